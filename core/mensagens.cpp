@@ -1,0 +1,112 @@
+#include "mensagens.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace vx {
+
+QString tituloMsg(TipoMsg tipo)
+{
+    switch (tipo) {
+    case TipoMsg::Erro: return QStringLiteral("Erro");
+    case TipoMsg::Cuidado: return QStringLiteral("Cuidado");
+    case TipoMsg::Informacao: return QStringLiteral("Informação");
+    case TipoMsg::Confirmacao: return QStringLiteral("Confirmação");
+    case TipoMsg::Simples: break;
+    }
+    return QString();
+}
+
+QString textoBotao(BotaoMsg botao)
+{
+    switch (botao) {
+    case BotaoMsg::Sim: return QStringLiteral("&Sim");
+    case BotaoMsg::Nao: return QStringLiteral("&Não");
+    case BotaoMsg::Ok: return QStringLiteral("OK");
+    case BotaoMsg::Cancelar: return QStringLiteral("Cancelar");
+    }
+    return QString();
+}
+
+namespace {
+
+class CanalGui : public CanalMensagens {
+public:
+    BotaoMsg mostra(TipoMsg tipo, const QString &texto, const QList<BotaoMsg> &botoes) override
+    {
+        QMessageBox caixa(QApplication::activeWindow());
+        switch (tipo) {
+        case TipoMsg::Erro: caixa.setIcon(QMessageBox::Critical); break;
+        case TipoMsg::Cuidado: caixa.setIcon(QMessageBox::Warning); break;
+        case TipoMsg::Informacao: caixa.setIcon(QMessageBox::Information); break;
+        case TipoMsg::Confirmacao: caixa.setIcon(QMessageBox::Question); break;
+        case TipoMsg::Simples: caixa.setIcon(QMessageBox::NoIcon); break;
+        }
+        QString titulo = tituloMsg(tipo);
+        if (titulo.isEmpty())
+            titulo = QApplication::applicationDisplayName();
+        caixa.setWindowTitle(titulo);
+        // Messages use single carriage returns as line breaks.
+        QString corpo = texto;
+        corpo.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        caixa.setText(corpo);
+        QList<QPair<QAbstractButton *, BotaoMsg>> mapa;
+        const QList<BotaoMsg> lista = botoes.isEmpty() ? QList<BotaoMsg>{BotaoMsg::Ok} : botoes;
+        for (BotaoMsg b : lista) {
+            QMessageBox::ButtonRole papel = QMessageBox::AcceptRole;
+            if (b == BotaoMsg::Nao) papel = QMessageBox::NoRole;
+            else if (b == BotaoMsg::Sim) papel = QMessageBox::YesRole;
+            else if (b == BotaoMsg::Cancelar) papel = QMessageBox::RejectRole;
+            QPushButton *botao = caixa.addButton(textoBotao(b), papel);
+            mapa.append({botao, b});
+            if (mapa.size() == 1)
+                caixa.setDefaultButton(botao);
+        }
+        caixa.setEscapeButton(mapa.last().first);
+        caixa.exec();
+        for (const auto &par : mapa)
+            if (caixa.clickedButton() == par.first)
+                return par.second;
+        return lista.last();
+    }
+};
+
+CanalGui &canalGui()
+{
+    static CanalGui canal;
+    return canal;
+}
+
+CanalMensagens *g_canal = nullptr;
+
+} // namespace
+
+CanalMensagens &canalMensagens()
+{
+    return g_canal ? *g_canal : canalGui();
+}
+
+CanalMensagens *instalaCanalMensagens(CanalMensagens *canal)
+{
+    CanalMensagens *anterior = g_canal;
+    g_canal = canal;
+    return anterior;
+}
+
+void MsgErro(const QString &texto) { canalMensagens().mostra(TipoMsg::Erro, texto, {BotaoMsg::Ok}); }
+void MsgCuidado(const QString &texto) { canalMensagens().mostra(TipoMsg::Cuidado, texto, {BotaoMsg::Ok}); }
+void MsgInformacao(const QString &texto) { canalMensagens().mostra(TipoMsg::Informacao, texto, {BotaoMsg::Ok}); }
+void ShowMessage(const QString &texto) { canalMensagens().mostra(TipoMsg::Simples, texto, {BotaoMsg::Ok}); }
+
+bool MsgSimNao(const QString &texto, TipoMsg tipo)
+{
+    return canalMensagens().mostra(tipo, texto, {BotaoMsg::Sim, BotaoMsg::Nao}) == BotaoMsg::Sim;
+}
+
+BotaoMsg MsgPergunta(TipoMsg tipo, const QString &texto, const QList<BotaoMsg> &botoes)
+{
+    return canalMensagens().mostra(tipo, texto, botoes);
+}
+
+} // namespace vx
