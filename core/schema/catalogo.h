@@ -1,0 +1,65 @@
+#pragma once
+// The declarative catalogue of the database's tables: columns with their types, labels and
+// display patterns, the row key and its guard, which statements each dataset has, its
+// default select, its data module, dataset and transaction names.  The DDL of a new
+// database and the statements of every data-module dataset are generated from it.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace vx::schema {
+
+enum class TipoColuna { VarChar, Char, Integer, SmallInt, BigInt, Numeric, Double, Date, Time, Timestamp, Blob };
+
+struct Coluna {
+    QString nome;          // upper case, as in the database
+    TipoColuna tipo = TipoColuna::VarChar;
+    int tamanho = 0;       // VARCHAR/CHAR length in characters
+    int precisao = 0;      // NUMERIC(p,s)
+    int escala = 0;
+    bool atribuidaPeloBanco = false;  // code filled by generator + before-insert trigger when null
+    QString rotulo;        // grid caption ("Código"), may be empty
+    QString exibicao;      // display pattern ("###,###,##0.00"), may be empty
+};
+
+enum Comando { Inserir = 1, Modificar = 2, Excluir = 4, Atualizar = 8 };  // insert, modify, delete, refresh
+
+struct Tabela {
+    QString nome;            // "CLIENTE"
+    QString modulo;          // data module instance: "FModule", "FModulePA", ... ; empty when no dataset
+    QString dataset;         // "IBDSCliente"; empty when the table has no data-module dataset
+    QString transacao;       // "IBTrFuncion"
+    QString selectPadrao;    // default select text, lines joined by '\n' (may be empty)
+    QStringList chave;       // row key named by modify/delete/refresh ("CODIGO"); empty: no key
+    bool guarda = false;     // key followed by "UDHUM = :OLD_UDHUM and FLAG = :OLD_FLAG"
+    bool carimbada = false;  // has FLAG and UDHUM and the stamp events
+    bool umaLinha = false;   // one-row table: modify without condition
+    int comandos = 0;        // Comando flags the dataset has
+    QList<Coluna> colunas;   // in insert-statement order
+    QStringList indices;     // extra index definitions, each "COL1,COL2" (no unique constraints)
+
+    const Coluna *coluna(const QString &nome) const;  // case-insensitive; nullptr when absent
+};
+
+// Every table of the schema, in catalogue order.
+const QList<Tabela> &tabelas();
+// A table by name (case-insensitive); nullptr when absent.
+const Tabela *tabela(const QString &nome);
+// A table by its dataset name (case-insensitive, "IBDSCliente"); nullptr when absent.
+const Tabela *tabelaDoDataset(const QString &dataset);
+// The database generators used through IncGerador ("GEN_PAPED", ...), plus the ones behind
+// codes assigned by the database.
+QStringList geradores();
+
+// Statements of a table's dataset, with :COLUMN and :OLD_COLUMN parameters; empty when the
+// dataset has no such statement.
+QString sqlInsert(const Tabela &t);
+QString sqlModify(const Tabela &t);
+QString sqlDelete(const Tabela &t);
+QString sqlRefresh(const Tabela &t);
+
+// DDL for a new database: tables, generators, triggers, indexes, in executable order.
+QStringList ddl();
+
+} // namespace vx::schema
