@@ -8,7 +8,7 @@ PACOTES=(
     firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
     libquazip1-qt6-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    fonts-dejavu-core
+    fonts-dejavu-core fonts-liberation
 )
 
 faltam=()

@@ -21,6 +21,9 @@ struct Coluna {
     bool atribuidaPeloBanco = false;  // code filled by generator + before-insert trigger when null
     QString rotulo;        // grid caption ("Código"), may be empty
     QString exibicao;      // display pattern ("###,###,##0.00"), may be empty
+    bool foraDosComandos = false;  // in the table, but never written or read by the statements
+    QString gerador;       // the generator the program draws this column's value from (IncGerador)
+    QString origem;        // joined columns: "TABELA.COLUNA" the default select takes it from
 };
 
 enum Comando { Inserir = 1, Modificar = 2, Excluir = 4, Atualizar = 8 };  // insert, modify, delete, refresh
@@ -38,6 +41,9 @@ struct Tabela {
     int comandos = 0;        // Comando flags the dataset has
     QList<Coluna> colunas;   // in insert-statement order
     QStringList indices;     // extra index definitions, each "COL1,COL2" (no unique constraints)
+    bool indiceChave = true; // the row key gets an index
+    QList<Coluna> calculadas; // calculated fields of the dataset (never stored)
+    QList<Coluna> juntadas;   // columns the default select brings from joined tables
 
     const Coluna *coluna(const QString &nome) const;  // case-insensitive; nullptr when absent
 };
@@ -61,5 +67,13 @@ QString sqlRefresh(const Tabela &t);
 
 // DDL for a new database: tables, generators, triggers, indexes, in executable order.
 QStringList ddl();
+
+// The SQL type of a column as the DDL writes it ("VARCHAR(50) CHARACTER SET UTF8",
+// "NUMERIC(18,2)", "DOUBLE PRECISION", ...).
+QString tipoSql(const Coluna &c);
+// Generator and trigger behind a column assigned by the database ("GEN_CLIENTE_CODIGO",
+// "TG_CLIENTE_CODIGO").
+QString geradorDaColuna(const Tabela &t, const Coluna &c);
+QString gatilhoDaColuna(const Tabela &t, const Coluna &c);
 
 } // namespace vx::schema

@@ -1,0 +1,213 @@
+// The data-access layer against the bare client library: posts through a dataset beside the
+// same inserts through one prepared statement, and the opening of a 10,000-row select.
+//
+// The database is created with synchronous writes off, so that the time measured is the
+// layer's own and not the disk's (with them on, both sides wait for the disk at every
+// commit and the ratio only gets closer to 1).
+
+#include "core/db/conexao.h"
+#include "core/db/dataset.h"
+#include "core/db/fb_interno.h"
+#include "core/db/fixo.h"
+#include "core/db/transacao.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDate>
+#include <QTemporaryDir>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+using namespace vx;
+using namespace vx::db;
+using namespace Firebird;
+
+namespace {
+
+constexpr int LINHAS = 10000;
+
+struct Banco
+{
+    QTemporaryDir dir;
+    Conexao con;
+    int proximaTabela = 0;
+
+    Banco()
+    {
+        const QString caminho = dir.filePath(QStringLiteral("bench.fdb"));
+        Conexao::criaBanco(caminho, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"), false);
+        con.conecta(caminho, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+    }
+    // A fresh table shaped like the system's tables.
+    QString novaTabela()
+    {
+        const QString nome = QStringLiteral("T%1").arg(++proximaTabela);
+        con.executa(QStringLiteral("create table %1 (CODIGO integer not null primary key, NOME varchar(60), "
+                                   "VALOR numeric(18,2), QUANT numeric(15,4), DT date, UDHUM varchar(75), FLAG integer)")
+                        .arg(nome));
+        return nome;
+    }
+};
+
+Banco &banco()
+{
+    static Banco b;
+    return b;
+}
+
+std::map<std::string, double> g_segundos;   // mean seconds per iteration
+
+const QString UDHUM = QStringLiteral("a1b2c3d4e5f6a7b8c9d0e1f2a3b4c5d6e7f8a9b0c1d2e3f4a5b6c");
+
+void BM_PostsPeloDataSet(benchmark::State &state)
+{
+    double total = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString tabela = banco().novaTabela();
+        Transacao tr(&banco().con, QStringLiteral("IBTrBench"));
+        DataSet ds(&banco().con, &tr, QStringLiteral("IBDSBench"));
+        ds.setSql(QStringLiteral("select * from %1 where FLAG <> 3").arg(tabela));
+        ds.setInsertSql(QStringLiteral("insert into %1 (CODIGO, NOME, VALOR, QUANT, DT, UDHUM, FLAG) "
+                                       "values (:CODIGO, :NOME, :VALOR, :QUANT, :DT, :UDHUM, :FLAG)").arg(tabela));
+        ds.setModifySql(QStringLiteral("update %1 set NOME = :NOME where CODIGO = :OLD_CODIGO and UDHUM = :OLD_UDHUM "
+                                       "and FLAG = :OLD_FLAG").arg(tabela));
+        // As the data modules do: stamp on insert, commit at every post.
+        ds.afterInsert = [](DataSet &d) {
+            d.campo("UDHUM").setAsString(UDHUM);
+            d.campo("FLAG").setAsInteger(1);
+        };
+        ds.afterPost = [](DataSet &d) { d.transacao()->commitRetaining(); };
+        ds.open();
+        const QDate hoje(2024, 5, 17);
+        state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int i = 1; i <= LINHAS; ++i) {
+            ds.append();
+            ds.campo("CODIGO").setAsInteger(i);
+            ds.campo("NOME").setAsString(QStringLiteral("Cliente número %1").arg(i));
+            ds.campo("VALOR").setAsFixo(Fixo::deBruto(qint64(i) * 1234));
+            ds.campo("QUANT").setAsFixo(Fixo(i % 50));
+            ds.campo("DT").setAsDate(hoje);
+            ds.post();
+        }
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        state.PauseTiming();
+        ds.close();
+        if (tr.ativa())
+            tr.commit();
+        state.ResumeTiming();
+    }
+    g_segundos["posts"] = total / double(state.iterations());
+    state.SetItemsProcessed(state.iterations() * LINHAS);
+}
+
+// The same rows through one prepared statement, values written straight into the message
+// buffer, a commit retaining after each.
+void BM_InsertsCrus(benchmark::State &state)
+{
+    double total = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString tabela = banco().novaTabela();
+        ThrowStatusWrapper &st = interno::status();
+        IAttachment *anexo = banco().con.anexo();
+        ITransaction *tr = anexo->startTransaction(&st, 0, nullptr);
+        const QByteArray sql = QStringLiteral("insert into %1 (CODIGO, NOME, VALOR, QUANT, DT, UDHUM, FLAG) "
+                                              "values (?, ?, ?, ?, ?, ?, ?)").arg(tabela).toUtf8();
+        IStatement *stmt = anexo->prepare(&st, tr, 0, sql.constData(), 3, 0);
+        IMessageMetadata *meta = stmt->getInputMetadata(&st);
+        // Text parameters as VARCHAR.
+        IMetadataBuilder *b = meta->getBuilder(&st);
+        b->setType(&st, 1, SQL_VARYING);
+        b->setType(&st, 5, SQL_VARYING);
+        IMessageMetadata *m = b->getMetadata(&st);
+        b->release();
+        meta->release();
+        std::vector<qint64> armazem(m->getMessageLength(&st) / 8 + 2, 0);
+        unsigned char *buf = reinterpret_cast<unsigned char *>(armazem.data());
+        unsigned off[7], nul[7];
+        for (unsigned i = 0; i < 7; ++i) {
+            off[i] = m->getOffset(&st, i);
+            nul[i] = m->getNullOffset(&st, i);
+            *reinterpret_cast<short *>(buf + nul[i]) = 0;
+        }
+        const QDate hoje(2024, 5, 17);
+        const ISC_DATE data = ISC_DATE(hoje.toJulianDay() - 2400001);
+        const QByteArray udhum = UDHUM.toUtf8();
+        state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int i = 1; i <= LINHAS; ++i) {
+            const qint32 codigo = i;
+            std::memcpy(buf + off[0], &codigo, 4);
+            const QByteArray nome = QStringLiteral("Cliente número %1").arg(i).toUtf8();
+            const quint16 n = quint16(nome.size());
+            std::memcpy(buf + off[1], &n, 2);
+            std::memcpy(buf + off[1] + 2, nome.constData(), n);
+            const qint64 valor = qint64(i) * 1234 / 100;   // NUMERIC(18,2)
+            std::memcpy(buf + off[2], &valor, 8);
+            const qint64 quant = qint64(i % 50) * 10000;    // NUMERIC(15,4)
+            std::memcpy(buf + off[3], &quant, 8);
+            std::memcpy(buf + off[4], &data, 4);
+            const quint16 u = quint16(udhum.size());
+            std::memcpy(buf + off[5], &u, 2);
+            std::memcpy(buf + off[5] + 2, udhum.constData(), u);
+            const qint32 flag = 1;
+            std::memcpy(buf + off[6], &flag, 4);
+            stmt->execute(&st, tr, m, buf, nullptr, nullptr);
+            tr->commitRetaining(&st);
+        }
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        state.PauseTiming();
+        m->release();
+        stmt->free(&st);
+        tr->commit(&st);
+        state.ResumeTiming();
+    }
+    g_segundos["crus"] = total / double(state.iterations());
+    state.SetItemsProcessed(state.iterations() * LINHAS);
+}
+
+void BM_AbreSelectDezMilLinhas(benchmark::State &state)
+{
+    static QString tabela;
+    if (tabela.isEmpty()) {
+        tabela = banco().novaTabela();
+        banco().con.executa(QStringLiteral("execute block as declare i integer = 1; begin while (i <= %1) do begin "
+                                           "insert into %2 values (:i, 'Cliente número ' || :i, :i * 12.34, "
+                                           "mod(:i, 50), current_date, '%3', 1); i = i + 1; end end")
+                                .arg(LINHAS)
+                                .arg(tabela, UDHUM));
+    }
+    Transacao tr(&banco().con);
+    DataSet ds(&banco().con, &tr, QStringLiteral("IBDSBench"));
+    ds.setSql(QStringLiteral("select * from %1 where FLAG <> 3").arg(tabela));
+    for (auto _ : state) {
+        ds.open();
+        benchmark::DoNotOptimize(ds.recordCount());
+        ds.close();
+    }
+    tr.commit();
+    state.SetItemsProcessed(state.iterations() * LINHAS);
+}
+
+} // namespace
+
+BENCHMARK(BM_PostsPeloDataSet)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InsertsCrus)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AbreSelectDezMilLinhas)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (g_segundos.count("posts") && g_segundos.count("crus") && g_segundos["crus"] > 0)
+        std::printf("\n10000 posts pelo DataSet: %.1f ms; 10000 inserts crus: %.1f ms; razão %.2fx\n",
+                    g_segundos["posts"] * 1000, g_segundos["crus"] * 1000, g_segundos["posts"] / g_segundos["crus"]);
+    return 0;
+}

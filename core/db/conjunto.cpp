@@ -1,0 +1,622 @@
+#include "core/db/conjunto.h"
+
+namespace vx::db {
+
+Conjunto::Conjunto(QObject *parent) : QObject(parent) {}
+
+Conjunto::~Conjunto() = default;
+
+QStringList Conjunto::nomesCampos() const
+{
+    QStringList r;
+    for (int i = 0; i < contagemCampos(); ++i)
+        r << nomeCampo(i);
+    return r;
+}
+
+QVariant Conjunto::valorCampo(const QString &nome) const
+{
+    const int i = indiceCampo(nome);
+    if (i < 0)
+        throw ErroBanco(QStringLiteral("%1: campo '%2' não encontrado.").arg(this->nome(), nome));
+    return valor(i);
+}
+
+QString Conjunto::textoCampo(const QString &nome) const
+{
+    const int i = indiceCampo(nome);
+    if (i < 0)
+        throw ErroBanco(QStringLiteral("%1: campo '%2' não encontrado.").arg(this->nome(), nome));
+    return texto(i);
+}
+
+// --- field definitions ---
+
+int Conjunto::defPorNome(const QString &nome) const
+{
+    auto it = m_porNome.constFind(nome);
+    if (it == m_porNome.constEnd())
+        it = m_porNome.constFind(nome.toUpper());
+    return it == m_porNome.constEnd() ? -1 : it.value();
+}
+
+void Conjunto::iniciaDefinicao()
+{
+    for (auto &d : m_defs)
+        d.slot = -1;
+    m_ordem.clear();
+    m_nDados = 0;
+}
+
+int Conjunto::garanteDef(const QString &n)
+{
+    const QString chave = n.toUpper();
+    int d = defPorNome(chave);
+    if (d < 0) {
+        DefCampo nd;
+        nd.nome = n;
+        nd.chave = chave;
+        d = int(m_defs.size());
+        nd.campo = std::make_unique<Campo>(this, d);
+        m_defs.push_back(std::move(nd));
+        m_porNome.insert(chave, d);
+    }
+    return d;
+}
+
+int Conjunto::defineCampoDados(const QString &n, TipoCampo tipo, int tamanho)
+{
+    const int d = garanteDef(n);
+    if (m_defs[size_t(d)].calculado)
+        throw ErroBanco(QStringLiteral("%1: o campo %2 é calculado e também vem da consulta.").arg(nome(), n));
+    DefCampo &def = m_defs[size_t(d)];
+    def.nome = n;
+    def.tipo = tipo;
+    def.tamanho = tamanho;
+    def.slot = int(m_ordem.size());
+    m_ordem.push_back(d);
+    m_nDados = int(m_ordem.size());
+    return def.slot;
+}
+
+void Conjunto::terminaDefinicao()
+{
+    m_ordem.resize(size_t(m_nDados));
+    for (size_t d = 0; d < m_defs.size(); ++d) {
+        if (m_defs[d].calculado) {
+            m_defs[d].slot = int(m_ordem.size());
+            m_ordem.push_back(int(d));
+        }
+    }
+}
+
+void Conjunto::adicionaCalculado(const QString &nome, TipoCampo tipo, int tamanho)
+{
+    if (active())
+        throw ErroBanco(QStringLiteral("%1: campos calculados são declarados com o conjunto fechado.").arg(this->nome()));
+    DefCampo &def = m_defs[size_t(garanteDef(nome))];
+    def.nome = nome;
+    def.tipo = tipo;
+    def.tamanho = tamanho;
+    def.calculado = true;
+}
+
+void Conjunto::setDisplayFormat(const QString &campo, const QString &formato)
+{
+    m_defs[size_t(garanteDef(campo))].formato = formato;
+}
+
+void Conjunto::setRotulo(const QString &campo, const QString &rotulo)
+{
+    m_defs[size_t(garanteDef(campo))].rotulo = rotulo;
+}
+
+Campo *Conjunto::procuraCampo(const QString &nome)
+{
+    const int d = defPorNome(nome);
+    if (d < 0)
+        return nullptr;
+    const DefCampo &def = m_defs[size_t(d)];
+    // While closed, the declared fields (and those of the last open) can be configured.
+    if (def.slot < 0 && active())
+        return nullptr;
+    return def.campo.get();
+}
+
+Campo &Conjunto::campo(const QString &nome)
+{
+    Campo *c = procuraCampo(nome);
+    if (!c)
+        throw ErroBanco(QStringLiteral("%1: campo '%2' não encontrado.").arg(this->nome(), nome));
+    return *c;
+}
+
+Campo &Conjunto::campo(int i)
+{
+    if (i < 0 || i >= int(m_ordem.size()))
+        throw ErroBanco(QStringLiteral("%1: índice de campo %2 fora dos limites.").arg(nome()).arg(i));
+    return *m_defs[size_t(m_ordem[size_t(i)])].campo;
+}
+
+QString Conjunto::nomeCampo(int i) const
+{
+    return m_defs[size_t(m_ordem[size_t(i)])].nome;
+}
+
+TipoCampo Conjunto::tipoCampo(int i) const
+{
+    return m_defs[size_t(m_ordem[size_t(i)])].tipo;
+}
+
+int Conjunto::tamanhoCampo(int i) const
+{
+    return m_defs[size_t(m_ordem[size_t(i)])].tamanho;
+}
+
+int Conjunto::indiceCampo(const QString &nome) const
+{
+    const int d = defPorNome(nome);
+    return d < 0 ? -1 : m_defs[size_t(d)].slot;
+}
+
+Conjunto::Linha Conjunto::novaLinha()
+{
+    Linha l;
+    l.seq = ++m_proximoSeq;
+    l.v.reserve(m_ordem.size());
+    for (int d : m_ordem)
+        l.v.push_back(nuloDe(m_defs[size_t(d)].tipo));
+    return l;
+}
+
+// --- values ---
+
+const QVariant &Conjunto::valorSlot(int slot) const
+{
+    return m_linhas[size_t(m_atual)].v[size_t(slot)];
+}
+
+const QVariant &Conjunto::valorAntigoSlot(int slot) const
+{
+    if (m_antigosValidos && size_t(slot) < m_antigos.size())
+        return m_antigos[size_t(slot)];
+    return valorSlot(slot);
+}
+
+QVariant Conjunto::valorDef(int d) const
+{
+    const DefCampo &def = m_defs[size_t(d)];
+    if (def.slot < 0 || m_atual < 0 || m_estado == Estado::Inativo)
+        return nuloDe(def.tipo);
+    if (def.calculado && !m_calculando && !m_linhas[size_t(m_atual)].calculada)
+        const_cast<Conjunto *>(this)->calculaLinha(m_atual);
+    return m_linhas[size_t(m_atual)].v[size_t(def.slot)];
+}
+
+QVariant Conjunto::valorAntigoDef(int d) const
+{
+    const DefCampo &def = m_defs[size_t(d)];
+    if (def.slot < 0 || m_atual < 0 || m_estado == Estado::Inativo)
+        return nuloDe(def.tipo);
+    return valorAntigoSlot(def.slot);
+}
+
+void Conjunto::defineDef(int d, const QVariant &v)
+{
+    const DefCampo &def = m_defs[size_t(d)];
+    if (def.slot < 0 || m_estado == Estado::Inativo)
+        throw ErroBanco(QStringLiteral("%1: o conjunto de dados está fechado.").arg(nome()));
+    if (def.calculado && m_calculando) {
+        m_linhas[size_t(m_atual)].v[size_t(def.slot)] = converte(v, def.tipo, def.tamanho);
+        return;
+    }
+    if (!emEdicao())
+        throw ErroBanco(QStringLiteral("%1: o conjunto de dados não está em modo de edição ou inclusão (campo %2).")
+                            .arg(nome(), def.nome));
+    m_linhas[size_t(m_atual)].v[size_t(def.slot)] = converte(v, def.tipo, def.tamanho);
+    m_modificado = true;
+    if (!def.calculado)
+        marcaNaoCalculada(m_atual);
+    emit campoMudou(def.slot);
+}
+
+void Conjunto::marcaNaoCalculada(int linha)
+{
+    if (linha >= 0 && size_t(linha) < m_linhas.size())
+        m_linhas[size_t(linha)].calculada = false;
+}
+
+void Conjunto::calculaLinha(int linha)
+{
+    Linha &l = m_linhas[size_t(linha)];
+    l.calculada = true;
+    if (m_nDados == int(m_ordem.size()) || !temCalculo())
+        return;
+    for (size_t s = size_t(m_nDados); s < m_ordem.size(); ++s)
+        l.v[s] = nuloDe(m_defs[size_t(m_ordem[s])].tipo);
+    const int salvo = m_atual;
+    m_atual = linha;
+    m_calculando = true;
+    try {
+        dispara(Evento::CalcFields);
+    } catch (...) {
+        m_calculando = false;
+        m_atual = salvo;
+        throw;
+    }
+    m_calculando = false;
+    m_atual = salvo;
+}
+
+QVariant Conjunto::valorEm(int linha, int indiceCampo)
+{
+    if (linha < 0 || size_t(linha) >= m_linhas.size() || indiceCampo < 0 || indiceCampo >= int(m_ordem.size()))
+        return QVariant();
+    if (indiceCampo >= m_nDados && !m_linhas[size_t(linha)].calculada)
+        calculaLinha(linha);
+    return m_linhas[size_t(linha)].v[size_t(indiceCampo)];
+}
+
+QVariant Conjunto::valor(int i) const
+{
+    if (i < 0 || i >= int(m_ordem.size()))
+        return QVariant();
+    return valorDef(m_ordem[size_t(i)]);
+}
+
+QString Conjunto::texto(int i) const
+{
+    if (i < 0 || i >= int(m_ordem.size()))
+        return QString();
+    const DefCampo &def = m_defs[size_t(m_ordem[size_t(i)])];
+    return textoExibido(valorDef(m_ordem[size_t(i)]), def.tipo, def.formato);
+}
+
+// --- state and navigation ---
+
+void Conjunto::defineEstado(Estado e)
+{
+    if (m_estado == e)
+        return;
+    m_estado = e;
+    emit estadoMudou();
+}
+
+void Conjunto::exigeAtivo() const
+{
+    if (m_estado == Estado::Inativo)
+        throw ErroBanco(QStringLiteral("%1: operação impossível com o conjunto de dados fechado.").arg(nome()));
+}
+
+void Conjunto::abreLinhas()
+{
+    m_atual = m_linhas.empty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_linhas.empty();
+    m_antigos.clear();
+    m_antigosValidos = false;
+    m_modificado = false;
+    defineEstado(Estado::Navegacao);
+    emit dadosMudaram();
+    emit registroMudou();
+}
+
+void Conjunto::fechaLinhas()
+{
+    m_linhas.clear();
+    m_linhas.shrink_to_fit();
+    m_atual = -1;
+    m_bof = m_eof = true;
+    m_antigos.clear();
+    m_antigosValidos = false;
+    m_modificado = false;
+    defineEstado(Estado::Inativo);
+    emit dadosMudaram();
+}
+
+int Conjunto::recordCount() const
+{
+    if (m_estado == Estado::Inativo)
+        return 0;
+    return int(m_linhas.size()) - (m_estado == Estado::Insercao ? 1 : 0);
+}
+
+void Conjunto::verificaNavegacao()
+{
+    if (!emEdicao())
+        return;
+    if (m_modificado)
+        post();
+    else
+        cancel();
+}
+
+void Conjunto::vaiPara(int linha)
+{
+    if (linha != m_atual) {
+        m_atual = linha;
+        m_antigos.clear();
+        m_antigosValidos = false;
+        emit registroMudou();
+        dispara(Evento::AfterScroll);
+    }
+}
+
+void Conjunto::first()
+{
+    exigeAtivo();
+    verificaNavegacao();
+    m_bof = true;
+    m_eof = m_linhas.empty();
+    vaiPara(m_linhas.empty() ? -1 : 0);
+}
+
+void Conjunto::last()
+{
+    exigeAtivo();
+    verificaNavegacao();
+    m_eof = true;
+    m_bof = m_linhas.empty();
+    vaiPara(int(m_linhas.size()) - 1);
+}
+
+void Conjunto::next()
+{
+    exigeAtivo();
+    verificaNavegacao();
+    if (m_atual + 1 < int(m_linhas.size())) {
+        m_bof = false;
+        m_eof = false;
+        vaiPara(m_atual + 1);
+    } else {
+        m_eof = true;
+    }
+}
+
+void Conjunto::prior()
+{
+    exigeAtivo();
+    verificaNavegacao();
+    if (m_atual > 0) {
+        m_eof = false;
+        m_bof = false;
+        vaiPara(m_atual - 1);
+    } else {
+        m_bof = true;
+    }
+}
+
+void Conjunto::setRecNo(int n)
+{
+    exigeAtivo();
+    verificaNavegacao();
+    if (n < 1 || n > int(m_linhas.size()))
+        return;
+    m_bof = n == 1;
+    m_eof = false;
+    vaiPara(n - 1);
+}
+
+int Conjunto::localiza(const QStringList &campos, const QVariantList &valores, int opcoes)
+{
+    if (campos.isEmpty())
+        throw ErroBanco(QStringLiteral("%1: locate sem campos.").arg(nome()));
+    if (campos.size() > 10)
+        throw ErroBanco(QStringLiteral("%1: locate aceita no máximo dez campos.").arg(nome()));
+    struct Criterio
+    {
+        int slot;
+        TipoCampo tipo;
+        QVariant valor;
+        bool texto;
+        bool calculado;
+    };
+    std::vector<Criterio> crit;
+    crit.reserve(size_t(campos.size()));
+    for (int i = 0; i < campos.size(); ++i) {
+        const QString n = campos[i].trimmed();
+        const int d = defPorNome(n);
+        if (d < 0 || m_defs[size_t(d)].slot < 0)
+            throw ErroBanco(QStringLiteral("%1: campo '%2' não encontrado.").arg(nome(), n));
+        const DefCampo &def = m_defs[size_t(d)];
+        const QVariant bruto = i < valores.size() ? valores[i] : QVariant();
+        Criterio c{def.slot, def.tipo, QVariant(), ehTextual(def.tipo), def.calculado};
+        if (c.texto) {
+            c.valor = bruto.isNull() ? QVariant() : QVariant(textoDe(bruto, TipoCampo::Texto));
+        } else {
+            try {
+                c.valor = converte(bruto, def.tipo);
+            } catch (const ErroBanco &) {
+                return -1;   // a value that no row of this type can hold
+            }
+        }
+        crit.push_back(std::move(c));
+    }
+    const bool semCaixa = opcoes & LocSemCaixa;
+    const bool parcial = opcoes & LocParcial;
+    const Qt::CaseSensitivity cs = semCaixa ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    for (int r = 0; r < int(m_linhas.size()); ++r) {
+        bool ok = true;
+        for (const Criterio &c : crit) {
+            if (c.calculado && !m_linhas[size_t(r)].calculada)
+                calculaLinha(r);
+            const QVariant &v = m_linhas[size_t(r)].v[size_t(c.slot)];
+            const bool vn = v.isNull();
+            const bool cn = !c.valor.isValid() || c.valor.isNull();
+            if (vn || cn) {
+                // A null searched value matches a null (or, for text, an empty) field.
+                if (c.texto && cn && !vn && v.toString().isEmpty())
+                    continue;
+                if (vn != cn) {
+                    ok = false;
+                    break;
+                }
+                continue;
+            }
+            if (c.texto) {
+                const QString s = v.toString();
+                const QString alvo = c.valor.toString();
+                if (parcial ? !s.startsWith(alvo, cs) : s.compare(alvo, cs) != 0) {
+                    ok = false;
+                    break;
+                }
+            } else if (comparaValores(v, c.valor, c.tipo, semCaixa) != 0) {
+                ok = false;
+                break;
+            }
+        }
+        if (ok)
+            return r;
+    }
+    return -1;
+}
+
+bool Conjunto::locate(const QStringList &campos, const QVariantList &valores, int opcoes)
+{
+    exigeAtivo();
+    verificaNavegacao();
+    const int r = localiza(campos, valores, opcoes);
+    if (r < 0)
+        return false;
+    m_bof = false;
+    m_eof = false;
+    vaiPara(r);
+    return true;
+}
+
+bool Conjunto::locate(const QString &campos, const QVariantList &valores, int opcoes)
+{
+    return locate(campos.split(QLatin1Char(';'), Qt::SkipEmptyParts), valores, opcoes);
+}
+
+// --- editing ---
+
+void Conjunto::append()
+{
+    exigeAtivo();
+    verificaNavegacao();
+    exigeInclusao();
+    dispara(Evento::BeforeInsert);
+    m_linhas.push_back(novaLinha());
+    const int nova = int(m_linhas.size()) - 1;
+    m_atual = nova;
+    m_antigos = m_linhas[size_t(nova)].v;
+    m_antigosValidos = true;
+    m_modificado = false;
+    m_bof = false;
+    m_eof = true;
+    defineEstado(Estado::Insercao);
+    emit dadosMudaram();
+    emit registroMudou();
+    dispara(Evento::AfterInsert);
+}
+
+void Conjunto::insert()
+{
+    exigeAtivo();
+    verificaNavegacao();
+    exigeInclusao();
+    dispara(Evento::BeforeInsert);
+    const int pos = m_atual < 0 ? 0 : m_atual;
+    m_linhas.insert(m_linhas.begin() + pos, novaLinha());
+    m_atual = pos;
+    m_antigos = m_linhas[size_t(pos)].v;
+    m_antigosValidos = true;
+    m_modificado = false;
+    m_bof = false;
+    m_eof = false;
+    defineEstado(Estado::Insercao);
+    emit dadosMudaram();
+    emit registroMudou();
+    dispara(Evento::AfterInsert);
+}
+
+void Conjunto::edit()
+{
+    exigeAtivo();
+    if (emEdicao())
+        return;
+    if (m_linhas.empty()) {
+        insert();
+        return;
+    }
+    dispara(Evento::BeforeEdit);
+    m_antigos = m_linhas[size_t(m_atual)].v;
+    m_antigosValidos = true;
+    m_modificado = false;
+    defineEstado(Estado::Edicao);
+    dispara(Evento::AfterEdit);
+}
+
+void Conjunto::post()
+{
+    exigeAtivo();
+    if (!emEdicao())
+        return;
+    dispara(Evento::BeforePost);
+    if (m_estado == Estado::Insercao)
+        gravaInsercao();
+    else
+        gravaAlteracao();
+    m_modificado = false;
+    marcaNaoCalculada(m_atual);
+    defineEstado(Estado::Navegacao);
+    depoisDeGravar();
+    emit dadosMudaram();
+    dispara(Evento::AfterPost);
+}
+
+void Conjunto::cancel()
+{
+    if (!emEdicao())
+        return;
+    if (m_estado == Estado::Insercao) {
+        m_linhas.erase(m_linhas.begin() + m_atual);
+        if (m_atual >= int(m_linhas.size()))
+            m_atual = int(m_linhas.size()) - 1;
+        m_antigos.clear();
+        m_antigosValidos = false;
+        m_eof = m_linhas.empty();
+        m_bof = m_linhas.empty() || m_atual == 0;
+        emit dadosMudaram();
+        emit registroMudou();
+    } else {
+        m_linhas[size_t(m_atual)].v = m_antigos;
+        marcaNaoCalculada(m_atual);
+        emit dadosMudaram();
+    }
+    m_modificado = false;
+    defineEstado(Estado::Navegacao);
+    dispara(Evento::AfterCancel);
+}
+
+void Conjunto::deleteRecord()
+{
+    exigeAtivo();
+    if (m_estado == Estado::Insercao) {
+        cancel();
+        return;
+    }
+    if (m_linhas.empty() || m_atual < 0)
+        throw ErroBanco(QStringLiteral("%1: não há registro para excluir.").arg(nome()));
+    exigeExclusao();
+    if (m_estado == Estado::Edicao)
+        cancel();
+    dispara(Evento::BeforeDelete);
+    if (m_estado != Estado::Navegacao || m_atual < 0)
+        return;   // the handler changed the set (cancelled an insert, closed it)
+    gravaExclusao();
+    m_linhas.erase(m_linhas.begin() + m_atual);
+    m_antigos.clear();
+    m_antigosValidos = false;
+    if (m_atual >= int(m_linhas.size()))
+        m_atual = int(m_linhas.size()) - 1;
+    m_eof = m_linhas.empty();
+    m_bof = m_linhas.empty();
+    emit dadosMudaram();
+    emit registroMudou();
+    dispara(Evento::AfterDelete);
+    dispara(Evento::AfterScroll);
+}
+
+} // namespace vx::db

@@ -1,0 +1,266 @@
+#pragma once
+// Rows held in memory with fields, a cursor and the browse / edit / insert states: the part
+// shared by DataSet (rows of a select, written back through statements) and TabelaMemoria
+// (rows that live only in memory, ordered by an index).
+
+#include "core/db/campo.h"
+#include "core/db/erro_banco.h"
+#include "core/db/fontedados.h"
+
+#include <QHash>
+#include <QObject>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace vx::db {
+
+enum class Estado {
+    Inativo,
+    Navegacao,   // browse
+    Edicao,      // edit
+    Insercao     // insert
+};
+
+// Options of locate.
+enum OpcaoLocate {
+    LocSemCaixa = 1,   // text compared without regard to letter case
+    LocParcial = 2     // text fields match when they begin with the value (partial key)
+};
+
+enum class Evento {
+    BeforeOpen, AfterOpen, BeforeClose, AfterClose,
+    BeforeInsert, AfterInsert, BeforeEdit, AfterEdit,
+    BeforePost, AfterPost, AfterCancel,
+    BeforeDelete, AfterDelete, AfterScroll,
+    CalcFields
+};
+
+// The event slots, typed by the class that raises them, so that a handler receives the
+// dataset (or table) it works on.
+template <class T>
+struct EventosDe
+{
+    std::function<void(T &)> beforeOpen, afterOpen, beforeClose, afterClose;
+    std::function<void(T &)> beforeInsert, afterInsert, beforeEdit, afterEdit;
+    std::function<void(T &)> beforePost, afterPost, afterCancel;
+    std::function<void(T &)> beforeDelete, afterDelete, afterScroll;
+    // Computes the calculated fields of the current row; called whenever a row is read or
+    // changed.  It sets them with campo(...).setValor, which is allowed in any state here.
+    std::function<void(T &)> onCalcFields;
+
+    bool temCalculo() const { return bool(onCalcFields); }
+    void despacha(T &alvo, Evento e)
+    {
+        const std::function<void(T &)> *f = nullptr;
+        switch (e) {
+        case Evento::BeforeOpen: f = &beforeOpen; break;
+        case Evento::AfterOpen: f = &afterOpen; break;
+        case Evento::BeforeClose: f = &beforeClose; break;
+        case Evento::AfterClose: f = &afterClose; break;
+        case Evento::BeforeInsert: f = &beforeInsert; break;
+        case Evento::AfterInsert: f = &afterInsert; break;
+        case Evento::BeforeEdit: f = &beforeEdit; break;
+        case Evento::AfterEdit: f = &afterEdit; break;
+        case Evento::BeforePost: f = &beforePost; break;
+        case Evento::AfterPost: f = &afterPost; break;
+        case Evento::AfterCancel: f = &afterCancel; break;
+        case Evento::BeforeDelete: f = &beforeDelete; break;
+        case Evento::AfterDelete: f = &afterDelete; break;
+        case Evento::AfterScroll: f = &afterScroll; break;
+        case Evento::CalcFields: f = &onCalcFields; break;
+        }
+        if (f && *f)
+            (*f)(alvo);
+    }
+};
+
+class Conjunto : public QObject, public FonteDados
+{
+    Q_OBJECT
+public:
+    explicit Conjunto(QObject *parent = nullptr);
+    ~Conjunto() override;
+
+    QString nome() const { return objectName(); }
+    void setNome(const QString &n) { setObjectName(n); }
+
+    // --- state ---
+    Estado estado() const { return m_estado; }
+    bool active() const { return m_estado != Estado::Inativo; }
+    bool emEdicao() const { return m_estado == Estado::Edicao || m_estado == Estado::Insercao; }
+    // True once a field was set in the current edit or insert.
+    bool modificado() const { return m_modificado; }
+
+    // --- fields ---
+    // The field of that name, in any letter case.  Throws ErroBanco when there is none in
+    // the open set (or among the declared ones).
+    Campo &campo(const QString &nome);
+    Campo &fieldByName(const QString &nome) { return campo(nome); }
+    // The field, or nullptr.
+    Campo *procuraCampo(const QString &nome);
+    // The i-th field of the open set (data fields in select order, then calculated ones).
+    Campo &campo(int i);
+    // Declares a calculated field: a value computed by onCalcFields, never written to the
+    // database.  Declare before opening.
+    void adicionaCalculado(const QString &nome, TipoCampo tipo, int tamanho = 0);
+    // Display pattern and caption for a field by name, kept across reopenings (may be set
+    // before the field exists, i.e. before the first open).
+    void setDisplayFormat(const QString &campo, const QString &formato);
+    void setRotulo(const QString &campo, const QString &rotulo);
+
+    // --- navigation ---
+    void first();
+    void next();
+    void prior();
+    void last();
+    bool eof() const { return m_eof; }
+    bool bof() const { return m_bof; }
+    bool isEmpty() const { return recordCount() == 0; }
+    // Rows, not counting a row being inserted.
+    int recordCount() const;
+    // 1-based number of the current row; 0 when there is none.
+    int recNo() const { return m_atual + 1; }
+    // Moves to the row of that 1-based number.
+    void setRecNo(int n);
+
+    // Moves to the first row whose fields (names separated by ";", up to ten) equal the
+    // values; options LocSemCaixa and LocParcial.  Returns false (and stays) when none.
+    bool locate(const QString &campos, const QVariantList &valores, int opcoes = 0);
+    bool locate(const QStringList &campos, const QVariantList &valores, int opcoes = 0);
+
+    // --- editing ---
+    // Adds a row at the end (append) or before the current row (insert) in insert state.
+    void append();
+    void insert();
+    // The current row into edit state; its values now are its old values.  On an empty
+    // set, inserts (as the platform's datasets do).
+    void edit();
+    // Writes the pending insert or edit.  On failure the state stays as it was.
+    void post();
+    void cancel();
+    // Deletes the current row (a row being inserted is just cancelled).
+    void deleteRecord();
+
+    // A value of any row and field (0-based), e.g. for grids; calculated fields computed
+    // on demand.
+    QVariant valorEm(int linha, int indiceCampo);
+
+    // --- fields by position (data fields in select order, then calculated ones) ---
+    int contagemCampos() const { return int(m_ordem.size()); }
+    QString nomeCampo(int i) const;
+    TipoCampo tipoCampo(int i) const;
+    int tamanhoCampo(int i) const;
+    // -1 when there is no such field (any letter case).
+    int indiceCampo(const QString &nome) const;
+    // Value of the current row (a null QVariant of the field's type when null or no row).
+    QVariant valor(int i) const;
+    // The value as shown, with the field's display pattern.
+    QString texto(int i) const;
+
+    // --- FonteDados (what reports read) ---
+    QString nomeFonte() const override { return nome(); }
+    bool ativa() const override { return active(); }
+    void primeiro() override { first(); }
+    void proximo() override { next(); }
+    bool fimDados() const override { return eof(); }
+    int quantidade() const override { return recordCount(); }
+    int numeroRegistro() const override { return recNo(); }
+    QStringList nomesCampos() const override;
+    bool temCampo(const QString &nome) const override { return indiceCampo(nome) >= 0; }
+    QVariant valorCampo(const QString &nome) const override;
+    QString textoCampo(const QString &nome) const override;
+
+signals:
+    void estadoMudou();
+    void registroMudou();   // the cursor moved to another row
+    void dadosMudaram();    // rows were added, removed or reloaded
+    void campoMudou(int indiceCampo);
+
+protected:
+    friend class Campo;
+
+    struct DefCampo
+    {
+        QString nome;
+        QString chave;          // upper case
+        TipoCampo tipo = TipoCampo::Texto;
+        int tamanho = 0;
+        bool calculado = false;
+        int slot = -1;          // position in a row; -1 when absent from the open set
+        QString formato;
+        QString rotulo;
+        std::unique_ptr<Campo> campo;
+    };
+    struct Linha
+    {
+        std::vector<QVariant> v;
+        bool calculada = false;
+        quint64 seq = 0;        // order of arrival (in-memory tables)
+    };
+
+    // Raises an event (derived classes call their typed slots).
+    virtual void dispara(Evento e) = 0;
+    virtual bool temCalculo() const = 0;
+    // Write hooks: raise ErroBanco to refuse.
+    virtual void exigeInclusao() {}
+    virtual void exigeExclusao() {}
+    virtual void gravaInsercao() {}
+    virtual void gravaAlteracao() {}
+    virtual void gravaExclusao() {}
+    // After a successful post, before AfterPost (TabelaMemoria moves the row into index order).
+    virtual void depoisDeGravar() {}
+
+    // Field definition: data fields take the next slots; calculated ones go after them.
+    void iniciaDefinicao();                       // all data fields absent
+    int defineCampoDados(const QString &nome, TipoCampo tipo, int tamanho);
+    void terminaDefinicao();
+    int defPorNome(const QString &nome) const;    // -1 when unknown
+    int garanteDef(const QString &nome);          // finds or creates (absent) the definition
+    const DefCampo &def(int d) const { return m_defs[size_t(d)]; }
+    int quantidadeSlots() const { return int(m_ordem.size()); }
+    int quantidadeDados() const { return m_nDados; }
+    Linha novaLinha();
+
+    // Opening and closing of the row storage.
+    void abreLinhas();                            // state browse, cursor on the first row
+    void fechaLinhas();                           // state inactive, rows dropped
+    void exigeAtivo() const;
+    void verificaNavegacao();                     // posts or cancels a pending edit
+    void vaiPara(int linha);                      // moves the cursor, resets old values
+    void calculaLinha(int linha);
+    void marcaNaoCalculada(int linha);
+
+    QVariant valorDef(int d) const;
+    QVariant valorAntigoDef(int d) const;
+    void defineDef(int d, const QVariant &v);
+    // Values of the current row for writing: new and old.
+    const QVariant &valorSlot(int slot) const;
+    const QVariant &valorAntigoSlot(int slot) const;
+
+    std::vector<DefCampo> m_defs;
+    QHash<QString, int> m_porNome;   // upper-case name -> def
+    std::vector<int> m_ordem;        // slot -> def
+    int m_nDados = 0;
+
+    std::vector<Linha> m_linhas;
+    int m_atual = -1;
+    bool m_eof = true;
+    bool m_bof = true;
+    Estado m_estado = Estado::Inativo;
+    bool m_modificado = false;
+    bool m_calculando = false;
+    // Old values of the current row: the values it had when its last edit began.  They stay
+    // after the post until the cursor leaves the row, so that a delete right after a post
+    // names the row as it was before that edit.
+    std::vector<QVariant> m_antigos;
+    bool m_antigosValidos = false;
+    quint64 m_proximoSeq = 0;
+
+private:
+    void defineEstado(Estado e);
+    int localiza(const QStringList &campos, const QVariantList &valores, int opcoes);
+};
+
+} // namespace vx::db

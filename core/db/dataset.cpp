@@ -1,0 +1,627 @@
+#include "core/db/dataset.h"
+
+#include "core/db/conexao.h"
+#include "core/db/fb_interno.h"
+#include "core/db/parametros_sql.h"
+#include "core/db/transacao.h"
+
+#include <QPointer>
+
+using namespace Firebird;
+
+namespace vx::db {
+
+using namespace interno;
+
+namespace {
+
+TipoCampo tipoCampoDe(const Coluna &c)
+{
+    switch (c.tipo) {
+    case SQL_TEXT:
+    case SQL_VARYING:
+        return c.charset == 1 ? TipoCampo::Binario : TipoCampo::Texto;
+    case SQL_SHORT:
+    case SQL_LONG:
+        return c.escala < 0 ? TipoCampo::Fixo : TipoCampo::Inteiro;
+    case SQL_INT64:
+        return c.escala < 0 ? TipoCampo::Fixo : TipoCampo::Grande;
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+        return TipoCampo::Real;
+    case SQL_TYPE_DATE:
+        return TipoCampo::Data;
+    case SQL_TYPE_TIME:
+        return TipoCampo::Hora;
+    case SQL_TIMESTAMP:
+        return TipoCampo::DataHora;
+    case SQL_BOOLEAN:
+        return TipoCampo::Logico;
+    case SQL_BLOB:
+        return c.subtipo == 1 ? TipoCampo::Memo : TipoCampo::Binario;
+    default:
+        return TipoCampo::Texto;
+    }
+}
+
+// True when the failure is an update conflict with a concurrent transaction.
+bool ehConflito(const IStatus *st)
+{
+    const ISC_STATUS *v = const_cast<IStatus *>(st)->getErrors();
+    if (!v)
+        return false;
+    for (int i = 0; v[i] != isc_arg_end && i < 40;) {
+        const ISC_STATUS tipo = v[i];
+        if (tipo == isc_arg_gds && v[i + 1] == isc_update_conflict)
+            return true;
+        i += tipo == isc_arg_cstring ? 3 : 2;
+    }
+    return false;
+}
+
+} // namespace
+
+// A statement of the dataset, prepared once.
+struct Comando
+{
+    QString texto;
+    SqlPosicional pos;
+    IStatement *stmt = nullptr;
+    Mensagem entrada, saida;
+    unsigned tipo = 0;
+    // Where each parameter takes its value: a field's slot, new or old value.
+    struct Fonte
+    {
+        int slot;
+        bool antigo;
+    };
+    std::vector<Fonte> mapa;
+    int geracaoMapa = -1;
+    // Output columns (select, RETURNING, refresh) -> slot of the field of the same name.
+    std::vector<int> destino;
+    int geracaoDestino = -1;
+
+    ~Comando() { solta(); }
+    bool vazio() const { return texto.trimmed().isEmpty(); }
+    void define(const QString &t)
+    {
+        if (t == texto)
+            return;
+        solta();
+        texto = t;
+        pos = traduzParametros(t);
+    }
+    void solta()
+    {
+        if (stmt) {
+            stmt->release();
+            stmt = nullptr;
+        }
+        entrada.limpa();
+        saida.limpa();
+        mapa.clear();
+        geracaoMapa = -1;
+        destino.clear();
+        geracaoDestino = -1;
+    }
+    void prepara(IAttachment *anexo, ITransaction *tr)
+    {
+        if (stmt)
+            return;
+        stmt = interno::prepara(anexo, tr, pos.sql);
+        ThrowStatusWrapper &st = status();
+        try {
+            tipo = stmt->getType(&st);
+            entrada.prepara(stmt->getInputMetadata(&st), true);
+            saida.prepara(stmt->getOutputMetadata(&st), false);
+        } catch (const FbException &e) {
+            solta();
+            lanca(e);
+        } catch (...) {
+            solta();
+            throw;
+        }
+        if (entrada.contagem() != pos.nomes.size()) {
+            const int n = entrada.contagem();
+            solta();
+            throw ErroBanco(QStringLiteral("O comando tem %1 parâmetro(s) sem nome: %2").arg(n - pos.nomes.size()).arg(texto));
+        }
+    }
+};
+
+struct DataSet::Privado
+{
+    Conexao *conexao = nullptr;
+    Transacao *transacao = nullptr;
+    QStringList linhasSql;
+    Comando select, insere, altera, exclui, atualiza;
+    QHash<QString, QVariant> parametros;   // upper-case name -> value
+    QPointer<DataSet> master;
+    QMetaObject::Connection ligacaoMestre1, ligacaoMestre2;
+    int geracaoCampos = 0;
+    int afetadas = -1;
+    bool conflito = false;
+    bool carregando = false;
+
+    void soltaTudo()
+    {
+        select.solta();
+        insere.solta();
+        altera.solta();
+        exclui.solta();
+        atualiza.solta();
+    }
+};
+
+DataSet::DataSet(QObject *parent) : Conjunto(parent), d(std::make_unique<Privado>()) {}
+
+DataSet::DataSet(Conexao *conexao, Transacao *transacao, const QString &nome, QObject *parent)
+    : DataSet(parent)
+{
+    setNome(nome);
+    setConexao(conexao);
+    setTransacao(transacao);
+}
+
+DataSet::~DataSet()
+{
+    // No events: the handlers may belong to objects already gone.
+    if (d->master)
+        setMaster(nullptr);
+    d->soltaTudo();
+    if (d->transacao)
+        d->transacao->desvincula(this);
+    if (d->conexao)
+        d->conexao->desregistra(this);
+}
+
+Conexao *DataSet::conexao() const { return d->conexao; }
+Transacao *DataSet::transacao() const { return d->transacao; }
+
+void DataSet::setConexao(Conexao *c)
+{
+    if (c == d->conexao)
+        return;
+    if (active())
+        close();
+    d->soltaTudo();
+    if (d->conexao)
+        d->conexao->desregistra(this);
+    d->conexao = c;
+    if (c)
+        c->registra(this);
+}
+
+void DataSet::setTransacao(Transacao *t)
+{
+    if (t == d->transacao)
+        return;
+    if (active())
+        close();
+    if (d->transacao)
+        d->transacao->desvincula(this);
+    d->transacao = t;
+    if (t) {
+        t->vincula(this);
+        if (!d->conexao && t->conexao())
+            setConexao(t->conexao());
+    }
+}
+
+void DataSet::transacaoEncerrada()
+{
+    close();
+}
+
+void DataSet::conexaoEncerrada()
+{
+    if (active()) {
+        try {
+            close();
+        } catch (...) {
+        }
+    }
+    d->soltaTudo();
+}
+
+void DataSet::transacaoDestruida()
+{
+    fechaLinhas();
+    d->transacao = nullptr;
+}
+
+void DataSet::conexaoDestruida()
+{
+    fechaLinhas();
+    d->soltaTudo();
+    d->conexao = nullptr;
+}
+
+// --- statements ---
+
+QStringList DataSet::sql() const { return d->linhasSql; }
+QString DataSet::textoSql() const { return d->linhasSql.join(QLatin1Char('\n')); }
+
+void DataSet::alteraSelect(const QString &novo)
+{
+    if (active())
+        close();
+    d->select.define(novo);
+}
+
+void DataSet::setSql(const QStringList &linhas)
+{
+    d->linhasSql = linhas;
+    alteraSelect(textoSql());
+}
+
+void DataSet::setSql(const QString &texto)
+{
+    setSql(texto.split(QLatin1Char('\n')));
+}
+
+void DataSet::adicionaSql(const QString &linha)
+{
+    d->linhasSql << linha;
+    alteraSelect(textoSql());
+}
+
+void DataSet::limpaSql()
+{
+    d->linhasSql.clear();
+    alteraSelect(QString());
+}
+
+QString DataSet::insertSql() const { return d->insere.texto; }
+QString DataSet::modifySql() const { return d->altera.texto; }
+QString DataSet::deleteSql() const { return d->exclui.texto; }
+QString DataSet::refreshSql() const { return d->atualiza.texto; }
+void DataSet::setInsertSql(const QString &s) { d->insere.define(s); }
+void DataSet::setModifySql(const QString &s) { d->altera.define(s); }
+void DataSet::setDeleteSql(const QString &s) { d->exclui.define(s); }
+void DataSet::setRefreshSql(const QString &s) { d->atualiza.define(s); }
+
+void DataSet::setParametro(const QString &nome, const QVariant &v)
+{
+    d->parametros.insert(nome.toUpper(), v);
+}
+
+QVariant DataSet::parametro(const QString &nome) const
+{
+    return d->parametros.value(nome.toUpper());
+}
+
+void DataSet::limpaParametros()
+{
+    d->parametros.clear();
+}
+
+QStringList DataSet::nomesParametros() const
+{
+    return d->select.pos.nomes;
+}
+
+void DataSet::setMaster(DataSet *master)
+{
+    if (d->master == master)
+        return;
+    if (d->master) {
+        disconnect(d->ligacaoMestre1);
+        disconnect(d->ligacaoMestre2);
+    }
+    d->master = master;
+    if (master) {
+        d->ligacaoMestre1 = connect(master, &Conjunto::registroMudou, this, [this] { mestreMudou(); });
+        d->ligacaoMestre2 = connect(master, &Conjunto::dadosMudaram, this, [this] {
+            if (d->master && d->master->estado() == Estado::Navegacao)
+                mestreMudou();
+        });
+    }
+}
+
+DataSet *DataSet::master() const { return d->master; }
+
+void DataSet::mestreMudou()
+{
+    if (!active() || d->carregando)
+        return;
+    verificaNavegacao();
+    reconsulta();
+}
+
+int DataSet::linhasAfetadas() const { return d->afetadas; }
+bool DataSet::conflito() const { return d->conflito; }
+
+// --- open / close ---
+
+void DataSet::setActive(bool a)
+{
+    if (a)
+        open();
+    else
+        close();
+}
+
+void DataSet::open()
+{
+    if (active())
+        return;
+    dispara(Evento::BeforeOpen);
+    if (active())
+        return;
+    if (!d->conexao || !d->conexao->conectado())
+        throw ErroBanco(QStringLiteral("%1: não há conexão aberta com o banco de dados.").arg(nome()));
+    if (!d->transacao)
+        throw ErroBanco(QStringLiteral("%1: o conjunto de dados não tem transação.").arg(nome()));
+    if (d->select.vazio())
+        throw ErroBanco(QStringLiteral("%1: o conjunto de dados não tem comando de seleção.").arg(nome()));
+    if (!d->transacao->ativa())
+        d->transacao->inicia();
+    carrega();
+    abreLinhas();
+    dispara(Evento::AfterOpen);
+}
+
+void DataSet::carrega()
+{
+    IAttachment *anexo = d->conexao->anexo();
+    ITransaction *tr = d->transacao->handle();
+    Comando &c = d->select;
+    c.prepara(anexo, tr);
+    if (c.tipo != isc_info_sql_stmt_select && c.tipo != isc_info_sql_stmt_select_for_upd) {
+        c.solta();
+        throw ErroBanco(QStringLiteral("%1: o comando de seleção não é uma consulta: %2").arg(nome(), c.texto));
+    }
+    // Fields: one per output column, named by its alias; repeated names get _1, _2 ...
+    iniciaDefinicao();
+    const int nCols = c.saida.contagem();
+    for (int i = 0; i < nCols; ++i) {
+        const Coluna &col = c.saida.coluna(i);
+        QString n = QString::fromUtf8(col.nome);
+        if (n.isEmpty())
+            n = QString::fromUtf8(col.campo);
+        if (defPorNome(n) >= 0 && def(defPorNome(n)).slot >= 0) {
+            int k = 1;
+            while (defPorNome(n + QLatin1Char('_') + QString::number(k)) >= 0
+                   && def(defPorNome(n + QLatin1Char('_') + QString::number(k))).slot >= 0)
+                ++k;
+            n += QLatin1Char('_') + QString::number(k);
+        }
+        const TipoCampo t = tipoCampoDe(col);
+        defineCampoDados(n, t, t == TipoCampo::Texto ? col.tamanhoTexto() : 0);
+    }
+    terminaDefinicao();
+    ++d->geracaoCampos;
+
+    // Parameters: set value, else the master's field, else null.
+    for (int i = 0; i < c.pos.nomes.size(); ++i) {
+        const QString &n = c.pos.nomes[i];
+        QVariant v;
+        auto it = d->parametros.constFind(n);
+        if (it != d->parametros.constEnd()) {
+            v = it.value();
+        } else if (d->master && d->master->active()) {
+            if (Campo *mc = d->master->procuraCampo(n))
+                v = mc->valor();
+        }
+        c.entrada.define(i, v, anexo, tr);
+    }
+
+    // The whole result into memory.
+    std::vector<QVariant> calculados;
+    for (int s = nCols; s < quantidadeSlots(); ++s)
+        calculados.push_back(nuloDe(def(m_ordem[size_t(s)]).tipo));
+    m_linhas.clear();
+    ThrowStatusWrapper &st = status();
+    IResultSet *rs = nullptr;
+    try {
+        rs = c.stmt->openCursor(&st, tr, c.entrada.metadados(), c.entrada.buffer(), c.saida.metadados(), 0);
+        unsigned char *buf = c.saida.buffer();
+        while (rs->fetchNext(&st, buf) == IStatus::RESULT_OK) {
+            Linha l;
+            l.v.reserve(size_t(quantidadeSlots()));
+            for (int i = 0; i < nCols; ++i)
+                l.v.push_back(c.saida.le(i, anexo, tr));
+            l.v.insert(l.v.end(), calculados.begin(), calculados.end());
+            m_linhas.push_back(std::move(l));
+        }
+        rs->close(&st);
+        rs = nullptr;
+    } catch (const FbException &e) {
+        if (rs)
+            rs->release();
+        m_linhas.clear();
+        lanca(e, QStringLiteral("%1: falha ao ler os registros.").arg(nome()));
+    } catch (...) {
+        if (rs)
+            rs->release();
+        m_linhas.clear();
+        throw;
+    }
+}
+
+void DataSet::close()
+{
+    if (!active())
+        return;
+    cancel();
+    dispara(Evento::BeforeClose);
+    fechaLinhas();
+    dispara(Evento::AfterClose);
+}
+
+void DataSet::reconsulta()
+{
+    exigeAtivo();
+    verificaNavegacao();
+    if (!d->transacao || !d->transacao->ativa())
+        throw ErroBanco(QStringLiteral("%1: a transação não está ativa.").arg(nome()));
+    const int recno = recNo();
+    d->carregando = true;
+    try {
+        carrega();
+    } catch (...) {
+        d->carregando = false;
+        fechaLinhas();
+        throw;
+    }
+    d->carregando = false;
+    abreLinhas();
+    if (recno > 1 && recno <= int(m_linhas.size()))
+        setRecNo(recno);
+}
+
+// --- writing ---
+
+void DataSet::dispara(Evento e)
+{
+    despacha(*this, e);
+}
+
+void DataSet::exigeInclusao()
+{
+    if (d->insere.vazio())
+        throw ErroBanco(QStringLiteral("%1: o conjunto de dados não permite inclusão (não tem comando de inclusão).").arg(nome()));
+}
+
+void DataSet::exigeExclusao()
+{
+    if (d->exclui.vazio())
+        throw ErroBanco(QStringLiteral("%1: o conjunto de dados não permite exclusão (não tem comando de exclusão).").arg(nome()));
+}
+
+int DataSet::slotDeDados(const QString &n) const
+{
+    const int dd = defPorNome(n);
+    return dd < 0 || def(dd).calculado ? -1 : def(dd).slot;
+}
+
+void DataSet::mapeia(Comando &c)
+{
+    if (c.geracaoMapa == d->geracaoCampos)
+        return;
+    c.mapa.clear();
+    for (const QString &n : c.pos.nomes) {
+        int slot = slotDeDados(n);
+        bool antigo = false;
+        if (slot < 0 && n.startsWith(QLatin1String("OLD_"))) {
+            slot = slotDeDados(n.mid(4));
+            antigo = true;
+        }
+        if (slot < 0)
+            throw ErroBanco(QStringLiteral("%1: o parâmetro :%2 não corresponde a nenhum campo (comando: %3).")
+                                .arg(nome(), n, c.texto));
+        c.mapa.push_back({slot, antigo});
+    }
+    c.destino.clear();
+    for (int i = 0; i < c.saida.contagem(); ++i)
+        c.destino.push_back(slotDeDados(QString::fromUtf8(c.saida.coluna(i).nome)));
+    c.geracaoMapa = d->geracaoCampos;
+}
+
+void DataSet::ligaParametros(Comando &c)
+{
+    if (!d->transacao || !d->transacao->ativa())
+        throw ErroBanco(QStringLiteral("%1: a transação não está ativa.").arg(nome()));
+    if (!d->conexao || !d->conexao->conectado())
+        throw ErroBanco(QStringLiteral("%1: não há conexão aberta com o banco de dados.").arg(nome()));
+    IAttachment *anexo = d->conexao->anexo();
+    ITransaction *tr = d->transacao->handle();
+    c.prepara(anexo, tr);
+    mapeia(c);
+    for (size_t i = 0; i < c.mapa.size(); ++i) {
+        const Comando::Fonte &f = c.mapa[i];
+        c.entrada.define(int(i), f.antigo ? valorAntigoSlot(f.slot) : valorSlot(f.slot), anexo, tr);
+    }
+}
+
+void DataSet::copiaSaida(Comando &c)
+{
+    Linha &l = m_linhas[size_t(m_atual)];
+    IAttachment *anexo = d->conexao->anexo();
+    ITransaction *tr = d->transacao->handle();
+    for (int i = 0; i < c.saida.contagem(); ++i) {
+        const int s = c.destino[size_t(i)];
+        if (s >= 0)
+            l.v[size_t(s)] = converte(c.saida.le(i, anexo, tr), def(m_ordem[size_t(s)]).tipo, def(m_ordem[size_t(s)]).tamanho);
+    }
+    l.calculada = false;
+}
+
+void DataSet::executaEscrita(Comando &c, const QString &oque)
+{
+    d->afetadas = -1;
+    d->conflito = false;
+    ligaParametros(c);
+    ITransaction *tr = d->transacao->handle();
+    const bool temSaida = c.saida.contagem() > 0;
+    ThrowStatusWrapper &st = status();
+    try {
+        c.stmt->execute(&st, tr, c.entrada.metadados(), c.entrada.buffer(), temSaida ? c.saida.metadados() : nullptr,
+                        temSaida ? c.saida.buffer() : nullptr);
+        d->afetadas = int(c.stmt->getAffectedRecords(&st));
+    } catch (const FbException &e) {
+        if (ehConflito(e.getStatus())) {
+            // The row was changed by a transaction that committed after ours began: the
+            // statement was undone, nothing is written.
+            d->afetadas = 0;
+            d->conflito = true;
+            return;
+        }
+        lanca(e, QStringLiteral("%1: falha na %2.").arg(nome(), oque));
+    }
+    if (temSaida && d->afetadas > 0)
+        copiaSaida(c);   // RETURNING
+}
+
+void DataSet::releLinha()
+{
+    Comando &r = d->atualiza;
+    if (r.vazio() || d->afetadas <= 0)
+        return;
+    ligaParametros(r);
+    ITransaction *tr = d->transacao->handle();
+    ThrowStatusWrapper &st = status();
+    IResultSet *rs = nullptr;
+    try {
+        rs = r.stmt->openCursor(&st, tr, r.entrada.metadados(), r.entrada.buffer(), r.saida.metadados(), 0);
+        const bool achou = rs->fetchNext(&st, r.saida.buffer()) == IStatus::RESULT_OK;
+        if (achou)
+            copiaSaida(r);
+        rs->close(&st);
+        rs = nullptr;
+    } catch (const FbException &e) {
+        if (rs)
+            rs->release();
+        lanca(e, QStringLiteral("%1: falha ao reler o registro gravado.").arg(nome()));
+    }
+}
+
+void DataSet::gravaInsercao()
+{
+    exigeInclusao();
+    executaEscrita(d->insere, QStringLiteral("inclusão"));
+    // The inserted row is the row as stored now: its values are its old values.
+    m_antigos = m_linhas[size_t(m_atual)].v;
+    m_antigosValidos = true;
+    releLinha();
+    m_antigos = m_linhas[size_t(m_atual)].v;
+}
+
+void DataSet::gravaAlteracao()
+{
+    if (d->altera.vazio())
+        throw ErroBanco(QStringLiteral("%1: o conjunto de dados não permite alteração (não tem comando de alteração).").arg(nome()));
+    executaEscrita(d->altera, QStringLiteral("alteração"));
+    // The old values stay those of the edit (see the header).
+    releLinha();
+}
+
+void DataSet::gravaExclusao()
+{
+    exigeExclusao();
+    executaEscrita(d->exclui, QStringLiteral("exclusão"));
+}
+
+} // namespace vx::db

@@ -1,0 +1,123 @@
+#pragma once
+// The dataset of a table (IBDSCliente, IBDSPAPedItem, ...): a select whose whole result is
+// read into memory when it opens, fields by name, browse / edit / insert, and the insert,
+// modify, delete and refresh statements that write a posted or deleted row back.
+//
+// Statements name values by parameters: ":NOME" is the field's current value, ":OLD_NOME"
+// its old value (the value when the current edit began).  They are translated to positional
+// parameters and prepared once; the select is prepared again only when its text changes.
+//
+// Old values: an edit takes the row's values as its old values; they stay after the post
+// until the cursor leaves the row or a new edit begins.  A delete names the row by them, so
+// that a delete right after a post through the same dataset names the row as it was before
+// that edit (that is what leaves a soft-deleted row in its table: the before-delete event
+// marks and posts the row, and the delete statement then finds no row).  After an insert is
+// posted, its old values are the inserted values.
+//
+// Writes report how many rows they touched (linhasAfetadas()): a modify or delete guarded by
+// the row's old stamp finds no row when another station changed it meanwhile; the dataset
+// does not complain, the caller decides what to tell the user.  When the server refuses the
+// write as an update conflict with a concurrent transaction (our transaction's snapshot is
+// older than the other station's commit), nothing is written either: that is reported the
+// same way, 0 rows, with conflito() true.
+
+#include "core/db/conjunto.h"
+
+#include <memory>
+
+namespace vx::db {
+
+class Conexao;
+class Transacao;
+struct Comando;
+
+class DataSet : public Conjunto, public EventosDe<DataSet>
+{
+    Q_OBJECT
+public:
+    explicit DataSet(QObject *parent = nullptr);
+    DataSet(Conexao *conexao, Transacao *transacao, const QString &nome, QObject *parent = nullptr);
+    ~DataSet() override;
+
+    Conexao *conexao() const;
+    void setConexao(Conexao *c);
+    Transacao *transacao() const;
+    void setTransacao(Transacao *t);
+
+    // --- the select ---
+    QStringList sql() const;
+    QString textoSql() const;
+    // Changing the text of an open dataset closes it first (with its events).
+    void setSql(const QStringList &linhas);
+    void setSql(const QString &texto);
+    void adicionaSql(const QString &linha);
+    void limpaSql();
+
+    // --- the write statements (empty: the operation is refused) ---
+    QString insertSql() const;
+    QString modifySql() const;
+    QString deleteSql() const;
+    QString refreshSql() const;
+    void setInsertSql(const QString &s);
+    void setModifySql(const QString &s);
+    void setDeleteSql(const QString &s);
+    void setRefreshSql(const QString &s);
+
+    // --- parameters of the select (":CODIGO") ---
+    // A value set here wins; otherwise the master's current field of the same name; else null.
+    void setParametro(const QString &nome, const QVariant &v);
+    QVariant parametro(const QString &nome) const;
+    void limpaParametros();
+    QStringList nomesParametros() const;
+    // Detail of a master dataset: its select parameters come from the master's current row,
+    // and it runs its select again whenever the master moves to another row.
+    void setMaster(DataSet *master);
+    DataSet *master() const;
+
+    // --- open / close ---
+    // Starts the transaction when it is not active (after BeforeOpen), runs the select and
+    // reads every row.  Nothing happens when already open.
+    void open();
+    // Drops the rows (a pending edit is cancelled).  Nothing happens when closed.
+    void close();
+    void setActive(bool a);
+    // Runs the select again in the same transaction, without open/close events, staying on
+    // the same row number when it still exists.
+    void reconsulta();
+
+    // Rows that the last insert, modify or delete statement touched (-1 before any).
+    int linhasAfetadas() const;
+    // The last write found the row changed by a concurrent transaction (nothing written).
+    bool conflito() const;
+
+    // For the data-access layer.
+    void transacaoEncerrada();   // the transaction ended: close
+    void conexaoEncerrada();     // the connection is going away: drop prepared statements
+    void transacaoDestruida();
+    void conexaoDestruida();
+
+protected:
+    void dispara(Evento e) override;
+    bool temCalculo() const override { return EventosDe<DataSet>::temCalculo(); }
+    void exigeInclusao() override;
+    void exigeExclusao() override;
+    void gravaInsercao() override;
+    void gravaAlteracao() override;
+    void gravaExclusao() override;
+
+private:
+    struct Privado;
+    std::unique_ptr<Privado> d;
+
+    void alteraSelect(const QString &novo);
+    void carrega();
+    void mestreMudou();
+    int slotDeDados(const QString &n) const;
+    void mapeia(Comando &c);
+    void ligaParametros(Comando &c);
+    void copiaSaida(Comando &c);
+    void executaEscrita(Comando &c, const QString &oque);
+    void releLinha();
+};
+
+} // namespace vx::db

@@ -1,0 +1,604 @@
+#include "core/db/fb_interno.h"
+
+#include "core/db/fixo.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+using namespace Firebird;
+
+namespace vx::db {
+
+ErroBanco::ErroBanco(const QString &msg)
+    : std::runtime_error(msg.toStdString()), m_mensagem(msg)
+{
+}
+
+ErroBanco::ErroBanco(const QString &msg, int codigoSql, long codigoGds)
+    : std::runtime_error(msg.toStdString()), m_mensagem(msg), m_codigoSql(codigoSql), m_codigoGds(codigoGds)
+{
+}
+
+bool ErroBanco::chaveDuplicada() const
+{
+    return m_codigoGds == isc_unique_key_violation || m_codigoGds == isc_no_dup || m_codigoSql == -803;
+}
+
+bool ErroBanco::chaveEstrangeira() const
+{
+    return m_codigoGds == isc_foreign_key || m_codigoSql == -530;
+}
+
+} // namespace vx::db
+
+namespace vx::db::interno {
+
+IMaster *mestre()
+{
+    static IMaster *m = fb_get_master_interface();
+    return m;
+}
+
+IUtil *util()
+{
+    static IUtil *u = mestre()->getUtilInterface();
+    return u;
+}
+
+ThrowStatusWrapper &status()
+{
+    // Each thread keeps its own status object; the wrapper is cleared by every call.
+    struct Porta
+    {
+        ThrowStatusWrapper st{mestre()->getStatus()};
+        ~Porta() { st.dispose(); }
+    };
+    thread_local Porta p;
+    return p.st;
+}
+
+ErroBanco erroDe(const IStatus *stc, const QString &prefixo)
+{
+    IStatus *st = const_cast<IStatus *>(stc);
+    char buf[2048];
+    unsigned n = util()->formatStatus(buf, sizeof buf, st);
+    QString texto = QString::fromUtf8(buf, int(std::min<unsigned>(n, sizeof buf - 1))).trimmed();
+    const ISC_STATUS *v = st->getErrors();
+    long gds = 0;
+    int sqlcode = 0;
+    if (v && v[0] == isc_arg_gds) {
+        gds = long(v[1]);
+        sqlcode = int(isc_sqlcode(v));
+    }
+    if (!prefixo.isEmpty())
+        texto = prefixo + QLatin1Char('\n') + texto;
+    return ErroBanco(texto, sqlcode, gds);
+}
+
+void lanca(const FbException &e, const QString &prefixo)
+{
+    throw erroDe(e.getStatus(), prefixo);
+}
+
+int Coluna::tamanhoTexto() const
+{
+    unsigned bytes = tamanho;
+    switch (charset) {
+    case 4:   // UTF8
+        return int(bytes / 4);
+    case 3:   // UNICODE_FSS
+        return int(bytes / 3);
+    default:
+        return int(bytes);
+    }
+}
+
+QMetaType tipoDe(const Coluna &c)
+{
+    switch (c.tipo) {
+    case SQL_TEXT:
+    case SQL_VARYING:
+        return c.charset == 1 ? QMetaType::fromType<QByteArray>() : QMetaType::fromType<QString>();
+    case SQL_SHORT:
+    case SQL_LONG:
+        return c.escala < 0 ? QMetaType::fromType<vx::Fixo>() : QMetaType::fromType<int>();
+    case SQL_INT64:
+        return c.escala < 0 ? QMetaType::fromType<vx::Fixo>() : QMetaType::fromType<qlonglong>();
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+        return QMetaType::fromType<double>();
+    case SQL_TYPE_DATE:
+        return QMetaType::fromType<QDate>();
+    case SQL_TYPE_TIME:
+        return QMetaType::fromType<QTime>();
+    case SQL_TIMESTAMP:
+        return QMetaType::fromType<QDateTime>();
+    case SQL_BOOLEAN:
+        return QMetaType::fromType<bool>();
+    case SQL_BLOB:
+        return c.subtipo == 1 ? QMetaType::fromType<QString>() : QMetaType::fromType<QByteArray>();
+    default:
+        return QMetaType::fromType<QString>();
+    }
+}
+
+Mensagem::~Mensagem()
+{
+    limpa();
+}
+
+void Mensagem::limpa()
+{
+    solta(m_meta);
+    m_buf.clear();
+    m_colunas.clear();
+}
+
+void Mensagem::prepara(IMessageMetadata *meta, bool entrada)
+{
+    limpa();
+    m_meta = nullptr;
+    ThrowStatusWrapper &st = status();
+    try {
+        unsigned n = meta->getCount(&st);
+        bool trocar = false;
+        if (entrada) {
+            for (unsigned i = 0; i < n; ++i)
+                if ((meta->getType(&st, i) & ~1u) == SQL_TEXT)
+                    trocar = true;
+        }
+        if (trocar) {
+            IMetadataBuilder *b = meta->getBuilder(&st);
+            for (unsigned i = 0; i < n; ++i)
+                if ((meta->getType(&st, i) & ~1u) == SQL_TEXT)
+                    b->setType(&st, i, SQL_VARYING);
+            m_meta = b->getMetadata(&st);
+            b->release();
+            meta->release();
+        } else {
+            m_meta = meta;
+        }
+        m_colunas.resize(n);
+        for (unsigned i = 0; i < n; ++i) {
+            Coluna &c = m_colunas[i];
+            c.nome = QByteArray(m_meta->getAlias(&st, i));
+            c.campo = QByteArray(m_meta->getField(&st, i));
+            c.relacao = QByteArray(m_meta->getRelation(&st, i));
+            c.tipo = m_meta->getType(&st, i) & ~1u;
+            c.subtipo = m_meta->getSubType(&st, i);
+            c.escala = m_meta->getScale(&st, i);
+            c.tamanho = m_meta->getLength(&st, i);
+            c.charset = m_meta->getCharSet(&st, i);
+            c.deslocamento = m_meta->getOffset(&st, i);
+            c.deslocamentoNulo = m_meta->getNullOffset(&st, i);
+            c.anulavel = m_meta->isNullable(&st, i);
+        }
+        unsigned tam = m_meta->getMessageLength(&st);
+        m_buf.assign((tam + 7) / 8 + 1, 0);
+    } catch (const FbException &e) {
+        lanca(e);
+    }
+}
+
+bool Mensagem::nulo(int i) const
+{
+    const Coluna &c = m_colunas[size_t(i)];
+    return *reinterpret_cast<const short *>(buffer() + c.deslocamentoNulo) != 0;
+}
+
+namespace {
+
+const int idFixo = qMetaTypeId<vx::Fixo>();
+constexpr int DIA_BASE = 2400001;   // Julian day of 1858-11-17, day 0 of the engine's dates
+
+bool ehTexto(const QVariant &v)
+{
+    return v.typeId() == QMetaType::QString;
+}
+
+Fixo paraFixo(const QVariant &v)
+{
+    const int t = v.typeId();
+    if (t == idFixo)
+        return v.value<Fixo>();
+    switch (t) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return Fixo(v.toInt());
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        return Fixo(static_cast<long long>(v.toLongLong()));
+    case QMetaType::Bool:
+        return Fixo(v.toBool() ? 1 : 0);
+    case QMetaType::QString: {
+        bool ok = false;
+        Fixo f = Fixo::deTexto(v.toString(), &ok);
+        if (!ok)
+            throw ErroBanco(QStringLiteral("'%1' não é um valor numérico válido.").arg(v.toString()));
+        return f;
+    }
+    default:
+        return Fixo(v.toDouble());
+    }
+}
+
+double paraDouble(const QVariant &v)
+{
+    if (v.typeId() == idFixo)
+        return v.value<Fixo>().paraDouble();
+    if (ehTexto(v))
+        return paraFixo(v).paraDouble();
+    return v.toDouble();
+}
+
+QDate paraData(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate();
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().date();
+    if (ehTexto(v)) {
+        const QString s = v.toString().trimmed();
+        QDate d = QDate::fromString(s, QStringLiteral("dd/MM/yyyy"));
+        if (!d.isValid())
+            d = QDate::fromString(s, Qt::ISODate);
+        if (!d.isValid())
+            throw ErroBanco(QStringLiteral("'%1' não é uma data válida.").arg(s));
+        return d;
+    }
+    return v.toDate();
+}
+
+QTime paraHora(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::QTime)
+        return v.toTime();
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().time();
+    if (ehTexto(v)) {
+        QTime t = QTime::fromString(v.toString().trimmed(), QStringLiteral("hh:mm:ss"));
+        if (!t.isValid())
+            t = QTime::fromString(v.toString().trimmed(), QStringLiteral("hh:mm"));
+        if (!t.isValid())
+            throw ErroBanco(QStringLiteral("'%1' não é uma hora válida.").arg(v.toString()));
+        return t;
+    }
+    return v.toTime();
+}
+
+QDateTime paraDataHora(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime();
+    if (v.typeId() == QMetaType::QDate)
+        return QDateTime(v.toDate(), QTime(0, 0));
+    if (ehTexto(v)) {
+        const QString s = v.toString().trimmed();
+        QDateTime d = QDateTime::fromString(s, QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+        if (!d.isValid())
+            d = QDateTime::fromString(s, QStringLiteral("dd/MM/yyyy hh:mm"));
+        if (!d.isValid())
+            d = QDateTime(QDate::fromString(s, QStringLiteral("dd/MM/yyyy")), QTime(0, 0));
+        if (!d.isValid())
+            d = QDateTime::fromString(s, Qt::ISODate);
+        if (!d.isValid())
+            throw ErroBanco(QStringLiteral("'%1' não é uma data válida.").arg(s));
+        return d;
+    }
+    return v.toDateTime();
+}
+
+QByteArray paraBytes(const QVariant &v, bool binario)
+{
+    if (v.typeId() == QMetaType::QByteArray)
+        return v.toByteArray();
+    if (v.typeId() == idFixo)
+        return v.value<Fixo>().paraTexto().toUtf8();
+    if (v.typeId() == QMetaType::Double)
+        return QString::number(v.toDouble(), 'g', 15).toUtf8();
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().toString(QStringLiteral("dd/MM/yyyy")).toUtf8();
+    Q_UNUSED(binario);
+    return v.toString().toUtf8();
+}
+
+ISC_TIME horaFb(const QTime &t)
+{
+    return ISC_TIME(t.msecsSinceStartOfDay()) * 10;
+}
+
+QTime horaQt(ISC_TIME t)
+{
+    return QTime::fromMSecsSinceStartOfDay(int(t / 10));
+}
+
+[[noreturn]] void estouro(const Coluna &c, const QVariant &v)
+{
+    throw ErroBanco(QStringLiteral("O valor '%1' não cabe na coluna %2.")
+                        .arg(v.toString(), QString::fromUtf8(c.nome.isEmpty() ? c.campo : c.nome)),
+                    -802, isc_arith_except);
+}
+
+} // namespace
+
+void Mensagem::define(int i, const QVariant &v, IAttachment *anexo, ITransaction *tr)
+{
+    const Coluna &c = m_colunas[size_t(i)];
+    unsigned char *b = buffer();
+    short *indNulo = reinterpret_cast<short *>(b + c.deslocamentoNulo);
+    if (!v.isValid() || v.isNull() || c.tipo == SQL_NULL) {
+        *indNulo = -1;
+        return;
+    }
+    *indNulo = 0;
+    unsigned char *p = b + c.deslocamento;
+    switch (c.tipo) {
+    case SQL_VARYING:
+    case SQL_TEXT: {
+        const QByteArray s = paraBytes(v, c.charset == 1);
+        if (unsigned(s.size()) > c.tamanho)
+            throw ErroBanco(QStringLiteral("Texto longo demais para a coluna %1 (\"%2\").")
+                                .arg(QString::fromUtf8(c.nome.isEmpty() ? c.campo : c.nome), v.toString()),
+                            -802, isc_arith_except);
+        if (c.tipo == SQL_VARYING) {
+            quint16 n = quint16(s.size());
+            std::memcpy(p, &n, sizeof n);
+            std::memcpy(p + sizeof n, s.constData(), size_t(s.size()));
+        } else {
+            std::memcpy(p, s.constData(), size_t(s.size()));
+            std::memset(p + s.size(), ' ', c.tamanho - unsigned(s.size()));
+        }
+        break;
+    }
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64: {
+        qint64 x;
+        if (c.escala < 0) {
+            x = paraFixo(v).paraEscala(c.escala);
+        } else {
+            const int t = v.typeId();
+            if (t == QMetaType::Int || t == QMetaType::LongLong || t == QMetaType::UInt
+                || t == QMetaType::Short || t == QMetaType::UShort || t == QMetaType::Bool
+                || t == QMetaType::Long || t == QMetaType::ULong || t == QMetaType::ULongLong)
+                x = v.toLongLong();
+            else if (t == QMetaType::Double || t == QMetaType::Float)
+                x = std::llround(v.toDouble());
+            else
+                x = paraFixo(v).paraInteiro();
+            if (c.escala > 0)
+                x = x / qint64(std::pow(10, c.escala));
+        }
+        if (c.tipo == SQL_SHORT) {
+            if (x < std::numeric_limits<qint16>::min() || x > std::numeric_limits<qint16>::max())
+                estouro(c, v);
+            qint16 y = qint16(x);
+            std::memcpy(p, &y, sizeof y);
+        } else if (c.tipo == SQL_LONG) {
+            if (x < std::numeric_limits<qint32>::min() || x > std::numeric_limits<qint32>::max())
+                estouro(c, v);
+            qint32 y = qint32(x);
+            std::memcpy(p, &y, sizeof y);
+        } else {
+            std::memcpy(p, &x, sizeof x);
+        }
+        break;
+    }
+    case SQL_FLOAT: {
+        float f = float(paraDouble(v));
+        std::memcpy(p, &f, sizeof f);
+        break;
+    }
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT: {
+        double d = paraDouble(v);
+        std::memcpy(p, &d, sizeof d);
+        break;
+    }
+    case SQL_TYPE_DATE: {
+        QDate d = paraData(v);
+        if (!d.isValid()) {
+            *indNulo = -1;
+            break;
+        }
+        ISC_DATE x = ISC_DATE(d.toJulianDay() - DIA_BASE);
+        std::memcpy(p, &x, sizeof x);
+        break;
+    }
+    case SQL_TYPE_TIME: {
+        QTime t = paraHora(v);
+        if (!t.isValid()) {
+            *indNulo = -1;
+            break;
+        }
+        ISC_TIME x = horaFb(t);
+        std::memcpy(p, &x, sizeof x);
+        break;
+    }
+    case SQL_TIMESTAMP: {
+        QDateTime d = paraDataHora(v);
+        if (!d.isValid()) {
+            *indNulo = -1;
+            break;
+        }
+        ISC_TIMESTAMP x;
+        x.timestamp_date = ISC_DATE(d.date().toJulianDay() - DIA_BASE);
+        x.timestamp_time = horaFb(d.time());
+        std::memcpy(p, &x, sizeof x);
+        break;
+    }
+    case SQL_BOOLEAN: {
+        bool y;
+        if (ehTexto(v)) {
+            const QString s = v.toString().trimmed();
+            y = s.compare(QStringLiteral("Sim"), Qt::CaseInsensitive) == 0 || s == QLatin1String("1")
+                || s.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0;
+        } else {
+            y = v.toBool();
+        }
+        *p = y ? 1 : 0;
+        break;
+    }
+    case SQL_BLOB: {
+        const QByteArray s = paraBytes(v, c.subtipo != 1);
+        ISC_QUAD id;
+        ThrowStatusWrapper &st = status();
+        try {
+            IBlob *blob = anexo->createBlob(&st, tr, &id, 0, nullptr);
+            try {
+                int pos = 0;
+                do {
+                    unsigned n = unsigned(std::min(s.size() - pos, qsizetype(32768)));
+                    if (n > 0)
+                        blob->putSegment(&st, n, s.constData() + pos);
+                    pos += int(n);
+                } while (pos < s.size());
+                blob->close(&st);
+            } catch (...) {
+                blob->release();
+                throw;
+            }
+        } catch (const FbException &e) {
+            lanca(e);
+        }
+        std::memcpy(p, &id, sizeof id);
+        break;
+    }
+    default:
+        throw ErroBanco(QStringLiteral("Tipo de coluna não suportado (%1).").arg(c.tipo));
+    }
+}
+
+QVariant Mensagem::le(int i, IAttachment *anexo, ITransaction *tr) const
+{
+    const Coluna &c = m_colunas[size_t(i)];
+    const unsigned char *b = buffer();
+    if (*reinterpret_cast<const short *>(b + c.deslocamentoNulo) != 0)
+        return QVariant(tipoDe(c));
+    const unsigned char *p = b + c.deslocamento;
+    switch (c.tipo) {
+    case SQL_TEXT: {
+        const char *s = reinterpret_cast<const char *>(p);
+        if (c.charset == 1)
+            return QByteArray(s, int(c.tamanho));
+        int n = int(c.tamanho);
+        while (n > 0 && s[n - 1] == ' ')
+            --n;
+        return QString::fromUtf8(s, n);
+    }
+    case SQL_VARYING: {
+        quint16 n;
+        std::memcpy(&n, p, sizeof n);
+        const char *s = reinterpret_cast<const char *>(p + sizeof n);
+        if (c.charset == 1)
+            return QByteArray(s, n);
+        return QString::fromUtf8(s, n);
+    }
+    case SQL_SHORT: {
+        qint16 x;
+        std::memcpy(&x, p, sizeof x);
+        if (c.escala < 0)
+            return QVariant::fromValue(Fixo::deEscalado(x, c.escala));
+        return int(x);
+    }
+    case SQL_LONG: {
+        qint32 x;
+        std::memcpy(&x, p, sizeof x);
+        if (c.escala < 0)
+            return QVariant::fromValue(Fixo::deEscalado(x, c.escala));
+        return int(x);
+    }
+    case SQL_INT64: {
+        qint64 x;
+        std::memcpy(&x, p, sizeof x);
+        if (c.escala < 0)
+            return QVariant::fromValue(Fixo::deEscalado(x, c.escala));
+        return qlonglong(x);
+    }
+    case SQL_FLOAT: {
+        float f;
+        std::memcpy(&f, p, sizeof f);
+        return double(f);
+    }
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT: {
+        double d;
+        std::memcpy(&d, p, sizeof d);
+        return d;
+    }
+    case SQL_TYPE_DATE: {
+        ISC_DATE x;
+        std::memcpy(&x, p, sizeof x);
+        return QDate::fromJulianDay(qint64(x) + DIA_BASE);
+    }
+    case SQL_TYPE_TIME: {
+        ISC_TIME x;
+        std::memcpy(&x, p, sizeof x);
+        return horaQt(x);
+    }
+    case SQL_TIMESTAMP: {
+        ISC_TIMESTAMP x;
+        std::memcpy(&x, p, sizeof x);
+        return QDateTime(QDate::fromJulianDay(qint64(x.timestamp_date) + DIA_BASE), horaQt(x.timestamp_time));
+    }
+    case SQL_BOOLEAN:
+        return bool(*p != 0);
+    case SQL_BLOB: {
+        ISC_QUAD id;
+        std::memcpy(&id, p, sizeof id);
+        QByteArray dados;
+        ThrowStatusWrapper &st = status();
+        try {
+            IBlob *blob = anexo->openBlob(&st, tr, &id, 0, nullptr);
+            try {
+                char pedaco[32768];
+                for (;;) {
+                    unsigned lidos = 0;
+                    int r = blob->getSegment(&st, sizeof pedaco, pedaco, &lidos);
+                    if (r == IStatus::RESULT_OK || r == IStatus::RESULT_SEGMENT)
+                        dados.append(pedaco, int(lidos));
+                    else
+                        break;
+                }
+                blob->close(&st);
+            } catch (...) {
+                blob->release();
+                throw;
+            }
+        } catch (const FbException &e) {
+            lanca(e);
+        }
+        if (c.subtipo == 1)
+            return QString::fromUtf8(dados);
+        return dados;
+    }
+    default:
+        return QVariant();
+    }
+}
+
+IStatement *prepara(IAttachment *anexo, ITransaction *tr, const QString &sql)
+{
+    ThrowStatusWrapper &st = status();
+    const QByteArray texto = sql.toUtf8();
+    try {
+        return anexo->prepare(&st, tr, unsigned(texto.size()), texto.constData(), 3,
+                              IStatement::PREPARE_PREFETCH_METADATA);
+    } catch (const FbException &e) {
+        lanca(e, QStringLiteral("Comando: %1").arg(sql));
+    }
+}
+
+} // namespace vx::db::interno

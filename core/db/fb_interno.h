@@ -1,0 +1,89 @@
+#pragma once
+// Plumbing shared by the data-access classes over the Firebird client library.  Not for use
+// outside core/db: the rest of the program speaks Conexao / Transacao / DataSet.
+
+#include "core/db/erro_banco.h"
+
+#include <firebird/Interface.h>
+
+#include <QVariant>
+#include <vector>
+
+namespace vx::db::interno {
+
+Firebird::IMaster *mestre();
+Firebird::IUtil *util();
+// A status wrapper that throws Firebird::FbException; one per thread, reused.
+Firebird::ThrowStatusWrapper &status();
+
+// Turns a failed status into ErroBanco (message text, SQL code and GDS code).
+ErroBanco erroDe(const Firebird::IStatus *st, const QString &prefixo = QString());
+[[noreturn]] void lanca(const Firebird::FbException &e, const QString &prefixo = QString());
+
+// Releases an interface reference (null safe).
+template <class T> void solta(T *&p)
+{
+    if (p) {
+        p->release();
+        p = nullptr;
+    }
+}
+
+// Description of one column of a message buffer.
+struct Coluna
+{
+    QByteArray nome;        // alias (as the select names it), upper case as Firebird gives it
+    QByteArray campo;       // the column's own name in its table (empty for expressions)
+    QByteArray relacao;     // its table
+    unsigned tipo = 0;      // SQL_* without the nullable bit
+    int subtipo = 0;
+    int escala = 0;
+    unsigned tamanho = 0;   // bytes in the buffer
+    unsigned charset = 0;
+    unsigned deslocamento = 0;
+    unsigned deslocamentoNulo = 0;
+    bool anulavel = true;
+    // Length in characters of a text column (bytes / bytes per character).
+    int tamanhoTexto() const;
+};
+
+// The QVariant type a column reads into.
+QMetaType tipoDe(const Coluna &c);
+
+// A message buffer with its metadata: binds QVariants in and reads QVariants out in the
+// column types the statement described, with no per-value lookups of the metadata.
+class Mensagem
+{
+public:
+    Mensagem() = default;
+    ~Mensagem();
+    Mensagem(const Mensagem &) = delete;
+    Mensagem &operator=(const Mensagem &) = delete;
+
+    // Takes over the reference to the statement's metadata (as getInputMetadata /
+    // getOutputMetadata return it).  For input messages, text parameters are switched to
+    // VARCHAR of the same length, so values need no padding.
+    void prepara(Firebird::IMessageMetadata *meta, bool entrada);
+    void limpa();
+
+    Firebird::IMessageMetadata *metadados() const { return m_meta; }
+    unsigned char *buffer() { return reinterpret_cast<unsigned char *>(m_buf.data()); }
+    const unsigned char *buffer() const { return reinterpret_cast<const unsigned char *>(m_buf.data()); }
+    int contagem() const { return int(m_colunas.size()); }
+    const Coluna &coluna(int i) const { return m_colunas[size_t(i)]; }
+
+    bool nulo(int i) const;
+    // Blobs need the attachment and transaction to be read or written.
+    void define(int i, const QVariant &v, Firebird::IAttachment *anexo, Firebird::ITransaction *tr);
+    QVariant le(int i, Firebird::IAttachment *anexo, Firebird::ITransaction *tr) const;
+
+private:
+    Firebird::IMessageMetadata *m_meta = nullptr;
+    std::vector<qint64> m_buf;   // 8-byte aligned, as the engine requires
+    std::vector<Coluna> m_colunas;
+};
+
+// Prepares `sql` (dialect 3) in `tr`.  Throws ErroBanco with the statement in the message.
+Firebird::IStatement *prepara(Firebird::IAttachment *anexo, Firebird::ITransaction *tr, const QString &sql);
+
+} // namespace vx::db::interno

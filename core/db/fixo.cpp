@@ -1,0 +1,430 @@
+#include "core/db/fixo.h"
+
+#include <QStringList>
+#include <cmath>
+#include <stdexcept>
+
+namespace vx {
+
+namespace {
+
+using i128 = __int128;
+
+const qint64 POT10[] = {1LL, 10LL, 100LL, 1000LL, 10000LL, 100000LL, 1000000LL, 10000000LL,
+                        100000000LL, 1000000000LL, 10000000000LL, 100000000000LL,
+                        1000000000000LL, 10000000000000LL, 100000000000000LL,
+                        1000000000000000LL, 10000000000000000LL, 100000000000000000LL,
+                        1000000000000000000LL};
+
+// a / b rounded half away from zero (b != 0).
+i128 divideArredondando(i128 a, i128 b)
+{
+    bool neg = (a < 0) != (b < 0);
+    i128 ua = a < 0 ? -a : a;
+    i128 ub = b < 0 ? -b : b;
+    i128 q = ua / ub;
+    i128 r = ua % ub;
+    if (r * 2 >= ub)
+        ++q;
+    return neg ? -q : q;
+}
+
+} // namespace
+
+Fixo::Fixo(double v)
+{
+    if (std::isnan(v))
+        return;
+    m_bruto = qint64(std::llround(v * double(ESCALA)));
+    // Values like 1.00005 are held in binary just below the half; decide the rounding on the
+    // shortest decimal text of the double, which is what the user typed.
+    double escalado = v * double(ESCALA);
+    if (std::fabs(escalado) < 1e14 && std::fabs(std::fabs(escalado - std::trunc(escalado)) - 0.5) < 1e-6) {
+        bool ok = false;
+        Fixo f = deTexto(QString::number(v, 'g', 15), &ok);
+        if (ok)
+            m_bruto = f.m_bruto;
+    }
+}
+
+Fixo Fixo::deEscalado(qint64 mantissa, int escala)
+{
+    if (escala == -CASAS)
+        return deBruto(mantissa);
+    if (escala > -CASAS) {
+        int p = escala + CASAS;
+        if (p > 18)
+            p = 18;
+        return deBruto(mantissa * POT10[p]);
+    }
+    int p = -CASAS - escala;
+    if (p > 18)
+        return Fixo();
+    return deBruto(qint64(divideArredondando(mantissa, POT10[p])));
+}
+
+qint64 Fixo::paraEscala(int escala) const
+{
+    if (escala == -CASAS)
+        return m_bruto;
+    if (escala < -CASAS) {
+        int p = -CASAS - escala;
+        return m_bruto * POT10[p > 18 ? 18 : p];
+    }
+    int p = escala + CASAS;
+    if (p > 18)
+        return 0;
+    return qint64(divideArredondando(m_bruto, POT10[p]));
+}
+
+Fixo Fixo::deTexto(const QString &texto, bool *ok)
+{
+    if (ok)
+        *ok = false;
+    QString t = texto.trimmed();
+    if (t.isEmpty())
+        return Fixo();
+    bool negativo = false;
+    int i = 0;
+    if (t[0] == QLatin1Char('-') || t[0] == QLatin1Char('+')) {
+        negativo = t[0] == QLatin1Char('-');
+        i = 1;
+    }
+    const bool temVirgula = t.contains(QLatin1Char(','));
+    QChar separadorDecimal = temVirgula ? QLatin1Char(',') : QLatin1Char('.');
+    i128 inteiro = 0;
+    i128 fracao = 0;         // the first CASAS + 1 decimals
+    int casas = 0;
+    bool emFracao = false;
+    bool algumDigito = false;
+    for (; i < t.size(); ++i) {
+        QChar c = t[i];
+        if (c.isDigit()) {
+            int d = c.digitValue();
+            algumDigito = true;
+            if (!emFracao) {
+                inteiro = inteiro * 10 + d;
+                if (inteiro > i128(POT10[18]))
+                    return Fixo();
+            } else if (casas < CASAS + 1) {
+                fracao = fracao * 10 + d;
+                ++casas;
+            }
+        } else if (c == separadorDecimal && !emFracao) {
+            emFracao = true;
+        } else if (temVirgula && c == QLatin1Char('.') && !emFracao) {
+            continue;
+        } else {
+            return Fixo();
+        }
+    }
+    if (!algumDigito)
+        return Fixo();
+    while (casas < CASAS + 1) {
+        fracao *= 10;
+        ++casas;
+    }
+    // fracao has CASAS + 1 digits: round the last one away.
+    i128 valor = inteiro * (ESCALA * 10) + fracao;
+    i128 q = valor / 10;
+    int ultimo = int(valor % 10);
+    if (ultimo >= 5)
+        ++q;
+    if (ok)
+        *ok = true;
+    return deBruto(qint64(negativo ? -q : q));
+}
+
+Fixo Fixo::operator*(Fixo o) const
+{
+    return deBruto(qint64(divideArredondando(i128(m_bruto) * o.m_bruto, ESCALA)));
+}
+
+Fixo Fixo::operator/(Fixo o) const
+{
+    if (o.m_bruto == 0)
+        throw std::domain_error("Divisão por zero");
+    return deBruto(qint64(divideArredondando(i128(m_bruto) * ESCALA, o.m_bruto)));
+}
+
+Fixo Fixo::arredonda(int casas) const
+{
+    if (casas >= CASAS)
+        return *this;
+    if (casas < 0)
+        casas = 0;
+    qint64 passo = POT10[CASAS - casas];
+    return deBruto(qint64(divideArredondando(m_bruto, passo)) * passo);
+}
+
+Fixo Fixo::trunca(int casas) const
+{
+    if (casas >= CASAS)
+        return *this;
+    if (casas < 0)
+        casas = 0;
+    qint64 passo = POT10[CASAS - casas];
+    return deBruto(m_bruto / passo * passo);
+}
+
+QString Fixo::paraTexto() const
+{
+    qint64 a = m_bruto < 0 ? -m_bruto : m_bruto;
+    QString s = QString::number(a / ESCALA);
+    qint64 f = a % ESCALA;
+    if (f != 0) {
+        QString d = QString::number(f).rightJustified(CASAS, QLatin1Char('0'));
+        while (d.endsWith(QLatin1Char('0')))
+            d.chop(1);
+        s += QLatin1Char(',') + d;
+    }
+    if (m_bruto < 0)
+        s.prepend(QLatin1Char('-'));
+    return s;
+}
+
+QString Fixo::paraTexto(int casas) const
+{
+    if (casas < 0)
+        casas = 0;
+    if (casas > CASAS)
+        casas = CASAS;
+    Fixo r = arredonda(casas);
+    qint64 a = r.m_bruto < 0 ? -r.m_bruto : r.m_bruto;
+    QString s = QString::number(a / ESCALA);
+    if (casas > 0)
+        s += QLatin1Char(',') + QString::number(a % ESCALA).rightJustified(CASAS, QLatin1Char('0')).left(casas);
+    if (r.m_bruto < 0)
+        s.prepend(QLatin1Char('-'));
+    return s;
+}
+
+QString Fixo::formata(const QString &padrao) const
+{
+    if (padrao.isEmpty())
+        return paraTexto();
+    qint64 a = m_bruto < 0 ? -m_bruto : m_bruto;
+    return formataNumero(m_bruto < 0, QString::number(a), CASAS, padrao);
+}
+
+namespace {
+
+// Splits a pattern into its ';' sections (quotes respected).
+QStringList secoes(const QString &padrao)
+{
+    QStringList r;
+    QString atual;
+    QChar aspa;
+    for (QChar c : padrao) {
+        if (!aspa.isNull()) {
+            if (c == aspa)
+                aspa = QChar();
+            atual += c;
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            aspa = c;
+            atual += c;
+        } else if (c == QLatin1Char(';')) {
+            r << atual;
+            atual.clear();
+        } else {
+            atual += c;
+        }
+    }
+    r << atual;
+    return r;
+}
+
+struct Secao
+{
+    QString prefixo, sufixo;
+    int minInteiros = 0;
+    int minCasas = 0;
+    int maxCasas = 0;
+    bool milhar = false;
+    bool temDigitos = false;
+};
+
+Secao analisa(const QString &s)
+{
+    Secao r;
+    // Locate the numeric span: from the first placeholder or point to the last placeholder.
+    int ini = -1, fim = -1;
+    QChar aspa;
+    for (int i = 0; i < s.size(); ++i) {
+        QChar c = s[i];
+        if (!aspa.isNull()) {
+            if (c == aspa)
+                aspa = QChar();
+            continue;
+        }
+        if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            aspa = c;
+            continue;
+        }
+        if (c == QLatin1Char('0') || c == QLatin1Char('#')) {
+            if (ini < 0)
+                ini = i;
+            fim = i;
+        } else if (c == QLatin1Char('.') && ini < 0) {
+            ini = i;
+        }
+    }
+    auto literal = [](const QString &t) {
+        QString out;
+        QChar q;
+        for (QChar c : t) {
+            if (!q.isNull()) {
+                if (c == q)
+                    q = QChar();
+                else
+                    out += c;
+            } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+                q = c;
+            } else {
+                out += c;
+            }
+        }
+        return out;
+    };
+    if (ini < 0) {
+        r.prefixo = literal(s);
+        return r;
+    }
+    r.temDigitos = true;
+    r.prefixo = literal(s.left(ini));
+    r.sufixo = literal(s.mid(fim + 1));
+    bool depoisPonto = false;
+    int primeiroZero = -1, posInteiro = 0;
+    int casas = 0;
+    for (int i = ini; i <= fim; ++i) {
+        QChar c = s[i];
+        if (c == QLatin1Char('.')) {
+            depoisPonto = true;
+        } else if (c == QLatin1Char(',')) {
+            if (!depoisPonto)
+                r.milhar = true;
+        } else if (c == QLatin1Char('0') || c == QLatin1Char('#')) {
+            if (!depoisPonto) {
+                if (c == QLatin1Char('0') && primeiroZero < 0)
+                    primeiroZero = posInteiro;
+                ++posInteiro;
+            } else {
+                ++casas;
+                if (c == QLatin1Char('0'))
+                    r.minCasas = casas;
+            }
+        }
+    }
+    r.minInteiros = primeiroZero < 0 ? 0 : posInteiro - primeiroZero;
+    r.maxCasas = casas;
+    return r;
+}
+
+// Rounds the decimal (digitos with `casas` decimals) to `para` decimals, half away from zero.
+QString arredondaDigitos(QString digitos, int casas, int para)
+{
+    if (casas <= para)
+        return digitos + QString(para - casas, QLatin1Char('0'));
+    const int corte = digitos.size() - (casas - para);
+    const bool sobe = corte >= 0 && digitos[corte].digitValue() >= 5;
+    QString r = corte > 0 ? digitos.left(corte) : QString();
+    if (sobe) {
+        int i = r.size() - 1;
+        while (i >= 0 && r[i] == QLatin1Char('9')) {
+            r[i] = QLatin1Char('0');
+            --i;
+        }
+        if (i >= 0)
+            r[i] = QChar(r[i].unicode() + 1);
+        else
+            r.prepend(QLatin1Char('1'));
+    }
+    return r;
+}
+
+} // namespace
+
+QString formataNumero(bool negativo, const QString &digitosEntrada, int casasEntrada, const QString &padrao)
+{
+    QString digitos = digitosEntrada;
+    int casas = casasEntrada;
+    const bool zeroEntrada = digitos.count(QLatin1Char('0')) == digitos.size();
+    if (padrao.isEmpty()) {
+        QString d = digitos.rightJustified(casas + 1, QLatin1Char('0'));
+        QString inteiro = d.left(d.size() - casas);
+        QString fracao = d.right(casas);
+        while (fracao.endsWith(QLatin1Char('0')))
+            fracao.chop(1);
+        while (inteiro.size() > 1 && inteiro.startsWith(QLatin1Char('0')))
+            inteiro.remove(0, 1);
+        QString r = inteiro;
+        if (!fracao.isEmpty())
+            r += QLatin1Char(',') + fracao;
+        if (negativo && !zeroEntrada)
+            r.prepend(QLatin1Char('-'));
+        return r;
+    }
+    const QStringList partes = secoes(padrao);
+    int qual = 0;
+    if (zeroEntrada && partes.size() >= 3)
+        qual = 2;
+    else if (negativo && !zeroEntrada && partes.size() >= 2)
+        qual = 1;
+    // An empty negative or zero section takes the positive one.
+    if (qual > 0 && partes[qual].isEmpty())
+        qual = 0;
+    const Secao sec = analisa(partes[qual]);
+    if (!sec.temDigitos)
+        return sec.prefixo;
+    QString r = arredondaDigitos(digitos, casas, sec.maxCasas);
+    // r now has sec.maxCasas decimals.
+    r = r.rightJustified(sec.maxCasas + 1, QLatin1Char('0'));
+    QString inteiro = r.left(r.size() - sec.maxCasas);
+    QString fracao = r.right(sec.maxCasas);
+    const bool zeroArredondado = (inteiro + fracao).count(QLatin1Char('0')) == inteiro.size() + fracao.size();
+    while (fracao.size() > sec.minCasas && fracao.endsWith(QLatin1Char('0')))
+        fracao.chop(1);
+    while (!inteiro.isEmpty() && inteiro.startsWith(QLatin1Char('0')))
+        inteiro.remove(0, 1);
+    if (inteiro.size() < sec.minInteiros)
+        inteiro = inteiro.rightJustified(sec.minInteiros, QLatin1Char('0'));
+    if (sec.milhar && inteiro.size() > 3) {
+        for (int i = inteiro.size() - 3; i > 0; i -= 3)
+            inteiro.insert(i, QLatin1Char('.'));
+    }
+    QString numero = inteiro;
+    if (!fracao.isEmpty())
+        numero += QLatin1Char(',') + fracao;
+    QString out = sec.prefixo + numero + sec.sufixo;
+    if (qual == 0 && negativo && !zeroArredondado)
+        out.prepend(QLatin1Char('-'));
+    return out;
+}
+
+QString formataDouble(double v, const QString &padrao)
+{
+    if (std::isnan(v) || std::isinf(v))
+        return QString();
+    const bool negativo = v < 0;
+    QString g = QString::number(std::fabs(v), 'e', 14);   // d.dddddddddddddde±XX
+    int e = g.indexOf(QLatin1Char('e'));
+    QString mant = g.left(e);
+    int expo = g.mid(e + 1).toInt();
+    mant.remove(QLatin1Char('.'));
+    // mant holds 15 digits with the point after the first: value = 0.mant * 10^(expo+1)
+    int casas = 14 - expo;
+    QString digitos = mant;
+    if (casas < 0) {
+        digitos += QString(-casas, QLatin1Char('0'));
+        casas = 0;
+    }
+    while (casas > 0 && digitos.endsWith(QLatin1Char('0'))) {
+        digitos.chop(1);
+        --casas;
+    }
+    if (digitos.isEmpty())
+        digitos = QStringLiteral("0");
+    return formataNumero(negativo, digitos, casas, padrao);
+}
+
+} // namespace vx

@@ -1,0 +1,30 @@
+#pragma once
+// What a report, an export or a copy reads of a dataset or an in-memory table: walk the
+// rows and read fields by name.  DataSet and TabelaMemoria both implement it.
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace vx::db {
+
+class FonteDados {
+public:
+    virtual ~FonteDados() = default;
+
+    virtual QString nomeFonte() const = 0;        // "IBDSCliente", "CDSRelatorio", ...
+    virtual bool ativa() const = 0;               // open / has its rows
+    virtual void primeiro() = 0;                  // First
+    virtual void proximo() = 0;                   // Next
+    virtual bool fimDados() const = 0;            // Eof: past the last row (or no rows)
+    virtual int quantidade() const = 0;           // RecordCount
+    virtual int numeroRegistro() const = 0;       // RecNo, 1-based; 0 when there is no row
+    virtual QStringList nomesCampos() const = 0;  // data and calculated fields, in order
+    virtual bool temCampo(const QString &nome) const = 0;      // any letter case
+    virtual QVariant valorCampo(const QString &nome) const = 0;  // null QVariant for a null
+    // The value as shown: the field's display format applied ("1.234,50"), dates
+    // "dd/mm/yy", nulls as "".
+    virtual QString textoCampo(const QString &nome) const = 0;
+};
+
+} // namespace vx::db

@@ -1,0 +1,83 @@
+#pragma once
+// An in-memory table (for reports, copies and fiscal books): declared fields, rows that live
+// only in memory, named indexes (several fields, any of them descending) of which one is
+// active at a time, so that the rows are walked in its order, and key lookup on it.
+//
+// Text fields keep at most their declared size: a longer text is cut.  Text in indexes and
+// key lookups compares without regard to letter case, and in Portuguese collation order
+// (accented letters next to their plain ones).
+
+#include "core/db/conjunto.h"
+
+#include <QCollator>
+
+namespace vx::db {
+
+class TabelaMemoria : public Conjunto, public EventosDe<TabelaMemoria>
+{
+    Q_OBJECT
+public:
+    explicit TabelaMemoria(QObject *parent = nullptr);
+    explicit TabelaMemoria(const QString &nome, QObject *parent = nullptr);
+    ~TabelaMemoria() override;
+
+    // --- structure (while closed) ---
+    // `tamanho`: characters of a text field (0: unlimited).
+    void adicionaCampo(const QString &nome, TipoCampo tipo, int tamanho = 0);
+    // Copies the fields of a dataset or another table (names, types, sizes; calculated
+    // fields become plain fields).
+    void copiaEstrutura(const Conjunto &origem);
+    // An index on fields separated by ";"; `decrescentes` names those of them sorted
+    // descending.  May be added while open.
+    void adicionaIndice(const QString &nome, const QString &campos, const QString &decrescentes = QString());
+    QStringList indices() const;
+    // Rows are walked in this index's order from now on; "" is the order of arrival.  The
+    // cursor stays on its row.
+    void setIndiceAtivo(const QString &nome);
+    QString indiceAtivo() const;
+
+    // Opens the table empty (CreateDataSet).  Nothing happens when already open.
+    void cria();
+    void open() { cria(); }
+    // Closes and drops every row.
+    void close();
+    // Removes every row at once; stays open.
+    void esvazia();
+
+    // Exact lookup on the first fields of the active index (as many as values given),
+    // text without regard to case.  Moves to the first matching row; false (and stays) when
+    // none.  Throws ErroBanco without an active index.
+    bool findKey(const QVariantList &valores);
+    // Moves to the first row whose key is equal to or after the values (the last row when
+    // all are before).
+    void findNearest(const QVariantList &valores);
+
+    // Appends a row with the current values of `origem`'s fields of the same names, posted.
+    void acrescentaDe(const FonteDados &origem);
+
+protected:
+    void dispara(Evento e) override;
+    bool temCalculo() const override { return EventosDe<TabelaMemoria>::temCalculo(); }
+    void depoisDeGravar() override;
+
+private:
+    struct Indice
+    {
+        QString nome;
+        std::vector<int> defs;
+        std::vector<bool> desc;
+    };
+    int comparaLinhas(const Linha &a, const Linha &b) const;
+    // Compares a row's key (first n fields of the active index) with the values.
+    int comparaChave(const Linha &l, const std::vector<QVariant> &chave) const;
+    int compara(const QVariant &a, const QVariant &b, TipoCampo t) const;
+    std::vector<QVariant> chaveDe(const QVariantList &valores) const;
+    int limiteInferior(const std::vector<QVariant> &chave) const;
+    void ordena();
+
+    std::vector<Indice> m_indices;
+    int m_indiceAtivo = -1;
+    QCollator m_colacao;
+};
+
+} // namespace vx::db

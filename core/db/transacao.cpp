@@ -1,0 +1,156 @@
+#include "core/db/transacao.h"
+
+#include "core/db/conexao.h"
+#include "core/db/dataset.h"
+#include "core/db/fb_interno.h"
+
+#include <algorithm>
+
+using namespace Firebird;
+
+namespace vx::db {
+
+using namespace interno;
+
+Transacao::Transacao(Conexao *conexao, const QString &nome)
+    : m_nome(nome)
+{
+    setConexao(conexao);
+}
+
+Transacao::~Transacao()
+{
+    try {
+        if (ativa())
+            rollback();
+    } catch (...) {
+    }
+    for (DataSet *ds : std::vector<DataSet *>(m_dataSets))
+        ds->transacaoDestruida();
+    if (m_conexao)
+        m_conexao->desregistra(this);
+}
+
+void Transacao::setConexao(Conexao *c)
+{
+    if (c == m_conexao)
+        return;
+    if (ativa())
+        throw ErroBanco(QStringLiteral("A transação %1 está ativa; não pode trocar de conexão.").arg(m_nome));
+    if (m_conexao)
+        m_conexao->desregistra(this);
+    m_conexao = c;
+    if (m_conexao)
+        m_conexao->registra(this);
+}
+
+void Transacao::inicia()
+{
+    if (ativa())
+        throw ErroBanco(QStringLiteral("A transação %1 já está ativa.").arg(m_nome));
+    if (!m_conexao || !m_conexao->conectado())
+        throw ErroBanco(QStringLiteral("A transação %1 não tem conexão aberta com o banco de dados.").arg(m_nome));
+    ThrowStatusWrapper &st = status();
+    try {
+        if (m_isolamento == Isolamento::Padrao) {
+            m_tr = m_conexao->anexo()->startTransaction(&st, 0, nullptr);
+        } else {
+            const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
+                                         isc_tpb_rec_version, isc_tpb_wait};
+            m_tr = m_conexao->anexo()->startTransaction(&st, sizeof tpb, tpb);
+        }
+    } catch (const FbException &e) {
+        lanca(e);
+    }
+}
+
+void Transacao::exigeAtiva(const char *operacao) const
+{
+    if (!ativa())
+        throw ErroBanco(QStringLiteral("%1: a transação %2 não está ativa.").arg(QLatin1String(operacao), m_nome));
+}
+
+void Transacao::commit()
+{
+    exigeAtiva("Commit");
+    ThrowStatusWrapper &st = status();
+    try {
+        m_tr->commit(&st);   // releases the interface on success
+        m_tr = nullptr;
+    } catch (const FbException &e) {
+        lanca(e);   // still active: the datasets keep their rows
+    }
+    fechaDataSets();
+}
+
+void Transacao::commitRetaining()
+{
+    exigeAtiva("CommitRetaining");
+    ThrowStatusWrapper &st = status();
+    try {
+        m_tr->commitRetaining(&st);
+    } catch (const FbException &e) {
+        lanca(e);
+    }
+}
+
+void Transacao::rollback()
+{
+    exigeAtiva("Rollback");
+    ThrowStatusWrapper &st = status();
+    try {
+        m_tr->rollback(&st);
+        m_tr = nullptr;
+    } catch (const FbException &e) {
+        // The transaction is gone either way (e.g. the connection was lost).
+        m_tr->release();
+        m_tr = nullptr;
+        fechaDataSets();
+        lanca(e);
+    }
+    fechaDataSets();
+}
+
+void Transacao::rollbackRetaining()
+{
+    exigeAtiva("RollbackRetaining");
+    ThrowStatusWrapper &st = status();
+    try {
+        m_tr->rollbackRetaining(&st);
+    } catch (const FbException &e) {
+        lanca(e);
+    }
+}
+
+void Transacao::vincula(DataSet *ds)
+{
+    if (std::find(m_dataSets.begin(), m_dataSets.end(), ds) == m_dataSets.end())
+        m_dataSets.push_back(ds);
+}
+
+void Transacao::desvincula(DataSet *ds)
+{
+    m_dataSets.erase(std::remove(m_dataSets.begin(), m_dataSets.end(), ds), m_dataSets.end());
+}
+
+void Transacao::fechaDataSets()
+{
+    // The transaction has ended: its datasets close (with their events; an after-close
+    // handler that ends the transaction finds it inactive already).
+    for (DataSet *ds : std::vector<DataSet *>(m_dataSets)) {
+        if (ds->active())
+            ds->transacaoEncerrada();
+    }
+}
+
+void Transacao::conexaoEncerrada()
+{
+    try {
+        if (ativa())
+            rollback();
+    } catch (...) {
+    }
+    m_conexao = nullptr;
+}
+
+} // namespace vx::db

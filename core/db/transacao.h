@@ -1,0 +1,69 @@
+#pragma once
+// A transaction on the one connection (the data modules' IBTr... components).  Datasets are
+// bound to a transaction; two datasets may share one.  Ending the transaction (commit or
+// rollback, not the retaining forms) closes every dataset bound to it, because their rows
+// and cursors belong to it.
+
+#include <QString>
+#include <vector>
+
+namespace Firebird {
+class ITransaction;
+}
+
+namespace vx::db {
+
+class Conexao;
+class DataSet;
+
+class Transacao
+{
+public:
+    enum class Isolamento {
+        Padrao,              // the server's default: snapshot (concurrency), wait
+        LeituraConfirmada    // read committed (record versions), wait
+    };
+
+    explicit Transacao(Conexao *conexao = nullptr, const QString &nome = QString());
+    ~Transacao();   // an active transaction is rolled back
+    Transacao(const Transacao &) = delete;
+    Transacao &operator=(const Transacao &) = delete;
+
+    QString nome() const { return m_nome; }
+    void setNome(const QString &n) { m_nome = n; }
+    Conexao *conexao() const { return m_conexao; }
+    // Only while inactive.
+    void setConexao(Conexao *c);
+    Isolamento isolamento() const { return m_isolamento; }
+    // Takes effect at the next start.
+    void setIsolamento(Isolamento i) { m_isolamento = i; }
+
+    // Starts the transaction.  Throws ErroBanco when it is active already or the connection
+    // is closed.
+    void inicia();
+    void commit();
+    // Commits and keeps the transaction (and its datasets) open.
+    void commitRetaining();
+    void rollback();
+    void rollbackRetaining();
+    bool ativa() const { return m_tr != nullptr; }
+
+    // For the data-access layer.
+    Firebird::ITransaction *handle() const { return m_tr; }
+    void vincula(DataSet *ds);
+    void desvincula(DataSet *ds);
+    // The connection is going away: roll back and forget it.
+    void conexaoEncerrada();
+
+private:
+    void exigeAtiva(const char *operacao) const;
+    void fechaDataSets();
+
+    Conexao *m_conexao = nullptr;
+    QString m_nome;
+    Isolamento m_isolamento = Isolamento::Padrao;
+    Firebird::ITransaction *m_tr = nullptr;
+    std::vector<DataSet *> m_dataSets;
+};
+
+} // namespace vx::db

@@ -1,0 +1,426 @@
+#include "core/schema/catalogo.h"
+
+#include <QFile>
+#include <QHash>
+#include <QRegularExpression>
+#include <QTextStream>
+
+#include <stdexcept>
+
+// The catalogue travels inside the library as a Qt resource; a static library's resource
+// initialiser is only linked in when something names it, hence this explicit call (it must
+// stand outside any namespace).
+static void iniciaRecursosSchema()
+{
+    Q_INIT_RESOURCE(schema);
+}
+
+namespace vx::schema {
+
+namespace {
+
+struct Catalogo {
+    QList<Tabela> tabelas;
+    QHash<QString, int> porNome;     // upper-case table name -> index
+    QHash<QString, int> porDataset;  // upper-case dataset name -> index
+    QStringList geradoresDoPrograma; // drawn through IncGerador, upper case
+};
+
+[[noreturn]] void falha(int linha, const QString &texto)
+{
+    // The catalogue is part of the program: a line it cannot read is a defect of the build.
+    throw std::logic_error(QStringLiteral("catálogo do banco, linha %1: %2")
+                               .arg(linha).arg(texto).toStdString());
+}
+
+bool leTipo(const QString &texto, Coluna &c)
+{
+    static const QRegularExpression reTam(QStringLiteral("^(VARCHAR|CHAR)\\((\\d+)\\)$"));
+    static const QRegularExpression reNum(QStringLiteral("^NUMERIC\\((\\d+),(\\d+)\\)$"));
+    const QString t = texto.toUpper();
+    auto m = reTam.match(t);
+    if (m.hasMatch()) {
+        c.tipo = m.captured(1) == QLatin1String("VARCHAR") ? TipoColuna::VarChar : TipoColuna::Char;
+        c.tamanho = m.captured(2).toInt();
+        return c.tamanho > 0;
+    }
+    m = reNum.match(t);
+    if (m.hasMatch()) {
+        c.tipo = TipoColuna::Numeric;
+        c.precisao = m.captured(1).toInt();
+        c.escala = m.captured(2).toInt();
+        return c.precisao >= 1 && c.precisao <= 18 && c.escala <= c.precisao;
+    }
+    static const QHash<QString, TipoColuna> simples = {
+        {QStringLiteral("INTEGER"), TipoColuna::Integer},
+        {QStringLiteral("SMALLINT"), TipoColuna::SmallInt},
+        {QStringLiteral("BIGINT"), TipoColuna::BigInt},
+        {QStringLiteral("DOUBLE"), TipoColuna::Double},
+        {QStringLiteral("DATE"), TipoColuna::Date},
+        {QStringLiteral("TIME"), TipoColuna::Time},
+        {QStringLiteral("TIMESTAMP"), TipoColuna::Timestamp},
+        {QStringLiteral("BLOB"), TipoColuna::Blob},
+    };
+    auto it = simples.find(t);
+    if (it == simples.end())
+        return false;
+    c.tipo = it.value();
+    return true;
+}
+
+// "NOME TIPO [marcas...] | rotulo | exibicao"
+Coluna leColuna(int linha, const QString &resto, bool comOrigem)
+{
+    const QStringList partes = resto.split(QLatin1Char('|'));
+    if (partes.size() != 3)
+        falha(linha, QStringLiteral("coluna sem rótulo e exibição: ") + resto);
+    const QStringList palavras = partes[0].split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (palavras.size() < 2)
+        falha(linha, QStringLiteral("coluna sem tipo: ") + resto);
+    Coluna c;
+    c.nome = palavras[0];
+    if (!leTipo(palavras[1], c))
+        falha(linha, QStringLiteral("tipo desconhecido: ") + palavras[1]);
+    int i = 2;
+    if (comOrigem) {
+        if (palavras.size() < 3)
+            falha(linha, QStringLiteral("coluna juntada sem origem: ") + resto);
+        c.origem = palavras[i++];
+    }
+    for (; i < palavras.size(); ++i) {
+        const QString &p = palavras[i];
+        if (p == QLatin1String("banco"))
+            c.atribuidaPeloBanco = true;
+        else if (p == QLatin1String("fora"))
+            c.foraDosComandos = true;
+        else if (p.startsWith(QLatin1String("gerador=")))
+            c.gerador = p.mid(8).toUpper();
+        else
+            falha(linha, QStringLiteral("marca desconhecida: ") + p);
+    }
+    c.rotulo = partes[1].trimmed();
+    c.exibicao = partes[2].trimmed();
+    return c;
+}
+
+Catalogo carrega()
+{
+    iniciaRecursosSchema();
+    QFile arq(QStringLiteral(":/schema/catalogo.txt"));
+    if (!arq.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw std::logic_error("catálogo do banco ausente dos recursos do programa");
+    QTextStream in(&arq);
+    in.setEncoding(QStringConverter::Utf8);
+
+    Catalogo cat;
+    Tabela *t = nullptr;
+    int numLinha = 0;
+    while (!in.atEnd()) {
+        const QString bruta = in.readLine();
+        ++numLinha;
+        const QString linha = bruta.trimmed();
+        if (linha.isEmpty() || linha.startsWith(QLatin1Char('#')))
+            continue;
+        const int esp = linha.indexOf(QLatin1Char(' '));
+        const QString palavra = esp < 0 ? linha : linha.left(esp);
+        const QString resto = esp < 0 ? QString() : linha.mid(esp + 1).trimmed();
+
+        if (palavra == QLatin1String("tabela")) {
+            if (resto.isEmpty() || cat.porNome.contains(resto.toUpper()))
+                falha(numLinha, QStringLiteral("tabela sem nome ou repetida: ") + resto);
+            cat.tabelas.append(Tabela());
+            t = &cat.tabelas.last();
+            t->nome = resto.toUpper();
+            cat.porNome.insert(t->nome, cat.tabelas.size() - 1);
+            continue;
+        }
+        if (palavra == QLatin1String("gerador")) {
+            cat.geradoresDoPrograma.append(resto.toUpper());
+            continue;
+        }
+        if (!t)
+            falha(numLinha, QStringLiteral("linha fora de uma tabela: ") + linha);
+
+        if (palavra == QLatin1String("modulo"))
+            t->modulo = resto;
+        else if (palavra == QLatin1String("dataset"))
+            t->dataset = resto;
+        else if (palavra == QLatin1String("transacao"))
+            t->transacao = resto;
+        else if (palavra == QLatin1String("select"))
+            t->selectPadrao += (t->selectPadrao.isEmpty() ? QString() : QStringLiteral("\n")) + resto;
+        else if (palavra == QLatin1String("chave"))
+            t->chave = resto.toUpper().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        else if (palavra == QLatin1String("guarda"))
+            t->guarda = true;
+        else if (palavra == QLatin1String("umalinha"))
+            t->umaLinha = true;
+        else if (palavra == QLatin1String("carimbada"))
+            t->carimbada = true;
+        else if (palavra == QLatin1String("sem-indice-chave"))
+            t->indiceChave = false;
+        else if (palavra == QLatin1String("indice"))
+            t->indices.append(resto.toUpper().remove(QLatin1Char(' ')));
+        else if (palavra == QLatin1String("comandos")) {
+            for (const QString &c : resto.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                if (c == QLatin1String("inserir"))
+                    t->comandos |= Inserir;
+                else if (c == QLatin1String("modificar"))
+                    t->comandos |= Modificar;
+                else if (c == QLatin1String("excluir"))
+                    t->comandos |= Excluir;
+                else if (c == QLatin1String("atualizar"))
+                    t->comandos |= Atualizar;
+                else
+                    falha(numLinha, QStringLiteral("comando desconhecido: ") + c);
+            }
+        } else if (palavra == QLatin1String("coluna"))
+            t->colunas.append(leColuna(numLinha, resto, false));
+        else if (palavra == QLatin1String("calculada"))
+            t->calculadas.append(leColuna(numLinha, resto, false));
+        else if (palavra == QLatin1String("juntada"))
+            t->juntadas.append(leColuna(numLinha, resto, true));
+        else
+            falha(numLinha, QStringLiteral("palavra desconhecida: ") + palavra);
+    }
+
+    // Checks that catch a mistyped catalogue at the first use rather than in the database.
+    for (int i = 0; i < cat.tabelas.size(); ++i) {
+        const Tabela &tab = cat.tabelas[i];
+        if (tab.colunas.isEmpty())
+            throw std::logic_error(("tabela sem colunas: " + tab.nome).toStdString());
+        for (const QString &k : tab.chave)
+            if (!tab.coluna(k))
+                throw std::logic_error(("chave fora das colunas: " + tab.nome + "." + k).toStdString());
+        for (const QString &ind : tab.indices)
+            for (const QString &k : ind.split(QLatin1Char(',')))
+                if (!tab.coluna(k))
+                    throw std::logic_error(("índice fora das colunas: " + tab.nome + "." + k).toStdString());
+        if ((tab.guarda || tab.carimbada) && (!tab.coluna(QStringLiteral("UDHUM")) || !tab.coluna(QStringLiteral("FLAG"))))
+            throw std::logic_error(("tabela carimbada sem UDHUM/FLAG: " + tab.nome).toStdString());
+        if ((tab.comandos & (Modificar | Excluir)) && tab.chave.isEmpty() && !tab.umaLinha)
+            throw std::logic_error(("tabela sem chave para modificar/excluir: " + tab.nome).toStdString());
+        if (!tab.dataset.isEmpty())
+            cat.porDataset.insert(tab.dataset.toUpper(), i);
+    }
+    return cat;
+}
+
+const Catalogo &catalogo()
+{
+    static const Catalogo cat = carrega();
+    return cat;
+}
+
+QStringList nomesColunas(const Tabela &t, const QString &prefixo)
+{
+    QStringList r;
+    for (const Coluna &c : t.colunas)
+        if (!c.foraDosComandos)
+            r << prefixo + c.nome;
+    return r;
+}
+
+// The condition that names the row: the key with its old values (modify and delete, with
+// the stamp guard where the table has it) or its new values (refresh).
+QString condicao(const Tabela &t, bool valoresAntigos)
+{
+    QStringList termos;
+    const QString p = valoresAntigos ? QStringLiteral(":OLD_") : QStringLiteral(":");
+    for (const QString &k : t.chave)
+        termos << k + QStringLiteral(" = ") + p + k;
+    if (valoresAntigos && t.guarda) {
+        termos << QStringLiteral("UDHUM = :OLD_UDHUM");
+        termos << QStringLiteral("FLAG = :OLD_FLAG");
+    }
+    return termos.join(QStringLiteral(" and "));
+}
+
+} // namespace
+
+const Coluna *Tabela::coluna(const QString &nomeColuna) const
+{
+    for (const Coluna &c : colunas)
+        if (c.nome.compare(nomeColuna, Qt::CaseInsensitive) == 0)
+            return &c;
+    return nullptr;
+}
+
+const QList<Tabela> &tabelas()
+{
+    return catalogo().tabelas;
+}
+
+const Tabela *tabela(const QString &nome)
+{
+    const Catalogo &cat = catalogo();
+    auto it = cat.porNome.find(nome.trimmed().toUpper());
+    return it == cat.porNome.end() ? nullptr : &cat.tabelas[it.value()];
+}
+
+const Tabela *tabelaDoDataset(const QString &dataset)
+{
+    const Catalogo &cat = catalogo();
+    auto it = cat.porDataset.find(dataset.trimmed().toUpper());
+    return it == cat.porDataset.end() ? nullptr : &cat.tabelas[it.value()];
+}
+
+QString geradorDaColuna(const Tabela &t, const Coluna &c)
+{
+    return QStringLiteral("GEN_%1_%2").arg(t.nome, c.nome.toUpper());
+}
+
+QString gatilhoDaColuna(const Tabela &t, const Coluna &c)
+{
+    return QStringLiteral("TG_%1_%2").arg(t.nome, c.nome.toUpper());
+}
+
+QStringList geradores()
+{
+    QStringList r = catalogo().geradoresDoPrograma;
+    for (const Tabela &t : tabelas())
+        for (const Coluna &c : t.colunas)
+            if (c.atribuidaPeloBanco)
+                r << geradorDaColuna(t, c);
+    return r;
+}
+
+QString sqlInsert(const Tabela &t)
+{
+    if (!(t.comandos & Inserir))
+        return {};
+    return QStringLiteral("insert into %1\n  (%2)\nvalues\n  (%3)")
+        .arg(t.nome, nomesColunas(t, QString()).join(QStringLiteral(", ")),
+             nomesColunas(t, QStringLiteral(":")).join(QStringLiteral(", ")));
+}
+
+QString sqlModify(const Tabela &t)
+{
+    if (!(t.comandos & Modificar))
+        return {};
+    QStringList sets;
+    for (const QString &c : nomesColunas(t, QString()))
+        sets << c + QStringLiteral(" = :") + c;
+    QString sql = QStringLiteral("update %1 set\n  %2").arg(t.nome, sets.join(QStringLiteral(",\n  ")));
+    if (!t.umaLinha)
+        sql += QStringLiteral("\nwhere\n  ") + condicao(t, true);
+    return sql;
+}
+
+QString sqlDelete(const Tabela &t)
+{
+    if (!(t.comandos & Excluir))
+        return {};
+    return QStringLiteral("delete from %1\nwhere\n  %2").arg(t.nome, condicao(t, true));
+}
+
+QString sqlRefresh(const Tabela &t)
+{
+    if (!(t.comandos & Atualizar))
+        return {};
+    QString sql = QStringLiteral("select\n  %1\nfrom %2")
+                      .arg(nomesColunas(t, QString()).join(QStringLiteral(", ")), t.nome);
+    if (!t.umaLinha && !t.chave.isEmpty())
+        sql += QStringLiteral("\nwhere\n  ") + condicao(t, false);
+    return sql;
+}
+
+QString tipoSql(const Coluna &c)
+{
+    switch (c.tipo) {
+    case TipoColuna::VarChar:
+        return QStringLiteral("VARCHAR(%1) CHARACTER SET UTF8").arg(c.tamanho);
+    case TipoColuna::Char:
+        return QStringLiteral("CHAR(%1) CHARACTER SET UTF8").arg(c.tamanho);
+    case TipoColuna::Integer:
+        return QStringLiteral("INTEGER");
+    case TipoColuna::SmallInt:
+        return QStringLiteral("SMALLINT");
+    case TipoColuna::BigInt:
+        return QStringLiteral("BIGINT");
+    case TipoColuna::Numeric:
+        return QStringLiteral("NUMERIC(%1,%2)").arg(c.precisao).arg(c.escala);
+    case TipoColuna::Double:
+        return QStringLiteral("DOUBLE PRECISION");
+    case TipoColuna::Date:
+        return QStringLiteral("DATE");
+    case TipoColuna::Time:
+        return QStringLiteral("TIME");
+    case TipoColuna::Timestamp:
+        return QStringLiteral("TIMESTAMP");
+    case TipoColuna::Blob:
+        return QStringLiteral("BLOB SUB_TYPE TEXT CHARACTER SET UTF8");
+    }
+    return {};
+}
+
+namespace {
+
+// Before-insert trigger of a column assigned by the database: fills it from its generator
+// when the insert leaves it empty.  A code given explicitly (a seed row, an import) moves
+// the generator past it, so that later codes are still higher than every code in the table.
+QString gatilho(const Tabela &t, const Coluna &c)
+{
+    const QString g = geradorDaColuna(t, c);
+    const QString n = QStringLiteral("NEW.") + c.nome;
+    const bool texto = c.tipo == TipoColuna::VarChar || c.tipo == TipoColuna::Char;
+    QString corpo;
+    if (texto) {
+        corpo = QStringLiteral(
+                    "  IF (%1 IS NULL OR TRIM(%1) = '') THEN\n"
+                    "    %1 = NEXT VALUE FOR %2;\n"
+                    "  ELSE IF (TRIM(%1) SIMILAR TO '[0-9]{1,18}') THEN\n"
+                    "  BEGIN\n"
+                    "    ATUAL = GEN_ID(%2, 0);\n"
+                    "    IF (CAST(TRIM(%1) AS BIGINT) > ATUAL) THEN\n"
+                    "      ATUAL = GEN_ID(%2, CAST(TRIM(%1) AS BIGINT) - ATUAL);\n"
+                    "  END\n")
+                    .arg(n, g);
+    } else {
+        corpo = QStringLiteral(
+                    "  IF (%1 IS NULL) THEN\n"
+                    "    %1 = NEXT VALUE FOR %2;\n"
+                    "  ELSE\n"
+                    "  BEGIN\n"
+                    "    ATUAL = GEN_ID(%2, 0);\n"
+                    "    IF (%1 > ATUAL) THEN\n"
+                    "      ATUAL = GEN_ID(%2, %1 - ATUAL);\n"
+                    "  END\n")
+                    .arg(n, g);
+    }
+    return QStringLiteral("CREATE TRIGGER %1 FOR %2\nACTIVE BEFORE INSERT POSITION 0\nAS\n"
+                          "DECLARE VARIABLE ATUAL BIGINT;\nBEGIN\n%3END")
+        .arg(gatilhoDaColuna(t, c), t.nome, corpo);
+}
+
+} // namespace
+
+QStringList ddl()
+{
+    QStringList r;
+    for (const QString &g : geradores())
+        r << QStringLiteral("CREATE SEQUENCE ") + g;
+    for (const Tabela &t : tabelas()) {
+        QStringList defs;
+        for (const Coluna &c : t.colunas)
+            defs << QStringLiteral("  ") + c.nome + QLatin1Char(' ') + tipoSql(c);
+        r << QStringLiteral("CREATE TABLE %1 (\n%2\n)").arg(t.nome, defs.join(QStringLiteral(",\n")));
+    }
+    for (const Tabela &t : tabelas())
+        for (const Coluna &c : t.colunas)
+            if (c.atribuidaPeloBanco)
+                r << gatilho(t, c);
+    // Row keys are indexed but never unique: a deleted row stays beside the live row that
+    // may later take the same key.
+    for (const Tabela &t : tabelas()) {
+        if (t.indiceChave && !t.chave.isEmpty())
+            r << QStringLiteral("CREATE INDEX IX_%1_CHAVE ON %1 (%2)").arg(t.nome, t.chave.join(QStringLiteral(", ")));
+        int n = 0;
+        for (const QString &ind : t.indices)
+            r << QStringLiteral("CREATE INDEX IX_%1_%2 ON %1 (%3)")
+                     .arg(t.nome).arg(++n).arg(QString(ind).replace(QLatin1Char(','), QStringLiteral(", ")));
+    }
+    return r;
+}
+
+} // namespace vx::schema

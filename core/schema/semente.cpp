@@ -1,0 +1,281 @@
+#include "core/schema/semente.h"
+
+#include "core/db/conexao.h"
+#include "core/db/fixo.h"
+#include "core/relogio.h"
+#include "core/schema/catalogo.h"
+#include "core/usecundaria.h"
+
+#include <QDate>
+#include <QFile>
+#include <QTextStream>
+
+#include <algorithm>
+
+namespace vx::schema {
+
+namespace {
+
+[[noreturn]] void falhaSemente(const QString &texto)
+{
+    throw vx::db::ErroBanco(QStringLiteral("Dados iniciais do banco: ") + texto);
+}
+
+// One line of a seed file split into fields: ';' separates, a field may be enclosed in
+// double quotes ("" inside stands for one quote).
+QStringList separaCampos(const QString &linha)
+{
+    QStringList campos;
+    QString atual;
+    bool aspas = false;
+    for (int i = 0; i < linha.size(); ++i) {
+        const QChar c = linha[i];
+        if (aspas) {
+            if (c == QLatin1Char('"')) {
+                if (i + 1 < linha.size() && linha[i + 1] == QLatin1Char('"')) {
+                    atual += c;
+                    ++i;
+                } else {
+                    aspas = false;
+                }
+            } else {
+                atual += c;
+            }
+        } else if (c == QLatin1Char('"') && atual.isEmpty()) {
+            aspas = true;
+        } else if (c == QLatin1Char(';')) {
+            campos << atual;
+            atual.clear();
+        } else {
+            atual += c;
+        }
+    }
+    campos << atual;
+    return campos;
+}
+
+// The value of a seed field for its column: an empty field is null; numbers and dates are
+// read in the file's own notation ("12.5", "2024-01-31").
+QVariant valorDaColuna(const Coluna &col, const QString &texto, const QString &onde)
+{
+    const QString t = texto.trimmed();
+    if (t.isEmpty())
+        return QVariant();
+    bool ok = true;
+    QVariant v;
+    switch (col.tipo) {
+    case TipoColuna::VarChar:
+    case TipoColuna::Char:
+    case TipoColuna::Blob:
+        if (col.tipo != TipoColuna::Blob && texto.size() > col.tamanho)
+            falhaSemente(QStringLiteral("%1: texto maior que %2 caracteres em %3").arg(onde).arg(col.tamanho).arg(col.nome));
+        return texto;
+    case TipoColuna::Integer:
+    case TipoColuna::SmallInt:
+    case TipoColuna::BigInt:
+        v = t.toLongLong(&ok);
+        break;
+    case TipoColuna::Numeric:
+        v = QVariant::fromValue(Fixo::deTexto(QString(t).replace(QLatin1Char('.'), QLatin1Char(',')), &ok));
+        break;
+    case TipoColuna::Double:
+        v = t.toDouble(&ok);
+        break;
+    case TipoColuna::Date: {
+        const QDate d = QDate::fromString(t, Qt::ISODate);
+        ok = d.isValid();
+        v = d;
+        break;
+    }
+    case TipoColuna::Time:
+    case TipoColuna::Timestamp:
+        v = t;
+        break;
+    }
+    if (!ok)
+        falhaSemente(QStringLiteral("%1: valor inválido \"%2\" para %3").arg(onde, t, col.nome));
+    return v;
+}
+
+const Tabela &tabelaSemente(const QString &nome)
+{
+    const Tabela *t = tabela(nome);
+    if (!t)
+        falhaSemente(QStringLiteral("tabela desconhecida ") + nome);
+    return *t;
+}
+
+// Bytes a value of the column takes in a statement's message (a rough upper bound).
+int bytesDaColuna(const Coluna &c)
+{
+    switch (c.tipo) {
+    case TipoColuna::VarChar:
+    case TipoColuna::Char:
+        return c.tamanho * 4 + 4;
+    default:
+        return 10;
+    }
+}
+
+// Inserts rows of one table.  `colunas` names the columns the values fill, in order; the
+// stamped tables get FLAG 1 (inserted) and the seed stamp besides.  Rows go in blocks of
+// inserts (EXECUTE BLOCK with every value a parameter), so that thousands of rows take a
+// few transactions instead of one each.
+void insere(vx::db::Conexao &con, const Tabela &t, QStringList colunas, const std::vector<QVariantList> &linhas,
+            const QString &carimbo)
+{
+    if (t.carimbada)
+        colunas << QStringLiteral("UDHUM") << QStringLiteral("FLAG");
+    QList<const Coluna *> cols;
+    int bytesLinha = 0;
+    for (const QString &c : colunas) {
+        cols << t.coluna(c);
+        bytesLinha += bytesDaColuna(*cols.last());
+    }
+    const int porBloco = std::max(1, std::min(200, 30000 / std::max(1, bytesLinha)));
+    const QString listaColunas = colunas.join(QStringLiteral(", "));
+
+    size_t i = 0;
+    while (i < linhas.size()) {
+        const size_t n = std::min(linhas.size() - i, size_t(porBloco));
+        QStringList declaracoes;
+        QStringList inserts;
+        QVariantList params;
+        for (size_t k = 0; k < n; ++k) {
+            QStringList marcas;
+            QVariantList valores = linhas[i + k];
+            if (t.carimbada)
+                valores << carimbo << 1;
+            for (int j = 0; j < cols.size(); ++j) {
+                const QString p = QStringLiteral("P%1").arg(params.size());
+                declaracoes << p + QLatin1Char(' ') + tipoSql(*cols[j]) + QStringLiteral(" = ?");
+                marcas << QLatin1Char(':') + p;
+                params << valores[j];
+            }
+            inserts << QStringLiteral("  insert into %1 (%2) values (%3);")
+                           .arg(t.nome, listaColunas, marcas.join(QStringLiteral(", ")));
+        }
+        con.executa(QStringLiteral("execute block (%1)\nas\nbegin\n%2\nend")
+                        .arg(declaracoes.join(QStringLiteral(", ")), inserts.join(QLatin1Char('\n'))),
+                    params);
+        i += n;
+    }
+}
+
+// A seed file whose header names the table's columns: each line becomes one row, with the
+// fixed values added to every row.
+void insereArquivo(vx::db::Conexao &con, const QString &nomeTabela, const QString &arquivo, const QString &carimbo,
+                   const QStringList &colunasArquivo = {}, const QList<QPair<QString, QVariant>> &fixas = {})
+{
+    const Tabela &t = tabelaSemente(nomeTabela);
+    const ArquivoSemente dados = leArquivoSemente(arquivo);
+    const QStringList colunas = colunasArquivo.isEmpty() ? dados.cabecalho : colunasArquivo;
+    if (colunas.size() != dados.cabecalho.size())
+        falhaSemente(arquivo + QStringLiteral(": cabeçalho com número de colunas diferente do esperado"));
+    QList<const Coluna *> cols;
+    for (const QString &c : colunas) {
+        const Coluna *col = t.coluna(c.trimmed());
+        if (!col)
+            falhaSemente(QStringLiteral("%1: coluna %2 fora da tabela %3").arg(arquivo, c, t.nome));
+        cols << col;
+    }
+    QStringList nomes;
+    for (const Coluna *c : cols)
+        nomes << c->nome;
+    for (const auto &f : fixas)
+        nomes << f.first;
+
+    std::vector<QVariantList> linhas;
+    linhas.reserve(dados.linhas.size());
+    int n = 1;
+    for (const QStringList &campos : dados.linhas) {
+        ++n;
+        const QString onde = QStringLiteral("%1, linha %2").arg(arquivo).arg(n);
+        if (campos.size() != cols.size())
+            falhaSemente(onde + QStringLiteral(": número de campos diferente do cabeçalho"));
+        QVariantList valores;
+        for (int i = 0; i < cols.size(); ++i)
+            valores << valorDaColuna(*cols[i], campos[i], onde);
+        for (const auto &f : fixas)
+            valores << f.second;
+        linhas.push_back(valores);
+    }
+    insere(con, t, nomes, linhas, carimbo);
+}
+
+// The settings row: one line per setting (column, value, what the value means).
+void insereControle(vx::db::Conexao &con)
+{
+    const Tabela &t = tabelaSemente(QStringLiteral("CONTROLE"));
+    const ArquivoSemente dados = leArquivoSemente(QStringLiteral("controle.csv"));
+    QStringList nomes;
+    QVariantList valores;
+    int n = 1;
+    for (const QStringList &campos : dados.linhas) {
+        ++n;
+        const QString onde = QStringLiteral("controle.csv, linha %1").arg(n);
+        if (campos.size() != 3)
+            falhaSemente(onde + QStringLiteral(": esperados coluna, valor e significado"));
+        const Coluna *col = t.coluna(campos[0].trimmed());
+        if (!col)
+            falhaSemente(onde + QStringLiteral(": coluna desconhecida ") + campos[0]);
+        nomes << col->nome;
+        valores << valorDaColuna(*col, campos[1], onde);
+    }
+    insere(con, t, nomes, {valores}, QString());
+}
+
+} // namespace
+
+ArquivoSemente leArquivoSemente(const QString &arquivo)
+{
+    tabelas();  // the seed files travel in the catalogue's resource
+    QFile f(QStringLiteral(":/schema/dados/") + arquivo);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        falhaSemente(QStringLiteral("arquivo ausente ") + arquivo);
+    QTextStream in(&f);
+    in.setEncoding(QStringConverter::Utf8);
+    ArquivoSemente r;
+    bool primeira = true;
+    while (!in.atEnd()) {
+        const QString linha = in.readLine();
+        if (linha.trimmed().isEmpty())
+            continue;
+        if (primeira) {
+            r.cabecalho = separaCampos(linha);
+            primeira = false;
+        } else {
+            r.linhas.push_back(separaCampos(linha));
+        }
+    }
+    return r;
+}
+
+QString carimboSemente()
+{
+    const QDateTime agora = agoraLocal();
+    const QString plano = QStringLiteral("SUPERVISOR") + QLatin1Char(' ') + agora.date().toString(QStringLiteral("yyyyMMdd"))
+                          + QLatin1Char(' ') + agora.time().toString(QStringLiteral("HH:mm"));
+    return Cripto(QStringLiteral("C"), plano, QStringLiteral("1") + NomeInternoApp);
+}
+
+void semeia(vx::db::Conexao &con)
+{
+    const QString carimbo = carimboSemente();
+    insereControle(con);
+    insereArquivo(con, QStringLiteral("EMPRESA"), QStringLiteral("empresa.csv"), carimbo);
+    insereArquivo(con, QStringLiteral("TAMANHO"), QStringLiteral("tamanho.csv"), carimbo);
+    insereArquivo(con, QStringLiteral("CLTIPO"), QStringLiteral("cltipo.csv"), carimbo);
+    insereArquivo(con, QStringLiteral("CARGO"), QStringLiteral("cargo.csv"), carimbo);
+    insereArquivo(con, QStringLiteral("TIPDOC"), QStringLiteral("tipdoc.csv"), carimbo);
+    insereArquivo(con, QStringLiteral("FPGTO"), QStringLiteral("fpgto.csv"), carimbo);
+    insereArquivo(con, QStringLiteral("PAPEDTIPO"), QStringLiteral("papedtipo.csv"), carimbo);
+    insereArquivo(con, QStringLiteral("MUNIC"), QStringLiteral("municipios.csv"), carimbo,
+                  {QStringLiteral("CODIGO"), QStringLiteral("CIDADE"), QStringLiteral("UF")});
+    insereArquivo(con, QStringLiteral("CFOP"), QStringLiteral("cfop.csv"), carimbo, {},
+                  {{QStringLiteral("UTIL"), QStringLiteral("Não")},
+                   {QStringLiteral("ALIQPJ"), QVariant::fromValue(Fixo())},
+                   {QStringLiteral("ALIQPF"), QVariant::fromValue(Fixo())}});
+}
+
+} // namespace vx::schema

@@ -1,0 +1,35 @@
+#pragma once
+// The rows a new database comes with: the settings row CONTROLE, the company row EMPRESA,
+// the size names TAMANHO, the municipalities MUNIC, the CFOP list, and the protected
+// default rows (client type 1, role 1 "Vendedor(a)", document types 1 to 3, payment form 1,
+// sale types 1 and 2).
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <vector>
+
+namespace vx::db {
+class Conexao;
+}
+
+namespace vx::schema {
+
+// Inserts every seed row into a database that has the schema and no rows (values go in as
+// statement parameters).  Throws vx::db::ErroBanco.
+void semeia(vx::db::Conexao &con);
+
+// The rows of a seed data file (a ';'-separated UTF-8 text with a header line; fields may be
+// double-quoted, "" standing for a quote inside).  `arquivo` names a file of the seed data
+// ("municipios.csv"); the header line is left out of the rows.
+struct ArquivoSemente {
+    QStringList cabecalho;
+    std::vector<QStringList> linhas;
+};
+ArquivoSemente leArquivoSemente(const QString &arquivo);
+
+// The audit stamp written on the seed rows of stamped tables: the installation user
+// "SUPERVISOR", today's date and the time, enciphered as every stamp of the program.
+QString carimboSemente();
+
+} // namespace vx::schema

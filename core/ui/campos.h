@@ -1,0 +1,57 @@
+#pragma once
+// Kinds of edit told by the object-name prefix, and what the numeric ones do.
+//
+//  - "IEd..." a quantity: left empty it becomes "0".
+//  - "REd..." an amount: left empty it becomes "0,00"; a number is rewritten with two
+//    decimals ("1234,5" -> "1234,50"), "," as decimal separator, no thousands separator.
+//  - In both, a typed "," or "." is the decimal separator ","; only digits, one
+//    separator and (where the form allows it) a leading minus can be typed or pasted.
+//  - "MEd..." a masked edit (QLineEdit with an input mask); holding only the mask's
+//    literal characters and blanks, it counts as empty.
+//
+// FormBase applies these to its edits (FormBase::configuraCampos); the functions are
+// public for forms that build edits at run time.
+
+#include <QString>
+#include <QValidator>
+
+class QLineEdit;
+class QWidget;
+
+namespace vx {
+
+enum class TipoCampo { Comum, Quantidade, Valor, Mascara };
+
+// By the object name: "IEd" Quantidade, "REd" Valor, "MEd" Mascara (each only for a
+// QLineEdit), anything else Comum.
+TipoCampo tipoCampo(const QWidget *campo);
+
+class ValidadorNumerico : public QValidator {
+    Q_OBJECT
+public:
+    explicit ValidadorNumerico(QObject *pai = nullptr, bool negativo = false);
+    void permiteNegativo(bool sim) { negativo_ = sim; }
+    bool negativoPermitido() const { return negativo_; }
+    // Turns "." into "," and refuses anything but digits, one separator and, when
+    // allowed, a leading minus.  Every text it does not refuse is acceptable, so an edit
+    // left half-typed ("-", "12,") still ends its editing normally.
+    State validate(QString &texto, int &pos) const override;
+
+private:
+    bool negativo_;
+};
+
+// The number in texto ("," or "." as separator, blanks around allowed) with two decimals,
+// halves away from zero: "1234,5" -> "1234,50", "-,5" -> "-0,50", "007" -> "7,00".
+// A text that is not such a number comes back unchanged, with *ok false.
+QString formataDuasCasas(const QString &texto, bool *ok = nullptr);
+
+// What leaving a numeric edit does: IEd empty -> "0"; REd empty -> "0,00", REd number ->
+// two decimals.  Other edits are left alone.
+void ajustaCampoNumerico(QLineEdit *campo);
+
+// True when the edit holds nothing (with an input mask: nothing but the mask's literal
+// characters and blanks).
+bool soMascara(const QLineEdit *campo);
+
+} // namespace vx

@@ -1,0 +1,343 @@
+#include "formbase.h"
+
+#include "campos.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDoubleSpinBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTextEdit>
+
+namespace vx {
+
+namespace {
+
+bool dentro(const QWidget *recipiente, const QWidget *w)
+{
+    return recipiente && w && (recipiente == w || recipiente->isAncestorOf(w));
+}
+
+// Widgets in which Enter has a meaning of its own.
+bool guardaEnter(QWidget *w, const QWidget *form)
+{
+    for (; w && w != form; w = w->parentWidget())
+        if (qobject_cast<QAbstractItemView *>(w) || qobject_cast<QPlainTextEdit *>(w)
+            || qobject_cast<QTextEdit *>(w))
+            return true;
+    return false;
+}
+
+// A field of the form, as opposed to the parts of another widget (the line edit of a spin
+// box or combo box, the editor of a grid cell).
+bool campoProprio(QWidget *w, const QWidget *form)
+{
+    for (QWidget *p = w->parentWidget(); p && p != form; p = p->parentWidget())
+        if (qobject_cast<QAbstractSpinBox *>(p) || qobject_cast<QComboBox *>(p)
+            || qobject_cast<QAbstractItemView *>(p))
+            return false;
+    return true;
+}
+
+// Keeps a counter raised while a rule runs, also when the rule throws.
+class Contador {
+public:
+    explicit Contador(int &n) : n_(n) { ++n_; }
+    ~Contador() { --n_; }
+    Contador(const Contador &) = delete;
+    Contador &operator=(const Contador &) = delete;
+
+private:
+    int &n_;
+};
+
+} // namespace
+
+FormBase::FormBase(QWidget *pai, Qt::WindowFlags flags) : QDialog(pai, flags)
+{
+    connect(qApp, &QApplication::focusChanged, this, &FormBase::trocaFoco);
+}
+
+FormBase::~FormBase()
+{
+    // The children are destroyed after this destructor and may still move the focus.
+    fechando_ = true;
+    disconnect(qApp, nullptr, this, nullptr);
+}
+
+// ---------------------------------------------------------------------------------------
+// Numeric edits
+
+void FormBase::configuraCampos()
+{
+    const auto edits = findChildren<QLineEdit *>();
+    for (QLineEdit *ed : edits) {
+        const TipoCampo tipo = tipoCampo(ed);
+        if (tipo != TipoCampo::Quantidade && tipo != TipoCampo::Valor)
+            continue;
+        if (numericos_.contains(ed))
+            continue;
+        ed->setValidator(new ValidadorNumerico(ed));
+        numericos_.append(ed);
+    }
+}
+
+void FormBase::permiteNegativo(QLineEdit *campo, bool sim)
+{
+    configuraCampos();
+    if (auto *v = qobject_cast<ValidadorNumerico *>(const_cast<QValidator *>(campo->validator())))
+        v->permiteNegativo(sim);
+}
+
+void FormBase::ajustaNumerico(QWidget *w)
+{
+    for (const QPointer<QLineEdit> &ed : numericos_)
+        if (ed && ed == w) {
+            ajustaCampoNumerico(ed);
+            return;
+        }
+}
+
+void FormBase::limpaEdicoes(QWidget *raiz)
+{
+    if (!raiz)
+        raiz = this;
+    QList<QLineEdit *> edits = raiz->findChildren<QLineEdit *>();
+    if (auto *propria = qobject_cast<QLineEdit *>(raiz))
+        edits.prepend(propria);
+    for (QLineEdit *ed : edits) {
+        if (!campoProprio(ed, this))
+            continue;
+        switch (tipoCampo(ed)) {
+        case TipoCampo::Quantidade: ed->setText(QStringLiteral("0")); break;
+        case TipoCampo::Valor: ed->setText(QStringLiteral("0,00")); break;
+        case TipoCampo::Comum:
+        case TipoCampo::Mascara: ed->clear(); break;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Field-exit rules
+
+void FormBase::regraSaida(QWidget *campo, std::function<bool()> regra)
+{
+    for (Regra &r : regras_)
+        if (r.campo == campo) {
+            r.regra = std::move(regra);
+            return;
+        }
+    regras_.append({campo, std::move(regra)});
+}
+
+void FormBase::defineBotaoAbandonar(QAbstractButton *botao, bool acionadoPorEsc)
+{
+    botaoAbandonar_ = botao;
+    if (acionadoPorEsc)
+        botaoEsc_ = botao;
+}
+
+void FormBase::isentaSaida(QWidget *destino)
+{
+    isentos_.append(destino);
+}
+
+FormBase::Regra *FormBase::regraDe(QWidget *w)
+{
+    for (Regra &r : regras_)
+        if (dentro(r.campo, w))
+            return &r;
+    return nullptr;
+}
+
+bool FormBase::isento(QWidget *destino) const
+{
+    if (dentro(botaoAbandonar_, destino))
+        return true;
+    for (const QPointer<QWidget> &w : isentos_)
+        if (dentro(w, destino))
+            return true;
+    return false;
+}
+
+void FormBase::trocaFoco(QWidget *antigo, QWidget *novo)
+{
+    // Only a move between two controls of this form is an exit; the focus leaving for
+    // another window (a message box, a lookup list) or coming back from one is not.
+    if (emRegra_ > 0 || fechando_ || !isVisible() || !antigo || !novo)
+        return;
+    if (antigo->window() != this || novo->window() != this)
+        return;
+    Regra *r = regraDe(antigo);
+    if (r && dentro(r->campo, novo))
+        return;  // still inside the same field (the parts of a composite widget)
+    ajustaNumerico(antigo);
+    if (!r || isento(novo))
+        return;
+    executa(*r);
+}
+
+bool FormBase::executa(Regra &r)
+{
+    // Copies: the rule may change the list of rules.
+    const QPointer<QWidget> campo = r.campo;
+    const std::function<bool()> regra = r.regra;
+    if (!campo || !regra)
+        return true;
+    bool aceito = true;
+    {
+        Contador c(emRegra_);
+        aceito = regra();
+    }
+    if (!aceito && campo && !fechando_ && isVisible()) {
+        Contador c(emRegra_);
+        // As if the user had tabbed back: a line edit selects its text for retyping.
+        campo->setFocus(Qt::TabFocusReason);
+    }
+    return aceito;
+}
+
+bool FormBase::confereRegra(QWidget *campo)
+{
+    ajustaNumerico(campo);
+    for (Regra &r : regras_)
+        if (r.campo == campo)
+            return executa(r);
+    return true;
+}
+
+bool FormBase::confereRegras()
+{
+    const QList<Regra> copia = regras_;
+    for (const Regra &r : copia)
+        if (r.campo && r.campo->isEnabled() && !confereRegra(r.campo))
+            return false;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Register forms
+
+void FormBase::defineBotaoGravar(QAbstractButton *botao)
+{
+    const bool primeiraVez = botaoGravar_.isNull();
+    botaoGravar_ = botao;
+    reiniciaEdicao();
+    if (primeiraVez)
+        ligaMudancas(this);
+}
+
+void FormBase::ligaMudancas(QWidget *raiz)
+{
+    const auto filhos = raiz->findChildren<QWidget *>();
+    for (QWidget *w : filhos) {
+        if (!campoProprio(w, this))
+            continue;
+        auto muda = [this, w] {
+            if (!mudancaIgnorada(w))
+                marcaMudanca();
+        };
+        if (auto *ed = qobject_cast<QLineEdit *>(w)) {
+            connect(ed, &QLineEdit::textChanged, this, muda);
+        } else if (auto *cb = qobject_cast<QComboBox *>(w)) {
+            connect(cb, &QComboBox::currentIndexChanged, this, muda);
+            connect(cb, &QComboBox::editTextChanged, this, muda);
+        } else if (qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w)) {
+            connect(static_cast<QAbstractButton *>(w), &QAbstractButton::toggled, this, muda);
+        } else if (auto *sb = qobject_cast<QSpinBox *>(w)) {
+            connect(sb, &QSpinBox::valueChanged, this, muda);
+        } else if (auto *ds = qobject_cast<QDoubleSpinBox *>(w)) {
+            connect(ds, &QDoubleSpinBox::valueChanged, this, muda);
+        } else if (auto *de = qobject_cast<QDateTimeEdit *>(w)) {
+            connect(de, &QDateTimeEdit::dateTimeChanged, this, muda);
+        } else if (auto *pt = qobject_cast<QPlainTextEdit *>(w)) {
+            connect(pt, &QPlainTextEdit::textChanged, this, muda);
+        } else if (auto *te = qobject_cast<QTextEdit *>(w)) {
+            connect(te, &QTextEdit::textChanged, this, muda);
+        }
+    }
+}
+
+void FormBase::ignoraMudanca(QWidget *campo)
+{
+    ignorados_.append(campo);
+}
+
+bool FormBase::mudancaIgnorada(QWidget *w) const
+{
+    for (const QPointer<QWidget> &i : ignorados_)
+        if (dentro(i, w))
+            return true;
+    return false;
+}
+
+void FormBase::marcaMudanca()
+{
+    alterado_ = true;
+    if (botaoGravar_)
+        botaoGravar_->setEnabled(true);
+}
+
+void FormBase::reiniciaEdicao()
+{
+    alterado_ = false;
+    if (botaoGravar_)
+        botaoGravar_->setEnabled(false);
+}
+
+// ---------------------------------------------------------------------------------------
+// Keyboard, showing and closing
+
+void FormBase::keyPressEvent(QKeyEvent *evento)
+{
+    const int tecla = evento->key();
+    const bool semModificador = (evento->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) && semModificador) {
+        QWidget *foco = focusWidget();
+        if (guardaEnter(foco, this)) {
+            evento->ignore();
+            return;
+        }
+        auto *botao = qobject_cast<QAbstractButton *>(foco);
+        if (botao && !qobject_cast<QCheckBox *>(botao) && !qobject_cast<QRadioButton *>(botao))
+            botao->click();
+        else
+            focusNextChild();
+        evento->accept();
+        return;
+    }
+    if (tecla == Qt::Key_Escape && semModificador) {
+        if (botaoEsc_ && botaoEsc_->isVisible() && botaoEsc_->isEnabled())
+            botaoEsc_->click();
+        else if (fechaComEsc_)
+            reject();
+        evento->accept();
+        return;
+    }
+    QDialog::keyPressEvent(evento);
+}
+
+void FormBase::showEvent(QShowEvent *evento)
+{
+    configuraCampos();
+    QDialog::showEvent(evento);
+}
+
+void FormBase::done(int resultado)
+{
+    // Hiding moves the focus; nothing of that is an exit.
+    const bool antes = fechando_;
+    fechando_ = true;
+    QDialog::done(resultado);
+    fechando_ = antes;
+}
+
+} // namespace vx

@@ -1,0 +1,98 @@
+#include "test_db_comum.h"
+
+#include "core/db/fixo.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+
+using namespace vx;
+using namespace vx::db;
+using vx::teste::BancoTemporario;
+
+using DbConexao = BancoTemporario;
+
+TEST_F(DbConexao, CriaAbreEExecutaComParametros)
+{
+    EXPECT_TRUE(con.conectado());
+    EXPECT_EQ(con.caminho(), caminho);
+    con.executa(QStringLiteral("create table T (CODIGO integer not null primary key, NOME varchar(40), "
+                               "VALOR numeric(18,2), QTD numeric(15,4), DT date, DH timestamp, OBS blob sub_type text, "
+                               "SIGLA char(3))"));
+    EXPECT_EQ(con.executa(QStringLiteral("insert into T (CODIGO, NOME, VALOR, QTD, DT, DH, OBS, SIGLA) values (?,?,?,?,?,?,?,?)"),
+                          {1, QStringLiteral("D'ÁVILA Ções"), QVariant::fromValue(Fixo::deTexto(QStringLiteral("1234,56"))),
+                           QStringLiteral("0,3333"), QDate(2024, 2, 29), QDateTime(QDate(1999, 12, 31), QTime(23, 59, 58)),
+                           QStringLiteral("linha 1\nlinha 2 ação"), QStringLiteral("AB")}),
+              1);
+    const auto linhas = con.linhas(QStringLiteral("select CODIGO, NOME, VALOR, QTD, DT, DH, OBS, SIGLA from T"));
+    ASSERT_EQ(linhas.size(), 1u);
+    const QVariantList &l = linhas[0];
+    EXPECT_EQ(l[0].toInt(), 1);
+    EXPECT_EQ(l[1].toString(), QStringLiteral("D'ÁVILA Ções"));
+    ASSERT_EQ(l[2].typeId(), qMetaTypeId<Fixo>());
+    EXPECT_EQ(l[2].value<Fixo>(), Fixo::deBruto(12345600));
+    EXPECT_EQ(l[3].value<Fixo>(), Fixo::deBruto(3333));
+    EXPECT_EQ(l[4].toDate(), QDate(2024, 2, 29));
+    EXPECT_EQ(l[5].toDateTime(), QDateTime(QDate(1999, 12, 31), QTime(23, 59, 58)));
+    EXPECT_EQ(l[6].toString(), QStringLiteral("linha 1\nlinha 2 ação"));
+    EXPECT_EQ(l[7].toString(), QStringLiteral("AB"));   // CHAR padding is not part of the value
+    EXPECT_EQ(con.valor(QStringLiteral("select count(*) from T where NOME = ?"), {QStringLiteral("D'ÁVILA Ções")}).toInt(), 1);
+    EXPECT_FALSE(con.valor(QStringLiteral("select NOME from T where CODIGO = ?"), {99}).isValid());
+    EXPECT_EQ(con.executa(QStringLiteral("update T set NOME = ? where CODIGO = ?"), {QVariant(), 1}), 1);
+    QVariant nulo = con.valor(QStringLiteral("select NOME from T where CODIGO = 1"));
+    EXPECT_TRUE(nulo.isValid());
+    EXPECT_TRUE(nulo.isNull());
+}
+
+TEST_F(DbConexao, ErrosViramErroBancoComCodigo)
+{
+    con.executa(QStringLiteral("create table T (CODIGO integer not null primary key, NOME varchar(5))"));
+    con.executa(QStringLiteral("insert into T values (?, ?)"), {1, QStringLiteral("abc")});
+    try {
+        con.executa(QStringLiteral("insert into T values (?, ?)"), {1, QStringLiteral("x")});
+        FAIL() << "chave duplicada aceita";
+    } catch (const ErroBanco &e) {
+        EXPECT_TRUE(e.chaveDuplicada()) << e.mensagem().toStdString();
+        EXPECT_EQ(e.codigoSql(), -803);
+    }
+    // Text longer than the column is refused, never cut.
+    EXPECT_THROW(con.executa(QStringLiteral("insert into T values (?, ?)"), {2, QStringLiteral("abcdef")}), ErroBanco);
+    EXPECT_THROW(con.executa(QStringLiteral("insert into T values (?, ?)"), {2, QStringLiteral("éééééé")}), ErroBanco);
+    EXPECT_EQ(con.executa(QStringLiteral("insert into T values (?, ?)"), {2, QStringLiteral("ééééé")}), 1);
+    EXPECT_THROW(con.executa(QStringLiteral("select * from NAOEXISTE")), ErroBanco);
+    EXPECT_THROW(con.executa(QStringLiteral("insert into T values (?, ?)"), {3}), ErroBanco);
+    // The failed statements left nothing behind.
+    EXPECT_EQ(con.valor(QStringLiteral("select count(*) from T")).toInt(), 2);
+}
+
+TEST_F(DbConexao, BancoExistenteOuCaminhoInvalido)
+{
+    EXPECT_THROW(Conexao::criaBanco(caminho, usuario(), senha()), ErroBanco);
+    Conexao outra;
+    EXPECT_THROW(outra.conecta(dir.filePath(QStringLiteral("naoexiste.fdb")), usuario(), senha()), ErroBanco);
+    EXPECT_FALSE(outra.conectado());
+    // Already connected: conecta does nothing.
+    con.conecta(dir.filePath(QStringLiteral("naoexiste.fdb")), usuario(), senha());
+    EXPECT_EQ(con.caminho(), caminho);
+    con.desconecta();
+    EXPECT_FALSE(con.conectado());
+    EXPECT_THROW(con.executa(QStringLiteral("select 1 from rdb$database")), ErroBanco);
+}
+
+TEST(DbCaminho, LocalOuServidor)
+{
+    struct Caso { const char *caminho; bool local; };
+    const Caso casos[] = {
+        {"/dados/base.fdb", true},
+        {"./base.fdb", true},
+        {"base.fdb", true},
+        {"C:\\DADOS\\BASE.FDB", true},
+        {"SRV1:D:\\DADOS\\BASE.FDB", false},
+        {"servidor:/var/dados/base.fdb", false},
+        {"192.168.0.10:/dados/base.fdb", false},
+        {"inet://srv/dados/base.fdb", false},
+        {"/dados/dir:com:dois/base.fdb", true},
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(Conexao::caminhoLocal(QString::fromUtf8(c.caminho)), c.local) << c.caminho;
+}

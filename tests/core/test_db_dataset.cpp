@@ -1,0 +1,594 @@
+#include "test_db_comum.h"
+
+#include "core/db/dataset.h"
+#include "core/db/fixo.h"
+#include "core/db/parametros_sql.h"
+#include "core/db/transacao.h"
+
+using namespace vx;
+using namespace vx::db;
+
+namespace {
+
+const char *const INS_CLIENTE =
+    "insert into CLIENTE (CODIGO, NOME, VALOR, DT, UDHUM, FLAG) values (:CODIGO, :NOME, :VALOR, :DT, :UDHUM, :FLAG)";
+const char *const MOD_CLIENTE =
+    "update CLIENTE set CODIGO = :CODIGO, NOME = :NOME, VALOR = :VALOR, DT = :DT, UDHUM = :UDHUM, FLAG = :FLAG "
+    "where CODIGO = :OLD_CODIGO and UDHUM = :OLD_UDHUM and FLAG = :OLD_FLAG";
+const char *const DEL_CLIENTE =
+    "delete from CLIENTE where CODIGO = :OLD_CODIGO and UDHUM = :OLD_UDHUM and FLAG = :OLD_FLAG";
+const char *const REF_CLIENTE =
+    "select CODIGO, NOME, VALOR, DT, UDHUM, FLAG, CRIADO from CLIENTE where CODIGO = :CODIGO";
+
+// A client table with the stamp guard, as the data modules use it.
+class DbDataSet : public vx::teste::BancoTemporario
+{
+protected:
+    void SetUp() override
+    {
+        BancoTemporario::SetUp();
+        con.executa(QStringLiteral("create table CLIENTE (CODIGO integer not null primary key, NOME varchar(40), "
+                                   "VALOR numeric(18,2), DT date, UDHUM varchar(75), FLAG integer, "
+                                   "CRIADO varchar(10) default 'auto')"));
+        const QString ins = QStringLiteral("insert into CLIENTE (CODIGO, NOME, VALOR, DT, UDHUM, FLAG) values (?,?,?,?,?,?)");
+        con.executa(ins, {1, QStringLiteral("D'ÁVILA CALÇADOS"), QStringLiteral("1234,56"), QDate(2024, 1, 31), QStringLiteral("s1"), 1});
+        con.executa(ins, {2, QStringLiteral("José Araújo"), QVariant(), QVariant(), QStringLiteral("s2"), 2});
+        con.executa(ins, {3, QStringLiteral("Maria"), QStringLiteral("0,5"), QDate(2023, 12, 1), QStringLiteral("s3"), 1});
+        tr = std::make_unique<Transacao>(&con, QStringLiteral("IBTrCliente"));
+        ds = std::make_unique<DataSet>(&con, tr.get(), QStringLiteral("IBDSCliente"));
+        ds->setSql(QStringLiteral("select * from CLIENTE where FLAG <> 3 order by CODIGO"));
+        ds->setInsertSql(QString::fromUtf8(INS_CLIENTE));
+        ds->setModifySql(QString::fromUtf8(MOD_CLIENTE));
+        ds->setDeleteSql(QString::fromUtf8(DEL_CLIENTE));
+        // The data modules' events: start on open, roll back on close, commit at every post.
+        ds->afterClose = [](DataSet &d) {
+            if (d.transacao()->ativa())
+                d.transacao()->rollback();
+        };
+        ds->afterPost = [](DataSet &d) { d.transacao()->commitRetaining(); };
+    }
+    void TearDown() override
+    {
+        ds.reset();
+        tr.reset();
+        BancoTemporario::TearDown();
+    }
+
+    QVariantList linhaDoBanco(int codigo)
+    {
+        const auto r = con.linhas(QStringLiteral("select CODIGO, NOME, VALOR, UDHUM, FLAG from CLIENTE where CODIGO = ?"), {codigo});
+        return r.empty() ? QVariantList() : r.front();
+    }
+
+    std::unique_ptr<Transacao> tr;
+    std::unique_ptr<DataSet> ds;
+};
+
+} // namespace
+
+TEST_F(DbDataSet, AbreLeCamposTiposENulos)
+{
+    ds->open();
+    EXPECT_TRUE(ds->active());
+    EXPECT_TRUE(tr->ativa());
+    EXPECT_EQ(ds->estado(), Estado::Navegacao);
+    EXPECT_EQ(ds->recordCount(), 3);
+    EXPECT_EQ(ds->recNo(), 1);
+    EXPECT_TRUE(ds->bof());
+    EXPECT_FALSE(ds->eof());
+
+    EXPECT_EQ(ds->campo("Nome").asString(), QStringLiteral("D'ÁVILA CALÇADOS"));
+    EXPECT_EQ(ds->fieldByName("nome").tamanho(), 40);
+    EXPECT_EQ(ds->campo("CODIGO").tipo(), TipoCampo::Inteiro);
+    EXPECT_EQ(ds->campo("valor").tipo(), TipoCampo::Fixo);
+    EXPECT_EQ(ds->campo("valor").asFixo(), Fixo::deBruto(12345600));
+    EXPECT_EQ(ds->campo("valor").asString(), QStringLiteral("1234,56"));
+    EXPECT_DOUBLE_EQ(ds->campo("valor").asFloat(), 1234.56);
+    EXPECT_EQ(ds->campo("DT").asDate(), QDate(2024, 1, 31));
+    EXPECT_EQ(ds->campo("DT").asString(), QStringLiteral("31/01/2024"));
+    EXPECT_EQ(ds->campo("CRIADO").asString(), QStringLiteral("auto"));
+    EXPECT_EQ(ds->indiceCampo("flag"), 5);
+    EXPECT_EQ(ds->nomesCampos(), (QStringList{"CODIGO", "NOME", "VALOR", "DT", "UDHUM", "FLAG", "CRIADO"}));
+
+    ds->next();
+    EXPECT_EQ(ds->recNo(), 2);
+    EXPECT_EQ(ds->campo("NOME").asString(), QStringLiteral("José Araújo"));
+    EXPECT_TRUE(ds->campo("VALOR").isNull());
+    EXPECT_TRUE(ds->campo("DT").isNull());
+    EXPECT_EQ(ds->campo("VALOR").asFixo(), Fixo());
+    EXPECT_EQ(ds->campo("VALOR").asString(), QString());
+    EXPECT_EQ(ds->campo("DT").asDate(), QDate());
+
+    ds->next();
+    ds->next();
+    EXPECT_TRUE(ds->eof());
+    EXPECT_EQ(ds->recNo(), 3);
+    ds->prior();
+    EXPECT_EQ(ds->recNo(), 2);
+    ds->last();
+    EXPECT_EQ(ds->campo("CODIGO").asInteger(), 3);
+    ds->first();
+    ds->prior();
+    EXPECT_TRUE(ds->bof());
+    EXPECT_EQ(ds->recNo(), 1);
+
+    EXPECT_THROW(ds->campo("NAOEXISTE"), ErroBanco);
+    EXPECT_EQ(ds->procuraCampo("NAOEXISTE"), nullptr);
+    ds->close();
+    EXPECT_FALSE(ds->active());
+    EXPECT_FALSE(tr->ativa());   // the after-close event rolled back
+    EXPECT_EQ(ds->recordCount(), 0);
+}
+
+TEST_F(DbDataSet, ParametrosNomeadosComAposUmaSoVez)
+{
+    ds->setSql(QStringList{QStringLiteral("select * from CLIENTE"), QStringLiteral("where NOME = :NOME or CODIGO = :codigo")});
+    ds->setParametro(QStringLiteral("nome"), QStringLiteral("D'ÁVILA CALÇADOS"));
+    ds->setParametro(QStringLiteral("CODIGO"), 3);
+    ds->open();
+    EXPECT_EQ(ds->recordCount(), 2);
+    EXPECT_EQ(ds->nomesParametros(), (QStringList{"NOME", "CODIGO"}));
+}
+
+TEST(DbParametrosSql, TraduzNomesForaDeTextosEComentarios)
+{
+    struct Caso { const char *entrada; const char *sql; QStringList nomes; };
+    const Caso casos[] = {
+        {"update T set A = :A where B = :OLD_B", "update T set A = ? where B = ?", {"A", "OLD_B"}},
+        {"select * from T where N = ':X' and M = :m", "select * from T where N = ':X' and M = ?", {"M"}},
+        {"select 'D''ÁVILA :Y' from T where C = :C1", "select 'D''ÁVILA :Y' from T where C = ?", {"C1"}},
+        {"select \"A:B\" from T -- :Z\nwhere X = :X", "select \"A:B\" from T -- :Z\nwhere X = ?", {"X"}},
+        {"select /* :Q */ 1 from T where Y = :Y and Z = :Y", "select /* :Q */ 1 from T where Y = ? and Z = ?", {"Y", "Y"}},
+        {"select 1 from T", "select 1 from T", {}},
+    };
+    for (const Caso &c : casos) {
+        const SqlPosicional p = traduzParametros(QString::fromUtf8(c.entrada));
+        EXPECT_EQ(p.sql, QString::fromUtf8(c.sql)) << c.entrada;
+        EXPECT_EQ(p.nomes, c.nomes) << c.entrada;
+    }
+}
+
+TEST_F(DbDataSet, GravaInclusaoAlteracaoEExclusaoComValoresAntigos)
+{
+    ds->setRefreshSql(QString::fromUtf8(REF_CLIENTE));
+    ds->open();
+    int inseridos = 0;
+    ds->afterInsert = [&](DataSet &d) {
+        ++inseridos;
+        d.campo("UDHUM").setAsString(QStringLiteral("novo"));
+        d.campo("FLAG").setAsInteger(1);
+    };
+    ds->append();
+    EXPECT_EQ(ds->estado(), Estado::Insercao);
+    EXPECT_EQ(inseridos, 1);
+    EXPECT_EQ(ds->recordCount(), 3);   // the row being inserted is not counted yet
+    ds->campo("CODIGO").setAsInteger(10);
+    ds->campo("NOME").setAsString(QStringLiteral("Ângela O'Neil"));
+    ds->campo("VALOR").setAsString(QStringLiteral("1.000,05"));
+    ds->post();
+    EXPECT_EQ(ds->estado(), Estado::Navegacao);
+    EXPECT_EQ(ds->linhasAfetadas(), 1);
+    EXPECT_EQ(ds->recordCount(), 4);
+    EXPECT_EQ(ds->campo("CRIADO").asString(), QStringLiteral("auto"));   // re-read by the refresh statement
+    EXPECT_TRUE(ds->active());
+    EXPECT_TRUE(tr->ativa());
+    EXPECT_EQ(linhaDoBanco(10).value(1).toString(), QStringLiteral("Ângela O'Neil"));
+    EXPECT_EQ(linhaDoBanco(10).value(2).value<Fixo>(), Fixo::deTexto(QStringLiteral("1000,05")));
+
+    // Edit that changes the key: the row is named by its old key.
+    ASSERT_TRUE(ds->locate(QStringLiteral("CODIGO"), {2}));
+    ds->edit();
+    EXPECT_EQ(ds->campo("CODIGO").valorAntigo().toInt(), 2);
+    ds->campo("CODIGO").setAsInteger(20);
+    ds->campo("UDHUM").setAsString(QStringLiteral("s2b"));
+    EXPECT_EQ(ds->campo("UDHUM").valorAntigo().toString(), QStringLiteral("s2"));
+    ds->post();
+    EXPECT_EQ(ds->linhasAfetadas(), 1);
+    EXPECT_TRUE(linhaDoBanco(2).isEmpty());
+    EXPECT_EQ(linhaDoBanco(20).value(3).toString(), QStringLiteral("s2b"));
+
+    // Delete right after an insert names the row by the inserted values.
+    ds->append();
+    ds->campo("CODIGO").setAsInteger(30);
+    ds->post();
+    ds->deleteRecord();
+    EXPECT_EQ(ds->linhasAfetadas(), 1);
+
+    // A plain delete of a row read from the database.
+    ASSERT_TRUE(ds->locate(QStringLiteral("CODIGO"), {3}));
+    const int antes = ds->recordCount();
+    ds->deleteRecord();
+    EXPECT_EQ(ds->linhasAfetadas(), 1);
+    EXPECT_EQ(ds->recordCount(), antes - 1);
+    EXPECT_FALSE(linhaDoBanco(3).isEmpty());   // deletes are not committed by themselves
+    tr->commit();
+    EXPECT_FALSE(ds->active());
+    EXPECT_TRUE(linhaDoBanco(3).isEmpty());
+    EXPECT_TRUE(linhaDoBanco(30).isEmpty());
+    EXPECT_EQ(con.valor(QStringLiteral("select count(*) from CLIENTE")).toInt(), 3);
+}
+
+TEST_F(DbDataSet, CancelDesfazInclusaoEAlteracao)
+{
+    ds->open();
+    ds->edit();
+    ds->campo("NOME").setAsString(QStringLiteral("outro"));
+    EXPECT_TRUE(ds->modificado());
+    ds->cancel();
+    EXPECT_EQ(ds->campo("NOME").asString(), QStringLiteral("D'ÁVILA CALÇADOS"));
+    ds->last();
+    ds->append();
+    ds->cancel();
+    EXPECT_EQ(ds->recordCount(), 3);
+    EXPECT_EQ(ds->recNo(), 3);
+    EXPECT_THROW(ds->campo("NOME").setAsString(QStringLiteral("x")), ErroBanco);   // browse state
+}
+
+TEST_F(DbDataSet, NavegarComAlteracaoPendenteGrava)
+{
+    ds->open();
+    ds->edit();
+    ds->campo("NOME").setAsString(QStringLiteral("Gravado ao navegar"));
+    ds->next();
+    EXPECT_EQ(ds->estado(), Estado::Navegacao);
+    EXPECT_EQ(linhaDoBanco(1).value(1).toString(), QStringLiteral("Gravado ao navegar"));
+}
+
+// The guard: the modify names the row by its old stamp and flag.  Another station changed
+// the row after this one read it: nothing is written, 0 rows, the other values stay.
+TEST_F(DbDataSet, AlteracaoGuardadaDeLinhaDesatualizadaAfetaZeroLinhas)
+{
+    for (Transacao::Isolamento iso : {Transacao::Isolamento::Padrao, Transacao::Isolamento::LeituraConfirmada}) {
+        SCOPED_TRACE(iso == Transacao::Isolamento::Padrao ? "snapshot" : "read committed");
+        con.executa(QStringLiteral("update CLIENTE set NOME = 'Maria', UDHUM = 's3', FLAG = 1 where CODIGO = 3"));
+        tr->setIsolamento(iso);
+        ds->open();
+        ASSERT_TRUE(ds->locate(QStringLiteral("CODIGO"), {3}));
+
+        Conexao outra;
+        outra.conecta(caminho, usuario(), senha());
+        outra.executa(QStringLiteral("update CLIENTE set NOME = ?, UDHUM = ?, FLAG = 2 where CODIGO = 3"),
+                      {QStringLiteral("Da outra estação"), QStringLiteral("s3-outra")});
+
+        ds->edit();
+        ds->campo("NOME").setAsString(QStringLiteral("Desta estação"));
+        ds->campo("UDHUM").setAsString(QStringLiteral("s3-esta"));
+        ds->campo("FLAG").setAsInteger(2);
+        EXPECT_NO_THROW(ds->post());
+        EXPECT_EQ(ds->linhasAfetadas(), 0);
+        EXPECT_EQ(ds->estado(), Estado::Navegacao);
+        ds->close();
+        const QVariantList l = linhaDoBanco(3);
+        EXPECT_EQ(l.value(1).toString(), QStringLiteral("Da outra estação"));
+        EXPECT_EQ(l.value(3).toString(), QStringLiteral("s3-outra"));
+        outra.desconecta();
+    }
+}
+
+TEST_F(DbDataSet, CommitRetainingMantemAbertoNoRegistro)
+{
+    ds->open();
+    ds->setRecNo(3);
+    ds->edit();
+    ds->campo("NOME").setAsString(QStringLiteral("Maria Editada"));
+    ds->post();   // after post: commit retaining
+    EXPECT_TRUE(ds->active());
+    EXPECT_TRUE(tr->ativa());
+    EXPECT_EQ(ds->recNo(), 3);
+    EXPECT_EQ(ds->campo("NOME").asString(), QStringLiteral("Maria Editada"));
+    // Committed: another connection sees it.
+    Conexao outra;
+    outra.conecta(caminho, usuario(), senha());
+    EXPECT_EQ(outra.valor(QStringLiteral("select NOME from CLIENTE where CODIGO = 3")).toString(), QStringLiteral("Maria Editada"));
+    outra.desconecta();
+    tr->commit();
+    EXPECT_FALSE(ds->active());
+}
+
+TEST_F(DbDataSet, TransacaoCompartilhadaFechaOsDois)
+{
+    DataSet funcion(&con, tr.get(), QStringLiteral("IBDSFuncion"));
+    funcion.setSql(QStringLiteral("select * from CLIENTE where CODIGO > 1"));
+    funcion.afterClose = ds->afterClose;
+    ds->open();
+    funcion.open();
+    EXPECT_TRUE(ds->active());
+    EXPECT_TRUE(funcion.active());
+    funcion.close();   // its after-close rolls back the shared transaction
+    EXPECT_FALSE(ds->active());
+    EXPECT_FALSE(tr->ativa());
+
+    ds->open();
+    funcion.open();
+    tr->commit();
+    EXPECT_FALSE(ds->active());
+    EXPECT_FALSE(funcion.active());
+}
+
+TEST_F(DbDataSet, LocateSemCaixaParcialEVariosCampos)
+{
+    ds->open();
+    struct Caso { QString campos; QVariantList valores; int opcoes; int codigo; };
+    const Caso casos[] = {
+        {"NOME", {"d'ávila calçados"}, LocSemCaixa, 1},
+        {"NOME", {"d'ávila calçados"}, 0, 0},
+        {"NOME", {"JOSÉ"}, LocSemCaixa | LocParcial, 2},
+        {"NOME", {"JOSÉ"}, LocSemCaixa, 0},
+        {"nome", {"Mar"}, LocParcial, 3},
+        {"NOME;FLAG", {"maria", 1}, LocSemCaixa, 3},
+        {"NOME;FLAG", {"maria", 2}, LocSemCaixa, 0},
+        {"CODIGO", {"2"}, 0, 2},
+        {"VALOR", {"0,50"}, 0, 3},
+        {"VALOR", {QVariant()}, 0, 2},
+        {"DT", {"31/01/2024"}, 0, 1},
+        {"CODIGO", {"abc"}, 0, 0},
+    };
+    for (const Caso &c : casos) {
+        ds->first();
+        ds->next();   // a miss must leave the cursor here
+        const bool achou = ds->locate(c.campos, c.valores, c.opcoes);
+        EXPECT_EQ(achou, c.codigo != 0) << c.campos.toStdString() << " " << c.valores.value(0).toString().toStdString();
+        EXPECT_EQ(ds->campo("CODIGO").asInteger(), c.codigo ? c.codigo : 2) << c.campos.toStdString();
+    }
+    const QVariantList onze(11, QVariant(1));
+    QStringList nomes;
+    for (int i = 0; i < 11; ++i)
+        nomes << QStringLiteral("CODIGO");
+    EXPECT_THROW(ds->locate(nomes, onze), ErroBanco);
+    EXPECT_TRUE(ds->locate(nomes.mid(0, 10), onze.mid(0, 10)));
+}
+
+TEST_F(DbDataSet, MestreEDetalhe)
+{
+    con.executa(QStringLiteral("create table ITEM (PEDIDO integer, SEQ integer, QT numeric(15,4))"));
+    for (int p = 1; p <= 3; ++p)
+        for (int s = 1; s <= p; ++s)
+            con.executa(QStringLiteral("insert into ITEM values (?, ?, ?)"), {p, s, s});
+    Transacao trItem(&con);
+    DataSet item(&con, &trItem, QStringLiteral("IBDSItem"));
+    item.setSql(QStringLiteral("select * from ITEM where PEDIDO = :CODIGO order by SEQ"));
+    item.setMaster(ds.get());
+    ds->open();
+    item.open();
+    EXPECT_EQ(item.recordCount(), 1);
+    ds->next();
+    EXPECT_EQ(item.recordCount(), 2);
+    EXPECT_EQ(item.campo("PEDIDO").asInteger(), 2);
+    ds->last();
+    EXPECT_EQ(item.recordCount(), 3);
+    // A value set explicitly wins over the master.
+    item.close();
+    item.setParametro(QStringLiteral("codigo"), 2);
+    item.open();
+    EXPECT_EQ(item.recordCount(), 2);
+}
+
+TEST_F(DbDataSet, CamposCalculados)
+{
+    con.executa(QStringLiteral("create table ITEM (SEQ integer not null primary key, QT1 numeric(15,4), QT2 numeric(15,4), "
+                               "VRLIQ numeric(15,4))"));
+    con.executa(QStringLiteral("insert into ITEM values (1, 1.5, 2, 3.3333)"));
+    con.executa(QStringLiteral("insert into ITEM values (2, null, null, 1)"));
+    Transacao t(&con);
+    DataSet item(&con, &t, QStringLiteral("IBDSItem"));
+    item.setSql(QStringLiteral("select * from ITEM order by SEQ"));
+    item.setInsertSql(QStringLiteral("insert into ITEM (SEQ, QT1, QT2, VRLIQ) values (:SEQ, :QT1, :QT2, :VRLIQ)"));
+    item.setModifySql(QStringLiteral("update ITEM set QT1 = :QT1, QT2 = :QT2 where SEQ = :OLD_SEQ"));
+    item.adicionaCalculado(QStringLiteral("QtTotal"), TipoCampo::Fixo);
+    item.adicionaCalculado(QStringLiteral("VrTotal"), TipoCampo::Fixo);
+    int chamadas = 0;
+    item.onCalcFields = [&](DataSet &d) {
+        ++chamadas;
+        const Fixo qt = d.campo("QT1").asFixo() + d.campo("QT2").asFixo();
+        d.campo("QtTotal").setAsFixo(qt);
+        d.campo("VrTotal").setAsFixo(qt * d.campo("VRLIQ").asFixo());
+    };
+    item.open();
+    EXPECT_EQ(item.campo("qttotal").asFixo(), Fixo::deTexto(QStringLiteral("3,5")));
+    EXPECT_EQ(item.campo("VrTotal").asFixo(), Fixo::deTexto(QStringLiteral("11,6666")));   // 11.66655 rounded
+    EXPECT_TRUE(item.campo("QtTotal").calculado());
+    item.next();
+    EXPECT_EQ(item.campo("QtTotal").asFixo(), Fixo());   // empty sources give 0
+    item.edit();
+    item.campo("QT1").setAsString(QStringLiteral("4"));
+    EXPECT_EQ(item.campo("QtTotal").asFixo(), Fixo(4));   // recomputed on change
+    item.post();
+    EXPECT_EQ(item.campo("VrTotal").asFixo(), Fixo(4));
+    // Calculated fields are never sent: a statement naming one is refused.
+    item.setModifySql(QStringLiteral("update ITEM set QT1 = :QTTOTAL where SEQ = :OLD_SEQ"));
+    item.edit();
+    item.campo("QT2").setAsInteger(1);
+    EXPECT_THROW(item.post(), ErroBanco);
+    item.cancel();
+    EXPECT_GT(chamadas, 0);
+}
+
+TEST_F(DbDataSet, FormatosDeExibicao)
+{
+    ds->setDisplayFormat(QStringLiteral("VALOR"), QStringLiteral("###,###,##0.00"));
+    ds->setDisplayFormat(QStringLiteral("DT"), QStringLiteral("dd/mm/yy"));
+    ds->open();
+    EXPECT_EQ(ds->campo("VALOR").displayText(), QStringLiteral("1.234,56"));
+    EXPECT_EQ(ds->campo("DT").displayText(), QStringLiteral("31/01/24"));
+    EXPECT_EQ(ds->textoCampo(QStringLiteral("valor")), QStringLiteral("1.234,56"));
+    ds->campo("CODIGO").setDisplayFormat(QStringLiteral("00000"));
+    EXPECT_EQ(ds->campo("CODIGO").displayText(), QStringLiteral("00001"));
+    ds->next();
+    EXPECT_EQ(ds->campo("VALOR").displayText(), QString());   // null shows nothing
+    // The pattern stays across a new select text.
+    ds->setSql(QStringLiteral("select VALOR from CLIENTE where CODIGO = 3"));
+    ds->open();
+    EXPECT_EQ(ds->campo("VALOR").displayText(), QStringLiteral("0,50"));
+}
+
+TEST_F(DbDataSet, RecusasSemComando)
+{
+    ds->setInsertSql(QString());
+    ds->setDeleteSql(QString());
+    bool antesExcluir = false;
+    ds->beforeDelete = [&](DataSet &) { antesExcluir = true; };
+    ds->open();
+    EXPECT_THROW(ds->append(), ErroBanco);
+    EXPECT_THROW(ds->insert(), ErroBanco);
+    EXPECT_EQ(ds->estado(), Estado::Navegacao);
+    EXPECT_THROW(ds->deleteRecord(), ErroBanco);
+    EXPECT_FALSE(antesExcluir);
+    EXPECT_EQ(ds->recordCount(), 3);
+
+    ds->setModifySql(QString());
+    ds->edit();
+    ds->campo("NOME").setAsString(QStringLiteral("x"));
+    try {
+        ds->post();
+        FAIL() << "alteração sem comando aceita";
+    } catch (const ErroBanco &e) {
+        EXPECT_TRUE(e.mensagem().contains(QStringLiteral("IBDSCliente"))) << e.mensagem().toStdString();
+    }
+    EXPECT_EQ(ds->estado(), Estado::Edicao);
+    ds->cancel();
+    EXPECT_EQ(linhaDoBanco(1).value(1).toString(), QStringLiteral("D'ÁVILA CALÇADOS"));
+}
+
+// What the data modules' before-delete event does on a stamped table: mark the row deleted
+// and post it; the delete statement, naming the row by its values before that edit, then
+// finds no row, so the row stays in the table with FLAG 3.
+TEST_F(DbDataSet, ExclusaoMarcadaDeixaLinhaComFlag3)
+{
+    ds->afterEdit = [](DataSet &d) {
+        d.campo("UDHUM").setAsString(QStringLiteral("alterado"));
+        d.campo("FLAG").setAsInteger(2);
+    };
+    ds->beforeDelete = [](DataSet &d) {
+        d.cancel();
+        d.edit();
+        d.campo("UDHUM").setAsString(QStringLiteral("excluido"));
+        d.campo("FLAG").setAsInteger(3);
+        d.post();
+    };
+    int depoisExcluir = 0;
+    ds->afterDelete = [&](DataSet &) { ++depoisExcluir; };
+    ds->open();
+    ASSERT_TRUE(ds->locate(QStringLiteral("CODIGO"), {2}));
+    ds->deleteRecord();
+    EXPECT_EQ(ds->linhasAfetadas(), 0);
+    EXPECT_EQ(depoisExcluir, 1);
+    EXPECT_EQ(ds->recordCount(), 2);
+    EXPECT_FALSE(ds->locate(QStringLiteral("CODIGO"), {2}));
+    ds->close();
+    const QVariantList l = linhaDoBanco(2);
+    ASSERT_FALSE(l.isEmpty());
+    EXPECT_EQ(l.value(3).toString(), QStringLiteral("excluido"));
+    EXPECT_EQ(l.value(4).toInt(), 3);
+    ds->open();
+    EXPECT_EQ(ds->recordCount(), 2);   // "where FLAG <> 3"
+}
+
+TEST_F(DbDataSet, InsercaoComCodigoDoBancoPorReturning)
+{
+    con.executa(QStringLiteral("create sequence GEN_T"));
+    con.executa(QStringLiteral("create table T (CODIGO integer not null primary key, NOME varchar(10))"));
+    con.executa(QStringLiteral("create trigger T_BI for T before insert as begin "
+                               "if (new.CODIGO is null) then new.CODIGO = next value for GEN_T; end"));
+    Transacao t(&con);
+    DataSet d(&con, &t, QStringLiteral("IBDST"));
+    d.setSql(QStringLiteral("select * from T"));
+    d.setInsertSql(QStringLiteral("insert into T (CODIGO, NOME) values (:CODIGO, :NOME) returning CODIGO"));
+    d.open();
+    for (int i = 1; i <= 2; ++i) {
+        d.append();
+        d.campo("NOME").setAsString(QStringLiteral("n%1").arg(i));
+        d.post();
+        EXPECT_EQ(d.campo("CODIGO").asInteger(), i);
+    }
+}
+
+TEST_F(DbDataSet, TrocaDoSelectFechaEReabreComNovosCampos)
+{
+    int fechamentos = 0;
+    ds->afterClose = [&](DataSet &d) {
+        ++fechamentos;
+        if (d.transacao()->ativa())
+            d.transacao()->rollback();
+    };
+    ds->open();
+    ds->setSql(QStringList{QStringLiteral("select CODIGO, NOME as APELIDO"), QStringLiteral("from CLIENTE")});
+    EXPECT_FALSE(ds->active());
+    EXPECT_EQ(fechamentos, 1);
+    ds->open();
+    EXPECT_EQ(ds->contagemCampos(), 2);
+    EXPECT_EQ(ds->procuraCampo(QStringLiteral("VALOR")), nullptr);
+    EXPECT_EQ(ds->campo("apelido").asString(), QStringLiteral("D'ÁVILA CALÇADOS"));
+    ds->close();
+    ds->limpaSql();
+    ds->adicionaSql(QStringLiteral("update CLIENTE set FLAG = 1"));
+    EXPECT_THROW(ds->open(), ErroBanco);
+    EXPECT_FALSE(ds->active());
+    ds->limpaSql();
+    EXPECT_THROW(ds->open(), ErroBanco);
+}
+
+TEST_F(DbDataSet, DezMilLinhas)
+{
+    con.executa(QStringLiteral("create table GRANDE (CODIGO integer not null primary key, NOME varchar(40), VALOR numeric(18,2))"));
+    con.executa(QStringLiteral("execute block as declare i integer = 0; begin while (i < 10000) do begin "
+                               "insert into GRANDE values (:i, 'Nome ' || :i, :i / 100.00); i = i + 1; end end"));
+    Transacao t(&con);
+    DataSet d(&con, &t, QStringLiteral("IBDSGrande"));
+    d.setSql(QStringLiteral("select * from GRANDE order by CODIGO"));
+    d.open();
+    EXPECT_EQ(d.recordCount(), 10000);
+    d.last();
+    EXPECT_EQ(d.campo("NOME").asString(), QStringLiteral("Nome 9999"));
+    EXPECT_EQ(d.campo("VALOR").asFixo(), Fixo::deTexto(QStringLiteral("99,99")));
+    EXPECT_TRUE(d.locate(QStringLiteral("NOME"), {QStringLiteral("nome 5000")}, LocSemCaixa));
+    EXPECT_EQ(d.recNo(), 5001);
+}
+
+TEST_F(DbDataSet, FalhaDoServidorNaGravacaoMantemAInclusao)
+{
+    ds->open();
+    ds->append();
+    ds->campo("CODIGO").setAsInteger(1);   // key exists already
+    ds->campo("NOME").setAsString(QStringLiteral("duplicado"));
+    try {
+        ds->post();
+        FAIL() << "chave duplicada aceita";
+    } catch (const ErroBanco &e) {
+        EXPECT_TRUE(e.chaveDuplicada()) << e.mensagem().toStdString();
+    }
+    EXPECT_EQ(ds->estado(), Estado::Insercao);
+    EXPECT_EQ(ds->campo("NOME").asString(), QStringLiteral("duplicado"));
+    ds->campo("CODIGO").setAsInteger(4);
+    ds->post();
+    EXPECT_EQ(ds->linhasAfetadas(), 1);
+    EXPECT_EQ(linhaDoBanco(4).value(1).toString(), QStringLiteral("duplicado"));
+}
+
+TEST_F(DbDataSet, DesconectarEReconectarComDataSetsPreparados)
+{
+    ds->open();
+    con.desconecta();
+    EXPECT_FALSE(ds->active());
+    EXPECT_FALSE(tr->ativa());
+    con.conecta(caminho, usuario(), senha());
+    ds->open();   // statements prepared again on the new attachment
+    EXPECT_EQ(ds->recordCount(), 3);
+    ds->edit();
+    ds->campo("NOME").setAsString(QStringLiteral("depois de reconectar"));
+    ds->post();
+    EXPECT_EQ(ds->linhasAfetadas(), 1);
+
+    // A connection that goes away before its datasets leaves them closed and harmless.
+    auto outra = std::make_unique<Conexao>();
+    outra->conecta(caminho, usuario(), senha());
+    auto t2 = std::make_unique<Transacao>(outra.get());
+    DataSet d2(outra.get(), t2.get(), QStringLiteral("IBDSOutro"));
+    d2.setSql(QStringLiteral("select * from CLIENTE"));
+    d2.open();
+    t2.reset();
+    EXPECT_FALSE(d2.active());
+    EXPECT_EQ(d2.transacao(), nullptr);
+    outra.reset();
+    EXPECT_EQ(d2.conexao(), nullptr);
+    EXPECT_THROW(d2.open(), ErroBanco);
+}

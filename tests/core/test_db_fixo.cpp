@@ -1,0 +1,140 @@
+#include "core/db/fixo.h"
+
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+using vx::Fixo;
+
+namespace {
+
+Fixo F(const char *s)
+{
+    bool ok = false;
+    Fixo f = Fixo::deTexto(QString::fromUtf8(s), &ok);
+    EXPECT_TRUE(ok) << s;
+    return f;
+}
+
+} // namespace
+
+TEST(FixoAritmetica, TabelaDeCasos)
+{
+    struct Caso { const char *a; char op; const char *b; const char *esperado; };
+    const Caso casos[] = {
+        {"1,5", '+', "2,25", "3,75"},
+        {"0,1", '+', "0,2", "0,3"},                    // no binary noise
+        {"-1,0001", '-', "1", "-2,0001"},
+        {"1,0001", '*', "1,0001", "1,0002"},           // 1.00020001 rounded to 4 decimals
+        {"0,0005", '*', "0,1", "0,0001"},              // 0.00005: half away from zero
+        {"-0,0005", '*', "0,1", "-0,0001"},
+        {"0,0004", '*', "0,1", "0"},                   // 0.00004
+        {"3", '*', "3,3333", "9,9999"},
+        {"123456789,1234", '*', "1000", "123456789123,4"},
+        {"10", '/', "3", "3,3333"},
+        {"20", '/', "3", "6,6667"},
+        {"-20", '/', "3", "-6,6667"},
+        {"1", '/', "8", "0,125"},
+        {"0,0001", '/', "2", "0,0001"},                // 0.00005 rounds away from zero
+    };
+    for (const Caso &c : casos) {
+        Fixo a = F(c.a), b = F(c.b), r;
+        switch (c.op) {
+        case '+': r = a + b; break;
+        case '-': r = a - b; break;
+        case '*': r = a * b; break;
+        default: r = a / b; break;
+        }
+        EXPECT_EQ(r.paraTexto(), QString::fromUtf8(c.esperado)) << c.a << ' ' << c.op << ' ' << c.b;
+    }
+    EXPECT_THROW(F("1") / Fixo(), std::domain_error);
+    EXPECT_TRUE(F("1,5") < F("1,5001"));
+    EXPECT_TRUE(F("-2") < F("-1,9999"));
+    EXPECT_EQ(F("2,50"), Fixo(2.5));
+    EXPECT_EQ(Fixo(3) * 2, Fixo(6));
+}
+
+TEST(FixoArredondamento, TabelaDeCasos)
+{
+    struct Caso { const char *valor; int casas; const char *esperado; };
+    const Caso casos[] = {
+        {"2,345", 2, "2,35"},
+        {"2,3449", 2, "2,34"},
+        {"-2,345", 2, "-2,35"},
+        {"0,5", 0, "1"},
+        {"-0,5", 0, "-1"},
+        {"1,99995", 4, "2"},          // text beyond four decimals is rounded when read
+        {"9,9999", 3, "10"},
+        {"1,2345", 5, "1,2345"},
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(F(c.valor).arredonda(c.casas).paraTexto(), QString::fromUtf8(c.esperado)) << c.valor << " " << c.casas;
+    EXPECT_EQ(F("2,349").trunca(2).paraTexto(), QStringLiteral("2,34"));
+    EXPECT_EQ(F("-2,349").trunca(2).paraTexto(), QStringLiteral("-2,34"));
+    EXPECT_EQ(F("2,5").paraInteiro(), 3);
+    EXPECT_EQ(F("-2,5").paraInteiro(), -3);
+    EXPECT_EQ(F("1234,5").paraTexto(2), QStringLiteral("1234,50"));
+}
+
+TEST(FixoConversao, TextoDoubleEEscala)
+{
+    struct Caso { const char *texto; bool ok; qint64 bruto; };
+    const Caso casos[] = {
+        {"1.234,56", true, 12345600},
+        {"1234,56", true, 12345600},
+        {"12.5", true, 125000},          // machine text: "." as decimal point
+        {" -0,5 ", true, -5000},
+        {"+3", true, 30000},
+        {"0,00005", true, 1},
+        {"", false, 0},
+        {"abc", false, 0},
+        {"1,2,3", false, 0},
+        {"-", false, 0},
+    };
+    for (const Caso &c : casos) {
+        bool ok = !c.ok;
+        const Fixo f = Fixo::deTexto(QString::fromUtf8(c.texto), &ok);
+        EXPECT_EQ(ok, c.ok) << c.texto;
+        EXPECT_EQ(f.bruto(), c.bruto) << c.texto;
+    }
+    struct CasoD { double d; qint64 bruto; };
+    const CasoD duplos[] = {{1.00005, 10001}, {-1.00005, -10001}, {0.1 + 0.2, 3000}, {2.675, 26750}, {1e10, 100000000000000LL}};
+    for (const CasoD &c : duplos)
+        EXPECT_EQ(Fixo(c.d).bruto(), c.bruto) << c.d;
+    EXPECT_DOUBLE_EQ(F("1234,5678").paraDouble(), 1234.5678);
+    // Database scales.
+    EXPECT_EQ(Fixo::deEscalado(123456, -2), F("1234,56"));
+    EXPECT_EQ(Fixo::deEscalado(123456789, -6), F("123,4568"));
+    EXPECT_EQ(Fixo::deEscalado(12, 0), Fixo(12));
+    EXPECT_EQ(F("1234,5678").paraEscala(-2), 123457);
+    EXPECT_EQ(F("1,5").paraEscala(-6), 1500000);
+}
+
+TEST(FixoFormato, PadroesDeExibicao)
+{
+    struct Caso { const char *valor; const char *padrao; const char *esperado; };
+    const Caso casos[] = {
+        {"1234,5", "###,###,##0.00", "1.234,50"},
+        {"1234567,891", "###,###,##0.00", "1.234.567,89"},
+        {"0,5", "###,###,##0.00", "0,50"},
+        {"-1234,5", "###,###,##0.00", "-1.234,50"},
+        {"-0,001", "###,###,##0.00", "0,00"},
+        {"0,005", "#,##0.00", "0,01"},
+        {"2,5", "0", "3"},
+        {"42", "00000", "00042"},
+        {"1,5", "0.###", "1,5"},
+        {"1,2345", "0.000", "1,235"},
+        {"0,5", "#.##", ",5"},
+        {"1000", "#,##0", "1.000"},
+        {"12,3", "R$ #,##0.00", "R$ 12,30"},
+        {"-12,3", "#,##0.00;(#,##0.00)", "(12,30)"},
+        {"0", "#,##0.00;-#,##0.00;\"zero\"", "zero"},
+        {"7", "0 'un'", "7 un"},
+        {"1234,5", "", "1234,5"},
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(F(c.valor).formata(QString::fromUtf8(c.padrao)), QString::fromUtf8(c.esperado)) << c.valor << " " << c.padrao;
+    EXPECT_EQ(vx::formataDouble(1234.5, QStringLiteral("###,###,##0.00")), QStringLiteral("1.234,50"));
+    EXPECT_EQ(vx::formataDouble(0.1 + 0.2, QString()), QStringLiteral("0,3"));
+    EXPECT_EQ(vx::formataDouble(-2.675, QStringLiteral("0.00")), QStringLiteral("-2,68"));
+    EXPECT_EQ(vx::formataDouble(1e20, QStringLiteral("#,##0")), QStringLiteral("100.000.000.000.000.000.000"));
+}

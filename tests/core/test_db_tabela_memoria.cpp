@@ -1,0 +1,197 @@
+#include "core/db/tabela_memoria.h"
+#include "core/db/fixo.h"
+
+#include <gtest/gtest.h>
+
+using namespace vx;
+using namespace vx::db;
+
+namespace {
+
+// Names in the order the table walks them.
+QStringList ordem(TabelaMemoria &t, const char *campo = "NOME")
+{
+    QStringList r;
+    for (t.first(); !t.eof(); t.next())
+        r << t.campo(QString::fromUtf8(campo)).asString();
+    return r;
+}
+
+class TabelaMemoriaTeste : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        t.adicionaCampo(QStringLiteral("UF"), TipoCampo::Texto, 2);
+        t.adicionaCampo(QStringLiteral("NOME"), TipoCampo::Texto, 10);
+        t.adicionaCampo(QStringLiteral("VALOR"), TipoCampo::Fixo);
+        t.adicionaCampo(QStringLiteral("DATA"), TipoCampo::Data);
+        t.adicionaIndice(QStringLiteral("PorNome"), QStringLiteral("NOME"));
+        t.adicionaIndice(QStringLiteral("PorUfValorDesc"), QStringLiteral("UF;VALOR"), QStringLiteral("VALOR"));
+        t.cria();
+        struct L { const char *uf, *nome, *valor, *data; };
+        const L linhas[] = {
+            {"CE", "Zélia", "10", "01/02/2024"},
+            {"SP", "ávila", "5,5", "02/02/2024"},
+            {"CE", "Bruno", "30", "03/02/2024"},
+            {"SP", "Álvaro", "7", "04/02/2024"},
+            {"CE", "bruna", "20", "05/02/2024"},
+        };
+        for (const L &l : linhas) {
+            t.append();
+            t.campo("UF").setAsString(QString::fromUtf8(l.uf));
+            t.campo("NOME").setAsString(QString::fromUtf8(l.nome));
+            t.campo("VALOR").setAsString(QString::fromUtf8(l.valor));
+            t.campo("DATA").setAsString(QString::fromUtf8(l.data));
+            t.post();
+        }
+    }
+    TabelaMemoria t{QStringLiteral("cdsTeste")};
+};
+
+} // namespace
+
+TEST_F(TabelaMemoriaTeste, OrdemDeChegadaEIndicesTrocaveis)
+{
+    EXPECT_EQ(t.recordCount(), 5);
+    EXPECT_EQ(ordem(t), (QStringList{"Zélia", "ávila", "Bruno", "Álvaro", "bruna"}));
+    t.setIndiceAtivo(QStringLiteral("PorNome"));
+    // Without regard to case, accented letters beside their plain ones.
+    EXPECT_EQ(ordem(t), (QStringList{"Álvaro", "ávila", "bruna", "Bruno", "Zélia"}));
+    t.setIndiceAtivo(QStringLiteral("porufvalordesc"));
+    EXPECT_EQ(ordem(t), (QStringList{"Bruno", "bruna", "Zélia", "Álvaro", "ávila"}));
+    t.setIndiceAtivo(QString());
+    EXPECT_EQ(ordem(t), (QStringList{"Zélia", "ávila", "Bruno", "Álvaro", "bruna"}));
+    EXPECT_THROW(t.setIndiceAtivo(QStringLiteral("NaoExiste")), ErroBanco);
+    EXPECT_EQ(t.indices(), (QStringList{"PorNome", "PorUfValorDesc"}));
+}
+
+TEST_F(TabelaMemoriaTeste, TrocarIndiceMantemORegistroEGravarReposiciona)
+{
+    t.setIndiceAtivo(QStringLiteral("PorNome"));
+    ASSERT_TRUE(t.findKey({QStringLiteral("BRUNO")}));
+    t.setIndiceAtivo(QStringLiteral("PorUfValorDesc"));
+    EXPECT_EQ(t.campo("NOME").asString(), QStringLiteral("Bruno"));
+    EXPECT_EQ(t.recNo(), 1);
+    t.edit();
+    t.campo("VALOR").setAsInteger(1);
+    t.post();
+    EXPECT_EQ(t.campo("NOME").asString(), QStringLiteral("Bruno"));   // stays on the moved row
+    EXPECT_EQ(t.recNo(), 3);
+    EXPECT_EQ(ordem(t), (QStringList{"bruna", "Zélia", "Bruno", "Álvaro", "ávila"}));
+    t.append();
+    t.campo("UF").setAsString(QStringLiteral("AC"));
+    t.campo("NOME").setAsString(QStringLiteral("Novo"));
+    t.post();
+    EXPECT_EQ(t.recNo(), 1);
+}
+
+TEST_F(TabelaMemoriaTeste, FindKeySemCaixaComChaveParcialDoIndice)
+{
+    EXPECT_THROW(t.findKey({QStringLiteral("x")}), ErroBanco);   // no active index
+    t.setIndiceAtivo(QStringLiteral("PorUfValorDesc"));
+    struct Caso { QVariantList chave; bool achou; const char *nome; };
+    const Caso casos[] = {
+        {{"ce"}, true, "Bruno"},                  // first row of the key prefix
+        {{"CE", "20"}, true, "bruna"},
+        {{"CE", QVariant::fromValue(Fixo(10))}, true, "Zélia"},
+        {{"sp", 7}, true, "Álvaro"},
+        {{"CE", 15}, false, nullptr},
+        {{"RJ"}, false, nullptr},
+        {{"SP", "abc"}, false, nullptr},
+    };
+    for (const Caso &c : casos) {
+        t.last();
+        EXPECT_EQ(t.findKey(c.chave), c.achou) << c.chave.value(0).toString().toStdString();
+        if (c.achou)
+            EXPECT_EQ(t.campo("NOME").asString(), QString::fromUtf8(c.nome));
+        else
+            EXPECT_EQ(t.recNo(), 5);
+    }
+    EXPECT_THROW(t.findKey({"CE", 1, 2}), ErroBanco);   // more values than key fields
+    t.findNearest({"PA"});
+    EXPECT_EQ(t.campo("NOME").asString(), QStringLiteral("Álvaro"));   // first SP row: highest value
+    t.setIndiceAtivo(QStringLiteral("PorNome"));
+    EXPECT_TRUE(t.findKey({QStringLiteral("ÁVILA")}));
+    EXPECT_FALSE(t.findKey({QStringLiteral("AVILA")}));   // accents still count
+    EXPECT_TRUE(t.locate(QStringLiteral("NOME"), {QStringLiteral("ÁLV")}, LocSemCaixa | LocParcial));
+    EXPECT_EQ(t.campo("UF").asString(), QStringLiteral("SP"));
+}
+
+TEST_F(TabelaMemoriaTeste, TextoCortadoNoTamanhoEEsvazia)
+{
+    t.append();
+    t.campo("UF").setAsString(QStringLiteral("RJX"));
+    t.campo("NOME").setAsString(QStringLiteral("Nome comprido demais"));
+    t.post();
+    EXPECT_EQ(t.campo("UF").asString(), QStringLiteral("RJ"));
+    EXPECT_EQ(t.campo("NOME").asString(), QStringLiteral("Nome compr"));
+    EXPECT_EQ(t.campo("nome").tamanho(), 10);
+    EXPECT_EQ(t.recordCount(), 6);
+    t.esvazia();
+    EXPECT_TRUE(t.active());
+    EXPECT_EQ(t.recordCount(), 0);
+    EXPECT_TRUE(t.eof());
+    EXPECT_TRUE(t.campo("NOME").isNull());
+    t.append();
+    t.campo("NOME").setAsString(QStringLiteral("depois"));
+    t.post();
+    EXPECT_EQ(t.recordCount(), 1);
+    t.close();
+    EXPECT_EQ(t.recordCount(), 0);
+    EXPECT_THROW(t.adicionaCampo(QStringLiteral("NOME"), TipoCampo::Texto, 5), ErroBanco);
+}
+
+TEST_F(TabelaMemoriaTeste, ExcluirCancelarECamposCalculados)
+{
+    TabelaMemoria c;
+    c.adicionaCampo(QStringLiteral("QUANT"), TipoCampo::Fixo);
+    c.adicionaCampo(QStringLiteral("VALOR"), TipoCampo::Fixo);
+    c.adicionaCalculado(QStringLiteral("VrTotal"), TipoCampo::Fixo);
+    c.onCalcFields = [](TabelaMemoria &m) {
+        m.campo("VrTotal").setAsFixo((m.campo("QUANT").asFixo() * m.campo("VALOR").asFixo()).arredonda(2));
+    };
+    c.cria();
+    c.append();
+    c.campo("QUANT").setAsString(QStringLiteral("3"));
+    c.campo("VALOR").setAsString(QStringLiteral("1,555"));
+    EXPECT_EQ(c.campo("VrTotal").asFixo(), Fixo::deTexto(QStringLiteral("4,67")));
+    c.post();
+    c.append();
+    c.cancel();
+    EXPECT_EQ(c.recordCount(), 1);
+    c.deleteRecord();
+    EXPECT_EQ(c.recordCount(), 0);
+    EXPECT_THROW(c.deleteRecord(), ErroBanco);
+}
+
+TEST_F(TabelaMemoriaTeste, FonteDadosParaRelatorioECopia)
+{
+    FonteDados &f = t;
+    EXPECT_EQ(f.nomesCampos(), (QStringList{"UF", "NOME", "VALOR", "DATA"}));
+    t.setDisplayFormat(QStringLiteral("VALOR"), QStringLiteral("#,##0.00"));
+    int n = 0;
+    QStringList valores;
+    EXPECT_TRUE(f.ativa());
+    EXPECT_EQ(f.nomeFonte(), QStringLiteral("cdsTeste"));
+    EXPECT_TRUE(f.temCampo(QStringLiteral("data")));
+    EXPECT_FALSE(f.temCampo(QStringLiteral("outro")));
+    for (f.primeiro(); !f.fimDados(); f.proximo()) {
+        ++n;
+        EXPECT_EQ(f.numeroRegistro(), n);
+        valores << f.textoCampo(QStringLiteral("valor"));
+    }
+    EXPECT_EQ(n, f.quantidade());
+    EXPECT_EQ(f.valorCampo(QStringLiteral("DATA")).toDate(), QDate(2024, 2, 5));
+    EXPECT_EQ(valores, (QStringList{"10,00", "5,50", "30,00", "7,00", "20,00"}));
+
+    TabelaMemoria copia;
+    copia.copiaEstrutura(t);
+    copia.cria();
+    for (t.first(); !t.eof(); t.next())
+        copia.acrescentaDe(t);
+    EXPECT_EQ(copia.recordCount(), 5);
+    copia.last();
+    EXPECT_EQ(copia.campo("DATA").asDate(), QDate(2024, 2, 5));
+    EXPECT_EQ(copia.campo("NOME").tamanho(), 10);
+}

@@ -1,0 +1,515 @@
+// The catalogue of the database: its tables against an independent list, its statements,
+// and the database the DDL makes against the catalogue.
+
+#include "core/schema/catalogo.h"
+#include "support/banco_teste.h"
+#include "test_schema_apoio.h"
+
+#include <QSet>
+#include <gtest/gtest.h>
+
+using namespace vx::schema;
+using vx::teste::BancoTeste;
+
+namespace {
+
+// Every table of the system with its data module, written out by hand apart from the
+// catalogue, so that a table dropped or misplaced there shows here.
+struct TabelaEsperada {
+    const char *nome;
+    const char *modulo;
+};
+
+const TabelaEsperada tabelasEsperadas[] = {
+    {"CONTROLE", "FModule"}, {"LISTAGEM", "FModule"}, {"EMPRESA", "FModule"}, {"SENHA", "FModule"},
+    {"ACESSO", "FModule"}, {"PRNLPT", "FModule"}, {"MOVBCK", "FModule"}, {"NEWLAYOUT", "FModule"},
+    {"NEWLAYOUTOBJECT", "FModule"},
+
+    {"CLIENTE", "FModulePA"}, {"CLTIPO", "FModulePA"}, {"FUNCION", "FModulePA"}, {"COR", "FModulePA"},
+    {"TAMANHO", "FModulePA"}, {"TIPCALC", "FModulePA"}, {"GRADE", "FModulePA"}, {"CARGO", "FModulePA"},
+    {"PAESTOQUE", "FModulePA"}, {"PAENT", "FModulePA"}, {"PASAIDA", "FModulePA"}, {"PAPEDITEM", "FModulePA"},
+    {"PAPED", "FModulePA"}, {"FORNEC", "FModulePA"}, {"PAPEDITEMC", "FModulePA"}, {"PAPEDC", "FModulePA"},
+    {"PAINVENT", "FModulePA"}, {"CORGRADE", "FModulePA"}, {"CORGRADECOR", "FModulePA"},
+    {"PAPEDITEML", "FModulePA"}, {"FORNECTAM", "FModulePA"}, {"PALOTE", "FModulePA"},
+    {"PALOTEPED", "FModulePA"}, {"PAPEDTIPO", "FModulePA"}, {"VLIBERAR", "FModulePA"},
+    {"VUSUARIO", "FModulePA"},
+
+    {"PACOMPOS", "FModulePA2"}, {"PACOMPOSITEM", "FModulePA2"}, {"PACOMPOSENT", "FModulePA2"},
+    {"CLM2TOKG", "FModulePA2"}, {"CLUNTOKG", "FModulePA2"}, {"ENFCOR", "FModulePA2"}, {"ENFTIPO", "FModulePA2"},
+    {"PATABELA", "FModulePA2"}, {"PATABELAITEM", "FModulePA2"}, {"METACOMISS", "FModulePA2"},
+    {"METAVEND", "FModulePA2"}, {"METACLIENTE", "FModulePA2"}, {"METAVEND2", "FModulePA2"},
+    {"PAPEDITEMD", "FModulePA2"}, {"CORGRADECORTAM", "FModulePA2"}, {"PAPEDITEMPCP", "FModulePA2"},
+    {"PAPEDPCP", "FModulePA2"},
+
+    {"REC", "FModuleDoc"}, {"BANCO", "FModuleDoc"}, {"RECPC", "FModuleDoc"}, {"RCH", "FModuleDoc"},
+    {"TIPDOC", "FModuleDoc"}, {"FUNCIONEXT", "FModuleDoc"}, {"CC", "FModuleDoc"}, {"PAG", "FModuleDoc"},
+    {"PAGPC", "FModuleDoc"}, {"ECH", "FModuleDoc"}, {"FPGTO", "FModuleDoc"}, {"TROCA", "FModuleDoc"},
+    {"TROCADOC", "FModuleDoc"}, {"RECTROCA", "FModuleDoc"}, {"RCHTROCA", "FModuleDoc"},
+
+    {"ELET", "FModuleSif"}, {"TELEC", "FModuleSif"}, {"TRANSP", "FModuleSif"}, {"MPDF", "FModuleSif"},
+    {"PADF", "FModuleSif"}, {"PADFITEM", "FModuleSif"}, {"AIDF", "FModuleSif"}, {"MUNIC", "FModuleSif"},
+    {"CFOP", "FModuleSif"}, {"TRANSMISSOR", "FModuleSif"}, {"CONTABILISTA", "FModuleSif"},
+    {"SOCD", "FModuleSif"}, {"MPDFITEM", "FModuleSif"}, {"UNID", "FModuleSif"}, {"MDDF", "FModuleSif"},
+    {"MDDFITEM", "FModuleSif"}, {"PADFCC", "FModuleSif"}, {"PADFCCESPEC", "FModuleSif"},
+    {"NFE_INUTILIZAR", "FModuleSif"},
+
+    {"MPCOR", "FModuleMP"}, {"MPTIPO", "FModuleMP"}, {"MPESTOQUE", "FModuleMP"}, {"MPENT", "FModuleMP"},
+    {"MPSAIDA", "FModuleMP"}, {"MPPEDITEM", "FModuleMP"}, {"MPPED", "FModuleMP"}, {"MPPEDITEMC", "FModuleMP"},
+    {"MPPEDC", "FModuleMP"}, {"MPINVENT", "FModuleMP"},
+
+    {"MDESTOQUE", "FModuleMD"}, {"MDENT", "FModuleMD"}, {"MDSAIDA", "FModuleMD"}, {"MDINVENT", "FModuleMD"},
+
+    {"PRNPADF", ""},
+};
+
+// The tables whose rows are deleted for good or never deleted: no FLAG, no stamp.
+const QSet<QString> semFlag = {"ACESSO", "CONTROLE", "EMPRESA", "LISTAGEM", "MOVBCK",
+                               "MUNIC", "PRNLPT", "PRNPADF", "SENHA"};
+
+} // namespace
+
+TEST(SchemaCatalogo, TemExatamenteAsTabelasDoSistemaEmSeusModulos)
+{
+    QSet<QString> esperadas;
+    for (const TabelaEsperada &e : tabelasEsperadas) {
+        SCOPED_TRACE(e.nome);
+        esperadas.insert(QString::fromLatin1(e.nome));
+        const Tabela *t = tabela(QString::fromLatin1(e.nome).toLower());
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->modulo, QString::fromLatin1(e.modulo));
+    }
+    EXPECT_EQ(esperadas.size(), 101);
+    QSet<QString> catalogo;
+    for (const Tabela &t : tabelas())
+        catalogo.insert(t.nome);
+    EXPECT_EQ(catalogo - esperadas, QSet<QString>());
+    EXPECT_EQ(esperadas - catalogo, QSet<QString>());
+}
+
+TEST(SchemaCatalogo, FlagUdhumEGuardaSeguemARegraDasTabelas)
+{
+    int comFlag = 0;
+    for (const Tabela &t : tabelas()) {
+        SCOPED_TRACE(t.nome.toStdString());
+        const bool temFlag = !semFlag.contains(t.nome);
+        comFlag += temFlag;
+        EXPECT_EQ(t.carimbada, temFlag);
+        EXPECT_EQ(t.coluna("FLAG") != nullptr, temFlag);
+        // The backup log keeps a stamp written by the backup itself.
+        EXPECT_EQ(t.coluna("UDHUM") != nullptr, temFlag || t.nome == "MOVBCK");
+        // Every stamped table names its row with the guard, but the sales targets (key
+        // alone) and the one-row size names (no condition at all).
+        const bool guardaEsperada = temFlag && t.nome != "METAVEND" && t.nome != "TAMANHO";
+        EXPECT_EQ(t.guarda, guardaEsperada);
+    }
+    EXPECT_EQ(comFlag, 92);
+}
+
+TEST(SchemaCatalogo, DatasetsTransacoesEColunasEspeciais)
+{
+    // Lookups by dataset in any case; the price tables' datasets do not follow the table name.
+    ASSERT_NE(tabelaDoDataset("ibdstabelaitem"), nullptr);
+    EXPECT_EQ(tabelaDoDataset("IBDSTabelaItem")->nome, "PATABELAITEM");
+    EXPECT_EQ(tabelaDoDataset("IBDSTabela")->nome, "PATABELA");
+    EXPECT_EQ(tabelaDoDataset("IBDSPRNPADF")->nome, "PRNPADF");
+    EXPECT_EQ(tabelaDoDataset("IBDSNaoExiste"), nullptr);
+    EXPECT_EQ(tabela("NAOEXISTE"), nullptr);
+    // Clients and employees share one transaction.
+    EXPECT_EQ(tabela("CLIENTE")->transacao, "IBTrFuncion");
+    EXPECT_EQ(tabela("FUNCION")->transacao, "IBTrFuncion");
+
+    struct Caso {
+        const char *tabela, *coluna;
+        TipoColuna tipo;
+        int tamanho, precisao, escala;
+        bool banco;
+    };
+    const Caso casos[] = {
+        {"CLIENTE", "CODIGO", TipoColuna::Integer, 0, 0, 0, true},
+        {"CLIENTE", "OBS", TipoColuna::VarChar, 1502, 0, 0, false},
+        {"CLIENTE", "LIMITE", TipoColuna::Numeric, 0, 18, 2, false},
+        {"TIPCALC", "CODIGO", TipoColuna::VarChar, 3, 0, 0, true},
+        {"PAESTOQUE", "CODIGO", TipoColuna::VarChar, 30, 0, 0, true},
+        {"PADFITEM", "BASEIPI", TipoColuna::Double, 0, 0, 0, false},
+        {"CFOP", "CODIGO", TipoColuna::Char, 5, 0, 0, false},
+        {"CFOP", "DESCR", TipoColuna::VarChar, 185, 0, 0, false},
+        {"PAPED", "CODIGO", TipoColuna::VarChar, 7, 0, 0, false},
+        {"TROCA", "CODIGO", TipoColuna::Integer, 0, 0, 0, false},
+        {"NFE_INUTILIZAR", "ID", TipoColuna::Integer, 0, 0, 0, true},
+        {"MPENT", "CODIGO", TipoColuna::Integer, 0, 0, 0, true},
+        {"LISTAGEM", "PRECISAO", TipoColuna::SmallInt, 0, 0, 0, false},
+        {"PAINVENT", "PERIODO", TipoColuna::Char, 6, 0, 0, false},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.tabela) + "." + c.coluna);
+        const Tabela *t = tabela(c.tabela);
+        ASSERT_NE(t, nullptr);
+        const Coluna *col = t->coluna(QString::fromLatin1(c.coluna).toLower());
+        ASSERT_NE(col, nullptr);
+        EXPECT_EQ(col->tipo, c.tipo);
+        EXPECT_EQ(col->tamanho, c.tamanho);
+        EXPECT_EQ(col->precisao, c.precisao);
+        EXPECT_EQ(col->escala, c.escala);
+        EXPECT_EQ(col->atribuidaPeloBanco, c.banco);
+    }
+    EXPECT_EQ(tabela("PAPED")->coluna("CODIGO")->gerador, "GEN_PAPED");
+    // The rest of the program's generators all exist.
+    const QStringList g = geradores();
+    for (const char *n : {"GEN_PAPED", "GEN_PAPEDC", "GEN_PALOTEGERAR", "GEN_PAPEDPCP", "GEN_TROCA", "GEN_RECTROCA",
+                          "GEN_CLIENTE_CODIGO", "GEN_CORGRADE_ID"})
+        EXPECT_TRUE(g.contains(QString::fromLatin1(n))) << n;
+}
+
+TEST(SchemaComandos, NomeiamALinhaPelaChaveEPelaGuarda)
+{
+    struct Caso {
+        const char *tabela;
+        const char *condicaoModificar;  // nullptr: no modify statement; "": no condition
+        const char *condicaoAtualizar;  // nullptr: no refresh statement
+    };
+    const Caso casos[] = {
+        {"CLIENTE", "CODIGO = :OLD_CODIGO and UDHUM = :OLD_UDHUM and FLAG = :OLD_FLAG", "CODIGO = :CODIGO"},
+        {"PAESTOQUE",
+         "CODPROD = :OLD_CODPROD and CODCOR = :OLD_CODCOR and CODTIPO = :OLD_CODTIPO and UDHUM = :OLD_UDHUM and FLAG = "
+         ":OLD_FLAG",
+         "CODPROD = :CODPROD and CODCOR = :CODCOR and CODTIPO = :CODTIPO"},
+        {"METAVEND", "CODIGO = :OLD_CODIGO", "CODIGO = :CODIGO"},
+        {"MUNIC", "CODIGO = :OLD_CODIGO and CIDADE = :OLD_CIDADE and UF = :OLD_UF", "CODIGO = :CODIGO and CIDADE = :CIDADE and UF = :UF"},
+        {"SENHA", "CODIGO = :OLD_CODIGO and USUARIO = :OLD_USUARIO", "CODIGO = :CODIGO and USUARIO = :USUARIO"},
+        {"CONTROLE", "", nullptr},
+        {"EMPRESA", "", ""},
+        {"TAMANHO", "", ""},
+        {"LISTAGEM", nullptr, nullptr},
+        {"PRNLPT", nullptr, nullptr},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.tabela);
+        const Tabela &t = *tabela(c.tabela);
+        const QString mod = sqlModify(t);
+        if (!c.condicaoModificar) {
+            EXPECT_TRUE(mod.isEmpty());
+        } else if (!*c.condicaoModificar) {
+            EXPECT_FALSE(mod.isEmpty());
+            EXPECT_FALSE(mod.contains("where"));
+        } else {
+            EXPECT_TRUE(mod.endsWith(QStringLiteral("where\n  ") + c.condicaoModificar)) << mod.toStdString();
+            // The delete statement names the row exactly as the modify does.
+            if (t.comandos & Excluir) {
+                EXPECT_TRUE(sqlDelete(t).endsWith(QStringLiteral("where\n  ") + c.condicaoModificar));
+            }
+        }
+        const QString atu = sqlRefresh(t);
+        if (!c.condicaoAtualizar)
+            EXPECT_TRUE(atu.isEmpty());
+        else if (!*c.condicaoAtualizar)
+            EXPECT_FALSE(atu.contains("where")) << atu.toStdString();
+        else
+            EXPECT_TRUE(atu.endsWith(QStringLiteral("where\n  ") + c.condicaoAtualizar)) << atu.toStdString();
+    }
+    // Statements a dataset does not have are empty.
+    EXPECT_TRUE(sqlInsert(*tabela("CONTROLE")).isEmpty());
+    EXPECT_TRUE(sqlDelete(*tabela("CONTROLE")).isEmpty());
+    EXPECT_TRUE(sqlDelete(*tabela("TAMANHO")).isEmpty());
+    EXPECT_TRUE(sqlModify(*tabela("MOVBCK")).isEmpty());
+    EXPECT_FALSE(sqlInsert(*tabela("MOVBCK")).isEmpty());
+}
+
+TEST(SchemaComandos, ModificarGravaTodasAsColunasMenosAsForaDosComandos)
+{
+    for (const Tabela &t : tabelas()) {
+        SCOPED_TRACE(t.nome.toStdString());
+        const QString ins = sqlInsert(t);
+        const QString mod = sqlModify(t);
+        const QString atu = sqlRefresh(t);
+        for (const Coluna &c : t.colunas) {
+            const QString p = QStringLiteral(":") + c.nome;
+            const bool esperado = !c.foraDosComandos;
+            if (!ins.isEmpty()) {
+                EXPECT_EQ(ins.contains(QRegularExpression(p + QStringLiteral("\\b"))), esperado) << c.nome.toStdString();
+            }
+            if (!mod.isEmpty()) {
+                EXPECT_EQ(mod.contains(QRegularExpression(QStringLiteral("\\b") + c.nome + QStringLiteral(" = ") + p + QStringLiteral("\\b"))),
+                          esperado)
+                    << c.nome.toStdString();
+            }
+            if (!atu.isEmpty()) {
+                EXPECT_EQ(atu.contains(QRegularExpression(QStringLiteral("\\b") + c.nome + QStringLiteral("\\b"))), esperado)
+                    << c.nome.toStdString();
+            }
+        }
+    }
+    // Receivables and cheques given back in an exchange keep their reconfirmation columns
+    // out of every statement.
+    for (const char *t : {"RECTROCA", "RCHTROCA"}) {
+        EXPECT_TRUE(tabela(t)->coluna("DTRECONF")->foraDosComandos);
+        EXPECT_FALSE(sqlModify(*tabela(t)).contains("USERRECONF"));
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// The database made by the DDL
+
+namespace {
+
+struct ColunaBanco {
+    QString nome;
+    int tipo = 0, subtipo = 0, precisao = 0, escala = 0, tamanho = 0, charset = 0;
+};
+
+// The column as the database's own metadata describes it, for the catalogue's type.
+ColunaBanco esperada(const Coluna &c)
+{
+    ColunaBanco e;
+    e.nome = c.nome;
+    switch (c.tipo) {
+    case TipoColuna::VarChar: e.tipo = 37; e.tamanho = c.tamanho; e.charset = 4; break;
+    case TipoColuna::Char: e.tipo = 14; e.tamanho = c.tamanho; e.charset = 4; break;
+    case TipoColuna::SmallInt: e.tipo = 7; break;
+    case TipoColuna::Integer: e.tipo = 8; break;
+    case TipoColuna::BigInt: e.tipo = 16; break;
+    case TipoColuna::Double: e.tipo = 27; break;
+    case TipoColuna::Date: e.tipo = 12; break;
+    case TipoColuna::Time: e.tipo = 13; break;
+    case TipoColuna::Timestamp: e.tipo = 35; break;
+    case TipoColuna::Blob: e.tipo = 261; e.subtipo = 1; e.charset = 4; break;
+    case TipoColuna::Numeric:
+        e.tipo = c.precisao <= 4 ? 7 : c.precisao <= 9 ? 8 : 16;
+        e.subtipo = 1;
+        e.precisao = c.precisao;
+        e.escala = -c.escala;
+        break;
+    }
+    return e;
+}
+
+std::string descreve(const ColunaBanco &c)
+{
+    return QStringLiteral("%1 tipo %2/%3 num(%4,%5) tam %6 cs %7")
+        .arg(c.nome).arg(c.tipo).arg(c.subtipo).arg(c.precisao).arg(c.escala).arg(c.tamanho).arg(c.charset)
+        .toStdString();
+}
+
+QStringList nomes(const std::vector<QVariantList> &linhas)
+{
+    QStringList r;
+    for (const QVariantList &l : linhas)
+        r << l.value(0).toString().trimmed();
+    return r;
+}
+
+} // namespace
+
+TEST(SchemaBanco, TabelasEColunasDoBancoSaoAsDoCatalogo)
+{
+    BancoTeste banco;
+    auto &con = banco.conexao();
+    QStringList noBanco = nomes(con.linhas(QStringLiteral(
+        "select rdb$relation_name from rdb$relations where coalesce(rdb$system_flag, 0) = 0 and rdb$view_blr is null "
+        "order by 1")));
+    QStringList noCatalogo;
+    for (const Tabela &t : tabelas())
+        noCatalogo << t.nome;
+    noCatalogo.sort();
+    EXPECT_EQ(noBanco, noCatalogo);
+
+    const auto linhas = con.linhas(QStringLiteral(
+        "select rf.rdb$relation_name, rf.rdb$field_name, f.rdb$field_type, coalesce(f.rdb$field_sub_type, 0), "
+        "coalesce(f.rdb$field_precision, 0), coalesce(f.rdb$field_scale, 0), coalesce(f.rdb$character_length, 0), "
+        "coalesce(f.rdb$character_set_id, 0) "
+        "from rdb$relation_fields rf join rdb$fields f on f.rdb$field_name = rf.rdb$field_source "
+        "join rdb$relations r on r.rdb$relation_name = rf.rdb$relation_name "
+        "where coalesce(r.rdb$system_flag, 0) = 0 order by rf.rdb$relation_name, rf.rdb$field_position"));
+    QHash<QString, QList<ColunaBanco>> porTabela;
+    for (const QVariantList &l : linhas) {
+        ColunaBanco c;
+        c.nome = l[1].toString().trimmed();
+        c.tipo = l[2].toInt();
+        c.subtipo = l[3].toInt();
+        c.precisao = l[4].toInt();
+        c.escala = l[5].toInt();
+        c.tamanho = l[6].toInt();
+        c.charset = l[7].toInt();
+        if (c.tipo != 37 && c.tipo != 14 && c.tipo != 261)
+            c.charset = 0;
+        if (c.subtipo == 0)
+            c.precisao = 0;  // the engine fills a precision for plain integers too
+        porTabela[l[0].toString().trimmed()].append(c);
+    }
+    for (const Tabela &t : tabelas()) {
+        SCOPED_TRACE(t.nome.toStdString());
+        const QList<ColunaBanco> doBanco = porTabela.value(t.nome);
+        ASSERT_EQ(doBanco.size(), t.colunas.size());
+        for (int i = 0; i < t.colunas.size(); ++i)
+            EXPECT_EQ(descreve(doBanco[i]), descreve(esperada(t.colunas[i])));
+    }
+}
+
+TEST(SchemaBanco, GeradoresGatilhosEIndicesSemChavesUnicas)
+{
+    BancoTeste banco;
+    auto &con = banco.conexao();
+    QStringList gens = nomes(con.linhas(QStringLiteral(
+        "select rdb$generator_name from rdb$generators where coalesce(rdb$system_flag, 0) = 0 order by 1")));
+    QStringList esperados = geradores();
+    esperados.sort();
+    EXPECT_EQ(gens, esperados);
+
+    QStringList gatilhos = nomes(con.linhas(QStringLiteral(
+        "select rdb$trigger_name from rdb$triggers where coalesce(rdb$system_flag, 0) = 0 order by 1")));
+    QStringList gatilhosEsperados;
+    for (const Tabela &t : tabelas())
+        for (const Coluna &c : t.colunas)
+            if (c.atribuidaPeloBanco)
+                gatilhosEsperados << gatilhoDaColuna(t, c);
+    gatilhosEsperados.sort();
+    EXPECT_EQ(gatilhos, gatilhosEsperados);
+    EXPECT_GE(gatilhos.size(), 40);
+
+    // A deleted row stays beside the live row with the same key: nothing may be unique.
+    EXPECT_EQ(con.valor(QStringLiteral(
+                  "select count(*) from rdb$relation_constraints c join rdb$relations r on r.rdb$relation_name = "
+                  "c.rdb$relation_name where coalesce(r.rdb$system_flag, 0) = 0 and c.rdb$constraint_type in "
+                  "('PRIMARY KEY', 'UNIQUE')")).toInt(),
+              0);
+    EXPECT_EQ(con.valor(QStringLiteral("select count(*) from rdb$indices where coalesce(rdb$system_flag, 0) = 0 "
+                                       "and rdb$unique_flag = 1")).toInt(),
+              0);
+    // Every row key has its index, on the key's columns in order.
+    for (const Tabela &t : tabelas()) {
+        if (t.chave.isEmpty() || !t.indiceChave)
+            continue;
+        SCOPED_TRACE(t.nome.toStdString());
+        const QStringList cols = nomes(con.linhas(
+            QStringLiteral("select s.rdb$field_name from rdb$index_segments s join rdb$indices i on i.rdb$index_name = "
+                           "s.rdb$index_name where i.rdb$relation_name = ? and i.rdb$index_name = ? order by "
+                           "s.rdb$field_position"),
+            {t.nome, QStringLiteral("IX_%1_CHAVE").arg(t.nome)}));
+        EXPECT_EQ(cols, t.chave);
+    }
+}
+
+TEST(SchemaBanco, CadaComandoDoCatalogoRodaNoBanco)
+{
+    BancoTeste banco;
+    auto &con = banco.conexao();
+    int comandos = 0;
+    for (const Tabela &t : tabelas()) {
+        SCOPED_TRACE(t.nome.toStdString());
+        // All parameters null: the insert adds an empty row (the codes the database assigns
+        // still come), the others name no row.
+        for (const QString &sql : {sqlInsert(t), sqlModify(t), sqlRefresh(t), sqlDelete(t)}) {
+            if (sql.isEmpty())
+                continue;
+            ++comandos;
+            if (sql.startsWith(QLatin1String("select")))
+                EXPECT_NO_THROW(vx::teste::linhasNomeadas(con, sql)) << sql.toStdString();
+            else
+                EXPECT_NO_THROW(vx::teste::executaNomeado(con, sql)) << sql.toStdString();
+        }
+        EXPECT_NO_THROW(con.linhas(QString(t.selectPadrao).replace(QLatin1Char('\n'), QLatin1Char(' ')).isEmpty()
+                                       ? QStringLiteral("select * from ") + t.nome
+                                       : QString(t.selectPadrao).replace(QLatin1Char('\n'), QLatin1Char(' '))))
+            << t.selectPadrao.toStdString();
+    }
+    EXPECT_GT(comandos, 350);
+}
+
+TEST(SchemaBanco, CodigosAtribuidosPeloBancoSoCrescem)
+{
+    BancoTeste banco;
+    auto &con = banco.conexao();
+    int colunas = 0;
+    for (const Tabela &t : tabelas()) {
+        for (const Coluna &c : t.colunas) {
+            if (!c.atribuidaPeloBanco)
+                continue;
+            SCOPED_TRACE((t.nome + "." + c.nome).toStdString());
+            ++colunas;
+            const QString maior = QStringLiteral("select max(cast(%1 as bigint)) from %2").arg(c.nome, t.nome);
+            const qint64 antes = con.valor(maior).toLongLong();  // seed rows count too
+            con.executa(QStringLiteral("insert into %1 (%2) values (null)").arg(t.nome, c.nome));
+            const qint64 primeiro = con.valor(maior).toLongLong();
+            con.executa(QStringLiteral("insert into %1 (%2) values (null)").arg(t.nome, c.nome));
+            const qint64 segundo = con.valor(maior).toLongLong();
+            EXPECT_GT(primeiro, antes);
+            EXPECT_GT(segundo, primeiro);
+            EXPECT_EQ(con.valor(QStringLiteral("select count(*) from %1 where %2 is null").arg(t.nome, c.nome)).toInt(), 0);
+        }
+    }
+    EXPECT_EQ(colunas, 47);
+}
+
+TEST(SchemaBanco, CodigoDadoPeloProgramaAvancaOGerador)
+{
+    BancoTeste banco;
+    auto &con = banco.conexao();
+    // An explicit code (an import, a seed row) moves the generator past it.
+    con.executa(QStringLiteral("insert into CLIENTE (CODIGO, NOME) values (500, 'IMPORTADO')"));
+    con.executa(QStringLiteral("insert into CLIENTE (NOME) values ('NOVO')"));
+    EXPECT_EQ(con.valor(QStringLiteral("select CODIGO from CLIENTE where NOME = 'NOVO'")).toInt(), 501);
+    // A lower explicit code leaves it alone.
+    con.executa(QStringLiteral("insert into CLIENTE (CODIGO, NOME) values (7, 'ANTIGO')"));
+    con.executa(QStringLiteral("insert into CLIENTE (NOME) values ('OUTRO')"));
+    EXPECT_EQ(con.valor(QStringLiteral("select CODIGO from CLIENTE where NOME = 'OUTRO'")).toInt(), 502);
+    // Text codes: an empty text is no code either, a typed number moves the generator.
+    con.executa(QStringLiteral("insert into TIPCALC (CODIGO, TIPO) values ('', 'VAZIO')"));
+    con.executa(QStringLiteral("insert into TIPCALC (CODIGO, TIPO) values ('40', 'DIGITADO')"));
+    con.executa(QStringLiteral("insert into TIPCALC (TIPO) values ('SEGUINTE')"));
+    EXPECT_EQ(con.valor(QStringLiteral("select CODIGO from TIPCALC where TIPO = 'VAZIO'")).toString(), "1");
+    EXPECT_EQ(con.valor(QStringLiteral("select CODIGO from TIPCALC where TIPO = 'SEGUINTE'")).toString(), "41");
+}
+
+TEST(SchemaBanco, NomeComApostrofoPassaPelosComandosEAGuardaBarraAlteracaoVelha)
+{
+    BancoTeste banco;
+    auto &con = banco.conexao();
+    const Tabela &cli = *tabela("CLIENTE");
+    QVariantMap v{{"NOME", QStringLiteral("D'ÁVILA CALÇADOS")},
+                  {"CIDADE", QStringLiteral("Olho d'Água das Flores")},
+                  {"OBS", QStringLiteral("it's \"quoted\"; -- not a comment")},
+                  {"LIMITE", 1234.5},
+                  {"UDHUM", QStringLiteral("CARIMBO-1")},
+                  {"FLAG", 1}};
+    EXPECT_EQ(vx::teste::executaNomeado(con, sqlInsert(cli), v), 1);
+    const int codigo = con.valor(QStringLiteral("select max(CODIGO) from CLIENTE")).toInt();
+    ASSERT_GT(codigo, 0);
+    v["CODIGO"] = codigo;
+
+    auto lido = vx::teste::linhasNomeadas(con, sqlRefresh(cli), v);
+    ASSERT_EQ(lido.size(), 1u);
+    auto valorDe = [&](const std::vector<QVariantList> &l, const char *col) {
+        int i = 0;
+        for (; i < cli.colunas.size(); ++i)
+            if (cli.colunas[i].nome == QLatin1String(col))
+                break;
+        return l.at(0).value(i);
+    };
+    EXPECT_EQ(valorDe(lido, "NOME").toString(), QStringLiteral("D'ÁVILA CALÇADOS"));
+    EXPECT_EQ(valorDe(lido, "CIDADE").toString(), QStringLiteral("Olho d'Água das Flores"));
+    EXPECT_EQ(valorDe(lido, "OBS").toString(), QStringLiteral("it's \"quoted\"; -- not a comment"));
+
+    // Alteration with the old key, stamp and flag.
+    QVariantMap alt = v;
+    for (auto it = v.cbegin(); it != v.cend(); ++it)
+        alt[QStringLiteral("OLD_") + it.key()] = it.value();
+    alt["NOME"] = QStringLiteral("SANT'ANA & FILHOS");
+    alt["UDHUM"] = QStringLiteral("CARIMBO-2");
+    alt["FLAG"] = 2;
+    EXPECT_EQ(vx::teste::executaNomeado(con, sqlModify(cli), alt), 1);
+
+    // A second station still holding the first stamp changes nothing.
+    QVariantMap velha = alt;
+    velha["NOME"] = QStringLiteral("PERDIDA");
+    EXPECT_EQ(vx::teste::executaNomeado(con, sqlModify(cli), velha), 0);
+    EXPECT_EQ(vx::teste::executaNomeado(con, sqlDelete(cli), velha), 0);
+    EXPECT_EQ(con.valor(QStringLiteral("select NOME from CLIENTE where CODIGO = ?"), {codigo}).toString(),
+              QStringLiteral("SANT'ANA & FILHOS"));
+
+    // With the current stamp the row is found.
+    QVariantMap atual = alt;
+    atual["OLD_NOME"] = alt["NOME"];
+    atual["OLD_UDHUM"] = QStringLiteral("CARIMBO-2");
+    atual["OLD_FLAG"] = 2;
+    EXPECT_EQ(vx::teste::executaNomeado(con, sqlDelete(cli), atual), 1);
+    EXPECT_EQ(con.valor(QStringLiteral("select count(*) from CLIENTE where CODIGO = ?"), {codigo}).toInt(), 0);
+}

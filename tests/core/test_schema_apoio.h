@@ -1,0 +1,55 @@
+#pragma once
+// Helpers of the schema tests: run a catalogue statement (":NAME" parameters) through the
+// connection, whose statements take '?' marks.
+
+#include "core/db/conexao.h"
+
+#include <QRegularExpression>
+#include <QVariantMap>
+
+namespace vx::teste {
+
+struct ComandoPosicional {
+    QString sql;        // with '?' marks
+    QStringList nomes;  // the parameter of each mark, in order
+};
+
+inline ComandoPosicional posicional(const QString &sqlComNomes)
+{
+    static const QRegularExpression re(QStringLiteral(":([A-Za-z_][A-Za-z0-9_$]*)"));
+    ComandoPosicional r;
+    QString sql;
+    int ultimo = 0;
+    auto it = re.globalMatch(sqlComNomes);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        sql += sqlComNomes.mid(ultimo, m.capturedStart() - ultimo) + QLatin1Char('?');
+        r.nomes << m.captured(1).toUpper();
+        ultimo = m.capturedEnd();
+    }
+    sql += sqlComNomes.mid(ultimo);
+    r.sql = sql;
+    return r;
+}
+
+// Runs a statement of the catalogue with the named values (absent names are null).
+inline int executaNomeado(vx::db::Conexao &con, const QString &sqlComNomes, const QVariantMap &valores = {})
+{
+    const ComandoPosicional c = posicional(sqlComNomes);
+    QVariantList params;
+    for (const QString &n : c.nomes)
+        params << valores.value(n);
+    return con.executa(c.sql, params);
+}
+
+inline std::vector<QVariantList> linhasNomeadas(vx::db::Conexao &con, const QString &sqlComNomes,
+                                                const QVariantMap &valores = {})
+{
+    const ComandoPosicional c = posicional(sqlComNomes);
+    QVariantList params;
+    for (const QString &n : c.nomes)
+        params << valores.value(n);
+    return con.linhas(c.sql, params);
+}
+
+} // namespace vx::teste

@@ -1,0 +1,213 @@
+// The modal seam and its scripted test stand-in.
+
+#include "core/ui/formbase.h"
+#include "core/ui/modal.h"
+#include "support/dialogos_teste.h"
+#include "support/qt_impressao.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+#include <gtest/gtest-spi.h>
+
+using namespace vx;
+using vx::teste::DialogosTeste;
+
+namespace {
+
+// A small dialog as the forms have them: an edit and the two buttons.
+class DialogoNome : public FormBase {
+    Q_OBJECT
+public:
+    explicit DialogoNome(QWidget *pai = nullptr) : FormBase(pai)
+    {
+        setWindowTitle(QStringLiteral("Nome"));
+        EdNome = new QLineEdit(this);
+        EdNome->setObjectName(QStringLiteral("EdNome"));
+        BtnOK = new QPushButton(QStringLiteral("&OK"), this);
+        BtnAbandonar = new QPushButton(QStringLiteral("&Abandonar"), this);
+        connect(BtnOK, &QPushButton::clicked, this, &QDialog::accept);
+        connect(BtnAbandonar, &QPushButton::clicked, this, &QDialog::reject);
+        defineBotaoAbandonar(BtnAbandonar);
+    }
+    QLineEdit *EdNome;
+    QPushButton *BtnOK, *BtnAbandonar;
+    bool mostrado = false;
+
+protected:
+    void showEvent(QShowEvent *e) override
+    {
+        mostrado = true;
+        FormBase::showEvent(e);
+    }
+};
+
+class OutroDialogo : public QDialog {
+    Q_OBJECT
+};
+
+} // namespace
+
+TEST(ModalSeam, PassoConduzODialogoComoUmUsuario)
+{
+    DialogosTeste dialogos;
+    dialogos.espera<DialogoNome>([](DialogoNome &d) {
+        EXPECT_TRUE(d.mostrado);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_TRUE(d.isModal());
+        EXPECT_EQ(QApplication::activeWindow(), &d);
+        d.EdNome->setFocus();
+        QTest::keyClicks(d.EdNome, QStringLiteral("MARIA"));
+        QTest::keyClick(d.EdNome, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), d.BtnOK);
+        QTest::keyClick(d.BtnOK, Qt::Key_Return);
+    });
+    DialogoNome d;
+    EXPECT_EQ(ExecutaModal(d), QDialog::Accepted);
+    EXPECT_EQ(d.EdNome->text(), QStringLiteral("MARIA"));
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(dialogos.vistos(), QStringList{QStringLiteral("DialogoNome")});
+    EXPECT_EQ(dialogos.pendentes(), 0);
+}
+
+TEST(ModalSeam, ResultadoDoDoneEDialogoDeixadoAberto)
+{
+    DialogosTeste dialogos;
+    DialogoNome d;
+    dialogos.fecha(3);
+    EXPECT_EQ(ExecutaModal(d), 3);
+    // The same dialog shown again (the lookup lists live for the whole run): a step that
+    // leaves it open gets it closed as rejected.
+    dialogos.espera([](QDialog &) {});
+    EXPECT_EQ(ExecutaModal(d), QDialog::Rejected);
+    EXPECT_FALSE(d.isVisible());
+    dialogos.espera([](QDialog &dlg) { static_cast<DialogoNome &>(dlg).BtnAbandonar->click(); });
+    EXPECT_EQ(ExecutaModal(d), QDialog::Rejected);
+    EXPECT_EQ(dialogos.vistos().size(), 3);
+}
+
+TEST(ModalSeam, DialogoAbertoDeDentroDeOutroSegueAOrdemDoRoteiro)
+{
+    DialogosTeste dialogos;
+    int interno = -1;
+    dialogos
+        .espera<DialogoNome>([&](DialogoNome &externo) {
+            DialogoNome segundo(&externo);
+            interno = ExecutaModal(segundo);
+            // Back in the first dialog once the second is gone.
+            EXPECT_TRUE(teste::ativaJanela(&externo));
+            externo.accept();
+        })
+        .espera<DialogoNome>([](DialogoNome &segundo) { segundo.done(1); });
+    DialogoNome primeiro;
+    EXPECT_EQ(ExecutaModal(primeiro), QDialog::Accepted);
+    EXPECT_EQ(interno, 1);
+}
+
+TEST(ModalSeam, SemManipuladorODialogoRodaComExec)
+{
+    DialogoNome d;
+    bool estavaModal = false;
+    QTimer::singleShot(0, &d, [&] {
+        estavaModal = QApplication::activeModalWidget() == &d;
+        d.done(4);
+    });
+    EXPECT_EQ(ExecutaModal(d), 4);
+    EXPECT_TRUE(estavaModal);
+    EXPECT_FALSE(d.isVisible());
+}
+
+TEST(ModalSeam, EscolhasDeArquivoEPastaRespondidasPeloRoteiro)
+{
+    DialogosTeste dialogos;
+    dialogos.respondeEscolha(QStringLiteral("/dados/BASE.FDB"))
+        .respondeEscolha(QString())
+        .respondeEscolha(QStringLiteral("/copias"))
+        .respondeEscolha(QStringLiteral("/copias/backup.zip"));
+    EXPECT_EQ(EscolheArquivo(nullptr, QStringLiteral("Banco de Dados"), QStringLiteral("/dados"),
+                             QStringLiteral("Arquivos FireBird (*.fdb);;Todos os Arquivos (*)")),
+              QStringLiteral("/dados/BASE.FDB"));
+    EXPECT_EQ(EscolheArquivo(nullptr, QStringLiteral("Arquivo INI")), QString());
+    EXPECT_EQ(EscolhePasta(nullptr, QStringLiteral("Pasta")), QStringLiteral("/copias"));
+    EXPECT_EQ(EscolheArquivoGravar(nullptr, QStringLiteral("Backup"), QStringLiteral("/copias/x.zip")),
+              QStringLiteral("/copias/backup.zip"));
+    ASSERT_EQ(dialogos.pedidos().size(), 4);
+    EXPECT_EQ(dialogos.pedidos()[0].tipo, TipoEscolha::AbrirArquivo);
+    EXPECT_EQ(dialogos.pedidos()[0].inicial, QStringLiteral("/dados"));
+    EXPECT_EQ(dialogos.pedidos()[0].filtro, QStringLiteral("Arquivos FireBird (*.fdb);;Todos os Arquivos (*)"));
+    EXPECT_EQ(dialogos.pedidos()[2].tipo, TipoEscolha::Pasta);
+    EXPECT_EQ(dialogos.pedidos()[3].tipo, TipoEscolha::GravarArquivo);
+}
+
+TEST(ModalRoteiro, DialogoInesperadoFalhaOTesteEERejeitado)
+{
+    DialogoNome d;
+    int resultado = -1;
+    EXPECT_NONFATAL_FAILURE(
+        {
+            DialogosTeste dialogos;
+            resultado = ExecutaModal(d);
+        },
+        "unexpected dialog: DialogoNome \"Nome\"");
+    EXPECT_EQ(resultado, QDialog::Rejected);
+    EXPECT_FALSE(d.isVisible());
+
+    // A chooser where a dialog was expected, and the other way round.
+    EXPECT_NONFATAL_FAILURE(
+        {
+            DialogosTeste dialogos;
+            dialogos.fecha(1).respondeEscolha(QStringLiteral("/x"));
+            EXPECT_EQ(EscolhePasta(nullptr, QStringLiteral("Pasta")), QString());
+            EXPECT_EQ(ExecutaModal(d), 1);
+            EXPECT_EQ(EscolhePasta(nullptr, QStringLiteral("Pasta")), QStringLiteral("/x"));
+        },
+        "unexpected chooser (folder): \"Pasta\"");
+}
+
+TEST(ModalRoteiro, DialogoDeOutraClasseFalhaOTeste)
+{
+    OutroDialogo outro;
+    bool passoRodou = false;
+    int resultado = -1;
+    EXPECT_NONFATAL_FAILURE(
+        {
+            DialogosTeste dialogos;
+            dialogos.espera<DialogoNome>([&](DialogoNome &) { passoRodou = true; });
+            resultado = ExecutaModal(outro);
+        },
+        "expected a DialogoNome dialog, got a OutroDialogo");
+    EXPECT_FALSE(passoRodou);
+    EXPECT_EQ(resultado, QDialog::Rejected);
+}
+
+TEST(ModalRoteiro, PassosNaoUsadosFalhamOTeste)
+{
+    EXPECT_NONFATAL_FAILURE(
+        {
+            DialogosTeste dialogos;
+            dialogos.fecha(1).respondeEscolha(QStringLiteral("/x"));
+        },
+        "expected dialogs or choosers that never opened: 2");
+}
+
+TEST(ModalRoteiro, DevolveOManipuladorAnterior)
+{
+    DialogosTeste externo;
+    {
+        DialogosTeste interno;
+        interno.fecha(7);
+        DialogoNome d;
+        EXPECT_EQ(ExecutaModal(d), 7);
+    }
+    externo.fecha(5);
+    DialogoNome d;
+    EXPECT_EQ(ExecutaModal(d), 5);
+    EXPECT_EQ(externo.vistos().size(), 1);
+}
+
+#include "test_ui_modal.moc"

@@ -1,0 +1,93 @@
+#include "support/banco_teste.h"
+
+#include "core/schema/banco_novo.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace vx::teste {
+
+namespace {
+
+const QString senha = QStringLiteral("masterkey");
+
+void copia(const QString &origem, const QString &destino)
+{
+    if (!QFile::copy(origem, destino))
+        throw std::runtime_error(("não foi possível copiar o banco modelo para " + destino).toStdString());
+    // The copy keeps the template's permissions; the test must be able to write it.
+    QFile::setPermissions(destino, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
+}
+
+} // namespace
+
+QString bancoModelo()
+{
+    const QString modelo = QStringLiteral(VX_TEST_DATA_DIR "/modelo.fdb");
+    const QFileInfo info(modelo);
+    const QFileInfo programa(QCoreApplication::applicationFilePath());
+    const bool velho = info.exists() && programa.exists() && info.lastModified() < programa.lastModified();
+    if (info.exists() && !velho)
+        return modelo;
+
+    // Made beside its final place under a name of its own and then moved in, so that test
+    // programs running side by side never copy a half-made template.
+    QDir().mkpath(info.absolutePath());
+    const QString novo = info.absolutePath() + QStringLiteral("/modelo-%1.fdb").arg(QUuid::createUuid().toString(QUuid::Id128));
+    vx::schema::criaBancoNovo(novo, senha);
+    if (velho)
+        QFile::remove(modelo);
+    if (!QFile::rename(novo, modelo))
+        QFile::remove(novo);  // another program put its template there first
+    return modelo;
+}
+
+QString copiaBancoModelo()
+{
+    static QTemporaryDir raiz;
+    static QString pastaAtual;
+    const ::testing::TestInfo *teste = ::testing::UnitTest::GetInstance()->current_test_info();
+    const QString nomeTeste = teste ? QString::fromUtf8(teste->test_suite_name()) + QLatin1Char('.') + QString::fromUtf8(teste->name())
+                                    : QStringLiteral("fora-de-teste");
+    const QString pasta = raiz.filePath(QString(nomeTeste).replace(QLatin1Char('/'), QLatin1Char('_')));
+    if (pasta != pastaAtual) {
+        if (!pastaAtual.isEmpty())
+            QDir(pastaAtual).removeRecursively();
+        QDir().mkpath(pasta);
+        pastaAtual = pasta;
+    }
+    const QString destino = pasta + QStringLiteral("/banco-%1.fdb").arg(QUuid::createUuid().toString(QUuid::Id128));
+    copia(bancoModelo(), destino);
+    return destino;
+}
+
+BancoTeste::BancoTeste()
+{
+    if (!m_pasta.isValid())
+        throw std::runtime_error("pasta temporária indisponível");
+    m_caminho = m_pasta.filePath(QStringLiteral("banco.fdb"));
+    copia(bancoModelo(), m_caminho);
+}
+
+BancoTeste::~BancoTeste()
+{
+    m_conexao.reset();
+}
+
+vx::db::Conexao &BancoTeste::conexao()
+{
+    if (!m_conexao) {
+        m_conexao = std::make_unique<vx::db::Conexao>();
+        m_conexao->conecta(m_caminho, QStringLiteral("SYSDBA"), senha);
+    }
+    return *m_conexao;
+}
+
+} // namespace vx::teste

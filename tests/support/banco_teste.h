@@ -1,0 +1,44 @@
+#pragma once
+// A fresh database for a test: a copy of the template database (schema and seed rows) that
+// the test may change at will.
+//
+// The template is ${build}/test-data/modelo.fdb.  CTest makes it anew before any test runs;
+// a test program run by hand makes it when it is missing or older than the program itself
+// (so a changed schema never meets an old template).
+
+#include "core/db/conexao.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace vx::teste {
+
+// Where the template lives; created when missing or stale.
+QString bancoModelo();
+
+// A copy of the template in the current test's own temporary folder (one folder per test,
+// removed when the next test asks for a copy, and at the end of the program).
+QString copiaBancoModelo();
+
+// A copy of the template in a temporary folder of its own, removed with the object; the
+// connection is opened on first use and closed before the folder goes.
+class BancoTeste
+{
+public:
+    BancoTeste();
+    ~BancoTeste();
+    BancoTeste(const BancoTeste &) = delete;
+    BancoTeste &operator=(const BancoTeste &) = delete;
+
+    QString caminho() const { return m_caminho; }
+    vx::db::Conexao &conexao();
+
+private:
+    QTemporaryDir m_pasta;
+    QString m_caminho;
+    std::unique_ptr<vx::db::Conexao> m_conexao;
+};
+
+} // namespace vx::teste
