@@ -1,0 +1,24 @@
+#pragma once
+// The only place where the engine touches a data source: every read of rows goes through
+// these few calls.
+
+#include "core/db/fontedados.h"
+
+namespace vx::rel {
+
+// Open and holding rows or not; a closed source counts as having no rows.
+inline bool fonteAtiva(const db::FonteDados *f) { return f && f->ativa(); }
+inline void vaiPrimeiro(db::FonteDados *f) { f->primeiro(); }
+inline void vaiProximo(db::FonteDados *f) { f->proximo(); }
+inline bool noFim(const db::FonteDados *f) { return f->fimDados(); }
+// Values of the current row; null / empty when the source is closed or past its rows.
+inline QVariant valorDe(const db::FonteDados *f, const QString &campo)
+{
+    return fonteAtiva(f) && !f->fimDados() ? f->valorCampo(campo) : QVariant();
+}
+inline QString textoDe(const db::FonteDados *f, const QString &campo)
+{
+    return fonteAtiva(f) && !f->fimDados() ? f->textoCampo(campo) : QString();
+}
+
+} // namespace vx::rel

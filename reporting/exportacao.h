@@ -1,0 +1,41 @@
+#pragma once
+// Exports of a prepared report, read from the page model.
+//
+//   Texto: plain text, one line per row of text on the page (texts whose tops lie within
+//          half a line of each other), each text at the character column of its position
+//          (6 units, about 1.6 mm, per column; right-aligned texts end at the column of
+//          their right edge), at least one blank between texts; a blank line between
+//          pages.  Windows-1252, CRLF.
+//   Csv:   one record per printed band that has text, its texts as fields from top to
+//          bottom and left to right; a field holding the separator, a quote or a line
+//          break is quoted (quotes doubled), so "1.234,50" stays one field.
+//          Windows-1252, CRLF.
+//   Html:  one table per page, one row per printed band with text, one cell per text,
+//          with its font, colour and alignment.  UTF-8.
+//   Word:  the text export (under the ".doc" name the user chose).
+//   Excel: the HTML export (under the ".xls" name the user chose).
+
+#include "reporting/pagina.h"
+
+#include <QByteArray>
+#include <QChar>
+#include <QString>
+
+namespace vx::rel {
+
+enum class FormatoExportacao { Texto, Csv, Html, Word, Excel };
+
+QByteArray exportaTexto(const Documento &documento);
+QByteArray exportaCsv(const Documento &documento, QChar separador = QLatin1Char(','));
+QByteArray exportaHtml(const Documento &documento);
+QByteArray exportacao(const Documento &documento, FormatoExportacao formato);
+
+// Writes the export to the file; on failure false with the reason in erro.
+bool exporta(const Documento &documento, FormatoExportacao formato, const QString &arquivo,
+             QString *erro = nullptr);
+
+// The format that a file name's extension stands for (txt, csv, doc, xls, htm, html, any
+// letter case); false for any other extension or none.
+bool formatoPorExtensao(const QString &arquivo, FormatoExportacao *formato);
+
+} // namespace vx::rel

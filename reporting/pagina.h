@@ -1,0 +1,119 @@
+#pragma once
+// The page model: what a prepared report is.  The engine (relatorio.h) lays a report out
+// into a Documento; the painter (pintor.h), the preview, every exporter (exportacao.h) and
+// the tests read it, and nothing of the report itself.
+//
+// Unit.  Every position and size in the page model, and in the engine, is a report unit:
+// 1/96 inch, the pixel of a 96 dpi screen, in which the report forms and the stored
+// layouts give their geometry.  1 mm = 96 / 25.4 units; an A4 page is 793.7 x 1122.5.
+// Positions are measured from the top-left corner of the paper.  Font sizes are points.
+//
+// Saved reports (".qrp"): Documento::grava writes the model with QDataStream (Qt 6.4
+// encoding, big-endian):
+//     quint32 0x56585251 ("VXRQ"), quint32 version (1), QString title,
+//     qint32 page count, then per page:
+//         QSizeF size,
+//         qint32 band count, per band: QString name, qint32 band kind, QRectF rect,
+//                                      qint32 first item, qint32 item count,
+//         qint32 item count, per item: qint32 kind, QRectF rect, QString text,
+//             QString font family, double point size, quint8 style bits (1 bold,
+//             2 italic, 4 underline, 8 strike-out), QColor colour, QColor fill,
+//             double pen width, qint32 alignment (Qt::Alignment), QString origin,
+//             QByteArray image (PNG; empty when none).
+// Documento::carrega reads it back.
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QList>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+class QIODevice;
+
+namespace vx::rel {
+
+// Units per millimetre and per point.
+constexpr double UNIDADES_POR_MM = 96.0 / 25.4;
+constexpr double UNIDADES_POR_PONTO = 96.0 / 72.0;
+inline double mmParaUnidades(double mm) { return mm * UNIDADES_POR_MM; }
+inline double unidadesParaMm(double u) { return u / UNIDADES_POR_MM; }
+
+enum class TipoBanda {
+    Titulo,
+    CabecalhoPagina,
+    CabecalhoColuna,
+    Detalhe,
+    SubDetalhe,
+    CabecalhoGrupo,   // also the header of a sub-detail
+    RodapeGrupo,      // also the footer of a sub-detail
+    Filha,
+    Sumario,
+    RodapePagina
+};
+
+enum class TipoItem {
+    Texto,
+    Linha,      // from ret.topLeft() to ret.bottomRight()
+    Retangulo,
+    Elipse,
+    Imagem
+};
+
+struct ItemPagina {
+    TipoItem tipo = TipoItem::Texto;
+    QRectF ret;
+    // Texto: the lines as laid out, joined by '\n' (wrapping is already done).
+    QString texto;
+    // The family the report asks for ("Arial"); the font system substitutes it.
+    QFont fonte;
+    QColor cor = Qt::black;      // text or pen colour
+    QColor preenchimento;        // fill (text background, shape brush); invalid = none
+    double espessura = 1.0;      // pen width of lines and shapes, in units (0 = no pen)
+    Qt::Alignment alinhamento = Qt::AlignLeft;
+    QImage imagem;
+    QString origem;              // object name of the element that made it
+};
+
+// One printed occurrence of a band: its rectangle and the items it made.
+struct BandaImpressa {
+    QString nome;
+    TipoBanda tipo = TipoBanda::Detalhe;
+    QRectF ret;
+    int primeiroItem = 0;
+    int quantidadeItens = 0;
+};
+
+struct Pagina {
+    QSizeF tamanho;              // the paper, in units
+    QList<ItemPagina> itens;
+    QList<BandaImpressa> bandas;
+
+    // The items of a band occurrence.
+    QList<ItemPagina> itensDe(const BandaImpressa &b) const { return itens.mid(b.primeiroItem, b.quantidadeItens); }
+    // Texts of the page in the order they were laid out (for tests and searches).
+    QStringList textos() const;
+    // The text items made by the element named origem ("QRLblTotal"), in order.
+    QList<ItemPagina> itensDe(const QString &origem) const;
+};
+
+struct Documento {
+    QString titulo;
+    QList<Pagina> paginas;
+
+    int quantidadePaginas() const { return int(paginas.size()); }
+    bool vazio() const { return paginas.isEmpty(); }
+    void limpa() { paginas.clear(); }
+
+    bool grava(QIODevice &destino) const;
+    bool grava(const QString &arquivo, QString *erro = nullptr) const;
+    // False (and the document left empty) for a file that is not a saved report.
+    bool carrega(QIODevice &origem);
+    bool carrega(const QString &arquivo, QString *erro = nullptr);
+};
+
+} // namespace vx::rel
+
+Q_DECLARE_TYPEINFO(vx::rel::ItemPagina, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(vx::rel::BandaImpressa, Q_RELOCATABLE_TYPE);

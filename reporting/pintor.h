@@ -1,0 +1,29 @@
+#pragma once
+// Paints the page model: on the screen (preview), into a picture, a PDF file or a printer.
+
+#include "reporting/pagina.h"
+
+#include <QImage>
+#include <QPointF>
+#include <QString>
+
+class QPainter;
+class QPrinter;
+
+namespace vx::rel {
+
+// Paints a page with its top-left corner at origem (device pixels), at resolucao device
+// pixels per inch (96 * zoom on the screen, the resolution of a PDF or printer).
+void pintaPagina(QPainter &painter, const Pagina &pagina, double resolucao, QPointF origem = QPointF());
+
+// The page as a picture; zoom 1.0 is the page at 96 dpi.
+QImage imagemPagina(const Pagina &pagina, double zoom = 1.0);
+
+// Every page into a PDF file.
+bool gravaPdf(const Documento &documento, const QString &arquivo, QString *erro = nullptr);
+
+// Prints the pages in the printer's page range (all when none), each page on the paper
+// from its top-left corner, with the printer's copy count.
+bool imprimeDocumento(const Documento &documento, QPrinter &impressora);
+
+} // namespace vx::rel

@@ -1,0 +1,106 @@
+#include "reporting/previsao.h"
+
+#include "reporting/pintor.h"
+
+#include <QPainter>
+#include <QPaintEvent>
+
+#include <algorithm>
+
+namespace vx::rel {
+
+namespace {
+constexpr int BORDA = 12;  // pixels of grey around the page
+}
+
+class PrevisaoPaginas::Folha : public QWidget
+{
+public:
+    explicit Folha(PrevisaoPaginas *dono) : QWidget(dono), dono_(dono) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), palette().dark());
+        const Documento *doc = dono_->documento();
+        const int n = dono_->pagina();
+        if (!doc || n < 1 || n > doc->quantidadePaginas())
+            return;
+        const Pagina &pg = doc->paginas.at(n - 1);
+        const double escala = dono_->zoom() / 100.0;
+        const QRectF folha(BORDA, BORDA, pg.tamanho.width() * escala, pg.tamanho.height() * escala);
+        p.fillRect(folha.translated(3, 3), QColor(80, 80, 80));
+        p.fillRect(folha, Qt::white);
+        p.setClipRect(folha);
+        pintaPagina(p, pg, 96.0 * escala, folha.topLeft());
+    }
+
+private:
+    PrevisaoPaginas *dono_;
+};
+
+PrevisaoPaginas::PrevisaoPaginas(QWidget *pai) : QScrollArea(pai), folha_(new Folha(this))
+{
+    setWidget(folha_);
+    setWidgetResizable(false);
+    setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    setBackgroundRole(QPalette::Dark);
+    ajustaFolha();
+}
+
+void PrevisaoPaginas::defineDocumento(const Documento *documento)
+{
+    documento_ = documento;
+    pagina_ = 1;
+    atualiza();
+    emit paginaMudou(pagina());
+}
+
+int PrevisaoPaginas::quantidadePaginas() const
+{
+    return documento_ ? documento_->quantidadePaginas() : 0;
+}
+
+int PrevisaoPaginas::pagina() const
+{
+    const int n = quantidadePaginas();
+    return n == 0 ? 0 : std::clamp(pagina_, 1, n);
+}
+
+void PrevisaoPaginas::definePagina(int n)
+{
+    const int antes = pagina();
+    pagina_ = std::clamp(n, 1, std::max(1, quantidadePaginas()));
+    ajustaFolha();
+    folha_->update();
+    if (pagina() != antes)
+        emit paginaMudou(pagina());
+}
+
+bool PrevisaoPaginas::defineZoom(int percentual)
+{
+    if (percentual < 2 || percentual > 2000)
+        return false;
+    zoom_ = percentual;
+    ajustaFolha();
+    folha_->update();
+    return true;
+}
+
+void PrevisaoPaginas::atualiza()
+{
+    ajustaFolha();
+    folha_->update();
+}
+
+void PrevisaoPaginas::ajustaFolha()
+{
+    QSizeF pagina(mmParaUnidades(210), mmParaUnidades(297));
+    if (documento_ && quantidadePaginas() > 0)
+        pagina = documento_->paginas.at(this->pagina() - 1).tamanho;
+    const double escala = zoom_ / 100.0;
+    folha_->resize(int(pagina.width() * escala) + 2 * BORDA + 3, int(pagina.height() * escala) + 2 * BORDA + 3);
+}
+
+} // namespace vx::rel

@@ -1,0 +1,46 @@
+#pragma once
+// The page view of the preview (QRPrw): shows one page of a page model at a zoom.
+
+#include "reporting/pagina.h"
+
+#include <QScrollArea>
+
+namespace vx::rel {
+
+class PrevisaoPaginas : public QScrollArea
+{
+    Q_OBJECT
+public:
+    explicit PrevisaoPaginas(QWidget *pai = nullptr);
+
+    // The document shown (not owned; it may grow while it is shown); goes to page 1.
+    void defineDocumento(const Documento *documento);
+    const Documento *documento() const { return documento_; }
+    int quantidadePaginas() const;
+
+    // 1-based; 0 while there is no page.
+    int pagina() const;
+    // Kept within 1 and the page count.
+    void definePagina(int n);
+
+    // Percentage; values outside 2 to 2000 are ignored (false).
+    int zoom() const { return zoom_; }
+    bool defineZoom(int percentual);
+
+    // The document changed (pages added or made again).
+    void atualiza();
+
+signals:
+    void paginaMudou(int pagina);
+
+private:
+    class Folha;
+    void ajustaFolha();
+
+    const Documento *documento_ = nullptr;
+    int pagina_ = 1;
+    int zoom_ = 100;
+    Folha *folha_;
+};
+
+} // namespace vx::rel

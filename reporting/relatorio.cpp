@@ -1,0 +1,620 @@
+// The report and its layout into pages.
+
+#include "reporting/relatorio.h"
+
+#include "core/relogio.h"
+#include "core/ui/modal.h"
+#include "reporting/dados_relatorio.h"
+#include "reporting/fontes.h"
+#include "reporting/pintor.h"
+#include "reporting/relatorio_p.h"
+
+#include <QCoreApplication>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include <algorithm>
+#include <vector>
+
+namespace vx::rel {
+
+namespace {
+
+constexpr double FOLGA = 0.01;  // units; rounding of the sums of band heights
+
+QPageSize::PageSizeId idPapel(Papel p)
+{
+    switch (p) {
+    case Papel::A4: return QPageSize::A4;
+    case Papel::Carta: return QPageSize::Letter;
+    case Papel::Oficio: return QPageSize::Legal;
+    }
+    return QPageSize::A4;
+}
+
+bool temFundo(const QColor &c)
+{
+    return c.isValid() && c.alpha() > 0 && c != QColor(Qt::white);
+}
+
+} // namespace
+
+// ----------------------------------------------------------------------------------------
+// The layout of one preparation.
+
+class Motor
+{
+public:
+    explicit Motor(Relatorio &r) : r_(r), doc_(r.documento_) {}
+    bool executa();
+
+private:
+    enum class Fluxo {
+        Fixo,     // page header, title, column header, page footer: never break
+        Coluna,   // the detail level, in the current column
+        Largo     // the summary: the whole width, below the longest column
+    };
+
+    Pagina &pagina() { return doc_.paginas.last(); }
+    void novaPagina();
+    void fechaPagina(bool ultima);
+    void proximaColuna();
+    void imprimeCadeia(Banda *b, Fluxo fluxo, bool conteudo = true);
+    bool imprimeBanda(Banda *b, Fluxo fluxo, bool conteudo);
+    Disposicao dispoe(Banda *b, double largura, bool soDaPagina);
+    void emite(Banda *b, Disposicao &d, double x, double y, double largura, double altura);
+    void imprimeNivel(SubDetalhe *s);
+    double xColuna() const;
+    double alturaCadeia(Banda *b) const;
+
+    bool parar() const { return r_.cancelado_; }
+
+    Relatorio &r_;
+    Documento &doc_;
+    ContextoDisposicao contexto_;
+
+    QSizeF tamanho_;
+    double margemSup_ = 0, margemInf_ = 0, margemEsq_ = 0;
+    double larguraUtil_ = 0, larguraColuna_ = 0, espaco_ = 0;
+    double limite_ = 0;         // the top of the page footer
+    int colunas_ = 1;
+
+    double y_ = 0;
+    double topoColunas_ = 0;
+    double fundoColunas_ = 0;   // the lowest point reached by any column on this page
+    int coluna_ = 0;
+    bool conteudoPagina_ = false;   // something of the detail level is on this page
+    bool conteudoColuna_ = false;   // ... in the current column
+    QList<BandaGrupo *> grupos_;
+    QList<SubDetalhe *> subs_;
+};
+
+double Motor::alturaCadeia(Banda *b) const
+{
+    double h = 0;
+    for (; b; b = b->filha())
+        if (b->habilitada() && b->altura() > 0)
+            h += b->altura();
+    return h;
+}
+
+double Motor::xColuna() const
+{
+    return margemEsq_ + coluna_ * (larguraColuna_ + espaco_);
+}
+
+bool Motor::executa()
+{
+    instalaSubstituicoesFontes();
+    doc_.limpa();
+    r_.paginaAtual_ = 0;
+    r_.numeroDetalhe_ = 0;
+    r_.momento_ = agoraLocal();
+
+    bool imprime = true;
+    r_.antesImprimir(imprime);
+    doc_.titulo = r_.titulo();
+    if (!imprime || parar())
+        return false;
+
+    tamanho_ = r_.tamanhoPagina();
+    const Margens m = r_.margens();
+    margemSup_ = mmParaUnidades(m.superior);
+    margemInf_ = mmParaUnidades(m.inferior);
+    margemEsq_ = mmParaUnidades(m.esquerda);
+    larguraUtil_ = r_.larguraUtil();
+    larguraColuna_ = r_.larguraColuna();
+    espaco_ = mmParaUnidades(r_.espacoColunas());
+    colunas_ = r_.colunas();
+    limite_ = tamanho_.height() - margemInf_ - alturaCadeia(r_.bandaRodapePagina());
+    contexto_.relatorio = &r_;
+    grupos_ = r_.grupos();
+    subs_ = r_.subDetalhes();
+
+    db::FonteDados *fonte = r_.fonteDados();
+    if (fonte && !r_.imprimeVazio()) {
+        bool vazio = !fonteAtiva(fonte);
+        if (!vazio) {
+            vaiPrimeiro(fonte);
+            vazio = noFim(fonte);
+        }
+        if (vazio) {
+            r_.depoisImprimir();
+            return true;
+        }
+    }
+
+    novaPagina();
+    imprimeNivel(nullptr);
+    if (!parar()) {
+        imprimeCadeia(r_.bandaSumario(), Fluxo::Largo);
+        fechaPagina(true);
+    }
+    if (parar())
+        return false;
+    r_.depoisImprimir();
+    return true;
+}
+
+void Motor::novaPagina()
+{
+    if (!doc_.paginas.isEmpty())
+        fechaPagina(false);
+    if (parar())
+        return;
+    Pagina p;
+    p.tamanho = tamanho_;
+    doc_.paginas.append(p);
+    r_.paginaAtual_ = int(doc_.paginas.size());
+    y_ = margemSup_;
+    if (r_.paginaAtual_ > 1 || r_.cabecalhoPrimeiraPagina())
+        imprimeCadeia(r_.bandaCabecalhoPagina(), Fluxo::Fixo);
+    if (r_.paginaAtual_ == 1)
+        imprimeCadeia(r_.bandaTitulo(), Fluxo::Fixo);
+    topoColunas_ = y_;
+    fundoColunas_ = y_;
+    coluna_ = 0;
+    conteudoPagina_ = false;
+    conteudoColuna_ = false;
+    imprimeCadeia(r_.bandaCabecalhoColuna(), Fluxo::Coluna, false);
+}
+
+void Motor::fechaPagina(bool ultima)
+{
+    if (!ultima || r_.rodapeUltimaPagina()) {
+        y_ = limite_;
+        imprimeCadeia(r_.bandaRodapePagina(), Fluxo::Fixo);
+    }
+    emit r_.paginaPronta(r_.paginaAtual_);
+    if (r_.processaEventos_)
+        QCoreApplication::processEvents();
+}
+
+void Motor::proximaColuna()
+{
+    if (coluna_ + 1 < colunas_) {
+        ++coluna_;
+        y_ = topoColunas_;
+        conteudoColuna_ = false;
+        imprimeCadeia(r_.bandaCabecalhoColuna(), Fluxo::Coluna, false);
+    } else {
+        novaPagina();
+    }
+}
+
+void Motor::imprimeCadeia(Banda *b, Fluxo fluxo, bool conteudo)
+{
+    for (; b && !parar(); b = b->filha())
+        imprimeBanda(b, fluxo, conteudo);
+}
+
+Disposicao Motor::dispoe(Banda *b, double largura, bool soDaPagina)
+{
+    Disposicao d;
+    contexto_.larguraBanda = largura;
+    for (QObject *o : b->children()) {
+        auto *e = qobject_cast<Elemento *>(o);
+        if (e && e->habilitado() && (!soDaPagina || e->dependeDaPagina())) {
+            e->dispoe(contexto_, d);
+            while (d.autores.size() < d.itens.size())
+                d.autores << e;
+        }
+    }
+    return d;
+}
+
+bool Motor::imprimeBanda(Banda *b, Fluxo fluxo, bool conteudo)
+{
+    if (!b->habilitada())
+        return false;
+    bool imprime = true;
+    b->executaAntesImprimir(imprime);
+    if (!imprime || !b->habilitada() || b->altura() <= 0 || parar()) {
+        b->executaDepoisImprimir(false);
+        return false;
+    }
+
+    const double largura = fluxo == Fluxo::Coluna ? larguraColuna_ : larguraUtil_;
+    Disposicao d = dispoe(b, largura, false);
+    double altura = std::max(b->altura(), d.alturaNecessaria);
+    const int paginaAntes = r_.paginaAtual_;
+
+    if (fluxo == Fluxo::Coluna) {
+        if (conteudo && b->forcaNovaPagina() && conteudoPagina_)
+            novaPagina();
+        else if (conteudo && y_ + altura > limite_ + FOLGA && conteudoColuna_)
+            proximaColuna();
+    } else if (fluxo == Fluxo::Largo) {
+        y_ = std::max(y_, fundoColunas_);
+        if ((b->forcaNovaPagina() && conteudoPagina_) || (y_ + altura > limite_ + FOLGA && y_ > topoColunas_ + FOLGA)) {
+            novaPagina();
+            y_ = std::max(y_, fundoColunas_);
+        }
+    }
+    if (parar())
+        return false;
+    if (r_.paginaAtual_ != paginaAntes) {
+        // Texts that show the page number are made again for the page the band went to.
+        Disposicao nova;
+        for (int k = 0; k < d.itens.size(); ++k)
+            if (!d.autores[k]->dependeDaPagina()) {
+                nova.itens << d.itens[k];
+                nova.autores << d.autores[k];
+            }
+        Disposicao daPagina = dispoe(b, largura, true);
+        nova.itens += daPagina.itens;
+        nova.autores += daPagina.autores;
+        d = nova;
+    }
+
+    const double x = fluxo == Fluxo::Coluna ? xColuna() : margemEsq_;
+    emite(b, d, x, y_, largura, altura);
+    y_ += altura;
+    if (fluxo == Fluxo::Coluna) {
+        fundoColunas_ = std::max(fundoColunas_, y_);
+        if (conteudo) {
+            conteudoPagina_ = true;
+            conteudoColuna_ = true;
+        }
+    } else if (fluxo == Fluxo::Largo) {
+        fundoColunas_ = std::max(fundoColunas_, y_);
+        conteudoPagina_ = true;
+    }
+    b->executaDepoisImprimir(true);
+    return true;
+}
+
+void Motor::emite(Banda *b, Disposicao &d, double x, double y, double largura, double altura)
+{
+    Pagina &p = pagina();
+    BandaImpressa bi;
+    bi.nome = b->objectName();
+    bi.tipo = b->tipo();
+    bi.ret = QRectF(x, y, largura, altura);
+    bi.primeiroItem = int(p.itens.size());
+    if (temFundo(b->cor())) {
+        ItemPagina f;
+        f.tipo = TipoItem::Retangulo;
+        f.ret = bi.ret;
+        f.espessura = 0;
+        f.preenchimento = b->cor();
+        f.origem = bi.nome;
+        p.itens << f;
+    }
+    for (ItemPagina &i : d.itens) {
+        // What lies below the band's bottom does not print.
+        if (i.ret.top() >= altura - FOLGA && !(i.tipo == TipoItem::Linha && i.ret.top() <= altura + FOLGA))
+            continue;
+        i.ret.translate(x, y);
+        p.itens.append(std::move(i));
+    }
+    const Moldura &m = b->moldura();
+    if (m.alguma() && m.largura > 0) {
+        auto linha = [&](QPointF a, QPointF z) {
+            ItemPagina i;
+            i.tipo = TipoItem::Linha;
+            i.ret = QRectF(a, z);
+            i.cor = m.cor;
+            i.espessura = m.largura;
+            i.origem = bi.nome;
+            p.itens << i;
+        };
+        const QRectF &r = bi.ret;
+        if (m.topo)
+            linha(r.topLeft(), r.topRight());
+        if (m.base)
+            linha(r.bottomLeft(), r.bottomRight());
+        if (m.esquerda)
+            linha(r.topLeft(), r.bottomLeft());
+        if (m.direita)
+            linha(r.topRight(), r.bottomRight());
+    }
+    bi.quantidadeItens = int(p.itens.size()) - bi.primeiroItem;
+    p.bandas << bi;
+}
+
+void Motor::imprimeNivel(SubDetalhe *s)
+{
+    db::FonteDados *fonte = nullptr;
+    Banda *detalhe = nullptr;
+    if (s) {
+        s->executaAoIniciar();
+        fonte = s->fonteDados();
+        detalhe = s;
+    } else {
+        fonte = r_.fonteDados();
+        detalhe = r_.bandaDetalhe();
+    }
+
+    QList<BandaGrupo *> grupos;
+    for (BandaGrupo *g : std::as_const(grupos_))
+        if (g->mestre() == s)
+            grupos << g;
+    QList<SubDetalhe *> filhos;
+    for (SubDetalhe *sd : std::as_const(subs_))
+        if (sd->mestre() == s)
+            filhos << sd;
+
+    bool temLinhas = true;
+    if (fonte) {
+        temLinhas = fonteAtiva(fonte);
+        if (temLinhas) {
+            vaiPrimeiro(fonte);
+            temLinhas = !noFim(fonte);
+        }
+    }
+    if (s && !temLinhas && (!s->imprimeSeVazio() || !fonteAtiva(fonte)))
+        return;
+    if (s)
+        imprimeCadeia(s->cabecalho(), Fluxo::Coluna);
+
+    if (temLinhas) {
+        // The group values of every row, read ahead so that a group's footer prints while
+        // the source is still on the group's last row.
+        std::vector<std::vector<QVariant>> chaves(grupos.size());
+        if (!grupos.isEmpty()) {
+            if (fonte) {
+                for (; !noFim(fonte); vaiProximo(fonte))
+                    for (int g = 0; g < grupos.size(); ++g)
+                        chaves[g].push_back(grupos[g]->valorExpressao());
+                vaiPrimeiro(fonte);
+            } else {
+                for (int g = 0; g < grupos.size(); ++g)
+                    chaves[g].push_back(grupos[g]->valorExpressao());
+            }
+        }
+        const size_t linhas = grupos.isEmpty() ? 0 : chaves[0].size();
+        // First group (outermost first) whose value differs between rows a and b.
+        auto quebra = [&](size_t a, size_t b) {
+            int g = 0;
+            while (g < grupos.size() && chaves[g][a] == chaves[g][b])
+                ++g;
+            return g;
+        };
+
+        for (size_t pos = 0; !parar(); ++pos) {
+            if (fonte && noFim(fonte))
+                break;
+            const bool temChave = pos < linhas;
+            const int inicio = pos == 0 || !temChave ? 0 : quebra(pos - 1, pos);
+            if (pos == 0 || temChave)
+                for (int g = inicio; g < grupos.size() && !parar(); ++g)
+                    imprimeCadeia(grupos[g], Fluxo::Coluna);
+
+            ++r_.numeroDetalhe_;
+            imprimeCadeia(detalhe, Fluxo::Coluna);
+            for (SubDetalhe *sd : std::as_const(filhos)) {
+                if (parar())
+                    break;
+                imprimeNivel(sd);
+            }
+
+            const bool ultima = !fonte || pos + 1 >= linhas;
+            const int fim = ultima ? 0 : quebra(pos, pos + 1);
+            if (ultima || temChave)
+                for (int g = int(grupos.size()) - 1; g >= fim && !parar(); --g)
+                    imprimeCadeia(grupos[g]->rodape(), Fluxo::Coluna);
+            if (!fonte)
+                break;
+            vaiProximo(fonte);
+        }
+    }
+    if (s && !parar())
+        imprimeCadeia(s->rodape(), Fluxo::Coluna);
+}
+
+// ----------------------------------------------------------------------------------------
+// Relatorio
+
+Relatorio::Relatorio(QObject *pai, const QString &nome)
+    : QObject(pai), fonte_(fonteRelatorio(QStringLiteral("Arial"), 10))
+{
+    setObjectName(nome);
+}
+
+Relatorio::~Relatorio()
+{
+    // The bands are deleted with the report's children, after this; they must not call
+    // back into it.
+    for (Banda *b : std::as_const(bandas_))
+        b->relatorio_ = nullptr;
+    bandas_.clear();
+}
+
+QSizeF Relatorio::tamanhoPagina() const
+{
+    QSizeF mm = QPageSize(idPapel(papel_)).size(QPageSize::Millimeter);
+    if (orientacao_ == Orientacao::Paisagem)
+        mm.transpose();
+    return QSizeF(mmParaUnidades(mm.width()), mmParaUnidades(mm.height()));
+}
+
+double Relatorio::larguraUtil() const
+{
+    return tamanhoPagina().width() - mmParaUnidades(margens_.esquerda + margens_.direita);
+}
+
+double Relatorio::larguraColuna() const
+{
+    return (larguraUtil() - (colunas_ - 1) * mmParaUnidades(espacoColunas_)) / colunas_;
+}
+
+void Relatorio::registraBanda(Banda *b)
+{
+    bandas_ << b;
+}
+
+void Relatorio::removeBanda(Banda *b)
+{
+    bandas_.removeAll(b);
+    for (Banda **slot : {&bandaTitulo_, &cabecalhoPagina_, &cabecalhoColuna_, &detalhe_, &sumario_, &rodapePagina_})
+        if (*slot == b)
+            *slot = nullptr;
+}
+
+Banda *Relatorio::criaBanda(TipoBanda tipo, const QString &nome, double altura)
+{
+    Banda **slot = nullptr;
+    switch (tipo) {
+    case TipoBanda::Titulo: slot = &bandaTitulo_; break;
+    case TipoBanda::CabecalhoPagina: slot = &cabecalhoPagina_; break;
+    case TipoBanda::CabecalhoColuna: slot = &cabecalhoColuna_; break;
+    case TipoBanda::Detalhe: slot = &detalhe_; break;
+    case TipoBanda::Sumario: slot = &sumario_; break;
+    case TipoBanda::RodapePagina: slot = &rodapePagina_; break;
+    default:
+        qWarning("Relatorio::criaBanda: use criaGrupo, criaSubDetalhe or criaFilha for this kind");
+        return nullptr;
+    }
+    Banda *b = new Banda(this, tipo, nome, altura);
+    if (*slot)
+        delete *slot;
+    *slot = b;
+    return b;
+}
+
+BandaGrupo *Relatorio::criaGrupo(const QString &nome, double altura, SubDetalhe *mestre)
+{
+    return new BandaGrupo(this, nome, altura, mestre);
+}
+
+SubDetalhe *Relatorio::criaSubDetalhe(const QString &nome, double altura, db::FonteDados *fonte,
+                                      SubDetalhe *mestre)
+{
+    return new SubDetalhe(this, nome, altura, fonte, mestre);
+}
+
+QList<BandaGrupo *> Relatorio::grupos() const
+{
+    QList<BandaGrupo *> r;
+    for (Banda *b : bandas_)
+        if (auto *g = qobject_cast<BandaGrupo *>(b))
+            r << g;
+    return r;
+}
+
+QList<SubDetalhe *> Relatorio::subDetalhes() const
+{
+    QList<SubDetalhe *> r;
+    for (Banda *b : bandas_)
+        if (auto *s = qobject_cast<SubDetalhe *>(b))
+            r << s;
+    return r;
+}
+
+QList<QObject *> Relatorio::componentes() const
+{
+    QList<QObject *> r;
+    for (Banda *b : bandas_) {
+        r << b;
+        for (Elemento *e : b->elementos())
+            r << e;
+    }
+    return r;
+}
+
+QObject *Relatorio::componente(const QString &nome) const
+{
+    const QList<QObject *> todos = componentes();
+    for (QObject *o : todos)
+        if (o->objectName().compare(nome, Qt::CaseInsensitive) == 0)
+            return o;
+    return nullptr;
+}
+
+void Relatorio::antesImprimir(bool &imprime)
+{
+    if (antesImprimir_)
+        antesImprimir_(*this, imprime);
+}
+
+void Relatorio::depoisImprimir()
+{
+    if (depoisImprimir_)
+        depoisImprimir_(*this);
+}
+
+bool Relatorio::prepara()
+{
+    if (preparando_)
+        return false;
+    preparando_ = true;
+    cancelado_ = false;
+    const bool ok = Motor(*this).executa();
+    preparando_ = false;
+    return ok;
+}
+
+QPrinter &Relatorio::impressora()
+{
+    if (!impressora_) {
+        impressora_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        impressora_->setPageSize(QPageSize(idPapel(papel_)));
+        impressora_->setPageOrientation(orientacao_ == Orientacao::Paisagem ? QPageLayout::Landscape
+                                                                            : QPageLayout::Portrait);
+        impressora_->setDocName(titulo_);
+    }
+    return *impressora_;
+}
+
+bool Relatorio::configuraImpressora(QWidget *pai)
+{
+    QPrinter &p = impressora();
+    QPrintDialog dialogo(&p, pai);
+    dialogo.setMinMax(1, std::max(1, documento_.quantidadePaginas()));
+    if (ExecutaModal(dialogo) != QDialog::Accepted)
+        return false;
+    // The orientation and paper chosen serve the next preparation.
+    orientacao_ = p.pageLayout().orientation() == QPageLayout::Landscape ? Orientacao::Paisagem
+                                                                         : Orientacao::Retrato;
+    switch (p.pageLayout().pageSize().id()) {
+    case QPageSize::A4: papel_ = Papel::A4; break;
+    case QPageSize::Letter: papel_ = Papel::Carta; break;
+    case QPageSize::Legal: papel_ = Papel::Oficio; break;
+    default: break;
+    }
+    return true;
+}
+
+bool Relatorio::imprime()
+{
+    if (!prepara())
+        return false;
+    QPrinter &p = impressora();
+    p.setDocName(titulo_);
+    return imprimeDocumento(documento_, p);
+}
+
+bool Relatorio::gravaPdf(const QString &arquivo, QString *erro)
+{
+    if (!prepara()) {
+        if (erro)
+            *erro = QStringLiteral("A preparação do relatório foi interrompida.");
+        return false;
+    }
+    return vx::rel::gravaPdf(documento_, arquivo, erro);
+}
+
+} // namespace vx::rel

@@ -1,0 +1,422 @@
+// Elements and bands of the report engine.
+
+#include "reporting/dados_relatorio.h"
+#include "reporting/formato.h"
+#include "reporting/relatorio.h"
+#include "reporting/relatorio_p.h"
+
+#include <QByteArray>
+
+#include <algorithm>
+
+namespace vx::rel {
+
+// ----------------------------------------------------------------------------------------
+// Elemento
+
+Elemento::Elemento(Banda *banda, const QString &nome, const QRectF &geometria)
+    : QObject(banda), geometria_(geometria)
+{
+    setObjectName(nome);
+}
+
+Banda *Elemento::banda() const
+{
+    return static_cast<Banda *>(parent());
+}
+
+Relatorio *Elemento::relatorio() const
+{
+    return banda() ? banda()->relatorio() : nullptr;
+}
+
+void Elemento::dispoeMoldura(const QRectF &r, Disposicao &d) const
+{
+    if (!moldura_.alguma() || moldura_.largura <= 0)
+        return;
+    auto linha = [&](QPointF a, QPointF b) {
+        ItemPagina i;
+        i.tipo = TipoItem::Linha;
+        i.ret = QRectF(a, b);
+        i.cor = moldura_.cor;
+        i.espessura = moldura_.largura;
+        i.origem = objectName();
+        d.itens << i;
+    };
+    if (moldura_.topo)
+        linha(r.topLeft(), r.topRight());
+    if (moldura_.base)
+        linha(r.bottomLeft(), r.bottomRight());
+    if (moldura_.esquerda)
+        linha(r.topLeft(), r.bottomLeft());
+    if (moldura_.direita)
+        linha(r.topRight(), r.bottomRight());
+}
+
+// ----------------------------------------------------------------------------------------
+// Text elements
+
+ElementoTexto::ElementoTexto(Banda *banda, const QString &nome, const QRectF &geometria)
+    : Elemento(banda, nome, geometria)
+{
+}
+
+QFont ElementoTexto::fonte() const
+{
+    if (fontePropria_)
+        return fonte_;
+    const Relatorio *r = relatorio();
+    return r ? r->fonte() : fonte_;
+}
+
+void ElementoTexto::defineFonte(const QFont &f)
+{
+    fonte_ = f;
+    fontePropria_ = true;
+}
+
+void ElementoTexto::dispoe(ContextoDisposicao &c, Disposicao &d)
+{
+    QString t = texto();
+    if (aoImprimir_)
+        aoImprimir_(*this, t);
+    if (t.contains(QLatin1Char('\r'))) {
+        t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    }
+
+    QFont f = fonte();
+    QRectF g = geometria();
+    const bool medir = autoTamanho_ || quebraLinha_ || estica_;
+    const MedidaFonte *m = medir ? &c.medida(f) : nullptr;
+    QStringList linhas;
+    if (!medir)
+        ;  // the text goes as it is
+    else if (quebraLinha_ && !autoTamanho_)
+        linhas = m->quebra(t, g.width());
+    else
+        linhas = t.split(QLatin1Char('\n'));
+
+    if (autoTamanho_) {
+        double w = 0;
+        for (const QString &l : std::as_const(linhas))
+            w = std::max(w, m->largura(l));
+        switch (alinhamento_) {
+        case Alinhamento::Esquerda:
+            g.setWidth(w);
+            break;
+        case Alinhamento::Direita:
+            g.setLeft(g.right() - w);
+            break;
+        case Alinhamento::Centro: {
+            const double centro = g.center().x();
+            g.setLeft(centro - w / 2);
+            g.setWidth(w);
+            break;
+        }
+        }
+    }
+    if (alinhaNaBanda_) {
+        switch (alinhamento_) {
+        case Alinhamento::Esquerda:
+            g.moveLeft(0);
+            break;
+        case Alinhamento::Direita:
+            g.moveLeft(c.larguraBanda - g.width());
+            break;
+        case Alinhamento::Centro:
+            g.moveLeft((c.larguraBanda - g.width()) / 2);
+            break;
+        }
+    }
+    if (estica_) {
+        const double necessaria = linhas.size() * m->entrelinha();
+        if (necessaria > g.height())
+            g.setHeight(necessaria);
+        d.alturaNecessaria = std::max(d.alturaNecessaria, g.bottom());
+    }
+
+    ItemPagina item;
+    item.tipo = TipoItem::Texto;
+    item.ret = g;
+    item.texto = medir ? linhas.join(QLatin1Char('\n')) : std::move(t);
+    item.fonte = std::move(f);
+    item.cor = corFonte_;
+    item.preenchimento = corFundo_;
+    item.alinhamento = alinhamento_ == Alinhamento::Direita ? Qt::AlignRight
+                       : alinhamento_ == Alinhamento::Centro ? Qt::AlignHCenter
+                                                             : Qt::AlignLeft;
+    item.origem = objectName();
+    d.itens.append(std::move(item));
+    dispoeMoldura(g, d);
+}
+
+Rotulo::Rotulo(Banda *banda, const QString &nome, const QRectF &geometria, const QString &caption)
+    : ElementoTexto(banda, nome, geometria), caption_(caption)
+{
+}
+
+CampoBD::CampoBD(Banda *banda, const QString &nome, const QRectF &geometria, db::FonteDados *fonte,
+                 const QString &campo, const QString &formato)
+    : ElementoTexto(banda, nome, geometria), fonteDados_(fonte), campo_(campo), formato_(formato)
+{
+}
+
+QString CampoBD::texto() const
+{
+    if (formato_.isEmpty())
+        return textoDe(fonteDados_, campo_);
+    return aplicaFormato(valorDe(fonteDados_, campo_), formato_);
+}
+
+Expressao::Expressao(Banda *banda, const QString &nome, const QRectF &geometria,
+                     std::function<QString()> calcula)
+    : ElementoTexto(banda, nome, geometria), calcula_(std::move(calcula))
+{
+}
+
+DadoSistema::DadoSistema(Banda *banda, const QString &nome, const QRectF &geometria,
+                         TipoDadoSistema tipo, const QString &textoFixo)
+    : ElementoTexto(banda, nome, geometria), tipo_(tipo), textoFixo_(textoFixo)
+{
+}
+
+QString DadoSistema::texto() const
+{
+    const Relatorio *r = relatorio();
+    if (!r)
+        return textoFixo_;
+    auto padrao = [this](const char *p) { return formato_.isEmpty() ? QString::fromLatin1(p) : formato_; };
+    switch (tipo_) {
+    case TipoDadoSistema::Data:
+        return textoFixo_ + formataDataHora(r->momento(), padrao("dd/mm/yy"));
+    case TipoDadoSistema::Hora:
+        return textoFixo_ + formataDataHora(r->momento(), padrao("hh:nn:ss"));
+    case TipoDadoSistema::DataHora:
+        return textoFixo_ + formataDataHora(r->momento(), padrao("dd/mm/yy hh:nn:ss"));
+    case TipoDadoSistema::Pagina:
+        return textoFixo_ + QString::number(r->paginaAtual());
+    case TipoDadoSistema::NumeroDetalhe:
+        return textoFixo_ + QString::number(r->numeroDetalhe());
+    case TipoDadoSistema::Titulo:
+        return textoFixo_ + r->titulo();
+    }
+    return textoFixo_;
+}
+
+// ----------------------------------------------------------------------------------------
+// Shapes and pictures
+
+Forma::Forma(Banda *banda, const QString &nome, const QRectF &geometria, TipoForma tipo)
+    : Elemento(banda, nome, geometria), tipo_(tipo)
+{
+}
+
+void Forma::dispoe(ContextoDisposicao &, Disposicao &d)
+{
+    const QRectF g = geometria();
+    ItemPagina base;
+    base.cor = corCaneta_;
+    base.espessura = espessura_;
+    base.origem = objectName();
+    auto linha = [&](QPointF a, QPointF b) {
+        ItemPagina i = base;
+        i.tipo = TipoItem::Linha;
+        i.ret = QRectF(a, b);
+        d.itens << i;
+    };
+    switch (tipo_) {
+    case TipoForma::Retangulo:
+    case TipoForma::Elipse: {
+        ItemPagina i = base;
+        i.tipo = tipo_ == TipoForma::Retangulo ? TipoItem::Retangulo : TipoItem::Elipse;
+        i.ret = g;
+        i.preenchimento = preenchimento_;
+        d.itens << i;
+        break;
+    }
+    case TipoForma::LinhaHorizontal:
+        linha(QPointF(g.left(), g.center().y()), QPointF(g.right(), g.center().y()));
+        break;
+    case TipoForma::LinhaVertical:
+        linha(QPointF(g.center().x(), g.top()), QPointF(g.center().x(), g.bottom()));
+        break;
+    case TipoForma::TopoEBase:
+        linha(g.topLeft(), g.topRight());
+        linha(g.bottomLeft(), g.bottomRight());
+        break;
+    case TipoForma::Laterais:
+        linha(g.topLeft(), g.bottomLeft());
+        linha(g.topRight(), g.bottomRight());
+        break;
+    }
+    dispoeMoldura(g, d);
+}
+
+Imagem::Imagem(Banda *banda, const QString &nome, const QRectF &geometria, const QImage &imagem)
+    : Elemento(banda, nome, geometria), imagem_(imagem)
+{
+}
+
+void Imagem::defineCampo(db::FonteDados *fonte, const QString &campo)
+{
+    fonteDados_ = fonte;
+    campo_ = campo;
+}
+
+void Imagem::dispoe(ContextoDisposicao &, Disposicao &d)
+{
+    QImage img = imagem_;
+    if (fonteDados_) {
+        const QVariant v = valorDe(fonteDados_, campo_);
+        img = v.typeId() == QMetaType::QImage ? v.value<QImage>() : QImage::fromData(v.toByteArray());
+    }
+    const QRectF g = geometria();
+    if (!img.isNull() && g.width() > 0 && g.height() > 0) {
+        QRectF r;
+        if (estica_ && !proporcional_) {
+            r = g;
+        } else {
+            QSizeF tamanho(img.width(), img.height());
+            if (estica_ || tamanho.width() > g.width() || tamanho.height() > g.height())
+                tamanho.scale(g.size(), Qt::KeepAspectRatio);
+            r = QRectF(g.topLeft(), tamanho);
+            if (centraliza_ || estica_)
+                r.moveCenter(g.center());
+        }
+        ItemPagina i;
+        i.tipo = TipoItem::Imagem;
+        i.ret = r;
+        i.imagem = img;
+        i.origem = objectName();
+        d.itens << i;
+    }
+    dispoeMoldura(g, d);
+}
+
+// ----------------------------------------------------------------------------------------
+// Bands
+
+Banda::Banda(Relatorio *relatorio, TipoBanda tipo, const QString &nome, double altura)
+    : QObject(relatorio), relatorio_(relatorio), tipo_(tipo), altura_(altura)
+{
+    setObjectName(nome);
+    relatorio_->registraBanda(this);
+}
+
+Banda::~Banda()
+{
+    if (relatorio_)
+        relatorio_->removeBanda(this);
+    if (pai_ && pai_->filha_ == this)
+        pai_->filha_ = nullptr;
+    if (filha_ && filha_->pai_ == this)
+        filha_->pai_ = nullptr;
+}
+
+Banda *Banda::criaFilha(const QString &nome, double altura)
+{
+    Banda *f = new Banda(relatorio_, TipoBanda::Filha, nome, altura);
+    if (filha_)
+        filha_->pai_ = nullptr;
+    filha_ = f;
+    f->pai_ = this;
+    return f;
+}
+
+QList<Elemento *> Banda::elementos() const
+{
+    QList<Elemento *> r;
+    for (QObject *o : children())
+        if (auto *e = qobject_cast<Elemento *>(o))
+            r << e;
+    return r;
+}
+
+Elemento *Banda::elemento(const QString &nome) const
+{
+    for (QObject *o : children())
+        if (auto *e = qobject_cast<Elemento *>(o); e && e->objectName().compare(nome, Qt::CaseInsensitive) == 0)
+            return e;
+    return nullptr;
+}
+
+Rotulo *Banda::criaRotulo(const QString &nome, const QRectF &g, const QString &caption)
+{
+    return new Rotulo(this, nome, g, caption);
+}
+
+CampoBD *Banda::criaCampo(const QString &nome, const QRectF &g, db::FonteDados *fonte,
+                          const QString &campo, const QString &formato)
+{
+    return new CampoBD(this, nome, g, fonte, campo, formato);
+}
+
+Expressao *Banda::criaExpressao(const QString &nome, const QRectF &g, std::function<QString()> calcula)
+{
+    return new Expressao(this, nome, g, std::move(calcula));
+}
+
+DadoSistema *Banda::criaDadoSistema(const QString &nome, const QRectF &g, TipoDadoSistema tipo,
+                                    const QString &textoFixo)
+{
+    return new DadoSistema(this, nome, g, tipo, textoFixo);
+}
+
+Forma *Banda::criaForma(const QString &nome, const QRectF &g, TipoForma tipo)
+{
+    return new Forma(this, nome, g, tipo);
+}
+
+Imagem *Banda::criaImagem(const QString &nome, const QRectF &g, const QImage &imagem)
+{
+    return new Imagem(this, nome, g, imagem);
+}
+
+void Banda::executaAntesImprimir(bool &imprime)
+{
+    if (antesImprimir_)
+        antesImprimir_(*this, imprime);
+}
+
+void Banda::executaDepoisImprimir(bool impressa)
+{
+    if (depoisImprimir_)
+        depoisImprimir_(*this, impressa);
+}
+
+BandaGrupo::BandaGrupo(Relatorio *relatorio, const QString &nome, double altura, SubDetalhe *mestre)
+    : Banda(relatorio, TipoBanda::CabecalhoGrupo, nome, altura), mestre_(mestre)
+{
+}
+
+void BandaGrupo::defineCampo(db::FonteDados *fonte, const QString &campo)
+{
+    expressao_ = [fonte, campo] { return valorDe(fonte, campo); };
+}
+
+Banda *BandaGrupo::criaRodape(const QString &nome, double altura)
+{
+    rodape_ = new Banda(relatorio(), TipoBanda::RodapeGrupo, nome, altura);
+    return rodape_;
+}
+
+SubDetalhe::SubDetalhe(Relatorio *relatorio, const QString &nome, double altura, db::FonteDados *fonte,
+                       SubDetalhe *mestre)
+    : Banda(relatorio, TipoBanda::SubDetalhe, nome, altura), fonteDados_(fonte), mestre_(mestre)
+{
+}
+
+Banda *SubDetalhe::criaCabecalho(const QString &nome, double altura)
+{
+    cabecalho_ = new Banda(relatorio(), TipoBanda::CabecalhoGrupo, nome, altura);
+    return cabecalho_;
+}
+
+Banda *SubDetalhe::criaRodape(const QString &nome, double altura)
+{
+    rodape_ = new Banda(relatorio(), TipoBanda::RodapeGrupo, nome, altura);
+    return rodape_;
+}
+
+} // namespace vx::rel

@@ -1,0 +1,732 @@
+// The layout of reports into pages: breaks, groups, child bands, handlers, columns.
+
+#include "apoio_relatorio.h"
+#include "fonte_memoria.h"
+
+#include "core/relogio.h"
+#include "reporting/fontes.h"
+#include "reporting/relatorio.h"
+
+#include <QBuffer>
+#include <QFontInfo>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace vx;
+using namespace vx::rel;
+using vx::teste::FonteMemoria;
+using vx::teste::ocorrencias;
+using vx::teste::Ocorrencia;
+using vx::teste::sequencia;
+
+namespace {
+
+constexpr double ALTURA_DETALHE = 20;
+constexpr double ALTURA_RODAPE = 15;
+
+QVariantList linha(std::initializer_list<QVariant> v) { return QVariantList(v); }
+
+// The usual shape of a report: page header with title and page number, a title band, a
+// detail over a source of CODIGO, NOME, VALOR, a page footer.
+struct Montagem {
+    FonteMemoria fonte{QStringLiteral("CDSRelatorio"), {QStringLiteral("CODIGO"), QStringLiteral("NOME"),
+                                                        QStringLiteral("VALOR")}};
+    Relatorio rel;
+    Banda *cabecalho;
+    Banda *titulo;
+    Banda *detalhe;
+    Banda *rodape;
+
+    explicit Montagem(int linhas = 0)
+    {
+        for (int i = 1; i <= linhas; ++i)
+            fonte.adiciona(linha({i, QStringLiteral("Nome %1").arg(i), i * 10.5}));
+        rel.defineTitulo(QStringLiteral("Relatório de Teste"));
+        rel.defineFonteDados(&fonte);
+        cabecalho = rel.criaBanda(TipoBanda::CabecalhoPagina, QStringLiteral("QRBndCabecalho"), 40);
+        cabecalho->criaRotulo(QStringLiteral("QRLblTitulo"), QRectF(0, 5, 300, 20), QStringLiteral("Título"));
+        cabecalho->criaDadoSistema(QStringLiteral("QRSysDataPag"), QRectF(600, 5, 100, 20), TipoDadoSistema::Pagina,
+                                   QStringLiteral("Página : "));
+        titulo = rel.criaBanda(TipoBanda::Titulo, QStringLiteral("QRBndTitulo"), 55);
+        titulo->criaRotulo(QStringLiteral("QRLblEmpresa"), QRectF(0, 10, 400, 20), QStringLiteral("Empresa"));
+        detalhe = rel.criaBanda(TipoBanda::Detalhe, QStringLiteral("QRBndDetalhe"), ALTURA_DETALHE);
+        detalhe->criaCampo(QStringLiteral("QRDBTxtCodigo"), QRectF(0, 2, 60, 16), &fonte, QStringLiteral("CODIGO"));
+        detalhe->criaCampo(QStringLiteral("QRDBTxtNome"), QRectF(70, 2, 300, 16), &fonte, QStringLiteral("NOME"));
+        auto *valor = detalhe->criaCampo(QStringLiteral("QRDBTxtValor"), QRectF(500, 2, 120, 16), &fonte,
+                                         QStringLiteral("VALOR"), QStringLiteral("###,###,##0.00"));
+        valor->defineAlinhamento(Alinhamento::Direita);
+        rodape = rel.criaBanda(TipoBanda::RodapePagina, QStringLiteral("QRBndRodape"), ALTURA_RODAPE);
+        rodape->criaRotulo(QStringLiteral("QRLblRelName"), QRectF(0, 2, 200, 9), QStringLiteral("F.636.E61.624"));
+    }
+
+    double topoRodape() const
+    {
+        return rel.tamanhoPagina().height() - mmParaUnidades(rel.margens().inferior) - ALTURA_RODAPE;
+    }
+};
+
+class RelatorioTeste : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        instalaRelogio([] { return QDateTime(QDate(2026, 12, 9), QTime(14, 35, 7)); });
+    }
+    void TearDown() override { instalaRelogio({}); }
+};
+
+// ----------------------------------------------------------------------------------------
+
+TEST_F(RelatorioTeste, DetalheLongoQuebraAsPaginasSemPassarDoRodape)
+{
+    Montagem m(100);
+    // The page number also in the detail: a row that opens a page must show that page.
+    m.detalhe->criaDadoSistema(QStringLiteral("QRSysDataPagDet"), QRectF(650, 2, 40, 16), TipoDadoSistema::Pagina);
+    ASSERT_TRUE(m.rel.prepara());
+    const Documento &d = m.rel.documento();
+    ASSERT_GE(d.quantidadePaginas(), 3);
+
+    const QList<Ocorrencia> detalhes = ocorrencias(d, QStringLiteral("QRBndDetalhe"));
+    ASSERT_EQ(detalhes.size(), 100);
+    for (int i = 0; i < detalhes.size(); ++i) {
+        EXPECT_EQ(detalhes[i].textos.value(0), QString::number(i + 1));
+        EXPECT_EQ(detalhes[i].textos.value(3), QString::number(detalhes[i].pagina)) << "row " << i + 1;
+    }
+
+    const double topoRodape = m.topoRodape();
+    for (int n = 1; n <= d.quantidadePaginas(); ++n) {
+        const Pagina &p = d.paginas[n - 1];
+        SCOPED_TRACE(n);
+        ASSERT_FALSE(p.bandas.isEmpty());
+        EXPECT_EQ(p.bandas.first().nome, QStringLiteral("QRBndCabecalho"));
+        EXPECT_EQ(vx::teste::textosDe(p, p.bandas.first()).value(1), QStringLiteral("Página : %1").arg(n));
+        EXPECT_EQ(p.bandas.value(1).nome == QStringLiteral("QRBndTitulo"), n == 1);
+        EXPECT_EQ(p.bandas.last().nome, QStringLiteral("QRBndRodape"));
+        EXPECT_NEAR(p.bandas.last().ret.top(), topoRodape, 0.01);
+
+        double fundo = 0;
+        int naPagina = 0;
+        for (const Ocorrencia &o : detalhes)
+            if (o.pagina == n) {
+                fundo = std::max(fundo, o.banda.ret.bottom());
+                ++naPagina;
+            }
+        EXPECT_GT(naPagina, 0);
+        EXPECT_LE(fundo, topoRodape + 0.01);
+        if (n < d.quantidadePaginas()) {
+            EXPECT_GT(fundo + ALTURA_DETALHE, topoRodape) << "a row still fitted on page " << n;
+        }
+    }
+}
+
+TEST_F(RelatorioTeste, GrupoComNovaPaginaTotaisNoRodapeDoGrupo)
+{
+    FonteMemoria f(QStringLiteral("CDSVendas"), {QStringLiteral("CLIENTE"), QStringLiteral("VALOR")},
+                   {linha({"Ana", 10}), linha({"Ana", 20}), linha({"Ana", 30}), linha({"Bia", 5}),
+                    linha({"Bia", 5}), linha({"Caio", 1}), linha({"Caio", 2}), linha({"Caio", 3}), linha({"Caio", 4})});
+    Relatorio r;
+    r.defineFonteDados(&f);
+    r.criaBanda(TipoBanda::CabecalhoPagina, QStringLiteral("QRBndCabecalho"), 30)
+        ->criaRotulo(QStringLiteral("QRLblTitulo"), QRectF(0, 0, 200, 20), QStringLiteral("Vendas"));
+    r.criaBanda(TipoBanda::Titulo, QStringLiteral("QRBndTitulo"), 40)
+        ->criaRotulo(QStringLiteral("QRLblEmpresa"), QRectF(0, 0, 200, 20), QStringLiteral("Empresa"));
+    BandaGrupo *g = r.criaGrupo(QStringLiteral("QRGrpCliente"), 25);
+    g->defineCampo(&f, QStringLiteral("CLIENTE"));
+    g->defineForcaNovaPagina(true);
+    g->criaCampo(QStringLiteral("QRDBTxtCliente"), QRectF(0, 0, 200, 20), &f, QStringLiteral("CLIENTE"));
+    Banda *det = r.criaBanda(TipoBanda::Detalhe, QStringLiteral("QRBndDetalhe"), 20);
+    det->criaCampo(QStringLiteral("QRDBTxtValor"), QRectF(0, 0, 100, 20), &f, QStringLiteral("VALOR"));
+
+    double total = 0;
+    g->defineAntesImprimir([&](Banda &, bool &) { total = 0; });
+    det->defineAntesImprimir([&](Banda &, bool &) { total += f.valorCampo(QStringLiteral("VALOR")).toDouble(); });
+    Banda *rod = g->criaRodape(QStringLiteral("QRBndRodapeGrupo"), 20);
+    rod->criaCampo(QStringLiteral("QRDBTxtClienteRod"), QRectF(0, 0, 200, 20), &f, QStringLiteral("CLIENTE"));
+    rod->criaExpressao(QStringLiteral("QRExprTotal"), QRectF(300, 0, 100, 20), [&] { return QString::number(total); });
+
+    ASSERT_TRUE(r.prepara());
+    const Documento &d = r.documento();
+    ASSERT_EQ(d.quantidadePaginas(), 3);
+    const QStringList esperado[] = {
+        {"QRBndCabecalho:Vendas", "QRBndTitulo:Empresa", "QRGrpCliente:Ana", "QRBndDetalhe:10", "QRBndDetalhe:20",
+         "QRBndDetalhe:30", "QRBndRodapeGrupo:Ana"},
+        {"QRBndCabecalho:Vendas", "QRGrpCliente:Bia", "QRBndDetalhe:5", "QRBndDetalhe:5", "QRBndRodapeGrupo:Bia"},
+        {"QRBndCabecalho:Vendas", "QRGrpCliente:Caio", "QRBndDetalhe:1", "QRBndDetalhe:2", "QRBndDetalhe:3",
+         "QRBndDetalhe:4", "QRBndRodapeGrupo:Caio"},
+    };
+    for (int n = 0; n < 3; ++n) {
+        QStringList s;
+        for (const BandaImpressa &b : d.paginas[n].bandas)
+            s << b.nome + QLatin1Char(':') + vx::teste::textosDe(d.paginas[n], b).value(0);
+        EXPECT_EQ(s, esperado[n]) << "page " << n + 1;
+    }
+    // The footer reads the group's last row (not the next group's first) and its total.
+    const QList<Ocorrencia> rodapes = ocorrencias(d, QStringLiteral("QRBndRodapeGrupo"));
+    ASSERT_EQ(rodapes.size(), 3);
+    EXPECT_EQ(rodapes[0].textos, (QStringList{"Ana", "60"}));
+    EXPECT_EQ(rodapes[1].textos, (QStringList{"Bia", "10"}));
+    EXPECT_EQ(rodapes[2].textos, (QStringList{"Caio", "10"}));
+}
+
+TEST_F(RelatorioTeste, GruposAninhadosFechamNaOrdemCerta)
+{
+    FonteMemoria f(QStringLiteral("CDSCidades"), {QStringLiteral("UF"), QStringLiteral("CIDADE"), QStringLiteral("QT")},
+                   {linha({"CE", "Crato", 1}), linha({"CE", "Crato", 2}), linha({"CE", "Sobral", 4}),
+                    linha({"PI", "Sobral", 8}), linha({"PI", "Teresina", 16})});
+    Relatorio r;
+    r.defineFonteDados(&f);
+    BandaGrupo *uf = r.criaGrupo(QStringLiteral("GUF"), 20);
+    uf->defineCampo(&f, QStringLiteral("UF"));
+    uf->criaCampo(QStringLiteral("T1"), QRectF(0, 0, 100, 20), &f, QStringLiteral("UF"));
+    // The inner group changes value only with the outer one for "Sobral": CE/Sobral and
+    // PI/Sobral are two groups.
+    BandaGrupo *cid = r.criaGrupo(QStringLiteral("GCid"), 20);
+    cid->defineCampo(&f, QStringLiteral("CIDADE"));
+    cid->criaCampo(QStringLiteral("T2"), QRectF(0, 0, 100, 20), &f, QStringLiteral("CIDADE"));
+    r.criaBanda(TipoBanda::Detalhe, QStringLiteral("Det"), 20)
+        ->criaCampo(QStringLiteral("T3"), QRectF(0, 0, 100, 20), &f, QStringLiteral("QT"));
+    int somaUf = 0, somaCid = 0;
+    uf->defineAntesImprimir([&](Banda &, bool &) { somaUf = 0; });
+    cid->defineAntesImprimir([&](Banda &, bool &) { somaCid = 0; });
+    r.bandaDetalhe()->defineDepoisImprimir([&](Banda &, bool) {
+        somaUf += f.valorCampo(QStringLiteral("QT")).toInt();
+        somaCid += f.valorCampo(QStringLiteral("QT")).toInt();
+    });
+    cid->criaRodape(QStringLiteral("RCid"), 20)
+        ->criaExpressao(QStringLiteral("T4"), QRectF(0, 0, 100, 20),
+                        [&] { return f.textoCampo(QStringLiteral("CIDADE")) + QLatin1Char('=') + QString::number(somaCid); });
+    uf->criaRodape(QStringLiteral("RUF"), 20)
+        ->criaExpressao(QStringLiteral("T5"), QRectF(0, 0, 100, 20),
+                        [&] { return f.textoCampo(QStringLiteral("UF")) + QLatin1Char('=') + QString::number(somaUf); });
+
+    ASSERT_TRUE(r.prepara());
+    EXPECT_EQ(sequencia(r.documento()),
+              (QStringList{"GUF:CE", "GCid:Crato", "Det:1", "Det:2", "RCid:Crato=3", "GCid:Sobral", "Det:4",
+                           "RCid:Sobral=4", "RUF:CE=7", "GUF:PI", "GCid:Sobral", "Det:8", "RCid:Sobral=8",
+                           "GCid:Teresina", "Det:16", "RCid:Teresina=16", "RUF:PI=24"}));
+}
+
+TEST_F(RelatorioTeste, FilhaImprimeQuandoAPaiNaoImprime)
+{
+    struct Caso {
+        const char *nome;
+        std::function<void(Banda &)> prepara;
+        Banda::Manipulador antes;
+    };
+    const Caso casos[] = {
+        {"disabled", [](Banda &b) { b.defineHabilitada(false); }, {}},
+        {"print flag off", {}, [](Banda &, bool &imprime) { imprime = false; }},
+        {"height 0", {}, [](Banda &b, bool &) { b.defineAltura(0); }},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        Montagem m(3);
+        Banda *filha = m.detalhe->criaFilha(QStringLiteral("QRChildDetalhe"), 18);
+        filha->criaCampo(QStringLiteral("QRDBTxtNomeFilha"), QRectF(0, 0, 200, 16), &m.fonte, QStringLiteral("NOME"));
+        int antesDaPai = 0;
+        m.detalhe->defineAntesImprimir([&](Banda &b, bool &imprime) {
+            ++antesDaPai;
+            if (c.antes)
+                c.antes(b, imprime);
+        });
+        if (c.prepara)
+            c.prepara(*m.detalhe);
+        ASSERT_TRUE(m.rel.prepara());
+        EXPECT_EQ(sequencia(m.rel.documento(), {"QRBndCabecalho", "QRBndTitulo", "QRBndRodape"}),
+                  (QStringList{"QRChildDetalhe:Nome 1", "QRChildDetalhe:Nome 2", "QRChildDetalhe:Nome 3"}));
+        // A disabled band's handler does not run; the others run once per row.
+        EXPECT_EQ(antesDaPai, c.prepara ? 0 : 3);
+    }
+}
+
+TEST_F(RelatorioTeste, AlturaZeroNoManipuladorEscondeABandaSemDeixarEspaco)
+{
+    Montagem m(10);
+    m.detalhe->defineAntesImprimir([&](Banda &b, bool &) {
+        b.defineAltura(m.fonte.valorCampo(QStringLiteral("CODIGO")).toInt() % 2 ? 0 : ALTURA_DETALHE);
+    });
+    int depoisImpressa = 0, depoisOculta = 0;
+    m.detalhe->defineDepoisImprimir([&](Banda &, bool impressa) { ++(impressa ? depoisImpressa : depoisOculta); });
+    ASSERT_TRUE(m.rel.prepara());
+    const QList<Ocorrencia> det = ocorrencias(m.rel.documento(), QStringLiteral("QRBndDetalhe"));
+    QStringList codigos;
+    for (const Ocorrencia &o : det)
+        codigos << o.textos.value(0);
+    EXPECT_EQ(codigos, (QStringList{"2", "4", "6", "8", "10"}));
+    for (int i = 1; i < det.size(); ++i)
+        EXPECT_DOUBLE_EQ(det[i].banda.ret.top(), det[i - 1].banda.ret.bottom());
+    EXPECT_EQ(depoisImpressa, 5);
+    EXPECT_EQ(depoisOculta, 5);
+}
+
+TEST_F(RelatorioTeste, SumarioTotalizaEPassaParaOutraPaginaQuandoNaoCabe)
+{
+    for (const int linhas : {5, 44}) {
+        SCOPED_TRACE(linhas);
+        Montagem m(linhas);
+        double total = 0;
+        int quantos = 0;
+        m.rel.defineAntesImprimir([&](Relatorio &, bool &) { total = 0; quantos = 0; });
+        m.detalhe->defineDepoisImprimir([&](Banda &, bool) {
+            total += m.fonte.valorCampo(QStringLiteral("VALOR")).toDouble();
+            ++quantos;
+        });
+        Banda *sum = m.rel.criaBanda(TipoBanda::Sumario, QStringLiteral("QRBndSumario"), 120);
+        sum->criaExpressao(QStringLiteral("QRExprTotal"), QRectF(0, 0, 300, 20),
+                           [&] { return QStringLiteral("Total : %1 / %2").arg(quantos).arg(total); });
+        ASSERT_TRUE(m.rel.prepara());
+        const Documento &d = m.rel.documento();
+        const QList<Ocorrencia> s = ocorrencias(d, QStringLiteral("QRBndSumario"));
+        ASSERT_EQ(s.size(), 1);
+        double esperado = 0;
+        for (int i = 1; i <= linhas; ++i)
+            esperado += i * 10.5;
+        EXPECT_EQ(s[0].textos.value(0), QStringLiteral("Total : %1 / %2").arg(linhas).arg(esperado));
+        const Ocorrencia ultimo = ocorrencias(d, QStringLiteral("QRBndDetalhe")).last();
+        EXPECT_LE(s[0].banda.ret.bottom(), m.topoRodape() + 0.01);
+        if (ultimo.banda.ret.bottom() + 120 <= m.topoRodape()) {
+            EXPECT_EQ(s[0].pagina, ultimo.pagina);
+            EXPECT_DOUBLE_EQ(s[0].banda.ret.top(), ultimo.banda.ret.bottom());
+        } else {
+            // Did not fit: the next page, below its page header, and that page has a footer.
+            EXPECT_EQ(s[0].pagina, ultimo.pagina + 1);
+            EXPECT_DOUBLE_EQ(s[0].banda.ret.top(), mmParaUnidades(10) + 40);
+            EXPECT_EQ(d.paginas.last().bandas.last().nome, QStringLiteral("QRBndRodape"));
+        }
+    }
+}
+
+TEST_F(RelatorioTeste, DuasColunasEnchemAPrimeiraDepoisASegunda)
+{
+    Montagem m(120);
+    m.rel.defineColunas(2);
+    m.rel.defineEspacoColunas(5);
+    m.rel.criaBanda(TipoBanda::CabecalhoColuna, QStringLiteral("QRBndCabColuna"), 20)
+        ->criaRotulo(QStringLiteral("QRLblCodigo"), QRectF(0, 0, 60, 16), QStringLiteral("Código"));
+    m.rel.criaBanda(TipoBanda::Sumario, QStringLiteral("QRBndSumario"), 20)
+        ->criaRotulo(QStringLiteral("QRLblFim"), QRectF(0, 0, 60, 16), QStringLiteral("Fim"));
+    ASSERT_TRUE(m.rel.prepara());
+    const Documento &d = m.rel.documento();
+    const double esq = mmParaUnidades(10);
+    const double larguraColuna = (m.rel.larguraUtil() - mmParaUnidades(5)) / 2;
+    ASSERT_NEAR(m.rel.larguraColuna(), larguraColuna, 1e-9);
+
+    const QList<Ocorrencia> det = ocorrencias(d, QStringLiteral("QRBndDetalhe"));
+    ASSERT_EQ(det.size(), 120);
+    ASSERT_GE(d.quantidadePaginas(), 2);
+    for (int n = 1; n <= d.quantidadePaginas(); ++n) {
+        SCOPED_TRACE(n);
+        QList<Ocorrencia> col[2];
+        for (const Ocorrencia &o : det)
+            if (o.pagina == n) {
+                EXPECT_NEAR(o.banda.ret.width(), larguraColuna, 1e-9);
+                const bool segunda = o.banda.ret.left() > esq + 1;
+                const double x = segunda ? esq + larguraColuna + mmParaUnidades(5) : esq;
+                EXPECT_NEAR(o.banda.ret.left(), x, 1e-9);
+                col[segunda ? 1 : 0] << o;
+            }
+        ASSERT_FALSE(col[0].isEmpty());
+        // Column headers at the top of each column used on the page.
+        QList<Ocorrencia> cab;
+        for (const Ocorrencia &o : ocorrencias(d, QStringLiteral("QRBndCabColuna")))
+            if (o.pagina == n)
+                cab << o;
+        ASSERT_EQ(cab.size(), col[1].isEmpty() ? 1 : 2);
+        EXPECT_DOUBLE_EQ(col[0].first().banda.ret.top(), cab[0].banda.ret.bottom());
+        if (!col[1].isEmpty()) {
+            // Rows run down the first column, then the second, in order.
+            EXPECT_EQ(col[1].first().textos.value(0).toInt(), col[0].last().textos.value(0).toInt() + 1);
+            EXPECT_DOUBLE_EQ(col[1].first().banda.ret.top(), col[0].first().banda.ret.top());
+            EXPECT_GT(col[0].last().banda.ret.bottom() + ALTURA_DETALHE, m.topoRodape());
+        }
+    }
+    // Page header and summary take the whole width; the summary below the longest column.
+    for (const Ocorrencia &o : ocorrencias(d, QStringLiteral("QRBndCabecalho")))
+        EXPECT_NEAR(o.banda.ret.width(), m.rel.larguraUtil(), 1e-9);
+    const Ocorrencia sum = ocorrencias(d, QStringLiteral("QRBndSumario")).value(0);
+    EXPECT_NEAR(sum.banda.ret.width(), m.rel.larguraUtil(), 1e-9);
+    double fundo = 0;
+    for (const Ocorrencia &o : det)
+        if (o.pagina == sum.pagina)
+            fundo = std::max(fundo, o.banda.ret.bottom());
+    EXPECT_DOUBLE_EQ(sum.banda.ret.top(), fundo);
+}
+
+TEST_F(RelatorioTeste, SegundaPassagemRodaOsManipuladoresComOMesmoResultado)
+{
+    Montagem m(60);
+    int execucoesRelatorio = 0, execucoesDetalhe = 0, execucoesRodape = 0;
+    double acumulado = 0;
+    m.rel.defineAntesImprimir([&](Relatorio &r, bool &) {
+        ++execucoesRelatorio;
+        acumulado = 0;
+        r.componente<Rotulo>(QStringLiteral("QRLblTitulo"))->defineCaption(QStringLiteral("Vendas do mês"));
+    });
+    auto *acum = m.detalhe->criaExpressao(QStringLiteral("QRExprAcumulado"), QRectF(380, 2, 100, 16),
+                                          [&] { return QString::number(acumulado); });
+    m.detalhe->defineAntesImprimir([&](Banda &, bool &) {
+        ++execucoesDetalhe;
+        acumulado += m.fonte.valorCampo(QStringLiteral("VALOR")).toDouble();
+        acum->defineCorFonte(acumulado > 1000 ? Qt::red : Qt::black);
+    });
+    m.rodape->defineAntesImprimir([&](Banda &, bool &) { ++execucoesRodape; });
+
+    ASSERT_TRUE(m.rel.prepara());
+    QByteArray primeira;
+    {
+        QBuffer b(&primeira);
+        b.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(m.rel.documento().grava(b));
+    }
+    const int paginas = m.rel.documento().quantidadePaginas();
+    ASSERT_TRUE(m.rel.prepara());
+    QByteArray segunda;
+    {
+        QBuffer b(&segunda);
+        b.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(m.rel.documento().grava(b));
+    }
+    EXPECT_EQ(execucoesRelatorio, 2);
+    EXPECT_EQ(execucoesDetalhe, 120);
+    EXPECT_EQ(execucoesRodape, 2 * paginas);
+    EXPECT_EQ(primeira, segunda);
+    EXPECT_EQ(m.rel.documento().paginas[0].itensDe(QStringLiteral("QRLblTitulo")).value(0).texto,
+              QStringLiteral("Vendas do mês"));
+    const QList<ItemPagina> ultimos = m.rel.documento().paginas.last().itensDe(QStringLiteral("QRExprAcumulado"));
+    ASSERT_FALSE(ultimos.isEmpty());
+    EXPECT_EQ(ultimos.last().cor, QColor(Qt::red));
+}
+
+TEST_F(RelatorioTeste, SubDetalhesPorLinhaDoMestre)
+{
+    FonteMemoria clientes(QStringLiteral("IBDSCliente"), {QStringLiteral("CODIGO")},
+                          {linha({1}), linha({2}), linha({3})});
+    const QList<QVariantList> todosItens = {linha({1, "Sapato"}), linha({1, "Bota"}), linha({3, "Sandália"})};
+    FonteMemoria itens(QStringLiteral("IBDSPAPedItem"), {QStringLiteral("CODCLIENTE"), QStringLiteral("PROD")});
+
+    struct Caso {
+        const char *nome;
+        bool imprimeSeVazio;
+        bool fechada;
+        QStringList esperado;
+    };
+    const Caso casos[] = {
+        {"empty section left out", false, false,
+         {"Det:1", "Cab:Produto", "Item:Sapato", "Item:Bota", "Rod:Itens: 2", "Det:2", "Det:3", "Cab:Produto",
+          "Item:Sandália", "Rod:Itens: 1"}},
+        {"empty section printed", true, false,
+         {"Det:1", "Cab:Produto", "Item:Sapato", "Item:Bota", "Rod:Itens: 2", "Det:2", "Cab:Produto",
+          "Rod:Itens: 0", "Det:3", "Cab:Produto", "Item:Sandália", "Rod:Itens: 1"}},
+        {"closed source never prints", true, true, {"Det:1", "Det:2", "Det:3"}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        Relatorio r;
+        r.defineFonteDados(&clientes);
+        r.criaBanda(TipoBanda::Detalhe, QStringLiteral("Det"), 20)
+            ->criaCampo(QStringLiteral("T1"), QRectF(0, 0, 50, 20), &clientes, QStringLiteral("CODIGO"));
+        SubDetalhe *sub = r.criaSubDetalhe(QStringLiteral("Item"), 20, &itens);
+        sub->criaCampo(QStringLiteral("T2"), QRectF(0, 0, 100, 20), &itens, QStringLiteral("PROD"));
+        sub->criaCabecalho(QStringLiteral("Cab"), 20)->criaRotulo(QStringLiteral("T3"), QRectF(0, 0, 100, 20),
+                                                                  QStringLiteral("Produto"));
+        int contagem = 0;
+        sub->criaRodape(QStringLiteral("Rod"), 20)->criaExpressao(QStringLiteral("T4"), QRectF(0, 0, 100, 20), [&] {
+            return QStringLiteral("Itens: %1").arg(contagem);
+        });
+        sub->defineImprimeSeVazio(c.imprimeSeVazio);
+        // The detail query follows the current client, as a parameterised select would.
+        sub->defineAoIniciar([&](SubDetalhe &) {
+            QList<QVariantList> sel;
+            for (const QVariantList &l : todosItens)
+                if (l[0] == clientes.valorCampo(QStringLiteral("CODIGO")))
+                    sel << l;
+            itens.defineLinhas(sel);
+            itens.defineAtiva(!c.fechada);
+            contagem = 0;
+        });
+        sub->defineDepoisImprimir([&](Banda &, bool) { ++contagem; });
+        ASSERT_TRUE(r.prepara());
+        EXPECT_EQ(sequencia(r.documento()), c.esperado);
+    }
+}
+
+TEST_F(RelatorioTeste, FonteSemLinhasComESemImpressaoVazia)
+{
+    for (const bool imprimeVazio : {false, true}) {
+        SCOPED_TRACE(imprimeVazio);
+        Montagem m(0);
+        m.rel.defineImprimeVazio(imprimeVazio);
+        m.rel.criaBanda(TipoBanda::Sumario, QStringLiteral("QRBndSumario"), 20)
+            ->criaRotulo(QStringLiteral("QRLblFim"), QRectF(0, 0, 60, 16), QStringLiteral("Fim"));
+        int depois = 0;
+        m.rel.defineDepoisImprimir([&](Relatorio &) { ++depois; });
+        ASSERT_TRUE(m.rel.prepara());
+        EXPECT_EQ(depois, 1);
+        if (!imprimeVazio) {
+            EXPECT_EQ(m.rel.documento().quantidadePaginas(), 0);
+        } else {
+            EXPECT_EQ(sequencia(m.rel.documento()),
+                      (QStringList{"QRBndCabecalho:Título", "QRBndTitulo:Empresa", "QRBndSumario:Fim",
+                                   "QRBndRodape:F.636.E61.624"}));
+        }
+    }
+}
+
+TEST_F(RelatorioTeste, ManipuladorDoRelatorioCancela)
+{
+    Montagem m(5);
+    m.rel.defineAntesImprimir([](Relatorio &, bool &imprime) { imprime = false; });
+    EXPECT_FALSE(m.rel.prepara());
+    EXPECT_TRUE(m.rel.documento().vazio());
+}
+
+TEST_F(RelatorioTeste, SemFonteODetalheImprimeUmaVez)
+{
+    Montagem m;
+    m.rel.defineFonteDados(nullptr);
+    m.detalhe->criaRotulo(QStringLiteral("QRLblUnico"), QRectF(0, 0, 50, 16), QStringLiteral("único"));
+    ASSERT_TRUE(m.rel.prepara());
+    EXPECT_EQ(ocorrencias(m.rel.documento(), QStringLiteral("QRBndDetalhe")).size(), 1);
+}
+
+TEST_F(RelatorioTeste, OpcoesDeCabecalhoNaPrimeiraERodapeNaUltimaPagina)
+{
+    for (const bool ativas : {true, false}) {
+        SCOPED_TRACE(ativas);
+        Montagem m(100);
+        m.rel.defineCabecalhoPrimeiraPagina(ativas);
+        m.rel.defineRodapeUltimaPagina(ativas);
+        ASSERT_TRUE(m.rel.prepara());
+        const Documento &d = m.rel.documento();
+        ASSERT_GE(d.quantidadePaginas(), 2);
+        EXPECT_EQ(d.paginas.first().bandas.first().nome == QStringLiteral("QRBndCabecalho"), ativas);
+        EXPECT_EQ(d.paginas[1].bandas.first().nome, QStringLiteral("QRBndCabecalho"));
+        EXPECT_EQ(d.paginas.last().bandas.last().nome == QStringLiteral("QRBndRodape"), ativas);
+        EXPECT_EQ(d.paginas.first().bandas.last().nome, QStringLiteral("QRBndRodape"));
+    }
+}
+
+TEST_F(RelatorioTeste, GeometriaDosTextos)
+{
+    const QFont arial = fonteRelatorio(QStringLiteral("Arial"), 10);
+    const double larguraTexto = MedidaFonte(arial).largura(QStringLiteral("Texto"));
+    struct Caso {
+        const char *nome;
+        Alinhamento alinhamento;
+        bool autoTamanho;
+        bool naBanda;
+        // expected left and width of the item (band width 718.11)
+        std::function<double(double)> esquerda;
+        std::function<double(double)> largura;
+    };
+    const double bw = Relatorio().larguraUtil();
+    const Caso casos[] = {
+        {"fixed left", Alinhamento::Esquerda, false, false, [](double) { return 100.0; }, [](double) { return 200.0; }},
+        {"auto left keeps its left", Alinhamento::Esquerda, true, false, [](double) { return 100.0; }, [](double w) { return w; }},
+        {"auto right keeps its right", Alinhamento::Direita, true, false, [](double w) { return 300.0 - w; }, [](double w) { return w; }},
+        {"auto centre keeps its centre", Alinhamento::Centro, true, false, [](double w) { return 200.0 - w / 2; },
+         [](double w) { return w; }},
+        {"right in band", Alinhamento::Direita, false, true, [bw](double) { return bw - 200.0; }, [](double) { return 200.0; }},
+        {"centred in band, auto", Alinhamento::Centro, true, true, [bw](double w) { return (bw - w) / 2; }, [](double w) { return w; }},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        Relatorio r;
+        Banda *b = r.criaBanda(TipoBanda::Detalhe, QStringLiteral("Det"), 20);
+        Rotulo *l = b->criaRotulo(QStringLiteral("L"), QRectF(100, 2, 200, 16), QStringLiteral("Texto"));
+        l->defineAlinhamento(c.alinhamento);
+        l->defineAutoTamanho(c.autoTamanho);
+        l->defineAlinhaNaBanda(c.naBanda);
+        ASSERT_TRUE(r.prepara());
+        const ItemPagina i = r.documento().paginas[0].itensDe(QStringLiteral("L")).value(0);
+        const double x0 = mmParaUnidades(10);
+        EXPECT_NEAR(i.ret.left() - x0, c.esquerda(larguraTexto), 0.6);
+        EXPECT_NEAR(i.ret.width(), c.largura(larguraTexto), 0.6);
+    }
+}
+
+TEST_F(RelatorioTeste, TextoQueEsticaAumentaABandaEOQueFicaAbaixoNaoImprime)
+{
+    Montagem m(1);
+    auto *obs = m.detalhe->criaRotulo(QStringLiteral("QRLblObs"), QRectF(70, 2, 120, 16),
+                                      QStringLiteral("uma observação longa que não cabe numa linha só da coluna"));
+    obs->defineQuebraLinha(true);
+    obs->defineEstica(true);
+    m.detalhe->criaRotulo(QStringLiteral("QRLblAbaixo"), QRectF(0, 25, 100, 16), QStringLiteral("abaixo"));
+    Banda *depois = m.rel.criaBanda(TipoBanda::Sumario, QStringLiteral("QRBndSumario"), 20);
+    depois->criaRotulo(QStringLiteral("QRLblFim"), QRectF(0, 0, 50, 16), QStringLiteral("Fim"));
+    ASSERT_TRUE(m.rel.prepara());
+    const Pagina &p = m.rel.documento().paginas[0];
+    const ItemPagina item = p.itensDe(QStringLiteral("QRLblObs")).value(0);
+    const int linhas = int(item.texto.count(QLatin1Char('\n'))) + 1;
+    EXPECT_GE(linhas, 3);
+    const MedidaFonte medida(m.rel.fonte());
+    for (const QString &l : item.texto.split(QLatin1Char('\n')))
+        EXPECT_LE(medida.largura(l), 120.0 + 1e-6) << l.toStdString();
+    const Ocorrencia det = ocorrencias(m.rel.documento(), QStringLiteral("QRBndDetalhe")).value(0);
+    EXPECT_NEAR(det.banda.ret.height(), 2 + linhas * medida.entrelinha(), 1e-6);
+    // The label at 25 lies inside the stretched band now.
+    EXPECT_EQ(p.itensDe(QStringLiteral("QRLblAbaixo")).size(), 1);
+    EXPECT_DOUBLE_EQ(ocorrencias(m.rel.documento(), QStringLiteral("QRBndSumario")).value(0).banda.ret.top(),
+                     det.banda.ret.bottom());
+
+    // Without stretching the band keeps its height and the label below it is left out.
+    obs->defineEstica(false);
+    ASSERT_TRUE(m.rel.prepara());
+    EXPECT_DOUBLE_EQ(ocorrencias(m.rel.documento(), QStringLiteral("QRBndDetalhe")).value(0).banda.ret.height(),
+                     ALTURA_DETALHE);
+    EXPECT_TRUE(m.rel.documento().paginas[0].itensDe(QStringLiteral("QRLblAbaixo")).isEmpty());
+}
+
+TEST_F(RelatorioTeste, ComponentesPorNomeMudamGeometriaEFonte)
+{
+    Montagem m(2);
+    ASSERT_EQ(m.rel.componente(QStringLiteral("qrlbltitulo")), m.rel.componente(QStringLiteral("QRLblTitulo")));
+    ASSERT_NE(m.rel.componente<Banda>(QStringLiteral("QRBNDDETALHE")), nullptr);
+    EXPECT_EQ(m.rel.componente(QStringLiteral("NaoExiste")), nullptr);
+    // Bands in creation order, each followed by its elements.
+    QStringList nomes;
+    for (QObject *o : m.rel.componentes())
+        nomes << o->objectName();
+    EXPECT_EQ(nomes.mid(0, 4), (QStringList{"QRBndCabecalho", "QRLblTitulo", "QRSysDataPag", "QRBndTitulo"}));
+
+    auto *nome = m.rel.componente<ElementoTexto>(QStringLiteral("qrdbtxtnome"));
+    ASSERT_NE(nome, nullptr);
+    nome->defineGeometria(QRectF(90, 1, 250, 18));
+    QFont f = nome->fonte();
+    f.setFamily(QStringLiteral("Courier New"));
+    f.setBold(true);
+    f.setPointSize(12);
+    nome->defineFonte(f);
+    // Elements without a font of their own follow the report's.
+    m.rel.defineFonte(fonteRelatorio(QStringLiteral("Times New Roman"), 9));
+    ASSERT_TRUE(m.rel.prepara());
+    const Pagina &p = m.rel.documento().paginas[0];
+    const ItemPagina i = p.itensDe(QStringLiteral("QRDBTxtNome")).value(0);
+    const Ocorrencia det = ocorrencias(m.rel.documento(), QStringLiteral("QRBndDetalhe")).value(0);
+    EXPECT_EQ(i.ret, QRectF(det.banda.ret.left() + 90, det.banda.ret.top() + 1, 250, 18));
+    EXPECT_EQ(i.fonte.family(), QStringLiteral("Courier New"));
+    EXPECT_TRUE(i.fonte.bold());
+    EXPECT_EQ(i.fonte.pointSize(), 12);
+    EXPECT_EQ(p.itensDe(QStringLiteral("QRDBTxtCodigo")).value(0).fonte.family(), QStringLiteral("Times New Roman"));
+}
+
+TEST_F(RelatorioTeste, DadosDoSistema)
+{
+    Montagem m(3);
+    m.detalhe->criaDadoSistema(QStringLiteral("QRSysDataNum"), QRectF(0, 0, 50, 16), TipoDadoSistema::NumeroDetalhe,
+                               QStringLiteral("Nº "));
+    m.titulo->criaDadoSistema(QStringLiteral("QRSysDataData"), QRectF(0, 0, 100, 16), TipoDadoSistema::Data,
+                              QStringLiteral("Data : "));
+    m.titulo->criaDadoSistema(QStringLiteral("QRSysDataHora"), QRectF(0, 0, 100, 16), TipoDadoSistema::Hora);
+    m.titulo->criaDadoSistema(QStringLiteral("QRSysDataTit"), QRectF(0, 0, 100, 16), TipoDadoSistema::Titulo);
+    ASSERT_TRUE(m.rel.prepara());
+    const Pagina &p = m.rel.documento().paginas[0];
+    EXPECT_EQ(p.itensDe(QStringLiteral("QRSysDataData")).value(0).texto, QStringLiteral("Data : 09/12/26"));
+    EXPECT_EQ(p.itensDe(QStringLiteral("QRSysDataHora")).value(0).texto, QStringLiteral("14:35:07"));
+    EXPECT_EQ(p.itensDe(QStringLiteral("QRSysDataTit")).value(0).texto, QStringLiteral("Relatório de Teste"));
+    QStringList numeros;
+    for (const ItemPagina &i : p.itensDe(QStringLiteral("QRSysDataNum")))
+        numeros << i.texto;
+    EXPECT_EQ(numeros, (QStringList{"Nº 1", "Nº 2", "Nº 3"}));
+}
+
+TEST_F(RelatorioTeste, FormasImagensMolduraEFundoDaBanda)
+{
+    FonteMemoria fotos(QStringLiteral("CDSFoto"), {QStringLiteral("FOTO")});
+    QImage quadrada(40, 40, QImage::Format_RGB32);
+    quadrada.fill(Qt::green);
+    QByteArray png;
+    {
+        QBuffer b(&png);
+        b.open(QIODevice::WriteOnly);
+        quadrada.save(&b, "PNG");
+    }
+    fotos.adiciona({png});
+    Relatorio r;
+    r.defineFonteDados(&fotos);
+    Banda *b = r.criaBanda(TipoBanda::Detalhe, QStringLiteral("Det"), 100);
+    b->defineCor(QColor(230, 230, 230));
+    b->moldura().base = true;
+    b->moldura().cor = Qt::red;
+    b->criaForma(QStringLiteral("Ret"), QRectF(0, 0, 50, 20))->definePreenchimento(Qt::yellow);
+    b->criaForma(QStringLiteral("Hor"), QRectF(0, 30, 100, 10), TipoForma::LinhaHorizontal);
+    b->criaForma(QStringLiteral("Ver"), QRectF(200, 0, 10, 60), TipoForma::LinhaVertical);
+    b->criaForma(QStringLiteral("TB"), QRectF(300, 0, 80, 40), TipoForma::TopoEBase);
+    b->criaImagem(QStringLiteral("Fixa"), QRectF(400, 0, 100, 60), quadrada)->defineCentraliza(true);
+    Imagem *prop = b->criaImagem(QStringLiteral("Campo"), QRectF(520, 0, 120, 60));
+    prop->defineCampo(&fotos, QStringLiteral("FOTO"));
+    prop->defineEstica(true);
+    prop->defineProporcional(true);
+    b->criaImagem(QStringLiteral("Esticada"), QRectF(650, 0, 60, 30), quadrada)->defineEstica(true);
+    ASSERT_TRUE(r.prepara());
+    const Pagina &p = r.documento().paginas[0];
+    const BandaImpressa det = p.bandas[0];
+    const QPointF o = det.ret.topLeft();
+    QHash<QString, QList<ItemPagina>> por;
+    for (const ItemPagina &i : p.itensDe(det))
+        por[i.origem] << i;
+    // The background first, the frame line last.
+    ASSERT_EQ(por[QStringLiteral("Det")].size(), 2);
+    EXPECT_EQ(p.itens[det.primeiroItem].tipo, TipoItem::Retangulo);
+    EXPECT_EQ(p.itens[det.primeiroItem].preenchimento, QColor(230, 230, 230));
+    EXPECT_EQ(p.itens[det.primeiroItem + det.quantidadeItens - 1].ret, QRectF(det.ret.bottomLeft(), det.ret.bottomRight()));
+    EXPECT_EQ(p.itens[det.primeiroItem + det.quantidadeItens - 1].cor, QColor(Qt::red));
+
+    EXPECT_EQ(por[QStringLiteral("Ret")].value(0).ret, QRectF(o + QPointF(0, 0), QSizeF(50, 20)));
+    EXPECT_EQ(por[QStringLiteral("Ret")].value(0).preenchimento, QColor(Qt::yellow));
+    EXPECT_EQ(por[QStringLiteral("Hor")].value(0).ret, QRectF(o + QPointF(0, 35), o + QPointF(100, 35)));
+    EXPECT_EQ(por[QStringLiteral("Ver")].value(0).ret, QRectF(o + QPointF(205, 0), o + QPointF(205, 60)));
+    ASSERT_EQ(por[QStringLiteral("TB")].size(), 2);
+    EXPECT_EQ(por[QStringLiteral("TB")][1].ret, QRectF(o + QPointF(300, 40), o + QPointF(380, 40)));
+    EXPECT_EQ(por[QStringLiteral("Fixa")].value(0).ret, QRectF(o + QPointF(430, 10), QSizeF(40, 40)));
+    EXPECT_EQ(por[QStringLiteral("Campo")].value(0).ret, QRectF(o + QPointF(550, 0), QSizeF(60, 60)));
+    EXPECT_EQ(por[QStringLiteral("Campo")].value(0).imagem.pixelColor(5, 5), QColor(Qt::green));
+    EXPECT_EQ(por[QStringLiteral("Esticada")].value(0).ret, QRectF(o + QPointF(650, 0), QSizeF(60, 30)));
+}
+
+TEST_F(RelatorioTeste, PaisagemECartaMudamAPagina)
+{
+    Relatorio r;
+    r.definePapel(Papel::Carta);
+    r.defineOrientacao(Orientacao::Paisagem);
+    r.criaBanda(TipoBanda::Detalhe, QStringLiteral("Det"), 20);
+    ASSERT_TRUE(r.prepara());
+    const QSizeF t = r.documento().paginas[0].tamanho;
+    EXPECT_NEAR(t.width(), 11 * 96, 0.5);
+    EXPECT_NEAR(t.height(), 8.5 * 96, 0.5);
+}
+
+// ----------------------------------------------------------------------------------------
+
+TEST(FontesRelatorio, FamiliasDosRelatoriosUsamAsLiberationComAsMesmasMedidas)
+{
+    instalaSubstituicoesFontes();
+    const struct {
+        const char *pedida;
+        const char *substituta;
+    } casos[] = {
+        {"Arial", "Liberation Sans"},
+        {"Times New Roman", "Liberation Serif"},
+        {"Courier New", "Liberation Mono"},
+    };
+    const QString amostra = QStringLiteral("Relatório de Clientes 1.234,50 WMiil");
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.pedida);
+        for (const bool negrito : {false, true}) {
+            const QFont pedida = fonteRelatorio(QString::fromLatin1(c.pedida), 10, negrito);
+            EXPECT_EQ(QFontInfo(pedida).family(), QString::fromLatin1(c.substituta));
+            EXPECT_EQ(familiaSubstituta(QString::fromLatin1(c.pedida)), QString::fromLatin1(c.substituta));
+            const QFont propria = fonteRelatorio(QString::fromLatin1(c.substituta), 10, negrito);
+            EXPECT_DOUBLE_EQ(MedidaFonte(pedida).largura(amostra), MedidaFonte(propria).largura(amostra));
+        }
+    }
+    // Metric compatibility: Courier New keeps 0.6 em for every character (within the
+    // rounding of the font's pixel size).
+    const MedidaFonte courier(fonteRelatorio(QStringLiteral("Courier New"), 10));
+    EXPECT_DOUBLE_EQ(courier.largura(QStringLiteral("iiiiiiiiii")), courier.largura(QStringLiteral("WWWWWWWWWW")));
+    EXPECT_NEAR(courier.largura(QStringLiteral("0123456789")), 10 * 0.6 * 10 * UNIDADES_POR_PONTO, 0.4);
+}
+
+} // namespace
