@@ -1,5 +1,7 @@
 // The data-access layer against the bare client library: posts through a dataset beside the
-// same inserts through one prepared statement, and the opening of a 10,000-row select.
+// same inserts through one prepared statement, and the opening of a 10,000-row select; and
+// posts through a data module's dataset (stamp events, commit at every post) beside the same
+// rows through one prepared statement on the system's own table.
 //
 // The database is created with synchronous writes off, so that the time measured is the
 // layer's own and not the disk's (with them on, both sides wait for the disk at every
@@ -10,6 +12,9 @@
 #include "core/db/fb_interno.h"
 #include "core/db/fixo.h"
 #include "core/db/transacao.h"
+#include "core/modulos/modulos.h"
+#include "core/schema/catalogo.h"
+#include "core/usecundaria_dados.h"
 
 #include <benchmark/benchmark.h>
 
@@ -59,7 +64,7 @@ Banco &banco()
 
 std::map<std::string, double> g_segundos;   // mean seconds per iteration
 
-const QString UDHUM = QStringLiteral("a1b2c3d4e5f6a7b8c9d0e1f2a3b4c5d6e7f8a9b0c1d2e3f4a5b6c");
+const QString CARIMBO = QStringLiteral("a1b2c3d4e5f6a7b8c9d0e1f2a3b4c5d6e7f8a9b0c1d2e3f4a5b6c");
 
 void BM_PostsPeloDataSet(benchmark::State &state)
 {
@@ -76,7 +81,7 @@ void BM_PostsPeloDataSet(benchmark::State &state)
                                        "and FLAG = :OLD_FLAG").arg(tabela));
         // As the data modules do: stamp on insert, commit at every post.
         ds.afterInsert = [](DataSet &d) {
-            d.campo("UDHUM").setAsString(UDHUM);
+            d.campo("UDHUM").setAsString(CARIMBO);
             d.campo("FLAG").setAsInteger(1);
         };
         ds.afterPost = [](DataSet &d) { d.transacao()->commitRetaining(); };
@@ -136,7 +141,7 @@ void BM_InsertsCrus(benchmark::State &state)
         }
         const QDate hoje(2024, 5, 17);
         const ISC_DATE data = ISC_DATE(hoje.toJulianDay() - 2400001);
-        const QByteArray udhum = UDHUM.toUtf8();
+        const QByteArray udhum = CARIMBO.toUtf8();
         state.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();
         for (int i = 1; i <= LINHAS; ++i) {
@@ -179,7 +184,7 @@ void BM_AbreSelectDezMilLinhas(benchmark::State &state)
                                            "insert into %2 values (:i, 'Cliente número ' || :i, :i * 12.34, "
                                            "mod(:i, 50), current_date, '%3', 1); i = i + 1; end end")
                                 .arg(LINHAS)
-                                .arg(tabela, UDHUM));
+                                .arg(tabela, CARIMBO));
     }
     Transacao tr(&banco().con);
     DataSet ds(&banco().con, &tr, QStringLiteral("IBDSBench"));
@@ -193,11 +198,144 @@ void BM_AbreSelectDezMilLinhas(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * LINHAS);
 }
 
+// --- the data modules: FModulePA->IBDSGrade on a database of the system's schema ---
+
+struct BancoSistema
+{
+    QTemporaryDir dir;
+    QString caminho;
+
+    BancoSistema()
+    {
+        caminho = dir.filePath(QStringLiteral("sistema.fdb"));
+        Conexao::criaBanco(caminho, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"), false);
+        Conexao con;
+        con.conecta(caminho, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+        for (const QString &comando : vx::schema::ddl())
+            con.executa(comando);
+        con.desconecta();
+        criaModulos();
+        FModule->Conecta(caminho, QStringLiteral("masterkey"));
+        UsuarioAtual = QStringLiteral("BENCH");
+    }
+    ~BancoSistema() { destroiModulos(); }
+};
+
+BancoSistema &bancoSistema()
+{
+    static BancoSistema b;
+    return b;
+}
+
+const char *const COLUNAS_GRADE[] = {"QT1", "QT2", "QT3", "QT4", "QT5", "QT6", "QT7", "QT8",
+                                     "QT9", "QT10", "QT11", "QT12", "QT13", "QT14", "QT15"};
+
+void BM_PostsPeloModulo(benchmark::State &state)
+{
+    bancoSistema();
+    double total = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        DataSet *ds = FModulePA->IBDSGrade;
+        ds->setSql(QStringLiteral("select * from Grade where Flag <> 3 and Codigo = 'nenhum'"));
+        ds->open();
+        std::vector<Campo *> qt;
+        for (const char *c : COLUNAS_GRADE)
+            qt.push_back(&ds->campo(QLatin1String(c)));
+        state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int i = 1; i <= LINHAS; ++i) {
+            ds->append();   // stamps UDHUM and FLAG
+            ds->campo(QStringLiteral("CODIGO")).setAsString(QString::number(i % 1000000));
+            for (size_t k = 0; k < qt.size(); ++k)
+                qt[k]->setAsFixo(Fixo::deBruto(qint64(i + int(k)) * 2500));
+            ds->campo(QStringLiteral("ABERTA")).setAsString(QStringLiteral("Não"));
+            ds->campo(QStringLiteral("INF")).setAsString(QStringLiteral("Sim"));
+            ds->post();     // insert, refresh, commit retaining
+        }
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        state.PauseTiming();
+        ds->close();
+        state.ResumeTiming();
+    }
+    g_segundos["modulo"] = total / double(state.iterations());
+    state.SetItemsProcessed(state.iterations() * LINHAS);
+}
+
+// The same rows into the same table through one prepared statement: values written straight
+// into the message buffer, a fixed stamp, a commit retaining after each.
+void BM_InsertsCrusGrade(benchmark::State &state)
+{
+    bancoSistema();
+    double total = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ThrowStatusWrapper &st = interno::status();
+        IAttachment *anexo = FModule->IBDbMaster->anexo();
+        ITransaction *tr = anexo->startTransaction(&st, 0, nullptr);
+        QString cols = QStringLiteral("CODIGO");
+        for (const char *c : COLUNAS_GRADE)
+            cols += QStringLiteral(", ") + QLatin1String(c);
+        cols += QStringLiteral(", ABERTA, INF, UDHUM, FLAG");
+        const QByteArray sql = QStringLiteral("insert into GRADE (%1) values (%2)")
+                                   .arg(cols, QStringList(20, QStringLiteral("?")).join(QStringLiteral(", ")))
+                                   .toUtf8();
+        IStatement *stmt = anexo->prepare(&st, tr, 0, sql.constData(), 3, 0);
+        IMessageMetadata *meta = stmt->getInputMetadata(&st);
+        IMetadataBuilder *b = meta->getBuilder(&st);
+        for (unsigned i : {0u, 16u, 17u, 18u})
+            b->setType(&st, i, SQL_VARYING);
+        IMessageMetadata *m = b->getMetadata(&st);
+        b->release();
+        meta->release();
+        std::vector<qint64> armazem(m->getMessageLength(&st) / 8 + 2, 0);
+        unsigned char *buf = reinterpret_cast<unsigned char *>(armazem.data());
+        unsigned off[20], nul[20];
+        for (unsigned i = 0; i < 20; ++i) {
+            off[i] = m->getOffset(&st, i);
+            nul[i] = m->getNullOffset(&st, i);
+            *reinterpret_cast<short *>(buf + nul[i]) = 0;
+        }
+        const QByteArray udhum = CARIMBO.toUtf8();
+        auto texto = [&](unsigned i, const QByteArray &v) {
+            const quint16 n = quint16(v.size());
+            std::memcpy(buf + off[i], &n, 2);
+            std::memcpy(buf + off[i] + 2, v.constData(), n);
+        };
+        state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int i = 1; i <= LINHAS; ++i) {
+            texto(0, QByteArray::number(i % 1000000));
+            for (unsigned k = 0; k < 15; ++k) {
+                const qint64 v = qint64(i + int(k)) * 2500;   // NUMERIC(18,4)
+                std::memcpy(buf + off[1 + k], &v, 8);
+            }
+            texto(16, QStringLiteral("Não").toUtf8());
+            texto(17, QByteArrayLiteral("Sim"));
+            texto(18, udhum);
+            const qint32 flag = 1;
+            std::memcpy(buf + off[19], &flag, 4);
+            stmt->execute(&st, tr, m, buf, nullptr, nullptr);
+            tr->commitRetaining(&st);
+        }
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        state.PauseTiming();
+        m->release();
+        stmt->free(&st);
+        tr->commit(&st);
+        state.ResumeTiming();
+    }
+    g_segundos["crusGrade"] = total / double(state.iterations());
+    state.SetItemsProcessed(state.iterations() * LINHAS);
+}
+
 } // namespace
 
 BENCHMARK(BM_PostsPeloDataSet)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InsertsCrus)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AbreSelectDezMilLinhas)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PostsPeloModulo)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InsertsCrusGrade)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
@@ -209,5 +347,8 @@ int main(int argc, char **argv)
     if (g_segundos.count("posts") && g_segundos.count("crus") && g_segundos["crus"] > 0)
         std::printf("\n10000 posts pelo DataSet: %.1f ms; 10000 inserts crus: %.1f ms; razão %.2fx\n",
                     g_segundos["posts"] * 1000, g_segundos["crus"] * 1000, g_segundos["posts"] / g_segundos["crus"]);
+    if (g_segundos.count("modulo") && g_segundos.count("crusGrade") && g_segundos["crusGrade"] > 0)
+        std::printf("10000 posts por FModulePA->IBDSGrade: %.1f ms; 10000 inserts crus em GRADE: %.1f ms; razão %.2fx\n",
+                    g_segundos["modulo"] * 1000, g_segundos["crusGrade"] * 1000, g_segundos["modulo"] / g_segundos["crusGrade"]);
     return 0;
 }

@@ -602,7 +602,12 @@ void Conjunto::deleteRecord()
     exigeExclusao();
     if (m_estado == Estado::Edicao)
         cancel();
+    m_exclusaoAbortada = false;
     dispara(Evento::BeforeDelete);
+    if (m_exclusaoAbortada) {
+        m_exclusaoAbortada = false;
+        return;   // the handler refused the delete
+    }
     if (m_estado != Estado::Navegacao || m_atual < 0)
         return;   // the handler changed the set (cancelled an insert, closed it)
     gravaExclusao();

@@ -142,6 +142,10 @@ public:
     void cancel();
     // Deletes the current row (a row being inserted is just cancelled).
     void deleteRecord();
+    // Called by a before-delete handler to stop the delete in progress: the delete statement
+    // does not run and the set keeps its rows (the handler found that the row cannot be
+    // deleted, e.g. another station changed it, and has told the user so).
+    void abortaExclusao() { m_exclusaoAbortada = true; }
 
     // A value of any row and field (0-based), e.g. for grids; calculated fields computed
     // on demand.
@@ -251,6 +255,7 @@ protected:
     Estado m_estado = Estado::Inativo;
     bool m_modificado = false;
     bool m_calculando = false;
+    bool m_exclusaoAbortada = false;
     // Old values of the current row: the values it had when its last edit began.  They stay
     // after the post until the cursor leaves the row, so that a delete right after a post
     // names the row as it was before that edit.

@@ -1,0 +1,14 @@
+#pragma once
+// The program's own pictures, drawn when first asked for: the banner of the login dialog
+// and the product picture of the about box.
+
+#include <QPixmap>
+
+namespace vx {
+
+// A wide banner (400 x 120): the product name over a gradient.
+QPixmap figuraLogin();
+// A square product mark (64 x 64).
+QPixmap figuraProduto();
+
+} // namespace vx

@@ -1,0 +1,61 @@
+#include "core/acesso/formularios_acesso.h"
+
+#include "core/acesso/tfempresa.h"
+#include "core/acesso/tfsenhaacesso.h"
+#include "core/acesso/tfsobre.h"
+#include "core/acesso/tfusuario.h"
+#include "core/acesso/tfusuariolib.h"
+#include "core/menus/registro_formularios.h"
+
+#include <QObject>
+
+namespace vx {
+
+namespace {
+
+// The pointer is cleared when its form goes with the main form.
+template <class F>
+void cria(F *&instancia, QWidget *principal)
+{
+    if (instancia)
+        return;
+    instancia = new F(principal);
+    QObject::connect(instancia, &QObject::destroyed, [&instancia] { instancia = nullptr; });
+}
+
+template <class F>
+void destroi(F *&instancia)
+{
+    delete instancia;  // the destroyed signal clears the pointer
+    instancia = nullptr;
+}
+
+} // namespace
+
+void criaFormulariosAcesso(QWidget *principal)
+{
+    cria(FImagem, principal);
+    cria(FSenhaAcesso, principal);
+    cria(FUsuario, principal);
+    cria(FEmpresa, principal);
+    cria(FSobre, principal);
+}
+
+void destroiFormulariosAcesso()
+{
+    destroi(FSobre);
+    destroi(FEmpresa);
+    destroi(FUsuario);
+    destroi(FSenhaAcesso);
+    destroi(FImagem);
+}
+
+void registraFormulariosAcesso()
+{
+    registraForm<TFUsuarioLib>();
+    registraFormUnico(QStringLiteral("TFUsuario"), []() -> QDialog * { return FUsuario; });
+    registraFormUnico(QStringLiteral("TFEmpresa"), []() -> QDialog * { return FEmpresa; });
+    registraFormUnico(QStringLiteral("TFSobre"), []() -> QDialog * { return FSobre; });
+}
+
+} // namespace vx

@@ -1,0 +1,213 @@
+#include "core/backup/compactacao.h"
+
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+#include <quazip/quazipfileinfo.h>
+#include <quazip/quazipnewinfo.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QUuid>
+
+#include <cstdio>
+#include <zlib.h>
+
+namespace vx::backup {
+
+namespace {
+
+constexpr qint64 TamanhoBloco = 1 << 20;
+// Above this an entry or the archive needs the 64-bit zip extensions.
+constexpr qint64 LimiteZip32 = 0xFFFF0000LL;
+
+QString nomeTemporario(const QFileInfo &destino)
+{
+    return destino.absolutePath() + QLatin1String("/.") + destino.fileName() + QLatin1Char('.')
+           + QUuid::createUuid().toString(QUuid::Id128).left(12) + QLatin1String(".tmp");
+}
+
+// Copies the entries of the old archive that the new files do not replace, compressed
+// data as it is.
+bool copiaEntradas(QuaZip &antigo, QuaZip &novo, const QSet<QString> &substituidas, QString &erro)
+{
+    for (bool mais = antigo.goToFirstFile(); mais; mais = antigo.goToNextFile()) {
+        QuaZipFileInfo64 info;
+        if (!antigo.getCurrentFileInfo(&info)) {
+            erro = QStringLiteral("Não foi possível ler o arquivo Zip existente.");
+            return false;
+        }
+        if (substituidas.contains(info.name))
+            continue;
+        QuaZipFile origem(&antigo);
+        int metodo = 0;
+        int nivel = 0;
+        if (!origem.open(QIODevice::ReadOnly, &metodo, &nivel, true)) {
+            erro = QStringLiteral("Não foi possível ler %1 do arquivo Zip existente.").arg(info.name);
+            return false;
+        }
+        QuaZipFile destino(&novo);
+        QuaZipNewInfo nova(info);
+        if (!destino.open(QIODevice::WriteOnly, nova, nullptr, info.crc, metodo, nivel, true)) {
+            erro = QStringLiteral("Não foi possível copiar %1 do arquivo Zip existente.").arg(info.name);
+            return false;
+        }
+        while (!origem.atEnd()) {
+            const QByteArray bloco = origem.read(TamanhoBloco);
+            if (bloco.isEmpty() && origem.getZipError() != UNZ_OK)
+                break;
+            if (destino.write(bloco) != bloco.size()) {
+                erro = QStringLiteral("Falha ao gravar o arquivo Zip.");
+                return false;
+            }
+            if (bloco.isEmpty())
+                break;
+        }
+        destino.close();
+        origem.close();
+        if (origem.getZipError() != UNZ_OK || destino.getZipError() != ZIP_OK) {
+            erro = QStringLiteral("Não foi possível copiar %1 do arquivo Zip existente.").arg(info.name);
+            return false;
+        }
+    }
+    return antigo.getZipError() == UNZ_OK;
+}
+
+} // namespace
+
+QString nomeNoZip(const QString &arquivo)
+{
+    QString nome = QDir::fromNativeSeparators(QFileInfo(arquivo).absoluteFilePath());
+    if (nome.size() >= 2 && nome.at(1) == QLatin1Char(':'))   // a drive letter
+        nome.remove(0, 2);
+    while (nome.startsWith(QLatin1Char('/')))
+        nome.remove(0, 1);
+    return nome;
+}
+
+ResultadoZip adicionaAoZip(const QString &zip, const QStringList &arquivos, const EventosZip &eventos,
+                           int nivel, QString *erro)
+{
+    QString motivo;
+    auto falha = [&](const QString &texto) {
+        if (erro)
+            *erro = texto;
+        return ResultadoZip::Erro;
+    };
+
+    // The files that exist, once each.
+    QStringList lista;
+    QSet<QString> nomes;
+    qint64 total = 0;
+    bool grande = false;
+    for (const QString &a : arquivos) {
+        const QFileInfo fi(a);
+        if (!fi.isFile())
+            continue;
+        const QString nome = nomeNoZip(a);
+        if (nomes.contains(nome))
+            continue;
+        nomes.insert(nome);
+        lista << fi.absoluteFilePath();
+        total += fi.size();
+        grande = grande || fi.size() >= LimiteZip32;
+    }
+    if (lista.isEmpty())
+        return ResultadoZip::NadaAdicionado;
+
+    const QFileInfo destino(zip);
+    if (destino.exists() && !destino.isFile())
+        return falha(QStringLiteral("%1 não é um arquivo.").arg(zip));
+    const QString temporario = nomeTemporario(destino);
+    QuaZip novo(temporario);
+    novo.setUtf8Enabled(true);
+    novo.setZip64Enabled(grande || total >= LimiteZip32);
+    if (!novo.open(QuaZip::mdCreate))
+        return falha(QStringLiteral("Não foi possível criar o arquivo Zip %1.").arg(zip));
+
+    auto abandona = [&](ResultadoZip r, const QString &texto) {
+        novo.close();
+        QFile::remove(temporario);
+        if (r == ResultadoZip::Erro)
+            return falha(texto);
+        return r;
+    };
+
+    if (destino.exists()) {
+        QuaZip antigo(destino.absoluteFilePath());
+        if (!antigo.open(QuaZip::mdUnzip))
+            return abandona(ResultadoZip::Erro, QStringLiteral("%1 não é um arquivo Zip válido.").arg(zip));
+        if (!copiaEntradas(antigo, novo, nomes, motivo))
+            return abandona(ResultadoZip::Erro, motivo);
+        antigo.close();
+    }
+
+    if (eventos.tamanhoTotal)
+        eventos.tamanhoTotal(total);
+    if (eventos.totalArquivos)
+        eventos.totalArquivos(lista.size());
+
+    for (const QString &arquivo : lista) {
+        QFile entrada(arquivo);
+        if (!entrada.open(QIODevice::ReadOnly))
+            return abandona(ResultadoZip::Erro, QStringLiteral("Não foi possível ler %1.").arg(arquivo));
+        if (eventos.novoArquivo)
+            eventos.novoArquivo(arquivo, entrada.size());
+        QuaZipFile saida(&novo);
+        const QuaZipNewInfo info(nomeNoZip(arquivo), arquivo);
+        if (!saida.open(QIODevice::WriteOnly, info, nullptr, 0, Z_DEFLATED, nivel))
+            return abandona(ResultadoZip::Erro, QStringLiteral("Falha ao gravar o arquivo Zip %1.").arg(zip));
+        for (;;) {
+            const QByteArray bloco = entrada.read(TamanhoBloco);
+            if (bloco.isEmpty()) {
+                if (entrada.error() != QFileDevice::NoError)
+                    return abandona(ResultadoZip::Erro, QStringLiteral("Não foi possível ler %1.").arg(arquivo));
+                break;
+            }
+            if (saida.write(bloco) != bloco.size())
+                return abandona(ResultadoZip::Erro, QStringLiteral("Falha ao gravar o arquivo Zip %1.").arg(zip));
+            if (eventos.progresso)
+                eventos.progresso(bloco.size());
+            if (eventos.continua && !eventos.continua())
+                return abandona(ResultadoZip::NadaAdicionado, QString());
+        }
+        saida.close();
+        if (saida.getZipError() != ZIP_OK)
+            return abandona(ResultadoZip::Erro, QStringLiteral("Falha ao gravar o arquivo Zip %1.").arg(zip));
+    }
+
+    novo.close();
+    if (novo.getZipError() != ZIP_OK) {
+        QFile::remove(temporario);
+        return falha(QStringLiteral("Falha ao gravar o arquivo Zip %1.").arg(zip));
+    }
+    // rename() puts the new archive in place in one step, replacing an old one.
+    if (std::rename(QFile::encodeName(temporario).constData(), QFile::encodeName(destino.absoluteFilePath()).constData()) != 0) {
+        QFile::remove(temporario);
+        return falha(QStringLiteral("Não foi possível gravar o arquivo Zip %1.").arg(zip));
+    }
+    if (eventos.fimLote)
+        eventos.fimLote();
+    return ResultadoZip::Ok;
+}
+
+QList<EntradaZip> entradasZip(const QString &zip)
+{
+    QList<EntradaZip> lista;
+    QuaZip z(zip);
+    if (!z.open(QuaZip::mdUnzip))
+        return lista;
+    const QList<QuaZipFileInfo64> infos = z.getFileInfoList64();
+    for (const QuaZipFileInfo64 &i : infos) {
+        EntradaZip e;
+        e.nome = i.name;
+        e.compactado = qint64(i.compressedSize);
+        e.tamanho = qint64(i.uncompressedSize);
+        e.dataHora = i.dateTime;
+        lista << e;
+    }
+    return lista;
+}
+
+} // namespace vx::backup

@@ -1,0 +1,222 @@
+#include "core/backup/servico_backup.h"
+
+#include "core/db/conexao.h"
+#include "core/db/fb_interno.h"
+
+#include <algorithm>
+
+using namespace Firebird;
+
+namespace vx::backup {
+
+using namespace vx::db::interno;
+
+namespace {
+
+// Output of one poll: a line is at most a few hundred bytes, the rest is headroom.
+constexpr unsigned TamanhoResposta = 16384;
+
+unsigned short le16(const unsigned char *p)
+{
+    return static_cast<unsigned short>(p[0] | (p[1] << 8));
+}
+
+} // namespace
+
+ServicoBanco::ServicoBanco() = default;
+
+ServicoBanco::~ServicoBanco()
+{
+    Detach();
+}
+
+void ServicoBanco::localizacao(const QString &banco, QString &servico, QString &nomeNoServidor)
+{
+    const QString b = banco.trimmed();
+    if (db::Conexao::caminhoLocal(b)) {
+        servico = QStringLiteral("service_mgr");
+        nomeNoServidor = b;
+        return;
+    }
+    // "host:path", "host/port:path" or "inet://host[:port]/path".
+    const int protocolo = b.indexOf(QLatin1String("://"));
+    if (protocolo >= 0) {
+        const int barra = b.indexOf(QLatin1Char('/'), protocolo + 3);
+        if (barra < 0) {
+            servico = b + QLatin1String("/service_mgr");
+            nomeNoServidor.clear();
+        } else {
+            servico = b.left(barra + 1) + QLatin1String("service_mgr");
+            nomeNoServidor = b.mid(barra + 1);
+        }
+        return;
+    }
+    const int doisPontos = b.indexOf(QLatin1Char(':'));
+    servico = b.left(doisPontos) + QLatin1String(":service_mgr");
+    nomeNoServidor = b.mid(doisPontos + 1);
+}
+
+void ServicoBanco::Attach()
+{
+    if (Active())
+        return;
+    QString servico;
+    localizacao(DatabaseName, servico, m_nomeNoServidor);
+    const bool local = db::Conexao::caminhoLocal(DatabaseName);
+    if (local)
+        db::preparaPastaTravas();
+
+    ThrowStatusWrapper &st = status();
+    IXpbBuilder *spb = nullptr;
+    IProvider *prov = nullptr;
+    try {
+        spb = util()->getXpbBuilder(&st, IXpbBuilder::SPB_ATTACH, nullptr, 0);
+        spb->insertString(&st, isc_spb_user_name, usuario.toUtf8().constData());
+        spb->insertString(&st, isc_spb_password, senha.toUtf8().constData());
+        spb->insertTag(&st, isc_spb_utf8_filename);
+        // A local file is served by the engine inside this program, as the main connection
+        // opens it, never by a server that may run on this machine.
+        if (local)
+            spb->insertString(&st, isc_spb_config, "Providers=Engine12");
+        prov = mestre()->getDispatcher();
+        const QByteArray nome = servico.toUtf8();
+        m_servico = prov->attachServiceManager(&st, nome.constData(), spb->getBufferLength(&st), spb->getBuffer(&st));
+    } catch (const FbException &e) {
+        solta(prov);
+        if (spb)
+            spb->dispose();
+        lanca(e);
+    }
+    solta(prov);
+    spb->dispose();
+}
+
+void ServicoBanco::Detach() noexcept
+{
+    if (!m_servico)
+        return;
+    try {
+        m_servico->detach(&status());
+        m_servico = nullptr;
+    } catch (...) {
+        solta(m_servico);
+    }
+    m_fim = true;
+    m_pendente.clear();
+}
+
+void ServicoBanco::ServiceStart()
+{
+    if (!Active())
+        throw db::ErroBanco(QStringLiteral("O serviço do banco de dados não está conectado."));
+    ThrowStatusWrapper &st = status();
+    IXpbBuilder *pedido = nullptr;
+    try {
+        pedido = util()->getXpbBuilder(&st, IXpbBuilder::SPB_START, nullptr, 0);
+        montaPedido(pedido, m_nomeNoServidor);
+        if (Verbose)
+            pedido->insertTag(&st, isc_spb_verbose);
+        m_pendente.clear();
+        m_fim = false;
+        m_servico->start(&st, pedido->getBufferLength(&st), pedido->getBuffer(&st));
+    } catch (const FbException &e) {
+        m_fim = true;
+        if (pedido)
+            pedido->dispose();
+        lanca(e);
+    }
+    pedido->dispose();
+}
+
+bool ServicoBanco::GetNextLine(QString &linha)
+{
+    if (m_fim || !Active())
+        return false;
+    const int espera = std::max(1, esperaMaxima);
+    const unsigned char envio[] = {isc_info_svc_timeout, 4, 0,
+                                   static_cast<unsigned char>(espera & 0xFF),
+                                   static_cast<unsigned char>((espera >> 8) & 0xFF), 0, 0};
+    const unsigned char pedido[] = {isc_info_svc_line};
+    unsigned char resposta[TamanhoResposta];
+    try {
+        m_servico->query(&status(), sizeof envio, envio, sizeof pedido, pedido, sizeof resposta, resposta);
+    } catch (const FbException &e) {
+        m_fim = true;
+        lanca(e);
+    }
+
+    // The answer: the line item (possibly a part of a line when the wait ran out), then a
+    // timeout or not-ready mark when the output goes on, and the end mark.
+    bool parcial = false;
+    bool recebido = false;
+    QByteArray dados;
+    const unsigned char *p = resposta;
+    const unsigned char *const fim = resposta + sizeof resposta;
+    while (p < fim && *p != isc_info_end) {
+        const unsigned char item = *p++;
+        if (item == isc_info_svc_line) {
+            if (p + 2 > fim)
+                break;
+            const unsigned short n = le16(p);
+            p += 2;
+            if (p + n > fim)
+                break;
+            dados = QByteArray(reinterpret_cast<const char *>(p), n);
+            recebido = true;
+            p += n;
+        } else if (item == isc_info_svc_timeout || item == isc_info_data_not_ready) {
+            parcial = true;
+        } else if (item == isc_info_truncated) {
+            parcial = true;
+        } else {
+            break;   // nothing else was asked for
+        }
+    }
+    m_pendente += dados;
+    if (parcial)
+        return false;
+    if (!recebido || dados.isEmpty()) {
+        // An empty line that is not a timeout: the output is over.
+        m_fim = true;
+        if (m_pendente.isEmpty())
+            return false;
+    }
+    linha = QString::fromUtf8(m_pendente);
+    while (!linha.isEmpty() && linha.back().isSpace())
+        linha.chop(1);
+    m_pendente.clear();
+    return true;
+}
+
+void ServicoBackup::montaPedido(IXpbBuilder *pedido, const QString &nomeNoServidor)
+{
+    ThrowStatusWrapper &st = status();
+    pedido->insertTag(&st, isc_action_svc_backup);
+    pedido->insertString(&st, isc_spb_dbname, nomeNoServidor.toUtf8().constData());
+    for (const QString &arquivo : BackupFile)
+        pedido->insertString(&st, isc_spb_bkp_file, arquivo.toUtf8().constData());
+    unsigned opcoes = 0;
+    if (IgnoraLimbo)
+        opcoes |= isc_spb_bkp_ignore_limbo;
+    if (NaoTransportavel)
+        opcoes |= isc_spb_bkp_non_transportable;
+    if (opcoes)
+        pedido->insertInt(&st, isc_spb_options, int(opcoes));
+    // The engine refuses a factor of 0: 0 means its default, so the factor goes only when set.
+    if (BlockingFactor > 0)
+        pedido->insertInt(&st, isc_spb_bkp_factor, BlockingFactor);
+}
+
+void ServicoRestauracao::montaPedido(IXpbBuilder *pedido, const QString &nomeNoServidor)
+{
+    ThrowStatusWrapper &st = status();
+    pedido->insertTag(&st, isc_action_svc_restore);
+    for (const QString &arquivo : BackupFile)
+        pedido->insertString(&st, isc_spb_bkp_file, arquivo.toUtf8().constData());
+    pedido->insertString(&st, isc_spb_dbname, nomeNoServidor.toUtf8().constData());
+    pedido->insertInt(&st, isc_spb_options, isc_spb_res_create);
+    if (PageSize > 0)
+        pedido->insertInt(&st, isc_spb_res_page_size, PageSize);
+}
+
+} // namespace vx::backup

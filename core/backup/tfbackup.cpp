@@ -1,0 +1,364 @@
+#include "core/backup/tfbackup.h"
+
+#include "ui_TFBackup.h"
+
+#include "core/arquivoini.h"
+#include "core/backup/compactacao.h"
+#include "core/backup/motor_backup.h"
+#include "core/mensagens.h"
+#include "core/menus/registro_formularios.h"
+#include "core/modulos/tfmodule.h"
+#include "core/relogio.h"
+#include "core/ui/modal.h"
+#include "core/usecundaria.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QStatusBar>
+#include <QTableWidgetItem>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace vx {
+
+namespace {
+
+const QString SecaoBackup = QStringLiteral("Backup");
+const QString AguardeUmMomento = QStringLiteral("Aguarde um momento");
+
+QString arquivoIniDe(const QString &pasta)
+{
+    return QDir(pasta).filePath(QStringLiteral("DatabaseName.INI"));
+}
+
+QString comSeparador(const QString &pasta)
+{
+    if (pasta.isEmpty() || pasta.endsWith(QLatin1Char('/')) || pasta.endsWith(QLatin1Char('\\')))
+        return pasta;
+    return pasta + QLatin1Char('/');
+}
+
+int posicaoBarra(qint64 feito, qint64 tamanho)
+{
+    return 1 + int(std::llround(double(feito) * 10000.0 / double(tamanho)));
+}
+
+} // namespace
+
+TFBackup::TFBackup(QWidget *pai, const QString &pastaPrograma)
+    : FormBase(pai), ui(new Ui::TFBackup)
+{
+    ui->setupUi(this);
+    setFixedSize(size());
+    setSizeGripEnabled(false);
+
+    static const int larguras[3] = {150, 150, 50};
+    for (int i = 0; i < 3; ++i) {
+        auto *painel = new QLabel(ui->SBarArq);
+        painel->setObjectName(QStringLiteral("SBarArqPainel%1").arg(i + 1));
+        painel->setTextFormat(Qt::PlainText);
+        painel->setMinimumWidth(larguras[i]);
+        if (i < 2) {
+            painel->setFixedWidth(larguras[i]);
+            painel->setAlignment(Qt::AlignCenter);
+            ui->SBarArq->addWidget(painel);
+        } else {
+            painel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            ui->SBarArq->addWidget(painel, 1);
+        }
+        PainelSBar[i] = painel;
+    }
+
+    PastaPrograma = pastaPrograma;
+    defineBotaoAbandonar(ui->BtnAband);
+    connect(ui->BtnAband, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui->BtnGerar, &QPushButton::clicked, this, &TFBackup::BtnGerarClick);
+    connect(ui->SBtnPath, &QToolButton::clicked, this, &TFBackup::SBtnPathClick);
+    FormCreate();
+}
+
+TFBackup::~TFBackup()
+{
+    delete ui;
+}
+
+QLabel *TFBackup::painelSBarArq(int i) const
+{
+    return (i >= 1 && i <= 3) ? PainelSBar[i - 1] : nullptr;
+}
+
+void TFBackup::FormCreate()
+{
+    if (PastaPrograma.isEmpty())
+        PastaPrograma = QCoreApplication::applicationDirPath();
+    PastaPrograma = QDir::cleanPath(PastaPrograma);
+    const ArquivoIni ini(arquivoIniDe(PastaPrograma));
+    // A folder written by hand without its closing separator still takes the file name
+    // after a separator.
+    PastaZip = comSeparador(ini.leTexto(SecaoBackup, QStringLiteral("PathBck"), comSeparador(PastaPrograma)));
+
+    ui->StrGridStatus->setRowCount(1);
+    ui->StrGridStatus->setColumnWidth(0, 230);
+    ui->StrGridStatus->setColumnWidth(1, 80);
+    ui->StrGridStatus->setColumnWidth(2, 90);
+    ui->StrGridStatus->setColumnWidth(3, 100);
+}
+
+void TFBackup::showEvent(QShowEvent *evento)
+{
+    FormBase::showEvent(evento);
+    FormShow();
+}
+
+QString TFBackup::nomeProposto() const
+{
+    return PastaZip + backup::nomeBackup(agoraLocal(), QStringLiteral(".zip"));
+}
+
+void TFBackup::FormShow()
+{
+    ui->EdPath->setText(nomeProposto());
+    ui->BtnGerar->setEnabled(true);
+    ui->EdPath->setFocus();
+}
+
+void TFBackup::SBtnPathClick()
+{
+    QString nome = EscolheArquivoGravar(this, QStringLiteral("Criar novo arquivo Zip"), nomeProposto(),
+                                        QStringLiteral("Arquivo ZIP (*.zip)"));
+    if (nome.isEmpty())
+        return;
+    if (QFileInfo(nome).suffix().isEmpty())
+        nome += QLatin1String(".zip");
+    ui->EdPath->setText(nome);
+}
+
+void TFBackup::done(int resultado)
+{
+    // The work in progress owns the form until it ends.
+    if (Executando)
+        return;
+    FormBase::done(resultado);
+}
+
+void TFBackup::repinta()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    UltimaPintura.start();
+}
+
+void TFBackup::repintaAsVezes()
+{
+    // The service gives thousands of lines a second: painting after each one would make
+    // the painting the slowest part of the backup.
+    if (!UltimaPintura.isValid() || UltimaPintura.elapsed() >= 40)
+        repinta();
+}
+
+void TFBackup::BtnGerarClick()
+{
+    if (!ui->BtnGerar->isEnabled() || Executando)
+        return;
+    try {
+        executaBackup();
+    } catch (const db::ErroBanco &e) {
+        Executando = false;
+        ShowMessage(e.mensagem());
+    } catch (const std::exception &e) {
+        Executando = false;
+        ShowMessage(QString::fromUtf8(e.what()));
+    }
+    Executando = false;
+}
+
+void TFBackup::executaBackup()
+{
+    const QString nomeZip = ui->EdPath->text().trimmed();
+    if (nomeZip.isEmpty()) {
+        MsgErro(QStringLiteral("Tem que ser informado nome e endereço do arquivo"));
+        ui->EdPath->setFocus();
+        return;
+    }
+
+    const QString pastaGbk = QDir(PastaPrograma).filePath(backup::PastaBackup);
+    if (!CriaPasta(pastaGbk)) {
+        ui->PnlStatus->setText(QStringLiteral("Falha na criação da pasta para a cópia de segurança"));
+        return;
+    }
+
+    ArquivoIni ini(arquivoIniDe(PastaPrograma));
+    const QString ServerName = ini.leTexto(SecaoBackup, QStringLiteral("ServerName"));
+    const QString DatabaseName = ini.leTexto(SecaoBackup, QStringLiteral("DatabaseName"));
+    if (ServerName.isEmpty() || DatabaseName.isEmpty()) {
+        MsgErro(QStringLiteral("Seção [Backup]\r\rParâmetros :\rServerName=") + ServerName + QStringLiteral("\r")
+                + QStringLiteral("DatabaseName=") + DatabaseName + QStringLiteral("\r\r")
+                + QStringLiteral("Configuração do \"DatabaseName.INI\" para backup incorreta.") + QStringLiteral("\r\r")
+                + QStringLiteral("Maiores informações entre em contato com nosso suporte :") + QStringLiteral("\r")
+                + QStringLiteral("e-mail : ") + EmailSuporte);
+        return;
+    }
+
+    const QString bancoSistema = (FModule && FModule->IBDbMaster) ? FModule->IBDbMaster->caminho() : QString();
+    if (DatabaseName != bancoSistema) {
+        if (!MsgSimNao(QStringLiteral("Arquivo configurado para o backup :\r") + DatabaseName + QStringLiteral("\r\r")
+                       + QStringLiteral("Arquivo configurado para uso do sistema :") + QStringLiteral("\r") + bancoSistema
+                       + QStringLiteral("\r\r") + QStringLiteral("Endereço do backup difere do endereço de uso do sistema.")
+                       + QStringLiteral("\r\r") + QStringLiteral("Continua backup com arquivo configurado para o mesmo ?")))
+            return;
+    }
+
+    // From here on the form belongs to the work: no input, no closing.
+    Executando = true;
+    ui->BtnGerar->setEnabled(false);
+    const QString gbk = QDir(pastaGbk).filePath(backup::nomeBackup(agoraLocal(), QStringLiteral(".gbk")));
+    ui->PnlStatus->setText(QStringLiteral("Criando arquivo GBK"));
+    ui->PnlQuant->setText(QStringLiteral("Executando a primeira etapa do Backup"));
+    ui->PnlArq->setText(gbk);
+    ui->MmGbk->clear();
+    repinta();
+
+    IBGBKService.ServerName = ServerName;
+    IBGBKService.DatabaseName = DatabaseName;
+    IBGBKService.BackupFile = QStringList{gbk};
+    IBGBKService.usuario = QStringLiteral("SYSDBA");
+    IBGBKService.senha = TFModule::SenhaBanco(ini.caminho());
+    primeiraEtapa(gbk);
+
+    // Second stage: the zip.
+    ui->PnlStatus->setText(QStringLiteral("Criando arquivo Zip"));
+    ui->PnlQuant->setText(QStringLiteral("Iniciando a segunda etapa do Backup"));
+    ui->PnlArq->setText(AguardeUmMomento);
+    repinta();
+    ui->PnlStatus->setText(QStringLiteral("Adicionando arquivos ao Zip"));
+    repinta();
+
+    // A name without a folder goes into the program folder, as the proposals do, so the
+    // folder kept for the next backup is a real one.
+    const QString zip = QDir::cleanPath(QDir(PastaPrograma).absoluteFilePath(QDir::fromNativeSeparators(nomeZip)));
+    backup::EventosZip ev;
+    ev.novoArquivo = [this](const QString &arquivo, qint64 tamanho) {
+        PainelSBar[2]->setText(QFileInfo(arquivo).fileName());
+        ui->PBarArq1->setValue(1);
+        TamArq = tamanho;
+        FeitoArq = 0;
+        repintaAsVezes();
+    };
+    ev.progresso = [this](qint64 bytes) {
+        FeitoArq += bytes;
+        FeitoLote += bytes;
+        if (TamArq != 0)
+            ui->PBarArq1->setValue(posicaoBarra(FeitoArq, TamArq));
+        if (TamLote != 0)
+            ui->PBarArq2->setValue(posicaoBarra(FeitoLote, TamLote));
+        repintaAsVezes();
+    };
+    ev.fimLote = [this] {
+        for (QLabel *p : PainelSBar)
+            p->clear();
+        ui->PBarArq1->setValue(1);
+        ui->PBarArq2->setValue(1);
+    };
+    ev.totalArquivos = [this](int n) {
+        PainelSBar[1]->setText(QStringLiteral("Total de Arquivos : ") + QString::number(n));
+    };
+    ev.tamanhoTotal = [this](qint64 bytes) {
+        PainelSBar[0]->setText(QStringLiteral("Tamanho Total : ") + QString::number(bytes / 1024) + QStringLiteral(" Kb"));
+        ui->PBarArq2->setValue(1);
+        TamLote = bytes;
+        FeitoLote = 0;
+    };
+
+    QStringList arquivos{gbk};
+    arquivos << backup::arquivosIni(PastaPrograma);
+    QString erro;
+    const backup::ResultadoZip r = backup::adicionaAoZip(zip, arquivos, ev, 9, &erro);
+    if (r != backup::ResultadoZip::Ok) {
+        ev.fimLote();
+        ui->PnlStatus->setText(r == backup::ResultadoZip::Erro ? QStringLiteral("Erro de compactação")
+                                                               : QStringLiteral("Falha na compactação"));
+        ZipMasterBackupDirUpdate(zip);
+        Executando = false;
+        return;
+    }
+    ui->PnlStatus->setText(QStringLiteral("Compactação concluída"));
+    ZipMasterBackupDirUpdate(zip);
+    repinta();
+
+    backup::registraMovBck(zip);
+    PastaZip = comSeparador(backup::pastaDoArquivo(zip));
+    if (!ini.gravaTexto(SecaoBackup, QStringLiteral("PathBck"), PastaZip))
+        throw std::runtime_error(ini.erro().toStdString());
+    backup::gravaDtBackup();
+
+    Executando = false;
+    FormShow();
+}
+
+void TFBackup::primeiraEtapa(const QString &gbk)
+{
+    const bool gbkExistia = QFileInfo::exists(gbk);
+    try {
+        IBGBKService.Verbose = true;
+        IBGBKService.Attach();
+        ui->PnlStatus->setText(QStringLiteral("Backup do arquivo GDB"));
+        ui->PnlArq->setText(AguardeUmMomento);
+        repinta();
+        IBGBKService.ServiceStart();
+        while (!IBGBKService.Eof()) {
+            QString linha;
+            if (IBGBKService.GetNextLine(linha)) {
+                ui->PnlArq->setText(linha);
+                ui->MmGbk->appendPlainText(linha);
+            }
+            repintaAsVezes();
+        }
+        IBGBKService.Detach();
+    } catch (...) {
+        IBGBKService.Detach();
+        ui->PnlStatus->setText(QStringLiteral("Falha na criação do arquivo GBK"));
+        ui->PnlArq->setText(QStringLiteral("Backup cancelado"));
+        // A backup file cut short is no backup: it must not be taken for one later.
+        if (!gbkExistia)
+            QFile::remove(gbk);
+        Executando = false;
+        throw;
+    }
+}
+
+void TFBackup::ZipMasterBackupDirUpdate(const QString &zip)
+{
+    const QList<backup::EntradaZip> entradas = QFileInfo(zip).isFile() ? backup::entradasZip(zip)
+                                                                       : QList<backup::EntradaZip>();
+    QTableWidget *grade = ui->StrGridStatus;
+    grade->clearContents();
+    grade->setRowCount(std::max<int>(1, entradas.size()));
+    for (int i = 0; i < entradas.size(); ++i) {
+        const backup::EntradaZip &e = entradas[i];
+        grade->setItem(i, 0, new QTableWidgetItem(e.nome));
+        grade->setItem(i, 1, new QTableWidgetItem(QString::number(e.compactado)));
+        grade->setItem(i, 2, new QTableWidgetItem(QString::number(e.tamanho)));
+        grade->setItem(i, 3, new QTableWidgetItem(e.dataHora.toString(QStringLiteral("dd/MM/yy  hh:mm"))));
+    }
+    ui->PnlQuant->setText(ZeroEsquerda(QString::number(entradas.size()), 3) + QStringLiteral(" arquivo(s) compactado(s)"));
+
+    const QString status = ui->PnlStatus->text();
+    if (status == QStringLiteral("Criando novo arquivo Zip") || status == QStringLiteral("Adicionando arquivos ao Zip"))
+        ui->PnlArq->setText(AguardeUmMomento);
+    else if (status == QStringLiteral("Erro de compactação") || status == QStringLiteral("Falha na compactação"))
+        ui->PnlArq->setText(QStringLiteral("Compactação cancelada"));
+    else if (status == QStringLiteral("Compactação concluída"))
+        ui->PnlArq->setText(QStringLiteral("Arq. Comp. : ") + zip);
+}
+
+void registraFormularioBackup()
+{
+    registraForm(QStringLiteral("TFBackup"), [](QWidget *pai, const AjustesAbertura &) -> QDialog * {
+        return new TFBackup(pai);
+    });
+}
+
+} // namespace vx

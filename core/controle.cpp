@@ -1,0 +1,80 @@
+#include "core/controle.h"
+
+#include "core/modulos/tfmodule.h"
+
+#include <stdexcept>
+
+namespace vx::Controle {
+
+namespace {
+
+db::DataSet &controle()
+{
+    if (!FModule)
+        throw std::logic_error("os módulos de dados não foram criados");
+    db::DataSet &ds = *FModule->IBDSControle;
+    if (!ds.active())
+        ds.open();
+    return ds;
+}
+
+db::Campo &campo(const QString &coluna)
+{
+    return controle().campo(coluna);
+}
+
+} // namespace
+
+QString texto(const QString &coluna)
+{
+    return campo(coluna).asString();
+}
+
+bool sim(const QString &coluna)
+{
+    return texto(coluna) == QLatin1String("Sim");
+}
+
+int inteiro(const QString &coluna)
+{
+    const db::Campo &c = campo(coluna);
+    return c.isNull() ? 0 : c.asInteger();
+}
+
+Fixo decimal(const QString &coluna)
+{
+    const db::Campo &c = campo(coluna);
+    return c.isNull() ? Fixo() : c.asFixo();
+}
+
+QDate data(const QString &coluna)
+{
+    const db::Campo &c = campo(coluna);
+    return c.isNull() ? QDate() : c.asDate();
+}
+
+void grava(const QString &coluna, const QVariant &valor)
+{
+    // The row as the database holds it now: the modify statement writes every column, and
+    // those read at login may since have been changed by another station.
+    db::DataSet &ds = *FModule->IBDSControle;
+    ds.close();
+    ds.open();
+    ds.edit();
+    try {
+        ds.campo(coluna).setValor(valor);
+        ds.post();
+    } catch (...) {
+        ds.cancel();
+        throw;
+    }
+}
+
+void gravaDtBackup(const QDate &d) { grava(QStringLiteral("DTBACKUP"), d); }
+void gravaSisifDest(const QString &pasta) { grava(QStringLiteral("SISIFDEST"), pasta); }
+void gravaDiefDest(const QString &pasta) { grava(QStringLiteral("DIEFDEST"), pasta); }
+void gravaSefazCeDest(const QString &pasta) { grava(QStringLiteral("SEFAZ_CEDEST"), pasta); }
+void gravaNFeIn(const QString &pasta) { grava(QStringLiteral("NFE_IN"), pasta); }
+void gravaNFeOut(const QString &pasta) { grava(QStringLiteral("NFE_OUT"), pasta); }
+
+} // namespace vx::Controle

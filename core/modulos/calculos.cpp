@@ -1,0 +1,120 @@
+#include "core/modulos/calculos.h"
+
+#include "core/relogio.h"
+
+namespace vx::calculos {
+
+namespace {
+
+Fixo fixo(db::DataSet &ds, const char *nome)
+{
+    db::Campo *c = ds.procuraCampo(QLatin1String(nome));
+    return c ? c->asFixo() : Fixo();
+}
+
+QString texto(db::DataSet &ds, const char *nome)
+{
+    db::Campo *c = ds.procuraCampo(QLatin1String(nome));
+    return c ? c->asString() : QString();
+}
+
+QDate data(db::DataSet &ds, const char *nome)
+{
+    db::Campo *c = ds.procuraCampo(QLatin1String(nome));
+    return c ? c->asDate() : QDate();
+}
+
+// Only calculated fields are set: a column of the same name that a form's select brings is
+// left as read.
+void define(db::DataSet &ds, const char *nome, const QVariant &v)
+{
+    db::Campo *c = ds.procuraCampo(QLatin1String(nome));
+    if (c && c->calculado())
+        c->setValor(v);
+}
+
+void defineFixo(db::DataSet &ds, const char *nome, Fixo v)
+{
+    define(ds, nome, QVariant::fromValue(v));
+}
+
+Fixo somaQt(db::DataSet &ds)
+{
+    static const char *const nomes[] = {"Qt1", "Qt2", "Qt3", "Qt4", "Qt5", "Qt6", "Qt7", "Qt8",
+                                        "Qt9", "Qt10", "Qt11", "Qt12", "Qt13", "Qt14", "Qt15"};
+    Fixo soma;
+    for (const char *n : nomes)
+        soma += fixo(ds, n);
+    return soma;
+}
+
+bool baixado(db::DataSet &ds)
+{
+    return texto(ds, "Baixa") == QLatin1String("Sim");
+}
+
+} // namespace
+
+void quantidadeTotal(db::DataSet &ds)
+{
+    defineFixo(ds, "QtTotal", somaQt(ds));
+}
+
+void itemPedido(db::DataSet &ds, bool valor, bool cor)
+{
+    const Fixo qt = somaQt(ds);
+    defineFixo(ds, "QtTotal", qt);
+    if (valor)
+        defineFixo(ds, "VrTotal", qt * fixo(ds, "VrLiq"));
+    if (cor) {
+        const QString corTipo = texto(ds, "CorTipo");
+        define(ds, "Cor", corTipo.trimmed().isEmpty() ? texto(ds, "CorGrade") : corTipo);
+    }
+}
+
+void pedidoConfirmado(db::DataSet &ds)
+{
+    const Fixo expedicao = fixo(ds, "QtExp") * fixo(ds, "VrExp");
+    defineFixo(ds, "VrExpTtl", expedicao);
+    defineFixo(ds, "VrFinal", fixo(ds, "VrLiq") + expedicao);
+}
+
+void composicao(db::DataSet &ds)
+{
+    defineFixo(ds, "VrTotal", fixo(ds, "Quant") * fixo(ds, "VrUnit"));
+}
+
+void competencia(db::DataSet &ds, const char *destino, const char *origem)
+{
+    const QString c = texto(ds, origem);
+    define(ds, destino, c.isEmpty() ? QString() : c.mid(4, 2) + QLatin1Char('/') + c.left(4));
+}
+
+void inventario(db::DataSet &ds)
+{
+    competencia(ds, "Compet", "Periodo");
+    defineFixo(ds, "VrTotal", (fixo(ds, "Quant") * fixo(ds, "Valor")).arredonda(2));
+}
+
+void documento(db::DataSet &ds, bool receber)
+{
+    const bool pago = baixado(ds);
+    const QDate venc = data(ds, "DtVenc");
+    const QDate hoje = hojeLocal();
+    if (!pago && venc.isValid() && hoje > venc)
+        define(ds, "Atraso", int(venc.daysTo(hoje)));
+
+    if (receber) {
+        db::Campo *cVenc = ds.procuraCampo(QStringLiteral("DtVenc"));
+        const QDate doc = data(ds, "DtDoc");
+        const bool aApresentacao = venc == doc;   // both empty counts as equal too
+        define(ds, "SDtVenc", aApresentacao ? QStringLiteral("C/Apres") : (cVenc ? cVenc->displayText() : QString()));
+    }
+
+    if (!pago)
+        defineFixo(ds, "VrRestCalc", (fixo(ds, "Valor") - fixo(ds, "VrConta")).arredonda(2));
+    else if (receber)
+        defineFixo(ds, "VrRestCalc", Fixo());
+}
+
+} // namespace vx::calculos

@@ -1,0 +1,31 @@
+#pragma once
+// The calculated fields of the data modules' datasets, one routine per kind.  Quantities
+// and money are computed in fixed point with four decimals; a source column that is empty
+// (or missing from the select a form set) counts as 0, or as an empty text.
+
+#include "core/db/dataset.h"
+#include "core/db/fixo.h"
+
+namespace vx::calculos {
+
+// QtTotal = Qt1 + ... + Qt15.
+void quantidadeTotal(db::DataSet &ds);
+// Order items: QtTotal; with valor, VrTotal = QtTotal x VrLiq; with cor, Cor = CorTipo
+// when it is not blank after trimming, else CorGrade.
+void itemPedido(db::DataSet &ds, bool valor, bool cor);
+// Confirmations: VrExpTtl = QtExp x VrExp; VrFinal = VrLiq + QtExp x VrExp.
+void pedidoConfirmado(db::DataSet &ds);
+// Bills of raw material: VrTotal = Quant x VrUnit.
+void composicao(db::DataSet &ds);
+// Destino = characters 5-6 of Origem + "/" + characters 1-4 (a yyyymm competence shown as
+// mm/yyyy); empty when Origem is empty.
+void competencia(db::DataSet &ds, const char *destino, const char *origem);
+// Inventories: Compet from Periodo; VrTotal = Quant x Valor rounded to two decimals.
+void inventario(db::DataSet &ds);
+// Receivables (receber) and payables: Atraso, the days since DtVenc when Baixa is not
+// "Sim" and today is after DtVenc (else empty); SDtVenc (receivables), DtVenc as shown
+// when it differs from DtDoc, else "C/Apres"; VrRestCalc, Valor - VrConta with two
+// decimals when Baixa is not "Sim", else 0 (receivables) or empty (payables).
+void documento(db::DataSet &ds, bool receber);
+
+} // namespace vx::calculos

@@ -1,0 +1,81 @@
+#include "core/principal/faixa.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace vx::faixa {
+
+QString marca() { return QStringLiteral("QUELTA"); }
+QString empresa() { return QStringLiteral("Quelta Sistemas e Automação Comercial Ltda"); }
+QString enderecoWeb() { return QStringLiteral("www.quelta.com.br"); }
+
+QString texto()
+{
+    const auto brancos = [](int n) { return QString(n, QLatin1Char(' ')); };
+    return brancos(11) + marca() + brancos(13) + empresa() + brancos(12) + enderecoWeb() + brancos(13) + empresa();
+}
+
+QString gira(const QString &texto)
+{
+    if (texto.size() < 2)
+        return texto;
+    return texto.mid(1) + texto.at(0);
+}
+
+bool emPausa(const QString &texto)
+{
+    return texto.mid(11, 6) == marca() || texto.left(17) == enderecoWeb();
+}
+
+bool passo(QString &texto, QDateTime &referencia, const QDateTime &agora)
+{
+    if (referencia.msecsTo(agora) <= PausaMs)
+        return false;
+    texto = gira(texto);
+    if (emPausa(texto))
+        referencia = agora;
+    return true;
+}
+
+QString textoTeclado(bool numLock, bool capsLock)
+{
+    if (numLock && capsLock)
+        return QStringLiteral("Num Lock - Caps Lock");
+    if (capsLock)
+        return QStringLiteral("Caps Lock");
+    if (numLock)
+        return QStringLiteral("Num Lock");
+    return QString();
+}
+
+namespace {
+
+bool algumaLuzAcesa(const QDir &leds, const QString &sufixo)
+{
+    const QStringList nomes = leds.entryList({QStringLiteral("*::") + sufixo}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::System);
+    for (const QString &n : nomes) {
+        QFile f(leds.filePath(n + QStringLiteral("/brightness")));
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        bool ok = false;
+        const int brilho = f.readAll().trimmed().toInt(&ok);
+        if (ok && brilho > 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+EstadoTeclas leEstadoTeclas()
+{
+    const QDir leds(QStringLiteral("/sys/class/leds"));
+    EstadoTeclas e;
+    if (!leds.exists())
+        return e;
+    e.numLock = algumaLuzAcesa(leds, QStringLiteral("numlock"));
+    e.capsLock = algumaLuzAcesa(leds, QStringLiteral("capslock"));
+    return e;
+}
+
+} // namespace vx::faixa

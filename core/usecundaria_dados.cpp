@@ -1,0 +1,309 @@
+#include "core/usecundaria_dados.h"
+
+#include "core/mensagens.h"
+#include "core/modulos/modulo_dados.h"
+#include "core/modulos/tfmodule.h"
+#include "core/relogio.h"
+
+#include <QRegularExpression>
+#include <stdexcept>
+
+namespace vx {
+
+QString UsuarioAtual;
+bool Administrador = false;
+QString PrefixoTitulo;
+QString ModoGrade;
+
+namespace {
+
+std::function<QDateTime()> &fonteServidor()
+{
+    static std::function<QDateTime()> f;
+    return f;
+}
+
+db::DataSet &maiorValor()
+{
+    if (!FModule)
+        throw std::logic_error("os módulos de dados não foram criados");
+    return *FModule->IBDSMaiorValor;
+}
+
+} // namespace
+
+QString AspasSql(const QString &Texto)
+{
+    QString s = Texto;
+    s.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + s + QLatin1Char('\'');
+}
+
+QString InteiroSql(const QString &Texto)
+{
+    static const QRegularExpression inteiro(QStringLiteral("^[+-]?[0-9]{1,18}$"));
+    const QString t = Texto.trimmed();
+    return inteiro.match(t).hasMatch() ? t : AspasSql(Texto);
+}
+
+// ---------------------------------------------------------------------------------------
+
+bool InsModDel(db::DataSet *DataSet, const QString &Campos, const QString &Valores, const QString &Modo)
+{
+    const QString modo = Modo.toUpper();
+    if (!DataSet || Campos.trimmed().isEmpty() || Valores.trimmed().isEmpty()
+        || (modo != QLatin1String("A") && modo != QLatin1String("I") && modo != QLatin1String("M")
+            && modo != QLatin1String("D"))) {
+        MsgErro(QStringLiteral("Falha no método InsModDel"));
+        return false;
+    }
+    if (Campos.count(QLatin1Char(';')) != Valores.count(QLatin1Char(';'))) {
+        MsgErro(QStringLiteral("Quant. de Campos informados difere da quant. de dados"));
+        return false;
+    }
+    const QStringList partes = Valores.split(QLatin1Char(';'));
+    if (partes.size() > 10) {
+        MsgErro(QStringLiteral("Dados enviados para pesquisa não pode ser superior a dez"));
+        return false;
+    }
+
+    // A fresh view of the table: the transaction ends (dropping what was not posted) and
+    // the dataset opens again with the select its caller set.
+    if (DataSet->transacao() && DataSet->transacao()->ativa())
+        DataSet->transacao()->rollback();
+    else
+        DataSet->close();
+    DataSet->open();
+
+    QStringList campos;
+    for (const QString &c : Campos.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        campos << c.trimmed();
+    QVariantList valores;
+    if (campos.size() == 1) {
+        valores << Valores;
+    } else {
+        for (int i = 0; i < campos.size(); ++i)
+            valores << (i < partes.size() ? partes[i] : QString());
+    }
+    const bool achou = DataSet->locate(campos, valores, db::LocSemCaixa);
+
+    if (modo == QLatin1String("A")) {
+        if (achou)
+            DataSet->edit();
+        else
+            DataSet->append();
+        return true;
+    }
+    if (modo == QLatin1String("I")) {
+        if (achou) {
+            MsgErro(QStringLiteral("Falha na tentativa de inclusão"));
+            return false;
+        }
+        DataSet->append();
+        return true;
+    }
+    if (modo == QLatin1String("M")) {
+        if (!achou) {
+            MsgErro(QStringLiteral("Falha na tentativa de atualização"));
+            return false;
+        }
+        DataSet->edit();
+        return true;
+    }
+    if (!achou) {
+        MsgErro(QStringLiteral("Falha na tentativa de exclusão"));
+        return false;
+    }
+    DataSet->deleteRecord();
+    const ModuloDados *m = ModuloDados::doDataSet(DataSet);
+    return !(m && m->gravacaoRecusada(DataSet));
+}
+
+// ---------------------------------------------------------------------------------------
+
+QString TextoPlanoUDHUM()
+{
+    QString usuario = UsuarioAtual;
+    if (usuario.size() < 10)
+        usuario = usuario.leftJustified(10, QLatin1Char(' '));
+    // Today as the short date (two-digit year) read back with the 1930..2029 year window,
+    // written yyyymmdd; the time as hh:mm.  Built directly: every post stamps its row.
+    const QDateTime agora = agoraLocal();
+    const QDate hoje = agora.date();
+    const int aa = hoje.year() % 100;
+    const int ano = aa < 30 ? 2000 + aa : 1900 + aa;
+    const QTime hora = agora.time();
+    QString r;
+    r.reserve(usuario.size() + 15);
+    r += usuario;
+    r += QLatin1Char(' ');
+    r += QString::number(ano).rightJustified(4, QLatin1Char('0'));
+    r += QString::number(hoje.month()).rightJustified(2, QLatin1Char('0'));
+    r += QString::number(hoje.day()).rightJustified(2, QLatin1Char('0'));
+    r += QLatin1Char(' ');
+    r += QString::number(hora.hour()).rightJustified(2, QLatin1Char('0'));
+    r += QLatin1Char(':');
+    r += QString::number(hora.minute()).rightJustified(2, QLatin1Char('0'));
+    return r;
+}
+
+QString CarimboUDHUM(int Tipo)
+{
+    // The plain text changes once a minute (or with the user), and the cipher is a function
+    // of text and key: the last stamp of each type is kept for the posts that follow it.
+    struct Ultimo
+    {
+        QString plano, carimbo;
+    };
+    static Ultimo ultimos[4];
+    const QString plano = TextoPlanoUDHUM();
+    if (Tipo >= 1 && Tipo <= 3) {
+        Ultimo &u = ultimos[Tipo];
+        if (u.plano != plano || u.carimbo.isEmpty()) {
+            u.carimbo = Cripto(QStringLiteral("C"), plano, QString::number(Tipo) + NomeInternoApp);
+            u.plano = plano;
+        }
+        return u.carimbo;
+    }
+    return Cripto(QStringLiteral("C"), plano, QString::number(Tipo) + NomeInternoApp);
+}
+
+void UDHUM(db::DataSet *DataSet, int Tipo)
+{
+    if (Tipo == 1 || Tipo == 2) {
+        DataSet->campo(QStringLiteral("UDHUM")).setAsString(CarimboUDHUM(Tipo));
+        DataSet->campo(QStringLiteral("Flag")).setAsInteger(Tipo);
+    } else if (Tipo == 3) {
+        DataSet->cancel();
+        DataSet->edit();   // the after-edit event stamps it with type 2 meanwhile
+        DataSet->campo(QStringLiteral("UDHUM")).setAsString(CarimboUDHUM(3));
+        DataSet->campo(QStringLiteral("Flag")).setAsInteger(3);
+        DataSet->post();
+    } else {
+        ShowMessage(QStringLiteral("Erro na rotina UDHUM"));
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+
+QString BuscaMaiorValor(const QString &Campo, const QString &Tabela, const QString &Condicao, bool Bruto,
+                        bool Incrementa, int Digitos)
+{
+    try {
+        db::DataSet &mv = maiorValor();
+        mv.close();
+        QStringList sql;
+        if (Bruto)
+            sql << QStringLiteral("select max(") + Campo + QStringLiteral(") as VrMax from ") + Tabela;
+        else
+            sql << QStringLiteral("select max(cast(") + Campo + QStringLiteral(" as integer)) as VrMax from ") + Tabela;
+        if (!Condicao.trimmed().isEmpty())
+            sql << QStringLiteral("where ") + Condicao;
+        mv.setSql(sql);
+        mv.open();
+        QString valor = mv.campo(QStringLiteral("VrMax")).asString();
+        if (Bruto)
+            return valor;
+        if (valor.isEmpty())
+            valor = QStringLiteral("0");
+        mv.close();
+        if (Incrementa && ValidaInteiro(valor, false))
+            valor = QString::number(valor.trimmed().toLongLong() + 1);
+        if (Digitos > 0)
+            valor = ZeroEsquerda(valor, Digitos);
+        return valor;
+    } catch (const std::exception &) {
+        MsgErro(QStringLiteral("Falha na localização do valor máximo."));
+        return QString();
+    }
+}
+
+int ContaRegistros(const QString &Tabela, const QString &Condicao)
+{
+    try {
+        db::DataSet &mv = maiorValor();
+        mv.close();
+        QStringList sql{QStringLiteral("select count(*) as QtReg from ") + Tabela};
+        if (!Condicao.trimmed().isEmpty())
+            sql << QStringLiteral("where ") + Condicao;
+        mv.setSql(sql);
+        mv.open();
+        return mv.campo(QStringLiteral("QtReg")).asInteger();
+    } catch (const std::exception &) {
+        MsgErro(QStringLiteral("Falha na obtenção da quantidade de registros."));
+        return 0;
+    }
+}
+
+QString IncGerador(const QString &Gerador, int Incremento)
+{
+    QString resultado = QStringLiteral("0");
+    try {
+        db::DataSet &mv = maiorValor();
+        mv.close();
+        mv.setSql(QStringLiteral("select gen_id( ") + Gerador + QStringLiteral(", ") + QString::number(Incremento)
+                  + QStringLiteral(") as ID_IncGenerator from RDB$DATABASE"));
+        mv.open();
+        resultado = mv.campo(QStringLiteral("ID_IncGenerator")).asString();
+    } catch (const std::exception &) {
+        MsgErro(QStringLiteral("Falha na atualização do gerador de ID."));
+    }
+    return resultado;
+}
+
+// ---------------------------------------------------------------------------------------
+
+void instalaDataHoraServidor(std::function<QDateTime()> fonte)
+{
+    fonteServidor() = std::move(fonte);
+}
+
+QString DataHoraServidor(int Modo)
+{
+    db::DataSet &mv = maiorValor();
+    mv.close();
+    mv.setSql(QStringLiteral("select current_time as HrServidor, current_date as DtServidor from RDB$DATABASE"));
+    mv.open();
+    QDate data = mv.campo(QStringLiteral("DtServidor")).asDate();
+    QTime hora = mv.campo(QStringLiteral("HrServidor")).asTime();
+    if (fonteServidor()) {
+        const QDateTime dh = fonteServidor()();
+        data = dh.date();
+        hora = dh.time();
+    }
+    const QString textoData = data.toString(QStringLiteral("dd/MM/yy"));
+    const QString textoHora = hora.toString(QStringLiteral("hh:mm:ss"));
+    if (Modo == 1)
+        return textoData;
+    if (Modo == 2)
+        return textoHora;
+    return textoData + QLatin1Char(' ') + textoHora;
+}
+
+bool ConfereDataHoraServidor()
+{
+    const QString servidor = DataHoraServidor(0);
+    const QDate dataServidor = LeData(servidor.section(QLatin1Char(' '), 0, 0));
+    const QTime horaServidor = LeHora(servidor.section(QLatin1Char(' '), 1, 1));
+    const QString textoDataServidor = dataServidor.toString(QStringLiteral("dd/MM/yy"));
+    const QString textoHoraServidor = horaServidor.toString(QStringLiteral("hh:mm:ss"));
+
+    const QDateTime local = agoraLocal();
+    if (dataServidor != local.date()) {
+        MsgErro(QStringLiteral("Data do servidor : ") + textoDataServidor + QStringLiteral("\rData local : ")
+                + local.date().toString(QStringLiteral("dd/MM/yy"))
+                + QStringLiteral("\r\rData do servidor difere da data local.\r\rFavor corrija a data!"));
+        return false;
+    }
+    const int ms = std::abs(horaServidor.msecsSinceStartOfDay() - local.time().msecsSinceStartOfDay());
+    const QString diferenca = QTime(0, 0).addSecs(ms / 1000).toString(QStringLiteral("hh:mm:ss"));
+    if (diferenca > QLatin1String("00:10:00")) {
+        MsgErro(QStringLiteral("Hora do servidor : ") + textoHoraServidor + QStringLiteral("\rHora local : ")
+                + local.time().toString(QStringLiteral("hh:mm:ss"))
+                + QStringLiteral("\r\rHora do servidor difere da hora local em mais de dez minutos.\r\rFavor corrija a hora!"));
+        return false;
+    }
+    return true;
+}
+
+} // namespace vx

@@ -1,0 +1,91 @@
+#pragma once
+// Common routines that write records and ask the database for values: the record write
+// routine InsModDel, the audit stamp UDHUM that the data modules' events call, the next
+// code, the row counter, the generators and the server's clock.  The last five share the
+// scratch dataset FModule->IBDSMaiorValor: what it holds is valid only until the next use
+// by anyone, so a caller walking its rows must not call any of them meanwhile.
+//
+// Also the process-wide values of the logged-in session.
+
+#include "core/db/dataset.h"
+#include "core/usecundaria.h"
+
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
+namespace vx {
+
+// ---------------------------------------------------------------------------------------
+// Process-wide values
+
+// User name of the logged-in user (set by the login); part of every stamp.
+extern QString UsuarioAtual;
+// The logged-in user has full access (set by the login).
+extern bool Administrador;
+// The application title followed by " - " (window captions).
+extern QString PrefixoTitulo;
+// Size-grid mode copied from CONTROLE.GRADE at login: "Sim", "Two" or anything else.
+extern QString ModoGrade;
+
+// ---------------------------------------------------------------------------------------
+// Records
+
+// Locates the row of DataSet whose columns Campos (names separated by ";") equal Valores
+// (separated by ";", at most ten; letter case ignored, whole values) and leaves the
+// dataset as Modo asks: "A" edit when found, else append; "I" append, refused when found;
+// "M" edit, refused when not found; "D" delete, refused when not found (any letter case).
+// The dataset's transaction is ended (rollback) and the dataset reopened with its current
+// select text before the search.  True when the dataset was left as asked (the caller then
+// fills the columns and posts); false after a message.  A delete that finds the row
+// changed at another station is refused too (the data module told the user).
+bool InsModDel(db::DataSet *DataSet, const QString &Campos, const QString &Valores, const QString &Modo);
+
+// The audit stamp of the current row.  Tipo 1 (after insert) and 2 (after edit): UDHUM :=
+// the stamp, Flag := Tipo.  Tipo 3 (before delete): cancels any pending change, puts the
+// row into edit, stamps it with Flag 3 and posts.  Any other Tipo: a message, nothing done.
+void UDHUM(db::DataSet *DataSet, int Tipo);
+// The plain text of a stamp made now: the user (filled with blanks to 10 characters, a
+// longer name kept whole), the date as yyyymmdd and the time as hh:mm, separated by blanks.
+QString TextoPlanoUDHUM();
+// The stamp made now, enciphered under the type digit and the program's internal name
+// (53 characters for a user name of up to 10).
+QString CarimboUDHUM(int Tipo);
+
+// ---------------------------------------------------------------------------------------
+// Codes and counts (SQL fragments: Campo, Tabela and Condicao are written by the program,
+// never typed by the user; Condicao is a condition without "where", empty for none)
+
+// The highest value of Campo in Tabela.  Bruto: the value as text (empty when the table is
+// empty); otherwise the value compared as an integer, "0" when none, plus 1 with
+// Incrementa, filled with zeros to Digitos characters.  A server error: a message and "".
+QString BuscaMaiorValor(const QString &Campo, const QString &Tabela, const QString &Condicao = QString(),
+                        bool Bruto = false, bool Incrementa = true, int Digitos = 0);
+// Number of rows; a server error gives a message and 0.
+int ContaRegistros(const QString &Tabela, const QString &Condicao = QString());
+// Advances the generator (outside every transaction) and returns its new value; an
+// unknown generator gives a message and "0".
+QString IncGerador(const QString &Gerador, int Incremento = 1);
+
+// ---------------------------------------------------------------------------------------
+// The server's clock
+
+// The server's date ("dd/mm/yy", Modo 1), time ("hh:mm:ss", Modo 2) or both separated by
+// a blank (any other Modo).
+QString DataHoraServidor(int Modo = 0);
+// True when the server's date is today's local date and the clocks differ by at most ten
+// minutes (fractions of a second ignored); otherwise an error message and false.
+bool ConfereDataHoraServidor();
+// Tests: replaces what the server answers for its date and time (the query still runs);
+// an empty function restores the server's answer.
+void instalaDataHoraServidor(std::function<QDateTime()> fonte);
+
+// ---------------------------------------------------------------------------------------
+
+// A text as an SQL string literal: in single quotes, each quote doubled.
+QString AspasSql(const QString &Texto);
+// An integer code as SQL: the digits as they are when Texto is an integer, else quoted
+// (so that no typed text can change the statement).
+QString InteiroSql(const QString &Texto);
+
+} // namespace vx

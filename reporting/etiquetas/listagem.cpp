@@ -1,0 +1,190 @@
+#include "reporting/etiquetas/listagem.h"
+
+#include "core/db/dataset.h"
+#include "core/mensagens.h"
+#include "core/modulos/tfmodule.h"
+
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPrinter>
+
+namespace vx {
+
+std::vector<ItemListagem> ItensListagem;
+int QtItensListagem = 0;
+
+namespace {
+
+std::function<AmbienteListagem()> &fornecedorListagem()
+{
+    static std::function<AmbienteListagem()> f;
+    return f;
+}
+
+db::Conjunto *abreSePreciso(db::DataSet *ds)
+{
+    if (ds && !ds->active() && ds->conexao() && ds->conexao()->conectado())
+        ds->open();
+    return ds;
+}
+
+QString textoDe(db::Conjunto *c, const char *campo)
+{
+    return c ? c->campo(QString::fromLatin1(campo)).asString() : QString();
+}
+
+} // namespace
+
+AmbienteListagem ambienteListagemPrograma()
+{
+    AmbienteListagem a;
+    if (FModule) {
+        a.listagem = FModule->IBDSListagem;
+        a.controle = abreSePreciso(FModule->IBDSControle);
+        a.empresa = abreSePreciso(FModule->IBDSEmpresa);
+    }
+    a.tituloAplicacao = QCoreApplication::applicationName();
+    return a;
+}
+
+void instalaAmbienteListagem(std::function<AmbienteListagem()> fornecedor)
+{
+    fornecedorListagem() = std::move(fornecedor);
+}
+
+bool CarregaListagem(const QString &Impressao)
+{
+    const AmbienteListagem amb = fornecedorListagem() ? fornecedorListagem()() : ambienteListagemPrograma();
+    ItensListagem.clear();
+    QtItensListagem = 0;
+    db::DataSet *ds = amb.listagem;
+    if (!ds)
+        throw db::ErroBanco(QStringLiteral("Tabela de listagens indisponível"));
+
+    const QString empresa = textoDe(amb.controle, "EMPRESA");
+    const QString impressora = textoDe(amb.controle, "IMPRESSORA");
+    auto consulta = [&](const QString &emp) {
+        ds->close();
+        ds->setSql(QStringList{QStringLiteral("select * from Listagem"), QStringLiteral("where Impressao = :IMPRESSAO"),
+                               QStringLiteral("and Empresa = :EMPRESA"), QStringLiteral("and Impressora = :IMPRESSORA"),
+                               QStringLiteral("order by Y, X")});
+        ds->limpaParametros();
+        ds->setParametro(QStringLiteral("IMPRESSAO"), Impressao);
+        ds->setParametro(QStringLiteral("EMPRESA"), emp);
+        ds->setParametro(QStringLiteral("IMPRESSORA"), impressora);
+        ds->open();
+        return !ds->isEmpty();
+    };
+    if (!consulta(empresa) && !consulta(QStringLiteral("All"))) {
+        ds->close();
+        MsgErro(QStringLiteral("Impressão : ") + Impressao + QStringLiteral("\r") + QStringLiteral("Impressora Padrão do ")
+                + QLatin1Char('"') + amb.tituloAplicacao + QLatin1Char('"') + QStringLiteral(" : ") + impressora
+                + QStringLiteral("\r") + QStringLiteral("Não localizado informações para essa listagem.")
+                + QStringLiteral("\r\r") + QStringLiteral("Para maiores informações entre em contato com seu distribuidor."));
+        return false;
+    }
+
+    // Every row is kept: a layout is not cut at a fixed number of items.
+    ItensListagem.reserve(size_t(ds->recordCount()));
+    for (ds->first(); !ds->eof(); ds->next()) {
+        ItemListagem i;
+        auto inteiro = [ds](const char *c) {
+            const db::Campo &f = ds->campo(QString::fromLatin1(c));
+            return f.isNull() ? 0 : int(f.asFixo().paraInteiro());
+        };
+        i.X = inteiro("X");
+        i.Y = inteiro("Y");
+        i.L = inteiro("L");
+        i.Campo = ds->campo(QStringLiteral("CAMPO")).asString();
+        i.Tabela = ds->campo(QStringLiteral("TABELA")).asString();
+        i.Tipo = ds->campo(QStringLiteral("TIPO")).asString();
+        i.Precisao = ds->campo(QStringLiteral("PRECISAO")).asString();
+        ItensListagem.push_back(i);
+    }
+    ds->close();
+    QtItensListagem = int(ItensListagem.size());
+
+    for (ItemListagem &i : ItensListagem) {
+        if (i.Tabela == QLatin1String("Controle"))
+            i.Campo = amb.controle->campo(i.Campo).asString();
+        else if (i.Tabela == QLatin1String("Empresa"))
+            i.Campo = amb.empresa->campo(i.Campo).asString();
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------
+
+int TelaPainter::larguraTexto(const QString &texto)
+{
+    return m_painter.fontMetrics().horizontalAdvance(texto);
+}
+
+void TelaPainter::desenhaTexto(int x, int y, const QString &texto)
+{
+    m_painter.drawText(QPoint(x, y + m_painter.fontMetrics().ascent()), texto);
+}
+
+void TelaPainter::novaPagina()
+{
+    if (m_impressora)
+        m_impressora->newPage();
+    ++m_paginas;
+}
+
+FolhaEtiquetas::FolhaEtiquetas(TelaEtiquetas &tela, int qtCol, int qtLin, int x2Col, int y2Lin, int linhaInicial,
+                               int colunaInicial)
+    : m_tela(tela), m_qtCol(qtCol), m_qtLin(qtLin), m_x2Col(x2Col), m_y2Lin(y2Lin)
+{
+    auto ajusta = [](int v, int maximo) {
+        if (v > 0 && v > maximo)
+            v = maximo;
+        return v <= 0 ? 1 : v;
+    };
+    m_linha = ajusta(linhaInicial, qtLin);
+    m_coluna = ajusta(colunaInicial, qtCol);
+}
+
+void FolhaEtiquetas::desenhaItem(const ItemListagem &item)
+{
+    if (item.L < 1 || item.L > 3)
+        return;
+    if (m_paginaPendente) {
+        m_paginaPendente = false;
+        m_tela.novaPagina();
+    }
+    int x = item.X + m_x2Col * (m_coluna - 1);
+    const int y = item.Y + m_y2Lin * (m_linha - 1);
+    if (item.L == 2)
+        x -= m_tela.larguraTexto(item.Campo) / 2;
+    else if (item.L == 3)
+        x -= m_tela.larguraTexto(item.Campo);
+    m_tela.desenhaTexto(x, y, item.Campo);
+}
+
+void FolhaEtiquetas::imprimeEtiqueta(const std::vector<ItemListagem> &itens)
+{
+    if (m_paginaPendente) {
+        m_paginaPendente = false;
+        m_tela.novaPagina();
+    }
+    for (const ItemListagem &i : itens)
+        desenhaItem(i);
+    avanca();
+}
+
+void FolhaEtiquetas::avanca()
+{
+    ++m_coluna;
+    if (m_coluna > m_qtCol) {
+        m_coluna = 1;
+        ++m_linha;
+        if (m_linha > m_qtLin) {
+            m_linha = 1;
+            m_paginaPendente = true;
+        }
+    }
+}
+
+} // namespace vx

@@ -1,0 +1,467 @@
+#include "reporting/exportacao/arquivos_exportacao.h"
+
+#include "core/db/conjunto.h"
+#include "core/texto1252.h"
+
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+#include <quazip/quazipnewinfo.h>
+
+#include <QDesktopServices>
+#include <QFile>
+#include <QUrl>
+#include <QXmlStreamWriter>
+
+#include <utility>
+#include <vector>
+
+namespace vx::exportacao {
+
+namespace {
+
+std::function<void(const QString &)> &abridor()
+{
+    static std::function<void(const QString &)> a;
+    return a;
+}
+
+struct Coluna
+{
+    int indice;
+    QString nome;
+    QString rotulo;
+};
+
+std::vector<Coluna> colunas(db::Conjunto &dados)
+{
+    std::vector<Coluna> r;
+    for (int i = 0; i < dados.contagemCampos(); ++i) {
+        const db::Campo &c = dados.campo(i);
+        r.push_back({i, c.nome(), c.rotulo()});
+    }
+    return r;
+}
+
+QString textoDe(db::Conjunto &dados, const Coluna &c)
+{
+    return dados.campo(c.indice).displayText();
+}
+
+// Characters that XML 1.0 cannot carry are left out.
+QString textoXml(const QString &s)
+{
+    QString r;
+    r.reserve(s.size());
+    for (QChar c : s) {
+        const char16_t u = c.unicode();
+        if (u >= 0x20 || u == 0x09 || u == 0x0A || u == 0x0D)
+            if (u != 0xFFFE && u != 0xFFFF)
+                r.append(c);
+    }
+    return r;
+}
+
+bool inicioNome(char16_t u)
+{
+    return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || u == '_' || (u >= 0xC0 && u <= 0xD6)
+           || (u >= 0xD8 && u <= 0xF6) || (u >= 0xF8 && u <= 0x2FF) || (u >= 0x370 && u <= 0x37D)
+           || (u >= 0x37F && u <= 0x1FFF) || (u >= 0x200C && u <= 0x200D) || (u >= 0x2070 && u <= 0x218F)
+           || (u >= 0x2C00 && u <= 0x2FEF) || (u >= 0x3001 && u <= 0xD7FF) || (u >= 0xF900 && u <= 0xFDCF)
+           || (u >= 0xFDF0 && u <= 0xFFFD);
+}
+
+bool caractereNome(char16_t u)
+{
+    return inicioNome(u) || u == '-' || u == '.' || (u >= '0' && u <= '9') || u == 0xB7
+           || (u >= 0x300 && u <= 0x36F) || (u >= 0x203F && u <= 0x2040);
+}
+
+QByteArray linhaCp1252(const QString &s)
+{
+    return paraCp1252(s) + QByteArrayLiteral("\r\n");
+}
+
+bool gravaPacote(const QString &arquivo, const std::vector<std::pair<QString, QByteArray>> &partes, QString *erro)
+{
+    QFile::remove(arquivo);
+    QuaZip zip(arquivo);
+    if (!zip.open(QuaZip::mdCreate)) {
+        if (erro)
+            *erro = QStringLiteral("Não foi possível criar \"%1\"").arg(arquivo);
+        return false;
+    }
+    for (const auto &p : partes) {
+        QuaZipFile f(&zip);
+        if (!f.open(QIODevice::WriteOnly, QuaZipNewInfo(p.first)) || f.write(p.second) != p.second.size()) {
+            if (erro)
+                *erro = QStringLiteral("Erro ao gravar \"%1\"").arg(arquivo);
+            f.close();
+            zip.close();
+            QFile::remove(arquivo);
+            return false;
+        }
+        f.close();
+    }
+    zip.close();
+    if (zip.getZipError() != 0) {
+        if (erro)
+            *erro = QStringLiteral("Erro ao gravar \"%1\"").arg(arquivo);
+        QFile::remove(arquivo);
+        return false;
+    }
+    return true;
+}
+
+QByteArray relacoes(const QString &alvo)
+{
+    QByteArray b;
+    QXmlStreamWriter x(&b);
+    x.writeStartDocument(QStringLiteral("1.0"), true);
+    x.writeStartElement(QStringLiteral("Relationships"));
+    x.writeDefaultNamespace(QStringLiteral("http://schemas.openxmlformats.org/package/2006/relationships"));
+    x.writeStartElement(QStringLiteral("Relationship"));
+    x.writeAttribute(QStringLiteral("Id"), QStringLiteral("rId1"));
+    x.writeAttribute(QStringLiteral("Type"),
+                     QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument"));
+    x.writeAttribute(QStringLiteral("Target"), alvo);
+    x.writeEndElement();
+    x.writeEndElement();
+    x.writeEndDocument();
+    return b;
+}
+
+QByteArray tiposConteudo(const std::vector<std::pair<QString, QString>> &partes)
+{
+    QByteArray b;
+    QXmlStreamWriter x(&b);
+    x.writeStartDocument(QStringLiteral("1.0"), true);
+    x.writeStartElement(QStringLiteral("Types"));
+    x.writeDefaultNamespace(QStringLiteral("http://schemas.openxmlformats.org/package/2006/content-types"));
+    x.writeStartElement(QStringLiteral("Default"));
+    x.writeAttribute(QStringLiteral("Extension"), QStringLiteral("rels"));
+    x.writeAttribute(QStringLiteral("ContentType"), QStringLiteral("application/vnd.openxmlformats-package.relationships+xml"));
+    x.writeEndElement();
+    x.writeStartElement(QStringLiteral("Default"));
+    x.writeAttribute(QStringLiteral("Extension"), QStringLiteral("xml"));
+    x.writeAttribute(QStringLiteral("ContentType"), QStringLiteral("application/xml"));
+    x.writeEndElement();
+    for (const auto &p : partes) {
+        x.writeStartElement(QStringLiteral("Override"));
+        x.writeAttribute(QStringLiteral("PartName"), p.first);
+        x.writeAttribute(QStringLiteral("ContentType"), p.second);
+        x.writeEndElement();
+    }
+    x.writeEndElement();
+    x.writeEndDocument();
+    return b;
+}
+
+QString colunaExcel(int i)
+{
+    QString r;
+    for (++i; i > 0; i = (i - 1) / 26)
+        r.prepend(QChar(u'A' + (i - 1) % 26));
+    return r;
+}
+
+} // namespace
+
+int larguraExibicao(const db::Campo &campo)
+{
+    switch (campo.tipo()) {
+    case db::TipoCampo::Texto:
+        return campo.tamanho() > 0 ? campo.tamanho() : 20;
+    case db::TipoCampo::Inteiro:
+        return 11;
+    case db::TipoCampo::Grande:
+        return 15;
+    case db::TipoCampo::Fixo:
+    case db::TipoCampo::Real:
+    case db::TipoCampo::Data:
+    case db::TipoCampo::Hora:
+        return 10;
+    case db::TipoCampo::DataHora:
+        return 18;
+    case db::TipoCampo::Logico:
+        return 5;
+    default:
+        return 10;
+    }
+}
+
+QByteArray textoFixo(db::Conjunto &dados)
+{
+    const std::vector<Coluna> cols = colunas(dados);
+    std::vector<int> larguras;
+    QString cabecalho;
+    for (const Coluna &c : cols) {
+        larguras.push_back(4 + qMax(int(c.rotulo.size()), larguraExibicao(dados.campo(c.indice))));
+        cabecalho += c.rotulo.leftJustified(larguras.back(), QLatin1Char(' '));
+    }
+    QByteArray r = linhaCp1252(cabecalho);
+    for (dados.first(); !dados.eof(); dados.next()) {
+        QString linha;
+        for (size_t k = 0; k < cols.size(); ++k)
+            linha += textoDe(dados, cols[k]).leftJustified(larguras[k], QLatin1Char(' '));
+        r += linhaCp1252(linha);
+    }
+    return r;
+}
+
+QByteArray textoSeparado(db::Conjunto &dados)
+{
+    auto campo = [](const QString &s) {
+        if (!s.contains(QLatin1Char(';')) && !s.contains(QLatin1Char('"')) && !s.contains(QLatin1Char('\n'))
+            && !s.contains(QLatin1Char('\r')))
+            return s + QLatin1Char(';');
+        QString q = s;
+        q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        return QLatin1Char('"') + q + QStringLiteral("\";");
+    };
+    const std::vector<Coluna> cols = colunas(dados);
+    QString cabecalho;
+    for (const Coluna &c : cols)
+        cabecalho += campo(c.rotulo);
+    QByteArray r = linhaCp1252(cabecalho);
+    for (dados.first(); !dados.eof(); dados.next()) {
+        QString linha;
+        for (const Coluna &c : cols)
+            linha += campo(textoDe(dados, c));
+        r += linhaCp1252(linha);
+    }
+    return r;
+}
+
+QString nomeElementoXml(const QString &rotulo)
+{
+    QString r;
+    for (QChar c : rotulo)
+        r.append(caractereNome(c.unicode()) ? c : QLatin1Char('_'));
+    if (r.isEmpty() || !inicioNome(r.at(0).unicode()))
+        r.prepend(QLatin1Char('_'));
+    return r;
+}
+
+QByteArray xml(db::Conjunto &dados)
+{
+    const std::vector<Coluna> cols = colunas(dados);
+    QStringList nomes;
+    for (const Coluna &c : cols)
+        nomes << nomeElementoXml(c.rotulo);
+    QByteArray b;
+    QXmlStreamWriter x(&b);
+    x.setAutoFormatting(true);
+    x.writeStartDocument();
+    x.writeStartElement(QStringLiteral("TableExport"));
+    for (dados.first(); !dados.eof(); dados.next()) {
+        x.writeStartElement(QStringLiteral("row"));
+        for (size_t k = 0; k < cols.size(); ++k)
+            x.writeTextElement(nomes[int(k)], textoXml(textoDe(dados, cols[k])));
+        x.writeEndElement();
+    }
+    x.writeEndElement();
+    x.writeEndDocument();
+    return b;
+}
+
+QByteArray html(db::Conjunto &dados, const QString &titulo)
+{
+    const std::vector<Coluna> cols = colunas(dados);
+    QString h = QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>")
+                + titulo.toHtmlEscaped() + QStringLiteral("</title>\n</head>\n<body>\n<table border=\"1\">\n<tr>");
+    for (const Coluna &c : cols)
+        h += QStringLiteral("<th>") + c.rotulo.toHtmlEscaped() + QStringLiteral("</th>");
+    h += QStringLiteral("</tr>\n");
+    for (dados.first(); !dados.eof(); dados.next()) {
+        h += QStringLiteral("<tr>");
+        for (const Coluna &c : cols)
+            h += QStringLiteral("<td>") + textoDe(dados, c).toHtmlEscaped() + QStringLiteral("</td>");
+        h += QStringLiteral("</tr>\n");
+    }
+    h += QStringLiteral("</table>\n</body>\n</html>\n");
+    return h.toUtf8();
+}
+
+bool gravaDocx(db::Conjunto &dados, const QString &arquivo, QString *erro)
+{
+    const QString w = QStringLiteral("http://schemas.openxmlformats.org/wordprocessingml/2006/main");
+    const std::vector<Coluna> cols = colunas(dados);
+    QByteArray doc;
+    QXmlStreamWriter x(&doc);
+    x.writeStartDocument(QStringLiteral("1.0"), true);
+    x.writeNamespace(w, QStringLiteral("w"));
+    x.writeStartElement(w, QStringLiteral("document"));
+    x.writeStartElement(w, QStringLiteral("body"));
+    x.writeStartElement(w, QStringLiteral("tbl"));
+    x.writeStartElement(w, QStringLiteral("tblPr"));
+    x.writeEmptyElement(w, QStringLiteral("tblW"));
+    x.writeAttribute(w, QStringLiteral("w"), QStringLiteral("0"));
+    x.writeAttribute(w, QStringLiteral("type"), QStringLiteral("auto"));
+    x.writeStartElement(w, QStringLiteral("tblBorders"));
+    for (const char *borda : {"top", "left", "bottom", "right", "insideH", "insideV"}) {
+        x.writeEmptyElement(w, QString::fromLatin1(borda));
+        x.writeAttribute(w, QStringLiteral("val"), QStringLiteral("single"));
+        x.writeAttribute(w, QStringLiteral("sz"), QStringLiteral("4"));
+        x.writeAttribute(w, QStringLiteral("space"), QStringLiteral("0"));
+        x.writeAttribute(w, QStringLiteral("color"), QStringLiteral("auto"));
+    }
+    x.writeEndElement();   // tblBorders
+    x.writeEndElement();   // tblPr
+    x.writeStartElement(w, QStringLiteral("tblGrid"));
+    for (size_t k = 0; k < cols.size(); ++k)
+        x.writeEmptyElement(w, QStringLiteral("gridCol"));
+    x.writeEndElement();
+    auto linha = [&](const QStringList &textos) {
+        x.writeStartElement(w, QStringLiteral("tr"));
+        for (const QString &t : textos) {
+            x.writeStartElement(w, QStringLiteral("tc"));
+            x.writeStartElement(w, QStringLiteral("p"));
+            x.writeStartElement(w, QStringLiteral("r"));
+            const QStringList partes = textoXml(t).remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
+            for (int k = 0; k < partes.size(); ++k) {
+                if (k > 0)
+                    x.writeEmptyElement(w, QStringLiteral("br"));
+                x.writeStartElement(w, QStringLiteral("t"));
+                x.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
+                x.writeCharacters(partes[k]);
+                x.writeEndElement();
+            }
+            x.writeEndElement();   // r
+            x.writeEndElement();   // p
+            x.writeEndElement();   // tc
+        }
+        x.writeEndElement();   // tr
+    };
+    QStringList nomes;
+    for (const Coluna &c : cols)
+        nomes << c.nome;
+    linha(nomes);
+    for (dados.first(); !dados.eof(); dados.next()) {
+        QStringList textos;
+        for (const Coluna &c : cols)
+            textos << textoDe(dados, c);
+        linha(textos);
+    }
+    x.writeEndElement();   // tbl
+    x.writeEmptyElement(w, QStringLiteral("p"));
+    x.writeEndElement();   // body
+    x.writeEndElement();   // document
+    x.writeEndDocument();
+
+    return gravaPacote(arquivo,
+                       {{QStringLiteral("[Content_Types].xml"),
+                         tiposConteudo({{QStringLiteral("/word/document.xml"),
+                                         QStringLiteral("application/vnd.openxmlformats-officedocument."
+                                                        "wordprocessingml.document.main+xml")}})},
+                        {QStringLiteral("_rels/.rels"), relacoes(QStringLiteral("word/document.xml"))},
+                        {QStringLiteral("word/document.xml"), doc}},
+                       erro);
+}
+
+bool gravaXlsx(db::Conjunto &dados, const QString &arquivo, QString *erro)
+{
+    const QString ns = QStringLiteral("http://schemas.openxmlformats.org/spreadsheetml/2006/main");
+    const QString nsR = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships");
+    const std::vector<Coluna> cols = colunas(dados);
+
+    QByteArray pasta;
+    {
+        QXmlStreamWriter x(&pasta);
+        x.writeStartDocument(QStringLiteral("1.0"), true);
+        x.writeStartElement(QStringLiteral("workbook"));
+        x.writeDefaultNamespace(ns);
+        x.writeNamespace(nsR, QStringLiteral("r"));
+        x.writeStartElement(QStringLiteral("sheets"));
+        x.writeStartElement(QStringLiteral("sheet"));
+        x.writeAttribute(QStringLiteral("name"), QStringLiteral("Plan1"));
+        x.writeAttribute(QStringLiteral("sheetId"), QStringLiteral("1"));
+        x.writeAttribute(nsR, QStringLiteral("id"), QStringLiteral("rId1"));
+        x.writeEndElement();
+        x.writeEndElement();
+        x.writeEndElement();
+        x.writeEndDocument();
+    }
+    QByteArray relPasta;
+    {
+        QXmlStreamWriter x(&relPasta);
+        x.writeStartDocument(QStringLiteral("1.0"), true);
+        x.writeStartElement(QStringLiteral("Relationships"));
+        x.writeDefaultNamespace(QStringLiteral("http://schemas.openxmlformats.org/package/2006/relationships"));
+        x.writeStartElement(QStringLiteral("Relationship"));
+        x.writeAttribute(QStringLiteral("Id"), QStringLiteral("rId1"));
+        x.writeAttribute(QStringLiteral("Type"),
+                         QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet"));
+        x.writeAttribute(QStringLiteral("Target"), QStringLiteral("worksheets/sheet1.xml"));
+        x.writeEndElement();
+        x.writeEndElement();
+        x.writeEndDocument();
+    }
+    QByteArray planilha;
+    {
+        QXmlStreamWriter x(&planilha);
+        x.writeStartDocument(QStringLiteral("1.0"), true);
+        x.writeStartElement(QStringLiteral("worksheet"));
+        x.writeDefaultNamespace(ns);
+        x.writeStartElement(QStringLiteral("sheetData"));
+        int numero = 0;
+        auto linha = [&](const QStringList &textos) {
+            ++numero;
+            x.writeStartElement(QStringLiteral("row"));
+            x.writeAttribute(QStringLiteral("r"), QString::number(numero));
+            for (int k = 0; k < textos.size(); ++k) {
+                x.writeStartElement(QStringLiteral("c"));
+                x.writeAttribute(QStringLiteral("r"), colunaExcel(k) + QString::number(numero));
+                x.writeAttribute(QStringLiteral("t"), QStringLiteral("inlineStr"));
+                x.writeStartElement(QStringLiteral("is"));
+                x.writeStartElement(QStringLiteral("t"));
+                x.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
+                x.writeCharacters(textoXml(textos[k]));
+                x.writeEndElement();
+                x.writeEndElement();
+                x.writeEndElement();
+            }
+            x.writeEndElement();
+        };
+        QStringList nomes;
+        for (const Coluna &c : cols)
+            nomes << c.nome;
+        linha(nomes);
+        for (dados.first(); !dados.eof(); dados.next()) {
+            QStringList textos;
+            for (const Coluna &c : cols)
+                textos << textoDe(dados, c);
+            linha(textos);
+        }
+        x.writeEndElement();   // sheetData
+        x.writeEndElement();   // worksheet
+        x.writeEndDocument();
+    }
+
+    return gravaPacote(
+        arquivo,
+        {{QStringLiteral("[Content_Types].xml"),
+          tiposConteudo({{QStringLiteral("/xl/workbook.xml"),
+                          QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml")},
+                         {QStringLiteral("/xl/worksheets/sheet1.xml"),
+                          QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml")}})},
+         {QStringLiteral("_rels/.rels"), relacoes(QStringLiteral("xl/workbook.xml"))},
+         {QStringLiteral("xl/workbook.xml"), pasta},
+         {QStringLiteral("xl/_rels/workbook.xml.rels"), relPasta},
+         {QStringLiteral("xl/worksheets/sheet1.xml"), planilha}},
+        erro);
+}
+
+void abreArquivo(const QString &caminho)
+{
+    if (abridor())
+        abridor()(caminho);
+    else
+        QDesktopServices::openUrl(QUrl::fromLocalFile(caminho));
+}
+
+void instalaAbridorArquivos(std::function<void(const QString &)> a)
+{
+    abridor() = std::move(a);
+}
+
+} // namespace vx::exportacao

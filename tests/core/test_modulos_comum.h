@@ -1,0 +1,44 @@
+#pragma once
+// The seven data modules on a fresh copy of the template database, with the station's clock
+// fixed and every message recorded.  The BancoTeste's own connection stands for another
+// station.
+
+#include "core/modulos/modulos.h"
+#include "core/relogio.h"
+#include "core/usecundaria_dados.h"
+#include "support/banco_teste.h"
+#include "support/gravador_mensagens.h"
+
+#include <gtest/gtest.h>
+
+namespace vx::teste {
+
+class ModulosBanco : public ::testing::Test
+{
+protected:
+    static QDateTime agoraFixo() { return QDateTime(QDate(2024, 5, 17), QTime(10, 30, 15)); }
+
+    void SetUp() override
+    {
+        criaModulos();
+        FModule->Conecta(banco.caminho(), QStringLiteral("masterkey"));
+        UsuarioAtual = QStringLiteral("TESTE");
+        instalaRelogio([] { return agoraFixo(); });
+    }
+    void TearDown() override
+    {
+        destroiModulos();
+        instalaRelogio({});
+        instalaDataHoraServidor({});
+        UsuarioAtual.clear();
+    }
+
+    // Another station on the same database.
+    db::Conexao &outra() { return banco.conexao(); }
+    QVariant valorNoBanco(const QString &sql, const QVariantList &params = {}) { return outra().valor(sql, params); }
+
+    BancoTeste banco;
+    GravadorMensagens msgs;
+};
+
+} // namespace vx::teste

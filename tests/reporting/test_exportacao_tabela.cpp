@@ -1,0 +1,531 @@
+// The table export: the files it writes (read back), the filters it puts into SQL, and
+// the wizard from the choice of tables to the exported file.
+
+#include "reporting/exportacao/arquivos_exportacao.h"
+#include "reporting/exportacao/consulta_exportacao.h"
+#include "reporting/exportacao/tftableexport.h"
+
+#include "core/db/conexao.h"
+#include "core/db/dataset.h"
+#include "core/db/tabela_memoria.h"
+#include "support/banco_teste.h"
+#include "support/gravador_mensagens.h"
+#include "support/qt_impressao.h"
+
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+using namespace vx;
+using namespace vx::exportacao;
+
+namespace {
+
+// A small result: a code, a name of 8 characters, an amount with its display pattern and
+// caption, and a note that holds the characters that break naive files.
+struct Resultado
+{
+    db::TabelaMemoria t{QStringLiteral("IBDSTableExport")};
+    Resultado()
+    {
+        t.adicionaCampo(QStringLiteral("CODIGO"), db::TipoCampo::Inteiro);
+        t.adicionaCampo(QStringLiteral("NOME"), db::TipoCampo::Texto, 8);
+        t.adicionaCampo(QStringLiteral("VALOR"), db::TipoCampo::Real);
+        t.adicionaCampo(QStringLiteral("OBS"), db::TipoCampo::Texto, 60);
+        t.setDisplayFormat(QStringLiteral("VALOR"), QStringLiteral("###,###,##0.00"));
+        t.setRotulo(QStringLiteral("VALOR"), QStringLiteral("Vr. Total"));
+        t.setRotulo(QStringLiteral("OBS"), QStringLiteral("Observação"));
+        t.cria();
+        linha(1, QStringLiteral("Ana"), 1234.5, QStringLiteral("simples"));
+        linha(22, QStringLiteral("Bê"), 0.5, QStringLiteral("a;b \"c\"\r\nd <e> & f"));
+    }
+    void linha(int c, const QString &n, double v, const QString &o)
+    {
+        t.append();
+        t.campo(QStringLiteral("CODIGO")).setValor(c);
+        t.campo(QStringLiteral("NOME")).setValor(n);
+        t.campo(QStringLiteral("VALOR")).setValor(v);
+        t.campo(QStringLiteral("OBS")).setValor(o);
+        t.post();
+    }
+};
+
+const QString obs2 = QStringLiteral("a;b \"c\"\r\nd <e> & f");
+
+QByteArray entrada(const QString &zip, const QString &nome)
+{
+    QuaZip z(zip);
+    if (!z.open(QuaZip::mdUnzip) || !z.setCurrentFile(nome))
+        return QByteArray();
+    QuaZipFile f(&z);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return f.readAll();
+}
+
+// The texts of the elements named `celula` grouped by the elements named `linha`.
+QList<QStringList> tabelaXml(const QByteArray &xml, const QString &linha, const QString &celula)
+{
+    QList<QStringList> r;
+    QXmlStreamReader x(xml);
+    QString texto;
+    bool dentro = false;
+    while (!x.atEnd()) {
+        x.readNext();
+        if (x.isStartElement() && x.name() == linha)
+            r.append(QStringList());
+        else if (x.isStartElement() && x.name() == celula) {
+            dentro = true;
+            texto.clear();
+        } else if (x.isStartElement() && x.name() == QLatin1String("br"))
+            texto += QLatin1Char('\n');
+        else if (x.isCharacters() && dentro)
+            texto += x.text();
+        else if (x.isEndElement() && x.name() == celula) {
+            dentro = false;
+            r.last() << texto;
+        }
+    }
+    EXPECT_FALSE(x.hasError()) << x.errorString().toStdString();
+    return r;
+}
+
+} // namespace
+
+TEST(ExportacaoTabelaArquivos, FixedTextColumnsAreWideEnoughAndNeverCut)
+{
+    Resultado r;
+    // CODIGO: 4 + 11; NOME: 4 + 8; Vr. Total: 4 + 10; Observação: 4 + 60.
+    const QByteArray esperado = QByteArray("CODIGO         NOME        Vr. Total     Observa\xe7\xe3o")
+                                + QByteArray(64 - 10, ' ') + "\r\n"
+                                + "1              Ana         1.234,50      simples" + QByteArray(64 - 7, ' ') + "\r\n";
+    const QByteArray texto = textoFixo(r.t);
+    EXPECT_TRUE(texto.startsWith(esperado)) << texto.constData();
+
+    // A text longer than its column shifts the rest of its line.
+    r.t.setRotulo(QStringLiteral("CODIGO"), QStringLiteral("C"));
+    r.t.campo(QStringLiteral("NOME"));
+    db::TabelaMemoria curta{QStringLiteral("T")};
+    curta.adicionaCampo(QStringLiteral("A"), db::TipoCampo::Texto, 1);
+    curta.adicionaCampo(QStringLiteral("B"), db::TipoCampo::Texto, 1);
+    curta.cria();
+    curta.append();
+    curta.campo(QStringLiteral("A")).setValor(QStringLiteral("x"));
+    curta.campo(QStringLiteral("B")).setValor(QStringLiteral("y"));
+    curta.post();
+    curta.setRotulo(QStringLiteral("A"), QStringLiteral("Um rótulo longo"));
+    EXPECT_EQ(textoFixo(curta), QByteArray("Um r\xf3tulo longo    B    \r\nx                  y    \r\n"));
+}
+
+TEST(ExportacaoTabelaArquivos, SeparatedTextQuotesWhatWouldBreakIt)
+{
+    Resultado r;
+    EXPECT_EQ(textoSeparado(r.t), QByteArray("CODIGO;NOME;Vr. Total;Observa\xe7\xe3o;\r\n"
+                                             "1;Ana;1.234,50;simples;\r\n"
+                                             "22;B\xea;0,50;\"a;b \"\"c\"\"\r\nd <e> & f\";\r\n"));
+}
+
+TEST(ExportacaoTabelaArquivos, XmlReadsBackWithValidElementNames)
+{
+    Resultado r;
+    const QByteArray doc = xml(r.t);
+    QXmlStreamReader x(doc);
+    QList<QList<QPair<QString, QString>>> linhas;
+    QString raiz;
+    while (!x.atEnd()) {
+        x.readNext();
+        if (!x.isStartElement())
+            continue;
+        if (raiz.isEmpty())
+            raiz = x.name().toString();
+        else if (x.name() == QLatin1String("row"))
+            linhas.append(QList<QPair<QString, QString>>());
+        else
+            linhas.last().append({x.name().toString(), x.readElementText()});
+    }
+    ASSERT_FALSE(x.hasError()) << x.errorString().toStdString();
+    EXPECT_EQ(raiz, QStringLiteral("TableExport"));
+    ASSERT_EQ(linhas.size(), 2);
+    const QList<QPair<QString, QString>> segunda{{QStringLiteral("CODIGO"), QStringLiteral("22")},
+                                                 {QStringLiteral("NOME"), QStringLiteral("Bê")},
+                                                 {QStringLiteral("Vr._Total"), QStringLiteral("0,50")},
+                                                 {QStringLiteral("Observação"), QStringLiteral("a;b \"c\"\nd <e> & f")}};
+    EXPECT_EQ(linhas[1], segunda);
+
+    const struct {
+        const char *rotulo;
+        const char *nome;
+    } nomes[] = {{"Código", "Código"}, {"Vr. Total", "Vr._Total"}, {"1a Parcela", "_1a_Parcela"},
+                 {"", "_"}, {"a:b", "a_b"}, {"-x", "_-x"}, {"Nº (%)", "N_____"}};
+    for (const auto &n : nomes)
+        EXPECT_EQ(nomeElementoXml(QString::fromUtf8(n.rotulo)), QString::fromUtf8(n.nome)) << n.rotulo;
+}
+
+TEST(ExportacaoTabelaArquivos, HtmlTableCells)
+{
+    Resultado r;
+    const QString h = QString::fromUtf8(html(r.t, QStringLiteral("TXPEDIDO")));
+    EXPECT_TRUE(h.contains(QStringLiteral("<table border=\"1\">")));
+    static const QRegularExpression reCelula(QStringLiteral("<t([dh])>(.*?)</t[dh]>"),
+                                             QRegularExpression::DotMatchesEverythingOption);
+    QStringList celulas;
+    for (auto it = reCelula.globalMatch(h); it.hasNext();) {
+        QTextDocument d;
+        d.setHtml(it.next().captured(2));
+        celulas << d.toPlainText();
+    }
+    EXPECT_EQ(celulas, (QStringList{QStringLiteral("CODIGO"), QStringLiteral("NOME"), QStringLiteral("Vr. Total"),
+                                    QStringLiteral("Observação"), QStringLiteral("1"), QStringLiteral("Ana"),
+                                    QStringLiteral("1.234,50"), QStringLiteral("simples"), QStringLiteral("22"),
+                                    QStringLiteral("Bê"), QStringLiteral("0,50"), QStringLiteral("a;b \"c\" d <e> & f")}));
+}
+
+TEST(ExportacaoTabelaArquivos, WordAndExcelPackagesHoldTheTable)
+{
+    QTemporaryDir pasta;
+    Resultado r;
+    const QString docx = pasta.filePath(QStringLiteral("t.docx"));
+    const QString xlsx = pasta.filePath(QStringLiteral("t.xlsx"));
+    ASSERT_TRUE(gravaDocx(r.t, docx));
+    ASSERT_TRUE(gravaXlsx(r.t, xlsx));
+
+    const QList<QStringList> esperado{
+        {QStringLiteral("CODIGO"), QStringLiteral("NOME"), QStringLiteral("VALOR"), QStringLiteral("OBS")},
+        {QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("1.234,50"), QStringLiteral("simples")},
+        {QStringLiteral("22"), QStringLiteral("Bê"), QStringLiteral("0,50"), QStringLiteral("a;b \"c\"\nd <e> & f")}};
+
+    EXPECT_TRUE(entrada(docx, QStringLiteral("[Content_Types].xml")).contains("wordprocessingml.document.main+xml"));
+    EXPECT_TRUE(entrada(docx, QStringLiteral("_rels/.rels")).contains("word/document.xml"));
+    EXPECT_EQ(tabelaXml(entrada(docx, QStringLiteral("word/document.xml")), QStringLiteral("tr"), QStringLiteral("tc")),
+              esperado);
+
+    EXPECT_TRUE(entrada(xlsx, QStringLiteral("[Content_Types].xml")).contains("spreadsheetml.sheet.main+xml"));
+    EXPECT_TRUE(entrada(xlsx, QStringLiteral("xl/workbook.xml")).contains("name=\"Plan1\""));
+    EXPECT_TRUE(entrada(xlsx, QStringLiteral("xl/_rels/workbook.xml.rels")).contains("worksheets/sheet1.xml"));
+    const QByteArray planilha = entrada(xlsx, QStringLiteral("xl/worksheets/sheet1.xml"));
+    QList<QStringList> celulas = tabelaXml(planilha, QStringLiteral("row"), QStringLiteral("t"));
+    celulas[2][3].remove(QLatin1Char('\r'));
+    EXPECT_EQ(celulas, esperado);
+    EXPECT_TRUE(planilha.contains("r=\"D3\""));
+}
+
+TEST(ExportacaoTabelaFiltro, ValuesGoIntoSqlCheckedOrQuoted)
+{
+    teste::GravadorMensagens msgs;
+    using T = db::TipoCampo;
+    const struct {
+        int operador;
+        T tipo;
+        const char *valor;
+        const char *sql;   // nullptr: refused
+    } casos[] = {
+        {6, T::Inteiro, "12", " like '12%'"},
+        {0, T::Inteiro, "12", " = 12"},
+        {7, T::Texto, "o'c", " like '%o''c%'"},
+        {0, T::Texto, "D'Avila", " = 'D''Avila'"},
+        {2, T::Fixo, "1,5", " > 1.5"},
+        {5, T::Grande, "123", " <= 123"},
+        {0, T::Data, "05/03/2024", " = '03/05/2024'"},
+        {1, T::Hora, "10:20", " <> '10:20'"},
+        {0, T::Logico, "sim", " = TRUE"},
+        {0, T::Inteiro, "1 or 1=1", nullptr},
+        {0, T::Fixo, "1;drop", nullptr},
+        {0, T::Logico, "1) or (1=1", nullptr},
+        {0, T::Data, "32/01/2024", nullptr},
+    };
+    for (const auto &c : casos) {
+        msgs.limpa();
+        QString sql;
+        const bool ok = CondicaoFiltro(c.operador, c.tipo, QString::fromUtf8(c.valor), &sql);
+        if (c.sql) {
+            EXPECT_TRUE(ok) << c.valor;
+            EXPECT_EQ(sql, QString::fromUtf8(c.sql)) << c.valor;
+            EXPECT_TRUE(msgs.vazio()) << c.valor;
+        } else {
+            EXPECT_FALSE(ok) << c.valor;
+            EXPECT_EQ(msgs.mensagens().size(), 1) << c.valor;
+        }
+    }
+    EXPECT_TRUE(TiposCompativeis(T::Inteiro, T::Grande));
+    EXPECT_TRUE(TiposCompativeis(T::Real, T::Fixo));
+    EXPECT_FALSE(TiposCompativeis(T::Texto, T::Inteiro));
+    EXPECT_FALSE(TiposCompativeis(T::DataHora, T::DataHora));
+    EXPECT_FALSE(TiposCompativeis(T::Data, T::Hora));
+}
+
+// ---------------------------------------------------------------------------------------
+
+namespace {
+
+template <class W>
+W *w(QWidget &form, const char *nome)
+{
+    W *r = form.findChild<W *>(QString::fromLatin1(nome));
+    EXPECT_NE(r, nullptr) << nome;
+    return r;
+}
+
+class ExportacaoTabelaAssistente : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(pasta.isValid());
+        auto &cx = banco.conexao();
+        cx.executa(QStringLiteral("create table TXPEDIDO (CODIGO integer, CLIENTE varchar(30), TOTAL numeric(18,2),"
+                                  " EMISSAO date, UDHUM varchar(75), FLAG integer)"));
+        cx.executa(QStringLiteral("create table TXITEM (PEDIDO bigint, DESCR varchar(40), QTD integer)"));
+        cx.executa(QStringLiteral("create table TXOBS (PEDIDO integer, TEXTO varchar(20), FLAG integer)"));
+        const char *pedidos = "insert into TXPEDIDO (CODIGO, CLIENTE, TOTAL, EMISSAO, FLAG) values (?, ?, ?, ?, ?)";
+        cx.executa(QString::fromLatin1(pedidos), {120, QStringLiteral("D'Avila"), 10.5, QDate(2024, 3, 5), 1});
+        cx.executa(QString::fromLatin1(pedidos), {121, QStringLiteral("Bruno"), 20, QDate(2024, 3, 6), 2});
+        cx.executa(QString::fromLatin1(pedidos), {125, QStringLiteral("Apagado"), 30, QDate(2024, 3, 7), 3});
+        cx.executa(QString::fromLatin1(pedidos), {9, QStringLiteral("Outro"), 40, QDate(2024, 3, 8), 1});
+        const char *itens = "insert into TXITEM (PEDIDO, DESCR, QTD) values (?, ?, ?)";
+        cx.executa(QString::fromLatin1(itens), {120, QStringLiteral("Sapato"), 2});
+        cx.executa(QString::fromLatin1(itens), {120, QStringLiteral("Bota"), 1});
+        cx.executa(QString::fromLatin1(itens), {121, QStringLiteral("Sandália"), 3});
+        cx.executa(QString::fromLatin1(itens), {125, QStringLiteral("Chinelo"), 4});
+        instalaAbridorArquivos([this](const QString &c) { abertos << c; });
+        form = std::make_unique<TFTableExport>(nullptr, &cx);
+        form->show();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        instalaAbridorArquivos({});
+    }
+
+    QComboBox *combo(const char *nome) { return w<QComboBox>(*form, nome); }
+    int pagina() { return w<QStackedWidget>(*form, "NoteBook")->currentIndex(); }
+    bool avancar() { return w<QPushButton>(*form, "BtnAvancar")->isEnabled(); }
+    void marca(const char *lista, const QStringList &campos)
+    {
+        QListWidget *l = w<QListWidget>(*form, lista);
+        for (const QString &c : campos) {
+            const auto itens = l->findItems(c, Qt::MatchExactly);
+            ASSERT_EQ(itens.size(), 1) << c.toStdString();
+            itens.first()->setCheckState(Qt::Checked);
+        }
+    }
+
+    teste::BancoTeste banco;
+    QTemporaryDir pasta;
+    teste::GravadorMensagens msgs;
+    QStringList abertos;
+    std::unique_ptr<TFTableExport> form;
+};
+
+} // namespace
+
+TEST_F(ExportacaoTabelaAssistente, OffersOnlyBusinessTables)
+{
+    QStringList oferecidas;
+    for (int i = 0; i < combo("CBoxTableMaster")->count(); ++i)
+        oferecidas << combo("CBoxTableMaster")->itemText(i);
+    EXPECT_TRUE(oferecidas.contains(QStringLiteral("TXPEDIDO")));
+    EXPECT_TRUE(oferecidas.contains(QStringLiteral("CLIENTE")));
+    for (const char *fora : {"ACESSO", "CONTROLE", "EMPRESA", "LISTAGEM", "MOVBCK", "PRNLPT", "PRNPADF", "SENHA",
+                             "NEWLAYOUT", "NEWLAYOUTOBJECT"})
+        EXPECT_FALSE(oferecidas.contains(QString::fromLatin1(fora))) << fora;
+    EXPECT_FALSE(oferecidas.contains(QStringLiteral("RDB$RELATIONS")));
+    EXPECT_EQ(combo("CBoxTableDetail1")->itemText(0), QString());
+}
+
+TEST_F(ExportacaoTabelaAssistente, WithOnlyAMasterTheJoinPageIsPassedOverBothWays)
+{
+    form->BtnAvancarClick(1);
+    EXPECT_EQ(pagina(), TFTableExport::Tabelas);
+    EXPECT_FALSE(avancar());
+    combo("CBoxTableMaster")->setCurrentText(QStringLiteral("TXPEDIDO"));
+    EXPECT_TRUE(avancar());
+    EXPECT_FALSE(combo("CBoxTableDetail2")->isEnabled());
+    form->BtnAvancarClick(1);
+    EXPECT_EQ(pagina(), TFTableExport::Filtros);
+    // FLAG and UDHUM are never offered.
+    QListWidget *campos = w<QListWidget>(*form, "ChLstBoxMaster");
+    QStringList nomes;
+    for (int i = 0; i < campos->count(); ++i)
+        nomes << campos->item(i)->text();
+    EXPECT_EQ(nomes, (QStringList{QStringLiteral("CODIGO"), QStringLiteral("CLIENTE"), QStringLiteral("TOTAL"),
+                                  QStringLiteral("EMISSAO")}));
+    form->BtnAvancarClick(-1);
+    EXPECT_EQ(pagina(), TFTableExport::Tabelas);
+
+    // Fields: at least one master field before going on.
+    form->BtnAvancarClick(1);
+    form->BtnAvancarClick(1);
+    EXPECT_EQ(pagina(), TFTableExport::Campos);
+    EXPECT_FALSE(avancar());
+    form->BtnAvancarClick(1);
+    EXPECT_EQ(msgs.textos().last(), QStringLiteral("Gentiliza selecionar um campo da tabela Master"));
+    EXPECT_EQ(pagina(), TFTableExport::Campos);
+    marca("ChLstBoxMaster", {QStringLiteral("CODIGO")});
+    EXPECT_TRUE(avancar());
+    form->BtnAvancarClick(1);
+    form->BtnAvancarClick(1);
+    EXPECT_EQ(pagina(), TFTableExport::Resultado);
+    EXPECT_EQ(form->sqlResultado(),
+              (QStringList{QStringLiteral("select a.CODIGO from TXPEDIDO a"), QStringLiteral("where a.Flag <> 3")}));
+    EXPECT_EQ(form->IBDSTableExport->recordCount(), 3);   // the deleted order is not exported
+}
+
+TEST_F(ExportacaoTabelaAssistente, JoinsFiltersSortKeysAndTheExportedFiles)
+{
+    form->BtnAvancarClick(1);
+    combo("CBoxTableMaster")->setCurrentText(QStringLiteral("TXPEDIDO"));
+    combo("CBoxTableDetail1")->setCurrentText(QStringLiteral("TXITEM"));
+    form->BtnAvancarClick(1);
+    ASSERT_EQ(pagina(), TFTableExport::Uniao);
+    EXPECT_FALSE(avancar());
+
+    // Refusals first.
+    form->SBtnUniaoClick();
+    EXPECT_EQ(msgs.textos().last(), QStringLiteral("Tem que ser informado condição para união"));
+    combo("CBoxUniao")->setCurrentIndex(0);
+    combo("CBoxMasterUniao")->setCurrentText(QStringLiteral("CODIGO"));
+    form->SBtnUniaoClick();
+    EXPECT_EQ(msgs.textos().last(), QStringLiteral("Tem que ser informado campos de duas tabelas"));
+    combo("CBoxUniao")->setCurrentIndex(0);
+    combo("CBoxMasterUniao")->setCurrentText(QStringLiteral("CLIENTE"));
+    combo("CBoxDetail1Uniao")->setCurrentText(QStringLiteral("PEDIDO"));
+    form->SBtnUniaoClick();
+    EXPECT_EQ(msgs.textos().last(), QStringLiteral("Campos informado não são compatíveis"));
+    EXPECT_EQ(form->CDSUniao->recordCount(), 0);
+
+    // An integer joins a large integer.
+    combo("CBoxUniao")->setCurrentIndex(0);
+    combo("CBoxMasterUniao")->setCurrentText(QStringLiteral("CODIGO"));
+    combo("CBoxDetail1Uniao")->setCurrentText(QStringLiteral("PEDIDO"));
+    form->SBtnUniaoClick();
+    ASSERT_EQ(form->CDSUniao->recordCount(), 1);
+    EXPECT_EQ(form->CDSUniao->campo(QStringLiteral("Condicao")).asString(), QStringLiteral("CODIGO Igual a PEDIDO"));
+    EXPECT_EQ(form->CDSUniao->campo(QStringLiteral("Tipo")).asString(), QStringLiteral("12"));
+    EXPECT_TRUE(avancar());
+    EXPECT_EQ(combo("CBoxMasterUniao")->currentIndex(), -1);   // the page starts afresh
+
+    form->BtnAvancarClick(1);
+    ASSERT_EQ(pagina(), TFTableExport::Filtros);
+    auto filtro = [&](int op, const char *valor, const char *campo, int posicao) {
+        combo("CBoxFiltro")->setCurrentIndex(op);
+        w<QLineEdit>(*form, "EdFiltro")->setText(QString::fromUtf8(valor));
+        combo(posicao == 0 ? "CBoxMasterFiltro" : "CBoxDetail1Filtro")->setCurrentText(QString::fromLatin1(campo));
+        form->SBtnFiltroClick(posicao);
+    };
+    filtro(0, "1x", "CODIGO", 0);                    // not an integer: refused
+    EXPECT_EQ(form->CDSFiltro->recordCount(), 0);
+    filtro(6, "12", "CODIGO", 0);                    // "Comece com" on an integer field
+    filtro(4, "2", "QTD", 1);
+    filtro(1, "Zé d'Ávila", "CLIENTE", 0);
+    ASSERT_EQ(form->CDSFiltro->recordCount(), 3);
+
+    form->BtnAvancarClick(1);
+    ASSERT_EQ(pagina(), TFTableExport::Campos);
+    marca("ChLstBoxMaster", {QStringLiteral("CODIGO"), QStringLiteral("CLIENTE"), QStringLiteral("TOTAL")});
+    marca("ChLstBoxDetail1", {QStringLiteral("DESCR"), QStringLiteral("QTD")});
+    form->BtnAvancarClick(1);
+    ASSERT_EQ(pagina(), TFTableExport::Ordem);
+    EXPECT_EQ(combo("CBoxDetail1Ordem")->count(), 2);
+    EXPECT_FALSE(combo("CBoxDetail2Ordem")->isEnabled());
+    combo("CBoxMasterOrdem")->setCurrentText(QStringLiteral("CODIGO"));
+    form->SBtnOrdemClick(0);
+    combo("CBoxDetail1Ordem")->setCurrentText(QStringLiteral("DESCR"));
+    w<QCheckBox>(*form, "ChBoxDetail1Ordem")->setChecked(true);
+    form->SBtnOrdemClick(1);
+    EXPECT_EQ(form->CDSOrdem->campo(QStringLiteral("Ordem")).asString(), QStringLiteral("DESCR Ordem Decrescente"));
+
+    form->BtnAvancarClick(1);
+    ASSERT_EQ(pagina(), TFTableExport::Resultado);
+    EXPECT_EQ(form->sqlResultado(),
+              (QStringList{QStringLiteral("select a.CODIGO, a.CLIENTE, a.TOTAL, b.DESCR, b.QTD from TXPEDIDO a"),
+                           QStringLiteral("join TXITEM b on ( a.CODIGO = b.PEDIDO )"),
+                           QStringLiteral("where a.Flag <> 3 and a.CODIGO like '12%' and a.CLIENTE <> 'Zé d''Ávila'"
+                                          " and b.QTD >= 2"),
+                           QStringLiteral("order by a.CODIGO, b.DESCR desc")}));
+    ASSERT_EQ(form->IBDSTableExport->recordCount(), 2);   // Sapato (2) and Sandália (3)
+    form->IBDSTableExport->first();
+    EXPECT_EQ(form->IBDSTableExport->campo(QStringLiteral("DESCR")).asString(), QStringLiteral("Sapato"));
+    EXPECT_TRUE(avancar());
+
+    form->BtnAvancarClick(1);
+    ASSERT_EQ(pagina(), TFTableExport::Exportar);
+    EXPECT_EQ(w<QPushButton>(*form, "BtnCancelar")->text(), QStringLiteral("&Finalizar"));
+    w<QLineEdit>(*form, "DirListBoxDest")->setText(pasta.path() + QStringLiteral("/"));
+    msgs.limpa();
+    form->SBtnXMLClick();
+    EXPECT_EQ(msgs.textos().last(), QStringLiteral("Tem que ser informado o nome do arquivo"));
+    EXPECT_EQ(msgs.mensagens().last().tipo, TipoMsg::Cuidado);
+
+    w<QLineEdit>(*form, "EdArqExp")->setText(QStringLiteral("pedidos de. março"));
+    msgs.limpa();
+    form->SBtnXMLClick();
+    EXPECT_EQ(msgs.unica(), QStringLiteral("Arquivo \"pedidosdemarço.xml\" gerado em \"") + pasta.path()
+                                + QStringLiteral("/\""));
+    EXPECT_TRUE(abertos.isEmpty());   // XML is not opened
+    QFile xmlGerado(pasta.filePath(QStringLiteral("pedidosdemarço.xml")));
+    ASSERT_TRUE(xmlGerado.open(QIODevice::ReadOnly));
+    const QList<QStringList> linhas = tabelaXml(xmlGerado.readAll(), QStringLiteral("row"), QStringLiteral("DESCR"));
+    EXPECT_EQ(linhas, (QList<QStringList>{{QStringLiteral("Sapato")}, {QStringLiteral("Sandália")}}));
+
+    form->SBtnTXT2Click();
+    form->SBtnXLSClick();
+    EXPECT_EQ(abertos, (QStringList{pasta.filePath(QStringLiteral("pedidosdemarço.txt")),
+                                    pasta.filePath(QStringLiteral("pedidosdemarço.xlsx"))}));
+    QFile txt(abertos.first());
+    ASSERT_TRUE(txt.open(QIODevice::ReadOnly));
+    EXPECT_EQ(txt.readAll(), QByteArray("CODIGO;CLIENTE;TOTAL;DESCR;QTD;\r\n120;D'Avila;10,5;Sapato;2;\r\n"
+                                        "121;Bruno;20;Sand\xe1lia;3;\r\n"));
+}
+
+TEST_F(ExportacaoTabelaAssistente, RemovingEntriesAsksFirst)
+{
+    form->BtnAvancarClick(1);
+    combo("CBoxTableMaster")->setCurrentText(QStringLiteral("TXPEDIDO"));
+    combo("CBoxTableDetail1")->setCurrentText(QStringLiteral("TXITEM"));
+    combo("CBoxTableDetail2")->setCurrentText(QStringLiteral("TXOBS"));
+    form->BtnAvancarClick(1);
+    auto une = [&](const char *c1, const char *c2, const char *c3) {
+        combo("CBoxUniao")->setCurrentIndex(0);
+        combo("CBoxMasterUniao")->setCurrentText(QString::fromLatin1(c1));
+        combo("CBoxDetail1Uniao")->setCurrentText(QString::fromLatin1(c2));
+        combo("CBoxDetail2Uniao")->setCurrentText(QString::fromLatin1(c3));
+        form->SBtnUniaoClick();
+    };
+    une("CODIGO", "PEDIDO", "PEDIDO");
+    EXPECT_EQ(msgs.textos().last(), QStringLiteral("Tem que ser informado campos de apenas duas tabelas"));
+    une("CODIGO", "PEDIDO", "");
+    EXPECT_FALSE(avancar());   // two detail tables: two of the three links are needed
+    une("", "PEDIDO", "PEDIDO");
+    EXPECT_TRUE(avancar());
+    EXPECT_EQ(form->CDSUniao->recordCount(), 2);
+
+    msgs.limpa();
+    msgs.responde(BotaoMsg::Nao);
+    form->excluiEntrada(0);
+    EXPECT_EQ(msgs.unica(),
+              QStringLiteral("Tabelas : TXPEDIDO ---> TXITEM\rCondição : CODIGO Igual a PEDIDO\r\rConfirma Exclusão ?"));
+    EXPECT_EQ(form->CDSUniao->recordCount(), 2);
+    msgs.responde(BotaoMsg::Sim);
+    form->excluiEntrada(0);
+    EXPECT_EQ(form->CDSUniao->recordCount(), 1);
+    EXPECT_FALSE(avancar());
+
+    // Changing a table forgets the joins.
+    une("CODIGO", "PEDIDO", "");
+    form->BtnAvancarClick(-1);
+    combo("CBoxTableDetail2")->setCurrentIndex(0);
+    EXPECT_EQ(form->CDSUniao->recordCount(), 0);
+}

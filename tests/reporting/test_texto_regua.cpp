@@ -1,0 +1,413 @@
+// The layout ruler print and the layout transfer file PRNLPT.INI.
+
+#include "reporting/exportacao/tftableexport.h"
+#include "reporting/texto/registro_impressao.h"
+#include "reporting/texto/tfarqprnlpt.h"
+#include "reporting/texto/tfprnlpt.h"
+#include "reporting/texto/transferencia.h"
+
+#include "core/acesso/errolog.h"
+#include "core/arquivoini.h"
+#include "core/menus/registro_formularios.h"
+#include "core/db/conexao.h"
+#include "support/banco_teste.h"
+#include "support/gravador_mensagens.h"
+#include "support/qt_impressao.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace vx;
+
+namespace {
+
+// A widget of a form by its name.
+template <class W>
+W *w(QWidget &form, const char *nome)
+{
+    W *r = form.findChild<W *>(QString::fromLatin1(nome));
+    EXPECT_NE(r, nullptr) << nome;
+    return r;
+}
+
+QByteArray le(const QString &caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<sem arquivo>");
+}
+
+class LayoutRegua : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(pasta.isValid());
+        defineArquivoErroLog(pasta.filePath(QStringLiteral("ErroSystem.GES")));
+        form.PRNLPT.Port = saida();
+        form.show();
+    }
+    void TearDown() override { defineArquivoErroLog(QString()); }
+    QString saida() const { return pasta.filePath(QStringLiteral("regua.prn")); }
+
+    QTemporaryDir pasta;
+    teste::GravadorMensagens msgs;
+    TFPRNLPT form;
+};
+
+} // namespace
+
+TEST(LayoutReguaTextos, RulersFillTheLinesOfEachMode)
+{
+    const int larguras[] = {134, 78, 38};
+    for (int t = 0; t < 3; ++t) {
+        EXPECT_EQ(TFPRNLPT::Regua(t, true).size(), larguras[t]);
+        EXPECT_EQ(TFPRNLPT::Regua(t, false).size(), larguras[t]);
+    }
+    EXPECT_EQ(TFPRNLPT::StrZero(QStringLiteral(" 7 "), 2), QStringLiteral("07"));
+    EXPECT_EQ(TFPRNLPT::StrZero(QStringLiteral("123"), 2), QStringLiteral("123"));
+}
+
+TEST_F(LayoutRegua, PrintsTheRulersOfTheChosenMode)
+{
+    const QByteArray normal = TFPRNLPT::Regua(1, true).toLatin1();
+    const QByteArray comprimidaN = TFPRNLPT::Regua(0, true).toLatin1();
+    const QByteArray comprimidaP = TFPRNLPT::Regua(0, false).toLatin1();
+    const QByteArray expandida = TFPRNLPT::Regua(2, true).toLatin1();
+    struct Caso {
+        const char *nome;
+        QRadioButton *tipo;
+        const char *memo;
+        int linhas;
+        bool ejeta;
+        QByteArray esperado;
+    } casos[] = {
+        {"one line: a single numbered ruler", w<QRadioButton>(form, "RBtnNormal"), "", 1, false,
+         "\x1bx0\x1b" "F\x1bW0\x12" "00" + normal + "\r\n\x1b" "2"},
+        {"three condensed lines after raw codes, ejected", w<QRadioButton>(form, "RBtnComprimido"), "#27#64\n#27#51#24", 3, true,
+         "\x1bx0\x1b" "F\x1bW0\x0f" "\x1b@\x1b" "3\x18" "00" + comprimidaN + "\r\n01" + comprimidaP + "\r\n02"
+             + comprimidaN + "\r\n\x0c\x1b" "2"},
+        {"expanded", w<QRadioButton>(form, "RBtnExpandido"), "", 2, false,
+         "\x1bx0\x1b" "F\x12\x1bW1" "00" + expandida + "\r\n01" + expandida + "\r\n\x1b" "2"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        msgs.limpa();
+        c.tipo->setChecked(true);
+        w<QPlainTextEdit>(form, "MmConfigIni")->setPlainText(QString::fromLatin1(c.memo));
+        w<QSpinBox>(form, "SEdFim")->setValue(c.linhas);
+        w<QCheckBox>(form, "ChBoxEjectPage")->setChecked(c.ejeta);
+        form.BtnListarClick();
+        EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("Rotina Concluída")});
+        EXPECT_FALSE(form.PRNLPT.Printing);
+        EXPECT_EQ(le(saida()), c.esperado);
+    }
+}
+
+TEST_F(LayoutRegua, LineNumbersFromHundredUpTakeThreeDigits)
+{
+    w<QSpinBox>(form, "SEdFim")->setValue(101);
+    form.BtnListarClick();
+    const QList<QByteArray> linhas = le(saida()).split('\n');
+    ASSERT_EQ(linhas.size(), 102);
+    EXPECT_TRUE(linhas[99].startsWith("99 .|....-")) << linhas[99].constData();
+    EXPECT_EQ(linhas[100], "100" + TFPRNLPT::Regua(1, true).toLatin1() + "\r");
+}
+
+TEST_F(LayoutRegua, BadControlStringDropsTheJob)
+{
+    w<QPlainTextEdit>(form, "MmConfigIni")->setPlainText(QStringLiteral("#27#X"));
+    form.BtnListarClick();
+    // The error goes to the error log and to the user.
+    EXPECT_EQ(msgs.unica(), QStringLiteral("'X' não é um valor inteiro válido"));
+    EXPECT_TRUE(QFile::exists(pasta.filePath(QStringLiteral("ErroSystem.GES"))));
+    EXPECT_FALSE(form.PRNLPT.Printing);
+
+    msgs.limpa();
+    w<QPlainTextEdit>(form, "MmConfigIni")->clear();
+    form.BtnListarClick();
+    EXPECT_EQ(le(saida()), "\x1bx0\x1b" "F\x1bW0\x12" "00" + TFPRNLPT::Regua(1, true).toLatin1() + "\r\n\x1b" "2");
+}
+
+// ---------------------------------------------------------------------------------------
+
+namespace {
+
+// Rows of a layout as texts, an empty column and NULL alike.
+std::vector<QStringList> linhasLayout(db::Conexao &cx, const QString &empresa, const QString &impressao)
+{
+    std::vector<QStringList> r;
+    for (const QVariantList &l :
+         cx.linhas(QStringLiteral("select EMPRESA, IMPRESSAO, TABELA, CAMPO, TIPO, TAM, PREC, CONDIC, LIN, COL, CLCR,"
+                                  " LCR, CNBE, NEWLN, NLCOL, NLQREG from PRNLPT where EMPRESA = ? and IMPRESSAO = ?"
+                                  " order by LIN, COL"),
+                   {empresa, impressao})) {
+        QStringList t;
+        for (const QVariant &v : l)
+            t << (v.isNull() ? QString() : v.toString());
+        r.push_back(t);
+    }
+    return r;
+}
+
+void insereLinha(db::Conexao &cx, const char *empresa, const char *impressao, const QVariantList &resto)
+{
+    QVariantList p{QString::fromLatin1(empresa), QString::fromLatin1(impressao)};
+    p << resto;
+    cx.executa(QStringLiteral("insert into PRNLPT (EMPRESA, IMPRESSAO, TABELA, CAMPO, TIPO, TAM, PREC, CONDIC, LIN,"
+                              " COL, CLCR, LCR, CNBE, NEWLN, NLCOL, NLQREG) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+               p);
+}
+
+class LayoutTransferencia : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(pastaIni.isValid());
+        defineArquivoErroLog(pastaIni.filePath(QStringLiteral("ErroSystem.GES")));
+        defineArquivoIniPrograma(pastaIni.filePath(QStringLiteral("DatabaseName.INI")));
+        QFile ini(arquivoIniPrograma());
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[DatabaseName]\r\nPassword=masterkey\r\n");
+        ini.close();
+
+        auto &cx = origem.conexao();
+        const QVariant nulo;
+        insereLinha(cx, "ALL", "PADF", {"PADF1", "NOME", "T", 30, 0, "Sim;A;B", 0, 5, "R", "", "C", "", 0, 0});
+        insereLinha(cx, "ALL", "PADF", {"PADF1", "Total = ", "V", nulo, nulo, nulo, 2, 0, nulo, "R", "E", "N", 2, 3});
+        insereLinha(cx, "ALL", "PADF", {"Rec", "VALOR", "F", 12, 2, nulo, 1, 40, "C", nulo, nulo, nulo, nulo, nulo});
+        insereLinha(cx, "ALL", "OUTRA", {"X", "x", "V", 1, 0, nulo, 0, 0, nulo, nulo, nulo, nulo, nulo, nulo});
+        insereLinha(cx, "MATRIZ", "PADF", {"X", "y", "V", 1, 0, nulo, 0, 0, nulo, nulo, nulo, nulo, nulo, nulo});
+        form.show();
+    }
+    void TearDown() override
+    {
+        form.IBDbArqPRNLPT->desconecta();
+        defineArquivoIniPrograma(QString());
+        defineArquivoErroLog(QString());
+    }
+
+    QString transferencia() const { return pastaIni.filePath(QStringLiteral("PRNLPT.INI")); }
+
+    // One click of "Copiar": the database, the direction, company and layout.
+    void copia(const QString &banco, bool paraBanco, const char *empresa, const char *impressao)
+    {
+        form.definePastaGDB(QFileInfo(banco).absolutePath());
+        form.definePastaINI(pastaIni.path());
+        ASSERT_TRUE(form.escolheArquivoGDB(QFileInfo(banco).fileName()));
+        if (paraBanco)
+            form.escolheArquivoINI(QStringLiteral("PRNLPT.INI"));
+        w<QRadioButton>(form, paraBanco ? "RBtnIniGdb" : "RBtnGdbIni")->setChecked(true);
+        w<QLineEdit>(form, "EdEmpresa")->setText(QString::fromLatin1(empresa));
+        w<QLineEdit>(form, "EdImpressao")->setText(QString::fromLatin1(impressao));
+        form.BtnCopiarClick();
+    }
+
+    QTemporaryDir pastaIni;
+    teste::BancoTeste origem;
+    teste::BancoTeste destino;
+    teste::GravadorMensagens msgs;
+    TFArqPRNLPT form;
+};
+
+} // namespace
+
+TEST_F(LayoutTransferencia, ExportThenImportIntoAnotherDatabaseGivesTheSameRows)
+{
+    QFile f(transferencia());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("; layouts\r\n[OUTRA]\r\nA=1\r\n[ALLPADF]\r\nQtLinhas=9\r\n9Tabela=velho\r\n");
+    f.close();
+
+    copia(origem.caminho(), false, "ALL", "PADF");
+    EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("Rotina Concluída")});
+    EXPECT_EQ(w<QLineEdit>(form, "EdEmpresa")->text(), QString());   // the form starts afresh
+    EXPECT_TRUE(w<QRadioButton>(form, "RBtnIniGdb")->isChecked());
+
+    ArquivoIni ini(transferencia());
+    EXPECT_EQ(ini.leTexto(QStringLiteral("ALLPADF"), QStringLiteral("QtLinhas")), QStringLiteral("2"));
+    EXPECT_EQ(ini.leTexto(QStringLiteral("ALLPADF"), QStringLiteral("0Condic")), QStringLiteral("Sim;A;B"));
+    EXPECT_EQ(ini.leTexto(QStringLiteral("ALLPADF"), QStringLiteral("2Campo")), QStringLiteral("Total ="));
+    EXPECT_EQ(ini.leTexto(QStringLiteral("ALLPADF"), QStringLiteral("2Tam"), QStringLiteral("x")), QString());
+    EXPECT_EQ(ini.leTexto(QStringLiteral("ALLPADF"), QStringLiteral("1NLQReg"), QStringLiteral("x")), QString());
+    EXPECT_EQ(ini.leTexto(QStringLiteral("ALLPADF"), QStringLiteral("1Col")), QStringLiteral("40"));
+    EXPECT_EQ(ini.leTexto(QStringLiteral("OUTRA"), QStringLiteral("A")), QStringLiteral("1"));   // untouched
+    EXPECT_EQ(ini.chaves(QStringLiteral("ALLPADF")).first(), QStringLiteral("QtLinhas"));
+    EXPECT_EQ(ini.chaves(QStringLiteral("ALLPADF")).size(), 1 + 3 * 14 + 1);   // the old 9Tabela stays
+
+    msgs.limpa();
+    copia(destino.caminho(), true, "ALL", "PADF");
+    EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("Rotina Concluída")});
+    form.IBDbArqPRNLPT->desconecta();
+
+    auto esperado = linhasLayout(origem.conexao(), QStringLiteral("ALL"), QStringLiteral("PADF"));
+    // The literal's blanks at the end do not survive an INI value; nothing else changes.
+    esperado[2][3] = QStringLiteral("Total =");
+    EXPECT_EQ(linhasLayout(destino.conexao(), QStringLiteral("ALL"), QStringLiteral("PADF")), esperado);
+    ASSERT_EQ(esperado.size(), 3u);
+    EXPECT_EQ(esperado[0][7], QStringLiteral("Sim;A;B"));
+    EXPECT_TRUE(linhasLayout(destino.conexao(), QStringLiteral("ALL"), QStringLiteral("OUTRA")).empty());
+}
+
+TEST_F(LayoutTransferencia, ImportUnderAnotherNameAndAMissingSectionChangesNothing)
+{
+    copia(origem.caminho(), false, "ALL", "PADF");
+    // The section renamed: imported under another company key and name.
+    QByteArray texto = le(transferencia());
+    texto.replace("[ALLPADF]", "[LOJAPADF2]");
+    QFile f(transferencia());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(texto);
+    f.close();
+
+    msgs.limpa();
+    copia(origem.caminho(), true, "LOJA", "PADF2");
+    EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("Rotina Concluída")});
+    form.IBDbArqPRNLPT->desconecta();
+    EXPECT_EQ(linhasLayout(origem.conexao(), QStringLiteral("LOJA"), QStringLiteral("PADF2")).size(), 3u);
+
+    // A section that is not in the file: the rows in place stay, even after both Yes.
+    msgs.limpa();
+    msgs.responde({BotaoMsg::Sim, BotaoMsg::Sim});
+    const auto antes = linhasLayout(origem.conexao(), QStringLiteral("MATRIZ"), QStringLiteral("PADF"));
+    copia(origem.caminho(), true, "MATRIZ", "PADF");
+    EXPECT_EQ(msgs.textos().last(), QStringLiteral("Não localizado dados com empresa e/ou impressão informadas"));
+    EXPECT_EQ(msgs.mensagens().last().tipo, TipoMsg::Erro);
+    form.IBDbArqPRNLPT->desconecta();
+    EXPECT_EQ(linhasLayout(origem.conexao(), QStringLiteral("MATRIZ"), QStringLiteral("PADF")), antes);
+}
+
+TEST_F(LayoutTransferencia, ReplacingALayoutAsksTwiceAndKeepsItOnAnyNo)
+{
+    copia(origem.caminho(), false, "ALL", "PADF");
+    insereLinha(destino.conexao(), "ALL", "PADF", {"Z", "velho", "V", 1, 0, QVariant(), 7, 7, "", "", "", "", 0, 0});
+    const auto velho = linhasLayout(destino.conexao(), QStringLiteral("ALL"), QStringLiteral("PADF"));
+
+    const QString q1 = QStringLiteral("Localizado dados com empresa e impressão informadas.\rPara atualização esses "
+                                      "dados devem ser excluidos.\r\rDeseja excluir esses dados para atualização ?");
+    const QString q2 = QStringLiteral("Os dados com empresa e impressão informadas já existente serão apagados!"
+                                      "\r\rDeseja continuar a exclusão ?");
+    const struct {
+        QList<BotaoMsg> respostas;
+        QStringList textos;
+    } negativas[] = {
+        {{BotaoMsg::Nao}, {q1, QStringLiteral("Rotina cancelada")}},
+        {{BotaoMsg::Sim, BotaoMsg::Nao}, {q1, q2, QStringLiteral("Rotina cancelada")}},
+    };
+    for (const auto &n : negativas) {
+        msgs.limpa();
+        for (BotaoMsg b : n.respostas)
+            msgs.responde(b);
+        copia(destino.caminho(), true, "ALL", "PADF");
+        EXPECT_EQ(msgs.textos(), n.textos);
+        form.IBDbArqPRNLPT->desconecta();
+        EXPECT_EQ(linhasLayout(destino.conexao(), QStringLiteral("ALL"), QStringLiteral("PADF")), velho);
+    }
+
+    // A value that does not fit its column: nothing deleted, nothing added.
+    QByteArray texto = le(transferencia());
+    texto.replace("2Lin=2", "2Lin=dois");
+    QFile f(transferencia());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(texto);
+    f.close();
+    msgs.limpa();
+    msgs.responde({BotaoMsg::Sim, BotaoMsg::Sim});
+    copia(destino.caminho(), true, "ALL", "PADF");
+    EXPECT_EQ(msgs.textos().last(), QStringLiteral("'dois' não é um valor inteiro válido"));
+    form.IBDbArqPRNLPT->desconecta();
+    EXPECT_EQ(linhasLayout(destino.conexao(), QStringLiteral("ALL"), QStringLiteral("PADF")), velho);
+
+    // Yes and Yes with a valid file: the old rows go, the new ones come, together.
+    texto.replace("2Lin=dois", "2Lin=2");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(texto);
+    f.close();
+    msgs.limpa();
+    msgs.responde({BotaoMsg::Sim, BotaoMsg::Sim});
+    copia(destino.caminho(), true, "ALL", "PADF");
+    EXPECT_EQ(msgs.textos(), (QStringList{q1, q2, QStringLiteral("Rotina Concluída")}));
+    EXPECT_EQ(msgs.mensagens()[1].tipo, TipoMsg::Cuidado);
+    form.IBDbArqPRNLPT->desconecta();
+    EXPECT_EQ(linhasLayout(destino.conexao(), QStringLiteral("ALL"), QStringLiteral("PADF")).size(), 3u);
+}
+
+TEST_F(LayoutTransferencia, MissingChoicesAndBadFiles)
+{
+    const QString falta = QStringLiteral("Tem que ser informado o ");
+    form.definePastaINI(pastaIni.path());
+    form.definePastaGDB(pastaIni.path());   // no database file there
+    w<QRadioButton>(form, "RBtnIniGdb")->setChecked(true);
+    form.BtnCopiarClick();
+    EXPECT_EQ(msgs.textos().last(), falta + QStringLiteral("arquivo INI"));
+
+    w<QRadioButton>(form, "RBtnGdbIni")->setChecked(true);   // no INI file needed this way
+    form.BtnCopiarClick();
+    EXPECT_EQ(msgs.textos().last(), falta + QStringLiteral("arquivo GDB"));
+
+    form.definePastaGDB(QFileInfo(origem.caminho()).absolutePath());
+    ASSERT_TRUE(form.escolheArquivoGDB(QStringLiteral("banco.fdb")));
+    form.BtnCopiarClick();
+    EXPECT_EQ(msgs.textos().last(), falta + QStringLiteral("nome da Empresa"));
+    w<QLineEdit>(form, "EdEmpresa")->setText(QStringLiteral("ALL"));
+    form.BtnCopiarClick();
+    EXPECT_EQ(msgs.textos().last(), falta + QStringLiteral("nome da Impressão"));
+
+    w<QLineEdit>(form, "EdImpressao")->setText(QStringLiteral("NADA"));
+    form.BtnCopiarClick();
+    EXPECT_EQ(msgs.textos().last(), QStringLiteral("Não localizado dados com empresa e/ou impressão informadas"));
+    EXPECT_FALSE(QFile::exists(transferencia()));
+
+    // A file that is no database.
+    QFile lixo(pastaIni.filePath(QStringLiteral("lixo.fdb")));
+    ASSERT_TRUE(lixo.open(QIODevice::WriteOnly));
+    lixo.write("isto nao e um banco");
+    lixo.close();
+    form.definePastaGDB(pastaIni.path());
+    ASSERT_TRUE(form.escolheArquivoGDB(QStringLiteral("lixo.fdb")));
+    form.BtnCopiarClick();
+    EXPECT_EQ(msgs.textos().last(), pastaIni.filePath(QStringLiteral("lixo.fdb"))
+                                        + QStringLiteral("\r\rArquivo e/ou Path inválido(s)"));
+
+    // Import from an INI file that went away after it was listed.
+    QFile::remove(lixo.fileName());
+    QFile ini(transferencia());
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.close();
+    form.definePastaINI(pastaIni.path());
+    ASSERT_TRUE(form.escolheArquivoINI(QStringLiteral("PRNLPT.INI")));
+    QFile::remove(transferencia());
+    form.definePastaGDB(QFileInfo(origem.caminho()).absolutePath());
+    ASSERT_TRUE(form.escolheArquivoGDB(QStringLiteral("banco.fdb")));
+    w<QRadioButton>(form, "RBtnIniGdb")->setChecked(true);
+    w<QLineEdit>(form, "EdImpressao")->setText(QStringLiteral("PADF"));
+    form.BtnCopiarClick();
+    EXPECT_EQ(msgs.textos().last(), QStringLiteral("Falha na tentativa abertura do arquivo"));
+}
+
+// ---------------------------------------------------------------------------------------
+
+TEST(LayoutRegistro, TheMenusFindTheFormsByTheirClassNames)
+{
+    registraFormulariosImpressao();
+    const struct {
+        const char *classe;
+        const char *metaClasse;
+    } formularios[] = {{"TFPRNLPT", "vx::TFPRNLPT"}, {"TFArqPRNLPT", "vx::TFArqPRNLPT"},
+                       {"TFTableExport", "vx::TFTableExport"}};
+    for (const auto &f : formularios) {
+        ASSERT_EQ(tipoRegistro(QString::fromLatin1(f.classe)), TipoRegistro::Form) << f.classe;
+        std::unique_ptr<QDialog> d(fabricaForm(QString::fromLatin1(f.classe))(nullptr, AjustesAbertura()));
+        ASSERT_NE(d, nullptr);
+        EXPECT_STREQ(d->metaObject()->className(), f.metaClasse);
+    }
+}
