@@ -142,6 +142,7 @@ struct DataSet::Privado
     int geracaoCampos = 0;
     int afetadas = -1;
     bool conflito = false;
+    bool releAposGravar = false;
     bool carregando = false;
 
     void soltaTudo()
@@ -281,6 +282,8 @@ void DataSet::setInsertSql(const QString &s) { d->insere.define(s); }
 void DataSet::setModifySql(const QString &s) { d->altera.define(s); }
 void DataSet::setDeleteSql(const QString &s) { d->exclui.define(s); }
 void DataSet::setRefreshSql(const QString &s) { d->atualiza.define(s); }
+void DataSet::setReleAposGravar(bool rele) { d->releAposGravar = rele; }
+bool DataSet::releAposGravar() const { return d->releAposGravar; }
 
 void DataSet::setParametro(const QString &nome, const QVariant &v)
 {
@@ -578,7 +581,7 @@ void DataSet::executaEscrita(Comando &c, const QString &oque)
 void DataSet::releLinha()
 {
     Comando &r = d->atualiza;
-    if (r.vazio() || d->afetadas <= 0)
+    if (!d->releAposGravar || r.vazio() || d->afetadas <= 0)
         return;
     ligaParametros(r);
     ITransaction *tr = d->transacao->handle();

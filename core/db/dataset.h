@@ -62,6 +62,11 @@ public:
     void setModifySql(const QString &s);
     void setDeleteSql(const QString &s);
     void setRefreshSql(const QString &s);
+    // Re-read a posted row through the refresh statement (off by default: the row as posted
+    // is the row as stored, and codes the database assigns come back through RETURNING).
+    // Turn it on for tables whose triggers change other columns.
+    void setReleAposGravar(bool rele);
+    bool releAposGravar() const;
 
     // --- parameters of the select (":CODIGO") ---
     // A value set here wins; otherwise the master's current field of the same name; else null.

@@ -151,6 +151,7 @@ TEST(DbParametrosSql, TraduzNomesForaDeTextosEComentarios)
 TEST_F(DbDataSet, GravaInclusaoAlteracaoEExclusaoComValoresAntigos)
 {
     ds->setRefreshSql(QString::fromUtf8(REF_CLIENTE));
+    ds->setReleAposGravar(true);   // the table's default column must come back
     ds->open();
     int inseridos = 0;
     ds->afterInsert = [&](DataSet &d) {
