@@ -24,7 +24,6 @@
 #include <QRadioButton>
 #include <QToolButton>
 
-#include <exception>
 
 namespace vx {
 

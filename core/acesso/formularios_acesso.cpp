@@ -52,7 +52,9 @@ void destroiFormulariosAcesso()
 
 void registraFormulariosAcesso()
 {
-    registraForm<TFUsuarioLib>();
+    // By the name the menu items give (the meta-object's name carries the namespace).
+    registraForm(QStringLiteral("TFUsuarioLib"),
+                 [](QWidget *pai, const AjustesAbertura &) -> QDialog * { return new TFUsuarioLib(pai); });
     registraFormUnico(QStringLiteral("TFUsuario"), []() -> QDialog * { return FUsuario; });
     registraFormUnico(QStringLiteral("TFEmpresa"), []() -> QDialog * { return FEmpresa; });
     registraFormUnico(QStringLiteral("TFSobre"), []() -> QDialog * { return FSobre; });

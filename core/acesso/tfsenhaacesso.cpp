@@ -5,7 +5,6 @@
 
 #include "core/acesso/acesso.h"
 #include "core/acesso/figuras.h"
-#include "core/acesso/formularios_acesso.h"
 #include "core/acesso/tfsobre.h"
 #include "core/db/campo.h"
 #include "core/db/dataset.h"
@@ -13,7 +12,6 @@
 #include "core/modulos/tfmodule.h"
 #include "core/relogio.h"
 #include "core/ui/modal.h"
-#include "core/usecundaria.h"
 #include "core/usecundaria_dados.h"
 
 #include <QGuiApplication>

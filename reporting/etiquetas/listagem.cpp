@@ -1,5 +1,6 @@
 #include "reporting/etiquetas/listagem.h"
 
+#include "core/controle.h"
 #include "core/db/dataset.h"
 #include "core/mensagens.h"
 #include "core/modulos/tfmodule.h"
@@ -115,6 +116,16 @@ bool CarregaListagem(const QString &Impressao)
 }
 
 // ---------------------------------------------------------------------------------------
+
+AjustesFolha ajustesFolha(const QString &prefixo)
+{
+    AjustesFolha a;
+    a.qtCol = Controle::inteiro(prefixo + QStringLiteral("QtCol"));
+    a.qtLin = Controle::inteiro(prefixo + QStringLiteral("QtLin"));
+    a.x2Col = Controle::inteiro(prefixo + QStringLiteral("X2Col"));
+    a.y2Lin = Controle::inteiro(prefixo + QStringLiteral("Y2Lin"));
+    return a;
+}
 
 int TelaPainter::larguraTexto(const QString &texto)
 {

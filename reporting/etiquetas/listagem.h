@@ -88,6 +88,18 @@ private:
     int m_paginas = 1;
 };
 
+// A sheet's grid from the settings row: prefixo "PAEtiq" (product labels) or "MDir"
+// (mailing labels) + QtCol (labels per row), QtLin (rows per sheet), X2Col and Y2Lin (the
+// steps from one label to the next, in printer units).
+struct AjustesFolha
+{
+    int qtCol = 1;
+    int qtLin = 1;
+    int x2Col = 0;
+    int y2Lin = 0;
+};
+AjustesFolha ajustesFolha(const QString &prefixo);
+
 // The sheet walk: the current cell (column and row from 1) of a sheet of qtCol labels per
 // row and qtLin rows, the cells x2Col and y2Lin units apart.
 class FolhaEtiquetas
@@ -97,6 +109,10 @@ public:
     // last row, 0 or less the first; the same for the column.
     FolhaEtiquetas(TelaEtiquetas &tela, int qtCol, int qtLin, int x2Col, int y2Lin, int linhaInicial,
                    int colunaInicial);
+    FolhaEtiquetas(TelaEtiquetas &tela, const AjustesFolha &folha, int linhaInicial, int colunaInicial)
+        : FolhaEtiquetas(tela, folha.qtCol, folha.qtLin, folha.x2Col, folha.y2Lin, linhaInicial, colunaInicial)
+    {
+    }
 
     int coluna() const { return m_coluna; }
     int linha() const { return m_linha; }

@@ -181,17 +181,6 @@ void gravaSecao(const QString &arquivo, const QString &secao, const QList<QPair<
 
 } // namespace
 
-const QStringList &chavesPRNLPT()
-{
-    static const QStringList chaves = [] {
-        QStringList l;
-        for (const Coluna &c : colunas)
-            l << QString::fromLatin1(c.chave);
-        return l;
-    }();
-    return chaves;
-}
-
 int ExportaPRNLPT(db::Conexao &banco, const QString &arquivoIni, const QString &empresa,
                   const QString &impressao, const ProgressoCopia &progresso)
 {

@@ -27,9 +27,6 @@ struct ProgressoCopia
     std::function<void()> passo;       // one row done
 };
 
-// The key names of a row after the index, in the order they are written.
-const QStringList &chavesPRNLPT();
-
 // Database -> transfer file: writes the layout's rows into section empresa + impressao of
 // arquivoIni (created when missing; other sections stay as they were).  Returns the number
 // of rows written, 0 when the database has none (the file is not touched).  Throws

@@ -281,12 +281,14 @@ TEST_F(Login, CadaFalhaEncerraOPrograma)
         {"Esc depois da senha aceita",
          [](TFSenhaAcesso &f) {
              preenche(f, QStringLiteral("jose"), QStringLiteral("abc"));
+             ASSERT_TRUE(f.BotaoOk()->isEnabled());
              QTest::keyClick(f.BotaoOk(), Qt::Key_Escape);
          },
          {}, {}},
         {"fechar sem Ok",
          [](TFSenhaAcesso &f) {
              preenche(f, QStringLiteral("jose"), QStringLiteral("abc"));
+             ASSERT_TRUE(f.BotaoOk()->isEnabled());
              f.close();
          },
          {}, {}},

@@ -7,6 +7,7 @@
 #include "support/gravador_mensagens.h"
 #include "support/qt_impressao.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -233,4 +234,17 @@ TEST_F(Cheque, DriverWritesTheChequeToThePort)
                                           QStringLiteral("31022024"), nullptr),
               -2);
     EXPECT_EQ(d.Bematech_DP_FechaPorta(), 1);
+}
+
+TEST(ChequeConfiguracao, SettingsFileLivesInTheConfiguredFolder)
+{
+    QTemporaryDir pasta;
+    defineArquivoIniPrograma(pasta.filePath(QStringLiteral("DatabaseName.INI")));
+    EXPECT_EQ(arquivoConfiguracaoDP32(), QCoreApplication::applicationDirPath() + QStringLiteral("/BemaDP32.ini"));
+    QFile ini(arquivoIniPrograma());
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[BemaDP32]\r\nPasta=/etc/vorelix\r\n");
+    ini.close();
+    EXPECT_EQ(arquivoConfiguracaoDP32(), QStringLiteral("/etc/vorelix/BemaDP32.ini"));
+    defineArquivoIniPrograma(QString());
 }

@@ -495,7 +495,8 @@ TEST(LayoutPrograma, TheEnginesUseTheMainDataModuleAndTheSharedPrinter)
     QTemporaryDir pasta;
     const QString saida = pasta.filePath(QStringLiteral("lpt.prn"));
     auto &cx = banco.conexao();
-    cx.executa(QStringLiteral("update CONTROLE set EMPRESA = ?, PRNLPT = ?, IMPRESSORA = ?"),
+    cx.executa(QStringLiteral("update CONTROLE set EMPRESA = ?, PRNLPT = ?, IMPRESSORA = ?, MDIRQTCOL = 3,"
+                              " MDIRQTLIN = 8, MDIRX2COL = 850, MDIRY2LIN = 300"),
                {QStringLiteral("Matriz"), saida, QStringLiteral("Argox")});
     cx.executa(QStringLiteral("insert into PRNLPT (EMPRESA, IMPRESSAO, TABELA, CAMPO, TIPO, LIN, COL)"
                               " values ('MATRIZ', 'DOC', 'B', 'NOME', 'T', 0, 2)"));
@@ -523,6 +524,11 @@ TEST(LayoutPrograma, TheEnginesUseTheMainDataModuleAndTheSharedPrinter)
     ASSERT_TRUE(CarregaListagem(QStringLiteral("PAEtiq1")));
     ASSERT_EQ(QtItensListagem, 1);
     EXPECT_EQ(ItensListagem[0].Campo, QStringLiteral("CE"));   // the company row's state
+    const AjustesFolha folha = ajustesFolha(QStringLiteral("MDir"));
+    EXPECT_EQ(folha.qtCol, 3);
+    EXPECT_EQ(folha.qtLin, 8);
+    EXPECT_EQ(folha.x2Col, 850);
+    EXPECT_EQ(folha.y2Lin, 300);
     EXPECT_TRUE(msgs.vazio());
 
     destroiModulos();

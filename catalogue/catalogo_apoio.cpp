@@ -1,0 +1,158 @@
+#include "catalogue/catalogo_apoio.h"
+
+#include "core/db/dataset.h"
+#include "core/modulos/tfmodulepa.h"
+
+#include <QAbstractScrollArea>
+#include <QEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRadioButton>
+
+namespace vx::catalogo {
+
+void caixaAlta(QLineEdit *ed)
+{
+    QObject::connect(ed, &QLineEdit::textEdited, ed, [ed](const QString &t) {
+        const QString maiusculo = t.toUpper();
+        if (maiusculo == t)
+            return;
+        const int pos = ed->cursorPosition();
+        ed->setText(maiusculo);
+        ed->setCursorPosition(pos);
+    });
+}
+
+void abre(db::DataSet *ds, const QStringList &sql)
+{
+    ds->close();
+    ds->setSql(sql);
+    ds->open();
+}
+
+namespace {
+
+QList<QRadioButton *> botoes(const QGroupBox *grupo)
+{
+    return grupo->findChildren<QRadioButton *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+// Runs a function on one kind of event of a widget.
+class Vigia : public QObject {
+public:
+    Vigia(QObject *alvo, std::function<bool(QEvent *)> f) : QObject(alvo), f_(std::move(f)) {}
+    bool eventFilter(QObject *, QEvent *e) override { return f_(e); }
+
+private:
+    std::function<bool(QEvent *)> f_;
+};
+
+} // namespace
+
+int opcao(const QGroupBox *grupo)
+{
+    const auto lista = botoes(grupo);
+    for (int i = 0; i < lista.size(); ++i)
+        if (lista.at(i)->isChecked())
+            return i;
+    return -1;
+}
+
+void defineOpcao(QGroupBox *grupo, int indice)
+{
+    const auto lista = botoes(grupo);
+    if (indice >= 0 && indice < lista.size()) {
+        lista.at(indice)->setChecked(true);
+        return;
+    }
+    for (QRadioButton *b : lista) {
+        b->setAutoExclusive(false);
+        b->setChecked(false);
+        b->setAutoExclusive(true);
+    }
+}
+
+void aoApagar(QWidget *w, std::function<void()> acao)
+{
+    w->installEventFilter(new Vigia(w, [acao](QEvent *e) {
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        auto *k = static_cast<QKeyEvent *>(e);
+        if (k->key() != Qt::Key_Delete)
+            return false;
+        acao();
+        return true;
+    }));
+}
+
+void aoEntrar(QWidget *w, std::function<void()> acao)
+{
+    w->installEventFilter(new Vigia(w, [acao](QEvent *e) {
+        if (e->type() == QEvent::FocusIn)
+            acao();
+        return false;
+    }));
+}
+
+void aoDuploClique(QWidget *w, std::function<void()> acao)
+{
+    QWidget *alvo = w;
+    if (auto *area = qobject_cast<QAbstractScrollArea *>(w))
+        alvo = area->viewport();
+    alvo->installEventFilter(new Vigia(alvo, [acao](QEvent *e) {
+        if (e->type() == QEvent::MouseButtonDblClick)
+            acao();
+        return false;
+    }));
+}
+
+bool NomesTamanho::usado(int slot) const
+{
+    return !serie1.value(slot).trimmed().isEmpty() || !serie2.value(slot).trimmed().isEmpty();
+}
+
+int NomesTamanho::usados() const
+{
+    int n = 0;
+    for (int i = 0; i < SLOTS; ++i)
+        if (usado(i))
+            ++n;
+    return n;
+}
+
+NomesTamanho leNomesTamanho()
+{
+    NomesTamanho n;
+    db::DataSet *ds = FModulePA->IBDSTamanho;
+    abre(ds, {QStringLiteral("select * from Tamanho"), QStringLiteral("where Flag <> 3")});
+    const bool tem = !ds->isEmpty();
+    for (int i = 1; i <= SLOTS; ++i) {
+        n.serie1 << (tem ? ds->campo(QStringLiteral("ITAM%1").arg(i)).asString() : QString());
+        n.serie2 << (tem ? ds->campo(QStringLiteral("ATAM%1").arg(i)).asString() : QString());
+    }
+    return n;
+}
+
+void limpaAposVazio(const QList<QLineEdit *> &serie)
+{
+    bool vazio = false;
+    for (QLineEdit *ed : serie) {
+        if (vazio)
+            ed->clear();
+        else if (ed->text().trimmed().isEmpty())
+            vazio = true;
+    }
+}
+
+int larguraPainelSlots(int visiveis)
+{
+    return qMax(108, LARGURA_SLOT * qMax(1, visiveis));
+}
+
+QString textoDecimal(Fixo v)
+{
+    return v.paraTexto();
+}
+
+} // namespace vx::catalogo

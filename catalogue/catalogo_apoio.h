@@ -1,0 +1,65 @@
+#pragma once
+// Small pieces shared by the catalogue's forms: upper-case edits, reopening a dataset with
+// a new select, the choice of a radio group, the Delete key of a grid, the size names of
+// the two series and the rule that keeps a series' names consecutive.
+
+#include "core/db/fixo.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QGroupBox;
+class QLineEdit;
+class QWidget;
+
+namespace vx::db {
+class DataSet;
+}
+
+namespace vx::catalogo {
+
+// Letters typed (or pasted) into the edit become upper case, as the names are stored.
+void caixaAlta(QLineEdit *ed);
+
+// Closes the dataset, gives it the select and opens it.
+void abre(db::DataSet *ds, const QStringList &sql);
+
+// The radio buttons of a group, in the order they stand in it.
+int opcao(const QGroupBox *grupo);            // -1: none checked
+void defineOpcao(QGroupBox *grupo, int indice);  // -1 unchecks every button
+
+// Runs acao when Delete is pressed in the widget (a grid).
+void aoApagar(QWidget *w, std::function<void()> acao);
+// Runs acao when the widget takes the focus.
+void aoEntrar(QWidget *w, std::function<void()> acao);
+// Runs acao on a double click in the widget's viewport (a grid).
+void aoDuploClique(QWidget *w, std::function<void()> acao);
+
+// The size slots: 15, each named by series 1 (TAMANHO.ITAMn) and series 2 (ATAMn).
+constexpr int SLOTS = 15;
+struct NomesTamanho {
+    QStringList serie1;  // 15 names
+    QStringList serie2;  // 15 names
+    // A slot that either series names is in use.
+    bool usado(int slot) const;  // 0-based
+    int usados() const;
+};
+// Reads TAMANHO ("select * from Tamanho where Flag <> 3") into FModulePA->IBDSTamanho;
+// empty names when it has no row.
+NomesTamanho leNomesTamanho();
+
+// A series' names are consecutive from slot 1: once a field is empty (blanks count as
+// empty), every later field of the series is cleared.
+void limpaAposVazio(const QList<QLineEdit *> &serie);
+
+// The slot panels: 36 pixels per visible slot (one when none), at least 108.
+constexpr int LARGURA_SLOT = 36;
+int larguraPainelSlots(int visiveis);
+
+// A number as a plain decimal with "," ("5", "2,5").
+QString textoDecimal(Fixo v);
+
+} // namespace vx::catalogo

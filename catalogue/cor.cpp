@@ -1,0 +1,147 @@
+#include "catalogue/cor.h"
+
+#include "ui_TFCor.h"
+
+#include "catalogue/catalogo_apoio.h"
+#include "core/db/dataset.h"
+#include "core/loc/grade_conjunto.h"
+#include "core/mensagens.h"
+#include "core/modulos/tfmodulepa.h"
+#include "core/usecundaria_dados.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+#include <stdexcept>
+
+namespace vx {
+
+namespace {
+
+template <class W>
+W *filho(QWidget *form, const char *nome)
+{
+    W *w = form->findChild<W *>(QString::fromLatin1(nome));
+    if (!w)
+        throw std::logic_error(std::string("colour register without ") + nome);
+    return w;
+}
+
+} // namespace
+
+CadastroCor::CadastroCor(QWidget *pai) : FormBase(pai) {}
+
+void CadastroCor::configura(const Config &c)
+{
+    config_ = c;
+    EdCodigo = filho<QLineEdit>(this, "EdCodigo");
+    EdTipo = filho<QLineEdit>(this, "EdTipo");
+    DBGrid1 = filho<QTableView>(this, "DBGrid1");
+    PnlUltCod = filho<QLabel>(this, "PnlUltCod");
+    BtnGravar = filho<QPushButton>(this, "BtnGravar");
+    BtnAbandonar = filho<QPushButton>(this, "BtnAbandonar");
+
+    catalogo::caixaAlta(EdTipo);
+    GradeConjunto::liga(DBGrid1, c.dataSet,
+                        {{QStringLiteral("CODIGO"), QStringLiteral("Cód.")}, {QStringLiteral("TIPO"), QStringLiteral("Descrição")}});
+    defineBotaoAbandonar(BtnAbandonar);
+    regraSaida(EdCodigo, [this] { return EdCodigoExit(); });
+    catalogo::aoEntrar(EdCodigo, [this] { EdCodigoEnter(); });
+    catalogo::aoApagar(DBGrid1, [this] { DBGrid1Delete(); });
+    connect(EdTipo, &QLineEdit::textChanged, this, [this] { EdTipoChange(); });
+    connect(BtnGravar, &QPushButton::clicked, this, [this] { BtnGravarClick(); });
+    connect(BtnAbandonar, &QPushButton::clicked, this, [this] { done(Rejected); });
+    BtnGravar->setEnabled(false);
+}
+
+void CadastroCor::showEvent(QShowEvent *e)
+{
+    FormBase::showEvent(e);
+    FormShow();
+}
+
+void CadastroCor::FormShow()
+{
+    catalogo::abre(config_.dataSet, {QStringLiteral("select * from ") + config_.tabela, QStringLiteral("where Flag <> 3"),
+                                     QStringLiteral("order by Tipo")});
+    PnlUltCod->setText(QStringLiteral("Ult. Cód. ")
+                       + BuscaMaiorValor(QStringLiteral("Codigo"), config_.tabela, QStringLiteral("Flag <> 3"), false,
+                                         false, 3));
+    EdCodigo->clear();
+    EdTipo->clear();
+    BtnGravar->setEnabled(false);
+    EdCodigo->setFocus();
+}
+
+void CadastroCor::EdCodigoEnter()
+{
+    if (EdCodigo->text().trimmed().isEmpty())
+        BtnGravar->setEnabled(false);
+}
+
+bool CadastroCor::EdCodigoExit()
+{
+    if (config_.codigoObrigatorio && EdCodigo->text().trimmed().isEmpty()) {
+        MsgErro(QStringLiteral("Tem que ser informado código da Cor."));
+        return false;
+    }
+    const QString codigo = ZeroEsquerda(EdCodigo->text(), 3);
+    EdCodigo->setText(codigo);
+    db::DataSet *ds = config_.dataSet;
+    if (ds->active() && ds->locate(QStringLiteral("Codigo"), {codigo}, db::LocSemCaixa))
+        EdTipo->setText(ds->campo(QStringLiteral("TIPO")).asString());
+    else
+        EdTipo->clear();
+    return true;
+}
+
+void CadastroCor::EdTipoChange()
+{
+    if (!EdCodigo->text().trimmed().isEmpty())
+        BtnGravar->setEnabled(true);
+}
+
+void CadastroCor::BtnGravarClick()
+{
+    if (EdTipo->text().trimmed().isEmpty()) {
+        MsgErro(QStringLiteral("Tem que ser informado nome da Cor."));
+        EdTipo->setFocus();
+        return;
+    }
+    const QString codigo = EdCodigo->text();
+    db::DataSet *ds = config_.dataSet;
+    if (InsModDel(ds, QStringLiteral("Codigo"), codigo, QStringLiteral("A"))) {
+        ds->campo(QStringLiteral("CODIGO")).setAsString(codigo);
+        ds->campo(QStringLiteral("TIPO")).setAsString(EdTipo->text().trimmed());
+        ds->post();
+    }
+    FormShow();
+}
+
+void CadastroCor::DBGrid1Delete()
+{
+    db::DataSet *ds = config_.dataSet;
+    if (!ds->active() || ds->isEmpty())
+        return;
+    const QString codigo = ds->campo(QStringLiteral("CODIGO")).asString();
+    const QString nome = ds->campo(QStringLiteral("TIPO")).asString();
+    if (MsgSimNao(QStringLiteral("Cor : ") + codigo + QStringLiteral(" - ") + nome + QStringLiteral("\r\r")
+                  + QStringLiteral("Confirma Exclusão ?")))
+        InsModDel(ds, QStringLiteral("Codigo"), codigo, QStringLiteral("D"));
+    FormShow();
+}
+
+TFCor::TFCor(QWidget *pai) : CadastroCor(pai), ui(new Ui::TFCor)
+{
+    ui->setupUi(this);
+    configura({FModulePA->IBDSCor, QStringLiteral("Cor"), false});
+}
+
+TFCor::~TFCor()
+{
+    delete ui;
+}
+
+} // namespace vx

@@ -1,0 +1,9 @@
+#include "catalogue/registro_composicao.h"
+
+namespace vx {
+
+void registraFormulariosComposicao()
+{
+}
+
+} // namespace vx

@@ -1,0 +1,113 @@
+#include "catalogue/tipcalc.h"
+
+#include "ui_TFTipCalc.h"
+
+#include "catalogue/catalogo_apoio.h"
+#include "core/db/dataset.h"
+#include "core/loc/grade_conjunto.h"
+#include "core/mensagens.h"
+#include "core/modulos/tfmodulepa.h"
+#include "core/usecundaria_dados.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+#include <stdexcept>
+
+namespace vx {
+
+namespace {
+
+template <class W>
+W *filho(QWidget *form, const char *nome)
+{
+    W *w = form->findChild<W *>(QString::fromLatin1(nome));
+    if (!w)
+        throw std::logic_error(std::string("type register without ") + nome);
+    return w;
+}
+
+} // namespace
+
+CadastroTipo::CadastroTipo(QWidget *pai) : FormBase(pai) {}
+
+void CadastroTipo::configura(const Config &c)
+{
+    config_ = c;
+    EdTipo = filho<QLineEdit>(this, "EdTipo");
+    DBGrid1 = filho<QTableView>(this, "DBGrid1");
+    BtnGravar = filho<QPushButton>(this, "BtnGravar");
+    BtnAbandonar = filho<QPushButton>(this, "BtnAbandonar");
+
+    catalogo::caixaAlta(EdTipo);
+    GradeConjunto::liga(DBGrid1, c.dataSet, {{QStringLiteral("TIPO"), QStringLiteral("Descrição")}});
+    defineBotaoAbandonar(BtnAbandonar);
+    catalogo::aoApagar(DBGrid1, [this] { DBGrid1Delete(); });
+    connect(EdTipo, &QLineEdit::textChanged, this, [this] { EdTipoChange(); });
+    connect(BtnGravar, &QPushButton::clicked, this, [this] { BtnGravarClick(); });
+    connect(BtnAbandonar, &QPushButton::clicked, this, [this] { done(Rejected); });
+    BtnGravar->setEnabled(false);
+}
+
+void CadastroTipo::showEvent(QShowEvent *e)
+{
+    FormBase::showEvent(e);
+    FormShow();
+}
+
+void CadastroTipo::reabre()
+{
+    catalogo::abre(config_.dataSet, {QStringLiteral("select * from ") + config_.tabela, QStringLiteral("where Flag <> 3"),
+                                     QStringLiteral("order by Tipo")});
+}
+
+void CadastroTipo::FormShow()
+{
+    reabre();
+    EdTipo->clear();
+    BtnGravar->setEnabled(false);
+    EdTipo->setFocus();
+}
+
+void CadastroTipo::EdTipoChange()
+{
+    BtnGravar->setEnabled(!EdTipo->text().trimmed().isEmpty());
+}
+
+void CadastroTipo::BtnGravarClick()
+{
+    if (EdTipo->text().trimmed().isEmpty())
+        return;
+    db::DataSet *ds = config_.dataSet;
+    reabre();
+    ds->append();
+    ds->campo(QStringLiteral("TIPO")).setAsString(EdTipo->text().trimmed());
+    ds->post();
+    FormShow();
+}
+
+void CadastroTipo::DBGrid1Delete()
+{
+    db::DataSet *ds = config_.dataSet;
+    if (!ds->active() || ds->isEmpty())
+        return;
+    const QString codigo = ds->campo(QStringLiteral("CODIGO")).asString();
+    const QString nome = ds->campo(QStringLiteral("TIPO")).asString();
+    if (MsgSimNao(config_.exclusao + nome + QStringLiteral("\r\r") + QStringLiteral("Confirma Exclusão ?")))
+        InsModDel(ds, QStringLiteral("Codigo"), codigo, QStringLiteral("D"));
+    FormShow();
+}
+
+TFTipCalc::TFTipCalc(QWidget *pai) : CadastroTipo(pai), ui(new Ui::TFTipCalc)
+{
+    ui->setupUi(this);
+    configura({FModulePA->IBDSTipCalc, QStringLiteral("TipCalc"), QStringLiteral("Tipo de Calçado : ")});
+}
+
+TFTipCalc::~TFTipCalc()
+{
+    delete ui;
+}
+
+} // namespace vx

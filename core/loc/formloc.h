@@ -1,0 +1,119 @@
+#pragma once
+// The lookup lists: small modal forms in which the user searches a register by part of
+// its name, picks a row and hands it back.  One list per register, made once for the
+// whole run and shared by every form that needs it.
+//
+// A list owns no data: it works on the register's dataset in a data module, which the
+// caller shares with it, so the row current in the dataset when the list closes is the
+// answer.  The calling contract:
+//
+//   1. the caller selects in the dataset what the user typed (usually the code) and
+//      opens it;
+//   2. when that gives no row, or no code was typed, it sets the list's switches and
+//      shows it (vx::ExecutaModal);
+//   3. result Escolhido (1): the dataset's current row is the chosen one, the caller
+//      copies what it needs; any other result (Abandonado, 3): nothing was chosen, the
+//      caller puts the focus back on its code field.
+//
+// Showing does not reopen the dataset: the grid shows what the caller's select left in
+// it, and "&Exportar" is enabled exactly when there are rows.  "&Fazer Busca" selects
+// the rows whose name contains the search text (a plain substring; the search text is
+// forced to upper case and the name compared in upper case; an empty text lists every
+// row), in the list's order.  "&Abandonar" and Esc leave the dataset as the
+// last search left it.  "&Incluir", where the list has it, opens the register's
+// insertion form and then closes the list with Abandonado.
+//
+// A list is a Designer form with the widgets EdLoc (search text), BtnBusca, BtnExportar,
+// BtnAbandonar, DBGrid1 (a QTableView) and, optionally, BtnIncluir, and a class that says
+// what it searches:
+//
+//     class TFCorLoc : public vx::FormLoc {
+//         Q_OBJECT
+//         Ui::TFCorLoc ui;
+//     public:
+//         explicit TFCorLoc(QWidget *pai = nullptr) : FormLoc(pai) {
+//             ui.setupUi(this);
+//             configuraLista(FModulePA->IBDSCor, {"Cor", "Descricao", "Descricao", {"Flag <> 3"}},
+//                            {{"CODIGO"}, {"DESCRICAO"}});
+//         }
+//     };
+//
+// Switches (public fields the caller sets before showing, kept until set again) add
+// their conditions through condicoesExtras(); BtnIncluir calls incluir().
+
+#include "core/loc/grade_conjunto.h"
+#include "core/ui/formbase.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QLineEdit;
+class QPushButton;
+class QTableView;
+
+namespace vx::db {
+class DataSet;
+}
+
+namespace vx {
+
+// What a list's search selects: "select * from <tabela> where <condições> and
+// upper(<campoBusca>) like <the text> order by <ordem>".
+struct ConsultaLoc {
+    QString tabela;          // "Cliente"
+    QString campoBusca;      // "Nome"
+    QString ordem;           // "Nome" or "Cidade, UF"
+    QStringList condicoes;   // fixed conditions, written by the program: "Flag <> 3"
+};
+
+class FormLoc : public FormBase {
+    Q_OBJECT
+public:
+    static constexpr int Escolhido = 1;
+    static constexpr int Abandonado = 3;
+
+    ~FormLoc() override;
+
+    db::DataSet *dataSet() const { return dataSet_; }
+    // The select text and the search parameter of a search for texto (as the search
+    // would run it; the parameter BUSCA holds the pattern).
+    QStringList sqlBusca() const;
+    static QString padraoBusca(const QString &texto);
+
+    QLineEdit *EdLoc = nullptr;
+    QPushButton *BtnBusca = nullptr;
+    QPushButton *BtnExportar = nullptr;
+    QPushButton *BtnAbandonar = nullptr;
+    QPushButton *BtnIncluir = nullptr;  // nullptr when the list has none
+    QTableView *DBGrid1 = nullptr;
+
+    // Handlers.
+    void FormShow();
+    void BtnBuscaClick();
+    void BtnExportarClick();
+    void BtnAbandonarClick();
+    void BtnIncluirClick();
+
+protected:
+    explicit FormLoc(QWidget *pai = nullptr);
+
+    // After setupUi: finds the widgets by name, binds the grid and the buttons.
+    void configuraLista(db::DataSet *ds, const ConsultaLoc &consulta, const QList<ColunaGrade> &colunas);
+
+    // The switches' conditions, added after the fixed ones ("PJ = 'Sim'").
+    virtual QStringList condicoesExtras() const { return {}; }
+    // What "&Incluir" does before the list closes (the register's insertion form).
+    virtual void incluir() {}
+
+    void showEvent(QShowEvent *e) override;
+
+private:
+    void ajustaExportar();
+
+    db::DataSet *dataSet_ = nullptr;
+    ConsultaLoc consulta_;
+    GradeConjunto *modelo_ = nullptr;
+};
+
+} // namespace vx

@@ -1,0 +1,59 @@
+#pragma once
+// A read-only grid on a dataset, as the lookup lists show their register: one line per
+// row of the dataset, the chosen fields as columns with their captions, whole lines
+// selected.  The selected line is the dataset's current row: choosing a line moves the
+// dataset, and a move of the dataset selects its line.  The grid follows the dataset when
+// it is reopened or its rows change.
+//
+//     GradeConjunto::liga(ui.DBGrid1, FModulePA->IBDSCliente,
+//                         {{"CODIGO"}, {"NOME"}, {"OBS", "Obs"}});
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+class QTableView;
+
+namespace vx::db {
+class Conjunto;
+}
+
+namespace vx {
+
+struct ColunaGrade {
+    ColunaGrade() = default;
+    ColunaGrade(const QString &c, const QString &t = QString()) : campo(c), titulo(t) {}
+    QString campo;
+    QString titulo;  // empty: the field's caption
+};
+
+class GradeConjunto : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    GradeConjunto(db::Conjunto *conjunto, const QList<ColunaGrade> &colunas, QObject *pai = nullptr);
+
+    // Puts the model on the view (read-only, whole-line selection) and keeps the selection
+    // and the dataset's current row together.  The model is a child of the view.
+    static GradeConjunto *liga(QTableView *grade, db::Conjunto *conjunto, const QList<ColunaGrade> &colunas);
+
+    int rowCount(const QModelIndex &pai = QModelIndex()) const override;
+    int columnCount(const QModelIndex &pai = QModelIndex()) const override;
+    QVariant data(const QModelIndex &indice, int papel = Qt::DisplayRole) const override;
+    QVariant headerData(int secao, Qt::Orientation orientacao, int papel = Qt::DisplayRole) const override;
+
+    db::Conjunto *conjunto() const;
+    // Reads the dataset again and selects its current row.
+    void atualiza();
+
+private:
+    void selecionaAtual();
+    void linhaEscolhida(int linha);
+
+    QPointer<db::Conjunto> conjunto_;
+    QList<ColunaGrade> colunas_;
+    QPointer<QTableView> grade_;
+    bool sincronizando_ = false;
+};
+
+} // namespace vx

@@ -1,0 +1,40 @@
+#pragma once
+// The application object of the program, and what happens to an exception that no
+// handler of the program caught.
+//
+// Such an exception reaches the error handler installed here (the main form installs the
+// error log routine): the action that raised it stops, the program goes on.  The event
+// handlers of the whole program run inside AplicacaoVorelix::notify, which catches what
+// escapes them.
+
+#include <QApplication>
+#include <QString>
+
+#include <exception>
+#include <functional>
+
+namespace vx {
+
+using TratadorExcecao = std::function<void(const QString &mensagem)>;
+
+// Installs the handler and returns the previous one; an empty function restores the
+// default, which shows the message in a plain message box.
+TratadorExcecao instalaTratadorExcecao(TratadorExcecao tratador);
+// Hands the message to the installed handler.  A failure of the handler itself is shown
+// in a plain message box.
+void trataExcecao(const QString &mensagem);
+
+// The text of an exception (the data layer's, the news reader's, any std::exception).
+QString mensagemDe(const std::exception &e);
+
+// Runs corpo; an exception escaping it goes to the handler and false is returned.
+bool executaProtegido(const std::function<bool()> &corpo);
+
+class AplicacaoVorelix : public QApplication {
+    Q_OBJECT
+public:
+    AplicacaoVorelix(int &argc, char **argv);
+    bool notify(QObject *receptor, QEvent *evento) override;
+};
+
+} // namespace vx

@@ -1,0 +1,307 @@
+#include "core/principal/tfprincipal.h"
+
+#include "ui_TFPrincipal.h"
+
+#include "core/acesso/errolog.h"
+#include "core/acesso/tfsenhaacesso.h"
+#include "core/arquivoini.h"
+#include "core/configbd/tfconfigbd.h"
+#include "core/menus/menus_modulos.h"
+#include "core/mensagens.h"
+#include "core/modulos/modulos.h"
+#include "core/noticias/trssreader.h"
+#include "core/principal/aplicacao.h"
+#include "core/principal/lembrete_backup.h"
+#include "core/relogio.h"
+#include "core/ui/modal.h"
+#include "core/usecundaria_dados.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace vx {
+
+TFPrincipal *FPrincipal = nullptr;
+
+QString TituloAplicacao()
+{
+    return QStringLiteral("Vorelix 4.0 Summit");
+}
+
+QString EnderecoNoticiasPadrao()
+{
+    return QStringLiteral("https://www.quelta.com.br/noticias/rss.xml");
+}
+
+QString ArquivoNoticias()
+{
+    return QStringLiteral("RSSVorelix40.xml");
+}
+
+QString MensagemFalhaConexao(const QString &caminho)
+{
+    return caminho + QStringLiteral("\r\r") + QStringLiteral("Arquivo e/ou Path inválido(s).  Configuração do ")
+         + QStringLiteral("\"DatabaseName.INI\" incorreta.") + QStringLiteral("\r\r")
+         + QStringLiteral("Maiores informações entre em contato com nosso suporte :") + QStringLiteral("\r")
+         + QStringLiteral("e-mail : ") + QStringLiteral("suporte@quelta.com.br");
+}
+
+namespace {
+
+QString textoData(const QDate &d)
+{
+    return QStringLiteral("Data : ") + d.toString(QStringLiteral("dd/MM/yy"));
+}
+
+} // namespace
+
+TFPrincipal::TFPrincipal(QWidget *pai)
+    : QMainWindow(pai), ui(new Ui::TFPrincipal)
+{
+    ui->setupUi(this);
+    if (!FPrincipal)
+        FPrincipal = this;
+    PastaPrograma = QCoreApplication::applicationDirPath();
+    EnderecoNoticias = EnderecoNoticiasPadrao();
+    encerra = [] { QCoreApplication::exit(0); };
+
+    // Exceptions no handler caught go to the error log, which shows them.
+    instalaTratadorExcecao([](const QString &mensagem) { GravaErro(mensagem); });
+    executaLogin = [this] {
+        if (!FSenhaAcesso) {
+            EncerraPrograma();
+            return;
+        }
+        FSenhaAcesso->EncerraPrograma = [this] { EncerraPrograma(); };
+        if (ExecutaModal(*FSenhaAcesso) != QDialog::Accepted && !encerrado_)
+            EncerraPrograma();
+    };
+
+    StatusBar1 = ui->StatusBar1;
+    // The status bar only shows; it takes no clicks.
+    StatusBar1->setAttribute(Qt::WA_TransparentForMouseEvents);
+    const int larguras[5] = {110, 90, 120, 150, 250};
+    for (int i = 0; i < 5; ++i) {
+        auto *p = new QLabel(StatusBar1);
+        p->setObjectName(QStringLiteral("Painel%1").arg(i));
+        p->setFixedWidth(larguras[i]);
+        p->setAlignment((i == 0 || i == 4 ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter);
+        p->setFrameShape(QFrame::Panel);
+        p->setFrameShadow(i == 0 ? QFrame::Raised : QFrame::Sunken);
+        p->setTextFormat(Qt::PlainText);
+        StatusBar1->addWidget(p);
+        paineis_[i] = p;
+    }
+
+    DataInicio = hojeLocal();
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(100);
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+
+    // The menus, with the thin panel under them.
+    GanchosMenu g = ganchosDosModulos();
+    g.janela = [this]() -> QWidget * { return this; };
+    g.defineTitulo = [this](const QString &t) { setWindowTitle(t); };
+    g.efetuaLogoff = [this] { EfetuaLogoff(); };
+    g.sair = [this] { EncerraPrograma(); };
+    Menus = new MenusPrincipais(g, this);
+    connect(Menus, &MenusPrincipais::dica, this, &TFPrincipal::ShowHint);
+
+    auto *topo = new QWidget(this);
+    topo->setObjectName(QStringLiteral("Topo"));
+    auto *l = new QVBoxLayout(topo);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    l->addWidget(Menus->painel());
+    Panel1 = new QFrame(topo);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedHeight(4);
+    Panel1->setFrameShape(QFrame::Panel);
+    Panel1->setFrameShadow(QFrame::Sunken);
+    l->addWidget(Panel1);
+    setMenuWidget(topo);
+}
+
+TFPrincipal::~TFPrincipal()
+{
+    Timer1->stop();
+    noticias_.reset();
+    if (FPrincipal == this)
+        FPrincipal = nullptr;
+    delete ui;
+}
+
+QLabel *TFPrincipal::Painel(int i) const
+{
+    return i >= 0 && i < 5 ? paineis_[i] : nullptr;
+}
+
+QString TFPrincipal::textoPainel(int i) const
+{
+    QLabel *p = Painel(i);
+    return p ? p->text() : QString();
+}
+
+TFConfigBD *TFPrincipal::configBD()
+{
+    if (!FConfigBD)
+        FConfigBD = new TFConfigBD(this);
+    return FConfigBD;
+}
+
+void TFPrincipal::showEvent(QShowEvent *e)
+{
+    QMainWindow::showEvent(e);
+    if (mostrado_)
+        return;
+    mostrado_ = true;
+    // Inside the event loop, once the window is on the screen, so that ending the program
+    // from the sequence leaves the loop.
+    QTimer::singleShot(0, this, [this] { FormShow(); });
+}
+
+bool TFPrincipal::event(QEvent *e)
+{
+    if (e->type() == QEvent::StatusTip) {
+        ShowHint(static_cast<QStatusTipEvent *>(e)->tip());
+        return true;
+    }
+    return QMainWindow::event(e);
+}
+
+void TFPrincipal::ShowHint(const QString &dica)
+{
+    paineis_[4]->setText(dica);
+}
+
+void TFPrincipal::EncerraPrograma()
+{
+    encerrado_ = true;
+    Timer1->stop();
+    if (encerra)
+        encerra();
+}
+
+void TFPrincipal::FormShow()
+{
+    sequencia();
+}
+
+bool TFPrincipal::sequencia()
+{
+    if (encerrado_)
+        return false;
+
+    // 1. The banner rests from now.
+    ReferenciaFaixa = agoraLocal();
+
+    // 2. Where the database is: asked when the program folder has no DatabaseName.INI.
+    const QString caminhoIni = QDir(PastaPrograma).filePath(QStringLiteral("DatabaseName.INI"));
+    if (!QFileInfo::exists(caminhoIni)) {
+        TFConfigBD *c = configBD();
+        c->PastaPrograma = PastaPrograma;
+        c->ResultadoGravar = TFConfigBD::ResultadoOk;
+        if (ExecutaModal(*c) != TFConfigBD::ResultadoOk) {
+            EncerraPrograma();
+            return false;
+        }
+    }
+
+    // 3. The INI.
+    const ArquivoIni ini(caminhoIni);
+    const QString caminho = ini.leTexto(QStringLiteral("DatabaseName"), QStringLiteral("Path"));
+    const int dias = ini.leInteiro(QStringLiteral("Backup"), QStringLiteral("Dias"), 7);
+    const int ativo = ini.leInteiro(QStringLiteral("Backup"), QStringLiteral("Ativo"), 1);
+
+    // 4. The connection (kept across logoffs).
+    if (FModule && !FModule->IBDbMaster->conectado()) {
+        try {
+            FModule->Conecta(caminho, TFModule::SenhaBanco(caminhoIni));
+        } catch (const std::exception &) {
+            MsgErro(MensagemFalhaConexao(caminho));
+            EncerraPrograma();
+            return false;
+        }
+    }
+
+    // 5. The general menu (a logoff always comes back to it).
+    Menus->colocaMenu(Menus->MenuPrincipal());
+
+    // 6.
+    PrefixoTitulo = TituloAplicacao() + QStringLiteral(" - ");
+
+    // 7. The login; a failed one ends the program.
+    if (executaLogin)
+        executaLogin();
+    if (encerrado_)
+        return false;
+
+    // 8 - 10. Status bar and caption.
+    paineis_[1]->setText(QStringLiteral(" ") + UsuarioAtual);
+    paineis_[2]->setText(textoData(hojeLocal()));
+    setWindowTitle(Menus->tituloArea(0));
+
+    // 11. The user's rights, then the settings.
+    ConfiguraMenu(*Menus);
+
+    // 12. The banner starts resting now.
+    ReferenciaFaixa = agoraLocal();
+    paineis_[0]->setText(faixa::texto());
+    Timer1->start();
+
+    // 13. The window is painted before any reminder.
+    QCoreApplication::processEvents();
+
+    // 14 - 15. The backup reminder.
+    AvisaBackup(ativo, dias);
+
+    // 16. The news column, once per run.
+    criaNoticias();
+    return true;
+}
+
+void TFPrincipal::criaNoticias()
+{
+    if (noticiasCriadas_)
+        return;
+    noticiasCriadas_ = true;
+    // A damaged news file is reported as any error; the start-up is over anyway.
+    executaProtegido([this] {
+        noticias_ = std::make_unique<TRSSReader>(ArquivoNoticias(), EnderecoNoticias, this, PastaPrograma);
+        return true;
+    });
+}
+
+void TFPrincipal::Timer1Timer()
+{
+    const faixa::EstadoTeclas teclas = estadoTeclas ? estadoTeclas() : faixa::leEstadoTeclas();
+    paineis_[3]->setText(faixa::textoTeclado(teclas.numLock, teclas.capsLock));
+
+    const QDateTime agora = agoraLocal();
+    if (agora.date() != DataInicio)
+        paineis_[2]->setText(textoData(agora.date()));
+
+    QString texto = paineis_[0]->text();
+    if (faixa::passo(texto, ReferenciaFaixa, agora))
+        paineis_[0]->setText(texto);
+}
+
+void TFPrincipal::EfetuaLogoff()
+{
+    const Qt::WindowStates estado = windowState();
+    setWindowState((estado & ~(Qt::WindowMaximized | Qt::WindowFullScreen)) | Qt::WindowMinimized);
+    sequencia();
+    if (!encerrado_)
+        setWindowState(estado);
+}
+
+} // namespace vx

@@ -1,0 +1,114 @@
+#pragma once
+// The main form FPrincipal: the window that carries the four main menus and the status
+// bar, and that owns the start-up sequence (database location, connection, login, menu
+// rights, reminders).  A logoff runs the sequence again.
+//
+// Status bar, left to right: the scrolling banner, " " + the user, "Data : " + today, the
+// keyboard state and the hint of the item or control under the mouse.  Timer1 (100 ms,
+// started by the start-up sequence) keeps the keyboard state, the date and the banner
+// up to date; its tick reads the station clock (vx::agoraLocal) and the lock keys through
+// replaceable functions, so it can be driven without waiting.
+//
+// What the form needs from outside is replaceable: the login (executaLogin), the way the
+// program ends (encerra), the lock keys (estadoTeclas), the program folder and the news
+// feed address; a test sets them before FormShow().
+
+#include "core/principal/faixa.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QMainWindow>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QFrame;
+class QLabel;
+class QStatusBar;
+class QTimer;
+
+namespace Ui {
+class TFPrincipal;
+}
+
+namespace vx {
+
+class MenusPrincipais;
+class TFConfigBD;
+class TRSSReader;
+
+// The application title, set before any form is created.
+QString TituloAplicacao();
+
+// The news feed of the maker, and the file it is kept in (program folder).
+QString EnderecoNoticiasPadrao();
+QString ArquivoNoticias();
+
+// The connection failure message for a database location.
+QString MensagemFalhaConexao(const QString &caminho);
+
+class TFPrincipal : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TFPrincipal(QWidget *pai = nullptr);
+    ~TFPrincipal() override;
+
+    // Components.
+    QStatusBar *StatusBar1 = nullptr;
+    QFrame *Panel1 = nullptr;   // the thin panel under the menu
+    QTimer *Timer1 = nullptr;
+    MenusPrincipais *Menus = nullptr;
+    QLabel *Painel(int i) const;   // status panels 0..4
+    QString textoPainel(int i) const;
+
+    // Outside things the form uses.
+    QString PastaPrograma;      // folder of DatabaseName.INI and the news file
+    QString EnderecoNoticias;   // empty: the news column shows only the kept file
+    // Shows the login; a failed or abandoned login calls EncerraPrograma().
+    std::function<void()> executaLogin;
+    // Ends the program (default: the application leaves its event loops).
+    std::function<void()> encerra;
+    // The lock keys (default: the station's keyboard lights).
+    std::function<faixa::EstadoTeclas()> estadoTeclas;
+
+    // Private values of the form.
+    QDate DataInicio;           // today when the form was created
+    QDateTime ReferenciaFaixa;  // when the banner last came to rest
+
+    // The start-up sequence; run when the form is first shown and again by a logoff.
+    void FormShow();
+    // One tick of the timer.
+    void Timer1Timer();
+    // The current hint into the last panel.
+    void ShowHint(const QString &dica);
+    // A confirmed logoff: the start-up sequence again with the window minimised.
+    void EfetuaLogoff();
+    // "Sai&r", a failed connection or login: the program ends.
+    void EncerraPrograma();
+    bool encerrado() const { return encerrado_; }
+
+    TRSSReader *noticias() const { return noticias_.get(); }
+    // The dialog the start-up shows when there is no DatabaseName.INI (FConfigBD, made
+    // when the program did not make it).
+    TFConfigBD *configBD();
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    bool event(QEvent *e) override;
+
+private:
+    bool sequencia();
+    void criaNoticias();
+
+    Ui::TFPrincipal *ui;
+    QLabel *paineis_[5] = {};
+    std::unique_ptr<TRSSReader> noticias_;
+    bool noticiasCriadas_ = false;
+    bool mostrado_ = false;
+    bool encerrado_ = false;
+};
+
+extern TFPrincipal *FPrincipal;
+
+} // namespace vx

@@ -1,0 +1,393 @@
+#include "parties/fornec_form.h"
+
+#include "core/db/dataset.h"
+#include "core/mensagens.h"
+#include "core/modulos/modulos.h"
+#include "core/ui/campos.h"
+#include "core/ui/modal.h"
+#include "core/usecundaria.h"
+#include "core/usecundaria_dados.h"
+#include "parties/fornecfunc_campos.h"
+#include "parties/fornecloc.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <stdexcept>
+
+namespace vx {
+
+using namespace fornecfunc;
+
+namespace {
+
+template <class W>
+W *filho(QWidget *form, const char *nome, bool exigido)
+{
+    W *w = form->findChild<W *>(QString::fromLatin1(nome));
+    if (!w && exigido)
+        throw std::logic_error(std::string("supplier form without ") + nome);
+    return w;
+}
+
+} // namespace
+
+FormFornec::FormFornec(QWidget *pai, bool juridica, bool alteracao)
+    : FormBase(pai), juridica_(juridica), alteracao_(alteracao)
+{
+}
+
+FormFornec::~FormFornec() = default;
+
+db::DataSet *FormFornec::dataSet() const
+{
+    return FModulePA->IBDSFornec;
+}
+
+QString FormFornec::textoPJ() const
+{
+    return simNao(juridica_);
+}
+
+QWidget *FormFornec::primeiroCampo() const
+{
+    if (alteracao_)
+        return EdCodigo;
+    return campoDocumento();
+}
+
+void FormFornec::configura()
+{
+    const bool pj = juridica_;
+    EdCodigo = filho<QLineEdit>(this, "EdCodigo", alteracao_);
+    PnlDados = filho<QWidget>(this, "PnlDados", true);
+    MEdCNPJ = filho<QLineEdit>(this, "MEdCNPJ", pj);
+    EdCGF = filho<QLineEdit>(this, "EdCGF", pj);
+    EdSUFRAMA = filho<QLineEdit>(this, "EdSUFRAMA", pj);
+    EdFant = filho<QLineEdit>(this, "EdFant", pj);
+    MEdCPF = filho<QLineEdit>(this, "MEdCPF", !pj);
+    EdIdent = filho<QLineEdit>(this, "EdIdent", !pj);
+    EdCel = filho<QLineEdit>(this, "EdCel", !pj);
+    EdNome = filho<QLineEdit>(this, "EdNome", true);
+    EdEnder = filho<QLineEdit>(this, "EdEnder", true);
+    EdComp = filho<QLineEdit>(this, "EdComp", true);
+    EdBairro = filho<QLineEdit>(this, "EdBairro", true);
+    EdCidade = filho<QLineEdit>(this, "EdCidade", true);
+    EdUF = filho<QLineEdit>(this, "EdUF", true);
+    MEdCEP = filho<QLineEdit>(this, "MEdCEP", true);
+    CkBoxParceiro = filho<QCheckBox>(this, "CkBoxParceiro", true);
+    EdFone = filho<QLineEdit>(this, "EdFone", true);
+    EdFax = filho<QLineEdit>(this, "EdFax", true);
+    EdEmail = filho<QLineEdit>(this, "EdEmail", true);
+    EdHP = filho<QLineEdit>(this, "EdHP", true);
+    EdCont1 = filho<QLineEdit>(this, "EdCont1", true);
+    EdCont2 = filho<QLineEdit>(this, "EdCont2", true);
+    EdObs = filho<QLineEdit>(this, "EdObs", true);
+    BtnGravar = filho<QPushButton>(this, "BtnGravar", true);
+    BtnExcluir = filho<QPushButton>(this, "BtnExcluir", alteracao_);
+    BtnAbandonar = filho<QPushButton>(this, "BtnAbandonar", true);
+
+    for (QLineEdit *e : {EdCGF, EdFant, EdNome, EdEnder, EdComp, EdBairro, EdCont1, EdCont2, EdObs})
+        if (e)
+            maiusculas(e);
+    minusculas(EdEmail);
+    minusculas(EdHP);
+
+    if (EdCodigo) {
+        ignoraMudanca(EdCodigo);
+        EdCodigo->installEventFilter(this);
+    }
+    defineBotaoGravar(BtnGravar);
+    defineBotaoAbandonar(BtnAbandonar);
+    // "Excluir" follows "Gravar": any change enables both.
+    if (BtnExcluir) {
+        BtnGravar->installEventFilter(this);
+        BtnExcluir->setEnabled(false);
+    }
+
+    if (alteracao_)
+        regraSaida(EdCodigo, [this] { return PnlDadosEnter(); });
+    if (juridica_)
+        regraSaida(MEdCNPJ, [this] { return MEdCNPJExit(); });
+    else
+        regraSaida(MEdCPF, [this] { return MEdCPFExit(); });
+    regraCidade_ = new fornecfunc::RegraCidade(this, EdCidade, EdUF);
+    regraSaida(EdEmail, [this] { return EdEmailExit(EdEmail); });
+    regraSaida(EdHP, [this] { return EdEmailExit(EdHP); });
+
+    connect(BtnGravar, &QPushButton::clicked, this, [this] { BtnGravarClick(); });
+    if (BtnExcluir)
+        connect(BtnExcluir, &QPushButton::clicked, this, [this] { BtnExcluirClick(); });
+    connect(BtnAbandonar, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
+}
+
+void FormFornec::showEvent(QShowEvent *evento)
+{
+    FormBase::showEvent(evento);
+    FormShow();
+}
+
+bool FormFornec::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (objeto == BtnGravar && evento->type() == QEvent::EnabledChange && BtnExcluir) {
+        if (BtnGravar->isEnabled())
+            BtnExcluir->setEnabled(true);
+    } else if (objeto == EdCodigo && evento->type() == QEvent::FocusIn) {
+        // The user coming back to the code (not the window coming back to the front).
+        const auto razao = static_cast<QFocusEvent *>(evento)->reason();
+        if (razao != Qt::ActiveWindowFocusReason && razao != Qt::PopupFocusReason)
+            EdCodigoEnter();
+    }
+    return FormBase::eventFilter(objeto, evento);
+}
+
+void FormFornec::FormShow()
+{
+    LimpaCampos();
+}
+
+void FormFornec::EdCodigoEnter()
+{
+    if (!limpando_ && isVisible())
+        LimpaCampos();
+}
+
+void FormFornec::LimpaCampos()
+{
+    if (limpando_)
+        return;
+    limpando_ = true;
+    if (alteracao_)
+        fornecLoc(this).PessoaJuridica = juridica_;
+    limpaEdicoes();
+    CkBoxParceiro->setChecked(false);
+    reiniciaEdicao();
+    if (BtnExcluir)
+        BtnExcluir->setEnabled(false);
+    primeiroCampo()->setFocus();
+    limpando_ = false;
+}
+
+// ---------------------------------------------------------------------------------------
+// Field rules
+
+bool FormFornec::MEdCNPJExit()
+{
+    if (soMascara(MEdCNPJ))
+        return true;
+    if (!ValidaCNPJ(MEdCNPJ->text(), true))
+        return false;
+    return alteracao_ || !Duplicado();
+}
+
+bool FormFornec::MEdCPFExit()
+{
+    if (soMascara(MEdCPF))
+        return true;
+    if (!ValidaCPF(MEdCPF->text(), true))
+        return false;
+    return alteracao_ || !Duplicado();
+}
+
+bool FormFornec::EdEmailExit(QLineEdit *campo)
+{
+    const QString sem = RemoveAcento(campo->text());
+    if (sem != campo->text())
+        campo->setText(sem);
+    return true;
+}
+
+bool FormFornec::Duplicado()
+{
+    QLineEdit *campo = campoDocumento();
+    const QString numero = textoMascara(campo);
+    if (numero.isEmpty())
+        return false;  // no number: nobody else has it
+    db::DataSet *ds = dataSet();
+    ds->close();
+    ds->setSql(QStringList{QStringLiteral("select * from Fornec"), QStringLiteral("where Flag <> 3"),
+                           juridica_ ? QStringLiteral("and CNPJ = :NUMERO") : QStringLiteral("and CPF = :NUMERO"),
+                           QStringLiteral("and PJ = :PJ")});
+    ds->setParametro(QStringLiteral("NUMERO"), campo->text());
+    ds->setParametro(QStringLiteral("PJ"), textoPJ());
+    ds->open();
+    if (ds->isEmpty())
+        return false;
+    auto col = [ds](const char *c) { return ds->campo(QString::fromLatin1(c)).asString(); };
+    QString texto = QStringLiteral("Código : ") + col("CODIGO") + QLatin1Char('\r');
+    if (juridica_) {
+        texto += QStringLiteral("Razão Social : ") + col("NOME") + QLatin1Char('\r') + QStringLiteral("Nome Fantasia : ")
+                 + col("FANT") + QLatin1Char('\r');
+    } else {
+        texto += QStringLiteral("Nome : ") + col("NOME") + QLatin1Char('\r');
+    }
+    texto += QStringLiteral("Cidade : ") + col("CIDADE") + QStringLiteral(" - ") + col("UF") + QStringLiteral("\r\r")
+             + (juridica_ ? QStringLiteral("CNPJ já cadastrado. Nova inclusão negada")
+                          : QStringLiteral("CPF já cadastrado. Nova inclusão negada"));
+    MsgCuidado(texto);
+    LimpaCampos();
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Loading, saving and deleting
+
+void FormFornec::selecionaCodigo(const QString &codigo, bool doTipo)
+{
+    db::DataSet *ds = dataSet();
+    ds->close();
+    QStringList sql{QStringLiteral("select * from Fornec"), QStringLiteral("where Flag <> 3")};
+    if (doTipo)
+        sql << QStringLiteral("and PJ = :PJ");
+    sql << QStringLiteral("and Codigo = :CODIGO");
+    ds->setSql(sql);
+    if (doTipo)
+        ds->setParametro(QStringLiteral("PJ"), textoPJ());
+    ds->setParametro(QStringLiteral("CODIGO"), LeInteiro(codigo));
+    ds->open();
+}
+
+bool FormFornec::PnlDadosEnter()
+{
+    const QString codigo = EdCodigo->text().trimmed();
+    db::DataSet *ds = dataSet();
+    if (!codigo.isEmpty()) {
+        if (!ValidaInteiro(codigo, true))
+            return false;
+        selecionaCodigo(codigo, true);
+    }
+    if (codigo.isEmpty() || ds->isEmpty()) {
+        TFFornecLoc &loc = fornecLoc(this);
+        loc.PessoaJuridica = juridica_;
+        if (ExecutaModal(loc) != FormLoc::Escolhido)
+            return false;
+    }
+    if (!ds->active() || ds->isEmpty())
+        return false;
+    preencheCampos();
+    return true;
+}
+
+void FormFornec::preencheCampos()
+{
+    db::DataSet *ds = dataSet();
+    auto col = [ds](const char *c) { return ds->campo(QString::fromLatin1(c)).asString(); };
+    EdCodigo->setText(col("CODIGO"));
+    if (juridica_) {
+        MEdCNPJ->setText(col("CNPJ"));
+        EdCGF->setText(col("CGF"));
+        EdSUFRAMA->setText(col("SUFRAMA"));
+        EdFant->setText(col("FANT"));
+    } else {
+        MEdCPF->setText(col("CPF"));
+        EdIdent->setText(col("IDENT"));
+        EdCel->setText(col("CEL"));
+    }
+    EdNome->setText(col("NOME"));
+    EdEnder->setText(col("ENDER"));
+    EdComp->setText(col("COMP"));
+    EdBairro->setText(col("BAIRRO"));
+    EdCidade->setText(col("CIDADE"));
+    EdUF->setText(col("UF"));
+    MEdCEP->setText(col("CEP"));
+    CkBoxParceiro->setChecked(ehSim(col("PARTNER")));
+    EdFone->setText(col("FONE"));
+    EdFax->setText(col("FAX"));
+    EdEmail->setText(col("EMAIL"));
+    EdHP->setText(col("HP"));
+    EdCont1->setText(col("CONT1"));
+    EdCont2->setText(col("CONT2"));
+    EdObs->setText(col("OBS"));
+    // A supplier loaded can be saved or deleted even when no field had to change.
+    marcaMudanca();
+}
+
+void FormFornec::gravaCampos()
+{
+    db::DataSet *ds = dataSet();
+    auto poe = [ds](const char *c, const QString &v) { ds->campo(QString::fromLatin1(c)).setAsString(v); };
+    poe("NOME", EdNome->text());
+    if (juridica_)
+        poe("FANT", EdFant->text());
+    poe("ENDER", EdEnder->text());
+    poe("COMP", EdComp->text());
+    poe("BAIRRO", EdBairro->text());
+    poe("CIDADE", EdCidade->text());
+    poe("UF", EdUF->text());
+    poe("CEP", textoMascara(MEdCEP));
+    poe("PARTNER", simNao(CkBoxParceiro->isChecked()));
+    if (juridica_) {
+        poe("CNPJ", textoMascara(MEdCNPJ));
+        poe("CGF", EdCGF->text());
+        poe("SUFRAMA", EdSUFRAMA->text());
+    } else {
+        poe("CPF", textoMascara(MEdCPF));
+        poe("IDENT", EdIdent->text());
+        poe("CEL", EdCel->text());
+    }
+    poe("FONE", EdFone->text());
+    poe("FAX", EdFax->text());
+    poe("EMAIL", EdEmail->text());
+    poe("HP", EdHP->text());
+    poe("CONT1", EdCont1->text());
+    poe("CONT2", EdCont2->text());
+    poe("OBS", EdObs->text());
+    poe("PJ", textoPJ());
+}
+
+void FormFornec::BtnGravarClick()
+{
+    // The tax number is checked again (check digits and, on insertion, the duplicate): a
+    // click on the button does not wait for the field's rule to be satisfied.
+    if (!confereRegra(campoDocumento()))
+        return;
+    db::DataSet *ds = dataSet();
+    if (alteracao_) {
+        selecionaCodigo(EdCodigo->text().trimmed(), false);
+        if (ds->isEmpty()) {
+            MsgErro(QStringLiteral("Falha na tentativa de alteração.  Tente novamente."));
+            LimpaCampos();
+            return;
+        }
+        ds->edit();
+    } else {
+        ds->close();
+        ds->setSql(QStringList{QStringLiteral("select * from Fornec"), QStringLiteral("where Flag <> 3"),
+                               QStringLiteral("and Codigo = -1")});
+        ds->open();
+        ds->append();
+    }
+    gravaCampos();
+    ds->post();
+    LimpaCampos();
+}
+
+void FormFornec::BtnExcluirClick()
+{
+    db::DataSet *ds = dataSet();
+    const QString codigo = EdCodigo->text().trimmed();
+    if (!ds->active() || ds->isEmpty() || !ValidaInteiro(codigo, false)) {
+        LimpaCampos();
+        return;
+    }
+    auto col = [ds](const char *c) { return ds->campo(QString::fromLatin1(c)).asString(); };
+    QString texto;
+    if (juridica_)
+        texto = QStringLiteral("Razão Social : ") + col("NOME") + QLatin1Char('\r') + QStringLiteral("Nome Fantasia : ")
+                + col("FANT") + QLatin1Char('\r');
+    else
+        texto = QStringLiteral("Nome : ") + col("NOME") + QLatin1Char('\r');
+    texto += QStringLiteral("Cidade : ") + col("CIDADE") + QStringLiteral(" - ") + col("UF") + QStringLiteral("\r\r")
+             + QStringLiteral("Confirma Exclusão ?");
+    if (MsgSimNao(texto)) {
+        // The row of that code alone, so that the delete names no other supplier.
+        selecionaCodigo(codigo, true);
+        InsModDel(ds, QStringLiteral("Codigo"), codigo, QStringLiteral("D"));
+    }
+    LimpaCampos();
+}
+
+} // namespace vx

@@ -1,0 +1,32 @@
+#include "parties/fornecinc.h"
+
+#include "ui_TFFornecFInc.h"
+#include "ui_TFFornecInc.h"
+
+namespace vx {
+
+TFFornecInc::TFFornecInc(QWidget *pai)
+    : FormFornec(pai, true, false), ui(new Ui::TFFornecInc)
+{
+    ui->setupUi(this);
+    configura();
+}
+
+TFFornecInc::~TFFornecInc()
+{
+    delete ui;
+}
+
+TFFornecFInc::TFFornecFInc(QWidget *pai)
+    : FormFornec(pai, false, false), ui(new Ui::TFFornecFInc)
+{
+    ui->setupUi(this);
+    configura();
+}
+
+TFFornecFInc::~TFFornecFInc()
+{
+    delete ui;
+}
+
+} // namespace vx

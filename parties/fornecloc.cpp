@@ -1,0 +1,63 @@
+#include "parties/fornecloc.h"
+
+#include "ui_TFFornecLoc.h"
+
+#include "core/modulos/modulos.h"
+#include "core/ui/modal.h"
+#include "parties/fornecinc.h"
+
+#include <stdexcept>
+
+namespace vx {
+
+TFFornecLoc *FFornecLoc = nullptr;
+
+TFFornecLoc::TFFornecLoc(QWidget *pai)
+    : FormLoc(pai), ui(new Ui::TFFornecLoc)
+{
+    ui->setupUi(this);
+    if (!FModulePA)
+        throw std::logic_error("TFFornecLoc made before the data modules");
+    configuraLista(FModulePA->IBDSFornec,
+                   {QStringLiteral("Fornec"), QStringLiteral("Nome"), QStringLiteral("Nome"), {QStringLiteral("Flag <> 3")}},
+                   {{QStringLiteral("CODIGO")}, {QStringLiteral("NOME")}, {QStringLiteral("ENDER")},
+                    {QStringLiteral("COMP")}, {QStringLiteral("BAIRRO")}, {QStringLiteral("CIDADE")},
+                    {QStringLiteral("UF")}, {QStringLiteral("CEP")}, {QStringLiteral("FONE")},
+                    {QStringLiteral("FAX")}, {QStringLiteral("CEL")}, {QStringLiteral("EMAIL")},
+                    {QStringLiteral("HP")}, {QStringLiteral("FANT")}, {QStringLiteral("CNPJ")},
+                    {QStringLiteral("CGF")}, {QStringLiteral("CPF")}, {QStringLiteral("IDENT")},
+                    {QStringLiteral("CONT1")}, {QStringLiteral("CONT2")},
+                    {QStringLiteral("OBS"), QStringLiteral("Observação")}, {QStringLiteral("PJ")}});
+}
+
+TFFornecLoc::~TFFornecLoc()
+{
+    if (FFornecLoc == this)
+        FFornecLoc = nullptr;
+    delete ui;
+}
+
+QStringList TFFornecLoc::condicoesExtras() const
+{
+    return {PessoaJuridica ? QStringLiteral("PJ = 'Sim'") : QStringLiteral("PJ = 'Não'")};
+}
+
+void TFFornecLoc::incluir()
+{
+    if (PessoaJuridica) {
+        TFFornecInc f(this);
+        ExecutaModal(f);
+    } else {
+        TFFornecFInc f(this);
+        ExecutaModal(f);
+    }
+}
+
+TFFornecLoc &fornecLoc(QWidget *pai)
+{
+    if (!FFornecLoc)
+        FFornecLoc = new TFFornecLoc(pai);
+    return *FFornecLoc;
+}
+
+} // namespace vx

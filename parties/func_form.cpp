@@ -1,0 +1,596 @@
+#include "parties/func_form.h"
+
+#include "core/controle.h"
+#include "core/db/dataset.h"
+#include "core/mensagens.h"
+#include "core/modulos/modulos.h"
+#include "core/ui/campos.h"
+#include "core/ui/modal.h"
+#include "core/usecundaria.h"
+#include "core/usecundaria_dados.h"
+#include "parties/fornecfunc_campos.h"
+#include "parties/funcloc.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include <stdexcept>
+
+namespace vx {
+
+using namespace fornecfunc;
+
+namespace {
+
+template <class W>
+W *filho(QWidget *form, const char *nome, bool exigido = true)
+{
+    W *w = form->findChild<W *>(QString::fromLatin1(nome));
+    if (!w && exigido)
+        throw std::logic_error(std::string("employee form without ") + nome);
+    return w;
+}
+
+// The pay bases: the stored text, the caption of the hours field and its preset.
+struct Base {
+    QRadioButton *FormFunc::*botao;
+    const char *texto;
+    const char *legenda;
+    int horas;
+};
+
+const Base BASES[] = {
+    {&FormFunc::RBtnHora, "Hora", "Hora", 1},
+    {&FormFunc::RBtnDiaria, "Diária", "Horas Diária", 8},
+    {&FormFunc::RBtnSemanal, "Semanal", "Horas Semanal", 44},
+    {&FormFunc::RBtnQuinzenal, "Quinzenal", "Horas Quinzenal", 110},
+    {&FormFunc::RBtnMensal, "Mensal", "Horas Mensal", 220},
+};
+
+// A date typed "dd/mm/yy" (two-digit years in 1930..2029); invalid when only the mask.
+QDate dataDe(const QLineEdit *campo)
+{
+    const QString t = textoMascara(campo);
+    if (t.isEmpty())
+        return QDate();
+    return QDate::fromString(FormataData(t, 1, 3), QStringLiteral("dd/MM/yyyy"));
+}
+
+QString doisDecimais(const QVariant &v)
+{
+    return FormataValor(2, v.isNull() ? 0.0 : v.toDouble());
+}
+
+void seleciona(QComboBox *cb, const QString &texto, int senao)
+{
+    const int i = cb->findText(texto.trimmed(), Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    cb->setCurrentIndex(i >= 0 ? i : senao);
+}
+
+} // namespace
+
+FormFunc::FormFunc(QWidget *pai, bool alteracao)
+    : FormBase(pai), alteracao_(alteracao)
+{
+}
+
+FormFunc::~FormFunc() = default;
+
+bool FormFunc::SegundaComissao(const QString &tipoComiss)
+{
+    const QString t = tipoComiss.trimmed();
+    return t == QLatin1String("002") || t == QLatin1String("000");
+}
+
+QList<QLineEdit *> FormFunc::reais() const
+{
+    return {EdSalario, EdComiss1, EdComiss2, EdVrINSS, EdInsalub};
+}
+
+QList<QLineEdit *> FormFunc::inteiros() const
+{
+    return {EdQtFilho, EdHsMes, EdDepend};
+}
+
+void FormFunc::configura()
+{
+    EdCodigo = filho<QLineEdit>(this, "EdCodigo", alteracao_);
+    PagCtrl = filho<QTabWidget>(this, "PagCtrl");
+    EdNome = filho<QLineEdit>(this, "EdNome");
+    CBoxEstCivil = filho<QComboBox>(this, "CBoxEstCivil");
+    EdConjuge = filho<QLineEdit>(this, "EdConjuge");
+    EdEnder = filho<QLineEdit>(this, "EdEnder");
+    EdComp = filho<QLineEdit>(this, "EdComp");
+    EdBairro = filho<QLineEdit>(this, "EdBairro");
+    EdCidade = filho<QLineEdit>(this, "EdCidade");
+    EdUF = filho<QLineEdit>(this, "EdUF");
+    MEdCEP = filho<QLineEdit>(this, "MEdCEP");
+    EdFone = filho<QLineEdit>(this, "EdFone");
+    EdCel = filho<QLineEdit>(this, "EdCel");
+    MEdDtNasc = filho<QLineEdit>(this, "MEdDtNasc");
+    EdNCidade = filho<QLineEdit>(this, "EdNCidade");
+    EdNUF = filho<QLineEdit>(this, "EdNUF");
+    MEdCPF = filho<QLineEdit>(this, "MEdCPF");
+    EdIdent = filho<QLineEdit>(this, "EdIdent");
+    EdEmissor = filho<QLineEdit>(this, "EdEmissor");
+    EdMae = filho<QLineEdit>(this, "EdMae");
+    EdPai = filho<QLineEdit>(this, "EdPai");
+    EdReduz = filho<QLineEdit>(this, "EdReduz");
+    CBoxCargo = filho<QComboBox>(this, "CBoxCargo");
+    EdCTPSNum = filho<QLineEdit>(this, "EdCTPSNum");
+    EdCTPSSerie = filho<QLineEdit>(this, "EdCTPSSerie");
+    CBoxCTPSUF = filho<QComboBox>(this, "CBoxCTPSUF");
+    MEdPIS = filho<QLineEdit>(this, "MEdPIS");
+    EdSalario = filho<QLineEdit>(this, "EdSalario");
+    EdComiss1 = filho<QLineEdit>(this, "EdComiss1");
+    EdComiss2 = filho<QLineEdit>(this, "EdComiss2");
+    RBtnHora = filho<QRadioButton>(this, "RBtnHora");
+    RBtnDiaria = filho<QRadioButton>(this, "RBtnDiaria");
+    RBtnSemanal = filho<QRadioButton>(this, "RBtnSemanal");
+    RBtnQuinzenal = filho<QRadioButton>(this, "RBtnQuinzenal");
+    RBtnMensal = filho<QRadioButton>(this, "RBtnMensal");
+    LblHsMes = filho<QLabel>(this, "LblHsMes");
+    EdHsMes = filho<QLineEdit>(this, "EdHsMes");
+    MEdCBO = filho<QLineEdit>(this, "MEdCBO");
+    RBtnSindicSim = filho<QRadioButton>(this, "RBtnSindicSim");
+    RBtnSindicNao = filho<QRadioButton>(this, "RBtnSindicNao");
+    RBtnINSSSim = filho<QRadioButton>(this, "RBtnINSSSim");
+    RBtnINSSNao = filho<QRadioButton>(this, "RBtnINSSNao");
+    EdVrINSS = filho<QLineEdit>(this, "EdVrINSS");
+    RBtnPericSim = filho<QRadioButton>(this, "RBtnPericSim");
+    RBtnPericNao = filho<QRadioButton>(this, "RBtnPericNao");
+    EdInsalub = filho<QLineEdit>(this, "EdInsalub");
+    MEdDtAdm = filho<QLineEdit>(this, "MEdDtAdm");
+    EdQtFilho = filho<QLineEdit>(this, "EdQtFilho");
+    EdDepend = filho<QLineEdit>(this, "EdDepend");
+    EdObs = filho<QLineEdit>(this, "EdObs");
+    BtnGravar = filho<QPushButton>(this, "BtnGravar");
+    BtnExcluir = filho<QPushButton>(this, "BtnExcluir", alteracao_);
+    BtnAbandonar = filho<QPushButton>(this, "BtnAbandonar");
+
+    for (QLineEdit *e : {EdNome, EdConjuge, EdEnder, EdComp, EdBairro, EdEmissor, EdMae, EdPai, EdReduz, EdObs})
+        maiusculas(e);
+    // A typed "," or "." is the decimal separator; only digits and one separator.
+    for (QLineEdit *e : reais())
+        e->setValidator(new ValidadorNumerico(e));
+
+    if (EdCodigo) {
+        ignoraMudanca(EdCodigo);
+        EdCodigo->installEventFilter(this);
+    }
+    defineBotaoGravar(BtnGravar);
+    defineBotaoAbandonar(BtnAbandonar);
+    if (BtnExcluir) {
+        BtnGravar->installEventFilter(this);
+        BtnExcluir->setEnabled(false);
+    }
+
+    if (alteracao_)
+        regraSaida(EdCodigo, [this] { return PagCtrlEnter(); });
+    for (QLineEdit *e : reais())
+        regraSaida(e, [this, e] { return EdSalarioExit(e); });
+    for (QLineEdit *e : inteiros())
+        regraSaida(e, [this, e] { return EdQtFilhoExit(e); });
+    for (QLineEdit *e : {MEdDtNasc, MEdDtAdm})
+        regraSaida(e, [this, e] { return MEdDtNascExit(e); });
+    regraSaida(MEdCPF, [this] { return MEdCPFExit(); });
+    regraSaida(EdPai, [this] { return EdPaiExit(); });
+    new RegraCidade(this, EdCidade, EdUF);
+    new RegraCidade(this, EdNCidade, EdNUF);
+
+    for (const Base &b : BASES)
+        connect(this->*b.botao, &QRadioButton::toggled, this, [this](bool marcado) {
+            if (marcado)
+                RGrpBaseClick();
+        });
+    connect(RBtnPericSim, &QRadioButton::toggled, this, [this] { RGrpPericClick(); });
+    connect(RBtnINSSSim, &QRadioButton::toggled, this, [this] { RGrpINSSClick(); });
+    connect(CBoxEstCivil, &QComboBox::currentIndexChanged, this, [this] { CBoxEstCivilChange(); });
+
+    connect(BtnGravar, &QPushButton::clicked, this, [this] { BtnGravarClick(); });
+    if (BtnExcluir)
+        connect(BtnExcluir, &QPushButton::clicked, this, [this] { BtnExcluirClick(); });
+    connect(BtnAbandonar, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
+}
+
+void FormFunc::showEvent(QShowEvent *evento)
+{
+    FormBase::showEvent(evento);
+    FormShow();
+}
+
+bool FormFunc::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (objeto == BtnGravar && evento->type() == QEvent::EnabledChange && BtnExcluir) {
+        if (BtnGravar->isEnabled())
+            BtnExcluir->setEnabled(true);
+    } else if (objeto == EdCodigo && evento->type() == QEvent::FocusIn) {
+        const auto razao = static_cast<QFocusEvent *>(evento)->reason();
+        if (razao != Qt::ActiveWindowFocusReason && razao != Qt::PopupFocusReason)
+            EdCodigoEnter();
+    }
+    return FormBase::eventFilter(objeto, evento);
+}
+
+void FormFunc::FormShow()
+{
+    segundaComissao_ = SegundaComissao(Controle::texto(QStringLiteral("TIPOCOMISS")));
+    EdComiss2->setVisible(segundaComissao_);
+    LimpaCampos();
+    CarregaCargos();
+    reiniciaEdicao();
+    if (BtnExcluir)
+        BtnExcluir->setEnabled(false);
+}
+
+void FormFunc::CarregaCargos()
+{
+    db::DataSet *ds = FModulePA->IBDSCargo;
+    ds->close();
+    ds->setSql(QStringList{QStringLiteral("select * from Cargo"), QStringLiteral("where Flag <> 3"),
+                           QStringLiteral("order by Nome")});
+    ds->open();
+    const bool antes = CBoxCargo->blockSignals(true);
+    CBoxCargo->clear();
+    for (ds->first(); !ds->eof(); ds->next())
+        CBoxCargo->addItem(ds->campo(QStringLiteral("NOME")).asString());
+    CBoxCargo->setCurrentIndex(-1);
+    CBoxCargo->blockSignals(antes);
+}
+
+void FormFunc::EdCodigoEnter()
+{
+    if (!limpando_ && isVisible())
+        LimpaCampos();
+}
+
+void FormFunc::LimpaCampos()
+{
+    if (limpando_)
+        return;
+    limpando_ = true;
+    PagCtrl->setCurrentIndex(0);
+    EdConjuge->setEnabled(false);
+    EdInsalub->setEnabled(true);
+    limpaEdicoes();
+    for (QLineEdit *e : reais())
+        e->setText(QStringLiteral("0,00"));
+    EdQtFilho->setText(QStringLiteral("0"));
+    EdDepend->setText(QStringLiteral("0"));
+    RBtnMensal->setChecked(true);
+    aplicaBase(RBtnMensal);
+    RBtnPericNao->setChecked(true);
+    RGrpPericClick();
+    RBtnSindicSim->setChecked(true);
+    CBoxEstCivil->setCurrentIndex(0);
+    CBoxEstCivilChange();
+    CBoxCargo->setCurrentIndex(-1);
+    CBoxCTPSUF->setCurrentIndex(-1);
+    // "INSS da Tabela" keeps its choice; its rule holds for the emptied rate.
+    RGrpINSSClick();
+    reiniciaEdicao();
+    if (BtnExcluir)
+        BtnExcluir->setEnabled(false);
+    if (alteracao_) {
+        funcLoc(this).SoVendedor = false;
+        EdCodigo->setFocus();
+    } else {
+        EdNome->setFocus();
+    }
+    limpando_ = false;
+}
+
+// ---------------------------------------------------------------------------------------
+// Choices
+
+QRadioButton *FormFunc::radioBase() const
+{
+    for (const Base &b : BASES)
+        if ((this->*b.botao)->isChecked())
+            return this->*b.botao;
+    return RBtnMensal;
+}
+
+void FormFunc::aplicaBase(QRadioButton *base)
+{
+    for (const Base &b : BASES) {
+        if (this->*b.botao != base)
+            continue;
+        LblHsMes->setText(QString::fromUtf8(b.legenda));
+        EdHsMes->setText(QString::number(b.horas));
+        // By the hour there is nothing to count: one hour.
+        EdHsMes->setEnabled(b.horas != 1);
+    }
+}
+
+void FormFunc::RGrpBaseClick()
+{
+    aplicaBase(radioBase());
+}
+
+void FormFunc::RGrpPericClick()
+{
+    // Hazard pay and unhealthy-work pay exclude each other.
+    if (RBtnPericSim->isChecked()) {
+        EdInsalub->setText(QStringLiteral("0,00"));
+        EdInsalub->setEnabled(false);
+    } else {
+        EdInsalub->setEnabled(true);
+    }
+}
+
+void FormFunc::RGrpINSSClick()
+{
+    // An own rate only when the official table is not used.
+    if (RBtnINSSSim->isChecked()) {
+        EdVrINSS->setText(QStringLiteral("0,00"));
+        EdVrINSS->setEnabled(false);
+    } else {
+        EdVrINSS->setEnabled(true);
+    }
+}
+
+void FormFunc::CBoxEstCivilChange()
+{
+    if (CBoxEstCivil->currentText() == QLatin1String("Casado(a)")) {
+        EdConjuge->setEnabled(true);
+    } else {
+        EdConjuge->clear();
+        EdConjuge->setEnabled(false);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Field rules
+
+bool FormFunc::EdSalarioExit(QLineEdit *campo)
+{
+    if (alteracao_ && campo->text().trimmed().isEmpty())
+        return true;  // saved empty
+    if (!ValidaReal(campo->text(), true))
+        return false;
+    const QString formatado = FormataValor(2, LeReal(campo->text()));
+    if (formatado != campo->text())
+        campo->setText(formatado);
+    return true;
+}
+
+bool FormFunc::EdQtFilhoExit(QLineEdit *campo)
+{
+    return ValidaInteiro(campo->text(), true);
+}
+
+bool FormFunc::MEdDtNascExit(QLineEdit *campo)
+{
+    if (soMascara(campo))
+        return true;
+    return !DataFutura(campo->text(), true);
+}
+
+bool FormFunc::MEdCPFExit()
+{
+    if (soMascara(MEdCPF))
+        return true;
+    return ValidaCPF(MEdCPF->text(), true);
+}
+
+bool FormFunc::EdPaiExit()
+{
+    // The last field of the first page: on to the second.
+    PagCtrl->setCurrentIndex(1);
+    EdReduz->setFocus(Qt::TabFocusReason);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Loading, saving and deleting
+
+bool FormFunc::PagCtrlEnter()
+{
+    const QString codigo = EdCodigo->text().trimmed();
+    db::DataSet *ds = FModulePA->IBDSFuncion;
+    if (!codigo.isEmpty()) {
+        if (!ValidaInteiro(codigo, true))
+            return false;
+        ds->close();
+        ds->setSql(QStringList{QStringLiteral("select * from Funcion"), QStringLiteral("where Flag <> 3"),
+                               QStringLiteral("and Codigo = :CODIGO")});
+        ds->setParametro(QStringLiteral("CODIGO"), LeInteiro(codigo));
+        ds->open();
+    }
+    if (codigo.isEmpty() || ds->isEmpty()) {
+        TFFuncLoc &loc = funcLoc(this);
+        if (ExecutaModal(loc) != FormLoc::Escolhido)
+            return false;
+    }
+    if (!ds->active() || ds->isEmpty())
+        return false;
+    preencheCampos();
+    return true;
+}
+
+void FormFunc::preencheCampos()
+{
+    db::DataSet *ds = FModulePA->IBDSFuncion;
+    auto col = [ds](const char *c) { return ds->campo(QString::fromLatin1(c)).asString(); };
+    auto data = [ds](const char *c) {
+        const QDate d = ds->campo(QString::fromLatin1(c)).asDate();
+        return d.isValid() ? d.toString(QStringLiteral("dd/MM/yy")) : QString();
+    };
+    auto sim = [&](const char *c, QRadioButton *s, QRadioButton *n) { (ehSim(col(c)) ? s : n)->setChecked(true); };
+
+    EdCodigo->setText(col("CODIGO"));
+    EdNome->setText(col("NOME"));
+    seleciona(CBoxEstCivil, col("ESTCIVIL"), 0);
+    CBoxEstCivilChange();
+    EdConjuge->setText(col("CONJUGE"));
+    EdEnder->setText(col("ENDER"));
+    EdComp->setText(col("COMP"));
+    EdBairro->setText(col("BAIRRO"));
+    EdCidade->setText(col("CIDADE"));
+    EdUF->setText(col("UF"));
+    MEdCEP->setText(col("CEP"));
+    EdFone->setText(col("FONE"));
+    EdCel->setText(col("CEL"));
+    MEdDtNasc->setText(data("DTNASC"));
+    EdNCidade->setText(col("NCIDADE"));
+    EdNUF->setText(col("NUF"));
+    MEdCPF->setText(col("CPF"));
+    EdIdent->setText(col("IDENT"));
+    EdEmissor->setText(col("EMISSOR"));
+    EdMae->setText(col("MAE"));
+    EdPai->setText(col("PAI"));
+    EdReduz->setText(col("REDUZ"));
+    seleciona(CBoxCargo, col("CARGO"), -1);
+    EdCTPSNum->setText(col("CTPSNUM"));
+    EdCTPSSerie->setText(col("CTPSSERIE"));
+    seleciona(CBoxCTPSUF, col("CTPSUF"), -1);
+    MEdPIS->setText(col("PIS"));
+    EdSalario->setText(doisDecimais(ds->campo(QStringLiteral("SALARIO")).valor()));
+    EdComiss1->setText(doisDecimais(ds->campo(QStringLiteral("COMISS1")).valor()));
+    EdComiss2->setText(doisDecimais(ds->campo(QStringLiteral("COMISS2")).valor()));
+
+    // The basis by its stored text (anything else is monthly), its preset, then the hours
+    // stored.
+    QRadioButton *base = RBtnMensal;
+    for (const Base &b : BASES)
+        if (col("BASE").trimmed() == QString::fromUtf8(b.texto))
+            base = this->*b.botao;
+    base->setChecked(true);
+    aplicaBase(base);
+    if (!ds->campo(QStringLiteral("HSMES")).isNull())
+        EdHsMes->setText(col("HSMES"));
+
+    MEdCBO->setText(col("CBO"));
+    EdVrINSS->setText(doisDecimais(ds->campo(QStringLiteral("VRINSS")).valor()));
+    // A percentage stored in its three characters ("20,"); anything unreadable shows zero.
+    bool ok = false;
+    const QString insalub = formataDuasCasas(col("INSALUB"), &ok);
+    EdInsalub->setText(ok ? insalub : QStringLiteral("0,00"));
+    sim("SINDIC", RBtnSindicSim, RBtnSindicNao);
+    sim("INSS", RBtnINSSSim, RBtnINSSNao);
+    RGrpINSSClick();
+    sim("PERIC", RBtnPericSim, RBtnPericNao);
+    RGrpPericClick();
+    MEdDtAdm->setText(data("DTADM"));
+    EdQtFilho->setText(col("QTFILHO"));
+    EdDepend->setText(col("DEPEND"));
+    EdObs->setText(col("OBS"));
+
+    PagCtrl->setCurrentIndex(0);
+    EdNome->setFocus();
+    // An employee loaded can be saved or deleted even when no field had to change.
+    marcaMudanca();
+}
+
+void FormFunc::gravaCampos()
+{
+    db::DataSet *ds = FModulePA->IBDSFuncion;
+    auto poe = [ds](const char *c, const QString &v) { ds->campo(QString::fromLatin1(c)).setAsString(v); };
+    auto poeData = [ds](const char *c, const QLineEdit *campo) {
+        const QDate d = dataDe(campo);
+        if (d.isValid())
+            ds->campo(QString::fromLatin1(c)).setAsDate(d);
+        else
+            ds->campo(QString::fromLatin1(c)).clear();
+    };
+    poe("NOME", EdNome->text());
+    poe("REDUZ", EdReduz->text());
+    poe("ESTCIVIL", CBoxEstCivil->currentText());
+    poe("CONJUGE", EdConjuge->text());
+    poe("ENDER", EdEnder->text());
+    poe("COMP", EdComp->text());
+    poe("BAIRRO", EdBairro->text());
+    poe("CIDADE", EdCidade->text());
+    poe("UF", EdUF->text());
+    poe("CEP", textoMascara(MEdCEP));
+    poe("FONE", EdFone->text());
+    poe("CEL", EdCel->text());
+    poeData("DTNASC", MEdDtNasc);
+    poe("NCIDADE", EdNCidade->text());
+    poe("NUF", EdNUF->text());
+    poe("CPF", textoMascara(MEdCPF));
+    poe("IDENT", EdIdent->text());
+    poe("EMISSOR", EdEmissor->text());
+    poe("MAE", EdMae->text());
+    poe("PAI", EdPai->text());
+    poe("CARGO", CBoxCargo->currentIndex() >= 0 ? CBoxCargo->currentText() : QString());
+    poe("CTPSNUM", EdCTPSNum->text());
+    poe("CTPSSERIE", EdCTPSSerie->text());
+    poe("CTPSUF", CBoxCTPSUF->currentIndex() >= 0 ? CBoxCTPSUF->currentText() : QString());
+    poe("PIS", textoMascara(MEdPIS));
+    poe("SALARIO", EdSalario->text());
+    poe("COMISS1", EdComiss1->text());
+    if (segundaComissao_)
+        poe("COMISS2", EdComiss2->text());
+    else
+        ds->campo(QStringLiteral("COMISS2")).clear();
+    poe("BASE", radioBase()->text().remove(QLatin1Char('&')));
+    poe("HSMES", EdHsMes->text());
+    poe("CBO", textoMascara(MEdCBO));
+    poe("SINDIC", simNao(RBtnSindicSim->isChecked()));
+    poe("INSS", simNao(RBtnINSSSim->isChecked()));
+    poe("VRINSS", EdVrINSS->text());
+    poe("PERIC", simNao(RBtnPericSim->isChecked()));
+    // The column holds three characters of the percentage as shown.
+    poe("INSALUB", EdInsalub->text().left(3));
+    poeData("DTADM", MEdDtAdm);
+    poe("QTFILHO", EdQtFilho->text());
+    poe("DEPEND", EdDepend->text());
+    poe("OBS", EdObs->text());
+}
+
+void FormFunc::BtnGravarClick()
+{
+    // The fields' rules again: a click on the button does not wait for a refused field.
+    QList<QLineEdit *> conferidos = reais() + inteiros();
+    conferidos << MEdDtNasc << MEdDtAdm << MEdCPF;
+    for (QLineEdit *e : conferidos) {
+        if (!e->isEnabled() || (e == EdComiss2 && !segundaComissao_))
+            continue;
+        if (!confereRegra(e)) {
+            for (int i = 0; i < PagCtrl->count(); ++i)
+                if (PagCtrl->widget(i)->isAncestorOf(e))
+                    PagCtrl->setCurrentIndex(i);
+            e->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+    db::DataSet *ds = FModulePA->IBDSFuncion;
+    if (alteracao_) {
+        if (!InsModDel(ds, QStringLiteral("Codigo"), EdCodigo->text().trimmed(), QStringLiteral("M"))) {
+            EdCodigo->setFocus();
+            return;
+        }
+    } else {
+        ds->close();
+        ds->setSql(QStringList{QStringLiteral("select * from Funcion"), QStringLiteral("where Flag <> 3"),
+                               QStringLiteral("and Codigo = -1")});
+        ds->open();
+        ds->append();
+    }
+    gravaCampos();
+    ds->post();
+    LimpaCampos();
+}
+
+void FormFunc::BtnExcluirClick()
+{
+    db::DataSet *ds = FModulePA->IBDSFuncion;
+    const QString codigo = EdCodigo->text().trimmed();
+    if (ds->active() && !ds->isEmpty() && ValidaInteiro(codigo, false)) {
+        const QString texto = QStringLiteral("Funcionário : ") + ds->campo(QStringLiteral("NOME")).asString()
+                              + QStringLiteral("\r\rConfirma Exclusão ?");
+        if (MsgSimNao(texto))
+            InsModDel(ds, QStringLiteral("Codigo"), codigo, QStringLiteral("D"));
+    }
+    LimpaCampos();
+}
+
+} // namespace vx

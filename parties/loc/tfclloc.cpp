@@ -1,0 +1,86 @@
+#include "parties/loc/tfclloc.h"
+
+#include "ui_TFClLoc.h"
+
+#include "core/menus/registro_formularios.h"
+#include "core/modulos/modulos.h"
+#include "core/ui/modal.h"
+
+#include <QDialog>
+#include <QPointer>
+
+#include <stdexcept>
+
+namespace vx {
+
+TFClLoc *FClLoc = nullptr;
+
+TFClLoc::TFClLoc(QWidget *pai)
+    : FormLoc(pai), ui(new Ui::TFClLoc)
+{
+    ui->setupUi(this);
+    if (!FModulePA)
+        throw std::logic_error("TFClLoc made before the data modules");
+    configuraLista(FModulePA->IBDSCliente,
+                   {QStringLiteral("Cliente"), QStringLiteral("Nome"), QStringLiteral("Nome"), {QStringLiteral("Flag <> 3")}},
+                   {{QStringLiteral("CODIGO")}, {QStringLiteral("NOME")}, {QStringLiteral("ENDER")},
+                    {QStringLiteral("COMP")}, {QStringLiteral("BAIRRO")}, {QStringLiteral("CIDADE")},
+                    {QStringLiteral("UF")}, {QStringLiteral("CEP")}, {QStringLiteral("FONE")},
+                    {QStringLiteral("FAX")}, {QStringLiteral("OBS"), QStringLiteral("Obs")},
+                    {QStringLiteral("CODVEND"), QStringLiteral("Cód.Vend.")}, {QStringLiteral("VEND")},
+                    {QStringLiteral("LIMITE")}, {QStringLiteral("PJ")}});
+}
+
+TFClLoc::~TFClLoc()
+{
+    if (FClLoc == this)
+        FClLoc = nullptr;
+    delete ui;
+}
+
+QString TFClLoc::classeInclusao() const
+{
+    return PessoaJuridica ? QStringLiteral("TFCLPJInc") : QStringLiteral("TFClPFInc");
+}
+
+QStringList TFClLoc::condicoesExtras() const
+{
+    return {PessoaJuridica ? QStringLiteral("PJ = 'Sim'") : QStringLiteral("PJ = 'Não'")};
+}
+
+void TFClLoc::showEvent(QShowEvent *e)
+{
+    // The insertion forms come with the clients' register; until it is there the button
+    // does nothing and says so by being disabled.
+    BtnIncluir->setEnabled(formRegistrado(classeInclusao()));
+    FormLoc::showEvent(e);
+}
+
+void TFClLoc::incluir()
+{
+    const QString classe = classeInclusao();
+    switch (tipoRegistro(classe)) {
+    case TipoRegistro::Form: {
+        QPointer<QDialog> f = fabricaForm(classe)(this, AjustesAbertura{});
+        if (!f)
+            return;
+        struct Libera {
+            QPointer<QDialog> &f;
+            ~Libera() { delete f.data(); }
+        } libera{f};
+        ExecutaModal(*f);
+        break;
+    }
+    case TipoRegistro::Unico:
+        if (QDialog *f = instanciaForm(classe)())
+            ExecutaModal(*f);
+        break;
+    case TipoRegistro::Execucao:
+        execucaoForm(classe)(this, AjustesAbertura{});
+        break;
+    case TipoRegistro::Nenhum:
+        break;
+    }
+}
+
+} // namespace vx

@@ -1,0 +1,102 @@
+#include "stock/gravacao_estoque.h"
+
+#include "core/modulos/modulos.h"
+#include "core/schema/catalogo.h"
+#include "core/usecundaria_dados.h"
+
+namespace vx::estoque {
+
+namespace {
+
+db::TipoCampo tipoDe(const schema::Coluna &c)
+{
+    using schema::TipoColuna;
+    switch (c.tipo) {
+    case TipoColuna::Integer:
+    case TipoColuna::SmallInt:
+        return db::TipoCampo::Inteiro;
+    case TipoColuna::BigInt:
+        return db::TipoCampo::Grande;
+    case TipoColuna::Numeric:
+        return db::TipoCampo::Fixo;
+    case TipoColuna::Double:
+        return db::TipoCampo::Real;
+    case TipoColuna::Date:
+        return db::TipoCampo::Data;
+    case TipoColuna::Time:
+        return db::TipoCampo::Hora;
+    case TipoColuna::Timestamp:
+        return db::TipoCampo::DataHora;
+    case TipoColuna::Blob:
+        return db::TipoCampo::Memo;
+    default:
+        return db::TipoCampo::Texto;
+    }
+}
+
+} // namespace
+
+RegistroAlterado::RegistroAlterado()
+    : std::runtime_error("row changed by another station")
+{
+}
+
+GravacaoConjunta::GravacaoConjunta()
+    : transacao_(std::make_unique<db::Transacao>(FModule ? FModule->IBDbMaster : nullptr,
+                                                 QStringLiteral("IBTrGravacaoConjunta")))
+{
+}
+
+GravacaoConjunta::~GravacaoConjunta()
+{
+    if (!confirmada_)
+        desfaz();
+    // The datasets go before their transaction.
+    conjuntos_.clear();
+}
+
+db::DataSet *GravacaoConjunta::conjunto(db::DataSet *modelo)
+{
+    auto ds = std::make_unique<db::DataSet>(modelo->conexao(), transacao_.get(), modelo->nome());
+    ds->setSql(modelo->sql());
+    ds->setInsertSql(modelo->insertSql());
+    ds->setModifySql(modelo->modifySql());
+    ds->setDeleteSql(modelo->deleteSql());
+    ds->setRefreshSql(modelo->refreshSql());
+    if (const schema::Tabela *t = ModuloDados::tabelaDe(modelo)) {
+        for (const schema::Coluna &c : t->calculadas)
+            ds->adicionaCalculado(c.nome, tipoDe(c), c.tamanho);
+        if (t->carimbada) {
+            ds->afterInsert = [](db::DataSet &d) { UDHUM(&d, 1); };
+            ds->afterEdit = [](db::DataSet &d) { UDHUM(&d, 2); };
+        }
+    }
+    ds->onCalcFields = modelo->onCalcFields;
+    conjuntos_.push_back(std::move(ds));
+    return conjuntos_.back().get();
+}
+
+void GravacaoConjunta::grava(db::DataSet *ds)
+{
+    ds->post();
+    if (ds->linhasAfetadas() == 0)
+        throw RegistroAlterado();
+}
+
+void GravacaoConjunta::confirma()
+{
+    if (transacao_->ativa())
+        transacao_->commit();
+    confirmada_ = true;
+}
+
+void GravacaoConjunta::desfaz()
+{
+    for (auto &ds : conjuntos_)
+        if (ds->emEdicao())
+            ds->cancel();
+    if (transacao_->ativa())
+        transacao_->rollback();
+}
+
+} // namespace vx::estoque

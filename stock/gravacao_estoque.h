@@ -1,0 +1,60 @@
+#pragma once
+// Several stock writes that must land together or not at all (a production entry moves
+// raw material out and finished product in; stopping half-way would leave the stocks
+// disagreeing with their day rows).
+//
+// The writes run on a transaction of their own, through datasets that are copies of the
+// data module's datasets (same write statements, same calculated fields, same audit
+// stamps on insert and edit) but that do not commit after each post.  confirma() commits
+// them all at once; a GravacaoConjunta destroyed without it rolls every write back.  A
+// guarded alteration that finds its row changed by another station meanwhile throws
+// RegistroAlterado, so the caller can give up the whole set.
+//
+//     GravacaoConjunta g;
+//     db::DataSet *saida = g.conjunto(FModuleMP->IBDSMPSaida);
+//     ... select, edit, set ...
+//     g.grava(saida);
+//     ...
+//     g.confirma();
+
+#include "core/db/dataset.h"
+#include "core/db/transacao.h"
+
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace vx::estoque {
+
+class RegistroAlterado : public std::runtime_error {
+public:
+    RegistroAlterado();
+};
+
+class GravacaoConjunta {
+public:
+    // On the connection of the data modules.
+    GravacaoConjunta();
+    ~GravacaoConjunta();
+    GravacaoConjunta(const GravacaoConjunta &) = delete;
+    GravacaoConjunta &operator=(const GravacaoConjunta &) = delete;
+
+    // A dataset of this set of writes shaped like modelo (a data-module dataset of a
+    // stamped table); owned by this object.  Its select text starts as modelo's.
+    db::DataSet *conjunto(db::DataSet *modelo);
+    // Posts the pending insert or edit; throws RegistroAlterado when the write touched no
+    // row.
+    void grava(db::DataSet *ds);
+    // Commits every write.
+    void confirma();
+    // Rolls every write back (the destructor does it too when not confirmed).
+    void desfaz();
+    bool confirmada() const { return confirmada_; }
+
+private:
+    std::unique_ptr<db::Transacao> transacao_;
+    std::vector<std::unique_ptr<db::DataSet>> conjuntos_;
+    bool confirmada_ = false;
+};
+
+} // namespace vx::estoque

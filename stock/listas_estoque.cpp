@@ -1,0 +1,124 @@
+#include "stock/listas_estoque.h"
+
+#include "core/db/dataset.h"
+#include "core/menus/registro_formularios.h"
+#include "core/ui/modal.h"
+#include "stock/tfmdprodloc.h"
+#include "stock/tfmpcorloc.h"
+#include "stock/tfmpprodloc.h"
+#include "stock/tfmptipoloc.h"
+#include "stock/tfpaprodloc.h"
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+
+namespace vx {
+
+ListaEstoque::ListaEstoque(QWidget *pai) : FormLoc(pai) {}
+
+QString ListaEstoque::condicaoBusca(const QString &coluna)
+{
+    return QStringLiteral("upper(") + coluna + QStringLiteral(") like cast(:BUSCA as varchar(250)) escape '\\'");
+}
+
+void ListaEstoque::configuraEstoque()
+{
+    disconnect(BtnBusca, &QPushButton::clicked, this, nullptr);
+    connect(BtnBusca, &QPushButton::clicked, this, [this] { BtnBuscaClick(); });
+    if (BtnIncluir) {
+        disconnect(BtnIncluir, &QPushButton::clicked, this, nullptr);
+        connect(BtnIncluir, &QPushButton::clicked, this, [this] { BtnIncluirClick(); });
+    }
+}
+
+void ListaEstoque::showEvent(QShowEvent *e)
+{
+    if (BtnIncluir)
+        BtnIncluir->setEnabled(inclusaoPermitida());
+    FormLoc::showEvent(e);
+}
+
+void ListaEstoque::BtnBuscaClick()
+{
+    db::DataSet *ds = dataSet();
+    ds->close();
+    ds->limpaParametros();
+    ds->setSql(sqlPesquisa());
+    ds->setParametro(QStringLiteral("BUSCA"), padraoBusca(EdLoc->text()));
+    ds->open();
+    BtnExportar->setEnabled(ds->recordCount() > 0);
+    if (BtnExportar->isEnabled())
+        BtnExportar->setFocus();
+    else
+        EdLoc->setFocus();
+}
+
+void ListaEstoque::BtnIncluirClick()
+{
+    if (!BtnIncluir || !BtnIncluir->isEnabled())
+        return;
+    inclui();
+    // The list does not search again: the next search lists the new product.
+    if (BtnExportar->isEnabled())
+        BtnExportar->setFocus();
+    else
+        BtnBusca->setFocus();
+}
+
+void abreEntradaEstoque(QWidget *pai, const QString &classe, bool grade, int altura,
+                        const std::function<void(QWidget &)> &ajusta)
+{
+    if (tipoRegistro(classe) != TipoRegistro::Form)
+        return;
+    AjustesAbertura a;
+    a.Grade = grade;
+    QPointer<QDialog> f = fabricaForm(classe)(pai, a);
+    if (!f)
+        return;
+    if (altura > 0)
+        f->resize(f->width(), altura);
+    if (ajusta)
+        ajusta(*f);
+    ExecutaModal(*f);
+    delete f.data();
+}
+
+namespace {
+
+template <class L>
+void cria(L *&lista, QWidget *pai)
+{
+    if (!lista)
+        lista = new L(pai);
+}
+
+template <class L>
+void destroi(L *&lista)
+{
+    delete lista;  // the destructor clears the global
+    lista = nullptr;
+}
+
+} // namespace
+
+void criaListasEstoque(QWidget *pai)
+{
+    cria(FPAProdLoc, pai);
+    cria(FMPProdLoc, pai);
+    cria(FMDProdLoc, pai);
+    cria(FMPCorLoc, pai);
+    cria(FMPTipoLoc, pai);
+}
+
+void destroiListasEstoque()
+{
+    destroi(FPAProdLoc);
+    destroi(FMPProdLoc);
+    destroi(FMDProdLoc);
+    destroi(FMPCorLoc);
+    destroi(FMPTipoLoc);
+}
+
+} // namespace vx

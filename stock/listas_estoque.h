@@ -1,0 +1,56 @@
+#pragma once
+// The stock lookup lists that live for the whole run: finished product (FPAProdLoc), raw
+// material (FMPProdLoc), miscellaneous material (FMDProdLoc), raw-material colours
+// (FMPCorLoc) and types (FMPTipoLoc).
+//
+// The stock lists search their stock dataset with the colour and type names joined in,
+// restricted by the switches the opening form sets, and their "&Incluir" opens the stock
+// entry form of their kind and leaves the list open afterwards.
+
+#include "core/loc/formloc.h"
+
+#include <QStringList>
+
+class QWidget;
+
+namespace vx {
+
+class ListaEstoque : public FormLoc {
+    Q_OBJECT
+public:
+    // The select of a search (the parameter BUSCA holds the pattern of the search text).
+    virtual QStringList sqlPesquisa() const = 0;
+
+    // Handlers ("&Fazer Busca", "&Incluir").
+    void BtnBuscaClick();
+    void BtnIncluirClick();
+
+protected:
+    explicit ListaEstoque(QWidget *pai = nullptr);
+
+    // After configuraLista: the list's own search and inclusion.
+    void configuraEstoque();
+    // What "&Incluir" does (the list stays open).
+    virtual void inclui() {}
+    // Whether "&Incluir" can be used now.
+    virtual bool inclusaoPermitida() const { return false; }
+
+    void showEvent(QShowEvent *e) override;
+
+    // The condition of the search text on a name column ("a.Prod").
+    static QString condicaoBusca(const QString &coluna);
+};
+
+// Opens the stock entry form registered as classe with the grid flag, at the height its
+// menu opening gives it (0: as designed); does nothing when the form is not registered.  ajusta, when
+// given, runs on the form before it is shown.
+void abreEntradaEstoque(QWidget *pai, const QString &classe, bool grade, int altura,
+                        const std::function<void(QWidget &)> &ajusta = {});
+
+// Makes the lists (children of pai) after the data modules; a list that exists is kept.
+// A form that needs a list that was not made makes it on first use (garante...).
+void criaListasEstoque(QWidget *pai);
+// Destroys them (before the data modules go).
+void destroiListasEstoque();
+
+} // namespace vx

@@ -1,0 +1,9 @@
+#include "stock/registro_estoque.h"
+
+namespace vx {
+
+void registraFormulariosEstoque()
+{
+}
+
+} // namespace vx

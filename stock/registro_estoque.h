@@ -1,0 +1,9 @@
+#pragma once
+
+namespace vx {
+
+// Registers the stock forms and lookup lists in the form registry. Called by the program
+// entry with the other subsystems' registration functions.
+void registraFormulariosEstoque();
+
+} // namespace vx

@@ -1,0 +1,179 @@
+#include "stock/regras_estoque.h"
+
+#include "core/mensagens.h"
+
+namespace vx::estoque {
+
+namespace {
+
+QString juncaoCor(Material m)
+{
+    return m == Material::MateriaPrima
+               ? QStringLiteral("left outer join MPCor b on (b.Codigo = a.CodCor and b.Flag <> 3)")
+               : QStringLiteral("left outer join Cor b on (b.Codigo = a.CodCor and b.Flag <> 3)");
+}
+
+QString juncaoTipo(Material m)
+{
+    return m == Material::MateriaPrima
+               ? QStringLiteral("left outer join MPTipo c on (c.Codigo = a.CodTipo and c.Flag <> 3)")
+               : QStringLiteral("left outer join TipCalc c on (c.Codigo = a.CodTipo and c.Flag <> 3)");
+}
+
+// A colour or type code as the parameter of its column: raw-material codes are integers
+// (a text that is not one names no row: nullopt), finished-product codes texts.
+bool parametroCodigo(Material m, const QString &codigo, QVariant &valor)
+{
+    if (m == Material::ProdutoAcabado) {
+        valor = codigo.trimmed();
+        return true;
+    }
+    bool ok = false;
+    const int n = codigo.trimmed().toInt(&ok);
+    if (!ok)
+        return false;
+    valor = n;
+    return true;
+}
+
+} // namespace
+
+QStringList selectComNomes(const QString &tabela, Material material)
+{
+    return {QStringLiteral("select a.*, b.Tipo as Cor, c.Tipo as Tipo from ") + tabela + QStringLiteral(" a"),
+            juncaoCor(material), juncaoTipo(material), QStringLiteral("where a.Flag <> 3")};
+}
+
+void abreItem(db::DataSet *ds, const QString &tabela, Material material, const ChaveItem &item, const QDate &dia,
+              const QString &ordem)
+{
+    ds->close();
+    ds->limpaParametros();
+    QStringList sql = selectComNomes(tabela, material);
+    // Texts go in as parameters cast to a generous length, so that no typed text is ever
+    // too long for the comparison.
+    sql << QStringLiteral("and a.CodProd = cast(:CODPROD as varchar(60))");
+    ds->setParametro(QStringLiteral("CODPROD"), item.codProd.trimmed());
+    const bool comVariante = !item.codCor.trimmed().isEmpty() || !item.codTipo.trimmed().isEmpty();
+    if (comVariante) {
+        QVariant cor, tipo;
+        const bool corOk = parametroCodigo(material, item.codCor, cor);
+        const bool tipoOk = parametroCodigo(material, item.codTipo, tipo);
+        if (!corOk || !tipoOk) {
+            sql << QStringLiteral("and 1 = 0");
+        } else if (material == Material::MateriaPrima) {
+            sql << QStringLiteral("and a.CodCor = :CODCOR") << QStringLiteral("and a.CodTipo = :CODTIPO");
+            ds->setParametro(QStringLiteral("CODCOR"), cor);
+            ds->setParametro(QStringLiteral("CODTIPO"), tipo);
+        } else {
+            sql << QStringLiteral("and a.CodCor = cast(:CODCOR as varchar(60))")
+                << QStringLiteral("and a.CodTipo = cast(:CODTIPO as varchar(60))");
+            ds->setParametro(QStringLiteral("CODCOR"), cor);
+            ds->setParametro(QStringLiteral("CODTIPO"), tipo);
+        }
+    }
+    if (dia.isValid()) {
+        sql << QStringLiteral("and a.DtLanc = :DTLANC");
+        ds->setParametro(QStringLiteral("DTLANC"), dia);
+    }
+    if (!ordem.isEmpty())
+        sql << QStringLiteral("order by ") + ordem;
+    ds->setSql(sql);
+    ds->open();
+}
+
+void abreProduto(db::DataSet *ds, const QString &tabela, Material material, const QString &codProd)
+{
+    abreItem(ds, tabela, material, ChaveItem{codProd, QString(), QString()});
+}
+
+ChaveItem chaveAtual(db::DataSet *ds)
+{
+    return ChaveItem{ds->campo(QStringLiteral("CODPROD")).asString(), ds->campo(QStringLiteral("CODCOR")).asString(),
+                     ds->campo(QStringLiteral("CODTIPO")).asString()};
+}
+
+bool mesmoCodigo(Material material, const QString &a, const QString &b)
+{
+    if (a.trimmed() == b.trimmed())
+        return true;
+    if (material != Material::MateriaPrima)
+        return false;
+    bool okA = false, okB = false;
+    const int na = a.trimmed().toInt(&okA);
+    const int nb = b.trimmed().toInt(&okB);
+    return okA && okB && na == nb;
+}
+
+bool estaNoItem(db::DataSet *ds, Material material, const ChaveItem &item)
+{
+    if (!ds->active() || ds->isEmpty() || !ds->procuraCampo(QStringLiteral("CODPROD"))
+        || !ds->procuraCampo(QStringLiteral("CODCOR")) || !ds->procuraCampo(QStringLiteral("CODTIPO")))
+        return false;
+    const ChaveItem atual = chaveAtual(ds);
+    return atual.codProd.trimmed() == item.codProd.trimmed() && mesmoCodigo(material, atual.codCor, item.codCor)
+           && mesmoCodigo(material, atual.codTipo, item.codTipo);
+}
+
+QString nomeSlot(int n)
+{
+    return QStringLiteral("Qt") + QString::number(n);
+}
+
+Fixo valorSlot(db::DataSet *ds, int n)
+{
+    return ds->campo(nomeSlot(n)).asFixo();
+}
+
+void somaSlot(db::DataSet *ds, int n, Fixo q)
+{
+    db::Campo &c = ds->campo(nomeSlot(n));
+    c.setAsFixo(c.asFixo() + q);
+}
+
+Fixo totalSlots(db::DataSet *ds)
+{
+    Fixo t;
+    for (int n = 1; n <= QtSlots; ++n)
+        t += valorSlot(ds, n);
+    return t;
+}
+
+void atualizaUltimoDia(db::DataSet *estoque, const char *colData, const char *colQt, const QDate &dia, Fixo totalDia)
+{
+    db::Campo &data = estoque->campo(QLatin1String(colData));
+    const QDate atual = data.asDate();
+    if (atual.isValid() && atual > dia)
+        return;
+    estoque->campo(QLatin1String(colQt)).setAsFixo(totalDia);
+    if (!atual.isValid() || dia > atual)
+        data.setAsDate(dia);
+}
+
+QString numeroMsg(Fixo v)
+{
+    return v.paraTexto();
+}
+
+void MensagemEstoqueEntrada(Fixo total, Fixo minimo, Fixo maximo)
+{
+    if (total <= minimo) {
+        MsgCuidado(QStringLiteral("Estoque no mínimo.\r\rEstoque geral atual : ") + numeroMsg(total)
+                   + QStringLiteral("\rEstoque mínimo : ") + numeroMsg(minimo));
+    } else if (total >= maximo) {
+        MsgInformacao(QStringLiteral("Estoque atingiu o máximo.\r\rEstoque geral atual : ") + numeroMsg(total)
+                      + QStringLiteral("\rEstoque máximo : ") + numeroMsg(maximo));
+    } else {
+        MsgInformacao(QStringLiteral("Estoque Atual : ") + numeroMsg(total));
+    }
+}
+
+QString textoMinimoSaida(Fixo total, Fixo minimo)
+{
+    if (minimo < total)
+        return QString();
+    return QStringLiteral("Estoque atingiu o mínimo.\r\rEstoque geral atual : ") + numeroMsg(total)
+           + QStringLiteral("\rEstoque mínimo : ") + numeroMsg(minimo);
+}
+
+} // namespace vx::estoque

@@ -1,0 +1,80 @@
+#pragma once
+// The rules every writer of finished-product and raw-material stock follows: how a stock
+// row and a day's movement row of an item are selected, how a moved quantity goes into
+// the size slots, how the stock row keeps the date and total of its latest entry or exit
+// day, and the stock level messages.
+//
+// Items: a finished product or a raw material is named by product code, colour and type.
+// Finished-product colours and types are text codes ("007", "1"); raw-material ones are
+// integers (a colour typed "05" names the colour 5).  Values always go into the selects as
+// parameters.
+
+#include "core/db/dataset.h"
+#include "core/db/fixo.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+namespace vx::estoque {
+
+enum class Material { ProdutoAcabado, MateriaPrima };
+
+constexpr int QtSlots = 15;
+
+struct ChaveItem {
+    QString codProd;
+    QString codCor;
+    QString codTipo;
+};
+
+// "select a.*, b.Tipo as Cor, c.Tipo as Tipo from <tabela> a" with the colour and type
+// joins of the kind of material and "where a.Flag <> 3".
+QStringList selectComNomes(const QString &tabela, Material material);
+
+// Closes ds and opens it on the live rows of tabela (PAEstoque, PAEnt, PASaida, MPEstoque,
+// MPEnt, MPSaida) of the item: the product alone when codCor and codTipo are both empty,
+// else product, colour and type; with a valid dia, only the movement rows of that day.
+// In the order given (empty: none).
+void abreItem(db::DataSet *ds, const QString &tabela, Material material, const ChaveItem &item,
+              const QDate &dia = QDate(), const QString &ordem = QString());
+
+// Closes ds and opens it on the live rows of the product code (any colour and type).
+void abreProduto(db::DataSet *ds, const QString &tabela, Material material, const QString &codProd);
+
+// The item of the current row of a stock or movement dataset.
+ChaveItem chaveAtual(db::DataSet *ds);
+// True when the dataset is open and its current row is the item (codes compared as the
+// kind of material compares them: raw-material colours and types as numbers).
+bool estaNoItem(db::DataSet *ds, Material material, const ChaveItem &item);
+// True when two colour or type codes of the kind name the same register row.
+bool mesmoCodigo(Material material, const QString &a, const QString &b);
+
+// Name of size slot n (1..15): "Qt1".."Qt15".
+QString nomeSlot(int n);
+// Slot value; an empty slot counts as zero.
+Fixo valorSlot(db::DataSet *ds, int n);
+// Adds q to slot n of the current row (in edit or insert).
+void somaSlot(db::DataSet *ds, int n, Fixo q);
+// Sum of the fifteen slots of the current row.
+Fixo totalSlots(db::DataSet *ds);
+
+// After a day's movement row of launch date dia was posted with total totalDia: the stock
+// row (in edit) keeps the latest day of that kind of movement.  When its date column is not
+// later than dia (empty counts as earlier than any date), the quantity column takes
+// totalDia, and when dia is later, the date column takes dia.  colData/colQt: "DtEnt",
+// "QtEnt" for entries, "DtSaida", "QtSaida" for exits.
+void atualizaUltimoDia(db::DataSet *estoque, const char *colData, const char *colQt, const QDate &dia,
+                       Fixo totalDia);
+
+// Numbers in the stock messages: shortest form, decimal comma, no thousands separator.
+QString numeroMsg(Fixo v);
+
+// The stock level message after an entry, with the values just posted: at or below the
+// minimum a warning, at or above the maximum an information, else the current stock.
+void MensagemEstoqueEntrada(Fixo total, Fixo minimo, Fixo maximo);
+// After an exit took stock to or below its minimum: the warning to show (empty when the
+// stock is above the minimum).
+QString textoMinimoSaida(Fixo total, Fixo minimo);
+
+} // namespace vx::estoque

@@ -1,0 +1,36 @@
+#pragma once
+// The miscellaneous-material lookup list FMDProdLoc, on FModuleMD->IBDSMDEstoque: stock
+// rows not deleted, searched by product name, in name order.  PermiteIncluir enables
+// "&Incluir" (the miscellaneous-material entry form); the list stays open after it.
+
+#include "stock/listas_estoque.h"
+
+namespace Ui {
+class TFMDProdLoc;
+}
+
+namespace vx {
+
+class TFMDProdLoc : public ListaEstoque {
+    Q_OBJECT
+public:
+    explicit TFMDProdLoc(QWidget *pai = nullptr);
+    ~TFMDProdLoc() override;
+
+    bool PermiteIncluir = false;
+
+    QStringList sqlPesquisa() const override;
+
+protected:
+    void inclui() override;
+    bool inclusaoPermitida() const override;
+
+private:
+    Ui::TFMDProdLoc *ui;
+};
+
+extern TFMDProdLoc *FMDProdLoc;
+
+TFMDProdLoc *garanteFMDProdLoc(QWidget *pai);
+
+} // namespace vx

@@ -1,0 +1,83 @@
+#include "stock/tfmpprodloc.h"
+
+#include "ui_TFMPProdLoc.h"
+
+#include "core/menus/registro_formularios.h"
+#include "core/mensagens.h"
+#include "core/modulos/tfmodulemp.h"
+#include "core/usecundaria_dados.h"
+#include "stock/regras_estoque.h"
+
+#include <QWidget>
+
+#include <stdexcept>
+
+namespace vx {
+
+TFMPProdLoc *FMPProdLoc = nullptr;
+
+namespace {
+const QString EntradaMP = QStringLiteral("TFMPEntInc");
+}
+
+TFMPProdLoc::TFMPProdLoc(QWidget *pai) : ListaEstoque(pai), ui(new Ui::TFMPProdLoc)
+{
+    ui->setupUi(this);
+    if (!FModuleMP)
+        throw std::logic_error("TFMPProdLoc made before the data modules");
+    configuraLista(FModuleMP->IBDSMPEstoque, {QStringLiteral("MPEstoque"), QStringLiteral("Prod"), QString(), {}},
+                   {{QStringLiteral("CODPROD"), QStringLiteral("Código")},
+                    {QStringLiteral("PROD"), QStringLiteral("Produto")},
+                    {QStringLiteral("CODCOR"), QStringLiteral("Cód. Cor")},
+                    {QStringLiteral("COR"), QStringLiteral("Cor")},
+                    {QStringLiteral("CODTIPO"), QStringLiteral("Cód. Tipo")},
+                    {QStringLiteral("TIPO"), QStringLiteral("Tipo")}});
+    configuraEstoque();
+}
+
+TFMPProdLoc::~TFMPProdLoc()
+{
+    if (FMPProdLoc == this)
+        FMPProdLoc = nullptr;
+    delete ui;
+}
+
+QStringList TFMPProdLoc::sqlPesquisa() const
+{
+    QStringList sql = estoque::selectComNomes(QStringLiteral("MPEstoque"), estoque::Material::MateriaPrima);
+    sql << QStringLiteral("and ") + condicaoBusca(QStringLiteral("a.Prod"));
+    if (!TodasGrades)
+        sql << (ComGrade ? QStringLiteral("and a.Grade = 'Sim'") : QStringLiteral("and a.Grade <> 'Sim'"));
+    sql << QStringLiteral("order by a.Prod, b.Tipo, c.Tipo");
+    return sql;
+}
+
+bool TFMPProdLoc::inclusaoPermitida() const
+{
+    return PermiteIncluir && formRegistrado(EntradaMP);
+}
+
+void TFMPProdLoc::inclui()
+{
+    if (TodasGrades)
+        ComGrade = MsgSimNao(QStringLiteral("Produto com grade"));
+    // Laid out as its menu opening lays it out: the production-line box only without the
+    // grid, and then only where the grid is in use at all.
+    const bool caixaLP = !ComGrade && (ModoGrade == QLatin1String("Two") || ModoGrade == QLatin1String("Sim"));
+    const int altura = ComGrade ? 442 : (caixaLP ? 402 : 362);
+    abreEntradaEstoque(this, EntradaMP, ComGrade, altura, [caixaLP](QWidget &f) {
+        if (QWidget *caixa = f.findChild<QWidget *>(QStringLiteral("GBoxRelLP")))
+            caixa->setVisible(caixaLP);
+    });
+    PermiteIncluir = true;
+    TodasGrades = true;
+}
+
+TFMPProdLoc *garanteFMPProdLoc(QWidget *pai)
+{
+    if (!FMPProdLoc)
+        FMPProdLoc = new TFMPProdLoc(pai);
+    return FMPProdLoc;
+}
+
+} // namespace vx

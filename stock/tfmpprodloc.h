@@ -1,0 +1,45 @@
+#pragma once
+// The raw-material lookup list FMPProdLoc, on FModuleMP->IBDSMPEstoque: stock rows not
+// deleted, with their colour and type names, searched by product name, in name, colour
+// name and type name order.
+//
+// Switches (kept between uses):
+//   ComGrade        the grid kind a restricted search keeps and a product included from
+//                   the list gets;
+//   TodasGrades     every grid kind is listed, and "&Incluir" asks for the grid kind;
+//                   false keeps only rows of ComGrade's kind;
+//   PermiteIncluir  "&Incluir" (the raw-material entry form) is enabled.
+
+#include "stock/listas_estoque.h"
+
+namespace Ui {
+class TFMPProdLoc;
+}
+
+namespace vx {
+
+class TFMPProdLoc : public ListaEstoque {
+    Q_OBJECT
+public:
+    explicit TFMPProdLoc(QWidget *pai = nullptr);
+    ~TFMPProdLoc() override;
+
+    bool ComGrade = false;
+    bool TodasGrades = false;
+    bool PermiteIncluir = false;
+
+    QStringList sqlPesquisa() const override;
+
+protected:
+    void inclui() override;
+    bool inclusaoPermitida() const override;
+
+private:
+    Ui::TFMPProdLoc *ui;
+};
+
+extern TFMPProdLoc *FMPProdLoc;
+
+TFMPProdLoc *garanteFMPProdLoc(QWidget *pai);
+
+} // namespace vx

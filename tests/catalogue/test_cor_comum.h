@@ -1,0 +1,94 @@
+#pragma once
+// What the catalogue's tests share: the data modules on a fresh database (the test
+// database's own connection stands for another station), every message recorded, the
+// catalogue's lookup lists made afresh for each test, and small writers of rows.
+
+#include "catalogue/registro_catalogo.h"
+#include "core/controle.h"
+#include "core/db/dataset.h"
+#include "core/test_modulos_comum.h"
+#include "support/dialogos_teste.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+
+namespace vx::teste {
+
+class Catalogo : public ModulosBanco {
+protected:
+    void SetUp() override
+    {
+        ModulosBanco::SetUp();
+        criaListasCatalogo(nullptr);
+    }
+    void TearDown() override
+    {
+        destroiListasCatalogo();
+        ModulosBanco::TearDown();
+    }
+
+    void executa(const QString &sql, const QVariantList &params = {}) { outra().executa(sql, params); }
+
+    void cor(const QString &codigo, const QString &nome, int flag = 1)
+    {
+        executa(QStringLiteral("insert into COR (CODIGO, TIPO, FLAG) values (?, ?, ?)"), {codigo, nome, flag});
+    }
+    // A composite colour; its ID.
+    int corComposta(const QString &codigo, const QString &nome, const QString &grade, int quant = 0, int flag = 1)
+    {
+        executa(QStringLiteral("insert into CORGRADE (CODIGO, TIPO, GRADE, QUANT, FLAG) values (?, ?, ?, ?, ?)"),
+                {codigo, nome, grade, quant, flag});
+        return valorNoBanco(QStringLiteral("select max(ID) from CORGRADE")).toInt();
+    }
+    // A product type; its code (given by the database).
+    QString tipo(const QString &nome, int flag = 1)
+    {
+        executa(QStringLiteral("insert into TIPCALC (TIPO, FLAG) values (?, ?)"), {nome, flag});
+        return valorNoBanco(QStringLiteral("select max(cast(CODIGO as integer)) from TIPCALC")).toString();
+    }
+    void lotes(bool sim) { Controle::grava(QStringLiteral("Lote"), sim ? QStringLiteral("Sim") : QStringLiteral("Não")); }
+
+    // Values of a column of the rows a select gives (another station's view).
+    QStringList coluna(const QString &sql, const QVariantList &params = {})
+    {
+        QStringList r;
+        for (const QVariantList &linha : outra().linhas(sql, params))
+            r << (linha.value(0).isNull() ? QStringLiteral("<null>") : linha.value(0).toString());
+        return r;
+    }
+
+    // The texts of a grid, row by row, columns joined by "|".
+    static QStringList linhasGrade(const QTableView *g)
+    {
+        QStringList r;
+        const QAbstractItemModel *m = g->model();
+        for (int i = 0; i < m->rowCount(); ++i) {
+            QStringList cels;
+            for (int j = 0; j < m->columnCount(); ++j)
+                cels << m->index(i, j).data().toString();
+            r << cels.join(QLatin1Char('|'));
+        }
+        return r;
+    }
+    // Leaves a field for another, as Tab would (the exit rule runs).
+    static void sai(QWidget *de, QWidget *para)
+    {
+        de->setFocus(Qt::TabFocusReason);
+        para->setFocus(Qt::TabFocusReason);
+    }
+    // Types into a field that has the focus, key by key.
+    static void digita(QLineEdit *ed, const QString &texto)
+    {
+        ed->setFocus(Qt::TabFocusReason);
+        ed->selectAll();
+        if (texto.isEmpty())
+            QTest::keyClick(ed, Qt::Key_Delete);
+        for (const QChar ch : texto)
+            QTest::sendKeyEvent(QTest::Click, ed, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+};
+
+} // namespace vx::teste

@@ -1,0 +1,393 @@
+// The start-up sequence of the main form on a fresh database: the location dialog when
+// there is no DatabaseName.INI, the connection, the login, the status bar and caption, the
+// menus, the backup reminder, logoff and exit.
+
+#include "core/acesso/acesso.h"
+#include "core/acesso/formularios_acesso.h"
+#include "core/acesso/tfsenhaacesso.h"
+#include "core/arquivoini.h"
+#include "core/configbd/tfconfigbd.h"
+#include "core/db/campo.h"
+#include "core/db/dataset.h"
+#include "core/menus/menus_principais.h"
+#include "core/modulos/modulos.h"
+#include "core/noticias/trssreader.h"
+#include "core/principal/aplicacao.h"
+#include "core/principal/faixa.h"
+#include "core/principal/lembrete_backup.h"
+#include "core/principal/tfprincipal.h"
+#include "core/relogio.h"
+#include "core/ui/modal.h"
+#include "core/usecundaria.h"
+#include "core/usecundaria_dados.h"
+#include "support/banco_teste.h"
+#include "support/dialogos_teste.h"
+#include "support/gravador_mensagens.h"
+#include "test_acesso_comum.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace vx;
+using vx::teste::DialogosTeste;
+using vx::teste::GravadorMensagens;
+
+namespace {
+
+const QDate Hoje(2024, 5, 17);
+const QString SemBackup = QStringLiteral("Atenção!!!\r\rNão existe registro de backup no sistema.\r\rAvise ao responsável!");
+
+QString passaram(int dias)
+{
+    return QStringLiteral("Atenção!!!\r\rJá se passaram %1 dias desde o último backup.\r\rAvise ao responsável!").arg(dias);
+}
+
+// The data modules (not connected), a program folder of the test's own, the main form
+// with its outside things replaced: the login signs in JOSE with full access unless told
+// otherwise, and ending the program is counted.
+class Inicio : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(pasta.isValid());
+        instalaRelogio([] { return QDateTime(Hoje, QTime(10, 30, 15)); });
+        instalaDataHoraServidor([] { return QDateTime(Hoje, QTime(10, 30, 15)); });
+        tratadorAnterior = instalaTratadorExcecao({});
+        criaModulos();
+        novaPrincipal();
+        // A backup made yesterday: no reminder unless a test wants one.
+        banco.conexao().executa(QStringLiteral("update CONTROLE set DTBACKUP = ?, ATIVOBACKUP = 1, GRADE = 'Two'"),
+                                {Hoje.addDays(-1)});
+        banco.conexao().executa(QStringLiteral("update EMPRESA set NOMEFANT = ?"), {QStringLiteral("CALÇADOS ÁGUIA")});
+    }
+    void TearDown() override
+    {
+        destroiFormulariosAcesso();
+        p.reset();
+        delete FConfigBD;
+        destroiModulos();
+        instalaTratadorExcecao(tratadorAnterior);
+        instalaRelogio({});
+        instalaDataHoraServidor({});
+        UsuarioAtual.clear();
+        Administrador = false;
+        PrefixoTitulo.clear();
+        ModoGrade.clear();
+    }
+
+    void novaPrincipal()
+    {
+        p = std::make_unique<TFPrincipal>();
+        instalaTratadorExcecao({});
+        p->PastaPrograma = pasta.path();
+        p->EnderecoNoticias.clear();
+        p->encerra = [this] { ++encerrou; };
+        p->executaLogin = [this] {
+            ++logins;
+            if (!entrar) {
+                p->EncerraPrograma();
+                return;
+            }
+            UsuarioAtual = usuario;
+            Administrador = true;
+        };
+    }
+
+    QString ini() const { return QDir(pasta.path()).filePath(QStringLiteral("DatabaseName.INI")); }
+    void gravaIni(const QString &caminho)
+    {
+        ASSERT_TRUE(ArquivoIni(ini()).gravaTexto(QStringLiteral("DatabaseName"), QStringLiteral("Path"), caminho));
+    }
+
+    QTemporaryDir pasta;
+    teste::BancoTeste banco;
+    GravadorMensagens msgs;
+    TratadorExcecao tratadorAnterior;
+    std::unique_ptr<TFPrincipal> p;
+    int encerrou = 0;
+    int logins = 0;
+    bool entrar = true;
+    QString usuario = QStringLiteral("JOSE");
+};
+
+} // namespace
+
+TEST_F(Inicio, SemIniAbandonarALocalizacaoEncerraEmSilencio)
+{
+    DialogosTeste d;
+    d.espera<TFConfigBD>([](TFConfigBD &f) {
+        EXPECT_EQ(f.PastaPrograma, f.pastaAtual());
+        f.findChild<QPushButton *>(QStringLiteral("BotaoAbandonar"))->click();
+    });
+    p->FormShow();
+    EXPECT_EQ(encerrou, 1);
+    EXPECT_TRUE(p->encerrado());
+    EXPECT_EQ(logins, 0);
+    EXPECT_FALSE(FModule->IBDbMaster->conectado());
+    EXPECT_FALSE(QFileInfo::exists(ini()));
+    EXPECT_FALSE(p->Timer1->isActive());
+    EXPECT_TRUE(msgs.vazio());
+}
+
+TEST_F(Inicio, SemIniOArquivoEscolhidoEGravadoEUsado)
+{
+    DialogosTeste d;
+    d.espera<TFConfigBD>([](TFConfigBD &f) {
+         f.findChild<QPushButton *>(QStringLiteral("BtnProcurar"))->click();
+         f.findChild<QPushButton *>(QStringLiteral("BotaoGravar"))->click();
+     })
+        .respondeEscolha(banco.caminho());
+    p->FormShow();
+    EXPECT_EQ(ArquivoIni(ini()).leTexto(QStringLiteral("DatabaseName"), QStringLiteral("Path")), banco.caminho());
+    EXPECT_TRUE(FModule->IBDbMaster->conectado());
+    EXPECT_EQ(FModule->IBDbMaster->caminho(), banco.caminho());
+    EXPECT_EQ(logins, 1);
+    EXPECT_EQ(encerrou, 0);
+    EXPECT_TRUE(msgs.vazio());
+}
+
+TEST_F(Inicio, CaminhoInvalidoDaAMensagemDeConexaoEEncerra)
+{
+    const QString ruim = QDir(pasta.path()).filePath(QStringLiteral("nao-existe/BASE.FDB"));
+    gravaIni(ruim);
+    p->FormShow();
+    ASSERT_EQ(msgs.mensagens().size(), 1);
+    EXPECT_EQ(msgs.mensagens().at(0).tipo, TipoMsg::Erro);
+    EXPECT_EQ(msgs.unica(), ruim + QStringLiteral("\r\rArquivo e/ou Path inválido(s).  Configuração do \"DatabaseName.INI\" incorreta."
+                                                  "\r\rMaiores informações entre em contato com nosso suporte :\re-mail : suporte@quelta.com.br"));
+    EXPECT_EQ(encerrou, 1);
+    EXPECT_EQ(logins, 0);
+    // The location stays as it was: the dialog is for a missing file only.
+    EXPECT_EQ(ArquivoIni(ini()).leTexto(QStringLiteral("DatabaseName"), QStringLiteral("Path")), ruim);
+}
+
+TEST_F(Inicio, SequenciaCompletaPreencheBarraTituloMenusENoticias)
+{
+    gravaIni(banco.caminho());
+    p->FormShow();
+    EXPECT_EQ(encerrou, 0);
+    EXPECT_EQ(logins, 1);
+    EXPECT_EQ(PrefixoTitulo, QStringLiteral("Vorelix 4.0 Summit - "));
+    EXPECT_EQ(p->textoPainel(0), faixa::texto());
+    EXPECT_EQ(p->textoPainel(1), QStringLiteral(" JOSE"));
+    EXPECT_EQ(p->textoPainel(2), QStringLiteral("Data : 17/05/24"));
+    EXPECT_EQ(p->windowTitle(), QStringLiteral("Vorelix 4.0 Summit - CALÇADOS ÁGUIA"));
+    EXPECT_EQ(p->Menus->menuAtual(), p->Menus->MenuPrincipal());
+    // The settings reached the menus (grid mode copied at login).
+    EXPECT_EQ(ModoGrade, QStringLiteral("Two"));
+    EXPECT_TRUE(p->Timer1->isActive());
+    EXPECT_EQ(p->ReferenciaFaixa, QDateTime(Hoje, QTime(10, 30, 15)));
+    ASSERT_NE(p->noticias(), nullptr);
+    EXPECT_EQ(p->noticias()->LocalFile, QDir(pasta.path()).filePath(QStringLiteral("RSSVorelix40.xml")));
+    EXPECT_TRUE(msgs.vazio());
+}
+
+TEST_F(Inicio, LoginRecusadoEncerraEONadaMaisAcontece)
+{
+    gravaIni(banco.caminho());
+    banco.conexao().executa(QStringLiteral("update CONTROLE set DTBACKUP = null"));  // would warn
+    entrar = false;
+    p->FormShow();
+    EXPECT_EQ(logins, 1);
+    EXPECT_EQ(encerrou, 1);
+    EXPECT_EQ(p->textoPainel(1), QString());
+    EXPECT_FALSE(p->Timer1->isActive());
+    EXPECT_EQ(p->noticias(), nullptr);
+    EXPECT_TRUE(msgs.vazio());
+}
+
+TEST_F(Inicio, LembreteDeBackup)
+{
+    struct Caso {
+        const char *descricao;
+        const char *iniAtivo, *iniDias;  // nullptr: key absent
+        QVariant ativoBackup;            // CONTROLE.ATIVOBACKUP (null: empty)
+        int diasAtras;                   // -1: no backup recorded
+        QString aviso;                   // empty: no reminder
+    } casos[] = {
+        {"no INI keys, never backed up", nullptr, nullptr, 1, -1, SemBackup},
+        {"no INI keys, 7 days (default period)", nullptr, nullptr, 1, 7, passaram(7)},
+        {"no INI keys, 6 days", nullptr, nullptr, 1, 6, QString()},
+        {"Dias 7, 6 days", "1", "7", 1, 6, QString()},
+        {"Dias 7, 7 days", "1", "7", 1, 7, passaram(7)},
+        {"Dias 60, 29 days", "1", "60", 1, 29, QString()},
+        {"Dias 60, 30 days: 30 is the ceiling", "1", "60", 1, 30, passaram(30)},
+        {"Dias 60, 45 days", "1", "60", 1, 45, passaram(45)},
+        {"INI off", "0", "7", 1, -1, QString()},
+        {"INI on, settings off", "1", "7", 0, -1, QString()},
+        {"INI on, settings empty", "1", "7", QVariant(), -1, QString()},
+        {"INI neither on nor off", "2", "7", 1, -1, QString()},
+        {"a backup dated in the future", "1", "7", 1, -3, QString()},
+    };
+    gravaIni(banco.caminho());
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.descricao);
+        msgs.limpa();
+        ArquivoIni arq(ini());
+        arq.apagaSecao(QStringLiteral("Backup"));
+        if (c.iniAtivo)
+            arq.gravaTexto(QStringLiteral("Backup"), QStringLiteral("Ativo"), QString::fromLatin1(c.iniAtivo));
+        if (c.iniDias)
+            arq.gravaTexto(QStringLiteral("Backup"), QStringLiteral("Dias"), QString::fromLatin1(c.iniDias));
+        const QVariant data = c.diasAtras == -1 ? QVariant(QMetaType(QMetaType::QDate)) : QVariant(Hoje.addDays(-c.diasAtras));
+        banco.conexao().executa(QStringLiteral("update CONTROLE set DTBACKUP = ?, ATIVOBACKUP = ?"),
+                                {data, c.ativoBackup.isValid() ? c.ativoBackup : QVariant(QMetaType(QMetaType::Int))});
+        // The settings row is read at login.
+        if (FModule->IBDSControle)
+            FModule->IBDSControle->close();
+        novaPrincipal();
+        p->FormShow();
+        if (c.aviso.isEmpty()) {
+            EXPECT_TRUE(msgs.vazio()) << msgs.textos().join(QStringLiteral(" | ")).toStdString();
+        } else {
+            ASSERT_EQ(msgs.mensagens().size(), 1);
+            EXPECT_EQ(msgs.mensagens().at(0).tipo, TipoMsg::Cuidado);
+            EXPECT_EQ(msgs.unica(), c.aviso);
+        }
+    }
+}
+
+TEST_F(Inicio, LogoffVoltaAoMenuGeralERefazAsequencia)
+{
+    gravaIni(banco.caminho());
+    p->FormShow();
+    TRSSReader *noticias = p->noticias();
+    ASSERT_NE(noticias, nullptr);
+
+    p->Menus->escolhe(QStringLiteral("MenuCallMP"));
+    EXPECT_EQ(p->Menus->menuAtual(), p->Menus->MenuMP());
+    EXPECT_EQ(p->windowTitle(), QStringLiteral("Vorelix 4.0 Summit - Matéria Prima - CALÇADOS ÁGUIA"));
+
+    // Answered No: nothing changes.
+    msgs.responde(BotaoMsg::Nao);
+    p->Menus->escolhe(QStringLiteral("MenuLogoffMP"));
+    EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("Tem certeza de que deseja efetuar\rlogoff?")});
+    EXPECT_EQ(logins, 1);
+    EXPECT_EQ(p->Menus->menuAtual(), p->Menus->MenuMP());
+
+    // Yes: the sequence again, with another user; the connection and the news stay.
+    msgs.limpa();
+    msgs.responde(BotaoMsg::Sim);
+    usuario = QStringLiteral("MARIA");
+    banco.conexao().executa(QStringLiteral("update CONTROLE set DTBACKUP = null"));
+    FModule->IBDSControle->close();
+    p->setWindowState(Qt::WindowMaximized);
+    bool minimizadaNoLogin = false;
+    p->executaLogin = [&] {
+        ++logins;
+        minimizadaNoLogin = p->windowState() & Qt::WindowMinimized;
+        UsuarioAtual = usuario;
+    };
+    p->Menus->escolhe(QStringLiteral("MenuLogoffMP"));
+    EXPECT_EQ(logins, 2);
+    EXPECT_TRUE(minimizadaNoLogin);
+    EXPECT_EQ(p->windowState(), Qt::WindowMaximized);
+    EXPECT_EQ(p->Menus->menuAtual(), p->Menus->MenuPrincipal());
+    EXPECT_EQ(p->windowTitle(), QStringLiteral("Vorelix 4.0 Summit - CALÇADOS ÁGUIA"));
+    EXPECT_EQ(p->textoPainel(1), QStringLiteral(" MARIA"));
+    EXPECT_EQ(p->noticias(), noticias);
+    // The reminder is shown again after every login.
+    EXPECT_EQ(msgs.textos(), (QStringList{QStringLiteral("Tem certeza de que deseja efetuar\rlogoff?"), SemBackup}));
+    EXPECT_EQ(encerrou, 0);
+
+    // "Sai&r" ends the program.
+    p->Menus->escolhe(QStringLiteral("Sair1"));
+    EXPECT_EQ(encerrou, 1);
+}
+
+TEST_F(Inicio, LoginDeVerdadeAplicaOsDireitosDoUsuarioOuEncerra)
+{
+    gravaIni(banco.caminho());
+    // p keeps the program's own login, through FSenhaAcesso.
+    p = std::make_unique<TFPrincipal>();
+    instalaTratadorExcecao({});
+    p->PastaPrograma = pasta.path();
+    p->EnderecoNoticias.clear();
+    p->encerra = [this] { ++encerrou; };
+    criaFormulariosAcesso(p.get());
+
+    banco.conexao().executa(QStringLiteral("insert into SENHA (CODIGO, USUARIO, SENHA, ACESSO) values (?, ?, ?, ?)"),
+                            {1, CifraNomeUsuario(QStringLiteral("MARIA")), CifraSenhaUsuario(QStringLiteral("abc")),
+                             MarcaAcessoComum(1)});
+    for (const char *item : {"MenuArquivo", "MenuCallMP", "MenuLogoff", "Sair1"})
+        banco.conexao().executa(QStringLiteral("insert into ACESSO (USUARIO, MENU) values (?, ?)"),
+                                {CifraNomeUsuario(QStringLiteral("MARIA")), AcessoMenu::cifraItem(QString::fromLatin1(item))});
+
+    {
+        DialogosTeste d;
+        d.espera<TFSenhaAcesso>([](TFSenhaAcesso &f) {
+            teste::digita(f.Edit1(), QStringLiteral("maria"));
+            teste::enter();
+            teste::digita(f.MaskEdit1(), QStringLiteral("abc"));
+            teste::enter();
+            ASSERT_TRUE(f.BotaoOk()->isEnabled());
+            f.BotaoOk()->click();
+        });
+        p->FormShow();
+    }
+    EXPECT_EQ(encerrou, 0);
+    EXPECT_EQ(p->textoPainel(1), QStringLiteral(" MARIA"));
+    EXPECT_FALSE(Administrador);
+    EXPECT_TRUE(p->Menus->alcancavel(QStringLiteral("MenuCallMP")));
+    EXPECT_FALSE(p->Menus->alcancavel(QStringLiteral("MenuCallPA")));
+    EXPECT_FALSE(p->Menus->alcancavel(QStringLiteral("MenuOutros")));
+
+    // A logoff whose login is abandoned ends the program and stops the sequence.
+    msgs.responde(BotaoMsg::Sim);
+    {
+        DialogosTeste d;
+        d.espera<TFSenhaAcesso>([](TFSenhaAcesso &f) { f.BotaoAbandonar()->click(); });
+        p->Menus->escolhe(QStringLiteral("MenuLogoff"));
+    }
+    EXPECT_EQ(encerrou, 1);
+    EXPECT_TRUE(p->encerrado());
+}
+
+TEST_F(Inicio, PrimeiraExecucaoPedeOPrimeiroUsuarioEEntra)
+{
+    // DatabaseName.INI as ./run.sh writes it beside the program on a first run.
+    {
+        QFile f(ini());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[DatabaseName]\r\nPath=" + banco.caminho().toUtf8() + "\r\n");
+    }
+    p = std::make_unique<TFPrincipal>();
+    instalaTratadorExcecao({});
+    p->PastaPrograma = pasta.path();
+    p->EnderecoNoticias.clear();
+    p->encerra = [this] { ++encerrou; };
+    criaFormulariosAcesso(p.get());
+    ASSERT_EQ(banco.conexao().valor(QStringLiteral("select count(*) from SENHA")).toInt(), 0);
+
+    DialogosTeste d;
+    d.espera<TFFirstLogin>([](TFFirstLogin &f) {
+         teste::digita(f.Edit1(), QStringLiteral("ana"));
+         teste::digita(f.MaskEdit1(), QStringLiteral("s3nha"));
+         teste::digita(f.MaskEdit2(), QStringLiteral("s3nha"));
+         f.BtnGravar()->click();
+     })
+        .espera<TFSenhaAcesso>([](TFSenhaAcesso &f) {
+            teste::digita(f.Edit1(), QStringLiteral("ana"));
+            teste::enter();
+            teste::digita(f.MaskEdit1(), QStringLiteral("s3nha"));
+            teste::enter();
+            f.BotaoOk()->click();
+        });
+    p->FormShow();
+    EXPECT_EQ(encerrou, 0);
+    EXPECT_TRUE(Administrador);
+    EXPECT_EQ(p->textoPainel(1), QStringLiteral(" ANA"));
+    EXPECT_TRUE(p->Menus->alcancavel(QStringLiteral("MenuOutrosUsuario")));
+    EXPECT_TRUE(p->Timer1->isActive());
+}
