@@ -57,6 +57,16 @@ QString CifraSenhaUsuario(const QString &senha)
     return Cripto(QStringLiteral("C"), senha, ChaveUsuario);
 }
 
+QString CifraNomeLiberacao(const QString &nome)
+{
+    return Cripto(QStringLiteral("C"), nome.trimmed().toUpper(), ChaveUsuario);
+}
+
+QString CifraSenhaLiberacao(const QString &senha, const QString &nome)
+{
+    return Cripto(QStringLiteral("C"), senha, nome.trimmed().toUpper());
+}
+
 void caixaAlta(QLineEdit *campo)
 {
     mantemCaixa(campo, true);

@@ -32,6 +32,13 @@ QString CifraNomeUsuario(const QString &nome);
 // A password as stored: enciphered as typed (passwords are case-sensitive).
 QString CifraSenhaUsuario(const QString &senha);
 
+// A sale-release user's name and password as the release-users table stores them.  The
+// name is enciphered under the user key: enciphered under itself, different names of the
+// same length ("ANA" and "BIA") gave the same text, so one release user's row was taken
+// for another's.  The password stays enciphered under the user's own upper-case name.
+QString CifraNomeLiberacao(const QString &nome);
+QString CifraSenhaLiberacao(const QString &senha, const QString &nome);
+
 // Edits that type in one letter case whatever is typed or set (the program's text
 // included), keeping the cursor where it was.
 void caixaAlta(QLineEdit *campo);

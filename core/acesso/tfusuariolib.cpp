@@ -50,11 +50,6 @@ QPushButton *TFUsuarioLib::BotaoGravar() const { return ui->BotaoGravar; }
 QPushButton *TFUsuarioLib::BotaoAbandonar() const { return ui->BotaoAbandonar; }
 QPushButton *TFUsuarioLib::BotaoExcluir() const { return ui->BotaoExcluir; }
 
-QString TFUsuarioLib::cifra(const QString &texto, const QString &nome)
-{
-    return Cripto(QStringLiteral("C"), texto, nome.trimmed().toUpper());
-}
-
 void TFUsuarioLib::showEvent(QShowEvent *evento)
 {
     FormBase::showEvent(evento);
@@ -83,7 +78,7 @@ bool TFUsuarioLib::localiza(const QString &nome)
     ds->close();
     ds->setSql(QStringList{QStringLiteral("select * from VUsuario"), QStringLiteral("where Flag <> 3"),
                            QStringLiteral("and Usuario = :USUARIO")});
-    ds->setParametro(QStringLiteral("USUARIO"), cifra(maiusculo, maiusculo));
+    ds->setParametro(QStringLiteral("USUARIO"), CifraNomeLiberacao(maiusculo));
     ds->open();
     return !ds->isEmpty();
 }
@@ -148,9 +143,9 @@ void TFUsuarioLib::BotaoGravarClick()
             ds->edit();
         } else {
             ds->append();
-            ds->campo(QStringLiteral("USUARIO")).setAsString(cifra(nome, nome));
+            ds->campo(QStringLiteral("USUARIO")).setAsString(CifraNomeLiberacao(nome));
         }
-        ds->campo(QStringLiteral("SENHA")).setAsString(cifra(senha, nome));
+        ds->campo(QStringLiteral("SENHA")).setAsString(CifraSenhaLiberacao(senha, nome));
         ds->post();
     } catch (...) {
         if (ds->emEdicao())

@@ -33,7 +33,6 @@ public:
     QPushButton *BotaoExcluir() const;
 
     // A release user's name (upper case) or password as stored: enciphered under the name.
-    static QString cifra(const QString &texto, const QString &nome);
 
 public slots:
     void FormShow();

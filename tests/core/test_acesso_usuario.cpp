@@ -397,14 +397,29 @@ protected:
 
 } // namespace
 
-TEST_F(Liberacao, GravaCifradoComOProprioNomeEAlteraAMesmaLinha)
+TEST_F(Liberacao, NomesDiferentesNuncaSeConfundem)
+{
+    // Under the name itself as key these two names encipher alike.
+    ASSERT_EQ(cifra(QStringLiteral("ANA"), QStringLiteral("ANA")), cifra(QStringLiteral("BIA"), QStringLiteral("BIA")));
+    grava(QStringLiteral("bia"), QStringLiteral("b1"), true);
+    msgs.limpa();
+    grava(QStringLiteral("ana"), QStringLiteral("a1"), true);
+    EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("O Usuário ainda não foi cadastrado.  Incluir novo Usuário ?")});
+    const auto l = linhas();
+    ASSERT_EQ(l.size(), 2u);
+    EXPECT_EQ(l[0].value(2).toString(), cifra(QStringLiteral("b1"), QStringLiteral("BIA")));
+    EXPECT_EQ(l[1].value(2).toString(), cifra(QStringLiteral("a1"), QStringLiteral("ANA")));
+    EXPECT_EQ(l[0].value(3).toInt(), 1);
+}
+
+TEST_F(Liberacao, GravaCifradoEAlteraAMesmaLinha)
 {
     grava(QStringLiteral("ana"), QStringLiteral("abc "), true);
     EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("O Usuário ainda não foi cadastrado.  Incluir novo Usuário ?")});
     auto l = linhas();
     ASSERT_EQ(l.size(), 1u);
     EXPECT_FALSE(l[0].value(0).isNull());  // the database gives the code
-    EXPECT_EQ(l[0].value(1).toString(), cifra(QStringLiteral("ANA"), QStringLiteral("ANA")));
+    EXPECT_EQ(l[0].value(1).toString(), cifra(QStringLiteral("ANA"), ChaveUsuario));
     EXPECT_EQ(l[0].value(2).toString(), cifra(QStringLiteral("abc"), QStringLiteral("ANA")));  // blank dropped
     EXPECT_EQ(l[0].value(3).toInt(), 1);
     EXPECT_FALSE(l[0].value(4).toString().isEmpty());
