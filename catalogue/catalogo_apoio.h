@@ -1,5 +1,5 @@
 #pragma once
-// Small pieces shared by the catalogue's forms: upper-case edits, reopening a dataset with
+// Small helpers shared by the catalogue's forms: upper-case edits, reopening a dataset with
 // a new select, the choice of a radio group, the Delete key of a grid, the size names of
 // the two series and the rule that keeps a series' names consecutive.
 

@@ -1,9 +1,18 @@
 #pragma once
 
+class QWidget;
+
 namespace vx {
 
 // Registers the bill of raw materials, production entry, product copy and product label
-// forms and their lookup list in the form registry. Called by registraFormulariosCatalogo().
+// forms in the form registry and the printed composition in the report registry. Called
+// by registraFormulariosCatalogo().
 void registraFormulariosComposicao();
+
+// Makes the composition lookup list FPAComposLoc (child of pai) after the data modules;
+// kept when it exists.  (The forms that need it make it on first use otherwise.)
+void criaListasComposicao(QWidget *pai);
+// Destroys it (before the data modules go).
+void destroiListasComposicao();
 
 } // namespace vx

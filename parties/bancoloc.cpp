@@ -19,6 +19,13 @@ TFBancoLoc::TFBancoLoc(QWidget *pai)
     configuraLista(FModuleDoc->IBDSBanco,
                    {QStringLiteral("Banco"), QStringLiteral("Banco"), QStringLiteral("Codigo"), {QStringLiteral("Flag <> 3")}},
                    {{QStringLiteral("CODIGO")}, {QStringLiteral("BANCO")}});
+    // A list lives as long as the dataset it shows: when the data modules go (the
+    // database closed, or made anew), the list goes too and the run's pointer is cleared.
+    connect(FModuleDoc->IBDSBanco, &QObject::destroyed, this, [this] {
+        if (FBancoLoc == this)
+            FBancoLoc = nullptr;
+        deleteLater();
+    });
 }
 
 TFBancoLoc::~TFBancoLoc()

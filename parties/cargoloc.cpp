@@ -19,6 +19,13 @@ TFCargoLoc::TFCargoLoc(QWidget *pai)
     configuraLista(FModulePA->IBDSCargo,
                    {QStringLiteral("Cargo"), QStringLiteral("Nome"), QStringLiteral("Codigo"), {QStringLiteral("Flag <> 3")}},
                    {{QStringLiteral("CODIGO")}, {QStringLiteral("NOME"), QStringLiteral("Descrição")}});
+    // A list lives as long as the dataset it shows: when the data modules go (the
+    // database closed, or made anew), the list goes too and the run's pointer is cleared.
+    connect(FModulePA->IBDSCargo, &QObject::destroyed, this, [this] {
+        if (FCargoLoc == this)
+            FCargoLoc = nullptr;
+        deleteLater();
+    });
 }
 
 TFCargoLoc::~TFCargoLoc()

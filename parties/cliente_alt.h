@@ -25,6 +25,8 @@ public:
     QWidget *PnlDados = nullptr;
     QPushButton *BtnExcluir = nullptr;
 
+    ~ClienteAlt() override;
+
     void FormShow() override;
     void LimpaCampos() override;
     // Loads the client of the code (or chosen in the list); false leaves the form empty
@@ -66,9 +68,6 @@ class TFClPFAlt : public ClienteAlt
 public:
     explicit TFClPFAlt(QWidget *pai = nullptr);
     ~TFClPFAlt() override;
-
-    // The site's rule in this form goes by this name.
-    bool EdHPExit() { return EdEmailExit(); }
 
 private:
     Ui::TFClPFAlt *ui;

@@ -28,11 +28,6 @@ namespace {
 // The widths of the columns the memo and the free texts go to.
 constexpr int TamanhoObs = 1502;
 
-QString textoCampo(const QLineEdit *ed)
-{
-    return ed ? ed->text() : QString();
-}
-
 // A masked field as stored: its text with the punctuation, or empty when it holds only
 // its mask.
 QString textoMascara(const QLineEdit *ed)

@@ -108,15 +108,19 @@ void FormFornec::configura()
         BtnExcluir->setEnabled(false);
     }
 
+    // While the form is being reset the focus moves through emptied fields: no rule runs.
+    auto regra = [this](QWidget *campo, std::function<bool()> r) {
+        regraSaida(campo, [this, r] { return limpando_ || r(); });
+    };
     if (alteracao_)
-        regraSaida(EdCodigo, [this] { return PnlDadosEnter(); });
+        regra(EdCodigo, [this] { return PnlDadosEnter(); });
     if (juridica_)
-        regraSaida(MEdCNPJ, [this] { return MEdCNPJExit(); });
+        regra(MEdCNPJ, [this] { return MEdCNPJExit(); });
     else
-        regraSaida(MEdCPF, [this] { return MEdCPFExit(); });
+        regra(MEdCPF, [this] { return MEdCPFExit(); });
     regraCidade_ = new fornecfunc::RegraCidade(this, EdCidade, EdUF);
-    regraSaida(EdEmail, [this] { return EdEmailExit(EdEmail); });
-    regraSaida(EdHP, [this] { return EdEmailExit(EdHP); });
+    regra(EdEmail, [this] { return EdEmailExit(EdEmail); });
+    regra(EdHP, [this] { return EdEmailExit(EdHP); });
 
     connect(BtnGravar, &QPushButton::clicked, this, [this] { BtnGravarClick(); });
     if (BtnExcluir)

@@ -28,6 +28,13 @@ TFFornecLoc::TFFornecLoc(QWidget *pai)
                     {QStringLiteral("CGF")}, {QStringLiteral("CPF")}, {QStringLiteral("IDENT")},
                     {QStringLiteral("CONT1")}, {QStringLiteral("CONT2")},
                     {QStringLiteral("OBS"), QStringLiteral("Observação")}, {QStringLiteral("PJ")}});
+    // A list lives as long as the dataset it shows: when the data modules go (the
+    // database closed, or made anew), the list goes too and the run's pointer is cleared.
+    connect(FModulePA->IBDSFornec, &QObject::destroyed, this, [this] {
+        if (FFornecLoc == this)
+            FFornecLoc = nullptr;
+        deleteLater();
+    });
 }
 
 TFFornecLoc::~TFFornecLoc()

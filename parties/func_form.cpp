@@ -1,6 +1,7 @@
 #include "parties/func_form.h"
 
 #include "core/controle.h"
+#include "core/db/campo.h"
 #include "core/db/dataset.h"
 #include "core/mensagens.h"
 #include "core/modulos/modulos.h"
@@ -62,9 +63,9 @@ QDate dataDe(const QLineEdit *campo)
     return QDate::fromString(FormataData(t, 1, 3), QStringLiteral("dd/MM/yyyy"));
 }
 
-QString doisDecimais(const QVariant &v)
+QString doisDecimais(const db::Campo &c)
 {
-    return FormataValor(2, v.isNull() ? 0.0 : v.toDouble());
+    return FormataValor(2, c.isNull() ? 0.0 : c.asFloat());
 }
 
 void seleciona(QComboBox *cb, const QString &texto, int senao)
@@ -171,16 +172,20 @@ void FormFunc::configura()
         BtnExcluir->setEnabled(false);
     }
 
+    // While the form is being reset the focus moves through emptied fields: no rule runs.
+    auto regra = [this](QWidget *campo, std::function<bool()> r) {
+        regraSaida(campo, [this, r] { return limpando_ || r(); });
+    };
     if (alteracao_)
-        regraSaida(EdCodigo, [this] { return PagCtrlEnter(); });
+        regra(EdCodigo, [this] { return PagCtrlEnter(); });
     for (QLineEdit *e : reais())
-        regraSaida(e, [this, e] { return EdSalarioExit(e); });
+        regra(e, [this, e] { return EdSalarioExit(e); });
     for (QLineEdit *e : inteiros())
-        regraSaida(e, [this, e] { return EdQtFilhoExit(e); });
+        regra(e, [this, e] { return EdQtFilhoExit(e); });
     for (QLineEdit *e : {MEdDtNasc, MEdDtAdm})
-        regraSaida(e, [this, e] { return MEdDtNascExit(e); });
-    regraSaida(MEdCPF, [this] { return MEdCPFExit(); });
-    regraSaida(EdPai, [this] { return EdPaiExit(); });
+        regra(e, [this, e] { return MEdDtNascExit(e); });
+    regra(MEdCPF, [this] { return MEdCPFExit(); });
+    regra(EdPai, [this] { return EdPaiExit(); });
     new RegraCidade(this, EdCidade, EdUF);
     new RegraCidade(this, EdNCidade, EdNUF);
 
@@ -452,9 +457,9 @@ void FormFunc::preencheCampos()
     EdCTPSSerie->setText(col("CTPSSERIE"));
     seleciona(CBoxCTPSUF, col("CTPSUF"), -1);
     MEdPIS->setText(col("PIS"));
-    EdSalario->setText(doisDecimais(ds->campo(QStringLiteral("SALARIO")).valor()));
-    EdComiss1->setText(doisDecimais(ds->campo(QStringLiteral("COMISS1")).valor()));
-    EdComiss2->setText(doisDecimais(ds->campo(QStringLiteral("COMISS2")).valor()));
+    EdSalario->setText(doisDecimais(ds->campo(QStringLiteral("SALARIO"))));
+    EdComiss1->setText(doisDecimais(ds->campo(QStringLiteral("COMISS1"))));
+    EdComiss2->setText(doisDecimais(ds->campo(QStringLiteral("COMISS2"))));
 
     // The basis by its stored text (anything else is monthly), its preset, then the hours
     // stored.
@@ -468,7 +473,7 @@ void FormFunc::preencheCampos()
         EdHsMes->setText(col("HSMES"));
 
     MEdCBO->setText(col("CBO"));
-    EdVrINSS->setText(doisDecimais(ds->campo(QStringLiteral("VRINSS")).valor()));
+    EdVrINSS->setText(doisDecimais(ds->campo(QStringLiteral("VRINSS"))));
     // A percentage stored in its three characters ("20,"); anything unreadable shows zero.
     bool ok = false;
     const QString insalub = formataDuasCasas(col("INSALUB"), &ok);

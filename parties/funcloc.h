@@ -32,4 +32,10 @@ extern TFFuncLoc *FFuncLoc;
 // FFuncLoc, made on first use (as a child of pai) when start-up did not make it.
 TFFuncLoc &funcLoc(QWidget *pai = nullptr);
 
+// The salesperson of a code typed in a form: an active employee whose role is
+// "Vendedor(a)".  Not found (or no code): the list of salespeople.  True when a salesperson
+// was found or chosen: he is then the current row of FModulePA->IBDSFuncion.  A code that
+// is not an integer gives its message and false.
+bool BuscaVendedor(const QString &codigo, QWidget *pai = nullptr);
+
 } // namespace vx

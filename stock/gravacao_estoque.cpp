@@ -83,6 +83,14 @@ void GravacaoConjunta::grava(db::DataSet *ds)
         throw RegistroAlterado();
 }
 
+void GravacaoConjunta::marcaExcluido(db::DataSet *ds)
+{
+    ds->edit();
+    ds->campo(QStringLiteral("UDHUM")).setAsString(CarimboUDHUM(3));
+    ds->campo(QStringLiteral("FLAG")).setAsInteger(3);
+    grava(ds);
+}
+
 void GravacaoConjunta::confirma()
 {
     if (transacao_->ativa())

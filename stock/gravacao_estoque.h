@@ -45,6 +45,9 @@ public:
     // Posts the pending insert or edit; throws RegistroAlterado when the write touched no
     // row.
     void grava(db::DataSet *ds);
+    // Marks the current row deleted (FLAG 3 with the audit stamp of a delete), as the data
+    // modules' deletes do; throws RegistroAlterado when the row was changed meanwhile.
+    void marcaExcluido(db::DataSet *ds);
     // Commits every write.
     void confirma();
     // Rolls every write back (the destructor does it too when not confirmed).

@@ -46,7 +46,8 @@ void ListaEstoque::BtnBuscaClick()
     ds->close();
     ds->limpaParametros();
     ds->setSql(sqlPesquisa());
-    ds->setParametro(QStringLiteral("BUSCA"), padraoBusca(EdLoc->text()));
+    // Names are compared in upper case, as the search text is typed.
+    ds->setParametro(QStringLiteral("BUSCA"), padraoBusca(EdLoc->text().toUpper()));
     ds->open();
     BtnExportar->setEnabled(ds->recordCount() > 0);
     if (BtnExportar->isEnabled())

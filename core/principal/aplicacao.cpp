@@ -4,6 +4,13 @@
 #include "core/mensagens.h"
 #include "core/noticias/trssreader.h"
 
+#include <QCoreApplication>
+#include <QSocketNotifier>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
 namespace vx {
 
 namespace {
@@ -70,9 +77,47 @@ bool executaProtegido(const std::function<bool()> &corpo)
     return false;
 }
 
+namespace {
+
+int pipeSinal[2] = {-1, -1};
+
+void aoSinal(int)
+{
+    const char c = 1;
+    // Only async-signal-safe calls here; the event loop does the rest.
+    [[maybe_unused]] const ssize_t n = ::write(pipeSinal[1], &c, 1);
+}
+
+} // namespace
+
+void assumeSinaisDeEncerramento()
+{
+    auto *app = qobject_cast<AplicacaoVorelix *>(QCoreApplication::instance());
+    if (!app)
+        return;
+    if (pipeSinal[0] < 0) {
+        if (::pipe2(pipeSinal, O_CLOEXEC | O_NONBLOCK) != 0)
+            return;
+        auto *aviso = new QSocketNotifier(pipeSinal[0], QSocketNotifier::Read, app);
+        QObject::connect(aviso, &QSocketNotifier::activated, app, [] {
+            char lixo[16];
+            while (::read(pipeSinal[0], lixo, sizeof lixo) > 0) {
+            }
+            QCoreApplication::exit(0);
+        });
+    }
+    struct sigaction acao = {};
+    acao.sa_handler = aoSinal;
+    sigemptyset(&acao.sa_mask);
+    acao.sa_flags = SA_RESTART;
+    ::sigaction(SIGINT, &acao, nullptr);
+    ::sigaction(SIGTERM, &acao, nullptr);
+}
+
 AplicacaoVorelix::AplicacaoVorelix(int &argc, char **argv)
     : QApplication(argc, argv)
 {
+    assumeSinaisDeEncerramento();
 }
 
 bool AplicacaoVorelix::notify(QObject *receptor, QEvent *evento)

@@ -30,6 +30,13 @@ QString mensagemDe(const std::exception &e);
 // Runs corpo; an exception escaping it goes to the handler and false is returned.
 bool executaProtegido(const std::function<bool()> &corpo);
 
+// SIGINT and SIGTERM (Ctrl+C, the session closing) end the program as "Sai&r" does: the
+// event loops finish and the database is closed on the way out.  The database client
+// library installs handlers of its own at the first attachment (they would shut its
+// engine down under the running program), so the program takes the signals back after
+// connecting.  Does nothing unless the application is an AplicacaoVorelix (tests).
+void assumeSinaisDeEncerramento();
+
 class AplicacaoVorelix : public QApplication {
     Q_OBJECT
 public:

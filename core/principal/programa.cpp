@@ -1,6 +1,7 @@
 #include "core/principal/programa.h"
 
 #include "core/acesso/formularios_acesso.h"
+#include "core/backup/tfbackup.h"
 #include "core/configbd/tfconfigbd.h"
 #include "core/menus/registro_formularios.h"
 #include "core/modulos/modulos.h"
@@ -32,6 +33,12 @@ TFPrincipal *criaFormulariosNucleo()
 void registraFormulariosNucleo()
 {
     registraFormulariosAcesso();
+    registraFormularioBackup();
+    registraConfigBD();
+}
+
+void registraConfigBD()
+{
     registraFormUnico(QStringLiteral("TFConfigBD"), []() -> QDialog * {
         if (!FConfigBD)
             return nullptr;
@@ -45,11 +52,15 @@ int executaPrograma(QApplication &app)
 {
     if (FPrincipal)
         FPrincipal->showMaximized();
-    const int resultado = app.exec();
+    return app.exec();
+}
+
+void destroiFormulariosNucleo()
+{
     destroiFormulariosAcesso();
     delete FPrincipal;
+    delete FConfigBD;
     destroiModulos();
-    return resultado;
 }
 
 } // namespace vx

@@ -7,7 +7,10 @@
 //     vx::criaModulos();
 //     auto *principal = vx::criaFormulariosNucleo();
 //     ... the other subsystems' process-wide forms and registrations ...
-//     return vx::executaPrograma(app);
+//     const int r = vx::executaPrograma(app);
+//     ... the other subsystems' lists destroyed ...
+//     vx::destroiFormulariosNucleo();
+//     return r;
 
 class QApplication;
 
@@ -23,12 +26,17 @@ void iniciaAplicacao();
 // users, company and about forms, FConfigBD.  The data modules must exist.
 TFPrincipal *criaFormulariosNucleo();
 
-// The core's forms on the menus: the login's subsystem and "TFConfigBD" (shown from the
-// menu, a save leaves it open).
+// The core's forms on the menus: the login's subsystem, the backup and "TFConfigBD".
 void registraFormulariosNucleo();
+// "TFConfigBD" alone: the run's FConfigBD, shown from the menu so that a save leaves it
+// open (the new location is used from the next start).
+void registraConfigBD();
 
-// Shows the main window maximised (its first showing runs the start-up sequence), runs
-// the event loop, then destroys the forms and the data modules.  The program's exit code.
+// Shows the main window maximised (its first showing runs the start-up sequence) and runs
+// the event loop; the program's exit code.
 int executaPrograma(QApplication &app);
+// After the loop: the core's forms, the main form (with the forms it parents) and the
+// data modules, in that order.
+void destroiFormulariosNucleo();
 
 } // namespace vx

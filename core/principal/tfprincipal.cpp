@@ -155,6 +155,7 @@ TFConfigBD *TFPrincipal::configBD()
 {
     if (!FConfigBD)
         FConfigBD = new TFConfigBD(this);
+    FConfigBD->PastaPrograma = PastaPrograma;
     return FConfigBD;
 }
 
@@ -208,7 +209,6 @@ bool TFPrincipal::sequencia()
     const QString caminhoIni = QDir(PastaPrograma).filePath(QStringLiteral("DatabaseName.INI"));
     if (!QFileInfo::exists(caminhoIni)) {
         TFConfigBD *c = configBD();
-        c->PastaPrograma = PastaPrograma;
         c->ResultadoGravar = TFConfigBD::ResultadoOk;
         if (ExecutaModal(*c) != TFConfigBD::ResultadoOk) {
             EncerraPrograma();
@@ -226,6 +226,7 @@ bool TFPrincipal::sequencia()
     if (FModule && !FModule->IBDbMaster->conectado()) {
         try {
             FModule->Conecta(caminho, TFModule::SenhaBanco(caminhoIni));
+            assumeSinaisDeEncerramento();
         } catch (const std::exception &) {
             MsgErro(MensagemFalhaConexao(caminho));
             EncerraPrograma();

@@ -90,7 +90,7 @@ public:
 
     TRSSReader *noticias() const { return noticias_.get(); }
     // The dialog the start-up shows when there is no DatabaseName.INI (FConfigBD, made
-    // when the program did not make it).
+    // when the program did not make it), on this form's program folder.
     TFConfigBD *configBD();
 
 protected:

@@ -123,7 +123,7 @@ TEST_F(ConfereCorTipo, ListaDeCoresComCompostasSoComGradeELotes)
         bool lote;
         QStringList linhas;
     } casos[] = {
-        {true, true, {"E05|MESCLA", "020|MEL", "012|VERMELHO"}},
+        {true, true, {"020|MEL", "E05|MESCLA", "012|VERMELHO"}},
         {false, true, {"020|MEL", "012|VERMELHO"}},
         {true, false, {"020|MEL", "012|VERMELHO"}},
     };
@@ -133,7 +133,7 @@ TEST_F(ConfereCorTipo, ListaDeCoresComCompostasSoComGradeELotes)
         FCorLoc->ComGrade = c.comGrade;
         DialogosTeste d;
         d.espera<TFCorLoc>([&](TFCorLoc &f) {
-            f.EdLoc->setText(QStringLiteral("me"));  // upper-cased by the search
+            f.EdLoc->setText(QStringLiteral("me"));  // searched in upper case
             f.BtnBusca->click();
             EXPECT_EQ(linhasGrade(f.DBGrid1), c.linhas);
             f.BtnAbandonar->click();

@@ -14,8 +14,52 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
+
+#include "reporting/TFRPadrao.h"
+#include "reporting/relatorio.h"
 
 namespace vx::teste {
+
+// Takes the pages of every report preview once the report is prepared, and closes it.
+class CapturaPrevia {
+public:
+    CapturaPrevia()
+    {
+        QObject::connect(&vigia_, &QTimer::timeout, [this] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                auto *p = qobject_cast<rel::TFRPadrao *>(w);
+                if (p && p->isVisible() && !p->preparando() && p->relatorio()) {
+                    documentos << p->relatorio()->documento();
+                    p->SBtnCloseClick();
+                }
+            }
+        });
+        vigia_.start(2);
+    }
+    QList<rel::Documento> documentos;
+
+    // The texts printed by an element, page after page.
+    QStringList textos(const QString &origem, int doc = 0) const
+    {
+        QStringList r;
+        for (const rel::Pagina &p : documentos.value(doc).paginas)
+            for (const rel::ItemPagina &i : p.itensDe(origem))
+                r << i.texto;
+        return r;
+    }
+    // The items printed by an element, page after page.
+    QList<rel::ItemPagina> itens(const QString &origem, int doc = 0) const
+    {
+        QList<rel::ItemPagina> r;
+        for (const rel::Pagina &p : documentos.value(doc).paginas)
+            r << p.itensDe(origem);
+        return r;
+    }
+
+private:
+    QTimer vigia_;
+};
 
 class Catalogo : public ModulosBanco {
 protected:
@@ -48,6 +92,23 @@ protected:
     {
         executa(QStringLiteral("insert into TIPCALC (TIPO, FLAG) values (?, ?)"), {nome, flag});
         return valorNoBanco(QStringLiteral("select max(cast(CODIGO as integer)) from TIPCALC")).toString();
+    }
+    // A finished-product stock row.
+    void produto(const QString &codProd, const QString &nome, const QString &codCor, const QString &codTipo)
+    {
+        executa(QStringLiteral("insert into PAESTOQUE (CODPROD, PROD, CODCOR, CODTIPO, GRADE, FLAG) "
+                               "values (?, ?, ?, ?, 'Não', 1)"),
+                {codProd, nome, codCor, codTipo});
+    }
+    void cliente(int codigo, const QString &nome, bool pj)
+    {
+        executa(QStringLiteral("insert into CLIENTE (CODIGO, NOME, PJ, FLAG) values (?, ?, ?, 1)"),
+                {codigo, nome, pj ? QStringLiteral("Sim") : QStringLiteral("Não")});
+    }
+    void fornecedor(int codigo, const QString &nome, bool pj)
+    {
+        executa(QStringLiteral("insert into FORNEC (CODIGO, NOME, PJ, FLAG) values (?, ?, ?, 1)"),
+                {codigo, nome, pj ? QStringLiteral("Sim") : QStringLiteral("Não")});
     }
     void lotes(bool sim) { Controle::grava(QStringLiteral("Lote"), sim ? QStringLiteral("Sim") : QStringLiteral("Não")); }
 

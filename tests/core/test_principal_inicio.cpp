@@ -15,6 +15,8 @@
 #include "core/principal/aplicacao.h"
 #include "core/principal/faixa.h"
 #include "core/principal/lembrete_backup.h"
+#include "core/principal/programa.h"
+#include "core/menus/registro_formularios.h"
 #include "core/principal/tfprincipal.h"
 #include "core/relogio.h"
 #include "core/ui/modal.h"
@@ -190,6 +192,32 @@ TEST_F(Inicio, SequenciaCompletaPreencheBarraTituloMenusENoticias)
     EXPECT_EQ(p->ReferenciaFaixa, QDateTime(Hoje, QTime(10, 30, 15)));
     ASSERT_NE(p->noticias(), nullptr);
     EXPECT_EQ(p->noticias()->LocalFile, QDir(pasta.path()).filePath(QStringLiteral("RSSVorelix40.xml")));
+    EXPECT_TRUE(msgs.vazio());
+}
+
+TEST_F(Inicio, ConfigurarBancoPeloMenuGravaESeguimAberto)
+{
+    gravaIni(banco.caminho());
+    p->FormShow();
+    p->configBD();  // the program makes it at start
+    SubstituiRegistroForm registro(QStringLiteral("TFConfigBD"));
+    registraConfigBD();
+    const QString outro = QDir(pasta.path()).filePath(QStringLiteral("OUTRO.FDB"));
+    QFile(outro).open(QIODevice::WriteOnly);
+
+    DialogosTeste d;
+    d.espera<TFConfigBD>([](TFConfigBD &f) {
+         f.findChild<QPushButton *>(QStringLiteral("BtnProcurar"))->click();
+         f.findChild<QPushButton *>(QStringLiteral("BotaoGravar"))->click();
+         EXPECT_TRUE(f.isVisible());
+         f.findChild<QPushButton *>(QStringLiteral("BotaoAbandonar"))->click();
+     })
+        .respondeEscolha(outro);
+    p->Menus->escolhe(QStringLiteral("MenuOutrosConfigBD"));
+    EXPECT_EQ(d.vistos(), QStringList{QStringLiteral("vx::TFConfigBD")});
+    EXPECT_EQ(ArquivoIni(ini()).leTexto(QStringLiteral("DatabaseName"), QStringLiteral("Path")), outro);
+    // The connection stays where it was until the next start.
+    EXPECT_EQ(FModule->IBDbMaster->caminho(), banco.caminho());
     EXPECT_TRUE(msgs.vazio());
 }
 

@@ -1,0 +1,202 @@
+#include "catalogue/copia_regras.h"
+
+#include "catalogue/compos_dados.h"
+#include "core/mensagens.h"
+#include "core/modulos/modulos.h"
+#include "core/usecundaria.h"
+#include "stock/gravacao_estoque.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QList>
+#include <QVariant>
+
+namespace vx::copia {
+
+using estoque::Material;
+
+QString entradaLista(const QString &codigo, const QString &nome)
+{
+    return CompletaTexto(false, codigo, QStringLiteral(" "), 3) + QStringLiteral(" - ")
+           + CompletaTexto(false, nome, QStringLiteral(" "), 15);
+}
+
+QString codigoDaEntrada(const QString &entrada)
+{
+    return entrada.left(3).trimmed();
+}
+
+namespace {
+
+// A row's values by column name.
+using Linha = QHash<QString, QVariant>;
+
+Linha leLinha(db::DataSet *ds)
+{
+    Linha l;
+    for (int i = 0; i < ds->contagemCampos(); ++i)
+        l.insert(ds->nomeCampo(i).toUpper(), ds->valor(i));
+    return l;
+}
+
+void copiaColunas(db::DataSet *destino, const Linha &origem, std::initializer_list<const char *> colunas)
+{
+    for (const char *c : colunas)
+        destino->campo(QLatin1String(c)).setValor(origem.value(QLatin1String(c)));
+}
+
+QString texto(db::DataSet *ds, const char *campo)
+{
+    return ds->campo(QLatin1String(campo)).asString();
+}
+
+bool comGrade(db::DataSet *ds)
+{
+    return texto(ds, "GRADE") == QLatin1String("Sim");
+}
+
+const QString Dez = QStringLiteral("          ");
+
+QString grade(bool comGradeNoEstoque)
+{
+    return comGradeNoEstoque ? QStringLiteral("Produto já lançado com grade.") : QStringLiteral("Produto já lançado sem grade.");
+}
+
+} // namespace
+
+bool copiaProduto(const Pedido &p, const std::function<void(int, int)> &progresso)
+{
+    const int total = int(p.cores.size() * p.tipos.size());
+    if (progresso)
+        progresso(total, 0);
+
+    // The origin's stock row, read once for every destination.
+    db::DataSet *mv = FModule->IBDSMaiorValor;
+    mv->close();
+    mv->limpaParametros();
+    QStringList sql = estoque::selectComNomes(QStringLiteral("PAEstoque"), Material::ProdutoAcabado);
+    sql << QStringLiteral("and a.CodProd = cast(:CODPROD as varchar(60))")
+        << QStringLiteral("and a.CodCor = cast(:CODCOR as varchar(60))")
+        << QStringLiteral("and a.CodTipo = cast(:CODTIPO as varchar(60))");
+    mv->setSql(sql);
+    mv->setParametro(QStringLiteral("CODPROD"), p.origem.codProd);
+    mv->setParametro(QStringLiteral("CODCOR"), p.origem.codCor);
+    mv->setParametro(QStringLiteral("CODTIPO"), p.origem.codTipo);
+    mv->open();
+    if (mv->isEmpty()) {
+        // Gone since it was checked: there is nothing to copy from.
+        MsgInformacao(QStringLiteral("Não localizado produto no estoque."));
+        mv->close();
+        return false;
+    }
+    const Linha origem = leLinha(mv);
+    mv->close();
+
+    // The origin's composition, read once.
+    Linha cabecalho;
+    QList<Linha> itens;
+    if (p.composicao) {
+        db::DataSet *cab = FModulePA2->IBDSPACompos;
+        composicao::abreCabecalho(cab, p.origem);
+        if (cab->isEmpty()) {
+            MsgErro(QStringLiteral("Produto não tem composição registrada.\r\rCópia cancelada!"));
+            return false;
+        }
+        cabecalho = leLinha(cab);
+        db::DataSet *it = FModulePA2->IBDSPAComposItem;
+        composicao::abreItens(it, cab->campo(QStringLiteral("CODIGO")).asInteger());
+        if (it->isEmpty()) {
+            MsgErro(QStringLiteral("Composição não tem itens vinculados.\r\rCópia cancelada!"));
+            return false;
+        }
+        for (it->first(); !it->eof(); it->next())
+            itens << leLinha(it);
+    }
+
+    const QString codDestino = p.codDestino.trimmed();
+    int feitos = 0;
+    auto avanca = [&] {
+        ++feitos;
+        if (progresso)
+            progresso(total, feitos);
+        QCoreApplication::processEvents();
+    };
+
+    for (const QString &entradaCor : p.cores) {
+        for (const QString &entradaTipo : p.tipos) {
+            const ChaveItem destino{codDestino, codigoDaEntrada(entradaCor), codigoDaEntrada(entradaTipo)};
+            estoque::GravacaoConjunta g;
+            db::DataSet *est = g.conjunto(FModulePA->IBDSPAEstoque);
+            db::DataSet *cab = g.conjunto(FModulePA2->IBDSPACompos);
+            db::DataSet *it = g.conjunto(FModulePA2->IBDSPAComposItem);
+            try {
+                estoque::abreItem(est, QStringLiteral("PAEstoque"), Material::ProdutoAcabado, destino);
+                const auto cabecalhoAviso = [&] {
+                    return QStringLiteral("Produto : ") + texto(est, "CODPROD") + QStringLiteral(" - ")
+                           + texto(est, "PROD") + QStringLiteral("\rCor : ") + texto(est, "CODCOR") + Dez
+                           + QStringLiteral("Tipo : ") + texto(est, "CODTIPO") + QStringLiteral("\r\r");
+                };
+                if (!est->isEmpty() && comGrade(est) != p.comGrade) {
+                    MsgCuidado(cabecalhoAviso() + grade(comGrade(est)));
+                    avanca();
+                    continue;
+                }
+                if (p.produto) {
+                    if (est->isEmpty())
+                        est->append();
+                    else
+                        est->edit();
+                    est->campo(QStringLiteral("CODPROD")).setAsString(codDestino);
+                    est->campo(QStringLiteral("PROD")).setAsString(p.descDestino.trimmed());
+                    copiaColunas(est, origem, {"UNID", "DESCR1", "DESCR2", "DESCR3", "DESCR4", "DESCR5", "VRCUSTO",
+                                               "VRVENDA", "CFOP", "CODCONT", "ESTMIN", "ESTMAX", "CF"});
+                    est->campo(QStringLiteral("CODCOR")).setAsString(destino.codCor);
+                    est->campo(QStringLiteral("CODTIPO")).setAsString(destino.codTipo);
+                    copiaColunas(est, origem, {"NCM", "PESOBRUTO", "PESOLIQ", "CST", "SCT_ECF", "ATIPOICMS",
+                                               "AICMSAGRE", "AICMSALIQ", "CODICMS", "CODIPI", "GRADE"});
+                    g.grava(est);
+                } else if (est->isEmpty()) {
+                    MsgCuidado(QStringLiteral("Produto : ") + codDestino + QStringLiteral(" - ") + p.descDestino
+                               + QStringLiteral("\rCor : ") + entradaCor + Dez + QStringLiteral("Tipo : ") + entradaTipo
+                               + QStringLiteral("\r\rProduto não cadastrado no estoque."));
+                    avanca();
+                    continue;
+                }
+                if (p.composicao) {
+                    const ChaveItem produto{texto(est, "CODPROD"), destino.codCor, destino.codTipo};
+                    composicao::abreCabecalho(cab, produto);
+                    while (!cab->isEmpty()) {
+                        cab->first();
+                        g.marcaExcluido(cab);
+                        composicao::abreCabecalho(cab, produto);
+                    }
+                    cab->append();
+                    cab->campo(QStringLiteral("CODPROD")).setAsString(produto.codProd);
+                    cab->campo(QStringLiteral("PROD")).setAsString(texto(est, "PROD"));
+                    cab->campo(QStringLiteral("CODCOR")).setAsString(produto.codCor);
+                    cab->campo(QStringLiteral("CODTIPO")).setAsString(produto.codTipo);
+                    copiaColunas(cab, cabecalho, {"QUANT", "VRELET", "VRMAOOBRA", "VROUTROS", "VRUNIT"});
+                    g.grava(cab);
+                    const int codigo = cab->campo(QStringLiteral("CODIGO")).asInteger();
+                    composicao::abreItens(it, codigo);
+                    for (const Linha &i : itens) {
+                        it->append();
+                        it->campo(QStringLiteral("CODPACOMPOS")).setAsInteger(codigo);
+                        copiaColunas(it, i, {"CODPROD", "PROD", "CODCOR", "CODTIPO", "QUANT", "VRUNIT"});
+                        g.grava(it);
+                    }
+                }
+                g.confirma();
+            } catch (const estoque::RegistroAlterado &) {
+                g.desfaz();
+                MsgErro(QStringLiteral("Registro alterado ou excluído por outro usuário.\r\r")
+                        + QStringLiteral("Produto : ") + codDestino + QStringLiteral("\rCor : ") + entradaCor + Dez
+                        + QStringLiteral("Tipo : ") + entradaTipo + QStringLiteral("\r\rA cópia deste item não foi gravada."));
+            }
+            avanca();
+        }
+    }
+    return true;
+}
+
+} // namespace vx::copia

@@ -1,0 +1,43 @@
+#pragma once
+// Copy of a finished product (in one colour and type, the origin) to a destination product
+// code in every combination of a list of colours and a list of types: the stock row with
+// the origin's master data (quantities, dates and commission of an existing row are kept),
+// the bill of raw materials (a new header replacing the destination's, with the origin's
+// items), or both.
+//
+// Each destination is written as a whole or not at all; destinations done before a
+// failure stay copied.
+
+#include "stock/regras_estoque.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace vx::copia {
+
+using estoque::ChaveItem;
+
+// A destination list entry: the code filled with blanks to 3 characters, " - ", the name
+// filled with blanks to 15.
+QString entradaLista(const QString &codigo, const QString &nome);
+// The code of an entry: its first three characters, trimmed.
+QString codigoDaEntrada(const QString &entrada);
+
+struct Pedido {
+    ChaveItem origem;
+    QString codDestino;
+    QString descDestino;
+    QStringList cores;   // list entries, in list order
+    QStringList tipos;
+    bool produto = true;
+    bool composicao = false;
+    bool comGrade = false;   // the form's grid mode
+};
+
+// Copies with its messages; false when the copy was cancelled before writing anything.
+// progresso(maximo, posicao) follows the destinations.
+bool copiaProduto(const Pedido &p, const std::function<void(int, int)> &progresso = {});
+
+} // namespace vx::copia

@@ -1,0 +1,237 @@
+#include "catalogue/producao.h"
+
+#include "ui_TFPAComposEntInc.h"
+
+#include "catalogue/catalogo_apoio.h"
+#include "catalogue/compos_dados.h"
+#include "catalogue/compos_loc.h"
+#include "catalogue/confere_cor_tipo.h"
+#include "catalogue/corloc.h"
+#include "catalogue/producao_regras.h"
+#include "core/mensagens.h"
+#include "core/modulos/modulos.h"
+#include "core/ui/campos.h"
+#include "core/ui/modal.h"
+#include "core/usecundaria.h"
+
+#include <QApplication>
+#include <QRegularExpressionValidator>
+
+namespace vx {
+
+TFPAComposEntInc::TFPAComposEntInc(QWidget *pai) : FormBase(pai), ui(new Ui::TFPAComposEntInc)
+{
+    ui->setupUi(this);
+    configuraCampos();
+    defineBotaoAbandonar(ui->BtnAband);
+    for (QLineEdit *ed : {ui->EdCodProd, ui->EdCodCor, ui->EdCodTipo})
+        catalogo::caixaAlta(ed);
+    for (int n = 1; n <= 15; ++n)
+        slots_ << findChild<QLineEdit *>(QStringLiteral("EdQt%1").arg(n));
+    // The slot edits take a number as the quantity edits do ("," or "." for the decimals);
+    // left empty they stay empty.
+    for (QLineEdit *ed : slots_)
+        ed->setValidator(new ValidadorNumerico(ed));
+
+    regraSaida(ui->EdCodProd, [this] { return EdCodProdExit(); });
+    regraSaida(ui->EdCodCor, [this] { return EdCodCorExit(); });
+    regraSaida(ui->EdCodTipo, [this] { return EdCodTipoExit(); });
+    for (QLineEdit *ed : edicoesQuantidade())
+        regraSaida(ed, [this, ed] { return EdQt1Exit(ed); });
+
+    for (QLineEdit *ed : {ui->EdCodProd, ui->EdCodCor})
+        connect(ed, &QLineEdit::textChanged, this, [this] { ui->BtnGravar->setEnabled(true); });
+    connect(ui->BtnGravar, &QPushButton::clicked, this, [this] { BtnGravarClick(); });
+    connect(ui->BtnAband, &QPushButton::clicked, this, [this] { reject(); });
+    ui->BtnGravar->setEnabled(false);
+}
+
+TFPAComposEntInc::~TFPAComposEntInc()
+{
+    delete ui;
+}
+
+QList<QLineEdit *> TFPAComposEntInc::edicoesQuantidade() const
+{
+    QList<QLineEdit *> r = slots_;
+    r << ui->IEdQt;
+    return r;
+}
+
+void TFPAComposEntInc::showEvent(QShowEvent *e)
+{
+    FormBase::showEvent(e);
+    FormShow();
+}
+
+void TFPAComposEntInc::FormShow()
+{
+    if (FCorLoc)
+        FCorLoc->ComGrade = false;
+    ui->PnlQt->setVisible(!ComGrade);
+    ui->PnlGrade->setVisible(ComGrade);
+    if (ComGrade) {
+        const catalogo::NomesTamanho nomes = catalogo::leNomesTamanho();
+        int visiveis = 0;
+        for (int n = 1; n <= 15; ++n) {
+            const bool usado = nomes.usado(n - 1);
+            slots_[n - 1]->setVisible(usado);
+            findChild<QLabel *>(QStringLiteral("LblITam%1").arg(n))->setText(nomes.serie1.value(n - 1));
+            findChild<QLabel *>(QStringLiteral("LblATam%1").arg(n))->setText(nomes.serie2.value(n - 1));
+            findChild<QLabel *>(QStringLiteral("LblITam%1").arg(n))->setVisible(usado);
+            findChild<QLabel *>(QStringLiteral("LblATam%1").arg(n))->setVisible(usado);
+            visiveis += usado ? 1 : 0;
+        }
+        ui->PnlGrade->setFixedWidth(qMax(catalogo::larguraPainelSlots(visiveis), ui->PnlGrade->minimumSizeHint().width()));
+    }
+    ui->EdCodProd->setFocus();
+}
+
+void TFPAComposEntInc::LimpaCampos()
+{
+    FModulePA2->IBDSPACompos->close();
+    FModulePA2->IBDSPAComposItem->close();
+    limpaEdicoes();
+    produzido_ = Fixo();
+    ui->PBarCompos->setValue(0);
+    ui->BtnGravar->setEnabled(false);
+    ui->EdCodProd->setFocus();
+}
+
+// ---------------------------------------------------------------------------------------
+// The product
+
+bool TFPAComposEntInc::EdCodProdExit()
+{
+    db::DataSet *cab = FModulePA2->IBDSPACompos;
+    const QString codigo = ui->EdCodProd->text().trimmed();
+    bool achou = false;
+    if (!codigo.isEmpty()) {
+        composicao::abreCabecalhosProduto(cab, codigo);
+        achou = !cab->isEmpty();
+    }
+    if (!achou && (ExecutaModal(*garanteFPAComposLoc(this)) != FormLoc::Escolhido || !cab->active() || cab->isEmpty()))
+        return false;
+    auto texto = [cab](const char *c) { return cab->campo(QLatin1String(c)).asString(); };
+    ui->EdCodProd->setText(texto("CODPROD"));
+    ui->EdProd->setText(texto("PROD"));
+    const int proxima = cab->recNo();
+    const bool outraVariante = proxima > 0 && proxima < cab->recordCount()
+                               && cab->valorEm(proxima, cab->indiceCampo(QStringLiteral("CODPROD"))).toString()
+                                      == texto("CODPROD");
+    if (outraVariante) {
+        ui->EdCodCor->clear();
+        ui->EdCodTipo->clear();
+    } else {
+        ui->EdCodCor->setText(texto("CODCOR"));
+        ui->EdCodTipo->setText(texto("CODTIPO"));
+    }
+    QString nome;
+    if (!ui->EdCodCor->text().trimmed().isEmpty() && composicao::leNomeCor(ui->EdCodCor->text(), nome)) {
+        ui->EdTipoCor->setText(nome);
+    } else {
+        ui->EdTipoCor->clear();
+        if (!ui->EdCodCor->text().trimmed().isEmpty())
+            ui->EdCodCor->setFocus();
+    }
+    if (!ui->EdCodTipo->text().trimmed().isEmpty() && composicao::leNomeTipo(ui->EdCodTipo->text(), nome)) {
+        ui->EdTipCalc->setText(nome);
+    } else {
+        ui->EdTipCalc->clear();
+        if (!ui->EdCodTipo->text().trimmed().isEmpty())
+            ui->EdCodTipo->setFocus();
+    }
+    return true;
+}
+
+bool TFPAComposEntInc::EdCodCorExit()
+{
+    // Only plain colours: a composite code is refused as not being a number.
+    const QString t = ui->EdCodCor->text().trimmed();
+    if (!t.isEmpty() && !ValidaInteiro(t, true))
+        return false;
+    return ConfereCodCor(ui->EdCodCor, ui->EdTipoCor, false);
+}
+
+bool TFPAComposEntInc::EdCodTipoExit()
+{
+    return ConfereCodTipo(ui->EdCodTipo, ui->EdTipCalc);
+}
+
+// ---------------------------------------------------------------------------------------
+// Quantities
+
+bool TFPAComposEntInc::EdQt1Exit(QLineEdit *campo)
+{
+    const QString t = campo->text().trimmed();
+    if (!t.isEmpty() && !ValidaReal(t, true))
+        return false;
+    somaProduzido();
+    return true;
+}
+
+void TFPAComposEntInc::somaProduzido()
+{
+    Fixo total;
+    for (QLineEdit *ed : edicoesQuantidade())
+        if (!ed->text().trimmed().isEmpty())
+            total += Fixo::deTexto(ed->text());
+    produzido_ = total;
+}
+
+// ---------------------------------------------------------------------------------------
+// The entry
+
+void TFPAComposEntInc::BtnGravarClick()
+{
+    if (!ui->BtnGravar->isEnabled())
+        return;
+    const struct {
+        QLineEdit *campo;
+        const char *nome;
+    } campos[] = {{ui->EdCodProd, "produto"}, {ui->EdCodCor, "cor"}, {ui->EdCodTipo, "tipo"}};
+    for (const auto &c : campos)
+        if (c.campo->text().trimmed().isEmpty()) {
+            MsgErro(QStringLiteral("Tem que ser informado ") + QLatin1String(c.nome));
+            c.campo->setFocus();
+            return;
+        }
+    // The quantity as typed, also when its edit was not left before saving.
+    somaProduzido();
+
+    producao::Lancamento l;
+    l.produto = {ui->EdCodProd->text().trimmed(), ui->EdCodCor->text().trimmed(), ui->EdCodTipo->text().trimmed()};
+    l.descricao = ui->EdProd->text();
+    l.quantidades.comGrade = ComGrade;
+    if (ComGrade) {
+        for (int n = 0; n < 15; ++n) {
+            const QString t = slots_[n]->text().trimmed();
+            if (!t.isEmpty())
+                l.quantidades.porTamanho[size_t(n)] = Fixo::deTexto(t);
+        }
+    } else {
+        l.quantidades.unica = Fixo::deTexto(ui->IEdQt->text());
+    }
+    // No second entry while this one runs (it lets the window repaint between items).
+    ui->BtnGravar->setEnabled(false);
+    const producao::Resposta r = producao::lancaProducao(l, [this](int maximo, int posicao) {
+        ui->PBarCompos->setMaximum(qMax(1, maximo));
+        ui->PBarCompos->setValue(posicao);
+    });
+    switch (r.resultado) {
+    case producao::Resultado::Gravado:
+    case producao::Resultado::RecusadoLimpa:
+        LimpaCampos();
+        break;
+    case producao::Resultado::RecusadoMantem:
+        ui->BtnGravar->setEnabled(true);
+        ui->PBarCompos->setValue(0);
+        if (r.foco == producao::Campo::Quantidade)
+            (ComGrade ? slots_.first() : ui->IEdQt)->setFocus();
+        else
+            ui->EdCodProd->setFocus();
+        break;
+    }
+}
+
+} // namespace vx

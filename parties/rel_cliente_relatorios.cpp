@@ -1,0 +1,166 @@
+#include "parties/rel_cliente_relatorios.h"
+
+#include "core/modulos/modulos.h"
+#include "reporting/fontes.h"
+
+namespace vx {
+
+using namespace rel;
+
+namespace {
+
+constexpr double AlturaLinha = 15;
+const QString FormatoValor = QStringLiteral("###,###,##0.00");
+
+} // namespace
+
+RelClienteBase::RelClienteBase(QObject *dono, const QString &nome, const QString &titulo)
+    : TFRPadraoRel(dono, nome)
+{
+    defineTitulo(titulo);
+    defineFonteDados(FModulePA ? FModulePA->IBDSCliente : nullptr);
+    // A list with no client is not printed.
+    defineImprimeVazio(false);
+    QRBndDetalhe = criaBanda(TipoBanda::Detalhe, QStringLiteral("QRBndDetalhe"), 100);
+}
+
+void RelClienteBase::linha(double topo, std::initializer_list<Par> pares)
+{
+    for (const Par &p : pares) {
+        const QString nome = QString::fromLatin1(p.nome);
+        if (p.larguraRotulo > 0) {
+            Rotulo *l = QRBndDetalhe->criaRotulo(QStringLiteral("QRLbl") + nome,
+                                                 QRectF(p.x, topo, p.larguraRotulo, AlturaLinha),
+                                                 QString::fromUtf8(p.rotulo));
+            l->defineFonte(fonteRelatorio(QStringLiteral("Arial"), 8, true));
+        }
+        const QString coluna = QString::fromLatin1(p.coluna);
+        CampoBD *v = QRBndDetalhe->criaCampo(QStringLiteral("QRDBTxt") + nome,
+                                             QRectF(p.x + p.larguraRotulo, topo, p.larguraValor, AlturaLinha),
+                                             fonteDados(), coluna,
+                                             coluna == QLatin1String("LIMITE") ? FormatoValor : QString());
+        v->defineFonte(fonteRelatorio(QStringLiteral("Arial"), 8));
+    }
+}
+
+void RelClienteBase::observacao(double topo)
+{
+    Rotulo *l = QRBndDetalhe->criaRotulo(QStringLiteral("QRLblObs"), QRectF(0, topo, 70, AlturaLinha),
+                                         QStringLiteral("Observação"));
+    l->defineFonte(fonteRelatorio(QStringLiteral("Arial"), 8, true));
+    CampoBD *v = QRBndDetalhe->criaCampo(QStringLiteral("QRDBTxtObs"), QRectF(70, topo, 648, AlturaLinha),
+                                         fonteDados(), QStringLiteral("OBS"));
+    v->defineFonte(fonteRelatorio(QStringLiteral("Arial"), 8));
+    v->defineQuebraLinha(true);
+    v->defineEstica(true);
+}
+
+void RelClienteBase::fechaDetalhe(double altura)
+{
+    QRBndDetalhe->defineAltura(altura);
+    QRBndDetalhe->moldura().base = true;
+}
+
+// ---------------------------------------------------------------------------------------
+
+TFRCJ::TFRCJ(QObject *dono) : RelClienteBase(dono, QStringLiteral("FRCJ"), QStringLiteral("Clientes Pessoa Jurídica"))
+{
+    double y = 2;
+    linha(y, {{"Codigo", "Cód. Cliente", "CODIGO", 0, 70, 60}, {"Nome", "Razão Social", "NOME", 140, 70, 400}});
+    y += AlturaLinha;
+    linha(y, {{"Fant", "Nome Fantasia", "FANT", 0, 70, 300},
+              {"CNPJ", "CNPJ", "CNPJ", 380, 30, 120},
+              {"CGF", "CGF", "CGF", 540, 30, 148}});
+    y += AlturaLinha;
+    linha(y, {{"Ender", "Endereço", "ENDER", 0, 70, 300}, {"Comp", "Compl.", "COMP", 380, 40, 298}});
+    y += AlturaLinha;
+    linha(y, {{"Bairro", "Bairro", "BAIRRO", 0, 70, 200},
+              {"Cidade", "Cidade", "CIDADE", 280, 40, 200},
+              {"UF", "", "UF", 520, 0, 30},
+              {"CEP", "CEP", "CEP", 560, 30, 100}});
+    y += AlturaLinha;
+    linha(y, {{"Fone", "Fone", "FONE", 0, 70, 120},
+              {"Fax", "Fax", "FAX", 200, 30, 120},
+              {"Cel", "Celular", "CEL", 360, 50, 120}});
+    y += AlturaLinha;
+    linha(y, {{"Tipo", "Tipo", "TIPO", 0, 70, 120},
+              {"CodVend", "Cód. Vendedor", "CODVEND", 200, 70, 50},
+              {"Vend", "Vendedor", "VEND", 330, 50, 250}});
+    y += AlturaLinha;
+    linha(y, {{"Limite", "Limite de Crédito", "LIMITE", 0, 90, 120}});
+    y += AlturaLinha;
+    observacao(y);
+    fechaDetalhe(y + AlturaLinha + 4);
+}
+
+TFRCF::TFRCF(QObject *dono) : RelClienteBase(dono, QStringLiteral("FRCF"), QStringLiteral("Clientes Pessoa Física"))
+{
+    double y = 2;
+    linha(y, {{"Codigo", "Cód. Cliente", "CODIGO", 0, 70, 60}, {"Nome", "Nome", "NOME", 140, 40, 400}});
+    y += AlturaLinha;
+    linha(y, {{"EstCivil", "Est. Civil", "ESTCIVIL", 0, 70, 90},
+              {"Conjuge", "Conjunge", "CONJUGE", 170, 50, 300}});
+    y += AlturaLinha;
+    linha(y, {{"Ender", "Endereço", "ENDER", 0, 70, 300}, {"Comp", "Compl.", "COMP", 380, 40, 298}});
+    y += AlturaLinha;
+    linha(y, {{"Bairro", "Bairro", "BAIRRO", 0, 70, 200},
+              {"Cidade", "Cidade", "CIDADE", 280, 40, 200},
+              {"UF", "", "UF", 520, 0, 30},
+              {"CEP", "CEP", "CEP", 560, 30, 100}});
+    y += AlturaLinha;
+    linha(y, {{"Fone", "Fone", "FONE", 0, 70, 120},
+              {"Fax", "Fax", "FAX", 200, 30, 120},
+              {"Cel", "Cel.", "CEL", 360, 30, 120}});
+    y += AlturaLinha;
+    linha(y, {{"DtNasc", "Dt. Nasc.", "DTNASC", 0, 70, 80},
+              {"NCidade", "Natural", "NCIDADE", 160, 50, 200},
+              {"NUF", "", "NUF", 410, 0, 30}});
+    y += AlturaLinha;
+    linha(y, {{"CPF", "CPF", "CPF", 0, 70, 100},
+              {"Ident", "Identidade", "IDENT", 180, 60, 120},
+              {"Tipo", "Tipo de Cliente", "TIPO", 370, 80, 120}});
+    y += AlturaLinha;
+    linha(y, {{"CodVend", "Cód. Vendedor", "CODVEND", 0, 70, 50},
+              {"Vend", "Vendedor", "VEND", 130, 50, 250},
+              {"Limite", "Limite de Crédito", "LIMITE", 440, 90, 120}});
+    y += AlturaLinha;
+    observacao(y);
+    fechaDetalhe(y + AlturaLinha + 4);
+    if (auto *nasc = componente<CampoBD>(QStringLiteral("QRDBTxtDtNasc")))
+        nasc->defineFormato(QStringLiteral("dd/mm/yy"));
+}
+
+TFRCliente::TFRCliente(QObject *dono)
+    : RelClienteBase(dono, QStringLiteral("FRCliente"), QStringLiteral("Cliente - Pessoa Física e Pessoa Jurídica"))
+{
+    double y = 2;
+    linha(y, {{"Codigo", "Código", "CODIGO", 0, 70, 60}, {"Nome", "Razão Social/Nome", "NOME", 140, 90, 400}});
+    y += AlturaLinha;
+    linha(y, {{"Ender", "Endereço", "ENDER", 0, 70, 300}, {"Comp", "Compl.", "COMP", 380, 40, 298}});
+    y += AlturaLinha;
+    linha(y, {{"Bairro", "Bairro", "BAIRRO", 0, 70, 200},
+              {"Cidade", "Cidade", "CIDADE", 280, 40, 200},
+              {"UF", "", "UF", 520, 0, 30},
+              {"CEP", "CEP", "CEP", 560, 30, 100}});
+    y += AlturaLinha;
+    linha(y, {{"Fone", "Fone", "FONE", 0, 70, 120},
+              {"Fax", "Fax", "FAX", 200, 30, 120},
+              {"Cel", "Cel.", "CEL", 360, 30, 120},
+              {"Cont1", "Contato", "CONT1", 520, 50, 148}});
+    y += AlturaLinha;
+    linha(y, {{"CNPJ", "CNPJ", "CNPJ", 0, 70, 120},
+              {"CGF", "CGF", "CGF", 200, 30, 140},
+              {"CPF", "CPF", "CPF", 380, 30, 100},
+              {"Ident", "Identidade", "IDENT", 520, 60, 138}});
+    y += AlturaLinha;
+    linha(y, {{"Tipo", "Tipo de Cliente", "TIPO", 0, 80, 110},
+              {"CodVend", "Cód. Vendedor", "CODVEND", 200, 70, 50},
+              {"Vend", "Vendedor", "VEND", 330, 50, 250}});
+    y += AlturaLinha;
+    linha(y, {{"Limite", "Limite de Crédito", "LIMITE", 0, 90, 120}});
+    y += AlturaLinha;
+    observacao(y);
+    fechaDetalhe(y + AlturaLinha + 4);
+}
+
+} // namespace vx

@@ -1,0 +1,159 @@
+// The bank register: a number typed is filled to three digits and loads its bank; a new
+// number may be added; saving renames; deleting marks; the bank lookup list.
+
+#include "test_fornecfunc_apoio.h"
+
+#include "parties/bancoinc.h"
+
+#include <QPushButton>
+
+using namespace vx;
+using vx::teste::DialogosTeste;
+
+namespace {
+
+class Banco : public vx::teste::FornecFuncBanco {
+protected:
+    void SetUp() override
+    {
+        FornecFuncBanco::SetUp();
+        executa(QStringLiteral("insert into BANCO (CODIGO, BANCO, FLAG) values ('001', 'BANCO DO BRASIL', 1)"));
+        executa(QStringLiteral("insert into BANCO (CODIGO, BANCO, FLAG) values ('104', 'CAIXA', 1)"));
+        executa(QStringLiteral("insert into BANCO (CODIGO, BANCO, FLAG) values ('237', 'BRADESCO', 3)"));
+    }
+    QString nome(const char *codigo)
+    {
+        return texto(QStringLiteral("select list(BANCO || '/' || FLAG, ';') from BANCO where CODIGO = ?"),
+                     {QString::fromLatin1(codigo)});
+    }
+};
+
+} // namespace
+
+TEST_F(Banco, CodigoCompletadoCarregaERenomeia)
+{
+    TFBancoInc form;
+    DialogosTeste d;
+    d.espera<TFBancoInc>([&](TFBancoInc &f) {
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Banco"));
+        EXPECT_TRUE(f.EdCodigo->hasFocus());
+        EXPECT_FALSE(f.BtnGravar->isEnabled());
+        EXPECT_FALSE(f.BtnExcluir->isEnabled());
+        digita(f.EdCodigo, QStringLiteral("1"));
+        vaiPara(f.EdBanco);
+        EXPECT_EQ(f.EdCodigo->text(), QStringLiteral("001"));
+        EXPECT_EQ(f.EdBanco->text(), QStringLiteral("BANCO DO BRASIL"));
+        EXPECT_TRUE(f.BtnExcluir->isEnabled());
+        f.EdBanco->selectAll();
+        digita(f.EdBanco, QStringLiteral("banco do brasil s/a"));
+        EXPECT_TRUE(f.BtnGravar->isEnabled());
+        f.BtnGravar->click();
+        EXPECT_TRUE(f.EdCodigo->text().isEmpty());
+        EXPECT_TRUE(f.EdBanco->text().isEmpty());
+        EXPECT_FALSE(f.BtnGravar->isEnabled());
+        f.BtnAbandonar->click();
+    });
+    ExecutaModal(form);
+    EXPECT_TRUE(msgs.vazio()) << msgs.textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(nome("001"), QStringLiteral("BANCO DO BRASIL S/A/2"));
+}
+
+TEST_F(Banco, NumeroNovoIncluidoAteNoLugarDeUmExcluido)
+{
+    struct Caso {
+        const char *digitado;
+        const char *codigo;
+        const char *esperado;
+    } casos[] = {
+        {"33", "033", "SANTANDER/1"},
+        // The number of a deleted bank: the new bank beside the deleted row.
+        {"237", "237", "BRADESCO/3;SANTANDER/1"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.digitado);
+        msgs.limpa();
+        msgs.responde(BotaoMsg::Sim);
+        TFBancoInc form;
+        DialogosTeste d;
+        d.espera<TFBancoInc>([&](TFBancoInc &f) {
+            digita(f.EdCodigo, QString::fromLatin1(c.digitado));
+            vaiPara(f.EdBanco);
+            EXPECT_EQ(msgs.unica(), QStringLiteral("Deseja incluir novo Banco"));
+            EXPECT_FALSE(f.BtnExcluir->isEnabled());
+            digita(f.EdBanco, QStringLiteral("santander"));
+            f.BtnGravar->click();
+            f.BtnAbandonar->click();
+        });
+        ExecutaModal(form);
+        EXPECT_EQ(nome(c.codigo), QString::fromLatin1(c.esperado));
+    }
+}
+
+TEST_F(Banco, RecusasENaoIncluir)
+{
+    TFBancoInc form;
+    DialogosTeste d;
+    d.espera<TFBancoInc>([&](TFBancoInc &f) {
+         for (const char *t : {"1a", "-1"}) {
+             SCOPED_TRACE(t);
+             msgs.limpa();
+             digita(f.EdCodigo, QString::fromLatin1(t));
+             vaiPara(f.EdBanco);
+             EXPECT_EQ(msgs.unica(), QStringLiteral("O número informado não é um inteiro válido."));
+             EXPECT_TRUE(f.EdCodigo->hasFocus());
+             f.EdCodigo->clear();
+         }
+         // A new number, then the name left empty.
+         msgs.limpa();
+         msgs.responde(BotaoMsg::Sim);
+         digita(f.EdCodigo, QStringLiteral("341"));
+         vaiPara(f.EdBanco);
+         digita(f.EdBanco, QStringLiteral("  "));
+         f.BtnGravar->click();
+         EXPECT_EQ(msgs.textos().value(1), QStringLiteral("Tem que ser informado nome do Banco."));
+         EXPECT_TRUE(f.EdBanco->hasFocus());
+         // Not added: the list, abandoned, sends the focus back to the number.
+         f.EdCodigo->setFocus(Qt::TabFocusReason);
+         f.EdCodigo->setText(QStringLiteral("999"));
+         msgs.responde(BotaoMsg::Nao);
+         vaiPara(f.EdBanco);
+         EXPECT_EQ(f.focusWidget(), f.EdCodigo);
+         EXPECT_TRUE(f.EdBanco->text().trimmed().isEmpty());
+         f.BtnAbandonar->click();
+     })
+        .espera<TFBancoLoc>([](TFBancoLoc &l) { l.BtnAbandonar->click(); });
+    ExecutaModal(form);
+    EXPECT_EQ(inteiro(QStringLiteral("select count(*) from BANCO")), 3);
+}
+
+TEST_F(Banco, ListaEscolhidaEExclusao)
+{
+    TFBancoInc form;
+    msgs.responde(BotaoMsg::Sim);
+    DialogosTeste d;
+    d.espera<TFBancoInc>([&](TFBancoInc &f) {
+         // No number: the list at once.
+         f.EdCodigo->setFocus(Qt::TabFocusReason);
+         vaiPara(f.EdBanco);
+         EXPECT_EQ(f.EdCodigo->text(), QStringLiteral("104"));
+         EXPECT_EQ(f.EdBanco->text(), QStringLiteral("CAIXA"));
+         ASSERT_TRUE(vx::teste::ativaJanela(&f));
+         f.BtnExcluir->click();
+         EXPECT_EQ(msgs.unica(), QStringLiteral("Banco : CAIXA\r\rConfirma Exclusão ?"));
+         EXPECT_TRUE(f.EdCodigo->text().isEmpty());
+         f.BtnAbandonar->click();
+     })
+        .espera<TFBancoLoc>([](TFBancoLoc &l) {
+            EXPECT_EQ(l.windowTitle(), QStringLiteral("Banco"));
+            digita(l.EdLoc, QStringLiteral("a"));
+            l.BtnBusca->click();
+            // In number order, deleted banks left out.
+            ASSERT_EQ(l.dataSet()->recordCount(), 2);
+            EXPECT_EQ(l.dataSet()->campo(QStringLiteral("CODIGO")).asString(), QStringLiteral("001"));
+            l.dataSet()->next();
+            l.BtnExportar->click();
+        });
+    ExecutaModal(form);
+    EXPECT_EQ(nome("104"), QStringLiteral("CAIXA/3"));
+    EXPECT_EQ(inteiro(QStringLiteral("select count(*) from BANCO")), 3);
+}

@@ -1,0 +1,380 @@
+// The client and salesperson histories: what the dialogs select (sections, settled
+// documents, period), the rows, their order and the totals on the page, delays and
+// remainders, partial payments under their receivable, and the salesperson's clients
+// each on a page of their own.
+
+#include "test_cliente_apoio.h"
+
+#include "parties/historico.h"
+#include "parties/historico_relatorios.h"
+
+#include <QCheckBox>
+#include <QRadioButton>
+
+using namespace vx;
+using namespace vx::teste;
+
+namespace {
+
+class Historico : public ClientesBanco {
+protected:
+    void SetUp() override
+    {
+        ClientesBanco::SetUp();
+        funcionario(7, QStringLiteral("ANA VENDEDORA"), QStringLiteral("Vendedor(a)"));
+        funcionario(8, QStringLiteral("BETO GERENTE"), QStringLiteral("Gerente"));
+        cliente({50, QStringLiteral("ACME"), true, CNPJ_A, 1, QStringLiteral("Fortaleza"), QStringLiteral("CE"),
+                 QStringLiteral("ACME FANT"), 7, QStringLiteral("ANA VENDEDORA")});
+        cliente({51, QStringLiteral("BETA"), false, CPF_A, 1, QStringLiteral("Caucaia"), QStringLiteral("CE"), QString(),
+                 7, QStringLiteral("ANA VENDEDORA")});
+        cliente({52, QStringLiteral("GAMA"), true, CNPJ_B, 1, QStringLiteral("Recife"), QStringLiteral("PE"), QString(), 7,
+                 QStringLiteral("ANA VENDEDORA")});
+        cliente({53, QStringLiteral("DELTA"), true, CNPJ_C, 1, QStringLiteral("Recife"), QStringLiteral("PE"), QString(),
+                 8, QStringLiteral("BETO GERENTE")});
+
+        pedido("0000001", 50, "2024-05-10", 500, 450, "30 DIAS");
+        pedido("0000002", 50, "2024-04-01", 100, 90, "A VISTA");
+        pedido("0000003", 50, "2024-05-11", 999, 999, "EXCLUIDO", 3);
+        item("0000001", "100", "SAPATO", 6, 6, 0, 25);
+        item("0000001", "200", "BOTA", 0, 0, 2, 75);
+        item("0000002", "300", "SANDALIA", 4, 0, 0, 22.5);
+
+        // Open, due 10 days ago, 40 received on account of 100.
+        receber("1001", 50, "2024-05-01", "2024-05-07", QVariant(), "Não", 100, 0, 40);
+        // Settled 3 days after its due date.
+        receber("1002", 50, "2024-04-20", "2024-04-30", "2024-05-03", "Sim", 200, 200, 0);
+        // Open and not due yet.
+        receber("1003", 50, "2024-05-15", "2024-06-15", QVariant(), "Não", 50, 0, 0);
+        // Open, its mark never written.
+        receber("1004", 50, "2024-05-16", "2024-05-20", QVariant(), QVariant(), 30, 0, 0);
+        parcial("1001", "2024-05-08", 15);
+        parcial("1001", "2024-05-12", 25);
+        parcial("1002", "2024-04-25", 99, 3);
+
+        cheque("000111", 50, "2024-05-02", 80, "Não", "Não", "Não");
+        cheque("000112", 50, "2024-05-03", 120, "Sim", "Não", "Não");
+        cheque("000113", 50, "2024-05-04", 10, "Não", "Sim", "Não");
+        cheque("000211", 51, "2024-05-05", 60, "Não", "Não", "Não");
+        cheque("000311", 53, "2024-05-05", 70, "Não", "Não", "Não");
+    }
+
+    void pedido(const char *codigo, int cliente, const char *data, double bruto, double liq, const char *pgto,
+                int flag = 1)
+    {
+        executa(QStringLiteral("insert into PAPED (CODIGO, CODCLIENTE, DTPEDIDO, VRBRUTO, VRLIQ, PGTO, FLAG) values "
+                               "(?, ?, ?, ?, ?, ?, ?)"),
+                {QString::fromLatin1(codigo), cliente, QDate::fromString(QString::fromLatin1(data), Qt::ISODate), bruto,
+                 liq, QString::fromLatin1(pgto), flag});
+    }
+    void item(const char *pedido, const char *prod, const char *nome, int qt1, int qt2, int qt3, double vrliq)
+    {
+        executa(QStringLiteral("insert into PAPEDITEM (CODPED, CODPROD, PROD, CODCOR, CODTIPO, QT1, QT2, QT3, VRLIQ, FLAG) "
+                               "values (?, ?, ?, '01', '1', ?, ?, ?, ?, 1)"),
+                {QString::fromLatin1(pedido), QString::fromLatin1(prod), QString::fromLatin1(nome), qt1, qt2, qt3,
+                 vrliq});
+    }
+    void receber(const char *codigo, int cliente, const char *cad, const char *venc, const QVariant &pgto,
+                 const QVariant &baixa, double valor, double pago, double conta)
+    {
+        auto data = [](const QVariant &v) {
+            return v.isNull() ? QVariant() : QVariant(QDate::fromString(v.toString(), Qt::ISODate));
+        };
+        executa(QStringLiteral("insert into REC (CODIGO, TIPO, CODCLIENTE, DTCAD, DTDOC, DTVENC, DTPGTO, BAIXA, VALOR, VRLIQ, "
+                               "VRPGTO, VRCONTA, FLAG) values (?, 'DUP', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)"),
+                {QString::fromLatin1(codigo), cliente, data(QString::fromLatin1(cad)), data(QString::fromLatin1(cad)),
+                 data(QString::fromLatin1(venc)), data(pgto), baixa, valor, valor, pago, conta});
+    }
+    void parcial(const char *doc, const char *data, double valor, int flag = 1)
+    {
+        executa(QStringLiteral("insert into RECPC (CODDOC, DATA, VALOR, FLAG) values (?, ?, ?, ?)"),
+                {QString::fromLatin1(doc), QDate::fromString(QString::fromLatin1(data), Qt::ISODate), valor, flag});
+    }
+    void cheque(const char *numero, int cliente, const char *cad, double valor, const char *baixa, const char *devol,
+                const char *rep)
+    {
+        executa(QStringLiteral("insert into RCH (CHEQUE, CODBANCO, CONTA, DATA, VALOR, CODCLIENTE, DTCAD, BAIXA, DEVOL, "
+                               "REP, FLAG) values (?, '001', '123-4', ?, ?, ?, ?, ?, ?, ?, 1)"),
+                {QString::fromLatin1(numero), QDate(2024, 6, 1), valor, cliente,
+                 QDate::fromString(QString::fromLatin1(cad), Qt::ISODate), QString::fromUtf8(baixa),
+                 QString::fromUtf8(devol), QString::fromUtf8(rep)});
+    }
+
+    // Picks the client by code in the dialog.
+    static void escolhe(HistoricoDialogo &f, const QString &codigo)
+    {
+        f.EdCodigo->clear();
+        digita(f.EdCodigo, codigo);
+        vaiPara(f.MEdDtInicial);
+    }
+    static void periodo(HistoricoDialogo &f, const QString &inicio, const QString &fim)
+    {
+        for (QLineEdit *e : {f.MEdDtInicial, f.MEdDtFinal})
+            e->clear();
+        digita(f.MEdDtInicial, inicio);
+        digita(f.MEdDtFinal, fim);
+        vaiPara(f.BtnRelatorio);
+    }
+    static rel::Documento relatorio(HistoricoDialogo &f)
+    {
+        const QList<rel::Documento> docs = capturaPrevias([&] { f.BtnRelatorio->click(); });
+        EXPECT_EQ(docs.size(), 1);
+        return docs.value(0);
+    }
+};
+
+} // namespace
+
+TEST_F(Historico, ClienteComTudoIncluidoLinhasOrdemETotais)
+{
+    TFRelClHist dialogo;
+    DialogosTeste d;
+    d.espera<TFRelClHist>([&](TFRelClHist &f) {
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Histórico do Cliente"));
+        escolhe(f, QStringLiteral("50"));
+        EXPECT_EQ(f.EdNome->text(), QStringLiteral("ACME"));
+        periodo(f, QString(), QString());
+        const rel::Documento doc = relatorio(f);
+        EXPECT_EQ(valores(doc, QStringLiteral("QRLblPeriodo")), QStringList{QStringLiteral("Período : Inicial à Final")});
+        EXPECT_TRUE(textosDe(doc).contains(QStringLiteral("Histórico do Cliente")));
+        EXPECT_EQ(valores(doc, QStringLiteral("QRDBTxtNome")), QStringList{QStringLiteral("ACME")});
+        EXPECT_EQ(valores(doc, QStringLiteral("QRDBTxtVend")), QStringList{QStringLiteral("ANA VENDEDORA")});
+
+        // Orders, latest first, each with its items in product order; deleted ones left out.
+        EXPECT_EQ(valores(doc, QStringLiteral("QRDBTxtPedCodigo")),
+                  (QStringList{QStringLiteral("0000001"), QStringLiteral("0000002")}));
+        EXPECT_EQ(valores(doc, QStringLiteral("QRExprItemProd")),
+                  (QStringList{QStringLiteral("200-BOTA"), QStringLiteral("100-SAPATO"), QStringLiteral("300-SANDALIA")}));
+        EXPECT_EQ(valores(doc, QStringLiteral("QRExprItemQuant")),
+                  (QStringList{QStringLiteral("2"), QStringLiteral("12"), QStringLiteral("4")}));
+        EXPECT_EQ(valores(doc, QStringLiteral("QRExprItemVrTotal")),
+                  (QStringList{QStringLiteral("150,00"), QStringLiteral("300,00"), QStringLiteral("90,00")}));
+        EXPECT_EQ(valores(doc, QStringLiteral("QRExprPedQt")), QStringList{QStringLiteral("Total Pedido : 2")});
+        EXPECT_EQ(valores(doc, QStringLiteral("QRExprPedBruto")), QStringList{QStringLiteral("600,00")});
+        EXPECT_EQ(valores(doc, QStringLiteral("QRExprPedLiq")), QStringList{QStringLiteral("540,00")});
+
+        // Receivables, latest entry first, with delay and remainder.
+        EXPECT_EQ(valores(doc, QStringLiteral("QRDBTxtRecCodigo")),
+                  (QStringList{QStringLiteral("1004"), QStringLiteral("1003"), QStringLiteral("1001"),
+                               QStringLiteral("1002")}));
+        EXPECT_EQ(valores(doc, QStringLiteral("QRExprRecAtraso")),
+                  (QStringList{QStringLiteral("-3"), QStringLiteral("-29"), QStringLiteral("10"), QStringLiteral("3")}));
+        EXPECT_EQ(valores(doc, QStringLiteral("QRExprRecRestante")),
+                  (QStringList{QStringLiteral("30,00"), QStringLiteral("50,00"), QStringLiteral("60,00"),
+                               QStringLiteral("0,00")}));
+        // The partial payments under the receivable they belong to.
+        EXPECT_EQ(valores(doc, QStringLiteral("QRDBTxtRecPCValor")),
+                  (QStringList{QStringLiteral("15,00"), QStringLiteral("25,00")}));
+        EXPECT_EQ(valores(doc, QStringLiteral("QRExprRecQt")), QStringList{QStringLiteral("Total Doc. : 4")});
+        EXPECT_EQ(valores(doc, QStringLiteral("QRExprRecLiq")), QStringList{QStringLiteral("Total Liq. : 380,00")});
+        EXPECT_EQ(valores(doc, QStringLiteral("QRExprRecPgto")), QStringList{QStringLiteral("Total Pgto. : 200,00")});
+        EXPECT_EQ(valores(doc, QStringLiteral("QRExprRecConta")), QStringList{QStringLiteral("Total p/Conta : 40,00")});
+        EXPECT_EQ(valores(doc, QStringLiteral("QRExprRecAberto")), QStringList{QStringLiteral("Total Aberto : 140,00")});
+
+        // Cheques, every one of them.
+        EXPECT_EQ(valores(doc, QStringLiteral("QRDBTxtRChCheque")),
+                  (QStringList{QStringLiteral("000113"), QStringLiteral("000112"), QStringLiteral("000111")}));
+        EXPECT_EQ(valores(doc, QStringLiteral("QRExprRChQt")), QStringList{QStringLiteral("Total Cheque : 3")});
+        EXPECT_EQ(valores(doc, QStringLiteral("QRExprRChTotal")), QStringList{QStringLiteral("210,00")});
+
+        // The sections in their order on the page.
+        const QStringList t = textosDe(doc);
+        EXPECT_LT(t.indexOf(QStringLiteral("0000001")), t.indexOf(QStringLiteral("1004")));
+        EXPECT_LT(t.indexOf(QStringLiteral("1004")), t.indexOf(QStringLiteral("000113")));
+
+        // Back at the start.
+        EXPECT_TRUE(f.EdCodigo->text().isEmpty());
+        f.BtnAbandonar->click();
+    });
+    ExecutaModal(dialogo);
+    EXPECT_TRUE(msgs.vazio());
+    // Closing unbinds the detail datasets.
+    ASSERT_NE(FModuleRel, nullptr);
+    EXPECT_EQ(FModuleRel->IBDSPAPedItem->master(), nullptr);
+    EXPECT_EQ(FModuleRel->IBDSRecPC->master(), nullptr);
+    EXPECT_FALSE(FModuleRel->IBDSRec->active());
+}
+
+TEST_F(Historico, ClienteSemBaixadosNoPeriodoESinteticoSemSecoes)
+{
+    TFRelClHist dialogo;
+    DialogosTeste d;
+    d.espera<TFRelClHist>([&](TFRelClHist &f) {
+        escolhe(f, QStringLiteral("50"));
+        f.ChBoxRecBaixa->setChecked(false);
+        f.ChBoxRChBaixa->setChecked(false);
+        periodo(f, QStringLiteral("010524"), QStringLiteral("170524"));
+        rel::Documento doc = relatorio(f);
+        EXPECT_EQ(valores(doc, QStringLiteral("QRLblPeriodo")),
+                  QStringList{QStringLiteral("Período : 01/05/24 à 17/05/24")});
+        EXPECT_EQ(valores(doc, QStringLiteral("QRDBTxtPedCodigo")), QStringList{QStringLiteral("0000001")});
+        // The settled receivable is left out; one never marked counts as open.
+        EXPECT_EQ(valores(doc, QStringLiteral("QRDBTxtRecCodigo")),
+                  (QStringList{QStringLiteral("1004"), QStringLiteral("1003"), QStringLiteral("1001")}));
+        // Cleared, returned and passed-on cheques are left out.
+        EXPECT_EQ(valores(doc, QStringLiteral("QRDBTxtRChCheque")), QStringList{QStringLiteral("000111")});
+        EXPECT_EQ(valores(doc, QStringLiteral("QRExprRChTotal")), QStringList{QStringLiteral("80,00")});
+
+        // Every section unchecked and "Sintético": the client's code and name alone.
+        escolhe(f, QStringLiteral("50"));
+        for (QCheckBox *c : {f.ChBoxCompras, f.ChBoxRec, f.ChBoxRCh})
+            c->setChecked(false);
+        EXPECT_FALSE(f.ChBoxRecBaixa->isEnabled());
+        EXPECT_FALSE(f.ChBoxRecBaixa->isChecked());
+        f.RBtnSintetico->setChecked(true);
+        doc = relatorio(f);
+        EXPECT_EQ(valores(doc, QStringLiteral("QRDBTxtNome")), QStringList{QStringLiteral("ACME")});
+        EXPECT_TRUE(valores(doc, QStringLiteral("QRDBTxtTipo")).isEmpty());
+        for (const char *secao : {"QRDBTxtPedCodigo", "QRDBTxtRecCodigo", "QRDBTxtRChCheque", "QRLblRecCodigo",
+                                  "QRExprRecQt", "QRExprPedQt"})
+            EXPECT_TRUE(valores(doc, QString::fromLatin1(secao)).isEmpty()) << secao;
+        // After the report the dialog is back at its start: every box checked, analytic.
+        EXPECT_TRUE(f.ChBoxCompras->isChecked());
+        EXPECT_TRUE(f.ChBoxRecBaixa->isChecked());
+        EXPECT_TRUE(f.RBtnAnalitico->isChecked());
+        f.BtnAbandonar->click();
+    });
+    ExecutaModal(dialogo);
+}
+
+TEST_F(Historico, DialogoDoClienteComecoCodigoEDatas)
+{
+    TFRelClHist dialogo;
+    DialogosTeste d;
+    d.espera<TFRelClHist>([&](TFRelClHist &f) {
+         EXPECT_TRUE(f.ChBoxPJ->isChecked());
+         EXPECT_TRUE(FClLoc->PessoaJuridica);
+         EXPECT_EQ(f.MEdDtInicial->text(), QStringLiteral("17/05/24"));
+         EXPECT_EQ(f.MEdDtFinal->text(), QStringLiteral("17/05/24"));
+         EXPECT_TRUE(f.RBtnAnalitico->isChecked());
+         EXPECT_TRUE(focado(f.EdCodigo));
+         // A natural person's code with "Pessoa Jurídica" ticked: the list of companies.
+         escolhe(f, QStringLiteral("51"));
+         EXPECT_TRUE(focado(f.EdCodigo));
+         EXPECT_TRUE(f.EdNome->text().isEmpty());
+         // Unticked: natural persons.
+         f.ChBoxPJ->setChecked(false);
+         EXPECT_FALSE(FClLoc->PessoaJuridica);
+         escolhe(f, QStringLiteral("51"));
+         EXPECT_EQ(f.EdNome->text(), QStringLiteral("BETA"));
+         // Dates.
+         struct {
+             const char *data;
+             const char *mensagem;
+         } casos[] = {{"320524", "Data inválida."}, {"180524", "Data não pode ser superior a data do sistema."}};
+         for (const auto &c : casos) {
+             msgs.limpa();
+             f.MEdDtInicial->clear();
+             digita(f.MEdDtInicial, QString::fromLatin1(c.data));
+             vaiPara(f.MEdDtFinal);
+             EXPECT_EQ(msgs.unica(), QString::fromUtf8(c.mensagem));
+             EXPECT_TRUE(focado(f.MEdDtInicial));
+         }
+         // A code that is no client.
+         msgs.limpa();
+         f.MEdDtInicial->clear();
+         f.EdCodigo->setText(QStringLiteral("999"));
+         EXPECT_TRUE(capturaPrevias([&] { f.BtnRelatorio->click(); }).isEmpty());
+         EXPECT_EQ(msgs.unica(), QStringLiteral("Não foi encontrado registro com os dados solicitado.  Tente novamente."));
+         f.BtnAbandonar->click();
+     })
+        .espera<TFClLoc>([](TFClLoc &l) {
+            EXPECT_TRUE(l.PessoaJuridica);
+            l.BtnAbandonar->click();
+        });
+    ExecutaModal(dialogo);
+}
+
+TEST_F(Historico, VendedorCadaClienteComDocumentosNumaPaginaComSeusTotais)
+{
+    TFRelFuncHist dialogo;
+    DialogosTeste d;
+    d.espera<TFRelFuncHist>([&](TFRelFuncHist &f) {
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Histórico do(a) Vendedor(a)"));
+        EXPECT_TRUE(f.ChBoxRec->isChecked());
+        EXPECT_FALSE(f.ChBoxRecBaixa->isChecked());
+        EXPECT_TRUE(f.ChBoxRCh->isChecked());
+        EXPECT_FALSE(f.ChBoxRChBaixa->isChecked());
+        escolhe(f, QStringLiteral("7"));
+        EXPECT_EQ(f.EdNome->text(), QStringLiteral("ANA VENDEDORA"));
+        f.ChBoxRecBaixa->setChecked(true);
+        f.ChBoxRChBaixa->setChecked(true);
+        periodo(f, QString(), QString());
+        const rel::Documento doc = relatorio(f);
+        // The company title is off; the page header names the salesperson.
+        EXPECT_TRUE(valores(doc, QStringLiteral("QRDBTxtRazaoSoc")).isEmpty());
+        EXPECT_EQ(valores(doc, QStringLiteral("QRDBTxtCodVend")).value(0), QStringLiteral("7"));
+        EXPECT_TRUE(textosDe(doc).contains(QStringLiteral("Histórico do Vendedor")));
+        // ACME and BETA have documents, each on a page of its own; GAMA none.
+        EXPECT_EQ(valores(doc, QStringLiteral("QRDBTxtNome")), (QStringList{QStringLiteral("ACME"), QStringLiteral("BETA")}));
+        EXPECT_EQ(paginaDe(doc, QStringLiteral("QRDBTxtNome"), QStringLiteral("ACME")), 0);
+        EXPECT_EQ(paginaDe(doc, QStringLiteral("QRDBTxtNome"), QStringLiteral("BETA")), 1);
+        EXPECT_EQ(doc.quantidadePaginas(), 2);
+        // The clients' totals: receivables and cheques together.
+        EXPECT_EQ(valores(doc, QStringLiteral("QRExprRChQt")),
+                  (QStringList{QStringLiteral("Total Cheque : 3"), QStringLiteral("Total Cheque : 1")}));
+        EXPECT_EQ(valores(doc, QStringLiteral("QRExprRChPgto")),
+                  (QStringList{QStringLiteral("Total Pgto. : 120,00"), QStringLiteral("Total Pgto. : 0,00")}));
+        EXPECT_EQ(valores(doc, QStringLiteral("QRExprRChAberto")),
+                  (QStringList{QStringLiteral("Total Aberto : 90,00"), QStringLiteral("Total Aberto : 60,00")}));
+        EXPECT_EQ(valores(doc, QStringLiteral("QRExprCliQt")),
+                  (QStringList{QStringLiteral("Total Doc. e Cheque : 7"), QStringLiteral("Total Doc. e Cheque : 1")}));
+        EXPECT_EQ(valores(doc, QStringLiteral("QRExprCliTotal")),
+                  (QStringList{QStringLiteral("Total Ger. : 590,00"), QStringLiteral("Total Ger. : 60,00")}));
+        EXPECT_EQ(valores(doc, QStringLiteral("QRExprCliPgto")),
+                  (QStringList{QStringLiteral("Total Pgto. : 320,00"), QStringLiteral("Total Pgto. : 0,00")}));
+        EXPECT_EQ(valores(doc, QStringLiteral("QRExprCliAberto")),
+                  (QStringList{QStringLiteral("Total Aberto : 230,00"), QStringLiteral("Total Aberto : 60,00")}));
+        // The receivables of each client only.
+        EXPECT_EQ(valores(doc, QStringLiteral("QRExprRecQt")), QStringList{QStringLiteral("Total Doc. : 4")});
+        EXPECT_TRUE(valores(doc, QStringLiteral("QRLblNenhumCliente")).isEmpty());
+        f.BtnAbandonar->click();
+    });
+    ExecutaModal(dialogo);
+    EXPECT_EQ(FModuleRel->IBDSRec->master(), nullptr);
+    EXPECT_EQ(FModuleRel->IBDSRCh->master(), nullptr);
+}
+
+TEST_F(Historico, VendedorSemDocumentosNoPeriodoSoALinhaDeResumo)
+{
+    TFRelFuncHist dialogo;
+    DialogosTeste d;
+    d.espera<TFRelFuncHist>([&](TFRelFuncHist &f) {
+         // Any employee's code is taken (no role condition).
+         escolhe(f, QStringLiteral("8"));
+         EXPECT_EQ(f.EdNome->text(), QStringLiteral("BETO GERENTE"));
+         periodo(f, QStringLiteral("010124"), QStringLiteral("311223"));
+         rel::Documento doc = relatorio(f);
+         EXPECT_TRUE(valores(doc, QStringLiteral("QRDBTxtNome")).isEmpty());
+         EXPECT_EQ(valores(doc, QStringLiteral("QRLblNenhumCliente")),
+                   QStringList{QStringLiteral("Não existe cliente com os dados informados na cosulta")});
+         // A salesperson with no client: the message, nothing printed.
+         executa(QStringLiteral("insert into FUNCION (CODIGO, NOME, CARGO, FLAG) values (9, 'SEM CLIENTE', 'Vendedor(a)', 1)"));
+         escolhe(f, QStringLiteral("9"));
+         EXPECT_TRUE(capturaPrevias([&] { f.BtnRelatorio->click(); }).isEmpty());
+         EXPECT_EQ(msgs.unica(), QStringLiteral("Não foi encontrado registro com os dados solicitado.  Tente novamente."));
+         // No code: the employee list in the mode its last caller left.
+         FFuncLoc->SoVendedor = false;
+         f.EdCodigo->clear();
+         vaiPara(f.EdCodigo);
+         vaiPara(f.MEdDtInicial);
+         EXPECT_EQ(f.EdCodigo->text(), QStringLiteral("8"));
+         f.BtnAbandonar->click();
+     })
+        .espera<TFFuncLoc>([](TFFuncLoc &l) {
+            EXPECT_FALSE(l.SoVendedor);
+            l.EdLoc->setText(QStringLiteral("BETO"));
+            l.BtnBusca->click();
+            l.BtnExportar->click();
+        });
+    ExecutaModal(dialogo);
+}
+
+TEST(HistoricoAtraso, DiasDeAtrasoPelaBaixa)
+{
+    const QDate hoje(2024, 5, 17);
+    EXPECT_EQ(HistoricoRelatorio::atraso(hoje, true, QDate(2024, 4, 30), QDate(2024, 5, 3)), QStringLiteral("3"));
+    EXPECT_EQ(HistoricoRelatorio::atraso(hoje, false, QDate(2024, 5, 7), QDate()), QStringLiteral("10"));
+    EXPECT_EQ(HistoricoRelatorio::atraso(hoje, false, QDate(2024, 6, 15), QDate()), QStringLiteral("-29"));
+    EXPECT_EQ(HistoricoRelatorio::atraso(hoje, true, QDate(2024, 5, 10), QDate(2024, 5, 8)), QStringLiteral("-2"));
+    EXPECT_EQ(HistoricoRelatorio::atraso(hoje, true, QDate(2024, 5, 10), QDate()), QString());
+}
