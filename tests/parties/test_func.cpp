@@ -433,8 +433,9 @@ TEST_F(Func, VendedorPeloCodigoSoComOCargoVendedor)
         DialogosTeste d;
         d.espera<TFFuncLoc>([codigo](TFFuncLoc &l) {
             EXPECT_TRUE(l.SoVendedor);
-            if (*codigo)  // the code found nobody
+            if (*codigo) {  // the code found nobody
                 EXPECT_FALSE(l.BtnExportar->isEnabled());
+            }
             l.BtnBusca->click();
             EXPECT_EQ(l.dataSet()->recordCount(), 1);
             l.BtnExportar->click();
