@@ -1,7 +1,11 @@
 #include "catalogue/catalogo_apoio.h"
 
 #include "core/db/dataset.h"
+#include "core/loc/formloc.h"
 #include "core/modulos/tfmodulepa.h"
+#include "core/ui/modal.h"
+#include "stock/regras_estoque.h"
+#include "stock/tfpaprodloc.h"
 
 #include <QAbstractScrollArea>
 #include <QEvent>
@@ -105,6 +109,49 @@ void aoDuploClique(QWidget *w, std::function<void()> acao)
             acao();
         return false;
     }));
+}
+
+bool achaProduto(const QLineEdit *codigo, db::DataSet *ds, const std::function<void(const QString &)> &abre,
+                 const std::function<FormLoc *()> &lista)
+{
+    const QString t = codigo->text().trimmed();
+    if (!t.isEmpty()) {
+        abre(t);
+        if (!ds->isEmpty())
+            return true;
+    }
+    return ExecutaModal(*lista()) == FormLoc::Escolhido && ds->active() && !ds->isEmpty();
+}
+
+bool achaProdutoPA(const QLineEdit *codigo, QWidget *form)
+{
+    db::DataSet *pa = FModulePA->IBDSPAEstoque;
+    const auto abre = [pa](const QString &cod) {
+        estoque::abreProduto(pa, QStringLiteral("PAEstoque"), estoque::Material::ProdutoAcabado, cod);
+    };
+    return achaProduto(codigo, pa, abre, [form] { return garanteFPAProdLoc(form); });
+}
+
+bool haOutraVariante(db::DataSet *ds)
+{
+    const int proxima = ds->recNo();  // 0-based index of the next row
+    if (proxima <= 0 || proxima >= ds->recordCount())
+        return false;
+    return ds->valorEm(proxima, ds->indiceCampo(QStringLiteral("CODPROD"))).toString()
+           == ds->campo(QStringLiteral("CODPROD")).asString();
+}
+
+void mostraNome(QLineEdit *codigo, QLineEdit *nome, const std::function<bool(const QString &, QString &)> &le)
+{
+    QString lido;
+    if (codigo->text().trimmed().isEmpty()) {
+        nome->clear();
+    } else if (le(codigo->text(), lido)) {
+        nome->setText(lido);
+    } else {
+        nome->clear();
+        codigo->setFocus();
+    }
 }
 
 bool NomesTamanho::usado(int slot) const

@@ -1,25 +1,43 @@
 #pragma once
 // Small helpers shared by the catalogue's forms: upper-case edits, reopening a dataset with
-// a new select, the choice of a radio group, the Delete key of a grid, the size names of
-// the two series and the rule that keeps a series' names consecutive.
+// a new select, the choice of a radio group, the Delete key of a grid, the product code and
+// colour or type name fields, the size names of the two series and the rule that keeps a
+// series' names consecutive.
 
 #include "core/db/fixo.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 
 #include <functional>
+#include <stdexcept>
+#include <string>
 
 class QGroupBox;
 class QLineEdit;
-class QWidget;
+
+namespace vx {
+class FormLoc;
+}
 
 namespace vx::db {
 class DataSet;
 }
 
 namespace vx::catalogo {
+
+// The widget of the form's Designer file named nome; a form built without it is a
+// programming error (std::logic_error "<forma> without <nome>", forma: "colour register").
+template <class W>
+W *filho(QWidget *form, const char *nome, const char *forma)
+{
+    W *w = form->findChild<W *>(QString::fromLatin1(nome));
+    if (!w)
+        throw std::logic_error(std::string(forma) + " without " + nome);
+    return w;
+}
 
 // Letters typed (or pasted) into the edit become upper case, as the names are stored.
 void caixaAlta(QLineEdit *ed);
@@ -37,6 +55,23 @@ void aoApagar(QWidget *w, std::function<void()> acao);
 void aoEntrar(QWidget *w, std::function<void()> acao);
 // Runs acao on a double click in the widget's viewport (a grid).
 void aoDuploClique(QWidget *w, std::function<void()> acao);
+
+// A product code field's rule: abre opens ds on the rows of the code typed (trimmed); when
+// nothing was typed or nothing was found, the lookup list (made by lista when it is first
+// needed) is shown instead.  True when ds is left on a row found or chosen.
+bool achaProduto(const QLineEdit *codigo, db::DataSet *ds, const std::function<void(const QString &)> &abre,
+                 const std::function<FormLoc *()> &lista);
+// The same for a finished product: FModulePA->IBDSPAEstoque on the stock rows of the code
+// typed, or the finished-product list (FPAProdLoc, made as a child of form when needed).
+bool achaProdutoPA(const QLineEdit *codigo, QWidget *form);
+
+// The row after the current one is another colour or type of the same product: the user
+// picks the variant himself.
+bool haOutraVariante(db::DataSet *ds);
+
+// The name of the code in codigo, as le reads it, goes into nome.  Nothing typed empties
+// nome; a code that names nothing empties it too and takes the focus.
+void mostraNome(QLineEdit *codigo, QLineEdit *nome, const std::function<bool(const QString &, QString &)> &le);
 
 // The size slots: 15, each named by series 1 (TAMANHO.ITAMn) and series 2 (ATAMn).
 constexpr int SLOTS = 15;

@@ -54,17 +54,6 @@ bool dentro(const QWidget *recipiente, const QWidget *w)
     return recipiente && w && (recipiente == w || recipiente->isAncestorOf(w));
 }
 
-// The row after the current one is another colour or type of the same product: the user
-// picks the variant himself.
-bool haOutraVariante(db::DataSet *ds)
-{
-    const int proxima = ds->recNo();  // 0-based index of the next row
-    if (proxima <= 0 || proxima >= ds->recordCount())
-        return false;
-    return ds->valorEm(proxima, ds->indiceCampo(QStringLiteral("CODPROD"))).toString()
-           == texto(ds, "CODPROD");
-}
-
 // The code of the header the item list belongs to (-1: none).
 int composicaoDosItens()
 {
@@ -221,17 +210,11 @@ void TFPACompos::FormShow()
 bool TFPACompos::EdCodProdPAExit()
 {
     db::DataSet *pa = estoquePA();
-    const QString codigo = ui->EdCodProdPA->text().trimmed();
-    bool achou = false;
-    if (!codigo.isEmpty()) {
-        estoque::abreProduto(pa, QStringLiteral("PAEstoque"), Material::ProdutoAcabado, codigo);
-        achou = !pa->isEmpty();
-    }
-    if (!achou && (ExecutaModal(*garanteFPAProdLoc(this)) != FormLoc::Escolhido || !pa->active() || pa->isEmpty()))
+    if (!catalogo::achaProdutoPA(ui->EdCodProdPA, this))
         return false;
     ui->EdCodProdPA->setText(texto(pa, "CODPROD"));
     ui->EdProdPA->setText(texto(pa, "PROD"));
-    if (haOutraVariante(pa)) {
+    if (catalogo::haOutraVariante(pa)) {
         ui->EdCodCorPA->clear();
         ui->EdCodTipoPA->clear();
     } else {
@@ -245,32 +228,13 @@ bool TFPACompos::EdCodProdPAExit()
 // The colour and type names of the codes shown; a code that names nothing takes the focus.
 void TFPACompos::preencheNomesPA()
 {
-    QString nome;
-    if (ui->EdCodCorPA->text().trimmed().isEmpty()) {
-        ui->EdTipoCorPA->clear();
-    } else if (composicao::leNomeCor(ui->EdCodCorPA->text(), nome)) {
-        ui->EdTipoCorPA->setText(nome);
-    } else {
-        ui->EdTipoCorPA->clear();
-        ui->EdCodCorPA->setFocus();
-    }
-    if (ui->EdCodTipoPA->text().trimmed().isEmpty()) {
-        ui->EdTipoDescrPA->clear();
-    } else if (composicao::leNomeTipo(ui->EdCodTipoPA->text(), nome)) {
-        ui->EdTipoDescrPA->setText(nome);
-    } else {
-        ui->EdTipoDescrPA->clear();
-        ui->EdCodTipoPA->setFocus();
-    }
+    catalogo::mostraNome(ui->EdCodCorPA, ui->EdTipoCorPA, composicao::leNomeCor);
+    catalogo::mostraNome(ui->EdCodTipoPA, ui->EdTipoDescrPA, composicao::leNomeTipo);
 }
 
 bool TFPACompos::EdCodCorPAExit()
 {
-    // Only plain colours: a composite code is refused as not being a number.
-    const QString t = ui->EdCodCorPA->text().trimmed();
-    if (!t.isEmpty() && !ValidaInteiro(t, true))
-        return false;
-    return ConfereCodCor(ui->EdCodCorPA, ui->EdTipoCorPA, false);
+    return ConfereCodCorSimples(ui->EdCodCorPA, ui->EdTipoCorPA);
 }
 
 bool TFPACompos::EdCodTipoPAExit()
@@ -367,40 +331,22 @@ void TFPACompos::PnlComposEnter()
 bool TFPACompos::EdCodProdMPExit()
 {
     db::DataSet *mp = estoqueMP();
-    const QString codigo = ui->EdCodProdMP->text().trimmed();
-    bool achou = false;
-    if (!codigo.isEmpty()) {
+    const auto abre = [mp](const QString &codigo) {
         estoque::abreProduto(mp, QStringLiteral("MPEstoque"), Material::MateriaPrima, codigo);
-        achou = !mp->isEmpty();
-    }
-    if (!achou && (ExecutaModal(*garanteFMPProdLoc(this)) != FormLoc::Escolhido || !mp->active() || mp->isEmpty()))
+    };
+    if (!catalogo::achaProduto(ui->EdCodProdMP, mp, abre, [this] { return garanteFMPProdLoc(this); }))
         return false;
     ui->EdCodProdMP->setText(texto(mp, "CODPROD"));
     ui->EdProdMP->setText(texto(mp, "PROD"));
-    if (haOutraVariante(mp)) {
+    if (catalogo::haOutraVariante(mp)) {
         ui->EdCodCorMP->clear();
         ui->EdCodTipoMP->clear();
     } else {
         ui->EdCodCorMP->setText(texto(mp, "CODCOR"));
         ui->EdCodTipoMP->setText(texto(mp, "CODTIPO"));
     }
-    QString nome;
-    if (ui->EdCodCorMP->text().trimmed().isEmpty()) {
-        ui->EdTipoCorMP->clear();
-    } else if (composicao::leNomeCorMP(ui->EdCodCorMP->text(), nome)) {
-        ui->EdTipoCorMP->setText(nome);
-    } else {
-        ui->EdTipoCorMP->clear();
-        ui->EdCodCorMP->setFocus();
-    }
-    if (ui->EdCodTipoMP->text().trimmed().isEmpty()) {
-        ui->EdTipoDescrMP->clear();
-    } else if (composicao::leNomeTipoMP(ui->EdCodTipoMP->text(), nome)) {
-        ui->EdTipoDescrMP->setText(nome);
-    } else {
-        ui->EdTipoDescrMP->clear();
-        ui->EdCodTipoMP->setFocus();
-    }
+    catalogo::mostraNome(ui->EdCodCorMP, ui->EdTipoCorMP, composicao::leNomeCorMP);
+    catalogo::mostraNome(ui->EdCodTipoMP, ui->EdTipoDescrMP, composicao::leNomeTipoMP);
     return true;
 }
 

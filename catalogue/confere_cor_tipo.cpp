@@ -108,6 +108,14 @@ bool ConfereCodCor(QLineEdit *EdCodCor, QLineEdit *EdCor, bool ComGrade)
     return true;
 }
 
+bool ConfereCodCorSimples(QLineEdit *EdCodCor, QLineEdit *EdCor)
+{
+    const QString t = EdCodCor->text().trimmed();
+    if (!t.isEmpty() && !ValidaInteiro(t, true))
+        return false;
+    return ConfereCodCor(EdCodCor, EdCor, false);
+}
+
 bool ConfereCodTipo(QLineEdit *EdCodTipo, QLineEdit *EdTipo)
 {
     db::DataSet *ds = FModulePA->IBDSTipCalc;

@@ -49,6 +49,9 @@ QStringList SqlCores(const QString &condicao, bool comCompostas);
 
 // The colour-entry rule (see above).  ComGrade: the caller works with the size grid.
 bool ConfereCodCor(QLineEdit *EdCodCor, QLineEdit *EdCor, bool ComGrade);
+// The colour-entry rule of the forms that take plain colours only (the bill of raw
+// materials, the production entry): a composite code is refused as not being a number.
+bool ConfereCodCorSimples(QLineEdit *EdCodCor, QLineEdit *EdCor);
 // The type-entry rule (see above).
 bool ConfereCodTipo(QLineEdit *EdCodTipo, QLineEdit *EdTipo);
 

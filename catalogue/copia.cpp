@@ -9,7 +9,6 @@
 #include "core/controle.h"
 #include "core/mensagens.h"
 #include "core/modulos/modulos.h"
-#include "core/ui/modal.h"
 #include "core/usecundaria_dados.h"
 #include "stock/tfpaprodloc.h"
 
@@ -134,13 +133,7 @@ void TFPAEstCopia::FormShow()
 bool TFPAEstCopia::EdCodProdExit()
 {
     db::DataSet *pa = FModulePA->IBDSPAEstoque;
-    const QString codigo = ui->EdCodProd->text().trimmed();
-    bool achou = false;
-    if (!codigo.isEmpty()) {
-        estoque::abreProduto(pa, QStringLiteral("PAEstoque"), Material::ProdutoAcabado, codigo);
-        achou = !pa->isEmpty();
-    }
-    if (!achou && (ExecutaModal(*garanteFPAProdLoc(this)) != FormLoc::Escolhido || !pa->active() || pa->isEmpty()))
+    if (!catalogo::achaProdutoPA(ui->EdCodProd, this))
         return false;
     auto texto = [pa](const char *c) { return pa->campo(QLatin1String(c)).asString(); };
     ui->EdCodProd->setText(texto("CODPROD"));
@@ -160,23 +153,9 @@ bool TFPAEstCopia::EdCodProdExit()
 
 void TFPAEstCopia::preencheNomes()
 {
-    QString nome;
-    if (ui->EdCodCor->text().trimmed().isEmpty()) {
-        ui->EdTipoCor->clear();
-    } else if (leNomeCor(ui->EdCodCor->text(), ComGrade, nome)) {
-        ui->EdTipoCor->setText(nome);
-    } else {
-        ui->EdTipoCor->clear();
-        ui->EdCodCor->setFocus();
-    }
-    if (ui->EdCodTipo->text().trimmed().isEmpty()) {
-        ui->EdTipCalc->clear();
-    } else if (composicao::leNomeTipo(ui->EdCodTipo->text(), nome)) {
-        ui->EdTipCalc->setText(nome);
-    } else {
-        ui->EdTipCalc->clear();
-        ui->EdCodTipo->setFocus();
-    }
+    catalogo::mostraNome(ui->EdCodCor, ui->EdTipoCor,
+                         [this](const QString &codigo, QString &nome) { return leNomeCor(codigo, ComGrade, nome); });
+    catalogo::mostraNome(ui->EdCodTipo, ui->EdTipCalc, composicao::leNomeTipo);
 }
 
 bool TFPAEstCopia::EdCodCorExit()

@@ -14,34 +14,20 @@
 #include <QPushButton>
 #include <QTableView>
 
-#include <stdexcept>
-
 namespace vx {
-
-namespace {
-
-template <class W>
-W *filho(QWidget *form, const char *nome)
-{
-    W *w = form->findChild<W *>(QString::fromLatin1(nome));
-    if (!w)
-        throw std::logic_error(std::string("colour register without ") + nome);
-    return w;
-}
-
-} // namespace
 
 CadastroCor::CadastroCor(QWidget *pai) : FormBase(pai) {}
 
 void CadastroCor::configura(const Config &c)
 {
+    const char *forma = "colour register";
     config_ = c;
-    EdCodigo = filho<QLineEdit>(this, "EdCodigo");
-    EdTipo = filho<QLineEdit>(this, "EdTipo");
-    DBGrid1 = filho<QTableView>(this, "DBGrid1");
-    PnlUltCod = filho<QLabel>(this, "PnlUltCod");
-    BtnGravar = filho<QPushButton>(this, "BtnGravar");
-    BtnAbandonar = filho<QPushButton>(this, "BtnAbandonar");
+    EdCodigo = catalogo::filho<QLineEdit>(this, "EdCodigo", forma);
+    EdTipo = catalogo::filho<QLineEdit>(this, "EdTipo", forma);
+    DBGrid1 = catalogo::filho<QTableView>(this, "DBGrid1", forma);
+    PnlUltCod = catalogo::filho<QLabel>(this, "PnlUltCod", forma);
+    BtnGravar = catalogo::filho<QPushButton>(this, "BtnGravar", forma);
+    BtnAbandonar = catalogo::filho<QPushButton>(this, "BtnAbandonar", forma);
 
     catalogo::caixaAlta(EdTipo);
     GradeConjunto::liga(DBGrid1, c.dataSet,

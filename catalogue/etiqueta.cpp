@@ -9,7 +9,6 @@
 #include "core/mensagens.h"
 #include "core/modulos/modulos.h"
 #include "core/ui/modal.h"
-#include "stock/tfpaprodloc.h"
 
 #include <QApplication>
 #include <QInputDialog>
@@ -109,13 +108,7 @@ void TFRelPAEtiq::FormShow()
 bool TFRelPAEtiq::EdCodProdExit()
 {
     db::DataSet *pa = FModulePA->IBDSPAEstoque;
-    const QString codigo = ui->EdCodProd->text().trimmed();
-    bool achou = false;
-    if (!codigo.isEmpty()) {
-        estoque::abreProduto(pa, QStringLiteral("PAEstoque"), Material::ProdutoAcabado, codigo);
-        achou = !pa->isEmpty();
-    }
-    if (!achou && (ExecutaModal(*garanteFPAProdLoc(this)) != FormLoc::Escolhido || !pa->active() || pa->isEmpty()))
+    if (!catalogo::achaProdutoPA(ui->EdCodProd, this))
         return false;
     auto texto = [pa](const char *c) { return pa->campo(QLatin1String(c)).asString(); };
     ui->EdCodProd->setText(texto("CODPROD"));
@@ -128,23 +121,8 @@ bool TFRelPAEtiq::EdCodProdExit()
         ui->EdCodCor->clear();
         ui->EdCodTipo->clear();
     }
-    QString nome;
-    if (ui->EdCodCor->text().trimmed().isEmpty()) {
-        ui->EdTipoCor->clear();
-    } else if (composicao::leNomeCor(ui->EdCodCor->text(), nome)) {
-        ui->EdTipoCor->setText(nome);
-    } else {
-        ui->EdTipoCor->clear();
-        ui->EdCodCor->setFocus();
-    }
-    if (ui->EdCodTipo->text().trimmed().isEmpty()) {
-        ui->EdTipCalc->clear();
-    } else if (composicao::leNomeTipo(ui->EdCodTipo->text(), nome)) {
-        ui->EdTipCalc->setText(nome);
-    } else {
-        ui->EdTipCalc->clear();
-        ui->EdCodTipo->setFocus();
-    }
+    catalogo::mostraNome(ui->EdCodCor, ui->EdTipoCor, composicao::leNomeCor);
+    catalogo::mostraNome(ui->EdCodTipo, ui->EdTipCalc, composicao::leNomeTipo);
     return true;
 }
 

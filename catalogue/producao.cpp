@@ -11,7 +11,6 @@
 #include "core/mensagens.h"
 #include "core/modulos/modulos.h"
 #include "core/ui/campos.h"
-#include "core/ui/modal.h"
 #include "core/usecundaria.h"
 
 #include <QApplication>
@@ -104,53 +103,27 @@ void TFPAComposEntInc::LimpaCampos()
 bool TFPAComposEntInc::EdCodProdExit()
 {
     db::DataSet *cab = FModulePA2->IBDSPACompos;
-    const QString codigo = ui->EdCodProd->text().trimmed();
-    bool achou = false;
-    if (!codigo.isEmpty()) {
-        composicao::abreCabecalhosProduto(cab, codigo);
-        achou = !cab->isEmpty();
-    }
-    if (!achou && (ExecutaModal(*garanteFPAComposLoc(this)) != FormLoc::Escolhido || !cab->active() || cab->isEmpty()))
+    const auto abre = [cab](const QString &codigo) { composicao::abreCabecalhosProduto(cab, codigo); };
+    if (!catalogo::achaProduto(ui->EdCodProd, cab, abre, [this] { return garanteFPAComposLoc(this); }))
         return false;
     auto texto = [cab](const char *c) { return cab->campo(QLatin1String(c)).asString(); };
     ui->EdCodProd->setText(texto("CODPROD"));
     ui->EdProd->setText(texto("PROD"));
-    const int proxima = cab->recNo();
-    const bool outraVariante = proxima > 0 && proxima < cab->recordCount()
-                               && cab->valorEm(proxima, cab->indiceCampo(QStringLiteral("CODPROD"))).toString()
-                                      == texto("CODPROD");
-    if (outraVariante) {
+    if (catalogo::haOutraVariante(cab)) {
         ui->EdCodCor->clear();
         ui->EdCodTipo->clear();
     } else {
         ui->EdCodCor->setText(texto("CODCOR"));
         ui->EdCodTipo->setText(texto("CODTIPO"));
     }
-    QString nome;
-    if (!ui->EdCodCor->text().trimmed().isEmpty() && composicao::leNomeCor(ui->EdCodCor->text(), nome)) {
-        ui->EdTipoCor->setText(nome);
-    } else {
-        ui->EdTipoCor->clear();
-        if (!ui->EdCodCor->text().trimmed().isEmpty())
-            ui->EdCodCor->setFocus();
-    }
-    if (!ui->EdCodTipo->text().trimmed().isEmpty() && composicao::leNomeTipo(ui->EdCodTipo->text(), nome)) {
-        ui->EdTipCalc->setText(nome);
-    } else {
-        ui->EdTipCalc->clear();
-        if (!ui->EdCodTipo->text().trimmed().isEmpty())
-            ui->EdCodTipo->setFocus();
-    }
+    catalogo::mostraNome(ui->EdCodCor, ui->EdTipoCor, composicao::leNomeCor);
+    catalogo::mostraNome(ui->EdCodTipo, ui->EdTipCalc, composicao::leNomeTipo);
     return true;
 }
 
 bool TFPAComposEntInc::EdCodCorExit()
 {
-    // Only plain colours: a composite code is refused as not being a number.
-    const QString t = ui->EdCodCor->text().trimmed();
-    if (!t.isEmpty() && !ValidaInteiro(t, true))
-        return false;
-    return ConfereCodCor(ui->EdCodCor, ui->EdTipoCor, false);
+    return ConfereCodCorSimples(ui->EdCodCor, ui->EdTipoCor);
 }
 
 bool TFPAComposEntInc::EdCodTipoExit()

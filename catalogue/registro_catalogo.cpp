@@ -19,85 +19,55 @@
 #include "catalogue/tipcalcloc.h"
 #include "catalogue/unid.h"
 #include "catalogue/unid_kg.h"
-#include "core/menus/registro_formularios.h"
 #include "reporting/base/registro_relatorios.h"
+#include "stock/listas_estoque.h"
 
 namespace vx {
 
-namespace {
-
-// Under the name the menu items give (the meta-object's name carries the namespace).
-template <class F>
-void registra(const char *classe)
-{
-    registraForm(QString::fromLatin1(classe),
-                 [](QWidget *pai, const AjustesAbertura &) -> QDialog * { return new F(pai); });
-}
-
-} // namespace
-
 void registraFormulariosCatalogo()
 {
-    registra<TFCor>("TFCor");
-    registra<TFTipCalc>("TFTipCalc");
-    registra<TFTamanho>("TFTamanho");
-    registra<TFGrade>("TFGrade");
-    registra<TFCorGrade>("TFCorGrade");
-    registra<TFUnid>("TFUnid");
-    registra<TFClM2toKg>("TFClM2toKg");
-    registra<TFClUntoKg>("TFClUntoKg");
-    registra<TFPATabela>("TFPATabela");
-    registra<TFFornecTam>("TFFornecTam");
-    registra<TFRelPACor>("TFRelPACor");
-    registra<TFRelPATipo>("TFRelPATipo");
+    registraFormComo<TFCor>("TFCor");
+    registraFormComo<TFTipCalc>("TFTipCalc");
+    registraFormComo<TFTamanho>("TFTamanho");
+    registraFormComo<TFGrade>("TFGrade");
+    registraFormComo<TFCorGrade>("TFCorGrade");
+    registraFormComo<TFUnid>("TFUnid");
+    registraFormComo<TFClM2toKg>("TFClM2toKg");
+    registraFormComo<TFClUntoKg>("TFClUntoKg");
+    registraFormComo<TFPATabela>("TFPATabela");
+    registraFormComo<TFFornecTam>("TFFornecTam");
+    registraFormComo<TFRelPACor>("TFRelPACor");
+    registraFormComo<TFRelPATipo>("TFRelPATipo");
 
     rel::registraRelatorio<TFRPACor>(QStringLiteral("TFRPACor"));
     rel::registraRelatorio<TFRPATipo>(QStringLiteral("TFRPATipo"));
     rel::registraRelatorio<TFRPATabela>(QStringLiteral("TFRPATabela"));
-    registra<TFEnfCorInc>("TFEnfCorInc");
-    registra<TFEnfTipo>("TFEnfTipo");
+    registraFormComo<TFEnfCorInc>("TFEnfCorInc");
+    registraFormComo<TFEnfTipo>("TFEnfTipo");
 
     registraFormulariosComposicao();
 }
 
-namespace {
-
-template <class L>
-void cria(L *&lista, QWidget *pai)
-{
-    if (!lista)
-        lista = new L(pai);
-}
-
-template <class L>
-void destroi(L *&lista)
-{
-    delete lista;  // the destructor clears the global
-    lista = nullptr;
-}
-
-} // namespace
-
 void criaListasCatalogo(QWidget *pai)
 {
-    cria(FCorLoc, pai);
-    cria(FTipCalcLoc, pai);
-    cria(FGradeLoc, pai);
-    cria(FCorGradeLoc, pai);
-    cria(FPATabelaLoc, pai);
-    cria(FEnfCorLoc, pai);
-    cria(FEnfTipoLoc, pai);
+    criaLista(FCorLoc, pai);
+    criaLista(FTipCalcLoc, pai);
+    criaLista(FGradeLoc, pai);
+    criaLista(FCorGradeLoc, pai);
+    criaLista(FPATabelaLoc, pai);
+    criaLista(FEnfCorLoc, pai);
+    criaLista(FEnfTipoLoc, pai);
 }
 
 void destroiListasCatalogo()
 {
-    destroi(FCorLoc);
-    destroi(FTipCalcLoc);
-    destroi(FGradeLoc);
-    destroi(FCorGradeLoc);
-    destroi(FPATabelaLoc);
-    destroi(FEnfCorLoc);
-    destroi(FEnfTipoLoc);
+    destroiLista(FCorLoc);
+    destroiLista(FTipCalcLoc);
+    destroiLista(FGradeLoc);
+    destroiLista(FCorGradeLoc);
+    destroiLista(FPATabelaLoc);
+    destroiLista(FEnfCorLoc);
+    destroiLista(FEnfTipoLoc);
 }
 
 } // namespace vx

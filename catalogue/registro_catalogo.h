@@ -1,6 +1,12 @@
 #pragma once
 // The product catalogue on the menus and its lookup lists for the whole run.
 
+#include "core/menus/registro_formularios.h"
+
+#include <QDialog>
+
+#include <functional>
+
 class QWidget;
 
 namespace vx {

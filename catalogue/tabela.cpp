@@ -202,16 +202,13 @@ bool TFPATabela::PnlTabela_ItemEnter()
 bool TFPATabela::EdCodProdExit()
 {
     db::DataSet *ds = FModulePA->IBDSPAEstoque;
-    const QString codigo = EdCodProd->text().trimmed();
-    bool achou = false;
-    if (!codigo.isEmpty()) {
+    const auto abre = [ds](const QString &codigo) {
         catalogo::abre(ds, {QStringLiteral("select a.*, b.Tipo as Cor, c.Tipo as Tipo from PAEstoque a"),
                             QStringLiteral("left outer join Cor b on (b.Codigo = a.CodCor and b.Flag <> 3)"),
                             QStringLiteral("left outer join TipCalc c on (c.Codigo = a.CodTipo and c.Flag <> 3)"),
                             QStringLiteral("where a.Flag <> 3"), QStringLiteral("and a.CodProd = ") + AspasSql(codigo)});
-        achou = !ds->isEmpty();
-    }
-    if (!achou && (ExecutaModal(*garanteFPAProdLoc(this)) != FormLoc::Escolhido || !ds->active() || ds->isEmpty()))
+    };
+    if (!catalogo::achaProduto(EdCodProd, ds, abre, [this] { return garanteFPAProdLoc(this); }))
         return false;
     EdCodProd->setText(ds->campo(QStringLiteral("CODPROD")).asString());
     EdProd->setText(ds->campo(QStringLiteral("PROD")).asString());

@@ -13,32 +13,18 @@
 #include <QPushButton>
 #include <QTableView>
 
-#include <stdexcept>
-
 namespace vx {
-
-namespace {
-
-template <class W>
-W *filho(QWidget *form, const char *nome)
-{
-    W *w = form->findChild<W *>(QString::fromLatin1(nome));
-    if (!w)
-        throw std::logic_error(std::string("type register without ") + nome);
-    return w;
-}
-
-} // namespace
 
 CadastroTipo::CadastroTipo(QWidget *pai) : FormBase(pai) {}
 
 void CadastroTipo::configura(const Config &c)
 {
+    const char *forma = "type register";
     config_ = c;
-    EdTipo = filho<QLineEdit>(this, "EdTipo");
-    DBGrid1 = filho<QTableView>(this, "DBGrid1");
-    BtnGravar = filho<QPushButton>(this, "BtnGravar");
-    BtnAbandonar = filho<QPushButton>(this, "BtnAbandonar");
+    EdTipo = catalogo::filho<QLineEdit>(this, "EdTipo", forma);
+    DBGrid1 = catalogo::filho<QTableView>(this, "DBGrid1", forma);
+    BtnGravar = catalogo::filho<QPushButton>(this, "BtnGravar", forma);
+    BtnAbandonar = catalogo::filho<QPushButton>(this, "BtnAbandonar", forma);
 
     catalogo::caixaAlta(EdTipo);
     GradeConjunto::liga(DBGrid1, c.dataSet, {{QStringLiteral("TIPO"), QStringLiteral("Descrição")}});

@@ -20,20 +20,9 @@
 #include <QCheckBox>
 #include <QGroupBox>
 
-#include <stdexcept>
-
 namespace vx {
 
 namespace {
-
-template <class W>
-W *filho(QWidget *form, const char *nome, bool exigido = true)
-{
-    W *w = form->findChild<W *>(QString::fromLatin1(nome));
-    if (!w && exigido)
-        throw std::logic_error(std::string("conversion form without ") + nome);
-    return w;
-}
 
 bool dentro(const QWidget *recipiente, const QWidget *w)
 {
@@ -48,19 +37,20 @@ ConversaoKg::ConversaoKg(QWidget *pai) : FormBase(pai) {}
 
 void ConversaoKg::configura(const Config &c)
 {
+    const char *forma = "conversion form";
     config_ = c;
-    ChBoxCliente = filho<QCheckBox>(this, "ChBoxCliente");
-    EdCodCliente = filho<QLineEdit>(this, "EdCodCliente");
-    EdCliente = filho<QLineEdit>(this, "EdCliente");
-    EdCodProd = filho<QLineEdit>(this, "EdCodProd");
-    EdProd = filho<QLineEdit>(this, "EdProd");
-    EdCodTipo = filho<QLineEdit>(this, "EdCodTipo");
-    EdTipo = filho<QLineEdit>(this, "EdTipo");
-    GBoxDados = filho<QGroupBox>(this, "GBoxDados");
-    NEdArea = filho<QLineEdit>(this, "NEdArea", false);
-    NEdPeso = filho<QLineEdit>(this, "NEdPeso");
-    BtnGravar = filho<QPushButton>(this, "BtnGravar");
-    BtnAband = filho<QPushButton>(this, "BtnAband");
+    ChBoxCliente = catalogo::filho<QCheckBox>(this, "ChBoxCliente", forma);
+    EdCodCliente = catalogo::filho<QLineEdit>(this, "EdCodCliente", forma);
+    EdCliente = catalogo::filho<QLineEdit>(this, "EdCliente", forma);
+    EdCodProd = catalogo::filho<QLineEdit>(this, "EdCodProd", forma);
+    EdProd = catalogo::filho<QLineEdit>(this, "EdProd", forma);
+    EdCodTipo = catalogo::filho<QLineEdit>(this, "EdCodTipo", forma);
+    EdTipo = catalogo::filho<QLineEdit>(this, "EdTipo", forma);
+    GBoxDados = catalogo::filho<QGroupBox>(this, "GBoxDados", forma);
+    NEdArea = findChild<QLineEdit *>(QStringLiteral("NEdArea"));  // the unit form has none
+    NEdPeso = catalogo::filho<QLineEdit>(this, "NEdPeso", forma);
+    BtnGravar = catalogo::filho<QPushButton>(this, "BtnGravar", forma);
+    BtnAband = catalogo::filho<QPushButton>(this, "BtnAband", forma);
 
     catalogo::caixaAlta(EdCodProd);
     defineBotaoAbandonar(BtnAband);
@@ -152,16 +142,13 @@ bool ConversaoKg::EdCodClienteExit()
 bool ConversaoKg::EdCodProdExit()
 {
     db::DataSet *ds = FModulePA->IBDSPAEstoque;
-    const QString codigo = EdCodProd->text().trimmed();
-    bool achou = false;
-    if (!codigo.isEmpty()) {
+    const auto abre = [ds](const QString &codigo) {
         catalogo::abre(ds, {QStringLiteral("select a.*, b.Tipo as Cor, c.Tipo as Tipo from PAEstoque a"),
                             QStringLiteral("left outer join Cor b on (b.Codigo = a.CodCor and b.Flag <> 3)"),
                             QStringLiteral("left outer join TipCalc c on (c.Codigo = a.CodTipo and c.Flag <> 3)"),
                             QStringLiteral("where a.Flag <> 3"), QStringLiteral("and a.CodProd = ") + AspasSql(codigo)});
-        achou = !ds->isEmpty();
-    }
-    if (!achou && (ExecutaModal(*garanteFPAProdLoc(this)) != FormLoc::Escolhido || !ds->active() || ds->isEmpty()))
+    };
+    if (!catalogo::achaProduto(EdCodProd, ds, abre, [this] { return garanteFPAProdLoc(this); }))
         return false;
     const QString produto = ds->campo(QStringLiteral("CODPROD")).asString();
     EdCodProd->setText(produto);

@@ -11,7 +11,6 @@
 #include "parties/bancoloc.h"
 #include "parties/fornecfunc_campos.h"
 
-#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -49,11 +48,8 @@ void TFBancoInc::showEvent(QShowEvent *evento)
 
 bool TFBancoInc::eventFilter(QObject *objeto, QEvent *evento)
 {
-    if (objeto == EdCodigo && evento->type() == QEvent::FocusIn) {
-        const auto razao = static_cast<QFocusEvent *>(evento)->reason();
-        if (razao != Qt::ActiveWindowFocusReason && razao != Qt::PopupFocusReason)
-            EdCodigoEnter();
-    }
+    if (objeto == EdCodigo && fornecfunc::entradaDoUsuario(evento))
+        EdCodigoEnter();
     return FormBase::eventFilter(objeto, evento);
 }
 

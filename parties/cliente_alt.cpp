@@ -133,14 +133,7 @@ void ClienteAlt::BtnGravarClick()
         LimpaCampos();
         return;
     }
-    try {
-        gravaColunas(*ds);
-        ds->post();
-    } catch (...) {
-        if (ds->emEdicao())
-            ds->cancel();
-        throw;
-    }
+    postaColunas(*ds);
     LimpaCampos();
 }
 

@@ -9,6 +9,8 @@
 #include "parties/funcloc.h"
 #include "parties/loc/tfclloc.h"
 
+#include <QLineEdit>
+
 namespace vx::cliente {
 
 namespace {
@@ -127,6 +129,23 @@ bool escolheCliente(bool pj, QWidget *pai)
     TFClLoc &lista = listaClientes(pai);
     lista.PessoaJuridica = pj;
     return ExecutaModal(lista) == FormLoc::Escolhido;
+}
+
+bool informaCliente(bool pj, QLineEdit *codigo, QLineEdit *nome, QWidget *pai)
+{
+    const QString digitado = codigo->text().trimmed();
+    bool achou = false;
+    if (!digitado.isEmpty()) {
+        if (!ValidaInteiro(digitado, true))
+            return false;
+        achou = abreCliente(digitado, pj ? Tipo::Juridica : Tipo::Fisica);
+    }
+    if (!achou && !escolheCliente(pj, pai))
+        return false;
+    db::DataSet *ds = FModulePA->IBDSCliente;
+    codigo->setText(ds->campo(QStringLiteral("CODIGO")).asString());
+    nome->setText(ds->campo(QStringLiteral("NOME")).asString());
+    return true;
 }
 
 bool procuraVendedor(const QString &codigo, bool soVendedor, QWidget *pai)

@@ -13,6 +13,7 @@
 
 #include <functional>
 
+class QLineEdit;
 class QWidget;
 
 namespace vx {
@@ -65,6 +66,12 @@ TFClLoc &listaClientes(QWidget *pai = nullptr);
 // Shows the client list of the kind; true when a client was chosen (IBDSCliente stays
 // on it).
 bool escolheCliente(bool pj, QWidget *pai = nullptr);
+
+// The client of a code edit and its name edit: a typed code is looked up among the clients
+// of the kind, the list shown when the code is empty or not found; the client found or
+// chosen writes its code and name back.  False when the code is not an integer (the user
+// was told) or no client was chosen.
+bool informaCliente(bool pj, QLineEdit *codigo, QLineEdit *nome, QWidget *pai);
 
 // The salesperson of a code: IBDSFuncion reopened on the employee not deleted with that
 // code whose role is "Vendedor(a)" (soVendedor) or of any role; not found, the employee

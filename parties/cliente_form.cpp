@@ -57,26 +57,20 @@ ClienteForm::~ClienteForm() = default;
 template <class W>
 W *ClienteForm::procura(const char *nome)
 {
-    return findChild<W *>(QString::fromLatin1(nome));
+    W *w = findChild<W *>(QString::fromLatin1(nome));
+    if (!w)
+        throw std::logic_error(std::string("client form without ") + nome);
+    return w;
 }
 
 void ClienteForm::ligaCampos()
 {
-    auto exige = [](QObject *w, const char *nome) {
-        if (!w)
-            throw std::logic_error(std::string("client form without ") + nome);
-    };
     if (pj_) {
         MEdCNPJ = procura<QLineEdit>("MEdCNPJ");
         EdFant = procura<QLineEdit>("EdFant");
         EdSUFRAMA = procura<QLineEdit>("EdSUFRAMA");
         EdCont2 = procura<QLineEdit>("EdCont2");
         ChBoxSimples = procura<QCheckBox>("ChBoxSimples");
-        exige(MEdCNPJ, "MEdCNPJ");
-        exige(EdFant, "EdFant");
-        exige(EdSUFRAMA, "EdSUFRAMA");
-        exige(EdCont2, "EdCont2");
-        exige(ChBoxSimples, "ChBoxSimples");
     } else {
         MEdCPF = procura<QLineEdit>("MEdCPF");
         EdIdent = procura<QLineEdit>("EdIdent");
@@ -86,14 +80,6 @@ void ClienteForm::ligaCampos()
         MEdDtNasc = procura<QLineEdit>("MEdDtNasc");
         EdNCidade = procura<QLineEdit>("EdNCidade");
         EdNUF = procura<QLineEdit>("EdNUF");
-        exige(MEdCPF, "MEdCPF");
-        exige(EdIdent, "EdIdent");
-        exige(CBoxEstCivil, "CBoxEstCivil");
-        exige(PnlConj, "PnlConj");
-        exige(EdConjuge, "EdConjuge");
-        exige(MEdDtNasc, "MEdDtNasc");
-        exige(EdNCidade, "EdNCidade");
-        exige(EdNUF, "EdNUF");
     }
     struct {
         QLineEdit **campo;
@@ -103,18 +89,12 @@ void ClienteForm::ligaCampos()
                   {&EdFone, "EdFone"},   {&EdFax, "EdFax"},       {&EdCel, "EdCel"},       {&EdEmail, "EdEmail"},
                   {&EdHP, "EdHP"},       {&EdCont1, "EdCont1"},   {&EdCodVend, "EdCodVend"}, {&EdVend, "EdVend"},
                   {&EdCodTabela, "EdCodTabela"}, {&EdTabela, "EdTabela"}, {&EdLimite, "EdLimite"}};
-    for (const auto &c : comuns) {
+    for (const auto &c : comuns)
         *c.campo = procura<QLineEdit>(c.nome);
-        exige(*c.campo, c.nome);
-    }
     LBoxTipo = procura<QListWidget>("LBoxTipo");
     MmObs = procura<QPlainTextEdit>("MmObs");
     BtnGravar = procura<QPushButton>("BtnGravar");
     BtnAbandonar = procura<QPushButton>("BtnAbandonar");
-    exige(LBoxTipo, "LBoxTipo");
-    exige(MmObs, "MmObs");
-    exige(BtnGravar, "BtnGravar");
-    exige(BtnAbandonar, "BtnAbandonar");
 
     // Names, addresses and contacts are kept in upper case (telephones too, for companies);
     // the city keeps the spelling of the municipalities table, e-mail and site their case.
@@ -349,6 +329,18 @@ bool ClienteForm::confereParaGravar()
 
 // ---------------------------------------------------------------------------------------
 // Rows
+
+void ClienteForm::postaColunas(db::DataSet &ds)
+{
+    try {
+        gravaColunas(ds);
+        ds.post();
+    } catch (...) {
+        if (ds.emEdicao())
+            ds.cancel();
+        throw;
+    }
+}
 
 void ClienteForm::gravaColunas(db::DataSet &ds)
 {

@@ -119,6 +119,8 @@ protected:
     void selecionaTipo(const QString &tipo);
     // Sets the columns of the current row (in insert or edit) from the fields.
     void gravaColunas(db::DataSet &ds);
+    // gravaColunas and the post of the row; a failure cancels the edit and goes on up.
+    void postaColunas(db::DataSet &ds);
     // Fills the fields from the current row.
     void carregaColunas(db::DataSet &ds);
     // The fields whose rules a save runs again, as the value it writes depends on them
@@ -132,6 +134,7 @@ protected:
     bool preenchendo_ = false;
 
 private:
+    // The form's child of that name; a Designer form without it is a programming error.
     template <class W>
     W *procura(const char *nome);
 

@@ -45,14 +45,7 @@ void ClienteInc::BtnGravarClick()
                            QStringLiteral("and Codigo = -1")});
     ds->open();
     ds->append();
-    try {
-        gravaColunas(*ds);
-        ds->post();
-    } catch (...) {
-        if (ds->emEdicao())
-            ds->cancel();
-        throw;
-    }
+    postaColunas(*ds);
 
     // The new client as the database holds it, found by the code the insert got back, so
     // that a client of the same name saved meanwhile at another station is not shown in

@@ -157,19 +157,7 @@ bool TFClMDir::EdCodigoExit()
 {
     const bool pj = CBoxPJ->isChecked();
     cliente::listaClientes(this).PessoaJuridica = pj;
-    const QString codigo = EdCodigo->text().trimmed();
-    bool achou = false;
-    if (!codigo.isEmpty()) {
-        if (!ValidaInteiro(codigo, true))
-            return false;
-        achou = cliente::abreCliente(codigo, pj ? cliente::Tipo::Juridica : cliente::Tipo::Fisica);
-    }
-    if (!achou && !cliente::escolheCliente(pj, this))
-        return false;
-    db::DataSet *ds = FModulePA->IBDSCliente;
-    EdCodigo->setText(ds->campo(QStringLiteral("CODIGO")).asString());
-    EdNome->setText(ds->campo(QStringLiteral("NOME")).asString());
-    return true;
+    return cliente::informaCliente(pj, EdCodigo, EdNome, this);
 }
 
 void TFClMDir::atualizaTitulo()

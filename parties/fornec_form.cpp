@@ -12,7 +12,6 @@
 
 #include <QCheckBox>
 #include <QEvent>
-#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -136,15 +135,10 @@ void FormFornec::showEvent(QShowEvent *evento)
 
 bool FormFornec::eventFilter(QObject *objeto, QEvent *evento)
 {
-    if (objeto == BtnGravar && evento->type() == QEvent::EnabledChange && BtnExcluir) {
-        if (BtnGravar->isEnabled())
-            BtnExcluir->setEnabled(true);
-    } else if (objeto == EdCodigo && evento->type() == QEvent::FocusIn) {
-        // The user coming back to the code (not the window coming back to the front).
-        const auto razao = static_cast<QFocusEvent *>(evento)->reason();
-        if (razao != Qt::ActiveWindowFocusReason && razao != Qt::PopupFocusReason)
-            EdCodigoEnter();
-    }
+    excluirSegueGravar(objeto, evento, BtnGravar, BtnExcluir);
+    // The user coming back to the code starts afresh.
+    if (objeto == EdCodigo && entradaDoUsuario(evento))
+        EdCodigoEnter();
     return FormBase::eventFilter(objeto, evento);
 }
 

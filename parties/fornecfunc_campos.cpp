@@ -7,8 +7,10 @@
 #include "core/usecundaria.h"
 #include "parties/loc/tfcidadeloc.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace vx::fornecfunc {
 
@@ -27,6 +29,21 @@ void forcaCaixa(QLineEdit *campo, bool maiuscula)
 }
 
 } // namespace
+
+bool entradaDoUsuario(const QEvent *evento)
+{
+    if (evento->type() != QEvent::FocusIn)
+        return false;
+    const auto razao = static_cast<const QFocusEvent *>(evento)->reason();
+    return razao != Qt::ActiveWindowFocusReason && razao != Qt::PopupFocusReason;
+}
+
+void excluirSegueGravar(const QObject *objeto, const QEvent *evento, QPushButton *gravar,
+                        QPushButton *excluir)
+{
+    if (excluir && objeto == gravar && evento->type() == QEvent::EnabledChange && gravar->isEnabled())
+        excluir->setEnabled(true);
+}
 
 void maiusculas(QLineEdit *campo)
 {

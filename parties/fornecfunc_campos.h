@@ -6,7 +6,9 @@
 #include <QPointer>
 #include <QString>
 
+class QEvent;
 class QLineEdit;
+class QPushButton;
 
 namespace vx {
 class FormBase;
@@ -26,6 +28,15 @@ bool ehSim(const QString &texto);
 // The text of a masked edit as it is stored: with its punctuation, or empty when the edit
 // holds only its mask.
 QString textoMascara(const QLineEdit *campo);
+
+// A focus-in event of the user's own doing: not the window coming back to the front nor a
+// popup closing over the field.
+bool entradaDoUsuario(const QEvent *evento);
+
+// In the alteration forms "Excluir" follows "Gravar": any change enables both.  Called from
+// the event filter the form installed on gravar; does nothing without excluir.
+void excluirSegueGravar(const QObject *objeto, const QEvent *evento, QPushButton *gravar,
+                        QPushButton *excluir);
 
 // The city rule of a city field and its read-only state field: city and state always form
 // a pair of the municipalities table MUNIC (FModuleSif->IBDSMunic).

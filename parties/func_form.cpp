@@ -14,7 +14,6 @@
 
 #include <QComboBox>
 #include <QEvent>
-#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -212,14 +211,10 @@ void FormFunc::showEvent(QShowEvent *evento)
 
 bool FormFunc::eventFilter(QObject *objeto, QEvent *evento)
 {
-    if (objeto == BtnGravar && evento->type() == QEvent::EnabledChange && BtnExcluir) {
-        if (BtnGravar->isEnabled())
-            BtnExcluir->setEnabled(true);
-    } else if (objeto == EdCodigo && evento->type() == QEvent::FocusIn) {
-        const auto razao = static_cast<QFocusEvent *>(evento)->reason();
-        if (razao != Qt::ActiveWindowFocusReason && razao != Qt::PopupFocusReason)
-            EdCodigoEnter();
-    }
+    excluirSegueGravar(objeto, evento, BtnGravar, BtnExcluir);
+    // The user coming back to the code starts afresh.
+    if (objeto == EdCodigo && entradaDoUsuario(evento))
+        EdCodigoEnter();
     return FormBase::eventFilter(objeto, evento);
 }
 

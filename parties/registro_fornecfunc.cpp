@@ -18,35 +18,23 @@
 
 namespace vx {
 
-namespace {
-
-// By the name the menu items give (the meta-object's name carries the namespace).
-template <class F>
-void registra(const char *classe)
-{
-    registraForm(QString::fromLatin1(classe),
-                 [](QWidget *pai, const AjustesAbertura &) -> QDialog * { return new F(pai); });
-}
-
-} // namespace
-
 void registraFormulariosFornecFunc()
 {
-    registra<TFFornecInc>("TFFornecInc");
-    registra<TFFornecFInc>("TFFornecFInc");
-    registra<TFFornecAlt>("TFFornecAlt");
-    registra<TFFornecFAlt>("TFFornecFAlt");
-    registra<TFFuncInc>("TFFuncInc");
-    registra<TFFuncAlt>("TFFuncAlt");
-    registra<TFCargo>("TFCargo");
-    registra<TFBancoInc>("TFBancoInc");
-    registra<TFTipDoc>("TFTipDoc");
-    registra<TFRelFunc>("TFRelFunc");
-    registra<TFRelCargo>("TFRelCargo");
-    registra<TFRelBanco>("TFRelBanco");
-    registra<TFRelFornecPJ>("TFRelFornecPJ");
-    registra<TFRelFornecPF>("TFRelFornecPF");
-    registra<TFRelFornecRef>("TFRelFornecRef");
+    registraFormComo<TFFornecInc>("TFFornecInc");
+    registraFormComo<TFFornecFInc>("TFFornecFInc");
+    registraFormComo<TFFornecAlt>("TFFornecAlt");
+    registraFormComo<TFFornecFAlt>("TFFornecFAlt");
+    registraFormComo<TFFuncInc>("TFFuncInc");
+    registraFormComo<TFFuncAlt>("TFFuncAlt");
+    registraFormComo<TFCargo>("TFCargo");
+    registraFormComo<TFBancoInc>("TFBancoInc");
+    registraFormComo<TFTipDoc>("TFTipDoc");
+    registraFormComo<TFRelFunc>("TFRelFunc");
+    registraFormComo<TFRelCargo>("TFRelCargo");
+    registraFormComo<TFRelBanco>("TFRelBanco");
+    registraFormComo<TFRelFornecPJ>("TFRelFornecPJ");
+    registraFormComo<TFRelFornecPF>("TFRelFornecPF");
+    registraFormComo<TFRelFornecRef>("TFRelFornecRef");
     registraRelatoriosPartes();
 }
 

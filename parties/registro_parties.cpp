@@ -14,33 +14,21 @@
 
 namespace vx {
 
-namespace {
-
-// A form made for one showing, by its class name.
-template <class F>
-void registra(const char *classe)
-{
-    registraForm(QString::fromLatin1(classe),
-                 [](QWidget *pai, const AjustesAbertura &) -> QDialog * { return new F(pai); });
-}
-
-} // namespace
-
 void registraFormulariosParties()
 {
     registraFormulariosFornecFunc();
 
-    registra<TFCLPJInc>("TFCLPJInc");
-    registra<TFClPFInc>("TFClPFInc");
-    registra<TFCLPJAlt>("TFCLPJAlt");
-    registra<TFClPFAlt>("TFClPFAlt");
-    registra<TFClTipo>("TFClTipo");
-    registra<TFRelCJ>("TFRelCJ");
-    registra<TFRelCF>("TFRelCF");
-    registra<TFRelCliente>("TFRelCliente");
-    registra<TFRelClHist>("TFRelClHist");
-    registra<TFRelFuncHist>("TFRelFuncHist");
-    registra<TFClMDir>("TFClMDir");
+    registraFormComo<TFCLPJInc>("TFCLPJInc");
+    registraFormComo<TFClPFInc>("TFClPFInc");
+    registraFormComo<TFCLPJAlt>("TFCLPJAlt");
+    registraFormComo<TFClPFAlt>("TFClPFAlt");
+    registraFormComo<TFClTipo>("TFClTipo");
+    registraFormComo<TFRelCJ>("TFRelCJ");
+    registraFormComo<TFRelCF>("TFRelCF");
+    registraFormComo<TFRelCliente>("TFRelCliente");
+    registraFormComo<TFRelClHist>("TFRelClHist");
+    registraFormComo<TFRelFuncHist>("TFRelFuncHist");
+    registraFormComo<TFClMDir>("TFClMDir");
 
     rel::registraRelatorio<TFRCJ>(QStringLiteral("TFRCJ"));
     rel::registraRelatorio<TFRCF>(QStringLiteral("TFRCF"));

@@ -1,40 +1,11 @@
 #include "stock/gravacao_estoque.h"
 
+#include "core/modulos/modulo_dados.h"
 #include "core/modulos/modulos.h"
 #include "core/schema/catalogo.h"
 #include "core/usecundaria_dados.h"
 
 namespace vx::estoque {
-
-namespace {
-
-db::TipoCampo tipoDe(const schema::Coluna &c)
-{
-    using schema::TipoColuna;
-    switch (c.tipo) {
-    case TipoColuna::Integer:
-    case TipoColuna::SmallInt:
-        return db::TipoCampo::Inteiro;
-    case TipoColuna::BigInt:
-        return db::TipoCampo::Grande;
-    case TipoColuna::Numeric:
-        return db::TipoCampo::Fixo;
-    case TipoColuna::Double:
-        return db::TipoCampo::Real;
-    case TipoColuna::Date:
-        return db::TipoCampo::Data;
-    case TipoColuna::Time:
-        return db::TipoCampo::Hora;
-    case TipoColuna::Timestamp:
-        return db::TipoCampo::DataHora;
-    case TipoColuna::Blob:
-        return db::TipoCampo::Memo;
-    default:
-        return db::TipoCampo::Texto;
-    }
-}
-
-} // namespace
 
 RegistroAlterado::RegistroAlterado()
     : std::runtime_error("row changed by another station")
@@ -65,7 +36,7 @@ db::DataSet *GravacaoConjunta::conjunto(db::DataSet *modelo)
     ds->setRefreshSql(modelo->refreshSql());
     if (const schema::Tabela *t = ModuloDados::tabelaDe(modelo)) {
         for (const schema::Coluna &c : t->calculadas)
-            ds->adicionaCalculado(c.nome, tipoDe(c), c.tamanho);
+            ds->adicionaCalculado(c.nome, tipoCampoDe(c), c.tamanho);
         if (t->carimbada) {
             ds->afterInsert = [](db::DataSet &d) { UDHUM(&d, 1); };
             ds->afterEdit = [](db::DataSet &d) { UDHUM(&d, 2); };

@@ -86,40 +86,22 @@ void abreEntradaEstoque(QWidget *pai, const QString &classe, bool grade, int alt
     delete f.data();
 }
 
-namespace {
-
-template <class L>
-void cria(L *&lista, QWidget *pai)
-{
-    if (!lista)
-        lista = new L(pai);
-}
-
-template <class L>
-void destroi(L *&lista)
-{
-    delete lista;  // the destructor clears the global
-    lista = nullptr;
-}
-
-} // namespace
-
 void criaListasEstoque(QWidget *pai)
 {
-    cria(FPAProdLoc, pai);
-    cria(FMPProdLoc, pai);
-    cria(FMDProdLoc, pai);
-    cria(FMPCorLoc, pai);
-    cria(FMPTipoLoc, pai);
+    criaLista(FPAProdLoc, pai);
+    criaLista(FMPProdLoc, pai);
+    criaLista(FMDProdLoc, pai);
+    criaLista(FMPCorLoc, pai);
+    criaLista(FMPTipoLoc, pai);
 }
 
 void destroiListasEstoque()
 {
-    destroi(FPAProdLoc);
-    destroi(FMPProdLoc);
-    destroi(FMDProdLoc);
-    destroi(FMPCorLoc);
-    destroi(FMPTipoLoc);
+    destroiLista(FPAProdLoc);
+    destroiLista(FMPProdLoc);
+    destroiLista(FMDProdLoc);
+    destroiLista(FMPCorLoc);
+    destroiLista(FMPTipoLoc);
 }
 
 } // namespace vx

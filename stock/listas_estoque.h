@@ -53,4 +53,20 @@ void criaListasEstoque(QWidget *pai);
 // Destroys them (before the data modules go).
 void destroiListasEstoque();
 
+// One list of the run, held in its global (FMPCorLoc, FCorLoc, ...): made as a child of pai
+// unless it exists, and destroyed (its destructor clears the global).
+template <class L>
+void criaLista(L *&lista, QWidget *pai)
+{
+    if (!lista)
+        lista = new L(pai);
+}
+
+template <class L>
+void destroiLista(L *&lista)
+{
+    delete lista;
+    lista = nullptr;
+}
+
 } // namespace vx

@@ -3,6 +3,7 @@
 #include "ui_TFUsuario.h"
 
 #include "core/acesso/acesso.h"
+#include "core/acesso/campos_senha.h"
 #include "core/db/campo.h"
 #include "core/db/dataset.h"
 #include "core/mensagens.h"
@@ -202,25 +203,9 @@ void TFUsuario::CarregaAcessos()
             marca(i, localizaItem(AcessoMenu::cifraItem(ui->CheckListBox2->item(i)->text())));
 }
 
-void TFUsuario::MaskEdit1Enter(QLineEdit *campo)
-{
-    if (ui->BotaoAbandonar->hasFocus())
-        return;
-    if (ui->Edit1->text().trimmed().isEmpty())
-        ui->Edit1->setFocus();
-    else if (campo == ui->MaskEdit2 && ui->MaskEdit1->text().isEmpty())
-        ui->MaskEdit1->setFocus();
-}
-
 void TFUsuario::focoMudou(QWidget *antigo, QWidget *novo)
 {
-    if (!isVisible() || !antigo || !novo || antigo->window() != this)
-        return;
-    // The exit rule that ran before may have sent the focus elsewhere.
-    if (QApplication::focusWidget() != novo)
-        return;
-    if (novo == ui->MaskEdit1 || novo == ui->MaskEdit2)
-        MaskEdit1Enter(static_cast<QLineEdit *>(novo));
+    acesso::focoMudou(this, {ui->Edit1, ui->MaskEdit1, ui->MaskEdit2, ui->BotaoAbandonar}, antigo, novo);
 }
 
 void TFUsuario::CheckBox1Click()

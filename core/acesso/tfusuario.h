@@ -63,7 +63,6 @@ protected:
 
 private:
     bool Edit1Exit();
-    void MaskEdit1Enter(QLineEdit *campo);
     void focoMudou(QWidget *antigo, QWidget *novo);
     void marcaTodos(bool sim);
     // Reopens the rights dataset on the rows of an enciphered user name.

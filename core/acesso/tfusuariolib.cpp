@@ -3,6 +3,7 @@
 #include "ui_TFUsuarioLib.h"
 
 #include "core/acesso/acesso.h"
+#include "core/acesso/campos_senha.h"
 #include "core/db/campo.h"
 #include "core/db/dataset.h"
 #include "core/mensagens.h"
@@ -95,24 +96,9 @@ bool TFUsuarioLib::Edit1Exit()
     return MsgSimNao(QStringLiteral("O Usuário ainda não foi cadastrado.  Incluir novo Usuário ?"));
 }
 
-void TFUsuarioLib::MaskEdit1Enter(QLineEdit *campo)
-{
-    if (ui->BotaoAbandonar->hasFocus())
-        return;
-    if (ui->Edit1->text().trimmed().isEmpty())
-        ui->Edit1->setFocus();
-    else if (campo == ui->MaskEdit2 && ui->MaskEdit1->text().isEmpty())
-        ui->MaskEdit1->setFocus();
-}
-
 void TFUsuarioLib::focoMudou(QWidget *antigo, QWidget *novo)
 {
-    if (!isVisible() || !antigo || !novo || antigo->window() != this)
-        return;
-    if (QApplication::focusWidget() != novo)
-        return;
-    if (novo == ui->MaskEdit1 || novo == ui->MaskEdit2)
-        MaskEdit1Enter(static_cast<QLineEdit *>(novo));
+    acesso::focoMudou(this, {ui->Edit1, ui->MaskEdit1, ui->MaskEdit2, ui->BotaoAbandonar}, antigo, novo);
 }
 
 void TFUsuarioLib::BotaoGravarClick()

@@ -45,7 +45,6 @@ protected:
 
 private:
     bool Edit1Exit();
-    void MaskEdit1Enter(QLineEdit *campo);
     void focoMudou(QWidget *antigo, QWidget *novo);
     // Reopens the dataset on the live row of the name; true when there is one.
     bool localiza(const QString &nome);

@@ -113,56 +113,59 @@ bool Conexao::caminhoLocal(const QString &caminho)
     return barra >= 0 && barra < doisPontos;
 }
 
-void Conexao::criaBanco(const QString &caminho, const QString &usuario, const QString &senha, bool escritaForcada)
+namespace {
+
+// Create and attach both go through the dispatcher with the common parameter block, both
+// released whatever happens; `usa` makes the one call that differs.  A Firebird failure is
+// thrown with `falha` before it.
+template <class Usa>
+void peloDispatcher(const QString &caminho, const QString &usuario, const QString &senha, const QString &falha,
+                    Usa &&usa)
 {
-    if (caminhoLocal(caminho))
+    if (Conexao::caminhoLocal(caminho))
         preparaPastaTravas();
     ThrowStatusWrapper &st = status();
     IXpbBuilder *dpb = nullptr;
     IProvider *prov = nullptr;
     try {
         dpb = parametros(caminho, usuario, senha);
-        dpb->insertInt(&st, isc_dpb_page_size, 8192);
-        dpb->insertString(&st, isc_dpb_set_db_charset, "UTF8");
-        if (!escritaForcada)
-            dpb->insertInt(&st, isc_dpb_force_write, 0);
         prov = mestre()->getDispatcher();
-        const QByteArray nome = caminho.toUtf8();
-        IAttachment *a = prov->createDatabase(&st, nome.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
-        a->detach(&st);
+        usa(st, dpb, prov, caminho.toUtf8());
     } catch (const FbException &e) {
         solta(prov);
         if (dpb)
             dpb->dispose();
-        lanca(e, QStringLiteral("Não foi possível criar o banco de dados %1.").arg(caminho));
+        lanca(e, falha);
     }
     solta(prov);
     dpb->dispose();
+}
+
+} // namespace
+
+void Conexao::criaBanco(const QString &caminho, const QString &usuario, const QString &senha, bool escritaForcada)
+{
+    peloDispatcher(caminho, usuario, senha, QStringLiteral("Não foi possível criar o banco de dados %1.").arg(caminho),
+                   [&](ThrowStatusWrapper &st, IXpbBuilder *dpb, IProvider *prov, const QByteArray &nome) {
+                       dpb->insertInt(&st, isc_dpb_page_size, 8192);
+                       dpb->insertString(&st, isc_dpb_set_db_charset, "UTF8");
+                       if (!escritaForcada)
+                           dpb->insertInt(&st, isc_dpb_force_write, 0);
+                       IAttachment *a = prov->createDatabase(&st, nome.constData(), dpb->getBufferLength(&st),
+                                                             dpb->getBuffer(&st));
+                       a->detach(&st);
+                   });
 }
 
 void Conexao::conecta(const QString &caminho, const QString &usuario, const QString &senha)
 {
     if (conectado())
         return;
-    if (caminhoLocal(caminho))
-        preparaPastaTravas();
-    ThrowStatusWrapper &st = status();
-    IXpbBuilder *dpb = nullptr;
-    IProvider *prov = nullptr;
-    try {
-        dpb = parametros(caminho, usuario, senha);
-        prov = mestre()->getDispatcher();
-        const QByteArray nome = caminho.toUtf8();
-        m_anexo = prov->attachDatabase(&st, nome.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
-    } catch (const FbException &e) {
-        m_anexo = nullptr;
-        solta(prov);
-        if (dpb)
-            dpb->dispose();
-        lanca(e, QStringLiteral("Não foi possível abrir o banco de dados %1.").arg(caminho));
-    }
-    solta(prov);
-    dpb->dispose();
+    peloDispatcher(caminho, usuario, senha, QStringLiteral("Não foi possível abrir o banco de dados %1.").arg(caminho),
+                   [&](ThrowStatusWrapper &st, IXpbBuilder *dpb, IProvider *prov, const QByteArray &nome) {
+                       m_anexo = prov->attachDatabase(&st, nome.constData(), dpb->getBufferLength(&st),
+                                                      dpb->getBuffer(&st));
+                   });
     m_caminho = caminho;
 }
 

@@ -301,6 +301,16 @@ void Conjunto::abreLinhas()
     emit registroMudou();
 }
 
+void Conjunto::close()
+{
+    if (!active())
+        return;
+    cancel();
+    dispara(Evento::BeforeClose);
+    fechaLinhas();
+    dispara(Evento::AfterClose);
+}
+
 void Conjunto::fechaLinhas()
 {
     m_linhas.clear();

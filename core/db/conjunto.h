@@ -130,6 +130,10 @@ public:
     bool locate(const QString &campos, const QVariantList &valores, int opcoes = 0);
     bool locate(const QStringList &campos, const QVariantList &valores, int opcoes = 0);
 
+    // Drops every row (a pending edit is cancelled), with the close events.  Nothing
+    // happens when closed.
+    void close();
+
     // --- editing ---
     // Adds a row at the end (append) or before the current row (insert) in insert state.
     void append();

@@ -444,16 +444,6 @@ void DataSet::carrega()
     }
 }
 
-void DataSet::close()
-{
-    if (!active())
-        return;
-    cancel();
-    dispara(Evento::BeforeClose);
-    fechaLinhas();
-    dispara(Evento::AfterClose);
-}
-
 void DataSet::reconsulta()
 {
     exigeAtivo();

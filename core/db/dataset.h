@@ -83,8 +83,7 @@ public:
     // Starts the transaction when it is not active (after BeforeOpen), runs the select and
     // reads every row.  Nothing happens when already open.
     void open();
-    // Drops the rows (a pending edit is cancelled).  Nothing happens when closed.
-    void close();
+    // close() is Conjunto's: drops the rows with the close events.
     void setActive(bool a);
     // Runs the select again in the same transaction, without open/close events, staying on
     // the same row number when it still exists.

@@ -324,6 +324,18 @@ QTime horaQt(ISC_TIME t)
     return QTime::fromMSecsSinceStartOfDay(int(t / 10));
 }
 
+// An integer column of width T: a scaled one is a fixed-point value, an unscaled one the
+// plain integer as R (int for the narrow widths, qlonglong for BIGINT).
+template <class T, class R>
+QVariant leInteiro(const unsigned char *p, int escala)
+{
+    T x;
+    std::memcpy(&x, p, sizeof x);
+    if (escala < 0)
+        return QVariant::fromValue(Fixo::deEscalado(x, escala));
+    return R(x);
+}
+
 [[noreturn]] void estouro(const Coluna &c, const QVariant &v)
 {
     throw ErroBanco(QStringLiteral("O valor '%1' não cabe na coluna %2.")
@@ -506,27 +518,12 @@ QVariant Mensagem::le(int i, IAttachment *anexo, ITransaction *tr) const
             return QByteArray(s, n);
         return QString::fromUtf8(s, n);
     }
-    case SQL_SHORT: {
-        qint16 x;
-        std::memcpy(&x, p, sizeof x);
-        if (c.escala < 0)
-            return QVariant::fromValue(Fixo::deEscalado(x, c.escala));
-        return int(x);
-    }
-    case SQL_LONG: {
-        qint32 x;
-        std::memcpy(&x, p, sizeof x);
-        if (c.escala < 0)
-            return QVariant::fromValue(Fixo::deEscalado(x, c.escala));
-        return int(x);
-    }
-    case SQL_INT64: {
-        qint64 x;
-        std::memcpy(&x, p, sizeof x);
-        if (c.escala < 0)
-            return QVariant::fromValue(Fixo::deEscalado(x, c.escala));
-        return qlonglong(x);
-    }
+    case SQL_SHORT:
+        return leInteiro<qint16, int>(p, c.escala);
+    case SQL_LONG:
+        return leInteiro<qint32, int>(p, c.escala);
+    case SQL_INT64:
+        return leInteiro<qint64, qlonglong>(p, c.escala);
     case SQL_FLOAT: {
         float f;
         std::memcpy(&f, p, sizeof f);

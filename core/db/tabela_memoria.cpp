@@ -161,16 +161,6 @@ void TabelaMemoria::cria()
     dispara(Evento::AfterOpen);
 }
 
-void TabelaMemoria::close()
-{
-    if (!active())
-        return;
-    cancel();
-    dispara(Evento::BeforeClose);
-    fechaLinhas();
-    dispara(Evento::AfterClose);
-}
-
 void TabelaMemoria::esvazia()
 {
     exigeAtivo();

@@ -39,8 +39,7 @@ public:
     // Opens the table empty (CreateDataSet).  Nothing happens when already open.
     void cria();
     void open() { cria(); }
-    // Closes and drops every row.
-    void close();
+    // close() is Conjunto's: drops the rows with the close events.
     // Removes every row at once; stays open.
     void esvazia();
 

@@ -80,6 +80,24 @@ void registraForm(unsigned aceitos = 0,
                  aceitos);
 }
 
+// F made with `new F(pai)`, registered under the name the menu items give: the class name
+// without its namespace, which the meta-object's name carries.  aplica(form, ajustes), when
+// given, hands the form the settings it accepts.
+template <class F>
+void registraFormComo(const char *classe, unsigned aceitos = 0,
+                      std::function<void(F &, const AjustesAbertura &)> aplica = {})
+{
+    registraForm(
+        QString::fromLatin1(classe),
+        [aplica](QWidget *pai, const AjustesAbertura &a) -> QDialog * {
+            auto *f = new F(pai);
+            if (aplica)
+                aplica(*f, a);
+            return f;
+        },
+        aceitos);
+}
+
 void removeRegistroForm(const QString &classe);
 
 TipoRegistro tipoRegistro(const QString &classe);

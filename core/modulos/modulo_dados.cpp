@@ -17,34 +17,6 @@ std::vector<ModuloDados *> &registro()
     return r;
 }
 
-db::TipoCampo tipoCampoDe(const schema::Coluna &c)
-{
-    using schema::TipoColuna;
-    switch (c.tipo) {
-    case TipoColuna::VarChar:
-    case TipoColuna::Char:
-        return db::TipoCampo::Texto;
-    case TipoColuna::Integer:
-    case TipoColuna::SmallInt:
-        return db::TipoCampo::Inteiro;
-    case TipoColuna::BigInt:
-        return db::TipoCampo::Grande;
-    case TipoColuna::Numeric:
-        return db::TipoCampo::Fixo;
-    case TipoColuna::Double:
-        return db::TipoCampo::Real;
-    case TipoColuna::Date:
-        return db::TipoCampo::Data;
-    case TipoColuna::Time:
-        return db::TipoCampo::Hora;
-    case TipoColuna::Timestamp:
-        return db::TipoCampo::DataHora;
-    case TipoColuna::Blob:
-        return db::TipoCampo::Memo;
-    }
-    return db::TipoCampo::Texto;
-}
-
 // The row is named by its stamp compared null-safely, so that a row whose stamp is empty
 // (written outside the program) can still be altered and marked deleted.
 QString guardaNula(QString sql)
@@ -85,6 +57,34 @@ struct Marca
 };
 
 } // namespace
+
+db::TipoCampo tipoCampoDe(const schema::Coluna &c)
+{
+    using schema::TipoColuna;
+    switch (c.tipo) {
+    case TipoColuna::VarChar:
+    case TipoColuna::Char:
+        return db::TipoCampo::Texto;
+    case TipoColuna::Integer:
+    case TipoColuna::SmallInt:
+        return db::TipoCampo::Inteiro;
+    case TipoColuna::BigInt:
+        return db::TipoCampo::Grande;
+    case TipoColuna::Numeric:
+        return db::TipoCampo::Fixo;
+    case TipoColuna::Double:
+        return db::TipoCampo::Real;
+    case TipoColuna::Date:
+        return db::TipoCampo::Data;
+    case TipoColuna::Time:
+        return db::TipoCampo::Hora;
+    case TipoColuna::Timestamp:
+        return db::TipoCampo::DataHora;
+    case TipoColuna::Blob:
+        return db::TipoCampo::Memo;
+    }
+    return db::TipoCampo::Texto;
+}
 
 QString msgRegistroAlteradoPorOutro()
 {

@@ -29,6 +29,7 @@
 #include <vector>
 
 namespace vx::schema {
+struct Coluna;
 struct Tabela;
 }
 
@@ -37,6 +38,10 @@ namespace vx {
 // Texts shown when a write found its row changed or deleted at another station.
 QString msgRegistroAlteradoPorOutro();   // alteration not saved
 QString msgExclusaoNaoFeita();           // delete not done
+
+// The field type a column of the schema catalogue gets in a dataset (calculated fields
+// included): the same for the modules' datasets and for the copies made from them.
+db::TipoCampo tipoCampoDe(const schema::Coluna &c);
 
 class ModuloDados : public QObject
 {

@@ -54,6 +54,23 @@ void instalaAmbienteListagem(std::function<AmbienteListagem()> fornecedor)
     fornecedorListagem() = std::move(fornecedor);
 }
 
+ItemListagem itemListagem(db::Conjunto &ds)
+{
+    auto inteiro = [&ds](const char *c) {
+        const db::Campo &f = ds.campo(QString::fromLatin1(c));
+        return f.isNull() ? 0 : int(f.asFixo().paraInteiro());
+    };
+    ItemListagem i;
+    i.X = inteiro("X");
+    i.Y = inteiro("Y");
+    i.L = inteiro("L");
+    i.Campo = ds.campo(QStringLiteral("CAMPO")).asString();
+    i.Tabela = ds.campo(QStringLiteral("TABELA")).asString();
+    i.Tipo = ds.campo(QStringLiteral("TIPO")).asString();
+    i.Precisao = ds.campo(QStringLiteral("PRECISAO")).asString();
+    return i;
+}
+
 bool CarregaListagem(const QString &Impressao)
 {
     const AmbienteListagem amb = fornecedorListagem() ? fornecedorListagem()() : ambienteListagemPrograma();
@@ -88,21 +105,8 @@ bool CarregaListagem(const QString &Impressao)
 
     // Every row is kept: a layout is not cut at a fixed number of items.
     ItensListagem.reserve(size_t(ds->recordCount()));
-    for (ds->first(); !ds->eof(); ds->next()) {
-        ItemListagem i;
-        auto inteiro = [ds](const char *c) {
-            const db::Campo &f = ds->campo(QString::fromLatin1(c));
-            return f.isNull() ? 0 : int(f.asFixo().paraInteiro());
-        };
-        i.X = inteiro("X");
-        i.Y = inteiro("Y");
-        i.L = inteiro("L");
-        i.Campo = ds->campo(QStringLiteral("CAMPO")).asString();
-        i.Tabela = ds->campo(QStringLiteral("TABELA")).asString();
-        i.Tipo = ds->campo(QStringLiteral("TIPO")).asString();
-        i.Precisao = ds->campo(QStringLiteral("PRECISAO")).asString();
-        ItensListagem.push_back(i);
-    }
+    for (ds->first(); !ds->eof(); ds->next())
+        ItensListagem.push_back(itemListagem(*ds));
     ds->close();
     QtItensListagem = int(ItensListagem.size());
 

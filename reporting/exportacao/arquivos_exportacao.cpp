@@ -47,6 +47,22 @@ QString textoDe(db::Conjunto &dados, const Coluna &c)
     return dados.campo(c.indice).displayText();
 }
 
+// The office tables: a first row of field names, then one row of display texts per record.
+template <class Linha>
+void linhasDaTabela(db::Conjunto &dados, const std::vector<Coluna> &cols, Linha &&linha)
+{
+    QStringList nomes;
+    for (const Coluna &c : cols)
+        nomes << c.nome;
+    linha(nomes);
+    for (dados.first(); !dados.eof(); dados.next()) {
+        QStringList textos;
+        for (const Coluna &c : cols)
+            textos << textoDe(dados, c);
+        linha(textos);
+    }
+}
+
 // Characters that XML 1.0 cannot carry are left out.
 QString textoXml(const QString &s)
 {
@@ -332,16 +348,7 @@ bool gravaDocx(db::Conjunto &dados, const QString &arquivo, QString *erro)
         }
         x.writeEndElement();   // tr
     };
-    QStringList nomes;
-    for (const Coluna &c : cols)
-        nomes << c.nome;
-    linha(nomes);
-    for (dados.first(); !dados.eof(); dados.next()) {
-        QStringList textos;
-        for (const Coluna &c : cols)
-            textos << textoDe(dados, c);
-        linha(textos);
-    }
+    linhasDaTabela(dados, cols, linha);
     x.writeEndElement();   // tbl
     x.writeEmptyElement(w, QStringLiteral("p"));
     x.writeEndElement();   // body
@@ -422,16 +429,7 @@ bool gravaXlsx(db::Conjunto &dados, const QString &arquivo, QString *erro)
             }
             x.writeEndElement();
         };
-        QStringList nomes;
-        for (const Coluna &c : cols)
-            nomes << c.nome;
-        linha(nomes);
-        for (dados.first(); !dados.eof(); dados.next()) {
-            QStringList textos;
-            for (const Coluna &c : cols)
-                textos << textoDe(dados, c);
-            linha(textos);
-        }
+        linhasDaTabela(dados, cols, linha);
         x.writeEndElement();   // sheetData
         x.writeEndElement();   // worksheet
         x.writeEndDocument();

@@ -98,6 +98,26 @@ int aplicaModo(TPLPT &p, const QString &cnbe)
     return 79;
 }
 
+// A printer command of the layout's section: when the section gives it, it replaces the
+// printer's own and is sent at once.
+struct ComandoLPT {
+    const char *chave;
+    QString TPLPT::*propriedade;
+    void (TPLPT::*envia)();
+};
+
+// Sent in the order given: before and after a job the printer wants them in different orders.
+void enviaComandos(TPLPT &p, const ArquivoIni &ini, const QString &secao, std::initializer_list<ComandoLPT> comandos)
+{
+    for (const ComandoLPT &e : comandos) {
+        const QString v = ini.leTexto(secao, QString::fromLatin1(e.chave)).trimmed();
+        if (!v.isEmpty()) {
+            p.*(e.propriedade) = v;
+            (p.*(e.envia))();
+        }
+    }
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -315,25 +335,14 @@ void MotorPRNLPT::abreJob(const QString &porta, const QString &secaoAntes)
             p.*(t.propriedade) = v;
     }
 
-    const struct {
-        const char *chave;
-        QString TPLPT::*propriedade;
-        void (TPLPT::*envia)();
-    } envios[] = {
+    enviaComandos(p, ini, secaoAntes, {
         {"UNIDIR_ON", &TPLPT::UnidirOn, &TPLPT::SendUnidirOn},
         {"UNIDIR_OFF", &TPLPT::UnidirOff, &TPLPT::SendUnidirOff},
         {"END_PAPER_ON", &TPLPT::EndPaperOn, &TPLPT::SendEndPaperOn},
         {"END_PAPER_OFF", &TPLPT::EndPaperOff, &TPLPT::SendEndPaperOff},
         {"HEIGHT_LINE", &TPLPT::HeightLine, &TPLPT::SendHeightLine},
         {"HEIGHT_PAGE_LINE", &TPLPT::HeightPageLine, &TPLPT::SendHeightPageLine},
-    };
-    for (const auto &e : envios) {
-        const QString v = chave(e.chave);
-        if (!v.isEmpty()) {
-            p.*(e.propriedade) = v;
-            (p.*(e.envia))();
-        }
-    }
+    });
 }
 
 void MotorPRNLPT::fechaJob(bool ejeta, const QString &secaoDepois)
@@ -351,25 +360,14 @@ void MotorPRNLPT::fechaJob(bool ejeta, const QString &secaoDepois)
         }
         p.NewPage();
     }
-    const struct {
-        const char *chave;
-        QString TPLPT::*propriedade;
-        void (TPLPT::*envia)();
-    } envios[] = {
+    enviaComandos(p, ini, secaoDepois, {
         {"UNIDIR_ON", &TPLPT::UnidirOn, &TPLPT::SendUnidirOn},
         {"UNIDIR_OFF", &TPLPT::UnidirOff, &TPLPT::SendUnidirOff},
         {"END_PAPER_ON", &TPLPT::EndPaperOn, &TPLPT::SendEndPaperOn},
         {"END_PAPER_OFF", &TPLPT::EndPaperOff, &TPLPT::SendEndPaperOff},
         {"HEIGHT_PAGE_LINE", &TPLPT::HeightPageLine, &TPLPT::SendHeightPageLine},
         {"HEIGHT_LINE", &TPLPT::HeightLine, &TPLPT::SendHeightLine},
-    };
-    for (const auto &e : envios) {
-        const QString v = chave(e.chave);
-        if (!v.isEmpty()) {
-            p.*(e.propriedade) = v;
-            (p.*(e.envia))();
-        }
-    }
+    });
     p.EndPrint(false);
 }
 

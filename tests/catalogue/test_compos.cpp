@@ -14,15 +14,7 @@
 
 using namespace vx;
 using vx::teste::DialogosTeste;
-
-namespace {
-
-Fixo fx(const char *t)
-{
-    return Fixo::deTexto(QString::fromLatin1(t));
-}
-
-} // namespace
+using vx::teste::fx;
 
 // The cost formula on values whose rounding shows: item values and the unit cost go to
 // four decimals with a half going to the even digit; shown with two, halves away from zero.

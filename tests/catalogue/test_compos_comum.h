@@ -12,6 +12,7 @@
 #include "core/test_modulos_comum.h"
 #include "stock/listas_estoque.h"
 #include "support/dialogos_teste.h"
+#include "test_grade_comum.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -23,7 +24,7 @@
 
 namespace vx::teste {
 
-class Composicao : public ModulosBanco {
+class Composicao : public ModulosBanco, public LeituraGrade {
 protected:
     void SetUp() override
     {
@@ -169,20 +170,6 @@ protected:
     // Moves the focus on, as Tab would (the exit rule of the field left runs).
     static void vai(QWidget *para) { para->setFocus(Qt::TabFocusReason); }
     static QWidget *foco() { return QApplication::focusWidget(); }
-
-    // The texts of a grid, row by row, columns joined by "|".
-    static QStringList linhasGrade(const QTableView *g)
-    {
-        QStringList r;
-        const QAbstractItemModel *m = g->model();
-        for (int i = 0; i < m->rowCount(); ++i) {
-            QStringList cels;
-            for (int j = 0; j < m->columnCount(); ++j)
-                cels << m->index(i, j).data().toString();
-            r << cels.join(QLatin1Char('|'));
-        }
-        return r;
-    }
 
     // Shows the form modally and drives it with passo; the form is closed afterwards.
     static void abre(QDialog &f, const std::function<void()> &passo)

@@ -8,6 +8,7 @@
 #include "core/db/dataset.h"
 #include "core/test_modulos_comum.h"
 #include "support/dialogos_teste.h"
+#include "test_grade_comum.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -61,7 +62,7 @@ private:
     QTimer vigia_;
 };
 
-class Catalogo : public ModulosBanco {
+class Catalogo : public ModulosBanco, public LeituraGrade {
 protected:
     void SetUp() override
     {
@@ -118,20 +119,6 @@ protected:
         QStringList r;
         for (const QVariantList &linha : outra().linhas(sql, params))
             r << (linha.value(0).isNull() ? QStringLiteral("<null>") : linha.value(0).toString());
-        return r;
-    }
-
-    // The texts of a grid, row by row, columns joined by "|".
-    static QStringList linhasGrade(const QTableView *g)
-    {
-        QStringList r;
-        const QAbstractItemModel *m = g->model();
-        for (int i = 0; i < m->rowCount(); ++i) {
-            QStringList cels;
-            for (int j = 0; j < m->columnCount(); ++j)
-                cels << m->index(i, j).data().toString();
-            r << cels.join(QLatin1Char('|'));
-        }
         return r;
     }
     // Leaves a field for another, as Tab would (the exit rule runs).

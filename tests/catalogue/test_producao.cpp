@@ -13,15 +13,7 @@
 
 using namespace vx;
 using vx::teste::DialogosTeste;
-
-namespace {
-
-Fixo fx(const char *t)
-{
-    return Fixo::deTexto(QString::fromLatin1(t));
-}
-
-} // namespace
+using vx::teste::fx;
 
 TEST(ProducaoConsumo, ProporcaoPorTamanhoEUnica)
 {

@@ -15,11 +15,6 @@ using namespace vx::teste;
 
 namespace {
 
-const Pagina &primeira(const Relatorio &r)
-{
-    return r.documento().paginas.first();
-}
-
 QString textoDe(const Relatorio &r, const QString &origem)
 {
     const QList<ItemPagina> itens = primeira(r).itensDe(origem);

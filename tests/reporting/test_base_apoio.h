@@ -45,6 +45,12 @@ public:
                        {{1, QStringLiteral("Banco do Brasil")}, {2, QStringLiteral("Caixa")}, {3, QStringLiteral("Bradesco")}}};
 };
 
+// The first page of a prepared report.
+inline const rel::Pagina &primeira(const rel::Relatorio &r)
+{
+    return r.documento().paginas.first();
+}
+
 inline QDateTime agoraRelatorio()
 {
     return QDateTime(QDate(2026, 12, 9), QTime(14, 35, 0));

@@ -3,6 +3,7 @@
 // and deleting stored layouts that the report base then applies.
 
 #include "test_base_apoio.h"
+#include "widget_teste.h"
 
 #include "core/menus/registro_formularios.h"
 #include "reporting/base/codigo_relatorio.h"
@@ -30,13 +31,6 @@ using namespace vx::rel;
 using namespace vx::teste;
 
 namespace {
-
-template <class W> W *w(QWidget &f, const char *nome)
-{
-    W *x = f.findChild<W *>(QString::fromLatin1(nome));
-    EXPECT_NE(x, nullptr) << nome;
-    return x;
-}
 
 void mostra(TFRPadraoNewLayout &f, const QString &codigo)
 {

@@ -1,6 +1,8 @@
 // The table export: the files it writes (read back), the filters it puts into SQL, and
 // the wizard from the choice of tables to the exported file.
 
+#include "widget_teste.h"
+
 #include "reporting/exportacao/arquivos_exportacao.h"
 #include "reporting/exportacao/consulta_exportacao.h"
 #include "reporting/exportacao/tftableexport.h"
@@ -31,6 +33,7 @@
 
 using namespace vx;
 using namespace vx::exportacao;
+using vx::teste::w;
 
 namespace {
 
@@ -269,14 +272,6 @@ TEST(ExportacaoTabelaFiltro, ValuesGoIntoSqlCheckedOrQuoted)
 // ---------------------------------------------------------------------------------------
 
 namespace {
-
-template <class W>
-W *w(QWidget &form, const char *nome)
-{
-    W *r = form.findChild<W *>(QString::fromLatin1(nome));
-    EXPECT_NE(r, nullptr) << nome;
-    return r;
-}
 
 class ExportacaoTabelaAssistente : public ::testing::Test
 {

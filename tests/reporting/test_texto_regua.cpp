@@ -1,5 +1,7 @@
 // The layout ruler print and the layout transfer file PRNLPT.INI.
 
+#include "widget_teste.h"
+
 #include "reporting/exportacao/tftableexport.h"
 #include "reporting/texto/registro_impressao.h"
 #include "reporting/texto/tfarqprnlpt.h"
@@ -27,17 +29,9 @@
 #include <gtest/gtest.h>
 
 using namespace vx;
+using vx::teste::w;
 
 namespace {
-
-// A widget of a form by its name.
-template <class W>
-W *w(QWidget &form, const char *nome)
-{
-    W *r = form.findChild<W *>(QString::fromLatin1(nome));
-    EXPECT_NE(r, nullptr) << nome;
-    return r;
-}
 
 QByteArray le(const QString &caminho)
 {
@@ -198,6 +192,18 @@ protected:
 
     QString transferencia() const { return pastaIni.filePath(QStringLiteral("PRNLPT.INI")); }
 
+    // The transfer file rewritten with one text replaced; false when it cannot be written.
+    bool trocaNaTransferencia(const char *de, const char *para)
+    {
+        QByteArray texto = le(transferencia());
+        texto.replace(de, para);
+        QFile f(transferencia());
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return false;
+        f.write(texto);
+        return true;
+    }
+
     // One click of "Copiar": the database, the direction, company and layout.
     void copia(const QString &banco, bool paraBanco, const char *empresa, const char *impressao)
     {
@@ -262,12 +268,7 @@ TEST_F(LayoutTransferencia, ImportUnderAnotherNameAndAMissingSectionChangesNothi
 {
     copia(origem.caminho(), false, "ALL", "PADF");
     // The section renamed: imported under another company key and name.
-    QByteArray texto = le(transferencia());
-    texto.replace("[ALLPADF]", "[LOJAPADF2]");
-    QFile f(transferencia());
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(texto);
-    f.close();
+    ASSERT_TRUE(trocaNaTransferencia("[ALLPADF]", "[LOJAPADF2]"));
 
     msgs.limpa();
     copia(origem.caminho(), true, "LOJA", "PADF2");
@@ -314,12 +315,7 @@ TEST_F(LayoutTransferencia, ReplacingALayoutAsksTwiceAndKeepsItOnAnyNo)
     }
 
     // A value that does not fit its column: nothing deleted, nothing added.
-    QByteArray texto = le(transferencia());
-    texto.replace("2Lin=2", "2Lin=dois");
-    QFile f(transferencia());
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(texto);
-    f.close();
+    ASSERT_TRUE(trocaNaTransferencia("2Lin=2", "2Lin=dois"));
     msgs.limpa();
     msgs.responde({BotaoMsg::Sim, BotaoMsg::Sim});
     copia(destino.caminho(), true, "ALL", "PADF");
@@ -328,10 +324,7 @@ TEST_F(LayoutTransferencia, ReplacingALayoutAsksTwiceAndKeepsItOnAnyNo)
     EXPECT_EQ(linhasLayout(destino.conexao(), QStringLiteral("ALL"), QStringLiteral("PADF")), velho);
 
     // Yes and Yes with a valid file: the old rows go, the new ones come, together.
-    texto.replace("2Lin=dois", "2Lin=2");
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(texto);
-    f.close();
+    ASSERT_TRUE(trocaNaTransferencia("2Lin=dois", "2Lin=2"));
     msgs.limpa();
     msgs.responde({BotaoMsg::Sim, BotaoMsg::Sim});
     copia(destino.caminho(), true, "ALL", "PADF");
