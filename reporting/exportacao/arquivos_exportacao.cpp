@@ -128,7 +128,8 @@ bool gravaPacote(const QString &arquivo, const std::vector<std::pair<QString, QB
     return true;
 }
 
-QByteArray relacoes(const QString &alvo)
+// A part's relationships: its one relation (rId1), of that kind, to the part alvo.
+QByteArray relacoes(const QString &alvo, const QString &tipo = QStringLiteral("officeDocument"))
 {
     QByteArray b;
     QXmlStreamWriter x(&b);
@@ -138,7 +139,7 @@ QByteArray relacoes(const QString &alvo)
     x.writeStartElement(QStringLiteral("Relationship"));
     x.writeAttribute(QStringLiteral("Id"), QStringLiteral("rId1"));
     x.writeAttribute(QStringLiteral("Type"),
-                     QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument"));
+                     QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/") + tipo);
     x.writeAttribute(QStringLiteral("Target"), alvo);
     x.writeEndElement();
     x.writeEndElement();
@@ -388,21 +389,7 @@ bool gravaXlsx(db::Conjunto &dados, const QString &arquivo, QString *erro)
         x.writeEndElement();
         x.writeEndDocument();
     }
-    QByteArray relPasta;
-    {
-        QXmlStreamWriter x(&relPasta);
-        x.writeStartDocument(QStringLiteral("1.0"), true);
-        x.writeStartElement(QStringLiteral("Relationships"));
-        x.writeDefaultNamespace(QStringLiteral("http://schemas.openxmlformats.org/package/2006/relationships"));
-        x.writeStartElement(QStringLiteral("Relationship"));
-        x.writeAttribute(QStringLiteral("Id"), QStringLiteral("rId1"));
-        x.writeAttribute(QStringLiteral("Type"),
-                         QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet"));
-        x.writeAttribute(QStringLiteral("Target"), QStringLiteral("worksheets/sheet1.xml"));
-        x.writeEndElement();
-        x.writeEndElement();
-        x.writeEndDocument();
-    }
+    const QByteArray relPasta = relacoes(QStringLiteral("worksheets/sheet1.xml"), QStringLiteral("worksheet"));
     QByteArray planilha;
     {
         QXmlStreamWriter x(&planilha);

@@ -98,6 +98,16 @@ int aplicaModo(TPLPT &p, const QString &cnbe)
     return 79;
 }
 
+// Where an accumulated text longer than the width breaks: the 1-based position of the last
+// blank within the width, 0 when there is none.
+int ultimoBranco(const QString &texto, int largura)
+{
+    for (int k = largura; k >= 1; --k)
+        if (texto.at(k - 1) == QLatin1Char(' '))
+            return k;
+    return 0;
+}
+
 // A printer command of the layout's section: when the section gives it, it replaces the
 // printer's own and is sent at once.
 struct ComandoLPT {
@@ -440,12 +450,7 @@ bool MotorPRNLPT::imprime(db::Conjunto &DataSet, const QString &Bloco, const QSt
             // Everything accumulated is written, in lines of at most the width, broken at
             // a blank when there is one.
             while (acumulado.size() > largura) {
-                int pos = 0;
-                for (int k = largura; k >= 1; --k)
-                    if (acumulado.at(k - 1) == QLatin1Char(' ')) {
-                        pos = k;
-                        break;
-                    }
+                const int pos = ultimoBranco(acumulado, largura);
                 if (pos > 0) {
                     p.WriteLine(largura, acumulado.left(pos - 1), alinhamento);
                     acumulado = semBrancosEsquerda(acumulado.mid(pos));
@@ -515,12 +520,7 @@ bool MotorPRNLPT::imprime(db::Conjunto &DataSet, const QString &Bloco, const QSt
                 else
                     acumulado += linha;
                 if (acumulado.size() > largura) {
-                    int pos = 0;
-                    for (int k = largura; k >= 1; --k)
-                        if (acumulado.at(k - 1) == QLatin1Char(' ')) {
-                            pos = k;
-                            break;
-                        }
+                    const int pos = ultimoBranco(acumulado, largura);
                     if (pos > 0) {
                         p.WriteLine(largura, acumulado.left(pos - 1), alinhamento);
                         // The rest is kept whole: it goes out with the next lines.
