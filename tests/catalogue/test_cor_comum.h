@@ -17,50 +17,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include "support/captura_previa.h"
 #include "reporting/TFRPadrao.h"
 #include "reporting/relatorio.h"
 
 namespace vx::teste {
-
-// Takes the pages of every report preview once the report is prepared, and closes it.
-class CapturaPrevia {
-public:
-    CapturaPrevia()
-    {
-        QObject::connect(&vigia_, &QTimer::timeout, [this] {
-            for (QWidget *w : QApplication::topLevelWidgets()) {
-                auto *p = qobject_cast<rel::TFRPadrao *>(w);
-                if (p && p->isVisible() && !p->preparando() && p->relatorio()) {
-                    documentos << p->relatorio()->documento();
-                    p->SBtnCloseClick();
-                }
-            }
-        });
-        vigia_.start(2);
-    }
-    QList<rel::Documento> documentos;
-
-    // The texts printed by an element, page after page.
-    QStringList textos(const QString &origem, int doc = 0) const
-    {
-        QStringList r;
-        for (const rel::Pagina &p : documentos.value(doc).paginas)
-            for (const rel::ItemPagina &i : p.itensDe(origem))
-                r << i.texto;
-        return r;
-    }
-    // The items printed by an element, page after page.
-    QList<rel::ItemPagina> itens(const QString &origem, int doc = 0) const
-    {
-        QList<rel::ItemPagina> r;
-        for (const rel::Pagina &p : documentos.value(doc).paginas)
-            r << p.itensDe(origem);
-        return r;
-    }
-
-private:
-    QTimer vigia_;
-};
 
 class Catalogo : public ModulosBanco, public LeituraGrade {
 protected:

@@ -19,6 +19,7 @@
 #include "reporting/TFRPadrao.h"
 #include "reporting/pagina.h"
 #include "reporting/relatorio.h"
+#include "support/captura_previa.h"
 #include "support/dialogos_teste.h"
 
 #include <QApplication>
@@ -150,22 +151,9 @@ protected:
 // every preview shown meanwhile, closing each preview once its report is ready.
 inline QList<rel::Documento> capturaPrevias(const std::function<void()> &acao)
 {
-    QList<rel::Documento> documentos;
-    QTimer relogio;
-    relogio.setInterval(5);
-    QObject::connect(&relogio, &QTimer::timeout, [&documentos] {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            auto *p = qobject_cast<rel::TFRPadrao *>(w);
-            if (!p || !p->isVisible() || p->preparando() || !p->relatorio())
-                continue;
-            documentos << p->relatorio()->documento();
-            p->close();
-        }
-    });
-    relogio.start();
+    teste::CapturaPrevia captura;
     acao();
-    relogio.stop();
-    return documentos;
+    return captura.documentos;
 }
 
 // The texts of every page, in order.

@@ -11,6 +11,7 @@
 #include "reporting/TFRPadrao.h"
 #include "reporting/base/registro_relatorios.h"
 #include "reporting/relatorio.h"
+#include "support/captura_previa.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,48 +22,10 @@
 #include <QTimer>
 
 using namespace vx;
+using vx::teste::CapturaPrevia;
 using vx::teste::DialogosTeste;
 
 namespace {
-
-// Takes the pages of every report preview once the report is prepared, and closes it.
-class CapturaPrevia {
-public:
-    CapturaPrevia()
-    {
-        QObject::connect(&vigia_, &QTimer::timeout, [this] {
-            for (QWidget *w : QApplication::topLevelWidgets()) {
-                auto *p = qobject_cast<rel::TFRPadrao *>(w);
-                if (p && p->isVisible() && !p->preparando() && p->relatorio()) {
-                    documentos << p->relatorio()->documento();
-                    p->SBtnCloseClick();
-                }
-            }
-        });
-        vigia_.start(2);
-    }
-    QList<rel::Documento> documentos;
-
-    // The texts printed by an element, page after page.
-    QStringList textos(const QString &origem, int doc = 0) const
-    {
-        QStringList r;
-        for (const rel::Pagina &p : documentos.value(doc).paginas)
-            for (const rel::ItemPagina &i : p.itensDe(origem))
-                r << i.texto;
-        return r;
-    }
-    QStringList todos(int doc = 0) const
-    {
-        QStringList r;
-        for (const rel::Pagina &p : documentos.value(doc).paginas)
-            r << p.textos();
-        return r;
-    }
-
-private:
-    QTimer vigia_;
-};
 
 class RelPartes : public vx::teste::FornecFuncBanco {
 protected:
