@@ -132,6 +132,20 @@ bool achaProdutoPA(const QLineEdit *codigo, QWidget *form)
     return achaProduto(codigo, pa, abre, [form] { return garanteFPAProdLoc(form); });
 }
 
+void mostraProdutoPA(db::DataSet *ds, QLineEdit *codProd, QLineEdit *prod, QLineEdit *codCor, QLineEdit *codTipo)
+{
+    auto texto = [ds](const char *c) { return ds->campo(QLatin1String(c)).asString(); };
+    codProd->setText(texto("CODPROD"));
+    prod->setText(texto("PROD"));
+    if (ds->recordCount() == 1) {
+        codCor->setText(texto("CODCOR"));
+        codTipo->setText(texto("CODTIPO"));
+    } else {
+        codCor->clear();
+        codTipo->clear();
+    }
+}
+
 bool haOutraVariante(db::DataSet *ds)
 {
     const int proxima = ds->recNo();  // 0-based index of the next row

@@ -65,6 +65,10 @@ bool achaProduto(const QLineEdit *codigo, db::DataSet *ds, const std::function<v
 // typed, or the finished-product list (FPAProdLoc, made as a child of form when needed).
 bool achaProdutoPA(const QLineEdit *codigo, QWidget *form);
 
+// The product of ds's current row into its code and name edits; with one variant only, its
+// colour and type come with it, with several the user picks them (both edits emptied).
+void mostraProdutoPA(db::DataSet *ds, QLineEdit *codProd, QLineEdit *prod, QLineEdit *codCor, QLineEdit *codTipo);
+
 // The row after the current one is another colour or type of the same product: the user
 // picks the variant himself.
 bool haOutraVariante(db::DataSet *ds);

@@ -135,18 +135,9 @@ bool TFPAEstCopia::EdCodProdExit()
     db::DataSet *pa = FModulePA->IBDSPAEstoque;
     if (!catalogo::achaProdutoPA(ui->EdCodProd, this))
         return false;
-    auto texto = [pa](const char *c) { return pa->campo(QLatin1String(c)).asString(); };
-    ui->EdCodProd->setText(texto("CODPROD"));
-    ui->EdProd->setText(texto("PROD"));
-    ui->EdCodProdDest->setText(texto("CODPROD"));
-    ui->EdProdDest->setText(texto("PROD"));
-    if (pa->recordCount() == 1) {
-        ui->EdCodCor->setText(texto("CODCOR"));
-        ui->EdCodTipo->setText(texto("CODTIPO"));
-    } else {
-        ui->EdCodCor->clear();
-        ui->EdCodTipo->clear();
-    }
+    catalogo::mostraProdutoPA(pa, ui->EdCodProd, ui->EdProd, ui->EdCodCor, ui->EdCodTipo);
+    ui->EdCodProdDest->setText(ui->EdCodProd->text());
+    ui->EdProdDest->setText(ui->EdProd->text());
     preencheNomes();
     return true;
 }

@@ -110,17 +110,8 @@ bool TFRelPAEtiq::EdCodProdExit()
     db::DataSet *pa = FModulePA->IBDSPAEstoque;
     if (!catalogo::achaProdutoPA(ui->EdCodProd, this))
         return false;
-    auto texto = [pa](const char *c) { return pa->campo(QLatin1String(c)).asString(); };
-    ui->EdCodProd->setText(texto("CODPROD"));
-    ui->EdProd->setText(texto("PROD"));
     // A product in a single colour and type needs no more.
-    if (pa->recordCount() == 1) {
-        ui->EdCodCor->setText(texto("CODCOR"));
-        ui->EdCodTipo->setText(texto("CODTIPO"));
-    } else {
-        ui->EdCodCor->clear();
-        ui->EdCodTipo->clear();
-    }
+    catalogo::mostraProdutoPA(pa, ui->EdCodProd, ui->EdProd, ui->EdCodCor, ui->EdCodTipo);
     catalogo::mostraNome(ui->EdCodCor, ui->EdTipoCor, composicao::leNomeCor);
     catalogo::mostraNome(ui->EdCodTipo, ui->EdTipCalc, composicao::leNomeTipo);
     return true;

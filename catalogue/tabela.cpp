@@ -210,16 +210,7 @@ bool TFPATabela::EdCodProdExit()
     };
     if (!catalogo::achaProduto(EdCodProd, ds, abre, [this] { return garanteFPAProdLoc(this); }))
         return false;
-    EdCodProd->setText(ds->campo(QStringLiteral("CODPROD")).asString());
-    EdProd->setText(ds->campo(QStringLiteral("PROD")).asString());
-    // One variant: its colour and type come with it; several: the user picks them.
-    if (ds->recordCount() == 1) {
-        EdCodCor->setText(ds->campo(QStringLiteral("CODCOR")).asString());
-        EdCodTipo->setText(ds->campo(QStringLiteral("CODTIPO")).asString());
-    } else {
-        EdCodCor->clear();
-        EdCodTipo->clear();
-    }
+    catalogo::mostraProdutoPA(ds, EdCodProd, EdProd, EdCodCor, EdCodTipo);
     QWidget *foco = nullptr;
     if (EdCodCor->text().trimmed().isEmpty()) {
         EdCor->clear();
