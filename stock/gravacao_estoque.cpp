@@ -3,6 +3,7 @@
 #include "core/modulos/modulo_dados.h"
 #include "core/modulos/modulos.h"
 #include "core/schema/catalogo.h"
+#include "core/db/erro_banco.h"
 #include "core/usecundaria_dados.h"
 
 namespace vx::estoque {
@@ -18,6 +19,11 @@ GravacaoConjunta::GravacaoConjunta()
 {
 }
 
+GravacaoConjunta::GravacaoConjunta(db::Conexao *conexao)
+    : transacao_(std::make_unique<db::Transacao>(conexao, QStringLiteral("IBTrGravacaoConjunta")))
+{
+}
+
 GravacaoConjunta::~GravacaoConjunta()
 {
     if (!confirmada_)
@@ -28,7 +34,7 @@ GravacaoConjunta::~GravacaoConjunta()
 
 db::DataSet *GravacaoConjunta::conjunto(db::DataSet *modelo)
 {
-    auto ds = std::make_unique<db::DataSet>(modelo->conexao(), transacao_.get(), modelo->nome());
+    auto ds = std::make_unique<db::DataSet>(transacao_->conexao(), transacao_.get(), modelo->nome());
     ds->setSql(modelo->sql());
     ds->setInsertSql(modelo->insertSql());
     ds->setModifySql(modelo->modifySql());
@@ -45,6 +51,44 @@ db::DataSet *GravacaoConjunta::conjunto(db::DataSet *modelo)
     ds->onCalcFields = modelo->onCalcFields;
     conjuntos_.push_back(std::move(ds));
     return conjuntos_.back().get();
+}
+
+db::DataSet *GravacaoConjunta::consulta(const QStringList &sql)
+{
+    auto ds = std::make_unique<db::DataSet>(transacao_->conexao(), transacao_.get(), QStringLiteral("IBDSConsultaConjunta"));
+    ds->setSql(sql);
+    conjuntos_.push_back(std::move(ds));
+    return conjuntos_.back().get();
+}
+
+namespace {
+
+// Engine codes of a row another transaction changed or holds.
+bool ehConflito(const db::ErroBanco &e)
+{
+    constexpr long isc_deadlock_ = 335544336L;
+    constexpr long isc_lock_conflict_ = 335544345L;
+    constexpr long isc_update_conflict_ = 335544451L;
+    const long c = e.codigoGds();
+    return c == isc_deadlock_ || c == isc_lock_conflict_ || c == isc_update_conflict_
+           || e.mensagem().contains(QLatin1String("update conflicts with concurrent update"), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+int GravacaoConjunta::bloqueia(const QStringList &sql, const QVariantMap &parametros)
+{
+    db::DataSet *ds = consulta(sql);
+    for (auto it = parametros.cbegin(); it != parametros.cend(); ++it)
+        ds->setParametro(it.key(), it.value());
+    try {
+        ds->open();
+    } catch (const db::ErroBanco &e) {
+        if (ehConflito(e))
+            throw RegistroAlterado();
+        throw;
+    }
+    return ds->recordCount();
 }
 
 void GravacaoConjunta::grava(db::DataSet *ds)

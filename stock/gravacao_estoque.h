@@ -20,6 +20,8 @@
 #include "core/db/dataset.h"
 #include "core/db/transacao.h"
 
+#include <QStringList>
+
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -35,6 +37,8 @@ class GravacaoConjunta {
 public:
     // On the connection of the data modules.
     GravacaoConjunta();
+    // On another connection (another station).
+    explicit GravacaoConjunta(db::Conexao *conexao);
     ~GravacaoConjunta();
     GravacaoConjunta(const GravacaoConjunta &) = delete;
     GravacaoConjunta &operator=(const GravacaoConjunta &) = delete;
@@ -42,6 +46,14 @@ public:
     // A dataset of this set of writes shaped like modelo (a data-module dataset of a
     // stamped table); owned by this object.  Its select text starts as modelo's.
     db::DataSet *conjunto(db::DataSet *modelo);
+    // A read-only dataset of this set of writes on the select given (parameters set by the
+    // caller); owned by this object.
+    db::DataSet *consulta(const QStringList &sql);
+    // Locks the rows the select (a single table, "... with lock") finds until the set of
+    // writes ends, so that what is read next and written after cannot change meanwhile;
+    // throws RegistroAlterado when another station changed them since this set began or
+    // holds them in a transaction that fails.  The number of rows locked.
+    int bloqueia(const QStringList &sql, const QVariantMap &parametros);
     // Posts the pending insert or edit; throws RegistroAlterado when the write touched no
     // row.
     void grava(db::DataSet *ds);
