@@ -1,14 +1,44 @@
 #include "stock/registro_estoque.h"
 
 #include "core/menus/registro_formularios.h"
+#include "stock/entrada_estoque.h"
+#include "stock/exclusao_estoque.h"
+#include "stock/saida_estoque.h"
 #include "stock/tfmpcor.h"
 
 namespace vx {
+
+namespace {
+
+// A stock form that works with or without the size grid, as its menu item says.
+template <class F>
+void comGrade(const char *classe)
+{
+    registraFormComo<F>(classe, AceitaGrade, [](F &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
+}
+
+} // namespace
 
 void registraFormulariosEstoque()
 {
     registraForm(QStringLiteral("TFMPCor"), [](QWidget *pai, const AjustesAbertura &) -> QDialog * { return new TFMPCor(pai); });
     registraForm(QStringLiteral("TFMPTipo"), [](QWidget *pai, const AjustesAbertura &) -> QDialog * { return new TFMPTipo(pai); });
+
+    comGrade<TFPAEntInc>("TFPAEntInc");
+    comGrade<TFMPEntInc>("TFMPEntInc");
+    registraFormComo<TFMDEntInc>("TFMDEntInc");
+    comGrade<TFPASaidaInc>("TFPASaidaInc");
+    comGrade<TFMPSaidaInc>("TFMPSaidaInc");
+    registraFormComo<TFMDSaidaInc>("TFMDSaidaInc");
+    comGrade<TFPAEntExc>("TFPAEntExc");
+    comGrade<TFMPEntExc>("TFMPEntExc");
+    registraFormComo<TFMDEntExc>("TFMDEntExc");
+    comGrade<TFPASaidaExc>("TFPASaidaExc");
+    comGrade<TFMPSaidaExc>("TFMPSaidaExc");
+    registraFormComo<TFMDSaidaExc>("TFMDSaidaExc");
+    comGrade<TFPAEstExc>("TFPAEstExc");
+    comGrade<TFMPEstExc>("TFMPEstExc");
+    registraFormComo<TFMDEstExc>("TFMDEstExc");
 }
 
 } // namespace vx

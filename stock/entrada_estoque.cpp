@@ -1,0 +1,580 @@
+#include "stock/entrada_estoque.h"
+
+#include "ui_TFMDEntInc.h"
+#include "ui_TFMPEntInc.h"
+#include "ui_TFPAEntInc.h"
+
+#include "catalogue/catalogo_apoio.h"
+#include "catalogue/compos_dados.h"
+#include "catalogue/confere_cor_tipo.h"
+#include "catalogue/corloc.h"
+#include "core/db/dataset.h"
+#include "core/loc/formloc.h"
+#include "core/mensagens.h"
+#include "core/modulos/modulos.h"
+#include "core/ui/campos.h"
+#include "core/ui/modal.h"
+#include "core/usecundaria.h"
+#include "stock/form_estoque.h"
+#include "stock/tfmdprodloc.h"
+#include "stock/tfmpprodloc.h"
+#include "stock/tfpaprodloc.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <stdexcept>
+
+namespace vx {
+
+using estoque::Familia;
+
+namespace {
+
+QString texto(db::DataSet *ds, const char *c)
+{
+    return ds->campo(QLatin1String(c)).asString();
+}
+
+Fixo valor(db::DataSet *ds, const char *c)
+{
+    return ds->campo(QLatin1String(c)).asFixo();
+}
+
+// Numbers shown with two decimals; the others (weights, stock limits) with three.
+bool duasCasas(const QString &nome)
+{
+    return nome.startsWith(QLatin1String("REd"));
+}
+
+} // namespace
+
+EntradaEstoque::EntradaEstoque(Familia f, QWidget *pai) : FormBase(pai), familia_(f) {}
+
+template <class W>
+W *EntradaEstoque::w(const char *nome) const
+{
+    return findChild<W *>(QLatin1String(nome));
+}
+
+void EntradaEstoque::inicia()
+{
+    const bool md = familia_ == Familia::MD;
+    MEdDtLanc = w("MEdDtLanc");
+    EdCodProd = w("EdCodProd");
+    EdProd = w("EdProd");
+    EdCodCor = w("EdCodCor");
+    EdNomeCor = w("EdTipoCor");
+    EdCodTipo = w("EdCodTipo");
+    EdNomeTipo = familia_ == Familia::PA ? w("EdTipCalc") : w("EdTipo");
+    EdCodFornec = w("EdCodFornec");
+    EdFornec = w("EdFornec");
+    ChBoxPJ = w<QCheckBox>("ChBoxPJ");
+    IEdQt = md ? w("IEdQuant") : w("IEdQt");
+    PnlDados = w<QWidget>("PnlDados");
+    BtnGravar = w<QPushButton>("BtnGravar");
+    auto *abandonar = md ? w<QPushButton>("BtnAband") : w<QPushButton>("BtnAbandonar");
+    if (!MEdDtLanc || !EdCodProd || !PnlDados || !BtnGravar || !abandonar)
+        throw std::logic_error("stock entry form without its fields");
+    if (!md)
+        slots_ = estoque::edicoesSlots(this);
+
+    configuraCampos();
+    defineBotaoAbandonar(abandonar);
+    for (const char *n : {"EdCodProd", "EdProd", "EdCodCor", "EdDescr", "EdNCM", "EdObs", "EdCodCont", "EdCF"})
+        if (QLineEdit *ed = w(n))
+            catalogo::caixaAlta(ed);
+    // Weights and slots take numbers as the numeric edits do.
+    for (const char *n : {"EdPesoBruto", "EdPesoLiq"})
+        if (QLineEdit *ed = w(n))
+            ed->setValidator(new ValidadorNumerico(ed));
+    for (QLineEdit *ed : slots_)
+        ed->setValidator(new ValidadorNumerico(ed));
+
+    regraSaida(MEdDtLanc, [this] { return MEdDtLancExit(); });
+    regraSaida(EdCodProd, [this] { return EdCodProdExit(); });
+    if (!md) {
+        regraSaida(EdCodCor, [this] { return EdCodCorExit(); });
+        regraSaida(EdCodTipo, [this] { return EdCodTipoExit(); });
+    }
+    if (EdCodFornec)
+        regraSaida(EdCodFornec, [this] { return EdCodFornecExit(); });
+    for (const char *n : {"REdVrCusto", "REdVrVenda", "REdComiss", "REdAICMSAgre", "REdAICMSAliq", "REdVrCompra",
+                          "IEdEstMin", "IEdEstMax", "EdPesoBruto", "EdPesoLiq", "IEdQt", "IEdQuant"})
+        if (QLineEdit *ed = w(n))
+            regraSaida(ed, [this, ed] { return REdVrCustoExit(ed); });
+    for (QLineEdit *ed : slots_)
+        regraSaida(ed, [this, ed] { return EdQt1Exit(ed); });
+
+    // Any change on the data panel (loading included) makes the entry ready to save; the
+    // miscellaneous-material form only once a product is named.
+    QList<QWidget *> paineis{PnlDados};
+    if (md)
+        paineis << w<QWidget>("PnlQuant");
+    auto habilita = [this, md] {
+        if (!md || !EdCodProd->text().trimmed().isEmpty())
+            BtnGravar->setEnabled(true);
+    };
+    for (QWidget *p : paineis) {
+        for (QLineEdit *ed : p->findChildren<QLineEdit *>())
+            connect(ed, &QLineEdit::textChanged, this, habilita);
+        for (QComboBox *cb : p->findChildren<QComboBox *>())
+            connect(cb, &QComboBox::currentIndexChanged, this, habilita);
+        for (QCheckBox *ch : p->findChildren<QCheckBox *>())
+            connect(ch, &QCheckBox::toggled, this, habilita);
+    }
+    estoque::aoEntrarPaineis(this, paineis, [this] { PnlDadosEnter(); });
+    if (auto *lp = w<QCheckBox>("ChBoxLPIndiv"))
+        connect(lp, &QCheckBox::toggled, this, [this] { ChBoxLPIndivClick(); });
+    connect(BtnGravar, &QPushButton::clicked, this, [this] { BtnGravarClick(); });
+    connect(abandonar, &QPushButton::clicked, this, [this] { reject(); });
+    BtnGravar->setEnabled(false);
+}
+
+void EntradaEstoque::showEvent(QShowEvent *e)
+{
+    FormBase::showEvent(e);
+    FormShow();
+}
+
+db::DataSet *EntradaEstoque::estoque() const
+{
+    switch (familia_) {
+    case Familia::PA: return FModulePA->IBDSPAEstoque;
+    case Familia::MP: return FModuleMP->IBDSMPEstoque;
+    case Familia::MD: return FModuleMD->IBDSMDEstoque;
+    }
+    return nullptr;
+}
+
+void EntradaEstoque::FormShow()
+{
+    switch (familia_) {
+    case Familia::PA: {
+        if (FCorLoc)
+            FCorLoc->ComGrade = false;
+        TFPAProdLoc *l = garanteFPAProdLoc(this);
+        l->ComGrade = ComGrade;
+        l->FiltraGrade = true;
+        l->PermiteIncluir = false;
+        break;
+    }
+    case Familia::MP: {
+        TFMPProdLoc *l = garanteFMPProdLoc(this);
+        l->ComGrade = ComGrade;
+        l->TodasGrades = false;
+        l->PermiteIncluir = false;
+        break;
+    }
+    case Familia::MD:
+        garanteFMDProdLoc(this)->PermiteIncluir = false;
+        break;
+    }
+    estoque::preencheListas(this);
+    if (familia_ != Familia::MD) {
+        w<QWidget>("PnlQtSemGrade")->setVisible(!ComGrade);
+        w<QWidget>("PnlQuant")->setVisible(ComGrade);
+        if (ComGrade)
+            nomesSlots_ = estoque::montaSlots(this, w<QWidget>("PnlQuant"));
+    }
+    LimpaCampos();
+}
+
+void EntradaEstoque::LimpaCampos()
+{
+    estoque::limpaCampos(this, BtnGravar);
+    if (auto *lp = w<QCheckBox>("ChBoxLPIndiv")) {
+        lp->setChecked(false);
+        ChBoxLPIndivClick();
+    }
+    BtnGravar->setEnabled(false);
+}
+
+void EntradaEstoque::ChBoxLPIndivClick()
+{
+    auto *indiv = w<QCheckBox>("ChBoxLPIndiv");
+    auto *pa = w<QCheckBox>("ChBoxLPPA");
+    if (!indiv || !pa)
+        return;
+    if (!indiv->isChecked())
+        pa->setChecked(false);
+    pa->setEnabled(indiv->isChecked());
+}
+
+// ---------------------------------------------------------------------------------------
+// Fields
+
+bool EntradaEstoque::MEdDtLancExit()
+{
+    return !DataFutura(MEdDtLanc->text(), true);
+}
+
+bool EntradaEstoque::escolheNaLista()
+{
+    FormLoc *lista = nullptr;
+    switch (familia_) {
+    case Familia::PA: lista = garanteFPAProdLoc(this); break;
+    case Familia::MP: lista = garanteFMPProdLoc(this); break;
+    case Familia::MD: lista = garanteFMDProdLoc(this); break;
+    }
+    db::DataSet *ds = estoque();
+    return ExecutaModal(*lista) == FormLoc::Escolhido && ds->active() && !ds->isEmpty();
+}
+
+void EntradaEstoque::mostraNomes()
+{
+    if (familia_ == Familia::MD)
+        return;
+    const bool pa = familia_ == Familia::PA;
+    catalogo::mostraNome(EdCodCor, EdNomeCor, pa ? composicao::leNomeCor : composicao::leNomeCorMP);
+    if (!EdCodCor->text().trimmed().isEmpty() && EdNomeCor->text().isEmpty())
+        return;   // the colour names nothing: the focus is on it
+    catalogo::mostraNome(EdCodTipo, EdNomeTipo, pa ? composicao::leNomeTipo : composicao::leNomeTipoMP);
+}
+
+bool EntradaEstoque::EdCodProdExit()
+{
+    db::DataSet *ds = estoque();
+    const QString t = EdCodProd->text().trimmed();
+    if (familia_ == Familia::MP) {
+        ChBoxPJ->setChecked(true);
+        EdCodFornec->clear();
+        EdFornec->clear();
+    }
+    bool escolhido = false;
+    if (t.isEmpty()) {
+        if (!escolheNaLista())
+            return false;
+        escolhido = true;
+    } else {
+        if (familia_ == Familia::MD) {
+            ds->close();
+            ds->limpaParametros();
+            ds->setSql(QStringList{QStringLiteral("select * from MDEstoque"), QStringLiteral("where Flag <> 3"),
+                                   QStringLiteral("and CodProd = cast(:CODPROD as varchar(60))")});
+            ds->setParametro(QStringLiteral("CODPROD"), t);
+            ds->open();
+        } else {
+            estoque::abreProduto(ds, estoque::tabelaEstoque(familia_),
+                                 familia_ == Familia::MP ? estoque::Material::MateriaPrima
+                                                         : estoque::Material::ProdutoAcabado,
+                                 t);
+        }
+        if (ds->isEmpty()) {
+            if (MsgSimNao(QStringLiteral("Deseja incluir novo Produto?")))
+                return true;   // a new product: the code stays as typed
+            if (!escolheNaLista())
+                return false;
+            escolhido = true;
+        }
+    }
+    EdCodProd->setText(texto(ds, "CODPROD"));
+    EdProd->setText(texto(ds, "PROD"));
+    const bool umaLinha = ds->recordCount() == 1;
+    if (familia_ == Familia::MD) {
+        if (umaLinha) {
+            ChBoxPJ->setChecked(texto(ds, "PJ") == QLatin1String("Sim"));
+            EdCodFornec->setText(texto(ds, "CODFORNEC"));
+            EdFornec->setText(texto(ds, "FORNEC"));
+        } else {
+            ChBoxPJ->setChecked(true);
+            EdCodFornec->clear();
+            EdFornec->clear();
+        }
+        ChBoxPJ->setFocus();
+        return true;
+    }
+    if (escolhido || umaLinha) {
+        EdCodCor->setText(texto(ds, "CODCOR"));
+        EdCodTipo->setText(texto(ds, "CODTIPO"));
+    } else {
+        EdCodCor->clear();
+        EdCodTipo->clear();
+    }
+    mostraNomes();
+    const bool completo = !EdCodCor->text().trimmed().isEmpty() && !EdCodTipo->text().trimmed().isEmpty()
+                          && !EdNomeCor->text().isEmpty() && !EdNomeTipo->text().isEmpty();
+    if (completo) {
+        if (familia_ == Familia::MP)
+            EdCodFornec->setFocus();
+        else
+            (ComGrade ? w("EdDescr") : IEdQt)->setFocus();
+    }
+    return true;
+}
+
+bool EntradaEstoque::EdCodCorExit()
+{
+    if (familia_ == Familia::PA)
+        return ConfereCodCor(EdCodCor, EdNomeCor, ComGrade);
+    return estoque::confereCodigoMP(EdCodCor, EdNomeCor, true);
+}
+
+bool EntradaEstoque::EdCodTipoExit()
+{
+    if (familia_ == Familia::PA)
+        return ConfereCodTipo(EdCodTipo, EdNomeTipo);
+    return estoque::confereCodigoMP(EdCodTipo, EdNomeTipo, false);
+}
+
+bool EntradaEstoque::EdCodFornecExit()
+{
+    // Going to the person-kind box first is no exit: the kind may still change.
+    if (QApplication::focusWidget() == ChBoxPJ)
+        return true;
+    return estoque::confereFornecedor(EdCodFornec, EdFornec, ChBoxPJ->isChecked());
+}
+
+bool EntradaEstoque::REdVrCustoExit(QLineEdit *campo)
+{
+    if (!ValidaReal(campo->text().trimmed(), true))
+        return false;
+    const QString nome = campo->objectName();
+    if (nome == QLatin1String("IEdQt") || nome == QLatin1String("IEdQuant"))
+        return true;
+    campo->setText(estoque::mostra(estoque::numero(campo), duasCasas(nome) ? 2 : 3));
+    QLineEdit *minimo = w("IEdEstMin");
+    QLineEdit *maximo = w("IEdEstMax");
+    if (campo == minimo && estoque::numero(maximo).ehZero()) {
+        maximo->setText(minimo->text());
+    } else if (campo == maximo && estoque::numero(minimo) > estoque::numero(maximo)) {
+        MsgErro(QStringLiteral("Estoque Máximo não pode ser inferior ao Estoque Mínimo."));
+        return false;
+    }
+    return true;
+}
+
+bool EntradaEstoque::EdQt1Exit(QLineEdit *campo)
+{
+    const QString t = campo->text().trimmed();
+    return t.isEmpty() || ValidaReal(t, true);
+}
+
+// ---------------------------------------------------------------------------------------
+// The data panel
+
+estoque::ItemEstoque EntradaEstoque::itemDigitado() const
+{
+    estoque::ItemEstoque it;
+    it.codProd = EdCodProd->text().trimmed();
+    if (EdCodCor)
+        it.codCor = EdCodCor->text().trimmed();
+    if (EdCodTipo)
+        it.codTipo = EdCodTipo->text().trimmed();
+    if (EdCodFornec)
+        it.codFornec = EdCodFornec->text().trimmed();
+    return it;
+}
+
+bool EntradaEstoque::noItem(db::DataSet *ds) const
+{
+    const estoque::ItemEstoque it = itemDigitado();
+    if (familia_ != Familia::MD)
+        return estoque::estaNoItem(ds,
+                                   familia_ == Familia::MP ? estoque::Material::MateriaPrima
+                                                           : estoque::Material::ProdutoAcabado,
+                                   {it.codProd, it.codCor, it.codTipo});
+    return ds->active() && !ds->isEmpty() && texto(ds, "CODPROD").trimmed() == it.codProd
+           && texto(ds, "CODFORNEC").trimmed() == it.codFornec;
+}
+
+void EntradaEstoque::PnlDadosEnter()
+{
+    const bool md = familia_ == Familia::MD;
+    bool ok = true;
+    if (md)
+        ok = estoque::exigeCampos({{EdCodFornec, "Cód.Fornecedor"}, {EdCodProd, "produto"}});
+    else if (familia_ == Familia::MP)
+        ok = estoque::exigeCampos(
+            {{EdCodFornec, "Cód.Fornecedor"}, {EdCodProd, "produto"}, {EdCodCor, "cor"}, {EdCodTipo, "tipo"}});
+    else
+        ok = estoque::exigeCampos({{EdCodProd, "produto"}, {EdCodCor, "cor"}, {EdCodTipo, "tipo"}});
+    if (!ok)
+        return;
+
+    db::DataSet *ds = estoque();
+    if (!noItem(ds)) {
+        const estoque::ItemEstoque it = itemDigitado();
+        if (md) {
+            ds->close();
+            ds->limpaParametros();
+            ds->setSql(QStringList{QStringLiteral("select * from MDEstoque"), QStringLiteral("where Flag <> 3"),
+                                   QStringLiteral("and CodProd = cast(:CODPROD as varchar(60))"),
+                                   QStringLiteral("and CodFornec = :CODFORNEC")});
+            ds->setParametro(QStringLiteral("CODPROD"), it.codProd);
+            ds->setParametro(QStringLiteral("CODFORNEC"), it.codFornec.toLongLong());
+            ds->open();
+        } else {
+            estoque::abreItem(ds, estoque::tabelaEstoque(familia_),
+                              familia_ == Familia::MP ? estoque::Material::MateriaPrima
+                                                      : estoque::Material::ProdutoAcabado,
+                              {it.codProd, it.codCor, it.codTipo});
+        }
+    }
+    if (ds->isEmpty()) {
+        if (MsgSimNao(QStringLiteral("Deseja incluir novo Produto?")))
+            return;   // a new item: the panel keeps what it shows
+        if (!escolheNaLista()) {
+            EdCodProd->setFocus();
+            return;
+        }
+    }
+    if (!md) {
+        const bool comGradeLinha = texto(ds, "GRADE") == QLatin1String("Sim");
+        if (comGradeLinha != ComGrade) {
+            MsgCuidado(ComGrade ? QStringLiteral("Produto já lançado sem grade.")
+                                : QStringLiteral("Produto já lançado com grade."));
+            LimpaCampos();
+            return;
+        }
+    }
+    EdCodProd->setText(texto(ds, "CODPROD"));
+    estoque::confereDescricao(EdProd, texto(ds, "PROD"));
+    if (md) {
+        ChBoxPJ->setChecked(texto(ds, "PJ") == QLatin1String("Sim"));
+        EdCodFornec->setText(texto(ds, "CODFORNEC"));
+        EdFornec->setText(texto(ds, "FORNEC"));
+    } else {
+        EdCodCor->setText(texto(ds, "CODCOR"));
+        EdCodTipo->setText(texto(ds, "CODTIPO"));
+    }
+    carregaDados(ds);
+    mostraNomes();
+}
+
+void EntradaEstoque::carregaDados(db::DataSet *ds)
+{
+    estoque::mostraEstoque(this, familia_, ds);
+    if (familia_ == Familia::MP) {
+        w<QCheckBox>("ChBoxLPIndiv")->setChecked(texto(ds, "LPINDIV") == QLatin1String("Sim"));
+        ChBoxLPIndivClick();
+        w<QCheckBox>("ChBoxLPPA")->setChecked(texto(ds, "LPPA") == QLatin1String("Sim"));
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Saving
+
+estoque::Entrada EntradaEstoque::entrada() const
+{
+    estoque::Entrada e;
+    e.item = itemDigitado();
+    e.dia = estoque::dataDigitada(MEdDtLanc);
+    e.prod = EdProd->text().trimmed();
+    e.quant.comGrade = familia_ != Familia::MD && ComGrade;
+    if (e.quant.comGrade) {
+        for (int n = 0; n < estoque::QtSlots; ++n)
+            if (!slots_[n]->text().trimmed().isEmpty())
+                e.quant.porTamanho[size_t(n)] = estoque::numeroDigitado(slots_[n]->text());
+    } else {
+        e.quant.unica = estoque::numero(IEdQt);
+    }
+    auto num = [this](const char *campo) { return QVariant::fromValue(estoque::numero(w(campo))); };
+    auto txt = [this](const char *campo) { return QVariant(w(campo)->text().trimmed()); };
+    auto lista = [this](const char *campo) { return QVariant(estoque::codigoInicio(w<QComboBox>(campo), 2)); };
+    const QString unid = w<QComboBox>("CBoxUnid")->currentIndex() >= 0 ? w<QComboBox>("CBoxUnid")->currentText()
+                                                                       : QString();
+    e.estoque = {{QStringLiteral("UNID"), unid},
+                 {QStringLiteral("CFOP"), VazioSeMascara(w("MEdCFOP")->text())},
+                 {QStringLiteral("ESTMIN"), num("IEdEstMin")},
+                 {QStringLiteral("ESTMAX"), num("IEdEstMax")},
+                 {QStringLiteral("CF"), txt("EdCF")},
+                 {QStringLiteral("NCM"), txt("EdNCM")},
+                 {QStringLiteral("PESOBRUTO"), num("EdPesoBruto")},
+                 {QStringLiteral("PESOLIQ"), num("EdPesoLiq")},
+                 {QStringLiteral("ATIPOICMS"), lista("CBoxATipoICMS")},
+                 {QStringLiteral("CODICMS"), lista("CBoxCodICMS")},
+                 {QStringLiteral("CODIPI"), lista("CBoxCodIPI")}};
+    if (familia_ == Familia::PA) {
+        const QString descr = w("EdDescr")->text();
+        for (int i = 0; i < 5; ++i)
+            e.estoque.push_back({QStringLiteral("DESCR%1").arg(i + 1), descr.mid(i * 50, 50).trimmed()});
+        e.estoque.push_back({QStringLiteral("VRCUSTO"), num("REdVrCusto")});
+        e.estoque.push_back({QStringLiteral("VRVENDA"), num("REdVrVenda")});
+        e.estoque.push_back({QStringLiteral("COMISS"), num("REdComiss")});
+        e.estoque.push_back({QStringLiteral("AICMSAGRE"), num("REdAICMSAgre")});
+        e.estoque.push_back({QStringLiteral("AICMSALIQ"), num("REdAICMSAliq")});
+        e.estoque.push_back({QStringLiteral("CST"), estoque::codigoCST(w<QComboBox>("CBoxCST1"), w<QComboBox>("CBoxCST2"))});
+        e.estoque.push_back({QStringLiteral("SCT_ECF"), estoque::codigoSCT(w<QComboBox>("CBoxSCT_ECF"))});
+    } else {
+        e.estoque.push_back({QStringLiteral("VRCOMPRA"), num("REdVrCompra")});
+        e.estoque.push_back({QStringLiteral("CODCONT"), txt("EdCodCont")});
+        const QString pj = ChBoxPJ->isChecked() ? QStringLiteral("Sim") : QStringLiteral("Não");
+        e.linhaDia = {{QStringLiteral("PJ"), pj}, {QStringLiteral("FORNEC"), EdFornec->text()}};
+    }
+    if (familia_ == Familia::MP) {
+        auto sn = [this](const char *campo) {
+            return QVariant(w<QCheckBox>(campo)->isChecked() ? QStringLiteral("Sim") : QStringLiteral("Não"));
+        };
+        e.estoque.push_back({QStringLiteral("LPINDIV"), sn("ChBoxLPIndiv")});
+        e.estoque.push_back({QStringLiteral("LPPA"), sn("ChBoxLPPA")});
+        e.linhaDia.push_back({QStringLiteral("OBS"), w("EdObs")->text().trimmed()});
+    }
+    return e;
+}
+
+void EntradaEstoque::BtnGravarClick()
+{
+    if (!BtnGravar->isEnabled())
+        return;
+    bool ok = true;
+    if (familia_ == Familia::MD)
+        ok = estoque::exigeCampos({{EdCodFornec, "Cód.Fornecedor"}, {EdCodProd, "produto"}});
+    else if (familia_ == Familia::MP)
+        ok = estoque::exigeCampos(
+            {{EdCodFornec, "Cód. Fornecedor"}, {EdCodProd, "produto"}, {EdCodCor, "cor"}, {EdCodTipo, "tipo"}});
+    else
+        ok = estoque::exigeCampos({{EdCodProd, "produto"}, {EdCodCor, "cor"}, {EdCodTipo, "tipo"}});
+    if (!ok)
+        return;
+    if (DataFutura(MEdDtLanc->text(), true)) {
+        MEdDtLanc->setFocus();
+        return;
+    }
+    const estoque::Resultado r = estoque::gravaEntrada(familia_, entrada());
+    if (r == estoque::Resultado::Conflito)
+        return;   // the fields stay: the user may save again
+    // The stock row as it stands now is read again by the next entry.
+    estoque()->close();
+    LimpaCampos();
+}
+
+// ---------------------------------------------------------------------------------------
+
+TFPAEntInc::TFPAEntInc(QWidget *pai) : EntradaEstoque(Familia::PA, pai), ui(new Ui::TFPAEntInc)
+{
+    ui->setupUi(this);
+    inicia();
+}
+
+TFPAEntInc::~TFPAEntInc()
+{
+    delete ui;
+}
+
+TFMPEntInc::TFMPEntInc(QWidget *pai) : EntradaEstoque(Familia::MP, pai), ui(new Ui::TFMPEntInc)
+{
+    ui->setupUi(this);
+    inicia();
+}
+
+TFMPEntInc::~TFMPEntInc()
+{
+    delete ui;
+}
+
+TFMDEntInc::TFMDEntInc(QWidget *pai) : EntradaEstoque(Familia::MD, pai), ui(new Ui::TFMDEntInc)
+{
+    ui->setupUi(this);
+    inicia();
+}
+
+TFMDEntInc::~TFMDEntInc()
+{
+    delete ui;
+}
+
+} // namespace vx

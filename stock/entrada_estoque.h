@@ -1,0 +1,108 @@
+#pragma once
+// The stock entry forms: finished product (TFPAEntInc, "Entrada - Produto Acabado"), raw
+// material (TFMPEntInc, "Entrada - Matéria Prima", per supplier, with the production-line
+// options) and miscellaneous material (TFMDEntInc, "Entrada - Material Diverso", per
+// supplier, one quantity).
+//
+// One entry names the launch date and the item; entering the data panel loads the item's
+// stock row (or, answering "Deseja incluir novo Produto?" Yes, keeps the panel for a new
+// item); "Gravar" adds the quantities to the day's entry row and the stock row and writes
+// the master data from the panel (stock/movimento_regras.h), then clears the form for the
+// next entry.  The opener sets ComGrade (finished product and raw material) before showing.
+
+#include "core/ui/formbase.h"
+#include "stock/movimento_regras.h"
+
+#include <QStringList>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace Ui {
+class TFPAEntInc;
+class TFMPEntInc;
+class TFMDEntInc;
+}
+
+namespace vx {
+
+class EntradaEstoque : public FormBase {
+    Q_OBJECT
+public:
+    bool ComGrade = false;
+
+    // Handlers.
+    void FormShow();
+    bool MEdDtLancExit();
+    bool EdCodProdExit();
+    bool EdCodCorExit();
+    bool EdCodTipoExit();
+    bool EdCodFornecExit();
+    void PnlDadosEnter();
+    bool REdVrCustoExit(QLineEdit *campo);
+    bool EdQt1Exit(QLineEdit *campo);
+    void ChBoxLPIndivClick();
+    void BtnGravarClick();
+    void LimpaCampos();
+
+protected:
+    EntradaEstoque(estoque::Familia f, QWidget *pai);
+    // After setupUi: finds the widgets and wires the handlers.
+    void inicia();
+    void showEvent(QShowEvent *e) override;
+
+private:
+    template <class W = QLineEdit>
+    W *w(const char *nome) const;
+    db::DataSet *estoque() const;
+    estoque::ItemEstoque itemDigitado() const;
+    bool noItem(db::DataSet *ds) const;
+    void mostraNomes();
+    void carregaDados(db::DataSet *ds);
+    bool escolheNaLista();
+    estoque::Entrada entrada() const;
+
+    estoque::Familia familia_;
+    QStringList nomesSlots_;
+    QList<QLineEdit *> slots_;
+    QLineEdit *EdCodProd = nullptr, *EdProd = nullptr, *EdCodCor = nullptr, *EdNomeCor = nullptr,
+              *EdCodTipo = nullptr, *EdNomeTipo = nullptr, *EdCodFornec = nullptr, *EdFornec = nullptr,
+              *MEdDtLanc = nullptr, *IEdQt = nullptr;
+    QCheckBox *ChBoxPJ = nullptr;
+    QWidget *PnlDados = nullptr;
+    QPushButton *BtnGravar = nullptr;
+};
+
+class TFPAEntInc : public EntradaEstoque {
+    Q_OBJECT
+public:
+    explicit TFPAEntInc(QWidget *pai = nullptr);
+    ~TFPAEntInc() override;
+
+private:
+    Ui::TFPAEntInc *ui;
+};
+
+class TFMPEntInc : public EntradaEstoque {
+    Q_OBJECT
+public:
+    explicit TFMPEntInc(QWidget *pai = nullptr);
+    ~TFMPEntInc() override;
+
+private:
+    Ui::TFMPEntInc *ui;
+};
+
+class TFMDEntInc : public EntradaEstoque {
+    Q_OBJECT
+public:
+    explicit TFMDEntInc(QWidget *pai = nullptr);
+    ~TFMDEntInc() override;
+
+private:
+    Ui::TFMDEntInc *ui;
+};
+
+} // namespace vx

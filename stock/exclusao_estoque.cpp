@@ -1,0 +1,505 @@
+#include "stock/exclusao_estoque.h"
+
+#include "ui_TFMDEntExc.h"
+#include "ui_TFMDEstExc.h"
+#include "ui_TFMDSaidaExc.h"
+#include "ui_TFMPEntExc.h"
+#include "ui_TFMPEstExc.h"
+#include "ui_TFMPSaidaExc.h"
+#include "ui_TFPAEntExc.h"
+#include "ui_TFPAEstExc.h"
+#include "ui_TFPASaidaExc.h"
+
+#include "catalogue/catalogo_apoio.h"
+#include "core/db/dataset.h"
+#include "core/loc/grade_conjunto.h"
+#include "core/mensagens.h"
+#include "core/modulos/modulos.h"
+#include "core/relogio.h"
+#include "core/usecundaria.h"
+#include "stock/form_estoque.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+
+#include <stdexcept>
+
+namespace vx {
+
+using estoque::Familia;
+
+namespace {
+
+QString texto(db::DataSet *ds, const char *c)
+{
+    return ds->campo(QLatin1String(c)).asString();
+}
+
+QString dataTexto(db::DataSet *ds)
+{
+    return ds->campo(QStringLiteral("DTLANC")).asDate().toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+// The slot columns' titles: the size names of the two series ("19/34"); empty for a slot
+// no series names.
+QStringList titulosSlots()
+{
+    const catalogo::NomesTamanho nomes = catalogo::leNomesTamanho();
+    QStringList r;
+    for (int n = 0; n < estoque::QtSlots; ++n)
+        r << estoque::nomeTamanhoSlot(nomes.serie1.value(n), nomes.serie2.value(n));
+    return r;
+}
+
+// The grid's slot columns QT1..QT15 (from primeira on) titled, shown only with the grid and
+// then only when the slot has a name.
+QList<ColunaGrade> colunasSlots(const QStringList &titulos)
+{
+    QList<ColunaGrade> c;
+    for (int n = 1; n <= estoque::QtSlots; ++n)
+        c << ColunaGrade(QStringLiteral("QT%1").arg(n), titulos.value(n - 1).isEmpty() ? QStringLiteral(" ")
+                                                                                          : titulos.value(n - 1));
+    return c;
+}
+
+void escondeSlots(QTableView *g, int primeira, bool comGrade, const QStringList &titulos)
+{
+    for (int n = 0; n < estoque::QtSlots; ++n)
+        g->setColumnHidden(primeira + n, !comGrade || titulos.value(n).isEmpty());
+}
+
+// Reopens the list on the rows that remain, on the same line (or the last).
+void reabre(db::DataSet *ds, int linha)
+{
+    ds->close();
+    ds->open();
+    if (!ds->isEmpty())
+        ds->setRecNo(qBound(1, linha, ds->recordCount()));
+}
+
+// Moves ds to its first row whose column starts with the text (ignoring case); an empty
+// text moves to the first row.
+void vaiPara(db::DataSet *ds, const QString &texto)
+{
+    if (!ds->active() || ds->isEmpty())
+        return;
+    if (texto.isEmpty()) {
+        ds->first();
+        return;
+    }
+    const int indice = ds->indiceCampo(QStringLiteral("PROD"));
+    for (int i = 0; i < ds->recordCount(); ++i)
+        if (ds->valorEm(i, indice).toString().startsWith(texto, Qt::CaseInsensitive)) {
+            ds->setRecNo(i + 1);
+            return;
+        }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// Entries and exits
+
+ExclusaoMovimento::ExclusaoMovimento(Familia f, bool entrada, QWidget *pai)
+    : FormBase(pai), familia_(f), entrada_(entrada)
+{
+}
+
+void ExclusaoMovimento::inicia(const char *grade, const char *painel, const char *data, const char *texto)
+{
+    grade_ = findChild<QTableView *>(QLatin1String(grade));
+    painel_ = findChild<QWidget *>(QLatin1String(painel));
+    data_ = findChild<QLineEdit *>(QLatin1String(data));
+    texto_ = findChild<QLineEdit *>(QLatin1String(texto));
+    porData_ = findChild<QRadioButton *>(QStringLiteral("RBtnDtLanc"));
+    porProduto_ = findChild<QRadioButton *>(QStringLiteral("RBtnProduto"));
+    BtnExcluir = findChild<QPushButton *>(QStringLiteral("BtnExcluir"));
+    auto *abandonar = findChild<QPushButton *>(QStringLiteral("BtnAbandonar"));
+    if (!grade_ || !painel_ || !data_ || !texto_ || !porData_ || !porProduto_ || !BtnExcluir || !abandonar)
+        throw std::logic_error("deletion form without its fields");
+    configuraCampos();
+    defineBotaoAbandonar(abandonar);
+    catalogo::caixaAlta(texto_);
+    isentaSaida(porData_);
+    isentaSaida(porProduto_);
+    regraSaida(data_, [this] { return MEdExcExit(); });
+    connect(texto_, &QLineEdit::textChanged, this, [this] { EdExcChange(); });
+    for (QRadioButton *r : {porData_, porProduto_})
+        connect(r, &QRadioButton::clicked, this, [this] { RGrpTipoClick(); });
+    connect(BtnExcluir, &QPushButton::clicked, this, [this] { BtnExcluirClick(); });
+    connect(abandonar, &QPushButton::clicked, this, [this] { reject(); });
+    BtnExcluir->setEnabled(false);
+}
+
+db::DataSet *ExclusaoMovimento::dataSet() const
+{
+    switch (familia_) {
+    case Familia::PA: return entrada_ ? FModulePA->IBDSPAEnt : FModulePA->IBDSPASaida;
+    case Familia::MP: return entrada_ ? FModuleMP->IBDSMPEnt : FModuleMP->IBDSMPSaida;
+    case Familia::MD: return entrada_ ? FModuleMD->IBDSMDEnt : FModuleMD->IBDSMDSaida;
+    }
+    return nullptr;
+}
+
+void ExclusaoMovimento::showEvent(QShowEvent *e)
+{
+    FormBase::showEvent(e);
+    if (!mostrado_) {
+        mostrado_ = true;
+        FormShow();
+    }
+}
+
+void ExclusaoMovimento::FormShow()
+{
+    porProduto_->setChecked(true);
+    RGrpTipoClick();
+    const bool md = familia_ == Familia::MD;
+    QList<ColunaGrade> colunas;
+    if (md) {
+        colunas = {{QStringLiteral("DTLANC")},
+                   {QStringLiteral("CODPROD"), QStringLiteral("Código")},
+                   {QStringLiteral("PROD")},
+                   {QStringLiteral("CODFORNEC")},
+                   {QStringLiteral("FORNEC"), QStringLiteral("Fornecedor")},
+                   {QStringLiteral("QUANT"), QStringLiteral("Quant.")}};
+        GradeConjunto::liga(grade_, dataSet(), colunas);
+        return;
+    }
+    if (ComGrade)
+        titulosSlots_ = titulosSlots();
+    const bool mp = familia_ == Familia::MP;
+    colunas = {{QStringLiteral("DTLANC"), QStringLiteral("Dt. Lanç.")},
+               {QStringLiteral("CODPROD"), QStringLiteral("Código")},
+               {QStringLiteral("PROD")},
+               {QStringLiteral("CODCOR"), mp && !entrada_ ? QStringLiteral("Cód.Cor") : QStringLiteral("Cód. Cor")},
+               {QStringLiteral("COR")},
+               {QStringLiteral("CODTIPO"), mp && !entrada_ ? QStringLiteral("Cód.Tipo") : QStringLiteral("Cód. Tipo")},
+               {QStringLiteral("TIPO")}};
+    if (mp && entrada_)
+        colunas << ColunaGrade(QStringLiteral("CODFORNEC")) << ColunaGrade(QStringLiteral("FORNEC"), QStringLiteral("Fornecedor"));
+    const int primeira = colunas.size();
+    colunas << colunasSlots(titulosSlots_);
+    colunas << ColunaGrade(QStringLiteral("QtTotal"), QStringLiteral("Qt. Total"));
+    GradeConjunto::liga(grade_, dataSet(), colunas);
+    escondeSlots(grade_, primeira, ComGrade, titulosSlots_);
+}
+
+QLineEdit *ExclusaoMovimento::buscaEmUso() const
+{
+    return porData_->isChecked() ? data_ : texto_;
+}
+
+void ExclusaoMovimento::habilita()
+{
+    db::DataSet *ds = dataSet();
+    BtnExcluir->setEnabled(ds->active() && !ds->isEmpty());
+}
+
+void ExclusaoMovimento::RGrpTipoClick()
+{
+    const bool md = familia_ == Familia::MD;
+    const QString tabela = entrada_ ? estoque::tabelaEntrada(familia_) : estoque::tabelaSaida(familia_);
+    QStringList sql;
+    if (md) {
+        sql << QStringLiteral("select * from ") + tabela << QStringLiteral("where Flag <> 3");
+        sql << (porData_->isChecked() ? QStringLiteral("order by DtLanc desc, Prod")
+                                      : QStringLiteral("order by Prod, DtLanc desc"));
+    } else {
+        sql = estoque::selectComNomes(tabela, familia_ == Familia::MP ? estoque::Material::MateriaPrima
+                                                                       : estoque::Material::ProdutoAcabado);
+        sql << (ComGrade ? QStringLiteral("and a.Grade = 'Sim'") : QStringLiteral("and a.Grade <> 'Sim'"));
+        sql << (porData_->isChecked() ? QStringLiteral("order by a.DtLanc desc, a.Prod, b.Tipo, c.Tipo")
+                                      : QStringLiteral("order by a.Prod, b.Tipo, c.Tipo, a.DtLanc desc"));
+    }
+    db::DataSet *ds = dataSet();
+    ds->close();
+    ds->limpaParametros();
+    ds->setSql(sql);
+    data_->setVisible(porData_->isChecked());
+    texto_->setVisible(!porData_->isChecked());
+    painel_->setFixedWidth(porData_->isChecked() ? 61 + 40 : 256);
+    if (porData_->isChecked())
+        data_->setText(estoque::textoData(hojeLocal()));
+    else
+        texto_->clear();
+    ds->open();
+    habilita();
+    buscaEmUso()->setFocus();
+}
+
+bool ExclusaoMovimento::MEdExcExit()
+{
+    if (!ValidaData(data_->text(), true))
+        return false;
+    db::DataSet *ds = dataSet();
+    const QDate d = estoque::dataDigitada(data_);
+    const int indice = ds->indiceCampo(QStringLiteral("DTLANC"));
+    for (int i = 0; ds->active() && i < ds->recordCount(); ++i)
+        if (ds->valorEm(i, indice).toDate() == d) {
+            ds->setRecNo(i + 1);
+            break;
+        }
+    return true;
+}
+
+void ExclusaoMovimento::EdExcChange()
+{
+    vaiPara(dataSet(), texto_->text());
+}
+
+void ExclusaoMovimento::BtnExcluirClick()
+{
+    db::DataSet *ds = dataSet();
+    if (!BtnExcluir->isEnabled() || !ds->active() || ds->isEmpty())
+        return;
+    QString msg = QStringLiteral("Dt. Lançamento : ") + dataTexto(ds) + QStringLiteral("\rProduto : ")
+                  + texto(ds, "CODPROD") + QStringLiteral(" - ") + texto(ds, "PROD");
+    if (familia_ == Familia::MD || (familia_ == Familia::MP && entrada_))
+        msg += QStringLiteral("\rFornecedor : ") + texto(ds, "CODFORNEC") + QStringLiteral(" - ") + texto(ds, "FORNEC");
+    if (familia_ != Familia::MD)
+        msg += QStringLiteral("\rCor : ") + texto(ds, "CODCOR") + QStringLiteral(" - ") + texto(ds, "COR")
+               + QStringLiteral("\rTipo : ") + texto(ds, "CODTIPO") + QStringLiteral(" - ") + texto(ds, "TIPO");
+    msg += QStringLiteral("\r\rConfirma Exclusão ?");
+    if (!MsgSimNao(msg)) {
+        buscaEmUso()->setFocus();
+        return;
+    }
+    const int codigo = ds->campo(QStringLiteral("CODIGO")).asInteger();
+    const int linha = ds->recNo();
+    if (entrada_)
+        estoque::excluiEntrada(familia_, codigo, ComGrade, titulosSlots_);
+    else
+        estoque::excluiSaida(familia_, codigo);
+    reabre(ds, linha);
+    habilita();
+    buscaEmUso()->setFocus();
+}
+
+// ---------------------------------------------------------------------------------------
+// Stock rows
+
+ExclusaoEstoque::ExclusaoEstoque(Familia f, QWidget *pai) : FormBase(pai), familia_(f) {}
+
+void ExclusaoEstoque::inicia(const char *grade)
+{
+    grade_ = findChild<QTableView *>(QLatin1String(grade));
+    EdExc = findChild<QLineEdit *>(QStringLiteral("EdExc"));
+    BtnExcluir = findChild<QPushButton *>(QStringLiteral("BtnExcluir"));
+    auto *abandonar = findChild<QPushButton *>(QStringLiteral("BtnAband"));
+    if (!grade_ || !EdExc || !BtnExcluir || !abandonar)
+        throw std::logic_error("stock deletion form without its fields");
+    defineBotaoAbandonar(abandonar);
+    catalogo::caixaAlta(EdExc);
+    connect(EdExc, &QLineEdit::textChanged, this, [this] { EdExcChange(); });
+    connect(BtnExcluir, &QPushButton::clicked, this, [this] { BtnExcluirClick(); });
+    connect(abandonar, &QPushButton::clicked, this, [this] { reject(); });
+    BtnExcluir->setEnabled(false);
+}
+
+db::DataSet *ExclusaoEstoque::dataSet() const
+{
+    switch (familia_) {
+    case Familia::PA: return FModulePA->IBDSPAEstoque;
+    case Familia::MP: return FModuleMP->IBDSMPEstoque;
+    case Familia::MD: return FModuleMD->IBDSMDEstoque;
+    }
+    return nullptr;
+}
+
+void ExclusaoEstoque::showEvent(QShowEvent *e)
+{
+    FormBase::showEvent(e);
+    if (!mostrado_) {
+        mostrado_ = true;
+        FormShow();
+    }
+}
+
+void ExclusaoEstoque::habilita()
+{
+    db::DataSet *ds = dataSet();
+    BtnExcluir->setEnabled(ds->active() && !ds->isEmpty());
+}
+
+void ExclusaoEstoque::FormShow()
+{
+    db::DataSet *ds = dataSet();
+    ds->close();
+    ds->limpaParametros();
+    QList<ColunaGrade> colunas;
+    if (familia_ == Familia::MD) {
+        ds->setSql(QStringList{QStringLiteral("select * from MDEstoque"), QStringLiteral("where Flag <> 3"),
+                               QStringLiteral("order by Prod")});
+        ds->open();
+        colunas = {{QStringLiteral("CODPROD"), QStringLiteral("Código")},
+                   {QStringLiteral("PROD")},
+                   {QStringLiteral("CODFORNEC")},
+                   {QStringLiteral("FORNEC")},
+                   {QStringLiteral("QUANT"), QStringLiteral("Quant.")}};
+        GradeConjunto::liga(grade_, ds, colunas);
+    } else {
+        const QStringList titulos = ComGrade ? titulosSlots() : QStringList();
+        const bool mp = familia_ == Familia::MP;
+        QStringList sql = estoque::selectComNomes(estoque::tabelaEstoque(familia_),
+                                                  mp ? estoque::Material::MateriaPrima
+                                                     : estoque::Material::ProdutoAcabado);
+        sql << (ComGrade ? QStringLiteral("and a.Grade = 'Sim'") : QStringLiteral("and a.Grade <> 'Sim'"))
+            << QStringLiteral("order by a.Prod");
+        ds->setSql(sql);
+        ds->open();
+        colunas << ColunaGrade(QStringLiteral("CODPROD"), QStringLiteral("Código"));
+        if (mp)
+            colunas << ColunaGrade(QStringLiteral("CODCOR"), QStringLiteral("Cód.Cor"))
+                    << ColunaGrade(QStringLiteral("CODTIPO"), QStringLiteral("Cód.Tipo"));
+        else
+            colunas << ColunaGrade(QStringLiteral("COR")) << ColunaGrade(QStringLiteral("TIPO"));
+        colunas << ColunaGrade(QStringLiteral("PROD"));
+        const int primeira = colunas.size();
+        colunas << colunasSlots(titulos) << ColunaGrade(QStringLiteral("QtTotal"), QStringLiteral("Qt. Total"));
+        GradeConjunto::liga(grade_, ds, colunas);
+        escondeSlots(grade_, primeira, ComGrade, titulos);
+    }
+    habilita();
+    EdExc->setFocus();
+}
+
+void ExclusaoEstoque::EdExcChange()
+{
+    vaiPara(dataSet(), EdExc->text());
+}
+
+void ExclusaoEstoque::BtnExcluirClick()
+{
+    db::DataSet *ds = dataSet();
+    if (!BtnExcluir->isEnabled() || !ds->active() || ds->isEmpty())
+        return;
+    estoque::ItemEstoque it;
+    it.codProd = texto(ds, "CODPROD");
+    QString item = QStringLiteral("Produto : ") + texto(ds, "CODPROD") + QStringLiteral(" - ") + texto(ds, "PROD");
+    if (familia_ == Familia::MD) {
+        it.codFornec = texto(ds, "CODFORNEC");
+        item += QStringLiteral("\rFornecedor : ") + texto(ds, "CODFORNEC") + QStringLiteral(" - ") + texto(ds, "FORNEC");
+    } else {
+        it.codCor = texto(ds, "CODCOR");
+        it.codTipo = texto(ds, "CODTIPO");
+        item += QStringLiteral("\rCor : ") + texto(ds, "CODCOR") + QStringLiteral(" - ") + texto(ds, "COR")
+                + QStringLiteral("\rTipo : ") + texto(ds, "CODTIPO") + QStringLiteral(" - ") + texto(ds, "TIPO");
+    }
+    if (MsgSimNao(item + QStringLiteral("\r\rConfirma Exclusão ?"))
+        && MsgSimNao(QStringLiteral("Atenção!!!\r\rVocê está preste a excluir definitivamente do estoque o produto "
+                                    "abaixo:\r\r")
+                         + item + QStringLiteral("\r\rDeseja continuar?"),
+                     TipoMsg::Cuidado)) {
+        const int linha = ds->recNo();
+        estoque::excluiEstoque(familia_, it);
+        reabre(ds, linha);
+        habilita();
+    }
+    EdExc->setFocus();
+}
+
+// ---------------------------------------------------------------------------------------
+
+TFPAEntExc::TFPAEntExc(QWidget *pai) : ExclusaoMovimento(Familia::PA, true, pai), ui(new Ui::TFPAEntExc)
+{
+    ui->setupUi(this);
+    inicia("DBGrid1", "PnlEntExc", "MEdEntExc", "EdEntExc");
+}
+
+TFPAEntExc::~TFPAEntExc()
+{
+    delete ui;
+}
+
+TFMPEntExc::TFMPEntExc(QWidget *pai) : ExclusaoMovimento(Familia::MP, true, pai), ui(new Ui::TFMPEntExc)
+{
+    ui->setupUi(this);
+    inicia("DBGrdMP", "PnlEntExc", "MEdEntExc", "EdEntExc");
+}
+
+TFMPEntExc::~TFMPEntExc()
+{
+    delete ui;
+}
+
+TFMDEntExc::TFMDEntExc(QWidget *pai) : ExclusaoMovimento(Familia::MD, true, pai), ui(new Ui::TFMDEntExc)
+{
+    ui->setupUi(this);
+    inicia("DBGrdMD", "PnlEntExc", "MEdEntExc", "EdEntExc");
+}
+
+TFMDEntExc::~TFMDEntExc()
+{
+    delete ui;
+}
+
+TFPASaidaExc::TFPASaidaExc(QWidget *pai) : ExclusaoMovimento(Familia::PA, false, pai), ui(new Ui::TFPASaidaExc)
+{
+    ui->setupUi(this);
+    inicia("DBGrid1", "PnlSaidaExc", "MEdSaidaExc", "EdSaidaExc");
+}
+
+TFPASaidaExc::~TFPASaidaExc()
+{
+    delete ui;
+}
+
+TFMPSaidaExc::TFMPSaidaExc(QWidget *pai) : ExclusaoMovimento(Familia::MP, false, pai), ui(new Ui::TFMPSaidaExc)
+{
+    ui->setupUi(this);
+    inicia("DBGrdMP", "PnlSaidaExc", "MEdSaidaExc", "EdSaidaExc");
+}
+
+TFMPSaidaExc::~TFMPSaidaExc()
+{
+    delete ui;
+}
+
+TFMDSaidaExc::TFMDSaidaExc(QWidget *pai) : ExclusaoMovimento(Familia::MD, false, pai), ui(new Ui::TFMDSaidaExc)
+{
+    ui->setupUi(this);
+    inicia("DBGrdMD", "PnlSaidaExc", "MEdSaidaExc", "EdSaidaExc");
+}
+
+TFMDSaidaExc::~TFMDSaidaExc()
+{
+    delete ui;
+}
+
+TFPAEstExc::TFPAEstExc(QWidget *pai) : ExclusaoEstoque(Familia::PA, pai), ui(new Ui::TFPAEstExc)
+{
+    ui->setupUi(this);
+    inicia("DBGrid1");
+}
+
+TFPAEstExc::~TFPAEstExc()
+{
+    delete ui;
+}
+
+TFMPEstExc::TFMPEstExc(QWidget *pai) : ExclusaoEstoque(Familia::MP, pai), ui(new Ui::TFMPEstExc)
+{
+    ui->setupUi(this);
+    inicia("DBGrdMP");
+}
+
+TFMPEstExc::~TFMPEstExc()
+{
+    delete ui;
+}
+
+TFMDEstExc::TFMDEstExc(QWidget *pai) : ExclusaoEstoque(Familia::MD, pai), ui(new Ui::TFMDEstExc)
+{
+    ui->setupUi(this);
+    inicia("DBGrdMD");
+}
+
+TFMDEstExc::~TFMDEstExc()
+{
+    delete ui;
+}
+
+} // namespace vx
