@@ -175,8 +175,9 @@ void escolheSCT(QComboBox *cb, const QString &codigo)
     if (c.isEmpty())
         return;
     for (int i = 0; i < cb->count(); ++i) {
-        QString item = cb->itemText(i).left(3).trimmed();
+        QString item = cb->itemText(i).left(3);
         item.remove(QLatin1Char('-'));
+        item = item.trimmed();
         if (!item.isEmpty() && item == c) {
             cb->setCurrentIndex(i);
             return;

@@ -1,0 +1,388 @@
+// The stock movement forms driven as a user drives them: entries that create a product and
+// add to its day row, the checks of the fields, exits refused by a slot, the deletion
+// lists, and the definitive deletion with its two questions and its full-access rule.
+
+#include "catalogue/test_compos_comum.h"
+#include "core/controle.h"
+#include "core/menus/menus_principais.h"
+#include "stock/entrada_estoque.h"
+#include "stock/exclusao_estoque.h"
+#include "stock/movimento_regras.h"
+#include "stock/registro_estoque.h"
+#include "stock/saida_estoque.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+
+using namespace vx;
+using vx::teste::DialogosTeste;
+using vx::teste::fx;
+
+namespace {
+
+class FormsEstoque : public vx::teste::Composicao {
+protected:
+    void SetUp() override
+    {
+        Composicao::SetUp();
+        corPA(QStringLiteral("007"), QStringLiteral("AZUL"));
+        tipo = tipoPA(QStringLiteral("SAPATO"));
+    }
+
+    static QPushButton *botao(QWidget *f, const char *nome) { return campo<QPushButton>(f, nome); }
+    static QStringList linhasDaGrade(QTableView *g)
+    {
+        QStringList r;
+        const QAbstractItemModel *m = g->model();
+        for (int i = 0; i < m->rowCount(); ++i) {
+            QStringList cels;
+            for (int j = 0; j < m->columnCount(); ++j)
+                if (!g->isColumnHidden(j))
+                    cels << m->index(i, j).data().toString();
+            r << cels.join(QLatin1Char('|'));
+        }
+        return r;
+    }
+    static QStringList titulosDaGrade(QTableView *g)
+    {
+        QStringList r;
+        for (int j = 0; j < g->model()->columnCount(); ++j)
+            if (!g->isColumnHidden(j))
+                r << g->model()->headerData(j, Qt::Horizontal).toString();
+        return r;
+    }
+
+    QString tipo;
+};
+
+} // namespace
+
+TEST_F(FormsEstoque, EntradaSemGradeCriaOProdutoEDepoisSomaNaLinhaDoDia)
+{
+    TFPAEntInc f;
+    f.ComGrade = false;
+    msgs.responde({BotaoMsg::Sim, BotaoMsg::Sim});
+    abre(f, [&] {
+        EXPECT_EQ(campo(&f, "MEdDtLanc")->text(), QStringLiteral("17/05/24"));
+        EXPECT_EQ(foco(), campo(&f, "MEdDtLanc"));
+        EXPECT_TRUE(campo(&f, "IEdQt")->isVisible());
+        EXPECT_FALSE(f.findChild<QWidget *>(QStringLiteral("PnlQuant"))->isVisible());
+        EXPECT_FALSE(botao(&f, "BtnGravar")->isEnabled());
+        // A product not in stock: "Deseja incluir novo Produto?" Yes keeps the code.
+        digita(campo(&f, "EdCodProd"), QStringLiteral("p1"));
+        vai(campo(&f, "EdProd"));
+        EXPECT_EQ(campo(&f, "EdCodProd")->text(), QStringLiteral("P1"));
+        digita(campo(&f, "EdProd"), QStringLiteral("sapato social"));
+        digita(campo(&f, "EdCodCor"), QStringLiteral("7"));
+        vai(campo(&f, "EdCodTipo"));
+        EXPECT_EQ(campo(&f, "EdCodCor")->text(), QStringLiteral("007"));
+        EXPECT_EQ(campo(&f, "EdTipoCor")->text(), QStringLiteral("AZUL"));
+        digita(campo(&f, "EdCodTipo"), tipo);
+        // Entering the data panel asks again for the new variant.
+        vai(campo(&f, "EdDescr"));
+        EXPECT_EQ(campo(&f, "EdTipCalc")->text(), QStringLiteral("SAPATO"));
+        digita(campo(&f, "EdDescr"), QStringLiteral("couro legitimo"));
+        f.findChild<QComboBox *>(QStringLiteral("CBoxUnid"))->setCurrentText(QStringLiteral("PR"));
+        f.findChild<QComboBox *>(QStringLiteral("CBoxCST1"))->setCurrentIndex(1);
+        f.findChild<QComboBox *>(QStringLiteral("CBoxCST2"))->setCurrentIndex(12);   // 101
+        f.findChild<QComboBox *>(QStringLiteral("CBoxSCT_ECF"))->setCurrentIndex(6);  // I
+        digita(campo(&f, "IEdQt"), QStringLiteral("5"));
+        ASSERT_TRUE(botao(&f, "BtnGravar")->isEnabled());
+        botao(&f, "BtnGravar")->click();
+        // Cleared for the next entry.
+        EXPECT_EQ(campo(&f, "EdCodProd")->text(), QString());
+        EXPECT_EQ(campo(&f, "IEdQt")->text(), QStringLiteral("0"));
+        EXPECT_EQ(campo(&f, "EdPesoBruto")->text(), QStringLiteral("0,000"));
+        EXPECT_FALSE(botao(&f, "BtnGravar")->isEnabled());
+        EXPECT_EQ(foco(), campo(&f, "MEdDtLanc"));
+
+        // The same item again: found by its code, with its only variant, straight to the
+        // quantity with the master data loaded.
+        digita(campo(&f, "EdCodProd"), QStringLiteral("P1"));
+        vai(campo(&f, "EdProd"));
+        EXPECT_EQ(foco(), campo(&f, "IEdQt"));
+        EXPECT_EQ(campo(&f, "EdProd")->text(), QStringLiteral("SAPATO SOCIAL"));
+        EXPECT_EQ(campo(&f, "EdCodCor")->text(), QStringLiteral("007"));
+        EXPECT_EQ(campo(&f, "EdDescr")->text(), QStringLiteral("COURO LEGITIMO"));
+        EXPECT_EQ(campo(&f, "IEdEstAtual")->text(), QStringLiteral("5,000"));
+        EXPECT_EQ(f.findChild<QComboBox *>(QStringLiteral("CBoxCST2"))->currentText().left(3), QStringLiteral("101"));
+        EXPECT_EQ(f.findChild<QComboBox *>(QStringLiteral("CBoxSCT_ECF"))->currentText().left(1), QStringLiteral("I"));
+        digita(campo(&f, "IEdQt"), QStringLiteral("3"));
+        botao(&f, "BtnGravar")->click();
+    });
+    EXPECT_EQ(msgs.textos(),
+              (QStringList{QStringLiteral("Deseja incluir novo Produto?"), QStringLiteral("Deseja incluir novo Produto?"),
+                           QStringLiteral("Estoque atingiu o máximo.\r\rEstoque geral atual : 5\rEstoque máximo : 0"),
+                           QStringLiteral("Estoque atingiu o máximo.\r\rEstoque geral atual : 8\rEstoque máximo : 0")}));
+    EXPECT_EQ(linhas(QStringLiteral("select CODPROD, PROD, CODCOR, CODTIPO, QT1, DTLANC, GRADE from PAENT")),
+              QStringList{QStringLiteral("P1|SAPATO SOCIAL|007|%1|8|2024-05-17|Não").arg(tipo)});
+    EXPECT_EQ(linhas(QStringLiteral("select PROD, DESCR1, UNID, CST, SCT_ECF, QT1, QT2, DTENT, QTENT, GRADE "
+                                    "from PAESTOQUE")),
+              QStringList{QStringLiteral("SAPATO SOCIAL|COURO LEGITIMO|PR|0101|I|8|<null>|2024-05-17|8|Não")});
+}
+
+TEST_F(FormsEstoque, EntradaRecusaOutroTipoDeGradeEMaximoAbaixoDoMinimo)
+{
+    estoquePA(QStringLiteral("PG"), QStringLiteral("TENIS"), QStringLiteral("007"), tipo, QStringLiteral("Sim"));
+    estoquePA(QStringLiteral("PS"), QStringLiteral("BOTA"), QStringLiteral("007"), tipo, QStringLiteral("Não"));
+    TFPAEntInc f;
+    f.ComGrade = false;
+    abre(f, [&] {
+        digita(campo(&f, "EdCodProd"), QStringLiteral("PG"));
+        vai(campo(&f, "EdProd"));
+        // The panel refused the variant kept per slot, and the form was cleared.
+        EXPECT_EQ(campo(&f, "EdCodProd")->text(), QString());
+        EXPECT_EQ(foco(), campo(&f, "MEdDtLanc"));
+
+        digita(campo(&f, "EdCodProd"), QStringLiteral("PS"));
+        vai(campo(&f, "EdProd"));
+        ASSERT_EQ(foco(), campo(&f, "IEdQt"));
+        digita(campo(&f, "IEdEstMin"), QStringLiteral("10"));
+        vai(campo(&f, "IEdEstMax"));
+        EXPECT_EQ(campo(&f, "IEdEstMin")->text(), QStringLiteral("10,000"));
+        EXPECT_EQ(campo(&f, "IEdEstMax")->text(), QStringLiteral("10,000"));   // copied from the minimum
+        digita(campo(&f, "IEdEstMax"), QStringLiteral("5"));
+        vai(campo(&f, "EdCF"));
+        EXPECT_EQ(foco(), campo(&f, "IEdEstMax"));
+    });
+    EXPECT_EQ(msgs.textos(), (QStringList{QStringLiteral("Produto já lançado com grade."),
+                                          QStringLiteral("Estoque Máximo não pode ser inferior ao Estoque Mínimo.")}));
+    EXPECT_EQ(msgs.mensagens().value(0).tipo, TipoMsg::Cuidado);
+    EXPECT_EQ(coluna(QStringLiteral("select count(*) from PAENT")), QStringList{"0"});
+}
+
+TEST_F(FormsEstoque, CorCompostaEDigitosNormalizados)
+{
+    Controle::grava(QStringLiteral("LOTE"), QStringLiteral("Sim"));
+    executa(QStringLiteral("insert into CORGRADE (CODIGO, TIPO, GRADE, QUANT, FLAG) values ('E07', 'MESCLA', '1', 100, 1)"));
+    TFPAEntInc f;
+    f.ComGrade = true;
+    abre(f, [&] {
+        // (EdProd has no rule of its own: leaving the colour for it runs only the colour's.)
+        digita(campo(&f, "EdCodCor"), QStringLiteral("e7"));
+        vai(campo(&f, "EdProd"));
+        EXPECT_EQ(campo(&f, "EdCodCor")->text(), QStringLiteral("E07"));
+        EXPECT_EQ(campo(&f, "EdTipoCor")->text(), QStringLiteral("MESCLA"));
+        digita(campo(&f, "EdCodCor"), QStringLiteral("7"));
+        vai(campo(&f, "EdProd"));
+        EXPECT_EQ(campo(&f, "EdCodCor")->text(), QStringLiteral("007"));
+        EXPECT_EQ(campo(&f, "EdTipoCor")->text(), QStringLiteral("AZUL"));
+        digita(campo(&f, "EdCodCor"), QStringLiteral("EX"));
+        vai(campo(&f, "EdProd"));
+        EXPECT_EQ(foco(), campo(&f, "EdCodCor"));
+        // With the grid the slots named by either series are shown.
+        EXPECT_FALSE(campo(&f, "IEdQt")->isVisible());
+        EXPECT_TRUE(campo(&f, "EdQt15")->isVisible());
+        EXPECT_EQ(f.findChild<QLabel *>(QStringLiteral("LblITam3"))->text(), QStringLiteral("19"));
+    });
+    EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("Cor especial informada não é válida.")});
+}
+
+TEST_F(FormsEstoque, EntradaDeMateriaPrimaPorFornecedorComAsOpcoesDaLinhaDeProducao)
+{
+    const int cor = corMP(QStringLiteral("MARROM"));
+    const int tp = tipoMP(QStringLiteral("LISO"));
+    executa(QStringLiteral("insert into FORNEC (CODIGO, NOME, PJ, FLAG) values (5, 'CURTUME SUL', 'Sim', 1)"));
+    estoqueMP(QStringLiteral("M1"), QStringLiteral("COURO"), cor, tp, QStringLiteral("Não"), 0, {1});
+    TFMPEntInc f;
+    f.ComGrade = false;
+    abre(f, [&] {
+        digita(campo(&f, "EdCodProd"), QStringLiteral("M1"));
+        vai(campo(&f, "EdProd"));
+        // Product, colour and type found: the supplier is asked for next.
+        EXPECT_EQ(foco(), campo(&f, "EdCodFornec"));
+        EXPECT_EQ(campo(&f, "EdCodCor")->text(), QString::number(cor));
+        digita(campo(&f, "EdCodFornec"), QStringLiteral("5"));
+        vai(campo(&f, "EdObs"));
+        EXPECT_EQ(campo(&f, "EdFornec")->text(), QStringLiteral("CURTUME SUL"));
+        digita(campo(&f, "EdObs"), QStringLiteral("nota 12"));
+        vai(campo(&f, "REdVrCompra"));
+        auto *indiv = f.findChild<QCheckBox *>(QStringLiteral("ChBoxLPIndiv"));
+        auto *pa = f.findChild<QCheckBox *>(QStringLiteral("ChBoxLPPA"));
+        EXPECT_FALSE(pa->isEnabled());
+        indiv->setChecked(true);
+        EXPECT_TRUE(pa->isEnabled());
+        pa->setChecked(true);
+        digita(campo(&f, "IEdQt"), QStringLiteral("2,5"));
+        botao(&f, "BtnGravar")->click();
+    });
+    EXPECT_EQ(linhas(QStringLiteral("select CODFORNEC, FORNEC, PJ, OBS, QT1 from MPENT")),
+              QStringList{"5|CURTUME SUL|Sim|NOTA 12|2.5"});
+    EXPECT_EQ(linhas(QStringLiteral("select QT1, LPINDIV, LPPA from MPESTOQUE")), QStringList{"3.5|Sim|Sim"});
+}
+
+TEST_F(FormsEstoque, SaidaDoEstoqueDoTamanhoZeraEUmaAMaisRecusaNomeandoOTamanho)
+{
+    estoquePA(QStringLiteral("P1"), QStringLiteral("SAPATO SOCIAL"), QStringLiteral("007"), tipo, QStringLiteral("Sim"),
+              {0, 0, 4}, 0, 0);
+    TFPASaidaInc f;
+    f.ComGrade = true;
+    abre(f, [&] {
+        for (const char *quant : {"4", "1"}) {
+            digita(campo(&f, "EdCodProd"), QStringLiteral("P1"));
+            vai(campo(&f, "EdCodCor"));
+            // Straight to the first slot, the stock row shown.
+            EXPECT_EQ(foco(), campo(&f, "EdQt1"));
+            EXPECT_EQ(campo(&f, "EdTipoCor")->text(), QStringLiteral("AZUL"));
+            digita(campo(&f, "EdQt3"), QString::fromLatin1(quant));
+            ASSERT_TRUE(botao(&f, "BtnGravar")->isEnabled());
+            botao(&f, "BtnGravar")->click();
+            EXPECT_EQ(campo(&f, "EdCodProd")->text(), QString());
+        }
+    });
+    EXPECT_EQ(msgs.textos(),
+              (QStringList{QStringLiteral("Estoque atingiu o mínimo.\r\rEstoque geral atual : 0\rEstoque mínimo : 0"),
+                           QStringLiteral("Estoque atual no tamanho 19/34 : 0\rQuantidade informada : 1\r\r"
+                                          "Quantidade informada é maior que estoque atual.  Saida cancelada.")}));
+    EXPECT_EQ(linhas(QStringLiteral("select QT3, QTSAIDA, DTSAIDA from PAESTOQUE")), QStringList{"0|4|2024-05-17"});
+    EXPECT_EQ(linhas(QStringLiteral("select QT1, QT3, GRADE from PASAIDA")), QStringList{"<null>|4|Sim"});
+}
+
+TEST_F(FormsEstoque, SaidaSemGradeAvisaOMinimoNaIgualdade)
+{
+    estoquePA(QStringLiteral("P1"), QStringLiteral("SAPATO SOCIAL"), QStringLiteral("007"), tipo, QStringLiteral("Não"),
+              {8}, 5, 0);
+    TFPASaidaInc f;
+    f.ComGrade = false;
+    abre(f, [&] {
+        digita(campo(&f, "EdCodProd"), QStringLiteral("P1"));
+        vai(campo(&f, "EdCodCor"));
+        EXPECT_EQ(foco(), campo(&f, "IEdQt"));
+        EXPECT_EQ(campo(&f, "IEdEstAtual")->text(), QStringLiteral("8,000"));
+        digita(campo(&f, "IEdQt"), QStringLiteral("3"));
+        botao(&f, "BtnGravar")->click();
+    });
+    EXPECT_EQ(msgs.textos(),
+              QStringList{QStringLiteral("Estoque atingiu o mínimo.\r\rEstoque geral atual : 5\rEstoque mínimo : 5")});
+    EXPECT_EQ(msgs.mensagens().value(0).tipo, TipoMsg::Cuidado);
+    EXPECT_EQ(coluna(QStringLiteral("select QT1 from PAESTOQUE")), QStringList{"5"});
+}
+
+TEST_F(FormsEstoque, ExclusaoDeEntradaMaiorQueOEstoqueRecusaNomeandoOPrimeiroTamanho)
+{
+    estoque::Entrada e;
+    e.item = {QStringLiteral("P1"), QStringLiteral("007"), tipo, {}};
+    e.dia = QDate(2024, 5, 16);
+    e.prod = QStringLiteral("SAPATO SOCIAL");
+    e.quant.comGrade = true;
+    e.quant.porTamanho[1] = fx("4");
+    e.quant.porTamanho[2] = fx("10");
+    estoque::gravaEntrada(estoque::Familia::PA, e);
+    executa(QStringLiteral("update PAESTOQUE set QT2 = 3, QT3 = 6"));
+    msgs.limpa();
+    msgs.responde({BotaoMsg::Nao, BotaoMsg::Sim});
+    TFPAEntExc f;
+    f.ComGrade = true;
+    abre(f, [&] {
+        auto *grade = f.findChild<QTableView *>(QStringLiteral("DBGrid1"));
+        EXPECT_EQ(titulosDaGrade(grade).mid(7, 3), (QStringList{"17/32", "18/33", "19/34"}));
+        EXPECT_EQ(linhasDaGrade(grade).size(), 1);
+        ASSERT_TRUE(botao(&f, "BtnExcluir")->isEnabled());
+        botao(&f, "BtnExcluir")->click();   // Não
+        botao(&f, "BtnExcluir")->click();   // Sim: refused
+        EXPECT_EQ(linhasDaGrade(grade).size(), 1);
+    });
+    const QString confirma = QStringLiteral("Dt. Lançamento : 16/05/2024\rProduto : P1 - SAPATO SOCIAL\rCor : 007 - AZUL\r"
+                                            "Tipo : %1 - SAPATO\r\rConfirma Exclusão ?")
+                                 .arg(tipo);
+    EXPECT_EQ(msgs.textos(),
+              (QStringList{confirma, confirma,
+                           QStringLiteral("Estoque atual no tamanho 18/33 : 3\rQuantidade informada : 4\r\r"
+                                          "Quantidade atual do estoque é menor que a quantidade da entrada que será "
+                                          "excluida.  Estorno no estoque cancelado.")}));
+    EXPECT_EQ(linhas(QStringLiteral("select QT2, QT3 from PAESTOQUE")), QStringList{"3|6"});
+    EXPECT_EQ(coluna(QStringLiteral("select FLAG from PAENT")), QStringList{"1"});
+}
+
+TEST_F(FormsEstoque, ExclusaoDeSaidaSemLinhaDeEstoqueAvisaEExcluiAMesmaAssim)
+{
+    estoquePA(QStringLiteral("P1"), QStringLiteral("SAPATO SOCIAL"), QStringLiteral("007"), tipo, QStringLiteral("Não"),
+              {8}, 0, 0);
+    estoque::Saida s;
+    s.item = {QStringLiteral("P1"), QStringLiteral("007"), tipo, {}};
+    s.dia = QDate(2024, 5, 17);
+    s.prod = QStringLiteral("SAPATO SOCIAL");
+    s.quant.unica = fx("2");
+    estoque::gravaSaida(estoque::Familia::PA, s);
+    estoque::excluiEstoque(estoque::Familia::PA, s.item);
+    msgs.limpa();
+    msgs.responde(BotaoMsg::Sim);
+    TFPASaidaExc f;
+    f.ComGrade = false;
+    abre(f, [&] {
+        auto *grade = f.findChild<QTableView *>(QStringLiteral("DBGrid1"));
+        EXPECT_EQ(linhasDaGrade(grade).size(), 1);
+        botao(&f, "BtnExcluir")->click();
+        EXPECT_TRUE(linhasDaGrade(grade).isEmpty());
+        EXPECT_FALSE(botao(&f, "BtnExcluir")->isEnabled());
+    });
+    EXPECT_EQ(msgs.textos().value(1), QStringLiteral("Não localizado produto no estoque.  Estorno cancelado."));
+    EXPECT_EQ(coluna(QStringLiteral("select FLAG from PASAIDA")), QStringList{"3"});
+    EXPECT_EQ(linhas(QStringLiteral("select QT1, FLAG from PAESTOQUE")), QStringList{"6|3"});
+}
+
+TEST_F(FormsEstoque, ExclusaoDefinitivaPedeDuasVezesESoComAcessoTotal)
+{
+    estoquePA(QStringLiteral("P1"), QStringLiteral("SAPATO SOCIAL"), QStringLiteral("007"), tipo, QStringLiteral("Não"),
+              {8}, 0, 0);
+    executa(QStringLiteral("insert into MDESTOQUE (CODPROD, PROD, PJ, CODFORNEC, FORNEC, QUANT, FLAG) "
+                           "values ('D1', 'FITA', 'Sim', 5, 'CURTUME SUL', 3, 1)"));
+    registraFormulariosEstoque();
+    QWidget principal;
+    GanchosMenu g;
+    g.janela = [&principal] { return &principal; };
+    g.fechaTransacoes = [] {};
+    bool administrador = false;
+    g.administrador = [&administrador] { return administrador; };
+    ConfigMenu cfg;
+    cfg.Grade = QStringLiteral("Não");
+    g.controle = [cfg] { return cfg; };
+    MenusPrincipais menus(g);
+    menus.ConfiguraMenu(cfg, AcessoMenu::total());
+
+    // Without full access the finished-product and raw-material deletions do not open.
+    for (const char *item : {"MenuPAOutrosPAEstExc1", "MenuMPOutrosMPEstExc1"}) {
+        msgs.limpa();
+        menus.escolhe(QString::fromLatin1(item));
+        EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("Usuário atual não tem acesso a essa rotina.")});
+    }
+    // The miscellaneous-material one opens for anybody; Não at either question keeps the row.
+    msgs.limpa();
+    msgs.responde({BotaoMsg::Nao, BotaoMsg::Sim, BotaoMsg::Nao});
+    {
+        DialogosTeste d;
+        d.espera<TFMDEstExc>([&](TFMDEstExc &f) {
+            botao(&f, "BtnExcluir")->click();
+            botao(&f, "BtnExcluir")->click();
+            EXPECT_EQ(linhasDaGrade(f.findChild<QTableView *>(QStringLiteral("DBGrdMD"))).size(), 1);
+            f.reject();
+        });
+        menus.escolhe(QStringLiteral("MenuOutrosMDEstExc"));
+    }
+    const QString confirma = QStringLiteral("Produto : D1 - FITA\rFornecedor : 5 - CURTUME SUL\r\rConfirma Exclusão ?");
+    const QString aviso = QStringLiteral("Atenção!!!\r\rVocê está preste a excluir definitivamente do estoque o produto "
+                                         "abaixo:\r\rProduto : D1 - FITA\rFornecedor : 5 - CURTUME SUL\r\rDeseja continuar?");
+    EXPECT_EQ(msgs.textos(), (QStringList{confirma, confirma, aviso}));
+    EXPECT_EQ(coluna(QStringLiteral("select FLAG from MDESTOQUE")), QStringList{"1"});
+
+    // With full access: Sim twice deletes the row, stock and all.
+    administrador = true;
+    msgs.limpa();
+    msgs.responde({BotaoMsg::Sim, BotaoMsg::Sim});
+    {
+        DialogosTeste d;
+        d.espera<TFPAEstExc>([&](TFPAEstExc &f) {
+            EXPECT_FALSE(f.ComGrade);
+            botao(&f, "BtnExcluir")->click();
+            EXPECT_TRUE(linhasDaGrade(f.findChild<QTableView *>(QStringLiteral("DBGrid1"))).isEmpty());
+            EXPECT_FALSE(botao(&f, "BtnExcluir")->isEnabled());
+            f.reject();
+        });
+        menus.escolhe(QStringLiteral("MenuPAOutrosPAEstExc1"));
+    }
+    EXPECT_EQ(msgs.mensagens().value(1).tipo, TipoMsg::Cuidado);
+    EXPECT_EQ(linhas(QStringLiteral("select QT1, FLAG from PAESTOQUE")), QStringList{"8|3"});
+}
