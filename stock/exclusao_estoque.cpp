@@ -220,7 +220,7 @@ void ExclusaoMovimento::RGrpTipoClick()
     ds->setSql(sql);
     data_->setVisible(porData_->isChecked());
     texto_->setVisible(!porData_->isChecked());
-    painel_->setFixedWidth(porData_->isChecked() ? 61 + 40 : 256);
+    painel_->setFixedWidth(porData_->isChecked() ? 96 : 256);
     if (porData_->isChecked())
         data_->setText(estoque::textoData(hojeLocal()));
     else

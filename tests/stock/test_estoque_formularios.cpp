@@ -5,6 +5,9 @@
 #include "catalogue/test_compos_comum.h"
 #include "core/controle.h"
 #include "core/menus/menus_principais.h"
+#include "core/menus/registro_formularios.h"
+#include "stock/tfmdprodloc.h"
+#include "stock/tfpaprodloc.h"
 #include "stock/entrada_estoque.h"
 #include "stock/exclusao_estoque.h"
 #include "stock/movimento_regras.h"
@@ -16,6 +19,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+
+#include <memory>
+#include <vector>
 
 using namespace vx;
 using vx::teste::DialogosTeste;
@@ -56,6 +62,23 @@ protected:
     }
 
     QString tipo;
+};
+
+// The stock forms registered as the program registers them, for one test.
+class RegistroReal {
+public:
+    RegistroReal()
+    {
+        for (const char *c : {"TFPAEntInc", "TFMPEntInc", "TFMDEntInc", "TFPASaidaInc", "TFMPSaidaInc",
+                              "TFMDSaidaInc", "TFPAEntExc", "TFMPEntExc", "TFMDEntExc", "TFPASaidaExc",
+                              "TFMPSaidaExc", "TFMDSaidaExc", "TFPAEstExc", "TFMPEstExc", "TFMDEstExc", "TFMPCor",
+                              "TFMPTipo"})
+            guardas_.push_back(std::make_unique<SubstituiRegistroForm>(QString::fromLatin1(c)));
+        registraFormulariosEstoque();
+    }
+
+private:
+    std::vector<std::unique_ptr<SubstituiRegistroForm>> guardas_;
 };
 
 } // namespace
@@ -330,7 +353,7 @@ TEST_F(FormsEstoque, ExclusaoDefinitivaPedeDuasVezesESoComAcessoTotal)
               {8}, 0, 0);
     executa(QStringLiteral("insert into MDESTOQUE (CODPROD, PROD, PJ, CODFORNEC, FORNEC, QUANT, FLAG) "
                            "values ('D1', 'FITA', 'Sim', 5, 'CURTUME SUL', 3, 1)"));
-    registraFormulariosEstoque();
+    RegistroReal registro;
     QWidget principal;
     GanchosMenu g;
     g.janela = [&principal] { return &principal; };
@@ -385,4 +408,107 @@ TEST_F(FormsEstoque, ExclusaoDefinitivaPedeDuasVezesESoComAcessoTotal)
     }
     EXPECT_EQ(msgs.mensagens().value(1).tipo, TipoMsg::Cuidado);
     EXPECT_EQ(linhas(QStringLiteral("select QT1, FLAG from PAESTOQUE")), QStringList{"8|3"});
+}
+
+// "&Incluir" of the stock lists opens the entry form of their kind, laid out for the grid
+// kind asked, and an entry made there is in stock.
+TEST_F(FormsEstoque, IncluirDaListaAbreOFormularioDeEntrada)
+{
+    RegistroReal registro;
+    TFPAProdLoc *l = garanteFPAProdLoc(nullptr);
+    l->PermiteIncluir = true;
+    l->FiltraGrade = true;
+    msgs.responde(BotaoMsg::Sim);   // "Produto com grade"
+    DialogosTeste d;
+    d.espera<TFPAProdLoc>([&](TFPAProdLoc &f) {
+         ASSERT_TRUE(f.BtnIncluir->isEnabled());
+         f.BtnIncluir->click();
+         f.reject();
+     })
+        .espera<TFPAEntInc>([&](TFPAEntInc &f) {
+            EXPECT_TRUE(f.ComGrade);
+            EXPECT_EQ(f.height(), 505);
+            // While the entry form is open the list offers no inclusion.
+            EXPECT_FALSE(l->PermiteIncluir);
+            f.reject();
+        });
+    ExecutaModal(*l);
+    EXPECT_TRUE(l->PermiteIncluir);
+    EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("Produto com grade")});
+
+    // The miscellaneous-material list asks nothing; an entry saved there is in stock.
+    executa(QStringLiteral("insert into FORNEC (CODIGO, NOME, PJ, FLAG) values (5, 'CURTUME SUL', 'Sim', 1)"));
+    TFMDProdLoc *md = garanteFMDProdLoc(nullptr);
+    md->PermiteIncluir = true;
+    msgs.limpa();
+    msgs.responde({BotaoMsg::Sim, BotaoMsg::Sim});   // a new product, twice
+    DialogosTeste d2;
+    d2.espera<TFMDProdLoc>([&](TFMDProdLoc &f) {
+          f.BtnIncluir->click();
+          f.reject();
+      })
+        .espera<TFMDEntInc>([&](TFMDEntInc &f) {
+            digita(campo(&f, "EdCodProd"), QStringLiteral("d1"));
+            vai(campo(&f, "EdProd"));
+            digita(campo(&f, "EdProd"), QStringLiteral("fita"));
+            digita(campo(&f, "EdCodFornec"), QStringLiteral("5"));
+            vai(campo(&f, "IEdQuant"));
+            EXPECT_EQ(campo(&f, "EdFornec")->text(), QStringLiteral("CURTUME SUL"));
+            digita(campo(&f, "IEdQuant"), QStringLiteral("2,5"));
+            campo<QPushButton>(&f, "BtnGravar")->click();
+            f.reject();
+        });
+    ExecutaModal(*md);
+    EXPECT_EQ(linhas(QStringLiteral("select CODPROD, PROD, PJ, CODFORNEC, FORNEC, QUANT, QTENT from MDESTOQUE")),
+              QStringList{"D1|FITA|Sim|5|CURTUME SUL|2.5|2.5"});
+    EXPECT_EQ(linhas(QStringLiteral("select CODPROD, CODFORNEC, QUANT, DTLANC from MDENT")),
+              QStringList{"D1|5|2.5|2024-05-17"});
+}
+
+// The menu items open the real forms with the grid flag and at the height their opening
+// gives them (the layouts fit in it).
+TEST_F(FormsEstoque, MenusAbremOsFormulariosNaAlturaDada)
+{
+    RegistroReal registro;
+    QWidget principal;
+    GanchosMenu g;
+    g.janela = [&principal] { return &principal; };
+    g.fechaTransacoes = [] {};
+    g.administrador = [] { return true; };
+    struct Caso {
+        const char *modo, *item;
+        bool grade;
+        int altura;
+        int caixaLP;   // GBoxRelLP: -1 none, 0 hidden, 1 shown
+    } casos[] = {
+        {"Two", "MenuPAEstEntCGI", true, 505, -1},   {"Two", "MenuPAEstEntSGI", false, 425, -1},
+        {"Two", "MenuPAEstSaidaCGI", true, 505, -1}, {"Two", "MenuPAEstSaidaSGI", false, 425, -1},
+        {"Two", "MenuMPEstEntCGI", true, 442, 0},    {"Two", "MenuMPEstEntSGI", false, 402, 1},
+        {"Não", "MenuMPEstEntInc", false, 362, 0},   {"Two", "MenuMPEstSaidaCGI", true, 400, -1},
+        {"Two", "MenuMPEstSaidaSGI", false, 320, -1},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.item);
+        ConfigMenu cfg;
+        cfg.Grade = QString::fromUtf8(c.modo);
+        g.controle = [cfg] { return cfg; };
+        MenusPrincipais menus(g);
+        menus.ConfiguraMenu(cfg, AcessoMenu::total());
+        menus.AplicaAcessoMenu(AcessoMenu::total());
+        DialogosTeste d;
+        d.espera([&](QDialog &f) {
+            EXPECT_EQ(f.height(), c.altura);
+            const bool grade = f.property("ComGrade").isValid() ? f.property("ComGrade").toBool() : c.grade;
+            EXPECT_EQ(grade, c.grade);
+            if (auto *e = dynamic_cast<EntradaEstoque *>(&f))
+                EXPECT_EQ(e->ComGrade, c.grade);
+            if (auto *s = dynamic_cast<SaidaEstoque *>(&f))
+                EXPECT_EQ(s->ComGrade, c.grade);
+            if (c.caixaLP >= 0)
+                EXPECT_EQ(f.findChild<QWidget *>(QStringLiteral("GBoxRelLP"))->isVisible(), c.caixaLP == 1);
+            f.reject();
+        });
+        menus.escolhe(QString::fromLatin1(c.item));
+        EXPECT_EQ(d.pendentes(), 0);
+    }
 }
