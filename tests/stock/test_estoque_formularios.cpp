@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 
 #include <memory>
@@ -511,4 +512,48 @@ TEST_F(FormsEstoque, MenusAbremOsFormulariosNaAlturaDada)
         menus.escolhe(QString::fromLatin1(c.item));
         EXPECT_EQ(d.pendentes(), 0);
     }
+}
+
+// The deletion list of miscellaneous-material entries: found by the start of the name or
+// by the launch date, in either order, and the row under the cursor is the one deleted.
+TEST_F(FormsEstoque, ExclusaoDeEntradaProcuraPorNomeEPorData)
+{
+    auto entrada = [&](const char *cod, const char *prod, QDate dia, const char *quant) {
+        estoque::Entrada e;
+        e.item = {QString::fromLatin1(cod), {}, {}, QStringLiteral("5")};
+        e.dia = dia;
+        e.prod = QString::fromLatin1(prod);
+        e.quant.unica = fx(quant);
+        e.linhaDia = {{QStringLiteral("PJ"), QStringLiteral("Sim")}, {QStringLiteral("FORNEC"), QStringLiteral("CURTUME SUL")}};
+        estoque::gravaEntrada(estoque::Familia::MD, e);
+    };
+    entrada("D1", "FITA", QDate(2024, 5, 10), "2");
+    entrada("D1", "FITA", QDate(2024, 5, 17), "3");
+    entrada("D2", "AGULHA", QDate(2024, 5, 12), "7");
+    msgs.limpa();
+    msgs.responde(BotaoMsg::Sim);
+    TFMDEntExc f;
+    abre(f, [&] {
+        auto *grade = f.findChild<QTableView *>(QStringLiteral("DBGrdMD"));
+        EXPECT_EQ(titulosDaGrade(grade), (QStringList{"Dt. Lanç.", "Código", "Produto", "Cód. Fornec.", "Fornecedor", "Quant."}));
+        EXPECT_EQ(linhasDaGrade(grade).size(), 3);
+        EXPECT_EQ(foco(), campo(&f, "EdEntExc"));
+        QTest::keyClicks(campo(&f, "EdEntExc"), QStringLiteral("fi"));
+        EXPECT_EQ(FModuleMD->IBDSMDEnt->campo(QStringLiteral("PROD")).asString(), QStringLiteral("FITA"));
+        // By date: newest first, the date field with today.
+        f.findChild<QRadioButton *>(QStringLiteral("RBtnDtLanc"))->click();
+        EXPECT_EQ(foco(), campo(&f, "MEdEntExc"));
+        EXPECT_EQ(campo(&f, "MEdEntExc")->text(), QStringLiteral("17/05/24"));
+        digita(campo(&f, "MEdEntExc"), QStringLiteral("100524"));
+        vai(grade);
+        EXPECT_EQ(FModuleMD->IBDSMDEnt->campo(QStringLiteral("DTLANC")).asDate(), QDate(2024, 5, 10));
+        botao(&f, "BtnExcluir")->click();
+        EXPECT_EQ(linhasDaGrade(grade).size(), 2);
+    });
+    EXPECT_EQ(msgs.textos().value(0), QStringLiteral("Dt. Lançamento : 10/05/2024\rProduto : D1 - FITA\r"
+                                                     "Fornecedor : 5 - CURTUME SUL\r\rConfirma Exclusão ?"));
+    EXPECT_EQ(linhas(QStringLiteral("select DTLANC, FLAG from MDENT where CODPROD = 'D1' order by DTLANC")),
+              (QStringList{"2024-05-10|3", "2024-05-17|1"}));
+    EXPECT_EQ(linhas(QStringLiteral("select QUANT, DTENT, QTENT from MDESTOQUE where CODPROD = 'D1'")),
+              QStringList{"3|2024-05-17|3"});
 }
