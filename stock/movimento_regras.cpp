@@ -318,6 +318,7 @@ Resultado gravaEntrada(Familia f, const Entrada &e, db::Conexao *conexao, const 
             const bool existe = !est->isEmpty() && releEstoque(*g, est, f, e.item);
             // The item keeps the grid kind it was created with.
             if (existe && !md && gradeSim(est) != e.quant.comGrade) {
+                g->desfaz();   // the lock goes before the user reads the message
                 MsgCuidado(e.quant.comGrade ? QStringLiteral("Produto já lançado sem grade.")
                                             : QStringLiteral("Produto já lançado com grade."));
                 return Resultado::Recusado;
@@ -377,10 +378,12 @@ Resultado gravaSaida(Familia f, const Saida &s, db::Conexao *conexao, const Ganc
             if (ganchos.aposLeitura)
                 ganchos.aposLeitura();
             if (est->isEmpty() || !releEstoque(*g, est, f, s.item)) {
+                g->desfaz();
                 MsgErro(QStringLiteral("Produto não localizado no estoque.  Saída cancelada."));
                 return Resultado::Recusado;
             }
             if (!md && gradeSim(est) != s.quant.comGrade) {
+                g->desfaz();
                 MsgCuidado(s.quant.comGrade ? QStringLiteral("Produto já lançado sem grade.")
                                             : QStringLiteral("Produto já lançado com grade."));
                 return Resultado::Recusado;
@@ -389,6 +392,7 @@ Resultado gravaSaida(Familia f, const Saida &s, db::Conexao *conexao, const Ganc
             if (md || !s.quant.comGrade) {
                 const Fixo atual = md ? valor(est, "QUANT") : valorSlot(est, 1);
                 if (s.quant.unica > atual) {
+                    g->desfaz();
                     MsgErro(QStringLiteral("Estoque atual : ") + numeroMsg(atual) + QStringLiteral("\rQuantidade informada : ")
                             + numeroMsg(s.quant.unica) + QStringLiteral("\r\r") + CanceladaSaida);
                     return Resultado::Recusado;
@@ -398,8 +402,10 @@ Resultado gravaSaida(Familia f, const Saida &s, db::Conexao *conexao, const Ganc
                     const std::optional<Fixo> &q = s.quant.porTamanho[size_t(n - 1)];
                     if (!q || !(*q > valorSlot(est, n)))
                         continue;
+                    const Fixo atual = valorSlot(est, n);
+                    g->desfaz();
                     MsgErro(QStringLiteral("Estoque atual no tamanho ") + s.nomesSlots.value(n - 1) + QStringLiteral(" : ")
-                            + numeroMsg(valorSlot(est, n)) + QStringLiteral("\rQuantidade informada : ") + numeroMsg(*q)
+                            + numeroMsg(atual) + QStringLiteral("\rQuantidade informada : ") + numeroMsg(*q)
                             + QStringLiteral("\r\r") + CanceladaSaida);
                     return Resultado::Recusado;
                 }
@@ -468,6 +474,7 @@ Resultado excluiEntrada(Familia f, int codigo, bool comGrade, const QStringList 
         try {
             abreMovimento(ent, f, tabelaEntrada(f), codigo);
             if (ent->isEmpty()) {
+                g->desfaz();
                 MsgErro(QStringLiteral("Falha na tentativa de exclusão"));
                 return Resultado::Recusado;
             }
@@ -492,11 +499,10 @@ Resultado excluiEntrada(Familia f, int codigo, bool comGrade, const QStringList 
                                     + QStringLiteral("\rQuantidade informada : ") + numeroMsg(valorSlot(ent, n));
                 }
                 if (!falta.isEmpty()) {
+                    g->desfaz();
                     MsgErro(falta + QStringLiteral("\r\r") + CanceladoEstorno);
                     return Resultado::Recusado;
                 }
-            } else {
-                MsgInformacao(SemEstoqueEstorno);
             }
 
             g->marcaExcluido(ent);
@@ -525,7 +531,9 @@ Resultado excluiEntrada(Familia f, int codigo, bool comGrade, const QStringList 
             return Resultado::Conflito;
         }
     }
-    if (restante && !(minimo < *restante))
+    if (!restante)
+        MsgInformacao(SemEstoqueEstorno);
+    else if (!(minimo < *restante))
         MsgInformacao(QStringLiteral("Estoque atingiu o mínimo.\r\rEstoque atual : ") + numeroMsg(*restante)
                       + QStringLiteral("\rEstoque mínimo : ") + numeroMsg(minimo));
     return Resultado::Gravado;
@@ -539,6 +547,7 @@ Resultado excluiSaida(Familia f, int codigo, db::Conexao *conexao, const Ganchos
     try {
         abreMovimento(sai, f, tabelaSaida(f), codigo);
         if (sai->isEmpty()) {
+            g->desfaz();
             MsgErro(QStringLiteral("Falha na tentativa de exclusão"));
             return Resultado::Recusado;
         }
@@ -581,6 +590,7 @@ Resultado excluiEstoque(Familia f, const ItemEstoque &item, db::Conexao *conexao
     try {
         abreDoItem(est, f, tabelaEstoque(f), item, QDate());
         if (est->isEmpty()) {
+            g->desfaz();
             MsgErro(QStringLiteral("Falha na tentativa de exclusão"));
             return Resultado::Recusado;
         }
