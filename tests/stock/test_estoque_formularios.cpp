@@ -557,3 +557,35 @@ TEST_F(FormsEstoque, ExclusaoDeEntradaProcuraPorNomeEPorData)
     EXPECT_EQ(linhas(QStringLiteral("select QUANT, DTENT, QTENT from MDESTOQUE where CODPROD = 'D1'")),
               QStringList{"3|2024-05-17|3"});
 }
+
+// A miscellaneous material sold by two suppliers: its code alone names no supplier, the
+// supplier typed then picks the stock row the exit comes from.
+TEST_F(FormsEstoque, SaidaDeMaterialDiversoPeloFornecedor)
+{
+    executa(QStringLiteral("insert into FORNEC (CODIGO, NOME, PJ, FLAG) values (5, 'CURTUME SUL', 'Sim', 1)"));
+    executa(QStringLiteral("insert into FORNEC (CODIGO, NOME, PJ, FLAG) values (6, 'AVIAMENTOS', 'Sim', 1)"));
+    for (const char *forn : {"5", "6"})
+        executa(QStringLiteral("insert into MDESTOQUE (CODPROD, PROD, PJ, CODFORNEC, FORNEC, QUANT, ESTMIN, FLAG) "
+                               "values ('D1', 'FITA', 'Sim', ?, ?, ?, 0, 1)"),
+                {QString::fromLatin1(forn), forn[0] == '5' ? QStringLiteral("CURTUME SUL") : QStringLiteral("AVIAMENTOS"),
+                 forn[0] == '5' ? 3 : 10});
+    TFMDSaidaInc f;
+    abre(f, [&] {
+        digita(campo(&f, "EdCodProd"), QStringLiteral("d1"));
+        vai(campo(&f, "EdProd"));
+        EXPECT_EQ(foco(), f.findChild<QCheckBox *>(QStringLiteral("ChBoxPJ")));
+        EXPECT_EQ(campo(&f, "EdProd")->text(), QStringLiteral("FITA"));
+        EXPECT_EQ(campo(&f, "EdCodFornec")->text(), QString());
+        digita(campo(&f, "EdCodFornec"), QStringLiteral("6"));
+        vai(campo(&f, "IEdQuant"));
+        EXPECT_EQ(campo(&f, "EdFornec")->text(), QStringLiteral("AVIAMENTOS"));
+        EXPECT_EQ(campo(&f, "IEdEstAtual")->text(), QStringLiteral("10,000"));
+        digita(campo(&f, "IEdQuant"), QStringLiteral("4"));
+        botao(&f, "BtnGravar")->click();
+    });
+    EXPECT_EQ(msgs.textos(), QStringList{});
+    EXPECT_EQ(linhas(QStringLiteral("select CODFORNEC, QUANT, QTSAIDA from MDESTOQUE order by CODFORNEC")),
+              (QStringList{"5|3|<null>", "6|6|4"}));
+    EXPECT_EQ(linhas(QStringLiteral("select CODPROD, PROD, PJ, CODFORNEC, FORNEC, QUANT, DTLANC from MDSAIDA")),
+              QStringList{"D1|FITA|Sim|6|AVIAMENTOS|4|2024-05-17"});
+}
