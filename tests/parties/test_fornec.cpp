@@ -71,7 +71,7 @@ TEST_F(Fornec, InclusaoPessoaJuridicaGravaOsCamposELeOCodigoDoBanco)
          // The city: a letter opens the list, the choice fills city and state.
          f.EdCidade->setFocus(Qt::TabFocusReason);
          QTest::keyClick(f.EdCidade, Qt::Key_F);
-         EXPECT_EQ(f.EdCidade->text(), QStringLiteral("Fortaleza"));
+         EXPECT_EQ(f.EdCidade->text(), QStringLiteral("FORTALEZA"));
          EXPECT_EQ(f.EdUF->text(), QStringLiteral("CE"));
          ASSERT_TRUE(vx::teste::ativaJanela(&f));
          digita(f.MEdCEP, QStringLiteral("60000000"));
@@ -108,7 +108,7 @@ TEST_F(Fornec, InclusaoPessoaJuridicaGravaOsCamposELeOCodigoDoBanco)
     EXPECT_EQ(col("CNPJ"), CNPJ_A);
     EXPECT_EQ(col("CGF"), QStringLiteral("06.123.456-7"));
     EXPECT_EQ(col("ENDER"), QStringLiteral("RUA A, 10"));
-    EXPECT_EQ(col("CIDADE"), QStringLiteral("Fortaleza"));
+    EXPECT_EQ(col("CIDADE"), QStringLiteral("FORTALEZA"));
     EXPECT_EQ(col("UF"), QStringLiteral("CE"));
     EXPECT_EQ(col("CEP"), QStringLiteral("60.000-000"));
     EXPECT_EQ(col("PARTNER"), QStringLiteral("Sim"));
@@ -297,11 +297,11 @@ TEST_F(Fornec, RegraDaCidade)
          EXPECT_TRUE(cid->hasFocus());
          // Chosen in the list.
          QTest::keyClick(cid, Qt::Key_S);
-         EXPECT_EQ(cid->text(), QStringLiteral("Sobral"));
+         EXPECT_EQ(cid->text(), QStringLiteral("SOBRAL"));
          EXPECT_EQ(f.EdUF->text(), QStringLiteral("CE"));
          // A letter on a registered pair changes nothing and opens nothing.
          QTest::keyClick(cid, Qt::Key_X);
-         EXPECT_EQ(cid->text(), QStringLiteral("Sobral"));
+         EXPECT_EQ(cid->text(), QStringLiteral("SOBRAL"));
          // Backspace empties city and state, then the list (abandoned).
          QTest::keyClick(cid, Qt::Key_Backspace);
          EXPECT_TRUE(cid->text().isEmpty());
