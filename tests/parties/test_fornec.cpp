@@ -384,6 +384,64 @@ TEST_F(Fornec, AlteracaoPessoaFisicaNaoTocaColunasDaJuridica)
               QStringLiteral("85 1234|CGF-1|SUF-1|Não"));
 }
 
+TEST_F(Fornec, AlteracaoConfereDigitosMesmoAoIrParaAbandonar)
+{
+    fornecedor(40, QStringLiteral("ALFA LTDA"), true, CNPJ_A, QString());
+    fornecedor(41, QStringLiteral("JOSE"), false, QString(), CPF_A);
+    struct Caso {
+        bool pj;
+        const char *codigo;
+        const char *errado;
+        const char *mensagem;
+        const char *outroValido;   // another supplier's number: accepted when altering
+    } casos[] = {
+        {true, "40", "11222333000182", "CNPJ inválido.", "11444777000161"},
+        {true, "40", "1122233300", "CNPJ incompleto. Digite novamente.", "11444777000161"},
+        {false, "41", "52998224726", "CPF inválido.", "11144477735"},
+        {false, "41", "5299822", "CPF incompleto. Digite novamente.", "11144477735"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.errado);
+        msgs.limpa();
+        std::unique_ptr<FormFornec> form;
+        if (c.pj)
+            form = std::make_unique<TFFornecAlt>();
+        else
+            form = std::make_unique<TFFornecFAlt>();
+        DialogosTeste d;
+        d.espera([&](QDialog &) {
+            FormFornec &f = *form;
+            QLineEdit *campo = c.pj ? f.MEdCNPJ : f.MEdCPF;
+            digita(f.EdCodigo, QString::fromLatin1(c.codigo));
+            vaiPara(campo);
+            ASSERT_FALSE(f.EdNome->text().isEmpty());
+            campo->clear();
+            digita(campo, QString::fromLatin1(c.errado));
+            // On the way to "&Abandonar" the check digits are checked all the same.
+            vaiPara(f.BtnAbandonar);
+            EXPECT_EQ(msgs.unica(), QString::fromUtf8(c.mensagem));
+            EXPECT_EQ(msgs.mensagens().value(0).tipo, TipoMsg::Erro);
+            EXPECT_TRUE(campo->hasFocus());
+            // A good number goes to "&Abandonar" without a word.
+            msgs.limpa();
+            campo->clear();
+            digita(campo, QString::fromLatin1(c.outroValido));
+            vaiPara(f.BtnAbandonar);
+            EXPECT_TRUE(msgs.vazio()) << msgs.textos().join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(f.BtnAbandonar->hasFocus());
+            // Esc leaves whatever the field holds.
+            campo->clear();
+            digita(campo, QString::fromLatin1(c.errado));
+            QTest::keyClick(campo, Qt::Key_Escape);
+            EXPECT_TRUE(msgs.vazio()) << msgs.textos().join(QLatin1Char('|')).toStdString();
+        });
+        EXPECT_EQ(ExecutaModal(*form), QDialog::Rejected);
+    }
+    // Nothing was saved.
+    EXPECT_EQ(texto(QStringLiteral("select CNPJ from FORNEC where CODIGO = 40")), CNPJ_A);
+    EXPECT_EQ(texto(QStringLiteral("select CPF from FORNEC where CODIGO = 41")), CPF_A);
+}
+
 TEST_F(Fornec, CodigoDeOutroTipoOuInvalidoNaoCarrega)
 {
     fornecedor(32, QStringLiteral("JOSE"), false, QString(), CPF_A);
