@@ -314,13 +314,16 @@ void TFCorGrade::BtnAcrescClick()
     db::DataSet *cg = FModulePA->IBDSCorGrade;
     db::DataSet *comp = FModulePA->IBDSCorGradeCor;
 
-    // The other components of this composite colour, as stored now.  The entered colour's
-    // own current percentage is replaced, not added to.
+    // The components of this composite colour, as stored now.  The limit counts every one
+    // of them, the entered colour's current percentage included, so with components that
+    // total 100 none can be changed before one is removed.  The stored total is the other
+    // components' sum plus the new percentage, which replaces the colour's old one.
     abreComposta(codigo, grade);
     comp->close();
     if (!cg->isEmpty())
         carregaComponentes();
-    const Fixo existente = somaComponentes(codCor);
+    const Fixo existente = somaComponentes();
+    const Fixo outras = somaComponentes(codCor);
     const Fixo informada = Fixo::deTexto(IEdQuant->text());
     if (existente + informada > Fixo(100)) {
         MsgErro(QStringLiteral("Porcentagem existente : ") + catalogo::textoDecimal(existente) + QStringLiteral("\r")
@@ -339,7 +342,7 @@ void TFCorGrade::BtnAcrescClick()
     cg->campo(QStringLiteral("CODIGO")).setAsString(codigo);
     cg->campo(QStringLiteral("TIPO")).setAsString(EdTipo->text().trimmed());
     cg->campo(QStringLiteral("GRADE")).setAsString(grade);
-    cg->campo(QStringLiteral("QUANT")).setAsFixo(existente + informada);
+    cg->campo(QStringLiteral("QUANT")).setAsFixo(outras + informada);
     cg->post();
     // Read back with the key the database gave it.
     abreComposta(codigo, grade);

@@ -131,7 +131,8 @@ QString NomeInterno();
 // True when the folder exists or was created with its missing parents; else an error
 // message naming the folder and the support address, and false.
 bool CriaPasta(const QString &Pasta);
-// Support address shown in CriaPasta's message.
+// The maker's support address: the one the program shows in every message that sends the
+// user to support (CriaPasta, the connection failure, the backup settings).
 inline constexpr QLatin1String EmailSuporte{"suporte@vorelix.com.br"};
 
 // ---------------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "parties/fornecfunc_campos.h"
 #include "parties/fornecloc.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
 #include <QLineEdit>
@@ -39,7 +40,11 @@ FormFornec::FormFornec(QWidget *pai, bool juridica, bool alteracao)
 {
 }
 
-FormFornec::~FormFornec() = default;
+FormFornec::~FormFornec()
+{
+    // No focus change may reach a form half destroyed.
+    disconnect(qApp, nullptr, this, nullptr);
+}
 
 db::DataSet *FormFornec::dataSet() const
 {
@@ -125,6 +130,24 @@ void FormFornec::configura()
     if (BtnExcluir)
         connect(BtnExcluir, &QPushButton::clicked, this, [this] { BtnExcluirClick(); });
     connect(BtnAbandonar, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
+    if (alteracao_)
+        connect(qApp, &QApplication::focusChanged, this, &FormFornec::focoMudou);
+}
+
+void FormFornec::focoMudou(QWidget *antigo, QWidget *novo)
+{
+    // Altering, the check digits of the CNPJ (CPF) are verified even on the way to
+    // "&Abandonar", as in the client forms; Esc still leaves the form.
+    if (limpando_ || !isVisible() || !antigo || !novo)
+        return;
+    if (antigo->window() != this || novo->window() != this || QApplication::focusWidget() != novo)
+        return;
+    QLineEdit *doc = campoDocumento();
+    if (antigo != doc || novo != BtnAbandonar || soMascara(doc))
+        return;
+    const bool valido = juridica_ ? ValidaCNPJ(doc->text(), true) : ValidaCPF(doc->text(), true);
+    if (!valido)
+        doc->setFocus(Qt::TabFocusReason);
 }
 
 void FormFornec::showEvent(QShowEvent *evento)

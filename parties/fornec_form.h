@@ -98,6 +98,7 @@ private:
     void preencheCampos();
     void gravaCampos();
     QLineEdit *campoDocumento() const { return juridica_ ? MEdCNPJ : MEdCPF; }
+    void focoMudou(QWidget *antigo, QWidget *novo);
     QWidget *primeiroCampo() const;
 
     bool juridica_;

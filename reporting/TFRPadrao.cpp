@@ -31,9 +31,38 @@ const QString PERGUNTA_EXPORTACAO = QStringLiteral(
 
 const QString FILTRO_SALVAR = QStringLiteral("Relatório Padrão (*.qrp);;Todos (*.*)");
 
-const QString FILTRO_EXPORTAR = QStringLiteral(
-    "Arquivo Texto(*.txt);;CSV(separado por virgula)(*.csv);;Documento do Word(*.doc);;"
-    "Documento do Excel(*.xls);;Página da Web(*.htm *.html)");
+// The entries of the export chooser, in its order: the entry the user picks decides what
+// is written, and its extension is added to a name typed without one.
+struct EntradaExportacao {
+    const char *filtro;
+    FormatoExportacao formato;
+    const char *extensao;
+};
+const EntradaExportacao ENTRADAS_EXPORTACAO[] = {
+    {"Arquivo Texto(*.txt)", FormatoExportacao::Texto, "txt"},
+    {"CSV(separado por virgula)(*.csv)", FormatoExportacao::Csv, "csv"},
+    {"Documento do Word(*.doc)", FormatoExportacao::Word, "doc"},
+    {"Documento do Excel(*.xls)", FormatoExportacao::Excel, "xls"},
+    {"Página da Web(*.htm *.html)", FormatoExportacao::Html, "htm"},
+};
+// The Excel entry comes selected.
+const EntradaExportacao &ENTRADA_EXPORTACAO_INICIAL = ENTRADAS_EXPORTACAO[3];
+
+QString filtroExportar()
+{
+    QStringList entradas;
+    for (const EntradaExportacao &e : ENTRADAS_EXPORTACAO)
+        entradas << QString::fromUtf8(e.filtro);
+    return entradas.join(QStringLiteral(";;"));
+}
+
+const EntradaExportacao &entradaExportacao(const QString &filtro)
+{
+    for (const EntradaExportacao &e : ENTRADAS_EXPORTACAO)
+        if (filtro == QString::fromUtf8(e.filtro))
+            return e;
+    return ENTRADA_EXPORTACAO_INICIAL;
+}
 
 } // namespace
 
@@ -274,19 +303,22 @@ void TFRPadrao::SBtnExportClick()
         return;
     if (!MsgSimNao(PERGUNTA_EXPORTACAO))
         return;
-    QString arquivo = EscolheArquivoGravar(this, QStringLiteral("Exportar"), nomeArquivoPadrao(), FILTRO_EXPORTAR);
+    const Escolha escolha = EscolheArquivoGravarComFiltro(this, QStringLiteral("Exportar"), nomeArquivoPadrao(),
+                                                          filtroExportar(),
+                                                          QString::fromUtf8(ENTRADA_EXPORTACAO_INICIAL.filtro));
+    QString arquivo = escolha.caminho;
     if (arquivo.isEmpty())
         return;
-    // The kind follows the extension of the chosen name; with none, the Excel entry (the
-    // one offered first) applies.
-    FormatoExportacao formato = FormatoExportacao::Excel;
-    if (!formatoPorExtensao(arquivo, &formato)) {
-        if (QFileInfo(arquivo).suffix().isEmpty())
-            arquivo += QLatin1String(".xls");
-        formato = FormatoExportacao::Excel;
+    // The entry chosen decides the format, whatever the name's extension; a name without
+    // one gets the entry's.
+    const EntradaExportacao &entrada = entradaExportacao(escolha.filtro);
+    if (QFileInfo(arquivo).suffix().isEmpty()) {
+        if (arquivo.endsWith(QLatin1Char('.')))
+            arquivo.chop(1);
+        arquivo += QLatin1Char('.') + QLatin1String(entrada.extensao);
     }
     QString erro;
-    if (!exporta(relatorio_->documento(), formato, arquivo, &erro))
+    if (!exporta(relatorio_->documento(), entrada.formato, arquivo, &erro))
         MsgErro(QStringLiteral("Falha na exportação do arquivo %1.\n%2").arg(arquivo, erro));
 }
 

@@ -8,6 +8,7 @@
 #include "core/mensagens.h"
 #include "core/menus/registro_formularios.h"
 #include "core/modulos/tfmodule.h"
+#include "core/principal/aplicacao.h"
 #include "core/relogio.h"
 #include "core/ui/modal.h"
 #include "core/usecundaria.h"
@@ -165,14 +166,18 @@ void TFBackup::BtnGerarClick()
         return;
     try {
         executaBackup();
-    } catch (const db::ErroBanco &e) {
-        Executando = false;
-        ShowMessage(e.mensagem());
     } catch (const std::exception &e) {
         Executando = false;
-        ShowMessage(QString::fromUtf8(e.what()));
+        relataErro(e);
     }
     Executando = false;
+}
+
+void TFBackup::relataErro(const std::exception &erro)
+{
+    // A failure of the backup service (or of what follows it) goes to the application's
+    // error handler, which writes it to the error log and shows it.
+    trataExcecao(mensagemDe(erro));
 }
 
 void TFBackup::executaBackup()

@@ -8,13 +8,16 @@
 // Made for one modal showing (menu Outros > "&Backup...", registered as "TFBackup").  While
 // the backup runs the window keeps painting and shows each step and its progress, but takes
 // no input and cannot be closed.  After a failure of the service or of the zip the button
-// stays disabled: the form must be opened again.
+// stays disabled: the form must be opened again.  An error that stops the backup goes to
+// the application's error handler (the error log).
 
 #include "core/backup/servico_backup.h"
 #include "core/ui/formbase.h"
 
 #include <QElapsedTimer>
 #include <QString>
+
+#include <exception>
 
 class QLabel;
 
@@ -59,6 +62,7 @@ private:
     // The directory refresh of the zip: its entries in the grid, their count and the step.
     void ZipMasterBackupDirUpdate(const QString &zip);
     void executaBackup();
+    void relataErro(const std::exception &erro);
     // The service's backup into gbk, its output shown line by line; throws on failure.
     void primeiraEtapa(const QString &gbk);
     void repinta();

@@ -16,15 +16,15 @@ const qint64 POT10[] = {1LL, 10LL, 100LL, 1000LL, 10000LL, 100000LL, 1000000LL, 
                         1000000000000000LL, 10000000000000000LL, 100000000000000000LL,
                         1000000000000000000LL};
 
-// a / b rounded half away from zero (b != 0).
-i128 divideArredondando(i128 a, i128 b)
+// a / b rounded to an integer (b != 0); an exact half as `modo` says.
+i128 divideArredondando(i128 a, i128 b, Arredondamento modo = Arredondamento::AfastaDoZero)
 {
     bool neg = (a < 0) != (b < 0);
     i128 ua = a < 0 ? -a : a;
     i128 ub = b < 0 ? -b : b;
     i128 q = ua / ub;
     i128 r = ua % ub;
-    if (r * 2 >= ub)
+    if (r * 2 > ub || (r * 2 == ub && (modo == Arredondamento::AfastaDoZero || q % 2 != 0)))
         ++q;
     return neg ? -q : q;
 }
@@ -79,6 +79,11 @@ qint64 Fixo::paraEscala(int escala) const
 
 Fixo Fixo::deTexto(const QString &texto, bool *ok)
 {
+    return deTexto(texto, ok, Arredondamento::AfastaDoZero);
+}
+
+Fixo Fixo::deTexto(const QString &texto, bool *ok, Arredondamento modo)
+{
     if (ok)
         *ok = false;
     QString t = texto.trimmed();
@@ -95,6 +100,7 @@ Fixo Fixo::deTexto(const QString &texto, bool *ok)
     i128 inteiro = 0;
     i128 fracao = 0;         // the first CASAS + 1 decimals
     int casas = 0;
+    bool restoAlemDaMetade = false;   // a non-zero digit after those
     bool emFracao = false;
     bool algumDigito = false;
     for (; i < t.size(); ++i) {
@@ -109,6 +115,8 @@ Fixo Fixo::deTexto(const QString &texto, bool *ok)
             } else if (casas < CASAS + 1) {
                 fracao = fracao * 10 + d;
                 ++casas;
+            } else if (d != 0) {
+                restoAlemDaMetade = true;
             }
         } else if (c == separadorDecimal && !emFracao) {
             emFracao = true;
@@ -124,11 +132,14 @@ Fixo Fixo::deTexto(const QString &texto, bool *ok)
         fracao *= 10;
         ++casas;
     }
-    // fracao has CASAS + 1 digits: round the last one away.
+    // fracao has CASAS + 1 digits: round the last one away; a 5 with nothing after it is an
+    // exact half.
     i128 valor = inteiro * (ESCALA * 10) + fracao;
     i128 q = valor / 10;
     int ultimo = int(valor % 10);
-    if (ultimo >= 5)
+    const bool metadeExata = ultimo == 5 && !restoAlemDaMetade;
+    if (ultimo > 5 || (ultimo == 5 && !metadeExata)
+        || (metadeExata && (modo == Arredondamento::AfastaDoZero || q % 2 != 0)))
         ++q;
     if (ok)
         *ok = true;
@@ -137,24 +148,34 @@ Fixo Fixo::deTexto(const QString &texto, bool *ok)
 
 Fixo Fixo::operator*(Fixo o) const
 {
-    return deBruto(qint64(divideArredondando(i128(m_bruto) * o.m_bruto, ESCALA)));
+    return multiplica(o, Arredondamento::AfastaDoZero);
 }
 
 Fixo Fixo::operator/(Fixo o) const
 {
-    if (o.m_bruto == 0)
-        throw std::domain_error("Divisão por zero");
-    return deBruto(qint64(divideArredondando(i128(m_bruto) * ESCALA, o.m_bruto)));
+    return divide(o, Arredondamento::AfastaDoZero);
 }
 
-Fixo Fixo::arredonda(int casas) const
+Fixo Fixo::multiplica(Fixo o, Arredondamento modo) const
+{
+    return deBruto(qint64(divideArredondando(i128(m_bruto) * o.m_bruto, ESCALA, modo)));
+}
+
+Fixo Fixo::divide(Fixo o, Arredondamento modo) const
+{
+    if (o.m_bruto == 0)
+        throw std::domain_error("Divisão por zero");
+    return deBruto(qint64(divideArredondando(i128(m_bruto) * ESCALA, o.m_bruto, modo)));
+}
+
+Fixo Fixo::arredonda(int casas, Arredondamento modo) const
 {
     if (casas >= CASAS)
         return *this;
     if (casas < 0)
         casas = 0;
     qint64 passo = POT10[CASAS - casas];
-    return deBruto(qint64(divideArredondando(m_bruto, passo)) * passo);
+    return deBruto(qint64(divideArredondando(m_bruto, passo, modo)) * passo);
 }
 
 Fixo Fixo::trunca(int casas) const

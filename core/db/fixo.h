@@ -4,13 +4,20 @@
 // Held as a 64-bit count of ten-thousandths, so sums of money never pick up the binary
 // noise of doubles, and NUMERIC/DECIMAL columns of the database (scale up to 4) read and
 // write back exactly.  Products and quotients are rounded to four decimals, half away
-// from zero.
+// from zero, unless the caller names the other way of rounding an exact half (order totals
+// round theirs to the even neighbour).
 
 #include <QMetaType>
 #include <QString>
 #include <cstdint>
 
 namespace vx {
+
+// Where an exact half goes when a value is rounded.
+enum class Arredondamento {
+    AfastaDoZero,   // 2,5 -> 3, -2,5 -> -3 (the common routine Arredonda and the default)
+    Par,            // to the even neighbour, "banker's": 2,5 -> 2, 3,5 -> 4, -2,5 -> -2
+};
 
 class Fixo
 {
@@ -34,18 +41,23 @@ public:
     // machine numbers like "12.5" are accepted too).  Surrounding blanks are ignored.
     // Digits beyond four decimals are rounded.  Invalid text gives 0 and *ok = false.
     static Fixo deTexto(const QString &texto, bool *ok = nullptr);
+    // The same, an exact half beyond the fourth decimal rounded as `modo` says.
+    static Fixo deTexto(const QString &texto, bool *ok, Arredondamento modo);
 
     constexpr qint64 bruto() const { return m_bruto; }
     double paraDouble() const { return double(m_bruto) / double(ESCALA); }
     // Integer part (truncated toward zero).
     constexpr qint64 parteInteira() const { return m_bruto / ESCALA; }
-    // Rounded to an integer, half away from zero.
-    qint64 paraInteiro() const { return arredonda(0).m_bruto / ESCALA; }
+    // Rounded to an integer, half away from zero unless `modo` says otherwise.
+    qint64 paraInteiro(Arredondamento modo = Arredondamento::AfastaDoZero) const
+    {
+        return arredonda(0, modo).m_bruto / ESCALA;
+    }
     // Mantissa for a database column of the given (non-positive) scale, rounded.
     qint64 paraEscala(int escala) const;
 
-    // Rounded to `casas` decimals (0..4), half away from zero.
-    Fixo arredonda(int casas) const;
+    // Rounded to `casas` decimals (0..4), half away from zero unless `modo` says otherwise.
+    Fixo arredonda(int casas, Arredondamento modo = Arredondamento::AfastaDoZero) const;
     // Cut to `casas` decimals (toward zero).
     Fixo trunca(int casas) const;
 
@@ -63,9 +75,13 @@ public:
     constexpr Fixo operator-() const { return deBruto(-m_bruto); }
     constexpr Fixo operator+(Fixo o) const { return deBruto(m_bruto + o.m_bruto); }
     constexpr Fixo operator-(Fixo o) const { return deBruto(m_bruto - o.m_bruto); }
+    // Product and quotient rounded to four decimals, half away from zero.
     Fixo operator*(Fixo o) const;
     // Throws std::domain_error on a division by zero.
     Fixo operator/(Fixo o) const;
+    // The same with the rounding named: a.multiplica(b, Arredondamento::Par).
+    Fixo multiplica(Fixo o, Arredondamento modo) const;
+    Fixo divide(Fixo o, Arredondamento modo) const;   // std::domain_error on zero
     Fixo &operator+=(Fixo o) { m_bruto += o.m_bruto; return *this; }
     Fixo &operator-=(Fixo o) { m_bruto -= o.m_bruto; return *this; }
     Fixo &operator*=(Fixo o) { return *this = *this * o; }

@@ -145,7 +145,7 @@ const ItemMenu itensPrincipal[] = {
       form(2, "MenuOutrosBackup", "&Backup...", "TFBackup", "Cria uma copia de segurança dos dados armazenados", 0, AcaoMenu::Backup),
     sub(1, "MenuAjuda", "Aj&uda"),
       especial(2, "MenuAjudaTopicos", "&Tópicos...", "", AcaoMenu::Topicos, "Ajuda ao Usuário"),
-      unico(2, "MenuAjudaSobre", "&Sobre...", "TFSobre", "Informações sobre o sistema", 0),
+      unico(2, "MenuAjudaSobre", "&Sobre...", "TFSobre", "Informações sobre o sistema", SemFechaTransacoes),
 };
 
 const ItemMenu itensPA[] = {
@@ -349,7 +349,7 @@ const ItemMenu itensPA[] = {
         gemeo(3, "MenuPAOutrosPedidoPCPSG", "&Sem Grade...", 'A', 'S', "TFPAPedPCPInc", "Inclui/Altera pedido para PCP sem grade", 0),
     sub(1, "MenuPAAjuda", "Aj&uda"),
       especial(2, "MenuPAAjudaTopicos", "&Tópicos...", "", AcaoMenu::Topicos, "Ajuda ao Usuário"),
-      unico(2, "MenuPAAjudaSobre", "&Sobre...", "TFSobre", "Informações sobre o sistema", 0),
+      unico(2, "MenuPAAjudaSobre", "&Sobre...", "TFSobre", "Informações sobre o sistema", SemFechaTransacoes),
 };
 
 const ItemMenu itensMP[] = {
@@ -449,7 +449,7 @@ const ItemMenu itensMP[] = {
         gemeo(3, "MenuMPOutrosMPEstExcSG", "&Sem Grade...", 'M', 'S', "TFMPEstExc", "Exclui matéria prima do estoque", SoAdministrador),
     sub(1, "MenuMPAjuda", "Aj&uda"),
       especial(2, "MenuMPAjudaTop", "&Tópicos...", "", AcaoMenu::Topicos, "Ajuda ao Usuário"),
-      unico(2, "MenuMPAjudaSobre", "&Sobre...", "TFSobre", "Informações sobre o sistema", 0),
+      unico(2, "MenuMPAjudaSobre", "&Sobre...", "TFSobre", "Informações sobre o sistema", SemFechaTransacoes),
 };
 
 const ItemMenu itensMD[] = {
@@ -507,7 +507,7 @@ const ItemMenu itensMD[] = {
       form(2, "MenuOutrosMDEstExc", "E&xcluir Estoque...", "TFMDEstExc", "Exclui material diverso do estoque"),
     sub(1, "MenuMDAjuda", "Aj&uda"),
       especial(2, "MenuMDTop", "&Tópicos...", "", AcaoMenu::Topicos, "Ajuda ao Usuário"),
-      unico(2, "MenuMDSobre", "&Sobre...", "TFSobre", "Informações sobre o sistema", 0),
+      unico(2, "MenuMDSobre", "&Sobre...", "TFSobre", "Informações sobre o sistema", SemFechaTransacoes),
 };
 // clang-format on
 

@@ -1,6 +1,7 @@
 #include "core/noticias/trssreader.h"
 
 #include "core/mensagens.h"
+#include "core/principal/aplicacao.h"
 
 #include <QBoxLayout>
 #include <QCoreApplication>
@@ -106,10 +107,16 @@ TRSSReader::TRSSReader(const QString &LocalFile_, const QString &FeedURL_, QWidg
     try {
         LoadIfNeeded();
     } catch (const ErroFeed &e) {
-        // The reader must live on (a logoff never makes another): the error is shown and
-        // the column stays empty.
-        ShowMessage(e.mensagem());
+        // The reader must live on (a logoff never makes another): the column stays empty.
+        relataErro(e);
     }
+}
+
+void TRSSReader::relataErro(const ErroFeed &erro)
+{
+    // A damaged feed file goes to the application's error handler, which writes it to the
+    // error log and shows it.
+    trataExcecao(erro.mensagem());
 }
 
 TRSSReader::~TRSSReader() = default;

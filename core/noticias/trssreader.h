@@ -40,7 +40,7 @@ class TRSSReader
 public:
     // Keeps both names, then LoadIfNeeded.  principal: the main form, which gets the column;
     // pastaPrograma: the folder of the local file (empty: the program file's folder).  An
-    // error of the local file is shown as the application shows errors.
+    // error of the local file goes to the application's error handler (the error log).
     TRSSReader(const QString &LocalFile, const QString &FeedURL, QWidget *principal = nullptr,
                const QString &pastaPrograma = QString());
     ~TRSSReader();
@@ -78,6 +78,7 @@ public:
 
 private:
     void colocaColuna();
+    static void relataErro(const ErroFeed &erro);
 
     QPointer<QWidget> Principal;
     QString PastaPrograma;

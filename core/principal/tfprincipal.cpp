@@ -14,6 +14,7 @@
 #include "core/principal/lembrete_backup.h"
 #include "core/relogio.h"
 #include "core/ui/modal.h"
+#include "core/usecundaria.h"
 #include "core/usecundaria_dados.h"
 
 #include <QCoreApplication>
@@ -50,7 +51,7 @@ QString MensagemFalhaConexao(const QString &caminho)
     return caminho + QStringLiteral("\r\r") + QStringLiteral("Arquivo e/ou Path inválido(s).  Configuração do ")
          + QStringLiteral("\"DatabaseName.INI\" incorreta.") + QStringLiteral("\r\r")
          + QStringLiteral("Maiores informações entre em contato com nosso suporte :") + QStringLiteral("\r")
-         + QStringLiteral("e-mail : ") + QStringLiteral("suporte@quelta.com.br");
+         + QStringLiteral("e-mail : ") + EmailSuporte;
 }
 
 namespace {
@@ -296,8 +297,18 @@ void TFPrincipal::Timer1Timer()
         paineis_[0]->setText(texto);
 }
 
+void TFPrincipal::FechaConfiguracao()
+{
+    // The settings row holds what was read at login; the next login reads it afresh, so
+    // the grid mode, the commission scheme, the backup date and the rest follow the row as
+    // it is then.
+    if (FModule && FModule->IBDSControle && FModule->IBDSControle->active())
+        FModule->IBDSControle->close();
+}
+
 void TFPrincipal::EfetuaLogoff()
 {
+    FechaConfiguracao();
     const Qt::WindowStates estado = windowState();
     setWindowState((estado & ~(Qt::WindowMaximized | Qt::WindowFullScreen)) | Qt::WindowMinimized);
     sequencia();

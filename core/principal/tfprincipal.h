@@ -82,8 +82,10 @@ public:
     void Timer1Timer();
     // The current hint into the last panel.
     void ShowHint(const QString &dica);
-    // A confirmed logoff: the start-up sequence again with the window minimised.
+    // A confirmed logoff: the settings row closed (the next login opens it again), then
+    // the start-up sequence again with the window minimised.
     void EfetuaLogoff();
+    void FechaConfiguracao();
     // "Sai&r", a failed connection or login: the program ends.
     void EncerraPrograma();
     bool encerrado() const { return encerrado_; }

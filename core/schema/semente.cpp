@@ -164,8 +164,10 @@ void insere(vx::db::Conexao &con, const Tabela &t, QStringList colunas, const st
 
 // A seed file whose header names the table's columns: each line becomes one row, with the
 // fixed values added to every row.
+// emMaiusculas: columns whose texts go in upper case (accents kept).
 void insereArquivo(vx::db::Conexao &con, const QString &nomeTabela, const QString &arquivo, const QString &carimbo,
-                   const QStringList &colunasArquivo = {}, const QList<QPair<QString, QVariant>> &fixas = {})
+                   const QStringList &colunasArquivo = {}, const QList<QPair<QString, QVariant>> &fixas = {},
+                   const QStringList &emMaiusculas = {})
 {
     const Tabela &t = tabelaSemente(nomeTabela);
     const ArquivoSemente dados = leArquivoSemente(arquivo);
@@ -194,8 +196,10 @@ void insereArquivo(vx::db::Conexao &con, const QString &nomeTabela, const QStrin
         if (campos.size() != cols.size())
             falhaSemente(onde + QStringLiteral(": número de campos diferente do cabeçalho"));
         QVariantList valores;
-        for (int i = 0; i < cols.size(); ++i)
-            valores << valorDaColuna(*cols[i], campos[i], onde);
+        for (int i = 0; i < cols.size(); ++i) {
+            const bool maiusculas = emMaiusculas.contains(cols[i]->nome, Qt::CaseInsensitive);
+            valores << valorDaColuna(*cols[i], maiusculas ? campos[i].toUpper() : campos[i], onde);
+        }
         for (const auto &f : fixas)
             valores << f.second;
         linhas.push_back(valores);
@@ -270,8 +274,11 @@ void semeia(vx::db::Conexao &con)
     insereArquivo(con, QStringLiteral("TIPDOC"), QStringLiteral("tipdoc.csv"), carimbo);
     insereArquivo(con, QStringLiteral("FPGTO"), QStringLiteral("fpgto.csv"), carimbo);
     insereArquivo(con, QStringLiteral("PAPEDTIPO"), QStringLiteral("papedtipo.csv"), carimbo);
+    // City names are stored in upper case, as the city fields and lists show and search
+    // them ("SÃO PAULO"); the file keeps the official spelling.
     insereArquivo(con, QStringLiteral("MUNIC"), QStringLiteral("municipios.csv"), carimbo,
-                  {QStringLiteral("CODIGO"), QStringLiteral("CIDADE"), QStringLiteral("UF")});
+                  {QStringLiteral("CODIGO"), QStringLiteral("CIDADE"), QStringLiteral("UF")}, {},
+                  {QStringLiteral("CIDADE")});
     insereArquivo(con, QStringLiteral("CFOP"), QStringLiteral("cfop.csv"), carimbo, {},
                   {{QStringLiteral("UTIL"), QStringLiteral("Não")},
                    {QStringLiteral("ALIQPJ"), QVariant::fromValue(Fixo())},

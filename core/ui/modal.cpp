@@ -33,6 +33,18 @@ QString escolhe(QWidget *pai, const PedidoEscolha &pedido)
 
 } // namespace
 
+QString filtroInicialDe(const PedidoEscolha &pedido)
+{
+    if (!pedido.filtroInicial.isEmpty())
+        return pedido.filtroInicial;
+    return pedido.filtro.split(QStringLiteral(";;")).value(0);
+}
+
+Escolha ManipuladorModal::escolheComFiltro(const PedidoEscolha &pedido)
+{
+    return {escolhe(pedido), filtroInicialDe(pedido)};
+}
+
 ManipuladorModal *instalaManipuladorModal(ManipuladorModal *manipulador)
 {
     ManipuladorModal *anterior = manipuladorAtual;
@@ -80,6 +92,18 @@ QString EscolheArquivoGravar(QWidget *pai, const QString &titulo, const QString 
 QString EscolhePasta(QWidget *pai, const QString &titulo, const QString &pasta)
 {
     return escolhe(pai, {TipoEscolha::Pasta, titulo, pasta, QString()});
+}
+
+Escolha EscolheArquivoGravarComFiltro(QWidget *pai, const QString &titulo, const QString &arquivo,
+                                      const QString &filtro, const QString &filtroInicial)
+{
+    const PedidoEscolha pedido{TipoEscolha::GravarArquivo, titulo, arquivo, filtro, filtroInicial};
+    if (manipuladorAtual)
+        return manipuladorAtual->escolheComFiltro(pedido);
+    // The dialog starts on the entry given and tells which one the user left selected.
+    QString selecionado = filtroInicialDe(pedido);
+    const QString caminho = QFileDialog::getSaveFileName(pai, titulo, arquivo, filtro, &selecionado);
+    return {caminho, selecionado};
 }
 
 } // namespace vx

@@ -206,6 +206,34 @@ int larguraExibicao(const db::Campo &campo)
     }
 }
 
+QString emUmaLinha(const QString &texto)
+{
+    QString r;
+    r.reserve(texto.size());
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const char16_t u = texto.at(i).unicode();
+        switch (u) {
+        case u'\r':
+            if (i + 1 < texto.size() && texto.at(i + 1) == QLatin1Char('\n'))
+                ++i;   // CR LF is one break
+            r += QLatin1Char(' ');
+            break;
+        case u'\n':
+        case u'\t':
+        case u'\v':
+        case u'\f':
+        case 0x85:     // next line
+        case 0x2028:   // line separator
+        case 0x2029:   // paragraph separator
+            r += QLatin1Char(' ');
+            break;
+        default:
+            r += texto.at(i);
+        }
+    }
+    return r;
+}
+
 QByteArray textoFixo(db::Conjunto &dados)
 {
     const std::vector<Coluna> cols = colunas(dados);
@@ -213,13 +241,13 @@ QByteArray textoFixo(db::Conjunto &dados)
     QString cabecalho;
     for (const Coluna &c : cols) {
         larguras.push_back(4 + qMax(int(c.rotulo.size()), larguraExibicao(dados.campo(c.indice))));
-        cabecalho += c.rotulo.leftJustified(larguras.back(), QLatin1Char(' '));
+        cabecalho += emUmaLinha(c.rotulo).leftJustified(larguras.back(), QLatin1Char(' '));
     }
     QByteArray r = linhaCp1252(cabecalho);
     for (dados.first(); !dados.eof(); dados.next()) {
         QString linha;
         for (size_t k = 0; k < cols.size(); ++k)
-            linha += textoDe(dados, cols[k]).leftJustified(larguras[k], QLatin1Char(' '));
+            linha += emUmaLinha(textoDe(dados, cols[k])).leftJustified(larguras[k], QLatin1Char(' '));
         r += linhaCp1252(linha);
     }
     return r;

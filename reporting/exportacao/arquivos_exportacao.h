@@ -27,8 +27,12 @@ int larguraExibicao(const db::Campo &campo);
 
 // Each column 4 + the larger of its label's length and its display width wide; texts
 // padded with blanks on the right and never cut (a longer text shifts the rest of its
-// line); the first line holds the labels.
+// line); the first line holds the labels.  A line break or tab inside a text (a memo, an
+// address typed on two lines) becomes one blank, so each record stays on one line.
 QByteArray textoFixo(db::Conjunto &dados);
+// The text with each line break (CR LF, CR, LF and the Unicode ones), tab, vertical tab and
+// form feed replaced by one blank.
+QString emUmaLinha(const QString &texto);
 // Each text followed by ";" (the last one too); the first line holds the labels.  A text
 // holding ";", a double quote or a line break is written between double quotes, its
 // quotes doubled, so that it stays one field.

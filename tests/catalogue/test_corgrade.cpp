@@ -104,17 +104,43 @@ TEST_F(CoresCompostas, ComponentesAteCemPorCento)
         EXPECT_TRUE(f.IEdQuant->hasFocus());
         msgs.limpa();
 
-        // Changing a component replaces its percentage: 40 + 50 is accepted, 40 + 61 is not.
+        // With components totalling 100 none can be changed, not even lowered: the existing
+        // total counts the colour's own current percentage.
         componente(f, "1", "50");
-        EXPECT_TRUE(msgs.vazio());
-        componente(f, "1", "61");
-        EXPECT_EQ(msgs.textos(), QStringList{excede("40", "61", "101")});
+        EXPECT_EQ(msgs.textos(), QStringList{excede("100", "50", "150")});
         msgs.limpa();
         f.BtnAband->click();
     });
     ExecutaModal(f);
-    EXPECT_EQ(compostas(), QStringList{"E05|MESCLA|G1|90"});
-    EXPECT_EQ(componentes("G1"), (QStringList{"001|PRETO|50", "002|BRANCO|40"}));
+    EXPECT_EQ(compostas(), QStringList{"E05|MESCLA|G1|100"});
+    EXPECT_EQ(componentes("G1"), (QStringList{"001|PRETO|60", "002|BRANCO|40"}));
+}
+
+TEST_F(CoresCompostas, MudarUmComponenteContaSuaPorcentagemAtual)
+{
+    TFCorGrade f;
+    DialogosTeste d;
+    d.espera([&](QDialog &) {
+        composta(f, "7", "duo", "G2");
+        componente(f, "1", "30");
+        componente(f, "2", "20");
+        // PRETO again with 40: 50 existing + 40 is not above 100; it replaces its 30, and the
+        // stored total becomes 20 + 40.
+        componente(f, "1", "40");
+        EXPECT_TRUE(msgs.vazio()) << msgs.textos().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(compostas(), QStringList{"E07|DUO|G2|60"});
+        // Now 60 exist: PRETO with 41 would reach 101.
+        componente(f, "1", "41");
+        EXPECT_EQ(msgs.textos(), QStringList{excede("60", "41", "101")});
+        msgs.limpa();
+        // Up to exactly 100 is accepted: BRANCO with 40 gives 40 + 40.
+        componente(f, "2", "40");
+        EXPECT_TRUE(msgs.vazio()) << msgs.textos().join(QLatin1Char('|')).toStdString();
+        f.BtnAband->click();
+    });
+    ExecutaModal(f);
+    EXPECT_EQ(compostas(), QStringList{"E07|DUO|G2|80"});
+    EXPECT_EQ(componentes("G2"), (QStringList{"001|PRETO|40", "002|BRANCO|40"}));
 }
 
 TEST_F(CoresCompostas, MesmoCodigoEmDuasGradesEALista)

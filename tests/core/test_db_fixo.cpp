@@ -1,6 +1,7 @@
 #include "core/db/fixo.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 #include <stdexcept>
 
 using vx::Fixo;
@@ -73,6 +74,52 @@ TEST(FixoArredondamento, TabelaDeCasos)
     EXPECT_EQ(F("2,5").paraInteiro(), 3);
     EXPECT_EQ(F("-2,5").paraInteiro(), -3);
     EXPECT_EQ(F("1234,5").paraTexto(2), QStringLiteral("1234,50"));
+}
+
+// The two ways of rounding an exact half: away from zero (the default, the common routine
+// Arredonda) and to the even neighbour (order totals).  Each row is an exact half, or a
+// value beside one, rounded both ways.
+TEST(FixoArredondamento, MetadeAfastaDoZeroOuParaPar)
+{
+    using vx::Arredondamento;
+    struct Caso { const char *descricao; std::function<Fixo(Arredondamento)> conta; const char *afasta; const char *par; };
+    const Caso casos[] = {
+        {"2,5 x 0,0001", [](Arredondamento m) { return F("2,5").multiplica(F("0,0001"), m); }, "0,0003", "0,0002"},
+        {"3,5 x 0,0001", [](Arredondamento m) { return F("3,5").multiplica(F("0,0001"), m); }, "0,0004", "0,0004"},
+        {"-2,5 x 0,0001", [](Arredondamento m) { return F("-2,5").multiplica(F("0,0001"), m); }, "-0,0003", "-0,0002"},
+        {"2,5001 x 0,0001: past the half", [](Arredondamento m) { return F("2,5001").multiplica(F("0,0001"), m); }, "0,0003", "0,0003"},
+        {"2,4999 x 0,0001: short of it", [](Arredondamento m) { return F("2,4999").multiplica(F("0,0001"), m); }, "0,0002", "0,0002"},
+        {"0,0005 / 2", [](Arredondamento m) { return F("0,0005").divide(F("2"), m); }, "0,0003", "0,0002"},
+        {"0,0007 / -2", [](Arredondamento m) { return F("0,0007").divide(F("-2"), m); }, "-0,0004", "-0,0004"},
+        {"2,5 to a whole number", [](Arredondamento m) { return F("2,5").arredonda(0, m); }, "3", "2"},
+        {"3,5 to a whole number", [](Arredondamento m) { return F("3,5").arredonda(0, m); }, "4", "4"},
+        {"-2,5 to a whole number", [](Arredondamento m) { return F("-2,5").arredonda(0, m); }, "-3", "-2"},
+        {"0,5 to a whole number", [](Arredondamento m) { return F("0,5").arredonda(0, m); }, "1", "0"},
+        {"2,125 to two decimals", [](Arredondamento m) { return F("2,125").arredonda(2, m); }, "2,13", "2,12"},
+        {"2,135 to two decimals", [](Arredondamento m) { return F("2,135").arredonda(2, m); }, "2,14", "2,14"},
+        {"text 0,00025", [](Arredondamento m) { return Fixo::deTexto(QStringLiteral("0,00025"), nullptr, m); }, "0,0003", "0,0002"},
+        {"text 0,000250001: not a half", [](Arredondamento m) { return Fixo::deTexto(QStringLiteral("0,000250001"), nullptr, m); }, "0,0003", "0,0003"},
+        {"text -1,00015", [](Arredondamento m) { return Fixo::deTexto(QStringLiteral("-1,00015"), nullptr, m); }, "-1,0002", "-1,0002"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.descricao);
+        EXPECT_EQ(c.conta(Arredondamento::AfastaDoZero).paraTexto(), QString::fromUtf8(c.afasta));
+        EXPECT_EQ(c.conta(Arredondamento::Par).paraTexto(), QString::fromUtf8(c.par));
+    }
+    // Whole numbers.
+    EXPECT_EQ(F("2,5").paraInteiro(Arredondamento::Par), 2);
+    EXPECT_EQ(F("2,5").paraInteiro(Arredondamento::AfastaDoZero), 3);
+    EXPECT_EQ(F("-3,5").paraInteiro(Arredondamento::Par), -4);
+    // Without a mode nothing changes: halves go away from zero.
+    EXPECT_EQ(F("2,5") * F("0,0001"), F("2,5").multiplica(F("0,0001"), Arredondamento::AfastaDoZero));
+    EXPECT_EQ(F("2,5").arredonda(0), Fixo(3));
+    EXPECT_EQ(Fixo::deTexto(QStringLiteral("0,00025")), F("0,0003"));
+    // A running total whose every addition is rounded to even: 0,00025 + 0,00035 + 0,00045.
+    Fixo total;
+    for (const char *a : {"2,5", "3,5", "4,5"})
+        total += F(a).multiplica(F("0,0001"), Arredondamento::Par);
+    EXPECT_EQ(total.paraTexto(), QStringLiteral("0,001"));
+    EXPECT_THROW(F("1").divide(Fixo(), Arredondamento::Par), std::domain_error);
 }
 
 TEST(FixoConversao, TextoDoubleEEscala)

@@ -257,7 +257,7 @@ TEST_F(Loc, CidadesPorParteDoNomeComAcentosEmOrdemDeCidadeEUF)
         f.BtnExportar->click();
     });
     EXPECT_EQ(ExecutaModal(*cid), FormLoc::Escolhido);
-    EXPECT_EQ(ds->campo(QStringLiteral("CIDADE")).asString(), QStringLiteral("Fortaleza"));
+    EXPECT_EQ(ds->campo(QStringLiteral("CIDADE")).asString(), QStringLiteral("FORTALEZA"));
     EXPECT_EQ(ds->campo(QStringLiteral("UF")).asString(), QStringLiteral("CE"));
     // The list's selection followed the dataset.
     EXPECT_EQ(cid->DBGrid1->currentIndex().row(), ds->recNo() - 1);

@@ -362,8 +362,11 @@ TEST(MenuAbertura, FormularioFeitoMostradoApagadoETransacoesFechadas)
         {"MenuOutrosEmpresa", "TFEmpresa", true, 0},
         {"MenuOutrosUsuario", "TFUsuario", true, 0},
         {"MenuOutrosConfigBD", "TFConfigBD", true, 0},
-        {"MenuAjudaSobre", "TFSobre", true, 1},
-        {"MenuMDSobre", "TFSobre", true, 1},
+        // The about box leaves the data modules' transactions as they are.
+        {"MenuAjudaSobre", "TFSobre", true, 0},
+        {"MenuPAAjudaSobre", "TFSobre", true, 0},
+        {"MenuMPAjudaSobre", "TFSobre", true, 0},
+        {"MenuMDSobre", "TFSobre", true, 0},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.item);

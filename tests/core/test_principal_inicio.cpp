@@ -35,6 +35,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -167,7 +168,7 @@ TEST_F(Inicio, CaminhoInvalidoDaAMensagemDeConexaoEEncerra)
     ASSERT_EQ(msgs.mensagens().size(), 1);
     EXPECT_EQ(msgs.mensagens().at(0).tipo, TipoMsg::Erro);
     EXPECT_EQ(msgs.unica(), ruim + QStringLiteral("\r\rArquivo e/ou Path inválido(s).  Configuração do \"DatabaseName.INI\" incorreta."
-                                                  "\r\rMaiores informações entre em contato com nosso suporte :\re-mail : suporte@quelta.com.br"));
+                                                  "\r\rMaiores informações entre em contato com nosso suporte :\re-mail : suporte@vorelix.com.br"));
     EXPECT_EQ(encerrou, 1);
     EXPECT_EQ(logins, 0);
     // The location stays as it was: the dialog is for a missing file only.
@@ -259,6 +260,8 @@ TEST_F(Inicio, LembreteDeBackup)
         {"a backup dated in the future", "1", "7", 1, -3, QString()},
     };
     gravaIni(banco.caminho());
+    const QString pergunta = QStringLiteral("Tem certeza de que deseja efetuar\rlogoff?");
+    bool primeiro = true;
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.descricao);
         msgs.limpa();
@@ -271,19 +274,32 @@ TEST_F(Inicio, LembreteDeBackup)
         const QVariant data = c.diasAtras == -1 ? QVariant(QMetaType(QMetaType::QDate)) : QVariant(Hoje.addDays(-c.diasAtras));
         banco.conexao().executa(QStringLiteral("update CONTROLE set DTBACKUP = ?, ATIVOBACKUP = ?"),
                                 {data, c.ativoBackup.isValid() ? c.ativoBackup : QVariant(QMetaType(QMetaType::Int))});
-        // The settings row is read at login.
-        if (FModule->IBDSControle)
-            FModule->IBDSControle->close();
-        novaPrincipal();
-        p->FormShow();
-        if (c.aviso.isEmpty()) {
-            EXPECT_TRUE(msgs.vazio()) << msgs.textos().join(QStringLiteral(" | ")).toStdString();
+        // The first case at start-up, every other one after a logoff: the settings row is
+        // read again at each login, so each case sees the row as the test left it.
+        QList<vx::teste::MensagemGravada> vistas;
+        if (primeiro) {
+            // Shown as the program shows it: the sequence runs once the window is up.
+            p->show();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return logins == 1; }, 5000));
+            primeiro = false;
+            vistas = msgs.mensagens();
         } else {
-            ASSERT_EQ(msgs.mensagens().size(), 1);
-            EXPECT_EQ(msgs.mensagens().at(0).tipo, TipoMsg::Cuidado);
-            EXPECT_EQ(msgs.unica(), c.aviso);
+            msgs.responde(BotaoMsg::Sim);
+            p->Menus->escolhe(QStringLiteral("MenuLogoff"));
+            vistas = msgs.mensagens();
+            ASSERT_FALSE(vistas.isEmpty());
+            EXPECT_EQ(vistas.takeFirst().texto, pergunta);
+        }
+        EXPECT_EQ(encerrou, 0);
+        if (c.aviso.isEmpty()) {
+            EXPECT_TRUE(vistas.isEmpty()) << msgs.textos().join(QStringLiteral(" | ")).toStdString();
+        } else {
+            ASSERT_EQ(vistas.size(), 1);
+            EXPECT_EQ(vistas.at(0).tipo, TipoMsg::Cuidado);
+            EXPECT_EQ(vistas.at(0).texto, c.aviso);
         }
     }
+    EXPECT_EQ(logins, int(std::size(casos)));
 }
 
 TEST_F(Inicio, LogoffVoltaAoMenuGeralERefazAsequencia)
@@ -308,8 +324,11 @@ TEST_F(Inicio, LogoffVoltaAoMenuGeralERefazAsequencia)
     msgs.limpa();
     msgs.responde(BotaoMsg::Sim);
     usuario = QStringLiteral("MARIA");
-    banco.conexao().executa(QStringLiteral("update CONTROLE set DTBACKUP = null"));
-    FModule->IBDSControle->close();
+    // Another station changes the settings meanwhile: the next login reads them afresh.
+    EXPECT_EQ(ModoGrade, QStringLiteral("Two"));
+    EXPECT_TRUE(p->Menus->item(QStringLiteral("MenuOutrosConfigComissCli"))->isVisible());
+    EXPECT_FALSE(p->Menus->item(QStringLiteral("MenuPAPedidoInc"))->isVisible());
+    banco.conexao().executa(QStringLiteral("update CONTROLE set DTBACKUP = null, GRADE = 'Sim', TIPOCOMISS = '402'"));
     p->setWindowState(Qt::WindowMaximized);
     bool minimizadaNoLogin = false;
     p->executaLogin = [&] {
@@ -325,8 +344,13 @@ TEST_F(Inicio, LogoffVoltaAoMenuGeralERefazAsequencia)
     EXPECT_EQ(p->windowTitle(), QStringLiteral("Vorelix 4.0 Summit - CALÇADOS ÁGUIA"));
     EXPECT_EQ(p->textoPainel(1), QStringLiteral(" MARIA"));
     EXPECT_EQ(p->noticias(), noticias);
-    // The reminder is shown again after every login.
+    // The reminder is shown again after every login, from the row as it is now; the grid
+    // mode and the commission items follow it too.
     EXPECT_EQ(msgs.textos(), (QStringList{QStringLiteral("Tem certeza de que deseja efetuar\rlogoff?"), SemBackup}));
+    EXPECT_EQ(ModoGrade, QStringLiteral("Sim"));
+    EXPECT_FALSE(p->Menus->item(QStringLiteral("MenuOutrosConfigComissCli"))->isVisible());
+    EXPECT_TRUE(p->Menus->item(QStringLiteral("MenuOutrosConfigComissVen2"))->isVisible());
+    EXPECT_TRUE(p->Menus->item(QStringLiteral("MenuPAPedidoInc"))->isVisible());
     EXPECT_EQ(encerrou, 0);
 
     // "Sai&r" ends the program.

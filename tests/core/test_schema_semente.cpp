@@ -55,10 +55,29 @@ TEST_F(SementeBanco, MunicipiosTodosComCodigoENomeInteiro)
     EXPECT_EQ(conta("select count(*) from MUNIC"), 5564);
     EXPECT_EQ(conta("select count(*) from MUNIC where CODIGO is null or CIDADE is null or UF is null"), 0);
     EXPECT_EQ(conta("select count(distinct UF) from MUNIC"), 27);
-    // Names longer than 30 characters are kept whole.
-    EXPECT_EQ(conta("select count(*) from MUNIC where CIDADE = ?", {QStringLiteral("Barro Preto (antigo Gov. Lomanto Jr.)")}), 1);
-    EXPECT_EQ(conta("select count(*) from MUNIC where CIDADE = ? and UF = 'MT'", {QStringLiteral("Vila Bela da Santíssima Trindade")}), 1);
-    EXPECT_EQ(con().valor("select CODIGO from MUNIC where CIDADE = 'Fortaleza' and UF = 'CE'").toInt(), 2304400);
+    // Names in upper case with their accents, as the city fields and lists use them; names
+    // longer than 30 characters are kept whole.
+    const struct {
+        const char *cidade, *uf;
+        int codigo;
+    } cidades[] = {
+        {"FORTALEZA", "CE", 2304400},
+        {"JUAZEIRO DO NORTE", "CE", 2307304},
+        {"SÃO PAULO", "SP", 3550308},
+        {"BARRO PRETO (ANTIGO GOV. LOMANTO JR.)", "BA", 9900001},
+        {"VILA BELA DA SANTÍSSIMA TRINDADE", "MT", 5105507},
+    };
+    for (const auto &c : cidades)
+        EXPECT_EQ(con().valor("select CODIGO from MUNIC where CIDADE = ? and UF = ?",
+                              {QString::fromUtf8(c.cidade), QString::fromLatin1(c.uf)})
+                      .toInt(),
+                  c.codigo)
+            << c.cidade;
+    int misturados = 0;
+    for (const QVariantList &l : con().linhas("select CIDADE from MUNIC"))
+        if (l.value(0).toString() != l.value(0).toString().toUpper())
+            ++misturados;
+    EXPECT_EQ(misturados, 0);
     // Towns outside the official code list get codes of their own, outside its range.
     EXPECT_EQ(conta("select count(*) from MUNIC where CODIGO >= 9900000"), 19);
     EXPECT_EQ(conta("select count(*) from MUNIC where CODIGO < 1100000 or (CODIGO > 5399999 and CODIGO < 9900000)"), 0);

@@ -144,6 +144,44 @@ TEST(ModalSeam, EscolhasDeArquivoEPastaRespondidasPeloRoteiro)
     EXPECT_EQ(dialogos.pedidos()[3].tipo, TipoEscolha::GravarArquivo);
 }
 
+TEST(ModalSeam, EscolhaComFiltroDizQualEntradaFicouSelecionada)
+{
+    const QString filtro = QStringLiteral("Texto (*.txt);;Planilha (*.xls);;Todos (*)");
+    {
+        DialogosTeste dialogos;
+        dialogos.respondeEscolha(QStringLiteral("/tmp/a"), QStringLiteral("Texto (*.txt)"))
+            .respondeEscolha(QStringLiteral("/tmp/b"))
+            .respondeEscolha(QString(), QStringLiteral("Todos (*)"));
+        const Escolha a = EscolheArquivoGravarComFiltro(nullptr, QStringLiteral("Exportar"), QStringLiteral("/tmp/r"),
+                                                         filtro, QStringLiteral("Planilha (*.xls)"));
+        EXPECT_EQ(a.caminho, QStringLiteral("/tmp/a"));
+        EXPECT_EQ(a.filtro, QStringLiteral("Texto (*.txt)"));
+        // The user kept the entry the chooser came with.
+        const Escolha b = EscolheArquivoGravarComFiltro(nullptr, QStringLiteral("Exportar"), QStringLiteral("/tmp/r"),
+                                                         filtro, QStringLiteral("Planilha (*.xls)"));
+        EXPECT_EQ(b.caminho, QStringLiteral("/tmp/b"));
+        EXPECT_EQ(b.filtro, QStringLiteral("Planilha (*.xls)"));
+        EXPECT_TRUE(EscolheArquivoGravarComFiltro(nullptr, QString(), QString(), filtro, QString()).caminho.isEmpty());
+        ASSERT_EQ(dialogos.pedidos().size(), 3);
+        EXPECT_EQ(dialogos.pedidos()[0].tipo, TipoEscolha::GravarArquivo);
+        EXPECT_EQ(dialogos.pedidos()[0].filtroInicial, QStringLiteral("Planilha (*.xls)"));
+        EXPECT_EQ(dialogos.pedidos()[0].inicial, QStringLiteral("/tmp/r"));
+    }
+    // A handler that only answers with paths: the entry the chooser started with, the
+    // first one when none was named.
+    struct SoCaminho : ManipuladorModal {
+        int executa(QDialog &) override { return QDialog::Rejected; }
+        QString escolhe(const PedidoEscolha &) override { return QStringLiteral("/tmp/c"); }
+    } soCaminho;
+    ManipuladorModal *anterior = instalaManipuladorModal(&soCaminho);
+    const Escolha c = EscolheArquivoGravarComFiltro(nullptr, QString(), QString(), filtro, QStringLiteral("Todos (*)"));
+    const Escolha d = EscolheArquivoGravarComFiltro(nullptr, QString(), QString(), filtro, QString());
+    instalaManipuladorModal(anterior);
+    EXPECT_EQ(c.caminho, QStringLiteral("/tmp/c"));
+    EXPECT_EQ(c.filtro, QStringLiteral("Todos (*)"));
+    EXPECT_EQ(d.filtro, QStringLiteral("Texto (*.txt)"));
+}
+
 TEST(ModalRoteiro, DialogoInesperadoFalhaOTesteEERejeitado)
 {
     DialogoNome d;

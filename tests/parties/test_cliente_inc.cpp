@@ -81,7 +81,7 @@ TEST_F(ClienteInclusao, PessoaJuridicaGravadaComOCodigoDoBancoEOFormularioVoltaV
          digita(f.EdBairro, QStringLiteral("centro"));
          vaiPara(f.EdCidade);
          QTest::keyClick(f.EdCidade, Qt::Key_F);
-         EXPECT_EQ(f.EdCidade->text(), QStringLiteral("Fortaleza"));
+         EXPECT_EQ(f.EdCidade->text(), QStringLiteral("FORTALEZA"));
          EXPECT_EQ(f.EdUF->text(), QStringLiteral("CE"));
          digita(f.MEdCEP, QStringLiteral("60000000"));
          digita(f.EdCel, QStringLiteral("85 9999-0000"));
@@ -107,7 +107,7 @@ TEST_F(ClienteInclusao, PessoaJuridicaGravadaComOCodigoDoBancoEOFormularioVoltaV
          const int codigo = maiorCodigo();
          EXPECT_GT(codigo, 50);
          EXPECT_EQ(msgs.unica(), QStringLiteral("Código : %1\rRazão Social : D'ÁVILA CALÇADOS LTDA\rNome Fantasia : "
-                                                "D'ÁVILA\rCNPJ : 11.222.333/0001-81\rCidade : Fortaleza - CE")
+                                                "D'ÁVILA\rCNPJ : 11.222.333/0001-81\rCidade : FORTALEZA - CE")
                                      .arg(codigo));
          EXPECT_EQ(msgs.mensagens().first().tipo, TipoMsg::Informacao);
          confereVazio(f);
@@ -126,7 +126,7 @@ TEST_F(ClienteInclusao, PessoaJuridicaGravadaComOCodigoDoBancoEOFormularioVoltaV
     const QStringList esperado{QStringLiteral("D'ÁVILA CALÇADOS LTDA"), QStringLiteral("D'ÁVILA"), CNPJ_A,
                                QStringLiteral("06.123.456-7"), QStringLiteral("SUF-9"), QStringLiteral("Sim"),
                                QStringLiteral("PADRÃO"), QStringLiteral("RUA A, 10"), QStringLiteral("SALA 2"),
-                               QStringLiteral("CENTRO"), QStringLiteral("Fortaleza"), QStringLiteral("CE"),
+                               QStringLiteral("CENTRO"), QStringLiteral("FORTALEZA"), QStringLiteral("CE"),
                                QStringLiteral("60.000-000"), QStringLiteral("85 9999-0000"),
                                QStringLiteral("85 3222-0000"), QString(), QStringLiteral("Vendas@Calcados.com"),
                                QStringLiteral("www.Calcados.com"), QStringLiteral("7"),
@@ -370,14 +370,14 @@ TEST_F(ClienteInclusao, CidadeSoPelaListaOuPeloParDaTabelaDeMunicipios)
          EXPECT_TRUE(focado(f.EdCidade));
          // Chosen: city and state from the list.
          QTest::keyClick(f.EdCidade, Qt::Key_C);
-         EXPECT_EQ(f.EdCidade->text(), QStringLiteral("Caucaia"));
+         EXPECT_EQ(f.EdCidade->text(), QStringLiteral("CAUCAIA"));
          EXPECT_EQ(f.EdUF->text(), QStringLiteral("CE"));
          // A letter with a registered pair opens nothing and types nothing.
          QTest::keyClick(f.EdCidade, Qt::Key_B);
-         EXPECT_EQ(f.EdCidade->text(), QStringLiteral("Caucaia"));
+         EXPECT_EQ(f.EdCidade->text(), QStringLiteral("CAUCAIA"));
          // Backspace empties both and opens the list.
          QTest::keyClick(f.EdCidade, Qt::Key_Backspace);
-         EXPECT_EQ(f.EdCidade->text(), QStringLiteral("Fortaleza"));
+         EXPECT_EQ(f.EdCidade->text(), QStringLiteral("FORTALEZA"));
          EXPECT_EQ(f.EdUF->text(), QStringLiteral("CE"));
          // Leaving with a registered pair: no list.
          vaiPara(f.MEdCEP);
@@ -390,7 +390,7 @@ TEST_F(ClienteInclusao, CidadeSoPelaListaOuPeloParDaTabelaDeMunicipios)
          // The birthplace has the same rule with its own state.
          vaiPara(f.EdNCidade);
          QTest::keyClick(f.EdNCidade, Qt::Key_Space);
-         EXPECT_EQ(f.EdNCidade->text(), QStringLiteral("Recife"));
+         EXPECT_EQ(f.EdNCidade->text(), QStringLiteral("RECIFE"));
          EXPECT_EQ(f.EdNUF->text(), QStringLiteral("PE"));
          EXPECT_TRUE(f.EdUF->text().isEmpty());
          EXPECT_TRUE(msgs.vazio());
@@ -500,7 +500,7 @@ TEST_F(ClienteInclusao, PessoaFisicaComConjugeNaturalidadeENascimento)
     EXPECT_EQ(r[0][3].toString(), QStringLiteral("Casado(a)"));
     EXPECT_EQ(r[0][4].toString(), QStringLiteral("MARIA"));
     EXPECT_EQ(r[0][5].toDate(), QDate(1985, 3, 15));
-    EXPECT_EQ(r[0][6].toString(), QStringLiteral("Recife"));
+    EXPECT_EQ(r[0][6].toString(), QStringLiteral("RECIFE"));
     EXPECT_EQ(r[0][7].toString(), QStringLiteral("PE"));
     EXPECT_EQ(r[0][8].toString(), QStringLiteral("Não"));
     // The legal person's columns stay empty for a natural person.

@@ -71,7 +71,7 @@ TEST_F(Fornec, InclusaoPessoaJuridicaGravaOsCamposELeOCodigoDoBanco)
          // The city: a letter opens the list, the choice fills city and state.
          f.EdCidade->setFocus(Qt::TabFocusReason);
          QTest::keyClick(f.EdCidade, Qt::Key_F);
-         EXPECT_EQ(f.EdCidade->text(), QStringLiteral("Fortaleza"));
+         EXPECT_EQ(f.EdCidade->text(), QStringLiteral("FORTALEZA"));
          EXPECT_EQ(f.EdUF->text(), QStringLiteral("CE"));
          ASSERT_TRUE(vx::teste::ativaJanela(&f));
          digita(f.MEdCEP, QStringLiteral("60000000"));
@@ -108,7 +108,7 @@ TEST_F(Fornec, InclusaoPessoaJuridicaGravaOsCamposELeOCodigoDoBanco)
     EXPECT_EQ(col("CNPJ"), CNPJ_A);
     EXPECT_EQ(col("CGF"), QStringLiteral("06.123.456-7"));
     EXPECT_EQ(col("ENDER"), QStringLiteral("RUA A, 10"));
-    EXPECT_EQ(col("CIDADE"), QStringLiteral("Fortaleza"));
+    EXPECT_EQ(col("CIDADE"), QStringLiteral("FORTALEZA"));
     EXPECT_EQ(col("UF"), QStringLiteral("CE"));
     EXPECT_EQ(col("CEP"), QStringLiteral("60.000-000"));
     EXPECT_EQ(col("PARTNER"), QStringLiteral("Sim"));
@@ -297,11 +297,11 @@ TEST_F(Fornec, RegraDaCidade)
          EXPECT_TRUE(cid->hasFocus());
          // Chosen in the list.
          QTest::keyClick(cid, Qt::Key_S);
-         EXPECT_EQ(cid->text(), QStringLiteral("Sobral"));
+         EXPECT_EQ(cid->text(), QStringLiteral("SOBRAL"));
          EXPECT_EQ(f.EdUF->text(), QStringLiteral("CE"));
          // A letter on a registered pair changes nothing and opens nothing.
          QTest::keyClick(cid, Qt::Key_X);
-         EXPECT_EQ(cid->text(), QStringLiteral("Sobral"));
+         EXPECT_EQ(cid->text(), QStringLiteral("SOBRAL"));
          // Backspace empties city and state, then the list (abandoned).
          QTest::keyClick(cid, Qt::Key_Backspace);
          EXPECT_TRUE(cid->text().isEmpty());
@@ -382,6 +382,64 @@ TEST_F(Fornec, AlteracaoPessoaFisicaNaoTocaColunasDaJuridica)
     ExecutaModal(form);
     EXPECT_EQ(texto(QStringLiteral("select CEL || '|' || CGF || '|' || SUFRAMA || '|' || PJ from FORNEC where CODIGO = 31")),
               QStringLiteral("85 1234|CGF-1|SUF-1|Não"));
+}
+
+TEST_F(Fornec, AlteracaoConfereDigitosMesmoAoIrParaAbandonar)
+{
+    fornecedor(40, QStringLiteral("ALFA LTDA"), true, CNPJ_A, QString());
+    fornecedor(41, QStringLiteral("JOSE"), false, QString(), CPF_A);
+    struct Caso {
+        bool pj;
+        const char *codigo;
+        const char *errado;
+        const char *mensagem;
+        const char *outroValido;   // another supplier's number: accepted when altering
+    } casos[] = {
+        {true, "40", "11222333000182", "CNPJ inválido.", "11444777000161"},
+        {true, "40", "1122233300", "CNPJ incompleto. Digite novamente.", "11444777000161"},
+        {false, "41", "52998224726", "CPF inválido.", "11144477735"},
+        {false, "41", "5299822", "CPF incompleto. Digite novamente.", "11144477735"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.errado);
+        msgs.limpa();
+        std::unique_ptr<FormFornec> form;
+        if (c.pj)
+            form = std::make_unique<TFFornecAlt>();
+        else
+            form = std::make_unique<TFFornecFAlt>();
+        DialogosTeste d;
+        d.espera([&](QDialog &) {
+            FormFornec &f = *form;
+            QLineEdit *campo = c.pj ? f.MEdCNPJ : f.MEdCPF;
+            digita(f.EdCodigo, QString::fromLatin1(c.codigo));
+            vaiPara(campo);
+            ASSERT_FALSE(f.EdNome->text().isEmpty());
+            campo->clear();
+            digita(campo, QString::fromLatin1(c.errado));
+            // On the way to "&Abandonar" the check digits are checked all the same.
+            vaiPara(f.BtnAbandonar);
+            EXPECT_EQ(msgs.unica(), QString::fromUtf8(c.mensagem));
+            EXPECT_EQ(msgs.mensagens().value(0).tipo, TipoMsg::Erro);
+            EXPECT_TRUE(campo->hasFocus());
+            // A good number goes to "&Abandonar" without a word.
+            msgs.limpa();
+            campo->clear();
+            digita(campo, QString::fromLatin1(c.outroValido));
+            vaiPara(f.BtnAbandonar);
+            EXPECT_TRUE(msgs.vazio()) << msgs.textos().join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(f.BtnAbandonar->hasFocus());
+            // Esc leaves whatever the field holds.
+            campo->clear();
+            digita(campo, QString::fromLatin1(c.errado));
+            QTest::keyClick(campo, Qt::Key_Escape);
+            EXPECT_TRUE(msgs.vazio()) << msgs.textos().join(QLatin1Char('|')).toStdString();
+        });
+        EXPECT_EQ(ExecutaModal(*form), QDialog::Rejected);
+    }
+    // Nothing was saved.
+    EXPECT_EQ(texto(QStringLiteral("select CNPJ from FORNEC where CODIGO = 40")), CNPJ_A);
+    EXPECT_EQ(texto(QStringLiteral("select CPF from FORNEC where CODIGO = 41")), CPF_A);
 }
 
 TEST_F(Fornec, CodigoDeOutroTipoOuInvalidoNaoCarrega)

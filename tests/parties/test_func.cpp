@@ -77,7 +77,7 @@ TEST_F(Func, InclusaoGravaCadaColunaEDeixaOFormularioVazio)
          f.EdNCidade->setFocus(Qt::TabFocusReason);
          QTest::keyClick(f.EdNCidade, Qt::Key_S);  // the city list
          ASSERT_TRUE(vx::teste::ativaJanela(&f));
-         EXPECT_EQ(f.EdNCidade->text(), QStringLiteral("Sobral"));
+         EXPECT_EQ(f.EdNCidade->text(), QStringLiteral("SOBRAL"));
          EXPECT_EQ(f.EdNUF->text(), QStringLiteral("CE"));
          digita(f.MEdDtNasc, QStringLiteral("150385"));
          digita(f.MEdCPF, QStringLiteral("52998224725"));
@@ -148,7 +148,7 @@ TEST_F(Func, InclusaoGravaCadaColunaEDeixaOFormularioVazio)
         const char *esperado;
     } colunas[] = {
         {"NOME", "JOANA D'ARC"}, {"ESTCIVIL", "Casado(a)"}, {"CONJUGE", "PEDRO"}, {"ENDER", "RUA B"},
-        {"NCIDADE", "Sobral"}, {"NUF", "CE"}, {"CIDADE", ""}, {"UF", ""}, {"DTNASC", "1985-03-15"},
+        {"NCIDADE", "SOBRAL"}, {"NUF", "CE"}, {"CIDADE", ""}, {"UF", ""}, {"DTNASC", "1985-03-15"},
         {"CPF", "529.982.247-25"}, {"PAI", "JOSE"}, {"REDUZ", "JOANA"}, {"CARGO", "Vendedor(a)"}, {"CTPSUF", "CE"},
         {"SALARIO", "1500.50"}, {"COMISS1", "3.00"}, {"COMISS2", "1.50"}, {"BASE", "Diária"}, {"HSMES", "6"},
         {"CBO", "1-23.45"}, {"SINDIC", "Não"}, {"INSS", "Não"}, {"VRINSS", "8.00"}, {"PERIC", "Não"},

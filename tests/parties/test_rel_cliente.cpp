@@ -21,18 +21,18 @@ protected:
     void SetUp() override
     {
         ClientesBanco::SetUp();
-        cliente({50, QStringLiteral("BRAVO CALCADOS"), true, CNPJ_A, 1, QStringLiteral("Fortaleza"), QStringLiteral("CE"),
+        cliente({50, QStringLiteral("BRAVO CALCADOS"), true, CNPJ_A, 1, QStringLiteral("FORTALEZA"), QStringLiteral("CE"),
                  QStringLiteral("BRAVO"), 7, QStringLiteral("ANA")});
-        cliente({51, QStringLiteral("ALFA"), true, CNPJ_B, 1, QStringLiteral("Caucaia"), QStringLiteral("CE"),
+        cliente({51, QStringLiteral("ALFA"), true, CNPJ_B, 1, QStringLiteral("CAUCAIA"), QStringLiteral("CE"),
                  QStringLiteral("ZULU"), 8, QStringLiteral("BETO")});
-        cliente({52, QStringLiteral("CHARLIE"), true, CNPJ_C, 1, QStringLiteral("Recife"), QStringLiteral("PE"),
+        cliente({52, QStringLiteral("CHARLIE"), true, CNPJ_C, 1, QStringLiteral("RECIFE"), QStringLiteral("PE"),
                  QStringLiteral("ALFA FANT"), 7, QStringLiteral("ANA")});
         cliente({53, QStringLiteral("ANTIGA"), true, QString(), 3});
-        cliente({54, QStringLiteral("D'ARC"), true, QString(), 1, QStringLiteral("Fortaleza"), QStringLiteral("CE")});
-        cliente({60, QStringLiteral("ABEL"), false, CPF_A, 1, QStringLiteral("Fortaleza"), QStringLiteral("CE"), QString(),
+        cliente({54, QStringLiteral("D'ARC"), true, QString(), 1, QStringLiteral("FORTALEZA"), QStringLiteral("CE")});
+        cliente({60, QStringLiteral("ABEL"), false, CPF_A, 1, QStringLiteral("FORTALEZA"), QStringLiteral("CE"), QString(),
                  8, QStringLiteral("BETO")});
-        cliente({61, QStringLiteral("BIA"), false, CPF_B, 1, QStringLiteral("Caucaia"), QStringLiteral("CE")});
-        cliente({62, QStringLiteral("CAIO"), false, CPF_C, 1, QStringLiteral("Recife"), QStringLiteral("PE")});
+        cliente({61, QStringLiteral("BIA"), false, CPF_B, 1, QStringLiteral("CAUCAIA"), QStringLiteral("CE")});
+        cliente({62, QStringLiteral("CAIO"), false, CPF_C, 1, QStringLiteral("RECIFE"), QStringLiteral("PE")});
         executa(QStringLiteral("update CLIENTE set LIMITE = 1234567.5, OBS = 'primeira\nsegunda' where CODIGO = 50"));
     }
 
@@ -134,6 +134,55 @@ TEST_F(RelCliente, PessoaJuridicaPorFaixaDeNomeCidadeEstadoEFaixasRecusadas)
             EXPECT_EQ(msgs.unica(), QStringLiteral("O número informado não é um inteiro válido."));
         }
         f.EdInicial->clear();
+        f.BtnAbandonar->click();
+    });
+    ExecutaModal(dialogo);
+}
+
+TEST_F(RelCliente, FaixaDeCidadesComNomesInteirosDoCadastroDeCidades)
+{
+    // Clients whose city came from the city table, as the city rule stores it.
+    auto cliente = [this](int codigo, const char *nome, bool pj, int municipio) {
+        executa(QStringLiteral("insert into CLIENTE (CODIGO, NOME, PJ, FLAG, CIDADE, UF, TIPO, LIMITE) "
+                               "select ?, ?, ?, 1, CIDADE, UF, 'PADRÃO', 0 from MUNIC where CODIGO = ?"),
+                {codigo, QString::fromLatin1(nome), pj ? QStringLiteral("Sim") : QStringLiteral("Não"), municipio});
+    };
+    cliente(70, "ESTRELA", true, 2304400);   // Fortaleza
+    cliente(71, "JUAZEIRENSE", true, 2307304);   // Juazeiro do Norte
+    cliente(72, "PAULISTA", true, 3550308);   // São Paulo
+    cliente(73, "CAUCAIENSE", true, 2303709);   // Caucaia
+    cliente(74, "FISICO", false, 2304400);
+    EXPECT_EQ(texto(QStringLiteral("select CIDADE from CLIENTE where CODIGO = 72")), QStringLiteral("SÃO PAULO"));
+    const struct {
+        const char *inicial, *final, *uf;
+        QStringList nomes;
+    } casos[] = {
+        {"fortaleza", "fortaleza", "", {"BRAVO CALCADOS", "D'ARC", "ESTRELA"}},
+        {"juazeiro do norte", "juazeiro do norte", "CE", {"JUAZEIRENSE"}},
+        {"são paulo", "são paulo", "", {"PAULISTA"}},
+        {"caucaia", "juazeiro do norte", "CE",
+         {"ALFA", "CAUCAIENSE", "BRAVO CALCADOS", "D'ARC", "ESTRELA", "JUAZEIRENSE"}},
+        {"são paulo", "são paulo", "CE", {}},
+    };
+    TFRelCJ dialogo;
+    DialogosTeste d;
+    d.espera<TFRelCJ>([&](TFRelCJ &f) {
+        for (const auto &c : casos) {
+            SCOPED_TRACE(c.inicial);
+            msgs.limpa();
+            const QList<rel::Documento> docs =
+                roda(f, 3, QString::fromUtf8(c.inicial), QString::fromUtf8(c.final), QString::fromLatin1(c.uf));
+            if (c.nomes.isEmpty()) {
+                EXPECT_TRUE(docs.isEmpty());
+                EXPECT_EQ(msgs.unica(), QStringLiteral("Não foi encontrado registro com os dados solicitado.  Tente novamente."));
+                f.EdInicial->clear();
+                f.EdFinal->clear();
+                continue;
+            }
+            EXPECT_TRUE(msgs.vazio()) << msgs.textos().join(QLatin1Char('|')).toStdString();
+            ASSERT_EQ(docs.size(), 1);
+            EXPECT_EQ(valores(docs[0], QStringLiteral("QRDBTxtNome")), c.nomes);
+        }
         f.BtnAbandonar->click();
     });
     ExecutaModal(dialogo);

@@ -266,6 +266,54 @@ TEST_F(RelPartes, FornecedoresPorTipoFaixaECidadeUF)
         EXPECT_TRUE(textos.contains(QString::fromUtf8(t))) << t;
 }
 
+TEST_F(RelPartes, FornecedoresPorCidadeComNomesInteirosDoCadastroDeCidades)
+{
+    // The cities as the city rule stores them: the names of the city table.
+    auto cidade = [this](int codigo) { return texto(QStringLiteral("select CIDADE from MUNIC where CODIGO = ?"), {codigo}); };
+    ASSERT_EQ(cidade(2304400), QStringLiteral("FORTALEZA"));
+    fornecedor(11, QStringLiteral("ALFA"), true, cidade(2304400), QStringLiteral("CE"));
+    fornecedor(12, QStringLiteral("BETA"), true, cidade(2307304), QStringLiteral("CE"));
+    fornecedor(13, QStringLiteral("GAMA"), true, cidade(3550308), QStringLiteral("SP"));
+    fornecedor(14, QStringLiteral("DELTA"), true, cidade(2303709), QStringLiteral("CE"));
+    struct Caso {
+        const char *inicial, *final, *uf;
+        QStringList nomes;  // empty: nothing found
+    } casos[] = {
+        {"fortaleza", "fortaleza", "", {"ALFA"}},
+        {"FORTALEZA", "FORTALEZA", "CE", {"ALFA"}},
+        {"juazeiro do norte", "juazeiro do norte", "", {"BETA"}},
+        {"são paulo", "são paulo", "SP", {"GAMA"}},
+        {"caucaia", "juazeiro do norte", "CE", {"DELTA", "ALFA", "BETA"}},
+        {"fortaleza", "fortaleza", "SP", {}},
+    };
+    TFRelFornecPJ form;
+    CapturaPrevia captura;
+    DialogosTeste d;
+    QList<QStringList> achados;
+    d.espera<TFRelFornecPJ>([&](TFRelFornecPJ &f) {
+        for (const Caso &c : casos) {
+            SCOPED_TRACE(c.inicial);
+            msgs.limpa();
+            f.RBtnCidade->click();
+            f.CBoxUF->setCurrentIndex(f.CBoxUF->findText(QString::fromLatin1(c.uf)));
+            digita(f.EdInicial, QString::fromUtf8(c.inicial));
+            digita(f.EdFinal, QString::fromUtf8(c.final));
+            const int antes = captura.documentos.size();
+            f.BtnPesquisar->click();
+            if (c.nomes.isEmpty()) {
+                EXPECT_EQ(msgs.unica(), QStringLiteral("Não foi encontrado registro com os dados solicitados.  Tente novamente."));
+                EXPECT_EQ(captura.documentos.size(), antes);
+            } else {
+                EXPECT_TRUE(msgs.vazio()) << msgs.textos().join(QLatin1Char('|')).toStdString();
+                ASSERT_EQ(captura.documentos.size(), antes + 1);
+                EXPECT_EQ(captura.textos(QStringLiteral("QRDBTxtNome"), antes), c.nomes);
+            }
+        }
+        f.BtnAbandonar->click();
+    });
+    ExecutaModal(form);
+}
+
 TEST_F(RelPartes, FornecedoresPessoaFisica)
 {
     fornecedor(1, QStringLiteral("ALFA"), true, QStringLiteral("Sobral"), QStringLiteral("CE"));

@@ -133,6 +133,38 @@ TEST(ExportacaoTabelaArquivos, FixedTextColumnsAreWideEnoughAndNeverCut)
     EXPECT_EQ(textoFixo(curta), QByteArray("Um r\xf3tulo longo    B    \r\nx                  y    \r\n"));
 }
 
+TEST(ExportacaoTabelaArquivos, FixedTextKeepsEachRecordOnOneLine)
+{
+    // The second row's note holds a CR LF: in the file it is one blank, and every line of
+    // the file is one record, as wide as the columns make it.
+    Resultado r;
+    const QList<QByteArray> linhas = textoFixo(r.t).split('\n');
+    ASSERT_EQ(linhas.size(), 4) << textoFixo(r.t).constData();   // header, two rows, the end
+    EXPECT_TRUE(linhas[3].isEmpty());
+    EXPECT_EQ(linhas[2], QByteArray("22             B\xea          0,50          a;b \"c\" d <e> & f")
+                             + QByteArray(64 - 17, ' ') + "\r");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(linhas[i].size(), 15 + 12 + 14 + 64 + 1) << i;
+
+    // Each kind of break or tab becomes one blank; CR LF counts as one break.
+    const struct {
+        const char *texto;
+        const char *esperado;
+    } casos[] = {
+        {"a\r\nb", "a b"},
+        {"a\nb", "a b"},
+        {"a\rb", "a b"},
+        {"a\n\rb", "a  b"},           // LF then CR: two breaks
+        {"a\r\n\r\nb", "a  b"},      // an empty line between
+        {"a\tb\vc\fd", "a b c d"},
+        {"a\u2028b\u2029c\u0085d", "a b c d"},
+        {"linha\r\n", "linha "},
+        {"sem quebra", "sem quebra"},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(emUmaLinha(QString::fromUtf8(c.texto)), QString::fromUtf8(c.esperado)) << c.texto;
+}
+
 TEST(ExportacaoTabelaArquivos, SeparatedTextQuotesWhatWouldBreakIt)
 {
     Resultado r;

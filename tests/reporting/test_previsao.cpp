@@ -262,7 +262,7 @@ TEST_F(PrevisaoTeste, NomeOferecidoAoSalvarEExportar)
     }
 }
 
-TEST_F(PrevisaoTeste, ExportarPerguntaAntesEGravaPelaExtensao)
+TEST_F(PrevisaoTeste, ExportarPerguntaAntesEGravaNoTipoEscolhido)
 {
     Paginas r(3);
     TFRPadrao p;
@@ -284,31 +284,50 @@ TEST_F(PrevisaoTeste, ExportarPerguntaAntesEGravaPelaExtensao)
         EXPECT_EQ(g.mensagens()[0].botoes, (QList<BotaoMsg>{BotaoMsg::Sim, BotaoMsg::Nao}));
         EXPECT_TRUE(dialogos.pedidos().isEmpty());
     }
+    const QString texto = QStringLiteral("Arquivo Texto(*.txt)");
+    const QString csv = QStringLiteral("CSV(separado por virgula)(*.csv)");
+    const QString word = QStringLiteral("Documento do Word(*.doc)");
+    const QString excel = QStringLiteral("Documento do Excel(*.xls)");
+    const QString web = QStringLiteral("Página da Web(*.htm *.html)");
+    // The entry the user leaves selected decides the format; a name typed without an
+    // extension gets the entry's; an extension typed stays, whatever it is.
     const struct {
+        QString entrada;          // empty: the entry the chooser came with
         const char *escolhido;
         const char *gravado;
         QByteArray conteudo;
     } casos[] = {
-        {"r.xls", "r.xls", exportaHtml(d)},
-        {"r.doc", "r.doc", exportaTexto(d)},
-        {"r.txt", "r.txt", exportaTexto(d)},
-        {"r.csv", "r.csv", exportaCsv(d)},
-        {"r.html", "r.html", exportaHtml(d)},
-        {"semext", "semext.xls", exportaHtml(d)},
+        {QString(), "r.xls", "r.xls", exportaHtml(d)},
+        {QString(), "semext", "semext.xls", exportaHtml(d)},
+        {excel, "ponto.", "ponto.xls", exportaHtml(d)},
+        {word, "r", "r.doc", exportaTexto(d)},
+        {word, "r.doc", "r.doc", exportaTexto(d)},
+        {texto, "t", "t.txt", exportaTexto(d)},
+        {texto, "relat.pdf", "relat.pdf", exportaTexto(d)},
+        {csv, "dados", "dados.csv", exportaCsv(d)},
+        {csv, "planilha.xls", "planilha.xls", exportaCsv(d)},
+        {web, "pag", "pag.htm", exportaHtml(d)},
+        {web, "pag.html", "pag.html", exportaHtml(d)},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.escolhido);
+        SCOPED_TRACE(c.entrada.toStdString());
         GravadorMensagens g;
         DialogosTeste dialogos;
         g.responde(BotaoMsg::Sim);
-        dialogos.respondeEscolha(dir.filePath(QString::fromLatin1(c.escolhido)));
+        dialogos.respondeEscolha(dir.filePath(QString::fromLatin1(c.escolhido)), c.entrada);
         p.SBtnExportClick();
         EXPECT_EQ(g.textos(), QStringList{PERGUNTA});
         ASSERT_EQ(dialogos.pedidos().size(), 1);
         EXPECT_EQ(dialogos.pedidos()[0].tipo, TipoEscolha::GravarArquivo);
         EXPECT_EQ(dialogos.pedidos()[0].inicial, p.nomeArquivoPadrao());
         EXPECT_EQ(dialogos.pedidos()[0].filtro, filtro);
+        // The Excel entry comes selected.
+        EXPECT_EQ(dialogos.pedidos()[0].filtroInicial, excel);
         EXPECT_EQ(le(dir.filePath(QString::fromLatin1(c.gravado))), c.conteudo);
+        if (QByteArray(c.escolhido) != c.gravado) {
+            EXPECT_FALSE(QFile::exists(dir.filePath(QString::fromLatin1(c.escolhido))));
+        }
     }
     {
         SCOPED_TRACE("chooser abandoned");

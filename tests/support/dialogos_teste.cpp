@@ -56,6 +56,12 @@ DialogosTeste &DialogosTeste::respondeEscolha(const QString &caminho)
     return *this;
 }
 
+DialogosTeste &DialogosTeste::respondeEscolha(const QString &caminho, const QString &filtro)
+{
+    script_.append({false, Passo(), caminho, filtro});
+    return *this;
+}
+
 int DialogosTeste::executa(QDialog &dialogo)
 {
     vistos_ << QString::fromLatin1(dialogo.metaObject()->className());
@@ -80,6 +86,13 @@ QString DialogosTeste::escolhe(const PedidoEscolha &pedido)
         return QString();
     }
     return script_.takeFirst().caminho;
+}
+
+Escolha DialogosTeste::escolheComFiltro(const PedidoEscolha &pedido)
+{
+    const QString filtro = !script_.isEmpty() && !script_.first().dialogo ? script_.first().filtro : QString();
+    const QString caminho = escolhe(pedido);
+    return {caminho, filtro.isEmpty() ? filtroInicialDe(pedido) : filtro};
 }
 
 } // namespace vx::teste

@@ -54,6 +54,9 @@ public:
     DialogosTeste &fecha(int resultado);
     // The next chooser returns caminho (an empty text: the user gave up).
     DialogosTeste &respondeEscolha(const QString &caminho);
+    // The same, the user having selected the filter entry `filtro` (a chooser that reports
+    // its entry; an empty text leaves the one it started with).
+    DialogosTeste &respondeEscolha(const QString &caminho, const QString &filtro);
 
     int pendentes() const { return script_.size(); }
     // Class names of the dialogs shown so far, in order.
@@ -63,12 +66,14 @@ public:
 
     int executa(QDialog &dialogo) override;
     QString escolhe(const PedidoEscolha &pedido) override;
+    Escolha escolheComFiltro(const PedidoEscolha &pedido) override;
 
 private:
     struct Esperado {
         bool dialogo;
         Passo passo;
         QString caminho;
+        QString filtro = QString();
     };
     QList<Esperado> script_;
     QStringList vistos_;
