@@ -61,6 +61,7 @@ private:
     void executaBackup();
     // The service's backup into gbk, its output shown line by line; throws on failure.
     void primeiraEtapa(const QString &gbk);
+    void defineDestinoGbk(const QString &gbk);
     void repinta();
     void repintaAsVezes();
     QString nomeProposto() const;

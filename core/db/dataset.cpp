@@ -546,6 +546,8 @@ void DataSet::executaEscrita(Comando &c, const QString &oque)
 {
     d->afetadas = -1;
     d->conflito = false;
+    if (d->transacao && d->transacao->ativa())
+        d->transacao->preparaEscrita();
     ligaParametros(c);
     ITransaction *tr = d->transacao->handle();
     const bool temSaida = c.saida.contagem() > 0;

@@ -6,6 +6,7 @@
 #include "core/acesso/tfsenhaacesso.h"
 #include "core/arquivoini.h"
 #include "core/configbd/tfconfigbd.h"
+#include "core/db/conexao.h"
 #include "core/menus/menus_modulos.h"
 #include "core/mensagens.h"
 #include "core/modulos/modulos.h"
@@ -21,6 +22,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
+#include <QPointer>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTimer>
@@ -49,6 +51,13 @@ QString MensagemFalhaConexao(const QString &caminho)
 {
     return caminho + QStringLiteral("\r\r") + QStringLiteral("Arquivo e/ou Path inválido(s).  Configuração do ")
          + QStringLiteral("\"DatabaseName.INI\" incorreta.") + QStringLiteral("\r\r")
+         + QStringLiteral("Maiores informações entre em contato com nosso suporte :") + QStringLiteral("\r")
+         + QStringLiteral("e-mail : ") + QStringLiteral("suporte@quelta.com.br");
+}
+
+QString MensagemFalhaConexao(const QString &caminho, const db::ErroBanco &erro)
+{
+    return db::mensagemFalhaAbertura(caminho, erro) + QStringLiteral("\r\r")
          + QStringLiteral("Maiores informações entre em contato com nosso suporte :") + QStringLiteral("\r")
          + QStringLiteral("e-mail : ") + QStringLiteral("suporte@quelta.com.br");
 }
@@ -223,16 +232,8 @@ bool TFPrincipal::sequencia()
     const int ativo = ini.leInteiro(QStringLiteral("Backup"), QStringLiteral("Ativo"), 1);
 
     // 4. The connection (kept across logoffs).
-    if (FModule && !FModule->IBDbMaster->conectado()) {
-        try {
-            FModule->Conecta(caminho, TFModule::SenhaBanco(caminhoIni));
-            assumeSinaisDeEncerramento();
-        } catch (const std::exception &) {
-            MsgErro(MensagemFalhaConexao(caminho));
-            EncerraPrograma();
-            return false;
-        }
-    }
+    if (FModule && !FModule->IBDbMaster->conectado() && !conectaBanco(caminho, caminhoIni))
+        return false;
 
     // 5. The general menu (a logoff always comes back to it).
     Menus->colocaMenu(Menus->MenuPrincipal());
@@ -268,6 +269,70 @@ bool TFPrincipal::sequencia()
     // 16. The news column, once per run.
     criaNoticias();
     return true;
+}
+
+// The connection of step 4: the login of the INI (User, Password), the engine's reason
+// when it fails, and the watch for a connection lost later in the session.
+bool TFPrincipal::conectaBanco(const QString &caminho, const QString &caminhoIni)
+{
+    try {
+        FModule->Conecta(caminho, TFModule::UsuarioBanco(caminhoIni), TFModule::SenhaBanco(caminhoIni));
+        assumeSinaisDeEncerramento();
+    } catch (const db::ErroBanco &e) {
+        MsgErro(MensagemFalhaConexao(caminho, e));
+        EncerraPrograma();
+        return false;
+    } catch (const std::exception &) {
+        MsgErro(MensagemFalhaConexao(caminho));
+        EncerraPrograma();
+        return false;
+    }
+    acompanhaConexao();
+    return true;
+}
+
+void TFPrincipal::acompanhaConexao()
+{
+    if (!FModule)
+        return;
+    QPointer<TFPrincipal> eu(this);
+    FModule->IBDbMaster->aoPerder = [eu] {
+        // Found inside a failing call: asked once that call has unwound.
+        if (eu)
+            QTimer::singleShot(0, eu.data(), [eu] {
+                if (eu)
+                    eu->ofereceReconexao();
+            });
+    };
+}
+
+bool TFPrincipal::ofereceReconexao()
+{
+    if (!FModule || !FModule->IBDbMaster->perdida())
+        return FModule && FModule->IBDbMaster->conectado();
+    if (reconectando_ || encerrado_)
+        return false;
+    reconectando_ = true;
+    struct Fim
+    {
+        bool &b;
+        ~Fim() { b = false; }
+    } fim{reconectando_};
+    const QString pergunta = QStringLiteral("\r\rReconectar ao banco de dados agora ?\r(Não : o sistema será encerrado.)");
+    QString texto = db::msgConexaoPerdida() + pergunta;
+    for (;;) {
+        if (!MsgSimNao(texto, TipoMsg::Cuidado)) {
+            EncerraPrograma();
+            return false;
+        }
+        try {
+            FModule->IBDbMaster->reconecta();
+            MsgInformacao(QStringLiteral("Conexão com o banco de dados restabelecida."));
+            return true;
+        } catch (const db::ErroBanco &e) {
+            texto = MensagemFalhaConexao(FModule->IBDbMaster->caminho(), e) + pergunta;
+        }
+    }
 }
 
 void TFPrincipal::criaNoticias()
