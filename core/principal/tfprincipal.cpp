@@ -7,8 +7,10 @@
 #include "core/arquivoini.h"
 #include "core/configbd/tfconfigbd.h"
 #include "core/db/conexao.h"
+#include "core/db/dataset.h"
 #include "core/menus/menus_modulos.h"
 #include "core/mensagens.h"
+#include "core/modulos/modulo_dados.h"
 #include "core/modulos/modulos.h"
 #include "core/noticias/trssreader.h"
 #include "core/principal/aplicacao.h"
@@ -298,12 +300,39 @@ void TFPrincipal::acompanhaConexao()
     QPointer<TFPrincipal> eu(this);
     FModule->IBDbMaster->aoPerder = [eu] {
         // Found inside a failing call: asked once that call has unwound.
-        if (eu)
-            QTimer::singleShot(0, eu.data(), [eu] {
-                if (eu)
-                    eu->ofereceReconexao();
-            });
+        if (!eu)
+            return;
+        eu->guardaAbertos();
+        QTimer::singleShot(0, eu.data(), [eu] {
+            if (eu)
+                eu->ofereceReconexao();
+        });
     };
+}
+
+void TFPrincipal::guardaAbertos()
+{
+    abertosNaQueda_.clear();
+    for (ModuloDados *m : ModuloDados::modulos())
+        for (db::DataSet *d : m->dataSets())
+            if (d->active())
+                abertosNaQueda_.emplace_back(d, d->recNo());
+}
+
+void TFPrincipal::reabreGuardados()
+{
+    // Best effort, in the modules' order (masters before their details): a dataset that
+    // cannot open now opens when a form asks for it.
+    for (auto &[d, linha] : abertosNaQueda_) {
+        if (!d || d->active())
+            continue;
+        try {
+            d->open();
+            d->setRecNo(linha);
+        } catch (const std::exception &) {
+        }
+    }
+    abertosNaQueda_.clear();
 }
 
 bool TFPrincipal::ofereceReconexao()
@@ -322,11 +351,13 @@ bool TFPrincipal::ofereceReconexao()
     QString texto = db::msgConexaoPerdida() + pergunta;
     for (;;) {
         if (!MsgSimNao(texto, TipoMsg::Cuidado)) {
+            abertosNaQueda_.clear();
             EncerraPrograma();
             return false;
         }
         try {
             FModule->IBDbMaster->reconecta();
+            reabreGuardados();
             MsgInformacao(QStringLiteral("Conexão com o banco de dados restabelecida."));
             return true;
         } catch (const db::ErroBanco &e) {

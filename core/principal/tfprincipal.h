@@ -19,10 +19,13 @@
 #include <QDate>
 #include <QDateTime>
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QFrame;
 class QLabel;
@@ -35,6 +38,9 @@ class TFPrincipal;
 
 namespace vx {
 
+namespace db {
+class DataSet;
+}
 class MenusPrincipais;
 class TFConfigBD;
 class TRSSReader;
@@ -121,6 +127,11 @@ private:
     bool mostrado_ = false;
     bool encerrado_ = false;
     bool reconectando_ = false;
+    // The datasets open when the connection was lost (with their rows), opened again once
+    // it is back.
+    std::vector<std::pair<QPointer<db::DataSet>, int>> abertosNaQueda_;
+    void guardaAbertos();
+    void reabreGuardados();
 };
 
 extern TFPrincipal *FPrincipal;

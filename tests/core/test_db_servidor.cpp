@@ -303,6 +303,13 @@ TEST_F(ModulosServidor, JanelaPrincipalOfereceReconectarOuEncerrar)
             ASSERT_TRUE(servidor().reinicia());
     };
     roteiro.responde({BotaoMsg::Sim, BotaoMsg::Sim});
+    // What the session had open comes back open, on its rows.
+    outra().executa("insert into COR (CODIGO, TIPO, UDHUM, FLAG) values ('020', 'A', 's0', 1)");
+    outra().executa("insert into COR (CODIGO, TIPO, UDHUM, FLAG) values ('021', 'B', 's1', 1)");
+    FModule->IBDSControle->open();
+    FModulePA->IBDSCor->setSql("select * from Cor order by Codigo");
+    FModulePA->IBDSCor->open();
+    FModulePA->IBDSCor->setRecNo(2);
 
     servidor().derruba();
     EXPECT_THROW(FModule->IBDbMaster->valor("select 1 from RDB$DATABASE"), ErroBanco);
@@ -319,6 +326,9 @@ TEST_F(ModulosServidor, JanelaPrincipalOfereceReconectarOuEncerrar)
     EXPECT_TRUE(FModule->IBDbMaster->conectado());
     EXPECT_EQ(encerrou, 0);
     EXPECT_EQ(FModule->IBDbMaster->valor("select 1 from RDB$DATABASE").toInt(), 1);
+    EXPECT_TRUE(FModule->IBDSControle->active());
+    ASSERT_TRUE(FModulePA->IBDSCor->active());
+    EXPECT_EQ(FModulePA->IBDSCor->campo("CODIGO").asString(), "021");
 
     // Lost again, and this time the user leaves: the program ends.
     roteiro.limpa();
