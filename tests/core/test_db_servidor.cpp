@@ -245,6 +245,10 @@ TEST_F(ModulosServidor, ServidorDerrubadoConexaoSabeQueCaiuEReconecta)
                  FModulePA->IBTrCor->rollback();
                  FModulePA->IBTrCor->inicia();
              },
+             [&] {
+                 cor->close();
+                 cor->open();
+             },
          }) {
         try {
             acao();
