@@ -22,6 +22,7 @@ if [ ! -f "$INI" ]; then
     fi
     # Windows INI lines (CR LF), as the program writes them.
     printf '[DatabaseName]\r\nPath=%s\r\n' "$BANCO" > "$INI"
+    chmod 600 "$INI"   # it will keep the database password
     echo "Configuração gravada: $INI"
 fi
 

@@ -125,6 +125,9 @@ ResultadoZip adicionaAoZip(const QString &zip, const QStringList &arquivos, cons
     novo.setZip64Enabled(grande || total >= LimiteZip32);
     if (!novo.open(QuaZip::mdCreate))
         return falha(QStringLiteral("Não foi possível criar o arquivo Zip %1.").arg(zip));
+    // The backup holds every row of the database: its owner alone reads it (set before a
+    // byte is written; the rename keeps it).
+    QFile::setPermissions(temporario, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
     auto abandona = [&](ResultadoZip r, const QString &texto) {
         novo.close();

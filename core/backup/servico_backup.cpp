@@ -3,7 +3,11 @@
 #include "core/db/conexao.h"
 #include "core/db/fb_interno.h"
 
+#include <QFile>
+
 #include <algorithm>
+#include <cstdio>
+#include <vector>
 
 using namespace Firebird;
 
@@ -93,6 +97,7 @@ void ServicoBanco::Attach()
 
 void ServicoBanco::Detach() noexcept
 {
+    abandonaRecebido();
     if (!m_servico)
         return;
     try {
@@ -113,25 +118,133 @@ void ServicoBanco::ServiceStart()
     IXpbBuilder *pedido = nullptr;
     try {
         pedido = util()->getXpbBuilder(&st, IXpbBuilder::SPB_START, nullptr, 0);
+        m_arquivoRecebido.clear();
         montaPedido(pedido, m_nomeNoServidor);
-        if (Verbose)
+        if (Verbose && m_arquivoRecebido.isEmpty())
             pedido->insertTag(&st, isc_spb_verbose);
         m_pendente.clear();
+        abandonaRecebido();
+        m_recebidos = 0;
+        m_avisado = 0;
+        if (!m_arquivoRecebido.isEmpty()) {
+            // Owner-only from its creation: the backup holds every row of the database.
+            m_recebido = std::make_unique<QFile>(m_arquivoRecebido + QStringLiteral(".parcial"));
+            if (!m_recebido->open(QIODevice::WriteOnly | QIODevice::Truncate,
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+                const QString erro = m_recebido->errorString();
+                m_recebido.reset();
+                throw db::ErroBanco(QStringLiteral("Não foi possível criar o arquivo de backup %1.\n%2")
+                                        .arg(m_arquivoRecebido, erro));
+            }
+            QFile::setPermissions(m_recebido->fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        }
         m_fim = false;
         m_servico->start(&st, pedido->getBufferLength(&st), pedido->getBuffer(&st));
     } catch (const FbException &e) {
         m_fim = true;
+        abandonaRecebido();
         if (pedido)
             pedido->dispose();
         lanca(e);
+    } catch (...) {
+        m_fim = true;
+        if (pedido)
+            pedido->dispose();
+        throw;
     }
     pedido->dispose();
+}
+
+void ServicoBanco::abandonaRecebido() noexcept
+{
+    if (!m_recebido)
+        return;
+    const QString nome = m_recebido->fileName();
+    m_recebido->close();
+    m_recebido.reset();
+    QFile::remove(nome);
+}
+
+// One poll of a service whose output is a file: what arrived is appended to it; at the end
+// of the output the file is completed and put under its name.
+bool ServicoBanco::recebeBloco(QString &linha)
+{
+    const int espera = std::max(1, esperaMaxima);
+    const unsigned char envio[] = {isc_info_svc_timeout, 4, 0,
+                                   static_cast<unsigned char>(espera & 0xFF),
+                                   static_cast<unsigned char>((espera >> 8) & 0xFF), 0, 0};
+    const unsigned char pedido[] = {isc_info_svc_to_eof};
+    std::vector<unsigned char> resposta(32768);
+    try {
+        m_servico->query(&status(), sizeof envio, envio, sizeof pedido, pedido, unsigned(resposta.size()),
+                         resposta.data());
+    } catch (const FbException &e) {
+        m_fim = true;
+        abandonaRecebido();
+        lanca(e);
+    }
+
+    bool maisDepois = false;
+    qint64 chegou = 0;
+    const unsigned char *p = resposta.data();
+    const unsigned char *const fim = p + resposta.size();
+    while (p < fim && *p != isc_info_end) {
+        const unsigned char item = *p++;
+        if (item == isc_info_svc_to_eof) {
+            if (p + 2 > fim)
+                break;
+            const unsigned short n = le16(p);
+            p += 2;
+            if (p + n > fim)
+                break;
+            if (n > 0 && m_recebido->write(reinterpret_cast<const char *>(p), n) != n) {
+                const QString erro = m_recebido->errorString();
+                m_fim = true;
+                abandonaRecebido();
+                throw db::ErroBanco(QStringLiteral("Não foi possível gravar o arquivo de backup %1.\n%2")
+                                        .arg(m_arquivoRecebido, erro));
+            }
+            chegou += n;
+            p += n;
+        } else if (item == isc_info_svc_timeout || item == isc_info_data_not_ready || item == isc_info_truncated) {
+            maisDepois = true;
+        } else {
+            break;
+        }
+    }
+    m_recebidos += chegou;
+    if (chegou > 0 || maisDepois) {
+        // A line now and then, for the window.
+        if (m_recebidos - m_avisado < 1024 * 1024)
+            return false;
+        m_avisado = m_recebidos;
+        linha = QStringLiteral("Recebidos %1 Kb").arg(m_recebidos / 1024);
+        return true;
+    }
+
+    // The output is over: the file is whole.
+    m_fim = true;
+    const QString parcial = m_recebido->fileName();
+    const bool gravou = m_recebido->flush() && m_recebido->error() == QFileDevice::NoError;
+    m_recebido->close();
+    m_recebido.reset();
+    if (!gravou || m_recebidos == 0
+        || std::rename(QFile::encodeName(parcial).constData(), QFile::encodeName(m_arquivoRecebido).constData()) != 0) {
+        QFile::remove(parcial);
+        throw db::ErroBanco(m_recebidos == 0
+                                ? QStringLiteral("O servidor não enviou o backup de %1.").arg(DatabaseName)
+                                : QStringLiteral("Não foi possível gravar o arquivo de backup %1.").arg(m_arquivoRecebido));
+    }
+    linha = QStringLiteral("Backup recebido : %1 Kb").arg((m_recebidos + 1023) / 1024);
+    return true;
 }
 
 bool ServicoBanco::GetNextLine(QString &linha)
 {
     if (m_fim || !Active())
         return false;
+    if (m_recebido)
+        return recebeBloco(linha);
     const int espera = std::max(1, esperaMaxima);
     const unsigned char envio[] = {isc_info_svc_timeout, 4, 0,
                                    static_cast<unsigned char>(espera & 0xFF),
@@ -193,8 +306,14 @@ void ServicoBackup::montaPedido(IXpbBuilder *pedido, const QString &nomeNoServid
     ThrowStatusWrapper &st = status();
     pedido->insertTag(&st, isc_action_svc_backup);
     pedido->insertString(&st, isc_spb_dbname, nomeNoServidor.toUtf8().constData());
-    for (const QString &arquivo : BackupFile)
-        pedido->insertString(&st, isc_spb_bkp_file, arquivo.toUtf8().constData());
+    if (!ArquivoLocal.isEmpty()) {
+        // "stdout": the engine hands the backup to this program through the connection.
+        m_arquivoRecebido = ArquivoLocal;
+        pedido->insertString(&st, isc_spb_bkp_file, "stdout");
+    } else {
+        for (const QString &arquivo : BackupFile)
+            pedido->insertString(&st, isc_spb_bkp_file, arquivo.toUtf8().constData());
+    }
     unsigned opcoes = 0;
     if (IgnoraLimbo)
         opcoes |= isc_spb_bkp_ignore_limbo;

@@ -22,6 +22,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+class QFile;
+
 namespace Firebird {
 class IService;
 class IXpbBuilder;
@@ -65,15 +69,28 @@ public:
     bool Eof() const { return m_fim; }
     // Waits (at most esperaMaxima) for the next whole line of output: true with the line,
     // false when none was complete yet or the output ended.  Throws when the service failed.
+    // A service whose output is a file received here (see ServicoBackup::ArquivoLocal)
+    // writes what arrives and gives a line now and then with the amount received.
     bool GetNextLine(QString &linha);
 
 protected:
+    // A file the service's output goes into, on this machine (empty: output is text lines).
+    // Written under a temporary name, readable by its owner only, renamed when the output
+    // ended; removed when the service failed or was let go before its end.
+    QString m_arquivoRecebido;
+    qint64 m_recebidos = 0;
+
     // The request buffer of the service (SPB_START), without the action's own settings
     // that the derived class adds in montaPedido.
     virtual void montaPedido(Firebird::IXpbBuilder *pedido, const QString &nomeNoServidor) = 0;
 
 private:
+    bool recebeBloco(QString &linha);
+    void abandonaRecebido() noexcept;
+
     Firebird::IService *m_servico = nullptr;
+    std::unique_ptr<QFile> m_recebido;
+    qint64 m_avisado = 0;
     QString m_nomeNoServidor;
     QByteArray m_pendente;   // part of a line received before a poll timed out
     bool m_fim = true;
@@ -84,6 +101,13 @@ private:
 class ServicoBackup : public ServicoBanco
 {
 public:
+    // Where the backup goes on this machine.  The engine sends it through the service
+    // connection and this program writes the file, so a server needs no access to the
+    // client's folders (and writes nothing of its own).  The engine's verbose listing is not
+    // available then: the lines tell the amount received.  When empty, BackupFile names
+    // files the engine writes itself (on the server's machine).
+    QString ArquivoLocal;
+    qint64 bytesRecebidos() const { return m_recebidos; }
     QStringList BackupFile;
     bool IgnoraLimbo = true;
     bool NaoTransportavel = true;

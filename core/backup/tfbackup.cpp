@@ -5,6 +5,7 @@
 #include "core/arquivoini.h"
 #include "core/backup/compactacao.h"
 #include "core/backup/motor_backup.h"
+#include "core/db/conexao.h"
 #include "core/mensagens.h"
 #include "core/menus/registro_formularios.h"
 #include "core/modulos/tfmodule.h"
@@ -15,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
@@ -228,8 +230,8 @@ void TFBackup::executaBackup()
 
     IBGBKService.ServerName = ServerName;
     IBGBKService.DatabaseName = DatabaseName;
-    IBGBKService.BackupFile = QStringList{gbk};
-    IBGBKService.usuario = QStringLiteral("SYSDBA");
+    defineDestinoGbk(gbk);
+    IBGBKService.usuario = TFModule::UsuarioBanco(ini.caminho());
     IBGBKService.senha = TFModule::SenhaBanco(ini.caminho());
     primeiraEtapa(gbk);
 
@@ -303,9 +305,28 @@ void TFBackup::executaBackup()
     FormShow();
 }
 
+// A database on a server sends its backup through the service connection and this program
+// writes it: the server may not reach (or be allowed to write) the program folder.  A local
+// database's backup is written by the engine inside this program, with its verbose listing;
+// the file is made owner-only first (the engine keeps the mode of the file it overwrites).
+void TFBackup::defineDestinoGbk(const QString &gbk)
+{
+    if (db::Conexao::caminhoLocal(IBGBKService.DatabaseName)) {
+        IBGBKService.ArquivoLocal.clear();
+        IBGBKService.BackupFile = QStringList{gbk};
+        QFile f(gbk);
+        if (!QFileInfo::exists(gbk) && f.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            f.close();
+        QFile::setPermissions(gbk, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    } else {
+        IBGBKService.ArquivoLocal = gbk;
+        IBGBKService.BackupFile.clear();
+    }
+}
+
 void TFBackup::primeiraEtapa(const QString &gbk)
 {
-    const bool gbkExistia = QFileInfo::exists(gbk);
+    const bool gbkExistia = QFileInfo::exists(gbk) && QFileInfo(gbk).size() > 0;
     try {
         IBGBKService.Verbose = true;
         IBGBKService.Attach();

@@ -65,6 +65,7 @@ private:
     void relataErro(const std::exception &erro);
     // The service's backup into gbk, its output shown line by line; throws on failure.
     void primeiraEtapa(const QString &gbk);
+    void defineDestinoGbk(const QString &gbk);
     void repinta();
     void repintaAsVezes();
     QString nomeProposto() const;

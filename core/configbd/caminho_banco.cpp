@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QUrl>
 
 namespace vx::configbd {
@@ -184,6 +185,18 @@ QString CaminhoBanco(const QString &arquivo, const QList<Montagem> &montagens)
     // The share as a mapped drive shows it, and the file on that drive.
     const QString unidade = QStringLiteral("x: \\\\") + c.servidor + QLatin1Char('\\') + c.nome;
     return CaminhoDaUnidade(unidade, QStringLiteral("X:") + c.resto);
+}
+
+bool protegeArquivoIni(const QString &caminho)
+{
+    const QFileDevice::Permissions soDono = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (!QFileInfo::exists(caminho)) {
+        QFile f(caminho);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, soDono))
+            return false;
+        f.close();
+    }
+    return QFile::setPermissions(caminho, soDono);
 }
 
 } // namespace vx::configbd

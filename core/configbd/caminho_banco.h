@@ -51,4 +51,9 @@ bool compartilhamentoDe(const QString &arquivo, const QList<Montagem> &montagens
 // share path cannot be made.
 QString CaminhoBanco(const QString &arquivo, const QList<Montagem> &montagens);
 
+// DatabaseName.INI keeps the database password: readable and writable by its owner only.
+// Makes the file (empty) with that mode when it is missing, else sets the mode; the INI
+// writes that follow keep it.  False when the file can be neither made nor changed.
+bool protegeArquivoIni(const QString &caminho);
+
 } // namespace vx::configbd

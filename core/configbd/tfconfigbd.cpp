@@ -3,6 +3,7 @@
 #include "ui_TFConfigBD.h"
 
 #include "core/arquivoini.h"
+#include "core/configbd/caminho_banco.h"
 #include "core/mensagens.h"
 #include "core/ui/modal.h"
 
@@ -147,6 +148,8 @@ bool TFConfigBD::BotaoGravarClick()
         return false;
     }
 
+    // Owner-only before the first byte: the file will keep the database password.
+    configbd::protegeArquivoIni(caminhoIni());
     ArquivoIni ini(caminhoIni());
     if (!ini.gravaTexto(QStringLiteral("DatabaseName"), QStringLiteral("Path"), caminho)) {
         MsgErro(QStringLiteral("Não foi possível gravar o arquivo \"DatabaseName.INI\".\r\r") + ini.erro());

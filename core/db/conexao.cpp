@@ -82,10 +82,31 @@ QString preparaPastaTravas()
     return pasta;
 }
 
-Conexao::Conexao() = default;
+namespace {
+
+std::vector<Conexao *> &vivas()
+{
+    static std::vector<Conexao *> v;
+    return v;
+}
+
+} // namespace
+
+void verificaConexoes()
+{
+    for (Conexao *c : std::vector<Conexao *>(vivas()))
+        if (c->conectado())
+            c->confere();
+}
+
+Conexao::Conexao()
+{
+    vivas().push_back(this);
+}
 
 Conexao::~Conexao()
 {
+    vivas().erase(std::remove(vivas().begin(), vivas().end(), this), vivas().end());
     try {
         desconecta();
     } catch (...) {
@@ -109,6 +130,10 @@ bool Conexao::caminhoLocal(const QString &caminho)
     // "C:\..." is a drive letter, not a host.
     if (doisPontos == 1 && c.size() > 2 && (c[2] == QLatin1Char('\\') || c[2] == QLatin1Char('/')))
         return true;
+    // "host/port:path" (or "host/service:path") names a server; "folder/file:x" is a path.
+    static const QRegularExpression hostPorta(QStringLiteral("^[A-Za-z0-9._\\-]+/[0-9]+$"));
+    if (hostPorta.match(c.left(doisPontos)).hasMatch())
+        return false;
     const int barra = c.indexOf(QRegularExpression(QStringLiteral("[/\\\\]")));
     return barra >= 0 && barra < doisPontos;
 }
@@ -161,18 +186,34 @@ void Conexao::conecta(const QString &caminho, const QString &usuario, const QStr
 {
     if (conectado())
         return;
+    if (m_anexo)
+        desconecta();   // lost: let it go first
     peloDispatcher(caminho, usuario, senha, QStringLiteral("Não foi possível abrir o banco de dados %1.").arg(caminho),
                    [&](ThrowStatusWrapper &st, IXpbBuilder *dpb, IProvider *prov, const QByteArray &nome) {
                        m_anexo = prov->attachDatabase(&st, nome.constData(), dpb->getBufferLength(&st),
                                                       dpb->getBuffer(&st));
                    });
+    m_perdida = false;
     m_caminho = caminho;
+    m_usuario = usuario;
+    m_senha = senha;
+}
+
+void Conexao::reconecta()
+{
+    try {
+        desconecta();
+    } catch (const ErroBanco &) {
+        // The old attachment is gone either way.
+    }
+    conecta(m_caminho, m_usuario, m_senha);
 }
 
 void Conexao::desconecta()
 {
-    if (!conectado())
+    if (!m_anexo)
         return;
+    const bool perdida = m_perdida;
     for (Transacao *t : std::vector<Transacao *>(m_transacoes)) {
         try {
             if (t->ativa())
@@ -184,14 +225,46 @@ void Conexao::desconecta()
     for (DataSet *ds : std::vector<DataSet *>(m_dataSets))
         ds->conexaoEncerrada();
     ThrowStatusWrapper &st = status();
+    m_perdida = false;
     try {
         m_anexo->detach(&st);   // releases the interface on success
         m_anexo = nullptr;
     } catch (const FbException &e) {
         m_anexo->release();
         m_anexo = nullptr;
-        lanca(e);
+        if (!perdida)
+            lanca(e);
     }
+}
+
+void Conexao::exigeConectada() const
+{
+    if (m_perdida)
+        throw ErroBanco(msgConexaoPerdida(), 0, isc_att_shutdown);
+    if (!m_anexo)
+        throw ErroBanco(QStringLiteral("Não há conexão aberta com o banco de dados."));
+}
+
+bool Conexao::confere()
+{
+    if (!conectado())
+        return false;
+    try {
+        m_anexo->ping(&status());
+        return true;
+    } catch (const FbException &) {
+        marcaPerdida();
+        return false;
+    }
+}
+
+void Conexao::marcaPerdida()
+{
+    if (m_perdida)
+        return;
+    m_perdida = true;
+    if (aoPerder)
+        aoPerder();
 }
 
 void Conexao::registra(Transacao *t)
@@ -220,8 +293,17 @@ namespace {
 
 void exigeConexao(const Conexao &c)
 {
-    if (!c.conectado())
-        throw ErroBanco(QStringLiteral("Não há conexão aberta com o banco de dados."));
+    c.exigeConectada();
+}
+
+// The transaction of one statement: snapshot, read-write, waiting a little for a locked row.
+ITransaction *transacaoAvulsa(IAttachment *anexo)
+{
+    const unsigned espera = unsigned(Transacao::esperaTrava());
+    const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_concurrency, isc_tpb_wait,
+                                 isc_tpb_lock_timeout, 4, static_cast<unsigned char>(espera & 0xFF),
+                                 static_cast<unsigned char>((espera >> 8) & 0xFF), 0, 0};
+    return anexo->startTransaction(&status(), sizeof tpb, tpb);
 }
 
 void desfaz(ITransaction *tr, IStatement *stmt, IResultSet *rs)
@@ -251,7 +333,7 @@ int rodaAvulso(IAttachment *anexo, const QString &sql, const QVariantList &param
     IResultSet *rs = nullptr;
     int afetadas = 0;
     try {
-        tr = anexo->startTransaction(&st, 0, nullptr);
+        tr = transacaoAvulsa(anexo);
         stmt = prepara(anexo, tr, sql);
         Mensagem entrada;
         entrada.prepara(stmt->getInputMetadata(&st), true);

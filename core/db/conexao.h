@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 #include <vector>
 
 namespace Firebird {
@@ -35,11 +36,30 @@ public:
                           bool escritaForcada = true);
 
     // Opens the attachment.  Already connected: nothing happens (a logoff keeps it).
-    // Throws ErroBanco (wrong path, missing file, server down, refused login).
+    // Throws ErroBanco (wrong path, missing file, server down, refused login); its
+    // causaConexao() tells why, mensagemFalhaAbertura() says it to the user.
     void conecta(const QString &caminho, const QString &usuario, const QString &senha);
     // Closes every dataset, rolls back every open transaction of this connection, detaches.
+    // A lost connection is let go without a word.
     void desconecta();
-    bool conectado() const { return m_anexo != nullptr; }
+    // Open and usable: false once the connection was found lost.
+    bool conectado() const { return m_anexo != nullptr && !m_perdida; }
+    // The connection to the server broke during the session (a statement failed with a
+    // network error or a shutdown, and the server no longer answers).  Everything on it
+    // refuses with msgConexaoPerdida() until reconecta() or desconecta().
+    bool perdida() const { return m_perdida; }
+    // Lets the broken attachment go (its transactions and datasets end) and opens it again
+    // with the location and login of the last conecta.  Throws ErroBanco as conecta does.
+    void reconecta();
+    // Throws ErroBanco with the reason when the connection is not usable.
+    void exigeConectada() const;
+    // The user name given to the last conecta.
+    QString usuario() const { return m_usuario; }
+    // Called once when the connection is found lost, inside the failing call: keep it short
+    // (queue the dialog to the event loop).
+    std::function<void()> aoPerder;
+    // Asks the engine whether the attachment still answers; marks it lost when it does not.
+    bool confere();
     // The database location given to the last conecta.
     QString caminho() const { return m_caminho; }
 
@@ -66,8 +86,14 @@ public:
     void desregistra(DataSet *ds);
 
 private:
+    void marcaPerdida();
+    friend void verificaConexoes();
+
     Firebird::IAttachment *m_anexo = nullptr;
+    bool m_perdida = false;
     QString m_caminho;
+    QString m_usuario;
+    QString m_senha;
     std::vector<Transacao *> m_transacoes;
     std::vector<DataSet *> m_dataSets;
 };
@@ -75,5 +101,9 @@ private:
 // Makes sure the embedded engine can keep its lock files (called before the first attach,
 // also by criaBanco; harmless to call again).  Returns the lock folder in use.
 QString preparaPastaTravas();
+
+// A statement failed with a lost-connection error: every live connection that no longer
+// answers is marked lost.  Called by the data-access layer.
+void verificaConexoes();
 
 } // namespace vx::db

@@ -45,6 +45,14 @@ TipoCampo tipoCampoDe(const Coluna &c)
     }
 }
 
+// A dataset on no usable connection refuses with the reason (a lost server says so).
+[[noreturn]] void recusaSemConexao(const QString &nome, const Conexao *c)
+{
+    if (c && c->perdida())
+        throw ErroBanco(msgConexaoPerdida() + QStringLiteral("\n") + nome, 0, isc_att_shutdown);
+    throw ErroBanco(QStringLiteral("%1: não há conexão aberta com o banco de dados.").arg(nome));
+}
+
 // True when the failure is an update conflict with a concurrent transaction.
 bool ehConflito(const IStatus *st)
 {
@@ -354,7 +362,7 @@ void DataSet::open()
     if (active())
         return;
     if (!d->conexao || !d->conexao->conectado())
-        throw ErroBanco(QStringLiteral("%1: não há conexão aberta com o banco de dados.").arg(nome()));
+        recusaSemConexao(nome(), d->conexao);
     if (!d->transacao)
         throw ErroBanco(QStringLiteral("%1: o conjunto de dados não tem transação.").arg(nome()));
     if (d->select.vazio())
@@ -518,7 +526,7 @@ void DataSet::ligaParametros(Comando &c)
     if (!d->transacao || !d->transacao->ativa())
         throw ErroBanco(QStringLiteral("%1: a transação não está ativa.").arg(nome()));
     if (!d->conexao || !d->conexao->conectado())
-        throw ErroBanco(QStringLiteral("%1: não há conexão aberta com o banco de dados.").arg(nome()));
+        recusaSemConexao(nome(), d->conexao);
     IAttachment *anexo = d->conexao->anexo();
     ITransaction *tr = d->transacao->handle();
     c.prepara(anexo, tr);
@@ -546,6 +554,8 @@ void DataSet::executaEscrita(Comando &c, const QString &oque)
 {
     d->afetadas = -1;
     d->conflito = false;
+    if (d->transacao && d->transacao->ativa())
+        d->transacao->preparaEscrita();
     ligaParametros(c);
     ITransaction *tr = d->transacao->handle();
     const bool temSaida = c.saida.contagem() > 0;

@@ -1,5 +1,6 @@
 #include "core/db/fb_interno.h"
 
+#include "core/db/conexao.h"
 #include "core/db/fixo.h"
 
 #include <QDate>
@@ -11,29 +12,6 @@
 
 using namespace Firebird;
 
-namespace vx::db {
-
-ErroBanco::ErroBanco(const QString &msg)
-    : std::runtime_error(msg.toStdString()), m_mensagem(msg)
-{
-}
-
-ErroBanco::ErroBanco(const QString &msg, int codigoSql, long codigoGds)
-    : std::runtime_error(msg.toStdString()), m_mensagem(msg), m_codigoSql(codigoSql), m_codigoGds(codigoGds)
-{
-}
-
-bool ErroBanco::chaveDuplicada() const
-{
-    return m_codigoGds == isc_unique_key_violation || m_codigoGds == isc_no_dup || m_codigoSql == -803;
-}
-
-bool ErroBanco::chaveEstrangeira() const
-{
-    return m_codigoGds == isc_foreign_key || m_codigoSql == -530;
-}
-
-} // namespace vx::db
 
 namespace vx::db::interno {
 
@@ -66,17 +44,41 @@ ErroBanco erroDe(const IStatus *stc, const QString &prefixo)
     IStatus *st = const_cast<IStatus *>(stc);
     char buf[2048];
     unsigned n = util()->formatStatus(buf, sizeof buf, st);
-    QString texto = QString::fromUtf8(buf, int(std::min<unsigned>(n, sizeof buf - 1))).trimmed();
+    const QString motor = QString::fromUtf8(buf, int(std::min<unsigned>(n, sizeof buf - 1))).trimmed();
     const ISC_STATUS *v = st->getErrors();
-    long gds = 0;
     int sqlcode = 0;
+    QVector<long> codigos;
+    QStringList argumentos;
+    int erroSistema = 0;
+    QString textoSistema;
     if (v && v[0] == isc_arg_gds) {
-        gds = long(v[1]);
         sqlcode = int(isc_sqlcode(v));
+        for (int i = 0; v[i] != isc_arg_end && i < 200;) {
+            const ISC_STATUS tipo = v[i];
+            if (tipo == isc_arg_gds) {
+                codigos << long(v[i + 1]);
+            } else if (tipo == isc_arg_unix) {
+                erroSistema = int(v[i + 1]);
+            } else if (tipo == isc_arg_interpreted) {
+                textoSistema = QString::fromUtf8(reinterpret_cast<const char *>(v[i + 1]));
+            } else if (tipo == isc_arg_string) {
+                argumentos << QString::fromUtf8(reinterpret_cast<const char *>(v[i + 1]));
+            }
+            i += tipo == isc_arg_cstring ? 3 : 2;
+        }
     }
+    ErroBanco base(motor, sqlcode, codigos, erroSistema, textoSistema, argumentos, motor);
+    QString texto = motor;
     if (!prefixo.isEmpty())
         texto = prefixo + QLatin1Char('\n') + texto;
-    return ErroBanco(texto, sqlcode, gds);
+    // The two failures every path may meet open with what the user should know.
+    if (base.conexaoPerdida()) {
+        verificaConexoes();
+        texto = msgConexaoPerdida() + QLatin1Char('\n') + texto;
+    } else if (base.registroEmUso()) {
+        texto = msgRegistroEmUsoNoBanco() + QLatin1Char('\n') + texto;
+    }
+    return ErroBanco(texto, sqlcode, codigos, erroSistema, textoSistema, argumentos, motor);
 }
 
 void lanca(const FbException &e, const QString &prefixo)

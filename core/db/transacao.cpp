@@ -5,6 +5,7 @@
 #include "core/db/fb_interno.h"
 
 #include <algorithm>
+#include <vector>
 
 using namespace Firebird;
 
@@ -44,23 +45,79 @@ void Transacao::setConexao(Conexao *c)
         m_conexao->registra(this);
 }
 
+namespace {
+
+int g_esperaTrava = 5;
+
+} // namespace
+
+int Transacao::esperaTrava()
+{
+    return g_esperaTrava;
+}
+
+void Transacao::setEsperaTrava(int segundos)
+{
+    g_esperaTrava = std::max(1, segundos);
+}
+
 void Transacao::inicia()
 {
     if (ativa())
         throw ErroBanco(QStringLiteral("A transação %1 já está ativa.").arg(m_nome));
-    if (!m_conexao || !m_conexao->conectado())
+    if (!m_conexao)
         throw ErroBanco(QStringLiteral("A transação %1 não tem conexão aberta com o banco de dados.").arg(m_nome));
+    m_conexao->exigeConectada();
+    comeca(m_isolamento == Isolamento::LeituraLeve);
+}
+
+void Transacao::comeca(bool leitura)
+{
+    std::vector<unsigned char> tpb{isc_tpb_version3};
+    if (leitura) {
+        // Read-only read committed: pre-committed by the engine, holds nothing back.
+        tpb.insert(tpb.end(), {isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_nowait});
+    } else {
+        tpb.push_back(isc_tpb_write);
+        if (m_isolamento == Isolamento::LeituraConfirmada)
+            tpb.insert(tpb.end(), {isc_tpb_read_committed, isc_tpb_rec_version});
+        else
+            tpb.push_back(isc_tpb_concurrency);
+        // A row locked by another station: wait a little, never for ever.
+        const unsigned espera = unsigned(g_esperaTrava);
+        tpb.insert(tpb.end(), {isc_tpb_wait, isc_tpb_lock_timeout, 4, static_cast<unsigned char>(espera & 0xFF),
+                               static_cast<unsigned char>((espera >> 8) & 0xFF), 0, 0});
+    }
     ThrowStatusWrapper &st = status();
     try {
-        if (m_isolamento == Isolamento::Padrao) {
-            m_tr = m_conexao->anexo()->startTransaction(&st, 0, nullptr);
-        } else {
-            const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
-                                         isc_tpb_rec_version, isc_tpb_wait};
-            m_tr = m_conexao->anexo()->startTransaction(&st, sizeof tpb, tpb);
-        }
+        m_tr = m_conexao->anexo()->startTransaction(&st, unsigned(tpb.size()), tpb.data());
+        m_leitura = leitura;
     } catch (const FbException &e) {
         lanca(e);
+    }
+}
+
+void Transacao::preparaEscrita()
+{
+    exigeAtiva("Gravação");
+    if (!m_leitura)
+        return;
+    // Nothing was written in the read-only part: ending it loses nothing.
+    ThrowStatusWrapper &st = status();
+    try {
+        m_tr->commit(&st);
+        m_tr = nullptr;
+    } catch (const FbException &e) {
+        m_tr->release();
+        m_tr = nullptr;
+        fechaDataSets();
+        lanca(e);
+    }
+    try {
+        comeca(false);
+    } catch (...) {
+        fechaDataSets();
+        throw;
     }
 }
 
@@ -87,6 +144,19 @@ void Transacao::commitRetaining()
 {
     exigeAtiva("CommitRetaining");
     ThrowStatusWrapper &st = status();
+    if (m_isolamento == Isolamento::LeituraLeve) {
+        if (m_leitura)
+            return;   // nothing written
+        // A hard commit, then reading again: the datasets keep their rows.
+        try {
+            m_tr->commit(&st);
+            m_tr = nullptr;
+        } catch (const FbException &e) {
+            lanca(e);   // still active: the caller may roll back
+        }
+        voltaALer();
+        return;
+    }
     try {
         m_tr->commitRetaining(&st);
     } catch (const FbException &e) {
@@ -115,10 +185,35 @@ void Transacao::rollbackRetaining()
 {
     exigeAtiva("RollbackRetaining");
     ThrowStatusWrapper &st = status();
+    if (m_isolamento == Isolamento::LeituraLeve) {
+        if (m_leitura)
+            return;
+        try {
+            m_tr->rollback(&st);
+            m_tr = nullptr;
+        } catch (const FbException &e) {
+            m_tr->release();
+            m_tr = nullptr;
+            fechaDataSets();
+            lanca(e);
+        }
+        voltaALer();
+        return;
+    }
     try {
         m_tr->rollbackRetaining(&st);
     } catch (const FbException &e) {
         lanca(e);
+    }
+}
+
+void Transacao::voltaALer()
+{
+    try {
+        comeca(true);
+    } catch (...) {
+        fechaDataSets();   // no transaction under them any more
+        throw;
     }
 }
 

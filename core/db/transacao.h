@@ -19,10 +19,23 @@ class DataSet;
 class Transacao
 {
 public:
+    // Every transaction that may write waits for a row locked by another station at most
+    // esperaTrava() seconds; then the write fails as an update conflict (nothing written).
     enum class Isolamento {
-        Padrao,              // the server's default: snapshot (concurrency), wait
-        LeituraConfirmada    // read committed (record versions), wait
+        Padrao,              // snapshot (concurrency), read-write, wait
+        LeituraConfirmada,   // read committed (record versions), read-write, wait
+        // Read-only read committed while it only reads: such a transaction does not hold
+        // back the oldest active transaction (garbage collection goes on however long a
+        // form keeps its rows).  The first write replaces it with a snapshot read-write
+        // transaction, which lasts until it is committed or rolled back; the retaining
+        // forms then end it and go back to reading.  The datasets keep their rows through
+        // the switch.
+        LeituraLeve
     };
+
+    // Seconds a write waits for a row locked by another transaction (default 5).
+    static int esperaTrava();
+    static void setEsperaTrava(int segundos);
 
     explicit Transacao(Conexao *conexao = nullptr, const QString &nome = QString());
     ~Transacao();   // an active transaction is rolled back
@@ -47,6 +60,11 @@ public:
     void rollback();
     void rollbackRetaining();
     bool ativa() const { return m_tr != nullptr; }
+    // True while a LeituraLeve transaction is in its read-only part.
+    bool somenteLeitura() const { return m_tr != nullptr && m_leitura; }
+    // A write is about to run: a LeituraLeve transaction in its read-only part becomes a
+    // read-write one.  Throws ErroBanco when inactive.
+    void preparaEscrita();
 
     // For the data-access layer.
     Firebird::ITransaction *handle() const { return m_tr; }
@@ -57,12 +75,15 @@ public:
 
 private:
     void exigeAtiva(const char *operacao) const;
+    void comeca(bool leitura);
+    void voltaALer();
     void fechaDataSets();
 
     Conexao *m_conexao = nullptr;
     QString m_nome;
     Isolamento m_isolamento = Isolamento::Padrao;
     Firebird::ITransaction *m_tr = nullptr;
+    bool m_leitura = false;
     std::vector<DataSet *> m_dataSets;
 };
 

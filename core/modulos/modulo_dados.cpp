@@ -96,6 +96,16 @@ QString msgExclusaoNaoFeita()
     return QStringLiteral("Registro alterado ou excluído por outro usuário.\r\rA exclusão não foi feita.");
 }
 
+QString msgRegistroEmUso()
+{
+    return QStringLiteral("Registro em uso por outro usuário.\r\rA alteração não foi gravada.");
+}
+
+QString msgRegistroEmUsoExclusao()
+{
+    return QStringLiteral("Registro em uso por outro usuário.\r\rA exclusão não foi feita.");
+}
+
 ModuloDados::ModuloDados(const QString &instancia, db::Conexao *conexao, QObject *parent)
     : QObject(parent), m_instancia(instancia), m_conexao(conexao)
 {
@@ -180,6 +190,7 @@ db::Transacao *ModuloDados::trCatalogo(const char *nome) const
 db::Transacao *ModuloDados::adicionaTransacao(const QString &nome)
 {
     m_transacoes.push_back(std::make_unique<db::Transacao>(m_conexao, nome));
+    m_transacoes.back()->setIsolamento(db::Transacao::Isolamento::LeituraLeve);
     m_transacoesOrdem.push_back(m_transacoes.back().get());
     return m_transacoesOrdem.back();
 }
@@ -277,14 +288,25 @@ void ModuloDados::antesDeExcluir(db::DataSet &ds)
 void ModuloDados::registroPerdido(db::DataSet &ds)
 {
     m_recusados.insert(&ds);
-    MsgErro(m_excluindo == &ds ? msgExclusaoNaoFeita() : msgRegistroAlteradoPorOutro());
-    releDoBanco(ds);
+    const bool excluindo = m_excluindo == &ds;
+    // A conflict whose row still carries the stamp this station read was never changed:
+    // another station holds it locked with a write it has not committed.
+    const bool conflito = ds.conflito();
+    const db::Campo *carimbo = ds.procuraCampo(QStringLiteral("UDHUM"));
+    const QVariant carimboLido = carimbo ? carimbo->valorAntigo() : QVariant();
+    const bool achou = releDoBanco(ds);
+    const db::Campo *carimboAgora = ds.procuraCampo(QStringLiteral("UDHUM"));
+    const bool emUso = conflito && achou && (!carimboAgora || carimboAgora->valor() == carimboLido);
+    if (emUso)
+        MsgErro(excluindo ? msgRegistroEmUsoExclusao() : msgRegistroEmUso());
+    else
+        MsgErro(excluindo ? msgExclusaoNaoFeita() : msgRegistroAlteradoPorOutro());
 }
 
 // Shows what the database holds now: a fresh transaction (the old one may still see the
 // row as it was when it began), the dataset reopened and put back on its row by the key it
 // had when the edit began.  The datasets sharing the transaction are reopened on their rows.
-void ModuloDados::releDoBanco(db::DataSet &ds)
+bool ModuloDados::releDoBanco(db::DataSet &ds)
 {
     const schema::Tabela *t = m_tabelas.value(&ds, nullptr);
     QStringList chave;
@@ -316,9 +338,10 @@ void ModuloDados::releDoBanco(db::DataSet &ds)
         d->setRecNo(n);
     }
     if (!chave.isEmpty())
-        ds.locate(chave, valores);
-    else if (!t || t->chave.isEmpty())
+        return ds.locate(chave, valores);
+    if (!t || t->chave.isEmpty())
         ds.setRecNo(linha);
+    return false;
 }
 
 } // namespace vx

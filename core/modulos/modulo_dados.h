@@ -14,7 +14,12 @@
 //
 // A guarded alteration that finds no row (another station changed or deleted the row since
 // this one read it) is not passed off as saved: the user is told, the dataset is read again
-// from the database and put back on the row, and a delete in progress stops there.
+// from the database and put back on the row, and a delete in progress stops there.  A row
+// that another station holds locked (its write not yet committed) is waited for a few
+// seconds, then refused the same way with its own message.
+//
+// The transactions only read until a dataset writes (read-only read committed, so a form
+// left open all day does not hold back garbage collection); see Transacao::LeituraLeve.
 
 #include "core/db/conexao.h"
 #include "core/db/dataset.h"
@@ -38,6 +43,10 @@ namespace vx {
 // Texts shown when a write found its row changed or deleted at another station.
 QString msgRegistroAlteradoPorOutro();   // alteration not saved
 QString msgExclusaoNaoFeita();           // delete not done
+// Texts shown when the row is locked by another station's unfinished write (the wait for
+// it ran out): nothing was written.
+QString msgRegistroEmUso();              // alteration not saved
+QString msgRegistroEmUsoExclusao();      // delete not done
 
 // The field type a column of the schema catalogue gets in a dataset (calculated fields
 // included): the same for the modules' datasets and for the copies made from them.
@@ -110,7 +119,7 @@ protected:
 
 private:
     void registroPerdido(db::DataSet &ds);
-    void releDoBanco(db::DataSet &ds);
+    bool releDoBanco(db::DataSet &ds);
 
     QString m_instancia;
     db::Conexao *m_conexao;

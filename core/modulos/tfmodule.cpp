@@ -91,7 +91,18 @@ void TFModule::FechaTransacoes()
 
 void TFModule::Conecta(const QString &Caminho, const QString &Senha)
 {
-    IBDbMaster->conecta(Caminho, QStringLiteral("SYSDBA"), Senha);
+    Conecta(Caminho, QStringLiteral("SYSDBA"), Senha);
+}
+
+void TFModule::Conecta(const QString &Caminho, const QString &Usuario, const QString &Senha)
+{
+    IBDbMaster->conecta(Caminho, Usuario, Senha);
+}
+
+QString TFModule::UsuarioBanco(const QString &CaminhoIni)
+{
+    const QString u = ArquivoIni(CaminhoIni).leTexto(QStringLiteral("DatabaseName"), QStringLiteral("User")).trimmed();
+    return u.isEmpty() ? QStringLiteral("SYSDBA") : u;
 }
 
 QString TFModule::SenhaBanco(const QString &CaminhoIni)

@@ -53,9 +53,13 @@ public:
 
     // Opens IBDbMaster on the database (a local file or "host:path") as SYSDBA.
     void Conecta(const QString &Caminho, const QString &Senha);
+    void Conecta(const QString &Caminho, const QString &Usuario, const QString &Senha);
     // The database password kept in DatabaseName.INI, section "DatabaseName", key
     // "Password"; "plumtrees" when the key is absent.
     static QString SenhaBanco(const QString &CaminhoIni);
+    // The database login's user name: "User" of [DatabaseName], SYSDBA when absent (a
+    // server installation may use an account of its own).
+    static QString UsuarioBanco(const QString &CaminhoIni);
 
     // Event handlers bound to the datasets.
     void IBDSControleBeforeOpen(db::DataSet &DataSet);

@@ -6,8 +6,11 @@
 #include "core/acesso/tfsenhaacesso.h"
 #include "core/arquivoini.h"
 #include "core/configbd/tfconfigbd.h"
+#include "core/db/conexao.h"
+#include "core/db/dataset.h"
 #include "core/menus/menus_modulos.h"
 #include "core/mensagens.h"
+#include "core/modulos/modulo_dados.h"
 #include "core/modulos/modulos.h"
 #include "core/noticias/trssreader.h"
 #include "core/principal/aplicacao.h"
@@ -22,6 +25,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
+#include <QPointer>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTimer>
@@ -50,6 +54,13 @@ QString MensagemFalhaConexao(const QString &caminho)
 {
     return caminho + QStringLiteral("\r\r") + QStringLiteral("Arquivo e/ou Path inválido(s).  Configuração do ")
          + QStringLiteral("\"DatabaseName.INI\" incorreta.") + QStringLiteral("\r\r")
+         + QStringLiteral("Maiores informações entre em contato com nosso suporte :") + QStringLiteral("\r")
+         + QStringLiteral("e-mail : ") + EmailSuporte;
+}
+
+QString MensagemFalhaConexao(const QString &caminho, const db::ErroBanco &erro)
+{
+    return db::mensagemFalhaAbertura(caminho, erro) + QStringLiteral("\r\r")
          + QStringLiteral("Maiores informações entre em contato com nosso suporte :") + QStringLiteral("\r")
          + QStringLiteral("e-mail : ") + EmailSuporte;
 }
@@ -224,16 +235,8 @@ bool TFPrincipal::sequencia()
     const int ativo = ini.leInteiro(QStringLiteral("Backup"), QStringLiteral("Ativo"), 1);
 
     // 4. The connection (kept across logoffs).
-    if (FModule && !FModule->IBDbMaster->conectado()) {
-        try {
-            FModule->Conecta(caminho, TFModule::SenhaBanco(caminhoIni));
-            assumeSinaisDeEncerramento();
-        } catch (const std::exception &) {
-            MsgErro(MensagemFalhaConexao(caminho));
-            EncerraPrograma();
-            return false;
-        }
-    }
+    if (FModule && !FModule->IBDbMaster->conectado() && !conectaBanco(caminho, caminhoIni))
+        return false;
 
     // 5. The general menu (a logoff always comes back to it).
     Menus->colocaMenu(Menus->MenuPrincipal());
@@ -269,6 +272,99 @@ bool TFPrincipal::sequencia()
     // 16. The news column, once per run.
     criaNoticias();
     return true;
+}
+
+// The connection of step 4: the login of the INI (User, Password), the engine's reason
+// when it fails, and the watch for a connection lost later in the session.
+bool TFPrincipal::conectaBanco(const QString &caminho, const QString &caminhoIni)
+{
+    try {
+        FModule->Conecta(caminho, TFModule::UsuarioBanco(caminhoIni), TFModule::SenhaBanco(caminhoIni));
+        assumeSinaisDeEncerramento();
+    } catch (const db::ErroBanco &e) {
+        MsgErro(MensagemFalhaConexao(caminho, e));
+        EncerraPrograma();
+        return false;
+    } catch (const std::exception &) {
+        MsgErro(MensagemFalhaConexao(caminho));
+        EncerraPrograma();
+        return false;
+    }
+    acompanhaConexao();
+    return true;
+}
+
+void TFPrincipal::acompanhaConexao()
+{
+    if (!FModule)
+        return;
+    QPointer<TFPrincipal> eu(this);
+    FModule->IBDbMaster->aoPerder = [eu] {
+        // Found inside a failing call: asked once that call has unwound.
+        if (!eu)
+            return;
+        eu->guardaAbertos();
+        QTimer::singleShot(0, eu.data(), [eu] {
+            if (eu)
+                eu->ofereceReconexao();
+        });
+    };
+}
+
+void TFPrincipal::guardaAbertos()
+{
+    abertosNaQueda_.clear();
+    for (ModuloDados *m : ModuloDados::modulos())
+        for (db::DataSet *d : m->dataSets())
+            if (d->active())
+                abertosNaQueda_.emplace_back(d, d->recNo());
+}
+
+void TFPrincipal::reabreGuardados()
+{
+    // Best effort, in the modules' order (masters before their details): a dataset that
+    // cannot open now opens when a form asks for it.
+    for (auto &[d, linha] : abertosNaQueda_) {
+        if (!d || d->active())
+            continue;
+        try {
+            d->open();
+            d->setRecNo(linha);
+        } catch (const std::exception &) {
+        }
+    }
+    abertosNaQueda_.clear();
+}
+
+bool TFPrincipal::ofereceReconexao()
+{
+    if (!FModule || !FModule->IBDbMaster->perdida())
+        return FModule && FModule->IBDbMaster->conectado();
+    if (reconectando_ || encerrado_)
+        return false;
+    reconectando_ = true;
+    struct Fim
+    {
+        bool &b;
+        ~Fim() { b = false; }
+    } fim{reconectando_};
+    const QString pergunta = QStringLiteral("\r\rReconectar ao banco de dados agora ?\r(Não : o sistema será encerrado.)");
+    QString texto = db::msgConexaoPerdida() + pergunta;
+    for (;;) {
+        if (!MsgSimNao(texto, TipoMsg::Cuidado)) {
+            abertosNaQueda_.clear();
+            EncerraPrograma();
+            return false;
+        }
+        try {
+            FModule->IBDbMaster->reconecta();
+            reabreGuardados();
+            MsgInformacao(QStringLiteral("Conexão com o banco de dados restabelecida."));
+            return true;
+        } catch (const db::ErroBanco &e) {
+            texto = MensagemFalhaConexao(FModule->IBDbMaster->caminho(), e) + pergunta;
+        }
+    }
 }
 
 void TFPrincipal::criaNoticias()

@@ -13,15 +13,19 @@
 // program ends (encerra), the lock keys (estadoTeclas), the program folder and the news
 // feed address; a test sets them before FormShow().
 
+#include "core/db/erro_banco.h"
 #include "core/principal/faixa.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QFrame;
 class QLabel;
@@ -34,6 +38,9 @@ class TFPrincipal;
 
 namespace vx {
 
+namespace db {
+class DataSet;
+}
 class MenusPrincipais;
 class TFConfigBD;
 class TRSSReader;
@@ -47,6 +54,9 @@ QString ArquivoNoticias();
 
 // The connection failure message for a database location.
 QString MensagemFalhaConexao(const QString &caminho);
+// The same with the cause the engine gave: a sentence the user can act on, then the
+// engine's own text.
+QString MensagemFalhaConexao(const QString &caminho, const db::ErroBanco &erro);
 
 class TFPrincipal : public QMainWindow {
     Q_OBJECT
@@ -90,6 +100,14 @@ public:
     void EncerraPrograma();
     bool encerrado() const { return encerrado_; }
 
+    // The connection to the database was lost during the session: says so and asks
+    // whether to reconnect (again after a failed attempt) or to end the program.  True when
+    // connected again.  Queued by the connection itself when it finds itself lost.
+    bool ofereceReconexao();
+    // Has the connection of the data modules queue ofereceReconexao when it finds itself
+    // lost (done by the start-up once connected).
+    void acompanhaConexao();
+
     TRSSReader *noticias() const { return noticias_.get(); }
     // The dialog the start-up shows when there is no DatabaseName.INI (FConfigBD, made
     // when the program did not make it), on this form's program folder.
@@ -102,6 +120,7 @@ protected:
 private:
     bool sequencia();
     void criaNoticias();
+    bool conectaBanco(const QString &caminho, const QString &caminhoIni);
 
     Ui::TFPrincipal *ui;
     QLabel *paineis_[5] = {};
@@ -109,6 +128,12 @@ private:
     bool noticiasCriadas_ = false;
     bool mostrado_ = false;
     bool encerrado_ = false;
+    bool reconectando_ = false;
+    // The datasets open when the connection was lost (with their rows), opened again once
+    // it is back.
+    std::vector<std::pair<QPointer<db::DataSet>, int>> abertosNaQueda_;
+    void guardaAbertos();
+    void reabreGuardados();
 };
 
 extern TFPrincipal *FPrincipal;

@@ -406,6 +406,12 @@ TEST_F(BackupForm, BackupCompleto)
     // The zip: the backup file and every INI of the program folder, nothing else.
     const QString gbk = gbkEsperado();
     EXPECT_TRUE(QFileInfo(gbk).isFile());   // stays after zipping
+    // Both hold every row of the database: their owner alone reads them.
+    const QFileDevice::Permissions modo = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                        | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_EQ(QFileInfo(gbk).permissions() & modo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(QFileInfo(zip).permissions() & modo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const QStringList esperados{backup::nomeNoZip(gbk), backup::nomeNoZip(arquivoIni()),
                                 backup::nomeNoZip(QDir(programa).filePath(QStringLiteral("PRNLPT.ini")))};
     EXPECT_EQ(nomesNoZip(zip), esperados);

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -94,6 +95,14 @@ protected:
     }
 
     QString ini() const { return QDir(pasta.path()).filePath(QStringLiteral("DatabaseName.INI")); }
+    // The mode bits of a file (owner, group, others).
+    static QFileDevice::Permissions modo(const QString &f)
+    {
+        return QFileInfo(f).permissions()
+             & (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther
+                | QFileDevice::ExeOther);
+    }
     QString arquivo(const QString &n) const { return QDir(pasta.path()).filePath(n); }
     QLineEdit *EdArquivo() { return form.findChild<QLineEdit *>(QStringLiteral("EdArquivo")); }
     QComboBox *Filtro() { return form.findChild<QComboBox *>(QStringLiteral("FilterComboBox1")); }
@@ -133,6 +142,23 @@ TEST_F(ConfigBD, EscolhaEGravacaoFechamComOkEPreservamOResto)
     EXPECT_EQ(lido.leTexto(QStringLiteral("DatabaseName"), QStringLiteral("Path")), arquivo(QStringLiteral("dados/BASE.FDB")));
     EXPECT_EQ(lido.leTexto(QStringLiteral("Backup"), QStringLiteral("Dias")), QStringLiteral("15"));
     EXPECT_TRUE(msgs.vazio());
+    // The file keeps the database password: its owner alone reads it from now on.
+    EXPECT_EQ(modo(ini()), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+TEST_F(ConfigBD, IniNovoNasceSoParaODono)
+{
+    ASSERT_FALSE(QFileInfo::exists(ini()));
+    DialogosTeste d;
+    d.espera<TFConfigBD>([&](TFConfigBD &) {
+         botao("BtnProcurar")->click();
+         botao("BotaoGravar")->click();
+     })
+        .respondeEscolha(arquivo(QStringLiteral("dados/BASE.FDB")));
+    EXPECT_EQ(ExecutaModal(form), TFConfigBD::ResultadoOk);
+    EXPECT_EQ(ArquivoIni(ini()).leTexto(QStringLiteral("DatabaseName"), QStringLiteral("Path")),
+              arquivo(QStringLiteral("dados/BASE.FDB")));
+    EXPECT_EQ(modo(ini()), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 TEST_F(ConfigBD, SemArquivoAvisaVoltaAPastaDoProgramaENaoFecha)

@@ -167,8 +167,14 @@ TEST_F(Inicio, CaminhoInvalidoDaAMensagemDeConexaoEEncerra)
     p->FormShow();
     ASSERT_EQ(msgs.mensagens().size(), 1);
     EXPECT_EQ(msgs.mensagens().at(0).tipo, TipoMsg::Erro);
-    EXPECT_EQ(msgs.unica(), ruim + QStringLiteral("\r\rArquivo e/ou Path inválido(s).  Configuração do \"DatabaseName.INI\" incorreta."
-                                                  "\r\rMaiores informações entre em contato com nosso suporte :\re-mail : suporte@vorelix.com.br"));
+    // The cause in words, then the engine's own text, then where to get help.
+    const QString texto = msgs.unica();
+    EXPECT_TRUE(texto.startsWith(ruim + QStringLiteral("\r\rArquivo e/ou Path inválido(s).  Configuração do \"DatabaseName.INI\" incorreta."
+                                                       "\r\rMensagem do banco de dados :\r")))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("No such file or directory"))) << texto.toStdString();
+    EXPECT_TRUE(texto.endsWith(QStringLiteral("\r\rMaiores informações entre em contato com nosso suporte :\re-mail : suporte@vorelix.com.br")))
+        << texto.toStdString();
     EXPECT_EQ(encerrou, 1);
     EXPECT_EQ(logins, 0);
     // The location stays as it was: the dialog is for a missing file only.

@@ -1,0 +1,67 @@
+#pragma once
+// The data modules on a copy of the template database kept by the test program's own
+// server, reached through the network protocol as a station on the shop's network would;
+// a second connection through the same server stands for another station.  Skipped (with
+// the reason) when the server cannot run on this machine.
+
+#include "core/db/conexao.h"
+#include "core/db/transacao.h"
+#include "core/modulos/modulos.h"
+#include "core/modulos/tfmodule.h"
+#include "core/relogio.h"
+#include "core/usecundaria_dados.h"
+#include "support/gravador_mensagens.h"
+#include "support/servidor_teste.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace vx::teste {
+
+class ModulosServidor : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        EXIGE_SERVIDOR_TESTE();
+        ServidorTeste &s = ServidorTeste::instancia();
+        const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
+        arquivo = s.copiaBancoModelo(QStringLiteral("%1-%2.fdb").arg(QLatin1String(info->test_suite_name()),
+                                                                       QLatin1String(info->name())));
+        ASSERT_FALSE(arquivo.isEmpty());
+        endereco = s.endereco(arquivo);
+        db::Transacao::setEsperaTrava(1);   // a locked row is given up after one second
+        criaModulos();
+        modulos = true;
+        FModule->Conecta(endereco, s.usuario(), s.senha());
+        outraEstacao.conecta(endereco, s.usuario(), s.senha());
+        UsuarioAtual = QStringLiteral("TESTE");
+        instalaRelogio([] { return QDateTime(QDate(2024, 5, 17), QTime(10, 30, 15)); });
+    }
+    void TearDown() override
+    {
+        if (modulos)
+            destroiModulos();
+        try {
+            outraEstacao.desconecta();
+        } catch (...) {
+        }
+        instalaRelogio({});
+        UsuarioAtual.clear();
+        db::Transacao::setEsperaTrava(5);
+        if (!arquivo.isEmpty())
+            QFile::remove(arquivo);
+    }
+
+    db::Conexao &outra() { return outraEstacao; }
+    ServidorTeste &servidor() { return ServidorTeste::instancia(); }
+
+    QString arquivo;    // the database file (as the server names it)
+    QString endereco;   // "localhost/PORT:file"
+    db::Conexao outraEstacao;
+    bool modulos = false;
+    GravadorMensagens msgs;
+};
+
+} // namespace vx::teste
