@@ -55,6 +55,18 @@ bool baixado(db::DataSet &ds)
 
 } // namespace
 
+Fixo multiplicaPar(Fixo a, Fixo b)
+{
+    const __int128 p = __int128(a.bruto()) * b.bruto();
+    const bool negativo = p < 0;
+    const __int128 u = negativo ? -p : p;
+    __int128 q = u / Fixo::ESCALA;
+    const __int128 r = u % Fixo::ESCALA;
+    if (r * 2 > Fixo::ESCALA || (r * 2 == Fixo::ESCALA && q % 2 != 0))
+        ++q;
+    return Fixo::deBruto(qint64(negativo ? -q : q));
+}
+
 void quantidadeTotal(db::DataSet &ds)
 {
     defineFixo(ds, "QtTotal", somaQt(ds));
@@ -65,7 +77,7 @@ void itemPedido(db::DataSet &ds, bool valor, bool cor)
     const Fixo qt = somaQt(ds);
     defineFixo(ds, "QtTotal", qt);
     if (valor)
-        defineFixo(ds, "VrTotal", qt * fixo(ds, "VrLiq"));
+        defineFixo(ds, "VrTotal", multiplicaPar(qt, fixo(ds, "VrLiq")));
     if (cor) {
         const QString corTipo = texto(ds, "CorTipo");
         define(ds, "Cor", corTipo.trimmed().isEmpty() ? texto(ds, "CorGrade") : corTipo);
