@@ -198,8 +198,8 @@ void RelPedido::criaCorpoItens()
     };
     auto txt = [it](const char *c) { return it->campo(QLatin1String(c)).asString(); };
     if (l3) {
-        // A page per type.
-        BandaGrupo *tipo = grupo("QRGroupTipo", 0, [=] { return txt("CODTIPO"); });
+        // A page per type: a band of no height would not print, so it takes one unit.
+        BandaGrupo *tipo = grupo("QRGroupTipo", 1, [=] { return txt("CODTIPO"); });
         tipo->defineForcaNovaPagina(true);
     }
     QRGroup1 = grupo("QRGroup1", 18, [=] { return txt("CODPROD"); });

@@ -1,7 +1,10 @@
 // Payment forms (saved by description: the same description updates its row) and sale
 // types (every save adds a row), with the rows that come with the database protected.
 
+#include "core/menus/registro_formularios.h"
+#include "reporting/base/registro_relatorios.h"
 #include "sales/cadastros_venda.h"
+#include "sales/registro_vendas.h"
 #include "test_vendas_comum.h"
 
 #include <QAbstractItemModel>
@@ -167,4 +170,16 @@ TEST_F(CadastrosVenda, TipoDeVendaSempreAcrescenta)
     ExecutaModal(f);
     EXPECT_EQ(vivos("select CODIGO, DESCR from PAPEDTIPO where FLAG <> 3 order by CODIGO").size(), 3);
     EXPECT_EQ(valorNoBanco("select count(*) from PAPEDTIPO where DESCR = 'ATACADO'").toInt(), 2);
+}
+
+TEST(RegistroVendas, FormulariosEMenusELayouts)
+{
+    for (const char *c : {"TFFPgto", "TFPAPedTipo"})
+        removeRegistroForm(QLatin1String(c));
+    registraFormulariosVendas();
+    EXPECT_TRUE(formRegistrado(QStringLiteral("TFFPgto")));
+    EXPECT_TRUE(formRegistrado(QStringLiteral("TFPAPedTipo")));
+    for (const char *c : {"TFRPAPed", "TFRPAPed2", "TFRPAPed3", "TFRPAPed4", "TFRPAPed5", "TFRPAPedGroupTipo",
+                          "TFRPAPedGroupTipo2"})
+        EXPECT_TRUE(rel::relatorioRegistrado(QLatin1String(c))) << c;
 }
