@@ -73,7 +73,8 @@ bool GradeInf(const QString &CodGrade)
 Fixo QtGrade(const QString &CodGrade, const QString &Campo, bool Total)
 {
     db::DataSet *g = FModulePA->IBDSGrade;
-    const bool noGrid = g->active() && !g->isEmpty() && g->campo(QStringLiteral("Codigo")).asString() == CodGrade;
+    db::Campo *codigo = g->active() && !g->isEmpty() ? g->procuraCampo(QStringLiteral("Codigo")) : nullptr;
+    const bool noGrid = codigo && codigo->asString() == CodGrade;
     if (!noGrid) {
         g->close();
         g->limpaParametros();

@@ -403,10 +403,13 @@ void RelPedido::antesImprimir(bool &imprime)
     if (!imprime)
         return;
     db::DataSet *ped = FModulePA->IBDSPAPed;
+    // The layout designer makes a layout without an order: every order value is then empty.
+    const bool temPedido = ped->active() && !ped->isEmpty();
+    auto dadoPedido = [&](const char *coluna) { return temPedido ? ped->campo(QLatin1String(coluna)).valor() : QVariant(); };
     componente<Rotulo>(QStringLiteral("QRLabel2"))->defineCaption(QRLblFoneFax ? QRLblFoneFax->caption() : QString());
     if (memoria()) {
         componente<Rotulo>(QStringLiteral("QRLblPedCodigo"))
-            ->defineCaption(QStringLiteral("Nº do Pedido : ") + ped->campo(QStringLiteral("CODIGO")).asString());
+            ->defineCaption(QStringLiteral("Nº do Pedido : ") + dadoPedido("CODIGO").toString());
         componente<Rotulo>(QStringLiteral("QRLblTtlQt"))->defineCaption(QString());
     }
 
@@ -441,7 +444,7 @@ void RelPedido::antesImprimir(bool &imprime)
         break;
     }
 
-    grade_ = ped->active() && !ped->isEmpty() && ped->campo(QStringLiteral("GRADE")).asString() == QLatin1String("Sim");
+    grade_ = dadoPedido("GRADE").toString() == QLatin1String("Sim");
     // Size names, size totals, the size line and the heights that follow the grid mode.
     db::DataSet *tam = FModulePA->IBDSTamanho;
     if (grade_) {
@@ -515,7 +518,7 @@ void RelPedido::antesImprimir(bool &imprime)
     cli->limpaParametros();
     cli->setSql(QStringList{QStringLiteral("select * from Cliente"), QStringLiteral("where Flag <> 3"),
                             QStringLiteral("and Codigo = :CODIGO")});
-    cli->setParametro(QStringLiteral("CODIGO"), ped->campo(QStringLiteral("CODCLIENTE")).valor());
+    cli->setParametro(QStringLiteral("CODIGO"), dadoPedido("CODCLIENTE"));
     cli->open();
     if (auto *rc = componente<Rotulo>(QStringLiteral("QRLblCNPJ"))) {
         const bool cpf = (layout_ == LayoutPedido::Padrao || layout_ == LayoutPedido::Ped2 || layout_ == LayoutPedido::Ped4)
@@ -528,11 +531,12 @@ void RelPedido::antesImprimir(bool &imprime)
     db::DataSet *tab = FModulePA2->IBDSTabela;
     tab->close();
     QString descr;
-    if (!ped->campo(QStringLiteral("CODTABELA")).isNull()) {
+    const QVariant codTabela = dadoPedido("CODTABELA");
+    if (codTabela.isValid() && !codTabela.isNull()) {
         tab->limpaParametros();
         tab->setSql(QStringList{QStringLiteral("select * from PATabela"), QStringLiteral("where Flag <> 3"),
                                 QStringLiteral("and Codigo = :CODIGO")});
-        tab->setParametro(QStringLiteral("CODIGO"), ped->campo(QStringLiteral("CODTABELA")).valor());
+        tab->setParametro(QStringLiteral("CODIGO"), codTabela);
         tab->open();
         if (!tab->isEmpty())
             descr = tab->campo(QStringLiteral("DESCR")).asString();

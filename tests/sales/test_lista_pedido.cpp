@@ -4,6 +4,7 @@
 
 #include "core/controle.h"
 #include "core/db/tabela_memoria.h"
+#include "reporting/base/registro_relatorios.h"
 #include "reporting/texto/tplpt.h"
 #include "sales/lista_pedido.h"
 #include "sales/rel_pedido.h"
@@ -289,4 +290,41 @@ TEST_F(ListaPedidoTeste, LayoutDeTextoEmBlocosECopias)
     EXPECT_EQ(ordem, umaCopia);
     EXPECT_TRUE(bytes.contains("7"));
     defineArquivoIniPrograma(QString());
+}
+
+TEST_F(ListaPedidoTeste, LayoutsFeitosPeloNomeSemPedido)
+{
+    // The layout designer makes a layout by the name its footer gives, with no order open.
+    registraRelatoriosPedido();
+    for (const char *c : {"TFRPAPed", "TFRPAPed2", "TFRPAPed3", "TFRPAPed4", "TFRPAPed5", "TFRPAPedGroupTipo",
+                          "TFRPAPedGroupTipo2"}) {
+        SCOPED_TRACE(c);
+        std::unique_ptr<rel::TFRPadraoRel> r(rel::criaRelatorio(QLatin1String(c)));
+        ASSERT_TRUE(r);
+        EXPECT_TRUE(r->prepara());
+        EXPECT_EQ(r->titulo(), QStringLiteral("Pedido"));
+    }
+}
+
+TEST_F(ListaPedidoTeste, PedidoSemGradeComTabela)
+{
+    insere("PATABELA", {"DESCR", "FLAG"}, {"TABELA ATACADO", 1});
+    const int tabela = valorNoBanco("select CODIGO from PATABELA where DESCR = 'TABELA ATACADO'").toInt();
+    pedido("9", false, 1, QString(), 21);
+    executa("update PAPED set CODTABELA = ? where CODIGO = '9'", {tabela});
+    item("9", "P1", "001", tipo1, "", {"5"}, "2.00");
+    item("9", "P2", "001", tipo1, "", {"7"}, "3.00");
+    abrePedido("9");
+    executa("update TAMANHO set ITAM1 = '33'");
+    msgs.responde(BotaoMsg::Sim);
+    ListaPedido(false, "9");
+    EXPECT_EQ(textosDe("QRLblTabela"), QStringList{"TABELA ATACADO"});
+    EXPECT_EQ(textosDe("QRLblGrade"), QStringList{"Unid."});
+    EXPECT_EQ(textosDe("QRDBTxtGrade"), (QStringList{"PR", "PR"}));
+    EXPECT_EQ(textosDe("QRLblITam1"), QStringList{""});      // no size names
+    EXPECT_TRUE(textosDe("QRDBTxtQt1").isEmpty());            // no size line
+    EXPECT_EQ(textosDe("QRLblQt1"), QStringList{""});
+    EXPECT_EQ(textosDe("QRLblTtlQt"), QStringList{"12"});     // still the sum of the quantities
+    EXPECT_EQ(alturas("ColumnHeaderBand1"), QList<double>{65});
+    EXPECT_EQ(alturas("ChildBand1"), QList<double>{25});
 }
