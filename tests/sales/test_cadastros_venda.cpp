@@ -183,3 +183,35 @@ TEST(RegistroVendas, FormulariosEMenusELayouts)
                           "TFRPAPedGroupTipo2"})
         EXPECT_TRUE(rel::relatorioRegistrado(QLatin1String(c))) << c;
 }
+
+TEST_F(CadastrosVenda, DescricoesQueOsOutrosCaminhosRecusariam)
+{
+    // A payment-form description holding ";" is saved and found again like any other; a
+    // sale type whose text was cleared again is not saved as a nameless row.
+    TFFPgto f;
+    DialogosTeste d;
+    d.espera([&](QDialog &) {
+        for (int i = 0; i < 2; ++i) {
+            QTest::keyClicks(f.EdDescr, QStringLiteral("30;60;90"));
+            f.EdQtParc->setFocus();
+            f.EdQtParc->setText(QString::number(3 + i));
+            f.BtnGravar->click();
+        }
+        f.BtnAbandonar->click();
+    });
+    ExecutaModal(f);
+    EXPECT_TRUE(msgs.vazio());
+    EXPECT_EQ(vivos("select QTPARC from FPGTO where DESCR = '30;60;90' and FLAG <> 3"),
+              (std::vector<QVariantList>{{4}}));
+
+    TFPAPedTipo t;
+    d.espera([&](QDialog &) {
+        QTest::keyClicks(t.EdDescr, QStringLiteral("X"));
+        t.EdDescr->clear();
+        EXPECT_TRUE(t.BtnGravar->isEnabled());   // clearing does not disable it
+        t.BtnGravar->click();
+        t.BtnAbandonar->click();
+    });
+    ExecutaModal(t);
+    EXPECT_EQ(valorNoBanco("select count(*) from PAPEDTIPO").toInt(), 2);
+}
