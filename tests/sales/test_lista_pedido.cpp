@@ -328,3 +328,35 @@ TEST_F(ListaPedidoTeste, PedidoSemGradeComTabela)
     EXPECT_EQ(alturas("ColumnHeaderBand1"), QList<double>{65});
     EXPECT_EQ(alturas("ChildBand1"), QList<double>{25});
 }
+
+TEST_F(ListaPedidoTeste, AgrupadoAlturaDaObservacaoNosLimites)
+{
+    // One colour line per colour and type, so one item each.
+    pedido("10", true, 1, QString(), 21);
+    item("10", "P1", "001", tipo1, "G1", {"1"}, "1", "1", QString(160, QLatin1Char('A')));
+    item("10", "P2", "009", tipo1, "G1", {"1"}, "1", "1", QString(161, QLatin1Char('B')));
+    item("10", "P3", "001", tipo2, "G1", {"1"}, "1", "1", QString());
+    abrePedido("10");
+    Controle::grava("PAPedGroupTipo", QStringLiteral("Sim"));
+    msgs.responde(BotaoMsg::Sim);
+    ListaPedido(true, "10");
+    EXPECT_EQ(alturas("QRGroup2"), (QList<double>{45, 60, 25}));
+}
+
+TEST_F(ListaPedidoTeste, Layout005SemGradeSoOsPrecosDaSegundaSerie)
+{
+    pedido("11", false, 1, QString(), 21);
+    item("11", "P1", "001", tipo1, "", {"5"}, "2.00");
+    abrePedido("11");
+    Controle::grava("TipoPAPedSG", QStringLiteral("005"));
+    msgs.responde(BotaoMsg::Sim);
+    ListaPedido(false, "11");
+    ASSERT_EQ(layouts, QStringList{"FRPAPed5"});
+    EXPECT_TRUE(textosDe("QRDBTxtVrLiq1").isEmpty());
+    EXPECT_EQ(textosDe("QRLblVrLiq2"), QStringList{"Vr. Liquido"});
+    EXPECT_EQ(textosDe("QRLblVrTotal2"), QStringList{"Vr. Total"});
+    EXPECT_EQ(textosDe("QRDBTxtVrTotal2"), QStringList{"10,00"});
+    EXPECT_EQ(textosDe("QRDBTxtQuant"), QStringList{"5"});
+    EXPECT_TRUE(textosDe("QRDBTxtQt16").isEmpty());           // no size line
+    EXPECT_TRUE(alturas("ChildBand1").isEmpty());             // no totals line without grid
+}
