@@ -18,6 +18,7 @@
 #include "parties/registro_parties.h"
 #include "reporting/designer/registro_designer.h"
 #include "reporting/texto/registro_impressao.h"
+#include "sales/registro_vendas.h"
 #include "stock/listas_estoque.h"
 #include "stock/registro_estoque.h"
 
@@ -44,6 +45,7 @@ int main(int argc, char **argv)
     vx::registraFormulariosParties();
     vx::registraFormulariosCatalogo();
     vx::registraFormulariosEstoque();
+    vx::registraFormulariosVendas();
 
     const int resultado = vx::executaPrograma(app);
     vx::destroiListasEstoque();

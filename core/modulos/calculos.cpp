@@ -55,6 +55,11 @@ bool baixado(db::DataSet &ds)
 
 } // namespace
 
+Fixo multiplicaPar(Fixo a, Fixo b)
+{
+    return a.multiplica(b, Arredondamento::Par);
+}
+
 void quantidadeTotal(db::DataSet &ds)
 {
     defineFixo(ds, "QtTotal", somaQt(ds));
@@ -65,7 +70,7 @@ void itemPedido(db::DataSet &ds, bool valor, bool cor)
     const Fixo qt = somaQt(ds);
     defineFixo(ds, "QtTotal", qt);
     if (valor)
-        defineFixo(ds, "VrTotal", qt * fixo(ds, "VrLiq"));
+        defineFixo(ds, "VrTotal", multiplicaPar(qt, fixo(ds, "VrLiq")));
     if (cor) {
         const QString corTipo = texto(ds, "CorTipo");
         define(ds, "Cor", corTipo.trimmed().isEmpty() ? texto(ds, "CorGrade") : corTipo);

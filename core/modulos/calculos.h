@@ -8,9 +8,13 @@
 
 namespace vx::calculos {
 
+// a x b rounded to four decimals with an exact half going to the even neighbour, as order
+// values are (2,00005 gives 2,0000; 2,00015 gives 2,0002).
+Fixo multiplicaPar(Fixo a, Fixo b);
+
 // QtTotal = Qt1 + ... + Qt15.
 void quantidadeTotal(db::DataSet &ds);
-// Order items: QtTotal; with valor, VrTotal = QtTotal x VrLiq; with cor, Cor = CorTipo
+// Order items: QtTotal; with valor, VrTotal = QtTotal x VrLiq (multiplicaPar); with cor, Cor = CorTipo
 // when it is not blank after trimming, else CorGrade.
 void itemPedido(db::DataSet &ds, bool valor, bool cor);
 // Confirmations: VrExpTtl = QtExp x VrExp; VrFinal = VrLiq + QtExp x VrExp.

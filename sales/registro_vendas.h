@@ -1,0 +1,8 @@
+#pragma once
+// The sales forms on the menus and the order layouts in the report registry.
+
+namespace vx {
+
+void registraFormulariosVendas();
+
+} // namespace vx

@@ -1,0 +1,610 @@
+#include "sales/rel_pedido.h"
+
+#include "core/db/dataset.h"
+#include "core/db/tabela_memoria.h"
+#include "core/modulos/tfmodule.h"
+#include "core/modulos/tfmoduledoc.h"
+#include "core/modulos/tfmodulepa.h"
+#include "core/modulos/tfmodulepa2.h"
+#include "reporting/base/registro_relatorios.h"
+#include "reporting/fontes.h"
+
+namespace vx {
+
+using namespace rel;
+using vendas::LayoutPedido;
+
+namespace {
+
+constexpr double Linha = 15;
+const QString Moeda = QStringLiteral("###,###,##0.00");
+const QString Moeda4 = QStringLiteral("###,###,##0.0000");
+
+QFont fonte(bool negrito = false)
+{
+    return fonteRelatorio(QStringLiteral("Arial"), 7, negrito);
+}
+
+Rotulo *rotulo(Banda *b, const QString &nome, double x, double y, double w, const QString &texto,
+               Alinhamento a = Alinhamento::Esquerda)
+{
+    Rotulo *r = b->criaRotulo(nome, QRectF(x, y, w, Linha), texto);
+    r->defineFonte(fonte(true));
+    r->defineAlinhamento(a);
+    return r;
+}
+
+CampoBD *campo(Banda *b, const QString &nome, double x, double y, double w, db::FonteDados *f, const QString &coluna,
+               const QString &formato = QString(), Alinhamento a = Alinhamento::Esquerda)
+{
+    CampoBD *c = b->criaCampo(nome, QRectF(x, y, w, Linha), f, coluna, formato);
+    c->defineFonte(fonte());
+    c->defineAlinhamento(a);
+    return c;
+}
+
+QString n(int i)
+{
+    return QString::number(i);
+}
+
+} // namespace
+
+bool RelPedido::memoria() const
+{
+    return layout_ == LayoutPedido::Ped5 || layout_ == LayoutPedido::GroupTipo || layout_ == LayoutPedido::GroupTipo2;
+}
+
+Elemento *RelPedido::valor(Elemento *e)
+{
+    valores_ << e;
+    return e;
+}
+
+RelPedido::RelPedido(QObject *dono, LayoutPedido layout, const QString &nome) : TFRPadraoRel(dono, nome), layout_(layout)
+{
+    defineTitulo(QStringLiteral("Pedido"));
+    if (memoria()) {
+        definePapel(Papel::Carta);
+        defineOrientacao(Orientacao::Paisagem);
+    }
+    criaCabecalho();
+    criaTitulo();
+    criaBanda(TipoBanda::Detalhe, QStringLiteral("DetailBand1"), 0);
+    if (memoria())
+        criaCorpoMemoria();
+    else
+        criaCorpoItens();
+    criaFim();
+}
+
+// The company, its telephone and the order number, on every page; the base's own bands
+// are off and their child bands carry this header and the title.
+void RelPedido::criaCabecalho()
+{
+    db::DataSet *ped = FModulePA->IBDSPAPed;
+    PageHeaderBandPadrao->defineHabilitada(false);
+    TitleBandPadrao->defineHabilitada(false);
+    Banda *b = PageHeaderBandPadrao->criaFilha(QStringLiteral("ChildBandCabecalho"), 50);
+    auto *razao = campo(b, QStringLiteral("QRDBTxtRazaoSoc2"), 0, 2, 450, FModule->IBDSEmpresa, QStringLiteral("RAZAOSOC"));
+    razao->defineFonte(fonteRelatorio(QStringLiteral("Arial"), 12, true));
+    razao->defineAltura(22);
+    rotulo(b, QStringLiteral("QRLabel2"), 0, 26, 450, QString());
+    if (memoria()) {
+        Rotulo *r = rotulo(b, QStringLiteral("QRLblPedCodigo"), 520, 10, 200, QStringLiteral("Nº do Pedido : "));
+        r->moldura().topo = r->moldura().base = r->moldura().esquerda = r->moldura().direita = true;
+    } else {
+        Rotulo *r = rotulo(b, QStringLiteral("QRLblNumPed"), 580, 4, 120, QStringLiteral("Nº do Pedido"), Alinhamento::Centro);
+        r->moldura().topo = r->moldura().esquerda = r->moldura().direita = true;
+        CampoBD *c = campo(b, QStringLiteral("QRDBTxtPedCodigo"), 580, 19, 120, ped, QStringLiteral("CODIGO"), QString(),
+                           Alinhamento::Centro);
+        c->moldura().base = c->moldura().esquerda = c->moldura().direita = true;
+    }
+}
+
+// The order and its client: on the first page, or on every page in the type-ordered layout.
+void RelPedido::criaTitulo()
+{
+    db::DataSet *ped = FModulePA->IBDSPAPed;
+    db::DataSet *cli = FModulePA->IBDSCliente;
+    const bool curto = layout_ == LayoutPedido::Ped3;
+    Banda *pai = curto ? static_cast<Banda *>(PageHeaderBandPadrao->filha()) : TitleBandPadrao.data();
+    Banda *b = pai->criaFilha(QStringLiteral("ChildBandTitulo"), curto ? 55 : 120);
+    rotulo(b, QStringLiteral("QRLblDtPedido"), 0, 2, 60, QStringLiteral("Dt. Pedido"));
+    campo(b, QStringLiteral("QRDBTxtDtPedido"), 60, 2, 70, ped, QStringLiteral("DTPEDIDO"));
+    rotulo(b, QStringLiteral("QRLblOrdem"), 140, 2, 40, QStringLiteral("Ordem"));
+    campo(b, QStringLiteral("QRDBTxtNumOrdem"), 180, 2, 100, ped, QStringLiteral("NUMORDEM"));
+    rotulo(b, QStringLiteral("QRLblPgto"), 290, 2, 65, QStringLiteral("Cond. Pgto."));
+    campo(b, QStringLiteral("QRDBTxtPgto"), 355, 2, 140, ped, QStringLiteral("PGTO"));
+    rotulo(b, QStringLiteral("QRLblVend"), 0, 18, 65, QStringLiteral("Vendedor(a)"));
+    campo(b, QStringLiteral("QRDBTxtCodVend"), 65, 18, 40, ped, QStringLiteral("CODVEND"));
+    campo(b, QStringLiteral("QRDBTxtVend"), 105, 18, 250, ped, QStringLiteral("VEND"));
+    rotulo(b, QStringLiteral("QRLblTab"), 360, 18, 40, QStringLiteral("Tabela"));
+    campo(b, QStringLiteral("QRDBTxtCodTabela"), 400, 18, 40, ped, QStringLiteral("CODTABELA"));
+    rotulo(b, QStringLiteral("QRLblTabela"), 440, 18, 250, QString())->defineFonte(fonte());
+    if (curto) {
+        rotulo(b, QStringLiteral("QRLblCliNome"), 0, 34, 45, QStringLiteral("Cliente"));
+        campo(b, QStringLiteral("QRDBTxtCliNome"), 45, 34, 300, cli, QStringLiteral("NOME"));
+        rotulo(b, QStringLiteral("QRLblCliCodigo"), 350, 34, 45, QStringLiteral("Codigo"));
+        campo(b, QStringLiteral("QRDBTxtCliCodigo"), 395, 34, 60, cli, QStringLiteral("CODIGO"));
+        rotulo(b, QStringLiteral("QRLblCliCidade"), 460, 34, 45, QStringLiteral("Cidade"));
+        campo(b, QStringLiteral("QRDBTxtCliCidade"), 505, 34, 150, cli, QStringLiteral("CIDADE"));
+        rotulo(b, QStringLiteral("QRLblCliUF"), 660, 34, 20, QStringLiteral("UF"));
+        campo(b, QStringLiteral("QRDBTxtCliUF"), 680, 34, 30, cli, QStringLiteral("UF"));
+        return;
+    }
+    Rotulo *caixa = rotulo(b, QStringLiteral("QRLblDadosCliente"), 0, 38, 110, QStringLiteral(" Dados do Cliente "));
+    caixa->moldura().topo = caixa->moldura().esquerda = caixa->moldura().direita = true;
+    struct C {
+        const char *rotulo, *nome, *coluna;
+        double x, y, wr, wc;
+    } const cs[] = {
+        {"Nome", "Nome", "NOME", 0, 56, 45, 330},     {"Codigo", "Codigo", "CODIGO", 390, 56, 45, 70},
+        {"Endereço", "Ender", "ENDER", 0, 72, 50, 330}, {"Comp.", "Comp", "COMP", 390, 72, 40, 200},
+        {"Bairro", "Bairro", "BAIRRO", 0, 88, 45, 200}, {"Cidade", "Cidade", "CIDADE", 250, 88, 45, 160},
+        {"UF", "UF", "UF", 460, 88, 20, 30},            {"CEP", "CEP", "CEP", 520, 88, 30, 80},
+        {"Fone", "Fone", "FONE", 0, 104, 35, 110},      {"Fax", "Fax", "FAX", 150, 104, 30, 110},
+        {"CGF", "CGF", "CGF", 520, 104, 30, 120},
+    };
+    for (const C &c : cs) {
+        rotulo(b, QStringLiteral("QRLblCli") + QLatin1String(c.nome), c.x, c.y, c.wr, QString::fromUtf8(c.rotulo));
+        campo(b, QStringLiteral("QRDBTxtCli") + QLatin1String(c.nome), c.x + c.wr, c.y, c.wc, cli, QLatin1String(c.coluna));
+    }
+    rotulo(b, QStringLiteral("QRLblCNPJ"), 280, 104, 40, QStringLiteral("CNPJ"));
+    campo(b, QStringLiteral("QRDBTxtCNPJ"), 320, 104, 150, cli, QStringLiteral("CNPJ"));
+}
+
+// The items of the order: product, colour, type and grid groups over the item dataset; the
+// size line is the sub-detail itself.
+void RelPedido::criaCorpoItens()
+{
+    db::DataSet *it = FModulePA->IBDSPAPedItem;
+    const bool l2 = layout_ == LayoutPedido::Ped2 || layout_ == LayoutPedido::Ped4;
+    const bool l4 = layout_ == LayoutPedido::Ped4;
+    const bool l3 = layout_ == LayoutPedido::Ped3;
+
+    ColumnHeaderBand1 = criaBanda(TipoBanda::CabecalhoColuna, QStringLiteral("ColumnHeaderBand1"), 105);
+    Banda *h = ColumnHeaderBand1;
+    h->moldura().base = true;
+    rotulo(h, QStringLiteral("QRLblCodProd"), 0, 2, 80, QStringLiteral("Cód. Produto"));
+    rotulo(h, QStringLiteral("QRLblProd"), 80, 2, 200, QStringLiteral("Produto"));
+    // Value columns: on the grid line (standard, type-ordered) or on the product line.
+    const double xTipo = l4 ? 340 : 170, xQt = l4 ? 465 : 320, xBruto = 375, xLiq = l4 ? 515 : 440,
+                 xTotal = l4 ? 595 : 520, yCol = l2 ? 2 : 18;
+    if (!l2) {
+        rotulo(h, QStringLiteral("QRLblCor"), 20, yCol, 100, QStringLiteral("Cor"));
+    }
+    if (!l2 || l4)
+        rotulo(h, QStringLiteral("QRLblTipo"), xTipo, yCol, 100, QStringLiteral("Tipo"));
+    rotulo(h, QStringLiteral("QRLblGrade"), l2 ? 640 : 270, l2 ? 34 : yCol, 50, QStringLiteral("Grade"));
+    rotulo(h, QStringLiteral("QRLblQuat"), xQt, yCol, 50, QStringLiteral("Quat."), Alinhamento::Direita);
+    if (!l4)
+        valor(rotulo(h, QStringLiteral("QRLblVrBruto"), xBruto, yCol, 60, QStringLiteral("Vr. Bruto"), Alinhamento::Direita));
+    valor(rotulo(h, QStringLiteral("QRLblVrLiq"), xLiq, yCol, 70, QStringLiteral("Vr. Liquido"), Alinhamento::Direita));
+    valor(rotulo(h, QStringLiteral("QRLblVrTotal"), xTotal, yCol, 90, QStringLiteral("Vr. Total Liq."), Alinhamento::Direita));
+    rotulo(h, QStringLiteral("QRLblObs"), 20, l2 ? 18 : 34, 100, QStringLiteral("Observação"));
+    for (int i = 1; i <= 15; ++i) {
+        rotulo(h, QStringLiteral("QRLblITam") + n(i), 20 + (i - 1) * 42, 56, 40, QString(), Alinhamento::Direita);
+        rotulo(h, QStringLiteral("QRLblATam") + n(i), 20 + (i - 1) * 42, 72, 40, QString(), Alinhamento::Direita);
+    }
+
+    QRSubDetail1 = criaSubDetalhe(QStringLiteral("QRSubDetail1"), 18, it);
+    SubDetalhe *s = QRSubDetail1;
+    auto grupo = [&](const char *nome, double altura, std::function<QVariant()> e) {
+        BandaGrupo *g = criaGrupo(QLatin1String(nome), altura, s);
+        g->defineExpressao(std::move(e));
+        g->criaRodape(QLatin1String(nome) + QStringLiteral("Rodape"), 0);
+        return g;
+    };
+    auto txt = [it](const char *c) { return it->campo(QLatin1String(c)).asString(); };
+    if (l3) {
+        // A page per type: a band of no height would not print, so it takes one unit.
+        BandaGrupo *tipo = grupo("QRGroupTipo", 1, [=] { return txt("CODTIPO"); });
+        tipo->defineForcaNovaPagina(true);
+    }
+    QRGroup1 = grupo("QRGroup1", 18, [=] { return txt("CODPROD"); });
+    QRGroup2 = grupo("QRGroup2", 0, [=] { return txt("CODPROD") + QLatin1Char('|') + txt("CODCOR"); });
+    QRGroup3 = grupo("QRGroup3", 0, [=] { return txt("CODPROD") + QLatin1Char('|') + txt("CODCOR") + QLatin1Char('|') + txt("CODTIPO"); });
+    QRGroup4 = grupo("QRGroup4", 25, [=] {
+        return txt("CODPROD") + QLatin1Char('|') + txt("CODCOR") + QLatin1Char('|') + txt("CODTIPO") + QLatin1Char('|') + txt("GRADE");
+    });
+    if (l3)
+        QRGroup1->rodape()->defineAltura(5);   // a gap after each product
+
+    Banda *p = QRGroup1;
+    campo(p, QStringLiteral("QRDBTxtCodProd"), 0, 2, 80, it, QStringLiteral("CODPROD"));
+    campo(p, QStringLiteral("QRDBTxtProd"), 80, 2, l4 ? 255 : 200, it, QStringLiteral("PROD"));
+    // The line that carries the item's values.
+    Banda *v = l2 ? p : static_cast<Banda *>(QRGroup4);
+    const double yv = 2;
+    if (!l2) {
+        campo(v, QStringLiteral("QRDBTxtCor"), 20, yv, 140, it, QStringLiteral("Cor"));
+        campo(v, QStringLiteral("QRDBTxtTipo"), xTipo, yv, 100, it, QStringLiteral("TIPO"));
+        campo(v, QStringLiteral("QRDBTxtGrade"), 270, yv, 50, it, QStringLiteral("GRADE"));
+    } else {
+        if (l4)
+            campo(v, QStringLiteral("QRDBTxtTipo"), xTipo, yv, 100, it, QStringLiteral("TIPO"));
+        // The grid at the right end of the size line; the unit at the right of the product line.
+        campo(s, QStringLiteral("QRDBTxtGrade"), 650, 2, 50, it, QStringLiteral("GRADE"));
+        if (l4)
+            campo(v, QStringLiteral("QRDBTxtUnid"), 650, yv, 50, it, QStringLiteral("UNID"));
+    }
+    campo(v, QStringLiteral("QRDBTxtQtTotal"), xQt, yv, 50, it, QStringLiteral("QtTotal"), QString(), Alinhamento::Direita);
+    if (!l4)
+        valor(campo(v, QStringLiteral("QRDBTxtVrBruto"), xBruto, yv, 60, it, QStringLiteral("VRBRUTO"), Moeda, Alinhamento::Direita));
+    valor(campo(v, QStringLiteral("QRDBTxtVrLiq"), xLiq, yv, 70, it, QStringLiteral("VRLIQ"), Moeda4, Alinhamento::Direita));
+    valor(campo(v, QStringLiteral("QRDBTxtVrTotal"), xTotal, yv, 90, it, QStringLiteral("VrTotal"), Moeda, Alinhamento::Direita));
+    CampoBD *obs = campo(QRGroup4, QStringLiteral("QRDBTxtObs"), 20, l2 ? 5 : 20, 680, it, QStringLiteral("OBS"));
+    obs->defineQuebraLinha(true);
+    QRGroup4->defineAntesImprimir([this](Banda &b, bool &) { ObsBeforePrint(b); });
+
+    for (int i = 1; i <= 15; ++i)
+        campo(s, QStringLiteral("QRDBTxtQt") + n(i), 20 + (i - 1) * 42, 2, 40, it, QStringLiteral("QT") + n(i), QString(),
+              Alinhamento::Direita);
+    QRSubDetail1->defineAntesImprimir([this](Banda &, bool &) { QRSubDetail1BeforePrint(); });
+}
+
+// The rows of the in-memory table: a line pair per product, colour and type ("005"), or a
+// colour line per colour and type under its type (grouped layouts).
+void RelPedido::criaCorpoMemoria()
+{
+    db::TabelaMemoria *t = &vendas::CDSPAPedItem();
+    const bool l5 = layout_ == LayoutPedido::Ped5;
+    const bool g2 = layout_ == LayoutPedido::GroupTipo2;
+    auto txt = [t](const char *c) { return t->campo(QLatin1String(c)).asString(); };
+
+    ColumnHeaderBand1 = criaBanda(TipoBanda::CabecalhoColuna, QStringLiteral("ColumnHeaderBand1"), 45);
+    Banda *h = ColumnHeaderBand1;
+    h->moldura().base = true;
+    double x = 0;
+    if (l5) {
+        rotulo(h, QStringLiteral("QRLblCodProd"), 0, 2, 80, QStringLiteral("Cód. Produto"));
+        rotulo(h, QStringLiteral("QRLblProd"), 80, 2, 200, QStringLiteral("Produto"));
+        rotulo(h, QStringLiteral("QRLblTipo"), 280, 2, 100, QStringLiteral("Tipo"));
+        x = 380;
+    } else {
+        rotulo(h, QStringLiteral("QRLblCor"), 0, 2, 140, QStringLiteral("Cor"));
+        if (g2)
+            rotulo(h, QStringLiteral("QRLblTipo"), 140, 2, 100, QStringLiteral("Tipo"));
+        x = 240;
+    }
+    rotulo(h, QStringLiteral("QRLblQuant"), x, 2, 50, QStringLiteral("Quant."), Alinhamento::Direita);
+    x += 55;
+    for (int s = 1; s <= 2; ++s) {
+        if (!l5) {
+            valor(rotulo(h, QStringLiteral("QRLblVrBruto") + n(s), x, 2, 70, QStringLiteral("Vr. Bruto ") + n(s), Alinhamento::Direita));
+            x += 75;
+        }
+        valor(rotulo(h, QStringLiteral("QRLblVrLiq") + n(s), x, 2, 75, QStringLiteral("Vr. Liquido ") + n(s), Alinhamento::Direita));
+        x += 80;
+        valor(rotulo(h, QStringLiteral("QRLblVrTotal") + n(s), x, 2, 90, QStringLiteral("Vr. Total Liq. ") + n(s), Alinhamento::Direita));
+        x += 95;
+    }
+    for (int i = 1; i <= 15; ++i) {
+        rotulo(h, QStringLiteral("QRLblITam") + n(i), (i - 1) * 32, 20, 30, QString(), Alinhamento::Direita);
+        rotulo(h, QStringLiteral("QRLblATam") + n(i), 480 + (i - 1) * 32, 20, 30, QString(), Alinhamento::Direita);
+    }
+
+    QRSubDetail1 = criaSubDetalhe(QStringLiteral("QRSubDetail1"), 18, t);
+    SubDetalhe *s = QRSubDetail1;
+    auto grupo = [&](const char *nome, double altura, std::function<QVariant()> e) {
+        BandaGrupo *g = criaGrupo(QLatin1String(nome), altura, s);
+        g->defineExpressao(std::move(e));
+        g->criaRodape(QLatin1String(nome) + QStringLiteral("Rodape"), 0);
+        return g;
+    };
+    Banda *linha = nullptr;
+    x = 0;
+    if (l5) {
+        QRGroup1 = grupo("QRGroup1", 18, [=] { return txt("CodProd") + QLatin1Char('|') + txt("CodCor") + QLatin1Char('|') + txt("CodTipo"); });
+        linha = QRGroup1;
+        campo(linha, QStringLiteral("QRDBTxtCodProd"), 0, 2, 80, t, QStringLiteral("CodProd"));
+        campo(linha, QStringLiteral("QRDBTxtProd"), 80, 2, 200, t, QStringLiteral("Prod"));
+        campo(linha, QStringLiteral("QRDBTxtTipo"), 280, 2, 100, t, QStringLiteral("Tipo"));
+        x = 380;
+    } else {
+        QRGroup1 = grupo("QRGroup1", 18, [=] { return txt("CodTipo"); });
+        QRGroup1->rodape()->defineAltura(5);   // a gap after each type
+        campo(QRGroup1, QStringLiteral("QRDBTxtTipoGrupo"), 0, 2, 200, t, QStringLiteral("Tipo"));
+        QRGroup2 = grupo("QRGroup2", 25, [=] { return txt("CodCor") + QLatin1Char('|') + txt("CodTipo"); });
+        linha = QRGroup2;
+        campo(linha, QStringLiteral("QRDBTxtCor"), 0, 2, 140, t, QStringLiteral("Cor"));
+        if (g2)
+            campo(linha, QStringLiteral("QRDBTxtTipo"), 140, 2, 100, t, QStringLiteral("Tipo"));
+        x = 240;
+        CampoBD *obs = campo(linha, QStringLiteral("QRDBTxtObs"), 20, 20, 900, t, QStringLiteral("Obs"));
+        obs->defineQuebraLinha(true);
+        QRGroup2->defineAntesImprimir([this](Banda &b, bool &) { ObsBeforePrint(b); });
+    }
+    campo(linha, QStringLiteral("QRDBTxtQuant"), x, 2, 50, t, QStringLiteral("QtTotal"), QString(), Alinhamento::Direita);
+    x += 55;
+    for (int sr = 1; sr <= 2; ++sr) {
+        if (!l5) {
+            valor(campo(linha, QStringLiteral("QRDBTxtVrBruto") + n(sr), x, 2, 70, t, QStringLiteral("VrBruto") + n(sr), Moeda,
+                        Alinhamento::Direita));
+            x += 75;
+        }
+        valor(campo(linha, QStringLiteral("QRDBTxtVrLiq") + n(sr), x, 2, 75, t, QStringLiteral("VrLiq") + n(sr), Moeda4,
+                    Alinhamento::Direita));
+        x += 80;
+        valor(campo(linha, QStringLiteral("QRDBTxtVrTotal") + n(sr), x, 2, 90, t, QStringLiteral("VrTotal") + n(sr), Moeda,
+                    Alinhamento::Direita));
+        x += 95;
+    }
+    for (int i = 1; i <= 30; ++i)
+        campo(s, QStringLiteral("QRDBTxtQt") + n(i), (i - 1) * 32, 2, 30, t, QStringLiteral("Qt") + n(i), QString(),
+              Alinhamento::Direita);
+    campo(s, QStringLiteral("QRDBTxtQtTotal"), 960, 2, 40, t, QStringLiteral("QtTotal"), QString(), Alinhamento::Direita);
+    QRSubDetail1->defineAntesImprimir([this](Banda &, bool &) { QRSubDetail1BeforePrint(); });
+}
+
+// Receivables, cheques, totals, size totals and the observation.
+void RelPedido::criaFim()
+{
+    db::DataSet *ped = FModulePA->IBDSPAPed;
+    if (layout_ != LayoutPedido::Ped3) {
+        db::DataSet *rec = FModuleDoc->IBDSRec;
+        QRSubDetail2 = criaSubDetalhe(QStringLiteral("QRSubDetail2"), 15, rec);
+        Banda *hr = QRSubDetail2->criaCabecalho(QStringLiteral("QRBndCabRec"), 15);
+        const char *const rr[][3] = {{"Codigo", "Nº do Doc.", "CODIGO"}, {"Tipo", "Tipo", "TIPO"},
+                                     {"DtVenc", "Dt. Venc.", "DTVENC"}, {"Valor", "Valor Doc.", "VALOR"}};
+        for (int i = 0; i < 4; ++i) {
+            valor(rotulo(hr, QStringLiteral("QRLblRec") + QLatin1String(rr[i][0]), i * 110, 0, 100, QString::fromUtf8(rr[i][1])));
+            valor(campo(QRSubDetail2, QStringLiteral("QRDBTxtRec") + QLatin1String(rr[i][0]), i * 110, 0, 100, rec,
+                        QLatin1String(rr[i][2]), i == 3 ? Moeda : QString()));
+        }
+        db::DataSet *rch = FModuleDoc->IBDSRCh;
+        QRSubDetail3 = criaSubDetalhe(QStringLiteral("QRSubDetail3"), 15, rch);
+        Banda *hc = QRSubDetail3->criaCabecalho(QStringLiteral("QRBndCabRCh"), 15);
+        const char *const cc[][3] = {{"Cheque", "Nº Cheque", "CHEQUE"}, {"Banco", "Banco", "BANCO"},
+                                     {"Data", "Dt. Cheque", "DATA"}, {"Valor", "Vr. Cheque", "VALOR"}};
+        for (int i = 0; i < 4; ++i) {
+            valor(rotulo(hc, QStringLiteral("QRLblRCh") + QLatin1String(cc[i][0]), i * 110, 0, 100, QString::fromUtf8(cc[i][1])));
+            valor(campo(QRSubDetail3, QStringLiteral("QRDBTxtRCh") + QLatin1String(cc[i][0]), i * 110, 0, 100, rch,
+                        QLatin1String(cc[i][2]), i == 3 ? Moeda : QString()));
+        }
+
+        SummaryBand1 = criaBanda(TipoBanda::Sumario, QStringLiteral("SummaryBand1"), 25);
+        Banda *sm = SummaryBand1;
+        valor(rotulo(sm, QStringLiteral("QRLblTotalBruto"), 0, 5, 70, QStringLiteral("Total Bruto")));
+        valor(campo(sm, QStringLiteral("QRDBTxtTotalBruto"), 70, 5, 90, ped, QStringLiteral("VRBRUTO"), Moeda, Alinhamento::Direita));
+        valor(rotulo(sm, QStringLiteral("QRLblDesc"), 200, 5, 80, QStringLiteral("Desconto (%)")));
+        valor(campo(sm, QStringLiteral("QRDBTxtDesc1"), 280, 5, 40, ped, QStringLiteral("DESC1")));
+        valor(campo(sm, QStringLiteral("QRDBTxtDesc2"), 320, 5, 40, ped, QStringLiteral("DESC2")));
+        valor(rotulo(sm, QStringLiteral("QRLblTotalLiq"), 400, 5, 80, QStringLiteral("Total Líquido")));
+        valor(campo(sm, QStringLiteral("QRDBTxtTotalLiq"), 480, 5, 90, ped, QStringLiteral("VRLIQ"), Moeda, Alinhamento::Direita));
+
+        ChildBand1 = sm->criaFilha(QStringLiteral("ChildBand1"), 45);
+        Banda *c1 = ChildBand1;
+        if (!memoria())
+            rotulo(c1, QStringLiteral("QRLblTotalizador"), 0, 2, 200, QStringLiteral("Totalizador das Quantidades"));
+        const bool m = memoria();
+        for (int i = 1; i <= quantidadeSlots(); ++i)
+            rotulo(c1, QStringLiteral("QRLblQt") + n(i), m ? (i - 1) * 32 : 20 + (i - 1) * 42, m ? 2 : 20, m ? 30 : 40,
+                   QString(), Alinhamento::Direita)
+                ->defineFonte(fonte());
+        rotulo(c1, QStringLiteral("QRLblTtlQt"), m ? 960 : 650, m ? 2 : 20, 45, QString(), Alinhamento::Direita);
+        ChildBand1->defineAntesImprimir([this](Banda &, bool &) { ChildBand1BeforePrint(); });
+    } else {
+        SummaryBand1 = criaBanda(TipoBanda::Sumario, QStringLiteral("SummaryBand1"), 0);
+    }
+    Banda *o = (ChildBand1 ? ChildBand1.data() : SummaryBand1.data())->criaFilha(QStringLiteral("ChildBandObs"), 75);
+    rotulo(o, QStringLiteral("QRLblPedObs"), 0, 5, 70, QStringLiteral("Observação"));
+    CampoBD *obs = campo(o, QStringLiteral("QRDBTxtPedObs"), 70, 5, 630, ped, QStringLiteral("OBS"));
+    obs->defineQuebraLinha(true);
+    if (layout_ != LayoutPedido::Ped3)
+        for (int i = 0; i < 3; ++i)
+            o->criaForma(QStringLiteral("QRShapeObs") + n(i + 1), QRectF(0, 30 + i * 15, 700, 2), TipoForma::LinhaHorizontal);
+}
+
+void RelPedido::antesImprimir(bool &imprime)
+{
+    TFRPadraoRel::antesImprimir(imprime);
+    if (!imprime)
+        return;
+    db::DataSet *ped = FModulePA->IBDSPAPed;
+    // The layout designer makes a layout without an order: every order value is then empty.
+    const bool temPedido = ped->active() && !ped->isEmpty();
+    auto dadoPedido = [&](const char *coluna) { return temPedido ? ped->campo(QLatin1String(coluna)).valor() : QVariant(); };
+    componente<Rotulo>(QStringLiteral("QRLabel2"))->defineCaption(QRLblFoneFax ? QRLblFoneFax->caption() : QString());
+    if (memoria()) {
+        componente<Rotulo>(QStringLiteral("QRLblPedCodigo"))
+            ->defineCaption(QStringLiteral("Nº do Pedido : ") + dadoPedido("CODIGO").toString());
+        componente<Rotulo>(QStringLiteral("QRLblTtlQt"))->defineCaption(QString());
+    }
+
+    // Group lines the layout does not show.
+    for (BandaGrupo *g : grupos()) {
+        if (g->rodape() && g != QRGroup1.data())
+            g->rodape()->defineAltura(0);
+    }
+    switch (layout_) {
+    case LayoutPedido::Padrao:
+        QRGroup2->defineAltura(0);
+        QRGroup3->defineAltura(0);
+        QRGroup1->rodape()->defineAltura(0);
+        break;
+    case LayoutPedido::Ped2:
+    case LayoutPedido::Ped4:
+        QRGroup2->defineAltura(0);
+        QRGroup3->defineAltura(0);
+        QRGroup1->rodape()->defineAltura(0);
+        break;
+    case LayoutPedido::Ped3:
+        QRGroup2->defineAltura(0);
+        QRGroup3->defineAltura(0);
+        break;
+    case LayoutPedido::Ped5:
+        QRGroup1->rodape()->defineAltura(0);
+        break;
+    case LayoutPedido::GroupTipo:
+        break;
+    case LayoutPedido::GroupTipo2:
+        QRGroup1->defineAltura(0);
+        break;
+    }
+
+    grade_ = dadoPedido("GRADE").toString() == QLatin1String("Sim");
+    // Size names, size totals, the size line and the heights that follow the grid mode.
+    db::DataSet *tam = FModulePA->IBDSTamanho;
+    if (grade_) {
+        tam->close();
+        tam->limpaParametros();
+        tam->setSql(QStringLiteral("select * from Tamanho"));
+        tam->open();
+    }
+    for (QObject *o : componentes()) {
+        auto *r = qobject_cast<Rotulo *>(o);
+        if (!r)
+            continue;
+        const QString nome = r->objectName();
+        if (nome.mid(6, 3) == QLatin1String("Tam")) {
+            const QString coluna = nome.mid(5);
+            r->defineCaption(grade_ && !tam->isEmpty() && tam->procuraCampo(coluna) ? tam->campo(coluna).asString() : QString());
+        } else if (nome.mid(5, 2) == QLatin1String("Qt") && nome.mid(7) != QLatin1String("Total")) {
+            r->defineCaption(grade_ ? QStringLiteral("0") : QString());
+        }
+    }
+    struct Alturas {
+        int cabGrade, cabSem, totGrade, totSem;
+    };
+    Alturas a{};
+    switch (layout_) {
+    case LayoutPedido::Padrao: a = {105, 65, 45, 25}; break;
+    case LayoutPedido::Ped2:
+    case LayoutPedido::Ped4: a = {85, 45, 45, 25}; break;
+    case LayoutPedido::Ped3: a = {105, 45, 0, 0}; break;
+    case LayoutPedido::Ped5: a = {45, 25, 25, 0}; break;
+    case LayoutPedido::GroupTipo: a = {65, 45, 25, 0}; break;
+    case LayoutPedido::GroupTipo2: a = {45, 25, 25, 0}; break;
+    }
+    ColumnHeaderBand1->defineAltura(grade_ ? a.cabGrade : a.cabSem);
+    if (ChildBand1)
+        ChildBand1->defineAltura(grade_ ? a.totGrade : a.totSem);
+    QRSubDetail1->defineAltura(grade_ ? 18 : 0);
+    if (!memoria()) {
+        // The grid column shows the grid with grid, the unit without.
+        if (auto *r = componente<Rotulo>(QStringLiteral("QRLblGrade")))
+            r->defineCaption(grade_ ? QStringLiteral("Grade") : QStringLiteral("Unid."));
+        if (layout_ == LayoutPedido::Padrao || layout_ == LayoutPedido::Ped3)
+            componente<CampoBD>(QStringLiteral("QRDBTxtGrade"))->defineCampo(grade_ ? QStringLiteral("GRADE") : QStringLiteral("UNID"));
+        if (layout_ == LayoutPedido::Ped4) {
+            // With grid the quantity column gives way to the grid caption; without it, the unit.
+            componente<Rotulo>(QStringLiteral("QRLblQuat"))->defineHabilitado(!grade_);
+            componente<CampoBD>(QStringLiteral("QRDBTxtQtTotal"))->defineHabilitado(!grade_);
+            componente<CampoBD>(QStringLiteral("QRDBTxtUnid"))->defineHabilitado(!grade_);
+            componente<Rotulo>(QStringLiteral("QRLblGrade"))->defineCaption(grade_ ? QStringLiteral("Grade") : QStringLiteral("Unid."));
+        }
+    } else {
+        // Without grid only the second-series prices, captioned as the only ones.
+        const bool l5 = layout_ == LayoutPedido::Ped5;
+        componente<Rotulo>(QStringLiteral("QRLblQuant"))->defineCaption(grade_ ? QString() : QStringLiteral("Quant."));
+        componente<CampoBD>(QStringLiteral("QRDBTxtQuant"))->defineHabilitado(!grade_);
+        if (l5) {
+            for (const char *c : {"QRLblVrLiq1", "QRLblVrTotal1", "QRDBTxtVrLiq1", "QRDBTxtVrTotal1"})
+                if (!grade_)
+                    componente<Elemento>(QLatin1String(c))->defineHabilitado(false);
+            componente<Rotulo>(QStringLiteral("QRLblVrLiq2"))->defineCaption(grade_ ? QStringLiteral("Vr. Liquido 2") : QStringLiteral("Vr. Liquido"));
+            componente<Rotulo>(QStringLiteral("QRLblVrTotal2"))->defineCaption(grade_ ? QStringLiteral("Vr. Total Liq. 2") : QStringLiteral("Vr. Total"));
+        }
+    }
+
+    for (Fixo &f : acum_)
+        f = Fixo();
+
+    // The client, and the CPF of a natural person in the layouts that show it.
+    db::DataSet *cli = FModulePA->IBDSCliente;
+    cli->close();
+    cli->limpaParametros();
+    cli->setSql(QStringList{QStringLiteral("select * from Cliente"), QStringLiteral("where Flag <> 3"),
+                            QStringLiteral("and Codigo = :CODIGO")});
+    cli->setParametro(QStringLiteral("CODIGO"), dadoPedido("CODCLIENTE"));
+    cli->open();
+    if (auto *rc = componente<Rotulo>(QStringLiteral("QRLblCNPJ"))) {
+        const bool cpf = (layout_ == LayoutPedido::Padrao || layout_ == LayoutPedido::Ped2 || layout_ == LayoutPedido::Ped4)
+                         && (cli->isEmpty() || cli->campo(QStringLiteral("PJ")).asString() != QLatin1String("Sim"));
+        rc->defineCaption(cpf ? QStringLiteral("CPF") : QStringLiteral("CNPJ"));
+        componente<CampoBD>(QStringLiteral("QRDBTxtCNPJ"))->defineCampo(cpf ? QStringLiteral("CPF") : QStringLiteral("CNPJ"));
+    }
+
+    // The price table's description.
+    db::DataSet *tab = FModulePA2->IBDSTabela;
+    tab->close();
+    QString descr;
+    const QVariant codTabela = dadoPedido("CODTABELA");
+    if (codTabela.isValid() && !codTabela.isNull()) {
+        tab->limpaParametros();
+        tab->setSql(QStringList{QStringLiteral("select * from PATabela"), QStringLiteral("where Flag <> 3"),
+                                QStringLiteral("and Codigo = :CODIGO")});
+        tab->setParametro(QStringLiteral("CODIGO"), codTabela);
+        tab->open();
+        if (!tab->isEmpty())
+            descr = tab->campo(QStringLiteral("DESCR")).asString();
+    }
+    componente<Rotulo>(QStringLiteral("QRLblTabela"))->defineCaption(descr);
+}
+
+void RelPedido::QRSubDetail1BeforePrint()
+{
+    db::FonteDados *f = QRSubDetail1->fonteDados();
+    for (int i = 1; i <= quantidadeSlots(); ++i) {
+        const QVariant v = f->valorCampo(QStringLiteral("Qt") + n(i));
+        if (v.isValid() && !v.isNull())
+            acum_[i - 1] += v.userType() == qMetaTypeId<Fixo>() ? v.value<Fixo>() : Fixo(v.toDouble());
+    }
+}
+
+void RelPedido::ChildBand1BeforePrint()
+{
+    Fixo soma;
+    for (int i = 1; i <= quantidadeSlots(); ++i) {
+        soma += acum_[i - 1];
+        if (grade_) {
+            auto *r = componente<Rotulo>(QStringLiteral("QRLblQt") + n(i));
+            r->defineCaption(memoria() && acum_[i - 1].ehZero() ? QString() : acum_[i - 1].paraTexto());
+        }
+    }
+    componente<Rotulo>(QStringLiteral("QRLblTtlQt"))->defineCaption(soma.paraTexto());
+}
+
+void RelPedido::ObsBeforePrint(Banda &b)
+{
+    auto *obs = qobject_cast<CampoBD *>(b.elemento(QStringLiteral("QRDBTxtObs")));
+    const int L = obs ? obs->fonteDados()->textoCampo(obs->campo()).trimmed().size() : 0;
+    vendas::BandaObservacao onde = vendas::BandaObservacao::LinhaGrade;
+    if (layout_ == LayoutPedido::Ped2 || layout_ == LayoutPedido::Ped4)
+        onde = vendas::BandaObservacao::Propria;
+    else if (memoria())
+        onde = vendas::BandaObservacao::LinhaCor;
+    const vendas::AlturaObservacao h = vendas::AlturaObs(onde, L);
+    b.defineAltura(h.banda);
+    if (obs)
+        obs->defineAltura(h.texto);
+}
+
+RelPedido *criaLayoutPedido(LayoutPedido layout, QObject *dono)
+{
+    switch (layout) {
+    case LayoutPedido::Padrao: return new TFRPAPed(dono);
+    case LayoutPedido::Ped2: return new TFRPAPed2(dono);
+    case LayoutPedido::Ped3: return new TFRPAPed3(dono);
+    case LayoutPedido::Ped4: return new TFRPAPed4(dono);
+    case LayoutPedido::Ped5: return new TFRPAPed5(dono);
+    case LayoutPedido::GroupTipo: return new TFRPAPedGroupTipo(dono);
+    case LayoutPedido::GroupTipo2: return new TFRPAPedGroupTipo2(dono);
+    }
+    return new TFRPAPed(dono);
+}
+
+void registraRelatoriosPedido()
+{
+    registraRelatorio<TFRPAPed>(QStringLiteral("TFRPAPed"));
+    registraRelatorio<TFRPAPed2>(QStringLiteral("TFRPAPed2"));
+    registraRelatorio<TFRPAPed3>(QStringLiteral("TFRPAPed3"));
+    registraRelatorio<TFRPAPed4>(QStringLiteral("TFRPAPed4"));
+    registraRelatorio<TFRPAPed5>(QStringLiteral("TFRPAPed5"));
+    registraRelatorio<TFRPAPedGroupTipo>(QStringLiteral("TFRPAPedGroupTipo"));
+    registraRelatorio<TFRPAPedGroupTipo2>(QStringLiteral("TFRPAPedGroupTipo2"));
+}
+
+} // namespace vx
