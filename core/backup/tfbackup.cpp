@@ -166,11 +166,13 @@ void TFBackup::BtnGerarClick()
     try {
         executaBackup();
     } catch (const db::ErroBanco &e) {
+        // The engine words its errors in English: say first, in Portuguese, what failed.
         Executando = false;
-        ShowMessage(e.mensagem());
+        ShowMessage(QStringLiteral("O backup não foi feito: o serviço de backup do banco de dados informou um erro.\r\r")
+                    + e.mensagem());
     } catch (const std::exception &e) {
         Executando = false;
-        ShowMessage(QString::fromUtf8(e.what()));
+        ShowMessage(QStringLiteral("O backup não foi feito.\r\r") + QString::fromUtf8(e.what()));
     }
     Executando = false;
 }
