@@ -270,6 +270,8 @@ void semeia(vx::db::Conexao &con)
     insereArquivo(con, QStringLiteral("TIPDOC"), QStringLiteral("tipdoc.csv"), carimbo);
     insereArquivo(con, QStringLiteral("FPGTO"), QStringLiteral("fpgto.csv"), carimbo);
     insereArquivo(con, QStringLiteral("PAPEDTIPO"), QStringLiteral("papedtipo.csv"), carimbo);
+    // A plain label layout for each label the program prints (mailing and product labels).
+    insereArquivo(con, QStringLiteral("LISTAGEM"), QStringLiteral("listagem.csv"), carimbo);
     insereArquivo(con, QStringLiteral("MUNIC"), QStringLiteral("municipios.csv"), carimbo,
                   {QStringLiteral("CODIGO"), QStringLiteral("CIDADE"), QStringLiteral("UF")});
     insereArquivo(con, QStringLiteral("CFOP"), QStringLiteral("cfop.csv"), carimbo, {},
