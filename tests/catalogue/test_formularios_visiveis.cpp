@@ -5,6 +5,10 @@
 // site fields squeezed to a few letters).  The lookup lists are checked the same way.
 
 #include "catalogue/registro_catalogo.h"
+#include "core/acesso/formularios_acesso.h"
+#include "core/backup/tfbackup.h"
+#include "reporting/designer/registro_designer.h"
+#include "reporting/texto/registro_impressao.h"
 #include "core/loc/formloc.h"
 #include "core/menus/registro_formularios.h"
 #include "core/test_modulos_comum.h"
@@ -135,6 +139,10 @@ protected:
         criaListasFornecFunc(nullptr);
         criaListasCatalogo(nullptr);
         criaListasEstoque(nullptr);
+        registraFormulariosAcesso();
+        registraFormularioBackup();
+        registraFormulariosImpressao();
+        rel::registraFormulariosLayout();
         registraFormulariosParties();
         registraFormulariosCatalogo();
         registraFormulariosEstoque();
