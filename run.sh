@@ -4,7 +4,8 @@
 #
 # First run: when the program folder (build/bin) has no DatabaseName.INI, a new database
 # is created at build/bin/dados/VORELIX.FDB (unless that file exists already) and the INI
-# is written pointing at it.  The program then asks for the first user.
+# is written pointing at it, with the backup settings for that database
+# (scripts/grava-ini.sh).  The program then asks for the first user.
 set -euo pipefail
 cd "$(dirname "$0")"
 bash scripts/instala-dependencias.sh
@@ -20,10 +21,12 @@ if [ ! -f "$INI" ]; then
         echo "Criando o banco de dados: $BANCO"
         "$PASTA_PROGRAMA/vorelix-newdb" "$BANCO"
     fi
-    # Windows INI lines (CR LF), as the program writes them.
-    printf '[DatabaseName]\r\nPath=%s\r\n' "$BANCO" > "$INI"
-    chmod 600 "$INI"   # it will keep the database password
+    # The database and the backup settings for it.
+    bash scripts/grava-ini.sh "$INI" "$BANCO"
     echo "Configuração gravada: $INI"
+else
+    # An INI of an earlier run without backup settings gets them for its own database.
+    bash scripts/grava-ini.sh "$INI"
 fi
 
 exec "$PASTA_PROGRAMA/vorelix" "$@"

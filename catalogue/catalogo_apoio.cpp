@@ -208,7 +208,9 @@ void limpaAposVazio(const QList<QLineEdit *> &serie)
 
 int larguraPainelSlots(int visiveis)
 {
-    return qMax(108, LARGURA_SLOT * qMax(1, visiveis));
+    // The slots start 4 in and end 2 short of their step: the same margin on both sides,
+    // so the last one is never cut.
+    return qMax(108, 4 + LARGURA_SLOT * qMax(1, visiveis) + 2);
 }
 
 QString textoDecimal(Fixo v)

@@ -94,7 +94,8 @@ NomesTamanho leNomesTamanho();
 // empty), every later field of the series is cleared.
 void limpaAposVazio(const QList<QLineEdit *> &serie);
 
-// The slot panels: 36 pixels per visible slot (one when none), at least 108.
+// The slot panels: 36 pixels per visible slot (one when none) and a margin of 4 before
+// and 2 after the last slot, at least 108.
 constexpr int LARGURA_SLOT = 36;
 int larguraPainelSlots(int visiveis);
 

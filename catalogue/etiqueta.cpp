@@ -186,8 +186,11 @@ void TFRelPAEtiq::BtnListarClick()
         volta();
         return;
     }
-    if (!impressora_)
+    if (!impressora_) {
         impressora_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        // Label layouts give positions in 1/600 inch, on any printer.
+        impressora_->setResolution(600);
+    }
     {
         QPrintDialog PrtDlg(impressora_.get(), this);
         PrtDlg.setObjectName(QStringLiteral("PrtDlg"));

@@ -11,6 +11,7 @@
 #include "core/principal/aplicacao.h"
 #include "core/principal/programa.h"
 #include "core/principal/tfprincipal.h"
+#include "core/principal/traducoes.h"
 #include "parties/cliente_campos.h"
 #include "parties/historico_modulorel.h"
 #include "parties/loc/listas_loc.h"
@@ -26,6 +27,7 @@ int main(int argc, char **argv)
 {
     vx::AplicacaoVorelix app(argc, argv);
     vx::iniciaAplicacao();
+    vx::carregaTraducoesQt();
 
     // The data modules first (the main one holds the connection), then the main form and
     // the forms that live for the whole run.

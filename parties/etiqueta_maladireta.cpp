@@ -37,6 +37,8 @@ public:
     TelaEtiquetas *inicia(const QString &titulo) override
     {
         impressora_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        // Label layouts give positions in 1/600 inch, on any printer.
+        impressora_->setResolution(600);
         impressora_->setDocName(titulo);
         pintor_ = std::make_unique<QPainter>();
         if (!pintor_->begin(impressora_.get())) {

@@ -122,8 +122,8 @@ void HistoricoRelatorio::criaBlocoCliente(bool comVendedor)
     rotulo(b, QStringLiteral("QRLblTipo"), 4, y, 60, QStringLiteral("Tipo"));
     campo(b, QStringLiteral("QRDBTxtTipo"), 64, y, 120, cli, QStringLiteral("TIPO"));
     if (comVendedor) {
-        rotulo(b, QStringLiteral("QRLblCodVend"), 200, y, 70, QStringLiteral("Cód. Vendedor"));
-        campo(b, QStringLiteral("QRDBTxtCodVend"), 270, y, 50, cli, QStringLiteral("CODVEND"));
+        rotulo(b, QStringLiteral("QRLblCodVend"), 192, y, 76, QStringLiteral("Cód. Vendedor"));
+        campo(b, QStringLiteral("QRDBTxtCodVend"), 272, y, 50, cli, QStringLiteral("CODVEND"));
         rotulo(b, QStringLiteral("QRLblVend"), 330, y, 50, QStringLiteral("Vendedor"));
         campo(b, QStringLiteral("QRDBTxtVend"), 380, y, 300, cli, QStringLiteral("VEND"));
     }
@@ -149,8 +149,8 @@ void HistoricoRelatorio::criaBlocoCliente(bool comVendedor)
     rotulo(b, QStringLiteral("QRLblLimite"), 4, y, 90, QStringLiteral("Limite de Crédito"));
     campo(b, QStringLiteral("QRDBTxtLimite"), 94, y, 120, cli, QStringLiteral("LIMITE"), Moeda);
     y += Linha;
-    rotulo(b, QStringLiteral("QRLblObs"), 4, y, 60, QStringLiteral("Observação"));
-    CampoBD *obs = campo(b, QStringLiteral("QRDBTxtObs"), 64, y, 646, cli, QStringLiteral("OBS"));
+    rotulo(b, QStringLiteral("QRLblObs"), 4, y, 64, QStringLiteral("Observação"));
+    CampoBD *obs = campo(b, QStringLiteral("QRDBTxtObs"), 72, y, 642, cli, QStringLiteral("OBS"));
     obs->defineQuebraLinha(true);
     obs->defineEstica(true);
     y += Linha;
@@ -175,33 +175,35 @@ void HistoricoRelatorio::criaSecoesDocumentos(bool chequeCompleto)
     Banda *cab = QRSubDetRec->criaCabecalho(QStringLiteral("QRBndCabRec"), Linha + 10);
     cab->moldura().base = true;
     const double yc = 8;
-    rotulo(cab, QStringLiteral("QRLblRecCodigo"), 0, yc, 80, QStringLiteral("Nº do Documento"));
-    rotulo(cab, QStringLiteral("QRLblRecTipo"), 82, yc, 58, QStringLiteral("Tipo"));
-    rotulo(cab, QStringLiteral("QRLblRecDtCad"), 140, yc, 60, QStringLiteral("Dt. Cadastro"));
-    rotulo(cab, QStringLiteral("QRLblRecDtPgto"), 200, yc, 56, QStringLiteral("Dt. Pgto."));
-    rotulo(cab, QStringLiteral("QRLblRecDtVenc"), 256, yc, 56, QStringLiteral("Dt. Venc."));
-    rotulo(cab, QStringLiteral("QRLblRecVrLiq"), 312, yc, 70, QStringLiteral("Valor Liq."), dir);
-    rotulo(cab, QStringLiteral("QRLblRecBaixa"), 388, yc, 30, QStringLiteral("Baixa"));
-    rotulo(cab, QStringLiteral("QRLblRecVrPgto"), 418, yc, 70, QStringLiteral("Vr. Pago"), dir);
-    rotulo(cab, QStringLiteral("QRLblRecAtraso"), 488, yc, 40, QStringLiteral("Atraso"), dir);
-    rotulo(cab, QStringLiteral("QRLblRecVrConta"), 528, yc, 90, QStringLiteral("Total p/Conta"), dir);
-    rotulo(cab, QStringLiteral("QRLblRecRestante"), 618, yc, 100, QStringLiteral("Vr. Restante"), dir);
+    // Columns: document number, type, three dates, net value, settled, paid, days late,
+    // paid on account, remainder; each header as wide as its caption.
+    rotulo(cab, QStringLiteral("QRLblRecCodigo"), 0, yc, 90, QStringLiteral("Nº do Documento"));
+    rotulo(cab, QStringLiteral("QRLblRecTipo"), 92, yc, 48, QStringLiteral("Tipo"));
+    rotulo(cab, QStringLiteral("QRLblRecDtCad"), 142, yc, 66, QStringLiteral("Dt. Cadastro"));
+    rotulo(cab, QStringLiteral("QRLblRecDtPgto"), 210, yc, 54, QStringLiteral("Dt. Pgto."));
+    rotulo(cab, QStringLiteral("QRLblRecDtVenc"), 266, yc, 54, QStringLiteral("Dt. Venc."));
+    rotulo(cab, QStringLiteral("QRLblRecVrLiq"), 322, yc, 64, QStringLiteral("Valor Liq."), dir);
+    rotulo(cab, QStringLiteral("QRLblRecBaixa"), 390, yc, 32, QStringLiteral("Baixa"));
+    rotulo(cab, QStringLiteral("QRLblRecVrPgto"), 424, yc, 64, QStringLiteral("Vr. Pago"), dir);
+    rotulo(cab, QStringLiteral("QRLblRecAtraso"), 490, yc, 38, QStringLiteral("Atraso"), dir);
+    rotulo(cab, QStringLiteral("QRLblRecVrConta"), 530, yc, 88, QStringLiteral("Total p/Conta"), dir);
+    rotulo(cab, QStringLiteral("QRLblRecRestante"), 620, yc, 98, QStringLiteral("Vr. Restante"), dir);
 
     Banda *d = QRSubDetRec;
-    campo(d, QStringLiteral("QRDBTxtRecCodigo"), 0, 0, 80, rec, QStringLiteral("CODIGO"));
-    campo(d, QStringLiteral("QRDBTxtRecTipo"), 82, 0, 58, rec, QStringLiteral("TIPO"));
-    campo(d, QStringLiteral("QRDBTxtRecDtCad"), 140, 0, 60, rec, QStringLiteral("DTCAD"));
-    campo(d, QStringLiteral("QRDBTxtRecDtPgto"), 200, 0, 56, rec, QStringLiteral("DTPGTO"));
-    campo(d, QStringLiteral("QRDBTxtRecDtVenc"), 256, 0, 56, rec, QStringLiteral("DTVENC"));
-    campo(d, QStringLiteral("QRDBTxtRecVrLiq"), 312, 0, 70, rec, QStringLiteral("VRLIQ"), Moeda, dir);
-    campo(d, QStringLiteral("QRDBTxtRecBaixa"), 388, 0, 30, rec, QStringLiteral("BAIXA"));
-    campo(d, QStringLiteral("QRDBTxtRecVrPgto"), 418, 0, 70, rec, QStringLiteral("VRPGTO"), Moeda, dir);
-    expressao(d, QStringLiteral("QRExprRecAtraso"), 488, 0, 40, [rec] {
+    campo(d, QStringLiteral("QRDBTxtRecCodigo"), 0, 0, 90, rec, QStringLiteral("CODIGO"));
+    campo(d, QStringLiteral("QRDBTxtRecTipo"), 92, 0, 48, rec, QStringLiteral("TIPO"));
+    campo(d, QStringLiteral("QRDBTxtRecDtCad"), 142, 0, 66, rec, QStringLiteral("DTCAD"));
+    campo(d, QStringLiteral("QRDBTxtRecDtPgto"), 210, 0, 54, rec, QStringLiteral("DTPGTO"));
+    campo(d, QStringLiteral("QRDBTxtRecDtVenc"), 266, 0, 54, rec, QStringLiteral("DTVENC"));
+    campo(d, QStringLiteral("QRDBTxtRecVrLiq"), 322, 0, 64, rec, QStringLiteral("VRLIQ"), Moeda, dir);
+    campo(d, QStringLiteral("QRDBTxtRecBaixa"), 390, 0, 32, rec, QStringLiteral("BAIXA"));
+    campo(d, QStringLiteral("QRDBTxtRecVrPgto"), 424, 0, 64, rec, QStringLiteral("VRPGTO"), Moeda, dir);
+    expressao(d, QStringLiteral("QRExprRecAtraso"), 490, 0, 38, [rec] {
         return atraso(hojeLocal(), baixado(rec), rec->campo(QStringLiteral("DTVENC")).asDate(),
                       rec->campo(QStringLiteral("DTPGTO")).asDate());
     }, dir);
-    campo(d, QStringLiteral("QRDBTxtRecVrConta"), 528, 0, 90, rec, QStringLiteral("VRCONTA"), Moeda, dir);
-    expressao(d, QStringLiteral("QRExprRecRestante"), 618, 0, 100, [rec] { return restante(rec).formata(Moeda); }, dir);
+    campo(d, QStringLiteral("QRDBTxtRecVrConta"), 530, 0, 88, rec, QStringLiteral("VRCONTA"), Moeda, dir);
+    expressao(d, QStringLiteral("QRExprRecRestante"), 620, 0, 98, [rec] { return restante(rec).formata(Moeda); }, dir);
     d->defineDepoisImprimir([this, rec](Banda &, bool impressa) {
         if (!impressa)
             return;
@@ -383,8 +385,8 @@ TFRFuncHist::TFRFuncHist(QObject *dono)
 
     Banda *cab = PageHeaderBandPadrao->criaFilha(QStringLiteral("QRChildBandCabecalho"), Linha + 6);
     expressao(cab, QStringLiteral("QRLblPeriodo"), 0, 3, 250, [this] { return periodo_; }, Alinhamento::Esquerda, true);
-    rotulo(cab, QStringLiteral("QRLblCodVend"), 260, 3, 70, QStringLiteral("Cód. Vendedor"));
-    campo(cab, QStringLiteral("QRDBTxtCodVend"), 330, 3, 50, cli, QStringLiteral("CODVEND"));
+    rotulo(cab, QStringLiteral("QRLblCodVend"), 256, 3, 76, QStringLiteral("Cód. Vendedor"));
+    campo(cab, QStringLiteral("QRDBTxtCodVend"), 336, 3, 50, cli, QStringLiteral("CODVEND"));
     rotulo(cab, QStringLiteral("QRLblVend"), 390, 3, 50, QStringLiteral("Vendedor"));
     campo(cab, QStringLiteral("QRDBTxtVend"), 440, 3, 278, cli, QStringLiteral("VEND"));
 

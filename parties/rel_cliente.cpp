@@ -29,6 +29,7 @@ namespace {
 
 // Range fields of a code order are short, of a name order long.
 constexpr int LarguraCodigo = 90;
+constexpr int DigitosCodigo = 9;   // a client code: an INTEGER
 
 QString msgNadaEncontrado()
 {
@@ -138,8 +139,11 @@ void RelClienteDialogo::RGrpTipoClick()
         EdInicial->setVisible(!o.cpf);
         EdFinal->setVisible(!o.cpf);
     }
-    for (QLineEdit *ed : {EdInicial, EdFinal})
+    // A code range takes a short field of code digits; a name range the whole name.
+    for (QLineEdit *ed : {EdInicial, EdFinal}) {
         ed->setMaximumWidth(o.numero ? LarguraCodigo : QWIDGETSIZE_MAX);
+        ed->setMaxLength(o.numero ? DigitosCodigo : 50);
+    }
 }
 
 bool RelClienteDialogo::EdInicialExit(QLineEdit *campo)

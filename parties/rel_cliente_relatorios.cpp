@@ -3,6 +3,8 @@
 #include "core/modulos/modulos.h"
 #include "reporting/fontes.h"
 
+#include <algorithm>
+
 namespace vx {
 
 using namespace rel;
@@ -10,6 +12,8 @@ using namespace rel;
 namespace {
 
 constexpr double AlturaLinha = 15;
+constexpr double EspacoRotulo = 5;   // between a label and its value
+constexpr double EspacoPares = 8;    // between a value and the next label
 const QString FormatoValor = QStringLiteral("###,###,##0.00");
 
 } // namespace
@@ -26,20 +30,31 @@ RelClienteBase::RelClienteBase(QObject *dono, const QString &nome, const QString
 
 void RelClienteBase::linha(double topo, std::initializer_list<Par> pares)
 {
+    // Each label is as wide as its caption (with a small gap before the value); a pair
+    // never starts before the end of the one before it, and no value runs past the band.
+    const MedidaFonte medida(fonteRelatorio(QStringLiteral("Arial"), 8, true));
+    const double largura = larguraColuna();
+    double fim = 0;
     for (const Par &p : pares) {
         const QString nome = QString::fromLatin1(p.nome);
+        const QString caption = QString::fromUtf8(p.rotulo);
+        const double x = fim > 0 ? std::max(p.x, fim + EspacoPares) : p.x;
+        double larguraRotulo = 0;
         if (p.larguraRotulo > 0) {
+            larguraRotulo = std::max(p.larguraRotulo, medida.largura(caption) + EspacoRotulo);
             Rotulo *l = QRBndDetalhe->criaRotulo(QStringLiteral("QRLbl") + nome,
-                                                 QRectF(p.x, topo, p.larguraRotulo, AlturaLinha),
-                                                 QString::fromUtf8(p.rotulo));
+                                                 QRectF(x, topo, larguraRotulo, AlturaLinha), caption);
             l->defineFonte(fonteRelatorio(QStringLiteral("Arial"), 8, true));
         }
+        const double xValor = x + larguraRotulo;
+        const double larguraValor = std::max(0.0, std::min(p.larguraValor, largura - xValor));
         const QString coluna = QString::fromLatin1(p.coluna);
         CampoBD *v = QRBndDetalhe->criaCampo(QStringLiteral("QRDBTxt") + nome,
-                                             QRectF(p.x + p.larguraRotulo, topo, p.larguraValor, AlturaLinha),
+                                             QRectF(xValor, topo, larguraValor, AlturaLinha),
                                              fonteDados(), coluna,
                                              coluna == QLatin1String("LIMITE") ? FormatoValor : QString());
         v->defineFonte(fonteRelatorio(QStringLiteral("Arial"), 8));
+        fim = xValor + larguraValor;
     }
 }
 
@@ -48,7 +63,7 @@ void RelClienteBase::observacao(double topo)
     Rotulo *l = QRBndDetalhe->criaRotulo(QStringLiteral("QRLblObs"), QRectF(0, topo, 70, AlturaLinha),
                                          QStringLiteral("Observação"));
     l->defineFonte(fonteRelatorio(QStringLiteral("Arial"), 8, true));
-    CampoBD *v = QRBndDetalhe->criaCampo(QStringLiteral("QRDBTxtObs"), QRectF(70, topo, 648, AlturaLinha),
+    CampoBD *v = QRBndDetalhe->criaCampo(QStringLiteral("QRDBTxtObs"), QRectF(70, topo, larguraColuna() - 70, AlturaLinha),
                                          fonteDados(), QStringLiteral("OBS"));
     v->defineFonte(fonteRelatorio(QStringLiteral("Arial"), 8));
     v->defineQuebraLinha(true);

@@ -10,6 +10,7 @@
 #include "reporting/previsao.h"
 #include "reporting/relatorio.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -266,7 +267,7 @@ void TFRPadrao::SBtnPrintClick()
     ui->QRPrw->atualiza();
     AtualizaPagina(false);
     if (!ok && relatorio_ && !relatorio_->documento().vazio())
-        MsgErro(QStringLiteral("Falha na impressão do relatório."));
+        MsgErro(QStringLiteral("Falha na impressão do relatório.\r\r") + relatorio_->erroImpressao());
 }
 
 QString TFRPadrao::nomeArquivoPadrao() const
@@ -367,9 +368,24 @@ void TFRPadrao::habilitaSaidas()
 
 // ----------------------------------------------------------------------------------------
 
+QWidget *Relatorio::janelaPrevia() const
+{
+    return qobject_cast<QWidget *>(janelaPrevia_.data());
+}
+
 void Relatorio::preview(QWidget *pai)
 {
+    // Owned by the calling window, so the window system keeps it above that window.
+    if (!pai)
+        pai = QApplication::activeWindow();
     TFRPadrao previa(pai);
+    const QPointer<QObject> anterior = janelaPrevia_;
+    janelaPrevia_ = &previa;
+    struct Restaura {
+        QPointer<QObject> &alvo;
+        QPointer<QObject> valor;
+        ~Restaura() { alvo = valor; }
+    } restaura{janelaPrevia_, anterior};
     QEventLoop espera;
     connect(&previa, &QDialog::finished, &espera, &QEventLoop::quit);
     previa.mostraRelatorio(*this);

@@ -14,6 +14,9 @@
 #include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
+#include <QDir>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <vector>
@@ -598,13 +601,86 @@ bool Relatorio::configuraImpressora(QWidget *pai)
     return true;
 }
 
+namespace {
+
+// Why a print to these settings cannot start; empty when nothing is known against it.
+QString motivoAntesDeImprimir(const QPrinter &p, const Documento &d)
+{
+    if (d.vazio())
+        return QStringLiteral("O relatório não tem páginas para imprimir.");
+    if (p.printRange() == QPrinter::PageRange && p.fromPage() > d.quantidadePaginas())
+        return QStringLiteral("As páginas escolhidas (%1 a %2) não existem no relatório, que tem %3 página(s).")
+            .arg(p.fromPage())
+            .arg(p.toPage())
+            .arg(d.quantidadePaginas());
+    if (p.outputFormat() == QPrinter::PdfFormat) {
+        const QString arquivo = p.outputFileName();
+        if (arquivo.isEmpty())
+            return QStringLiteral("Não foi informado o arquivo para imprimir.");
+        const QFileInfo info(arquivo);
+        const QFileInfo pasta(info.absolutePath());
+        if (!pasta.isDir())
+            return QStringLiteral("A pasta \"%1\" não existe.").arg(QDir::toNativeSeparators(pasta.filePath()));
+        if (info.exists() ? !info.isWritable() : !pasta.isWritable())
+            return QStringLiteral("Sem permissão para gravar o arquivo \"%1\".").arg(QDir::toNativeSeparators(arquivo));
+        return QString();
+    }
+    const QStringList impressoras = QPrinterInfo::availablePrinterNames();
+    if (impressoras.isEmpty())
+        return QStringLiteral("Nenhuma impressora está instalada neste computador.");
+    if (!p.printerName().isEmpty() && !impressoras.contains(p.printerName()))
+        return QStringLiteral("A impressora \"%1\" não está disponível.").arg(p.printerName());
+    return QString();
+}
+
+} // namespace
+
 bool Relatorio::imprime()
 {
-    if (!prepara())
+    erroImpressao_.clear();
+    if (!prepara()) {
+        erroImpressao_ = QStringLiteral("A preparação do relatório foi interrompida.");
         return false;
+    }
     QPrinter &p = impressora();
     p.setDocName(titulo_);
-    return imprimeDocumento(documento_, p);
+    erroImpressao_ = motivoAntesDeImprimir(p, documento_);
+    if (erroImpressao_.isEmpty() && imprimeDocumento(documento_, p))
+        return true;
+    if (erroImpressao_.isEmpty()) {
+        erroImpressao_ = p.outputFormat() == QPrinter::PdfFormat
+                             ? QStringLiteral("Não foi possível gravar o arquivo \"%1\".")
+                                   .arg(QDir::toNativeSeparators(p.outputFileName()))
+                             : QStringLiteral("A impressora \"%1\" não aceitou o trabalho de impressão.")
+                                   .arg(p.printerName());
+    }
+    // A printer left active or in error refuses every later change ("Cannot be changed
+    // while printer is active"): the next print gets a fresh one.
+    reiniciaImpressora();
+    return false;
+}
+
+void Relatorio::reiniciaImpressora()
+{
+    if (!impressora_)
+        return;
+    const QPrinter &velha = *impressora_;
+    auto nova = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (velha.outputFormat() == QPrinter::NativeFormat && !velha.printerName().isEmpty())
+        nova->setPrinterName(velha.printerName());
+    nova->setOutputFormat(velha.outputFormat());
+    if (velha.outputFormat() == QPrinter::PdfFormat)
+        nova->setOutputFileName(velha.outputFileName());
+    nova->setPageLayout(velha.pageLayout());
+    nova->setCopyCount(velha.copyCount());
+    nova->setCollateCopies(velha.collateCopies());
+    nova->setDuplex(velha.duplex());
+    nova->setColorMode(velha.colorMode());
+    nova->setPrintRange(velha.printRange());
+    if (velha.printRange() == QPrinter::PageRange)
+        nova->setFromTo(velha.fromPage(), velha.toPage());
+    nova->setDocName(velha.docName());
+    impressora_ = std::move(nova);
 }
 
 bool Relatorio::gravaPdf(const QString &arquivo, QString *erro)

@@ -49,6 +49,7 @@
 #include <QImage>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QRectF>
 #include <QString>
 #include <QVariant>
@@ -152,7 +153,8 @@ public:
     // centred text).
     bool autoTamanho() const { return autoTamanho_; }
     void defineAutoTamanho(bool s) { autoTamanho_ = s; }
-    // Long text breaks into lines at the element's width.
+    // Long text breaks into lines at the element's width (and then keeps that width, even
+    // with autoTamanho on).
     bool quebraLinha() const { return quebraLinha_; }
     void defineQuebraLinha(bool s) { quebraLinha_ = s; }
     // The element (and its band) grows downwards to hold every line.
@@ -184,7 +186,8 @@ private:
     ManipuladorTexto aoImprimir_;
 };
 
-// A fixed text (several lines when it holds line breaks).
+// A fixed text (several lines when it holds line breaks).  Sized to its text by default
+// (autoTamanho on), as report labels are.
 class Rotulo : public ElementoTexto
 {
     Q_OBJECT
@@ -572,13 +575,20 @@ public:
     QPrinter &impressora();
     // The print setup dialog (printer, copies, orientation, pages); false when abandoned.
     bool configuraImpressora(QWidget *pai = nullptr);
-    // Prepares the report again and prints it with the printer settings.
+    // Prepares the report again and prints it with the printer settings.  After a failure
+    // erroImpressao() tells why, and the printer is made afresh with the same settings,
+    // so the next print (to another printer or to a file) starts clean.
     bool imprime();
+    QString erroImpressao() const { return erroImpressao_; }
     // Prepares the report and writes it as a PDF file.
     bool gravaPdf(const QString &arquivo, QString *erro = nullptr);
     // Shows the preview; the report is prepared while the preview shows its pages, and
-    // the call returns when the user closes the preview.
+    // the call returns when the user closes the preview.  The preview belongs to pai (the
+    // calling window; the active window when none is given), so it stays above it.
     void preview(QWidget *pai = nullptr);
+    // The preview showing this report now (nullptr when none): the parent of the dialogs
+    // the preparation opens (the layout chooser), so they open over it.
+    QWidget *janelaPrevia() const;
 
 signals:
     void paginaPronta(int numero);
@@ -626,6 +636,10 @@ private:
     int numeroDetalhe_ = 0;
     QDateTime momento_;
     std::unique_ptr<QPrinter> impressora_;
+    QString erroImpressao_;
+    QPointer<QObject> janelaPrevia_;
+
+    void reiniciaImpressora();
 };
 
 } // namespace vx::rel

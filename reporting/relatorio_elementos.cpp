@@ -87,17 +87,23 @@ void ElementoTexto::dispoe(ContextoDisposicao &c, Disposicao &d)
 
     QFont f = fonte();
     QRectF g = geometria();
-    const bool medir = autoTamanho_ || quebraLinha_ || estica_;
+    // A text that wraps keeps the width of its box: wrapping wins over sizing to the text.
+    const bool autoTamanho = autoTamanho_ && !quebraLinha_;
+    // Text that wraps keeps inside the band (the margins): a box drawn past the right
+    // edge wraps at the edge.
+    if (quebraLinha_ && c.larguraBanda > 0 && g.right() > c.larguraBanda && g.left() < c.larguraBanda)
+        g.setRight(c.larguraBanda);
+    const bool medir = autoTamanho || quebraLinha_ || estica_;
     const MedidaFonte *m = medir ? &c.medida(f) : nullptr;
     QStringList linhas;
     if (!medir)
         ;  // the text goes as it is
-    else if (quebraLinha_ && !autoTamanho_)
+    else if (quebraLinha_)
         linhas = m->quebra(t, g.width());
     else
         linhas = t.split(QLatin1Char('\n'));
 
-    if (autoTamanho_) {
+    if (autoTamanho) {
         double w = 0;
         for (const QString &l : std::as_const(linhas))
             w = std::max(w, m->largura(l));
@@ -154,6 +160,9 @@ void ElementoTexto::dispoe(ContextoDisposicao &c, Disposicao &d)
 Rotulo::Rotulo(Banda *banda, const QString &nome, const QRectF &geometria, const QString &caption)
     : ElementoTexto(banda, nome, geometria), caption_(caption)
 {
+    // A label is as wide as its caption unless told otherwise, so it is never cut short
+    // and its box never reaches over the value beside it.
+    defineAutoTamanho(true);
 }
 
 CampoBD::CampoBD(Banda *banda, const QString &nome, const QRectF &geometria, db::FonteDados *fonte,

@@ -10,6 +10,7 @@ PACOTES=(
     libquazip1-qt6-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-dejavu-core fonts-liberation
+    qt6-translations-l10n
 )
 
 faltam=()

@@ -168,18 +168,23 @@ void TFBackup::BtnGerarClick()
         return;
     try {
         executaBackup();
+    } catch (const db::ErroBanco &e) {
+        // The engine words its errors in English: say first, in Portuguese, what failed.
+        Executando = false;
+        relataErro(QStringLiteral("O backup não foi feito: o serviço de backup do banco de dados informou um erro.\r\r")
+                   + e.mensagem());
     } catch (const std::exception &e) {
         Executando = false;
-        relataErro(e);
+        relataErro(QStringLiteral("O backup não foi feito.\r\r") + mensagemDe(e));
     }
     Executando = false;
 }
 
-void TFBackup::relataErro(const std::exception &erro)
+void TFBackup::relataErro(const QString &texto)
 {
     // A failure of the backup service (or of what follows it) goes to the application's
     // error handler, which writes it to the error log and shows it.
-    trataExcecao(mensagemDe(erro));
+    trataExcecao(texto);
 }
 
 void TFBackup::executaBackup()

@@ -62,7 +62,7 @@ private:
     // The directory refresh of the zip: its entries in the grid, their count and the step.
     void ZipMasterBackupDirUpdate(const QString &zip);
     void executaBackup();
-    void relataErro(const std::exception &erro);
+    void relataErro(const QString &texto);
     // The service's backup into gbk, its output shown line by line; throws on failure.
     void primeiraEtapa(const QString &gbk);
     void defineDestinoGbk(const QString &gbk);

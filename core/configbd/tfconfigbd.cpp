@@ -4,6 +4,7 @@
 
 #include "core/arquivoini.h"
 #include "core/configbd/caminho_banco.h"
+#include "core/configbd/secao_backup.h"
 #include "core/mensagens.h"
 #include "core/ui/modal.h"
 
@@ -42,6 +43,7 @@ TFConfigBD::TFConfigBD(QWidget *pai)
     : FormBase(pai), ui(new Ui::TFConfigBD)
 {
     ui->setupUi(this);
+    ignoraMudanca(ui->EdAtual);
     PastaPrograma = QCoreApplication::applicationDirPath();
     montagens = [] { return configbd::leMontagens(); };
     defineBotaoAbandonar(ui->BotaoAbandonar);
@@ -88,9 +90,19 @@ QString TFConfigBD::caminhoIni() const
     return QDir(PastaPrograma).filePath(QStringLiteral("DatabaseName.INI"));
 }
 
+QString TFConfigBD::caminhoAtual() const
+{
+    return ArquivoIni(caminhoIni()).leTexto(QStringLiteral("DatabaseName"), QStringLiteral("Path"));
+}
+
 void TFConfigBD::FormShow()
 {
     PastaAtual = PastaPrograma;
+    // The location in use, so the user knows what a save would replace.
+    const QString atual = caminhoAtual();
+    ui->EdAtual->setText(atual.isEmpty() ? QStringLiteral("(não configurado)") : atual);
+    ui->EdAtual->setCursorPosition(0);
+    ui->EdAtual->setToolTip(atual);
     {
         const QSignalBlocker b(ui->EdArquivo);
         ui->EdArquivo->clear();
@@ -153,6 +165,12 @@ bool TFConfigBD::BotaoGravarClick()
     ArquivoIni ini(caminhoIni());
     if (!ini.gravaTexto(QStringLiteral("DatabaseName"), QStringLiteral("Path"), caminho)) {
         MsgErro(QStringLiteral("Não foi possível gravar o arquivo \"DatabaseName.INI\".\r\r") + ini.erro());
+        return false;
+    }
+    // A new INI (or one without backup settings) gets them for this database.
+    if (!configbd::gravaSecaoBackup(ini, caminho)) {
+        MsgErro(QStringLiteral("Não foi possível gravar a seção [Backup] do arquivo \"DatabaseName.INI\".\r\r")
+                + ini.erro());
         return false;
     }
     FormShow();

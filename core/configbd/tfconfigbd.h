@@ -9,8 +9,10 @@
 // ResultadoGravar is cleared: a save leaves the dialog open and the user leaves it with
 // "&Abandonar"; the new location is used from the next start of the program).
 //
-// Every showing starts afresh: no file chosen, the chooser in the program folder and
-// "&Gravar" disabled until the user changes something.  F5 shows the program folder.
+// Every showing starts afresh: the location in use shown read-only at the top, no file
+// chosen, the chooser in the program folder and "&Gravar" disabled until the user changes
+// something.  F5 shows the program folder.  A save into an INI without backup settings
+// also writes them for the chosen database (configbd/secao_backup.h).
 
 #include "core/configbd/caminho_banco.h"
 #include "core/ui/formbase.h"
@@ -47,6 +49,8 @@ public:
     QString arquivo() const;
     QString filtroEscolha() const;
     QString caminhoIni() const;
+    // "Path" of DatabaseName.INI as it stands (shown at the top of the dialog).
+    QString caminhoAtual() const;
 
     // Handlers.
     void FormShow();

@@ -369,8 +369,20 @@ QString textoExibido(const QVariant &v, TipoCampo t, const QString &formato)
 {
     if (!v.isValid() || v.isNull())
         return QString();
-    if (formato.isEmpty())
-        return textoDe(v, t);
+    if (formato.isEmpty()) {
+        // Dates are shown in the program's short date format (dd/mm/yy), in every list,
+        // grid and report alike; the text form (asString) keeps the four-digit year.
+        switch (v.typeId()) {
+        case QMetaType::QDate:
+            return v.toDate().toString(QStringLiteral("dd/MM/yy"));
+        case QMetaType::QDateTime: {
+            const QDateTime d = v.toDateTime();
+            return d.toString(d.time() == QTime(0, 0) ? QStringLiteral("dd/MM/yy") : QStringLiteral("dd/MM/yy hh:mm:ss"));
+        }
+        default:
+            return textoDe(v, t);
+        }
+    }
     const int id = v.typeId();
     if (id == idFixo)
         return v.value<vx::Fixo>().formata(formato);

@@ -299,10 +299,41 @@ void MenusPrincipais::seVisivel(const char *nome, bool condicao)
         visivel(nome, condicao);
 }
 
+QStringList itensDeSaida()
+{
+    static const QStringList itens = {
+        QStringLiteral("MenuArquivo"),  QStringLiteral("MenuLogoff"),    QStringLiteral("Sair1"),
+        QStringLiteral("MenuPAPedido"), QStringLiteral("MenuLogoffPA"),  QStringLiteral("MenuClosePA"),
+        QStringLiteral("MenuMPPedido"), QStringLiteral("MenuLogoffMP"),  QStringLiteral("MenuCloseMP"),
+        QStringLiteral("MenuMDEst"),    QStringLiteral("MenuLogoffMD"),  QStringLiteral("MenuCloseMD"),
+    };
+    return itens;
+}
+
 void MenusPrincipais::AplicaAcessoMenu(const AcessoMenu &acesso)
 {
     for (auto it = nos_.constBegin(); it != nos_.constEnd(); ++it)
         it->acao->setVisible(acesso.permite(it.key()));
+    // Whatever the rights, nobody is trapped in a menu: the way out stays in sight.  A
+    // submenu shown only for it shows nothing else (an item still needs every level above
+    // it granted).
+    const QStringList saidas = itensDeSaida();
+    for (const QString &n : saidas) {
+        QAction *a = item(n);
+        if (!a || a->isVisible())
+            continue;
+        a->setVisible(true);
+        for (auto it = nos_.constBegin(); it != nos_.constEnd(); ++it) {
+            if (saidas.contains(it.key()))
+                continue;
+            for (QString acima = it->pai; !acima.isEmpty(); acima = nos_.value(acima).pai)
+                if (acima == n) {
+                    it->acao->setVisible(false);
+                    break;
+                }
+        }
+    }
+    atualizaHabilitados();
 }
 
 void MenusPrincipais::ConfiguraMenu(const ConfigMenu &config, const AcessoMenu &acesso)
@@ -423,6 +454,29 @@ void MenusPrincipais::atualizaHabilitados()
     versaoVista_ = versaoRegistro();
     for (auto it = nos_.constBegin(); it != nos_.constEnd(); ++it)
         it->acao->setEnabled(habilitado(*it->item));
+    // A submenu is enabled only when something under it can be chosen: children are
+    // settled before their parent by walking each menu from its last item up.
+    const DefinicaoMenu *defs = definicoesMenus();
+    for (int m = 0; m < QuantidadeMenus; ++m) {
+        for (int i = defs[m].quantidade - 1; i >= 0; --i) {
+            const ItemMenu &it = defs[m].itens[i];
+            if (it.acao != AcaoMenu::Submenu)
+                continue;
+            bool algum = false;
+            for (int j = i + 1; j < defs[m].quantidade && defs[m].itens[j].nivel > it.nivel; ++j) {
+                const ItemMenu &f = defs[m].itens[j];
+                if (f.nivel != it.nivel + 1 || f.acao == AcaoMenu::Separador)
+                    continue;
+                QAction *a = item(texto(f.nome));
+                if (a && a->isVisible() && a->isEnabled()) {
+                    algum = true;
+                    break;
+                }
+            }
+            if (QAction *a = item(texto(it.nome)))
+                a->setEnabled(algum);
+        }
+    }
 }
 
 void MenusPrincipais::confereRegistro()

@@ -274,6 +274,8 @@ void semeia(vx::db::Conexao &con)
     insereArquivo(con, QStringLiteral("TIPDOC"), QStringLiteral("tipdoc.csv"), carimbo);
     insereArquivo(con, QStringLiteral("FPGTO"), QStringLiteral("fpgto.csv"), carimbo);
     insereArquivo(con, QStringLiteral("PAPEDTIPO"), QStringLiteral("papedtipo.csv"), carimbo);
+    // A plain label layout for each label the program prints (mailing and product labels).
+    insereArquivo(con, QStringLiteral("LISTAGEM"), QStringLiteral("listagem.csv"), carimbo);
     // City names are stored in upper case, as the city fields and lists show and search
     // them ("SÃO PAULO"); the file keeps the official spelling.
     insereArquivo(con, QStringLiteral("MUNIC"), QStringLiteral("municipios.csv"), carimbo,

@@ -80,10 +80,11 @@ TFRPadraoRel::TFRPadraoRel(QObject *dono, const QString &nome) : Relatorio(dono,
     QRLblTitulo->defineCorFonte(Qt::red);
     QRLblTitulo->defineAlinhaNaBanda(true);
     QRLblTitulo->defineAutoTamanho(true);
-    QRSysDataData = PageHeaderBandPadrao->criaDadoSistema(QStringLiteral("QRSysDataData"), QRectF(299, 14, 120, 16),
+    // Date and page number one above the other at the right, clear of a long title.
+    QRSysDataData = PageHeaderBandPadrao->criaDadoSistema(QStringLiteral("QRSysDataData"), QRectF(608, 4, 110, 16),
                                                          TipoDadoSistema::Data, QStringLiteral("Data : "));
-    QRSysDataData->defineAlinhamento(Alinhamento::Centro);
-    QRSysDataPag = PageHeaderBandPadrao->criaDadoSistema(QStringLiteral("QRSysDataPag"), QRectF(608, 14, 110, 16),
+    QRSysDataData->defineAlinhamento(Alinhamento::Direita);
+    QRSysDataPag = PageHeaderBandPadrao->criaDadoSistema(QStringLiteral("QRSysDataPag"), QRectF(608, 20, 110, 16),
                                                         TipoDadoSistema::Pagina, QStringLiteral("Página : "));
     QRSysDataPag->defineAlinhamento(Alinhamento::Direita);
     for (DadoSistema *d : {QRSysDataData.data(), QRSysDataPag.data()}) {
@@ -205,10 +206,17 @@ void TFRPadraoRel::AplicaLayout()
     }
     int escolha = 0;
     if (entradas.size() > 1) {
-        TFLocPadraoNewLayout chooser(QApplication::activeWindow());
+        // Over the preview being prepared (or the calling window), and the preview back on
+        // top afterwards: it must not end up behind the main window.
+        QWidget *dono = janelaPrevia() ? janelaPrevia() : QApplication::activeWindow();
+        TFLocPadraoNewLayout chooser(dono);
         chooser.preenche(entradas);
         ExecutaModal(chooser);
         escolha = std::max(0, chooser.indiceEscolhido());
+        if (QWidget *previa = janelaPrevia(); previa && previa->isVisible()) {
+            previa->raise();
+            previa->activateWindow();
+        }
     }
     const int indice = indices.value(escolha, -1);
     if (indice < 0)

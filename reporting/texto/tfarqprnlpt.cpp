@@ -59,8 +59,10 @@ TFArqPRNLPT::TFArqPRNLPT(QWidget *pai)
     });
     connect(ui->BtnCopiar, &QPushButton::clicked, this, &TFArqPRNLPT::BtnCopiarClick);
 
-    definePastaINI(QDir::currentPath());
-    definePastaGDB(QDir::currentPath());
+    // Both lists open in the program folder (where PRNLPT.INI and DatabaseName.INI live),
+    // not in whatever folder the program was started from.
+    definePastaINI(QCoreApplication::applicationDirPath());
+    definePastaGDB(QCoreApplication::applicationDirPath());
 }
 
 TFArqPRNLPT::~TFArqPRNLPT()

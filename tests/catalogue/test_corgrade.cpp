@@ -313,7 +313,7 @@ TEST_F(CoresCompostas, RestricaoDeTamanhos)
                 visiveis += b->isVisible();
             }
             EXPECT_EQ(visiveis, 4);
-            EXPECT_EQ(r.PnlTam->width(), 144);
+            EXPECT_EQ(r.PnlTam->width(), 150);
             EXPECT_TRUE(r.CBoxQt[0]->hasFocus());
             r.CBoxQt[0]->setChecked(true);
             r.CBoxQt[2]->setChecked(true);

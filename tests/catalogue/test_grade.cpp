@@ -79,8 +79,8 @@ TEST_F(Grades, SlotsVisiveisPelosNomesEPainelCentrado)
     } casos[] = {
         {0, 0, 0, 108},
         {2, 1, 2, 108},
-        {10, 12, 12, 432},
-        {15, 15, 15, 540},
+        {10, 12, 12, 438},
+        {15, 15, 15, 546},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(testing::Message() << c.n1 << "/" << c.n2);

@@ -210,8 +210,10 @@ TEST_F(Usuario, DireitosGravadosPorItemValemNoProximoLogin)
         EXPECT_FALSE(menus.alcancavel(QString::fromLatin1(n))) << n;
 
     entra(QStringLiteral("pedro"));
-    EXPECT_TRUE(menus.alcancavel(QStringLiteral("MenuAjudaSobre")));
-    for (const char *n : {"MenuArquivo", "MenuLogoff", "Sair1", "MenuCallPA", "MenuPAPedidoInc"})
+    // Help, logoff and exit whatever the rights; nothing the rights do not reach.
+    for (const char *n : {"MenuAjudaSobre", "MenuArquivo", "MenuLogoff", "Sair1"})
+        EXPECT_TRUE(menus.alcancavel(QString::fromLatin1(n))) << n;
+    for (const char *n : {"MenuCallPA", "MenuPAPedidoInc"})
         EXPECT_FALSE(menus.alcancavel(QString::fromLatin1(n))) << n;
     EXPECT_EQ(encerrou, 0);
 }

@@ -3,6 +3,7 @@
 
 #include "core/arquivoini.h"
 #include "core/configbd/caminho_banco.h"
+#include "core/configbd/secao_backup.h"
 #include "core/configbd/tfconfigbd.h"
 #include "core/ui/modal.h"
 #include "support/dialogos_teste.h"
@@ -252,4 +253,66 @@ TEST_F(ConfigBD, ArquivoEmCompartilhamentoGravaOCaminhoDoServidor)
     EXPECT_EQ(ExecutaModal(form), TFConfigBD::ResultadoOk);
     EXPECT_EQ(ArquivoIni(ini()).leTexto(QStringLiteral("DatabaseName"), QStringLiteral("Path")),
               QStringLiteral("SRV1:D:\\BASE\\X.FDB"));
+}
+
+TEST(ConfigBDBackup, ServidorDoBanco)
+{
+    struct Caso {
+        const char *banco, *servidor;
+    } casos[] = {
+        {"/home/ana/dados/VORELIX.FDB", "localhost"},
+        {"srv1:/dados/BASE.FDB", "srv1"},
+        {"SRV1:D:\\BASE\\X.FDB", "SRV1"},
+        {"192.168.0.10:/dados/BASE.FDB", "192.168.0.10"},
+        // A drive letter is no server.
+        {"C:\\SIS\\DADOS.FDB", "localhost"},
+        {"dados/BASE.FDB", "localhost"},
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(servidorDoBanco(QString::fromUtf8(c.banco)), QString::fromUtf8(c.servidor)) << c.banco;
+}
+
+TEST_F(ConfigBD, NovoIniGanhaASecaoBackupDoBancoEscolhido)
+{
+    const QString base = arquivo(QStringLiteral("dados/BASE.FDB"));
+    form.ResultadoGravar = 0;
+    QLineEdit *atual = form.findChild<QLineEdit *>(QStringLiteral("EdAtual"));
+    ASSERT_NE(atual, nullptr);
+    DialogosTeste d;
+    d.espera<TFConfigBD>([&](TFConfigBD &f) {
+         // No INI yet: nothing in use.
+         EXPECT_EQ(atual->text(), QStringLiteral("(não configurado)"));
+         EXPECT_TRUE(atual->isReadOnly());
+         botao("BtnProcurar")->click();
+         botao("BotaoGravar")->click();
+         // The location just saved is the one in use now.
+         EXPECT_EQ(atual->text(), base);
+         // A later change of location keeps the backup settings the file has.
+         QTest::keyClicks(EdArquivo(), QStringLiteral("srv1:/dados/BASE.FDB"));
+         botao("BotaoGravar")->click();
+         EXPECT_EQ(atual->text(), QStringLiteral("srv1:/dados/BASE.FDB"));
+         f.reject();
+     })
+        .respondeEscolha(base);
+    ExecutaModal(form);
+
+    const ArquivoIni lido(ini());
+    EXPECT_EQ(lido.leTexto(QStringLiteral("Backup"), QStringLiteral("ServerName")), QStringLiteral("localhost"));
+    EXPECT_EQ(lido.leTexto(QStringLiteral("Backup"), QStringLiteral("DatabaseName")), base);
+    EXPECT_EQ(lido.leInteiro(QStringLiteral("Backup"), QStringLiteral("Dias"), 0), 7);
+    EXPECT_EQ(lido.leInteiro(QStringLiteral("Backup"), QStringLiteral("Ativo"), 0), 1);
+    EXPECT_TRUE(msgs.vazio());
+}
+
+TEST_F(ConfigBD, SecaoBackupExistenteFicaComoEsta)
+{
+    ArquivoIni(ini()).gravaTexto(QStringLiteral("Backup"), QStringLiteral("DatabaseName"), QStringLiteral("/outro/X.FDB"));
+    ArquivoIni(ini()).gravaTexto(QStringLiteral("Backup"), QStringLiteral("Ativo"), QStringLiteral("0"));
+    DialogosTeste d;
+    d.espera<TFConfigBD>([&](TFConfigBD &) { botao("BtnProcurar")->click(); botao("BotaoGravar")->click(); })
+        .respondeEscolha(arquivo(QStringLiteral("dados/BASE.FDB")));
+    EXPECT_EQ(ExecutaModal(form), TFConfigBD::ResultadoOk);
+    const ArquivoIni lido(ini());
+    EXPECT_EQ(lido.chaves(QStringLiteral("Backup")), (QStringList{QStringLiteral("DatabaseName"), QStringLiteral("Ativo")}));
+    EXPECT_EQ(lido.leTexto(QStringLiteral("Backup"), QStringLiteral("DatabaseName")), QStringLiteral("/outro/X.FDB"));
 }

@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 using namespace vx;
 
 namespace {
@@ -175,8 +178,9 @@ TEST(MenuArvore, ItemSemFormRegistradoFicaDesabilitado)
     QAction *sobre = menus.item(QStringLiteral("MenuMDSobre"));
     EXPECT_FALSE(inc->isEnabled());
     EXPECT_FALSE(sobre->isEnabled());
-    // Items that open no form, and submenus, are always enabled.
-    for (const char *n : {"MenuCallPA", "MenuLogoff", "Sair1", "MenuAjudaTopicos", "MenuClosePA", "MenuPACliente"})
+    // Items that open no form are always enabled, and so are the submenus holding them.
+    for (const char *n : {"MenuCallPA", "MenuLogoff", "Sair1", "MenuAjudaTopicos", "MenuClosePA", "MenuArquivo",
+                          "MenuPAPedido", "MenuAjuda"})
         EXPECT_TRUE(menus.item(QString::fromLatin1(n))->isEnabled()) << n;
 
     // A disabled item does nothing when chosen.
@@ -201,6 +205,47 @@ TEST(MenuArvore, ItemSemFormRegistradoFicaDesabilitado)
     menus.escolhe(QStringLiteral("MenuPAClientePJInc"));
     EXPECT_EQ(feitos, 1);
     EXPECT_FALSE(inc->isEnabled());
+}
+
+TEST(MenuArvore, SubmenuSemItemHabilitadoFicaDesabilitado)
+{
+    // The legal-person client submenu holds two forms; the client submenu holds it, the
+    // natural-person submenu, the conversion submenu and the client-type form.
+    const char *formsCliente[] = {"TFCLPJInc", "TFCLPJAlt", "TFClPFInc", "TFClPFAlt",
+                                  "TFClM2toKg", "TFClUntoKg", "TFClTipo"};
+    std::vector<std::unique_ptr<SubstituiRegistroForm>> semForms;
+    for (const char *c : formsCliente)
+        semForms.push_back(std::make_unique<SubstituiRegistroForm>(QString::fromLatin1(c)));
+    auto nenhum = [](QWidget *, const AjustesAbertura &) -> QDialog * { return nullptr; };
+
+    MenusPrincipais menus;
+    auto habilitado = [&menus](const char *n) { return menus.item(QString::fromLatin1(n))->isEnabled(); };
+    EXPECT_FALSE(habilitado("MenuPAClientePJ"));
+    EXPECT_FALSE(habilitado("MenuPAClientePF"));
+    EXPECT_FALSE(habilitado("MenuPAClienteConv"));
+    EXPECT_FALSE(habilitado("MenuPACliente"));
+
+    // One form under a nested submenu enables it and every submenu above it, nothing else.
+    registraForm(QStringLiteral("TFCLPJAlt"), nenhum);
+    menus.atualizaHabilitados();
+    EXPECT_TRUE(habilitado("MenuPAClientePJ"));
+    EXPECT_TRUE(habilitado("MenuPACliente"));
+    EXPECT_FALSE(habilitado("MenuPAClientePF"));
+    EXPECT_FALSE(habilitado("MenuPAClienteConv"));
+
+    // An enabled item the rights hide does not count.
+    menus.ConfiguraMenu(ConfigMenu{QStringLiteral("Não")},
+                        AcessoMenu::deNomes({QStringLiteral("MenuCallPA"), QStringLiteral("MenuPACliente"),
+                                             QStringLiteral("MenuPAClientePJ"),
+                                             QStringLiteral("MenuPAClientePJInc")}));
+    EXPECT_FALSE(habilitado("MenuPAClientePJ"));
+    EXPECT_FALSE(habilitado("MenuPACliente"));
+
+    // A form registered later enables its submenus when a menu opens, as items are.
+    registraForm(QStringLiteral("TFCLPJInc"), nenhum);
+    menus.escolhe(QStringLiteral("MenuArquivo"));
+    EXPECT_TRUE(habilitado("MenuPAClientePJ"));
+    EXPECT_TRUE(habilitado("MenuPACliente"));
 }
 
 TEST(MenuArvore, RegistroSubstituidoVoltaAoAnterior)

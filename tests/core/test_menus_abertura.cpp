@@ -601,3 +601,30 @@ TEST(MenuAbertura, DicaDoItemSobOMouse)
 }
 
 #include "test_menus_abertura.moc"
+
+TEST(MenuAbertura, UsuarioDeUmaAreaSaiDelaFazLogoffEEncerra)
+{
+    // Granted the finished-product area's client forms and nothing of its order menu,
+    // where the area's logoff and way back live.
+    Bancada b;
+    auto menus = b.menus(grade("Não"));
+    menus->ConfiguraMenu(grade("Não"), AcessoMenu::deNomes({QStringLiteral("MenuArquivo"), QStringLiteral("MenuCallPA"),
+                                                            QStringLiteral("MenuPACliente"),
+                                                            QStringLiteral("MenuPAClientePJ"),
+                                                            QStringLiteral("MenuPAClientePJInc")}));
+    GravadorMensagens msgs;
+    menus->escolhe(QStringLiteral("MenuCallPA"));
+    ASSERT_EQ(menus->menuAtual(), menus->MenuPA());
+    // Logoff from the area's menu.
+    msgs.responde(BotaoMsg::Sim);
+    menus->escolhe(QStringLiteral("MenuLogoffPA"));
+    EXPECT_EQ(b.logoffs, 1);
+    // Back to the general menu and out of the program.
+    menus->escolhe(QStringLiteral("MenuClosePA"));
+    EXPECT_EQ(menus->menuAtual(), menus->MenuPrincipal());
+    menus->escolhe(QStringLiteral("Sair1"));
+    EXPECT_EQ(b.saidas, 1);
+    // The order items themselves stay out of reach.
+    EXPECT_FALSE(menus->alcancavel(QStringLiteral("MenuPAPedidoInc")));
+    EXPECT_FALSE(menus->alcancavel(QStringLiteral("MenuPAPedidoN1")));
+}

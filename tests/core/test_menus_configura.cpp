@@ -162,15 +162,22 @@ TEST(MenuConfigura, TabelaDeConfiguracoesEDireitos)
         {"Production orders not used", config("Não", "Não", "Não", "000", "Não"), true, {}, {},
          lista({"MenuPAOutrosPedidoPCP1"})},
 
-        {"Only the order entry item: help and nothing else", config("Não"), false,
+        {"Only the order entry item: help, logoff and exit", config("Não"), false,
          lista({"MenuPAPedidoInc"}),
-         lista({"MenuAjuda", "MenuAjudaTopicos", "MenuAjudaSobre"}),
-         lista({"MenuArquivo", "MenuCallPA", "MenuLogoff", "Sair1", "MenuPAPedidoInc",
-                "MenuPAAjudaSobre"})},
+         lista({"MenuAjuda", "MenuAjudaTopicos", "MenuAjudaSobre", "MenuArquivo", "MenuLogoff", "Sair1"}),
+         lista({"MenuCallPA", "MenuCallMP", "MenuArquivoN1", "MenuPAPedidoInc", "MenuPAAjudaSobre"})},
+        {"One area granted without its order menu: the way out of every menu is there", config("Não"), false,
+         lista({"MenuArquivo", "MenuCallPA", "MenuPACliente", "MenuPAClientePJ", "MenuPAClientePJInc"}),
+         lista({"MenuArquivo", "MenuLogoff", "Sair1", "MenuCallPA", "MenuPAClientePJInc", "MenuPAPedido",
+                "MenuLogoffPA", "MenuClosePA", "MenuLogoffMP", "MenuCloseMP", "MenuLogoffMD",
+                "MenuCloseMD"}),
+         lista({"MenuCallMP", "MenuCallMD", "MenuPAPedidoInc", "MenuPAPedidoN1", "MenuPAClientePF",
+                "MenuOutros"})},
         {"Order entry with every level above it", config("Não"), false,
          lista({"MenuArquivo", "MenuCallPA", "MenuPAPedido", "MenuPAPedidoInc"}),
-         lista({"MenuCallPA", "MenuPAPedidoInc", "MenuLogoff", "Sair1", "MenuAjudaSobre"}),
-         lista({"MenuArquivoN1", "MenuCallMP", "MenuPAPedidoExc", "MenuPAPedidoN1", "MenuClosePA"})},
+         lista({"MenuCallPA", "MenuPAPedidoInc", "MenuLogoff", "Sair1", "MenuAjudaSobre", "MenuLogoffPA",
+                "MenuClosePA"}),
+         lista({"MenuArquivoN1", "MenuCallMP", "MenuPAPedidoExc", "MenuPAPedidoN1"})},
         {"Full access: every item, separators too", config("Não", "Sim"), true, {},
          lista({"MenuArquivoN1", "MenuPAPedidoN1", "MenuMDRelEstN1", "MenuOutrosUsuario",
                 "MenuMDSobre", "MenuRelEFLvApura"}),
@@ -257,8 +264,10 @@ TEST(MenuConfigura, CadaLoginRefazOsDireitos)
     EXPECT_EQ(menus.ModoGrade(), QStringLiteral("Two"));
     EXPECT_TRUE(menus.alcancavel(QStringLiteral("MenuOutrosEmpresa")));
     EXPECT_FALSE(menus.alcancavel(QStringLiteral("MenuOutrosUsuario")));
-    EXPECT_FALSE(menus.alcancavel(QStringLiteral("MenuArquivo")));
+    EXPECT_FALSE(menus.alcancavel(QStringLiteral("MenuCallPA")));
     EXPECT_FALSE(menus.alcancavel(QStringLiteral("MenuPAPedidoCGInc")));
+    // The way out stays, whatever the rights.
+    EXPECT_TRUE(menus.alcancavel(QStringLiteral("Sair1")));
 
     // And back to full access: the twin submenus the settings show, nothing hidden by the
     // previous user.

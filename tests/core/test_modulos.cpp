@@ -412,10 +412,10 @@ TEST_F(ModulosBanco, CamposCalculadosDeReceberEPagar)
         QVariant atrasoAberto, restoAberto;   // the same row when open (RECTROCA)
     };
     const Caso casos[] = {
-        {"vencido ontem", "2024-05-01", "2024-05-16", "Não", "100", "30.55", 1, "16/05/2024", F("69,45"), F("69,45"), 1, F("69,45")},
-        {"vence hoje", "2024-05-01", "2024-05-17", "Não", "100", "0", nulo, "17/05/2024", F("100"), F("100"), nulo, F("100")},
+        {"vencido ontem", "2024-05-01", "2024-05-16", "Não", "100", "30.55", 1, "16/05/24", F("69,45"), F("69,45"), 1, F("69,45")},
+        {"vence hoje", "2024-05-01", "2024-05-17", "Não", "100", "0", nulo, "17/05/24", F("100"), F("100"), nulo, F("100")},
         {"à apresentação, 30 dias", "2024-04-17", "2024-04-17", "Não", "50", nullptr, 30, "C/Apres", F("50"), F("50"), 30, F("50")},
-        {"pago", "2024-01-01", "2024-02-01", "Sim", "100", "100", nulo, "01/02/2024", F("0"), nulo, 106, F("0")},
+        {"pago", "2024-01-01", "2024-02-01", "Sim", "100", "100", nulo, "01/02/24", F("0"), nulo, 106, F("0")},
         {"sem vencimento nem valores", "2024-01-01", nullptr, nullptr, nullptr, nullptr, nulo, "", F("0"), F("0"), nulo, F("0")},
     };
     auto data = [](const char *s) { return s ? QVariant(QDate::fromString(QString::fromLatin1(s), Qt::ISODate)) : QVariant(); };

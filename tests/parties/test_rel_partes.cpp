@@ -95,7 +95,7 @@ TEST_F(RelPartes, FuncionariosPorCodigoOuNome)
     // What each block prints.
     const QStringList textos = captura.todos(0);
     for (const char *t : {"Relatório de Funcionários", "Código", "Nome", "Estado Civil", "Cônjuge", "Dt. Nasc.",
-                          "15/03/1985", "Carteira de Trabalho", "Número", "12345", "Salário", "1.500,50", "Comissão",
+                          "15/03/85", "Carteira de Trabalho", "Número", "12345", "Salário", "1.500,50", "Comissão",
                           "3,00 / 1,50", "Cargo", "Vendedor(a)", "Dt. Adm.", "Qt. Filhos", "Obs."})
         EXPECT_TRUE(textos.contains(QString::fromUtf8(t))) << t;
 }

@@ -8,7 +8,12 @@
 #include "reporting/base/desenho.h"
 #include "support/dialogos_teste.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QListWidget>
+#include <QTimer>
+
+#include "reporting/TFRPadrao.h"
 
 #include <gtest/gtest.h>
 
@@ -439,4 +444,50 @@ TEST_F(LayoutSalvoGravacao, GravacaoETudoOuNada)
     outro.objetos.last().esquerda = 777;
     EXPECT_FALSE(GravaLayout(outro));
     EXPECT_EQ(valor(QStringLiteral("select count(*) from NewLayout")).toInt(), 1);
+}
+
+TEST_F(LayoutSalvoAplicacao, EscolhedorSobreAPreviaQueVoltaAFrenteDepois)
+{
+    insereLayout(QStringLiteral("A"));
+    // The main window and the report dialog that calls the preview.
+    QWidget principal;
+    principal.show();
+    QDialog dialogo(&principal);
+    dialogo.show();
+    dialogo.activateWindow();
+
+    QWidget *donoEscolhedor = nullptr;
+    DialogosTeste dialogos;
+    dialogos.espera<TFLocPadraoNewLayout>([&](TFLocPadraoNewLayout &f) {
+        donoEscolhedor = f.parentWidget();
+        f.LBoxLayout()->setCurrentRow(1);
+        f.accept();
+    });
+    TFRPadrao *previa = nullptr;
+    QWidget *donoPrevia = nullptr;
+    QWidget *ativaDepois = nullptr;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *p = qobject_cast<TFRPadrao *>(w);
+            if (p && p->isVisible() && !p->preparando() && p->relatorio() && !p->relatorio()->documento().vazio()) {
+                previa = p;
+                donoPrevia = p->parentWidget();
+                ativaDepois = QApplication::activeWindow();
+                p->SBtnCloseClick();
+            }
+        }
+    });
+    vigia.start(2);
+    RelBancoTeste r;
+    r.Preview(&dialogo);
+    vigia.stop();
+
+    ASSERT_NE(previa, nullptr);
+    // The preview belongs to the calling dialog, the chooser to the preview, and the
+    // preview is the active window once the layout was chosen.
+    EXPECT_EQ(donoPrevia, static_cast<QWidget *>(&dialogo));
+    EXPECT_EQ(donoEscolhedor, static_cast<QWidget *>(previa));
+    EXPECT_EQ(ativaDepois, static_cast<QWidget *>(previa));
+    EXPECT_FALSE(r.SufixoLayout().isEmpty());
 }

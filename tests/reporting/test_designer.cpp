@@ -225,8 +225,8 @@ TEST_F(Designer, OPasseioEUmCicloDeBandasEObjetos)
 {
     mostra(*f, CodigoIdentificacao(QStringLiteral("FRCiclo")));
     ASSERT_NE(f->FormRelatorio(), nullptr);
-    const QStringList base{QStringLiteral("PageHeaderBandPadrao"), QStringLiteral("QRLblTitulo"),
-                           QStringLiteral("QRSysDataData"), QStringLiteral("QRSysDataPag"),
+    const QStringList base{QStringLiteral("PageHeaderBandPadrao"), QStringLiteral("QRSysDataData"),
+                           QStringLiteral("QRLblTitulo"), QStringLiteral("QRSysDataPag"),
                            QStringLiteral("TitleBandPadrao"), QStringLiteral("QRDBTxtRazaoSoc"),
                            QStringLiteral("QRLblFoneFax")};
     const QStringList ciclo{QStringLiteral("B1"), QStringLiteral("O1"), QStringLiteral("O2"), QStringLiteral("B2")};
