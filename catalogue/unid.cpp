@@ -172,8 +172,9 @@ void TFUnid::DBGrid1Delete()
     if (!ds->active() || ds->isEmpty())
         return;
     const QString unid = ds->campo(QStringLiteral("UNID")).asString();
+    const LinhaCarregada linha = LinhaCarregada::de(*ds);   // the unit as the grid shows it
     if (MsgSimNao(QStringLiteral("Nova Unidade : ") + unid + QStringLiteral("\r\r") + QStringLiteral("Confirma Exclusão ?")))
-        InsModDel(ds, QStringLiteral("Unid"), unid, QStringLiteral("D"));
+        InsModDel(ds, QStringLiteral("Unid"), unid, QStringLiteral("D"), linha);
     abre();
     Reinicia();
 }

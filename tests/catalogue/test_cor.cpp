@@ -205,3 +205,28 @@ TEST_F(CadastroDeCor, GravacaoDepoisDeOutraEstacaoEAvisadaENaoSobrescreve)
         }
     }
 }
+
+// The grid's delete names the colour as the grid shows it: renamed at another station since,
+// it is not deleted (the user is told) and keeps the other station's name.
+TEST_F(CadastroDeCor, ExclusaoDeCorMudadaEmOutraEstacaoNaoEFeita)
+{
+    for (const Registro &r : registros()) {
+        SCOPED_TRACE(r.nome);
+        msgs.limpa();
+        executa(QStringLiteral("delete from %1").arg(QLatin1String(r.tabela)));
+        executa(QStringLiteral("insert into %1 (CODIGO, TIPO, FLAG) values ('001', 'PRETO', 1)").arg(QLatin1String(r.tabela)));
+        std::unique_ptr<CadastroCor> f(r.cria());
+        abre(*f, [&](CadastroCor &f) {
+            digita(f.EdCodigo, QStringLiteral("1"));
+            f.DBGrid1->setFocus();
+            f.DBGrid1->selectRow(0);
+            executa(QStringLiteral("update %1 set TIPO = 'PRETO FOSCO', FLAG = 2 where CODIGO = '001'")
+                        .arg(QLatin1String(r.tabela)));
+            msgs.responde(BotaoMsg::Sim);
+            QTest::keyClick(f.DBGrid1, Qt::Key_Delete);
+        });
+        EXPECT_EQ(msgs.textos(), (QStringList{QStringLiteral("Cor : 001 - PRETO\r\rConfirma Exclusão ?"),
+                                              msgExclusaoNaoFeita()}));
+        EXPECT_EQ(vivas(r.tabela), QStringList{"001|PRETO FOSCO"});
+    }
+}
