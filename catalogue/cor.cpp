@@ -57,6 +57,7 @@ void CadastroCor::FormShow()
                                          false, 3));
     EdCodigo->clear();
     EdTipo->clear();
+    carregada_.limpa();
     BtnGravar->setEnabled(false);
     EdCodigo->setFocus();
 }
@@ -76,10 +77,13 @@ bool CadastroCor::EdCodigoExit()
     const QString codigo = ZeroEsquerda(EdCodigo->text(), 3);
     EdCodigo->setText(codigo);
     db::DataSet *ds = config_.dataSet;
-    if (ds->active() && ds->locate(QStringLiteral("Codigo"), {codigo}, db::LocSemCaixa))
+    if (ds->active() && ds->locate(QStringLiteral("Codigo"), {codigo}, db::LocSemCaixa)) {
         EdTipo->setText(ds->campo(QStringLiteral("TIPO")).asString());
-    else
+        carregada_ = LinhaCarregada::de(*ds);
+    } else {
         EdTipo->clear();
+        carregada_ = ds->active() ? LinhaCarregada::nenhuma() : LinhaCarregada();
+    }
     return true;
 }
 
@@ -98,7 +102,7 @@ void CadastroCor::BtnGravarClick()
     }
     const QString codigo = EdCodigo->text();
     db::DataSet *ds = config_.dataSet;
-    if (InsModDel(ds, QStringLiteral("Codigo"), codigo, QStringLiteral("A"))) {
+    if (InsModDel(ds, QStringLiteral("Codigo"), codigo, QStringLiteral("A"), carregada_)) {
         ds->campo(QStringLiteral("CODIGO")).setAsString(codigo);
         ds->campo(QStringLiteral("TIPO")).setAsString(EdTipo->text().trimmed());
         ds->post();
@@ -113,9 +117,10 @@ void CadastroCor::DBGrid1Delete()
         return;
     const QString codigo = ds->campo(QStringLiteral("CODIGO")).asString();
     const QString nome = ds->campo(QStringLiteral("TIPO")).asString();
+    const LinhaCarregada linha = LinhaCarregada::de(*ds);
     if (MsgSimNao(QStringLiteral("Cor : ") + codigo + QStringLiteral(" - ") + nome + QStringLiteral("\r\r")
                   + QStringLiteral("Confirma Exclusão ?")))
-        InsModDel(ds, QStringLiteral("Codigo"), codigo, QStringLiteral("D"));
+        InsModDel(ds, QStringLiteral("Codigo"), codigo, QStringLiteral("D"), linha);
     FormShow();
 }
 

@@ -5,6 +5,7 @@
 // the row deleted after a confirmation.  The panel shows the highest code in use.
 
 #include "core/ui/formbase.h"
+#include "core/usecundaria_dados.h"
 
 #include <QString>
 
@@ -54,6 +55,7 @@ protected:
 
 private:
     Config config_{};
+    LinhaCarregada carregada_;   // the colour as shown when its code was left
 };
 
 class TFCor : public CadastroCor {

@@ -103,6 +103,7 @@ void TFCorGradeCorTam::FormShow()
     const catalogo::NomesTamanho nomes = catalogo::leNomesTamanho();
     db::DataSet *tam = FModulePA2->IBDSCorGradeCorTam;
     abreRestricao(codGrade(), codCor());
+    carregada_ = LinhaCarregada::de(*tam);
     const bool limitado = !tam->isEmpty();
     int visiveis = 0;
     QCheckBox *primeira = nullptr;
@@ -136,6 +137,10 @@ void TFCorGradeCorTam::BtnGravarClick()
 {
     db::DataSet *tam = FModulePA2->IBDSCorGradeCorTam;
     abreRestricao(codGrade(), codCor());
+    if (!ConfereLinhaCarregada(tam, carregada_)) {
+        FormShow();
+        return;
+    }
     bool algum = false;
     for (QCheckBox *b : CBoxQt)
         algum = algum || b->isChecked();

@@ -6,6 +6,7 @@
 // component).
 
 #include "core/ui/formbase.h"
+#include "core/usecundaria_dados.h"
 
 #include <QList>
 
@@ -51,6 +52,7 @@ private:
     void centraPainel();
 
     Ui::TFCorGradeCorTam *ui;
+    LinhaCarregada carregada_;   // the restriction as shown
 };
 
 } // namespace vx

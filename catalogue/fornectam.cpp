@@ -62,6 +62,7 @@ void TFFornecTam::showEvent(QShowEvent *e)
 void TFFornecTam::FormShow()
 {
     carregado_.clear();
+    carregada_.limpa();
     limpaEdicoes();
     ChBoxFornec->setChecked(true);
     BtnGravar->setEnabled(false);
@@ -104,6 +105,7 @@ bool TFFornecTam::EdCodFornecExit()
         EdATam[i]->setText(tem ? nomes->campo(QStringLiteral("ATAM%1").arg(i + 1)).asString() : QString());
     }
     carregado_ = codigo;
+    carregada_ = LinhaCarregada::de(*nomes);
     BtnGravar->setEnabled(false);
     return true;
 }
@@ -142,6 +144,10 @@ void TFFornecTam::BtnGravarClick()
         return;
     db::DataSet *ds = FModulePA->IBDSFornecTam;
     abreNomes(carregado_);
+    if (!ConfereLinhaCarregada(ds, carregada_)) {
+        FormShow();
+        return;
+    }
     if (ds->isEmpty())
         ds->append();
     else

@@ -5,6 +5,7 @@
 // Saving and deleting need a supplier loaded: until then "Gravar" stays off.
 
 #include "core/ui/formbase.h"
+#include "core/usecundaria_dados.h"
 
 #include <QList>
 
@@ -50,6 +51,7 @@ private:
 
     Ui::TFFornecTam *ui;
     QString carregado_;   // the supplier whose names are shown
+    LinhaCarregada carregada_;   // and its names as shown
 };
 
 } // namespace vx

@@ -110,6 +110,7 @@ void TFGrade::FormShow()
 
 void TFGrade::Reinicia()
 {
+    carregada_.limpa();
     limpaEdicoes();
     EdTotal->setText(QStringLiteral("0"));
     catalogo::defineOpcao(RGrpTipo, 0);
@@ -130,6 +131,7 @@ bool TFGrade::EdCodigoExit()
     db::DataSet *ds = FModulePA->IBDSGrade;
     abreGrade(EdCodigo->text().trimmed());
     const bool achou = !ds->isEmpty();
+    carregada_ = LinhaCarregada::de(*ds);
     BtnExcluir->setEnabled(achou);
     // A code not found shows what an empty row reads as: closed, series 2, no quantities.
     auto texto = [&](const QString &campo) { return achou ? ds->campo(campo).asString() : QString(); };
@@ -190,6 +192,10 @@ void TFGrade::BtnGravarClick()
         }
     db::DataSet *ds = FModulePA->IBDSGrade;
     abreGrade(codigo);
+    if (!ConfereLinhaCarregada(ds, carregada_)) {
+        Reinicia();
+        return;
+    }
     if (ds->isEmpty())
         ds->append();
     else

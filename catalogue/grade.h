@@ -5,6 +5,7 @@
 
 #include "core/db/fixo.h"
 #include "core/ui/formbase.h"
+#include "core/usecundaria_dados.h"
 
 #include <QList>
 
@@ -59,6 +60,7 @@ private:
     void centraPainel();
 
     Ui::TFGrade *ui;
+    LinhaCarregada carregada_;   // the grid as shown when its code was left
 };
 
 } // namespace vx

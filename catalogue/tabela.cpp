@@ -4,11 +4,13 @@
 
 #include "catalogue/catalogo_apoio.h"
 #include "catalogue/confere_cor_tipo.h"
+#include "catalogue/tabela_regras.h"
 #include "catalogue/tabela_rel.h"
 #include "catalogue/tabelaloc.h"
 #include "core/db/dataset.h"
 #include "core/loc/grade_conjunto.h"
 #include "core/mensagens.h"
+#include "core/modulos/modulo_dados.h"
 #include "core/modulos/tfmodulepa.h"
 #include "core/modulos/tfmodulepa2.h"
 #include "core/ui/modal.h"
@@ -127,6 +129,7 @@ void TFPATabela::FormShow()
     prod->PermiteIncluir = false;
     EdCodigo->clear();
     EdDescr->clear();
+    tabelaCarregada_.limpa();
     BtnExcluir->setEnabled(false);
     BtnList->setEnabled(false);
     ReiniciaItem(false);
@@ -169,6 +172,7 @@ bool TFPATabela::EdCodigoExit()
     const QString achado = ds->campo(QStringLiteral("CODIGO")).asString();
     EdCodigo->setText(achado);
     EdDescr->setText(ds->campo(QStringLiteral("DESCR")).asString());
+    tabelaCarregada_ = LinhaCarregada::de(*ds);
     BtnExcluir->setEnabled(true);
     BtnList->setEnabled(true);
     db::DataSet *itens = FModulePA2->IBDSTabelaItem;
@@ -283,6 +287,10 @@ void TFPATabela::BtnAcrescClick()
         catalogo::abre(tabela, {QStringLiteral("select * from PATabela"), QStringLiteral("where Flag <> 3"),
                                 QStringLiteral("and Codigo = ")
                                     + (codigo.isEmpty() ? QStringLiteral("0") : InteiroSql(codigo))});
+        if (!codigo.isEmpty() && tabelaCarregada_.existe() && !ConfereLinhaCarregada(tabela, tabelaCarregada_)) {
+            FormShow();
+            return;
+        }
         if (tabela->isEmpty()) {
             tabela->append();
             tabela->campo(QStringLiteral("DESCR")).setAsString(descr);
@@ -301,6 +309,7 @@ void TFPATabela::BtnAcrescClick()
         catalogo::abre(tabela, {QStringLiteral("select * from PATabela"), QStringLiteral("where Flag <> 3"),
                                 QStringLiteral("and Codigo = ") + InteiroSql(novo)});
         EdCodigo->setText(tabela->campo(QStringLiteral("CODIGO")).asString());
+        tabelaCarregada_ = LinhaCarregada::de(*tabela);
         BtnExcluir->setEnabled(true);
         BtnList->setEnabled(true);
     }
@@ -353,25 +362,23 @@ void TFPATabela::BtnExcluirClick()
     if (MsgSimNao(QStringLiteral("Código : ") + codigo + QStringLiteral("\r") + QStringLiteral("Descrição : ")
                   + EdDescr->text() + QStringLiteral("\r\r")
                   + QStringLiteral("Confirma a exclusão da tabela de venda e seus itens ?"))) {
+        // The table and all its items in one transaction, named by the stamp the table
+        // had when it was shown (read now only when it was not shown).
         db::DataSet *tabela = FModulePA2->IBDSTabela;
-        db::DataSet *itens = FModulePA2->IBDSTabelaItem;
-        catalogo::abre(tabela, {QStringLiteral("select * from PATabela"), QStringLiteral("where Flag <> 3"),
-                                QStringLiteral("and Codigo = ") + InteiroSql(codigo)});
-        if (!tabela->isEmpty()) {
-            carregaItens(codigo);
-            while (!itens->isEmpty()) {
-                const int antes = itens->recordCount();
-                itens->first();
-                itens->deleteRecord();
-                QApplication::processEvents();
-                // A row another station changed is left (the user was told): stop there
-                // rather than loop, and keep the table.
-                if (itens->recordCount() == antes)
-                    break;
-            }
-            if (itens->isEmpty())
-                tabela->deleteRecord();
+        LinhaCarregada carregada = tabelaCarregada_;
+        if (!carregada.existe() || carregada.valor(QStringLiteral("CODIGO")).toString() != codigo) {
+            catalogo::abre(tabela, {QStringLiteral("select * from PATabela"), QStringLiteral("where Flag <> 3"),
+                                    QStringLiteral("and Codigo = ") + InteiroSql(codigo)});
+            carregada = LinhaCarregada::de(*tabela);
         }
+        // The module's datasets hold no pending change of this table while it goes.
+        tabela->close();
+        FModulePA2->IBDSTabelaItem->close();
+        if (carregada.existe())
+            vx::tabela::excluiTabelaComAviso(*tabela->conexao(), LeInteiro(codigo), carregada.valor(QStringLiteral("UDHUM")),
+                                         carregada.valor(QStringLiteral("FLAG")));
+        else
+            MsgErro(msgExclusaoNaoFeita());
     }
     FormShow();
 }

@@ -5,6 +5,7 @@
 // variant again reprices it; deleting the table deletes its items first.
 
 #include "core/ui/formbase.h"
+#include "core/usecundaria_dados.h"
 
 class QGroupBox;
 class QLineEdit;
@@ -62,6 +63,7 @@ private:
 
     Ui::TFPATabela *ui;
     bool entrandoPainel_ = false;
+    LinhaCarregada tabelaCarregada_;   // the table row as shown (its stamp guards its writes)
 };
 
 } // namespace vx

@@ -49,6 +49,7 @@ void TFTamanho::FormShow()
         EdITam[i]->setText(nomes.serie1.at(i));
         EdATam[i]->setText(nomes.serie2.at(i));
     }
+    carregada_ = LinhaCarregada::de(*FModulePA->IBDSTamanho);
     reiniciaEdicao();
     EdITam.first()->setFocus();
 }
@@ -77,6 +78,10 @@ void TFTamanho::BtnGravarClick()
 {
     db::DataSet *ds = FModulePA->IBDSTamanho;
     catalogo::abre(ds, {QStringLiteral("select * from Tamanho"), QStringLiteral("where Flag <> 3")});
+    if (!ConfereLinhaCarregada(ds, carregada_)) {
+        FormShow();
+        return;
+    }
     if (ds->isEmpty())
         ds->append();
     else

@@ -5,6 +5,7 @@
 // Saving writes the row (the first save appends it).
 
 #include "core/ui/formbase.h"
+#include "core/usecundaria_dados.h"
 
 #include <QList>
 
@@ -39,6 +40,7 @@ protected:
 
 private:
     Ui::TFTamanho *ui;
+    LinhaCarregada carregada_;   // the size names as shown
 };
 
 } // namespace vx

@@ -80,8 +80,9 @@ void CadastroTipo::DBGrid1Delete()
         return;
     const QString codigo = ds->campo(QStringLiteral("CODIGO")).asString();
     const QString nome = ds->campo(QStringLiteral("TIPO")).asString();
+    const LinhaCarregada linha = LinhaCarregada::de(*ds);   // the type as the grid shows it
     if (MsgSimNao(config_.exclusao + nome + QStringLiteral("\r\r") + QStringLiteral("Confirma Exclusão ?")))
-        InsModDel(ds, QStringLiteral("Codigo"), codigo, QStringLiteral("D"));
+        InsModDel(ds, QStringLiteral("Codigo"), codigo, QStringLiteral("D"), linha);
     FormShow();
 }
 

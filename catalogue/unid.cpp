@@ -78,6 +78,7 @@ void TFUnid::FormShow()
 
 void TFUnid::Reinicia()
 {
+    carregada_.limpa();
     EdUnid->clear();
     CBoxUnid->setCurrentIndex(-1);
     catalogo::defineOpcao(RGrpSubmult, 0);
@@ -102,6 +103,9 @@ bool TFUnid::EdUnidExit()
         CBoxUnid->setCurrentIndex(CBoxUnid->findText(ds->campo(QStringLiteral("PADRAO")).asString()));
         catalogo::defineOpcao(RGrpSubmult, ds->campo(QStringLiteral("SUBMULT")).asString() == QLatin1String("Sim") ? 0 : 1);
         EdValor->setText(ds->campo(QStringLiteral("VALOR")).asFixo().paraTexto(4));
+        carregada_ = LinhaCarregada::de(*ds);
+    } else {
+        carregada_ = ds->active() ? LinhaCarregada::nenhuma() : LinhaCarregada();
     }
     return true;
 }
@@ -142,7 +146,7 @@ void TFUnid::BtnGravarClick()
         return;
     }
     db::DataSet *ds = FModuleSif->IBDSUnid;
-    if (InsModDel(ds, QStringLiteral("Unid"), unid, QStringLiteral("A"))) {
+    if (InsModDel(ds, QStringLiteral("Unid"), unid, QStringLiteral("A"), carregada_)) {
         ds->campo(QStringLiteral("UNID")).setAsString(unid);
         ds->campo(QStringLiteral("PADRAO")).setAsString(CBoxUnid->currentText());
         ds->campo(QStringLiteral("SUBMULT")).setAsString(catalogo::opcao(RGrpSubmult) == 0 ? QStringLiteral("Sim")
@@ -168,8 +172,9 @@ void TFUnid::DBGrid1Delete()
     if (!ds->active() || ds->isEmpty())
         return;
     const QString unid = ds->campo(QStringLiteral("UNID")).asString();
+    const LinhaCarregada linha = LinhaCarregada::de(*ds);   // the unit as the grid shows it
     if (MsgSimNao(QStringLiteral("Nova Unidade : ") + unid + QStringLiteral("\r\r") + QStringLiteral("Confirma Exclusão ?")))
-        InsModDel(ds, QStringLiteral("Unid"), unid, QStringLiteral("D"));
+        InsModDel(ds, QStringLiteral("Unid"), unid, QStringLiteral("D"), linha);
     abre();
     Reinicia();
 }

@@ -4,6 +4,7 @@
 // unit is never registered as a new one.
 
 #include "core/ui/formbase.h"
+#include "core/usecundaria_dados.h"
 
 class QComboBox;
 class QGroupBox;
@@ -47,6 +48,7 @@ private:
     void abre();
 
     Ui::TFUnid *ui;
+    LinhaCarregada carregada_;   // the unit as shown when its name was left
 };
 
 } // namespace vx

@@ -99,6 +99,7 @@ void ConversaoKg::FormShow()
     for (QLineEdit *ed : valores())
         ed->setText(ZeroPeso);
     BtnGravar->setEnabled(false);
+    carregada_.limpa();
     ChBoxCliente->setFocus();
 }
 
@@ -208,6 +209,7 @@ bool ConversaoKg::GBoxDadosEnter()
     abreConversao();
     db::DataSet *ds = config_.dataSet;
     const bool achou = !ds->isEmpty();
+    carregada_ = LinhaCarregada::de(*ds);
     if (NEdArea)
         NEdArea->setText(achou ? FormataValor(3, ds->campo(QStringLiteral("AREA")).asFloat()) : ZeroPeso);
     NEdPeso->setText(achou ? FormataValor(3, ds->campo(QStringLiteral("PESO")).asFloat()) : ZeroPeso);
@@ -234,6 +236,10 @@ void ConversaoKg::BtnGravarClick()
         zero = zero || Fixo::deTexto(ed->text()).arredonda(3).ehZero();
     db::DataSet *ds = config_.dataSet;
     abreConversao();
+    if (!ConfereLinhaCarregada(ds, carregada_)) {
+        FormShow();
+        return;
+    }
     if (!ds->isEmpty() && zero) {
         if (MsgSimNao(config_.perguntaExclusao))
             ds->deleteRecord();

@@ -6,6 +6,7 @@
 // confirmation; a new one needs every value.
 
 #include "core/ui/formbase.h"
+#include "core/usecundaria_dados.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -66,6 +67,7 @@ private:
 
     Config config_{};
     bool entrandoDados_ = false;
+    LinhaCarregada carregada_;   // the conversion as shown
 };
 
 class TFClM2toKg : public ConversaoKg {

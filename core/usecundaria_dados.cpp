@@ -4,6 +4,7 @@
 #include "core/modulos/modulo_dados.h"
 #include "core/modulos/tfmodule.h"
 #include "core/relogio.h"
+#include "core/schema/catalogo.h"
 
 #include <QRegularExpression>
 #include <stdexcept>
@@ -48,7 +49,103 @@ QString InteiroSql(const QString &Texto)
 
 // ---------------------------------------------------------------------------------------
 
+namespace {
+
+// The stored columns that say what a loaded row was: the catalogue table's own columns (not
+// the joined or calculated ones), or every data field of a dataset without a table.
+QStringList colunasComparadas(db::DataSet &ds)
+{
+    QStringList r;
+    if (const schema::Tabela *t = ModuloDados::tabelaDe(&ds)) {
+        for (const schema::Coluna &c : t->colunas)
+            if (!c.foraDosComandos && ds.procuraCampo(c.nome))
+                r << c.nome;
+        return r;
+    }
+    for (int i = 0; i < ds.contagemCampos(); ++i) {
+        const QString n = ds.nomeCampo(i);
+        const db::Campo *c = ds.procuraCampo(n);
+        if (c && !c->calculado())
+            r << n;
+    }
+    return r;
+}
+
+bool mesmoValor(const QVariant &a, const QVariant &b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull();
+    return a == b;
+}
+
+} // namespace
+
+LinhaCarregada LinhaCarregada::nenhuma()
+{
+    LinhaCarregada l;
+    l.m_estado = Estado::Nenhuma;
+    return l;
+}
+
+LinhaCarregada LinhaCarregada::de(const db::DataSet &dsConst)
+{
+    auto &ds = const_cast<db::DataSet &>(dsConst);   // fields are read only
+    if (!ds.active() || ds.isEmpty())
+        return nenhuma();
+    LinhaCarregada l;
+    l.m_estado = Estado::Linha;
+    l.m_colunas = colunasComparadas(ds);
+    for (const QString &c : l.m_colunas)
+        l.m_valores << ds.campo(c).valor();
+    return l;
+}
+
+QVariant LinhaCarregada::valor(const QString &coluna) const
+{
+    for (int i = 0; i < m_colunas.size(); ++i)
+        if (m_colunas[i].compare(coluna, Qt::CaseInsensitive) == 0)
+            return m_valores[i];
+    return QVariant();
+}
+
+bool LinhaCarregada::confere(db::DataSet &ds, bool achou) const
+{
+    switch (m_estado) {
+    case Estado::Indefinida:
+        return true;
+    case Estado::Nenhuma:
+        return !achou;
+    case Estado::Linha:
+        break;
+    }
+    if (!achou)
+        return false;
+    for (int i = 0; i < m_colunas.size(); ++i) {
+        const db::Campo *c = ds.procuraCampo(m_colunas[i]);
+        if (!c || !mesmoValor(c->valor(), m_valores[i]))
+            return false;
+    }
+    return true;
+}
+
+bool ConfereLinhaCarregada(db::DataSet *DataSet, const LinhaCarregada &Carregada)
+{
+    if (!DataSet)
+        return false;
+    const bool achou = DataSet->active() && !DataSet->isEmpty();
+    if (Carregada.confere(*DataSet, achou))
+        return true;
+    MsgErro(msgRegistroAlteradoPorOutro());
+    return false;
+}
+
 bool InsModDel(db::DataSet *DataSet, const QString &Campos, const QString &Valores, const QString &Modo)
+{
+    return InsModDel(DataSet, Campos, Valores, Modo, LinhaCarregada());
+}
+
+bool InsModDel(db::DataSet *DataSet, const QString &Campos, const QString &Valores, const QString &Modo,
+               const LinhaCarregada &Carregada)
 {
     const QString modo = Modo.toUpper();
     if (!DataSet || Campos.trimmed().isEmpty() || Valores.trimmed().isEmpty()
@@ -86,6 +183,12 @@ bool InsModDel(db::DataSet *DataSet, const QString &Campos, const QString &Valor
             valores << (i < partes.size() ? partes[i] : QString());
     }
     const bool achou = DataSet->locate(campos, valores, db::LocSemCaixa);
+    // A row gone in "M" or "D" keeps the mode's own message below.
+    const bool sumiu = !achou && (modo == QLatin1String("M") || modo == QLatin1String("D"));
+    if (!sumiu && !Carregada.confere(*DataSet, achou)) {
+        MsgErro(modo == QLatin1String("D") ? msgExclusaoNaoFeita() : msgRegistroAlteradoPorOutro());
+        return false;
+    }
 
     if (modo == QLatin1String("A")) {
         if (achou)

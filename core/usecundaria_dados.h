@@ -41,6 +41,48 @@ extern QString ModoGrade;
 // changed at another station is refused too (the data module told the user).
 bool InsModDel(db::DataSet *DataSet, const QString &Campos, const QString &Valores, const QString &Modo);
 
+// The row a register form loaded when the user started editing: its stamp (UDHUM, FLAG) and
+// the values of its table's own columns, or "no row" when the form found none (a new
+// record).  A save reads the row again and compares it with this, so that a change or a
+// delete made at another station while the user was editing is never overwritten.  The
+// values are compared as well as the stamp because two saves by the same user name within
+// one minute leave equal stamps.  The comparison and the guarded update run in the same
+// snapshot transaction, so a station that commits in between makes the update fail too.
+class LinhaCarregada
+{
+public:
+    LinhaCarregada() = default;   // nothing loaded: no comparison
+    // The dataset's current row; "no row" when it is closed or empty.
+    static LinhaCarregada de(const db::DataSet &ds);
+    static LinhaCarregada nenhuma();
+    bool definida() const { return m_estado != Estado::Indefinida; }
+    bool existe() const { return m_estado == Estado::Linha; }
+    void limpa() { *this = LinhaCarregada(); }
+    // True when the dataset's current row (achou) or its absence (!achou) is still what was
+    // loaded; always true when nothing was loaded.
+    bool confere(db::DataSet &ds, bool achou) const;
+    // A column's loaded value (invalid when the row or the column was not loaded).
+    QVariant valor(const QString &coluna) const;
+
+private:
+    enum class Estado { Indefinida, Nenhuma, Linha };
+    Estado m_estado = Estado::Indefinida;
+    QStringList m_colunas;
+    QVariantList m_valores;
+};
+
+// InsModDel for a form that loaded the row earlier: after the search, the row found (or not
+// found) must still be Carregada; otherwise the user is told that another station changed
+// or deleted it ("A"/"M": the alteration was not saved; "D": the delete was not done) and
+// false comes back with the dataset showing the row as it stands now.  A row that is gone
+// in "M" or "D" gets the mode's usual refusal; in "A" it is never appended again.
+bool InsModDel(db::DataSet *DataSet, const QString &Campos, const QString &Valores, const QString &Modo,
+               const LinhaCarregada &Carregada);
+
+// For a save that reads its row again by itself: true when the dataset's current row (none
+// when it is empty) is still Carregada; otherwise the data modules' message and false.
+bool ConfereLinhaCarregada(db::DataSet *DataSet, const LinhaCarregada &Carregada);
+
 // The audit stamp of the current row.  Tipo 1 (after insert) and 2 (after edit): UDHUM :=
 // the stamp, Flag := Tipo.  Tipo 3 (before delete): cancels any pending change, puts the
 // row into edit, stamps it with Flag 3 and posts.  Any other Tipo: a message, nothing done.

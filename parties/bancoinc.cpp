@@ -62,6 +62,7 @@ void TFBancoInc::LimpaCampos()
 {
     EdCodigo->clear();
     EdBanco->clear();
+    carregada_.limpa();
     BtnGravar->setEnabled(false);
     BtnExcluir->setEnabled(false);
     EdCodigo->setFocus();
@@ -96,6 +97,7 @@ void TFBancoInc::carrega()
     db::DataSet *ds = FModuleDoc->IBDSBanco;
     EdCodigo->setText(ds->campo(QStringLiteral("CODIGO")).asString());
     EdBanco->setText(ds->campo(QStringLiteral("BANCO")).asString());
+    carregada_ = LinhaCarregada::de(*ds);
     BtnExcluir->setEnabled(true);
 }
 
@@ -127,6 +129,7 @@ bool TFBancoInc::EdCodigoExit()
     }
     if (MsgSimNao(QStringLiteral("Deseja incluir novo Banco"))) {
         EdBanco->clear();
+        carregada_ = LinhaCarregada::nenhuma();
         BtnExcluir->setEnabled(false);
         return true;
     }
@@ -150,7 +153,7 @@ void TFBancoInc::BtnGravarClick()
     db::DataSet *ds = FModuleDoc->IBDSBanco;
     // The row of that number alone: edited when it is there, appended otherwise.
     selecionaCodigo(codigo);
-    if (InsModDel(ds, QStringLiteral("Codigo"), codigo, QStringLiteral("A"))) {
+    if (InsModDel(ds, QStringLiteral("Codigo"), codigo, QStringLiteral("A"), carregada_)) {
         ds->campo(QStringLiteral("CODIGO")).setAsString(codigo);
         ds->campo(QStringLiteral("BANCO")).setAsString(EdBanco->text());
         ds->post();

@@ -5,6 +5,7 @@
 // "Excluir" marks it deleted.  Opened from the menus and, empty, by the cheque forms.
 
 #include "core/ui/formbase.h"
+#include "core/usecundaria_dados.h"
 
 namespace Ui {
 class TFBancoInc;
@@ -47,6 +48,7 @@ private:
     bool escolheNaLista();
 
     Ui::TFBancoInc *ui;
+    LinhaCarregada carregada_;   // the bank as loaded (none: a new bank)
 };
 
 } // namespace vx

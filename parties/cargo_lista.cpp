@@ -97,8 +97,9 @@ void CadastroNomes::DBGrid1Exclui()
         MsgCuidado(def_.rotulo + nome + QStringLiteral("\r\r") + def_.msgProtegido);
         return;
     }
+    const LinhaCarregada linha = LinhaCarregada::de(*ds_);   // the row as the grid shows it
     if (MsgSimNao(def_.rotuloExclusao + nome + QStringLiteral("\r\rConfirma Exclusão ?")))
-        InsModDel(ds_, QStringLiteral("Codigo"), QString::number(codigo), QStringLiteral("D"));
+        InsModDel(ds_, QStringLiteral("Codigo"), QString::number(codigo), QStringLiteral("D"), linha);
     FormShow();
 }
 

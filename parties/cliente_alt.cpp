@@ -61,6 +61,7 @@ void ClienteAlt::LimpaCampos()
 {
     limpando_ = true;
     nomeCarregado_.clear();
+    carregada_.limpa();
     BtnExcluir->setEnabled(false);
     ClienteForm::LimpaCampos();
     limpando_ = false;
@@ -106,6 +107,7 @@ bool ClienteAlt::PnlDadosEnter()
     db::DataSet *ds = FModulePA->IBDSCliente;
     EdCodigo->setText(ds->campo(QStringLiteral("CODIGO")).asString());
     nomeCarregado_ = ds->campo(QStringLiteral("NOME")).asString();
+    carregada_ = LinhaCarregada::de(*ds);
     carregaColunas(*ds);
     marcaMudanca();
     BtnExcluir->setEnabled(true);
@@ -129,7 +131,7 @@ void ClienteAlt::BtnGravarClick()
         return;
     db::DataSet *ds = FModulePA->IBDSCliente;
     reabreCliente();
-    if (!InsModDel(ds, QStringLiteral("Codigo"), codigo, QStringLiteral("M"))) {
+    if (!InsModDel(ds, QStringLiteral("Codigo"), codigo, QStringLiteral("M"), carregada_)) {
         LimpaCampos();
         return;
     }
@@ -144,7 +146,7 @@ void ClienteAlt::BtnExcluirClick()
         return;
     if (MsgSimNao(QStringLiteral("Cliente : ") + nomeCarregado_ + QStringLiteral("\r\rConfirma Exclusão ?"))) {
         reabreCliente();
-        InsModDel(FModulePA->IBDSCliente, QStringLiteral("Codigo"), codigo, QStringLiteral("D"));
+        InsModDel(FModulePA->IBDSCliente, QStringLiteral("Codigo"), codigo, QStringLiteral("D"), carregada_);
     }
     LimpaCampos();
 }

@@ -8,6 +8,7 @@
 // that code (its code and kind never change); "Excluir" marks the row deleted after a
 // confirmation.  Either way the form is emptied for the next client.
 
+#include "core/usecundaria_dados.h"
 #include "parties/cliente_form.h"
 
 namespace Ui {
@@ -48,6 +49,7 @@ private:
     void reabreCliente();
 
     QString nomeCarregado_;
+    LinhaCarregada carregada_;   // the client as loaded: a save or delete finds it unchanged
     bool limpando_ = false;
 };
 

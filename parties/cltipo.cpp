@@ -108,9 +108,10 @@ void TFClTipo::DBGrid1KeyDown(int tecla)
         MsgCuidado(QStringLiteral("Tipo : ") + nome + QStringLiteral("\r\rTipo de cliente padrão.  Exclusão cancelada."));
         return;
     }
+    const LinhaCarregada linha = LinhaCarregada::de(*ds);   // the type as the grid shows it
     if (!MsgSimNao(QStringLiteral("Tipo de Cliente : ") + nome + QStringLiteral("\r\rConfirma Exclusão ?")))
         return;
-    InsModDel(ds, QStringLiteral("Codigo"), codigo, QStringLiteral("D"));
+    InsModDel(ds, QStringLiteral("Codigo"), codigo, QStringLiteral("D"), linha);
 }
 
 } // namespace vx

@@ -181,6 +181,7 @@ void FormFornec::LimpaCampos()
     if (limpando_)
         return;
     limpando_ = true;
+    carregada_.limpa();
     if (alteracao_)
         fornecLoc(this).PessoaJuridica = juridica_;
     limpaEdicoes();
@@ -288,6 +289,7 @@ bool FormFornec::PnlDadosEnter()
     }
     if (!ds->active() || ds->isEmpty())
         return false;
+    carregada_ = LinhaCarregada::de(*ds);
     preencheCampos();
     return true;
 }
@@ -373,6 +375,10 @@ void FormFornec::BtnGravarClick()
             LimpaCampos();
             return;
         }
+        if (!ConfereLinhaCarregada(ds, carregada_)) {
+            LimpaCampos();
+            return;
+        }
         ds->edit();
     } else {
         ds->close();
@@ -406,7 +412,7 @@ void FormFornec::BtnExcluirClick()
     if (MsgSimNao(texto)) {
         // The row of that code alone, so that the delete names no other supplier.
         selecionaCodigo(codigo, true);
-        InsModDel(ds, QStringLiteral("Codigo"), codigo, QStringLiteral("D"));
+        InsModDel(ds, QStringLiteral("Codigo"), codigo, QStringLiteral("D"), carregada_);
     }
     LimpaCampos();
 }

@@ -8,6 +8,7 @@
 // of the system: each use rebuilds its select and leaves the row it found current.
 
 #include "core/ui/formbase.h"
+#include "core/usecundaria_dados.h"
 
 #include <QString>
 
@@ -105,6 +106,7 @@ private:
     bool alteracao_;
     bool limpando_ = false;
     fornecfunc::RegraCidade *regraCidade_ = nullptr;
+    LinhaCarregada carregada_;   // the supplier as loaded (alteration)
 };
 
 } // namespace vx

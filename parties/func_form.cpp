@@ -255,6 +255,7 @@ void FormFunc::LimpaCampos()
     if (limpando_)
         return;
     limpando_ = true;
+    carregada_.limpa();
     PagCtrl->setCurrentIndex(0);
     EdConjuge->setEnabled(false);
     EdInsalub->setEnabled(true);
@@ -411,6 +412,7 @@ bool FormFunc::PagCtrlEnter()
     }
     if (!ds->active() || ds->isEmpty())
         return false;
+    carregada_ = LinhaCarregada::de(*ds);
     preencheCampos();
     return true;
 }
@@ -564,7 +566,7 @@ void FormFunc::BtnGravarClick()
     }
     db::DataSet *ds = FModulePA->IBDSFuncion;
     if (alteracao_) {
-        if (!InsModDel(ds, QStringLiteral("Codigo"), EdCodigo->text().trimmed(), QStringLiteral("M"))) {
+        if (!InsModDel(ds, QStringLiteral("Codigo"), EdCodigo->text().trimmed(), QStringLiteral("M"), carregada_)) {
             EdCodigo->setFocus();
             return;
         }
@@ -588,7 +590,7 @@ void FormFunc::BtnExcluirClick()
         const QString texto = QStringLiteral("Funcionário : ") + ds->campo(QStringLiteral("NOME")).asString()
                               + QStringLiteral("\r\rConfirma Exclusão ?");
         if (MsgSimNao(texto))
-            InsModDel(ds, QStringLiteral("Codigo"), codigo, QStringLiteral("D"));
+            InsModDel(ds, QStringLiteral("Codigo"), codigo, QStringLiteral("D"), carregada_);
     }
     LimpaCampos();
 }

@@ -8,6 +8,7 @@
 // code.
 
 #include "core/ui/formbase.h"
+#include "core/usecundaria_dados.h"
 
 #include <QString>
 
@@ -129,6 +130,7 @@ private:
     bool alteracao_;
     bool limpando_ = false;
     bool segundaComissao_ = true;
+    LinhaCarregada carregada_;   // the employee as loaded (alteration)
 };
 
 } // namespace vx

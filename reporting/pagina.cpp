@@ -145,9 +145,10 @@ bool Documento::carrega(QIODevice &origem)
             ok = leItem(s, item);
             p.itens << item;
         }
+        // In 64 bits: a damaged first item near the int limit must not wrap into range.
         for (const BandaImpressa &bi : p.bandas)
             ok = ok && bi.primeiroItem >= 0 && bi.quantidadeItens >= 0
-                 && bi.primeiroItem + bi.quantidadeItens <= p.itens.size();
+                 && qint64(bi.primeiroItem) + qint64(bi.quantidadeItens) <= qint64(p.itens.size());
         lido.paginas << p;
     }
     if (!ok) {

@@ -232,7 +232,16 @@ void gravaNoArquivo(const QString &mensagem)
 
 QString CodificaCampo(const QString &valor)
 {
-    const QString cifrado = Cripto(QStringLiteral("C"), valor, ChaveLogErro);
+    // The width is three hexadecimal digits: a value is cut to what fits in 0xFFF enciphered
+    // characters (a header of 3 and two per character: 2,046 characters), so that a reader
+    // of the log always finds where the field ends.
+    constexpr int MaxCifrado = 0xFFF;
+    QString texto = valor.left((MaxCifrado - 3) / 2);
+    QString cifrado = Cripto(QStringLiteral("C"), texto, ChaveLogErro);
+    while (cifrado.size() > MaxCifrado && !texto.isEmpty()) {
+        texto.chop(1);
+        cifrado = Cripto(QStringLiteral("C"), texto, ChaveLogErro);
+    }
     return QString::number(cifrado.size(), 16).toUpper().rightJustified(3, QLatin1Char('0')) + cifrado;
 }
 

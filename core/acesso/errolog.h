@@ -34,8 +34,9 @@ namespace vx {
 void GravaErro(const QString &mensagem);
 
 // One field: the value enciphered (Cripto "C" under ChaveLogErro), preceded by the length
-// of the enciphered text in upper-case hexadecimal, at least 3 digits ("03F" for a value of
-// 30 characters).
+// of the enciphered text in upper-case hexadecimal, 3 digits ("03F" for a value of 30
+// characters).  A value longer than 2,046 characters is cut to them, so that the length
+// never needs a fourth digit.
 QString CodificaCampo(const QString &valor);
 
 // The log file: "ErroSystem.GES" in the program's folder, unless another path was set

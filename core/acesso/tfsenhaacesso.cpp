@@ -7,6 +7,8 @@
 #include "core/acesso/figuras.h"
 #include "core/acesso/tfsobre.h"
 #include "core/db/campo.h"
+#include "core/db/conexao.h"
+#include "core/db/erro_banco.h"
 #include "core/db/dataset.h"
 #include "core/mensagens.h"
 #include "core/modulos/tfmodule.h"
@@ -56,6 +58,37 @@ bool localizaCifrado(const QString &cifrado)
 }
 
 } // namespace
+
+// ---------------------------------------------------------------------------------------
+// Maintenance access switch
+
+bool acessoManutencaoLigado()
+{
+    if (!FModule || !FModule->conexao() || !FModule->conexao()->conectado())
+        return false;
+    try {
+        const QVariant v = FModule->conexao()->valor(QStringLiteral("select MANUTENCAO from CONTROLE"));
+        return v.toString().trimmed().compare(QLatin1String("Sim"), Qt::CaseInsensitive) == 0;
+    } catch (const db::ErroBanco &) {
+        return false;   // a database made before the switch existed
+    }
+}
+
+bool defineAcessoManutencao(bool ligado)
+{
+    if (!Administrador) {
+        MsgErro(QStringLiteral("Somente um usuário com acesso geral pode ligar ou desligar o acesso de manutenção."));
+        return false;
+    }
+    try {
+        FModule->conexao()->executa(QStringLiteral("update CONTROLE set MANUTENCAO = ?"),
+                                    {ligado ? QStringLiteral("Sim") : QStringLiteral("Não")});
+    } catch (const db::ErroBanco &e) {
+        MsgErro(QStringLiteral("Não foi possível gravar o acesso de manutenção.\r\r") + e.mensagem());
+        return false;
+    }
+    return true;
+}
 
 // ---------------------------------------------------------------------------------------
 // First user
@@ -314,7 +347,9 @@ bool TFSenhaAcesso::MaskEdit1Exit()
         if (!aceita)
             MsgErro(QStringLiteral("Senha incorreta, tente novamente."));
     } else {
-        aceita = senha == CodigoManutencao(hojeLocal());
+        // The day's code admits only while the maintenance access is switched on; off, it is
+        // refused as a wrong code is (without a word: nothing tells an outsider why).
+        aceita = senha == CodigoManutencao(hojeLocal()) && acessoManutencaoLigado();
         total = true;
     }
     if (!aceita) {

@@ -5,7 +5,8 @@
 //
 // The login checks the name and password against the users table SENHA (both stored
 // enciphered, compared enciphered), tells full access from ordinary access by the row's
-// access marker, admits "SUPERVISOR" with the day's maintenance code, checks the server's
+// access marker, admits "SUPERVISOR" with the day's maintenance code (only while a
+// full-access user has switched the maintenance access on), checks the server's
 // clock when it closes, and sets the process-wide UsuarioAtual and Administrador.  It
 // leaves FModule->IBDSSenha on the logged-in user's row (the menu rights are read from it)
 // and opens the company and settings datasets for the rest of the run.
@@ -35,6 +36,14 @@ class TFFirstLogin;
 }
 
 namespace vx {
+
+// The maintenance access switch, CONTROLE.MANUTENCAO ("Sim" on, anything else off; off in a
+// new database).  Read from the database at each login, so a switch made at another station
+// counts at once; a database without the column counts as off.
+bool acessoManutencaoLigado();
+// Switches it (the users form): only a full-access user may, otherwise a message and false.
+// Writes that one column, nothing else of the settings row.
+bool defineAcessoManutencao(bool ligado);
 
 // Registers the first user, with full access, while the users table is empty.  Made for
 // one showing by the login dialog.  "&Gravar" closes with Accepted once the name, the

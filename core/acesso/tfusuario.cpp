@@ -4,6 +4,7 @@
 
 #include "core/acesso/acesso.h"
 #include "core/acesso/campos_senha.h"
+#include "core/acesso/tfsenhaacesso.h"
 #include "core/db/campo.h"
 #include "core/db/dataset.h"
 #include "core/mensagens.h"
@@ -66,6 +67,7 @@ TFUsuario::TFUsuario(QWidget *pai) : FormBase(pai), ui(new Ui::TFUsuario)
     connect(ui->BotaoExcluir, &QPushButton::clicked, this, &TFUsuario::BotaoExcluirClick);
     connect(ui->Edit1, &QLineEdit::textChanged, this, &TFUsuario::Edit1Change);
     connect(ui->CheckBox1, &QCheckBox::clicked, this, &TFUsuario::CheckBox1Click);
+    connect(ui->ChBoxManutencao, &QCheckBox::clicked, this, &TFUsuario::ChBoxManutencaoClick);
     connect(ui->CheckListBox1, &QListWidget::itemClicked, this, &TFUsuario::CheckListBox1Click);
     connect(ui->CheckListBox1, &QListWidget::itemChanged, this, [this] {
         if (!Marcando)
@@ -85,6 +87,7 @@ QLineEdit *TFUsuario::Edit1() const { return ui->Edit1; }
 QLineEdit *TFUsuario::MaskEdit1() const { return ui->MaskEdit1; }
 QLineEdit *TFUsuario::MaskEdit2() const { return ui->MaskEdit2; }
 QCheckBox *TFUsuario::CheckBox1() const { return ui->CheckBox1; }
+QCheckBox *TFUsuario::ChBoxManutencao() const { return ui->ChBoxManutencao; }
 QListWidget *TFUsuario::CheckListBox1() const { return ui->CheckListBox1; }
 QListWidget *TFUsuario::CheckListBox2() const { return ui->CheckListBox2; }
 QPushButton *TFUsuario::BotaoGravar() const { return ui->BotaoGravar; }
@@ -141,6 +144,8 @@ void TFUsuario::FormShow()
         ui->CheckListBox2->addItem(lista.nomes[i]);
     }
     Marcando = antes;
+    ui->ChBoxManutencao->setChecked(acessoManutencaoLigado());
+    ui->ChBoxManutencao->setEnabled(Administrador);
     LimpaCampos();
 }
 
@@ -213,6 +218,13 @@ void TFUsuario::CheckBox1Click()
     if (ui->CheckListBox1->hasFocus())
         return;
     marcaTodos(ui->CheckBox1->isChecked());
+}
+
+void TFUsuario::ChBoxManutencaoClick()
+{
+    const bool pedido = ui->ChBoxManutencao->isChecked();
+    if (!defineAcessoManutencao(pedido))
+        ui->ChBoxManutencao->setChecked(acessoManutencaoLigado());
 }
 
 void TFUsuario::CheckListBox1Click()

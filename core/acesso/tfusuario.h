@@ -6,6 +6,10 @@
 // ordinary user keeps the rows of the always-granted items (logoff, exit, help), which
 // unticking never removes.  Rights take effect at the user's next login.
 //
+// Below the list, "ChBoxManutencao" shows and switches the maintenance access of the login
+// (the day's code with "SUPERVISOR"): a setting of the installation, not of the user shown,
+// written as soon as it is ticked, and only by a full-access user (otherwise disabled).
+//
 // The item list shows every item of the four main menus in order (separators left out),
 // indented by level; the hidden list beside it holds each line's item name.
 
@@ -34,6 +38,7 @@ public:
     QLineEdit *MaskEdit1() const;
     QLineEdit *MaskEdit2() const;
     QCheckBox *CheckBox1() const;
+    QCheckBox *ChBoxManutencao() const;
     QListWidget *CheckListBox1() const;
     QListWidget *CheckListBox2() const;
     QPushButton *BotaoGravar() const;
@@ -50,6 +55,7 @@ public slots:
     void Edit1Change();
     void CheckBox1Click();
     void CheckListBox1Click();
+    void ChBoxManutencaoClick();
     void BotaoGravarClick();
     void BotaoExcluirClick();
     // Clears the form for the next user.

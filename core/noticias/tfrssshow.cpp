@@ -180,6 +180,8 @@ int TFRSSShow::mostraItens(const QList<ItemRSS> &itens)
     int k = 0;
     int topo = 0;
     for (const ItemRSS &item : itens) {
+        if (k >= MaxItens)
+            break;
         if (hoje > validadeItem(item))
             continue;
         const QString N = QStringLiteral("PnlItem") + QString::number(k + 2);

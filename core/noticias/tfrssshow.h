@@ -55,11 +55,15 @@ public:
     static constexpr int Largura = 184;
     // Longest text put into a panel; what does not fit is cut off by the panel anyway.
     static constexpr int MaxTexto = 2000;
+    // The column shows at most this many current items, the first of the feed: each panel
+    // re-aligns the column, and nobody reads thousands of news items at start-up.
+    static constexpr int MaxItens = 50;
 
     QScrollArea *ScrollBox = nullptr;
     noticias::PainelAlinhado *PnlItem = nullptr;   // the hidden template
 
-    // Replaces the items shown by the current ones of the list; returns how many are shown.
+    // Replaces the items shown by the current ones of the list (at most MaxItens, in feed
+    // order); returns how many are shown.
     int mostraItens(const QList<noticias::ItemRSS> &itens);
     // Removes the item panels and their pop-ups.
     void limpaItens();

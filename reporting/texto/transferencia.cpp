@@ -261,6 +261,16 @@ ResultadoImportacao ImportaPRNLPT(db::Conexao &banco, const QString &arquivoIni,
         MsgErro(QStringLiteral("Não localizado dados com empresa e/ou impressão informadas"));
         return ResultadoImportacao::SemDados;
     }
+    // The count comes from the file: bounded before anything is sized by it.
+    if (ultima >= RegistrosLayoutMax) {
+        MsgErro(QStringLiteral("O arquivo informa %1 registros para o layout; um layout comporta no máximo %2 "
+                               "(%3 linhas de %4 colunas).\r\rNenhum dado foi alterado.")
+                    .arg(qint64(ultima) + 1)
+                    .arg(RegistrosLayoutMax)
+                    .arg(LinhasLayoutMax)
+                    .arg(ColunasLayoutMax));
+        return ResultadoImportacao::Recusada;
+    }
     const QHash<QString, QString> chaves = leSecao(arquivoIni, secao);
     std::vector<std::vector<QVariant>> novas;
     novas.reserve(size_t(ultima) + 1);
@@ -287,14 +297,15 @@ ResultadoImportacao ImportaPRNLPT(db::Conexao &banco, const QString &arquivoIni,
 
     try {
         if (existentes > 0) {
+            // The delete statement names the whole layout: one execution removes every row.
             if (progresso.maximo)
-                progresso.maximo(existentes);
+                progresso.maximo(1);
             ds.first();
-            while (!ds.eof()) {
-                ds.deleteRecord();
-                if (progresso.passo)
-                    progresso.passo();
-            }
+            ds.deleteRecord();
+            if (ds.linhasAfetadas() != existentes)
+                throw ErroImpressao(QStringLiteral("O layout mudou durante a importação; nada foi alterado."));
+            if (progresso.passo)
+                progresso.passo();
         }
         if (progresso.maximo)
             progresso.maximo(ultima + 1);

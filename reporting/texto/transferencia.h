@@ -38,13 +38,22 @@ enum class ResultadoImportacao {
     Concluida,
     Cancelada,        // the user kept the rows already there
     SemArquivo,       // "Falha na tentativa abertura do arquivo"
-    SemDados          // the file has no such section
+    SemDados,         // the file has no such section
+    Recusada          // the section names more rows than a layout can hold (the user was told)
 };
+
+// The most rows a layout can hold: one row per line and column, on up to 200 lines (the
+// longest ruler) of up to 137 columns (a condensed line).  The transfer import refuses a
+// section that claims more, before reading its rows.
+constexpr int LinhasLayoutMax = 200;
+constexpr int ColunasLayoutMax = 137;
+constexpr int RegistrosLayoutMax = LinhasLayoutMax * ColunasLayoutMax;
 
 // Transfer file -> database, with the questions and messages of the transfer form.  When
 // the database holds the layout already, the user is asked (twice) whether to replace it.
-// The rows in place are deleted only after the section was read whole and found valid, and
-// the deletions and the new rows are committed together.  A value that does not fit its
+// The rows in place are deleted only after the section was read whole and found valid (at
+// most RegistrosLayoutMax rows), by one statement, and the deletion and the new rows are
+// committed together.  A value that does not fit its
 // integer column throws ErroImpressao, a database failure db::ErroBanco; either way
 // nothing has changed.
 ResultadoImportacao ImportaPRNLPT(db::Conexao &banco, const QString &arquivoIni, const QString &empresa,

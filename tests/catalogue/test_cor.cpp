@@ -3,6 +3,7 @@
 
 #include "catalogue/cor.h"
 #include "catalogue/enf.h"
+#include "core/modulos/modulo_dados.h"
 #include "core/modulos/tfmodulepa2.h"
 #include "test_cor_comum.h"
 
@@ -159,5 +160,73 @@ TEST_F(CadastroDeCor, ExclusaoConfirmadaMarcaALinha)
         // Marked deleted, not removed; its code may be used again.
         EXPECT_EQ(coluna(QStringLiteral("select FLAG from %1 where CODIGO = '001'").arg(QLatin1String(r.tabela))),
                   QStringList{"3"});
+    }
+}
+
+// Another station saves the colour (or adds the new code) while this form is being filled:
+// this form's save is refused with the data modules' message and the other's name stays.
+TEST_F(CadastroDeCor, GravacaoDepoisDeOutraEstacaoEAvisadaENaoSobrescreve)
+{
+    struct Caso
+    {
+        const char *nome;
+        QString codigo;
+        QString outra;   // what the other station runs while this form is filled
+    };
+    const Caso casos[] = {
+        {"renomeada pela outra", "007", "update %1 set TIPO = 'DA OUTRA', FLAG = 2 where CODIGO = '007'"},
+        {"código novo incluído pela outra", "008", "insert into %1 (CODIGO, TIPO, FLAG) values ('008', 'DA OUTRA', 1)"},
+        {"excluída pela outra", "007", "update %1 set FLAG = 3, TIPO = 'DA OUTRA' where CODIGO = '007'"},
+    };
+    for (const Registro &r : registros()) {
+        for (const Caso &c : casos) {
+            SCOPED_TRACE(std::string(r.nome) + " / " + c.nome);
+            msgs.limpa();
+            executa(QStringLiteral("delete from %1").arg(QLatin1String(r.tabela)));
+            executa(QStringLiteral("insert into %1 (CODIGO, TIPO, FLAG) values ('007', 'AZUL', 1)")
+                        .arg(QLatin1String(r.tabela)));
+            std::unique_ptr<CadastroCor> f(r.cria());
+            abre(*f, [&](CadastroCor &f) {
+                digita(f.EdCodigo, c.codigo);
+                sai(f.EdCodigo, f.EdTipo);
+                executa(c.outra.arg(QLatin1String(r.tabela)));
+                digita(f.EdTipo, QStringLiteral("DESTA"));
+                f.BtnGravar->click();
+                EXPECT_EQ(msgs.unica(), msgRegistroAlteradoPorOutro());
+            });
+            EXPECT_EQ(valorNoBanco(QStringLiteral("select TIPO from %1 where CODIGO = ?").arg(QLatin1String(r.tabela)),
+                                   {c.codigo})
+                          .toString(),
+                      QStringLiteral("DA OUTRA"));
+            EXPECT_EQ(valorNoBanco(QStringLiteral("select count(*) from %1 where CODIGO = ?").arg(QLatin1String(r.tabela)),
+                                   {c.codigo})
+                          .toInt(),
+                      1);
+        }
+    }
+}
+
+// The grid's delete names the colour as the grid shows it: renamed at another station since,
+// it is not deleted (the user is told) and keeps the other station's name.
+TEST_F(CadastroDeCor, ExclusaoDeCorMudadaEmOutraEstacaoNaoEFeita)
+{
+    for (const Registro &r : registros()) {
+        SCOPED_TRACE(r.nome);
+        msgs.limpa();
+        executa(QStringLiteral("delete from %1").arg(QLatin1String(r.tabela)));
+        executa(QStringLiteral("insert into %1 (CODIGO, TIPO, FLAG) values ('001', 'PRETO', 1)").arg(QLatin1String(r.tabela)));
+        std::unique_ptr<CadastroCor> f(r.cria());
+        abre(*f, [&](CadastroCor &f) {
+            digita(f.EdCodigo, QStringLiteral("1"));
+            f.DBGrid1->setFocus();
+            f.DBGrid1->selectRow(0);
+            executa(QStringLiteral("update %1 set TIPO = 'PRETO FOSCO', FLAG = 2 where CODIGO = '001'")
+                        .arg(QLatin1String(r.tabela)));
+            msgs.responde(BotaoMsg::Sim);
+            QTest::keyClick(f.DBGrid1, Qt::Key_Delete);
+        });
+        EXPECT_EQ(msgs.textos(), (QStringList{QStringLiteral("Cor : 001 - PRETO\r\rConfirma Exclusão ?"),
+                                              msgExclusaoNaoFeita()}));
+        EXPECT_EQ(vivas(r.tabela), QStringList{"001|PRETO FOSCO"});
     }
 }

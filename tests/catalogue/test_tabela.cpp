@@ -4,6 +4,9 @@
 
 #include "catalogue/corloc.h"
 #include "catalogue/tabela.h"
+#include "catalogue/tabela_regras.h"
+#include "core/db/erro_banco.h"
+#include "core/modulos/modulo_dados.h"
 #include "catalogue/tabelaloc.h"
 #include "core/modulos/tfmodulepa2.h"
 #include "stock/tfpaprodloc.h"
@@ -279,4 +282,118 @@ TEST_F(TabelasDeVenda, ListagemComOuSemCorETipo)
         EXPECT_TRUE(t.isEmpty() || t == QStringList{QString()}) << e << ": " << t.join(QLatin1Char(',')).toStdString();
     }
     EXPECT_EQ(msgs.textos(), (QStringList{"Deseja mostrar cor e tipo?", "Deseja mostrar cor e tipo?"}));
+}
+
+// ---------------------------------------------------------------------------------------
+// Deleting a table: one transaction for the table and all its items
+
+namespace {
+
+class ExclusaoDeTabela : public TabelasDeVenda {
+protected:
+    // A table with `n` items (one statement); its code.
+    int tabelaComItens(const QString &descr, int n)
+    {
+        executa(QStringLiteral("insert into PATABELA (DESCR, FLAG, UDHUM) values (?, 1, 'CARREGADO')"), {descr});
+        const int codigo = valorNoBanco(QStringLiteral("select max(CODIGO) from PATABELA")).toInt();
+        executa(QStringLiteral("execute block (T integer = ?, N integer = ?) as declare i integer = 0; begin "
+                               "while (i < N) do begin "
+                               "insert into PATABELAITEM (CODTABELA, CODPROD, CODCOR, CODTIPO, VRVENDA, FLAG) "
+                               "values (:T, 'P' || :i, '001', '1', 10, 1); i = i + 1; end end"),
+                {codigo, n});
+        return codigo;
+    }
+    int vivos(int codigo)
+    {
+        return valorNoBanco(QStringLiteral("select count(*) from PATABELAITEM where CODTABELA = ? and FLAG <> 3"),
+                            {codigo})
+            .toInt();
+    }
+    int flagTabela(int codigo)
+    {
+        return valorNoBanco(QStringLiteral("select FLAG from PATABELA where CODIGO = ?"), {codigo}).toInt();
+    }
+};
+
+} // namespace
+
+TEST_F(ExclusaoDeTabela, TresMilItensMarcadosNumaSoTransacao)
+{
+    const int codigo = tabelaComItens(QStringLiteral("GRANDE"), 3000);
+    const int outra = tabelaComItens(QStringLiteral("OUTRA"), 5);
+    executa(QStringLiteral("update PATABELAITEM set FLAG = 3 where CODTABELA = ? and CODPROD = 'P0'"), {codigo});
+
+    const tabela::Exclusao r = tabela::excluiTabela(banco.conexao(), codigo, QStringLiteral("CARREGADO"), 1);
+    EXPECT_EQ(r.resultado, tabela::ResultadoExclusao::Excluida);
+    EXPECT_EQ(r.itens, 2999);   // the item deleted before is not counted again
+    EXPECT_EQ(flagTabela(codigo), 3);
+    EXPECT_EQ(vivos(codigo), 0);
+    EXPECT_EQ(vivos(outra), 5);
+    EXPECT_EQ(flagTabela(outra), 1);
+    // Marked with the stamp of a delete, as the data modules' deletes do.
+    const QString carimbo =
+        valorNoBanco(QStringLiteral("select UDHUM from PATABELAITEM where CODTABELA = ? and CODPROD = 'P17'"), {codigo})
+            .toString();
+    EXPECT_EQ(Cripto(QStringLiteral("D"), carimbo, QStringLiteral("3") + NomeInternoApp),
+              QStringLiteral("TESTE      20240517 10:30"));
+    EXPECT_TRUE(msgs.vazio());
+}
+
+// Nothing is written when the table was changed or deleted at another station since it
+// was shown, nor when the database stops the statement half-way through the items.
+TEST_F(ExclusaoDeTabela, RecusaOuFalhaNaoDeixaNadaPelaMetade)
+{
+    struct Caso
+    {
+        const char *nome;
+        QString outra;       // what happens before the delete (%1: the table's code)
+        bool lanca;          // the database refuses: thrown, nothing written
+        int flagFinal;
+    };
+    const Caso casos[] = {
+        {"tabela alterada", "update PATABELA set DESCR = 'NOVA', UDHUM = 'OUTRA', FLAG = 2 where CODIGO = %1", false, 2},
+        {"tabela excluída", "update PATABELA set FLAG = 3, UDHUM = 'OUTRA' where CODIGO = %1", false, 3},
+        // A trigger that refuses the 2,000th item: the items before it are undone too.
+        {"falha no meio", "create trigger TG_PARA for PATABELAITEM before update as begin "
+                          "if (new.CODPROD = 'P1999' and new.FLAG = 3) then exception EX_PARA; end",
+         true, 1},
+    };
+    executa(QStringLiteral("create exception EX_PARA 'parou'"));
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        msgs.limpa();
+        const int codigo = tabelaComItens(QStringLiteral("T"), 3000);
+        executa(c.outra.contains(QLatin1String("%1")) ? c.outra.arg(codigo) : c.outra);
+        if (c.lanca) {
+            EXPECT_THROW(tabela::excluiTabela(banco.conexao(), codigo, QStringLiteral("CARREGADO"), 1), db::ErroBanco);
+        } else {
+            EXPECT_FALSE(tabela::excluiTabelaComAviso(banco.conexao(), codigo, QStringLiteral("CARREGADO"), 1));
+            EXPECT_EQ(msgs.unica(), msgExclusaoNaoFeita());
+        }
+        EXPECT_EQ(flagTabela(codigo), c.flagFinal);
+        EXPECT_EQ(vivos(codigo), 3000);
+    }
+}
+
+// The form deletes by the stamp the table had when it was shown.
+TEST_F(ExclusaoDeTabela, FormRecusaTabelaAlteradaEmOutraEstacao)
+{
+    const int codigo = tabelaComItens(QStringLiteral("ATACADO"), 3);
+    TFPATabela f;
+    DialogosTeste d;
+    d.espera([&](QDialog &) {
+        digita(f.EdCodigo, QString::number(codigo));
+        sai(f.EdCodigo, f.EdDescr);
+        ASSERT_EQ(f.EdDescr->text(), QStringLiteral("ATACADO"));
+        executa(QStringLiteral("update PATABELA set DESCR = 'DA OUTRA', UDHUM = 'OUTRA', FLAG = 2 where CODIGO = ?"),
+                {codigo});
+        msgs.responde(BotaoMsg::Sim);
+        f.BtnExcluir->click();
+        ASSERT_EQ(msgs.textos().size(), 2);
+        EXPECT_EQ(msgs.textos().at(1), msgExclusaoNaoFeita());
+        f.BtnAbandonar->click();
+    });
+    ExecutaModal(f);
+    EXPECT_EQ(flagTabela(codigo), 2);
+    EXPECT_EQ(vivos(codigo), 3);
 }

@@ -249,8 +249,10 @@ TEST_F(Login, NomeOuSenhaRecusadosMantemOFocoNoCampo)
 
 TEST_F(Login, SupervisorEntraComOCodigoDoDia)
 {
-    // Needs no row of its own, but the first user comes first.
+    // Needs no row of its own, but the first user comes first; and the maintenance access
+    // switched on.
     registraUsuario(1, QStringLiteral("JOSE"), QStringLiteral("abc"), false);
+    outra().executa(QStringLiteral("update CONTROLE set MANUTENCAO = 'Sim'"));
     EXPECT_EQ(entra([](TFSenhaAcesso &f) {
                   preenche(f, QStringLiteral("supervisor"), CodigoManutencao(QDate(2024, 5, 17)));
                   confirma(f);
@@ -259,6 +261,47 @@ TEST_F(Login, SupervisorEntraComOCodigoDoDia)
     EXPECT_TRUE(Administrador);
     EXPECT_EQ(UsuarioAtual, QStringLiteral("SUPERVISOR"));
     EXPECT_TRUE(msgs.vazio());
+}
+
+// The day's code admits only while the maintenance access is on: off (as a new database
+// has it, or anything but "Sim") it is refused as a wrong code is, and the switch counts
+// at the next login without restarting the program.
+TEST_F(Login, CodigoDoDiaSoEntraComOAcessoDeManutencaoLigado)
+{
+    registraUsuario(1, QStringLiteral("JOSE"), QStringLiteral("abc"), false);
+    EXPECT_EQ(outra().valor(QStringLiteral("select MANUTENCAO from CONTROLE")).toString(), QStringLiteral("Não"));
+    const struct {
+        QVariant valor;   // CONTROLE.MANUTENCAO
+        bool entra;
+    } casos[] = {
+        {QStringLiteral("Não"), false},
+        {QVariant(), false},
+        {QStringLiteral("S"), false},
+        {QStringLiteral("Sim"), true},
+        {QStringLiteral("Não"), false},   // switched off again
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.valor.toString().toStdString());
+        msgs.limpa();
+        Administrador = false;
+        outra().executa(QStringLiteral("update CONTROLE set MANUTENCAO = ?"), {c.valor});
+        const int r = entra([&](TFSenhaAcesso &f) {
+            digita(f.Edit1(), QStringLiteral("supervisor"));
+            enter();
+            digita(f.MaskEdit1(), CodigoManutencao(QDate(2024, 5, 17)));
+            enter();
+            EXPECT_EQ(f.BotaoOk()->isEnabled(), c.entra);
+            if (c.entra) {
+                confirma(f);
+            } else {
+                EXPECT_EQ(QApplication::focusWidget(), f.MaskEdit1());
+                f.BotaoAbandonar()->click();
+            }
+        });
+        EXPECT_EQ(r == QDialog::Accepted, c.entra);
+        EXPECT_EQ(Administrador, c.entra);
+        EXPECT_TRUE(msgs.vazio()) << msgs.textos().join(QLatin1Char('|')).toStdString();
+    }
 }
 
 TEST_F(Login, CadaFalhaEncerraOPrograma)

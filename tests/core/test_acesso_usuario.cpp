@@ -545,3 +545,39 @@ TEST_F(Usuario, MenusAbremOsFormsDoAcesso)
     EXPECT_EQ(FUsuario, nullptr);
     EXPECT_EQ(FSenhaAcesso, nullptr);
 }
+
+// The maintenance access switch: shown as stored, written at once by a full-access user (that
+// one column only), refused to anyone else.
+TEST_F(Usuario, AcessoDeManutencaoSoLigadoPorUsuarioDeAcessoGeral)
+{
+    auto guardado = [&] { return valorNoBanco(QStringLiteral("select MANUTENCAO from CONTROLE")).toString(); };
+    outra().executa(QStringLiteral("update CONTROLE set EMPRESA = 'OUTRA ESTACAO'"));
+    QCheckBox *caixa = form->ChBoxManutencao();
+    EXPECT_FALSE(caixa->isChecked());   // off in a new database
+    EXPECT_TRUE(caixa->isEnabled());
+
+    caixa->click();
+    EXPECT_EQ(guardado(), QStringLiteral("Sim"));
+    EXPECT_TRUE(acessoManutencaoLigado());
+    caixa->click();
+    EXPECT_EQ(guardado(), QStringLiteral("Não"));
+    caixa->click();
+    EXPECT_TRUE(msgs.vazio()) << msgs.textos().join(QLatin1Char('|')).toStdString();
+    // The rest of the settings row is not rewritten from this station's copy.
+    EXPECT_EQ(valorNoBanco(QStringLiteral("select EMPRESA from CONTROLE")).toString(), QStringLiteral("OUTRA ESTACAO"));
+
+    // An ordinary user: the box shows the setting but cannot change it.
+    Administrador = false;
+    form->FormShow();
+    EXPECT_TRUE(caixa->isChecked());
+    EXPECT_FALSE(caixa->isEnabled());
+    caixa->setChecked(false);
+    form->ChBoxManutencaoClick();
+    EXPECT_EQ(msgs.unica(),
+              QStringLiteral("Somente um usuário com acesso geral pode ligar ou desligar o acesso de manutenção."));
+    EXPECT_TRUE(caixa->isChecked());
+    EXPECT_EQ(guardado(), QStringLiteral("Sim"));
+    msgs.limpa();
+    EXPECT_FALSE(defineAcessoManutencao(false));
+    EXPECT_EQ(guardado(), QStringLiteral("Sim"));
+}

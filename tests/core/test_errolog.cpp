@@ -119,11 +119,46 @@ TEST(ErroLogCampo, TamanhoEmHexadecimalSeguidoDoTextoCifrado)
     EXPECT_TRUE(c.startsWith(QStringLiteral("03F"))) << c.toStdString();
     EXPECT_EQ(c.mid(3), Cripto(QStringLiteral("C"), trinta, ChaveLogErro));
     EXPECT_EQ(CodificaCampo(QString()), QStringLiteral("0037A9"));
-    // Beyond three digits the length takes the digits it needs; nothing is cut.
-    const QString longo(2100, QLatin1Char('x'));
-    const QString l = CodificaCampo(longo);
-    EXPECT_TRUE(l.startsWith(QStringLiteral("106B7A9"))) << l.left(8).toStdString();
-    EXPECT_EQ(Cripto(QStringLiteral("D"), l.mid(4), ChaveLogErro), longo);
+}
+
+// The length has three hexadecimal digits: a longer value is cut to the 2,046 characters
+// that fit in 0xFFF, so a reader taking three digits and then that many characters always
+// lands on the next field.  The long values are the fuzzed messages that once broke the
+// framing.
+TEST(ErroLogCampo, ValorLongoECortadoParaCaberNaLargura)
+{
+    const struct {
+        int tamanho;
+        QChar letra;
+        QString prefixo;   // the width written
+        int guardados;     // characters that survive
+    } casos[] = {
+        {2045, QLatin1Char('x'), QStringLiteral("FFD"), 2045},
+        {2046, QLatin1Char('x'), QStringLiteral("FFF"), 2046},
+        {2047, QLatin1Char('x'), QStringLiteral("FFF"), 2046},
+        {2100, QLatin1Char('x'), QStringLiteral("FFF"), 2046},
+        {100000, QChar(0x00E7), QStringLiteral("FFF"), 2046},   // "ç"
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.tamanho);
+        const QString valor(c.tamanho, c.letra);
+        const QString segundo = QStringLiteral("depois");
+        const QString registro = QStringLiteral("10") + CodificaCampo(valor) + CodificaCampo(segundo);
+        // Read back as a reader frames the record: type, then width and text per field.
+        int pos = 2;
+        QStringList campos;
+        while (pos < registro.size()) {
+            bool ok = false;
+            const int largura = registro.mid(pos, 3).toInt(&ok, 16);
+            ASSERT_TRUE(ok);
+            campos << Cripto(QStringLiteral("D"), registro.mid(pos + 3, largura), ChaveLogErro);
+            pos += 3 + largura;
+        }
+        EXPECT_EQ(registro.mid(2, 3), c.prefixo);
+        ASSERT_EQ(campos.size(), 2);
+        EXPECT_EQ(campos[0], valor.left(c.guardados));
+        EXPECT_EQ(campos[1], segundo);
+    }
 }
 
 TEST_F(ErroLog, PrimeiroErroCriaOCabecalhoEOsSeguintesSoAcrescentam)

@@ -302,6 +302,23 @@ TEST_F(NoticiasPainel, ItensVigentesEmOrdemComNomes)
     EXPECT_EQ(coluna->findChildren<QWidget *>(QStringLiteral("PnlItem3")).size(), 0);
 }
 
+// A feed of 10,000 items (it once froze the start-up for minutes): the column shows the
+// first current ones only, expired items skipped before them not counted.
+TEST_F(NoticiasPainel, FeedEnormeMostraSoOsPrimeirosItensVigentes)
+{
+    QList<ItemRSS> itens;
+    itens << item(QStringLiteral("vencido"), QStringLiteral("01/01/2020"));
+    for (int i = 0; i < 10000; ++i)
+        itens << item(QStringLiteral("n%1").arg(i));
+    EXPECT_EQ(coluna->mostraItens(itens), TFRSSShow::MaxItens);
+    const QList<QWidget *> p = coluna->paineis();
+    ASSERT_EQ(p.size(), TFRSSShow::MaxItens);
+    EXPECT_EQ(textoDe(p.first(), QStringLiteral("PnlItem2Lbl_title")), QStringLiteral("n0"));
+    const QString ultimo = QStringLiteral("PnlItem%1").arg(TFRSSShow::MaxItens + 1);
+    EXPECT_EQ(p.last()->objectName(), ultimo);
+    EXPECT_EQ(textoDe(p.last(), ultimo + QStringLiteral("Lbl_title")), QStringLiteral("n%1").arg(TFRSSShow::MaxItens - 1));
+}
+
 TEST_F(NoticiasPainel, CorDoTipo)
 {
     const struct {

@@ -484,3 +484,110 @@ TEST_F(ModulosBanco, InsModDelDeLinhaMudadaEmOutraEstacaoNaoExclui)
     EXPECT_EQ(valorNoBanco("select FLAG from COR where CODIGO = '001'").toInt(), 2);
     EXPECT_EQ(valorNoBanco("select TIPO from COR where CODIGO = '001'").toString(), "DA OUTRA");
 }
+
+// ---------------------------------------------------------------------------------------
+// InsModDel against the row as a form loaded it
+
+// A register form loads colour 001 (or finds no colour 009), another station acts, then the
+// form saves or deletes through InsModDel with the loaded row.  Whatever the other station
+// did to the row meanwhile wins: the save is refused with the data modules' message.
+TEST_F(ModulosBanco, InsModDelComLinhaCarregadaNaoSobrescreveOutraEstacao)
+{
+    const QString meuCarimbo = CarimboUDHUM(2);   // what this station writes now
+    enum Outra { Nada, MudaComOutroCarimbo, MudaComMesmoCarimbo, Exclui, IncluiNova };
+    struct Caso
+    {
+        const char *nome;
+        QString codigo, modo;
+        bool carregouLinha;   // the form found the row when it loaded
+        Outra outra;
+        bool resultado;
+        QString mensagem;
+        QString tipoNoBanco;   // TIPO of the code afterwards (empty: no live row)
+    };
+    const Caso casos[] = {
+        {"sem mudança altera", "001", "M", true, Nada, true, "", "MINHA"},
+        {"sem mudança, modo A", "001", "A", true, Nada, true, "", "MINHA"},
+        {"outra mudou", "001", "M", true, MudaComOutroCarimbo, false, msgRegistroAlteradoPorOutro(), "DA OUTRA"},
+        {"outra mudou, modo A", "001", "A", true, MudaComOutroCarimbo, false, msgRegistroAlteradoPorOutro(), "DA OUTRA"},
+        // Same user name in the same minute: equal stamps, the values tell.
+        {"mesmo carimbo", "001", "M", true, MudaComMesmoCarimbo, false, msgRegistroAlteradoPorOutro(), "DA OUTRA"},
+        {"outra excluiu", "001", "M", true, Exclui, false, "Falha na tentativa de atualização", ""},
+        {"outra excluiu, modo A", "001", "A", true, Exclui, false, msgRegistroAlteradoPorOutro(), ""},
+        {"exclusão de linha mudada", "001", "D", true, MudaComOutroCarimbo, false, msgExclusaoNaoFeita(), "DA OUTRA"},
+        {"exclusão sem mudança", "001", "D", true, Nada, true, "", ""},
+        {"nova sem concorrente", "009", "A", false, Nada, true, "", "MINHA"},
+        {"nova incluída pela outra", "009", "A", false, IncluiNova, false, msgRegistroAlteradoPorOutro(), "DA OUTRA"},
+    };
+    DataSet *cor = FModulePA->IBDSCor;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        msgs.limpa();
+        outra().executa("delete from COR");
+        outra().executa("insert into COR (CODIGO, TIPO, UDHUM, FLAG) values ('001', 'VERMELHO', ?, 2)", {meuCarimbo});
+        cor->setSql("select * from Cor where Flag <> 3 order by Codigo");
+        cor->close();
+        cor->open();
+        const bool achou = cor->locate("CODIGO", {c.codigo});
+        ASSERT_EQ(achou, c.carregouLinha);
+        // As a form does: the row found, or "no row" for a code not found.
+        const LinhaCarregada usada = achou ? LinhaCarregada::de(*cor) : LinhaCarregada::nenhuma();
+        ASSERT_EQ(usada.existe(), c.carregouLinha);
+
+        switch (c.outra) {
+        case Nada:
+            break;
+        case MudaComOutroCarimbo:
+            outra().executa("update COR set TIPO = 'DA OUTRA', UDHUM = 'u9', FLAG = 2 where CODIGO = '001'");
+            break;
+        case MudaComMesmoCarimbo:
+            outra().executa("update COR set TIPO = 'DA OUTRA', UDHUM = ?, FLAG = 2 where CODIGO = '001'", {meuCarimbo});
+            break;
+        case Exclui:
+            outra().executa("update COR set FLAG = 3 where CODIGO = '001'");
+            break;
+        case IncluiNova:
+            outra().executa("insert into COR (CODIGO, TIPO, UDHUM, FLAG) values ('009', 'DA OUTRA', 'u9', 1)");
+            break;
+        }
+
+        const bool r = InsModDel(cor, "CODIGO", c.codigo, c.modo, usada);
+        EXPECT_EQ(r, c.resultado);
+        if (r && c.modo != "D") {
+            cor->campo("CODIGO").setAsString(c.codigo);
+            cor->campo("TIPO").setAsString("MINHA");
+            cor->post();
+        }
+        if (c.mensagem.isEmpty())
+            EXPECT_TRUE(msgs.vazio()) << msgs.textos().join('|').toStdString();
+        else
+            EXPECT_EQ(msgs.unica(), c.mensagem);
+        EXPECT_EQ(valorNoBanco("select TIPO from COR where CODIGO = ? and FLAG <> 3", {c.codigo}).toString(),
+                  c.tipoNoBanco);
+        EXPECT_FALSE(cor->emEdicao());
+    }
+}
+
+// The row is compared when it is read again for the save; a station that commits after that
+// read and before the post makes the guarded update find nothing to change.
+TEST_F(ModulosBanco, InsModDelComLinhaCarregadaCobreOIntervaloAteAGravacao)
+{
+    outra().executa("insert into COR (CODIGO, TIPO, UDHUM, FLAG) values ('001', 'VERMELHO', 'u1', 1)");
+    DataSet *cor = FModulePA->IBDSCor;
+    cor->setSql("select * from Cor where Flag <> 3");
+    cor->open();
+    ASSERT_TRUE(cor->locate("CODIGO", {"001"}));
+    const LinhaCarregada carregada = LinhaCarregada::de(*cor);
+    bool mudou = false;
+    cor->afterOpen = [&](DataSet &) {
+        if (!mudou)
+            outra().executa("update COR set TIPO = 'DA OUTRA', UDHUM = 'u9', FLAG = 2 where CODIGO = '001'");
+        mudou = true;
+    };
+    ASSERT_TRUE(InsModDel(cor, "CODIGO", "001", "M", carregada));
+    cor->afterOpen = nullptr;
+    cor->campo("TIPO").setAsString("MINHA");
+    cor->post();
+    EXPECT_EQ(msgs.unica(), msgRegistroAlteradoPorOutro());
+    EXPECT_EQ(valorNoBanco("select TIPO from COR where CODIGO = '001'").toString(), "DA OUTRA");
+}

@@ -4,6 +4,7 @@
 
 #include "test_cliente_apoio.h"
 
+#include "core/modulos/modulo_dados.h"
 #include "parties/cliente_alt.h"
 
 #include <QCheckBox>
@@ -241,6 +242,60 @@ TEST_F(ClienteAlteracao, RegistroExcluidoPorOutraEstacaoNaoEGravado)
     });
     ExecutaModal(form);
     EXPECT_EQ(texto(QStringLiteral("select FANT from CLIENTE where CODIGO = 50")), QStringLiteral("ACME"));
+}
+
+// Two stations edit client 50: the other one saves first (through its own connection, as
+// its form would: new values and a new stamp).  This form's save is refused with the data
+// modules' message and the other station's values stay, also when both stamps are equal
+// (the same user name within the same minute).  The delete is refused the same way.
+TEST_F(ClienteAlteracao, SegundaEstacaoAGravarEAvisadaEOsValoresDaPrimeiraFicam)
+{
+    struct Caso
+    {
+        const char *nome;
+        QString carimbo;   // the other station's stamp
+        bool exclui;       // this form deletes instead of saving
+        QString mensagem;
+    };
+    const Caso casos[] = {
+        {"outro carimbo", QStringLiteral("OUTRA ESTACAO"), false, msgRegistroAlteradoPorOutro()},
+        {"mesmo carimbo", CarimboUDHUM(2), false, msgRegistroAlteradoPorOutro()},
+        {"exclusão", QStringLiteral("OUTRA ESTACAO"), true, msgExclusaoNaoFeita()},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        msgs.limpa();
+        executa(QStringLiteral("update CLIENTE set NOME = 'ACME LTDA', FANT = 'ACME', FLAG = 2, UDHUM = ? "
+                               "where CODIGO = 50"),
+                {CarimboUDHUM(2)});
+        TFCLPJAlt form;
+        DialogosTeste d;
+        d.espera<TFCLPJAlt>([&](TFCLPJAlt &f) {
+            carrega(f, QStringLiteral("50"));
+            ASSERT_EQ(f.EdNome->text(), QStringLiteral("ACME LTDA"));
+            f.EdNome->setText(QStringLiteral("DESTA ESTACAO"));
+            executa(QStringLiteral("update CLIENTE set FANT = 'DA OUTRA', FLAG = 2, UDHUM = ? where CODIGO = 50"),
+                    {c.carimbo});
+            if (c.exclui) {
+                msgs.responde(BotaoMsg::Sim);
+                f.BtnExcluir->click();
+                ASSERT_EQ(msgs.textos().size(), 2);
+                EXPECT_EQ(msgs.textos().at(1), c.mensagem);
+            } else {
+                f.BtnGravar->click();
+                EXPECT_EQ(msgs.unica(), c.mensagem);
+            }
+            EXPECT_TRUE(f.EdCodigo->text().isEmpty());
+            f.BtnAbandonar->click();
+        });
+        ExecutaModal(form);
+        const std::vector<QVariantList> r =
+            outra().linhas(QStringLiteral("select NOME, FANT, FLAG from CLIENTE where CODIGO = 50"));
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_EQ(r[0][0].toString(), QStringLiteral("ACME LTDA"));
+        EXPECT_EQ(r[0][1].toString(), QStringLiteral("DA OUTRA"));
+        EXPECT_EQ(r[0][2].toInt(), 2);
+    }
 }
 
 TEST_F(ClienteAlteracao, PessoaFisicaGuardaOConjugeEOTipoExtintoViraOPrimeiro)

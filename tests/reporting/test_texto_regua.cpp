@@ -387,6 +387,60 @@ TEST_F(LayoutTransferencia, MissingChoicesAndBadFiles)
     EXPECT_EQ(msgs.textos().last(), QStringLiteral("Falha na tentativa abertura do arquivo"));
 }
 
+// Fuzzed transfer files that once made the import size its work by the file's claim (a
+// 30-byte file asking for 40 million rows): refused with a message, the layout in place
+// kept even after both Yes.
+TEST_F(LayoutTransferencia, ARowCountBeyondALayoutIsRefusedAndNothingChanges)
+{
+    insereLinha(destino.conexao(), "ALL", "PADF", {"Z", "velho", "V", 1, 0, QVariant(), 7, 7, "", "", "", "", 0, 0});
+    const auto velho = linhasLayout(destino.conexao(), QStringLiteral("ALL"), QStringLiteral("PADF"));
+    const struct {
+        const char *arquivo;
+        const char *registros;   // as the message reports them
+    } casos[] = {
+        {"[ALLPADF]\r\nQtLinhas=40000000\r\n", "40000001"},
+        {"[ALLPADF]\r\nQtLinhas=2147483647\r\n0Lin=1\r\n", "2147483648"},
+        {"[ALLPADF]\r\nQtLinhas=27400\r\n", "27401"},   // one more than 200 lines of 137 columns
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.arquivo);
+        QFile f(transferencia());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.arquivo);
+        f.close();
+        msgs.limpa();
+        msgs.responde({BotaoMsg::Sim, BotaoMsg::Sim});
+        copia(destino.caminho(), true, "ALL", "PADF");
+        EXPECT_EQ(msgs.textos().last(),
+                  QStringLiteral("O arquivo informa %1 registros para o layout; um layout comporta no máximo 27400 "
+                                 "(200 linhas de 137 colunas).\r\rNenhum dado foi alterado.")
+                      .arg(QString::fromLatin1(c.registros)));
+        EXPECT_EQ(msgs.mensagens().last().tipo, TipoMsg::Erro);
+        form.IBDbArqPRNLPT->desconecta();
+        EXPECT_EQ(linhasLayout(destino.conexao(), QStringLiteral("ALL"), QStringLiteral("PADF")), velho);
+    }
+}
+
+// A layout of thousands of rows is replaced whole: the old rows go (by one statement), the
+// new rows come, committed together.
+TEST_F(LayoutTransferencia, ReplacingALargeLayoutLeavesOnlyTheNewRows)
+{
+    destino.conexao().executa(QStringLiteral(
+        "execute block as declare i integer = 0; begin while (i < 5000) do begin "
+        "insert into PRNLPT (EMPRESA, IMPRESSAO, TABELA, CAMPO, TIPO, LIN, COL) "
+        "values ('ALL', 'PADF', 'VELHO', 'x', 'V', :i / 100, mod(:i, 100)); i = i + 1; end end"));
+    copia(origem.caminho(), false, "ALL", "PADF");
+    msgs.limpa();
+    msgs.responde({BotaoMsg::Sim, BotaoMsg::Sim});
+    copia(destino.caminho(), true, "ALL", "PADF");
+    EXPECT_EQ(msgs.textos().last(), QStringLiteral("Rotina Concluída"));
+    form.IBDbArqPRNLPT->desconecta();
+    auto esperado = linhasLayout(origem.conexao(), QStringLiteral("ALL"), QStringLiteral("PADF"));
+    ASSERT_EQ(esperado.size(), 3u);
+    esperado[2][3] = QStringLiteral("Total =");   // an INI value loses its blanks at the end
+    EXPECT_EQ(linhasLayout(destino.conexao(), QStringLiteral("ALL"), QStringLiteral("PADF")), esperado);
+}
+
 // ---------------------------------------------------------------------------------------
 
 TEST(LayoutRegistro, TheMenusFindTheFormsByTheirClassNames)

@@ -1,0 +1,40 @@
+#pragma once
+// Deleting a sales price table with its items.  The table row and every live item are
+// marked deleted (FLAG 3 with the stamp of a delete, as the data modules' deletes do) by
+// two set-based statements that run as one transaction: all of it lands or none of it, and
+// a table of thousands of items takes one round trip.  The table row is named by the stamp
+// the form loaded, so a table that another station changed or deleted meanwhile is left
+// as it is; an item locked or changed by a concurrent transaction makes the whole delete
+// roll back.
+
+#include <QString>
+#include <QVariant>
+
+namespace vx::db {
+class Conexao;
+}
+
+namespace vx::tabela {
+
+enum class ResultadoExclusao {
+    Excluida,   // the table and its items are marked deleted
+    Alterada,   // the table was changed or deleted at another station: nothing written
+    Falhou      // a concurrent transaction changed or holds a row: nothing written
+};
+
+struct Exclusao {
+    ResultadoExclusao resultado = ResultadoExclusao::Falhou;
+    int itens = 0;        // items marked deleted
+    QString detalhe;      // the database's text when it refused
+};
+
+// Marks table `codigo` and its live items deleted, provided the table row still has the
+// stamp udhum/flag that the form loaded (udhum may be null).  Other database failures are
+// thrown (db::ErroBanco), with nothing written.
+Exclusao excluiTabela(db::Conexao &conexao, int codigo, const QVariant &udhum, const QVariant &flag);
+
+// The same with its message: the data modules' message when the table was not deleted.
+// True when it was.
+bool excluiTabelaComAviso(db::Conexao &conexao, int codigo, const QVariant &udhum, const QVariant &flag);
+
+} // namespace vx::tabela
