@@ -104,7 +104,11 @@ void BM_SelectFirst100Bruto(benchmark::State &estado)
     ThrowStatusWrapper &s = interno::status();
     entrada.prepara(st->getInputMetadata(&s), true);
     saida.prepara(st->getOutputMetadata(&s), false);
+    t.commit();
+    // Each run in a transaction of its own, as a query from any client runs (the list's
+    // dataset starts its transaction when it opens and ends it when it closes).
     for (auto _ : estado) {
+        t.inicia();
         entrada.define(0, QStringLiteral("%%"), con.anexo(), t.handle());
         IResultSet *rs = st->openCursor(&s, t.handle(), entrada.metadados(), entrada.buffer(), saida.metadados(), 0);
         int n = 0;
@@ -112,9 +116,11 @@ void BM_SelectFirst100Bruto(benchmark::State &estado)
             ++n;
         rs->close(&s);
         benchmark::DoNotOptimize(n);
+        estado.PauseTiming();   // as the list's close, outside the time
+        t.rollback();
+        estado.ResumeTiming();
     }
     st->free(&s);
-    t.commit();
 }
 
 void BM_ListaClientes(benchmark::State &estado)
@@ -131,7 +137,7 @@ void BM_ListaClientes(benchmark::State &estado)
         {
             Transacao t(FModule->IBDbMaster);
             t.inicia();
-            IStatement *st = interno::prepara(FModule->IBDbMaster->anexo(), t.handle(), lista.sqlBusca().join(QLatin1Char('\n')));
+            IStatement *st = interno::prepara(FModule->IBDbMaster->anexo(), t.handle(), lista.sqlBusca().join(QLatin1Char('\n')).replace(QStringLiteral(":BUSCA"), QStringLiteral("?")));
             ThrowStatusWrapper &s = interno::status();
             plano = st->getPlan(&s, false);
             st->free(&s);

@@ -17,8 +17,10 @@ void ListaCatalogo::configuraCatalogo(std::function<void()> abreCadastro, const 
     if (BtnIncluir) {
         disconnect(BtnIncluir, &QPushButton::clicked, this, nullptr);
         connect(BtnIncluir, &QPushButton::clicked, this, [this, abreCadastro] {
-            if (abreCadastro && confereInclusao())
-                abreCadastro();
+            if (!abreCadastro || !confereInclusao())
+                return;
+            alargaBusca();
+            abreCadastro();
         });
     }
 }

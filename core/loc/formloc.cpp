@@ -101,8 +101,13 @@ QString FormLoc::padraoBusca(const QString &texto)
 
 QStringList FormLoc::sqlBusca() const
 {
+    return sqlBuscaCom(colunasBusca());
+}
+
+QStringList FormLoc::sqlBuscaCom(const QString &colunas) const
+{
     QStringList sql;
-    sql << QStringLiteral("select ") + colunasBusca() + QStringLiteral(" from ") + consulta_.tabela;
+    sql << QStringLiteral("select ") + colunas + QStringLiteral(" from ") + consulta_.tabela;
     QStringList condicoes = consulta_.condicoes + condicoesExtras();
     // The search text is upper case; the name is compared in upper case too, so that a
     // name not stored in upper case (the municipalities come as the official list spells
@@ -200,6 +205,31 @@ bool FormLoc::escolhe()
     return true;
 }
 
+void FormLoc::alargaBusca()
+{
+    db::DataSet *ds = dataSet_;
+    const bool estreita = !sqlEstreito_.isEmpty() && ds && ds->textoSql() == sqlEstreito_;
+    sqlEstreito_.clear();
+    if (!estreita)
+        return;
+    const bool ativo = ds->active();
+    const int linha = ativo ? ds->recNo() : 0;
+    ds->close();
+    ds->setSql(sqlBuscaCom(QStringLiteral("*")));
+    if (!ativo)
+        return;
+    ds->abreGradual(LinhasPorLeitura);
+    if (linha > 1)
+        ds->setRecNo(linha);
+}
+
+void FormLoc::done(int resultado)
+{
+    if (resultado != Escolhido)
+        alargaBusca();
+    FormBase::done(resultado);
+}
+
 void FormLoc::BtnExportarClick()
 {
     if (!BtnExportar->isEnabled())
@@ -222,6 +252,7 @@ void FormLoc::BtnIncluirClick()
 {
     if (!confereInclusao())
         return;
+    alargaBusca();
     incluir();
     done(Abandonado);
 }

@@ -129,12 +129,19 @@ protected:
     // Hands back the dataset's current row (a row of the list's narrow search is selected
     // again whole) and closes with Escolhido; false (the list stays) when that row is gone.
     bool escolhe();
+    // When the dataset holds the list's narrow search: the same search with every column
+    // (the same rows, the same current row), so that whoever uses the dataset next (a
+    // register opened by "&Incluir", a caller after "&Abandonar") finds every column.
+    void alargaBusca();
+
+    void done(int resultado) override;
 
     void showEvent(QShowEvent *e) override;
 
 private:
     void ajustaExportar();
     bool releEscolhida();
+    QStringList sqlBuscaCom(const QString &colunas) const;
 
     db::DataSet *dataSet_ = nullptr;
     ConsultaLoc consulta_;

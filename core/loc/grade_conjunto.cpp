@@ -159,8 +159,20 @@ void GradeConjunto::ajustaLarguras()
         }
         const int limite = caracteres * media + margem;
         int largura = std::max(minimo + margem, fmCab.horizontalAdvance(headerData(c, Qt::Horizontal).toString()) + margem + 8);
-        for (int r = 0; r < amostra; ++r)
-            largura = std::max(largura, std::min(limite, fm.horizontalAdvance(data(index(r, c)).toString()) + margem));
+        // Measuring text is costly: only the longest texts of the sample are measured.
+        QString maiores[2];
+        for (int r = 0; r < amostra; ++r) {
+            QString t = data(index(r, c)).toString();
+            if (t.size() > maiores[0].size()) {
+                maiores[1] = std::move(maiores[0]);
+                maiores[0] = std::move(t);
+            } else if (t.size() > maiores[1].size()) {
+                maiores[1] = std::move(t);
+            }
+        }
+        for (const QString &t : maiores)
+            if (!t.isEmpty())
+                largura = std::max(largura, std::min(limite, fm.horizontalAdvance(t) + margem));
         grade_->setColumnWidth(c, largura);
     }
 }

@@ -412,6 +412,20 @@ TEST_F(Loc, BuscaTrazSoAsColunasDaGradeEAEscolhaTrazALinhaInteira)
     ds->post();
     EXPECT_EQ(ds->linhasAfetadas(), 1);
     EXPECT_EQ(valorNoBanco(QStringLiteral("select OBS from CLIENTE where CODIGO = 1")).toString(), QStringLiteral("alterado"));
+
+    // Abandoned: the search's rows stay, now with every column, on the same row.
+    DialogosTeste d2;
+    d2.espera<TFClLoc>([&](TFClLoc &f) {
+        busca(f, QStringLiteral("SILVA"));
+        ds->setRecNo(3);
+        QTest::keyClick(f.EdLoc, Qt::Key_Escape);
+    });
+    EXPECT_EQ(ExecutaModal(*cl), FormLoc::Abandonado);
+    EXPECT_EQ(ds->recNo(), 3);
+    EXPECT_EQ(ds->campo(QStringLiteral("CPF")).asString(), QString());
+    EXPECT_EQ(nomes(ds), (QStringList{"ANA SILVA", "JOAO DA SILVA", "MARIA SILVANA"}));
+    ASSERT_TRUE(ds->locate(QStringLiteral("CODIGO"), {1}));
+    EXPECT_EQ(ds->campo(QStringLiteral("CPF")).asString(), QStringLiteral("123.456.789-09"));
     EXPECT_TRUE(msgs.vazio());
 }
 
@@ -580,6 +594,7 @@ TEST_F(Loc, IncluirSemDireitoAoFormularioAvisaENaoOAbre)
         msgs.limpa();
         DialogosTeste d;
         d.espera<TFClLoc>([&](TFClLoc &f) {
+            busca(f, QString());
             f.BtnIncluir->click();
             if (!c.permitido) {
                 // Refused as the menus refuse it; the list stays for a search.
@@ -589,7 +604,11 @@ TEST_F(Loc, IncluirSemDireitoAoFormularioAvisaENaoOAbre)
             }
         });
         if (c.permitido)
-            d.espera([&](QDialog &inc) { inc.accept(); });
+            d.espera([&](QDialog &inc) {
+                // The register finds the clients' dataset with every column.
+                EXPECT_NE(FModulePA->IBDSCliente->procuraCampo(QStringLiteral("CPF")), nullptr);
+                inc.accept();
+            });
         EXPECT_EQ(ExecutaModal(*cl), FormLoc::Abandonado);
         EXPECT_EQ(abertos, c.permitido ? QStringList{QStringLiteral("TFClPFInc")} : QStringList{});
     }
