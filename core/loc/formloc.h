@@ -108,6 +108,9 @@ public:
     void BtnAbandonarClick();
     void BtnIncluirClick();
 
+    // Closing without a choice leaves every column in the dataset (alargaBusca).
+    void done(int resultado) override;
+
 protected:
     explicit FormLoc(QWidget *pai = nullptr);
 
@@ -133,8 +136,6 @@ protected:
     // (the same rows, the same current row), so that whoever uses the dataset next (a
     // register opened by "&Incluir", a caller after "&Abandonar") finds every column.
     void alargaBusca();
-
-    void done(int resultado) override;
 
     void showEvent(QShowEvent *e) override;
 
