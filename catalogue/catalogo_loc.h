@@ -23,11 +23,14 @@ protected:
     explicit ListaCatalogo(QWidget *pai = nullptr);
 
     // After configuraLista: the list's own search; "&Incluir" (when the list has it) runs
-    // abreCadastro and the list stays open.
-    void configuraCatalogo(std::function<void()> abreCadastro = {});
+    // abreCadastro, for a user with the rights to the register form `formCadastro`, and
+    // the list stays open.
+    void configuraCatalogo(std::function<void()> abreCadastro = {}, const QString &formCadastro = QString());
+    QString formInclusao() const override { return formCadastro_; }
 
 private:
     void pesquisa();
+    QString formCadastro_;
 };
 
 } // namespace vx

@@ -29,7 +29,7 @@ TFCorLoc::TFCorLoc(QWidget *pai) : ListaCatalogo(pai), ui(new Ui::TFCorLoc)
     configuraCatalogo([this] {
         TFCor f(this);
         ExecutaModal(f);
-    });
+    }, QStringLiteral("TFCor"));
 }
 
 TFCorLoc::~TFCorLoc()

@@ -25,7 +25,7 @@ TFEnfCorLoc::TFEnfCorLoc(QWidget *pai) : ListaCatalogo(pai), ui(new Ui::TFEnfCor
     configuraCatalogo([this] {
         TFEnfCorInc f(this);
         ExecutaModal(f);
-    });
+    }, QStringLiteral("TFEnfCorInc"));
 }
 
 TFEnfCorLoc::~TFEnfCorLoc()
@@ -46,7 +46,7 @@ TFEnfTipoLoc::TFEnfTipoLoc(QWidget *pai) : ListaCatalogo(pai), ui(new Ui::TFEnfT
     configuraCatalogo([this] {
         TFEnfTipo f(this);
         ExecutaModal(f);
-    });
+    }, QStringLiteral("TFEnfTipo"));
 }
 
 TFEnfTipoLoc::~TFEnfTipoLoc()

@@ -23,7 +23,7 @@ TFTipCalcLoc::TFTipCalcLoc(QWidget *pai) : ListaCatalogo(pai), ui(new Ui::TFTipC
     configuraCatalogo([this] {
         TFTipCalc f(this);
         ExecutaModal(f);
-    });
+    }, QStringLiteral("TFTipCalc"));
 }
 
 TFTipCalcLoc::~TFTipCalcLoc()

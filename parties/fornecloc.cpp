@@ -49,6 +49,11 @@ QStringList TFFornecLoc::condicoesExtras() const
     return {PessoaJuridica ? QStringLiteral("PJ = 'Sim'") : QStringLiteral("PJ = 'Não'")};
 }
 
+QString TFFornecLoc::formInclusao() const
+{
+    return PessoaJuridica ? QStringLiteral("TFFornecInc") : QStringLiteral("TFFornecFInc");
+}
+
 void TFFornecLoc::incluir()
 {
     if (PessoaJuridica) {

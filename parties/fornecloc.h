@@ -25,6 +25,7 @@ public:
 protected:
     QStringList condicoesExtras() const override;
     void incluir() override;
+    QString formInclusao() const override;
 
 private:
     Ui::TFFornecLoc *ui;

@@ -42,23 +42,15 @@ void ListaEstoque::showEvent(QShowEvent *e)
 
 void ListaEstoque::BtnBuscaClick()
 {
-    db::DataSet *ds = dataSet();
-    ds->close();
-    ds->limpaParametros();
-    ds->setSql(sqlPesquisa());
+    dataSet()->close();
+    dataSet()->limpaParametros();
     // Names are compared in upper case, as the search text is typed.
-    ds->setParametro(QStringLiteral("BUSCA"), padraoBusca(EdLoc->text().toUpper()));
-    ds->open();
-    BtnExportar->setEnabled(ds->recordCount() > 0);
-    if (BtnExportar->isEnabled())
-        BtnExportar->setFocus();
-    else
-        EdLoc->setFocus();
+    executaBusca(sqlPesquisa());
 }
 
 void ListaEstoque::BtnIncluirClick()
 {
-    if (!BtnIncluir || !BtnIncluir->isEnabled())
+    if (!BtnIncluir || !BtnIncluir->isEnabled() || !confereInclusao())
         return;
     inclui();
     // The list does not search again: the next search lists the new product.

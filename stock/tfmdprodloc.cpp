@@ -38,6 +38,11 @@ QStringList TFMDProdLoc::sqlPesquisa() const
             QStringLiteral("and ") + condicaoBusca(QStringLiteral("Prod")), QStringLiteral("order by Prod")};
 }
 
+QString TFMDProdLoc::formInclusao() const
+{
+    return EntradaMD;
+}
+
 bool TFMDProdLoc::inclusaoPermitida() const
 {
     return PermiteIncluir && formRegistrado(EntradaMD);

@@ -24,6 +24,7 @@ public:
 protected:
     void inclui() override;
     bool inclusaoPermitida() const override;
+    QString formInclusao() const override;
 
 private:
     Ui::TFMDProdLoc *ui;

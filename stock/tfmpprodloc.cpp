@@ -52,6 +52,11 @@ QStringList TFMPProdLoc::sqlPesquisa() const
     return sql;
 }
 
+QString TFMPProdLoc::formInclusao() const
+{
+    return EntradaMP;
+}
+
 bool TFMPProdLoc::inclusaoPermitida() const
 {
     return PermiteIncluir && formRegistrado(EntradaMP);

@@ -33,6 +33,7 @@ public:
 protected:
     void inclui() override;
     bool inclusaoPermitida() const override;
+    QString formInclusao() const override;
 
 private:
     Ui::TFMPProdLoc *ui;

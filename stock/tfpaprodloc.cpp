@@ -53,6 +53,11 @@ QStringList TFPAProdLoc::sqlPesquisa() const
     return sql;
 }
 
+QString TFPAProdLoc::formInclusao() const
+{
+    return EntradaPA;
+}
+
 bool TFPAProdLoc::inclusaoPermitida() const
 {
     return PermiteIncluir && formRegistrado(EntradaPA);

@@ -34,6 +34,7 @@ public:
 protected:
     void inclui() override;
     bool inclusaoPermitida() const override;
+    QString formInclusao() const override;
     void showEvent(QShowEvent *e) override;
 
 private:

@@ -46,6 +46,15 @@ void Conjunto::iniciaDefinicao()
         d.slot = -1;
     m_ordem.clear();
     m_nDados = 0;
+    refazTipos();
+}
+
+void Conjunto::refazTipos()
+{
+    m_tipos.clear();
+    m_tipos.reserve(m_ordem.size());
+    for (int d : m_ordem)
+        m_tipos.push_back(m_defs[size_t(d)].tipo);
 }
 
 int Conjunto::garanteDef(const QString &n)
@@ -76,6 +85,7 @@ int Conjunto::defineCampoDados(const QString &n, TipoCampo tipo, int tamanho)
     def.slot = int(m_ordem.size());
     m_ordem.push_back(d);
     m_nDados = int(m_ordem.size());
+    refazTipos();
     return def.slot;
 }
 
@@ -88,6 +98,7 @@ void Conjunto::terminaDefinicao()
             m_ordem.push_back(int(d));
         }
     }
+    refazTipos();
 }
 
 void Conjunto::adicionaCalculado(const QString &nome, TipoCampo tipo, int tamanho)
@@ -161,22 +172,90 @@ int Conjunto::indiceCampo(const QString &nome) const
 
 Conjunto::Linha Conjunto::novaLinha()
 {
-    Linha l;
+    std::vector<QVariant> nulos;
+    nulos.reserve(m_tipos.size());
+    for (TipoCampo t : m_tipos)
+        nulos.push_back(nuloDe(t));
+    Linha l = linhaDe(nulos);
     l.seq = ++m_proximoSeq;
-    l.v.reserve(m_ordem.size());
-    for (int d : m_ordem)
-        l.v.push_back(nuloDe(m_defs[size_t(d)].tipo));
     return l;
+}
+
+// --- packed rows ---
+
+Conjunto::Linha Conjunto::linhaDe(const std::vector<QVariant> &valores) const
+{
+    Linha l;
+    l.dados = LinhaCompacta::empacota(valores.data(), m_tipos.data(), int(std::min(valores.size(), m_tipos.size())));
+    return l;
+}
+
+QVariant Conjunto::celula(int linha, int slot) const
+{
+    if (linha == m_linhaEdicao)
+        return m_edicao[size_t(slot)];
+    return m_linhas[size_t(linha)].dados.le(slot, m_tipos.data());
+}
+
+void Conjunto::guardaEdicao() const
+{
+    if (m_linhaEdicao < 0)
+        return;
+    auto *eu = const_cast<Conjunto *>(this);
+    eu->m_linhas[size_t(m_linhaEdicao)].dados =
+        LinhaCompacta::empacota(m_edicao.data(), m_tipos.data(), int(m_edicao.size()));
+    m_linhaEdicao = -1;
+    m_edicao.clear();
+}
+
+void Conjunto::esqueceEdicao() const
+{
+    m_linhaEdicao = -1;
+    m_edicao.clear();
+}
+
+void Conjunto::defineCelula(int linha, int slot, const QVariant &v)
+{
+    if (linha != m_linhaEdicao) {
+        guardaEdicao();
+        m_linhas[size_t(linha)].dados.desempacota(m_edicao, m_tipos.data(), int(m_tipos.size()));
+        m_linhaEdicao = linha;
+    }
+    m_edicao[size_t(slot)] = v;
+}
+
+std::vector<QVariant> Conjunto::valoresLinha(int linha) const
+{
+    if (linha == m_linhaEdicao)
+        return m_edicao;
+    std::vector<QVariant> r;
+    m_linhas[size_t(linha)].dados.desempacota(r, m_tipos.data(), int(m_tipos.size()));
+    return r;
+}
+
+void Conjunto::defineLinha(int linha, const std::vector<QVariant> &valores)
+{
+    if (linha == m_linhaEdicao) {
+        m_edicao = valores;
+        return;
+    }
+    m_linhas[size_t(linha)].dados = LinhaCompacta::empacota(valores.data(), m_tipos.data(), int(valores.size()));
+}
+
+void Conjunto::buscaTodas()
+{
+    while (buscaMaisLinhas()) {
+    }
 }
 
 // --- values ---
 
-const QVariant &Conjunto::valorSlot(int slot) const
+QVariant Conjunto::valorSlot(int slot) const
 {
-    return m_linhas[size_t(m_atual)].v[size_t(slot)];
+    return celula(m_atual, slot);
 }
 
-const QVariant &Conjunto::valorAntigoSlot(int slot) const
+QVariant Conjunto::valorAntigoSlot(int slot) const
 {
     if (m_antigosValidos && size_t(slot) < m_antigos.size())
         return m_antigos[size_t(slot)];
@@ -190,7 +269,7 @@ QVariant Conjunto::valorDef(int d) const
         return nuloDe(def.tipo);
     if (def.calculado && !m_calculando && !m_linhas[size_t(m_atual)].calculada)
         const_cast<Conjunto *>(this)->calculaLinha(m_atual);
-    return m_linhas[size_t(m_atual)].v[size_t(def.slot)];
+    return celula(m_atual, def.slot);
 }
 
 QVariant Conjunto::valorAntigoDef(int d) const
@@ -207,13 +286,13 @@ void Conjunto::defineDef(int d, const QVariant &v)
     if (def.slot < 0 || m_estado == Estado::Inativo)
         throw ErroBanco(QStringLiteral("%1: o conjunto de dados está fechado.").arg(nome()));
     if (def.calculado && m_calculando) {
-        m_linhas[size_t(m_atual)].v[size_t(def.slot)] = converte(v, def.tipo, def.tamanho);
+        defineCelula(m_atual, def.slot, converte(v, def.tipo, def.tamanho));
         return;
     }
     if (!emEdicao())
         throw ErroBanco(QStringLiteral("%1: o conjunto de dados não está em modo de edição ou inclusão (campo %2).")
                             .arg(nome(), def.nome));
-    m_linhas[size_t(m_atual)].v[size_t(def.slot)] = converte(v, def.tipo, def.tamanho);
+    defineCelula(m_atual, def.slot, converte(v, def.tipo, def.tamanho));
     m_modificado = true;
     if (!def.calculado)
         marcaNaoCalculada(m_atual);
@@ -233,7 +312,7 @@ void Conjunto::calculaLinha(int linha)
     if (m_nDados == int(m_ordem.size()) || !temCalculo())
         return;
     for (size_t s = size_t(m_nDados); s < m_ordem.size(); ++s)
-        l.v[s] = nuloDe(m_defs[size_t(m_ordem[s])].tipo);
+        defineCelula(linha, int(s), nuloDe(m_tipos[s]));
     const int salvo = m_atual;
     m_atual = linha;
     m_calculando = true;
@@ -250,11 +329,12 @@ void Conjunto::calculaLinha(int linha)
 
 QVariant Conjunto::valorEm(int linha, int indiceCampo)
 {
+    acomodaLinhas();
     if (linha < 0 || size_t(linha) >= m_linhas.size() || indiceCampo < 0 || indiceCampo >= int(m_ordem.size()))
         return QVariant();
     if (indiceCampo >= m_nDados && !m_linhas[size_t(linha)].calculada)
         calculaLinha(linha);
-    return m_linhas[size_t(linha)].v[size_t(indiceCampo)];
+    return celula(linha, indiceCampo);
 }
 
 QVariant Conjunto::valor(int i) const
@@ -313,6 +393,8 @@ void Conjunto::close()
 
 void Conjunto::fechaLinhas()
 {
+    linhasDescartadas();
+    esqueceEdicao();
     m_linhas.clear();
     m_linhas.shrink_to_fit();
     m_atual = -1;
@@ -328,7 +410,24 @@ int Conjunto::recordCount() const
 {
     if (m_estado == Estado::Inativo)
         return 0;
+    const_cast<Conjunto *>(this)->buscaTodas();
     return int(m_linhas.size()) - (m_estado == Estado::Insercao ? 1 : 0);
+}
+
+bool Conjunto::isEmpty() const
+{
+    if (m_estado == Estado::Inativo)
+        return true;
+    // A select read gradually holds its first rows from the start: none read, none at all.
+    if (m_estado != Estado::Insercao)
+        return m_linhas.empty();
+    return recordCount() == 0;
+}
+
+int Conjunto::recNo() const
+{
+    const_cast<Conjunto *>(this)->acomodaLinhas();
+    return m_atual + 1;
 }
 
 void Conjunto::verificaNavegacao()
@@ -344,6 +443,7 @@ void Conjunto::verificaNavegacao()
 void Conjunto::vaiPara(int linha)
 {
     if (linha != m_atual) {
+        guardaEdicao();
         m_atual = linha;
         m_antigos.clear();
         m_antigosValidos = false;
@@ -356,6 +456,7 @@ void Conjunto::first()
 {
     exigeAtivo();
     verificaNavegacao();
+    acomodaLinhas();
     m_bof = true;
     m_eof = m_linhas.empty();
     vaiPara(m_linhas.empty() ? -1 : 0);
@@ -365,6 +466,8 @@ void Conjunto::last()
 {
     exigeAtivo();
     verificaNavegacao();
+    buscaTodas();
+    acomodaLinhas();
     m_eof = true;
     m_bof = m_linhas.empty();
     vaiPara(int(m_linhas.size()) - 1);
@@ -374,6 +477,9 @@ void Conjunto::next()
 {
     exigeAtivo();
     verificaNavegacao();
+    acomodaLinhas();
+    if (m_atual + 1 >= int(m_linhas.size()) && m_estado == Estado::Navegacao)
+        buscaMaisLinhas();
     if (m_atual + 1 < int(m_linhas.size())) {
         m_bof = false;
         m_eof = false;
@@ -387,6 +493,7 @@ void Conjunto::prior()
 {
     exigeAtivo();
     verificaNavegacao();
+    acomodaLinhas();
     if (m_atual > 0) {
         m_eof = false;
         m_bof = false;
@@ -400,6 +507,9 @@ void Conjunto::setRecNo(int n)
 {
     exigeAtivo();
     verificaNavegacao();
+    acomodaLinhas();
+    while (n > int(m_linhas.size()) && buscaMaisLinhas()) {
+    }
     if (n < 1 || n > int(m_linhas.size()))
         return;
     m_bof = n == 1;
@@ -421,6 +531,8 @@ int Conjunto::localiza(const QStringList &campos, const QVariantList &valores, i
         bool texto;
         bool calculado;
     };
+    buscaTodas();
+    acomodaLinhas();
     std::vector<Criterio> crit;
     crit.reserve(size_t(campos.size()));
     for (int i = 0; i < campos.size(); ++i) {
@@ -450,7 +562,7 @@ int Conjunto::localiza(const QStringList &campos, const QVariantList &valores, i
         for (const Criterio &c : crit) {
             if (c.calculado && !m_linhas[size_t(r)].calculada)
                 calculaLinha(r);
-            const QVariant &v = m_linhas[size_t(r)].v[size_t(c.slot)];
+            const QVariant v = celula(r, c.slot);
             const bool vn = v.isNull();
             const bool cn = !c.valor.isValid() || c.valor.isNull();
             if (vn || cn) {
@@ -507,10 +619,13 @@ void Conjunto::append()
     verificaNavegacao();
     exigeInclusao();
     dispara(Evento::BeforeInsert);
+    // A row added at the end follows every row of the select.
+    buscaTodas();
+    guardaEdicao();
     m_linhas.push_back(novaLinha());
     const int nova = int(m_linhas.size()) - 1;
     m_atual = nova;
-    m_antigos = m_linhas[size_t(nova)].v;
+    m_antigos = valoresLinha(nova);
     m_antigosValidos = true;
     m_modificado = false;
     m_bof = false;
@@ -527,10 +642,12 @@ void Conjunto::insert()
     verificaNavegacao();
     exigeInclusao();
     dispara(Evento::BeforeInsert);
+    acomodaLinhas();
+    guardaEdicao();
     const int pos = m_atual < 0 ? 0 : m_atual;
     m_linhas.insert(m_linhas.begin() + pos, novaLinha());
     m_atual = pos;
-    m_antigos = m_linhas[size_t(pos)].v;
+    m_antigos = valoresLinha(pos);
     m_antigosValidos = true;
     m_modificado = false;
     m_bof = false;
@@ -551,7 +668,7 @@ void Conjunto::edit()
         return;
     }
     dispara(Evento::BeforeEdit);
-    m_antigos = m_linhas[size_t(m_atual)].v;
+    m_antigos = valoresLinha(m_atual);
     m_antigosValidos = true;
     m_modificado = false;
     defineEstado(Estado::Edicao);
@@ -570,6 +687,7 @@ void Conjunto::post()
         gravaAlteracao();
     m_modificado = false;
     marcaNaoCalculada(m_atual);
+    guardaEdicao();
     defineEstado(Estado::Navegacao);
     depoisDeGravar();
     emit dadosMudaram();
@@ -581,6 +699,10 @@ void Conjunto::cancel()
     if (!emEdicao())
         return;
     if (m_estado == Estado::Insercao) {
+        if (m_linhaEdicao == m_atual)
+            esqueceEdicao();
+        else
+            guardaEdicao();
         m_linhas.erase(m_linhas.begin() + m_atual);
         if (m_atual >= int(m_linhas.size()))
             m_atual = int(m_linhas.size()) - 1;
@@ -591,7 +713,7 @@ void Conjunto::cancel()
         emit dadosMudaram();
         emit registroMudou();
     } else {
-        m_linhas[size_t(m_atual)].v = m_antigos;
+        defineLinha(m_atual, m_antigos);
         marcaNaoCalculada(m_atual);
         emit dadosMudaram();
     }
@@ -621,6 +743,11 @@ void Conjunto::deleteRecord()
     if (m_estado != Estado::Navegacao || m_atual < 0)
         return;   // the handler changed the set (cancelled an insert, closed it)
     gravaExclusao();
+    acomodaLinhas();
+    if (m_linhaEdicao == m_atual)
+        esqueceEdicao();
+    else
+        guardaEdicao();
     m_linhas.erase(m_linhas.begin() + m_atual);
     m_antigos.clear();
     m_antigosValidos = false;

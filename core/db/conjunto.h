@@ -2,8 +2,15 @@
 // Rows held in memory with fields, a cursor and the browse / edit / insert states: the part
 // shared by DataSet (rows of a select, written back through statements) and TabelaMemoria
 // (rows that live only in memory, ordered by an index).
+//
+// Rows are kept packed (LinhaCompacta); the one row being written (an edit, an insert, the
+// calculated fields of a row) is unpacked beside them and packed again when the writing
+// moves to another row.  A dataset may also hold only the rows read so far of a select
+// whose cursor stays open (DataSet::abreGradual): moving past the last row read, counting
+// the rows or locating one reads on.
 
 #include "core/db/campo.h"
+#include "core/db/conjunto_linha.h"
 #include "core/db/erro_banco.h"
 #include "core/db/fontedados.h"
 
@@ -117,11 +124,17 @@ public:
     void last();
     bool eof() const { return m_eof; }
     bool bof() const { return m_bof; }
-    bool isEmpty() const { return recordCount() == 0; }
-    // Rows, not counting a row being inserted.
+    bool isEmpty() const;
+    // Rows, not counting a row being inserted (reads every row still to be read).
     int recordCount() const;
+    // Rows held now (read so far), a row being inserted included.
+    int linhasLidas() const { return int(m_linhas.size()); }
+    // True while a select has rows still to be read.
+    virtual bool temMaisLinhas() const { return false; }
+    // Reads the next rows still to be read; false when there were none.
+    bool buscaMais() { return buscaMaisLinhas(); }
     // 1-based number of the current row; 0 when there is none.
-    int recNo() const { return m_atual + 1; }
+    int recNo() const;
     // Moves to the row of that 1-based number.
     void setRecNo(int n);
 
@@ -185,6 +198,8 @@ signals:
     void registroMudou();   // the cursor moved to another row
     void dadosMudaram();    // rows were added, removed or reloaded
     void campoMudou(int indiceCampo);
+    // Rows primeira..ultima (0-based) were read on and added at the end.
+    void linhasAcrescidas(int primeira, int ultima);
 
 protected:
     friend class Campo;
@@ -203,7 +218,7 @@ protected:
     };
     struct Linha
     {
-        std::vector<QVariant> v;
+        LinhaCompacta dados;    // packed values (stale while the row is unpacked for writing)
         bool calculada = false;
         quint64 seq = 0;        // order of arrival (in-memory tables)
     };
@@ -219,6 +234,15 @@ protected:
     virtual void gravaExclusao() {}
     // After a successful post, before AfterPost (TabelaMemoria moves the row into index order).
     virtual void depoisDeGravar() {}
+    // Reads more rows of an open select (DataSet); false when there are none.
+    virtual bool buscaMaisLinhas() { return false; }
+    // Rows are about to be dropped (DataSet closes its cursor).
+    virtual void linhasDescartadas() {}
+    // Puts rows posted out of order in their place (TabelaMemoria); called before anything
+    // that depends on row positions.
+    virtual void acomodaLinhas() {}
+    // Reads every row still to be read.
+    void buscaTodas();
 
     // Field definition: data fields take the next slots; calculated ones go after them.
     void iniciaDefinicao();                       // all data fields absent
@@ -244,8 +268,27 @@ protected:
     QVariant valorAntigoDef(int d) const;
     void defineDef(int d, const QVariant &v);
     // Values of the current row for writing: new and old.
-    const QVariant &valorSlot(int slot) const;
-    const QVariant &valorAntigoSlot(int slot) const;
+    QVariant valorSlot(int slot) const;
+    QVariant valorAntigoSlot(int slot) const;
+
+    // --- packed rows ---
+    // A value of a row (the unpacked copy when that row is being written).
+    QVariant celula(int linha, int slot) const;
+    // A value of a row packed in l (the row must not be the one unpacked for writing).
+    QVariant celulaDe(const Linha &l, int slot) const { return l.dados.le(slot, m_tipos.data()); }
+    // Writes a value of a row: the row is unpacked for writing.
+    void defineCelula(int linha, int slot, const QVariant &v);
+    // Every value of a row / replaces them all.
+    std::vector<QVariant> valoresLinha(int linha) const;
+    void defineLinha(int linha, const std::vector<QVariant> &valores);
+    // A row packed from values (one per slot).
+    Linha linhaDe(const std::vector<QVariant> &valores) const;
+    // Packs the row unpacked for writing back into its place; call before rows move.
+    void guardaEdicao() const;
+    // Forgets the unpacked row without packing it (its row is going away).
+    void esqueceEdicao() const;
+    // Slot types, rebuilt when the fields change.
+    void refazTipos();
 
     std::vector<DefCampo> m_defs;
     QHash<QString, int> m_porNome;   // upper-case name -> def
@@ -253,6 +296,9 @@ protected:
     int m_nDados = 0;
 
     std::vector<Linha> m_linhas;
+    std::vector<TipoCampo> m_tipos;              // slot -> type
+    mutable std::vector<QVariant> m_edicao;      // the row unpacked for writing
+    mutable int m_linhaEdicao = -1;              // its number; -1 when none
     int m_atual = -1;
     bool m_eof = true;
     bool m_bof = true;

@@ -152,6 +152,9 @@ struct DataSet::Privado
     bool conflito = false;
     bool releAposGravar = false;
     bool carregando = false;
+    // A select read gradually: its open cursor and how many rows each read takes.
+    Firebird::IResultSet *cursor = nullptr;
+    int lote = 0;
 
     void soltaTudo()
     {
@@ -176,6 +179,7 @@ DataSet::DataSet(Conexao *conexao, Transacao *transacao, const QString &nome, QO
 DataSet::~DataSet()
 {
     // No events: the handlers may belong to objects already gone.
+    soltaCursor();
     if (d->master)
         setMaster(nullptr);
     d->soltaTudo();
@@ -221,6 +225,20 @@ void DataSet::setTransacao(Transacao *t)
 void DataSet::transacaoEncerrada()
 {
     close();
+}
+
+void DataSet::soltaCursor()
+{
+    if (!d->cursor)
+        return;
+    // The cursor dies with its transaction; releasing the interface is all that is left.
+    d->cursor->release();
+    d->cursor = nullptr;
+}
+
+void DataSet::linhasDescartadas()
+{
+    soltaCursor();
 }
 
 void DataSet::conexaoEncerrada()
@@ -356,6 +374,21 @@ void DataSet::setActive(bool a)
 
 void DataSet::open()
 {
+    abre(0);
+}
+
+void DataSet::abreGradual(int lote)
+{
+    abre(lote > 0 ? lote : 1);
+}
+
+bool DataSet::temMaisLinhas() const
+{
+    return d->cursor != nullptr;
+}
+
+void DataSet::abre(int lote)
+{
     if (active())
         return;
     dispara(Evento::BeforeOpen);
@@ -369,13 +402,15 @@ void DataSet::open()
         throw ErroBanco(QStringLiteral("%1: o conjunto de dados não tem comando de seleção.").arg(nome()));
     if (!d->transacao->ativa())
         d->transacao->inicia();
-    carrega();
+    carrega(lote);
     abreLinhas();
     dispara(Evento::AfterOpen);
 }
 
-void DataSet::carrega()
+void DataSet::carrega(int lote)
 {
+    soltaCursor();
+    esqueceEdicao();
     IAttachment *anexo = d->conexao->anexo();
     ITransaction *tr = d->transacao->handle();
     Comando &c = d->select;
@@ -419,37 +454,71 @@ void DataSet::carrega()
         c.entrada.define(i, v, anexo, tr);
     }
 
-    // The whole result into memory.
-    std::vector<QVariant> calculados;
-    for (int s = nCols; s < quantidadeSlots(); ++s)
-        calculados.push_back(nuloDe(def(m_ordem[size_t(s)]).tipo));
+    // The result into memory: all of it, or the first rows with the cursor left open.
     m_linhas.clear();
+    m_linhas.shrink_to_fit();
+    d->lote = lote;
     ThrowStatusWrapper &st = status();
-    IResultSet *rs = nullptr;
     try {
-        rs = c.stmt->openCursor(&st, tr, c.entrada.metadados(), c.entrada.buffer(), c.saida.metadados(), 0);
-        unsigned char *buf = c.saida.buffer();
-        while (rs->fetchNext(&st, buf) == IStatus::RESULT_OK) {
-            Linha l;
-            l.v.reserve(size_t(quantidadeSlots()));
-            for (int i = 0; i < nCols; ++i)
-                l.v.push_back(c.saida.le(i, anexo, tr));
-            l.v.insert(l.v.end(), calculados.begin(), calculados.end());
-            m_linhas.push_back(std::move(l));
-        }
-        rs->close(&st);
-        rs = nullptr;
+        d->cursor = c.stmt->openCursor(&st, tr, c.entrada.metadados(), c.entrada.buffer(), c.saida.metadados(), 0);
     } catch (const FbException &e) {
-        if (rs)
-            rs->release();
-        m_linhas.clear();
         lanca(e, QStringLiteral("%1: falha ao ler os registros.").arg(nome()));
+    }
+    try {
+        le(lote);
     } catch (...) {
-        if (rs)
-            rs->release();
         m_linhas.clear();
         throw;
     }
+}
+
+int DataSet::le(int quantos)
+{
+    Comando &c = d->select;
+    IAttachment *anexo = d->conexao->anexo();
+    ITransaction *tr = d->transacao->handle();
+    const int nCols = c.saida.contagem();
+    std::vector<QVariant> valores;
+    valores.resize(size_t(quantidadeSlots()));
+    for (int s = nCols; s < quantidadeSlots(); ++s)
+        valores[size_t(s)] = nuloDe(def(m_ordem[size_t(s)]).tipo);
+    ThrowStatusWrapper &st = status();
+    int lidas = 0;
+    try {
+        unsigned char *buf = c.saida.buffer();
+        while (quantos <= 0 || lidas < quantos) {
+            if (d->cursor->fetchNext(&st, buf) != IStatus::RESULT_OK) {
+                d->cursor->close(&st);
+                d->cursor = nullptr;
+                break;
+            }
+            for (int i = 0; i < nCols; ++i)
+                valores[size_t(i)] = c.saida.le(i, anexo, tr);
+            m_linhas.push_back(linhaDe(valores));
+            ++lidas;
+        }
+    } catch (const FbException &e) {
+        soltaCursor();
+        lanca(e, QStringLiteral("%1: falha ao ler os registros.").arg(nome()));
+    } catch (...) {
+        soltaCursor();
+        throw;
+    }
+    return lidas;
+}
+
+bool DataSet::buscaMaisLinhas()
+{
+    if (!d->cursor || !active() || !d->transacao || !d->transacao->ativa())
+        return false;
+    const int antes = int(m_linhas.size());
+    const int lidas = le(d->lote);
+    if (lidas == 0)
+        return false;
+    if (m_eof && m_atual == antes - 1)
+        m_eof = false;   // the rows after the current one are there now
+    emit linhasAcrescidas(antes, antes + lidas - 1);
+    return true;
 }
 
 void DataSet::reconsulta()
@@ -461,7 +530,7 @@ void DataSet::reconsulta()
     const int recno = recNo();
     d->carregando = true;
     try {
-        carrega();
+        carrega(d->lote);
     } catch (...) {
         d->carregando = false;
         fechaLinhas();
@@ -539,15 +608,14 @@ void DataSet::ligaParametros(Comando &c)
 
 void DataSet::copiaSaida(Comando &c)
 {
-    Linha &l = m_linhas[size_t(m_atual)];
     IAttachment *anexo = d->conexao->anexo();
     ITransaction *tr = d->transacao->handle();
     for (int i = 0; i < c.saida.contagem(); ++i) {
         const int s = c.destino[size_t(i)];
         if (s >= 0)
-            l.v[size_t(s)] = converte(c.saida.le(i, anexo, tr), def(m_ordem[size_t(s)]).tipo, def(m_ordem[size_t(s)]).tamanho);
+            defineCelula(m_atual, s, converte(c.saida.le(i, anexo, tr), def(m_ordem[size_t(s)]).tipo, def(m_ordem[size_t(s)]).tamanho));
     }
-    l.calculada = false;
+    m_linhas[size_t(m_atual)].calculada = false;
 }
 
 void DataSet::executaEscrita(Comando &c, const QString &oque)
@@ -606,10 +674,10 @@ void DataSet::gravaInsercao()
     exigeInclusao();
     executaEscrita(d->insere, QStringLiteral("inclusão"));
     // The inserted row is the row as stored now: its values are its old values.
-    m_antigos = m_linhas[size_t(m_atual)].v;
+    m_antigos = valoresLinha(m_atual);
     m_antigosValidos = true;
     releLinha();
-    m_antigos = m_linhas[size_t(m_atual)].v;
+    m_antigos = valoresLinha(m_atual);
 }
 
 void DataSet::gravaAlteracao()

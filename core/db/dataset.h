@@ -83,6 +83,12 @@ public:
     // Starts the transaction when it is not active (after BeforeOpen), runs the select and
     // reads every row.  Nothing happens when already open.
     void open();
+    // The same, reading only the first `lote` rows: the cursor stays open and the next rows
+    // are read `lote` at a time as they are needed (moving past the last row read, counting,
+    // locating, buscaMais()).  A reopen by reconsulta reads the same way; closing, or the
+    // end of the transaction, drops the cursor.
+    void abreGradual(int lote);
+    bool temMaisLinhas() const override;
     // close() is Conjunto's: drops the rows with the close events.
     void setActive(bool a);
     // Runs the select again in the same transaction, without open/close events, staying on
@@ -102,6 +108,8 @@ public:
 
 protected:
     void dispara(Evento e) override;
+    bool buscaMaisLinhas() override;
+    void linhasDescartadas() override;
     bool temCalculo() const override { return EventosDe<DataSet>::temCalculo(); }
     void exigeInclusao() override;
     void exigeExclusao() override;
@@ -114,7 +122,10 @@ private:
     std::unique_ptr<Privado> d;
 
     void alteraSelect(const QString &novo);
-    void carrega();
+    void abre(int lote);
+    void carrega(int lote);
+    int le(int quantos);
+    void soltaCursor();
     void mestreMudou();
     int slotDeDados(const QString &n) const;
     void mapeia(Comando &c);

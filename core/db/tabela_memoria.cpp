@@ -33,6 +33,7 @@ void TabelaMemoria::adicionaCampo(const QString &nome, TipoCampo tipo, int taman
     for (auto &d : m_defs)
         if (d.calculado)
             d.slot = -1;
+    refazTipos();
     defineCampoDados(nome, tipo, ehTextual(tipo) ? tamanho : 0);
 }
 
@@ -108,7 +109,7 @@ int TabelaMemoria::comparaLinhas(const Linha &a, const Linha &b) const
         const Indice &ix = m_indices[size_t(m_indiceAtivo)];
         for (size_t k = 0; k < ix.defs.size(); ++k) {
             const DefCampo &dc = def(ix.defs[k]);
-            int r = compara(a.v[size_t(dc.slot)], b.v[size_t(dc.slot)], dc.tipo);
+            int r = compara(celulaDe(a, dc.slot), celulaDe(b, dc.slot), dc.tipo);
             if (r != 0)
                 return ix.desc[k] ? -r : r;
         }
@@ -116,30 +117,127 @@ int TabelaMemoria::comparaLinhas(const Linha &a, const Linha &b) const
     return a.seq < b.seq ? -1 : (a.seq > b.seq ? 1 : 0);
 }
 
+std::vector<QVariant> TabelaMemoria::chaveDaLinha(const Linha &l) const
+{
+    std::vector<QVariant> k;
+    if (m_indiceAtivo < 0)
+        return k;
+    const Indice &ix = m_indices[size_t(m_indiceAtivo)];
+    k.reserve(ix.defs.size());
+    for (int d : ix.defs)
+        k.push_back(celulaDe(l, def(d).slot));
+    return k;
+}
+
+int TabelaMemoria::comparaChaves(const std::vector<QVariant> &a, quint64 seqA, const std::vector<QVariant> &b,
+                                 quint64 seqB) const
+{
+    if (m_indiceAtivo >= 0) {
+        const Indice &ix = m_indices[size_t(m_indiceAtivo)];
+        for (size_t k = 0; k < ix.defs.size(); ++k) {
+            const int r = compara(a[k], b[k], def(ix.defs[k]).tipo);
+            if (r != 0)
+                return ix.desc[k] ? -r : r;
+        }
+    }
+    return seqA < seqB ? -1 : (seqA > seqB ? 1 : 0);
+}
+
+void TabelaMemoria::ordenaTrecho(size_t de)
+{
+    // Each row's key is read once; the rows are then put in order by moving them.
+    guardaEdicao();
+    const size_t n = m_linhas.size();
+    if (n < 2)
+        return;
+    struct Chave
+    {
+        std::vector<QVariant> k;
+        quint64 seq;
+        size_t linha;
+    };
+    std::vector<Chave> chaves;
+    chaves.reserve(n);
+    for (size_t i = 0; i < n; ++i)
+        chaves.push_back({chaveDaLinha(m_linhas[i]), m_linhas[i].seq, i});
+    auto menor = [this](const Chave &a, const Chave &b) { return comparaChaves(a.k, a.seq, b.k, b.seq) < 0; };
+    // The rows before `de` are in order already: the others are sorted and merged in.
+    std::sort(chaves.begin() + std::ptrdiff_t(de), chaves.end(), menor);
+    if (de > 0)
+        std::inplace_merge(chaves.begin(), chaves.begin() + std::ptrdiff_t(de), chaves.end(), menor);
+    std::vector<Linha> ordenadas;
+    ordenadas.reserve(n);
+    int novoAtual = m_atual;
+    for (size_t i = 0; i < n; ++i) {
+        if (m_atual >= 0 && chaves[i].linha == size_t(m_atual))
+            novoAtual = int(i);
+        ordenadas.push_back(std::move(m_linhas[chaves[i].linha]));
+    }
+    m_linhas = std::move(ordenadas);
+    m_atual = novoAtual;
+}
+
 void TabelaMemoria::ordena()
 {
-    const quint64 atual = m_atual >= 0 && size_t(m_atual) < m_linhas.size() ? m_linhas[size_t(m_atual)].seq : 0;
-    std::stable_sort(m_linhas.begin(), m_linhas.end(),
-                     [this](const Linha &a, const Linha &b) { return comparaLinhas(a, b) < 0; });
-    if (atual) {
-        for (size_t i = 0; i < m_linhas.size(); ++i)
-            if (m_linhas[i].seq == atual)
-                m_atual = int(i);
-    }
+    m_inicioDesordem = SEM_DESORDEM;
+    ordenaTrecho(0);
     emit dadosMudaram();
+}
+
+void TabelaMemoria::acomodaLinhas()
+{
+    if (m_inicioDesordem == SEM_DESORDEM)
+        return;
+    // Rows posted at the end out of the active order since the last look: merged in now.
+    const size_t de = m_inicioDesordem;
+    m_inicioDesordem = SEM_DESORDEM;
+    if (de >= m_linhas.size())
+        return;
+    const int antes = m_atual;
+    ordenaTrecho(de);
+    m_eof = m_linhas.empty();
+    m_bof = m_atual <= 0;
+    if (m_atual >= 0 && size_t(m_atual) + 1 < m_linhas.size())
+        m_eof = false;
+    if (m_atual != antes)
+        emit registroMudou();
 }
 
 void TabelaMemoria::depoisDeGravar()
 {
-    // Moves the posted row to its place in the active order.
+    // Moves the posted row to its place in the active order.  A row appended at the end
+    // that sorts after the one before it is in place already; one that does not waits at
+    // the end with any others until a position is asked for (acomodaLinhas), so that
+    // filling a table costs one sort, not a move of every row at every post.
     if (m_atual < 0)
         return;
-    Linha l = std::move(m_linhas[size_t(m_atual)]);
+    guardaEdicao();
+    const int ultima = int(m_linhas.size()) - 1;
+    const bool noFim = m_atual == ultima;
+    if (m_inicioDesordem != SEM_DESORDEM && size_t(m_atual) >= m_inicioDesordem) {
+        m_eof = false;   // among the rows waiting at the end
+        return;
+    }
+    const Linha &l = m_linhas[size_t(m_atual)];
+    const bool depoisDoAnterior = m_atual == 0 || comparaLinhas(m_linhas[size_t(m_atual - 1)], l) < 0;
+    const bool antesDoSeguinte = m_atual == ultima || comparaLinhas(l, m_linhas[size_t(m_atual + 1)]) < 0;
+    if (depoisDoAnterior && antesDoSeguinte) {
+        m_eof = false;
+        m_bof = m_atual == 0;
+        return;
+    }
+    if (noFim) {
+        m_inicioDesordem = size_t(m_atual);
+        m_eof = false;
+        return;
+    }
+    // A row changed in the middle: moved to its place now.
+    Linha movida = std::move(m_linhas[size_t(m_atual)]);
     m_linhas.erase(m_linhas.begin() + m_atual);
-    auto pos = std::upper_bound(m_linhas.begin(), m_linhas.end(), l,
+    auto pos = std::upper_bound(m_linhas.begin(), m_linhas.end(), movida,
                                 [this](const Linha &a, const Linha &b) { return comparaLinhas(a, b) < 0; });
     const int novo = int(pos - m_linhas.begin());
-    m_linhas.insert(pos, std::move(l));
+    m_linhas.insert(pos, std::move(movida));
     if (novo != m_atual) {
         m_atual = novo;
         emit registroMudou();
@@ -156,6 +254,8 @@ void TabelaMemoria::cria()
         throw ErroBanco(QStringLiteral("%1: a tabela não tem campos.").arg(nome()));
     dispara(Evento::BeforeOpen);
     terminaDefinicao();
+    esqueceEdicao();
+    m_inicioDesordem = SEM_DESORDEM;
     m_linhas.clear();
     abreLinhas();
     dispara(Evento::AfterOpen);
@@ -165,6 +265,8 @@ void TabelaMemoria::esvazia()
 {
     exigeAtivo();
     cancel();
+    esqueceEdicao();
+    m_inicioDesordem = SEM_DESORDEM;
     m_linhas.clear();
     m_linhas.shrink_to_fit();
     abreLinhas();
@@ -193,7 +295,7 @@ int TabelaMemoria::comparaChave(const Linha &l, const std::vector<QVariant> &cha
     const Indice &ix = m_indices[size_t(m_indiceAtivo)];
     for (size_t k = 0; k < chave.size(); ++k) {
         const DefCampo &dc = def(ix.defs[k]);
-        int r = compara(l.v[size_t(dc.slot)], chave[k], dc.tipo);
+        int r = compara(celulaDe(l, dc.slot), chave[k], dc.tipo);
         if (r != 0)
             return ix.desc[k] ? -r : r;
     }
@@ -202,6 +304,8 @@ int TabelaMemoria::comparaChave(const Linha &l, const std::vector<QVariant> &cha
 
 int TabelaMemoria::limiteInferior(const std::vector<QVariant> &chave) const
 {
+    const_cast<TabelaMemoria *>(this)->acomodaLinhas();
+    guardaEdicao();
     int lo = 0, hi = int(m_linhas.size());
     while (lo < hi) {
         const int meio = (lo + hi) / 2;

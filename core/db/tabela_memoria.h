@@ -58,6 +58,7 @@ protected:
     void dispara(Evento e) override;
     bool temCalculo() const override { return EventosDe<TabelaMemoria>::temCalculo(); }
     void depoisDeGravar() override;
+    void acomodaLinhas() override;
 
 private:
     struct Indice
@@ -73,9 +74,16 @@ private:
     std::vector<QVariant> chaveDe(const QVariantList &valores) const;
     int limiteInferior(const std::vector<QVariant> &chave) const;
     void ordena();
+    std::vector<QVariant> chaveDaLinha(const Linha &l) const;
+    int comparaChaves(const std::vector<QVariant> &a, quint64 seqA, const std::vector<QVariant> &b, quint64 seqB) const;
+    // Puts the rows in the active order; the rows before `de` are known to be in order.
+    void ordenaTrecho(size_t de);
 
     std::vector<Indice> m_indices;
     int m_indiceAtivo = -1;
+    // First of the rows at the end posted out of the active order, not yet put in place.
+    static constexpr size_t SEM_DESORDEM = size_t(-1);
+    size_t m_inicioDesordem = SEM_DESORDEM;
     QCollator m_colacao;
 };
 

@@ -1,6 +1,9 @@
 #include "core/loc/formloc.h"
 
 #include "core/db/dataset.h"
+#include "core/loc/acesso_loc.h"
+#include "core/mensagens.h"
+#include "core/schema/catalogo.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -34,6 +37,7 @@ void FormLoc::configuraLista(db::DataSet *ds, const ConsultaLoc &consulta, const
 {
     dataSet_ = ds;
     consulta_ = consulta;
+    colunas_ = colunas;
     EdLoc = filho<QLineEdit>(this, "EdLoc");
     BtnBusca = filho<QPushButton>(this, "BtnBusca");
     BtnExportar = filho<QPushButton>(this, "BtnExportar");
@@ -58,6 +62,31 @@ void FormLoc::configuraLista(db::DataSet *ds, const ConsultaLoc &consulta, const
     connect(BtnAbandonar, &QPushButton::clicked, this, [this] { BtnAbandonarClick(); });
     if (BtnIncluir)
         connect(BtnIncluir, &QPushButton::clicked, this, [this] { BtnIncluirClick(); });
+    // A double click on a line chooses it (the click itself made it the current row).
+    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &i) {
+        if (i.isValid())
+            BtnExportarClick();
+    });
+}
+
+QString FormLoc::colunasBusca() const
+{
+    const QString todas = QStringLiteral("*");
+    const schema::Tabela *t = schema::tabela(consulta_.tabela);
+    if (!t || t->chave.isEmpty() || !dataSet_)
+        return todas;
+    // Computed fields and handlers of the dataset may read any column.
+    if (dataSet_->onCalcFields || dataSet_->afterScroll || dataSet_->afterOpen)
+        return todas;
+    QStringList colunas = t->chave;
+    for (const ColunaGrade &c : colunas_) {
+        const schema::Coluna *col = t->coluna(c.campo);
+        if (!col || !col->origem.isEmpty())
+            return todas;   // a column the table does not have
+        if (!colunas.contains(col->nome, Qt::CaseInsensitive))
+            colunas << col->nome;
+    }
+    return colunas.join(QStringLiteral(", "));
 }
 
 QString FormLoc::padraoBusca(const QString &texto)
@@ -72,8 +101,13 @@ QString FormLoc::padraoBusca(const QString &texto)
 
 QStringList FormLoc::sqlBusca() const
 {
+    return sqlBuscaCom(colunasBusca());
+}
+
+QStringList FormLoc::sqlBuscaCom(const QString &colunas) const
+{
     QStringList sql;
-    sql << QStringLiteral("select * from ") + consulta_.tabela;
+    sql << QStringLiteral("select ") + colunas + QStringLiteral(" from ") + consulta_.tabela;
     QStringList condicoes = consulta_.condicoes + condicoesExtras();
     // The search text is upper case; the name is compared in upper case too, so that a
     // name not stored in upper case (the municipalities come as the official list spells
@@ -94,7 +128,7 @@ void FormLoc::showEvent(QShowEvent *e)
 
 void FormLoc::ajustaExportar()
 {
-    BtnExportar->setEnabled(dataSet_ && dataSet_->active() && dataSet_->recordCount() > 0);
+    BtnExportar->setEnabled(dataSet_ && dataSet_->active() && !dataSet_->isEmpty());
 }
 
 void FormLoc::FormShow()
@@ -105,12 +139,16 @@ void FormLoc::FormShow()
     EdLoc->setFocus();
 }
 
-void FormLoc::BtnBuscaClick()
+void FormLoc::executaBusca(const QStringList &sql)
 {
+    const bool estreita = sql == sqlBusca() && colunasBusca() != QLatin1String("*");
+    sqlEstreito_.clear();
     dataSet_->close();
-    dataSet_->setSql(sqlBusca());
-    dataSet_->setParametro(QStringLiteral("BUSCA"), padraoBusca(EdLoc->text()));
-    dataSet_->open();
+    dataSet_->setSql(sql);
+    dataSet_->setParametro(QStringLiteral("BUSCA"), padraoBusca(EdLoc->text().toUpper()));
+    dataSet_->abreGradual(LinhasPorLeitura);
+    if (estreita)
+        sqlEstreito_ = dataSet_->textoSql();
     ajustaExportar();
     if (BtnExportar->isEnabled())
         BtnExportar->setFocus();
@@ -118,11 +156,91 @@ void FormLoc::BtnBuscaClick()
         EdLoc->setFocus();
 }
 
+void FormLoc::BtnBuscaClick()
+{
+    executaBusca(sqlBusca());
+}
+
+bool FormLoc::releEscolhida()
+{
+    const schema::Tabela *t = schema::tabela(consulta_.tabela);
+    db::DataSet *ds = dataSet_;
+    QStringList condicoes = consulta_.condicoes + condicoesExtras();
+    QVariantList chave;
+    for (int i = 0; i < t->chave.size(); ++i) {
+        condicoes << QStringLiteral("%1 = :CHAVE_LOC_%2").arg(t->chave.at(i)).arg(i + 1);
+        chave << ds->campo(t->chave.at(i)).valor();
+    }
+    QStringList sql{QStringLiteral("select * from ") + consulta_.tabela};
+    for (int i = 0; i < condicoes.size(); ++i)
+        sql << (i == 0 ? QStringLiteral("where ") : QStringLiteral("and ")) + condicoes.at(i);
+    const QString busca = sqlEstreito_;
+    sqlEstreito_.clear();
+    ds->close();
+    ds->setSql(sql);
+    for (int i = 0; i < chave.size(); ++i)
+        ds->setParametro(QStringLiteral("CHAVE_LOC_%1").arg(i + 1), chave.at(i));
+    ds->open();
+    if (!ds->isEmpty())
+        return true;
+    // Deleted (or changed out of the list's conditions) by another station meanwhile: the
+    // search again, without that row.
+    MsgCuidado(QStringLiteral("O registro escolhido não está mais cadastrado: foi excluído ou alterado em outra estação."));
+    ds->close();
+    ds->setSql(busca);
+    ds->abreGradual(LinhasPorLeitura);
+    sqlEstreito_ = ds->textoSql();
+    ajustaExportar();
+    return false;
+}
+
+bool FormLoc::escolhe()
+{
+    db::DataSet *ds = dataSet_;
+    if (!ds || !ds->active() || ds->isEmpty())
+        return false;
+    if (!sqlEstreito_.isEmpty() && ds->textoSql() == sqlEstreito_ && !releEscolhida())
+        return false;
+    done(Escolhido);
+    return true;
+}
+
+void FormLoc::alargaBusca()
+{
+    db::DataSet *ds = dataSet_;
+    const bool estreita = !sqlEstreito_.isEmpty() && ds && ds->textoSql() == sqlEstreito_;
+    sqlEstreito_.clear();
+    if (!estreita)
+        return;
+    const bool ativo = ds->active();
+    const int linha = ativo ? ds->recNo() : 0;
+    ds->close();
+    ds->setSql(sqlBuscaCom(QStringLiteral("*")));
+    if (!ativo)
+        return;
+    ds->abreGradual(LinhasPorLeitura);
+    if (linha > 1)
+        ds->setRecNo(linha);
+}
+
+void FormLoc::done(int resultado)
+{
+    if (resultado != Escolhido)
+        alargaBusca();
+    FormBase::done(resultado);
+}
+
 void FormLoc::BtnExportarClick()
 {
     if (!BtnExportar->isEnabled())
         return;
-    done(Escolhido);
+    escolhe();
+}
+
+bool FormLoc::confereInclusao() const
+{
+    const QString form = formInclusao();
+    return form.isEmpty() || confereAcessoForm(form);
 }
 
 void FormLoc::BtnAbandonarClick()
@@ -132,6 +250,9 @@ void FormLoc::BtnAbandonarClick()
 
 void FormLoc::BtnIncluirClick()
 {
+    if (!confereInclusao())
+        return;
+    alargaBusca();
     incluir();
     done(Abandonado);
 }

@@ -21,7 +21,16 @@
 // forced to upper case and the name compared in upper case; an empty text lists every
 // row), in the list's order.  "&Abandonar" and Esc leave the dataset as the
 // last search left it.  "&Incluir", where the list has it, opens the register's
-// insertion form and then closes the list with Abandonado.
+// insertion form and then closes the list with Abandonado; a user without the rights to
+// that form (those of the menu items that open it, see core/loc/acesso_loc.h) is told so
+// and stays in the list.  "&Exportar", or a double click on a line, chooses it.
+//
+// A search reads only what a screen needs: it selects the key and the grid's columns (not
+// every column of the register) and reads the first rows, the grid reading on as it is
+// scrolled (DataSet::abreGradual).  Choosing a line of such a search selects that row
+// again, whole, by its key, so that the dataset's current row is the complete row the
+// caller expects.  A list whose dataset computes fields, or whose grid shows columns the
+// table does not have, selects every column.
 //
 // A list is a Designer form with the widgets EdLoc (search text), BtnBusca, BtnExportar,
 // BtnAbandonar, DBGrid1 (a QTableView) and, optionally, BtnIncluir, and a class that says
@@ -58,8 +67,8 @@ class DataSet;
 
 namespace vx {
 
-// What a list's search selects: "select * from <tabela> where <condições> and
-// upper(<campoBusca>) like <the text> order by <ordem>".
+// What a list's search selects: "select <key and grid columns> from <tabela> where
+// <condições> and upper(<campoBusca>) like <the text> order by <ordem>".
 struct ConsultaLoc {
     QString tabela;          // "Cliente"
     QString campoBusca;      // "Nome"
@@ -72,6 +81,8 @@ class FormLoc : public FormBase {
 public:
     static constexpr int Escolhido = 1;
     static constexpr int Abandonado = 3;
+    // Rows a search reads at a time.
+    static constexpr int LinhasPorLeitura = 100;
 
     ~FormLoc() override;
 
@@ -79,6 +90,8 @@ public:
     // The select text and the search parameter of a search for texto (as the search
     // would run it; the parameter BUSCA holds the pattern).
     QStringList sqlBusca() const;
+    // The columns the common search selects: "*", or the key and the grid's columns.
+    QString colunasBusca() const;
     static QString padraoBusca(const QString &texto);
 
     QLineEdit *EdLoc = nullptr;
@@ -95,6 +108,9 @@ public:
     void BtnAbandonarClick();
     void BtnIncluirClick();
 
+    // Closing without a choice leaves every column in the dataset (alargaBusca).
+    void done(int resultado) override;
+
 protected:
     explicit FormLoc(QWidget *pai = nullptr);
 
@@ -105,15 +121,35 @@ protected:
     virtual QStringList condicoesExtras() const { return {}; }
     // What "&Incluir" does before the list closes (the register's insertion form).
     virtual void incluir() {}
+    // The register form "&Incluir" opens now, whose rights it needs ("" : no check).
+    virtual QString formInclusao() const { return QString(); }
+    // The rights check of "&Incluir" (with the refusal message); true when it may go on.
+    bool confereInclusao() const;
+
+    // Runs a search: the select (its parameter BUSCA gets the pattern of the search text),
+    // reading the first rows; "&Exportar" and the focus follow the result.
+    void executaBusca(const QStringList &sql);
+    // Hands back the dataset's current row (a row of the list's narrow search is selected
+    // again whole) and closes with Escolhido; false (the list stays) when that row is gone.
+    bool escolhe();
+    // When the dataset holds the list's narrow search: the same search with every column
+    // (the same rows, the same current row), so that whoever uses the dataset next (a
+    // register opened by "&Incluir", a caller after "&Abandonar") finds every column.
+    void alargaBusca();
 
     void showEvent(QShowEvent *e) override;
 
 private:
     void ajustaExportar();
+    bool releEscolhida();
+    QStringList sqlBuscaCom(const QString &colunas) const;
 
     db::DataSet *dataSet_ = nullptr;
     ConsultaLoc consulta_;
+    QList<ColunaGrade> colunas_;
     GradeConjunto *modelo_ = nullptr;
+    // The select text of the list's last narrow search (empty: none, or every column).
+    QString sqlEstreito_;
 };
 
 } // namespace vx

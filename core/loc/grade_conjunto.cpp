@@ -3,6 +3,7 @@
 #include "core/db/conjunto.h"
 
 #include <QHeaderView>
+#include <QStyle>
 #include <QItemSelectionModel>
 #include <QTableView>
 
@@ -15,10 +16,11 @@ GradeConjunto::GradeConjunto(db::Conjunto *conjunto, const QList<ColunaGrade> &c
         connect(conjunto, &db::Conjunto::dadosMudaram, this, &GradeConjunto::atualiza);
         connect(conjunto, &db::Conjunto::estadoMudou, this, [this] {
             // Opening and closing change the rows; edits of a row do not.
-            if (!conjunto_ || !conjunto_->active() || rowCount() != conjunto_->recordCount())
+            if (!conjunto_ || !conjunto_->active() || linhas_ != linhasDoConjunto())
                 atualiza();
         });
         connect(conjunto, &db::Conjunto::registroMudou, this, &GradeConjunto::selecionaAtual);
+        connect(conjunto, &db::Conjunto::linhasAcrescidas, this, &GradeConjunto::linhasAcrescidas);
     }
 }
 
@@ -34,6 +36,7 @@ GradeConjunto *GradeConjunto::liga(QTableView *grade, db::Conjunto *conjunto, co
     connect(grade->selectionModel(), &QItemSelectionModel::currentRowChanged, m,
             [m](const QModelIndex &atual) { m->linhaEscolhida(atual.row()); });
     m->selecionaAtual();
+    m->ajustaLarguras();
     return m;
 }
 
@@ -42,11 +45,42 @@ db::Conjunto *GradeConjunto::conjunto() const
     return conjunto_.data();
 }
 
+int GradeConjunto::linhasDoConjunto() const
+{
+    if (!conjunto_ || !conjunto_->active())
+        return 0;
+    return conjunto_->linhasLidas() - (conjunto_->estado() == db::Estado::Insercao ? 1 : 0);
+}
+
 int GradeConjunto::rowCount(const QModelIndex &pai) const
 {
-    if (pai.isValid() || !conjunto_ || !conjunto_->active())
+    if (pai.isValid())
         return 0;
-    return conjunto_->recordCount();
+    return linhas_;
+}
+
+bool GradeConjunto::canFetchMore(const QModelIndex &pai) const
+{
+    return !pai.isValid() && conjunto_ && conjunto_->active() && conjunto_->temMaisLinhas()
+           && conjunto_->estado() == db::Estado::Navegacao;
+}
+
+void GradeConjunto::fetchMore(const QModelIndex &pai)
+{
+    if (canFetchMore(pai))
+        conjunto_->buscaMais();   // linhasAcrescidas tells the view
+}
+
+void GradeConjunto::linhasAcrescidas(int primeira, int ultima)
+{
+    const int total = linhasDoConjunto();
+    if (primeira != linhas_ || ultima < primeira || total != ultima + 1) {
+        atualiza();
+        return;
+    }
+    beginInsertRows(QModelIndex(), primeira, ultima);
+    linhas_ = total;
+    endInsertRows();
 }
 
 int GradeConjunto::columnCount(const QModelIndex &pai) const
@@ -61,7 +95,7 @@ QVariant GradeConjunto::data(const QModelIndex &indice, int papel) const
     if (papel != Qt::DisplayRole || !indice.isValid() || !conjunto_ || !conjunto_->active())
         return QVariant();
     const int i = conjunto_->indiceCampo(colunas_.value(indice.column()).campo);
-    if (i < 0 || indice.row() >= conjunto_->recordCount())
+    if (i < 0 || indice.row() >= linhas_ || indice.row() >= conjunto_->linhasLidas())
         return QVariant();
     db::Campo &c = conjunto_->campo(i);
     return db::textoExibido(conjunto_->valorEm(indice.row(), i), c.tipo(), c.displayFormat());
@@ -84,9 +118,63 @@ void GradeConjunto::atualiza()
 {
     sincronizando_ = true;
     beginResetModel();
+    linhas_ = linhasDoConjunto();
     endResetModel();
     sincronizando_ = false;
     selecionaAtual();
+    ajustaLarguras();
+}
+
+void GradeConjunto::ajustaLarguras()
+{
+    if (!grade_ || colunas_.isEmpty())
+        return;
+    // Captions in the header's font, contents in the grid's; a field's size (in average
+    // characters) bounds what its contents may take, and no column takes more than
+    // MaximoCaracteres, so that a long observation does not push the others away.
+    constexpr int MaximoCaracteres = 45;
+    constexpr int AmostraLinhas = 60;
+    const QFontMetrics fm = grade_->fontMetrics();
+    const QFontMetrics fmCab = grade_->horizontalHeader()->fontMetrics();
+    const int media = fm.averageCharWidth();
+    const int margem = 2 * grade_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grade_) + 10;
+    const int amostra = std::min(linhas_, AmostraLinhas);
+    for (int c = 0; c < colunas_.size(); ++c) {
+        int caracteres = MaximoCaracteres;
+        int minimo = 0;
+        if (conjunto_) {
+            const int i = conjunto_->indiceCampo(colunas_.at(c).campo);
+            if (i >= 0) {
+                const db::TipoCampo t = conjunto_->tipoCampo(i);
+                const int tam = conjunto_->tamanhoCampo(i);
+                if (db::ehTextual(t) && tam > 0)
+                    caracteres = std::min(tam, MaximoCaracteres);
+                else if (t == db::TipoCampo::Data)
+                    caracteres = 10;
+                else if (db::ehNumerico(t))
+                    caracteres = 16;
+                // Without rows, room for a usual value of the field.
+                minimo = std::min(caracteres, db::ehNumerico(t) ? 6 : 12) * media;
+            }
+        }
+        const int limite = caracteres * media + margem;
+        int largura = std::max(minimo + margem, fmCab.horizontalAdvance(headerData(c, Qt::Horizontal).toString()) + margem + 8);
+        // Measuring text is costly: only the longest texts of the sample are measured.
+        QString maiores[2];
+        for (int r = 0; r < amostra; ++r) {
+            QString t = data(index(r, c)).toString();
+            if (t.size() > maiores[0].size()) {
+                maiores[1] = std::move(maiores[0]);
+                maiores[0] = std::move(t);
+            } else if (t.size() > maiores[1].size()) {
+                maiores[1] = std::move(t);
+            }
+        }
+        for (const QString &t : maiores)
+            if (!t.isEmpty())
+                largura = std::max(largura, std::min(limite, fm.horizontalAdvance(t) + margem));
+        grade_->setColumnWidth(c, largura);
+    }
 }
 
 void GradeConjunto::selecionaAtual()
@@ -104,7 +192,7 @@ void GradeConjunto::selecionaAtual()
 
 void GradeConjunto::linhaEscolhida(int linha)
 {
-    if (sincronizando_ || !conjunto_ || !conjunto_->active() || linha < 0 || linha >= conjunto_->recordCount())
+    if (sincronizando_ || !conjunto_ || !conjunto_->active() || linha < 0 || linha >= linhasDoConjunto())
         return;
     if (conjunto_->recNo() == linha + 1)
         return;

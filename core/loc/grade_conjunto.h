@@ -5,6 +5,11 @@
 // dataset, and a move of the dataset selects its line.  The grid follows the dataset when
 // it is reopened or its rows change.
 //
+// The grid shows the rows the dataset holds; of a select read gradually it asks for more
+// as it is scrolled to the end (canFetchMore / fetchMore), never for all at once.  Its
+// columns are as wide as their captions and the contents of the first rows, within the
+// field's size and a limit, whenever the rows are read anew.
+//
 //     GradeConjunto::liga(ui.DBGrid1, FModulePA->IBDSCliente,
 //                         {{"CODIGO"}, {"NOME"}, {"OBS", "Obs"}});
 
@@ -41,19 +46,27 @@ public:
     int columnCount(const QModelIndex &pai = QModelIndex()) const override;
     QVariant data(const QModelIndex &indice, int papel = Qt::DisplayRole) const override;
     QVariant headerData(int secao, Qt::Orientation orientacao, int papel = Qt::DisplayRole) const override;
+    bool canFetchMore(const QModelIndex &pai) const override;
+    void fetchMore(const QModelIndex &pai) override;
 
     db::Conjunto *conjunto() const;
     // Reads the dataset again and selects its current row.
     void atualiza();
 
+    // Sizes the columns from their captions, fields and the rows held.
+    void ajustaLarguras();
+
 private:
     void selecionaAtual();
     void linhaEscolhida(int linha);
+    void linhasAcrescidas(int primeira, int ultima);
+    int linhasDoConjunto() const;
 
     QPointer<db::Conjunto> conjunto_;
     QList<ColunaGrade> colunas_;
     QPointer<QTableView> grade_;
     bool sincronizando_ = false;
+    int linhas_ = 0;   // rows the view knows of
 };
 
 } // namespace vx

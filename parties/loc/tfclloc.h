@@ -27,6 +27,7 @@ public:
 protected:
     QStringList condicoesExtras() const override;
     void incluir() override;
+    QString formInclusao() const override { return classeInclusao(); }
     void showEvent(QShowEvent *e) override;
 
 private:

@@ -1,6 +1,7 @@
 // The colour- and type-entry rules: what a typed code becomes, what is found, when the
 // lookup list opens and what choosing or abandoning there gives.
 
+#include "core/usecundaria_dados.h"
 #include "catalogue/confere_cor_tipo.h"
 #include "catalogue/corloc.h"
 #include "catalogue/tipcalcloc.h"
@@ -179,6 +180,11 @@ TEST_F(ConfereCorTipo, CodigoDeTipo)
 
 TEST_F(ConfereCorTipo, IncluirAbreOCadastroEDeixaAListaAberta)
 {
+    // A user with full access (the list's "&Incluir" asks for the register's rights).
+    struct AcessoTotal {
+        AcessoTotal() { Administrador = true; }
+        ~AcessoTotal() { Administrador = false; }
+    } acessoTotal;
     // A colour added through "&Incluir" can be exported at once from the list.
     DialogosTeste d;
     d.espera<TFCorLoc>([&](TFCorLoc &f) {

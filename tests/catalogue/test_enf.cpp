@@ -1,6 +1,7 @@
 // The trim lookup lists and the type list: searched by name, "&Incluir" opens the
 // register and the list stays open with what the register left.
 
+#include "core/usecundaria_dados.h"
 #include "catalogue/enfloc.h"
 #include "catalogue/tipcalcloc.h"
 #include "test_cor_comum.h"
@@ -18,6 +19,11 @@ class ListasEnfeiteETipo : public vx::teste::Catalogo {};
 
 TEST_F(ListasEnfeiteETipo, BuscaEIncluir)
 {
+    // A user with full access (the list's "&Incluir" asks for the register's rights).
+    struct AcessoTotal {
+        AcessoTotal() { Administrador = true; }
+        ~AcessoTotal() { Administrador = false; }
+    } acessoTotal;
     executa(QStringLiteral("insert into ENFCOR (CODIGO, TIPO, FLAG) values ('001', 'DOURADO', 1)"));
     executa(QStringLiteral("insert into ENFCOR (CODIGO, TIPO, FLAG) values ('002', 'PRATA', 1)"));
     executa(QStringLiteral("insert into ENFCOR (CODIGO, TIPO, FLAG) values ('003', 'OURO VELHO', 3)"));

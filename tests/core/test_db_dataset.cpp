@@ -593,3 +593,69 @@ TEST_F(DbDataSet, DesconectarEReconectarComDataSetsPreparados)
     EXPECT_EQ(d2.conexao(), nullptr);
     EXPECT_THROW(d2.open(), ErroBanco);
 }
+
+// A select read gradually: the first rows at once, the others as they are needed; moving,
+// counting and locating read on, and nothing is read twice or lost.
+TEST_F(DbDataSet, LeituraGradualLeOQueEPedido)
+{
+    con.executa(QStringLiteral("create table GRADUAL (CODIGO integer not null primary key, NOME varchar(40))"));
+    con.executa(QStringLiteral("execute block as declare i integer = 1; begin while (i <= 25) do begin "
+                               "insert into GRADUAL values (:i, 'Nome ' || :i); i = i + 1; end end"));
+    Transacao t(&con);
+    DataSet d(&con, &t, QStringLiteral("IBDSGradual"));
+    d.setSql(QStringLiteral("select * from GRADUAL order by CODIGO"));
+    std::vector<std::pair<int, int>> acrescidas;
+    QObject::connect(&d, &Conjunto::linhasAcrescidas, [&](int a, int b) { acrescidas.emplace_back(a, b); });
+
+    d.abreGradual(10);
+    EXPECT_EQ(d.linhasLidas(), 10);
+    EXPECT_TRUE(d.temMaisLinhas());
+    EXPECT_FALSE(d.isEmpty());
+    // Walking reads on at the end of what was read.
+    QStringList nomes;
+    for (d.first(); !d.eof(); d.next())
+        nomes << d.campo(QStringLiteral("NOME")).asString();
+    ASSERT_EQ(nomes.size(), 25);
+    EXPECT_EQ(nomes.front(), QStringLiteral("Nome 1"));
+    EXPECT_EQ(nomes.back(), QStringLiteral("Nome 25"));
+    EXPECT_FALSE(d.temMaisLinhas());
+    EXPECT_EQ(acrescidas, (std::vector<std::pair<int, int>>{{10, 19}, {20, 24}}));
+
+    // Counting, locating and going to the last row read everything first.
+    struct Caso {
+        const char *descricao;
+        std::function<void()> acao;
+        int recNo;
+    } casos[] = {
+        {"recordCount", [&] { EXPECT_EQ(d.recordCount(), 25); }, 1},
+        {"locate", [&] { EXPECT_TRUE(d.locate(QStringLiteral("CODIGO"), {23})); }, 23},
+        {"last", [&] { d.last(); }, 25},
+        {"setRecNo", [&] { d.setRecNo(17); }, 17},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.descricao);
+        d.close();
+        d.abreGradual(10);
+        c.acao();
+        EXPECT_EQ(d.recNo(), c.recNo);
+        EXPECT_EQ(d.campo(QStringLiteral("CODIGO")).asInteger(), c.recNo);
+    }
+
+    // An empty result has no rows and nothing more to read; the end of the transaction
+    // closes the dataset and its cursor.
+    d.close();
+    d.setSql(QStringLiteral("select * from GRADUAL where CODIGO < 0"));
+    d.abreGradual(10);
+    EXPECT_TRUE(d.isEmpty());
+    EXPECT_FALSE(d.temMaisLinhas());
+    d.close();
+    d.setSql(QStringLiteral("select * from GRADUAL order by CODIGO"));
+    d.abreGradual(10);
+    t.commit();
+    EXPECT_FALSE(d.active());
+    EXPECT_FALSE(d.temMaisLinhas());
+    // Reopened the usual way, every row at once.
+    d.open();
+    EXPECT_EQ(d.linhasLidas(), 25);
+    EXPECT_FALSE(d.temMaisLinhas());
+}

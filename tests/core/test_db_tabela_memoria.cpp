@@ -195,3 +195,104 @@ TEST_F(TabelaMemoriaTeste, FonteDadosParaRelatorioECopia)
     EXPECT_EQ(copia.campo("DATA").asDate(), QDate(2024, 2, 5));
     EXPECT_EQ(copia.campo("NOME").tamanho(), 10);
 }
+
+// Rows posted out of the active order wait at the end until a position is asked for; what
+// any reader sees is the index order, with the cursor on the row just posted.
+TEST(TabelaMemoriaOrdem, LinhasForaDeOrdemAparecemEmOrdemParaQuemLe)
+{
+    TabelaMemoria t(QStringLiteral("cdsOrdem"));
+    t.adicionaCampo(QStringLiteral("N"), TipoCampo::Inteiro);
+    t.adicionaCampo(QStringLiteral("NOME"), TipoCampo::Texto, 10);
+    t.adicionaIndice(QStringLiteral("PorN"), QStringLiteral("N"));
+    t.setIndiceAtivo(QStringLiteral("PorN"));
+    t.cria();
+    auto acrescenta = [&t](int n) {
+        t.append();
+        t.campo(QStringLiteral("N")).setAsInteger(n);
+        t.campo(QStringLiteral("NOME")).setAsString(QStringLiteral("n%1").arg(n));
+        t.post();
+    };
+    auto numeros = [&t] {
+        std::vector<int> r;
+        for (t.first(); !t.eof(); t.next())
+            r.push_back(t.campo(QStringLiteral("N")).asInteger());
+        return r;
+    };
+
+    struct Caso {
+        const char *descricao;
+        std::vector<int> entrada;
+    } casos[] = {
+        {"already in order", {1, 2, 3, 4}},
+        {"reversed", {9, 7, 5, 3, 1}},
+        {"mixed with repeats", {5, 1, 5, 3, 2, 9, 0, 3}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.descricao);
+        t.esvazia();
+        for (int n : c.entrada) {
+            acrescenta(n);
+            // The row just posted is current, at its place in the order.
+            EXPECT_EQ(t.campo(QStringLiteral("N")).asInteger(), n);
+        }
+        std::vector<int> esperado = c.entrada;
+        std::sort(esperado.begin(), esperado.end());
+        EXPECT_EQ(numeros(), esperado);
+    }
+
+    // A position asked for right after a post: the row's place in the order.
+    t.esvazia();
+    for (int n : {10, 30, 20})
+        acrescenta(n);
+    EXPECT_EQ(t.recNo(), 2);
+    EXPECT_EQ(t.campo(QStringLiteral("NOME")).asString(), QStringLiteral("n20"));
+    acrescenta(5);
+    acrescenta(25);
+    t.next();
+    EXPECT_EQ(t.campo(QStringLiteral("N")).asInteger(), 30);   // the row after 25
+    acrescenta(15);
+    EXPECT_TRUE(t.findKey({20}));
+    t.prior();
+    EXPECT_EQ(t.campo(QStringLiteral("N")).asInteger(), 15);
+
+    // A row inserted then cancelled, and a row deleted, while others wait at the end.
+    acrescenta(1);
+    t.append();
+    t.campo(QStringLiteral("N")).setAsInteger(0);
+    t.cancel();
+    acrescenta(2);
+    ASSERT_TRUE(t.findKey({25}));
+    t.deleteRecord();
+    EXPECT_EQ(numeros(), (std::vector<int>{1, 2, 5, 10, 15, 20, 30}));
+
+    // A key changed in the middle moves the row.
+    ASSERT_TRUE(t.findKey({10}));
+    t.edit();
+    t.campo(QStringLiteral("N")).setAsInteger(40);
+    t.post();
+    EXPECT_EQ(t.recNo(), 7);
+    EXPECT_EQ(numeros(), (std::vector<int>{1, 2, 5, 15, 20, 30, 40}));
+}
+
+TEST(TabelaMemoriaOrdem, CemMilLinhasEmOrdemInversa)
+{
+    // Filling a large table against its index order stays a matter of one sort.
+    TabelaMemoria t(QStringLiteral("cdsGrande"));
+    t.adicionaCampo(QStringLiteral("N"), TipoCampo::Inteiro);
+    t.adicionaIndice(QStringLiteral("PorN"), QStringLiteral("N"));
+    t.setIndiceAtivo(QStringLiteral("PorN"));
+    t.cria();
+    const int total = 100000;
+    for (int n = total; n > 0; --n) {
+        t.append();
+        t.campo(QStringLiteral("N")).setAsInteger(n);
+        t.post();
+    }
+    EXPECT_EQ(t.recordCount(), total);
+    t.first();
+    EXPECT_EQ(t.campo(QStringLiteral("N")).asInteger(), 1);
+    t.last();
+    EXPECT_EQ(t.campo(QStringLiteral("N")).asInteger(), total);
+    EXPECT_TRUE(t.findKey({54321}));
+    EXPECT_EQ(t.recNo(), 54321);
+}

@@ -4,8 +4,11 @@
 
 #include "core/db/campo.h"
 #include "core/db/dataset.h"
+#include "core/loc/acesso_loc.h"
+#include "core/menus/menus_modulos.h"
 #include "core/menus/registro_formularios.h"
 #include "core/ui/modal.h"
+#include "core/usecundaria.h"
 #include "parties/loc/tfcidadeloc.h"
 #include "parties/loc/tfclloc.h"
 #include "support/dialogos_teste.h"
@@ -15,6 +18,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QVBoxLayout>
@@ -38,6 +42,7 @@ protected:
     {
         cl.reset();
         cid.reset();
+        Administrador = false;
         ModulosBanco::TearDown();
     }
 
@@ -192,6 +197,7 @@ TEST_F(Loc, MostradaComOQueOChamadorSelecionou)
 
 TEST_F(Loc, IncluirAbreOFormularioDoTipoEFechaSemEscolha)
 {
+    Administrador = true;  // a user with full access
     SubstituiRegistroForm pf(QStringLiteral("TFClPFInc"));
     SubstituiRegistroForm pj(QStringLiteral("TFCLPJInc"));
     QStringList abertos;
@@ -363,4 +369,248 @@ TEST_F(Loc, CampoDeCodigoUsaAListaENaoAChamaAoSairParaAbandonar)
     EXPECT_EQ(ExecutaModal(chamador), 3);
     FClLoc = nullptr;
     EXPECT_TRUE(msgs.vazio());
+}
+
+namespace {
+
+// A double click on a line of the grid.
+void clicaDuasVezes(QTableView *g, int linha, int coluna = 1)
+{
+    const QPoint p = g->visualRect(g->model()->index(linha, coluna)).center();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, p);
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, p);
+}
+
+} // namespace
+
+TEST_F(Loc, BuscaTrazSoAsColunasDaGradeEAEscolhaTrazALinhaInteira)
+{
+    clientes();
+    outra().executa(QStringLiteral("update CLIENTE set CPF = '123.456.789-09', OBS = 'bom pagador' where CODIGO = 1"));
+    db::DataSet *ds = FModulePA->IBDSCliente;
+    DialogosTeste d;
+    d.espera<TFClLoc>([&](TFClLoc &f) {
+        busca(f, QStringLiteral("SILVA"));
+        // The search holds the key and the grid's columns, nothing else.
+        EXPECT_NE(ds->procuraCampo(QStringLiteral("CODIGO")), nullptr);
+        EXPECT_NE(ds->procuraCampo(QStringLiteral("OBS")), nullptr);
+        EXPECT_EQ(ds->procuraCampo(QStringLiteral("CPF")), nullptr);
+        EXPECT_EQ(ds->procuraCampo(QStringLiteral("CONJUGE")), nullptr);
+        // A double click chooses the line.
+        clicaDuasVezes(f.DBGrid1, 1);
+    });
+    EXPECT_EQ(ExecutaModal(*cl), FormLoc::Escolhido);
+    // The chosen row, whole, is the dataset's current row.
+    EXPECT_EQ(ds->recordCount(), 1);
+    EXPECT_EQ(ds->campo(QStringLiteral("CODIGO")).asInteger(), 1);
+    EXPECT_EQ(ds->campo(QStringLiteral("NOME")).asString(), QStringLiteral("JOAO DA SILVA"));
+    EXPECT_EQ(ds->campo(QStringLiteral("CPF")).asString(), QStringLiteral("123.456.789-09"));
+    EXPECT_EQ(ds->campo(QStringLiteral("PJ")).asString(), QStringLiteral("Não"));
+    // ... and can be written back (the register's statements name every column).
+    ds->edit();
+    ds->campo(QStringLiteral("OBS")).setAsString(QStringLiteral("alterado"));
+    ds->post();
+    EXPECT_EQ(ds->linhasAfetadas(), 1);
+    EXPECT_EQ(valorNoBanco(QStringLiteral("select OBS from CLIENTE where CODIGO = 1")).toString(), QStringLiteral("alterado"));
+
+    // Abandoned: the search's rows stay, now with every column, on the same row.
+    DialogosTeste d2;
+    d2.espera<TFClLoc>([&](TFClLoc &f) {
+        busca(f, QStringLiteral("SILVA"));
+        ds->setRecNo(3);
+        QTest::keyClick(f.EdLoc, Qt::Key_Escape);
+    });
+    EXPECT_EQ(ExecutaModal(*cl), FormLoc::Abandonado);
+    EXPECT_EQ(ds->recNo(), 3);
+    EXPECT_EQ(ds->campo(QStringLiteral("CPF")).asString(), QString());
+    EXPECT_EQ(nomes(ds), (QStringList{"ANA SILVA", "JOAO DA SILVA", "MARIA SILVANA"}));
+    ASSERT_TRUE(ds->locate(QStringLiteral("CODIGO"), {1}));
+    EXPECT_EQ(ds->campo(QStringLiteral("CPF")).asString(), QStringLiteral("123.456.789-09"));
+    EXPECT_TRUE(msgs.vazio());
+}
+
+TEST_F(Loc, EscolhaDeClienteExcluidoEmOutraEstacaoAvisaEFicaNaLista)
+{
+    clientes();
+    db::DataSet *ds = FModulePA->IBDSCliente;
+    DialogosTeste d;
+    d.espera<TFClLoc>([&](TFClLoc &f) {
+        busca(f, QStringLiteral("SILVA"));
+        ASSERT_EQ(nomes(ds), (QStringList{"ANA SILVA", "JOAO DA SILVA", "MARIA SILVANA"}));
+        QTest::mouseClick(f.DBGrid1->viewport(), Qt::LeftButton, {},
+                          f.DBGrid1->visualRect(f.DBGrid1->model()->index(0, 1)).center());
+        // Another station deletes ANA meanwhile.
+        outra().executa(QStringLiteral("update CLIENTE set FLAG = 3 where CODIGO = 2"));
+        f.BtnExportar->click();
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(msgs.textos(), (QStringList{QStringLiteral(
+                                      "O registro escolhido não está mais cadastrado: foi excluído ou alterado em outra estação.")}));
+        // The search again, without her.
+        EXPECT_EQ(nomes(ds), (QStringList{"JOAO DA SILVA", "MARIA SILVANA"}));
+        EXPECT_EQ(f.DBGrid1->model()->rowCount(), 2);
+        clicaDuasVezes(f.DBGrid1, 1);
+    });
+    EXPECT_EQ(ExecutaModal(*cl), FormLoc::Escolhido);
+    EXPECT_EQ(ds->campo(QStringLiteral("CODIGO")).asInteger(), 4);
+}
+
+TEST_F(Loc, GradeLeAsLinhasAoRolarENaoTodasDeUmaVez)
+{
+    outra().executa(QStringLiteral(
+        "execute block as declare i integer = 1; begin while (i <= 250) do begin "
+        "insert into CLIENTE (CODIGO, NOME, PJ, FLAG) values (:i, 'CLIENTE ' || lpad(:i, 3, '0'), 'Não', 1); "
+        "i = i + 1; end end"));
+    db::DataSet *ds = FModulePA->IBDSCliente;
+    DialogosTeste d;
+    d.espera<TFClLoc>([&](TFClLoc &f) {
+        QTableView *g = f.DBGrid1;
+        g->resize(g->width(), 200);
+        busca(f, QString());
+        QAbstractItemModel *m = g->model();
+        EXPECT_EQ(m->rowCount(), FormLoc::LinhasPorLeitura);
+        EXPECT_EQ(ds->linhasLidas(), FormLoc::LinhasPorLeitura);
+        EXPECT_EQ(m->index(0, 1).data().toString(), QStringLiteral("CLIENTE 001"));
+        int reinicios = 0, inseridas = 0;
+        QObject::connect(m, &QAbstractItemModel::modelReset, [&] { ++reinicios; });
+        QObject::connect(m, &QAbstractItemModel::rowsInserted,
+                         [&](const QModelIndex &, int a, int b) { inseridas += b - a + 1; });
+        // Scrolled to the end: the next rows come in, the selection and the scroll stay.
+        const int selecionada = g->currentIndex().row();
+        g->verticalScrollBar()->setValue(g->verticalScrollBar()->maximum());
+        QApplication::processEvents();
+        EXPECT_EQ(m->rowCount(), 2 * FormLoc::LinhasPorLeitura);
+        EXPECT_EQ(inseridas, FormLoc::LinhasPorLeitura);
+        EXPECT_EQ(reinicios, 0);
+        EXPECT_EQ(g->currentIndex().row(), selecionada);
+        EXPECT_EQ(m->index(199, 1).data().toString(), QStringLiteral("CLIENTE 200"));
+        // Moving the dataset past what was read reads on, and the grid follows.
+        ds->last();
+        EXPECT_EQ(m->rowCount(), 250);
+        EXPECT_EQ(g->currentIndex().row(), 249);
+        f.BtnAbandonar->click();
+    });
+    EXPECT_EQ(ExecutaModal(*cl), FormLoc::Abandonado);
+}
+
+TEST_F(Loc, ColunasComALarguraDoConteudo)
+{
+    const QString juazeiro = QStringLiteral("JUAZEIRO DO NORTE");
+    outra().executa(QStringLiteral("insert into CLIENTE (CODIGO, NOME, PJ, FLAG, CIDADE, UF, OBS) values (1, 'ANA', 'Não', 1, ?, 'CE', ?)"),
+                    {juazeiro, QString(1000, QLatin1Char('W'))});
+    DialogosTeste d;
+    d.espera<TFClLoc>([&](TFClLoc &f) {
+        busca(f, QString());
+        QTableView *g = f.DBGrid1;
+        const QAbstractItemModel *m = g->model();
+        int cidade = -1, uf = -1, obs = -1;
+        for (int c = 0; c < m->columnCount(); ++c) {
+            const QString t = m->headerData(c, Qt::Horizontal).toString();
+            if (t == QLatin1String("Cidade"))
+                cidade = c;
+            else if (t == QLatin1String("UF"))
+                uf = c;
+            else if (t == QLatin1String("Obs"))
+                obs = c;
+        }
+        ASSERT_GE(cidade, 0);
+        ASSERT_GE(uf, 0);
+        ASSERT_GE(obs, 0);
+        // The whole city shows; a two-letter state takes less; a long observation is
+        // bounded so the other columns stay in view.
+        EXPECT_GE(g->columnWidth(cidade), g->fontMetrics().horizontalAdvance(juazeiro));
+        EXPECT_LT(g->columnWidth(uf), g->columnWidth(cidade));
+        EXPECT_LT(g->columnWidth(obs), g->fontMetrics().horizontalAdvance(QString(100, QLatin1Char('W'))));
+        // Every caption fits its column.
+        for (int c = 0; c < m->columnCount(); ++c)
+            EXPECT_GE(g->columnWidth(c), g->horizontalHeader()->fontMetrics().horizontalAdvance(
+                                             m->headerData(c, Qt::Horizontal).toString()))
+                << c;
+        f.BtnAbandonar->click();
+    });
+    EXPECT_EQ(ExecutaModal(*cl), FormLoc::Abandonado);
+}
+
+TEST(AcessoLoc, FormDaListaSoComODireitoDeUmItemQueOAbre)
+{
+    struct Caso {
+        const char *classe;
+        QStringList itens;
+        bool total;
+        bool esperado;
+    } casos[] = {
+        {"TFClPFInc", {"MenuPAClientePFInc"}, false, true},
+        {"TFCLPJInc", {"MenuPAClientePFInc"}, false, false},
+        {"tfclpjinc", {"MenuPAClientePJInc"}, false, true},
+        // Any of the items that open the form grants it.
+        {"TFFornecInc", {"MenuMDFornecPJInc"}, false, true},
+        {"TFFornecFInc", {"MenuMDFornecPJInc"}, false, false},
+        {"TFPAEntInc", {"MenuPAEstEntCGI"}, false, true},
+        {"TFCor", {"MenuOutrosCor"}, false, true},
+        {"TFCor", {"MenuOutros"}, false, false},
+        // A form that no menu item opens: full access only.
+        {"TFEnfTipo", {"MenuOutrosCor"}, false, false},
+        {"TFEnfTipo", {}, true, true},
+        {"TFCLPJInc", {}, true, true},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.classe);
+        const AcessoMenu a = c.total ? AcessoMenu::total() : AcessoMenu::deNomes(c.itens);
+        EXPECT_EQ(acessoAoForm(a, false, QString::fromLatin1(c.classe)), c.esperado);
+    }
+}
+
+TEST_F(Loc, IncluirSemDireitoAoFormularioAvisaENaoOAbre)
+{
+    SubstituiRegistroForm pf(QStringLiteral("TFClPFInc"));
+    SubstituiRegistroForm pj(QStringLiteral("TFCLPJInc"));
+    QStringList abertos;
+    for (const QString &classe : {QStringLiteral("TFClPFInc"), QStringLiteral("TFCLPJInc")})
+        registraForm(classe, [&abertos, classe](QWidget *pai, const AjustesAbertura &) -> QDialog * {
+            abertos << classe;
+            auto *f = new QDialog(pai);
+            f->setObjectName(classe);
+            return f;
+        });
+    // A common user with the right to include natural persons only.
+    const QString usuario = Cripto(QStringLiteral("C"), QStringLiteral("MARIA"), ChaveUsuario);
+    outra().executa(QStringLiteral("insert into SENHA (CODIGO, USUARIO, SENHA, ACESSO) values (?, ?, ?, ?)"),
+                    {2, usuario, Cripto(QStringLiteral("C"), QStringLiteral("123"), ChaveUsuario), QStringLiteral("comum")});
+    outra().executa(QStringLiteral("insert into ACESSO (USUARIO, MENU) values (?, ?)"),
+                    {usuario, AcessoMenu::cifraItem(QStringLiteral("MenuPAClientePFInc"))});
+    Administrador = false;
+    db::DataSet *s = FModule->IBDSSenha;
+    if (!s->active())
+        s->open();
+    ASSERT_TRUE(s->locate(QStringLiteral("USUARIO"), {usuario}));
+
+    struct Caso {
+        bool juridica;
+        bool permitido;
+    } casos[] = {{false, true}, {true, false}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.juridica);
+        cl->PessoaJuridica = c.juridica;
+        abertos.clear();
+        msgs.limpa();
+        DialogosTeste d;
+        d.espera<TFClLoc>([&](TFClLoc &f) {
+            busca(f, QString());
+            f.BtnIncluir->click();
+            if (!c.permitido) {
+                // Refused as the menus refuse it; the list stays for a search.
+                EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("Usuário atual não tem acesso a essa rotina.")});
+                EXPECT_TRUE(f.isVisible());
+                f.BtnAbandonar->click();
+            }
+        });
+        if (c.permitido)
+            d.espera([&](QDialog &inc) {
+                // The register finds the clients' dataset with every column.
+                EXPECT_NE(FModulePA->IBDSCliente->procuraCampo(QStringLiteral("CPF")), nullptr);
+                inc.accept();
+            });
+        EXPECT_EQ(ExecutaModal(*cl), FormLoc::Abandonado);
+        EXPECT_EQ(abertos, c.permitido ? QStringList{QStringLiteral("TFClPFInc")} : QStringList{});
+    }
+    Administrador = false;
 }

@@ -1,6 +1,7 @@
 // Suppliers: insertion of legal and natural persons with the tax-number rules and the
 // duplicate check, alteration and deletion, the city rule and the supplier lookup list.
 
+#include "core/usecundaria_dados.h"
 #include "test_fornecfunc_apoio.h"
 
 #include "core/usecundaria.h"
@@ -538,6 +539,11 @@ TEST_F(Fornec, AlteracaoDeFornecedorExcluidoNoMeioTempoEhRecusada)
 
 TEST_F(Fornec, ListaFiltraOTipoEIncluirAbreAInclusaoDoTipo)
 {
+    // A user with full access (the list's "&Incluir" asks for the register's rights).
+    struct AcessoTotal {
+        AcessoTotal() { Administrador = true; }
+        ~AcessoTotal() { Administrador = false; }
+    } acessoTotal;
     fornecedor(1, QStringLiteral("SILVA COMERCIO"), true, CNPJ_A, QString());
     fornecedor(2, QStringLiteral("ANA SILVA"), false, QString(), CPF_A);
     fornecedor(3, QStringLiteral("JOAO SILVA"), false, QString(), QString(), 3);

@@ -2,6 +2,7 @@
 // and type, the stock total column, "&Incluir" opening the entry form of the kind and
 // leaving the list open, and the raw-material colour and type lists.
 
+#include "core/usecundaria_dados.h"
 #include "core/controle.h"
 #include "core/menus/registro_formularios.h"
 #include "core/modulos/modulos.h"
@@ -98,6 +99,11 @@ TEST_F(ListasEstoque, ColunaDeEstoqueSoComBaixaNaConfirmacao)
 
 TEST_F(ListasEstoque, IncluirProdutoAcabadoPerguntaAGradeEFicaAberta)
 {
+    // A user with full access (the list's "&Incluir" asks for the register's rights).
+    struct AcessoTotal {
+        AcessoTotal() { Administrador = true; }
+        ~AcessoTotal() { Administrador = false; }
+    } acessoTotal;
     SubstituiRegistroForm reg(QStringLiteral("TFPAEntInc"));
     TFPAProdLoc *l = FPAProdLoc;
     l->PermiteIncluir = true;
@@ -193,6 +199,11 @@ TEST_F(ListasEstoque, MateriaPrimaTodasAsGradesOuSoUma)
 
 TEST_F(ListasEstoque, IncluirMateriaPrimaComoOMenuAbre)
 {
+    // A user with full access (the list's "&Incluir" asks for the register's rights).
+    struct AcessoTotal {
+        AcessoTotal() { Administrador = true; }
+        ~AcessoTotal() { Administrador = false; }
+    } acessoTotal;
     SubstituiRegistroForm reg(QStringLiteral("TFMPEntInc"));
     QList<bool> grades;
     registraForm(QStringLiteral("TFMPEntInc"), [&](QWidget *pai, const AjustesAbertura &a) -> QDialog * {

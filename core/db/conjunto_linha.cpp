@@ -1,0 +1,280 @@
+#include "core/db/conjunto_linha.h"
+
+#include "core/db/fixo.h"
+
+#include <QDateTime>
+#include <cstring>
+
+namespace vx::db {
+
+namespace {
+
+enum : uint8_t { Nulo = 0, Valor = 1, Verdadeiro = 2 };
+enum : uint8_t { DhLocal = 0, DhUtc = 1, DhDeslocada = 2 };
+
+const int idFixo = qMetaTypeId<vx::Fixo>();
+
+void poeVarint(std::vector<uint8_t> &b, uint64_t v)
+{
+    while (v >= 0x80) {
+        b.push_back(uint8_t(v) | 0x80);
+        v >>= 7;
+    }
+    b.push_back(uint8_t(v));
+}
+
+void poeInteiro(std::vector<uint8_t> &b, int64_t v)
+{
+    poeVarint(b, (uint64_t(v) << 1) ^ uint64_t(v >> 63));
+}
+
+void poeBytes(std::vector<uint8_t> &b, const char *p, size_t n)
+{
+    poeVarint(b, n);
+    b.insert(b.end(), reinterpret_cast<const uint8_t *>(p), reinterpret_cast<const uint8_t *>(p) + n);
+}
+
+uint64_t leVarint(const uint8_t *&p)
+{
+    uint64_t v = 0;
+    int desloc = 0;
+    while (*p & 0x80) {
+        v |= uint64_t(*p++ & 0x7f) << desloc;
+        desloc += 7;
+    }
+    v |= uint64_t(*p++) << desloc;
+    return v;
+}
+
+int64_t leInteiro(const uint8_t *&p)
+{
+    const uint64_t z = leVarint(p);
+    return int64_t(z >> 1) ^ -int64_t(z & 1);
+}
+
+void pulaVarint(const uint8_t *&p)
+{
+    while (*p++ & 0x80) {
+    }
+}
+
+// The value in the field's type (the rows hold that type; anything else is converted).
+QVariant doTipo(const QVariant &v, TipoCampo t)
+{
+    if (v.metaType() == tipoQt(t))
+        return v;
+    return converte(v, t);
+}
+
+void empacotaValor(std::vector<uint8_t> &b, const QVariant &bruto, TipoCampo t)
+{
+    if (bruto.isNull()) {
+        b.push_back(Nulo);
+        return;
+    }
+    const QVariant v = doTipo(bruto, t);
+    if (v.isNull()) {
+        b.push_back(Nulo);
+        return;
+    }
+    switch (t) {
+    case TipoCampo::Logico:
+        b.push_back(v.toBool() ? Verdadeiro : Valor);
+        return;
+    default:
+        b.push_back(Valor);
+        break;
+    }
+    switch (t) {
+    case TipoCampo::Texto:
+    case TipoCampo::Memo: {
+        const QByteArray u = v.toString().toUtf8();
+        poeBytes(b, u.constData(), size_t(u.size()));
+        break;
+    }
+    case TipoCampo::Binario: {
+        const QByteArray a = v.toByteArray();
+        poeBytes(b, a.constData(), size_t(a.size()));
+        break;
+    }
+    case TipoCampo::Inteiro:
+        poeInteiro(b, v.toInt());
+        break;
+    case TipoCampo::Grande:
+        poeInteiro(b, v.toLongLong());
+        break;
+    case TipoCampo::Fixo:
+        poeInteiro(b, v.value<vx::Fixo>().bruto());
+        break;
+    case TipoCampo::Real: {
+        const double d = v.toDouble();
+        uint8_t r[sizeof d];
+        std::memcpy(r, &d, sizeof d);
+        b.insert(b.end(), r, r + sizeof d);
+        break;
+    }
+    case TipoCampo::Data:
+        poeInteiro(b, v.toDate().toJulianDay());
+        break;
+    case TipoCampo::Hora: {
+        const QTime h = v.toTime();
+        poeVarint(b, h.isValid() ? uint64_t(h.msecsSinceStartOfDay()) + 1 : 0);
+        break;
+    }
+    case TipoCampo::DataHora: {
+        const QDateTime dh = v.toDateTime();
+        switch (dh.timeSpec()) {
+        case Qt::LocalTime:
+            b.push_back(DhLocal);
+            poeInteiro(b, dh.date().toJulianDay());
+            poeVarint(b, dh.time().isValid() ? uint64_t(dh.time().msecsSinceStartOfDay()) + 1 : 0);
+            break;
+        case Qt::OffsetFromUTC:
+            b.push_back(DhDeslocada);
+            poeInteiro(b, dh.toMSecsSinceEpoch());
+            poeInteiro(b, dh.offsetFromUtc());
+            break;
+        default:   // UTC, or a named zone kept as the same instant
+            b.push_back(DhUtc);
+            poeInteiro(b, dh.toMSecsSinceEpoch());
+            break;
+        }
+        break;
+    }
+    case TipoCampo::Logico:
+        break;
+    }
+}
+
+// Skips one field's value (after its tag).
+void pulaValor(const uint8_t *&p, uint8_t tag, TipoCampo t)
+{
+    if (tag == Nulo || t == TipoCampo::Logico)
+        return;
+    switch (t) {
+    case TipoCampo::Texto:
+    case TipoCampo::Memo:
+    case TipoCampo::Binario: {
+        const uint64_t n = leVarint(p);
+        p += n;
+        break;
+    }
+    case TipoCampo::Real:
+        p += sizeof(double);
+        break;
+    case TipoCampo::DataHora: {
+        const uint8_t tipo = *p++;
+        pulaVarint(p);
+        if (tipo != DhUtc)
+            pulaVarint(p);
+        break;
+    }
+    default:
+        pulaVarint(p);
+        break;
+    }
+}
+
+QTime horaDe(uint64_t v)
+{
+    return v == 0 ? QTime() : QTime::fromMSecsSinceStartOfDay(int(v - 1));
+}
+
+QVariant leValor(const uint8_t *&p, TipoCampo t)
+{
+    const uint8_t tag = *p++;
+    if (tag == Nulo)
+        return nuloDe(t);
+    switch (t) {
+    case TipoCampo::Logico:
+        return QVariant(tag == Verdadeiro);
+    case TipoCampo::Texto:
+    case TipoCampo::Memo: {
+        const uint64_t n = leVarint(p);
+        QString s = QString::fromUtf8(reinterpret_cast<const char *>(p), qsizetype(n));
+        p += n;
+        return QVariant(std::move(s));
+    }
+    case TipoCampo::Binario: {
+        const uint64_t n = leVarint(p);
+        QByteArray a(reinterpret_cast<const char *>(p), qsizetype(n));
+        p += n;
+        return QVariant(std::move(a));
+    }
+    case TipoCampo::Inteiro:
+        return QVariant(int(leInteiro(p)));
+    case TipoCampo::Grande:
+        return QVariant(qlonglong(leInteiro(p)));
+    case TipoCampo::Fixo:
+        return QVariant::fromValue(vx::Fixo::deBruto(leInteiro(p)));
+    case TipoCampo::Real: {
+        double d;
+        std::memcpy(&d, p, sizeof d);
+        p += sizeof d;
+        return QVariant(d);
+    }
+    case TipoCampo::Data:
+        return QVariant(QDate::fromJulianDay(leInteiro(p)));
+    case TipoCampo::Hora:
+        return QVariant(horaDe(leVarint(p)));
+    case TipoCampo::DataHora: {
+        const uint8_t tipo = *p++;
+        if (tipo == DhLocal) {
+            const QDate d = QDate::fromJulianDay(leInteiro(p));
+            const QTime h = horaDe(leVarint(p));
+            return QVariant(QDateTime(d, h));
+        }
+        const qint64 ms = leInteiro(p);
+        if (tipo == DhUtc)
+            return QVariant(QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC));
+        const int desloc = int(leInteiro(p));
+        return QVariant(QDateTime::fromMSecsSinceEpoch(ms, Qt::OffsetFromUTC, desloc));
+    }
+    }
+    return nuloDe(t);
+}
+
+} // namespace
+
+LinhaCompacta LinhaCompacta::empacota(const QVariant *valores, const TipoCampo *tipos, int n)
+{
+    // One scratch buffer per thread: a row is built there and copied out at its size.
+    thread_local std::vector<uint8_t> b;
+    b.clear();
+    for (int i = 0; i < n; ++i)
+        empacotaValor(b, valores[i], tipos[i]);
+    LinhaCompacta l;
+    l.m_tamanho = uint32_t(b.size());
+    l.m_dados.reset(new uint8_t[b.size() ? b.size() : 1]);
+    if (!b.empty())
+        std::memcpy(l.m_dados.get(), b.data(), b.size());
+    return l;
+}
+
+QVariant LinhaCompacta::le(int slot, const TipoCampo *tipos) const
+{
+    if (!m_dados)
+        return nuloDe(tipos[slot]);
+    const uint8_t *p = m_dados.get();
+    for (int i = 0; i < slot; ++i) {
+        const uint8_t tag = *p++;
+        pulaValor(p, tag, tipos[i]);
+    }
+    return leValor(p, tipos[slot]);
+}
+
+void LinhaCompacta::desempacota(std::vector<QVariant> &saida, const TipoCampo *tipos, int n) const
+{
+    saida.clear();
+    saida.reserve(size_t(n));
+    if (!m_dados) {
+        for (int i = 0; i < n; ++i)
+            saida.push_back(nuloDe(tipos[i]));
+        return;
+    }
+    const uint8_t *p = m_dados.get();
+    for (int i = 0; i < n; ++i)
+        saida.push_back(leValor(p, tipos[i]));
+}
+
+} // namespace vx::db

@@ -1,0 +1,54 @@
+#pragma once
+// One row of a dataset or in-memory table packed into a single buffer.
+//
+// A QVariant per cell costs 32 bytes plus a heap block per text (a client row of 40 columns
+// took about 2.7 KB); packed, the same row takes its text in UTF-8 and its numbers as
+// variable-length integers, a few hundred bytes.  Each field is a tag byte (null, value,
+// or for logical fields false/true) followed by its value:
+//   text, memo             length (varint) + UTF-8 bytes
+//   binary                 length (varint) + bytes
+//   integer, big, fixed    zigzag varint (fixed: the raw count of ten-thousandths)
+//   real                   8 bytes
+//   date                   zigzag varint of the Julian day
+//   time                   varint of milliseconds of the day + 1 (0: an invalid time)
+//   date and time          kind byte: local (Julian day, milliseconds of the day),
+//                          UTC (milliseconds since the epoch) or with an offset
+// A field is read by walking the fields before it, which costs a few nanoseconds each;
+// values come back as QVariants of the field's type, null ones as nuloDe(type).
+
+#include "core/db/campo.h"
+
+#include <QVariant>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace vx::db {
+
+class LinhaCompacta
+{
+public:
+    LinhaCompacta() = default;
+    LinhaCompacta(LinhaCompacta &&) noexcept = default;
+    LinhaCompacta &operator=(LinhaCompacta &&) noexcept = default;
+    LinhaCompacta(const LinhaCompacta &) = delete;
+    LinhaCompacta &operator=(const LinhaCompacta &) = delete;
+
+    // Packs n values, each of the type of its field (a value of another type is converted
+    // to it).
+    static LinhaCompacta empacota(const QVariant *valores, const TipoCampo *tipos, int n);
+    // The value of field `slot` (0-based; tipos describes every field of the row).
+    QVariant le(int slot, const TipoCampo *tipos) const;
+    // Every value of the row.
+    void desempacota(std::vector<QVariant> &saida, const TipoCampo *tipos, int n) const;
+
+    bool vazia() const { return !m_dados; }
+    // Bytes of the packed values.
+    size_t bytes() const { return m_tamanho; }
+
+private:
+    std::unique_ptr<uint8_t[]> m_dados;
+    uint32_t m_tamanho = 0;
+};
+
+} // namespace vx::db

@@ -1,0 +1,166 @@
+// Rows kept packed: every field type comes back as it went in (null apart from empty,
+// accents, extremes, the kinds of date and time), and the rows of a table keep their
+// values through edits, cancels and calculated fields.
+
+#include "core/db/conjunto_linha.h"
+#include "core/db/fixo.h"
+#include "core/db/tabela_memoria.h"
+
+#include <gtest/gtest.h>
+#include <limits>
+
+using namespace vx;
+using namespace vx::db;
+
+namespace {
+
+struct Celula {
+    const char *descricao;
+    TipoCampo tipo;
+    QVariant valor;
+};
+
+std::vector<Celula> celulas()
+{
+    return {
+        {"null text", TipoCampo::Texto, nuloDe(TipoCampo::Texto)},
+        {"empty text", TipoCampo::Texto, QVariant(QString(QLatin1String("")))},
+        {"accented text", TipoCampo::Texto, QVariant(QStringLiteral("D'ÁVILA CALÇADOS – nº 1 ☃"))},
+        {"memo with line breaks", TipoCampo::Memo, QVariant(QStringLiteral("linha 1\r\nlinha 2\n\tçã"))},
+        {"long text", TipoCampo::Texto, QVariant(QString(1502, QLatin1Char('x')))},
+        {"null integer", TipoCampo::Inteiro, nuloDe(TipoCampo::Inteiro)},
+        {"zero", TipoCampo::Inteiro, QVariant(0)},
+        {"negative integer", TipoCampo::Inteiro, QVariant(std::numeric_limits<int>::min())},
+        {"largest integer", TipoCampo::Inteiro, QVariant(std::numeric_limits<int>::max())},
+        {"big", TipoCampo::Grande, QVariant(qlonglong(std::numeric_limits<qint64>::min()))},
+        {"big max", TipoCampo::Grande, QVariant(qlonglong(std::numeric_limits<qint64>::max()))},
+        {"fixed", TipoCampo::Fixo, QVariant::fromValue(Fixo::deTexto(QStringLiteral("-1234,5678")))},
+        {"fixed zero", TipoCampo::Fixo, QVariant::fromValue(Fixo())},
+        {"null fixed", TipoCampo::Fixo, nuloDe(TipoCampo::Fixo)},
+        {"real", TipoCampo::Real, QVariant(-0.1 + 1e-17)},
+        {"date", TipoCampo::Data, QVariant(QDate(2024, 2, 29))},
+        {"old date", TipoCampo::Data, QVariant(QDate(1, 1, 1))},
+        {"null date", TipoCampo::Data, nuloDe(TipoCampo::Data)},
+        {"time", TipoCampo::Hora, QVariant(QTime(23, 59, 59, 999))},
+        {"midnight", TipoCampo::Hora, QVariant(QTime(0, 0))},
+        {"local date and time", TipoCampo::DataHora, QVariant(QDateTime(QDate(2024, 5, 17), QTime(10, 30, 15, 7)))},
+        {"UTC date and time", TipoCampo::DataHora, QVariant(QDateTime(QDate(2024, 5, 17), QTime(10, 30), Qt::UTC))},
+        {"date and time with offset", TipoCampo::DataHora,
+         QVariant(QDateTime(QDate(2024, 5, 17), QTime(10, 30), Qt::OffsetFromUTC, -3 * 3600))},
+        {"true", TipoCampo::Logico, QVariant(true)},
+        {"false", TipoCampo::Logico, QVariant(false)},
+        {"null logical", TipoCampo::Logico, nuloDe(TipoCampo::Logico)},
+        {"binary with zero bytes", TipoCampo::Binario, QVariant(QByteArray("\0\x01\xff\x80", 4))},
+        {"empty binary", TipoCampo::Binario, QVariant(QByteArray(""))},
+    };
+}
+
+void confere(const QVariant &lido, const Celula &c)
+{
+    SCOPED_TRACE(c.descricao);
+    EXPECT_EQ(lido.metaType(), tipoQt(c.tipo));
+    EXPECT_EQ(lido.isNull(), c.valor.isNull());
+    if (c.valor.isNull())
+        return;
+    if (c.tipo == TipoCampo::DataHora) {
+        const QDateTime a = lido.toDateTime(), e = c.valor.toDateTime();
+        EXPECT_EQ(a, e);
+        EXPECT_EQ(a.timeSpec(), e.timeSpec());
+        EXPECT_EQ(a.offsetFromUtc(), e.offsetFromUtc());
+    } else if (c.tipo == TipoCampo::Fixo) {
+        EXPECT_EQ(lido.value<Fixo>(), c.valor.value<Fixo>());
+    } else {
+        EXPECT_EQ(lido, c.valor);
+    }
+}
+
+} // namespace
+
+TEST(LinhaCompacta, CadaTipoVoltaComoEntrou)
+{
+    const std::vector<Celula> cs = celulas();
+    std::vector<QVariant> valores;
+    std::vector<TipoCampo> tipos;
+    for (const Celula &c : cs) {
+        valores.push_back(c.valor);
+        tipos.push_back(c.tipo);
+    }
+    const LinhaCompacta l = LinhaCompacta::empacota(valores.data(), tipos.data(), int(cs.size()));
+    // Each field read on its own, past every field before it.
+    for (size_t i = 0; i < cs.size(); ++i)
+        confere(l.le(int(i), tipos.data()), cs[i]);
+    std::vector<QVariant> todos;
+    l.desempacota(todos, tipos.data(), int(cs.size()));
+    ASSERT_EQ(todos.size(), cs.size());
+    for (size_t i = 0; i < cs.size(); ++i)
+        confere(todos[i], cs[i]);
+}
+
+TEST(LinhaCompacta, ValorDeOutroTipoEConvertidoParaODoCampo)
+{
+    const TipoCampo tipos[] = {TipoCampo::Fixo, TipoCampo::Inteiro, TipoCampo::Texto};
+    const QVariant valores[] = {QVariant(QStringLiteral("12,5")), QVariant(qlonglong(7)), QVariant(42)};
+    const LinhaCompacta l = LinhaCompacta::empacota(valores, tipos, 3);
+    EXPECT_EQ(l.le(0, tipos).value<Fixo>(), Fixo::deTexto(QStringLiteral("12,5")));
+    EXPECT_EQ(l.le(1, tipos), QVariant(7));
+    EXPECT_EQ(l.le(2, tipos), QVariant(QStringLiteral("42")));
+}
+
+TEST(LinhaCompacta, LinhaDeClienteOcupaPoucosBytes)
+{
+    // A client row as the register holds it: 40 columns, most of them short texts.
+    std::vector<QVariant> valores;
+    std::vector<TipoCampo> tipos;
+    for (int i = 0; i < 30; ++i) {
+        valores.emplace_back(QStringLiteral("TEXTO DE CAMPO %1").arg(i));
+        tipos.push_back(TipoCampo::Texto);
+    }
+    for (int i = 0; i < 10; ++i) {
+        valores.emplace_back(100000 + i);
+        tipos.push_back(TipoCampo::Inteiro);
+    }
+    const LinhaCompacta l = LinhaCompacta::empacota(valores.data(), tipos.data(), int(valores.size()));
+    EXPECT_LT(l.bytes(), 700u);
+}
+
+TEST(LinhaCompacta, TabelaGuardaEdicaoCancelamentoECalculados)
+{
+    TabelaMemoria t(QStringLiteral("cdsTipos"));
+    const std::vector<Celula> cs = celulas();
+    for (size_t i = 0; i < cs.size(); ++i)
+        t.adicionaCampo(QStringLiteral("C%1").arg(i), cs[i].tipo, cs[i].tipo == TipoCampo::Texto ? 2000 : 0);
+    t.adicionaCalculado(QStringLiteral("DOBRO"), TipoCampo::Inteiro);
+    t.onCalcFields = [](TabelaMemoria &m) {
+        m.campo(QStringLiteral("DOBRO")).setValor(m.campo(QStringLiteral("C7")).isNull() ? 0 : 2);
+    };
+    t.cria();
+    for (int r = 0; r < 3; ++r) {
+        t.append();
+        for (size_t i = 0; i < cs.size(); ++i)
+            t.campo(int(i)).setValor(cs[i].valor);
+        t.post();
+    }
+    // Every row holds every value, read in any order.
+    for (int r = 2; r >= 0; --r)
+        for (size_t i = 0; i < cs.size(); ++i)
+            confere(t.valorEm(r, int(i)), cs[i]);
+    EXPECT_EQ(t.valorEm(1, int(cs.size())).toInt(), 2);
+
+    // An edit cancelled gives back the row as it was; one posted keeps the new values.
+    t.setRecNo(2);
+    t.edit();
+    t.campo(QStringLiteral("C2")).setValor(QStringLiteral("outro"));
+    t.campo(QStringLiteral("C7")).clear();
+    EXPECT_EQ(t.campo(QStringLiteral("DOBRO")).asInteger(), 0);
+    t.cancel();
+    for (size_t i = 0; i < cs.size(); ++i)
+        confere(t.valor(int(i)), cs[i]);
+    EXPECT_EQ(t.campo(QStringLiteral("DOBRO")).asInteger(), 2);
+    t.edit();
+    t.campo(QStringLiteral("C2")).setValor(QStringLiteral("outro"));
+    t.post();
+    t.first();
+    EXPECT_EQ(t.valorEm(1, 2).toString(), QStringLiteral("outro"));
+    EXPECT_EQ(t.valorEm(0, 2), cs[2].valor);
+    EXPECT_EQ(t.valorEm(2, 2), cs[2].valor);
+}
