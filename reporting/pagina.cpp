@@ -2,8 +2,14 @@
 
 #include <QBuffer>
 #include <QDataStream>
+#include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QSaveFile>
+#include <QTemporaryFile>
+
+#include <algorithm>
+#include <cstring>
 
 namespace vx::rel {
 
@@ -60,6 +66,333 @@ bool leItem(QDataStream &s, ItemPagina &i)
     return true;
 }
 
+// ----------------------------------------------------------------------------------------
+// Sealed pages.
+//
+// A sealed page, in bytes (varint: 7 bits a byte, low first; double: 8 bytes as in memory):
+//     double width, double height,
+//     varint band count, per band: varint name, byte kind, 4 doubles (x, y, w, h),
+//                                  varint first item, varint item count,
+//     varint item count, per item: byte kind, varint style, 4 doubles, text, varint picture
+// where a text is varint (length << 1 | wide) then the characters, one byte each (Latin-1)
+// or two (UTF-16); a picture is 0 for none, else 1 + its index.  Names, fonts, styles and
+// pictures are indexes into the tables of the store.
+
+qint64 limiteMemoriaPaginas = 4 * 1024 * 1024;
+
+class Escrita
+{
+public:
+    explicit Escrita(QByteArray &b) : b_(b) {}
+    void byte(quint8 v) { b_.append(char(v)); }
+    void varint(quint32 v)
+    {
+        while (v >= 0x80) {
+            b_.append(char(v | 0x80));
+            v >>= 7;
+        }
+        b_.append(char(v));
+    }
+    void real(double v) { b_.append(reinterpret_cast<const char *>(&v), sizeof v); }
+    void ret(const QRectF &r)
+    {
+        const double v[4] = {r.x(), r.y(), r.width(), r.height()};
+        b_.append(reinterpret_cast<const char *>(v), sizeof v);
+    }
+    void texto(const QString &t)
+    {
+        const qsizetype n = t.size();
+        const char16_t *u = reinterpret_cast<const char16_t *>(t.utf16());
+        bool largo = false;
+        for (qsizetype i = 0; i < n && !largo; ++i)
+            largo = u[i] > 0xFF;
+        varint(quint32(n) << 1 | (largo ? 1 : 0));
+        if (largo) {
+            b_.append(reinterpret_cast<const char *>(u), n * 2);
+        } else {
+            const qsizetype inicio = b_.size();
+            b_.resize(inicio + n);
+            char *d = b_.data() + inicio;
+            for (qsizetype i = 0; i < n; ++i)
+                d[i] = char(u[i]);
+        }
+    }
+
+private:
+    QByteArray &b_;
+};
+
+class Leitura
+{
+public:
+    Leitura(const char *p, qsizetype n) : p_(p), fim_(p + n) {}
+    bool ok() const { return ok_; }
+    quint8 byte()
+    {
+        if (p_ >= fim_)
+            return falha();
+        return quint8(*p_++);
+    }
+    quint32 varint()
+    {
+        quint32 v = 0;
+        for (int s = 0; s < 35; s += 7) {
+            if (p_ >= fim_)
+                return falha();
+            const quint8 b = quint8(*p_++);
+            v |= quint32(b & 0x7F) << s;
+            if (!(b & 0x80))
+                return v;
+        }
+        return falha();
+    }
+    double real()
+    {
+        double v = 0;
+        if (fim_ - p_ < qsizetype(sizeof v))
+            return falha();
+        std::memcpy(&v, p_, sizeof v);
+        p_ += sizeof v;
+        return v;
+    }
+    QRectF ret()
+    {
+        double v[4] = {0, 0, 0, 0};
+        if (fim_ - p_ < qsizetype(sizeof v))
+            return QRectF(falha(), 0, 0, 0);
+        std::memcpy(v, p_, sizeof v);
+        p_ += sizeof v;
+        return QRectF(v[0], v[1], v[2], v[3]);
+    }
+    QString texto()
+    {
+        const quint32 c = varint();
+        const qsizetype n = qsizetype(c >> 1);
+        const qsizetype bytes = c & 1 ? n * 2 : n;
+        if (!ok_ || fim_ - p_ < bytes)
+            return falha(), QString();
+        QString t;
+        if (c & 1) {
+            t.resize(n);
+            std::memcpy(t.data(), p_, bytes);
+        } else {
+            t = QString::fromLatin1(p_, n);
+        }
+        p_ += bytes;
+        return t;
+    }
+
+private:
+    quint8 falha()
+    {
+        ok_ = false;
+        p_ = fim_;
+        return 0;
+    }
+    const char *p_;
+    const char *fim_;
+    bool ok_ = true;
+};
+
+struct Estilo {
+    int fonte = 0;
+    QColor cor;
+    QColor preenchimento;
+    double espessura = 1.0;
+    int alinhamento = 0;
+    int origem = 0;
+
+    bool operator==(const Estilo &o) const
+    {
+        return fonte == o.fonte && origem == o.origem && alinhamento == o.alinhamento && espessura == o.espessura
+               && cor == o.cor && preenchimento == o.preenchimento;
+    }
+};
+
+size_t qHash(const Estilo &e, size_t semente = 0)
+{
+    return qHashMulti(semente, e.fonte, e.origem, e.alinhamento, e.espessura, e.cor.rgba(), e.preenchimento.rgba(),
+                      int(e.cor.spec()), int(e.preenchimento.spec()));
+}
+
+} // namespace
+
+struct ListaPaginas::Armazem {
+    // Tables shared by the pages; they only grow, so that copies sharing the store keep
+    // their indexes.
+    QList<QString> nomes;
+    QHash<QString, int> indiceNome;
+    QList<QFont> fontes;
+    QList<Estilo> estilos;
+    QHash<Estilo, int> indiceEstilo;
+    QList<QImage> imagens;
+    QHash<qint64, int> indiceImagem;
+
+    struct Local {
+        qint64 posicao = 0;
+        qint64 tamanho = 0;
+        bool emArquivo = false;
+    };
+    std::vector<Local> locais;
+    QByteArray memoria;
+    std::unique_ptr<QTemporaryFile> arquivo;
+    bool arquivoFalhou = false;
+    qint64 tamanhoArquivo = 0;
+    QByteArray rascunho;
+
+    int nome(const QString &n)
+    {
+        auto it = indiceNome.constFind(n);
+        if (it != indiceNome.constEnd())
+            return it.value();
+        nomes << n;
+        indiceNome.insert(n, int(nomes.size() - 1));
+        return int(nomes.size() - 1);
+    }
+    int fonte(const QFont &f)
+    {
+        // Few fonts per report: a scan is cheaper than the font's key.
+        for (int i = int(fontes.size()) - 1; i >= 0; --i)
+            if (fontes.at(i) == f)
+                return i;
+        fontes << f;
+        return int(fontes.size() - 1);
+    }
+    int estilo(const ItemPagina &i)
+    {
+        Estilo e;
+        e.fonte = fonte(i.fonte);
+        e.cor = i.cor;
+        e.preenchimento = i.preenchimento;
+        e.espessura = i.espessura;
+        e.alinhamento = int(i.alinhamento);
+        e.origem = nome(i.origem);
+        auto it = indiceEstilo.constFind(e);
+        if (it != indiceEstilo.constEnd())
+            return it.value();
+        estilos << e;
+        indiceEstilo.insert(e, int(estilos.size() - 1));
+        return int(estilos.size() - 1);
+    }
+    int imagem(const QImage &img)
+    {
+        if (img.isNull())
+            return 0;
+        auto it = indiceImagem.constFind(img.cacheKey());
+        if (it != indiceImagem.constEnd())
+            return it.value() + 1;
+        imagens << img;
+        indiceImagem.insert(img.cacheKey(), int(imagens.size() - 1));
+        return int(imagens.size());
+    }
+
+    void grava(const Pagina &p)
+    {
+        QByteArray &b = rascunho;
+        b.resize(0);
+        Escrita e(b);
+        e.real(p.tamanho.width());
+        e.real(p.tamanho.height());
+        e.varint(quint32(p.bandas.size()));
+        for (const BandaImpressa &bi : p.bandas) {
+            e.varint(quint32(nome(bi.nome)));
+            e.byte(quint8(bi.tipo));
+            e.ret(bi.ret);
+            e.varint(quint32(std::max(0, bi.primeiroItem)));
+            e.varint(quint32(std::max(0, bi.quantidadeItens)));
+        }
+        e.varint(quint32(p.itens.size()));
+        for (const ItemPagina &i : p.itens) {
+            e.byte(quint8(i.tipo));
+            e.varint(quint32(estilo(i)));
+            e.ret(i.ret);
+            e.texto(i.texto);
+            e.varint(quint32(imagem(i.imagem)));
+        }
+
+        Local l;
+        l.tamanho = b.size();
+        if (!arquivo && !arquivoFalhou && memoria.size() + b.size() > limiteMemoriaPaginas) {
+            arquivo = std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("vorelix-paginas-XXXXXX")));
+            if (!arquivo->open()) {
+                arquivo.reset();
+                arquivoFalhou = true;
+            }
+        }
+        if (arquivo) {
+            if (arquivo->pos() != tamanhoArquivo)
+                arquivo->seek(tamanhoArquivo);
+            if (arquivo->write(b) == b.size()) {
+                l.posicao = tamanhoArquivo;
+                l.emArquivo = true;
+                tamanhoArquivo += b.size();
+                locais.push_back(l);
+                return;
+            }
+            // A full disk: the rest stays in memory.
+            arquivo->seek(tamanhoArquivo);
+            arquivoFalhou = true;
+        }
+        l.posicao = memoria.size();
+        memoria.append(b);
+        locais.push_back(l);
+    }
+
+    Pagina le(int n)
+    {
+        const Local &l = locais.at(size_t(n));
+        QByteArray lidos;
+        const char *dados = nullptr;
+        if (l.emArquivo) {
+            arquivo->seek(l.posicao);
+            lidos = arquivo->read(l.tamanho);
+            arquivo->seek(tamanhoArquivo);
+            dados = lidos.constData();
+            if (lidos.size() != l.tamanho)
+                return Pagina();
+        } else {
+            dados = memoria.constData() + l.posicao;
+        }
+        Leitura r(dados, l.tamanho);
+        Pagina p;
+        const double w = r.real();
+        const double h = r.real();
+        p.tamanho = QSizeF(w, h);
+        const quint32 nBandas = r.varint();
+        p.bandas.reserve(qsizetype(std::min<quint32>(nBandas, 100000)));
+        for (quint32 k = 0; k < nBandas && r.ok(); ++k) {
+            BandaImpressa bi;
+            bi.nome = nomes.value(int(r.varint()));
+            bi.tipo = TipoBanda(r.byte());
+            bi.ret = r.ret();
+            bi.primeiroItem = int(r.varint());
+            bi.quantidadeItens = int(r.varint());
+            p.bandas.append(std::move(bi));
+        }
+        const quint32 nItens = r.varint();
+        p.itens.reserve(qsizetype(std::min<quint32>(nItens, 1000000)));
+        for (quint32 k = 0; k < nItens && r.ok(); ++k) {
+            ItemPagina i;
+            i.tipo = TipoItem(r.byte());
+            const Estilo e = estilos.value(int(r.varint()));
+            i.ret = r.ret();
+            i.texto = r.texto();
+            const int img = int(r.varint());
+            i.fonte = fontes.value(e.fonte);
+            i.cor = e.cor;
+            i.preenchimento = e.preenchimento;
+            i.espessura = e.espessura;
+            i.alinhamento = Qt::Alignment(e.alinhamento);
+            i.origem = nomes.value(e.origem);
+            if (img > 0)
+                i.imagem = imagens.value(img - 1);
+            p.itens.append(std::move(i));
+        }
+        return p;
+    }
+};
+
+namespace {
 } // namespace
 
 QStringList Pagina::textos() const
@@ -78,6 +411,147 @@ QList<ItemPagina> Pagina::itensDe(const QString &origem) const
         if (i.tipo == TipoItem::Texto && i.origem.compare(origem, Qt::CaseInsensitive) == 0)
             r << i;
     return r;
+}
+
+// ----------------------------------------------------------------------------------------
+// ListaPaginas
+
+namespace {
+constexpr size_t PAGINAS_LIDAS = 16;
+}
+
+ListaPaginas::ListaPaginas() : armazem_(std::make_shared<Armazem>()) {}
+
+ListaPaginas::ListaPaginas(const ListaPaginas &o)
+    : armazem_(o.armazem_), selados_(o.selados_), aberta_(o.aberta_ ? std::make_unique<Pagina>(*o.aberta_) : nullptr)
+    , lidas_(o.lidas_)
+{
+}
+
+ListaPaginas::ListaPaginas(ListaPaginas &&o) noexcept
+    : armazem_(std::move(o.armazem_)), selados_(o.selados_), aberta_(std::move(o.aberta_)), lidas_(std::move(o.lidas_))
+    , relogio_(o.relogio_)
+{
+    o.armazem_ = std::make_shared<Armazem>();
+    o.selados_ = 0;
+    o.lidas_.clear();
+}
+
+ListaPaginas &ListaPaginas::operator=(const ListaPaginas &o)
+{
+    if (this != &o) {
+        ListaPaginas c(o);
+        *this = std::move(c);
+    }
+    return *this;
+}
+
+ListaPaginas &ListaPaginas::operator=(ListaPaginas &&o) noexcept
+{
+    if (this != &o) {
+        armazem_ = std::move(o.armazem_);
+        selados_ = o.selados_;
+        aberta_ = std::move(o.aberta_);
+        lidas_ = std::move(o.lidas_);
+        relogio_ = o.relogio_;
+        o.armazem_ = std::make_shared<Armazem>();
+        o.selados_ = 0;
+        o.lidas_.clear();
+    }
+    return *this;
+}
+
+ListaPaginas::~ListaPaginas() = default;
+
+const Pagina &ListaPaginas::at(int i) const
+{
+    if (aberta_ && i == selados_)
+        return *aberta_;
+    if (i < 0 || i >= selados_) {
+        Q_ASSERT_X(false, "ListaPaginas::at", "index out of range");
+        static const Pagina vazia;
+        return vazia;
+    }
+    ++relogio_;
+    for (Lida &l : lidas_)
+        if (l.indice == i) {
+            l.uso = relogio_;
+            return *l.pagina;
+        }
+    auto p = std::make_shared<Pagina>(armazem_->le(i));
+    if (lidas_.size() < PAGINAS_LIDAS) {
+        lidas_.push_back({i, relogio_, std::move(p)});
+        return *lidas_.back().pagina;
+    }
+    auto antiga = std::min_element(lidas_.begin(), lidas_.end(), [](const Lida &a, const Lida &b) { return a.uso < b.uso; });
+    *antiga = {i, relogio_, std::move(p)};
+    return *antiga->pagina;
+}
+
+Pagina &ListaPaginas::last()
+{
+    Q_ASSERT(aberta_);
+    return *aberta_;
+}
+
+void ListaPaginas::separa()
+{
+    // Another copy added pages to the shared store: this list takes a store of its own.
+    std::shared_ptr<Armazem> velho = armazem_;
+    const int n = selados_;
+    armazem_ = std::make_shared<Armazem>();
+    for (int i = 0; i < n; ++i)
+        armazem_->grava(velho->le(i));
+}
+
+void ListaPaginas::sela(const Pagina &p)
+{
+    if (armazem_->locais.size() != size_t(selados_))
+        separa();
+    armazem_->grava(p);
+    ++selados_;
+}
+
+void ListaPaginas::append(Pagina pagina)
+{
+    if (aberta_) {
+        sela(*aberta_);
+        // The page just sealed is also the one most likely to be read next: it stays
+        // ready, at the same address.
+        std::shared_ptr<Pagina> pronta(aberta_.release());
+        ++relogio_;
+        if (lidas_.size() < PAGINAS_LIDAS) {
+            lidas_.push_back({selados_ - 1, relogio_, std::move(pronta)});
+        } else {
+            auto antiga = std::min_element(lidas_.begin(), lidas_.end(),
+                                           [](const Lida &a, const Lida &b) { return a.uso < b.uso; });
+            *antiga = {selados_ - 1, relogio_, std::move(pronta)};
+        }
+    }
+    aberta_ = std::make_unique<Pagina>(std::move(pagina));
+}
+
+void ListaPaginas::clear()
+{
+    armazem_ = std::make_shared<Armazem>();
+    selados_ = 0;
+    aberta_.reset();
+    lidas_.clear();
+}
+
+qint64 ListaPaginas::bytesEmMemoria() const
+{
+    return armazem_->memoria.size();
+}
+
+qint64 ListaPaginas::bytesEmArquivo() const
+{
+    return armazem_->tamanhoArquivo;
+}
+
+void ListaPaginas::defineLimiteMemoria(qint64 bytes)
+{
+    limiteMemoriaPaginas = std::max<qint64>(0, bytes);
 }
 
 bool Documento::grava(QIODevice &destino) const

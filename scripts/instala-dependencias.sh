@@ -9,6 +9,8 @@ PACOTES=(
     libquazip1-qt6-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-dejavu-core fonts-liberation
+    libhpdf-dev
+    poppler-utils
 )
 
 faltam=()
