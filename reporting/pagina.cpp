@@ -9,6 +9,7 @@
 #include <QTemporaryFile>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace vx::rel {
@@ -71,14 +72,22 @@ bool leItem(QDataStream &s, ItemPagina &i)
 //
 // A sealed page, in bytes (varint: 7 bits a byte, low first; double: 8 bytes as in memory):
 //     double width, double height,
-//     varint band count, per band: varint name, byte kind, 4 doubles (x, y, w, h),
+//     varint band count, per band: varint name, byte kind, rectangle,
 //                                  varint first item, varint item count,
-//     varint item count, per item: byte kind, varint style, 4 doubles, text, varint picture
-// where a text is varint (length << 1 | wide) then the characters, one byte each (Latin-1)
+//     varint item count, per item: byte kind, varint style, rectangle, text, varint picture
+// where a rectangle is x, y, width, height, each against the same coordinate of the band or
+// item before (0 for the first): varint (zigzag difference in sixteenths << 1) when that
+// gives the value back bit for bit, else byte 1 and the double; a text is
+// varint (length << 1 | wide) then the characters, one byte each (Latin-1)
 // or two (UTF-16); a picture is 0 for none, else 1 + its index.  Names, fonts, styles and
 // pictures are indexes into the tables of the store.
 
 qint64 limiteMemoriaPaginas = 4 * 1024 * 1024;
+
+bool mesmoBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 class Escrita
 {
@@ -93,11 +102,35 @@ public:
         }
         b_.append(char(v));
     }
-    void real(double v) { b_.append(reinterpret_cast<const char *>(&v), sizeof v); }
-    void ret(const QRectF &r)
+    void varint64(quint64 v)
     {
-        const double v[4] = {r.x(), r.y(), r.width(), r.height()};
-        b_.append(reinterpret_cast<const char *>(v), sizeof v);
+        while (v >= 0x80) {
+            b_.append(char(v | 0x80));
+            v >>= 7;
+        }
+        b_.append(char(v));
+    }
+    void real(double v) { b_.append(reinterpret_cast<const char *>(&v), sizeof v); }
+    // A coordinate against the same one of the item before: a difference in sixteenths
+    // that gives the value back exactly takes a byte or two; anything else 9 bytes.
+    void coordenada(double v, double &anterior)
+    {
+        const double k = (v - anterior) * 16.0;
+        if (std::isfinite(k) && std::fabs(k) < 1e15 && k == std::floor(k) && mesmoBits(anterior + k / 16.0, v)) {
+            const qint64 n = qint64(k);
+            varint64((quint64(n) << 2 ^ quint64(n >> 63) << 1));   // zigzag, low bit 0
+        } else {
+            byte(1);
+            real(v);
+        }
+        anterior = v;
+    }
+    void ret(const QRectF &r, double *anteriores)
+    {
+        coordenada(r.x(), anteriores[0]);
+        coordenada(r.y(), anteriores[1]);
+        coordenada(r.width(), anteriores[2]);
+        coordenada(r.height(), anteriores[3]);
     }
     void texto(const QString &t)
     {
@@ -155,14 +188,37 @@ public:
         p_ += sizeof v;
         return v;
     }
-    QRectF ret()
+    quint64 varint64()
     {
-        double v[4] = {0, 0, 0, 0};
-        if (fim_ - p_ < qsizetype(sizeof v))
-            return QRectF(falha(), 0, 0, 0);
-        std::memcpy(v, p_, sizeof v);
-        p_ += sizeof v;
-        return QRectF(v[0], v[1], v[2], v[3]);
+        quint64 v = 0;
+        for (int s = 0; s < 70; s += 7) {
+            if (p_ >= fim_)
+                return falha();
+            const quint8 b = quint8(*p_++);
+            v |= quint64(b & 0x7F) << s;
+            if (!(b & 0x80))
+                return v;
+        }
+        return falha();
+    }
+    double coordenada(double &anterior)
+    {
+        const quint64 z = varint64();
+        if (z & 1) {
+            anterior = real();
+        } else {
+            const qint64 n = qint64(z >> 2) ^ -qint64((z >> 1) & 1);
+            anterior = anterior + double(n) / 16.0;
+        }
+        return anterior;
+    }
+    QRectF ret(double *anteriores)
+    {
+        const double x = coordenada(anteriores[0]);
+        const double y = coordenada(anteriores[1]);
+        const double w = coordenada(anteriores[2]);
+        const double h = coordenada(anteriores[3]);
+        return QRectF(x, y, w, h);
     }
     QString texto()
     {
@@ -294,10 +350,11 @@ struct ListaPaginas::Armazem {
         e.real(p.tamanho.width());
         e.real(p.tamanho.height());
         e.varint(quint32(p.bandas.size()));
+        double anteriores[4] = {0, 0, 0, 0};
         for (const BandaImpressa &bi : p.bandas) {
             e.varint(quint32(nome(bi.nome)));
             e.byte(quint8(bi.tipo));
-            e.ret(bi.ret);
+            e.ret(bi.ret, anteriores);
             e.varint(quint32(std::max(0, bi.primeiroItem)));
             e.varint(quint32(std::max(0, bi.quantidadeItens)));
         }
@@ -305,7 +362,7 @@ struct ListaPaginas::Armazem {
         for (const ItemPagina &i : p.itens) {
             e.byte(quint8(i.tipo));
             e.varint(quint32(estilo(i)));
-            e.ret(i.ret);
+            e.ret(i.ret, anteriores);
             e.texto(i.texto);
             e.varint(quint32(imagem(i.imagem)));
         }
@@ -360,11 +417,12 @@ struct ListaPaginas::Armazem {
         p.tamanho = QSizeF(w, h);
         const quint32 nBandas = r.varint();
         p.bandas.reserve(qsizetype(std::min<quint32>(nBandas, 100000)));
+        double anteriores[4] = {0, 0, 0, 0};
         for (quint32 k = 0; k < nBandas && r.ok(); ++k) {
             BandaImpressa bi;
             bi.nome = nomes.value(int(r.varint()));
             bi.tipo = TipoBanda(r.byte());
-            bi.ret = r.ret();
+            bi.ret = r.ret(anteriores);
             bi.primeiroItem = int(r.varint());
             bi.quantidadeItens = int(r.varint());
             p.bandas.append(std::move(bi));
@@ -375,7 +433,7 @@ struct ListaPaginas::Armazem {
             ItemPagina i;
             i.tipo = TipoItem(r.byte());
             const Estilo e = estilos.value(int(r.varint()));
-            i.ret = r.ret();
+            i.ret = r.ret(anteriores);
             i.texto = r.texto();
             const int img = int(r.varint());
             i.fonte = fontes.value(e.fonte);
