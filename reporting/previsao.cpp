@@ -88,10 +88,11 @@ void PrevisaoPaginas::definePagina(int n)
 {
     const int antes = pagina();
     pagina_ = std::clamp(n, 1, std::max(1, quantidadePaginas()));
+    if (pagina() == antes)
+        return;
     ajustaFolha();
     repinta();
-    if (pagina() != antes)
-        emit paginaMudou(pagina());
+    emit paginaMudou(pagina());
 }
 
 bool PrevisaoPaginas::defineZoom(int percentual)
