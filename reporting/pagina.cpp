@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace vx::rel {
 
@@ -92,23 +93,23 @@ bool mesmoBits(double a, double b)
 class Escrita
 {
 public:
-    explicit Escrita(QByteArray &b) : b_(b) {}
-    void byte(quint8 v) { b_.append(char(v)); }
+    explicit Escrita(std::string &b) : b_(b) {}
+    void byte(quint8 v) { b_.push_back(char(v)); }
     void varint(quint32 v)
     {
         while (v >= 0x80) {
-            b_.append(char(v | 0x80));
+            b_.push_back(char(v | 0x80));
             v >>= 7;
         }
-        b_.append(char(v));
+        b_.push_back(char(v));
     }
     void varint64(quint64 v)
     {
         while (v >= 0x80) {
-            b_.append(char(v | 0x80));
+            b_.push_back(char(v | 0x80));
             v >>= 7;
         }
-        b_.append(char(v));
+        b_.push_back(char(v));
     }
     void real(double v) { b_.append(reinterpret_cast<const char *>(&v), sizeof v); }
     // A coordinate against the same one of the item before: a difference in sixteenths
@@ -141,10 +142,10 @@ public:
             largo = u[i] > 0xFF;
         varint(quint32(n) << 1 | (largo ? 1 : 0));
         if (largo) {
-            b_.append(reinterpret_cast<const char *>(u), n * 2);
+            b_.append(reinterpret_cast<const char *>(u), size_t(n) * 2);
         } else {
-            const qsizetype inicio = b_.size();
-            b_.resize(inicio + n);
+            const size_t inicio = b_.size();
+            b_.resize(inicio + size_t(n));
             char *d = b_.data() + inicio;
             for (qsizetype i = 0; i < n; ++i)
                 d[i] = char(u[i]);
@@ -152,7 +153,7 @@ public:
     }
 
 private:
-    QByteArray &b_;
+    std::string &b_;
 };
 
 class Leitura
@@ -220,22 +221,27 @@ public:
         const double h = coordenada(anteriores[3]);
         return QRectF(x, y, w, h);
     }
-    QString texto()
+    // Into t, whose buffer is used again when it is large enough.
+    void textoEm(QString &t)
     {
         const quint32 c = varint();
         const qsizetype n = qsizetype(c >> 1);
         const qsizetype bytes = c & 1 ? n * 2 : n;
-        if (!ok_ || fim_ - p_ < bytes)
-            return falha(), QString();
-        QString t;
+        if (!ok_ || fim_ - p_ < bytes) {
+            falha();
+            t.clear();
+            return;
+        }
+        t.resize(n);
+        char16_t *d = reinterpret_cast<char16_t *>(t.data());
         if (c & 1) {
-            t.resize(n);
-            std::memcpy(t.data(), p_, bytes);
+            std::memcpy(d, p_, size_t(bytes));
         } else {
-            t = QString::fromLatin1(p_, n);
+            const uchar *o = reinterpret_cast<const uchar *>(p_);
+            for (qsizetype i = 0; i < n; ++i)
+                d[i] = o[i];
         }
         p_ += bytes;
-        return t;
     }
 
 private:
@@ -281,6 +287,9 @@ struct ListaPaginas::Armazem {
     QList<QFont> fontes;
     QList<Estilo> estilos;
     QHash<Estilo, int> indiceEstilo;
+    // An item of each style with the style's fields set: read items start as its copy,
+    // which shares the font instead of making a default one.
+    QList<ItemPagina> prototipos;
     QList<QImage> imagens;
     QHash<qint64, int> indiceImagem;
 
@@ -290,11 +299,11 @@ struct ListaPaginas::Armazem {
         bool emArquivo = false;
     };
     std::vector<Local> locais;
-    QByteArray memoria;
+    std::string memoria;
     std::unique_ptr<QTemporaryFile> arquivo;
     bool arquivoFalhou = false;
     qint64 tamanhoArquivo = 0;
-    QByteArray rascunho;
+    std::string rascunho;
 
     int nome(const QString &n)
     {
@@ -328,6 +337,14 @@ struct ListaPaginas::Armazem {
             return it.value();
         estilos << e;
         indiceEstilo.insert(e, int(estilos.size() - 1));
+        ItemPagina prototipo;
+        prototipo.fonte = i.fonte;
+        prototipo.cor = i.cor;
+        prototipo.preenchimento = i.preenchimento;
+        prototipo.espessura = i.espessura;
+        prototipo.alinhamento = i.alinhamento;
+        prototipo.origem = nomes.at(e.origem);
+        prototipos << prototipo;
         return int(estilos.size() - 1);
     }
     int imagem(const QImage &img)
@@ -344,8 +361,8 @@ struct ListaPaginas::Armazem {
 
     void grava(const Pagina &p)
     {
-        QByteArray &b = rascunho;
-        b.resize(0);
+        std::string &b = rascunho;
+        b.clear();
         Escrita e(b);
         e.real(p.tamanho.width());
         e.real(p.tamanho.height());
@@ -368,8 +385,8 @@ struct ListaPaginas::Armazem {
         }
 
         Local l;
-        l.tamanho = b.size();
-        if (!arquivo && !arquivoFalhou && memoria.size() + b.size() > limiteMemoriaPaginas) {
+        l.tamanho = qint64(b.size());
+        if (!arquivo && !arquivoFalhou && qint64(memoria.size() + b.size()) > limiteMemoriaPaginas) {
             arquivo = std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("vorelix-paginas-XXXXXX")));
             if (!arquivo->open()) {
                 arquivo.reset();
@@ -379,10 +396,10 @@ struct ListaPaginas::Armazem {
         if (arquivo) {
             if (arquivo->pos() != tamanhoArquivo)
                 arquivo->seek(tamanhoArquivo);
-            if (arquivo->write(b) == b.size()) {
+            if (arquivo->write(b.data(), qint64(b.size())) == qint64(b.size())) {
                 l.posicao = tamanhoArquivo;
                 l.emArquivo = true;
-                tamanhoArquivo += b.size();
+                tamanhoArquivo += qint64(b.size());
                 locais.push_back(l);
                 return;
             }
@@ -390,68 +407,98 @@ struct ListaPaginas::Armazem {
             arquivo->seek(tamanhoArquivo);
             arquivoFalhou = true;
         }
-        l.posicao = memoria.size();
+        l.posicao = qint64(memoria.size());
         memoria.append(b);
         locais.push_back(l);
     }
 
-    Pagina le(int n)
+    // The bytes of a sealed page (read from the file into lidos when it is there).
+    const char *bytesDe(int n, QByteArray &lidos)
     {
         const Local &l = locais.at(size_t(n));
+        if (!l.emArquivo)
+            return memoria.data() + l.posicao;
+        arquivo->seek(l.posicao);
+        lidos = arquivo->read(l.tamanho);
+        arquivo->seek(tamanhoArquivo);
+        return lidos.size() == l.tamanho ? lidos.constData() : nullptr;
+    }
+
+    // Reads page n: its size, each band (when bandas is given) and each item, given to
+    // item() in one object that is filled again for every item.
+    template <class FuncaoItem>
+    void percorre(int n, QSizeF &tamanho, QList<BandaImpressa> *bandas, FuncaoItem &&item)
+    {
         QByteArray lidos;
-        const char *dados = nullptr;
-        if (l.emArquivo) {
-            arquivo->seek(l.posicao);
-            lidos = arquivo->read(l.tamanho);
-            arquivo->seek(tamanhoArquivo);
-            dados = lidos.constData();
-            if (lidos.size() != l.tamanho)
-                return Pagina();
-        } else {
-            dados = memoria.constData() + l.posicao;
-        }
-        Leitura r(dados, l.tamanho);
-        Pagina p;
+        const char *dados = bytesDe(n, lidos);
+        if (!dados)
+            return;
+        Leitura r(dados, locais.at(size_t(n)).tamanho);
         const double w = r.real();
         const double h = r.real();
-        p.tamanho = QSizeF(w, h);
+        tamanho = QSizeF(w, h);
         const quint32 nBandas = r.varint();
-        p.bandas.reserve(qsizetype(std::min<quint32>(nBandas, 100000)));
+        if (bandas)
+            bandas->reserve(qsizetype(std::min<quint32>(nBandas, 100000)));
         double anteriores[4] = {0, 0, 0, 0};
         for (quint32 k = 0; k < nBandas && r.ok(); ++k) {
             BandaImpressa bi;
-            bi.nome = nomes.value(int(r.varint()));
+            const int nome = int(r.varint());
             bi.tipo = TipoBanda(r.byte());
             bi.ret = r.ret(anteriores);
             bi.primeiroItem = int(r.varint());
             bi.quantidadeItens = int(r.varint());
-            p.bandas.append(std::move(bi));
+            if (bandas) {
+                bi.nome = nomes.value(nome);
+                bandas->append(std::move(bi));
+            }
         }
         const quint32 nItens = r.varint();
-        p.itens.reserve(qsizetype(std::min<quint32>(nItens, 1000000)));
+        ItemPagina atual;
+        int estiloAtual = -1;
         for (quint32 k = 0; k < nItens && r.ok(); ++k) {
-            ItemPagina i;
-            i.tipo = TipoItem(r.byte());
-            const Estilo e = estilos.value(int(r.varint()));
-            i.ret = r.ret(anteriores);
-            i.texto = r.texto();
+            const TipoItem tipo = TipoItem(r.byte());
+            const int estilo = int(r.varint());
+            if (estilo < 0 || estilo >= prototipos.size())
+                break;
+            if (estilo != estiloAtual) {
+                const ItemPagina &p = prototipos.at(estilo);
+                atual.fonte = p.fonte;
+                atual.cor = p.cor;
+                atual.preenchimento = p.preenchimento;
+                atual.espessura = p.espessura;
+                atual.alinhamento = p.alinhamento;
+                atual.origem = p.origem;
+                estiloAtual = estilo;
+            }
+            atual.tipo = tipo;
+            atual.ret = r.ret(anteriores);
+            r.textoEm(atual.texto);
             const int img = int(r.varint());
-            i.fonte = fontes.value(e.fonte);
-            i.cor = e.cor;
-            i.preenchimento = e.preenchimento;
-            i.espessura = e.espessura;
-            i.alinhamento = Qt::Alignment(e.alinhamento);
-            i.origem = nomes.value(e.origem);
             if (img > 0)
-                i.imagem = imagens.value(img - 1);
-            p.itens.append(std::move(i));
+                atual.imagem = imagens.value(img - 1);
+            else if (!atual.imagem.isNull())
+                atual.imagem = QImage();
+            item(atual);
         }
+    }
+
+    Pagina le(int n)
+    {
+        Pagina p;
+        percorre(n, p.tamanho, &p.bandas, [&p](const ItemPagina &i) { p.itens.append(i); });
         return p;
     }
 };
 
 namespace {
 } // namespace
+
+const QFont &fonteItemPadrao()
+{
+    static const QFont fonte;
+    return fonte;
+}
 
 QStringList Pagina::textos() const
 {
@@ -546,6 +593,25 @@ const Pagina &ListaPaginas::at(int i) const
     return *antiga->pagina;
 }
 
+void ListaPaginas::percorreItens(int i, QSizeF &tamanho, const std::function<void(const ItemPagina &)> &item) const
+{
+    if (aberta_ && i == selados_) {
+        tamanho = aberta_->tamanho;
+        for (const ItemPagina &x : aberta_->itens)
+            item(x);
+        return;
+    }
+    for (const Lida &l : lidas_)
+        if (l.indice == i) {
+            tamanho = l.pagina->tamanho;
+            for (const ItemPagina &x : l.pagina->itens)
+                item(x);
+            return;
+        }
+    if (i >= 0 && i < selados_)
+        armazem_->percorre(i, tamanho, nullptr, item);
+}
+
 Pagina &ListaPaginas::last()
 {
     Q_ASSERT(aberta_);
@@ -599,7 +665,7 @@ void ListaPaginas::clear()
 
 qint64 ListaPaginas::bytesEmMemoria() const
 {
-    return armazem_->memoria.size();
+    return qint64(armazem_->memoria.size());
 }
 
 qint64 ListaPaginas::bytesEmArquivo() const

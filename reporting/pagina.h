@@ -30,6 +30,7 @@
 #include <QSizeF>
 #include <QString>
 
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <vector>
@@ -65,13 +66,17 @@ enum class TipoItem {
     Imagem
 };
 
+// A font made once: a default-constructed QFont asks the application for its font every
+// time, which showed in the layout of long reports.
+const QFont &fonteItemPadrao();
+
 struct ItemPagina {
     TipoItem tipo = TipoItem::Texto;
     QRectF ret;
     // Texto: the lines as laid out, joined by '\n' (wrapping is already done).
     QString texto;
     // The family the report asks for ("Arial"); the font system substitutes it.
-    QFont fonte;
+    QFont fonte = fonteItemPadrao();
     QColor cor = Qt::black;      // text or pen colour
     QColor preenchimento;        // fill (text background, shape brush); invalid = none
     double espessura = 1.0;      // pen width of lines and shapes, in units (0 = no pen)
@@ -157,6 +162,11 @@ public:
     };
     const_iterator begin() const { return const_iterator(this, 0); }
     const_iterator end() const { return const_iterator(this, size()); }
+
+    // The items of page i one after the other, without making the page whole: for writers
+    // that go once through thousands of pages.  The item given is valid only during the
+    // call.
+    void percorreItens(int i, QSizeF &tamanho, const std::function<void(const ItemPagina &)> &item) const;
 
     // Bytes the sealed pages take in memory, and in the temporary file.
     qint64 bytesEmMemoria() const;

@@ -14,6 +14,7 @@
 #include <QTemporaryFile>
 
 #include <algorithm>
+#include <iterator>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -88,6 +89,23 @@ const char *fonteEmbutida(const QString &familia, bool negrito, bool italico)
 
 void trataErro(HPDF_STATUS erro, HPDF_STATUS detalhe, void *dados);
 
+// A line of text in Windows-1252 into a buffer used again for every line (characters
+// without a byte there become '?').
+void cp1252(QStringView texto, QByteArray &destino)
+{
+    destino.resize(texto.size());
+    char *d = destino.data();
+    for (const QChar c : texto) {
+        const char16_t u = c.unicode();
+        if (u >= 0x20 && u < 0x80) {
+            *d++ = char(u);
+        } else {
+            const unsigned char b = byteCp1252(c);
+            *d++ = char(b == 0 ? '?' : b);
+        }
+    }
+}
+
 class EscritorPdf
 {
 public:
@@ -124,7 +142,7 @@ public:
         HPDF_SetInfoAttr(pdf_, HPDF_INFO_CREATOR, "Vorelix");
     }
 
-    void pagina(const Pagina &p);
+    void pagina(const ListaPaginas &paginas, int n);
     void paginaEmBranco(const QSizeF &tamanho);
     bool grava(const QString &arquivo) { return HPDF_SaveToFile(pdf_, QFile::encodeName(arquivo).constData()) == HPDF_OK && valido(); }
 
@@ -138,6 +156,16 @@ private:
         double entrelinha = 0;
         bool sublinhado = false;
         bool riscado = false;
+        // Of each byte, in thousandths of the size; -1 until first needed (asking marks
+        // the character as used, and only used characters are embedded).
+        float larguras[256];
+
+        float largura(uchar b)
+        {
+            if (larguras[b] < 0)
+                larguras[b] = HPDF_Font_TextWidth(fonte, &b, 1).width;
+            return larguras[b];
+        }
     };
 
     FontePdf &fonte(const QFont &f);
@@ -280,6 +308,7 @@ EscritorPdf::FontePdf &EscritorPdf::fonte(const QFont &f)
     fp->sublinhado = f.underline();
     fp->riscado = f.strikeOut();
     fp->fonte = carregaFonte(f.family(), f.bold(), f.italic());
+    std::fill(std::begin(fp->larguras), std::end(fp->larguras), -1.0f);
     fontes_.push_back(std::move(fp));
     ultimaFonte_ = fontes_.back().get();
     return *ultimaFonte_;
@@ -344,10 +373,16 @@ void EscritorPdf::paginaEmBranco(const QSizeF &tamanho)
     inicia(tamanho);
 }
 
-void EscritorPdf::pagina(const Pagina &p)
+void EscritorPdf::pagina(const ListaPaginas &paginas, int n)
 {
-    inicia(p.tamanho);
-    for (const ItemPagina &item : p.itens) {
+    // Straight from the stored page, item by item.
+    QSizeF tamanho;
+    bool iniciada = false;
+    paginas.percorreItens(n, tamanho, [&](const ItemPagina &item) {
+        if (!iniciada) {
+            inicia(tamanho);
+            iniciada = true;
+        }
         switch (item.tipo) {
         case TipoItem::Texto:
             texto(item);
@@ -363,7 +398,9 @@ void EscritorPdf::pagina(const Pagina &p)
             desenhaImagem(item);
             break;
         }
-    }
+    });
+    if (!iniciada)
+        inicia(tamanho);
     fechaTexto();
 }
 
@@ -381,27 +418,30 @@ void EscritorPdf::texto(const ItemPagina &item)
     FontePdf &f = fonte(item.fonte);
 
     // The lines in Windows-1252 and their widths in units.
-    linhas_.clear();
     larguras_.clear();
     const double limite = r.width() * 1.02 + 1;
     bool recorta = false;
     qsizetype inicio = 0;
-    for (;;) {
+    size_t n = 0;
+    for (;; ++n) {
         const qsizetype fim = item.texto.indexOf(QLatin1Char('\n'), inicio);
-        const QString parte = item.texto.mid(inicio, fim < 0 ? -1 : fim - inicio);
-        QByteArray bytes = paraCp1252(parte);
-        const HPDF_TextWidth tw = HPDF_Font_TextWidth(f.fonte, reinterpret_cast<const HPDF_BYTE *>(bytes.constData()),
-                                                      HPDF_UINT(bytes.size()));
-        const double largura = double(tw.width) * f.tamanho / 1000.0 / PONTOS_POR_UNIDADE;
+        if (linhas_.size() <= n)
+            linhas_.resize(n + 1);
+        QByteArray &bytes = linhas_[n];
+        cp1252(QStringView(item.texto).mid(inicio, fim < 0 ? -1 : fim - inicio), bytes);
+        float milesimos = 0;
+        for (const char c : std::as_const(bytes))
+            milesimos += f.largura(uchar(c));
+        const double largura = double(milesimos) * f.tamanho / 1000.0 / PONTOS_POR_UNIDADE;
         recorta = recorta || largura > limite;
-        linhas_.push_back(std::move(bytes));
         larguras_.push_back(largura);
         if (fim < 0)
             break;
         inicio = fim + 1;
     }
-    if (linhas_.size() > 1)
-        recorta = recorta || linhas_.size() * f.entrelinha > r.height() * 1.02 + f.descendente;
+    const size_t quantas = n + 1;
+    if (quantas > 1)
+        recorta = recorta || quantas * f.entrelinha > r.height() * 1.02 + f.descendente;
 
     if (recorta) {
         fechaTexto();
@@ -417,7 +457,7 @@ void EscritorPdf::texto(const ItemPagina &item)
         tamanhoAtual_ = f.tamanho;
     }
     corPreenchimento(item.cor);
-    for (size_t i = 0; i < linhas_.size(); ++i) {
+    for (size_t i = 0; i < quantas; ++i) {
         if (linhas_[i].isEmpty())
             continue;
         double x0 = r.left();
@@ -527,8 +567,8 @@ bool escrevePdf(const Documento &documento, const QString &arquivo, QString *err
     w.titulo(documento.titulo);
     if (documento.vazio())
         w.paginaEmBranco(QSizeF(mmParaUnidades(210), mmParaUnidades(297)));
-    for (const Pagina &p : documento.paginas) {
-        w.pagina(p);
+    for (int n = 0; n < documento.quantidadePaginas(); ++n) {
+        w.pagina(documento.paginas, n);
         if (!w.valido())
             return falha(QStringLiteral("Não foi possível gravar o arquivo %1: %2.").arg(arquivo, w.erro()));
     }
