@@ -4,7 +4,8 @@
 //    written (what "save as PDF" costs); beside a minimal libharu writer that draws the
 //    same texts at the same places with the same fonts and compression, and knows nothing
 //    else.  Also the same layout inside the preview (which repaints while pages come).
-//  - Peak memory of a 100,000-row report made in the preview, and of a 100,000-row .xlsx.
+//  - Peak memory of a 100,000-row report made in the preview, and written to PDF, and of a
+//    100,000-row .xlsx.
 //  - Breaking a long paragraph into lines: the time per word stays flat as it grows.
 //
 // The ratios are printed at the end.  Peak memory is the process's high-water mark, reset
@@ -325,6 +326,26 @@ void BM_MemoriaPrevia100mil(benchmark::State &state)
     }
 }
 
+void BM_Pdf100mil(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    for (auto _ : state) {
+        reiniciaPico();
+        const long antes = campoStatus("VmRSS");
+        Lista l(LINHAS_GRANDE);
+        const QString arquivo = dir.filePath(QStringLiteral("clientes.pdf"));
+        const auto t0 = std::chrono::steady_clock::now();
+        l.rel.gravaPdf(arquivo);
+        segundosPorIteracao["pdf100mil"] = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        const long pico = campoStatus("VmHWM");
+        state.counters["paginas"] = l.rel.documento().quantidadePaginas();
+        state.counters["pico_MB"] = pico / 1024.0;
+        state.counters["aumento_MB"] = (pico - antes) / 1024.0;
+        state.counters["bytes"] = double(QFile(arquivo).size());
+        megabytes["pdf100mil_pico"] = pico / 1024.0;
+    }
+}
+
 void BM_Xlsx100mil(benchmark::State &state)
 {
     QTemporaryDir dir;
@@ -384,6 +405,7 @@ BENCHMARK(BM_PdfMinimo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PreparoNaPrevia)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuebraLinhas)->Args({2000, 300})->Args({20000, 300})->Args({20000, 3000})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemoriaPrevia100mil)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pdf100mil)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Xlsx100mil)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
