@@ -3,7 +3,9 @@
 #include <QHash>
 #include <QImage>
 
+#include <algorithm>
 #include <mutex>
+#include <vector>
 
 namespace vx::rel {
 
@@ -74,35 +76,90 @@ double MedidaFonte::largura(const QString &linha) const
 
 QStringList MedidaFonte::quebra(const QString &texto, double largura) const
 {
+    // Widths are added up a word at a time (a character at a time inside a word that must
+    // be cut), each measured once; only where such a sum comes near the line's width is the
+    // candidate line measured whole, so that kerning decides there as it does on the page.
+    // The work grows with the text, not with the text times the words of a line.
     QStringList linhas;
     const double limite = largura * FATOR_MEDIDA;
-    const QStringList paragrafos = QString(texto).replace(QLatin1String("\r\n"), QLatin1String("\n"))
-                                       .split(QLatin1Char('\n'));
-    for (const QString &par : paragrafos) {
-        if (limite <= 0 || metricas_.horizontalAdvance(par) <= limite) {
-            linhas << par;
+    const double folga = limite * 0.03 + metricas_.averageCharWidth();
+    const double espaco = metricas_.horizontalAdvance(QLatin1Char(' '));
+    QHash<char16_t, double> avancos;
+    std::vector<double> acumulado;
+    auto cabe = [&](double estimativa, auto &&exata) {
+        if (estimativa <= limite - folga)
+            return std::make_pair(true, estimativa);
+        if (estimativa > limite + folga)
+            return std::make_pair(false, estimativa);
+        const double w = exata();
+        return std::make_pair(w <= limite, w);
+    };
+
+    const QString normal = QString(texto).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    const QList<QStringView> paragrafos = QStringView(normal).split(QLatin1Char('\n'));
+    for (const QStringView par : paragrafos) {
+        if (limite <= 0 || metricas_.horizontalAdvance(par.toString()) <= limite) {
+            linhas << par.toString();
             continue;
         }
         QString atual;
-        const QStringList palavras = par.split(QLatin1Char(' '));
-        for (const QString &palavra : palavras) {
-            const QString tentativa = atual.isEmpty() ? palavra : atual + QLatin1Char(' ') + palavra;
-            if (metricas_.horizontalAdvance(tentativa) <= limite) {
-                atual = tentativa;
+        double larguraAtual = 0;
+        const QList<QStringView> palavras = par.split(QLatin1Char(' '));
+        for (const QStringView palavra : palavras) {
+            const double wp = metricas_.horizontalAdvance(palavra.toString());
+            const auto [entra, w] = cabe(atual.isEmpty() ? wp : larguraAtual + espaco + wp, [&] {
+                return metricas_.horizontalAdvance(atual.isEmpty() ? palavra.toString()
+                                                                    : atual + QLatin1Char(' ') + palavra.toString());
+            });
+            if (entra) {
+                if (atual.isEmpty())
+                    atual = palavra.toString();
+                else
+                {
+                    atual += QLatin1Char(' ');
+                    atual += palavra;
+                }
+                larguraAtual = w;
                 continue;
             }
             if (!atual.isEmpty())
                 linhas << atual;
+
             // A word wider than the line is cut between characters.
-            QString resto = palavra;
-            while (!resto.isEmpty() && metricas_.horizontalAdvance(resto) > limite) {
-                int n = 1;
-                while (n < resto.size() && metricas_.horizontalAdvance(resto.left(n + 1)) <= limite)
-                    ++n;
-                linhas << resto.left(n);
-                resto = resto.mid(n);
+            acumulado.assign(size_t(palavra.size()) + 1, 0.0);
+            for (qsizetype k = 0; k < palavra.size(); ++k) {
+                const char16_t c = palavra[k].unicode();
+                auto it = avancos.constFind(c);
+                if (it == avancos.constEnd())
+                    it = avancos.insert(c, metricas_.horizontalAdvance(QChar(c)));
+                acumulado[size_t(k) + 1] = acumulado[size_t(k)] + it.value();
             }
-            atual = resto;
+            auto exata = [&](qsizetype de, qsizetype n) { return metricas_.horizontalAdvance(palavra.mid(de, n).toString()); };
+            qsizetype inicio = 0;
+            double larguraResto = wp;
+            for (;;) {
+                const qsizetype resto = palavra.size() - inicio;
+                if (resto == 0)
+                    break;
+                const auto [restoCabe, wr] = cabe(acumulado.back() - acumulado[size_t(inicio)], [&] {
+                    return exata(inicio, resto);
+                });
+                larguraResto = wr;
+                if (restoCabe)
+                    break;
+                qsizetype n = std::upper_bound(acumulado.begin() + inicio + 1, acumulado.end(),
+                                               acumulado[size_t(inicio)] + limite)
+                              - (acumulado.begin() + inicio + 1);
+                n = std::clamp<qsizetype>(n, 1, resto);
+                while (n > 1 && exata(inicio, n) > limite)
+                    --n;
+                while (n < resto && exata(inicio, n + 1) <= limite)
+                    ++n;
+                linhas << palavra.mid(inicio, n).toString();
+                inicio += n;
+            }
+            atual = palavra.mid(inicio).toString();
+            larguraAtual = atual.isEmpty() ? 0 : larguraResto;
         }
         linhas << atual;
     }

@@ -2,8 +2,16 @@
 
 #include <QBuffer>
 #include <QDataStream>
+#include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QSaveFile>
+#include <QTemporaryFile>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
 
 namespace vx::rel {
 
@@ -60,7 +68,437 @@ bool leItem(QDataStream &s, ItemPagina &i)
     return true;
 }
 
+// ----------------------------------------------------------------------------------------
+// Sealed pages.
+//
+// A sealed page, in bytes (varint: 7 bits a byte, low first; double: 8 bytes as in memory):
+//     double width, double height,
+//     varint band count, per band: varint name, byte kind, rectangle,
+//                                  varint first item, varint item count,
+//     varint item count, per item: byte kind, varint style, rectangle, text, varint picture
+// where a rectangle is x, y, width, height, each against the same coordinate of the band or
+// item before (0 for the first): varint (zigzag difference in sixteenths << 1) when that
+// gives the value back bit for bit, else byte 1 and the double; a text is
+// varint (length << 1 | wide) then the characters, one byte each (Latin-1)
+// or two (UTF-16); a picture is 0 for none, else 1 + its index.  Names, fonts, styles and
+// pictures are indexes into the tables of the store.
+
+qint64 limiteMemoriaPaginas = 4 * 1024 * 1024;
+
+bool mesmoBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+class Escrita
+{
+public:
+    explicit Escrita(std::string &b) : b_(b) {}
+    void byte(quint8 v) { b_.push_back(char(v)); }
+    void varint(quint32 v)
+    {
+        while (v >= 0x80) {
+            b_.push_back(char(v | 0x80));
+            v >>= 7;
+        }
+        b_.push_back(char(v));
+    }
+    void varint64(quint64 v)
+    {
+        while (v >= 0x80) {
+            b_.push_back(char(v | 0x80));
+            v >>= 7;
+        }
+        b_.push_back(char(v));
+    }
+    void real(double v) { b_.append(reinterpret_cast<const char *>(&v), sizeof v); }
+    // A coordinate against the same one of the item before: a difference in sixteenths
+    // that gives the value back exactly takes a byte or two; anything else 9 bytes.
+    void coordenada(double v, double &anterior)
+    {
+        const double k = (v - anterior) * 16.0;
+        if (std::isfinite(k) && std::fabs(k) < 1e15 && k == std::floor(k) && mesmoBits(anterior + k / 16.0, v)) {
+            const qint64 n = qint64(k);
+            varint64((quint64(n) << 2 ^ quint64(n >> 63) << 1));   // zigzag, low bit 0
+        } else {
+            byte(1);
+            real(v);
+        }
+        anterior = v;
+    }
+    void ret(const QRectF &r, double *anteriores)
+    {
+        coordenada(r.x(), anteriores[0]);
+        coordenada(r.y(), anteriores[1]);
+        coordenada(r.width(), anteriores[2]);
+        coordenada(r.height(), anteriores[3]);
+    }
+    void texto(const QString &t)
+    {
+        const qsizetype n = t.size();
+        const char16_t *u = reinterpret_cast<const char16_t *>(t.utf16());
+        bool largo = false;
+        for (qsizetype i = 0; i < n && !largo; ++i)
+            largo = u[i] > 0xFF;
+        varint(quint32(n) << 1 | (largo ? 1 : 0));
+        if (largo) {
+            b_.append(reinterpret_cast<const char *>(u), size_t(n) * 2);
+        } else {
+            const size_t inicio = b_.size();
+            b_.resize(inicio + size_t(n));
+            char *d = b_.data() + inicio;
+            for (qsizetype i = 0; i < n; ++i)
+                d[i] = char(u[i]);
+        }
+    }
+
+private:
+    std::string &b_;
+};
+
+class Leitura
+{
+public:
+    Leitura(const char *p, qsizetype n) : p_(p), fim_(p + n) {}
+    bool ok() const { return ok_; }
+    quint8 byte()
+    {
+        if (p_ >= fim_)
+            return falha();
+        return quint8(*p_++);
+    }
+    quint32 varint()
+    {
+        quint32 v = 0;
+        for (int s = 0; s < 35; s += 7) {
+            if (p_ >= fim_)
+                return falha();
+            const quint8 b = quint8(*p_++);
+            v |= quint32(b & 0x7F) << s;
+            if (!(b & 0x80))
+                return v;
+        }
+        return falha();
+    }
+    double real()
+    {
+        double v = 0;
+        if (fim_ - p_ < qsizetype(sizeof v))
+            return falha();
+        std::memcpy(&v, p_, sizeof v);
+        p_ += sizeof v;
+        return v;
+    }
+    quint64 varint64()
+    {
+        quint64 v = 0;
+        for (int s = 0; s < 70; s += 7) {
+            if (p_ >= fim_)
+                return falha();
+            const quint8 b = quint8(*p_++);
+            v |= quint64(b & 0x7F) << s;
+            if (!(b & 0x80))
+                return v;
+        }
+        return falha();
+    }
+    double coordenada(double &anterior)
+    {
+        const quint64 z = varint64();
+        if (z & 1) {
+            anterior = real();
+        } else {
+            const qint64 n = qint64(z >> 2) ^ -qint64((z >> 1) & 1);
+            anterior = anterior + double(n) / 16.0;
+        }
+        return anterior;
+    }
+    QRectF ret(double *anteriores)
+    {
+        const double x = coordenada(anteriores[0]);
+        const double y = coordenada(anteriores[1]);
+        const double w = coordenada(anteriores[2]);
+        const double h = coordenada(anteriores[3]);
+        return QRectF(x, y, w, h);
+    }
+    // Into t, whose buffer is used again when it is large enough.
+    void textoEm(QString &t)
+    {
+        const quint32 c = varint();
+        const qsizetype n = qsizetype(c >> 1);
+        const qsizetype bytes = c & 1 ? n * 2 : n;
+        if (!ok_ || fim_ - p_ < bytes) {
+            falha();
+            t.clear();
+            return;
+        }
+        t.resize(n);
+        char16_t *d = reinterpret_cast<char16_t *>(t.data());
+        if (c & 1) {
+            std::memcpy(d, p_, size_t(bytes));
+        } else {
+            const uchar *o = reinterpret_cast<const uchar *>(p_);
+            for (qsizetype i = 0; i < n; ++i)
+                d[i] = o[i];
+        }
+        p_ += bytes;
+    }
+
+private:
+    quint8 falha()
+    {
+        ok_ = false;
+        p_ = fim_;
+        return 0;
+    }
+    const char *p_;
+    const char *fim_;
+    bool ok_ = true;
+};
+
+struct Estilo {
+    int fonte = 0;
+    QColor cor;
+    QColor preenchimento;
+    double espessura = 1.0;
+    int alinhamento = 0;
+    int origem = 0;
+
+    bool operator==(const Estilo &o) const
+    {
+        return fonte == o.fonte && origem == o.origem && alinhamento == o.alinhamento && espessura == o.espessura
+               && cor == o.cor && preenchimento == o.preenchimento;
+    }
+};
+
+size_t qHash(const Estilo &e, size_t semente = 0)
+{
+    return qHashMulti(semente, e.fonte, e.origem, e.alinhamento, e.espessura, e.cor.rgba(), e.preenchimento.rgba(),
+                      int(e.cor.spec()), int(e.preenchimento.spec()));
+}
+
 } // namespace
+
+struct ListaPaginas::Armazem {
+    // Tables shared by the pages; they only grow, so that copies sharing the store keep
+    // their indexes.
+    QList<QString> nomes;
+    QHash<QString, int> indiceNome;
+    QList<QFont> fontes;
+    QList<Estilo> estilos;
+    QHash<Estilo, int> indiceEstilo;
+    // An item of each style with the style's fields set: read items start as its copy,
+    // which shares the font instead of making a default one.
+    QList<ItemPagina> prototipos;
+    QList<QImage> imagens;
+    QHash<qint64, int> indiceImagem;
+
+    struct Local {
+        qint64 posicao = 0;
+        qint64 tamanho = 0;
+        bool emArquivo = false;
+    };
+    std::vector<Local> locais;
+    std::string memoria;
+    std::unique_ptr<QTemporaryFile> arquivo;
+    bool arquivoFalhou = false;
+    qint64 tamanhoArquivo = 0;
+    std::string rascunho;
+
+    int nome(const QString &n)
+    {
+        auto it = indiceNome.constFind(n);
+        if (it != indiceNome.constEnd())
+            return it.value();
+        nomes << n;
+        indiceNome.insert(n, int(nomes.size() - 1));
+        return int(nomes.size() - 1);
+    }
+    int fonte(const QFont &f)
+    {
+        // Few fonts per report: a scan is cheaper than the font's key.
+        for (int i = int(fontes.size()) - 1; i >= 0; --i)
+            if (fontes.at(i) == f)
+                return i;
+        fontes << f;
+        return int(fontes.size() - 1);
+    }
+    int estilo(const ItemPagina &i)
+    {
+        Estilo e;
+        e.fonte = fonte(i.fonte);
+        e.cor = i.cor;
+        e.preenchimento = i.preenchimento;
+        e.espessura = i.espessura;
+        e.alinhamento = int(i.alinhamento);
+        e.origem = nome(i.origem);
+        auto it = indiceEstilo.constFind(e);
+        if (it != indiceEstilo.constEnd())
+            return it.value();
+        estilos << e;
+        indiceEstilo.insert(e, int(estilos.size() - 1));
+        ItemPagina prototipo;
+        prototipo.fonte = i.fonte;
+        prototipo.cor = i.cor;
+        prototipo.preenchimento = i.preenchimento;
+        prototipo.espessura = i.espessura;
+        prototipo.alinhamento = i.alinhamento;
+        prototipo.origem = nomes.at(e.origem);
+        prototipos << prototipo;
+        return int(estilos.size() - 1);
+    }
+    int imagem(const QImage &img)
+    {
+        if (img.isNull())
+            return 0;
+        auto it = indiceImagem.constFind(img.cacheKey());
+        if (it != indiceImagem.constEnd())
+            return it.value() + 1;
+        imagens << img;
+        indiceImagem.insert(img.cacheKey(), int(imagens.size() - 1));
+        return int(imagens.size());
+    }
+
+    void grava(const Pagina &p)
+    {
+        std::string &b = rascunho;
+        b.clear();
+        Escrita e(b);
+        e.real(p.tamanho.width());
+        e.real(p.tamanho.height());
+        e.varint(quint32(p.bandas.size()));
+        double anteriores[4] = {0, 0, 0, 0};
+        for (const BandaImpressa &bi : p.bandas) {
+            e.varint(quint32(nome(bi.nome)));
+            e.byte(quint8(bi.tipo));
+            e.ret(bi.ret, anteriores);
+            e.varint(quint32(std::max(0, bi.primeiroItem)));
+            e.varint(quint32(std::max(0, bi.quantidadeItens)));
+        }
+        e.varint(quint32(p.itens.size()));
+        for (const ItemPagina &i : p.itens) {
+            e.byte(quint8(i.tipo));
+            e.varint(quint32(estilo(i)));
+            e.ret(i.ret, anteriores);
+            e.texto(i.texto);
+            e.varint(quint32(imagem(i.imagem)));
+        }
+
+        Local l;
+        l.tamanho = qint64(b.size());
+        if (!arquivo && !arquivoFalhou && qint64(memoria.size() + b.size()) > limiteMemoriaPaginas) {
+            arquivo = std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("vorelix-paginas-XXXXXX")));
+            if (!arquivo->open()) {
+                arquivo.reset();
+                arquivoFalhou = true;
+            }
+        }
+        if (arquivo) {
+            if (arquivo->pos() != tamanhoArquivo)
+                arquivo->seek(tamanhoArquivo);
+            if (arquivo->write(b.data(), qint64(b.size())) == qint64(b.size())) {
+                l.posicao = tamanhoArquivo;
+                l.emArquivo = true;
+                tamanhoArquivo += qint64(b.size());
+                locais.push_back(l);
+                return;
+            }
+            // A full disk: the rest stays in memory.
+            arquivo->seek(tamanhoArquivo);
+            arquivoFalhou = true;
+        }
+        l.posicao = qint64(memoria.size());
+        memoria.append(b);
+        locais.push_back(l);
+    }
+
+    // The bytes of a sealed page (read from the file into lidos when it is there).
+    const char *bytesDe(int n, QByteArray &lidos)
+    {
+        const Local &l = locais.at(size_t(n));
+        if (!l.emArquivo)
+            return memoria.data() + l.posicao;
+        arquivo->seek(l.posicao);
+        lidos = arquivo->read(l.tamanho);
+        arquivo->seek(tamanhoArquivo);
+        return lidos.size() == l.tamanho ? lidos.constData() : nullptr;
+    }
+
+    // Reads page n: its size, each band (when bandas is given) and each item, given to
+    // item() in one object that is filled again for every item.
+    template <class FuncaoItem>
+    void percorre(int n, QSizeF &tamanho, QList<BandaImpressa> *bandas, FuncaoItem &&item)
+    {
+        QByteArray lidos;
+        const char *dados = bytesDe(n, lidos);
+        if (!dados)
+            return;
+        Leitura r(dados, locais.at(size_t(n)).tamanho);
+        const double w = r.real();
+        const double h = r.real();
+        tamanho = QSizeF(w, h);
+        const quint32 nBandas = r.varint();
+        if (bandas)
+            bandas->reserve(qsizetype(std::min<quint32>(nBandas, 100000)));
+        double anteriores[4] = {0, 0, 0, 0};
+        for (quint32 k = 0; k < nBandas && r.ok(); ++k) {
+            BandaImpressa bi;
+            const int nome = int(r.varint());
+            bi.tipo = TipoBanda(r.byte());
+            bi.ret = r.ret(anteriores);
+            bi.primeiroItem = int(r.varint());
+            bi.quantidadeItens = int(r.varint());
+            if (bandas) {
+                bi.nome = nomes.value(nome);
+                bandas->append(std::move(bi));
+            }
+        }
+        const quint32 nItens = r.varint();
+        ItemPagina atual;
+        int estiloAtual = -1;
+        for (quint32 k = 0; k < nItens && r.ok(); ++k) {
+            const TipoItem tipo = TipoItem(r.byte());
+            const int estilo = int(r.varint());
+            if (estilo < 0 || estilo >= prototipos.size())
+                break;
+            if (estilo != estiloAtual) {
+                const ItemPagina &p = prototipos.at(estilo);
+                atual.fonte = p.fonte;
+                atual.cor = p.cor;
+                atual.preenchimento = p.preenchimento;
+                atual.espessura = p.espessura;
+                atual.alinhamento = p.alinhamento;
+                atual.origem = p.origem;
+                estiloAtual = estilo;
+            }
+            atual.tipo = tipo;
+            atual.ret = r.ret(anteriores);
+            r.textoEm(atual.texto);
+            const int img = int(r.varint());
+            if (img > 0)
+                atual.imagem = imagens.value(img - 1);
+            else if (!atual.imagem.isNull())
+                atual.imagem = QImage();
+            item(atual);
+        }
+    }
+
+    Pagina le(int n)
+    {
+        Pagina p;
+        percorre(n, p.tamanho, &p.bandas, [&p](const ItemPagina &i) { p.itens.append(i); });
+        return p;
+    }
+};
+
+namespace {
+} // namespace
+
+const QFont &fonteItemPadrao()
+{
+    static const QFont fonte;
+    return fonte;
+}
 
 QStringList Pagina::textos() const
 {
@@ -78,6 +516,166 @@ QList<ItemPagina> Pagina::itensDe(const QString &origem) const
         if (i.tipo == TipoItem::Texto && i.origem.compare(origem, Qt::CaseInsensitive) == 0)
             r << i;
     return r;
+}
+
+// ----------------------------------------------------------------------------------------
+// ListaPaginas
+
+namespace {
+constexpr size_t PAGINAS_LIDAS = 16;
+}
+
+ListaPaginas::ListaPaginas() : armazem_(std::make_shared<Armazem>()) {}
+
+ListaPaginas::ListaPaginas(const ListaPaginas &o)
+    : armazem_(o.armazem_), selados_(o.selados_), aberta_(o.aberta_ ? std::make_unique<Pagina>(*o.aberta_) : nullptr)
+    , lidas_(o.lidas_)
+{
+}
+
+ListaPaginas::ListaPaginas(ListaPaginas &&o) noexcept
+    : armazem_(std::move(o.armazem_)), selados_(o.selados_), aberta_(std::move(o.aberta_)), lidas_(std::move(o.lidas_))
+    , relogio_(o.relogio_)
+{
+    o.armazem_ = std::make_shared<Armazem>();
+    o.selados_ = 0;
+    o.lidas_.clear();
+}
+
+ListaPaginas &ListaPaginas::operator=(const ListaPaginas &o)
+{
+    if (this != &o) {
+        ListaPaginas c(o);
+        *this = std::move(c);
+    }
+    return *this;
+}
+
+ListaPaginas &ListaPaginas::operator=(ListaPaginas &&o) noexcept
+{
+    if (this != &o) {
+        armazem_ = std::move(o.armazem_);
+        selados_ = o.selados_;
+        aberta_ = std::move(o.aberta_);
+        lidas_ = std::move(o.lidas_);
+        relogio_ = o.relogio_;
+        o.armazem_ = std::make_shared<Armazem>();
+        o.selados_ = 0;
+        o.lidas_.clear();
+    }
+    return *this;
+}
+
+ListaPaginas::~ListaPaginas() = default;
+
+const Pagina &ListaPaginas::at(int i) const
+{
+    if (aberta_ && i == selados_)
+        return *aberta_;
+    if (i < 0 || i >= selados_) {
+        Q_ASSERT_X(false, "ListaPaginas::at", "index out of range");
+        static const Pagina vazia;
+        return vazia;
+    }
+    ++relogio_;
+    for (Lida &l : lidas_)
+        if (l.indice == i) {
+            l.uso = relogio_;
+            return *l.pagina;
+        }
+    auto p = std::make_shared<Pagina>(armazem_->le(i));
+    if (lidas_.size() < PAGINAS_LIDAS) {
+        lidas_.push_back({i, relogio_, std::move(p)});
+        return *lidas_.back().pagina;
+    }
+    auto antiga = std::min_element(lidas_.begin(), lidas_.end(), [](const Lida &a, const Lida &b) { return a.uso < b.uso; });
+    *antiga = {i, relogio_, std::move(p)};
+    return *antiga->pagina;
+}
+
+void ListaPaginas::percorreItens(int i, QSizeF &tamanho, const std::function<void(const ItemPagina &)> &item) const
+{
+    if (aberta_ && i == selados_) {
+        tamanho = aberta_->tamanho;
+        for (const ItemPagina &x : aberta_->itens)
+            item(x);
+        return;
+    }
+    for (const Lida &l : lidas_)
+        if (l.indice == i) {
+            tamanho = l.pagina->tamanho;
+            for (const ItemPagina &x : l.pagina->itens)
+                item(x);
+            return;
+        }
+    if (i >= 0 && i < selados_)
+        armazem_->percorre(i, tamanho, nullptr, item);
+}
+
+Pagina &ListaPaginas::last()
+{
+    Q_ASSERT(aberta_);
+    return *aberta_;
+}
+
+void ListaPaginas::separa()
+{
+    // Another copy added pages to the shared store: this list takes a store of its own.
+    std::shared_ptr<Armazem> velho = armazem_;
+    const int n = selados_;
+    armazem_ = std::make_shared<Armazem>();
+    for (int i = 0; i < n; ++i)
+        armazem_->grava(velho->le(i));
+}
+
+void ListaPaginas::sela(const Pagina &p)
+{
+    if (armazem_->locais.size() != size_t(selados_))
+        separa();
+    armazem_->grava(p);
+    ++selados_;
+}
+
+void ListaPaginas::append(Pagina pagina)
+{
+    if (aberta_) {
+        sela(*aberta_);
+        // The page just sealed is also the one most likely to be read next: it stays
+        // ready, at the same address.
+        std::shared_ptr<Pagina> pronta(aberta_.release());
+        ++relogio_;
+        if (lidas_.size() < PAGINAS_LIDAS) {
+            lidas_.push_back({selados_ - 1, relogio_, std::move(pronta)});
+        } else {
+            auto antiga = std::min_element(lidas_.begin(), lidas_.end(),
+                                           [](const Lida &a, const Lida &b) { return a.uso < b.uso; });
+            *antiga = {selados_ - 1, relogio_, std::move(pronta)};
+        }
+    }
+    aberta_ = std::make_unique<Pagina>(std::move(pagina));
+}
+
+void ListaPaginas::clear()
+{
+    armazem_ = std::make_shared<Armazem>();
+    selados_ = 0;
+    aberta_.reset();
+    lidas_.clear();
+}
+
+qint64 ListaPaginas::bytesEmMemoria() const
+{
+    return qint64(armazem_->memoria.size());
+}
+
+qint64 ListaPaginas::bytesEmArquivo() const
+{
+    return armazem_->tamanhoArquivo;
+}
+
+void ListaPaginas::defineLimiteMemoria(qint64 bytes)
+{
+    limiteMemoriaPaginas = std::max<qint64>(0, bytes);
 }
 
 bool Documento::grava(QIODevice &destino) const

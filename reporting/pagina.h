@@ -30,6 +30,11 @@
 #include <QSizeF>
 #include <QString>
 
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <vector>
+
 class QIODevice;
 
 namespace vx::rel {
@@ -61,13 +66,17 @@ enum class TipoItem {
     Imagem
 };
 
+// A font made once: a default-constructed QFont asks the application for its font every
+// time, which showed in the layout of long reports.
+const QFont &fonteItemPadrao();
+
 struct ItemPagina {
     TipoItem tipo = TipoItem::Texto;
     QRectF ret;
     // Texto: the lines as laid out, joined by '\n' (wrapping is already done).
     QString texto;
     // The family the report asks for ("Arial"); the font system substitutes it.
-    QFont fonte;
+    QFont fonte = fonteItemPadrao();
     QColor cor = Qt::black;      // text or pen colour
     QColor preenchimento;        // fill (text background, shape brush); invalid = none
     double espessura = 1.0;      // pen width of lines and shapes, in units (0 = no pen)
@@ -98,9 +107,95 @@ struct Pagina {
     QList<ItemPagina> itensDe(const QString &origem) const;
 };
 
+// The pages of a document.  The last page (the one being made) is kept as it is; when the
+// next one starts it is sealed into a compact byte form: texts as bytes, fonts, colours,
+// names and pictures in tables shared by the whole document.  Sealed pages stay in memory
+// up to a few megabytes, then go to a temporary file; a page is read back when asked for,
+// the few most recently read being kept ready.  A reference to a page stays good until
+// sixteen other pages were read from the same list, or the list changes.
+// Copies share the sealed pages.
+class ListaPaginas
+{
+public:
+    ListaPaginas();
+    ListaPaginas(const ListaPaginas &outra);
+    ListaPaginas(ListaPaginas &&outra) noexcept;
+    ListaPaginas &operator=(const ListaPaginas &outra);
+    ListaPaginas &operator=(ListaPaginas &&outra) noexcept;
+    ~ListaPaginas();
+
+    int size() const { return selados_ + (aberta_ ? 1 : 0); }
+    bool isEmpty() const { return size() == 0; }
+    const Pagina &at(int i) const;
+    const Pagina &operator[](int i) const { return at(i); }
+    const Pagina &first() const { return at(0); }
+    const Pagina &last() const { return at(size() - 1); }
+    // The last page, to be changed while it is being made.
+    Pagina &last();
+    void append(Pagina pagina);
+    ListaPaginas &operator<<(Pagina pagina)
+    {
+        append(std::move(pagina));
+        return *this;
+    }
+    void clear();
+
+    class const_iterator
+    {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = Pagina;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const Pagina *;
+        using reference = const Pagina &;
+        const_iterator(const ListaPaginas *l, int i) : l_(l), i_(i) {}
+        const Pagina &operator*() const { return l_->at(i_); }
+        const Pagina *operator->() const { return &l_->at(i_); }
+        const_iterator &operator++() { ++i_; return *this; }
+        const_iterator operator++(int) { const_iterator c = *this; ++i_; return c; }
+        bool operator==(const const_iterator &o) const { return i_ == o.i_ && l_ == o.l_; }
+        bool operator!=(const const_iterator &o) const { return !(*this == o); }
+
+    private:
+        const ListaPaginas *l_;
+        int i_;
+    };
+    const_iterator begin() const { return const_iterator(this, 0); }
+    const_iterator end() const { return const_iterator(this, size()); }
+
+    // The items of page i one after the other, without making the page whole: for writers
+    // that go once through thousands of pages.  The item given is valid only during the
+    // call.
+    void percorreItens(int i, QSizeF &tamanho, const std::function<void(const ItemPagina &)> &item) const;
+
+    // Bytes the sealed pages take in memory, and in the temporary file.
+    qint64 bytesEmMemoria() const;
+    qint64 bytesEmArquivo() const;
+    // Sealed pages go to a temporary file once they pass this many bytes in memory
+    // (default 4 MB); tests lower it.
+    static void defineLimiteMemoria(qint64 bytes);
+
+    struct Armazem;
+
+private:
+    void sela(const Pagina &p);
+    void separa();
+
+    std::shared_ptr<Armazem> armazem_;
+    int selados_ = 0;                    // sealed pages of this list
+    std::unique_ptr<Pagina> aberta_;     // the last page, not sealed
+    struct Lida {
+        int indice = -1;
+        quint64 uso = 0;
+        std::shared_ptr<Pagina> pagina;
+    };
+    mutable std::vector<Lida> lidas_;
+    mutable quint64 relogio_ = 0;
+};
+
 struct Documento {
     QString titulo;
-    QList<Pagina> paginas;
+    ListaPaginas paginas;
 
     int quantidadePaginas() const { return int(paginas.size()); }
     bool vazio() const { return paginas.isEmpty(); }

@@ -1,12 +1,11 @@
 #include "reporting/pintor.h"
 
 #include "reporting/fontes.h"
+#include "reporting/pdf.h"
 
 #include <QFontMetricsF>
 #include <QHash>
-#include <QPageSize>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPrinter>
 
 #include <algorithm>
@@ -222,32 +221,7 @@ QImage imagemPagina(const Pagina &pagina, double zoom)
 
 bool gravaPdf(const Documento &documento, const QString &arquivo, QString *erro)
 {
-    QPdfWriter w(arquivo);
-    w.setResolution(1200);
-    w.setTitle(documento.titulo);
-    w.setCreator(QStringLiteral("Vorelix"));
-    auto tamanhoDe = [](const Pagina &pg) {
-        return QPageSize(QSizeF(unidadesParaMm(pg.tamanho.width()), unidadesParaMm(pg.tamanho.height())),
-                         QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
-    };
-    w.setPageMargins(QMarginsF(0, 0, 0, 0));
-    if (!documento.vazio())
-        w.setPageSize(tamanhoDe(documento.paginas.first()));
-    QPainter p;
-    if (!p.begin(&w)) {
-        if (erro)
-            *erro = QStringLiteral("Não foi possível criar o arquivo %1.").arg(arquivo);
-        return false;
-    }
-    for (int i = 0; i < documento.paginas.size(); ++i) {
-        const Pagina &pg = documento.paginas.at(i);
-        if (i > 0) {
-            w.setPageSize(tamanhoDe(pg));
-            w.newPage();
-        }
-        pintaPagina(p, pg, w.resolution());
-    }
-    return p.end();
+    return escrevePdf(documento, arquivo, erro);
 }
 
 bool imprimeDocumento(const Documento &documento, QPrinter &impressora)

@@ -19,7 +19,7 @@ void pintaPagina(QPainter &painter, const Pagina &pagina, double resolucao, QPoi
 // The page as a picture; zoom 1.0 is the page at 96 dpi.
 QImage imagemPagina(const Pagina &pagina, double zoom = 1.0);
 
-// Every page into a PDF file.
+// Every page into a PDF file (written with libharu, see pdf.h).
 bool gravaPdf(const Documento &documento, const QString &arquivo, QString *erro = nullptr);
 
 // Prints the pages in the printer's page range (all when none), each page on the paper

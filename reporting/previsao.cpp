@@ -25,6 +25,8 @@ protected:
         p.fillRect(rect(), palette().dark());
         const Documento *doc = dono_->documento();
         const int n = dono_->pagina();
+        ++dono_->pinturas_;
+        dono_->paginaPintada_ = n;
         if (!doc || n < 1 || n > doc->quantidadePaginas())
             return;
         const Pagina &pg = doc->paginas.at(n - 1);
@@ -46,14 +48,28 @@ PrevisaoPaginas::PrevisaoPaginas(QWidget *pai) : QScrollArea(pai), folha_(new Fo
     setWidgetResizable(false);
     setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     setBackgroundRole(QPalette::Dark);
+    repintura_.setSingleShot(true);
+    connect(&repintura_, &QTimer::timeout, this, [this] {
+        desdeRepintura_.start();
+        folha_->update();
+    });
     ajustaFolha();
+}
+
+void PrevisaoPaginas::repinta()
+{
+    repintura_.stop();
+    desdeRepintura_.start();
+    folha_->update();
 }
 
 void PrevisaoPaginas::defineDocumento(const Documento *documento)
 {
     documento_ = documento;
     pagina_ = 1;
-    atualiza();
+    contagem_ = quantidadePaginas();
+    ajustaFolha();
+    repinta();
     emit paginaMudou(pagina());
 }
 
@@ -72,10 +88,11 @@ void PrevisaoPaginas::definePagina(int n)
 {
     const int antes = pagina();
     pagina_ = std::clamp(n, 1, std::max(1, quantidadePaginas()));
+    if (pagina() == antes)
+        return;
     ajustaFolha();
-    folha_->update();
-    if (pagina() != antes)
-        emit paginaMudou(pagina());
+    repinta();
+    emit paginaMudou(pagina());
 }
 
 bool PrevisaoPaginas::defineZoom(int percentual)
@@ -84,14 +101,26 @@ bool PrevisaoPaginas::defineZoom(int percentual)
         return false;
     zoom_ = percentual;
     ajustaFolha();
-    folha_->update();
+    repinta();
     return true;
 }
 
 void PrevisaoPaginas::atualiza()
 {
     ajustaFolha();
-    folha_->update();
+    // Pages only grow while a report is prepared, and a page is complete before the next
+    // one starts: the sheet must change when the document was made again (fewer pages than
+    // before), or when it shows another page than it painted, or the last one.
+    const int n = quantidadePaginas();
+    const bool mudou = n < contagem_ || pagina() != paginaPintada_ || pagina() >= n;
+    contagem_ = n;
+    if (!mudou || repintura_.isActive())
+        return;
+    const qint64 passou = desdeRepintura_.isValid() ? desdeRepintura_.elapsed() : INTERVALO_REPINTURA;
+    if (passou >= INTERVALO_REPINTURA)
+        repinta();
+    else
+        repintura_.start(int(INTERVALO_REPINTURA - passou));
 }
 
 void PrevisaoPaginas::ajustaFolha()

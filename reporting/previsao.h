@@ -3,7 +3,9 @@
 
 #include "reporting/pagina.h"
 
+#include <QElapsedTimer>
 #include <QScrollArea>
+#include <QTimer>
 
 namespace vx::rel {
 
@@ -27,8 +29,13 @@ public:
     int zoom() const { return zoom_; }
     bool defineZoom(int percentual);
 
-    // The document changed (pages added or made again).
+    // The document changed (pages added or made again).  Called after every page while a
+    // report is prepared: the sheet is repainted only when the page it shows may have
+    // changed, and then at most a few times a second.
     void atualiza();
+
+    // Times the sheet was painted (for tests and benchmarks).
+    int pinturas() const { return pinturas_; }
 
 signals:
     void paginaMudou(int pagina);
@@ -36,11 +43,20 @@ signals:
 private:
     class Folha;
     void ajustaFolha();
+    void repinta();
+
+    // Milliseconds between two repaints asked for by atualiza().
+    static constexpr int INTERVALO_REPINTURA = 250;
 
     const Documento *documento_ = nullptr;
     int pagina_ = 1;
     int zoom_ = 100;
     Folha *folha_;
+    int pinturas_ = 0;
+    int contagem_ = 0;          // pages at the last atualiza()
+    int paginaPintada_ = 0;     // the page the sheet last showed
+    QElapsedTimer desdeRepintura_;
+    QTimer repintura_;
 };
 
 } // namespace vx::rel

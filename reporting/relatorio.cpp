@@ -10,6 +10,7 @@
 #include "reporting/relatorio_p.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrintDialog>
@@ -90,6 +91,7 @@ private:
     int coluna_ = 0;
     bool conteudoPagina_ = false;   // something of the detail level is on this page
     bool conteudoColuna_ = false;   // ... in the current column
+    QElapsedTimer eventos_;         // since the application last processed its events
     QList<BandaGrupo *> grupos_;
     QList<SubDetalhe *> subs_;
 };
@@ -191,8 +193,13 @@ void Motor::fechaPagina(bool ultima)
         imprimeCadeia(r_.bandaRodapePagina(), Fluxo::Fixo);
     }
     emit r_.paginaPronta(r_.paginaAtual_);
-    if (r_.processaEventos_)
+    // The application answers the user (closing the preview, scrolling) while the pages are
+    // made: after the first page, then some twenty times a second; painting the window after
+    // every page would cost more than making the page.
+    if (r_.processaEventos_ && (!eventos_.isValid() || eventos_.elapsed() >= 50)) {
         QCoreApplication::processEvents();
+        eventos_.start();
+    }
 }
 
 void Motor::proximaColuna()

@@ -11,6 +11,8 @@ PACOTES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-dejavu-core fonts-liberation
     qt6-translations-l10n
+    libhpdf-dev
+    poppler-utils
 )
 
 faltam=()

@@ -8,10 +8,14 @@
 #include <quazip/quazipnewinfo.h>
 
 #include <QDesktopServices>
+#include <QRegularExpression>
 #include <QFile>
+#include <QSaveFile>
 #include <QUrl>
 #include <QXmlStreamWriter>
 
+#include <cmath>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -97,35 +101,78 @@ QByteArray linhaCp1252(const QString &s)
     return paraCp1252(s) + QByteArrayLiteral("\r\n");
 }
 
+// An Office Open XML package written as it is zipped, under a temporary name that becomes
+// the file's when everything went well (a failure leaves any earlier file as it was).
+class Pacote
+{
+public:
+    explicit Pacote(const QString &arquivo) : arquivo_(arquivo), saida_(arquivo), zip_(&saida_)
+    {
+        zip_.setAutoClose(false);
+        ok_ = saida_.open(QIODevice::WriteOnly) && zip_.open(QuaZip::mdCreate);
+    }
+    ~Pacote()
+    {
+        if (parte_)
+            parte_->close();
+        if (zip_.isOpen())
+            zip_.close();
+        // Without a commit the temporary file goes away.
+        saida_.cancelWriting();
+    }
+
+    // Starts a part; what is written to the device returned goes into it.
+    QIODevice *abreParte(const QString &nome)
+    {
+        fechaParte();
+        if (!ok_)
+            return nullptr;
+        parte_ = std::make_unique<QuaZipFile>(&zip_);
+        ok_ = parte_->open(QIODevice::WriteOnly, QuaZipNewInfo(nome));
+        return ok_ ? parte_.get() : nullptr;
+    }
+    void parte(const QString &nome, const QByteArray &dados)
+    {
+        if (QIODevice *d = abreParte(nome))
+            ok_ = d->write(dados) == dados.size();
+    }
+    // A part could not be written whole.
+    void falha() { ok_ = false; }
+    bool conclui(QString *erro)
+    {
+        fechaParte();
+        if (ok_) {
+            zip_.close();
+            ok_ = zip_.getZipError() == 0 && saida_.commit();
+        }
+        if (!ok_ && erro)
+            *erro = QStringLiteral("Erro ao gravar \"%1\"").arg(arquivo_);
+        return ok_;
+    }
+
+private:
+    void fechaParte()
+    {
+        if (!parte_)
+            return;
+        parte_->close();
+        ok_ = ok_ && parte_->getZipError() == 0;
+        parte_.reset();
+    }
+
+    QString arquivo_;
+    QSaveFile saida_;
+    QuaZip zip_;
+    std::unique_ptr<QuaZipFile> parte_;
+    bool ok_ = false;
+};
+
 bool gravaPacote(const QString &arquivo, const std::vector<std::pair<QString, QByteArray>> &partes, QString *erro)
 {
-    QFile::remove(arquivo);
-    QuaZip zip(arquivo);
-    if (!zip.open(QuaZip::mdCreate)) {
-        if (erro)
-            *erro = QStringLiteral("Não foi possível criar \"%1\"").arg(arquivo);
-        return false;
-    }
-    for (const auto &p : partes) {
-        QuaZipFile f(&zip);
-        if (!f.open(QIODevice::WriteOnly, QuaZipNewInfo(p.first)) || f.write(p.second) != p.second.size()) {
-            if (erro)
-                *erro = QStringLiteral("Erro ao gravar \"%1\"").arg(arquivo);
-            f.close();
-            zip.close();
-            QFile::remove(arquivo);
-            return false;
-        }
-        f.close();
-    }
-    zip.close();
-    if (zip.getZipError() != 0) {
-        if (erro)
-            *erro = QStringLiteral("Erro ao gravar \"%1\"").arg(arquivo);
-        QFile::remove(arquivo);
-        return false;
-    }
-    return true;
+    Pacote p(arquivo);
+    for (const auto &parte : partes)
+        p.parte(parte.first, parte.second);
+    return p.conclui(erro);
 }
 
 // A part's relationships: its one relation (rId1), of that kind, to the part alvo.
@@ -394,11 +441,142 @@ bool gravaDocx(db::Conjunto &dados, const QString &arquivo, QString *erro)
                        erro);
 }
 
+namespace {
+
+// How a column's values go into the sheet.
+enum class CelulaXlsx { Texto, Numero, Data, DataHora, Hora };
+
+CelulaXlsx celulaDe(db::TipoCampo t)
+{
+    switch (t) {
+    case db::TipoCampo::Inteiro:
+    case db::TipoCampo::Grande:
+    case db::TipoCampo::Fixo:
+    case db::TipoCampo::Real:
+        return CelulaXlsx::Numero;
+    case db::TipoCampo::Data:
+        return CelulaXlsx::Data;
+    case db::TipoCampo::DataHora:
+        return CelulaXlsx::DataHora;
+    case db::TipoCampo::Hora:
+        return CelulaXlsx::Hora;
+    default:
+        return CelulaXlsx::Texto;
+    }
+}
+
+// The sheet's number format for a column: the field's display pattern where it is one the
+// spreadsheet reads the same way ("###,###,##0.00"; "dd/mm/yyyy" with "nn" for minutes
+// becoming "mm"), else the usual one of its kind.  Empty: the general format.
+QString formatoXlsx(CelulaXlsx tipo, const QString &padrao)
+{
+    if (tipo == CelulaXlsx::Numero) {
+        static const QRegularExpression numerico(QStringLiteral("^[#0,.;]+$"));
+        return numerico.match(padrao).hasMatch() ? padrao : QString();
+    }
+    if (tipo == CelulaXlsx::Texto)
+        return QString();
+    static const QRegularExpression data(QStringLiteral("^[dmyhns/:. ]+$"), QRegularExpression::CaseInsensitiveOption);
+    if (!padrao.isEmpty() && data.match(padrao).hasMatch())
+        return QString(padrao).replace(QLatin1Char('n'), QLatin1Char('m')).replace(QLatin1Char('N'), QLatin1Char('m'));
+    switch (tipo) {
+    case CelulaXlsx::Data: return QStringLiteral("dd/mm/yyyy");
+    case CelulaXlsx::DataHora: return QStringLiteral("dd/mm/yyyy hh:mm:ss");
+    case CelulaXlsx::Hora: return QStringLiteral("hh:mm:ss");
+    default: return QString();
+    }
+}
+
+// Days since the spreadsheets' day 0 (30/12/1899), for dates from 01/03/1900 on: before it
+// the spreadsheets count a 29/02/1900 that never was, and before 1900 they hold no date.
+bool serialData(const QDate &d, double *serial)
+{
+    static const QDate base(1899, 12, 30);
+    if (!d.isValid() || d < QDate(1900, 3, 1))
+        return false;
+    *serial = double(base.daysTo(d));
+    return true;
+}
+
+QString textoFixoDecimal(const Fixo &f)
+{
+    const qint64 bruto = f.bruto();
+    const quint64 absoluto = bruto < 0 ? quint64(-(bruto + 1)) + 1 : quint64(bruto);
+    QString r = QString::number(absoluto / quint64(Fixo::ESCALA));
+    const quint64 fracao = absoluto % quint64(Fixo::ESCALA);
+    if (fracao) {
+        QString casas = QString::number(fracao).rightJustified(Fixo::CASAS, QLatin1Char('0'));
+        while (casas.endsWith(QLatin1Char('0')))
+            casas.chop(1);
+        r += QLatin1Char('.') + casas;
+    }
+    return bruto < 0 ? QLatin1Char('-') + r : r;
+}
+
+// The value of a cell as the sheet stores it (the text of a number); empty when the value
+// is null or cannot be a number or date there (then its display text goes as text).
+QString valorXlsx(const db::Campo &c, CelulaXlsx tipo)
+{
+    if (c.isNull())
+        return QString();
+    switch (tipo) {
+    case CelulaXlsx::Numero:
+        switch (c.tipo()) {
+        case db::TipoCampo::Fixo:
+            return textoFixoDecimal(c.asFixo());
+        case db::TipoCampo::Real: {
+            const double v = c.asFloat();
+            return std::isfinite(v) ? QString::number(v, 'g', 17) : QString();
+        }
+        default:
+            return QString::number(c.asLargeInt());
+        }
+    case CelulaXlsx::Data: {
+        double s = 0;
+        return serialData(c.asDate(), &s) ? QString::number(s, 'f', 0) : QString();
+    }
+    case CelulaXlsx::DataHora: {
+        const QDateTime dh = c.asDateTime();
+        double s = 0;
+        if (!serialData(dh.date(), &s))
+            return QString();
+        return QString::number(s + dh.time().msecsSinceStartOfDay() / 86400000.0, 'f', 10);
+    }
+    case CelulaXlsx::Hora: {
+        const QTime t = c.asTime();
+        return t.isValid() ? QString::number(t.msecsSinceStartOfDay() / 86400000.0, 'f', 10) : QString();
+    }
+    case CelulaXlsx::Texto:
+        break;
+    }
+    return QString();
+}
+
+} // namespace
+
 bool gravaXlsx(db::Conjunto &dados, const QString &arquivo, QString *erro)
 {
     const QString ns = QStringLiteral("http://schemas.openxmlformats.org/spreadsheetml/2006/main");
     const QString nsR = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships");
+    const QString nsRel = QStringLiteral("http://schemas.openxmlformats.org/package/2006/relationships");
     const std::vector<Coluna> cols = colunas(dados);
+
+    // Per column: how its cells go, and its style (0: general; 1.. one per number format).
+    std::vector<CelulaXlsx> tipos;
+    std::vector<int> estilos;
+    QStringList formatos;
+    for (const Coluna &c : cols) {
+        const db::Campo &campo = dados.campo(c.indice);
+        tipos.push_back(celulaDe(campo.tipo()));
+        const QString f = formatoXlsx(tipos.back(), campo.displayFormat());
+        int estilo = 0;
+        if (!f.isEmpty()) {
+            if (!formatos.contains(f))
+                formatos << f;
+            estilo = int(formatos.indexOf(f)) + 1;
+        }
+        estilos.push_back(estilo);
+    }
 
     QByteArray pasta;
     {
@@ -417,51 +595,160 @@ bool gravaXlsx(db::Conjunto &dados, const QString &arquivo, QString *erro)
         x.writeEndElement();
         x.writeEndDocument();
     }
-    const QByteArray relPasta = relacoes(QStringLiteral("worksheets/sheet1.xml"), QStringLiteral("worksheet"));
-    QByteArray planilha;
+    QByteArray relPasta;
     {
-        QXmlStreamWriter x(&planilha);
+        QXmlStreamWriter x(&relPasta);
+        x.writeStartDocument(QStringLiteral("1.0"), true);
+        x.writeStartElement(QStringLiteral("Relationships"));
+        x.writeDefaultNamespace(nsRel);
+        const std::pair<const char *, const char *> rels[] = {{"worksheet", "worksheets/sheet1.xml"},
+                                                              {"styles", "styles.xml"}};
+        for (int k = 0; k < 2; ++k) {
+            x.writeStartElement(QStringLiteral("Relationship"));
+            x.writeAttribute(QStringLiteral("Id"), QStringLiteral("rId%1").arg(k + 1));
+            x.writeAttribute(QStringLiteral("Type"), QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/")
+                                                         + QLatin1String(rels[k].first));
+            x.writeAttribute(QStringLiteral("Target"), QLatin1String(rels[k].second));
+            x.writeEndElement();
+        }
+        x.writeEndElement();
+        x.writeEndDocument();
+    }
+    QByteArray estilosXml;
+    {
+        QXmlStreamWriter x(&estilosXml);
+        x.writeStartDocument(QStringLiteral("1.0"), true);
+        x.writeStartElement(QStringLiteral("styleSheet"));
+        x.writeDefaultNamespace(ns);
+        if (!formatos.isEmpty()) {
+            x.writeStartElement(QStringLiteral("numFmts"));
+            x.writeAttribute(QStringLiteral("count"), QString::number(formatos.size()));
+            for (int k = 0; k < formatos.size(); ++k) {
+                x.writeEmptyElement(QStringLiteral("numFmt"));
+                x.writeAttribute(QStringLiteral("numFmtId"), QString::number(164 + k));
+                x.writeAttribute(QStringLiteral("formatCode"), formatos[k]);
+            }
+            x.writeEndElement();
+        }
+        x.writeStartElement(QStringLiteral("fonts"));
+        x.writeAttribute(QStringLiteral("count"), QStringLiteral("1"));
+        x.writeStartElement(QStringLiteral("font"));
+        x.writeEmptyElement(QStringLiteral("sz"));
+        x.writeAttribute(QStringLiteral("val"), QStringLiteral("11"));
+        x.writeEmptyElement(QStringLiteral("name"));
+        x.writeAttribute(QStringLiteral("val"), QStringLiteral("Calibri"));
+        x.writeEndElement();
+        x.writeEndElement();
+        x.writeStartElement(QStringLiteral("fills"));
+        x.writeAttribute(QStringLiteral("count"), QStringLiteral("2"));
+        for (const char *padrao : {"none", "gray125"}) {
+            x.writeStartElement(QStringLiteral("fill"));
+            x.writeEmptyElement(QStringLiteral("patternFill"));
+            x.writeAttribute(QStringLiteral("patternType"), QLatin1String(padrao));
+            x.writeEndElement();
+        }
+        x.writeEndElement();
+        x.writeStartElement(QStringLiteral("borders"));
+        x.writeAttribute(QStringLiteral("count"), QStringLiteral("1"));
+        x.writeStartElement(QStringLiteral("border"));
+        for (const char *lado : {"left", "right", "top", "bottom", "diagonal"})
+            x.writeEmptyElement(QLatin1String(lado));
+        x.writeEndElement();
+        x.writeEndElement();
+        x.writeStartElement(QStringLiteral("cellStyleXfs"));
+        x.writeAttribute(QStringLiteral("count"), QStringLiteral("1"));
+        x.writeEmptyElement(QStringLiteral("xf"));
+        for (const char *a : {"numFmtId", "fontId", "fillId", "borderId"})
+            x.writeAttribute(QLatin1String(a), QStringLiteral("0"));
+        x.writeEndElement();
+        x.writeStartElement(QStringLiteral("cellXfs"));
+        x.writeAttribute(QStringLiteral("count"), QString::number(formatos.size() + 1));
+        for (int k = 0; k <= formatos.size(); ++k) {
+            x.writeEmptyElement(QStringLiteral("xf"));
+            x.writeAttribute(QStringLiteral("numFmtId"), QString::number(k == 0 ? 0 : 163 + k));
+            for (const char *a : {"fontId", "fillId", "borderId", "xfId"})
+                x.writeAttribute(QLatin1String(a), QStringLiteral("0"));
+            if (k > 0)
+                x.writeAttribute(QStringLiteral("applyNumberFormat"), QStringLiteral("1"));
+        }
+        x.writeEndElement();
+        x.writeEndElement();   // styleSheet
+        x.writeEndDocument();
+    }
+
+    Pacote pacote(arquivo);
+    pacote.parte(QStringLiteral("[Content_Types].xml"),
+                 tiposConteudo({{QStringLiteral("/xl/workbook.xml"),
+                                 QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml")},
+                                {QStringLiteral("/xl/worksheets/sheet1.xml"),
+                                 QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml")},
+                                {QStringLiteral("/xl/styles.xml"),
+                                 QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml")}}));
+    pacote.parte(QStringLiteral("_rels/.rels"), relacoes(QStringLiteral("xl/workbook.xml")));
+    pacote.parte(QStringLiteral("xl/workbook.xml"), pasta);
+    pacote.parte(QStringLiteral("xl/_rels/workbook.xml.rels"), relPasta);
+    pacote.parte(QStringLiteral("xl/styles.xml"), estilosXml);
+
+    // The sheet goes into the zip row by row, never whole in memory.
+    if (QIODevice *destino = pacote.abreParte(QStringLiteral("xl/worksheets/sheet1.xml"))) {
+        QXmlStreamWriter x(destino);
         x.writeStartDocument(QStringLiteral("1.0"), true);
         x.writeStartElement(QStringLiteral("worksheet"));
         x.writeDefaultNamespace(ns);
         x.writeStartElement(QStringLiteral("sheetData"));
+        std::vector<QString> letras;
+        for (size_t k = 0; k < cols.size(); ++k)
+            letras.push_back(colunaExcel(int(k)));
         int numero = 0;
-        auto linha = [&](const QStringList &textos) {
+        auto texto = [&](const QString &t) {
+            x.writeAttribute(QStringLiteral("t"), QStringLiteral("inlineStr"));
+            x.writeStartElement(QStringLiteral("is"));
+            x.writeStartElement(QStringLiteral("t"));
+            x.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
+            x.writeCharacters(textoXml(t));
+            x.writeEndElement();
+            x.writeEndElement();
+        };
+        auto inicioLinha = [&] {
             ++numero;
             x.writeStartElement(QStringLiteral("row"));
             x.writeAttribute(QStringLiteral("r"), QString::number(numero));
-            for (int k = 0; k < textos.size(); ++k) {
+        };
+        inicioLinha();
+        for (size_t k = 0; k < cols.size(); ++k) {
+            x.writeStartElement(QStringLiteral("c"));
+            x.writeAttribute(QStringLiteral("r"), letras[k] + QString::number(numero));
+            texto(cols[k].nome);
+            x.writeEndElement();
+        }
+        x.writeEndElement();
+        for (dados.first(); !dados.eof(); dados.next()) {
+            inicioLinha();
+            for (size_t k = 0; k < cols.size(); ++k) {
+                const db::Campo &campo = dados.campo(cols[k].indice);
+                if (campo.isNull())
+                    continue;   // an empty cell
                 x.writeStartElement(QStringLiteral("c"));
-                x.writeAttribute(QStringLiteral("r"), colunaExcel(k) + QString::number(numero));
-                x.writeAttribute(QStringLiteral("t"), QStringLiteral("inlineStr"));
-                x.writeStartElement(QStringLiteral("is"));
-                x.writeStartElement(QStringLiteral("t"));
-                x.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
-                x.writeCharacters(textoXml(textos[k]));
-                x.writeEndElement();
-                x.writeEndElement();
+                x.writeAttribute(QStringLiteral("r"), letras[k] + QString::number(numero));
+                const QString valor = tipos[k] == CelulaXlsx::Texto ? QString() : valorXlsx(campo, tipos[k]);
+                if (valor.isEmpty()) {
+                    texto(campo.displayText());
+                } else {
+                    if (estilos[k] > 0)
+                        x.writeAttribute(QStringLiteral("s"), QString::number(estilos[k]));
+                    x.writeTextElement(QStringLiteral("v"), valor);
+                }
                 x.writeEndElement();
             }
             x.writeEndElement();
-        };
-        linhasDaTabela(dados, cols, linha);
+        }
         x.writeEndElement();   // sheetData
         x.writeEndElement();   // worksheet
         x.writeEndDocument();
+        if (x.hasError())
+            pacote.falha();
     }
-
-    return gravaPacote(
-        arquivo,
-        {{QStringLiteral("[Content_Types].xml"),
-          tiposConteudo({{QStringLiteral("/xl/workbook.xml"),
-                          QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml")},
-                         {QStringLiteral("/xl/worksheets/sheet1.xml"),
-                          QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml")}})},
-         {QStringLiteral("_rels/.rels"), relacoes(QStringLiteral("xl/workbook.xml"))},
-         {QStringLiteral("xl/workbook.xml"), pasta},
-         {QStringLiteral("xl/_rels/workbook.xml.rels"), relPasta},
-         {QStringLiteral("xl/worksheets/sheet1.xml"), planilha}},
-        erro);
+    return pacote.conclui(erro);
 }
 
 void abreArquivo(const QString &caminho)

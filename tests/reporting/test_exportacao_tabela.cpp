@@ -19,6 +19,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -77,6 +80,65 @@ QByteArray entrada(const QString &zip, const QString &nome)
     if (!f.open(QIODevice::ReadOnly))
         return QByteArray();
     return f.readAll();
+}
+
+// A sheet read back: each cell by reference ("B2"), whether it is a number cell, its value
+// (the number's text, or the inline text), its style; and the styles' number formats.
+struct CelulaLida
+{
+    bool numero = false;
+    QString texto;
+    int estilo = 0;
+};
+
+struct PlanilhaLida
+{
+    QHash<QString, CelulaLida> celulas;
+    QList<int> formatosDosEstilos;         // numFmtId per cellXfs entry
+    QHash<int, QString> codigos;           // numFmtId -> formatCode
+    QString formato(const CelulaLida &c) const { return codigos.value(formatosDosEstilos.value(c.estilo)); }
+};
+
+PlanilhaLida lePlanilha(const QString &xlsx)
+{
+    PlanilhaLida p;
+    QXmlStreamReader x(entrada(xlsx, QStringLiteral("xl/worksheets/sheet1.xml")));
+    QString ref;
+    bool dentro = false;
+    while (!x.atEnd()) {
+        x.readNext();
+        if (x.isStartElement() && x.name() == QLatin1String("c")) {
+            ref = x.attributes().value(QLatin1String("r")).toString();
+            CelulaLida c;
+            const QStringView t = x.attributes().value(QLatin1String("t"));
+            c.numero = t.isEmpty() || t == QLatin1String("n");
+            c.estilo = x.attributes().value(QLatin1String("s")).toInt();
+            p.celulas.insert(ref, c);
+        } else if (x.isStartElement() && (x.name() == QLatin1String("v") || x.name() == QLatin1String("t"))) {
+            dentro = true;
+        } else if (x.isEndElement() && (x.name() == QLatin1String("v") || x.name() == QLatin1String("t"))) {
+            dentro = false;
+        } else if (x.isCharacters() && dentro) {
+            p.celulas[ref].texto += x.text();
+        }
+    }
+    EXPECT_FALSE(x.hasError()) << x.errorString().toStdString();
+    QXmlStreamReader e(entrada(xlsx, QStringLiteral("xl/styles.xml")));
+    bool xfs = false;
+    while (!e.atEnd()) {
+        e.readNext();
+        if (e.isStartElement() && e.name() == QLatin1String("numFmt"))
+            p.codigos.insert(e.attributes().value(QLatin1String("numFmtId")).toInt(),
+                             e.attributes().value(QLatin1String("formatCode")).toString());
+        else if (e.isStartElement() && e.name() == QLatin1String("cellXfs"))
+            xfs = true;
+        else if (e.isEndElement() && e.name() == QLatin1String("cellXfs"))
+            xfs = false;
+        else if (xfs && e.isStartElement() && e.name() == QLatin1String("xf"))
+            p.formatosDosEstilos << e.attributes().value(QLatin1String("numFmtId")).toInt();
+    }
+    EXPECT_FALSE(e.hasError()) << e.errorString().toStdString();
+    return p;
 }
 
 // The texts of the elements named `celula` grouped by the elements named `linha`.
@@ -250,11 +312,103 @@ TEST(ExportacaoTabelaArquivos, WordAndExcelPackagesHoldTheTable)
     EXPECT_TRUE(entrada(xlsx, QStringLiteral("[Content_Types].xml")).contains("spreadsheetml.sheet.main+xml"));
     EXPECT_TRUE(entrada(xlsx, QStringLiteral("xl/workbook.xml")).contains("name=\"Plan1\""));
     EXPECT_TRUE(entrada(xlsx, QStringLiteral("xl/_rels/workbook.xml.rels")).contains("worksheets/sheet1.xml"));
-    const QByteArray planilha = entrada(xlsx, QStringLiteral("xl/worksheets/sheet1.xml"));
-    QList<QStringList> celulas = tabelaXml(planilha, QStringLiteral("row"), QStringLiteral("t"));
-    celulas[2][3].remove(QLatin1Char('\r'));
-    EXPECT_EQ(celulas, esperado);
-    EXPECT_TRUE(planilha.contains("r=\"D3\""));
+    // Numbers are number cells (a spreadsheet sums them), shown with the field's pattern;
+    // texts are texts.
+    const PlanilhaLida p = lePlanilha(xlsx);
+    const QStringList cabecalho{QStringLiteral("CODIGO"), QStringLiteral("NOME"), QStringLiteral("VALOR"),
+                                QStringLiteral("OBS")};
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(p.celulas.value(QString(QChar(u'A' + k)) + QLatin1Char('1')).texto, cabecalho[k]);
+    const CelulaLida codigo = p.celulas.value(QStringLiteral("A3"));
+    EXPECT_TRUE(codigo.numero) << codigo.texto.toStdString();
+    EXPECT_EQ(codigo.texto, QStringLiteral("22"));
+    const CelulaLida valor = p.celulas.value(QStringLiteral("C2"));
+    EXPECT_TRUE(valor.numero);
+    EXPECT_EQ(valor.texto.toDouble(), 1234.5);
+    EXPECT_EQ(p.formato(valor), QStringLiteral("###,###,##0.00"));
+    EXPECT_FALSE(p.celulas.value(QStringLiteral("B3")).numero);
+    EXPECT_EQ(p.celulas.value(QStringLiteral("B3")).texto, QStringLiteral("Bê"));
+    EXPECT_EQ(p.celulas.value(QStringLiteral("D3")).texto.remove(QLatin1Char('\r')), QStringLiteral("a;b \"c\"\nd <e> & f"));
+}
+
+TEST(ExportacaoTabelaArquivos, ExcelDatesAndAmountsAreDateAndNumberCells)
+{
+    QTemporaryDir pasta;
+    db::TabelaMemoria t{QStringLiteral("IBDSTableExport")};
+    t.adicionaCampo(QStringLiteral("EMISSAO"), db::TipoCampo::Data);
+    t.adicionaCampo(QStringLiteral("MOMENTO"), db::TipoCampo::DataHora);
+    t.adicionaCampo(QStringLiteral("HORA"), db::TipoCampo::Hora);
+    t.adicionaCampo(QStringLiteral("TOTAL"), db::TipoCampo::Fixo);
+    t.adicionaCampo(QStringLiteral("GRANDE"), db::TipoCampo::Grande);
+    t.setDisplayFormat(QStringLiteral("MOMENTO"), QStringLiteral("dd/mm/yyyy hh:nn"));
+    t.cria();
+    auto linha = [&](const QVariant &d, const QVariant &m, const QVariant &h, const QVariant &v, const QVariant &g) {
+        t.append();
+        t.campo(QStringLiteral("EMISSAO")).setValor(d);
+        t.campo(QStringLiteral("MOMENTO")).setValor(m);
+        t.campo(QStringLiteral("HORA")).setValor(h);
+        t.campo(QStringLiteral("TOTAL")).setValor(v);
+        t.campo(QStringLiteral("GRANDE")).setValor(g);
+        t.post();
+    };
+    linha(QDate(2026, 12, 9), QDateTime(QDate(1900, 3, 1), QTime(18, 0)), QTime(6, 0),
+          QVariant::fromValue(Fixo::deTexto(QStringLiteral("-1234,5678"))), qint64(9007199254740993));
+    // Null values leave their cells empty; a date the spreadsheets cannot hold stays text.
+    linha(QDate(1899, 1, 2), QVariant(), QVariant(), QVariant::fromValue(Fixo::deTexto(QStringLiteral("0,01"))), QVariant());
+    const QString xlsx = pasta.filePath(QStringLiteral("d.xlsx"));
+    ASSERT_TRUE(gravaXlsx(t, xlsx));
+    const PlanilhaLida p = lePlanilha(xlsx);
+
+    const struct {
+        const char *celula;
+        bool numero;
+        const char *valor;
+        const char *formato;
+    } casos[] = {
+        {"A2", true, "46365", "dd/mm/yyyy"},
+        {"B2", true, "61.75", "dd/mm/yyyy hh:mm"},
+        {"C2", true, "0.25", "hh:mm:ss"},
+        {"D2", true, "-1234.5678", ""},
+        {"E2", true, "9007199254740993", ""},
+        {"A3", false, "02/01/1899", ""},
+        {"D3", true, "0.01", ""},
+    };
+    for (const auto &c : casos) {
+        const CelulaLida lida = p.celulas.value(QLatin1String(c.celula));
+        EXPECT_EQ(lida.numero, c.numero) << c.celula;
+        if (c.numero) {
+            EXPECT_DOUBLE_EQ(lida.texto.toDouble(), QString::fromLatin1(c.valor).toDouble()) << c.celula;
+        }
+        // Big integers go digit for digit, and texts as shown.
+        if (QByteArray(c.celula) == "E2" || !c.numero) {
+            EXPECT_EQ(lida.texto, QString::fromLatin1(c.valor)) << c.celula;
+        }
+        EXPECT_EQ(p.formato(lida), QString::fromLatin1(c.formato)) << c.celula;
+    }
+    for (const char *vazia : {"B3", "C3", "E3"})
+        EXPECT_FALSE(p.celulas.contains(QLatin1String(vazia))) << vazia;
+}
+
+TEST(ExportacaoTabelaArquivos, ExcelFileThatCannotBeWrittenLeavesTheOldOne)
+{
+    QTemporaryDir pasta;
+    Resultado r;
+    // A folder where the file should go: nothing is written and the folder stays.
+    const QString ocupado = pasta.filePath(QStringLiteral("ocupado.xlsx"));
+    ASSERT_TRUE(QDir().mkdir(ocupado));
+    QString erro;
+    EXPECT_FALSE(gravaXlsx(r.t, ocupado, &erro));
+    EXPECT_FALSE(erro.isEmpty());
+    EXPECT_TRUE(QFileInfo(ocupado).isDir());
+    // Written over an earlier file, the new one replaces it whole, and no temporary is left.
+    const QString xlsx = pasta.filePath(QStringLiteral("t.xlsx"));
+    QFile antigo(xlsx);
+    ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
+    antigo.write("antigo");
+    antigo.close();
+    ASSERT_TRUE(gravaXlsx(r.t, xlsx));
+    EXPECT_EQ(lePlanilha(xlsx).celulas.value(QStringLiteral("B2")).texto, QStringLiteral("Ana"));
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files), QStringList{QStringLiteral("t.xlsx")});
 }
 
 TEST(ExportacaoTabelaFiltro, ValuesGoIntoSqlCheckedOrQuoted)

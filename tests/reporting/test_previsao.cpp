@@ -470,3 +470,30 @@ TEST_F(PrevisaoTeste, FecharDuranteOPreparoInterrompe)
     EXPECT_LT(r.rel.documento().quantidadePaginas(), 10);
     EXPECT_FALSE(r.rel.preparando());
 }
+
+TEST_F(PrevisaoTeste, PaginasFeitasNaoRepintamAFolhaACadaPagina)
+{
+    Paginas r(300);
+    TFRPadrao p;
+    p.mostraRelatorio(r.rel);
+    ASSERT_EQ(r.rel.documento().quantidadePaginas(), 300);
+    PrevisaoPaginas *v = p.previsao();
+    // Page 1 stays on the sheet while 299 more are made: it is painted once or twice, not
+    // after every page.
+    EXPECT_EQ(v->pagina(), 1);
+    EXPECT_LE(v->pinturas(), 4);
+    EXPECT_EQ(filho<QLabel>(p, "LblPag")->text(), QStringLiteral("de 300"));
+
+    // Going to another page paints it at once.
+    const int antes = v->pinturas();
+    filho<QToolButton>(p, "SBtnLast")->click();
+    QCoreApplication::processEvents();
+    EXPECT_GT(v->pinturas(), antes);
+    const QImage folha = v->widget()->grab().toImage();
+    bool temTexto = false;
+    for (int y = 0; y < folha.height() && !temTexto; ++y)
+        for (int x = 0; x < folha.width() && !temTexto; ++x)
+            temTexto = qGray(folha.pixel(x, y)) < 60;
+    EXPECT_TRUE(temTexto);
+    p.close();
+}

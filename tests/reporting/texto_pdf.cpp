@@ -1,5 +1,7 @@
 #include "texto_pdf.h"
 
+#include "core/texto1252.h"
+
 #include <QHash>
 #include <QList>
 #include <QRegularExpression>
@@ -108,6 +110,31 @@ QHash<ushort, QString> leCMap(const QByteArray &cmap)
     return mapa;
 }
 
+// A literal string of a font with a single-byte Windows-1252 encoding.
+QString literal(const QString &s)
+{
+    QByteArray b;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s.at(i);
+        if (c != QLatin1Char('\\') || i + 1 >= s.size()) {
+            b += char(c.unicode());
+            continue;
+        }
+        const QChar n = s.at(++i);
+        if (n >= QLatin1Char('0') && n <= QLatin1Char('7')) {
+            int v = 0, k = 0;
+            for (; k < 3 && i < s.size() && s.at(i) >= QLatin1Char('0') && s.at(i) <= QLatin1Char('7'); ++k, ++i)
+                v = v * 8 + (s.at(i).unicode() - '0');
+            --i;
+            b += char(v);
+        } else {
+            static const QHash<QChar, char> escapes = {{u'n', '\n'}, {u'r', '\r'}, {u't', '\t'}, {u'b', '\b'}, {u'f', '\f'}};
+            b += escapes.value(n, char(n.unicode()));
+        }
+    }
+    return deCp1252(b);
+}
+
 } // namespace
 
 QString textoPdf(const QByteArray &pdf)
@@ -134,7 +161,8 @@ QString textoPdf(const QByteArray &pdf)
 
     QStringList linhas;
     static const QRegularExpression token(
-        QStringLiteral("/(F\\d+)\\s+[-\\d.]+\\s+Tf|<([0-9A-Fa-f]*)>\\s*Tj|\\[([^\\]]*)\\]\\s*TJ|\\bBT\\b|\\bET\\b"));
+        QStringLiteral("/(F\\d+)\\s+[-\\d.]+\\s+Tf|<([0-9A-Fa-f]*)>\\s*Tj|\\[([^\\]]*)\\]\\s*TJ|\\bBT\\b|\\bET\\b"
+                       "|\\(((?:[^()\\\\]|\\\\.)*)\\)\\s*Tj"));
     static const QRegularExpression hex(QStringLiteral("<([0-9A-Fa-f]*)>"));
     for (const Objeto &o : objs) {
         if (o.fluxo.isEmpty() || !o.fluxo.contains("BT"))
@@ -152,6 +180,8 @@ QString textoPdf(const QByteArray &pdf)
             const QString t = m.captured(0);
             if (!m.captured(1).isEmpty()) {
                 atual = fontes.value(m.captured(1));
+            } else if (t.startsWith(QLatin1Char('('))) {
+                linha += literal(m.captured(4));
             } else if (t.endsWith(QLatin1String("Tj"))) {
                 decodifica(m.captured(2));
             } else if (t.endsWith(QLatin1String("TJ"))) {

@@ -1,0 +1,261 @@
+// The report PDF files: what they hold, and that they look as the painter draws the page
+// (rendered back with poppler's pdftoppm where it is installed).
+
+#include "texto_pdf.h"
+
+#include "reporting/fontes.h"
+#include "reporting/pagina.h"
+#include "reporting/pdf.h"
+#include "reporting/pintor.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace vx;
+using namespace vx::rel;
+
+namespace {
+
+ItemPagina texto(const QRectF &r, const QString &t, const QFont &f, Qt::Alignment a = Qt::AlignLeft,
+                 const QColor &cor = Qt::black)
+{
+    ItemPagina i;
+    i.tipo = TipoItem::Texto;
+    i.ret = r;
+    i.texto = t;
+    i.fonte = f;
+    i.alinhamento = a;
+    i.cor = cor;
+    return i;
+}
+
+ItemPagina forma(TipoItem tipo, const QRectF &r, const QColor &cor, double espessura, const QColor &fundo = QColor())
+{
+    ItemPagina i;
+    i.tipo = tipo;
+    i.ret = r;
+    i.cor = cor;
+    i.espessura = espessura;
+    i.preenchimento = fundo;
+    return i;
+}
+
+// One item of each kind, with what the painter does to them: alignments, a text cut at its
+// box, lines of a text, fills, pictures.
+struct PaginaAmostra {
+    Pagina p;
+    QMap<QString, QRectF> regioes;   // where each thing is drawn, by name
+
+    PaginaAmostra()
+    {
+        p.tamanho = QSizeF(mmParaUnidades(210), mmParaUnidades(297));
+        auto poe = [&](const QString &nome, const ItemPagina &i) {
+            p.itens << i;
+            regioes.insert(nome, i.ret);
+        };
+        poe(QStringLiteral("esquerda"), texto(QRectF(50, 50, 300, 20), QStringLiteral("Calçados Ávila São João"),
+                                              fonteRelatorio(QStringLiteral("Arial"), 12)));
+        poe(QStringLiteral("direita"), texto(QRectF(400, 50, 200, 20), QStringLiteral("1.234.567,50"),
+                                             fonteRelatorio(QStringLiteral("Arial"), 10, true), Qt::AlignRight));
+        poe(QStringLiteral("centro"), texto(QRectF(50, 100, 500, 24), QStringLiteral("Relação de Clientes"),
+                                            fonteRelatorio(QStringLiteral("Times New Roman"), 14, true, true),
+                                            Qt::AlignHCenter, Qt::red));
+        poe(QStringLiteral("cortado"), texto(QRectF(50, 150, 80, 20), QString(40, QLatin1Char('M')),
+                                             fonteRelatorio(QStringLiteral("Arial"), 12)));
+        poe(QStringLiteral("linhas"), texto(QRectF(50, 200, 300, 60), QStringLiteral("linha um\nlinha dois\nlinha três"),
+                                            fonteRelatorio(QStringLiteral("Courier New"), 10)));
+        poe(QStringLiteral("traco"), forma(TipoItem::Linha, QRectF(QPointF(50, 300), QPointF(550, 300)), Qt::black, 2));
+        poe(QStringLiteral("retangulo"), forma(TipoItem::Retangulo, QRectF(50, 320, 200, 60), Qt::black, 1, Qt::yellow));
+        poe(QStringLiteral("elipse"), forma(TipoItem::Elipse, QRectF(300, 320, 200, 60), Qt::blue, 2));
+        ItemPagina img;
+        img.tipo = TipoItem::Imagem;
+        img.ret = QRectF(50, 400, 80, 40);
+        img.imagem = QImage(40, 20, QImage::Format_RGB32);
+        img.imagem.fill(Qt::green);
+        poe(QStringLiteral("imagem"), img);
+        ItemPagina fundo = texto(QRectF(300, 400, 100, 20), QStringLiteral("Fundo"), fonteRelatorio(QStringLiteral("Arial"), 10));
+        fundo.preenchimento = QColor(200, 200, 255);
+        poe(QStringLiteral("fundo"), fundo);
+    }
+};
+
+bool tinta(QRgb c)
+{
+    return qRed(c) < 200 || qGreen(c) < 200 || qBlue(c) < 200;
+}
+
+struct Tinta {
+    QRect caixa;      // bounding box of the ink
+    int pixels = 0;
+};
+
+Tinta tintaEm(const QImage &img, const QRect &regiao, bool (*e)(QRgb) = tinta)
+{
+    Tinta t;
+    const QRect r = regiao.intersected(img.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (e(img.pixel(x, y))) {
+                ++t.pixels;
+                t.caixa = t.caixa.united(QRect(x, y, 1, 1));
+            }
+    return t;
+}
+
+QString pdftoppm()
+{
+    return QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+}
+
+QImage renderiza(const QString &pdf, const QString &prefixo)
+{
+    QProcess p;
+    p.start(pdftoppm(), {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                         QStringLiteral("-aa"), QStringLiteral("yes"), pdf, prefixo});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return QImage();
+    return QImage(prefixo + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+}
+
+QByteArray le(const QString &arquivo)
+{
+    QFile f(arquivo);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST(PdfRelatorio, LooksAsThePainterDrawsThePage)
+{
+    if (pdftoppm().isEmpty())
+        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    QTemporaryDir dir;
+    PaginaAmostra a;
+    Documento d;
+    d.paginas << a.p;
+    const QString arquivo = dir.filePath(QStringLiteral("amostra.pdf"));
+    QString erro;
+    ASSERT_TRUE(escrevePdf(d, arquivo, &erro)) << erro.toStdString();
+    const QImage pdf = renderiza(arquivo, dir.filePath(QStringLiteral("amostra")));
+    const QImage tela = imagemPagina(a.p, 1.0);
+    ASSERT_FALSE(pdf.isNull());
+    ASSERT_LE(std::abs(pdf.width() - tela.width()), 1);
+    ASSERT_LE(std::abs(pdf.height() - tela.height()), 1);
+
+    // Every thing drawn in the same place, the same size, with about as much ink.
+    for (auto it = a.regioes.cbegin(); it != a.regioes.cend(); ++it) {
+        const QRect regiao = it.value().normalized().toAlignedRect().adjusted(-4, -4, 4, 4);
+        const Tinta x = tintaEm(tela, regiao);
+        const Tinta y = tintaEm(pdf, regiao);
+        const std::string nome = it.key().toStdString();
+        ASSERT_GT(x.pixels, 0) << nome;
+        EXPECT_NEAR(y.caixa.left(), x.caixa.left(), 2) << nome;
+        EXPECT_NEAR(y.caixa.right(), x.caixa.right(), 2) << nome;
+        EXPECT_NEAR(y.caixa.top(), x.caixa.top(), 2) << nome;
+        EXPECT_NEAR(y.caixa.bottom(), x.caixa.bottom(), 2) << nome;
+        EXPECT_GT(y.pixels, x.pixels * 0.7) << nome;
+        EXPECT_LT(y.pixels, x.pixels * 1.4) << nome;
+    }
+    // The text wider than its box is cut at the box.
+    const QRectF cortado = a.regioes.value(QStringLiteral("cortado"));
+    EXPECT_EQ(tintaEm(pdf, QRect(int(cortado.right()) + 2, int(cortado.top()), 200, int(cortado.height()))).pixels, 0);
+    // Colours: the red title, the yellow rectangle, the green picture, the blue ellipse.
+    const struct {
+        const char *regiao;
+        bool (*cor)(QRgb);
+    } cores[] = {
+        {"centro", [](QRgb c) { return qRed(c) > 180 && qGreen(c) < 90 && qBlue(c) < 90; }},
+        {"retangulo", [](QRgb c) { return qRed(c) > 220 && qGreen(c) > 220 && qBlue(c) < 60; }},
+        {"imagem", [](QRgb c) { return qRed(c) < 60 && qGreen(c) > 220 && qBlue(c) < 60; }},
+        {"elipse", [](QRgb c) { return qRed(c) < 90 && qGreen(c) < 90 && qBlue(c) > 180; }},
+        {"fundo", [](QRgb c) { return qRed(c) == 200 && qGreen(c) == 200 && qBlue(c) == 255; }},
+    };
+    for (const auto &c : cores) {
+        const QRect regiao = a.regioes.value(QLatin1String(c.regiao)).toAlignedRect();
+        const int x = tintaEm(tela, regiao, c.cor).pixels;
+        const int y = tintaEm(pdf, regiao, c.cor).pixels;
+        EXPECT_GT(x, 20) << c.regiao;
+        EXPECT_GT(y, x * 0.7) << c.regiao;
+        EXPECT_LT(y, x * 1.4) << c.regiao;
+    }
+}
+
+TEST(PdfRelatorio, FontsEmbeddedTextInWindows1252AndPageSizes)
+{
+    QTemporaryDir dir;
+    PaginaAmostra a;
+    Documento d;
+    d.titulo = QStringLiteral("Relação");
+    d.paginas << a.p;
+    Pagina paisagem;
+    paisagem.tamanho = a.p.tamanho.transposed();
+    paisagem.itens << texto(QRectF(10, 10, 300, 20), QStringLiteral("Página 2 — € ação"), fonteRelatorio(QStringLiteral("Arial"), 10));
+    d.paginas << paisagem;
+    const QString arquivo = dir.filePath(QStringLiteral("d.pdf"));
+    ASSERT_TRUE(escrevePdf(d, arquivo));
+    const QByteArray pdf = le(arquivo);
+    ASSERT_TRUE(pdf.startsWith("%PDF-"));
+    EXPECT_TRUE(pdf.trimmed().endsWith("%%EOF"));
+    // The fonts the families map to, embedded, in the Windows-1252 encoding.
+    for (const char *fonte : {"LiberationSans", "LiberationSans-Bold", "LiberationSerif-BoldItalic", "LiberationMono"}) {
+        if (arquivoFonteTtf(QStringLiteral("Arial"), false, false).isEmpty())
+            break;
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("/BaseFont /[A-Z]+\\+%1[\\s,/]").arg(QLatin1String(fonte)))
+                        .match(QString::fromLatin1(pdf))
+                        .hasMatch())
+            << fonte;
+    }
+    if (!arquivoFonteTtf(QStringLiteral("Arial"), false, false).isEmpty()) {
+        EXPECT_TRUE(pdf.contains("/FontFile2"));
+    }
+    EXPECT_TRUE(pdf.contains("/WinAnsiEncoding"));
+    const QString t = vx::teste::textoPdf(pdf);
+    for (const char *s : {"Calçados Ávila São João", "Relação de Clientes", "linha três", "Página 2 — € ação"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s;
+    // Portrait A4, then the same paper in landscape.
+    const QRegularExpression caixa(QStringLiteral("/MediaBox \\[ 0 0 ([\\d.]+) ([\\d.]+) \\]"));
+    QList<QSizeF> tamanhos;
+    for (auto it = caixa.globalMatch(QString::fromLatin1(pdf)); it.hasNext();) {
+        const auto m = it.next();
+        tamanhos << QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble());
+    }
+    ASSERT_EQ(tamanhos.size(), 2);
+    EXPECT_NEAR(tamanhos[0].width(), 595.28, 0.05);
+    EXPECT_NEAR(tamanhos[0].height(), 841.89, 0.05);
+    EXPECT_NEAR(tamanhos[1].width(), 841.89, 0.05);
+    EXPECT_NEAR(tamanhos[1].height(), 595.28, 0.05);
+}
+
+TEST(PdfRelatorio, WrittenWholeOrNotAtAll)
+{
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath(QStringLiteral("r.pdf"));
+    QFile antigo(arquivo);
+    ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
+    antigo.write("antigo");
+    antigo.close();
+
+    // An empty document is one blank page.
+    Documento vazio;
+    ASSERT_TRUE(escrevePdf(vazio, arquivo));
+    const QByteArray pdf = le(arquivo);
+    EXPECT_TRUE(pdf.startsWith("%PDF-"));
+    EXPECT_EQ(pdf.count("/Type /Page\n"), 1);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("r.pdf")});
+
+    // Where it cannot be written, nothing is, and the reason is told.
+    QString erro;
+    EXPECT_FALSE(escrevePdf(vazio, dir.filePath(QStringLiteral("nao/existe.pdf")), &erro));
+    EXPECT_FALSE(erro.isEmpty());
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("pasta.pdf")));
+    EXPECT_FALSE(escrevePdf(vazio, dir.filePath(QStringLiteral("pasta.pdf")), &erro));
+    EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("pasta.pdf"))).isDir());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("r.pdf")});
+}
