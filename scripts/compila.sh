@@ -9,4 +9,4 @@ export CCACHE_BASEDIR="$(pwd)"
 if [ ! -f build/CMakeCache.txt ]; then
     cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
 fi
-cmake --build build -j"$(nproc)"
+cmake --build build -j"$(bash scripts/nucleos.sh)"
