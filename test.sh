@@ -6,4 +6,4 @@ bash scripts/instala-dependencias.sh
 bash scripts/compila.sh
 export QT_QPA_PLATFORM=offscreen
 cd build
-ctest --output-on-failure -j"$(nproc)" --timeout 300
+ctest --output-on-failure -j"$(bash ../scripts/nucleos.sh)" --timeout 300

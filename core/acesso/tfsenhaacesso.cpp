@@ -286,7 +286,7 @@ void TFSenhaAcesso::FormShow()
 
 void TFSenhaAcesso::TimerAlphaBVTimer()
 {
-    defineAlpha(Alpha + 5);
+    defineAlpha(qMin(255, Alpha + PassoAlpha));
     if (Alpha > 254)
         TimerAlphaBV->stop();
 }
@@ -411,7 +411,7 @@ void TFSenhaAcesso::done(int resultado)
     TimerAlphaBV->stop();
     // Fade out before anything else.
     while (Alpha > 0)
-        defineAlpha(qMax(0, Alpha - 5));
+        defineAlpha(qMax(0, Alpha - PassoAlpha));
 
     bool entrou = false;
     if (!Encerrado) {

@@ -5,6 +5,7 @@
 #include "core/configbd/tfconfigbd.h"
 #include "core/menus/registro_formularios.h"
 #include "core/modulos/modulos.h"
+#include "core/principal/programa_anexo.h"
 #include "core/principal/tfprincipal.h"
 
 #include <QApplication>
@@ -57,6 +58,8 @@ int executaPrograma(QApplication &app)
 
 void destroiFormulariosNucleo()
 {
+    // Normally released by the start-up sequence; not when it ended before connecting.
+    liberaAnexoAntecipado();
     destroiFormulariosAcesso();
     delete FPrincipal;
     delete FConfigBD;

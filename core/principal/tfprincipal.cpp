@@ -15,6 +15,7 @@
 #include "core/noticias/trssreader.h"
 #include "core/principal/aplicacao.h"
 #include "core/principal/lembrete_backup.h"
+#include "core/principal/programa_anexo.h"
 #include "core/relogio.h"
 #include "core/ui/modal.h"
 #include "core/usecundaria.h"
@@ -234,9 +235,16 @@ bool TFPrincipal::sequencia()
     const int dias = ini.leInteiro(QStringLiteral("Backup"), QStringLiteral("Dias"), 7);
     const int ativo = ini.leInteiro(QStringLiteral("Backup"), QStringLiteral("Ativo"), 1);
 
-    // 4. The connection (kept across logoffs).
-    if (FModule && !FModule->IBDbMaster->conectado() && !conectaBanco(caminho, caminhoIni))
-        return false;
+    // 4. The connection (kept across logoffs).  The engine and the file may have been
+    // opened early, on a worker thread, while the windows were built: wait for that first.
+    if (FModule && !FModule->IBDbMaster->conectado()) {
+        aguardaAnexoAntecipado();
+        if (!conectaBanco(caminho, caminhoIni)) {
+            liberaAnexoAntecipado();
+            return false;
+        }
+    }
+    liberaAnexoAntecipado();
 
     // 5. The general menu (a logoff always comes back to it).
     Menus->colocaMenu(Menus->MenuPrincipal());

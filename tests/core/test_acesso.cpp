@@ -404,13 +404,17 @@ TEST_F(Login, AparecePorTransparenciaEOLogoffMostraOUltimoNome)
                   EXPECT_EQ(f.Imagem()->pixmap().toImage(), figura->Imagem()->pixmap().toImage());
                   EXPECT_TRUE(f.windowFlags() & Qt::FramelessWindowHint);
                   f.TimerAlphaBV->stop();  // the ticks are given by hand
-                  for (int i = 1; i <= 50; ++i)
+                  // Five ticks of 10 ms: soft, but no wait before the dialog can be seen.
+                  for (int i = 1; i <= 4; ++i) {
                       f.TimerAlphaBVTimer();
-                  EXPECT_EQ(f.AlphaBlendValue(), 250);
+                      EXPECT_EQ(f.AlphaBlendValue(), 51 * i);
+                  }
                   f.TimerAlphaBV->start();
                   f.TimerAlphaBVTimer();
                   EXPECT_EQ(f.AlphaBlendValue(), 255);
                   EXPECT_FALSE(f.TimerAlphaBV->isActive());
+                  f.TimerAlphaBVTimer();  // a late tick never goes past opaque
+                  EXPECT_EQ(f.AlphaBlendValue(), 255);
                   preenche(f, QStringLiteral("jose"), QStringLiteral("abc"));
                   confirma(f);
               }),

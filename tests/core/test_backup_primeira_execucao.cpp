@@ -1,6 +1,7 @@
 // A backup right after the first run: the INI that ./run.sh writes (through
 // scripts/grava-ini.sh) is enough for the backup to work, with no hand editing.
 
+#include "support/banco_teste.h"
 #include "core/arquivoini.h"
 #include "core/backup/tfbackup.h"
 #include "test_modulos_comum.h"
@@ -23,7 +24,7 @@ namespace {
 int gravaIni(const QString &ini, const QString &banco = QString())
 {
     QProcess p;
-    QStringList args{QStringLiteral(VX_SOURCE_DIR "/scripts/grava-ini.sh"), ini};
+    QStringList args{vx::teste::pastaFontes() + QStringLiteral("/scripts/grava-ini.sh"), ini};
     if (!banco.isEmpty())
         args << banco;
     p.start(QStringLiteral("bash"), args);

@@ -2,6 +2,7 @@
 // dd/mm/yy wherever no display pattern says otherwise, and every masked edit showing its
 // empty places as underscores.
 
+#include "support/banco_teste.h"
 #include "core/db/campo.h"
 
 #include <QDate>
@@ -42,7 +43,7 @@ TEST(ConvencoesExibicao, MascarasComSublinhado)
 {
     const QRegularExpression mascara(QStringLiteral("<property name=\"inputMask\">\\s*<string>([^<]*)</string>"));
     int vistas = 0;
-    QDirIterator it(QStringLiteral(VX_SOURCE_DIR "/forms"), {QStringLiteral("*.ui")}, QDir::Files,
+    QDirIterator it(vx::teste::pastaFontes() + QStringLiteral("/forms"), {QStringLiteral("*.ui")}, QDir::Files,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString arquivo = it.next();

@@ -4,6 +4,7 @@
 #include "core/schema/banco_novo.h"
 #include "support/banco_teste.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -22,7 +23,8 @@ struct Resultado {
 Resultado rodaFerramenta(const QStringList &args)
 {
     QProcess p;
-    p.start(QStringLiteral(VX_BIN_DIR "/vorelix-newdb"), args);
+    // The tools are built beside the test programs.
+    p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/vorelix-newdb"), args);
     Resultado r;
     if (!p.waitForFinished(120000))
         return r;

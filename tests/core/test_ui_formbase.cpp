@@ -264,10 +264,9 @@ TEST_F(UiForm, FocoQueVaiParaOutraJanelaNaoESaida)
     foca(form.CBoxTipo);
     // The combo's own list takes the focus while it is open.
     form.CBoxTipo->showPopup();
-    QTest::qWait(20);
-    EXPECT_NE(QApplication::focusWidget(), form.CBoxTipo);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() != form.CBoxTipo; }, 2000));
     form.CBoxTipo->hidePopup();
-    QTest::qWait(20);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == form.CBoxTipo; }, 2000));
     // The user switches to another window and back.
     QWidget outra;
     auto *ed = new QLineEdit(&outra);
@@ -342,7 +341,9 @@ TEST_F(UiForm, CaixaDeMensagemQueRoubaOFocoNaoDisparaOutraRegra)
         foca(form.EdCodVend);
         QTest::keyClick(form.EdCodVend, Qt::Key_Tab);
         ASSERT_TRUE(ativaJanela(&form));
-        QTest::qWait(20);
+        // Whatever the activation left queued runs before the counts are read.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         EXPECT_TRUE(caixa.roubou);
         EXPECT_EQ(vezesCodVend, 1);
         EXPECT_EQ(vezesObs, 0);

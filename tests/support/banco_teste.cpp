@@ -14,6 +14,17 @@
 
 namespace vx::teste {
 
+QString pastaFontes()
+{
+    return QStringLiteral(VX_SOURCE_DIR);
+}
+
+QString pastaProgramas()
+{
+    return QStringLiteral(VX_BIN_DIR);
+}
+
+
 namespace {
 
 const QString senha = QStringLiteral("masterkey");

@@ -16,6 +16,10 @@
 namespace vx::teste {
 
 // Where the template lives; created when missing or stale.
+// The source folder (forms, scripts) and the program folder of this build.
+QString pastaFontes();
+QString pastaProgramas();
+
 QString bancoModelo();
 
 // A copy of the template in the current test's own temporary folder (one folder per test,

@@ -1,0 +1,79 @@
+// The program: the application, the process-wide data modules and forms, each subsystem's
+// forms on the menus, then the event loop.
+//
+// Forms of the subsystems after the core reach the menus and the run's form list only
+// through the functions of their subsystem called here (one registration per subsystem):
+// a static library's self-registering object would be dropped by the linker.
+
+#include "core/main_programa.h"
+
+#include "catalogue/registro_catalogo.h"
+#include "catalogue/tabelaloc.h"
+#include "core/modulos/modulos.h"
+#include "core/principal/aplicacao.h"
+#include "core/principal/programa.h"
+#include "core/principal/programa_anexo.h"
+#include "core/principal/tfprincipal.h"
+#include "core/principal/traducoes.h"
+#include "parties/cliente_campos.h"
+#include "parties/historico_modulorel.h"
+#include "parties/loc/listas_loc.h"
+#include "parties/registro_fornecfunc.h"
+#include "parties/registro_parties.h"
+#include "reporting/designer/registro_designer.h"
+#include "reporting/texto/registro_impressao.h"
+#include "sales/registro_vendas.h"
+#include "stock/listas_estoque.h"
+#include "stock/registro_estoque.h"
+
+#include <QFileInfo>
+
+namespace vx {
+
+int programaVorelix(int &argc, char **argv, const OpcoesPrograma &opcoes)
+{
+    // The database starts opening first, on a worker thread, while the application object
+    // and the windows are built; the start-up sequence waits for it before the program's
+    // own attach.  The program folder is the executable's, as the application reports it.
+    const QString pasta = opcoes.pastaPrograma.isEmpty()
+                              ? QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).absolutePath()
+                              : opcoes.pastaPrograma;
+    if (opcoes.anexoAntecipado)
+        iniciaAnexoAntecipado(pasta);
+
+    AplicacaoVorelix app(argc, argv);
+    iniciaAplicacao();
+    carregaTraducoesQt();
+
+    // The data modules first (the main one holds the connection), then the main form and
+    // the forms that live for the whole run.
+    criaModulos();
+    TFPrincipal *principal = criaFormulariosNucleo();
+    principal->PastaPrograma = pasta;
+    criaListasLoc(principal);
+    criaListasFornecFunc(principal);
+    criaListasCatalogo(principal);
+    criaListasEstoque(principal);
+    // The client forms pick a price table from the catalogue's list.
+    cliente::defineListaTabelaPreco([]() -> FormLoc * { return FPATabelaLoc; });
+
+    // The forms of each subsystem on the menus.
+    registraFormulariosNucleo();
+    registraFormulariosImpressao();
+    rel::registraFormulariosLayout();
+    registraFormulariosParties();
+    registraFormulariosCatalogo();
+    registraFormulariosEstoque();
+    registraFormulariosVendas();
+
+    if (opcoes.antesDoLaco)
+        opcoes.antesDoLaco(*principal);
+    const int resultado = executaPrograma(app);
+    destroiListasEstoque();
+    destroiListasCatalogo();
+    destroiModuloRel();
+    destroiFormulariosNucleo();
+    return resultado;
+}
+
+} // namespace vx
