@@ -3,6 +3,7 @@
 #include "core/menus/registro_formularios.h"
 #include "stock/entrada_estoque.h"
 #include "stock/exclusao_estoque.h"
+#include "stock/rel_estoque.h"
 #include "stock/saida_estoque.h"
 #include "stock/tfmpcor.h"
 
@@ -39,6 +40,14 @@ void registraFormulariosEstoque()
     comGrade<TFPAEstExc>("TFPAEstExc");
     comGrade<TFMPEstExc>("TFMPEstExc");
     registraFormComo<TFMDEstExc>("TFMDEstExc");
+
+    // The report layouts, for the layout designer; the minimum-stock lists straight from
+    // their menu items (the menu selected the rows already).
+    estoque::registraRelatoriosEstoque();
+    for (const char *c : {"TFRPAEstMin", "TFRMPEstMin", "TFRMDEstMin"}) {
+        const QString classe = QString::fromLatin1(c);
+        registraExecucao(classe, [classe](QWidget *pai, const AjustesAbertura &) { estoque::mostraEstoqueMinimo(classe, pai); });
+    }
 }
 
 } // namespace vx
