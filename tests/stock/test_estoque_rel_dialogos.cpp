@@ -3,7 +3,11 @@
 
 #include "test_estoque_comum.h"
 
+#include "core/menus/menus_modulos.h"
+#include "core/menus/menus_principais.h"
+#include "core/menus/registro_formularios.h"
 #include "core/modulos/modulos.h"
+#include "stock/registro_estoque.h"
 #include "core/ui/modal.h"
 #include "stock/rel_estoque_dialogos.h"
 #include "support/captura_previa.h"
@@ -11,6 +15,9 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QRadioButton>
+
+#include <memory>
+#include <vector>
 
 using namespace vx;
 using namespace vx::estoque;
@@ -223,6 +230,33 @@ TEST_F(DialogosEstoque, LivroCombinadoPedeUmTipoEImprimeOFechamento)
               QStringList{QStringLiteral("Inventário de Mercadorias, em 30 de Abril de 2024.")});
     EXPECT_EQ(captura.textos(QStringLiteral("QRLbl_Resp")), QStringList{QString(23, QLatin1Char('_'))});
     EXPECT_EQ(captura.textos(QStringLiteral("QRLblResp")), QStringList{QStringLiteral("Ana")});
+}
+
+TEST_F(DialogosEstoque, MenuDoEstoqueMinimoMostraALista)
+{
+    const char *const classes[] = {"TFRPAEstMin", "TFRMPEstMin", "TFRMDEstMin", "TFRelPAEst", "TFRelMDSaida", "TFMPInventCria",
+                                   "TFMDInventEst", "TFRelInvent"};
+    std::vector<std::unique_ptr<SubstituiRegistroForm>> guarda;
+    for (const char *c : classes)
+        guarda.push_back(std::make_unique<SubstituiRegistroForm>(QString::fromLatin1(c)));
+    registraFormulariosEstoque();
+    for (const char *c : classes)
+        EXPECT_TRUE(formRegistrado(QString::fromLatin1(c))) << c;
+
+    insere(QStringLiteral("MPESTOQUE"),
+           {QStringLiteral("CODPROD"), QStringLiteral("PROD"), QStringLiteral("CODCOR"), QStringLiteral("CODTIPO"),
+            QStringLiteral("QT1"), QStringLiteral("ESTMIN"), QStringLiteral("GRADE"), QStringLiteral("FLAG")},
+           {QStringLiteral("M1"), QStringLiteral("COURO"), 1, 1, 3, 3, QStringLiteral("Não"), 1});
+    MenusPrincipais menus(ganchosDosModulos());
+    menus.ConfiguraMenu(ConfigMenu(), AcessoMenu::total());
+    CapturaPrevia captura;
+    menus.escolhe(QStringLiteral("MenuMPRelEstEstMin"));
+    EXPECT_TRUE(msgs.vazio()) << msgs.textos().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(captura.documentos.size(), 1);
+    EXPECT_EQ(captura.textos(QStringLiteral("QRDBTxtProd")), QStringList{QStringLiteral("COURO")});
+    EXPECT_EQ(captura.textos(QStringLiteral("QRLblTotal")),
+              QStringList{QStringLiteral("Foram encontados 1 ( Um ) produtos no estoque mínimo")});
+    EXPECT_FALSE(FModuleMP->IBDSMPEstoque->active());
 }
 
 } // namespace
