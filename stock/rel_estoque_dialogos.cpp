@@ -528,8 +528,10 @@ void DialogoInventEst::mostraLinha()
 
 void DialogoInventEst::editou()
 {
-    if (!carregando_)
-        pendente_ = true;
+    if (carregando_ || pendente_)
+        return;
+    pendente_ = true;
+    linhaEditada_ = ds_->recNo();
 }
 
 bool DialogoInventEst::grava()
@@ -545,10 +547,17 @@ bool DialogoInventEst::grava()
         return false;
     }
     pendente_ = false;
+    // The grid may have moved the dataset to the line chosen next: the change belongs to
+    // the line it was typed on.
+    const int alvo = ds_->recNo();
+    if (alvo != linhaEditada_)
+        ds_->setRecNo(linhaEditada_);
     ds_->edit();
     ds_->campo(QStringLiteral("QUANT")).setAsFixo(q);
     ds_->campo(QStringLiteral("VALOR")).setAsFixo(v);
     ds_->post();
+    if (alvo != linhaEditada_)
+        ds_->setRecNo(alvo);
     if (grade_)
         grade_->atualiza();
     return true;

@@ -143,6 +143,7 @@ private:
     QPointer<GradeConjunto> grade_;
     bool carregando_ = false;
     bool pendente_ = false;
+    int linhaEditada_ = 0;
 };
 
 class TFPAInventEst : public DialogoInventEst { public: explicit TFPAInventEst(QWidget *pai = nullptr) : DialogoInventEst(pai, Tipo::PA) {} };

@@ -184,13 +184,22 @@ TEST_F(DialogosEstoque, CorrecaoDoInventario)
         EXPECT_EQ(f.findChild<QLineEdit *>(QStringLiteral("DBEdProd"))->text(), QStringLiteral("SOLA"));
         digita(f.findChild<QLineEdit *>(QStringLiteral("DBEdQuant")), QStringLiteral("7,5"));
         f.findChild<QPushButton *>(QStringLiteral("BtnNavGravar"))->click();
+        // A value typed, then another line chosen in the grid: the change goes to the line
+        // it was typed on.
+        QTableView *g = f.findChild<QTableView *>(QStringLiteral("DBGrdInvent"));
+        g->setCurrentIndex(g->model()->index(0, 0));
+        EXPECT_EQ(f.findChild<QLineEdit *>(QStringLiteral("DBEdProd"))->text(), QStringLiteral("COURO"));
+        digita(f.findChild<QLineEdit *>(QStringLiteral("DBEdValor")), QStringLiteral("4"));
+        g->setCurrentIndex(g->model()->index(1, 0));
+        EXPECT_EQ(f.findChild<QLineEdit *>(QStringLiteral("DBEdProd"))->text(), QStringLiteral("SOLA"));
+        EXPECT_EQ(f.findChild<QLineEdit *>(QStringLiteral("DBEdValor"))->text(), QStringLiteral("1,00"));
         f.findChild<QPushButton *>(QStringLiteral("BtnAband"))->click();
     });
     ExecutaModal(form);
-    // Only the line changed, stamped as changed.
-    EXPECT_EQ(valorNoBanco(QStringLiteral("select list(CODPROD || ':' || QUANT || ':' || FLAG) from "
+    // The lines changed, stamped as changed.
+    EXPECT_EQ(valorNoBanco(QStringLiteral("select list(CODPROD || ':' || QUANT || ':' || VALOR || ':' || FLAG) from "
                                           "(select * from MPINVENT order by CODPROD)")).toString(),
-              QStringLiteral("M1:2.0000:1,M2:7.5000:2"));
+              QStringLiteral("M1:2.0000:4.0000:2,M2:7.5000:1.0000:2"));
 }
 
 TEST_F(DialogosEstoque, LivroCombinadoPedeUmTipoEImprimeOFechamento)
