@@ -143,8 +143,7 @@ void analiticoPA(TFRPadraoRel &r, db::DataSet *ds)
     b.par(QStringLiteral("VrVenda"), QStringLiteral("Vr. Venda"), QStringLiteral("VRVENDA"), 80, DINHEIRO);
     b.par(QStringLiteral("CFOP"), QStringLiteral("CFOP"), QStringLiteral("CFOP"), 40);
     b.linha();
-    b.par(QStringLiteral("CodCont"), QStringLiteral("Cód.Contábil"), QStringLiteral("CODCONT"), 80);
-    b.par(QStringLiteral("CF"), QStringLiteral("CF"), QStringLiteral("CF"), 90);
+    b.par(QStringLiteral("CodCont"), QStringLiteral("Cód.Contábil"), QStringLiteral("CODCONT"), 95);
     b.par(QStringLiteral("EstMin"), QStringLiteral("Est. Mín."), QStringLiteral("ESTMIN"), 70, DINHEIRO);
     b.par(QStringLiteral("EstMax"), QStringLiteral("Est. Máx."), QStringLiteral("ESTMAX"), 70, DINHEIRO);
     b.par(QStringLiteral("QtTotal"), QStringLiteral("Est. Atual"), QStringLiteral("QtTotal"), 60);
@@ -153,6 +152,7 @@ void analiticoPA(TFRPadraoRel &r, db::DataSet *ds)
     b.par(QStringLiteral("NCM"), QStringLiteral("NCM"), QStringLiteral("NCM"), 90);
     b.par(QStringLiteral("PesoBruto"), QStringLiteral("Peso Bruto"), QStringLiteral("PESOBRUTO"), 80, PESO3);
     b.par(QStringLiteral("PesoLiq"), QStringLiteral("Peso Líq."), QStringLiteral("PESOLIQ"), 80, PESO3);
+    b.par(QStringLiteral("CF"), QStringLiteral("CF"), QStringLiteral("CF"), 150);
     b.linha();
     b.par(QStringLiteral("DtEnt"), QStringLiteral("Últ. Entrada"), QStringLiteral("DTENT"), 50, DATA);
     b.par(QStringLiteral("QtEnt"), QStringLiteral("Qt. Entrada"), QStringLiteral("QTENT"), 70, DINHEIRO);
@@ -203,10 +203,10 @@ void analiticoMP(TFRPadraoRel &r, db::DataSet *ds, bool md)
         b.par(QStringLiteral("CodTipo"), QStringLiteral("Tipo"), QStringLiteral("CODTIPO"), 30);
         b.campo(QStringLiteral("Tipo"), QStringLiteral("TIPO"), 110);
     }
-    b.par(QStringLiteral("CF"), QStringLiteral("CF"), QStringLiteral("CF"), 90);
+    b.par(QStringLiteral("CF"), QStringLiteral("CF"), QStringLiteral("CF"), 150);
     b.par(QStringLiteral("CFOP"), QStringLiteral("CFOP"), QStringLiteral("CFOP"), 40);
     b.linha();
-    b.par(QStringLiteral("CodCont"), QStringLiteral("Cód.Contábil"), QStringLiteral("CODCONT"), 80);
+    b.par(QStringLiteral("CodCont"), QStringLiteral("Cód.Contábil"), QStringLiteral("CODCONT"), 95);
     b.par(QStringLiteral("EstMin"), QStringLiteral("Est. Mín."), QStringLiteral("ESTMIN"), 70, DINHEIRO);
     b.par(QStringLiteral("EstMax"), QStringLiteral("Est. Máx."), QStringLiteral("ESTMAX"), 70, DINHEIRO);
     b.par(QStringLiteral("QtTotal"), QStringLiteral("Est. Atual"), md ? QStringLiteral("QUANT") : QStringLiteral("QtTotal"), 60);
@@ -477,7 +477,7 @@ void LayoutMovimento::dispoeValores()
         poe(el("QRLblVrUnit"), 270, y, lU);
         poe(el("QRExprVrUnit"), 270 + lU + 2, y, 90);
         poe(el("QRLblVrTotal"), 450, y, lT);
-        poe(el("QRExprVrTotal"), 450 + lT + 2, y, 100);
+        poe(el("QRExprVrTotal"), 450 + lT + 2, y, 130);
         det->defineAltura(y + ALTURA_LINHA + 3);
         for (const char *n : {"QRLblVrUnit", "QRLblVrTotal"})
             if (auto *r = qobject_cast<Rotulo *>(el(n)))
@@ -559,6 +559,10 @@ LayoutInventario::LayoutInventario(QObject *dono, const QString &classe, db::Dat
         defineTitulo(QStringLiteral("Inventário de Mercadorias"));
     }
     defineImprimeVazio(false);
+    // The page header of a book carries the page number alone.
+    for (Elemento *e : {static_cast<Elemento *>(QRLblTitulo.data()), static_cast<Elemento *>(QRSysDataData.data())})
+        if (e)
+            e->defineHabilitado(false);
 
     // The book's own title: the heading with the date, the company and its numbers.
     Banda *tit = criaBanda(TipoBanda::Titulo, QStringLiteral("TitleBand1"), 56);

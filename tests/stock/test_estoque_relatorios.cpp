@@ -8,6 +8,7 @@
 #include "core/db/transacao.h"
 #include "core/modulos/modulos.h"
 #include "core/relogio.h"
+#include "reporting/fontes.h"
 #include "reporting/relatorio.h"
 #include "stock/regras_estoque.h"
 #include "stock/rel_estoque.h"
@@ -397,6 +398,106 @@ TEST_F(RelEstoque, LivroPorTipoImprimeLinhasEResumo)
     EXPECT_EQ(textos(r, QStringLiteral("QRLblTtlGeral")), QStringList{QStringLiteral("Total Geral : 5,50")});
     EXPECT_EQ(textos(r, QStringLiteral("QRLbl_Resp")), QStringList{QString(23, QLatin1Char('_'))});
     ds->close();
+}
+
+} // namespace
+
+namespace {
+
+// Every layout printed with a row of long values: no text wider than its box, and no two
+// texts of a page on top of each other.
+TEST_F(RelEstoque, TextosCabemESeparados)
+{
+    const QString prod = QStringLiteral("SANDALIA FEMININA COURO LEGITIMO TAM 40");
+    pa(QStringLiteral("1234567890123"), prod, QStringLiteral("001"), QStringLiteral("002"), {1234567.5, 2}, 1234567.5,
+       1234567.89);
+    executa(QStringLiteral("update PAESTOQUE set CFOP = '5.102', CODCONT = '123456789012345', CF = 'CLASSIF FISCAL 1234', "
+                           "NCM = '6403.99.90', PESOBRUTO = 123456.789, PESOLIQ = 123456.789, DTENT = '2024-05-17', "
+                           "QTENT = 1234567, DTSAIDA = '2024-05-17', QTSAIDA = 1234567, CST = '0000', SCT_ECF = 'T17', "
+                           "ATIPOICMS = '02', CODICMS = '01', CODIPI = '01', ESTMAX = 1234567"));
+    mp(QStringLiteral("1234567890123"), prod, 1, 1, 1234567.5, 1234567.89, 99999999);
+    md(QStringLiteral("1234567890123"), prod, 1, 1234567.5, 1234567.89, 99999999);
+    const QStringList mov{QStringLiteral("CODPROD"), QStringLiteral("PROD"), QStringLiteral("CODCOR"), QStringLiteral("CODTIPO"),
+                          QStringLiteral("QT1"), QStringLiteral("DTLANC"), QStringLiteral("FLAG")};
+    for (const char *t : {"PAENT", "PASAIDA"})
+        insere(QLatin1String(t), mov, {QStringLiteral("1234567890123"), prod, QStringLiteral("001"), QStringLiteral("002"), 1234567.5, QDate(2024, 5, 1), 1});
+    for (const char *t : {"MPENT", "MPSAIDA"})
+        insere(QLatin1String(t), mov, {QStringLiteral("1234567890123"), prod, 1, 1, 1234567.5, QDate(2024, 5, 1), 1});
+    const QStringList movMD{QStringLiteral("CODPROD"), QStringLiteral("PROD"), QStringLiteral("CODFORNEC"), QStringLiteral("QUANT"),
+                            QStringLiteral("DTLANC"), QStringLiteral("FLAG")};
+    for (const char *t : {"MDENT", "MDSAIDA"})
+        insere(QLatin1String(t), movMD, {QStringLiteral("1234567890123"), prod, 1, 1234567.5, QDate(2024, 5, 1), 1});
+    for (const char *t : {"PAINVENT", "MPINVENT"})
+        invent(t, QStringLiteral("202404"), QStringLiteral("1234567890123"), prod, 1, 1234567.5, 1234567.89);
+    insere(QStringLiteral("MDINVENT"),
+           {QStringLiteral("PERIODO"), QStringLiteral("CODPROD"), QStringLiteral("PROD"), QStringLiteral("CODFORNEC"),
+            QStringLiteral("UNID"), QStringLiteral("QUANT"), QStringLiteral("VALOR"), QStringLiteral("FLAG")},
+           {QStringLiteral("202404"), QStringLiteral("1234567890123"), prod, 1, QStringLiteral("UN"), 1234567.5, 1234567.89, 1});
+
+    auto abre = [](db::DataSet *ds, const QStringList &sql) {
+        ds->close();
+        ds->limpaParametros();
+        ds->setSql(sql);
+        ds->open();
+    };
+    abre(FModulePA->IBDSPAEstoque, selectComNomes(QStringLiteral("PAEstoque"), Material::ProdutoAcabado));
+    abre(FModuleMP->IBDSMPEstoque, selectComNomes(QStringLiteral("MPEstoque"), Material::MateriaPrima));
+    abre(FModuleMD->IBDSMDEstoque, {QStringLiteral("select * from MDEstoque")});
+    abre(FModulePA->IBDSPAEnt, selectComNomes(QStringLiteral("PAEnt"), Material::ProdutoAcabado));
+    abre(FModulePA->IBDSPASaida, selectComNomes(QStringLiteral("PASaida"), Material::ProdutoAcabado));
+    abre(FModuleMP->IBDSMPEnt, selectComNomes(QStringLiteral("MPEnt"), Material::MateriaPrima));
+    abre(FModuleMP->IBDSMPSaida, selectComNomes(QStringLiteral("MPSaida"), Material::MateriaPrima));
+    abre(FModuleMD->IBDSMDEnt, {QStringLiteral("select * from MDEnt")});
+    abre(FModuleMD->IBDSMDSaida, {QStringLiteral("select * from MDSaida")});
+    abre(FModulePA->IBDSPAInvent, {QStringLiteral("select * from PAInvent")});
+    abre(FModuleMP->IBDSMPInvent, {QStringLiteral("select * from MPInvent")});
+    abre(FModuleMD->IBDSMDInvent, {QStringLiteral("select * from MDInvent")});
+
+    for (const QString &classe : classesLayout()) {
+        for (bool valores : {false, true}) {
+            SCOPED_TRACE(classe.toStdString() + (valores ? " com valores" : ""));
+            std::unique_ptr<rel::TFRPadraoRel> r(criaLayout(classe, nullptr, FModulePA->IBDSPAInvent));
+            if (auto *m = qobject_cast<LayoutMovimento *>(r.get())) {
+                m->MostraValores = valores;
+                m->QRLblPeriodo->defineCaption(textoPeriodo(QStringLiteral("01/05/24"), QStringLiteral("31/05/24")));
+            } else if (valores) {
+                continue;
+            }
+            if (auto *l = qobject_cast<LayoutInventario *>(r.get())) {
+                const TextosLivro t = textosLivro(r->titulo(), QStringLiteral("30/04/24"), Fixo(1524157407.17),
+                                                  QStringLiteral("11.222.333/0001-81"), QStringLiteral("06.123.456-7"),
+                                                  QStringLiteral("SAO JOAO DO JAGUARIBE"), QStringLiteral("CE"),
+                                                  QStringLiteral("ANTONIO CARLOS DE ALBUQUERQUE"));
+                l->QRLblCabec->defineCaption(t.cabecalho);
+                l->QRLblRazaoSoc->defineCaption(QStringLiteral("CALCADOS E COMPONENTES DO NORDESTE LTDA"));
+                l->QRLblCNPJ_CGF->defineCaption(t.cnpjCgf);
+                l->QRLblTtlGeral->defineCaption(t.totalGeral);
+                l->QRLblDescrTtlGeral->defineCaption(t.descrTotal);
+                l->QRLblCidade->defineCaption(t.cidade);
+                l->QRLbl_Resp->defineCaption(t.linhaAssinatura);
+                l->QRLblResp->defineCaption(t.responsavel);
+            }
+            prepara(*r);
+            ASSERT_FALSE(r->documento().paginas.isEmpty());
+            for (const rel::Pagina &p : r->documento().paginas) {
+                QList<const rel::ItemPagina *> textos;
+                for (const rel::ItemPagina &i : p.itens)
+                    if (i.tipo == rel::TipoItem::Texto && !i.texto.trimmed().isEmpty())
+                        textos << &i;
+                for (const rel::ItemPagina *i : textos) {
+                    const rel::MedidaFonte m(i->fonte);
+                    for (const QString &linha : i->texto.split(QLatin1Char('\n')))
+                        EXPECT_LE(m.largura(linha), i->ret.width() + 0.5) << i->origem.toStdString() << ": " << linha.toStdString();
+                }
+                for (int a = 0; a < textos.size(); ++a)
+                    for (int b = a + 1; b < textos.size(); ++b) {
+                        const QRectF x = textos[a]->ret.intersected(textos[b]->ret);
+                        EXPECT_FALSE(x.width() > 0.5 && x.height() > 0.5)
+                            << textos[a]->origem.toStdString() << " / " << textos[b]->origem.toStdString();
+                    }
+            }
+        }
+    }
 }
 
 } // namespace
