@@ -3,6 +3,8 @@
 #include "core/menus/registro_formularios.h"
 #include "stock/entrada_estoque.h"
 #include "stock/exclusao_estoque.h"
+#include "stock/rel_estoque.h"
+#include "stock/rel_estoque_dialogos.h"
 #include "stock/saida_estoque.h"
 #include "stock/tfmpcor.h"
 
@@ -39,6 +41,35 @@ void registraFormulariosEstoque()
     comGrade<TFPAEstExc>("TFPAEstExc");
     comGrade<TFMPEstExc>("TFMPEstExc");
     registraFormComo<TFMDEstExc>("TFMDEstExc");
+
+    using namespace estoque;
+    registraFormComo<TFRelPAEst>("TFRelPAEst");
+    registraFormComo<TFRelMPEst>("TFRelMPEst");
+    registraFormComo<TFRelMDEst>("TFRelMDEst");
+    registraFormComo<TFRelPAEnt>("TFRelPAEnt");
+    registraFormComo<TFRelPASaida>("TFRelPASaida");
+    registraFormComo<TFRelMPEnt>("TFRelMPEnt");
+    registraFormComo<TFRelMPSaida>("TFRelMPSaida");
+    registraFormComo<TFRelMDEnt>("TFRelMDEnt");
+    registraFormComo<TFRelMDSaida>("TFRelMDSaida");
+    registraFormComo<TFPAInventCria>("TFPAInventCria");
+    registraFormComo<TFMPInventCria>("TFMPInventCria");
+    registraFormComo<TFMDInventCria>("TFMDInventCria");
+    registraFormComo<TFPAInventEst>("TFPAInventEst");
+    registraFormComo<TFMPInventEst>("TFMPInventEst");
+    registraFormComo<TFMDInventEst>("TFMDInventEst");
+    registraFormComo<TFRelPAInvent>("TFRelPAInvent");
+    registraFormComo<TFRelMPInvent>("TFRelMPInvent");
+    registraFormComo<TFRelMDInvent>("TFRelMDInvent");
+    registraFormComo<TFRelInvent>("TFRelInvent");
+
+    // The report layouts, for the layout designer; the minimum-stock lists straight from
+    // their menu items (the menu selected the rows already).
+    estoque::registraRelatoriosEstoque();
+    for (const char *c : {"TFRPAEstMin", "TFRMPEstMin", "TFRMDEstMin"}) {
+        const QString classe = QString::fromLatin1(c);
+        registraExecucao(classe, [classe](QWidget *pai, const AjustesAbertura &) { estoque::mostraEstoqueMinimo(classe, pai); });
+    }
 }
 
 } // namespace vx

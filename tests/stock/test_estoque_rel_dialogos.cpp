@@ -1,0 +1,271 @@
+// The dialogs of the stock reports and inventories driven like a user: what they select,
+// the messages they give and what the previews print.
+
+#include "test_estoque_comum.h"
+
+#include "core/menus/menus_modulos.h"
+#include "core/menus/menus_principais.h"
+#include "core/menus/registro_formularios.h"
+#include "core/modulos/modulos.h"
+#include "stock/registro_estoque.h"
+#include "core/ui/modal.h"
+#include "stock/rel_estoque_dialogos.h"
+#include "support/captura_previa.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QRadioButton>
+
+#include <memory>
+#include <vector>
+
+using namespace vx;
+using namespace vx::estoque;
+using vx::teste::CapturaPrevia;
+using vx::teste::DialogosTeste;
+
+namespace {
+
+class DialogosEstoque : public vx::teste::Estoque {
+protected:
+    void paEstoque(const QString &cod, const QString &prod, double qt, double vrVenda)
+    {
+        insere(QStringLiteral("PAESTOQUE"),
+               {QStringLiteral("CODPROD"), QStringLiteral("PROD"), QStringLiteral("CODCOR"), QStringLiteral("CODTIPO"),
+                QStringLiteral("QT1"), QStringLiteral("VRVENDA"), QStringLiteral("VRCUSTO"), QStringLiteral("UNID"),
+                QStringLiteral("GRADE"), QStringLiteral("FLAG")},
+               {cod, prod, QStringLiteral("1"), QStringLiteral("1"), qt, vrVenda, vrVenda / 2, QStringLiteral("PR"),
+                QStringLiteral("Não"), 1});
+    }
+    void invent(const char *tabela, const QString &periodo, const QString &cod, const QString &prod, const QVariant &cor,
+                double quant, double valor)
+    {
+        insere(QLatin1String(tabela),
+               {QStringLiteral("PERIODO"), QStringLiteral("CODPROD"), QStringLiteral("PROD"), QStringLiteral("CODCOR"),
+                QStringLiteral("CODTIPO"), QStringLiteral("UNID"), QStringLiteral("QUANT"), QStringLiteral("VALOR"),
+                QStringLiteral("FLAG")},
+               {periodo, cod, prod, cor, cor, QStringLiteral("PR"), quant, valor, 1});
+    }
+    static void digita(QLineEdit *campo, const QString &texto)
+    {
+        campo->setFocus(Qt::MouseFocusReason);
+        campo->clear();
+        for (const QChar ch : texto)
+            QTest::sendKeyEvent(QTest::Click, campo, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+};
+
+TEST_F(DialogosEstoque, EstoqueProdutoAcabadoPorFaixaELayout)
+{
+    paEstoque(QStringLiteral("A10"), QStringLiteral("BOTA"), 4, 99.9);
+    paEstoque(QStringLiteral("B20"), QStringLiteral("CHINELO"), 2, 1234.5);
+    paEstoque(QStringLiteral("C30"), QStringLiteral("TENIS"), 1, 10);
+    TFRelPAEst form;
+    CapturaPrevia captura;
+    DialogosTeste d;
+    d.espera<TFRelPAEst>([&](TFRelPAEst &f) {
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Estoque - Produto Acabado"));
+        EXPECT_EQ(f.findChild<QGroupBox *>(QStringLiteral("GrBoxProd"))->title(), QStringLiteral("Código do Produto"));
+        ASSERT_EQ(f.RGrpTipo2.size(), 6);
+        EXPECT_TRUE(f.RGrpTipo2[0]->isChecked());
+        // "Tabela" from A to every code that begins with B.
+        f.RGrpTipo2[2]->setChecked(true);
+        digita(f.findChild<QLineEdit *>(QStringLiteral("EdInicial")), QStringLiteral("a"));
+        digita(f.findChild<QLineEdit *>(QStringLiteral("EdFinal")), QStringLiteral("b"));
+        f.findChild<QPushButton *>(QStringLiteral("BtnRelatorio"))->click();
+        EXPECT_TRUE(f.findChild<QRadioButton *>(QStringLiteral("RBtnCodigo"))->isChecked());
+        EXPECT_TRUE(f.RGrpTipo2[0]->isChecked());
+        EXPECT_TRUE(f.findChild<QLineEdit *>(QStringLiteral("EdInicial"))->text().isEmpty());
+        // By description, nothing in the range.
+        f.findChild<QRadioButton *>(QStringLiteral("RBtnDescricao"))->click();
+        EXPECT_EQ(f.findChild<QGroupBox *>(QStringLiteral("GrBoxProd"))->title(), QStringLiteral("Descrição do Produto"));
+        digita(f.findChild<QLineEdit *>(QStringLiteral("EdInicial")), QStringLiteral("X"));
+        f.findChild<QPushButton *>(QStringLiteral("BtnRelatorio"))->click();
+        EXPECT_EQ(msgs.unica(), QStringLiteral("Não foi encontrado registro com os dados solicitado.  Tente novamente."));
+        EXPECT_EQ(f.findChild<QLineEdit *>(QStringLiteral("EdInicial"))->text(), QStringLiteral("X"));
+        f.findChild<QPushButton *>(QStringLiteral("BtnAband"))->click();
+    });
+    ExecutaModal(form);
+    ASSERT_EQ(captura.documentos.size(), 1);
+    EXPECT_EQ(captura.textos(QStringLiteral("QRDBTxtCodProd")), (QStringList{QStringLiteral("A10"), QStringLiteral("B20")}));
+    EXPECT_EQ(captura.textos(QStringLiteral("QRDBTxtVrVenda")), (QStringList{QStringLiteral("99,90"), QStringLiteral("1.234,50")}));
+    EXPECT_EQ(captura.textos(QStringLiteral("QRLblTitulo")).value(0), QStringLiteral("Tabela de Preço"));
+}
+
+TEST_F(DialogosEstoque, EntradasDeMaterialDiversoComValoresEPeriodoEmBranco)
+{
+    insere(QStringLiteral("MDESTOQUE"),
+           {QStringLiteral("CODPROD"), QStringLiteral("PROD"), QStringLiteral("PJ"), QStringLiteral("CODFORNEC"),
+            QStringLiteral("FORNEC"), QStringLiteral("QUANT"), QStringLiteral("VRCOMPRA"), QStringLiteral("FLAG")},
+           {QStringLiteral("D1"), QStringLiteral("COLA"), QStringLiteral("Sim"), 7, QStringLiteral("F"), 1, 2.5, 1});
+    const QStringList cols{QStringLiteral("CODPROD"), QStringLiteral("PROD"), QStringLiteral("PJ"), QStringLiteral("CODFORNEC"),
+                           QStringLiteral("FORNEC"), QStringLiteral("QUANT"), QStringLiteral("DTLANC"), QStringLiteral("FLAG")};
+    insere(QStringLiteral("MDENT"), cols, {QStringLiteral("D1"), QStringLiteral("COLA"), QStringLiteral("Sim"), 7, QStringLiteral("F"), 4, QDate(2024, 3, 2), 1});
+    // The same product of another supplier has no stock row: valued at nothing.
+    insere(QStringLiteral("MDENT"), cols, {QStringLiteral("D1"), QStringLiteral("COLA"), QStringLiteral("Sim"), 8, QStringLiteral("G"), 2, QDate(2024, 3, 1), 1});
+    TFRelMDEnt form;
+    CapturaPrevia captura;
+    DialogosTeste d;
+    d.espera<TFRelMDEnt>([&](TFRelMDEnt &f) {
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Entrada - Material Diverso"));
+        EXPECT_EQ(f.findChild<QLineEdit *>(QStringLiteral("MEdInicial"))->text(), QStringLiteral("17/05/24"));
+        EXPECT_TRUE(f.findChild<QRadioButton *>(QStringLiteral("RBtnValorNao"))->isChecked());
+        // Today only: nothing.
+        f.findChild<QPushButton *>(QStringLiteral("BtnRelatorio"))->click();
+        EXPECT_EQ(msgs.unica(), QStringLiteral("Não foi encontrado registro com os dados solicitado.  Tente novamente."));
+        msgs.limpa();
+        f.findChild<QLineEdit *>(QStringLiteral("MEdInicial"))->clear();
+        f.findChild<QLineEdit *>(QStringLiteral("MEdFinal"))->clear();
+        f.findChild<QRadioButton *>(QStringLiteral("RBtnValorSim"))->setChecked(true);
+        f.findChild<QRadioButton *>(QStringLiteral("RBtnOrdemLanc"))->setChecked(true);
+        f.findChild<QPushButton *>(QStringLiteral("BtnRelatorio"))->click();
+        EXPECT_TRUE(f.findChild<QRadioButton *>(QStringLiteral("RBtnValorNao"))->isChecked());
+        f.findChild<QPushButton *>(QStringLiteral("BtnAband"))->click();
+    });
+    ExecutaModal(form);
+    ASSERT_EQ(captura.documentos.size(), 1);
+    EXPECT_EQ(captura.textos(QStringLiteral("QRLblPeriodo")).value(0), QStringLiteral("Período : Inicial à Final"));
+    // In launch order: 4 x 2,50 and the line without a stock row.
+    EXPECT_EQ(captura.textos(QStringLiteral("QRExprVrTotal")), (QStringList{QStringLiteral("10,00"), QStringLiteral("0,00")}));
+    EXPECT_EQ(captura.textos(QStringLiteral("QRExprVrUnit")), (QStringList{QStringLiteral("2,50"), QString()}));
+}
+
+TEST_F(DialogosEstoque, CriacaoDoInventarioPerguntaEConta)
+{
+    paEstoque(QStringLiteral("P1"), QStringLiteral("BOTA"), 3, 20);
+    paEstoque(QStringLiteral("P2"), QStringLiteral("CHINELO"), 0, 20);
+    invent("PAINVENT", QStringLiteral("202404"), QStringLiteral("VELHO"), QStringLiteral("ANTIGO"), QStringLiteral("1"), 1, 1);
+    TFPAInventCria form;
+    DialogosTeste d;
+    d.espera<TFPAInventCria>([&](TFPAInventCria &f) {
+        EXPECT_EQ(f.findChild<QLineEdit *>(QStringLiteral("MEdPeriodo"))->text(), QStringLiteral("04/2024"));
+        // No to the first question: nothing changes.
+        msgs.responde(BotaoMsg::Nao);
+        f.findChild<QPushButton *>(QStringLiteral("BtnCriar"))->click();
+        EXPECT_EQ(msgs.unica(), QStringLiteral("Já existe estoque referente a competência 04/2024.\r\rDeseja criar novamente ?"));
+        EXPECT_TRUE(f.findChild<QPushButton *>(QStringLiteral("BtnCriar"))->isEnabled());
+        msgs.limpa();
+        // Yes, Yes: replaced, the positive rows only, both rows counted as read.
+        f.findChild<QRadioButton *>(QStringLiteral("RBtnPositivo"))->setChecked(true);
+        msgs.responde({BotaoMsg::Sim, BotaoMsg::Sim});
+        f.findChild<QPushButton *>(QStringLiteral("BtnCriar"))->click();
+        ASSERT_EQ(msgs.textos().size(), 3);
+        EXPECT_EQ(msgs.textos()[1], QStringLiteral("Todo o estoque referente a competência 04/2024 será apagado.\r\rDeseja continuar ?"));
+        EXPECT_EQ(msgs.mensagens()[1].tipo, TipoMsg::Cuidado);
+        EXPECT_EQ(msgs.textos()[2], QStringLiteral("Total de registros no arquivo de origem : 2\rTotal de registros no arquivo "
+                                                   "criado : 1\r\rCriação do estoque para inventário 04/2024 concluída"));
+        EXPECT_TRUE(f.findChild<QRadioButton *>(QStringLiteral("RBtnTodo"))->isChecked());
+        msgs.limpa();
+        digita(f.findChild<QLineEdit *>(QStringLiteral("MEdPeriodo")), QStringLiteral("132024"));
+        f.findChild<QPushButton *>(QStringLiteral("BtnCriar"))->click();
+        EXPECT_EQ(msgs.unica(), QStringLiteral("Mês da competência inválido."));
+        f.findChild<QPushButton *>(QStringLiteral("BtnAband"))->click();
+    });
+    ExecutaModal(form);
+    EXPECT_EQ(valorNoBanco(QStringLiteral("select list(CODPROD || ':' || FLAG, ' ') from "
+                                          "(select CODPROD, FLAG from PAINVENT order by CODPROD)")).toString(),
+              QStringLiteral("P1:1 VELHO:3"));
+}
+
+TEST_F(DialogosEstoque, CorrecaoDoInventario)
+{
+    invent("MPINVENT", QStringLiteral("202404"), QStringLiteral("M1"), QStringLiteral("COURO"), 1, 2, 3);
+    invent("MPINVENT", QStringLiteral("202404"), QStringLiteral("M2"), QStringLiteral("SOLA"), 1, 5, 1);
+    TFMPInventEst form;
+    DialogosTeste d;
+    d.espera<TFMPInventEst>([&](TFMPInventEst &f) {
+        digita(f.findChild<QLineEdit *>(QStringLiteral("MEdPeriodo")), QStringLiteral("032024"));
+        EXPECT_FALSE(f.PnlPeriodoExit());
+        EXPECT_EQ(msgs.unica(), QStringLiteral("Não foi encontrado registro na competência solicitada.  Tente novamente."));
+        digita(f.findChild<QLineEdit *>(QStringLiteral("MEdPeriodo")), QStringLiteral("042024"));
+        ASSERT_TRUE(f.PnlPeriodoExit());
+        EXPECT_EQ(linhasGrade(f.findChild<QTableView *>(QStringLiteral("DBGrdInvent"))).size(), 2);
+        digita(f.findChild<QLineEdit *>(QStringLiteral("EdLoc")), QStringLiteral("so"));
+        EXPECT_EQ(f.findChild<QLineEdit *>(QStringLiteral("DBEdProd"))->text(), QStringLiteral("SOLA"));
+        digita(f.findChild<QLineEdit *>(QStringLiteral("DBEdQuant")), QStringLiteral("7,5"));
+        f.findChild<QPushButton *>(QStringLiteral("BtnNavGravar"))->click();
+        // A value typed, then another line chosen in the grid: the change goes to the line
+        // it was typed on.
+        QTableView *g = f.findChild<QTableView *>(QStringLiteral("DBGrdInvent"));
+        g->setCurrentIndex(g->model()->index(0, 0));
+        EXPECT_EQ(f.findChild<QLineEdit *>(QStringLiteral("DBEdProd"))->text(), QStringLiteral("COURO"));
+        digita(f.findChild<QLineEdit *>(QStringLiteral("DBEdValor")), QStringLiteral("4"));
+        g->setCurrentIndex(g->model()->index(1, 0));
+        EXPECT_EQ(f.findChild<QLineEdit *>(QStringLiteral("DBEdProd"))->text(), QStringLiteral("SOLA"));
+        EXPECT_EQ(f.findChild<QLineEdit *>(QStringLiteral("DBEdValor"))->text(), QStringLiteral("1,00"));
+        f.findChild<QPushButton *>(QStringLiteral("BtnAband"))->click();
+    });
+    ExecutaModal(form);
+    // The lines changed, stamped as changed.
+    EXPECT_EQ(valorNoBanco(QStringLiteral("select list(CODPROD || ':' || QUANT || ':' || VALOR || ':' || FLAG) from "
+                                          "(select * from MPINVENT order by CODPROD)")).toString(),
+              QStringLiteral("M1:2.0000:4.0000:2,M2:7.5000:1.0000:2"));
+}
+
+TEST_F(DialogosEstoque, LivroCombinadoPedeUmTipoEImprimeOFechamento)
+{
+    executa(QStringLiteral("update EMPRESA set CIDADE = 'Quixadá', UF = 'CE', RAZAOSOC = 'CALCADOS TESTE', CNPJ = '1', CGF = '2'"));
+    invent("PAINVENT", QStringLiteral("202404"), QStringLiteral("P1"), QStringLiteral("BOTA"), QStringLiteral("1"), 3, 1.005);
+    invent("PAINVENT", QStringLiteral("202404"), QStringLiteral("P1"), QStringLiteral("BOTA"), QStringLiteral("2"), 3, 1.005);
+    insere(QStringLiteral("MDINVENT"),
+           {QStringLiteral("PERIODO"), QStringLiteral("CODPROD"), QStringLiteral("PROD"), QStringLiteral("CODFORNEC"),
+            QStringLiteral("QUANT"), QStringLiteral("VALOR"), QStringLiteral("FLAG")},
+           {QStringLiteral("202404"), QStringLiteral("D1"), QStringLiteral("COLA"), 7, 2, 1, 1});
+    TFRelInvent form;
+    CapturaPrevia captura;
+    DialogosTeste d;
+    d.espera<TFRelInvent>([&](TFRelInvent &f) {
+        EXPECT_EQ(f.findChild<QLineEdit *>(QStringLiteral("MEdDtInvent"))->text(), QStringLiteral("30/04/24"));
+        EXPECT_EQ(f.findChild<QLineEdit *>(QStringLiteral("MEdPeriodo"))->text(), QStringLiteral("04/2024"));
+        EXPECT_EQ(f.findChild<QLineEdit *>(QStringLiteral("EdCabec"))->text(), QStringLiteral("Inventário de Mercadorias"));
+        for (QCheckBox *c : {f.findChild<QCheckBox *>(QStringLiteral("ChBoxPA")), f.findChild<QCheckBox *>(QStringLiteral("ChBoxMP")), f.findChild<QCheckBox *>(QStringLiteral("ChBoxMD"))})
+            c->setChecked(false);
+        f.findChild<QPushButton *>(QStringLiteral("BtnRel"))->click();
+        EXPECT_EQ(msgs.unica(), QStringLiteral("Tem que ser informado pelo menos um tipo de estoque"));
+        EXPECT_TRUE(f.findChild<QCheckBox *>(QStringLiteral("ChBoxPA"))->hasFocus());
+        msgs.limpa();
+        f.findChild<QCheckBox *>(QStringLiteral("ChBoxPA"))->setChecked(true);
+        f.findChild<QLineEdit *>(QStringLiteral("EdResp"))->setText(QStringLiteral("Ana"));
+        f.findChild<QPushButton *>(QStringLiteral("BtnRel"))->click();
+        EXPECT_TRUE(msgs.vazio()) << msgs.textos().join(QLatin1Char('|')).toStdString();
+        f.findChild<QPushButton *>(QStringLiteral("BtnAband"))->click();
+    });
+    ExecutaModal(form);
+    ASSERT_EQ(captura.documentos.size(), 1);
+    EXPECT_EQ(captura.textos(QStringLiteral("QRDBTxtProd")), (QStringList{QStringLiteral("BOTA"), QStringLiteral("BOTA")}));
+    EXPECT_EQ(captura.textos(QStringLiteral("QRLblTtlGeral")), QStringList{QStringLiteral("Total Geral : 6,04")});
+    EXPECT_EQ(captura.textos(QStringLiteral("QRLblCidade")), QStringList{QStringLiteral("Quixadá - CE, 30 de Abril de 2024.")});
+    EXPECT_EQ(captura.textos(QStringLiteral("QRLblCabec")),
+              QStringList{QStringLiteral("Inventário de Mercadorias, em 30 de Abril de 2024.")});
+    EXPECT_EQ(captura.textos(QStringLiteral("QRLbl_Resp")), QStringList{QString(23, QLatin1Char('_'))});
+    EXPECT_EQ(captura.textos(QStringLiteral("QRLblResp")), QStringList{QStringLiteral("Ana")});
+}
+
+TEST_F(DialogosEstoque, MenuDoEstoqueMinimoMostraALista)
+{
+    const char *const classes[] = {"TFRPAEstMin", "TFRMPEstMin", "TFRMDEstMin", "TFRelPAEst", "TFRelMDSaida", "TFMPInventCria",
+                                   "TFMDInventEst", "TFRelInvent"};
+    std::vector<std::unique_ptr<SubstituiRegistroForm>> guarda;
+    for (const char *c : classes)
+        guarda.push_back(std::make_unique<SubstituiRegistroForm>(QString::fromLatin1(c)));
+    registraFormulariosEstoque();
+    for (const char *c : classes)
+        EXPECT_TRUE(formRegistrado(QString::fromLatin1(c))) << c;
+
+    insere(QStringLiteral("MPESTOQUE"),
+           {QStringLiteral("CODPROD"), QStringLiteral("PROD"), QStringLiteral("CODCOR"), QStringLiteral("CODTIPO"),
+            QStringLiteral("QT1"), QStringLiteral("ESTMIN"), QStringLiteral("GRADE"), QStringLiteral("FLAG")},
+           {QStringLiteral("M1"), QStringLiteral("COURO"), 1, 1, 3, 3, QStringLiteral("Não"), 1});
+    MenusPrincipais menus(ganchosDosModulos());
+    menus.ConfiguraMenu(ConfigMenu(), AcessoMenu::total());
+    CapturaPrevia captura;
+    menus.escolhe(QStringLiteral("MenuMPRelEstEstMin"));
+    EXPECT_TRUE(msgs.vazio()) << msgs.textos().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(captura.documentos.size(), 1);
+    EXPECT_EQ(captura.textos(QStringLiteral("QRDBTxtProd")), QStringList{QStringLiteral("COURO")});
+    EXPECT_EQ(captura.textos(QStringLiteral("QRLblTotal")),
+              QStringList{QStringLiteral("Foram encontados 1 ( Um ) produtos no estoque mínimo")});
+    EXPECT_FALSE(FModuleMP->IBDSMPEstoque->active());
+}
+
+} // namespace
