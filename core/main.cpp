@@ -7,10 +7,12 @@
 
 #include "catalogue/registro_catalogo.h"
 #include "catalogue/tabelaloc.h"
+#include "confirmation/registro_confirmacao.h"
 #include "core/modulos/modulos.h"
 #include "core/principal/aplicacao.h"
 #include "core/principal/programa.h"
 #include "core/principal/tfprincipal.h"
+#include "finance/registro_financeiro.h"
 #include "parties/cliente_campos.h"
 #include "parties/historico_modulorel.h"
 #include "parties/loc/listas_loc.h"
@@ -45,7 +47,9 @@ int main(int argc, char **argv)
     vx::registraFormulariosParties();
     vx::registraFormulariosCatalogo();
     vx::registraFormulariosEstoque();
+    vx::registraFormulariosFinanceiro();
     vx::registraFormulariosVendas();
+    vx::registraFormulariosConfirmacao();
 
     const int resultado = vx::executaPrograma(app);
     vx::destroiListasEstoque();
