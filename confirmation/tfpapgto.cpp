@@ -3,6 +3,8 @@
 #include "ui_TFPAPgto.h"
 
 #include "confirmation/pagamento_regras.h"
+#include "confirmation/tfpaconfrec.h"
+#include "core/ui/modal.h"
 #include "core/db/conexao.h"
 #include "core/mensagens.h"
 #include "core/modulos/modulos.h"
@@ -41,6 +43,10 @@ TFPAPgto::TFPAPgto(bool doPedido, const QString &codConf, const QString &codPed,
     LBoxPgto = ui->LBoxPgto;
     BtnConf = ui->BtnConf;
     connect(BtnConf, &QPushButton::clicked, this, [this] { BtnConfClick(); });
+    abreDocumentos = [](TFPAPgto &f) {
+        TFPAConfRec rec(f.DoPedido, f.CodConf, f.CodPed, f.DataVenda, &f);
+        return ExecutaModal(rec) == QDialog::Accepted;
+    };
 }
 
 TFPAPgto::~TFPAPgto()
