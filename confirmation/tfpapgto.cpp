@@ -3,6 +3,7 @@
 #include "ui_TFPAPgto.h"
 
 #include "confirmation/pagamento_regras.h"
+#include "confirmation/tfpaconfrch.h"
 #include "confirmation/tfpaconfrec.h"
 #include "core/ui/modal.h"
 #include "core/db/conexao.h"
@@ -46,6 +47,10 @@ TFPAPgto::TFPAPgto(bool doPedido, const QString &codConf, const QString &codPed,
     abreDocumentos = [](TFPAPgto &f) {
         TFPAConfRec rec(f.DoPedido, f.CodConf, f.CodPed, f.DataVenda, &f);
         return ExecutaModal(rec) == QDialog::Accepted;
+    };
+    abreCheques = [](TFPAPgto &f) {
+        TFPAConfRCh rch(f.DoPedido, f.CodConf, f.CodPed, &f);
+        return ExecutaModal(rch) == QDialog::Accepted;
     };
 }
 
