@@ -9,7 +9,9 @@
 
 #include "catalogue/registro_catalogo.h"
 #include "catalogue/tabelaloc.h"
+#include "confirmation/registro_confirmacao.h"
 #include "core/modulos/modulos.h"
+#include "finance/registro_financeiro.h"
 #include "core/principal/aplicacao.h"
 #include "core/principal/programa.h"
 #include "core/principal/programa_anexo.h"
@@ -64,7 +66,9 @@ int programaVorelix(int &argc, char **argv, const OpcoesPrograma &opcoes)
     registraFormulariosParties();
     registraFormulariosCatalogo();
     registraFormulariosEstoque();
+    registraFormulariosFinanceiro();
     registraFormulariosVendas();
+    registraFormulariosConfirmacao();
 
     if (opcoes.antesDoLaco)
         opcoes.antesDoLaco(*principal);

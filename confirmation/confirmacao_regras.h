@@ -1,0 +1,117 @@
+#pragma once
+// Rules of the confirmations of an order (PAPEDC header, PAPEDITEMC items) shared by the
+// confirmation forms, the payment dialogs and order entry: the codes and identifiers, the
+// quantity still open per size slot, the unit factor, the stock debit of a confirmed item
+// and its reversal, the payment guard and the opening of the payment form.
+//
+// The writes that a check guards run in one transaction with the check: the order row is
+// locked first (so two stations taking a code or confirming the same open quantity wait
+// for each other), then the stock row; a row another station changed meanwhile rolls the
+// whole action back with the data modules' conflict message.
+
+#include "core/db/fixo.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <optional>
+
+namespace vx::db {
+class Conexao;
+}
+
+namespace vx::confirmacao {
+
+constexpr int QtSlots = 15;
+using Quantidades = std::array<Fixo, QtSlots>;
+
+// "CT": the code of a total confirmation.
+extern const char *const CodigoTotal;
+
+// The next partial code of the order: the highest live two-digit code plus one, with a
+// leading zero ("01" for the first).  nullopt after "99": there is no hundredth partial
+// confirmation (the caller shows MsgLimiteParciais).
+std::optional<QString> ProximoCodigoParcial(const QString &codPed, db::Conexao *conexao = nullptr);
+extern const char *const MsgLimiteParciais;
+// The highest live code compared as text ("CT" above every two-digit code); "" for none.
+QString MaiorCodigo(const QString &codPed, db::Conexao *conexao = nullptr);
+// The identifiers of the confirmations (codConf, codPed), live first then deleted, each
+// group by identifier, joined by "-".
+QString AbrePAPedC(const QString &codConf, const QString &codPed, bool incluiExcluidos);
+
+// A new partial confirmation header, its code taken and written in one step: with codigo
+// empty the next code, else the code typed (refused when a live confirmation has it, when
+// a live "CT" exists or when it is not "01".."99").  The identifier comes from the
+// generator.  Returns the code written, or nullopt after a message.
+struct NovaConfirmacao {
+    QString codigo;
+    int id = 0;
+};
+std::optional<NovaConfirmacao> CriaConfirmacaoParcial(const QString &codPed, const QString &codigo, const QDate &dtConf,
+                                                      db::Conexao *conexao = nullptr);
+
+// The item a confirmation takes quantities of.
+struct ItemConf {
+    QString codPed, codProd, codCor, codTipo, grade;
+};
+// Open quantity per slot of the order item: its ordered quantity minus what the live
+// confirmations other than exceptoConf confirmed of it (with comGrade, of the same grid).
+Quantidades QtAberta(const ItemConf &item, const Quantidades &pedido, bool comGrade, const QString &exceptoConf,
+                     db::Conexao *conexao = nullptr);
+
+// The unit factor: 1 with the grid; else the stock units in one order unit (1 for equal
+// units), 0 when impossible (the user was told why).
+double FatorUnidade(bool comGrade, const QString &codCliente, const QString &codProd, const QString &codTipo,
+                    const QString &unidEstoque, const QString &unidItem);
+
+// Whether confirmations debit the stock under the current settings.
+bool ConfirmacaoBaixaEstoque();
+
+// A confirmed item to write: the confirmation (header code and identifier), the item's
+// key and descriptive columns, the quantities per slot (slot 1 only without grid), and
+// the unit factor of the stock debit.
+struct ItemConfirmado {
+    QString codConf;
+    int idConf = 0;
+    ItemConf item;
+    QString prod, unid;
+    Fixo vrBruto, vrLiq;
+    Quantidades qt{};
+    double fator = 1.0;
+};
+enum class Resultado { Gravado, Recusado, Conflito };
+// Adds the item to the confirmation: in one transaction, the order row locked, the open
+// quantity read again (with the grid a slot above it is refused; without it acimaDoAberto
+// says whether the user accepted more), the stock row locked and tested when the debit
+// applies, then the item row, the stock debit and the day exit row written together.
+Resultado GravaItemConfirmado(const ItemConfirmado &ic, bool comGrade, const QDate &dia, bool aceitaAcimaDoAberto = false,
+                              db::Conexao *conexao = nullptr);
+// Removes a confirmed item (row CODIGO of PAPEDITEMC) and gives its quantities back to
+// the stock (the day exit row reduced when it exists), in one transaction.
+Resultado ExcluiItemConfirmado(int codigoItem, bool comGrade, double fator, const QDate &dia,
+                               db::Conexao *conexao = nullptr);
+
+// --- Payment ---------------------------------------------------------------------------------
+
+// The payment guard: true when the payment of the sale (codConf of codPed, "PD" the order;
+// ladoPedido when called from order entry) may be (re)done; else a warning names the
+// settled or partly paid receivable or the returned, cleared or repassed cheque.  Leaves
+// FModuleDoc's receivable and cheque datasets on the sale's linked rows.
+bool VerificaPgtoVinc(const QString &codConf, const QString &codPed, bool ladoPedido);
+// Opens the payment form of the sale (through the services registry); false only when
+// the confirmation already has a fiscal document.
+bool GeraRecVinc(const QString &codConf, const QString &codPed, bool ladoPedido);
+
+// --- Commission and client targets -------------------------------------------------------------
+
+// The commission rate for the scheme tipoComiss (FModulePA->IBDSFuncion on the salesperson).
+Fixo TaxaComiss(const QString &compet, const QString &tipoComiss, int tipoCalc, Fixo valor, const QString &codProd,
+                const QString &codCor, const QString &codTipo);
+// The value after the client's target discount of the month of data (dd/mm/yy or
+// dd/mm/yyyy); unchanged outside scheme "002" or without a target row.
+Fixo DescMetaCliente(const QString &tipoComiss, const QString &codCliente, const QString &data, Fixo valor);
+bool TemDescMetaCliente(const QString &tipoComiss, const QString &codCliente, const QString &data);
+
+} // namespace vx::confirmacao

@@ -1,0 +1,33 @@
+#include "confirmation/registro_confirmacao.h"
+
+#include "confirmation/confirmacao_regras.h"
+#include "confirmation/tfpapgto.h"
+#include "core/registro_servicos.h"
+#include "core/ui/modal.h"
+
+namespace vx {
+
+void registraFormulariosConfirmacao()
+{
+    // (code, order): the payment form of the sale, shown modally.
+    servicos::registra(QStringLiteral("AbrePAPgto"), [](const QVariantList &a) {
+        const QString cod = a.value(0).toString();
+        TFPAPgto f(cod == QLatin1String("PD"), cod, a.value(1).toString());
+        return QVariant(ExecutaModal(f));
+    });
+    // (code, order, order side) -> bool
+    servicos::registra(QStringLiteral("VerificaPgtoVinc"), [](const QVariantList &a) {
+        return QVariant(confirmacao::VerificaPgtoVinc(a.value(0).toString(), a.value(1).toString(), a.value(2).toBool()));
+    });
+    servicos::registra(QStringLiteral("GeraRecVinc"), [](const QVariantList &a) {
+        return QVariant(confirmacao::GeraRecVinc(a.value(0).toString(), a.value(1).toString(), a.value(2).toBool()));
+    });
+    // (scheme, client, date dd/mm/yy, value as text) -> the value after the discount, as text
+    servicos::registra(QStringLiteral("DescMetaCliente"), [](const QVariantList &a) {
+        return QVariant(confirmacao::DescMetaCliente(a.value(0).toString(), a.value(1).toString(), a.value(2).toString(),
+                                                     Fixo::deTexto(a.value(3).toString()))
+                            .paraTexto(2));
+    });
+}
+
+} // namespace vx

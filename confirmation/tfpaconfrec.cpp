@@ -1,0 +1,354 @@
+#include "confirmation/tfpaconfrec.h"
+
+#include "ui_TFPAConfRec.h"
+
+#include "confirmation/pagamento_regras.h"
+#include "core/acesso/acesso.h"
+#include "core/controle.h"
+#include "core/db/conexao.h"
+#include "core/mensagens.h"
+#include "core/modulos/modulos.h"
+#include "core/usecundaria.h"
+#include "finance/financeiro_regras.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTimer>
+
+namespace vx {
+
+namespace {
+
+QString dataCurta(const QDate &d)
+{
+    return d.toString(QStringLiteral("dd/MM/yy"));
+}
+
+QDate leData(const QString &t)
+{
+    return LeData(t.trimmed());
+}
+
+Fixo fixo(const QVariant &v)
+{
+    return financeiro::FixoDe(v);
+}
+
+} // namespace
+
+TFPAConfRec::TFPAConfRec(bool doPedido, const QString &codConf, const QString &codPed, const QString &dataVenda,
+                         QWidget *pai)
+    : FormBase(pai, Qt::Dialog | Qt::FramelessWindowHint), DoPedido(doPedido), CodConf(codConf), CodPed(codPed),
+      DataVenda(dataVenda), ui(new Ui::TFPAConfRec)
+{
+    ui->setupUi(this);
+    EdCodVend = ui->EdCodVend; EdVend = ui->EdVend; EdCodCliente = ui->EdCodCliente; EdCliente = ui->EdCliente;
+    RBtnFisica = ui->RBtnFisica; RBtnJuridica = ui->RBtnJuridica;
+    REdTBrPed = ui->REdTBrPed; REdTLiqPed = ui->REdTLiqPed; REdVrFinal = ui->REdVrFinal; PnlVrFinal = ui->PnlVrFinal;
+    EdVrPC = ui->EdVrPC; EdVrRest = ui->EdVrRest; EdVrAcert = ui->EdVrAcert;
+    EdCodigo = ui->EdCodigo; MEdDtDoc = ui->MEdDtDoc; EdQtParc = ui->EdQtParc; EdParcP = ui->EdParcP; EdParcR = ui->EdParcR;
+    CBoxTipo = ui->CBoxTipo; MEdDtVenc = ui->MEdDtVenc; EdValor = ui->EdValor; EdJrMes = ui->EdJrMes;
+    EdVrJuro = ui->EdVrJuro; EdMulta = ui->EdMulta; EdVrMulta = ui->EdVrMulta; EdDescont = ui->EdDescont;
+    EdVrDesc = ui->EdVrDesc; EdVrLiq = ui->EdVrLiq; BtnAcresc = ui->BtnAcresc; BtnElim = ui->BtnElim; DBGrid1 = ui->DBGrid1;
+    caixaAlta(EdCodigo);
+    MEdDtDoc->setInputMask(QStringLiteral("99/99/99;_"));
+    MEdDtVenc->setInputMask(QStringLiteral("99/99/99;_"));
+    DBGrid1->setColumnCount(11);
+    DBGrid1->setHorizontalHeaderLabels({"Nº Doc.", "Tipo", "Dt. Venc.", "Valor", "Jr. Mês (%)", "Vr. Jr Dia", "Multa (%)",
+                                        "Vr. Multa", "Desc. (%)", "Vr. Desc.", "Vr. Líq."});
+    isentaSaida(DBGrid1);
+    isentaSaida(BtnElim);
+    for (QLineEdit *ed : {EdValor, EdJrMes, EdMulta, EdDescont, EdVrPC})
+        regraSaida(ed, [this, ed] {
+            if (!ValidaReal(ed->text(), true))
+                return false;
+            ed->setText(financeiro::TextoValor(valorDe(ed)));
+            if (ed == EdVrPC)
+                ConfereAcerto(true);
+            else
+                recalcula();
+            return true;
+        });
+    for (QLineEdit *ed : {EdQtParc, EdParcP, EdParcR})
+        regraSaida(ed, [ed] { return ValidaInteiro(ed->text(), true); });
+    for (QLineEdit *ed : {MEdDtDoc, MEdDtVenc})
+        regraSaida(ed, [ed] { return ValidaData(ed->text(), true); });
+    regraSaida(EdCodigo, [this] { return EntraLancamento(); });
+    for (QLineEdit *ed : {MEdDtVenc, EdValor, EdJrMes, EdMulta, EdDescont})
+        connect(ed, &QLineEdit::textEdited, this, [this] { BtnAcresc->setEnabled(true); });
+    connect(CBoxTipo, &QComboBox::activated, this, [this] { BtnAcresc->setEnabled(true); });
+    connect(BtnAcresc, &QPushButton::clicked, this, [this] { BtnAcrescClick(); });
+    connect(BtnElim, &QPushButton::clicked, this, [this] { BtnElimClick(); });
+}
+
+TFPAConfRec::~TFPAConfRec()
+{
+    delete ui;
+}
+
+void TFPAConfRec::showEvent(QShowEvent *e)
+{
+    FormBase::showEvent(e);
+    if (mostrado_)
+        return;
+    mostrado_ = true;
+    if (!FormShow())
+        QTimer::singleShot(0, this, [this] { done(QDialog::Rejected); });
+}
+
+void TFPAConfRec::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        e->accept();
+        Fecha();
+        return;
+    }
+    FormBase::keyPressEvent(e);
+}
+
+Fixo TFPAConfRec::valorDe(QLineEdit *ed) const
+{
+    return Fixo::deTexto(ed->text().trimmed().isEmpty() ? QStringLiteral("0") : ed->text().trimmed());
+}
+
+bool TFPAConfRec::FormShow()
+{
+    db::Conexao &c = *FModule->conexao();
+    const auto ped = c.linhas(QStringLiteral("select CodVend, Vend, CodCliente, Cliente, PJ, VrBruto, VrLiq, CodPgto "
+                                             "from PAPed where Flag <> 3 and Codigo = cast(? as varchar(7))"),
+                              {CodPed});
+    if (ped.empty()) {
+        MsgErro(QStringLiteral("Número do Pedido : ") + CodPed + QStringLiteral("\rFalha na localização do pedido.  Tente novamente!"));
+        return false;
+    }
+    const QVariantList &p = ped.front();
+    EdCodVend->setText(p[0].toString());
+    EdVend->setText(p[1].toString());
+    EdCodCliente->setText(p[2].toString());
+    EdCliente->setText(p[3].toString());
+    (p[4].toString().trimmed() == QLatin1String("Sim") ? RBtnJuridica : RBtnFisica)->setChecked(true);
+    if (DoPedido) {
+        PnlVrFinal->hide();
+        REdTBrPed->setText(financeiro::TextoValor(fixo(p[5])));
+        REdTLiqPed->setText(financeiro::TextoValor(fixo(p[6])));
+        REdVrFinal->setText(financeiro::TextoValor(fixo(p[6])));
+    } else {
+        const auto conf = c.linhas(QStringLiteral("select VrBruto, VrLiq, QtExp, VrExp from PAPedC where Flag <> 3 "
+                                                  "and Codigo = cast(? as varchar(2)) and CodPed = cast(? as varchar(7))"),
+                                   {CodConf, CodPed});
+        if (conf.empty()) {
+            MsgErro(QStringLiteral("Número do Pedido : ") + CodPed + QStringLiteral("\rNúmero da Confirmação : ") + CodConf
+                    + QStringLiteral("\r\rFalha na localização da confirmação.  Tente novamente!"));
+            return false;
+        }
+        const QVariantList &f = conf.front();
+        REdTBrPed->setText(financeiro::TextoValor(fixo(f[0])));
+        REdTLiqPed->setText(financeiro::TextoValor(fixo(f[1])));
+        const Fixo frete = (Fixo(f[2].toInt()) * Fixo(f[3].toDouble())).arredonda(4);
+        REdVrFinal->setText(financeiro::TextoValor(fixo(f[1]) + frete));
+    }
+    EdJrMes->setText(financeiro::TextoValor(Controle::decimal(QStringLiteral("TxPerm"))));
+    QVariantList cond;
+    if (!p[7].isNull()) {
+        const auto l = c.linhas(QStringLiteral("select QtParc, ParcP, ParcR from FPgto where Flag <> 3 and Codigo = ?"), {p[7]});
+        if (!l.empty())
+            cond = l.front();
+    }
+    if (cond.isEmpty())
+        cond = {Controle::inteiro(QStringLiteral("QtParc")), Controle::inteiro(QStringLiteral("ParcP")),
+                Controle::inteiro(QStringLiteral("ParcR"))};
+    EdQtParc->setText(QString::number(cond[0].toInt()));
+    EdParcP->setText(QString::number(cond[1].toInt()));
+    EdParcR->setText(QString::number(cond[2].toInt()));
+    EdVrPC->setText(QStringLiteral("0,00"));
+    EdVrRest->setText(REdVrFinal->text());
+    EdVrAcert->setText(QStringLiteral("0,00"));
+    CBoxTipo->clear();
+    for (const QVariantList &t : c.linhas(QStringLiteral("select Tipo from TipDoc where Flag <> 3 order by Tipo")))
+        CBoxTipo->addItem(t[0].toString());
+    carregaGrade();
+    ConfereAcerto(false);
+    LimpaLancamento();
+    return true;
+}
+
+void TFPAConfRec::carregaGrade()
+{
+    const auto l = FModule->conexao()->linhas(
+        QStringLiteral("select Codigo, Tipo, DtVenc, Valor, JrMes, VrJuro, Multa, VrMulta, Descont, VrDesc, VrLiq from Rec "
+                       "where Flag <> 3 and CodVinc = cast(? as varchar(25)) order by DtVenc, Codigo"),
+        {pagamento::Venda{DoPedido, CodConf, CodPed}.codVinc()});
+    DBGrid1->setRowCount(int(l.size()));
+    for (int r = 0; r < int(l.size()); ++r)
+        for (int col = 0; col < 11; ++col) {
+            const QVariant &v = l[size_t(r)][col];
+            QString t = v.toString();
+            if (col == 2)
+                t = v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+            else if (col >= 3)
+                t = financeiro::TextoValor(fixo(v));
+            DBGrid1->setItem(r, col, new QTableWidgetItem(t));
+        }
+    if (!l.empty())
+        DBGrid1->selectRow(0);
+}
+
+void TFPAConfRec::recalcula()
+{
+    const financeiro::ValoresDoc v =
+        financeiro::CalculaValoresDoc(valorDe(EdValor), valorDe(EdJrMes), valorDe(EdMulta), valorDe(EdDescont));
+    EdVrJuro->setText(financeiro::TextoValor(v.vrJuro));
+    EdVrMulta->setText(financeiro::TextoValor(v.vrMulta));
+    EdVrDesc->setText(financeiro::TextoValor(v.vrDesc));
+    EdVrLiq->setText(financeiro::TextoValor(v.vrLiq));
+}
+
+void TFPAConfRec::LimpaLancamento()
+{
+    MEdDtDoc->setReadOnly(!Controle::sim(QStringLiteral("PAConfRecDtDoc")));
+    EdCodigo->setText(financeiro::CodigoDocPadrao(CodPed, CodConf));
+    MEdDtDoc->setText(DataVenda);
+    MEdDtVenc->setText(DataVenda);
+    CBoxTipo->setCurrentIndex(-1);
+    EdValor->setText(QStringLiteral("0,00"));
+    EdJrMes->setText(financeiro::TextoValor(Controle::decimal(QStringLiteral("TxPerm"))));
+    for (QLineEdit *ed : {EdVrJuro, EdMulta, EdVrMulta, EdDescont, EdVrDesc, EdVrLiq})
+        ed->setText(QStringLiteral("0,00"));
+    BtnAcresc->setEnabled(false);
+    BtnElim->setEnabled(DBGrid1->rowCount() > 0);
+    EdCodigo->setFocus();
+}
+
+bool TFPAConfRec::ConfereAcerto(bool pergunta)
+{
+    const pagamento::Venda v{DoPedido, CodConf, CodPed};
+    const Fixo acertado = valorDe(EdVrPC) + pagamento::TotalDocumentos(v);
+    EdVrAcert->setText(financeiro::TextoValor(acertado));
+    EdVrRest->setText(financeiro::TextoValor(valorDe(REdVrFinal) - acertado));
+    const bool acertou = REdVrFinal->text() == EdVrAcert->text();
+    if (acertou && pergunta
+        && MsgSimNao(QStringLiteral("Valor da compra : ") + REdVrFinal->text() + QStringLiteral("\rValor acertado : ")
+                     + EdVrAcert->text() + QStringLiteral("\rPagamento acertado !\r\rDeseja fechar a venda ?")))
+        QTimer::singleShot(0, this, [this] { Fecha(); });
+    return acertou;
+}
+
+bool TFPAConfRec::EntraLancamento()
+{
+    const QString cod = EdCodigo->text().trimmed();
+    if (cod.isEmpty())
+        return true;
+    const pagamento::Venda v{DoPedido, CodConf, CodPed};
+    if (const auto r = financeiro::DocumentoVinculado(cod, v.codVinc())) {
+        MsgCuidado(financeiro::MsgDocumentoVinculado(*r));
+        LimpaLancamento();
+        return false;
+    }
+    if (DBGrid1->rowCount() == 0)
+        BtnAcresc->setEnabled(true);
+    const auto l = FModule->conexao()->linhas(
+        QStringLiteral("select Baixa, VrConta, Tipo, DtVenc, Valor, JrMes, Multa, Descont from Rec where Flag <> 3 "
+                       "and upper(Codigo) = upper(cast(? as varchar(20))) and CodVinc = cast(? as varchar(25))"),
+        {cod, v.codVinc()});
+    if (l.empty())
+        return true;
+    const QVariantList &r = l.front();
+    const QString motivo = financeiro::MotivoRecBloqueado(r[0].toString(), fixo(r[1]));
+    if (!motivo.isEmpty()) {
+        MsgErro(motivo + QStringLiteral("  Alteração negada."));
+        LimpaLancamento();
+        return false;
+    }
+    CBoxTipo->setCurrentText(r[2].toString());
+    MEdDtVenc->setText(dataCurta(r[3].toDate()));
+    EdValor->setText(financeiro::TextoValor(fixo(r[4])));
+    EdJrMes->setText(financeiro::TextoValor(fixo(r[5])));
+    EdMulta->setText(financeiro::TextoValor(fixo(r[6])));
+    EdDescont->setText(financeiro::TextoValor(fixo(r[7])));
+    recalcula();
+    return true;
+}
+
+void TFPAConfRec::BtnAcrescClick()
+{
+    if (CBoxTipo->currentIndex() < 0) {
+        MsgErro(QStringLiteral("Tem que ser informado o tipo de documento"));
+        CBoxTipo->setFocus();
+        return;
+    }
+    const int n = EdQtParc->text().trimmed().toInt();
+    pagamento::DadosDoc d;
+    d.tipo = CBoxTipo->currentText();
+    d.dtDoc = leData(MEdDtDoc->text());
+    d.codVend = EdCodVend->text().trimmed().isEmpty() ? QVariant() : QVariant(EdCodVend->text().trimmed().toInt());
+    d.vend = EdVend->text();
+    d.pj = RBtnJuridica->isChecked();
+    d.codCliente = EdCodCliente->text().trimmed().isEmpty() ? QVariant() : QVariant(EdCodCliente->text().trimmed().toInt());
+    d.cliente = EdCliente->text();
+    d.jrMes = valorDe(EdJrMes);
+    d.multa = valorDe(EdMulta);
+    d.descont = valorDe(EdDescont);
+    const Fixo vrPC = n >= 2 ? valorDe(EdVrPC) : Fixo();
+    // The rest still open, the amount on account left out when it becomes a document.
+    const Fixo restante = valorDe(EdVrRest);
+    const pagamento::Resultado r = pagamento::AcrescentaDocumentos(
+        {DoPedido, CodConf, CodPed}, d, EdCodigo->text(), n, leData(MEdDtVenc->text()), valorDe(EdValor), restante, vrPC,
+        EdParcP->text().trimmed().toInt(), EdParcR->text().trimmed().toInt());
+    if (r != pagamento::Resultado::Gravado) {
+        if (n < 2 && valorDe(EdValor).ehZero())
+            EdValor->setFocus();
+        return;
+    }
+    if (!vrPC.ehZero())
+        EdVrPC->setText(QStringLiteral("0,00"));
+    carregaGrade();
+    ConfereAcerto(true);
+    LimpaLancamento();
+}
+
+void TFPAConfRec::BtnElimClick()
+{
+    const int linha = DBGrid1->currentRow();
+    if (linha >= 0 && DBGrid1->item(linha, 0)) {
+        const QString cod = DBGrid1->item(linha, 0)->text();
+        if (MsgSimNao(QStringLiteral("Nº do Documento : ") + cod + QStringLiteral("\rCliente : ") + EdCliente->text()
+                      + QStringLiteral("\rValor : ") + financeiro::TextoValorMilhar(Fixo::deTexto(DBGrid1->item(linha, 3)->text()))
+                      + QStringLiteral("     Dt. Venc. : ") + DBGrid1->item(linha, 2)->text()
+                      + QStringLiteral("\r\rConfirma Exclusão ?"))) {
+            pagamento::ExcluiDocumento({DoPedido, CodConf, CodPed}, cod);
+            carregaGrade();
+        }
+    }
+    BtnElim->setEnabled(DBGrid1->rowCount() > 0);
+    ConfereAcerto(true);
+}
+
+void TFPAConfRec::Fecha()
+{
+    if (!isVisible())
+        return;
+    const pagamento::Venda v{DoPedido, CodConf, CodPed};
+    if (ConfereAcerto(false)) {
+        pagamento::FechaPagamento(v, valorDe(EdVrPC), std::nullopt);
+        done(QDialog::Accepted);
+        return;
+    }
+    if (DBGrid1->rowCount() > 0) {
+        if (!MsgSimNao(QStringLiteral("Valor da compra : ") + REdVrFinal->text() + QStringLiteral("\rValor acertado : ")
+                       + EdVrAcert->text()
+                       + QStringLiteral("\r\rValor da compra está diferente do valor acertado.\r\rDeseja cancelar os lançamentos ?")))
+            return;
+        // All the linked documents go, or none (one already moved on keeps them all).
+        if (pagamento::CancelaLancamentos(v) != pagamento::Resultado::Gravado)
+            return;
+    } else {
+        pagamento::CancelaLancamentos(v);
+    }
+    done(QDialog::Rejected);
+}
+
+} // namespace vx

@@ -1,0 +1,40 @@
+#include "core/registro_servicos.h"
+
+#include <QHash>
+
+namespace vx::servicos {
+
+namespace {
+
+QHash<QString, Servico> &tabela()
+{
+    static QHash<QString, Servico> t;
+    return t;
+}
+
+} // namespace
+
+void registra(const QString &nome, Servico s)
+{
+    tabela().insert(nome, std::move(s));
+}
+
+bool registrado(const QString &nome)
+{
+    return tabela().contains(nome);
+}
+
+QVariant executa(const QString &nome, const QVariantList &argumentos)
+{
+    const auto it = tabela().constFind(nome);
+    if (it == tabela().cend() || !*it)
+        return QVariant();
+    return (*it)(argumentos);
+}
+
+void limpa()
+{
+    tabela().clear();
+}
+
+} // namespace vx::servicos

@@ -1,0 +1,277 @@
+#include "finance/financeiro_regras.h"
+
+#include "core/db/conexao.h"
+#include "core/modulos/modulos.h"
+
+#include <QVariantList>
+
+namespace vx::financeiro {
+
+namespace {
+
+db::Conexao &con()
+{
+    return *FModule->conexao();
+}
+
+
+const QString Sim = QStringLiteral("Sim");
+
+bool ehSim(const QString &t)
+{
+    return t.trimmed() == Sim;
+}
+
+} // namespace
+
+QString CodVinc(const QString &codPed, const QString &codConf)
+{
+    return codPed.trimmed() + QLatin1Char('-') + codConf.trimmed();
+}
+
+QString CodigoDocPadrao(const QString &codPed, const QString &codConf)
+{
+    return codPed.trimmed() + QLatin1Char('/') + codConf.trimmed();
+}
+
+QString CodigoParcela(const QString &codigo, int i)
+{
+    return codigo.trimmed() + QLatin1Char('-') + QString::number(i);
+}
+
+QString CodigoPorConta(const QString &codigo)
+{
+    return codigo.trimmed() + QStringLiteral("-PC");
+}
+
+QString MotivoRecBloqueado(const QString &baixa, Fixo vrConta)
+{
+    if (ehSim(baixa))
+        return QStringLiteral("Documento já foi dado baixa.");
+    if (!vrConta.ehZero())
+        return QStringLiteral("Documento já recebeu valor por conta.");
+    return QString();
+}
+
+QString MotivoChequeBloqueado(const QString &devol, const QString &baixa, const QString &rep)
+{
+    if (ehSim(devol))
+        return QStringLiteral("Cheque devolvido e não acertado com o cliente.");
+    if (ehSim(baixa))
+        return QStringLiteral("Cheque foi dado baixa.");
+    if (ehSim(rep))
+        return QStringLiteral("Cheque foi repassado.");
+    return QString();
+}
+
+std::optional<RecEncontrado> DocumentoVinculado(const QString &codigo, const QString &codVinc)
+{
+    const auto rows = con().linhas(QStringLiteral("select Codigo, Cliente, Valor, CodVinc from Rec where Flag <> 3 "
+                                                  "and upper(Codigo) = upper(cast(? as varchar(20))) "
+                                                  "and (CodVinc is null or CodVinc <> cast(? as varchar(25)))"),
+                                   {codigo.trimmed(), codVinc});
+    if (rows.empty())
+        return std::nullopt;
+    const QVariantList &r = rows.front();
+    return RecEncontrado{r[0].toString(), r[1].toString(), r[3].toString(), FixoDe(r[2])};
+}
+
+QString MsgDocumentoVinculado(const RecEncontrado &r)
+{
+    return QStringLiteral("Nº do Documento : ") + r.codigo + QStringLiteral("\rCliente : ") + r.cliente
+           + QStringLiteral("\rValor : ") + TextoValorMilhar(r.valor)
+           + QStringLiteral("\r\rDocumento informado já tem acerto vinculado !");
+}
+
+const char *const MsgCodigoRecRepetido = "Já existe documento com este número.  Inclusão negada.";
+
+bool CodigoRecLivre(const QString &codigo, const std::optional<QDate> &dtDocDaLinha)
+{
+    QString sql = QStringLiteral("select count(*) from Rec where Flag <> 3 and upper(Codigo) = upper(cast(? as varchar(20)))");
+    QVariantList params{codigo.trimmed()};
+    if (dtDocDaLinha) {
+        sql += QStringLiteral(" and not (Codigo = cast(? as varchar(20)) and DtDoc = ?)");
+        params << codigo.trimmed() << *dtDocDaLinha;
+    }
+    return con().valor(sql, params).toInt() == 0;
+}
+
+std::optional<ChequeEncontrado> ChequeVinculado(const QString &codBanco, const QString &cheque, const QString &conta,
+                                                const QString &codVinc)
+{
+    const auto rows = con().linhas(QStringLiteral("select Cheque, Titular, Cliente from RCh where Flag <> 3 "
+                                                  "and CodBanco = cast(? as varchar(3)) and Cheque = cast(? as varchar(7)) "
+                                                  "and upper(Conta) = upper(cast(? as varchar(15))) "
+                                                  "and (CodVinc is null or CodVinc <> cast(? as varchar(25)))"),
+                                   {codBanco.trimmed(), cheque.trimmed(), conta.trimmed(), codVinc});
+    if (rows.empty())
+        return std::nullopt;
+    const QVariantList &r = rows.front();
+    return ChequeEncontrado{r[0].toString(), r[1].toString(), r[2].toString()};
+}
+
+QString MsgChequeVinculado(const ChequeEncontrado &c)
+{
+    return QStringLiteral("Nº do Cheque : ") + c.cheque + QStringLiteral("\rTítular : ") + c.titular
+           + QStringLiteral("\rCliente : ") + c.cliente + QStringLiteral("\r\rCheque informado já tem acerto vinculado !");
+}
+
+bool CodigoPagLivre(const QString &codigo, int codFornec)
+{
+    return con().valor(QStringLiteral("select count(*) from Pag where Flag <> 3 "
+                                      "and upper(Codigo) = upper(cast(? as varchar(20))) and CodFornec = ?"),
+                       {codigo.trimmed(), codFornec})
+               .toInt()
+           == 0;
+}
+
+QString FormataCheque(const QString &digitado)
+{
+    QString d;
+    for (QChar c : digitado)
+        if (c.isDigit())
+            d += c;
+    if (d.isEmpty() || d.size() > 6)
+        return QString();
+    d = d.rightJustified(6, QLatin1Char('0'));
+    return d.left(3) + QLatin1Char('.') + d.mid(3);
+}
+
+QString FormataBanco(const QString &digitado)
+{
+    const QString t = digitado.trimmed();
+    return t.isEmpty() ? t : t.rightJustified(3, QLatin1Char('0'));
+}
+
+std::vector<Parcela> CalculaParcelas(Fixo restante, int n, const QDate &dtDoc, int parcP, int parcR)
+{
+    if (n < 1)
+        n = 1;
+    const Fixo a = restante.divide(Fixo(n), Arredondamento::AfastaDoZero).arredonda(2);
+    const Fixo c = restante - a * Fixo(n);
+    std::vector<Parcela> ps;
+    QDate venc = dtDoc;
+    for (int i = 1; i <= n; ++i) {
+        venc = venc.addDays(i == 1 ? parcP : parcR);
+        ps.push_back({i, venc, i == 1 ? a + c : a});
+    }
+    return ps;
+}
+
+ValoresDoc CalculaValoresDoc(Fixo valor, Fixo jrMes, Fixo multa, Fixo descont)
+{
+    ValoresDoc v;
+    v.vrJuro = (valor * jrMes).divide(Fixo(3000), Arredondamento::AfastaDoZero).arredonda(2);
+    v.vrMulta = (valor * multa).divide(Fixo(100), Arredondamento::AfastaDoZero).arredonda(2);
+    v.vrDesc = (valor * descont).divide(Fixo(100), Arredondamento::AfastaDoZero).arredonda(2);
+    v.vrLiq = valor - v.vrDesc;
+    return v;
+}
+
+Fixo FixoDe(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return Fixo();
+    if (v.metaType() == QMetaType::fromType<Fixo>())
+        return v.value<Fixo>();
+    if (v.metaType().id() == QMetaType::Double || v.metaType().id() == QMetaType::Float)
+        return Fixo(v.toDouble());
+    return Fixo::deTexto(v.toString());
+}
+
+QString TextoValor(Fixo v)
+{
+    return v.arredonda(2).paraTexto(2);
+}
+
+QString TextoValorMilhar(Fixo v)
+{
+    return v.formata(QStringLiteral("###,###,##0.00"));
+}
+
+bool SemParcialRec(const QString &codDoc)
+{
+    return con().valor(QStringLiteral("select count(*) from RecPC where Flag <> 3 and CodDoc = cast(? as varchar(20))"),
+                       {codDoc})
+               .toInt()
+           == 0;
+}
+
+bool SemParcialPag(const QString &codDoc, std::optional<int> codFornec)
+{
+    QString sql = QStringLiteral("select count(*) from PagPC where Flag <> 3 and CodDoc = cast(? as varchar(20))");
+    QVariantList params{codDoc};
+    if (codFornec) {
+        sql += QStringLiteral(" and CodFornec = ?");
+        params << *codFornec;
+    }
+    return con().valor(sql, params).toInt() == 0;
+}
+
+namespace {
+
+// The due dates of the rows with their days from the reference date.
+QString textoPrazo(const std::vector<QVariantList> &rows, int colData, const QDate &ref)
+{
+    QString t;
+    for (const QVariantList &r : rows) {
+        const QDate d = r[colData].toDate();
+        if (!t.isEmpty())
+            t += QStringLiteral(" - ");
+        t += d.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" (") + QString::number(ref.daysTo(d))
+             + QLatin1Char(')');
+    }
+    return t;
+}
+
+} // namespace
+
+DocVinc TextoDocVinc(bool doPedido, const QString &codPed, const QString &codConf, const QString &formaPgto,
+                     const QDate &dataRef)
+{
+    DocVinc r;
+    const QString forma = formaPgto.trimmed();
+    // The order's documents carry its own link code; a confirmation's carry its code.
+    const QString vinc = CodVinc(codPed, doPedido ? QStringLiteral("PD") : codConf);
+    const QString cond = QStringLiteral(" and CodVinc = cast(? as varchar(25))");
+    if (forma != QLatin1String("Documento")) {
+        r.tipo = forma;
+        if (forma != QLatin1String("Cheque")) {
+            r.prazo = forma;
+            return r;
+        }
+        const auto rows = con().linhas(QStringLiteral("select Data from RCh where Flag <> 3") + cond
+                                           + QStringLiteral(" order by Data"),
+                                       {vinc});
+        r.prazo = textoPrazo(rows, 0, dataRef);
+        return r;
+    }
+    auto rows = con().linhas(QStringLiteral("select Tipo, DtVenc from Rec where Flag <> 3") + cond
+                                 + QStringLiteral(" order by DtVenc"),
+                             {vinc});
+    if (!rows.empty()) {
+        r.tipo = rows.front()[0].toString();
+        r.prazo = textoPrazo(rows, 1, dataRef);
+        return r;
+    }
+    rows = con().linhas(QStringLiteral("select Tipo, DtVenc from RecTroca where Flag <> 3") + cond
+                            + QStringLiteral(" order by DtVenc"),
+                        {vinc});
+    if (!rows.empty()) {
+        r.tipo = QStringLiteral("Trocado-") + rows.front()[0].toString();
+        r.prazo = textoPrazo(rows, 1, dataRef);
+        return r;
+    }
+    rows = con().linhas(QStringLiteral("select Tipo, DtVenc from Rec where Flag = 3") + cond
+                            + QStringLiteral(" order by DtVenc"),
+                        {vinc});
+    if (!rows.empty()) {
+        r.tipo = QStringLiteral("Excluído-") + rows.front()[0].toString();
+        r.prazo = textoPrazo(rows, 1, dataRef);
+        return r;
+    }
+    r.tipo = QStringLiteral("Doc. não localizado");
+    return r;
+}
+
+} // namespace vx::financeiro

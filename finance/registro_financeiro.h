@@ -1,0 +1,8 @@
+#pragma once
+// The finance services that earlier subsystems reach through core's services registry.
+
+namespace vx {
+
+void registraFormulariosFinanceiro();
+
+} // namespace vx

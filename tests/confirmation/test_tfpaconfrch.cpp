@@ -1,0 +1,114 @@
+// The received-cheques dialog driven offscreen: the cheque number as typed, an 11-digit
+// CNPJ refused, two cheques of 500,00 settling 1000,00, and an amount on account that
+// stays in the sale instead of becoming a cheque.
+
+#include "confirmation/tfpaconfrch.h"
+#include "finance/financeiro_regras.h"
+#include "sales/test_vendas_comum.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace vx;
+
+namespace {
+
+class ConfRCh : public teste::Vendas {
+protected:
+    void SetUp() override
+    {
+        Vendas::SetUp();
+        pedido("1520", false);
+        insere("PAPEDC", {"ID", "CODIGO", "CODPED", "DTCONF", "VRBRUTO", "VRLIQ", "FLAG"},
+               {1, "02", "1520", QDate(2008, 3, 10), "1000", "1000", 1});
+        insere("BANCO", {"CODIGO", "BANCO", "FLAG"}, {"001", "BANCO UM", 1});
+    }
+    void cheque(TFPAConfRCh &f, const QString &numero, const QString &valor)
+    {
+        f.EdCodBanco->setText("1");
+        f.MEdCheque->setText(numero);
+        f.EdConta->setText("1234");
+        EXPECT_TRUE(f.confereRegras());
+        f.EdValor->setText(valor);
+        f.BtnAcresc->setEnabled(true);
+        f.BtnAcresc->click();
+    }
+    Fixo noBanco(const QString &sql) { return financeiro::FixoDe(valorNoBanco(sql)); }
+    teste::DialogosTeste dialogos;
+};
+
+} // namespace
+
+TEST_F(ConfRCh, DoisChequesDeQuinhentosAcertamMil)
+{
+    msgs.responde(BotaoMsg::Sim);
+    dialogos.espera<TFPAConfRCh>([&](TFPAConfRCh &f) {
+        f.MEdCheque->setText("45");
+        f.EdCodBanco->setText("1");
+        f.EdConta->setText("1234");
+        ASSERT_TRUE(f.confereRegras());
+        EXPECT_EQ(f.MEdCheque->text(), QStringLiteral("000.045"));
+        EXPECT_EQ(f.EdCodBanco->text(), QStringLiteral("001"));
+        EXPECT_EQ(f.EdBanco->text(), QStringLiteral("BANCO UM"));
+        f.EdValor->setText("500,00");
+        f.BtnAcresc->setEnabled(true);
+        f.BtnAcresc->click();
+        EXPECT_TRUE(msgs.vazio());
+        cheque(f, "46", "500,00");
+        QTRY_VERIFY(!f.isVisible());
+    });
+    TFPAConfRCh f(false, "02", "1520");
+    EXPECT_EQ(ExecutaModal(f), int(QDialog::Accepted));
+    EXPECT_EQ(msgs.unica(), QStringLiteral("Valor da compra : 1000,00\rValor acertado : 1000,00\rPagamento acertado !\r\r"
+                                           "Deseja fechar a venda ?"));
+    EXPECT_EQ(valorNoBanco("select count(*) from RCh where Flag <> 3 and CodVinc = '1520-02'").toInt(), 2);
+    EXPECT_EQ(valorNoBanco("select Cheque from RCh where Flag <> 3 order by Cheque").toString(), QStringLiteral("000.045"));
+}
+
+TEST_F(ConfRCh, CNPJIncompletoRecusado)
+{
+    dialogos.espera<TFPAConfRCh>([&](TFPAConfRCh &f) {
+        EXPECT_TRUE(f.ChBoxTPJ->isChecked());
+        f.MEdCNPJ_CPF->setText("12345678901");
+        EXPECT_FALSE(f.confereRegra(f.MEdCNPJ_CPF));
+        f.done(QDialog::Rejected);
+    });
+    TFPAConfRCh f(false, "02", "1520");
+    ExecutaModal(f);
+    EXPECT_EQ(msgs.unica(), QStringLiteral("CNPJ incompleto. Digite novamente."));
+}
+
+TEST_F(ConfRCh, ValorPorContaFicaNaVenda)
+{
+    msgs.responde(BotaoMsg::Sim);
+    dialogos.espera<TFPAConfRCh>([&](TFPAConfRCh &f) {
+        f.EdVrPC->setText("200,00");
+        cheque(f, "7", "800,00");
+        QTRY_VERIFY(!f.isVisible());
+    });
+    TFPAConfRCh f(false, "02", "1520");
+    EXPECT_EQ(ExecutaModal(f), int(QDialog::Accepted));
+    EXPECT_EQ(valorNoBanco("select count(*) from RCh where Flag <> 3").toInt(), 1);
+    EXPECT_EQ(noBanco("select VrPC from PAPedC where Codigo = '02'"), Fixo(200));
+}
+
+TEST_F(ConfRCh, ChequeDeOutraVendaRecusado)
+{
+    insere("RCH", {"CODVINC", "CODBANCO", "CONTA", "CHEQUE", "TITULAR", "CLIENTE", "VALOR", "FLAG"},
+           {"1519-01", "001", "1234", "000.045", "TIT", "CLI", "5", 1});
+    dialogos.espera<TFPAConfRCh>([&](TFPAConfRCh &f) {
+        f.EdCodBanco->setText("001");
+        f.MEdCheque->setText("000.045");
+        f.EdConta->setText("1234");
+        EXPECT_FALSE(f.EntraDadosCheque());
+        EXPECT_TRUE(f.EdConta->text().isEmpty());   // the entry was reset
+        f.done(QDialog::Rejected);
+    });
+    TFPAConfRCh f(false, "02", "1520");
+    ExecutaModal(f);
+    EXPECT_EQ(msgs.unica(), QStringLiteral("Nº do Cheque : 000.045\rTítular : TIT\rCliente : CLI\r\r"
+                                           "Cheque informado já tem acerto vinculado !"));
+}
