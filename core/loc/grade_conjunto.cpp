@@ -12,6 +12,8 @@ namespace vx {
 GradeConjunto::GradeConjunto(db::Conjunto *conjunto, const QList<ColunaGrade> &colunas, QObject *pai)
     : QAbstractTableModel(pai), conjunto_(conjunto), colunas_(colunas)
 {
+    // A dataset already open shows its rows at once.
+    linhas_ = linhasDoConjunto();
     if (conjunto) {
         connect(conjunto, &db::Conjunto::dadosMudaram, this, &GradeConjunto::atualiza);
         connect(conjunto, &db::Conjunto::estadoMudou, this, [this] {

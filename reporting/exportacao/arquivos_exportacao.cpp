@@ -731,7 +731,11 @@ bool gravaXlsx(db::Conjunto &dados, const QString &arquivo, QString *erro)
                 x.writeStartElement(QStringLiteral("c"));
                 x.writeAttribute(QStringLiteral("r"), letras[k] + QString::number(numero));
                 const QString valor = tipos[k] == CelulaXlsx::Texto ? QString() : valorXlsx(campo, tipos[k]);
-                if (valor.isEmpty()) {
+                if (valor.isEmpty() && tipos[k] == CelulaXlsx::Data) {
+                    // A date the spreadsheet cannot hold as a date: its text with the whole
+                    // year, since a two-digit year would read as another century.
+                    texto(campo.asDate().toString(QStringLiteral("dd/MM/yyyy")));
+                } else if (valor.isEmpty()) {
                     texto(campo.displayText());
                 } else {
                     if (estilos[k] > 0)

@@ -118,7 +118,10 @@ TEST_F(AnexoAntecipado, LocalInvalidoEhInformadoPelaSequenciaComoSempre)
     p->FormShow();
     ASSERT_EQ(msgs.mensagens().size(), 1);
     EXPECT_EQ(msgs.mensagens().at(0).tipo, TipoMsg::Erro);
-    EXPECT_EQ(msgs.unica(), MensagemFalhaConexao(ruim));
+    // The cause in words and the engine's text, as when nothing was opened early.
+    EXPECT_TRUE(msgs.unica().startsWith(ruim + QStringLiteral("\r\rArquivo e/ou Path inválido(s).")))
+        << msgs.unica().toStdString();
+    EXPECT_TRUE(msgs.unica().endsWith(QStringLiteral("e-mail : suporte@vorelix.com.br"))) << msgs.unica().toStdString();
     EXPECT_EQ(encerrou, 1);
     EXPECT_EQ(logins, 0);
     EXPECT_FALSE(FModule->IBDbMaster->conectado());

@@ -2,6 +2,7 @@
 // add to its day row, the checks of the fields, exits refused by a slot, the deletion
 // lists, and the definitive deletion with its two questions and its full-access rule.
 
+#include "core/usecundaria_dados.h"
 #include "catalogue/test_compos_comum.h"
 #include "core/controle.h"
 #include "core/menus/menus_principais.h"
@@ -415,6 +416,11 @@ TEST_F(FormsEstoque, ExclusaoDefinitivaPedeDuasVezesESoComAcessoTotal)
 // kind asked, and an entry made there is in stock.
 TEST_F(FormsEstoque, IncluirDaListaAbreOFormularioDeEntrada)
 {
+    // A user with full access (the list's "&Incluir" asks for the register's rights).
+    struct AcessoTotal {
+        AcessoTotal() { Administrador = true; }
+        ~AcessoTotal() { Administrador = false; }
+    } acessoTotal;
     RegistroReal registro;
     TFPAProdLoc *l = garanteFPAProdLoc(nullptr);
     l->PermiteIncluir = true;
