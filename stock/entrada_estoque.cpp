@@ -39,11 +39,6 @@ QString texto(db::DataSet *ds, const char *c)
     return ds->campo(QLatin1String(c)).asString();
 }
 
-Fixo valor(db::DataSet *ds, const char *c)
-{
-    return ds->campo(QLatin1String(c)).asFixo();
-}
-
 // Numbers shown with two decimals; the others (weights, stock limits) with three.
 bool duasCasas(const QString &nome)
 {
@@ -52,35 +47,16 @@ bool duasCasas(const QString &nome)
 
 } // namespace
 
-EntradaEstoque::EntradaEstoque(Familia f, QWidget *pai) : FormBase(pai), familia_(f) {}
-
-template <class W>
-W *EntradaEstoque::w(const char *nome) const
-{
-    return findChild<W *>(QLatin1String(nome));
-}
+EntradaEstoque::EntradaEstoque(Familia f, QWidget *pai) : MovimentoEstoque(f, pai) {}
 
 void EntradaEstoque::inicia()
 {
     const bool md = familia_ == Familia::MD;
-    MEdDtLanc = w("MEdDtLanc");
-    EdCodProd = w("EdCodProd");
-    EdProd = w("EdProd");
-    EdCodCor = w("EdCodCor");
-    EdNomeCor = w("EdTipoCor");
-    EdCodTipo = w("EdCodTipo");
-    EdNomeTipo = familia_ == Familia::PA ? w("EdTipCalc") : w("EdTipo");
-    EdCodFornec = w("EdCodFornec");
-    EdFornec = w("EdFornec");
-    ChBoxPJ = w<QCheckBox>("ChBoxPJ");
-    IEdQt = md ? w("IEdQuant") : w("IEdQt");
+    achaCampos();
     PnlDados = w<QWidget>("PnlDados");
-    BtnGravar = w<QPushButton>("BtnGravar");
     auto *abandonar = md ? w<QPushButton>("BtnAband") : w<QPushButton>("BtnAbandonar");
     if (!MEdDtLanc || !EdCodProd || !PnlDados || !BtnGravar || !abandonar)
         throw std::logic_error("stock entry form without its fields");
-    if (!md)
-        slots_ = estoque::edicoesSlots(this);
 
     configuraCampos();
     defineBotaoAbandonar(abandonar);
@@ -134,58 +110,9 @@ void EntradaEstoque::inicia()
     BtnGravar->setEnabled(false);
 }
 
-void EntradaEstoque::showEvent(QShowEvent *e)
-{
-    FormBase::showEvent(e);
-    FormShow();
-}
-
-db::DataSet *EntradaEstoque::estoque() const
-{
-    switch (familia_) {
-    case Familia::PA: return FModulePA->IBDSPAEstoque;
-    case Familia::MP: return FModuleMP->IBDSMPEstoque;
-    case Familia::MD: return FModuleMD->IBDSMDEstoque;
-    }
-    return nullptr;
-}
-
-void EntradaEstoque::FormShow()
-{
-    switch (familia_) {
-    case Familia::PA: {
-        if (FCorLoc)
-            FCorLoc->ComGrade = false;
-        TFPAProdLoc *l = garanteFPAProdLoc(this);
-        l->ComGrade = ComGrade;
-        l->FiltraGrade = true;
-        l->PermiteIncluir = false;
-        break;
-    }
-    case Familia::MP: {
-        TFMPProdLoc *l = garanteFMPProdLoc(this);
-        l->ComGrade = ComGrade;
-        l->TodasGrades = false;
-        l->PermiteIncluir = false;
-        break;
-    }
-    case Familia::MD:
-        garanteFMDProdLoc(this)->PermiteIncluir = false;
-        break;
-    }
-    estoque::preencheListas(this);
-    if (familia_ != Familia::MD) {
-        w<QWidget>("PnlQtSemGrade")->setVisible(!ComGrade);
-        w<QWidget>("PnlQuant")->setVisible(ComGrade);
-        if (ComGrade)
-            nomesSlots_ = estoque::montaSlots(this, w<QWidget>("PnlQuant"));
-    }
-    LimpaCampos();
-}
-
 void EntradaEstoque::LimpaCampos()
 {
-    estoque::limpaCampos(this, BtnGravar);
+    MovimentoEstoque::LimpaCampos();
     if (auto *lp = w<QCheckBox>("ChBoxLPIndiv")) {
         lp->setChecked(false);
         ChBoxLPIndivClick();
@@ -207,34 +134,6 @@ void EntradaEstoque::ChBoxLPIndivClick()
 // ---------------------------------------------------------------------------------------
 // Fields
 
-bool EntradaEstoque::MEdDtLancExit()
-{
-    return !DataFutura(MEdDtLanc->text(), true);
-}
-
-bool EntradaEstoque::escolheNaLista()
-{
-    FormLoc *lista = nullptr;
-    switch (familia_) {
-    case Familia::PA: lista = garanteFPAProdLoc(this); break;
-    case Familia::MP: lista = garanteFMPProdLoc(this); break;
-    case Familia::MD: lista = garanteFMDProdLoc(this); break;
-    }
-    db::DataSet *ds = estoque();
-    return ExecutaModal(*lista) == FormLoc::Escolhido && ds->active() && !ds->isEmpty();
-}
-
-void EntradaEstoque::mostraNomes()
-{
-    if (familia_ == Familia::MD)
-        return;
-    const bool pa = familia_ == Familia::PA;
-    catalogo::mostraNome(EdCodCor, EdNomeCor, pa ? composicao::leNomeCor : composicao::leNomeCorMP);
-    if (!EdCodCor->text().trimmed().isEmpty() && EdNomeCor->text().isEmpty())
-        return;   // the colour names nothing: the focus is on it
-    catalogo::mostraNome(EdCodTipo, EdNomeTipo, pa ? composicao::leNomeTipo : composicao::leNomeTipoMP);
-}
-
 bool EntradaEstoque::EdCodProdExit()
 {
     db::DataSet *ds = estoque();
@@ -250,19 +149,7 @@ bool EntradaEstoque::EdCodProdExit()
             return false;
         escolhido = true;
     } else {
-        if (familia_ == Familia::MD) {
-            ds->close();
-            ds->limpaParametros();
-            ds->setSql(QStringList{QStringLiteral("select * from MDEstoque"), QStringLiteral("where Flag <> 3"),
-                                   QStringLiteral("and CodProd = cast(:CODPROD as varchar(60))")});
-            ds->setParametro(QStringLiteral("CODPROD"), t);
-            ds->open();
-        } else {
-            estoque::abreProduto(ds, estoque::tabelaEstoque(familia_),
-                                 familia_ == Familia::MP ? estoque::Material::MateriaPrima
-                                                         : estoque::Material::ProdutoAcabado,
-                                 t);
-        }
+        abreProduto(ds, t);
         if (ds->isEmpty()) {
             if (MsgSimNao(QStringLiteral("Deseja incluir novo Produto?")))
                 return true;   // a new product: the code stays as typed
@@ -271,61 +158,13 @@ bool EntradaEstoque::EdCodProdExit()
             escolhido = true;
         }
     }
-    EdCodProd->setText(texto(ds, "CODPROD"));
-    EdProd->setText(texto(ds, "PROD"));
-    const bool umaLinha = ds->recordCount() == 1;
-    if (familia_ == Familia::MD) {
-        if (umaLinha) {
-            ChBoxPJ->setChecked(texto(ds, "PJ") == QLatin1String("Sim"));
-            EdCodFornec->setText(texto(ds, "CODFORNEC"));
-            EdFornec->setText(texto(ds, "FORNEC"));
-        } else {
-            ChBoxPJ->setChecked(true);
-            EdCodFornec->clear();
-            EdFornec->clear();
-        }
-        ChBoxPJ->setFocus();
-        return true;
-    }
-    if (escolhido || umaLinha) {
-        EdCodCor->setText(texto(ds, "CODCOR"));
-        EdCodTipo->setText(texto(ds, "CODTIPO"));
-    } else {
-        EdCodCor->clear();
-        EdCodTipo->clear();
-    }
-    mostraNomes();
-    const bool completo = !EdCodCor->text().trimmed().isEmpty() && !EdCodTipo->text().trimmed().isEmpty()
-                          && !EdNomeCor->text().isEmpty() && !EdNomeTipo->text().isEmpty();
-    if (completo) {
+    if (mostraProduto(ds, escolhido)) {
         if (familia_ == Familia::MP)
             EdCodFornec->setFocus();
         else
             (ComGrade ? w("EdDescr") : IEdQt)->setFocus();
     }
     return true;
-}
-
-bool EntradaEstoque::EdCodCorExit()
-{
-    if (familia_ == Familia::PA)
-        return ConfereCodCor(EdCodCor, EdNomeCor, ComGrade);
-    return estoque::confereCodigoMP(EdCodCor, EdNomeCor, true);
-}
-
-bool EntradaEstoque::EdCodTipoExit()
-{
-    if (familia_ == Familia::PA)
-        return ConfereCodTipo(EdCodTipo, EdNomeTipo);
-    return estoque::confereCodigoMP(EdCodTipo, EdNomeTipo, false);
-}
-
-bool EntradaEstoque::EdCodFornecExit()
-{
-    // Going to the person-kind box first is no exit: the kind may still change.
-    if (QApplication::focusWidget() == ChBoxPJ)
-        return true;
-    return estoque::confereFornecedor(EdCodFornec, EdFornec, ChBoxPJ->isChecked());
 }
 
 bool EntradaEstoque::REdVrCustoExit(QLineEdit *campo)
@@ -356,31 +195,6 @@ bool EntradaEstoque::EdQt1Exit(QLineEdit *campo)
 // ---------------------------------------------------------------------------------------
 // The data panel
 
-estoque::ItemEstoque EntradaEstoque::itemDigitado() const
-{
-    estoque::ItemEstoque it;
-    it.codProd = EdCodProd->text().trimmed();
-    if (EdCodCor)
-        it.codCor = EdCodCor->text().trimmed();
-    if (EdCodTipo)
-        it.codTipo = EdCodTipo->text().trimmed();
-    if (EdCodFornec)
-        it.codFornec = EdCodFornec->text().trimmed();
-    return it;
-}
-
-bool EntradaEstoque::noItem(db::DataSet *ds) const
-{
-    const estoque::ItemEstoque it = itemDigitado();
-    if (familia_ != Familia::MD)
-        return estoque::estaNoItem(ds,
-                                   familia_ == Familia::MP ? estoque::Material::MateriaPrima
-                                                           : estoque::Material::ProdutoAcabado,
-                                   {it.codProd, it.codCor, it.codTipo});
-    return ds->active() && !ds->isEmpty() && texto(ds, "CODPROD").trimmed() == it.codProd
-           && texto(ds, "CODFORNEC").trimmed() == it.codFornec;
-}
-
 void EntradaEstoque::PnlDadosEnter()
 {
     const bool md = familia_ == Familia::MD;
@@ -396,24 +210,7 @@ void EntradaEstoque::PnlDadosEnter()
         return;
 
     db::DataSet *ds = estoque();
-    if (!noItem(ds)) {
-        const estoque::ItemEstoque it = itemDigitado();
-        if (md) {
-            ds->close();
-            ds->limpaParametros();
-            ds->setSql(QStringList{QStringLiteral("select * from MDEstoque"), QStringLiteral("where Flag <> 3"),
-                                   QStringLiteral("and CodProd = cast(:CODPROD as varchar(60))"),
-                                   QStringLiteral("and CodFornec = :CODFORNEC")});
-            ds->setParametro(QStringLiteral("CODPROD"), it.codProd);
-            ds->setParametro(QStringLiteral("CODFORNEC"), it.codFornec.toLongLong());
-            ds->open();
-        } else {
-            estoque::abreItem(ds, estoque::tabelaEstoque(familia_),
-                              familia_ == Familia::MP ? estoque::Material::MateriaPrima
-                                                      : estoque::Material::ProdutoAcabado,
-                              {it.codProd, it.codCor, it.codTipo});
-        }
-    }
+    abreItemDigitado(ds);
     if (ds->isEmpty()) {
         if (MsgSimNao(QStringLiteral("Deseja incluir novo Produto?")))
             return;   // a new item: the panel keeps what it shows
@@ -422,15 +219,8 @@ void EntradaEstoque::PnlDadosEnter()
             return;
         }
     }
-    if (!md) {
-        const bool comGradeLinha = texto(ds, "GRADE") == QLatin1String("Sim");
-        if (comGradeLinha != ComGrade) {
-            MsgCuidado(ComGrade ? QStringLiteral("Produto já lançado sem grade.")
-                                : QStringLiteral("Produto já lançado com grade."));
-            LimpaCampos();
-            return;
-        }
-    }
+    if (!confereGrade(ds))
+        return;
     EdCodProd->setText(texto(ds, "CODPROD"));
     estoque::confereDescricao(EdProd, texto(ds, "PROD"));
     if (md) {
@@ -464,14 +254,7 @@ estoque::Entrada EntradaEstoque::entrada() const
     e.item = itemDigitado();
     e.dia = estoque::dataDigitada(MEdDtLanc);
     e.prod = EdProd->text().trimmed();
-    e.quant.comGrade = familia_ != Familia::MD && ComGrade;
-    if (e.quant.comGrade) {
-        for (int n = 0; n < estoque::QtSlots; ++n)
-            if (!slots_[n]->text().trimmed().isEmpty())
-                e.quant.porTamanho[size_t(n)] = estoque::numeroDigitado(slots_[n]->text());
-    } else {
-        e.quant.unica = estoque::numero(IEdQt);
-    }
+    e.quant = quantDigitada();
     auto num = [this](const char *campo) { return QVariant::fromValue(estoque::numero(w(campo))); };
     auto txt = [this](const char *campo) { return QVariant(w(campo)->text().trimmed()); };
     auto lista = [this](const char *campo) { return QVariant(estoque::codigoInicio(w<QComboBox>(campo), 2)); };

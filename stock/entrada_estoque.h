@@ -10,15 +10,9 @@
 // the master data from the panel (stock/movimento_regras.h), then clears the form for the
 // next entry.  The opener sets ComGrade (finished product and raw material) before showing.
 
-#include "core/ui/formbase.h"
-#include "stock/movimento_regras.h"
+#include "stock/form_movimento.h"
 
-#include <QStringList>
-
-class QCheckBox;
-class QComboBox;
 class QLineEdit;
-class QPushButton;
 
 namespace Ui {
 class TFPAEntInc;
@@ -28,51 +22,28 @@ class TFMDEntInc;
 
 namespace vx {
 
-class EntradaEstoque : public FormBase {
+class EntradaEstoque : public MovimentoEstoque {
     Q_OBJECT
 public:
-    bool ComGrade = false;
-
     // Handlers.
-    void FormShow();
-    bool MEdDtLancExit();
     bool EdCodProdExit();
-    bool EdCodCorExit();
-    bool EdCodTipoExit();
-    bool EdCodFornecExit();
     void PnlDadosEnter();
     bool REdVrCustoExit(QLineEdit *campo);
     bool EdQt1Exit(QLineEdit *campo);
     void ChBoxLPIndivClick();
     void BtnGravarClick();
-    void LimpaCampos();
+    void LimpaCampos() override;
 
 protected:
     EntradaEstoque(estoque::Familia f, QWidget *pai);
     // After setupUi: finds the widgets and wires the handlers.
     void inicia();
-    void showEvent(QShowEvent *e) override;
 
 private:
-    template <class W = QLineEdit>
-    W *w(const char *nome) const;
-    db::DataSet *estoque() const;
-    estoque::ItemEstoque itemDigitado() const;
-    bool noItem(db::DataSet *ds) const;
-    void mostraNomes();
     void carregaDados(db::DataSet *ds);
-    bool escolheNaLista();
     estoque::Entrada entrada() const;
 
-    estoque::Familia familia_;
-    QStringList nomesSlots_;
-    QList<QLineEdit *> slots_;
-    QLineEdit *EdCodProd = nullptr, *EdProd = nullptr, *EdCodCor = nullptr, *EdNomeCor = nullptr,
-              *EdCodTipo = nullptr, *EdNomeTipo = nullptr, *EdCodFornec = nullptr, *EdFornec = nullptr,
-              *MEdDtLanc = nullptr, *IEdQt = nullptr;
-    QCheckBox *ChBoxPJ = nullptr;
     QWidget *PnlDados = nullptr;
-    QPushButton *BtnGravar = nullptr;
 };
 
 class TFPAEntInc : public EntradaEstoque {

@@ -39,41 +39,17 @@ QString texto(db::DataSet *ds, const char *c)
     return ds->campo(QLatin1String(c)).asString();
 }
 
-estoque::Material materialDe(Familia f)
-{
-    return f == Familia::MP ? estoque::Material::MateriaPrima : estoque::Material::ProdutoAcabado;
-}
-
 } // namespace
 
-SaidaEstoque::SaidaEstoque(Familia f, QWidget *pai) : FormBase(pai), familia_(f) {}
-
-template <class W>
-W *SaidaEstoque::w(const char *nome) const
-{
-    return findChild<W *>(QLatin1String(nome));
-}
+SaidaEstoque::SaidaEstoque(Familia f, QWidget *pai) : MovimentoEstoque(f, pai) {}
 
 void SaidaEstoque::inicia()
 {
     const bool md = familia_ == Familia::MD;
-    MEdDtLanc = w("MEdDtLanc");
-    EdCodProd = w("EdCodProd");
-    EdProd = w("EdProd");
-    EdCodCor = w("EdCodCor");
-    EdNomeCor = w("EdTipoCor");
-    EdCodTipo = w("EdCodTipo");
-    EdNomeTipo = familia_ == Familia::PA ? w("EdTipCalc") : w("EdTipo");
-    EdCodFornec = w("EdCodFornec");
-    EdFornec = w("EdFornec");
-    ChBoxPJ = w<QCheckBox>("ChBoxPJ");
-    IEdQt = md ? w("IEdQuant") : w("IEdQt");
-    BtnGravar = w<QPushButton>("BtnGravar");
+    achaCampos();
     auto *abandonar = familia_ == Familia::PA ? w<QPushButton>("BtnAbandonar") : w<QPushButton>("BtnAband");
     if (!MEdDtLanc || !EdCodProd || !IEdQt || !BtnGravar || !abandonar)
         throw std::logic_error("stock exit form without its fields");
-    if (!md)
-        slots_ = estoque::edicoesSlots(this);
     // The item's data are shown, not typed.
     w<QWidget>("PnlDados")->setEnabled(false);
     EdProd->setReadOnly(true);
@@ -116,61 +92,6 @@ void SaidaEstoque::inicia()
     BtnGravar->setEnabled(false);
 }
 
-void SaidaEstoque::showEvent(QShowEvent *e)
-{
-    FormBase::showEvent(e);
-    FormShow();
-}
-
-db::DataSet *SaidaEstoque::estoque() const
-{
-    switch (familia_) {
-    case Familia::PA: return FModulePA->IBDSPAEstoque;
-    case Familia::MP: return FModuleMP->IBDSMPEstoque;
-    case Familia::MD: return FModuleMD->IBDSMDEstoque;
-    }
-    return nullptr;
-}
-
-void SaidaEstoque::FormShow()
-{
-    switch (familia_) {
-    case Familia::PA: {
-        if (FCorLoc)
-            FCorLoc->ComGrade = false;
-        TFPAProdLoc *l = garanteFPAProdLoc(this);
-        l->ComGrade = ComGrade;
-        l->FiltraGrade = true;
-        l->PermiteIncluir = false;
-        break;
-    }
-    case Familia::MP: {
-        TFMPProdLoc *l = garanteFMPProdLoc(this);
-        l->ComGrade = ComGrade;
-        l->TodasGrades = false;
-        l->PermiteIncluir = false;
-        break;
-    }
-    case Familia::MD:
-        garanteFMDProdLoc(this)->PermiteIncluir = false;
-        break;
-    }
-    estoque::preencheListas(this);
-    if (familia_ != Familia::MD) {
-        w<QWidget>("PnlQtSemGrade")->setVisible(!ComGrade);
-        w<QWidget>("PnlQuant")->setVisible(ComGrade);
-        if (ComGrade)
-            nomesSlots_ = estoque::montaSlots(this, w<QWidget>("PnlQuant"));
-    }
-    LimpaCampos();
-}
-
-void SaidaEstoque::LimpaCampos()
-{
-    estoque::limpaCampos(this, BtnGravar);
-    BtnGravar->setEnabled(false);
-}
-
 QLineEdit *SaidaEstoque::primeiraQuantidade() const
 {
     if (familia_ != Familia::MD && ComGrade)
@@ -183,105 +104,21 @@ QLineEdit *SaidaEstoque::primeiraQuantidade() const
 // ---------------------------------------------------------------------------------------
 // Fields
 
-bool SaidaEstoque::MEdDtLancExit()
-{
-    return !DataFutura(MEdDtLanc->text(), true);
-}
-
-bool SaidaEstoque::escolheNaLista()
-{
-    FormLoc *lista = nullptr;
-    switch (familia_) {
-    case Familia::PA: lista = garanteFPAProdLoc(this); break;
-    case Familia::MP: lista = garanteFMPProdLoc(this); break;
-    case Familia::MD: lista = garanteFMDProdLoc(this); break;
-    }
-    db::DataSet *ds = estoque();
-    return ExecutaModal(*lista) == FormLoc::Escolhido && ds->active() && !ds->isEmpty();
-}
-
-void SaidaEstoque::mostraNomes()
-{
-    if (familia_ == Familia::MD)
-        return;
-    const bool pa = familia_ == Familia::PA;
-    catalogo::mostraNome(EdCodCor, EdNomeCor, pa ? composicao::leNomeCor : composicao::leNomeCorMP);
-    if (!EdCodCor->text().trimmed().isEmpty() && EdNomeCor->text().isEmpty())
-        return;
-    catalogo::mostraNome(EdCodTipo, EdNomeTipo, pa ? composicao::leNomeTipo : composicao::leNomeTipoMP);
-}
-
 bool SaidaEstoque::EdCodProdExit()
 {
     db::DataSet *ds = estoque();
     const QString t = EdCodProd->text().trimmed();
     bool escolhido = false;
-    if (!t.isEmpty()) {
-        if (familia_ == Familia::MD) {
-            ds->close();
-            ds->limpaParametros();
-            ds->setSql(QStringList{QStringLiteral("select * from MDEstoque"), QStringLiteral("where Flag <> 3"),
-                                   QStringLiteral("and CodProd = cast(:CODPROD as varchar(60))")});
-            ds->setParametro(QStringLiteral("CODPROD"), t);
-            ds->open();
-        } else {
-            estoque::abreProduto(ds, estoque::tabelaEstoque(familia_), materialDe(familia_), t);
-        }
-    }
+    if (!t.isEmpty())
+        abreProduto(ds, t);
     if (t.isEmpty() || ds->isEmpty()) {
         if (!escolheNaLista())
             return false;
         escolhido = true;
     }
-    EdCodProd->setText(texto(ds, "CODPROD"));
-    EdProd->setText(texto(ds, "PROD"));
-    const bool umaLinha = ds->recordCount() == 1;
-    if (familia_ == Familia::MD) {
-        if (umaLinha) {
-            ChBoxPJ->setChecked(texto(ds, "PJ") == QLatin1String("Sim"));
-            EdCodFornec->setText(texto(ds, "CODFORNEC"));
-            EdFornec->setText(texto(ds, "FORNEC"));
-        } else {
-            ChBoxPJ->setChecked(true);
-            EdCodFornec->clear();
-            EdFornec->clear();
-        }
-        ChBoxPJ->setFocus();
-        return true;
-    }
-    if (escolhido || umaLinha) {
-        EdCodCor->setText(texto(ds, "CODCOR"));
-        EdCodTipo->setText(texto(ds, "CODTIPO"));
-    } else {
-        EdCodCor->clear();
-        EdCodTipo->clear();
-    }
-    mostraNomes();
-    if (!EdCodCor->text().trimmed().isEmpty() && !EdCodTipo->text().trimmed().isEmpty()
-        && !EdNomeCor->text().isEmpty() && !EdNomeTipo->text().isEmpty())
+    if (mostraProduto(ds, escolhido))
         primeiraQuantidade()->setFocus();
     return true;
-}
-
-bool SaidaEstoque::EdCodCorExit()
-{
-    if (familia_ == Familia::PA)
-        return ConfereCodCor(EdCodCor, EdNomeCor, ComGrade);
-    return estoque::confereCodigoMP(EdCodCor, EdNomeCor, true);
-}
-
-bool SaidaEstoque::EdCodTipoExit()
-{
-    if (familia_ == Familia::PA)
-        return ConfereCodTipo(EdCodTipo, EdNomeTipo);
-    return estoque::confereCodigoMP(EdCodTipo, EdNomeTipo, false);
-}
-
-bool SaidaEstoque::EdCodFornecExit()
-{
-    if (QApplication::focusWidget() == ChBoxPJ)
-        return true;
-    return estoque::confereFornecedor(EdCodFornec, EdFornec, ChBoxPJ->isChecked());
 }
 
 bool SaidaEstoque::EdQt1Exit(QLineEdit *campo)
@@ -312,28 +149,6 @@ bool SaidaEstoque::IEdQtExit()
 // ---------------------------------------------------------------------------------------
 // The stock row
 
-estoque::ItemEstoque SaidaEstoque::itemDigitado() const
-{
-    estoque::ItemEstoque it;
-    it.codProd = EdCodProd->text().trimmed();
-    if (EdCodCor)
-        it.codCor = EdCodCor->text().trimmed();
-    if (EdCodTipo)
-        it.codTipo = EdCodTipo->text().trimmed();
-    if (EdCodFornec)
-        it.codFornec = EdCodFornec->text().trimmed();
-    return it;
-}
-
-bool SaidaEstoque::noItem(db::DataSet *ds) const
-{
-    const estoque::ItemEstoque it = itemDigitado();
-    if (familia_ != Familia::MD)
-        return estoque::estaNoItem(ds, materialDe(familia_), {it.codProd, it.codCor, it.codTipo});
-    return ds->active() && !ds->isEmpty() && texto(ds, "CODPROD").trimmed() == it.codProd
-           && texto(ds, "CODFORNEC").trimmed() == it.codFornec;
-}
-
 void SaidaEstoque::PnlQuantEnter()
 {
     const bool md = familia_ == Familia::MD;
@@ -342,35 +157,15 @@ void SaidaEstoque::PnlQuantEnter()
     if (!ok)
         return;
     db::DataSet *ds = estoque();
-    if (!noItem(ds)) {
-        const estoque::ItemEstoque it = itemDigitado();
-        if (md) {
-            ds->close();
-            ds->limpaParametros();
-            ds->setSql(QStringList{QStringLiteral("select * from MDEstoque"), QStringLiteral("where Flag <> 3"),
-                                   QStringLiteral("and CodProd = cast(:CODPROD as varchar(60))"),
-                                   QStringLiteral("and CodFornec = :CODFORNEC")});
-            ds->setParametro(QStringLiteral("CODPROD"), it.codProd);
-            ds->setParametro(QStringLiteral("CODFORNEC"), it.codFornec.toLongLong());
-            ds->open();
-        } else {
-            estoque::abreItem(ds, estoque::tabelaEstoque(familia_), materialDe(familia_),
-                              {it.codProd, it.codCor, it.codTipo});
-        }
-    }
+    abreItemDigitado(ds);
     if (ds->isEmpty()) {
         MsgInformacao(QStringLiteral("Não localizado produto no estoque."));
         LimpaCampos();
         return;
     }
+    if (!confereGrade(ds))
+        return;
     if (!md) {
-        const bool comGradeLinha = texto(ds, "GRADE") == QLatin1String("Sim");
-        if (comGradeLinha != ComGrade) {
-            MsgCuidado(ComGrade ? QStringLiteral("Produto já lançado sem grade.")
-                                : QStringLiteral("Produto já lançado com grade."));
-            LimpaCampos();
-            return;
-        }
         EdCodCor->setText(texto(ds, "CODCOR"));
         EdCodTipo->setText(texto(ds, "CODTIPO"));
     } else {
@@ -414,15 +209,9 @@ void SaidaEstoque::BtnGravarClick()
     s.item = itemDigitado();
     s.dia = estoque::dataDigitada(MEdDtLanc);
     s.prod = EdProd->text().trimmed();
-    s.quant.comGrade = !md && ComGrade;
-    if (s.quant.comGrade) {
-        for (int n = 0; n < estoque::QtSlots; ++n)
-            if (!slots_[n]->text().trimmed().isEmpty())
-                s.quant.porTamanho[size_t(n)] = estoque::numeroDigitado(slots_[n]->text());
+    s.quant = quantDigitada();
+    if (s.quant.comGrade)
         s.nomesSlots = nomesSlots_;
-    } else {
-        s.quant.unica = estoque::numero(IEdQt);
-    }
     if (md)
         s.linhaDia = {{QStringLiteral("PJ"), ChBoxPJ->isChecked() ? QStringLiteral("Sim") : QStringLiteral("Não")},
                       {QStringLiteral("FORNEC"), EdFornec->text()}};

@@ -9,14 +9,9 @@
 // reached its minimum, and clears the form for the next exit.  The opener sets ComGrade
 // (finished product and raw material) before showing.
 
-#include "core/ui/formbase.h"
-#include "stock/movimento_regras.h"
+#include "stock/form_movimento.h"
 
-#include <QStringList>
-
-class QCheckBox;
 class QLineEdit;
-class QPushButton;
 
 namespace Ui {
 class TFPASaidaInc;
@@ -26,48 +21,22 @@ class TFMDSaidaInc;
 
 namespace vx {
 
-class SaidaEstoque : public FormBase {
+class SaidaEstoque : public MovimentoEstoque {
     Q_OBJECT
 public:
-    bool ComGrade = false;
-
     // Handlers.
-    void FormShow();
-    bool MEdDtLancExit();
     bool EdCodProdExit();
-    bool EdCodCorExit();
-    bool EdCodTipoExit();
-    bool EdCodFornecExit();
     void PnlQuantEnter();
     bool EdQt1Exit(QLineEdit *campo);
     bool IEdQtExit();
     void BtnGravarClick();
-    void LimpaCampos();
 
 protected:
     SaidaEstoque(estoque::Familia f, QWidget *pai);
     void inicia();
-    void showEvent(QShowEvent *e) override;
 
 private:
-    template <class W = QLineEdit>
-    W *w(const char *nome) const;
-    db::DataSet *estoque() const;
-    estoque::ItemEstoque itemDigitado() const;
-    bool noItem(db::DataSet *ds) const;
-    bool escolheNaLista();
-    void mostraNomes();
-    void mostraDados(db::DataSet *ds);
     QLineEdit *primeiraQuantidade() const;
-
-    estoque::Familia familia_;
-    QStringList nomesSlots_;
-    QList<QLineEdit *> slots_;
-    QLineEdit *EdCodProd = nullptr, *EdProd = nullptr, *EdCodCor = nullptr, *EdNomeCor = nullptr,
-              *EdCodTipo = nullptr, *EdNomeTipo = nullptr, *EdCodFornec = nullptr, *EdFornec = nullptr,
-              *MEdDtLanc = nullptr, *IEdQt = nullptr;
-    QCheckBox *ChBoxPJ = nullptr;
-    QPushButton *BtnGravar = nullptr;
 };
 
 class TFPASaidaInc : public SaidaEstoque {

@@ -1,0 +1,286 @@
+#include "stock/form_movimento.h"
+
+#include "catalogue/catalogo_apoio.h"
+#include "catalogue/compos_dados.h"
+#include "catalogue/confere_cor_tipo.h"
+#include "catalogue/corloc.h"
+#include "core/db/dataset.h"
+#include "core/loc/formloc.h"
+#include "core/mensagens.h"
+#include "core/modulos/modulos.h"
+#include "core/ui/modal.h"
+#include "core/usecundaria.h"
+#include "stock/form_estoque.h"
+#include "stock/tfmdprodloc.h"
+#include "stock/tfmpprodloc.h"
+#include "stock/tfpaprodloc.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace vx {
+
+using estoque::Familia;
+
+namespace {
+
+QString texto(db::DataSet *ds, const char *c)
+{
+    return ds->campo(QLatin1String(c)).asString();
+}
+
+estoque::Material materialDe(Familia f)
+{
+    return f == Familia::MP ? estoque::Material::MateriaPrima : estoque::Material::ProdutoAcabado;
+}
+
+} // namespace
+
+MovimentoEstoque::MovimentoEstoque(Familia f, QWidget *pai) : FormBase(pai), familia_(f) {}
+
+void MovimentoEstoque::achaCampos()
+{
+    const bool md = familia_ == Familia::MD;
+    MEdDtLanc = w("MEdDtLanc");
+    EdCodProd = w("EdCodProd");
+    EdProd = w("EdProd");
+    EdCodCor = w("EdCodCor");
+    EdNomeCor = w("EdTipoCor");
+    EdCodTipo = w("EdCodTipo");
+    EdNomeTipo = familia_ == Familia::PA ? w("EdTipCalc") : w("EdTipo");
+    EdCodFornec = w("EdCodFornec");
+    EdFornec = w("EdFornec");
+    ChBoxPJ = w<QCheckBox>("ChBoxPJ");
+    IEdQt = md ? w("IEdQuant") : w("IEdQt");
+    BtnGravar = w<QPushButton>("BtnGravar");
+    if (!md)
+        slots_ = estoque::edicoesSlots(this);
+}
+
+void MovimentoEstoque::showEvent(QShowEvent *e)
+{
+    FormBase::showEvent(e);
+    FormShow();
+}
+
+db::DataSet *MovimentoEstoque::estoque() const
+{
+    switch (familia_) {
+    case Familia::PA: return FModulePA->IBDSPAEstoque;
+    case Familia::MP: return FModuleMP->IBDSMPEstoque;
+    case Familia::MD: return FModuleMD->IBDSMDEstoque;
+    }
+    return nullptr;
+}
+
+void MovimentoEstoque::FormShow()
+{
+    switch (familia_) {
+    case Familia::PA: {
+        if (FCorLoc)
+            FCorLoc->ComGrade = false;
+        TFPAProdLoc *l = garanteFPAProdLoc(this);
+        l->ComGrade = ComGrade;
+        l->FiltraGrade = true;
+        l->PermiteIncluir = false;
+        break;
+    }
+    case Familia::MP: {
+        TFMPProdLoc *l = garanteFMPProdLoc(this);
+        l->ComGrade = ComGrade;
+        l->TodasGrades = false;
+        l->PermiteIncluir = false;
+        break;
+    }
+    case Familia::MD:
+        garanteFMDProdLoc(this)->PermiteIncluir = false;
+        break;
+    }
+    estoque::preencheListas(this);
+    if (familia_ != Familia::MD) {
+        w<QWidget>("PnlQtSemGrade")->setVisible(!ComGrade);
+        w<QWidget>("PnlQuant")->setVisible(ComGrade);
+        if (ComGrade)
+            nomesSlots_ = estoque::montaSlots(this, w<QWidget>("PnlQuant"));
+    }
+    LimpaCampos();
+}
+
+void MovimentoEstoque::LimpaCampos()
+{
+    estoque::limpaCampos(this, BtnGravar);
+    BtnGravar->setEnabled(false);
+}
+
+// ---------------------------------------------------------------------------------------
+// Fields
+
+bool MovimentoEstoque::MEdDtLancExit()
+{
+    return !DataFutura(MEdDtLanc->text(), true);
+}
+
+bool MovimentoEstoque::escolheNaLista()
+{
+    FormLoc *lista = nullptr;
+    switch (familia_) {
+    case Familia::PA: lista = garanteFPAProdLoc(this); break;
+    case Familia::MP: lista = garanteFMPProdLoc(this); break;
+    case Familia::MD: lista = garanteFMDProdLoc(this); break;
+    }
+    db::DataSet *ds = estoque();
+    return ExecutaModal(*lista) == FormLoc::Escolhido && ds->active() && !ds->isEmpty();
+}
+
+void MovimentoEstoque::mostraNomes()
+{
+    if (familia_ == Familia::MD)
+        return;
+    const bool pa = familia_ == Familia::PA;
+    catalogo::mostraNome(EdCodCor, EdNomeCor, pa ? composicao::leNomeCor : composicao::leNomeCorMP);
+    if (!EdCodCor->text().trimmed().isEmpty() && EdNomeCor->text().isEmpty())
+        return;   // the colour names nothing: the focus is on it
+    catalogo::mostraNome(EdCodTipo, EdNomeTipo, pa ? composicao::leNomeTipo : composicao::leNomeTipoMP);
+}
+
+bool MovimentoEstoque::EdCodCorExit()
+{
+    if (familia_ == Familia::PA)
+        return ConfereCodCor(EdCodCor, EdNomeCor, ComGrade);
+    return estoque::confereCodigoMP(EdCodCor, EdNomeCor, true);
+}
+
+bool MovimentoEstoque::EdCodTipoExit()
+{
+    if (familia_ == Familia::PA)
+        return ConfereCodTipo(EdCodTipo, EdNomeTipo);
+    return estoque::confereCodigoMP(EdCodTipo, EdNomeTipo, false);
+}
+
+bool MovimentoEstoque::EdCodFornecExit()
+{
+    // Going to the person-kind box first is no exit: the kind may still change.
+    if (QApplication::focusWidget() == ChBoxPJ)
+        return true;
+    return estoque::confereFornecedor(EdCodFornec, EdFornec, ChBoxPJ->isChecked());
+}
+
+// ---------------------------------------------------------------------------------------
+// The stock row
+
+void MovimentoEstoque::abreProduto(db::DataSet *ds, const QString &codProd)
+{
+    if (familia_ == Familia::MD) {
+        ds->close();
+        ds->limpaParametros();
+        ds->setSql(QStringList{QStringLiteral("select * from MDEstoque"), QStringLiteral("where Flag <> 3"),
+                               QStringLiteral("and CodProd = cast(:CODPROD as varchar(60))")});
+        ds->setParametro(QStringLiteral("CODPROD"), codProd);
+        ds->open();
+    } else {
+        estoque::abreProduto(ds, estoque::tabelaEstoque(familia_), materialDe(familia_), codProd);
+    }
+}
+
+bool MovimentoEstoque::mostraProduto(db::DataSet *ds, bool escolhido)
+{
+    EdCodProd->setText(texto(ds, "CODPROD"));
+    EdProd->setText(texto(ds, "PROD"));
+    const bool umaLinha = ds->recordCount() == 1;
+    if (familia_ == Familia::MD) {
+        if (umaLinha) {
+            ChBoxPJ->setChecked(texto(ds, "PJ") == QLatin1String("Sim"));
+            EdCodFornec->setText(texto(ds, "CODFORNEC"));
+            EdFornec->setText(texto(ds, "FORNEC"));
+        } else {
+            ChBoxPJ->setChecked(true);
+            EdCodFornec->clear();
+            EdFornec->clear();
+        }
+        ChBoxPJ->setFocus();
+        return false;
+    }
+    if (escolhido || umaLinha) {
+        EdCodCor->setText(texto(ds, "CODCOR"));
+        EdCodTipo->setText(texto(ds, "CODTIPO"));
+    } else {
+        EdCodCor->clear();
+        EdCodTipo->clear();
+    }
+    mostraNomes();
+    return !EdCodCor->text().trimmed().isEmpty() && !EdCodTipo->text().trimmed().isEmpty()
+           && !EdNomeCor->text().isEmpty() && !EdNomeTipo->text().isEmpty();
+}
+
+estoque::ItemEstoque MovimentoEstoque::itemDigitado() const
+{
+    estoque::ItemEstoque it;
+    it.codProd = EdCodProd->text().trimmed();
+    if (EdCodCor)
+        it.codCor = EdCodCor->text().trimmed();
+    if (EdCodTipo)
+        it.codTipo = EdCodTipo->text().trimmed();
+    if (EdCodFornec)
+        it.codFornec = EdCodFornec->text().trimmed();
+    return it;
+}
+
+bool MovimentoEstoque::noItem(db::DataSet *ds) const
+{
+    const estoque::ItemEstoque it = itemDigitado();
+    if (familia_ != Familia::MD)
+        return estoque::estaNoItem(ds, materialDe(familia_), {it.codProd, it.codCor, it.codTipo});
+    return ds->active() && !ds->isEmpty() && texto(ds, "CODPROD").trimmed() == it.codProd
+           && texto(ds, "CODFORNEC").trimmed() == it.codFornec;
+}
+
+void MovimentoEstoque::abreItemDigitado(db::DataSet *ds)
+{
+    if (noItem(ds))
+        return;
+    const estoque::ItemEstoque it = itemDigitado();
+    if (familia_ == Familia::MD) {
+        ds->close();
+        ds->limpaParametros();
+        ds->setSql(QStringList{QStringLiteral("select * from MDEstoque"), QStringLiteral("where Flag <> 3"),
+                               QStringLiteral("and CodProd = cast(:CODPROD as varchar(60))"),
+                               QStringLiteral("and CodFornec = :CODFORNEC")});
+        ds->setParametro(QStringLiteral("CODPROD"), it.codProd);
+        ds->setParametro(QStringLiteral("CODFORNEC"), it.codFornec.toLongLong());
+        ds->open();
+    } else {
+        estoque::abreItem(ds, estoque::tabelaEstoque(familia_), materialDe(familia_),
+                          {it.codProd, it.codCor, it.codTipo});
+    }
+}
+
+bool MovimentoEstoque::confereGrade(db::DataSet *ds)
+{
+    if (familia_ == Familia::MD)
+        return true;
+    const bool comGradeLinha = texto(ds, "GRADE") == QLatin1String("Sim");
+    if (comGradeLinha == ComGrade)
+        return true;
+    MsgCuidado(ComGrade ? QStringLiteral("Produto já lançado sem grade.")
+                        : QStringLiteral("Produto já lançado com grade."));
+    LimpaCampos();
+    return false;
+}
+
+estoque::QuantMovimento MovimentoEstoque::quantDigitada() const
+{
+    estoque::QuantMovimento q;
+    q.comGrade = familia_ != Familia::MD && ComGrade;
+    if (q.comGrade) {
+        for (int n = 0; n < estoque::QtSlots; ++n)
+            if (!slots_[n]->text().trimmed().isEmpty())
+                q.porTamanho[size_t(n)] = estoque::numeroDigitado(slots_[n]->text());
+    } else {
+        q.unica = estoque::numero(IEdQt);
+    }
+    return q;
+}
+
+} // namespace vx
