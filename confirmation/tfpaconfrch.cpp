@@ -37,7 +37,7 @@ QString semMascaraVazio(QLineEdit *ed)
 } // namespace
 
 TFPAConfRCh::TFPAConfRCh(bool doPedido, const QString &codConf, const QString &codPed, QWidget *pai)
-    : FormBase(pai, Qt::Dialog | Qt::FramelessWindowHint), DoPedido(doPedido), CodConf(codConf), CodPed(codPed),
+    : PagamentoVenda(doPedido, codConf, codPed, pai),
       ui(new Ui::TFPAConfRCh)
 {
     ui->setupUi(this);
@@ -106,31 +106,6 @@ TFPAConfRCh::~TFPAConfRCh()
     delete ui;
 }
 
-void TFPAConfRCh::showEvent(QShowEvent *e)
-{
-    FormBase::showEvent(e);
-    if (mostrado_)
-        return;
-    mostrado_ = true;
-    if (!FormShow())
-        QTimer::singleShot(0, this, [this] { done(QDialog::Rejected); });
-}
-
-void TFPAConfRCh::keyPressEvent(QKeyEvent *e)
-{
-    if (e->key() == Qt::Key_Escape) {
-        e->accept();
-        Fecha();
-        return;
-    }
-    FormBase::keyPressEvent(e);
-}
-
-Fixo TFPAConfRCh::valorDe(QLineEdit *ed) const
-{
-    return Fixo::deTexto(ed->text().trimmed().isEmpty() ? QStringLiteral("0") : ed->text().trimmed());
-}
-
 void TFPAConfRCh::TitularPJ(bool pj)
 {
     ChBoxTPJ->setChecked(pj);
@@ -151,31 +126,8 @@ bool TFPAConfRCh::FormShow()
         return false;
     }
     const QVariantList &p = ped.front();
-    EdCodVend->setText(p[0].toString());
-    EdVend->setText(p[1].toString());
-    EdCodCliente->setText(p[2].toString());
-    EdCliente->setText(p[3].toString());
-    (p[4].toString().trimmed() == QLatin1String("Sim") ? RBtnJuridica : RBtnFisica)->setChecked(true);
-    if (DoPedido) {
-        PnlVrFinal->hide();
-        REdTBrPed->setText(financeiro::TextoValor(financeiro::FixoDe(p[5])));
-        REdTLiqPed->setText(financeiro::TextoValor(financeiro::FixoDe(p[6])));
-        REdVrFinal->setText(REdTLiqPed->text());
-    } else {
-        const auto conf = c.linhas(QStringLiteral("select VrBruto, VrLiq, QtExp, VrExp from PAPedC where Flag <> 3 "
-                                                  "and Codigo = cast(? as varchar(2)) and CodPed = cast(? as varchar(7))"),
-                                   {CodConf, CodPed});
-        if (conf.empty()) {
-            MsgErro(QStringLiteral("Número do Pedido : ") + CodPed + QStringLiteral("\rNúmero da Confirmação : ") + CodConf
-                    + QStringLiteral("\r\rFalha na localização da confirmação.  Tente novamente!"));
-            return false;
-        }
-        const QVariantList &f = conf.front();
-        REdTBrPed->setText(financeiro::TextoValor(financeiro::FixoDe(f[0])));
-        REdTLiqPed->setText(financeiro::TextoValor(financeiro::FixoDe(f[1])));
-        const Fixo frete = (Fixo(f[2].toInt()) * Fixo(f[3].toDouble())).arredonda(4);
-        REdVrFinal->setText(financeiro::TextoValor(financeiro::FixoDe(f[1]) + frete));
-    }
+    if (!mostraVenda(p))
+        return false;
     EdVrPC->setText(QStringLiteral("0,00"));
     EdVrRest->setText(REdVrFinal->text());
     EdVrAcert->setText(QStringLiteral("0,00"));

@@ -42,7 +42,7 @@ Fixo fixo(const QVariant &v)
 
 TFPAConfRec::TFPAConfRec(bool doPedido, const QString &codConf, const QString &codPed, const QString &dataVenda,
                          QWidget *pai)
-    : FormBase(pai, Qt::Dialog | Qt::FramelessWindowHint), DoPedido(doPedido), CodConf(codConf), CodPed(codPed),
+    : PagamentoVenda(doPedido, codConf, codPed, pai),
       DataVenda(dataVenda), ui(new Ui::TFPAConfRec)
 {
     ui->setupUi(this);
@@ -90,31 +90,6 @@ TFPAConfRec::~TFPAConfRec()
     delete ui;
 }
 
-void TFPAConfRec::showEvent(QShowEvent *e)
-{
-    FormBase::showEvent(e);
-    if (mostrado_)
-        return;
-    mostrado_ = true;
-    if (!FormShow())
-        QTimer::singleShot(0, this, [this] { done(QDialog::Rejected); });
-}
-
-void TFPAConfRec::keyPressEvent(QKeyEvent *e)
-{
-    if (e->key() == Qt::Key_Escape) {
-        e->accept();
-        Fecha();
-        return;
-    }
-    FormBase::keyPressEvent(e);
-}
-
-Fixo TFPAConfRec::valorDe(QLineEdit *ed) const
-{
-    return Fixo::deTexto(ed->text().trimmed().isEmpty() ? QStringLiteral("0") : ed->text().trimmed());
-}
-
 bool TFPAConfRec::FormShow()
 {
     db::Conexao &c = *FModule->conexao();
@@ -126,31 +101,8 @@ bool TFPAConfRec::FormShow()
         return false;
     }
     const QVariantList &p = ped.front();
-    EdCodVend->setText(p[0].toString());
-    EdVend->setText(p[1].toString());
-    EdCodCliente->setText(p[2].toString());
-    EdCliente->setText(p[3].toString());
-    (p[4].toString().trimmed() == QLatin1String("Sim") ? RBtnJuridica : RBtnFisica)->setChecked(true);
-    if (DoPedido) {
-        PnlVrFinal->hide();
-        REdTBrPed->setText(financeiro::TextoValor(fixo(p[5])));
-        REdTLiqPed->setText(financeiro::TextoValor(fixo(p[6])));
-        REdVrFinal->setText(financeiro::TextoValor(fixo(p[6])));
-    } else {
-        const auto conf = c.linhas(QStringLiteral("select VrBruto, VrLiq, QtExp, VrExp from PAPedC where Flag <> 3 "
-                                                  "and Codigo = cast(? as varchar(2)) and CodPed = cast(? as varchar(7))"),
-                                   {CodConf, CodPed});
-        if (conf.empty()) {
-            MsgErro(QStringLiteral("Número do Pedido : ") + CodPed + QStringLiteral("\rNúmero da Confirmação : ") + CodConf
-                    + QStringLiteral("\r\rFalha na localização da confirmação.  Tente novamente!"));
-            return false;
-        }
-        const QVariantList &f = conf.front();
-        REdTBrPed->setText(financeiro::TextoValor(fixo(f[0])));
-        REdTLiqPed->setText(financeiro::TextoValor(fixo(f[1])));
-        const Fixo frete = (Fixo(f[2].toInt()) * Fixo(f[3].toDouble())).arredonda(4);
-        REdVrFinal->setText(financeiro::TextoValor(fixo(f[1]) + frete));
-    }
+    if (!mostraVenda(p))
+        return false;
     EdJrMes->setText(financeiro::TextoValor(Controle::decimal(QStringLiteral("TxPerm"))));
     QVariantList cond;
     if (!p[7].isNull()) {

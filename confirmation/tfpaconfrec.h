@@ -5,8 +5,7 @@
 // value; leaving it otherwise offers to delete what was entered (all of it or nothing).
 // Every write is a rule of confirmation/pagamento_regras.h: one transaction each.
 
-#include "core/db/fixo.h"
-#include "core/ui/formbase.h"
+#include "confirmation/form_pagamento.h"
 
 class QComboBox;
 class QLineEdit;
@@ -21,29 +20,21 @@ class TFPAConfRec;
 
 namespace vx {
 
-class TFPAConfRec : public FormBase {
+class TFPAConfRec : public PagamentoVenda {
     Q_OBJECT
 public:
     TFPAConfRec(bool doPedido, const QString &codConf, const QString &codPed, const QString &dataVenda,
                 QWidget *pai = nullptr);
     ~TFPAConfRec() override;
 
-    QLineEdit *EdCodVend, *EdVend, *EdCodCliente, *EdCliente;
-    QRadioButton *RBtnFisica, *RBtnJuridica;
-    QLineEdit *REdTBrPed, *REdTLiqPed, *REdVrFinal;
-    QWidget *PnlVrFinal;
-    QLineEdit *EdVrPC, *EdVrRest, *EdVrAcert;
     QLineEdit *EdCodigo, *MEdDtDoc, *EdQtParc, *EdParcP, *EdParcR;
     QComboBox *CBoxTipo;
     QLineEdit *MEdDtVenc, *EdValor, *EdJrMes, *EdVrJuro, *EdMulta, *EdVrMulta, *EdDescont, *EdVrDesc, *EdVrLiq;
-    QPushButton *BtnAcresc, *BtnElim;
-    QTableWidget *DBGrid1;
 
-    bool DoPedido;
-    QString CodConf, CodPed, DataVenda;
+    QString DataVenda;
 
     // False when the sale was not found (the dialog then ends at once, not confirmed).
-    bool FormShow();
+    bool FormShow() override;
     void LimpaLancamento();
     // Settled test; with pergunta and settled, asks whether to close the sale and closes
     // the dialog on Yes.
@@ -54,18 +45,12 @@ public:
     void BtnAcrescClick();
     void BtnElimClick();
     // The closing rule (Esc, or Yes to "Deseja fechar a venda ?").
-    void Fecha();
-
-protected:
-    void showEvent(QShowEvent *e) override;
-    void keyPressEvent(QKeyEvent *e) override;
+    void Fecha() override;
 
 private:
     void carregaGrade();
     void recalcula();
-    Fixo valorDe(QLineEdit *ed) const;
     Ui::TFPAConfRec *ui;
-    bool mostrado_ = false;
 };
 
 } // namespace vx
