@@ -1,5 +1,6 @@
 #include "confirmation/form_pagamento.h"
 
+#include "confirmation/pagamento_regras.h"
 #include "core/db/conexao.h"
 #include "core/mensagens.h"
 #include "core/modulos/modulos.h"
@@ -8,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QTimer>
 
 namespace vx {
@@ -70,6 +72,29 @@ bool PagamentoVenda::mostraVenda(const QVariantList &p)
     const Fixo frete = (Fixo(f[2].toInt()) * Fixo(f[3].toDouble())).arredonda(4);
     REdVrFinal->setText(financeiro::TextoValor(financeiro::FixoDe(f[1]) + frete));
     return true;
+}
+
+void PagamentoVenda::Fecha()
+{
+    if (!isVisible())
+        return;
+    const pagamento::Venda v{DoPedido, CodConf, CodPed};
+    if (ConfereAcerto(false)) {
+        pagamento::FechaPagamento(v, valorDe(EdVrPC), std::nullopt);
+        done(QDialog::Accepted);
+        return;
+    }
+    if (DBGrid1->rowCount() > 0) {
+        if (!MsgSimNao(QStringLiteral("Valor da compra : ") + REdVrFinal->text() + QStringLiteral("\rValor acertado : ")
+                       + EdVrAcert->text()
+                       + QStringLiteral("\r\rValor da compra está diferente do valor acertado.\r\rDeseja cancelar os lançamentos ?")))
+            return;
+        if (pagamento::CancelaLancamentos(v) != pagamento::Resultado::Gravado)
+            return;
+    } else {
+        pagamento::CancelaLancamentos(v);
+    }
+    done(QDialog::Rejected);
 }
 
 } // namespace vx

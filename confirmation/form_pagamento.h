@@ -32,8 +32,13 @@ public:
 
     // False when the sale was not found (the dialog then ends at once, not confirmed).
     virtual bool FormShow() = 0;
-    // The closing rule (Esc).
-    virtual void Fecha() = 0;
+    // Settled test; with pergunta and settled, asks whether to close the sale and closes
+    // the dialog on Yes.
+    virtual bool ConfereAcerto(bool pergunta) = 0;
+    // The closing rule (Esc, or Yes to "Deseja fechar a venda ?"): a settled sale is
+    // closed; otherwise, after the question when documents were entered, every document
+    // entered is cancelled together (one that moved on keeps them all).
+    void Fecha();
 
 protected:
     PagamentoVenda(bool doPedido, const QString &codConf, const QString &codPed, QWidget *pai);

@@ -281,27 +281,4 @@ void TFPAConfRCh::BtnElimClick()
     ConfereAcerto(true);
 }
 
-void TFPAConfRCh::Fecha()
-{
-    if (!isVisible())
-        return;
-    const pagamento::Venda v{DoPedido, CodConf, CodPed};
-    if (ConfereAcerto(false)) {
-        pagamento::FechaPagamento(v, valorDe(EdVrPC), std::nullopt);
-        done(QDialog::Accepted);
-        return;
-    }
-    if (DBGrid1->rowCount() > 0) {
-        if (!MsgSimNao(QStringLiteral("Valor da compra : ") + REdVrFinal->text() + QStringLiteral("\rValor acertado : ")
-                       + EdVrAcert->text()
-                       + QStringLiteral("\r\rValor da compra está diferente do valor acertado.\r\rDeseja cancelar os lançamentos ?")))
-            return;
-        if (pagamento::CancelaLancamentos(v) != pagamento::Resultado::Gravado)
-            return;
-    } else {
-        pagamento::CancelaLancamentos(v);
-    }
-    done(QDialog::Rejected);
-}
-
 } // namespace vx

@@ -32,13 +32,12 @@ public:
 
     bool FormShow() override;
     void LimpaLancamento();
-    bool ConfereAcerto(bool pergunta);
+    bool ConfereAcerto(bool pergunta) override;
     // Bank, cheque and account given: refused when the cheque is linked elsewhere or has
     // moved on; one of the sale's cheques is loaded for alteration.
     bool EntraDadosCheque();
     void BtnAcrescClick();
     void BtnElimClick();
-    void Fecha() override;
     // Holder kind: CNPJ (legal person) or CPF, the number cleared.
     void TitularPJ(bool pj);
 

@@ -279,28 +279,4 @@ void TFPAConfRec::BtnElimClick()
     ConfereAcerto(true);
 }
 
-void TFPAConfRec::Fecha()
-{
-    if (!isVisible())
-        return;
-    const pagamento::Venda v{DoPedido, CodConf, CodPed};
-    if (ConfereAcerto(false)) {
-        pagamento::FechaPagamento(v, valorDe(EdVrPC), std::nullopt);
-        done(QDialog::Accepted);
-        return;
-    }
-    if (DBGrid1->rowCount() > 0) {
-        if (!MsgSimNao(QStringLiteral("Valor da compra : ") + REdVrFinal->text() + QStringLiteral("\rValor acertado : ")
-                       + EdVrAcert->text()
-                       + QStringLiteral("\r\rValor da compra está diferente do valor acertado.\r\rDeseja cancelar os lançamentos ?")))
-            return;
-        // All the linked documents go, or none (one already moved on keeps them all).
-        if (pagamento::CancelaLancamentos(v) != pagamento::Resultado::Gravado)
-            return;
-    } else {
-        pagamento::CancelaLancamentos(v);
-    }
-    done(QDialog::Rejected);
-}
-
 } // namespace vx

@@ -38,14 +38,12 @@ public:
     void LimpaLancamento();
     // Settled test; with pergunta and settled, asks whether to close the sale and closes
     // the dialog on Yes.
-    bool ConfereAcerto(bool pergunta);
+    bool ConfereAcerto(bool pergunta) override;
     // The code typed in "Nº Doc.": refused when linked elsewhere, loaded when it is one of
     // the sale's documents.
     bool EntraLancamento();
     void BtnAcrescClick();
     void BtnElimClick();
-    // The closing rule (Esc, or Yes to "Deseja fechar a venda ?").
-    void Fecha() override;
 
 private:
     void carregaGrade();
