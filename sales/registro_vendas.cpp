@@ -2,6 +2,9 @@
 
 #include "core/menus/registro_formularios.h"
 #include "sales/cadastros_venda.h"
+#include "sales/pedido_copia.h"
+#include "sales/pedido_exc.h"
+#include "sales/pedido_inc.h"
 #include "sales/rel_pedido.h"
 
 namespace vx {
@@ -11,6 +14,13 @@ void registraFormulariosVendas()
     registraFormComo<TFFPgto>("TFFPgto");
     registraFormComo<TFPAPedTipo>("TFPAPedTipo");
     registraRelatoriosPedido();
+    // Order entry, deletion and copy, with the grid flag of the menu item.
+    registraFormComo<TFPAPedInc>("TFPAPedInc", AceitaGrade | AceitaTipoComiss, [](TFPAPedInc &f, const AjustesAbertura &a) {
+        f.ComGrade = a.Grade;
+        f.TipoComiss = a.TipoComiss;
+    });
+    registraFormComo<TFPAPedExc>("TFPAPedExc", AceitaGrade, [](TFPAPedExc &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
+    registraFormComo<TFPAPedCopia>("TFPAPedCopia", AceitaGrade, [](TFPAPedCopia &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
 }
 
 } // namespace vx

@@ -1,0 +1,902 @@
+#include "sales/entrada_pedido_regras.h"
+
+#include "core/controle.h"
+#include "core/db/campo.h"
+#include "core/db/conexao.h"
+#include "core/db/dataset.h"
+#include "core/mensagens.h"
+#include "core/modulos/calculos.h"
+#include "core/modulos/modulo_dados.h"
+#include "core/modulos/modulos.h"
+#include "core/usecundaria_dados.h"
+#include "finance/financeiro_regras.h"
+#include "stock/gravacao_estoque.h"
+#include "stock/regras_estoque.h"
+
+#include <QVariantMap>
+
+#include <memory>
+
+namespace vx::vendas {
+
+using estoque::GravacaoConjunta;
+using estoque::RegistroAlterado;
+
+namespace {
+
+db::Conexao &con(db::Conexao *c)
+{
+    return c ? *c : *FModule->conexao();
+}
+
+std::unique_ptr<GravacaoConjunta> novaGravacao(db::Conexao *c)
+{
+    return c ? std::make_unique<GravacaoConjunta>(c) : std::make_unique<GravacaoConjunta>();
+}
+
+void abre(db::DataSet *ds, const QStringList &sql, const QVariantMap &params)
+{
+    ds->close();
+    ds->limpaParametros();
+    ds->setSql(sql);
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        ds->setParametro(it.key(), it.value());
+    ds->open();
+}
+
+QString txt(db::DataSet *ds, const char *c)
+{
+    return ds->campo(QLatin1String(c)).asString();
+}
+
+Fixo fixo(db::DataSet *ds, const char *c)
+{
+    return ds->campo(QLatin1String(c)).asFixo();
+}
+
+const QString SelCab = QStringLiteral("select * from PAPed where Flag <> 3 and Codigo = cast(:CODPED as varchar(7))");
+
+// Locks the live order row; false when there is none.
+bool bloqueiaPedido(GravacaoConjunta &g, const QString &codPed)
+{
+    return g.bloqueia({SelCab, QStringLiteral("with lock")}, {{QStringLiteral("CODPED"), codPed}}) > 0;
+}
+
+QStringList selItens()
+{
+    return {QStringLiteral("select a.*, b.Tipo as CorTipo, d.Tipo as CorGrade, c.Tipo as Tipo"),
+            QStringLiteral("from PAPedItem a"),
+            QStringLiteral("left outer join Cor b on (b.Codigo = a.CodCor and b.Flag <> 3)"),
+            QStringLiteral("left outer join TipCalc c on (c.Codigo = a.CodTipo and c.Flag <> 3)"),
+            QStringLiteral("left outer join CorGrade d on (d.Codigo = a.CodCor and d.Grade = a.Grade and d.Flag <> 3)"),
+            QStringLiteral("where a.Flag <> 3"),
+            QStringLiteral("and a.CodPed = cast(:CODPED as varchar(7))")};
+}
+
+QVariantMap chave(const QString &codProd, const QString &codCor, const QString &codTipo)
+{
+    return {{QStringLiteral("CODPROD"), codProd.trimmed()},
+            {QStringLiteral("CODCOR"), codCor.trimmed()},
+            {QStringLiteral("CODTIPO"), codTipo.trimmed()}};
+}
+
+const QStringList CondItem{QStringLiteral("and a.CodProd = cast(:CODPROD as varchar(15))"),
+                           QStringLiteral("and a.CodCor = cast(:CODCOR as varchar(3))"),
+                           QStringLiteral("and a.CodTipo = cast(:CODTIPO as varchar(3))")};
+
+// Locks and reads the stock row of the item into est; false when there is none.
+bool abreEstoque(GravacaoConjunta &g, db::DataSet *est, const QVariantMap &k)
+{
+    QStringList lock{QStringLiteral("select CodProd from PAEstoque a where a.Flag <> 3")};
+    lock << CondItem << QStringLiteral("with lock");
+    if (g.bloqueia(lock, k) == 0)
+        return false;
+    QStringList sql = estoque::selectComNomes(QStringLiteral("PAEstoque"), estoque::Material::ProdutoAcabado);
+    sql << CondItem;
+    abre(est, sql, k);
+    return !est->isEmpty();
+}
+
+// Today's exit row of the item for the grid kind, opened in ds (maybe empty).
+void abreSaidaDia(db::DataSet *ds, const QVariantMap &k, const QDate &dia, bool comGrade)
+{
+    QStringList sql = estoque::selectComNomes(QStringLiteral("PASaida"), estoque::Material::ProdutoAcabado);
+    sql << CondItem << QStringLiteral("and a.DtLanc = :DTLANC")
+        << (comGrade ? QStringLiteral("and a.Grade = 'Sim'") : QStringLiteral("and a.Grade <> 'Sim'"))
+        << QStringLiteral("order by a.Codigo");
+    QVariantMap p = k;
+    p.insert(QStringLiteral("DTLANC"), dia);
+    abre(ds, sql, p);
+}
+
+// Today's exit row put in edit, or appended for the item.
+void editaOuCriaSaida(db::DataSet *saida, const QVariantMap &k, const QDate &dia, bool comGrade, const QString &prod)
+{
+    abreSaidaDia(saida, k, dia, comGrade);
+    if (saida->isEmpty()) {
+        saida->append();
+        saida->campo(QStringLiteral("DTLANC")).setValor(dia);
+        saida->campo(QStringLiteral("CODPROD")).setAsString(k.value(QStringLiteral("CODPROD")).toString());
+        saida->campo(QStringLiteral("PROD")).setAsString(prod.left(40));
+        saida->campo(QStringLiteral("CODCOR")).setAsString(k.value(QStringLiteral("CODCOR")).toString());
+        saida->campo(QStringLiteral("CODTIPO")).setAsString(k.value(QStringLiteral("CODTIPO")).toString());
+        saida->campo(QStringLiteral("GRADE")).setAsString(comGrade ? QStringLiteral("Sim") : QStringLiteral("Não"));
+    } else {
+        saida->edit();
+    }
+}
+
+Fixo vezes(double fator, Fixo q)
+{
+    return (Fixo(fator) * q).arredonda(4);
+}
+
+// The totals of the live items read in the set of writes.
+Totais somaItens(db::DataSet *itens)
+{
+    Totais t;
+    for (itens->first(); !itens->eof(); itens->next()) {
+        const Fixo qt = estoque::totalSlots(itens);
+        t.bruto += calculos::multiplicaPar(fixo(itens, "VRBRUTO"), qt);
+        t.liq += calculos::multiplicaPar(fixo(itens, "VRLIQ"), qt);
+        ++t.itens;
+    }
+    return t;
+}
+
+Totais totaisEm(GravacaoConjunta &g, const QString &codPed)
+{
+    db::DataSet *itens = g.consulta(selItens());
+    itens->setParametro(QStringLiteral("CODPED"), codPed);
+    itens->open();
+    return somaItens(itens);
+}
+
+// Writes the totals (two decimals) to the header dataset standing on the order, when they
+// differ.
+void gravaTotaisEm(GravacaoConjunta &g, db::DataSet *cab, const Totais &t)
+{
+    const Fixo b = t.bruto.arredonda(2), l = t.liq.arredonda(2);
+    if (fixo(cab, "VRBRUTO") == b && fixo(cab, "VRLIQ") == l)
+        return;
+    cab->edit();
+    cab->campo(QStringLiteral("VRBRUTO")).setAsFixo(b);
+    cab->campo(QStringLiteral("VRLIQ")).setAsFixo(l);
+    g.grava(cab);
+}
+
+db::DataSet *abreCabecalho(GravacaoConjunta &g, const QString &codPed)
+{
+    db::DataSet *cab = g.conjunto(FModulePA->IBDSPAPed);
+    abre(cab, {SelCab}, {{QStringLiteral("CODPED"), codPed}});
+    return cab;
+}
+
+// A number drawn from Gen_PAPed that no live order has.
+QString novoNumero(GravacaoConjunta &g)
+{
+    for (;;) {
+        db::DataSet *gen = g.consulta({QStringLiteral("select gen_id(Gen_PAPed, 1) as N from rdb$database")});
+        gen->open();
+        const QString n = QString::number(gen->campo(QStringLiteral("N")).asLargeInt());
+        db::DataSet *ex = g.consulta({SelCab});
+        ex->setParametro(QStringLiteral("CODPED"), n);
+        ex->open();
+        if (ex->isEmpty())
+            return n;
+    }
+}
+
+QString numero(Fixo v)
+{
+    return v.paraTexto();
+}
+
+QString msgEstoqueGrade(const QString &nome, Fixo est, Fixo q)
+{
+    return QStringLiteral("Estoque atual no tamanho ") + nome + QStringLiteral(" : ") + numero(est)
+           + QStringLiteral("\rQuantidade informada : ") + numero(q)
+           + QStringLiteral("\r\rQuantidade informada é maior que estoque atual.  Confirmação cancelada.");
+}
+
+QString msgEstoqueSemGrade(Fixo est, const QString &unidEst, Fixo q, const QString &unid)
+{
+    return QStringLiteral("Estoque atual : ") + numero(est) + QLatin1Char(' ') + unidEst
+           + QStringLiteral("\rQuantidade informada : ") + numero(q) + QLatin1Char(' ') + unid
+           + QStringLiteral("\r\rQuantidade informada é maior que estoque atual.  Lançamento cancelada.");
+}
+
+const char *const MsgSemEstoque = "Produto não localizado no estoque.  Confirmação cancelada.";
+
+// Runs an action on a set of writes: a refusal rolls back before its message (no message
+// waits while rows are locked), a conflict rolls back with the conflict message.
+struct Recusa {
+    QString mensagem;
+    bool cuidado = false;
+};
+
+} // namespace
+
+bool PedidoBaixaEstoque()
+{
+    return Controle::sim(QStringLiteral("PAConfBaixa")) && Controle::sim(QStringLiteral("PAPedBaixaEst"));
+}
+
+QString TagLiberacao(int itensDoPedido)
+{
+    return QString::number(std::min(500 + std::max(itensDoPedido, 0), 999));
+}
+
+QStringList NomesTamanhoEstoque()
+{
+    QStringList nomes;
+    const auto cols = con(nullptr).linhas(
+        QStringLiteral("select ITam1, ITam2, ITam3, ITam4, ITam5, ITam6, ITam7, ITam8, ITam9, ITam10, ITam11, ITam12,"
+                       " ITam13, ITam14, ITam15, ATam1, ATam2, ATam3, ATam4, ATam5, ATam6, ATam7, ATam8, ATam9, ATam10,"
+                       " ATam11, ATam12, ATam13, ATam14, ATam15 from Tamanho where Flag <> 3"));
+    for (int n = 0; n < SlotsPedido; ++n) {
+        QString i, a;
+        if (!cols.empty()) {
+            i = cols[0][n].toString().trimmed();
+            a = cols[0][n + SlotsPedido].toString().trimmed();
+        }
+        nomes << (i.isEmpty() ? a : a.isEmpty() ? i : i + QLatin1Char('/') + a);
+    }
+    return nomes;
+}
+
+// ---------------------------------------------------------------------------------------
+// Adding an item
+
+Acrescimo AcrescentaItem(const CabecalhoPedido &cab, const ItemPedido &item, const ContextoAcrescimo &ctx,
+                         db::Conexao *conexao)
+{
+    const bool baixa = PedidoBaixaEstoque();
+    const QVariantMap k = chave(item.codProd, item.codCor, item.codTipo);
+    std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
+    Acrescimo r;
+    auto recusa = [&](const QString &m, bool cuidado = false) {
+        g->desfaz();
+        if (cuidado)
+            MsgCuidado(m);
+        else
+            MsgErro(m);
+        r.resultado = Resultado::Recusado;
+        return r;
+    };
+    try {
+        // The stock row locked and tested on the whole quantity entered.
+        db::DataSet *est = g->conjunto(FModulePA->IBDSPAEstoque);
+        bool temEstoque = false;
+        if (baixa) {
+            temEstoque = abreEstoque(*g, est, k);
+            if (!temEstoque)
+                return recusa(QString::fromUtf8(MsgSemEstoque));
+            if (!(ctx.loteTravado)) {
+                if (ctx.comGrade) {
+                    for (int n = 1; n <= SlotsPedido; ++n) {
+                        const Fixo q = item.qt[size_t(n - 1)];
+                        if (!q.ehZero() && q > estoque::valorSlot(est, n))
+                            return recusa(msgEstoqueGrade(ctx.nomesTamanho.value(n - 1), estoque::valorSlot(est, n), q));
+                    }
+                } else if (vezes(ctx.fator, item.quant) > estoque::valorSlot(est, 1)) {
+                    return recusa(msgEstoqueSemGrade(estoque::valorSlot(est, 1), ctx.unidEstoque, item.quant, item.unid));
+                }
+            }
+        }
+
+        // The order: a new number, or the live order locked.
+        QString codPed = cab.codigo.trimmed();
+        if (codPed.isEmpty())
+            codPed = novoNumero(*g);
+        else if (!bloqueiaPedido(*g, codPed))
+            return recusa(QStringLiteral("Número do Pedido : ") + codPed + QStringLiteral("\rPedido não localizado."));
+        db::DataSet *pc = abreCabecalho(*g, codPed);
+        if (pc->isEmpty()) {
+            pc->append();
+            pc->campo(QStringLiteral("CODIGO")).setAsString(codPed);
+            pc->campo(QStringLiteral("VRBRUTO")).setAsFixo(Fixo());
+            pc->campo(QStringLiteral("VRLIQ")).setAsFixo(Fixo());
+        } else {
+            pc->edit();
+        }
+        pc->campo(QStringLiteral("DTPEDIDO")).setValor(cab.dtPedido);
+        pc->campo(QStringLiteral("CODVEND")).setAsInteger(cab.codVend);
+        pc->campo(QStringLiteral("VEND")).setAsString(cab.vend.left(40));
+        pc->campo(QStringLiteral("COMISS")).setAsFixo(cab.comiss);
+        pc->campo(QStringLiteral("CODCLIENTE")).setAsInteger(cab.codCliente);
+        pc->campo(QStringLiteral("CLIENTE")).setAsString(cab.cliente.left(50));
+        pc->campo(QStringLiteral("PJ")).setAsString(cab.pj ? QStringLiteral("Sim") : QStringLiteral("Não"));
+        pc->campo(QStringLiteral("OBS")).setAsString(cab.obs.left(250));
+        if (cab.codTabela.trimmed().isEmpty())
+            pc->campo(QStringLiteral("CODTABELA")).clear();
+        else
+            pc->campo(QStringLiteral("CODTABELA")).setAsInteger(cab.codTabela.trimmed().toInt());
+        pc->campo(QStringLiteral("NUMORDEM")).setAsString(cab.numOrdem.left(15));
+        pc->campo(QStringLiteral("CODPGTO")).setAsInteger(cab.codPgto);
+        pc->campo(QStringLiteral("PGTO")).setAsString(cab.pgto.left(20));
+        pc->campo(QStringLiteral("CODTIPO")).setAsInteger(cab.codTipo);
+        pc->campo(QStringLiteral("TIPO")).setAsString(cab.tipo.left(20));
+        pc->campo(QStringLiteral("GRADE")).setAsString(ctx.comGrade ? QStringLiteral("Sim") : QStringLiteral("Não"));
+        g->grava(pc);
+
+        // The item: the order's item of the same key (case-insensitive) or a new one.
+        db::DataSet *it = g->conjunto(FModulePA->IBDSPAPedItem);
+        QStringList sql = selItens();
+        sql << QStringLiteral("and upper(a.CodProd) = upper(cast(:CODPROD as varchar(15)))")
+            << QStringLiteral("and upper(a.CodCor) = upper(cast(:CODCOR as varchar(3)))")
+            << QStringLiteral("and upper(a.CodTipo) = upper(cast(:CODTIPO as varchar(3)))");
+        QVariantMap p = k;
+        p.insert(QStringLiteral("CODPED"), codPed);
+        if (ctx.comGrade) {
+            sql << QStringLiteral("and upper(a.Grade) = upper(cast(:GRADE as varchar(6)))");
+            p.insert(QStringLiteral("GRADE"), item.grade.trimmed());
+        }
+        abre(it, sql, p);
+        QtSlotsPedido velho{};
+        const bool existe = !it->isEmpty();
+        if (existe) {
+            for (int n = 1; n <= SlotsPedido; ++n)
+                velho[size_t(n - 1)] = estoque::valorSlot(it, n);
+            it->edit();
+        } else if (ctx.loteTravado) {
+            return recusa(QStringLiteral("Lote : ") + ctx.lote + QStringLiteral("\rPedido já tem lote registrado.")
+                              + QStringLiteral("\r\rInclusão de novo item negada!"),
+                          true);
+        } else {
+            it->append();
+        }
+        it->campo(QStringLiteral("CODPED")).setAsString(codPed);
+        it->campo(QStringLiteral("CODPROD")).setAsString(item.codProd.trimmed());
+        it->campo(QStringLiteral("PROD")).setAsString(item.prod.left(40));
+        it->campo(QStringLiteral("GRADE")).setAsString(ctx.comGrade ? item.grade.trimmed() : QString());
+        it->campo(QStringLiteral("CODCOR")).setAsString(item.codCor.trimmed());
+        it->campo(QStringLiteral("CODTIPO")).setAsString(item.codTipo.trimmed());
+        it->campo(QStringLiteral("UNID")).setAsString(item.unid);
+        it->campo(QStringLiteral("VRBRUTO")).setAsFixo(item.vrBruto);
+        it->campo(QStringLiteral("VRLIQ")).setAsFixo(item.vrLiq);
+        it->campo(QStringLiteral("COMISS")).setAsFixo(item.comiss);
+        it->campo(QStringLiteral("OBS")).setAsString(item.obs.left(250));
+        it->campo(QStringLiteral("QTGRADE")).setAsFixo(ctx.comGrade ? (item.quant.ehZero() ? Fixo(1) : item.quant) : item.quant);
+
+        // Quantities: the entered ones replace the item's, the stock moves by the difference.
+        if (!(existe && ctx.loteTravado)) {
+            QtSlotsPedido novo = velho;
+            if (ctx.comGrade) {
+                for (int n = 1; n <= SlotsPedido; ++n)
+                    if (!item.qt[size_t(n - 1)].ehZero())
+                        novo[size_t(n - 1)] = item.qt[size_t(n - 1)];
+            } else {
+                novo[0] = item.quant;
+            }
+            for (int n = 1; n <= SlotsPedido; ++n) {
+                const Fixo q = novo[size_t(n - 1)];
+                if (q.ehZero())
+                    it->campo(estoque::nomeSlot(n)).clear();
+                else
+                    it->campo(estoque::nomeSlot(n)).setAsFixo(q);
+            }
+            if (baixa && temEstoque) {
+                db::DataSet *saida = g->conjunto(FModulePA->IBDSPASaida);
+                editaOuCriaSaida(saida, k, ctx.hoje, ctx.comGrade, txt(est, "PROD").isEmpty() ? item.prod : txt(est, "PROD"));
+                est->edit();
+                for (int n = 1; n <= SlotsPedido; ++n) {
+                    const Fixo dif = vezes(ctx.comGrade ? 1.0 : ctx.fator, novo[size_t(n - 1)] - velho[size_t(n - 1)]);
+                    if (dif.ehZero())
+                        continue;
+                    estoque::somaSlot(saida, n, dif);
+                    estoque::somaSlot(est, n, -dif);
+                }
+                g->grava(saida);
+                g->grava(est);
+            }
+        }
+        g->grava(it);
+
+        // Header totals with this item.
+        pc = abreCabecalho(*g, codPed);
+        gravaTotaisEm(*g, pc, totaisEm(*g, codPed));
+
+        // Every release is recorded.
+        if (!ctx.usuarioLiberou.isEmpty()) {
+            db::DataSet *cnt = g->consulta({QStringLiteral("select count(*) as QtItem from PAPedItem"),
+                                            QStringLiteral("where CodPed = cast(:CODPED as varchar(7))")});
+            cnt->setParametro(QStringLiteral("CODPED"), codPed);
+            cnt->open();
+            db::DataSet *lib = g->conjunto(FModulePA->IBDSVLiberar);
+            abre(lib, {QStringLiteral("select * from VLiberar where 1 = 0")}, {});
+            lib->append();
+            lib->campo(QStringLiteral("CODVENDA")).setAsString(codPed);
+            lib->campo(QStringLiteral("DTVENDA")).setValor(ctx.hoje);
+            lib->campo(QStringLiteral("HSVENDA")).setAsString(ctx.agora.toString(QStringLiteral("hh:mm")));
+            lib->campo(QStringLiteral("TIPO")).setAsString(TagLiberacao(cnt->campo(QStringLiteral("QTITEM")).asInteger()));
+            lib->campo(QStringLiteral("USUARIO1")).setAsString(UsuarioAtual.left(10));
+            lib->campo(QStringLiteral("USUARIO2")).setAsString(ctx.usuarioLiberou.left(10));
+            g->grava(lib);
+        }
+        g->confirma();
+        r.resultado = Resultado::Gravado;
+        r.codPed = codPed;
+        return r;
+    } catch (const RegistroAlterado &) {
+        g->desfaz();
+        MsgErro(msgRegistroAlteradoPorOutro());
+        r.resultado = Resultado::Conflito;
+        return r;
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Removing an item
+
+namespace {
+
+// Gives the item's quantities back to the stock row and takes them off today's exit row
+// (each only when it exists).
+void devolveEstoque(GravacaoConjunta &g, db::DataSet *item, bool comGrade, double fator, const QDate &hoje)
+{
+    const QVariantMap k = chave(txt(item, "CODPROD"), txt(item, "CODCOR"), txt(item, "CODTIPO"));
+    db::DataSet *est = g.conjunto(FModulePA->IBDSPAEstoque);
+    const bool temEst = abreEstoque(g, est, k);
+    db::DataSet *saida = g.conjunto(FModulePA->IBDSPASaida);
+    abreSaidaDia(saida, k, hoje, comGrade);
+    const bool temSaida = !saida->isEmpty();
+    if (!temEst && !temSaida)
+        return;
+    if (temEst)
+        est->edit();
+    if (temSaida)
+        saida->edit();
+    for (int n = 1; n <= SlotsPedido; ++n) {
+        const Fixo q = vezes(comGrade ? 1.0 : fator, estoque::valorSlot(item, n));
+        if (q.ehZero())
+            continue;
+        if (temEst)
+            estoque::somaSlot(est, n, q);
+        if (temSaida)
+            estoque::somaSlot(saida, n, -q);
+    }
+    if (temSaida)
+        g.grava(saida);
+    if (temEst)
+        g.grava(est);
+}
+
+db::DataSet *abreItem(GravacaoConjunta &g, const QString &codPed, int codigoItem)
+{
+    db::DataSet *it = g.conjunto(FModulePA->IBDSPAPedItem);
+    QStringList sql = selItens();
+    sql << QStringLiteral("and a.Codigo = :CODIGO");
+    abre(it, sql, {{QStringLiteral("CODPED"), codPed}, {QStringLiteral("CODIGO"), codigoItem}});
+    return it;
+}
+
+} // namespace
+
+Resultado ExcluiItem(const QString &codPed, int codigoItem, bool comGrade, double fator, const QDate &hoje,
+                     db::Conexao *conexao)
+{
+    std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
+    try {
+        if (!bloqueiaPedido(*g, codPed))
+            throw RegistroAlterado();
+        db::DataSet *it = abreItem(*g, codPed, codigoItem);
+        if (it->isEmpty())
+            throw RegistroAlterado();
+        if (PedidoBaixaEstoque() && fator != 0.0)
+            devolveEstoque(*g, it, comGrade, fator, hoje);
+        g->marcaExcluido(it);
+        gravaTotaisEm(*g, abreCabecalho(*g, codPed), totaisEm(*g, codPed));
+        g->confirma();
+        return Resultado::Gravado;
+    } catch (const RegistroAlterado &) {
+        g->desfaz();
+        MsgErro(msgRegistroAlteradoPorOutro());
+        return Resultado::Conflito;
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Totals, financing rate, re-pricing
+
+Totais TotaisPedido(const QString &codPed, db::Conexao *conexao)
+{
+    std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
+    const Totais t = totaisEm(*g, codPed);
+    g->desfaz();
+    return t;
+}
+
+Resultado GravaTotais(const QString &codPed, db::Conexao *conexao)
+{
+    std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
+    try {
+        db::DataSet *cab = abreCabecalho(*g, codPed);
+        if (!cab->isEmpty())
+            gravaTotaisEm(*g, cab, totaisEm(*g, codPed));
+        g->confirma();
+        return Resultado::Gravado;
+    } catch (const RegistroAlterado &) {
+        g->desfaz();
+        MsgErro(msgRegistroAlteradoPorOutro());
+        return Resultado::Conflito;
+    }
+}
+
+Fixo PrecoFinanciado(Fixo preco, Fixo taxa)
+{
+    if (preco.ehZero() || taxa.ehZero())
+        return preco;
+    return (preco * (Fixo(100) + taxa)).divide(Fixo(100), Arredondamento::Par).arredonda(4, Arredondamento::Par);
+}
+
+Fixo TaxaFinanc(int codPgto)
+{
+    const QVariant v = con(nullptr).valor(QStringLiteral("select TxFinanc from FPgto where Flag <> 3 and Codigo = ?"), {codPgto});
+    return v.isNull() ? Fixo() : Fixo::deTexto(v.toString().replace(QLatin1Char('.'), QLatin1Char(',')));
+}
+
+namespace {
+
+Resultado reescreveItens(const QString &codPed, db::Conexao *conexao,
+                         const std::function<void(GravacaoConjunta &, db::DataSet *it, db::DataSet *cab)> &muda)
+{
+    std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
+    try {
+        if (!bloqueiaPedido(*g, codPed))
+            throw RegistroAlterado();
+        db::DataSet *it = g->conjunto(FModulePA->IBDSPAPedItem);
+        abre(it, selItens(), {{QStringLiteral("CODPED"), codPed}});
+        db::DataSet *cab = abreCabecalho(*g, codPed);
+        muda(*g, it, cab);
+        gravaTotaisEm(*g, abreCabecalho(*g, codPed), totaisEm(*g, codPed));
+        g->confirma();
+        return Resultado::Gravado;
+    } catch (const RegistroAlterado &) {
+        g->desfaz();
+        MsgErro(msgRegistroAlteradoPorOutro());
+        return Resultado::Conflito;
+    } catch (const std::exception &e) {
+        g->desfaz();
+        MsgErro(QStringLiteral("Os itens do pedido não foram alterados.\r\r") + QString::fromUtf8(e.what()));
+        return Resultado::Recusado;
+    }
+}
+
+} // namespace
+
+Resultado AplicaTxFinanc(const QString &codPed, int codPgto, const QString &pgto, Fixo taxa, db::Conexao *conexao)
+{
+    return reescreveItens(codPed, conexao, [&](GravacaoConjunta &g, db::DataSet *it, db::DataSet *cab) {
+        for (it->first(); !it->eof(); it->next()) {
+            const Fixo liq = PrecoFinanciado(fixo(it, "VRBRUTO"), taxa);
+            if (liq == fixo(it, "VRLIQ"))
+                continue;
+            it->edit();
+            it->campo(QStringLiteral("VRLIQ")).setAsFixo(liq);
+            g.grava(it);
+        }
+        if (cab->campo(QStringLiteral("CODPGTO")).asInteger() != codPgto || txt(cab, "PGTO") != pgto) {
+            cab->edit();
+            cab->campo(QStringLiteral("CODPGTO")).setAsInteger(codPgto);
+            cab->campo(QStringLiteral("PGTO")).setAsString(pgto.left(20));
+            g.grava(cab);
+        }
+    });
+}
+
+Resultado RecalculaItens(const QString &codPed, const QString &codTabela, const QMap<int, std::pair<Fixo, Fixo>> &precos,
+                         db::Conexao *conexao)
+{
+    return reescreveItens(codPed, conexao, [&](GravacaoConjunta &g, db::DataSet *it, db::DataSet *cab) {
+        for (it->first(); !it->eof(); it->next()) {
+            const auto p = precos.constFind(it->campo(QStringLiteral("CODIGO")).asInteger());
+            if (p == precos.cend())
+                continue;
+            it->edit();
+            it->campo(QStringLiteral("VRBRUTO")).setAsFixo(p->first);
+            it->campo(QStringLiteral("VRLIQ")).setAsFixo(p->second);
+            g.grava(it);
+        }
+        cab->edit();
+        if (codTabela.trimmed().isEmpty())
+            cab->campo(QStringLiteral("CODTABELA")).clear();
+        else
+            cab->campo(QStringLiteral("CODTABELA")).setAsInteger(codTabela.trimmed().toInt());
+        g.grava(cab);
+        db::DataSet *lib = g.conjunto(FModulePA->IBDSVLiberar);
+        abre(lib, {QStringLiteral("select * from VLiberar where Flag <> 3 and CodVenda = cast(:CODPED as varchar(7))")},
+             {{QStringLiteral("CODPED"), codPed}});
+        while (!lib->isEmpty()) {
+            lib->first();
+            g.marcaExcluido(lib);
+            abre(lib, {QStringLiteral("select * from VLiberar where Flag <> 3 and CodVenda = cast(:CODPED as varchar(7))")},
+                 {{QStringLiteral("CODPED"), codPed}});
+        }
+    });
+}
+
+// ---------------------------------------------------------------------------------------
+// Guards
+
+QString MaiorConfirmacao(const QString &codPed)
+{
+    QString maior;
+    for (const QVariantList &r : con(nullptr).linhas(
+             QStringLiteral("select Codigo from PAPedC where Flag <> 3 and CodPed = cast(? as varchar(7))"), {codPed.trimmed()})) {
+        const QString c = r[0].toString().trimmed();
+        if (c > maior)
+            maior = c;
+    }
+    return maior;
+}
+
+namespace {
+
+const QString Pergunta = QStringLiteral("\r\rAlteração negada!\r\rDeseja lista pedido ?");
+
+// The refusal for the first blocked document, from rows read on ds (REC then RCH).
+QString bloqueioEm(db::DataSet *rec, db::DataSet *rch)
+{
+    for (rec->first(); !rec->eof(); rec->next()) {
+        const bool baixa = txt(rec, "BAIXA") == QLatin1String("Sim");
+        const bool conta = !fixo(rec, "VRCONTA").ehZero();
+        if (!baixa && !conta)
+            continue;
+        return QStringLiteral("Nº do Documento : ") + txt(rec, "CODIGO") + QStringLiteral("\rCliente : ") + txt(rec, "CLIENTE")
+               + QStringLiteral("\rValor : ") + fixo(rec, "VALOR").formata(QStringLiteral("###,###,##0.00"))
+               + QStringLiteral("     Dt. Venc. : ") + rec->campo(QStringLiteral("DTVENC")).asDate().toString(QStringLiteral("dd/MM/yyyy"))
+               + QStringLiteral("\r\r")
+               + (baixa ? QStringLiteral("Documento já foi dado baixa.") : QStringLiteral("Documento já recebeu valor por conta."))
+               + Pergunta;
+    }
+    for (rch->first(); !rch->eof(); rch->next()) {
+        QString motivo;
+        if (!txt(rch, "DEVOL").trimmed().isEmpty() && txt(rch, "DEVOL") != QLatin1String("Não"))
+            motivo = QStringLiteral("Cheque devolvido e não acertado com o cliente.");
+        else if (txt(rch, "BAIXA") == QLatin1String("Sim"))
+            motivo = QStringLiteral("Cheque foi dado baixa.");
+        else if (txt(rch, "REP") == QLatin1String("Sim"))
+            motivo = QStringLiteral("Cheque foi repassado.");
+        if (motivo.isEmpty())
+            continue;
+        return QStringLiteral("Banco : ") + txt(rch, "CODBANCO") + QStringLiteral(" - ") + txt(rch, "BANCO")
+               + QStringLiteral("\rNº Cheque : ") + txt(rch, "CHEQUE") + QStringLiteral("\rNº Conta : ") + txt(rch, "CONTA")
+               + QStringLiteral("\r\r") + motivo + Pergunta;
+    }
+    return QString();
+}
+
+const QStringList SelRec{QStringLiteral("select * from Rec where Flag <> 3"),
+                         QStringLiteral("and CodVinc = cast(:CODVINC as varchar(25))"), QStringLiteral("order by Codigo")};
+const QStringList SelRCh{QStringLiteral("select * from RCh where Flag <> 3"),
+                         QStringLiteral("and CodVinc = cast(:CODVINC as varchar(25))"), QStringLiteral("order by Data")};
+
+} // namespace
+
+QString DocVinculadoBloqueado(const QString &codPed)
+{
+    GravacaoConjunta g;
+    db::DataSet *rec = g.consulta(SelRec);
+    rec->setParametro(QStringLiteral("CODVINC"), financeiro::CodVinc(codPed, QStringLiteral("PD")));
+    rec->open();
+    db::DataSet *rch = g.consulta(SelRCh);
+    rch->setParametro(QStringLiteral("CODVINC"), financeiro::CodVinc(codPed, QStringLiteral("PD")));
+    rch->open();
+    const QString m = bloqueioEm(rec, rch);
+    g.desfaz();
+    return m;
+}
+
+// ---------------------------------------------------------------------------------------
+// Deletion
+
+QString RecusaExclusao(const QString &codPed)
+{
+    if (con(nullptr).valor(QStringLiteral("select count(*) from PAPedC where Flag <> 3 and CodPed = cast(? as varchar(7))"),
+                           {codPed}).toInt() > 0)
+        return QStringLiteral("Pedido já tem confirmação.  Exclusão cancelada.");
+    if (con(nullptr).valor(QStringLiteral("select count(*) from PAPedItemC where Flag <> 3 and CodPed = cast(? as varchar(7))"),
+                           {codPed}).toInt() > 0)
+        return QStringLiteral("Pedido já tem item confirmado.  Exclusão cancelada.");
+    return QString();
+}
+
+Resultado ExcluiPedido(const QString &codPed, bool comGrade, const QMap<int, double> &fatores, const QDate &hoje,
+                       db::Conexao *conexao)
+{
+    std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
+    try {
+        if (!bloqueiaPedido(*g, codPed))
+            throw RegistroAlterado();
+        // Confirmations and document states read again under the order's lock.
+        db::DataSet *conf = g->consulta({QStringLiteral("select Codigo from PAPedC where Flag <> 3"),
+                                         QStringLiteral("and CodPed = cast(:CODPED as varchar(7))")});
+        conf->setParametro(QStringLiteral("CODPED"), codPed);
+        conf->open();
+        if (!conf->isEmpty()) {
+            g->desfaz();
+            MsgCuidado(QStringLiteral("Pedido já tem confirmação.  Exclusão cancelada."));
+            return Resultado::Recusado;
+        }
+        const QString vinc = financeiro::CodVinc(codPed, QStringLiteral("PD"));
+        db::DataSet *rec = g->conjunto(FModuleDoc->IBDSRec);
+        abre(rec, SelRec, {{QStringLiteral("CODVINC"), vinc}});
+        db::DataSet *rch = g->conjunto(FModuleDoc->IBDSRCh);
+        abre(rch, SelRCh, {{QStringLiteral("CODVINC"), vinc}});
+        QString bloqueio = bloqueioEm(rec, rch);
+        if (!bloqueio.isEmpty()) {
+            g->desfaz();
+            bloqueio.chop(Pergunta.size());
+            MsgCuidado(bloqueio + QStringLiteral("\r\rExclusão cancelada."));
+            return Resultado::Recusado;
+        }
+        const bool baixa = PedidoBaixaEstoque();
+        db::DataSet *it = g->conjunto(FModulePA->IBDSPAPedItem);
+        abre(it, selItens(), {{QStringLiteral("CODPED"), codPed}});
+        std::vector<int> codigos;
+        for (it->first(); !it->eof(); it->next())
+            codigos.push_back(it->campo(QStringLiteral("CODIGO")).asInteger());
+        for (int c : codigos) {
+            db::DataSet *um = abreItem(*g, codPed, c);
+            if (um->isEmpty())
+                throw RegistroAlterado();
+            const double f = comGrade ? 1.0 : fatores.value(c, 1.0);
+            if (baixa && f != 0.0)
+                devolveEstoque(*g, um, comGrade, f, hoje);
+            g->marcaExcluido(um);
+        }
+        for (rec->first(); !rec->isEmpty(); rec->first()) {
+            g->marcaExcluido(rec);
+            abre(rec, SelRec, {{QStringLiteral("CODVINC"), vinc}});
+        }
+        for (rch->first(); !rch->isEmpty(); rch->first()) {
+            g->marcaExcluido(rch);
+            abre(rch, SelRCh, {{QStringLiteral("CODVINC"), vinc}});
+        }
+        db::DataSet *cab = abreCabecalho(*g, codPed);
+        if (cab->isEmpty())
+            throw RegistroAlterado();
+        g->marcaExcluido(cab);
+        g->confirma();
+        return Resultado::Gravado;
+    } catch (const RegistroAlterado &) {
+        g->desfaz();
+        MsgErro(msgRegistroAlteradoPorOutro());
+        return Resultado::Conflito;
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Copy
+
+Copia CopiaPedido(const QString &codPed, bool comGrade, const QDate &dtPedido, const QMap<int, double> &fatores,
+                  const QStringList &nomesTamanho, db::Conexao *conexao)
+{
+    const bool baixa = PedidoBaixaEstoque();
+    std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
+    Copia r;
+    auto recusa = [&](const QString &m) {
+        g->desfaz();
+        MsgErro(m);
+        r.resultado = Resultado::Recusado;
+        return r;
+    };
+    try {
+        db::DataSet *orig = g->consulta({SelCab});
+        orig->setParametro(QStringLiteral("CODPED"), codPed);
+        orig->open();
+        if (orig->isEmpty())
+            throw RegistroAlterado();
+        db::DataSet *its = g->consulta(selItens() << QStringLiteral("order by a.Prod, a.CodProd, b.Tipo, a.CodCor, c.Tipo, a.CodTipo, a.Grade"));
+        its->setParametro(QStringLiteral("CODPED"), codPed);
+        its->open();
+
+        const QString novo = novoNumero(*g);
+        db::DataSet *cab = g->conjunto(FModulePA->IBDSPAPed);
+        abre(cab, {QStringLiteral("select * from PAPed where 1 = 0")}, {});
+        cab->append();
+        cab->campo(QStringLiteral("CODIGO")).setAsString(novo);
+        cab->campo(QStringLiteral("DTPEDIDO")).setValor(dtPedido);
+        for (const char *c : {"CODVEND", "VEND", "COMISS", "CODCLIENTE", "CLIENTE", "PJ", "OBS", "VRBRUTO", "VRLIQ", "CODTABELA",
+                              "NUMORDEM", "CODPGTO", "PGTO", "CODTIPO", "TIPO", "GRADE"})
+            cab->campo(QLatin1String(c)).setValor(orig->campo(QLatin1String(c)).valor());
+        g->grava(cab);
+
+        db::DataSet *it = g->conjunto(FModulePA->IBDSPAPedItem);
+        abre(it, {QStringLiteral("select * from PAPedItem where 1 = 0")}, {});
+        for (its->first(); !its->eof(); its->next()) {
+            if (baixa) {
+                const QVariantMap k = chave(txt(its, "CODPROD"), txt(its, "CODCOR"), txt(its, "CODTIPO"));
+                const double f = comGrade ? 1.0 : fatores.value(its->campo(QStringLiteral("CODIGO")).asInteger(), 1.0);
+                if (f == 0.0)
+                    return recusa(QStringLiteral("Confirmação do produto cancelada"));
+                db::DataSet *est = g->conjunto(FModulePA->IBDSPAEstoque);
+                if (!abreEstoque(*g, est, k))
+                    return recusa(QString::fromUtf8(MsgSemEstoque));
+                for (int n = 1; n <= SlotsPedido; ++n) {
+                    const Fixo q = estoque::valorSlot(its, n);
+                    if (q.ehZero())
+                        continue;
+                    if (vezes(f, q) > estoque::valorSlot(est, n))
+                        return recusa(comGrade ? msgEstoqueGrade(nomesTamanho.value(n - 1), estoque::valorSlot(est, n), q)
+                                               : msgEstoqueSemGrade(estoque::valorSlot(est, n), txt(est, "UNID"), q, txt(its, "UNID")));
+                }
+                db::DataSet *saida = g->conjunto(FModulePA->IBDSPASaida);
+                editaOuCriaSaida(saida, k, dtPedido, comGrade, txt(est, "PROD"));
+                est->edit();
+                for (int n = 1; n <= SlotsPedido; ++n) {
+                    const Fixo q = vezes(f, estoque::valorSlot(its, n));
+                    if (q.ehZero())
+                        continue;
+                    estoque::somaSlot(saida, n, q);
+                    estoque::somaSlot(est, n, -q);
+                }
+                g->grava(saida);
+                g->grava(est);
+            }
+            it->append();
+            it->campo(QStringLiteral("CODPED")).setAsString(novo);
+            for (const char *c : {"CODPROD", "PROD", "GRADE", "CODCOR", "CODTIPO", "UNID", "VRBRUTO", "VRLIQ", "QTGRADE", "COMISS"})
+                it->campo(QLatin1String(c)).setValor(its->campo(QLatin1String(c)).valor());
+            for (int n = 1; n <= SlotsPedido; ++n)
+                it->campo(estoque::nomeSlot(n)).setValor(its->campo(estoque::nomeSlot(n)).valor());
+            g->grava(it);
+        }
+        g->confirma();
+        r.resultado = Resultado::Gravado;
+        r.codPed = novo;
+        return r;
+    } catch (const RegistroAlterado &) {
+        g->desfaz();
+        MsgErro(msgRegistroAlteradoPorOutro());
+        r.resultado = Resultado::Conflito;
+        return r;
+    }
+}
+
+} // namespace vx::vendas
+
+namespace vx::vendas {
+
+int ContaDocsVinculados(const QString &codPed, bool cheques)
+{
+    return con(nullptr)
+        .valor(cheques ? QStringLiteral("select count(*) from RCh where Flag <> 3 and CodVinc = cast(? as varchar(25))")
+                       : QStringLiteral("select count(*) from Rec where Flag <> 3 and CodVinc = cast(? as varchar(25))"),
+               {financeiro::CodVinc(codPed, QStringLiteral("PD"))})
+        .toInt();
+}
+
+Resultado ExcluiDocsVinculados(const QString &codPed, bool cheques, db::Conexao *conexao)
+{
+    std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
+    try {
+        const QString vinc = financeiro::CodVinc(codPed, QStringLiteral("PD"));
+        db::DataSet *rec = g->conjunto(FModuleDoc->IBDSRec);
+        db::DataSet *rch = g->conjunto(FModuleDoc->IBDSRCh);
+        abre(rec, cheques ? QStringList{QStringLiteral("select * from Rec where 1 = 0")} : SelRec, {{QStringLiteral("CODVINC"), vinc}});
+        abre(rch, cheques ? SelRCh : QStringList{QStringLiteral("select * from RCh where 1 = 0")}, {{QStringLiteral("CODVINC"), vinc}});
+        QString bloqueio = bloqueioEm(rec, rch);
+        if (!bloqueio.isEmpty()) {
+            g->desfaz();
+            bloqueio.chop(Pergunta.size());
+            MsgCuidado(bloqueio + QStringLiteral("\r\rAlteração negada!"));
+            return Resultado::Recusado;
+        }
+        db::DataSet *ds = cheques ? rch : rec;
+        while (!ds->isEmpty()) {
+            ds->first();
+            g->marcaExcluido(ds);
+            abre(ds, cheques ? SelRCh : SelRec, {{QStringLiteral("CODVINC"), vinc}});
+        }
+        g->confirma();
+        return Resultado::Gravado;
+    } catch (const RegistroAlterado &) {
+        g->desfaz();
+        MsgErro(msgRegistroAlteradoPorOutro());
+        return Resultado::Conflito;
+    }
+}
+
+} // namespace vx::vendas

@@ -1,0 +1,253 @@
+#include "sales/pedido_exc.h"
+
+#include "ui_TFPAPedExc.h"
+
+#include "core/db/conexao.h"
+#include "core/mensagens.h"
+#include "core/modulos/modulos.h"
+#include "core/relogio.h"
+#include "core/usecundaria.h"
+#include "sales/entrada_pedido_regras.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+
+namespace vx {
+
+namespace {
+
+db::Conexao &con()
+{
+    return *FModule->conexao();
+}
+
+QString qtTexto(const QVariant &v)
+{
+    return v.isNull() ? QString() : Fixo::deTexto(v.toString().replace(QLatin1Char('.'), QLatin1Char(','))).paraTexto();
+}
+
+} // namespace
+
+TFPAPedExc::TFPAPedExc(QWidget *pai)
+    : FormBase(pai), ui(new Ui::TFPAPedExc)
+{
+    ui->setupUi(this);
+    EdExc = findChild<QLineEdit *>(QStringLiteral("EdExc"));
+    MEdDtPedido = findChild<QLineEdit *>(QStringLiteral("MEdDtPedido"));
+    MEdDtPedido->setInputMask(QStringLiteral("99/99/99;_"));
+    BtnExcluir = findChild<QPushButton *>(QStringLiteral("BtnExcluir"));
+    DBGrdPed = findChild<QTableWidget *>(QStringLiteral("DBGrdPed"));
+    DBGrdItem = findChild<QTableWidget *>(QStringLiteral("DBGrdItem"));
+    for (QTableWidget *g : {DBGrdPed, DBGrdItem}) {
+        g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        g->setSelectionBehavior(QAbstractItemView::SelectRows);
+        g->setSelectionMode(QAbstractItemView::SingleSelection);
+    }
+    DBGrdPed->setColumnCount(11);
+    DBGrdPed->setHorizontalHeaderLabels({QStringLiteral("Código"), QStringLiteral("Dt. Pedido"), QStringLiteral("Cód."),
+                                         QStringLiteral("Cliente"), QStringLiteral("PJ"), QStringLiteral("Cód."),
+                                         QStringLiteral("Vendedor"), QStringLiteral("Vr. Bruto"), QStringLiteral("Vr. Líq."),
+                                         QStringLiteral("Desc. (%)"), QStringLiteral("Desc. (%)")});
+    QStringList t{QStringLiteral("Cód. Prod."), QStringLiteral("Cód. Cor"), QStringLiteral("Cor"), QStringLiteral("Cód. Tipo"),
+                  QStringLiteral("Tipo"), QStringLiteral("Grade"), QStringLiteral("Qt. Grade"), QStringLiteral("Produto")};
+    for (int n = 1; n <= 15; ++n)
+        t << QStringLiteral("Qt%1").arg(n);
+    t << QStringLiteral("Qt. Total") << QStringLiteral("Vr. Bruto") << QStringLiteral("Vr. Líq.");
+    DBGrdItem->setColumnCount(int(t.size()));
+    DBGrdItem->setHorizontalHeaderLabels(t);
+    configuraCampos();
+    fechaComEsc();
+    connect(findChild<QPushButton *>(QStringLiteral("BtnAbandonar")), &QPushButton::clicked, this, &QDialog::reject);
+    connect(BtnExcluir, &QPushButton::clicked, this, &TFPAPedExc::BtnExcluirClick);
+    connect(EdExc, &QLineEdit::textEdited, this, &TFPAPedExc::EdExcChange);
+    connect(DBGrdPed, &QTableWidget::currentCellChanged, this, [this] { abreItens(); });
+    connect(findChild<QRadioButton *>(QStringLiteral("RBtnCodigo")), &QRadioButton::clicked, this, [this] { RGrpPedidoClick(Busca::Codigo); });
+    connect(findChild<QRadioButton *>(QStringLiteral("RBtnCliente")), &QRadioButton::clicked, this, [this] { RGrpPedidoClick(Busca::Cliente); });
+    connect(findChild<QRadioButton *>(QStringLiteral("RBtnData")), &QRadioButton::clicked, this, [this] { RGrpPedidoClick(Busca::Data); });
+    regraSaida(MEdDtPedido, [this] { return MEdDtPedidoExit(); });
+}
+
+TFPAPedExc::~TFPAPedExc()
+{
+    delete ui;
+}
+
+void TFPAPedExc::showEvent(QShowEvent *e)
+{
+    FormBase::showEvent(e);
+    FormShow();
+}
+
+void TFPAPedExc::FormShow()
+{
+    const QStringList nomes = vendas::NomesTamanhoEstoque();
+    for (int n = 0; n < 15; ++n) {
+        DBGrdItem->horizontalHeaderItem(8 + n)->setText(nomes.value(n));
+        DBGrdItem->setColumnHidden(8 + n, !ComGrade || nomes.value(n).isEmpty());
+    }
+    DBGrdItem->setColumnHidden(5, !ComGrade);
+    DBGrdItem->setColumnHidden(6, !ComGrade);
+    findChild<QRadioButton *>(QStringLiteral("RBtnCliente"))->setChecked(true);
+    RGrpPedidoClick(Busca::Cliente);
+}
+
+void TFPAPedExc::RGrpPedidoClick(Busca b)
+{
+    busca_ = b;
+    static const char *const ordem[] = {"order by Codigo", "order by Cliente, Codigo", "order by DtPedido desc, Codigo"};
+    const QString sql = QStringLiteral("select Codigo, DtPedido, CodCliente, Cliente, PJ, CodVend, Vend, VrBruto, VrLiq, Desc1, Desc2 "
+                                       "from PAPed where Flag <> 3 and ")
+                        + (ComGrade ? QStringLiteral("Grade = 'Sim' ") : QStringLiteral("Grade <> 'Sim' "))
+                        + QLatin1String(ordem[int(b)]);
+    // Orders compared by number: the text column ordered as integers.
+    auto rows = con().linhas(sql);
+    if (b == Busca::Codigo)
+        std::stable_sort(rows.begin(), rows.end(),
+                         [](const QVariantList &a, const QVariantList &c) { return a[0].toString().toLongLong() < c[0].toString().toLongLong(); });
+    pedidos_.clear();
+    DBGrdPed->blockSignals(true);
+    DBGrdPed->setRowCount(int(rows.size()));
+    int i = 0;
+    for (const QVariantList &r : rows) {
+        Pedido p;
+        p.codigo = r[0].toString().trimmed();
+        p.data = r[1].toDate();
+        p.codCliente = r[2].toInt();
+        p.cliente = r[3].toString();
+        p.codVend = r[5].toInt();
+        p.vend = r[6].toString();
+        pedidos_.push_back(p);
+        const QStringList cels{p.codigo, p.data.toString(QStringLiteral("dd/MM/yy")), r[2].toString(), p.cliente, r[4].toString(),
+                               r[5].toString(), p.vend, qtTexto(r[7]), qtTexto(r[8]), r[9].toString(), r[10].toString()};
+        for (int c = 0; c < cels.size(); ++c)
+            DBGrdPed->setItem(i, c, new QTableWidgetItem(cels[c]));
+        ++i;
+    }
+    DBGrdPed->blockSignals(false);
+    if (!pedidos_.empty())
+        DBGrdPed->setCurrentCell(0, 0);
+    abreItens();
+    EdExc->setVisible(b != Busca::Data);
+    MEdDtPedido->setVisible(b == Busca::Data);
+    EdExc->clear();
+    MEdDtPedido->setText(hojeLocal().toString(QStringLiteral("dd/MM/yy")));
+    BtnExcluir->setEnabled(!pedidos_.empty());
+}
+
+QString TFPAPedExc::pedidoAtual() const
+{
+    const int r = DBGrdPed->currentRow();
+    return r >= 0 && r < int(pedidos_.size()) ? pedidos_[size_t(r)].codigo : QString();
+}
+
+bool TFPAPedExc::posiciona(const QString &codPed)
+{
+    for (size_t i = 0; i < pedidos_.size(); ++i)
+        if (pedidos_[i].codigo == codPed) {
+            DBGrdPed->setCurrentCell(int(i), 0);
+            return true;
+        }
+    return false;
+}
+
+void TFPAPedExc::EdExcChange()
+{
+    const QString t = EdExc->text();
+    for (size_t i = 0; i < pedidos_.size(); ++i) {
+        const QString v = busca_ == Busca::Codigo ? pedidos_[i].codigo : pedidos_[i].cliente;
+        if (v.startsWith(t, Qt::CaseInsensitive)) {
+            DBGrdPed->setCurrentCell(int(i), 0);
+            return;
+        }
+    }
+}
+
+bool TFPAPedExc::MEdDtPedidoExit()
+{
+    if (!DataFutura(MEdDtPedido->text(), true))
+        return false;
+    const QDate d = LeData(MEdDtPedido->text());
+    for (size_t i = 0; i < pedidos_.size(); ++i)
+        if (pedidos_[i].data == d) {
+            DBGrdPed->setCurrentCell(int(i), 0);
+            break;
+        }
+    return true;
+}
+
+void TFPAPedExc::abreItens()
+{
+    const QString cod = pedidoAtual();
+    const auto rows = cod.isEmpty()
+                          ? std::vector<QVariantList>{}
+                          : con().linhas(QStringLiteral("select a.CodProd, a.CodCor, b.Tipo, a.CodTipo, c.Tipo, a.Grade, a.QtGrade, a.Prod,"
+                                                        " a.Qt1, a.Qt2, a.Qt3, a.Qt4, a.Qt5, a.Qt6, a.Qt7, a.Qt8, a.Qt9, a.Qt10, a.Qt11,"
+                                                        " a.Qt12, a.Qt13, a.Qt14, a.Qt15, a.VrBruto, a.VrLiq from PAPedItem a"
+                                                        " left outer join Cor b on (b.Codigo = a.CodCor and b.Flag <> 3)"
+                                                        " left outer join TipCalc c on (c.Codigo = a.CodTipo and c.Flag <> 3)"
+                                                        " where a.Flag <> 3 and a.CodPed = cast(? as varchar(7))"),
+                                         {cod});
+    DBGrdItem->setRowCount(int(rows.size()));
+    int i = 0;
+    for (const QVariantList &r : rows) {
+        Fixo total;
+        for (int c = 0; c < 8; ++c)
+            DBGrdItem->setItem(i, c, new QTableWidgetItem(c == 6 ? qtTexto(r[c]) : r[c].toString()));
+        for (int n = 0; n < 15; ++n) {
+            DBGrdItem->setItem(i, 8 + n, new QTableWidgetItem(qtTexto(r[8 + n])));
+            total += Fixo::deTexto(qtTexto(r[8 + n]).isEmpty() ? QStringLiteral("0") : qtTexto(r[8 + n]));
+        }
+        DBGrdItem->setItem(i, 23, new QTableWidgetItem(total.paraTexto()));
+        DBGrdItem->setItem(i, 24, new QTableWidgetItem(qtTexto(r[23])));
+        DBGrdItem->setItem(i, 25, new QTableWidgetItem(qtTexto(r[24])));
+        ++i;
+    }
+}
+
+void TFPAPedExc::BtnExcluirClick()
+{
+    const int linha = DBGrdPed->currentRow();
+    if (linha < 0 || linha >= int(pedidos_.size()))
+        return;
+    const Pedido p = pedidos_[size_t(linha)];
+    if (!MsgSimNao(QStringLiteral("Nº Pedido : ") + p.codigo + QStringLiteral("\rCliente : ") + QString::number(p.codCliente)
+                   + QStringLiteral(" - ") + p.cliente + QStringLiteral("\rVendedor : ") + QString::number(p.codVend)
+                   + QStringLiteral(" - ") + p.vend + QStringLiteral("\rDt. Pedido : ") + p.data.toString(QStringLiteral("dd/MM/yy"))
+                   + QStringLiteral("\r\rConfirma Exclusão ?")))
+        return;
+    const QString recusa = vendas::RecusaExclusao(p.codigo);
+    if (!recusa.isEmpty()) {
+        MsgCuidado(recusa);
+        return;
+    }
+    for (const bool cheques : {false, true}) {
+        if (vendas::ContaDocsVinculados(p.codigo, cheques) == 0)
+            continue;
+        const QString oque = cheques ? QStringLiteral("cheque(s)") : QStringLiteral("documento(s)");
+        if (!MsgSimNao(QStringLiteral("Atenção!!!\r\rExiste(m) ") + oque + QStringLiteral(" vinculado(s) ao pedido!\rCaso continue o(s) ")
+                       + oque + QStringLiteral(" vinculado(s) será(ão) excluído(s).\r\rDeseja continuar ?")))
+            return;
+        if (!MsgSimNao(QStringLiteral("Cuidado!!!\r\rO(s) ") + oque
+                       + QStringLiteral(" vinculado(s) será(ão) apagado(s)!\r\rDeseja continuar a exclusão ?")))
+            return;
+    }
+    // The unit factor of each item without grid (the conversion tells the user when it
+    // fails; that item's stock is then left alone).
+    QMap<int, double> fatores;
+    if (!ComGrade && vendas::PedidoBaixaEstoque())
+        for (const QVariantList &r : con().linhas(
+                 QStringLiteral("select a.Codigo, a.CodProd, a.CodTipo, a.Unid, e.Unid from PAPedItem a left outer join PAEstoque e on"
+                                " (e.CodProd = a.CodProd and e.CodCor = a.CodCor and e.CodTipo = a.CodTipo and e.Flag <> 3)"
+                                " where a.Flag <> 3 and a.CodPed = cast(? as varchar(7))"),
+                 {p.codigo}))
+            fatores.insert(r[0].toInt(), r[4].isNull() ? 1.0
+                                                       : FModuleSif->FatorKg(QString::number(p.codCliente), r[1].toString(),
+                                                                             r[2].toString(), r[3].toString().trimmed(),
+                                                                             r[4].toString().trimmed()));
+    vendas::ExcluiPedido(p.codigo, ComGrade, fatores, hojeLocal());
+    RGrpPedidoClick(busca_);
+}
+
+} // namespace vx

@@ -1,0 +1,1315 @@
+#include "sales/pedido_inc.h"
+
+#include "ui_TFPAPedInc.h"
+
+#include "catalogue/corloc.h"
+#include "catalogue/tabelaloc.h"
+#include "catalogue/tipcalcloc.h"
+#include "core/controle.h"
+#include "core/db/conexao.h"
+#include "core/db/dataset.h"
+#include "core/loc/formloc.h"
+#include "core/mensagens.h"
+#include "core/modulos/calculos.h"
+#include "core/modulos/modulos.h"
+#include "core/registro_servicos.h"
+#include "core/relogio.h"
+#include "core/ui/modal.h"
+#include "core/usecundaria.h"
+#include "core/usecundaria_dados.h"
+#include "parties/funcloc.h"
+#include "parties/loc/tfclloc.h"
+#include "sales/lista_pedido.h"
+#include "sales/pedido_loc.h"
+#include "sales/pedido_regras.h"
+#include "sales/tfpaliberar.h"
+#include "stock/tfpaprodloc.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+
+namespace vx {
+
+using vendas::Resultado;
+
+namespace {
+
+db::Conexao &con()
+{
+    return *FModule->conexao();
+}
+
+QString t2(Fixo v)
+{
+    return v.paraTexto(2);
+}
+
+Fixo fx(const QString &t)
+{
+    return Fixo::deTexto(t.trimmed().isEmpty() ? QStringLiteral("0") : t.trimmed().replace(QLatin1Char('.'), QLatin1Char(',')));
+}
+
+Fixo fxv(const QVariant &v)
+{
+    if (v.isNull())
+        return Fixo();
+    return Fixo::deTexto(v.toString().replace(QLatin1Char('.'), QLatin1Char(',')));
+}
+
+bool dentro(QWidget *w, QWidget *pai)
+{
+    return w && pai && (w == pai || pai->isAncestorOf(w));
+}
+
+const char *const SelEstoque =
+    "select a.CodProd, a.Prod, a.CodCor, a.CodTipo, a.Grade, a.Unid, a.VrVenda, b.Tipo, c.Tipo from PAEstoque a "
+    "left outer join Cor b on (b.Codigo = a.CodCor and b.Flag <> 3) "
+    "left outer join TipCalc c on (c.Codigo = a.CodTipo and c.Flag <> 3) where a.Flag <> 3 and a.CodProd = cast(? as varchar(15))";
+
+} // namespace
+
+Fixo TFPAPedInc::LinhaItem::qtTotal() const
+{
+    Fixo t;
+    for (const Fixo &q : qt)
+        t += q;
+    return t;
+}
+
+TFPAPedInc::TFPAPedInc(QWidget *pai)
+    : FormBase(pai), ui(new Ui::TFPAPedInc)
+{
+    ui->setupUi(this);
+    EdCodPedido = w("EdCodPedido");
+    EdCodTabela = w("EdCodTabela");
+    EdTabela = w("EdTabela");
+    MEdDtPedido = w("MEdDtPedido");
+    EdNumOrdem = w("EdNumOrdem");
+    EdCodVend = w("EdCodVend");
+    EdVend = w("EdVend");
+    EdCodCliente = w("EdCodCliente");
+    EdCliente = w("EdCliente");
+    REdComiss = w("REdComiss");
+    EdObs = w("EdObs");
+    REdTBrPed = w("REdTBrPed");
+    REdTLiqPed = w("REdTLiqPed");
+    EdCodProd = w("EdCodProd");
+    EdProd = w("EdProd");
+    EdCodCor = w("EdCodCor");
+    EdTipoCor = w("EdTipoCor");
+    EdCodTipo = w("EdCodTipo");
+    EdTipo = w("EdTipo");
+    REdVrUnit = w("REdVrUnit");
+    IEdQt = w("IEdQt");
+    REdVrLiq = w("REdVrLiq");
+    REdComissItem = w("REdComissItem");
+    EdObsItem = w("EdObsItem");
+    IEdQtTotal = w("IEdQtTotal");
+    REdTLiqGr = w("REdTLiqGr");
+    DBLkupCBoxFPgto = w<QComboBox>("DBLkupCBoxFPgto");
+    DBLkupCBoxPAPedTipo = w<QComboBox>("DBLkupCBoxPAPedTipo");
+    CBoxGrade = w<QComboBox>("CBoxGrade");
+    CBoxUnid = w<QComboBox>("CBoxUnid");
+    RBtnPJ = w<QRadioButton>("RBtnPJ");
+    RBtnPF = w<QRadioButton>("RBtnPF");
+    PnlUltCod = w<QLabel>("PnlUltCod");
+    PnlItens = w<QLabel>("PnlItens");
+    BtnAcresc = w<QPushButton>("BtnAcresc");
+    BtnEliminar = w<QPushButton>("BtnEliminar");
+    BtnListar = w<QPushButton>("BtnListar");
+    BtnNovo = w<QPushButton>("BtnNovo");
+    BtnAbandonar = w<QPushButton>("BtnAbandonar");
+    DBGrdItem = w<QTableWidget>("DBGrdItem");
+    PnlQtVr = w<QWidget>("PnlQtVr");
+    PnlQt = w<QWidget>("PnlQt");
+    PnlQuant = w<QWidget>("PnlQuant");
+    GrpBoxProduto = w<QWidget>("GrpBoxProduto");
+    for (int n = 1; n <= 15; ++n)
+        EdQt << findChild<QLineEdit *>(QStringLiteral("EdQt%1").arg(n));
+    for (QLineEdit *e : {EdCodPedido, EdObs, EdCodProd, EdCodCor, EdObsItem})
+        connect(e, &QLineEdit::textEdited, e, [e](const QString &t) {
+            const int p = e->cursorPosition();
+            e->setText(t.toUpper());
+            e->setCursorPosition(p);
+        });
+    MEdDtPedido->setInputMask(QStringLiteral("99/99/99;_"));
+    configuraCampos();
+
+    QStringList titulos{QStringLiteral("Cód. Prod."), QStringLiteral("Cód. Cor"), QStringLiteral("Cor"),
+                        QStringLiteral("Cód. Tipo"), QStringLiteral("Tipo"), QStringLiteral("Grade"),
+                        QStringLiteral("Qt. Grade"), QStringLiteral("Produto")};
+    for (int n = 1; n <= 15; ++n)
+        titulos << QStringLiteral("Qt%1").arg(n);
+    titulos << QStringLiteral("Qt. Total") << QStringLiteral("Vr. Bruto") << QStringLiteral("Vr. Líq.")
+            << QStringLiteral("Vr. Total");
+    DBGrdItem->setColumnCount(int(titulos.size()));
+    DBGrdItem->setHorizontalHeaderLabels(titulos);
+    DBGrdItem->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrdItem->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrdItem->setSelectionMode(QAbstractItemView::SingleSelection);
+
+    defineBotaoAbandonar(BtnAbandonar);
+    for (QWidget *x : {static_cast<QWidget *>(BtnAbandonar), static_cast<QWidget *>(BtnListar),
+                       static_cast<QWidget *>(BtnNovo), static_cast<QWidget *>(DBGrdItem),
+                       static_cast<QWidget *>(EdCodPedido), static_cast<QWidget *>(BtnEliminar)})
+        isentaSaida(x);
+    regraSaida(EdCodPedido, [this] { return EdCodPedidoExit(); });
+    regraSaida(MEdDtPedido, [this] { return MEdDtPedidoExit(); });
+    regraSaida(EdCodVend, [this] { return EdCodVendExit(); });
+    regraSaida(EdCodCliente, [this] { return EdCodClienteExit(); });
+    regraSaida(REdComiss, [this] { return REdComissExit(); });
+    regraSaida(EdCodTabela, [this] { return EdCodTabelaExit(); });
+    regraSaida(DBLkupCBoxFPgto, [this] { return DBLkupCBoxFPgtoExit(); });
+    regraSaida(EdCodProd, [this] { return EdCodProdExit(); });
+    regraSaida(EdCodCor, [this] { return EdCodCorExit(); });
+    regraSaida(EdCodTipo, [this] { return EdCodTipoExit(); });
+    regraSaida(CBoxGrade, [this] { return CBoxGradeExit(); });
+    regraSaida(REdVrUnit, [this] { return REdVrUnitExit(); });
+    regraSaida(IEdQt, [this] { return IEdQtExit(); });
+    regraSaida(REdComissItem, [this] {
+        if (!ValidaReal(REdComissItem->text(), true))
+            return false;
+        REdComissItem->setText(t2(fx(REdComissItem->text())));
+        return true;
+    });
+    for (QLineEdit *e : EdQt)
+        regraSaida(e, [this, e] {
+            if (!e->text().trimmed().isEmpty() && !ValidaReal(e->text(), true))
+                return false;
+            TotalizaItem();
+            if (!dentro(QApplication::focusWidget(), PnlQuant))
+                return PnlQuantExit();
+            return true;
+        });
+    connect(qApp, &QApplication::focusChanged, this, &TFPAPedInc::focoMudou);
+
+    connect(BtnAcresc, &QPushButton::clicked, this, &TFPAPedInc::BtnAcrescClick);
+    connect(BtnEliminar, &QPushButton::clicked, this, &TFPAPedInc::BtnEliminarClick);
+    connect(BtnNovo, &QPushButton::clicked, this, [this] { BtnNovoClick(false); });
+    connect(BtnListar, &QPushButton::clicked, this, [this] { BtnNovoClick(true); });
+    connect(BtnAbandonar, &QPushButton::clicked, this, &QDialog::reject);
+    auto habilita = [this] { BtnAcresc->setEnabled(true); };
+    connect(CBoxUnid, &QComboBox::activated, this, habilita);
+    for (QLineEdit *e : QList<QLineEdit *>{REdVrUnit, IEdQt} + EdQt)
+        connect(e, &QLineEdit::textEdited, this, habilita);
+}
+
+TFPAPedInc::~TFPAPedInc()
+{
+    delete ui;
+}
+
+void TFPAPedInc::showEvent(QShowEvent *e)
+{
+    FormBase::showEvent(e);
+    FormShow();
+}
+
+QString TFPAPedInc::numeroPedido() const
+{
+    return EdCodPedido->text().trimmed();
+}
+
+// ---------------------------------------------------------------------------------------
+// Showing and clearing
+
+void TFPAPedInc::FormShow()
+{
+    const bool comissItem = TipoComiss == QLatin1String("105");
+    w<QWidget>("PnlComissItem")->setVisible(comissItem);
+    w<QWidget>("PnlComiss")->setVisible(comissItem || TipoComiss == QLatin1String("104"));
+    w<QWidget>("PnlTabela")->setVisible(!Controle::sim(QStringLiteral("PATabelaCl")));
+    PnlQuant->setVisible(ComGrade);
+    w<QWidget>("PnlGrade")->setVisible(ComGrade);
+    w<QWidget>("PnlUnid")->setVisible(!ComGrade);
+    w<QLabel>("LblQtTotal")->setText(ComGrade ? QStringLiteral("Qt. Total de Grade") : QStringLiteral("Valor Total Bruto"));
+    w<QLabel>("LblTLiqGr")->setText(ComGrade ? QStringLiteral("Total Líquido da Grade") : QStringLiteral("Valor Total Líquido"));
+    CBoxGrade->clear();
+    nomesTamanho_ = vendas::NomesTamanhoEstoque();
+    if (ComGrade) {
+        for (const QVariantList &r : con().linhas(QStringLiteral("select Codigo from Grade where Flag <> 3 order by Codigo")))
+            CBoxGrade->addItem(r[0].toString().trimmed());
+        const auto tam = con().linhas(
+            QStringLiteral("select ITam1, ITam2, ITam3, ITam4, ITam5, ITam6, ITam7, ITam8, ITam9, ITam10, ITam11, ITam12,"
+                           " ITam13, ITam14, ITam15, ATam1, ATam2, ATam3, ATam4, ATam5, ATam6, ATam7, ATam8, ATam9, ATam10,"
+                           " ATam11, ATam12, ATam13, ATam14, ATam15 from Tamanho where Flag <> 3"));
+        for (int n = 0; n < 15; ++n) {
+            const QString i = tam.empty() ? QString() : tam[0][n].toString().trimmed();
+            const QString a = tam.empty() ? QString() : tam[0][n + 15].toString().trimmed();
+            w<QLabel>(QStringLiteral("LblITam%1").arg(n + 1).toLatin1().constData())->setText(i);
+            w<QLabel>(QStringLiteral("LblATam%1").arg(n + 1).toLatin1().constData())->setText(a);
+            w<QWidget>(QStringLiteral("PnlQt%1").arg(n + 1).toLatin1().constData())->setVisible(!i.isEmpty() || !a.isEmpty());
+            DBGrdItem->horizontalHeaderItem(8 + n)->setText(nomesTamanho_.value(n));
+            DBGrdItem->setColumnHidden(8 + n, nomesTamanho_.value(n).isEmpty());
+        }
+    } else {
+        for (int c = 5; c <= 6; ++c)
+            DBGrdItem->setColumnHidden(c, true);
+        for (int n = 0; n < 15; ++n)
+            DBGrdItem->setColumnHidden(8 + n, true);
+    }
+    DBLkupCBoxPAPedTipo->clear();
+    for (const QVariantList &r : con().linhas(QStringLiteral("select Codigo, Descr from PAPedTipo where Flag <> 3 order by Descr")))
+        DBLkupCBoxPAPedTipo->addItem(r[1].toString(), r[0].toInt());
+    if (FCorLoc)
+        FCorLoc->ComGrade = ComGrade;
+    if (FFuncLoc)
+        FFuncLoc->SoVendedor = true;
+    LimpaPedido(true);
+}
+
+void TFPAPedInc::preencheCombos()
+{
+    DBLkupCBoxFPgto->clear();
+    for (const QVariantList &r : con().linhas(QStringLiteral("select Codigo, Descr from FPgto where Flag <> 3 order by Descr")))
+        DBLkupCBoxFPgto->addItem(r[1].toString(), r[0].toInt());
+    DBLkupCBoxFPgto->setCurrentIndex(-1);
+    DBLkupCBoxPAPedTipo->setCurrentIndex(-1);
+}
+
+void TFPAPedInc::LimpaPedido(bool comFoco)
+{
+    preencheCombos();
+    PnlUltCod->setText(QStringLiteral("Último Pedido : ")
+                       + BuscaMaiorValor(QStringLiteral("Codigo"), QStringLiteral("PAPed"), QStringLiteral("Flag <> 3")));
+    PnlItens->setText(QStringLiteral("Itens : 000"));
+    for (QLineEdit *e : findChildren<QLineEdit *>()) {
+        const QString n = e->objectName();
+        if (n.startsWith(QLatin1String("REd")))
+            e->setText(QStringLiteral("0,00"));
+        else if (n.startsWith(QLatin1String("IEd")))
+            e->setText(n == QLatin1String("IEdQtTotal") && !ComGrade ? QStringLiteral("0,00") : QStringLiteral("0"));
+        else
+            e->clear();
+    }
+    CBoxGrade->setCurrentIndex(-1);
+    CBoxUnid->clear();
+    tabelaAnterior_.clear();
+    PnlQt->setEnabled(true);
+    lote_.clear();
+    itens_.clear();
+    DBGrdItem->setRowCount(0);
+    BtnAcresc->setEnabled(false);
+    BtnEliminar->setEnabled(false);
+    BtnListar->setEnabled(false);
+    MEdDtPedido->setText(hojeLocal().toString(QStringLiteral("dd/MM/yy")));
+    RBtnPJ->setChecked(true);
+    codPgtoGravado_ = -1;
+    pgtoGravado_.clear();
+    qtPadrao_ = {};
+    if (comFoco)
+        EdCodPedido->setFocus();
+}
+
+void TFPAPedInc::LimpaItem()
+{
+    qtPadrao_ = {};
+    for (QLineEdit *e : {EdCodProd, EdProd, EdCodCor, EdTipoCor, EdCodTipo, EdTipo, EdObsItem})
+        e->clear();
+    CBoxGrade->setCurrentIndex(-1);
+    CBoxUnid->clear();
+    IEdQt->setText(QStringLiteral("0"));
+    REdVrUnit->setText(QStringLiteral("0,00"));
+    REdVrLiq->setText(QStringLiteral("0,0000"));
+    REdTLiqGr->setText(QStringLiteral("0,0000"));
+    REdComissItem->setText(QStringLiteral("0,00"));
+    IEdQtTotal->setText(ComGrade ? QStringLiteral("0") : QStringLiteral("0,00"));
+    for (QLineEdit *e : EdQt)
+        e->clear();
+    precoRegistrado_.clear();
+    BtnAcresc->setEnabled(false);
+    EdCodProd->setFocus();
+}
+
+// ---------------------------------------------------------------------------------------
+// Focus: entering panels
+
+void TFPAPedInc::focoMudou(QWidget *antigo, QWidget *novo)
+{
+    if (!isVisible() || fechando_ || !novo || novo->window() != this || QApplication::focusWidget() != novo)
+        return;
+    if (novo == EdCodPedido && antigo != EdCodPedido && antigo && antigo->window() == this && !numeroPedido().isEmpty()) {
+        BtnNovoClick(false);
+        return;
+    }
+    if (novo == EdCodTabela && antigo != EdCodTabela)
+        tabelaAnterior_ = EdCodTabela->text().trimmed();
+    if (dentro(novo, GrpBoxProduto) && !dentro(antigo, GrpBoxProduto)) {
+        if (!GrpBoxProdutoEnter())
+            return;
+    }
+    if (novo == CBoxGrade && antigo != CBoxGrade) {
+        if (EdCodProd->text().trimmed().isEmpty())
+            return falta(EdCodProd, QStringLiteral("produto"));
+        if (EdCodCor->text().trimmed().isEmpty())
+            return falta(EdCodCor, QStringLiteral("cor"));
+        if (EdCodTipo->text().trimmed().isEmpty())
+            return falta(EdCodTipo, QStringLiteral("tipo"));
+    }
+    if (dentro(novo, PnlQtVr) && !dentro(antigo, PnlQtVr)) {
+        if (!PnlQtVrEnter(false))
+            return;
+    }
+    if (dentro(novo, PnlQuant) && !dentro(antigo, PnlQuant))
+        PnlQuantEnter();
+}
+
+void TFPAPedInc::falta(QWidget *campo, const QString &nome)
+{
+    MsgErro(QStringLiteral("Tem que ser informado ") + nome);
+    campo->setFocus();
+}
+
+bool TFPAPedInc::GrpBoxProdutoEnter()
+{
+    if (VazioSeMascara(MEdDtPedido->text()).trimmed().isEmpty() || MEdDtPedido->text().contains(QLatin1Char('_'))) {
+        falta(MEdDtPedido, QStringLiteral("data do pedido"));
+        return false;
+    }
+    if (EdCodVend->text().trimmed().isEmpty()) {
+        falta(EdCodVend, QStringLiteral("vendedo(a)"));
+        return false;
+    }
+    if (EdCodCliente->text().trimmed().isEmpty()) {
+        falta(EdCodCliente, QStringLiteral("cliente"));
+        return false;
+    }
+    if (DBLkupCBoxFPgto->currentIndex() < 0) {
+        falta(DBLkupCBoxFPgto, QStringLiteral("forma de pagamento"));
+        return false;
+    }
+    if (DBLkupCBoxPAPedTipo->currentIndex() < 0) {
+        falta(DBLkupCBoxPAPedTipo, QStringLiteral("tipo de venda"));
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Header fields
+
+bool TFPAPedInc::MEdDtPedidoExit()
+{
+    return DataFutura(MEdDtPedido->text(), true);
+}
+
+bool TFPAPedInc::EdCodVendExit()
+{
+    if (!BuscaVendedor(EdCodVend->text().trimmed(), this))
+        return false;
+    db::DataSet *ds = FModulePA->IBDSFuncion;
+    EdCodVend->setText(ds->campo(QStringLiteral("CODIGO")).asString());
+    EdVend->setText(ds->campo(QStringLiteral("NOME")).asString());
+    if (numeroPedido().isEmpty())
+        REdComiss->setText(t2(ds->campo(QStringLiteral("COMISS1")).asFixo()));
+    return true;
+}
+
+bool TFPAPedInc::EdCodClienteExit()
+{
+    const QString t = EdCodCliente->text().trimmed();
+    const QString pj = RBtnPJ->isChecked() ? QStringLiteral("Sim") : QStringLiteral("Não");
+    std::vector<QVariantList> r;
+    if (!t.isEmpty()) {
+        if (!ValidaInteiro(t, true))
+            return false;
+        r = con().linhas(QStringLiteral("select Codigo, Nome from Cliente where Flag <> 3 and PJ = ? and Codigo = ?"),
+                         {pj, t.toInt()});
+    }
+    if (r.empty()) {
+        if (!FClLoc)
+            return false;
+        FClLoc->PessoaJuridica = RBtnPJ->isChecked();
+        db::DataSet *ds = FModulePA->IBDSCliente;
+        ds->close();
+        ds->limpaParametros();
+        ds->setSql(QStringList{QStringLiteral("select * from Cliente where Flag <> 3 and PJ = :PJ order by Nome")});
+        ds->setParametro(QStringLiteral("PJ"), pj);
+        ds->open();
+        if (ExecutaModal(*FClLoc) != FormLoc::Escolhido || !ds->active() || ds->isEmpty())
+            return false;
+        r.push_back({ds->campo(QStringLiteral("CODIGO")).valor(), ds->campo(QStringLiteral("NOME")).valor()});
+    }
+    EdCodCliente->setText(r[0][0].toString());
+    EdCliente->setText(r[0][1].toString());
+    return true;
+}
+
+bool TFPAPedInc::REdComissExit()
+{
+    if (!ValidaReal(REdComiss->text(), true))
+        return false;
+    REdComiss->setText(t2(fx(REdComiss->text())));
+    return true;
+}
+
+int TFPAPedInc::codPgto() const
+{
+    return DBLkupCBoxFPgto->currentIndex() < 0 ? 0 : DBLkupCBoxFPgto->currentData().toInt();
+}
+
+int TFPAPedInc::codTipo() const
+{
+    return DBLkupCBoxPAPedTipo->currentIndex() < 0 ? 0 : DBLkupCBoxPAPedTipo->currentData().toInt();
+}
+
+Fixo TFPAPedInc::taxaFinanc() const
+{
+    return DBLkupCBoxFPgto->currentIndex() < 0 ? Fixo() : vendas::TaxaFinanc(codPgto());
+}
+
+bool TFPAPedInc::DBLkupCBoxFPgtoExit()
+{
+    if (temItens() && DBLkupCBoxFPgto->currentIndex() >= 0 && codPgto() != codPgtoGravado_
+        && DBLkupCBoxFPgto->currentText() != pgtoGravado_
+        && MsgSimNao(QStringLiteral("Pedido já contém itens lançados.\r\rDeseja recalcular valor liquido ?")))
+        AplicaTxFinanc();
+    return true;
+}
+
+bool TFPAPedInc::EdCodTabelaExit()
+{
+    QString t = EdCodTabela->text().trimmed();
+    if (t != tabelaAnterior_ && temItens()) {
+        if (!MsgSimNao(QStringLiteral("Pedido já contém itens lançados.\r\rA mudança de tabela retirará todos os descontos "
+                                      "e/ou acréscimos já aplicados sobre o valor bruto!\r\rDeseja continuar ?"))
+            || !VerificaDocVinc()) {
+            EdCodTabela->setText(tabelaAnterior_);
+            return true;
+        }
+    }
+    if (!t.isEmpty()) {
+        if (!ValidaInteiro(t, true)) {
+            EdCodTabela->setText(tabelaAnterior_);
+            return false;
+        }
+        const auto r = con().linhas(QStringLiteral("select Codigo, Descr from PATabela where Flag <> 3 and Codigo = ?"), {t.toInt()});
+        if (r.empty()) {
+            db::DataSet *ds = FModulePA2->IBDSTabela;
+            ds->close();
+            ds->limpaParametros();
+            ds->setSql(QStringList{QStringLiteral("select * from PATabela where Flag <> 3 order by Descr")});
+            ds->open();
+            if (!FPATabelaLoc || ExecutaModal(*FPATabelaLoc) != FormLoc::Escolhido || ds->isEmpty()) {
+                EdCodTabela->setText(tabelaAnterior_);
+                return false;
+            }
+            t = ds->campo(QStringLiteral("CODIGO")).asString();
+        }
+        EdCodTabela->setText(t);
+        EdTabela->setText(FModulePA2->DescrTabela(t));
+    } else {
+        EdTabela->clear();
+    }
+    if (t != tabelaAnterior_ && temItens()) {
+        tabelaAnterior_ = t;
+        RecalculaItens();
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Loading an order
+
+bool TFPAPedInc::EdCodPedidoExit()
+{
+    QString t = EdCodPedido->text().trimmed();
+    if (t.isEmpty()) {
+        if (MsgSimNao(QStringLiteral("Deseja incluir novo pedido ?"))) {
+            LimpaPedido(false);
+            return true;
+        }
+        if (!EscolhePedido(ComGrade, this))
+            return false;
+        return carregaPedido(FModulePA->IBDSPAPed->campo(QStringLiteral("CODIGO")).asString().trimmed());
+    }
+    if (!ValidaInteiro(t, true))
+        return false;
+    t = QString::number(t.toLongLong());
+    EdCodPedido->setText(t);
+    const QVariant existe =
+        con().valor(QStringLiteral("select Codigo from PAPed where Flag <> 3 and Codigo = cast(? as varchar(7))"), {t});
+    if (existe.isNull()) {
+        if (!EscolhePedido(ComGrade, this))
+            return false;
+        t = FModulePA->IBDSPAPed->campo(QStringLiteral("CODIGO")).asString().trimmed();
+    }
+    return carregaPedido(t);
+}
+
+bool TFPAPedInc::carregaPedido(const QString &codPed)
+{
+    const auto r = con().linhas(
+        QStringLiteral("select Codigo, DtPedido, CodVend, Vend, Comiss, PJ, CodCliente, Cliente, Obs, VrBruto, VrLiq, NumOrdem,"
+                       " CodPgto, CodTipo, CodTabela, Grade, Lote, Pgto from PAPed where Flag <> 3 and Codigo = cast(? as varchar(7))"),
+        {codPed});
+    if (r.empty()) {
+        LimpaPedido(false);
+        return true;
+    }
+    const QVariantList &p = r[0];
+    const bool gradePed = p[15].toString().trimmed() == QLatin1String("Sim");
+    if (gradePed != ComGrade) {
+        MsgCuidado(gradePed ? QStringLiteral("Pedido já lançado com grade.") : QStringLiteral("Pedido já lançado sem grade."));
+        LimpaPedido(false);
+        return true;
+    }
+    EdCodPedido->setText(p[0].toString().trimmed());
+    MEdDtPedido->setText(p[1].toDate().toString(QStringLiteral("dd/MM/yy")));
+    EdCodVend->setText(p[2].isNull() ? QString() : p[2].toString());
+    EdVend->setText(p[3].toString());
+    REdComiss->setText(t2(fxv(p[4])));
+    (p[5].toString() == QLatin1String("Sim") ? RBtnPJ : RBtnPF)->setChecked(true);
+    EdCodCliente->setText(p[6].isNull() ? QString() : p[6].toString());
+    EdCliente->setText(p[7].toString());
+    EdObs->setText(p[8].toString());
+    EdNumOrdem->setText(p[11].toString());
+    DBLkupCBoxFPgto->setCurrentIndex(DBLkupCBoxFPgto->findData(p[12].toInt()));
+    DBLkupCBoxPAPedTipo->setCurrentIndex(DBLkupCBoxPAPedTipo->findData(p[13].toInt()));
+    EdCodTabela->setText(p[14].isNull() ? QString() : p[14].toString());
+    EdTabela->setText(FModulePA2->DescrTabela(EdCodTabela->text()));
+    tabelaAnterior_ = EdCodTabela->text();
+    codPgtoGravado_ = p[12].isNull() ? -1 : p[12].toInt();
+    pgtoGravado_ = p[17].toString();
+    AbreItens(codPed);
+    if (!itens_.empty()) {
+        const bool gradeItem = !itens_.front().grade.trimmed().isEmpty();
+        if (gradeItem != ComGrade) {
+            MsgErro(gradeItem ? QStringLiteral("Pedido retirado com opção de grade")
+                              : QStringLiteral("Pedido retirado sem opção de grade"));
+            LimpaPedido(false);
+            return true;
+        }
+    }
+    AtualizaTotais();
+    if (vendas::MaiorConfirmacao(codPed) == QLatin1String("CT")) {
+        if (MsgSimNao(QStringLiteral("Pedido teve confirmação total.\r\rAlteração negada!\r\rDeseja lista pedido ?")))
+            ListaPedido(ComGrade, codPed);
+        LimpaPedido(false);
+        return true;
+    }
+    if (!p[16].isNull()) {
+        lote_ = p[16].toString();
+        MsgCuidado(QStringLiteral("Lote : ") + lote_ + QStringLiteral("\rPedido já tem lote registrado.\r\r")
+                   + QStringLiteral("Alterações de quantidades, inclusões de novos itens ou exclusões de ")
+                   + QStringLiteral("itens já cadastrados serão negadas!"));
+        PnlQt->setEnabled(false);
+    }
+    if (Controle::sim(QStringLiteral("PAPedGerarDoc"))) {
+        const QString m = vendas::DocVinculadoBloqueado(codPed);
+        if (!m.isEmpty()) {
+            if (MsgSimNao(m))
+                ListaPedido(ComGrade, codPed);
+            LimpaPedido(false);
+            return true;
+        }
+    }
+    return true;
+}
+
+void TFPAPedInc::AbreItens(const QString &codPed)
+{
+    itens_.clear();
+    const auto r = con().linhas(
+        QStringLiteral("select a.Codigo, a.CodProd, a.Prod, a.CodCor, b.Tipo, a.CodTipo, c.Tipo, a.Grade, a.Unid, a.Obs,"
+                       " a.VrBruto, a.VrLiq, a.QtGrade, a.Comiss, a.Qt1, a.Qt2, a.Qt3, a.Qt4, a.Qt5, a.Qt6, a.Qt7, a.Qt8, a.Qt9,"
+                       " a.Qt10, a.Qt11, a.Qt12, a.Qt13, a.Qt14, a.Qt15 from PAPedItem a"
+                       " left outer join Cor b on (b.Codigo = a.CodCor and b.Flag <> 3)"
+                       " left outer join TipCalc c on (c.Codigo = a.CodTipo and c.Flag <> 3)"
+                       " where a.Flag <> 3 and a.CodPed = cast(? as varchar(7))"
+                       " order by a.Prod, a.CodProd, b.Tipo, a.CodCor, c.Tipo, a.CodTipo, a.Grade"),
+        {codPed});
+    DBGrdItem->setRowCount(int(r.size()));
+    int i = 0;
+    for (const QVariantList &v : r) {
+        LinhaItem l;
+        l.codigo = v[0].toInt();
+        l.codProd = v[1].toString();
+        l.prod = v[2].toString();
+        l.codCor = v[3].toString();
+        l.cor = v[4].toString();
+        l.codTipo = v[5].toString();
+        l.tipo = v[6].toString();
+        l.grade = v[7].toString();
+        l.unid = v[8].toString();
+        l.obs = v[9].toString();
+        l.vrBruto = fxv(v[10]);
+        l.vrLiq = fxv(v[11]);
+        l.qtGrade = fxv(v[12]);
+        l.comiss = fxv(v[13]);
+        for (int n = 0; n < 15; ++n)
+            l.qt[size_t(n)] = fxv(v[14 + n]);
+        const QStringList cels{l.codProd, l.codCor, l.cor, l.codTipo, l.tipo, l.grade, l.qtGrade.paraTexto(), l.prod};
+        int c = 0;
+        for (const QString &s : cels)
+            DBGrdItem->setItem(i, c++, new QTableWidgetItem(s));
+        for (int n = 0; n < 15; ++n)
+            DBGrdItem->setItem(i, c++, new QTableWidgetItem(l.qt[size_t(n)].ehZero() ? QString() : l.qt[size_t(n)].paraTexto()));
+        DBGrdItem->setItem(i, c++, new QTableWidgetItem(l.qtTotal().paraTexto()));
+        DBGrdItem->setItem(i, c++, new QTableWidgetItem(t2(l.vrBruto)));
+        DBGrdItem->setItem(i, c++, new QTableWidgetItem(l.vrLiq.paraTexto(4)));
+        DBGrdItem->setItem(i, c++, new QTableWidgetItem(calculos::multiplicaPar(l.qtTotal(), l.vrLiq).paraTexto(4)));
+        itens_.push_back(l);
+        ++i;
+    }
+    if (!itens_.empty())
+        DBGrdItem->selectRow(0);
+    BtnEliminar->setEnabled(!itens_.empty());
+    BtnListar->setEnabled(!itens_.empty());
+}
+
+// ---------------------------------------------------------------------------------------
+// Item panel
+
+bool TFPAPedInc::EdCodProdExit()
+{
+    const QString t = EdCodProd->text().trimmed();
+    std::vector<QVariantList> r;
+    bool escolhido = false;
+    if (!t.isEmpty())
+        r = con().linhas(QString::fromLatin1(SelEstoque), {t});
+    if (r.empty()) {
+        TFPAProdLoc *l = garanteFPAProdLoc(this);
+        l->ComGrade = ComGrade;
+        l->FiltraGrade = true;
+        l->PermiteIncluir = true;
+        db::DataSet *ds = FModulePA->IBDSPAEstoque;
+        if (ExecutaModal(*l) != FormLoc::Escolhido || !ds->active() || ds->isEmpty())
+            return false;
+        r = con().linhas(QString::fromLatin1(SelEstoque) + QStringLiteral(" and a.CodCor = cast(? as varchar(3)) and a.CodTipo = cast(? as varchar(3))"),
+                         {ds->campo(QStringLiteral("CODPROD")).asString(), ds->campo(QStringLiteral("CODCOR")).asString(),
+                          ds->campo(QStringLiteral("CODTIPO")).asString()});
+        if (r.empty())
+            return false;
+        escolhido = true;
+    }
+    EdCodProd->setText(r[0][0].toString().trimmed());
+    EdProd->setText(r[0][1].toString());
+    if (escolhido || r.size() == 1) {
+        EdCodCor->setText(r[0][2].toString().trimmed());
+        EdTipoCor->setText(r[0][7].toString());
+        EdCodTipo->setText(r[0][3].toString().trimmed());
+        EdTipo->setText(r[0][8].toString());
+    } else {
+        for (QLineEdit *e : {EdCodCor, EdTipoCor, EdCodTipo, EdTipo})
+            e->clear();
+    }
+    return true;
+}
+
+bool TFPAPedInc::EdCodCorExit()
+{
+    QString t = EdCodCor->text().trimmed().toUpper();
+    if (!t.isEmpty()) {
+        if (t.startsWith(QLatin1Char('E'))) {
+            const QString d = t.mid(1, 2);
+            if (d.isEmpty() || !ValidaInteiro(d, false)) {
+                MsgErro(QStringLiteral("Cor especial informada não é válida."));
+                return false;
+            }
+            t = QStringLiteral("E") + ZeroEsquerda(QString::number(d.toInt()), 2);
+        } else {
+            if (!ValidaInteiro(t, true))
+                return false;
+            t = ZeroEsquerda(QString::number(t.toInt()), 3);
+        }
+        EdCodCor->setText(t);
+        QString sql = QStringLiteral("select Codigo, Tipo from Cor where Flag <> 3 and Codigo = cast(? as varchar(3))");
+        QVariantList par{t};
+        if (ComGrade && Controle::sim(QStringLiteral("Lote"))) {
+            sql += QStringLiteral(" union select Codigo, Tipo from CorGrade where Flag <> 3 and Codigo = cast(? as varchar(3))");
+            par << t;
+        }
+        const auto r = con().linhas(sql, par);
+        if (!r.empty()) {
+            EdTipoCor->setText(r[0][1].toString());
+            return true;
+        }
+    }
+    if (!FCorLoc)
+        return false;
+    FCorLoc->ComGrade = ComGrade;
+    db::DataSet *ds = FModulePA->IBDSCor;
+    ds->close();
+    ds->limpaParametros();
+    ds->setSql(QStringList{QStringLiteral("select * from Cor where Flag <> 3 order by Tipo")});
+    ds->open();
+    if (ExecutaModal(*FCorLoc) != FormLoc::Escolhido || ds->isEmpty())
+        return false;
+    EdCodCor->setText(ds->campo(QStringLiteral("CODIGO")).asString());
+    EdTipoCor->setText(ds->campo(QStringLiteral("TIPO")).asString());
+    return true;
+}
+
+bool TFPAPedInc::EdCodTipoExit()
+{
+    const QString t = EdCodTipo->text().trimmed();
+    if (!t.isEmpty()) {
+        if (!ValidaInteiro(t, true))
+            return false;
+        const auto r = con().linhas(QStringLiteral("select Codigo, Tipo from TipCalc where Flag <> 3 and Codigo = cast(? as varchar(3))"), {t});
+        if (!r.empty()) {
+            EdCodTipo->setText(r[0][0].toString().trimmed());
+            EdTipo->setText(r[0][1].toString());
+            return true;
+        }
+    }
+    if (!FTipCalcLoc)
+        return false;
+    db::DataSet *ds = FModulePA->IBDSTipCalc;
+    ds->close();
+    ds->limpaParametros();
+    ds->setSql(QStringList{QStringLiteral("select * from TipCalc where Flag <> 3 order by Tipo")});
+    ds->open();
+    if (ExecutaModal(*FTipCalcLoc) != FormLoc::Escolhido || ds->isEmpty())
+        return false;
+    EdCodTipo->setText(ds->campo(QStringLiteral("CODIGO")).asString());
+    EdTipo->setText(ds->campo(QStringLiteral("TIPO")).asString());
+    return true;
+}
+
+bool TFPAPedInc::CBoxGradeExit()
+{
+    const QString cor = EdCodCor->text().trimmed();
+    if (!cor.startsWith(QLatin1Char('E')) || CBoxGrade->currentText().isEmpty())
+        return true;
+    if (con().valor(QStringLiteral("select count(*) from CorGrade where Flag <> 3 and Codigo = cast(? as varchar(3)) "
+                                   "and Grade = cast(? as varchar(6))"),
+                    {cor, CBoxGrade->currentText()})
+            .toInt()
+        == 0) {
+        MsgErro(QStringLiteral("Não localizada a cor composta com a grade informada."));
+        EdCodCor->setFocus();
+    }
+    return true;
+}
+
+int TFPAPedInc::itemIgual() const
+{
+    for (size_t i = 0; i < itens_.size(); ++i) {
+        const LinhaItem &l = itens_[i];
+        if (l.codProd.trimmed().compare(EdCodProd->text().trimmed(), Qt::CaseInsensitive) == 0
+            && l.codCor.trimmed().compare(EdCodCor->text().trimmed(), Qt::CaseInsensitive) == 0
+            && l.codTipo.trimmed().compare(EdCodTipo->text().trimmed(), Qt::CaseInsensitive) == 0
+            && (!ComGrade || l.grade.trimmed().compare(CBoxGrade->currentText().trimmed(), Qt::CaseInsensitive) == 0))
+            return int(i);
+    }
+    return -1;
+}
+
+bool TFPAPedInc::PnlQtVrEnter(bool recalculo)
+{
+    if (EdCodProd->text().trimmed().isEmpty()) {
+        falta(EdCodProd, QStringLiteral("produto"));
+        return false;
+    }
+    if (EdCodCor->text().trimmed().isEmpty()) {
+        falta(EdCodCor, QStringLiteral("cor"));
+        return false;
+    }
+    if (EdCodTipo->text().trimmed().isEmpty()) {
+        falta(EdCodTipo, QStringLiteral("tipo"));
+        return false;
+    }
+    if (ComGrade && CBoxGrade->currentText().trimmed().isEmpty()) {
+        falta(CBoxGrade, QStringLiteral("grade"));
+        return false;
+    }
+    const QString prod = EdCodProd->text().trimmed(), cor = EdCodCor->text().trimmed(), tipo = EdCodTipo->text().trimmed();
+    const auto r = con().linhas(QString::fromLatin1(SelEstoque)
+                                    + QStringLiteral(" and a.CodCor = cast(? as varchar(3)) and a.CodTipo = cast(? as varchar(3))"),
+                                {prod, cor, tipo});
+    const bool gradeEst = !r.empty() && r[0][4].toString().trimmed() == QLatin1String("Sim");
+    if (!r.empty() && !ComGrade && gradeEst) {
+        MsgCuidado(QStringLiteral("Produto lançado com grade."));
+        LimpaItem();
+        return false;
+    }
+    if (!r.empty() && ComGrade && !gradeEst && !cor.startsWith(QLatin1Char('E'))) {
+        MsgCuidado(QStringLiteral("Produto lançado sem grade."));
+        LimpaItem();
+        return false;
+    }
+    unidEstoque_ = r.empty() ? QString() : r[0][5].toString().trimmed();
+    Fixo preco = Controle::sim(QStringLiteral("PATabelaCl"))
+                     ? FModulePA2->PrecoCliente(EdCodCliente->text().trimmed(), prod, cor, tipo)
+                     : FModulePA2->PrecoTabela(EdCodTabela->text().trimmed(), prod, cor, tipo);
+    if (preco.ehZero() && !r.empty())
+        preco = fxv(r[0][6]);
+    if (!preco.ehZero()) {
+        const QVariant d = servicos::executa(QStringLiteral("DescMetaCliente"),
+                                             {TipoComiss, EdCodCliente->text().trimmed(), MEdDtPedido->text(), preco.paraTexto()});
+        if (d.isValid())
+            preco = fx(d.toString());
+    }
+    REdVrUnit->setText(t2(preco));
+    precoRegistrado_ = REdVrUnit->text();
+    REdVrUnitExit();
+    CarregaUnidades(unidEstoque_);
+    if (!recalculo && vendas::PedidoBaixaEstoque() && Controle::sim(QStringLiteral("PAPedShowEst")) && !r.empty()) {
+        const Fixo est = fxv(con().valor(QStringLiteral("select coalesce(Qt1,0)+coalesce(Qt2,0)+coalesce(Qt3,0)+coalesce(Qt4,0)"
+                                                        "+coalesce(Qt5,0)+coalesce(Qt6,0)+coalesce(Qt7,0)+coalesce(Qt8,0)"
+                                                        "+coalesce(Qt9,0)+coalesce(Qt10,0)+coalesce(Qt11,0)+coalesce(Qt12,0)"
+                                                        "+coalesce(Qt13,0)+coalesce(Qt14,0)+coalesce(Qt15,0) from PAEstoque "
+                                                        "where Flag <> 3 and CodProd = cast(? as varchar(15)) and "
+                                                        "CodCor = cast(? as varchar(3)) and CodTipo = cast(? as varchar(3))"),
+                                         {prod, cor, tipo}));
+        MsgInformacao(QStringLiteral("Estoque atual : ") + est.paraTexto());
+    }
+    if (ComGrade) {
+        const QString g = CBoxGrade->currentText().trimmed();
+        const auto gr = con().linhas(QStringLiteral("select Aberta, Qt1, Qt2, Qt3, Qt4, Qt5, Qt6, Qt7, Qt8, Qt9, Qt10, Qt11, Qt12,"
+                                                    " Qt13, Qt14, Qt15 from Grade where Flag <> 3 and upper(Codigo) = upper(cast(? as varchar(6)))"),
+                                     {g});
+        if (gr.empty()) {
+            MsgErro(QStringLiteral("Falha na localização da grade."));
+            CBoxGrade->setFocus();
+            return false;
+        }
+        gradeAberta_ = gr[0][0].toString().trimmed() == QLatin1String("Sim");
+        PnlQuant->setEnabled(gradeAberta_ && PnlQt->isEnabled());
+        Fixo total;
+        for (int n = 0; n < 15; ++n) {
+            qtPadrao_[size_t(n)] = fxv(gr[0][1 + n]);
+            total += qtPadrao_[size_t(n)];
+            EdQt[n]->setText(qtPadrao_[size_t(n)].ehZero() ? QString() : qtPadrao_[size_t(n)].paraTexto());
+        }
+        IEdQt->setText(total.paraTexto());
+        IEdQtTotal->setText(total.ehZero() ? QStringLiteral("0") : QStringLiteral("1"));
+    }
+    const int i = itemIgual();
+    if (i >= 0) {
+        const LinhaItem &l = itens_[size_t(i)];
+        if (ComGrade) {
+            IEdQt->setText(l.qtGrade.paraTexto());
+            for (int n = 0; n < 15; ++n)
+                EdQt[n]->setText(l.qt[size_t(n)].ehZero() ? QString() : l.qt[size_t(n)].paraTexto());
+        }
+        if (!recalculo)
+            REdVrUnit->setText(t2(l.vrBruto));
+        precoRegistrado_ = REdVrUnit->text();
+        REdComissItem->setText(t2(l.comiss));
+        EdObsItem->setText(l.obs);
+        REdVrUnitExit();
+        const int u = CBoxUnid->findText(l.unid.trimmed());
+        if (u >= 0)
+            CBoxUnid->setCurrentIndex(u);
+    }
+    TotalizaItem();
+    return true;
+}
+
+void TFPAPedInc::CarregaUnidades(const QString &u)
+{
+    CBoxUnid->clear();
+    if (u.isEmpty())
+        return;
+    CBoxUnid->addItem(u);
+    QString s = u;
+    if (!TFModuleSif::UnidadePadrao(u)) {
+        s = con().valor(QStringLiteral("select Padrao from Unid where Flag <> 3 and Unid = cast(? as varchar(6))"), {u}).toString().trimmed();
+        if (!s.isEmpty() && s != u)
+            CBoxUnid->addItem(s);
+    }
+    if (!s.isEmpty())
+        for (const QVariantList &r : con().linhas(QStringLiteral("select Unid from Unid where Flag <> 3 and Padrao = cast(? as varchar(6)) order by Unid"), {s})) {
+            const QString x = r[0].toString().trimmed();
+            if (x != u && CBoxUnid->findText(x) < 0)
+                CBoxUnid->addItem(x);
+        }
+    if (s == QLatin1String("KG")) {
+        const QVariantList par{EdCodCliente->text().trimmed().toInt(), EdCodProd->text().trimmed(), EdCodTipo->text().trimmed()};
+        if (con().valor(QStringLiteral("select count(*) from ClM2toKg where Flag <> 3 and CodCliente = ? and CodProd = cast(? as varchar(15)) and CodTipo = cast(? as varchar(3))"), par).toInt() > 0)
+            CBoxUnid->addItem(QStringLiteral("MpK"));
+        if (con().valor(QStringLiteral("select count(*) from ClUntoKg where Flag <> 3 and CodCliente = ? and CodProd = cast(? as varchar(15)) and CodTipo = cast(? as varchar(3))"), par).toInt() > 0)
+            CBoxUnid->addItem(QStringLiteral("UpK"));
+    }
+    CBoxUnid->setCurrentIndex(0);
+}
+
+bool TFPAPedInc::REdVrUnitExit()
+{
+    if (!ValidaReal(REdVrUnit->text(), true))
+        return false;
+    const Fixo preco = fx(REdVrUnit->text()).arredonda(4);
+    REdVrUnit->setText(t2(preco));
+    REdVrLiq->setText(vendas::PrecoFinanciado(preco, taxaFinanc()).paraTexto(4));
+    TotalizaItem();
+    return true;
+}
+
+void TFPAPedInc::TotalizaItem()
+{
+    const Fixo q = fx(IEdQt->text());
+    if (!ComGrade)
+        IEdQtTotal->setText(t2(calculos::multiplicaPar(q, fx(REdVrUnit->text()))));
+    REdTLiqGr->setText(calculos::multiplicaPar(q, fx(REdVrLiq->text())).paraTexto(4));
+}
+
+Fixo TFPAPedInc::somaQt() const
+{
+    Fixo s;
+    for (QLineEdit *e : EdQt)
+        s += fx(e->text());
+    return s;
+}
+
+bool TFPAPedInc::IEdQtExit(bool reencheSlots)
+{
+    if (ComGrade) {
+        if (!ValidaInteiro(IEdQt->text().trimmed(), true))
+            return false;
+        const Fixo q = fx(IEdQt->text());
+        if (q.ehZero()) {
+            MsgErro(QStringLiteral("Tem que ser informado quantidade"));
+            return false;
+        }
+        Fixo total;
+        for (const Fixo &p : qtPadrao_)
+            total += p;
+        if (!total.ehZero()) {
+            if (!vendas::ValidaMultiploGrade(total, q))
+                return false;
+            const Fixo grades = q.divide(total, Arredondamento::Par);
+            IEdQtTotal->setText(grades.paraTexto());
+            if (reencheSlots)
+                for (int n = 0; n < 15; ++n) {
+                    const Fixo v = qtPadrao_[size_t(n)] * grades;
+                    EdQt[n]->setText(v.ehZero() ? QString() : v.paraTexto());
+                }
+        } else {
+            IEdQtTotal->setText(QStringLiteral("0"));
+        }
+    } else if (!ValidaReal(IEdQt->text(), true)) {
+        return false;
+    }
+    TotalizaItem();
+    return true;
+}
+
+void TFPAPedInc::PnlQuantEnter()
+{
+    const Fixo grades = fx(IEdQtTotal->text());
+    for (int n = 0; n < 15; ++n) {
+        const Fixo v = qtPadrao_[size_t(n)] * grades;
+        EdQt[n]->setText(v.ehZero() ? QString() : v.paraTexto());
+    }
+}
+
+bool TFPAPedInc::PnlQuantExit()
+{
+    IEdQt->setText(somaQt().paraTexto());
+    return IEdQtExit(false);
+}
+
+// ---------------------------------------------------------------------------------------
+// Adding an item
+
+double TFPAPedInc::fatorDe(const QString &codProd, const QString &codCor, const QString &codTipo, const QString &unid)
+{
+    if (ComGrade)
+        return 1.0;
+    const QVariant u = con().valor(QStringLiteral("select Unid from PAEstoque where Flag <> 3 and CodProd = cast(? as varchar(15)) "
+                                                  "and CodCor = cast(? as varchar(3)) and CodTipo = cast(? as varchar(3))"),
+                                   {codProd, codCor, codTipo});
+    unidEstoque_ = u.toString().trimmed();
+    if (u.isNull())
+        return 1.0;
+    return FModuleSif->FatorKg(EdCodCliente->text().trimmed(), codProd, codTipo, unid.trimmed(), unidEstoque_);
+}
+
+vendas::CabecalhoPedido TFPAPedInc::cabecalho() const
+{
+    vendas::CabecalhoPedido c;
+    c.codigo = numeroPedido();
+    c.dtPedido = LeData(MEdDtPedido->text());
+    c.codVend = EdCodVend->text().trimmed().toInt();
+    c.vend = EdVend->text();
+    c.comiss = fx(REdComiss->text());
+    c.codCliente = EdCodCliente->text().trimmed().toInt();
+    c.cliente = EdCliente->text();
+    c.pj = RBtnPJ->isChecked();
+    c.obs = EdObs->text();
+    c.codTabela = EdCodTabela->text().trimmed();
+    c.numOrdem = EdNumOrdem->text();
+    c.codPgto = codPgto();
+    c.pgto = DBLkupCBoxFPgto->currentText();
+    c.codTipo = codTipo();
+    c.tipo = DBLkupCBoxPAPedTipo->currentText();
+    c.grade = ComGrade;
+    return c;
+}
+
+void TFPAPedInc::BtnAcrescClick()
+{
+    struct Fim {
+        TFPAPedInc *f;
+        ~Fim() { f->AtualizaTotais(); }
+    } fim{this};
+    if (VazioSeMascara(MEdDtPedido->text()).trimmed().isEmpty() || MEdDtPedido->text().contains(QLatin1Char('_')))
+        return falta(MEdDtPedido, QStringLiteral("data do pedido"));
+    if (DBLkupCBoxFPgto->currentIndex() < 0)
+        return falta(DBLkupCBoxFPgto, QStringLiteral("forma de pagamento"));
+    if (DBLkupCBoxPAPedTipo->currentIndex() < 0)
+        return falta(DBLkupCBoxPAPedTipo, QStringLiteral("tipo de venda"));
+    if (EdCodVend->text().trimmed().isEmpty())
+        return falta(EdCodVend, QStringLiteral("vendedo(a)"));
+    if (EdCodCliente->text().trimmed().isEmpty())
+        return falta(EdCodCliente, QStringLiteral("cliente"));
+    if (EdCodProd->text().trimmed().isEmpty())
+        return falta(EdCodProd, QStringLiteral("produto"));
+    if (EdCodCor->text().trimmed().isEmpty())
+        return falta(EdCodCor, QStringLiteral("cor"));
+    if (EdCodTipo->text().trimmed().isEmpty())
+        return falta(EdCodTipo, QStringLiteral("tipo"));
+    if (ComGrade && CBoxGrade->currentText().trimmed().isEmpty())
+        return falta(CBoxGrade, QStringLiteral("grade"));
+    if (!ComGrade && CBoxUnid->currentText().trimmed().isEmpty())
+        return falta(CBoxUnid, QStringLiteral("unidade"));
+
+    vendas::ContextoAcrescimo ctx;
+    ctx.comGrade = ComGrade;
+    ctx.hoje = hojeLocal();
+    ctx.agora = agoraLocal().time();
+    ctx.nomesTamanho = nomesTamanho_;
+    ctx.loteTravado = !PnlQt->isEnabled();
+    ctx.lote = lote_;
+    if (!Controle::sim(QStringLiteral("PAPedAltVrUnit")) && REdVrUnit->text() != precoRegistrado_) {
+        const QString u = LiberaVenda();
+        if (u == QLatin1String(VendaCancelada)) {
+            REdVrUnit->setFocus();
+            return;
+        }
+        ctx.usuarioLiberou = u;
+    }
+    if (!VerificaDocVinc())
+        return;
+    if (vendas::PedidoBaixaEstoque()) {
+        ctx.fator = fatorDe(EdCodProd->text().trimmed(), EdCodCor->text().trimmed(), EdCodTipo->text().trimmed(),
+                            CBoxUnid->currentText());
+        ctx.unidEstoque = unidEstoque_;
+        if (ctx.fator == 0.0) {
+            MsgErro(QStringLiteral("Confirmação do produto cancelada"));
+            LimpaItem();
+            return;
+        }
+    }
+    if (ComGrade) {
+        const Fixo soma = somaQt();
+        if (!soma.ehZero()) {
+            IEdQt->setText(soma.paraTexto());
+            Fixo total;
+            for (const Fixo &p : qtPadrao_)
+                total += p;
+            if (!total.ehZero() && !vendas::ValidaMultiploGrade(total, soma)) {
+                EdCodCor->setFocus();
+                return;
+            }
+        }
+    }
+    vendas::ItemPedido it;
+    it.codProd = EdCodProd->text().trimmed();
+    it.prod = EdProd->text();
+    it.grade = ComGrade ? CBoxGrade->currentText().trimmed() : QString();
+    it.codCor = EdCodCor->text().trimmed();
+    it.codTipo = EdCodTipo->text().trimmed();
+    it.unid = CBoxUnid->currentText();
+    it.obs = EdObsItem->text();
+    it.vrBruto = fx(REdVrUnit->text());
+    it.vrLiq = fx(REdVrLiq->text());
+    it.comiss = fx(REdComissItem->text());
+    it.quant = fx(IEdQt->text());
+    if (ComGrade)
+        for (int n = 0; n < 15; ++n)
+            it.qt[size_t(n)] = fx(EdQt[n]->text());
+    const vendas::Acrescimo a = vendas::AcrescentaItem(cabecalho(), it, ctx);
+    if (a.resultado == Resultado::Gravado) {
+        EdCodPedido->setText(a.codPed);
+        AbreItens(a.codPed);
+    } else if (!numeroPedido().isEmpty()) {
+        AbreItens(numeroPedido());
+    }
+    LimpaItem();
+}
+
+// ---------------------------------------------------------------------------------------
+// Linked documents, removal, totals
+
+bool TFPAPedInc::VerificaDocVinc()
+{
+    if (!Controle::sim(QStringLiteral("PAPedGerarDoc")) || numeroPedido().isEmpty())
+        return true;
+    const QString cod = numeroPedido();
+    if (vendas::ContaDocsVinculados(cod, false) > 0) {
+        if (!MsgSimNao(QStringLiteral("Pedido já possui recebimento(s) vinculado(s).\rPara alterar o mesmo é necessário excluir "
+                                      "o(s) recebimento(s) vinculado(s).\r\rDeseja excluir o(s) recebimento(s) vinculado(s)?"))
+            || vendas::ExcluiDocsVinculados(cod, false) != Resultado::Gravado) {
+            LimpaPedido(true);
+            return false;
+        }
+    }
+    if (vendas::ContaDocsVinculados(cod, true) > 0) {
+        if (!MsgSimNao(QStringLiteral("Pedido já possui cheque(s) vinculado(s).\rPara alterar o mesmo é necessário excluir "
+                                      "o(s) cheque(s) vinculado(s).\r\rDeseja excluir o(s) cheque(s) vinculado(s)?"))
+            || vendas::ExcluiDocsVinculados(cod, true) != Resultado::Gravado) {
+            LimpaPedido(true);
+            return false;
+        }
+    }
+    return true;
+}
+
+void TFPAPedInc::BtnEliminarClick()
+{
+    struct Fim {
+        TFPAPedInc *f;
+        ~Fim() { f->AtualizaTotais(); }
+    } fim{this};
+    const int linha = DBGrdItem->currentRow() >= 0 ? DBGrdItem->currentRow() : 0;
+    if (itens_.empty() || linha >= int(itens_.size()))
+        return;
+    if (!PnlQt->isEnabled()) {
+        MsgCuidado(QStringLiteral("Lote : ") + lote_ + QStringLiteral("\rPedido já tem lote registrado.\r\rExclusão de item negada!"));
+        LimpaItem();
+        return;
+    }
+    if (!VerificaDocVinc())
+        return;
+    const LinhaItem l = itens_[size_t(linha)];
+    QString p = QStringLiteral("Produto : ") + l.codProd + QStringLiteral(" - ") + l.prod + QStringLiteral("\rCor : ") + l.codCor
+                + QStringLiteral(" - ") + l.cor + QStringLiteral("\rTipo : ") + l.codTipo + QStringLiteral(" - ") + l.tipo
+                + QStringLiteral("\r");
+    if (ComGrade)
+        p += QStringLiteral("Grade : ") + l.grade + QStringLiteral("\r");
+    if (!MsgSimNao(p + QStringLiteral("\rConfirma Exclusão ?"))) {
+        LimpaItem();
+        return;
+    }
+    double fator = 1.0;
+    if (vendas::PedidoBaixaEstoque() && !ComGrade) {
+        fator = fatorDe(l.codProd, l.codCor, l.codTipo, l.unid);
+        if (fator == 0.0) {
+            MsgErro(QStringLiteral("Exclusão cancelada"));
+            LimpaItem();
+            return;
+        }
+    }
+    vendas::ExcluiItem(numeroPedido(), l.codigo, ComGrade, fator, hojeLocal());
+    AbreItens(numeroPedido());
+    LimpaItem();
+}
+
+void TFPAPedInc::AtualizaTotais()
+{
+    const QString cod = numeroPedido();
+    vendas::Totais t;
+    if (!cod.isEmpty()) {
+        t = vendas::TotaisPedido(cod);
+        vendas::GravaTotais(cod);
+    }
+    PnlItens->setText(QStringLiteral("Itens : ") + ZeroEsquerda(QString::number(t.itens), 3));
+    REdTBrPed->setText(t2(t.bruto));
+    REdTLiqPed->setText(t2(t.liq));
+}
+
+void TFPAPedInc::AplicaTxFinanc()
+{
+    if (numeroPedido().isEmpty())
+        return;
+    if (vendas::AplicaTxFinanc(numeroPedido(), codPgto(), DBLkupCBoxFPgto->currentText(), taxaFinanc()) == Resultado::Gravado) {
+        codPgtoGravado_ = codPgto();
+        pgtoGravado_ = DBLkupCBoxFPgto->currentText();
+    }
+    AbreItens(numeroPedido());
+    AtualizaTotais();
+}
+
+void TFPAPedInc::RecalculaItens()
+{
+    const QString cod = numeroPedido();
+    if (cod.isEmpty())
+        return;
+    QMap<int, std::pair<Fixo, Fixo>> precos;
+    const std::vector<LinhaItem> itens = itens_;
+    for (const LinhaItem &l : itens) {
+        EdCodProd->setText(l.codProd);
+        EdCodCor->setText(l.codCor);
+        EdCodTipo->setText(l.codTipo);
+        if (ComGrade)
+            CBoxGrade->setCurrentIndex(CBoxGrade->findText(l.grade.trimmed(), Qt::MatchFixedString));
+        if (!PnlQtVrEnter(true)) {
+            MsgErro(QStringLiteral("Os preços do pedido não foram recalculados: o item ") + l.codProd
+                    + QStringLiteral(" não pôde ser recalculado.  Nenhum item foi alterado."));
+            LimpaItem();
+            return;
+        }
+        precos.insert(l.codigo, {fx(REdVrUnit->text()), fx(REdVrLiq->text())});
+    }
+    vendas::RecalculaItens(cod, EdCodTabela->text().trimmed(), precos);
+    AbreItens(cod);
+    AplicaTxFinanc();
+    LimpaItem();
+}
+
+bool TFPAPedInc::pagamento()
+{
+    const QString cod = numeroPedido();
+    const QVariant ok = servicos::executa(QStringLiteral("VerificaPgtoVinc"), {QStringLiteral("PD"), cod, true});
+    if (ok.isValid() && ok.toBool())
+        servicos::executa(QStringLiteral("GeraRecVinc"), {QStringLiteral("PD"), cod, true});
+    return true;
+}
+
+void TFPAPedInc::BtnNovoClick(bool listar)
+{
+    AtualizaTotais();
+    const QString cod = numeroPedido();
+    if (!cod.isEmpty() && temItens() && vendas::ContaDocsVinculados(cod, false) == 0 && vendas::ContaDocsVinculados(cod, true) == 0)
+        pagamento();
+    if (listar && !cod.isEmpty() && temItens())
+        ListaPedido(ComGrade, cod);
+    LimpaPedido(true);
+}
+
+void TFPAPedInc::FechaComPagamento()
+{
+    if (Controle::sim(QStringLiteral("PAPedGerarDoc")) && !numeroPedido().isEmpty() && temItens())
+        pagamento();
+    LimpaPedido(true);
+}
+
+void TFPAPedInc::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_F10) {
+        FechaComPagamento();
+        return;
+    }
+    FormBase::keyPressEvent(e);
+}
+
+void TFPAPedInc::done(int r)
+{
+    if (!fechando_) {
+        AtualizaTotais();
+        const QString cod = numeroPedido();
+        if (Controle::sim(QStringLiteral("PAPedGerarDoc")) && !cod.isEmpty() && temItens()
+            && vendas::ContaDocsVinculados(cod, false) == 0 && vendas::ContaDocsVinculados(cod, true) == 0) {
+            if (MsgSimNao(QStringLiteral("Ainda não foi efetuado o pagamento da confirmação.\r\rDeseja efetuar o pagamento agora?"))) {
+                pagamento();
+                LimpaPedido(true);
+            }
+            return;
+        }
+    }
+    fechando_ = true;
+    FormBase::done(r);
+}
+
+} // namespace vx
