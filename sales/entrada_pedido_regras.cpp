@@ -217,6 +217,17 @@ struct Recusa {
 
 } // namespace
 
+Fixo FixoDe(const QVariant &v)
+{
+    if (v.isNull() || !v.isValid())
+        return Fixo();
+    if (v.metaType() == QMetaType::fromType<Fixo>())
+        return v.value<Fixo>();
+    if (v.metaType().id() == QMetaType::Double || v.metaType().id() == QMetaType::Float)
+        return Fixo(v.toDouble());
+    return Fixo::deTexto(v.toString().replace(QLatin1Char('.'), QLatin1Char(',')));
+}
+
 bool PedidoBaixaEstoque()
 {
     return Controle::sim(QStringLiteral("PAConfBaixa")) && Controle::sim(QStringLiteral("PAPedBaixaEst"));
@@ -533,7 +544,7 @@ Fixo PrecoFinanciado(Fixo preco, Fixo taxa)
 Fixo TaxaFinanc(int codPgto)
 {
     const QVariant v = con(nullptr).valor(QStringLiteral("select TxFinanc from FPgto where Flag <> 3 and Codigo = ?"), {codPgto});
-    return v.isNull() ? Fixo() : Fixo::deTexto(v.toString().replace(QLatin1Char('.'), QLatin1Char(',')));
+    return FixoDe(v);
 }
 
 namespace {
@@ -639,25 +650,16 @@ const QString Pergunta = QStringLiteral("\r\rAlteração negada!\r\rDeseja lista
 QString bloqueioEm(db::DataSet *rec, db::DataSet *rch)
 {
     for (rec->first(); !rec->eof(); rec->next()) {
-        const bool baixa = txt(rec, "BAIXA") == QLatin1String("Sim");
-        const bool conta = !fixo(rec, "VRCONTA").ehZero();
-        if (!baixa && !conta)
+        const QString motivo = financeiro::MotivoRecBloqueado(txt(rec, "BAIXA"), fixo(rec, "VRCONTA"));
+        if (motivo.isEmpty())
             continue;
         return QStringLiteral("Nº do Documento : ") + txt(rec, "CODIGO") + QStringLiteral("\rCliente : ") + txt(rec, "CLIENTE")
                + QStringLiteral("\rValor : ") + fixo(rec, "VALOR").formata(QStringLiteral("###,###,##0.00"))
                + QStringLiteral("     Dt. Venc. : ") + rec->campo(QStringLiteral("DTVENC")).asDate().toString(QStringLiteral("dd/MM/yyyy"))
-               + QStringLiteral("\r\r")
-               + (baixa ? QStringLiteral("Documento já foi dado baixa.") : QStringLiteral("Documento já recebeu valor por conta."))
-               + Pergunta;
+               + QStringLiteral("\r\r") + motivo + Pergunta;
     }
     for (rch->first(); !rch->eof(); rch->next()) {
-        QString motivo;
-        if (!txt(rch, "DEVOL").trimmed().isEmpty() && txt(rch, "DEVOL") != QLatin1String("Não"))
-            motivo = QStringLiteral("Cheque devolvido e não acertado com o cliente.");
-        else if (txt(rch, "BAIXA") == QLatin1String("Sim"))
-            motivo = QStringLiteral("Cheque foi dado baixa.");
-        else if (txt(rch, "REP") == QLatin1String("Sim"))
-            motivo = QStringLiteral("Cheque foi repassado.");
+        const QString motivo = financeiro::MotivoChequeBloqueado(txt(rch, "DEVOL"), txt(rch, "BAIXA"), txt(rch, "REP"));
         if (motivo.isEmpty())
             continue;
         return QStringLiteral("Banco : ") + txt(rch, "CODBANCO") + QStringLiteral(" - ") + txt(rch, "BANCO")

@@ -34,7 +34,7 @@ db::Conexao &con()
 
 Fixo fxv(const QVariant &v)
 {
-    return v.isNull() ? Fixo() : Fixo::deTexto(v.toString().replace(QLatin1Char('.'), QLatin1Char(',')));
+    return vendas::FixoDe(v);
 }
 
 } // namespace

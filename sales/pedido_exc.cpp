@@ -25,7 +25,7 @@ db::Conexao &con()
 
 QString qtTexto(const QVariant &v)
 {
-    return v.isNull() ? QString() : Fixo::deTexto(v.toString().replace(QLatin1Char('.'), QLatin1Char(','))).paraTexto();
+    return v.isNull() ? QString() : vendas::FixoDe(v).paraTexto();
 }
 
 } // namespace

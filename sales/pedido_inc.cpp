@@ -58,9 +58,7 @@ Fixo fx(const QString &t)
 
 Fixo fxv(const QVariant &v)
 {
-    if (v.isNull())
-        return Fixo();
-    return Fixo::deTexto(v.toString().replace(QLatin1Char('.'), QLatin1Char(',')));
+    return vendas::FixoDe(v);
 }
 
 bool dentro(QWidget *w, QWidget *pai)

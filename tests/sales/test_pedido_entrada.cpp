@@ -1,0 +1,303 @@
+// The order entry form driven offscreen through whole orders: the header checks, items
+// priced from the product, the price table and the client's table with the client's target
+// discount and the financing rate, quantities by grid and in a converted unit, an equal item
+// replaced, removal, totals, closing with the payment question, and the loading guards.
+
+#include "confirmation/registro_confirmacao.h"
+#include "core/acesso/acesso.h"
+#include "sales/pedido_inc.h"
+#include "test_pedido_entrada_comum.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+
+using namespace vx;
+
+namespace {
+
+class FormPedido : public vx::teste::PedidoEntrada {
+protected:
+    void SetUp() override
+    {
+        PedidoEntrada::SetUp();
+        // The client's target discount and the payment services come from confirmation.
+        registraFormulariosConfirmacao();
+        servicos::registra(QStringLiteral("VerificaPgtoVinc"), [this](const QVariantList &a) {
+            pagamentos << a.value(1).toString();
+            return QVariant(true);
+        });
+        servicos::registra(QStringLiteral("GeraRecVinc"), [](const QVariantList &) { return QVariant(true); });
+    }
+    void TearDown() override
+    {
+        servicos::limpa();
+        PedidoEntrada::TearDown();
+    }
+
+    static QPushButton *botao(QWidget *f, const char *nome) { return campo<QPushButton>(f, nome); }
+    static QComboBox *combo(QWidget *f, const char *nome) { return campo<QComboBox>(f, nome); }
+
+    // Fills the header as a user does: salesperson, client, payment form and sale type.
+    void cabecalho(TFPAPedInc &f, int pgto)
+    {
+        digita(campo(&f, "EdCodVend"), QString::number(vend));
+        vai(campo(&f, "EdCodCliente"));
+        digita(campo(&f, "EdCodCliente"), QString::number(cliente));
+        vai(campo(&f, "EdObs"));
+        QComboBox *p = combo(&f, "DBLkupCBoxFPgto");
+        p->setCurrentIndex(p->findData(pgto));
+        QComboBox *t = combo(&f, "DBLkupCBoxPAPedTipo");
+        t->setCurrentIndex(t->findData(tipoVenda));
+    }
+    // Product, colour and type typed, then the value panel entered (the price step).
+    void produto(TFPAPedInc &f, const QString &prod, const QString &grade = QString())
+    {
+        digita(campo(&f, "EdCodProd"), prod);
+        vai(campo(&f, "EdCodCor"));
+        digita(campo(&f, "EdCodCor"), "7");
+        vai(campo(&f, "EdCodTipo"));
+        digita(campo(&f, "EdCodTipo"), tipo);
+        if (!grade.isEmpty()) {
+            QComboBox *g = combo(&f, "CBoxGrade");
+            vai(g);
+            g->setCurrentIndex(g->findText(grade));
+        } else {
+            vai(combo(&f, "CBoxUnid"));
+        }
+        vai(campo(&f, "REdVrUnit"));
+    }
+    void quantidade(TFPAPedInc &f, const QString &q)
+    {
+        digita(campo(&f, "IEdQt"), q);
+        vai(campo(&f, "EdObsItem"));
+    }
+
+    QStringList pagamentos;
+};
+
+} // namespace
+
+TEST_F(FormPedido, PedidoInteiroSemGradeComPrecosDescontoTaxaUnidadeTotaisERemocao)
+{
+    // Target discount of 10 % for the client in May 2024 (scheme "002").
+    insere("METACLIENTE", {"CODCLIENTE", "COMPET", "META", "DESCONT", "FLAG"}, {cliente, "202405", "1000", "10", 1});
+    insere("CLUNTOKG", {"CODCLIENTE", "CLIENTE", "CODPROD", "CODTIPO", "PESO", "FLAG"}, {cliente, "LOJA CENTRAL", "PK", tipo, "2", 1});
+    TFPAPedInc f;
+    f.ComGrade = false;
+    f.TipoComiss = "002";
+    msgs.responde({BotaoMsg::Sim});   // "Deseja incluir novo pedido ?"
+    abre(f, [&] {
+        EXPECT_EQ(campo(&f, "MEdDtPedido")->text(), "17/05/24");
+        EXPECT_EQ(campo<QLabel>(&f, "PnlItens")->text(), "Itens : 000");
+        // Leaving the empty number asks for a new order; the product box wants the header.
+        vai(campo(&f, "EdCodTabela"));
+        vai(campo(&f, "EdCodProd"));
+        EXPECT_EQ(ultima(), "Tem que ser informado vendedo(a)");
+        EXPECT_EQ(foco(), campo(&f, "EdCodVend"));
+        cabecalho(f, pgtoPrazo);
+        EXPECT_EQ(campo(&f, "EdVend")->text(), "VERA VENDEDORA");
+        EXPECT_EQ(campo(&f, "REdComiss")->text(), "3,50");
+        EXPECT_EQ(campo(&f, "EdCliente")->text(), "LOJA CENTRAL");
+
+        // From the product: 10,00 less the target's 10 %, net with the rate of 10 %.
+        produto(f, "P1");
+        EXPECT_EQ(campo(&f, "REdVrUnit")->text(), "9,00");
+        EXPECT_EQ(campo(&f, "REdVrLiq")->text(), "9,9000");
+        EXPECT_EQ(combo(&f, "CBoxUnid")->currentText(), "PR");
+        quantidade(f, "2");
+        EXPECT_EQ(campo(&f, "IEdQtTotal")->text(), "18,00");
+        EXPECT_EQ(campo(&f, "REdTLiqGr")->text(), "19,8000");
+        botao(&f, "BtnAcresc")->click();
+        const QString ped = campo(&f, "EdCodPedido")->text();
+        ASSERT_FALSE(ped.isEmpty()) << ultima().toStdString();
+        EXPECT_EQ(qtEstoque("P1", 1), "3");
+        EXPECT_EQ(campo<QLabel>(&f, "PnlItens")->text(), "Itens : 001");
+        EXPECT_EQ(campo(&f, "REdTBrPed")->text(), "18,00");
+        EXPECT_EQ(campo(&f, "REdTLiqPed")->text(), "19,80");
+
+        // "UpK" with the client's factor 2: 3 units test and debit 6 kilograms.
+        produto(f, "PK");
+        QComboBox *u = combo(&f, "CBoxUnid");
+        EXPECT_EQ(u->findText("UpK") >= 0, true);
+        u->setCurrentIndex(u->findText("UpK"));
+        quantidade(f, "3");
+        botao(&f, "BtnAcresc")->click();
+        EXPECT_EQ(qtEstoque("PK", 1), "94");
+        EXPECT_EQ(qtSaida("PK", 1), "6");
+        EXPECT_EQ(texto(valorNoBanco("select QT1 from PAPEDITEM where FLAG <> 3 and CODPED = ? and CODPROD = 'PK'", {ped})), "3");
+        EXPECT_EQ(campo<QLabel>(&f, "PnlItens")->text(), "Itens : 002");
+
+        // The first item (by product name: "SAPATO SOCIAL" before "SOLADO") removed: stock back.
+        auto *grade = campo<QTableWidget>(&f, "DBGrdItem");
+        ASSERT_EQ(grade->rowCount(), 2);
+        grade->setCurrentCell(0, 0);
+        msgs.responde(BotaoMsg::Sim);
+        botao(&f, "BtnEliminar")->click();
+        EXPECT_TRUE(msgs.textos().last().endsWith("\r\rConfirma Exclusão ?")) << ultima().toStdString();
+        EXPECT_EQ(qtEstoque("P1", 1), "5");
+        EXPECT_EQ(campo<QLabel>(&f, "PnlItens")->text(), "Itens : 001");
+        EXPECT_EQ(texto(valorNoBanco("select VRBRUTO from PAPED where CODIGO = ?", {ped})), "8,1");
+    });
+}
+
+TEST_F(FormPedido, PrecoDaTabelaEDaTabelaDoCliente)
+{
+    insere("PATABELA", {"DESCR", "FLAG"}, {"ATACADO", 1});
+    const QString tab = valorNoBanco("select max(CODIGO) from PATABELA").toString();
+    insere("PATABELAITEM", {"CODTABELA", "CODPROD", "CODCOR", "CODTIPO", "VRVENDA", "FLAG"}, {tab, "P1", "007", tipo, "7.25", 1});
+    insere("PATABELA", {"DESCR", "FLAG"}, {"CLIENTE", 1});
+    const QString tabCl = valorNoBanco("select max(CODIGO) from PATABELA").toString();
+    insere("PATABELAITEM", {"CODTABELA", "CODPROD", "CODCOR", "CODTIPO", "VRVENDA", "FLAG"}, {tabCl, "P1", "007", tipo, "6.10", 1});
+    executa("update CLIENTE set CODTABELA = ? where CODIGO = ?", {tabCl, cliente});
+    struct {
+        const char *tabelaCl;
+        bool usaTabela;
+        const char *preco, *liq;
+    } const casos[] = {{"Não", true, "7,25", "7,2500"}, {"Sim", false, "6,10", "6,1000"}, {"Não", false, "10,00", "10,0000"}};
+    for (const auto &c : casos) {
+        Controle::grava("PATabelaCl", QString::fromUtf8(c.tabelaCl));
+        TFPAPedInc f;
+        f.ComGrade = false;
+        msgs.limpa();
+        msgs.responde(BotaoMsg::Sim);   // a new order
+        abre(f, [&] {
+            if (c.usaTabela) {
+                digita(campo(&f, "EdCodTabela"), tab);
+                vai(campo(&f, "MEdDtPedido"));
+                EXPECT_EQ(campo(&f, "EdTabela")->text(), "ATACADO");
+            }
+            cabecalho(f, pgtoVista);
+            produto(f, "P1");
+            EXPECT_EQ(campo(&f, "REdVrUnit")->text(), c.preco) << c.tabelaCl << c.usaTabela;
+            EXPECT_EQ(campo(&f, "REdVrLiq")->text(), c.liq);
+        });
+    }
+}
+
+TEST_F(FormPedido, GradeDeDozeComVinteEQuatroDaDuasGradesEItemIgualSubstituido)
+{
+    TFPAPedInc f;
+    f.ComGrade = true;
+    msgs.responde(BotaoMsg::Sim);
+    abre(f, [&] {
+        cabecalho(f, pgtoVista);
+        produto(f, "PG", "G12");
+        EXPECT_EQ(campo(&f, "IEdQt")->text(), "12");
+        EXPECT_EQ(campo(&f, "EdQt1")->text(), "3");
+        quantidade(f, "24");
+        EXPECT_EQ(campo(&f, "IEdQtTotal")->text(), "2");
+        EXPECT_EQ(campo(&f, "EdQt1")->text(), "6");
+        EXPECT_EQ(campo(&f, "EdQt4")->text(), "6");
+        // 30 is not a whole number of grids.
+        quantidade(f, "30");
+        EXPECT_EQ(foco(), campo(&f, "IEdQt"));
+        quantidade(f, "24");
+        botao(&f, "BtnAcresc")->click();
+        const QString ped = campo(&f, "EdCodPedido")->text();
+        ASSERT_FALSE(ped.isEmpty()) << ultima().toStdString();
+        for (int n = 1; n <= 4; ++n)
+            EXPECT_EQ(qtEstoque("PG", n), "0") << n;
+        EXPECT_EQ(campo(&f, "REdTBrPed")->text(), "480,00");
+
+        // The same product, colour, type and grid again shows the item; one grid now: the
+        // whole 3 per size is tested against the 0 left, so it is refused with the size name.
+        produto(f, "PG", "G12");
+        EXPECT_EQ(campo(&f, "IEdQt")->text(), "24");
+        quantidade(f, "12");
+        botao(&f, "BtnAcresc")->click();
+        EXPECT_EQ(ultima(), "Estoque atual no tamanho 33 : 0\rQuantidade informada : 3\r\r"
+                            "Quantidade informada é maior que estoque atual.  Confirmação cancelada.");
+        executa("update PAESTOQUE set QT1 = 3, QT2 = 3, QT3 = 3, QT4 = 3 where CODPROD = 'PG'");
+        produto(f, "PG", "G12");
+        quantidade(f, "12");
+        botao(&f, "BtnAcresc")->click();
+        // The item replaced, the stock moved only by the difference (+3 per size).
+        EXPECT_EQ(conta("select count(*) from PAPEDITEM where FLAG <> 3 and CODPED = ?", {ped}), 1);
+        EXPECT_EQ(texto(valorNoBanco("select QT1 from PAPEDITEM where FLAG <> 3 and CODPED = ?", {ped})), "3");
+        EXPECT_EQ(qtEstoque("PG", 1), "6");
+        EXPECT_EQ(qtSaida("PG", 1), "3");
+    });
+}
+
+TEST_F(FormPedido, FecharPedePagamentoENaoMantemOFormularioAberto)
+{
+    Controle::grava("PAPedGerarDoc", "Sim");
+    TFPAPedInc f;
+    f.ComGrade = false;
+    msgs.responde(BotaoMsg::Sim);
+    abre(f, [&] {
+        cabecalho(f, pgtoVista);
+        produto(f, "P1");
+        quantidade(f, "1");
+        botao(&f, "BtnAcresc")->click();
+        const QString ped = campo(&f, "EdCodPedido")->text();
+        ASSERT_FALSE(ped.isEmpty());
+        msgs.responde(BotaoMsg::Nao);
+        f.reject();
+        EXPECT_EQ(ultima(), "Ainda não foi efetuado o pagamento da confirmação.\r\rDeseja efetuar o pagamento agora?");
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(campo(&f, "EdCodPedido")->text(), ped);
+        EXPECT_TRUE(pagamentos.isEmpty());
+        msgs.responde(BotaoMsg::Sim);
+        f.reject();
+        EXPECT_EQ(pagamentos, QStringList{ped});
+        EXPECT_TRUE(campo(&f, "EdCodPedido")->text().isEmpty());
+        f.reject();
+        EXPECT_FALSE(f.isVisible());
+    });
+}
+
+TEST_F(FormPedido, GuardasAoCarregar)
+{
+    Controle::grava("PAPedGerarDoc", "Sim");
+    pedido("801", false, 1, QString(), cliente);
+    item("801", "P1", "007", tipo, "", {"1"}, "10");
+    insere("PAPEDC", {"ID", "CODIGO", "CODPED", "FLAG"}, {1, "CT", "801", 1});
+    pedido("802", false, 1, QString(), cliente);
+    item("802", "P1", "007", tipo, "", {"1"}, "10");
+    executa("update PAPED set LOTE = 44 where CODIGO = '802'");
+    pedido("803", false, 1, QString(), cliente);
+    item("803", "P1", "007", tipo, "", {"1"}, "10");
+    receber("803", "D1", "Não", "5");
+    pedido("804", false, 1, QString(), cliente);
+    item("804", "P1", "007", tipo, "", {"1"}, "10");
+    receber("804", "D2", "Sim");
+    pedido("805", false, 1, QString(), cliente);
+    item("805", "P1", "007", tipo, "", {"1"}, "10");
+    receber("805", "D3");
+
+    struct {
+        const char *digitado;
+        QString mensagem;   // the start of the message, "" when none
+        bool carregado;     // the order stays on the form
+        bool quantidades;   // the quantity panel enabled
+    } const casos[] = {
+        {"801", "Pedido teve confirmação total.\r\rAlteração negada!\r\rDeseja lista pedido ?", false, true},
+        {"0802", "Lote : 44\rPedido já tem lote registrado.\r\rAlterações de quantidades", true, false},
+        {"803", "Nº do Documento : D1\rCliente : LOJA CENTRAL\rValor : 50,00     Dt. Venc. : 17/06/2024\r\r"
+                "Documento já recebeu valor por conta.\r\rAlteração negada!",
+         false, true},
+        {"804", "Nº do Documento : D2", false, true},
+        {"805", "", true, true},
+    };
+    for (const auto &c : casos) {
+        TFPAPedInc f;
+        f.ComGrade = false;
+        msgs.limpa();
+        msgs.responde({BotaoMsg::Nao});
+        abre(f, [&] {
+            digita(campo(&f, "EdCodPedido"), c.digitado);
+            vai(campo(&f, "EdCodTabela"));
+            if (c.mensagem.isEmpty())
+                EXPECT_TRUE(msgs.textos().isEmpty()) << c.digitado << ultima().toStdString();
+            else
+                EXPECT_TRUE(!msgs.textos().isEmpty() && msgs.textos().first().startsWith(c.mensagem)) << c.digitado << ultima().toStdString();
+            EXPECT_EQ(campo(&f, "EdCodPedido")->text(), c.carregado ? QString::number(QString(c.digitado).toInt()) : QString())
+                << c.digitado;
+            EXPECT_EQ(f.findChild<QWidget *>("PnlQt")->isEnabled(), c.quantidades) << c.digitado;
+            f.LimpaPedido(false);
+        });
+    }
+}

@@ -1,0 +1,132 @@
+#pragma once
+// What the order entry, deletion and copy tests share: a salesperson, two clients, payment
+// forms (one with a financing rate), a sale type, a colour and a type, stock rows without
+// grid (pairs, kilograms) and with grid, a grid of 12 pairs over four sizes, a price table,
+// the settings of the stock debit, and readers of what the database holds.
+
+#include "confirmation/registro_confirmacao.h"
+#include "core/controle.h"
+#include "core/registro_servicos.h"
+#include "sales/entrada_pedido_regras.h"
+#include "support/qt_impressao.h"
+#include "test_vendas_comum.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+#include <functional>
+
+namespace vx::teste {
+
+class PedidoEntrada : public Vendas {
+protected:
+    void SetUp() override
+    {
+        Vendas::SetUp();
+        Controle::grava("PAConfBaixa", "Sim");
+        Controle::grava("PAPedBaixaEst", "Sim");
+        Controle::grava("PAPedAltVrUnit", "Sim");
+        Controle::grava("PAPedGerarDoc", "Não");
+        Controle::grava("PATabelaCl", "Não");
+        insere("FUNCION", {"NOME", "CARGO", "COMISS1", "FLAG"}, {"VERA VENDEDORA", "Vendedor(a)", "3.5", 1});
+        vend = valorNoBanco("select max(CODIGO) from FUNCION").toInt();
+        insere("CLIENTE", {"NOME", "PJ", "FLAG"}, {"LOJA CENTRAL", "Sim", 1});
+        cliente = valorNoBanco("select max(CODIGO) from CLIENTE").toInt();
+        insere("FPGTO", {"DESCR", "TXFINANC", "FLAG"}, {"A VISTA", "0", 1});
+        pgtoVista = valorNoBanco("select max(CODIGO) from FPGTO").toInt();
+        insere("FPGTO", {"DESCR", "TXFINANC", "FLAG"}, {"PRAZO 10", "10", 1});
+        pgtoPrazo = valorNoBanco("select max(CODIGO) from FPGTO").toInt();
+        insere("PAPEDTIPO", {"DESCR", "FLAG"}, {"VENDA", 1});
+        tipoVenda = valorNoBanco("select max(CODIGO) from PAPEDTIPO").toInt();
+        insere("COR", {"CODIGO", "TIPO", "FLAG"}, {"007", "AZUL", 1});
+        insere("TIPCALC", {"TIPO", "FLAG"}, {"SAPATO", 1});
+        tipo = valorNoBanco("select max(cast(CODIGO as integer)) from TIPCALC").toString();
+        estoque("P1", "SAPATO SOCIAL", "Não", "PR", "10", {"5"});
+        estoque("PK", "SOLADO A GRANEL", "Não", "KG", "3", {"100"});
+        estoque("PG", "TENIS", "Sim", "PR", "20", {"6", "6", "6", "6"});
+        grade("G12", "Sim", {"3", "3", "3", "3"});
+        QStringList nulos;
+        for (int n = 1; n <= 15; ++n) {
+            if (n > 4)
+                nulos << QStringLiteral("ITAM%1 = null").arg(n);
+            nulos << QStringLiteral("ATAM%1 = null").arg(n);
+        }
+        executa("update TAMANHO set ITAM1 = '33', ITAM2 = '34', ITAM3 = '35', ITAM4 = '36', " + nulos.join(", "));
+    }
+
+    void estoque(const QString &prod, const QString &nome, const QString &grade, const QString &unid, const QString &vrVenda,
+                 const QStringList &qts)
+    {
+        QStringList cols{"CODPROD", "PROD", "CODCOR", "CODTIPO", "GRADE", "UNID", "VRVENDA", "FLAG"};
+        QVariantList vals{prod, nome, "007", tipo, grade, unid, vrVenda, 1};
+        for (int i = 0; i < qts.size(); ++i) {
+            cols << QStringLiteral("QT%1").arg(i + 1);
+            vals << qts[i];
+        }
+        insere("PAESTOQUE", cols, vals);
+    }
+    // Slot n of the stock row or of the exit row of the day ("" when there is none).
+    QString qtEstoque(const QString &prod, int n)
+    {
+        return texto(valorNoBanco(QStringLiteral("select QT%1 from PAESTOQUE where FLAG <> 3 and CODPROD = ?").arg(n), {prod}));
+    }
+    QString qtSaida(const QString &prod, int n)
+    {
+        return texto(valorNoBanco(QStringLiteral("select sum(QT%1) from PASAIDA where FLAG <> 3 and CODPROD = ?").arg(n), {prod}));
+    }
+    static QString texto(const QVariant &v)
+    {
+        if (v.isNull())
+            return QString();
+        return vendas::FixoDe(v).paraTexto();
+    }
+    QString ultima() const { return msgs.textos().isEmpty() ? QString() : msgs.textos().last(); }
+    int conta(const QString &sql, const QVariantList &p = {}) { return valorNoBanco(sql, p).toInt(); }
+
+    // A receivable linked to the order ("Sim" settled, or an amount on account).
+    void receber(const QString &ped, const QString &codigo, const QString &baixa = "Não", const QString &vrConta = "0")
+    {
+        insere("REC", {"CODIGO", "CODVINC", "CLIENTE", "VALOR", "DTVENC", "BAIXA", "VRCONTA", "FLAG"},
+               {codigo, ped + "-PD", "LOJA CENTRAL", "50", QDate(2024, 6, 17), baixa, vrConta, 1});
+    }
+    void cheque(const QString &ped, const QString &numero)
+    {
+        insere("RCH", {"CODVINC", "CODBANCO", "BANCO", "CONTA", "CHEQUE", "DATA", "VALOR", "DEVOL", "BAIXA", "REP", "FLAG"},
+               {ped + "-PD", "001", "BANCO", "123", numero, QDate(2024, 6, 17), "50", "Não", "Não", "Não", 1});
+    }
+
+    template <class W = QLineEdit>
+    static W *campo(QWidget *f, const char *nome)
+    {
+        W *w = f->findChild<W *>(QString::fromLatin1(nome));
+        EXPECT_NE(w, nullptr) << nome;
+        return w;
+    }
+    static void digita(QLineEdit *ed, const QString &texto)
+    {
+        ed->setFocus(Qt::TabFocusReason);
+        ed->selectAll();
+        QTest::keyClick(ed, Qt::Key_Delete);
+        for (const QChar ch : texto)
+            QTest::sendKeyEvent(QTest::Click, ed, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+    static void vai(QWidget *para) { para->setFocus(Qt::TabFocusReason); }
+    static QWidget *foco() { return QApplication::focusWidget(); }
+    // Shows the form modally and drives it with passo; closes it afterwards when still open.
+    static void abre(QDialog &f, const std::function<void()> &passo)
+    {
+        DialogosTeste d;
+        d.espera([&](QDialog &) {
+            passo();
+            if (f.isVisible())
+                f.reject();
+        });
+        ExecutaModal(f);
+    }
+
+    int vend = 0, cliente = 0, pgtoVista = 0, pgtoPrazo = 0, tipoVenda = 0;
+    QString tipo;
+};
+
+} // namespace vx::teste

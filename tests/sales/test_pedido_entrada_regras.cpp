@@ -1,0 +1,297 @@
+// The order writes without widgets: adding with the stock debit (two stations, the last
+// pair), replacing an equal item, the release records, removal, the financing rate, order
+// deletion with its guards and order copy.
+
+#include "sales/entrada_pedido_regras.h"
+#include "test_pedido_entrada_comum.h"
+
+using namespace vx;
+using namespace vx::vendas;
+
+namespace {
+
+class EscritaPedido : public vx::teste::PedidoEntrada {
+protected:
+    CabecalhoPedido cab(const QString &codigo = QString(), bool grade = false) const
+    {
+        CabecalhoPedido c;
+        c.codigo = codigo;
+        c.dtPedido = QDate(2024, 5, 17);
+        c.codVend = vend;
+        c.vend = "VERA VENDEDORA";
+        c.codCliente = cliente;
+        c.cliente = "LOJA CENTRAL";
+        c.codPgto = pgtoVista;
+        c.pgto = "A VISTA";
+        c.codTipo = tipoVenda;
+        c.tipo = "VENDA";
+        c.grade = grade;
+        return c;
+    }
+    ItemPedido semGrade(const QString &prod, const char *qt, const char *preco = "10") const
+    {
+        ItemPedido i;
+        i.codProd = prod;
+        i.prod = "PRODUTO " + prod;
+        i.codCor = "007";
+        i.codTipo = tipo;
+        i.unid = "PR";
+        i.vrBruto = F(preco);
+        i.vrLiq = F(preco);
+        i.quant = F(qt);
+        return i;
+    }
+    ItemPedido comGrade(const QStringList &qts) const
+    {
+        ItemPedido i = semGrade("PG", "0", "20");
+        i.grade = "G12";
+        Fixo soma;
+        for (int n = 0; n < qts.size(); ++n) {
+            i.qt[size_t(n)] = Fixo::deTexto(qts[n].isEmpty() ? QStringLiteral("0") : qts[n]);
+            soma += i.qt[size_t(n)];
+        }
+        i.quant = soma;
+        return i;
+    }
+    ContextoAcrescimo ctx(bool grade = false) const
+    {
+        ContextoAcrescimo c;
+        c.comGrade = grade;
+        c.hoje = QDate(2024, 5, 17);
+        c.agora = QTime(10, 30);
+        c.unidEstoque = "PR";
+        c.nomesTamanho = NomesTamanhoEstoque();
+        return c;
+    }
+    int itemCodigo(const QString &ped, const QString &prod)
+    {
+        return valorNoBanco("select CODIGO from PAPEDITEM where FLAG <> 3 and CODPED = ? and CODPROD = ?", {ped, prod}).toInt();
+    }
+};
+
+} // namespace
+
+TEST_F(EscritaPedido, DuasEstacoesVendendoOUltimoParSoUmaConsegue)
+{
+    executa("update PAESTOQUE set QT1 = 1 where CODPROD = 'P1'");
+    const Acrescimo a = AcrescentaItem(cab(), semGrade("P1", "1"), ctx());
+    ASSERT_EQ(a.resultado, Resultado::Gravado);
+    // The other station, with its own connection, adds the same last pair to another order.
+    const Acrescimo b = AcrescentaItem(cab(), semGrade("P1", "1"), ctx(), &outra());
+    EXPECT_EQ(b.resultado, Resultado::Recusado);
+    EXPECT_EQ(ultima(),
+              "Estoque atual : 0 PR\rQuantidade informada : 1 PR\r\rQuantidade informada é maior que estoque atual.  "
+              "Lançamento cancelada.");
+    EXPECT_EQ(qtEstoque("P1", 1), "0");
+    EXPECT_EQ(qtSaida("P1", 1), "1");
+    // The refused add wrote nothing: no second order, no second header.
+    EXPECT_EQ(conta("select count(*) from PAPED where FLAG <> 3"), 1);
+    EXPECT_EQ(conta("select count(*) from PAPEDITEM where FLAG <> 3"), 1);
+}
+
+TEST_F(EscritaPedido, NovoPedidoPulaNumeroDeUmPedidoVivoEGravaTudoJunto)
+{
+    const QString prox = QString::number(valorNoBanco("select gen_id(Gen_PAPed, 0) from rdb$database").toLongLong() + 1);
+    pedido(prox, false);
+    const Acrescimo a = AcrescentaItem(cab(), semGrade("P1", "2", "12.5"), ctx());
+    ASSERT_EQ(a.resultado, Resultado::Gravado);
+    EXPECT_EQ(a.codPed, QString::number(prox.toLongLong() + 1));
+    EXPECT_EQ(texto(valorNoBanco("select VRBRUTO from PAPED where CODIGO = ?", {a.codPed})), "25");
+    EXPECT_EQ(valorNoBanco("select GRADE from PAPED where CODIGO = ?", {a.codPed}).toString().trimmed(), "Não");
+    EXPECT_EQ(texto(valorNoBanco("select QT1 from PAPEDITEM where CODPED = ?", {a.codPed})), "2");
+    EXPECT_EQ(qtEstoque("P1", 1), "3");
+}
+
+TEST_F(EscritaPedido, ItemIgualTestaAQuantidadeInteiraEMoveSoADiferenca)
+{
+    const Acrescimo a = AcrescentaItem(cab(), comGrade({"4"}), ctx(true));
+    ASSERT_EQ(a.resultado, Resultado::Gravado);
+    EXPECT_EQ(qtEstoque("PG", 1), "2");
+    // 3 in slot 1: the whole 3 is tested against the 2 left, although the item had 4.
+    EXPECT_EQ(AcrescentaItem(cab(a.codPed, true), comGrade({"3"}), ctx(true)).resultado, Resultado::Recusado);
+    EXPECT_EQ(ultima(), "Estoque atual no tamanho 33 : 2\rQuantidade informada : 3\r\r"
+                             "Quantidade informada é maior que estoque atual.  Confirmação cancelada.");
+    EXPECT_EQ(qtEstoque("PG", 1), "2");
+    // 1 in slot 1 and 2 in slot 3: the item becomes 1/empty/2, stock moves by +3 and -2.
+    ASSERT_EQ(AcrescentaItem(cab(a.codPed, true), comGrade({"1", "", "2"}), ctx(true)).resultado, Resultado::Gravado);
+    EXPECT_EQ(conta("select count(*) from PAPEDITEM where FLAG <> 3 and CODPED = ?", {a.codPed}), 1);
+    EXPECT_EQ(qtEstoque("PG", 1), "5");
+    EXPECT_EQ(qtEstoque("PG", 3), "4");
+    EXPECT_EQ(qtSaida("PG", 1), "1");
+    EXPECT_EQ(qtSaida("PG", 3), "2");
+}
+
+TEST_F(EscritaPedido, CadaLiberacaoEhRegistradaComEtiquetaQueCabeNaColuna)
+{
+    struct {
+        int itens;
+        const char *tag;
+    } const casos[] = {{0, "500"}, {1, "501"}, {499, "999"}, {500, "999"}, {2000, "999"}};
+    for (const auto &c : casos)
+        EXPECT_EQ(TagLiberacao(c.itens), c.tag) << c.itens;
+
+    ContextoAcrescimo c = ctx();
+    c.usuarioLiberou = "CHEFE";
+    const Acrescimo a = AcrescentaItem(cab(), semGrade("P1", "1", "9"), c);
+    ASSERT_EQ(a.resultado, Resultado::Gravado);
+    // The same item again with another released price: recorded too.
+    ASSERT_EQ(AcrescentaItem(cab(a.codPed), semGrade("P1", "2", "8"), c).resultado, Resultado::Gravado);
+    const auto rows = outra().linhas("select TIPO, USUARIO1, USUARIO2 from VLIBERAR where FLAG <> 3 and CODVENDA = ? order by CODIGO",
+                                     {a.codPed});
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0][0].toString(), "501");
+    EXPECT_EQ(rows[1][0].toString(), "501");
+    EXPECT_EQ(rows[0][1].toString(), "TESTE");
+    EXPECT_EQ(rows[0][2].toString(), "CHEFE");
+}
+
+TEST_F(EscritaPedido, UnidadeConvertidaTestaEBaixaNaUnidadeDoEstoque)
+{
+    ContextoAcrescimo c = ctx();
+    c.fator = 2.0;
+    c.unidEstoque = "KG";
+    ItemPedido i = semGrade("PK", "3", "3");
+    i.unid = "UpK";
+    const Acrescimo a = AcrescentaItem(cab(), i, c);
+    ASSERT_EQ(a.resultado, Resultado::Gravado);
+    EXPECT_EQ(qtEstoque("PK", 1), "94");
+    EXPECT_EQ(qtSaida("PK", 1), "6");
+    EXPECT_EQ(texto(valorNoBanco("select QT1 from PAPEDITEM where CODPED = ?", {a.codPed})), "3");
+    // Removal gives back 6 as well.
+    ASSERT_EQ(ExcluiItem(a.codPed, itemCodigo(a.codPed, "PK"), false, 2.0, QDate(2024, 5, 17)), Resultado::Gravado);
+    EXPECT_EQ(qtEstoque("PK", 1), "100");
+    EXPECT_EQ(qtSaida("PK", 1), "0");
+    EXPECT_EQ(texto(valorNoBanco("select VRBRUTO from PAPED where CODIGO = ?", {a.codPed})), "0");
+}
+
+TEST_F(EscritaPedido, RemocaoDeOutroDiaDevolveSoAoEstoque)
+{
+    const Acrescimo a = AcrescentaItem(cab(), semGrade("P1", "2"), ctx());
+    ASSERT_EQ(a.resultado, Resultado::Gravado);
+    ASSERT_EQ(ExcluiItem(a.codPed, itemCodigo(a.codPed, "P1"), false, 1.0, QDate(2024, 5, 18)), Resultado::Gravado);
+    EXPECT_EQ(qtEstoque("P1", 1), "5");
+    EXPECT_EQ(qtSaida("P1", 1), "2");   // the exit row of the 17th stays
+}
+
+TEST_F(EscritaPedido, TaxaDeFinanciamentoEmTodosOsItensEOsTotais)
+{
+    EXPECT_EQ(PrecoFinanciado(F("10"), F("10")), F("11"));
+    EXPECT_EQ(PrecoFinanciado(F("3.3333"), F("2.5")), F("3.4166"));   // 3,41663... to four decimals
+    EXPECT_EQ(PrecoFinanciado(F("10"), Fixo()), F("10"));
+    EXPECT_EQ(TaxaFinanc(pgtoPrazo), F("10"));
+
+    const Acrescimo a = AcrescentaItem(cab(), semGrade("P1", "2", "10"), ctx());
+    ASSERT_EQ(AcrescentaItem(cab(a.codPed), semGrade("PK", "3", "3"), ctx()).resultado, Resultado::Gravado);
+    ASSERT_EQ(AplicaTxFinanc(a.codPed, pgtoPrazo, "PRAZO 10", F("10")), Resultado::Gravado);
+    EXPECT_EQ(texto(valorNoBanco("select VRLIQ from PAPEDITEM where CODPED = ? and CODPROD = 'P1'", {a.codPed})), "11");
+    EXPECT_EQ(texto(valorNoBanco("select VRLIQ from PAPEDITEM where CODPED = ? and CODPROD = 'PK'", {a.codPed})), "3,3");
+    EXPECT_EQ(texto(valorNoBanco("select VRBRUTO from PAPED where CODIGO = ?", {a.codPed})), "29");
+    EXPECT_EQ(texto(valorNoBanco("select VRLIQ from PAPED where CODIGO = ?", {a.codPed})), "31,9");
+    EXPECT_EQ(valorNoBanco("select PGTO from PAPED where CODIGO = ?", {a.codPed}).toString(), "PRAZO 10");
+}
+
+// ---------------------------------------------------------------------------------------
+// Deletion
+
+TEST_F(EscritaPedido, ExclusaoDevolvePorTamanhoESoComAConfiguracao)
+{
+    struct {
+        const char *baixaEst;
+        const char *estoque1, *estoque2, *estoque3, *saida1;
+    } const casos[] = {{"Sim", "6", "6", "6", "0"}, {"Não", "4", "6", "1", "2"}};
+    for (const auto &c : casos) {
+        executa("update PAESTOQUE set QT1 = 6, QT2 = 6, QT3 = 6 where CODPROD = 'PG'");
+        executa("delete from PASAIDA");
+        Controle::grava("PAPedBaixaEst", "Sim");
+        const Acrescimo a = AcrescentaItem(cab(QString(), true), comGrade({"2", "", "5"}), ctx(true));
+        ASSERT_EQ(a.resultado, Resultado::Gravado);
+        Controle::grava("PAPedBaixaEst", QString::fromUtf8(c.baixaEst));
+        ASSERT_EQ(ExcluiPedido(a.codPed, true, {}, QDate(2024, 5, 17)), Resultado::Gravado);
+        EXPECT_EQ(qtEstoque("PG", 1), c.estoque1) << c.baixaEst;
+        EXPECT_EQ(qtEstoque("PG", 2), c.estoque2) << c.baixaEst;
+        EXPECT_EQ(qtEstoque("PG", 3), c.estoque3) << c.baixaEst;
+        EXPECT_EQ(qtSaida("PG", 1), c.saida1) << c.baixaEst;
+        EXPECT_EQ(conta("select count(*) from PAPED where FLAG <> 3 and CODIGO = ?", {a.codPed}), 0);
+        EXPECT_EQ(conta("select count(*) from PAPEDITEM where FLAG <> 3 and CODPED = ?", {a.codPed}), 0);
+    }
+}
+
+TEST_F(EscritaPedido, ExclusaoRecusaDocumentoQuitadoOuComValorPorContaSemApagarNada)
+{
+    struct {
+        const char *baixa, *conta;
+        const char *motivo;
+    } const casos[] = {{"Sim", "0", "Documento já foi dado baixa."}, {"Não", "10", "Documento já recebeu valor por conta."}};
+    int n = 0;
+    for (const auto &c : casos) {
+        const Acrescimo a = AcrescentaItem(cab(), semGrade("P1", "1"), ctx());
+        ASSERT_EQ(a.resultado, Resultado::Gravado);
+        receber(a.codPed, QStringLiteral("A%1").arg(++n));
+        receber(a.codPed, QStringLiteral("B%1").arg(n), c.baixa, c.conta);
+        cheque(a.codPed, QStringLiteral("%1").arg(n));
+        const QString estoque = qtEstoque("P1", 1);
+        EXPECT_EQ(ExcluiPedido(a.codPed, false, {}, QDate(2024, 5, 17)), Resultado::Recusado);
+        EXPECT_TRUE(ultima().contains(QString::fromUtf8(c.motivo))) << ultima().toStdString();
+        EXPECT_TRUE(ultima().endsWith("Exclusão cancelada.")) << ultima().toStdString();
+        EXPECT_EQ(conta("select count(*) from REC where FLAG <> 3 and CODVINC = ?", {a.codPed + "-PD"}), 2);
+        EXPECT_EQ(conta("select count(*) from RCH where FLAG <> 3 and CODVINC = ?", {a.codPed + "-PD"}), 1);
+        EXPECT_EQ(conta("select count(*) from PAPEDITEM where FLAG <> 3 and CODPED = ?", {a.codPed}), 1);
+        EXPECT_EQ(qtEstoque("P1", 1), estoque);
+    }
+    // Open documents go with the order.
+    const Acrescimo a = AcrescentaItem(cab(), semGrade("P1", "1"), ctx());
+    receber(a.codPed, "C1");
+    cheque(a.codPed, "9");
+    ASSERT_EQ(ExcluiPedido(a.codPed, false, {}, QDate(2024, 5, 17)), Resultado::Gravado) << ultima().toStdString();
+    EXPECT_EQ(conta("select count(*) from REC where FLAG <> 3 and CODVINC = ?", {a.codPed + "-PD"}), 0);
+    EXPECT_EQ(conta("select count(*) from RCH where FLAG <> 3 and CODVINC = ?", {a.codPed + "-PD"}), 0);
+}
+
+TEST_F(EscritaPedido, ExclusaoRecusaPedidoConfirmado)
+{
+    pedido("900", false);
+    insere("PAPEDC", {"ID", "CODIGO", "CODPED", "FLAG"}, {1, "01", "900", 1});
+    EXPECT_EQ(RecusaExclusao("900"), "Pedido já tem confirmação.  Exclusão cancelada.");
+    pedido("901", false);
+    insere("PAPEDITEMC", {"CODPED", "CODPROD", "CODCOR", "CODTIPO", "FLAG"}, {"901", "P1", "007", tipo, 1});
+    EXPECT_EQ(RecusaExclusao("901"), "Pedido já tem item confirmado.  Exclusão cancelada.");
+    EXPECT_EQ(RecusaExclusao("902"), QString());
+}
+
+// ---------------------------------------------------------------------------------------
+// Copy
+
+TEST_F(EscritaPedido, CopiaInteiraComObservacaoTodaEBaixaDeEstoque)
+{
+    const QString obs = QString(180, QLatin1Char('X'));
+    pedido("700", false, 1, obs, cliente);
+    item("700", "P1", "007", tipo, "", {"2,5"}, "10");
+    // A generator value a live order already has is skipped.
+    const QString prox = QString::number(valorNoBanco("select gen_id(Gen_PAPed, 0) from rdb$database").toLongLong() + 1);
+    pedido(prox, false);
+    const Copia c = CopiaPedido("700", false, QDate(2024, 5, 17), {}, NomesTamanhoEstoque());
+    ASSERT_EQ(c.resultado, Resultado::Gravado);
+    EXPECT_EQ(c.codPed, QString::number(prox.toLongLong() + 1));
+    EXPECT_EQ(valorNoBanco("select OBS from PAPED where CODIGO = ?", {c.codPed}).toString(), obs);
+    EXPECT_EQ(texto(valorNoBanco("select QT1 from PAPEDITEM where FLAG <> 3 and CODPED = ?", {c.codPed})), "2,5");
+    EXPECT_EQ(qtEstoque("P1", 1), "2,5");
+    EXPECT_EQ(qtSaida("P1", 1), "2,5");
+}
+
+TEST_F(EscritaPedido, CopiaComTamanhoSemEstoqueEhRecusadaInteira)
+{
+    pedido("710", true, 1, QString(), cliente);
+    item("710", "PG", "007", tipo, "G12", {"3", "", "3"}, "20");
+    item("710", "P1", "007", tipo, "G12", {"1"}, "10");
+    executa("update PAESTOQUE set GRADE = 'Sim' where CODPROD = 'P1'");
+    executa("update PAESTOQUE set QT3 = 2 where CODPROD = 'PG'");
+    const int pedidos = conta("select count(*) from PAPED where FLAG <> 3");
+    const Copia c = CopiaPedido("710", true, QDate(2024, 5, 17), {}, NomesTamanhoEstoque());
+    EXPECT_EQ(c.resultado, Resultado::Recusado);
+    EXPECT_EQ(ultima(), "Estoque atual no tamanho 35 : 2\rQuantidade informada : 3\r\r"
+                             "Quantidade informada é maior que estoque atual.  Confirmação cancelada.");
+    EXPECT_EQ(conta("select count(*) from PAPED where FLAG <> 3"), pedidos);
+    EXPECT_EQ(qtEstoque("PG", 1), "6");
+    EXPECT_EQ(qtEstoque("P1", 1), "5");
+    EXPECT_EQ(conta("select count(*) from PASAIDA"), 0);
+}
