@@ -166,7 +166,7 @@ void TFPAPedExc::EdExcChange()
 
 bool TFPAPedExc::MEdDtPedidoExit()
 {
-    if (!DataFutura(MEdDtPedido->text(), true))
+    if (DataFutura(MEdDtPedido->text(), true))
         return false;
     const QDate d = LeData(MEdDtPedido->text());
     for (size_t i = 0; i < pedidos_.size(); ++i)

@@ -367,6 +367,13 @@ void TFPAPedInc::falta(QWidget *campo, const QString &nome)
 
 bool TFPAPedInc::GrpBoxProdutoEnter()
 {
+    // The focus goes back to the header before any field of the box was really entered:
+    // leaving that field is no exit.
+    semSaida_ = true;
+    struct Volta {
+        bool &b;
+        ~Volta() { b = false; }
+    } volta{semSaida_};
     if (VazioSeMascara(MEdDtPedido->text()).trimmed().isEmpty() || MEdDtPedido->text().contains(QLatin1Char('_'))) {
         falta(MEdDtPedido, QStringLiteral("data do pedido"));
         return false;
@@ -395,7 +402,7 @@ bool TFPAPedInc::GrpBoxProdutoEnter()
 
 bool TFPAPedInc::MEdDtPedidoExit()
 {
-    return DataFutura(MEdDtPedido->text(), true);
+    return !DataFutura(MEdDtPedido->text(), true);
 }
 
 bool TFPAPedInc::EdCodVendExit()
@@ -668,6 +675,8 @@ void TFPAPedInc::AbreItens(const QString &codPed)
 
 bool TFPAPedInc::EdCodProdExit()
 {
+    if (semSaida_)
+        return true;
     const QString t = EdCodProd->text().trimmed();
     std::vector<QVariantList> r;
     bool escolhido = false;
@@ -704,6 +713,8 @@ bool TFPAPedInc::EdCodProdExit()
 
 bool TFPAPedInc::EdCodCorExit()
 {
+    if (semSaida_)
+        return true;
     QString t = EdCodCor->text().trimmed().toUpper();
     if (!t.isEmpty()) {
         if (t.startsWith(QLatin1Char('E'))) {
@@ -748,6 +759,8 @@ bool TFPAPedInc::EdCodCorExit()
 
 bool TFPAPedInc::EdCodTipoExit()
 {
+    if (semSaida_)
+        return true;
     const QString t = EdCodTipo->text().trimmed();
     if (!t.isEmpty()) {
         if (!ValidaInteiro(t, true))
@@ -775,6 +788,8 @@ bool TFPAPedInc::EdCodTipoExit()
 
 bool TFPAPedInc::CBoxGradeExit()
 {
+    if (semSaida_)
+        return true;
     const QString cor = EdCodCor->text().trimmed();
     if (!cor.startsWith(QLatin1Char('E')) || CBoxGrade->currentText().isEmpty())
         return true;
@@ -934,6 +949,8 @@ void TFPAPedInc::CarregaUnidades(const QString &u)
 
 bool TFPAPedInc::REdVrUnitExit()
 {
+    if (semSaida_)
+        return true;
     if (!ValidaReal(REdVrUnit->text(), true))
         return false;
     const Fixo preco = fx(REdVrUnit->text()).arredonda(4);
@@ -961,6 +978,8 @@ Fixo TFPAPedInc::somaQt() const
 
 bool TFPAPedInc::IEdQtExit(bool reencheSlots)
 {
+    if (semSaida_)
+        return true;
     if (ComGrade) {
         if (!ValidaInteiro(IEdQt->text().trimmed(), true))
             return false;

@@ -136,6 +136,7 @@ private:
     bool gradeAberta_ = false;
     bool docsCarregados_ = false;
     bool fechando_ = false;
+    bool semSaida_ = false;
 };
 
 } // namespace vx

@@ -273,20 +273,22 @@ TEST_F(FormPedido, GuardasAoCarregar)
         QString mensagem;   // the start of the message, "" when none
         bool carregado;     // the order stays on the form
         bool quantidades;   // the quantity panel enabled
+        bool pergunta;      // the message is a question (answered No: nothing printed)
     } const casos[] = {
-        {"801", "Pedido teve confirmação total.\r\rAlteração negada!\r\rDeseja lista pedido ?", false, true},
-        {"0802", "Lote : 44\rPedido já tem lote registrado.\r\rAlterações de quantidades", true, false},
+        {"801", "Pedido teve confirmação total.\r\rAlteração negada!\r\rDeseja lista pedido ?", false, true, true},
+        {"0802", "Lote : 44\rPedido já tem lote registrado.\r\rAlterações de quantidades", true, false, false},
         {"803", "Nº do Documento : D1\rCliente : LOJA CENTRAL\rValor : 50,00     Dt. Venc. : 17/06/2024\r\r"
                 "Documento já recebeu valor por conta.\r\rAlteração negada!",
-         false, true},
-        {"804", "Nº do Documento : D2", false, true},
-        {"805", "", true, true},
+         false, true, true},
+        {"804", "Nº do Documento : D2", false, true, true},
+        {"805", "", true, true, false},
     };
     for (const auto &c : casos) {
         TFPAPedInc f;
         f.ComGrade = false;
         msgs.limpa();
-        msgs.responde({BotaoMsg::Nao});
+        if (c.pergunta)
+            msgs.responde(BotaoMsg::Nao);
         abre(f, [&] {
             digita(campo(&f, "EdCodPedido"), c.digitado);
             vai(campo(&f, "EdCodTabela"));

@@ -87,13 +87,13 @@ protected:
     // A receivable linked to the order ("Sim" settled, or an amount on account).
     void receber(const QString &ped, const QString &codigo, const QString &baixa = "Não", const QString &vrConta = "0")
     {
-        insere("REC", {"CODIGO", "CODVINC", "CLIENTE", "VALOR", "DTVENC", "BAIXA", "VRCONTA", "FLAG"},
-               {codigo, ped + "-PD", "LOJA CENTRAL", "50", QDate(2024, 6, 17), baixa, vrConta, 1});
+        insere("REC", {"CODIGO", "CODVINC", "CLIENTE", "VALOR", "DTDOC", "DTVENC", "BAIXA", "VRCONTA", "UDHUM", "FLAG"},
+               {codigo, ped + "-PD", "LOJA CENTRAL", "50", QDate(2024, 5, 17), QDate(2024, 6, 17), baixa, vrConta, "U", 1});
     }
     void cheque(const QString &ped, const QString &numero)
     {
-        insere("RCH", {"CODVINC", "CODBANCO", "BANCO", "CONTA", "CHEQUE", "DATA", "VALOR", "DEVOL", "BAIXA", "REP", "FLAG"},
-               {ped + "-PD", "001", "BANCO", "123", numero, QDate(2024, 6, 17), "50", "Não", "Não", "Não", 1});
+        insere("RCH", {"CODVINC", "CODBANCO", "BANCO", "CONTA", "CHEQUE", "DATA", "VALOR", "DEVOL", "BAIXA", "REP", "UDHUM", "FLAG"},
+               {ped + "-PD", "001", "BANCO", "123", numero, QDate(2024, 6, 17), "50", "Não", "Não", "Não", "U", 1});
     }
 
     template <class W = QLineEdit>
