@@ -84,7 +84,7 @@ void TFPAPedCopia::focoMudou(QWidget *antigo, QWidget *novo)
 void TFPAPedCopia::FormShow()
 {
     findChild<QLabel *>(QStringLiteral("PnlUltCod"))
-        ->setText(QStringLiteral("Último Pedido : ") + BuscaMaiorValor(QStringLiteral("Codigo"), QStringLiteral("PAPed"), QStringLiteral("Flag <> 3")));
+        ->setText(QStringLiteral("Último Pedido : ") + BuscaMaiorValor(QStringLiteral("Codigo"), QStringLiteral("PAPed"), QStringLiteral("Flag <> 3"), false, false));
     for (QLineEdit *e : findChildren<QLineEdit *>())
         e->setText(e->objectName().startsWith(QLatin1String("REd")) ? QStringLiteral("0,00") : QString());
     findChild<QLineEdit *>(QStringLiteral("MEdDtPedido"))->setText(hojeLocal().toString(QStringLiteral("dd/MM/yy")));

@@ -276,7 +276,7 @@ void TFPAPedInc::LimpaPedido(bool comFoco)
 {
     preencheCombos();
     PnlUltCod->setText(QStringLiteral("Último Pedido : ")
-                       + BuscaMaiorValor(QStringLiteral("Codigo"), QStringLiteral("PAPed"), QStringLiteral("Flag <> 3")));
+                       + BuscaMaiorValor(QStringLiteral("Codigo"), QStringLiteral("PAPed"), QStringLiteral("Flag <> 3"), false, false));
     PnlItens->setText(QStringLiteral("Itens : 000"));
     for (QLineEdit *e : findChildren<QLineEdit *>()) {
         const QString n = e->objectName();

@@ -91,6 +91,7 @@ TEST_F(FormPedido, PedidoInteiroSemGradeComPrecosDescontoTaxaUnidadeTotaisERemoc
     abre(f, [&] {
         EXPECT_EQ(campo(&f, "MEdDtPedido")->text(), "17/05/24");
         EXPECT_EQ(campo<QLabel>(&f, "PnlItens")->text(), "Itens : 000");
+        EXPECT_EQ(campo<QLabel>(&f, "PnlUltCod")->text(), "Último Pedido : 0");
         // Leaving the empty number asks for a new order; the product box wants the header.
         vai(campo(&f, "EdCodTabela"));
         vai(campo(&f, "EdCodProd"));
