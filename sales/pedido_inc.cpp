@@ -675,7 +675,7 @@ void TFPAPedInc::AbreItens(const QString &codPed)
 
 bool TFPAPedInc::EdCodProdExit()
 {
-    if (semSaida_)
+    if (semSaida_ || semItem())
         return true;
     const QString t = EdCodProd->text().trimmed();
     std::vector<QVariantList> r;
@@ -713,7 +713,7 @@ bool TFPAPedInc::EdCodProdExit()
 
 bool TFPAPedInc::EdCodCorExit()
 {
-    if (semSaida_)
+    if (semSaida_ || semItem())
         return true;
     QString t = EdCodCor->text().trimmed().toUpper();
     if (!t.isEmpty()) {
@@ -759,7 +759,7 @@ bool TFPAPedInc::EdCodCorExit()
 
 bool TFPAPedInc::EdCodTipoExit()
 {
-    if (semSaida_)
+    if (semSaida_ || semItem())
         return true;
     const QString t = EdCodTipo->text().trimmed();
     if (!t.isEmpty()) {
@@ -802,6 +802,12 @@ bool TFPAPedInc::CBoxGradeExit()
         EdCodCor->setFocus();
     }
     return true;
+}
+
+bool TFPAPedInc::semItem() const
+{
+    // Leaving the item box with no product typed: nothing is being prepared, no list opens.
+    return EdCodProd->text().trimmed().isEmpty() && !dentro(QApplication::focusWidget(), GrpBoxProduto);
 }
 
 int TFPAPedInc::itemIgual() const

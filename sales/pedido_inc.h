@@ -107,6 +107,7 @@ private:
     void CarregaUnidades(const QString &unidEstoque);
     Fixo somaQt() const;
     int itemIgual() const;
+    bool semItem() const;
     bool pagamento();
     void falta(QWidget *campo, const QString &nome);
     double fatorDe(const QString &codProd, const QString &codCor, const QString &codTipo, const QString &unid);

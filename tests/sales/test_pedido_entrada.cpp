@@ -6,11 +6,13 @@
 #include "confirmation/registro_confirmacao.h"
 #include "core/acesso/acesso.h"
 #include "sales/pedido_inc.h"
+#include "sales/pedido_loc.h"
 #include "test_pedido_entrada_comum.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableView>
 #include <QTableWidget>
 
 using namespace vx;
@@ -303,4 +305,109 @@ TEST_F(FormPedido, GuardasAoCarregar)
             f.LimpaPedido(false);
         });
     }
+}
+
+TEST_F(FormPedido, NumeroVazioENaoAbreAListaDoTipoDeGradeECarregaOEscolhido)
+{
+    pedido("811", false, 1, QString(), cliente);
+    executa("update PAPED set CLIENTE = 'LOJA CENTRAL', CODVEND = ?, CODPGTO = ?, CODTIPO = ? where CODIGO = '811'",
+            {vend, pgtoVista, tipoVenda});
+    item("811", "P1", "007", tipo, "", {"4"}, "10");
+    pedido("812", true, 1, QString(), cliente);
+    TFPAPedInc f;
+    f.ComGrade = false;
+    msgs.responde(BotaoMsg::Nao);   // "Deseja incluir novo pedido ?"
+    abre(f, [&] {
+        int linhas = -1;
+        vx::teste::DialogosTeste lista;
+        lista.espera<TFPAPedLoc>([&](TFPAPedLoc &l) {
+            l.BtnBuscaClick();
+            linhas = l.DBGrid1->model()->rowCount();
+            l.BtnExportarClick();
+        });
+        vai(campo(&f, "EdCodTabela"));
+        EXPECT_EQ(linhas, 1);   // only the order without grid
+        EXPECT_EQ(campo(&f, "EdCodPedido")->text(), "811");
+        EXPECT_EQ(combo(&f, "DBLkupCBoxFPgto")->currentData().toInt(), pgtoVista);
+        EXPECT_EQ(campo<QLabel>(&f, "PnlItens")->text(), "Itens : 001");
+        EXPECT_EQ(campo(&f, "REdTBrPed")->text(), "40,00");
+        EXPECT_TRUE(campo<QPushButton>(&f, "BtnEliminar")->isEnabled());
+        f.LimpaPedido(false);
+    });
+}
+
+TEST_F(FormPedido, PrecoDiferenteLiberadoPeloAdministradorGravaALiberacao)
+{
+    Controle::grava("PAPedAltVrUnit", "Não");
+    Administrador = true;
+    TFPAPedInc f;
+    f.ComGrade = false;
+    msgs.responde(BotaoMsg::Sim);
+    abre(f, [&] {
+        cabecalho(f, pgtoVista);
+        produto(f, "P1");
+        digita(campo(&f, "REdVrUnit"), "8");
+        quantidade(f, "1");
+        campo<QPushButton>(&f, "BtnAcresc")->click();
+    });
+    Administrador = false;
+    EXPECT_TRUE(msgs.textos().contains("Valor de venda informado está diferente do valor cadastrado\r\rVenda necessita de liberação !!!"));
+    const auto rows = outra().linhas("select TIPO, USUARIO1, USUARIO2 from VLIBERAR where FLAG <> 3");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][0].toString(), "501");
+    EXPECT_EQ(rows[0][1].toString(), "TESTE");
+    EXPECT_EQ(rows[0][2].toString(), "TESTE");
+    EXPECT_EQ(texto(valorNoBanco("select VRBRUTO from PAPEDITEM where FLAG <> 3")), "8");
+}
+
+TEST_F(FormPedido, TrocaDeTabelaEDeFormaDePagamentoRecalculamTodosOsItensOuNenhum)
+{
+    insere("PATABELA", {"DESCR", "FLAG"}, {"ATACADO", 1});
+    const QString tab = valorNoBanco("select max(CODIGO) from PATABELA").toString();
+    insere("PATABELAITEM", {"CODTABELA", "CODPROD", "CODCOR", "CODTIPO", "VRVENDA", "FLAG"}, {tab, "P1", "007", tipo, "7.25", 1});
+    insere("PATABELAITEM", {"CODTABELA", "CODPROD", "CODCOR", "CODTIPO", "VRVENDA", "FLAG"}, {tab, "PK", "007", tipo, "2.5", 1});
+    TFPAPedInc f;
+    f.ComGrade = false;
+    msgs.responde(BotaoMsg::Sim);
+    abre(f, [&] {
+        cabecalho(f, pgtoVista);
+        for (const char *p : {"P1", "PK"}) {
+            produto(f, p);
+            quantidade(f, "1");
+            campo<QPushButton>(&f, "BtnAcresc")->click();
+        }
+        const QString ped = campo(&f, "EdCodPedido")->text();
+        ASSERT_FALSE(ped.isEmpty());
+        auto preco = [&](const char *prod, const char *col) {
+            return texto(valorNoBanco(QStringLiteral("select %1 from PAPEDITEM where FLAG <> 3 and CODPED = ? and CODPROD = ?").arg(col),
+                                      {ped, prod}));
+        };
+        // A new table, confirmed: both items re-priced from it.
+        msgs.responde(BotaoMsg::Sim);
+        digita(campo(&f, "EdCodTabela"), tab);
+        vai(campo(&f, "MEdDtPedido"));
+        EXPECT_EQ(preco("P1", "VRBRUTO"), "7,25");
+        EXPECT_EQ(preco("PK", "VRBRUTO"), "2,5");
+        EXPECT_EQ(valorNoBanco("select CODTABELA from PAPED where CODIGO = ?", {ped}).toString(), tab);
+        // The payment form with a rate of 10: every net price follows.
+        msgs.responde(BotaoMsg::Sim);
+        QComboBox *p = combo(&f, "DBLkupCBoxFPgto");
+        vai(p);
+        p->setCurrentIndex(p->findData(pgtoPrazo));
+        vai(campo(&f, "MEdDtPedido"));
+        EXPECT_TRUE(msgs.textos().contains("Pedido já contém itens lançados.\r\rDeseja recalcular valor liquido ?"));
+        EXPECT_EQ(preco("P1", "VRLIQ"), "7,975");
+        EXPECT_EQ(preco("PK", "VRLIQ"), "2,75");
+        EXPECT_EQ(campo(&f, "REdTLiqPed")->text(), "10,73");
+        // Back to no table while the second item can no longer be priced: nothing changes.
+        executa("update PAESTOQUE set GRADE = 'Sim' where CODPROD = 'PK'");
+        msgs.responde(BotaoMsg::Sim);
+        digita(campo(&f, "EdCodTabela"), "");
+        vai(campo(&f, "MEdDtPedido"));
+        EXPECT_TRUE(ultima().startsWith("Os preços do pedido não foram recalculados")) << ultima().toStdString();
+        EXPECT_EQ(preco("P1", "VRBRUTO"), "7,25");
+        EXPECT_EQ(preco("PK", "VRBRUTO"), "2,5");
+        EXPECT_EQ(valorNoBanco("select CODTABELA from PAPED where CODIGO = ?", {ped}).toString(), tab);
+        f.LimpaPedido(false);
+    });
 }
