@@ -5,7 +5,9 @@
 
 #include "confirmation/registro_confirmacao.h"
 #include "core/acesso/acesso.h"
+#include "core/menus/registro_formularios.h"
 #include "sales/pedido_inc.h"
+#include "sales/registro_vendas.h"
 #include "sales/pedido_loc.h"
 #include "test_pedido_entrada_comum.h"
 
@@ -14,6 +16,9 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
+
+#include <memory>
+#include <vector>
 
 using namespace vx;
 
@@ -410,4 +415,17 @@ TEST_F(FormPedido, TrocaDeTabelaEDeFormaDePagamentoRecalculamTodosOsItensOuNenhu
         EXPECT_EQ(valorNoBanco("select CODTABELA from PAPED where CODIGO = ?", {ped}).toString(), tab);
         f.LimpaPedido(false);
     });
+}
+
+TEST(RegistroPedido, MenusDoPedidoAbremOsFormulariosComAGrade)
+{
+    std::vector<std::unique_ptr<SubstituiRegistroForm>> guardas;
+    for (const char *c : {"TFPAPedInc", "TFPAPedExc", "TFPAPedCopia", "TFFPgto", "TFPAPedTipo"})
+        guardas.push_back(std::make_unique<SubstituiRegistroForm>(QString::fromLatin1(c)));
+    registraFormulariosVendas();
+    for (const char *c : {"TFPAPedInc", "TFPAPedExc", "TFPAPedCopia"}) {
+        EXPECT_TRUE(formRegistrado(QString::fromLatin1(c))) << c;
+        EXPECT_TRUE(ajustesAceitos(QString::fromLatin1(c)) & AceitaGrade) << c;
+    }
+    EXPECT_TRUE(ajustesAceitos("TFPAPedInc") & AceitaTipoComiss);
 }

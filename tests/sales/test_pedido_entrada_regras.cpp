@@ -295,3 +295,29 @@ TEST_F(EscritaPedido, CopiaComTamanhoSemEstoqueEhRecusadaInteira)
     EXPECT_EQ(qtEstoque("P1", 1), "5");
     EXPECT_EQ(conta("select count(*) from PASAIDA"), 0);
 }
+
+TEST_F(EscritaPedido, PedidoComLoteRecusaItemNovoEMantemAsQuantidades)
+{
+    const Acrescimo a = AcrescentaItem(cab(), semGrade("P1", "2", "10"), ctx());
+    ASSERT_EQ(a.resultado, Resultado::Gravado);
+    ContextoAcrescimo c = ctx();
+    c.loteTravado = true;
+    c.lote = "44";
+    EXPECT_EQ(AcrescentaItem(cab(a.codPed), semGrade("PK", "1", "3"), c).resultado, Resultado::Recusado);
+    EXPECT_EQ(ultima(), "Lote : 44\rPedido já tem lote registrado.\r\rInclusão de novo item negada!");
+    EXPECT_EQ(qtEstoque("PK", 1), "100");
+    // The existing item: its price follows, its quantity and the stock stay.
+    ASSERT_EQ(AcrescentaItem(cab(a.codPed), semGrade("P1", "4", "12"), c).resultado, Resultado::Gravado);
+    EXPECT_EQ(texto(valorNoBanco("select QT1 from PAPEDITEM where FLAG <> 3 and CODPED = ?", {a.codPed})), "2");
+    EXPECT_EQ(texto(valorNoBanco("select VRBRUTO from PAPEDITEM where FLAG <> 3 and CODPED = ?", {a.codPed})), "12");
+    EXPECT_EQ(qtEstoque("P1", 1), "3");
+}
+
+TEST_F(EscritaPedido, CorCompostaSemLinhaDeEstoqueERecusadaComBaixa)
+{
+    ItemPedido i = comGrade({"3"});
+    i.codCor = "E05";
+    EXPECT_EQ(AcrescentaItem(cab(QString(), true), i, ctx(true)).resultado, Resultado::Recusado);
+    EXPECT_EQ(ultima(), "Produto não localizado no estoque.  Confirmação cancelada.");
+    EXPECT_EQ(conta("select count(*) from PAPED where FLAG <> 3"), 0);
+}
