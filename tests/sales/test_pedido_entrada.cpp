@@ -429,3 +429,33 @@ TEST(RegistroPedido, MenusDoPedidoAbremOsFormulariosComAGrade)
     }
     EXPECT_TRUE(ajustesAceitos("TFPAPedInc") & AceitaTipoComiss);
 }
+
+TEST_F(FormPedido, CabecalhoIncompletoNomeiaOPrimeiroCampoQueFalta)
+{
+    TFPAPedInc f;
+    f.ComGrade = false;
+    msgs.responde(BotaoMsg::Sim);
+    abre(f, [&] {
+        vai(campo(&f, "EdCodTabela"));
+        campo(&f, "MEdDtPedido")->clear();
+        struct {
+            std::function<void()> preenche;   // what the user fills before trying again
+            const char *falta, *foco;
+        } const passos[] = {
+            {[] {}, "data do pedido", "MEdDtPedido"},
+            {[&] { campo(&f, "MEdDtPedido")->setText("17/05/24"); }, "vendedo(a)", "EdCodVend"},
+            {[&] { campo(&f, "EdCodVend")->setText(QString::number(vend)); }, "cliente", "EdCodCliente"},
+            {[&] { campo(&f, "EdCodCliente")->setText(QString::number(cliente)); }, "forma de pagamento", "DBLkupCBoxFPgto"},
+            {[&] { combo(&f, "DBLkupCBoxFPgto")->setCurrentIndex(0); }, "tipo de venda", "DBLkupCBoxPAPedTipo"},
+        };
+        for (const auto &p : passos) {
+            p.preenche();
+            msgs.limpa();
+            EXPECT_FALSE(f.GrpBoxProdutoEnter()) << p.falta;
+            EXPECT_EQ(ultima(), QStringLiteral("Tem que ser informado ") + QString::fromUtf8(p.falta));
+            EXPECT_EQ(foco()->objectName(), QString::fromLatin1(p.foco));
+        }
+        combo(&f, "DBLkupCBoxPAPedTipo")->setCurrentIndex(0);
+        EXPECT_TRUE(f.GrpBoxProdutoEnter());
+    });
+}
