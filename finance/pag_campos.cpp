@@ -94,3 +94,32 @@ bool SaiValor(QLineEdit *campo)
 }
 
 } // namespace vx::financeiro::campos
+
+namespace vx::financeiro::campos {
+
+void PoeConta(const CamposConta &c)
+{
+    db::DataSet *ds = FModuleDoc->IBDSCC;
+    c.conta->setText(ds->campo(QStringLiteral("CONTA")).asString());
+    c.codBanco->setText(ds->campo(QStringLiteral("CODBANCO")).asString());
+    c.banco->setText(ds->campo(QStringLiteral("BANCO")).asString());
+    c.agencia->setText(ds->campo(QStringLiteral("AGENCIA")).asString());
+    c.titular->setText(ds->campo(QStringLiteral("TITULAR")).asString());
+}
+
+void NormalizaCheque(QLineEdit *campo, bool vazioEZero)
+{
+    QString digitos;
+    for (const QChar ch : campo->text())
+        if (ch.isDigit())
+            digitos += ch;
+    if (digitos.isEmpty() && !vazioEZero) {
+        campo->clear();
+        return;
+    }
+    const QString n = FormataCheque(digitos.isEmpty() ? QStringLiteral("0") : digitos);
+    if (!n.isEmpty())
+        campo->setText(n);
+}
+
+} // namespace vx::financeiro::campos

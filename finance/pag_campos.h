@@ -32,3 +32,16 @@ void PoeValor(QLineEdit *campo, Fixo v);
 bool SaiValor(QLineEdit *campo);
 
 } // namespace vx::financeiro::campos
+
+namespace vx::financeiro::campos {
+
+// The account fields of a cheque form filled from the current account row.
+struct CamposConta {
+    QLineEdit *conta, *codBanco, *banco, *agencia, *titular;
+};
+void PoeConta(const CamposConta &c);
+// Leaving a cheque number field: zero-padded to six digits ("000.123"); empty stays empty
+// unless vazioEZero.
+void NormalizaCheque(QLineEdit *campo, bool vazioEZero);
+
+} // namespace vx::financeiro::campos

@@ -1,7 +1,12 @@
 #include "finance/registro_financeiro.h"
 
+#include "core/menus/registro_formularios.h"
 #include "core/registro_servicos.h"
 #include "finance/financeiro_regras.h"
+#include "finance/tfccinc.h"
+#include "finance/tfechinc.h"
+#include "finance/tfpagbaixa.h"
+#include "finance/tfpaginc.h"
 
 namespace vx {
 
@@ -11,6 +16,12 @@ void registraFormulariosFinanceiro()
                        [](const QVariantList &a) { return QVariant(financeiro::SemParcialRec(a.value(0).toString())); });
     servicos::registra(QStringLiteral("SemParcialPag"),
                        [](const QVariantList &a) { return QVariant(financeiro::SemParcialPag(a.value(0).toString())); });
+    registraFormComo<TFPagInc>("TFPagInc");
+    registraFormComo<TFPagBaixa>("TFPagBaixa");
+    registraFormComo<TFCCInc>("TFCCInc");
+    registraFormComo<TFEChInc>("TFEChInc");
+    registraFormComo<TFEChBaixa>("TFEChBaixa");
+    registraFormComo<TFEChPrint>("TFEChPrint");
 }
 
 } // namespace vx
