@@ -11,6 +11,7 @@
 #include "core/relogio.h"
 #include "core/usecundaria.h"
 #include "finance/financeiro_regras.h"
+#include "reporting/cheque/bemadp32.h"
 #include "reporting/texto/imprimeprnlpt.h"
 #include "stock/gravacao_estoque.h"
 
@@ -88,39 +89,19 @@ bool clareado(db::DataSet *ds)
     return ds->campo(QStringLiteral("BAIXA")).asString().trimmed() == Sim;
 }
 
-// The printer used when no other was installed: the cheque drawn through the bank's text
-// layout, after the user says it is in place.
-class ImpressoraChequeTexto : public ImpressoraCheque {
+// The printer used when no other was installed: the program's cheque printer component,
+// which asks for the cheque to be positioned and reports its own failures.
+class ImpressoraChequeComponente : public ImpressoraCheque {
 public:
     bool imprimir(const ChequeImpressora &c) override
     {
-        for (;;) {
-            const BotaoMsg b = MsgPergunta(TipoMsg::Confirmacao, QStringLiteral("Cheque posicionado na impressora?"),
-                                           {BotaoMsg::Sim, BotaoMsg::Nao, BotaoMsg::Cancelar});
-            if (b == BotaoMsg::Cancelar)
-                return false;
-            if (b == BotaoMsg::Sim)
-                break;
-        }
-        db::TabelaMemoria t;
-        t.adicionaCampo(QStringLiteral("Cidade"), db::TipoCampo::Texto, 40);
-        t.adicionaCampo(QStringLiteral("Nominal"), db::TipoCampo::Texto, 50);
-        t.adicionaCampo(QStringLiteral("Valor"), db::TipoCampo::Fixo);
-        t.adicionaCampo(QStringLiteral("Data"), db::TipoCampo::Data);
-        t.cria();
-        t.append();
-        t.campo(QStringLiteral("Cidade")).setValor(c.cidade.trimmed());
-        t.campo(QStringLiteral("Nominal")).setValor(c.nominal.trimmed());
-        t.campo(QStringLiteral("Valor")).setAsFixo(c.valor);
-        t.campo(QStringLiteral("Data")).setValor(c.data);
-        t.post();
-        try {
-            return ImprimePRNLPT(t, QStringLiteral("ECh"), QStringLiteral("ECh") + c.banco, true, true, QString(),
-                                 QString(), QString(), true, true, false);
-        } catch (const std::exception &e) {
-            MsgErro(QString::fromUtf8(e.what()) + QStringLiteral("\rImpressão do cheque cancelada"));
-            return false;
-        }
+        TBemaDP32 &p = BemaDP32();
+        p.SetBanco(c.banco);
+        p.SetData(c.data);
+        p.SetValor(c.valor);
+        p.SetCidade(c.cidade);
+        p.SetNominal(c.nominal);
+        return p.Imprimir();
     }
 };
 
@@ -231,7 +212,7 @@ void instalaImpressoraCheque(std::shared_ptr<ImpressoraCheque> impressora)
 ImpressoraCheque &impressoraCheque()
 {
     if (!impressoraInstalada())
-        impressoraInstalada() = std::make_shared<ImpressoraChequeTexto>();
+        impressoraInstalada() = std::make_shared<ImpressoraChequeComponente>();
     return *impressoraInstalada();
 }
 

@@ -66,9 +66,8 @@ public:
     virtual ~ImpressoraCheque() = default;
     virtual bool imprimir(const ChequeImpressora &cheque) = 0;
 };
-// The printer cheques go to; by default the one that draws the cheque through the
-// bank's text layout (block "ECh", layout "ECh" + bank code).  A test installs its own
-// (nullptr puts the default back).
+// The printer cheques go to; by default the program's cheque printer component of the
+// main data module.  A test installs its own (nullptr puts the default back).
 void instalaImpressoraCheque(std::shared_ptr<ImpressoraCheque> impressora);
 ImpressoraCheque &impressoraCheque();
 

@@ -2,7 +2,9 @@
 
 #include "core/menus/registro_formularios.h"
 #include "core/registro_servicos.h"
+#include "finance/ech_relatorio.h"
 #include "finance/financeiro_regras.h"
+#include "finance/pag_relatorio.h"
 #include "finance/tfccinc.h"
 #include "finance/tfechinc.h"
 #include "finance/tfpagbaixa.h"
@@ -22,6 +24,11 @@ void registraFormulariosFinanceiro()
     registraFormComo<TFEChInc>("TFEChInc");
     registraFormComo<TFEChBaixa>("TFEChBaixa");
     registraFormComo<TFEChPrint>("TFEChPrint");
+    registraFormComo<TFRelPag>("TFRelPag");
+    registraFormComo<TFRelECh>("TFRelECh");
+    registraFormComo<TFRelCC>("TFRelCC");
+    registraRelatoriosPag();
+    registraRelatoriosECh();
 }
 
 } // namespace vx
