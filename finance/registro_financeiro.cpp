@@ -5,6 +5,7 @@
 #include "finance/ech_relatorio.h"
 #include "finance/financeiro_regras.h"
 #include "finance/pag_relatorio.h"
+#include "finance/rel_moviment.h"
 #include "finance/tfccinc.h"
 #include "finance/tfechinc.h"
 #include "finance/tfpagbaixa.h"
@@ -29,6 +30,8 @@ void registraFormulariosFinanceiro()
     registraFormComo<TFRelCC>("TFRelCC");
     registraRelatoriosPag();
     registraRelatoriosECh();
+    registraFormComo<TFRelMoviment>("TFRelMoviment");
+    registraRelatoriosMoviment();
 }
 
 } // namespace vx

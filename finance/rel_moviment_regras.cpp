@@ -170,6 +170,21 @@ Selecao SelecaoECh(const Filtro &f)
     return s;
 }
 
+std::vector<QVariantList> Linhas(const Selecao &s)
+{
+    return le(s);
+}
+
+bool ContaRec(const QVariantList &l)
+{
+    return contaRec(l);
+}
+
+bool ContaPag(const QVariantList &l)
+{
+    return contaPag(l);
+}
+
 QString TipoVenda(const Filtro &f, const QVariantList &l)
 {
     return financeiro::TextoDocVinc(f.vendasSaoPedidos, l.value(VCodPed).toString(), l.value(VCodigo).toString(),

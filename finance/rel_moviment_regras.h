@@ -84,6 +84,13 @@ std::vector<Vendedor> Vendedores();
 // True when the range has anything to report in the mode.
 bool TemMovimento(const Filtro &f, bool agrupaVendedor, bool analitico);
 
+// The rows of a selection.
+std::vector<QVariantList> Linhas(const Selecao &s);
+// True when a receivable (payable) row of the selections counts by itself: it has no
+// partial payment.
+bool ContaRec(const QVariantList &linhaRec);
+bool ContaPag(const QVariantList &linhaPag);
+
 // The form of payment a sale is booked under (TextoDocVinc's kind).
 QString TipoVenda(const Filtro &f, const QVariantList &linhaVenda);
 
