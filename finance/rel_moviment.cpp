@@ -101,9 +101,9 @@ SubDetalhe *secao(Relatorio &r, int s, const QString &titulo, const std::vector<
     return sub;
 }
 
-const std::vector<Coluna> colVendas{{"Pedido", "Pedido", 50},       {"Confirmação", "Conf", 55}, {"Data", "Data", 60},
+const std::vector<Coluna> colVendas{{"Pedido", "Pedido", 50},       {"Confirmação", "Conf", 68}, {"Data", "Data", 60},
                                     {"Valor Bruto", "VrBruto", 70}, {"Valor Líquido", "VrLiq", 70},
-                                    {"Vendedor(a)", "Vend", 150},   {"Tipo de Pagamento", "TipoPgto", 100},
+                                    {"Vendedor(a)", "Vend", 137},   {"Tipo de Pagamento", "TipoPgto", 100},
                                     {"Prazo", "Prazo", 110}};
 const std::vector<Coluna> colDoc{{"Nº do Doc.", "Codigo", 100}, {"Tipo", "Tipo", 80},      {"Dt. Cadastro", "DtCad", 60},
                                  {"Dt. Pgto.", "DtPgto", 60},   {"Dt. Venc.", "DtVenc", 60}, {"Valor Liq.", "VrLiq", 70},

@@ -206,3 +206,72 @@ TEST_F(Moviment, MensagensDoDialogo)
     EXPECT_EQ(msgs.unica(), QStringLiteral("Não existe funcionário(a) cadastrado(a) como \"Vendedor(a)\""));
     EXPECT_EQ(foco, Foco::TipoVenda);
 }
+
+// ---------------------------------------------------------------------------------------
+// The four reports on the same fixture: what they print, laid out inside their boxes.
+
+#include "finance/rel_moviment.h"
+#include "support/confere_pagina.h"
+
+namespace {
+
+QStringList textos(rel::Relatorio &r)
+{
+    EXPECT_TRUE(r.prepara());
+    QStringList t;
+    for (const rel::Pagina &p : r.documento().paginas)
+        for (const rel::ItemPagina &i : p.itens)
+            if (i.tipo == rel::TipoItem::Texto)
+                t << i.texto;
+    teste::ConferePagina confere(r);
+    const QStringList problemas = confere.problemas(r.documento());
+    EXPECT_TRUE(problemas.isEmpty()) << problemas.join(QLatin1Char('\n')).toStdString();
+    return t;
+}
+
+} // namespace
+
+TEST_F(Moviment, RelatoriosDosQuatroModos)
+{
+    DadosMoviment &d = dadosMoviment();
+    const Filtro f = maio();
+    {
+        d.totais = Totais();
+        d.monta(f, Modo::Analitico);
+        TFRMoviment r;
+        const QStringList t = textos(r);
+        for (const char *esperado : {"Pedidos Confirmados", "Recebimendos", "Valores Recebidos por Conta", "Cheques Recebidos",
+                                     "Pagamentos", "Valores Pagos por Conta", "Cheques Pagos",
+                                     "Total Geral de Entradas : 500,00", "Total Geral de Saídas : 465,00", "Saldo Geral : 35,00"})
+            EXPECT_TRUE(t.contains(QString::fromUtf8(esperado))) << esperado;
+        EXPECT_FALSE(t.contains(QStringLiteral("999,00")));   // the returned cheque
+        // R3 settled by parts: its partial payment counts, not the settlement.
+        EXPECT_TRUE(t.contains(QStringLiteral("Total Doc. : 2     120,00     120,00")));
+    }
+    {
+        d.totais = Totais();
+        d.monta(f, Modo::FormaPgto);
+        TFRMoviment2 r;
+        const QStringList t = textos(r);
+        for (const char *esperado : {"Total de Entradas : 500,00", "Total de Saídas : 465,00", "Saldo Final : 35,00"})
+            EXPECT_TRUE(t.contains(QString::fromUtf8(esperado))) << esperado;
+    }
+    {
+        d.monta(f, Modo::FormaPgtoVendedor);
+        TFRMoviment3 r;
+        const QStringList t = textos(r);
+        for (const char *esperado : {"Total no(a) Vendedor(a) : 180,00", "Total no(a) Vendedor(a) : 310,00",
+                                     "Total no(a) Vendedor(a) : 10,00", "Total Geral : 500,00"})
+            EXPECT_TRUE(t.contains(QString::fromUtf8(esperado))) << esperado;
+    }
+    {
+        d.monta(f, Modo::AnaliticoVendedor);
+        TFRMoviment4 r;
+        const QStringList t = textos(r);
+        // The salespeople's inflow only: the order without salesperson has nobody here.
+        for (const char *esperado : {"ANA", "BIA", "Total no(a) Vendedor(a) : 180,00", "Total no(a) Vendedor(a) : 310,00",
+                                     "Total Geral : 490,00"})
+            EXPECT_TRUE(t.contains(QString::fromUtf8(esperado))) << esperado;
+        EXPECT_FALSE(t.contains(QStringLiteral("Pagamentos")));
+    }
+}
