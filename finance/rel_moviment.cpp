@@ -9,6 +9,7 @@
 #include "core/modulos/modulos.h"
 #include "core/relogio.h"
 #include "core/usecundaria.h"
+#include "finance/dados_parciais.h"
 #include "finance/financeiro_regras.h"
 #include "finance/pag_relatorio.h"
 #include "reporting/base/registro_relatorios.h"
@@ -282,7 +283,9 @@ void DadosMoviment::monta(const Filtro &f, Modo modo)
         return {l.value(0), dt(l.value(1)), vr(l.value(2)), l.value(3), dt(l.value(4)), vr(l.value(5)), resta, l.value(8),
                 codVend};
     };
-    for (const QVariantList &l : Linhas(SelecaoRecPC(f)))
+    DadosParciais parciais;
+    parciais.abreRecPC(f.inicial, f.final_);
+    for (const QVariantList &l : DadosParciais::linhas(parciais.IBDSRecPC))
         linhas[SRecPC].push_back(pc(l, vend(l.value(9))));
     for (const QVariantList &l : Linhas(SelecaoRCh(f)))
         linhas[SRCh].push_back({l.value(2), l.value(0), l.value(1), dt(l.value(3)), dt(l.value(4)), vr(l.value(5)),
@@ -292,7 +295,8 @@ void DadosMoviment::monta(const Filtro &f, Modo modo)
             if (ContaPag(l))
                 linhas[SPag].push_back({l.value(0), l.value(1), dt(l.value(2)), dt(l.value(3)), dt(l.value(4)),
                                         vr(l.value(5)), l.value(6), vr(l.value(7)), 0});
-        for (const QVariantList &l : Linhas(SelecaoPagPC(f)))
+        parciais.abrePagPC(f.inicial, f.final_);
+        for (const QVariantList &l : DadosParciais::linhas(parciais.IBDSPagPC))
             linhas[SPagPC].push_back(pc(l, 0));
         for (const QVariantList &l : Linhas(SelecaoECh(f)))
             linhas[SECh].push_back({l.value(2), l.value(0), l.value(1), dt(l.value(3)), dt(l.value(4)), vr(l.value(5)),

@@ -4,6 +4,7 @@
 #include "core/mensagens.h"
 #include "core/modulos/modulos.h"
 #include "core/usecundaria.h"
+#include "finance/dados_parciais.h"
 #include "finance/financeiro_regras.h"
 
 #include <algorithm>
@@ -50,6 +51,21 @@ bool contaPag(const QVariantList &l)
 bool igual(const QString &a, const QString &b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// The partial payments of the range, through the partial-payment datasets.
+std::vector<QVariantList> recPC(const Filtro &f, std::optional<int> codVend = std::nullopt)
+{
+    DadosParciais d;
+    d.abreRecPC(f.inicial, f.final_, codVend);
+    return DadosParciais::linhas(d.IBDSRecPC);
+}
+
+std::vector<QVariantList> pagPC(const Filtro &f)
+{
+    DadosParciais d;
+    d.abrePagPC(f.inicial, f.final_);
+    return DadosParciais::linhas(d.IBDSPagPC);
 }
 
 } // namespace
@@ -104,22 +120,6 @@ Selecao SelecaoRec(const Filtro &f, std::optional<int> codVend)
     return s;
 }
 
-Selecao SelecaoRecPC(const Filtro &f, std::optional<int> codVend)
-{
-    Selecao s;
-    s.sql << QStringLiteral("select a.CodDoc, a.Data, a.Valor, b.Tipo, b.DtVenc, b.VrLiq, b.Valor as VrDoc, b.VrConta,")
-          << QStringLiteral("b.Baixa, b.CodVend, b.Vend from RecPC a")
-          << QStringLiteral("join Rec b on ( a.Data between ? and ?") << QStringLiteral("and a.CodDoc = b.Codigo )")
-          << QStringLiteral("where a.Flag <> 3 and b.Flag <> 3");
-    s.params << f.inicial << f.final_;
-    if (codVend) {
-        s.sql << QStringLiteral("and b.CodVend = ?");
-        s.params << *codVend;
-    }
-    s.sql << QStringLiteral("order by a.CodDoc, a.Data");
-    return s;
-}
-
 Selecao SelecaoRCh(const Filtro &f, std::optional<int> codVend)
 {
     Selecao s;
@@ -143,19 +143,6 @@ Selecao SelecaoPag(const Filtro &f)
     s.sql << QStringLiteral("select Codigo, Tipo, DtCad, DtPgto, DtVenc, VrLiq, Baixa, VrPgto, CodFornec, Fornec from Pag")
           << QStringLiteral("where Flag <> 3") << QStringLiteral("and DtPgto between ? and ?")
           << QStringLiteral("order by Codigo, CodFornec");
-    s.params << f.inicial << f.final_;
-    return s;
-}
-
-Selecao SelecaoPagPC(const Filtro &f)
-{
-    Selecao s;
-    // The partial payment belongs to the payable of its number and its supplier.
-    s.sql << QStringLiteral("select a.CodDoc, a.Data, a.Valor, b.Tipo, b.DtVenc, b.VrLiq, b.Valor as VrDoc, b.VrConta,")
-          << QStringLiteral("b.Baixa, a.CodFornec, b.Fornec from PagPC a")
-          << QStringLiteral("join Pag b on ( a.Data between ? and ?")
-          << QStringLiteral("and a.CodDoc = b.Codigo and a.CodFornec = b.CodFornec )")
-          << QStringLiteral("where a.Flag <> 3 and b.Flag <> 3") << QStringLiteral("order by a.CodDoc, a.CodFornec, a.Data");
     s.params << f.inicial << f.final_;
     return s;
 }
@@ -230,14 +217,14 @@ std::vector<LinhaClassif> PorFormaPgto(const Filtro &f)
     for (const QVariantList &l : le(SelecaoRec(f)))
         if (contaRec(l))
             IncMovClassif(r, QStringLiteral("Recebimento"), l.value(RTipo).toString(), fx(l.value(RVrPgto)), Fixo());
-    for (const QVariantList &l : le(SelecaoRecPC(f)))
+    for (const QVariantList &l : recPC(f))
         IncMovClassif(r, QStringLiteral("Recebimento"), pc, fx(l.value(PCValor)), Fixo());
     for (const QVariantList &l : le(SelecaoRCh(f)))
         IncMovClassif(r, QStringLiteral("Cheque Recebido"), QStringLiteral("Cheque"), fx(l.value(CHValor)), Fixo());
     for (const QVariantList &l : le(SelecaoPag(f)))
         if (contaPag(l))
             IncMovClassif(r, QStringLiteral("Pagamento"), l.value(RTipo).toString(), Fixo(), fx(l.value(RVrPgto)));
-    for (const QVariantList &l : le(SelecaoPagPC(f)))
+    for (const QVariantList &l : pagPC(f))
         IncMovClassif(r, QStringLiteral("Pagamento"), pc, Fixo(), fx(l.value(PCValor)));
     for (const QVariantList &l : le(SelecaoECh(f)))
         IncMovClassif(r, QStringLiteral("Cheque Pago"), QStringLiteral("Cheque"), Fixo(), fx(l.value(5)));
@@ -259,7 +246,7 @@ std::vector<LinhaVend> PorVendedor(const Filtro &f)
         if (contaRec(l))
             IncMovVend(r, cod(l.value(RCodVend)), l.value(RVend).toString(), QStringLiteral("Recebimento"),
                        l.value(RTipo).toString(), fx(l.value(RVrPgto)));
-    for (const QVariantList &l : le(SelecaoRecPC(f)))
+    for (const QVariantList &l : recPC(f))
         IncMovVend(r, cod(l.value(PCCodVend)), l.value(PCVend).toString(), QStringLiteral("Recebimento"),
                    QStringLiteral("Vr. p/ Conta"), fx(l.value(PCValor)));
     for (const QVariantList &l : le(SelecaoRCh(f)))
@@ -290,7 +277,7 @@ Totais Analitico(const Filtro &f, std::optional<int> codVend)
             t.recLiq += fx(l.value(RVrLiq));
             t.recPgto += fx(l.value(RVrPgto));
         }
-    for (const QVariantList &l : le(SelecaoRecPC(f, codVend))) {
+    for (const QVariantList &l : recPC(f, codVend)) {
         ++t.qtRecPC;
         t.recPC += fx(l.value(PCValor));
     }
@@ -306,7 +293,7 @@ Totais Analitico(const Filtro &f, std::optional<int> codVend)
             t.pagLiq += fx(l.value(RVrLiq));
             t.pagPgto += fx(l.value(RVrPgto));
         }
-    for (const QVariantList &l : le(SelecaoPagPC(f))) {
+    for (const QVariantList &l : pagPC(f)) {
         ++t.qtPagPC;
         t.pagPC += fx(l.value(PCValor));
     }
@@ -331,16 +318,16 @@ bool TemMovimento(const Filtro &f, bool agrupaVendedor, bool analitico)
     auto algum = [](const Selecao &s) { return !le(s).empty(); };
     if (agrupaVendedor && analitico) {
         for (const Vendedor &v : Vendedores())
-            if (algum(SelecaoVendas(f, v.codigo)) || algum(SelecaoRec(f, v.codigo)) || algum(SelecaoRecPC(f, v.codigo))
+            if (algum(SelecaoVendas(f, v.codigo)) || algum(SelecaoRec(f, v.codigo)) || !recPC(f, v.codigo).empty()
                 || algum(SelecaoRCh(f, v.codigo)))
                 return true;
         return false;
     }
-    if (algum(SelecaoVendas(f)) || algum(SelecaoRec(f)) || algum(SelecaoRecPC(f)) || algum(SelecaoRCh(f)))
+    if (algum(SelecaoVendas(f)) || algum(SelecaoRec(f)) || !recPC(f).empty() || algum(SelecaoRCh(f)))
         return true;
     if (agrupaVendedor)
         return false;
-    return algum(SelecaoPag(f)) || algum(SelecaoPagPC(f)) || algum(SelecaoECh(f));
+    return algum(SelecaoPag(f)) || !pagPC(f).empty() || algum(SelecaoECh(f));
 }
 
 Modo ModoDe(bool analitico, bool agrupaVendedor)

@@ -27,17 +27,16 @@ struct Filtro {
     bool vendasSaoPedidos = false; // the settings' PAPedGerarDoc: sales are orders
 };
 
-// One selection: its SQL and parameters.  codVend: the grouped detail's salesperson.
+// One selection: its SQL and parameters.  codVend: the grouped detail's salesperson.  The
+// partial payments are read through the datasets of finance/dados_parciais.h.
 struct Selecao {
     QStringList sql;
     QVariantList params;
 };
 Selecao SelecaoVendas(const Filtro &f, std::optional<int> codVend = std::nullopt);
 Selecao SelecaoRec(const Filtro &f, std::optional<int> codVend = std::nullopt);
-Selecao SelecaoRecPC(const Filtro &f, std::optional<int> codVend = std::nullopt);
 Selecao SelecaoRCh(const Filtro &f, std::optional<int> codVend = std::nullopt);
 Selecao SelecaoPag(const Filtro &f);
-Selecao SelecaoPagPC(const Filtro &f);
 Selecao SelecaoECh(const Filtro &f);
 
 // A line of the report by form of payment.
