@@ -104,7 +104,12 @@ bool TFCCInc::EdContaExit()
             return true;
         }
         if (MsgSimNao(QStringLiteral("Deseja incluir nova Conta Corrente?"))) {
-            Limpa(true);
+            // A new account: the number stays and the focus goes on to the bank code.
+            for (QLineEdit *e : {EdCodBanco, EdBanco, EdAgencia, EdTitular})
+                e->clear();
+            contaCarregada_.clear();
+            bancoCarregado_.clear();
+            BtnExcluir->setEnabled(false);
             return true;
         }
     }
@@ -141,7 +146,9 @@ bool TFCCInc::EdCodBancoExit()
 
 void TFCCInc::BtnGravarClick()
 {
-    if (EdConta->text().trimmed().isEmpty() || !confereRegras())
+    // The account was named when its number was left; the bank code is checked again.
+    if (EdConta->text().trimmed().isEmpty()
+        || (!EdCodBanco->text().trimmed().isEmpty() && !confereRegra(EdCodBanco)))
         return;
     cheques::GravaCC({EdConta->text(), EdCodBanco->text(), EdBanco->text(), EdAgencia->text(), EdTitular->text()});
     Limpa(false);

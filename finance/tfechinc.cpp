@@ -124,7 +124,9 @@ TFEChInc::TFEChInc(QWidget *pai)
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *antes, QWidget *agora) {
         if (!agora || antes == BtnAbandonar || antes == BtnNovo || !isVisible())
             return;
-        if (PnlCh->isAncestorOf(agora) && !(antes && PnlCh->isAncestorOf(antes)))
+        if (agora == MEdCheque && EdConta->text().trimmed().isEmpty())
+            EdConta->setFocus();   // the number names a cheque of an account only
+        else if (PnlCh->isAncestorOf(agora) && !(antes && PnlCh->isAncestorOf(antes)))
             CarregaCheque();
     });
     for (QRadioButton *r : {RBtnFornec, RBtnOutros})
@@ -308,7 +310,9 @@ TFEChBaixa::TFEChBaixa(QWidget *pai)
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *antes, QWidget *agora) {
         if (!agora || antes == BtnAbandonar || !isVisible())
             return;
-        if (PnlChComp->isAncestorOf(agora) && !(antes && PnlChComp->isAncestorOf(antes)))
+        if (agora == MEdCheque && EdConta->text().trimmed().isEmpty())
+            EdConta->setFocus();
+        else if (PnlChComp->isAncestorOf(agora) && !(antes && PnlChComp->isAncestorOf(antes)))
             CarregaCheque();
     });
     for (QLineEdit *e : {MEdDtComp, EdObs})
