@@ -254,3 +254,28 @@ TEST_F(Cheques, ContaGravadaPeloNumeroEExcluidaPelaChaveInteira)
     // Its cheques keep their copied bank data.
     EXPECT_EQ(linha("237", "12-X", "000.001", "Banco").value(0).toString(), QStringLiteral("BANCO 237"));
 }
+
+#include "finance/ech_relatorio.h"
+
+TEST(RelatorioChequeEmitido, CondicoesEOrdens)
+{
+    using namespace financeiro::relech;
+    struct Caso {
+        Filtro f;
+        const char *condicao, *ordem;
+    } const casos[] = {
+        {{"", "", 1, 1, "", ""}, "and Baixa <> 'Sim'", "order by Data, Cheque, CodBanco"},
+        {{"", "", 0, 1, "000.120", "000.125"}, "and Cheque between '000.120' and '000.125zzz'", "order by Data, Cheque, CodBanco"},
+        {{"01/05/24", "31/05/24", 2, 3, "7", "7"}, "and CodFornec between 7 and 7 and Data between '05/01/2024' and '05/31/2024' and Baixa = 'Sim'",
+         "order by Data, CodFornec, Cheque, CodBanco"},
+        {{"", "", 0, 0, "", ""}, "", "order by Data, CodBanco, Cheque"},
+    };
+    for (const Caso &c : casos) {
+        const QStringList sql = Sql(c.f);
+        EXPECT_EQ(sql.first(), QStringLiteral("select * from ECh"));
+        EXPECT_EQ(sql.last(), QString::fromLatin1(c.ordem));
+        EXPECT_EQ(sql.size() == 4 ? sql.at(2).simplified() : QString(), QString::fromLatin1(c.condicao)) << c.condicao;
+    }
+    EXPECT_EQ(SqlCC(3).last(), QStringLiteral("order by Titular, Banco, Conta"));
+    EXPECT_EQ(SqlCC(1).last(), QStringLiteral("order by CodBanco, Titular, Conta"));
+}
