@@ -151,6 +151,17 @@ Rotulo *periodo(Relatorio &r)
     return l;
 }
 
+// A receivable's amount paid prints red when it differs from its net value.
+void vermelhoSeDifere(Relatorio &r)
+{
+    db::TabelaMemoria *t = dadosMoviment().secoes[SRec].get();
+    if (auto *e = r.componente<ElementoTexto>(QStringLiteral("QRDBTxt%1VrPgto").arg(int(SRec))))
+        e->defineAoImprimir([t](ElementoTexto &el, QString &) {
+            const bool difere = t->campo(QStringLiteral("VrPgto")).asString() != t->campo(QStringLiteral("VrLiq")).asString();
+            el.defineCorFonte(difere ? QColor(Qt::red) : QColor(Qt::black));
+        });
+}
+
 int vendAtual()
 {
     db::TabelaMemoria *v = dadosMoviment().Vendedores.get();
@@ -353,6 +364,7 @@ TFRMoviment::TFRMoviment(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("FRM
     secao(*this, SECh, QStringLiteral("Cheques Pagos"), colECh, [&t] {
         return QStringLiteral("Total Cheque : ") + QString::number(t.qtECh) + QStringLiteral("     ") + n(t.ech);
     });
+    vermelhoSeDifere(*this);
     Banda *s = financeiro::rel::SumarioTotais(*this, {QStringLiteral("QRLblGeralEnt"), QStringLiteral("QRLblGeralSaida"),
                                                       QStringLiteral("QRLblSaldoGeral")});
     s->defineAntesImprimir([&t](Banda &b, bool &) {
@@ -470,6 +482,7 @@ TFRMoviment4::TFRMoviment4(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("F
             return QStringLiteral("Total Cheque : ") + QString::number(s.quant) + QStringLiteral("     ") + n(s.a);
         }),
     };
+    vermelhoSeDifere(*this);
     for (int i = 0; i < 4; ++i)
         subs[i]->defineAoIniciar([i](SubDetalhe &) { dadosMoviment().enche(i, vendAtual()); });
     SubDetalhe *rod = criaSubDetalhe(QStringLiteral("SubDetailTotalVend"), 20, nullptr);

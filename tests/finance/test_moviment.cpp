@@ -28,6 +28,7 @@ protected:
         // Receivables: two settled Duplicatas, one settled but paid by parts.
         rec("R1", 1, "ANA", "50");
         rec("R2", 2, "BIA", "70");
+        executa("update Rec set VrLiq = 65 where Codigo = 'R2'");
         rec("R3", 1, "ANA", "90");
         insere("RECPC", {"CODDOC", "DATA", "VALOR", "VRPC", "FORMAPGTO", "FLAG"}, {"R3", QDate(2024, 5, 3), "30", "30", "Dinheiro", 1});
         // Received cheques: cleared; cleared the second time in the range; returned.
@@ -246,7 +247,13 @@ TEST_F(Moviment, RelatoriosDosQuatroModos)
             EXPECT_TRUE(t.contains(QString::fromUtf8(esperado))) << esperado;
         EXPECT_FALSE(t.contains(QStringLiteral("999,00")));   // the returned cheque
         // R3 settled by parts: its partial payment counts, not the settlement.
-        EXPECT_TRUE(t.contains(QStringLiteral("Total Doc. : 2     120,00     120,00")));
+        EXPECT_TRUE(t.contains(QStringLiteral("Total Doc. : 2     115,00     120,00")));
+        // R2 was paid 70,00 on a net value of 65,00: its amount paid prints red.
+        QList<QColor> cores;
+        for (const rel::ItemPagina &i : r.documento().paginas.first().itens)
+            if (i.origem == QStringLiteral("QRDBTxt1VrPgto"))
+                cores << i.cor;
+        EXPECT_EQ(cores, (QList<QColor>{QColor(Qt::black), QColor(Qt::red)}));
     }
     {
         d.totais = Totais();
