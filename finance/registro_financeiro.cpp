@@ -1,7 +1,15 @@
 #include "finance/registro_financeiro.h"
 
+#include "core/menus/registro_formularios.h"
 #include "core/registro_servicos.h"
+#include "finance/ech_relatorio.h"
 #include "finance/financeiro_regras.h"
+#include "finance/pag_relatorio.h"
+#include "finance/rel_moviment.h"
+#include "finance/tfccinc.h"
+#include "finance/tfechinc.h"
+#include "finance/tfpagbaixa.h"
+#include "finance/tfpaginc.h"
 
 namespace vx {
 
@@ -11,6 +19,19 @@ void registraFormulariosFinanceiro()
                        [](const QVariantList &a) { return QVariant(financeiro::SemParcialRec(a.value(0).toString())); });
     servicos::registra(QStringLiteral("SemParcialPag"),
                        [](const QVariantList &a) { return QVariant(financeiro::SemParcialPag(a.value(0).toString())); });
+    registraFormComo<TFPagInc>("TFPagInc");
+    registraFormComo<TFPagBaixa>("TFPagBaixa");
+    registraFormComo<TFCCInc>("TFCCInc");
+    registraFormComo<TFEChInc>("TFEChInc");
+    registraFormComo<TFEChBaixa>("TFEChBaixa");
+    registraFormComo<TFEChPrint>("TFEChPrint");
+    registraFormComo<TFRelPag>("TFRelPag");
+    registraFormComo<TFRelECh>("TFRelECh");
+    registraFormComo<TFRelCC>("TFRelCC");
+    registraRelatoriosPag();
+    registraRelatoriosECh();
+    registraFormComo<TFRelMoviment>("TFRelMoviment");
+    registraRelatoriosMoviment();
 }
 
 } // namespace vx

@@ -1,0 +1,110 @@
+#pragma once
+// Payables (PAG) and their partial payments (PAGPC): the values the entry and settlement
+// forms derive, and every write they make.
+//
+// A payable is named by its whole key, number and supplier; its partial payments by
+// number, supplier and day.  Each write is one transaction on the payable's row, locked
+// before it is checked, so two stations cannot both pass a check; a row changed by
+// another station rolls the whole action back with the data modules' conflict message.
+// Questions are asked before anything is locked: what the user agreed to is checked
+// again under the lock.
+
+#include "core/db/fixo.h"
+
+#include <QDate>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace vx::db {
+class Conexao;
+}
+
+namespace vx::pagar {
+
+enum class Resultado { Gravado, Recusado, Conflito, Cancelado };
+
+// --- Values ---------------------------------------------------------------------------
+
+// P percent of V, two decimals: V itself when P is 100, 0 when either is 0.
+Fixo ValorPercentual(Fixo p, Fixo v);
+
+// The derived values of the entry form.
+struct ValoresPag {
+    Fixo vrJuro, vrMulta, vrDesc, vrLiq;
+};
+ValoresPag CalculaValores(Fixo valor, Fixo jrMes, Fixo multa, Fixo descont);
+
+// The settlement values proposed on leaving the payment date: days late (negative when
+// early), interest paid (days x daily interest, no floor) and amount paid (value +
+// interest - total on account).
+struct ValoresBaixa {
+    int atraso = 0;
+    Fixo jrPgto, vrPgto;
+};
+ValoresBaixa CalculaBaixa(const QDate &dtPgto, const QDate &dtVenc, Fixo vrJuro, Fixo valor, Fixo totalConta);
+// The interest of a typed amount paid: amount - value + total on account.
+Fixo JuroDoValorPago(Fixo vrPgto, Fixo valor, Fixo totalConta);
+
+// --- Reading --------------------------------------------------------------------------
+
+// Why the entry form may not load a payable ("" when it may).
+QString MotivoPagBloqueado(const QString &baixa, Fixo vrConta);
+
+struct Parcial {
+    QDate data;
+    Fixo valor;
+};
+// The live partial payments of the payable, latest first.
+std::vector<Parcial> Parciais(const QString &codigo, int codFornec, db::Conexao *conexao = nullptr);
+Fixo TotalParciais(const QString &codigo, int codFornec, db::Conexao *conexao = nullptr);
+
+// --- Entry ----------------------------------------------------------------------------
+
+struct DadosPag {
+    QString codigo;
+    int codFornec = 0;
+    QString fornec;
+    bool pj = true;
+    QString tipo;
+    QDate dtDoc, dtVenc;
+    Fixo valor, jrMes, multa, descont;
+    QString obs;
+};
+// Saves the payable of that number and supplier: the row found is altered, else one is
+// added with today as its entry day.  Refused: no type, value zero, or a row found that
+// is settled or paid on account (it is never written back as open).  udhumCarregado:
+// the stamp of the row the form loaded (none for a new payable); a row changed since is
+// a conflict.
+Resultado GravaPag(const DadosPag &d, const std::optional<QString> &udhumCarregado = std::nullopt,
+                   db::Conexao *conexao = nullptr);
+// Deletes the payable of that number and supplier and its partial payments (each kept
+// with FLAG 3).  A settled payable or one paid on account is refused.
+Resultado ExcluiPag(const QString &codigo, int codFornec, const std::optional<QString> &udhumCarregado = std::nullopt,
+                    db::Conexao *conexao = nullptr);
+
+// --- Settlement -----------------------------------------------------------------------
+
+// Settles the payable at once.  Refused while it has partial payments (they settle it
+// themselves); gone meanwhile: "Falha na tentativa de atualização".
+Resultado BaixaPag(const QString &codigo, int codFornec, bool pj, const QDate &dtPgto, Fixo jrPgto, Fixo vrPgto,
+                   db::Conexao *conexao = nullptr);
+
+// Adds a partial payment: a second one on the same day adds its value to that day's row.
+// When the total on account reaches the value the user is asked whether to settle the
+// payable; then the information message of the new state.
+Resultado AcrescentaParcial(const QString &codigo, int codFornec, const QDate &data, Fixo valor,
+                            db::Conexao *conexao = nullptr);
+// Removes the partial payment of that day, with the same update of the payable.  The
+// removal question is the form's.
+Resultado EliminaParcial(const QString &codigo, int codFornec, const QDate &data, db::Conexao *conexao = nullptr);
+// Turns a settled payable back to open (its partial payments stay).
+Resultado ReabreBaixa(const QString &codigo, int codFornec, db::Conexao *conexao = nullptr);
+
+// The texts of the settlement form.
+extern const char *const MsgPergBaixaParcial;
+QString MsgSituacaoParcial(Fixo valor, Fixo total);
+
+} // namespace vx::pagar

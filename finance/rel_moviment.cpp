@@ -1,0 +1,614 @@
+#include "finance/rel_moviment.h"
+
+#include "ui_TFRelMoviment.h"
+
+#include "core/controle.h"
+#include "core/db/campo.h"
+#include "core/db/tabela_memoria.h"
+#include "core/mensagens.h"
+#include "core/modulos/modulos.h"
+#include "core/relogio.h"
+#include "core/usecundaria.h"
+#include "finance/dados_parciais.h"
+#include "finance/financeiro_regras.h"
+#include "finance/pag_relatorio.h"
+#include "reporting/base/registro_relatorios.h"
+#include "reporting/fontes.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace vx {
+
+using namespace rel;
+using namespace moviment;
+
+namespace {
+
+enum Secao { SVendas, SRec, SRecPC, SRCh, SPag, SPagPC, SECh };
+
+// Fields of each section's table, in row order; the salesperson's code is the last field.
+const QStringList camposSecao[7] = {
+    {"Pedido", "Conf", "Data", "VrBruto", "VrLiq", "Vend", "Cliente", "TipoPgto", "Prazo"},
+    {"Codigo", "Tipo", "DtCad", "DtPgto", "DtVenc", "VrLiq", "Baixa", "VrPgto"},
+    {"CodDoc", "Data", "Valor", "Tipo", "DtVenc", "VrLiq", "VrRest", "Baixa"},
+    {"Cheque", "Banco", "Conta", "DtCad", "Data", "Valor", "DtComp1", "DtComp2"},
+    {"Codigo", "Tipo", "DtCad", "DtPgto", "DtVenc", "VrLiq", "Baixa", "VrPgto"},
+    {"CodDoc", "Data", "Valor", "Tipo", "DtVenc", "VrLiq", "VrRest", "Baixa"},
+    {"Cheque", "Banco", "Conta", "DtCad", "Data", "Valor", "DtComp"},
+};
+
+QString dt(const QVariant &v)
+{
+    return v.isNull() ? QString() : v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+QString vr(const QVariant &v)
+{
+    return financeiro::TextoValorMilhar(financeiro::FixoDe(v));
+}
+
+int vend(const QVariant &v)
+{
+    return v.isNull() ? 0 : v.toInt();
+}
+
+QFont negrito()
+{
+    return fonteRelatorio(QStringLiteral("Arial"), 8, true);
+}
+
+QFont normal()
+{
+    return fonteRelatorio(QStringLiteral("Arial"), 8);
+}
+
+struct Coluna {
+    const char *titulo, *campo;
+    double largura;
+};
+
+// One section of a detailed listing: a header with its title and column titles, a line
+// per row and a footer with its count and sums.
+SubDetalhe *secao(Relatorio &r, int s, const QString &titulo, const std::vector<Coluna> &colunas,
+                  std::function<QString()> totais, SubDetalhe *mestre = nullptr)
+{
+    DadosMoviment &d = dadosMoviment();
+    const QString id = QString::number(s);
+    SubDetalhe *sub = r.criaSubDetalhe(QStringLiteral("SubDetail") + id, 15, d.secoes[s].get(), mestre);
+    Banda *cab = sub->criaCabecalho(QStringLiteral("SubHeader") + id, 34);
+    Rotulo *t = cab->criaRotulo(QStringLiteral("QRLblTitulo") + id, QRectF(0, 2, 400, 13), titulo);
+    t->defineFonte(fonteRelatorio(QStringLiteral("Arial"), 9, true));
+    double x = 0;
+    for (const Coluna &c : colunas) {
+        Rotulo *l = cab->criaRotulo(QStringLiteral("QRLbl") + id + QString::fromLatin1(c.campo), QRectF(x, 18, c.largura, 13),
+                                    QString::fromUtf8(c.titulo));
+        l->defineFonte(negrito());
+        CampoBD *f = sub->criaCampo(QStringLiteral("QRDBTxt") + id + QString::fromLatin1(c.campo), QRectF(x, 1, c.largura, 13),
+                                    d.secoes[s].get(), QString::fromLatin1(c.campo));
+        f->defineFonte(normal());
+        x += c.largura + 4;
+    }
+    cab->moldura().base = true;
+    Banda *rod = sub->criaRodape(QStringLiteral("SubFooter") + id, 20);
+    Expressao *e = rod->criaExpressao(QStringLiteral("QRExprTotal") + id, QRectF(0, 3, 700, 13), std::move(totais));
+    e->defineFonte(negrito());
+    rod->moldura().topo = true;
+    return sub;
+}
+
+const std::vector<Coluna> colVendas{{"Pedido", "Pedido", 50},       {"Confirmação", "Conf", 68}, {"Data", "Data", 60},
+                                    {"Valor Bruto", "VrBruto", 70}, {"Valor Líquido", "VrLiq", 70},
+                                    {"Vendedor(a)", "Vend", 137},   {"Tipo de Pagamento", "TipoPgto", 100},
+                                    {"Prazo", "Prazo", 110}};
+const std::vector<Coluna> colDoc{{"Nº do Doc.", "Codigo", 100}, {"Tipo", "Tipo", 80},      {"Dt. Cadastro", "DtCad", 60},
+                                 {"Dt. Pgto.", "DtPgto", 60},   {"Dt. Venc.", "DtVenc", 60}, {"Valor Liq.", "VrLiq", 70},
+                                 {"Baixa", "Baixa", 30},        {"Vr. Pago", "VrPgto", 70}};
+const std::vector<Coluna> colPC{{"Nº do Doc.", "CodDoc", 100}, {"Data", "Data", 60},       {"Vr. por Conta", "Valor", 70},
+                                {"Tipo", "Tipo", 80},          {"Dt. Venc.", "DtVenc", 60}, {"Valor Liq.", "VrLiq", 70},
+                                {"Vr. Restante", "VrRest", 70}, {"Baixa", "Baixa", 30}};
+const std::vector<Coluna> colRCh{{"Nº Cheque", "Cheque", 55},   {"Banco", "Banco", 35},         {"Nº Conta", "Conta", 80},
+                                 {"Dt. Cadastro", "DtCad", 60}, {"Dt. Cheque", "Data", 60},     {"Vr. Cheque", "Valor", 70},
+                                 {"1ª Dt. Comp.", "DtComp1", 60}, {"2ª Dt. Comp.", "DtComp2", 60}};
+const std::vector<Coluna> colECh{{"Nº Cheque", "Cheque", 55},   {"Banco", "Banco", 35},     {"Nº Conta", "Conta", 80},
+                                 {"Dt. Cadastro", "DtCad", 60}, {"Dt. Cheque", "Data", 60}, {"Vr. Cheque", "Valor", 70},
+                                 {"Dt. Comp.", "DtComp", 60}};
+
+// Count and sums of a section's rows (of one salesperson when given), by field position.
+struct Soma {
+    int quant = 0;
+    Fixo a, b;
+};
+Soma soma(int s, std::optional<int> codVend, int colA, int colB = -1)
+{
+    Soma r;
+    for (const QVariantList &l : dadosMoviment().linhas[s]) {
+        if (codVend && l.last().toInt() != *codVend)
+            continue;
+        ++r.quant;
+        r.a += Fixo::deTexto(l.value(colA).toString());
+        if (colB >= 0)
+            r.b += Fixo::deTexto(l.value(colB).toString());
+    }
+    return r;
+}
+
+QString n(Fixo v)
+{
+    return financeiro::TextoValorMilhar(v);
+}
+
+Rotulo *periodo(Relatorio &r)
+{
+    Banda *b = r.criaBanda(TipoBanda::CabecalhoColuna, QStringLiteral("ColumnHeaderBand1"), 18);
+    Rotulo *l = b->criaRotulo(QStringLiteral("QRLblPeriodo"), QRectF(0, 2, 400, 13), dadosMoviment().periodo);
+    l->defineFonte(negrito());
+    return l;
+}
+
+// A receivable's amount paid prints red when it differs from its net value.
+void vermelhoSeDifere(Relatorio &r)
+{
+    db::TabelaMemoria *t = dadosMoviment().secoes[SRec].get();
+    if (auto *e = r.componente<ElementoTexto>(QStringLiteral("QRDBTxt%1VrPgto").arg(int(SRec))))
+        e->defineAoImprimir([t](ElementoTexto &el, QString &) {
+            const bool difere = t->campo(QStringLiteral("VrPgto")).asString() != t->campo(QStringLiteral("VrLiq")).asString();
+            el.defineCorFonte(difere ? QColor(Qt::red) : QColor(Qt::black));
+        });
+}
+
+int vendAtual()
+{
+    db::TabelaMemoria *v = dadosMoviment().Vendedores.get();
+    return v->isEmpty() ? 0 : v->campo(QStringLiteral("CodVend")).asInteger();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// Data
+
+DadosMoviment::DadosMoviment()
+{
+    CDSMoviment = std::make_unique<db::TabelaMemoria>(QStringLiteral("CDSMoviment"));
+    for (const char *c : {"Classif", "Tipo", "Ent", "Saida", "Quant"})
+        CDSMoviment->adicionaCampo(QString::fromLatin1(c), db::TipoCampo::Texto, 20);
+    CDSVend = std::make_unique<db::TabelaMemoria>(QStringLiteral("CDSVend"));
+    CDSVend->adicionaCampo(QStringLiteral("CodVend"), db::TipoCampo::Inteiro);
+    CDSVend->adicionaCampo(QStringLiteral("Vend"), db::TipoCampo::Texto, 40);
+    for (const char *c : {"Classif", "Tipo", "Valor", "Quant"})
+        CDSVend->adicionaCampo(QString::fromLatin1(c), db::TipoCampo::Texto, 20);
+    Vendedores = std::make_unique<db::TabelaMemoria>(QStringLiteral("CDSVendedores"));
+    Vendedores->adicionaCampo(QStringLiteral("CodVend"), db::TipoCampo::Inteiro);
+    Vendedores->adicionaCampo(QStringLiteral("Vend"), db::TipoCampo::Texto, 40);
+    for (int s = 0; s < 7; ++s) {
+        secoes[s] = std::make_unique<db::TabelaMemoria>(QStringLiteral("CDSSecao%1").arg(s));
+        for (const QString &c : camposSecao[s])
+            secoes[s]->adicionaCampo(c, db::TipoCampo::Texto, 60);
+        secoes[s]->adicionaCampo(QStringLiteral("CodVend"), db::TipoCampo::Inteiro);
+    }
+    for (db::TabelaMemoria *t : {CDSMoviment.get(), CDSVend.get(), Vendedores.get()})
+        t->cria();
+    for (auto &t : secoes)
+        t->cria();
+}
+
+DadosMoviment::~DadosMoviment() = default;
+
+DadosMoviment &dadosMoviment()
+{
+    static DadosMoviment d;
+    return d;
+}
+
+void DadosMoviment::enche(int s, std::optional<int> codVend)
+{
+    db::TabelaMemoria *t = secoes[s].get();
+    t->esvazia();
+    for (const QVariantList &l : linhas[s]) {
+        if (codVend && l.last().toInt() != *codVend)
+            continue;
+        t->append();
+        for (int i = 0; i < l.size(); ++i)
+            t->campo(i).setValor(l[i]);
+        t->post();
+    }
+    t->first();
+}
+
+Fixo DadosMoviment::totalDe(int codVend) const
+{
+    for (const auto &p : totalVend)
+        if (p.first == codVend)
+            return p.second;
+    return Fixo();
+}
+
+void DadosMoviment::monta(const Filtro &f, Modo modo)
+{
+    pedidos = f.vendasSaoPedidos;
+    for (auto &l : linhas)
+        l.clear();
+    totalVend.clear();
+    for (db::TabelaMemoria *t : {CDSMoviment.get(), CDSVend.get(), Vendedores.get()})
+        t->esvazia();
+    const bool porVend = modo == Modo::AnaliticoVendedor;
+    if (modo == Modo::FormaPgto) {
+        for (const LinhaClassif &l : PorFormaPgto(f)) {
+            CDSMoviment->append();
+            CDSMoviment->campo(QStringLiteral("Classif")).setValor(l.classif);
+            CDSMoviment->campo(QStringLiteral("Tipo")).setValor(l.tipo);
+            CDSMoviment->campo(QStringLiteral("Ent")).setValor(n(l.ent));
+            CDSMoviment->campo(QStringLiteral("Saida")).setValor(n(l.saida));
+            CDSMoviment->campo(QStringLiteral("Quant")).setValor(QString::number(l.quant));
+            CDSMoviment->post();
+            totais.vendasLiq += l.ent;   // inflow and outflow of the summary
+            totais.pagPgto += l.saida;
+        }
+        CDSMoviment->first();
+        return;
+    }
+    if (modo == Modo::FormaPgtoVendedor) {
+        for (const LinhaVend &l : PorVendedor(f)) {
+            CDSVend->append();
+            CDSVend->campo(QStringLiteral("CodVend")).setValor(l.codVend);
+            CDSVend->campo(QStringLiteral("Vend")).setValor(l.vend);
+            CDSVend->campo(QStringLiteral("Classif")).setValor(l.classif);
+            CDSVend->campo(QStringLiteral("Tipo")).setValor(l.tipo);
+            CDSVend->campo(QStringLiteral("Valor")).setValor(n(l.valor));
+            CDSVend->campo(QStringLiteral("Quant")).setValor(QString::number(l.quant));
+            CDSVend->post();
+            bool achou = false;
+            for (auto &p : totalVend)
+                if (p.first == l.codVend) {
+                    p.second += l.valor;
+                    achou = true;
+                }
+            if (!achou)
+                totalVend.push_back({l.codVend, l.valor});
+        }
+        CDSVend->first();
+        return;
+    }
+    // The detailed listings.
+    for (const QVariantList &l : Linhas(SelecaoVendas(f))) {
+        const financeiro::DocVinc dv = financeiro::TextoDocVinc(f.vendasSaoPedidos, l.value(0).toString(),
+                                                                l.value(1).toString(), l.value(5).toString(),
+                                                                l.value(2).toDate());
+        linhas[SVendas].push_back({l.value(0), l.value(1), dt(l.value(2)), vr(l.value(3)), vr(l.value(4)), l.value(7),
+                                   l.value(8), dv.tipo, dv.prazo, vend(l.value(6))});
+    }
+    for (const QVariantList &l : Linhas(SelecaoRec(f)))
+        if (ContaRec(l))
+            linhas[SRec].push_back({l.value(0), l.value(1), dt(l.value(2)), dt(l.value(3)), dt(l.value(4)), vr(l.value(5)),
+                                    l.value(6), vr(l.value(7)), vend(l.value(8))});
+    auto pc = [](const QVariantList &l, int codVend) -> QVariantList {
+        const bool baixa = l.value(8).toString().trimmed() == QLatin1String("Sim");
+        const QString resta = baixa ? QStringLiteral("0")
+                                    : financeiro::TextoValor(financeiro::FixoDe(l.value(6)) - financeiro::FixoDe(l.value(7)));
+        return {l.value(0), dt(l.value(1)), vr(l.value(2)), l.value(3), dt(l.value(4)), vr(l.value(5)), resta, l.value(8),
+                codVend};
+    };
+    DadosParciais parciais;
+    parciais.abreRecPC(f.inicial, f.final_);
+    for (const QVariantList &l : DadosParciais::linhas(parciais.IBDSRecPC))
+        linhas[SRecPC].push_back(pc(l, vend(l.value(9))));
+    for (const QVariantList &l : Linhas(SelecaoRCh(f)))
+        linhas[SRCh].push_back({l.value(2), l.value(0), l.value(1), dt(l.value(3)), dt(l.value(4)), vr(l.value(5)),
+                                dt(l.value(6)), dt(l.value(7)), vend(l.value(8))});
+    if (!porVend) {
+        for (const QVariantList &l : Linhas(SelecaoPag(f)))
+            if (ContaPag(l))
+                linhas[SPag].push_back({l.value(0), l.value(1), dt(l.value(2)), dt(l.value(3)), dt(l.value(4)),
+                                        vr(l.value(5)), l.value(6), vr(l.value(7)), 0});
+        parciais.abrePagPC(f.inicial, f.final_);
+        for (const QVariantList &l : DadosParciais::linhas(parciais.IBDSPagPC))
+            linhas[SPagPC].push_back(pc(l, 0));
+        for (const QVariantList &l : Linhas(SelecaoECh(f)))
+            linhas[SECh].push_back({l.value(2), l.value(0), l.value(1), dt(l.value(3)), dt(l.value(4)), vr(l.value(5)),
+                                    dt(l.value(6)), 0});
+        totais = Analitico(f);
+        for (int s = 0; s < 7; ++s)
+            enche(s);
+        return;
+    }
+    for (const Vendedor &v : moviment::Vendedores()) {
+        const Totais t = Analitico(f, v.codigo);
+        if (t.qtVendas + t.qtRec + t.qtRecPC + t.qtRCh == 0)
+            continue;
+        totalVend.push_back({v.codigo, t.entradas()});
+        Vendedores->append();
+        Vendedores->campo(QStringLiteral("CodVend")).setValor(v.codigo);
+        Vendedores->campo(QStringLiteral("Vend")).setValor(v.nome);
+        Vendedores->post();
+    }
+    Vendedores->first();
+}
+
+// ---------------------------------------------------------------------------------------
+// Reports
+
+TFRMoviment::TFRMoviment(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("FRMoviment"))
+{
+    defineTitulo(QStringLiteral("Movimentação"));
+    DadosMoviment &d = dadosMoviment();
+    periodo(*this);
+    criaBanda(TipoBanda::Detalhe, QStringLiteral("DetailBand1"), 1);
+    const Totais &t = d.totais;
+    secao(*this, SVendas, d.pedidos ? QStringLiteral("Pedidos") : QStringLiteral("Pedidos Confirmados"), colVendas, [&t] {
+        return QStringLiteral("Total Pedido : ") + QString::number(t.qtVendas) + QStringLiteral("     ") + n(t.vendasBruto)
+               + QStringLiteral("     ") + n(t.vendasLiq);
+    });
+    secao(*this, SRec, QStringLiteral("Recebimendos"), colDoc, [&t] {
+        return QStringLiteral("Total Doc. : ") + QString::number(t.qtRec) + QStringLiteral("     ") + n(t.recLiq)
+               + QStringLiteral("     ") + n(t.recPgto);
+    });
+    secao(*this, SRecPC, QStringLiteral("Valores Recebidos por Conta"), colPC, [&t] {
+        return QStringLiteral("Total Doc. : ") + QString::number(t.qtRecPC) + QStringLiteral("     ") + n(t.recPC);
+    });
+    secao(*this, SRCh, QStringLiteral("Cheques Recebidos"), colRCh, [&t] {
+        return QStringLiteral("Total Cheque : ") + QString::number(t.qtRCh) + QStringLiteral("     ") + n(t.rch);
+    });
+    secao(*this, SPag, QStringLiteral("Pagamentos"), colDoc, [&t] {
+        return QStringLiteral("Total Doc. : ") + QString::number(t.qtPag) + QStringLiteral("     ") + n(t.pagLiq)
+               + QStringLiteral("     ") + n(t.pagPgto);
+    });
+    secao(*this, SPagPC, QStringLiteral("Valores Pagos por Conta"), colPC, [&t] {
+        return QStringLiteral("Total Doc. : ") + QString::number(t.qtPagPC) + QStringLiteral("     ") + n(t.pagPC);
+    });
+    secao(*this, SECh, QStringLiteral("Cheques Pagos"), colECh, [&t] {
+        return QStringLiteral("Total Cheque : ") + QString::number(t.qtECh) + QStringLiteral("     ") + n(t.ech);
+    });
+    vermelhoSeDifere(*this);
+    Banda *s = financeiro::rel::SumarioTotais(*this, {QStringLiteral("QRLblGeralEnt"), QStringLiteral("QRLblGeralSaida"),
+                                                      QStringLiteral("QRLblSaldoGeral")});
+    s->defineAntesImprimir([&t](Banda &b, bool &) {
+        b.relatorio()->componente<Rotulo>(QStringLiteral("QRLblGeralEnt"))
+            ->defineCaption(QStringLiteral("Total Geral de Entradas : ") + n(t.entradas()));
+        b.relatorio()->componente<Rotulo>(QStringLiteral("QRLblGeralSaida"))
+            ->defineCaption(QStringLiteral("Total Geral de Saídas : ") + n(t.saidas()));
+        b.relatorio()->componente<Rotulo>(QStringLiteral("QRLblSaldoGeral"))
+            ->defineCaption(QStringLiteral("Saldo Geral : ") + n(t.saldo()));
+    });
+}
+
+TFRMoviment2::TFRMoviment2(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("FRMoviment2"))
+{
+    defineTitulo(QStringLiteral("Movimentação por Forma de Pagamento"));
+    DadosMoviment &d = dadosMoviment();
+    db::TabelaMemoria *t = d.CDSMoviment.get();
+    defineFonteDados(t);
+    Rotulo *p = periodo(*this);
+    Banda *cab = p->banda();
+    cab->defineAltura(36);
+    const Coluna cols[] = {{"Classificação", "Classif", 160}, {"Tipo", "Tipo", 160}, {"Quant.", "Quant", 50},
+                           {"Entrada", "Ent", 100},           {"Saída", "Saida", 100}};
+    Banda *det = criaBanda(TipoBanda::Detalhe, QStringLiteral("DetailBand1"), 15);
+    double x = 0;
+    for (const Coluna &c : cols) {
+        cab->criaRotulo(QStringLiteral("QRLbl") + QString::fromLatin1(c.campo), QRectF(x, 20, c.largura, 13),
+                        QString::fromUtf8(c.titulo))
+            ->defineFonte(negrito());
+        det->criaCampo(QStringLiteral("QRDBTxt") + QString::fromLatin1(c.campo), QRectF(x, 1, c.largura, 13), t,
+                       QString::fromLatin1(c.campo))
+            ->defineFonte(normal());
+        x += c.largura + 4;
+    }
+    Banda *s = financeiro::rel::SumarioTotais(*this, {QStringLiteral("QRLblTtlEnt"), QStringLiteral("QRLblTtlSaida"),
+                                                      QStringLiteral("QRLblSaldo")});
+    s->defineAntesImprimir([&d](Banda &b, bool &) {
+        const Fixo ent = d.totais.vendasLiq, sai = d.totais.pagPgto;
+        b.relatorio()->componente<Rotulo>(QStringLiteral("QRLblTtlEnt"))->defineCaption(QStringLiteral("Total de Entradas : ") + n(ent));
+        b.relatorio()->componente<Rotulo>(QStringLiteral("QRLblTtlSaida"))->defineCaption(QStringLiteral("Total de Saídas : ") + n(sai));
+        b.relatorio()->componente<Rotulo>(QStringLiteral("QRLblSaldo"))->defineCaption(QStringLiteral("Saldo Final : ") + n(ent - sai));
+    });
+}
+
+TFRMoviment3::TFRMoviment3(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("FRMoviment3"))
+{
+    defineTitulo(QStringLiteral("Movimentação por Vendedor(a)"));
+    DadosMoviment &d = dadosMoviment();
+    db::TabelaMemoria *t = d.CDSVend.get();
+    defineFonteDados(t);
+    periodo(*this);
+    BandaGrupo *g = criaGrupo(QStringLiteral("GroupHeaderVend"), 36);
+    g->defineCampo(t, QStringLiteral("CodVend"));
+    g->criaRotulo(QStringLiteral("QRLblVend"), QRectF(0, 2, 80, 13), QStringLiteral("Vendedor(a) :"))->defineFonte(negrito());
+    g->criaCampo(QStringLiteral("QRDBTxtCodVend"), QRectF(84, 2, 40, 13), t, QStringLiteral("CodVend"))->defineFonte(negrito());
+    g->criaCampo(QStringLiteral("QRDBTxtVend"), QRectF(128, 2, 300, 13), t, QStringLiteral("Vend"))->defineFonte(negrito());
+    const Coluna cols[] = {{"Classificação", "Classif", 180}, {"Tipo", "Tipo", 180}, {"Quant.", "Quant", 50}, {"Valor", "Valor", 100}};
+    Banda *det = criaBanda(TipoBanda::Detalhe, QStringLiteral("DetailBand1"), 15);
+    double x = 0;
+    for (const Coluna &c : cols) {
+        g->criaRotulo(QStringLiteral("QRLbl") + QString::fromLatin1(c.campo), QRectF(x, 20, c.largura, 13), QString::fromUtf8(c.titulo))
+            ->defineFonte(negrito());
+        det->criaCampo(QStringLiteral("QRDBTxt") + QString::fromLatin1(c.campo), QRectF(x, 1, c.largura, 13), t,
+                       QString::fromLatin1(c.campo))
+            ->defineFonte(normal());
+        x += c.largura + 4;
+    }
+    // The group's salesperson, kept as its rows print (the footer follows its last row).
+    auto atual = std::make_shared<int>(0);
+    det->defineAntesImprimir([t, atual](Banda &, bool &) { *atual = t->campo(QStringLiteral("CodVend")).asInteger(); });
+    Banda *rod = g->criaRodape(QStringLiteral("GroupFooterVend"), 18);
+    rod->criaExpressao(QStringLiteral("QRExprTotalVend"), QRectF(300, 2, 400, 13), [&d, atual] {
+           return QStringLiteral("Total no(a) Vendedor(a) : ") + n(d.totalDe(*atual));
+       })
+        ->defineFonte(negrito());
+    Banda *s = financeiro::rel::SumarioTotais(*this, {QStringLiteral("QRLblTtlGeral")});
+    s->defineAntesImprimir([&d](Banda &b, bool &) {
+        Fixo total;
+        for (const auto &p : d.totalVend)
+            total += p.second;
+        b.relatorio()->componente<Rotulo>(QStringLiteral("QRLblTtlGeral"))->defineCaption(QStringLiteral("Total Geral : ") + n(total));
+    });
+}
+
+TFRMoviment4::TFRMoviment4(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("FRMoviment4"))
+{
+    defineTitulo(QStringLiteral("Movimentação Analítica por Vendedor(a)"));
+    DadosMoviment &d = dadosMoviment();
+    db::TabelaMemoria *v = d.Vendedores.get();
+    defineFonteDados(v);
+    periodo(*this);
+    Banda *det = criaBanda(TipoBanda::Detalhe, QStringLiteral("DetailBand1"), 18);
+    det->criaRotulo(QStringLiteral("QRLblVend"), QRectF(0, 2, 80, 13), QStringLiteral("Vendedor(a) :"))->defineFonte(negrito());
+    det->criaCampo(QStringLiteral("QRDBTxtCodVend"), QRectF(84, 2, 40, 13), v, QStringLiteral("CodVend"))->defineFonte(negrito());
+    det->criaCampo(QStringLiteral("QRDBTxtVend"), QRectF(128, 2, 300, 13), v, QStringLiteral("Vend"))->defineFonte(negrito());
+    std::vector<Coluna> colCliente = colVendas;
+    colCliente[5] = {"Cliente", "Cliente", 150};
+    SubDetalhe *subs[4] = {
+        secao(*this, SVendas, d.pedidos ? QStringLiteral("Pedidos") : QStringLiteral("Pedidos Confirmados"), colCliente, [] {
+            const Soma s = soma(SVendas, vendAtual(), 3, 4);
+            return QStringLiteral("Total Pedido : ") + QString::number(s.quant) + QStringLiteral("     ") + n(s.a)
+                   + QStringLiteral("     ") + n(s.b);
+        }),
+        secao(*this, SRec, QStringLiteral("Recebimendos"), colDoc, [] {
+            const Soma s = soma(SRec, vendAtual(), 5, 7);
+            return QStringLiteral("Total Doc. : ") + QString::number(s.quant) + QStringLiteral("     ") + n(s.a)
+                   + QStringLiteral("     ") + n(s.b);
+        }),
+        secao(*this, SRecPC, QStringLiteral("Valores Recebidos por Conta"), colPC, [] {
+            const Soma s = soma(SRecPC, vendAtual(), 2);
+            return QStringLiteral("Total Doc. : ") + QString::number(s.quant) + QStringLiteral("     ") + n(s.a);
+        }),
+        secao(*this, SRCh, QStringLiteral("Cheques Recebidos"), colRCh, [] {
+            const Soma s = soma(SRCh, vendAtual(), 5);
+            return QStringLiteral("Total Cheque : ") + QString::number(s.quant) + QStringLiteral("     ") + n(s.a);
+        }),
+    };
+    vermelhoSeDifere(*this);
+    for (int i = 0; i < 4; ++i)
+        subs[i]->defineAoIniciar([i](SubDetalhe &) { dadosMoviment().enche(i, vendAtual()); });
+    SubDetalhe *rod = criaSubDetalhe(QStringLiteral("SubDetailTotalVend"), 20, nullptr);
+    rod->criaExpressao(QStringLiteral("QRExprTotalVend"), QRectF(300, 3, 400, 13), [&d] {
+           return QStringLiteral("Total no(a) Vendedor(a) : ") + n(d.totalDe(vendAtual()));
+       })
+        ->defineFonte(negrito());
+    rod->moldura().base = true;
+    Banda *s = financeiro::rel::SumarioTotais(*this, {QStringLiteral("QRLblTtlGeral")});
+    s->defineAntesImprimir([&d](Banda &b, bool &) {
+        Fixo total;
+        for (const auto &p : d.totalVend)
+            total += p.second;
+        b.relatorio()->componente<Rotulo>(QStringLiteral("QRLblTtlGeral"))->defineCaption(QStringLiteral("Total Geral : ") + n(total));
+    });
+}
+
+// ---------------------------------------------------------------------------------------
+// Dialog
+
+TFRelMoviment::TFRelMoviment(QWidget *pai) : FormBase(pai), ui(new Ui::TFRelMoviment)
+{
+    ui->setupUi(this);
+    MEdDtInicial = ui->MEdDtInicial;
+    MEdDtFinal = ui->MEdDtFinal;
+    RBtnAnalitico = ui->RGrpTipo0;
+    RBtnFormaPgto = ui->RGrpTipo1;
+    DBLkupCBoxPAPedTipo = ui->DBLkupCBoxPAPedTipo;
+    ChBoxVend = ui->ChBoxVend;
+    PBarValor = ui->PBarValor;
+    BtnPesquisar = ui->BtnPesquisar;
+    BtnAband = ui->BtnAband;
+    defineBotaoAbandonar(BtnAband);
+    for (QLineEdit *e : {MEdDtInicial, MEdDtFinal})
+        regraSaida(e, [e] { return !DataFutura(e->text(), true); });
+    connect(BtnPesquisar, &QPushButton::clicked, this, [this] { BtnPesquisarClick(); });
+    connect(BtnAband, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
+}
+
+TFRelMoviment::~TFRelMoviment()
+{
+    delete ui;
+}
+
+void TFRelMoviment::showEvent(QShowEvent *evento)
+{
+    FormBase::showEvent(evento);
+    DBLkupCBoxPAPedTipo->clear();
+    DBLkupCBoxPAPedTipo->addItem(QString(), -1);
+    for (const QVariantList &l :
+         FModule->conexao()->linhas(QStringLiteral("select Codigo, Descr from PAPedTipo where Flag <> 3 order by Descr")))
+        DBLkupCBoxPAPedTipo->addItem(l.value(1).toString(), l.value(0).toInt());
+    FormShow();
+}
+
+void TFRelMoviment::FormShow()
+{
+    BtnPesquisar->setEnabled(true);
+    MEdDtInicial->setText(hojeLocal().toString(QStringLiteral("dd/MM/yy")));
+    MEdDtFinal->setText(hojeLocal().toString(QStringLiteral("dd/MM/yy")));
+    RBtnFormaPgto->setChecked(true);
+    ChBoxVend->setChecked(false);
+    PBarValor->setValue(0);
+    DBLkupCBoxPAPedTipo->setCurrentIndex(0);
+    DBLkupCBoxPAPedTipo->setFocus();
+}
+
+void TFRelMoviment::BtnPesquisarClick()
+{
+    if (!BtnPesquisar->isEnabled())
+        return;
+    BtnPesquisar->setEnabled(false);
+    const Modo modo = ModoDe(RBtnAnalitico->isChecked(), ChBoxVend->isChecked());
+    const int tipo = DBLkupCBoxPAPedTipo->currentData().toInt();
+    Foco foco = Foco::Nenhum;
+    const std::optional<Filtro> f =
+        ConfereEntrada(MEdDtInicial->text(), MEdDtFinal->text(), modo, tipo >= 0 && DBLkupCBoxPAPedTipo->currentIndex() > 0
+                                                                            ? std::optional<int>(tipo)
+                                                                            : std::nullopt,
+                       Controle::sim(QStringLiteral("PAPEDGERARDOC")), &foco);
+    if (!f) {
+        BtnPesquisar->setEnabled(true);
+        if (foco == Foco::TipoVenda)
+            DBLkupCBoxPAPedTipo->setFocus();
+        else if (foco == Foco::DtFinal)
+            MEdDtFinal->setFocus();
+        else
+            MEdDtInicial->setFocus();
+        return;
+    }
+    DadosMoviment &d = dadosMoviment();
+    d.totais = Totais();
+    d.periodo = QStringLiteral("Período : ") + MEdDtInicial->text() + QStringLiteral(" à ") + MEdDtFinal->text();
+    d.monta(*f, modo);
+    QCoreApplication::processEvents();
+    switch (modo) {
+    case Modo::Analitico: {
+        TFRMoviment r;
+        r.Preview(this);
+        break;
+    }
+    case Modo::FormaPgto: {
+        TFRMoviment2 r;
+        r.Preview(this);
+        break;
+    }
+    case Modo::FormaPgtoVendedor: {
+        TFRMoviment3 r;
+        r.Preview(this);
+        break;
+    }
+    case Modo::AnaliticoVendedor: {
+        TFRMoviment4 r;
+        r.Preview(this);
+        break;
+    }
+    }
+    FormShow();
+}
+
+void registraRelatoriosMoviment()
+{
+    registraRelatorio<TFRMoviment>(QStringLiteral("TFRMoviment"));
+    registraRelatorio<TFRMoviment2>(QStringLiteral("TFRMoviment2"));
+    registraRelatorio<TFRMoviment3>(QStringLiteral("TFRMoviment3"));
+    registraRelatorio<TFRMoviment4>(QStringLiteral("TFRMoviment4"));
+}
+
+} // namespace vx

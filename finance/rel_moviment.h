@@ -1,0 +1,99 @@
+#pragma once
+// The money movement report: the dialog TFRelMoviment ("Movimentação") and its four report
+// forms, detailed (TFRMoviment), by form of payment (TFRMoviment2), by form of payment per
+// salesperson (TFRMoviment3) and detailed per salesperson (TFRMoviment4).  The dialog
+// collects the movement into the in-memory tables of DadosMoviment, which the report forms
+// print.
+
+#include "core/ui/formbase.h"
+#include "finance/rel_moviment_regras.h"
+#include "reporting/base/TFRPadraoRel.h"
+
+#include <memory>
+
+namespace Ui {
+class TFRelMoviment;
+}
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+
+namespace vx {
+
+namespace db {
+class TabelaMemoria;
+}
+
+// The tables the movement reports print, kept until the next build.
+struct DadosMoviment {
+    DadosMoviment();
+    ~DadosMoviment();
+    std::unique_ptr<db::TabelaMemoria> CDSMoviment, CDSVend, Vendedores;
+    // The sections of the detailed listings: sales, receivables, partial receipts, received
+    // cheques, payables, partial payments, issued cheques.
+    std::unique_ptr<db::TabelaMemoria> secoes[7];
+    std::vector<QVariantList> linhas[7];   // every row of a section (the salesperson last)
+    moviment::Totais totais;
+    std::vector<std::pair<int, Fixo>> totalVend;   // per salesperson of the grouped reports
+    bool pedidos = false;
+    QString periodo;
+
+    // Collects the movement of the filter for the mode.
+    void monta(const moviment::Filtro &f, moviment::Modo modo);
+    // Refills a section's table with its rows (of one salesperson when given).
+    void enche(int secao, std::optional<int> codVend = std::nullopt);
+    Fixo totalDe(int codVend) const;
+};
+DadosMoviment &dadosMoviment();
+
+class TFRMoviment : public rel::TFRPadraoRel {
+    Q_OBJECT
+public:
+    explicit TFRMoviment(QObject *dono = nullptr);
+};
+class TFRMoviment2 : public rel::TFRPadraoRel {
+    Q_OBJECT
+public:
+    explicit TFRMoviment2(QObject *dono = nullptr);
+};
+class TFRMoviment3 : public rel::TFRPadraoRel {
+    Q_OBJECT
+public:
+    explicit TFRMoviment3(QObject *dono = nullptr);
+};
+class TFRMoviment4 : public rel::TFRPadraoRel {
+    Q_OBJECT
+public:
+    explicit TFRMoviment4(QObject *dono = nullptr);
+};
+
+class TFRelMoviment : public FormBase {
+    Q_OBJECT
+public:
+    explicit TFRelMoviment(QWidget *pai = nullptr);
+    ~TFRelMoviment() override;
+
+    void FormShow();
+    void BtnPesquisarClick();
+
+    QLineEdit *MEdDtInicial, *MEdDtFinal;
+    QRadioButton *RBtnAnalitico, *RBtnFormaPgto;
+    QComboBox *DBLkupCBoxPAPedTipo;
+    QCheckBox *ChBoxVend;
+    QProgressBar *PBarValor;
+    QPushButton *BtnPesquisar, *BtnAband;
+
+protected:
+    void showEvent(QShowEvent *evento) override;
+
+private:
+    Ui::TFRelMoviment *ui;
+};
+
+void registraRelatoriosMoviment();
+
+} // namespace vx

@@ -1,0 +1,468 @@
+#include "finance/tfechinc.h"
+
+#include "ui_TFEChBaixa.h"
+#include "ui_TFEChInc.h"
+#include "ui_TFEChPrint.h"
+
+#include "core/db/campo.h"
+#include "core/db/dataset.h"
+#include "core/mensagens.h"
+#include "core/modulos/modulos.h"
+#include "core/relogio.h"
+#include "core/usecundaria.h"
+#include "finance/ech_regras.h"
+#include "finance/financeiro_regras.h"
+#include "parties/fornecfunc_campos.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace vx {
+
+namespace campos = financeiro::campos;
+
+namespace {
+
+// The live cheque of the account's bank, the account and the number shown.
+bool abreCheque(const QString &codBanco, const QString &conta, const QString &cheque)
+{
+    db::DataSet *ds = FModuleDoc->IBDSECh;
+    ds->close();
+    ds->limpaParametros();
+    ds->setSql(QStringList{QStringLiteral("select * from ECh"), QStringLiteral("where Flag <> 3"),
+                           QStringLiteral("and CodBanco = :CODBANCO"), QStringLiteral("and Cheque = :CHEQUE"),
+                           QStringLiteral("and Conta = :CONTA")});
+    ds->setParametro(QStringLiteral("CODBANCO"), codBanco.trimmed());
+    ds->setParametro(QStringLiteral("CHEQUE"), cheque.trimmed());
+    ds->setParametro(QStringLiteral("CONTA"), conta.trimmed());
+    ds->open();
+    return !ds->isEmpty();
+}
+
+bool temDigito(const QString &t)
+{
+    for (const QChar c : t)
+        if (c.isDigit())
+            return true;
+    return false;
+}
+
+// The payee of the current cheque into the panels.
+void poeFavorecido(QRadioButton *fornec, QRadioButton *outros, QWidget *pnlFornec, QWidget *pnlOutros, QLineEdit *codFornec,
+                   QLineEdit *nomeFornec, QLineEdit *nomeOutros, QCheckBox *pj)
+{
+    db::DataSet *ds = FModuleDoc->IBDSECh;
+    const bool rep = fornecfunc::ehSim(ds->campo(QStringLiteral("REPFORNEC")).asString());
+    fornec->setChecked(rep);
+    outros->setChecked(!rep);
+    pnlFornec->setVisible(rep);
+    pnlOutros->setVisible(!rep);
+    codFornec->setText(rep ? ds->campo(QStringLiteral("CODFORNEC")).asString() : QString());
+    nomeFornec->setText(rep ? ds->campo(QStringLiteral("FORNEC")).asString() : QString());
+    nomeOutros->setText(rep ? QString() : ds->campo(QStringLiteral("FORNEC")).asString());
+    pj->setChecked(fornecfunc::ehSim(ds->campo(QStringLiteral("FORNECPJ")).asString()));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// Entry
+
+TFEChInc::TFEChInc(QWidget *pai)
+    : FormBase(pai), ui(new Ui::TFEChInc)
+{
+    ui->setupUi(this);
+    EdConta = ui->EdConta;
+    EdCodBanco = ui->EdCodBanco;
+    EdBanco = ui->EdBanco;
+    EdAgencia = ui->EdAgencia;
+    EdTitular = ui->EdTitular;
+    MEdCheque = ui->MEdCheque;
+    MEdData = ui->MEdData;
+    EdValor = ui->EdValor;
+    EdCodFornec = ui->EdCodFornec;
+    EdFornec = ui->EdFornec;
+    EdOutros = ui->EdOutros;
+    EdObs = ui->EdObs;
+    RBtnFornec = ui->RGrpRepFornec0;
+    RBtnOutros = ui->RGrpRepFornec1;
+    ChBoxFornecPJ = ui->ChBoxFornecPJ;
+    PnlCh = ui->PnlCh;
+    PnlFornec = ui->PnlFornec;
+    PnlOutros = ui->PnlOutros;
+    BtnGravar = ui->BtnGravar;
+    BtnExcluir = ui->BtnExcluir;
+    BtnNovo = ui->BtnNovo;
+    BtnAbandonar = ui->BtnAbandonar;
+    conta_ = {EdConta, EdCodBanco, EdBanco, EdAgencia, EdTitular};
+    for (QLineEdit *e : {EdConta, EdOutros, EdObs})
+        fornecfunc::maiusculas(e);
+    defineBotaoAbandonar(BtnAbandonar);
+    isentaSaida(BtnNovo);
+    regraSaida(EdConta, [this] {
+        if (!campos::PegaConta(EdConta->text(), this))
+            return false;
+        campos::PoeConta(conta_);
+        return true;
+    });
+    regraSaida(MEdCheque, [this] {
+        if (!EdConta->text().trimmed().isEmpty())
+            campos::NormalizaCheque(MEdCheque, true);
+        return true;
+    });
+    regraSaida(MEdData, [this] { return ValidaData(MEdData->text(), true); });
+    regraSaida(EdValor, [this] { return campos::SaiValor(EdValor); });
+    regraSaida(EdCodFornec, [this] {
+        if (QApplication::focusWidget() == ChBoxFornecPJ)
+            return true;
+        return campos::PegaFornecedor(EdCodFornec, EdFornec, ChBoxFornecPJ->isChecked(), this);
+    });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *antes, QWidget *agora) {
+        if (!agora || antes == BtnAbandonar || antes == BtnNovo || !isVisible())
+            return;
+        if (agora == MEdCheque && EdConta->text().trimmed().isEmpty())
+            EdConta->setFocus();   // the number names a cheque of an account only
+        else if (PnlCh->isAncestorOf(agora) && !(antes && PnlCh->isAncestorOf(antes)))
+            CarregaCheque();
+    });
+    for (QRadioButton *r : {RBtnFornec, RBtnOutros})
+        connect(r, &QRadioButton::clicked, this, [this] { RGrpRepFornecClick(); });
+    for (QLineEdit *e : {MEdCheque, MEdData, EdValor, EdCodFornec, EdOutros, EdObs})
+        connect(e, &QLineEdit::textEdited, this, [this] { BtnGravar->setEnabled(true); });
+    connect(BtnGravar, &QPushButton::clicked, this, [this] { BtnGravarClick(); });
+    connect(BtnExcluir, &QPushButton::clicked, this, [this] { BtnExcluirClick(); });
+    connect(BtnNovo, &QPushButton::clicked, this, [this] { Limpa(); });
+    connect(BtnAbandonar, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
+}
+
+TFEChInc::~TFEChInc()
+{
+    delete ui;
+}
+
+void TFEChInc::showEvent(QShowEvent *evento)
+{
+    FormBase::showEvent(evento);
+    Limpa();
+}
+
+void TFEChInc::Limpa()
+{
+    for (QLineEdit *e : {EdConta, EdCodBanco, EdBanco, EdAgencia, EdTitular, MEdCheque, EdCodFornec, EdFornec, EdOutros, EdObs})
+        e->clear();
+    EdValor->setText(QStringLiteral("0,00"));
+    campos::PoeData(MEdData, hojeLocal());
+    RBtnFornec->setChecked(true);
+    PnlFornec->setVisible(true);
+    PnlOutros->setVisible(false);
+    ChBoxFornecPJ->setChecked(true);
+    carregado_.reset();
+    BtnGravar->setEnabled(false);
+    BtnExcluir->setEnabled(false);
+    EdConta->setFocus();
+}
+
+void TFEChInc::RGrpRepFornecClick()
+{
+    EdCodFornec->clear();
+    EdFornec->clear();
+    EdOutros->clear();
+    PnlFornec->setVisible(RBtnFornec->isChecked());
+    PnlOutros->setVisible(RBtnOutros->isChecked());
+    BtnGravar->setEnabled(true);
+}
+
+void TFEChInc::CarregaCheque()
+{
+    if (EdConta->text().trimmed().isEmpty()) {
+        MsgErro(QStringLiteral("Tem que ser informado conta correte"));
+        EdConta->setFocus();
+        return;
+    }
+    if (!temDigito(MEdCheque->text())) {
+        MsgErro(QStringLiteral("Tem que ser informado número do cheque"));
+        MEdCheque->setFocus();
+        return;
+    }
+    carregado_.reset();
+    if (!abreCheque(EdCodBanco->text(), EdConta->text(), MEdCheque->text())) {
+        BtnExcluir->setEnabled(false);
+        return;
+    }
+    db::DataSet *ds = FModuleDoc->IBDSECh;
+    if (fornecfunc::ehSim(ds->campo(QStringLiteral("BAIXA")).asString())) {
+        MsgErro(QStringLiteral("Cheque foi dado baixa.  Alteração negada."));
+        Limpa();
+        return;
+    }
+    campos::PoeData(MEdData, ds->campo(QStringLiteral("DATA")).asDate());
+    campos::PoeValor(EdValor, ds->campo(QStringLiteral("VALOR")).asFixo());
+    EdObs->setText(ds->campo(QStringLiteral("OBS")).asString());
+    poeFavorecido(RBtnFornec, RBtnOutros, PnlFornec, PnlOutros, EdCodFornec, EdFornec, EdOutros, ChBoxFornecPJ);
+    carregado_ = ds->campo(QStringLiteral("UDHUM")).asString();
+    BtnExcluir->setEnabled(true);
+}
+
+void TFEChInc::BtnGravarClick()
+{
+    if (!confereRegras())
+        return;
+    if (EdConta->text().trimmed().isEmpty() || !temDigito(MEdCheque->text())) {
+        CarregaCheque();
+        return;
+    }
+    cheques::DadosECh d;
+    d.conta = EdConta->text();
+    d.codBanco = EdCodBanco->text();
+    d.banco = EdBanco->text();
+    d.agencia = EdAgencia->text();
+    d.titular = EdTitular->text();
+    d.cheque = MEdCheque->text();
+    d.data = campos::Data(MEdData);
+    d.valor = campos::Valor(EdValor);
+    d.repFornec = RBtnFornec->isChecked();
+    d.codFornec = EdCodFornec->text().trimmed().toInt();
+    d.fornec = d.repFornec ? EdFornec->text() : EdOutros->text();
+    d.fornecPJ = ChBoxFornecPJ->isChecked();
+    d.obs = EdObs->text();
+    const cheques::Resultado r = cheques::GravaECh(d, carregado_);
+    if (r == cheques::Resultado::Recusado && !d.valor.ehZero() && d.valor > Fixo()) {
+        Limpa();
+        return;
+    }
+    if (r == cheques::Resultado::Recusado) {
+        EdValor->setFocus();
+        return;
+    }
+    // Saved first: a print that fails or is given up never loses the cheque.
+    if (r == cheques::Resultado::Gravado
+        && (cheques::UsaImpressoraCheque() || cheques::ExisteLayoutCheque(d.codBanco))
+        && MsgSimNao(QStringLiteral("Deseja imprimir cheque ?")))
+        cheques::ImprimeCheque(d.codBanco, d.conta, financeiro::FormataCheque(d.cheque));
+    Limpa();
+}
+
+void TFEChInc::BtnExcluirClick()
+{
+    db::DataSet *ds = FModuleDoc->IBDSECh;
+    if (carregado_ && ds->active() && !ds->isEmpty()) {
+        const QString cheque = ds->campo(QStringLiteral("CHEQUE")).asString();
+        const QString conta = ds->campo(QStringLiteral("CONTA")).asString();
+        const QString banco = ds->campo(QStringLiteral("CODBANCO")).asString();
+        if (MsgSimNao(QStringLiteral("Nº Cheque : ") + cheque + QStringLiteral("\rNº Conta : ") + conta
+                      + QStringLiteral("\rFornecedor : ") + ds->campo(QStringLiteral("FORNEC")).asString()
+                      + QStringLiteral("\r\rConfirma Exclusão ?")))
+            cheques::ExcluiECh(banco, conta, cheque);
+    }
+    Limpa();
+}
+
+// ---------------------------------------------------------------------------------------
+// Clearing
+
+TFEChBaixa::TFEChBaixa(QWidget *pai)
+    : FormBase(pai), ui(new Ui::TFEChBaixa)
+{
+    ui->setupUi(this);
+    EdConta = ui->EdConta;
+    EdCodBanco = ui->EdCodBanco;
+    EdBanco = ui->EdBanco;
+    EdAgencia = ui->EdAgencia;
+    EdTitular = ui->EdTitular;
+    MEdCheque = ui->MEdCheque;
+    MEdData = ui->MEdData;
+    EdValor = ui->EdValor;
+    EdCodFornec = ui->EdCodFornec;
+    EdFornec = ui->EdFornec;
+    EdOutros = ui->EdOutros;
+    MEdDtComp = ui->MEdDtComp;
+    EdObs = ui->EdObs;
+    RBtnFornec = ui->RGrpRepFornec0;
+    RBtnOutros = ui->RGrpRepFornec1;
+    ChBoxFornecPJ = ui->ChBoxFornecPJ;
+    PnlChComp = ui->PnlChComp;
+    PnlFornec = ui->PnlFornec;
+    PnlOutros = ui->PnlOutros;
+    BtnGravar = ui->BtnGravar;
+    BtnAbandonar = ui->BtnAbandonar;
+    for (QRadioButton *r : {RBtnFornec, RBtnOutros})
+        r->setEnabled(false);
+    conta_ = {EdConta, EdCodBanco, EdBanco, EdAgencia, EdTitular};
+    for (QLineEdit *e : {EdConta, EdObs})
+        fornecfunc::maiusculas(e);
+    defineBotaoAbandonar(BtnAbandonar);
+    regraSaida(EdConta, [this] {
+        if (!campos::PegaConta(EdConta->text(), this))
+            return false;
+        campos::PoeConta(conta_);
+        return true;
+    });
+    regraSaida(MEdCheque, [this] {
+        if (!EdConta->text().trimmed().isEmpty())
+            campos::NormalizaCheque(MEdCheque, true);
+        return true;
+    });
+    regraSaida(MEdDtComp, [this] { return !temDigito(MEdDtComp->text()) || !DataFutura(MEdDtComp->text(), true); });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *antes, QWidget *agora) {
+        if (!agora || antes == BtnAbandonar || !isVisible())
+            return;
+        if (agora == MEdCheque && EdConta->text().trimmed().isEmpty())
+            EdConta->setFocus();
+        else if (PnlChComp->isAncestorOf(agora) && !(antes && PnlChComp->isAncestorOf(antes)))
+            CarregaCheque();
+    });
+    for (QLineEdit *e : {MEdDtComp, EdObs})
+        connect(e, &QLineEdit::textEdited, this, [this] { BtnGravar->setEnabled(carregado_); });
+    connect(BtnGravar, &QPushButton::clicked, this, [this] { BtnGravarClick(); });
+    connect(BtnAbandonar, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
+}
+
+TFEChBaixa::~TFEChBaixa()
+{
+    delete ui;
+}
+
+void TFEChBaixa::showEvent(QShowEvent *evento)
+{
+    FormBase::showEvent(evento);
+    Limpa();
+}
+
+void TFEChBaixa::Limpa()
+{
+    for (QLineEdit *e : {EdConta, EdCodBanco, EdBanco, EdAgencia, EdTitular, MEdCheque, EdValor, EdCodFornec, EdFornec,
+                         EdOutros, MEdDtComp, EdObs})
+        e->clear();
+    campos::PoeData(MEdData, hojeLocal());
+    RBtnFornec->setChecked(true);
+    PnlFornec->setVisible(true);
+    PnlOutros->setVisible(false);
+    ChBoxFornecPJ->setChecked(true);
+    carregado_ = false;
+    BtnGravar->setEnabled(false);
+    EdConta->setFocus();
+}
+
+void TFEChBaixa::CarregaCheque()
+{
+    if (EdConta->text().trimmed().isEmpty()) {
+        MsgErro(QStringLiteral("Tem que ser informado conta correte"));
+        EdConta->setFocus();
+        return;
+    }
+    if (!temDigito(MEdCheque->text())) {
+        MsgErro(QStringLiteral("Tem que ser informado número do cheque"));
+        MEdCheque->setFocus();
+        return;
+    }
+    if (!abreCheque(EdCodBanco->text(), EdConta->text(), MEdCheque->text())) {
+        MsgErro(QStringLiteral("Cheque não cadastrado em  \"Cheques Emitidos\"."));
+        EdConta->setFocus();
+        return;
+    }
+    db::DataSet *ds = FModuleDoc->IBDSECh;
+    campos::PoeData(MEdData, ds->campo(QStringLiteral("DATA")).asDate());
+    campos::PoeValor(EdValor, ds->campo(QStringLiteral("VALOR")).asFixo());
+    EdObs->setText(ds->campo(QStringLiteral("OBS")).asString());
+    poeFavorecido(RBtnFornec, RBtnOutros, PnlFornec, PnlOutros, EdCodFornec, EdFornec, EdOutros, ChBoxFornecPJ);
+    campos::PoeData(MEdDtComp, ds->campo(QStringLiteral("DTCOMP")).asDate());
+    if (fornecfunc::ehSim(ds->campo(QStringLiteral("BAIXA")).asString())
+        && !MsgSimNao(QStringLiteral("Cheque já foi dado baixa.  Deseja alterar."))) {
+        Limpa();
+        return;
+    }
+    carregado_ = true;
+    BtnGravar->setEnabled(false);
+}
+
+void TFEChBaixa::BtnGravarClick()
+{
+    if (!carregado_ || !confereRegras())
+        return;
+    std::optional<QDate> dtComp;
+    if (temDigito(MEdDtComp->text())) {
+        dtComp = campos::Data(MEdDtComp);
+    } else if (!MsgSimNao(QStringLiteral("Deseja retirar o cheque da baixa ?"))) {
+        Limpa();
+        return;
+    }
+    cheques::BaixaECh(EdCodBanco->text(), EdConta->text(), MEdCheque->text(), dtComp, EdObs->text());
+    Limpa();
+}
+
+// ---------------------------------------------------------------------------------------
+// Print run
+
+TFEChPrint::TFEChPrint(QWidget *pai)
+    : FormBase(pai), ui(new Ui::TFEChPrint)
+{
+    ui->setupUi(this);
+    EdConta = ui->EdConta;
+    EdCodBanco = ui->EdCodBanco;
+    EdBanco = ui->EdBanco;
+    EdAgencia = ui->EdAgencia;
+    EdTitular = ui->EdTitular;
+    MEdInicial = ui->MEdInicial;
+    MEdFinal = ui->MEdFinal;
+    PrgBarPrint = ui->PrgBarPrint;
+    BtnListar = ui->BtnListar;
+    BtnAbandonar = ui->BtnAbandonar;
+    conta_ = {EdConta, EdCodBanco, EdBanco, EdAgencia, EdTitular};
+    fornecfunc::maiusculas(EdConta);
+    defineBotaoAbandonar(BtnAbandonar);
+    regraSaida(EdConta, [this] {
+        if (!campos::PegaConta(EdConta->text(), this))
+            return false;
+        campos::PoeConta(conta_);
+        return true;
+    });
+    for (QLineEdit *e : {MEdInicial, MEdFinal})
+        regraSaida(e, [e] {
+            campos::NormalizaCheque(e, false);
+            return true;
+        });
+    connect(BtnListar, &QPushButton::clicked, this, [this] { BtnListarClick(); });
+    connect(BtnAbandonar, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
+}
+
+TFEChPrint::~TFEChPrint()
+{
+    delete ui;
+}
+
+void TFEChPrint::showEvent(QShowEvent *evento)
+{
+    FormBase::showEvent(evento);
+    Limpa();
+}
+
+void TFEChPrint::Limpa()
+{
+    PrgBarPrint->setValue(0);
+    for (QLineEdit *e : {EdConta, EdCodBanco, EdBanco, EdAgencia, EdTitular, MEdInicial, MEdFinal})
+        e->clear();
+    EdConta->setFocus();
+}
+
+void TFEChPrint::BtnListarClick()
+{
+    if (!confereRegras())
+        return;
+    const cheques::ResultadoRun r =
+        cheques::ImprimeRun(EdCodBanco->text(), EdConta->text(), MEdInicial->text(), MEdFinal->text(),
+                            [this](int feitos, int total) {
+                                PrgBarPrint->setMaximum(total);
+                                PrgBarPrint->setValue(feitos);
+                            });
+    if (r.resultado == cheques::Resultado::Recusado && r.impressos == 0 && !temDigito(MEdInicial->text())) {
+        MEdInicial->setFocus();
+        return;
+    }
+    Limpa();
+}
+
+} // namespace vx

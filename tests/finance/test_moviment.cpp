@@ -1,0 +1,284 @@
+// The money movement of a month on a small fixture worked out by hand: each of the four
+// modes, a returned cheque never counted as money in, a payable's partial payments
+// following its supplier, and the dialog's refusals.
+
+#include "finance/rel_moviment_regras.h"
+#include "sales/test_vendas_comum.h"
+
+using namespace vx;
+using namespace vx::moviment;
+
+namespace {
+
+class Moviment : public teste::Vendas {
+protected:
+    void SetUp() override
+    {
+        Vendas::SetUp();
+        insere("FUNCION", {"CODIGO", "NOME", "CARGO", "FLAG"}, {1, "ANA", "Vendedor(a)", 1});
+        insere("FUNCION", {"CODIGO", "NOME", "CARGO", "FLAG"}, {2, "BIA", "Vendedor(a)", 1});
+        // Two confirmed sales: one of ANA's order, one of an order without salesperson.
+        insere("PAPED", {"CODIGO", "DTPEDIDO", "CODVEND", "VEND", "CLIENTE", "VRBRUTO", "VRLIQ", "FORMAPGTO", "FLAG"},
+               {"100", QDate(2024, 4, 30), 1, "ANA", "CLIENTE A", "110", "100", "À Vista", 1});
+        insere("PAPED", {"CODIGO", "DTPEDIDO", "CLIENTE", "VRBRUTO", "VRLIQ", "FORMAPGTO", "FLAG"},
+               {"101", QDate(2024, 4, 30), "CLIENTE B", "11", "10", "À Vista", 1});
+        conf("100", "01", "110", "100");
+        conf("101", "01", "11", "10");
+        conf("101", "02", "999", "999", QDate(2024, 6, 1));   // out of the range
+        // Receivables: two settled Duplicatas, one settled but paid by parts.
+        rec("R1", 1, "ANA", "50");
+        rec("R2", 2, "BIA", "70");
+        executa("update Rec set VrLiq = 65 where Codigo = 'R2'");
+        rec("R3", 1, "ANA", "90");
+        insere("RECPC", {"CODDOC", "DATA", "VALOR", "VRPC", "FORMAPGTO", "FLAG"}, {"R3", QDate(2024, 5, 3), "30", "30", "Dinheiro", 1});
+        // Received cheques: cleared; cleared the second time in the range; returned.
+        rch("1", "200", QDate(2024, 5, 8), QVariant(), "Sim", "Não");
+        rch("2", "40", QDate(2024, 4, 8), QDate(2024, 5, 9), "Sim", "Não");
+        rch("3", "999", QDate(2024, 5, 8), QVariant(), "Não", "Sim");
+        // Payables: one settled; number X of two suppliers, supplier 1's paid by parts.
+        pag("P1", 1, "300", QDate(2024, 5, 4));
+        pag("X", 1, "0", QVariant());
+        pag("X", 2, "80", QDate(2024, 5, 6));
+        insere("PAGPC", {"CODDOC", "CODFORNEC", "DATA", "VALOR", "FLAG"}, {"X", 1, QDate(2024, 5, 7), "25", 1});
+        // An issued cheque cleared.
+        insere("ECH", {"CODBANCO", "CONTA", "CHEQUE", "DATA", "VALOR", "BAIXA", "DTCOMP", "FLAG"},
+               {"001", "9", "000.001", QDate(2024, 5, 2), "60", "Sim", QDate(2024, 5, 20), 1});
+    }
+    void conf(const char *ped, const char *cod, const char *bruto, const char *liq, const QDate &d = QDate(2024, 5, 10))
+    {
+        insere("PAPEDC", {"CODIGO", "CODPED", "DTCONF", "VRBRUTO", "VRLIQ", "FORMAPGTO", "FLAG"}, {cod, ped, d, bruto, liq, "À Vista", 1});
+    }
+    void rec(const char *cod, int vend, const char *nome, const char *pago)
+    {
+        insere("REC", {"CODIGO", "TIPO", "DTDOC", "CODVEND", "VEND", "DTVENC", "VALOR", "VRLIQ", "DTPGTO", "VRPGTO", "BAIXA", "FLAG"},
+               {cod, "DUPLICATA", QDate(2024, 4, 1), vend, nome, QDate(2024, 5, 1), pago, pago, QDate(2024, 5, 5), pago, "Sim", 1});
+    }
+    void rch(const char *cheque, const char *valor, const QVariant &comp1, const QVariant &comp2, const char *baixa,
+             const char *devol)
+    {
+        insere("RCH", {"CODBANCO", "CONTA", "CHEQUE", "DATA", "VALOR", "CODVEND", "VEND", "DTCOMP1", "DTCOMP2", "BAIXA", "DEVOL", "FLAG"},
+               {"237", "1", cheque, QDate(2024, 4, 1), valor, 2, "BIA", comp1, comp2, baixa, devol, 1});
+    }
+    void pag(const char *cod, int fornec, const char *pago, const QVariant &dtPgto)
+    {
+        insere("PAG", {"CODIGO", "CODFORNEC", "TIPO", "DTVENC", "VALOR", "VRLIQ", "DTPGTO", "VRPGTO", "BAIXA", "FLAG"},
+               {cod, fornec, "DUPLICATA", QDate(2024, 5, 1), "500", "500", dtPgto, pago, dtPgto.isNull() ? "Não" : "Sim", 1});
+    }
+    static Filtro maio() { return {QDate(2024, 5, 1), QDate(2024, 5, 31), std::nullopt, false}; }
+};
+
+} // namespace
+
+TEST_F(Moviment, PorFormaDePagamento)
+{
+    struct Esperada {
+        const char *classif, *tipo;
+        int ent, saida, quant;
+    } const esperadas[] = {
+        {"Cheque Pago", "Cheque", 0, 60, 1},
+        {"Cheque Recebido", "Cheque", 240, 0, 2},      // the returned cheque is left out
+        {"Pagamento", "DUPLICATA", 0, 380, 2},         // X of supplier 2 has no partial payment
+        {"Pagamento", "Vr. p/ Conta", 0, 25, 1},       // once, under supplier 1's X only
+        {"Pedido", "À Vista", 110, 0, 2},
+        {"Recebimento", "DUPLICATA", 120, 0, 2},       // R3 goes by its partial payment
+        {"Recebimento", "Vr. p/ Conta", 30, 0, 1},
+    };
+    const std::vector<LinhaClassif> l = PorFormaPgto(maio());
+    ASSERT_EQ(l.size(), std::size(esperadas));
+    for (size_t i = 0; i < l.size(); ++i) {
+        EXPECT_EQ(l[i].classif, QString::fromUtf8(esperadas[i].classif)) << i;
+        EXPECT_EQ(l[i].tipo, QString::fromUtf8(esperadas[i].tipo)) << i;
+        EXPECT_EQ(l[i].ent, Fixo(esperadas[i].ent)) << i;
+        EXPECT_EQ(l[i].saida, Fixo(esperadas[i].saida)) << i;
+        EXPECT_EQ(l[i].quant, esperadas[i].quant) << i;
+    }
+}
+
+TEST_F(Moviment, PorVendedorEFormaDePagamento)
+{
+    struct Esperada {
+        int cod;
+        const char *vend, *classif, *tipo;
+        int valor, quant;
+    } const esperadas[] = {
+        {1, "ANA", "Pedido", "À Vista", 100, 1},
+        {1, "ANA", "Recebimento", "DUPLICATA", 50, 1},
+        {1, "ANA", "Recebimento", "Vr. p/ Conta", 30, 1},
+        {2, "BIA", "Cheque Recebido", "Cheque", 240, 2},
+        {2, "BIA", "Recebimento", "DUPLICATA", 70, 1},
+        {0, "Vendedor(a) não localizado", "Pedido", "À Vista", 10, 1},
+    };
+    const std::vector<LinhaVend> l = PorVendedor(maio());
+    ASSERT_EQ(l.size(), std::size(esperadas));
+    for (size_t i = 0; i < l.size(); ++i) {
+        EXPECT_EQ(l[i].codVend, esperadas[i].cod) << i;
+        EXPECT_EQ(l[i].vend, QString::fromUtf8(esperadas[i].vend)) << i;
+        EXPECT_EQ(l[i].classif, QString::fromUtf8(esperadas[i].classif)) << i;
+        EXPECT_EQ(l[i].tipo, QString::fromUtf8(esperadas[i].tipo)) << i;
+        EXPECT_EQ(l[i].valor, Fixo(esperadas[i].valor)) << i;
+        EXPECT_EQ(l[i].quant, esperadas[i].quant) << i;
+    }
+}
+
+TEST_F(Moviment, AnaliticoETotaisGerais)
+{
+    const Totais t = Analitico(maio());
+    EXPECT_EQ(t.qtVendas, 2);
+    EXPECT_EQ(t.vendasBruto, Fixo(121));
+    EXPECT_EQ(t.vendasLiq, Fixo(110));
+    EXPECT_EQ(t.qtRec, 2);
+    EXPECT_EQ(t.recPgto, Fixo(120));
+    EXPECT_EQ(t.qtRecPC, 1);
+    EXPECT_EQ(t.recPC, Fixo(30));
+    EXPECT_EQ(t.qtRCh, 2);
+    EXPECT_EQ(t.rch, Fixo(240));
+    EXPECT_EQ(t.qtPag, 2);
+    EXPECT_EQ(t.pagPgto, Fixo(380));
+    EXPECT_EQ(t.qtPagPC, 1);
+    EXPECT_EQ(t.pagPC, Fixo(25));
+    EXPECT_EQ(t.qtECh, 1);
+    EXPECT_EQ(t.ech, Fixo(60));
+    // Entries: sales' net + receivables paid + partial receipts + cheques received.
+    EXPECT_EQ(t.entradas(), Fixo(500));
+    EXPECT_EQ(t.saidas(), Fixo(465));
+    EXPECT_EQ(t.saldo(), Fixo(35));
+}
+
+TEST_F(Moviment, AnaliticoPorVendedorSoEntradas)
+{
+    const Totais ana = Analitico(maio(), 1);
+    EXPECT_EQ(ana.qtVendas, 1);
+    EXPECT_EQ(ana.vendasLiq, Fixo(100));
+    EXPECT_EQ(ana.qtRec, 1);
+    EXPECT_EQ(ana.recPgto, Fixo(50));
+    EXPECT_EQ(ana.recPC, Fixo(30));
+    EXPECT_EQ(ana.qtRCh, 0);
+    EXPECT_EQ(ana.qtPag + ana.qtPagPC + ana.qtECh, 0);
+    EXPECT_EQ(ana.entradas(), Fixo(180));
+    const Totais bia = Analitico(maio(), 2);
+    EXPECT_EQ(bia.entradas(), Fixo(310));
+    EXPECT_EQ(bia.saidas(), Fixo());
+}
+
+TEST_F(Moviment, VendasSaoPedidosETipoDeVendaSoLimitaAsVendas)
+{
+    executa("update PAPed set CodTipo = 5 where Codigo = '100'");
+    Filtro f = maio();
+    f.vendasSaoPedidos = true;
+    f.inicial = QDate(2024, 4, 30);
+    EXPECT_EQ(Analitico(f).qtVendas, 2);
+    f.codTipo = 5;
+    const Totais t = Analitico(f);
+    EXPECT_EQ(t.qtVendas, 1);
+    EXPECT_EQ(t.vendasLiq, Fixo(100));
+    EXPECT_EQ(t.qtRec, 2);
+}
+
+TEST_F(Moviment, MensagensDoDialogo)
+{
+    Foco foco = Foco::Nenhum;
+    struct Caso {
+        const char *ini, *fim;
+        Modo modo;
+        const char *msg;
+        Foco foco;
+    } const casos[] = {
+        {"  /  /  ", "31/05/24", Modo::FormaPgto, "Tem que ser informado a data de lançamento inicial", Foco::DtInicial},
+        {"01/05/24", "  /  /  ", Modo::Analitico, "Tem que ser informado a data de lançamento final", Foco::DtFinal},
+        {"01/01/23", "31/01/23", Modo::FormaPgto, "Não foi encontrado registro com os dados solicitado.  Tente novamente.",
+         Foco::DtInicial},
+    };
+    for (const Caso &c : casos) {
+        msgs.limpa();
+        EXPECT_FALSE(ConfereEntrada(QString::fromLatin1(c.ini), QString::fromLatin1(c.fim), c.modo, std::nullopt, false, &foco))
+            << c.msg;
+        EXPECT_EQ(msgs.unica(), QString::fromUtf8(c.msg));
+        EXPECT_EQ(foco, c.foco) << c.msg;
+    }
+    msgs.limpa();
+    const std::optional<Filtro> f = ConfereEntrada("01/05/24", "31/05/24", Modo::AnaliticoVendedor, std::nullopt, false, &foco);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->inicial, QDate(2024, 5, 1));
+    EXPECT_EQ(f->final_, QDate(2024, 5, 31));
+    // No salesperson: the grouped detail is refused before the dates are looked at.
+    executa("update Funcion set Cargo = 'Gerente'");
+    msgs.limpa();
+    EXPECT_FALSE(ConfereEntrada("  /  /  ", "", Modo::AnaliticoVendedor, std::nullopt, false, &foco));
+    EXPECT_EQ(msgs.unica(), QStringLiteral("Não existe funcionário(a) cadastrado(a) como \"Vendedor(a)\""));
+    EXPECT_EQ(foco, Foco::TipoVenda);
+}
+
+// ---------------------------------------------------------------------------------------
+// The four reports on the same fixture: what they print, laid out inside their boxes.
+
+#include "finance/rel_moviment.h"
+#include "support/confere_pagina.h"
+
+namespace {
+
+QStringList textos(rel::Relatorio &r)
+{
+    EXPECT_TRUE(r.prepara());
+    QStringList t;
+    for (const rel::Pagina &p : r.documento().paginas)
+        for (const rel::ItemPagina &i : p.itens)
+            if (i.tipo == rel::TipoItem::Texto)
+                t << i.texto;
+    teste::ConferePagina confere(r);
+    const QStringList problemas = confere.problemas(r.documento());
+    EXPECT_TRUE(problemas.isEmpty()) << problemas.join(QLatin1Char('\n')).toStdString();
+    return t;
+}
+
+} // namespace
+
+TEST_F(Moviment, RelatoriosDosQuatroModos)
+{
+    DadosMoviment &d = dadosMoviment();
+    const Filtro f = maio();
+    {
+        d.totais = Totais();
+        d.monta(f, Modo::Analitico);
+        TFRMoviment r;
+        const QStringList t = textos(r);
+        for (const char *esperado : {"Pedidos Confirmados", "Recebimendos", "Valores Recebidos por Conta", "Cheques Recebidos",
+                                     "Pagamentos", "Valores Pagos por Conta", "Cheques Pagos",
+                                     "Total Geral de Entradas : 500,00", "Total Geral de Saídas : 465,00", "Saldo Geral : 35,00"})
+            EXPECT_TRUE(t.contains(QString::fromUtf8(esperado))) << esperado;
+        EXPECT_FALSE(t.contains(QStringLiteral("999,00")));   // the returned cheque
+        // R3 settled by parts: its partial payment counts, not the settlement.
+        EXPECT_TRUE(t.contains(QStringLiteral("Total Doc. : 2     115,00     120,00")));
+        // R2 was paid 70,00 on a net value of 65,00: its amount paid prints red.
+        QList<QColor> cores;
+        for (const rel::ItemPagina &i : r.documento().paginas.first().itens)
+            if (i.origem == QStringLiteral("QRDBTxt1VrPgto"))
+                cores << i.cor;
+        EXPECT_EQ(cores, (QList<QColor>{QColor(Qt::black), QColor(Qt::red)}));
+    }
+    {
+        d.totais = Totais();
+        d.monta(f, Modo::FormaPgto);
+        TFRMoviment2 r;
+        const QStringList t = textos(r);
+        for (const char *esperado : {"Total de Entradas : 500,00", "Total de Saídas : 465,00", "Saldo Final : 35,00"})
+            EXPECT_TRUE(t.contains(QString::fromUtf8(esperado))) << esperado;
+    }
+    {
+        d.monta(f, Modo::FormaPgtoVendedor);
+        TFRMoviment3 r;
+        const QStringList t = textos(r);
+        for (const char *esperado : {"Total no(a) Vendedor(a) : 180,00", "Total no(a) Vendedor(a) : 310,00",
+                                     "Total no(a) Vendedor(a) : 10,00", "Total Geral : 500,00"})
+            EXPECT_TRUE(t.contains(QString::fromUtf8(esperado))) << esperado;
+    }
+    {
+        d.monta(f, Modo::AnaliticoVendedor);
+        TFRMoviment4 r;
+        const QStringList t = textos(r);
+        // The salespeople's inflow only: the order without salesperson has nobody here.
+        for (const char *esperado : {"ANA", "BIA", "Total no(a) Vendedor(a) : 180,00", "Total no(a) Vendedor(a) : 310,00",
+                                     "Total Geral : 490,00"})
+            EXPECT_TRUE(t.contains(QString::fromUtf8(esperado))) << esperado;
+        EXPECT_FALSE(t.contains(QStringLiteral("Pagamentos")));
+    }
+}

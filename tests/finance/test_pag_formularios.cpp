@@ -1,0 +1,177 @@
+// The payable forms and report driven as a user would: a settled payable refused on load,
+// partial payments keeping "Baixar Documento" locked, and the report listing under each
+// payable only the partial payments of its own supplier.
+
+#include "finance/pag_relatorio.h"
+#include "finance/tfpagbaixa.h"
+#include "finance/tfpaginc.h"
+#include "sales/test_vendas_comum.h"
+#include "support/confere_pagina.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace vx;
+using vx::teste::DialogosTeste;
+
+namespace {
+
+class PagForms : public teste::Vendas {
+protected:
+    void SetUp() override
+    {
+        Vendas::SetUp();
+        insere("FORNEC", {"CODIGO", "NOME", "PJ", "FLAG"}, {5, "CURTUME BOA VISTA", "Sim", 1});
+        insere("FORNEC", {"CODIGO", "NOME", "PJ", "FLAG"}, {6, "SOLADOS NORTE", "Sim", 1});
+        insere("TIPDOC", {"TIPO", "FLAG"}, {"DUPLICATA", 1});
+    }
+    void pag(const char *cod, int fornec, const char *baixa, const char *vrConta, const char *valor = "1000")
+    {
+        insere("PAG", {"CODIGO", "CODFORNEC", "FORNEC", "PJ", "TIPO", "DTDOC", "DTVENC", "VALOR", "VRJURO", "VRLIQ", "VRCONTA",
+                       "BAIXA", "FLAG"},
+               {cod, fornec, fornec == 5 ? "CURTUME BOA VISTA" : "SOLADOS NORTE", "Sim", "DUPLICATA", QDate(2024, 5, 1),
+                QDate(2024, 5, 10), valor, "1", valor, vrConta, baixa, 1});
+    }
+    static void digita(QLineEdit *campo, const QString &texto)
+    {
+        campo->setFocus(Qt::MouseFocusReason);
+        for (const QChar ch : texto)
+            QTest::sendKeyEvent(QTest::Click, campo, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+    static void vaiPara(QWidget *destino) { destino->setFocus(Qt::TabFocusReason); }
+};
+
+} // namespace
+
+TEST_F(PagForms, PagamentoBaixadoOuComValorPorContaRecusadoAoCarregar)
+{
+    pag("NF1", 5, "Sim", "0");
+    pag("NF2", 5, "Não", "100");
+    pag("NF3", 5, "Não", "0");
+    struct Caso {
+        const char *codigo, *msg;
+    } const casos[] = {{"NF1", "Documento já foi dado baixa.  Alteração negada."},
+                       {"NF2", "Documento já recebeu valor por conta.  Alteração negada."},
+                       {"NF3", nullptr}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.codigo);
+        msgs.limpa();
+        TFPagInc form;
+        DialogosTeste d;
+        d.espera<TFPagInc>([&](TFPagInc &f) {
+            digita(f.EdCodigo, QString::fromLatin1(c.codigo));
+            vaiPara(f.EdCodFornec);
+            digita(f.EdCodFornec, QStringLiteral("5"));
+            vaiPara(f.CBoxTipo);
+            if (c.msg) {
+                EXPECT_TRUE(f.EdCodigo->text().isEmpty());
+                EXPECT_FALSE(f.BtnExcluir->isEnabled());
+            } else {
+                EXPECT_EQ(f.EdFornec->text(), QStringLiteral("CURTUME BOA VISTA"));
+                EXPECT_EQ(f.CBoxTipo->currentText(), QStringLiteral("DUPLICATA"));
+                EXPECT_EQ(f.EdValor->text(), QStringLiteral("1000,00"));
+                EXPECT_TRUE(f.BtnExcluir->isEnabled());
+            }
+            f.BtnAbandonar->click();
+        });
+        ExecutaModal(form);
+        if (c.msg)
+            EXPECT_EQ(msgs.unica(), QString::fromUtf8(c.msg));
+        else
+            EXPECT_TRUE(msgs.vazio()) << msgs.textos().join('|').toStdString();
+    }
+}
+
+TEST_F(PagForms, ParciaisTravamBaixarDocumento)
+{
+    pag("NF4", 5, "Não", "300");
+    insere("PAGPC", {"CODDOC", "CODFORNEC", "DATA", "VALOR", "FLAG"}, {"NF4", 5, QDate(2024, 5, 12), "300", 1});
+    pag("NF4", 6, "Não", "0", "700");   // the same number at another supplier: no partial payment
+    struct Caso {
+        const char *fornec;
+        bool travado;
+        const char *restante;
+    } const casos[] = {{"5", true, "700,00"}, {"6", false, "700,00"}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.fornec);
+        TFPagBaixa form;
+        DialogosTeste d;
+        d.espera<TFPagBaixa>([&](TFPagBaixa &f) {
+            digita(f.EdCodigo, QStringLiteral("NF4"));
+            vaiPara(f.EdCodFornec);
+            digita(f.EdCodFornec, QString::fromLatin1(c.fornec));
+            vaiPara(f.RBtnBaixar);
+            EXPECT_EQ(f.EdVrRest->text(), QString::fromLatin1(c.restante));
+            EXPECT_EQ(f.DBGrdPagPC->rowCount(), c.travado ? 1 : 0);
+            f.RBtnBaixar->click();
+            EXPECT_EQ(f.RBtnBaixar->isChecked(), !c.travado);
+            EXPECT_EQ(f.RBtnConta->isChecked(), c.travado);
+            EXPECT_EQ(f.PnBaixa->isEnabled(), !c.travado);
+            EXPECT_EQ(f.BtnEliminar->isEnabled(), c.travado);
+            f.BtnAbandonar->click();
+        });
+        ExecutaModal(form);
+    }
+    EXPECT_TRUE(msgs.vazio()) << msgs.textos().join('|').toStdString();
+}
+
+TEST(RelatorioPagamento, CondicoesDoDialogo)
+{
+    using namespace financeiro::relpag;
+    struct Caso {
+        Filtro f;
+        const char *condicao;   // the line after "where Flag <> 3" ("" : none)
+        const char *ordem;
+    } const casos[] = {
+        {{"", "", 1, 0, "", ""}, "and Baixa <> 'Sim'", "order by DtVenc, Codigo"},
+        {{"", "", 0, 4, "A", "B"}, "and Fornec between 'A' and 'Bzzz'", "order by DtVenc, Fornec"},
+        {{"", "", 3, 3, "7", ""}, "and CodFornec >= 7 and Baixa <> 'Sim' and VrConta <> 0", "order by DtVenc, CodFornec"},
+        {{"01/05/24", "", 2, 6, "", ""}, "and DtVenc >= '05/01/2024' and Baixa = 'Sim'", "order by DtVenc, DtPgto"},
+        {{"", "", 0, 0, "", ""}, "", "order by DtVenc, Codigo"},
+    };
+    for (const Caso &c : casos) {
+        const QStringList sql = Sql(c.f);
+        ASSERT_GE(sql.size(), 3);
+        EXPECT_EQ(sql.first(), QStringLiteral("select * from Pag"));
+        EXPECT_EQ(sql.last(), QString::fromLatin1(c.ordem));
+        const QString cond = sql.size() == 4 ? sql.at(2).simplified() : QString();
+        EXPECT_EQ(cond, QString::fromLatin1(c.condicao));
+    }
+}
+
+TEST_F(PagForms, RelatorioTotaisEParciaisDoFornecedor)
+{
+    pag("X", 5, "Não", "300");
+    insere("PAGPC", {"CODDOC", "CODFORNEC", "DATA", "VALOR", "FLAG"}, {"X", 5, QDate(2024, 5, 12), "300", 1});
+    pag("X", 6, "Não", "0", "700");
+    pag("Y", 6, "Sim", "0", "200");
+    executa("update Pag set VrPgto = 210 where Codigo = 'Y'");
+    db::DataSet *ds = FModuleDoc->IBDSPag;
+    ds->close();
+    ds->setSql(QStringList{"select * from Pag", "where Flag <> 3", "order by Codigo, CodFornec"});
+    ds->open();
+    const financeiro::relpag::Totais t = financeiro::relpag::Soma(ds);
+    EXPECT_EQ(t.porConta, Fixo(300));    // on account of the open X of supplier 5
+    EXPECT_EQ(t.emAberto, Fixo(1400));   // its remaining 700 + the net 700 of supplier 6's X
+    EXPECT_EQ(t.pago, Fixo(210));
+    EXPECT_EQ(t.geral(), Fixo(1910));
+
+    TFRPag r;
+    ASSERT_TRUE(r.prepara());
+    // Each payable line is followed by its own partial payments.
+    QStringList linhas;
+    for (const rel::Pagina &p : r.documento().paginas)
+        for (const rel::ItemPagina &i : p.itens)
+            if (i.tipo == rel::TipoItem::Texto && (i.texto == QStringLiteral("CURTUME BOA VISTA") || i.texto == QStringLiteral("SOLADOS NORTE")
+                                                    || i.texto == QStringLiteral("Valor dado por conta")))
+                linhas << i.texto;
+    EXPECT_EQ(linhas, (QStringList{"CURTUME BOA VISTA", "Valor dado por conta", "SOLADOS NORTE", "SOLADOS NORTE"}));
+    teste::ConferePagina confere(r);
+    const QStringList problemas = confere.problemas(r.documento());
+    EXPECT_TRUE(problemas.isEmpty()) << problemas.join('\n').toStdString();
+}
