@@ -2,6 +2,7 @@
 
 #include "core/menus/registro_formularios.h"
 #include "sales/cadastros_venda.h"
+#include "sales/lote_forms.h"
 #include "sales/rel_pedido.h"
 
 namespace vx {
@@ -11,6 +12,8 @@ void registraFormulariosVendas()
     registraFormComo<TFFPgto>("TFFPgto");
     registraFormComo<TFPAPedTipo>("TFPAPedTipo");
     registraRelatoriosPedido();
+    registraForm<TFPALotGerar>(AceitaGrade, [](TFPALotGerar &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
+    registraForm<TFPALotCanc>();
 }
 
 } // namespace vx
