@@ -1,6 +1,16 @@
 // Production (PCP) orders: numbers, grid quantities, adding and removing items.
 
+#include "core/db/dataset.h"
+#include "core/modulos/tfmodulepa2.h"
+#include "reporting/pagina.h"
+#include "reporting/relatorio.h"
+#include "sales/pcp_forms.h"
 #include "sales/pcp_regras.h"
+#include "sales/pcp_relatorio.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include "test_vendas_comum.h"
 
 #include <gtest/gtest.h>
@@ -145,6 +155,150 @@ TEST_F(Pcp, CabecalhoFicaSemItens)
     // A second removal finds nothing: told, nothing done.
     EXPECT_FALSE(EliminaItemPCP("1", "P1", "001", "001", "GA", true));
     EXPECT_EQ(msgs.mensagens().size(), 1);
+}
+
+// ---------------------------------------------------------------------------------------
+// Lookup list, entry form and print
+
+TEST_F(Pcp, ListaAchaONumeroEmQualquerPosicaoSoDoTipoDeGrade)
+{
+    for (const char *c : {"1", "10", "21", "5"})
+        insere("PAPEDPCP", {"CODIGO", "DTPEDIDO", "GRADE", "FLAG"}, {c, QDate(2024, 5, 17), "Sim", 1});
+    insere("PAPEDPCP", {"CODIGO", "DTPEDIDO", "GRADE", "FLAG"}, {"31", QDate(2024, 5, 17), "Não", 1});
+    insere("PAPEDPCP", {"CODIGO", "DTPEDIDO", "GRADE", "FLAG"}, {"41", QDate(2024, 5, 17), "Sim", 3});
+    TFPAPedPCPLoc l;
+    l.ComGrade = true;
+    l.EdLoc->setText("1");
+    l.BtnBuscaClick();
+    QStringList achados;
+    db::DataSet *ds = FModulePA2->IBDSPAPedPCP;
+    for (ds->first(); !ds->eof(); ds->next())
+        achados << ds->campo("CODIGO").asString();
+    EXPECT_EQ(achados, (QStringList{"1", "10", "21"}));
+    EXPECT_TRUE(l.BtnExportar->isEnabled());
+    l.ComGrade = false;
+    l.BtnBuscaClick();
+    achados.clear();
+    for (ds->first(); !ds->eof(); ds->next())
+        achados << ds->campo("CODIGO").asString();
+    EXPECT_EQ(achados, QStringList{"31"});
+}
+
+TEST_F(Pcp, FormularioCarregaNumeroSemZerosEConfereTipoDeGrade)
+{
+    ASSERT_TRUE(AcrescentaItemPCP(cab("", true), item("GA", "1", {"1"})).has_value());
+    executa("update PAPedPCP set Codigo = '7' where Codigo = '1'");
+    executa("update PAPedItemPCP set CodPed = '7' where CodPed = '1'");
+    {
+        TFPAPedPCPInc f;
+        f.ComGrade = true;
+        f.show();
+        f.EdCodPedido->setText("007");
+        EXPECT_TRUE(f.EdCodPedidoExit());
+        EXPECT_EQ(f.EdCodPedido->text(), "7");
+        EXPECT_EQ(f.numeroAtual(), "7");
+        EXPECT_EQ(f.PnlItens->text(), "Itens : 001");
+        EXPECT_EQ(f.EdNumOrdem->text(), "ORD1");
+        EXPECT_TRUE(f.BtnListar->isEnabled());
+        EXPECT_TRUE(msgs.vazio());
+    }
+    TFPAPedPCPInc f;
+    f.ComGrade = false;
+    f.show();
+    f.EdCodPedido->setText("7");
+    f.EdCodPedidoExit();
+    EXPECT_EQ(msgs.unica(), "Pedido já lançado com grade.");
+    EXPECT_EQ(f.EdCodPedido->text(), "");
+    EXPECT_TRUE(f.numeroAtual().isEmpty());
+}
+
+class PcpImpressao : public Pcp {
+protected:
+    void SetUp() override
+    {
+        Pcp::SetUp();
+        instalaSaidaPedidoPCP({[](rel::Relatorio &) { return true; },
+                               [this](rel::Relatorio &r) {
+                                   ASSERT_TRUE(r.prepara());
+                                   doc = r.documento();
+                               }});
+        insere("COR", {"CODIGO", "TIPO", "FLAG"}, {"001", "PRETO", 1});
+        // The size names: the new database's row, or one of the test's own.
+        if (valorNoBanco("select count(*) from Tamanho").toInt() == 0)
+            insere("TAMANHO", {"ITAM1", "FLAG"}, {"33", 1});
+        executa("update Tamanho set ITam1 = '33', ITam2 = '34', ATam1 = 'P'");
+    }
+    void TearDown() override
+    {
+        instalaSaidaPedidoPCP({});
+        Pcp::TearDown();
+    }
+    void abre(const QString &cod)
+    {
+        db::DataSet *c = FModulePA2->IBDSPAPedPCP;
+        c->close();
+        c->limpaParametros();
+        c->setSql(QStringList{"select * from PAPedPCP where Flag <> 3 and Codigo = :C"});
+        c->setParametro("C", cod);
+        c->open();
+        db::DataSet *i = FModulePA2->IBDSPAPedItemPCP;
+        i->close();
+        i->limpaParametros();
+        i->setSql(QStringList{"select a.*, b.Tipo as CorTipo, d.Tipo as CorGrade, c.Tipo as Tipo", "from PAPedItemPCP a",
+                              "left outer join Cor b on (b.Codigo = a.CodCor and b.Flag <> 3)",
+                              "left outer join TipCalc c on (c.Codigo = a.CodTipo and c.Flag <> 3)",
+                              "left outer join CorGrade d on (d.Codigo = a.CodCor and d.Grade = a.Grade and d.Flag <> 3)",
+                              "where a.Flag <> 3", "and a.CodPed = :C", "order by a.Prod, a.CodProd, a.CodCor, a.CodTipo, a.Grade"});
+        i->setParametro("C", cod);
+        i->open();
+    }
+    QStringList textosDe(const QString &origem) const
+    {
+        QStringList r;
+        for (const rel::Pagina &p : doc.paginas)
+            for (const rel::ItemPagina &i : p.itensDe(origem))
+                r << i.texto;
+        return r;
+    }
+    rel::Documento doc;
+};
+
+TEST_F(PcpImpressao, ComGradeSlotsETotais)
+{
+    ASSERT_TRUE(AcrescentaItemPCP(cab("", true), item("GA", "0", {"2", "3"})).has_value());
+    ItemPCP outro = item("GA", "0", {"1", "", "4"});
+    outro.codProd = "P2";
+    ASSERT_TRUE(AcrescentaItemPCP(cab("1", true), outro).has_value());
+    abre("1");
+    ImprimePedidoPCP();
+    ASSERT_FALSE(doc.paginas.isEmpty());
+    EXPECT_EQ(textosDe("QRLblGrade"), QStringList{"Grade"});
+    EXPECT_EQ(textosDe("QRDBTxtGrade"), (QStringList{"GA", "GA"}));
+    EXPECT_EQ(textosDe("QRDBTxtPedCodigo"), QStringList{"1"});
+    EXPECT_EQ(textosDe("QRLblITam1"), QStringList{"33"});
+    EXPECT_EQ(textosDe("QRLblATam1"), QStringList{"P"});
+    EXPECT_EQ(textosDe("QRDBTxtQtTotal"), (QStringList{"5", "5"}));
+    EXPECT_EQ(textosDe("QRLblQt1"), QStringList{"3"});
+    EXPECT_EQ(textosDe("QRLblQt2"), QStringList{"3"});
+    EXPECT_EQ(textosDe("QRLblQt3"), QStringList{"4"});
+    EXPECT_EQ(textosDe("QRLblTtlQt"), QStringList{"10"});
+}
+
+TEST_F(PcpImpressao, SemGradeUnidadeETotalSemLinhaDeSlots)
+{
+    ASSERT_TRUE(AcrescentaItemPCP(cab("", false), item("", "2,5")).has_value());
+    ItemPCP outro = item("", "4");
+    outro.codProd = "P2";
+    outro.unid = "UN";
+    ASSERT_TRUE(AcrescentaItemPCP(cab("1", false), outro).has_value());
+    abre("1");
+    ImprimePedidoPCP();
+    ASSERT_FALSE(doc.paginas.isEmpty());
+    EXPECT_EQ(textosDe("QRLblGrade"), QStringList{"Unid."});
+    EXPECT_EQ(textosDe("QRDBTxtGrade"), (QStringList{"PR", "UN"}));
+    EXPECT_TRUE(textosDe("QRDBTxtQt1").isEmpty());   // no slot row
+    EXPECT_EQ(textosDe("QRLblTtlQt"), QStringList{"6,5"});
+    EXPECT_TRUE(textosDe("QRLblQt1").isEmpty() || textosDe("QRLblQt1") == QStringList{""});
 }
 
 } // namespace
