@@ -97,10 +97,13 @@ void TFPALotGerar::BtnGerarClick()
     if (DBLkupCBoxPAPedTipo->currentIndex() >= 0)
         p.tipoVenda = DBLkupCBoxPAPedTipo->currentData();
     int passos = 0;
+    // The run cannot be stopped half-way: the form stays open until it ends.
+    BtnAband->setEnabled(false);
     const vendas::ResultadoLote r = vendas::GeraLote(p, [&] {
         PrgBarLote2->setValue(++passos % 101);
         QCoreApplication::processEvents();
     });
+    BtnAband->setEnabled(true);
     PrgBarLote1->setValue(100);
     MmAviso->setPlainText(r.memo.join(QLatin1Char('\n')));
     if (r.estado == vendas::ResultadoLote::Estado::SemPedido)
@@ -206,10 +209,12 @@ void TFPALotCanc::BtnCancClick()
         }
     }
     int passos = 0;
+    BtnAband->setEnabled(false);
     vendas::CancelaLote(numero, motivo, [&] {
         PrgBarItem->setValue(++passos % 101);
         QCoreApplication::processEvents();
     });
+    BtnAband->setEnabled(true);
     FormShow();
 }
 

@@ -8,6 +8,8 @@
 #include "sales/pcp_regras.h"
 #include "sales/pcp_relatorio.h"
 
+#include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -299,6 +301,47 @@ TEST_F(PcpImpressao, SemGradeUnidadeETotalSemLinhaDeSlots)
     EXPECT_TRUE(textosDe("QRDBTxtQt1").isEmpty());   // no slot row
     EXPECT_EQ(textosDe("QRLblTtlQt"), QStringList{"6,5"});
     EXPECT_TRUE(textosDe("QRLblQt1").isEmpty() || textosDe("QRLblQt1") == QStringList{""});
+}
+
+TEST_F(Pcp, FormularioGradeFechadaEmGradesInteiras)
+{
+    insere("PAESTOQUE", {"CODPROD", "PROD", "CODCOR", "CODTIPO", "GRADE", "UNID", "FLAG"},
+           {"P1", "PRODUTO 1", "001", "001", "Sim", "PR", 1});
+    TFPAPedPCPInc f;
+    f.ComGrade = true;
+    f.show();
+    // A new order: the number comes with the first item.
+    msgs.responde(BotaoMsg::Sim);
+    EXPECT_TRUE(f.EdCodPedidoExit());
+    f.EdCodProd->setText("P1");
+    f.EdProd->setText("PRODUTO 1");
+    f.EdCodCor->setText("001");
+    f.EdCodTipo->setText("001");
+    f.CBoxGrade->setCurrentIndex(f.CBoxGrade->findText("G12"));
+    ASSERT_TRUE(f.PnlQtVrEnter());
+    EXPECT_EQ(f.IEdQt->text(), "12");
+    EXPECT_FALSE(f.PnlQuant->isEnabled());   // a closed grid
+    // 18 is one grid and 6 units: refused.
+    f.IEdQt->setText("18");
+    EXPECT_FALSE(f.IEdQtExit());
+    EXPECT_EQ(msgs.mensagens().size(), 2);
+    // 24 is two grids: the slots follow.
+    f.IEdQt->setText("24");
+    EXPECT_TRUE(f.IEdQtExit());
+    EXPECT_EQ(f.EdQt[0]->text(), "8");
+    EXPECT_EQ(f.EdQt[3]->text(), "");
+    f.BtnAcrescClick();
+    EXPECT_EQ(f.numeroAtual(), "1");
+    EXPECT_EQ(f.PnlItens->text(), "Itens : 001");
+    EXPECT_EQ(linha(itens("1")[0]), "24 8 8 8 -");
+    EXPECT_TRUE(f.EdCodProd->text().isEmpty());
+    // Removing the only item keeps the header.
+    msgs.responde(BotaoMsg::Sim);
+    f.BtnEliminarClick();
+    EXPECT_TRUE(msgs.mensagens().last().texto.endsWith("Grade : G12\r\rConfirma Exclusão ?"));
+    EXPECT_EQ(f.PnlItens->text(), "Itens : 000");
+    EXPECT_FALSE(f.BtnEliminar->isEnabled());
+    EXPECT_EQ(valorNoBanco("select count(*) from PAPedPCP where Flag <> 3").toInt(), 1);
 }
 
 } // namespace
