@@ -63,6 +63,11 @@ struct Caso {
     std::vector<const char *> esperado;
 };
 
+void PrintTo(const Caso &c, std::ostream *os)
+{
+    *os << c.nome;
+}
+
 class DivisaoCor : public ::testing::TestWithParam<Caso> {};
 
 TEST_P(DivisaoCor, CadaSlotDivididoComoCalculadoAMao)

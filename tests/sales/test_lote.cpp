@@ -121,6 +121,16 @@ TEST_F(Lote, SemPedidoCandidatoAvisaENaoGrava)
     EXPECT_EQ(conta("select count(*) from PALote"), 0);
 }
 
+TEST_F(Lote, PedidoDeQuantidadeZeroRecebeLoteSemItens)
+{
+    pedidoCom("1", "0");
+    const ResultadoLote r = GeraLote(alvo("0"));
+    ASSERT_GT(r.lote, 0);
+    EXPECT_EQ(loteDe("1").toInt(), r.lote);
+    EXPECT_EQ(conta("select count(*) from PAPedItemL"), 0);
+    EXPECT_EQ(valorNoBanco("select QtGerad from PALote where ID = ?", {r.lote}).value<Fixo>(), Fixo());
+}
+
 TEST_F(Lote, CodigosEmOrdemDeTexto)
 {
     pedidoCom("99", "1");
