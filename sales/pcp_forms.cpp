@@ -5,6 +5,7 @@
 
 #include "catalogue/confere_cor_tipo.h"
 #include "catalogue/corloc.h"
+#include "core/controle.h"
 #include "core/db/conexao.h"
 #include "core/db/dataset.h"
 #include "core/loc/grade_conjunto.h"
@@ -61,6 +62,23 @@ const QStringList SqlItens{QStringLiteral("select a.*, b.Tipo as CorTipo, d.Tipo
                            QStringLiteral("left outer join CorGrade d on (d.Codigo = a.CodCor and d.Grade = a.Grade and d.Flag <> 3)"),
                            QStringLiteral("where a.Flag <> 3"), QStringLiteral("and a.CodPed = cast(:C as varchar(7))"),
                            QStringLiteral("order by a.Prod, a.CodProd, b.Tipo, a.CodCor, c.Tipo, a.CodTipo, a.Grade")};
+
+// The item list's columns; the slot columns titled with their size names (empty: "Qt.n").
+QList<ColunaGrade> colunasItens(const QStringList &titulos)
+{
+    QList<ColunaGrade> c{{QStringLiteral("CODPROD"), QStringLiteral("Cód. Prod.")},
+                         {QStringLiteral("CODCOR"), QStringLiteral("Cód. Cor")},
+                         {QStringLiteral("Cor")},
+                         {QStringLiteral("CODTIPO"), QStringLiteral("Cód. Tipo")},
+                         {QStringLiteral("TIPO"), QStringLiteral("Tipo")},
+                         {QStringLiteral("GRADE")},
+                         {QStringLiteral("QTGRADE"), QStringLiteral("Qt. Grade")},
+                         {QStringLiteral("PROD")}};
+    for (int i = 1; i <= 15; ++i)
+        c << ColunaGrade(QStringLiteral("QT%1").arg(i), titulos.value(i - 1));
+    c << ColunaGrade(QStringLiteral("QtTotal"));
+    return c;
+}
 
 } // namespace
 
@@ -149,21 +167,7 @@ TFPAPedPCPInc::TFPAPedPCPInc(QWidget *pai) : FormBase(pai), ui(new Ui::TFPAPedPC
     connect(BtnAband, &QPushButton::clicked, this, [this] { reject(); });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *a, QWidget *b) { focoMudou(a, b); });
 
-    modeloItens_ = GradeConjunto::liga(DBGrdItem, FModulePA2->IBDSPAPedItemPCP,
-                                       {{QStringLiteral("CODPROD"), QStringLiteral("Cód. Prod.")},
-                                        {QStringLiteral("CODCOR"), QStringLiteral("Cód. Cor")},
-                                        {QStringLiteral("Cor")},
-                                        {QStringLiteral("CODTIPO"), QStringLiteral("Cód. Tipo")},
-                                        {QStringLiteral("TIPO"), QStringLiteral("Tipo")},
-                                        {QStringLiteral("GRADE")},
-                                        {QStringLiteral("QTGRADE"), QStringLiteral("Qt. Grade")},
-                                        {QStringLiteral("PROD")},
-                                        {QStringLiteral("QT1")}, {QStringLiteral("QT2")}, {QStringLiteral("QT3")},
-                                        {QStringLiteral("QT4")}, {QStringLiteral("QT5")}, {QStringLiteral("QT6")},
-                                        {QStringLiteral("QT7")}, {QStringLiteral("QT8")}, {QStringLiteral("QT9")},
-                                        {QStringLiteral("QT10")}, {QStringLiteral("QT11")}, {QStringLiteral("QT12")},
-                                        {QStringLiteral("QT13")}, {QStringLiteral("QT14")}, {QStringLiteral("QT15")},
-                                        {QStringLiteral("QtTotal")}});
+    modeloItens_ = GradeConjunto::liga(DBGrdItem, FModulePA2->IBDSPAPedItemPCP, colunasItens({}));
 }
 
 TFPAPedPCPInc::~TFPAPedPCPInc()
@@ -206,6 +210,17 @@ void TFPAPedPCPInc::FormShow()
             cols << QStringLiteral("ITam%1").arg(i) << QStringLiteral("ATam%1").arg(i);
         const auto tam = FModule->conexao()->linhas(QStringLiteral("select first 1 ") + cols.join(QStringLiteral(", "))
                                                     + QStringLiteral(" from Tamanho where Flag <> 3"));
+        QStringList titulos;
+        for (int i = 1; i <= 15; ++i) {
+            const QString n1 = tam.empty() ? QString() : tam[0][2 * (i - 1)].toString().trimmed();
+            const QString n2 = tam.empty() ? QString() : tam[0][2 * (i - 1) + 1].toString().trimmed();
+            titulos << (n1.isEmpty() ? n2 : (n2.isEmpty() ? n1 : n1 + QLatin1Char('/') + n2));
+        }
+        delete modeloItens_;
+        modeloItens_ = GradeConjunto::liga(DBGrdItem, FModulePA2->IBDSPAPedItemPCP, colunasItens(titulos));
+        cab = DBGrdItem->horizontalHeader();
+        cab->setSectionHidden(5, false);
+        cab->setSectionHidden(6, false);
         for (int i = 1; i <= 15; ++i) {
             const QString n1 = tam.empty() ? QString() : tam[0][2 * (i - 1)].toString().trimmed();
             const QString n2 = tam.empty() ? QString() : tam[0][2 * (i - 1) + 1].toString().trimmed();
@@ -456,7 +471,8 @@ bool TFPAPedPCPInc::PnlQtVrEnter(bool listaGrade)
         return true;
 
     const auto est = FModule->conexao()->linhas(
-        QStringLiteral("select Grade, Unid from PAEstoque where Flag <> 3 and CodProd = cast(? as varchar(15)) "
+        QStringLiteral("select Grade, Unid, Qt1, Qt2, Qt3, Qt4, Qt5, Qt6, Qt7, Qt8, Qt9, Qt10, Qt11, Qt12, Qt13, Qt14, Qt15 "
+                       "from PAEstoque where Flag <> 3 and CodProd = cast(? as varchar(15)) "
                        "and CodCor = cast(? as varchar(3)) and CodTipo = cast(? as varchar(3))"),
         {EdCodProd->text().trimmed(), EdCodCor->text().trimmed(), EdCodTipo->text().trimmed()});
     if (est.empty()) {
@@ -476,6 +492,12 @@ bool TFPAPedPCPInc::PnlQtVrEnter(bool listaGrade)
         return false;
     }
     CarregaUnidades(est[0][1].toString().trimmed());
+    if (Controle::sim(QStringLiteral("PACONFBAIXA")) && Controle::sim(QStringLiteral("PAPEDSHOWEST"))) {
+        Fixo total;
+        for (int i = 2; i < 17; ++i)
+            total += est[0][i].isNull() ? Fixo() : est[0][i].value<Fixo>();
+        MsgInformacao(QStringLiteral("Estoque atual : ") + total.paraTexto());
+    }
 
     db::DataSet *it = FModulePA2->IBDSPAPedItemPCP;
     QStringList campos{QStringLiteral("CODPROD"), QStringLiteral("CODCOR"), QStringLiteral("CODTIPO")};
@@ -528,6 +550,24 @@ void TFPAPedPCPInc::CarregaUnidades(const QString &unidEstoque)
              QStringLiteral("select Unid from Unid where Flag <> 3 and Padrao = cast(? as varchar(6)) order by Unid"), {padrao}))
         if (!unids.contains(u[0].toString().trimmed()))
             unids << u[0].toString().trimmed();
+    // The kilogram conversions of the product and type, whatever the client (a PCP order
+    // has none).
+    if (padrao == QLatin1String("KG")) {
+        const QVariantList chave{EdCodProd->text().trimmed(), EdCodTipo->text().trimmed()};
+        const auto tem = [&](const char *tabela) {
+            return FModule->conexao()
+                       ->valor(QStringLiteral("select count(*) from %1 where Flag <> 3 and CodProd = cast(? as varchar(15)) "
+                                              "and CodTipo = cast(? as varchar(3))")
+                                   .arg(QLatin1String(tabela)),
+                               chave)
+                       .toInt()
+                   > 0;
+        };
+        if (tem("ClM2ToKg"))
+            unids << QStringLiteral("MpK");
+        if (tem("ClUnToKg"))
+            unids << QStringLiteral("UpK");
+    }
     unids.sort();
     CBoxUnid->addItems(unids);
     CBoxUnid->setCurrentIndex(CBoxUnid->findText(unidEstoque));

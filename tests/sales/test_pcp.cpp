@@ -1,5 +1,6 @@
 // Production (PCP) orders: numbers, grid quantities, adding and removing items.
 
+#include "core/controle.h"
 #include "core/db/dataset.h"
 #include "core/modulos/tfmodulepa2.h"
 #include "reporting/pagina.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include "test_vendas_comum.h"
 
 #include <gtest/gtest.h>
@@ -307,6 +309,7 @@ TEST_F(Pcp, FormularioGradeFechadaEmGradesInteiras)
 {
     insere("PAESTOQUE", {"CODPROD", "PROD", "CODCOR", "CODTIPO", "GRADE", "UNID", "FLAG"},
            {"P1", "PRODUTO 1", "001", "001", "Sim", "PR", 1});
+    Controle::grava("PAPEDSHOWEST", "Não");   // no stock information in the way
     TFPAPedPCPInc f;
     f.ComGrade = true;
     f.show();
@@ -324,7 +327,7 @@ TEST_F(Pcp, FormularioGradeFechadaEmGradesInteiras)
     // 18 is one grid and 6 units: refused.
     f.IEdQt->setText("18");
     EXPECT_FALSE(f.IEdQtExit());
-    EXPECT_EQ(msgs.mensagens().size(), 2);
+    EXPECT_EQ(msgs.mensagens().size(), 2) << msgs.textos().join("|").toStdString();
     // 24 is two grids: the slots follow.
     f.IEdQt->setText("24");
     EXPECT_TRUE(f.IEdQtExit());
@@ -342,6 +345,29 @@ TEST_F(Pcp, FormularioGradeFechadaEmGradesInteiras)
     EXPECT_EQ(f.PnlItens->text(), "Itens : 000");
     EXPECT_FALSE(f.BtnEliminar->isEnabled());
     EXPECT_EQ(valorNoBanco("select count(*) from PAPedPCP where Flag <> 3").toInt(), 1);
+}
+
+TEST_F(Pcp, FormularioMostraEstoqueENomesDosTamanhos)
+{
+    if (valorNoBanco("select count(*) from Tamanho").toInt() == 0)
+        insere("TAMANHO", {"ITAM1", "FLAG"}, {"33", 1});
+    executa("update Tamanho set ITam1 = '33', ATam1 = 'P'");
+    Controle::grava("PACONFBAIXA", "Sim");
+    Controle::grava("PAPEDSHOWEST", "Sim");
+    insere("PAESTOQUE", {"CODPROD", "PROD", "CODCOR", "CODTIPO", "GRADE", "UNID", "QT1", "QT3", "FLAG"},
+           {"P1", "PRODUTO 1", "001", "001", "Sim", "PR", "3", "4", 1});
+    TFPAPedPCPInc f;
+    f.ComGrade = true;
+    f.show();
+    EXPECT_EQ(f.DBGrdItem->model()->headerData(8, Qt::Horizontal).toString(), "33/P");
+    f.EdCodProd->setText("P1");
+    f.EdCodCor->setText("001");
+    f.EdCodTipo->setText("001");
+    f.CBoxGrade->setCurrentIndex(f.CBoxGrade->findText("GA"));
+    ASSERT_TRUE(f.PnlQtVrEnter());
+    EXPECT_EQ(msgs.unica(), "Estoque atual : 7");
+    EXPECT_TRUE(f.PnlQuant->isEnabled());   // an open grid
+    EXPECT_EQ(f.IEdQt->text(), "3");
 }
 
 } // namespace
