@@ -1,12 +1,15 @@
 // Production lots: the generation run, its memo and printout, and the cancellation.
 
 #include "core/ui/modal.h"
+#include "reporting/texto/imprimeprnlpt.h"
 #include "reporting/texto/tplpt.h"
 #include "sales/lote_forms.h"
 #include "sales/lote_regras.h"
 #include "test_vendas_comum.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -369,6 +372,38 @@ TEST_F(Lote, FormularioGeraUmaVezPorAbertura)
     f.BtnGerarClick();
     EXPECT_EQ(conta("select count(*) from PALote"), lotes);
     EXPECT_TRUE(loteDe("2").isNull());
+}
+
+TEST_F(Lote, F5ImprimeOMemoSoDepoisDeUmaExecucao)
+{
+    QTemporaryDir pasta;
+    const QString saida = pasta.filePath("memo.prn");
+    TPLPT prn;
+    instalaAmbienteLPT([&] {
+        AmbienteLPT a;
+        a.impressora = &prn;
+        a.portaPadrao = saida;   // no INI section: the settings' port
+        a.arquivoIni = pasta.filePath("DatabaseName.INI");
+        return a;
+    });
+    struct Restaura {
+        ~Restaura() { instalaAmbienteLPT({}); }
+    } restaura;
+    pedidoCom("1", "2");
+    TFPALotGerar f;
+    f.ComGrade = true;
+    f.show();
+    QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+    QCoreApplication::sendEvent(&f, &f5);
+    EXPECT_FALSE(QFile::exists(saida));
+    f.IEdLote->setText("10");
+    f.BtnGerarClick();
+    QCoreApplication::sendEvent(&f, &f5);
+    QFile r(saida);
+    ASSERT_TRUE(r.open(QIODevice::ReadOnly));
+    const QByteArray bytes = r.readAll();
+    EXPECT_TRUE(bytes.contains("      1  Gerado      5 - CLIENTE\r\n"));
+    EXPECT_TRUE(bytes.contains("Usuario      : TESTE\r\n"));
 }
 
 } // namespace
