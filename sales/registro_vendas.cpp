@@ -5,6 +5,9 @@
 #include "sales/pedido_copia.h"
 #include "sales/pedido_exc.h"
 #include "sales/pedido_inc.h"
+#include "sales/lote_forms.h"
+#include "sales/pcp_forms.h"
+#include "sales/pcp_relatorio.h"
 #include "sales/rel_pedido.h"
 
 namespace vx {
@@ -21,6 +24,10 @@ void registraFormulariosVendas()
     });
     registraFormComo<TFPAPedExc>("TFPAPedExc", AceitaGrade, [](TFPAPedExc &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
     registraFormComo<TFPAPedCopia>("TFPAPedCopia", AceitaGrade, [](TFPAPedCopia &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
+    registraForm<TFPALotGerar>(AceitaGrade, [](TFPALotGerar &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
+    registraForm<TFPALotCanc>();
+    registraForm<TFPAPedPCPInc>(AceitaGrade, [](TFPAPedPCPInc &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
+    registraRelatorioPedidoPCP();
 }
 
 } // namespace vx

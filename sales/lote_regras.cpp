@@ -1,0 +1,563 @@
+#include "sales/lote_regras.h"
+
+#include "core/arquivoini.h"
+#include "core/db/conexao.h"
+#include "core/db/dataset.h"
+#include "core/mensagens.h"
+#include "core/modulos/modulo_dados.h"
+#include "core/modulos/tfmodule.h"
+#include "core/modulos/tfmodulepa.h"
+#include "core/relogio.h"
+#include "core/usecundaria.h"
+#include "core/usecundaria_dados.h"
+#include "reporting/texto/tplpt.h"
+#include "sales/cor_composta_regras.h"
+#include "stock/gravacao_estoque.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <tuple>
+
+namespace vx::vendas {
+
+namespace {
+
+db::Conexao &con()
+{
+    return *FModule->conexao();
+}
+
+QString hora(const QDateTime &d)
+{
+    return d.time().toString(QStringLiteral("hh:mm:ss"));
+}
+
+QString data(const QDate &d)
+{
+    return d.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+QString slotsSql(const QString &prefixo)
+{
+    QStringList s;
+    for (int n = 1; n <= SlotsCor; ++n)
+        s << prefixo + QStringLiteral("Qt%1").arg(n);
+    return s.join(QStringLiteral(", "));
+}
+
+// One merged line of an order: the working lines of the run (first per product, colour,
+// type, grid and unit; then, composite colours split, per product, colour, type and grid).
+struct LinhaLote {
+    QString codProd, prod, codCor, cor, codTipo, tipo, grade, unid;
+    QtSlots qt{};
+    Fixo vrBruto, vrLiq;
+
+    Fixo total() const
+    {
+        Fixo s;
+        for (const Fixo &q : qt)
+            s += q;
+        return s;
+    }
+};
+
+using ChaveLinha = std::tuple<QString, QString, QString, QString, QString>;
+
+// Lines are merged by their codes (product, colour, type, grid and, for the first merge,
+// unit); the names and the unit of the line added last are kept.
+ChaveLinha chave(const LinhaLote &l, bool comUnidade)
+{
+    return {l.codProd, l.codCor, l.codTipo, l.grade, comUnidade ? l.unid : QString()};
+}
+
+void soma(std::map<ChaveLinha, LinhaLote> &linhas, const LinhaLote &l, bool comUnidade)
+{
+    auto it = linhas.find(chave(l, comUnidade));
+    if (it == linhas.end()) {
+        linhas.emplace(chave(l, comUnidade), l);
+        return;
+    }
+    LinhaLote &d = it->second;
+    d.prod = l.prod;
+    d.cor = l.cor;
+    d.tipo = l.tipo;
+    d.unid = l.unid;
+    d.vrBruto = std::max(d.vrBruto, l.vrBruto);
+    d.vrLiq = std::max(d.vrLiq, l.vrLiq);
+    for (int n = 0; n < SlotsCor; ++n)
+        d.qt[n] += l.qt[n];
+}
+
+// The lines in the order of product name, colour name, type name and grid code.
+std::vector<LinhaLote> emOrdem(const std::map<ChaveLinha, LinhaLote> &linhas)
+{
+    std::vector<LinhaLote> r;
+    for (const auto &kv : linhas)
+        r.push_back(kv.second);
+    std::stable_sort(r.begin(), r.end(), [](const LinhaLote &a, const LinhaLote &b) {
+        return std::tie(a.prod, a.cor, a.tipo, a.grade) < std::tie(b.prod, b.cor, b.tipo, b.grade);
+    });
+    return r;
+}
+
+Fixo fixo(const QVariant &v)
+{
+    return v.isNull() ? Fixo() : v.value<Fixo>();
+}
+
+// The order's items merged, composite colours split; empty optional when a composite
+// colour has no definition for its grid (the user was told).
+std::optional<std::vector<LinhaLote>> linhasDoPedido(const QString &codPed, const std::function<void()> &passo)
+{
+    const auto itens = con().linhas(
+        QStringLiteral("select a.CodProd, a.Prod, a.CodCor, b.Tipo, d.Tipo, a.CodTipo, c.Tipo, a.Grade, a.Unid, "
+                       "a.VrBruto, a.VrLiq, ")
+            + slotsSql(QStringLiteral("a."))
+            + QStringLiteral(" from PAPedItem a "
+                             "left outer join Cor b on (b.Codigo = a.CodCor and b.Flag <> 3) "
+                             "left outer join TipCalc c on (c.Codigo = a.CodTipo and c.Flag <> 3) "
+                             "left outer join CorGrade d on (d.Codigo = a.CodCor and d.Grade = a.Grade and d.Flag <> 3) "
+                             "where a.Flag <> 3 and a.CodPed = cast(? as varchar(7)) "
+                             "order by a.CodPed, a.CodProd, a.CodCor, a.CodTipo, a.Grade"),
+        {codPed});
+    std::map<ChaveLinha, LinhaLote> agrupadas;
+    for (const QVariantList &r : itens) {
+        LinhaLote l;
+        l.codProd = r[0].toString().trimmed();
+        l.prod = r[1].toString();
+        l.codCor = r[2].toString().trimmed();
+        l.cor = r[3].toString().trimmed().isEmpty() ? r[4].toString() : r[3].toString();
+        l.codTipo = r[5].toString().trimmed();
+        l.tipo = r[6].toString();
+        l.grade = r[7].toString().trimmed();
+        l.unid = r[8].toString();
+        l.vrBruto = fixo(r[9]);
+        l.vrLiq = fixo(r[10]);
+        for (int n = 0; n < SlotsCor; ++n)
+            l.qt[n] = fixo(r[11 + n]);
+        soma(agrupadas, l, true);
+        if (passo)
+            passo();
+    }
+    std::map<ChaveLinha, LinhaLote> finais;
+    for (const LinhaLote &l : emOrdem(agrupadas)) {
+        if (!EhCorComposta(l.codCor)) {
+            soma(finais, l, false);
+            continue;
+        }
+        const auto comps = LeCorComposta(l.codCor, l.grade, true);
+        if (!comps)
+            return std::nullopt;
+        for (const LinhaComponente &c : DivideCorComposta(l.qt, *comps)) {
+            LinhaLote x = l;
+            x.codCor = c.codCor;
+            x.cor = c.cor;
+            x.qt = c.pqt;
+            soma(finais, x, false);
+        }
+        if (passo)
+            passo();
+    }
+    return emOrdem(finais);
+}
+
+void abre(db::DataSet *ds, const QStringList &sql, const QVariantMap &params)
+{
+    ds->close();
+    ds->limpaParametros();
+    ds->setSql(sql);
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        ds->setParametro(it.key(), it.value());
+    ds->open();
+}
+
+void memoFinal(ResultadoLote &r, const ParametrosLote &p, int gerados, int naoGerados, const QDateTime &fim)
+{
+    r.memo << ReplicaTexto(QStringLiteral("="), LarguraMemoLote) << QString()
+           << QStringLiteral("Número Gerado para o Lote   : ") + (r.lote ? QString::number(r.lote) : QString()) << QString()
+           << QStringLiteral("Total de Pedidos Analisados : ") + QString::number(gerados + naoGerados)
+           << QStringLiteral("Total de Pedidos Gerado     : ") + QString::number(gerados)
+           << QStringLiteral("Total de Pedidos Não Gerado : ") + QString::number(naoGerados) << QString()
+           << QStringLiteral("Quant. Solicitada no Lote   : ") + p.alvo
+           << QStringLiteral("Quant. Gerada no Lote       : ") + r.total.paraTexto() << QString()
+           << QStringLiteral("Finalizado : ") + data(fim.date()) + QLatin1Char(' ') + hora(fim);
+}
+
+} // namespace
+
+QString LinhaMemoPedido(const PedidoLote &p)
+{
+    return CompletaTexto(true, p.codPed, QStringLiteral(" "), 7) + QStringLiteral("  ")
+           + CompletaTexto(false, p.gerar ? QStringLiteral("Gerado") : QStringLiteral("Não Gerado"), QStringLiteral(" "), 10)
+           + QStringLiteral("  ") + p.codCliente + QStringLiteral(" - ") + p.cliente;
+}
+
+ResultadoLote GeraLote(const ParametrosLote &p, const std::function<void()> &passo)
+{
+    ResultadoLote r;
+    const QDateTime inicio = agoraLocal();
+    r.memo << QStringLiteral("Inicializado : ") + data(inicio.date()) + QLatin1Char(' ') + hora(inicio)
+           << QStringLiteral("Usuário      : ") + UsuarioAtual << QString() << ReplicaTexto(QStringLiteral("="), LarguraMemoLote);
+
+    // Candidates: the live items of live orders without a lot, of the grid kind and sale type.
+    QString sql = QStringLiteral("select a.CodPed, ") + slotsSql(QStringLiteral("a."))
+                  + QStringLiteral(", e.CodCliente, e.Cliente from PAPedItem a "
+                                   "join PAPed e on (a.CodPed = e.Codigo) "
+                                   "where a.Flag <> 3 and e.Flag <> 3 ")
+                  + (p.comGrade ? QStringLiteral("and e.Grade = 'Sim' ") : QStringLiteral("and e.Grade <> 'Sim' "));
+    QVariantList params;
+    if (p.tipoVenda.isValid() && !p.tipoVenda.isNull()) {
+        sql += QStringLiteral("and e.CodTipo = ? ");
+        params << p.tipoVenda;
+    }
+    sql += QStringLiteral("and e.Lote is null order by a.CodPed, a.CodProd, a.CodCor, a.CodTipo, a.Grade");
+    const auto itens = con().linhas(sql, params);
+    if (itens.empty()) {
+        MsgInformacao(QStringLiteral("Não existe pedido sem lote informado.  Geração Cancelada!"));
+        r.memo << QStringLiteral("Não existe pedido sem lote informado.") << QStringLiteral("Geração Cancelada!");
+        return r;
+    }
+
+    // Admission in order-code order (as text) while the orders fit the target; an order
+    // that does not fit is left out and a later, smaller one may still be taken.
+    const Fixo alvo = Fixo::deTexto(p.alvo);
+    Fixo tomado;
+    std::vector<PedidoLote> pedidos;
+    for (const QVariantList &row : itens) {
+        const QString cod = row[0].toString().trimmed();
+        if (pedidos.empty() || pedidos.back().codPed != cod) {
+            PedidoLote pl;
+            pl.codPed = cod;
+            pl.codCliente = row[16].isNull() ? QString() : row[16].toString();
+            pl.cliente = row[17].toString();
+            pedidos.push_back(pl);
+        }
+        for (int n = 0; n < SlotsCor; ++n)
+            pedidos.back().quant += fixo(row[1 + n]);
+    }
+    for (PedidoLote &pl : pedidos) {
+        pl.gerar = tomado + pl.quant <= alvo;
+        if (pl.gerar)
+            tomado += pl.quant;
+    }
+    std::stable_sort(pedidos.begin(), pedidos.end(),
+                     [](const PedidoLote &a, const PedidoLote &b) { return a.gerar && !b.gerar; });
+    r.pedidos = pedidos;
+    r.memo << QStringLiteral("Pedidos  Status      Clientes") << ReplicaTexto(QStringLiteral("-"), LarguraMemoLote);
+
+    // Every taken order is merged and split before anything is written.
+    std::vector<std::vector<LinhaLote>> linhas;
+    for (const PedidoLote &pl : pedidos) {
+        if (!pl.gerar)
+            break;
+        auto ls = linhasDoPedido(pl.codPed, passo);
+        if (!ls) {
+            r.estado = ResultadoLote::Estado::Interrompido;
+            return r;
+        }
+        linhas.push_back(std::move(*ls));
+        if (passo)
+            passo();
+    }
+
+    int gerados = 0, naoGerados = 0;
+    for (const PedidoLote &pl : pedidos)
+        (pl.gerar ? gerados : naoGerados)++;
+
+    if (gerados > 0) {
+        estoque::GravacaoConjunta g;
+        try {
+            // The orders taken must still be live and without a lot.
+            for (const PedidoLote &pl : pedidos) {
+                if (!pl.gerar)
+                    break;
+                if (g.bloqueia({QStringLiteral("select Codigo from PAPed where Flag <> 3"),
+                                QStringLiteral("and Codigo = cast(:CODPED as varchar(7))"), QStringLiteral("and Lote is null"),
+                                QStringLiteral("with lock")},
+                               {{QStringLiteral("CODPED"), pl.codPed}})
+                    == 0)
+                    throw estoque::RegistroAlterado();
+            }
+            db::DataSet *gen = g.consulta({QStringLiteral("select gen_id(Gen_PALoteGerar, 1) as ID from rdb$database")});
+            gen->open();
+            const int lote = gen->campo(QStringLiteral("ID")).asInteger();
+            gen->close();
+
+            db::DataSet *ped = g.conjunto(FModulePA->IBDSPAPed);
+            db::DataSet *itl = g.conjunto(FModulePA->IBDSPAPedItemL);
+            Fixo total;
+            for (size_t i = 0; i < linhas.size(); ++i) {
+                const QString cod = pedidos[i].codPed;
+                // Lotted items of an earlier lot are replaced.
+                abre(itl, {QStringLiteral("select * from PAPedItemL where Flag <> 3"),
+                           QStringLiteral("and CodPed = cast(:CODPED as varchar(7))")},
+                     {{QStringLiteral("CODPED"), cod}});
+                while (!itl->isEmpty()) {
+                    itl->first();
+                    g.marcaExcluido(itl);
+                    abre(itl, {QStringLiteral("select * from PAPedItemL where Flag <> 3"),
+                               QStringLiteral("and CodPed = cast(:CODPED as varchar(7))")},
+                         {{QStringLiteral("CODPED"), cod}});
+                    if (passo)
+                        passo();
+                }
+                abre(itl, {QStringLiteral("select * from PAPedItemL where 1 = 0")}, {});
+                for (const LinhaLote &l : linhas[i]) {
+                    const Fixo t = l.total();
+                    if (t.ehZero())
+                        continue;
+                    itl->append();
+                    itl->campo(QStringLiteral("CODPED")).setAsString(cod);
+                    itl->campo(QStringLiteral("CODPROD")).setAsString(l.codProd);
+                    itl->campo(QStringLiteral("PROD")).setAsString(l.prod);
+                    itl->campo(QStringLiteral("CODCOR")).setAsString(l.codCor);
+                    itl->campo(QStringLiteral("CODTIPO")).setAsString(l.codTipo);
+                    itl->campo(QStringLiteral("GRADE")).setAsString(l.grade);
+                    itl->campo(QStringLiteral("UNID")).setAsString(l.unid);
+                    if (l.vrBruto > Fixo())
+                        itl->campo(QStringLiteral("VRBRUTO")).setAsFixo(l.vrBruto);
+                    if (l.vrLiq > Fixo())
+                        itl->campo(QStringLiteral("VRLIQ")).setAsFixo(l.vrLiq);
+                    itl->campo(QStringLiteral("QTGRADE")).setAsFixo(t);
+                    for (int n = 0; n < SlotsCor; ++n)
+                        if (!l.qt[n].ehZero())
+                            itl->campo(QStringLiteral("QT%1").arg(n + 1)).setAsFixo(l.qt[n]);
+                    g.grava(itl);
+                    total += t;
+                    if (passo)
+                        passo();
+                }
+                abre(ped, {QStringLiteral("select * from PAPed where Flag <> 3"), QStringLiteral("and Codigo = cast(:CODPED as varchar(7))")},
+                     {{QStringLiteral("CODPED"), cod}});
+                if (ped->isEmpty())
+                    throw estoque::RegistroAlterado();
+                ped->edit();
+                ped->campo(QStringLiteral("LOTE")).setAsInteger(lote);
+                g.grava(ped);
+            }
+
+            db::DataSet *lp = g.conjunto(FModulePA->IBDSPALotePed);
+            abre(lp, {QStringLiteral("select * from PALotePed where 1 = 0")}, {});
+            for (const PedidoLote &pl : pedidos) {
+                lp->append();
+                lp->campo(QStringLiteral("ID_LOTE")).setAsInteger(lote);
+                lp->campo(QStringLiteral("CODPED")).setAsString(pl.codPed);
+                lp->campo(QStringLiteral("STATUS")).setAsString(pl.gerar ? QStringLiteral("Gerado") : QStringLiteral("Não Gerado"));
+                g.grava(lp);
+            }
+
+            const QDateTime fim = agoraLocal();
+            db::DataSet *lt = g.conjunto(FModulePA->IBDSPALote);
+            abre(lt, {QStringLiteral("select * from PALote where 1 = 0")}, {});
+            lt->append();
+            lt->campo(QStringLiteral("ID")).setAsInteger(lote);
+            lt->campo(QStringLiteral("DTINICIAL")).setAsDate(inicio.date());
+            lt->campo(QStringLiteral("HSINICIAL")).setAsString(hora(inicio));
+            lt->campo(QStringLiteral("DTFINAL")).setAsDate(fim.date());
+            lt->campo(QStringLiteral("HSFINAL")).setAsString(hora(fim));
+            lt->campo(QStringLiteral("USUARIO")).setAsString(UsuarioAtual.left(10));
+            lt->campo(QStringLiteral("QTSOLIC")).setAsFixo(alvo);
+            lt->campo(QStringLiteral("QTGERAD")).setAsFixo(total);
+            lt->campo(QStringLiteral("CANCELADO")).setAsString(QStringLiteral("Não"));
+            lt->campo(QStringLiteral("GRADE")).setAsString(p.comGrade ? QStringLiteral("Sim") : QStringLiteral("Não"));
+            g.grava(lt);
+            g.confirma();
+            r.lote = lote;
+            r.total = total;
+        } catch (const estoque::RegistroAlterado &) {
+            g.desfaz();
+            MsgErro(msgRegistroAlteradoPorOutro());
+            r.estado = ResultadoLote::Estado::Interrompido;
+            return r;
+        }
+    }
+
+    for (const PedidoLote &pl : pedidos)
+        r.memo << LinhaMemoPedido(pl);
+    memoFinal(r, p, gerados, naoGerados, agoraLocal());
+    r.estado = ResultadoLote::Estado::Concluido;
+    MsgInformacao(QStringLiteral("Rotina concluída"));
+    return r;
+}
+
+bool ImprimeMemoLote(const QStringList &memo, TPLPT &prn, const QString &arquivoIni, const QString &portaPadrao)
+{
+    if (memo.isEmpty())
+        return false;
+    const QString secao = QStringLiteral("BEFORE_PALOTGERAR");
+    const ArquivoIni ini(arquivoIni);
+    auto chave = [&](const char *k) { return ini.leTexto(secao, QString::fromLatin1(k)).trimmed(); };
+    const QString porta = chave("PORT");
+    prn.Port = porta.isEmpty() ? portaPadrao.trimmed() : porta;
+    const struct {
+        const char *chave;
+        QString TPLPT::*propriedade;
+    } trocas[] = {
+        {"PRINT_BEGIN", &TPLPT::PrintBegin},           {"PRINT_END", &TPLPT::PrintEnd},
+        {"EJECT_PAGE", &TPLPT::EjectPage},             {"BOLD_ON", &TPLPT::BoldOn},
+        {"BOLD_OFF", &TPLPT::BoldOff},                 {"CONDENSED_ON", &TPLPT::CondensedOn},
+        {"CONDENSED_OFF", &TPLPT::CondensedOff},       {"DOUBLE_STRIKE_ON", &TPLPT::DoubleStrikeOn},
+        {"DOUBLE_STRIKE_OFF", &TPLPT::DoubleStrikeOff},
+    };
+    // The section's strings serve this printout only: the shared printer gets its own back.
+    std::vector<std::pair<QString TPLPT::*, QString>> antes;
+    for (const auto &t : trocas) {
+        const QString v = chave(t.chave);
+        if (!v.isEmpty()) {
+            antes.emplace_back(t.propriedade, prn.*(t.propriedade));
+            prn.*(t.propriedade) = v;
+        }
+    }
+    auto restaura = [&] {
+        for (const auto &[prop, valor] : antes)
+            prn.*prop = valor;
+    };
+    try {
+        prn.BeginPrint();
+        prn.SendDoubleStrikeOff();
+        prn.SendCondensedOff();
+        prn.SendBoldOn();
+        prn.WriteLine(79, QStringLiteral("Gerar Lote - Avisos e Inconsistencias"), 0);
+        prn.WriteLine(79, QStringLiteral(" "), 0);
+        prn.SendBoldOff();
+        prn.SendCondensedOn();
+        for (const QString &l : memo)
+            prn.WriteLine(132, RemoveAcento(l), 0);
+        prn.EndPrint(true);
+    } catch (...) {
+        prn.Cancela();
+        restaura();
+        throw;
+    }
+    restaura();
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Cancellation
+
+LoteLido LeLote(int numero)
+{
+    LoteLido l;
+    const auto rows = con().linhas(QStringLiteral("select ID, Cancelado, DtInicial, HsInicial, DtFinal, HsFinal, Usuario "
+                                                  "from PALote where Flag <> 3 and ID = ?"),
+                                   {numero});
+    if (rows.empty())
+        return l;
+    const QVariantList &r = rows.front();
+    l.existe = true;
+    l.id = r[0].toInt();
+    l.cancelado = r[1].toString().trimmed() == QLatin1String("Sim");
+    l.dtInicial = r[2].toDate();
+    l.hsInicial = r[3].toString();
+    l.dtFinal = r[4].toDate();
+    l.hsFinal = r[5].toString();
+    l.usuario = r[6].toString();
+    return l;
+}
+
+QString PerguntaLote(const LoteLido &l)
+{
+    return QStringLiteral("Lote : ") + QString::number(l.id) + QStringLiteral("\rInicializado : ") + data(l.dtInicial)
+           + QLatin1Char(' ') + l.hsInicial + QStringLiteral("\rUsuário : ") + l.usuario + QStringLiteral("\rFinalizado : ")
+           + data(l.dtFinal) + QLatin1Char(' ') + l.hsFinal + QStringLiteral("\r\rDeseja parar cancelamento do lote ?");
+}
+
+QString PerguntaLoteDefinitivo()
+{
+    return QStringLiteral("Atenção !!!\r\rApós o cancelamento do lote, o mesmo não poderá ser reutilizado na linha de "
+                          "produção.\r\rDeseja parar cancelamento do lote ?");
+}
+
+QStringList PedidosConfirmadosDoLote(int numero)
+{
+    QStringList r;
+    const auto rows = con().linhas(QStringLiteral("select distinct p.Codigo from PAPed p "
+                                                  "where p.Flag <> 3 and p.Lote = ? "
+                                                  "and exists (select 1 from PAPedC c where c.Flag <> 3 and c.CodPed = p.Codigo) "
+                                                  "order by p.Codigo"),
+                                   {numero});
+    for (const QVariantList &x : rows)
+        r << x[0].toString().trimmed();
+    return r;
+}
+
+bool CancelaLote(int numero, const QString &motivo, const std::function<void()> &passo)
+{
+    const QStringList confirmados = PedidosConfirmadosDoLote(numero);
+    if (!confirmados.isEmpty()) {
+        MsgErro(QStringLiteral("Pedido(s) com confirmação no lote : ") + confirmados.join(QStringLiteral(", "))
+                + QStringLiteral("\r\rOs itens do lote são usados pelas confirmações.  Cancelamento negado."));
+        return false;
+    }
+    estoque::GravacaoConjunta g;
+    try {
+        // The orders are locked, so no confirmation can begin on them meanwhile unnoticed.
+        g.bloqueia({QStringLiteral("select Codigo from PAPed where Flag <> 3"), QStringLiteral("and Lote = :LOTE"),
+                    QStringLiteral("with lock")},
+                   {{QStringLiteral("LOTE"), numero}});
+        db::DataSet *conf = g.consulta({QStringLiteral("select count(*) as QT from PAPedC c join PAPed p on (p.Codigo = c.CodPed)"),
+                                        QStringLiteral("where c.Flag <> 3 and p.Flag <> 3 and p.Lote = :LOTE")});
+        conf->setParametro(QStringLiteral("LOTE"), numero);
+        conf->open();
+        if (conf->campo(QStringLiteral("QT")).asInteger() > 0) {
+            g.desfaz();
+            const QStringList agora = PedidosConfirmadosDoLote(numero);
+            MsgErro(QStringLiteral("Pedido(s) com confirmação no lote : ") + agora.join(QStringLiteral(", "))
+                    + QStringLiteral("\r\rOs itens do lote são usados pelas confirmações.  Cancelamento negado."));
+            return false;
+        }
+        db::DataSet *ped = g.conjunto(FModulePA->IBDSPAPed);
+        abre(ped, {QStringLiteral("select * from PAPed where Flag <> 3"), QStringLiteral("and Lote = :LOTE")},
+             {{QStringLiteral("LOTE"), numero}});
+        QStringList codigos;
+        for (ped->first(); !ped->eof(); ped->next())
+            codigos << ped->campo(QStringLiteral("CODIGO")).asString();
+        db::DataSet *itl = g.conjunto(FModulePA->IBDSPAPedItemL);
+        for (const QString &cod : codigos) {
+            abre(itl, {QStringLiteral("select * from PAPedItemL where Flag <> 3"),
+                       QStringLiteral("and CodPed = cast(:CODPED as varchar(7))")},
+                 {{QStringLiteral("CODPED"), cod}});
+            while (!itl->isEmpty()) {
+                itl->first();
+                g.marcaExcluido(itl);
+                abre(itl, {QStringLiteral("select * from PAPedItemL where Flag <> 3"),
+                           QStringLiteral("and CodPed = cast(:CODPED as varchar(7))")},
+                     {{QStringLiteral("CODPED"), cod}});
+                if (passo)
+                    passo();
+            }
+            abre(ped, {QStringLiteral("select * from PAPed where Flag <> 3"), QStringLiteral("and Codigo = cast(:CODPED as varchar(7))")},
+                 {{QStringLiteral("CODPED"), cod}});
+            ped->edit();
+            ped->campo(QStringLiteral("LOTE")).clear();
+            g.grava(ped);
+            if (passo)
+                passo();
+        }
+        db::DataSet *lt = g.conjunto(FModulePA->IBDSPALote);
+        abre(lt, {QStringLiteral("select * from PALote where Flag <> 3"), QStringLiteral("and ID = :ID")},
+             {{QStringLiteral("ID"), numero}});
+        if (!lt->isEmpty() && lt->campo(QStringLiteral("CANCELADO")).asString().trimmed() != QLatin1String("Sim")) {
+            const QDateTime agora = agoraLocal();
+            lt->edit();
+            lt->campo(QStringLiteral("CANCELADO")).setAsString(QStringLiteral("Sim"));
+            lt->campo(QStringLiteral("CANC_DATA")).setAsDate(agora.date());
+            lt->campo(QStringLiteral("CANC_HORA")).setAsString(hora(agora));
+            lt->campo(QStringLiteral("CANC_USUARIO")).setAsString(UsuarioAtual.left(10));
+            lt->campo(QStringLiteral("CANC_MOTIVO")).setAsString(motivo.left(250));
+            g.grava(lt);
+        }
+        g.confirma();
+        return true;
+    } catch (const estoque::RegistroAlterado &) {
+        g.desfaz();
+        MsgErro(msgRegistroAlteradoPorOutro());
+        return false;
+    }
+}
+
+} // namespace vx::vendas

@@ -1,0 +1,94 @@
+#pragma once
+// Production lots, without widgets: the generation run (orders without a lot admitted up
+// to a target quantity, their items merged, composite colours split, lotted items written,
+// the lot and the orders it looked at recorded), the printout of the run's memo on the
+// text printer, and the cancellation of a lot.
+//
+// The generation checks every admitted order (its composite colours above all) before it
+// writes anything, and then writes the lotted items, the orders' lot number, the lot's
+// order list and the lot row in one transaction, with the admitted orders locked: a
+// failure leaves no order with a lot number that has no lot row.  The cancellation refuses
+// to free orders that have confirmations (those read the lotted items).
+
+#include "core/db/fixo.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <vector>
+
+namespace vx {
+class TPLPT;
+}
+
+namespace vx::vendas {
+
+struct ParametrosLote {
+    QString alvo;        // "Qt. para o Lote" as typed
+    bool comGrade = false;
+    QVariant tipoVenda;  // PAPEDTIPO code, or invalid for every sale type
+};
+
+struct PedidoLote {
+    QString codPed;
+    Fixo quant;
+    bool gerar = false;
+    QString codCliente;
+    QString cliente;
+};
+
+struct ResultadoLote {
+    enum class Estado { SemPedido, Concluido, Interrompido };
+    Estado estado = Estado::SemPedido;
+    int lote = 0;                      // 0: no number drawn
+    Fixo total;                        // quantity written into lotted items
+    std::vector<PedidoLote> pedidos;   // taken orders first, each group by order code
+    QStringList memo;
+};
+
+// Width of the memo's lines of "=" and "-".
+constexpr int LarguraMemoLote = 80;
+
+// The generation run.  `passo` (optional) is called after every order, line and item so
+// the caller can move its progress bars and repaint.
+ResultadoLote GeraLote(const ParametrosLote &p, const std::function<void()> &passo = {});
+
+// The memo line of one order: code right-aligned in 7, two blanks, status in 10, two
+// blanks, client code, " - ", client name.
+QString LinhaMemoPedido(const PedidoLote &p);
+
+// Prints the memo on the text printer: port from key PORT of section "BEFORE_PALOTGERAR"
+// of the program's INI (the settings row's PRNLPT when blank), control strings of that
+// section replacing the printer's; a bold heading, then every line condensed and without
+// accents, and a page eject.  An empty memo prints nothing (false).
+bool ImprimeMemoLote(const QStringList &memo, TPLPT &impressora, const QString &arquivoIni, const QString &portaPadrao);
+
+// ---------------------------------------------------------------------------------------
+// Cancellation
+
+struct LoteLido {
+    bool existe = false;
+    bool cancelado = false;
+    int id = 0;
+    QDate dtInicial, dtFinal;
+    QString hsInicial, hsFinal, usuario;
+};
+LoteLido LeLote(int numero);
+
+// Orders of the lot that have live confirmations (empty: none).
+QStringList PedidosConfirmadosDoLote(int numero);
+
+// Frees every order of the lot (its lotted items deleted, its lot number emptied) and,
+// when the lot row exists and is not cancelled yet, stamps it cancelled with `motivo`
+// (cut to 250 characters); one transaction.  Refuses, with a message naming them, when
+// an order of the lot has confirmations.  PALOTEPED is left as it is.  True when done.
+bool CancelaLote(int numero, const QString &motivo, const std::function<void()> &passo = {});
+
+// The question texts of the cancellation.
+QString PerguntaLote(const LoteLido &l);
+QString PerguntaLoteDefinitivo();
+
+} // namespace vx::vendas

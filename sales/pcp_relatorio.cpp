@@ -1,0 +1,201 @@
+#include "sales/pcp_relatorio.h"
+
+#include "core/db/dataset.h"
+#include "core/modulos/tfmodule.h"
+#include "core/modulos/tfmodulepa.h"
+#include "core/modulos/tfmodulepa2.h"
+#include "reporting/base/registro_relatorios.h"
+#include "reporting/fontes.h"
+
+namespace vx {
+
+using namespace rel;
+
+namespace {
+
+constexpr double Linha = 15;
+
+QFont fonte(bool negrito = false)
+{
+    return fonteRelatorio(QStringLiteral("Arial"), 7, negrito);
+}
+
+Rotulo *rotulo(Banda *b, const QString &nome, double x, double y, double w, const QString &texto,
+               Alinhamento a = Alinhamento::Esquerda)
+{
+    Rotulo *r = b->criaRotulo(nome, QRectF(x, y, w, Linha), texto);
+    r->defineFonte(fonte(true));
+    r->defineAlinhamento(a);
+    return r;
+}
+
+CampoBD *campo(Banda *b, const QString &nome, double x, double y, double w, db::FonteDados *f, const QString &coluna,
+               Alinhamento a = Alinhamento::Esquerda)
+{
+    CampoBD *c = b->criaCampo(nome, QRectF(x, y, w, Linha), f, coluna, QString());
+    c->defineFonte(fonte());
+    c->defineAlinhamento(a);
+    return c;
+}
+
+QString n(int i)
+{
+    return QString::number(i);
+}
+
+SaidaPedido &saida()
+{
+    static SaidaPedido s;
+    return s;
+}
+
+} // namespace
+
+TFRPAPedPCP::TFRPAPedPCP(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("FRPAPedPCP"))
+{
+    defineTitulo(QStringLiteral("Pedido para PCP"));
+    defineImprimeVazio(false);
+    db::DataSet *ped = FModulePA2->IBDSPAPedPCP;
+    db::DataSet *it = FModulePA2->IBDSPAPedItemPCP;
+    PageHeaderBandPadrao->defineHabilitada(false);
+
+    Banda *t = TitleBandPadrao->criaFilha(QStringLiteral("ChildBandTitulo"), 40);
+    Rotulo *r = rotulo(t, QStringLiteral("QRLblNumPed"), 580, 2, 120, QStringLiteral("Nº do Pedido"), Alinhamento::Centro);
+    r->moldura().topo = r->moldura().esquerda = r->moldura().direita = true;
+    CampoBD *c = campo(t, QStringLiteral("QRDBTxtPedCodigo"), 580, 17, 120, ped, QStringLiteral("CODIGO"), Alinhamento::Centro);
+    c->defineFonte(fonteRelatorio(QStringLiteral("Arial"), 10, true));
+    c->defineAltura(18);
+    c->moldura().base = c->moldura().esquerda = c->moldura().direita = true;
+    rotulo(t, QStringLiteral("QRLblDtPedido"), 0, 2, 60, QStringLiteral("Dt. Pedido"));
+    campo(t, QStringLiteral("QRDBTxtDtPedido"), 60, 2, 70, ped, QStringLiteral("DTPEDIDO"));
+    rotulo(t, QStringLiteral("QRLblOrdem"), 140, 2, 40, QStringLiteral("Ordem"));
+    campo(t, QStringLiteral("QRDBTxtNumOrdem"), 180, 2, 100, ped, QStringLiteral("NUMORDEM"));
+
+    ColumnHeaderBand1 = criaBanda(TipoBanda::CabecalhoColuna, QStringLiteral("ColumnHeaderBand1"), 105);
+    Banda *h = ColumnHeaderBand1;
+    h->moldura().base = true;
+    rotulo(h, QStringLiteral("QRLblCodProd"), 0, 2, 80, QStringLiteral("Cód. Produto"));
+    rotulo(h, QStringLiteral("QRLblProd"), 80, 2, 200, QStringLiteral("Produto"));
+    rotulo(h, QStringLiteral("QRLblCor"), 20, 18, 140, QStringLiteral("Cor"));
+    rotulo(h, QStringLiteral("QRLblTipo"), 170, 18, 100, QStringLiteral("Tipo"));
+    rotulo(h, QStringLiteral("QRLblGrade"), 280, 18, 50, QStringLiteral("Grade"));
+    rotulo(h, QStringLiteral("QRLblQuat"), 340, 18, 50, QStringLiteral("Quat."), Alinhamento::Direita);
+    for (int i = 1; i <= 15; ++i) {
+        rotulo(h, QStringLiteral("QRLblITam") + n(i), 20 + (i - 1) * 42, 56, 40, QString(), Alinhamento::Direita);
+        rotulo(h, QStringLiteral("QRLblATam") + n(i), 20 + (i - 1) * 42, 72, 40, QString(), Alinhamento::Direita);
+    }
+
+    criaBanda(TipoBanda::Detalhe, QStringLiteral("DetailBand1"), 0);
+    QRSubDetail1 = criaSubDetalhe(QStringLiteral("QRSubDetail1"), 25, it);
+    SubDetalhe *s = QRSubDetail1;
+    auto txt = [it](const char *col) { return it->campo(QLatin1String(col)).asString(); };
+    auto grupo = [&](const char *nome, double altura, std::function<QVariant()> e) {
+        BandaGrupo *g = criaGrupo(QLatin1String(nome), altura, s);
+        g->defineExpressao(std::move(e));
+        g->criaRodape(QLatin1String(nome) + QStringLiteral("Rodape"), 0);
+        return g;
+    };
+    QRGroup1 = grupo("QRGroup1", 18, [=] { return txt("CODPROD"); });
+    QRGroup2 = grupo("QRGroup2", 0, [=] { return txt("CODPROD") + QLatin1Char('|') + txt("CODCOR"); });
+    QRGroup3 = grupo("QRGroup3", 0, [=] { return txt("CODPROD") + QLatin1Char('|') + txt("CODCOR") + QLatin1Char('|') + txt("CODTIPO"); });
+    QRGroup4 = grupo("QRGroup4", 18, [=] {
+        return txt("CODPROD") + QLatin1Char('|') + txt("CODCOR") + QLatin1Char('|') + txt("CODTIPO") + QLatin1Char('|') + txt("GRADE");
+    });
+    QRGroup1->rodape()->defineAltura(5);   // a gap after each product
+    campo(QRGroup1, QStringLiteral("QRDBTxtCodProd"), 0, 2, 80, it, QStringLiteral("CODPROD"));
+    campo(QRGroup1, QStringLiteral("QRDBTxtProd"), 80, 2, 250, it, QStringLiteral("PROD"));
+    campo(QRGroup4, QStringLiteral("QRDBTxtCor"), 20, 2, 140, it, QStringLiteral("Cor"));
+    campo(QRGroup4, QStringLiteral("QRDBTxtTipo"), 170, 2, 100, it, QStringLiteral("TIPO"));
+    campo(QRGroup4, QStringLiteral("QRDBTxtGrade"), 280, 2, 50, it, QStringLiteral("GRADE"));
+    campo(QRGroup4, QStringLiteral("QRDBTxtQtTotal"), 340, 2, 50, it, QStringLiteral("QtTotal"), Alinhamento::Direita);
+    for (int i = 1; i <= 15; ++i)
+        campo(s, QStringLiteral("QRDBTxtQt") + n(i), 20 + (i - 1) * 42, 2, 40, it, QStringLiteral("QT") + n(i), Alinhamento::Direita);
+    QRSubDetail1->defineAntesImprimir([this](Banda &, bool &) { QRSubDetail1BeforePrint(); });
+
+    SummaryBand1 = criaBanda(TipoBanda::Sumario, QStringLiteral("SummaryBand1"), 0);
+    ChildBand1 = SummaryBand1->criaFilha(QStringLiteral("ChildBand1"), 45);
+    Banda *c1 = ChildBand1;
+    c1->moldura().topo = true;
+    rotulo(c1, QStringLiteral("QRLblTotalizador"), 0, 2, 200, QStringLiteral("Totalizador das Quantidades"));
+    rotulo(c1, QStringLiteral("QRLblTtlQt"), 340, 2, 50, QString(), Alinhamento::Direita);
+    for (int i = 1; i <= 15; ++i)
+        rotulo(c1, QStringLiteral("QRLblQt") + n(i), 20 + (i - 1) * 42, 20, 40, QString(), Alinhamento::Direita)->defineFonte(fonte());
+    ChildBand1->defineAntesImprimir([this](Banda &, bool &) { ChildBand1BeforePrint(); });
+}
+
+void TFRPAPedPCP::antesImprimir(bool &imprime)
+{
+    TFRPadraoRel::antesImprimir(imprime);
+    if (!imprime)
+        return;
+    db::DataSet *ped = FModulePA2->IBDSPAPedPCP;
+    const bool temPedido = ped->active() && !ped->isEmpty();
+    grade_ = temPedido && ped->campo(QStringLiteral("GRADE")).asString().trimmed() == QLatin1String("Sim");
+
+    auto *colGrade = componente<Rotulo>(QStringLiteral("QRLblGrade"));
+    colGrade->defineCaption(grade_ ? QStringLiteral("Grade") : QStringLiteral("Unid."));
+    componente<CampoBD>(QStringLiteral("QRDBTxtGrade"))->defineFonteDados(FModulePA2->IBDSPAPedItemPCP);
+    componente<CampoBD>(QStringLiteral("QRDBTxtGrade"))->defineCampo(grade_ ? QStringLiteral("GRADE") : QStringLiteral("UNID"));
+    ColumnHeaderBand1->defineAltura(grade_ ? 105 : 45);
+    QRSubDetail1->defineAltura(grade_ ? 25 : 0);
+    ChildBand1->defineAltura(grade_ ? 45 : 25);
+
+    db::DataSet *tam = FModulePA->IBDSTamanho;
+    if (grade_) {
+        tam->close();
+        tam->limpaParametros();
+        tam->setSql(QStringLiteral("select * from Tamanho"));
+        tam->open();
+    }
+    for (int i = 1; i <= 15; ++i) {
+        for (const char *serie : {"ITam", "ATam"}) {
+            const QString coluna = QLatin1String(serie) + n(i);
+            const bool tem = grade_ && !tam->isEmpty() && tam->procuraCampo(coluna);
+            componente<Rotulo>(QStringLiteral("QRLbl") + coluna)->defineCaption(tem ? tam->campo(coluna).asString() : QString());
+        }
+        componente<Rotulo>(QStringLiteral("QRLblQt") + n(i))->defineCaption(grade_ ? QStringLiteral("0") : QString());
+        acum_[i - 1] = Fixo();
+    }
+}
+
+void TFRPAPedPCP::QRSubDetail1BeforePrint()
+{
+    db::DataSet *it = FModulePA2->IBDSPAPedItemPCP;
+    for (int i = 1; i <= 15; ++i)
+        acum_[i - 1] += it->campo(QStringLiteral("QT") + n(i)).asFixo();
+}
+
+void TFRPAPedPCP::ChildBand1BeforePrint()
+{
+    Fixo total;
+    for (int i = 1; i <= 15; ++i) {
+        if (grade_)
+            componente<Rotulo>(QStringLiteral("QRLblQt") + n(i))->defineCaption(acum_[i - 1].paraTexto());
+        total += acum_[i - 1];
+    }
+    componente<Rotulo>(QStringLiteral("QRLblTtlQt"))->defineCaption(total.paraTexto());
+}
+
+void registraRelatorioPedidoPCP()
+{
+    registraRelatorio<TFRPAPedPCP>(QStringLiteral("TFRPAPedPCP"));
+}
+
+void instalaSaidaPedidoPCP(SaidaPedido s)
+{
+    saida() = std::move(s);
+}
+
+void ImprimePedidoPCP()
+{
+    TFRPAPedPCP r;
+    const bool ok = saida().configura ? saida().configura(r) : r.configuraImpressora();
+    if (!ok)
+        return;
+    if (saida().imprime)
+        saida().imprime(r);
+    else
+        r.imprime();
+}
+
+} // namespace vx

@@ -1,0 +1,409 @@
+// Production lots: the generation run, its memo and printout, and the cancellation.
+
+#include "core/ui/modal.h"
+#include "reporting/texto/imprimeprnlpt.h"
+#include "reporting/texto/tplpt.h"
+#include "sales/lote_forms.h"
+#include "sales/lote_regras.h"
+#include "test_vendas_comum.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace vx;
+using namespace vx::vendas;
+
+namespace {
+
+class Lote : public teste::Vendas {
+protected:
+    // An order of grid kind `grade` whose one item holds `qt` pieces in slot 1.
+    void pedidoCom(const QString &cod, const QString &qt, bool grade = true, const QString &cor = "001")
+    {
+        pedido(cod, grade, 1, QString(), 5);
+        item(cod, "P1", cor, "001", grade ? "G1" : "", {qt}, "10");
+    }
+    int conta(const QString &sql, const QVariantList &p = {}) { return valorNoBanco(sql, p).toInt(); }
+    QVariant loteDe(const QString &cod)
+    {
+        return valorNoBanco("select Lote from PAPed where Codigo = ?", {cod});
+    }
+    int geradorLote() { return valorNoBanco("select gen_id(Gen_PALoteGerar, 0) from rdb$database").toInt(); }
+    void corComposta()
+    {
+        insere("CORGRADE", {"ID", "CODIGO", "TIPO", "GRADE", "FLAG"}, {1, "E01", "MESCLA", "G1", 1});
+        insere("CORGRADECOR", {"CODGRADE", "CODCOR", "COR", "QUANT", "FLAG"}, {1, "001", "AZUL", "50", 1});
+        insere("CORGRADECOR", {"CODGRADE", "CODCOR", "COR", "QUANT", "FLAG"}, {1, "002", "BRANCO", "50", 1});
+    }
+    static ParametrosLote alvo(const QString &a, bool grade = true) { return ParametrosLote{a, grade, QVariant()}; }
+};
+
+TEST_F(Lote, AdmiteAteOAlvoPulandoOQueNaoCabe)
+{
+    pedidoCom("1", "6");
+    pedidoCom("2", "5");
+    pedidoCom("3", "4");
+    pedidoCom("4", "1", false);   // other grid kind: not a candidate
+    const ResultadoLote r = GeraLote(alvo("10"));
+    ASSERT_EQ(r.estado, ResultadoLote::Estado::Concluido);
+    ASSERT_GT(r.lote, 0);
+    EXPECT_EQ(r.total, Fixo(10));
+    ASSERT_EQ(r.pedidos.size(), 3u);
+    EXPECT_EQ(r.pedidos[0].codPed, "1");
+    EXPECT_EQ(r.pedidos[1].codPed, "3");
+    EXPECT_EQ(r.pedidos[2].codPed, "2");
+    EXPECT_TRUE(r.pedidos[1].gerar);
+    EXPECT_FALSE(r.pedidos[2].gerar);
+
+    EXPECT_EQ(loteDe("1").toInt(), r.lote);
+    EXPECT_TRUE(loteDe("2").isNull());
+    EXPECT_EQ(loteDe("3").toInt(), r.lote);
+    EXPECT_TRUE(loteDe("4").isNull());
+    EXPECT_EQ(conta("select count(*) from PALotePed where ID_Lote = ? and Status = 'Gerado'", {r.lote}), 2);
+    EXPECT_EQ(valorNoBanco("select Status from PALotePed where ID_Lote = ? and CodPed = '2'", {r.lote}).toString(),
+              "Não Gerado");
+    const auto lote = outra().linhas("select QtSolic, QtGerad, Cancelado, Grade, Usuario from PALote where ID = ?", {r.lote});
+    ASSERT_EQ(lote.size(), 1u);
+    EXPECT_EQ(lote[0][0].value<Fixo>(), Fixo(10));
+    EXPECT_EQ(lote[0][1].value<Fixo>(), Fixo(10));
+    EXPECT_EQ(lote[0][2].toString(), "Não");
+    EXPECT_EQ(lote[0][3].toString(), "Sim");
+    EXPECT_EQ(lote[0][4].toString(), "TESTE");
+    // Lotted items: the total, and empty slots left empty.
+    const auto itl = outra().linhas("select CodPed, QtGrade, Qt1, Qt2 from PAPedItemL where Flag <> 3 order by CodPed");
+    ASSERT_EQ(itl.size(), 2u);
+    EXPECT_EQ(itl[0][1].value<Fixo>(), Fixo(6));
+    EXPECT_TRUE(itl[0][3].isNull());
+
+    // The memo: taken orders first, then the ones left out, with their columns.
+    EXPECT_TRUE(r.memo.contains("      1  Gerado      5 - CLIENTE"));
+    const int i1 = r.memo.indexOf("      1  Gerado      5 - CLIENTE");
+    EXPECT_EQ(r.memo.value(i1 + 1), "      3  Gerado      5 - CLIENTE");
+    EXPECT_EQ(r.memo.value(i1 + 2), "      2  Não Gerado  5 - CLIENTE");
+    EXPECT_EQ(r.memo.value(i1 - 1), QString(80, '-'));
+    EXPECT_EQ(r.memo.value(i1 - 2), "Pedidos  Status      Clientes");
+    EXPECT_TRUE(r.memo.contains("Número Gerado para o Lote   : " + QString::number(r.lote)));
+    EXPECT_TRUE(r.memo.contains("Total de Pedidos Analisados : 3"));
+    EXPECT_TRUE(r.memo.contains("Quant. Gerada no Lote       : 10"));
+    EXPECT_EQ(r.memo.value(0), "Inicializado : 17/05/2024 10:30:15");
+    EXPECT_EQ(r.memo.value(3), QString(80, '='));
+    EXPECT_EQ(msgs.textos(), QStringList{"Rotina concluída"});
+}
+
+TEST_F(Lote, AlvoZeroNaoTiraNumero)
+{
+    pedidoCom("1", "6");
+    const int antes = geradorLote();
+    const ResultadoLote r = GeraLote(alvo("0"));
+    EXPECT_EQ(r.lote, 0);
+    EXPECT_EQ(geradorLote(), antes);
+    EXPECT_EQ(conta("select count(*) from PALote"), 0);
+    EXPECT_EQ(conta("select count(*) from PALotePed"), 0);
+    EXPECT_TRUE(loteDe("1").isNull());
+    EXPECT_TRUE(r.memo.contains("Número Gerado para o Lote   : "));
+    EXPECT_TRUE(r.memo.contains("      1  Não Gerado  5 - CLIENTE"));
+    EXPECT_TRUE(r.memo.contains("Quant. Gerada no Lote       : 0"));
+}
+
+TEST_F(Lote, SemPedidoCandidatoAvisaENaoGrava)
+{
+    pedidoCom("1", "6", false);
+    const ResultadoLote r = GeraLote(alvo("10"));
+    EXPECT_EQ(r.estado, ResultadoLote::Estado::SemPedido);
+    EXPECT_EQ(msgs.unica(), "Não existe pedido sem lote informado.  Geração Cancelada!");
+    EXPECT_EQ(msgs.mensagens()[0].tipo, TipoMsg::Informacao);
+    EXPECT_EQ(r.memo.mid(r.memo.size() - 2), (QStringList{"Não existe pedido sem lote informado.", "Geração Cancelada!"}));
+    EXPECT_EQ(conta("select count(*) from PALote"), 0);
+}
+
+TEST_F(Lote, PedidoDeQuantidadeZeroRecebeLoteSemItens)
+{
+    pedidoCom("1", "0");
+    const ResultadoLote r = GeraLote(alvo("0"));
+    ASSERT_GT(r.lote, 0);
+    EXPECT_EQ(loteDe("1").toInt(), r.lote);
+    EXPECT_EQ(conta("select count(*) from PAPedItemL"), 0);
+    EXPECT_EQ(valorNoBanco("select QtGerad from PALote where ID = ?", {r.lote}).value<Fixo>(), Fixo());
+}
+
+TEST_F(Lote, CodigosEmOrdemDeTexto)
+{
+    pedidoCom("99", "1");
+    pedidoCom("100", "1");
+    const ResultadoLote r = GeraLote(alvo("1"));
+    ASSERT_EQ(r.pedidos.size(), 2u);
+    EXPECT_EQ(r.pedidos[0].codPed, "100");
+    EXPECT_TRUE(r.pedidos[0].gerar);
+    EXPECT_FALSE(r.pedidos[1].gerar);
+}
+
+TEST_F(Lote, CorCompostaDivididaNosItensDoLote)
+{
+    corComposta();
+    pedido("1", true, 1, QString(), 5);
+    item("1", "P1", "E01", "001", "G1", {"5", "", "4"}, "10");
+    item("1", "P1", "001", "001", "G1", {"1"}, "12");   // merged with the AZUL component
+    const ResultadoLote r = GeraLote(alvo("100"));
+    ASSERT_EQ(r.estado, ResultadoLote::Estado::Concluido);
+    const auto itl = outra().linhas("select CodCor, Qt1, Qt3, QtGrade, VrLiq from PAPedItemL where Flag <> 3 order by CodCor");
+    ASSERT_EQ(itl.size(), 2u);
+    EXPECT_EQ(itl[0][0].toString(), "001");
+    EXPECT_EQ(itl[0][1].value<Fixo>(), Fixo(4));   // 3 of the split + 1 plain
+    EXPECT_EQ(itl[0][2].value<Fixo>(), Fixo(2));
+    EXPECT_EQ(itl[0][4].value<Fixo>(), Fixo(12));  // the highest price
+    EXPECT_EQ(itl[1][0].toString(), "002");
+    EXPECT_EQ(itl[1][1].value<Fixo>(), Fixo(2));
+    EXPECT_EQ(itl[1][2].value<Fixo>(), Fixo(2));
+    EXPECT_EQ(r.total, Fixo(10));
+}
+
+TEST_F(Lote, CorCompostaSemDefinicaoNaoGravaNada)
+{
+    // The first order is fine, the second names a composite colour the grid lacks: the
+    // run stops before writing anything, so no order carries a lot number without a lot.
+    pedidoCom("1", "2");
+    pedido("2", true, 1, QString(), 5);
+    item("2", "P1", "E09", "001", "G1", {"2"}, "10");
+    // Lotted items of an earlier lot stay as they were.
+    insere("PAPEDITEML", {"CODPED", "CODPROD", "CODCOR", "CODTIPO", "QT1", "FLAG"}, {"1", "P1", "001", "001", "7", 1});
+    const int antes = geradorLote();
+    const ResultadoLote r = GeraLote(alvo("100"));
+    EXPECT_EQ(r.estado, ResultadoLote::Estado::Interrompido);
+    EXPECT_EQ(msgs.unica(), "Não localizada a cor composta E09 com a grade G1\r\rGeração do lote cancelada");
+    EXPECT_TRUE(loteDe("1").isNull());
+    EXPECT_TRUE(loteDe("2").isNull());
+    EXPECT_EQ(conta("select count(*) from PALote"), 0);
+    EXPECT_EQ(conta("select count(*) from PALotePed"), 0);
+    EXPECT_EQ(conta("select count(*) from PAPedItemL where Flag <> 3 and Qt1 = 7"), 1);
+    EXPECT_EQ(geradorLote(), antes);
+}
+
+TEST_F(Lote, PedidoTomadoPorOutraEstacaoDesfazTudo)
+{
+    pedidoCom("1", "2");
+    pedidoCom("2", "2");
+    // Another station lots order "2" while this run examines it.
+    int n = 0;
+    const ResultadoLote r = GeraLote(alvo("100"), [&] {
+        if (++n == 1)
+            executa("update PAPed set Lote = 999 where Codigo = '2'");
+    });
+    EXPECT_EQ(r.estado, ResultadoLote::Estado::Interrompido);
+    EXPECT_TRUE(loteDe("1").isNull());
+    EXPECT_EQ(conta("select count(*) from PAPedItemL"), 0);
+    EXPECT_EQ(conta("select count(*) from PALote"), 0);
+    EXPECT_EQ(msgs.mensagens().size(), 1);
+}
+
+TEST_F(Lote, ImpressaoDoMemoNaImpressoraDeTexto)
+{
+    QTemporaryDir pasta;
+    const QString saida = pasta.filePath("lote.prn");
+    const QString ini = pasta.filePath("DatabaseName.INI");
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(("[BEFORE_PALOTGERAR]\r\nPORT= " + saida + " \r\nBOLD_ON=#27#71\r\n").toLatin1());
+    f.close();
+    TPLPT prn;
+    EXPECT_FALSE(ImprimeMemoLote({}, prn, ini, "LPT1"));
+    ASSERT_TRUE(ImprimeMemoLote({"Usuário      : JOÃO", QString(3, '=')}, prn, ini, "LPT1"));
+    QFile r(saida);
+    ASSERT_TRUE(r.open(QIODevice::ReadOnly));
+    const QByteArray esperado = QByteArray("\x1bx0") + "\x1bW0" + "\x12" + "\x1bG"
+                                + "Gerar Lote - Avisos e Inconsistencias\r\n \r\n" + "\x1b" "F" + "\x0f"
+                                + "Usuario      : JOAO\r\n===\r\n" + "\x0c" + "\x1b" "2";
+    EXPECT_EQ(r.readAll(), esperado);
+    // The section's strings were for this printout only.
+    EXPECT_EQ(prn.BoldOn, "#27#69");
+}
+
+// ---------------------------------------------------------------------------------------
+// Cancellation
+
+class CancelaLoteTeste : public Lote {
+protected:
+    int geraLote()
+    {
+        pedidoCom("1", "2");
+        pedidoCom("2", "3");
+        const ResultadoLote r = GeraLote(alvo("100"));
+        msgs.limpa();
+        return r.lote;
+    }
+};
+
+TEST_F(CancelaLoteTeste, LiberaPedidosECarimbaOLoteSemTocarNaListaDoLote)
+{
+    const int lote = geraLote();
+    ASSERT_GT(lote, 0);
+    ASSERT_TRUE(CancelaLote(lote, QString(300, 'x')));
+    EXPECT_TRUE(loteDe("1").isNull());
+    EXPECT_TRUE(loteDe("2").isNull());
+    EXPECT_EQ(conta("select count(*) from PAPedItemL where Flag <> 3"), 0);
+    EXPECT_EQ(conta("select count(*) from PAPedItem where Flag <> 3"), 2);
+    const auto l = outra().linhas("select Cancelado, Canc_Usuario, char_length(Canc_Motivo), Canc_Hora from PALote where ID = ?", {lote});
+    EXPECT_EQ(l[0][0].toString(), "Sim");
+    EXPECT_EQ(l[0][1].toString(), "TESTE");
+    EXPECT_EQ(l[0][2].toInt(), 250);
+    EXPECT_EQ(l[0][3].toString(), "10:30:15");
+    EXPECT_EQ(conta("select count(*) from PALotePed where ID_Lote = ? and Flag <> 3 and Status = 'Gerado'", {lote}), 2);
+    // The next generation takes them again with a new number.
+    const ResultadoLote r = GeraLote(alvo("100"));
+    EXPECT_GT(r.lote, lote);
+}
+
+TEST_F(CancelaLoteTeste, PedidoConfirmadoImpedeECitaOPedido)
+{
+    const int lote = geraLote();
+    insere("PAPEDC", {"ID", "CODIGO", "CODPED", "FLAG"}, {1, "01", "2", 1});
+    EXPECT_FALSE(CancelaLote(lote, "motivo"));
+    EXPECT_EQ(msgs.mensagens().size(), 1);
+    EXPECT_TRUE(msgs.mensagens()[0].texto.contains("lote : 2\r")) << msgs.mensagens()[0].texto.toStdString();
+    EXPECT_EQ(loteDe("1").toInt(), lote);
+    EXPECT_EQ(conta("select count(*) from PAPedItemL where Flag <> 3"), 2);
+    EXPECT_EQ(valorNoBanco("select Cancelado from PALote where ID = ?", {lote}).toString(), "Não");
+}
+
+class CancelaLoteForm : public CancelaLoteTeste {
+protected:
+    void cancela(TFPALotCanc &f, const QString &numero)
+    {
+        f.IEdLote->setText(numero);
+        f.BtnCancClick();
+    }
+};
+
+TEST_F(CancelaLoteForm, LoteInexistenteLimpaPedidosComONumero)
+{
+    // A lot whose row was never written: the orders carrying the number are still freed.
+    pedidoCom("7", "1");
+    executa("update PAPed set Lote = 55 where Codigo = '7'");
+    TFPALotCanc f;
+    f.show();
+    cancela(f, "55");
+    EXPECT_EQ(msgs.unica(), "Lote não localizado, mas a rotina irá procurar por pedidos com o mesmo número de lote!");
+    EXPECT_TRUE(loteDe("7").isNull());
+    EXPECT_EQ(conta("select count(*) from PALote"), 0);
+    EXPECT_TRUE(f.IEdLote->text().isEmpty());
+}
+
+TEST_F(CancelaLoteForm, DuasPerguntasEMotivoRepetidoEnquantoVazio)
+{
+    const int lote = geraLote();
+    TFPALotCanc f;
+    f.show();
+    // "Deseja parar" answered Yes on the first question: nothing changes.
+    msgs.responde(BotaoMsg::Sim);
+    cancela(f, QString::number(lote));
+    ASSERT_EQ(msgs.mensagens().size(), 1);
+    EXPECT_EQ(msgs.mensagens()[0].texto,
+              QString("Lote : %1\rInicializado : 17/05/2024 10:30:15\rUsuário : TESTE\rFinalizado : 17/05/2024 10:30:15"
+                      "\r\rDeseja parar cancelamento do lote ?")
+                  .arg(lote));
+    EXPECT_EQ(loteDe("1").toInt(), lote);
+
+    // Then No, No, an empty reason, and a reason of blanks (accepted).
+    msgs.limpa();
+    msgs.responde({BotaoMsg::Nao, BotaoMsg::Nao});
+    teste::DialogosTeste dialogos;
+    dialogos
+        .espera([](QDialog &d) {
+            auto &c = dynamic_cast<QInputDialog &>(d);
+            EXPECT_EQ(c.windowTitle(), "Cancelar Lote");
+            EXPECT_EQ(c.labelText(), "Motivo do cancelamento");
+            c.setTextValue(QString());
+            c.accept();
+        })
+        .espera([](QDialog &d) {
+            auto &c = dynamic_cast<QInputDialog &>(d);
+            c.setTextValue("   ");
+            c.accept();
+        });
+    cancela(f, QString::number(lote));
+    EXPECT_EQ(msgs.mensagens().size(), 2);
+    EXPECT_EQ(msgs.mensagens()[1].texto,
+              "Atenção !!!\r\rApós o cancelamento do lote, o mesmo não poderá ser reutilizado na linha de produção."
+              "\r\rDeseja parar cancelamento do lote ?");
+    EXPECT_TRUE(loteDe("1").isNull());
+    EXPECT_EQ(valorNoBanco("select Canc_Motivo from PALote where ID = ?", {lote}).toString(), "   ");
+    EXPECT_EQ(conta("select count(*) from PALotePed where ID_Lote = ? and Flag <> 3", {lote}), 2);
+
+    // Again: the warning, the first stamp kept.
+    msgs.limpa();
+    cancela(f, QString::number(lote));
+    EXPECT_EQ(msgs.unica(), "Lote já foi cancelado, mas a rotina irá procurar por pedidos com o mesmo número de lote!");
+    EXPECT_EQ(valorNoBanco("select Canc_Motivo from PALote where ID = ?", {lote}).toString(), "   ");
+}
+
+TEST_F(CancelaLoteForm, MotivoCanceladoNaoMudaNada)
+{
+    const int lote = geraLote();
+    TFPALotCanc f;
+    f.show();
+    msgs.responde({BotaoMsg::Nao, BotaoMsg::Nao});
+    teste::DialogosTeste dialogos;
+    dialogos.fecha(QDialog::Rejected);
+    cancela(f, QString::number(lote));
+    EXPECT_EQ(loteDe("1").toInt(), lote);
+    EXPECT_EQ(valorNoBanco("select Cancelado from PALote where ID = ?", {lote}).toString(), "Não");
+}
+
+TEST_F(Lote, FormularioGeraUmaVezPorAbertura)
+{
+    pedidoCom("1", "2");
+    TFPALotGerar f;
+    f.ComGrade = true;
+    f.show();
+    EXPECT_EQ(f.IEdLote->text(), "0");
+    f.IEdLote->setText("10");
+    f.BtnGerarClick();
+    EXPECT_FALSE(f.BtnGerar->isEnabled());
+    EXPECT_TRUE(f.MmAviso->toPlainText().contains("      1  Gerado      5 - CLIENTE"));
+    const int lotes = conta("select count(*) from PALote");
+    pedidoCom("2", "2");
+    f.BtnGerarClick();
+    EXPECT_EQ(conta("select count(*) from PALote"), lotes);
+    EXPECT_TRUE(loteDe("2").isNull());
+}
+
+TEST_F(Lote, F5ImprimeOMemoSoDepoisDeUmaExecucao)
+{
+    QTemporaryDir pasta;
+    const QString saida = pasta.filePath("memo.prn");
+    TPLPT prn;
+    instalaAmbienteLPT([&] {
+        AmbienteLPT a;
+        a.impressora = &prn;
+        a.portaPadrao = saida;   // no INI section: the settings' port
+        a.arquivoIni = pasta.filePath("DatabaseName.INI");
+        return a;
+    });
+    struct Restaura {
+        ~Restaura() { instalaAmbienteLPT({}); }
+    } restaura;
+    pedidoCom("1", "2");
+    TFPALotGerar f;
+    f.ComGrade = true;
+    f.show();
+    QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+    QCoreApplication::sendEvent(&f, &f5);
+    EXPECT_FALSE(QFile::exists(saida));
+    f.IEdLote->setText("10");
+    f.BtnGerarClick();
+    QCoreApplication::sendEvent(&f, &f5);
+    QFile r(saida);
+    ASSERT_TRUE(r.open(QIODevice::ReadOnly));
+    const QByteArray bytes = r.readAll();
+    EXPECT_TRUE(bytes.contains("      1  Gerado      5 - CLIENTE\r\n"));
+    EXPECT_TRUE(bytes.contains("Usuario      : TESTE\r\n"));
+}
+
+} // namespace

@@ -1,0 +1,373 @@
+// Production (PCP) orders: numbers, grid quantities, adding and removing items.
+
+#include "core/controle.h"
+#include "core/db/dataset.h"
+#include "core/modulos/tfmodulepa2.h"
+#include "reporting/pagina.h"
+#include "reporting/relatorio.h"
+#include "sales/pcp_forms.h"
+#include "sales/pcp_regras.h"
+#include "sales/pcp_relatorio.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include "test_vendas_comum.h"
+
+#include <gtest/gtest.h>
+
+using namespace vx;
+using namespace vx::vendas;
+
+namespace {
+
+class Pcp : public teste::Vendas {
+protected:
+    void SetUp() override
+    {
+        teste::Vendas::SetUp();
+        grade("G12", "Sim", {"4", "4", "4"});                 // closed, 12 per grid
+        grade("GA", "Sim", {"1", "1", "1"});                  // open
+        executa("update Grade set Aberta = 'Sim' where Codigo = 'GA'");
+    }
+    static CabecalhoPCP cab(const QString &codigo, bool comGrade, const QString &obs = "OBS")
+    {
+        return CabecalhoPCP{codigo, QDate(2024, 5, 17), "ORD1", obs, comGrade};
+    }
+    static ItemPCP item(const QString &grade, const QString &quant, const QStringList &qts = {})
+    {
+        ItemPCP i{"P1", "PRODUTO 1", "001", "001", grade, "PR", quant, qts};
+        while (i.qts.size() < 15)
+            i.qts << QString();
+        return i;
+    }
+    std::vector<QVariantList> itens(const QString &cod)
+    {
+        return outra().linhas("select QtGrade, Qt1, Qt2, Qt3, Qt4, Flag from PAPedItemPCP where CodPed = ? order by Codigo",
+                              {cod});
+    }
+    static QString t(const QVariant &v) { return v.isNull() ? QStringLiteral("-") : v.value<Fixo>().paraTexto(); }
+    static QString linha(const QVariantList &r)
+    {
+        return QStringList{t(r[0]), t(r[1]), t(r[2]), t(r[3]), t(r[4])}.join(' ');
+    }
+};
+
+TEST_F(Pcp, NumeroSemZerosAEsquerda)
+{
+    EXPECT_EQ(NumeroPCP("007"), "7");
+    EXPECT_EQ(NumeroPCP(" 10 "), "10");
+    EXPECT_EQ(NumeroPCP(""), "");
+}
+
+TEST_F(Pcp, NovoNumeroPulaPedidoVivo)
+{
+    insere("PAPEDPCP", {"CODIGO", "GRADE", "FLAG"}, {"1", "Sim", 1});
+    EXPECT_EQ(NovoNumeroPCP(), "2");
+}
+
+TEST_F(Pcp, ReAcrescentarMantemSlotsVaziosEOsNaoDados)
+{
+    const auto num = AcrescentaItemPCP(cab("", true), item("GA", "3", {"2", "3", "", ""}));
+    ASSERT_TRUE(num.has_value());
+    EXPECT_EQ(*num, "1");
+    ASSERT_EQ(itens("1").size(), 1u);
+    EXPECT_EQ(linha(itens("1")[0]), "5 2 3 - -");   // slot 3 never given stays empty
+    // Again with 5 in slot 3 and slot 1 empty: slot 3 becomes 5, slots 1 and 2 keep theirs.
+    ASSERT_TRUE(AcrescentaItemPCP(cab("1", true), item("GA", "5", {"", "", "5"})).has_value());
+    ASSERT_EQ(itens("1").size(), 1u);
+    EXPECT_EQ(linha(itens("1")[0]), "5 2 3 5 -");
+    EXPECT_TRUE(msgs.vazio());
+}
+
+TEST_F(Pcp, SomaDosSlotsTemQueSerInteira)
+{
+    EXPECT_TRUE(AcrescentaItemPCP(cab("", true), item("GA", "0", {"1,5", "2,5"})).has_value());
+    EXPECT_EQ(linha(itens("1")[0]), "4 1,5 2,5 - -");
+    EXPECT_FALSE(AcrescentaItemPCP(cab("1", true), item("GA", "0", {"1,5"})).has_value());
+    EXPECT_EQ(msgs.unica(), "Alguma quantidade informada não é um inteiro válido.");
+    EXPECT_EQ(linha(itens("1")[0]), "4 1,5 2,5 - -");
+}
+
+TEST_F(Pcp, GradeFechadaEmGradesInteiras)
+{
+    // 24 on a closed grid of 12 is two grids: each slot twice its standard.
+    ASSERT_TRUE(AcrescentaItemPCP(cab("", true), item("G12", "24", {"4", "4", "4"})).has_value());
+    EXPECT_EQ(linha(itens("1")[0]), "24 8 8 8 -");
+    // 18 is one grid and 6 units: refused, nothing changes.
+    EXPECT_FALSE(AcrescentaItemPCP(cab("1", true), item("G12", "18", {"4", "4", "4"})).has_value());
+    EXPECT_EQ(msgs.unica(), "Grade Padrão : 12\rQuant. Informada : 18\r\rA quantidade informada equivale a 1 grade(s) e 6 "
+                            "unidade(s).\r\rFavor informe um múltiplo da grade padrão!");
+    EXPECT_EQ(linha(itens("1")[0]), "24 8 8 8 -");
+}
+
+TEST_F(Pcp, SemGradeQuantidadeZeroGravada)
+{
+    ASSERT_TRUE(AcrescentaItemPCP(cab("", false), item("", "0")).has_value());
+    EXPECT_EQ(linha(itens("1")[0]), "0 0 - - -");
+    EXPECT_EQ(valorNoBanco("select Grade from PAPedPCP where Codigo = '1'").toString(), "Não");
+    EXPECT_EQ(valorNoBanco("select Grade from PAPedItemPCP where CodPed = '1'").toString(), "");
+}
+
+TEST_F(Pcp, CamposObrigatoriosNaOrdem)
+{
+    struct Caso {
+        ItemPCP it;
+        bool comGrade;
+        const char *msg;
+    };
+    ItemPCP semProd = item("GA", "1"), semCor = item("GA", "1"), semTipo = item("GA", "1"), semGrade = item("", "1"),
+            semUnid = item("", "1");
+    semProd.codProd.clear();
+    semCor.codCor.clear();
+    semTipo.codTipo.clear();
+    semUnid.unid.clear();
+    for (const Caso &c : {Caso{semProd, true, "produto"}, Caso{semCor, true, "cor"}, Caso{semTipo, true, "tipo"},
+                          Caso{semGrade, true, "grade"}, Caso{semUnid, false, "unidade"}}) {
+        msgs.limpa();
+        EXPECT_FALSE(AcrescentaItemPCP(cab("", c.comGrade), c.it).has_value());
+        EXPECT_EQ(msgs.unica(), QStringLiteral("Tem que ser informado ") + c.msg);
+    }
+    msgs.limpa();
+    CabecalhoPCP semData = cab("", true);
+    semData.dtPedido = QDate();
+    EXPECT_FALSE(AcrescentaItemPCP(semData, item("GA", "1")).has_value());
+    EXPECT_EQ(msgs.unica(), "Tem que ser informado data do pedido");
+    EXPECT_EQ(valorNoBanco("select count(*) from PAPedPCP").toInt(), 0);
+}
+
+TEST_F(Pcp, CabecalhoReescritoSoQuandoMuda)
+{
+    ASSERT_TRUE(AcrescentaItemPCP(cab("", true), item("GA", "1", {"1"})).has_value());
+    EXPECT_EQ(valorNoBanco("select Flag from PAPedPCP where Codigo = '1'").toInt(), 1);
+    ASSERT_TRUE(AcrescentaItemPCP(cab("1", true), item("GA", "1", {"1"})).has_value());
+    EXPECT_EQ(valorNoBanco("select Flag from PAPedPCP where Codigo = '1'").toInt(), 1);
+    ASSERT_TRUE(AcrescentaItemPCP(cab("1", true, QString(120, 'X')), item("GA", "1", {"1"})).has_value());
+    EXPECT_EQ(valorNoBanco("select Flag from PAPedPCP where Codigo = '1'").toInt(), 2);
+    EXPECT_EQ(valorNoBanco("select Obs from PAPedPCP where Codigo = '1'").toString(), QString(100, 'X'));
+}
+
+TEST_F(Pcp, CabecalhoFicaSemItens)
+{
+    ASSERT_TRUE(AcrescentaItemPCP(cab("", true), item("GA", "1", {"1"})).has_value());
+    EXPECT_TRUE(EliminaItemPCP("1", "P1", "001", "001", "GA", true));
+    EXPECT_EQ(itens("1")[0][5].toInt(), 3);
+    EXPECT_EQ(valorNoBanco("select count(*) from PAPedPCP where Flag <> 3 and Codigo = '1'").toInt(), 1);
+    // A second removal finds nothing: told, nothing done.
+    EXPECT_FALSE(EliminaItemPCP("1", "P1", "001", "001", "GA", true));
+    EXPECT_EQ(msgs.mensagens().size(), 1);
+}
+
+// ---------------------------------------------------------------------------------------
+// Lookup list, entry form and print
+
+TEST_F(Pcp, ListaAchaONumeroEmQualquerPosicaoSoDoTipoDeGrade)
+{
+    for (const char *c : {"1", "10", "21", "5"})
+        insere("PAPEDPCP", {"CODIGO", "DTPEDIDO", "GRADE", "FLAG"}, {c, QDate(2024, 5, 17), "Sim", 1});
+    insere("PAPEDPCP", {"CODIGO", "DTPEDIDO", "GRADE", "FLAG"}, {"31", QDate(2024, 5, 17), "Não", 1});
+    insere("PAPEDPCP", {"CODIGO", "DTPEDIDO", "GRADE", "FLAG"}, {"41", QDate(2024, 5, 17), "Sim", 3});
+    TFPAPedPCPLoc l;
+    l.ComGrade = true;
+    l.EdLoc->setText("1");
+    l.BtnBuscaClick();
+    QStringList achados;
+    db::DataSet *ds = FModulePA2->IBDSPAPedPCP;
+    for (ds->first(); !ds->eof(); ds->next())
+        achados << ds->campo("CODIGO").asString();
+    EXPECT_EQ(achados, (QStringList{"1", "10", "21"}));
+    EXPECT_TRUE(l.BtnExportar->isEnabled());
+    l.ComGrade = false;
+    l.BtnBuscaClick();
+    achados.clear();
+    for (ds->first(); !ds->eof(); ds->next())
+        achados << ds->campo("CODIGO").asString();
+    EXPECT_EQ(achados, QStringList{"31"});
+}
+
+TEST_F(Pcp, FormularioCarregaNumeroSemZerosEConfereTipoDeGrade)
+{
+    ASSERT_TRUE(AcrescentaItemPCP(cab("", true), item("GA", "1", {"1"})).has_value());
+    executa("update PAPedPCP set Codigo = '7' where Codigo = '1'");
+    executa("update PAPedItemPCP set CodPed = '7' where CodPed = '1'");
+    {
+        TFPAPedPCPInc f;
+        f.ComGrade = true;
+        f.show();
+        f.EdCodPedido->setText("007");
+        EXPECT_TRUE(f.EdCodPedidoExit());
+        EXPECT_EQ(f.EdCodPedido->text(), "7");
+        EXPECT_EQ(f.numeroAtual(), "7");
+        EXPECT_EQ(f.PnlItens->text(), "Itens : 001");
+        EXPECT_EQ(f.EdNumOrdem->text(), "ORD1");
+        EXPECT_TRUE(f.BtnListar->isEnabled());
+        EXPECT_TRUE(msgs.vazio());
+    }
+    TFPAPedPCPInc f;
+    f.ComGrade = false;
+    f.show();
+    f.EdCodPedido->setText("7");
+    f.EdCodPedidoExit();
+    EXPECT_EQ(msgs.unica(), "Pedido já lançado com grade.");
+    EXPECT_EQ(f.EdCodPedido->text(), "");
+    EXPECT_TRUE(f.numeroAtual().isEmpty());
+}
+
+class PcpImpressao : public Pcp {
+protected:
+    void SetUp() override
+    {
+        Pcp::SetUp();
+        instalaSaidaPedidoPCP({[](rel::Relatorio &) { return true; },
+                               [this](rel::Relatorio &r) {
+                                   ASSERT_TRUE(r.prepara());
+                                   doc = r.documento();
+                               }});
+        insere("COR", {"CODIGO", "TIPO", "FLAG"}, {"001", "PRETO", 1});
+        // The size names: the new database's row, or one of the test's own.
+        if (valorNoBanco("select count(*) from Tamanho").toInt() == 0)
+            insere("TAMANHO", {"ITAM1", "FLAG"}, {"33", 1});
+        executa("update Tamanho set ITam1 = '33', ITam2 = '34', ATam1 = 'P'");
+    }
+    void TearDown() override
+    {
+        instalaSaidaPedidoPCP({});
+        Pcp::TearDown();
+    }
+    void abre(const QString &cod)
+    {
+        db::DataSet *c = FModulePA2->IBDSPAPedPCP;
+        c->close();
+        c->limpaParametros();
+        c->setSql(QStringList{"select * from PAPedPCP where Flag <> 3 and Codigo = :C"});
+        c->setParametro("C", cod);
+        c->open();
+        db::DataSet *i = FModulePA2->IBDSPAPedItemPCP;
+        i->close();
+        i->limpaParametros();
+        i->setSql(QStringList{"select a.*, b.Tipo as CorTipo, d.Tipo as CorGrade, c.Tipo as Tipo", "from PAPedItemPCP a",
+                              "left outer join Cor b on (b.Codigo = a.CodCor and b.Flag <> 3)",
+                              "left outer join TipCalc c on (c.Codigo = a.CodTipo and c.Flag <> 3)",
+                              "left outer join CorGrade d on (d.Codigo = a.CodCor and d.Grade = a.Grade and d.Flag <> 3)",
+                              "where a.Flag <> 3", "and a.CodPed = :C", "order by a.Prod, a.CodProd, a.CodCor, a.CodTipo, a.Grade"});
+        i->setParametro("C", cod);
+        i->open();
+    }
+    QStringList textosDe(const QString &origem) const
+    {
+        QStringList r;
+        for (const rel::Pagina &p : doc.paginas)
+            for (const rel::ItemPagina &i : p.itensDe(origem))
+                r << i.texto;
+        return r;
+    }
+    rel::Documento doc;
+};
+
+TEST_F(PcpImpressao, ComGradeSlotsETotais)
+{
+    ASSERT_TRUE(AcrescentaItemPCP(cab("", true), item("GA", "0", {"2", "3"})).has_value());
+    ItemPCP outro = item("GA", "0", {"1", "", "4"});
+    outro.codProd = "P2";
+    ASSERT_TRUE(AcrescentaItemPCP(cab("1", true), outro).has_value());
+    abre("1");
+    ImprimePedidoPCP();
+    ASSERT_FALSE(doc.paginas.isEmpty());
+    EXPECT_EQ(textosDe("QRLblGrade"), QStringList{"Grade"});
+    EXPECT_EQ(textosDe("QRDBTxtGrade"), (QStringList{"GA", "GA"}));
+    EXPECT_EQ(textosDe("QRDBTxtPedCodigo"), QStringList{"1"});
+    EXPECT_EQ(textosDe("QRLblITam1"), QStringList{"33"});
+    EXPECT_EQ(textosDe("QRLblATam1"), QStringList{"P"});
+    EXPECT_EQ(textosDe("QRDBTxtQtTotal"), (QStringList{"5", "5"}));
+    EXPECT_EQ(textosDe("QRLblQt1"), QStringList{"3"});
+    EXPECT_EQ(textosDe("QRLblQt2"), QStringList{"3"});
+    EXPECT_EQ(textosDe("QRLblQt3"), QStringList{"4"});
+    EXPECT_EQ(textosDe("QRLblTtlQt"), QStringList{"10"});
+}
+
+TEST_F(PcpImpressao, SemGradeUnidadeETotalSemLinhaDeSlots)
+{
+    ASSERT_TRUE(AcrescentaItemPCP(cab("", false), item("", "2,5")).has_value());
+    ItemPCP outro = item("", "4");
+    outro.codProd = "P2";
+    outro.unid = "UN";
+    ASSERT_TRUE(AcrescentaItemPCP(cab("1", false), outro).has_value());
+    abre("1");
+    ImprimePedidoPCP();
+    ASSERT_FALSE(doc.paginas.isEmpty());
+    EXPECT_EQ(textosDe("QRLblGrade"), QStringList{"Unid."});
+    EXPECT_EQ(textosDe("QRDBTxtGrade"), (QStringList{"PR", "UN"}));
+    EXPECT_TRUE(textosDe("QRDBTxtQt1").isEmpty());   // no slot row
+    EXPECT_EQ(textosDe("QRLblTtlQt"), QStringList{"6,5"});
+    EXPECT_TRUE(textosDe("QRLblQt1").isEmpty() || textosDe("QRLblQt1") == QStringList{""});
+}
+
+TEST_F(Pcp, FormularioGradeFechadaEmGradesInteiras)
+{
+    insere("PAESTOQUE", {"CODPROD", "PROD", "CODCOR", "CODTIPO", "GRADE", "UNID", "FLAG"},
+           {"P1", "PRODUTO 1", "001", "001", "Sim", "PR", 1});
+    Controle::grava("PAPEDSHOWEST", "Não");   // no stock information in the way
+    TFPAPedPCPInc f;
+    f.ComGrade = true;
+    f.show();
+    // A new order: the number comes with the first item.
+    msgs.responde(BotaoMsg::Sim);
+    EXPECT_TRUE(f.EdCodPedidoExit());
+    f.EdCodProd->setText("P1");
+    f.EdProd->setText("PRODUTO 1");
+    f.EdCodCor->setText("001");
+    f.EdCodTipo->setText("001");
+    f.CBoxGrade->setCurrentIndex(f.CBoxGrade->findText("G12"));
+    ASSERT_TRUE(f.PnlQtVrEnter());
+    EXPECT_EQ(f.IEdQt->text(), "12");
+    EXPECT_FALSE(f.PnlQuant->isEnabled());   // a closed grid
+    // 18 is one grid and 6 units: refused.
+    f.IEdQt->setText("18");
+    EXPECT_FALSE(f.IEdQtExit());
+    EXPECT_EQ(msgs.mensagens().size(), 2) << msgs.textos().join("|").toStdString();
+    // 24 is two grids: the slots follow.
+    f.IEdQt->setText("24");
+    EXPECT_TRUE(f.IEdQtExit());
+    EXPECT_EQ(f.EdQt[0]->text(), "8");
+    EXPECT_EQ(f.EdQt[3]->text(), "");
+    f.BtnAcrescClick();
+    EXPECT_EQ(f.numeroAtual(), "1");
+    EXPECT_EQ(f.PnlItens->text(), "Itens : 001");
+    EXPECT_EQ(linha(itens("1")[0]), "24 8 8 8 -");
+    EXPECT_TRUE(f.EdCodProd->text().isEmpty());
+    // Removing the only item keeps the header.
+    msgs.responde(BotaoMsg::Sim);
+    f.BtnEliminarClick();
+    EXPECT_TRUE(msgs.mensagens().last().texto.endsWith("Grade : G12\r\rConfirma Exclusão ?"));
+    EXPECT_EQ(f.PnlItens->text(), "Itens : 000");
+    EXPECT_FALSE(f.BtnEliminar->isEnabled());
+    EXPECT_EQ(valorNoBanco("select count(*) from PAPedPCP where Flag <> 3").toInt(), 1);
+}
+
+TEST_F(Pcp, FormularioMostraEstoqueENomesDosTamanhos)
+{
+    if (valorNoBanco("select count(*) from Tamanho").toInt() == 0)
+        insere("TAMANHO", {"ITAM1", "FLAG"}, {"33", 1});
+    executa("update Tamanho set ITam1 = '33', ATam1 = 'P'");
+    Controle::grava("PACONFBAIXA", "Sim");
+    Controle::grava("PAPEDSHOWEST", "Sim");
+    insere("PAESTOQUE", {"CODPROD", "PROD", "CODCOR", "CODTIPO", "GRADE", "UNID", "QT1", "QT3", "FLAG"},
+           {"P1", "PRODUTO 1", "001", "001", "Sim", "PR", "3", "4", 1});
+    TFPAPedPCPInc f;
+    f.ComGrade = true;
+    f.show();
+    EXPECT_EQ(f.DBGrdItem->model()->headerData(8, Qt::Horizontal).toString(), "33/P");
+    f.EdCodProd->setText("P1");
+    f.EdCodCor->setText("001");
+    f.EdCodTipo->setText("001");
+    f.CBoxGrade->setCurrentIndex(f.CBoxGrade->findText("GA"));
+    ASSERT_TRUE(f.PnlQtVrEnter());
+    EXPECT_EQ(msgs.unica(), "Estoque atual : 7");
+    EXPECT_TRUE(f.PnlQuant->isEnabled());   // an open grid
+    EXPECT_EQ(f.IEdQt->text(), "3");
+}
+
+} // namespace
