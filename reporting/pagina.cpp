@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <string>
 
 namespace vx::rel {
@@ -279,6 +280,50 @@ size_t qHash(const Estilo &e, size_t semente = 0)
 
 } // namespace
 
+namespace {
+
+// Sealed pages kept in memory go into blocks of this size.  A store done with its blocks
+// (a report prepared again, a preview closed) leaves them to the next one, up to the
+// memory limit: a report prepared again (the preview prepares again for every print)
+// writes into memory the process already has, instead of fresh memory that the system
+// must map page by page, which cost as much as the layout itself.
+constexpr size_t BLOCO = 256 * 1024;
+
+class BlocosLivres
+{
+public:
+    std::unique_ptr<char[]> toma()
+    {
+        {
+            std::lock_guard<std::mutex> trava(mutex_);
+            if (!livres_.empty()) {
+                std::unique_ptr<char[]> b = std::move(livres_.back());
+                livres_.pop_back();
+                return b;
+            }
+        }
+        return std::unique_ptr<char[]>(new char[BLOCO]);
+    }
+    void devolve(std::unique_ptr<char[]> b)
+    {
+        std::lock_guard<std::mutex> trava(mutex_);
+        if (qint64(livres_.size() * BLOCO) < limiteMemoriaPaginas)
+            livres_.push_back(std::move(b));
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<char[]>> livres_;
+};
+
+BlocosLivres &blocosLivres()
+{
+    static BlocosLivres *b = new BlocosLivres;   // also serves stores destroyed at exit
+    return *b;
+}
+
+} // namespace
+
 struct ListaPaginas::Armazem {
     // Tables shared by the pages; they only grow, so that copies sharing the store keep
     // their indexes.
@@ -294,12 +339,21 @@ struct ListaPaginas::Armazem {
     QHash<qint64, int> indiceImagem;
 
     struct Local {
-        qint64 posicao = 0;
+        qint64 posicao = 0;       // in the file, or in the block
         qint64 tamanho = 0;
         bool emArquivo = false;
+        int bloco = 0;
     };
     std::vector<Local> locais;
-    std::string memoria;
+    // Pages in memory: whole pages in blocks; a page larger than a block has one of its
+    // own size (not kept for reuse).
+    struct Bloco {
+        std::unique_ptr<char[]> dados;
+        size_t capacidade = 0;
+        size_t usado = 0;
+    };
+    std::vector<Bloco> blocos;
+    qint64 bytesMemoria = 0;
     std::unique_ptr<QTemporaryFile> arquivo;
     bool arquivoFalhou = false;
     qint64 tamanhoArquivo = 0;
@@ -386,7 +440,7 @@ struct ListaPaginas::Armazem {
 
         Local l;
         l.tamanho = qint64(b.size());
-        if (!arquivo && !arquivoFalhou && qint64(memoria.size() + b.size()) > limiteMemoriaPaginas) {
+        if (!arquivo && !arquivoFalhou && bytesMemoria + qint64(b.size()) > limiteMemoriaPaginas) {
             arquivo = std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("vorelix-paginas-XXXXXX")));
             if (!arquivo->open()) {
                 arquivo.reset();
@@ -407,9 +461,31 @@ struct ListaPaginas::Armazem {
             arquivo->seek(tamanhoArquivo);
             arquivoFalhou = true;
         }
-        l.posicao = qint64(memoria.size());
-        memoria.append(b);
+        if (blocos.empty() || blocos.back().capacidade - blocos.back().usado < b.size()) {
+            Bloco novo;
+            if (b.size() <= BLOCO) {
+                novo.dados = blocosLivres().toma();
+                novo.capacidade = BLOCO;
+            } else {
+                novo.dados.reset(new char[b.size()]);
+                novo.capacidade = b.size();
+            }
+            blocos.push_back(std::move(novo));
+        }
+        Bloco &destino = blocos.back();
+        std::memcpy(destino.dados.get() + destino.usado, b.data(), b.size());
+        l.bloco = int(blocos.size() - 1);
+        l.posicao = qint64(destino.usado);
+        destino.usado += b.size();
+        bytesMemoria += qint64(b.size());
         locais.push_back(l);
+    }
+
+    ~Armazem()
+    {
+        for (Bloco &b : blocos)
+            if (b.capacidade == BLOCO)
+                blocosLivres().devolve(std::move(b.dados));
     }
 
     // The bytes of a sealed page (read from the file into lidos when it is there).
@@ -417,7 +493,7 @@ struct ListaPaginas::Armazem {
     {
         const Local &l = locais.at(size_t(n));
         if (!l.emArquivo)
-            return memoria.data() + l.posicao;
+            return blocos[size_t(l.bloco)].dados.get() + l.posicao;
         arquivo->seek(l.posicao);
         lidos = arquivo->read(l.tamanho);
         arquivo->seek(tamanhoArquivo);
@@ -665,7 +741,7 @@ void ListaPaginas::clear()
 
 qint64 ListaPaginas::bytesEmMemoria() const
 {
-    return qint64(armazem_->memoria.size());
+    return armazem_->bytesMemoria;
 }
 
 qint64 ListaPaginas::bytesEmArquivo() const
