@@ -94,7 +94,7 @@ void ElementoTexto::dispoe(ContextoDisposicao &c, Disposicao &d)
     if (quebraLinha_ && c.larguraBanda > 0 && g.right() > c.larguraBanda && g.left() < c.larguraBanda)
         g.setRight(c.larguraBanda);
     const bool medir = autoTamanho || quebraLinha_ || estica_;
-    const MedidaFonte *m = medir ? &c.medida(f) : nullptr;
+    MedidaGuardada *m = medir ? &c.medida(f) : nullptr;
     QStringList linhas;
     if (!medir)
         ;  // the text goes as it is
