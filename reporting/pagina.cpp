@@ -9,6 +9,7 @@
 #include <QTemporaryFile>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -377,7 +378,35 @@ struct ListaPaginas::Armazem {
         fontes << f;
         return int(fontes.size() - 1);
     }
+    // The styles met last: the rows of a page repeat a few styles, and comparing an item
+    // with these is cheaper than hashing its style.
+    struct Recente {
+        QFont fonte;
+        QString origem;
+        QColor cor;
+        QColor preenchimento;
+        double espessura = 0;
+        int alinhamento = 0;
+        int indice = -1;
+    };
+    std::array<Recente, 16> recentes;
+    size_t proximoRecente = 0;
+
     int estilo(const ItemPagina &i)
+    {
+        // Items of one element share its name's text: the same text is the first test (an
+        // equal name in another text only goes the longer way).
+        for (const Recente &r : recentes)
+            if (r.indice >= 0 && r.origem.constData() == i.origem.constData() && r.origem.size() == i.origem.size()
+                && r.alinhamento == int(i.alinhamento) && r.espessura == i.espessura && r.cor == i.cor
+                && r.preenchimento == i.preenchimento && r.fonte == i.fonte)
+                return r.indice;
+        const int n = procuraEstilo(i);
+        recentes[proximoRecente] = {i.fonte, i.origem, i.cor, i.preenchimento, i.espessura, int(i.alinhamento), n};
+        proximoRecente = (proximoRecente + 1) % recentes.size();
+        return n;
+    }
+    int procuraEstilo(const ItemPagina &i)
     {
         Estilo e;
         e.fonte = fonte(i.fonte);

@@ -230,7 +230,10 @@ Disposicao Motor::dispoe(Banda *b, double largura, bool soDaPagina)
 {
     Disposicao d;
     contexto_.larguraBanda = largura;
-    for (QObject *o : b->children()) {
+    const QObjectList &filhos = b->children();
+    d.itens.reserve(filhos.size());
+    d.autores.reserve(filhos.size());
+    for (QObject *o : filhos) {
         auto *e = qobject_cast<Elemento *>(o);
         if (e && e->habilitado() && (!soDaPagina || e->dependeDaPagina())) {
             e->dispoe(contexto_, d);

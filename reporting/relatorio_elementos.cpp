@@ -8,8 +8,26 @@
 #include <QByteArray>
 
 #include <algorithm>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 namespace vx::rel {
+
+std::shared_ptr<const MedidaFonte> MedidaGuardada::medidaFonte(const QFont &f)
+{
+    static std::mutex mutex;
+    static std::vector<std::pair<QFont, std::shared_ptr<const MedidaFonte>>> feitas;
+    std::lock_guard<std::mutex> trava(mutex);
+    for (const auto &[fonte, medida] : feitas)
+        if (fonte == f)
+            return medida;
+    // A program that makes fonts without end (sizes typed by users) does not keep them all.
+    if (feitas.size() >= 64)
+        feitas.clear();
+    feitas.emplace_back(f, std::make_shared<const MedidaFonte>(f));
+    return feitas.back().second;
+}
 
 // ----------------------------------------------------------------------------------------
 // Elemento

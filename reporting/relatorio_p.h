@@ -20,17 +20,16 @@ class Relatorio;
 class MedidaGuardada
 {
 public:
-    explicit MedidaGuardada(const QFont &f) : fonte_(f), medida_(f) {}
+    explicit MedidaGuardada(const QFont &f) : fonte_(f), medida_(medidaFonte(f)) {}
     const QFont &fonte() const { return fonte_; }
-    const MedidaFonte &medida() const { return medida_; }
-    double entrelinha() const { return medida_.entrelinha(); }
-    QStringList quebra(const QString &texto, double largura) const { return medida_.quebra(texto, largura); }
+    double entrelinha() const { return medida_->entrelinha(); }
+    QStringList quebra(const QString &texto, double largura) const { return medida_->quebra(texto, largura); }
     double largura(const QString &linha)
     {
         auto it = larguras_.constFind(linha);
         if (it != larguras_.constEnd())
             return it.value();
-        const double w = medida_.largura(linha);
+        const double w = medida_->largura(linha);
         // Sized fields of a long report would each add their value: the list is bounded.
         if (larguras_.size() >= 4096)
             larguras_.clear();
@@ -38,9 +37,13 @@ public:
         return w;
     }
 
+    // The measures of a font, made once for the process: making them asks the font system
+    // for the font at the measuring resolution, which cost more than a page's layout.
+    static std::shared_ptr<const MedidaFonte> medidaFonte(const QFont &f);
+
 private:
     QFont fonte_;
-    MedidaFonte medida_;
+    std::shared_ptr<const MedidaFonte> medida_;
     QHash<QString, double> larguras_;
 };
 
