@@ -118,6 +118,13 @@ public:
     // that gives the value back exactly takes a byte or two; anything else 9 bytes.
     void coordenada(double v, double &anterior)
     {
+        // The same value as before (the commonest case: rows share their height, the
+        // texts of a row their top) is a difference of 0, which reads back as the same
+        // bits for every value but -0.
+        if (v == anterior && mesmoBits(v, anterior) && !(v == 0 && std::signbit(v))) {
+            b_.push_back(char(0));
+            return;
+        }
         const double k = (v - anterior) * 16.0;
         if (std::isfinite(k) && std::fabs(k) < 1e15 && k == std::floor(k) && mesmoBits(anterior + k / 16.0, v)) {
             const qint64 n = qint64(k);

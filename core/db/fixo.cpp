@@ -445,23 +445,26 @@ QString formataNumero(bool negativo, const QString &digitosEntrada, int casasEnt
     const qsizetype larguraInteiro = significativos + zerosInteiro;
     const bool milhar = sec.milhar && larguraInteiro > 3;
 
-    QString out;
-    out.reserve(1 + sec.prefixo.size() + larguraInteiro + larguraInteiro / 3 + 1 + (fimFracao - nInteiro)
-                + sec.sufixo.size());
-    if (qual == 0 && negativo && !zeroArredondado)
-        out += QLatin1Char('-');
-    out += sec.prefixo;
+    const bool sinal = qual == 0 && negativo && !zeroArredondado;
+    const qsizetype casasEscritas = fimFracao - nInteiro;
+    QString out(qsizetype(sinal ? 1 : 0) + sec.prefixo.size() + larguraInteiro + (milhar ? (larguraInteiro - 1) / 3 : 0)
+                    + (casasEscritas > 0 ? casasEscritas + 1 : 0) + sec.sufixo.size(),
+                Qt::Uninitialized);
+    QChar *o = out.data();
+    if (sinal)
+        *o++ = QLatin1Char('-');
+    o = std::copy(sec.prefixo.cbegin(), sec.prefixo.cend(), o);
     for (qsizetype k = 0; k < larguraInteiro; ++k) {
         if (milhar && k > 0 && (larguraInteiro - k) % 3 == 0)
-            out += QLatin1Char('.');
-        out += QChar(k < zerosInteiro ? u'0' : digito(inicioInteiro + k - zerosInteiro));
+            *o++ = QLatin1Char('.');
+        *o++ = QChar(k < zerosInteiro ? u'0' : digito(inicioInteiro + k - zerosInteiro));
     }
-    if (fimFracao > nInteiro) {
-        out += QLatin1Char(',');
+    if (casasEscritas > 0) {
+        *o++ = QLatin1Char(',');
         for (qsizetype k = nInteiro; k < fimFracao; ++k)
-            out += QChar(digito(k));
+            *o++ = QChar(digito(k));
     }
-    out += sec.sufixo;
+    std::copy(sec.sufixo.cbegin(), sec.sufixo.cend(), o);
     return out;
 }
 
