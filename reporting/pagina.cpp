@@ -95,25 +95,38 @@ bool mesmoBits(double a, double b)
 class Escrita
 {
 public:
-    explicit Escrita(std::string &b) : b_(b) {}
-    void byte(quint8 v) { b_.push_back(char(v)); }
-    void varint(quint32 v)
+    // Writes after what b holds; fecha() leaves b holding what was written.  Each write
+    // makes its room first and then goes through a pointer: a page is tens of thousands
+    // of small writes.
+    explicit Escrita(std::string &b) : b_(b)
     {
-        while (v >= 0x80) {
-            b_.push_back(char(v | 0x80));
-            v >>= 7;
-        }
-        b_.push_back(char(v));
+        const size_t usado = b_.size();
+        b_.resize(std::max<size_t>(b_.capacity(), usado + 256));
+        p_ = b_.data() + usado;
     }
+    void fecha() { b_.resize(size_t(p_ - b_.data())); }
+
+    void byte(quint8 v)
+    {
+        garante(1);
+        *p_++ = char(v);
+    }
+    void varint(quint32 v) { varint64(v); }
     void varint64(quint64 v)
     {
+        garante(10);
         while (v >= 0x80) {
-            b_.push_back(char(v | 0x80));
+            *p_++ = char(v | 0x80);
             v >>= 7;
         }
-        b_.push_back(char(v));
+        *p_++ = char(v);
     }
-    void real(double v) { b_.append(reinterpret_cast<const char *>(&v), sizeof v); }
+    void real(double v)
+    {
+        garante(sizeof v);
+        std::memcpy(p_, &v, sizeof v);
+        p_ += sizeof v;
+    }
     // A coordinate against the same one of the item before: a difference in sixteenths
     // that gives the value back exactly takes a byte or two; anything else 9 bytes.
     void coordenada(double v, double &anterior)
@@ -122,7 +135,7 @@ public:
         // texts of a row their top) is a difference of 0, which reads back as the same
         // bits for every value but -0.
         if (v == anterior && mesmoBits(v, anterior) && !(v == 0 && std::signbit(v))) {
-            b_.push_back(char(0));
+            byte(0);
             return;
         }
         const double k = (v - anterior) * 16.0;
@@ -151,18 +164,29 @@ public:
             largo = u[i] > 0xFF;
         varint(quint32(n) << 1 | (largo ? 1 : 0));
         if (largo) {
-            b_.append(reinterpret_cast<const char *>(u), size_t(n) * 2);
+            garante(size_t(n) * 2);
+            std::memcpy(p_, u, size_t(n) * 2);
+            p_ += n * 2;
         } else {
-            const size_t inicio = b_.size();
-            b_.resize(inicio + size_t(n));
-            char *d = b_.data() + inicio;
+            garante(size_t(n));
             for (qsizetype i = 0; i < n; ++i)
-                d[i] = char(u[i]);
+                p_[i] = char(u[i]);
+            p_ += n;
         }
     }
 
 private:
+    void garante(size_t n)
+    {
+        const size_t usado = size_t(p_ - b_.data());
+        if (b_.size() - usado >= n)
+            return;
+        b_.resize(std::max(b_.size() * 2, usado + n));
+        p_ = b_.data() + usado;
+    }
+
     std::string &b_;
+    char *p_ = nullptr;
 };
 
 class Leitura
@@ -398,18 +422,26 @@ struct ListaPaginas::Armazem {
     };
     std::array<Recente, 16> recentes;
     size_t proximoRecente = 0;
+    size_t ultimoRecente = 0;
 
     int estilo(const ItemPagina &i)
     {
         // Items of one element share its name's text: the same text is the first test (an
-        // equal name in another text only goes the longer way).
-        for (const Recente &r : recentes)
+        // equal name in another text only goes the longer way).  The search starts after
+        // the style found last, as rows repeat their styles in the same order.
+        for (size_t k = 1; k <= recentes.size(); ++k) {
+            const size_t n = (ultimoRecente + k) % recentes.size();
+            const Recente &r = recentes[n];
             if (r.indice >= 0 && r.origem.constData() == i.origem.constData() && r.origem.size() == i.origem.size()
                 && r.alinhamento == int(i.alinhamento) && r.espessura == i.espessura && r.cor == i.cor
-                && r.preenchimento == i.preenchimento && r.fonte == i.fonte)
+                && r.preenchimento == i.preenchimento && r.fonte == i.fonte) {
+                ultimoRecente = n;
                 return r.indice;
+            }
+        }
         const int n = procuraEstilo(i);
         recentes[proximoRecente] = {i.fonte, i.origem, i.cor, i.preenchimento, i.espessura, int(i.alinhamento), n};
+        ultimoRecente = proximoRecente;
         proximoRecente = (proximoRecente + 1) % recentes.size();
         return n;
     }
@@ -473,6 +505,7 @@ struct ListaPaginas::Armazem {
             e.texto(i.texto);
             e.varint(quint32(imagem(i.imagem)));
         }
+        e.fecha();
 
         Local l;
         l.tamanho = qint64(b.size());
