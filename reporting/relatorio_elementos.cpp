@@ -17,16 +17,17 @@ namespace vx::rel {
 std::shared_ptr<const MedidaFonte> MedidaGuardada::medidaFonte(const QFont &f)
 {
     static std::mutex mutex;
-    static std::vector<std::pair<QFont, std::shared_ptr<const MedidaFonte>>> feitas;
+    // Never destroyed: fonts must not outlive the application's font system at exit.
+    static auto *feitas = new std::vector<std::pair<QFont, std::shared_ptr<const MedidaFonte>>>;
     std::lock_guard<std::mutex> trava(mutex);
-    for (const auto &[fonte, medida] : feitas)
+    for (const auto &[fonte, medida] : *feitas)
         if (fonte == f)
             return medida;
     // A program that makes fonts without end (sizes typed by users) does not keep them all.
-    if (feitas.size() >= 64)
-        feitas.clear();
-    feitas.emplace_back(f, std::make_shared<const MedidaFonte>(f));
-    return feitas.back().second;
+    if (feitas->size() >= 64)
+        feitas->clear();
+    feitas->emplace_back(f, std::make_shared<const MedidaFonte>(f));
+    return feitas->back().second;
 }
 
 // ----------------------------------------------------------------------------------------
