@@ -29,6 +29,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QHash>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -47,12 +48,16 @@ constexpr int LINHAS = 10000;
 constexpr int LINHAS_GRANDE = 100000;
 const QString MOEDA = QStringLiteral("###,###,##0.00");
 
-// Rows in memory, as an in-memory table gives them to a report.
+// Rows in memory, as an in-memory table gives them to a report: fields found by name
+// through an index, as the program's tables find them (the name as given, then in
+// capitals).
 class Linhas : public db::FonteDados
 {
 public:
     explicit Linhas(int n)
     {
+        for (int i = 0; i < campos_.size(); ++i)
+            porNome_.insert(campos_[i], i);
         linhas_.reserve(size_t(n));
         for (int i = 1; i <= n; ++i)
             linhas_.push_back({i, QStringLiteral("Cliente %1 Calçados e Bolsas Ltda").arg(i),
@@ -74,20 +79,23 @@ public:
     }
     QString textoCampo(const QString &nome) const override
     {
-        const QVariant v = valorCampo(nome);
-        return nome.compare(QLatin1String("LIMITE"), Qt::CaseInsensitive) == 0 ? aplicaFormato(v, MOEDA) : v.toString();
+        const int i = indice(nome);
+        const QVariant v = i < 0 || fimDados() ? QVariant() : linhas_[size_t(atual_)][i];
+        return i == LIMITE ? aplicaFormato(v, MOEDA) : v.toString();
     }
 
 private:
+    static constexpr int LIMITE = 4;
     int indice(const QString &nome) const
     {
-        for (int i = 0; i < campos_.size(); ++i)
-            if (campos_[i].compare(nome, Qt::CaseInsensitive) == 0)
-                return i;
-        return -1;
+        auto it = porNome_.constFind(nome);
+        if (it == porNome_.constEnd())
+            it = porNome_.constFind(nome.toUpper());
+        return it == porNome_.constEnd() ? -1 : it.value();
     }
     QStringList campos_{QStringLiteral("CODIGO"), QStringLiteral("NOME"), QStringLiteral("CIDADE"),
                         QStringLiteral("UF"), QStringLiteral("LIMITE")};
+    QHash<QString, int> porNome_;
     std::vector<QVariantList> linhas_;
     int atual_ = 0;
 };

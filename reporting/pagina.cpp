@@ -9,8 +9,10 @@
 #include <QTemporaryFile>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <string>
 
 namespace vx::rel {
@@ -93,29 +95,49 @@ bool mesmoBits(double a, double b)
 class Escrita
 {
 public:
-    explicit Escrita(std::string &b) : b_(b) {}
-    void byte(quint8 v) { b_.push_back(char(v)); }
-    void varint(quint32 v)
+    // Writes after what b holds; fecha() leaves b holding what was written.  Each write
+    // makes its room first and then goes through a pointer: a page is tens of thousands
+    // of small writes.
+    explicit Escrita(std::string &b) : b_(b)
     {
-        while (v >= 0x80) {
-            b_.push_back(char(v | 0x80));
-            v >>= 7;
-        }
-        b_.push_back(char(v));
+        const size_t usado = b_.size();
+        b_.resize(std::max<size_t>(b_.capacity(), usado + 256));
+        p_ = b_.data() + usado;
     }
+    void fecha() { b_.resize(size_t(p_ - b_.data())); }
+
+    void byte(quint8 v)
+    {
+        garante(1);
+        *p_++ = char(v);
+    }
+    void varint(quint32 v) { varint64(v); }
     void varint64(quint64 v)
     {
+        garante(10);
         while (v >= 0x80) {
-            b_.push_back(char(v | 0x80));
+            *p_++ = char(v | 0x80);
             v >>= 7;
         }
-        b_.push_back(char(v));
+        *p_++ = char(v);
     }
-    void real(double v) { b_.append(reinterpret_cast<const char *>(&v), sizeof v); }
+    void real(double v)
+    {
+        garante(sizeof v);
+        std::memcpy(p_, &v, sizeof v);
+        p_ += sizeof v;
+    }
     // A coordinate against the same one of the item before: a difference in sixteenths
     // that gives the value back exactly takes a byte or two; anything else 9 bytes.
     void coordenada(double v, double &anterior)
     {
+        // The same value as before (the commonest case: rows share their height, the
+        // texts of a row their top) is a difference of 0, which reads back as the same
+        // bits for every value but -0.
+        if (v == anterior && mesmoBits(v, anterior) && !(v == 0 && std::signbit(v))) {
+            byte(0);
+            return;
+        }
         const double k = (v - anterior) * 16.0;
         if (std::isfinite(k) && std::fabs(k) < 1e15 && k == std::floor(k) && mesmoBits(anterior + k / 16.0, v)) {
             const qint64 n = qint64(k);
@@ -142,18 +164,29 @@ public:
             largo = u[i] > 0xFF;
         varint(quint32(n) << 1 | (largo ? 1 : 0));
         if (largo) {
-            b_.append(reinterpret_cast<const char *>(u), size_t(n) * 2);
+            garante(size_t(n) * 2);
+            std::memcpy(p_, u, size_t(n) * 2);
+            p_ += n * 2;
         } else {
-            const size_t inicio = b_.size();
-            b_.resize(inicio + size_t(n));
-            char *d = b_.data() + inicio;
+            garante(size_t(n));
             for (qsizetype i = 0; i < n; ++i)
-                d[i] = char(u[i]);
+                p_[i] = char(u[i]);
+            p_ += n;
         }
     }
 
 private:
+    void garante(size_t n)
+    {
+        const size_t usado = size_t(p_ - b_.data());
+        if (b_.size() - usado >= n)
+            return;
+        b_.resize(std::max(b_.size() * 2, usado + n));
+        p_ = b_.data() + usado;
+    }
+
     std::string &b_;
+    char *p_ = nullptr;
 };
 
 class Leitura
@@ -279,6 +312,50 @@ size_t qHash(const Estilo &e, size_t semente = 0)
 
 } // namespace
 
+namespace {
+
+// Sealed pages kept in memory go into blocks of this size.  A store done with its blocks
+// (a report prepared again, a preview closed) leaves them to the next one, up to the
+// memory limit: a report prepared again (the preview prepares again for every print)
+// writes into memory the process already has, instead of fresh memory that the system
+// must map page by page, which cost as much as the layout itself.
+constexpr size_t BLOCO = 256 * 1024;
+
+class BlocosLivres
+{
+public:
+    std::unique_ptr<char[]> toma()
+    {
+        {
+            std::lock_guard<std::mutex> trava(mutex_);
+            if (!livres_.empty()) {
+                std::unique_ptr<char[]> b = std::move(livres_.back());
+                livres_.pop_back();
+                return b;
+            }
+        }
+        return std::unique_ptr<char[]>(new char[BLOCO]);
+    }
+    void devolve(std::unique_ptr<char[]> b)
+    {
+        std::lock_guard<std::mutex> trava(mutex_);
+        if (qint64(livres_.size() * BLOCO) < limiteMemoriaPaginas)
+            livres_.push_back(std::move(b));
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<char[]>> livres_;
+};
+
+BlocosLivres &blocosLivres()
+{
+    static BlocosLivres *b = new BlocosLivres;   // also serves stores destroyed at exit
+    return *b;
+}
+
+} // namespace
+
 struct ListaPaginas::Armazem {
     // Tables shared by the pages; they only grow, so that copies sharing the store keep
     // their indexes.
@@ -294,12 +371,21 @@ struct ListaPaginas::Armazem {
     QHash<qint64, int> indiceImagem;
 
     struct Local {
-        qint64 posicao = 0;
+        qint64 posicao = 0;       // in the file, or in the block
         qint64 tamanho = 0;
         bool emArquivo = false;
+        int bloco = 0;
     };
     std::vector<Local> locais;
-    std::string memoria;
+    // Pages in memory: whole pages in blocks; a page larger than a block has one of its
+    // own size (not kept for reuse).
+    struct Bloco {
+        std::unique_ptr<char[]> dados;
+        size_t capacidade = 0;
+        size_t usado = 0;
+    };
+    std::vector<Bloco> blocos;
+    qint64 bytesMemoria = 0;
     std::unique_ptr<QTemporaryFile> arquivo;
     bool arquivoFalhou = false;
     qint64 tamanhoArquivo = 0;
@@ -323,7 +409,43 @@ struct ListaPaginas::Armazem {
         fontes << f;
         return int(fontes.size() - 1);
     }
+    // The styles met last: the rows of a page repeat a few styles, and comparing an item
+    // with these is cheaper than hashing its style.
+    struct Recente {
+        QFont fonte;
+        QString origem;
+        QColor cor;
+        QColor preenchimento;
+        double espessura = 0;
+        int alinhamento = 0;
+        int indice = -1;
+    };
+    std::array<Recente, 16> recentes;
+    size_t proximoRecente = 0;
+    size_t ultimoRecente = 0;
+
     int estilo(const ItemPagina &i)
+    {
+        // Items of one element share its name's text: the same text is the first test (an
+        // equal name in another text only goes the longer way).  The search starts after
+        // the style found last, as rows repeat their styles in the same order.
+        for (size_t k = 1; k <= recentes.size(); ++k) {
+            const size_t n = (ultimoRecente + k) % recentes.size();
+            const Recente &r = recentes[n];
+            if (r.indice >= 0 && r.origem.constData() == i.origem.constData() && r.origem.size() == i.origem.size()
+                && r.alinhamento == int(i.alinhamento) && r.espessura == i.espessura && r.cor == i.cor
+                && r.preenchimento == i.preenchimento && r.fonte == i.fonte) {
+                ultimoRecente = n;
+                return r.indice;
+            }
+        }
+        const int n = procuraEstilo(i);
+        recentes[proximoRecente] = {i.fonte, i.origem, i.cor, i.preenchimento, i.espessura, int(i.alinhamento), n};
+        ultimoRecente = proximoRecente;
+        proximoRecente = (proximoRecente + 1) % recentes.size();
+        return n;
+    }
+    int procuraEstilo(const ItemPagina &i)
     {
         Estilo e;
         e.fonte = fonte(i.fonte);
@@ -383,10 +505,11 @@ struct ListaPaginas::Armazem {
             e.texto(i.texto);
             e.varint(quint32(imagem(i.imagem)));
         }
+        e.fecha();
 
         Local l;
         l.tamanho = qint64(b.size());
-        if (!arquivo && !arquivoFalhou && qint64(memoria.size() + b.size()) > limiteMemoriaPaginas) {
+        if (!arquivo && !arquivoFalhou && bytesMemoria + qint64(b.size()) > limiteMemoriaPaginas) {
             arquivo = std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("vorelix-paginas-XXXXXX")));
             if (!arquivo->open()) {
                 arquivo.reset();
@@ -407,9 +530,31 @@ struct ListaPaginas::Armazem {
             arquivo->seek(tamanhoArquivo);
             arquivoFalhou = true;
         }
-        l.posicao = qint64(memoria.size());
-        memoria.append(b);
+        if (blocos.empty() || blocos.back().capacidade - blocos.back().usado < b.size()) {
+            Bloco novo;
+            if (b.size() <= BLOCO) {
+                novo.dados = blocosLivres().toma();
+                novo.capacidade = BLOCO;
+            } else {
+                novo.dados.reset(new char[b.size()]);
+                novo.capacidade = b.size();
+            }
+            blocos.push_back(std::move(novo));
+        }
+        Bloco &destino = blocos.back();
+        std::memcpy(destino.dados.get() + destino.usado, b.data(), b.size());
+        l.bloco = int(blocos.size() - 1);
+        l.posicao = qint64(destino.usado);
+        destino.usado += b.size();
+        bytesMemoria += qint64(b.size());
         locais.push_back(l);
+    }
+
+    ~Armazem()
+    {
+        for (Bloco &b : blocos)
+            if (b.capacidade == BLOCO)
+                blocosLivres().devolve(std::move(b.dados));
     }
 
     // The bytes of a sealed page (read from the file into lidos when it is there).
@@ -417,7 +562,7 @@ struct ListaPaginas::Armazem {
     {
         const Local &l = locais.at(size_t(n));
         if (!l.emArquivo)
-            return memoria.data() + l.posicao;
+            return blocos[size_t(l.bloco)].dados.get() + l.posicao;
         arquivo->seek(l.posicao);
         lidos = arquivo->read(l.tamanho);
         arquivo->seek(tamanhoArquivo);
@@ -665,7 +810,7 @@ void ListaPaginas::clear()
 
 qint64 ListaPaginas::bytesEmMemoria() const
 {
-    return qint64(armazem_->memoria.size());
+    return armazem_->bytesMemoria;
 }
 
 qint64 ListaPaginas::bytesEmArquivo() const

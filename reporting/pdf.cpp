@@ -4,6 +4,8 @@
 #include "reporting/fontes.h"
 
 #include <hpdf.h>
+#include <hpdf_pages.h>
+#include <hpdf_streams.h>
 
 #include <QDir>
 #include <QDirIterator>
@@ -14,8 +16,10 @@
 #include <QTemporaryFile>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <cstdio>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -178,6 +182,7 @@ private:
         if (!emTexto_) {
             HPDF_Page_BeginText(pagina_);
             emTexto_ = true;
+            linhaX_ = linhaY_ = 0;
         }
     }
     void fechaTexto()
@@ -228,6 +233,7 @@ private:
     }
 
     void texto(const ItemPagina &item);
+    void mostra(double xPt, double yPt, const QByteArray &bytes);
     void linha(const ItemPagina &item);
     void forma(const ItemPagina &item);
     void desenhaImagem(const ItemPagina &item);
@@ -238,6 +244,10 @@ private:
     HPDF_Page pagina_ = nullptr;
     double alturaPt_ = 0;
     bool emTexto_ = false;
+    // The start of the current text line, in hundredths of a point (text operators).
+    qint64 linhaX_ = 0;
+    qint64 linhaY_ = 0;
+    std::string operadores_;
 
     std::vector<std::unique_ptr<FontePdf>> fontes_;
     FontePdf *ultimaFonte_ = nullptr;
@@ -466,7 +476,7 @@ void EscritorPdf::texto(const ItemPagina &item)
         else if (item.alinhamento & Qt::AlignHCenter)
             x0 = r.left() + (r.width() - larguras_[i]) / 2;
         const double base = r.top() + f.ascendente + double(i) * f.entrelinha;
-        HPDF_Page_TextOut(pagina_, x(x0), y(base), linhas_[i].constData());
+        mostra(x(x0), y(base), linhas_[i]);
         if (f.sublinhado || f.riscado) {
             fechaTexto();
             caneta(item.cor, std::max(0.5, f.tamanho / 14.0) / PONTOS_POR_UNIDADE);
@@ -486,6 +496,75 @@ void EscritorPdf::texto(const ItemPagina &item)
         HPDF_Page_GRestore(pagina_);
         esqueceEstado();
     }
+}
+
+namespace {
+
+// A number of hundredths as PDF writes it: "-12.5", "3", "0.07".
+void centesimos(std::string &d, qint64 v)
+{
+    if (v < 0) {
+        d += '-';
+        v = -v;
+    }
+    char buf[24];
+    char *fim = buf + sizeof buf;
+    char *p = fim;
+    qint64 inteiro = v / 100;
+    do {
+        *--p = char('0' + inteiro % 10);
+        inteiro /= 10;
+    } while (inteiro);
+    d.append(p, size_t(fim - p));
+    const int fracao = int(v % 100);
+    if (fracao) {
+        d += '.';
+        d += char('0' + fracao / 10);
+        if (fracao % 10)
+            d += char('0' + fracao % 10);
+    }
+}
+
+} // namespace
+
+// One line of text at a point of the page, inside the open text object.  The operators go
+// straight into the page's content stream: the line was measured already (for its
+// alignment), and the library's own text call would measure it again and format its
+// numbers through a scratch buffer that it clears byte by byte, which cost more than the
+// rest of the writing.  The position goes as a move from the start of the line before, in
+// hundredths of a point taken from the absolute position, so that no rounding adds up.
+void EscritorPdf::mostra(double xPt, double yPt, const QByteArray &bytes)
+{
+    const qint64 px = std::llround(xPt * 100.0);
+    const qint64 py = std::llround(yPt * 100.0);
+    std::string &d = operadores_;
+    d.clear();
+    centesimos(d, px - linhaX_);
+    d += ' ';
+    centesimos(d, py - linhaY_);
+    d += " Td\n(";
+    linhaX_ = px;
+    linhaY_ = py;
+    for (const char c : bytes) {
+        const uchar b = uchar(c);
+        if (b == '(' || b == ')' || b == '\\') {
+            d += '\\';
+            d += c;
+        } else if (b < 0x20) {
+            // Control characters (a line break would be changed by readers) as octal.
+            d += '\\';
+            d += char('0' + (b >> 6));
+            d += char('0' + ((b >> 3) & 7));
+            d += char('0' + (b & 7));
+        } else {
+            d += c;
+        }
+    }
+    d += ") Tj\n";
+    HPDF_Stream s = static_cast<HPDF_PageAttr>(pagina_->attr)->stream;
+    const HPDF_STATUS r = HPDF_Stream_Write(s, reinterpret_cast<const HPDF_BYTE *>(d.data()), HPDF_UINT(d.size()));
+    if (r != HPDF_OK)
+        registraErro(r, 0);
 }
 
 void EscritorPdf::linha(const ItemPagina &item)

@@ -92,6 +92,8 @@ private:
     bool conteudoPagina_ = false;   // something of the detail level is on this page
     bool conteudoColuna_ = false;   // ... in the current column
     QElapsedTimer eventos_;         // since the application last processed its events
+    qsizetype itensPagina_ = 0;     // items and bands of the page before: room made at once
+    qsizetype bandasPagina_ = 0;
     QList<BandaGrupo *> grupos_;
     QList<SubDetalhe *> subs_;
 };
@@ -171,7 +173,9 @@ void Motor::novaPagina()
         return;
     Pagina p;
     p.tamanho = tamanho_;
-    doc_.paginas.append(p);
+    p.itens.reserve(itensPagina_);
+    p.bandas.reserve(bandasPagina_);
+    doc_.paginas.append(std::move(p));
     r_.paginaAtual_ = int(doc_.paginas.size());
     y_ = margemSup_;
     if (r_.paginaAtual_ > 1 || r_.cabecalhoPrimeiraPagina())
@@ -192,6 +196,8 @@ void Motor::fechaPagina(bool ultima)
         y_ = limite_;
         imprimeCadeia(r_.bandaRodapePagina(), Fluxo::Fixo);
     }
+    itensPagina_ = pagina().itens.size();
+    bandasPagina_ = pagina().bandas.size();
     emit r_.paginaPronta(r_.paginaAtual_);
     // The application answers the user (closing the preview, scrolling) while the pages are
     // made: after the first page, then some twenty times a second; painting the window after
@@ -224,7 +230,10 @@ Disposicao Motor::dispoe(Banda *b, double largura, bool soDaPagina)
 {
     Disposicao d;
     contexto_.larguraBanda = largura;
-    for (QObject *o : b->children()) {
+    const QObjectList &filhos = b->children();
+    d.itens.reserve(filhos.size());
+    d.autores.reserve(filhos.size());
+    for (QObject *o : filhos) {
         auto *e = qobject_cast<Elemento *>(o);
         if (e && e->habilitado() && (!soDaPagina || e->dependeDaPagina())) {
             e->dispoe(contexto_, d);

@@ -8,8 +8,27 @@
 #include <QByteArray>
 
 #include <algorithm>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 namespace vx::rel {
+
+std::shared_ptr<const MedidaFonte> MedidaGuardada::medidaFonte(const QFont &f)
+{
+    static std::mutex mutex;
+    // Never destroyed: fonts must not outlive the application's font system at exit.
+    static auto *feitas = new std::vector<std::pair<QFont, std::shared_ptr<const MedidaFonte>>>;
+    std::lock_guard<std::mutex> trava(mutex);
+    for (const auto &[fonte, medida] : *feitas)
+        if (fonte == f)
+            return medida;
+    // A program that makes fonts without end (sizes typed by users) does not keep them all.
+    if (feitas->size() >= 64)
+        feitas->clear();
+    feitas->emplace_back(f, std::make_shared<const MedidaFonte>(f));
+    return feitas->back().second;
+}
 
 // ----------------------------------------------------------------------------------------
 // Elemento
@@ -94,7 +113,7 @@ void ElementoTexto::dispoe(ContextoDisposicao &c, Disposicao &d)
     if (quebraLinha_ && c.larguraBanda > 0 && g.right() > c.larguraBanda && g.left() < c.larguraBanda)
         g.setRight(c.larguraBanda);
     const bool medir = autoTamanho || quebraLinha_ || estica_;
-    const MedidaFonte *m = medir ? &c.medida(f) : nullptr;
+    MedidaGuardada *m = medir ? &c.medida(f) : nullptr;
     QStringList linhas;
     if (!medir)
         ;  // the text goes as it is

@@ -8,27 +8,67 @@
 #include <QList>
 
 #include <memory>
+#include <vector>
 
 namespace vx::rel {
 
 class Elemento;
 class Relatorio;
 
+// Measures of one font for a whole preparation, with the widths of the lines measured
+// so far: labels measure the same caption on every page, and measuring is text shaping.
+class MedidaGuardada
+{
+public:
+    explicit MedidaGuardada(const QFont &f) : fonte_(f), medida_(medidaFonte(f)) {}
+    const QFont &fonte() const { return fonte_; }
+    double entrelinha() const { return medida_->entrelinha(); }
+    QStringList quebra(const QString &texto, double largura) const { return medida_->quebra(texto, largura); }
+    double largura(const QString &linha)
+    {
+        auto it = larguras_.constFind(linha);
+        if (it != larguras_.constEnd())
+            return it.value();
+        const double w = medida_->largura(linha);
+        // Sized fields of a long report would each add their value: the list is bounded.
+        if (larguras_.size() >= 4096)
+            larguras_.clear();
+        larguras_.insert(linha, w);
+        return w;
+    }
+
+    // The measures of a font, made once for the process: making them asks the font system
+    // for the font at the measuring resolution, which cost more than a page's layout.
+    static std::shared_ptr<const MedidaFonte> medidaFonte(const QFont &f);
+
+private:
+    QFont fonte_;
+    std::shared_ptr<const MedidaFonte> medida_;
+    QHash<QString, double> larguras_;
+};
+
 struct ContextoDisposicao {
     Relatorio *relatorio = nullptr;
     double larguraBanda = 0;
 
-    // Measures of a font, kept for the whole preparation.
-    const MedidaFonte &medida(const QFont &f)
+    // Measures of a font, kept for the whole preparation.  A report has a few fonts, and
+    // its elements share them, so a scan comparing them beats building the font's key.
+    MedidaGuardada &medida(const QFont &f)
     {
-        const QString chave = f.key();
-        auto it = medidas.find(chave);
-        if (it == medidas.end())
-            it = medidas.insert(chave, std::make_shared<MedidaFonte>(f));
-        return *it.value();
+        if (ultima && ultima->fonte() == f)
+            return *ultima;
+        for (const auto &m : medidas)
+            if (m->fonte() == f) {
+                ultima = m.get();
+                return *ultima;
+            }
+        medidas.push_back(std::make_unique<MedidaGuardada>(f));
+        ultima = medidas.back().get();
+        return *ultima;
     }
 
-    QHash<QString, std::shared_ptr<MedidaFonte>> medidas;
+    std::vector<std::unique_ptr<MedidaGuardada>> medidas;
+    MedidaGuardada *ultima = nullptr;
 };
 
 struct Disposicao {

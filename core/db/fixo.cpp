@@ -1,8 +1,10 @@
 #include "core/db/fixo.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <vector>
 
 namespace vx {
 
@@ -363,6 +365,30 @@ QString arredondaDigitos(QString digitos, int casas, int para)
     return r;
 }
 
+// A pattern split into its sections, each analysed.  The last pattern used is kept: a
+// report formats every row of a column with the same one, and analysing it cost more than
+// formatting the number.
+struct PadraoAnalisado {
+    QString padrao;
+    QStringList partes;
+    std::vector<Secao> secoes;
+};
+
+const PadraoAnalisado &analisaPadrao(const QString &padrao)
+{
+    thread_local PadraoAnalisado ultimo;
+    thread_local bool feito = false;
+    if (!feito || ultimo.padrao != padrao) {
+        ultimo.padrao = padrao;
+        ultimo.partes = secoes(padrao);
+        ultimo.secoes.clear();
+        for (const QString &p : std::as_const(ultimo.partes))
+            ultimo.secoes.push_back(analisa(p));
+        feito = true;
+    }
+    return ultimo;
+}
+
 } // namespace
 
 QString formataNumero(bool negativo, const QString &digitosEntrada, int casasEntrada, const QString &padrao)
@@ -385,7 +411,8 @@ QString formataNumero(bool negativo, const QString &digitosEntrada, int casasEnt
             r.prepend(QLatin1Char('-'));
         return r;
     }
-    const QStringList partes = secoes(padrao);
+    const PadraoAnalisado &analisado = analisaPadrao(padrao);
+    const QStringList &partes = analisado.partes;
     int qual = 0;
     if (zeroEntrada && partes.size() >= 3)
         qual = 2;
@@ -394,31 +421,50 @@ QString formataNumero(bool negativo, const QString &digitosEntrada, int casasEnt
     // An empty negative or zero section takes the positive one.
     if (qual > 0 && partes[qual].isEmpty())
         qual = 0;
-    const Secao sec = analisa(partes[qual]);
+    const Secao &sec = analisado.secoes[size_t(qual)];
     if (!sec.temDigitos)
         return sec.prefixo;
-    QString r = arredondaDigitos(digitos, casas, sec.maxCasas);
-    // r now has sec.maxCasas decimals.
-    r = r.rightJustified(sec.maxCasas + 1, QLatin1Char('0'));
-    QString inteiro = r.left(r.size() - sec.maxCasas);
-    QString fracao = r.right(sec.maxCasas);
-    const bool zeroArredondado = (inteiro + fracao).count(QLatin1Char('0')) == inteiro.size() + fracao.size();
-    while (fracao.size() > sec.minCasas && fracao.endsWith(QLatin1Char('0')))
-        fracao.chop(1);
-    while (!inteiro.isEmpty() && inteiro.startsWith(QLatin1Char('0')))
-        inteiro.remove(0, 1);
-    if (inteiro.size() < sec.minInteiros)
-        inteiro = inteiro.rightJustified(sec.minInteiros, QLatin1Char('0'));
-    if (sec.milhar && inteiro.size() > 3) {
-        for (int i = inteiro.size() - 3; i > 0; i -= 3)
-            inteiro.insert(i, QLatin1Char('.'));
+    // The rounded digits have sec.maxCasas decimals, and at least one integer digit once
+    // zeros are put in front; the text is written in one pass over them.
+    const QString r = arredondaDigitos(digitos, casas, sec.maxCasas);
+    const qsizetype zerosFrente = std::max<qsizetype>(0, qsizetype(sec.maxCasas) + 1 - r.size());
+    const qsizetype total = r.size() + zerosFrente;
+    auto digito = [&](qsizetype k) { return k < zerosFrente ? u'0' : r.at(k - zerosFrente).unicode(); };
+    const qsizetype nInteiro = total - sec.maxCasas;
+    bool zeroArredondado = true;
+    for (qsizetype k = 0; k < total && zeroArredondado; ++k)
+        zeroArredondado = digito(k) == u'0';
+    qsizetype fimFracao = total;
+    while (fimFracao - nInteiro > sec.minCasas && digito(fimFracao - 1) == u'0')
+        --fimFracao;
+    qsizetype inicioInteiro = 0;
+    while (inicioInteiro < nInteiro && digito(inicioInteiro) == u'0')
+        ++inicioInteiro;
+    const qsizetype significativos = nInteiro - inicioInteiro;
+    const qsizetype zerosInteiro = std::max<qsizetype>(0, qsizetype(sec.minInteiros) - significativos);
+    const qsizetype larguraInteiro = significativos + zerosInteiro;
+    const bool milhar = sec.milhar && larguraInteiro > 3;
+
+    const bool sinal = qual == 0 && negativo && !zeroArredondado;
+    const qsizetype casasEscritas = fimFracao - nInteiro;
+    QString out(qsizetype(sinal ? 1 : 0) + sec.prefixo.size() + larguraInteiro + (milhar ? (larguraInteiro - 1) / 3 : 0)
+                    + (casasEscritas > 0 ? casasEscritas + 1 : 0) + sec.sufixo.size(),
+                Qt::Uninitialized);
+    QChar *o = out.data();
+    if (sinal)
+        *o++ = QLatin1Char('-');
+    o = std::copy(sec.prefixo.cbegin(), sec.prefixo.cend(), o);
+    for (qsizetype k = 0; k < larguraInteiro; ++k) {
+        if (milhar && k > 0 && (larguraInteiro - k) % 3 == 0)
+            *o++ = QLatin1Char('.');
+        *o++ = QChar(k < zerosInteiro ? u'0' : digito(inicioInteiro + k - zerosInteiro));
     }
-    QString numero = inteiro;
-    if (!fracao.isEmpty())
-        numero += QLatin1Char(',') + fracao;
-    QString out = sec.prefixo + numero + sec.sufixo;
-    if (qual == 0 && negativo && !zeroArredondado)
-        out.prepend(QLatin1Char('-'));
+    if (casasEscritas > 0) {
+        *o++ = QLatin1Char(',');
+        for (qsizetype k = nInteiro; k < fimFracao; ++k)
+            *o++ = QChar(digito(k));
+    }
+    std::copy(sec.sufixo.cbegin(), sec.sufixo.cend(), o);
     return out;
 }
 
@@ -427,22 +473,26 @@ QString formataDouble(double v, const QString &padrao)
     if (std::isnan(v) || std::isinf(v))
         return QString();
     const bool negativo = v < 0;
-    QString g = QString::number(std::fabs(v), 'e', 14);   // d.dddddddddddddde±XX
-    int e = g.indexOf(QLatin1Char('e'));
-    QString mant = g.left(e);
-    int expo = g.mid(e + 1).toInt();
-    mant.remove(QLatin1Char('.'));
-    // mant holds 15 digits with the point after the first: value = 0.mant * 10^(expo+1)
+    const QString g = QString::number(std::fabs(v), 'e', 14);   // d.dddddddddddddde±XX
+    const qsizetype e = g.indexOf(QLatin1Char('e'));
+    const int expo = QStringView(g).mid(e + 1).toInt();
+    // The mantissa's 15 digits with the point after the first: value = 0.mant * 10^(expo+1)
     int casas = 14 - expo;
-    QString digitos = mant;
+    QString digitos;
+    digitos.reserve(e + std::max(0, -casas));
+    for (qsizetype i = 0; i < e; ++i)
+        if (g.at(i) != QLatin1Char('.'))
+            digitos += g.at(i);
     if (casas < 0) {
-        digitos += QString(-casas, QLatin1Char('0'));
+        digitos.resize(digitos.size() - casas, QLatin1Char('0'));
         casas = 0;
     }
-    while (casas > 0 && digitos.endsWith(QLatin1Char('0'))) {
-        digitos.chop(1);
+    qsizetype fim = digitos.size();
+    while (casas > 0 && fim > 0 && digitos.at(fim - 1) == QLatin1Char('0')) {
+        --fim;
         --casas;
     }
+    digitos.truncate(fim);
     if (digitos.isEmpty())
         digitos = QStringLiteral("0");
     return formataNumero(negativo, digitos, casas, padrao);

@@ -233,6 +233,29 @@ TEST(PdfRelatorio, FontsEmbeddedTextInWindows1252AndPageSizes)
     EXPECT_NEAR(tamanhos[1].height(), 595.28, 0.05);
 }
 
+TEST(PdfRelatorio, TextsWithTheStringDelimitersReadBackAsWritten)
+{
+    // The characters that delimit a string inside the file, alone, unpaired, paired and
+    // beside accented letters: one text a page, so that each is one text block.
+    const QStringList casos = {QStringLiteral("Total (R$) 50%"), QStringLiteral("("), QStringLiteral(")"),
+                               QStringLiteral("fim)"), QStringLiteral("(início"), QStringLiteral("C:\\pasta\\(x)"),
+                               QStringLiteral("\\"), QStringLiteral("a\\)b"), QStringLiteral("Ação (\\) é")};
+    Documento d;
+    for (const QString &c : casos) {
+        Pagina p;
+        p.tamanho = QSizeF(mmParaUnidades(210), mmParaUnidades(297));
+        p.itens << texto(QRectF(40, 40, 400, 20), c, fonteRelatorio(QStringLiteral("Arial"), 10));
+        d.paginas << p;
+    }
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath(QStringLiteral("d.pdf"));
+    ASSERT_TRUE(escrevePdf(d, arquivo));
+    const QStringList linhas = vx::teste::textoPdf(le(arquivo)).split(QLatin1Char('\n'));
+    EXPECT_EQ(linhas.size(), casos.size()) << linhas.join(QLatin1Char('|')).toStdString();
+    for (const QString &c : casos)
+        EXPECT_TRUE(linhas.contains(c)) << c.toStdString();
+}
+
 TEST(PdfRelatorio, WrittenWholeOrNotAtAll)
 {
     QTemporaryDir dir;
