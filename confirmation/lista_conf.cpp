@@ -32,7 +32,7 @@ QString n(int i)
     return QString::number(i);
 }
 
-QFont fonte(bool negrito = false)
+QFont fonteRel(bool negrito = false)
 {
     return fonteRelatorio(QStringLiteral("Arial"), 7, negrito);
 }
@@ -41,7 +41,7 @@ Rotulo *rotulo(Banda *b, const QString &nome, double x, double y, double w, cons
                Alinhamento a = Alinhamento::Esquerda)
 {
     Rotulo *r = b->criaRotulo(nome, QRectF(x, y, w, Linha), texto);
-    r->defineFonte(fonte(true));
+    r->defineFonte(fonteRel(true));
     r->defineAlinhamento(a);
     r->defineAutoTamanho(false);
     return r;
@@ -51,7 +51,7 @@ CampoBD *campo(Banda *b, const QString &nome, double x, double y, double w, db::
                const QString &formato = QString(), Alinhamento a = Alinhamento::Esquerda)
 {
     CampoBD *c = b->criaCampo(nome, QRectF(x, y, w, Linha), f, coluna, formato);
-    c->defineFonte(fonte());
+    c->defineFonte(fonteRel());
     c->defineAlinhamento(a);
     return c;
 }
@@ -253,8 +253,8 @@ void RelConf::criaCabecalho()
     auto *razao = campo(b, QStringLiteral("QRDBTxtRazaoSoc2"), 0, 2, 450, FModule->IBDSEmpresa, QStringLiteral("RAZAOSOC"));
     razao->defineFonte(fonteRelatorio(QStringLiteral("Arial"), 12, true));
     razao->defineAltura(22);
-    rotulo(b, QStringLiteral("QRLabel2"), 0, 26, 450, QString())->defineFonte(fonte());
-    rotulo(b, QStringLiteral("QRLblControle"), 0, 42, 450, QString())->defineFonte(fonte());
+    rotulo(b, QStringLiteral("QRLabel2"), 0, 26, 450, QString())->defineFonte(fonteRel());
+    rotulo(b, QStringLiteral("QRLblControle"), 0, 42, 450, QString())->defineFonte(fonteRel());
     Rotulo *r = rotulo(b, QStringLiteral("QRLblNumPed"), 560, 4, 140, QStringLiteral("Nº do Pedido Confirmado"),
                        Alinhamento::Centro);
     r->moldura().topo = r->moldura().esquerda = r->moldura().direita = true;
