@@ -2,6 +2,7 @@
 
 #include "confirmation/confirmacao_regras.h"
 #include "confirmation/lista_conf.h"
+#include "confirmation/rel_dialogos.h"
 #include "confirmation/tfpapgto.h"
 #include "core/registro_servicos.h"
 #include "core/ui/modal.h"
@@ -29,6 +30,7 @@ void registraFormulariosConfirmacao()
         return QVariant();
     });
     registraRelatoriosConf();
+    registraDialogosConf();
     // (scheme, client, date dd/mm/yy, value as text) -> the value after the discount, as text
     servicos::registra(QStringLiteral("DescMetaCliente"), [](const QVariantList &a) {
         return QVariant(confirmacao::DescMetaCliente(a.value(0).toString(), a.value(1).toString(), a.value(2).toString(),

@@ -305,7 +305,7 @@ bool PreenchePedConf(db::TabelaMemoria &t, const FiltroConf &f)
     return true;
 }
 
-bool PreencheProdConf(db::TabelaMemoria &t, const FiltroConf &f, AgrupaConf agrupa)
+bool PreencheProdConf(db::TabelaMemoria &t, const FiltroConf &f, AgrupaConf agrupa, bool *unificado)
 {
     const Selecao s = seleciona(f);
     if (s.pedidos.empty()) {
@@ -321,6 +321,8 @@ bool PreencheProdConf(db::TabelaMemoria &t, const FiltroConf &f, AgrupaConf agru
     if ((agrupa == AgrupaConf::Cor || agrupa == AgrupaConf::Tipo)
         && MsgSimNao(QStringLiteral("Deseja unificar produtos de cores/tipos diferentes ?")))
         chave = agrupa == AgrupaConf::Cor ? QStringLiteral("CodProd;CodCor") : QStringLiteral("CodProd;CodTipo");
+    if (unificado)
+        *unificado = chave.count(QLatin1Char(';')) == 1;
     const QStringList campos = chave.split(QLatin1Char(';'));
     const int N = SlotsContados();
     for (const QVariantList &ped : s.pedidos) {

@@ -39,7 +39,7 @@ int SlotsContados();
 // The product report asks, for the colour or type grouping, whether products of other
 // types or colours are unified.
 bool PreenchePedConf(db::TabelaMemoria &t, const FiltroConf &f);
-bool PreencheProdConf(db::TabelaMemoria &t, const FiltroConf &f, AgrupaConf agrupa);
+bool PreencheProdConf(db::TabelaMemoria &t, const FiltroConf &f, AgrupaConf agrupa, bool *unificado = nullptr);
 
 // Title lines: "Período do Pedido : ..." and "Produto por ... : ...".
 QString LinhaPeriodo(const FiltroConf &f);
