@@ -1,0 +1,111 @@
+// The dialogs and registers of the confirmation family driven like a user: a commission run
+// from its dialog to the preview, and a salesperson's tiers saved, replaced and deleted.
+
+#include "confirmation/metas.h"
+#include "confirmation/rel_dialogos.h"
+#include "core/db/dataset.h"
+#include "core/ui/modal.h"
+#include "sales/test_vendas_comum.h"
+#include "support/captura_previa.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+
+using namespace vx;
+using vx::teste::CapturaPrevia;
+using vx::teste::DialogosTeste;
+
+namespace {
+
+class DialogosConf : public teste::Vendas {
+protected:
+    void SetUp() override
+    {
+        Vendas::SetUp();
+        insere("FUNCION", {"CODIGO", "NOME", "CARGO", "COMISS1", "COMISS2", "FLAG"}, {1, "ANA", "Vendedor(a)", "5", "3", 1});
+        insere("PAPED", {"CODIGO", "DTPEDIDO", "GRADE", "CODCLIENTE", "CLIENTE", "CODVEND", "VEND", "VRLIQ", "FLAG"},
+               {"1", QDate(2024, 5, 17), "Não", 20, "CLIENTE B", 1, "ANA", "1000", 1});
+        insere("PAPED", {"CODIGO", "DTPEDIDO", "GRADE", "CODCLIENTE", "CLIENTE", "CODVEND", "VEND", "VRLIQ", "FLAG"},
+               {"2", QDate(2024, 5, 17), "Não", 21, "CLIENTE C", 1, "ANA", "234.56", 1});
+    }
+    static void digita(QLineEdit *campo, const QString &texto)
+    {
+        campo->setFocus(Qt::MouseFocusReason);
+        campo->selectAll();
+        campo->del();
+        for (const QChar ch : texto)
+            QTest::sendKeyEvent(QTest::Click, campo, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+    template <class T> static T *w(QWidget &f, const char *nome) { return f.findChild<T *>(QLatin1String(nome)); }
+};
+
+} // namespace
+
+TEST_F(DialogosConf, ComissaoSobreVendaSinteticaEAnalitica)
+{
+    TFRelFuncComiss2 form;
+    form.TipoComiss = QStringLiteral("000");
+    CapturaPrevia captura;
+    DialogosTeste d;
+    d.espera<TFRelFuncComiss2>([&](TFRelFuncComiss2 &f) {
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Comissão sobre Venda"));
+        EXPECT_TRUE(w<QRadioButton>(f, "RBtnSintetico")->isChecked());
+        EXPECT_EQ(w<QLineEdit>(f, "MEdDtInicial")->text(), QStringLiteral("17/05/24"));
+        w<QPushButton>(f, "BtnRelatorio")->click();
+        // Analytic: one line per order.
+        w<QRadioButton>(f, "RBtnAnalitico")->setChecked(true);
+        w<QPushButton>(f, "BtnRelatorio")->click();
+        EXPECT_TRUE(w<QRadioButton>(f, "RBtnSintetico")->isChecked());   // reset after the preview
+        w<QPushButton>(f, "BtnAband")->click();
+    });
+    ExecutaModal(form);
+    ASSERT_EQ(captura.documentos.size(), 2);
+    EXPECT_EQ(captura.textos("QRDBTxtCoPed", 0), QStringList{"61,73"});   // 1.234,56 x 5 %
+    EXPECT_EQ(captura.textos("QRExprTtlCo", 0), QStringList{"61,73"});
+    EXPECT_EQ(captura.textos("QRDBTxtCoPed", 1), (QStringList{"50,00", "11,73"}));
+    EXPECT_EQ(captura.textos("QRExprTtlCoPed", 1), QStringList{"61,73"});
+    EXPECT_TRUE(msgs.vazio()) << msgs.textos().join('\n').toStdString();
+}
+
+TEST_F(DialogosConf, FaixaDoVendedorGravadaSubstituidaEExcluida)
+{
+    TFMetaVend form;
+    DialogosTeste d;
+    d.espera<TFMetaVend>([&](TFMetaVend &f) {
+        digita(f.EdCodigo, "1");
+        digita(f.EdMeta, "1000");
+        EXPECT_EQ(f.EdNome->text(), QStringLiteral("ANA"));
+        digita(f.EdTaxa, "2.5");
+        EXPECT_EQ(f.EdTaxa->text(), QStringLiteral("2,5"));
+        msgs.responde(BotaoMsg::Sim);   // stay on the salesperson
+        f.BtnGravar->click();
+        EXPECT_EQ(f.EdMeta->text(), QStringLiteral("0,00"));
+        EXPECT_EQ(f.EdCodigo->text(), QStringLiteral("1"));
+        // The same target amount replaces the tier's rate.
+        digita(f.EdMeta, "1000,00");
+        digita(f.EdTaxa, "3");
+        msgs.responde(BotaoMsg::Nao);
+        f.BtnGravar->click();
+        EXPECT_TRUE(f.EdCodigo->text().isEmpty());
+        EXPECT_EQ(valorNoBanco("select count(*) from MetaVend where Flag <> 3").toInt(), 1);
+        EXPECT_EQ(valorNoBanco("select cast(Comiss as varchar(10)) from MetaVend").toString(), QStringLiteral("3.00"));
+        // Back on the salesperson, Del in the grid deletes the tier after the question.
+        digita(f.EdCodigo, "1");
+        f.EdMeta->setFocus(Qt::MouseFocusReason);
+        ASSERT_EQ(f.DBGrid1->model()->rowCount(), 1);
+        f.DBGrid1->setFocus();
+        msgs.responde(BotaoMsg::Sim);
+        QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+        QApplication::sendEvent(f.DBGrid1, &del);
+        EXPECT_EQ(f.DBGrid1->model()->rowCount(), 0);
+        f.BtnAband->click();
+    });
+    ExecutaModal(form);
+    EXPECT_EQ(valorNoBanco("select Flag from MetaVend").toInt(), 3);
+    EXPECT_EQ(msgs.textos(), (QStringList{"Deseja continuar no(a) mesmo(a) vendedor(a)?", "Deseja continuar no(a) mesmo(a) vendedor(a)?",
+                                          "Meta : 1.000,00\rComissão : 3,00\r\rConfirma Exclusão ?"}));
+}
