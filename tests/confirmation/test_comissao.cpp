@@ -241,3 +241,16 @@ TEST_F(Comissao, TabelaDoRelatorio)
     EXPECT_EQ(t->campo("TipoCalc").asInteger(), 1);
     EXPECT_EQ(t->textoCampo("CoPed"), QStringLiteral("25,00"));
 }
+
+TEST_F(Comissao, ChequeSemMarcaDeDevolucaoConta)
+{
+    // A cleared cheque whose returned mark was never filled is not a returned cheque.
+    cheque("9", "Não", QDate(2024, 5, 15), QDate(), "100");
+    insere("RCH", {"CODBANCO", "CONTA", "CHEQUE", "CODVEND", "CODCLIENTE", "DTCAD", "DTCOMP1", "VALOR", "BAIXA", "FLAG"},
+           {"001", "1234", "10", 1, 20, QDate(2024, 4, 1), QDate(2024, 5, 16), "50", "Sim", 1});
+    const std::vector<LinhaRecebimento> r = ComissaoRecebimento(maio("000"));
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].qtRCh, 2);
+    EXPECT_EQ(r[0].vrRCh, F("150"));
+    EXPECT_EQ(r[0].coRCh, F("7.5"));
+}
