@@ -516,17 +516,19 @@ void TFRelMetaCliente::BtnRelatorioClick()
 
 void registraDialogosConf()
 {
-    registraForm<TFRelPAPedConf>(AceitaGrade, [](TFRelPAPedConf &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
-    registraForm<TFRelPAPedDev>(AceitaGrade, [](TFRelPAPedDev &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
-    registraForm<TFRelFuncComiss>(AceitaTipoComiss,
-                                  [](TFRelFuncComiss &f, const AjustesAbertura &a) { f.TipoComiss = a.TipoComiss; });
-    registraForm<TFRelFuncComiss2>(AceitaTipoComiss,
-                                   [](TFRelFuncComiss2 &f, const AjustesAbertura &a) { f.TipoComiss = a.TipoComiss; });
-    registraForm<TFRelMetaCliente>();
-    registraForm<TFMetaCliente>();
-    registraForm<TFMetaComiss>();
-    registraForm<TFMetaVend>();
-    registraForm<TFMetaVend2>();
+    registraFormComo<TFRelPAPedConf>("TFRelPAPedConf", AceitaGrade,
+                                     [](TFRelPAPedConf &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
+    registraFormComo<TFRelPAPedDev>("TFRelPAPedDev", AceitaGrade,
+                                    [](TFRelPAPedDev &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
+    registraFormComo<TFRelFuncComiss>("TFRelFuncComiss", AceitaTipoComiss,
+                                      [](TFRelFuncComiss &f, const AjustesAbertura &a) { f.TipoComiss = a.TipoComiss; });
+    registraFormComo<TFRelFuncComiss2>("TFRelFuncComiss2", AceitaTipoComiss,
+                                       [](TFRelFuncComiss2 &f, const AjustesAbertura &a) { f.TipoComiss = a.TipoComiss; });
+    registraFormComo<TFRelMetaCliente>("TFRelMetaCliente");
+    registraFormComo<TFMetaCliente>("TFMetaCliente");
+    registraFormComo<TFMetaComiss>("TFMetaComiss");
+    registraFormComo<TFMetaVend>("TFMetaVend");
+    registraFormComo<TFMetaVend2>("TFMetaVend2");
     registraRelatoriosPedConf();
     registraRelatoriosDevolvidos();
     registraRelatoriosComissao();

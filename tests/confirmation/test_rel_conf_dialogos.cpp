@@ -2,8 +2,12 @@
 // from its dialog to the preview, and a salesperson's tiers saved, replaced and deleted.
 
 #include "confirmation/metas.h"
+#include "confirmation/registro_confirmacao.h"
+#include "core/menus/registro_formularios.h"
+#include "reporting/base/registro_relatorios.h"
 #include "confirmation/rel_dialogos.h"
 #include "core/db/dataset.h"
+#include "core/registro_servicos.h"
 #include "core/ui/modal.h"
 #include "sales/test_vendas_comum.h"
 #include "support/captura_previa.h"
@@ -39,6 +43,11 @@ protected:
         campo->del();
         for (const QChar ch : texto)
             QTest::sendKeyEvent(QTest::Click, campo, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+    void TearDown() override
+    {
+        servicos::limpa();
+        Vendas::TearDown();
     }
     template <class T> static T *w(QWidget &f, const char *nome) { return f.findChild<T *>(QLatin1String(nome)); }
 };
@@ -108,4 +117,43 @@ TEST_F(DialogosConf, FaixaDoVendedorGravadaSubstituidaEExcluida)
     EXPECT_EQ(valorNoBanco("select Flag from MetaVend").toInt(), 3);
     EXPECT_EQ(msgs.textos(), (QStringList{"Deseja continuar no(a) mesmo(a) vendedor(a)?", "Deseja continuar no(a) mesmo(a) vendedor(a)?",
                                           "Meta : 1.000,00\rComissão : 3,00\r\rConfirma Exclusão ?"}));
+}
+
+TEST_F(DialogosConf, FormulariosRegistradosAbremOsItensDoMenu)
+{
+    registraFormulariosConfirmacao();
+    for (const char *classe : {"TFRelPAPedConf", "TFRelPAPedDev", "TFRelFuncComiss", "TFRelFuncComiss2", "TFRelMetaCliente",
+                               "TFMetaCliente", "TFMetaComiss", "TFMetaVend", "TFMetaVend2"})
+        EXPECT_TRUE(formRegistrado(QLatin1String(classe))) << classe;
+    EXPECT_EQ(ajustesAceitos("TFRelPAPedConf"), unsigned(AceitaGrade));
+    EXPECT_EQ(ajustesAceitos("TFRelFuncComiss"), unsigned(AceitaTipoComiss));
+    for (const QString &r : {"TFRPAConfP004", "TFRPAPedConfA", "TFRPAPedD2", "TFRFuncComiss_2", "TFRMetaCliente"})
+        EXPECT_TRUE(rel::relatoriosRegistrados().contains(r)) << r.toStdString();
+}
+
+TEST_F(DialogosConf, ConfirmacoesPorFaixaDeNumeros)
+{
+    for (const char *p : {"10", "100"}) {
+        insere("PAPED", {"CODIGO", "DTPEDIDO", "GRADE", "CODCLIENTE", "CLIENTE", "VRLIQ", "FLAG"},
+               {p, QDate(2024, 5, 17), "Sim", 20, "CLIENTE B", "10", 1});
+        insere("PAPEDC", {"ID", "CODIGO", "CODPED", "DTCONF", "FLAG"}, {QString::fromLatin1(p).toInt(), "01", p, QDate(2024, 5, 17), 1});
+    }
+    TFRelPAPedConf form;
+    form.ComGrade = true;
+    CapturaPrevia captura;
+    DialogosTeste d;
+    d.espera<TFRelPAPedConf>([&](TFRelPAPedConf &f) {
+        EXPECT_TRUE(f.RGrpTipo[4]->isChecked());   // "Cliente"
+        f.RGrpTipo[0]->click();
+        digita(w<QLineEdit>(f, "EdInicial"), "2");
+        digita(w<QLineEdit>(f, "EdFinal"), "20");
+        w<QRadioButton>(f, "RBtnPedidos")->click();
+        w<QPushButton>(f, "BtnRel")->click();
+        EXPECT_TRUE(w<QRadioButton>(f, "RBtnProdutos")->isChecked());   // reset after the preview
+        w<QPushButton>(f, "BtnAband")->click();
+    });
+    ExecutaModal(form);
+    ASSERT_EQ(captura.documentos.size(), 1);
+    EXPECT_EQ(captura.textos("QRDBTxtCodPed"), QStringList{"10"});   // never 100
+    EXPECT_TRUE(msgs.vazio()) << msgs.textos().join('\n').toStdString();
 }
