@@ -2,7 +2,7 @@
 
 #include "confirmation/confirmacao_regras.h"
 #include "confirmation/lista_conf.h"
-#include "confirmation/rel_dialogos.h"
+#include "confirmation/rel_conf_dialogos.h"
 #include "confirmation/tfpapgto.h"
 #include "core/registro_servicos.h"
 #include "core/ui/modal.h"

@@ -1,17 +1,20 @@
 // The dialogs and registers of the confirmation family driven like a user: a commission run
-// from its dialog to the preview, and a salesperson's tiers saved, replaced and deleted.
+// from its dialog to the preview, a salesperson's tiers saved, replaced and deleted, the
+// confirmation and returned orders dialogs, and the forms the menu items open.
 
 #include "confirmation/metas.h"
 #include "confirmation/registro_confirmacao.h"
 #include "core/menus/registro_formularios.h"
 #include "reporting/base/registro_relatorios.h"
-#include "confirmation/rel_dialogos.h"
+#include "confirmation/rel_conf_dialogos.h"
 #include "core/db/dataset.h"
+#include "core/modulos/tfmodulepa2.h"
 #include "core/registro_servicos.h"
 #include "core/ui/modal.h"
 #include "sales/test_vendas_comum.h"
 #include "support/captura_previa.h"
 
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -156,4 +159,33 @@ TEST_F(DialogosConf, ConfirmacoesPorFaixaDeNumeros)
     ASSERT_EQ(captura.documentos.size(), 1);
     EXPECT_EQ(captura.textos("QRDBTxtCodPed"), QStringList{"10"});   // never 100
     EXPECT_TRUE(msgs.vazio()) << msgs.textos().join('\n').toStdString();
+}
+
+TEST_F(DialogosConf, DevolvidosComItensESemResultado)
+{
+    insere("PAPED", {"CODIGO", "DTPEDIDO", "GRADE", "CODCLIENTE", "CLIENTE", "VRBRUTO", "VRLIQ", "FLAG"},
+           {"7", QDate(2024, 5, 17), "Sim", 20, "CLIENTE B", "100", "90", 1});
+    insere("PAPEDC", {"ID", "CODIGO", "CODPED", "DTCONF", "FLAG"}, {7, "01", "7", QDate(2024, 5, 17), 1});
+    insere("PAPEDITEMD", {"CODCONF", "CODPED", "CODPROD", "PROD", "CODCOR", "CODTIPO", "GRADE", "QT2", "VRLIQ", "FLAG"},
+           {"01", "7", "A", "PRODUTO A", "001", "001", "G1", "3", "10", 1});
+    TFRelPAPedDev form;
+    form.ComGrade = true;
+    CapturaPrevia captura;
+    DialogosTeste d;
+    d.espera<TFRelPAPedDev>([&](TFRelPAPedDev &f) {
+        EXPECT_FALSE(w<QWidget>(f, "ChBoxNewPage")->isEnabled());
+        w<QCheckBox>(f, "ChBoxComItens")->setChecked(true);
+        EXPECT_TRUE(w<QWidget>(f, "ChBoxNewPage")->isEnabled());
+        w<QPushButton>(f, "BtnRelatorio")->click();
+        // A date before the order: nothing, the message, no preview.
+        digita(w<QLineEdit>(f, "MEdFinal"), "010524");
+        w<QPushButton>(f, "BtnRelatorio")->click();
+        EXPECT_EQ(msgs.unica(), QStringLiteral("Não foi encontrado registro com os dados solicitado.  Tente novamente."));
+        w<QPushButton>(f, "BtnAband")->click();
+    });
+    ExecutaModal(form);
+    ASSERT_EQ(captura.documentos.size(), 1);
+    EXPECT_EQ(captura.textos("QRDBTxtCodigo"), QStringList{"7"});
+    EXPECT_EQ(captura.textos("QRDBTxtItQt2"), QStringList{"3"});
+    EXPECT_EQ(FModulePA2->IBDSPAPedItemD->master(), nullptr);   // detached when the dialog closes
 }

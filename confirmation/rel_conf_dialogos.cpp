@@ -1,4 +1,4 @@
-#include "confirmation/rel_dialogos.h"
+#include "confirmation/rel_conf_dialogos.h"
 
 #include "catalogue/corloc.h"
 #include "catalogue/tipcalcloc.h"
