@@ -1,6 +1,8 @@
 #include "confirmation/registro_confirmacao.h"
 
 #include "confirmation/confirmacao_regras.h"
+#include "confirmation/lista_conf.h"
+#include "confirmation/rel_conf_dialogos.h"
 #include "confirmation/tfpapgto.h"
 #include "core/registro_servicos.h"
 #include "core/ui/modal.h"
@@ -22,6 +24,13 @@ void registraFormulariosConfirmacao()
     servicos::registra(QStringLiteral("GeraRecVinc"), [](const QVariantList &a) {
         return QVariant(confirmacao::GeraRecVinc(a.value(0).toString(), a.value(1).toString(), a.value(2).toBool()));
     });
+    // (order, confirmation): the confirmation printed in the configured layout, with copies.
+    servicos::registra(QStringLiteral("ListaConf"), [](const QVariantList &a) {
+        ListaConf(a.value(0).toString(), a.value(1).toString());
+        return QVariant();
+    });
+    registraRelatoriosConf();
+    registraDialogosConf();
     // (scheme, client, date dd/mm/yy, value as text) -> the value after the discount, as text
     servicos::registra(QStringLiteral("DescMetaCliente"), [](const QVariantList &a) {
         return QVariant(confirmacao::DescMetaCliente(a.value(0).toString(), a.value(1).toString(), a.value(2).toString(),

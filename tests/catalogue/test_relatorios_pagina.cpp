@@ -4,6 +4,7 @@
 // what users saw at 100 % and in the PDF).
 
 #include "catalogue/registro_catalogo.h"
+#include "confirmation/registro_confirmacao.h"
 #include "core/db/dataset.h"
 #include "core/schema/catalogo.h"
 #include "core/test_modulos_comum.h"
@@ -164,6 +165,7 @@ TEST_F(RelatoriosPagina, TodoRelatorioRegistradoCabeNaPaginaSemSobreposicao)
 {
     registraFormulariosParties();
     registraFormulariosCatalogo();
+    registraFormulariosConfirmacao();
     const QStringList falhas = preencheTabelas(outra());
     ASSERT_TRUE(falhas.isEmpty()) << falhas.join(QLatin1Char('\n')).toStdString();
 

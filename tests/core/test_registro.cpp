@@ -305,15 +305,19 @@ TEST_F(ModulosBanco, ExclusaoDeMetaVendTemUmSoResultadoConfirmado)
         ASSERT_TRUE(meta->locate("CODIGO", {codigo}));
         meta->deleteRecord();
         EXPECT_TRUE(msgs.vazio()) << msgs.textos().join('|').toStdString();
-        // Gone, and committed: another station no longer sees it, before and after the
-        // transaction ends.
-        EXPECT_EQ(valorNoBanco("select count(*) from METAVEND where CODIGO = ?", {codigo}).toInt(), 0);
+        // Marked deleted and committed, as every stamped table's rows: another station sees
+        // it deleted, before and after the transaction ends.
+        const char *const vivas = "select count(*) from METAVEND where CODIGO = ? and Flag <> 3";
+        const char *const marcadas = "select count(*) from METAVEND where CODIGO = ? and Flag = 3";
+        EXPECT_EQ(valorNoBanco(vivas, {codigo}).toInt(), 0);
+        EXPECT_EQ(valorNoBanco(marcadas, {codigo}).toInt(), 1);
         if (fechaDepois)
             meta->close();
         else
             FModule->FechaTransacoes();
         EXPECT_FALSE(FModulePA2->IBTrMetaVend->ativa());
-        EXPECT_EQ(valorNoBanco("select count(*) from METAVEND where CODIGO = ?", {codigo}).toInt(), 0);
+        EXPECT_EQ(valorNoBanco(vivas, {codigo}).toInt(), 0);
+        EXPECT_EQ(valorNoBanco(marcadas, {codigo}).toInt(), 1);
     }
 }
 

@@ -97,9 +97,10 @@ TEST(SchemaCatalogo, FlagUdhumEGuardaSeguemARegraDasTabelas)
         EXPECT_EQ(t.coluna("FLAG") != nullptr, temFlag);
         // The backup log keeps a stamp written by the backup itself.
         EXPECT_EQ(t.coluna("UDHUM") != nullptr, temFlag || t.nome == "MOVBCK");
-        // Every stamped table names its row with the guard, but the sales targets (key
-        // alone) and the one-row size names (no condition at all).
-        const bool guardaEsperada = temFlag && t.nome != "METAVEND" && t.nome != "TAMANHO";
+        // Every stamped table names its row with the guard (the salesperson targets too: by
+        // code alone another station's change was overwritten), but the one-row size names
+        // (no condition at all).
+        const bool guardaEsperada = temFlag && t.nome != "TAMANHO";
         EXPECT_EQ(t.guarda, guardaEsperada);
     }
     EXPECT_EQ(comFlag, 92);
@@ -173,7 +174,7 @@ TEST(SchemaComandos, NomeiamALinhaPelaChaveEPelaGuarda)
          "CODPROD = :OLD_CODPROD and CODCOR = :OLD_CODCOR and CODTIPO = :OLD_CODTIPO and UDHUM = :OLD_UDHUM and FLAG = "
          ":OLD_FLAG",
          "CODPROD = :CODPROD and CODCOR = :CODCOR and CODTIPO = :CODTIPO"},
-        {"METAVEND", "CODIGO = :OLD_CODIGO", "CODIGO = :CODIGO"},
+        {"METAVEND", "CODIGO = :OLD_CODIGO and UDHUM = :OLD_UDHUM and FLAG = :OLD_FLAG", "CODIGO = :CODIGO"},
         {"MUNIC", "CODIGO = :OLD_CODIGO and CIDADE = :OLD_CIDADE and UF = :OLD_UF", "CODIGO = :CODIGO and CIDADE = :CIDADE and UF = :UF"},
         {"SENHA", "CODIGO = :OLD_CODIGO and USUARIO = :OLD_USUARIO", "CODIGO = :CODIGO and USUARIO = :USUARIO"},
         {"CONTROLE", "", nullptr},

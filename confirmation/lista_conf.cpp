@@ -1,0 +1,694 @@
+#include "confirmation/lista_conf.h"
+
+#include "confirmation/confirmacao_regras.h"
+#include "core/controle.h"
+#include "core/db/dataset.h"
+#include "core/db/tabela_memoria.h"
+#include "core/mensagens.h"
+#include "core/modulos/calculos.h"
+#include "core/modulos/tfmodule.h"
+#include "core/modulos/tfmoduledoc.h"
+#include "core/modulos/tfmodulepa.h"
+#include "reporting/base/registro_relatorios.h"
+#include "reporting/fontes.h"
+#include "sales/pedido_regras.h"
+
+#include <QHash>
+
+#include <memory>
+
+namespace vx {
+
+using namespace rel;
+
+namespace {
+
+constexpr double Linha = 15;
+const QString Moeda = QStringLiteral("###,###,##0.00");
+const QString Moeda4 = QStringLiteral("###,###,##0.0000");
+
+QString n(int i)
+{
+    return QString::number(i);
+}
+
+QFont fonteRel(bool negrito = false)
+{
+    return fonteRelatorio(QStringLiteral("Arial"), 7, negrito);
+}
+
+Rotulo *rotulo(Banda *b, const QString &nome, double x, double y, double w, const QString &texto,
+               Alinhamento a = Alinhamento::Esquerda)
+{
+    Rotulo *r = b->criaRotulo(nome, QRectF(x, y, w, Linha), texto);
+    r->defineFonte(fonteRel(true));
+    r->defineAlinhamento(a);
+    r->defineAutoTamanho(false);
+    return r;
+}
+
+CampoBD *campo(Banda *b, const QString &nome, double x, double y, double w, db::FonteDados *f, const QString &coluna,
+               const QString &formato = QString(), Alinhamento a = Alinhamento::Esquerda)
+{
+    CampoBD *c = b->criaCampo(nome, QRectF(x, y, w, Linha), f, coluna, formato);
+    c->defineFonte(fonteRel());
+    c->defineAlinhamento(a);
+    return c;
+}
+
+bool ativo(db::DataSet *ds)
+{
+    return ds && ds->active() && !ds->isEmpty();
+}
+
+QString textoDe(db::DataSet *ds, const char *coluna)
+{
+    return ativo(ds) && ds->procuraCampo(QLatin1String(coluna)) ? ds->campo(QLatin1String(coluna)).asString() : QString();
+}
+
+// A mean price: value / quantity in the pattern, the pattern's zero when either is zero.
+QString media(Fixo valor, Fixo qt, const QString &padrao)
+{
+    if (valor.ehZero() || qt.ehZero())
+        return Fixo().formata(padrao);
+    return (valor / qt).formata(padrao);
+}
+
+QString qtDe(int i)
+{
+    return QStringLiteral("Qt") + n(i);
+}
+
+std::function<void(rel::Relatorio &)> &saida()
+{
+    static std::function<void(rel::Relatorio &)> s;
+    return s;
+}
+
+void abre(db::DataSet *ds, const QStringList &sql, const QVariantMap &params)
+{
+    ds->close();
+    ds->limpaParametros();
+    ds->setSql(sql);
+    for (auto it = params.begin(); it != params.end(); ++it)
+        ds->setParametro(it.key(), it.value());
+    ds->open();
+}
+
+} // namespace
+
+LayoutConf LayoutConfDe(const QString &tipo)
+{
+    const QString t = tipo.trimmed();
+    if (t == QLatin1String("002"))
+        return LayoutConf::P002;
+    if (t == QLatin1String("003"))
+        return LayoutConf::P003;
+    if (t == QLatin1String("004"))
+        return LayoutConf::P004;
+    if (t == QLatin1String("005"))
+        return LayoutConf::P005;
+    if (t == QLatin1String("006"))
+        return LayoutConf::P006;
+    return LayoutConf::Padrao;
+}
+
+// ---------------------------------------------------------------------------------------
+// The size pivot
+
+db::TabelaMemoria &CDSPAConfItem()
+{
+    static db::TabelaMemoria *tabela = [] {
+        using db::TipoCampo;
+        auto *t = new db::TabelaMemoria(QStringLiteral("CDSPAConfItem"));
+        t->adicionaCampo(QStringLiteral("Codigo"), TipoCampo::Inteiro);
+        t->adicionaCampo(QStringLiteral("CodConf"), TipoCampo::Texto, 2);
+        t->adicionaCampo(QStringLiteral("CodPed"), TipoCampo::Texto, 7);
+        t->adicionaCampo(QStringLiteral("CodProd"), TipoCampo::Texto, 15);
+        t->adicionaCampo(QStringLiteral("Prod"), TipoCampo::Texto, 40);
+        t->adicionaCampo(QStringLiteral("Grade"), TipoCampo::Texto, 6);
+        t->adicionaCampo(QStringLiteral("CodCor"), TipoCampo::Texto, 3);
+        t->adicionaCampo(QStringLiteral("Cor"), TipoCampo::Texto, 15);
+        t->adicionaCampo(QStringLiteral("CodTipo"), TipoCampo::Texto, 3);
+        t->adicionaCampo(QStringLiteral("Tipo"), TipoCampo::Texto, 15);
+        for (int i = 1; i <= 15; ++i)
+            t->adicionaCampo(qtDe(i), TipoCampo::Fixo);
+        t->adicionaCampo(QStringLiteral("Unid"), TipoCampo::Texto, 6);
+        t->adicionaCampo(QStringLiteral("VrBruto"), TipoCampo::Fixo);
+        t->adicionaCampo(QStringLiteral("VrLiq"), TipoCampo::Fixo);
+        t->adicionaCampo(QStringLiteral("QtGrade"), TipoCampo::Fixo);
+        t->adicionaCampo(QStringLiteral("TamMin"), TipoCampo::Texto, 5);
+        t->adicionaCampo(QStringLiteral("TamMax"), TipoCampo::Texto, 5);
+        t->adicionaCampo(QStringLiteral("Tam"), TipoCampo::Inteiro);
+        t->adicionaCampo(QStringLiteral("PesoReal"), TipoCampo::Fixo);
+        t->adicionaCalculado(QStringLiteral("QtTotal"), TipoCampo::Fixo);
+        t->setDisplayFormat(QStringLiteral("VrBruto"), Moeda);
+        t->setDisplayFormat(QStringLiteral("VrLiq"), Moeda4);
+        t->adicionaIndice(QStringLiteral("idxProd"), QStringLiteral("Tam;Prod;CodProd;Cor;CodCor;Tipo;CodTipo;Grade"));
+        t->setIndiceAtivo(QStringLiteral("idxProd"));
+        t->onCalcFields = [](db::TabelaMemoria &m) {
+            Fixo s;
+            for (int i = 1; i <= 15; ++i)
+                s += m.campo(qtDe(i)).asFixo();
+            m.campo(QStringLiteral("QtTotal")).setAsFixo(s);
+        };
+        t->cria();
+        return t;
+    }();
+    return *tabela;
+}
+
+void PreencheConfItem(db::TabelaMemoria &t, db::DataSet &itens)
+{
+    if (!t.active())
+        t.cria();
+    t.esvazia();
+    if (!itens.active())
+        return;
+    for (itens.first(); !itens.eof(); itens.next()) {
+        int minimo = 16, maximo = 0;
+        for (int i = 1; i <= 15; ++i)
+            if (!itens.campo(QStringLiteral("QT") + n(i)).asFixo().ehZero()) {
+                minimo = std::min(minimo, i);
+                maximo = std::max(maximo, i);
+            }
+        const int serie = vendas::GradeInf(itens.campo(QStringLiteral("GRADE")).asString()) ? 1 : 2;
+        const QString codProd = itens.campo(QStringLiteral("CODPROD")).asString();
+        // The key compared whole: two products never merge because one code begins the other.
+        if (t.locate(QStringLiteral("CodProd;Tam"), {codProd, serie}))
+            t.edit();
+        else
+            t.append();
+        t.campo(QStringLiteral("CodProd")).setAsString(codProd);
+        t.campo(QStringLiteral("Prod")).setAsString(itens.campo(QStringLiteral("PROD")).asString());
+        t.campo(QStringLiteral("Grade")).setAsString(itens.campo(QStringLiteral("GRADE")).asString());
+        t.campo(QStringLiteral("CodCor")).setAsString(itens.campo(QStringLiteral("CODCOR")).asString());
+        t.campo(QStringLiteral("Cor")).setAsString(itens.campo(QStringLiteral("Cor")).asString());
+        t.campo(QStringLiteral("CodTipo")).setAsString(itens.campo(QStringLiteral("CODTIPO")).asString());
+        t.campo(QStringLiteral("Tipo")).setAsString(itens.campo(QStringLiteral("TIPO")).asString());
+        t.campo(QStringLiteral("Unid")).setAsString(itens.campo(QStringLiteral("UNID")).asString());
+        const Fixo qt = itens.campo(QStringLiteral("QtTotal")).asFixo();
+        auto soma = [&](const char *destino, Fixo v) {
+            db::Campo &c = t.campo(QLatin1String(destino));
+            c.setAsFixo(c.asFixo() + v);
+        };
+        soma("VrBruto", calculos::multiplicaPar(qt, itens.campo(QStringLiteral("VRBRUTO")).asFixo()));
+        soma("VrLiq", calculos::multiplicaPar(qt, itens.campo(QStringLiteral("VRLIQ")).asFixo()));
+        soma("PesoReal", Fixo(itens.campo(QStringLiteral("PESOREAL")).asFloat()));
+        soma("QtGrade", itens.campo(QStringLiteral("QTGRADE")).asFixo());
+        t.campo(QStringLiteral("Tam")).setAsInteger(serie);
+        if (minimo <= maximo) {
+            db::Campo &tMin = t.campo(QStringLiteral("TamMin"));
+            db::Campo &tMax = t.campo(QStringLiteral("TamMax"));
+            if (tMin.asString().isEmpty() || tMin.asString().toInt() > minimo)
+                tMin.setAsString(n(minimo));
+            if (tMax.asString().isEmpty() || tMax.asString().toInt() < maximo)
+                tMax.setAsString(n(maximo));
+        }
+        for (int i = 1; i <= 15; ++i)
+            soma(qtDe(i).toLatin1().constData(), itens.campo(QStringLiteral("QT") + n(i)).asFixo());
+        t.post();
+    }
+    t.first();
+}
+
+QString FaixaTamanhos(int minimo, int maximo, bool primeiraSerie)
+{
+    if (minimo < 1 || maximo > 15 || minimo > maximo)
+        return QString();
+    db::DataSet *tam = FModulePA->IBDSTamanho;
+    auto nome = [&](int i) {
+        const QString col = (primeiraSerie ? QStringLiteral("ITAM") : QStringLiteral("ATAM")) + n(i);
+        return ativo(tam) && tam->procuraCampo(col) ? tam->campo(col).asString().trimmed() : QString();
+    };
+    return minimo == maximo ? nome(minimo) : nome(minimo) + QStringLiteral(" à ") + nome(maximo);
+}
+
+// ---------------------------------------------------------------------------------------
+// The layouts
+
+RelConf::RelConf(QObject *dono, LayoutConf layout, const QString &nome) : TFRPadraoRel(dono, nome), layout_(layout)
+{
+    defineTitulo(QStringLiteral("Confirmação do Pedido"));
+    using db::TipoCampo;
+    linhas_ = new db::TabelaMemoria(QStringLiteral("CDSLinhas"), this);
+    for (const char *c : {"CodProd", "Prod", "Tamanhos", "GradeUnid", "Cor", "Tipo", "Qt", "PesoReal", "VrBruto", "VrLiq",
+                          "VrTotal"})
+        linhas_->adicionaCampo(QLatin1String(c), TipoCampo::Texto);
+    linhas_->cria();
+    criaCabecalho();
+    criaCliente();
+    criaBanda(TipoBanda::Detalhe, QStringLiteral("DetailBand1"), 0);
+    criaItens();
+    criaTotais();
+    criaDocumentos();
+}
+
+// Company, telephone, the framed order number and the control line, on every page.
+void RelConf::criaCabecalho()
+{
+    PageHeaderBandPadrao->defineHabilitada(false);
+    TitleBandPadrao->defineHabilitada(false);
+    Banda *b = PageHeaderBandPadrao->criaFilha(QStringLiteral("ChildBandCabecalho"), 62);
+    auto *razao = campo(b, QStringLiteral("QRDBTxtRazaoSoc2"), 0, 2, 450, FModule->IBDSEmpresa, QStringLiteral("RAZAOSOC"));
+    razao->defineFonte(fonteRelatorio(QStringLiteral("Arial"), 12, true));
+    razao->defineAltura(22);
+    rotulo(b, QStringLiteral("QRLabel2"), 0, 26, 450, QString())->defineFonte(fonteRel());
+    rotulo(b, QStringLiteral("QRLblControle"), 0, 42, 450, QString())->defineFonte(fonteRel());
+    Rotulo *r = rotulo(b, QStringLiteral("QRLblNumPed"), 560, 4, 140, QStringLiteral("Nº do Pedido Confirmado"),
+                       Alinhamento::Centro);
+    r->moldura().topo = r->moldura().esquerda = r->moldura().direita = true;
+    CampoBD *c = campo(b, QStringLiteral("QRDBTxtCodPed"), 560, 19, 140, FModulePA->IBDSPAPedC, QStringLiteral("CODPED"),
+                       QString(), Alinhamento::Centro);
+    c->defineFonte([] {
+        QFont f = fonteRelatorio(QStringLiteral("Arial"), 9, true);
+        f.setItalic(true);
+        return f;
+    }());
+    c->moldura().base = c->moldura().esquerda = c->moldura().direita = true;
+}
+
+// The client block, once at the start (the short one in "006"; "002" puts the
+// confirmation's line above it).
+void RelConf::criaCliente()
+{
+    db::DataSet *cli = FModulePA->IBDSCliente;
+    db::DataSet *ped = FModulePA->IBDSPAPed;
+    db::DataSet *conf = FModulePA->IBDSPAPedC;
+    const bool curto = layout_ == LayoutConf::P006;
+    const bool l2 = layout_ == LayoutConf::P002;
+    Banda *b = TitleBandPadrao->criaFilha(QStringLiteral("ChildBandCliente"), curto ? 72 : (l2 ? 120 : 90));
+    double y = 2;
+    if (curto) {
+        rotulo(b, QStringLiteral("QRLblOrdem"), 0, y, 40, QStringLiteral("Ordem"));
+        campo(b, QStringLiteral("QRDBTxtNumOrdem"), 40, y, 120, ped, QStringLiteral("NUMORDEM"));
+        rotulo(b, QStringLiteral("QRLblVend"), 170, y, 65, QStringLiteral("Vendedor(a)"));
+        campo(b, QStringLiteral("QRDBTxtCodVend"), 235, y, 40, ped, QStringLiteral("CODVEND"));
+        campo(b, QStringLiteral("QRDBTxtVend"), 275, y, 250, ped, QStringLiteral("VEND"));
+        y += 18;
+    }
+    if (l2) {
+        rotulo(b, QStringLiteral("QRLblDtConf0"), 0, y, 55, QStringLiteral("Dt. Conf."));
+        campo(b, QStringLiteral("QRDBTxtDtConf0"), 55, y, 60, conf, QStringLiteral("DTCONF"));
+        rotulo(b, QStringLiteral("QRLblCodConf0"), 120, y, 65, QStringLiteral("Nº da Conf."));
+        campo(b, QStringLiteral("QRDBTxtCodConf0"), 185, y, 25, conf, QStringLiteral("CODIGO"));
+        rotulo(b, QStringLiteral("QRLblQtVol0"), 215, y, 45, QStringLiteral("Qt. Vol."));
+        campo(b, QStringLiteral("QRDBTxtQtVol0"), 260, y, 35, conf, QStringLiteral("QTVOL"));
+        rotulo(b, QStringLiteral("QRLblPgto0"), 300, y, 65, QStringLiteral("Forma Pgto."));
+        campo(b, QStringLiteral("QRDBTxtPgto0"), 365, y, 120, ped, QStringLiteral("PGTO"));
+        rotulo(b, QStringLiteral("QRLblDtPedido0"), 490, y, 60, QStringLiteral("Dt. Pedido"));
+        campo(b, QStringLiteral("QRDBTxtDtPedido0"), 550, y, 60, ped, QStringLiteral("DTPEDIDO"));
+        y += 16;
+        rotulo(b, QStringLiteral("QRLblVend0"), 0, y, 65, QStringLiteral("Vendedor(a)"));
+        campo(b, QStringLiteral("QRDBTxtCodVend0"), 65, y, 40, ped, QStringLiteral("CODVEND"));
+        campo(b, QStringLiteral("QRDBTxtVend0"), 105, y, 300, ped, QStringLiteral("VEND"));
+        y += 16;
+    }
+    Rotulo *caixa = rotulo(b, QStringLiteral("QRLblDadosCliente"), 0, y, 110, QStringLiteral(" Dados do Cliente "));
+    caixa->moldura().topo = caixa->moldura().esquerda = caixa->moldura().direita = true;
+    y += 18;
+    struct C {
+        const char *rotulo, *nome, *coluna;
+        double x, dy, wr, wc;
+    };
+    const C completo[] = {
+        {"Nome", "Nome", "NOME", 0, 0, 45, 330},       {"Codigo", "Codigo", "CODIGO", 390, 0, 45, 70},
+        {"Endereço", "Ender", "ENDER", 0, 16, 50, 330}, {"Comp.", "Comp", "COMP", 390, 16, 40, 200},
+        {"Bairro", "Bairro", "BAIRRO", 0, 32, 45, 200}, {"Cidade", "Cidade", "CIDADE", 250, 32, 45, 160},
+        {"UF", "UF", "UF", 460, 32, 20, 30},            {"CEP", "CEP", "CEP", 520, 32, 30, 80},
+        {"Fone", "Fone", "FONE", 0, 48, 35, 110},       {"Fax", "Fax", "FAX", 150, 48, 30, 110},
+        {"CGF", "CGF", "CGF", 520, 48, 30, 120},
+    };
+    const C resumido[] = {
+        {"Nome", "Nome", "NOME", 0, 0, 45, 330},   {"Codigo", "Codigo", "CODIGO", 390, 0, 45, 70},
+        {"Cidade", "Cidade", "CIDADE", 0, 16, 45, 200}, {"UF", "UF", "UF", 250, 16, 20, 30},
+    };
+    auto cria = [&](const C &c) {
+        rotulo(b, QStringLiteral("QRLblCli") + QLatin1String(c.nome), c.x, y + c.dy, c.wr, QString::fromUtf8(c.rotulo));
+        campo(b, QStringLiteral("QRDBTxtCli") + QLatin1String(c.nome), c.x + c.wr, y + c.dy, c.wc, cli,
+              QLatin1String(c.coluna));
+    };
+    if (curto) {
+        for (const C &c : resumido)
+            cria(c);
+        return;
+    }
+    for (const C &c : completo)
+        cria(c);
+    rotulo(b, QStringLiteral("QRLblCNPJ"), 280, y + 48, 40, QStringLiteral("CNPJ"));
+    campo(b, QStringLiteral("QRDBTxtCNPJ"), 320, y + 48, 150, cli, QStringLiteral("CNPJ"));
+}
+
+// The item lines: their column headers at the start, then a line (or a pair) per row of
+// the lines table.
+void RelConf::criaItens()
+{
+    db::TabelaMemoria *t = linhas_;
+    const bool umaLinha = layout_ == LayoutConf::P002 || layout_ == LayoutConf::P005;
+    SubDetalhe *s = criaSubDetalhe(QStringLiteral("QRSubDetailItens"), umaLinha ? 17 : 33, t);
+    Banda *h = s->criaCabecalho(QStringLiteral("ColumnHeaderBand1"), umaLinha ? 18 : 34);
+    h->moldura().base = true;
+    s->defineImprimeSeVazio(true);
+    auto par = [&](const char *col, const char *rot, double x, double y, double w, Alinhamento a) {
+        rotulo(h, QStringLiteral("QRLbl") + QLatin1String(col), x, y, w, QString::fromUtf8(rot), a);
+        campo(s, QStringLiteral("QRDBTxt") + QLatin1String(col), x, y, w, t, QLatin1String(col), QString(), a);
+    };
+    const auto E = Alinhamento::Esquerda, D = Alinhamento::Direita;
+    if (layout_ == LayoutConf::P002) {
+        par("CodProd", "Cód. Produto", 0, 1, 75, E);
+        par("Prod", "Produto", 75, 1, 185, E);
+        par("Cor", "Cor", 262, 1, 95, E);
+        par("Tipo", "Tipo", 359, 1, 80, E);
+        par("Qt", "Quat.", 441, 1, 45, D);
+        par("PesoReal", "Peso Real", 488, 1, 55, D);
+        par("VrLiq", "Vr. Liquido", 545, 1, 70, D);
+        par("VrTotal", "Vr. Total Liq.", 617, 1, 83, D);
+        return;
+    }
+    if (layout_ == LayoutConf::P005) {
+        par("CodProd", "Cód. Produto", 0, 1, 80, E);
+        par("Prod", "Produto", 82, 1, 280, E);
+        par("Qt", "Quat.", 364, 1, 60, D);
+        par("VrBruto", "Vr. Bruto", 426, 1, 80, D);
+        par("VrLiq", "Vr. Liquido", 508, 1, 90, D);
+        par("VrTotal", "Vr. Total Liq.", 600, 1, 100, D);
+        return;
+    }
+    par("CodProd", "Cód. Produto", 0, 1, 80, E);
+    par("Prod", "Produto", 82, 1, 280, E);
+    par("Tamanhos", "Tamanhos", 364, 1, 250, E);
+    par("GradeUnid", "Grade", 616, 1, 60, E);
+    par("Cor", "Cor", 20, 17, 140, E);
+    par("Tipo", "Tipo", 162, 17, 100, E);
+    par("Qt", "Quat.", 264, 17, 55, D);
+    par("PesoReal", "Peso Real", 321, 17, 60, D);
+    par("VrBruto", "Vr. Bruto", 383, 17, 80, D);
+    par("VrLiq", "Vr. Liquido", 465, 17, 90, D);
+    par("VrTotal", "Vr. Total Liq.", 557, 17, 100, D);
+    if (layout_ == LayoutConf::P004 || layout_ == LayoutConf::P006) {
+        // Colours and types are merged on a pivot line.
+        for (const char *c : {"QRLblCor", "QRDBTxtCor", "QRLblTipo", "QRDBTxtTipo"})
+            componente<Elemento>(QLatin1String(c))->defineHabilitado(false);
+    }
+}
+
+void RelConf::criaTotais()
+{
+    db::DataSet *conf = FModulePA->IBDSPAPedC;
+    db::DataSet *ped = FModulePA->IBDSPAPed;
+    const bool l2 = layout_ == LayoutConf::P002;
+    const bool l5 = layout_ == LayoutConf::P005;
+    SubDetalhe *s = criaSubDetalhe(QStringLiteral("QRSubDetailTotais"), l2 ? 20 : 72, nullptr);
+    s->moldura().topo = true;
+    double y = 3;
+    rotulo(s, QStringLiteral("QRLblTotalGeral"), 0, y, 70, QStringLiteral("Total Geral"));
+    if (!l2)
+        s->criaExpressao(QStringLiteral("QRExprTtlQt"), QRectF(l5 ? 364 : 264, y, l5 ? 60 : 55, Linha), [this] { return totalQt_; })
+            ->defineAlinhamento(Alinhamento::Direita);
+    if (!l5)
+        campo(s, QStringLiteral("QRDBTxtTtlPesoReal"), l2 ? 488 : 321, y, l2 ? 55 : 60, conf, QStringLiteral("PESOREAL"),
+              QString(), Alinhamento::Direita);
+    if (!l2 && !l5)
+        campo(s, QStringLiteral("QRDBTxtTtlVrBruto"), 383, y, 80, conf, QStringLiteral("VRBRUTO"), Moeda,
+              Alinhamento::Direita);
+    campo(s, QStringLiteral("QRDBTxtTtlVrLiq"), l2 ? 617 : (l5 ? 600 : 557), y, l2 ? 83 : 100, conf, QStringLiteral("VRLIQ"),
+          Moeda, Alinhamento::Direita);
+    if (l2)
+        return;
+    struct P {
+        const char *rot, *nome, *coluna;
+        double x, wr, wc;
+        bool doPedido;
+        bool moeda;
+    };
+    const P linhas[3][5] = {
+        {{"Qt. Expositores", "QtExp", "QTEXP", 0, 85, 40, false, false},
+         {"Vr. Unit.", "VrExp", "VREXP", 130, 50, 70, false, true},
+         {"Vr. Total", "VrExpTtl", "VrExpTtl", 255, 50, 80, false, true},
+         {"Vr. Final Pedido", "VrFinal", "VrFinal", 390, 90, 90, false, true},
+         {nullptr, nullptr, nullptr, 0, 0, 0, false, false}},
+        {{"Dt. Conf.", "DtConf", "DTCONF", 0, 55, 60, false, false},
+         {"Nº da Conf.", "CodConf", "CODIGO", 120, 65, 30, false, false},
+         {"Qt. Volumes", "QtVol", "QTVOL", 220, 65, 40, false, false},
+         {"Peso", "PesoVol", "PESOVOL", 330, 30, 60, false, false},
+         {"Unid.", "UnidVol", "UNIDVOL", 425, 35, 50, false, false}},
+        {{"Dt. Pedido", "DtPedido", "DTPEDIDO", 0, 60, 60, true, false},
+         {"Vendedor(a)", "CodVend", "CODVEND", 125, 65, 35, true, false},
+         {nullptr, "Vend", "VEND", 225, 0, 200, true, false},
+         {"Forma Pgto.", "Pgto", "PGTO", 430, 65, 140, true, false},
+         {nullptr, nullptr, nullptr, 0, 0, 0, false, false}},
+    };
+    for (int l = 0; l < 3; ++l) {
+        y += 17;
+        for (const P &p : linhas[l]) {
+            if (!p.nome)
+                continue;
+            if (p.rot)
+                rotulo(s, QStringLiteral("QRLbl") + QLatin1String(p.nome), p.x, y, p.wr, QString::fromUtf8(p.rot));
+            campo(s, QStringLiteral("QRDBTxt") + QLatin1String(p.nome), p.x + p.wr, y, p.wc, p.doPedido ? ped : conf,
+                  QLatin1String(p.coluna), p.moeda ? Moeda : QString());
+        }
+    }
+}
+
+void RelConf::criaDocumentos()
+{
+    db::DataSet *rec = FModuleDoc->IBDSRec;
+    SubDetalhe *sr = criaSubDetalhe(QStringLiteral("QRSubDetailRec"), 15, rec);
+    Banda *hr = sr->criaCabecalho(QStringLiteral("QRBndCabRec"), 17);
+    const char *const rr[][3] = {{"Codigo", "Nº do Doc.", "CODIGO"}, {"Tipo", "Tipo", "TIPO"},
+                                 {"DtVenc", "Dt. Venc.", "DTVENC"}, {"Valor", "Valor Doc.", "VALOR"}};
+    for (int i = 0; i < 4; ++i) {
+        rotulo(hr, QStringLiteral("QRLblRec") + QLatin1String(rr[i][0]), i * 110, 2, 100, QString::fromUtf8(rr[i][1]),
+               i == 3 ? Alinhamento::Direita : Alinhamento::Esquerda);
+        campo(sr, QStringLiteral("QRDBTxtRec") + QLatin1String(rr[i][0]), i * 110, 0, 100, rec, QLatin1String(rr[i][2]),
+              i == 3 ? Moeda : QString(), i == 3 ? Alinhamento::Direita : Alinhamento::Esquerda);
+    }
+    db::DataSet *rch = FModuleDoc->IBDSRCh;
+    SubDetalhe *sc = criaSubDetalhe(QStringLiteral("QRSubDetailRCh"), 15, rch);
+    Banda *hc = sc->criaCabecalho(QStringLiteral("QRBndCabRCh"), 17);
+    const char *const cc[][3] = {{"Cheque", "Nº Cheque", "CHEQUE"}, {"Banco", "Banco", "BANCO"},
+                                 {"Data", "Dt. Cheque", "DATA"}, {"Valor", "Vr. Cheque", "VALOR"}};
+    for (int i = 0; i < 4; ++i) {
+        rotulo(hc, QStringLiteral("QRLblRCh") + QLatin1String(cc[i][0]), i * 110, 2, 100, QString::fromUtf8(cc[i][1]),
+               i == 3 ? Alinhamento::Direita : Alinhamento::Esquerda);
+        campo(sc, QStringLiteral("QRDBTxtRCh") + QLatin1String(cc[i][0]), i * 110, 0, 100, rch, QLatin1String(cc[i][2]),
+              i == 3 ? Moeda : QString(), i == 3 ? Alinhamento::Direita : Alinhamento::Esquerda);
+    }
+}
+
+// The lines of the items: one per item (default, "002"), one per product code however its
+// items stand ("003", "005"), or one per pivot row ("004", "006").
+void RelConf::preencheLinhas(bool grade)
+{
+    db::TabelaMemoria *t = linhas_;
+    t->esvazia();
+    Fixo total;
+    auto linha = [&](const QString &codProd, const QString &prod, const QString &tamanhos, const QString &gradeUnid,
+                     const QString &cor, const QString &tipo, Fixo qt, const QString &peso, const QString &bruto,
+                     const QString &liq, const QString &vrTotal) {
+        t->append();
+        const QString v[] = {codProd, prod, grade ? tamanhos : QString(), gradeUnid, cor, tipo, qt.paraTexto(),
+                             peso, bruto, liq, vrTotal};
+        for (int i = 0; i < 11; ++i)
+            t->campo(i).setAsString(v[i]);
+        t->post();
+        total += qt;
+    };
+    auto serie1 = [](const QString &codGrade) { return vendas::GradeInf(codGrade); };
+
+    if (layout_ == LayoutConf::P004 || layout_ == LayoutConf::P006) {
+        db::TabelaMemoria &p = CDSPAConfItem();
+        if (p.active())
+            for (p.first(); !p.eof(); p.next()) {
+                const Fixo qt = p.campo(QStringLiteral("QtTotal")).asFixo();
+                linha(p.campo(QStringLiteral("CodProd")).asString(), p.campo(QStringLiteral("Prod")).asString(),
+                      FaixaTamanhos(p.campo(QStringLiteral("TamMin")).asString().toInt(),
+                                    p.campo(QStringLiteral("TamMax")).asString().toInt(),
+                                    p.campo(QStringLiteral("Tam")).asInteger() == 1),
+                      grade ? QString() : p.campo(QStringLiteral("Unid")).asString(), QString(), QString(), qt,
+                      p.campo(QStringLiteral("PesoReal")).asFixo().paraTexto(),
+                      media(p.campo(QStringLiteral("VrBruto")).asFixo(), qt, Moeda),
+                      media(p.campo(QStringLiteral("VrLiq")).asFixo(), qt, Moeda4),
+                      p.campo(QStringLiteral("VrLiq")).asFixo().formata(Moeda4));
+            }
+        totalQt_ = total.paraTexto();
+        t->first();
+        return;
+    }
+
+    db::DataSet *it = FModulePA->IBDSPAPedItemC;
+    if (!ativo(it)) {
+        totalQt_ = total.paraTexto();
+        return;
+    }
+    auto faixaItem = [&](int &mn, int &mx) {
+        for (int i = 1; i <= 15; ++i)
+            if (!it->campo(QStringLiteral("QT") + n(i)).asFixo().ehZero()) {
+                mn = std::min(mn, i);
+                mx = std::max(mx, i);
+            }
+    };
+    if (layout_ == LayoutConf::Padrao || layout_ == LayoutConf::P002) {
+        for (it->first(); !it->eof(); it->next()) {
+            int mn = 16, mx = 0;
+            faixaItem(mn, mx);
+            const QString g = it->campo(QStringLiteral("GRADE")).asString();
+            linha(it->campo(QStringLiteral("CODPROD")).asString(), it->campo(QStringLiteral("PROD")).asString(),
+                  FaixaTamanhos(mn, mx, serie1(g)), grade ? g : it->campo(QStringLiteral("UNID")).asString(),
+                  it->campo(QStringLiteral("Cor")).asString(), it->campo(QStringLiteral("TIPO")).asString(),
+                  it->campo(QStringLiteral("QtTotal")).asFixo(), Fixo(it->campo(QStringLiteral("PESOREAL")).asFloat()).paraTexto(),
+                  it->campo(QStringLiteral("VRBRUTO")).asFixo().formata(Moeda),
+                  it->campo(QStringLiteral("VRLIQ")).asFixo().formata(Moeda4),
+                  it->campo(QStringLiteral("VrTotal")).asFixo().formata(Moeda4));
+        }
+        totalQt_ = total.paraTexto();
+        t->first();
+        return;
+    }
+
+    // "003", "005": one line per product code, in the order the products first appear.
+    struct Grupo {
+        QString codProd, prod, grade, unid;
+        Fixo qt, peso, bruto, liq, vrTotal;
+        int mn = 16, mx = 0;
+    };
+    QList<Grupo> grupos;
+    QHash<QString, int> onde;
+    for (it->first(); !it->eof(); it->next()) {
+        const QString cod = it->campo(QStringLiteral("CODPROD")).asString();
+        auto pos = onde.find(cod);
+        if (pos == onde.end()) {
+            pos = onde.insert(cod, grupos.size());
+            grupos.append(Grupo{});
+            grupos.last().codProd = cod;
+        }
+        Grupo &g = grupos[*pos];
+        g.prod = it->campo(QStringLiteral("PROD")).asString();
+        g.grade = it->campo(QStringLiteral("GRADE")).asString();
+        g.unid = it->campo(QStringLiteral("UNID")).asString();
+        const Fixo qt = it->campo(QStringLiteral("QtTotal")).asFixo();
+        g.qt += qt;
+        g.peso += Fixo(it->campo(QStringLiteral("PESOREAL")).asFloat());
+        g.bruto += calculos::multiplicaPar(qt, it->campo(QStringLiteral("VRBRUTO")).asFixo());
+        g.liq += calculos::multiplicaPar(qt, it->campo(QStringLiteral("VRLIQ")).asFixo());
+        g.vrTotal += it->campo(QStringLiteral("VrTotal")).asFixo();
+        faixaItem(g.mn, g.mx);
+    }
+    for (const Grupo &g : grupos)
+        linha(g.codProd, g.prod, FaixaTamanhos(g.mn, g.mx, serie1(g.grade)), grade ? g.grade : g.unid, QString(),
+              QString(), g.qt, g.peso.paraTexto(), media(g.bruto, g.qt, Moeda), media(g.liq, g.qt, Moeda4),
+              g.vrTotal.formata(Moeda4));
+    totalQt_ = total.paraTexto();
+    t->first();
+}
+
+void RelConf::antesImprimir(bool &imprime)
+{
+    TFRPadraoRel::antesImprimir(imprime);
+    if (!imprime)
+        return;
+    db::DataSet *ped = FModulePA->IBDSPAPed;
+    db::DataSet *conf = FModulePA->IBDSPAPedC;
+    db::DataSet *cli = FModulePA->IBDSCliente;
+    componente<Rotulo>(QStringLiteral("QRLabel2"))->defineCaption(QRLblFoneFax ? QRLblFoneFax->caption() : QString());
+    componente<Rotulo>(QStringLiteral("QRLblControle"))
+        ->defineCaption(QStringLiteral("Controle: ")
+                        + (ativo(conf) ? confirmacao::AbrePAPedC(textoDe(conf, "CODIGO"), textoDe(conf, "CODPED"), true)
+                                       : QString()));
+
+    // The grid column: the grid with grid (nothing on a pivot line), the unit without it;
+    // sizes only with grid.
+    const bool grade = textoDe(ped, "GRADE") == QLatin1String("Sim");
+    const bool pivo = layout_ == LayoutConf::P004 || layout_ == LayoutConf::P006;
+    if (auto *r = componente<Rotulo>(QStringLiteral("QRLblGradeUnid")))
+        r->defineCaption(grade ? (pivo ? QString() : QStringLiteral("Grade")) : QStringLiteral("Unid."));
+    if (auto *r = componente<Rotulo>(QStringLiteral("QRLblTamanhos")))
+        r->defineCaption(grade ? QStringLiteral("Tamanhos") : QString());
+
+    // A natural person prints the CPF.
+    if (auto *r = componente<Rotulo>(QStringLiteral("QRLblCNPJ"))) {
+        const bool pj = textoDe(cli, "PJ") == QLatin1String("Sim");
+        r->defineCaption(pj ? QStringLiteral("CNPJ") : QStringLiteral("CPF"));
+        componente<CampoBD>(QStringLiteral("QRDBTxtCNPJ"))->defineCampo(pj ? QStringLiteral("CNPJ") : QStringLiteral("CPF"));
+    }
+    preencheLinhas(grade);
+}
+
+RelConf *criaLayoutConf(LayoutConf layout, QObject *dono)
+{
+    switch (layout) {
+    case LayoutConf::Padrao: return new TFRPAConfP(dono);
+    case LayoutConf::P002: return new TFRPAConfP002(dono);
+    case LayoutConf::P003: return new TFRPAConfP003(dono);
+    case LayoutConf::P004: return new TFRPAConfP004(dono);
+    case LayoutConf::P005: return new TFRPAConfP005(dono);
+    case LayoutConf::P006: return new TFRPAConfP006(dono);
+    }
+    return new TFRPAConfP(dono);
+}
+
+void instalaSaidaConf(std::function<void(rel::Relatorio &)> imprime)
+{
+    saida() = std::move(imprime);
+}
+
+void ListaConf(const QString &codPed, const QString &codConf)
+{
+    const QString ped = codPed.trimmed(), conf = codConf.trimmed();
+    abre(FModulePA->IBDSPAPed, {QStringLiteral("select * from PAPed"), QStringLiteral("where Flag <> 3"),
+                                QStringLiteral("and Codigo = :CODIGO")},
+         {{QStringLiteral("CODIGO"), ped}});
+    abre(FModulePA->IBDSCliente, {QStringLiteral("select * from Cliente"), QStringLiteral("where Flag <> 3"),
+                                  QStringLiteral("and Codigo = :CODIGO")},
+         {{QStringLiteral("CODIGO"), ativo(FModulePA->IBDSPAPed) ? FModulePA->IBDSPAPed->campo(QStringLiteral("CODCLIENTE")).valor()
+                                                                  : QVariant()}});
+    const QString vinc = ped + QLatin1Char('-')
+                         + (Controle::texto(QStringLiteral("PAPedGerarDoc")) == QLatin1String("Sim") ? QStringLiteral("PD") : conf);
+    abre(FModuleDoc->IBDSRec, {QStringLiteral("select * from Rec"), QStringLiteral("where Flag <> 3"),
+                               QStringLiteral("and CodVinc = :CODVINC"), QStringLiteral("order by Codigo")},
+         {{QStringLiteral("CODVINC"), vinc}});
+    abre(FModuleDoc->IBDSRCh, {QStringLiteral("select * from RCh"), QStringLiteral("where Flag <> 3"),
+                               QStringLiteral("and CodVinc = :CODVINC"), QStringLiteral("order by Data")},
+         {{QStringLiteral("CODVINC"), vinc}});
+    db::DataSet *c = FModulePA->IBDSPAPedC;
+    abre(c, {QStringLiteral("select * from PAPedC"), QStringLiteral("where Flag <> 3"), QStringLiteral("and Codigo = :CODIGO"),
+             QStringLiteral("and CodPed = :CODPED")},
+         {{QStringLiteral("CODIGO"), conf}, {QStringLiteral("CODPED"), ped}});
+    abre(FModulePA->IBDSPAPedItemC,
+         {QStringLiteral("select a.*, b.Tipo as CorTipo, d.Tipo as CorGrade, c.Tipo as Tipo"), QStringLiteral("from PAPedItemC a"),
+          QStringLiteral("left outer join Cor b on (b.Codigo = a.CodCor and b.Flag <> 3)"),
+          QStringLiteral("left outer join TipCalc c on (c.Codigo = a.CodTipo and c.Flag <> 3)"),
+          QStringLiteral("left outer join CorGrade d on (d.Codigo = a.CodCor and d.Grade = a.Grade and d.Flag <> 3)"),
+          QStringLiteral("where a.Flag <> 3"), QStringLiteral("and a.ID_Conf = :ID"), QStringLiteral("order by a.Codigo")},
+         {{QStringLiteral("ID"), ativo(c) ? c->campo(QStringLiteral("ID")).valor() : QVariant(-1)}});
+    abre(FModulePA->IBDSTamanho, {QStringLiteral("select * from Tamanho")}, {});
+    if (!FModule->IBDSEmpresa->active())
+        FModule->IBDSEmpresa->open();
+
+    const LayoutConf layout = LayoutConfDe(Controle::texto(QStringLiteral("TipoPAPedC")));
+    if (layout == LayoutConf::P004 || layout == LayoutConf::P006)
+        PreencheConfItem(CDSPAConfItem(), *FModulePA->IBDSPAPedItemC);
+
+    std::unique_ptr<RelConf> r(criaLayoutConf(layout));
+    int copia = 1;
+    do {
+        if (saida())
+            saida()(*r);
+        else
+            r->imprime();
+        ++copia;
+    } while (MsgSimNao(QStringLiteral("Deseja listar a ") + QString::number(copia) + QStringLiteral("ª cópia ?")));
+}
+
+void registraRelatoriosConf()
+{
+    registraRelatorio<TFRPAConfP>(QStringLiteral("TFRPAConfP"));
+    registraRelatorio<TFRPAConfP002>(QStringLiteral("TFRPAConfP002"));
+    registraRelatorio<TFRPAConfP003>(QStringLiteral("TFRPAConfP003"));
+    registraRelatorio<TFRPAConfP004>(QStringLiteral("TFRPAConfP004"));
+    registraRelatorio<TFRPAConfP005>(QStringLiteral("TFRPAConfP005"));
+    registraRelatorio<TFRPAConfP006>(QStringLiteral("TFRPAConfP006"));
+}
+
+} // namespace vx

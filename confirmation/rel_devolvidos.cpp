@@ -1,0 +1,246 @@
+#include "confirmation/rel_devolvidos.h"
+
+#include "confirmation/rel_conf_faixa.h"
+#include "core/db/dataset.h"
+#include "core/mensagens.h"
+#include "core/modulos/tfmodule.h"
+#include "core/modulos/tfmodulepa.h"
+#include "core/modulos/tfmodulepa2.h"
+#include "reporting/base/registro_relatorios.h"
+#include "reporting/fontes.h"
+
+namespace vx {
+
+using namespace rel;
+using relconf::TipoFaixa;
+
+namespace {
+
+const QString Moeda = QStringLiteral("###,###,##0.00");
+
+QFont fonteRel(bool negrito = false)
+{
+    return fonteRelatorio(QStringLiteral("Arial"), 7, negrito);
+}
+
+Rotulo *rot(Banda *b, const QString &nome, double x, double y, double w, const QString &texto, bool direita = false)
+{
+    Rotulo *r = b->criaRotulo(nome, QRectF(x, y, w, 15), texto);
+    r->defineFonte(fonteRel(true));
+    r->defineAutoTamanho(false);
+    if (direita)
+        r->defineAlinhamento(Alinhamento::Direita);
+    return r;
+}
+
+CampoBD *cmp(Banda *b, const QString &nome, double x, double y, double w, db::FonteDados *f, const QString &col,
+             const QString &formato = QString(), bool direita = false)
+{
+    CampoBD *c = b->criaCampo(nome, QRectF(x, y, w, 15), f, col, formato);
+    c->defineFonte(fonteRel());
+    if (direita)
+        c->defineAlinhamento(Alinhamento::Direita);
+    return c;
+}
+
+QString n(int i)
+{
+    return QString::number(i);
+}
+
+} // namespace
+
+bool SelecionaDevolvidos(const FiltroDevolvidos &f)
+{
+    relconf::Filtro w;
+    w.condicao(f.grade ? QStringLiteral("a.Grade = 'Sim'") : QStringLiteral("coalesce(a.Grade, '') <> 'Sim'"));
+    w.condicao(QStringLiteral("exists (select 1 from PAPedItemD d join PAPedC c on (c.CodPed = d.CodPed "
+                              "and c.Codigo = d.CodConf and c.Flag <> 3) where d.CodPed = a.Codigo and d.Flag <> 3)"));
+    QString ordem;
+    switch (f.tipo) {
+    case 1:
+        w.faixa(QStringLiteral("a.CodVend"), f.inicial, f.final, TipoFaixa::Numero);
+        ordem = QStringLiteral("a.CodVend, ");
+        break;
+    case 2:
+        w.faixa(QStringLiteral("a.Vend"), f.inicial, f.final, TipoFaixa::TextoPrefixo);
+        ordem = QStringLiteral("a.Vend, ");
+        break;
+    case 3:
+        w.faixa(QStringLiteral("a.CodCliente"), f.inicial, f.final, TipoFaixa::Numero);
+        ordem = QStringLiteral("a.CodCliente, ");
+        break;
+    case 4:
+        w.faixa(QStringLiteral("a.Cliente"), f.inicial, f.final, TipoFaixa::TextoPrefixo);
+        ordem = QStringLiteral("a.Cliente, ");
+        break;
+    case 5:
+        w.faixa(QStringLiteral("a.Lote"), f.inicial, f.final, TipoFaixa::Numero);
+        ordem = QStringLiteral("a.Lote, ");
+        break;
+    default:
+        w.faixa(QStringLiteral("a.Codigo"), f.inicial, f.final, TipoFaixa::NumeroTexto);
+        break;
+    }
+    w.faixaDatas(QStringLiteral("a.DtPedido"), f.inicio, f.fim);
+    db::DataSet *ped = FModulePA->IBDSPAPed;
+    relconf::AbreComValores(ped,
+                            {QStringLiteral("select a.* from PAPed a"), QStringLiteral("where a.Flag <> 3"), w.sqlAnd(),
+                             QStringLiteral("order by ") + ordem + QStringLiteral("lpad(trim(a.Codigo), 18, '0')")},
+                            w.valores());
+    if (ped->isEmpty()) {
+        MsgInformacao(QStringLiteral("Não foi encontrado registro com os dados solicitado.  Tente novamente."));
+        return false;
+    }
+    db::DataSet *itens = FModulePA2->IBDSPAPedItemD;
+    itens->close();
+    itens->limpaParametros();
+    itens->setSql(QStringList{
+        QStringLiteral("select a.*, b.Tipo as CorTipo, d.Tipo as CorGrade, c.Tipo as Tipo"), QStringLiteral("from PAPedItemD a"),
+        QStringLiteral("left outer join Cor b on (b.Codigo = a.CodCor and b.Flag <> 3)"),
+        QStringLiteral("left outer join TipCalc c on (c.Codigo = a.CodTipo and c.Flag <> 3)"),
+        QStringLiteral("left outer join CorGrade d on (d.Codigo = a.CodCor and d.Grade = a.Grade and d.Flag <> 3)"),
+        QStringLiteral("where a.Flag <> 3"), QStringLiteral("and a.CodPed = :Codigo"), QStringLiteral("order by a.Codigo")});
+    itens->setMaster(ped);
+    itens->open();
+    return true;
+}
+
+void FechaDevolvidos()
+{
+    db::DataSet *itens = FModulePA2->IBDSPAPedItemD;
+    itens->close();
+    itens->setMaster(nullptr);
+}
+
+TFRPAPedD2::TFRPAPedD2(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("FRPAPedD2"))
+{
+    defineTitulo(QStringLiteral("Pedidos Devolvidos"));
+    defineOrientacao(Orientacao::Paisagem);
+    db::DataSet *ped = FModulePA->IBDSPAPed;
+    defineFonteDados(ped);
+    Banda *h = criaBanda(TipoBanda::CabecalhoColuna, QStringLiteral("ColumnHeaderBand1"), 18);
+    h->moldura().base = true;
+    Banda *d = criaBanda(TipoBanda::Detalhe, QStringLiteral("DetailBand1"), 17);
+    struct C {
+        const char *rotulo, *coluna;
+        double x, w;
+        bool moeda, direita;
+    } const cs[] = {{"Nº do Pedido", "CODIGO", 0, 60, false, false},     {"Dt. Pedido", "DTPEDIDO", 62, 55, false, false},
+                    {"Total Bruto", "VRBRUTO", 119, 75, true, true},     {"Desconto (%)", "DESC1", 196, 70, false, true},
+                    {nullptr, "DESC2", 268, 35, false, true},            {"Total Líquido", "VRLIQ", 305, 75, true, true},
+                    {"Cliente", "CODCLIENTE", 385, 40, false, true},     {nullptr, "CLIENTE", 427, 170, false, false},
+                    {"Vendedor(a)", "CODVEND", 600, 30, false, true},    {nullptr, "VEND", 632, 120, false, false},
+                    {"Pagamento", "PGTO", 755, 100, false, false},       {"Tipo Venda", "TIPO", 858, 80, false, false}};
+    for (const C &c : cs) {
+        if (c.rotulo)
+            rot(h, QStringLiteral("QRLbl") + QLatin1String(c.coluna), c.x, 1, c.coluna == QLatin1String("CODCLIENTE") ? 210
+                                                                                 : c.coluna == QLatin1String("CODVEND") ? 150
+                                                                                 : c.coluna == QLatin1String("DESC1") ? 105
+                                                                                                                      : c.w,
+                QString::fromUtf8(c.rotulo));
+        cmp(d, QStringLiteral("QRDBTxt") + QLatin1String(c.coluna), c.x, 1, c.w, ped, QLatin1String(c.coluna),
+            c.moeda ? Moeda : QString(), c.direita);
+    }
+    d->defineAntesImprimir([this, ped](Banda &, bool &) {
+        ++qt_;
+        bruto_ += ped->campo(QStringLiteral("VRBRUTO")).asFixo();
+        liq_ += ped->campo(QStringLiteral("VRLIQ")).asFixo();
+    });
+    Banda *s = criaBanda(TipoBanda::Sumario, QStringLiteral("SummaryBand1"), 20);
+    s->moldura().topo = true;
+    s->criaExpressao(QStringLiteral("QRExprQtPed"), QRectF(0, 3, 115, 15), [this] {
+        return QStringLiteral("Qt. Pedidos : ") + QString::number(qt_);
+    })->defineFonte(fonteRel(true));
+    Expressao *eb = s->criaExpressao(QStringLiteral("QRExprVrBruto"), QRectF(119, 3, 75, 15), [this] { return bruto_.formata(Moeda); });
+    Expressao *el = s->criaExpressao(QStringLiteral("QRExprVrLiq"), QRectF(305, 3, 75, 15), [this] { return liq_.formata(Moeda); });
+    for (Expressao *e : {eb, el}) {
+        e->defineFonte(fonteRel(true));
+        e->defineAlinhamento(Alinhamento::Direita);
+    }
+}
+
+void TFRPAPedD2::antesImprimir(bool &imprime)
+{
+    TFRPadraoRel::antesImprimir(imprime);
+    qt_ = 0;
+    bruto_ = liq_ = Fixo();
+}
+
+TFRPAPedD::TFRPAPedD(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("FRPAPedD"))
+{
+    defineTitulo(QStringLiteral("Pedidos - Itens Devolvidos"));
+    defineOrientacao(Orientacao::Paisagem);
+    db::DataSet *ped = FModulePA->IBDSPAPed;
+    db::DataSet *it = FModulePA2->IBDSPAPedItemD;
+    defineFonteDados(ped);
+    Banda *h = criaBanda(TipoBanda::CabecalhoColuna, QStringLiteral("ColumnHeaderBand1"), 65);
+    h->moldura().base = true;
+    rot(h, QStringLiteral("QRLblProd"), 80, 1, 250, QStringLiteral("Produto"));
+    rot(h, QStringLiteral("QRLblGrade"), 335, 1, 50, QStringLiteral("Grade"));
+    rot(h, QStringLiteral("QRLblQuat"), 390, 1, 50, QStringLiteral("Quat."), true);
+    rot(h, QStringLiteral("QRLblCor"), 445, 1, 120, QStringLiteral("Cor"));
+    rot(h, QStringLiteral("QRLblTipo"), 570, 1, 120, QStringLiteral("Tipo"));
+    rot(h, QStringLiteral("QRLblCodProd"), 0, 1, 75, QStringLiteral("Cód. Produto"));
+    for (int i = 1; i <= 15; ++i) {
+        rot(h, QStringLiteral("QRLblITam") + n(i), 80 + (i - 1) * 55, 17, 50, QString(), true);
+        rot(h, QStringLiteral("QRLblATam") + n(i), 80 + (i - 1) * 55, 33, 50, QString(), true);
+    }
+    Banda *d = criaBanda(TipoBanda::Detalhe, QStringLiteral("DetailBand1"), 36);
+    rot(d, QStringLiteral("QRLblNumPed"), 0, 1, 70, QStringLiteral("Nº do Pedido"));
+    cmp(d, QStringLiteral("QRDBTxtCodigo"), 72, 1, 60, ped, QStringLiteral("CODIGO"));
+    rot(d, QStringLiteral("QRLblDtPedido"), 140, 1, 60, QStringLiteral("Dt. Pedido"));
+    cmp(d, QStringLiteral("QRDBTxtDtPedido"), 202, 1, 60, ped, QStringLiteral("DTPEDIDO"));
+    rot(d, QStringLiteral("QRLblCliente"), 270, 1, 45, QStringLiteral("Cliente"));
+    cmp(d, QStringLiteral("QRDBTxtCodCliente"), 317, 1, 40, ped, QStringLiteral("CODCLIENTE"));
+    cmp(d, QStringLiteral("QRDBTxtCliente"), 360, 1, 250, ped, QStringLiteral("CLIENTE"));
+    rot(d, QStringLiteral("QRLblVend"), 0, 18, 70, QStringLiteral("Vendedor(a)"));
+    cmp(d, QStringLiteral("QRDBTxtCodVend"), 72, 18, 40, ped, QStringLiteral("CODVEND"));
+    cmp(d, QStringLiteral("QRDBTxtVend"), 115, 18, 250, ped, QStringLiteral("VEND"));
+    SubDetalhe *s = criaSubDetalhe(QStringLiteral("QRSubDetail1"), 45, it);
+    cmp(s, QStringLiteral("QRDBTxtItCodProd"), 0, 1, 75, it, QStringLiteral("CODPROD"));
+    cmp(s, QStringLiteral("QRDBTxtItProd"), 80, 1, 250, it, QStringLiteral("PROD"));
+    cmp(s, QStringLiteral("QRDBTxtItGrade"), 335, 1, 50, it, QStringLiteral("GRADE"));
+    cmp(s, QStringLiteral("QRDBTxtItQtTotal"), 390, 1, 50, it, QStringLiteral("QtTotal"), QString(), true);
+    cmp(s, QStringLiteral("QRDBTxtItCor"), 445, 1, 120, it, QStringLiteral("Cor"));
+    cmp(s, QStringLiteral("QRDBTxtItTipo"), 570, 1, 120, it, QStringLiteral("TIPO"));
+    for (int i = 1; i <= 15; ++i)
+        cmp(s, QStringLiteral("QRDBTxtItQt") + n(i), 80 + (i - 1) * 55, 20, 50, it, QStringLiteral("QT") + n(i), QString(), true);
+    // A thin shaded line after every order, with or without item lines.
+    Banda *sep = d->criaFilha(QStringLiteral("ChildBandSeparador"), 4);
+    sep->defineCor(QColor(220, 220, 220));
+    Q_UNUSED(sep);
+}
+
+void TFRPAPedD::antesImprimir(bool &imprime)
+{
+    TFRPadraoRel::antesImprimir(imprime);
+    bandaDetalhe()->defineForcaNovaPagina(NovaPagina);
+    bandaCabecalhoColuna()->defineAltura(ComGrade ? 65 : 25);
+    componente<Banda>(QStringLiteral("QRSubDetail1"))->defineAltura(ComGrade ? 45 : 25);
+    componente<Rotulo>(QStringLiteral("QRLblGrade"))->defineCaption(ComGrade ? QStringLiteral("Grade") : QString());
+    componente<CampoBD>(QStringLiteral("QRDBTxtItGrade"))->defineHabilitado(ComGrade);
+    db::DataSet *tam = FModulePA->IBDSTamanho;
+    if (ComGrade) {
+        tam->close();
+        tam->limpaParametros();
+        tam->setSql(QStringLiteral("select * from Tamanho"));
+        tam->open();
+    }
+    for (int i = 1; i <= 15; ++i) {
+        for (const char *serie : {"ITAM", "ATAM"}) {
+            const QString col = QLatin1String(serie) + n(i);
+            componente<Rotulo>(QStringLiteral("QRLbl") + QLatin1String(serie[0] == 'I' ? "ITam" : "ATam") + n(i))
+                ->defineCaption(ComGrade && tam->active() && !tam->isEmpty() ? tam->campo(col).asString() : QString());
+        }
+        componente<CampoBD>(QStringLiteral("QRDBTxtItQt") + n(i))->defineHabilitado(ComGrade);
+    }
+}
+
+void registraRelatoriosDevolvidos()
+{
+    registraRelatorio<TFRPAPedD2>(QStringLiteral("TFRPAPedD2"));
+    registraRelatorio<TFRPAPedD>(QStringLiteral("TFRPAPedD"));
+}
+
+} // namespace vx

@@ -1,0 +1,209 @@
+// The printed confirmation on its page model, in the six layouts: size ranges, the size
+// pivot merging colours of one product, products summed wherever their items stand, mean
+// prices of a zero quantity, the control line with deleted identifiers, CPF or CNPJ by the
+// client's kind, and every layout reading well (no text out of its box, none over another).
+
+#include "confirmation/lista_conf.h"
+#include "core/controle.h"
+#include "core/db/dataset.h"
+#include "core/db/tabela_memoria.h"
+#include "core/modulos/tfmodulepa.h"
+#include "core/registro_servicos.h"
+#include "confirmation/registro_confirmacao.h"
+#include "sales/test_vendas_comum.h"
+#include "support/confere_pagina.h"
+
+using namespace vx;
+
+namespace {
+
+class ListaConfTeste : public teste::Vendas {
+protected:
+    void SetUp() override
+    {
+        Vendas::SetUp();
+        QStringList cols;
+        QVariantList vals;
+        for (int i = 1; i <= 15; ++i) {
+            cols << QStringLiteral("ITAM%1").arg(i) << QStringLiteral("ATAM%1").arg(i);
+            vals << QString::number(32 + i) << QStringLiteral("A%1").arg(i);
+        }
+        executa(QStringLiteral("delete from TAMANHO"));
+        insere("TAMANHO", cols << "FLAG", vals << 1);
+        grade("G1", "Sim", {"1"});
+        grade("G2", "Não", {"1"});
+        insere("CLIENTE", {"CODIGO", "NOME", "PJ", "CPF", "CNPJ", "CIDADE", "UF", "FLAG"},
+               {5, "JOSÉ DA SILVA", "Não", "123.456.789-09", "", "CRATO", "CE", 1});
+        insere("CLIENTE", {"CODIGO", "NOME", "PJ", "CPF", "CNPJ", "CIDADE", "UF", "FLAG"},
+               {6, "CALÇADOS LTDA", "Sim", "", "11.222.333/0001-81", "CRATO", "CE", 1});
+        pedido("10", true, 1, QString(), 5);
+        insere("PAPEDC", {"ID", "CODIGO", "CODPED", "DTCONF", "VRBRUTO", "VRLIQ", "FLAG"},
+               {90, "01", "10", QDate(2024, 5, 10), "0", "0", 3});   // cancelled earlier
+        insere("PAPEDC", {"ID", "CODIGO", "CODPED", "DTCONF", "VRBRUTO", "VRLIQ", "QTEXP", "VREXP", "FLAG"},
+               {100, "01", "10", QDate(2024, 5, 17), "202", "190", 0, 0, 1});
+        // Product A in two colours around product B, and a product confirmed with nothing.
+        itemConf("A", "001", "G1", {"", "1", "1", "1", "1"}, "10", "9");
+        itemConf("B", "001", "G1", {"", "", "2"}, "20", "18");
+        itemConf("A", "002", "G1", {"", "", "", "1", "1", "1", "1", "1"}, "12", "11");
+        itemConf("C", "001", "G1", {}, "5", "5");
+        insere("REC", {"CODIGO", "CODVINC", "TIPO", "DTDOC", "DTVENC", "VALOR", "BAIXA", "FLAG"},
+               {"D-1", "10-01", "DUPLICATA", QDate(2024, 5, 17), QDate(2024, 6, 17), "190", "Não", 1});
+        instalaSaidaConf([this](rel::Relatorio &r) {
+            r.prepara();
+            documentos << r.documento();
+            ultima = &r;
+            teste::ConferePagina confere(r);
+            problemas << confere.problemas(r.documento());
+        });
+    }
+    void TearDown() override
+    {
+        instalaSaidaConf({});
+        servicos::limpa();
+        Vendas::TearDown();
+    }
+    void itemConf(const char *prod, const char *cor, const char *grade, const QStringList &qts, const char *bruto,
+                  const char *liq)
+    {
+        QStringList cols{"ID_CONF", "CODCONF", "CODPED", "CODPROD", "PROD", "CODCOR", "CODTIPO", "GRADE", "UNID", "VRBRUTO",
+                         "VRLIQ", "QTGRADE", "FLAG"};
+        QVariantList vals{100, "01", "10", prod, QStringLiteral("PRODUTO ") + prod, cor, "001", grade, "PR", bruto, liq, 1, 1};
+        for (int i = 0; i < qts.size(); ++i)
+            if (!qts[i].isEmpty()) {
+                cols << QStringLiteral("QT%1").arg(i + 1);
+                vals << qts[i];
+            }
+        insere("PAPEDITEMC", cols, vals);
+    }
+    // Prints with the layout code, answering No to the second copy.
+    void imprime(const char *tipo)
+    {
+        Controle::grava("TipoPAPedC", QString::fromLatin1(tipo));
+        documentos.clear();
+        problemas.clear();
+        msgs.responde(BotaoMsg::Nao);
+        ListaConf("10", "01");
+    }
+    QStringList textos(const QString &origem) const
+    {
+        QStringList r;
+        for (const rel::Pagina &p : documentos.value(0).paginas)
+            for (const rel::ItemPagina &i : p.itensDe(origem))
+                r << i.texto;
+        return r;
+    }
+
+    QList<rel::Documento> documentos;
+    QStringList problemas;
+    rel::Relatorio *ultima = nullptr;
+};
+
+} // namespace
+
+TEST_F(ListaConfTeste, FaixaDeTamanhos)
+{
+    FModulePA->IBDSTamanho->setSql("select * from Tamanho");
+    FModulePA->IBDSTamanho->open();
+    EXPECT_EQ(FaixaTamanhos(3, 9, true), QStringLiteral("35 à 41"));
+    EXPECT_EQ(FaixaTamanhos(3, 3, true), QStringLiteral("35"));
+    EXPECT_EQ(FaixaTamanhos(3, 9, false), QStringLiteral("A3 à A9"));
+    EXPECT_EQ(FaixaTamanhos(16, 0, true), QString());
+}
+
+TEST_F(ListaConfTeste, LayoutsImprimemOQueAConfirmacaoTem)
+{
+    struct Caso {
+        const char *tipo;
+        QStringList produtos, tamanhos, quantidades, brutos, liquidos;
+        const char *total;
+    } const casos[] = {
+        {"", {"A", "B", "A", "C"}, {"34 à 37", "35", "36 à 40", ""}, {"4", "2", "5", "0"},
+         {"10,00", "20,00", "12,00", "5,00"}, {"9,0000", "18,0000", "11,0000", "5,0000"}, "11"},
+        // One line per product however its items stand, the range over all of them.
+        {"003", {"A", "B", "C"}, {"34 à 40", "35", ""}, {"9", "2", "0"}, {"11,11", "20,00", "0,00"},
+         {"10,1111", "18,0000", "0,0000"}, "11"},
+        // Two colours over slots 2-5 and 4-8: one pivot line 2 to 8.
+        {"004", {"A", "B", "C"}, {"34 à 40", "35", ""}, {"9", "2", "0"}, {"11,11", "20,00", "0,00"},
+         {"10,1111", "18,0000", "0,0000"}, "11"},
+        {"005", {"A", "B", "C"}, {}, {"9", "2", "0"}, {"11,11", "20,00", "0,00"}, {"10,1111", "18,0000", "0,0000"}, "11"},
+        {"006", {"A", "B", "C"}, {"34 à 40", "35", ""}, {"9", "2", "0"}, {"11,11", "20,00", "0,00"},
+         {"10,1111", "18,0000", "0,0000"}, "11"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.tipo);
+        imprime(c.tipo);
+        ASSERT_EQ(documentos.size(), 1);
+        EXPECT_EQ(msgs.textos(), QStringList{"Deseja listar a 2ª cópia ?"});
+        msgs.limpa();
+        EXPECT_EQ(textos("QRDBTxtCodProd"), c.produtos);
+        if (!c.tamanhos.isEmpty())
+            EXPECT_EQ(textos("QRDBTxtTamanhos"), c.tamanhos);
+        EXPECT_EQ(textos("QRDBTxtQt"), c.quantidades);
+        EXPECT_EQ(textos("QRDBTxtVrBruto"), c.brutos);
+        EXPECT_EQ(textos("QRDBTxtVrLiq"), c.liquidos);
+        EXPECT_EQ(textos("QRExprTtlQt"), QStringList{c.total});
+        EXPECT_EQ(textos("QRLblControle"), QStringList{"Controle: 100-90"});
+        EXPECT_EQ(textos("QRDBTxtCodPed"), QStringList{"10"});
+        EXPECT_EQ(textos("QRDBTxtRecCodigo"), QStringList{"D-1"});
+        EXPECT_TRUE(problemas.isEmpty()) << problemas.join('\n').toStdString();
+    }
+    // "002": no sizes and no gross value.
+    imprime("002");
+    EXPECT_EQ(textos("QRDBTxtCodProd"), (QStringList{"A", "B", "A", "C"}));
+    EXPECT_TRUE(textos("QRDBTxtTamanhos").isEmpty());
+    EXPECT_TRUE(textos("QRDBTxtVrBruto").isEmpty());
+    EXPECT_TRUE(problemas.isEmpty()) << problemas.join('\n').toStdString();
+}
+
+TEST_F(ListaConfTeste, SemGradeUnidadeECpfOuCnpj)
+{
+    imprime("");
+    EXPECT_EQ(textos("QRLblCNPJ"), QStringList{"CPF"});
+    EXPECT_EQ(textos("QRDBTxtCNPJ"), QStringList{"123.456.789-09"});
+    EXPECT_EQ(textos("QRLblGradeUnid"), QStringList{"Grade"});
+    EXPECT_EQ(textos("QRDBTxtGradeUnid").value(0), QStringLiteral("G1"));
+
+    executa("update PAPED set Grade = 'Não', CodCliente = 6 where Codigo = '10'");
+    for (const char *tipo : {"", "003", "004"}) {
+        SCOPED_TRACE(tipo);
+        imprime(tipo);
+        EXPECT_EQ(textos("QRLblCNPJ"), QStringList{"CNPJ"});
+        EXPECT_EQ(textos("QRDBTxtCNPJ"), QStringList{"11.222.333/0001-81"});
+        EXPECT_EQ(textos("QRLblGradeUnid"), QStringList{"Unid."});
+        EXPECT_EQ(textos("QRDBTxtGradeUnid").value(0), QStringLiteral("PR"));
+        // No size range without grid.
+        for (const QString &t : textos("QRDBTxtTamanhos"))
+            EXPECT_EQ(t, QString());
+        msgs.limpa();
+    }
+}
+
+TEST_F(ListaConfTeste, PivoSeparaAsSeriesEFundeCores)
+{
+    itemConf("A", "003", "G2", {"2"}, "10", "10");   // product A in the second series
+    db::DataSet *it = FModulePA->IBDSPAPedItemC;
+    it->setSql(QStringList{"select a.*, b.Tipo as CorTipo, d.Tipo as CorGrade, c.Tipo as Tipo", "from PAPedItemC a",
+                           "left outer join Cor b on (b.Codigo = a.CodCor and b.Flag <> 3)",
+                           "left outer join TipCalc c on (c.Codigo = a.CodTipo and c.Flag <> 3)",
+                           "left outer join CorGrade d on (d.Codigo = a.CodCor and d.Grade = a.Grade and d.Flag <> 3)",
+                           "where a.Flag <> 3", "order by a.Codigo"});
+    it->open();
+    db::TabelaMemoria &p = CDSPAConfItem();
+    PreencheConfItem(p, *it);
+    QStringList linhas;
+    for (p.first(); !p.eof(); p.next())
+        linhas << QStringLiteral("%1 %2 %3-%4 %5 %6").arg(p.campo("Tam").asString(), p.campo("CodProd").asString(),
+                                                            p.campo("TamMin").asString(), p.campo("TamMax").asString(),
+                                                            p.campo("QtTotal").asFixo().paraTexto(), p.campo("CodCor").asString());
+    EXPECT_EQ(linhas, (QStringList{"1 A 2-8 9 002", "1 B 3-3 2 001", "1 C - 0 001", "2 A 1-1 2 003"}));
+}
+
+TEST_F(ListaConfTeste, ServicoRegistrado)
+{
+    registraFormulariosConfirmacao();
+    Controle::grava("TipoPAPedC", QStringLiteral("004"));
+    msgs.responde({BotaoMsg::Sim, BotaoMsg::Nao});   // a second copy, not a third
+    servicos::executa("ListaConf", {QStringLiteral("10"), QStringLiteral("01")});
+    EXPECT_EQ(documentos.size(), 2);
+    EXPECT_EQ(msgs.textos(), (QStringList{"Deseja listar a 2ª cópia ?", "Deseja listar a 3ª cópia ?"}));
+}
