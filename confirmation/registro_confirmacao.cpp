@@ -1,7 +1,10 @@
 #include "confirmation/registro_confirmacao.h"
 
+#include "confirmation/conf_parcial.h"
+#include "confirmation/conf_total.h"
 #include "confirmation/confirmacao_regras.h"
 #include "confirmation/tfpapgto.h"
+#include "core/menus/registro_formularios.h"
 #include "core/registro_servicos.h"
 #include "core/ui/modal.h"
 
@@ -9,6 +12,9 @@ namespace vx {
 
 void registraFormulariosConfirmacao()
 {
+    // The confirmation forms, with the grid mode of the menu item that opens them.
+    registraFormComo<TFPAConfT>("TFPAConfT", AceitaGrade, [](TFPAConfT &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
+    registraFormComo<TFPAConfP>("TFPAConfP", AceitaGrade, [](TFPAConfP &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
     // (code, order): the payment form of the sale, shown modally.
     servicos::registra(QStringLiteral("AbrePAPgto"), [](const QVariantList &a) {
         const QString cod = a.value(0).toString();
