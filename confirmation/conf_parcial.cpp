@@ -38,7 +38,7 @@ QString geral(Fixo v)
 const QString SelectItens = QStringLiteral(
     "select a.CodProd, a.Prod, a.CodCor, coalesce(b.Tipo, d.Tipo), a.CodTipo, c.Tipo, a.Grade, a.Unid, a.VrBruto, "
     "a.VrLiq, a.QtGrade, a.Qt1, a.Qt2, a.Qt3, a.Qt4, a.Qt5, a.Qt6, a.Qt7, a.Qt8, a.Qt9, a.Qt10, a.Qt11, a.Qt12, "
-    "a.Qt13, a.Qt14, a.Qt15, a.PesoReal, a.Codigo from %1 a "
+    "a.Qt13, a.Qt14, a.Qt15, %3, a.Codigo from %1 a "
     "left outer join Cor b on (b.Codigo = a.CodCor and b.Flag <> 3) "
     "left outer join TipCalc c on (c.Codigo = a.CodTipo and c.Flag <> 3) "
     "left outer join CorGrade d on (d.Codigo = a.CodCor and d.Grade = a.Grade and d.Flag <> 3) "
@@ -301,7 +301,7 @@ void TFPAConfP::leItensPedido()
 {
     itensPed_.clear();
     const QString tabela = Controle::sim(QStringLiteral("Lote")) ? QStringLiteral("PAPedItemL") : QStringLiteral("PAPedItem");
-    for (const QVariantList &r : FModule->conexao()->linhas(SelectItens.arg(tabela, QString()), {codPed()})) {
+    for (const QVariantList &r : FModule->conexao()->linhas(SelectItens.arg(tabela, QString(), QStringLiteral("cast(0 as double precision)")), {codPed()})) {
         ItemPedido it;
         it.codProd = r[0].toString().trimmed();
         it.prod = r[1].toString();
@@ -324,7 +324,8 @@ void TFPAConfP::leItensConfirmados()
 {
     itensConf_.clear();
     for (const QVariantList &r : FModule->conexao()->linhas(
-             SelectItens.arg(QStringLiteral("PAPedItemC"), QStringLiteral("and a.CodConf = cast(? as varchar(2))")),
+             SelectItens.arg(QStringLiteral("PAPedItemC"), QStringLiteral("and a.CodConf = cast(? as varchar(2))"),
+                             QStringLiteral("a.PesoReal")),
              {codPed(), codConf()})) {
         ItemConfirmadoLido it;
         it.codProd = r[0].toString().trimmed();

@@ -27,6 +27,8 @@ public:
     bool ComGrade = false;
     Ui::TFPAConfP *ui;
 
+    // Setting up when shown (grid mode, sizes, grid codes), then the reset.
+    void configura();
     void Reinicia();
     void ReiniciaItem();
     bool EdCodPedidoExit();
@@ -65,7 +67,7 @@ protected:
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
-    void configura();
+
     bool confereVolume(QWidget *campo);
     void leItensPedido();
     void leItensConfirmados();
