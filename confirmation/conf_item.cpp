@@ -66,6 +66,12 @@ std::optional<PedidoLido> SaidaPedido(QLineEdit *ed, bool comGrade)
     }
     std::optional<PedidoLido> p = cod.isEmpty() ? std::nullopt : LePedido(cod);
     if (!p) {
+        // Without the lookup list an order can only be typed: say why the focus stays.
+        if (!escolha()) {
+            MsgErro(cod.isEmpty() ? QStringLiteral("Tem que ser informado o pedido")
+                                  : QStringLiteral("Número do Pedido : ") + cod + QStringLiteral("\rPedido não localizado."));
+            return std::nullopt;
+        }
         const QString escolhido = EscolhePedidoNaLista(comGrade);
         if (escolhido.isEmpty())
             return std::nullopt;

@@ -4,6 +4,7 @@
 // own payment condition, a negative quantity, the reopening with linked payments and the
 // close question.
 
+#include "confirmation/conf_item.h"
 #include "confirmation/conf_parcial.h"
 #include "confirmation/test_conf_comum.h"
 
@@ -256,4 +257,52 @@ TEST_F(ConfParcial, FecharSemPagamentoPergunta)
     msgs.limpa();
     f.reject();
     EXPECT_TRUE(msgs.vazio());
+}
+
+TEST_F(ConfParcial, DuasEstacoesNoUltimoParAbertoSoUmaConfirma)
+{
+    // Both stations see 6 open in slot 3; the other station takes them first.
+    TFPAConfP f;
+    abre(f, true, "30", "02");
+    produto(f, "A");
+    EXPECT_EQ(slot(f, 3), QStringLiteral("6"));
+    confirmacao::ItemConfirmado ic;
+    ic.codConf = "03";
+    ic.item = {"30", "A", "001", "001", "G1"};
+    ic.prod = "PRODUTO A";
+    ic.unid = "PR";
+    ic.qt[2] = F("6");
+    EXPECT_EQ(confirmacao::AcrescentaItemParcial(ic, true, QDate(2024, 5, 17), false, {}, std::nullopt, 1.0, &outra()),
+              confirmacao::Resultado::Gravado);
+    digita(f, 3, "6");
+    teste::bt(f, "BtnAcresc")->click();
+    EXPECT_EQ(msgs.mensagens().size(), 1);
+    EXPECT_EQ(itens("02"), 0);
+    EXPECT_EQ(noBanco("select sum(Qt3) from PAPedItemC where Flag <> 3 and CodPed = '30'"), F("10"));
+    EXPECT_EQ(estoqueSlot("A", 3), F("44"));
+    // The rule itself re-checks under the order's lock: a second addition of the same
+    // quantity is refused even when the form's own check is passed by.
+    msgs.limpa();
+    ic.codConf = "04";
+    EXPECT_EQ(confirmacao::AcrescentaItemParcial(ic, true, QDate(2024, 5, 17), false, {}), confirmacao::Resultado::Recusado);
+    EXPECT_EQ(conta("select count(*) from PAPedC where Flag <> 3 and Codigo = '04'"), 0);
+    EXPECT_EQ(estoqueSlot("A", 3), F("44"));
+}
+
+TEST_F(ConfParcial, PedidoEscolhidoNaListaQuandoVazio)
+{
+    confirmacao::defineEscolhaPedido([](bool comGrade) { return comGrade ? QStringLiteral("30") : QString(); });
+    TFPAConfP f;
+    f.ComGrade = true;
+    f.configura();
+    f.Reinicia();
+    EXPECT_TRUE(f.EdCodPedidoExit());
+    EXPECT_EQ(teste::w(f, "EdCodPedido")->text(), QStringLiteral("30"));
+    f.ComGrade = false;
+    teste::w(f, "EdCodPedido")->clear();
+    EXPECT_FALSE(f.EdCodPedidoExit());   // the list abandoned: the focus stays
+    confirmacao::defineEscolhaPedido({});
+    teste::w(f, "EdCodPedido")->setText("999");
+    EXPECT_FALSE(f.EdCodPedidoExit());   // not found and no list
+    EXPECT_EQ(msgs.unica(), QStringLiteral("Número do Pedido : 999\rPedido não localizado."));
 }
