@@ -181,7 +181,10 @@ void TFPAConfT::BtnConfClick()
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
     const int n = FModule->conexao()
-                      ->valor(QStringLiteral("select count(*) from PAPedItem where Flag <> 3 and CodPed = cast(? as varchar(7))"),
+                      ->valor(QStringLiteral("select count(*) from ")
+                                  + (Controle::sim(QStringLiteral("Lote")) ? QStringLiteral("PAPedItemL")
+                                                                          : QStringLiteral("PAPedItem"))
+                                  + QStringLiteral(" where Flag <> 3 and CodPed = cast(? as varchar(7))"),
                               {codPed})
                       .toInt();
     ui->PrgBarVerif->setMaximum(std::max(n, 1));

@@ -76,7 +76,7 @@ TEST_F(ConfParcial, CodigoDaConfirmacao)
         QString mostrado, mensagem;
     };
     for (const Caso &c : {Caso{"3", true, "03", ""}, Caso{"0", false, "0", "Tem que ser informado o número da confirmação"},
-                          Caso{"", true, "02", ""}, Caso{"1x", false, "1x", "x"}}) {
+                          Caso{"", true, "02", ""}, Caso{"1x", false, "1x", "O número informado não é um inteiro válido."}}) {
         SCOPED_TRACE(c.digitado.toStdString());
         msgs.limpa();
         TFPAConfP f;
@@ -89,10 +89,11 @@ TEST_F(ConfParcial, CodigoDaConfirmacao)
         teste::w(f, "EdCodConf")->setText(c.digitado);
         EXPECT_EQ(f.EdCodConfExit(), c.aceito);
         EXPECT_EQ(teste::w(f, "EdCodConf")->text(), c.mostrado);
-        if (c.mensagem.isEmpty())
+        if (c.mensagem.isEmpty()) {
             EXPECT_TRUE(msgs.vazio());
-        else if (c.mensagem != QLatin1String("x"))
+        } else {
             EXPECT_EQ(msgs.unica(), c.mensagem);
+        }
     }
 }
 
@@ -305,4 +306,20 @@ TEST_F(ConfParcial, PedidoEscolhidoNaListaQuandoVazio)
     teste::w(f, "EdCodPedido")->setText("999");
     EXPECT_FALSE(f.EdCodPedidoExit());   // not found and no list
     EXPECT_EQ(msgs.unica(), QStringLiteral("Número do Pedido : 999\rPedido não localizado."));
+}
+
+TEST_F(ConfParcial, ListarFinalizaEImprime)
+{
+    TFPAConfP f;
+    abre(f, true, "30", "01");
+    ASSERT_TRUE(teste::bt(f, "BtnListar")->isEnabled());
+    teste::bt(f, "BtnListar")->click();
+    EXPECT_EQ(chamadas, (QStringList{"OfereceDFConf 01 30", "AbrePAPgto 01 30", "ListaConf 30 01"}));
+    // A document issued now: no payment form.
+    chamadas.clear();
+    emiteDF = true;
+    abre(f, true, "30", "01");
+    teste::bt(f, "BtnNovo")->click();
+    EXPECT_EQ(chamadas, (QStringList{"OfereceDFConf 01 30"}));
+    EXPECT_TRUE(msgs.vazio());
 }
