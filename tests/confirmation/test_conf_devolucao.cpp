@@ -237,3 +237,21 @@ TEST_F(ConfDevolucao, ConfirmacaoComDocumentoFiscalNaoSeCancela)
                                            "\r\rConfirmação já possui documento fiscal emitido vinculado.\rCancelamento negado!"));
     EXPECT_TRUE(teste::w(f, "EdCodPedido")->text().isEmpty());
 }
+
+TEST_F(ConfDevolucao, EliminarDevolveOItemTodoSemMexerNoEstoqueBaixadoNoPedido)
+{
+    // Stock debited at order entry: the return records the item but leaves the stock alone.
+    controle("PAPedBaixaEst", "Sim");
+    TFPAPedDev f;
+    abre(f);
+    f.selecionaItem(0);
+    teste::bt(f, "BtnEliminar")->click();
+    EXPECT_TRUE(msgs.vazio());
+    EXPECT_EQ(vivos("PAPedItemC", "CodPed = '1520'"), 0);
+    EXPECT_EQ(devolvido(3), F("6"));
+    EXPECT_EQ(devolvido(4), F("6"));
+    EXPECT_EQ(estoqueSlot("A", 3), F("10"));
+    EXPECT_EQ(saidaSlot("A", DiaConf, 3), F("6"));
+    EXPECT_EQ(noBanco("select VrLiq from PAPedC where Flag <> 3 and Codigo = '02' and CodPed = '1520'"), F("0"));
+    EXPECT_EQ(vivos("PAPedC", "CodPed = '1520'"), 1);   // the header stays with zero totals
+}
