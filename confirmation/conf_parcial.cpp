@@ -2,6 +2,7 @@
 
 #include "ui_TFPAConfP.h"
 
+#include "catalogue/confere_cor_tipo.h"
 #include "confirmation/conf_item.h"
 #include "confirmation/conf_item_loc.h"
 #include "core/controle.h"
@@ -529,46 +530,13 @@ bool TFPAConfP::EdCodProdExit()
 
 bool TFPAConfP::EdCodCorExit()
 {
-    QString cor = ui->EdCodCor->text().trimmed().toUpper();
-    if (cor.startsWith(QLatin1Char('E'))) {
-        bool ok = false;
-        const int n = cor.mid(1, 2).toInt(&ok);
-        if (!ok) {
-            MsgErro(QStringLiteral("Cor especial informada não é válida."));
-            return false;
-        }
-        cor = QStringLiteral("E") + QString::number(n).rightJustified(2, QLatin1Char('0'));
-    } else if (!cor.isEmpty()) {
-        if (!ValidaInteiro(cor, true))
-            return false;
-        cor = ZeroEsquerda(cor, 3);
-    }
-    ui->EdCodCor->setText(cor);
-    const QVariant nome = FModule->conexao()->valor(
-        QStringLiteral("select Tipo from Cor where Flag <> 3 and Codigo = cast(? as varchar(3))"), {cor});
-    if (!nome.isValid()) {
-        ui->EdTipoCor->clear();
-        MsgErro(QStringLiteral("Cor não localizada."));
-        return false;
-    }
-    ui->EdTipoCor->setText(nome.toString());
-    return true;
+    // The colour rules of the finished-product forms (lookup list on an empty or unknown code).
+    return ConfereCodCor(ui->EdCodCor, ui->EdTipoCor, ComGrade);
 }
 
 bool TFPAConfP::EdCodTipoExit()
 {
-    const QString tipo = ui->EdCodTipo->text().trimmed();
-    if (!ValidaInteiro(tipo, true))
-        return false;
-    const QVariant nome = FModule->conexao()->valor(
-        QStringLiteral("select Tipo from TipCalc where Flag <> 3 and Codigo = cast(? as varchar(3))"), {tipo});
-    if (!nome.isValid()) {
-        ui->EdTipo->clear();
-        MsgErro(QStringLiteral("Tipo não localizado."));
-        return false;
-    }
-    ui->EdTipo->setText(nome.toString());
-    return true;
+    return ConfereCodTipo(ui->EdCodTipo, ui->EdTipo);
 }
 
 void TFPAConfP::PnlQtVrEnter()

@@ -2,6 +2,7 @@
 
 #include "ui_TFPAPedDev.h"
 
+#include "catalogue/confere_cor_tipo.h"
 #include "confirmation/conf_item.h"
 #include "confirmation/conf_item_loc.h"
 #include "confirmation/devolucao_regras.h"
@@ -47,6 +48,8 @@ TFPAPedDev::TFPAPedDev(QWidget *pai) : FormBase(pai), ui(new Ui::TFPAPedDev)
     regraSaida(ui->EdCodPedido, [this] { return EdCodPedidoExit(); });
     regraSaida(ui->EdCodConf, [this] { return EdCodConfExit(); });
     regraSaida(ui->EdCodProd, [this] { return EdCodProdExit(); });
+    regraSaida(ui->EdCodCor, [this] { return ConfereCodCor(ui->EdCodCor, ui->EdTipoCor, ComGrade); });
+    regraSaida(ui->EdCodTipo, [this] { return ConfereCodTipo(ui->EdCodTipo, ui->EdTipo); });
     auto habilita = [this] { ui->BtnDevolver->setEnabled(true); };
     connect(ui->IEdQt, &QLineEdit::textEdited, this, habilita);
     for (int n = 1; n <= QtSlots; ++n)

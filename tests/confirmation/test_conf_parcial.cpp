@@ -323,3 +323,16 @@ TEST_F(ConfParcial, ListarFinalizaEImprime)
     EXPECT_EQ(chamadas, (QStringList{"OfereceDFConf 01 30"}));
     EXPECT_TRUE(msgs.vazio());
 }
+
+TEST_F(ConfParcial, CorETipoDigitadosSaoCompletados)
+{
+    TFPAConfP f;
+    abre(f, false, "40", "01");
+    teste::w(f, "EdCodCor")->setText("1");
+    EXPECT_TRUE(f.EdCodCorExit());
+    EXPECT_EQ(teste::w(f, "EdCodCor")->text(), QStringLiteral("001"));
+    EXPECT_EQ(teste::w(f, "EdTipoCor")->text(), QStringLiteral("AZUL"));
+    teste::w(f, "EdCodTipo")->setText("001");
+    EXPECT_TRUE(f.EdCodTipoExit());
+    EXPECT_EQ(teste::w(f, "EdTipo")->text(), QStringLiteral("PAR"));
+}
