@@ -33,7 +33,7 @@ std::optional<PedidoLido> LePedido(const QString &codigo)
 {
     const auto linhas = FModule->conexao()->linhas(
         QStringLiteral("select Codigo, DtPedido, CodVend, Vend, PJ, CodCliente, Cliente, Pgto, VrBruto, VrLiq, Grade, "
-                       "Lote, CodPgto from PAPed where Flag <> 3 and Codigo = cast(? as varchar(7))"),
+                       "coalesce(Lote, 0), CodPgto from PAPed where Flag <> 3 and Codigo = cast(? as varchar(7))"),
         {codigo.trimmed()});
     if (linhas.empty())
         return std::nullopt;
@@ -50,7 +50,8 @@ std::optional<PedidoLido> LePedido(const QString &codigo)
     p.vrBruto = financeiro::FixoDe(r[8]);
     p.vrLiq = financeiro::FixoDe(r[9]);
     p.grade = r[10].toString().trimmed() == QLatin1String("Sim");
-    p.lote = r[11].toString().trimmed();
+    // No lot number (null or 0): the order has no production lot.
+    p.lote = r[11].toInt() == 0 ? QString() : r[11].toString().trimmed();
     p.codPgto = r[12].toString().trimmed();
     return p;
 }

@@ -3,6 +3,8 @@
 // settings of the stock debit, confirmations, linked receivables and cheques, and fakes
 // of the finishing services that record each call.
 
+#include "core/db/dataset.h"
+#include "core/modulos/modulos.h"
 #include "core/registro_servicos.h"
 #include "finance/financeiro_regras.h"
 #include "sales/test_vendas_comum.h"
@@ -57,6 +59,7 @@ protected:
     void controle(const QString &coluna, const QString &valor)
     {
         executa(QStringLiteral("update CONTROLE set %1 = ?").arg(coluna), {valor});
+        FModule->IBDSControle->close();   // read again on the next use, as after a login
     }
     // A stock row of product/001/001 with its slot quantities (slot 1 first).
     void estoque(const QString &prod, const QStringList &qts, const QString &unid = QStringLiteral("PR"),

@@ -168,3 +168,27 @@ TEST_F(ConfTotal, DuasEstacoesSoUmaConfirma)
     EXPECT_EQ(conta("select count(*) from PAPedC where Flag <> 3 and CodPed = '10'"), 1);
     EXPECT_EQ(estoqueSlot("A", 1), F("15"));
 }
+
+TEST_F(ConfTotal, PedidoRecusadoAoEscolher)
+{
+    struct Caso {
+        const char *nome;
+        bool comGrade;
+        const char *lote;
+        QString mensagem;
+    };
+    for (const Caso &c : {Caso{"com grade num pedido sem grade", true, "Não", "Pedido lançado sem grade.\r\rConfirmação cancelada."},
+                          Caso{"lote sem número", false, "Sim", "Pedido não tem lote informado.\r\rConfirmação total negada!"}}) {
+        SCOPED_TRACE(c.nome);
+        controle("Lote", c.lote);
+        msgs.limpa();
+        TFPAConfT f;
+        f.ComGrade = c.comGrade;
+        f.Reinicia();
+        QTest::keyClicks(teste::w(f, "EdCodPedido"), "10");
+        EXPECT_TRUE(f.EdCodPedidoExit());
+        EXPECT_EQ(msgs.unica(), c.mensagem);
+        EXPECT_TRUE(teste::w(f, "EdCodPedido")->text().isEmpty());   // reset
+        EXPECT_FALSE(teste::bt(f, "BtnConf")->isEnabled());
+    }
+}
