@@ -301,16 +301,15 @@ QString identificaItem(const ItemConfirmado &ic, bool comGrade)
 
 } // namespace
 
-Resultado GravaItemConfirmado(const ItemConfirmado &ic, bool comGrade, const QDate &dia, bool aceitaAcimaDoAberto,
-                              db::Conexao *conexao)
+bool GravaItemConfirmadoEm(estoque::GravacaoConjunta &gc, const ItemConfirmado &ic, bool comGrade, const QDate &dia,
+                           bool aceitaAcimaDoAberto)
 {
     const bool baixa = ConfirmacaoBaixaEstoque();
-    std::unique_ptr<estoque::GravacaoConjunta> g = novaGravacao(conexao);
-    try {
+    estoque::GravacaoConjunta *g = &gc;
+    {
         if (!bloqueiaPedido(*g, ic.item.codPed)) {
-            g->desfaz();
             MsgErro(QStringLiteral("Número do Pedido : ") + ic.item.codPed + QStringLiteral("\rPedido não localizado."));
-            return Resultado::Recusado;
+            return false;
         }
         // What the order asks of the item, and what the other confirmations took: read
         // under the order's lock.
@@ -338,29 +337,26 @@ Resultado GravaItemConfirmado(const ItemConfirmado &ic, bool comGrade, const QDa
             const Fixo q = ic.qt[size_t(n - 1)];
             const Fixo aberto = pedido[size_t(n - 1)] - conf[size_t(n - 1)];
             if (q < Fixo() || (q > aberto && (comGrade || !aceitaAcimaDoAberto))) {
-                g->desfaz();
-                MsgErro(identificaItem(ic, comGrade) + QStringLiteral("Quantidade em aberto : ") + numero(aberto)
+                    MsgErro(identificaItem(ic, comGrade) + QStringLiteral("Quantidade em aberto : ") + numero(aberto)
                         + QStringLiteral("\rQuantidade informada : ") + numero(q)
                         + QStringLiteral("\r\rQuantidade maior que a quantidade em aberto.  Inclusão negada."));
-                return Resultado::Recusado;
+                return false;
             }
         }
         db::DataSet *est = g->conjunto(FModulePA->IBDSPAEstoque);
         if (baixa) {
             if (!abreEstoque(*g, est, ic.item)) {
-                g->desfaz();
-                MsgErro(identificaItem(ic, comGrade)
+                    MsgErro(identificaItem(ic, comGrade)
                         + QStringLiteral("Produto não localizado no estoque.  Inclusão negada."));
-                return Resultado::Recusado;
+                return false;
             }
             for (int n = 1; n <= QtSlots; ++n) {
                 const Fixo q = vezes(ic.fator, ic.qt[size_t(n - 1)]);
                 if (q > estoque::valorSlot(est, n)) {
-                    g->desfaz();
-                    MsgErro(identificaItem(ic, comGrade) + QStringLiteral("Estoque atual : ")
+                            MsgErro(identificaItem(ic, comGrade) + QStringLiteral("Estoque atual : ")
                             + numero(estoque::valorSlot(est, n)) + QStringLiteral("\rQuantidade informada : ")
                             + numero(q) + QStringLiteral("\r\rEstoque insuficiente.  Inclusão negada."));
-                    return Resultado::Recusado;
+                    return false;
                 }
             }
         }
@@ -378,6 +374,10 @@ Resultado GravaItemConfirmado(const ItemConfirmado &ic, bool comGrade, const QDa
         item->campo(QStringLiteral("UNID")).setAsString(ic.unid);
         item->campo(QStringLiteral("VRBRUTO")).setAsFixo(ic.vrBruto);
         item->campo(QStringLiteral("VRLIQ")).setAsFixo(ic.vrLiq);
+        if (ic.qtGrade)
+            item->campo(QStringLiteral("QTGRADE")).setAsFixo(*ic.qtGrade);
+        if (ic.pesoReal)
+            item->campo(QStringLiteral("PESOREAL")).setValor(*ic.pesoReal);
         for (int n = 1; n <= QtSlots; ++n)
             if (!ic.qt[size_t(n - 1)].ehZero())
                 item->campo(estoque::nomeSlot(n)).setAsFixo(ic.qt[size_t(n - 1)]);
@@ -407,6 +407,19 @@ Resultado GravaItemConfirmado(const ItemConfirmado &ic, bool comGrade, const QDa
             g->grava(saida);
             g->grava(est);
         }
+        return true;
+    }
+}
+
+Resultado GravaItemConfirmado(const ItemConfirmado &ic, bool comGrade, const QDate &dia, bool aceitaAcimaDoAberto,
+                              db::Conexao *conexao)
+{
+    std::unique_ptr<estoque::GravacaoConjunta> g = novaGravacao(conexao);
+    try {
+        if (!GravaItemConfirmadoEm(*g, ic, comGrade, dia, aceitaAcimaDoAberto)) {
+            g->desfaz();
+            return Resultado::Recusado;
+        }
         g->confirma();
         return Resultado::Gravado;
     } catch (const estoque::RegistroAlterado &) {
@@ -416,19 +429,16 @@ Resultado GravaItemConfirmado(const ItemConfirmado &ic, bool comGrade, const QDa
     }
 }
 
-Resultado ExcluiItemConfirmado(int codigoItem, bool comGrade, double fator, const QDate &dia, db::Conexao *conexao)
+void ExcluiItemConfirmadoEm(estoque::GravacaoConjunta &gc, int codigoItem, bool comGrade, double fator, const QDate &dia)
 {
     const bool baixa = ConfirmacaoBaixaEstoque();
-    std::unique_ptr<estoque::GravacaoConjunta> g = novaGravacao(conexao);
-    try {
+    estoque::GravacaoConjunta *g = &gc;
+    {
         db::DataSet *item = g->conjunto(FModulePA->IBDSPAPedItemC);
         abre(item, {QStringLiteral("select * from PAPedItemC where Flag <> 3 and Codigo = :CODIGO")},
              {{QStringLiteral("CODIGO"), codigoItem}});
-        if (item->isEmpty()) {
-            g->desfaz();
-            MsgErro(msgRegistroAlteradoPorOutro());
-            return Resultado::Conflito;
-        }
+        if (item->isEmpty())
+            throw estoque::RegistroAlterado();
         ItemConf it{item->campo(QStringLiteral("CODPED")).asString(), item->campo(QStringLiteral("CODPROD")).asString(),
                     item->campo(QStringLiteral("CODCOR")).asString(), item->campo(QStringLiteral("CODTIPO")).asString(),
                     item->campo(QStringLiteral("GRADE")).asString()};
@@ -458,6 +468,14 @@ Resultado ExcluiItemConfirmado(int codigoItem, bool comGrade, double fator, cons
                     g->grava(saida);
             }
         }
+    }
+}
+
+Resultado ExcluiItemConfirmado(int codigoItem, bool comGrade, double fator, const QDate &dia, db::Conexao *conexao)
+{
+    std::unique_ptr<estoque::GravacaoConjunta> g = novaGravacao(conexao);
+    try {
+        ExcluiItemConfirmadoEm(*g, codigoItem, comGrade, fator, dia);
         g->confirma();
         return Resultado::Gravado;
     } catch (const estoque::RegistroAlterado &) {

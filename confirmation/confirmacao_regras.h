@@ -21,6 +21,9 @@
 namespace vx::db {
 class Conexao;
 }
+namespace vx::estoque {
+class GravacaoConjunta;
+}
 
 namespace vx::confirmacao {
 
@@ -80,6 +83,8 @@ struct ItemConfirmado {
     Fixo vrBruto, vrLiq;
     Quantidades qt{};
     double fator = 1.0;
+    std::optional<Fixo> qtGrade;     // copied from the order item by the total confirmation
+    std::optional<double> pesoReal;  // the actual weight typed in a partial confirmation
 };
 enum class Resultado { Gravado, Recusado, Conflito };
 // Adds the item to the confirmation: in one transaction, the order row locked, the open
@@ -88,6 +93,12 @@ enum class Resultado { Gravado, Recusado, Conflito };
 // applies, then the item row, the stock debit and the day exit row written together.
 Resultado GravaItemConfirmado(const ItemConfirmado &ic, bool comGrade, const QDate &dia, bool aceitaAcimaDoAberto = false,
                               db::Conexao *conexao = nullptr);
+// The same inside a set of writes the caller owns (one user action writing more rows):
+// false after the refusal's message; a row changed by another station throws
+// estoque::RegistroAlterado; the caller commits or rolls back.
+bool GravaItemConfirmadoEm(estoque::GravacaoConjunta &g, const ItemConfirmado &ic, bool comGrade, const QDate &dia,
+                           bool aceitaAcimaDoAberto = false);
+void ExcluiItemConfirmadoEm(estoque::GravacaoConjunta &g, int codigoItem, bool comGrade, double fator, const QDate &dia);
 // Removes a confirmed item (row CODIGO of PAPEDITEMC) and gives its quantities back to
 // the stock (the day exit row reduced when it exists), in one transaction.
 Resultado ExcluiItemConfirmado(int codigoItem, bool comGrade, double fator, const QDate &dia,

@@ -1,9 +1,14 @@
 #include "confirmation/registro_confirmacao.h"
 
+#include "confirmation/cancelamento_conf.h"
+#include "confirmation/conf_parcial.h"
+#include "confirmation/conf_total.h"
 #include "confirmation/confirmacao_regras.h"
 #include "confirmation/lista_conf.h"
 #include "confirmation/rel_conf_dialogos.h"
+#include "confirmation/devolucao.h"
 #include "confirmation/tfpapgto.h"
+#include "core/menus/registro_formularios.h"
 #include "core/registro_servicos.h"
 #include "core/ui/modal.h"
 
@@ -11,6 +16,11 @@ namespace vx {
 
 void registraFormulariosConfirmacao()
 {
+    // The confirmation forms, with the grid mode of the menu item that opens them.
+    registraFormComo<TFPAConfT>("TFPAConfT", AceitaGrade, [](TFPAConfT &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
+    registraFormComo<TFPAConfP>("TFPAConfP", AceitaGrade, [](TFPAConfP &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
+    registraFormComo<TFPAPedDev>("TFPAPedDev", AceitaGrade, [](TFPAPedDev &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
+    registraFormComo<TFPAPedCanc>("TFPAPedCanc", AceitaGrade, [](TFPAPedCanc &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
     // (code, order): the payment form of the sale, shown modally.
     servicos::registra(QStringLiteral("AbrePAPgto"), [](const QVariantList &a) {
         const QString cod = a.value(0).toString();

@@ -1,0 +1,159 @@
+#include "confirmation/conf_item.h"
+
+#include "core/controle.h"
+#include "core/db/conexao.h"
+#include "core/mensagens.h"
+#include "core/modulos/modulo_dados.h"
+#include "core/modulos/modulos.h"
+#include "core/registro_servicos.h"
+#include "core/usecundaria.h"
+#include "finance/financeiro_regras.h"
+
+namespace vx::confirmacao {
+
+namespace {
+EscolhaPedido &escolha()
+{
+    static EscolhaPedido e;
+    return e;
+}
+} // namespace
+
+void defineEscolhaPedido(EscolhaPedido e)
+{
+    escolha() = std::move(e);
+}
+
+QString EscolhePedidoNaLista(bool comGrade)
+{
+    return escolha() ? escolha()(comGrade).trimmed() : QString();
+}
+
+std::optional<PedidoLido> LePedido(const QString &codigo)
+{
+    const auto linhas = FModule->conexao()->linhas(
+        QStringLiteral("select Codigo, DtPedido, CodVend, Vend, PJ, CodCliente, Cliente, Pgto, VrBruto, VrLiq, Grade, "
+                       "coalesce(Lote, 0), CodPgto from PAPed where Flag <> 3 and Codigo = cast(? as varchar(7))"),
+        {codigo.trimmed()});
+    if (linhas.empty())
+        return std::nullopt;
+    const QVariantList &r = linhas[0];
+    PedidoLido p;
+    p.codigo = r[0].toString().trimmed();
+    p.data = r[1].toDate();
+    p.codVend = r[2].toString();
+    p.vend = r[3].toString();
+    p.pj = r[4].toString().trimmed() == QLatin1String("Sim");
+    p.codCliente = r[5].toString();
+    p.cliente = r[6].toString();
+    p.pgto = r[7].toString();
+    p.vrBruto = financeiro::FixoDe(r[8]);
+    p.vrLiq = financeiro::FixoDe(r[9]);
+    p.grade = r[10].toString().trimmed() == QLatin1String("Sim");
+    // No lot number (null or 0): the order has no production lot.
+    p.lote = r[11].toInt() == 0 ? QString() : r[11].toString().trimmed();
+    p.codPgto = r[12].toString().trimmed();
+    return p;
+}
+
+std::optional<PedidoLido> SaidaPedido(QLineEdit *ed, bool comGrade)
+{
+    QString cod = ed->text().trimmed();
+    if (!cod.isEmpty()) {
+        if (!ValidaInteiro(cod, true))
+            return std::nullopt;
+        cod = QString::number(cod.toLongLong());
+        ed->setText(cod);
+    }
+    std::optional<PedidoLido> p = cod.isEmpty() ? std::nullopt : LePedido(cod);
+    if (!p) {
+        // Without the lookup list an order can only be typed: say why the focus stays.
+        if (!escolha()) {
+            MsgErro(cod.isEmpty() ? QStringLiteral("Tem que ser informado o pedido")
+                                  : QStringLiteral("Número do Pedido : ") + cod + QStringLiteral("\rPedido não localizado."));
+            return std::nullopt;
+        }
+        const QString escolhido = EscolhePedidoNaLista(comGrade);
+        if (escolhido.isEmpty())
+            return std::nullopt;
+        p = LePedido(escolhido);
+        if (!p)
+            return std::nullopt;
+    }
+    ed->setText(p->codigo);
+    return p;
+}
+
+bool ConfereTipoGrade(const PedidoLido &p, bool comGrade, const QString &acao)
+{
+    if (!comGrade && p.grade) {
+        MsgCuidado(QStringLiteral("Pedido lançado com grade.\r\r") + acao);
+        return false;
+    }
+    if (comGrade && !p.grade) {
+        MsgCuidado(QStringLiteral("Pedido lançado sem grade.\r\r") + acao);
+        return false;
+    }
+    return true;
+}
+
+bool ConferePrimeiroItem(const QString &codPed, bool comGrade)
+{
+    const QString tabela = Controle::sim(QStringLiteral("Lote")) ? QStringLiteral("PAPedItemL") : QStringLiteral("PAPedItem");
+    const auto linhas = FModule->conexao()->linhas(
+        QStringLiteral("select first 1 a.Grade from ") + tabela
+            + QStringLiteral(" a left outer join Cor b on (b.Codigo = a.CodCor and b.Flag <> 3) "
+                             "left outer join TipCalc c on (c.Codigo = a.CodTipo and c.Flag <> 3) "
+                             "where a.Flag <> 3 and a.CodPed = cast(? as varchar(7)) "
+                             "order by a.Prod, b.Tipo, c.Tipo, a.Grade"),
+        {codPed.trimmed()});
+    if (linhas.empty())
+        return true;
+    const bool temGrade = !linhas[0][0].toString().trimmed().isEmpty();
+    if (!comGrade && temGrade) {
+        MsgErro(QStringLiteral("Pedido retirado com opção de grade"));
+        return false;
+    }
+    if (comGrade && !temGrade) {
+        MsgErro(QStringLiteral("Pedido retirado sem opção de grade"));
+        return false;
+    }
+    return true;
+}
+
+void LeVolumes(const QString &codConf, const QString &codPed, Volumes &v, bool &existe)
+{
+    const auto linhas = FModule->conexao()->linhas(
+        QStringLiteral("select QtVol, PesoVol, UnidVol, QtExp, VrExp from PAPedC where Flag <> 3 "
+                       "and Codigo = cast(? as varchar(2)) and CodPed = cast(? as varchar(7))"),
+        {codConf.trimmed(), codPed.trimmed()});
+    existe = !linhas.empty();
+    if (!existe)
+        return;
+    v.qtVol = linhas[0][0].toInt();
+    v.pesoVol = linhas[0][1].toDouble();
+    v.unidVol = linhas[0][2].toString();
+    v.qtExp = linhas[0][3].toInt();
+    v.vrExp = linhas[0][4].toDouble();
+}
+
+QString TextoVolume(double v)
+{
+    return QString::number(v, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+void FinalizaConfirmacao(const QString &codConf, const QString &codPed)
+{
+    if (!VerificaPgtoVinc(codConf, codPed, false))
+        return;
+    const bool emitido = servicos::executa(QStringLiteral("OfereceDFConf"), {codConf, codPed}).toBool();
+    if (!emitido)
+        GeraRecVinc(codConf, codPed, false);
+}
+
+void ListaConfirmacao(const QString &codPed, const QString &codConf)
+{
+    servicos::executa(QStringLiteral("ListaConf"), {codPed, codConf});
+}
+
+} // namespace vx::confirmacao

@@ -1,0 +1,104 @@
+#pragma once
+// What the confirmation forms (total, partial, return, cancellation) share: the choice of
+// the order by its typed code or through the order lookup list, the order's header as
+// they show it, the volume fields, and the finishing steps of a confirmation (payment
+// guard, fiscal-document offer, payment form, print).
+
+#include "confirmation/conf_item_regras.h"
+#include "core/db/fixo.h"
+
+#include <QDate>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace vx::confirmacao {
+
+// The order lookup list: shown with the grid mode, it answers the chosen order's code
+// ("" when abandoned).  Set at program start by the sales subsystem when it has the list;
+// without it an order can only be typed.
+using EscolhaPedido = std::function<QString(bool comGrade)>;
+void defineEscolhaPedido(EscolhaPedido escolha);
+QString EscolhePedidoNaLista(bool comGrade);
+
+struct PedidoLido {
+    QString codigo, codVend, vend, codCliente, cliente, pgto, lote, codPgto;
+    QDate data;
+    bool pj = false;
+    bool grade = false;
+    Fixo vrBruto, vrLiq;
+};
+std::optional<PedidoLido> LePedido(const QString &codigo);
+
+// Leaving the order field: a typed code must be an integer (rewritten without leading
+// zeros); an empty code or an order not found opens the list.  nullopt when the focus
+// must go back (the message was shown or the list abandoned).
+std::optional<PedidoLido> SaidaPedido(QLineEdit *ed, bool comGrade);
+// The grid kind of the order against the form's: the warning (ending with acao, e.g.
+// "Confirmação cancelada.") when they differ; true when they agree.
+bool ConfereTipoGrade(const PedidoLido &p, bool comGrade, const QString &acao);
+// The first item of the order (in product, colour, type, grid order) against the grid
+// mode: the error when it disagrees.
+bool ConferePrimeiroItem(const QString &codPed, bool comGrade);
+
+// The fields every confirmation form shows of the order.
+template <class Ui>
+void MostraPedido(Ui *ui, const PedidoLido &p)
+{
+    ui->EdCodPedido->setText(p.codigo);
+    ui->EdFPgto->setText(p.pgto);
+    ui->EdCodVend->setText(p.codVend);
+    ui->EdVend->setText(p.vend);
+    ui->EdCodCliente->setText(p.codCliente);
+    ui->EdCliente->setText(p.cliente);
+    (p.pj ? ui->RBtnPJ : ui->RBtnPF)->setChecked(true);
+}
+
+// The volume fields of the forms.
+template <class Ui>
+Volumes VolumesDe(Ui *ui)
+{
+    Volumes v;
+    v.qtVol = ui->IEdQtVol->text().trimmed().toInt();
+    v.pesoVol = Fixo::deTexto(ui->REdPesoVol->text()).paraDouble();
+    v.unidVol = ui->EdUnidVol->text().trimmed();
+    v.qtExp = ui->IEdQtExp->text().trimmed().toInt();
+    v.vrExp = Fixo::deTexto(ui->REdVrExp->text()).paraDouble();
+    return v;
+}
+// Shows the volume fields of a header (zeros and blanks when there is none).
+template <class Ui>
+void MostraVolumes(Ui *ui, const QString &codConf, const QString &codPed);
+void LeVolumes(const QString &codConf, const QString &codPed, Volumes &v, bool &existe);
+QString TextoVolume(double v);
+
+// The finishing steps: the payment guard; when it passes, the fiscal-document offer and,
+// when no document was issued now, the payment form.
+void FinalizaConfirmacao(const QString &codConf, const QString &codPed);
+// The confirmation's print.
+void ListaConfirmacao(const QString &codPed, const QString &codConf);
+
+// Two decimals, as totals are shown.
+inline QString Texto2(Fixo v)
+{
+    return v.paraTexto(2);
+}
+
+template <class Ui>
+void MostraVolumes(Ui *ui, const QString &codConf, const QString &codPed)
+{
+    Volumes v;
+    bool existe = false;
+    LeVolumes(codConf, codPed, v, existe);
+    ui->IEdQtVol->setText(QString::number(v.qtVol));
+    ui->REdPesoVol->setText(TextoVolume(v.pesoVol));
+    ui->EdUnidVol->setText(v.unidVol);
+    ui->IEdQtExp->setText(QString::number(v.qtExp));
+    ui->REdVrExp->setText(Texto2(Fixo(v.vrExp)));
+    ui->REdVrExpTtl->setText(Texto2((Fixo(v.qtExp) * Fixo(v.vrExp)).arredonda(4)));
+}
+
+} // namespace vx::confirmacao

@@ -1,0 +1,98 @@
+#pragma once
+// The writes of one confirmation that several forms share: its header with the totals of
+// its items, the addition and removal of a partial confirmation's item, and the reading of
+// what the forms show (the item block of the messages, the linked payments).
+//
+// Each user action is one transaction on the order row locked first: the item, its stock
+// debit or reversal, the day exit row and the header's totals land together or not at
+// all; a row another station changed meanwhile rolls everything back with the data
+// modules' conflict message.
+
+#include "confirmation/confirmacao_regras.h"
+#include "core/db/fixo.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+namespace vx::estoque {
+class GravacaoConjunta;
+}
+
+namespace vx::confirmacao {
+
+// The volume and shipping fields of a header, as typed.
+struct Volumes {
+    int qtVol = 0;
+    double pesoVol = 0;
+    QString unidVol;
+    int qtExp = 0;
+    double vrExp = 0;
+};
+
+// The totals of a confirmation's live items: gross = sum of VRBRUTO x QtTotal, net = sum
+// of VrTotal, weight = sum of PESOREAL.
+struct Totais {
+    Fixo bruto, liq;
+    double peso = 0;
+    int itens = 0;
+};
+Totais TotaisConfirmacaoEm(estoque::GravacaoConjunta &g, const QString &codConf, const QString &codPed);
+
+// Locks the live order row; false when there is none.
+bool BloqueiaPedidoEm(estoque::GravacaoConjunta &g, const QString &codPed);
+
+// Writes the totals (two decimals, as shown) and the weight into the live header of the
+// confirmation; with volumes also those fields and DTCONF = dia; a new header (id) is
+// appended when there is none and novo is set.  False when there is no header to write.
+bool GravaCabecalhoEm(estoque::GravacaoConjunta &g, const QString &codConf, const QString &codPed, const Totais &t,
+                      const std::optional<Volumes> &volumes, const QDate &dia, int idNovo = 0);
+
+// The live header's identifier and fiscal document of the confirmation (nullopt: none).
+struct Cabecalho {
+    int id = 0;
+    QString codDF;
+    QDate dtConf;
+};
+std::optional<Cabecalho> LeCabecalho(const QString &codConf, const QString &codPed, db::Conexao *conexao = nullptr);
+
+// "Produto : A - desc\rCor : 001 - AZUL\rTipo : 001 - PAR[\rGrade : G1]\r\r"
+QString BlocoItem(const QString &codProd, const QString &prod, const QString &codCor, const QString &cor,
+                  const QString &codTipo, const QString &tipo, const QString *grade);
+
+// Adds an item to an open partial confirmation (its header is made on the first item,
+// with a new identifier): when substitui names a confirmed item of it, that item is
+// removed first (its stock given back), then the new one checked and written with its
+// debit, then the header's date, volumes and totals.  All in one transaction.
+Resultado AcrescentaItemParcial(ItemConfirmado ic, bool comGrade, const QDate &dia, bool aceitaAcimaDoAberto,
+                                const Volumes &volumes, std::optional<int> substitui = std::nullopt,
+                                double fatorSubstituido = 1.0, db::Conexao *conexao = nullptr);
+// Removes a confirmed item (its stock given back) and rewrites the header's totals.
+Resultado RemoveItemParcial(int codigoItem, const QString &codConf, const QString &codPed, bool comGrade, double fator,
+                            const QDate &dia, db::Conexao *conexao = nullptr);
+
+// The receivables and cheques linked to a sale: first the refusal a linked row gives
+// (the first settled or partly paid receivable, else the first returned, settled or
+// repassed cheque), written as the reopening and return show it; empty when all allow.
+struct Vinculados {
+    int recebimentos = 0;
+    int cheques = 0;
+};
+Vinculados ContaVinculados(const QString &codVinc, db::Conexao *conexao = nullptr);
+QString RecusaVinculados(const QString &codVinc, const QString &finalRec, const QString &finalCheque,
+                         db::Conexao *conexao = nullptr);
+// Deletes every linked receivable and cheque in the set of writes (throws on conflict);
+// the refusal text when one of them moved on meanwhile (nothing then deleted).
+QString ExcluiVinculadosEm(estoque::GravacaoConjunta &g, const QString &codVinc);
+
+} // namespace vx::confirmacao
+
+namespace vx::confirmacao {
+// Rewrites the header's totals from its live items (a reopened confirmation); nothing
+// when there is no header.
+Resultado RegravaTotais(const QString &codConf, const QString &codPed, db::Conexao *conexao = nullptr);
+// Deletes the sale's linked receivables and cheques in one transaction, all or none.
+Resultado ExcluiVinculados(const QString &codConf, const QString &codPed, db::Conexao *conexao = nullptr);
+} // namespace vx::confirmacao

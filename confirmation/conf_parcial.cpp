@@ -1,0 +1,881 @@
+#include "confirmation/conf_parcial.h"
+
+#include "ui_TFPAConfP.h"
+
+#include "catalogue/confere_cor_tipo.h"
+#include "confirmation/conf_item.h"
+#include "confirmation/conf_item_loc.h"
+#include "core/controle.h"
+#include "core/db/conexao.h"
+#include "core/mensagens.h"
+#include "core/modulos/calculos.h"
+#include "core/modulos/modulos.h"
+#include "core/relogio.h"
+#include "core/ui/modal.h"
+#include "core/usecundaria.h"
+#include "finance/financeiro_regras.h"
+#include "sales/pedido_regras.h"
+#include "stock/regras_estoque.h"
+
+#include <QEvent>
+#include <QHeaderView>
+
+namespace vx {
+
+using namespace confirmacao;
+
+namespace {
+
+Fixo fx(const QVariant &v)
+{
+    return financeiro::FixoDe(v);
+}
+
+QString geral(Fixo v)
+{
+    return v.paraTexto();
+}
+
+const QString SelectItens = QStringLiteral(
+    "select a.CodProd, a.Prod, a.CodCor, coalesce(b.Tipo, d.Tipo), a.CodTipo, c.Tipo, a.Grade, a.Unid, a.VrBruto, "
+    "a.VrLiq, a.QtGrade, a.Qt1, a.Qt2, a.Qt3, a.Qt4, a.Qt5, a.Qt6, a.Qt7, a.Qt8, a.Qt9, a.Qt10, a.Qt11, a.Qt12, "
+    "a.Qt13, a.Qt14, a.Qt15, %3, a.Codigo from %1 a "
+    "left outer join Cor b on (b.Codigo = a.CodCor and b.Flag <> 3) "
+    "left outer join TipCalc c on (c.Codigo = a.CodTipo and c.Flag <> 3) "
+    "left outer join CorGrade d on (d.Codigo = a.CodCor and d.Grade = a.Grade and d.Flag <> 3) "
+    "where a.Flag <> 3 and a.CodPed = cast(? as varchar(7)) %2 order by a.Prod, b.Tipo, c.Tipo, a.Grade");
+
+const QString SqlEstoque = QStringLiteral(
+    "select Qt1, Qt2, Qt3, Qt4, Qt5, Qt6, Qt7, Qt8, Qt9, Qt10, Qt11, Qt12, Qt13, Qt14, Qt15, EstMin from PAEstoque "
+    "where Flag <> 3 and CodProd = cast(? as varchar(15)) and CodCor = cast(? as varchar(3)) "
+    "and CodTipo = cast(? as varchar(3))");
+
+} // namespace
+
+TFPAConfP::TFPAConfP(QWidget *pai) : FormBase(pai), ui(new Ui::TFPAConfP)
+{
+    ui->setupUi(this);
+    configuraCampos();
+    defineBotaoAbandonar(ui->BtnAbandonar);
+    connect(ui->BtnAbandonar, &QPushButton::clicked, this, &TFPAConfP::reject);
+    connect(ui->BtnAcresc, &QPushButton::clicked, this, [this] { BtnAcrescClick(); });
+    connect(ui->BtnEliminar, &QPushButton::clicked, this, [this] { BtnEliminarClick(); });
+    connect(ui->BtnNovo, &QPushButton::clicked, this, [this] { BtnNovoClick(false); });
+    connect(ui->BtnListar, &QPushButton::clicked, this, [this] { BtnNovoClick(true); });
+    for (QWidget *w : {static_cast<QWidget *>(ui->BtnAbandonar), static_cast<QWidget *>(ui->BtnListar),
+                       static_cast<QWidget *>(ui->BtnNovo), static_cast<QWidget *>(ui->DBGrdItemC),
+                       static_cast<QWidget *>(ui->BtnAcresc), static_cast<QWidget *>(ui->BtnEliminar)})
+        isentaSaida(w);
+    regraSaida(ui->EdCodPedido, [this] { return EdCodPedidoExit(); });
+    regraSaida(ui->EdCodConf, [this] { return EdCodConfExit(); });
+    regraSaida(ui->EdCodProd, [this] { return EdCodProdExit(); });
+    regraSaida(ui->EdCodCor, [this] { return EdCodCorExit(); });
+    regraSaida(ui->EdCodTipo, [this] { return EdCodTipoExit(); });
+    regraSaida(ui->IEdQt, [this] { return IEdQtExit(); });
+    regraSaida(ui->REdVrUnit, [this] { return REdVrUnitExit(); });
+    for (int n = 1; n <= QtSlots; ++n)
+        regraSaida(edQt(n), [this, n] {
+            const QString t = edQt(n)->text().trimmed();
+            if (!t.isEmpty() && !ValidaReal(t, true))
+                return false;
+            linhaTotais();
+            return true;
+        });
+    for (QWidget *w : {static_cast<QWidget *>(ui->IEdQtVol), static_cast<QWidget *>(ui->IEdQtExp),
+                       static_cast<QWidget *>(ui->REdPesoVol), static_cast<QWidget *>(ui->REdVrExp)})
+        regraSaida(w, [this, w] { return confereVolume(w); });
+    auto habilita = [this] {
+        if (!emReinicio_)
+            ui->BtnAcresc->setEnabled(true);
+    };
+    connect(ui->IEdQt, &QLineEdit::textChanged, this, habilita);
+    connect(ui->REdVrUnit, &QLineEdit::textChanged, this, habilita);
+    connect(ui->REdVrliq, &QLineEdit::textChanged, this, habilita);
+    for (int n = 1; n <= QtSlots; ++n)
+        connect(edQt(n), &QLineEdit::textChanged, this, habilita);
+    for (QWidget *w : {static_cast<QWidget *>(ui->EdCodPedido), static_cast<QWidget *>(ui->EdCodConf),
+                       static_cast<QWidget *>(ui->IEdQt), static_cast<QWidget *>(ui->REdVrUnit),
+                       static_cast<QWidget *>(ui->EdQt1)})
+        w->installEventFilter(this);
+    QTableWidget *g = ui->DBGrdItemC;
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    QStringList titulos{QStringLiteral("Cód. Prod."), QStringLiteral("Cód. Cor"), QStringLiteral("Cor"),
+                        QStringLiteral("Cód. Tipo"), QStringLiteral("Tipo"), QStringLiteral("Grade"),
+                        QStringLiteral("Produto")};
+    for (int n = 1; n <= QtSlots; ++n)
+        titulos << QStringLiteral("Qt%1").arg(n);
+    titulos << QStringLiteral("Qt. Total") << QStringLiteral("Vr. Bruto") << QStringLiteral("Vr. Liq.")
+            << QStringLiteral("Vr. Total");
+    g->setColumnCount(titulos.size());
+    g->setHorizontalHeaderLabels(titulos);
+}
+
+TFPAConfP::~TFPAConfP()
+{
+    delete ui;
+}
+
+QLineEdit *TFPAConfP::edQt(int n) const
+{
+    return findChild<QLineEdit *>(QStringLiteral("EdQt%1").arg(n));
+}
+
+QString TFPAConfP::codPed() const
+{
+    return ui->EdCodPedido->text().trimmed();
+}
+
+QString TFPAConfP::codConf() const
+{
+    return ui->EdCodConf->text().trimmed();
+}
+
+void TFPAConfP::showEvent(QShowEvent *e)
+{
+    FormBase::showEvent(e);
+    configura();
+    Reinicia();
+}
+
+void TFPAConfP::configura()
+{
+    configurado_ = true;
+    ui->CBoxGrade->clear();
+    ui->PnlQuant->setVisible(ComGrade);
+    ui->CBoxGrade->setVisible(ComGrade);
+    ui->EdUnid->setVisible(!ComGrade);
+    nomesTam_.clear();
+    if (ComGrade) {
+        ui->LblQtTotal->setText(QStringLiteral("Qt. Total de Grade"));
+        ui->LblTLiqGr->setText(QStringLiteral("Total Líquido da Grade"));
+        for (const QVariantList &r :
+             FModule->conexao()->linhas(QStringLiteral("select Codigo from Grade where Flag <> 3 order by Codigo"), {}))
+            ui->CBoxGrade->addItem(r[0].toString().trimmed());
+        ui->CBoxGrade->setCurrentIndex(-1);
+    } else {
+        ui->LblQtTotal->setText(QStringLiteral("Valor Total Bruto"));
+        ui->LblTLiqGr->setText(QStringLiteral("Valor Total Líquido"));
+    }
+    // The slot names "ITam/ATam", either alone when the other is empty.
+    QStringList cols;
+    for (int n = 1; n <= QtSlots; ++n)
+        cols << QStringLiteral("ITam%1").arg(n) << QStringLiteral("ATam%1").arg(n);
+    const auto nomes = FModule->conexao()->linhas(
+        QStringLiteral("select ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" from Tamanho where Flag <> 3"), {});
+    for (int n = 1; n <= QtSlots; ++n) {
+        QString i, a;
+        if (!nomes.empty()) {
+            i = nomes[0][2 * (n - 1)].toString().trimmed();
+            a = nomes[0][2 * (n - 1) + 1].toString().trimmed();
+        }
+        nomesTam_ << (i.isEmpty() ? a : a.isEmpty() ? i : i + QLatin1Char('/') + a);
+        findChild<QLabel *>(QStringLiteral("LblITam%1").arg(n))->setText(i);
+        findChild<QLabel *>(QStringLiteral("LblATam%1").arg(n))->setText(a);
+        edQt(n)->setVisible(ComGrade && !nomesTam_.last().isEmpty());
+        ui->DBGrdItemC->setColumnHidden(6 + n, !ComGrade || nomesTam_.last().isEmpty());
+        if (ComGrade && !nomesTam_.last().isEmpty())
+            ui->DBGrdItemC->horizontalHeaderItem(6 + n)->setText(nomesTam_.last());
+    }
+    ui->DBGrdItemC->setColumnHidden(5, !ComGrade);
+}
+
+QString TFPAConfP::nomesSlot(int n) const
+{
+    return n >= 1 && n <= nomesTam_.size() ? nomesTam_[n - 1] : QString();
+}
+
+bool TFPAConfP::eventFilter(QObject *o, QEvent *e)
+{
+    if (e->type() == QEvent::FocusIn && !emReinicio_) {
+        if (o == ui->EdCodPedido) {
+            Reinicia();
+        } else if (o == ui->EdCodConf && codPed().isEmpty()) {
+            MsgErro(QStringLiteral("Tem que ser informado número do pedido"));
+            ui->EdCodPedido->setFocus();
+            return true;
+        } else if (o == ui->IEdQt || o == ui->REdVrUnit || o == ui->EdQt1) {
+            PnlQtVrEnter();
+        }
+    }
+    return FormBase::eventFilter(o, e);
+}
+
+void TFPAConfP::Reinicia()
+{
+    emReinicio_ = true;
+    ui->PnlUltConf->setText(QStringLiteral("Últ. Confirmação :"));
+    limpaEdicoes();
+    if (!ComGrade)
+        ui->IEdQtTotal->setText(QStringLiteral("0,00"));
+    ui->REdVrliq->setText(QStringLiteral("0,0000"));
+    ui->REdTLiqGr->setText(QStringLiteral("0,0000"));
+    ui->CBoxGrade->setCurrentIndex(-1);
+    ui->BtnAcresc->setEnabled(false);
+    ui->BtnEliminar->setEnabled(false);
+    ui->BtnListar->setEnabled(false);
+    ui->MEdDtPedido->setText(hojeLocal().toString(QStringLiteral("dd/MM/yy")));
+    ui->RBtnPJ->setChecked(true);
+    itensPed_.clear();
+    itensConf_.clear();
+    ui->DBGrdItemC->setRowCount(0);
+    pedido_ = {};
+    confirmado_ = {};
+    if (isVisible() && !ui->EdCodPedido->hasFocus())
+        ui->EdCodPedido->setFocus();
+    emReinicio_ = false;
+}
+
+void TFPAConfP::ReiniciaItem()
+{
+    emReinicio_ = true;
+    pedido_ = {};
+    confirmado_ = {};
+    for (QLineEdit *e : {ui->EdCodProd, ui->EdProd, ui->EdCodCor, ui->EdTipoCor, ui->EdCodTipo, ui->EdTipo, ui->EdUnid})
+        e->clear();
+    for (int n = 1; n <= QtSlots; ++n)
+        edQt(n)->clear();
+    ui->CBoxGrade->setCurrentIndex(-1);
+    ui->IEdQt->setText(QStringLiteral("0"));
+    ui->REdVrUnit->setText(QStringLiteral("0,00"));
+    ui->REdVrliq->setText(QStringLiteral("0,0000"));
+    ui->REdTLiqGr->setText(QStringLiteral("0,0000"));
+    ui->REdPesoReal->setText(QStringLiteral("0,00"));
+    ui->IEdQtTotal->setText(ComGrade ? QStringLiteral("0") : QStringLiteral("0,00"));
+    ui->BtnAcresc->setEnabled(false);
+    if (isVisible())
+        ui->EdCodProd->setFocus();
+    emReinicio_ = false;
+}
+
+bool TFPAConfP::confereVolume(QWidget *campo)
+{
+    auto *ed = static_cast<QLineEdit *>(campo);
+    if (campo == ui->IEdQtVol || campo == ui->IEdQtExp) {
+        if (!ValidaInteiro(ed->text(), true))
+            return false;
+    } else if (!ValidaReal(ed->text(), true)) {
+        return false;
+    }
+    if (campo == ui->REdVrExp)
+        ui->REdVrExp->setText(Texto2(Fixo::deTexto(ui->REdVrExp->text())));
+    if (campo == ui->IEdQtExp || campo == ui->REdVrExp)
+        ui->REdVrExpTtl->setText(
+            Texto2((Fixo(ui->IEdQtExp->text().toInt()) * Fixo::deTexto(ui->REdVrExp->text())).arredonda(4)));
+    return true;
+}
+
+bool TFPAConfP::EdCodPedidoExit()
+{
+    const std::optional<PedidoLido> p = SaidaPedido(ui->EdCodPedido, ComGrade);
+    if (!p)
+        return false;
+    if (!ConfereTipoGrade(*p, ComGrade, QStringLiteral("Confirmação cancelada."))) {
+        Reinicia();
+        return true;
+    }
+    MostraPedido(ui, *p);
+    ui->MEdDtPedido->setText(p->data.toString(QStringLiteral("dd/MM/yy")));
+    ui->REdTLiqPed->setText(Texto2(p->vrLiq));
+    ui->REdTBrPed->setText(Texto2(p->vrBruto));
+    if (Controle::sim(QStringLiteral("Lote")) && p->lote.isEmpty()) {
+        MsgCuidado(QStringLiteral("Pedido não tem lote informado.\r\rConfirmação parcial negada!"));
+        Reinicia();
+        return true;
+    }
+    if (!ConferePrimeiroItem(p->codigo, ComGrade)) {
+        Reinicia();
+        return true;
+    }
+    leItensPedido();
+    const QString maior = MaiorCodigo(p->codigo);
+    ui->PnlUltConf->setText(QStringLiteral("Últ. Confirmação : ") + maior);
+    if (maior == QLatin1String(CodigoTotal)) {
+        MsgCuidado(QStringLiteral("Pedido teve confirmação total.\r\rConfirmação parcial cancelada!"));
+        Reinicia();
+    }
+    return true;
+}
+
+void TFPAConfP::leItensPedido()
+{
+    itensPed_.clear();
+    const QString tabela = Controle::sim(QStringLiteral("Lote")) ? QStringLiteral("PAPedItemL") : QStringLiteral("PAPedItem");
+    for (const QVariantList &r : FModule->conexao()->linhas(SelectItens.arg(tabela, QString(), QStringLiteral("cast(0 as double precision)")), {codPed()})) {
+        ItemPedido it;
+        it.codProd = r[0].toString().trimmed();
+        it.prod = r[1].toString();
+        it.codCor = r[2].toString().trimmed();
+        it.cor = r[3].toString();
+        it.codTipo = r[4].toString().trimmed();
+        it.tipo = r[5].toString();
+        it.grade = r[6].toString().trimmed();
+        it.unid = r[7].toString();
+        it.vrBruto = fx(r[8]);
+        it.vrLiq = fx(r[9]);
+        it.qtGrade = fx(r[10]);
+        for (int n = 0; n < QtSlots; ++n)
+            it.qt[size_t(n)] = fx(r[11 + n]);
+        itensPed_.push_back(it);
+    }
+}
+
+void TFPAConfP::leItensConfirmados()
+{
+    itensConf_.clear();
+    for (const QVariantList &r : FModule->conexao()->linhas(
+             SelectItens.arg(QStringLiteral("PAPedItemC"), QStringLiteral("and a.CodConf = cast(? as varchar(2))"),
+                             QStringLiteral("a.PesoReal")),
+             {codPed(), codConf()})) {
+        ItemConfirmadoLido it;
+        it.codProd = r[0].toString().trimmed();
+        it.prod = r[1].toString();
+        it.codCor = r[2].toString().trimmed();
+        it.cor = r[3].toString();
+        it.codTipo = r[4].toString().trimmed();
+        it.tipo = r[5].toString();
+        it.grade = r[6].toString().trimmed();
+        it.unid = r[7].toString();
+        it.vrBruto = fx(r[8]);
+        it.vrLiq = fx(r[9]);
+        for (int n = 0; n < QtSlots; ++n)
+            it.qt[size_t(n)] = fx(r[11 + n]);
+        it.pesoReal = r[26].toDouble();
+        it.codigo = r[27].toInt();
+        itensConf_.push_back(it);
+    }
+    QTableWidget *g = ui->DBGrdItemC;
+    g->setRowCount(int(itensConf_.size()));
+    for (int i = 0; i < int(itensConf_.size()); ++i) {
+        const ItemConfirmadoLido &it = itensConf_[size_t(i)];
+        Fixo total;
+        for (const Fixo &q : it.qt)
+            total = total + q;
+        QStringList c{it.codProd, it.codCor, it.cor, it.codTipo, it.tipo, it.grade, it.prod};
+        for (const Fixo &q : it.qt)
+            c << (q.ehZero() ? QString() : geral(q));
+        c << geral(total) << it.vrBruto.paraTexto(2) << it.vrLiq.paraTexto(4)
+          << calculos::multiplicaPar(total, it.vrLiq).paraTexto(2);
+        for (int j = 0; j < c.size(); ++j)
+            g->setItem(i, j, new QTableWidgetItem(c[j]));
+    }
+    if (!itensConf_.empty())
+        g->selectRow(0);
+    ui->BtnEliminar->setEnabled(!itensConf_.empty());
+    ui->BtnListar->setEnabled(!itensConf_.empty());
+}
+
+void TFPAConfP::selecionaItem(int linha)
+{
+    ui->DBGrdItemC->selectRow(linha);
+}
+
+void TFPAConfP::mostraTotais()
+{
+    Fixo bruto, liq;
+    for (const ItemConfirmadoLido &it : itensConf_) {
+        Fixo total;
+        for (const Fixo &q : it.qt)
+            total = total + q;
+        bruto = bruto + (it.vrBruto * total).arredonda(4);
+        liq = liq + calculos::multiplicaPar(total, it.vrLiq);
+    }
+    ui->REdTBrPed->setText(Texto2(bruto));
+    ui->REdTLiqPed->setText(Texto2(liq));
+}
+
+bool TFPAConfP::EdCodConfExit()
+{
+    QString cod = codConf();
+    if (!cod.isEmpty()) {
+        if (!ValidaInteiro(cod, true))
+            return false;
+        cod = ZeroEsquerda(cod, 2);
+        if (cod == QLatin1String("00")) {
+            MsgErro(QStringLiteral("Tem que ser informado o número da confirmação"));
+            return false;
+        }
+    } else {
+        const std::optional<QString> prox = ProximoCodigoParcial(codPed());
+        if (!prox) {
+            MsgErro(QString::fromUtf8(MsgLimiteParciais));
+            return false;
+        }
+        cod = *prox;
+    }
+    ui->EdCodConf->setText(cod);
+    MostraVolumes(ui, cod, codPed());
+    const std::optional<Cabecalho> cab = LeCabecalho(cod, codPed());
+    if (cab && !cab->codDF.isEmpty()) {
+        MsgCuidado(QStringLiteral("Número do Pedido : ") + codPed() + QStringLiteral("\rNúmero da Confirmação : ") + cod
+                   + QStringLiteral("\rNúmero do Documento Fiscal : ") + cab->codDF
+                   + QStringLiteral("\r\rConfirmação parcial já possui documento fiscal emitido vinculado.\r"
+                                    "Alteração na confirmação parcial negada!"));
+        Reinicia();
+        return true;
+    }
+    if (!Controle::sim(QStringLiteral("PAPedGerarDoc"))) {
+        // Both questions first, then every linked row examined: deleted only when all allow.
+        const QString codVinc = financeiro::CodVinc(codPed(), cod);
+        const Vinculados v = ContaVinculados(codVinc);
+        const QString cabMsg = QStringLiteral("Número do Pedido : ") + codPed() + QStringLiteral("\rNúmero da Confirmação : ")
+                               + cod + QStringLiteral("\r\r");
+        if (v.recebimentos > 0
+            && !MsgSimNao(cabMsg
+                          + QStringLiteral("Confirmação parcial já possui recebimento(s) vinculado(s).\r"
+                                           "Para alterar a confirmação é necessário excluir o(s) recebimento(s) "
+                                           "vinculado(s).\r\rDeseja excluir o(s) recebimento(s) vinculado(s)?"))) {
+            Reinicia();
+            return true;
+        }
+        if (v.cheques > 0
+            && !MsgSimNao(cabMsg
+                          + QStringLiteral("Confirmação parcial já possui cheque(s) vinculado(s).\r"
+                                           "Para alterar a confirmação é necessário excluir o(s) cheque(s) "
+                                           "vinculado(s).\r\rDeseja excluir o(s) cheque(s) vinculado(s)?"))) {
+            Reinicia();
+            return true;
+        }
+        if (v.recebimentos + v.cheques > 0) {
+            const QString recusa = RecusaVinculados(codVinc, QStringLiteral("%1\r\rAlteração negada!"),
+                                                    QStringLiteral("%1\r\rAlteração negada!"));
+            if (!recusa.isEmpty()) {
+                MsgCuidado(recusa);
+                Reinicia();
+                return true;
+            }
+            if (ExcluiVinculados(cod, codPed()) != Resultado::Gravado) {
+                Reinicia();
+                return true;
+            }
+        }
+    }
+    leItensConfirmados();
+    mostraTotais();
+    if (cab)
+        RegravaTotais(cod, codPed());
+    return true;
+}
+
+const TFPAConfP::ItemPedido *TFPAConfP::itemPedido() const
+{
+    const QString grade = ComGrade ? ui->CBoxGrade->currentText().trimmed() : QString();
+    for (const ItemPedido &it : itensPed_)
+        if (it.codProd.compare(ui->EdCodProd->text().trimmed(), Qt::CaseInsensitive) == 0
+            && it.codCor.compare(ui->EdCodCor->text().trimmed(), Qt::CaseInsensitive) == 0
+            && it.codTipo.compare(ui->EdCodTipo->text().trimmed(), Qt::CaseInsensitive) == 0
+            && (!ComGrade || it.grade.compare(grade, Qt::CaseInsensitive) == 0))
+            return &it;
+    return nullptr;
+}
+
+const TFPAConfP::ItemConfirmadoLido *TFPAConfP::itemNaConfirmacao() const
+{
+    const QString grade = ComGrade ? ui->CBoxGrade->currentText().trimmed() : QString();
+    for (const ItemConfirmadoLido &it : itensConf_)
+        if (it.codProd.compare(ui->EdCodProd->text().trimmed(), Qt::CaseInsensitive) == 0
+            && it.codCor.compare(ui->EdCodCor->text().trimmed(), Qt::CaseInsensitive) == 0
+            && it.codTipo.compare(ui->EdCodTipo->text().trimmed(), Qt::CaseInsensitive) == 0
+            && (!ComGrade || it.grade.compare(grade, Qt::CaseInsensitive) == 0))
+            return &it;
+    return nullptr;
+}
+
+bool TFPAConfP::EdCodProdExit()
+{
+    const QString cod = ui->EdCodProd->text().trimmed();
+    const ItemPedido *achado = nullptr;
+    if (!cod.isEmpty())
+        for (const ItemPedido &it : itensPed_)
+            if (it.codProd.compare(cod, Qt::CaseInsensitive) == 0) {
+                achado = &it;
+                break;
+            }
+    if (!achado) {
+        std::vector<LinhaItemLoc> linhas;
+        for (const ItemPedido &it : itensPed_) {
+            Fixo total;
+            for (const Fixo &q : it.qt)
+                total = total + q;
+            linhas.push_back({it.codProd, it.codCor, it.codTipo, it.grade, it.prod, it.qtGrade, total, it.vrBruto,
+                              it.vrLiq, calculos::multiplicaPar(total, it.vrLiq)});
+        }
+        TFPAPedItemLoc loc(linhas, this);
+        if (ExecutaModal(loc) != QDialog::Accepted || loc.escolhido() < 0)
+            return false;
+        achado = &itensPed_[size_t(loc.escolhido())];
+    }
+    const ItemPedido it = *achado;
+    ui->EdCodProd->setText(it.codProd);
+    ui->EdProd->setText(it.prod);
+    int mesmos = 0;
+    for (const ItemPedido &o : itensPed_)
+        mesmos += o.codProd == it.codProd ? 1 : 0;
+    ui->EdCodCor->clear();
+    ui->EdTipoCor->clear();
+    ui->EdCodTipo->clear();
+    ui->EdTipo->clear();
+    ui->CBoxGrade->setCurrentIndex(-1);
+    if (mesmos == 1) {
+        ui->EdCodCor->setText(it.codCor);
+        ui->EdTipoCor->setText(it.cor);
+        ui->EdCodTipo->setText(it.codTipo);
+        ui->EdTipo->setText(it.tipo);
+        if (ComGrade)
+            ui->CBoxGrade->setCurrentIndex(ui->CBoxGrade->findText(it.grade));
+    }
+    return true;
+}
+
+bool TFPAConfP::EdCodCorExit()
+{
+    // The colour rules of the finished-product forms (lookup list on an empty or unknown code).
+    return ConfereCodCor(ui->EdCodCor, ui->EdTipoCor, ComGrade);
+}
+
+bool TFPAConfP::EdCodTipoExit()
+{
+    return ConfereCodTipo(ui->EdCodTipo, ui->EdTipo);
+}
+
+void TFPAConfP::PnlQtVrEnter()
+{
+    const ItemPedido *ip = itemPedido();
+    if (!ip) {
+        const QString grade = ui->CBoxGrade->currentText();
+        MsgErro(BlocoItem(ui->EdCodProd->text(), ui->EdProd->text(), ui->EdCodCor->text(), ui->EdTipoCor->text(),
+                          ui->EdCodTipo->text(), ui->EdTipo->text(), ComGrade ? &grade : nullptr)
+                + QStringLiteral("Item não informado no pedido"));
+        ReiniciaItem();
+        return;
+    }
+    const ItemConf chave{codPed(), ip->codProd, ip->codCor, ip->codTipo, ip->grade};
+    pedido_ = ip->qt;
+    const Quantidades aberto = QtAberta(chave, ip->qt, ComGrade, codConf());
+    for (size_t i = 0; i < confirmado_.size(); ++i)
+        confirmado_[i] = pedido_[i] - aberto[i];
+    emReinicio_ = true;
+    ui->REdVrUnit->setText(Texto2(ip->vrBruto));
+    ui->REdVrliq->setText(ip->vrLiq.paraTexto(4));
+    ui->EdUnid->setText(ip->unid);
+    for (int n = 1; n <= QtSlots; ++n) {
+        const QString t = geral(aberto[size_t(n - 1)]);
+        edQt(n)->setText(t == QLatin1String("0") ? QString() : t);
+    }
+    if (const ItemConfirmadoLido *ic = itemNaConfirmacao()) {
+        for (int n = 1; n <= QtSlots; ++n) {
+            const Fixo q = ic->qt[size_t(n - 1)];
+            edQt(n)->setText(q.ehZero() ? QString() : geral(q));
+        }
+        ui->REdVrUnit->setText(Texto2(ic->vrBruto));
+        ui->REdVrliq->setText(ic->vrLiq.paraTexto(4));
+        ui->EdUnid->setText(ic->unid);
+    }
+    if (ComGrade) {
+        Fixo soma;
+        for (int n = 1; n <= QtSlots; ++n)
+            soma = soma + Fixo::deTexto(edQt(n)->text());
+        ui->IEdQt->setText(geral(soma));
+    }
+    emReinicio_ = false;
+}
+
+void TFPAConfP::linhaTotais()
+{
+    const Fixo qt = Fixo::deTexto(ui->IEdQt->text());
+    if (!ComGrade)
+        ui->IEdQtTotal->setText(Texto2((qt * Fixo::deTexto(ui->REdVrUnit->text())).arredonda(4)));
+    ui->REdTLiqGr->setText(calculos::multiplicaPar(qt, Fixo::deTexto(ui->REdVrliq->text())).paraTexto(4));
+}
+
+bool TFPAConfP::IEdQtExit()
+{
+    if (ComGrade) {
+        Fixo soma;
+        for (int n = 1; n <= QtSlots; ++n)
+            soma = soma + Fixo::deTexto(edQt(n)->text());
+        ui->IEdQt->setText(geral(soma));
+        const Fixo padrao = vendas::QtGrade(ui->CBoxGrade->currentText(), QString(), true);
+        ui->IEdQtTotal->setText(padrao.ehZero() ? QStringLiteral("0")
+                                                : geral(soma.divide(padrao, Arredondamento::AfastaDoZero)));
+    } else if (!ValidaReal(ui->IEdQt->text(), true)) {
+        return false;
+    }
+    linhaTotais();
+    return true;
+}
+
+bool TFPAConfP::REdVrUnitExit()
+{
+    if (!ValidaReal(ui->REdVrUnit->text(), true))
+        return false;
+    const Fixo preco = Fixo::deTexto(ui->REdVrUnit->text());
+    ui->REdVrUnit->setText(Texto2(preco));
+    // The financing rate of the order's own payment condition.
+    Fixo taxa;
+    if (const std::optional<PedidoLido> p = LePedido(codPed()); p && !p->codPgto.isEmpty())
+        taxa = fx(FModule->conexao()->valor(
+            QStringLiteral("select TxFinanc from FPgto where Flag <> 3 and Codigo = ?"), {p->codPgto.toInt()}));
+    const Fixo liq = taxa.ehZero() ? preco
+                                   : (preco * (Fixo(100) + taxa)).divide(Fixo(100), Arredondamento::AfastaDoZero).arredonda(4);
+    ui->REdVrliq->setText(liq.paraTexto(4));
+    linhaTotais();
+    return true;
+}
+
+double TFPAConfP::fatorDe(const QString &codProd, const QString &codCor, const QString &codTipo, const QString &unid,
+                          QString *unidEstoque) const
+{
+    const auto est = FModule->conexao()->linhas(
+        QStringLiteral("select CodProd, CodTipo, Unid from PAEstoque where Flag <> 3 and CodProd = cast(? as varchar(15)) "
+                       "and CodCor = cast(? as varchar(3)) and CodTipo = cast(? as varchar(3))"),
+        {codProd, codCor, codTipo});
+    if (est.empty())
+        return -1;
+    if (unidEstoque)
+        *unidEstoque = est[0][2].toString();
+    return FatorUnidade(ComGrade, ui->EdCodCliente->text(), est[0][0].toString(), est[0][1].toString(),
+                        est[0][2].toString(), unid);
+}
+
+void TFPAConfP::BtnAcrescClick()
+{
+    const struct {
+        QWidget *w;
+        bool vazio;
+        const char *nome;
+    } obrigatorios[] = {{ui->EdCodProd, ui->EdCodProd->text().trimmed().isEmpty(), "produto"},
+                        {ui->EdCodCor, ui->EdCodCor->text().trimmed().isEmpty(), "cor"},
+                        {ui->EdCodTipo, ui->EdCodTipo->text().trimmed().isEmpty(), "tipo"},
+                        {ui->CBoxGrade, ComGrade && ui->CBoxGrade->currentText().trimmed().isEmpty(), "grade"}};
+    for (const auto &o : obrigatorios)
+        if (o.vazio) {
+            MsgErro(QStringLiteral("Tem que ser informado ") + QString::fromUtf8(o.nome));
+            o.w->setFocus();
+            return;
+        }
+    QString unidEstoque;
+    const double fator = fatorDe(ui->EdCodProd->text().trimmed(), ui->EdCodCor->text().trimmed(),
+                                 ui->EdCodTipo->text().trimmed(), ui->EdUnid->text(), &unidEstoque);
+    if (fator < 0) {
+        MsgErro(QStringLiteral("Produto não localizado no estoque.  Confirmação cancelada."));
+        ReiniciaItem();
+        return;
+    }
+    if (fator == 0) {
+        MsgErro(QStringLiteral("Confirmação do produto cancelada"));
+        ReiniciaItem();
+        return;
+    }
+    const ItemPedido *ip = itemPedido();
+    const QString grade = ui->CBoxGrade->currentText().trimmed();
+    if (!ip) {
+        MsgErro(BlocoItem(ui->EdCodProd->text(), ui->EdProd->text(), ui->EdCodCor->text(), ui->EdTipoCor->text(),
+                          ui->EdCodTipo->text(), ui->EdTipo->text(), ComGrade ? &grade : nullptr)
+                + QStringLiteral("Item não informado no pedido"));
+        ReiniciaItem();
+        return;
+    }
+    const ItemPedido item = *ip;
+    Quantidades qt{};
+    if (ComGrade) {
+        for (int n = 1; n <= QtSlots; ++n)
+            if (!edQt(n)->text().trimmed().isEmpty())
+                qt[size_t(n - 1)] = Fixo::deTexto(edQt(n)->text());
+    } else {
+        qt[0] = Fixo::deTexto(ui->IEdQt->text());
+    }
+    // A negative quantity would raise the stock: refused.
+    for (const Fixo &q : qt)
+        if (q < Fixo()) {
+            MsgErro(QStringLiteral("Quantidade informada não pode ser negativa.  Confirmação cancelada."));
+            ReiniciaItem();
+            return;
+        }
+    std::optional<ItemConfirmadoLido> existente;
+    if (const ItemConfirmadoLido *e = itemNaConfirmacao())
+        existente = *e;
+    const bool baixa = ConfirmacaoBaixaEstoque();
+    double fatorExistente = 1.0;
+    if (existente && baixa)
+        fatorExistente = fatorDe(existente->codProd, existente->codCor, existente->codTipo, existente->unid);
+    // The stock as the addition will find it: the item being replaced is given back first.
+    Quantidades estoqueAtual{};
+    Fixo estMin, estTotal;
+    {
+        const auto est = FModule->conexao()->linhas(SqlEstoque, {item.codProd, item.codCor, item.codTipo});
+        for (int n = 1; n <= QtSlots; ++n) {
+            estoqueAtual[size_t(n - 1)] = fx(est[0][n - 1]);
+            if (existente && baixa)
+                estoqueAtual[size_t(n - 1)] =
+                    estoqueAtual[size_t(n - 1)] + (Fixo(fatorExistente) * existente->qt[size_t(n - 1)]).arredonda(4);
+        }
+    }
+    const ItemConf chave{codPed(), item.codProd, item.codCor, item.codTipo, item.grade};
+    const Quantidades aberto = QtAberta(chave, item.qt, ComGrade, codConf());
+    bool aceita = false;
+    if (ComGrade) {
+        for (int n = 1; n <= QtSlots; ++n) {
+            if (edQt(n)->text().trimmed().isEmpty())
+                continue;
+            const Fixo q = qt[size_t(n - 1)];
+            const size_t i = size_t(n - 1);
+            if (q > aberto[i]) {
+                MsgCuidado(QStringLiteral("Tamanho : ") + nomesSlot(n) + QStringLiteral("\rQt. Pedido : ")
+                           + geral(item.qt[i]) + QStringLiteral("\rQt. Confirmado : ") + geral(item.qt[i] - aberto[i])
+                           + QStringLiteral("\rQt. Restante : ") + geral(aberto[i])
+                           + QStringLiteral("\r\rQuantidade informada na confirmação é maior que a quantidade "
+                                            "informada no pedido e já confirmada!"));
+                ReiniciaItem();
+                return;
+            }
+            if (baixa && q > estoqueAtual[i]) {
+                MsgErro(QStringLiteral("Estoque atual no tamanho ") + nomesSlot(n) + QStringLiteral(" : ")
+                        + geral(estoqueAtual[i]) + QStringLiteral("\rQuantidade informada : ") + geral(q)
+                        + QStringLiteral("\r\rQuantidade informada é maior que estoque atual.  Confirmação cancelada."));
+                ReiniciaItem();
+                return;
+            }
+        }
+    } else {
+        const Fixo q = qt[0];
+        if (q > aberto[0]) {
+            if (!MsgSimNao(QStringLiteral("Qt. Pedido : ") + geral(item.qt[0]) + QStringLiteral("\rQt. Confirmado : ")
+                           + geral(item.qt[0] - aberto[0]) + QStringLiteral("\rQt. Restante : ") + geral(aberto[0])
+                           + QStringLiteral("\r\rQuantidade informada na confirmação é maior que a quantidade "
+                                            "informada no pedido e já confirmada!\r\rDeseja continuar ?"))) {
+                ReiniciaItem();
+                return;
+            }
+            aceita = true;
+        }
+        if (baixa && (Fixo(fator) * q).arredonda(4) > estoqueAtual[0]) {
+            MsgErro(QStringLiteral("Estoque atual : ") + geral(estoqueAtual[0]) + QLatin1Char(' ') + unidEstoque
+                    + QStringLiteral("\rQuantidade informada : ") + geral(q) + QLatin1Char(' ') + ui->EdUnid->text()
+                    + QStringLiteral("\r\rQuantidade informada é maior que estoque atual.  Confirmação cancelada."));
+            ReiniciaItem();
+            return;
+        }
+    }
+    std::optional<int> substitui;
+    if (existente) {
+        const QString g = existente->grade;
+        if (!MsgSimNao(BlocoItem(existente->codProd, existente->prod, existente->codCor, existente->cor,
+                                 existente->codTipo, existente->tipo, ComGrade ? &g : nullptr)
+                       + QStringLiteral("Confirmação já tem esse produto lançado.  Para lança-lo novamente o mesmo "
+                                        "deverá ser excluido antes.\r\rConfirma Exclusão para Novo Lançamento ?"))) {
+            ReiniciaItem();
+            return;
+        }
+        if (baixa && fatorExistente <= 0) {
+            MsgErro(QStringLiteral("Exclusão cancelada"));
+            ReiniciaItem();
+            return;
+        }
+        substitui = existente->codigo;
+    }
+    ItemConfirmado ic;
+    ic.codConf = codConf();
+    ic.item = chave;
+    ic.prod = ui->EdProd->text();
+    ic.unid = ComGrade ? item.unid : ui->EdUnid->text();
+    ic.vrBruto = Fixo::deTexto(ui->REdVrUnit->text()).arredonda(2);
+    ic.vrLiq = Fixo::deTexto(ui->REdVrliq->text()).arredonda(4);
+    ic.qt = qt;
+    ic.fator = fator;
+    ic.pesoReal = Fixo::deTexto(ui->REdPesoReal->text()).paraDouble();
+    const Resultado r =
+        AcrescentaItemParcial(ic, ComGrade, hojeLocal(), aceita, VolumesDe(ui), substitui, fatorExistente);
+    if (r == Resultado::Gravado && baixa) {
+        const auto est = FModule->conexao()->linhas(SqlEstoque, {item.codProd, item.codCor, item.codTipo});
+        if (!est.empty()) {
+            Fixo total;
+            for (int n = 1; n <= QtSlots; ++n)
+                total = total + fx(est[0][n - 1]);
+            const Fixo minimo = fx(est[0][QtSlots]);
+            if (minimo >= total)
+                MsgCuidado(QStringLiteral("Estoque atingiu o mínimo.\r\rEstoque geral atual : ") + geral(total)
+                           + QStringLiteral("\rEstoque mínimo : ") + geral(minimo));
+        }
+    }
+    leItensConfirmados();
+    mostraTotais();
+    ReiniciaItem();
+}
+
+void TFPAConfP::BtnEliminarClick()
+{
+    const int linha = ui->DBGrdItemC->currentRow();
+    if (linha < 0 || linha >= int(itensConf_.size()))
+        return;
+    const ItemConfirmadoLido it = itensConf_[size_t(linha)];
+    QString q = QStringLiteral("Produto : ") + it.codProd + QStringLiteral(" - ") + it.prod + QStringLiteral("\rCor : ")
+                + it.codCor + QStringLiteral(" - ") + it.cor + QStringLiteral("\rTipo : ") + it.codTipo
+                + QStringLiteral(" - ") + it.tipo + QStringLiteral("\r");
+    if (ComGrade)
+        q += QStringLiteral("Grade : ") + it.grade + QStringLiteral("\r");
+    if (MsgSimNao(q + QStringLiteral("\rConfirma Exclusão ?"))) {
+        double fator = 1.0;
+        if (ConfirmacaoBaixaEstoque()) {
+            fator = fatorDe(it.codProd, it.codCor, it.codTipo, it.unid);
+            if (fator == 0) {
+                MsgErro(QStringLiteral("Exclusão cancelada"));
+                ReiniciaItem();
+                return;
+            }
+            if (fator < 0)
+                fator = 1.0;   // no stock row: nothing to give back
+        }
+        RemoveItemParcial(it.codigo, codConf(), codPed(), ComGrade, fator, hojeLocal());
+    }
+    leItensConfirmados();
+    mostraTotais();
+    ReiniciaItem();
+}
+
+void TFPAConfP::BtnNovoClick(bool listar)
+{
+    const QString ped = codPed(), conf = codConf();
+    if (!ped.isEmpty() && !conf.isEmpty()) {
+        const int n = FModule->conexao()
+                          ->valor(QStringLiteral("select count(*) from PAPedItemC where Flag <> 3 and "
+                                                 "CodConf = cast(? as varchar(2)) and CodPed = cast(? as varchar(7))"),
+                                  {conf, ped})
+                          .toInt();
+        if (n > 0)
+            FinalizaConfirmacao(conf, ped);
+        if (listar)
+            ListaConfirmacao(ped, conf);
+    }
+    Reinicia();
+}
+
+bool TFPAConfP::temPagamento() const
+{
+    const Vinculados v = ContaVinculados(financeiro::CodVinc(codPed(), codConf()));
+    return v.recebimentos + v.cheques > 0;
+}
+
+void TFPAConfP::reject()
+{
+    const QString ped = codPed(), conf = codConf();
+    if (!Controle::sim(QStringLiteral("PAPedGerarDoc")) && !ped.isEmpty() && !conf.isEmpty()) {
+        const int n = FModule->conexao()
+                          ->valor(QStringLiteral("select count(*) from PAPedItemC where Flag <> 3 and "
+                                                 "CodConf = cast(? as varchar(2)) and CodPed = cast(? as varchar(7))"),
+                                  {conf, ped})
+                          .toInt();
+        if (n > 0 && !temPagamento()) {
+            if (MsgSimNao(QStringLiteral("Ainda não foi efetuado o pagamento da confirmação.\r\r"
+                                         "Deseja efetuar o pagamento agora?"))) {
+                FinalizaConfirmacao(conf, ped);
+                Reinicia();
+            }
+            return;
+        }
+    }
+    FormBase::reject();
+}
+
+} // namespace vx

@@ -1,0 +1,205 @@
+#include "confirmation/conf_total.h"
+
+#include "ui_TFPAConfT.h"
+
+#include "confirmation/conf_item.h"
+#include "confirmation/conf_total_regras.h"
+#include "core/controle.h"
+#include "core/db/conexao.h"
+#include "core/mensagens.h"
+#include "core/modulos/modulos.h"
+#include "core/relogio.h"
+#include "core/usecundaria.h"
+#include "finance/financeiro_regras.h"
+
+#include <QApplication>
+#include <QEvent>
+
+namespace vx {
+
+using namespace confirmacao;
+
+TFPAConfT::TFPAConfT(QWidget *pai) : FormBase(pai), ui(new Ui::TFPAConfT)
+{
+    ui->setupUi(this);
+    configuraCampos();
+    defineBotaoAbandonar(ui->BtnAbandonar);
+    connect(ui->BtnAbandonar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui->BtnConf, &QPushButton::clicked, this, [this] { BtnConfClick(); });
+    connect(ui->EdCodPedido, &QLineEdit::textEdited, this, [this] { ui->BtnConf->setEnabled(true); });
+    ui->EdCodPedido->installEventFilter(this);
+    for (QWidget *w : {static_cast<QWidget *>(ui->IEdQtVol), static_cast<QWidget *>(ui->REdPesoVol),
+                       static_cast<QWidget *>(ui->EdUnidVol), static_cast<QWidget *>(ui->IEdQtExp),
+                       static_cast<QWidget *>(ui->REdVrExp)})
+        w->installEventFilter(this);
+    regraSaida(ui->EdCodPedido, [this] { return EdCodPedidoExit(); });
+    for (QWidget *w : {static_cast<QWidget *>(ui->IEdQtVol), static_cast<QWidget *>(ui->IEdQtExp),
+                       static_cast<QWidget *>(ui->REdPesoVol), static_cast<QWidget *>(ui->REdVrExp)})
+        regraSaida(w, [this, w] { return confereVolume(w); });
+}
+
+TFPAConfT::~TFPAConfT()
+{
+    delete ui;
+}
+
+void TFPAConfT::showEvent(QShowEvent *e)
+{
+    FormBase::showEvent(e);
+    Reinicia();
+}
+
+bool TFPAConfT::eventFilter(QObject *o, QEvent *e)
+{
+    if (e->type() == QEvent::FocusIn) {
+        if (o == ui->EdCodPedido) {
+            Reinicia();
+        } else if (ui->EdCodPedido->text().trimmed().isEmpty()) {
+            MsgErro(QStringLiteral("Tem que ser informado o pedido"));
+            ui->EdCodPedido->setFocus();
+            return true;
+        }
+    }
+    return FormBase::eventFilter(o, e);
+}
+
+void TFPAConfT::Reinicia()
+{
+    limpaEdicoes();
+    ui->MEdData->setText(hojeLocal().toString(QStringLiteral("dd/MM/yy")));
+    ui->PrgBarVerif->setValue(0);
+    ui->PrgBarBaixa->setValue(0);
+    ui->BtnConf->setEnabled(false);
+    ui->RBtnPJ->setChecked(true);
+    if (!ui->EdCodPedido->hasFocus()) {
+        const QSignalBlocker b(ui->EdCodPedido);
+        ui->EdCodPedido->removeEventFilter(this);
+        ui->EdCodPedido->setFocus();
+        ui->EdCodPedido->installEventFilter(this);
+    }
+}
+
+bool TFPAConfT::confereVolume(QWidget *campo)
+{
+    auto *ed = static_cast<QLineEdit *>(campo);
+    if (campo == ui->IEdQtVol || campo == ui->IEdQtExp) {
+        if (!ValidaInteiro(ed->text(), true))
+            return false;
+    } else if (!ValidaReal(ed->text(), true)) {
+        return false;
+    }
+    if (campo == ui->REdVrExp)
+        ui->REdVrExp->setText(Texto2(Fixo::deTexto(ui->REdVrExp->text())));
+    if (campo == ui->IEdQtExp || campo == ui->REdVrExp)
+        ui->REdVrExpTtl->setText(
+            Texto2((Fixo(ui->IEdQtExp->text().toInt()) * Fixo::deTexto(ui->REdVrExp->text())).arredonda(4)));
+    return true;
+}
+
+bool TFPAConfT::EdCodPedidoExit()
+{
+    const std::optional<PedidoLido> p = SaidaPedido(ui->EdCodPedido, ComGrade);
+    if (!p)
+        return false;
+    if (!ConfereTipoGrade(*p, ComGrade, QStringLiteral("Confirmação cancelada."))) {
+        Reinicia();
+        return true;
+    }
+    MostraPedido(ui, *p);
+    ui->MEdData->setText(p->data.toString(QStringLiteral("dd/MM/yy")));
+    if (Controle::sim(QStringLiteral("Lote")) && p->lote.isEmpty()) {
+        MsgCuidado(QStringLiteral("Pedido não tem lote informado.\r\rConfirmação total negada!"));
+        Reinicia();
+        return true;
+    }
+    const QString ct = QString::fromLatin1(CodigoTotal);
+    bool existe = false;
+    Volumes v;
+    LeVolumes(ct, p->codigo, v, existe);
+    if (existe) {
+        MostraVolumes(ui, ct, p->codigo);
+        const auto tot = FModule->conexao()->linhas(
+            QStringLiteral("select VrBruto, VrLiq from PAPedC where Flag <> 3 and Codigo = 'CT' and CodPed = cast(? as varchar(7))"),
+            {p->codigo});
+        ui->REdTBrPed->setText(Texto2(financeiro::FixoDe(tot[0][0])));
+        ui->REdTLiqPed->setText(Texto2(financeiro::FixoDe(tot[0][1])));
+    } else {
+        const QString tabela =
+            Controle::sim(QStringLiteral("Lote")) ? QStringLiteral("PAPedItemL") : QStringLiteral("PAPedItem");
+        Fixo bruto, liq;
+        for (const QVariantList &r : FModule->conexao()->linhas(
+                 QStringLiteral("select VrBruto, VrLiq, coalesce(Qt1,0)+coalesce(Qt2,0)+coalesce(Qt3,0)+coalesce(Qt4,0)"
+                                "+coalesce(Qt5,0)+coalesce(Qt6,0)+coalesce(Qt7,0)+coalesce(Qt8,0)+coalesce(Qt9,0)"
+                                "+coalesce(Qt10,0)+coalesce(Qt11,0)+coalesce(Qt12,0)+coalesce(Qt13,0)+coalesce(Qt14,0)"
+                                "+coalesce(Qt15,0) from ")
+                     + tabela + QStringLiteral(" where Flag <> 3 and CodPed = cast(? as varchar(7))"),
+                 {p->codigo})) {
+            const Fixo qt = financeiro::FixoDe(r[2]);
+            bruto = bruto + (financeiro::FixoDe(r[0]) * qt).arredonda(4);
+            liq = liq + (financeiro::FixoDe(r[1]) * qt).arredonda(4, Arredondamento::Par);
+        }
+        ui->REdTBrPed->setText(Texto2(bruto));
+        ui->REdTLiqPed->setText(Texto2(liq));
+    }
+    if (MaiorCodigo(p->codigo) == ct) {
+        const QVariant df = FModule->conexao()->valor(
+            QStringLiteral("select max(CodDF) from PAPedC where Flag <> 3 and Codigo = 'CT' and CodPed = cast(? as varchar(7))"),
+            {p->codigo});
+        if (df.isValid() && df.toString().trimmed().toLongLong() != 0)
+            MsgCuidado(QStringLiteral("Pedido já teve confirmação total e documento fiscal emitido.\r\r"
+                                      "Nova confirmação total ou documento fiscal vinculado negada!"));
+        else
+            FinalizaConfirmacao(ct, p->codigo);
+        if (MsgSimNao(QStringLiteral("Deseja listar a confirmação?")))
+            ListaConfirmacao(p->codigo, ct);
+        Reinicia();
+    }
+    return true;
+}
+
+void TFPAConfT::BtnConfClick()
+{
+    // A second click while this one runs (or after it) finds the button disabled.
+    if (!ui->BtnConf->isEnabled() || emConfirmacao_)
+        return;
+    emConfirmacao_ = true;
+    ui->BtnAbandonar->setFocus();
+    ui->BtnConf->setEnabled(false);
+    const QString codPed = QString::number(ui->EdCodPedido->text().trimmed().toLongLong());
+    DadosConfTotal d;
+    d.codPed = codPed;
+    d.comGrade = ComGrade;
+    d.codCliente = ui->EdCodCliente->text();
+    d.volumes = VolumesDe(ui);
+    d.dia = hojeLocal();
+    d.verificado = [this](int n) {
+        ui->PrgBarVerif->setValue(n);
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    d.gravado = [this](int n) {
+        ui->PrgBarBaixa->setValue(n);
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    const int n = FModule->conexao()
+                      ->valor(QStringLiteral("select count(*) from ")
+                                  + (Controle::sim(QStringLiteral("Lote")) ? QStringLiteral("PAPedItemL")
+                                                                          : QStringLiteral("PAPedItem"))
+                                  + QStringLiteral(" where Flag <> 3 and CodPed = cast(? as varchar(7))"),
+                              {codPed})
+                      .toInt();
+    ui->PrgBarVerif->setMaximum(std::max(n, 1));
+    ui->PrgBarBaixa->setMaximum(std::max(n, 1));
+    const ResultadoTotal r = ConfirmaTotal(d);
+    if (r.resultado == Resultado::Gravado) {
+        ui->REdTBrPed->setText(Texto2(r.totais.bruto));
+        ui->REdTLiqPed->setText(Texto2(r.totais.liq));
+        const QString ct = QString::fromLatin1(CodigoTotal);
+        FinalizaConfirmacao(ct, codPed);
+        if (MsgSimNao(QStringLiteral("Deseja listar a confirmação?")))
+            ListaConfirmacao(codPed, ct);
+    }
+    emConfirmacao_ = false;
+    Reinicia();
+}
+
+} // namespace vx

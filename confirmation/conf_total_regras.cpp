@@ -1,0 +1,175 @@
+#include "confirmation/conf_total_regras.h"
+
+#include "core/controle.h"
+#include "core/db/campo.h"
+#include "core/db/dataset.h"
+#include "core/mensagens.h"
+#include "core/modulos/modulo_dados.h"
+#include "core/modulos/modulos.h"
+#include "stock/gravacao_estoque.h"
+#include "stock/regras_estoque.h"
+
+#include <memory>
+
+namespace vx::confirmacao {
+
+const char *const MsgSemItem = "Pedido não possui item a ser confirmado";
+const char *const MsgJaTemItemConfirmado =
+    "Pedido já tem item confirmado\r\rConfirmação total não pode ser efetuada no mesmo";
+
+namespace {
+
+QString txt(db::DataSet *ds, const char *c)
+{
+    return ds->campo(QLatin1String(c)).asString();
+}
+
+// The block naming an item of a dataset with the joined names (Cor/CorTipo, Tipo).
+QString bloco(db::DataSet *ds, const char *cor, bool comGrade, const QString &grade)
+{
+    return BlocoItem(txt(ds, "CODPROD"), txt(ds, "PROD"), txt(ds, "CODCOR"), txt(ds, cor), txt(ds, "CODTIPO"),
+                     txt(ds, "TIPO"), comGrade ? &grade : nullptr);
+}
+
+} // namespace
+
+ResultadoTotal ConfirmaTotal(const DadosConfTotal &d, db::Conexao *conexao)
+{
+    ResultadoTotal res;
+    const bool baixa = ConfirmacaoBaixaEstoque();
+    const bool lote = Controle::sim(QStringLiteral("Lote"));
+    const QString codPed = d.codPed.trimmed();
+    std::unique_ptr<estoque::GravacaoConjunta> g =
+        conexao ? std::make_unique<estoque::GravacaoConjunta>(conexao) : std::make_unique<estoque::GravacaoConjunta>();
+    QString recusa;
+    try {
+        if (!BloqueiaPedidoEm(*g, codPed)) {
+            recusa = QString::fromUtf8(MsgSemItem);
+            throw estoque::RegistroAlterado();
+        }
+        db::DataSet *itens = g->consulta(
+            {QStringLiteral("select a.*, b.Tipo as CorTipo, d.Tipo as CorGrade, c.Tipo as Tipo"),
+             lote ? QStringLiteral("from PAPedItemL a") : QStringLiteral("from PAPedItem a"),
+             QStringLiteral("left outer join Cor b on (b.Codigo = a.CodCor and b.Flag <> 3)"),
+             QStringLiteral("left outer join TipCalc c on (c.Codigo = a.CodTipo and c.Flag <> 3)"),
+             QStringLiteral("left outer join CorGrade d on (d.Codigo = a.CodCor and d.Grade = a.Grade and d.Flag <> 3)"),
+             QStringLiteral("where a.Flag <> 3"), QStringLiteral("and a.CodPed = cast(:CODPED as varchar(7))"),
+             QStringLiteral("order by a.Codigo")});
+        itens->setParametro(QStringLiteral("CODPED"), codPed);
+        itens->open();
+        int n = 0;
+        for (itens->first(); !itens->eof(); itens->next())
+            ++n;
+        res.itens = n;
+        if (n == 0) {
+            g->desfaz();
+            MsgErro(QString::fromUtf8(MsgSemItem));
+            return res;
+        }
+        db::DataSet *jaConf = g->consulta({QStringLiteral("select count(*) as N from PAPedItemC where Flag <> 3"),
+                                           QStringLiteral("and CodPed = cast(:CODPED as varchar(7))")});
+        jaConf->setParametro(QStringLiteral("CODPED"), codPed);
+        jaConf->open();
+        db::DataSet *jaCab = g->consulta({QStringLiteral("select count(*) as N from PAPedC where Flag <> 3"),
+                                          QStringLiteral("and CodPed = cast(:CODPED as varchar(7))")});
+        jaCab->setParametro(QStringLiteral("CODPED"), codPed);
+        jaCab->open();
+        if (jaConf->campo(QStringLiteral("N")).asInteger() > 0 || jaCab->campo(QStringLiteral("N")).asInteger() > 0) {
+            g->desfaz();
+            MsgErro(QString::fromUtf8(MsgJaTemItemConfirmado));
+            return res;
+        }
+        // Every slot of every item tested before anything is written; the stock rows stay
+        // locked until the end, so the test holds for the writing.
+        std::vector<double> fatores;
+        db::DataSet *est = g->consulta(estoque::selectComNomes(QStringLiteral("PAEstoque"),
+                                                               estoque::Material::ProdutoAcabado)
+                                       << QStringLiteral("and a.CodProd = cast(:CODPROD as varchar(15))")
+                                       << QStringLiteral("and a.CodCor = cast(:CODCOR as varchar(3))")
+                                       << QStringLiteral("and a.CodTipo = cast(:CODTIPO as varchar(3))"));
+        int i = 0;
+        for (itens->first(); !itens->eof(); itens->next(), ++i) {
+            const QString grade = txt(itens, "GRADE");
+            double fator = 1.0;
+            if (baixa) {
+                const QVariantMap k{{QStringLiteral("CODPROD"), txt(itens, "CODPROD").trimmed()},
+                                    {QStringLiteral("CODCOR"), txt(itens, "CODCOR").trimmed()},
+                                    {QStringLiteral("CODTIPO"), txt(itens, "CODTIPO").trimmed()}};
+                g->bloqueia({QStringLiteral("select CodProd from PAEstoque where Flag <> 3"),
+                             QStringLiteral("and CodProd = cast(:CODPROD as varchar(15))"),
+                             QStringLiteral("and CodCor = cast(:CODCOR as varchar(3))"),
+                             QStringLiteral("and CodTipo = cast(:CODTIPO as varchar(3))"), QStringLiteral("with lock")},
+                            k);
+                est->close();
+                for (auto it = k.cbegin(); it != k.cend(); ++it)
+                    est->setParametro(it.key(), it.value());
+                est->open();
+                if (est->isEmpty()) {
+                    recusa = bloco(itens, "CORTIPO", d.comGrade, grade)
+                             + QStringLiteral("Produto não localizado no estoque.  Confirmação cancelada.");
+                    break;
+                }
+                fator = FatorUnidade(d.comGrade, d.codCliente, txt(est, "CODPROD"), txt(est, "CODTIPO"),
+                                     txt(est, "UNID"), txt(itens, "UNID"));
+                if (fator == 0.0) {
+                    recusa = bloco(est, "COR", d.comGrade, grade) + QStringLiteral("Confirmação do produto cancelada");
+                    break;
+                }
+                for (int s = 1; s <= QtSlots; ++s) {
+                    const Fixo q = (Fixo(fator) * estoque::valorSlot(itens, s)).arredonda(4);
+                    if (q > estoque::valorSlot(est, s)) {
+                        recusa = bloco(est, "COR", d.comGrade, grade)
+                                 + QStringLiteral("Produto não tem estoque suficiente.  Confirmação cancelada.");
+                        break;
+                    }
+                }
+                if (!recusa.isEmpty())
+                    break;
+            }
+            fatores.push_back(fator);
+            if (d.verificado)
+                d.verificado(i + 1);
+        }
+        if (!recusa.isEmpty()) {
+            g->desfaz();
+            MsgErro(recusa);
+            return res;
+        }
+        db::DataSet *gen = g->consulta({QStringLiteral("select gen_id(Gen_PAPedC, 1) as ID from rdb$database")});
+        gen->open();
+        const int id = gen->campo(QStringLiteral("ID")).asInteger();
+        i = 0;
+        for (itens->first(); !itens->eof(); itens->next(), ++i) {
+            ItemConfirmado ic;
+            ic.codConf = QString::fromLatin1(CodigoTotal);
+            ic.idConf = id;
+            ic.item = {codPed, txt(itens, "CODPROD"), txt(itens, "CODCOR"), txt(itens, "CODTIPO"), txt(itens, "GRADE")};
+            ic.prod = txt(itens, "PROD");
+            ic.unid = txt(itens, "UNID");
+            ic.vrBruto = itens->campo(QStringLiteral("VRBRUTO")).asFixo();
+            ic.vrLiq = itens->campo(QStringLiteral("VRLIQ")).asFixo();
+            ic.qtGrade = itens->campo(QStringLiteral("QTGRADE")).asFixo();
+            for (int s = 1; s <= QtSlots; ++s)
+                ic.qt[size_t(s - 1)] = estoque::valorSlot(itens, s);
+            ic.fator = fatores[size_t(i)];
+            if (!GravaItemConfirmadoEm(*g, ic, d.comGrade, d.dia, true)) {
+                g->desfaz();
+                return res;
+            }
+            if (d.gravado)
+                d.gravado(i + 1);
+        }
+        res.totais = TotaisConfirmacaoEm(*g, QString::fromLatin1(CodigoTotal), codPed);
+        GravaCabecalhoEm(*g, QString::fromLatin1(CodigoTotal), codPed, res.totais, d.volumes, d.dia, id);
+        g->confirma();
+        res.resultado = Resultado::Gravado;
+        return res;
+    } catch (const estoque::RegistroAlterado &) {
+        g->desfaz();
+        MsgErro(recusa.isEmpty() ? msgRegistroAlteradoPorOutro() : recusa);
+        res.resultado = recusa.isEmpty() ? Resultado::Conflito : Resultado::Recusado;
+        return res;
+    }
+}
+
+} // namespace vx::confirmacao

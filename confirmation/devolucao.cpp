@@ -1,0 +1,461 @@
+#include "confirmation/devolucao.h"
+
+#include "ui_TFPAPedDev.h"
+
+#include "catalogue/confere_cor_tipo.h"
+#include "confirmation/conf_item.h"
+#include "confirmation/conf_item_loc.h"
+#include "confirmation/devolucao_regras.h"
+#include "core/controle.h"
+#include "core/db/conexao.h"
+#include "core/mensagens.h"
+#include "core/modulos/calculos.h"
+#include "core/modulos/modulos.h"
+#include "core/relogio.h"
+#include "core/ui/modal.h"
+#include "core/usecundaria.h"
+#include "finance/financeiro_regras.h"
+
+#include <QEvent>
+
+namespace vx {
+
+using namespace confirmacao;
+
+namespace {
+
+Fixo fx(const QVariant &v)
+{
+    return financeiro::FixoDe(v);
+}
+
+} // namespace
+
+TFPAPedDev::TFPAPedDev(QWidget *pai) : FormBase(pai), ui(new Ui::TFPAPedDev)
+{
+    ui->setupUi(this);
+    configuraCampos();
+    defineBotaoAbandonar(ui->BtnAbandonar);
+    connect(ui->BtnAbandonar, &QPushButton::clicked, this, &TFPAPedDev::reject);
+    connect(ui->BtnDevolver, &QPushButton::clicked, this, [this] { BtnDevolverClick(); });
+    connect(ui->BtnEliminar, &QPushButton::clicked, this, [this] { BtnEliminarClick(); });
+    connect(ui->BtnNovo, &QPushButton::clicked, this, [this] { BtnNovoClick(false); });
+    connect(ui->BtnListar, &QPushButton::clicked, this, [this] { BtnNovoClick(true); });
+    for (QWidget *w : {static_cast<QWidget *>(ui->BtnListar), static_cast<QWidget *>(ui->BtnNovo),
+                       static_cast<QWidget *>(ui->DBGrdItemC), static_cast<QWidget *>(ui->BtnDevolver),
+                       static_cast<QWidget *>(ui->BtnEliminar)})
+        isentaSaida(w);
+    regraSaida(ui->EdCodPedido, [this] { return EdCodPedidoExit(); });
+    regraSaida(ui->EdCodConf, [this] { return EdCodConfExit(); });
+    regraSaida(ui->EdCodProd, [this] { return EdCodProdExit(); });
+    regraSaida(ui->EdCodCor, [this] { return ConfereCodCor(ui->EdCodCor, ui->EdTipoCor, ComGrade); });
+    regraSaida(ui->EdCodTipo, [this] { return ConfereCodTipo(ui->EdCodTipo, ui->EdTipo); });
+    auto habilita = [this] { ui->BtnDevolver->setEnabled(true); };
+    connect(ui->IEdQt, &QLineEdit::textEdited, this, habilita);
+    for (int n = 1; n <= QtSlots; ++n)
+        connect(edQt(n), &QLineEdit::textEdited, this, habilita);
+    for (QLineEdit *e : {ui->EdFPgto, ui->REdVrUnit, ui->REdVrliq, ui->IEdQtVol, ui->REdPesoVol, ui->EdUnidVol,
+                         ui->IEdQtExp, ui->REdVrExp})
+        e->setReadOnly(true);
+    QTableWidget *g = ui->DBGrdItemC;
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    QStringList titulos{QStringLiteral("Cód. Prod."), QStringLiteral("Cor"), QStringLiteral("Tipo"), QStringLiteral("Grade"),
+                        QStringLiteral("Produto")};
+    for (int n = 1; n <= QtSlots; ++n)
+        titulos << QStringLiteral("Qt%1").arg(n);
+    titulos << QStringLiteral("Qt. Total") << QStringLiteral("Vr. Bruto") << QStringLiteral("Vr. Liq.")
+            << QStringLiteral("Vr. Total");
+    g->setColumnCount(titulos.size());
+    g->setHorizontalHeaderLabels(titulos);
+}
+
+TFPAPedDev::~TFPAPedDev()
+{
+    delete ui;
+}
+
+QLineEdit *TFPAPedDev::edQt(int n) const
+{
+    return findChild<QLineEdit *>(QStringLiteral("EdQt%1").arg(n));
+}
+
+QString TFPAPedDev::codPed() const
+{
+    return ui->EdCodPedido->text().trimmed();
+}
+
+QString TFPAPedDev::codConf() const
+{
+    return ui->EdCodConf->text().trimmed();
+}
+
+void TFPAPedDev::showEvent(QShowEvent *e)
+{
+    FormBase::showEvent(e);
+    configura();
+    LimpaTela();
+}
+
+void TFPAPedDev::configura()
+{
+    ui->PnlQuant->setVisible(ComGrade);
+    ui->CBoxGrade->setVisible(ComGrade);
+    ui->EdUnid->setVisible(!ComGrade);
+    ui->CBoxGrade->clear();
+    if (ComGrade) {
+        ui->LblQtTotal->setText(QStringLiteral("Qt. Total de Grade"));
+        ui->LblTLiqGr->setText(QStringLiteral("Total Líquido da Grade"));
+        for (const QVariantList &r :
+             FModule->conexao()->linhas(QStringLiteral("select Codigo from Grade where Flag <> 3 order by Codigo"), {}))
+            ui->CBoxGrade->addItem(r[0].toString().trimmed());
+    }
+    QStringList cols;
+    for (int n = 1; n <= QtSlots; ++n)
+        cols << QStringLiteral("ITam%1").arg(n) << QStringLiteral("ATam%1").arg(n);
+    const auto nomes = FModule->conexao()->linhas(
+        QStringLiteral("select ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" from Tamanho where Flag <> 3"), {});
+    nomesTam_.clear();
+    for (int n = 1; n <= QtSlots; ++n) {
+        const QString i = nomes.empty() ? QString() : nomes[0][2 * (n - 1)].toString().trimmed();
+        const QString a = nomes.empty() ? QString() : nomes[0][2 * (n - 1) + 1].toString().trimmed();
+        nomesTam_ << (i.isEmpty() ? a : a.isEmpty() ? i : i + QLatin1Char('/') + a);
+        edQt(n)->setVisible(ComGrade && !nomesTam_.last().isEmpty());
+        ui->DBGrdItemC->setColumnHidden(4 + n, !ComGrade || nomesTam_.last().isEmpty());
+    }
+    ui->DBGrdItemC->setColumnHidden(3, !ComGrade);
+}
+
+void TFPAPedDev::LimpaTela()
+{
+    limpaEdicoes();
+    ui->IEdQtTotal->setText(ComGrade ? QStringLiteral("0") : QStringLiteral("0,00"));
+    ui->CBoxGrade->setCurrentIndex(-1);
+    ui->BtnDevolver->setEnabled(false);
+    ui->BtnEliminar->setEnabled(false);
+    ui->BtnListar->setEnabled(false);
+    ui->MEdDtPedido->setText(hojeLocal().toString(QStringLiteral("dd/MM/yy")));
+    ui->RBtnPJ->setChecked(true);
+    itens_.clear();
+    ui->DBGrdItemC->setRowCount(0);
+    if (isVisible())
+        ui->EdCodPedido->setFocus();
+}
+
+void TFPAPedDev::LimpaItem()
+{
+    for (QLineEdit *e : {ui->EdCodProd, ui->EdProd, ui->EdCodCor, ui->EdTipoCor, ui->EdCodTipo, ui->EdTipo, ui->EdUnid})
+        e->clear();
+    for (int n = 1; n <= QtSlots; ++n)
+        edQt(n)->clear();
+    ui->CBoxGrade->setCurrentIndex(-1);
+    ui->IEdQt->setText(QStringLiteral("0"));
+    ui->REdVrUnit->setText(QStringLiteral("0,00"));
+    ui->REdVrliq->setText(QStringLiteral("0,0000"));
+    ui->BtnDevolver->setEnabled(false);
+    if (isVisible())
+        ui->EdCodProd->setFocus();
+}
+
+bool TFPAPedDev::EdCodPedidoExit()
+{
+    const std::optional<PedidoLido> p = SaidaPedido(ui->EdCodPedido, ComGrade);
+    if (!p)
+        return false;
+    if (!ConfereTipoGrade(*p, ComGrade, QStringLiteral("Devolução cancelada."))) {
+        LimpaTela();
+        return true;
+    }
+    MostraPedido(ui, *p);
+    ui->MEdDtPedido->setText(p->data.toString(QStringLiteral("dd/MM/yy")));
+    ui->REdTLiqPed->setText(Texto2(p->vrLiq));
+    ui->REdTBrPed->setText(Texto2(p->vrBruto));
+    if (!ConferePrimeiroItem(p->codigo, ComGrade)) {
+        LimpaTela();
+        return true;
+    }
+    ui->EdCodConf->setText(MaiorCodigo(p->codigo));
+    return true;
+}
+
+bool TFPAPedDev::EdCodConfExit()
+{
+    QString cod = codConf().toUpper();
+    if (cod != QLatin1String(CodigoTotal)) {
+        if (!ValidaInteiro(cod, true))
+            return false;
+        cod = ZeroEsquerda(cod, 2);
+        if (cod == QLatin1String("00")) {
+            MsgErro(QStringLiteral("Tem que ser informado o número da confirmação"));
+            return false;
+        }
+    }
+    ui->EdCodConf->setText(cod);
+    const std::optional<Cabecalho> cab = LeCabecalho(cod, codPed());
+    if (!cab) {
+        MsgErro(QStringLiteral("Pedido não tem confirmação informada"));
+        return false;
+    }
+    MostraVolumes(ui, cod, codPed());
+    if (!cab->codDF.isEmpty()) {
+        MsgCuidado(QStringLiteral("Número do Pedido : ") + codPed() + QStringLiteral("\rNúmero da Confirmação : ") + cod
+                   + QStringLiteral("\rNúmero do Documento Fiscal : ") + cab->codDF
+                   + QStringLiteral("\r\rConfirmação já possui documento fiscal emitido vinculado.\rDevolução negada!"));
+        LimpaTela();
+        return true;
+    }
+    if (!Controle::sim(QStringLiteral("PAPedGerarDoc"))) {
+        const QString codVinc = financeiro::CodVinc(codPed(), cod);
+        const Vinculados v = ContaVinculados(codVinc);
+        const QString cabMsg = QStringLiteral("Número do Pedido : ") + codPed() + QStringLiteral("\rNúmero da Confirmação : ")
+                               + cod + QStringLiteral("\r\r");
+        if (v.recebimentos > 0
+            && !MsgSimNao(cabMsg
+                          + QStringLiteral("Confirmação parcial já possui recebimento vinculado.\rPara alterar a "
+                                           "confirmação é necessário excluir o(s) recebimento(s) vinculado(s).\r\r"
+                                           "Deseja excluir o(s) recebimento(s) vinculado(s)?"))) {
+            LimpaTela();
+            return true;
+        }
+        if (v.cheques > 0
+            && !MsgSimNao(cabMsg
+                          + QStringLiteral("Confirmação parcial já possui cheque recebido vinculado.\rPara alterar a "
+                                           "confirmação é necessário excluir o(s) cheque(s) recebido(s) vinculado(s)."
+                                           "\r\rDeseja excluir o(s) cheque(s) recebido(s) vinculado(s)?"))) {
+            LimpaTela();
+            return true;
+        }
+        if (v.recebimentos + v.cheques > 0) {
+            const QString recusa = RecusaVinculados(codVinc, QStringLiteral("%1  Alteração negada."),
+                                                    QStringLiteral("%1\rAlteração negada!"));
+            if (!recusa.isEmpty()) {
+                MsgErro(recusa);
+                LimpaTela();
+                return true;
+            }
+            if (ExcluiVinculados(cod, codPed()) != Resultado::Gravado) {
+                LimpaTela();
+                return true;
+            }
+        }
+    }
+    leItens();
+    return true;
+}
+
+void TFPAPedDev::leItens()
+{
+    itens_.clear();
+    for (const QVariantList &r : FModule->conexao()->linhas(
+             QStringLiteral("select a.CodProd, a.Prod, a.CodCor, coalesce(b.Tipo, d.Tipo), a.CodTipo, c.Tipo, a.Grade, "
+                            "a.Unid, a.VrBruto, a.VrLiq, a.Qt1, a.Qt2, a.Qt3, a.Qt4, a.Qt5, a.Qt6, a.Qt7, a.Qt8, a.Qt9, "
+                            "a.Qt10, a.Qt11, a.Qt12, a.Qt13, a.Qt14, a.Qt15 from PAPedItemC a "
+                            "left outer join Cor b on (b.Codigo = a.CodCor and b.Flag <> 3) "
+                            "left outer join TipCalc c on (c.Codigo = a.CodTipo and c.Flag <> 3) "
+                            "left outer join CorGrade d on (d.Codigo = a.CodCor and d.Grade = a.Grade and d.Flag <> 3) "
+                            "where a.Flag <> 3 and a.CodConf = cast(? as varchar(2)) and a.CodPed = cast(? as varchar(7)) "
+                            "order by a.Prod, a.Codigo"),
+             {codConf(), codPed()})) {
+        ItemLido it;
+        it.codProd = r[0].toString().trimmed();
+        it.prod = r[1].toString();
+        it.codCor = r[2].toString().trimmed();
+        it.cor = r[3].toString();
+        it.codTipo = r[4].toString().trimmed();
+        it.tipo = r[5].toString();
+        it.grade = r[6].toString().trimmed();
+        it.unid = r[7].toString();
+        it.vrBruto = fx(r[8]);
+        it.vrLiq = fx(r[9]);
+        for (int n = 0; n < QtSlots; ++n)
+            it.qt[size_t(n)] = fx(r[10 + n]);
+        itens_.push_back(it);
+    }
+    QTableWidget *g = ui->DBGrdItemC;
+    g->setRowCount(int(itens_.size()));
+    Fixo bruto, liq;
+    for (int i = 0; i < int(itens_.size()); ++i) {
+        const ItemLido &it = itens_[size_t(i)];
+        Fixo total;
+        for (const Fixo &q : it.qt)
+            total = total + q;
+        const Fixo vrTotal = calculos::multiplicaPar(total, it.vrLiq);
+        bruto = bruto + (it.vrBruto * total).arredonda(4);
+        liq = liq + vrTotal;
+        QStringList c{it.codProd, it.codCor, it.codTipo, it.grade, it.prod};
+        for (const Fixo &q : it.qt)
+            c << (q.ehZero() ? QString() : q.paraTexto());
+        c << total.paraTexto() << it.vrBruto.paraTexto(2) << it.vrLiq.paraTexto(4) << vrTotal.paraTexto(2);
+        for (int j = 0; j < c.size(); ++j)
+            g->setItem(i, j, new QTableWidgetItem(c[j]));
+    }
+    if (!itens_.empty())
+        g->selectRow(0);
+    ui->REdTBrPed->setText(Texto2(bruto));
+    ui->REdTLiqPed->setText(Texto2(liq));
+    ui->BtnEliminar->setEnabled(!itens_.empty());
+    ui->BtnListar->setEnabled(!itens_.empty());
+}
+
+void TFPAPedDev::selecionaItem(int linha)
+{
+    ui->DBGrdItemC->selectRow(linha);
+}
+
+const TFPAPedDev::ItemLido *TFPAPedDev::itemAtual() const
+{
+    const QString grade = ui->CBoxGrade->currentText().trimmed();
+    for (const ItemLido &it : itens_)
+        if (it.codProd.compare(ui->EdCodProd->text().trimmed(), Qt::CaseInsensitive) == 0
+            && it.codCor.compare(ui->EdCodCor->text().trimmed(), Qt::CaseInsensitive) == 0
+            && it.codTipo.compare(ui->EdCodTipo->text().trimmed(), Qt::CaseInsensitive) == 0
+            && (!ComGrade || it.grade.compare(grade, Qt::CaseInsensitive) == 0))
+            return &it;
+    return nullptr;
+}
+
+bool TFPAPedDev::EdCodProdExit()
+{
+    const QString cod = ui->EdCodProd->text().trimmed();
+    const ItemLido *achado = nullptr;
+    if (!cod.isEmpty())
+        for (const ItemLido &it : itens_)
+            if (it.codProd.compare(cod, Qt::CaseInsensitive) == 0) {
+                achado = &it;
+                break;
+            }
+    if (!achado) {
+        std::vector<LinhaItemLoc> linhas;
+        for (const ItemLido &it : itens_) {
+            Fixo total;
+            for (const Fixo &q : it.qt)
+                total = total + q;
+            linhas.push_back({it.codProd, it.codCor, it.codTipo, it.grade, it.prod, Fixo(), total, it.vrBruto, it.vrLiq,
+                              calculos::multiplicaPar(total, it.vrLiq)});
+        }
+        TFPAPedItemLoc loc(linhas, this);
+        if (ExecutaModal(loc) != QDialog::Accepted || loc.escolhido() < 0)
+            return false;
+        achado = &itens_[size_t(loc.escolhido())];
+    }
+    const ItemLido it = *achado;
+    ui->EdCodProd->setText(it.codProd);
+    ui->EdProd->setText(it.prod);
+    int mesmos = 0;
+    for (const ItemLido &o : itens_)
+        mesmos += o.codProd == it.codProd ? 1 : 0;
+    ui->EdCodCor->setText(mesmos == 1 ? it.codCor : QString());
+    ui->EdTipoCor->setText(mesmos == 1 ? it.cor : QString());
+    ui->EdCodTipo->setText(mesmos == 1 ? it.codTipo : QString());
+    ui->EdTipo->setText(mesmos == 1 ? it.tipo : QString());
+    ui->CBoxGrade->setCurrentIndex(mesmos == 1 && ComGrade ? ui->CBoxGrade->findText(it.grade) : -1);
+    return true;
+}
+
+void TFPAPedDev::PnlQtEnter()
+{
+    const ItemLido *it = itemAtual();
+    if (!it) {
+        MsgErro(QStringLiteral("Item não informado na confirmação"));
+        LimpaItem();
+        return;
+    }
+    for (int n = 1; n <= QtSlots; ++n)
+        edQt(n)->setText(it->qt[size_t(n - 1)].ehZero() ? QString() : QStringLiteral("0"));
+    ui->REdVrUnit->setText(Texto2(it->vrBruto));
+    ui->REdVrliq->setText(it->vrLiq.paraTexto(4));
+    ui->EdUnid->setText(it->unid);
+    ui->IEdQt->setText(QStringLiteral("0"));
+}
+
+void TFPAPedDev::devolve(const ItemLido &chave, const Quantidades &qt)
+{
+    Devolucao d;
+    d.codConf = codConf();
+    d.codPed = codPed();
+    d.comGrade = ComGrade;
+    d.codCliente = ui->EdCodCliente->text();
+    d.codProd = chave.codProd;
+    d.codCor = chave.codCor;
+    d.codTipo = chave.codTipo;
+    d.grade = chave.grade;
+    d.qt = qt;
+    d.nomesTamanho = nomesTam_;
+    if (Devolve(d) == Resultado::Gravado) {
+        leItens();
+        LimpaItem();
+    } else if (isVisible()) {
+        ui->EdCodProd->setFocus();
+    }
+}
+
+void TFPAPedDev::BtnDevolverClick()
+{
+    const struct {
+        QWidget *w;
+        bool vazio;
+        const char *nome;
+    } obrigatorios[] = {{ui->EdCodProd, ui->EdCodProd->text().trimmed().isEmpty(), "produto"},
+                        {ui->EdCodCor, ui->EdCodCor->text().trimmed().isEmpty(), "cor"},
+                        {ui->EdCodTipo, ui->EdCodTipo->text().trimmed().isEmpty(), "tipo"},
+                        {ui->CBoxGrade, ComGrade && ui->CBoxGrade->currentText().trimmed().isEmpty(), "grade"}};
+    for (const auto &o : obrigatorios)
+        if (o.vazio) {
+            MsgErro(QStringLiteral("Tem que ser informado ") + QString::fromUtf8(o.nome));
+            o.w->setFocus();
+            return;
+        }
+    Quantidades qt{};
+    if (ComGrade)
+        for (int n = 1; n <= QtSlots; ++n)
+            qt[size_t(n - 1)] = Fixo::deTexto(edQt(n)->text());
+    else
+        qt[0] = Fixo::deTexto(ui->IEdQt->text());
+    ItemLido chave;
+    chave.codProd = ui->EdCodProd->text().trimmed();
+    chave.codCor = ui->EdCodCor->text().trimmed();
+    chave.codTipo = ui->EdCodTipo->text().trimmed();
+    chave.grade = ComGrade ? ui->CBoxGrade->currentText().trimmed() : QString();
+    devolve(chave, qt);
+}
+
+void TFPAPedDev::BtnEliminarClick()
+{
+    const int linha = ui->DBGrdItemC->currentRow();
+    if (linha < 0 || linha >= int(itens_.size()))
+        return;
+    const ItemLido it = itens_[size_t(linha)];
+    devolve(it, it.qt);
+}
+
+void TFPAPedDev::BtnNovoClick(bool listar)
+{
+    if (!codPed().isEmpty() && !codConf().isEmpty()) {
+        if (!itens_.empty() && VerificaPgtoVinc(codConf(), codPed(), false))
+            GeraRecVinc(codConf(), codPed(), false);
+        if (listar)
+            ListaConfirmacao(codPed(), codConf());
+    }
+    LimpaTela();
+}
+
+void TFPAPedDev::reject()
+{
+    if (!Controle::sim(QStringLiteral("PAPedGerarDoc")) && !codPed().isEmpty() && !codConf().isEmpty()
+        && LeCabecalho(codConf(), codPed())) {
+        const Vinculados v = ContaVinculados(financeiro::CodVinc(codPed(), codConf()));
+        if (v.recebimentos + v.cheques == 0) {
+            if (MsgSimNao(QStringLiteral("Ainda não foi efetuado o pagamento da confirmação.\r\r"
+                                         "Deseja efetuar o pagamento agora?"))) {
+                if (VerificaPgtoVinc(codConf(), codPed(), false))
+                    GeraRecVinc(codConf(), codPed(), false);
+                LimpaTela();
+            }
+            return;
+        }
+    }
+    FormBase::reject();
+}
+
+} // namespace vx

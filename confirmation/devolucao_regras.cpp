@@ -1,0 +1,295 @@
+#include "confirmation/devolucao_regras.h"
+
+#include "core/db/campo.h"
+#include "core/db/dataset.h"
+#include "core/mensagens.h"
+#include "core/modulos/modulo_dados.h"
+#include "core/modulos/modulos.h"
+#include "finance/financeiro_regras.h"
+#include "stock/gravacao_estoque.h"
+#include "stock/regras_estoque.h"
+
+#include <memory>
+
+namespace vx::confirmacao {
+
+namespace {
+
+std::unique_ptr<estoque::GravacaoConjunta> novaGravacao(db::Conexao *c)
+{
+    return c ? std::make_unique<estoque::GravacaoConjunta>(c) : std::make_unique<estoque::GravacaoConjunta>();
+}
+
+void abre(db::DataSet *ds, const QStringList &sql, const QVariantMap &params)
+{
+    ds->close();
+    ds->limpaParametros();
+    ds->setSql(sql);
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        ds->setParametro(it.key(), it.value());
+    ds->open();
+}
+
+QString txt(db::DataSet *ds, const char *c)
+{
+    return ds->campo(QLatin1String(c)).asString();
+}
+
+QVariantMap chaveItem(const QString &prod, const QString &cor, const QString &tipo)
+{
+    return {{QStringLiteral("CODPROD"), prod.trimmed()},
+            {QStringLiteral("CODCOR"), cor.trimmed()},
+            {QStringLiteral("CODTIPO"), tipo.trimmed()}};
+}
+
+const QStringList CondItem{QStringLiteral("and a.CodProd = cast(:CODPROD as varchar(15))"),
+                           QStringLiteral("and a.CodCor = cast(:CODCOR as varchar(3))"),
+                           QStringLiteral("and a.CodTipo = cast(:CODTIPO as varchar(3))")};
+
+// Locks and opens the stock row of the item in est; false when there is none.
+bool abreEstoque(estoque::GravacaoConjunta &g, db::DataSet *est, const QVariantMap &k)
+{
+    QStringList lock{QStringLiteral("select CodProd from PAEstoque a where a.Flag <> 3")};
+    lock << CondItem << QStringLiteral("with lock");
+    if (g.bloqueia(lock, k) == 0)
+        return false;
+    abre(est, estoque::selectComNomes(QStringLiteral("PAEstoque"), estoque::Material::ProdutoAcabado) + CondItem, k);
+    return !est->isEmpty();
+}
+
+// Gives f x q back to the stock row and takes it off the exit row of the day, when it exists.
+void estorna(estoque::GravacaoConjunta &g, db::DataSet *est, const QVariantMap &k, const QDate &dia, bool comGrade,
+             double f, const Quantidades &qt)
+{
+    db::DataSet *saida = g.conjunto(FModulePA->IBDSPASaida);
+    QVariantMap p = k;
+    p.insert(QStringLiteral("DTLANC"), dia);
+    abre(saida,
+         estoque::selectComNomes(QStringLiteral("PASaida"), estoque::Material::ProdutoAcabado) + CondItem
+             + QStringList{comGrade ? QStringLiteral("and a.Grade = 'Sim'") : QStringLiteral("and a.Grade <> 'Sim'"),
+                           QStringLiteral("and a.DtLanc = :DTLANC"), QStringLiteral("order by a.Codigo")},
+         p);
+    if (!saida->isEmpty())
+        saida->edit();
+    est->edit();
+    for (int n = 1; n <= QtSlots; ++n) {
+        const Fixo q = (Fixo(f) * qt[size_t(n - 1)]).arredonda(4);
+        if (q.ehZero())
+            continue;
+        estoque::somaSlot(est, n, q);
+        if (!saida->isEmpty())
+            estoque::somaSlot(saida, n, -q);
+    }
+    if (!saida->isEmpty())
+        g.grava(saida);
+    g.grava(est);
+}
+
+QString geral(Fixo v)
+{
+    return v.paraTexto();
+}
+
+} // namespace
+
+Resultado Devolve(const Devolucao &d, db::Conexao *conexao)
+{
+    const bool baixa = ConfirmacaoBaixaEstoque();
+    std::unique_ptr<estoque::GravacaoConjunta> g = novaGravacao(conexao);
+    QString recusa;
+    auto recusaCom = [&](const QString &m) {
+        g->desfaz();
+        MsgErro(m);
+        return Resultado::Recusado;
+    };
+    try {
+        BloqueiaPedidoEm(*g, d.codPed);
+        for (const Fixo &q : d.qt)
+            if (q < Fixo())
+                return recusaCom(QStringLiteral("Quantidade informada não pode ser negativa.  Devolução cancelada."));
+        const QVariantMap k = chaveItem(d.codProd, d.codCor, d.codTipo);
+        db::DataSet *est = g->conjunto(FModulePA->IBDSPAEstoque);
+        if (!abreEstoque(*g, est, k))
+            return recusaCom(QStringLiteral("Produto não localizado no estoque.  Devolução cancelada."));
+        db::DataSet *cab = g->conjunto(FModulePA->IBDSPAPedC);
+        abre(cab, {QStringLiteral("select * from PAPedC where Flag <> 3"), QStringLiteral("and Codigo = cast(:C as varchar(2))"),
+                   QStringLiteral("and CodPed = cast(:P as varchar(7))")},
+             {{QStringLiteral("C"), d.codConf.trimmed()}, {QStringLiteral("P"), d.codPed.trimmed()}});
+        if (cab->isEmpty() || !txt(cab, "CODDF").trimmed().isEmpty())
+            throw estoque::RegistroAlterado();
+        const QDate dtConf = cab->campo(QStringLiteral("DTCONF")).asDate();
+        db::DataSet *item = g->conjunto(FModulePA->IBDSPAPedItemC);
+        QVariantMap pi = k;
+        pi.insert(QStringLiteral("C"), d.codConf.trimmed());
+        pi.insert(QStringLiteral("P"), d.codPed.trimmed());
+        QStringList sqlItem{QStringLiteral("select * from PAPedItemC a where a.Flag <> 3"),
+                            QStringLiteral("and a.CodConf = cast(:C as varchar(2))"),
+                            QStringLiteral("and a.CodPed = cast(:P as varchar(7))"),
+                            QStringLiteral("and upper(a.CodProd) = upper(cast(:CODPROD as varchar(15)))"),
+                            QStringLiteral("and upper(a.CodCor) = upper(cast(:CODCOR as varchar(3)))"),
+                            QStringLiteral("and upper(a.CodTipo) = upper(cast(:CODTIPO as varchar(3)))")};
+        if (d.comGrade) {
+            sqlItem << QStringLiteral("and upper(a.Grade) = upper(cast(:G as varchar(6)))");
+            pi.insert(QStringLiteral("G"), d.grade.trimmed());
+        }
+        abre(item, sqlItem, pi);
+        if (item->isEmpty())
+            return recusaCom(QStringLiteral("Item não localizado na confirmação do pedido.  Devolução cancelada."));
+        const int nSlots = d.comGrade ? QtSlots : 1;
+        bool tudo = true;
+        for (int n = 1; n <= nSlots; ++n) {
+            const Fixo conf = estoque::valorSlot(item, n), q = d.qt[size_t(n - 1)];
+            if (q != conf)
+                tudo = false;
+            if (q > conf) {
+                QString m;
+                if (d.comGrade)
+                    m = QStringLiteral("Tamanho : ") + d.nomesTamanho.value(n - 1) + QStringLiteral("\r");
+                return recusaCom(m + QStringLiteral("Qt. Confirmado : ") + geral(conf) + QStringLiteral("\rQt. Informada : ")
+                                 + geral(q)
+                                 + QStringLiteral("\r\rQuantidade informada é superior a quantidade confirmada no "
+                                                  "pedido.  Devolução cancelada."));
+            }
+        }
+        double f = 1.0;
+        if (baixa && !d.comGrade) {
+            f = FatorUnidade(false, d.codCliente, txt(est, "CODPROD"), txt(est, "CODTIPO"), txt(est, "UNID"),
+                             txt(item, "UNID"));
+            if (f == 0.0)
+                return recusaCom(QStringLiteral("Exclusão cancelada"));
+        }
+        if (tudo) {
+            g->marcaExcluido(item);
+        } else {
+            item->edit();
+            for (int n = 1; n <= nSlots; ++n)
+                if (!d.qt[size_t(n - 1)].ehZero())
+                    estoque::somaSlot(item, n, -d.qt[size_t(n - 1)]);
+            g->grava(item);
+        }
+        // The returned row of the item: later returns add to it.
+        db::DataSet *dev = g->conjunto(FModulePA2->IBDSPAPedItemD);
+        QStringList sqlDev = sqlItem;
+        sqlDev[0] = QStringLiteral("select * from PAPedItemD a where a.Flag <> 3");
+        abre(dev, sqlDev, pi);
+        if (dev->isEmpty()) {
+            dev->append();
+            dev->campo(QStringLiteral("CODCONF")).setAsString(d.codConf.trimmed());
+            dev->campo(QStringLiteral("CODPED")).setAsString(d.codPed.trimmed());
+            dev->campo(QStringLiteral("CODPROD")).setAsString(txt(est, "CODPROD"));
+            dev->campo(QStringLiteral("PROD")).setAsString(txt(est, "PROD"));
+            dev->campo(QStringLiteral("CODCOR")).setAsString(txt(est, "CODCOR"));
+            dev->campo(QStringLiteral("CODTIPO")).setAsString(txt(est, "CODTIPO"));
+            dev->campo(QStringLiteral("GRADE")).setAsString(d.comGrade ? d.grade.trimmed() : QString());
+        } else {
+            dev->edit();
+        }
+        for (int n = 1; n <= nSlots; ++n)
+            if (!d.qt[size_t(n - 1)].ehZero())
+                estoque::somaSlot(dev, n, d.qt[size_t(n - 1)]);
+        g->grava(dev);
+        if (baixa)
+            estorna(*g, est, k, dtConf, d.comGrade, f, d.qt);
+        const Totais t = TotaisConfirmacaoEm(*g, d.codConf, d.codPed);
+        GravaCabecalhoEm(*g, d.codConf, d.codPed, t, std::nullopt, QDate());
+        g->confirma();
+        return Resultado::Gravado;
+    } catch (const estoque::RegistroAlterado &) {
+        g->desfaz();
+        MsgErro(msgRegistroAlteradoPorOutro());
+        return Resultado::Conflito;
+    }
+}
+
+Resultado CancelaConfirmacao(const Cancelamento &c, db::Conexao *conexao)
+{
+    const bool baixa = ConfirmacaoBaixaEstoque();
+    std::unique_ptr<estoque::GravacaoConjunta> g = novaGravacao(conexao);
+    auto recusaCom = [&](const QString &m, bool cuidado) {
+        g->desfaz();
+        cuidado ? MsgCuidado(m) : MsgErro(m);
+        return Resultado::Recusado;
+    };
+    try {
+        BloqueiaPedidoEm(*g, c.codPed);
+        db::DataSet *cab = g->conjunto(FModulePA->IBDSPAPedC);
+        abre(cab, {QStringLiteral("select * from PAPedC where Flag <> 3"), QStringLiteral("and Codigo = cast(:C as varchar(2))"),
+                   QStringLiteral("and CodPed = cast(:P as varchar(7))")},
+             {{QStringLiteral("C"), c.codConf.trimmed()}, {QStringLiteral("P"), c.codPed.trimmed()}});
+        if (cab->isEmpty() || !txt(cab, "CODDF").trimmed().isEmpty())
+            throw estoque::RegistroAlterado();
+        const QDate dtConf = cab->campo(QStringLiteral("DTCONF")).asDate();
+        // Receivables and cheques alike: all deleted, or none when one moved on.
+        const QString recusa = ExcluiVinculadosEm(*g, financeiro::CodVinc(c.codPed, c.codConf));
+        if (!recusa.isEmpty())
+            return recusaCom(recusa, true);
+        db::DataSet *itens = g->conjunto(FModulePA->IBDSPAPedItemC);
+        abre(itens, {QStringLiteral("select a.*, b.Tipo as CorTipo, d.Tipo as CorGrade, c.Tipo as Tipo from PAPedItemC a"),
+                     QStringLiteral("left outer join Cor b on (b.Codigo = a.CodCor and b.Flag <> 3)"),
+                     QStringLiteral("left outer join TipCalc c on (c.Codigo = a.CodTipo and c.Flag <> 3)"),
+                     QStringLiteral("left outer join CorGrade d on (d.Codigo = a.CodCor and d.Grade = a.Grade and d.Flag <> 3)"),
+                     QStringLiteral("where a.Flag <> 3"), QStringLiteral("and a.CodConf = cast(:C as varchar(2))"),
+                     QStringLiteral("and a.CodPed = cast(:P as varchar(7))"), QStringLiteral("order by a.Codigo")},
+             {{QStringLiteral("C"), c.codConf.trimmed()}, {QStringLiteral("P"), c.codPed.trimmed()}});
+        // Every item's stock row and unit factor before anything of the stock changes.
+        std::vector<double> fatores;
+        db::DataSet *est = g->conjunto(FModulePA->IBDSPAEstoque);
+        int i = 0;
+        for (itens->first(); !itens->eof(); itens->next(), ++i) {
+            double f = 1.0;
+            if (baixa) {
+                const QVariantMap k = chaveItem(txt(itens, "CODPROD"), txt(itens, "CODCOR"), txt(itens, "CODTIPO"));
+                if (!abreEstoque(*g, est, k))
+                    return recusaCom(BlocoItem(txt(itens, "CODPROD"), txt(itens, "PROD"), txt(itens, "CODCOR"),
+                                               txt(itens, "Cor"), txt(itens, "CODTIPO"), txt(itens, "TIPO"), nullptr)
+                                         + QStringLiteral("Produto não localizado no estoque.  Rotina cancelada."),
+                                     false);
+                if (!c.comGrade) {
+                    f = FatorUnidade(false, c.codCliente, txt(est, "CODPROD"), txt(est, "CODTIPO"), txt(est, "UNID"),
+                                     txt(itens, "UNID"));
+                    if (f == 0.0)
+                        return recusaCom(BlocoItem(txt(est, "CODPROD"), txt(est, "PROD"), txt(est, "CODCOR"),
+                                                   txt(est, "COR"), txt(est, "CODTIPO"), txt(est, "TIPO"), nullptr)
+                                             + QStringLiteral("Rotina cancelada"),
+                                         false);
+                }
+            }
+            fatores.push_back(f);
+            if (c.verificado)
+                c.verificado(i + 1);
+        }
+        std::vector<int> codigos;
+        i = 0;
+        for (itens->first(); !itens->eof(); itens->next(), ++i) {
+            if (baixa) {
+                const QVariantMap k = chaveItem(txt(itens, "CODPROD"), txt(itens, "CODCOR"), txt(itens, "CODTIPO"));
+                Quantidades qt{};
+                for (int n = 1; n <= QtSlots; ++n)
+                    qt[size_t(n - 1)] = estoque::valorSlot(itens, n);
+                if (abreEstoque(*g, est, k))
+                    estorna(*g, est, k, dtConf, c.comGrade, fatores[size_t(i)], qt);
+            }
+            codigos.push_back(itens->campo(QStringLiteral("CODIGO")).asInteger());
+        }
+        db::DataSet *um = g->conjunto(FModulePA->IBDSPAPedItemC);
+        i = 0;
+        for (int codigo : codigos) {
+            abre(um, {QStringLiteral("select * from PAPedItemC where Flag <> 3 and Codigo = :CODIGO")},
+                 {{QStringLiteral("CODIGO"), codigo}});
+            if (um->isEmpty())
+                throw estoque::RegistroAlterado();
+            g->marcaExcluido(um);
+            if (c.cancelado)
+                c.cancelado(++i);
+        }
+        g->marcaExcluido(cab);
+        g->confirma();
+        return Resultado::Gravado;
+    } catch (const estoque::RegistroAlterado &) {
+        g->desfaz();
+        MsgErro(msgRegistroAlteradoPorOutro());
+        return Resultado::Conflito;
+    }
+}
+
+} // namespace vx::confirmacao

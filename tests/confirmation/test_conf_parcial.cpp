@@ -1,0 +1,338 @@
+// The partial confirmation form driven offscreen: the code field, the open quantity per
+// slot across confirmations, the stock and open-quantity refusals, an item added with its
+// debit and header, the same item added again, a removal, the net price from the order's
+// own payment condition, a negative quantity, the reopening with linked payments and the
+// close question.
+
+#include "confirmation/conf_item.h"
+#include "confirmation/conf_parcial.h"
+#include "confirmation/test_conf_comum.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QTest>
+
+using namespace vx;
+
+namespace {
+
+class ConfParcial : public teste::ConfComum {
+protected:
+    void SetUp() override
+    {
+        ConfComum::SetUp();
+        executa("delete from Tamanho");
+        insere("TAMANHO", {"ITAM1", "ITAM2", "ITAM3", "ATAM3", "FLAG"}, {"33", "34", "35", "3", 1});
+        grade("G1", "Sim", {"1", "1", "1"});
+        // Order 30 with grid: slot 3 ordered 10, 4 of it confirmed in "01".
+        pedido("30", true);
+        item("30", "A", "001", "001", "G1", {"", "", "10"}, "10");
+        conf("30", "01", 5);
+        itemConf("30", "01", 5, "A", "G1", {"", "", "4"});
+        estoque("A", {"0", "0", "50"});
+        // Order 40 without grid, paid by condition 2 (financing 3,33%).
+        insere("FPGTO", {"CODIGO", "DESCR", "TXFINANC", "FLAG"}, {2, "30 DIAS", "3.33", 1});
+        insere("FPGTO", {"CODIGO", "DESCR", "TXFINANC", "FLAG"}, {3, "ZZ ULTIMA", "9", 1});
+        pedido("40", false);
+        executa("update PAPed set CodPgto = 2 where Codigo = '40'");
+        item("40", "B", "001", "001", "", {"12"}, "10");
+        estoque("B", {"100"});
+    }
+    // The form set up for the order and code typed, as the user leaves both fields.
+    void abre(TFPAConfP &f, bool grade, const QString &ped, const QString &cod)
+    {
+        f.ComGrade = grade;
+        f.configura();
+        f.Reinicia();
+        teste::w(f, "EdCodPedido")->setText(ped);
+        ASSERT_TRUE(f.EdCodPedidoExit());
+        teste::w(f, "EdCodConf")->setText(cod);
+        ASSERT_TRUE(f.EdCodConfExit());
+    }
+    void produto(TFPAConfP &f, const QString &prod)
+    {
+        teste::w(f, "EdCodProd")->setText(prod);
+        ASSERT_TRUE(f.EdCodProdExit());
+        f.PnlQtVrEnter();
+    }
+    QString slot(TFPAConfP &f, int n) { return teste::w(f, QStringLiteral("EdQt%1").arg(n).toLatin1())->text(); }
+    // Typed over what the field shows.
+    void digita(TFPAConfP &f, int n, const QString &q)
+    {
+        QLineEdit *e = teste::w(f, QStringLiteral("EdQt%1").arg(n).toLatin1());
+        e->clear();
+        QTest::keyClicks(e, q);
+    }
+    int itens(const QString &cod) { return conta("select count(*) from PAPedItemC where Flag <> 3 and CodConf = ? and CodPed = '30'", {cod}); }
+};
+
+} // namespace
+
+TEST_F(ConfParcial, CodigoDaConfirmacao)
+{
+    struct Caso {
+        QString digitado;
+        bool aceito;
+        QString mostrado, mensagem;
+    };
+    for (const Caso &c : {Caso{"3", true, "03", ""}, Caso{"0", false, "0", "Tem que ser informado o número da confirmação"},
+                          Caso{"", true, "02", ""}, Caso{"1x", false, "1x", "O número informado não é um inteiro válido."}}) {
+        SCOPED_TRACE(c.digitado.toStdString());
+        msgs.limpa();
+        TFPAConfP f;
+        f.ComGrade = true;
+        f.configura();
+        f.Reinicia();
+        teste::w(f, "EdCodPedido")->setText("30");
+        ASSERT_TRUE(f.EdCodPedidoExit());
+        EXPECT_EQ(teste::w<QLabel>(f, "PnlUltConf")->text(), QStringLiteral("Últ. Confirmação : 01"));
+        teste::w(f, "EdCodConf")->setText(c.digitado);
+        EXPECT_EQ(f.EdCodConfExit(), c.aceito);
+        EXPECT_EQ(teste::w(f, "EdCodConf")->text(), c.mostrado);
+        if (c.mensagem.isEmpty()) {
+            EXPECT_TRUE(msgs.vazio());
+        } else {
+            EXPECT_EQ(msgs.unica(), c.mensagem);
+        }
+    }
+}
+
+TEST_F(ConfParcial, QuantidadeEmAbertoPorTamanho)
+{
+    TFPAConfP f;
+    abre(f, true, "30", "02");
+    produto(f, "A");
+    EXPECT_EQ(slot(f, 3), QStringLiteral("6"));
+    EXPECT_EQ(slot(f, 1), QString());
+    digita(f, 3, "7");
+    teste::bt(f, "BtnAcresc")->click();
+    EXPECT_EQ(msgs.unica(), QStringLiteral("Tamanho : 35/3\rQt. Pedido : 10\rQt. Confirmado : 4\rQt. Restante : 6\r\r"
+                                           "Quantidade informada na confirmação é maior que a quantidade informada no "
+                                           "pedido e já confirmada!"));
+    EXPECT_EQ(itens("02"), 0);
+    EXPECT_EQ(estoqueSlot("A", 3), F("50"));
+    // Reopening "01" shows its own 4.
+    TFPAConfP g;
+    abre(g, true, "30", "01");
+    produto(g, "A");
+    EXPECT_EQ(slot(g, 3), QStringLiteral("4"));
+}
+
+TEST_F(ConfParcial, EstoqueInsuficienteRecusado)
+{
+    executa("update PAEstoque set Qt3 = 5 where CodProd = 'A'");
+    TFPAConfP f;
+    abre(f, true, "30", "02");
+    produto(f, "A");
+    digita(f, 3, "6");
+    teste::bt(f, "BtnAcresc")->click();
+    EXPECT_EQ(msgs.unica(), QStringLiteral("Estoque atual no tamanho 35/3 : 5\rQuantidade informada : 6\r\r"
+                                           "Quantidade informada é maior que estoque atual.  Confirmação cancelada."));
+    EXPECT_EQ(itens("02"), 0);
+    EXPECT_EQ(conta("select count(*) from PAPedC where Codigo = '02'"), 0);
+}
+
+TEST_F(ConfParcial, AcrescentaReacrescentaERemove)
+{
+    TFPAConfP f;
+    abre(f, true, "30", "02");
+    produto(f, "A");
+    digita(f, 3, "5");
+    teste::w(f, "IEdQtVol")->setText("3");
+    teste::bt(f, "BtnAcresc")->click();
+    EXPECT_TRUE(msgs.vazio());
+    EXPECT_EQ(itens("02"), 1);
+    EXPECT_EQ(estoqueSlot("A", 3), F("45"));
+    EXPECT_EQ(saidaSlot("A", QDate(2024, 5, 17), 3), F("5"));
+    EXPECT_EQ(noBanco("select VrLiq from PAPedC where Flag <> 3 and Codigo = '02' and CodPed = '30'"), F("50"));
+    EXPECT_EQ(conta("select QtVol from PAPedC where Flag <> 3 and Codigo = '02' and CodPed = '30'"), 3);
+    EXPECT_EQ(teste::w(f, "REdTLiqPed")->text(), QStringLiteral("50,00"));
+
+    // The same item again: asked, then the old quantity goes back and the new one is debited.
+    msgs.responde(BotaoMsg::Sim);
+    produto(f, "A");
+    EXPECT_EQ(slot(f, 3), QStringLiteral("5"));   // the confirmation's own quantity
+    digita(f, 3, "6");
+    teste::bt(f, "BtnAcresc")->click();
+    EXPECT_EQ(msgs.unica(), QStringLiteral("Produto : A - PRODUTO A\rCor : 001 - AZUL\rTipo : 001 - PAR\rGrade : G1\r\r"
+                                           "Confirmação já tem esse produto lançado.  Para lança-lo novamente o mesmo "
+                                           "deverá ser excluido antes.\r\rConfirma Exclusão para Novo Lançamento ?"));
+    EXPECT_EQ(itens("02"), 1);
+    EXPECT_EQ(estoqueSlot("A", 3), F("44"));
+    EXPECT_EQ(noBanco("select VrLiq from PAPedC where Flag <> 3 and Codigo = '02' and CodPed = '30'"), F("60"));
+
+    // Removal gives the stock back and rewrites the header.
+    msgs.limpa();
+    msgs.responde(BotaoMsg::Sim);
+    f.selecionaItem(0);
+    teste::bt(f, "BtnEliminar")->click();
+    EXPECT_EQ(msgs.unica(), QStringLiteral("Produto : A - PRODUTO A\rCor : 001 - AZUL\rTipo : 001 - PAR\rGrade : G1\r\r"
+                                           "Confirma Exclusão ?"));
+    EXPECT_EQ(itens("02"), 0);
+    EXPECT_EQ(estoqueSlot("A", 3), F("50"));
+    EXPECT_EQ(saidaSlot("A", QDate(2024, 5, 17), 3), F("0"));
+    EXPECT_EQ(noBanco("select VrLiq from PAPedC where Flag <> 3 and Codigo = '02' and CodPed = '30'"), F("0"));
+    EXPECT_EQ(conta("select count(*) from PAPedC where Flag <> 3 and Codigo = '02' and CodPed = '30'"), 1);   // code kept
+}
+
+TEST_F(ConfParcial, PrecoLiquidoDaCondicaoDoPedidoEQuantidadeNegativa)
+{
+    TFPAConfP f;
+    abre(f, false, "40", "");
+    EXPECT_EQ(teste::w(f, "EdCodConf")->text(), QStringLiteral("01"));
+    produto(f, "B");
+    teste::w(f, "REdVrUnit")->setText("10,00");
+    ASSERT_TRUE(f.REdVrUnitExit());
+    // 10 x (100 + 3,33) / 100, to four decimals: the order's condition, not the last one read.
+    EXPECT_EQ(teste::w(f, "REdVrliq")->text(), QStringLiteral("10,3330"));
+    teste::w(f, "IEdQt")->setText("-2");
+    teste::bt(f, "BtnAcresc")->click();
+    EXPECT_EQ(msgs.unica(), QStringLiteral("Quantidade informada não pode ser negativa.  Confirmação cancelada."));
+    EXPECT_EQ(estoqueSlot("B", 1), F("100"));
+    EXPECT_EQ(conta("select count(*) from PAPedItemC where CodPed = '40'"), 0);
+}
+
+TEST_F(ConfParcial, SemGradeAcimaDoAbertoPergunta)
+{
+    conf("40", "01", 8);
+    insere("PAPEDITEMC", {"ID_CONF", "CODCONF", "CODPED", "CODPROD", "PROD", "CODCOR", "CODTIPO", "GRADE", "UNID", "QT1", "FLAG"},
+           {8, "01", "40", "B", "PRODUTO B", "001", "001", "", "PR", "10", 1});
+    msgs.responde(BotaoMsg::Sim);
+    TFPAConfP f;
+    abre(f, false, "40", "02");
+    produto(f, "B");
+    teste::w(f, "IEdQt")->setText("5");
+    teste::bt(f, "BtnAcresc")->click();
+    EXPECT_EQ(msgs.unica(), QStringLiteral("Qt. Pedido : 12\rQt. Confirmado : 10\rQt. Restante : 2\r\r"
+                                           "Quantidade informada na confirmação é maior que a quantidade informada no "
+                                           "pedido e já confirmada!\r\rDeseja continuar ?"));
+    EXPECT_EQ(noBanco("select Qt1 from PAPedItemC where Flag <> 3 and CodConf = '02' and CodPed = '40'"), F("5"));
+    EXPECT_EQ(estoqueSlot("B", 1), F("95"));
+}
+
+TEST_F(ConfParcial, ReaberturaExaminaTodosOsVinculadosAntesDeExcluir)
+{
+    // An open receivable and a returned cheque: both questions answered Yes, then the
+    // cheque refuses and nothing is deleted.
+    rec("R1", "30-01");
+    cheque("000.001", "30-01", "Sim");
+    msgs.responde({BotaoMsg::Sim, BotaoMsg::Sim});
+    TFPAConfP f;
+    f.ComGrade = true;
+    f.configura();
+    f.Reinicia();
+    teste::w(f, "EdCodPedido")->setText("30");
+    ASSERT_TRUE(f.EdCodPedidoExit());
+    teste::w(f, "EdCodConf")->setText("01");
+    EXPECT_TRUE(f.EdCodConfExit());
+    EXPECT_EQ(msgs.textos().last(), QStringLiteral("Banco : 001 - BANCO\rNº Cheque : 000.001\rNº Conta : 123\r\r"
+                                                   "Cheque devolvido e não acertado com o cliente.\r\rAlteração negada!"));
+    EXPECT_EQ(conta("select count(*) from Rec where Flag <> 3 and CodVinc = '30-01'"), 1);
+    EXPECT_EQ(conta("select count(*) from RCh where Flag <> 3 and CodVinc = '30-01'"), 1);
+    EXPECT_TRUE(teste::w(f, "EdCodPedido")->text().isEmpty());   // reset
+
+    // All open: both deleted, and the confirmation is reopened.
+    executa("update RCh set Devol = 'Não'");
+    msgs.limpa();
+    msgs.responde({BotaoMsg::Sim, BotaoMsg::Sim});
+    abre(f, true, "30", "01");
+    EXPECT_EQ(conta("select count(*) from Rec where Flag <> 3 and CodVinc = '30-01'"), 0);
+    EXPECT_EQ(conta("select count(*) from RCh where Flag <> 3 and CodVinc = '30-01'"), 0);
+    EXPECT_EQ(f.itensConfirmados().size(), 1u);
+}
+
+TEST_F(ConfParcial, FecharSemPagamentoPergunta)
+{
+    msgs.responde(BotaoMsg::Sim);
+    TFPAConfP f;
+    abre(f, true, "30", "01");
+    f.reject();
+    EXPECT_EQ(msgs.unica(), QStringLiteral("Ainda não foi efetuado o pagamento da confirmação.\r\r"
+                                           "Deseja efetuar o pagamento agora?"));
+    EXPECT_EQ(chamadas, (QStringList{"OfereceDFConf 01 30", "AbrePAPgto 01 30"}));
+    EXPECT_EQ(f.result(), 0);
+    EXPECT_TRUE(teste::w(f, "EdCodPedido")->text().isEmpty());
+    // Paid by a receivable: closing no longer asks.
+    abre(f, true, "30", "01");
+    rec("R1", "30-01");
+    msgs.limpa();
+    f.reject();
+    EXPECT_TRUE(msgs.vazio());
+}
+
+TEST_F(ConfParcial, DuasEstacoesNoUltimoParAbertoSoUmaConfirma)
+{
+    // Both stations see 6 open in slot 3; the other station takes them first.
+    TFPAConfP f;
+    abre(f, true, "30", "02");
+    produto(f, "A");
+    EXPECT_EQ(slot(f, 3), QStringLiteral("6"));
+    confirmacao::ItemConfirmado ic;
+    ic.codConf = "03";
+    ic.item = {"30", "A", "001", "001", "G1"};
+    ic.prod = "PRODUTO A";
+    ic.unid = "PR";
+    ic.qt[2] = F("6");
+    EXPECT_EQ(confirmacao::AcrescentaItemParcial(ic, true, QDate(2024, 5, 17), false, {}, std::nullopt, 1.0, &outra()),
+              confirmacao::Resultado::Gravado);
+    digita(f, 3, "6");
+    teste::bt(f, "BtnAcresc")->click();
+    EXPECT_EQ(msgs.mensagens().size(), 1);
+    EXPECT_EQ(itens("02"), 0);
+    EXPECT_EQ(noBanco("select sum(Qt3) from PAPedItemC where Flag <> 3 and CodPed = '30'"), F("10"));
+    EXPECT_EQ(estoqueSlot("A", 3), F("44"));
+    // The rule itself re-checks under the order's lock: a second addition of the same
+    // quantity is refused even when the form's own check is passed by.
+    msgs.limpa();
+    ic.codConf = "04";
+    EXPECT_EQ(confirmacao::AcrescentaItemParcial(ic, true, QDate(2024, 5, 17), false, {}), confirmacao::Resultado::Recusado);
+    EXPECT_EQ(conta("select count(*) from PAPedC where Flag <> 3 and Codigo = '04'"), 0);
+    EXPECT_EQ(estoqueSlot("A", 3), F("44"));
+}
+
+TEST_F(ConfParcial, PedidoEscolhidoNaListaQuandoVazio)
+{
+    confirmacao::defineEscolhaPedido([](bool comGrade) { return comGrade ? QStringLiteral("30") : QString(); });
+    TFPAConfP f;
+    f.ComGrade = true;
+    f.configura();
+    f.Reinicia();
+    EXPECT_TRUE(f.EdCodPedidoExit());
+    EXPECT_EQ(teste::w(f, "EdCodPedido")->text(), QStringLiteral("30"));
+    f.ComGrade = false;
+    teste::w(f, "EdCodPedido")->clear();
+    EXPECT_FALSE(f.EdCodPedidoExit());   // the list abandoned: the focus stays
+    confirmacao::defineEscolhaPedido({});
+    teste::w(f, "EdCodPedido")->setText("999");
+    EXPECT_FALSE(f.EdCodPedidoExit());   // not found and no list
+    EXPECT_EQ(msgs.unica(), QStringLiteral("Número do Pedido : 999\rPedido não localizado."));
+}
+
+TEST_F(ConfParcial, ListarFinalizaEImprime)
+{
+    TFPAConfP f;
+    abre(f, true, "30", "01");
+    ASSERT_TRUE(teste::bt(f, "BtnListar")->isEnabled());
+    teste::bt(f, "BtnListar")->click();
+    EXPECT_EQ(chamadas, (QStringList{"OfereceDFConf 01 30", "AbrePAPgto 01 30", "ListaConf 30 01"}));
+    // A document issued now: no payment form.
+    chamadas.clear();
+    emiteDF = true;
+    abre(f, true, "30", "01");
+    teste::bt(f, "BtnNovo")->click();
+    EXPECT_EQ(chamadas, (QStringList{"OfereceDFConf 01 30"}));
+    EXPECT_TRUE(msgs.vazio());
+}
+
+TEST_F(ConfParcial, CorETipoDigitadosSaoCompletados)
+{
+    TFPAConfP f;
+    abre(f, false, "40", "01");
+    teste::w(f, "EdCodCor")->setText("1");
+    EXPECT_TRUE(f.EdCodCorExit());
+    EXPECT_EQ(teste::w(f, "EdCodCor")->text(), QStringLiteral("001"));
+    EXPECT_EQ(teste::w(f, "EdTipoCor")->text(), QStringLiteral("AZUL"));
+    teste::w(f, "EdCodTipo")->setText("001");
+    EXPECT_TRUE(f.EdCodTipoExit());
+    EXPECT_EQ(teste::w(f, "EdTipo")->text(), QStringLiteral("PAR"));
+}

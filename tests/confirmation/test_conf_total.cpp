@@ -1,0 +1,194 @@
+// The total confirmation form driven offscreen: the refusals that write nothing (a partial
+// confirmation exists, one slot short of stock), a confirmation with its totals, stock
+// debit and day exit row followed by the payment and the print, an order whose "CT" has a
+// fiscal document, a double click and two stations confirming the same order.
+
+#include "confirmation/conf_total.h"
+#include "confirmation/conf_total_regras.h"
+#include "confirmation/test_conf_comum.h"
+
+#include <QTest>
+
+using namespace vx;
+
+namespace {
+
+class ConfTotal : public teste::ConfComum {
+protected:
+    void SetUp() override
+    {
+        ConfComum::SetUp();
+        pedido("10", false);
+        item("10", "A", "001", "001", "", {"5", "3"}, "11.3333", "12.5");
+        item("10", "B", "001", "001", "", {"2"}, "7.125");
+        estoque("A", {"20", "20"});
+        estoque("B", {"20"});
+    }
+    // Types the order and leaves the field, as the user does.
+    void escolhe(TFPAConfT &f, const QString &ped)
+    {
+        f.Reinicia();
+        QTest::keyClicks(teste::w(f, "EdCodPedido"), ped);
+        ASSERT_TRUE(f.EdCodPedidoExit());
+    }
+    int itensConfirmados() { return conta("select count(*) from PAPedItemC where Flag <> 3 and CodPed = '10'"); }
+};
+
+} // namespace
+
+TEST_F(ConfTotal, ConfirmaComTotaisBaixaEPagamento)
+{
+    msgs.responde(BotaoMsg::Sim);   // "Deseja listar a confirmação?"
+    TFPAConfT f;
+    escolhe(f, "010");
+    EXPECT_EQ(teste::w(f, "EdCodPedido")->text(), QStringLiteral("10"));   // leading zero dropped
+    EXPECT_EQ(teste::w(f, "REdTBrPed")->text(), QStringLiteral("114,25"));
+    teste::w(f, "IEdQtVol")->setText("2");
+    teste::bt(f, "BtnConf")->click();
+    EXPECT_EQ(msgs.unica(), QStringLiteral("Deseja listar a confirmação?"));
+    // Gross 8 x 12,50 + 2 x 7,125; net 8 x 11,3333 + 2 x 7,125 = 104,9164, kept as shown.
+    EXPECT_EQ(noBanco("select VrBruto from PAPedC where Flag <> 3 and Codigo = 'CT' and CodPed = '10'"), F("114.25"));
+    EXPECT_EQ(noBanco("select VrLiq from PAPedC where Flag <> 3 and Codigo = 'CT' and CodPed = '10'"), F("104.92"));
+    EXPECT_EQ(conta("select QtVol from PAPedC where Codigo = 'CT' and CodPed = '10'"), 2);
+    EXPECT_EQ(itensConfirmados(), 2);
+    EXPECT_EQ(noBanco("select QtGrade from PAPedItemC where CodProd = 'A'"), F("1"));
+    EXPECT_EQ(conta("select count(distinct Id_Conf) from PAPedItemC where CodPed = '10'"), 1);
+    EXPECT_EQ(estoqueSlot("A", 1), F("15"));
+    EXPECT_EQ(estoqueSlot("A", 2), F("17"));
+    EXPECT_EQ(estoqueSlot("B", 1), F("18"));
+    EXPECT_EQ(saidaSlot("A", QDate(2024, 5, 17), 2), F("3"));
+    EXPECT_EQ(chamadas, (QStringList{"OfereceDFConf CT 10", "AbrePAPgto CT 10", "ListaConf 10 CT"}));
+    EXPECT_FALSE(teste::bt(f, "BtnConf")->isEnabled());   // back to idle
+}
+
+TEST_F(ConfTotal, DocumentoEmitidoNaoAbrePagamento)
+{
+    emiteDF = true;
+    msgs.responde(BotaoMsg::Nao);
+    TFPAConfT f;
+    escolhe(f, "10");
+    teste::bt(f, "BtnConf")->click();
+    EXPECT_EQ(chamadas, (QStringList{"OfereceDFConf CT 10"}));
+}
+
+TEST_F(ConfTotal, RecusasNaoGravamNada)
+{
+    // Each case on an order of its own, with products of its own.
+    struct Caso {
+        const char *nome;
+        std::function<void(const QString &ped, const QString &a, const QString &b)> prepara;
+        QString mensagem;
+    };
+    const std::vector<Caso> casos{
+        {"parcial existente",
+         [&](const QString &ped, const QString &a, const QString &) {
+             conf(ped, "01", 5);
+             itemConf(ped, "01", 5, a, "", {"1"});
+         },
+         QStringLiteral("Pedido já tem item confirmado\r\rConfirmação total não pode ser efetuada no mesmo")},
+        {"um tamanho sem estoque",
+         [&](const QString &, const QString &a, const QString &) { executa("update PAEstoque set Qt2 = 2 where CodProd = ?", {a}); },
+         QStringLiteral("Produto : A2 - PRODUTO A2\rCor : 001 - AZUL\rTipo : 001 - PAR\r\r"
+                        "Produto não tem estoque suficiente.  Confirmação cancelada.")},
+        {"sem linha de estoque",
+         [&](const QString &, const QString &, const QString &b) { executa("update PAEstoque set Flag = 3 where CodProd = ?", {b}); },
+         QStringLiteral("Produto : B3 - PRODUTO B3\rCor : 001 - AZUL\rTipo : 001 - PAR\r\r"
+                        "Produto não localizado no estoque.  Confirmação cancelada.")},
+        {"estoque negativo num tamanho não pedido",
+         [&](const QString &, const QString &, const QString &b) { executa("update PAEstoque set Qt9 = -1 where CodProd = ?", {b}); },
+         QStringLiteral("Produto : B4 - PRODUTO B4\rCor : 001 - AZUL\rTipo : 001 - PAR\r\r"
+                        "Produto não tem estoque suficiente.  Confirmação cancelada.")},
+    };
+    int n = 1;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString ped = QString::number(20 + n), a = QStringLiteral("A%1").arg(n), b = QStringLiteral("B%1").arg(n);
+        ++n;
+        pedido(ped, false);
+        item(ped, a, "001", "001", "", {"5", "3"}, "10");
+        item(ped, b, "001", "001", "", {"2"}, "10");
+        estoque(a, {"20", "20"});
+        estoque(b, {"20"});
+        c.prepara(ped, a, b);
+        msgs.limpa();
+        TFPAConfT f;
+        escolhe(f, ped);
+        teste::bt(f, "BtnConf")->click();
+        EXPECT_EQ(msgs.unica(), c.mensagem);
+        EXPECT_EQ(conta("select count(*) from PAPedC where Flag <> 3 and Codigo = 'CT'"), 0);
+        EXPECT_EQ(conta("select count(*) from PAPedItemC where Flag <> 3 and CodConf = 'CT'"), 0);
+        EXPECT_EQ(estoqueSlot(a, 1), F("20"));
+        EXPECT_EQ(conta("select count(*) from PASaida"), 0);
+        EXPECT_TRUE(chamadas.isEmpty());
+    }
+}
+
+TEST_F(ConfTotal, ComDocumentoFiscalRecusaNovaMasOfereceListar)
+{
+    conf("10", "CT", 7, "123");
+    msgs.responde(BotaoMsg::Sim);
+    TFPAConfT f;
+    f.Reinicia();
+    QTest::keyClicks(teste::w(f, "EdCodPedido"), "10");
+    EXPECT_TRUE(f.EdCodPedidoExit());
+    EXPECT_EQ(msgs.textos(), (QStringList{"Pedido já teve confirmação total e documento fiscal emitido.\r\r"
+                                          "Nova confirmação total ou documento fiscal vinculado negada!",
+                                          "Deseja listar a confirmação?"}));
+    EXPECT_EQ(chamadas, (QStringList{"ListaConf 10 CT"}));
+    EXPECT_TRUE(teste::w(f, "EdCodPedido")->text().isEmpty());   // reset
+}
+
+TEST_F(ConfTotal, DoisCliquesUmaConfirmacao)
+{
+    msgs.responde(BotaoMsg::Nao);
+    TFPAConfT f;
+    escolhe(f, "10");
+    teste::bt(f, "BtnConf")->click();
+    teste::bt(f, "BtnConf")->click();   // the button is disabled: nothing happens
+    f.BtnConfClick();
+    EXPECT_EQ(conta("select count(*) from PAPedC where Flag <> 3 and CodPed = '10'"), 1);
+    EXPECT_EQ(itensConfirmados(), 2);
+    EXPECT_EQ(estoqueSlot("A", 1), F("15"));
+}
+
+TEST_F(ConfTotal, DuasEstacoesSoUmaConfirma)
+{
+    // The other station confirms first; this one then finds the order confirmed.
+    confirmacao::DadosConfTotal d;
+    d.codPed = "10";
+    d.dia = QDate(2024, 5, 17);
+    EXPECT_EQ(confirmacao::ConfirmaTotal(d, &outra()).resultado, confirmacao::Resultado::Gravado);
+    msgs.responde(BotaoMsg::Nao);
+    TFPAConfT f;
+    escolhe(f, "10");   // "CT" exists now: the payment steps are offered again
+    msgs.limpa();
+    chamadas.clear();
+    EXPECT_EQ(confirmacao::ConfirmaTotal(d).resultado, confirmacao::Resultado::Recusado);
+    EXPECT_EQ(msgs.unica(), QStringLiteral("Pedido já tem item confirmado\r\rConfirmação total não pode ser efetuada no mesmo"));
+    EXPECT_EQ(conta("select count(*) from PAPedC where Flag <> 3 and CodPed = '10'"), 1);
+    EXPECT_EQ(estoqueSlot("A", 1), F("15"));
+}
+
+TEST_F(ConfTotal, PedidoRecusadoAoEscolher)
+{
+    struct Caso {
+        const char *nome;
+        bool comGrade;
+        const char *lote;
+        QString mensagem;
+    };
+    for (const Caso &c : {Caso{"com grade num pedido sem grade", true, "Não", "Pedido lançado sem grade.\r\rConfirmação cancelada."},
+                          Caso{"lote sem número", false, "Sim", "Pedido não tem lote informado.\r\rConfirmação total negada!"}}) {
+        SCOPED_TRACE(c.nome);
+        controle("Lote", c.lote);
+        msgs.limpa();
+        TFPAConfT f;
+        f.ComGrade = c.comGrade;
+        f.Reinicia();
+        QTest::keyClicks(teste::w(f, "EdCodPedido"), "10");
+        EXPECT_TRUE(f.EdCodPedidoExit());
+        EXPECT_EQ(msgs.unica(), c.mensagem);
+        EXPECT_TRUE(teste::w(f, "EdCodPedido")->text().isEmpty());   // reset
+        EXPECT_FALSE(teste::bt(f, "BtnConf")->isEnabled());
+    }
+}
