@@ -9,6 +9,7 @@
 
 #include "catalogue/registro_catalogo.h"
 #include "catalogue/tabelaloc.h"
+#include "confirmation/conf_item.h"
 #include "confirmation/registro_confirmacao.h"
 #include "core/modulos/modulos.h"
 #include "core/principal/aplicacao.h"
@@ -24,10 +25,12 @@
 #include "parties/registro_parties.h"
 #include "reporting/designer/registro_designer.h"
 #include "reporting/texto/registro_impressao.h"
+#include "sales/pedido_loc.h"
 #include "sales/registro_vendas.h"
 #include "stock/listas_estoque.h"
 #include "stock/registro_estoque.h"
 
+#include <QApplication>
 #include <QFileInfo>
 
 namespace vx {
@@ -69,6 +72,12 @@ int programaVorelix(int &argc, char **argv, const OpcoesPrograma &opcoes)
     registraFormulariosFinanceiro();
     registraFormulariosVendas();
     registraFormulariosConfirmacao();
+    // The confirmation forms choose their order in the sales order list.
+    confirmacao::defineEscolhaPedido([](bool comGrade) -> QString {
+        if (!EscolhePedido(comGrade, QApplication::activeWindow()))
+            return QString();
+        return FModulePA->IBDSPAPed->campo(QStringLiteral("CODIGO")).asString().trimmed();
+    });
 
     if (opcoes.antesDoLaco)
         opcoes.antesDoLaco(*principal);
