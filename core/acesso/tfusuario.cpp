@@ -24,19 +24,19 @@ TFUsuario *FUsuario = nullptr;
 
 namespace {
 
-db::DataSet *senhas()
+db::DataSet *senhasUsuario()
 {
     return FModule->IBDSSenha;
 }
 
-db::DataSet *acessos()
+db::DataSet *acessosUsuario()
 {
     return FModule->IBDSAcesso;
 }
 
 bool localizaUsuario(const QString &usuario)
 {
-    db::DataSet *ds = senhas();
+    db::DataSet *ds = senhasUsuario();
     if (!ds->active())
         ds->open();
     return ds->locate(QStringLiteral("USUARIO"), {usuario}, db::LocSemCaixa);
@@ -44,7 +44,7 @@ bool localizaUsuario(const QString &usuario)
 
 bool localizaItem(const QString &menu)
 {
-    return acessos()->locate(QStringLiteral("MENU"), {menu}, db::LocSemCaixa);
+    return acessosUsuario()->locate(QStringLiteral("MENU"), {menu}, db::LocSemCaixa);
 }
 
 void apagaTudo(db::DataSet *ds)
@@ -183,7 +183,7 @@ bool TFUsuario::Edit1Exit()
 
 void TFUsuario::abreAcessos(const QString &usuario)
 {
-    db::DataSet *ds = acessos();
+    db::DataSet *ds = acessosUsuario();
     ds->close();
     ds->setSql(QStringList{QStringLiteral("select * from Acesso"), QStringLiteral("where Usuario = :USUARIO")});
     ds->setParametro(QStringLiteral("USUARIO"), usuario);
@@ -195,7 +195,7 @@ void TFUsuario::CarregaAcessos()
     const QString usuario = CifraNomeUsuario(ui->Edit1->text());
     // Only the typed user's own row tells his access; a new name has none yet.
     const bool existe = localizaUsuario(usuario);
-    db::DataSet *s = senhas();
+    db::DataSet *s = senhasUsuario();
     const bool geral = existe
                        && s->campo(QStringLiteral("ACESSO")).asString()
                               == MarcaAcessoTotal(s->campo(QStringLiteral("CODIGO")).asLargeInt());
@@ -253,7 +253,7 @@ void TFUsuario::BotaoGravarClick()
 
     const QString usuario = CifraNomeUsuario(nome);
     const bool geral = ui->CheckBox1->isChecked();
-    db::DataSet *s = senhas();
+    db::DataSet *s = senhasUsuario();
     try {
         if (localizaUsuario(usuario)) {
             s->edit();
@@ -277,7 +277,7 @@ void TFUsuario::BotaoGravarClick()
 
     // The rights of this user, whatever rows the dataset held before.
     abreAcessos(usuario);
-    db::DataSet *a = acessos();
+    db::DataSet *a = acessosUsuario();
     auto inclui = [a, &usuario](const QString &menu) {
         a->append();
         a->campo(QStringLiteral("USUARIO")).setAsString(usuario);
@@ -322,10 +322,10 @@ void TFUsuario::BotaoExcluirClick()
     }
     if (MsgSimNao(QStringLiteral("Confirma Exclusão do usuário \"") + nome + QStringLiteral("\" ?"))) {
         abreAcessos(usuario);
-        apagaTudo(acessos());
+        apagaTudo(acessosUsuario());
         // Reading the rights may not move the users dataset, but be sure of the row.
         if (localizaUsuario(usuario))
-            senhas()->deleteRecord();
+            senhasUsuario()->deleteRecord();
     }
     LimpaCampos();
 }

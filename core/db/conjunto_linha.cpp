@@ -12,7 +12,7 @@ namespace {
 enum : uint8_t { Nulo = 0, Valor = 1, Verdadeiro = 2 };
 enum : uint8_t { DhLocal = 0, DhUtc = 1, DhDeslocada = 2 };
 
-const int idFixo = qMetaTypeId<vx::Fixo>();
+const int idFixoLinha = qMetaTypeId<vx::Fixo>();
 
 void poeVarint(std::vector<uint8_t> &b, uint64_t v)
 {

@@ -1,0 +1,22 @@
+# Batched compilation (unity build): the sources of each library and test program are
+# compiled in batches of 16 per translation unit, so the Qt and project headers are parsed
+# once per batch instead of once per file: a clean build on two cores takes about a third
+# of the time.  A source that cannot share a unit (a file-local helper with the same name
+# as one in another source) is listed in cmake/fora_da_unidade.txt and compiled alone.
+# -DVX_UNITY=OFF compiles every source alone.
+option(VX_UNITY "Compile sources in batches (unity build)" ON)
+if(VX_UNITY)
+    set(CMAKE_UNITY_BUILD ON)
+    set(CMAKE_UNITY_BUILD_BATCH_SIZE 16)
+endif()
+
+# Marks the listed sources in the current folder's scope (source properties are per folder).
+function(vx_fora_da_unidade)
+    file(STRINGS ${PROJECT_SOURCE_DIR}/cmake/fora_da_unidade.txt linhas REGEX "^[^#]")
+    foreach(f IN LISTS linhas)
+        string(STRIP "${f}" f)
+        if(f)
+            set_source_files_properties(${PROJECT_SOURCE_DIR}/${f} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+        endif()
+    endforeach()
+endfunction()
