@@ -116,7 +116,9 @@ bool TFCFOP::MEdCodigoExit()
 
 void TFCFOP::SBtnGravarClick()
 {
-    if (!confereRegras())
+    // The code was checked when it was left (checking it again would reload the row over
+    // what the user typed).
+    if (!carregada_.definida() || !confereRegra(EdAliqPJ) || !confereRegra(EdAliqPF))
         return;
     db::DataSet *ds = FModuleSif->IBDSCFOP;
     if (!InsModDel(ds, QStringLiteral("Codigo"), MEdCodigo->text().trimmed(), QStringLiteral("M"), carregada_))

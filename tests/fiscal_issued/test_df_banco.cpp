@@ -14,8 +14,8 @@ class DFBanco : public DocFiscal {
 protected:
     void duplicata(const char *codigo, const char *baixa = "Não", const char *vrConta = "0")
     {
-        insere("REC", {"CODIGO", "CODVINC", "TIPO", "DTVENC", "VALOR", "VRCONTA", "BAIXA", "FLAG"},
-               {codigo, "000007", "Duplicata", QDate(2024, 6, 1), "20", vrConta, baixa, 1});
+        insere("REC", {"CODIGO", "CODVINC", "TIPO", "DTDOC", "DTVENC", "VALOR", "VRCONTA", "BAIXA", "UDHUM", "FLAG"},
+               {codigo, "000007", "Duplicata", QDate(2024, 3, 1), QDate(2024, 6, 1), "20", vrConta, baixa, "X", 1});
     }
     df::DadosParcelas parcelas(int n)
     {
@@ -72,7 +72,7 @@ TEST_F(DFBanco, GerarParcelasSubstituiAsAbertas)
 {
     for (const char *c : {"000007/A", "000007/B", "000007/C", "000007/D", "000007/E"})
         duplicata(c);
-    ASSERT_EQ(df::GeraParcelas(parcelas(2)), df::Resultado::Gravado);
+    ASSERT_EQ(df::GeraParcelas(parcelas(2)), df::Resultado::Gravado) << msgs.textos().join("|").toStdString();
     EXPECT_EQ(coluna("select Codigo, Valor from Rec where Flag <> 3 order by Codigo"),
               (QStringList{"000007/1|50,00", "000007/2|50,00"}));
     EXPECT_EQ(valorNoBanco("select count(*) from Rec where Flag = 3").toInt(), 5);
@@ -94,11 +94,11 @@ TEST_F(DFBanco, ParcelaQuitadaOuComPagamentoParcialBloqueia)
         executa("delete from Rec");
         executa("delete from RecPC");
         executa("delete from PADF");
-        insere("PADF", {"CODIGO", "FLAG"}, {"000007", 1});
+        insere("PADF", {"CODIGO", "UDHUM", "FLAG"}, {"000007", "X", 1});
         duplicata("000007/1");
         duplicata("000007/2", c.baixa, c.vrConta);
         if (c.parcial)
-            insere("RECPC", {"CODDOC", "DATA", "VALOR", "FLAG"}, {"000007/2", QDate(2024, 4, 1), "5", 1});
+            insere("RECPC", {"CODDOC", "DATA", "VALOR", "UDHUM", "FLAG"}, {"000007/2", QDate(2024, 4, 1), "5", "X", 1});
         msgs.limpa();
         EXPECT_EQ(df::GeraParcelas(parcelas(3)), df::Resultado::Recusado);
         EXPECT_EQ(msgs.unica(), QStringLiteral("Nº do Documento : 000007/2\rTipo : Duplicata\r\r") + c.motivo

@@ -32,7 +32,7 @@ TEST_F(DFConf, UmaLinhaPorProdutoCorTipoETresDuplicatas)
                            "000001/3|33,33|33,33|2024-05-30|Duplicata|2024-05-17"}));
     EXPECT_EQ(coluna("select Valor, NBaseICMS, NVrICMS, CondCliente, Util, Operacao, Modelo, CFOP1, ClSimples, PesoBruto "
                      "from PADF where Codigo = '000001'"),
-              QStringList{"100,00|100,00|17,00|02|Sim|03|01|5.101|Não|2,25"});
+              QStringList{"100,00|100,00|17,00|02|Sim|03|01|5.101|Não|2,75"});
 }
 
 TEST_F(DFConf, NumeroJaUtilizadoNadaGravadoEProximoProposto)

@@ -4,7 +4,6 @@
 
 #include "test_df_comum.h"
 
-#include "core/texto1252.h"
 #include "fiscal_issued/tfcfop.h"
 #include "reporting/texto/tplpt.h"
 
@@ -105,7 +104,7 @@ TEST_F(DFImpressao, PreviaEDepoisUmaImpressaoSemNovaPergunta)
     msgs.responde(BotaoMsg::Sim);
     ASSERT_TRUE(df::ListaDocumento("000001"));
     EXPECT_EQ(msgs.textos(), QStringList{"Visualiza Documento Fiscal?"});
-    EXPECT_EQ(dialogos.vistos(), QStringList{"TFPreviewLPT"});
+    EXPECT_EQ(dialogos.vistos(), QStringList{"vx::TFPreviewLPT"});
     EXPECT_TRUE(previa.contains("<RODAPE>"));
     EXPECT_EQ(impresso().count("<CAB>"), 1);
     EXPECT_FALSE(PRNLPT().Preview);
@@ -134,7 +133,8 @@ TEST_F(DFImpressao, ConfiguracaoCongeladaNaPrimeiraImpressao)
     EXPECT_EQ(coluna("select Campo, OldCampo, Tipo, Tam, Lin, Col, Print from PRNPADF where Tabela = 'PADF1' order by Lin, Col"),
               (QStringList{"<CAB>||V|5|0|0|S", "D'ÁVILA & CIA|CLIENTE|V|30|1|0|S", "CODIGO||T|6|1|40|N"}));
     const QByteArray b = impresso();
-    EXPECT_TRUE(b.contains(paraCp1252("D'ÁVILA & CIA"))) << b.toStdString();
+    // The printer gets the text without accents, quote and all.
+    EXPECT_TRUE(b.contains("D'AVILA & CIA")) << b.toStdString();
     EXPECT_FALSE(b.contains("CALCADOS DO CLIENTE"));
     EXPECT_FALSE(b.contains("000001 "));
     EXPECT_EQ(ordem(b, {"<CAB>", "000001/1", "33,34", "SAPATO P1", "<RODAPE>"}),
