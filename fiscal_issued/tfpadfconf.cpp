@@ -10,7 +10,11 @@
 #include "core/usecundaria.h"
 #include "fiscal_issued/df_regras.h"
 #include "fiscal_issued/servicos_df.h"
+#include "fiscal_issued/tfcfop.h"
 #include "fiscal_issued/tfpadfparc.h"
+#include "core/db/campo.h"
+#include "core/db/dataset.h"
+#include "core/modulos/modulos.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -66,6 +70,8 @@ TFPADFConf::TFPADFConf(const QString &codConf, const QString &codPed, QWidget *p
         EdCodigo->setText(df::PreencheNumero(EdCodigo->text()));
         return true;
     });
+    for (QLineEdit *e : {ui->MEdCFOP1, ui->MEdCFOP2, ui->MEdCFOP3, ui->MEdCFOP4})
+        regraSaida(e, [this, e] { return regraCFOP(e); });
     for (QLineEdit *e : {ui->MEdDtEmissao, ui->MEdDtSaida})
         regraSaida(e, [e] { return soMascara(e) || ValidaData(e->text(), true); });
     regraSaida(ui->MEdHsSaida, [this] { return soMascara(ui->MEdHsSaida) || ValidaHora(ui->MEdHsSaida->text(), true); });
@@ -148,6 +154,28 @@ void TFPADFConf::FormShow()
     BtnAnt->setEnabled(false);
     BtnProx->setEnabled(true);
     EdCodigo->setFocus();
+}
+
+bool TFPADFConf::regraCFOP(QLineEdit *e)
+{
+    if (soMascara(e))
+        return true;
+    db::DataSet *ds = FModuleSif->IBDSCFOP;
+    ds->close();
+    ds->limpaParametros();
+    ds->setSql(QStringList{QStringLiteral("select * from CFOP"), QStringLiteral("where Flag <> 3"),
+                           QStringLiteral("and Util = 'Sim'"), QStringLiteral("and Codigo = cast(:C as char(5))")});
+    ds->setParametro(QStringLiteral("C"), e->text().trimmed());
+    ds->open();
+    if (ds->isEmpty()) {
+        TFCFOPLoc lista(this);
+        if (ExecutaModal(lista) != FormLoc::Escolhido || ds->isEmpty())
+            return false;
+        e->setText(ds->campo(QStringLiteral("CODIGO")).asString().trimmed());
+    }
+    if (e == ui->MEdCFOP1 && Controle::sim(QStringLiteral("CFOPDESCR")) && ui->EdCFOPDescr->text().trimmed().isEmpty())
+        ui->EdCFOPDescr->setText(ds->campo(QStringLiteral("DESCR")).asString().left(100));
+    return true;
 }
 
 void TFPADFConf::mudaPagina(int delta)

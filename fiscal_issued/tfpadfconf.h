@@ -40,6 +40,8 @@ public:
     void FormShow();
     void BtnGravarClick();
     void mudaPagina(int delta);
+    // A CFOP typed must be one in use; otherwise the lookup list of the codes in use.
+    bool regraCFOP(QLineEdit *e);
 
 protected:
     void showEvent(QShowEvent *e) override;
