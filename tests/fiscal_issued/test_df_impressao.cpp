@@ -5,6 +5,10 @@
 #include "test_df_comum.h"
 
 #include "fiscal_issued/tfcfop.h"
+#include "fiscal_issued/tfpadfprintconf.h"
+
+#include <QListWidget>
+#include <QPushButton>
 #include "reporting/texto/tplpt.h"
 
 #include <QFile>
@@ -203,4 +207,52 @@ TEST_F(DFImpressao, CadastroDeCFOP)
     f.SBtnGravarClick();
     EXPECT_TRUE(msgs.vazio()) << msgs.textos().join("|").toStdString();
     EXPECT_EQ(coluna("select AliqPJ, Util from CFOP where Codigo = '5.101'"), QStringList{"12,50|Sim"});
+}
+
+TEST_F(DFImpressao, ListagemConfiguradaPeloFormulario)
+{
+    TFPADFPrintConf f;
+    f.show();
+    ASSERT_TRUE(ativaJanela(&f));
+    f.EdDocFiscal->setText("1");
+    ASSERT_TRUE(f.PnlDocFiscalExit());
+    EXPECT_EQ(f.EdDocFiscal->text(), "000001");
+    TFPADFPrintConf::Pagina &cab = f.paginas[0];
+    ASSERT_EQ(cab.origem->count(), 3);
+    // Everything to the right, then the code back to the left.
+    cab.pt->click();
+    EXPECT_EQ(cab.destino->count(), 3);
+    cab.destino->setCurrentRow(2);
+    cab.v1->click();
+    EXPECT_EQ(cab.origem->count(), 1);
+    // A move with nothing selected is refused.
+    cab.origem->setCurrentItem(nullptr);
+    cab.p1->click();
+    EXPECT_EQ(msgs.unica(), "Tem que ser indicado o item a ser transferido");
+    msgs.limpa();
+    for (int i = 1; i < f.paginas.size(); ++i)
+        f.paginas[i].pt->click();
+    msgs.responde(BotaoMsg::Nao);
+    f.BtnListarClick();
+    EXPECT_EQ(msgs.textos(), QStringList{"Visualiza Documento Fiscal?"});
+    EXPECT_EQ(coluna("select Tabela, Campo, Print from PRNPADF where Tabela = 'PADF1' order by Lin, Col"),
+              (QStringList{"PADF1|<CAB>|S", "PADF1|CLIENTE|S", "PADF1|CODIGO|N"}));
+    EXPECT_EQ(valorNoBanco("select count(*) from PRNPADF").toInt(), 8);
+    EXPECT_TRUE(impresso().contains("CALCADOS DO CLIENTE"));
+
+    // Read again, the pages come from the document's rows and cannot be changed.
+    f.EdDocFiscal->setText("000001");
+    ASSERT_TRUE(f.PnlDocFiscalExit());
+    EXPECT_TRUE(f.paginas[0].doDocumento);
+    EXPECT_FALSE(f.paginas[0].p1->isEnabled());
+    EXPECT_TRUE(f.paginas[0].exc->isEnabled());
+    EXPECT_TRUE(f.BtnExcluir->isEnabled());
+    // Deleting the header page's choice frees that block only.
+    msgs.limpa();
+    msgs.responde(BotaoMsg::Sim);
+    f.BtnExcClick(f.paginas[0]);
+    EXPECT_EQ(msgs.unica(), "Número do Doc. Fiscal  : 000001\rImpressão : PADF\rGuia : Cabeçalho\r\rConfirma Exclusão ?");
+    EXPECT_EQ(valorNoBanco("select count(*) from PRNPADF where Tabela = 'PADF1'").toInt(), 0);
+    EXPECT_EQ(valorNoBanco("select count(*) from PRNPADF").toInt(), 5);
+    EXPECT_FALSE(f.paginas[0].doDocumento);
 }
