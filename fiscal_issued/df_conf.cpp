@@ -92,7 +92,7 @@ Desfecho GravaDFConf(DadosDFConf &d, const QString &codPed, const QString &codCo
     d.numero = PreencheNumero(d.numero);
     if (d.numero.toLongLong() == 0)
         return parar(0, QStringLiteral("EdCodigo"), QStringLiteral("Tem que ser informado número do documento fiscal"));
-    // 1, 2: the number
+    // the number
     if (!nfe && !NumeroNoAIDF(d.numero, conexao))
         return parar(0, QStringLiteral("EdCodigo"), QStringLiteral("Documento fiscal não informado no AIDF"));
     if (NumeroUsado(d.numero, conexao)) {
@@ -105,7 +105,7 @@ Desfecho GravaDFConf(DadosDFConf &d, const QString &codPed, const QString &codCo
     const QString cabPedido = QStringLiteral("Número do Pedido : ") + codPed;
     const QString cabConf = cabPedido + QStringLiteral("\rNúmero da Confirmação : ") + codConf;
     try {
-        // 3-5: the order, the confirmation and its items
+        // the order, the confirmation and its items
         db::DataSet *ped = consulta(*g,
                                     {QStringLiteral("select * from PAPed"), QStringLiteral("where Flag <> 3"),
                                      QStringLiteral("and Codigo = cast(:P as varchar(7))")},
@@ -129,7 +129,7 @@ Desfecho GravaDFConf(DadosDFConf &d, const QString &codPed, const QString &codCo
             {{QStringLiteral("C"), codConf}, {QStringLiteral("P"), codPed}});
         if (itens->isEmpty())
             return fechar(cabConf + QStringLiteral("\r\rFalha na localização dos itens confirmado.  Tente novamente!"));
-        // 6-8: the client
+        // the client
         const QString pjPedido = texto(ped, "PJ");
         db::DataSet *cli = consulta(*g,
                                     {QStringLiteral("select * from Cliente"), QStringLiteral("where Flag <> 3"),
@@ -155,12 +155,12 @@ Desfecho GravaDFConf(DadosDFConf &d, const QString &codPed, const QString &codCo
             return Desfecho::Fechar;
         if (numEst.trimmed().isEmpty() && !continua(pj ? QStringLiteral("CGF") : QStringLiteral("Identidade")))
             return Desfecho::Fechar;
-        // 9: the Simples Nacional credit
+        // the Simples Nacional credit
         const bool clienteSimples = texto(cli, "SIMPLES").trimmed() == QLatin1String("Sim");
         Fixo simplesVr, simplesAliq;
         if (RegimeSimples(Regime()) && !clienteSimples && pedeSimples)
             std::tie(simplesVr, simplesAliq) = pedeSimples();
-        // 10, 11: the form's required fields and the number of duplicatas
+        // the form's required fields and the number of duplicatas
         const std::tuple<bool, int, const char *, const char *> campos[] = {
             {d.operacao.trimmed().isEmpty(), 0, "CBoxOperacao", "natureza da operação"},
             {d.modelo.trimmed().isEmpty(), 0, "CBoxModelo", "modelo"},
@@ -184,7 +184,7 @@ Desfecho GravaDFConf(DadosDFConf &d, const QString &codPed, const QString &codCo
                              + QStringLiteral(" Duplicatas.  Seu Documento Fiscal está configurada para aceitar ")
                              + QStringLiteral(" apenas ") + QString::number(qtDup)
                              + QStringLiteral(" duplicata(s).  Gravação cancelada."));
-        // 12: the first CFOP gives the lines' rate
+        // the first CFOP gives the lines' rate
         db::DataSet *cfop = consulta(*g,
                                      {QStringLiteral("select * from CFOP"), QStringLiteral("where Flag <> 3"),
                                       QStringLiteral("and Util = 'Sim'"), QStringLiteral("and Codigo = cast(:C as char(5))")},
@@ -195,7 +195,7 @@ Desfecho GravaDFConf(DadosDFConf &d, const QString &codPed, const QString &codCo
         const Fixo aliq = cfop->campo(pjPedido.trimmed() == QLatin1String("Sim") ? QStringLiteral("ALIQPJ")
                                                                                    : QStringLiteral("ALIQPF"))
                               .asFixo();
-        // 13: one line per product, colour and type, with the stock row's fiscal data
+        // one line per product, colour and type, with the stock row's fiscal data
         db::DataSet *est = g->consulta({QStringLiteral("select * from PAEstoque"), QStringLiteral("where Flag <> 3"),
                                         QStringLiteral("and CodProd = cast(:P as varchar(15))"),
                                         QStringLiteral("and CodCor = cast(:C as varchar(3))"),
@@ -239,14 +239,7 @@ Desfecho GravaDFConf(DadosDFConf &d, const QString &codPed, const QString &codCo
             l.nBase = (l.nBase + (qt * itens->campo(QStringLiteral("VRLIQ")).asFixo()).arredonda(dec)).arredonda(dec);
             l.nAliq = aliq;
         }
-        const int qtItens = Controle::inteiro(QStringLiteral("DFEQTITEM"));
-        if (qtItens > 0 && int(linhas.size()) > qtItens)
-            return parar(1, QString(),
-                         QStringLiteral("Foram detectados ") + QString::number(linhas.size())
-                             + QStringLiteral(" itens.  Seu Documento Fiscal está configurado para aceitar apenas ")
-                             + QString::number(qtItens) + QStringLiteral(" item(ns).  Gravação cancelada."));
-
-        // 14-16: sums, discount and total
+        // sums, discount and total
         std::vector<Linha> calc;
         for (const LinhaDF &l : linhas) {
             Linha c;
@@ -313,6 +306,26 @@ Desfecho GravaDFConf(DadosDFConf &d, const QString &codPed, const QString &codCo
             g->desfaz();
             d.numero = ProximoNumero(conexao);
             return parar(0, QStringLiteral("EdCodigo"), QString::fromUtf8(MsgNumeroUtilizado));
+        }
+        // The confirmation is linked in the same transaction, its row locked: a second
+        // station cannot issue a second document for it.
+        db::DataSet *link = g->conjunto(FModulePA->IBDSPAPedC);
+        link->setSql(QStringList{QStringLiteral("select * from PAPedC"), QStringLiteral("where Flag <> 3"),
+                                 QStringLiteral("and Codigo = cast(:C as varchar(2))"),
+                                 QStringLiteral("and CodPed = cast(:P as varchar(7))"), QStringLiteral("with lock")});
+        link->setParametro(QStringLiteral("C"), codConf);
+        link->setParametro(QStringLiteral("P"), codPed);
+        link->open();
+        if (link->isEmpty()) {
+            g->desfaz();
+            return fechar(cabConf + QStringLiteral("\r\rFalha na localização da confirmação.  Tente novamente!"));
+        }
+        const QString dfAnterior = link->campo(QStringLiteral("CODDF")).asString().trimmed();
+        if (!dfAnterior.isEmpty()) {
+            g->desfaz();
+            return fechar(cabConf + QStringLiteral("\rNúmero do Documento Fiscal : ") + dfAnterior
+                          + QStringLiteral("\r\rPedido já teve confirmação e documento fiscal emitido.\r"
+                                           "Novo documento fiscal vinculado negado!"));
         }
 
         db::DataSet *item = g->conjunto(FModuleSif->IBDSPADFItem);
@@ -421,6 +434,9 @@ Desfecho GravaDFConf(DadosDFConf &d, const QString &codPed, const QString &codCo
             h->campo(QStringLiteral("OBS%1").arg(i + 1)).setAsString(obs.mid(i * 50, 50));
         c("REFOBS").setAsString(d.refObs);
         g->grava(h);
+        link->edit();
+        link->campo(QStringLiteral("CODDF")).setAsString(d.numero);
+        g->grava(link);
         g->confirma();
         return Desfecho::Gravado;
     } catch (const RegistroAlterado &) {

@@ -1,7 +1,8 @@
 #pragma once
 // The fiscal document made from an order confirmation: one line per product, colour and
 // type of the confirmed items with the fiscal data of the finished-product stock, the
-// header's sums and totals, the duplicatas, and the header, written in one transaction.
+// header's sums and totals, the duplicatas, the header and the confirmation's link to the
+// document, written in one transaction.
 //
 // The number is reserved before anything is written: the settings row is locked for the
 // save, so two stations saving at once wait for each other and the second finds the number

@@ -110,8 +110,8 @@ QString DigitoCFOPEsperado(const QString &operacao, const QString &uf, const QSt
 
 QString PreencheNumero(const QString &digitado);   // zero-padded to DFECodigo digits
 // The next free number: one above the highest number in use.  A number is in use while a
-// live header, line or duplicata has it; a document sent as NF-e keeps its number even after
-// its deletion.
+// live header, line or duplicata has it; a document sent as NF-e keeps its number even
+// after its deletion.
 QString ProximoNumero(db::Conexao *conexao = nullptr);
 bool NumeroUsado(const QString &numero, db::Conexao *conexao = nullptr);
 bool NumeroNoAIDF(const QString &numero, db::Conexao *conexao = nullptr);

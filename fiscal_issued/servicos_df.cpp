@@ -83,6 +83,11 @@ bool OfereceDFConf(const QString &codConf, const QString &codPed)
             g.desfaz();
             return false;
         }
+        // The document form links the confirmation when it writes the document.
+        if (c->campo(QStringLiteral("CODDF")).asString().trimmed() == numero->trimmed()) {
+            g.desfaz();
+            return true;
+        }
         c->edit();
         c->campo(QStringLiteral("CODDF")).setAsString(numero->trimmed());
         g.grava(c);

@@ -52,11 +52,12 @@ protected:
                {codigo, "CALCADOS DO CLIENTE LTDA", "RUA A, 10", "CENTRO", "FORTALEZA", "CE", "60.000-000", "Sim",
                 "12.345.678/0001-95", "06.123.456-7", simples, suframa, 1});
     }
-    void itemConf(const char *prod, const char *cor, const char *grade, const char *qt, const char *vrLiq)
+    void itemConf(const char *prod, const char *cor, const char *grade, const char *qt, const char *vrLiq,
+                  const char *conf = "02")
     {
         insere("PAPEDITEMC", {"ID_CONF", "CODCONF", "CODPED", "CODPROD", "PROD", "GRADE", "CODCOR", "CODTIPO", "QT1", "UNID",
                               "VRBRUTO", "VRLIQ", "FLAG"},
-               {1, "02", "1520", prod, QStringLiteral("PRODUTO ") + prod, grade, cor, "001", qt, "PR", vrLiq, vrLiq, 1});
+               {1, conf, "1520", prod, QStringLiteral("PRODUTO ") + prod, grade, cor, "001", qt, "PR", vrLiq, vrLiq, 1});
     }
     void estoque(const char *prod, const char *cor, const char *peso)
     {
@@ -88,10 +89,10 @@ protected:
         return d;
     }
     df::Desfecho grava(df::DadosDFConf &d, db::Conexao *c = nullptr, const df::GanchosDFConf &g = {},
-                       const df::PedeSimples &simples = {})
+                       const df::PedeSimples &simples = {}, const QString &codConf = QStringLiteral("02"))
     {
         df::Falha f;
-        return df::GravaDFConf(d, "1520", "02", &f, simples, c, g);
+        return df::GravaDFConf(d, "1520", codConf, &f, simples, c, g);
     }
     QStringList coluna(const QString &sql, const QVariantList &p = {})
     {

@@ -33,6 +33,8 @@ TEST_F(DFConf, UmaLinhaPorProdutoCorTipoETresDuplicatas)
     EXPECT_EQ(coluna("select Valor, NBaseICMS, NVrICMS, CondCliente, Util, Operacao, Modelo, CFOP1, ClSimples, PesoBruto "
                      "from PADF where Codigo = '000001'"),
               QStringList{"100,00|100,00|17,00|02|Sim|03|01|5.101|Não|2,75"});
+    // The confirmation is linked to it in the same save.
+    EXPECT_EQ(coluna("select CodDF from PAPedC where Codigo = '02'"), QStringList{"000001"});
 }
 
 TEST_F(DFConf, NumeroJaUtilizadoNadaGravadoEProximoProposto)
@@ -77,6 +79,10 @@ TEST_F(DFConf, RecusasAntesDeGravar)
          df::MsgParcelasInvalidas},
         {"sem espécie", [](DFConf &, df::DadosDFConf &d) { d.especie.clear(); }, df::Desfecho::Parar,
          "Tem que ser informado espécie"},
+        {"confirmação faturada por outra estação",
+         [](DFConf &t, df::DadosDFConf &) { t.executa("update PAPEDC set CodDF = '000009'"); }, df::Desfecho::Fechar,
+         "Número do Pedido : 1520\rNúmero da Confirmação : 02\rNúmero do Documento Fiscal : 000009\r\r"
+         "Pedido já teve confirmação e documento fiscal emitido.\rNovo documento fiscal vinculado negado!"},
         {"confirmação inexistente", [](DFConf &t, df::DadosDFConf &) { t.executa("update PAPEDC set Flag = 3"); },
          df::Desfecho::Fechar,
          "Número do Pedido : 1520\rNúmero da Confirmação : 02\r\rFalha na localização da confirmação.  Tente novamente!"},
@@ -84,7 +90,7 @@ TEST_F(DFConf, RecusasAntesDeGravar)
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
         executa("update PAESTOQUE set Flag = 1");
-        executa("update PAPEDC set Flag = 1");
+        executa("update PAPEDC set Flag = 1, CodDF = null");
         msgs.limpa();
         df::DadosDFConf d = dadosForm();
         c.prepara(*this, d);
@@ -111,6 +117,7 @@ TEST_F(DFConf, CreditoDoSimplesSoParaClienteForaDoSimples)
 
     // A client in the Simples: no dialog, "Sim" and no credit.
     executa("update CLIENTE set Simples = 'Sim'");
+    executa("update PAPEDC set CodDF = null");
     df::DadosDFConf d2 = dadosForm("000002");
     ASSERT_EQ(grava(d2, nullptr, {}, simples), df::Desfecho::Gravado);
     EXPECT_EQ(perguntas, 1);
@@ -131,15 +138,19 @@ TEST_F(DFConf, SuframaDeduzidaDoTotalEDasDuplicatas)
     EXPECT_EQ(FModuleSif->IBDSPADF->campo("SNVrICMS").asString(), "0");
 }
 
-// Two stations save documents at the same moment, each with the number it was proposed:
-// one writes, the other is stopped before writing anything, and saving again gives it
-// the next number.
+// Two stations save the documents of two confirmations at the same moment, each with the
+// number it was proposed: one writes, the other is stopped before writing anything, and
+// saving again gives it the next number.
 TEST_F(DFConf, DuasEstacoesNuncaComOMesmoNumero)
 {
+    insere("PAPEDC", {"ID", "CODIGO", "CODPED", "DTCONF", "VRBRUTO", "VRLIQ", "FLAG"},
+           {2, "03", "1520", QDate(2024, 5, 17), "40", "40", 1});
+    itemConf("P2", "002", "G1", "1", "40", "03");
     for (const bool primeiroOutra : {true, false}) {
         SCOPED_TRACE(primeiroOutra);
         for (const char *t : {"PADF", "PADFItem", "Rec"})
             executa(QStringLiteral("delete from %1").arg(t));
+        executa("update PAPEDC set CodDF = null");
         msgs.limpa();
         db::Conexao *estaEstacao = nullptr;
         db::Conexao *outraEstacao = &outra();
@@ -149,7 +160,7 @@ TEST_F(DFConf, DuasEstacoesNuncaComOMesmoNumero)
         df::Desfecho r1 = df::Desfecho::Fechar;
         df::GanchosDFConf g;
         g.aposLeitura = [&] { r1 = grava(d1, primeira); };
-        const df::Desfecho r2 = grava(d2, segunda, g);
+        const df::Desfecho r2 = grava(d2, segunda, g, {}, "03");
         EXPECT_EQ(r1, df::Desfecho::Gravado);
         EXPECT_NE(r2, df::Desfecho::Gravado);
         EXPECT_EQ(coluna("select Codigo from PADF"), QStringList{"000001"});
@@ -158,12 +169,30 @@ TEST_F(DFConf, DuasEstacoesNuncaComOMesmoNumero)
         // Saved again, the second station gets the next number.
         msgs.limpa();
         d2.numero = "000001";
-        EXPECT_EQ(grava(d2, segunda), df::Desfecho::Parar);
+        EXPECT_EQ(grava(d2, segunda, {}, {}, "03"), df::Desfecho::Parar);
         EXPECT_EQ(d2.numero, "000002");
-        EXPECT_EQ(grava(d2, segunda), df::Desfecho::Gravado);
-        EXPECT_EQ(coluna("select Codigo from PADF order by Codigo"), (QStringList{"000001", "000002"}));
+        EXPECT_EQ(grava(d2, segunda, {}, {}, "03"), df::Desfecho::Gravado);
+        EXPECT_EQ(coluna("select Codigo, Valor from PADF order by Codigo"), (QStringList{"000001|100,00", "000002|40,00"}));
+        EXPECT_EQ(coluna("select Codigo, CodDF from PAPedC order by Codigo"), (QStringList{"02|000001", "03|000002"}));
         EXPECT_EQ(conta("Rec"), 6);
     }
+}
+
+// Two stations invoicing the same confirmation: one document only.
+TEST_F(DFConf, DuasEstacoesNaMesmaConfirmacaoUmDocumentoSo)
+{
+    df::DadosDFConf d1 = dadosForm(), d2 = dadosForm("000002");
+    df::Desfecho r1 = df::Desfecho::Fechar;
+    df::GanchosDFConf g;
+    g.aposLeitura = [&] { r1 = grava(d1, &outra()); };
+    EXPECT_NE(grava(d2, nullptr, g), df::Desfecho::Gravado);
+    EXPECT_EQ(r1, df::Desfecho::Gravado);
+    EXPECT_EQ(coluna("select Codigo from PADF"), QStringList{"000001"});
+    msgs.limpa();
+    EXPECT_EQ(grava(d2), df::Desfecho::Fechar);
+    EXPECT_TRUE(msgs.unica().endsWith("Novo documento fiscal vinculado negado!"));
+    EXPECT_EQ(conta("PADF"), 1);
+    EXPECT_EQ(conta("Rec"), 3);
 }
 
 TEST_F(DFConf, OfertaDecideSobreOsPagamentosDaPropriaConfirmacao)
