@@ -18,6 +18,7 @@
 #include "core/principal/tfprincipal.h"
 #include "core/principal/traducoes.h"
 #include "finance/registro_financeiro.h"
+#include "fiscal_issued/registro_fiscal_emitido.h"
 #include "parties/cliente_campos.h"
 #include "parties/historico_modulorel.h"
 #include "parties/loc/listas_loc.h"
@@ -78,6 +79,7 @@ int programaVorelix(int &argc, char **argv, const OpcoesPrograma &opcoes)
             return QString();
         return FModulePA->IBDSPAPed->campo(QStringLiteral("CODIGO")).asString().trimmed();
     });
+    registraFormulariosFiscalEmitido();
 
     if (opcoes.antesDoLaco)
         opcoes.antesDoLaco(*principal);

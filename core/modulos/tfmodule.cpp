@@ -1,6 +1,9 @@
 #include "core/modulos/tfmodule.h"
 
 #include "core/arquivoini.h"
+#include "core/db/campo.h"
+#include "core/modulos/modulos.h"
+#include "core/usecundaria_dados.h"
 
 #include <algorithm>
 #include <iterator>
@@ -109,6 +112,65 @@ QString TFModule::SenhaBanco(const QString &CaminhoIni)
 {
     return ArquivoIni(CaminhoIni).leTexto(QStringLiteral("DatabaseName"), QStringLiteral("Password"),
                                           QStringLiteral("plumtrees"));
+}
+
+// --- Issued fiscal documents ------------------------------------------------------------------
+
+QString TFModule::CodClienteDF(const QString &CodDF)
+{
+    db::DataSet *ds = FModuleSif->IBDSPADF;
+    const bool naLinha = ds->active() && !ds->isEmpty() && ds->campo(QStringLiteral("CODIGO")).asString() == CodDF;
+    if (!naLinha) {
+        ds->close();
+        ds->limpaParametros();
+        ds->setSql(QStringList{QStringLiteral("select a.*, b.Serie, b.SerieNum from PADF a"),
+                               QStringLiteral("left join AIDF b on ( b.CodDF = a.Codigo and b.Flag <> 3 )"),
+                               QStringLiteral("where a.Flag <> 3"), QStringLiteral("and a.Codigo = cast(:N as varchar(10))")});
+        ds->setParametro(QStringLiteral("N"), CodDF);
+        ds->open();
+    }
+    if (ds->isEmpty())
+        return QString();
+    return ds->campo(QStringLiteral("CODCLIENTE")).asString();
+}
+
+namespace {
+
+// FModulePA's client dataset on the client (read again unless it stands on it already).
+db::DataSet *clienteDoEmail(const QString &CodCliente)
+{
+    db::DataSet *ds = FModulePA->IBDSCliente;
+    const bool naLinha = ds->active() && !ds->isEmpty()
+                         && ds->campo(QStringLiteral("CODIGO")).asString() == CodCliente.trimmed();
+    if (!naLinha) {
+        bool ok = false;
+        const int codigo = CodCliente.trimmed().toInt(&ok);
+        ds->close();
+        ds->limpaParametros();
+        ds->setSql(QStringList{QStringLiteral("select * from Cliente"), QStringLiteral("where Flag <> 3"),
+                               QStringLiteral("and Codigo = :C")});
+        ds->setParametro(QStringLiteral("C"), ok ? QVariant(codigo) : QVariant(-1));
+        ds->open();
+    }
+    return ds;
+}
+
+} // namespace
+
+QString TFModule::EmailCliente(const QString &CodCliente)
+{
+    db::DataSet *ds = clienteDoEmail(CodCliente);
+    return ds->isEmpty() ? QString() : ds->campo(QStringLiteral("EMAIL")).asString();
+}
+
+void TFModule::GravaEmailCliente(const QString &CodCliente, const QString &Email)
+{
+    db::DataSet *ds = clienteDoEmail(CodCliente);
+    if (ds->isEmpty() || ds->campo(QStringLiteral("EMAIL")).asString() == Email)
+        return;
+    ds->edit();
+    ds->campo(QStringLiteral("EMAIL")).setAsString(Email);
+    ds->post();
 }
 
 } // namespace vx

@@ -61,6 +61,14 @@ public:
     // server installation may use an account of its own).
     static QString UsuarioBanco(const QString &CaminhoIni);
 
+    // For the issued fiscal documents: the client code of document CodDF (FModuleSif's
+    // document dataset left on it; "" when there is none), the client's e-mail and its
+    // update (FModulePA's client dataset left on the client; the e-mail written only when it
+    // differs).
+    QString CodClienteDF(const QString &CodDF);
+    QString EmailCliente(const QString &CodCliente);
+    void GravaEmailCliente(const QString &CodCliente, const QString &Email);
+
     // Event handlers bound to the datasets.
     void IBDSControleBeforeOpen(db::DataSet &DataSet);
     void IBDSControleAfterClose(db::DataSet &DataSet);

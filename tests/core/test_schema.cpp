@@ -131,7 +131,7 @@ TEST(SchemaCatalogo, DatasetsTransacoesEColunasEspeciais)
         {"CLIENTE", "LIMITE", TipoColuna::Numeric, 0, 18, 2, false},
         {"TIPCALC", "CODIGO", TipoColuna::VarChar, 3, 0, 0, true},
         {"PAESTOQUE", "CODIGO", TipoColuna::VarChar, 30, 0, 0, true},
-        {"PADFITEM", "BASEIPI", TipoColuna::Double, 0, 0, 0, false},
+        {"PADFITEM", "BASEIPI", TipoColuna::Numeric, 0, 18, 4, false},
         {"CFOP", "CODIGO", TipoColuna::Char, 5, 0, 0, false},
         {"CFOP", "DESCR", TipoColuna::VarChar, 185, 0, 0, false},
         {"PAPED", "CODIGO", TipoColuna::VarChar, 7, 0, 0, false},

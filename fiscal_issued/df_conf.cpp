@@ -1,0 +1,449 @@
+#include "fiscal_issued/df_conf.h"
+
+#include "core/controle.h"
+#include "core/db/campo.h"
+#include "core/db/conexao.h"
+#include "core/db/dataset.h"
+#include "core/mensagens.h"
+#include "core/modulos/modulo_dados.h"
+#include "core/modulos/modulos.h"
+#include "core/relogio.h"
+#include "core/usecundaria.h"
+#include "fiscal_issued/df_regras.h"
+#include "stock/gravacao_estoque.h"
+
+#include <QVariantMap>
+
+#include <map>
+#include <memory>
+#include <tuple>
+#include <vector>
+
+namespace vx::df {
+
+using estoque::GravacaoConjunta;
+using estoque::RegistroAlterado;
+
+const char *const MsgNumeroUtilizado = "Documento fiscal já utilizado.  Sistema vai gerar novo número!";
+
+namespace {
+
+db::DataSet *consulta(GravacaoConjunta &g, const QStringList &sql, const QVariantMap &params)
+{
+    db::DataSet *ds = g.consulta(sql);
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        ds->setParametro(it.key(), it.value());
+    ds->open();
+    return ds;
+}
+
+QString texto(db::DataSet *ds, const char *campo)
+{
+    return ds->campo(QLatin1String(campo)).asString();
+}
+
+bool temDigito(const QString &s)
+{
+    for (QChar c : s)
+        if (c.isDigit())
+            return true;
+    return false;
+}
+
+QString doisPrimeiros(const QString &entrada)
+{
+    return entrada.trimmed().left(2);
+}
+
+// The sum of the fifteen size slots.
+QString somaQts(const QString &prefixo)
+{
+    QStringList partes;
+    for (int i = 1; i <= 15; ++i)
+        partes << QStringLiteral("coalesce(%1QT%2, 0)").arg(prefixo).arg(i);
+    return partes.join(QStringLiteral(" + "));
+}
+
+// One line of the document being made.
+struct LinhaDF {
+    QString codProd, prod, descr[5], codCor, codTipo, unid, cf;
+    Fixo quant, vrBruto, vrLiq, nBase, nAliq, pesoBruto, pesoLiq;
+};
+
+} // namespace
+
+Desfecho GravaDFConf(DadosDFConf &d, const QString &codPed, const QString &codConf, Falha *falha,
+                     const PedeSimples &pedeSimples, db::Conexao *conexao, const GanchosDFConf &ganchos)
+{
+    const int dec = Decimais();
+    const bool nfe = ModoNFe();
+    Falha semUso;
+    Falha &f = falha ? *falha : semUso;
+    auto parar = [&](int pagina, const QString &campo, const QString &msg) {
+        MsgErro(msg);
+        f = Falha{pagina, campo};
+        return Desfecho::Parar;
+    };
+    auto fechar = [](const QString &msg) {
+        MsgErro(msg);
+        return Desfecho::Fechar;
+    };
+
+    d.numero = PreencheNumero(d.numero);
+    if (d.numero.toLongLong() == 0)
+        return parar(0, QStringLiteral("EdCodigo"), QStringLiteral("Tem que ser informado número do documento fiscal"));
+    // the number
+    if (!nfe && !NumeroNoAIDF(d.numero, conexao))
+        return parar(0, QStringLiteral("EdCodigo"), QStringLiteral("Documento fiscal não informado no AIDF"));
+    if (NumeroUsado(d.numero, conexao)) {
+        d.numero = ProximoNumero(conexao);
+        return parar(0, QStringLiteral("EdCodigo"), QString::fromUtf8(MsgNumeroUtilizado));
+    }
+
+    std::unique_ptr<GravacaoConjunta> g =
+        conexao ? std::make_unique<GravacaoConjunta>(conexao) : std::make_unique<GravacaoConjunta>();
+    const QString cabPedido = QStringLiteral("Número do Pedido : ") + codPed;
+    const QString cabConf = cabPedido + QStringLiteral("\rNúmero da Confirmação : ") + codConf;
+    try {
+        // the order, the confirmation and its items
+        db::DataSet *ped = consulta(*g,
+                                    {QStringLiteral("select * from PAPed"), QStringLiteral("where Flag <> 3"),
+                                     QStringLiteral("and Codigo = cast(:P as varchar(7))")},
+                                    {{QStringLiteral("P"), codPed}});
+        if (ped->isEmpty())
+            return fechar(cabPedido + QStringLiteral("\rFalha na localização do pedido.  Tente novamente!"));
+        db::DataSet *conf = consulta(*g,
+                                     {QStringLiteral("select * from PAPedC"), QStringLiteral("where Flag <> 3"),
+                                      QStringLiteral("and Codigo = cast(:C as varchar(2))"),
+                                      QStringLiteral("and CodPed = cast(:P as varchar(7))")},
+                                     {{QStringLiteral("C"), codConf}, {QStringLiteral("P"), codPed}});
+        if (conf->isEmpty())
+            return fechar(cabConf + QStringLiteral("\r\rFalha na localização da confirmação.  Tente novamente!"));
+        db::DataSet *itens = consulta(
+            *g,
+            {QStringLiteral("select a.CodProd, a.Prod, a.CodCor, a.CodTipo, a.VrLiq, a.VrBruto, (") + somaQts(QStringLiteral("a."))
+                 + QStringLiteral(") as QtTotal"),
+             QStringLiteral("from PAPedItemC a"), QStringLiteral("where a.Flag <> 3"),
+             QStringLiteral("and a.CodConf = cast(:C as varchar(2))"), QStringLiteral("and a.CodPed = cast(:P as varchar(7))"),
+             QStringLiteral("order by a.Codigo")},
+            {{QStringLiteral("C"), codConf}, {QStringLiteral("P"), codPed}});
+        if (itens->isEmpty())
+            return fechar(cabConf + QStringLiteral("\r\rFalha na localização dos itens confirmado.  Tente novamente!"));
+        // the client
+        const QString pjPedido = texto(ped, "PJ");
+        db::DataSet *cli = consulta(*g,
+                                    {QStringLiteral("select * from Cliente"), QStringLiteral("where Flag <> 3"),
+                                     QStringLiteral("and PJ = cast(:PJ as varchar(3))"), QStringLiteral("and Codigo = :C")},
+                                    {{QStringLiteral("PJ"), pjPedido}, {QStringLiteral("C"), ped->campo(QStringLiteral("CODCLIENTE")).valor()}});
+        if (cli->isEmpty())
+            return fechar(cabPedido + QStringLiteral("\rCliente : ") + texto(ped, "CODCLIENTE") + QStringLiteral(" - ")
+                          + texto(ped, "CLIENTE") + QStringLiteral("\r\rFalha na localização do cliente.  Tente novamente!"));
+        const std::pair<const char *, const char *> exigidos[] = {{"NOME", "nome do cliente"},
+                                                                  {"ENDER", "endereço do cliente"},
+                                                                  {"CIDADE", "cidade do cliente"},
+                                                                  {"UF", "estado do cliente"}};
+        for (const auto &[col, nome] : exigidos)
+            if (texto(cli, col).trimmed().isEmpty())
+                return fechar(QStringLiteral("Tem que ser informado ") + QString::fromUtf8(nome));
+        const bool pj = texto(cli, "PJ").trimmed() != QLatin1String("Não");
+        const QString numDoc = pj ? texto(cli, "CNPJ") : texto(cli, "CPF");
+        const QString numEst = pj ? texto(cli, "CGF") : texto(cli, "IDENT");
+        auto continua = [](const QString &oque) {
+            return MsgSimNao(QStringLiteral("Não foi informado ") + oque + QStringLiteral(" do cliente\r\rDeseja continuar a gravação ?"));
+        };
+        if (!temDigito(numDoc) && !continua(pj ? QStringLiteral("CNPJ") : QStringLiteral("CPF")))
+            return Desfecho::Fechar;
+        if (numEst.trimmed().isEmpty() && !continua(pj ? QStringLiteral("CGF") : QStringLiteral("Identidade")))
+            return Desfecho::Fechar;
+        // the Simples Nacional credit
+        const bool clienteSimples = texto(cli, "SIMPLES").trimmed() == QLatin1String("Sim");
+        Fixo simplesVr, simplesAliq;
+        if (RegimeSimples(Regime()) && !clienteSimples && pedeSimples)
+            std::tie(simplesVr, simplesAliq) = pedeSimples();
+        // the form's required fields and the number of duplicatas
+        const std::tuple<bool, int, const char *, const char *> campos[] = {
+            {d.operacao.trimmed().isEmpty(), 0, "CBoxOperacao", "natureza da operação"},
+            {d.modelo.trimmed().isEmpty(), 0, "CBoxModelo", "modelo"},
+            {!temDigito(d.cfop1), 0, "MEdCFOP1", "CFOP"},
+            {d.cfopDescr.trimmed().isEmpty(), 0, "EdCFOPDescr", "descrição da natureza da operação"},
+            {!d.dtEmissao.isValid(), 0, "MEdDtEmissao", "data de emissão"},
+            {d.transp.trimmed().isEmpty(), 3, "EdTransp", "nome do responsável pelo transporte"},
+            {d.qtVol == 0, 3, "IEdQtVol", "quantidade"},
+            {d.especie.trimmed().isEmpty(), 3, "EdEspecie", "espécie"},
+            {d.situacao.trimmed().isEmpty(), 4, "CBoxSituacao", "situação do documento fiscal"},
+        };
+        for (const auto &[falta, pagina, campo, nome] : campos)
+            if (falta)
+                return parar(pagina, QString::fromLatin1(campo), QStringLiteral("Tem que ser informado ") + QString::fromUtf8(nome));
+        if (d.qtParc < 1)
+            return parar(1, QStringLiteral("IEdQtParc"), QString::fromUtf8(MsgParcelasInvalidas));
+        const int qtDup = Controle::inteiro(QStringLiteral("DFEQTDUP"));
+        if (qtDup < d.qtParc)
+            return parar(1, QStringLiteral("IEdQtParc"),
+                         QStringLiteral("Foram detectadas ") + QString::number(d.qtParc)
+                             + QStringLiteral(" Duplicatas.  Seu Documento Fiscal está configurada para aceitar ")
+                             + QStringLiteral(" apenas ") + QString::number(qtDup)
+                             + QStringLiteral(" duplicata(s).  Gravação cancelada."));
+        // the first CFOP gives the lines' rate
+        db::DataSet *cfop = consulta(*g,
+                                     {QStringLiteral("select * from CFOP"), QStringLiteral("where Flag <> 3"),
+                                      QStringLiteral("and Util = 'Sim'"), QStringLiteral("and Codigo = cast(:C as char(5))")},
+                                     {{QStringLiteral("C"), d.cfop1.trimmed()}});
+        if (cfop->isEmpty())
+            return parar(0, QStringLiteral("MEdCFOP1"),
+                         QStringLiteral("CFOP : ") + d.cfop1 + QStringLiteral("\r\rFalha na localização do CFOP.  Tente novamente!"));
+        const Fixo aliq = cfop->campo(pjPedido.trimmed() == QLatin1String("Sim") ? QStringLiteral("ALIQPJ")
+                                                                                   : QStringLiteral("ALIQPF"))
+                              .asFixo();
+        // one line per product, colour and type, with the stock row's fiscal data
+        db::DataSet *est = g->consulta({QStringLiteral("select * from PAEstoque"), QStringLiteral("where Flag <> 3"),
+                                        QStringLiteral("and CodProd = cast(:P as varchar(15))"),
+                                        QStringLiteral("and CodCor = cast(:C as varchar(3))"),
+                                        QStringLiteral("and CodTipo = cast(:T as varchar(3))")});
+        std::vector<LinhaDF> linhas;
+        std::map<QString, size_t> porChave;
+        for (itens->first(); !itens->eof(); itens->next()) {
+            const QString prod = texto(itens, "CODPROD"), cor = texto(itens, "CODCOR"), tipo = texto(itens, "CODTIPO");
+            est->close();
+            est->setParametro(QStringLiteral("P"), prod);
+            est->setParametro(QStringLiteral("C"), cor);
+            est->setParametro(QStringLiteral("T"), tipo);
+            est->open();
+            if (est->isEmpty())
+                return parar(1, QString(),
+                             QStringLiteral("Produto : ") + prod + QStringLiteral(" - ") + texto(itens, "PROD")
+                                 + QStringLiteral("\rCor : ") + cor + QStringLiteral("\rTipo : ") + tipo
+                                 + QStringLiteral("\r\rProduto confirmado não localizado no estoque de produto acabado."
+                                                  "\rGravação do documento fiscal cancelada."));
+            const QString chave = (prod + QLatin1Char('|') + cor + QLatin1Char('|') + tipo).toUpper();
+            auto it = porChave.find(chave);
+            if (it == porChave.end()) {
+                it = porChave.emplace(chave, linhas.size()).first;
+                linhas.emplace_back();
+            }
+            LinhaDF &l = linhas[it->second];
+            l.codProd = texto(est, "CODPROD");
+            l.prod = texto(est, "PROD");
+            for (int i = 0; i < 5; ++i)
+                l.descr[i] = est->campo(QStringLiteral("DESCR%1").arg(i + 1)).asString();
+            l.codCor = texto(est, "CODCOR");
+            l.codTipo = texto(est, "CODTIPO");
+            l.unid = texto(est, "UNID");
+            l.cf = texto(est, "CF");
+            l.pesoBruto = est->campo(QStringLiteral("PESOBRUTO")).asFixo().arredonda(3);
+            l.pesoLiq = est->campo(QStringLiteral("PESOLIQ")).asFixo().arredonda(3);
+            const Fixo qt = itens->campo(QStringLiteral("QTTOTAL")).asFixo();
+            l.quant = (l.quant + qt).arredonda(dec);
+            l.vrLiq = itens->campo(QStringLiteral("VRLIQ")).asFixo().arredonda(dec);
+            l.vrBruto = itens->campo(QStringLiteral("VRBRUTO")).asFixo().arredonda(dec);
+            l.nBase = (l.nBase + (qt * itens->campo(QStringLiteral("VRLIQ")).asFixo()).arredonda(dec)).arredonda(dec);
+            l.nAliq = aliq;
+        }
+        // sums, discount and total
+        std::vector<Linha> calc;
+        for (const LinhaDF &l : linhas) {
+            Linha c;
+            c.quant = l.quant;
+            c.vrBruto = l.vrBruto;
+            c.vrLiq = l.vrLiq;
+            c.nBase = l.nBase;
+            c.nAliq = l.nAliq;
+            c.pesoBruto = l.pesoBruto;
+            c.pesoLiq = l.pesoLiq;
+            calc.push_back(c);
+        }
+        const Somas s = SomaItens(calc, dec);
+        if (d.descPorc == 0)
+            d.vrDescont = ValorPerc(d.descont, s.totalLiq).arredonda(dec);
+        else
+            d.descont = PercentualDe(d.vrDescont, s.totalLiq).arredonda(dec);
+        const Fixo red = d.descAliq == 0 ? d.descont : Fixo();
+        Cabecalho cab;
+        cab.valor = s.totalLiq.arredonda(dec);
+        cab.vrDescont = d.vrDescont.arredonda(dec);
+        AplicaSomas(cab, s, red, dec);
+        cab.vrFrete = d.vrFrete.arredonda(dec);
+        cab.vrSeguro = d.vrSeguro.arredonda(dec);
+        cab.vrOutras = d.vrOutras.arredonda(dec);
+        cab.suframa = texto(cli, "SUFRAMA");
+        if (!clienteSimples) {
+            cab.simplesCred = simplesAliq.arredonda(dec);
+            cab.simplesVrCred = simplesVr.arredonda(dec);
+        }
+        // The duplicatas divide the document's total as it is stored (after any SUFRAMA
+        // deduction), so the receivables always add up to the document.
+        const CalculadosCabecalho calcCab = CalculaCabecalho(cab, dec, Regime());
+        DadosParcelas dp;
+        dp.numero = d.numero;
+        dp.total = calcCab.vrDF;
+        dp.emissao = d.dtEmissao;
+        dp.pj = pj;
+        dp.codCliente = cli->campo(QStringLiteral("CODIGO")).asInteger();
+        dp.cliente = texto(cli, "NOME");
+        dp.qtParc = d.qtParc;
+        dp.prazo1 = d.prazo1;
+        dp.prazoRest = d.prazoRest;
+        dp.jrMes = d.jrMes;
+        const auto parcelas = CalculaParcelas(dp.numero, dp.total, dp.qtParc, dp.emissao, dp.prazo1, dp.prazoRest, dp.jrMes);
+        if (!parcelas)
+            return parar(1, QStringLiteral("IEdQtParc"), QString::fromUtf8(MsgParcelasInvalidas));
+
+        if (ganchos.aposLeitura)
+            ganchos.aposLeitura();
+
+        // The number is reserved: the settings row stays locked until the save ends, and the
+        // number is checked again under the lock.
+        g->bloqueia({QStringLiteral("select Empresa from Controle"), QStringLiteral("with lock")}, {});
+        db::DataSet *uso = consulta(*g,
+                                    {QStringLiteral("select count(*) as Qt from ("),
+                                     QStringLiteral("select Codigo from PADF where Flag <> 3 or (Print = 'Sim' and cast(:NFE as varchar(3)) = 'Sim')"),
+                                     QStringLiteral("union select CodDF from PADFItem where Flag <> 3"),
+                                     QStringLiteral("union select CodVinc from Rec where Flag <> 3 and Tipo = 'Duplicata'"),
+                                     QStringLiteral(") where Codigo = cast(:N as varchar(10))")},
+                                    {{QStringLiteral("NFE"), nfe ? QStringLiteral("Sim") : QStringLiteral("Não")},
+                                     {QStringLiteral("N"), d.numero}});
+        if (uso->campo(QStringLiteral("QT")).asInteger() > 0) {
+            g->desfaz();
+            d.numero = ProximoNumero(conexao);
+            return parar(0, QStringLiteral("EdCodigo"), QString::fromUtf8(MsgNumeroUtilizado));
+        }
+        // The confirmation is linked in the same transaction, its row locked: a second
+        // station cannot issue a second document for it.
+        db::DataSet *link = g->conjunto(FModulePA->IBDSPAPedC);
+        link->setSql(QStringList{QStringLiteral("select * from PAPedC"), QStringLiteral("where Flag <> 3"),
+                                 QStringLiteral("and Codigo = cast(:C as varchar(2))"),
+                                 QStringLiteral("and CodPed = cast(:P as varchar(7))"), QStringLiteral("with lock")});
+        link->setParametro(QStringLiteral("C"), codConf);
+        link->setParametro(QStringLiteral("P"), codPed);
+        link->open();
+        if (link->isEmpty()) {
+            g->desfaz();
+            return fechar(cabConf + QStringLiteral("\r\rFalha na localização da confirmação.  Tente novamente!"));
+        }
+        const QString dfAnterior = link->campo(QStringLiteral("CODDF")).asString().trimmed();
+        if (!dfAnterior.isEmpty()) {
+            g->desfaz();
+            return fechar(cabConf + QStringLiteral("\rNúmero do Documento Fiscal : ") + dfAnterior
+                          + QStringLiteral("\r\rPedido já teve confirmação e documento fiscal emitido.\r"
+                                           "Novo documento fiscal vinculado negado!"));
+        }
+
+        db::DataSet *item = g->conjunto(FModuleSif->IBDSPADFItem);
+        item->setSql(QStringList{QStringLiteral("select * from PADFItem"), QStringLiteral("where Flag <> 3"),
+                                 QStringLiteral("and CodDF = cast(:N as varchar(10))")});
+        item->setParametro(QStringLiteral("N"), d.numero);
+        item->open();
+        const QString cst = d.origem.trimmed().left(1) + d.tribIcms.trimmed().left(2);
+        for (const LinhaDF &l : linhas) {
+            item->append();
+            auto c = [item](const char *n) -> db::Campo & { return item->campo(QLatin1String(n)); };
+            c("CODDF").setAsString(d.numero);
+            c("CODPROD").setAsString(l.codProd);
+            c("PROD").setAsString(l.prod);
+            for (int i = 0; i < 5; ++i)
+                item->campo(QStringLiteral("DESCR%1").arg(i + 1)).setAsString(l.descr[i]);
+            c("CODCOR").setAsString(l.codCor);
+            c("CODTIPO").setAsString(l.codTipo);
+            c("UNID").setAsString(l.unid);
+            c("CF").setAsString(l.cf);
+            c("PESOBRUTO").setAsFixo(l.pesoBruto);
+            c("PESOLIQ").setAsFixo(l.pesoLiq);
+            c("QUANT").setAsFixo(l.quant);
+            c("VRLIQ").setAsFixo(l.vrLiq);
+            c("VRBRUTO").setAsFixo(l.vrBruto);
+            c("CST").setAsString(cst);
+            c("CODICMS").setAsString(doisPrimeiros(d.codIcms));
+            c("NBASEICMS").setAsFixo(l.nBase);
+            c("NICMS").setAsFixo(l.nAliq);
+            g->grava(item);
+        }
+
+        EscreveParcelas(*g, dp, *parcelas, hojeLocal());
+
+        db::DataSet *h = g->conjunto(FModuleSif->IBDSPADF);
+        h->setSql(QStringList{QStringLiteral("select * from PADF"), QStringLiteral("where Flag <> 3"),
+                              QStringLiteral("and Codigo = cast(:N as varchar(10))")});
+        h->setParametro(QStringLiteral("N"), d.numero);
+        h->open();
+        h->append();
+        auto c = [h](const char *n) -> db::Campo & { return h->campo(QLatin1String(n)); };
+        auto opcional = [](const QString &v) { return temDigito(v) ? v.trimmed() : QString(); };
+        c("CODIGO").setAsString(d.numero);
+        c("UTIL").setAsString(QStringLiteral("Sim"));
+        c("OPERACAO").setAsString(doisPrimeiros(d.operacao));
+        c("MODELO").setAsString(doisPrimeiros(d.modelo));
+        c("SITUACAO").setAsString(doisPrimeiros(d.situacao));
+        c("REFMOTIVO").setAsString(doisPrimeiros(d.refMotivo));
+        c("CFOP1").setAsString(d.cfop1.trimmed());
+        c("CFOP2").setAsString(opcional(d.cfop2));
+        c("CFOP3").setAsString(opcional(d.cfop3));
+        c("CFOP4").setAsString(opcional(d.cfop4));
+        c("CFOPDESCR").setAsString(d.cfopDescr);
+        c("CGFSUBST").setAsString(d.cgfSubst);
+        c("DTEMISSAO").setValor(d.dtEmissao);
+        if (d.dtSaida.isValid())
+            c("DTSAIDA").setValor(d.dtSaida);
+        c("HSSAIDA").setAsString(d.hsSaida);
+        c("FATURA").setAsInteger(d.fatura);
+        c("FRETE").setAsInteger(d.frete);
+        c("TRTIPO").setAsInteger(d.trTipo);
+        c("CONDCLIENTE").setAsString(QStringLiteral("02"));
+        c("PJ").setAsString(texto(cli, "PJ"));
+        c("CODCLIENTE").setValor(cli->campo(QStringLiteral("CODIGO")).valor());
+        c("CLIENTE").setAsString(texto(cli, "NOME"));
+        for (const char *col : {"ENDER", "BAIRRO", "CIDADE", "UF", "CEP", "SUFRAMA", "FONE", "FAX"})
+            c(col).setAsString(texto(cli, col));
+        c("CNPJ_CPF").setAsString(pj ? texto(cli, "CNPJ") : texto(cli, "CPF"));
+        c("CGF").setAsString(texto(cli, "CGF"));
+        c("CLSIMPLES").setAsString(clienteSimples ? QStringLiteral("Sim") : QStringLiteral("Não"));
+        c("SIMPLESCREDICMS").setAsFixo(cab.simplesCred);
+        c("SIMPLESVRCREDICMS").setAsFixo(cab.simplesVrCred);
+        c("NBASEICMS").setAsFixo(cab.nBase);
+        c("NVRICMS").setAsFixo(cab.nVrIcms);
+        c("ABASEICMS").setAsFixo(cab.aBase);
+        c("AVRICMS").setAsFixo(cab.aVrIcms);
+        c("IBASEICMS").setAsFixo(cab.iBase);
+        c("IVRICMS").setAsFixo(cab.iVrIcms);
+        c("BASEIPI").setAsFixo(cab.baseIpi);
+        c("IVRIPI").setAsFixo(cab.iVrIpi);
+        c("OVRIPI").setAsFixo(cab.oVrIpi);
+        c("NVRIPI").setAsFixo(cab.nVrIpi);
+        c("DESCPORC").setAsString(QString::number(d.descPorc));
+        c("DESCALIQ").setAsString(QString::number(d.descAliq));
+        c("VALOR").setAsFixo(cab.valor);
+        c("DESCONT").setAsFixo(d.descont.arredonda(dec));
+        c("VRDESCONT").setAsFixo(cab.vrDescont);
+        c("VRFRETE").setAsFixo(cab.vrFrete);
+        c("VRSEGURO").setAsFixo(cab.vrSeguro);
+        c("VROUTRAS").setAsFixo(cab.vrOutras);
+        c("TRIDENT").setAsString(d.trIdent);
+        c("TRPLACA").setAsString(opcional(d.trPlaca).isEmpty() ? QString() : d.trPlaca.trimmed());
+        c("TRUFVEIC").setAsString(d.trUfVeic);
+        c("TRANSP").setAsString(d.transp);
+        c("TRENDER").setAsString(d.trEnder);
+        c("TRCIDADE").setAsString(d.trCidade);
+        c("TRUF").setAsString(d.trUf);
+        c("QTVOL").setAsInteger(d.qtVol);
+        c("ESPECIE").setAsString(d.especie);
+        c("MARCA").setAsString(d.marca);
+        c("NUMERO").setAsString(d.numeroVol);
+        c("PESOBRUTO").setAsFixo(d.pesoBruto.ehZero() ? s.pesoBruto.arredonda(3) : d.pesoBruto.arredonda(3));
+        c("PESOLIQ").setAsFixo(d.pesoLiq.ehZero() ? s.pesoLiq.arredonda(3) : d.pesoLiq.arredonda(3));
+        const QString obs = d.obs.trimmed();
+        for (int i = 0; i < 5; ++i)
+            h->campo(QStringLiteral("OBS%1").arg(i + 1)).setAsString(obs.mid(i * 50, 50));
+        c("REFOBS").setAsString(d.refObs);
+        g->grava(h);
+        link->edit();
+        link->campo(QStringLiteral("CODDF")).setAsString(d.numero);
+        g->grava(link);
+        g->confirma();
+        return Desfecho::Gravado;
+    } catch (const RegistroAlterado &) {
+        g->desfaz();
+        MsgErro(msgRegistroAlteradoPorOutro());
+        return Desfecho::Conflito;
+    }
+}
+
+} // namespace vx::df

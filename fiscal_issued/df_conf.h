@@ -1,0 +1,81 @@
+#pragma once
+// The fiscal document made from an order confirmation: one line per product, colour and
+// type of the confirmed items with the fiscal data of the finished-product stock, the
+// header's sums and totals, the duplicatas, the header and the confirmation's link to the
+// document, written in one transaction.
+//
+// The number is reserved before anything is written: the settings row is locked for the
+// save, so two stations saving at once wait for each other and the second finds the number
+// taken (or meets the conflict message) instead of writing a second document under it.
+
+#include "core/db/fixo.h"
+
+#include <QDate>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace vx::db {
+class Conexao;
+}
+
+namespace vx::df {
+
+// What the form holds when "Gravar" is pressed.  Coded lists keep their shown entry
+// ("03 - Saída de mercadoria"); radio groups their index.
+struct DadosDFConf {
+    QString numero;
+    QString operacao = QStringLiteral("03 - Saída de mercadoria");
+    QString modelo, cgfSubst;
+    QString cfop1, cfop2, cfop3, cfop4;   // as shown ("5.101"; a blank mask is empty)
+    QString cfopDescr;
+    QDate dtEmissao, dtSaida;
+    QString hsSaida;
+    int fatura = 0;
+    // Page "Produto e Duplicata"
+    QString origem, tribIcms, codIcms;
+    int qtParc = 1, prazo1 = 0, prazoRest = 0;
+    Fixo jrMes;
+    // Page "Totalização do Doc. Fiscal"
+    Fixo vrFrete, vrSeguro, vrOutras;
+    int descPorc = 0;   // 0 "Sim" the discount is typed as a percentage, 1 "Não" as a value
+    int descAliq = 0;   // 0 "Sim" the discount reduces the bases, 1 "Não"
+    Fixo descont, vrDescont;
+    // Page "Transporte"
+    int qtVol = 0;
+    QString especie, marca, numeroVol;
+    Fixo pesoBruto, pesoLiq;
+    int frete = 0, trTipo = 0;
+    QString trIdent, transp, trEnder, trPlaca, trUfVeic, trCidade, trUf;
+    // Page "Dados Adicionais"
+    QString refMotivo, refObs, situacao, obs;
+};
+
+enum class Desfecho {
+    Gravado,   // the document was written; numero holds its number
+    Parar,     // refused: the form stays open (pagina and campo name where)
+    Fechar,    // refused: the form ends without a document
+    Conflito,  // another station changed a row meanwhile: nothing written
+};
+struct Falha {
+    int pagina = 0;
+    QString campo;   // the widget's name
+};
+
+// Points a test uses to act between the steps of a save.
+struct GanchosDFConf {
+    std::function<void()> aposLeitura;   // everything read and computed, nothing written yet
+};
+
+// The Simples Nacional credit (value, rate) the user typed; asked only when it applies.
+using PedeSimples = std::function<std::pair<Fixo, Fixo>()>;
+
+// Saves the document of confirmation codConf of order codPed.  An already used number is
+// replaced in d.numero by the next free one (Parar).  Nothing is written on any refusal.
+Desfecho GravaDFConf(DadosDFConf &d, const QString &codPed, const QString &codConf, Falha *falha,
+                     const PedeSimples &pedeSimples, db::Conexao *conexao = nullptr, const GanchosDFConf &ganchos = {});
+
+extern const char *const MsgNumeroUtilizado;
+
+} // namespace vx::df

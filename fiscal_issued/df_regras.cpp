@@ -1,0 +1,581 @@
+#include "fiscal_issued/df_regras.h"
+
+#include "core/controle.h"
+#include "core/db/campo.h"
+#include "core/db/conexao.h"
+#include "core/db/dataset.h"
+#include "core/mensagens.h"
+#include "core/modulos/modulo_dados.h"
+#include "core/modulos/modulos.h"
+#include "core/usecundaria.h"
+#include "finance/financeiro_regras.h"
+#include "stock/gravacao_estoque.h"
+
+#include <QVariantMap>
+
+#include <memory>
+
+namespace vx::df {
+
+using estoque::GravacaoConjunta;
+using estoque::RegistroAlterado;
+
+namespace {
+
+db::Conexao &con(db::Conexao *c)
+{
+    return c ? *c : *FModule->conexao();
+}
+
+std::unique_ptr<GravacaoConjunta> novaGravacao(db::Conexao *c)
+{
+    return c ? std::make_unique<GravacaoConjunta>(c) : std::make_unique<GravacaoConjunta>();
+}
+
+const Fixo Cem(100);
+
+} // namespace
+
+// --- Settings -------------------------------------------------------------------------------
+
+int Decimais()
+{
+    return Controle::inteiro(QStringLiteral("DFEDEC"));
+}
+
+int DigitosNumero()
+{
+    return Controle::inteiro(QStringLiteral("DFECODIGO"));
+}
+
+bool ModoNFe()
+{
+    return Controle::sim(QStringLiteral("NFE_USE"));
+}
+
+QString Regime()
+{
+    return Controle::texto(QStringLiteral("DIEFREGIME")).trimmed().rightJustified(2, QLatin1Char('0'));
+}
+
+bool RegimeSimples(const QString &regime)
+{
+    const QString r = regime.trimmed().rightJustified(2, QLatin1Char('0'));
+    return r == QLatin1String("07") || r == QLatin1String("08");
+}
+
+// --- Percentages ----------------------------------------------------------------------------
+
+Fixo ValorPerc(Fixo r, Fixo v)
+{
+    if (r.ehZero() || v.ehZero())
+        return Fixo();
+    if (r == Cem)
+        return v;
+    return r * v / Cem;
+}
+
+Fixo Acrescido(Fixo v, Fixo r)
+{
+    if (r.ehZero() || v.ehZero())
+        return v;
+    return v * (Cem + r) / Cem;
+}
+
+Fixo Reduzido(Fixo v, Fixo r)
+{
+    if (r.ehZero() || v.ehZero())
+        return v;
+    return v * (Cem - r) / Cem;
+}
+
+Fixo PercentualDe(Fixo parte, Fixo todo)
+{
+    if (parte.ehZero() || todo.ehZero())
+        return Fixo();
+    return parte * Cem / todo;
+}
+
+// --- A line ---------------------------------------------------------------------------------
+
+ValoresLinha CalculaLinha(const Linha &l, int dec)
+{
+    ValoresLinha v;
+    v.totalLiq = (l.quant * l.vrLiq).arredonda(dec);
+    v.totalBruto = (l.quant * l.vrBruto).arredonda(dec);
+    v.nVrIcms = ValorPerc(l.nAliq, l.nBase).arredonda(dec);
+    if (!l.aAgre.ehZero() && !l.aBase.ehZero() && !l.aAliq.ehZero())
+        v.aVrIcms = ValorPerc(l.aAliq, l.aBase).arredonda(dec) - v.nVrIcms;
+    v.iVrIcms = ValorPerc(l.iAliq, l.iBase).arredonda(dec);
+    v.iVrIpi = ValorPerc(l.iIpi, l.baseIpi).arredonda(dec);
+    v.oVrIpi = ValorPerc(l.oIpi, l.baseIpi).arredonda(dec);
+    v.nVrIpi = ValorPerc(l.nIpi, l.baseIpi).arredonda(dec);
+    return v;
+}
+
+Fixo BaseAgregada(Fixo valorAgregar, Fixo fator, int dec)
+{
+    return Acrescido(valorAgregar, fator).arredonda(dec);
+}
+
+// --- The header -----------------------------------------------------------------------------
+
+CalculadosCabecalho CalculaCabecalho(const Cabecalho &c, int dec, const QString &regime)
+{
+    CalculadosCabecalho r;
+    r.sNBase = c.nBase;
+    r.sNVrIcms = c.nVrIcms;
+    r.vrLiqDF = c.valor - c.vrDescont;
+    r.totalSemSuframa = c.valor - c.vrDescont + c.aVrIcms + c.iVrIpi + c.oVrIpi + c.nVrIpi + c.vrFrete + c.vrSeguro
+                        + c.vrOutras;
+    r.vrDF = r.totalSemSuframa;
+    if (!c.suframa.trimmed().isEmpty()) {
+        r.sSuframa = QStringLiteral("Incrição do SUFRAMA No. : ") + c.suframa;
+        const Fixo dIcms = r.sNVrIcms.arredonda(dec);
+        const Fixo dPis = ValorPerc(Fixo::deTexto(QStringLiteral("1,65")), r.vrLiqDF).arredonda(dec);
+        const Fixo dCofins = ValorPerc(Fixo::deTexto(QStringLiteral("7,6")), r.vrLiqDF).arredonda(dec);
+        r.sDeducaoICMS = dIcms.paraTexto(dec);
+        r.sDeducaoPIS = dPis.paraTexto(dec);
+        r.sDeducaoCOFINS = dCofins.paraTexto(dec);
+        r.vrDF = r.vrDF - dIcms - dPis - dCofins;
+        r.sNBase = Fixo();
+        r.sNVrIcms = Fixo();
+    }
+    if (!RegimeSimples(regime)) {
+        if (c.aBase.ehZero() && c.iBase.ehZero())
+            r.vrOutros = c.valor - c.vrDescont - r.sNBase;
+        else
+            r.vrOutros = c.aBase + c.iBase;
+        return r;
+    }
+    r.vrOutros = r.totalSemSuframa;
+    if (!c.simplesCred.ehZero() && !c.simplesVrCred.ehZero()) {
+        r.sSimplesCred = c.simplesCred.paraTexto(dec);
+        r.sSimplesVrCred = c.simplesVrCred.paraTexto(dec);
+    }
+    return r;
+}
+
+Somas SomaItens(const std::vector<Linha> &linhas, int dec)
+{
+    Somas s;
+    for (const Linha &l : linhas) {
+        const ValoresLinha v = CalculaLinha(l, dec);
+        s.totalLiq += v.totalLiq;
+        s.nBase += l.nBase;
+        s.nVrIcms += v.nVrIcms;
+        s.aBase += l.aBase;
+        s.aVrIcms += v.aVrIcms;
+        s.iBase += l.iBase;
+        s.iVrIcms += v.iVrIcms;
+        s.baseIpi += l.baseIpi;
+        s.iVrIpi += v.iVrIpi;
+        s.oVrIpi += v.oVrIpi;
+        s.nVrIpi += v.nVrIpi;
+        s.pesoBruto += (l.pesoBruto * l.quant).arredonda(3);
+        s.pesoLiq += (l.pesoLiq * l.quant).arredonda(3);
+        s.quant += l.quant;
+    }
+    return s;
+}
+
+void AplicaSomas(Cabecalho &c, const Somas &s, Fixo d, int dec)
+{
+    auto r = [&](Fixo v) { return Reduzido(v, d).arredonda(dec); };
+    c.nBase = r(s.nBase);
+    c.nVrIcms = r(s.nVrIcms);
+    c.aBase = r(s.aBase);
+    c.aVrIcms = r(s.aVrIcms);
+    c.iBase = r(s.iBase);
+    c.iVrIcms = r(s.iVrIcms);
+    c.baseIpi = r(s.baseIpi);
+    c.iVrIpi = r(s.iVrIpi);
+    c.oVrIpi = r(s.oVrIpi);
+    c.nVrIpi = r(s.nVrIpi);
+}
+
+Fixo AliqICMSCFOP(const QString &cfop, bool pessoaFisica)
+{
+    bool temDigito = false;
+    for (QChar ch : cfop)
+        temDigito = temDigito || ch.isDigit();
+    if (!temDigito)
+        return Fixo();
+    const auto l = FModule->conexao()->linhas(
+        QStringLiteral("select AliqPF, AliqPJ from CFOP where Flag <> 3 and Util = 'Sim' and Codigo = cast(? as char(5))"),
+        {cfop.trimmed()});
+    if (l.empty())
+        return Fixo();
+    return financeiro::FixoDe(l.front()[pessoaFisica ? 0 : 1]);
+}
+
+// --- CFOP -----------------------------------------------------------------------------------
+
+const char *const MsgCFOPIncompativel =
+    "O CFOP informado é incompatível com a \"Natureza da Operação\" e/ou \"Estado do Participante\".\r\r"
+    "Favor verifique o CFOP!";
+
+QString DigitoCFOPEsperado(const QString &operacao, const QString &uf, const QString &ufEmpresa)
+{
+    const QString op = operacao.trimmed().left(2);
+    const QString u = uf.trimmed().toUpper();
+    int i = 1;   // another state
+    if (u == ufEmpresa.trimmed().toUpper())
+        i = 0;
+    else if (u == QLatin1String("EX"))
+        i = 2;
+    if (op == QLatin1String("01"))
+        return QString::number(1 + i);
+    if (op == QLatin1String("03"))
+        return QString::number(5 + i);
+    return QString();
+}
+
+void ValidaCFOP(const QString &operacao, const QString &cfop, const QString &uf)
+{
+    QString semMascara = cfop;
+    semMascara.remove(QLatin1Char('.')).remove(QLatin1Char('_'));
+    if (operacao.trimmed().isEmpty() || semMascara.trimmed().isEmpty() || uf.trimmed().isEmpty())
+        return;
+    const QString ufEmpresa =
+        FModule->conexao()->valor(QStringLiteral("select first 1 UF from Empresa")).toString();
+    const QString esperado = DigitoCFOPEsperado(operacao, uf, ufEmpresa);
+    if (esperado.isEmpty())
+        return;
+    if (semMascara.trimmed().left(1) != esperado)
+        MsgCuidado(QString::fromUtf8(MsgCFOPIncompativel));
+}
+
+// --- Numbering ------------------------------------------------------------------------------
+
+QString PreencheNumero(const QString &digitado)
+{
+    return ZeroEsquerda(digitado.trimmed(), DigitosNumero());
+}
+
+namespace {
+
+// Numbers in use: live headers, lines and duplicatas (a document being entered writes them
+// before its header), and the documents sent as NF-e even when deleted.
+const char *const SqlNumerosUsados =
+    "select Codigo from PADF where Flag <> 3 or (Print = 'Sim' and cast(? as varchar(3)) = 'Sim') "
+    "union select CodDF from PADFItem where Flag <> 3 "
+    "union select CodVinc from Rec where Flag <> 3 and Tipo = 'Duplicata'";
+
+} // namespace
+
+QString ProximoNumero(db::Conexao *conexao)
+{
+    qint64 maior = 0;
+    for (const QVariantList &l : con(conexao).linhas(QString::fromLatin1(SqlNumerosUsados),
+                                                     {ModoNFe() ? QStringLiteral("Sim") : QStringLiteral("Não")})) {
+        bool ok = false;
+        const qint64 n = l.value(0).toString().trimmed().toLongLong(&ok);
+        if (ok && n > maior)
+            maior = n;
+    }
+    return ZeroEsquerda(QString::number(maior + 1), DigitosNumero());
+}
+
+bool NumeroUsado(const QString &numero, db::Conexao *conexao)
+{
+    return con(conexao)
+               .valor(QStringLiteral("select count(*) from (") + QString::fromLatin1(SqlNumerosUsados)
+                          + QStringLiteral(") where Codigo = cast(? as varchar(10))"),
+                      {ModoNFe() ? QStringLiteral("Sim") : QStringLiteral("Não"), numero.trimmed()})
+               .toInt()
+           > 0;
+}
+
+bool NumeroNoAIDF(const QString &numero, db::Conexao *conexao)
+{
+    return con(conexao)
+               .valor(QStringLiteral("select count(*) from AIDF where Flag <> 3 and CodDF = cast(? as varchar(10))"),
+                      {numero.trimmed()})
+               .toInt()
+           > 0;
+}
+
+// --- AIDF -----------------------------------------------------------------------------------
+
+bool GeraAIDF(const FaixaAIDF &f, QString *campoFalho, db::Conexao *conexao)
+{
+    const std::pair<QString, QString> obrigatorios[] = {
+        {f.aidfNum, QStringLiteral("número do AIDF")},
+        {f.aidfAno, QStringLiteral("ano do AIDF")},
+        {f.inicial, QStringLiteral("número inicial do documento fiscal")},
+        {f.final_, QStringLiteral("número final do documento fiscal")},
+        {f.serie, QStringLiteral("série do selo fiscal")},
+        {f.serieNum, QStringLiteral("número do selo fiscal")},
+        {f.formulario, QStringLiteral("número do formulário")},
+    };
+    for (const auto &[valor, nome] : obrigatorios)
+        if (valor.trimmed().isEmpty()) {
+            MsgErro(QStringLiteral("Tem que ser informado ") + nome);
+            if (campoFalho)
+                *campoFalho = nome;
+            return false;
+        }
+    if (campoFalho)
+        campoFalho->clear();
+    if (f.aidfAno.trimmed().size() != 4) {
+        MsgErro(QStringLiteral("Ano do AIDF tem que ter quatro digitos."));
+        if (campoFalho)
+            *campoFalho = QStringLiteral("ano do AIDF");
+        return false;
+    }
+    const qint64 inicial = f.inicial.trimmed().toLongLong();
+    const qint64 final_ = f.final_.trimmed().toLongLong();
+    if (inicial >= final_) {
+        MsgErro(QStringLiteral("Número Inicial do Documento Fiscal tem que ser menor que o número Final"));
+        if (campoFalho)
+            *campoFalho = QStringLiteral("número inicial do documento fiscal");
+        return false;
+    }
+    const int dig = DigitosNumero();
+    qint64 selo = f.serieNum.trimmed().toLongLong();
+    qint64 form = f.formulario.trimmed().toLongLong();
+    std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
+    try {
+        db::DataSet *ds = g->conjunto(FModuleSif->IBDSAIDF);
+        ds->setSql(QStringList{QStringLiteral("select * from AIDF"), QStringLiteral("where Flag <> 3"),
+                               QStringLiteral("and CodDF = cast(:CODDF as varchar(10))")});
+        for (qint64 doc = inicial; doc <= final_; ++doc, ++selo, ++form) {
+            const QString numero = ZeroEsquerda(QString::number(doc), dig);
+            ds->close();
+            ds->setParametro(QStringLiteral("CODDF"), numero);
+            ds->open();
+            if (ds->isEmpty())
+                ds->append();
+            else
+                ds->edit();
+            auto c = [ds](const char *n) -> db::Campo & { return ds->campo(QLatin1String(n)); };
+            c("AIDFNUM").setAsLargeInt(f.aidfNum.trimmed().toLongLong());
+            c("AIDFANO").setAsInteger(f.aidfAno.trimmed().toInt());
+            c("AIDFSERIE").setAsString(f.aidfSerie.trimmed().toUpper());
+            c("AIDFSUBSE").setAsString(f.aidfSubse.trimmed().toUpper());
+            c("CODDF").setAsString(numero);
+            c("SERIE").setAsString(f.serie.trimmed().toUpper());
+            c("SUBSERIE").setAsString(f.subSerie.trimmed().toUpper());
+            c("SERIENUM").setAsString(QString::number(selo));
+            c("FORMULARIO").setAsString(ZeroEsquerda(QString::number(form), dig));
+            g->grava(ds);
+        }
+        g->confirma();
+        return true;
+    } catch (const RegistroAlterado &) {
+        g->desfaz();
+        MsgErro(msgRegistroAlteradoPorOutro());
+        return false;
+    }
+}
+
+// --- Instalments ----------------------------------------------------------------------------
+
+const char *const MsgParcelasInvalidas = "Quantidade de parcelas tem que ser maior que zero.  Geração de parcelas negada!";
+
+std::optional<std::vector<Parcela>> CalculaParcelas(const QString &numero, Fixo total, int n, const QDate &emissao,
+                                                    int prazo1, int prazoRest, Fixo jrMes)
+{
+    if (n < 1)
+        return std::nullopt;
+    const Fixo v = total / Fixo(n);
+    const Fixo parte = v.arredonda(2);
+    const Fixo juro = (ValorPerc(jrMes, v) / Fixo(30)).arredonda(2);
+    std::vector<Parcela> r;
+    QDate data = emissao;
+    Fixo soma;
+    for (int i = 1; i <= n; ++i) {
+        data = data.addDays(i == 1 ? prazo1 : prazoRest);
+        r.push_back({numero.trimmed() + QLatin1Char('/') + QString::number(i), data, parte, parte, juro});
+        soma += parte;
+    }
+    r.front().valor += total.arredonda(2) - soma;
+    r.front().vrLiq = r.front().valor;
+    return r;
+}
+
+namespace {
+
+// The document's live duplicatas locked in g; the reason they are blocked ("" when none).
+QString bloqueiaParcelas(GravacaoConjunta &g, const QString &numero, const QString &acao)
+{
+    g.bloqueia({QStringLiteral("select Codigo from Rec where Flag <> 3"),
+                QStringLiteral("and CodVinc = cast(:N as varchar(10))"), QStringLiteral("with lock")},
+               {{QStringLiteral("N"), numero.trimmed()}});
+    db::DataSet *q = g.consulta(
+        {QStringLiteral("select r.Codigo, r.Tipo, r.Baixa, r.VrConta,"),
+         QStringLiteral("(select count(*) from RecPC p where p.Flag <> 3 and p.CodDoc = r.Codigo) as QtPC"),
+         QStringLiteral("from Rec r where r.Flag <> 3 and r.CodVinc = cast(:N as varchar(10))"),
+         QStringLiteral("order by r.DtVenc, r.Codigo")});
+    q->setParametro(QStringLiteral("N"), numero.trimmed());
+    q->open();
+    for (q->first(); !q->eof(); q->next()) {
+        QString motivo = financeiro::MotivoRecBloqueado(q->campo(QStringLiteral("BAIXA")).asString(),
+                                                        q->campo(QStringLiteral("VRCONTA")).asFixo());
+        if (motivo.isEmpty() && q->campo(QStringLiteral("QTPC")).asInteger() > 0)
+            motivo = QStringLiteral("Documento já recebeu valor por conta.");
+        if (!motivo.isEmpty())
+            return QStringLiteral("Nº do Documento : ") + q->campo(QStringLiteral("CODIGO")).asString()
+                   + QStringLiteral("\rTipo : ") + q->campo(QStringLiteral("TIPO")).asString() + QStringLiteral("\r\r")
+                   + motivo + QStringLiteral("\r") + acao;
+    }
+    return QString();
+}
+
+// Marks deleted every live duplicata of the document and its partial payments.
+void excluiParcelas(GravacaoConjunta &g, const QString &numero)
+{
+    db::DataSet *rec = g.conjunto(FModuleDoc->IBDSRec);
+    rec->setSql(QStringList{QStringLiteral("select * from Rec"), QStringLiteral("where Flag <> 3"),
+                            QStringLiteral("and CodVinc = cast(:N as varchar(10))")});
+    rec->setParametro(QStringLiteral("N"), numero.trimmed());
+    db::DataSet *pc = g.conjunto(FModuleDoc->IBDSRecPC);
+    pc->setSql(QStringList{QStringLiteral("select * from RecPC"), QStringLiteral("where Flag <> 3"),
+                           QStringLiteral("and CodDoc = cast(:C as varchar(20))")});
+    for (;;) {
+        rec->close();
+        rec->open();
+        if (rec->isEmpty())
+            break;
+        rec->first();
+        for (;;) {
+            pc->close();
+            pc->setParametro(QStringLiteral("C"), rec->campo(QStringLiteral("CODIGO")).asString());
+            pc->open();
+            if (pc->isEmpty())
+                break;
+            pc->first();
+            g.marcaExcluido(pc);
+        }
+        g.marcaExcluido(rec);
+    }
+}
+
+Resultado recusa(GravacaoConjunta &g, const QString &msg)
+{
+    g.desfaz();
+    MsgErro(msg);
+    return Resultado::Recusado;
+}
+
+Resultado conflito(GravacaoConjunta &g)
+{
+    g.desfaz();
+    MsgErro(msgRegistroAlteradoPorOutro());
+    return Resultado::Conflito;
+}
+
+} // namespace
+
+void EscreveParcelas(GravacaoConjunta &g, const DadosParcelas &d, const std::vector<Parcela> &ps, const QDate &dtCad)
+{
+    db::DataSet *rec = g.conjunto(FModuleDoc->IBDSRec);
+    rec->setSql(QStringList{QStringLiteral("select * from Rec"), QStringLiteral("where Flag <> 3"),
+                            QStringLiteral("and CodVinc = cast(:N as varchar(10))")});
+    rec->setParametro(QStringLiteral("N"), d.numero.trimmed());
+    rec->close();
+    rec->open();
+    for (const Parcela &p : ps) {
+        rec->append();
+        auto c = [rec](const char *n) -> db::Campo & { return rec->campo(QLatin1String(n)); };
+        c("CODIGO").setAsString(p.codigo);
+        c("CODVINC").setAsString(d.numero.trimmed());
+        c("TIPO").setAsString(QStringLiteral("Duplicata"));
+        c("DTDOC").setValor(d.emissao);
+        c("PJ").setAsString(d.pj ? QStringLiteral("Sim") : QStringLiteral("Não"));
+        c("CODCLIENTE").setValor(d.codCliente);
+        c("CLIENTE").setAsString(d.cliente);
+        c("VALOR").setAsFixo(p.valor);
+        c("JRMES").setAsFixo(d.jrMes.arredonda(2));
+        c("VRJURO").setAsFixo(p.vrJuro);
+        c("MULTA").setAsFixo(Fixo());
+        c("VRMULTA").setAsFixo(Fixo());
+        c("DESCONT").setAsFixo(Fixo());
+        c("VRDESC").setAsFixo(Fixo());
+        c("VRCONTA").setAsFixo(Fixo());
+        c("VRLIQ").setAsFixo(p.vrLiq);
+        c("BAIXA").setAsString(QStringLiteral("Não"));
+        c("DTVENC").setValor(p.vencimento);
+        if (dtCad.isValid())
+            c("DTCAD").setValor(dtCad);
+        g.grava(rec);
+    }
+}
+
+QString MotivoParcelasBloqueadas(const QString &numero, const QString &acao, db::Conexao *conexao)
+{
+    std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
+    try {
+        const QString m = bloqueiaParcelas(*g, numero, acao);
+        g->desfaz();
+        return m;
+    } catch (const RegistroAlterado &) {
+        g->desfaz();
+        return msgRegistroAlteradoPorOutro();
+    }
+}
+
+Resultado GeraParcelas(const DadosParcelas &d, db::Conexao *conexao)
+{
+    const auto ps = CalculaParcelas(d.numero, d.total, d.qtParc, d.emissao, d.prazo1, d.prazoRest, d.jrMes);
+    if (!ps) {
+        MsgErro(QString::fromUtf8(MsgParcelasInvalidas));
+        return Resultado::Recusado;
+    }
+    std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
+    try {
+        const QString motivo = bloqueiaParcelas(*g, d.numero, QStringLiteral("Geração de parcelas negada!"));
+        if (!motivo.isEmpty())
+            return recusa(*g, motivo);
+        excluiParcelas(*g, d.numero);
+        EscreveParcelas(*g, d, *ps, QDate());
+        g->confirma();
+        return Resultado::Gravado;
+    } catch (const RegistroAlterado &) {
+        return conflito(*g);
+    }
+}
+
+Resultado ExcluiDF(const QString &numero, db::Conexao *conexao)
+{
+    std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
+    try {
+        const int cab = g->bloqueia({QStringLiteral("select Codigo from PADF where Flag <> 3"),
+                                     QStringLiteral("and Codigo = cast(:N as varchar(10))"), QStringLiteral("with lock")},
+                                    {{QStringLiteral("N"), numero.trimmed()}});
+        const QString motivo = bloqueiaParcelas(*g, numero, QStringLiteral("Exclusão do documento fiscal negada!"));
+        if (!motivo.isEmpty())
+            return recusa(*g, motivo);
+        excluiParcelas(*g, numero);
+        db::DataSet *itens = g->conjunto(FModuleSif->IBDSPADFItem);
+        itens->setSql(QStringList{QStringLiteral("select * from PADFItem"), QStringLiteral("where Flag <> 3"),
+                                  QStringLiteral("and CodDF = cast(:N as varchar(10))")});
+        itens->setParametro(QStringLiteral("N"), numero.trimmed());
+        for (;;) {
+            itens->close();
+            itens->open();
+            if (itens->isEmpty())
+                break;
+            itens->first();
+            g->marcaExcluido(itens);
+        }
+        if (cab > 0) {
+            db::DataSet *padf = g->conjunto(FModuleSif->IBDSPADF);
+            padf->setSql(QStringList{QStringLiteral("select * from PADF"), QStringLiteral("where Flag <> 3"),
+                                     QStringLiteral("and Codigo = cast(:N as varchar(10))")});
+            padf->setParametro(QStringLiteral("N"), numero.trimmed());
+            padf->open();
+            if (!padf->isEmpty()) {
+                padf->first();
+                g->marcaExcluido(padf);
+            }
+        }
+        g->confirma();
+        return Resultado::Gravado;
+    } catch (const RegistroAlterado &) {
+        return conflito(*g);
+    }
+}
+
+} // namespace vx::df

@@ -1,0 +1,171 @@
+#pragma once
+// Rules of the issued fiscal documents (PADF header, PADFITEM lines, their duplicatas in
+// REC) shared by the document forms, the text printing and the confirmation services:
+// the document number, the calculated values of a line and of the header, the sums and
+// totals, the CFOP checks and the instalment rule, and the writes that must land together.
+//
+// Money is fixed point throughout.  Every computed value is rounded once to the document's
+// decimals (CONTROLE.DFEDec; weights 3) and later steps work on the rounded values, as the
+// forms show them.
+
+#include "core/db/fixo.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace vx::db {
+class Conexao;
+}
+namespace vx::estoque {
+class GravacaoConjunta;
+}
+
+namespace vx::df {
+
+// --- Settings -------------------------------------------------------------------------------
+
+int Decimais();                  // CONTROLE.DFEDec
+int DigitosNumero();             // CONTROLE.DFECodigo
+bool ModoNFe();                  // CONTROLE.NFe_Use "Sim"
+// The tax regime zero-padded to two digits ("7" reads "07").
+QString Regime();
+bool RegimeSimples(const QString &regime);   // "07" or "08" after padding
+
+// --- Percentages (0 when r or v is zero; v when r is exactly 100) --------------------------
+
+Fixo ValorPerc(Fixo r, Fixo v);
+// v increased by r % (v when either is zero).
+Fixo Acrescido(Fixo v, Fixo r);
+// v reduced by r % (v when either is zero).
+Fixo Reduzido(Fixo v, Fixo r);
+// The part as a percentage of the whole (0 when either is zero).
+Fixo PercentualDe(Fixo parte, Fixo todo);
+
+// --- A line ---------------------------------------------------------------------------------
+
+struct Linha {
+    Fixo quant, vrBruto, vrLiq;
+    Fixo nBase, nAliq;                    // normal ICMS base and rate
+    Fixo aAgreBase, aAgre, aBase, aAliq;  // aggregated: value to aggregate, factor, base, rate
+    Fixo iBase, iAliq;                    // import ICMS
+    Fixo baseIpi, iIpi, oIpi, nIpi;       // IPI base and the exempt, other and normal rates
+    Fixo pesoBruto, pesoLiq;              // unit weights
+};
+struct ValoresLinha {
+    Fixo totalBruto, totalLiq, nVrIcms, aVrIcms, iVrIcms, iVrIpi, oVrIpi, nVrIpi;
+};
+// The line's calculated values, each rounded to dec decimals.
+ValoresLinha CalculaLinha(const Linha &l, int dec);
+// The aggregated base: the value to aggregate increased by the factor %, rounded.
+Fixo BaseAgregada(Fixo valorAgregar, Fixo fator, int dec);
+
+// --- The header -----------------------------------------------------------------------------
+
+struct Cabecalho {
+    Fixo valor, vrDescont;
+    Fixo nBase, nVrIcms, aBase, aVrIcms, iBase, iVrIcms, baseIpi, iVrIpi, oVrIpi, nVrIpi;
+    Fixo vrFrete, vrSeguro, vrOutras;
+    Fixo simplesCred, simplesVrCred;
+    QString suframa;
+};
+struct CalculadosCabecalho {
+    Fixo vrLiqDF, vrDF, vrOutros;
+    Fixo sNBase, sNVrIcms;                 // the normal base and value; 0 with SUFRAMA
+    QString sSuframa, sDeducaoICMS, sDeducaoPIS, sDeducaoCOFINS;
+    QString sSimplesCred, sSimplesVrCred;
+    Fixo totalSemSuframa;                  // the total before the SUFRAMA deductions
+};
+// The header's calculated fields under the regime given (two digits or one).
+CalculadosCabecalho CalculaCabecalho(const Cabecalho &c, int dec, const QString &regime);
+
+// The sums of a document's lines (the tax sums before any discount).
+struct Somas {
+    Fixo totalLiq, nBase, nVrIcms, aBase, aVrIcms, iBase, iVrIcms, baseIpi, iVrIpi, oVrIpi, nVrIpi;
+    Fixo pesoBruto, pesoLiq, quant;   // weights x quantity (3 decimals), quantity
+};
+Somas SomaItens(const std::vector<Linha> &linhas, int dec);
+// The ten header tax fields from the sums, each reduced by d % (the global discount when
+// it reduces the bases, else 0) and rounded.
+void AplicaSomas(Cabecalho &c, const Somas &s, Fixo d, int dec);
+
+// The default normal ICMS rate of a CFOP in use (as shown, "5.101"): ALIQPF for a natural
+// person, else ALIQPJ; 0 without a row or without digits.
+Fixo AliqICMSCFOP(const QString &cfop, bool pessoaFisica);
+
+// --- CFOP -----------------------------------------------------------------------------------
+
+extern const char *const MsgCFOPIncompativel;
+// Warns (only) when the CFOP's first digit does not fit the operation ("01" entry, "03"
+// exit) and the party's state (the company's own, another, "EX" abroad).
+void ValidaCFOP(const QString &operacao, const QString &cfop, const QString &uf);
+// The first digit the operation and state need; empty when nothing is tested.
+QString DigitoCFOPEsperado(const QString &operacao, const QString &uf, const QString &ufEmpresa);
+
+// --- Numbering ------------------------------------------------------------------------------
+
+QString PreencheNumero(const QString &digitado);   // zero-padded to DFECodigo digits
+// The next free number: one above the highest number in use.  A number is in use while a
+// live header, line or duplicata has it; a document sent as NF-e keeps its number even
+// after its deletion.
+QString ProximoNumero(db::Conexao *conexao = nullptr);
+bool NumeroUsado(const QString &numero, db::Conexao *conexao = nullptr);
+bool NumeroNoAIDF(const QString &numero, db::Conexao *conexao = nullptr);
+
+// --- AIDF -----------------------------------------------------------------------------------
+
+struct FaixaAIDF {
+    QString aidfNum, aidfAno, aidfSerie, aidfSubse;
+    QString serie, subSerie, serieNum, formulario;
+    QString inicial, final_;
+};
+// Checks the range (required fields in the form's order, first below last) and writes one
+// AIDF row per number in one transaction.  The name of the first missing field ("" when
+// none) goes to *campoFalho.  True when written.
+bool GeraAIDF(const FaixaAIDF &f, QString *campoFalho = nullptr, db::Conexao *conexao = nullptr);
+
+// --- Instalments ----------------------------------------------------------------------------
+
+struct Parcela {
+    QString codigo;
+    QDate vencimento;
+    Fixo valor, vrLiq, vrJuro;
+};
+// total in n equal instalments of 2 decimals, the first taking the rest in VALOR and VRLIQ;
+// due dates by calendar days from the issue; nullopt when n < 1.
+std::optional<std::vector<Parcela>> CalculaParcelas(const QString &numero, Fixo total, int n, const QDate &emissao,
+                                                    int prazo1, int prazoRest, Fixo jrMes);
+extern const char *const MsgParcelasInvalidas;
+
+struct DadosParcelas {
+    QString numero;
+    Fixo total;
+    QDate emissao;
+    bool pj = true;
+    int codCliente = 0;
+    QString cliente;
+    int qtParc = 1, prazo1 = 0, prazoRest = 0;
+    Fixo jrMes;
+};
+enum class Resultado { Gravado, Recusado, Conflito };
+// Replaces the document's duplicatas by the generated ones, in one transaction.  Refused
+// (nothing changed) when the count is below 1 or a duplicata is settled or partly paid.
+Resultado GeraParcelas(const DadosParcelas &d, db::Conexao *conexao = nullptr);
+// Why the document's duplicatas may not be replaced or deleted ("" when they may); acao
+// ends the message ("Geração de parcelas negada!").
+QString MotivoParcelasBloqueadas(const QString &numero, const QString &acao, db::Conexao *conexao = nullptr);
+
+// Writes the duplicatas inside a set of writes (the document's old ones already deleted);
+// dtCad, when valid, goes to DTCAD.
+void EscreveParcelas(estoque::GravacaoConjunta &g, const DadosParcelas &d, const std::vector<Parcela> &ps,
+                     const QDate &dtCad);
+
+// Deletes a document (partial payments, duplicatas, lines and header marked deleted) in one
+// transaction; refused when a duplicata is settled or partly paid.
+Resultado ExcluiDF(const QString &numero, db::Conexao *conexao = nullptr);
+
+} // namespace vx::df

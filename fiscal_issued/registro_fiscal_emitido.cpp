@@ -1,0 +1,25 @@
+#include "fiscal_issued/registro_fiscal_emitido.h"
+
+#include "core/menus/registro_formularios.h"
+#include "core/registro_servicos.h"
+#include "fiscal_issued/impressao_df.h"
+#include "fiscal_issued/servicos_df.h"
+#include "fiscal_issued/tfaidf.h"
+#include "fiscal_issued/tfcfop.h"
+#include "fiscal_issued/tfpadfprintconf.h"
+
+namespace vx {
+
+void registraFormulariosFiscalEmitido()
+{
+    df::InstalaCalculados();
+    registraFormComo<TFCFOP>("TFCFOP");
+    registraFormComo<TFAIDF>("TFAIDF");
+    registraFormComo<TFPADFPrintConf>("TFPADFPrintConf");
+    // (codConf, codPed) -> true when a fiscal document was issued now
+    servicos::registra(QStringLiteral("OfereceDFConf"), [](const QVariantList &a) {
+        return QVariant(df::OfereceDFConf(a.value(0).toString(), a.value(1).toString()));
+    });
+}
+
+} // namespace vx

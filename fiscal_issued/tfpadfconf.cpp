@@ -1,0 +1,274 @@
+#include "fiscal_issued/tfpadfconf.h"
+
+#include "ui_TFPADFConf.h"
+
+#include "core/controle.h"
+#include "core/mensagens.h"
+#include "core/relogio.h"
+#include "core/ui/campos.h"
+#include "core/ui/modal.h"
+#include "core/usecundaria.h"
+#include "fiscal_issued/df_regras.h"
+#include "fiscal_issued/servicos_df.h"
+#include "fiscal_issued/tfcfop.h"
+#include "fiscal_issued/tfpadfparc.h"
+#include "core/db/campo.h"
+#include "core/db/dataset.h"
+#include "core/modulos/modulos.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+namespace vx {
+
+namespace {
+
+bool regraReal(QLineEdit *e, int dec)
+{
+    QString t = e->text().trimmed();
+    t.replace(QLatin1Char('.'), QLatin1Char(','));
+    if (t.isEmpty())
+        t = QStringLiteral("0");
+    if (!ValidaReal(t, true))
+        return false;
+    e->setText(Fixo::deTexto(t).paraTexto(dec));
+    return true;
+}
+
+QString semMascara(const QLineEdit *e)
+{
+    return soMascara(e) ? QString() : e->text().trimmed();
+}
+
+} // namespace
+
+TFPADFConf::TFPADFConf(const QString &codConf, const QString &codPed, QWidget *pai)
+    : FormBase(pai), CodConf(codConf), CodPed(codPed), ui(new Ui::TFPADFConf)
+{
+    ui->setupUi(this);
+    EdCodigo = ui->EdCodigo;
+    PagCtrl = ui->PagCtrl;
+    BtnAnt = ui->BtnAnt;
+    BtnProx = ui->BtnProx;
+    BtnGravar = ui->BtnGravar;
+    BtnAbandonar = ui->BtnAbandonar;
+    configuraCampos();
+    defineBotaoAbandonar(BtnAbandonar);
+    const int dec = df::Decimais();
+    regraSaida(EdCodigo, [this] {
+        if (!SoDigitos(EdCodigo->text(), true))
+            return false;
+        if (EdCodigo->text().trimmed().toLongLong() == 0) {
+            MsgErro(QStringLiteral("Tem que ser informado número do documento fiscal"));
+            return false;
+        }
+        EdCodigo->setText(df::PreencheNumero(EdCodigo->text()));
+        return true;
+    });
+    for (QLineEdit *e : {ui->MEdCFOP1, ui->MEdCFOP2, ui->MEdCFOP3, ui->MEdCFOP4})
+        regraSaida(e, [this, e] { return regraCFOP(e); });
+    for (QLineEdit *e : {ui->MEdDtEmissao, ui->MEdDtSaida})
+        regraSaida(e, [e] { return soMascara(e) || ValidaData(e->text(), true); });
+    regraSaida(ui->MEdHsSaida, [this] { return soMascara(ui->MEdHsSaida) || ValidaHora(ui->MEdHsSaida->text(), true); });
+    for (QLineEdit *e : {ui->IEdQtParc, ui->IEdParcP, ui->IEdParcR, ui->IEdQtVol})
+        regraSaida(e, [e] { return SoDigitos(e->text(), true); });
+    for (QLineEdit *e : {ui->REdJrMes, ui->REdVrFrete, ui->REdVrSeguro, ui->REdVrOutras, ui->REdDescont, ui->REdVrDescont})
+        regraSaida(e, [e, dec] { return regraReal(e, dec); });
+    for (QLineEdit *e : {ui->REdPesoBruto, ui->REdPesoLiq})
+        regraSaida(e, [e] { return regraReal(e, 3); });
+    connect(ui->CBoxOperacao, &QComboBox::currentTextChanged, this, [this](const QString &t) {
+        if (!Controle::sim(QStringLiteral("CFOPDESCR")))
+            ui->EdCFOPDescr->setText(t.mid(5));
+    });
+    // The discount is typed as a percentage or as a value, the other one is computed.
+    connect(ui->RGrpDescPorc0, &QRadioButton::toggled, this, [this](bool porPerc) {
+        ui->REdDescont->setReadOnly(!porPerc);
+        ui->REdVrDescont->setReadOnly(porPerc);
+    });
+    connect(BtnAnt, &QPushButton::clicked, this, [this] { mudaPagina(-1); });
+    connect(BtnProx, &QPushButton::clicked, this, [this] { mudaPagina(1); });
+    connect(BtnGravar, &QPushButton::clicked, this, [this] { BtnGravarClick(); });
+    connect(BtnAbandonar, &QPushButton::clicked, this, [this] { reject(); });
+    connect(PagCtrl, &QTabWidget::currentChanged, this, [this](int i) {
+        BtnAnt->setEnabled(i > 0);
+        BtnProx->setEnabled(i < PagCtrl->count() - 1);
+    });
+    pedeSimples = [this] {
+        TFPADFSimplesCredICMS d(Fixo(), Fixo(), this);
+        ExecutaModal(d);
+        return std::pair<Fixo, Fixo>(d.valor(), d.aliquota());
+    };
+}
+
+TFPADFConf::~TFPADFConf()
+{
+    delete ui;
+}
+
+void TFPADFConf::showEvent(QShowEvent *e)
+{
+    FormBase::showEvent(e);
+    FormShow();
+}
+
+void TFPADFConf::FormShow()
+{
+    const int dec = df::Decimais();
+    const QString zero = Fixo().paraTexto(dec);
+    for (QLineEdit *e : findChildren<QLineEdit *>()) {
+        if (e == EdCodigo)
+            continue;
+        if (e->objectName().startsWith(QLatin1String("REd")))
+            e->setText(zero);
+        else if (e->objectName().startsWith(QLatin1String("IEd")))
+            e->setText(QStringLiteral("0"));
+        else
+            e->clear();
+    }
+    for (QComboBox *c : findChildren<QComboBox *>())
+        c->setCurrentIndex(0);
+    for (QGroupBox *g : findChildren<QGroupBox *>())
+        if (auto *r = g->findChild<QRadioButton *>(g->objectName() + QStringLiteral("0")))
+            r->setChecked(true);
+    ui->MemoObs->clear();
+    ui->CBoxOperacao->setCurrentIndex(1);
+    if (!Controle::sim(QStringLiteral("CFOPDESCR")))
+        ui->EdCFOPDescr->setText(ui->CBoxOperacao->currentText().mid(5));
+    const QDate hoje = hojeLocal();
+    ui->MEdDtEmissao->setText(hoje.toString(QStringLiteral("dd/MM/yy")));
+    ui->MEdDtSaida->setText(hoje.toString(QStringLiteral("dd/MM/yy")));
+    ui->MEdHsSaida->setText(agoraLocal().time().toString(QStringLiteral("hh:mm")));
+    ui->REdPesoBruto->setText(QStringLiteral("0,000"));
+    ui->REdPesoLiq->setText(QStringLiteral("0,000"));
+    ui->IEdQtParc->setText(QString::number(Controle::inteiro(QStringLiteral("QTPARC"))));
+    ui->IEdParcP->setText(QString::number(Controle::inteiro(QStringLiteral("PARCP"))));
+    ui->IEdParcR->setText(QString::number(Controle::inteiro(QStringLiteral("PARCR"))));
+    ui->REdJrMes->setText(Controle::decimal(QStringLiteral("TXPERM")).paraTexto(2));
+    EdCodigo->setText(df::ProximoNumero());
+    PagCtrl->setCurrentIndex(0);
+    BtnAnt->setEnabled(false);
+    BtnProx->setEnabled(true);
+    EdCodigo->setFocus();
+}
+
+bool TFPADFConf::regraCFOP(QLineEdit *e)
+{
+    if (soMascara(e))
+        return true;
+    db::DataSet *ds = FModuleSif->IBDSCFOP;
+    ds->close();
+    ds->limpaParametros();
+    ds->setSql(QStringList{QStringLiteral("select * from CFOP"), QStringLiteral("where Flag <> 3"),
+                           QStringLiteral("and Util = 'Sim'"), QStringLiteral("and Codigo = cast(:C as char(5))")});
+    ds->setParametro(QStringLiteral("C"), e->text().trimmed());
+    ds->open();
+    if (ds->isEmpty()) {
+        TFCFOPLoc lista(this);
+        if (ExecutaModal(lista) != FormLoc::Escolhido || ds->isEmpty())
+            return false;
+        e->setText(ds->campo(QStringLiteral("CODIGO")).asString().trimmed());
+    }
+    if (e == ui->MEdCFOP1 && Controle::sim(QStringLiteral("CFOPDESCR")) && ui->EdCFOPDescr->text().trimmed().isEmpty())
+        ui->EdCFOPDescr->setText(ds->campo(QStringLiteral("DESCR")).asString().left(100));
+    return true;
+}
+
+void TFPADFConf::mudaPagina(int delta)
+{
+    PagCtrl->setCurrentIndex(qBound(0, PagCtrl->currentIndex() + delta, PagCtrl->count() - 1));
+}
+
+int TFPADFConf::indiceRadio(const QGroupBox *g)
+{
+    const auto botoes = g->findChildren<QRadioButton *>();
+    for (QRadioButton *r : botoes)
+        if (r->isChecked())
+            return r->objectName().mid(g->objectName().size()).toInt();
+    return 0;
+}
+
+df::DadosDFConf TFPADFConf::dados() const
+{
+    df::DadosDFConf d;
+    d.numero = EdCodigo->text();
+    d.operacao = ui->CBoxOperacao->currentText();
+    d.modelo = ui->CBoxModelo->currentText();
+    d.cgfSubst = ui->EdCGFSubst->text().trimmed();
+    d.cfop1 = semMascara(ui->MEdCFOP1);
+    d.cfop2 = semMascara(ui->MEdCFOP2);
+    d.cfop3 = semMascara(ui->MEdCFOP3);
+    d.cfop4 = semMascara(ui->MEdCFOP4);
+    d.cfopDescr = ui->EdCFOPDescr->text().trimmed();
+    d.dtEmissao = LeData(ui->MEdDtEmissao->text());
+    d.dtSaida = LeData(ui->MEdDtSaida->text());
+    d.hsSaida = ui->MEdHsSaida->text();
+    d.fatura = indiceRadio(ui->RGrpFatura);
+    d.origem = ui->CBoxOrigem->currentText();
+    d.tribIcms = ui->CBoxTribICMS->currentText();
+    d.codIcms = ui->CBoxCodICMS->currentText();
+    d.qtParc = ui->IEdQtParc->text().trimmed().toInt();
+    d.prazo1 = ui->IEdParcP->text().trimmed().toInt();
+    d.prazoRest = ui->IEdParcR->text().trimmed().toInt();
+    d.jrMes = Fixo::deTexto(ui->REdJrMes->text());
+    d.vrFrete = Fixo::deTexto(ui->REdVrFrete->text());
+    d.vrSeguro = Fixo::deTexto(ui->REdVrSeguro->text());
+    d.vrOutras = Fixo::deTexto(ui->REdVrOutras->text());
+    d.descPorc = indiceRadio(ui->RGrpDescPorc);
+    d.descAliq = indiceRadio(ui->RGrpDescAliq);
+    d.descont = Fixo::deTexto(ui->REdDescont->text());
+    d.vrDescont = Fixo::deTexto(ui->REdVrDescont->text());
+    d.qtVol = ui->IEdQtVol->text().trimmed().toInt();
+    d.especie = ui->EdEspecie->text().trimmed();
+    d.marca = ui->EdMarca->text().trimmed();
+    d.numeroVol = ui->EdNumero->text().trimmed();
+    d.pesoBruto = Fixo::deTexto(ui->REdPesoBruto->text());
+    d.pesoLiq = Fixo::deTexto(ui->REdPesoLiq->text());
+    d.frete = indiceRadio(ui->RGrpFrete);
+    d.trTipo = indiceRadio(ui->RGrpTrTipo);
+    d.trIdent = ui->EdTrIdent->text().trimmed();
+    d.transp = ui->EdTransp->text().trimmed();
+    d.trEnder = ui->EdTrEnder->text().trimmed();
+    d.trPlaca = semMascara(ui->MEdTrPlaca);
+    d.trUfVeic = ui->CBoxTrUFVeic->currentText();
+    d.trCidade = ui->EdTrCidade->text().trimmed();
+    d.trUf = ui->EdTrUF->text().trimmed().toUpper();
+    d.refMotivo = ui->CBoxRefMotivo->currentText();
+    d.refObs = ui->EdRefObs->text().trimmed();
+    d.situacao = ui->CBoxSituacao->currentText();
+    d.obs = ui->MemoObs->toPlainText();
+    return d;
+}
+
+void TFPADFConf::BtnGravarClick()
+{
+    if (!confereRegras())
+        return;
+    df::DadosDFConf d = dados();
+    df::Falha falha;
+    const df::Desfecho r = df::GravaDFConf(d, CodPed, CodConf, &falha, pedeSimples);
+    EdCodigo->setText(d.numero);
+    switch (r) {
+    case df::Desfecho::Gravado:
+        numeroGravado_ = d.numero;
+        df::OfereceListagem(d.numero, d.operacao);
+        accept();
+        return;
+    case df::Desfecho::Fechar:
+        reject();
+        return;
+    case df::Desfecho::Parar:
+        PagCtrl->setCurrentIndex(falha.pagina);
+        if (QWidget *w = findChild<QWidget *>(falha.campo))
+            w->setFocus();
+        return;
+    case df::Desfecho::Conflito:
+        return;
+    }
+}
+
+} // namespace vx

@@ -1,0 +1,126 @@
+#include "fiscal_issued/tfpadfparc.h"
+
+#include "ui_TFPADFParc.h"
+#include "ui_TFPADFSimplesCredICMS.h"
+
+#include "core/controle.h"
+#include "core/usecundaria.h"
+#include "fiscal_issued/df_regras.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace vx {
+
+namespace {
+
+// A real number rewritten with dec decimals; false (with the message) otherwise.
+bool regraReal(QLineEdit *e, int dec)
+{
+    QString t = e->text().trimmed();
+    t.replace(QLatin1Char('.'), QLatin1Char(','));
+    if (t.isEmpty())
+        t = QStringLiteral("0");
+    if (!ValidaReal(t, true))
+        return false;
+    e->setText(Fixo::deTexto(t).paraTexto(dec));
+    return true;
+}
+
+} // namespace
+
+TFPADFParc::TFPADFParc(QWidget *pai) : FormBase(pai), ui(new Ui::TFPADFParc)
+{
+    ui->setupUi(this);
+    IEdQtParc = ui->IEdQtParc;
+    IEdParcP = ui->IEdParcP;
+    IEdParcR = ui->IEdParcR;
+    REdJrMes = ui->REdJrMes;
+    BtnGerar = ui->BtnGerar;
+    BtnAbandonar = ui->BtnAbandonar;
+    configuraCampos();
+    defineBotaoAbandonar(BtnAbandonar);
+    for (QLineEdit *e : {IEdQtParc, IEdParcP, IEdParcR})
+        regraSaida(e, [e] { return ValidaInteiro(e->text().trimmed().isEmpty() ? QStringLiteral("0") : e->text(), true); });
+    regraSaida(REdJrMes, [this] { return regraReal(REdJrMes, 2); });
+    connect(BtnGerar, &QPushButton::clicked, this, [this] { BtnGerarClick(); });
+    connect(BtnAbandonar, &QPushButton::clicked, this, [this] { reject(); });
+}
+
+TFPADFParc::~TFPADFParc()
+{
+    delete ui;
+}
+
+void TFPADFParc::showEvent(QShowEvent *e)
+{
+    FormBase::showEvent(e);
+    FormShow();
+}
+
+void TFPADFParc::FormShow()
+{
+    IEdQtParc->setText(QString::number(Controle::inteiro(QStringLiteral("QTPARC"))));
+    IEdParcP->setText(QString::number(Controle::inteiro(QStringLiteral("PARCP"))));
+    IEdParcR->setText(QString::number(Controle::inteiro(QStringLiteral("PARCR"))));
+    REdJrMes->setText(Controle::decimal(QStringLiteral("TXPERM")).paraTexto(2));
+    IEdQtParc->setFocus();
+}
+
+void TFPADFParc::BtnGerarClick()
+{
+    if (!confereRegras())
+        return;
+    df::DadosParcelas d;
+    d.numero = CodDF;
+    d.total = Total;
+    d.emissao = DtEmissao;
+    d.pj = PJ;
+    d.codCliente = CodCliente;
+    d.cliente = Cliente;
+    d.qtParc = IEdQtParc->text().trimmed().toInt();
+    d.prazo1 = IEdParcP->text().trimmed().toInt();
+    d.prazoRest = IEdParcR->text().trimmed().toInt();
+    d.jrMes = Fixo::deTexto(REdJrMes->text());
+    if (df::GeraParcelas(d) != df::Resultado::Gravado) {
+        IEdQtParc->setFocus();
+        return;
+    }
+    accept();
+}
+
+TFPADFSimplesCredICMS::TFPADFSimplesCredICMS(Fixo valor, Fixo aliquota, QWidget *pai)
+    : FormBase(pai, Qt::Dialog | Qt::FramelessWindowHint), ui(new Ui::TFPADFSimplesCredICMS)
+{
+    ui->setupUi(this);
+    REdVrCredICMS = ui->REdVrCredICMS;
+    REdCredICMS = ui->REdCredICMS;
+    BtnConfirmar = ui->BtnConfirmar;
+    configuraCampos();
+    const int dec = df::Decimais();
+    REdVrCredICMS->setText(valor.paraTexto(dec));
+    REdCredICMS->setText(aliquota.paraTexto(dec));
+    regraSaida(REdVrCredICMS, [this, dec] { return regraReal(REdVrCredICMS, dec); });
+    regraSaida(REdCredICMS, [this, dec] { return regraReal(REdCredICMS, dec); });
+    connect(BtnConfirmar, &QPushButton::clicked, this, [this] {
+        if (confereRegras())
+            accept();
+    });
+}
+
+TFPADFSimplesCredICMS::~TFPADFSimplesCredICMS()
+{
+    delete ui;
+}
+
+Fixo TFPADFSimplesCredICMS::valor() const
+{
+    return Fixo::deTexto(REdVrCredICMS->text());
+}
+
+Fixo TFPADFSimplesCredICMS::aliquota() const
+{
+    return Fixo::deTexto(REdCredICMS->text());
+}
+
+} // namespace vx

@@ -1,0 +1,246 @@
+// The fiscal document made from a confirmation: one save writes lines, duplicatas and
+// header together, or nothing; the number is never given twice.
+
+#include "test_df_comum.h"
+
+#include "core/registro_servicos.h"
+#include "fiscal_issued/servicos_df.h"
+
+using namespace vx;
+using namespace vx::teste;
+
+namespace {
+
+class DFConf : public DocFiscal {
+public:
+    using DocFiscal::executa;
+};
+
+} // namespace
+
+TEST_F(DFConf, UmaLinhaPorProdutoCorTipoETresDuplicatas)
+{
+    df::DadosDFConf d = dadosForm();
+    ASSERT_EQ(grava(d), df::Desfecho::Gravado);
+    EXPECT_TRUE(msgs.vazio()) << msgs.textos().join("\n").toStdString();
+    EXPECT_EQ(coluna("select CodProd, Quant, VrLiq, NBaseICMS, NICMS, CST, CodICMS, CF from PADFItem where CodDF = '000001' "
+                     "order by CodProd"),
+              (QStringList{"P1|3,00|20,00|60,00|17,00|000|01|6403", "P2|1,00|40,00|40,00|17,00|000|01|6403"}));
+    EXPECT_EQ(coluna("select Codigo, Valor, VrLiq, DtVenc, Tipo, DtCad from Rec where CodVinc = '000001' order by Codigo"),
+              (QStringList{"000001/1|33,34|33,34|2024-03-31|Duplicata|2024-05-17",
+                           "000001/2|33,33|33,33|2024-04-30|Duplicata|2024-05-17",
+                           "000001/3|33,33|33,33|2024-05-30|Duplicata|2024-05-17"}));
+    EXPECT_EQ(coluna("select Valor, NBaseICMS, NVrICMS, CondCliente, Util, Operacao, Modelo, CFOP1, ClSimples, PesoBruto "
+                     "from PADF where Codigo = '000001'"),
+              QStringList{"100,00|100,00|17,00|02|Sim|03|01|5.101|Não|2,75"});
+    // The confirmation is linked to it in the same save.
+    EXPECT_EQ(coluna("select CodDF from PAPedC where Codigo = '02'"), QStringList{"000001"});
+}
+
+TEST_F(DFConf, NumeroJaUtilizadoNadaGravadoEProximoProposto)
+{
+    insere("PADF", {"CODIGO", "CLIENTE", "UTIL", "FLAG"}, {"000001", "OUTRO", "Sim", 1});
+    df::DadosDFConf d = dadosForm();
+    EXPECT_EQ(grava(d), df::Desfecho::Parar);
+    EXPECT_EQ(msgs.unica(), "Documento fiscal já utilizado.  Sistema vai gerar novo número!");
+    EXPECT_EQ(d.numero, "000002");
+    EXPECT_EQ(conta("PADFItem"), 0);
+    EXPECT_EQ(conta("Rec"), 0);
+    // Lines left by a document being entered by hand hold the number as well: nothing is
+    // merged into them.
+    insere("PADFITEM", {"CODDF", "CODPROD", "CODCOR", "CODTIPO", "FLAG"}, {"000002", "X", "001", "001", 1});
+    msgs.limpa();
+    EXPECT_EQ(grava(d), df::Desfecho::Parar);
+    EXPECT_EQ(d.numero, "000003");
+    EXPECT_EQ(conta("PADFItem"), 1);
+}
+
+TEST_F(DFConf, RecusasAntesDeGravar)
+{
+    struct Caso {
+        const char *nome;
+        std::function<void(DFConf &, df::DadosDFConf &)> prepara;
+        df::Desfecho desfecho;
+        const char *mensagem;
+    } const casos[] = {
+        {"CFOP fora do cadastro", [](DFConf &, df::DadosDFConf &d) { d.cfop1 = "5.999"; }, df::Desfecho::Parar,
+         "CFOP : 5.999\r\rFalha na localização do CFOP.  Tente novamente!"},
+        {"sem AIDF", [](DFConf &, df::DadosDFConf &d) { d.numero = "000010"; }, df::Desfecho::Parar,
+         "Documento fiscal não informado no AIDF"},
+        {"item sem estoque",
+         [](DFConf &t, df::DadosDFConf &) { t.executa("update PAESTOQUE set Flag = 3 where CodProd = 'P2'"); },
+         df::Desfecho::Parar,
+         "Produto : P2 - PRODUTO P2\rCor : 002\rTipo : 001\r\rProduto confirmado não localizado no estoque de produto "
+         "acabado.\rGravação do documento fiscal cancelada."},
+        {"parcelas demais", [](DFConf &, df::DadosDFConf &d) { d.qtParc = 7; }, df::Desfecho::Parar,
+         "Foram detectadas 7 Duplicatas.  Seu Documento Fiscal está configurada para aceitar  apenas 6 duplicata(s).  "
+         "Gravação cancelada."},
+        {"nenhuma parcela", [](DFConf &, df::DadosDFConf &d) { d.qtParc = 0; }, df::Desfecho::Parar,
+         df::MsgParcelasInvalidas},
+        {"sem espécie", [](DFConf &, df::DadosDFConf &d) { d.especie.clear(); }, df::Desfecho::Parar,
+         "Tem que ser informado espécie"},
+        {"confirmação faturada por outra estação",
+         [](DFConf &t, df::DadosDFConf &) { t.executa("update PAPEDC set CodDF = '000009'"); }, df::Desfecho::Fechar,
+         "Número do Pedido : 1520\rNúmero da Confirmação : 02\rNúmero do Documento Fiscal : 000009\r\r"
+         "Pedido já teve confirmação e documento fiscal emitido.\rNovo documento fiscal vinculado negado!"},
+        {"confirmação inexistente", [](DFConf &t, df::DadosDFConf &) { t.executa("update PAPEDC set Flag = 3"); },
+         df::Desfecho::Fechar,
+         "Número do Pedido : 1520\rNúmero da Confirmação : 02\r\rFalha na localização da confirmação.  Tente novamente!"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        executa("update PAESTOQUE set Flag = 1");
+        executa("update PAPEDC set Flag = 1, CodDF = null");
+        msgs.limpa();
+        df::DadosDFConf d = dadosForm();
+        c.prepara(*this, d);
+        EXPECT_EQ(grava(d), c.desfecho);
+        EXPECT_EQ(msgs.unica(), QString::fromUtf8(c.mensagem));
+        EXPECT_EQ(conta("PADF"), 0);
+        EXPECT_EQ(conta("PADFItem"), 0);
+        EXPECT_EQ(conta("Rec"), 0);
+    }
+}
+
+TEST_F(DFConf, CreditoDoSimplesSoParaClienteForaDoSimples)
+{
+    executa("update CONTROLE set DIEFREGIME = '8'");
+    int perguntas = 0;
+    const df::PedeSimples simples = [&] {
+        ++perguntas;
+        return std::pair<Fixo, Fixo>(F("3,10"), F("3,1"));
+    };
+    df::DadosDFConf d = dadosForm();
+    ASSERT_EQ(grava(d, nullptr, {}, simples), df::Desfecho::Gravado);
+    EXPECT_EQ(perguntas, 1);
+    EXPECT_EQ(coluna("select ClSimples, SimplesCredICMS, SimplesVrCredICMS from PADF"), QStringList{"Não|3,10|3,10"});
+
+    // A client in the Simples: no dialog, "Sim" and no credit.
+    executa("update CLIENTE set Simples = 'Sim'");
+    executa("update PAPEDC set CodDF = null");
+    df::DadosDFConf d2 = dadosForm("000002");
+    ASSERT_EQ(grava(d2, nullptr, {}, simples), df::Desfecho::Gravado);
+    EXPECT_EQ(perguntas, 1);
+    EXPECT_EQ(coluna("select ClSimples, SimplesCredICMS, SimplesVrCredICMS from PADF where Codigo = '000002'"),
+              QStringList{"Sim|0,00|0,00"});
+}
+
+TEST_F(DFConf, SuframaDeduzidaDoTotalEDasDuplicatas)
+{
+    executa("update CLIENTE set Suframa = '200123'");
+    df::DadosDFConf d = dadosForm();
+    d.qtParc = 1;
+    ASSERT_EQ(grava(d), df::Desfecho::Gravado);
+    // 100,00 - ICMS 17,00 - PIS 1,65 - COFINS 7,60
+    EXPECT_EQ(coluna("select Valor from Rec where CodVinc = '000001'"), QStringList{"73,75"});
+    ASSERT_TRUE(df::AbreDocumento("000001"));
+    EXPECT_EQ(FModuleSif->IBDSPADF->campo("VrDF").asFixo().paraTexto(2), "73,75");
+    EXPECT_EQ(FModuleSif->IBDSPADF->campo("SNVrICMS").asString(), "0");
+}
+
+// Two stations save the documents of two confirmations at the same moment, each with the
+// number it was proposed: one writes, the other is stopped before writing anything, and
+// saving again gives it the next number.
+TEST_F(DFConf, DuasEstacoesNuncaComOMesmoNumero)
+{
+    insere("PAPEDC", {"ID", "CODIGO", "CODPED", "DTCONF", "VRBRUTO", "VRLIQ", "FLAG"},
+           {2, "03", "1520", QDate(2024, 5, 17), "40", "40", 1});
+    itemConf("P2", "002", "G1", "1", "40", "03");
+    for (const bool primeiroOutra : {true, false}) {
+        SCOPED_TRACE(primeiroOutra);
+        for (const char *t : {"PADF", "PADFItem", "Rec"})
+            executa(QStringLiteral("delete from %1").arg(t));
+        executa("update PAPEDC set CodDF = null");
+        msgs.limpa();
+        db::Conexao *estaEstacao = nullptr;
+        db::Conexao *outraEstacao = &outra();
+        db::Conexao *primeira = primeiroOutra ? outraEstacao : estaEstacao;
+        db::Conexao *segunda = primeiroOutra ? estaEstacao : outraEstacao;
+        df::DadosDFConf d1 = dadosForm(), d2 = dadosForm();
+        df::Desfecho r1 = df::Desfecho::Fechar;
+        df::GanchosDFConf g;
+        g.aposLeitura = [&] { r1 = grava(d1, primeira); };
+        const df::Desfecho r2 = grava(d2, segunda, g, {}, "03");
+        EXPECT_EQ(r1, df::Desfecho::Gravado);
+        EXPECT_NE(r2, df::Desfecho::Gravado);
+        EXPECT_EQ(coluna("select Codigo from PADF"), QStringList{"000001"});
+        EXPECT_EQ(conta("PADFItem"), 2);
+        EXPECT_EQ(conta("Rec"), 3);
+        // Saved again, the second station gets the next number.
+        msgs.limpa();
+        d2.numero = "000001";
+        EXPECT_EQ(grava(d2, segunda, {}, {}, "03"), df::Desfecho::Parar);
+        EXPECT_EQ(d2.numero, "000002");
+        EXPECT_EQ(grava(d2, segunda, {}, {}, "03"), df::Desfecho::Gravado);
+        EXPECT_EQ(coluna("select Codigo, Valor from PADF order by Codigo"), (QStringList{"000001|100,00", "000002|40,00"}));
+        EXPECT_EQ(coluna("select Codigo, CodDF from PAPedC order by Codigo"), (QStringList{"02|000001", "03|000002"}));
+        EXPECT_EQ(conta("Rec"), 6);
+    }
+}
+
+// Two stations invoicing the same confirmation: one document only.
+TEST_F(DFConf, DuasEstacoesNaMesmaConfirmacaoUmDocumentoSo)
+{
+    df::DadosDFConf d1 = dadosForm(), d2 = dadosForm("000002");
+    df::Desfecho r1 = df::Desfecho::Fechar;
+    df::GanchosDFConf g;
+    g.aposLeitura = [&] { r1 = grava(d1, &outra()); };
+    EXPECT_NE(grava(d2, nullptr, g), df::Desfecho::Gravado);
+    EXPECT_EQ(r1, df::Desfecho::Gravado);
+    EXPECT_EQ(coluna("select Codigo from PADF"), QStringList{"000001"});
+    msgs.limpa();
+    EXPECT_EQ(grava(d2), df::Desfecho::Fechar);
+    EXPECT_TRUE(msgs.unica().endsWith("Novo documento fiscal vinculado negado!"));
+    EXPECT_EQ(conta("PADF"), 1);
+    EXPECT_EQ(conta("Rec"), 3);
+}
+
+TEST_F(DFConf, OfertaDecideSobreOsPagamentosDaPropriaConfirmacao)
+{
+    int aberturas = 0;
+    std::optional<QString> resposta = QStringLiteral("000004");
+    df::instalaAberturaDFConf([&](const QString &conf, const QString &ped) {
+        ++aberturas;
+        EXPECT_EQ(conf, "02");
+        EXPECT_EQ(ped, "1520");
+        return resposta;
+    });
+    // The datasets hold another sale's receivables: they do not count.
+    insere("REC", {"CODIGO", "CODVINC", "TIPO", "VALOR", "VRCONTA", "BAIXA", "FLAG"}, {"9/1", "9999-01", "BOLETO", "5", "0", "Não", 1});
+    FModuleDoc->IBDSRec->setSql(QStringList{"select * from Rec where Flag <> 3"});
+    FModuleDoc->IBDSRec->open();
+    msgs.responde(BotaoMsg::Sim);
+    EXPECT_TRUE(df::OfereceDFConf("02", "1520"));
+    EXPECT_EQ(msgs.textos(), QStringList{"Deseja tirar nota fiscal agora?"});
+    EXPECT_EQ(coluna("select CodDF from PAPedC where Codigo = '02'"), QStringList{"000004"});
+
+    // Now it has a document: refused after the question.
+    msgs.limpa();
+    msgs.responde(BotaoMsg::Sim);
+    EXPECT_FALSE(df::OfereceDFConf("02", "1520"));
+    EXPECT_EQ(msgs.textos().value(1), "Número do Pedido : 1520\rNúmero da Confirmação : 02\rNúmero do Documento Fiscal : 000004"
+                                      "\r\rPedido já teve confirmação e documento fiscal emitido.\rNovo documento fiscal vinculado negado!");
+    EXPECT_EQ(aberturas, 1);
+
+    // Its own receivable: nothing is asked.
+    executa("update PAPEDC set CodDF = null");
+    insere("REC", {"CODIGO", "CODVINC", "TIPO", "VALOR", "VRCONTA", "BAIXA", "FLAG"}, {"1520/1", "1520-02", "BOLETO", "5", "0", "Não", 1});
+    msgs.limpa();
+    EXPECT_FALSE(df::OfereceDFConf("02", "1520"));
+    EXPECT_TRUE(msgs.vazio());
+
+    // A form abandoned: "Documento fiscal não gerado".
+    executa("delete from Rec where CodVinc = '1520-02'");
+    resposta.reset();
+    msgs.responde(BotaoMsg::Sim);
+    EXPECT_FALSE(df::OfereceDFConf("02", "1520"));
+    EXPECT_EQ(msgs.textos().value(1), "Documento fiscal não gerado");
+    df::instalaAberturaDFConf({});
+}
+
+TEST_F(DFConf, ServicoRegistradoEEmissaoSemNFeRegistrada)
+{
+    EXPECT_FALSE(df::EmiteNFe("000001"));   // nobody registered it: not sent
+    servicos::registra("EmiteNFe", [](const QVariantList &a) { return QVariant(a.value(0).toString() == "000001"); });
+    EXPECT_TRUE(df::EmiteNFe("000001"));
+}
