@@ -2,6 +2,7 @@
 
 #include "core/registro_servicos.h"
 #include "finance/financeiro_regras.h"
+#include "finance/rec_registro.h"
 
 namespace vx {
 
@@ -11,6 +12,7 @@ void registraFormulariosFinanceiro()
                        [](const QVariantList &a) { return QVariant(financeiro::SemParcialRec(a.value(0).toString())); });
     servicos::registra(QStringLiteral("SemParcialPag"),
                        [](const QVariantList &a) { return QVariant(financeiro::SemParcialPag(a.value(0).toString())); });
+    registraFormulariosRecebimento();
 }
 
 } // namespace vx
