@@ -86,7 +86,8 @@ TFRecBaixa::TFRecBaixa(QWidget *pai) : FormBase(pai), ui(new Ui::TFRecBaixa)
     connect(RBtnBaixar, &QRadioButton::clicked, this, [this] { escolheModo(false); });
     connect(RBtnConta, &QRadioButton::clicked, this, [this] { PnVrPCEnter(); });
     connect(BtnGravar, &QPushButton::clicked, this, [this] {
-        if (confereRegra(MEdDtPgto) && confereRegra(EdVrPgto))
+        // The amount as typed is kept: only the date is checked again.
+        if (!DataFutura(MEdDtPgto->text(), true) && confereRegra(EdVrPgto))
             BtnGravarClick();
     });
     connect(BtnAcrescentar, &QPushButton::clicked, this, [this] {

@@ -95,8 +95,11 @@ public:
     void BtnElimClick();
     void TitularPJ(bool pj);
 
-protected:
+    // Closing (Esc, "&Fechar", the window): settled closes accepted; otherwise, after the
+    // question when cheques are listed, the cheques are given up.
     void reject() override;
+
+protected:
     void keyPressEvent(QKeyEvent *e) override;
 
 private:

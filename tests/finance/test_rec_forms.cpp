@@ -1,0 +1,161 @@
+// The settlement form driven offscreen: a day late worked out and a typed amount, a
+// payment on account by cheque whose dialog closes only when cash and cheques add up, a
+// reconfirmed settlement refused; the reconfirmation form's rows that cannot be written;
+// the report dialog's settlement-date warning.
+
+#include "finance/rec_relatorio_forms.h"
+#include "finance/tfrecbaixa.h"
+#include "finance/tfrecbaixareconf.h"
+
+#include "finance/financeiro_regras.h"
+#include "finance/rec_reconf.h"
+#include "sales/test_vendas_comum.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace vx;
+
+namespace {
+
+class FormsRec : public teste::Vendas {
+protected:
+    void SetUp() override
+    {
+        Vendas::SetUp();
+        insere("BANCO", {"CODIGO", "BANCO", "FLAG"}, {"001", "BANCO UM", 1});
+        // 1000,00 due 10/05/24: 1,00 a day, fine 20,00, discount 50,00.
+        insere(QStringLiteral("REC"),
+               {"CODIGO", "TIPO", "DTDOC", "PJ", "CODCLIENTE", "CLIENTE", "DTVENC", "VALOR", "JRMES", "VRJURO", "MULTA",
+                "VRMULTA", "DESCONT", "VRDESC", "VRLIQ", "VRCONTA", "BAIXA", "UDHUM", "FLAG"},
+               {"D1", "Duplicata", QDate(2024, 4, 10), "Sim", 7, "CLIENTE SETE", QDate(2024, 5, 10), "1000", "3", "1", "2",
+                "20", "5", "50", "950", "0", "Não", "S1", 1});
+    }
+    Fixo col(const char *c) { return financeiro::FixoDe(valorNoBanco(QStringLiteral("select %1 from Rec where Codigo = 'D1'").arg(QLatin1String(c)))); }
+    teste::DialogosTeste dialogos;
+};
+
+} // namespace
+
+TEST_F(FormsRec, BaixaUmDiaAtrasadoEValorDigitado)
+{
+    dialogos.espera<TFRecBaixa>([&](TFRecBaixa &f) {
+        f.EdCodigo->setText("d1");
+        ASSERT_TRUE(f.confereRegra(f.EdCodigo));
+        EXPECT_EQ(f.EdVrLiq->text(), QStringLiteral("950,00"));
+        f.MEdDtPgto->setText("11/05/24");
+        ASSERT_TRUE(f.confereRegra(f.MEdDtPgto));
+        EXPECT_EQ(f.EdAtraso->text(), QStringLiteral("1"));
+        EXPECT_EQ(f.EdJrPgto->text(), QStringLiteral("1,00"));
+        EXPECT_EQ(f.EdVrPgto->text(), QStringLiteral("1021,00"));
+        f.EdVrPgto->setText("1030");
+        ASSERT_TRUE(f.confereRegra(f.EdVrPgto));
+        EXPECT_EQ(f.EdJrPgto->text(), QStringLiteral("10,00"));
+        f.BtnGravar->setEnabled(true);
+        f.BtnGravar->click();
+        EXPECT_TRUE(f.EdCodigo->text().isEmpty());   // reset after saving
+        f.reject();
+    });
+    TFRecBaixa f;
+    ExecutaModal(f);
+    EXPECT_TRUE(msgs.vazio()) << msgs.textos().join(" | ").toStdString();
+    EXPECT_EQ(valorNoBanco("select Baixa from Rec where Codigo = 'D1'").toString(), QStringLiteral("Sim"));
+    EXPECT_EQ(col("VRPGTO"), Fixo(1030));
+    EXPECT_EQ(col("VRJRPGTO"), Fixo(10));
+    EXPECT_EQ(valorNoBanco("select DtPgto from Rec where Codigo = 'D1'").toDate(), QDate(2024, 5, 11));
+
+    // Once a second user reconfirmed it, loading it is refused with the message.
+    executa("update Rec set DtReconf = ?, UserReconf = 'X' where Codigo = 'D1'", {QDate(2024, 5, 12)});
+    msgs.limpa();
+    dialogos.espera<TFRecBaixa>([&](TFRecBaixa &f) {
+        f.EdCodigo->setText("D1");
+        f.confereRegra(f.EdCodigo);
+        QTRY_VERIFY(f.EdCodigo->text().isEmpty());
+        f.reject();
+    });
+    TFRecBaixa g;
+    ExecutaModal(g);
+    EXPECT_EQ(msgs.unica(), QStringLiteral("Documento já foi dado baixa e teve sua baixa reconfirmada.  Alteração negada."));
+}
+
+TEST_F(FormsRec, PagamentoPorContaEmChequeSoFechaAcertado)
+{
+    // Closing with a cheque that does not cover the amount: keep the dialog (No); then the
+    // cash part settles it and the dialog closes on Yes.
+    msgs.responde({BotaoMsg::Nao, BotaoMsg::Sim});
+    dialogos.espera<TFRecBaixa>([&](TFRecBaixa &f) {
+        f.EdCodigo->setText("D1");
+        ASSERT_TRUE(f.confereRegra(f.EdCodigo));
+        f.RBtnConta->click();
+        f.MEdDtVrConta->setText("15/05/24");
+        f.EdVrConta->setText("500,00");
+        f.CBoxFormaPgto->setCurrentText("Cheque");
+        f.BtnAcrescentar->setEnabled(true);
+        dialogos.espera<TFRecBaixaRCh>([&](TFRecBaixaRCh &d) {
+            d.EdCodBanco->setText("1");
+            d.MEdCheque->setText("7");
+            d.EdConta->setText("c9");
+            ASSERT_TRUE(d.confereRegra(d.EdCodBanco));
+            ASSERT_TRUE(d.confereRegra(d.MEdCheque));
+            ASSERT_TRUE(d.confereRegra(d.EdConta));
+            d.EdValor->setText("300,00");
+            d.BtnAcresc->setEnabled(true);
+            d.BtnAcresc->click();
+            EXPECT_EQ(d.EdVrRest->text(), QStringLiteral("200,00"));
+            d.reject();   // not settled: asks whether to give up the cheques; No keeps it open
+            EXPECT_TRUE(d.isVisible());
+            d.EdVrPC->setText("200,00");
+            d.confereRegra(d.EdVrPC);   // settled: "Deseja fechar recebimento ?" Yes
+            QTRY_VERIFY(!d.isVisible());
+        });
+        f.BtnAcrescentar->click();
+        f.reject();
+    });
+    TFRecBaixa f;
+    ExecutaModal(f);
+    ASSERT_EQ(msgs.textos().size(), 3);
+    EXPECT_TRUE(msgs.textos()[0].endsWith(QStringLiteral("Deseja cancelar os cheques recebidos ?")));
+    EXPECT_TRUE(msgs.textos()[1].endsWith(QStringLiteral("Deseja fechar recebimento ?")));
+    EXPECT_EQ(msgs.textos()[2], QStringLiteral("Valor líquido do documento : 950,00\rTotal dado p/Conta : 500,00\r\r"
+                                               "Vr. Bruto Restante : 450,00"));
+    EXPECT_EQ(col("VRCONTA"), Fixo(500));
+    EXPECT_EQ(financeiro::FixoDe(valorNoBanco("select VrPC from RecPC where CodDoc = 'D1' and Flag <> 3")), Fixo(200));
+    EXPECT_EQ(valorNoBanco("select CodVinc from RCh where Cheque = '000.007' and Conta = 'C9'").toString(), QStringLiteral("RPCD1"));
+}
+
+TEST_F(FormsRec, ReconfirmacaoDeLinhaAlteradaDizQueNaoLocalizou)
+{
+    executa("update Rec set Baixa = 'Sim', DtPgto = ?, VrPgto = 950 where Codigo = 'D1'", {QDate(2024, 5, 15)});
+    dialogos.espera<TFRecBaixaReconf>([&](TFRecBaixaReconf &f) {
+        f.MEdDtPgto->setText("16/05/24");
+        EXPECT_FALSE(f.confereRegra(f.MEdDtPgto));   // nothing settled that day
+        f.MEdDtPgto->setText("15/05/24");
+        ASSERT_TRUE(f.confereRegra(f.MEdDtPgto));
+        ASSERT_EQ(f.DBGrid1->rowCount(), 1);
+        f.alterna(0);
+        EXPECT_EQ(f.DBGrid1->item(0, 0)->checkState(), Qt::Checked);
+        executa("update Rec set UDHUM = 'OUTRA' where Codigo = 'D1'");
+        f.BtnConf->click();
+        EXPECT_EQ(f.DBGrid1->rowCount(), 1);   // left listed
+        f.reject();
+    });
+    TFRecBaixaReconf f;
+    ExecutaModal(f);
+    EXPECT_EQ(msgs.textos(), (QStringList{"Não foi encontrado registro com os dados solicitado.  Tente novamente.",
+                                          "Falha na localização deste(s) documento(s)!"}));
+    EXPECT_TRUE(valorNoBanco("select UserReconf from Rec where Codigo = 'D1'").isNull());
+}
+
+TEST_F(FormsRec, RelatorioPorDataDaBaixaPedePosicaoTodosOuPagos)
+{
+    TFRelRec f;
+    f.RGrpTipo->setCurrentIndex(8);
+    EXPECT_EQ(f.RGrpTipo->currentText(), QStringLiteral("Dt. da Baixa"));
+    f.BtnPesquisarClick();
+    EXPECT_EQ(msgs.unica(), QStringLiteral("\"Relatório por Data da Baixa\" só pode ser pedido para "
+                                           "\"Posição do Documento Todos ou Pagos\""));
+}
