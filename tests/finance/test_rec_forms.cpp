@@ -159,3 +159,60 @@ TEST_F(FormsRec, RelatorioPorDataDaBaixaPedePosicaoTodosOuPagos)
     EXPECT_EQ(msgs.unica(), QStringLiteral("\"Relatório por Data da Baixa\" só pode ser pedido para "
                                            "\"Posição do Documento Todos ou Pagos\""));
 }
+
+#include "support/captura_previa.h"
+
+TEST_F(FormsRec, RelatoriosImprimemOsTotaisPorPosicaoEOsPagamentosPorConta)
+{
+    // D1 partly paid 300 in two payments; D2 settled for 480; D3 open (net 90).
+    executa("update Rec set VrConta = 300 where Codigo = 'D1'");
+    insere("RECPC", {"CODDOC", "DATA", "VALOR", "VRPC", "FORMAPGTO", "FLAG"}, {"D1", QDate(2024, 5, 1), "100", "0", "Dinheiro", 1});
+    insere("RECPC", {"CODDOC", "DATA", "VALOR", "VRPC", "FORMAPGTO", "FLAG"}, {"D1", QDate(2024, 5, 2), "200", "0", "Dinheiro", 1});
+    insere("REC", {"CODIGO", "TIPO", "DTDOC", "DTVENC", "VALOR", "VRLIQ", "VRCONTA", "VRPGTO", "BAIXA", "FLAG"},
+           {"D2", "Boleto", QDate(2024, 4, 1), QDate(2024, 5, 1), "500", "500", "0", "480", "Sim", 1});
+    insere("REC", {"CODIGO", "TIPO", "DTDOC", "DTVENC", "VALOR", "VRLIQ", "VRCONTA", "BAIXA", "FLAG"},
+           {"D3", "Boleto", QDate(2024, 4, 1), QDate(2024, 5, 3), "100", "90", "0", "Não", 1});
+    teste::CapturaPrevia previa;
+    TFRelRec f;
+    f.findChild<QRadioButton *>("RBtnPos0")->setChecked(true);
+    f.RBtnAnalitico->setChecked(true);
+    f.BtnPesquisarClick();
+    ASSERT_EQ(previa.documentos.size(), 1);
+    EXPECT_EQ(previa.textos("QRLblTotal1"), QStringList{"Total por Conta ( Doc. Aberto ) : 300,00"});
+    EXPECT_EQ(previa.textos("QRLblTotal2"), QStringList{"Total em Aberto : 790,00"});   // 1000 - 300, and 90 net
+    EXPECT_EQ(previa.textos("QRLblTotal3"), QStringList{"Total Pgto. : 480,00"});
+    EXPECT_EQ(previa.textos("QRLblTotal4"), QStringList{"Total Geral : 1.570,00"});
+    EXPECT_EQ(previa.textos("QRDBTxtCODIGO"), (QStringList{"D2", "D3", "D1"}));   // by due date
+    EXPECT_EQ(previa.textos("QRDBTxtPCValor"), (QStringList{"200,00", "100,00"}));
+
+    insere("RCH", {"CODBANCO", "CONTA", "CHEQUE", "DATA", "VALOR", "BAIXA", "DEVOL", "REP", "FLAG"},
+           {"001", "C1", "000.001", QDate(2024, 5, 1), "50", "Não", "Sim", "Não", 1});
+    insere("RCH", {"CODBANCO", "CONTA", "CHEQUE", "DATA", "VALOR", "BAIXA", "DEVOL", "REP", "FLAG"},
+           {"001", "C1", "000.002", QDate(2024, 5, 1), "70", "Sim", "Não", "Sim", 1});
+    TFRelRCh c;
+    c.findChild<QRadioButton *>("RBtnPos0")->setChecked(true);
+    c.BtnPesquisarClick();
+    ASSERT_EQ(previa.documentos.size(), 2);
+    EXPECT_EQ(previa.textos("QRLblTotal1", 1), QStringList{"Total em Aberto : 0,00"});
+    EXPECT_EQ(previa.textos("QRLblTotal2", 1), QStringList{"Total Pgto. : 70,00"});
+    EXPECT_EQ(previa.textos("QRLblTotal4", 1), QStringList{"Total Devolvido : 50,00"});
+}
+
+#include "finance/tfrchinc.h"
+
+TEST_F(FormsRec, ChequeDigitadoUmApareceComoMilesimoERepassadoRecusaBaixa)
+{
+    insere("RCH", {"CODBANCO", "CONTA", "CHEQUE", "DATA", "VALOR", "BAIXA", "DEVOL", "REP", "FLAG"},
+           {"001", "C1", "000.001", QDate(2024, 5, 1), "50", "Não", "Não", "Sim", 1});
+    TFRChBaixa f;
+    f.EdCodBanco->setText("1");
+    f.MEdCheque->setText("1");
+    f.EdConta->setText("c1");
+    ASSERT_TRUE(f.confereRegra(f.EdCodBanco));
+    ASSERT_TRUE(f.confereRegra(f.MEdCheque));
+    EXPECT_EQ(f.EdCodBanco->text(), QStringLiteral("001"));
+    EXPECT_EQ(f.MEdCheque->text(), QStringLiteral("000.001"));
+    f.confereRegra(f.EdConta);
+    EXPECT_EQ(msgs.unica(), QStringLiteral("Cheque foi repassado.  Baixa negada."));
+    EXPECT_TRUE(f.EdConta->text().isEmpty());   // reset
+}
