@@ -265,11 +265,11 @@ void TFRecBaixa::BtnGravarClick()
     FormShow();
 }
 
-void TFRecBaixa::PnVrPCEnter()
+bool TFRecBaixa::PnVrPCEnter()
 {
     if (!carregado_) {
         escolheModo(true);
-        return;
+        return true;
     }
     const QVariant vrPgto = FModule->conexao()->valor(
         QStringLiteral("select VrPgto from Rec where Flag <> 3 and Codigo = cast(? as varchar(20)) and DtDoc = ?"),
@@ -288,11 +288,13 @@ void TFRecBaixa::PnVrPCEnter()
                                 .toString();
     }
     escolheModo(true);
+    return true;
 }
 
 void TFRecBaixa::BtnAcrescentarClick()
 {
-    if (!carregado_)
+    // A document settled in full is reopened first (after the question).
+    if (!carregado_ || !PnVrPCEnter())
         return;
     recebimento::PagamentoConta p;
     p.data = dataDe(MEdDtVrConta);
@@ -325,7 +327,7 @@ void TFRecBaixa::BtnAcrescentarClick()
 void TFRecBaixa::BtnEliminarClick()
 {
     const int linha = DBGrid1->currentRow();
-    if (!carregado_ || linha < 0 || linha >= int(pcs_.size()))
+    if (!carregado_ || linha < 0 || linha >= int(pcs_.size()) || !PnVrPCEnter())
         return;
     const recebimento::LinhaPC l = pcs_[size_t(linha)];
     if (!MsgSimNao(QStringLiteral("Data do Lançamento : ") + l.data.toString(QStringLiteral("dd/MM/yyyy"))

@@ -47,8 +47,9 @@ public:
     void MEdDtPgtoExit();
     void EdVrPgtoExit();
     void BtnGravarClick();
-    // Choosing "Dar por Conta" on a document settled in full offers to undo that settlement.
-    void PnVrPCEnter();
+    // Choosing "Dar por Conta" on a document settled in full offers to undo that settlement;
+    // false when the user would not (the form is reset).
+    bool PnVrPCEnter();
     void BtnAcrescentarClick();
     void BtnEliminarClick();
 

@@ -267,8 +267,8 @@ void TFRecPrint::BtnListarClick()
     }
     const auto l = FModule->conexao()->linhas(
         QStringLiteral("select Codigo, DtDoc from Rec where Flag <> 3 and Baixa = 'Não' "
-                       "and Codigo between cast(? as varchar(20)) and cast(? as varchar(20)) order by Codigo"),
-        {EdCodInicial->text().trimmed(), EdCodFinal->text().trimmed()});
+                       "and Codigo between cast(? as varchar(20)) and cast(? as varchar(23)) order by Codigo"),
+        {EdCodInicial->text().trimmed(), EdCodFinal->text().trimmed() + QStringLiteral("zzz")});
     PBar->setMaximum(int(l.size()));
     if (l.empty()) {
         MsgInformacao(QStringLiteral("Não foi encontrado registro com os dados solicitado.  Tente novamente."));
