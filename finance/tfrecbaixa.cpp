@@ -278,7 +278,7 @@ bool TFRecBaixa::PnVrPCEnter()
         if (!MsgSimNao(QStringLiteral("Documento já dado baixa.  Deseja mudar a baixa do documento por valores dados por conta ?"))
             || recebimento::ReabreBaixa(*carregado_) != Resultado::Gravado) {
             FormShow();
-            return;
+            return false;
         }
         // The row changed: its new stamp is the one later writes check.
         carregado_->udhum = FModule->conexao()

@@ -12,6 +12,7 @@
 #include "sales/test_vendas_comum.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -215,4 +216,30 @@ TEST_F(FormsRec, ChequeDigitadoUmApareceComoMilesimoERepassadoRecusaBaixa)
     f.confereRegra(f.EdConta);
     EXPECT_EQ(msgs.unica(), QStringLiteral("Cheque foi repassado.  Baixa negada."));
     EXPECT_TRUE(f.EdConta->text().isEmpty());   // reset
+}
+
+TEST_F(FormsRec, BaixaIntegralReabertaAoDarPorConta)
+{
+    executa("update Rec set Baixa = 'Sim', DtPgto = ?, VrPgto = 950, VrJrPgto = 0 where Codigo = 'D1'", {QDate(2024, 5, 10)});
+    // "Deseja alterar?" Yes; "Deseja mudar a baixa ... por conta ?" Yes.
+    msgs.responde({BotaoMsg::Sim, BotaoMsg::Sim});
+    dialogos.espera<TFRecBaixa>([&](TFRecBaixa &f) {
+        f.EdCodigo->setText("D1");
+        ASSERT_TRUE(f.confereRegra(f.EdCodigo));
+        EXPECT_EQ(f.EdVrPgto->text(), QStringLiteral("950,00"));
+        f.RBtnConta->click();
+        EXPECT_TRUE(f.PnVrPC->isEnabled());
+        f.MEdDtVrConta->setText("16/05/24");
+        f.EdVrConta->setText("100,00");
+        f.CBoxFormaPgto->setCurrentText("Dinheiro");
+        f.BtnAcrescentar->setEnabled(true);
+        f.BtnAcrescentar->click();
+        f.reject();
+    });
+    TFRecBaixa f;
+    ExecutaModal(f);
+    EXPECT_EQ(valorNoBanco("select Baixa from Rec where Codigo = 'D1'").toString().trimmed(), QStringLiteral("Não"));
+    EXPECT_TRUE(valorNoBanco("select VrPgto from Rec where Codigo = 'D1'").isNull());
+    EXPECT_EQ(col("VRCONTA"), Fixo(100));
+    EXPECT_EQ(msgs.textos().size(), 3);
 }
