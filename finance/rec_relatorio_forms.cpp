@@ -68,36 +68,55 @@ RelatorioColunas::RelatorioColunas(QObject *dono, const QString &nome, const QSt
         defineOrientacao(Orientacao::Paisagem);
     defineTitulo(titulo);
     defineFonteDados(fonte);
-    double pesos = 0;
-    for (const Coluna &c : colunas)
-        pesos += c.peso;
     const double largura = larguraUtil();
     Banda *cab = criaBanda(TipoBanda::CabecalhoColuna, QStringLiteral("ColumnHeaderBand1"), 2 * AlturaLinha + 4);
     cab->moldura().base = true;
     detalhe_ = criaBanda(TipoBanda::Detalhe, QStringLiteral("DetailBand1"), 2 * AlturaLinha + 2);
-    // Two lines of columns, so that the analytic reports fit their page.
-    const double porLinha = pesos / 2;
-    double x = 0, acumulado = 0;
-    int linha = 0;
+    // Two lines of columns, so that the analytic reports fit their page; each line's
+    // columns share the page's width by their weights.
+    double pesos = 0;
+    for (const Coluna &c : colunas)
+        pesos += c.peso;
+    std::vector<int> linhaDe;
+    double acumulado = 0;
     for (const Coluna &c : colunas) {
-        if (linha == 0 && acumulado + c.peso > porLinha + 0.01 && acumulado > 0) {
-            linha = 1;
-            x = 0;
-        }
+        linhaDe.push_back(acumulado + c.peso / 2 > pesos / 2 ? 1 : 0);
         acumulado += c.peso;
-        const double w = largura * c.peso / (pesos / 2) - 4;
+    }
+    double pesoLinha[2] = {0, 0};
+    int qtLinha[2] = {0, 0};
+    for (size_t i = 0; i < colunas.size(); ++i) {
+        pesoLinha[linhaDe[i]] += colunas[i].peso;
+        ++qtLinha[linhaDe[i]];
+    }
+    const QFont ft = fonteTitulo(), fd = fonteDado();
+    double x[2] = {0, 0};
+    for (size_t i = 0; i < colunas.size(); ++i) {
+        const Coluna &c = colunas[i];
+        const int linha = linhaDe[i];
+        const double w = (largura - 4 * qtLinha[linha]) * c.peso / pesoLinha[linha];
         const QString id = QString::fromLatin1(c.campo);
-        Rotulo *r = cab->criaRotulo(QStringLiteral("QRLbl") + id, QRectF(x, 2 + linha * AlturaLinha, w, AlturaLinha - 1),
+        Rotulo *r = cab->criaRotulo(QStringLiteral("QRLbl") + id, QRectF(x[linha], 2 + linha * AlturaLinha, w, AlturaLinha - 1),
                                     QString::fromUtf8(c.titulo));
-        r->defineFonte(fonteTitulo());
-        CampoBD *f = detalhe_->criaCampo(QStringLiteral("QRDBTxt") + id, QRectF(x, 1 + linha * AlturaLinha, w, AlturaLinha - 1),
+        r->defineAutoTamanho(false);
+        r->defineFonte(ft);
+        CampoBD *f = detalhe_->criaCampo(QStringLiteral("QRDBTxt") + id, QRectF(x[linha], 1 + linha * AlturaLinha, w, AlturaLinha - 1),
                                          fonte, id, c.valor ? Moeda : QString());
-        f->defineFonte(fonteDado());
+        f->defineFonte(fd);
+        // A text longer than its column is cut to the column.
+        for (ElementoTexto *e : {static_cast<ElementoTexto *>(r), static_cast<ElementoTexto *>(f)}) {
+            const QFont fonteE = e == r ? ft : fd;
+            e->defineAoImprimir([w, fonteE](ElementoTexto &, QString &texto) {
+                const MedidaFonte m(fonteE);
+                while (!texto.isEmpty() && m.largura(texto) > w - 1)
+                    texto.chop(1);
+            });
+        }
         if (c.valor) {
             r->defineAlinhamento(Alinhamento::Direita);
             f->defineAlinhamento(Alinhamento::Direita);
         }
-        x += w + 4;
+        x[linha] += w + 4;
     }
     Banda *sum = criaBanda(TipoBanda::Sumario, QStringLiteral("SummaryBand1"), linhasTotais * AlturaLinha + 6);
     sum->moldura().topo = true;

@@ -162,6 +162,7 @@ TEST_F(FormsRec, RelatorioPorDataDaBaixaPedePosicaoTodosOuPagos)
 }
 
 #include "support/captura_previa.h"
+#include "support/confere_pagina.h"
 
 TEST_F(FormsRec, RelatoriosImprimemOsTotaisPorPosicaoEOsPagamentosPorConta)
 {
@@ -197,6 +198,29 @@ TEST_F(FormsRec, RelatoriosImprimemOsTotaisPorPosicaoEOsPagamentosPorConta)
     EXPECT_EQ(previa.textos("QRLblTotal1", 1), QStringList{"Total em Aberto : 0,00"});
     EXPECT_EQ(previa.textos("QRLblTotal2", 1), QStringList{"Total Pgto. : 70,00"});
     EXPECT_EQ(previa.textos("QRLblTotal4", 1), QStringList{"Total Devolvido : 50,00"});
+
+    // Both kinds of each report read well on the page, with a long client name.
+    executa("update Rec set Cliente = 'CALÇADOS JUAZEIRO DO NORTE INDÚSTRIA E COMÉRCIO', Vend = 'MARIA DAS DORES SILVA'");
+    executa("update RCh set Cliente = 'CALÇADOS JUAZEIRO DO NORTE INDÚSTRIA E COMÉRCIO', Titular = 'JOSÉ RAIMUNDO DA SILVA'");
+    f.findChild<QRadioButton *>("RBtnPos0")->setChecked(true);
+    f.RBtnAnalitico->setChecked(true);
+    f.BtnPesquisarClick();
+    f.findChild<QRadioButton *>("RBtnPos0")->setChecked(true);
+    f.BtnPesquisarClick();
+    for (bool analitico : {true, false}) {
+        c.findChild<QRadioButton *>("RBtnPos0")->setChecked(true);
+        (analitico ? c.RBtnAnalitico : c.RBtnSintetico)->setChecked(true);
+        c.BtnPesquisarClick();
+    }
+    ASSERT_EQ(previa.documentos.size(), 6);
+    TFRRec2 retrato;
+    TFRRec paisagem;
+    const bool deitado[] = {false, false, true, false, true, false};
+    for (int i = 2; i < 6; ++i)
+        EXPECT_EQ(teste::ConferePagina(deitado[i] ? static_cast<rel::Relatorio &>(paisagem) : retrato)
+                      .problemas(previa.documentos[i]),
+                  QStringList())
+            << i;
 }
 
 #include "finance/tfrchinc.h"
