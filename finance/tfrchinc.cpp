@@ -125,9 +125,14 @@ TFRChInc::TFRChInc(QWidget *pai) : FormChequeChave(pai), ui(new Ui::TFRChInc)
         TitularPJ(pj);
         BtnGravar->setEnabled(true);
     });
+    // Saving checks the typed values again, not the key (which would load the cheque anew).
     connect(BtnGravar, &QPushButton::clicked, this, [this] {
-        if (confereRegras())
-            BtnGravarClick();
+        if (!chaveCompleta())
+            return;
+        for (QWidget *w : std::initializer_list<QWidget *>{MEdCNPJ_CPF, MEdData, EdValor})
+            if (!confereRegra(w))
+                return;
+        BtnGravarClick();
     });
     connect(BtnExcluir, &QPushButton::clicked, this, [this] { BtnExcluirClick(); });
     connect(BtnNovo, &QPushButton::clicked, this, [this] { LimpaCampos(); });

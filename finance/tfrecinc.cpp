@@ -62,9 +62,12 @@ TFRecInc::TFRecInc(QWidget *pai) : FormBase(pai), ui(new Ui::TFRecInc)
             BtnExcluir->setEnabled(carregado_.has_value());
         });
     connect(CBoxTipo, &QComboBox::activated, this, [this] { BtnGravar->setEnabled(true); });
+    // Saving checks the dates and amounts again, not the lookups (which would load the row anew).
     connect(BtnGravar, &QPushButton::clicked, this, [this] {
-        if (confereRegras())
-            BtnGravarClick();
+        for (QWidget *w : std::initializer_list<QWidget *>{MEdDtDoc, MEdDtVenc, EdValor, EdJrMes, EdMulta, EdDescont})
+            if (!confereRegra(w))
+                return;
+        BtnGravarClick();
     });
     connect(BtnExcluir, &QPushButton::clicked, this, [this] { BtnExcluirClick(); });
     connect(BtnNovo, &QPushButton::clicked, this, [this] { LimpaCampos(true); });

@@ -267,3 +267,59 @@ TEST_F(FormsRec, BaixaIntegralReabertaAoDarPorConta)
     EXPECT_EQ(col("VRCONTA"), Fixo(100));
     EXPECT_EQ(msgs.textos().size(), 3);
 }
+
+#include "finance/tfrecinc.h"
+#include "reporting/texto/imprimeprnlpt.h"
+#include "reporting/texto/tplpt.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+TEST_F(FormsRec, EntradaNovaGravaEImprimeComOLayoutDoTipo)
+{
+    QTemporaryDir pasta;
+    TPLPT prn;
+    prn.definePastaPrevia(pasta.filePath("previa"));
+    instalaAmbienteLPT([&] {
+        AmbienteLPT a;
+        a.layouts = FModule->IBDSPRNLPT;
+        a.empresa = QStringLiteral("Matriz");
+        a.portaPadrao = pasta.filePath("saida.prn");
+        a.impressora = &prn;
+        a.arquivoIni = pasta.filePath("DatabaseName.INI");
+        return a;
+    });
+    insere("TIPDOC", {"CODIGO", "TIPO", "FLAG"}, {1, "Promissória", 1});
+    insere("CLIENTE", {"CODIGO", "NOME", "PJ", "FLAG"}, {7, "CLIENTE SETE", "Sim", 1});
+    insere("PRNLPT", {"EMPRESA", "IMPRESSAO", "TABELA", "CAMPO", "TIPO", "LIN", "COL"}, {"Matriz", "PROMISSORIA", "REC", "CodRec", "T", 0, 0});
+    insere("PRNLPT", {"EMPRESA", "IMPRESSAO", "TABELA", "CAMPO", "TIPO", "LIN", "COL"}, {"Matriz", "PROMISSORIA", "REC", "VrExt1", "T", 0, 10});
+    msgs.responde({BotaoMsg::Sim, BotaoMsg::Sim});   // a new receivable; print it
+    dialogos.espera<TFRecInc>([&](TFRecInc &f) {
+        f.EdCodigo->setText("n-1");
+        ASSERT_TRUE(f.confereRegra(f.EdCodigo));
+        f.CBoxTipo->setCurrentIndex(f.CBoxTipo->findText("Promissória"));
+        f.EdCodCliente->setText("7");
+        ASSERT_TRUE(f.confereRegra(f.EdCodCliente));
+        EXPECT_EQ(f.EdCliente->text(), QStringLiteral("CLIENTE SETE"));
+        f.MEdDtVenc->setText("17/06/24");
+        f.EdValor->setText("1000");
+        f.EdDescont->setText("5");
+        ASSERT_TRUE(f.confereRegra(f.EdValor));
+        ASSERT_TRUE(f.confereRegra(f.EdDescont));
+        EXPECT_EQ(f.EdVrLiq->text(), QStringLiteral("950,00"));
+        f.BtnGravar->setEnabled(true);
+        f.BtnGravar->click();
+        EXPECT_TRUE(f.EdCodigo->text().isEmpty());
+        f.reject();
+    });
+    TFRecInc f;
+    ExecutaModal(f);
+    instalaAmbienteLPT({});
+    EXPECT_EQ(msgs.textos(), (QStringList{"Deseja incluir novo Recebimento?", "Deseja imprimir Promissória ?"}));
+    EXPECT_EQ(financeiro::FixoDe(valorNoBanco("select VrLiq from Rec where Codigo = 'N-1'")), Fixo(950));
+    EXPECT_EQ(valorNoBanco("select DtVenc from Rec where Codigo = 'N-1'").toDate(), QDate(2024, 6, 17));
+    QFile saida(pasta.filePath("saida.prn"));
+    ASSERT_TRUE(saida.open(QIODevice::ReadOnly));
+    const QByteArray impresso = saida.readAll();
+    EXPECT_TRUE(impresso.contains("N-1       Um Mil Reais")) << impresso.toHex(' ').constData() << " " << impresso.constData();
+}
