@@ -10,6 +10,7 @@
 #include "finance/tfechinc.h"
 #include "finance/tfpagbaixa.h"
 #include "finance/tfpaginc.h"
+#include "finance/rec_registro.h"
 
 namespace vx {
 
@@ -32,6 +33,7 @@ void registraFormulariosFinanceiro()
     registraRelatoriosECh();
     registraFormComo<TFRelMoviment>("TFRelMoviment");
     registraRelatoriosMoviment();
+    registraFormulariosRecebimento();
 }
 
 } // namespace vx

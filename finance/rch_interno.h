@@ -1,0 +1,32 @@
+#pragma once
+// Helpers shared by the receivable and received-cheque writes (not for the forms): opening
+// a dataset of a set of writes on a select, locking and reading a cheque by its whole key,
+// and the endings of a refused or conflicting action.
+
+#include "finance/rch_regras.h"
+#include "stock/gravacao_estoque.h"
+
+#include <QStringList>
+#include <QVariantMap>
+
+#include <memory>
+
+namespace vx::chequerec::interno {
+
+std::unique_ptr<estoque::GravacaoConjunta> novaGravacao(db::Conexao *c);
+void abre(db::DataSet *ds, const QStringList &sql, const QVariantMap &params);
+
+// Locks the live cheque of that key (false when there is none) and opens it in ch.
+bool bloqueiaCheque(estoque::GravacaoConjunta &g, db::DataSet *ch, const ChaveCheque &k);
+void abreCheque(db::DataSet *ch, const ChaveCheque &k);
+
+// Rolls back, tells the user and answers Recusado / Conflito.
+Resultado recusa(estoque::GravacaoConjunta &g, const QString &msg);
+Resultado conflito(estoque::GravacaoConjunta &g);
+
+// Writes the fields of c into the current (inserted or edited) row of ch.
+void poeCheque(db::DataSet *ch, const DadosCheque &c);
+
+bool ehSim(const QString &t);
+
+} // namespace vx::chequerec::interno

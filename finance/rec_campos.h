@@ -1,0 +1,35 @@
+#pragma once
+// What the receivable and received-cheque forms share: amounts and dates in their edits,
+// the document types, and the bank of a typed code.
+
+#include "core/db/fixo.h"
+
+#include <QDate>
+#include <QString>
+
+class QComboBox;
+class QLineEdit;
+class QWidget;
+
+namespace vx::reccampos {
+
+// An amount edit's value (empty = 0) and its text with two decimals.
+Fixo valor(const QLineEdit *ed);
+void poeValor(QLineEdit *ed, Fixo v);
+// A date edit ("dd/mm/yy" mask): its date (invalid when empty or not a date), and writing
+// one ("" for an invalid date).
+QDate dataDe(const QLineEdit *ed);
+void poeData(QLineEdit *ed, const QDate &d);
+void mascaraData(QLineEdit *ed);
+void mascaraCheque(QLineEdit *ed);
+// The document types, in order, into the combo (no type selected).
+void carregaTipos(QComboBox *cb, bool comTodos = false);
+// Leaving an amount: refused when not a number, else rewritten with two decimals.
+bool saidaValor(QLineEdit *ed);
+// The bank of a typed code (zero-padded to three digits) or chosen in the bank list; with
+// ofereceInclusao a missing bank may be registered first.  False when none.
+bool informaBanco(QLineEdit *codigo, QLineEdit *nome, QWidget *pai, bool ofereceInclusao);
+// The salesperson of a typed code (empty clears the name).
+bool informaVendedor(QLineEdit *codigo, QLineEdit *nome, QWidget *pai);
+
+} // namespace vx::reccampos

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace vx {
+
+// Registers the receivable and received-cheque forms and reports (menu items enabled).
+void registraFormulariosRecebimento();
+
+} // namespace vx

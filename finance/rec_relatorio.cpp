@@ -1,0 +1,138 @@
+#include "finance/rec_relatorio.h"
+
+#include "core/usecundaria.h"
+
+namespace vx::relrec {
+
+namespace {
+
+bool ehSim(const QString &t)
+{
+    return t.trimmed() == QLatin1String("Sim");
+}
+
+QString semTodos(const QString &t)
+{
+    return t.trimmed() == QLatin1String("Todos") ? QString() : t;
+}
+
+// The condition: range, date range, position, joined by "and", with "and " in front.
+QString junta(const QString &faixa, const QString &datas, const QString &posicao)
+{
+    QStringList partes;
+    for (const QString &p : {faixa, datas, posicao})
+        if (!p.trimmed().isEmpty())
+            partes << p.trimmed();
+    return partes.isEmpty() ? QString() : QStringLiteral("and ") + partes.join(QStringLiteral(" and "));
+}
+
+} // namespace
+
+QString AvisoRec(const FiltroRec &f)
+{
+    if (f.opcao == OpcaoRec::DtPgto && f.posicao != PosicaoRec::Todos && f.posicao != PosicaoRec::Pagos)
+        return QStringLiteral("\"Relatório por Data da Baixa\" só pode ser pedido para \"Posição do Documento Todos ou Pagos\"");
+    return QString();
+}
+
+QString SelectRec(const FiltroRec &f)
+{
+    struct Op {
+        const char *coluna;
+        int tipo;
+    };
+    static const Op ops[] = {{"Codigo", 2}, {"Tipo", 3}, {"DtDoc", 0}, {"CodVend", 1}, {"Vend", 2},
+                             {"CodCliente", 1}, {"Cliente", 2}, {"DtCad", 0}, {"DtPgto", 0}};
+    const Op &op = ops[int(f.opcao)];
+    const QString coluna = QString::fromLatin1(op.coluna);
+    const QString faixa = FaixaSQL(coluna, semTodos(f.inicial), semTodos(f.final_), false, op.tipo);
+    const QString datas = FaixaSQL(QStringLiteral("DtVenc"), f.dtInicial, f.dtFinal, false, 0);
+    QString pos;
+    switch (f.posicao) {
+    case PosicaoRec::Todos: break;
+    case PosicaoRec::Aberto: pos = QStringLiteral("Baixa <> 'Sim'"); break;
+    case PosicaoRec::Pagos: pos = QStringLiteral("Baixa = 'Sim'"); break;
+    case PosicaoRec::PorConta: pos = QStringLiteral("Baixa <> 'Sim' and VrConta <> 0"); break;
+    }
+    QString sql = QStringLiteral("select * from Rec where Flag <> 3");
+    const QString cond = junta(faixa, datas, pos);
+    if (!cond.isEmpty())
+        sql += QLatin1Char(' ') + cond;
+    return sql + QStringLiteral(" order by DtVenc, ") + coluna;
+}
+
+TotaisRec TotalizaRec(const std::vector<LinhaRec> &linhas)
+{
+    TotaisRec t;
+    for (const LinhaRec &l : linhas) {
+        if (ehSim(l.baixa)) {
+            t.pago += l.vrPgto;
+        } else if (!l.vrConta.ehZero()) {
+            t.porConta += l.vrConta;
+            const Fixo resto = l.valor - l.vrConta;
+            if (resto > Fixo())
+                t.aberto += resto;
+        } else {
+            t.aberto += l.vrLiq;
+        }
+    }
+    t.geral = t.aberto + t.pago + t.porConta;
+    return t;
+}
+
+QString AvisoRCh(const FiltroRCh &f)
+{
+    if (f.opcao == OpcaoRCh::DtRep && f.posicao != PosicaoRCh::Todos && f.posicao != PosicaoRCh::Repassado)
+        return QStringLiteral("Relatório por data de repasse só pode ser feito com a posição do cheque igual \"Todos\" ou \"Repassado\"");
+    return QString();
+}
+
+QString SelectRCh(const FiltroRCh &f)
+{
+    struct Op {
+        const char *coluna;
+        int tipo;
+    };
+    static const Op ops[] = {{"CodBanco", 2}, {"Cheque", 2}, {"CodVinc", 2}, {"DtCad", 0},  {"CodVend", 1}, {"Vend", 2},
+                             {"CodCliente", 1}, {"Cliente", 2}, {"Titular", 2}, {"Fornec", 2}, {"DtRep", 0}};
+    const Op &op = ops[int(f.opcao)];
+    const QString coluna = QString::fromLatin1(op.coluna);
+    const QString faixa = FaixaSQL(coluna, f.inicial, f.final_, false, op.tipo);
+    const QString datas = FaixaSQL(QStringLiteral("Data"), f.dtInicial, f.dtFinal, false, 0);
+    QString pos;
+    switch (f.posicao) {
+    case PosicaoRCh::Todos: break;
+    case PosicaoRCh::Aberto: pos = QStringLiteral("Baixa <> 'Sim' and Devol <> 'Sim' and Rep <> 'Sim'"); break;
+    case PosicaoRCh::Pagos: pos = QStringLiteral("Baixa = 'Sim' and Devol <> 'Sim' and Rep <> 'Sim'"); break;
+    case PosicaoRCh::Devolvido: pos = QStringLiteral("Devol = 'Sim'"); break;
+    case PosicaoRCh::Repassado: pos = QStringLiteral("Rep = 'Sim'"); break;
+    }
+    QString sql = QStringLiteral("select * from RCh where Flag <> 3");
+    const QString cond = junta(faixa, datas, pos);
+    if (!cond.isEmpty())
+        sql += QLatin1Char(' ') + cond;
+    if (f.opcao == OpcaoRCh::CodBanco)
+        return sql + QStringLiteral(" order by Data, CodBanco, Cheque");
+    if (f.opcao == OpcaoRCh::Cheque)
+        return sql + QStringLiteral(" order by Data, Cheque, CodBanco");
+    return sql + QStringLiteral(" order by Data, ") + coluna + QStringLiteral(", Cheque, CodBanco");
+}
+
+TotaisRCh TotalizaRCh(const std::vector<LinhaRCh> &linhas)
+{
+    TotaisRCh t;
+    for (const LinhaRCh &l : linhas) {
+        if (ehSim(l.baixa))
+            t.pago += l.valor;
+        else if (ehSim(l.devol))
+            t.devolvido += l.valor;
+        else if (ehSim(l.rep))
+            t.repassado += l.valor;
+        else
+            t.aberto += l.valor;
+    }
+    t.geral = t.aberto + t.pago + t.devolvido + t.repassado;
+    return t;
+}
+
+} // namespace vx::relrec

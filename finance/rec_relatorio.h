@@ -1,0 +1,67 @@
+#pragma once
+// The selects and totals of the receivable and received-cheque reports: the range
+// condition of the chosen option, the due-date (cheque-date) range and the position, and
+// the totals by state that the summary prints.
+
+#include "core/db/fixo.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <vector>
+
+namespace vx::relrec {
+
+// --- Receivables ---------------------------------------------------------------------------
+
+// "Relatório por..." options, in the dialog's order.
+enum class OpcaoRec { Codigo, Tipo, DtDoc, CodVend, Vend, CodCliente, Cliente, DtCad, DtPgto };
+enum class PosicaoRec { Todos, Aberto, Pagos, PorConta };
+
+struct FiltroRec {
+    OpcaoRec opcao = OpcaoRec::Codigo;
+    QString inicial, final_;     // the range inputs ("Todos" of a type list counts as empty)
+    QString dtInicial, dtFinal;  // the due-date range
+    PosicaoRec posicao = PosicaoRec::Aberto;
+};
+// The settlement-date option asks for the position "Todos" or "Pagos": the warning, else "".
+QString AvisoRec(const FiltroRec &f);
+// The whole select of the receivables.
+QString SelectRec(const FiltroRec &f);
+
+struct LinhaRec {
+    QString baixa;
+    Fixo valor, vrConta, vrLiq, vrPgto;
+};
+struct TotaisRec {
+    Fixo porConta, aberto, pago, geral;
+};
+// Settled: paid += VRPGTO; open and paid on account: on account += VRCONTA and open +=
+// the face value's rest when positive; open without payments: open += net value.
+TotaisRec TotalizaRec(const std::vector<LinhaRec> &linhas);
+
+// --- Received cheques ----------------------------------------------------------------------
+
+enum class OpcaoRCh { CodBanco, Cheque, Fatura, DtCad, CodVend, Vend, CodCliente, Cliente, Titular, Fornec, DtRep };
+enum class PosicaoRCh { Todos, Aberto, Pagos, Devolvido, Repassado };
+
+struct FiltroRCh {
+    OpcaoRCh opcao = OpcaoRCh::Cheque;
+    QString inicial, final_;
+    QString dtInicial, dtFinal;   // the cheque-date range
+    PosicaoRCh posicao = PosicaoRCh::Aberto;
+};
+QString AvisoRCh(const FiltroRCh &f);
+QString SelectRCh(const FiltroRCh &f);
+
+struct LinhaRCh {
+    QString baixa, devol, rep;
+    Fixo valor;
+};
+struct TotaisRCh {
+    Fixo aberto, pago, devolvido, repassado, geral;
+};
+// Cleared counts as paid whatever else it is; then returned; then repassed; else open.
+TotaisRCh TotalizaRCh(const std::vector<LinhaRCh> &linhas);
+
+} // namespace vx::relrec

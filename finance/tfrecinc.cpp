@@ -1,0 +1,294 @@
+#include "finance/tfrecinc.h"
+
+#include "ui_TFRecInc.h"
+#include "ui_TFRecPrint.h"
+
+#include "core/acesso/acesso.h"
+#include "core/controle.h"
+#include "core/db/campo.h"
+#include "core/db/conexao.h"
+#include "core/db/dataset.h"
+#include "core/mensagens.h"
+#include "core/modulos/modulos.h"
+#include "core/relogio.h"
+#include "core/ui/modal.h"
+#include "core/usecundaria.h"
+#include "finance/financeiro_regras.h"
+#include "finance/rec_campos.h"
+#include "finance/tfrecloc.h"
+#include "parties/cliente_campos.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace vx {
+
+using namespace reccampos;
+using recebimento::Resultado;
+
+TFRecInc::TFRecInc(QWidget *pai) : FormBase(pai), ui(new Ui::TFRecInc)
+{
+    ui->setupUi(this);
+    EdCodigo = ui->EdCodigo; MEdDtDoc = ui->MEdDtDoc; EdCodCliente = ui->EdCodCliente; EdCliente = ui->EdCliente;
+    MEdDtVenc = ui->MEdDtVenc; EdValor = ui->EdValor; EdJrMes = ui->EdJrMes; EdVrJuro = ui->EdVrJuro;
+    EdCodVend = ui->EdCodVend; EdVend = ui->EdVend; EdMulta = ui->EdMulta; EdVrMulta = ui->EdVrMulta;
+    EdDescont = ui->EdDescont; EdVrDesc = ui->EdVrDesc; EdVrLiq = ui->EdVrLiq; CBoxTipo = ui->CBoxTipo;
+    RBtnJuridica = ui->RBtnJuridica; RBtnFisica = ui->RBtnFisica; BtnGravar = ui->BtnGravar;
+    BtnExcluir = ui->BtnExcluir; BtnNovo = ui->BtnNovo; BtnAbandonar = ui->BtnAbandonar;
+    caixaAlta(EdCodigo);
+    mascaraData(MEdDtDoc);
+    mascaraData(MEdDtVenc);
+    defineBotaoAbandonar(BtnAbandonar);
+    isentaSaida(BtnNovo);
+    connect(BtnAbandonar, &QPushButton::clicked, this, &QDialog::reject);
+    regraSaida(EdCodigo, [this] { return EdCodigoExit(); });
+    regraSaida(MEdDtDoc, [this] { return !DataFutura(MEdDtDoc->text(), true); });
+    regraSaida(MEdDtVenc, [this] { return ValidaData(MEdDtVenc->text(), true); });
+    regraSaida(EdCodCliente, [this] { return cliente::informaCliente(RBtnJuridica->isChecked(), EdCodCliente, EdCliente, this); });
+    regraSaida(EdCodVend, [this] { return informaVendedor(EdCodVend, EdVend, this); });
+    for (QLineEdit *ed : {EdValor, EdJrMes, EdMulta, EdDescont})
+        regraSaida(ed, [this, ed] {
+            if (!saidaValor(ed))
+                return false;
+            calculaValores(ed);
+            return true;
+        });
+    for (QLineEdit *ed : {MEdDtDoc, EdCodCliente, MEdDtVenc, EdValor, EdJrMes, EdCodVend, EdMulta, EdDescont})
+        connect(ed, &QLineEdit::textEdited, this, [this] {
+            BtnGravar->setEnabled(true);
+            BtnExcluir->setEnabled(carregado_.has_value());
+        });
+    connect(CBoxTipo, &QComboBox::activated, this, [this] { BtnGravar->setEnabled(true); });
+    // Saving checks the dates and amounts again, not the lookups (which would load the row anew).
+    connect(BtnGravar, &QPushButton::clicked, this, [this] {
+        for (QWidget *w : std::initializer_list<QWidget *>{MEdDtDoc, MEdDtVenc, EdValor, EdJrMes, EdMulta, EdDescont})
+            if (!confereRegra(w))
+                return;
+        BtnGravarClick();
+    });
+    connect(BtnExcluir, &QPushButton::clicked, this, [this] { BtnExcluirClick(); });
+    connect(BtnNovo, &QPushButton::clicked, this, [this] { LimpaCampos(true); });
+}
+
+TFRecInc::~TFRecInc()
+{
+    delete ui;
+}
+
+void TFRecInc::showEvent(QShowEvent *e)
+{
+    FormBase::showEvent(e);
+    if (!mostrado_) {
+        mostrado_ = true;
+        carregaTipos(CBoxTipo);
+        LimpaCampos(true);
+    }
+}
+
+void TFRecInc::LimpaCampos(bool novoNumero)
+{
+    carregado_.reset();
+    CBoxTipo->setCurrentIndex(-1);
+    RBtnJuridica->setChecked(true);
+    EdCodCliente->clear();
+    EdCliente->clear();
+    poeValor(EdValor, Fixo());
+    poeValor(EdJrMes, Fixo::deTexto(Controle::texto(QStringLiteral("TXPERM")).replace(QLatin1Char('.'), QLatin1Char(',')))
+                          .arredonda(2));
+    for (QLineEdit *ed : {EdVrJuro, EdMulta, EdVrMulta, EdDescont, EdVrDesc, EdVrLiq})
+        poeValor(ed, Fixo());
+    EdCodVend->clear();
+    EdVend->clear();
+    poeData(MEdDtDoc, hojeLocal());
+    poeData(MEdDtVenc, hojeLocal());
+    BtnGravar->setEnabled(false);
+    BtnExcluir->setEnabled(false);
+    if (novoNumero) {
+        EdCodigo->clear();
+        EdCodigo->setFocus();
+    } else {
+        CBoxTipo->setFocus();
+    }
+}
+
+bool TFRecInc::EdCodigoExit()
+{
+    db::DataSet *ds = FModuleDoc->IBDSRec;
+    const QString codigo = EdCodigo->text().trimmed();
+    if (!codigo.isEmpty()) {
+        ds->close();
+        ds->limpaParametros();
+        ds->setSql(QStringList{QStringLiteral("select * from Rec"), QStringLiteral("where Flag <> 3"),
+                               QStringLiteral("and Codigo = :CODIGO")});
+        ds->setParametro(QStringLiteral("CODIGO"), codigo);
+        ds->open();
+        if (!ds->isEmpty())
+            return carrega();
+        if (MsgSimNao(QStringLiteral("Deseja incluir novo Recebimento?"))) {
+            LimpaCampos(false);
+            return true;
+        }
+    }
+    if (ExecutaModal(recLoc(this)) != FormLoc::Escolhido || !ds->active() || ds->isEmpty())
+        return false;
+    return carrega();
+}
+
+bool TFRecInc::carrega()
+{
+    db::DataSet *ds = FModuleDoc->IBDSRec;
+    auto t = [ds](const char *n) { return ds->campo(QLatin1String(n)).asString(); };
+    auto f = [ds](const char *n) { return ds->campo(QLatin1String(n)).asFixo(); };
+    const QString motivo = recebimento::MotivoEntradaNegada(t("BAIXA"), f("VRCONTA"), t("CODVINC"));
+    if (!motivo.isEmpty()) {
+        MsgErro(motivo + QStringLiteral("  Alteração negada."));
+        LimpaCampos(true);
+        return true;
+    }
+    carregado_ = recebimento::RecCarregado{t("CODIGO"), ds->campo(QStringLiteral("DTDOC")).asDate(), t("UDHUM")};
+    EdCodigo->setText(t("CODIGO"));
+    CBoxTipo->setCurrentIndex(CBoxTipo->findText(t("TIPO"), Qt::MatchExactly));
+    poeData(MEdDtDoc, ds->campo(QStringLiteral("DTDOC")).asDate());
+    (t("PJ").trimmed() == QLatin1String("Sim") ? RBtnJuridica : RBtnFisica)->setChecked(true);
+    EdCodCliente->setText(t("CODCLIENTE"));
+    EdCliente->setText(t("CLIENTE"));
+    poeData(MEdDtVenc, ds->campo(QStringLiteral("DTVENC")).asDate());
+    poeValor(EdValor, f("VALOR"));
+    poeValor(EdJrMes, f("JRMES"));
+    poeValor(EdVrJuro, f("VRJURO"));
+    EdCodVend->setText(t("CODVEND"));
+    EdVend->setText(t("VEND"));
+    poeValor(EdMulta, f("MULTA"));
+    poeValor(EdVrMulta, f("VRMULTA"));
+    poeValor(EdDescont, f("DESCONT"));
+    poeValor(EdVrDesc, f("VRDESC"));
+    poeValor(EdVrLiq, f("VRLIQ"));
+    BtnExcluir->setEnabled(true);
+    return true;
+}
+
+void TFRecInc::calculaValores(QLineEdit *deixado)
+{
+    const financeiro::ValoresDoc v =
+        financeiro::CalculaValoresDoc(valor(EdValor), valor(EdJrMes), valor(EdMulta), valor(EdDescont));
+    if (deixado == EdValor || deixado == EdJrMes)
+        poeValor(EdVrJuro, v.vrJuro);
+    if (deixado == EdValor || deixado == EdMulta)
+        poeValor(EdVrMulta, v.vrMulta);
+    if (deixado == EdValor || deixado == EdDescont) {
+        poeValor(EdVrDesc, v.vrDesc);
+        poeValor(EdVrLiq, valor(EdValor) - v.vrDesc);
+    }
+}
+
+void TFRecInc::BtnGravarClick()
+{
+    if (CBoxTipo->currentIndex() < 0) {
+        MsgErro(QStringLiteral("Tem que ser informado o tipo de documento"));
+        CBoxTipo->setFocus();
+        return;
+    }
+    if (valor(EdValor).ehZero()) {
+        MsgErro(QStringLiteral("Valor do documento tem que ser diferente de \"0,00\""));
+        EdValor->setFocus();
+        return;
+    }
+    recebimento::DadosRec d;
+    d.codigo = EdCodigo->text().trimmed();
+    d.tipo = CBoxTipo->currentText();
+    d.dtDoc = dataDe(MEdDtDoc);
+    d.dtVenc = dataDe(MEdDtVenc);
+    d.codVend = EdCodVend->text().trimmed().isEmpty() ? QVariant() : QVariant(LeInteiro(EdCodVend->text()));
+    d.vend = EdVend->text();
+    d.pj = RBtnJuridica->isChecked();
+    d.codCliente = EdCodCliente->text().trimmed().isEmpty() ? QVariant() : QVariant(LeInteiro(EdCodCliente->text()));
+    d.cliente = EdCliente->text();
+    d.valor = valor(EdValor);
+    d.jrMes = valor(EdJrMes);
+    d.vrJuro = valor(EdVrJuro);
+    d.multa = valor(EdMulta);
+    d.vrMulta = valor(EdVrMulta);
+    d.descont = valor(EdDescont);
+    d.vrDesc = valor(EdVrDesc);
+    d.vrLiq = valor(EdVrLiq);
+    if (recebimento::GravaRec(d, carregado_) != Resultado::Gravado)
+        return;
+    if (recebimento::ExisteLayoutRec(d.tipo) && MsgSimNao(QStringLiteral("Deseja imprimir ") + d.tipo + QStringLiteral(" ?")))
+        recebimento::ImprimeRec(d.codigo.toUpper(), d.dtDoc, d.tipo);
+    LimpaCampos(true);
+}
+
+void TFRecInc::BtnExcluirClick()
+{
+    if (!carregado_)
+        return;
+    if (MsgSimNao(QStringLiteral("Nº do Documento : ") + carregado_->codigo + QStringLiteral("\rCliente : ") + EdCliente->text()
+                  + QStringLiteral("\rValor : ") + financeiro::TextoValorMilhar(valor(EdValor))
+                  + QStringLiteral("     Dt. Venc. : ") + MEdDtVenc->text() + QStringLiteral("\r\rConfirma Exclusão ?")))
+        recebimento::ExcluiRec(*carregado_);
+    LimpaCampos(true);
+}
+
+// --- Listing of document prints ---------------------------------------------------------------
+
+TFRecPrint::TFRecPrint(QWidget *pai) : FormBase(pai), ui(new Ui::TFRecPrint)
+{
+    ui->setupUi(this);
+    CBoxTipo = ui->CBoxTipo; EdCodInicial = ui->EdCodInicial; EdCodFinal = ui->EdCodFinal; PBar = ui->PBar;
+    BtnListar = ui->BtnListar; BtnAbandonar = ui->BtnAbandonar;
+    caixaAlta(EdCodInicial);
+    caixaAlta(EdCodFinal);
+    defineBotaoAbandonar(BtnAbandonar);
+    connect(BtnAbandonar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(BtnListar, &QPushButton::clicked, this, [this] { BtnListarClick(); });
+    carregaTipos(CBoxTipo);
+    LimpaCampos();
+}
+
+TFRecPrint::~TFRecPrint()
+{
+    delete ui;
+}
+
+void TFRecPrint::LimpaCampos()
+{
+    PBar->setValue(0);
+    CBoxTipo->setCurrentIndex(-1);
+    EdCodInicial->clear();
+    EdCodFinal->clear();
+    CBoxTipo->setFocus();
+}
+
+void TFRecPrint::BtnListarClick()
+{
+    if (EdCodInicial->text().trimmed().isEmpty() || EdCodFinal->text().trimmed().isEmpty()) {
+        MsgErro(QStringLiteral("Tem que ser informado o nº do documento inicial e final"));
+        return;
+    }
+    const auto l = FModule->conexao()->linhas(
+        QStringLiteral("select Codigo, DtDoc from Rec where Flag <> 3 and Baixa = 'Não' "
+                       "and Codigo between cast(? as varchar(20)) and cast(? as varchar(23)) order by Codigo"),
+        {EdCodInicial->text().trimmed(), EdCodFinal->text().trimmed() + QStringLiteral("zzz")});
+    PBar->setMaximum(int(l.size()));
+    if (l.empty()) {
+        MsgInformacao(QStringLiteral("Não foi encontrado registro com os dados solicitado.  Tente novamente."));
+        LimpaCampos();
+        return;
+    }
+    const QString tipo = CBoxTipo->currentText();
+    for (const QVariantList &r : l) {
+        if (!recebimento::ExisteLayoutRec(tipo)) {
+            MsgErro(QStringLiteral("Não foi possível encontrar um modo de impressão solicitado."));
+            LimpaCampos();
+            return;
+        }
+        recebimento::ImprimeRec(r[0].toString(), r[1].toDate(), tipo);
+        PBar->setValue(PBar->value() + 1);
+    }
+    LimpaCampos();
+}
+
+} // namespace vx

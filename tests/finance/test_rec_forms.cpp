@@ -1,0 +1,325 @@
+// The settlement form driven offscreen: a day late worked out and a typed amount, a
+// payment on account by cheque whose dialog closes only when cash and cheques add up, a
+// reconfirmed settlement refused; the reconfirmation form's rows that cannot be written;
+// the report dialog's settlement-date warning.
+
+#include "finance/rec_relatorio_forms.h"
+#include "finance/tfrecbaixa.h"
+#include "finance/tfrecbaixareconf.h"
+
+#include "finance/financeiro_regras.h"
+#include "finance/rec_reconf.h"
+#include "sales/test_vendas_comum.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace vx;
+
+namespace {
+
+class FormsRec : public teste::Vendas {
+protected:
+    void SetUp() override
+    {
+        Vendas::SetUp();
+        insere("BANCO", {"CODIGO", "BANCO", "FLAG"}, {"001", "BANCO UM", 1});
+        // 1000,00 due 10/05/24: 1,00 a day, fine 20,00, discount 50,00.
+        insere(QStringLiteral("REC"),
+               {"CODIGO", "TIPO", "DTDOC", "PJ", "CODCLIENTE", "CLIENTE", "DTVENC", "VALOR", "JRMES", "VRJURO", "MULTA",
+                "VRMULTA", "DESCONT", "VRDESC", "VRLIQ", "VRCONTA", "BAIXA", "UDHUM", "FLAG"},
+               {"D1", "Duplicata", QDate(2024, 4, 10), "Sim", 7, "CLIENTE SETE", QDate(2024, 5, 10), "1000", "3", "1", "2",
+                "20", "5", "50", "950", "0", "Não", "S1", 1});
+    }
+    Fixo col(const char *c) { return financeiro::FixoDe(valorNoBanco(QStringLiteral("select %1 from Rec where Codigo = 'D1'").arg(QLatin1String(c)))); }
+    teste::DialogosTeste dialogos;
+};
+
+} // namespace
+
+TEST_F(FormsRec, BaixaUmDiaAtrasadoEValorDigitado)
+{
+    dialogos.espera<TFRecBaixa>([&](TFRecBaixa &f) {
+        f.EdCodigo->setText("d1");
+        ASSERT_TRUE(f.confereRegra(f.EdCodigo));
+        EXPECT_EQ(f.EdVrLiq->text(), QStringLiteral("950,00"));
+        f.MEdDtPgto->setText("11/05/24");
+        ASSERT_TRUE(f.confereRegra(f.MEdDtPgto));
+        EXPECT_EQ(f.EdAtraso->text(), QStringLiteral("1"));
+        EXPECT_EQ(f.EdJrPgto->text(), QStringLiteral("1,00"));
+        EXPECT_EQ(f.EdVrPgto->text(), QStringLiteral("1021,00"));
+        f.EdVrPgto->setText("1030");
+        ASSERT_TRUE(f.confereRegra(f.EdVrPgto));
+        EXPECT_EQ(f.EdJrPgto->text(), QStringLiteral("10,00"));
+        f.BtnGravar->setEnabled(true);
+        f.BtnGravar->click();
+        EXPECT_TRUE(f.EdCodigo->text().isEmpty());   // reset after saving
+        f.reject();
+    });
+    TFRecBaixa f;
+    ExecutaModal(f);
+    EXPECT_TRUE(msgs.vazio()) << msgs.textos().join(" | ").toStdString();
+    EXPECT_EQ(valorNoBanco("select Baixa from Rec where Codigo = 'D1'").toString(), QStringLiteral("Sim"));
+    EXPECT_EQ(col("VRPGTO"), Fixo(1030));
+    EXPECT_EQ(col("VRJRPGTO"), Fixo(10));
+    EXPECT_EQ(valorNoBanco("select DtPgto from Rec where Codigo = 'D1'").toDate(), QDate(2024, 5, 11));
+
+    // Once a second user reconfirmed it, loading it is refused with the message.
+    executa("update Rec set DtReconf = ?, UserReconf = 'X' where Codigo = 'D1'", {QDate(2024, 5, 12)});
+    msgs.limpa();
+    dialogos.espera<TFRecBaixa>([&](TFRecBaixa &f) {
+        f.EdCodigo->setText("D1");
+        f.confereRegra(f.EdCodigo);
+        QTRY_VERIFY(f.EdCodigo->text().isEmpty());
+        f.reject();
+    });
+    TFRecBaixa g;
+    ExecutaModal(g);
+    EXPECT_EQ(msgs.unica(), QStringLiteral("Documento já foi dado baixa e teve sua baixa reconfirmada.  Alteração negada."));
+}
+
+TEST_F(FormsRec, PagamentoPorContaEmChequeSoFechaAcertado)
+{
+    // Closing with a cheque that does not cover the amount: keep the dialog (No); then the
+    // cash part settles it and the dialog closes on Yes.
+    msgs.responde({BotaoMsg::Nao, BotaoMsg::Sim});
+    dialogos.espera<TFRecBaixa>([&](TFRecBaixa &f) {
+        f.EdCodigo->setText("D1");
+        ASSERT_TRUE(f.confereRegra(f.EdCodigo));
+        f.RBtnConta->click();
+        f.MEdDtVrConta->setText("15/05/24");
+        f.EdVrConta->setText("500,00");
+        f.CBoxFormaPgto->setCurrentText("Cheque");
+        f.BtnAcrescentar->setEnabled(true);
+        dialogos.espera<TFRecBaixaRCh>([&](TFRecBaixaRCh &d) {
+            d.EdCodBanco->setText("1");
+            d.MEdCheque->setText("7");
+            d.EdConta->setText("c9");
+            ASSERT_TRUE(d.confereRegra(d.EdCodBanco));
+            ASSERT_TRUE(d.confereRegra(d.MEdCheque));
+            ASSERT_TRUE(d.confereRegra(d.EdConta));
+            d.EdValor->setText("300,00");
+            d.BtnAcresc->setEnabled(true);
+            d.BtnAcresc->click();
+            EXPECT_EQ(d.EdVrRest->text(), QStringLiteral("200,00"));
+            d.reject();   // not settled: asks whether to give up the cheques; No keeps it open
+            EXPECT_TRUE(d.isVisible());
+            d.EdVrPC->setText("200,00");
+            d.confereRegra(d.EdVrPC);   // settled: "Deseja fechar recebimento ?" Yes
+            QTRY_VERIFY(!d.isVisible());
+        });
+        f.BtnAcrescentar->click();
+        f.reject();
+    });
+    TFRecBaixa f;
+    ExecutaModal(f);
+    ASSERT_EQ(msgs.textos().size(), 3);
+    EXPECT_TRUE(msgs.textos()[0].endsWith(QStringLiteral("Deseja cancelar os cheques recebidos ?")));
+    EXPECT_TRUE(msgs.textos()[1].endsWith(QStringLiteral("Deseja fechar recebimento ?")));
+    EXPECT_EQ(msgs.textos()[2], QStringLiteral("Valor líquido do documento : 950,00\rTotal dado p/Conta : 500,00\r\r"
+                                               "Vr. Bruto Restante : 450,00"));
+    EXPECT_EQ(col("VRCONTA"), Fixo(500));
+    EXPECT_EQ(financeiro::FixoDe(valorNoBanco("select VrPC from RecPC where CodDoc = 'D1' and Flag <> 3")), Fixo(200));
+    EXPECT_EQ(valorNoBanco("select CodVinc from RCh where Cheque = '000.007' and Conta = 'C9'").toString(), QStringLiteral("RPCD1"));
+}
+
+TEST_F(FormsRec, ReconfirmacaoDeLinhaAlteradaDizQueNaoLocalizou)
+{
+    executa("update Rec set Baixa = 'Sim', DtPgto = ?, VrPgto = 950 where Codigo = 'D1'", {QDate(2024, 5, 15)});
+    dialogos.espera<TFRecBaixaReconf>([&](TFRecBaixaReconf &f) {
+        f.MEdDtPgto->setText("16/05/24");
+        EXPECT_FALSE(f.confereRegra(f.MEdDtPgto));   // nothing settled that day
+        f.MEdDtPgto->setText("15/05/24");
+        ASSERT_TRUE(f.confereRegra(f.MEdDtPgto));
+        ASSERT_EQ(f.DBGrid1->rowCount(), 1);
+        f.alterna(0);
+        EXPECT_EQ(f.DBGrid1->item(0, 0)->checkState(), Qt::Checked);
+        executa("update Rec set UDHUM = 'OUTRA' where Codigo = 'D1'");
+        f.BtnConf->click();
+        EXPECT_EQ(f.DBGrid1->rowCount(), 1);   // left listed
+        f.reject();
+    });
+    TFRecBaixaReconf f;
+    ExecutaModal(f);
+    EXPECT_EQ(msgs.textos(), (QStringList{"Não foi encontrado registro com os dados solicitado.  Tente novamente.",
+                                          "Falha na localização deste(s) documento(s)!"}));
+    EXPECT_TRUE(valorNoBanco("select UserReconf from Rec where Codigo = 'D1'").isNull());
+}
+
+TEST_F(FormsRec, RelatorioPorDataDaBaixaPedePosicaoTodosOuPagos)
+{
+    TFRelRec f;
+    f.RGrpTipo->setCurrentIndex(8);
+    EXPECT_EQ(f.RGrpTipo->currentText(), QStringLiteral("Dt. da Baixa"));
+    f.BtnPesquisarClick();
+    EXPECT_EQ(msgs.unica(), QStringLiteral("\"Relatório por Data da Baixa\" só pode ser pedido para "
+                                           "\"Posição do Documento Todos ou Pagos\""));
+}
+
+#include "support/captura_previa.h"
+#include "support/confere_pagina.h"
+
+TEST_F(FormsRec, RelatoriosImprimemOsTotaisPorPosicaoEOsPagamentosPorConta)
+{
+    // D1 partly paid 300 in two payments; D2 settled for 480; D3 open (net 90).
+    executa("update Rec set VrConta = 300 where Codigo = 'D1'");
+    insere("RECPC", {"CODDOC", "DATA", "VALOR", "VRPC", "FORMAPGTO", "FLAG"}, {"D1", QDate(2024, 5, 1), "100", "0", "Dinheiro", 1});
+    insere("RECPC", {"CODDOC", "DATA", "VALOR", "VRPC", "FORMAPGTO", "FLAG"}, {"D1", QDate(2024, 5, 2), "200", "0", "Dinheiro", 1});
+    insere("REC", {"CODIGO", "TIPO", "DTDOC", "DTVENC", "VALOR", "VRLIQ", "VRCONTA", "VRPGTO", "BAIXA", "FLAG"},
+           {"D2", "Boleto", QDate(2024, 4, 1), QDate(2024, 5, 1), "500", "500", "0", "480", "Sim", 1});
+    insere("REC", {"CODIGO", "TIPO", "DTDOC", "DTVENC", "VALOR", "VRLIQ", "VRCONTA", "BAIXA", "FLAG"},
+           {"D3", "Boleto", QDate(2024, 4, 1), QDate(2024, 5, 3), "100", "90", "0", "Não", 1});
+    teste::CapturaPrevia previa;
+    TFRelRec f;
+    f.findChild<QRadioButton *>("RBtnPos0")->setChecked(true);
+    f.RBtnAnalitico->setChecked(true);
+    f.BtnPesquisarClick();
+    ASSERT_EQ(previa.documentos.size(), 1);
+    EXPECT_EQ(previa.textos("QRLblTotal1"), QStringList{"Total por Conta ( Doc. Aberto ) : 300,00"});
+    EXPECT_EQ(previa.textos("QRLblTotal2"), QStringList{"Total em Aberto : 790,00"});   // 1000 - 300, and 90 net
+    EXPECT_EQ(previa.textos("QRLblTotal3"), QStringList{"Total Pgto. : 480,00"});
+    EXPECT_EQ(previa.textos("QRLblTotal4"), QStringList{"Total Geral : 1.570,00"});
+    EXPECT_EQ(previa.textos("QRDBTxtCODIGO"), (QStringList{"D2", "D3", "D1"}));   // by due date
+    EXPECT_EQ(previa.textos("QRDBTxtPCValor"), (QStringList{"200,00", "100,00"}));
+
+    insere("RCH", {"CODBANCO", "CONTA", "CHEQUE", "DATA", "VALOR", "BAIXA", "DEVOL", "REP", "FLAG"},
+           {"001", "C1", "000.001", QDate(2024, 5, 1), "50", "Não", "Sim", "Não", 1});
+    insere("RCH", {"CODBANCO", "CONTA", "CHEQUE", "DATA", "VALOR", "BAIXA", "DEVOL", "REP", "FLAG"},
+           {"001", "C1", "000.002", QDate(2024, 5, 1), "70", "Sim", "Não", "Sim", 1});
+    TFRelRCh c;
+    c.findChild<QRadioButton *>("RBtnPos0")->setChecked(true);
+    c.BtnPesquisarClick();
+    ASSERT_EQ(previa.documentos.size(), 2);
+    EXPECT_EQ(previa.textos("QRLblTotal1", 1), QStringList{"Total em Aberto : 0,00"});
+    EXPECT_EQ(previa.textos("QRLblTotal2", 1), QStringList{"Total Pgto. : 70,00"});
+    EXPECT_EQ(previa.textos("QRLblTotal4", 1), QStringList{"Total Devolvido : 50,00"});
+
+    // Both kinds of each report read well on the page, with a long client name.
+    executa("update Rec set Cliente = 'CALÇADOS JUAZEIRO DO NORTE INDÚSTRIA E COMÉRCIO', Vend = 'MARIA DAS DORES SILVA'");
+    executa("update RCh set Cliente = 'CALÇADOS JUAZEIRO DO NORTE INDÚSTRIA E COMÉRCIO', Titular = 'JOSÉ RAIMUNDO DA SILVA'");
+    f.findChild<QRadioButton *>("RBtnPos0")->setChecked(true);
+    f.RBtnAnalitico->setChecked(true);
+    f.BtnPesquisarClick();
+    f.findChild<QRadioButton *>("RBtnPos0")->setChecked(true);
+    f.BtnPesquisarClick();
+    for (bool analitico : {true, false}) {
+        c.findChild<QRadioButton *>("RBtnPos0")->setChecked(true);
+        (analitico ? c.RBtnAnalitico : c.RBtnSintetico)->setChecked(true);
+        c.BtnPesquisarClick();
+    }
+    ASSERT_EQ(previa.documentos.size(), 6);
+    TFRRec2 retrato;
+    TFRRec paisagem;
+    const bool deitado[] = {false, false, true, false, true, false};
+    for (int i = 2; i < 6; ++i)
+        EXPECT_EQ(teste::ConferePagina(deitado[i] ? static_cast<rel::Relatorio &>(paisagem) : retrato)
+                      .problemas(previa.documentos[i]),
+                  QStringList())
+            << i;
+}
+
+#include "finance/tfrchinc.h"
+
+TEST_F(FormsRec, ChequeDigitadoUmApareceComoMilesimoERepassadoRecusaBaixa)
+{
+    insere("RCH", {"CODBANCO", "CONTA", "CHEQUE", "DATA", "VALOR", "BAIXA", "DEVOL", "REP", "FLAG"},
+           {"001", "C1", "000.001", QDate(2024, 5, 1), "50", "Não", "Não", "Sim", 1});
+    TFRChBaixa f;
+    f.EdCodBanco->setText("1");
+    f.MEdCheque->setText("1");
+    f.EdConta->setText("c1");
+    ASSERT_TRUE(f.confereRegra(f.EdCodBanco));
+    ASSERT_TRUE(f.confereRegra(f.MEdCheque));
+    EXPECT_EQ(f.EdCodBanco->text(), QStringLiteral("001"));
+    EXPECT_EQ(f.MEdCheque->text(), QStringLiteral("000.001"));
+    f.confereRegra(f.EdConta);
+    EXPECT_EQ(msgs.unica(), QStringLiteral("Cheque foi repassado.  Baixa negada."));
+    EXPECT_TRUE(f.EdConta->text().isEmpty());   // reset
+}
+
+TEST_F(FormsRec, BaixaIntegralReabertaAoDarPorConta)
+{
+    executa("update Rec set Baixa = 'Sim', DtPgto = ?, VrPgto = 950, VrJrPgto = 0 where Codigo = 'D1'", {QDate(2024, 5, 10)});
+    // "Deseja alterar?" Yes; "Deseja mudar a baixa ... por conta ?" Yes.
+    msgs.responde({BotaoMsg::Sim, BotaoMsg::Sim});
+    dialogos.espera<TFRecBaixa>([&](TFRecBaixa &f) {
+        f.EdCodigo->setText("D1");
+        ASSERT_TRUE(f.confereRegra(f.EdCodigo));
+        EXPECT_EQ(f.EdVrPgto->text(), QStringLiteral("950,00"));
+        f.RBtnConta->click();
+        EXPECT_TRUE(f.PnVrPC->isEnabled());
+        f.MEdDtVrConta->setText("16/05/24");
+        f.EdVrConta->setText("100,00");
+        f.CBoxFormaPgto->setCurrentText("Dinheiro");
+        f.BtnAcrescentar->setEnabled(true);
+        f.BtnAcrescentar->click();
+        f.reject();
+    });
+    TFRecBaixa f;
+    ExecutaModal(f);
+    EXPECT_EQ(valorNoBanco("select Baixa from Rec where Codigo = 'D1'").toString().trimmed(), QStringLiteral("Não"));
+    EXPECT_TRUE(valorNoBanco("select VrPgto from Rec where Codigo = 'D1'").isNull());
+    EXPECT_EQ(col("VRCONTA"), Fixo(100));
+    EXPECT_EQ(msgs.textos().size(), 3);
+}
+
+#include "finance/tfrecinc.h"
+#include "reporting/texto/imprimeprnlpt.h"
+#include "reporting/texto/tplpt.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+TEST_F(FormsRec, EntradaNovaGravaEImprimeComOLayoutDoTipo)
+{
+    QTemporaryDir pasta;
+    TPLPT prn;
+    prn.definePastaPrevia(pasta.filePath("previa"));
+    instalaAmbienteLPT([&] {
+        AmbienteLPT a;
+        a.layouts = FModule->IBDSPRNLPT;
+        a.empresa = QStringLiteral("Matriz");
+        a.portaPadrao = pasta.filePath("saida.prn");
+        a.impressora = &prn;
+        a.arquivoIni = pasta.filePath("DatabaseName.INI");
+        return a;
+    });
+    insere("TIPDOC", {"CODIGO", "TIPO", "FLAG"}, {1, "Promissória", 1});
+    insere("CLIENTE", {"CODIGO", "NOME", "PJ", "FLAG"}, {7, "CLIENTE SETE", "Sim", 1});
+    insere("PRNLPT", {"EMPRESA", "IMPRESSAO", "TABELA", "CAMPO", "TIPO", "LIN", "COL"}, {"Matriz", "PROMISSORIA", "REC", "CodRec", "T", 0, 0});
+    insere("PRNLPT", {"EMPRESA", "IMPRESSAO", "TABELA", "CAMPO", "TIPO", "LIN", "COL"}, {"Matriz", "PROMISSORIA", "REC", "VrExt1", "T", 0, 10});
+    msgs.responde({BotaoMsg::Sim, BotaoMsg::Sim});   // a new receivable; print it
+    dialogos.espera<TFRecInc>([&](TFRecInc &f) {
+        f.EdCodigo->setText("n-1");
+        ASSERT_TRUE(f.confereRegra(f.EdCodigo));
+        f.CBoxTipo->setCurrentIndex(f.CBoxTipo->findText("Promissória"));
+        f.EdCodCliente->setText("7");
+        ASSERT_TRUE(f.confereRegra(f.EdCodCliente));
+        EXPECT_EQ(f.EdCliente->text(), QStringLiteral("CLIENTE SETE"));
+        f.MEdDtVenc->setText("17/06/24");
+        f.EdValor->setText("1000");
+        f.EdDescont->setText("5");
+        ASSERT_TRUE(f.confereRegra(f.EdValor));
+        ASSERT_TRUE(f.confereRegra(f.EdDescont));
+        EXPECT_EQ(f.EdVrLiq->text(), QStringLiteral("950,00"));
+        f.BtnGravar->setEnabled(true);
+        f.BtnGravar->click();
+        EXPECT_TRUE(f.EdCodigo->text().isEmpty());
+        f.reject();
+    });
+    TFRecInc f;
+    ExecutaModal(f);
+    instalaAmbienteLPT({});
+    EXPECT_EQ(msgs.textos(), (QStringList{"Deseja incluir novo Recebimento?", "Deseja imprimir Promissória ?"}));
+    EXPECT_EQ(financeiro::FixoDe(valorNoBanco("select VrLiq from Rec where Codigo = 'N-1'")), Fixo(950));
+    EXPECT_EQ(valorNoBanco("select DtVenc from Rec where Codigo = 'N-1'").toDate(), QDate(2024, 6, 17));
+    QFile saida(pasta.filePath("saida.prn"));
+    ASSERT_TRUE(saida.open(QIODevice::ReadOnly));
+    const QByteArray impresso = saida.readAll();
+    EXPECT_TRUE(impresso.contains("N-1       Um Mil Reais")) << impresso.toHex(' ').constData() << " " << impresso.constData();
+}
