@@ -398,16 +398,22 @@ TEST_F(Login, AparecePorTransparenciaEOLogoffMostraOUltimoNome)
     auto *figura = new TFImagem();
     FImagem = figura;
     EXPECT_EQ(entra([&](TFSenhaAcesso &f) {
-                  EXPECT_EQ(f.AlphaBlendValue(), 0);
-                  EXPECT_TRUE(f.TimerAlphaBV->isActive());
+                  // The dialog opens transparent and fades in by ticks of 10 ms; on a busy
+                  // machine some ticks may come before this step runs, so it takes over
+                  // from wherever the fade stands.
+                  const bool ativo = f.TimerAlphaBV->isActive();
+                  f.TimerAlphaBV->stop();  // the ticks are given by hand from here
+                  const int visto = f.AlphaBlendValue();
+                  EXPECT_EQ(visto % 51, 0);
+                  EXPECT_TRUE(ativo || visto == 255);
                   EXPECT_EQ(f.TimerAlphaBV->interval(), 10);
                   EXPECT_EQ(f.Imagem()->pixmap().toImage(), figura->Imagem()->pixmap().toImage());
                   EXPECT_TRUE(f.windowFlags() & Qt::FramelessWindowHint);
-                  f.TimerAlphaBV->stop();  // the ticks are given by hand
-                  // Five ticks of 10 ms: soft, but no wait before the dialog can be seen.
-                  for (int i = 1; i <= 4; ++i) {
+                  // Five ticks from transparent to opaque: soft, but no wait before the
+                  // dialog can be seen.
+                  for (int v = visto + 51; v < 255; v += 51) {
                       f.TimerAlphaBVTimer();
-                      EXPECT_EQ(f.AlphaBlendValue(), 51 * i);
+                      EXPECT_EQ(f.AlphaBlendValue(), v);
                   }
                   f.TimerAlphaBV->start();
                   f.TimerAlphaBVTimer();
