@@ -11,7 +11,7 @@ using namespace vx::chequerec;
 
 namespace {
 
-class Cheques : public teste::Vendas {
+class ChequesRecebidos : public teste::Vendas {
 protected:
     void cheque(const char *numero, const char *vinc = "", const char *baixa = "Não", const char *devol = "Não",
                 const char *rep = "Não")
@@ -45,7 +45,7 @@ protected:
 
 } // namespace
 
-TEST_F(Cheques, EntradaNovoEAlteracaoDeChequeAberto)
+TEST_F(ChequesRecebidos, EntradaNovoEAlteracaoDeChequeAberto)
 {
     // "1" is stored as 000.001.
     ASSERT_EQ(GravaCheque(dados("1")), Resultado::Gravado);
@@ -63,7 +63,7 @@ TEST_F(Cheques, EntradaNovoEAlteracaoDeChequeAberto)
     EXPECT_EQ(col("BAIXA", "000.002").toString(), QStringLiteral("Não"));
 }
 
-TEST_F(Cheques, EntradaRecusaAlterarOuExcluirChequeVinculadoOuMovimentado)
+TEST_F(ChequesRecebidos, EntradaRecusaAlterarOuExcluirChequeVinculadoOuMovimentado)
 {
     struct Caso {
         const char *numero, *vinc, *baixa, *devol, *rep, *motivo;
@@ -91,7 +91,7 @@ TEST_F(Cheques, EntradaRecusaAlterarOuExcluirChequeVinculadoOuMovimentado)
     EXPECT_EQ(valorNoBanco("select Flag from RCh where Cheque = '000.017'").toInt(), 3);
 }
 
-TEST_F(Cheques, CompensacaoDevolucaoERetirada)
+TEST_F(ChequesRecebidos, CompensacaoDevolucaoERetirada)
 {
     cheque("000.001");
     // Returned while giving the clearing dates: dates kept, BAIXA "Não", DEVOL "Sim".
@@ -124,7 +124,7 @@ TEST_F(Cheques, CompensacaoDevolucaoERetirada)
     EXPECT_EQ(col("DTCOMP1", "000.001").toDate(), QDate(2024, 5, 9));
 }
 
-TEST_F(Cheques, RepasseERecusas)
+TEST_F(ChequesRecebidos, RepasseERecusas)
 {
     cheque("000.001");
     DadosRepasse r{true, 12, QStringLiteral("fornecedor doze"), true, QDate(2024, 5, 6), QStringLiteral("pago ao fornecedor")};
