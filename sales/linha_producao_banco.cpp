@@ -1,0 +1,263 @@
+// The production line's data source over the live tables.
+
+#include "sales/linha_producao_regras.h"
+
+#include "core/db/conexao.h"
+#include "core/modulos/tfmodule.h"
+#include "core/modulos/tfmodulesif.h"
+#include "sales/pedido_regras.h"
+
+namespace vx::vendas {
+
+namespace {
+
+db::Conexao &lpConexao()
+{
+    return *FModule->conexao();
+}
+
+Fixo lpFixo(const QVariant &v)
+{
+    return v.isNull() ? Fixo() : v.value<Fixo>();
+}
+
+QString lpTam(const QString &prefixo)
+{
+    QStringList l;
+    for (int n = 1; n <= SlotsCor; ++n)
+        l << prefixo + QStringLiteral("Qt%1").arg(n);
+    return l.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+bool FonteLPBanco::serie1(const QString &grade)
+{
+    return GradeInf(grade);
+}
+
+std::optional<EstoquePALP> FonteLPBanco::estoquePA(const QString &codProd, const QString &codCor,
+                                                   const QString &codTipo)
+{
+    const auto r = lpConexao().linhas(QStringLiteral("select Unid, EstMin, ") + lpTam(QString())
+                                          + QStringLiteral(" from PAEstoque where Flag <> 3 and CodProd = ? "
+                                                           "and CodCor = ? and CodTipo = ?"),
+                                      {codProd.trimmed(), codCor.trimmed(), codTipo.trimmed()});
+    if (r.empty())
+        return std::nullopt;
+    EstoquePALP e;
+    e.unid = r.front().at(0).toString().trimmed();
+    e.estMin = lpFixo(r.front().at(1));
+    for (int n = 0; n < SlotsCor; ++n)
+        e.qt[n] = lpFixo(r.front().at(2 + n));
+    return e;
+}
+
+Fixo FonteLPBanco::fatorKg(const QString &codCliente, const QString &codProd, const QString &codTipo,
+                           const QString &unidPedido, const QString &unidEstoque)
+{
+    return Fixo(FModuleSif->FatorKg(codCliente, codProd, codTipo, unidPedido.trimmed(), unidEstoque.trimmed()));
+}
+
+QString FonteLPBanco::clientePedido(const QString &codPed)
+{
+    const auto r = lpConexao().linhas(QStringLiteral("select CodCliente from PAPed where Flag <> 3 and Codigo = ?"),
+                                      {codPed.trimmed()});
+    return r.empty() || r.front().at(0).isNull() ? QString() : r.front().at(0).toString();
+}
+
+QtSlots FonteLPBanco::confirmado(const ItemLP &item, const QString &condicao)
+{
+    // The condition is text of the program's own dialogs, never typed by the user.
+    QString sql = QStringLiteral("select ") + lpTam(QStringLiteral("a."))
+        + QStringLiteral(" from PAPedItemC a where a.Flag <> 3 and a.CodPed = ? and a.CodProd = ? "
+                         "and a.CodCor = ? and a.CodTipo = ? and a.Grade = ?");
+    if (!condicao.trimmed().isEmpty())
+        sql += QStringLiteral(" and ") + condicao;
+    QtSlots c{};
+    for (const QVariantList &r : lpConexao().linhas(sql, {item.codPed.trimmed(), item.codProd.trimmed(),
+                                                          item.codCor.trimmed(), item.codTipo.trimmed(),
+                                                          item.grade.trimmed()}))
+        for (int n = 0; n < SlotsCor; ++n)
+            c[n] += lpFixo(r.at(n));
+    return c;
+}
+
+std::optional<CorCompostaLP> FonteLPBanco::corComposta(const QString &codCor, const QString &grade)
+{
+    const auto cab = lpConexao().linhas(QStringLiteral("select Quant from CorGrade where Flag <> 3 "
+                                                       "and Codigo = cast(? as varchar(3)) and Grade = cast(? as varchar(6))"),
+                                        {codCor.trimmed(), grade.trimmed()});
+    if (cab.empty())
+        return std::nullopt;
+    auto comps = LeCorComposta(codCor, grade, false);
+    if (!comps)
+        return std::nullopt;
+    return CorCompostaLP{lpFixo(cab.front().at(0)), std::move(*comps)};
+}
+
+std::optional<ComposicaoLP> FonteLPBanco::composicao(const QString &codProd, const QString &codCor,
+                                                     const QString &codTipo)
+{
+    db::Conexao &c = lpConexao();
+    const auto cab = c.linhas(QStringLiteral("select Codigo, Quant from PACompos where Flag <> 3 and CodProd = ? "
+                                             "and CodCor = ? and CodTipo = ? order by Codigo"),
+                              {codProd.trimmed(), codCor.trimmed(), codTipo.trimmed()});
+    if (cab.empty())
+        return std::nullopt;
+    ComposicaoLP comp;
+    comp.codigo = cab.front().at(0).toString();
+    comp.quant = lpFixo(cab.front().at(1));
+    const auto itens = c.linhas(QStringLiteral("select a.CodProd, a.Prod, a.CodCor, b.Tipo, a.CodTipo, c.Tipo, a.Quant "
+                                               "from PAComposItem a "
+                                               "left outer join MPCor b on (b.Codigo = a.CodCor and b.Flag <> 3) "
+                                               "left outer join MPTipo c on (c.Codigo = a.CodTipo and c.Flag <> 3) "
+                                               "where a.Flag <> 3 and a.CodPACompos = ? order by a.Prod, b.Tipo, c.Tipo"),
+                                {cab.front().at(0)});
+    for (const QVariantList &r : itens)
+        comp.itens.push_back(ItemComposicaoLP{r.at(0).toString(), r.at(1).toString(), r.at(2).toString(),
+                                              r.at(3).toString(), r.at(4).toString(), r.at(5).toString(),
+                                              lpFixo(r.at(6))});
+    return comp;
+}
+
+std::optional<EstoqueMPLP> FonteLPBanco::estoqueMP(const QString &codProd, const QString &codCor,
+                                                   const QString &codTipo)
+{
+    bool okCor = false, okTipo = false;
+    const int cor = codCor.trimmed().toInt(&okCor);
+    const int tipo = codTipo.trimmed().toInt(&okTipo);
+    if (!okCor || !okTipo)
+        return std::nullopt;   // raw-material colours and types are whole numbers
+    const auto r = lpConexao().linhas(
+        QStringLiteral("select a.CodProd, a.Prod, a.CodCor, b.Tipo, a.CodTipo, c.Tipo, a.Unid, a.Grade, a.LPIndiv, a.LPPA, ")
+            + lpTam(QStringLiteral("a."))
+            + QStringLiteral(" from MPEstoque a "
+                             "left outer join MPCor b on (b.Codigo = a.CodCor and b.Flag <> 3) "
+                             "left outer join MPTipo c on (c.Codigo = a.CodTipo and c.Flag <> 3) "
+                             "where a.Flag <> 3 and a.CodProd = ? and a.CodCor = ? and a.CodTipo = ?"),
+        {codProd.trimmed(), cor, tipo});
+    if (r.empty())
+        return std::nullopt;
+    const QVariantList &x = r.front();
+    EstoqueMPLP e;
+    e.codProd = x.at(0).toString().trimmed();
+    e.prod = x.at(1).toString();
+    e.codCor = x.at(2).toString().trimmed();
+    e.cor = x.at(3).toString();
+    e.codTipo = x.at(4).toString().trimmed();
+    e.tipo = x.at(5).toString();
+    e.unid = x.at(6).toString().trimmed();
+    e.grade = x.at(7).toString().trimmed() == QLatin1String("Sim");
+    e.lpIndiv = x.at(8).toString().trimmed() == QLatin1String("Sim");
+    e.lpPA = x.at(9).toString().trimmed() == QLatin1String("Sim");
+    for (int n = 0; n < SlotsCor; ++n)
+        e.qt[n] = lpFixo(x.at(10 + n));
+    return e;
+}
+
+std::optional<FornecedorLP> FonteLPBanco::fornecParceiro(const QString &codProd, const QString &codCor,
+                                                         const QString &codTipo)
+{
+    db::Conexao &c = lpConexao();
+    // The latest entry decides; between entries of one day the highest code is the latest.
+    const auto ent = c.linhas(QStringLiteral("select first 1 CodFornec from MPEnt where Flag <> 3 and CodProd = ? "
+                                             "and CodCor = ? and CodTipo = ? order by DtLanc desc, Codigo desc"),
+                              {codProd.trimmed(), codCor.trimmed().toInt(), codTipo.trimmed().toInt()});
+    if (ent.empty() || ent.front().at(0).isNull())
+        return std::nullopt;
+    const auto f = c.linhas(QStringLiteral("select Codigo, Nome, Partner from Fornec where Flag <> 3 and Codigo = ?"),
+                            {ent.front().at(0)});
+    if (f.empty() || f.front().at(2).toString().trimmed() != QLatin1String("Sim"))
+        return std::nullopt;
+    return FornecedorLP{f.front().at(0).toString(), f.front().at(1).toString()};
+}
+
+} // namespace vx::vendas
+
+namespace vx::vendas {
+
+namespace {
+
+// Order numbers are at most seven digits; padded to ten they compare as numbers.
+QString lpNumeroAlinhado(const QString &n)
+{
+    return n.trimmed().rightJustified(10, QLatin1Char('0'));
+}
+
+} // namespace
+
+QString CondicaoNumeroPedido(const QString &coluna, const QString &inicial, const QString &final_,
+                             QVariantList &params)
+{
+    const QString a = inicial.trimmed(), b = final_.trimmed();
+    const QString campo = QStringLiteral("lpad(trim(") + coluna + QStringLiteral("), 10, '0')");
+    if (!a.isEmpty() && !b.isEmpty()) {
+        params << lpNumeroAlinhado(a) << lpNumeroAlinhado(b);
+        return QStringLiteral(" and ") + campo + QStringLiteral(" between ? and ?");
+    }
+    if (!a.isEmpty()) {
+        params << lpNumeroAlinhado(a);
+        return QStringLiteral(" and ") + campo + QStringLiteral(" >= ?");
+    }
+    if (!b.isEmpty()) {
+        params << lpNumeroAlinhado(b);
+        return QStringLiteral(" and ") + campo + QStringLiteral(" <= ?");
+    }
+    return QString();
+}
+
+std::vector<ItemLP> LeItensLP(OrigemLP origem, const QString &lote, const QString &pedInicial,
+                              const QString &pedFinal, const QDate &dtInicial, const QDate &dtFinal, bool comGrade)
+{
+    const bool pcp = origem == OrigemLP::PedidosPCP;
+    const QString itens = origem == OrigemLP::Lote ? QStringLiteral("PAPedItemL")
+                          : pcp                    ? QStringLiteral("PAPedItemPCP")
+                                                   : QStringLiteral("PAPedItem");
+    const QString cab = pcp ? QStringLiteral("PAPedPCP") : QStringLiteral("PAPed");
+    QString sql = QStringLiteral("select i.CodPed, i.CodProd, i.Prod, i.Grade, i.CodCor, coalesce(b.Tipo, d.Tipo), "
+                                 "i.CodTipo, c.Tipo, i.Unid, ")
+        + lpTam(QStringLiteral("i.")) + QStringLiteral(" from ") + itens + QStringLiteral(" i join ") + cab
+        + QStringLiteral(" a on (a.Codigo = i.CodPed and a.Flag <> 3) "
+                         "left outer join Cor b on (b.Codigo = i.CodCor and b.Flag <> 3) "
+                         "left outer join TipCalc c on (c.Codigo = i.CodTipo and c.Flag <> 3) "
+                         "left outer join CorGrade d on (d.Codigo = i.CodCor and d.Grade = i.Grade and d.Flag <> 3) "
+                         "where i.Flag <> 3 and ")
+        + (comGrade ? QStringLiteral("a.Grade = 'Sim'") : QStringLiteral("a.Grade <> 'Sim'"));
+    QVariantList params;
+    if (origem == OrigemLP::Lote) {
+        sql += QStringLiteral(" and a.Lote = ?");
+        params << lote.trimmed().toInt();
+    } else {
+        sql += CondicaoNumeroPedido(QStringLiteral("a.Codigo"), pedInicial, pedFinal, params);
+        if (dtInicial.isValid()) {
+            sql += QStringLiteral(" and a.DtPedido >= ?");
+            params << dtInicial;
+        }
+        if (dtFinal.isValid()) {
+            sql += QStringLiteral(" and a.DtPedido <= ?");
+            params << dtFinal;
+        }
+    }
+    sql += QStringLiteral(" order by i.CodPed, i.Codigo");
+    std::vector<ItemLP> r;
+    for (const QVariantList &x : lpConexao().linhas(sql, params)) {
+        ItemLP i;
+        i.codPed = x.at(0).toString().trimmed();
+        i.codProd = x.at(1).toString().trimmed();
+        i.prod = x.at(2).toString();
+        i.grade = x.at(3).toString().trimmed();
+        i.codCor = x.at(4).toString().trimmed();
+        i.cor = x.at(5).toString();
+        i.codTipo = x.at(6).toString().trimmed();
+        i.tipo = x.at(7).toString();
+        i.unid = x.at(8).toString().trimmed();
+        for (int n = 0; n < SlotsCor; ++n)
+            i.qt[n] = lpFixo(x.at(9 + n));
+        i.pcp = pcp;
+        r.push_back(i);
+    }
+    return r;
+}
+
+} // namespace vx::vendas

@@ -1,0 +1,209 @@
+#pragma once
+// The production line: for a chosen set of finished-product order items (a lot, or the
+// sales or PCP orders of a range), how much of each product, real colour, type and size
+// series is still to be made, and which raw materials that takes from which supplier.
+// Nothing is written to the database.
+//
+// The computation works over a data source (FonteLP) so that the rules can be checked
+// without a database; FonteLPBanco reads the live tables.  The three result tables are
+// kept in memory, in the order the reports print them.
+//
+// Rules kept here on purpose:
+// - PCP orders are numbered apart from sales orders: their items are planned from their
+//   own quantities only (no sales confirmations, no sales client for the unit factor).
+// - The minimum stock of a product is a total: it is held back once per row, from the
+//   stock slots in order, and what the stock cannot cover is added once to the first
+//   ordered slot; it is never taken from every slot.
+// - A composite colour belongs to a grid: the gathering keeps the grid in its key and
+//   splits each composite by its code and that grid.
+// - A raw material without a stock row is listed with its real need, accumulated; a
+//   composition written for 0 units cannot give a need and is reported, not divided.
+
+#include "core/db/fixo.h"
+#include "sales/cor_composta_regras.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace vx::vendas {
+
+// Status codes of product and raw-material rows.
+enum StatusLinhaProducao {
+    LPOk = 0,
+    LPSemComposicao = 1,
+    LPComposicaoSemItem = 2,
+    LPMPSemEstoque = 3,
+    LPMPInsuficiente = 4,
+    LPComposicaoQtZero = 5,
+};
+QString StatusLP(int status);
+
+// One chosen order item.
+struct ItemLP {
+    QString codPed, codProd, prod, grade, codCor, cor, codTipo, tipo, unid;
+    QtSlots qt{};
+    bool pcp = false;   // an item of a production (PCP) order
+};
+
+// Quantities per order product, colour (as ordered), type, grid and series.
+struct LinhaLP1 {
+    QString codProd, prod, codCor, cor, codTipo, tipo, unid, grade;
+    int tam = 1;
+    QtSlots pqt{}, cqt{};
+};
+
+// Product rows after composite colours are split and stock is taken into account.
+struct LinhaLP2 {
+    QString codProd, prod, codCor, cor, codTipo, tipo, unid;
+    int tam = 1;
+    QtSlots pqt{}, cqt{}, eqt{};
+    int status = LPOk;
+    // Pending quantity of slot n (0-based): ordered less confirmed less stock.
+    Fixo pendente(int n) const { return pqt[n] - cqt[n] - eqt[n]; }
+};
+
+// Raw-material rows, one per raw material and size series.
+struct LinhaLP3 {
+    QString codProd, prod, codFornec, fornec, codCor, cor, codTipo, tipo, unid;
+    bool grade = false;
+    bool lpIndiv = false, lpPA = false;
+    int tam = 1;
+    QtSlots pqt{}, eqt{}, uqt{};
+    int status = LPOk;
+};
+
+struct ConfigLP {
+    bool agrupaTipo = false;   // PALPGroupTipo
+    bool estoque = false;      // RelPALPEst
+    bool estoqueMin = false;   // RelPALPEstMin
+};
+
+struct EstoquePALP {
+    QString unid;
+    QtSlots qt{};
+    Fixo estMin;
+};
+
+struct CorCompostaLP {
+    Fixo quant;                          // the sum of the components' shares
+    std::vector<ComponenteCor> componentes;
+};
+
+struct ItemComposicaoLP {
+    QString codProd, prod, codCor, cor, codTipo, tipo;
+    Fixo quant;
+};
+
+struct ComposicaoLP {
+    QString codigo;
+    Fixo quant;                          // finished units the composition is written for
+    std::vector<ItemComposicaoLP> itens;
+};
+
+struct EstoqueMPLP {
+    QString codProd, prod, codCor, cor, codTipo, tipo, unid;
+    bool grade = false, lpIndiv = false, lpPA = false;
+    QtSlots qt{};
+};
+
+struct FornecedorLP {
+    QString codigo, nome;
+};
+
+// Where the computation reads what it needs.
+class FonteLP
+{
+public:
+    virtual ~FonteLP() = default;
+    virtual bool serie1(const QString &grade) = 0;
+    virtual std::optional<EstoquePALP> estoquePA(const QString &codProd, const QString &codCor,
+                                                 const QString &codTipo) = 0;
+    // Factor from the item's unit to the stock unit; 0 when there is none (the source has
+    // told the user why).  codCliente is empty for a PCP order.
+    virtual Fixo fatorKg(const QString &codCliente, const QString &codProd, const QString &codTipo,
+                         const QString &unidPedido, const QString &unidEstoque) = 0;
+    virtual QString clientePedido(const QString &codPed) = 0;
+    // The quantities already confirmed for the sales item (extra condition appended).
+    virtual QtSlots confirmado(const ItemLP &item, const QString &condicao) = 0;
+    virtual std::optional<CorCompostaLP> corComposta(const QString &codCor, const QString &grade) = 0;
+    virtual std::optional<ComposicaoLP> composicao(const QString &codProd, const QString &codCor,
+                                                   const QString &codTipo) = 0;
+    virtual std::optional<EstoqueMPLP> estoqueMP(const QString &codProd, const QString &codCor,
+                                                 const QString &codTipo) = 0;
+    // The supplier of the raw material's latest entry when it is a partner.
+    virtual std::optional<FornecedorLP> fornecParceiro(const QString &codProd, const QString &codCor,
+                                                       const QString &codTipo) = 0;
+};
+
+struct OpcoesLP {
+    bool leConfirmacoes = true;
+    bool comGrade = true;
+    QString condicao;                    // appended to the confirmations' select when not blank
+    std::function<void()> avancaItem, avancaProduto, avancaMP;   // progress, may be empty
+};
+
+struct ResultadoLP {
+    std::vector<LinhaLP1> lp1;
+    std::vector<LinhaLP2> lp2;           // in the report's order
+    std::vector<LinhaLP3> lp3;           // in the report's order (supplier, name, ...)
+    QStringList avisos;                  // messages shown during the computation
+};
+
+// The whole computation.  False when a composite colour is missing ("Relatório cancelado")
+// or nothing is pending (the information message); the user has been told.
+bool GeraLinhaProducao(const std::vector<ItemLP> &itens, FonteLP &fonte, const ConfigLP &cfg,
+                       const OpcoesLP &op, ResultadoLP &res);
+
+// The value a report prints for a pending slot: 0 (printed blank) for nothing or a surplus.
+// A surplus (stock over the order) never lowers a row's, a ticket's or a report's total.
+Fixo SaldoImpressoLP(Fixo pendente);
+
+// A product row's total as the reports print it: its pending slots (slot 1 alone without
+// grid), a surplus counting 0.
+Fixo TotalLinhaLP(const LinhaLP2 &l, bool comGrade);
+
+// The 30 accumulators of a production ticket (one type and colour): series 1 in 0..14,
+// series 2 in 15..29, from the product rows of the group.
+std::array<Fixo, 30> AcumuladoresTicketLP(const std::vector<LinhaLP2> &grupo);
+// The ticket's quantity: every accumulator with grid, slot 1 of both series without.
+Fixo TotalTicketLP(const std::array<Fixo, 30> &acc, bool comGrade);
+
+// Where the chosen items come from.
+enum class OrigemLP { Lote, Pedidos, PedidosPCP };
+
+// The live items of one lot (lotted items of its orders), or of the sales or PCP orders of
+// an order-number and order-date range (empty bounds are open), of the grid kind asked.
+std::vector<ItemLP> LeItensLP(OrigemLP origem, const QString &lote, const QString &pedInicial,
+                              const QString &pedFinal, const QDate &dtInicial, const QDate &dtFinal, bool comGrade);
+
+// Condition on an order-number column (text of digits) from a range of two edits, compared
+// as numbers ("5" to "12" takes 5 to 12): " and ..." with its values appended to params, or
+// empty without bounds.
+QString CondicaoNumeroPedido(const QString &coluna, const QString &inicial, const QString &final_,
+                             QVariantList &params);
+
+// The live tables.
+class FonteLPBanco : public FonteLP
+{
+public:
+    bool serie1(const QString &grade) override;
+    std::optional<EstoquePALP> estoquePA(const QString &codProd, const QString &codCor, const QString &codTipo) override;
+    Fixo fatorKg(const QString &codCliente, const QString &codProd, const QString &codTipo,
+                 const QString &unidPedido, const QString &unidEstoque) override;
+    QString clientePedido(const QString &codPed) override;
+    QtSlots confirmado(const ItemLP &item, const QString &condicao) override;
+    std::optional<CorCompostaLP> corComposta(const QString &codCor, const QString &grade) override;
+    std::optional<ComposicaoLP> composicao(const QString &codProd, const QString &codCor, const QString &codTipo) override;
+    std::optional<EstoqueMPLP> estoqueMP(const QString &codProd, const QString &codCor, const QString &codTipo) override;
+    std::optional<FornecedorLP> fornecParceiro(const QString &codProd, const QString &codCor,
+                                               const QString &codTipo) override;
+};
+
+} // namespace vx::vendas

@@ -1,0 +1,100 @@
+// The sales follow-up's lines: keys per kind, distinct orders, ranking, shares and the
+// summary texts.
+
+#include "sales/rel_acomp_regras.h"
+
+#include <gtest/gtest.h>
+
+using namespace vx;
+using namespace vx::vendas;
+
+namespace {
+
+ItemAcomp it(const char *ped, int cli, const char *prod, const char *cor, const char *quant, const char *vrLiq)
+{
+    ItemAcomp i;
+    i.codPed = QString::fromLatin1(ped);
+    i.codCliente = cli;
+    i.cliente = QStringLiteral("CLIENTE %1").arg(cli);
+    i.codVend = cli % 2 + 1;
+    i.vend = QStringLiteral("VEND %1").arg(i.codVend);
+    i.codProd = QString::fromLatin1(prod);
+    i.prod = QStringLiteral("PRODUTO ") + i.codProd;
+    i.codCor = QString::fromLatin1(cor);
+    i.codTipo = QStringLiteral("1");
+    i.quant = Fixo::deTexto(QString::fromLatin1(quant));
+    i.vrLiq = Fixo::deTexto(QString::fromLatin1(vrLiq));
+    i.vrBruto = i.vrLiq;
+    return i;
+}
+
+const std::vector<ItemAcomp> vendas = {
+    it("1", 10, "A", "001", "10", "2"),   // client 10: 10 units, 20
+    it("1", 10, "A", "001", "5", "2"),    //            +5 units, 10 (same order, same line)
+    it("2", 20, "A", "001", "3", "10"),   // client 20: 3 units, 30
+    it("3", 30, "B", "002", "2", "1"),    // client 30: 2 units, 2
+    it("4", 10, "B", "002", "1", "1"),    // client 10: second order, 1 unit, 1
+};
+
+TEST(RelAcomp, GiroPorClienteRankeiaPorQuantidadeComParticipacoes)
+{
+    const ResultadoAcomp r = CalculaAcomp(vendas, AssuntoAcomp::Cliente, TipoAcomp::Giro);
+    ASSERT_EQ(r.linhas.size(), 3u);
+    EXPECT_EQ(r.totalQuant, Fixo(21));
+    struct Esperado {
+        int cli, qtPed;
+        const char *quant, *perc, *acum;
+    };
+    const Esperado esperado[] = {
+        {10, 2, "16", "76,19", "76,19"},
+        {20, 1, "3", "14,29", "90,48"},
+        {30, 1, "2", "9,52", "100,00"},
+    };
+    for (size_t n = 0; n < 3; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(r.linhas[n].codCliente, esperado[n].cli);
+        EXPECT_EQ(r.linhas[n].qtPed, esperado[n].qtPed);
+        EXPECT_EQ(r.linhas[n].quant.paraTexto(), QString::fromLatin1(esperado[n].quant));
+        EXPECT_EQ(TextoPercAcomp(r.linhas[n].perc), QString::fromUtf8(esperado[n].perc));
+        EXPECT_EQ(TextoPercAcomp(r.linhas[n].percAcum), QString::fromUtf8(esperado[n].acum));
+    }
+    EXPECT_EQ(TotalGeralAcomp(int(r.linhas.size()), QStringLiteral("Cliente")), QStringLiteral("Total Geral em 3 Clientes"));
+    EXPECT_EQ(TotalGeralAcomp(1, QStringLiteral("Cliente")), QStringLiteral("Total Geral em 1 Cliente"));
+}
+
+TEST(RelAcomp, FaturamentoPorValorLiquido)
+{
+    const ResultadoAcomp r = CalculaAcomp(vendas, AssuntoAcomp::Cliente, TipoAcomp::Faturamento);
+    ASSERT_EQ(r.linhas.size(), 3u);
+    EXPECT_EQ(r.totalVrLiq, Fixo(63));
+    EXPECT_EQ(r.linhas[0].codCliente, 10);   // 31
+    EXPECT_EQ(r.linhas[1].codCliente, 20);   // 30
+    EXPECT_EQ(TextoPercAcomp(r.linhas[1].perc), QStringLiteral("47,62"));
+}
+
+// The product subject cannot be analytic: it runs as "Sintético", one line per variant.
+TEST(RelAcomp, ProdutoAnaliticoViraSinteticoEContaPedidosDistintos)
+{
+    std::vector<ItemAcomp> v = vendas;
+    v.push_back(it("5", 40, "A", "001", "1", "2"));
+    const ResultadoAcomp r = CalculaAcomp(v, AssuntoAcomp::Produto, TipoAcomp::Analitico);
+    EXPECT_EQ(r.tipo, TipoAcomp::Sintetico);
+    ASSERT_EQ(r.linhas.size(), 2u);
+    EXPECT_EQ(r.linhas[0].codProd, QStringLiteral("A"));
+    EXPECT_EQ(r.linhas[0].qtPed, 3);   // orders 1, 2 and 5
+    EXPECT_EQ(r.linhas[0].quant, Fixo(19));
+    EXPECT_EQ(r.linhas[0].perc, Fixo());   // no shares in "Sintético"
+    EXPECT_EQ(r.linhas[1].qtPed, 2);
+}
+
+TEST(RelAcomp, AnaliticoPorClienteUmaLinhaPorVariante)
+{
+    const ResultadoAcomp r = CalculaAcomp(vendas, AssuntoAcomp::Cliente, TipoAcomp::Analitico);
+    ASSERT_EQ(r.linhas.size(), 4u);   // 10/A, 10/B, 20/A, 30/B
+    EXPECT_EQ(r.linhas[0].codCliente, 10);
+    EXPECT_EQ(r.linhas[1].codCliente, 10);
+    EXPECT_EQ(TotalGeralAnaliticoAcomp(3, QStringLiteral("Cliente"), 4), QStringLiteral("Total Geral em 3 Cliente e 4 Produtos"));
+    EXPECT_EQ(SubTotalAcomp(1), QStringLiteral("Sub-Total em 1 Produto"));
+}
+
+} // namespace
