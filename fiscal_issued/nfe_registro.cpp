@@ -108,4 +108,57 @@ bool GravaInutilizacao(const QString &inicial, const QString &final_, const QStr
     return false;
 }
 
+bool CancelaDocumento(TQUELTANFe &t, const QString &numero, const QString &justificativa)
+{
+    const QString j = justificativa.trimmed();
+    const QString motivo = MotivoJustificativa(j);
+    if (!motivo.isEmpty()) {
+        MsgErro(motivo);
+        return false;
+    }
+    estoque::GravacaoConjunta g;
+    try {
+        db::DataSet *h = g.conjunto(FModuleSif->IBDSPADF);
+        regAbre(h, {QStringLiteral("select * from PADF"), QStringLiteral("where Flag <> 3"),
+                    QStringLiteral("and Codigo = cast(:N as varchar(10))")},
+                {{QStringLiteral("N"), numero.trimmed()}});
+        if (h->isEmpty()) {
+            MsgErro(QStringLiteral("Documento fiscal não localizado"));
+            return false;
+        }
+        h->edit();
+        h->campo(QStringLiteral("CANC_JUST")).setAsString(j);
+        g.grava(h);
+        g.confirma();
+    } catch (const estoque::RegistroAlterado &) {
+        g.desfaz();
+        MsgErro(msgRegistroAlteradoPorOutro());
+        return false;
+    }
+    if (!t.CancelaNFe(numero.trimmed(), j))
+        return false;
+    MarcaCancelada(numero);
+    return true;
+}
+
+bool InutilizaFaixa(TQUELTANFe &t, const QString &inicial, const QString &final_, const QString &justificativa)
+{
+    const QString j = justificativa.trimmed();
+    const QString motivo = MotivoJustificativa(j);
+    if (!motivo.isEmpty()) {
+        MsgErro(motivo);
+        return false;
+    }
+    if (!ConfereFaixaInutil(inicial, final_))
+        return false;
+    const QString ini = inicial.trimmed(), fin = final_.trimmed();
+    if (!MsgSimNao(QStringLiteral("Faixa de inutilização: ") + ini + QStringLiteral(" à ") + fin +
+                   QStringLiteral("\r\rJustificativa informada para a inutilização:\r\r\"") + j +
+                   QStringLiteral("\"\r\rConfirma inutilização?")))
+        return false;
+    if (!t.InutilizaNFe(ini, fin, j))
+        return false;
+    return GravaInutilizacao(ini, fin, j);
+}
+
 } // namespace vx::nfe

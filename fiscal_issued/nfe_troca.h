@@ -155,4 +155,12 @@ bool GravaInutilizacao(const QString &inicial, const QString &final_, const QStr
 // Marks the document's NF-e as cancelled (OPERACAO "08").
 void MarcaCancelada(const QString &numero);
 
+// The listing's cancel action once the justification was confirmed: the justification is
+// stored on the document, the cancellation requested, and OPERACAO "08" recorded only when
+// the transmitter accepts it.
+bool CancelaDocumento(TQUELTANFe &t, const QString &numero, const QString &justificativa);
+// The inutilisation action: justification and range checked, the range confirmed, requested,
+// and recorded only when the transmitter accepts it.
+bool InutilizaFaixa(TQUELTANFe &t, const QString &inicial, const QString &final_, const QString &justificativa);
+
 } // namespace vx::nfe

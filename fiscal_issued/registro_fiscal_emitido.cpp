@@ -7,6 +7,7 @@
 #include "fiscal_issued/servicos_df.h"
 #include "fiscal_issued/tfaidf.h"
 #include "fiscal_issued/tfcfop.h"
+#include "fiscal_issued/tfpadf_nfeinut.h"
 #include "fiscal_issued/tfpadfprintconf.h"
 
 namespace vx {
@@ -17,6 +18,7 @@ void registraFormulariosFiscalEmitido()
     registraFormComo<TFCFOP>("TFCFOP");
     registraFormComo<TFAIDF>("TFAIDF");
     registraFormComo<TFPADFPrintConf>("TFPADFPrintConf");
+    registraFormComo<TFPADF_NFeInut>("TFPADF_NFeInut");
     // (numero) -> true when the transmitter accepted the NF-e
     servicos::registra(QStringLiteral("EmiteNFe"), [](const QVariantList &a) {
         nfe::TQUELTANFe t(nfe::CNPJEmpresa());

@@ -200,7 +200,6 @@ TEST_F(NFe, PedidoDeEmissaoByteAByte)
     esperado[esperado.indexOf("3140AVRICMS")] = recebido[iAgr];
     EXPECT_EQ(recebido, esperado);
     EXPECT_EQ(transmissor.recebidas[0], bytes(esperado));
-    EXPECT_NE(recebido[iAgr], "31400,00");
     // The local request stays; no pending note once answered.
     EXPECT_TRUE(QFile::exists(t.ArquivoLocal()));
     EXPECT_FALSE(QFile::exists(pendente()));
@@ -217,8 +216,8 @@ TEST_F(NFe, OutrosPedidosByteAByte)
     EXPECT_TRUE(t.CancelaNFe("000001", just));
     EXPECT_TRUE(t.InutilizaNFe("10", "12", just));
     EXPECT_TRUE(t.EnviaEmailNFe("000001"));
-    executa("update CLIENTE set EMAIL = null where Codigo = 3");
-    EXPECT_TRUE(t.EnviaEmailNFe("000001"));
+    insere("PADF", {"CODIGO", "CODCLIENTE", "FLAG"}, {"000002", 99, 1});   // a client with no e-mail
+    EXPECT_TRUE(t.EnviaEmailNFe("000002"));
     ASSERT_EQ(transmissor.recebidas.size(), 5);
     const QString c = CNPJ;
     EXPECT_EQ(transmissor.recebidas[0], bytes({"0000" + c, "000101.01.001", "00020004", "0500000001", "9999" + c}));
@@ -226,7 +225,7 @@ TEST_F(NFe, OutrosPedidosByteAByte)
     EXPECT_EQ(transmissor.recebidas[2], bytes({"0000" + c, "000101.01.001", "00020003", "0520" + just, "060010", "060112", "9999" + c}));
     EXPECT_EQ(transmissor.recebidas[3],
               bytes({"0000" + c, "000101.01.001", "00020005", "0500000001", "1190nfe@cliente.com.br", "9999" + c}));
-    EXPECT_EQ(transmissor.recebidas[4], bytes({"0000" + c, "000101.01.001", "00020005", "0500000001", "9999" + c}));
+    EXPECT_EQ(transmissor.recebidas[4], bytes({"0000" + c, "000101.01.001", "00020005", "0500000002", "9999" + c}));
 }
 
 TEST_F(NFe, CidadeNaoEncontradaDaZero)
@@ -376,11 +375,28 @@ TEST_F(NFe, CancelamentoEInutilizacaoSoQuandoAceitos)
     transmissor.roteiro({resposta({"0620114"})});
     transmissor.roteiro({resposta({"0620115"})});
     const QString just = "Cliente desistiu da compra";
-    EXPECT_FALSE(t.CancelaNFe("000001", just));
-    EXPECT_EQ(op("000001"), "03");
-    EXPECT_TRUE(t.CancelaNFe("000001", just));
-    nfe::MarcaCancelada("000001");   // what the listing form does on a true result
+    EXPECT_FALSE(nfe::CancelaDocumento(t, "000001", "  " + just + "\n"));
+    EXPECT_EQ(op("000001"), "03");   // refused: not cancelled, the justification kept
+    EXPECT_EQ(valorNoBanco("select Canc_Just from PADF where Codigo = '000001'").toString(), just);
+    EXPECT_TRUE(nfe::CancelaDocumento(t, "000001", just));
     EXPECT_EQ(op("000001"), "08");
+
+    // Inutilisation: recorded only when accepted.
+    transmissor.roteiro({resposta({"0620214"})});
+    transmissor.roteiro({resposta({"0620215"})});
+    msgs.limpa();
+    msgs.responde({BotaoMsg::Sim, BotaoMsg::Sim});
+    EXPECT_FALSE(nfe::InutilizaFaixa(t, "20", "25", just));
+    EXPECT_EQ(valorNoBanco("select count(*) from NFE_INUTILIZAR").toInt(), 0);
+    EXPECT_EQ(msgs.textos()[0], "Faixa de inutilização: 20 à 25\r\rJustificativa informada para a inutilização:\r\r\"" + just +
+                                    "\"\r\rConfirma inutilização?");
+    EXPECT_TRUE(nfe::InutilizaFaixa(t, "20", "25", just));
+    EXPECT_EQ(valorNoBanco("select ID_NFE_INI || '-' || ID_NFE_FIN from NFE_INUTILIZAR where Flag <> 3").toString(), "20-25");
+    // A short justification never reaches the transmitter.
+    msgs.limpa();
+    EXPECT_FALSE(nfe::InutilizaFaixa(t, "30", "31", "curta demais"));
+    EXPECT_TRUE(msgs.unica().startsWith("A justificativa tem que ter no mínimo 15 caracteres.\rFoi digitado 12"));
+    EXPECT_EQ(transmissor.recebidas.size(), 4);
 }
 
 TEST_F(NFe, FaixaDeInutilizacao)

@@ -17,7 +17,7 @@ class TransmissorSimulado {
 public:
     struct Resposta {
         QByteArray texto;      // the response file's bytes (CR LF lines)
-        int apos = 0;          // looks/pauses after taking the request before answering
+        int apos = 0;          // full waiting intervals after taking the request before answering
         bool aos_pedacos = false;   // written in two halves, the second at the next tick
         bool responde = true;  // false: takes the request and never answers
     };
@@ -27,10 +27,10 @@ public:
     // Hooks the stand-in into an exchange: every look and every pause is one tick.
     void liga(nfe::TQUELTANFe &t)
     {
-        t.antesDeOlhar = [this] { tick(); };
-        t.espera = [this](int ms) {
+        t.antesDeOlhar = [this] { tick(false); };
+        t.espera = [this, &t](int ms) {
             esperas.append(ms);
-            tick();
+            tick(ms == t.intervaloMs);
         };
     }
 
@@ -40,7 +40,7 @@ public:
     QList<QByteArray> recebidas;   // requests taken, in order
     QList<int> esperas;            // every pause asked for (ms)
 
-    void tick()
+    void tick(bool passouIntervalo)
     {
         const QString req = in_ + QStringLiteral("/NFE_SOLIC.TXT");
         if (QFile::exists(req) && !roteiro_.isEmpty()) {
@@ -53,6 +53,7 @@ public:
             faltam_ = atual_.apos;
             ativo_ = atual_.responde;
             meio_ = false;
+            passouIntervalo = false;
         }
         if (meio_) {
             escreve(atual_.texto.mid(atual_.texto.size() / 2), true);
@@ -61,10 +62,10 @@ public:
         }
         if (!ativo_)
             return;
-        if (faltam_ > 0) {
+        if (passouIntervalo && faltam_ > 0)
             --faltam_;
+        if (faltam_ > 0)
             return;
-        }
         ativo_ = false;
         if (atual_.aos_pedacos) {
             escreve(atual_.texto.left(atual_.texto.size() / 2), false);
