@@ -284,12 +284,10 @@ bool TQUELTANFe::ConfigPastas()
             escolhePrograma ? escolhePrograma()
                             : EscolheArquivo(nullptr, QStringLiteral("Configurando endereço do Tarvion-MD"), QString(),
                                              QStringLiteral("TarvionMD (*.exe);;Todos os Arquivos (*)"));
-        if (!escolhido.trimmed().isEmpty())
-            pasta = QFileInfo(escolhido.trimmed()).absolutePath() + QLatin1Char('/');
-        else if (pasta.isEmpty() && !escolhePrograma)
-            return false;   // the user gave up: nothing stored
-        else if (pasta.isEmpty())
+        // A cancelled dialog lets the user leave: nothing is stored and the caller says so.
+        if (escolhido.trimmed().isEmpty())
             return false;
+        pasta = QFileInfo(escolhido.trimmed()).absolutePath() + QLatin1Char('/');
         if (MsgSimNao(pasta + QStringLiteral("\r\rConfirma endereço do Tarvion-MD?")))
             break;
     }

@@ -9,6 +9,10 @@
 #include "core/modulos/tfmodule.h"
 #include "core/modulos/tfmodulesif.h"
 #include "fiscal_issued/nfe_troca.h"
+#include "fiscal_issued/tfpadf_nfeinut.h"
+
+#include <QLineEdit>
+#include <QPushButton>
 
 #include <QDir>
 #include <QFile>
@@ -416,4 +420,54 @@ TEST_F(NFe, FaixaDeInutilizacao)
     ASSERT_TRUE(nfe::GravaInutilizacao("6", "9", "segunda justificativa"));
     EXPECT_EQ(valorNoBanco("select count(*) from NFE_INUTILIZAR where Flag <> 3").toInt(), 1);
     EXPECT_EQ(valorNoBanco("select Justificativa from NFE_INUTILIZAR where Flag <> 3").toString(), "segunda justificativa");
+}
+
+TEST_F(NFe, ConfiguraPastas)
+{
+    Controle::gravaNFeIn("");
+    Controle::gravaNFeOut("");
+    QStringList escolhas{"/opt/velho/TarvionMD.exe", "/opt/tarvion/TarvionMD.exe"};
+    t.escolhePrograma = [&escolhas] { return escolhas.takeFirst(); };
+    msgs.limpa();
+    // Não to the first folder brings the dialog back.
+    msgs.responde({BotaoMsg::Nao, BotaoMsg::Sim});
+    EXPECT_EQ(t.GetPasta(1), "/opt/tarvion/Out/");
+    EXPECT_EQ(Controle::texto("NFe_In"), "/opt/tarvion/In/");
+    EXPECT_EQ(msgs.textos(), (QStringList{"/opt/velho/\r\rConfirma endereço do Tarvion-MD?",
+                                          "/opt/tarvion/\r\rConfirma endereço do Tarvion-MD?"}));
+
+    // Giving up with no folder at all sends nothing and says why.
+    Controle::gravaNFeIn("");
+    t.escolhePrograma = [] { return QString(); };
+    msgs.limpa();
+    EXPECT_FALSE(t.ImprimeDANFE("000001"));
+    EXPECT_EQ(msgs.unica(), "Pastas do Tarvion-MD não configuradas.\r\rSolicitação não enviada.");
+}
+
+TEST_F(NFe, FormularioDeInutilizacao)
+{
+    TFPADF_NFeInut f;
+    TransmissorSimulado tx{dir.path() + "/in", dir.path() + "/out"};
+    f.troca().pastaLocal = dir.path() + "/local";
+    tx.liga(f.troca());
+    f.show();
+    f.EdNFe_Inicial->setText("40");
+    f.EdNFe_Final->setText("42");
+    f.EdInut_Just->setText("   " + QString(14, 'j') + "   ");
+    msgs.limpa();
+    f.BtnInut->click();
+    EXPECT_TRUE(msgs.unica().contains("Foi digitado 14 caracteres."));
+    EXPECT_EQ(f.EdInut_Just->text(), QString(14, 'j'));   // trimmed and kept for correction
+    EXPECT_TRUE(tx.recebidas.isEmpty());
+
+    f.EdInut_Just->setText(QString(15, 'j'));
+    tx.roteiro({resposta({"0620215"})});
+    msgs.limpa();
+    msgs.responde(BotaoMsg::Sim);
+    f.BtnInut->click();
+    ASSERT_EQ(tx.recebidas.size(), 1);
+    EXPECT_EQ(valorNoBanco("select Justificativa from NFE_INUTILIZAR where Flag <> 3 and ID_NFE_INI = 40 and ID_NFE_FIN = 42")
+                  .toString(),
+              QString(15, 'j'));
+    EXPECT_EQ(f.EdNFe_Inicial->text(), "");   // reset for the next range
 }
