@@ -9,6 +9,8 @@
 #include "core/modulos/modulos.h"
 #include "core/modulos/tfmodulesif.h"
 #include "fiscal_issued/df_regras.h"
+#include "core/modulos/tfmodule.h"
+#include "fiscal_issued/impressao_df.h"
 #include "stock/gravacao_estoque.h"
 
 namespace vx::nfe {
@@ -139,6 +141,22 @@ bool CancelaDocumento(TQUELTANFe &t, const QString &numero, const QString &justi
         return false;
     MarcaCancelada(numero);
     return true;
+}
+
+bool ReimprimeDANFE(TQUELTANFe &t, const QString &numero)
+{
+    if (!t.ImprimeDANFE(numero.trimmed()))
+        return false;
+    df::MarcaImpresso(numero.trimmed());
+    return true;
+}
+
+bool ReenviaEmail(TQUELTANFe &t, const QString &numero, const QString &email)
+{
+    const QString cliente = FModule->CodClienteDF(numero.trimmed());
+    if (!cliente.isEmpty())
+        FModule->GravaEmailCliente(cliente, email.trimmed());
+    return t.EnviaEmailNFe(numero.trimmed());
 }
 
 bool InutilizaFaixa(TQUELTANFe &t, const QString &inicial, const QString &final_, const QString &justificativa)

@@ -159,6 +159,10 @@ void MarcaCancelada(const QString &numero);
 // stored on the document, the cancellation requested, and OPERACAO "08" recorded only when
 // the transmitter accepts it.
 bool CancelaDocumento(TQUELTANFe &t, const QString &numero, const QString &justificativa);
+// The listing's DANFE reprint: PRINT "Sim" recorded when the transmitter accepts it.
+bool ReimprimeDANFE(TQUELTANFe &t, const QString &numero);
+// The listing's e-mail resend: the address kept as the client's (when it changed), then sent.
+bool ReenviaEmail(TQUELTANFe &t, const QString &numero, const QString &email);
 // The inutilisation action: justification and range checked, the range confirmed, requested,
 // and recorded only when the transmitter accepts it.
 bool InutilizaFaixa(TQUELTANFe &t, const QString &inicial, const QString &final_, const QString &justificativa);

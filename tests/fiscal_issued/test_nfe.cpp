@@ -471,3 +471,18 @@ TEST_F(NFe, FormularioDeInutilizacao)
               QString(15, 'j'));
     EXPECT_EQ(f.EdNFe_Inicial->text(), "");   // reset for the next range
 }
+
+TEST_F(NFe, ReimpressaoEReenvioDaListagem)
+{
+    documento();
+    transmissor.roteiro({resposta({"062014"})});
+    transmissor.roteiro({resposta({"01000", "062015"})});
+    transmissor.roteiro({resposta({"01000", "062019"})});
+    EXPECT_FALSE(nfe::ReimprimeDANFE(t, "000001"));
+    EXPECT_EQ(print("000001"), "");
+    EXPECT_TRUE(nfe::ReimprimeDANFE(t, "000001"));
+    EXPECT_EQ(print("000001"), "Sim");
+    EXPECT_TRUE(nfe::ReenviaEmail(t, "000001", " compras@cliente.com.br "));
+    EXPECT_EQ(valorNoBanco("select Email from Cliente where Codigo = 3").toString(), "compras@cliente.com.br");
+    EXPECT_TRUE(nfe::LinhasResposta(transmissor.recebidas.last()).contains("1190compras@cliente.com.br"));
+}
