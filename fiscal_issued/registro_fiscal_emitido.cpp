@@ -3,9 +3,11 @@
 #include "core/menus/registro_formularios.h"
 #include "core/registro_servicos.h"
 #include "fiscal_issued/impressao_df.h"
+#include "fiscal_issued/nfe_troca.h"
 #include "fiscal_issued/servicos_df.h"
 #include "fiscal_issued/tfaidf.h"
 #include "fiscal_issued/tfcfop.h"
+#include "fiscal_issued/tfpadf_nfeinut.h"
 #include "fiscal_issued/tfpadfprintconf.h"
 
 namespace vx {
@@ -16,6 +18,12 @@ void registraFormulariosFiscalEmitido()
     registraFormComo<TFCFOP>("TFCFOP");
     registraFormComo<TFAIDF>("TFAIDF");
     registraFormComo<TFPADFPrintConf>("TFPADFPrintConf");
+    registraFormComo<TFPADF_NFeInut>("TFPADF_NFeInut");
+    // (numero) -> true when the transmitter accepted the NF-e
+    servicos::registra(QStringLiteral("EmiteNFe"), [](const QVariantList &a) {
+        nfe::TQUELTANFe t(nfe::CNPJEmpresa());
+        return QVariant(t.EmiteNFe(a.value(0).toString()));
+    });
     // (codConf, codPed) -> true when a fiscal document was issued now
     servicos::registra(QStringLiteral("OfereceDFConf"), [](const QVariantList &a) {
         return QVariant(df::OfereceDFConf(a.value(0).toString(), a.value(1).toString()));

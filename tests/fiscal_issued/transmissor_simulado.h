@@ -1,0 +1,95 @@
+#pragma once
+// A stand-in for the NF-e transmitter program: it watches the request folder and answers
+// from a script.  It acts whenever the exchange looks for a response or pauses, so the tests
+// run without sleeping and without threads, and every timing is exact.
+
+#include "fiscal_issued/nfe_troca.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QList>
+#include <QString>
+
+namespace vx::teste {
+
+class TransmissorSimulado {
+public:
+    struct Resposta {
+        QByteArray texto;      // the response file's bytes (CR LF lines)
+        int apos = 0;          // full waiting intervals after taking the request before answering
+        bool aos_pedacos = false;   // written in two halves, the second at the next tick
+        bool responde = true;  // false: takes the request and never answers
+    };
+
+    TransmissorSimulado(const QString &in, const QString &out) : in_(in), out_(out) {}
+
+    // Hooks the stand-in into an exchange: every look and every pause is one tick.
+    void liga(nfe::TQUELTANFe &t)
+    {
+        t.antesDeOlhar = [this] { tick(false); };
+        t.espera = [this, &t](int ms) {
+            esperas.append(ms);
+            tick(ms == t.intervaloMs);
+        };
+    }
+
+    void roteiro(const Resposta &r) { roteiro_.append(r); }
+    static QByteArray linhas(const QStringList &l) { return nfe::BytesSolicitacao(l); }
+
+    QList<QByteArray> recebidas;   // requests taken, in order
+    QList<int> esperas;            // every pause asked for (ms)
+
+    void tick(bool passouIntervalo)
+    {
+        const QString req = in_ + QStringLiteral("/NFE_SOLIC.TXT");
+        if (QFile::exists(req) && !roteiro_.isEmpty()) {
+            QFile f(req);
+            f.open(QIODevice::ReadOnly);
+            recebidas.append(f.readAll());
+            f.close();
+            QFile::remove(req);
+            atual_ = roteiro_.takeFirst();
+            faltam_ = atual_.apos;
+            ativo_ = atual_.responde;
+            meio_ = false;
+            passouIntervalo = false;
+        }
+        if (meio_) {
+            escreve(atual_.texto.mid(atual_.texto.size() / 2), true);
+            meio_ = false;
+            return;
+        }
+        if (!ativo_)
+            return;
+        if (passouIntervalo && faltam_ > 0)
+            --faltam_;
+        if (faltam_ > 0)
+            return;
+        ativo_ = false;
+        if (atual_.aos_pedacos) {
+            escreve(atual_.texto.left(atual_.texto.size() / 2), false);
+            meio_ = true;
+        } else {
+            escreve(atual_.texto, false);
+        }
+    }
+
+private:
+    void escreve(const QByteArray &b, bool acrescenta)
+    {
+        QFile f(out_ + QStringLiteral("/NFE_RESP.TXT"));
+        f.open(acrescenta ? QIODevice::Append : QIODevice::WriteOnly);
+        f.write(b);
+        f.close();
+    }
+
+    QString in_, out_;
+    QList<Resposta> roteiro_;
+    Resposta atual_;
+    int faltam_ = 0;
+    bool ativo_ = false;
+    bool meio_ = false;
+};
+
+} // namespace vx::teste
