@@ -304,6 +304,38 @@ Somas SomaItens(const std::vector<Item> &itens, Fixo p, int dec)
     return s;
 }
 
+bool PadraoEstoque(const ChaveDoc &c, const QString &codProd, int codCor, int codTipo, Item *item, db::Conexao *conexao)
+{
+    const QString colunas = QStringLiteral("select CodProd, Prod, VrCompra, Unid, CFOP, CF, PesoBruto, PesoLiq, CodICMS,"
+                                           " ATipoICMS, CodIPI from ");
+    std::vector<QVariantList> l;
+    if (mp(c))
+        l = conRec(conexao).linhas(colunas + QStringLiteral("MPEstoque where Flag <> 3 and CodProd = ? and CodCor = ?"
+                                                            " and CodTipo = ?"),
+                                   {codProd.trimmed(), codCor, codTipo});
+    else
+        l = conRec(conexao).linhas(colunas + QStringLiteral("MDEstoque where Flag <> 3 and CodProd = ?"
+                                                            " order by case when CodFornec = ? then 0 else 1 end, CodFornec"),
+                                   {codProd.trimmed(), c.codFornec});
+    if (l.empty())
+        return false;
+    const QVariantList &r = l.front();
+    item->codProd = r.at(0).toString().trimmed();
+    item->prod = r.at(1).toString();
+    item->vrBruto = item->vrLiq = financeiro::FixoDe(r.at(2));
+    item->unid = r.at(3).toString().trimmed();
+    item->cfop = r.at(4).toString();
+    item->cf = r.at(5).toString();
+    item->pesoBruto = financeiro::FixoDe(r.at(6));
+    item->pesoLiq = financeiro::FixoDe(r.at(7));
+    item->codIcms = r.at(8).toString().trimmed();
+    item->aTipoIcms = r.at(9).toString().trimmed();
+    item->codIpi = r.at(10).toString().trimmed();
+    item->codCor = codCor;
+    item->codTipo = codTipo;
+    return true;
+}
+
 QString FaltaIdentificacao(Tipo tipo, const QString &codigo, bool cnpjInformado, const QString &modelo)
 {
     if (codigo.trimmed().isEmpty() || codigo.trimmed().toLongLong() == 0)

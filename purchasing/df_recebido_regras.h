@@ -97,6 +97,12 @@ struct Somas {
 };
 Somas SomaItens(const std::vector<Item> &itens, Fixo p, int dec);
 
+// The defaults of an item from the stock row of the product (raw material: of that colour
+// and type; miscellaneous material: the row of the document's supplier, else the one of the
+// lowest supplier code, so the row is always the same).  False when there is none.
+bool PadraoEstoque(const ChaveDoc &c, const QString &codProd, int codCor, int codTipo, Item *item,
+                   db::Conexao *conexao = nullptr);
+
 // --- Checks ---------------------------------------------------------------------------
 
 extern const char *const MsgTemQue;          // "Tem que ser informado "

@@ -260,6 +260,30 @@ void TFDFRecebido::inicia()
         }
         return false;
     });
+    // The product's defaults from its stock row once product (colour and type) are typed.
+    auto padroes = [this] {
+        if (EdCodProd->text().trimmed().isEmpty() || (EdCodTipo && EdCodTipo->text().trimmed().isEmpty()))
+            return true;
+        Item i;
+        if (!PadraoEstoque(chave(), EdCodProd->text(), EdCodCor ? EdCodCor->text().toInt() : 0,
+                           EdCodTipo ? EdCodTipo->text().toInt() : 0, &i)) {
+            MsgErro(QStringLiteral("Produto não cadastrado no estoque."));
+            return false;
+        }
+        EdProd->setText(i.prod);
+        REdVrBruto->setText(fmt(i.vrBruto));
+        REdVrLiq->setText(fmt(i.vrLiq));
+        escolhePorInicioDF(CBoxUnid, i.unid);
+        MEdCFOP->setText(i.cfop);
+        EdCF->setText(i.cf);
+        REdPesoBrutoUn->setText(i.pesoBruto.paraTexto(3));
+        REdPesoLiqUn->setText(i.pesoLiq.paraTexto(3));
+        escolhePorInicioDF(CBoxCodICMS, i.codIcms);
+        escolhePorInicioDF(CBoxATipoICMS, i.aTipoIcms);
+        escolhePorInicioDF(CBoxCodIPI, i.codIpi.isEmpty() ? QStringLiteral("  ") : i.codIpi);
+        return true;
+    };
+    regraSaida(EdCodTipo ? EdCodTipo : EdCodProd, padroes);
     connect(ChBoxPJ, &QCheckBox::clicked, this, [this] { ChBoxPJClick(); });
     for (QLineEdit *e : {REdQuant, REdVrBruto, REdVrLiq, REdNBaseICMS, REdNICMS, REdABaseICMS, REdAICMS, REdIBaseICMS,
                          REdIICMS, REdBaseIPI, REdIIPI, REdOIPI, REdNIPI, REdDescont, REdVrDescont, REdVrFrete,

@@ -49,6 +49,7 @@ protected:
             f.EdCodCor->setText(QStringLiteral("1"));
             f.EdCodTipo->setText(QStringLiteral("2"));
         }
+        f.EdProd->setText(QStringLiteral("PRODUTO"));
         f.REdQuant->setText(QString::fromLatin1(quant));
         f.REdVrLiq->setText(QString::fromLatin1(liq));
         f.REdVrBruto->setText(QString::fromLatin1(liq));
@@ -222,4 +223,37 @@ TEST_F(DFRecForms, MaterialDiversoComSuasPropriasDuplicatas)
     EXPECT_EQ(vivos("select count(*) from MDDFItem where Flag <> 3 and CodDF = '0000000042'"), 1);
     EXPECT_EQ(vivos("select count(*) from Pag where Flag <> 3 and OrigVinc = 'MD'"), 1);
     EXPECT_EQ(vivos("select count(*) from Pag where Flag <> 3 and OrigVinc starting with 'MP'"), 0);
+}
+
+TEST_F(DFRecForms, CabecalhoSemItemRecusadoETaxaDoCFOP)
+{
+    insere("MPDF", {"CODIGO", "MODELO", "CNPJ_CPF", "CODFORNEC", "ITEM", "UTIL", "FLAG"},
+           {"0000000077", "01", CnpjForn, 7, "Não", "Sim", 1});
+    insere("CFOP", {"CODIGO", "UTIL", "ALIQPJ", "ALIQPF", "FLAG"}, {"1.101", "Sim", "17", "12", 1});
+    TFMPDFInc form;
+    DialogosTeste d;
+    d.espera<TFMPDFInc>([this](TFMPDFInc &f) {
+        f.CBoxModelo->setCurrentIndex(1);
+        f.EdCodigo->setText(QStringLiteral("77"));
+        f.MEdCNPJ_CPF->setText(CnpjForn);
+        EXPECT_TRUE(f.confereRegra(f.MEdCNPJ_CPF));
+        EXPECT_FALSE(f.PnlDFExit());
+        EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("Documento fiscal já lançado sem item")});
+        EXPECT_TRUE(f.EdCodigo->text().isEmpty());   // the form was reset
+        f.CBoxModelo->setCurrentIndex(1);
+        identifica(f, QStringLiteral("78"));
+        // A zero rate takes the CFOP's rate for a legal person; IPI rate 100 gives the base.
+        f.MEdCFOPDF->setText(QStringLiteral("1.101"));
+        f.REdNBaseICMS->setText(QStringLiteral("100"));
+        f.REdNICMS->setText(QStringLiteral("0"));
+        EXPECT_TRUE(f.REdQuantExit(f.REdNICMS));
+        EXPECT_EQ(f.REdNICMS->text(), QStringLiteral("17,00"));
+        EXPECT_EQ(f.REdNVrICMS->text(), QStringLiteral("17,00"));
+        f.REdBaseIPI->setText(QStringLiteral("80"));
+        f.REdNIPI->setText(QStringLiteral("100"));
+        EXPECT_TRUE(f.REdQuantExit(f.REdNIPI));
+        EXPECT_EQ(f.REdNVrIPI->text(), QStringLiteral("80,00"));
+        f.done(0);
+    });
+    ExecutaModal(form);
 }

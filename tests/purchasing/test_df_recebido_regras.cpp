@@ -291,3 +291,25 @@ TEST_F(Recebido, TaxaPadraoDoCFOP)
     EXPECT_EQ(AliqICMSCFOP(QStringLiteral("2.101"), QString(), true), Fixo());
     EXPECT_EQ(AliqICMSCFOP(QString(), QString(), true), Fixo());
 }
+
+TEST_F(Recebido, PadraoDoEstoqueDeUmaLinhaDefinida)
+{
+    insere(QStringLiteral("MPESTOQUE"), {"CODPROD", "PROD", "CODCOR", "CODTIPO", "UNID", "VRCOMPRA", "CODICMS", "FLAG"},
+           {QStringLiteral("P"), QStringLiteral("COURO"), 1, 2, QStringLiteral("M2"), QStringLiteral("12.5"), QStringLiteral("01"), 1});
+    for (int fornec : {9, 3, 7})
+        insere(QStringLiteral("MDESTOQUE"), {"CODPROD", "PROD", "CODFORNEC", "UNID", "VRCOMPRA", "FLAG"},
+               {QStringLiteral("M"), QStringLiteral("COLA"), fornec, QStringLiteral("LT"), QString::number(fornec), 1});
+    Item i;
+    ASSERT_TRUE(PadraoEstoque(chave(), QStringLiteral("P"), 1, 2, &i));
+    EXPECT_EQ(i.vrLiq, F("12,50"));
+    EXPECT_EQ(i.unid, QStringLiteral("M2"));
+    EXPECT_FALSE(PadraoEstoque(chave(), QStringLiteral("P"), 2, 2, &i));
+    struct Caso {
+        int fornec;
+        const char *valor;
+    } const casos[] = {{7, "7"}, {3, "3"}, {5, "3"}};   // own supplier's row, else the lowest code
+    for (const Caso &c : casos) {
+        ASSERT_TRUE(PadraoEstoque(chave(Tipo::MaterialDiverso, c.fornec), QStringLiteral("M"), 0, 0, &i));
+        EXPECT_EQ(i.vrLiq, F(c.valor)) << c.fornec;
+    }
+}
