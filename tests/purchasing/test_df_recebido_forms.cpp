@@ -2,6 +2,7 @@
 // zeros, the identification checks, items and instalments stored as they are added, the
 // totals of the form, the save questions and the cancel of a new document.
 
+#include "core/menus/registro_formularios.h"
 #include "core/ui/modal.h"
 #include "purchasing/df_recebido_regras.h"
 #include "purchasing/registro_compras.h"
@@ -256,4 +257,11 @@ TEST_F(DFRecForms, CabecalhoSemItemRecusadoETaxaDoCFOP)
         f.done(0);
     });
     ExecutaModal(form);
+}
+
+TEST_F(DFRecForms, MenusAbremOsDoisFormularios)
+{
+    registraFormulariosCompras();
+    EXPECT_TRUE(formRegistrado(QStringLiteral("TFMPDFInc")));
+    EXPECT_TRUE(formRegistrado(QStringLiteral("TFMDDFInc")));
 }
