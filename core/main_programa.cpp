@@ -19,6 +19,7 @@
 #include "core/principal/traducoes.h"
 #include "finance/registro_financeiro.h"
 #include "fiscal_issued/registro_fiscal_emitido.h"
+#include "purchasing/registro_compras.h"
 #include "parties/cliente_campos.h"
 #include "parties/historico_modulorel.h"
 #include "parties/loc/listas_loc.h"
@@ -80,6 +81,7 @@ int programaVorelix(int &argc, char **argv, const OpcoesPrograma &opcoes)
         return FModulePA->IBDSPAPed->campo(QStringLiteral("CODIGO")).asString().trimmed();
     });
     registraFormulariosFiscalEmitido();
+    registraFormulariosCompras();
 
     if (opcoes.antesDoLaco)
         opcoes.antesDoLaco(*principal);

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace vx {
+
+// The purchasing forms on the menus.
+void registraFormulariosCompras();
+
+} // namespace vx

@@ -1,0 +1,1038 @@
+#include "purchasing/tfdfrecebido.h"
+
+#include "ui_TFMDDFInc.h"
+#include "ui_TFMPDFInc.h"
+
+#include "core/db/campo.h"
+#include "core/db/conexao.h"
+#include "core/db/dataset.h"
+#include "core/mensagens.h"
+#include "core/modulos/modulo_dados.h"
+#include "core/modulos/modulos.h"
+#include "core/modulos/tfmodulesif.h"
+#include "core/relogio.h"
+#include "core/usecundaria.h"
+#include "fiscal_issued/df_regras.h"
+#include "parties/fornecloc.h"
+#include "stock/gravacao_estoque.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+
+namespace vx {
+
+using namespace recebido;
+
+namespace {
+
+Fixo lerFixoDF(const QString &texto)
+{
+    QString t = texto.trimmed();
+    if (t.contains(QLatin1Char(',')))
+        t.remove(QLatin1Char('.'));
+    bool ok = false;
+    const Fixo f = Fixo::deTexto(t, &ok);
+    return ok ? f : Fixo();
+}
+Fixo lerDF(const QLineEdit *e)
+{
+    return lerFixoDF(e->text());
+}
+QString doisDF(const QComboBox *c)
+{
+    return c->currentText().left(2).trimmed();
+}
+void escolhePorInicioDF(QComboBox *c, const QString &inicio)
+{
+    for (int k = 0; k < c->count(); ++k)
+        if (c->itemText(k).left(2) == inicio.left(2)) {
+            c->setCurrentIndex(k);
+            return;
+        }
+    c->setCurrentIndex(0);
+}
+bool temDigitosDF(const QString &t)
+{
+    for (QChar ch : t)
+        if (ch.isDigit())
+            return true;
+    return false;
+}
+QString dataCurtaDF(const QDate &d)
+{
+    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yy")) : QString();
+}
+
+} // namespace
+
+TFDFRecebido::TFDFRecebido(Tipo tipo, QWidget *pai) : FormBase(pai), tipo_(tipo) {}
+
+TFDFRecebido::~TFDFRecebido() = default;
+
+void TFDFRecebido::inicia()
+{
+    auto le = [this](const char *n) { return findChild<QLineEdit *>(QString::fromLatin1(n)); };
+    auto cb = [this](const char *n) { return findChild<QComboBox *>(QString::fromLatin1(n)); };
+    auto rb = [this](const char *n) { return findChild<QRadioButton *>(QString::fromLatin1(n)); };
+    auto bt = [this](const char *n) { return findChild<QPushButton *>(QString::fromLatin1(n)); };
+    EdCodigo = le("EdCodigo");
+    MEdCNPJ_CPF = le("MEdCNPJ_CPF");
+    CBoxModelo = cb("CBoxModelo");
+    ChBoxPJ = findChild<QCheckBox *>(QStringLiteral("ChBoxPJ"));
+    PnlDF = findChild<QFrame *>(QStringLiteral("PnlDF"));
+    PnQtDec = findChild<QFrame *>(QStringLiteral("PnQtDec"));
+    SpEdQtDec = findChild<QSpinBox *>(QStringLiteral("SpEdQtDec"));
+    PagCtrl = findChild<QTabWidget *>(QStringLiteral("PagCtrl"));
+    CBoxCondFornec = cb("CBoxCondFornec");
+    CBoxFatura = cb("CBoxFatura");
+    CBoxUnid = cb("CBoxUnid");
+    CBoxCodICMS = cb("CBoxCodICMS");
+    CBoxATipoICMS = cb("CBoxATipoICMS");
+    CBoxITipoICMS = cb("CBoxITipoICMS");
+    CBoxCodIPI = cb("CBoxCodIPI");
+    CBoxTrUFVeic = cb("CBoxTrUFVeic");
+    CBoxRefMotivo = cb("CBoxRefMotivo");
+    FEdCodFornec = le("FEdCodFornec");
+    FEdNome = le("FEdNome");
+    FEdEnder = le("FEdEnder");
+    FEdBairro = le("FEdBairro");
+    FEdCidade = le("FEdCidade");
+    FEdUF = le("FEdUF");
+    FEdCEP = le("FEdCEP");
+    FEdCGF = le("FEdCGF");
+    FEdFone = le("FEdFone");
+    FEdSuframa = le("FEdSuframa");
+    FEdFax = le("FEdFax");
+    MEdCFOPDF = le("MEdCFOPDF");
+    EdCGFSubst = le("EdCGFSubst");
+    MEdDtEmissao = le("MEdDtEmissao");
+    MEdDtEnt = le("MEdDtEnt");
+    MEdHsEnt = le("MEdHsEnt");
+    EdCodProd = le("EdCodProd");
+    EdProd = le("EdProd");
+    EdCodCor = le("EdCodCor");
+    EdCodTipo = le("EdCodTipo");
+    REdQuant = le("REdQuant");
+    REdVrBruto = le("REdVrBruto");
+    REdVrLiq = le("REdVrLiq");
+    REdTotalBruto = le("REdTotalBruto");
+    REdTotalLiq = le("REdTotalLiq");
+    MEdCFOP = le("MEdCFOP");
+    EdCF = le("EdCF");
+    REdPesoBrutoUn = le("REdPesoBrutoUn");
+    REdPesoLiqUn = le("REdPesoLiqUn");
+    REdNBaseICMS = le("REdNBaseICMS");
+    REdNICMS = le("REdNICMS");
+    REdNVrICMS = le("REdNVrICMS");
+    REdABaseICMS = le("REdABaseICMS");
+    REdAICMS = le("REdAICMS");
+    REdAVrICMS = le("REdAVrICMS");
+    REdIBaseICMS = le("REdIBaseICMS");
+    REdIICMS = le("REdIICMS");
+    REdIVrICMS = le("REdIVrICMS");
+    REdBaseIPI = le("REdBaseIPI");
+    REdIIPI = le("REdIIPI");
+    REdOIPI = le("REdOIPI");
+    REdNIPI = le("REdNIPI");
+    REdIVrIPI = le("REdIVrIPI");
+    REdOVrIPI = le("REdOVrIPI");
+    REdNVrIPI = le("REdNVrIPI");
+    RTNBaseICMS = le("RTNBaseICMS");
+    RTNVrICMS = le("RTNVrICMS");
+    RTABaseICMS = le("RTABaseICMS");
+    RTAVrICMS = le("RTAVrICMS");
+    RTIBaseICMS = le("RTIBaseICMS");
+    RTIVrICMS = le("RTIVrICMS");
+    RTBaseIPI = le("RTBaseIPI");
+    RTIVrIPI = le("RTIVrIPI");
+    RTOVrIPI = le("RTOVrIPI");
+    RTNVrIPI = le("RTNVrIPI");
+    RTVrOutros = le("RTVrOutros");
+    RTValor = le("RTValor");
+    REdDescont = le("REdDescont");
+    REdVrDescont = le("REdVrDescont");
+    RTVrLiqDF = le("RTVrLiqDF");
+    REdVrFrete = le("REdVrFrete");
+    REdVrSeguro = le("REdVrSeguro");
+    REdVrOutras = le("REdVrOutras");
+    RTVrDF = le("RTVrDF");
+    RGrpDescAliq0 = rb("RGrpDescAliq0");
+    RGrpDescAliq1 = rb("RGrpDescAliq1");
+    RGrpDescPorc0 = rb("RGrpDescPorc0");
+    RGrpDescPorc1 = rb("RGrpDescPorc1");
+    RGrpFrete0 = rb("RGrpFrete0");
+    RGrpFrete1 = rb("RGrpFrete1");
+    RGrpTrTipo0 = rb("RGrpTrTipo0");
+    RGrpTrTipo1 = rb("RGrpTrTipo1");
+    RGrpTrTipo2 = rb("RGrpTrTipo2");
+    EdCodigoPag = le("EdCodigoPag");
+    MEdDtVenc = le("MEdDtVenc");
+    REdValorPag = le("REdValorPag");
+    REdJrMes = le("REdJrMes");
+    REdVrJuro = le("REdVrJuro");
+    EdTransp = le("EdTransp");
+    EdTrEnder = le("EdTrEnder");
+    EdTrCidade = le("EdTrCidade");
+    EdTrUF = le("EdTrUF");
+    MEdTrIdent = le("MEdTrIdent");
+    MEdTrPlaca = le("MEdTrPlaca");
+    IEdQtVol = le("IEdQtVol");
+    EdEspecie = le("EdEspecie");
+    EdMarca = le("EdMarca");
+    EdNumero = le("EdNumero");
+    REdPesoBruto = le("REdPesoBruto");
+    REdPesoLiq = le("REdPesoLiq");
+    EdSerie = le("EdSerie");
+    EdSubSerie = le("EdSubSerie");
+    IEdSerieNum = le("IEdSerieNum");
+    EdRefObs = le("EdRefObs");
+    EdRefDocIni = le("EdRefDocIni");
+    EdRefDocFim = le("EdRefDocFim");
+    MmObs = findChild<QPlainTextEdit *>(QStringLiteral("MmObs"));
+    LblTotItens = findChild<QLabel *>(QStringLiteral("LblTotItens"));
+    GrdItens = findChild<QTableWidget *>(QStringLiteral("GrdItens"));
+    GrdPag = findChild<QTableWidget *>(QStringLiteral("GrdPag"));
+    BtnPAcresc = bt("BtnPAcresc");
+    BtnPElim = bt("BtnPElim");
+    BtnDAcresc = bt("BtnDAcresc");
+    BtnDElim = bt("BtnDElim");
+    BtnAnt = bt("BtnAnt");
+    BtnProx = bt("BtnProx");
+    BtnGravar = bt("BtnGravar");
+    BtnNovo = bt("BtnNovo");
+    BtnExcluir = bt("BtnExcluir");
+    BtnAbandonar = bt("BtnAbandonar");
+
+    configuraCampos();
+    defineBotaoAbandonar(BtnAbandonar);
+    isentaSaida(BtnNovo);
+    for (QWidget *w : {static_cast<QWidget *>(GrdItens), static_cast<QWidget *>(GrdPag)})
+        isentaSaida(w);
+    GrdItens->setColumnCount(6);
+    GrdItens->setHorizontalHeaderLabels({QStringLiteral("Código"), QStringLiteral("Produto"), QStringLiteral("Cor"),
+                                         QStringLiteral("Tipo"), QStringLiteral("Quant."), QStringLiteral("Total Líq.")});
+    GrdPag->setColumnCount(5);
+    GrdPag->setHorizontalHeaderLabels({QStringLiteral("Nº Documento"), QStringLiteral("Dt. Venc."),
+                                       QStringLiteral("Valor"), QStringLiteral("Juro (%)"), QStringLiteral("Juro Dia")});
+    for (const char *u : {"UN", "KG", "LT", "MT", "M2", "M3", "PR"})
+        CBoxUnid->addItem(QString::fromLatin1(u));
+
+    regraSaida(EdCodigo, [this] { return EdCodigoExit(); });
+    regraSaida(MEdCNPJ_CPF, [this] {
+        const QString t = MEdCNPJ_CPF->text();
+        if (VazioSeMascara(t).isEmpty())
+            return true;
+        if (ChBoxPJ->isChecked() ? ValidaCNPJ(t, true) : ValidaCPF(t, true)) {
+            const QString col = ChBoxPJ->isChecked() ? QStringLiteral("CNPJ") : QStringLiteral("CPF");
+            const auto l = FModule->conexao()->linhas(
+                QStringLiteral("select Codigo, Nome, Ender, Bairro, Cidade, UF, CEP, Fone, Fax, CGF, Suframa from Fornec"
+                               " where Flag <> 3 and %1 = ? and PJ = ? order by Codigo")
+                    .arg(col),
+                {t, ChBoxPJ->isChecked() ? QStringLiteral("Sim") : QStringLiteral("Não")});
+            if (l.empty()) {
+                MsgErro(QStringLiteral("Fornecedor não cadastrado."));
+                return false;
+            }
+            const QVariantList &r = l.front();
+            codFornec_ = r.at(0).toInt();
+            FEdCodFornec->setText(QString::number(codFornec_));
+            QLineEdit *fs[] = {FEdNome, FEdEnder, FEdBairro, FEdCidade, FEdUF, FEdCEP, FEdFone};
+            for (int k = 0; k < 7; ++k)
+                fs[k]->setText(r.at(1 + k).toString());
+            if (FEdFax)
+                FEdFax->setText(r.at(8).toString());
+            FEdCGF->setText(r.at(9).toString());
+            if (FEdSuframa)
+                FEdSuframa->setText(ChBoxPJ->isChecked() ? r.at(10).toString() : QString());
+            return true;
+        }
+        return false;
+    });
+    // The product's defaults from its stock row once product (colour and type) are typed.
+    auto padroes = [this] {
+        if (EdCodProd->text().trimmed().isEmpty() || (EdCodTipo && EdCodTipo->text().trimmed().isEmpty()))
+            return true;
+        Item i;
+        if (!PadraoEstoque(chave(), EdCodProd->text(), EdCodCor ? EdCodCor->text().toInt() : 0,
+                           EdCodTipo ? EdCodTipo->text().toInt() : 0, &i)) {
+            MsgErro(QStringLiteral("Produto não cadastrado no estoque."));
+            return false;
+        }
+        EdProd->setText(i.prod);
+        REdVrBruto->setText(fmt(i.vrBruto));
+        REdVrLiq->setText(fmt(i.vrLiq));
+        escolhePorInicioDF(CBoxUnid, i.unid);
+        MEdCFOP->setText(i.cfop);
+        EdCF->setText(i.cf);
+        REdPesoBrutoUn->setText(i.pesoBruto.paraTexto(3));
+        REdPesoLiqUn->setText(i.pesoLiq.paraTexto(3));
+        escolhePorInicioDF(CBoxCodICMS, i.codIcms);
+        escolhePorInicioDF(CBoxATipoICMS, i.aTipoIcms);
+        escolhePorInicioDF(CBoxCodIPI, i.codIpi.isEmpty() ? QStringLiteral("  ") : i.codIpi);
+        return true;
+    };
+    regraSaida(EdCodTipo ? EdCodTipo : EdCodProd, padroes);
+    connect(ChBoxPJ, &QCheckBox::clicked, this, [this] { ChBoxPJClick(); });
+    for (QLineEdit *e : {REdQuant, REdVrBruto, REdVrLiq, REdNBaseICMS, REdNICMS, REdABaseICMS, REdAICMS, REdIBaseICMS,
+                         REdIICMS, REdBaseIPI, REdIIPI, REdOIPI, REdNIPI, REdDescont, REdVrDescont, REdVrFrete,
+                         REdVrSeguro, REdVrOutras, REdValorPag, REdJrMes})
+        regraSaida(e, [this, e] { return REdQuantExit(e); });
+    connect(BtnPAcresc, &QPushButton::clicked, this, [this] { BtnPAcrescClick(); });
+    connect(BtnPElim, &QPushButton::clicked, this, [this] { BtnPElimClick(); });
+    connect(BtnDAcresc, &QPushButton::clicked, this, [this] { BtnDAcrescClick(); });
+    connect(BtnDElim, &QPushButton::clicked, this, [this] { BtnDElimClick(); });
+    connect(BtnGravar, &QPushButton::clicked, this, [this] { BtnGravarClick(); });
+    connect(BtnNovo, &QPushButton::clicked, this, [this] { BtnNovoClick(); });
+    connect(BtnExcluir, &QPushButton::clicked, this, [this] { BtnExcluirClick(); });
+    connect(BtnAnt, &QPushButton::clicked, this, [this] { PagCtrl->setCurrentIndex(PagCtrl->currentIndex() - 1); });
+    connect(BtnProx, &QPushButton::clicked, this, [this] { PagCtrl->setCurrentIndex(PagCtrl->currentIndex() + 1); });
+    connect(PagCtrl, &QTabWidget::currentChanged, this, [this](int i) {
+        BtnAnt->setEnabled(i > 0);
+        BtnProx->setEnabled(i < PagCtrl->count() - 1);
+    });
+    connect(RGrpDescPorc0, &QRadioButton::toggled, this, [this](bool sim) {
+        REdDescont->setEnabled(sim);
+        REdVrDescont->setEnabled(!sim);
+    });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *a, QWidget *n) { focoSaiu(a, n); });
+}
+
+void TFDFRecebido::focoSaiu(QWidget *antigo, QWidget *novo)
+{
+    if (!isVisible() || !antigo || !novo || novo->window() != this || novo == BtnAbandonar || novo == BtnNovo)
+        return;
+    const bool deDF = PnlDF->isAncestorOf(antigo), paraDF = PnlDF->isAncestorOf(novo);
+    if (deDF && !paraDF && !PnQtDec->isAncestorOf(novo) && !identificado_)
+        PnlDFExit();
+    else if (PnQtDec->isAncestorOf(antigo) && !PnQtDec->isAncestorOf(novo) && PnQtDec->isVisible())
+        PnQtDecExit();
+}
+
+void TFDFRecebido::showEvent(QShowEvent *e)
+{
+    FormBase::showEvent(e);
+    FormShow();
+}
+
+int TFDFRecebido::decimais() const
+{
+    return SpEdQtDec->value();
+}
+
+QString TFDFRecebido::fmt(Fixo v) const
+{
+    return Arred(v, decimais()).paraTexto(qMin(decimais(), 4));
+}
+
+ChaveDoc TFDFRecebido::chave() const
+{
+    ChaveDoc c;
+    c.tipo = tipo_;
+    c.codigo = EdCodigo->text().trimmed();
+    c.cnpjCpf = MEdCNPJ_CPF->text();
+    c.modelo = doisDF(CBoxModelo);
+    c.codFornec = codFornec_;
+    return c;
+}
+
+void TFDFRecebido::FormShow()
+{
+    reset(true);
+}
+
+void TFDFRecebido::reset(bool total)
+{
+    const QString numero = EdCodigo->text(), cnpj = MEdCNPJ_CPF->text(), cep = FEdCEP->text();
+    QList<QLineEdit *> fornec;
+    if (total) {
+        SpEdQtDec->setValue(2);
+        identificado_ = false;
+        cabecalhoGravado_ = completo_ = false;
+        codFornec_ = 0;
+        itens_.clear();
+        duplicatas_.clear();
+    }
+    PnQtDec->hide();
+    for (QLineEdit *e : findChildren<QLineEdit *>()) {
+        const QString n = e->objectName();
+        if (!total && (e == EdCodigo || e == MEdCNPJ_CPF || e == FEdCEP || n.startsWith(QLatin1Char('F'))))
+            continue;
+        if (n.startsWith(QLatin1String("REd")) || n.startsWith(QLatin1String("RT")))
+            e->setText(fmt(Fixo()));
+        else if (n.startsWith(QLatin1String("IEd")))
+            e->setText(QStringLiteral("0"));
+        else
+            e->clear();
+    }
+    for (QComboBox *c : findChildren<QComboBox *>())
+        if (c != CBoxModelo || tipo_ == Tipo::MaterialDiverso)
+            c->setCurrentIndex(0);
+    for (QRadioButton *r : {RGrpDescAliq0, RGrpDescPorc0, RGrpFrete0, RGrpTrTipo0})
+        r->setChecked(true);
+    if (!total) {
+        EdCodigo->setText(numero);
+        MEdCNPJ_CPF->setText(cnpj);
+        FEdCEP->setText(cep);
+    }
+    const QDate hoje = hojeLocal();
+    MEdDtEmissao->setText(dataCurtaDF(hoje));
+    MEdDtEnt->setText(dataCurtaDF(hoje));
+    MEdHsEnt->setText(agoraLocal().time().toString(QStringLiteral("HH:mm")));
+    for (QLineEdit *e : {REdPesoBrutoUn, REdPesoLiqUn, REdPesoBruto, REdPesoLiq})
+        e->setText(QStringLiteral("0,000"));
+    MmObs->clear();
+    GrdItens->setRowCount(0);
+    GrdPag->setRowCount(0);
+    LblTotItens->setText(QStringLiteral("Total de Itens : 0000"));
+    BtnAnt->setEnabled(false);
+    BtnProx->setEnabled(true);
+    BtnGravar->setEnabled(false);
+    BtnExcluir->setEnabled(false);
+    BtnPElim->setEnabled(false);
+    BtnDElim->setEnabled(false);
+    PagCtrl->setCurrentIndex(0);
+    reiniciaEdicao();
+    if (total)
+        ChBoxPJ->setFocus();
+    else
+        CBoxCondFornec->setFocus();
+}
+
+bool TFDFRecebido::EdCodigoExit()
+{
+    const QString t = EdCodigo->text().trimmed();
+    if (t.isEmpty())
+        return true;
+    if (!ValidaInteiro(t, true))
+        return false;
+    EdCodigo->setText(PreencheCodigo(t));
+    return true;
+}
+
+void TFDFRecebido::ChBoxPJClick()
+{
+    MEdCNPJ_CPF->clear();
+    MEdCNPJ_CPF->setInputMask(ChBoxPJ->isChecked() ? QStringLiteral("99.999.999/9999-99;_")
+                                                   : QStringLiteral("999.999.999-99;_"));
+}
+
+bool TFDFRecebido::PnlDFExit()
+{
+    EdCodigoExit();
+    const QString falta = FaltaIdentificacao(tipo_, EdCodigo->text(), !VazioSeMascara(MEdCNPJ_CPF->text()).isEmpty(),
+                                             tipo_ == Tipo::MateriaPrima ? CBoxModelo->currentText() : QString());
+    if (!falta.isEmpty()) {
+        MsgErro(QString::fromUtf8(MsgTemQue) + falta);
+        if (falta == QStringLiteral("número do documento fiscal"))
+            EdCodigo->setFocus();
+        return false;
+    }
+    const ChaveDoc c = chave();
+    int qtDec = 0;
+    const Cabeca cab = LeCabecalho(c, &qtDec);
+    if (cab == Cabeca::SemItem) {
+        MsgCuidado(QString::fromUtf8(MsgSemItem));
+        reset(true);
+        return false;
+    }
+    cabecalhoGravado_ = cab == Cabeca::Completo;
+    if (cabecalhoGravado_ && qtDec >= 2)
+        SpEdQtDec->setValue(qtDec);
+    // What a document never saved left behind (the program stopped) is offered for removal.
+    if (!cabecalhoGravado_) {
+        const Sobras s = SobrasSemCabecalho(c);
+        if (!s.vazio()
+            && MsgSimNao(QStringLiteral("Existem itens ou duplicatas de um lançamento não concluído deste documento "
+                                        "(%1 item(ns), %2 duplicata(s)).\r\rDeseja excluí-los ?")
+                             .arg(s.itens)
+                             .arg(s.duplicatas))) {
+            ExcluiDocumento(c);
+        }
+    }
+    identificado_ = true;
+    EdCodigoPag->setText(c.codigo + QStringLiteral("/"));
+    MEdDtVenc->setText(dataCurtaDF(hojeLocal()));
+    PnQtDec->show();
+    SpEdQtDec->setFocus();
+    return true;
+}
+
+void TFDFRecebido::carregaItens()
+{
+    itens_ = Itens(chave());
+    GrdItens->setRowCount(int(itens_.size()));
+    for (int r = 0; r < int(itens_.size()); ++r) {
+        const Item &i = itens_[size_t(r)];
+        const QStringList t{i.codProd, i.prod, QString::number(i.codCor), QString::number(i.codTipo),
+                            i.quant.paraTexto(), fmt(CalculaItem(i, decimais()).totalLiq)};
+        for (int k = 0; k < t.size(); ++k)
+            GrdItens->setItem(r, k, new QTableWidgetItem(t[k]));
+    }
+    BtnPElim->setEnabled(!itens_.empty());
+    LblTotItens->setText(QStringLiteral("Total de Itens : ") + QString::number(itens_.size()).rightJustified(4, QLatin1Char('0')));
+}
+
+void TFDFRecebido::carregaDuplicatas()
+{
+    duplicatas_ = Duplicatas(chave());
+    GrdPag->setRowCount(int(duplicatas_.size()));
+    for (int r = 0; r < int(duplicatas_.size()); ++r) {
+        const Duplicata &d = duplicatas_[size_t(r)];
+        const QStringList t{d.codigo, dataCurtaDF(d.dtVenc), fmt(d.valor), d.jrMes.paraTexto(2), fmt(d.vrJuro)};
+        for (int k = 0; k < t.size(); ++k)
+            GrdPag->setItem(r, k, new QTableWidgetItem(t[k]));
+    }
+    BtnDElim->setEnabled(!duplicatas_.empty());
+}
+
+void TFDFRecebido::PnQtDecExit()
+{
+    PnQtDec->hide();
+    DefineDecimaisNovo(decimais());
+    carregaItens();
+    carregaDuplicatas();
+    if (!cabecalhoGravado_) {
+        reset(false);
+        carregaItens();
+        carregaDuplicatas();
+        SomaItens();
+        EdCodigoPag->setText(EdCodigo->text().trimmed() + QStringLiteral("/"));
+        MEdDtVenc->setText(dataCurtaDF(hojeLocal()));
+        return;
+    }
+    mostraCabecalho();
+    BtnExcluir->setEnabled(true);
+    PagCtrl->setCurrentIndex(0);
+    CBoxCondFornec->setFocus();
+    reiniciaEdicao();
+}
+
+void TFDFRecebido::mostraCabecalho()
+{
+    const ChaveDoc c = chave();
+    db::DataSet *ds = tipo_ == Tipo::MateriaPrima ? FModuleSif->IBDSMPDF : FModuleSif->IBDSMDDF;
+    ds->close();
+    ds->limpaParametros();
+    QStringList sql{QStringLiteral("select * from ") + (tipo_ == Tipo::MateriaPrima ? QStringLiteral("MPDF") : QStringLiteral("MDDF")),
+                    QStringLiteral("where Flag <> 3"), QStringLiteral("and Codigo = :C"), QStringLiteral("and CNPJ_CPF = :J")};
+    if (tipo_ == Tipo::MateriaPrima)
+        sql << QStringLiteral("and Modelo = :M");
+    ds->setSql(sql);
+    ds->setParametro(QStringLiteral("C"), c.codigo);
+    ds->setParametro(QStringLiteral("J"), c.cnpjCpf);
+    if (tipo_ == Tipo::MateriaPrima)
+        ds->setParametro(QStringLiteral("M"), c.modelo);
+    ds->open();
+    if (ds->isEmpty())
+        return;
+    auto s = [ds](const char *n) { return ds->campo(QString::fromLatin1(n)).asString(); };
+    auto f = [ds](const char *n) { return ds->campo(QString::fromLatin1(n)).asFixo(); };
+    MEdCFOPDF->setText(s("CFOP"));
+    EdCGFSubst->setText(s("CGFSUBST"));
+    MEdDtEmissao->setText(dataCurtaDF(ds->campo(QStringLiteral("DTEMISSAO")).valor().toDate()));
+    MEdDtEnt->setText(dataCurtaDF(ds->campo(QStringLiteral("DTENT")).valor().toDate()));
+    MEdHsEnt->setText(s("HSENT"));
+    CBoxFatura->setCurrentIndex(ds->campo(QStringLiteral("FATURA")).asInteger());
+    if (tipo_ == Tipo::MaterialDiverso)
+        escolhePorInicioDF(CBoxModelo, s("MODELO"));
+    escolhePorInicioDF(CBoxCondFornec, s("CONDFORNEC"));
+    (ds->campo(QStringLiteral("DESCALIQ")).asInteger() == 0 ? RGrpDescAliq0 : RGrpDescAliq1)->setChecked(true);
+    (ds->campo(QStringLiteral("DESCPORC")).asInteger() == 0 ? RGrpDescPorc0 : RGrpDescPorc1)->setChecked(true);
+    REdDescont->setText(f("DESCONT").paraTexto(2));
+    REdVrDescont->setText(fmt(f("VRDESCONT")));
+    REdVrFrete->setText(fmt(f("VRFRETE")));
+    REdVrSeguro->setText(fmt(f("VRSEGURO")));
+    REdVrOutras->setText(fmt(f("VROUTRAS")));
+    (ds->campo(QStringLiteral("FRETE")).asInteger() == 0 ? RGrpFrete0 : RGrpFrete1)->setChecked(true);
+    EdTransp->setText(s("TRANSP"));
+    EdTrEnder->setText(s("TRENDER"));
+    EdTrCidade->setText(s("TRCIDADE"));
+    EdTrUF->setText(s("TRUF"));
+    MEdTrIdent->setText(s("TRIDENT"));
+    MEdTrPlaca->setText(s("TRPLACA"));
+    escolhePorInicioDF(CBoxTrUFVeic, s("TRUFVEIC"));
+    IEdQtVol->setText(QString::number(ds->campo(QStringLiteral("QTVOL")).asInteger()));
+    EdEspecie->setText(s("ESPECIE"));
+    EdMarca->setText(s("MARCA"));
+    EdNumero->setText(s("NUMERO"));
+    REdPesoBruto->setText(f("PESOBRUTO").paraTexto(3));
+    REdPesoLiq->setText(f("PESOLIQ").paraTexto(3));
+    EdSerie->setText(s("SERIE"));
+    EdSubSerie->setText(s("SUBSERIE"));
+    IEdSerieNum->setText(s("SERIENUM"));
+    MmObs->setPlainText(s("OBS1") + s("OBS2"));
+    escolhePorInicioDF(CBoxRefMotivo, s("REFMOTIVO"));
+    EdRefObs->setText(s("REFOBS"));
+    EdRefDocIni->setText(s("REFDOCINI"));
+    EdRefDocFim->setText(s("REFDOCFIM"));
+    completo_ = s("UTIL").trimmed() == QStringLiteral("Sim");
+    SomaItens();
+}
+
+bool TFDFRecebido::REdQuantExit(QLineEdit *e)
+{
+    if (!ValidaReal(e->text(), true))
+        return false;
+    e->setText(fmt(lerDF(e)));
+    const int dec = decimais();
+    if (e == REdQuant || e == REdVrBruto || e == REdVrLiq) {
+        const ValoresItem v = CalculaItem(itemDaTela(), dec);
+        REdTotalBruto->setText(fmt(v.totalBruto));
+        REdTotalLiq->setText(fmt(v.totalLiq));
+        const Fixo base = lerDF(REdNBaseICMS);
+        if (base.ehZero())
+            REdNBaseICMS->setText(fmt(v.totalLiq));
+        else if (e != REdVrBruto && base != v.totalLiq
+                 && MsgSimNao(QStringLiteral("Base Cálc. ICMS Normal : ") + REdNBaseICMS->text() + QStringLiteral("\r")
+                              + QStringLiteral("Valor Liquído : ") + REdTotalLiq->text()
+                              + QStringLiteral("\r\rDeseja alterar base de cálculo ?")))
+            REdNBaseICMS->setText(fmt(v.totalLiq));
+    } else if (e == REdNBaseICMS || e == REdNICMS || e == REdABaseICMS || e == REdAICMS || e == REdIBaseICMS
+               || e == REdIICMS) {
+        if ((e == REdNBaseICMS || e == REdNICMS) && lerDF(REdNICMS).ehZero())
+            REdNICMS->setText(fmt(AliqICMSCFOP(MEdCFOP->text(), MEdCFOPDF->text(), ChBoxPJ->isChecked())));
+        const ValoresItem v = CalculaItem(itemDaTela(), dec);
+        REdNVrICMS->setText(fmt(v.nVrIcms));
+        REdAVrICMS->setText(fmt(v.aVrIcms));
+        REdIVrICMS->setText(fmt(v.iVrIcms));
+        CBoxATipoICMS->setEnabled(!lerDF(REdABaseICMS).ehZero());
+        CBoxITipoICMS->setEnabled(!lerDF(REdIBaseICMS).ehZero());
+    } else if (e == REdBaseIPI || e == REdIIPI || e == REdOIPI || e == REdNIPI) {
+        const ValoresItem v = CalculaItem(itemDaTela(), dec);
+        REdIVrIPI->setText(fmt(v.iVrIpi));
+        REdOVrIPI->setText(fmt(v.oVrIpi));
+        REdNVrIPI->setText(fmt(v.nVrIpi));
+    } else if (e == REdValorPag || e == REdJrMes) {
+        // The daily interest follows both the value and the rate.
+        REdVrJuro->setText(fmt(JuroDia(lerDF(REdJrMes), lerDF(REdValorPag), dec)));
+    } else {
+        const Fixo total = lerDF(RTValor);
+        if (RGrpDescPorc0->isChecked())
+            REdVrDescont->setText(fmt(DescontoValor(lerDF(REdDescont), total, dec)));
+        else
+            REdDescont->setText(DescontoPercentual(lerDF(REdVrDescont), total, 2).paraTexto(2));
+        if (RGrpDescAliq0->isChecked())
+            SomaItens();
+        else
+            TotalizaDF();
+    }
+    return true;
+}
+
+Item TFDFRecebido::itemDaTela() const
+{
+    Item i;
+    i.codProd = EdCodProd->text().trimmed();
+    i.prod = EdProd->text();
+    if (EdCodCor)
+        i.codCor = EdCodCor->text().trimmed().toInt();
+    if (EdCodTipo)
+        i.codTipo = EdCodTipo->text().trimmed().toInt();
+    i.unid = CBoxUnid->currentText().left(3);
+    i.cfop = temDigitosDF(MEdCFOP->text()) ? MEdCFOP->text() : QString();
+    i.cf = EdCF->text();
+    i.codIcms = doisDF(CBoxCodICMS);
+    i.aTipoIcms = doisDF(CBoxATipoICMS);
+    i.iTipoIcms = doisDF(CBoxITipoICMS);
+    i.codIpi = doisDF(CBoxCodIPI);
+    i.quant = lerDF(REdQuant);
+    i.vrBruto = lerDF(REdVrBruto);
+    i.vrLiq = lerDF(REdVrLiq);
+    i.nBase = lerDF(REdNBaseICMS);
+    i.nAliq = lerDF(REdNICMS);
+    i.aBase = lerDF(REdABaseICMS);
+    i.aAliq = lerDF(REdAICMS);
+    i.iBase = lerDF(REdIBaseICMS);
+    i.iAliq = lerDF(REdIICMS);
+    i.baseIpi = lerDF(REdBaseIPI);
+    i.iIpi = lerDF(REdIIPI);
+    i.oIpi = lerDF(REdOIPI);
+    i.nIpi = lerDF(REdNIPI);
+    i.pesoBruto = lerDF(REdPesoBrutoUn);
+    i.pesoLiq = lerDF(REdPesoLiqUn);
+    return i;
+}
+
+void TFDFRecebido::BtnPAcrescClick()
+{
+    if (EdCodProd->text().trimmed().isEmpty()) {
+        MsgErro(QString::fromUtf8(MsgTemQue) + QStringLiteral("produto"));
+        PagCtrl->setCurrentIndex(2);
+        EdCodProd->setFocus();
+        return;
+    }
+    if (AcrescentaItem(chave(), itemDaTela(), decimais()) == Resultado::Gravado)
+        LimpaItem();
+}
+
+void TFDFRecebido::BtnPElimClick()
+{
+    const int r = GrdItens->currentRow();
+    if (r < 0 || r >= int(itens_.size()))
+        return;
+    const Item &i = itens_[size_t(r)];
+    QString texto = QStringLiteral("Produto : ") + i.codProd + QStringLiteral(" - ") + i.prod;
+    if (tipo_ == Tipo::MateriaPrima)
+        texto += QStringLiteral("\rCor : ") + QString::number(i.codCor) + QStringLiteral("\rTipo : ")
+                 + QString::number(i.codTipo);
+    if (MsgSimNao(texto + QStringLiteral("\r\rConfirma Exclusão ?")))
+        EliminaItem(chave(), i.codProd, i.codCor, i.codTipo);
+    LimpaItem();
+}
+
+void TFDFRecebido::LimpaItem()
+{
+    for (QLineEdit *e : {EdCodProd, EdCodCor, EdCodTipo, MEdCFOP})
+        if (e)
+            e->clear();
+    for (QLineEdit *e : {REdQuant, REdVrBruto, REdVrLiq, REdTotalBruto, REdTotalLiq, REdNBaseICMS, REdNICMS, REdNVrICMS,
+                         REdABaseICMS, REdAICMS, REdAVrICMS, REdIBaseICMS, REdIICMS, REdIVrICMS, REdBaseIPI, REdIIPI,
+                         REdOIPI, REdNIPI, REdIVrIPI, REdOVrIPI, REdNVrIPI})
+        e->setText(fmt(Fixo()));
+    for (QComboBox *c : {CBoxUnid, CBoxCodICMS, CBoxATipoICMS, CBoxITipoICMS, CBoxCodIPI})
+        c->setCurrentIndex(0);
+    REdPesoBrutoUn->setText(QStringLiteral("0,000"));
+    REdPesoLiqUn->setText(QStringLiteral("0,000"));
+    carregaItens();
+    SomaItens();
+    if (MsgSimNao(QStringLiteral("Lançar outro item ?"))) {
+        PagCtrl->setCurrentIndex(2);
+        EdCodProd->setFocus();
+    } else {
+        PagCtrl->setCurrentIndex(7);
+        RGrpDescPorc0->setFocus();
+    }
+}
+
+void TFDFRecebido::SomaItens()
+{
+    const int dec = decimais();
+    const Fixo p = RGrpDescAliq0->isChecked() ? lerDF(REdDescont) : Fixo();
+    const Somas s = recebido::SomaItens(itens_, p, dec);
+    RTValor->setText(fmt(s.t.valor));
+    const std::pair<QLineEdit *, Fixo> tot[] = {{RTNBaseICMS, s.t.nBase}, {RTNVrICMS, s.t.nVrIcms},
+                                                {RTABaseICMS, s.t.aBase}, {RTAVrICMS, s.t.aVrIcms},
+                                                {RTIBaseICMS, s.t.iBase}, {RTIVrICMS, s.t.iVrIcms},
+                                                {RTBaseIPI, s.t.baseIpi}, {RTIVrIPI, s.t.iVrIpi},
+                                                {RTOVrIPI, s.t.oVrIpi},   {RTNVrIPI, s.t.nVrIpi}};
+    for (const auto &[e, v] : tot)
+        e->setText(fmt(v));
+    if (!s.pesoBruto.ehZero())
+        REdPesoBruto->setText(s.pesoBruto.paraTexto(3));
+    if (!s.pesoLiq.ehZero())
+        REdPesoLiq->setText(s.pesoLiq.paraTexto(3));
+    TotalizaDF();
+}
+
+void TFDFRecebido::TotalizaDF()
+{
+    Totais t;
+    t.valor = lerDF(RTValor);
+    t.vrDescont = lerDF(REdVrDescont);
+    t.nBase = lerDF(RTNBaseICMS);
+    t.aBase = lerDF(RTABaseICMS);
+    t.aVrIcms = lerDF(RTAVrICMS);
+    t.iBase = lerDF(RTIBaseICMS);
+    t.iVrIpi = lerDF(RTIVrIPI);
+    t.oVrIpi = lerDF(RTOVrIPI);
+    t.nVrIpi = lerDF(RTNVrIPI);
+    t.vrFrete = lerDF(REdVrFrete);
+    t.vrSeguro = lerDF(REdVrSeguro);
+    t.vrOutras = lerDF(REdVrOutras);
+    const Calculados c = recebido::TotalizaDF(t, df::Regime(), decimais());
+    RTVrLiqDF->setText(fmt(c.vrLiqDF));
+    RTVrDF->setText(fmt(c.vrDF));
+    RTVrOutros->setText(fmt(c.vrOutros));
+}
+
+void TFDFRecebido::BtnDAcrescClick()
+{
+    if (EdCodigoPag->text().trimmed().isEmpty()) {
+        MsgErro(QString::fromUtf8(MsgTemQue) + QStringLiteral("número da duplicata"));
+        EdCodigoPag->setFocus();
+        return;
+    }
+    if (lerDF(REdValorPag).ehZero()) {
+        MsgErro(QString::fromUtf8(MsgTemQue) + QStringLiteral("valor da duplicata"));
+        REdValorPag->setFocus();
+        return;
+    }
+    DadosDuplicata d;
+    d.codigo = EdCodigoPag->text().trimmed();
+    d.fornec = FEdNome->text();
+    d.pj = ChBoxPJ->isChecked();
+    d.dtDoc = LeData(MEdDtEmissao->text());
+    d.dtVenc = LeData(MEdDtVenc->text());
+    d.valor = lerDF(REdValorPag);
+    d.jrMes = lerDF(REdJrMes);
+    if (AcrescentaDuplicata(chave(), d, decimais()) == Resultado::Gravado)
+        LimpaDuplicata();
+}
+
+void TFDFRecebido::BtnDElimClick()
+{
+    const int r = GrdPag->currentRow();
+    if (r < 0 || r >= int(duplicatas_.size()))
+        return;
+    const Duplicata &d = duplicatas_[size_t(r)];
+    const QString texto = QStringLiteral("Nº do Documento : ") + d.codigo + QStringLiteral("\rFornecedor : ")
+                          + FEdNome->text() + QStringLiteral("\rValor : ") + d.valor.formata(QStringLiteral("###,###,##0.00"))
+                          + QStringLiteral("     Dt. Venc. : ") + dataCurtaDF(d.dtVenc)
+                          + QStringLiteral("\r\rConfirma Exclusão ?");
+    if (MsgSimNao(texto))
+        EliminaDuplicata(chave(), d.codigo);
+    LimpaDuplicata();
+}
+
+void TFDFRecebido::LimpaDuplicata()
+{
+    EdCodigoPag->setText(EdCodigo->text().trimmed() + QStringLiteral("/"));
+    MEdDtVenc->setText(dataCurtaDF(hojeLocal()));
+    for (QLineEdit *e : {REdValorPag, REdJrMes, REdVrJuro})
+        e->setText(fmt(Fixo()));
+    carregaDuplicatas();
+    if (MsgSimNao(QStringLiteral("Lançar outra duplicata ?"))) {
+        EdCodigoPag->setFocus();
+    } else {
+        PagCtrl->setCurrentIndex(9);
+        RGrpFrete0->setFocus();
+    }
+}
+
+void TFDFRecebido::BtnGravarClick()
+{
+    Cabecalho h;
+    h.cnpjInformado = !VazioSeMascara(MEdCNPJ_CPF->text()).isEmpty();
+    h.pj = ChBoxPJ->isChecked();
+    h.codigo = EdCodigo->text();
+    h.condicao = CBoxCondFornec->currentText();
+    h.nome = FEdNome->text();
+    h.ender = FEdEnder->text();
+    h.cidade = FEdCidade->text();
+    h.uf = FEdUF->text();
+    h.modelo = CBoxModelo->currentText();
+    h.cfopInformado = temDigitosDF(MEdCFOPDF->text());
+    h.emissaoInformada = temDigitosDF(MEdDtEmissao->text());
+    const QString falta = FaltaGravacao(h);
+    if (!falta.isEmpty()) {
+        MsgErro(QString::fromUtf8(MsgTemQue) + falta);
+        return;
+    }
+    if (FEdCGF->text().trimmed().isEmpty()
+        && !MsgSimNao(QStringLiteral("Não foi informado CGF do fornecedor\r\rDeseja continuar a gravação ?"))) {
+        MEdCNPJ_CPF->setFocus();
+        return;
+    }
+    carregaItens();
+    carregaDuplicatas();
+    SomaItens();
+    if (itens_.empty()
+        && !MsgSimNao(QStringLiteral("Não foi informado \"Item\" no Documento Fiscal.\r\rDeseja continuar gravação ?"))) {
+        PagCtrl->setCurrentIndex(2);
+        EdCodProd->setFocus();
+        return;
+    }
+    if (duplicatas_.empty()) {
+        if (!MsgSimNao(QStringLiteral("Não foi informado \"Duplicata\" no Documento Fiscal.\r\rDeseja continuar gravação ?"))) {
+            PagCtrl->setCurrentIndex(8);
+            EdCodigoPag->setFocus();
+            return;
+        }
+    } else {
+        Fixo soma;
+        for (const Duplicata &d : duplicatas_)
+            soma += d.valor;
+        const Fixo total = lerDF(RTVrDF);
+        if (DuplicatasDiferem(soma, total, decimais())
+            && !MsgSimNao(QStringLiteral("Valor total da(s) duplicata(s) : ") + soma.paraTexto(2) + QStringLiteral("\r")
+                          + QStringLiteral("Valor total documento fiscal : ") + RTVrDF->text()
+                          + QStringLiteral("\r\rValor total da(s) duplicata(s) está diferente do Valor total documento "
+                                           "fiscal.\r\rDeseja continuar gravação ?"))) {
+            PagCtrl->setCurrentIndex(8);
+            return;
+        }
+    }
+    const ChaveDoc c = chave();
+    estoque::GravacaoConjunta g;
+    try {
+        const bool mpDoc = tipo_ == Tipo::MateriaPrima;
+        db::DataSet *ds = g.conjunto(mpDoc ? FModuleSif->IBDSMPDF : FModuleSif->IBDSMDDF);
+        QStringList sql{QStringLiteral("select * from ") + (mpDoc ? QStringLiteral("MPDF") : QStringLiteral("MDDF")),
+                        QStringLiteral("where Flag <> 3"), QStringLiteral("and Codigo = :C"),
+                        QStringLiteral("and CNPJ_CPF = :J")};
+        if (mpDoc)
+            sql << QStringLiteral("and Modelo = :M");
+        ds->close();
+        ds->limpaParametros();
+        ds->setSql(sql << QStringLiteral("with lock"));
+        ds->setParametro(QStringLiteral("C"), c.codigo);
+        ds->setParametro(QStringLiteral("J"), c.cnpjCpf);
+        if (mpDoc)
+            ds->setParametro(QStringLiteral("M"), c.modelo);
+        ds->open();
+        if (ds->isEmpty()) {
+            ds->append();
+            ds->campo(QStringLiteral("CODIGO")).setAsString(c.codigo);
+            ds->campo(QStringLiteral("CNPJ_CPF")).setAsString(c.cnpjCpf);
+        } else {
+            ds->edit();
+        }
+        auto s = [ds](const char *n, const QString &v) { ds->campo(QString::fromLatin1(n)).setAsString(v); };
+        auto f = [ds](const char *n, Fixo v) { ds->campo(QString::fromLatin1(n)).setAsFixo(v); };
+        auto i = [ds](const char *n, int v) { ds->campo(QString::fromLatin1(n)).setAsInteger(v); };
+        s("OPERACAO", QStringLiteral("02"));
+        s("MODELO", c.modelo);
+        s("CFOP", MEdCFOPDF->text());
+        s("CGFSUBST", EdCGFSubst->text());
+        ds->campo(QStringLiteral("DTEMISSAO")).setValor(LeData(MEdDtEmissao->text()));
+        ds->campo(QStringLiteral("DTENT")).setValor(LeData(MEdDtEnt->text()));
+        s("HSENT", MEdHsEnt->text());
+        i("FATURA", CBoxFatura->currentIndex());
+        i("CODFORNEC", codFornec_);
+        s("FORNEC", FEdNome->text());
+        s("ENDER", FEdEnder->text());
+        s("BAIRRO", FEdBairro->text());
+        s("CEP", FEdCEP->text());
+        s("CIDADE", FEdCidade->text());
+        s("UF", FEdUF->text());
+        s("FONE", FEdFone->text());
+        if (FEdFax)
+            s("FAX", FEdFax->text());
+        if (FEdSuframa)
+            s("SUFRAMA", FEdSuframa->text());
+        s("CONDFORNEC", doisDF(CBoxCondFornec));
+        s("PJ", ChBoxPJ->isChecked() ? QStringLiteral("Sim") : QStringLiteral("Não"));
+        s("CGF", FEdCGF->text());
+        f("NBASEICMS", lerDF(RTNBaseICMS));
+        f("NVRICMS", lerDF(RTNVrICMS));
+        f("ABASEICMS", lerDF(RTABaseICMS));
+        f("AVRICMS", lerDF(RTAVrICMS));
+        f("IBASEICMS", lerDF(RTIBaseICMS));
+        f("IVRICMS", lerDF(RTIVrICMS));
+        f("BASEIPI", lerDF(RTBaseIPI));
+        f("IVRIPI", lerDF(RTIVrIPI));
+        f("OVRIPI", lerDF(RTOVrIPI));
+        f("NVRIPI", lerDF(RTNVrIPI));
+        f("VALOR", lerDF(RTValor));
+        f("DESCONT", lerDF(REdDescont));
+        f("VRDESCONT", lerDF(REdVrDescont));
+        i("DESCALIQ", RGrpDescAliq0->isChecked() ? 0 : 1);
+        i("DESCPORC", RGrpDescPorc0->isChecked() ? 0 : 1);
+        f("VROUTRAS", lerDF(REdVrOutras));
+        f("VRFRETE", lerDF(REdVrFrete));
+        f("VRSEGURO", lerDF(REdVrSeguro));
+        i("FRETE", RGrpFrete0->isChecked() ? 0 : 1);
+        s("TRPLACA", VazioSeMascara(MEdTrPlaca->text()));
+        s("TRUFVEIC", CBoxTrUFVeic->currentText());
+        s("TRIDENT", MEdTrIdent->text());
+        i("TRTIPO", RGrpTrTipo0->isChecked() ? 0 : RGrpTrTipo1->isChecked() ? 1 : 2);
+        s("TRENDER", EdTrEnder->text());
+        s("TRCIDADE", EdTrCidade->text());
+        s("TRUF", EdTrUF->text());
+        s("TRANSP", EdTransp->text());
+        i("QTVOL", IEdQtVol->text().toInt());
+        s("ESPECIE", EdEspecie->text());
+        s("MARCA", EdMarca->text());
+        s("NUMERO", EdNumero->text());
+        f("PESOBRUTO", lerDF(REdPesoBruto));
+        f("PESOLIQ", lerDF(REdPesoLiq));
+        s("SITUACAO", QStringLiteral("01"));
+        s("SERIE", EdSerie->text());
+        s("SUBSERIE", EdSubSerie->text());
+        s("SERIENUM", IEdSerieNum->text());
+        const QString obs = MmObs->toPlainText();
+        s("OBS1", obs.left(250));
+        s("OBS2", obs.mid(250, 250));
+        s("REFMOTIVO", doisDF(CBoxRefMotivo));
+        s("REFOBS", EdRefObs->text());
+        i("QTDEC", decimais());
+        s("REFDOCINI", EdRefDocIni->text());
+        s("REFDOCFIM", EdRefDocFim->text());
+        s("ITEM", QStringLiteral("Sim"));
+        s("UTIL", QStringLiteral("Sim"));
+        g.grava(ds);
+        g.confirma();
+    } catch (const estoque::RegistroAlterado &) {
+        g.desfaz();
+        MsgErro(msgRegistroAlteradoPorOutro());
+        return;
+    }
+    reset(true);
+}
+
+bool TFDFRecebido::CancelaDocumento(bool excluir)
+{
+    if (!identificado_)
+        return true;
+    carregaItens();
+    carregaDuplicatas();
+    if (!cabecalhoGravado_ && itens_.empty() && duplicatas_.empty())
+        return true;
+    if (!excluir && cabecalhoGravado_ && completo_)
+        return true;
+    if (!MsgSimNao(excluir ? QStringLiteral("Deseja excluir documento atual ?")
+                           : QStringLiteral("Deseja cancelar documento atual e excluir dados já armazenados ?"))) {
+        PagCtrl->setCurrentIndex(0);
+        CBoxCondFornec->setFocus();
+        return false;
+    }
+    return ExcluiDocumento(chave()) == Resultado::Gravado;
+}
+
+void TFDFRecebido::BtnNovoClick()
+{
+    if (CancelaDocumento(false))
+        reset(true);
+}
+
+void TFDFRecebido::BtnExcluirClick()
+{
+    if (CancelaDocumento(true))
+        reset(true);
+}
+
+void TFDFRecebido::done(int resultado)
+{
+    // Closing a new document with stored items or instalments asks before deleting them.
+    if (!CancelaDocumento(false))
+        return;
+    identificado_ = false;
+    FormBase::done(resultado);
+}
+
+void TFDFRecebido::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_F5 && PagCtrl->currentIndex() == 6) {
+        SomaItens();
+        return;
+    }
+    FormBase::keyPressEvent(e);
+}
+
+TFMPDFInc::TFMPDFInc(QWidget *pai) : TFDFRecebido(Tipo::MateriaPrima, pai)
+{
+    Ui::TFMPDFInc ui;
+    ui.setupUi(this);
+    inicia();
+}
+
+TFMDDFInc::TFMDDFInc(QWidget *pai) : TFDFRecebido(Tipo::MaterialDiverso, pai)
+{
+    Ui::TFMDDFInc ui;
+    ui.setupUi(this);
+    inicia();
+}
+
+} // namespace vx

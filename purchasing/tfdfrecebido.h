@@ -1,0 +1,128 @@
+#pragma once
+// The received fiscal document forms: TFMPDFInc ("Doc. Fiscal Recebido - Matéria Prima",
+// over MPDF/MPDFITEM) and its miscellaneous-material twin TFMDDFInc (MDDF/MDDFITEM, the
+// model outside the key, no colour or type).  Both share one class, TFDFRecebido; the
+// writes are the rules of purchasing/df_recebido_regras.h, one transaction each.
+
+#include "core/db/fixo.h"
+#include "core/ui/formbase.h"
+#include "purchasing/df_recebido_regras.h"
+
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTabWidget;
+class QTableWidget;
+
+namespace vx {
+
+class TFDFRecebido : public FormBase {
+    Q_OBJECT
+public:
+    ~TFDFRecebido() override;
+
+    recebido::Tipo tipo() const { return tipo_; }
+
+    // The controls, by their names in the .ui (only those the behaviour touches).
+    QLineEdit *EdCodigo, *MEdCNPJ_CPF;
+    QComboBox *CBoxModelo;
+    QCheckBox *ChBoxPJ;
+    QFrame *PnlDF, *PnQtDec;
+    QSpinBox *SpEdQtDec;
+    QTabWidget *PagCtrl;
+    QComboBox *CBoxCondFornec, *CBoxFatura, *CBoxUnid, *CBoxCodICMS, *CBoxATipoICMS, *CBoxITipoICMS, *CBoxCodIPI,
+        *CBoxTrUFVeic, *CBoxRefMotivo;
+    QLineEdit *FEdCodFornec, *FEdNome, *FEdEnder, *FEdBairro, *FEdCidade, *FEdUF, *FEdCEP, *FEdCGF, *FEdFone,
+        *FEdSuframa, *FEdFax;
+    QLineEdit *MEdCFOPDF, *EdCGFSubst, *MEdDtEmissao, *MEdDtEnt, *MEdHsEnt;
+    QLineEdit *EdCodProd, *EdProd, *EdCodCor, *EdCodTipo, *REdQuant, *REdVrBruto, *REdVrLiq, *REdTotalBruto,
+        *REdTotalLiq, *MEdCFOP, *EdCF, *REdPesoBrutoUn, *REdPesoLiqUn;
+    QLineEdit *REdNBaseICMS, *REdNICMS, *REdNVrICMS, *REdABaseICMS, *REdAICMS, *REdAVrICMS, *REdIBaseICMS, *REdIICMS,
+        *REdIVrICMS, *REdBaseIPI, *REdIIPI, *REdOIPI, *REdNIPI, *REdIVrIPI, *REdOVrIPI, *REdNVrIPI;
+    QLineEdit *RTNBaseICMS, *RTNVrICMS, *RTABaseICMS, *RTAVrICMS, *RTIBaseICMS, *RTIVrICMS, *RTBaseIPI, *RTIVrIPI,
+        *RTOVrIPI, *RTNVrIPI, *RTVrOutros;
+    QLineEdit *RTValor, *REdDescont, *REdVrDescont, *RTVrLiqDF, *REdVrFrete, *REdVrSeguro, *REdVrOutras, *RTVrDF;
+    QRadioButton *RGrpDescAliq0, *RGrpDescAliq1, *RGrpDescPorc0, *RGrpDescPorc1, *RGrpFrete0, *RGrpFrete1,
+        *RGrpTrTipo0, *RGrpTrTipo1, *RGrpTrTipo2;
+    QLineEdit *EdCodigoPag, *MEdDtVenc, *REdValorPag, *REdJrMes, *REdVrJuro;
+    QLineEdit *EdTransp, *EdTrEnder, *EdTrCidade, *EdTrUF, *MEdTrIdent, *MEdTrPlaca, *IEdQtVol, *EdEspecie, *EdMarca,
+        *EdNumero, *REdPesoBruto, *REdPesoLiq, *EdSerie, *EdSubSerie, *IEdSerieNum, *EdRefObs, *EdRefDocIni,
+        *EdRefDocFim;
+    QPlainTextEdit *MmObs;
+    QLabel *LblTotItens;
+    QTableWidget *GrdItens, *GrdPag;
+    QPushButton *BtnPAcresc, *BtnPElim, *BtnDAcresc, *BtnDElim, *BtnAnt, *BtnProx, *BtnGravar, *BtnNovo, *BtnExcluir,
+        *BtnAbandonar;
+
+    // Handlers (public so that the program's focus events and the tests reach the same code).
+    void FormShow();
+    bool EdCodigoExit();
+    void ChBoxPJClick();
+    bool PnlDFExit();
+    void PnQtDecExit();
+    bool REdQuantExit(QLineEdit *campo);
+    void BtnPAcrescClick();
+    void BtnPElimClick();
+    void BtnDAcrescClick();
+    void BtnDElimClick();
+    void BtnGravarClick();
+    void BtnNovoClick();
+    void BtnExcluirClick();
+    bool CancelaDocumento(bool excluir);
+    void TotalizaDF();
+    void SomaItens();
+    void LimpaItem();
+    void LimpaDuplicata();
+
+    int decimais() const;
+    recebido::ChaveDoc chave() const;
+
+public slots:
+    void done(int resultado) override;
+
+protected:
+    TFDFRecebido(recebido::Tipo tipo, QWidget *pai);
+    // After the subclass's setupUi: finds the controls and wires the behaviour.
+    void inicia();
+    void showEvent(QShowEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+
+private:
+    void reset(bool total);
+    void carregaItens();
+    void carregaDuplicatas();
+    void mostraCabecalho();
+    QString fmt(Fixo v) const;
+    recebido::Item itemDaTela() const;
+    void focoSaiu(QWidget *antigo, QWidget *novo);
+
+    recebido::Tipo tipo_;
+    bool identificado_ = false;
+    bool cabecalhoGravado_ = false;
+    bool completo_ = false;
+    int codFornec_ = 0;
+    std::vector<recebido::Item> itens_;
+    std::vector<recebido::Duplicata> duplicatas_;
+};
+
+class TFMPDFInc : public TFDFRecebido {
+    Q_OBJECT
+public:
+    explicit TFMPDFInc(QWidget *pai = nullptr);
+};
+
+class TFMDDFInc : public TFDFRecebido {
+    Q_OBJECT
+public:
+    explicit TFMDDFInc(QWidget *pai = nullptr);
+};
+
+} // namespace vx
