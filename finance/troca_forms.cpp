@@ -356,7 +356,7 @@ void FormTroca::iniciaTroca()
         return cliente::informaCliente(ChBoxPJ->isChecked(), EdCodClienteTr, EdClienteTr, this);
     });
     regraSaida(EdCodVendTr, [this] { return informaVendedor(EdCodVendTr, EdVendTr, this); });
-    regraSaida(MEdDtTroca, [this] { return DataFutura(MEdDtTroca->text(), true); });
+    regraSaida(MEdDtTroca, [this] { return !DataFutura(MEdDtTroca->text(), true); });
     regraSaida(REdVrPCTr, [this] { return saidaValor(REdVrPCTr); });
     regraSaida(REdVrDescTr, [this] { return saidaValor(REdVrDescTr); });
     connect(BtnNovo, &QPushButton::clicked, this, [this] { LimpaTroca(); });
@@ -602,7 +602,7 @@ PaginaDocTroca::PaginaDocTroca(FormTroca *f) : QObject(f), f_(f)
             Calcula();
             return true;
         });
-    f->regraSaida(MEdDtDoc, [this] { return DataFutura(MEdDtDoc->text(), true); });
+    f->regraSaida(MEdDtDoc, [this] { return !DataFutura(MEdDtDoc->text(), true); });
     for (QLineEdit *ed : {EdCodDoc, MEdDtDoc, MEdDtVenc, REdValor, REdJrMes, REdMulta, REdDescont})
         connect(ed, &QLineEdit::textEdited, this, [this] { BtnAcresc->setEnabled(true); });
     connect(CBoxTipo, &QComboBox::activated, this, [this] {
