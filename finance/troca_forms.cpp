@@ -603,6 +603,7 @@ PaginaDocTroca::PaginaDocTroca(FormTroca *f) : QObject(f), f_(f)
             return true;
         });
     f->regraSaida(MEdDtDoc, [this] { return !DataFutura(MEdDtDoc->text(), true); });
+    f->regraSaida(EdCodDoc, [this] { return EdCodDocExit(); });
     for (QLineEdit *ed : {EdCodDoc, MEdDtDoc, MEdDtVenc, REdValor, REdJrMes, REdMulta, REdDescont})
         connect(ed, &QLineEdit::textEdited, this, [this] { BtnAcresc->setEnabled(true); });
     connect(CBoxTipo, &QComboBox::activated, this, [this] {
@@ -622,6 +623,49 @@ void PaginaDocTroca::Calcula()
     poeValor(REdVrMulta, Fixo::deTexto(FormataValor(2, pct(REdMulta))));
     poeValor(REdVrDesc, Fixo::deTexto(FormataValor(2, pct(REdDescont))));
     poeValor(REdVrLiq, valor(REdValor) - valor(REdVrDesc));
+}
+
+bool PaginaDocTroca::EdCodDocExit()
+{
+    const QString numero = EdCodDoc->text().trimmed();
+    if (numero.isEmpty())
+        return true;
+    const QStringList cols{"CODIGO", "CODCLIENTE", "CLIENTE", "VALOR", "DTVENC", "CODVINC", "BAIXA", "VRCONTA", "TIPO",
+                           "DTDOC", "JRMES", "MULTA", "DESCONT"};
+    const QVariantMap r = linhaTroca(QStringLiteral("select %1 from Rec where Flag <> 3 "
+                                                    "and upper(Codigo) = upper(cast(? as varchar(20)))")
+                                         .arg(cols.join(QStringLiteral(", "))),
+                                     cols, {QStringLiteral("TR/") + numero});
+    if (r.isEmpty())
+        return true;
+    const QString descricao = QStringLiteral("Cliente : ") + r.value("CODCLIENTE").toString() + QStringLiteral(" - ")
+                              + r.value("CLIENTE").toString() + QStringLiteral("\rValor : ") + valorTroca(r.value("VALOR"))
+                              + QStringLiteral("     Dt. Venc. : ") + dataTroca(r.value("DTVENC")) + QStringLiteral("\r\r");
+    QString aviso;
+    if (r.value("CODCLIENTE").toString() != f_->EdCodClienteTr->text().trimmed())
+        aviso = descricao + QStringLiteral("Esse documento já foi gerado para outro cliente!");
+    else if (f_->codTroca() <= 0
+             || r.value("CODVINC").toString().trimmed() != troca::VinculoTroca(QString::number(f_->codTroca())))
+        aviso = descricao + QStringLiteral("Esse documento já foi lançado mas não está vinculado a essa troca");
+    else if (r.value("BAIXA").toString().trimmed() == QLatin1String("Sim"))
+        aviso = QStringLiteral("Documento já foi dado baixa.  Alteração negada.");
+    else if (!financeiro::FixoDe(r.value("VRCONTA")).ehZero())
+        aviso = QStringLiteral("Documento já recebeu valor por conta.  Alteração negada.");
+    if (!aviso.isEmpty()) {
+        MsgCuidado(aviso);
+        Limpa();
+        return false;
+    }
+    // One of this exchange's: loaded for alteration.
+    CBoxTipo->setCurrentIndex(CBoxTipo->findText(r.value("TIPO").toString()));
+    poeData(MEdDtDoc, r.value("DTDOC").toDate());
+    poeData(MEdDtVenc, r.value("DTVENC").toDate());
+    poeValor(REdValor, financeiro::FixoDe(r.value("VALOR")));
+    poeValor(REdJrMes, financeiro::FixoDe(r.value("JRMES")));
+    poeValor(REdMulta, financeiro::FixoDe(r.value("MULTA")));
+    poeValor(REdDescont, financeiro::FixoDe(r.value("DESCONT")));
+    Calcula();
+    return true;
 }
 
 void PaginaDocTroca::Limpa()

@@ -132,6 +132,9 @@ public:
     QTableWidget *DBGrdTrocaRec;
 
     void Calcula();
+    // A number of a receivable already issued: this exchange's is loaded for alteration,
+    // any other is refused with its client, value and due date.
+    bool EdCodDocExit();
     void Limpa();
     void Atualiza(int codTroca);
     void BtnAcrescClick();

@@ -82,6 +82,21 @@ TEST_F(FormsTroca, DocumentoDeTrocaDoPrimeiroAcrescimoARestauracao)
         EXPECT_EQ(f.doc->DBGrdTrocaRec->rowCount(), 2);
         EXPECT_EQ(f.REdVrLanc->text(), QStringLiteral("1100,00"));
         EXPECT_TRUE(f.BtnRec->isEnabled());
+
+        // The number of a document generated for another client is refused; one of this
+        // exchange's is loaded for alteration.
+        executa(QStringLiteral("insert into Rec (Codigo, CodCliente, Cliente, Valor, DtVenc, DtDoc, CodVinc, Baixa, Flag) "
+                               "values ('TR/X9', 8, 'CLIENTE 8', 75, '2024-06-30', '2024-05-01', 'T777', 'Não', 1)"));
+        msgs.limpa();
+        f.doc->EdCodDoc->setText(QStringLiteral("x9"));
+        EXPECT_FALSE(f.confereRegra(f.doc->EdCodDoc));
+        EXPECT_EQ(msgs.unica(), QStringLiteral("Cliente : 8 - CLIENTE 8\rValor : 75,00     Dt. Venc. : 30/06/2024\r\r"
+                                               "Esse documento já foi gerado para outro cliente!"));
+        EXPECT_TRUE(f.doc->EdCodDoc->text().isEmpty());
+        f.doc->EdCodDoc->setText(f.doc->DBGrdTrocaRec->item(0, 0)->text().mid(3));
+        EXPECT_TRUE(f.confereRegra(f.doc->EdCodDoc));
+        EXPECT_EQ(f.doc->REdValor->text(), QStringLiteral("500,00"));
+        f.doc->Limpa();
         msgs.limpa();
 
         // The picker: a settled document refused, another client's document warned and taken.
