@@ -10,6 +10,7 @@
 #include "finance/tfechinc.h"
 #include "finance/tfpagbaixa.h"
 #include "finance/tfpaginc.h"
+#include "finance/troca_forms.h"
 #include "finance/rec_registro.h"
 
 namespace vx {
@@ -34,6 +35,7 @@ void registraFormulariosFinanceiro()
     registraFormComo<TFRelMoviment>("TFRelMoviment");
     registraRelatoriosMoviment();
     registraFormulariosRecebimento();
+    registraFormulariosTroca();
 }
 
 } // namespace vx
