@@ -55,23 +55,7 @@ void TFPAPedCanc::Reinicia()
 
 bool TFPAPedCanc::EdCodPedidoExit()
 {
-    const std::optional<PedidoLido> p = SaidaPedido(ui->EdCodPedido, ComGrade);
-    if (!p)
-        return false;
-    if (!ConfereTipoGrade(*p, ComGrade, QStringLiteral("Devolução cancelada."))) {
-        Reinicia();
-        return true;
-    }
-    MostraPedido(ui, *p);
-    ui->MEdDtPedido->setText(p->data.toString(QStringLiteral("dd/MM/yy")));
-    ui->REdTLiqPed->setText(Texto2(p->vrLiq));
-    ui->REdTBrPed->setText(Texto2(p->vrBruto));
-    if (!ConferePrimeiroItem(p->codigo, ComGrade)) {
-        Reinicia();
-        return true;
-    }
-    ui->EdCodConf->setText(MaiorCodigo(p->codigo));
-    return true;
+    return SaidaPedidoDevolucaoConf(ui, ComGrade, [this] { Reinicia(); });
 }
 
 bool TFPAPedCanc::EdCodConfExit()

@@ -156,4 +156,32 @@ void ListaConfirmacao(const QString &codPed, const QString &codConf)
     servicos::executa(QStringLiteral("ListaConf"), {codPed, codConf});
 }
 
+bool LiberaVinculadosConf(const QString &codPed, const QString &codConf, const TextosVinculadosConf &t)
+{
+    if (Controle::sim(QStringLiteral("PAPedGerarDoc")))
+        return true;
+    // Both questions first, then every linked row examined: deleted only when all allow.
+    const QString codVinc = financeiro::CodVinc(codPed, codConf);
+    const Vinculados v = ContaVinculados(codVinc);
+    const QString cabMsg = QStringLiteral("Número do Pedido : ") + codPed + QStringLiteral("\rNúmero da Confirmação : ")
+                           + codConf + QStringLiteral("\r\r");
+    if (v.recebimentos > 0 && !MsgSimNao(cabMsg + t.perguntaRecebimento))
+        return false;
+    if (v.cheques > 0 && !MsgSimNao(cabMsg + t.perguntaCheque))
+        return false;
+    if (v.recebimentos + v.cheques > 0) {
+        const QString recusa = RecusaVinculados(codVinc, t.finalRecebimento, t.finalCheque);
+        if (!recusa.isEmpty()) {
+            if (t.recusaComoErro)
+                MsgErro(recusa);
+            else
+                MsgCuidado(recusa);
+            return false;
+        }
+        if (ExcluiVinculados(codConf, codPed) != Resultado::Gravado)
+            return false;
+    }
+    return true;
+}
+
 } // namespace vx::confirmacao

@@ -5,12 +5,15 @@
 // guard, fiscal-document offer, payment form, print).
 
 #include "confirmation/conf_item_regras.h"
+#include "confirmation/confirmacao_regras.h"
 #include "core/db/fixo.h"
+#include "core/usecundaria.h"
 
 #include <QDate>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QString>
+#include <QWidget>
 
 #include <functional>
 #include <optional>
@@ -78,6 +81,18 @@ QString TextoVolume(double v);
 // The finishing steps: the payment guard; when it passes, the fiscal-document offer and,
 // when no document was issued now, the payment form.
 void FinalizaConfirmacao(const QString &codConf, const QString &codPed);
+// The wording of the questions and refusals about receipts and cheques linked to a
+// confirmation that is about to be changed.
+struct TextosVinculadosConf {
+    QString perguntaRecebimento, perguntaCheque; // follow the order/confirmation header
+    QString finalRecebimento, finalCheque;       // "%1" is the refusal of RecusaVinculados
+    bool recusaComoErro = false;                 // refusal shown as an error, else a warning
+};
+// Before a confirmation is changed (unless documents are generated from orders): asks,
+// receipts first, whether the linked receipts and cheques may be deleted, then refuses when
+// any of them may not be, else deletes them all in one step.  false when the change must
+// not go on (a question declined, a refusal, or the deletion failed).
+bool LiberaVinculadosConf(const QString &codPed, const QString &codConf, const TextosVinculadosConf &t);
 // The confirmation's print.
 void ListaConfirmacao(const QString &codPed, const QString &codConf);
 
@@ -85,6 +100,51 @@ void ListaConfirmacao(const QString &codPed, const QString &codConf);
 inline QString Texto2(Fixo v)
 {
     return v.paraTexto(2);
+}
+
+// Leaving a volume field: counts must be integers, weight and freight value numbers; the
+// freight value is rewritten with two decimals and the freight total recomputed.
+template <class Ui>
+bool ConfereVolumeConf(Ui *ui, QWidget *campo)
+{
+    auto *ed = static_cast<QLineEdit *>(campo);
+    if (campo == ui->IEdQtVol || campo == ui->IEdQtExp) {
+        if (!ValidaInteiro(ed->text(), true))
+            return false;
+    } else if (!ValidaReal(ed->text(), true)) {
+        return false;
+    }
+    if (campo == ui->REdVrExp)
+        ui->REdVrExp->setText(Texto2(Fixo::deTexto(ui->REdVrExp->text())));
+    if (campo == ui->IEdQtExp || campo == ui->REdVrExp)
+        ui->REdVrExpTtl->setText(
+            Texto2((Fixo(ui->IEdQtExp->text().toInt()) * Fixo::deTexto(ui->REdVrExp->text())).arredonda(4)));
+    return true;
+}
+
+// Leaving the order field of the return and cancellation forms: the order read, checked
+// against the grid mode and shown, with its latest confirmation proposed.  reinicia clears
+// the form when the order is refused; false when the focus must go back.
+template <class Ui, class Reinicia>
+bool SaidaPedidoDevolucaoConf(Ui *ui, bool comGrade, Reinicia reinicia)
+{
+    const std::optional<PedidoLido> p = SaidaPedido(ui->EdCodPedido, comGrade);
+    if (!p)
+        return false;
+    if (!ConfereTipoGrade(*p, comGrade, QStringLiteral("Devolução cancelada."))) {
+        reinicia();
+        return true;
+    }
+    MostraPedido(ui, *p);
+    ui->MEdDtPedido->setText(p->data.toString(QStringLiteral("dd/MM/yy")));
+    ui->REdTLiqPed->setText(Texto2(p->vrLiq));
+    ui->REdTBrPed->setText(Texto2(p->vrBruto));
+    if (!ConferePrimeiroItem(p->codigo, comGrade)) {
+        reinicia();
+        return true;
+    }
+    ui->EdCodConf->setText(MaiorCodigo(p->codigo));
+    return true;
 }
 
 template <class Ui>

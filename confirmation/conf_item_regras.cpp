@@ -8,6 +8,7 @@
 #include "core/modulos/modulos.h"
 #include "finance/financeiro_regras.h"
 #include "stock/gravacao_estoque.h"
+#include "confirmation/regras_apoio_conf.h"
 
 #include <QVariantMap>
 
@@ -17,25 +18,9 @@ namespace vx::confirmacao {
 
 namespace {
 
-db::Conexao &con(db::Conexao *c)
-{
-    return c ? *c : *FModule->conexao();
-}
-
-std::unique_ptr<estoque::GravacaoConjunta> novaGravacao(db::Conexao *c)
-{
-    return c ? std::make_unique<estoque::GravacaoConjunta>(c) : std::make_unique<estoque::GravacaoConjunta>();
-}
-
-void abre(db::DataSet *ds, const QStringList &sql, const QVariantMap &params)
-{
-    ds->close();
-    ds->limpaParametros();
-    ds->setSql(sql);
-    for (auto it = params.cbegin(); it != params.cend(); ++it)
-        ds->setParametro(it.key(), it.value());
-    ds->open();
-}
+using apoio_conf::con;
+using apoio_conf::novaGravacao;
+using apoio_conf::abre;
 
 const QStringList SqlCabecalho{QStringLiteral("select * from PAPedC"), QStringLiteral("where Flag <> 3"),
                                QStringLiteral("and Codigo = cast(:CODCONF as varchar(2))"),

@@ -251,19 +251,7 @@ void TFPAConfP::ReiniciaItem()
 
 bool TFPAConfP::confereVolume(QWidget *campo)
 {
-    auto *ed = static_cast<QLineEdit *>(campo);
-    if (campo == ui->IEdQtVol || campo == ui->IEdQtExp) {
-        if (!ValidaInteiro(ed->text(), true))
-            return false;
-    } else if (!ValidaReal(ed->text(), true)) {
-        return false;
-    }
-    if (campo == ui->REdVrExp)
-        ui->REdVrExp->setText(Texto2(Fixo::deTexto(ui->REdVrExp->text())));
-    if (campo == ui->IEdQtExp || campo == ui->REdVrExp)
-        ui->REdVrExpTtl->setText(
-            Texto2((Fixo(ui->IEdQtExp->text().toInt()) * Fixo::deTexto(ui->REdVrExp->text())).arredonda(4)));
-    return true;
+    return ConfereVolumeConf(ui, campo);
 }
 
 bool TFPAConfP::EdCodPedidoExit()
@@ -415,41 +403,18 @@ bool TFPAConfP::EdCodConfExit()
         Reinicia();
         return true;
     }
-    if (!Controle::sim(QStringLiteral("PAPedGerarDoc"))) {
-        // Both questions first, then every linked row examined: deleted only when all allow.
-        const QString codVinc = financeiro::CodVinc(codPed(), cod);
-        const Vinculados v = ContaVinculados(codVinc);
-        const QString cabMsg = QStringLiteral("Número do Pedido : ") + codPed() + QStringLiteral("\rNúmero da Confirmação : ")
-                               + cod + QStringLiteral("\r\r");
-        if (v.recebimentos > 0
-            && !MsgSimNao(cabMsg
-                          + QStringLiteral("Confirmação parcial já possui recebimento(s) vinculado(s).\r"
-                                           "Para alterar a confirmação é necessário excluir o(s) recebimento(s) "
-                                           "vinculado(s).\r\rDeseja excluir o(s) recebimento(s) vinculado(s)?"))) {
-            Reinicia();
-            return true;
-        }
-        if (v.cheques > 0
-            && !MsgSimNao(cabMsg
-                          + QStringLiteral("Confirmação parcial já possui cheque(s) vinculado(s).\r"
+    TextosVinculadosConf textos;
+    textos.perguntaRecebimento = QStringLiteral("Confirmação parcial já possui recebimento(s) vinculado(s).\r"
+                                                "Para alterar a confirmação é necessário excluir o(s) recebimento(s) "
+                                                "vinculado(s).\r\rDeseja excluir o(s) recebimento(s) vinculado(s)?");
+    textos.perguntaCheque = QStringLiteral("Confirmação parcial já possui cheque(s) vinculado(s).\r"
                                            "Para alterar a confirmação é necessário excluir o(s) cheque(s) "
-                                           "vinculado(s).\r\rDeseja excluir o(s) cheque(s) vinculado(s)?"))) {
-            Reinicia();
-            return true;
-        }
-        if (v.recebimentos + v.cheques > 0) {
-            const QString recusa = RecusaVinculados(codVinc, QStringLiteral("%1\r\rAlteração negada!"),
-                                                    QStringLiteral("%1\r\rAlteração negada!"));
-            if (!recusa.isEmpty()) {
-                MsgCuidado(recusa);
-                Reinicia();
-                return true;
-            }
-            if (ExcluiVinculados(cod, codPed()) != Resultado::Gravado) {
-                Reinicia();
-                return true;
-            }
-        }
+                                           "vinculado(s).\r\rDeseja excluir o(s) cheque(s) vinculado(s)?");
+    textos.finalRecebimento = QStringLiteral("%1\r\rAlteração negada!");
+    textos.finalCheque = QStringLiteral("%1\r\rAlteração negada!");
+    if (!LiberaVinculadosConf(codPed(), cod, textos)) {
+        Reinicia();
+        return true;
     }
     leItensConfirmados();
     mostraTotais();

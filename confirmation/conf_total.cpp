@@ -81,19 +81,7 @@ void TFPAConfT::Reinicia()
 
 bool TFPAConfT::confereVolume(QWidget *campo)
 {
-    auto *ed = static_cast<QLineEdit *>(campo);
-    if (campo == ui->IEdQtVol || campo == ui->IEdQtExp) {
-        if (!ValidaInteiro(ed->text(), true))
-            return false;
-    } else if (!ValidaReal(ed->text(), true)) {
-        return false;
-    }
-    if (campo == ui->REdVrExp)
-        ui->REdVrExp->setText(Texto2(Fixo::deTexto(ui->REdVrExp->text())));
-    if (campo == ui->IEdQtExp || campo == ui->REdVrExp)
-        ui->REdVrExpTtl->setText(
-            Texto2((Fixo(ui->IEdQtExp->text().toInt()) * Fixo::deTexto(ui->REdVrExp->text())).arredonda(4)));
-    return true;
+    return ConfereVolumeConf(ui, campo);
 }
 
 bool TFPAConfT::EdCodPedidoExit()

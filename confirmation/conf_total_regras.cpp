@@ -8,6 +8,7 @@
 #include "core/modulos/modulos.h"
 #include "stock/gravacao_estoque.h"
 #include "stock/regras_estoque.h"
+#include "confirmation/regras_apoio_conf.h"
 
 #include <memory>
 
@@ -19,10 +20,7 @@ const char *const MsgJaTemItemConfirmado =
 
 namespace {
 
-QString txt(db::DataSet *ds, const char *c)
-{
-    return ds->campo(QLatin1String(c)).asString();
-}
+using apoio_conf::txt;
 
 // The block naming an item of a dataset with the joined names (Cor/CorTipo, Tipo).
 QString bloco(db::DataSet *ds, const char *cor, bool comGrade, const QString &grade)

@@ -11,6 +11,7 @@
 #include "finance/financeiro_regras.h"
 #include "stock/gravacao_estoque.h"
 #include "stock/regras_estoque.h"
+#include "confirmation/regras_apoio_conf.h"
 
 #include <QVariantMap>
 
@@ -25,15 +26,8 @@ const char *const MsgLimiteParciais =
 
 namespace {
 
-db::Conexao &con(db::Conexao *c)
-{
-    return c ? *c : *FModule->conexao();
-}
-
-std::unique_ptr<estoque::GravacaoConjunta> novaGravacao(db::Conexao *c)
-{
-    return c ? std::make_unique<estoque::GravacaoConjunta>(c) : std::make_unique<estoque::GravacaoConjunta>();
-}
+using apoio_conf::con;
+using apoio_conf::novaGravacao;
 
 bool ehParcial(const QString &c)
 {
@@ -54,15 +48,7 @@ int maiorParcial(const std::vector<QVariantList> &rows)
 
 const QString SqlCodigos = QStringLiteral("select Codigo from PAPedC where Flag <> 3 and CodPed = cast(? as varchar(7))");
 
-void abre(db::DataSet *ds, const QStringList &sql, const QVariantMap &params)
-{
-    ds->close();
-    ds->limpaParametros();
-    ds->setSql(sql);
-    for (auto it = params.cbegin(); it != params.cend(); ++it)
-        ds->setParametro(it.key(), it.value());
-    ds->open();
-}
+using apoio_conf::abre;
 
 // Locks the live order row in the set of writes; false when there is none.
 bool bloqueiaPedido(estoque::GravacaoConjunta &g, const QString &codPed)
@@ -507,10 +493,7 @@ void abreVinculados(const QString &codVinc)
          {{QStringLiteral("CODVINC"), codVinc}});
 }
 
-QString txt(db::DataSet *ds, const char *c)
-{
-    return ds->campo(QLatin1String(c)).asString();
-}
+using apoio_conf::txt;
 
 } // namespace
 

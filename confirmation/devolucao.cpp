@@ -160,23 +160,7 @@ void TFPAPedDev::LimpaItem()
 
 bool TFPAPedDev::EdCodPedidoExit()
 {
-    const std::optional<PedidoLido> p = SaidaPedido(ui->EdCodPedido, ComGrade);
-    if (!p)
-        return false;
-    if (!ConfereTipoGrade(*p, ComGrade, QStringLiteral("Devolução cancelada."))) {
-        LimpaTela();
-        return true;
-    }
-    MostraPedido(ui, *p);
-    ui->MEdDtPedido->setText(p->data.toString(QStringLiteral("dd/MM/yy")));
-    ui->REdTLiqPed->setText(Texto2(p->vrLiq));
-    ui->REdTBrPed->setText(Texto2(p->vrBruto));
-    if (!ConferePrimeiroItem(p->codigo, ComGrade)) {
-        LimpaTela();
-        return true;
-    }
-    ui->EdCodConf->setText(MaiorCodigo(p->codigo));
-    return true;
+    return SaidaPedidoDevolucaoConf(ui, ComGrade, [this] { LimpaTela(); });
 }
 
 bool TFPAPedDev::EdCodConfExit()
@@ -205,40 +189,19 @@ bool TFPAPedDev::EdCodConfExit()
         LimpaTela();
         return true;
     }
-    if (!Controle::sim(QStringLiteral("PAPedGerarDoc"))) {
-        const QString codVinc = financeiro::CodVinc(codPed(), cod);
-        const Vinculados v = ContaVinculados(codVinc);
-        const QString cabMsg = QStringLiteral("Número do Pedido : ") + codPed() + QStringLiteral("\rNúmero da Confirmação : ")
-                               + cod + QStringLiteral("\r\r");
-        if (v.recebimentos > 0
-            && !MsgSimNao(cabMsg
-                          + QStringLiteral("Confirmação parcial já possui recebimento vinculado.\rPara alterar a "
-                                           "confirmação é necessário excluir o(s) recebimento(s) vinculado(s).\r\r"
-                                           "Deseja excluir o(s) recebimento(s) vinculado(s)?"))) {
-            LimpaTela();
-            return true;
-        }
-        if (v.cheques > 0
-            && !MsgSimNao(cabMsg
-                          + QStringLiteral("Confirmação parcial já possui cheque recebido vinculado.\rPara alterar a "
+    TextosVinculadosConf textos;
+    textos.perguntaRecebimento = QStringLiteral("Confirmação parcial já possui recebimento vinculado.\rPara alterar a "
+                                                "confirmação é necessário excluir o(s) recebimento(s) vinculado(s).\r\r"
+                                                "Deseja excluir o(s) recebimento(s) vinculado(s)?");
+    textos.perguntaCheque = QStringLiteral("Confirmação parcial já possui cheque recebido vinculado.\rPara alterar a "
                                            "confirmação é necessário excluir o(s) cheque(s) recebido(s) vinculado(s)."
-                                           "\r\rDeseja excluir o(s) cheque(s) recebido(s) vinculado(s)?"))) {
-            LimpaTela();
-            return true;
-        }
-        if (v.recebimentos + v.cheques > 0) {
-            const QString recusa = RecusaVinculados(codVinc, QStringLiteral("%1  Alteração negada."),
-                                                    QStringLiteral("%1\rAlteração negada!"));
-            if (!recusa.isEmpty()) {
-                MsgErro(recusa);
-                LimpaTela();
-                return true;
-            }
-            if (ExcluiVinculados(cod, codPed()) != Resultado::Gravado) {
-                LimpaTela();
-                return true;
-            }
-        }
+                                           "\r\rDeseja excluir o(s) cheque(s) recebido(s) vinculado(s)?");
+    textos.finalRecebimento = QStringLiteral("%1  Alteração negada.");
+    textos.finalCheque = QStringLiteral("%1\rAlteração negada!");
+    textos.recusaComoErro = true;
+    if (!LiberaVinculadosConf(codPed(), cod, textos)) {
+        LimpaTela();
+        return true;
     }
     leItens();
     return true;

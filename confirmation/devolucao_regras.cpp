@@ -8,6 +8,7 @@
 #include "finance/financeiro_regras.h"
 #include "stock/gravacao_estoque.h"
 #include "stock/regras_estoque.h"
+#include "confirmation/regras_apoio_conf.h"
 
 #include <memory>
 
@@ -15,25 +16,9 @@ namespace vx::confirmacao {
 
 namespace {
 
-std::unique_ptr<estoque::GravacaoConjunta> novaGravacao(db::Conexao *c)
-{
-    return c ? std::make_unique<estoque::GravacaoConjunta>(c) : std::make_unique<estoque::GravacaoConjunta>();
-}
-
-void abre(db::DataSet *ds, const QStringList &sql, const QVariantMap &params)
-{
-    ds->close();
-    ds->limpaParametros();
-    ds->setSql(sql);
-    for (auto it = params.cbegin(); it != params.cend(); ++it)
-        ds->setParametro(it.key(), it.value());
-    ds->open();
-}
-
-QString txt(db::DataSet *ds, const char *c)
-{
-    return ds->campo(QLatin1String(c)).asString();
-}
+using apoio_conf::novaGravacao;
+using apoio_conf::abre;
+using apoio_conf::txt;
 
 QVariantMap chaveItem(const QString &prod, const QString &cor, const QString &tipo)
 {

@@ -12,6 +12,7 @@
 #include "reporting/base/registro_relatorios.h"
 #include "reporting/fontes.h"
 #include "sales/pedido_regras.h"
+#include "confirmation/regras_apoio_conf.h"
 
 #include <QHash>
 
@@ -85,15 +86,7 @@ std::function<void(rel::Relatorio &)> &saida()
     return s;
 }
 
-void abre(db::DataSet *ds, const QStringList &sql, const QVariantMap &params)
-{
-    ds->close();
-    ds->limpaParametros();
-    ds->setSql(sql);
-    for (auto it = params.begin(); it != params.end(); ++it)
-        ds->setParametro(it.key(), it.value());
-    ds->open();
-}
+using confirmacao::apoio_conf::abre;
 
 } // namespace
 

@@ -9,6 +9,7 @@
 #include "core/relogio.h"
 #include "finance/financeiro_regras.h"
 #include "stock/gravacao_estoque.h"
+#include "confirmation/regras_apoio_conf.h"
 
 #include <QVariantMap>
 
@@ -26,25 +27,9 @@ QString Venda::codVinc() const
 
 namespace {
 
-std::unique_ptr<GravacaoConjunta> novaGravacao(db::Conexao *c)
-{
-    return c ? std::make_unique<GravacaoConjunta>(c) : std::make_unique<GravacaoConjunta>();
-}
-
-db::Conexao &con(db::Conexao *c)
-{
-    return c ? *c : *FModule->conexao();
-}
-
-void abre(db::DataSet *ds, const QStringList &sql, const QVariantMap &params)
-{
-    ds->close();
-    ds->limpaParametros();
-    ds->setSql(sql);
-    for (auto it = params.cbegin(); it != params.cend(); ++it)
-        ds->setParametro(it.key(), it.value());
-    ds->open();
-}
+using confirmacao::apoio_conf::novaGravacao;
+using confirmacao::apoio_conf::con;
+using confirmacao::apoio_conf::abre;
 
 // The sale's row (order or confirmation), locked; false when it is gone.
 bool bloqueiaVenda(GravacaoConjunta &g, const Venda &v)

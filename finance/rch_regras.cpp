@@ -11,6 +11,8 @@
 
 #include <QRegularExpression>
 
+#include <functional>
+
 namespace vx::chequerec {
 
 using estoque::GravacaoConjunta;
@@ -122,6 +124,24 @@ QString motivoEntrada(db::DataSet *ch)
     return MotivoEntradaNegada(campo(ch, "DEVOL"), campo(ch, "BAIXA"), campo(ch, "REP"), campo(ch, "CODVINC"));
 }
 
+// One write on a cheque row as one transaction: passo locks and checks the row (answering a
+// refusal or conflict, already rolled back) and changes it; then everything commits.  A row
+// changed by another station rolls the whole write back with the conflict message.
+Resultado gravaNoChequeRec(db::Conexao *conexao, const std::function<Resultado(GravacaoConjunta &, db::DataSet *)> &passo)
+{
+    std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
+    try {
+        db::DataSet *ch = g->conjunto(FModuleDoc->IBDSRCh);
+        const Resultado r = passo(*g, ch);
+        if (r != Resultado::Gravado)
+            return r;
+        g->confirma();
+        return Resultado::Gravado;
+    } catch (const RegistroAlterado &) {
+        return conflito(*g);
+    }
+}
+
 } // namespace
 
 bool VinculoDePagamento(const QString &codVinc)
@@ -150,13 +170,11 @@ Resultado GravaCheque(const DadosCheque &c, db::Conexao *conexao)
         MsgErro(QStringLiteral("Valor do cheque tem que ser diferente de \"0,00\""));
         return Resultado::Recusado;
     }
-    std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
-    try {
-        db::DataSet *ch = g->conjunto(FModuleDoc->IBDSRCh);
-        if (bloqueiaCheque(*g, ch, c.chave())) {
+    return gravaNoChequeRec(conexao, [&](GravacaoConjunta &g, db::DataSet *ch) {
+        if (bloqueiaCheque(g, ch, c.chave())) {
             const QString motivo = motivoEntrada(ch);
             if (!motivo.isEmpty())
-                return recusa(*g, motivo + QStringLiteral("  Alteração negada."));
+                return recusa(g, motivo + QStringLiteral("  Alteração negada."));
             ch->edit();
         } else {
             abreCheque(ch, c.chave());
@@ -164,30 +182,22 @@ Resultado GravaCheque(const DadosCheque &c, db::Conexao *conexao)
             ch->campo(QStringLiteral("DTCAD")).setValor(hojeLocal());
         }
         poeCheque(ch, c);
-        g->grava(ch);
-        g->confirma();
+        g.grava(ch);
         return Resultado::Gravado;
-    } catch (const RegistroAlterado &) {
-        return conflito(*g);
-    }
+    });
 }
 
 Resultado ExcluiCheque(const ChaveCheque &k, db::Conexao *conexao)
 {
-    std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
-    try {
-        db::DataSet *ch = g->conjunto(FModuleDoc->IBDSRCh);
-        if (!bloqueiaCheque(*g, ch, k))
-            return conflito(*g);
+    return gravaNoChequeRec(conexao, [&](GravacaoConjunta &g, db::DataSet *ch) {
+        if (!bloqueiaCheque(g, ch, k))
+            return conflito(g);
         const QString motivo = motivoEntrada(ch);
         if (!motivo.isEmpty())
-            return recusa(*g, motivo + QStringLiteral("  Exclusão negada."));
-        g->marcaExcluido(ch);
-        g->confirma();
+            return recusa(g, motivo + QStringLiteral("  Exclusão negada."));
+        g.marcaExcluido(ch);
         return Resultado::Gravado;
-    } catch (const RegistroAlterado &) {
-        return conflito(*g);
-    }
+    });
 }
 
 namespace {
@@ -204,20 +214,28 @@ QString motivoBaixa(db::DataSet *ch)
     return QString();
 }
 
+// The clearing's row locked, checked and put in edit; Gravado when it may be changed, else
+// the refusal (rolled back and shown).
+Resultado bloqueiaParaBaixaRec(GravacaoConjunta &g, db::DataSet *ch, const ChaveCheque &k)
+{
+    if (!bloqueiaCheque(g, ch, k))
+        return recusa(g, QStringLiteral("Falha na tentativa de gravação. Tente novamente."));
+    const QString motivo = motivoBaixa(ch);
+    if (!motivo.isEmpty())
+        return recusa(g, motivo);
+    ch->edit();
+    return Resultado::Gravado;
+}
+
 } // namespace
 
 Resultado BaixaCheque(const ChaveCheque &k, const QDate &dtComp1, const std::optional<QDate> &dtComp2,
                       const QString &obs, bool devolvido, db::Conexao *conexao)
 {
-    std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
-    try {
-        db::DataSet *ch = g->conjunto(FModuleDoc->IBDSRCh);
-        if (!bloqueiaCheque(*g, ch, k))
-            return recusa(*g, QStringLiteral("Falha na tentativa de gravação. Tente novamente."));
-        const QString motivo = motivoBaixa(ch);
-        if (!motivo.isEmpty())
-            return recusa(*g, motivo);
-        ch->edit();
+    return gravaNoChequeRec(conexao, [&](GravacaoConjunta &g, db::DataSet *ch) {
+        const Resultado livre = bloqueiaParaBaixaRec(g, ch, k);
+        if (livre != Resultado::Gravado)
+            return livre;
         ch->campo(QStringLiteral("DTCOMP1")).setValor(dtComp1);
         if (dtComp2)
             ch->campo(QStringLiteral("DTCOMP2")).setValor(*dtComp2);
@@ -226,46 +244,33 @@ Resultado BaixaCheque(const ChaveCheque &k, const QDate &dtComp1, const std::opt
         ch->campo(QStringLiteral("OBS")).setAsString(obs.toUpper());
         ch->campo(QStringLiteral("BAIXA")).setAsString(devolvido ? QStringLiteral("Não") : QStringLiteral("Sim"));
         ch->campo(QStringLiteral("DEVOL")).setAsString(devolvido ? QStringLiteral("Sim") : QStringLiteral("Não"));
-        g->grava(ch);
-        g->confirma();
+        g.grava(ch);
         return Resultado::Gravado;
-    } catch (const RegistroAlterado &) {
-        return conflito(*g);
-    }
+    });
 }
 
 Resultado RetiraBaixa(const ChaveCheque &k, db::Conexao *conexao)
 {
-    std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
-    try {
-        db::DataSet *ch = g->conjunto(FModuleDoc->IBDSRCh);
-        if (!bloqueiaCheque(*g, ch, k))
-            return recusa(*g, QStringLiteral("Falha na tentativa de gravação. Tente novamente."));
-        const QString motivo = motivoBaixa(ch);
-        if (!motivo.isEmpty())
-            return recusa(*g, motivo);
-        ch->edit();
+    return gravaNoChequeRec(conexao, [&](GravacaoConjunta &g, db::DataSet *ch) {
+        const Resultado livre = bloqueiaParaBaixaRec(g, ch, k);
+        if (livre != Resultado::Gravado)
+            return livre;
         ch->campo(QStringLiteral("DTCOMP1")).clear();
         ch->campo(QStringLiteral("DTCOMP2")).clear();
         ch->campo(QStringLiteral("BAIXA")).setAsString(QStringLiteral("Não"));
         ch->campo(QStringLiteral("DEVOL")).setAsString(QStringLiteral("Não"));
-        g->grava(ch);
-        g->confirma();
+        g.grava(ch);
         return Resultado::Gravado;
-    } catch (const RegistroAlterado &) {
-        return conflito(*g);
-    }
+    });
 }
 
 Resultado Repassa(const ChaveCheque &k, const DadosRepasse &r, db::Conexao *conexao)
 {
-    std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
-    try {
-        db::DataSet *ch = g->conjunto(FModuleDoc->IBDSRCh);
-        if (!bloqueiaCheque(*g, ch, k))
-            return recusa(*g, MsgNaoCadastrado);
+    return gravaNoChequeRec(conexao, [&](GravacaoConjunta &g, db::DataSet *ch) {
+        if (!bloqueiaCheque(g, ch, k))
+            return recusa(g, MsgNaoCadastrado);
         if (ehSim(campo(ch, "BAIXA")))
-            return recusa(*g, QStringLiteral("Cheque foi dado baixa.  Repasse negada."));
+            return recusa(g, QStringLiteral("Cheque foi dado baixa.  Repasse negada."));
         ch->edit();
         ch->campo(QStringLiteral("REPFORNEC")).setAsString(r.fornecedor ? QStringLiteral("Sim") : QStringLiteral("Não"));
         if (r.fornecedor)
@@ -277,31 +282,23 @@ Resultado Repassa(const ChaveCheque &k, const DadosRepasse &r, db::Conexao *cone
         ch->campo(QStringLiteral("DTREP")).setValor(r.dtRep);
         ch->campo(QStringLiteral("REP")).setAsString(QStringLiteral("Sim"));
         ch->campo(QStringLiteral("OBS")).setAsString(r.obs.toUpper());
-        g->grava(ch);
-        g->confirma();
+        g.grava(ch);
         return Resultado::Gravado;
-    } catch (const RegistroAlterado &) {
-        return conflito(*g);
-    }
+    });
 }
 
 Resultado CancelaRepasse(const ChaveCheque &k, db::Conexao *conexao)
 {
-    std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
-    try {
-        db::DataSet *ch = g->conjunto(FModuleDoc->IBDSRCh);
-        if (!bloqueiaCheque(*g, ch, k))
-            return recusa(*g, MsgNaoCadastrado);
+    return gravaNoChequeRec(conexao, [&](GravacaoConjunta &g, db::DataSet *ch) {
+        if (!bloqueiaCheque(g, ch, k))
+            return recusa(g, MsgNaoCadastrado);
         ch->edit();
         for (const char *n : {"REPFORNEC", "CODFORNEC", "FORNEC", "FPJ", "DTREP"})
             ch->campo(QLatin1String(n)).clear();
         ch->campo(QStringLiteral("REP")).setAsString(QStringLiteral("Não"));
-        g->grava(ch);
-        g->confirma();
+        g.grava(ch);
         return Resultado::Gravado;
-    } catch (const RegistroAlterado &) {
-        return conflito(*g);
-    }
+    });
 }
 
 } // namespace vx::chequerec

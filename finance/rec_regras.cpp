@@ -12,6 +12,8 @@
 #include "finance/rch_interno.h"
 #include "reporting/texto/imprimeprnlpt.h"
 
+#include <functional>
+
 namespace vx::recebimento {
 
 using estoque::GravacaoConjunta;
@@ -255,6 +257,24 @@ bool reconfirmado(db::DataSet *rec)
     return ehSim(campo(rec, "BAIXA")) && !rec->campo(QStringLiteral("DTRECONF")).isNull();
 }
 
+// One write on a receivable as one transaction: passo locks and checks the row (answering a
+// refusal or conflict) and changes it and its dependants; then everything commits.  A row
+// changed by another station rolls the whole write back with the conflict message.
+Resultado gravaNoRecebimento(db::Conexao *conexao, const std::function<Resultado(GravacaoConjunta &, db::DataSet *)> &passo)
+{
+    std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
+    try {
+        db::DataSet *rec = g->conjunto(FModuleDoc->IBDSRec);
+        const Resultado r = passo(*g, rec);
+        if (r != Resultado::Gravado)
+            return r;
+        g->confirma();
+        return Resultado::Gravado;
+    } catch (const RegistroAlterado &) {
+        return conflito(*g);
+    }
+}
+
 } // namespace
 
 Resultado GravaRec(const DadosRec &d, const std::optional<RecCarregado> &carregado, db::Conexao *conexao)
@@ -267,18 +287,16 @@ Resultado GravaRec(const DadosRec &d, const std::optional<RecCarregado> &carrega
         MsgErro(QStringLiteral("Valor do documento tem que ser diferente de \"0,00\""));
         return Resultado::Recusado;
     }
-    std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
-    try {
-        db::DataSet *rec = g->conjunto(FModuleDoc->IBDSRec);
+    return gravaNoRecebimento(conexao, [&](GravacaoConjunta &g, db::DataSet *rec) {
         if (carregado) {
-            if (!carregaRec(*g, rec, *carregado))
-                return conflito(*g);
+            if (!carregaRec(g, rec, *carregado))
+                return conflito(g);
             const QString motivo = MotivoEntradaNegada(campo(rec, "BAIXA"), fixo(rec, "VRCONTA"), campo(rec, "CODVINC"));
             if (!motivo.isEmpty())
-                return recusa(*g, motivo + QStringLiteral("  Alteração negada."));
+                return recusa(g, motivo + QStringLiteral("  Alteração negada."));
         }
         // A code names one live receivable: another row of the code is refused.
-        db::DataSet *q = g->consulta({QStringLiteral("select count(*) as QT from Rec where Flag <> 3"),
+        db::DataSet *q = g.consulta({QStringLiteral("select count(*) as QT from Rec where Flag <> 3"),
                                       QStringLiteral("and upper(Codigo) = upper(cast(:CODIGO as varchar(20)))"),
                                       QStringLiteral("and not (Codigo = cast(:CODANT as varchar(20)) and DtDoc = :DTANT)")});
         q->setParametro(QStringLiteral("CODIGO"), d.codigo.trimmed());
@@ -288,7 +306,7 @@ Resultado GravaRec(const DadosRec &d, const std::optional<RecCarregado> &carrega
         const int outros = q->campo(QStringLiteral("QT")).asInteger();
         q->close();
         if (outros > 0)
-            return recusa(*g, QString::fromUtf8(financeiro::MsgCodigoRecRepetido));
+            return recusa(g, QString::fromUtf8(financeiro::MsgCodigoRecRepetido));
         if (carregado) {
             rec->edit();
         } else {
@@ -299,37 +317,29 @@ Resultado GravaRec(const DadosRec &d, const std::optional<RecCarregado> &carrega
             rec->campo(QStringLiteral("DTCAD")).setValor(hojeLocal());
         }
         poeRec(rec, d);
-        g->grava(rec);
-        g->confirma();
+        g.grava(rec);
         return Resultado::Gravado;
-    } catch (const RegistroAlterado &) {
-        return conflito(*g);
-    }
+    });
 }
 
 Resultado ExcluiRec(const RecCarregado &r, db::Conexao *conexao)
 {
-    std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
-    try {
-        db::DataSet *rec = g->conjunto(FModuleDoc->IBDSRec);
-        if (!carregaRec(*g, rec, r))
-            return conflito(*g);
+    return gravaNoRecebimento(conexao, [&](GravacaoConjunta &g, db::DataSet *rec) {
+        if (!carregaRec(g, rec, r))
+            return conflito(g);
         const QString motivo = MotivoEntradaNegada(campo(rec, "BAIXA"), fixo(rec, "VRCONTA"), campo(rec, "CODVINC"));
         if (!motivo.isEmpty())
-            return recusa(*g, motivo + QStringLiteral("  Exclusão negada."));
-        db::DataSet *pc = g->conjunto(FModuleDoc->IBDSRecPC);
+            return recusa(g, motivo + QStringLiteral("  Exclusão negada."));
+        db::DataSet *pc = g.conjunto(FModuleDoc->IBDSRecPC);
         abrePCs(pc, r.codigo);
         while (!pc->isEmpty()) {
             pc->first();
-            g->marcaExcluido(pc);
+            g.marcaExcluido(pc);
             abrePCs(pc, r.codigo);
         }
-        g->marcaExcluido(rec);
-        g->confirma();
+        g.marcaExcluido(rec);
         return Resultado::Gravado;
-    } catch (const RegistroAlterado &) {
-        return conflito(*g);
-    }
+    });
 }
 
 // --- Settlement ---------------------------------------------------------------------------------
@@ -357,46 +367,36 @@ Fixo JuroDoValorPago(const ValoresRec &v, int atraso, Fixo vrPgto, Fixo totalCon
 
 Resultado BaixaRec(const RecCarregado &r, const QDate &dtPgto, Fixo juro, Fixo vrPgto, db::Conexao *conexao)
 {
-    std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
-    try {
-        db::DataSet *rec = g->conjunto(FModuleDoc->IBDSRec);
-        if (!carregaRec(*g, rec, r))
-            return conflito(*g);
+    return gravaNoRecebimento(conexao, [&](GravacaoConjunta &g, db::DataSet *rec) {
+        if (!carregaRec(g, rec, r))
+            return conflito(g);
         if (reconfirmado(rec))
-            return recusa(*g, QString::fromUtf8(MsgBaixaReconfirmada));
+            return recusa(g, QString::fromUtf8(MsgBaixaReconfirmada));
         rec->edit();
         rec->campo(QStringLiteral("DTPGTO")).setValor(dtPgto);
         rec->campo(QStringLiteral("VRJRPGTO")).setAsFixo(juro);
         rec->campo(QStringLiteral("VRPGTO")).setAsFixo(vrPgto);
         rec->campo(QStringLiteral("BAIXA")).setAsString(Sim);
-        g->grava(rec);
-        g->confirma();
+        g.grava(rec);
         return Resultado::Gravado;
-    } catch (const RegistroAlterado &) {
-        return conflito(*g);
-    }
+    });
 }
 
 Resultado ReabreBaixa(const RecCarregado &r, db::Conexao *conexao)
 {
-    std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
-    try {
-        db::DataSet *rec = g->conjunto(FModuleDoc->IBDSRec);
-        if (!carregaRec(*g, rec, r))
-            return conflito(*g);
+    return gravaNoRecebimento(conexao, [&](GravacaoConjunta &g, db::DataSet *rec) {
+        if (!carregaRec(g, rec, r))
+            return conflito(g);
         if (reconfirmado(rec))
-            return recusa(*g, QString::fromUtf8(MsgBaixaReconfirmada));
+            return recusa(g, QString::fromUtf8(MsgBaixaReconfirmada));
         rec->edit();
         rec->campo(QStringLiteral("DTPGTO")).clear();
         rec->campo(QStringLiteral("VRJRPGTO")).clear();
         rec->campo(QStringLiteral("VRPGTO")).clear();
         rec->campo(QStringLiteral("BAIXA")).setAsString(Nao);
-        g->grava(rec);
-        g->confirma();
+        g.grava(rec);
         return Resultado::Gravado;
-    } catch (const RegistroAlterado &) {
-        return conflito(*g);
-    }
+    });
 }
 
 std::vector<LinhaPC> PagamentosConta(const QString &codigo, db::Conexao *conexao)
@@ -440,28 +440,26 @@ Resultado AcrescentaPC(const RecCarregado &r, const PagamentoConta &p, Fixo tota
         MsgErro(QStringLiteral("Valor do recebimento está diferente do valor acertado."));
         return Resultado::Recusado;
     }
-    std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
-    try {
-        db::DataSet *rec = g->conjunto(FModuleDoc->IBDSRec);
-        if (!carregaRec(*g, rec, r))
-            return conflito(*g);
+    return gravaNoRecebimento(conexao, [&](GravacaoConjunta &g, db::DataSet *rec) {
+        if (!carregaRec(g, rec, r))
+            return conflito(g);
         if (ehSim(campo(rec, "BAIXA")))
-            return recusa(*g, QStringLiteral("Documento já foi dado baixa.  Alteração negada."));
-        if (somaPCs(*g, r.codigo) != totalAntes)
-            return conflito(*g);
-        db::DataSet *ch = g->conjunto(FModuleDoc->IBDSRCh);
+            return recusa(g, QStringLiteral("Documento já foi dado baixa.  Alteração negada."));
+        if (somaPCs(g, r.codigo) != totalAntes)
+            return conflito(g);
+        db::DataSet *ch = g.conjunto(FModuleDoc->IBDSRCh);
         if (!porCheque) {
             abreChequesPC(ch, r.codigo, p.data);
             if (!ch->isEmpty()) {
-                g->desfaz();
+                g.desfaz();
                 MsgCuidado(QStringLiteral("Existe(m) cheque(s) vinculado(s) ao recebimento por conta, para nova forma de "
                                           "recebimento por conta o(s) mesmo(s) deve(m) ser excluido(s) !"));
                 return Resultado::Recusado;
             }
         }
         for (const chequerec::DadosCheque &c : p.cheques) {
-            if (bloqueiaCheque(*g, ch, c.chave()))
-                return recusa(*g, financeiro::MsgChequeVinculado(
+            if (bloqueiaCheque(g, ch, c.chave()))
+                return recusa(g, financeiro::MsgChequeVinculado(
                                       {campo(ch, "CHEQUE"), campo(ch, "TITULAR"), campo(ch, "CLIENTE")}));
             abreCheque(ch, c.chave());
             ch->append();
@@ -474,9 +472,9 @@ Resultado AcrescentaPC(const RecCarregado &r, const PagamentoConta &p, Fixo tota
             poeCheque(ch, d);
             ch->campo(QStringLiteral("DTCAD")).setValor(p.data);
             ch->campo(QStringLiteral("CODVINC")).setAsString(QStringLiteral("RPC") + r.codigo.trimmed());
-            g->grava(ch);
+            g.grava(ch);
         }
-        db::DataSet *pc = g->conjunto(FModuleDoc->IBDSRecPC);
+        db::DataSet *pc = g.conjunto(FModuleDoc->IBDSRecPC);
         abrePCs(pc, r.codigo);
         bool somado = false;
         if (porCheque)
@@ -498,28 +496,23 @@ Resultado AcrescentaPC(const RecCarregado &r, const PagamentoConta &p, Fixo tota
             pc->campo(QStringLiteral("VRPC")).setAsFixo(porCheque ? p.vrPC : Fixo());
             pc->campo(QStringLiteral("FORMAPGTO")).setAsString(porCheque ? QStringLiteral("Cheque") : QStringLiteral("Dinheiro"));
         }
-        g->grava(pc);
+        g.grava(pc);
         atualizaConta(rec, totalAntes + p.valor, baixar, p.data);
-        g->grava(rec);
-        g->confirma();
+        g.grava(rec);
         return Resultado::Gravado;
-    } catch (const RegistroAlterado &) {
-        return conflito(*g);
-    }
+    });
 }
 
 Resultado EliminaPC(const RecCarregado &r, const LinhaPC &l, Fixo totalAntes, bool baixar, db::Conexao *conexao)
 {
-    std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
-    try {
-        db::DataSet *rec = g->conjunto(FModuleDoc->IBDSRec);
-        if (!carregaRec(*g, rec, r))
-            return conflito(*g);
+    return gravaNoRecebimento(conexao, [&](GravacaoConjunta &g, db::DataSet *rec) {
+        if (!carregaRec(g, rec, r))
+            return conflito(g);
         if (ehSim(campo(rec, "BAIXA")))
-            return recusa(*g, QStringLiteral("Documento já foi dado baixa.  Alteração negada."));
-        if (somaPCs(*g, r.codigo) != totalAntes)
-            return conflito(*g);
-        db::DataSet *pc = g->conjunto(FModuleDoc->IBDSRecPC);
+            return recusa(g, QStringLiteral("Documento já foi dado baixa.  Alteração negada."));
+        if (somaPCs(g, r.codigo) != totalAntes)
+            return conflito(g);
+        db::DataSet *pc = g.conjunto(FModuleDoc->IBDSRecPC);
         abre(pc, {QStringLiteral("select * from RecPC"), QStringLiteral("where Flag <> 3"),
                   QStringLiteral("and CodDoc = cast(:CODDOC as varchar(20)) and Data = :DATA and Valor = :VALOR"),
                   QStringLiteral("and VrPC = :VRPC and FormaPgto = cast(:FORMA as varchar(10))")},
@@ -529,31 +522,28 @@ Resultado EliminaPC(const RecCarregado &r, const LinhaPC &l, Fixo totalAntes, bo
               {QStringLiteral("VRPC"), QVariant::fromValue(l.vrPC)},
               {QStringLiteral("FORMA"), l.formaPgto}});
         if (pc->isEmpty())
-            return conflito(*g);
+            return conflito(g);
         if (l.formaPgto.trimmed() == QLatin1String("Cheque")) {
-            db::DataSet *ch = g->conjunto(FModuleDoc->IBDSRCh);
+            db::DataSet *ch = g.conjunto(FModuleDoc->IBDSRCh);
             abreChequesPC(ch, r.codigo, l.data);
             for (ch->first(); !ch->eof(); ch->next()) {
                 const QString motivo =
                     financeiro::MotivoChequeBloqueado(campo(ch, "DEVOL"), campo(ch, "BAIXA"), campo(ch, "REP"));
                 if (!motivo.isEmpty())
-                    return recusa(*g, QStringLiteral("Nº do Cheque : ") + campo(ch, "CHEQUE") + QStringLiteral("\r\r") + motivo
+                    return recusa(g, QStringLiteral("Nº do Cheque : ") + campo(ch, "CHEQUE") + QStringLiteral("\r\r") + motivo
                                           + QStringLiteral("  Exclusão negada."));
             }
             while (!ch->isEmpty()) {
                 ch->first();
-                g->marcaExcluido(ch);
+                g.marcaExcluido(ch);
                 abreChequesPC(ch, r.codigo, l.data);
             }
         }
-        g->marcaExcluido(pc);
+        g.marcaExcluido(pc);
         atualizaConta(rec, totalAntes - l.valor, baixar, l.data);
-        g->grava(rec);
-        g->confirma();
+        g.grava(rec);
         return Resultado::Gravado;
-    } catch (const RegistroAlterado &) {
-        return conflito(*g);
-    }
+    });
 }
 
 QString MsgResumoConta(Fixo vrLiq, Fixo total)

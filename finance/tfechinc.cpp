@@ -51,6 +51,32 @@ bool temDigito(const QString &t)
     return false;
 }
 
+// The cheque's key must be typed before it is looked up: the account, then the number
+// (the error shown and the field focused); true when both are there.
+bool chaveEChInformada(QLineEdit *conta, QLineEdit *cheque)
+{
+    if (conta->text().trimmed().isEmpty()) {
+        MsgErro(QStringLiteral("Tem que ser informado conta correte"));
+        conta->setFocus();
+        return false;
+    }
+    if (!temDigito(cheque->text())) {
+        MsgErro(QStringLiteral("Tem que ser informado número do cheque"));
+        cheque->setFocus();
+        return false;
+    }
+    return true;
+}
+
+// The account field's exit rule: the account must exist; its bank and holder are shown.
+bool saidaContaECh(QLineEdit *conta, const campos::CamposConta &camposConta, QWidget *pai)
+{
+    if (!campos::PegaConta(conta->text(), pai))
+        return false;
+    campos::PoeConta(camposConta);
+    return true;
+}
+
 // The payee of the current cheque into the panels.
 void poeFavorecido(QRadioButton *fornec, QRadioButton *outros, QWidget *pnlFornec, QWidget *pnlOutros, QLineEdit *codFornec,
                    QLineEdit *nomeFornec, QLineEdit *nomeOutros, QCheckBox *pj)
@@ -103,12 +129,7 @@ TFEChInc::TFEChInc(QWidget *pai)
         fornecfunc::maiusculas(e);
     defineBotaoAbandonar(BtnAbandonar);
     isentaSaida(BtnNovo);
-    regraSaida(EdConta, [this] {
-        if (!campos::PegaConta(EdConta->text(), this))
-            return false;
-        campos::PoeConta(conta_);
-        return true;
-    });
+    regraSaida(EdConta, [this] { return saidaContaECh(EdConta, conta_, this); });
     regraSaida(MEdCheque, [this] {
         if (!EdConta->text().trimmed().isEmpty())
             campos::NormalizaCheque(MEdCheque, true);
@@ -178,16 +199,8 @@ void TFEChInc::RGrpRepFornecClick()
 
 void TFEChInc::CarregaCheque()
 {
-    if (EdConta->text().trimmed().isEmpty()) {
-        MsgErro(QStringLiteral("Tem que ser informado conta correte"));
-        EdConta->setFocus();
+    if (!chaveEChInformada(EdConta, MEdCheque))
         return;
-    }
-    if (!temDigito(MEdCheque->text())) {
-        MsgErro(QStringLiteral("Tem que ser informado número do cheque"));
-        MEdCheque->setFocus();
-        return;
-    }
     carregado_.reset();
     if (!abreCheque(EdCodBanco->text(), EdConta->text(), MEdCheque->text())) {
         BtnExcluir->setEnabled(false);
@@ -295,12 +308,7 @@ TFEChBaixa::TFEChBaixa(QWidget *pai)
     for (QLineEdit *e : {EdConta, EdObs})
         fornecfunc::maiusculas(e);
     defineBotaoAbandonar(BtnAbandonar);
-    regraSaida(EdConta, [this] {
-        if (!campos::PegaConta(EdConta->text(), this))
-            return false;
-        campos::PoeConta(conta_);
-        return true;
-    });
+    regraSaida(EdConta, [this] { return saidaContaECh(EdConta, conta_, this); });
     regraSaida(MEdCheque, [this] {
         if (!EdConta->text().trimmed().isEmpty())
             campos::NormalizaCheque(MEdCheque, true);
@@ -349,16 +357,8 @@ void TFEChBaixa::Limpa()
 
 void TFEChBaixa::CarregaCheque()
 {
-    if (EdConta->text().trimmed().isEmpty()) {
-        MsgErro(QStringLiteral("Tem que ser informado conta correte"));
-        EdConta->setFocus();
+    if (!chaveEChInformada(EdConta, MEdCheque))
         return;
-    }
-    if (!temDigito(MEdCheque->text())) {
-        MsgErro(QStringLiteral("Tem que ser informado número do cheque"));
-        MEdCheque->setFocus();
-        return;
-    }
     if (!abreCheque(EdCodBanco->text(), EdConta->text(), MEdCheque->text())) {
         MsgErro(QStringLiteral("Cheque não cadastrado em  \"Cheques Emitidos\"."));
         EdConta->setFocus();
@@ -414,12 +414,7 @@ TFEChPrint::TFEChPrint(QWidget *pai)
     conta_ = {EdConta, EdCodBanco, EdBanco, EdAgencia, EdTitular};
     fornecfunc::maiusculas(EdConta);
     defineBotaoAbandonar(BtnAbandonar);
-    regraSaida(EdConta, [this] {
-        if (!campos::PegaConta(EdConta->text(), this))
-            return false;
-        campos::PoeConta(conta_);
-        return true;
-    });
+    regraSaida(EdConta, [this] { return saidaContaECh(EdConta, conta_, this); });
     for (QLineEdit *e : {MEdInicial, MEdFinal})
         regraSaida(e, [e] {
             campos::NormalizaCheque(e, false);

@@ -75,6 +75,30 @@ QVariantMap FormChequeChave::leCheque() const
     return m;
 }
 
+std::optional<QVariantMap> FormChequeChave::leChequeCadastrado()
+{
+    if (!chaveCompleta())
+        return std::nullopt;
+    QVariantMap c = leCheque();
+    if (c.isEmpty()) {
+        MsgErro(QStringLiteral("Cheque não cadastrado em  \"Cheques Recebidos\"."));
+        EdCodBanco->setFocus();
+        return std::nullopt;
+    }
+    return c;
+}
+
+void FormChequeChave::mostraDadosCheque(const QVariantMap &c, QLineEdit *data, QLineEdit *valor, QLineEdit *titular,
+                                        QLineEdit *codCliente, QLineEdit *cliente, QLineEdit *obs)
+{
+    poeData(data, c.value("DATA").toDate());
+    poeValor(valor, financeiro::FixoDe(c.value("VALOR")));
+    titular->setText(c.value("TITULAR").toString());
+    codCliente->setText(c.value("CODCLIENTE").toString());
+    cliente->setText(c.value("CLIENTE").toString());
+    obs->setText(c.value("OBS").toString());
+}
+
 void FormChequeChave::configuraChave(bool ofereceInclusaoBanco, QWidget *abandonar, QWidget *novo)
 {
     caixaAlta(EdConta);
@@ -183,17 +207,12 @@ bool TFRChInc::MEdChequeEnter()
         return true;
     }
     EdAgencia->setText(c.value("AGENCIA").toString());
-    poeData(MEdData, c.value("DATA").toDate());
-    poeValor(EdValor, financeiro::FixoDe(c.value("VALOR")));
+    mostraDadosCheque(c, MEdData, EdValor, EdTitular, EdCodCliente, EdCliente, EdObs);
     EdCodVend->setText(c.value("CODVEND").toString());
     EdVend->setText(c.value("VEND").toString());
-    EdTitular->setText(c.value("TITULAR").toString());
     TitularPJ(sim(c.value("TPJ")));
     MEdCNPJ_CPF->setText(c.value("CNPJ_CPF").toString());
     (sim(c.value("PJ")) ? RBtnJuridica : RBtnFisica)->setChecked(true);
-    EdCodCliente->setText(c.value("CODCLIENTE").toString());
-    EdCliente->setText(c.value("CLIENTE").toString());
-    EdObs->setText(c.value("OBS").toString());
     carregado_ = true;
     BtnExcluir->setEnabled(true);
     return true;
@@ -281,14 +300,10 @@ void TFRChBaixa::LimpaCampos()
 
 bool TFRChBaixa::PnlCompEnter()
 {
-    if (!chaveCompleta())
+    const std::optional<QVariantMap> lido = leChequeCadastrado();
+    if (!lido)
         return false;
-    const QVariantMap c = leCheque();
-    if (c.isEmpty()) {
-        MsgErro(QStringLiteral("Cheque não cadastrado em  \"Cheques Recebidos\"."));
-        EdCodBanco->setFocus();
-        return false;
-    }
+    const QVariantMap &c = *lido;
     if (sim(c.value("REP"))) {
         MsgErro(QStringLiteral("Cheque foi repassado.  Baixa negada."));
         LimpaCampos();
@@ -305,12 +320,7 @@ bool TFRChBaixa::PnlCompEnter()
             return true;
         }
     }
-    poeData(MEdData, c.value("DATA").toDate());
-    poeValor(EdValor, financeiro::FixoDe(c.value("VALOR")));
-    EdTitular->setText(c.value("TITULAR").toString());
-    EdCodCliente->setText(c.value("CODCLIENTE").toString());
-    EdCliente->setText(c.value("CLIENTE").toString());
-    EdObs->setText(c.value("OBS").toString());
+    mostraDadosCheque(c, MEdData, EdValor, EdTitular, EdCodCliente, EdCliente, EdObs);
     poeData(MEdDtComp1, c.value("DTCOMP1").toDate());
     poeData(MEdDtComp2, c.value("DTCOMP2").toDate());
     ChBoxDevol->setChecked(sim(c.value("DEVOL")));
@@ -430,25 +440,16 @@ void TFRChRepInc::LimpaCampos()
 
 bool TFRChRepInc::PnlRepEnter()
 {
-    if (!chaveCompleta())
+    const std::optional<QVariantMap> lido = leChequeCadastrado();
+    if (!lido)
         return false;
-    const QVariantMap c = leCheque();
-    if (c.isEmpty()) {
-        MsgErro(QStringLiteral("Cheque não cadastrado em  \"Cheques Recebidos\"."));
-        EdCodBanco->setFocus();
-        return false;
-    }
+    const QVariantMap &c = *lido;
     if (sim(c.value("BAIXA"))) {
         MsgErro(QStringLiteral("Cheque foi dado baixa.  Repasse negada."));
         LimpaCampos();
         return true;
     }
-    poeData(MEdData, c.value("DATA").toDate());
-    poeValor(EdVrCheque, financeiro::FixoDe(c.value("VALOR")));
-    EdTitular->setText(c.value("TITULAR").toString());
-    EdCodCliente->setText(c.value("CODCLIENTE").toString());
-    EdCliente->setText(c.value("CLIENTE").toString());
-    EdObs->setText(c.value("OBS").toString());
+    mostraDadosCheque(c, MEdData, EdVrCheque, EdTitular, EdCodCliente, EdCliente, EdObs);
     if (sim(c.value("REP"))) {
         const bool fornecedor = sim(c.value("REPFORNEC"));
         RGrpEmClick(fornecedor);

@@ -7,6 +7,10 @@
 #include "core/ui/formbase.h"
 #include "finance/rch_regras.h"
 
+#include <QVariantMap>
+
+#include <optional>
+
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -33,6 +37,12 @@ public:
     bool chaveCompleta();
     // The cheque row of the key as a column map; empty when there is none.
     QVariantMap leCheque() const;
+    // The key checked and its cheque read; nullopt when the focus must go back (a key field
+    // missing, or no such cheque: the error shown and the bank field focused).
+    std::optional<QVariantMap> leChequeCadastrado();
+    // The cheque's date, value, holder, customer and remarks shown in the given fields.
+    static void mostraDadosCheque(const QVariantMap &c, QLineEdit *data, QLineEdit *valor, QLineEdit *titular,
+                                  QLineEdit *codCliente, QLineEdit *cliente, QLineEdit *obs);
 
 protected:
     using FormBase::FormBase;

@@ -1,0 +1,46 @@
+#pragma once
+// Small steps every confirmation rules file repeats: the connection to use (the one given
+// or the main data module's), a joint write on it, opening a dataset with named
+// parameters and reading a field as text.  Inline, so each file just brings them in.
+
+#include "core/db/campo.h"
+#include "core/db/conexao.h"
+#include "core/db/dataset.h"
+#include "core/modulos/modulo_dados.h"
+#include "core/modulos/modulos.h"
+#include "stock/gravacao_estoque.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <memory>
+
+namespace vx::confirmacao::apoio_conf {
+
+inline db::Conexao &con(db::Conexao *c)
+{
+    return c ? *c : *FModule->conexao();
+}
+
+inline std::unique_ptr<estoque::GravacaoConjunta> novaGravacao(db::Conexao *c)
+{
+    return c ? std::make_unique<estoque::GravacaoConjunta>(c) : std::make_unique<estoque::GravacaoConjunta>();
+}
+
+inline void abre(db::DataSet *ds, const QStringList &sql, const QVariantMap &params)
+{
+    ds->close();
+    ds->limpaParametros();
+    ds->setSql(sql);
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        ds->setParametro(it.key(), it.value());
+    ds->open();
+}
+
+inline QString txt(db::DataSet *ds, const char *c)
+{
+    return ds->campo(QLatin1String(c)).asString();
+}
+
+} // namespace vx::confirmacao::apoio_conf
