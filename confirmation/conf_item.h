@@ -66,10 +66,10 @@ Volumes VolumesDe(Ui *ui)
 {
     Volumes v;
     v.qtVol = ui->IEdQtVol->text().trimmed().toInt();
-    v.pesoVol = Fixo::deTexto(ui->REdPesoVol->text()).paraDouble();
+    v.pesoVol = Fixo::deTexto(ui->REdPesoVol->text());
     v.unidVol = ui->EdUnidVol->text().trimmed();
     v.qtExp = ui->IEdQtExp->text().trimmed().toInt();
-    v.vrExp = Fixo::deTexto(ui->REdVrExp->text()).paraDouble();
+    v.vrExp = Fixo::deTexto(ui->REdVrExp->text());
     return v;
 }
 // Shows the volume fields of a header (zeros and blanks when there is none).
@@ -154,11 +154,11 @@ void MostraVolumes(Ui *ui, const QString &codConf, const QString &codPed)
     bool existe = false;
     LeVolumes(codConf, codPed, v, existe);
     ui->IEdQtVol->setText(QString::number(v.qtVol));
-    ui->REdPesoVol->setText(TextoVolume(v.pesoVol));
+    ui->REdPesoVol->setText(TextoVolume(v.pesoVol.paraDouble()));
     ui->EdUnidVol->setText(v.unidVol);
     ui->IEdQtExp->setText(QString::number(v.qtExp));
-    ui->REdVrExp->setText(Texto2(Fixo(v.vrExp)));
-    ui->REdVrExpTtl->setText(Texto2((Fixo(v.qtExp) * Fixo(v.vrExp)).arredonda(4)));
+    ui->REdVrExp->setText(Texto2(v.vrExp));
+    ui->REdVrExpTtl->setText(Texto2((Fixo(v.qtExp) * v.vrExp).arredonda(4)));
 }
 
 } // namespace vx::confirmacao

@@ -26,10 +26,10 @@ namespace vx::confirmacao {
 // The volume and shipping fields of a header, as typed.
 struct Volumes {
     int qtVol = 0;
-    double pesoVol = 0;
+    Fixo pesoVol;
     QString unidVol;
     int qtExp = 0;
-    double vrExp = 0;
+    Fixo vrExp;
 };
 
 // The totals of a confirmation's live items: gross = sum of VRBRUTO x QtTotal, net = sum
