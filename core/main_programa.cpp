@@ -18,6 +18,7 @@
 #include "core/principal/tfprincipal.h"
 #include "core/principal/traducoes.h"
 #include "finance/registro_financeiro.h"
+#include "fiscal_files/registro_arquivos_fiscais.h"
 #include "fiscal_issued/registro_fiscal_emitido.h"
 #include "purchasing/registro_compras.h"
 #include "parties/cliente_campos.h"
@@ -82,6 +83,7 @@ int programaVorelix(int &argc, char **argv, const OpcoesPrograma &opcoes)
     });
     registraFormulariosFiscalEmitido();
     registraFormulariosCompras();
+    registraFormulariosArquivosFiscais();
 
     if (opcoes.antesDoLaco)
         opcoes.antesDoLaco(*principal);

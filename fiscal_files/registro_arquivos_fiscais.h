@@ -1,0 +1,8 @@
+#pragma once
+
+namespace vx {
+
+// The fiscal registers, files and books on the menus.
+void registraFormulariosArquivosFiscais();
+
+} // namespace vx
