@@ -166,7 +166,9 @@ void TFContaConsumo::focoMudou(QWidget *antigo, QWidget *novo)
 {
     if (!isVisible() || !antigo || !novo || novo->window() != this || antigo->window() != this)
         return;
-    if (PnlDetalhe->isAncestorOf(novo) && !PnlDetalhe->isAncestorOf(antigo))
+    // A key field's exit rule that refused has already taken the focus back.
+    if (PnlDetalhe->isAncestorOf(novo) && !PnlDetalhe->isAncestorOf(antigo) &&
+        PnlDetalhe->isAncestorOf(QApplication::focusWidget()))
         PnlDetalheEnter();
 }
 
@@ -272,8 +274,9 @@ bool TFContaConsumo::EdCodigoExit()
 void TFContaConsumo::PnlDetalheEnter()
 {
     const QString codigo = EdCodigo->text().trimmed(), cnpj = MEdCNPJ_CPF->text();
-    // An incomplete key is the key fields' own business (their exit rules).
-    if (codigo.isEmpty() || VazioSeMascara(cnpj).isEmpty())
+    // An incomplete or unchecked key is the key fields' own business (their exit rules).
+    if (codigo.isEmpty() || codigo != contas::PreencheNumero(codigo) || !ValidaInteiro(codigo, false) ||
+        VazioSeMascara(cnpj).isEmpty() || !ValidaCNPJ(cnpj, false))
         return;
     // A new document being typed keeps the user's input (a save under another stored key
     // asks first); the document on the form stays as edited.

@@ -5,10 +5,12 @@
 #include "core/db/campo.h"
 #include "core/db/dataset.h"
 #include "core/modulos/tfmodulesif.h"
+#include "core/ui/modal.h"
 #include "purchasing/contas_consumo.h"
 #include "purchasing/contas_consumo_regras.h"
 #include "sales/test_vendas_comum.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,6 +18,7 @@
 
 using namespace vx;
 using contas::Conta;
+using vx::teste::DialogosTeste;
 
 namespace {
 
@@ -330,4 +333,35 @@ TEST_F(ContasConsumoTeste, AlteracaoDeOutraEstacaoNaoESobrescrita)
     EXPECT_TRUE(msgs.textos().front().startsWith(QStringLiteral("Registro alterado ou excluído por outro usuário")))
         << msgs.textos().front().toStdString();
     EXPECT_EQ(noBanco("select count(*) from Elet where Valor = 111").toInt(), 1);
+}
+
+TEST_F(ContasConsumoTeste, FocoNaAreaDeDetalheCarregaPelaChaveDigitada)
+{
+    insere("ELET", {"CODIGO", "CNPJ_CPF", "VALOR", "BASEICMS", "CONSUMO", "CFOP", "DTEMISSAO", "DTCONT", "DTVENC", "FLAG"},
+           {"0000000005", CnpjConta, "80", "0", "120", "1.253", QDate(2024, 5, 1), QDate(2024, 5, 1), QDate(2024, 5, 30), 1});
+    TFEletInc form;
+    DialogosTeste d;
+    d.espera<TFEletInc>([this](TFEletInc &f) {
+        f.MEdCNPJ_CPF->setFocus();
+        f.MEdCNPJ_CPF->setText(CnpjConta);
+        f.EdCodigo->setFocus();   // the supplier found by its CNPJ
+        EXPECT_EQ(f.FEdCodFornec->text(), QStringLiteral("9"));
+        // A number that is not one: refused, the detail is not looked up.
+        f.EdCodigo->setText(QStringLiteral("5x"));
+        f.EdConsumo->setFocus();
+        EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("O número informado não é um inteiro válido.")});
+        EXPECT_EQ(QApplication::focusWidget(), f.EdCodigo);
+        EXPECT_EQ(f.estado(), TFContaConsumo::Estado::Vazio);
+        msgs.limpa();
+        f.EdCodigo->setText(QStringLiteral("5"));
+        f.EdConsumo->setFocus();
+        EXPECT_EQ(f.EdCodigo->text(), QStringLiteral("0000000005"));
+        EXPECT_EQ(f.estado(), TFContaConsumo::Estado::Carregado);
+        EXPECT_EQ(f.EdConsumo->text(), QStringLiteral("120"));
+        EXPECT_EQ(f.REdValor->text(), QStringLiteral("80,00"));
+        EXPECT_TRUE(f.BtnExcluir->isEnabled());
+        f.done(0);
+    });
+    ExecutaModal(form);
+    EXPECT_EQ(d.pendentes(), 0);
 }
