@@ -1,11 +1,17 @@
 #include "fiscal_files/registro_arquivos_fiscais.h"
 
 #include "core/menus/registro_formularios.h"
+#include "fiscal_files/gidec.h"
+#include "fiscal_files/sefaz_ce.h"
 
 namespace vx {
 
 void registraFormulariosArquivosFiscais()
 {
+    // Item files for the state tax office and the GIDEC listing.
+    registraForm<TFSEFAZ_CE>();
+    registraForm<TFRelPADFGIDEC>();
+    registraRelatoriosGIDEC();
 }
 
 } // namespace vx
