@@ -9,8 +9,8 @@ namespace vx {
 void registraFormulariosArquivosFiscais()
 {
     // Item files for the state tax office and the GIDEC listing.
-    registraForm<TFSEFAZ_CE>();
-    registraForm<TFRelPADFGIDEC>();
+    registraFormComo<TFSEFAZ_CE>("TFSEFAZ_CE");
+    registraFormComo<TFRelPADFGIDEC>("TFRelPADFGIDEC");
     registraRelatoriosGIDEC();
 }
 

@@ -4,7 +4,10 @@
 
 #include "core/db/conexao.h"
 #include "core/test_modulos_comum.h"
+#include "core/menus/registro_formularios.h"
 #include "fiscal_files/gidec.h"
+#include "fiscal_files/registro_arquivos_fiscais.h"
+#include "reporting/base/registro_relatorios.h"
 #include "support/captura_previa.h"
 #include "support/confere_pagina.h"
 
@@ -121,6 +124,21 @@ TEST_F(GidecBanco, PeriodoSemDocumentosAvisaENaoAbreRelatorio)
     f.BtnRelatorioClick();
     EXPECT_TRUE(previa.documentos.isEmpty());
     EXPECT_EQ(msgs.unica(), QStringLiteral("Não foi encontrado registro com os dados solicitado.  Tente novamente."));
+}
+
+} // namespace
+} // namespace vx::teste
+
+namespace vx::teste {
+namespace {
+
+// The menu items of the item files and of the listing open these forms.
+TEST(GidecRegistro, FormulariosDosMenus)
+{
+    registraFormulariosArquivosFiscais();
+    EXPECT_TRUE(formRegistrado(QStringLiteral("TFSEFAZ_CE")));
+    EXPECT_TRUE(formRegistrado(QStringLiteral("TFRelPADFGIDEC")));
+    EXPECT_TRUE(rel::relatorioRegistrado(QStringLiteral("TFRPADFGIDEC")));
 }
 
 } // namespace

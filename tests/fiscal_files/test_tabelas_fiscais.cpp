@@ -108,6 +108,25 @@ TEST_F(TabelasTrabalho, TextoMaiorQueOCampo)
     EXPECT_EQ(msgs.mensagens().size(), 1);
 }
 
+// From the item on which a dataset stands (without the fiscal data module the unit is kept).
+TEST_F(TabelasTrabalho, ProdutoDoItemDeUmConjunto)
+{
+    db::TabelaMemoria item;
+    for (const char *c : {"CodProd", "Prod", "Unid", "CodICMS"})
+        item.adicionaCampo(QLatin1String(c), db::TipoCampo::Texto, 40);
+    item.cria();
+    item.append();
+    item.campo(QStringLiteral("CodProd")).setAsString(QStringLiteral("M1"));
+    item.campo(QStringLiteral("Prod")).setAsString(QStringLiteral("COURO"));
+    item.campo(QStringLiteral("Unid")).setAsString(QStringLiteral("M2"));
+    item.campo(QStringLiteral("CodICMS")).setAsString(QStringLiteral("02"));
+    item.post();
+    ASSERT_TRUE(IncProdDFItem(item));
+    EXPECT_EQ(produto(QStringLiteral("m1"), "Prod"), QStringLiteral("COURO"));
+    EXPECT_EQ(produto(QStringLiteral("m1"), "Unid"), QStringLiteral("M2"));
+    EXPECT_EQ(produto(QStringLiteral("m1"), "CodICMS"), QStringLiteral("02"));
+}
+
 TEST_F(TabelasTrabalho, OrdemDosIndices)
 {
     db::TabelaMemoria &p = produtos();
