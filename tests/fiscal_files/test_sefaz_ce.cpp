@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
 
 namespace vx::teste {
 namespace {
@@ -160,7 +161,11 @@ TEST_P(SefazLayouts, ArquivosIguaisAosCalculadosAMao)
 }
 
 INSTANTIATE_TEST_SUITE_P(TresLayouts, SefazLayouts,
-                         ::testing::Values(CasoLayout{1, true}, CasoLayout{2, false}, CasoLayout{3, true}));
+                         ::testing::Values(CasoLayout{1, true}, CasoLayout{2, false}, CasoLayout{3, true}),
+                         [](const ::testing::TestParamInfo<CasoLayout> &i) {
+                             return "Layout" + std::to_string(i.param.layout) +
+                                    (i.param.inventario ? "ComInventario" : "SemInventario");
+                         });
 
 TEST_F(SefazArquivos, InventarioPedidoPelosPeriodosDoIntervalo)
 {

@@ -124,6 +124,14 @@ TEST_F(SefazBanco, PeriodoInicialInvalidoNaoPergunta)
     f.BtnGerarClick();
     EXPECT_EQ(msgs.unica(), QStringLiteral("Período inicial inválido"));
     EXPECT_TRUE(QDir(pasta.path()).isEmpty());
+
+    // A folder that does not exist is refused before the question.
+    msgs.limpa();
+    f.MEdInicial->setText(QStringLiteral("03/2008"));
+    f.DirListBoxDest->setText(QDir(pasta.path()).filePath(QStringLiteral("nao_existe")));
+    f.BtnGerarClick();
+    EXPECT_EQ(msgs.unica(), QStringLiteral("Pasta de destino inválida."));
+    EXPECT_TRUE(f.BtnGerar->isEnabled());
 }
 
 } // namespace
