@@ -16,8 +16,6 @@
 
 namespace vx {
 
-using namespace rel;
-
 namespace gidec {
 
 namespace {
@@ -71,18 +69,18 @@ namespace {
 
 QFont fonteGidec(bool negrito = false)
 {
-    return fonteRelatorio(QStringLiteral("Arial"), 8, negrito);
+    return rel::fonteRelatorio(QStringLiteral("Arial"), 8, negrito);
 }
 
-Rotulo *rotuloGidec(Banda *b, const QString &nome, double x, double w, const QString &texto, bool negrito = false)
+rel::Rotulo *rotuloGidec(rel::Banda *b, const QString &nome, double x, double w, const QString &texto, bool negrito = false)
 {
-    Rotulo *r = b->criaRotulo(nome, QRectF(x, 1, w, 13), texto);
+    rel::Rotulo *r = b->criaRotulo(nome, QRectF(x, 1, w, 13), texto);
     r->defineFonte(fonteGidec(negrito));
     r->defineAutoTamanho(false);
     return r;
 }
 
-void marca(Rotulo *r, const gidec::TextoMarcado &t)
+void marcaGidec(rel::Rotulo *r, const gidec::TextoMarcado &t)
 {
     r->defineCaption(t.texto);
     r->defineCorFonte(t.cor.isValid() ? t.cor : QColor(Qt::black));
@@ -100,16 +98,16 @@ const ColunaGidec ColNumero{0, 60}, ColAIDF{66, 90}, ColTipo{162, 150}, ColModel
 TFRPADFGIDEC::TFRPADFGIDEC(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("FRPADFGIDEC"))
 {
     defineTitulo(QStringLiteral("GIDEC"));
-    definePapel(Papel::Carta);
-    defineOrientacao(Orientacao::Paisagem);
+    definePapel(rel::Papel::Carta);
+    defineOrientacao(rel::Orientacao::Paisagem);
     TitleBandPadrao->defineHabilitada(false);
     db::DataSet *padf = FModuleSif ? FModuleSif->IBDSPADF : nullptr;
     defineFonteDados(padf);
 
-    Banda *filha = PageHeaderBandPadrao->criaFilha(QStringLiteral("ChildBand1"), 16);
+    rel::Banda *filha = PageHeaderBandPadrao->criaFilha(QStringLiteral("ChildBand1"), 16);
     QRLblPeriodo = rotuloGidec(filha, QStringLiteral("QRLblPeriodo"), 0, 400, QString(), true);
 
-    Banda *cab = criaBanda(TipoBanda::CabecalhoColuna, QStringLiteral("ColumnHeaderBand1"), 16);
+    rel::Banda *cab = criaBanda(rel::TipoBanda::CabecalhoColuna, QStringLiteral("ColumnHeaderBand1"), 16);
     cab->moldura().base = true;
     const std::pair<const char *, ColunaGidec> titulos[] = {
         {"Número", ColNumero},   {"AIDF", ColAIDF},         {"Tipo", ColTipo},
@@ -119,8 +117,8 @@ TFRPADFGIDEC::TFRPADFGIDEC(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("F
     for (const auto &[titulo, col] : titulos)
         rotuloGidec(cab, QStringLiteral("QRLabel%1").arg(i++), col.x, col.w, QString::fromUtf8(titulo), true);
 
-    Banda *det = criaBanda(TipoBanda::Detalhe, QStringLiteral("DetailBand1"), 15);
-    CampoBD *codigo = det->criaCampo(QStringLiteral("QRDBTxtCodigo"), QRectF(ColNumero.x, 1, ColNumero.w, 13), padf,
+    rel::Banda *det = criaBanda(rel::TipoBanda::Detalhe, QStringLiteral("DetailBand1"), 15);
+    rel::CampoBD *codigo = det->criaCampo(QStringLiteral("QRDBTxtCodigo"), QRectF(ColNumero.x, 1, ColNumero.w, 13), padf,
                                      QStringLiteral("CODIGO"));
     codigo->defineFonte(fonteGidec());
     QRLblAIDF = rotuloGidec(det, QStringLiteral("QRLblAIDF"), ColAIDF.x, ColAIDF.w, QString());
@@ -131,7 +129,7 @@ TFRPADFGIDEC::TFRPADFGIDEC(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("F
     QRLblSituacao = rotuloGidec(det, QStringLiteral("QRLblSituacao"), ColSituacao.x, ColSituacao.w, QString());
     QRLblSerieNum = rotuloGidec(det, QStringLiteral("QRLblSerieNum"), ColSerieNum.x, ColSerieNum.w, QString());
     QRLblOperacao = rotuloGidec(det, QStringLiteral("QRLblOperacao"), ColOperacao.x, ColOperacao.w, QString());
-    det->defineAntesImprimir([this](Banda &, bool &imprime) { DetailBand1BeforePrint(imprime); });
+    det->defineAntesImprimir([this](rel::Banda &, bool &imprime) { DetailBand1BeforePrint(imprime); });
 }
 
 void TFRPADFGIDEC::DetailBand1BeforePrint(bool &imprime)
@@ -139,10 +137,10 @@ void TFRPADFGIDEC::DetailBand1BeforePrint(bool &imprime)
     Q_UNUSED(imprime);
     db::DataSet *padf = FModuleSif->IBDSPADF;
     const QString codigo = padf->campo(QStringLiteral("CODIGO")).asString();
-    marca(QRLblOperacao, gidec::TextoOperacao(padf->campo(QStringLiteral("OPERACAO")).asString()));
-    marca(QRLblModelo, gidec::TextoModelo(padf->campo(QStringLiteral("MODELO")).asString(),
+    marcaGidec(QRLblOperacao, gidec::TextoOperacao(padf->campo(QStringLiteral("OPERACAO")).asString()));
+    marcaGidec(QRLblModelo, gidec::TextoModelo(padf->campo(QStringLiteral("MODELO")).asString(),
                                           padf->campo(QStringLiteral("DTEMISSAO")).asDate()));
-    marca(QRLblSituacao, gidec::TextoSituacao(padf->campo(QStringLiteral("SITUACAO")).asString()));
+    marcaGidec(QRLblSituacao, gidec::TextoSituacao(padf->campo(QStringLiteral("SITUACAO")).asString()));
 
     db::DataSet *aidf = FModuleSif->IBDSAIDF;
     aidf->close();
@@ -151,15 +149,15 @@ void TFRPADFGIDEC::DetailBand1BeforePrint(bool &imprime)
     aidf->setParametro(QStringLiteral("CodDF"), codigo);
     aidf->open();
     if (!aidf->isEmpty()) {
-        marca(QRLblAIDF, {aidf->campo(QStringLiteral("AIDFNUM")).asString() + QLatin1Char('-') +
+        marcaGidec(QRLblAIDF, {aidf->campo(QStringLiteral("AIDFNUM")).asString() + QLatin1Char('-') +
                               aidf->campo(QStringLiteral("AIDFANO")).asString(),
                           QColor()});
         QRLblSerie->defineCaption(aidf->campo(QStringLiteral("SERIE")).asString());
         QRLblSubSerie->defineCaption(aidf->campo(QStringLiteral("SUBSERIE")).asString());
         QRLblSerieNum->defineCaption(aidf->campo(QStringLiteral("SERIENUM")).asString());
     } else {
-        marca(QRLblAIDF, {QStringLiteral("Não Localizada"), QColor(Qt::red)});
-        for (Rotulo *r : {QRLblSerie.data(), QRLblSubSerie.data(), QRLblSerieNum.data()})
+        marcaGidec(QRLblAIDF, {QStringLiteral("Não Localizada"), QColor(Qt::red)});
+        for (rel::Rotulo *r : {QRLblSerie.data(), QRLblSubSerie.data(), QRLblSerieNum.data()})
             r->defineCaption(QString());
     }
 }
@@ -235,7 +233,7 @@ void TFRelPADFGIDEC::BtnRelatorioClick()
 
 void registraRelatoriosGIDEC()
 {
-    registraRelatorio<TFRPADFGIDEC>(QStringLiteral("TFRPADFGIDEC"));
+    rel::registraRelatorio<TFRPADFGIDEC>(QStringLiteral("TFRPADFGIDEC"));
 }
 
 } // namespace vx

@@ -24,20 +24,20 @@ namespace vx::sefaz {
 
 namespace {
 
-const QString TAB = QStringLiteral("\t");
+const QString SepSefaz = QStringLiteral("\t");
 
-QString periodoDe(const QDate &d)
+QString periodoSefaz(const QDate &d)
 {
     return d.toString(QStringLiteral("yyyyMM"));
 }
 
-QString chaveProduto(const QString &codigo)
+QString chaveProdSefaz(const QString &codigo)
 {
     return codigo.toCaseFolded();
 }
 
 // An ICMS code the files can write: digits only, not empty.
-bool codigoIcmsValido(const QString &codigo)
+bool icmsSefazValido(const QString &codigo)
 {
     const QString c = codigo.trimmed();
     if (c.isEmpty())
@@ -45,7 +45,7 @@ bool codigoIcmsValido(const QString &codigo)
     return std::all_of(c.begin(), c.end(), [](QChar ch) { return ch >= QLatin1Char('0') && ch <= QLatin1Char('9'); });
 }
 
-QString nomeDocumento(const DocSefaz &d)
+QString nomeDocSefaz(const DocSefaz &d)
 {
     switch (d.origem) {
     case OrigemDoc::MateriaPrima:
@@ -59,7 +59,7 @@ QString nomeDocumento(const DocSefaz &d)
 }
 
 // Documents by date, then number (as a number when it is one), then supplier.
-void ordenaDocumentos(std::vector<const DocSefaz *> &docs)
+void ordenaDocsSefaz(std::vector<const DocSefaz *> &docs)
 {
     auto chave = [](const DocSefaz *d) {
         bool ok = false;
@@ -70,13 +70,13 @@ void ordenaDocumentos(std::vector<const DocSefaz *> &docs)
     std::stable_sort(docs.begin(), docs.end(), [&](const DocSefaz *a, const DocSefaz *b) { return chave(a) < chave(b); });
 }
 
-QString dataLayout(const QDate &d, int layout)
+QString dataSefaz(const QDate &d, int layout)
 {
     const QString t = d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
     return layout == 1 ? ZeroEsquerda(RemoveMascara(t), 8) : t;
 }
 
-struct Conteudo {
+struct ArquivoSefaz {
     QString nome;
     QByteArray bytes;
     void linha(const QString &l)
@@ -88,7 +88,7 @@ struct Conteudo {
 
 // Writes every file under a temporary name, then renames them all; on a failure nothing
 // of the old files is replaced and the temporary files are removed.
-QString gravaTodos(const QString &pasta, const std::vector<Conteudo> &conteudos, QStringList &caminhos)
+QString gravaArquivosSefaz(const QString &pasta, const std::vector<ArquivoSefaz> &conteudos, QStringList &caminhos)
 {
     const QDir dir(pasta);
     QStringList temporarios;
@@ -96,7 +96,7 @@ QString gravaTodos(const QString &pasta, const std::vector<Conteudo> &conteudos,
         for (const QString &t : temporarios)
             QFile::remove(t);
     };
-    for (const Conteudo &c : conteudos) {
+    for (const ArquivoSefaz &c : conteudos) {
         const QString tmp = dir.filePath(QStringLiteral("~%1.gerando").arg(c.nome));
         QFile f(tmp);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
@@ -197,9 +197,9 @@ ResultadoSefaz GeraArquivos(FonteSefaz &fonte, const PedidoSefaz &pedido, const 
     int feito = 0;
     for (const DocSefaz &d : docs) {
         for (const ItemSefaz &it : d.itens) {
-            if (!codigoIcmsValido(it.codICMS)) {
+            if (!icmsSefazValido(it.codICMS)) {
                 r.erro = QStringLiteral("Código de ICMS \"%1\" inválido no produto %2 do %3.")
-                             .arg(it.codICMS.trimmed(), it.codProd, nomeDocumento(d));
+                             .arg(it.codICMS.trimmed(), it.codProd, nomeDocSefaz(d));
                 return r;
             }
             if (!IncProdDFItem(it.codProd, it.prod, fonte.unidPadrao(it.unid), it.codICMS.trimmed()))
@@ -213,7 +213,7 @@ ResultadoSefaz GeraArquivos(FonteSefaz &fonte, const PedidoSefaz &pedido, const 
     if (pedido.inventario) {
         ++passo;
         std::set<std::tuple<int, QString, QString, QString, QString, qint64, qint64>> vistos;
-        for (InventSefaz &l : fonte.inventario(periodoDe(pedido.inicio), periodoDe(pedido.fim))) {
+        for (InventSefaz &l : fonte.inventario(periodoSefaz(pedido.inicio), periodoSefaz(pedido.fim))) {
             if (l.quant <= Fixo(0) || l.valor <= Fixo(0))
                 continue;
             if (!vistos.insert({l.tabela, l.periodo, l.codProd, l.prod, l.unid, l.quant.bruto(), l.valor.bruto()}).second)
@@ -232,7 +232,7 @@ ResultadoSefaz GeraArquivos(FonteSefaz &fonte, const PedidoSefaz &pedido, const 
     QHash<QString, QString> numeros;
     QHash<QString, std::pair<QString, QString>> nomes;
     ++passo;
-    Conteudo tabela{QStringLiteral("Tabela.txt"), {}};
+    ArquivoSefaz tabela{QStringLiteral("Tabela.txt"), {}};
     {
         int n = 1;
         feito = 0;
@@ -241,27 +241,27 @@ ResultadoSefaz GeraArquivos(FonteSefaz &fonte, const PedidoSefaz &pedido, const 
             const QString cod = produtos.campo(QStringLiteral("CodProd")).asString();
             const QString prod = produtos.campo(QStringLiteral("Prod")).asString();
             const QString num = ZeroEsquerda(QString::number(n + 1), 5);
-            numeros.insert(chaveProduto(cod), num);
-            nomes.insert(chaveProduto(cod), {cod, prod});
+            numeros.insert(chaveProdSefaz(cod), num);
+            nomes.insert(chaveProdSefaz(cod), {cod, prod});
             const QString unid = RemoveAcento(produtos.campo(QStringLiteral("Unid")).asString());
             const QString icms = QString::number(produtos.campo(QStringLiteral("CodICMS")).asString().trimmed().toInt() - 1);
             if (layout == 1)
                 tabela.linha(num + Descricao(cod, prod, 1) + CompletaTexto(false, unid, QStringLiteral(" "), 3) + icms);
             else
-                tabela.linha(QStringList{num, Descricao(cod, prod, layout), unid, icms}.join(TAB));
+                tabela.linha(QStringList{num, Descricao(cod, prod, layout), unid, icms}.join(SepSefaz));
             avanca(total, ++feito);
         }
     }
-    auto numeroProduto = [&](const QString &cod) { return numeros.value(chaveProduto(cod), QStringLiteral("XXXXX")); };
+    auto numeroProduto = [&](const QString &cod) { return numeros.value(chaveProdSefaz(cod), QStringLiteral("XXXXX")); };
 
     // Item lines of a group of documents.
-    auto itens = [&](Conteudo &arq, std::vector<const DocSefaz *> grupo) -> bool {
-        ordenaDocumentos(grupo);
+    auto itens = [&](ArquivoSefaz &arq, std::vector<const DocSefaz *> grupo) -> bool {
+        ordenaDocsSefaz(grupo);
         int f = 0;
         for (const DocSefaz *d : grupo) {
             const QString num = NumeroDocumento(d->codigo);
             if (num.isEmpty()) {
-                r.deixados << nomeDocumento(*d);
+                r.deixados << nomeDocSefaz(*d);
                 avanca(int(grupo.size()), ++f);
                 continue;
             }
@@ -269,7 +269,7 @@ ResultadoSefaz GeraArquivos(FonteSefaz &fonte, const PedidoSefaz &pedido, const 
                 const double fator = fonte.fatorUnid(it.unid);
                 if (fator == 0) {
                     r.erro = QStringLiteral("A unidade \"%1\" do produto %2 do %3 não tem fator de conversão cadastrado.")
-                                 .arg(it.unid, it.codProd, nomeDocumento(*d));
+                                 .arg(it.unid, it.codProd, nomeDocSefaz(*d));
                     return false;
                 }
                 const Fixo quant(it.quant.paraDouble() * fator);
@@ -277,16 +277,16 @@ ResultadoSefaz GeraArquivos(FonteSefaz &fonte, const PedidoSefaz &pedido, const 
                 const QString desc = Descricao(it.codProd, it.prod, layout);
                 const QString prodNum = numeroProduto(it.codProd);
                 if (layout == 1)
-                    arq.linha(num + QStringLiteral("   ") + dataLayout(d->dtEmissao, 1) + prodNum + desc +
+                    arq.linha(num + QStringLiteral("   ") + dataSefaz(d->dtEmissao, 1) + prodNum + desc +
                               Numero(quant, 3, 1, 11) + Numero(valor, 2, 1, 16) + d->uf);
                 else if (layout == 2)
-                    arq.linha(QStringList{num, QStringLiteral("   "), dataLayout(d->dtEmissao, 2), prodNum, desc,
+                    arq.linha(QStringList{num, QStringLiteral("   "), dataSefaz(d->dtEmissao, 2), prodNum, desc,
                                           Numero(quant, 3, 2, 0), Numero(valor, 2, 2, 0), d->uf}
-                                  .join(TAB));
+                                  .join(SepSefaz));
                 else
-                    arq.linha(QStringList{num, QStringLiteral("    "), dataLayout(d->dtEmissao, 3), prodNum, desc,
+                    arq.linha(QStringList{num, QStringLiteral("    "), dataSefaz(d->dtEmissao, 3), prodNum, desc,
                                           Numero(quant, 2, 3, 0), Numero(valor, 2, 3, 0)}
-                                  .join(TAB));
+                                  .join(SepSefaz));
             }
             avanca(int(grupo.size()), ++f);
         }
@@ -301,21 +301,21 @@ ResultadoSefaz GeraArquivos(FonteSefaz &fonte, const PedidoSefaz &pedido, const 
     };
 
     ++passo;
-    Conteudo entrada{QStringLiteral("ItemEntrada.txt"), {}};
+    ArquivoSefaz entrada{QStringLiteral("ItemEntrada.txt"), {}};
     for (OrigemDoc o : {OrigemDoc::MateriaPrima, OrigemDoc::MaterialDiverso})
         if (!itens(entrada, grupo(o, QString())))
             return r;
     if (!itens(entrada, grupo(OrigemDoc::Emitido, QStringLiteral("01"))))
         return r;
     ++passo;
-    Conteudo saida{QStringLiteral("ItemSaida.txt"), {}};
+    ArquivoSefaz saida{QStringLiteral("ItemSaida.txt"), {}};
     if (!itens(saida, grupo(OrigemDoc::Emitido, QStringLiteral("03"))))
         return r;
 
-    std::vector<Conteudo> conteudos{tabela, entrada, saida};
+    std::vector<ArquivoSefaz> conteudos{tabela, entrada, saida};
     if (pedido.inventario) {
         ++passo;
-        Conteudo inv{QStringLiteral("Inventario.txt"), {}};
+        ArquivoSefaz inv{QStringLiteral("Inventario.txt"), {}};
         std::vector<const InventSefaz *> ordem;
         for (const InventSefaz &l : invent)
             ordem.push_back(&l);
@@ -340,21 +340,21 @@ ResultadoSefaz GeraArquivos(FonteSefaz &fonte, const PedidoSefaz &pedido, const 
             const Fixo quant(l->quant.paraDouble() * fator);
             const Fixo valor(l->valor.paraDouble() / fator);
             const QString num = numeroProduto(l->codProd);
-            const auto nome = nomes.value(chaveProduto(l->codProd), {l->codProd, l->prod});
+            const auto nome = nomes.value(chaveProdSefaz(l->codProd), {l->codProd, l->prod});
             const QString desc = Descricao(nome.first, nome.second, layout);
             if (layout == 1)
-                inv.linha(num + dataLayout(data, 1) + Numero(quant, 3, 1, 11) + Numero(valor, 2, 1, 16));
+                inv.linha(num + dataSefaz(data, 1) + Numero(quant, 3, 1, 11) + Numero(valor, 2, 1, 16));
             else if (layout == 2)
-                inv.linha(QStringList{num, desc, dataLayout(data, 2), Numero(quant, 3, 2, 0), Numero(valor, 2, 2, 0)}.join(TAB));
+                inv.linha(QStringList{num, desc, dataSefaz(data, 2), Numero(quant, 3, 2, 0), Numero(valor, 2, 2, 0)}.join(SepSefaz));
             else
-                inv.linha(QStringList{num, desc, Numero(quant, 2, 3, 0), Numero(valor, 2, 3, 0)}.join(TAB));
+                inv.linha(QStringList{num, desc, Numero(quant, 2, 3, 0), Numero(valor, 2, 3, 0)}.join(SepSefaz));
             avanca(int(ordem.size()), ++feito);
         }
         conteudos.push_back(inv);
     }
 
     ++passo;
-    r.erro = gravaTodos(pedido.pasta, conteudos, r.arquivos);
+    r.erro = gravaArquivosSefaz(pedido.pasta, conteudos, r.arquivos);
     avanca(1, 1);
     r.ok = r.erro.isEmpty();
     if (!r.ok)

@@ -17,8 +17,6 @@ Fixo LvVrOutros;
 
 namespace {
 
-using db::TipoCampo;
-
 constexpr int TAM_CNPJ_PART = 18;
 constexpr int TAM_CODPROD_DFITEM = 30;
 
@@ -27,17 +25,17 @@ std::unique_ptr<db::TabelaMemoria> novaTabelaFiscal(const QString &nome)
     return std::make_unique<db::TabelaMemoria>(nome);
 }
 
-void camposApuracao(db::TabelaMemoria &t)
+void camposApuracaoFiscal(db::TabelaMemoria &t)
 {
-    t.adicionaCampo(QStringLiteral("CodDF"), TipoCampo::Texto, 10);
-    t.adicionaCampo(QStringLiteral("VrContabil"), TipoCampo::Fixo);
-    t.adicionaCampo(QStringLiteral("Contabil"), TipoCampo::Texto, 15);
-    t.adicionaCampo(QStringLiteral("CFOP"), TipoCampo::Texto, 5);
-    t.adicionaCampo(QStringLiteral("ICMS_IPI"), TipoCampo::Texto, 4);
-    t.adicionaCampo(QStringLiteral("VrBase"), TipoCampo::Fixo);
-    t.adicionaCampo(QStringLiteral("VrImpost"), TipoCampo::Fixo);
-    t.adicionaCampo(QStringLiteral("VrIsentas"), TipoCampo::Fixo);
-    t.adicionaCampo(QStringLiteral("VrOutros"), TipoCampo::Fixo);
+    t.adicionaCampo(QStringLiteral("CodDF"), db::TipoCampo::Texto, 10);
+    t.adicionaCampo(QStringLiteral("VrContabil"), db::TipoCampo::Fixo);
+    t.adicionaCampo(QStringLiteral("Contabil"), db::TipoCampo::Texto, 15);
+    t.adicionaCampo(QStringLiteral("CFOP"), db::TipoCampo::Texto, 5);
+    t.adicionaCampo(QStringLiteral("ICMS_IPI"), db::TipoCampo::Texto, 4);
+    t.adicionaCampo(QStringLiteral("VrBase"), db::TipoCampo::Fixo);
+    t.adicionaCampo(QStringLiteral("VrImpost"), db::TipoCampo::Fixo);
+    t.adicionaCampo(QStringLiteral("VrIsentas"), db::TipoCampo::Fixo);
+    t.adicionaCampo(QStringLiteral("VrOutros"), db::TipoCampo::Fixo);
     t.adicionaIndice(QStringLiteral("CFOP"), QStringLiteral("CFOP;ICMS_IPI"));
     t.cria();
     for (const char *c : {"VrContabil", "VrBase", "VrImpost", "VrIsentas", "VrOutros"})
@@ -46,7 +44,7 @@ void camposApuracao(db::TabelaMemoria &t)
 }
 
 // A key text that does not fit its field is refused (a cut key would merge two rows).
-bool chaveCabe(const QString &valor, int tamanho, const QString &oque)
+bool chaveFiscalCabe(const QString &valor, int tamanho, const QString &oque)
 {
     if (valor.size() <= tamanho)
         return true;
@@ -63,32 +61,32 @@ TabelasFiscais::TabelasFiscais()
     m_entSaida = novaTabelaFiscal(QStringLiteral("CDSLvEntSaida"));
     {
         db::TabelaMemoria &t = *m_entSaida;
-        t.adicionaCampo(QStringLiteral("CodDF"), TipoCampo::Texto, 10);
-        t.adicionaCampo(QStringLiteral("CodCNPJ"), TipoCampo::Inteiro);
-        t.adicionaCampo(QStringLiteral("CNPJ"), TipoCampo::Texto, 18);
-        t.adicionaCampo(QStringLiteral("Especie"), TipoCampo::Texto, 10);
-        t.adicionaCampo(QStringLiteral("Serie_Sub"), TipoCampo::Texto, 7);
-        t.adicionaCampo(QStringLiteral("SerieNum"), TipoCampo::Texto, 10);
-        t.adicionaCampo(QStringLiteral("UF"), TipoCampo::Texto, 2);
-        t.adicionaCampo(QStringLiteral("VrContabil"), TipoCampo::Fixo);
-        t.adicionaCampo(QStringLiteral("DataC"), TipoCampo::Data);
-        t.adicionaCampo(QStringLiteral("DiaC"), TipoCampo::Texto, 2);
-        t.adicionaCampo(QStringLiteral("MesC"), TipoCampo::Texto, 2);
-        t.adicionaCampo(QStringLiteral("AnoC"), TipoCampo::Texto, 4);
-        t.adicionaCampo(QStringLiteral("DataD"), TipoCampo::Data);
-        t.adicionaCampo(QStringLiteral("DiaD"), TipoCampo::Texto, 2);
-        t.adicionaCampo(QStringLiteral("MesD"), TipoCampo::Texto, 2);
-        t.adicionaCampo(QStringLiteral("AnoD"), TipoCampo::Texto, 4);
-        t.adicionaCampo(QStringLiteral("Contabil"), TipoCampo::Texto, 15);
-        t.adicionaCampo(QStringLiteral("CFOP"), TipoCampo::Texto, 5);
-        t.adicionaCampo(QStringLiteral("ICMS_IPI"), TipoCampo::Texto, 4);
-        t.adicionaCampo(QStringLiteral("CodICMS_IPI"), TipoCampo::Texto, 2);
-        t.adicionaCampo(QStringLiteral("VrBaseICMS_IPI"), TipoCampo::Fixo);
-        t.adicionaCampo(QStringLiteral("AliqICMS_IPI"), TipoCampo::Fixo);
-        t.adicionaCampo(QStringLiteral("VrImpostICMS_IPI"), TipoCampo::Fixo);
-        t.adicionaCampo(QStringLiteral("VrIsentasICMS_IPI"), TipoCampo::Fixo);
-        t.adicionaCampo(QStringLiteral("VrOutrosICMS_IPI"), TipoCampo::Fixo);
-        t.adicionaCampo(QStringLiteral("Obs"), TipoCampo::Texto, 50);
+        t.adicionaCampo(QStringLiteral("CodDF"), db::TipoCampo::Texto, 10);
+        t.adicionaCampo(QStringLiteral("CodCNPJ"), db::TipoCampo::Inteiro);
+        t.adicionaCampo(QStringLiteral("CNPJ"), db::TipoCampo::Texto, 18);
+        t.adicionaCampo(QStringLiteral("Especie"), db::TipoCampo::Texto, 10);
+        t.adicionaCampo(QStringLiteral("Serie_Sub"), db::TipoCampo::Texto, 7);
+        t.adicionaCampo(QStringLiteral("SerieNum"), db::TipoCampo::Texto, 10);
+        t.adicionaCampo(QStringLiteral("UF"), db::TipoCampo::Texto, 2);
+        t.adicionaCampo(QStringLiteral("VrContabil"), db::TipoCampo::Fixo);
+        t.adicionaCampo(QStringLiteral("DataC"), db::TipoCampo::Data);
+        t.adicionaCampo(QStringLiteral("DiaC"), db::TipoCampo::Texto, 2);
+        t.adicionaCampo(QStringLiteral("MesC"), db::TipoCampo::Texto, 2);
+        t.adicionaCampo(QStringLiteral("AnoC"), db::TipoCampo::Texto, 4);
+        t.adicionaCampo(QStringLiteral("DataD"), db::TipoCampo::Data);
+        t.adicionaCampo(QStringLiteral("DiaD"), db::TipoCampo::Texto, 2);
+        t.adicionaCampo(QStringLiteral("MesD"), db::TipoCampo::Texto, 2);
+        t.adicionaCampo(QStringLiteral("AnoD"), db::TipoCampo::Texto, 4);
+        t.adicionaCampo(QStringLiteral("Contabil"), db::TipoCampo::Texto, 15);
+        t.adicionaCampo(QStringLiteral("CFOP"), db::TipoCampo::Texto, 5);
+        t.adicionaCampo(QStringLiteral("ICMS_IPI"), db::TipoCampo::Texto, 4);
+        t.adicionaCampo(QStringLiteral("CodICMS_IPI"), db::TipoCampo::Texto, 2);
+        t.adicionaCampo(QStringLiteral("VrBaseICMS_IPI"), db::TipoCampo::Fixo);
+        t.adicionaCampo(QStringLiteral("AliqICMS_IPI"), db::TipoCampo::Fixo);
+        t.adicionaCampo(QStringLiteral("VrImpostICMS_IPI"), db::TipoCampo::Fixo);
+        t.adicionaCampo(QStringLiteral("VrIsentasICMS_IPI"), db::TipoCampo::Fixo);
+        t.adicionaCampo(QStringLiteral("VrOutrosICMS_IPI"), db::TipoCampo::Fixo);
+        t.adicionaCampo(QStringLiteral("Obs"), db::TipoCampo::Texto, 50);
         t.adicionaIndice(QStringLiteral("idxDiaC"),
                          QStringLiteral("DiaC;CodDF;ICMS_IPI;AliqICMS_IPI;CodICMS_IPI;CFOP"));
         t.cria();
@@ -102,31 +100,31 @@ TabelasFiscais::TabelasFiscais()
     m_part = novaTabelaFiscal(QStringLiteral("CDSLvPart"));
     {
         db::TabelaMemoria &t = *m_part;
-        t.adicionaCampo(QStringLiteral("CodDF"), TipoCampo::Texto, 10);
-        t.adicionaCampo(QStringLiteral("CodCNPJ"), TipoCampo::Inteiro);
-        t.adicionaCampo(QStringLiteral("CNPJ"), TipoCampo::Texto, TAM_CNPJ_PART);
-        t.adicionaCampo(QStringLiteral("CGF"), TipoCampo::Texto, 20);
-        t.adicionaCampo(QStringLiteral("Nome"), TipoCampo::Texto, 50);
-        t.adicionaCampo(QStringLiteral("UF"), TipoCampo::Texto, 2);
+        t.adicionaCampo(QStringLiteral("CodDF"), db::TipoCampo::Texto, 10);
+        t.adicionaCampo(QStringLiteral("CodCNPJ"), db::TipoCampo::Inteiro);
+        t.adicionaCampo(QStringLiteral("CNPJ"), db::TipoCampo::Texto, TAM_CNPJ_PART);
+        t.adicionaCampo(QStringLiteral("CGF"), db::TipoCampo::Texto, 20);
+        t.adicionaCampo(QStringLiteral("Nome"), db::TipoCampo::Texto, 50);
+        t.adicionaCampo(QStringLiteral("UF"), db::TipoCampo::Texto, 2);
         t.adicionaIndice(QStringLiteral("idxNome"), QStringLiteral("Nome;CNPJ"));
         t.cria();
         t.setIndiceAtivo(QStringLiteral("idxNome"));
     }
 
     m_apuraE = novaTabelaFiscal(QStringLiteral("CDSLvApuraE"));
-    camposApuracao(*m_apuraE);
+    camposApuracaoFiscal(*m_apuraE);
     m_apuraS = novaTabelaFiscal(QStringLiteral("CDSLvApuraS"));
-    camposApuracao(*m_apuraS);
+    camposApuracaoFiscal(*m_apuraS);
 
     m_dfItem = novaTabelaFiscal(QStringLiteral("CDSDFItem"));
     {
         db::TabelaMemoria &t = *m_dfItem;
-        t.adicionaCampo(QStringLiteral("CodProd"), TipoCampo::Texto, TAM_CODPROD_DFITEM);
-        t.adicionaCampo(QStringLiteral("Prod"), TipoCampo::Texto, 60);
-        t.adicionaCampo(QStringLiteral("Unid"), TipoCampo::Texto, 2);
-        t.adicionaCampo(QStringLiteral("Tipo"), TipoCampo::Inteiro);
-        t.adicionaCampo(QStringLiteral("NCM"), TipoCampo::Texto, 20);
-        t.adicionaCampo(QStringLiteral("CodICMS"), TipoCampo::Texto, 2);
+        t.adicionaCampo(QStringLiteral("CodProd"), db::TipoCampo::Texto, TAM_CODPROD_DFITEM);
+        t.adicionaCampo(QStringLiteral("Prod"), db::TipoCampo::Texto, 60);
+        t.adicionaCampo(QStringLiteral("Unid"), db::TipoCampo::Texto, 2);
+        t.adicionaCampo(QStringLiteral("Tipo"), db::TipoCampo::Inteiro);
+        t.adicionaCampo(QStringLiteral("NCM"), db::TipoCampo::Texto, 20);
+        t.adicionaCampo(QStringLiteral("CodICMS"), db::TipoCampo::Texto, 2);
         t.adicionaIndice(QStringLiteral("idxProd"), QStringLiteral("Prod;CodProd"));
         t.cria();
         t.setIndiceAtivo(QStringLiteral("idxProd"));
@@ -162,7 +160,7 @@ QString DiaData(const QString &data)
 
 bool IncLvPart(const QString &CNPJ, const QString &CGF, const QString &Nome, const QString &UF)
 {
-    if (!chaveCabe(CNPJ, TAM_CNPJ_PART, QStringLiteral("O CNPJ/CPF")))
+    if (!chaveFiscalCabe(CNPJ, TAM_CNPJ_PART, QStringLiteral("O CNPJ/CPF")))
         return false;
     db::TabelaMemoria &t = *tabelasFiscais().CDSLvPart;
     if (t.locate(QStringLiteral("CNPJ"), {CNPJ}, db::LocSemCaixa))
@@ -179,7 +177,7 @@ bool IncLvPart(const QString &CNPJ, const QString &CGF, const QString &Nome, con
 bool IncProdDFItem(const QString &codProd, const QString &prod, const QString &unidPadrao,
                    const QString &codICMS)
 {
-    if (!chaveCabe(codProd, TAM_CODPROD_DFITEM, QStringLiteral("O código do produto")))
+    if (!chaveFiscalCabe(codProd, TAM_CODPROD_DFITEM, QStringLiteral("O código do produto")))
         return false;
     db::TabelaMemoria &t = *tabelasFiscais().CDSDFItem;
     if (t.locate(QStringLiteral("CodProd"), {codProd}, db::LocSemCaixa)) {
