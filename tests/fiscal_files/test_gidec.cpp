@@ -114,6 +114,23 @@ TEST_F(GidecBanco, ListaOsDocumentosDoPeriodoComSuaAIDF)
     EXPECT_EQ(ConferePagina(r).problemas(previa.documentos[0]), QStringList());
 }
 
+// Leaving a date: an invalid or future date keeps the focus there.
+TEST_F(GidecBanco, DatasInvalidasOuFuturasRecusadas)
+{
+    TFRelPADFGIDEC f;
+    const std::pair<const char *, const char *> casos[] = {
+        {"17/05/24", nullptr},
+        {"31/12/29", "Data não pode ser superior a data do sistema."},
+        {"32/01/24", "Data inválida."},
+    };
+    for (const auto &[data, mensagem] : casos) {
+        msgs.limpa();
+        f.MEdDtFinal->setText(QString::fromLatin1(data));
+        EXPECT_EQ(f.confereRegra(f.MEdDtFinal), mensagem == nullptr) << data;
+        EXPECT_EQ(msgs.textos(), mensagem ? QStringList{QString::fromUtf8(mensagem)} : QStringList()) << data;
+    }
+}
+
 TEST_F(GidecBanco, PeriodoSemDocumentosAvisaENaoAbreRelatorio)
 {
     padf("000001", "03", "01", QDate(2005, 4, 30), "01");
