@@ -3,6 +3,9 @@
 #include "core/menus/registro_formularios.h"
 #include "purchasing/df_recebido_regras.h"
 #include "purchasing/tfdfrecebido.h"
+#include "purchasing/conf_mp_forms.h"
+#include "purchasing/pedido_mp_impressao.h"
+#include "purchasing/pedido_mp_inc.h"
 
 namespace vx {
 
@@ -11,6 +14,13 @@ void registraFormulariosCompras()
     recebido::InstalaCalculados();
     registraFormComo<TFMPDFInc>("TFMPDFInc");
     registraFormComo<TFMDDFInc>("TFMDDFInc");
+
+    // Raw-material purchase orders and their confirmations.
+    registraRelatoriosPedidoMP();
+    registraFormComo<TFMPPedInc>("TFMPPedInc", AceitaGrade, [](TFMPPedInc &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
+    registraFormComo<TFMPPedExc>("TFMPPedExc", AceitaGrade, [](TFMPPedExc &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
+    registraFormComo<TFMPConfT>("TFMPConfT", AceitaGrade, [](TFMPConfT &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
+    registraFormComo<TFMPConfP>("TFMPConfP", AceitaGrade, [](TFMPConfP &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
 }
 
 } // namespace vx
