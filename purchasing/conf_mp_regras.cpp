@@ -299,8 +299,8 @@ Quantidades QuantidadeAberta(const QString &codPed, int codFornec, const QString
             + QStringLiteral(" and CodConf <> cast(? as varchar(2))"),
         k2);
     for (int s = 0; s < QtSlots; ++s) {
-        const Fixo p = ped.empty() ? Fixo() : Fixo::deTexto(ped[0][s].toString());
-        const Fixo o = outras.empty() ? Fixo() : Fixo::deTexto(outras[0][s].toString());
+        const Fixo p = ped.empty() ? Fixo() : pedidomp::ValorFixo(ped[0][s]);
+        const Fixo o = outras.empty() ? Fixo() : pedidomp::ValorFixo(outras[0][s]);
         q[size_t(s)] = p - o;
     }
     return q;

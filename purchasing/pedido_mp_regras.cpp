@@ -133,6 +133,17 @@ Resultado naGravacao(db::Conexao *conexao, F corpo)
 
 } // namespace
 
+Fixo ValorFixo(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return Fixo();
+    if (v.metaType() == QMetaType::fromType<Fixo>())
+        return v.value<Fixo>();
+    if (v.metaType().id() == QMetaType::Double || v.metaType().id() == QMetaType::Float)
+        return Fixo(v.toDouble());
+    return Fixo::deTexto(v.toString());
+}
+
 QString NumeroPedido(const QString &texto)
 {
     bool ok = false;
@@ -206,9 +217,9 @@ Totais TotaisPedido(const QString &codPed, int codFornec)
                             "+coalesce(Qt15,0) from MPPedItem where Flag <> 3 and CodPed = cast(? as varchar(7))"
                             " and CodFornec = ?"),
              {codPed.trimmed(), codFornec})) {
-        const Fixo qt = Fixo::deTexto(r[2].toString());
-        t.bruto += (Fixo::deTexto(r[0].toString()) * qt).arredonda(4);
-        t.liq += (Fixo::deTexto(r[1].toString()) * qt).arredonda(4);
+        const Fixo qt = ValorFixo(r[2]);
+        t.bruto += (ValorFixo(r[0]) * qt).arredonda(4);
+        t.liq += (ValorFixo(r[1]) * qt).arredonda(4);
     }
     return t;
 }

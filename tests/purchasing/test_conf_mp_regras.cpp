@@ -156,7 +156,7 @@ TEST_F(ConfMPRegras, DuasEstacoesConfirmamAoMesmoTempoUmaConsegue)
         outraEstacao = ConfirmaTotal(total("7", 1), &outra());
     };
     EXPECT_EQ(ConfirmaTotal(d).resultado, Resultado::Gravado);
-    EXPECT_NE(outraEstacao.resultado, Resultado::Gravado);
+    EXPECT_EQ(outraEstacao.resultado, Resultado::Conflito);
     EXPECT_EQ(conta("select count(*) from MPPedC where Flag <> 3 and Codigo = 'CT'"), 1);
     EXPECT_EQ(conta("select count(*) from MPPedItemC where Flag <> 3"), 1);
     EXPECT_EQ(estoque("COURO"), F("4"));

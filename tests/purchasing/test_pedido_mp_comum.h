@@ -76,8 +76,7 @@ protected:
     int conta(const QString &sql) { return valorNoBanco(sql).toInt(); }
     Fixo num(const QString &sql)
     {
-        const QVariant v = valorNoBanco(sql);
-        return v.isNull() ? Fixo() : Fixo::deTexto(v.toString());
+        return pedidomp::ValorFixo(valorNoBanco(sql));
     }
 };
 

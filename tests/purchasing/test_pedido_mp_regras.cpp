@@ -52,7 +52,7 @@ TEST_F(PedidoMPRegras, NumeroSemZerosEDescontos)
     struct Caso {
         const char *unit, *d1, *d2, *liq;
     } const precos[] = {{"100", "10", "5", "85.5"}, {"100", "0", "5", "100"}, {"100", "10", "0", "90"},
-                        {"33.33", "7", "3", "30.0674"}};
+                        {"33.33", "7", "3", "30.067"}};
     for (const Caso &c : precos)
         EXPECT_EQ(PrecoLiquido(F(c.unit), F(c.d1), F(c.d2)), F(c.liq)) << c.unit << " " << c.d1 << " " << c.d2;
 
@@ -97,9 +97,9 @@ TEST_F(PedidoMPRegras, GradeMantemTamanhoEmBrancoOuZero)
     EXPECT_EQ(GravaItem(c, item("SOLA", {F("1"), std::nullopt, F("0")})), Resultado::Gravado);
     const auto r = outra().linhas("select Qt1, Qt2, Qt3 from MPPedItem where Flag <> 3 and CodPed = '8'");
     ASSERT_EQ(r.size(), 1u);
-    EXPECT_EQ(Fixo::deTexto(r[0][0].toString()), F("1"));
-    EXPECT_EQ(Fixo::deTexto(r[0][1].toString()), F("6"));
-    EXPECT_EQ(Fixo::deTexto(r[0][2].toString()), F("8"));
+    EXPECT_EQ(ValorFixo(r[0][0]), F("1"));
+    EXPECT_EQ(ValorFixo(r[0][1]), F("6"));
+    EXPECT_EQ(ValorFixo(r[0][2]), F("8"));
 }
 
 TEST_F(PedidoMPRegras, ConfirmacaoTotalDoProprioFornecedorFechaOPedido)
