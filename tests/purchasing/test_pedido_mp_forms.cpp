@@ -8,6 +8,7 @@
 #include "purchasing/pedido_mp_impressao.h"
 #include "purchasing/pedido_mp_inc.h"
 #include "purchasing/registro_compras.h"
+#include "support/confere_pagina.h"
 
 
 #include <QCheckBox>
@@ -202,7 +203,31 @@ TEST_F(PedidoMPForms, LayoutsSomamQuantidadeEValor)
     EXPECT_EQ(rel.QRLblQtTotal->caption(), QStringLiteral("5"));
     EXPECT_EQ(rel.QRLblVrTotal->caption(), QStringLiteral("2.031,50"));
     EXPECT_EQ(rel.titulo(), QStringLiteral("Pedido"));
-    EXPECT_EQ(TFRMPPedC().titulo(), QStringLiteral("Pedido - Confirmação"));
+    const QStringList textos = rel.documento().paginas[0].textos();
+    for (const char *t : {"CURTUME A", "Nº da Fatura", "7", "Vr. Total Liq.", "DESC COURO", "2.000,00"})
+        EXPECT_TRUE(textos.contains(QString::fromUtf8(t))) << t << ": " << textos.join("|").toStdString();
+    teste::ConferePagina confere(rel);
+    const QStringList p = confere.problemas(rel.documento());
+    EXPECT_TRUE(p.isEmpty()) << p.join('\n').toStdString();
+
+    // The confirmation layout: its own header, the rows of the confirmation.
+    confMP("01", "7", 1);
+    itemMP("7", 1, "COURO", {"1"}, "1000", "MPPEDITEMC", "01");
+    for (db::DataSet *ds : {FModuleMP->IBDSMPPedC, FModuleMP->IBDSMPPedItemC}) {
+        ds->close();
+        ds->setSql(ds == FModuleMP->IBDSMPPedC ? QStringList{"select * from MPPedC"}
+                                               : QStringList{"select a.*, b.Tipo as Cor, c.Tipo as Tipo from MPPedItemC a",
+                                                             "left outer join MPCor b on (b.Codigo = a.CodCor)",
+                                                             "left outer join MPTipo c on (c.Codigo = a.CodTipo)"});
+        ds->open();
+    }
+    TFRMPPedC relC;
+    ASSERT_TRUE(relC.prepara());
+    EXPECT_EQ(relC.titulo(), QStringLiteral("Pedido - Confirmação"));
+    EXPECT_EQ(relC.QRLblQtTotal->caption(), QStringLiteral("1"));
+    const QStringList textosC = relC.documento().paginas[0].textos();
+    for (const char *t : {"Dt. Confirmação", "Nº Confirmação", "01", "12/05/24", "1.000,00"})
+        EXPECT_TRUE(textosC.contains(QString::fromUtf8(t))) << t << ": " << textosC.join("|").toStdString();
 }
 
 TEST_F(PedidoMPForms, ExclusaoPeloFormulario)
