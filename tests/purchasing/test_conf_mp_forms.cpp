@@ -173,3 +173,29 @@ TEST_F(ConfMPForms, ParcialAcrescentaEElimina)
     EXPECT_EQ(num("select Qt1 from MPEstoque where CodProd = 'COURO'"), F("0"));
     EXPECT_EQ(num("select sum(Qt1) from MPEnt where CodProd = 'COURO' and DtLanc = '2024-05-17'"), F("0"));
 }
+
+TEST_F(ConfMPForms, ConfirmacaoComDocumentoFiscalFechada)
+{
+    pedidoMP("4", 1, false);
+    itemMP("4", 1, "COURO", {"1"});
+    confMP("CT", "4", 1, "55");
+    itemMP("4", 1, "COURO", {"1"}, "10", "MPPEDITEMC", "CT");
+    TFMPConfT t;
+    t.ImprimeConfirmacao("4", 1);
+    EXPECT_EQ(msgs.unica(), QStringLiteral("Número do Pedido : 4\rNúmero da Confirmação : CT\rNúmero do Documento Fiscal : 55"
+                                           "\r\rConfirmação parcial já possui documento fiscal emitido vinculado.\r"
+                                           "Alteração na confirmação parcial negada!"));
+    EXPECT_EQ(impressos, 0);
+
+    pedidoMP("5", 1, false);
+    itemMP("5", 1, "COURO", {"1"});
+    confMP("01", "5", 1, "56");
+    msgs.limpa();
+    TFMPConfP p;
+    p.FormShow();
+    pedido(p, "1", "5");
+    teste::widgetMP<QLineEdit>(p, "EdCodConf")->setText("1");
+    EXPECT_TRUE(p.EdCodConfExit());
+    EXPECT_EQ(msgs.unica(), confmp::MsgConfirmacaoComDF("5", "01", "56"));
+    EXPECT_TRUE(teste::widgetMP<QLineEdit>(p, "EdCodPedido")->text().isEmpty());   // emptied
+}
