@@ -268,3 +268,39 @@ TEST_F(ConfMPRegras, EstoqueNoMaximoAvisa)
     EXPECT_EQ(GravaItemParcial(parcial("01", "3", QDate(2024, 5, 17), true)), Resultado::Gravado);
     EXPECT_EQ(msgs.unica(), QStringLiteral("Estoque atingiu o máximo.\r\rEstoque geral atual : 3\rEstoque máximo : 0"));
 }
+
+TEST_F(ConfMPRegras, TotalDeItemSemEstoqueLancaSoAEntrada)
+{
+    controle("Sim");
+    pedidoMP("7", 1, false);
+    itemMP("7", 1, "FIO", {"6", "0"});
+    EXPECT_EQ(ConfirmaTotal(total("7", 1)).resultado, Resultado::Gravado);
+    EXPECT_EQ(entrada("FIO", QDate(2024, 5, 17)), F("6"));
+    EXPECT_EQ(conta("select count(*) from MPEnt where CodProd = 'FIO' and Grade = 'Não' and Qt2 is null"), 1);
+    EXPECT_EQ(conta("select count(*) from MPEstoque where CodProd = 'FIO'"), 0);   // not created
+}
+
+TEST_F(ConfMPRegras, GradeComTamanhoEmBrancoMantemItemEEstoque)
+{
+    controle("Sim");
+    pedidoMP("7", 1, true);
+    itemMP("7", 1, "SOLA", {"10", "5"});
+    ItemParcial it = parcial("01", "0", QDate(2024, 5, 17), true);
+    it.codProd = "SOLA";
+    it.prod = "DESC SOLA";
+    it.comGrade = true;
+    it.qt[0] = F("10");
+    it.qt[1] = F("5");
+    EXPECT_EQ(GravaItemParcial(it), Resultado::Gravado);
+    it.nova = false;
+    it.qt[0] = std::nullopt;   // cleared: keeps its 10
+    it.qt[1] = F("3");
+    EXPECT_EQ(GravaItemParcial(it), Resultado::Gravado);
+    const auto r = outra().linhas("select Qt1, Qt2 from MPPedItemC where Flag <> 3 and CodConf = '01'");
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(pedidomp::ValorFixo(r[0][0]), F("10"));
+    EXPECT_EQ(pedidomp::ValorFixo(r[0][1]), F("3"));
+    EXPECT_EQ(estoque("SOLA", 1), F("10"));
+    EXPECT_EQ(estoque("SOLA", 2), F("3"));
+    EXPECT_EQ(entrada("SOLA", QDate(2024, 5, 17), 2), F("3"));
+}

@@ -274,3 +274,26 @@ TEST_F(PedidoMPForms, MenusAbremOsFormularios)
         EXPECT_TRUE(ajustesAceitos(QString::fromLatin1(c)) & AceitaGrade) << c;
     }
 }
+
+TEST_F(PedidoMPForms, ExclusaoPosicionaPorCodigoEData)
+{
+    pedidoMP("120", 1, false);
+    pedidoMP("5", 2, false);
+    executa("update MPPed set DtPedido = '2024-05-16' where Codigo = '5'");
+    TFMPPedExc f;
+    f.FormShow();
+    teste::widgetMP<QRadioButton>(f, "RGrpPedido0")->setChecked(true);
+    f.RGrpPedidoClick();
+    teste::widgetMP<QLineEdit>(f, "EdExc")->setText("12");   // no order 12: the first beginning with it
+    ASSERT_GE(f.atual(), 0);
+    EXPECT_EQ(f.pedidos()[size_t(f.atual())].codigo, QStringLiteral("120"));
+    teste::widgetMP<QRadioButton>(f, "RGrpPedido2")->setChecked(true);
+    f.RGrpPedidoClick();
+    EXPECT_EQ(teste::widgetMP<QLineEdit>(f, "MEdDtPedido")->text(), QStringLiteral("17/05/24"));
+    EXPECT_EQ(f.pedidos()[0].codigo, QStringLiteral("5"));   // newest first
+    teste::widgetMP<QLineEdit>(f, "MEdDtPedido")->setText("10/05/24");
+    EXPECT_TRUE(f.MEdDtPedidoExit());
+    EXPECT_EQ(f.pedidos()[size_t(f.atual())].codigo, QStringLiteral("120"));
+    teste::widgetMP<QLineEdit>(f, "MEdDtPedido")->setText("18/05/24");
+    EXPECT_FALSE(f.MEdDtPedidoExit());   // a future date
+}
