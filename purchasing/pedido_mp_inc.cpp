@@ -174,7 +174,6 @@ void TFMPPedInc::LimpaCampos()
     ui->PnlUltCod->setText(QStringLiteral("Últ. Cód. : "));
     FModuleMP->IBDSMPPed->close();
     FModuleMP->IBDSMPPedItem->close();
-    const QSignalBlocker b(this);
     limpaEdicoes();
     for (QLineEdit *e : {ui->REdVrUnit, ui->REdVrliq, ui->REdTLiqGr, ui->REdDesc1, ui->REdDesc2, ui->REdTBrPed,
                          ui->REdTLiqPed})
