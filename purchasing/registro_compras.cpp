@@ -5,6 +5,9 @@
 #include "purchasing/contas_consumo_regras.h"
 #include "purchasing/df_recebido_regras.h"
 #include "purchasing/tfdfrecebido.h"
+#include "purchasing/conf_mp_forms.h"
+#include "purchasing/pedido_mp_impressao.h"
+#include "purchasing/pedido_mp_inc.h"
 
 namespace vx {
 
@@ -19,6 +22,12 @@ void registraFormulariosCompras()
     registraFormComo<TFEletInc>("TFEletInc");
     registraFormComo<TFTelecInc>("TFTelecInc");
     registraFormComo<TFTranspInc>("TFTranspInc");
+    // Raw-material purchase orders and their confirmations.
+    registraRelatoriosPedidoMP();
+    registraFormComo<TFMPPedInc>("TFMPPedInc", AceitaGrade, [](TFMPPedInc &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
+    registraFormComo<TFMPPedExc>("TFMPPedExc", AceitaGrade, [](TFMPPedExc &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
+    registraFormComo<TFMPConfT>("TFMPConfT", AceitaGrade, [](TFMPConfT &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
+    registraFormComo<TFMPConfP>("TFMPConfP", AceitaGrade, [](TFMPConfP &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
 }
 
 } // namespace vx
