@@ -6,6 +6,8 @@
 #include "reporting/base/registro_relatorios.h"
 #include "reporting/fontes.h"
 
+#include <QRegularExpression>
+
 namespace vx::vendas {
 
 using namespace rel;
@@ -269,9 +271,9 @@ void RelLinhaProducao::criaSecaoMP()
     // The row itself: status, type, total and series (or unit).
     Banda *d = subLP3_;
     lpRot(d, QStringLiteral("QRLblMPStatus"), 40, 2, 35, QStringLiteral("Status"));
-    lpExpr(d, QStringLiteral("QRExprMPStatus"), 77, 2, 250, [this] { return StatusLP(linha3().status); });
-    lpRot(d, QStringLiteral("QRLblMPTipo"), 330, 2, 25, QStringLiteral("Tipo"));
-    lpExpr(d, QStringLiteral("QRExprMPTipo"), 357, 2, 190, [this] {
+    lpExpr(d, QStringLiteral("QRExprMPStatus"), 77, 2, 275, [this] { return StatusLP(linha3().status); });
+    lpRot(d, QStringLiteral("QRLblMPTipo"), 355, 2, 25, QStringLiteral("Tipo"));
+    lpExpr(d, QStringLiteral("QRExprMPTipo"), 382, 2, 170, [this] {
         return linha3().codTipo + QStringLiteral(" - ") + linha3().tipo;
     });
     lpExpr(d, QStringLiteral("QRExprMPQuant"), 560, 2, 80, [this] {
@@ -387,9 +389,9 @@ TFRPALP::TFRPALP(QObject *dono) : RelLinhaProducao(dono, QStringLiteral("FRPALP"
     // The row ("CodTipo" header): status, type, total, unit; then its pending slots.
     Banda *d = subLP2_;
     lpRot(d, QStringLiteral("QRLblStatus"), 40, 1, 35, QStringLiteral("Status"));
-    lpExpr(d, QStringLiteral("QRExprStatus"), 77, 1, 250, [this] { return StatusLP(linha2().status); });
-    lpRot(d, QStringLiteral("QRLblTipo"), 330, 1, 25, QStringLiteral("Tipo"));
-    lpExpr(d, QStringLiteral("QRExprTipo"), 357, 1, 190, [this] { return linha2().codTipo + QStringLiteral(" - ") + linha2().tipo; });
+    lpExpr(d, QStringLiteral("QRExprStatus"), 77, 1, 275, [this] { return StatusLP(linha2().status); });
+    lpRot(d, QStringLiteral("QRLblTipo"), 355, 1, 25, QStringLiteral("Tipo"));
+    lpExpr(d, QStringLiteral("QRExprTipo"), 382, 1, 170, [this] { return linha2().codTipo + QStringLiteral(" - ") + linha2().tipo; });
     lpExpr(d, QStringLiteral("QRExprQtLinha"), 560, 1, 80, [this] { return totalLinha_.paraTexto(); }, true);
     lpExpr(d, QStringLiteral("QRExprUnid"), 650, 1, 65, [this] { return linha2().unid; });
     d->defineAntesImprimir([this](Banda &, bool &) {
@@ -525,11 +527,11 @@ TFRPALPGroupTipo::TFRPALPGroupTipo(QObject *dono) : RelLinhaProducao(dono, QStri
             slotsTipo_[size_t(n)] += SaldoImpressoLP(l.pendente(n));
         }
     });
-    auto rodape = [this](Banda *b, const QString &pre, std::array<Fixo, 15> *slots) {
+    auto rodape = [this](Banda *b, const QString &pre, std::array<Fixo, 15> *somaSlots) {
         lpRot(b, QStringLiteral("QRLbl%1Qt").arg(pre), 0, 20, 40, QStringLiteral("Qt."));
         for (int n = 0; n < 15; ++n)
             lpExpr(b, QStringLiteral("QRExpr%1Qt%2").arg(pre).arg(n + 1), lpXSlot(n), 20, LpWSlot - 2,
-                   [slots, n] { return lpSlot((*slots)[size_t(n)]); }, true);
+                   [somaSlots, n] { return lpSlot((*somaSlots)[size_t(n)]); }, true);
     };
     Banda *rc = gc->criaRodape(QStringLiteral("QRGroupFooterCor"), 40);
     lpRot(rc, QStringLiteral("QRLblCor"), 20, 2, 25, QStringLiteral("Cor"));

@@ -391,7 +391,7 @@ TFRPAPeds::TFRPAPeds(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("FRPAPed
         CarregaItensPedidoRel(*it, rpdTexto(p, QStringLiteral("Codigo")), p->campo(QStringLiteral("Lote")).asInteger() != 0);
     });
     for (const auto &c : cols) {
-        const QString nome = QStringLiteral("QRDBTxtIt") + QLatin1String(c.campo);
+        const QString nome = (c.direita ? QStringLiteral("QRExprIt") : QStringLiteral("QRDBTxtIt")) + QLatin1String(c.campo);
         if (c.direita)
             rpdExpr(si, nome, c.x, 2, c.w, [it, c] {
                 const Fixo v = rpdF(it, QLatin1String(c.campo));

@@ -29,7 +29,7 @@ Fixo fx(const char *t)
     return Fixo::deTexto(QString::fromLatin1(t));
 }
 
-LinhaLP2 produto(const char *codCor, const char *cor, int tam, std::initializer_list<std::array<const char *, 3>> slots,
+LinhaLP2 produto(const char *codCor, const char *cor, int tam, std::initializer_list<std::array<const char *, 3>> qtSlots,
                  const char *codTipo = "1", const char *tipo = "COURO")
 {
     LinhaLP2 l;
@@ -42,7 +42,7 @@ LinhaLP2 produto(const char *codCor, const char *cor, int tam, std::initializer_
     l.unid = QStringLiteral("PR");
     l.tam = tam;
     int n = 0;
-    for (const auto &s : slots) {   // ordered, confirmed, stock
+    for (const auto &s : qtSlots) {   // ordered, confirmed, stock
         l.pqt[size_t(n)] = fx(s[0]);
         l.cqt[size_t(n)] = fx(s[1]);
         l.eqt[size_t(n)] = fx(s[2]);

@@ -57,7 +57,7 @@ protected:
     }
     template <class T> static T *w(QWidget &f, const char *nome) { return f.findChild<T *>(QLatin1String(nome)); }
     // One run of the dialog: numbers 5 to 12, the state, the boxes ticked.
-    static void executa(TFRelPAPed &f, int status, bool agrupa, bool comItens)
+    static void roda(TFRelPAPed &f, int status, bool agrupa, bool comItens)
     {
         digita(w<QLineEdit>(f, "EdInicial"), "5");
         digita(w<QLineEdit>(f, "EdFinal"), "12");
@@ -77,10 +77,10 @@ TEST_F(RelPedidosDialogo, ListaDePedidosPorNumeroEStatus)
     d.espera<TFRelPAPed>([&](TFRelPAPed &f) {
         EXPECT_EQ(f.windowTitle(), QStringLiteral("Pedido"));
         EXPECT_TRUE(f.RGrpTipo2[1]->isChecked());   // "Não Confirmados"
-        executa(f, 1, false, false);
+        roda(f, 1, false, false);
         EXPECT_TRUE(w<QLineEdit>(f, "EdInicial")->text().isEmpty());   // reset after the preview
-        executa(f, 0, false, false);
-        executa(f, 2, false, false);
+        roda(f, 0, false, false);
+        roda(f, 2, false, false);
         // An order range with no order.
         digita(w<QLineEdit>(f, "EdInicial"), "13");
         digita(w<QLineEdit>(f, "EdFinal"), "49");
@@ -110,7 +110,7 @@ TEST_F(RelPedidosDialogo, PedidosComItensConfirmacoesERestante)
         EXPECT_FALSE(w<QCheckBox>(f, "ChBoxNewPage")->isEnabled());
         w<QCheckBox>(f, "ChBoxComItens")->setChecked(true);
         EXPECT_TRUE(w<QCheckBox>(f, "ChBoxNewPage")->isEnabled());
-        executa(f, 0, false, true);
+        roda(f, 0, false, true);
         w<QPushButton>(f, "BtnAband")->click();
     });
     ExecutaModal(form);
@@ -139,7 +139,7 @@ TEST_F(RelPedidosDialogo, ItensAgrupadosPorVariante)
         w<QCheckBox>(f, "ChBoxGroupItem")->setChecked(true);
         EXPECT_FALSE(w<QCheckBox>(f, "ChBoxComItens")->isEnabled());
         EXPECT_FALSE(w<QCheckBox>(f, "ChBoxNewPage")->isEnabled());
-        executa(f, 0, true, true);
+        roda(f, 0, true, true);
         w<QPushButton>(f, "BtnAband")->click();
     });
     ExecutaModal(form);
@@ -160,8 +160,8 @@ TEST_F(RelPedidosDialogo, SemExpositoresComPagamentoNoPedido)
     CapturaPrevia captura;
     DialogosTeste d;
     d.espera<TFRelPAPed>([&](TFRelPAPed &f) {
-        executa(f, 0, false, false);
-        executa(f, 0, false, true);
+        roda(f, 0, false, false);
+        roda(f, 0, false, true);
         w<QPushButton>(f, "BtnAband")->click();
     });
     ExecutaModal(form);
