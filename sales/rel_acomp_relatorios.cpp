@@ -274,7 +274,7 @@ TFRPAAcomp2::TFRPAAcomp2(QObject *dono) : RelAcomp(dono, QStringLiteral("FRPAAco
 {
     Assunto = AssuntoAcomp::Cliente;
     db::TabelaMemoria *t = tabela_;
-    const double xs[] = {0, 50, 255, 370, 480, 535, 610, 685};   // code, product, colour, type, 4 figures end
+    const double xs[] = {0, 50, 255, 370};   // code, product, colour, type
     BandaGrupo *g = criaGrupo(QStringLiteral("QRGroup1"), 50);
     g->defineExpressao([t] { return QVariant(t->campo(QStringLiteral("Codigo")).asString()); });
     g->moldura().topo = true;
@@ -284,9 +284,9 @@ TFRPAAcomp2::TFRPAAcomp2(QObject *dono) : RelAcomp(dono, QStringLiteral("FRPAAco
     racRot(g, QStringLiteral("QRLblCodigo"), xs[0], 30, 45, QStringLiteral("Código"));
     racRot(g, QStringLiteral("QRLblProduto"), xs[1], 30, 200, QStringLiteral("Produto"));
     racRot(g, QStringLiteral("QRLblCor"), xs[2], 30, 110, QStringLiteral("Cor"));
-    racRot(g, QStringLiteral("QRLblTipo"), xs[3], 30, 105, QStringLiteral("Tipo"));
+    racRot(g, QStringLiteral("QRLblTipo"), xs[3], 30, 75, QStringLiteral("Tipo"));
     const char *figs[] = {"Qt. Pedidos", "Quant. Total", "Vr. Bruto Total", "Vr. Líq. Total"};
-    const double fx[] = {480, 535, 600, 660}, fw[] = {50, 60, 55, 58};
+    const double fx[] = {450, 510, 580, 652}, fw[] = {55, 65, 68, 65};
     for (int k = 0; k < 4; ++k)
         racRot(g, QStringLiteral("QRLblFig%1").arg(k), fx[k], 30, fw[k], QString::fromUtf8(figs[k]), true);
     g->defineAntesImprimir([this](Banda &, bool &) {
@@ -299,7 +299,7 @@ TFRPAAcomp2::TFRPAAcomp2(QObject *dono) : RelAcomp(dono, QStringLiteral("FRPAAco
     racExpr(d, QStringLiteral("QRExprCodProd"), xs[0], 1, 45, [this] { return linha().codProd; }, false);
     racExpr(d, QStringLiteral("QRExprProd"), xs[1], 1, 200, [this] { return linha().prod; }, false);
     racExpr(d, QStringLiteral("QRExprCor"), xs[2], 1, 110, [this] { return linha().codCor + QLatin1Char(' ') + linha().cor; }, false);
-    racExpr(d, QStringLiteral("QRExprTipo"), xs[3], 1, 105, [this] { return linha().codTipo + QLatin1Char(' ') + linha().tipo; }, false);
+    racExpr(d, QStringLiteral("QRExprTipo"), xs[3], 1, 75, [this] { return linha().codTipo + QLatin1Char(' ') + linha().tipo; }, false);
     racExpr(d, QStringLiteral("QRExprQtPed"), fx[0], 1, fw[0], [this] { return QString::number(linha().qtPed); });
     racExpr(d, QStringLiteral("QRExprQuant"), fx[1], 1, fw[1], [this] { return linha().quant.paraTexto(); });
     racExpr(d, QStringLiteral("QRExprVrBruto"), fx[2], 1, fw[2], [this] { return linha().vrBruto.formata(RacMoeda); });

@@ -5,12 +5,14 @@
 #include "core/menus/menus_principais.h"
 #include "core/menus/registro_formularios.h"
 #include "core/ui/modal.h"
+#include "reporting/base/TFRPadraoRel.h"
 #include "reporting/base/registro_relatorios.h"
 #include "sales/registro_vendas.h"
 #include "sales/rel_acomp_dialogo.h"
 #include "sales/rel_lp_dialogos.h"
 #include "sales/rel_pedidos_dialogo.h"
 #include "support/captura_previa.h"
+#include "support/confere_pagina.h"
 #include "test_vendas_comum.h"
 
 #include <QLineEdit>
@@ -51,10 +53,20 @@ protected:
              QStringLiteral("10"));   // a deleted order counts nowhere
     }
     template <class T> static T *w(QWidget &f, const char *nome) { return f.findChild<T *>(QLatin1String(nome)); }
-    static void roda(TFRelPAAcomp &f, int assunto, int tipo)
+    static void conferePaginas(const CapturaPrevia &c)
+    {
+        rel::TFRPadraoRel base;
+        teste::ConferePagina confere(base);
+        for (const rel::Documento &d : c.documentos) {
+            const QStringList p = confere.problemas(d);
+            EXPECT_TRUE(p.isEmpty()) << p.join('\n').toStdString();
+        }
+    }
+    static void roda(TFRelPAAcomp &f, int assunto, int tipo, bool corTipo = false)
     {
         f.RGrpTipo[assunto]->click();
         f.RGrpTipoRel[tipo]->click();
+        w<QRadioButton>(f, corTipo ? "RBtnCorTipoSim" : "RBtnCorTipoNao")->setChecked(true);
         w<QLineEdit>(f, "MEdDtInicial")->clear();
         w<QLineEdit>(f, "MEdDtFinal")->clear();
         w<QPushButton>(f, "BtnRelatorio")->click();
@@ -80,6 +92,7 @@ TEST_F(RelAcompDialogo, GiroSinteticoEAnaliticoPorCliente)
         w<QPushButton>(f, "BtnAband")->click();
     });
     ExecutaModal(form);
+    conferePaginas(captura);
     ASSERT_EQ(captura.documentos.size(), 3);
     // Quantity ranking: ANA 15 (two orders), CASA 5 (net 100) before BETA 5 (net 50).
     EXPECT_EQ(captura.textos("QRExprNome", 0), (QStringList{"ANA LTDA", "CASA", "BETA"}));
@@ -116,14 +129,24 @@ TEST_F(RelAcompDialogo, SinteticoPorProdutoContaPedidosDistintos)
     DialogosTeste d;
     d.espera<TFRelPAAcomp>([&](TFRelPAAcomp &f) {
         roda(f, 2, 1);
+        roda(f, 2, 3, true);
         w<QLineEdit>(f, "EdInicial")->setText(QStringLiteral("X"));
         roda(f, 2, 1);
         EXPECT_EQ(msgs.unica(), QStringLiteral("Não foi encontrado registro com os dados solicitado.  Tente novamente."));
         w<QPushButton>(f, "BtnAband")->click();
     });
     ExecutaModal(form);
-    ASSERT_EQ(captura.documentos.size(), 1);
+    conferePaginas(captura);
+    ASSERT_EQ(captura.documentos.size(), 2);
     EXPECT_EQ(captura.textos("QRExprCodigo"), (QStringList{"A", "B"}));
+    EXPECT_TRUE(captura.textos("QRExprTipo").isEmpty());
+    // Billing with colour and type: A 220 and B 100 of 320.
+    EXPECT_EQ(captura.textos("QRExprCodigo", 1), (QStringList{"A", "B"}));
+    EXPECT_EQ(captura.textos("QRExprPerc", 1), (QStringList{"68,75", "31,25"}));
+    EXPECT_EQ(captura.textos("QRExprPercAcum", 1), (QStringList{"68,75", "100,00"}));
+    EXPECT_EQ(captura.textos("QRExprTtlVrLiq", 1), QStringList{"320,00"});
+    EXPECT_TRUE(captura.textos("QRExprTtlQuant", 1).isEmpty());
+    EXPECT_EQ(captura.textos("QRExprTipo", 1).size(), 2);
     EXPECT_EQ(captura.textos("QRExprQtPed"), (QStringList{"3", "1"}));
     EXPECT_EQ(captura.textos("QRExprQuant"), (QStringList{"22", "5"}));
     EXPECT_EQ(captura.textos("QRExprTotalGeral"), QStringList{"Total Geral em 2 Produtos"});
@@ -140,6 +163,17 @@ TEST_F(RelAcompDialogo, ItensDoMenuAbremOsFormularios)
     for (const char *r : {"TFRPALP", "TFRPALPGroupTipo", "TFRPALPGroupTipo2", "TFRPAPeds2", "TFRPAPeds", "TFRPAPedsItem",
                           "TFRPAAcomp1", "TFRPAAcomp2"})
         EXPECT_TRUE(rel::relatoriosRegistrados().contains(QLatin1String(r))) << r;
+
+    for (const char *r : {"TFRPALP", "TFRPALPGroupTipo", "TFRPALPGroupTipo2", "TFRPAPeds2", "TFRPAPeds", "TFRPAPedsItem",
+                          "TFRPAAcomp1", "TFRPAAcomp2"}) {
+        std::unique_ptr<rel::TFRPadraoRel> rr(rel::criaRelatorio(QLatin1String(r)));
+        ASSERT_NE(rr, nullptr) << r;
+        rr->prepara();
+        EXPECT_FALSE(rr->documento().vazio()) << r;
+        teste::ConferePagina confere(*rr);
+        const QStringList p = confere.problemas(rr->documento());
+        EXPECT_TRUE(p.isEmpty()) << r << ": " << p.join('\n').toStdString();
+    }
 
     QWidget principal;
     GanchosMenu g;

@@ -5,7 +5,9 @@
 #include "core/controle.h"
 #include "core/ui/modal.h"
 #include "sales/rel_pedidos_dialogo.h"
+#include "reporting/base/TFRPadraoRel.h"
 #include "support/captura_previa.h"
+#include "support/confere_pagina.h"
 #include "test_vendas_comum.h"
 
 #include <QCheckBox>
@@ -56,6 +58,16 @@ protected:
             QTest::sendKeyEvent(QTest::Click, campo, Qt::Key_unknown, QString(ch), Qt::NoModifier);
     }
     template <class T> static T *w(QWidget &f, const char *nome) { return f.findChild<T *>(QLatin1String(nome)); }
+    // Every text of every captured page inside its box and the margins, none over another.
+    static void conferePaginas(const CapturaPrevia &c)
+    {
+        rel::TFRPadraoRel base;
+        teste::ConferePagina confere(base);
+        for (const rel::Documento &d : c.documentos) {
+            const QStringList p = confere.problemas(d);
+            EXPECT_TRUE(p.isEmpty()) << p.join('\n').toStdString();
+        }
+    }
     // One run of the dialog: numbers 5 to 12, the state, the boxes ticked.
     static void roda(TFRelPAPed &f, int status, bool agrupa, bool comItens)
     {
@@ -89,6 +101,7 @@ TEST_F(RelPedidosDialogo, ListaDePedidosPorNumeroEStatus)
         w<QPushButton>(f, "BtnAband")->click();
     });
     ExecutaModal(form);
+    conferePaginas(captura);
     ASSERT_EQ(captura.documentos.size(), 3);
     EXPECT_EQ(captura.textos("QRDBTxtCodigo", 0), (QStringList{"5", "12"}));   // never nothing, as text would give
     EXPECT_EQ(captura.textos("QRDBTxtCodigo", 1), (QStringList{"5", "7", "12"}));
@@ -114,6 +127,7 @@ TEST_F(RelPedidosDialogo, PedidosComItensConfirmacoesERestante)
         w<QPushButton>(f, "BtnAband")->click();
     });
     ExecutaModal(form);
+    conferePaginas(captura);
     ASSERT_EQ(captura.documentos.size(), 1);
     // Order 12 has a lot: its lotted item C, not its ordered item D.
     EXPECT_EQ(captura.textos("QRDBTxtItCodProd"), (QStringList{"A", "B", "C"}));
@@ -143,6 +157,7 @@ TEST_F(RelPedidosDialogo, ItensAgrupadosPorVariante)
         w<QPushButton>(f, "BtnAband")->click();
     });
     ExecutaModal(form);
+    conferePaginas(captura);
     ASSERT_EQ(captura.documentos.size(), 1);
     // The ordered items (D of the lotted order 12, not its lotted C), per variant.
     EXPECT_EQ(captura.textos("QRDBTxtGCodProd"), (QStringList{"A", "B", "D"}));
@@ -165,12 +180,38 @@ TEST_F(RelPedidosDialogo, SemExpositoresComPagamentoNoPedido)
         w<QPushButton>(f, "BtnAband")->click();
     });
     ExecutaModal(form);
+    conferePaginas(captura);
     Controle::grava(QStringLiteral("PAPedGerarDoc"), QStringLiteral("Não"));
     ASSERT_EQ(captura.documentos.size(), 2);
     EXPECT_EQ(captura.textos("QRDBTxtCodigo", 0).size(), 3);
     for (const char *e : {"QRExprVrExpTtl", "QRExprVrFinal", "QRExprTtlVrFinal", "QRLblVrExpTtl"})
         EXPECT_TRUE(captura.textos(QLatin1String(e), 0).isEmpty()) << e;
     EXPECT_TRUE(captura.textos("QRExprVrExp", 1).isEmpty());
+}
+
+// Without grid: the orders without grid, no size names, no slot rows.
+TEST_F(RelPedidosDialogo, SemGradeUmaLinhaPorItem)
+{
+    item(QStringLiteral("6"), QStringLiteral("E"), QStringLiteral("001"), QStringLiteral("1"), QString(), {"2", "3"},
+         QStringLiteral("10"));
+    TFRelPAPed form;
+    form.ComGrade = false;
+    CapturaPrevia captura;
+    DialogosTeste d;
+    d.espera<TFRelPAPed>([&](TFRelPAPed &f) {
+        roda(f, 0, false, true);
+        roda(f, 0, true, false);
+        w<QPushButton>(f, "BtnAband")->click();
+    });
+    ExecutaModal(form);
+    conferePaginas(captura);
+    ASSERT_EQ(captura.documentos.size(), 2);
+    EXPECT_EQ(captura.textos("QRDBTxtCodigo"), QStringList{"6"});
+    EXPECT_EQ(captura.textos("QRExprItQtTotal"), QStringList{"5"});
+    EXPECT_TRUE(captura.textos("QRExprItQt1").isEmpty());
+    EXPECT_TRUE(captura.textos("QRDBTxtItGrade").isEmpty());
+    EXPECT_EQ(captura.textos("QRExprTotalGeral", 1), QStringList{"Total Geral : 5"});
+    EXPECT_TRUE(captura.textos("QRExprTotQt1", 1).isEmpty());
 }
 
 } // namespace
