@@ -300,6 +300,39 @@ TEST_F(RelLPDialogos, FaixaDePedidosComoNumerosENadaEncontrado)
     EXPECT_EQ(captura.textos("QRLblLote"), QStringList{""});
 }
 
+// The computation's refusals leave the dialog ready for another run, without a report.
+TEST_F(RelLPDialogos, RecusasDoCalculoSemRelatorio)
+{
+    grade(QStringLiteral("G1"), QStringLiteral("Sim"), {"1"});
+    pedido(QStringLiteral("5"), true);
+    item(QStringLiteral("5"), QStringLiteral("A"), QStringLiteral("001"), QStringLiteral("1"), QStringLiteral("G1"), {"12"},
+         QStringLiteral("10"));
+    insere(QStringLiteral("PAPEDITEMC"), {"CODCONF", "ID_CONF", "CODPED", "CODPROD", "PROD", "GRADE", "CODCOR", "CODTIPO", "QT1", "FLAG"},
+           {"01", 1, "5", "A", "PRODUTO A", "G1", "001", "1", 12, 1});   // all confirmed
+    pedido(QStringLiteral("7"), true);
+    item(QStringLiteral("7"), QStringLiteral("A"), QStringLiteral("E01"), QStringLiteral("1"), QStringLiteral("G1"), {"4"},
+         QStringLiteral("10"));   // a composite colour of no grid
+    TFRelPALP2 form;
+    form.ComGrade = true;
+    CapturaPrevia captura;
+    DialogosTeste d;
+    d.espera<TFRelPALP2>([&](TFRelPALP2 &f) {
+        for (const char *p : {"5", "7"}) {
+            w<QLineEdit>(f, "MEdInicial")->clear();
+            w<QLineEdit>(f, "MEdFinal")->clear();
+            digita(w<QLineEdit>(f, "EdInicial"), QLatin1String(p));
+            digita(w<QLineEdit>(f, "EdFinal"), QLatin1String(p));
+            w<QPushButton>(f, "BtnRel")->click();
+            EXPECT_TRUE(w<QPushButton>(f, "BtnRel")->isEnabled()) << p;
+        }
+        w<QPushButton>(f, "BtnAband")->click();
+    });
+    ExecutaModal(form);
+    EXPECT_TRUE(captura.documentos.isEmpty());
+    EXPECT_EQ(msgs.textos(), (QStringList{"Não existe pedido pendente com os dados solicitado.  Tente novamente.",
+                                          "Não localizada a cor composta E01", "Relatório cancelado"}));
+}
+
 TEST_F(RelLPDialogos, LoteComGradeEmBilhetes)
 {
     grade(QStringLiteral("G1"), QStringLiteral("Sim"), {"1"});
