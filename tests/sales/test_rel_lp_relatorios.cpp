@@ -361,4 +361,31 @@ TEST_F(RelLPDialogos, LoteComGradeEmBilhetes)
     EXPECT_TRUE(msgs.vazio()) << msgs.textos().join('\n').toStdString();
 }
 
+// A type given in the lot dialog takes only that type's lotted items.
+TEST_F(RelLPDialogos, LotePorTipo)
+{
+    grade(QStringLiteral("G1"), QStringLiteral("Sim"), {"1"});
+    insere(QStringLiteral("TIPCALC"), {"CODIGO", "TIPO", "FLAG"}, {"77", "NOBUCK", 1});
+    insere(QStringLiteral("PAPED"), {"CODIGO", "DTPEDIDO", "GRADE", "LOTE", "FLAG"}, {"7", QDate(2024, 5, 17), "Não", 12, 1});
+    for (const char *t : {"1", "77"})
+        insere(QStringLiteral("PAPEDITEML"), {"CODPED", "CODPROD", "PROD", "GRADE", "CODCOR", "CODTIPO", "QT1", "UNID", "FLAG"},
+               {"7", "A", "PRODUTO A", "G1", "001", t, QLatin1String(t) == QLatin1String("1") ? 4 : 6, "PR", 1});
+    TFRelPALP form;
+    form.ComGrade = false;
+    CapturaPrevia captura;
+    DialogosTeste d;
+    d.espera<TFRelPALP>([&](TFRelPALP &f) {
+        digita(w<QLineEdit>(f, "IEdLote"), "12");
+        digita(w<QLineEdit>(f, "EdCodTipo"), "77");
+        w<QPushButton>(f, "BtnRel")->setFocus(Qt::MouseFocusReason);
+        EXPECT_EQ(w<QLineEdit>(f, "EdTipCalc")->text(), QStringLiteral("NOBUCK"));
+        w<QPushButton>(f, "BtnRel")->click();
+        w<QPushButton>(f, "BtnAband")->click();
+    });
+    ExecutaModal(form);
+    ASSERT_EQ(captura.documentos.size(), 1);
+    EXPECT_EQ(captura.textos("QRExprQtLinha"), QStringList{"6"});
+    EXPECT_EQ(captura.textos("QRExprTipo"), QStringList{"77 - NOBUCK"});
+}
+
 } // namespace
