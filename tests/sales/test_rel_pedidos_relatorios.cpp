@@ -189,6 +189,38 @@ TEST_F(RelPedidosDialogo, SemExpositoresComPagamentoNoPedido)
     EXPECT_TRUE(captura.textos("QRExprVrExp", 1).isEmpty());
 }
 
+// "Nova Pág. p/ Pedido" starts every order on a page of its own.
+TEST_F(RelPedidosDialogo, NovaPaginaPorPedido)
+{
+    TFRelPAPed form;
+    form.ComGrade = true;
+    CapturaPrevia captura;
+    DialogosTeste d;
+    d.espera<TFRelPAPed>([&](TFRelPAPed &f) {
+        for (bool nova : {false, true}) {
+            digita(w<QLineEdit>(f, "EdInicial"), "5");
+            digita(w<QLineEdit>(f, "EdFinal"), "12");
+            f.RGrpTipo2[0]->setChecked(true);
+            w<QCheckBox>(f, "ChBoxComItens")->setChecked(true);
+            w<QCheckBox>(f, "ChBoxNewPage")->setChecked(nova);
+            w<QPushButton>(f, "BtnRel")->click();
+        }
+        w<QPushButton>(f, "BtnAband")->click();
+    });
+    ExecutaModal(form);
+    ASSERT_EQ(captura.documentos.size(), 2);
+    auto paginas = [&](int doc) {
+        QList<int> r;
+        const auto &pgs = captura.documentos[doc].paginas;
+        for (int k = 0; k < pgs.size(); ++k)
+            for (int i = 0; i < pgs[k].itensDe(QStringLiteral("QRDBTxtCodigo")).size(); ++i)
+                r << k + 1;
+        return r;
+    };
+    EXPECT_EQ(paginas(0), (QList<int>{1, 1, 1}));
+    EXPECT_EQ(paginas(1), (QList<int>{1, 2, 3}));
+}
+
 // Without grid: the orders without grid, no size names, no slot rows.
 TEST_F(RelPedidosDialogo, SemGradeUmaLinhaPorItem)
 {
