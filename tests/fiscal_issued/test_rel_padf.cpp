@@ -13,12 +13,10 @@
 #include "support/captura_previa.h"
 #include "support/confere_pagina.h"
 
-#include "ui_TFRelPADF.h"
-#include "ui_TFRelPADFCl.h"
-#include "ui_TFRelPADFProd.h"
-
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -26,6 +24,14 @@ using namespace vx;
 using namespace vx::teste;
 
 namespace {
+
+template <class T>
+T *w(QWidget &f, const char *nome)
+{
+    T *r = f.findChild<T *>(QLatin1String(nome));
+    EXPECT_NE(r, nullptr) << nome;
+    return r;
+}
 
 class RelatoriosPADF : public DocFiscal {
 protected:
@@ -118,15 +124,15 @@ TEST_F(RelatoriosPADF, ConferenciaContaESomaAsLinhas)
     CapturaPrevia captura;
     DialogosTeste d;
     d.espera<TFRelPADF>([&](TFRelPADF &f) {
-        EXPECT_EQ(f.ui->CBoxOperacao->currentText(), "03 - Saída de mercadoria");
-        EXPECT_EQ(f.ui->MEdDtFinal->text(), "17/05/24");
-        f.ui->MEdDtInicial->setText("01/05/24");
-        f.ui->BtnRelatorio->click();
-        f.ui->CBoxOperacao->setCurrentIndex(2);   // cancelled, one block per document
-        f.ui->RBtnSemItens->setChecked(true);
-        f.ui->BtnRelatorio->click();
-        EXPECT_EQ(f.ui->Gauge->value(), 0);
-        f.ui->BtnAband->click();
+        EXPECT_EQ(w<QComboBox>(f, "CBoxOperacao")->currentText(), "03 - Saída de mercadoria");
+        EXPECT_EQ(w<QLineEdit>(f, "MEdDtFinal")->text(), "17/05/24");
+        w<QLineEdit>(f, "MEdDtInicial")->setText("01/05/24");
+        w<QPushButton>(f, "BtnRelatorio")->click();
+        w<QComboBox>(f, "CBoxOperacao")->setCurrentIndex(2);   // cancelled, one block per document
+        w<QRadioButton>(f, "RBtnSemItens")->setChecked(true);
+        w<QPushButton>(f, "BtnRelatorio")->click();
+        EXPECT_EQ(w<QProgressBar>(f, "Gauge")->value(), 0);
+        w<QPushButton>(f, "BtnAband")->click();
     });
     ExecutaModal(dlg);
     ASSERT_EQ(captura.documentos.size(), 2);
@@ -158,6 +164,9 @@ TEST_F(RelatoriosPADF, DocumentosDoClienteComItens)
         linhas += p.itensDe("QRDBTxtCODPROD").size();
     EXPECT_EQ(linhas, 2);   // the two lines of 000001; 000002 has none
     paginaLimpa(r);
+    TFRPADFCl semItens;
+    ASSERT_TRUE(semItens.prepara());
+    paginaLimpa(semItens);
     // Without a period every document of the client.
     ASSERT_TRUE(relpadf::SelecionaPADFCliente(5, QDate(), QDate()));
     EXPECT_EQ(codigos(FModuleSif->IBDSPADF, "CODIGO"), QStringList{"000004"});
@@ -237,6 +246,7 @@ TEST_F(RelatoriosPADF, UmTotalDoDocumentoEmTodosOsRelatorios)
     executa("update PADF set SUFRAMA = '123456789', IVRIPI = '5' where Codigo = '000001'");
     ASSERT_TRUE(df::AbreDocumento("000001"));
     const QString doForm = FModuleSif->IBDSPADF->campo("VrDF").asFixo().formata("###,###,##0.00");
+    EXPECT_EQ(doForm, "777,50");   // 1040 less the SUFRAMA deductions of ICMS 170, PIS 16,50 and COFINS 76
     EXPECT_EQ(relpadf::TotalDocumento("000001").formata("###,###,##0.00"), doForm);
 
     relpadf::FiltroPADF f{inicio, fim, "03", "", "FORTALEZA", ""};
@@ -245,6 +255,7 @@ TEST_F(RelatoriosPADF, UmTotalDoDocumentoEmTodosOsRelatorios)
     conf.Somas = relpadf::SomaDocumentos();
     ASSERT_TRUE(conf.prepara());
     EXPECT_EQ(conf.documento().paginas[0].itensDe("QRDBTxtVrDF").value(0).texto, doForm);
+    paginaLimpa(conf);
 
     relpadf::FiltroHist h;
     h.inicio = inicio;
@@ -273,7 +284,7 @@ TEST_F(RelatoriosPADF, DialogosDeHistoricoReiniciam)
     CapturaPrevia captura;
     DialogosTeste d;
     d.espera<TFRelPADFProd>([&](TFRelPADFProd &f) {
-        EXPECT_TRUE(f.ui->RBtnSintetico->isChecked());
+        EXPECT_TRUE(w<QRadioButton>(f, "RBtnSintetico")->isChecked());
         EXPECT_FALSE(f.CBoxUF->isVisibleTo(&f));
         f.RBtnOpcao1->click();
         EXPECT_EQ(f.GrpBoxTipo->title(), "Cidade - UF");
@@ -282,10 +293,10 @@ TEST_F(RelatoriosPADF, DialogosDeHistoricoReiniciam)
         f.MEdDtInicial->setText("01/05/24");
         f.EdInicial->setText("FORTALEZA");
         f.EdFinal->setText("FORTALEZA");
-        f.ui->RBtnAnalitico->setChecked(true);
+        w<QRadioButton>(f, "RBtnAnalitico")->setChecked(true);
         f.BtnPesquisar->click();
         EXPECT_TRUE(f.RBtnOpcao0->isChecked());   // reset after the preview
-        EXPECT_TRUE(f.ui->RBtnSintetico->isChecked());
+        EXPECT_TRUE(w<QRadioButton>(f, "RBtnSintetico")->isChecked());
         EXPECT_EQ(f.GrpBoxTipo->title(), "Produto");
         f.BtnAband->click();
     });
