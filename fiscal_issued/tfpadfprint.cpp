@@ -19,6 +19,8 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QInputDialog>
+#include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -160,9 +162,18 @@ void TFPADFPrint::FormCreate()
     if (usaNFe_)
         troca();
     dec_ = df::Decimais();
-    const int largura = prtLarguraNumero(df::DigitosNumero());
+    // The widths by number of digits were set for a small font: here they are the least,
+    // grown so that the digits and the panel's caption are seen whole.
+    const int digitos = df::DigitosNumero();
+    const QFontMetrics fm(EdCodigo->font());
+    const int largura = qMax(prtLarguraNumero(digitos), fm.horizontalAdvance(QString(qMax(digitos, 1), QLatin1Char('0'))) + 14);
     EdCodigo->setFixedWidth(largura);
-    PnlDocFiscal->setFixedWidth(largura + 105);
+    auto *rotulo = PnlDocFiscal->findChild<QLabel *>(QStringLiteral("LblCodigo"));
+    const int margens = PnlDocFiscal->layout() ? PnlDocFiscal->layout()->contentsMargins().left() +
+                                                     PnlDocFiscal->layout()->contentsMargins().right() +
+                                                     PnlDocFiscal->layout()->spacing()
+                                               : 0;
+    PnlDocFiscal->setFixedWidth(largura + qMax(105, (rotulo ? rotulo->sizeHint().width() : 0) + margens));
 }
 
 void TFPADFPrint::showEvent(QShowEvent *e)

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFrame>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -104,14 +105,24 @@ protected:
 
 TEST_F(ListagemPADF, LarguraDoNumeroPeloNumeroDeDigitos)
 {
+    QList<int> larguras;
     const QList<QPair<int, int>> casos{{1, 25}, {3, 25}, {4, 30}, {5, 40}, {6, 45}, {7, 50}, {8, 55}, {9, 60}, {10, 70}};
     for (const auto &c : casos) {
         executa(QStringLiteral("update CONTROLE set DFECODIGO = %1").arg(c.first));
         relerControle();
         TFPADFPrint f;
-        EXPECT_EQ(f.EdCodigo->width(), c.second) << c.first;
-        EXPECT_EQ(f.PnlDocFiscal->width(), c.second + 105) << c.first;
+        // At least the listed width, and the digits and the caption seen whole.
+        const QFontMetrics fm(f.EdCodigo->font());
+        EXPECT_GE(f.EdCodigo->width(), c.second) << c.first;
+        EXPECT_GT(f.EdCodigo->width(), fm.horizontalAdvance(QString(c.first, '0'))) << c.first;
+        EXPECT_GE(f.PnlDocFiscal->width() - f.EdCodigo->width(), 105) << c.first;
+        auto *rotulo = f.PnlDocFiscal->findChild<QLabel *>("LblCodigo");
+        EXPECT_GE(f.PnlDocFiscal->width() - f.EdCodigo->width(), rotulo->sizeHint().width()) << c.first;
+        larguras << f.EdCodigo->width();
     }
+    // More digits never make the edit narrower.
+    for (int i = 1; i < larguras.size(); ++i)
+        EXPECT_GE(larguras[i], larguras[i - 1]);
 }
 
 TEST_F(ListagemPADF, AoMostrarBotaoDoModoEMaiorNumeroEmUso)
