@@ -239,44 +239,42 @@ bool PreencheProd(db::TabelaMemoria &t, const FiltroProd &f)
 
 namespace vx {
 
-using namespace rel;
-
 namespace {
 
 const QString RpdMoeda = QStringLiteral("###,###,##0.00");
 
 QFont rpdFonte(bool negrito = false)
 {
-    return fonteRelatorio(QStringLiteral("Arial"), 7, negrito);
+    return rel::fonteRelatorio(QStringLiteral("Arial"), 7, negrito);
 }
 
-Rotulo *rpdRot(Banda *b, const QString &nome, double x, double y, double w, const QString &texto, bool direita = false)
+rel::Rotulo *rpdRot(rel::Banda *b, const QString &nome, double x, double y, double w, const QString &texto, bool direita = false)
 {
-    Rotulo *r = b->criaRotulo(nome, QRectF(x, y, w, 15), texto);
+    rel::Rotulo *r = b->criaRotulo(nome, QRectF(x, y, w, 15), texto);
     r->defineFonte(rpdFonte(true));
     r->defineAutoTamanho(false);
     if (direita)
-        r->defineAlinhamento(Alinhamento::Direita);
+        r->defineAlinhamento(rel::Alinhamento::Direita);
     return r;
 }
 
-CampoBD *rpdCmp(Banda *b, const QString &nome, double x, double y, double w, db::FonteDados *f, const QString &col,
+rel::CampoBD *rpdCmp(rel::Banda *b, const QString &nome, double x, double y, double w, db::FonteDados *f, const QString &col,
                 const QString &formato = QString(), bool direita = false)
 {
-    CampoBD *c = b->criaCampo(nome, QRectF(x, y, w, 15), f, col, formato);
+    rel::CampoBD *c = b->criaCampo(nome, QRectF(x, y, w, 15), f, col, formato);
     c->defineFonte(rpdFonte());
     if (direita)
-        c->defineAlinhamento(Alinhamento::Direita);
+        c->defineAlinhamento(rel::Alinhamento::Direita);
     return c;
 }
 
-Expressao *rpdExpr(Banda *b, const QString &nome, double x, double y, double w, std::function<QString()> calc,
+rel::Expressao *rpdExpr(rel::Banda *b, const QString &nome, double x, double y, double w, std::function<QString()> calc,
                    bool direita = true, bool negrito = true)
 {
-    Expressao *e = b->criaExpressao(nome, QRectF(x, y, w, 15), std::move(calc));
+    rel::Expressao *e = b->criaExpressao(nome, QRectF(x, y, w, 15), std::move(calc));
     e->defineFonte(rpdFonte(negrito));
     if (direita)
-        e->defineAlinhamento(Alinhamento::Direita);
+        e->defineAlinhamento(rel::Alinhamento::Direita);
     return e;
 }
 
@@ -290,7 +288,7 @@ struct RpdCelula {
     const char *nome = nullptr;   // element name suffix when the column repeats
 };
 
-void rpdBloco(Banda *b, db::FonteDados *f, const std::vector<RpdCelula> &cs, double y0)
+void rpdBloco(rel::Banda *b, db::FonteDados *f, const std::vector<RpdCelula> &cs, double y0)
 {
     for (const RpdCelula &c : cs) {
         const double x = c.celula * 178.0, y = y0 + c.linha * 16.0;
@@ -304,16 +302,16 @@ void rpdBloco(Banda *b, db::FonteDados *f, const std::vector<RpdCelula> &cs, dou
 
 } // namespace
 
-TFRPADF::TFRPADF(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("FRPADF"))
+TFRPADF::TFRPADF(QObject *dono) : rel::TFRPadraoRel(dono, QStringLiteral("FRPADF"))
 {
     defineTitulo(QStringLiteral("DF Emitido"));
-    definePapel(Papel::Carta);
-    defineOrientacao(Orientacao::Paisagem);
+    definePapel(rel::Papel::Carta);
+    defineOrientacao(rel::Orientacao::Paisagem);
     db::DataSet *ds = FModuleSif->IBDSPADF;
     defineFonteDados(ds);
-    Banda *h = criaBanda(TipoBanda::CabecalhoColuna, QStringLiteral("ColumnHeaderBand1"), 18);
+    rel::Banda *h = criaBanda(rel::TipoBanda::CabecalhoColuna, QStringLiteral("ColumnHeaderBand1"), 18);
     h->moldura().base = true;
-    Banda *d = criaBanda(TipoBanda::Detalhe, QStringLiteral("DetailBand1"), 17);
+    rel::Banda *d = criaBanda(rel::TipoBanda::Detalhe, QStringLiteral("DetailBand1"), 17);
     struct C {
         const char *rotulo, *coluna;
         double x, w;
@@ -332,7 +330,7 @@ TFRPADF::TFRPADF(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("FRPADF"))
             rpdCmp(d, QStringLiteral("QRDBTxt") + QLatin1String(c.coluna), c.x, 1, c.w, ds, QLatin1String(c.coluna),
                    c.moeda ? RpdMoeda : QString(), c.moeda);
     }
-    Banda *s = criaBanda(TipoBanda::Sumario, QStringLiteral("SummaryBand1"), 20);
+    rel::Banda *s = criaBanda(rel::TipoBanda::Sumario, QStringLiteral("SummaryBand1"), 20);
     s->moldura().topo = true;
     rpdExpr(s, QStringLiteral("QRExprQtDoc"), 0, 3, 170, [this] { return QStringLiteral("Qt. Doc : ") + QString::number(Somas.qt); },
             false);
@@ -345,12 +343,12 @@ TFRPADF::TFRPADF(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("FRPADF"))
 
 TFRPADFCl::TFRPADFCl(QObject *dono) : TFRPADFCl(dono, QStringLiteral("FRPADFCl"), false) {}
 
-TFRPADFCl::TFRPADFCl(QObject *dono, const QString &nome, bool itens) : TFRPadraoRel(dono, nome)
+TFRPADFCl::TFRPADFCl(QObject *dono, const QString &nome, bool itens) : rel::TFRPadraoRel(dono, nome)
 {
     defineTitulo(QStringLiteral("DF Emitido para o Cliente"));
     db::DataSet *ds = FModuleSif->IBDSPADF;
     defineFonteDados(ds);
-    Banda *d = criaBanda(TipoBanda::Detalhe, QStringLiteral("DetailBand1"), 9 * 16 + 6);
+    rel::Banda *d = criaBanda(rel::TipoBanda::Detalhe, QStringLiteral("DetailBand1"), 9 * 16 + 6);
     d->moldura().topo = true;
     rpdBloco(d, ds,
              {{"Número do DF", "CODIGO", 0, 0},
@@ -383,9 +381,9 @@ TFRPADFCl::TFRPADFCl(QObject *dono, const QString &nome, bool itens) : TFRPadrao
     if (!itens)
         return;
     db::DataSet *it = FModuleSif->IBDSPADFItem;
-    SubDetalhe *s = criaSubDetalhe(QStringLiteral("QRSubDetailItens"), 7 * 16 + 4, it);
+    rel::SubDetalhe *s = criaSubDetalhe(QStringLiteral("QRSubDetailItens"), 7 * 16 + 4, it);
     s->moldura().topo = true;
-    s->defineAoIniciar([ds, it](SubDetalhe &) {
+    s->defineAoIniciar([ds, it](rel::SubDetalhe &) {
         it->close();
         it->limpaParametros();
         it->setSql(QStringList{QStringLiteral("select * from PADFItem"), QStringLiteral("where Flag <> 3"),
@@ -423,13 +421,13 @@ TFRPADFCl::TFRPADFCl(QObject *dono, const QString &nome, bool itens) : TFRPadrao
 
 TFRPADFCl2::TFRPADFCl2(QObject *dono) : TFRPADFCl(dono, QStringLiteral("FRPADFCl2"), true) {}
 
-TFRPADFHist::TFRPADFHist(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("FRPADFHist"))
+TFRPADFHist::TFRPADFHist(QObject *dono) : rel::TFRPadraoRel(dono, QStringLiteral("FRPADFHist"))
 {
     defineTitulo(QStringLiteral("Histórico do NF"));
     db::DataSet *cl = FModulePA->IBDSCliente;
     db::DataSet *ds = FModuleSif->IBDSPADF;
     defineFonteDados(cl);
-    Banda *d = criaBanda(TipoBanda::Detalhe, QStringLiteral("DetailBand1"), 52);
+    rel::Banda *d = criaBanda(rel::TipoBanda::Detalhe, QStringLiteral("DetailBand1"), 52);
     d->moldura().topo = true;
     rpdRot(d, QStringLiteral("QRLblCliente"), 0, 2, 50, QStringLiteral("Cliente :"));
     rpdCmp(d, QStringLiteral("QRDBTxtCodigo"), 52, 2, 40, cl, QStringLiteral("CODIGO"), QString(), true);
@@ -449,13 +447,13 @@ TFRPADFHist::TFRPADFHist(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("FRP
         return cl->campo(QStringLiteral("OBS")).asString().section(QRegularExpression(QStringLiteral("[\r\n]")), 0, 0).left(120);
     }, false, false);
 
-    SubDetalhe *s = criaSubDetalhe(QStringLiteral("QRSubDetailDF"), 16, ds);
-    s->defineAoIniciar([this, cl](SubDetalhe &) {
+    rel::SubDetalhe *s = criaSubDetalhe(QStringLiteral("QRSubDetailDF"), 16, ds);
+    s->defineAoIniciar([this, cl](rel::SubDetalhe &) {
         for (Fixo &f : cliente_)
             f = Fixo();
         relpadf::AbreDocumentosCliente(cl->campo(QStringLiteral("CODIGO")).asInteger(), Inicio, Fim);
     });
-    Banda *sh = s->criaCabecalho(QStringLiteral("QRBandDFCab"), 17);
+    rel::Banda *sh = s->criaCabecalho(QStringLiteral("QRBandDFCab"), 17);
     sh->moldura().base = true;
     struct C {
         const char *rotulo, *coluna;
@@ -470,7 +468,7 @@ TFRPADFHist::TFRPADFHist(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("FRP
         rpdCmp(s, QStringLiteral("QRDBTxtDF") + QLatin1String(c.coluna), c.x, 1, c.w, ds, QLatin1String(c.coluna),
                c.moeda ? RpdMoeda : QString(), c.moeda);
     }
-    s->defineAntesImprimir([this, ds](Banda &, bool &) {
+    s->defineAntesImprimir([this, ds](rel::Banda &, bool &) {
         const Fixo v[4] = {ds->campo(QStringLiteral("VALOR")).asFixo(), ds->campo(QStringLiteral("VRDESCONT")).asFixo(),
                            ds->campo(QStringLiteral("VrLiqDF")).asFixo(), ds->campo(QStringLiteral("VrDF")).asFixo()};
         for (int i = 0; i < 4; ++i) {
@@ -478,9 +476,9 @@ TFRPADFHist::TFRPADFHist(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("FRP
             geral_[i] += v[i];
         }
     });
-    Banda *sr = s->criaRodape(QStringLiteral("QRBandDFTotal"), 20);
+    rel::Banda *sr = s->criaRodape(QStringLiteral("QRBandDFTotal"), 20);
     sr->moldura().topo = true;
-    Banda *sum = criaBanda(TipoBanda::Sumario, QStringLiteral("SummaryBand1"), 20);
+    rel::Banda *sum = criaBanda(rel::TipoBanda::Sumario, QStringLiteral("SummaryBand1"), 20);
     sum->moldura().topo = true;
     rpdRot(sr, QStringLiteral("QRLblTotalCliente"), 0, 3, 120, QStringLiteral("Total do Cliente"));
     rpdRot(sum, QStringLiteral("QRLblTotalGeral"), 0, 3, 120, QStringLiteral("Total Geral"));
@@ -494,7 +492,7 @@ TFRPADFHist::TFRPADFHist(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("FRP
 
 void TFRPADFHist::antesImprimir(bool &imprime)
 {
-    TFRPadraoRel::antesImprimir(imprime);
+    rel::TFRPadraoRel::antesImprimir(imprime);
     for (int i = 0; i < 4; ++i)
         cliente_[i] = geral_[i] = Fixo();
 }
@@ -502,16 +500,16 @@ void TFRPADFHist::antesImprimir(bool &imprime)
 TFRPADFProd::TFRPADFProd(QObject *dono, db::TabelaMemoria *t) : TFRPADFProd(dono, QStringLiteral("FRPADFProd"), t, false) {}
 
 TFRPADFProd::TFRPADFProd(QObject *dono, const QString &nome, db::TabelaMemoria *t, bool analitico)
-    : TFRPadraoRel(dono, nome), tabela_(t ? t : relpadf::CriaTabelaProd(this))
+    : rel::TFRPadraoRel(dono, nome), tabela_(t ? t : relpadf::CriaTabelaProd(this))
 {
     defineTitulo(QStringLiteral("Histórico do DF - Produto"));
-    definePapel(Papel::Carta);
-    defineOrientacao(Orientacao::Paisagem);
+    definePapel(rel::Papel::Carta);
+    defineOrientacao(rel::Orientacao::Paisagem);
     defineFonteDados(tabela_);
-    Banda *h = criaBanda(TipoBanda::CabecalhoColuna, QStringLiteral("ColumnHeaderBand1"), 18);
+    rel::Banda *h = criaBanda(rel::TipoBanda::CabecalhoColuna, QStringLiteral("ColumnHeaderBand1"), 18);
     h->moldura().base = true;
     const double y = analitico ? 18 : 1;
-    Banda *d = criaBanda(TipoBanda::Detalhe, QStringLiteral("DetailBand1"), analitico ? 35 : 17);
+    rel::Banda *d = criaBanda(rel::TipoBanda::Detalhe, QStringLiteral("DetailBand1"), analitico ? 35 : 17);
     struct C {
         const char *rotulo, *coluna;
         double x, w;
@@ -540,8 +538,8 @@ TFRPADFProd::TFRPADFProd(QObject *dono, const QString &nome, db::TabelaMemoria *
         rpdRot(d, QStringLiteral("QRLblCGF"), 867, 1, 25, QStringLiteral("CGF"));
         rpdCmp(d, QStringLiteral("QRDBTxtCGF"), 894, 1, 80, tabela_, QStringLiteral("CGF"));
     }
-    d->defineAntesImprimir([this](Banda &, bool &) { total_ += tabela_->campo(QStringLiteral("VrTotal")).asFixo(); });
-    Banda *s = criaBanda(TipoBanda::Sumario, QStringLiteral("SummaryBand1"), 20);
+    d->defineAntesImprimir([this](rel::Banda &, bool &) { total_ += tabela_->campo(QStringLiteral("VrTotal")).asFixo(); });
+    rel::Banda *s = criaBanda(rel::TipoBanda::Sumario, QStringLiteral("SummaryBand1"), 20);
     s->moldura().topo = true;
     rpdExpr(s, QStringLiteral("QRExprTotalGeral"), 565, 3, 250,
             [this] { return QStringLiteral("Total Geral : ") + total_.formata(RpdMoeda); });
@@ -549,7 +547,7 @@ TFRPADFProd::TFRPADFProd(QObject *dono, const QString &nome, db::TabelaMemoria *
 
 void TFRPADFProd::antesImprimir(bool &imprime)
 {
-    TFRPadraoRel::antesImprimir(imprime);
+    rel::TFRPadraoRel::antesImprimir(imprime);
     total_ = Fixo();
 }
 

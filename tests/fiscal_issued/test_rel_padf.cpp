@@ -10,6 +10,8 @@
 #include "core/modulos/tfmodulesif.h"
 #include "fiscal_issued/rel_padf.h"
 #include "fiscal_issued/rel_padf_dialogos.h"
+#include "fiscal_issued/tfcfop.h"
+#include "core/loc/formloc.h"
 #include "support/captura_previa.h"
 #include "support/confere_pagina.h"
 
@@ -303,4 +305,44 @@ TEST_F(RelatoriosPADF, DialogosDeHistoricoReiniciam)
     ExecutaModal(dlg);
     ASSERT_EQ(captura.documentos.size(), 1);
     EXPECT_EQ(captura.textos("QRDBTxtCodigo"), (QStringList{"000001", "000001"}));
+}
+
+TEST_F(RelatoriosPADF, FiltrosDosDialogos)
+{
+    CapturaPrevia captura;
+    DialogosTeste d;
+    // A CFOP in use is taken; an unknown one opens the list, and giving it up refuses the exit.
+    TFRelPADF a;
+    a.show();
+    auto *cfop = w<QLineEdit>(a, "MEdCFOP");
+    cfop->setText("5.101");
+    EXPECT_TRUE(a.MEdCFOPExit());
+    EXPECT_EQ(cfop->text(), "5.101");
+    d.espera<TFCFOPLoc>([](TFCFOPLoc &l) { l.done(FormLoc::Abandonado); });
+    cfop->setText("5.999");
+    EXPECT_FALSE(a.MEdCFOPExit());
+    // A date later than today is refused before anything is selected.
+    cfop->clear();
+    w<QLineEdit>(a, "MEdDtFinal")->setText("18/05/24");
+    msgs.limpa();
+    a.BtnRelatorioClick();
+    EXPECT_FALSE(msgs.vazio());
+    EXPECT_TRUE(captura.documentos.isEmpty());
+
+    // One client's documents with their items, the client found by its code.
+    TFRelPADFCl b;
+    d.espera<TFRelPADFCl>([&](TFRelPADFCl &f) {
+        w<QLineEdit>(f, "EdCodCliente")->setText("3");
+        w<QLineEdit>(f, "MEdDtInicial")->setText("01/05/24");
+        w<QRadioButton>(f, "RBtnComItens")->setChecked(true);
+        w<QPushButton>(f, "BtnRelatorio")->click();
+        EXPECT_EQ(w<QLineEdit>(f, "EdCodCliente")->text(), "");   // reset after the preview
+        EXPECT_TRUE(w<QRadioButton>(f, "RBtnSemItens")->isChecked());
+        w<QPushButton>(f, "BtnAband")->click();
+    });
+    ExecutaModal(b);
+    ASSERT_EQ(captura.documentos.size(), 1);
+    EXPECT_EQ(captura.textos("QRDBTxtCODIGO"), (QStringList{"000001", "000002"}));
+    EXPECT_EQ(captura.textos("QRDBTxtCLIENTE"), (QStringList{"CLIENTE 3", "CLIENTE 3"}));
+    EXPECT_EQ(captura.textos("QRDBTxtCODPROD").size(), 2);
 }
