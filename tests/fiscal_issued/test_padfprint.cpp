@@ -10,10 +10,12 @@
 #include "core/modulos/tfmodule.h"
 #include "fiscal_issued/registro_fiscal_emitido.h"
 #include "fiscal_issued/tfpadfprint.h"
+#include "reporting/texto/tplpt.h"
 #include "support/dialogos_teste.h"
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFrame>
 #include <QInputDialog>
 #include <QLabel>
@@ -336,4 +338,35 @@ TEST_F(ListagemPADF, MenuDaOModo)
     }
     for (const char *c : {"TFRelPADF", "TFRelPADFCl", "TFRelPADFHist", "TFRelPADFProd"})
         EXPECT_TRUE(formRegistrado(c)) << c;
+}
+
+TEST_F(ListagemPADF, RelistagemSemNFePelaImpressoraDeTexto)
+{
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    struct Restaura {
+        ~Restaura()
+        {
+            PRNLPT().Preview = false;
+            defineArquivoIniPrograma(QString());
+        }
+    } restaura;
+    defineArquivoIniPrograma(pasta.filePath("DatabaseName.INI"));
+    executa("update CONTROLE set PRNLPT = ?", {pasta.filePath("df.prn")});
+    relerControle();
+    PRNLPT().Preview = false;
+    PRNLPT().definePastaPrevia(pasta.filePath("previa"));
+    insere("PRNLPT", {"EMPRESA", "IMPRESSAO", "TABELA", "CAMPO", "TIPO", "TAM", "PREC", "LIN", "COL"},
+           {"ALL", "PADF", "PADF1", "CLIENTE", "T", 30, 0, 1, 0});
+    documento("000004");
+    auto f = form(0);
+    f->EdCodigo->setText("4");
+    msgs.limpa();
+    msgs.responde(BotaoMsg::Nao);
+    f->BtnListar->click();
+    EXPECT_EQ(msgs.textos(), QStringList{"Visualiza Documento Fiscal?"});
+    QFile impresso(pasta.filePath("df.prn"));
+    ASSERT_TRUE(impresso.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(impresso.readAll().contains("CALCADOS DO CLIENTE LTDA"));
+    EXPECT_TRUE(transmissor.recebidas.isEmpty());
 }

@@ -107,6 +107,7 @@ TEST_F(RelatoriosPADF, SelecaoPorOperacaoDataELugar)
         {"cidade", "03 - Saída de mercadoria", "", " SOBRAL ", "", {"000003"}},
         {"cfop e estado", "03 - Saída de mercadoria", "5.101", "", "CE", {"000001", "000003"}},
         {"nenhum", "01 - Ent. mercadoria - DF emitido pelo contribuinte", "", "", "", {}},
+        {"cidade com apostrofo", "03 - Saída de mercadoria", "", "SANTA LUZIA D'OESTE", "", {}},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
