@@ -32,7 +32,7 @@ using namespace vx::teste;
 namespace {
 
 template <class T>
-T *w(QWidget &f, const char *nome)
+T *wPrt(QWidget &f, const char *nome)
 {
     T *r = f.findChild<T *>(QLatin1String(nome));
     EXPECT_NE(r, nullptr) << nome;
@@ -140,11 +140,11 @@ TEST_F(ListagemPADF, AoMostrarBotaoDoModoEMaiorNumeroEmUso)
         EXPECT_EQ(f->BtnCanc->isVisible(), modo == 1);
         EXPECT_EQ(f->Btn_eMail->isVisible(), modo == 2);
         EXPECT_EQ(f->EdCodigo->text(), "000007");
-        EXPECT_EQ(w<QLineEdit>(*f, "REdVrDF")->text(), "0,00");
-        EXPECT_EQ(w<QLineEdit>(*f, "IEdQtVol")->text(), "0");
-        EXPECT_EQ(w<QLineEdit>(*f, "REdPesoBruto")->text(), "0,000");
-        EXPECT_EQ(w<QLineEdit>(*f, "MEdDtEmissao")->text(), QDate(2024, 5, 17).toString("dd/MM/yy"));
-        EXPECT_TRUE(w<QLineEdit>(*f, "EdCliente")->isReadOnly());
+        EXPECT_EQ(wPrt<QLineEdit>(*f, "REdVrDF")->text(), "0,00");
+        EXPECT_EQ(wPrt<QLineEdit>(*f, "IEdQtVol")->text(), "0");
+        EXPECT_EQ(wPrt<QLineEdit>(*f, "REdPesoBruto")->text(), "0,000");
+        EXPECT_EQ(wPrt<QLineEdit>(*f, "MEdDtEmissao")->text(), QDate(2024, 5, 17).toString("dd/MM/yy"));
+        EXPECT_TRUE(wPrt<QLineEdit>(*f, "EdCliente")->isReadOnly());
     }
 }
 
@@ -181,22 +181,22 @@ TEST_F(ListagemPADF, PainelDoNumero)
 
     // Found: the pages show the document.
     ASSERT_TRUE(sai(*f, "7"));
-    EXPECT_EQ(w<QComboBox>(*f, "CBoxOperacao")->currentText(), "03 - Saída de mercadoria");
-    EXPECT_EQ(w<QComboBox>(*f, "CBoxRefMotivo")->currentText(), "07 - Devolução de vendas.");
-    EXPECT_EQ(w<QComboBox>(*f, "CBoxTrUFVeic")->currentText(), "CE");
-    EXPECT_TRUE(w<QRadioButton>(*f, "RGrpFatura_1")->isChecked());
-    EXPECT_TRUE(w<QRadioButton>(*f, "RGrpTrTipo_2")->isChecked());
-    EXPECT_EQ(w<QLineEdit>(*f, "MEdCFOP1")->text(), "5.101");
-    EXPECT_EQ(w<QLineEdit>(*f, "MEdDtSaida")->text(), "02/03/24");
-    EXPECT_EQ(w<QLineEdit>(*f, "REdVrDescont")->text(), "50,00");
-    EXPECT_EQ(w<QLineEdit>(*f, "REdVrDF")->text(), "960,00");   // 1000 - 50 + 10 freight: the data module's total
-    EXPECT_EQ(w<QLineEdit>(*f, "REdPesoLiq")->text(), "1,250");
-    EXPECT_EQ(w<QPlainTextEdit>(*f, "MemoObs")->toPlainText(), "PRIMEIRA PARTE SEGUNDA");
-    EXPECT_EQ(w<QTableView>(*f, "DBGridItem")->model()->rowCount(), 1);
+    EXPECT_EQ(wPrt<QComboBox>(*f, "CBoxOperacao")->currentText(), "03 - Saída de mercadoria");
+    EXPECT_EQ(wPrt<QComboBox>(*f, "CBoxRefMotivo")->currentText(), "07 - Devolução de vendas.");
+    EXPECT_EQ(wPrt<QComboBox>(*f, "CBoxTrUFVeic")->currentText(), "CE");
+    EXPECT_TRUE(wPrt<QRadioButton>(*f, "RGrpFatura_1")->isChecked());
+    EXPECT_TRUE(wPrt<QRadioButton>(*f, "RGrpTrTipo_2")->isChecked());
+    EXPECT_EQ(wPrt<QLineEdit>(*f, "MEdCFOP1")->text(), "5.101");
+    EXPECT_EQ(wPrt<QLineEdit>(*f, "MEdDtSaida")->text(), "02/03/24");
+    EXPECT_EQ(wPrt<QLineEdit>(*f, "REdVrDescont")->text(), "50,00");
+    EXPECT_EQ(wPrt<QLineEdit>(*f, "REdVrDF")->text(), "960,00");   // 1000 - 50 + 10 freight: the data module's total
+    EXPECT_EQ(wPrt<QLineEdit>(*f, "REdPesoLiq")->text(), "1,250");
+    EXPECT_EQ(wPrt<QPlainTextEdit>(*f, "MemoObs")->toPlainText(), "PRIMEIRA PARTE SEGUNDA");
+    EXPECT_EQ(wPrt<QTableView>(*f, "DBGridItem")->model()->rowCount(), 1);
     // Reset after the next look-up that fails.
     sai(*f, "8");
-    EXPECT_EQ(w<QLineEdit>(*f, "REdVrDF")->text(), "0,00");
-    EXPECT_EQ(w<QTableView>(*f, "DBGridItem")->model()->rowCount(), 0);
+    EXPECT_EQ(wPrt<QLineEdit>(*f, "REdVrDF")->text(), "0,00");
+    EXPECT_EQ(wPrt<QTableView>(*f, "DBGridItem")->model()->rowCount(), 0);
 }
 
 TEST_F(ListagemPADF, ListarRecusas)

@@ -28,7 +28,7 @@ using namespace vx::teste;
 namespace {
 
 template <class T>
-T *w(QWidget &f, const char *nome)
+T *wRel(QWidget &f, const char *nome)
 {
     T *r = f.findChild<T *>(QLatin1String(nome));
     EXPECT_NE(r, nullptr) << nome;
@@ -127,15 +127,15 @@ TEST_F(RelatoriosPADF, ConferenciaContaESomaAsLinhas)
     CapturaPrevia captura;
     DialogosTeste d;
     d.espera<TFRelPADF>([&](TFRelPADF &f) {
-        EXPECT_EQ(w<QComboBox>(f, "CBoxOperacao")->currentText(), "03 - Saída de mercadoria");
-        EXPECT_EQ(w<QLineEdit>(f, "MEdDtFinal")->text(), "17/05/24");
-        w<QLineEdit>(f, "MEdDtInicial")->setText("01/05/24");
-        w<QPushButton>(f, "BtnRelatorio")->click();
-        w<QComboBox>(f, "CBoxOperacao")->setCurrentIndex(2);   // cancelled, one block per document
-        w<QRadioButton>(f, "RBtnSemItens")->setChecked(true);
-        w<QPushButton>(f, "BtnRelatorio")->click();
-        EXPECT_EQ(w<QProgressBar>(f, "Gauge")->value(), 0);
-        w<QPushButton>(f, "BtnAband")->click();
+        EXPECT_EQ(wRel<QComboBox>(f, "CBoxOperacao")->currentText(), "03 - Saída de mercadoria");
+        EXPECT_EQ(wRel<QLineEdit>(f, "MEdDtFinal")->text(), "17/05/24");
+        wRel<QLineEdit>(f, "MEdDtInicial")->setText("01/05/24");
+        wRel<QPushButton>(f, "BtnRelatorio")->click();
+        wRel<QComboBox>(f, "CBoxOperacao")->setCurrentIndex(2);   // cancelled, one block per document
+        wRel<QRadioButton>(f, "RBtnSemItens")->setChecked(true);
+        wRel<QPushButton>(f, "BtnRelatorio")->click();
+        EXPECT_EQ(wRel<QProgressBar>(f, "Gauge")->value(), 0);
+        wRel<QPushButton>(f, "BtnAband")->click();
     });
     ExecutaModal(dlg);
     ASSERT_EQ(captura.documentos.size(), 2);
@@ -287,7 +287,7 @@ TEST_F(RelatoriosPADF, DialogosDeHistoricoReiniciam)
     CapturaPrevia captura;
     DialogosTeste d;
     d.espera<TFRelPADFProd>([&](TFRelPADFProd &f) {
-        EXPECT_TRUE(w<QRadioButton>(f, "RBtnSintetico")->isChecked());
+        EXPECT_TRUE(wRel<QRadioButton>(f, "RBtnSintetico")->isChecked());
         EXPECT_FALSE(f.CBoxUF->isVisibleTo(&f));
         f.RBtnOpcao1->click();
         EXPECT_EQ(f.GrpBoxTipo->title(), "Cidade - UF");
@@ -296,10 +296,10 @@ TEST_F(RelatoriosPADF, DialogosDeHistoricoReiniciam)
         f.MEdDtInicial->setText("01/05/24");
         f.EdInicial->setText("FORTALEZA");
         f.EdFinal->setText("FORTALEZA");
-        w<QRadioButton>(f, "RBtnAnalitico")->setChecked(true);
+        wRel<QRadioButton>(f, "RBtnAnalitico")->setChecked(true);
         f.BtnPesquisar->click();
         EXPECT_TRUE(f.RBtnOpcao0->isChecked());   // reset after the preview
-        EXPECT_TRUE(w<QRadioButton>(f, "RBtnSintetico")->isChecked());
+        EXPECT_TRUE(wRel<QRadioButton>(f, "RBtnSintetico")->isChecked());
         EXPECT_EQ(f.GrpBoxTipo->title(), "Produto");
         f.BtnAband->click();
     });
@@ -315,7 +315,7 @@ TEST_F(RelatoriosPADF, FiltrosDosDialogos)
     // A CFOP in use is taken; an unknown one opens the list, and giving it up refuses the exit.
     TFRelPADF a;
     a.show();
-    auto *cfop = w<QLineEdit>(a, "MEdCFOP");
+    auto *cfop = wRel<QLineEdit>(a, "MEdCFOP");
     cfop->setText("5.101");
     EXPECT_TRUE(a.MEdCFOPExit());
     EXPECT_EQ(cfop->text(), "5.101");
@@ -324,7 +324,7 @@ TEST_F(RelatoriosPADF, FiltrosDosDialogos)
     EXPECT_FALSE(a.MEdCFOPExit());
     // A date later than today is refused before anything is selected.
     cfop->clear();
-    w<QLineEdit>(a, "MEdDtFinal")->setText("18/05/24");
+    wRel<QLineEdit>(a, "MEdDtFinal")->setText("18/05/24");
     msgs.limpa();
     a.BtnRelatorioClick();
     EXPECT_FALSE(msgs.vazio());
@@ -333,13 +333,13 @@ TEST_F(RelatoriosPADF, FiltrosDosDialogos)
     // One client's documents with their items, the client found by its code.
     TFRelPADFCl b;
     d.espera<TFRelPADFCl>([&](TFRelPADFCl &f) {
-        w<QLineEdit>(f, "EdCodCliente")->setText("3");
-        w<QLineEdit>(f, "MEdDtInicial")->setText("01/05/24");
-        w<QRadioButton>(f, "RBtnComItens")->setChecked(true);
-        w<QPushButton>(f, "BtnRelatorio")->click();
-        EXPECT_EQ(w<QLineEdit>(f, "EdCodCliente")->text(), "");   // reset after the preview
-        EXPECT_TRUE(w<QRadioButton>(f, "RBtnSemItens")->isChecked());
-        w<QPushButton>(f, "BtnAband")->click();
+        wRel<QLineEdit>(f, "EdCodCliente")->setText("3");
+        wRel<QLineEdit>(f, "MEdDtInicial")->setText("01/05/24");
+        wRel<QRadioButton>(f, "RBtnComItens")->setChecked(true);
+        wRel<QPushButton>(f, "BtnRelatorio")->click();
+        EXPECT_EQ(wRel<QLineEdit>(f, "EdCodCliente")->text(), "");   // reset after the preview
+        EXPECT_TRUE(wRel<QRadioButton>(f, "RBtnSemItens")->isChecked());
+        wRel<QPushButton>(f, "BtnAband")->click();
     });
     ExecutaModal(b);
     ASSERT_EQ(captura.documentos.size(), 1);
