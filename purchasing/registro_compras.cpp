@@ -2,6 +2,7 @@
 
 #include "core/menus/registro_formularios.h"
 #include "purchasing/df_recebido_regras.h"
+#include "purchasing/rel_df_recebido.h"
 #include "purchasing/tfdfrecebido.h"
 
 namespace vx {
@@ -11,6 +12,7 @@ void registraFormulariosCompras()
     recebido::InstalaCalculados();
     registraFormComo<TFMPDFInc>("TFMPDFInc");
     registraFormComo<TFMDDFInc>("TFMDDFInc");
+    registraRelatoriosDFRecebido();
 }
 
 } // namespace vx
