@@ -236,6 +236,11 @@ void TFDFRecebido::inicia()
     defineBotaoAbandonar(BtnAbandonar);
     isentaSaida(BtnNovo);
     isentaSaida(ChBoxPJ);   // the person kind is chosen before the CNPJ/CPF is checked
+    // Any change of the document enables "&Gravar"; typing its key (number, supplier, model,
+    // decimals) does not.
+    defineBotaoGravar(BtnGravar);
+    ignoraMudanca(PnlDF);
+    ignoraMudanca(PnQtDec);
     for (QWidget *w : {static_cast<QWidget *>(GrdItens), static_cast<QWidget *>(GrdPag)})
         isentaSaida(w);
     {
@@ -330,7 +335,7 @@ void TFDFRecebido::focoSaiu(QWidget *antigo, QWidget *novo)
     else if (PnlProdQt && PnlProdQt->isAncestorOf(novo) && !PnlProdQt->isAncestorOf(antigo) && !emEntradaQt_) {
         // Deferred: the exit rule of the field left runs first (it may refuse the exit).
         QTimer::singleShot(0, this, [this, alvo = QPointer<QWidget>(novo)] {
-            if (alvo && alvo->hasFocus())
+            if (alvo && alvo->hasFocus() && isVisible())
                 PnlProdQtEnter();
         });
     }
@@ -836,6 +841,7 @@ void TFDFRecebido::PnQtDecExit()
         SomaItens();
         EdCodigoPag->setText(EdCodigo->text().trimmed() + QStringLiteral("/"));
         MEdDtVenc->setText(dataCurtaDF(hojeLocal()));
+        reiniciaEdicao();
         return;
     }
     mostraCabecalho();

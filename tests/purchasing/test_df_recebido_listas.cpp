@@ -367,3 +367,18 @@ TEST_F(DFRecListas, UnidadesDoCadastroEmOrdemEProdutoDiverso)
         });
     ExecutaModal(form);
 }
+
+TEST_F(DFRecListas, GravarSoDepoisDeMudarODocumento)
+{
+    TFMPDFInc form;
+    DialogosTeste d;
+    d.espera<TFMPDFInc>([this](TFMPDFInc &f) {
+        EXPECT_FALSE(f.BtnGravar->isEnabled());
+        identifica(f, QStringLiteral("12"));
+        EXPECT_FALSE(f.BtnGravar->isEnabled());   // the key alone changes nothing to save
+        f.REdVrFrete->setText(QStringLiteral("20"));
+        EXPECT_TRUE(f.BtnGravar->isEnabled());
+        f.done(0);
+    });
+    ExecutaModal(form);
+}
