@@ -382,3 +382,63 @@ TEST_F(DFRecListas, GravarSoDepoisDeMudarODocumento)
     });
     ExecutaModal(form);
 }
+
+TEST_F(DFRecListas, DocumentoGravadoReabertoEGravadoDeNovo)
+{
+    auto abre = [this](TFDFRecebido &f) {
+        identifica(f, QStringLiteral("15"));
+        EXPECT_TRUE(f.BtnExcluir->isEnabled());
+    };
+    {
+        TFMPDFInc form;
+        DialogosTeste d;
+        d.espera<TFMPDFInc>([this](TFMPDFInc &f) {
+            identifica(f, QStringLiteral("15"));
+            f.CBoxCondFornec->setCurrentIndex(1);
+            f.MEdCFOPDF->setText(QStringLiteral("1.101"));
+            f.EdRefDocIni->setText(QStringLiteral("100"));
+            f.EdRefDocFim->setText(QStringLiteral("120"));
+            f.REdVrFrete->setText(QStringLiteral("20"));
+            msgs.responde({BotaoMsg::Sim, BotaoMsg::Sim});   // no item, no instalment: save anyway
+            f.BtnGravarClick();
+            f.done(0);
+        });
+        ExecutaModal(form);
+    }
+    EXPECT_EQ(vivos("select count(*) from MPDF where Flag <> 3 and Codigo = '0000000015' and CondFornec = '02'"
+                    " and RefDocIni = '100' and RefDocFim = '120' and VrFrete = 20"),
+              1);
+    {
+        TFMPDFInc form;
+        DialogosTeste d;
+        d.espera<TFMPDFInc>([&](TFMPDFInc &f) {
+            abre(f);
+            EXPECT_EQ(f.CBoxCondFornec->currentText().left(2), QStringLiteral("02"));
+            EXPECT_EQ(f.EdRefDocFim->text(), QStringLiteral("120"));
+            EXPECT_EQ(f.REdVrFrete->text(), QStringLiteral("20,00"));
+            // A changed freight is dropped on closing, without a question.
+            f.REdVrFrete->setText(QStringLiteral("35"));
+            msgs.limpa();
+            f.done(0);
+            EXPECT_TRUE(msgs.textos().isEmpty());
+        });
+        ExecutaModal(form);
+    }
+    EXPECT_EQ(vivos("select count(*) from MPDF where Flag <> 3 and Codigo = '0000000015' and VrFrete = 20"), 1);
+    {
+        TFMPDFInc form;
+        DialogosTeste d;
+        d.espera<TFMPDFInc>([&](TFMPDFInc &f) {
+            abre(f);
+            f.REdVrSeguro->setText(QStringLiteral("5"));
+            msgs.responde({BotaoMsg::Sim, BotaoMsg::Sim});
+            f.BtnGravarClick();
+            f.done(0);
+        });
+        ExecutaModal(form);
+    }
+    EXPECT_EQ(vivos("select count(*) from MPDF where Codigo = '0000000015'"), 1);
+    EXPECT_EQ(vivos("select count(*) from MPDF where Flag <> 3 and Codigo = '0000000015' and CondFornec = '02'"
+                    " and RefDocIni = '100' and RefDocFim = '120' and VrSeguro = 5 and Operacao = '02'"),
+              1);
+}
