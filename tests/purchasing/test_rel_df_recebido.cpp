@@ -168,6 +168,15 @@ TEST_F(RelDFRec, ItensDoProprioDocumentoEFornecedor)
     EXPECT_EQ(prods, QStringList{"LIXA"});
     EXPECT_EQ(nat, QStringList{"DF devolvidos"});
     semProblemas(r);
+    // The check list of both suppliers' documents.
+    relrec::Filtro todos;
+    todos.tipo = recebido::Tipo::MaterialDiverso;
+    ASSERT_TRUE(relrec::Seleciona(todos));
+    TFRMDDF lista;
+    lista.defineTotais(relrec::Soma(recebido::Tipo::MaterialDiverso));
+    ASSERT_TRUE(lista.prepara());
+    EXPECT_TRUE(lista.documento().paginas[0].textos().contains(QStringLiteral("Qt. Doc : 2")));
+    semProblemas(lista);
 
     // Raw material with items: the deleted item is never listed.
     relrec::Filtro m;
