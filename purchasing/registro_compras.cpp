@@ -4,6 +4,7 @@
 #include "purchasing/contas_consumo.h"
 #include "purchasing/contas_consumo_regras.h"
 #include "purchasing/df_recebido_regras.h"
+#include "purchasing/rel_df_recebido.h"
 #include "purchasing/tfdfrecebido.h"
 #include "purchasing/conf_mp_forms.h"
 #include "purchasing/pedido_mp_impressao.h"
@@ -28,6 +29,7 @@ void registraFormulariosCompras()
     registraFormComo<TFMPPedExc>("TFMPPedExc", AceitaGrade, [](TFMPPedExc &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
     registraFormComo<TFMPConfT>("TFMPConfT", AceitaGrade, [](TFMPConfT &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
     registraFormComo<TFMPConfP>("TFMPConfP", AceitaGrade, [](TFMPConfP &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
+    registraRelatoriosDFRecebido();
 }
 
 } // namespace vx
