@@ -101,9 +101,17 @@ public:
     void Atualiza();
     void BtnRecClick();
     void BtnRChClick();
+    // Prints the exchange typed in EdCodTroca ("&Listar").
+    void BtnListarClick();
     // Restore of the row selected in the taken-in lists (Delete key in those grids).
     void RestauraDoc();
     void RestauraCh();
+    // Entering the pages: the client and the salesperson must be given.
+    bool PagCtrlEnter();
+    // A date before today is taken only when the user confirms it; refused, the page that
+    // holds the field comes to the front.
+    bool confirmaDataPassada(QLineEdit *ed);
+    void mostraPaginaDe(QWidget *w);
 
 protected:
     FormTroca(QWidget *pai, const QString &tipo, const QString &titulo);
@@ -157,6 +165,10 @@ public:
     void Limpa();
     void Atualiza(int codTroca);
     void TitularPJ(bool pj);
+    // Leaving bank, cheque and account: a cheque of this exchange is loaded for alteration;
+    // another client's, one outside the exchange, or one returned, settled or repassed is
+    // refused and the page cleared.
+    bool PnlChDadosExit();
     void BtnAcrescClick();
     void BtnEliminarClick();
 
