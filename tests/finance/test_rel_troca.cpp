@@ -10,6 +10,7 @@
 #include "sales/test_vendas_comum.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -167,7 +168,7 @@ TEST_F(RelatoriosTroca, VinculoSemDocumento)
     link(10, "TR/99");
     const reltroca::TrocaImpressa uma = reltroca::LeTroca(10, reltroca::Modelo::Uma);
     EXPECT_EQ(uma.resumo.nNovosRec, 3);
-    EXPECT_EQ(uma.resumo.novosRecLiq.formata(QStringLiteral("0.00")), QStringLiteral("1000.00"));
+    EXPECT_EQ(uma.resumo.novosRecLiq.formata(QStringLiteral("0.00")), QStringLiteral("1000,00"));
     ASSERT_EQ(uma.novosRec.size(), 3u);
     EXPECT_EQ(uma.novosRec[2].value(QStringLiteral("CODIGO")), QStringLiteral("TR/99"));
     EXPECT_TRUE(uma.novosRec[2].value(QStringLiteral("VALOR")).isEmpty());
@@ -202,8 +203,9 @@ TEST_F(RelatoriosTroca, ListarDosFormularios)
                 EXPECT_EQ(msgs.unica(), QString::fromUtf8(c.msg));
                 EXPECT_TRUE(saidas.empty());
                 // Refused: the form starts over (a missing number only moves the focus).
-                if (*c.codigo)
+                if (*c.codigo) {
                     EXPECT_TRUE(f.EdClienteTr->text().isEmpty());
+                }
             } else {
                 EXPECT_TRUE(msgs.mensagens().isEmpty());
                 ASSERT_EQ(saidas.size(), 1u);

@@ -37,6 +37,13 @@ protected:
                {"001", "BANCO UM", "C1", QString::fromLatin1(numero), QDate(2030, 5, 1), "250", "TITULAR", cliente,
                 QStringLiteral("CLIENTE %1").arg(cliente), vinc, "Não", QString::fromUtf8(devol), "Não", 1});
     }
+    // The client, salesperson and bank the fields' own rules look up when left.
+    void cadastros()
+    {
+        insere(QStringLiteral("CLIENTE"), {"CODIGO", "NOME", "PJ", "FLAG"}, {7, "CLIENTE 7", "Sim", 1});
+        insere(QStringLiteral("FUNCION"), {"CODIGO", "NOME", "CARGO", "FLAG"}, {3, "VEND", "Vendedor(a)", 1});
+        insere(QStringLiteral("BANCO"), {"CODIGO", "BANCO", "FLAG"}, {"001", "BANCO UM", 1});
+    }
     teste::DialogosTeste dialogos;
 };
 
@@ -77,6 +84,7 @@ TEST_F(FormsTrocaDetalhes, DataPassadaSoComConfirmacao)
 
 TEST_F(FormsTrocaDetalhes, ChaveDoChequeAoSair)
 {
+    cadastros();
     dialogos.espera<TFRChTroca>([&](TFRChTroca &f) {
         cabecalho(f);
         // A first new cheque makes the exchange.
@@ -132,6 +140,7 @@ TEST_F(FormsTrocaDetalhes, ChaveDoChequeAoSair)
 
 TEST_F(FormsTrocaDetalhes, PaginasPedemClienteEVendedor)
 {
+    cadastros();
     dialogos.espera<TFRecTroca>([&](TFRecTroca &f) {
         msgs.limpa();
         EXPECT_FALSE(f.PagCtrlEnter());
