@@ -445,6 +445,7 @@ void FormTroca::LimpaTroca(bool foco)
     ChBoxPJ->setChecked(true);
     PgCtrl->setCurrentIndex(0);
     limpaNovo();
+    iniciaNovaTroca();
     Atualiza();
     if (foco)
         EdCodTroca->setFocus();
@@ -1098,6 +1099,13 @@ void TFRecRChTroca::limpaNovo()
         doc->Limpa();
     if (ch)
         ch->Limpa();
+}
+
+// A new mixed exchange starts with a legal-person holder; every added cheque clears it.
+void TFRecRChTroca::iniciaNovaTroca()
+{
+    if (ch)
+        ch->TitularPJ(true);
 }
 
 void registraFormulariosTroca()

@@ -121,6 +121,8 @@ protected:
     // Fills the lists of the new items and clears the page of the new item.
     virtual void atualizaNovos() = 0;
     virtual void limpaNovo() = 0;
+    // What a new exchange starts with beyond the cleared pages.
+    virtual void iniciaNovaTroca() {}
     bool clienteEVendedor();
     void mudouNumero(const QString &codigo);
 
@@ -217,6 +219,7 @@ public:
 protected:
     void atualizaNovos() override;
     void limpaNovo() override;
+    void iniciaNovaTroca() override;
 
 private:
     Ui::TFRecRChTroca *ui;

@@ -6,6 +6,7 @@
 #include "finance/rel_troca.h"
 #include "finance/troca_forms.h"
 
+#include "core/relogio.h"
 #include "support/confere_pagina.h"
 #include "sales/test_vendas_comum.h"
 
@@ -261,6 +262,8 @@ TEST_F(RelatoriosTroca, DialogoSelecionaPorFaixaETipo)
                  {reltroca::Por::CodTroca, "31", "32", {31, 32}},
                  {reltroca::Por::CodCliente, "2", "", {31, 32}},
                  {reltroca::Por::CodTroca, "9", "10", {}}};
+    // The exchange date bounds.
+    executa(QStringLiteral("update Troca set DtTroca = '2024-01-15' where Codigo = 31"));
     for (const Caso &c : casos) {
         SCOPED_TRACE(QStringLiteral("%1 %2").arg(QString::fromLatin1(c.ini), QString::fromLatin1(c.fim)).toStdString());
         reltroca::FiltroTroca f;
@@ -270,6 +273,14 @@ TEST_F(RelatoriosTroca, DialogoSelecionaPorFaixaETipo)
         f.final_ = QString::fromLatin1(c.fim);
         EXPECT_EQ(reltroca::SelecionaTrocas(f), c.esperado);
     }
+    reltroca::FiltroTroca porData;
+    porData.tipo = troca::TipoDocCheque;
+    porData.dtInicial = QDate(2024, 5, 1);
+    EXPECT_EQ(reltroca::SelecionaTrocas(porData), (std::vector<int>{30, 32}));
+    porData.dtInicial = QDate();
+    porData.dtFinal = QDate(2024, 2, 1);
+    EXPECT_EQ(reltroca::SelecionaTrocas(porData), std::vector<int>{31});
+    executa(QStringLiteral("update Troca set DtTroca = '2024-05-10' where Codigo = 31"));
 
     dialogos.espera<TFRelRecRChTroca>([&](TFRelRecRChTroca &d) {
         EXPECT_EQ(d.RGrpTipo->currentText(), QStringLiteral("Cliente"));
@@ -287,6 +298,13 @@ TEST_F(RelatoriosTroca, DialogoSelecionaPorFaixaETipo)
         d.EdInicial->setText(QStringLiteral("abc"));
         EXPECT_FALSE(d.confereRegra(d.EdInicial));
         msgs.limpa();
+        // A date later than today is refused; an empty one passes.
+        d.MEdDTFinal->setText(hojeLocal().addDays(40).toString(QStringLiteral("dd/MM/yy")));
+        EXPECT_FALSE(d.confereRegra(d.MEdDTFinal));
+        EXPECT_EQ(msgs.mensagens().size(), 1);
+        msgs.limpa();
+        d.MEdDTFinal->clear();
+        EXPECT_TRUE(d.confereRegra(d.MEdDTFinal));
         d.EdInicial->setText(QStringLiteral("30"));
         d.EdFinal->setText(QStringLiteral("31"));
         d.RBtnAnalitico->setChecked(true);

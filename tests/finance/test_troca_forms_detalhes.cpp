@@ -52,6 +52,8 @@ protected:
 TEST_F(FormsTrocaDetalhes, DataPassadaSoComConfirmacao)
 {
     dialogos.espera<TFRecRChTroca>([&](TFRecRChTroca &f) {
+        // A new mixed exchange starts with a legal-person holder.
+        EXPECT_TRUE(f.ch->ChBoxTPJ->isChecked());
         cabecalho(f);
         const QString pergunta = QStringLiteral("Data estar inferior a data do sistema!\r\rDeseja continuar?");
         struct Caso {
