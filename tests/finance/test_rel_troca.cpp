@@ -6,7 +6,9 @@
 #include "finance/rel_troca.h"
 #include "finance/troca_forms.h"
 
+#include "core/menus/registro_formularios.h"
 #include "core/relogio.h"
+#include "reporting/base/registro_relatorios.h"
 #include "support/confere_pagina.h"
 #include "sales/test_vendas_comum.h"
 
@@ -190,6 +192,7 @@ TEST_F(RelatoriosTroca, ListarDosFormularios)
     } casos[] = {{"", "Tem que ser informado código da troca"},
                  {"12", "A troca 12 não foi realizada com documento"},
                  {"77", "A troca 77 não foi realizada com documento"},
+                 {"10 or 1=1", "A troca 10 or 1=1 não foi realizada com documento"},
                  {"11", "Falha na listagem do documento trocado"},
                  {"10", nullptr}};
     dialogos.espera<TFRecTroca>([&](TFRecTroca &f) {
@@ -273,6 +276,16 @@ TEST_F(RelatoriosTroca, DialogoSelecionaPorFaixaETipo)
         f.final_ = QString::fromLatin1(c.fim);
         EXPECT_EQ(reltroca::SelecionaTrocas(f), c.esperado);
     }
+    // A name range takes every name that begins with its final text, accented ones too.
+    troca(34, "Doc/Cheque", "BÚFALO", 4);
+    {
+        reltroca::FiltroTroca f;
+        f.tipo = troca::TipoDocCheque;
+        f.inicial = QStringLiteral("A");
+        f.final_ = QStringLiteral("B");
+        EXPECT_EQ(reltroca::SelecionaTrocas(f), (std::vector<int>{30, 31, 34}));
+    }
+    executa(QStringLiteral("delete from Troca where Codigo = 34"));
     reltroca::FiltroTroca porData;
     porData.tipo = troca::TipoDocCheque;
     porData.dtInicial = QDate(2024, 5, 1);
@@ -371,5 +384,22 @@ TEST_F(RelatoriosTroca, TodosOsLeiautesNaPagina)
         ASSERT_FALSE(saidas.empty());
         EXPECT_EQ(saidas.back().problemas, QStringList());
         EXPECT_EQ(saidas.back().textos(QStringLiteral("QRLblStatus")).size(), 1);
+    }
+}
+
+// The menu items reach the dialogs, and the layout designer finds the nine layouts by name.
+TEST_F(RelatoriosTroca, DialogosEMenusRegistrados)
+{
+    registraFormulariosTroca();
+    for (const char *f : {"TFRelRecTroca", "TFRelRChTroca", "TFRelRecRChTroca", "TFRecTroca", "TFRChTroca", "TFRecRChTroca"}) {
+        SCOPED_TRACE(f);
+        EXPECT_TRUE(formRegistrado(QLatin1String(f)));
+    }
+    for (const char *r : {"TFRRecTroca", "TFRRecTroca1", "TFRRecTroca2", "TFRRChTroca", "TFRRChTroca1", "TFRRChTroca2",
+                          "TFRRecRChTroca", "TFRRecRChTroca1", "TFRRecRChTroca2"}) {
+        SCOPED_TRACE(r);
+        std::unique_ptr<rel::TFRPadraoRel> rel(rel::criaRelatorio(QLatin1String(r)));
+        ASSERT_NE(rel, nullptr);
+        EXPECT_EQ(rel->objectName(), QLatin1String(r).mid(1));
     }
 }
