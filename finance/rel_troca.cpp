@@ -621,7 +621,12 @@ void reltroca::ImprimeTroca(const QString &tipo, int codigo, QWidget *)
         r = std::make_unique<TFRRChTroca>();
     else
         r = std::make_unique<TFRRecRChTroca>();
-    r->defineTrocas({LeTroca(codigo, Modelo::Uma, misto)});
+    // An exchange gone meanwhile prints no rows.
+    TrocaImpressa t = LeTroca(codigo, Modelo::Uma, misto);
+    std::vector<TrocaImpressa> ts;
+    if (t.codigo != 0)
+        ts.push_back(std::move(t));
+    r->defineTrocas(std::move(ts));
     // The mixed exchange goes straight to the printer; the others are previewed.
     saiTroca(*r, misto);
 }

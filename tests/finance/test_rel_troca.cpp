@@ -144,6 +144,14 @@ TEST_F(RelatoriosTroca, UmaTrocaComSeusTotaisEStatus)
     EXPECT_EQ(s.problemas, QStringList());
 }
 
+TEST_F(RelatoriosTroca, TrocaInexistenteSemLinhas)
+{
+    reltroca::ImprimeTroca(troca::TipoDocumento, 404);
+    ASSERT_EQ(saidas.size(), 1u);
+    EXPECT_TRUE(saidas[0].textos(QStringLiteral("QRExpCodigo")).isEmpty());
+    EXPECT_TRUE(saidas[0].textos(QStringLiteral("QRLblStatus")).isEmpty());
+}
+
 TEST_F(RelatoriosTroca, StatusPorUmCentavo)
 {
     struct Caso {
