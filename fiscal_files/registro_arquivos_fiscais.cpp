@@ -2,6 +2,8 @@
 
 #include "core/menus/registro_formularios.h"
 #include "fiscal_files/registros_fiscais.h"
+#include "fiscal_files/gidec.h"
+#include "fiscal_files/sefaz_ce.h"
 
 namespace vx {
 
@@ -11,6 +13,10 @@ void registraFormulariosArquivosFiscais()
     registraFormComo<TFTransmissor>("TFTransmissor");
     registraFormComo<TFContabilista>("TFContabilista");
     registraFormComo<TFSOCD>("TFSOCD");
+    // Item files for the state tax office and the GIDEC listing.
+    registraFormComo<TFSEFAZ_CE>("TFSEFAZ_CE");
+    registraFormComo<TFRelPADFGIDEC>("TFRelPADFGIDEC");
+    registraRelatoriosGIDEC();
 }
 
 } // namespace vx
