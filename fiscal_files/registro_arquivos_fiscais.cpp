@@ -4,6 +4,7 @@
 #include "fiscal_files/registros_fiscais.h"
 #include "fiscal_files/gidec.h"
 #include "fiscal_files/sefaz_ce.h"
+#include "fiscal_files/sisif.h"
 
 namespace vx {
 
@@ -17,6 +18,8 @@ void registraFormulariosArquivosFiscais()
     registraFormComo<TFSEFAZ_CE>("TFSEFAZ_CE");
     registraFormComo<TFRelPADFGIDEC>("TFRelPADFGIDEC");
     registraRelatoriosGIDEC();
+    // The state fiscal return SISIF.
+    registraFormComo<TFSISIF>("TFSISIF");
 }
 
 } // namespace vx

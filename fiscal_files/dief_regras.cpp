@@ -1,0 +1,259 @@
+#include "fiscal_files/dief_regras.h"
+
+#include "core/usecundaria.h"
+
+namespace vx::dief {
+
+using namespace sisif;
+
+namespace {
+
+QString txtD(const Reg &r, const char *c)
+{
+    const QVariant v = r.value(QLatin1String(c));
+    return v.isNull() ? QString() : v.toString();
+}
+
+Fixo fxD(const Reg &r, const char *c)
+{
+    const QVariant v = r.value(QLatin1String(c));
+    if (v.isNull() || !v.isValid())
+        return Fixo();
+    if (v.userType() == qMetaTypeId<Fixo>())
+        return v.value<Fixo>();
+    if (v.userType() == QMetaType::Double)
+        return Fixo(v.toDouble());
+    bool ok = false;
+    const Fixo f = Fixo::deTexto(v.toString(), &ok);
+    return ok ? f : Fixo();
+}
+
+} // namespace
+
+QString Regime(const QString &regime)
+{
+    return Digitos(regime, 2);
+}
+
+bool RegimeSimplificado(const QString &regime)
+{
+    const QString r = Regime(regime);
+    return r == QLatin1String("07") || r == QLatin1String("08");
+}
+
+QString RegEMP(const Reg &e, const Configuracao &cfg, const QDate &ini, const QDate &fim, const QString &finalidade,
+               const QString &motivo, const Reg &t)
+{
+    const QString transmissor =
+        QString::number(txtD(t, "TIPO").trimmed().toInt() + 1) + RemoveMascara(txtD(t, "IDENTIFIC"));
+    return QStringLiteral("EMP") + Texto(RemoveMascara(txtD(e, "CGF")), 9) + Texto(RemoveAcento(txtD(e, "RAZAOSOC")), 60) +
+           Regime(cfg.regime) + Data(ini) + Data(fim) + QStringLiteral("1") + Texto(finalidade.left(2), 2) +
+           Texto(motivo.left(2), 2) + Texto(RemoveAcento(RemoveMascara(cfg.ipi)), 1) + Texto(RemoveAcento(cfg.subst), 1) +
+           Texto(RemoveAcento(cfg.fdi), 1) + Dinheiro(cfg.fdiPerc, 5) + Data(cfg.fdiVenc) + Texto(transmissor, 20) +
+           Texto(RemoveAcento(txtD(e, "EMAIL")), 50) + QStringLiteral("400");
+}
+
+QString RegCTD(const Reg &c, const QString &codMunic)
+{
+    return QStringLiteral("CTD") + Texto(RemoveMascara(txtD(c, "IDENTIFIC")), 14) +
+           QString::number(txtD(c, "TIPO").trimmed().toInt() + 2).left(1) + Texto(RemoveAcento(txtD(c, "RAZAOSOC")), 40) +
+           Texto(RemoveAcento(RemoveMascara(txtD(c, "CRC"))), 15) + Texto(RemoveAcento(txtD(c, "ENDER")), 40) +
+           Texto(txtD(c, "NUMERO"), 5) + Texto(RemoveAcento(txtD(c, "COMP")), 20) + Texto(RemoveAcento(txtD(c, "BAIRRO")), 15) +
+           Digitos(RemoveMascara(txtD(c, "CEP")), 8) + Digitos(codMunic, 5) + Texto(txtD(c, "UF"), 2) +
+           Texto(RemoveAcento(txtD(c, "EMAIL")), 50) + TextoAntes(RemoveMascara(txtD(c, "FONE")), 12) +
+           TextoAntes(RemoveMascara(txtD(c, "FAX")), 12);
+}
+
+QString RegPRD(const QString &codProd, const QString &prod, const QString &unid)
+{
+    return QStringLiteral("PRD") + Texto(RemoveAcento(codProd), 30) + Texto(RemoveAcento(prod), 60) +
+           Texto(RemoveAcento(unid), 2) + QStringLiteral("1") + Brancos(20);
+}
+
+QStringList RegsOutros(const Reg &s, Fixo creditoAnterior, const QString &regime)
+{
+    QStringList l;
+    if (s.isEmpty())
+        return l;
+    if (!RegimeSimplificado(regime)) {
+        const std::pair<const char *, Fixo> ocr[] = {
+            {"OCR01", fxD(s, "CPRESUMIDO")}, {"OCR02", fxD(s, "CICMSANT")},    {"OCR03", fxD(s, "CDIFALIQ")},
+            {"OCR04", fxD(s, "CTRANSFERIDO")}, {"OCR06", fxD(s, "CRESTIND")}, {"OCR08", fxD(s, "CICMSIMPDIF")},
+            {"OCR12", creditoAnterior},      {"OCR91", fxD(s, "COUTROS")},     {"OCR92", fxD(s, "EDOUTROS")},
+        };
+        for (const auto &[codigo, valor] : ocr)
+            if (!valor.ehZero())
+                l << QLatin1String(codigo) + Dinheiro(valor) + Brancos(100);
+        const Fixo ecMerc = fxD(s, "ECMERCDET"), ecOutros = fxD(s, "ECOUTROS");
+        const std::pair<const char *, Fixo> odb[] = {
+            {"ODB02", fxD(s, "DDIFALIQ")},     {"ODB03", fxD(s, "DTRANFCRED")}, {"ODB06", fxD(s, "ECSAIDANTRIB")},
+            {"ODB07", fxD(s, "ECBENSATIVO")}, {"ODB98", fxD(s, "DOUTROS")},
+        };
+        for (const auto &[codigo, valor] : odb)
+            if (!valor.ehZero())
+                l << QLatin1String(codigo) + Dinheiro(valor);
+        if (!ecMerc.ehZero() || !ecOutros.ehZero())
+            l << QStringLiteral("ODB99") + Dinheiro(ecMerc + ecOutros);
+    }
+    const Fixo incentivo = fxD(s, "CINCETFISCAL");
+    if (!incentivo.ehZero())
+        l << QStringLiteral("DED03") + Dinheiro(incentivo);
+    return l;
+}
+
+QString Modelo(const QString &modelo)
+{
+    bool ok = false;
+    const int n = modelo.trimmed().toInt(&ok);
+    return Texto(ok && n >= 0 ? QString::number(n) : modelo, 2);
+}
+
+namespace {
+
+QString numeroAidf(const Reg &aidf)
+{
+    if (aidf.isEmpty())
+        return Zeros(11);
+    return Digitos(txtD(aidf, "AIDFANO").trimmed() + Digitos(txtD(aidf, "AIDFNUM"), 5), 11);
+}
+
+QString semPontoD(const QString &s)
+{
+    return RemoveCaracter(s, QStringLiteral("."));
+}
+
+} // namespace
+
+void SomaItem(Totais &t, const Reg &item)
+{
+    const QString tipo = txtD(item, "ATIPOICMS").trimmed();
+    if (tipo == QLatin1String("03")) {
+        t.stBase += fxD(item, "ABASEICMS");
+        t.stValor += fxD(item, "AVRICMS");
+    } else if (tipo == QLatin1String("07")) {
+        t.retido += fxD(item, "AVRICMS");
+    }
+    if (txtD(item, "CODICMS").trimmed() == QLatin1String("02"))
+        t.isento += fxD(item, "QUANT") * fxD(item, "VRLIQ");
+}
+
+QString RegDOC(Tipo t, const Reg &d, const Reg &a)
+{
+    if (t == Tipo::Recebido) {
+        const QString cod = Digitos(txtD(d, "CODIGO"), 10);
+        return QStringLiteral("DOC") + Texto(txtD(d, "OPERACAO"), 2) + Modelo(txtD(d, "MODELO")) + Brancos(10) + cod + cod +
+               Digitos(semPontoD(txtD(d, "CFOP")), 5) + Data(d.value("DTEMISSAO").toDate()) +
+               Data(d.value("DTENT").toDate()) + QStringLiteral(" ") + Zeros(11) + QStringLiteral("00") + Zeros(20);
+    }
+    const QString form = Digitos(txtD(a, "FORMULARIO"), 10);
+    return QStringLiteral("DOC") + Texto(txtD(d, "OPERACAO"), 2) + Modelo(txtD(d, "MODELO")) +
+           Texto(txtD(a, "AIDFSERIE").left(3), 5) + Texto(txtD(a, "AIDFSUBSE").left(3), 5) + form + form +
+           Digitos(semPontoD(txtD(d, "CFOP1")), 5) + Data(d.value("DTEMISSAO").toDate()) + Data(d.value("DTSAIDA").toDate()) +
+           QStringLiteral("0") + numeroAidf(a) + QStringLiteral("02") + form + form;
+}
+
+QString RegITE(Tipo t, const Reg &it, int ordem, const QString &operacao, Fixo fator)
+{
+    const QString op = operacao.trimmed();
+    const bool codigos = op == QLatin1String("01") || op == QLatin1String("02");
+    const bool st = txtD(it, "ATIPOICMS").trimmed() == QLatin1String("03");
+    const Fixo d = (fxD(it, "VRBRUTO") - fxD(it, "VRLIQ")) / fator;
+    const QString cst = t == Tipo::Emitido && op == QLatin1String("03") ? RemoveAcento(txtD(it, "CST")) : QString();
+    return QStringLiteral("ITE") + Digitos(QString::number(ordem), 4) + Texto(RemoveAcento(txtD(it, "CODPROD")), 30) +
+           Decimal(fxD(it, "QUANT") * fator, 8, 17) + Decimal(fxD(it, "VRLIQ") / fator, 6, 15) + Texto(cst, 3) +
+           Dinheiro(fxD(it, "NBASEICMS")) + Dinheiro(fxD(it, "NVRICMS")) + Dinheiro(st ? fxD(it, "ABASEICMS") : Fixo()) +
+           Dinheiro(st ? fxD(it, "AVRICMS") : Fixo()) + (codigos ? Digitos(txtD(it, "CODICMS"), 2) : QStringLiteral("00")) +
+           Dinheiro(fxD(it, "BASEIPI")) + Dinheiro(fxD(it, "IVRIPI")) + Dinheiro(fxD(it, "OVRIPI")) +
+           Dinheiro(fxD(it, "NVRIPI")) + (codigos ? Digitos(txtD(it, "CODIPI"), 2) : QStringLiteral("00")) +
+           Decimal(d >= Fixo() ? d : Fixo(), 6, 15) + Decimal(d < Fixo() ? -d : Fixo(), 6, 15);
+}
+
+QString RegPAR(Tipo t, const Reg &d)
+{
+    const bool rec = t == Tipo::Recebido;
+    return QStringLiteral("PAR") + Digitos(txtD(d, rec ? "CONDFORNEC" : "CONDCLIENTE"), 2) +
+           Texto(RemoveMascara(txtD(d, "CNPJ_CPF")), 14) + Texto(RemoveMascara(txtD(d, "CGF")), 20) +
+           Texto(RemoveAcento(txtD(d, rec ? "FORNEC" : "CLIENTE")), 60) + Texto(txtD(d, "UF"), 2) + Zeros(14);
+}
+
+QString RegREF(const Reg &d)
+{
+    QString ini = txtD(d, "REFDOCINI").trimmed(), fim = txtD(d, "REFDOCFIM").trimmed();
+    if (ini.isEmpty() && fim.isEmpty())
+        ini = fim = txtD(d, "CODIGO").trimmed();
+    else if (ini.isEmpty())
+        ini = fim;
+    else if (fim.isEmpty())
+        fim = ini;
+    return QStringLiteral("REF") + Modelo(txtD(d, "MODELO")) + Brancos(10) + Digitos(ini, 10) + Digitos(fim, 10) +
+           Digitos(txtD(d, "REFMOTIVO"), 2) + Zeros(11) + Texto(RemoveMascara(txtD(d, "REFOBS")), 100) +
+           QStringLiteral("00") + Zeros(20);
+}
+
+Fixo TotalDocumento(Tipo t, const Reg &d, const Totais &tt)
+{
+    Fixo total = fxD(d, "VALOR");
+    if (txtD(d, "FRETE").trimmed().toInt() == 1)
+        total += fxD(d, "VRFRETE");
+    total += fxD(d, "VROUTRAS");
+    total -= fxD(d, "VRDESCONT");
+    total += tt.retido;
+    if (t == Tipo::Recebido || txtD(d, "OPERACAO").trimmed() == QLatin1String("03"))
+        total += tt.stValor;
+    total += fxD(d, "NVRIPI");
+    total += fxD(d, "VRSEGURO");
+    return total;
+}
+
+QString RegTOT(Tipo t, const Reg &d, const Totais &tt, Fixo vrOutros)
+{
+    return QStringLiteral("TOT") + Dinheiro(fxD(d, "VALOR")) + Dinheiro(fxD(d, "VRFRETE")) + Dinheiro(fxD(d, "VROUTRAS")) +
+           Dinheiro(fxD(d, "VRDESCONT")) + Dinheiro(TotalDocumento(t, d, tt)) + Dinheiro(tt.retido) +
+           Dinheiro(fxD(d, "NBASEICMS")) + Dinheiro(fxD(d, "NVRICMS")) + Dinheiro(tt.isento) + Dinheiro(vrOutros) +
+           Dinheiro(tt.stBase) + Dinheiro(tt.stValor) + Dinheiro(fxD(d, "BASEIPI")) + Dinheiro(fxD(d, "IVRIPI")) +
+           Dinheiro(fxD(d, "OVRIPI")) + Dinheiro(fxD(d, "NVRIPI")) + Dinheiro(fxD(d, "VRSEGURO"));
+}
+
+QString RegDOC02(const Reg &tr)
+{
+    const QString cod = Digitos(txtD(tr, "CODIGO"), 10);
+    return QStringLiteral("DOC02") + Modelo(txtD(tr, "MODELO")) + Brancos(10) + cod + cod +
+           Digitos(semPontoD(txtD(tr, "CFOP")), 5) + Data(tr.value("DTEMISSAO").toDate()) + Data(tr.value("DTENT").toDate()) +
+           QString::number(txtD(tr, "FRETE").trimmed().toInt() + 1).left(1) + Zeros(11) + QStringLiteral("00") + Zeros(20);
+}
+
+QString RegCFC(bool energia, const Reg &c)
+{
+    const QString cod = Digitos(txtD(c, "CODIGO"), 10);
+    return (energia ? QStringLiteral("CFC026 ") : QStringLiteral("CFC0222")) + Brancos(10) + cod + cod +
+           QStringLiteral("0000") + Digitos(semPontoD(txtD(c, "CFOP")), 5) + Data(c.value("DTEMISSAO").toDate()) +
+           Data(c.value("DTCONT").toDate()) + Zeros(11) + QStringLiteral("00") + Zeros(20);
+}
+
+QString RegPAR01(const Reg &c)
+{
+    return QStringLiteral("PAR01") + Texto(RemoveMascara(txtD(c, "CNPJ_CPF")), 14) + Texto(RemoveMascara(txtD(c, "CGF")), 20) +
+           Texto(RemoveAcento(txtD(c, "FORNEC")), 60) + Texto(txtD(c, "UF"), 2) + Zeros(14);
+}
+
+QString RegTOTConta(Fixo f2, Fixo f5, Fixo f6, Fixo base, Fixo icms)
+{
+    const QString z = Dinheiro(Fixo());
+    return QStringLiteral("TOT") + Dinheiro(f2) + z + z + Dinheiro(f5) + Dinheiro(f6) + z + Dinheiro(base) + Dinheiro(icms) +
+           z.repeated(9);
+}
+
+QString RegDCE02(const Reg &d, const Reg &a)
+{
+    const QString form = Digitos(txtD(a, "FORMULARIO"), 10);
+    return QStringLiteral("DCE02") + Texto(QString::number(txtD(d, "SITUACAO").trimmed().toInt()), 1) + form + form + form +
+           form + Modelo(txtD(d, "MODELO")) + Texto(txtD(a, "AIDFSERIE").left(5), 5) + Texto(txtD(a, "AIDFSUBSE").left(5), 5) +
+           numeroAidf(a);
+}
+
+QString RegFIM(const Reg &e, int linhas)
+{
+    return QStringLiteral("FIM") + Texto(RemoveMascara(txtD(e, "CGF")), 9) + Digitos(QString::number(linhas), 10);
+}
+
+} // namespace vx::dief

@@ -1,0 +1,908 @@
+#include "fiscal_files/sisif_regras.h"
+
+#include "core/controle.h"
+#include "core/db/campo.h"
+#include "core/db/conexao.h"
+#include "core/db/tabela_memoria.h"
+#include "core/mensagens.h"
+#include "core/modulos/modulos.h"
+#include "core/modulos/tfmodulesif.h"
+#include "core/texto1252.h"
+#include "core/usecundaria.h"
+#include "fiscal_files/saldo_icms.h"
+#include "fiscal_files/tabelas_fiscais.h"
+#include "fiscal_issued/df_regras.h"
+#include "purchasing/contas_consumo_regras.h"
+#include "purchasing/df_recebido_regras.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace vx::sisif {
+
+namespace {
+
+QString txt(const Reg &r, const char *c)
+{
+    const QVariant v = r.value(QLatin1String(c));
+    return v.isNull() ? QString() : v.toString();
+}
+
+QString sem(const Reg &r, const char *c)   // accents removed
+{
+    return RemoveAcento(txt(r, c));
+}
+
+QString mas(const Reg &r, const char *c)   // mask characters removed
+{
+    return RemoveMascara(txt(r, c));
+}
+
+Fixo fx(const Reg &r, const char *c)
+{
+    const QVariant v = r.value(QLatin1String(c));
+    if (v.isNull() || !v.isValid())
+        return Fixo();
+    if (v.userType() == qMetaTypeId<Fixo>())
+        return v.value<Fixo>();
+    if (v.userType() == QMetaType::Double)
+        return Fixo(v.toDouble());
+    bool ok = false;
+    const Fixo f = Fixo::deTexto(v.toString(), &ok);
+    return ok ? f : Fixo();
+}
+
+int inteiro(const Reg &r, const char *c)
+{
+    return txt(r, c).trimmed().toInt();
+}
+
+QDate dt(const Reg &r, const char *c)
+{
+    const QVariant v = r.value(QLatin1String(c));
+    return v.isNull() ? QDate() : v.toDate();
+}
+
+QString semPonto(const QString &s)
+{
+    return RemoveCaracter(s, QStringLiteral("."));
+}
+
+bool operacaoEspecial(const QString &op)
+{
+    const QString o = op.trimmed();
+    return o == QLatin1String("08") || o == QLatin1String("09") || o == QLatin1String("10");
+}
+
+// The unscaled digits of |v| with `casas` decimals (Fixo holds four).
+QString digitosDe(Fixo v, int casas)
+{
+    QString d;
+    if (casas <= 4) {
+        const Fixo r = v.abs().arredonda(casas);
+        qint64 b = r.bruto();
+        for (int k = casas; k < 4; ++k)
+            b /= 10;
+        d = QString::number(b);
+    } else {
+        d = QString::number(v.abs().bruto()) + QString(casas - 4, QLatin1Char('0'));
+    }
+    return d;
+}
+
+QString numeroForma(Fixo v, int casas, int largura)
+{
+    const bool negativo = v.arredonda(std::min(casas, 4)) < Fixo();
+    const QString d = (negativo ? QStringLiteral("-") : QString()) + digitosDe(v, casas);
+    return Digitos(d, largura);
+}
+
+} // namespace
+
+// --- Field forms ------------------------------------------------------------------------
+
+QString Texto(const QString &v, int largura)
+{
+    return v.left(largura).leftJustified(largura, QLatin1Char(' '));
+}
+
+QString TextoAntes(const QString &v, int largura)
+{
+    return v.left(largura).rightJustified(largura, QLatin1Char(' '));
+}
+
+QString Digitos(const QString &v, int largura)
+{
+    return v.trimmed().left(largura).rightJustified(largura, QLatin1Char('0'));
+}
+
+QString Zeros(int largura)
+{
+    return QString(largura, QLatin1Char('0'));
+}
+
+QString Brancos(int largura)
+{
+    return QString(largura, QLatin1Char(' '));
+}
+
+QString Dinheiro(Fixo v, int largura)
+{
+    return numeroForma(v, 2, largura);
+}
+
+QString Decimal(Fixo v, int casas, int largura)
+{
+    return numeroForma(v, casas, largura);
+}
+
+QString Data(const QDate &d)
+{
+    return d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : Zeros(8);
+}
+
+QString Fecha(const QString &corpo, int numero)
+{
+    return Texto(corpo, 292) + Digitos(QString::number(numero), 8);
+}
+
+void DivideEndereco(const QString &ender, QString *rua, QString *numero)
+{
+    int p = ender.size() - 1;
+    while (p >= 0 && ender.at(p) >= QLatin1Char('0') && ender.at(p) <= QLatin1Char('9'))
+        --p;
+    QString r;
+    if (p < 0) {   // all digits, or empty
+        r = ender;
+        numero->clear();
+    } else if (p == ender.size() - 1) {   // no trailing number: the street is the whole text
+        r = RemoveCaracter(RemoveMascara(ender), QStringLiteral(","));
+        numero->clear();
+    } else {
+        *numero = ender.mid(p + 1);
+        r = RemoveCaracter(RemoveMascara(ender.left(p)), QStringLiteral(","));
+    }
+    *rua = RemoveAcento(r);
+}
+
+QString Modelo(const QString &modelo, const QDate &data)
+{
+    if (modelo.trimmed().compare(QLatin1String("1A"), Qt::CaseInsensitive) != 0)
+        return modelo;
+    return data.isValid() && data < QDate(2005, 1, 1) ? QStringLiteral("01") : QStringLiteral("99");
+}
+
+QString Situacao(const QString &situacao)
+{
+    return situacao.trimmed() == QLatin1String("01") ? QStringLiteral("00") : situacao;
+}
+
+QString NumeroAIDF(const Reg &aidf)
+{
+    if (aidf.isEmpty())
+        return Zeros(11);
+    return Digitos(txt(aidf, "AIDFANO").trimmed() + Digitos(txt(aidf, "AIDFNUM"), 5), 11);
+}
+
+// --- Header and closing records ------------------------------------------------------------
+
+QString Reg10(const Reg &t, int numero)
+{
+    const QString corpo = QStringLiteral("10") + Texto(mas(t, "IDENTIFIC"), 20) +
+                          Texto(QString::number(inteiro(t, "TIPO") + 1), 1) + Texto(sem(t, "RAZAOSOC"), 40) +
+                          Texto(sem(t, "CONTATO"), 20) + Texto(sem(t, "CARGO"), 15) + TextoAntes(mas(t, "FONE"), 12) +
+                          TextoAntes(mas(t, "FAX"), 12);
+    return Fecha(corpo, numero);
+}
+
+QString Reg11(const Reg &t, const QString &codMunic, int numero)
+{
+    const QString corpo = QStringLiteral("11") + Texto(sem(t, "ENDER"), 40) + Texto(txt(t, "NUMERO"), 5) +
+                          Texto(sem(t, "COMP"), 20) + Texto(sem(t, "BAIRRO"), 15) + Digitos(mas(t, "CEP"), 8) +
+                          Digitos(codMunic, 5) + Texto(txt(t, "UF"), 2) + Texto(sem(t, "EMAIL"), 50);
+    return Fecha(corpo, numero);
+}
+
+QString Reg20(const Reg &e, const QString &codMunic, const QDate &ini, const QDate &fim, const QString &finalidade,
+              int numero)
+{
+    QString rua, num;
+    DivideEndereco(txt(e, "ENDER"), &rua, &num);
+    const QString corpo = QStringLiteral("20") + Texto(mas(e, "CGF"), 9) + Texto(sem(e, "RAZAOSOC"), 60) + Texto(rua, 40) +
+                          Texto(num, 5) + Texto(sem(e, "COMP"), 20) + Texto(sem(e, "BAIRRO"), 30) + Digitos(codMunic, 5) +
+                          Texto(txt(e, "UF"), 2) + Digitos(mas(e, "CEP"), 8) + TextoAntes(mas(e, "FONE"), 12) + Data(ini) +
+                          Data(fim) + Texto(finalidade.left(2), 2) + Zeros(8) + QStringLiteral("0") +
+                          TextoAntes(mas(e, "FAX"), 12) + QStringLiteral("NN") + Texto(sem(e, "EMAIL"), 50);
+    return Fecha(corpo, numero);
+}
+
+QString Reg21(const Reg &c, const QString &codMunic, int numero)
+{
+    const QString corpo = QStringLiteral("21") + Texto(mas(c, "IDENTIFIC"), 20) +
+                          Texto(QString::number(inteiro(c, "TIPO") + 2), 1) + Texto(sem(c, "RAZAOSOC"), 40) +
+                          Texto(RemoveAcento(mas(c, "CRC")), 15) + Texto(sem(c, "ENDER"), 40) + Texto(txt(c, "NUMERO"), 5) +
+                          Texto(sem(c, "COMP"), 20) + Texto(sem(c, "BAIRRO"), 15) + Digitos(mas(c, "CEP"), 8) +
+                          Digitos(codMunic, 5) + Texto(txt(c, "UF"), 2) + Texto(sem(c, "EMAIL"), 50) +
+                          TextoAntes(mas(c, "FONE"), 12) + TextoAntes(mas(c, "FAX"), 12);
+    return Fecha(corpo, numero);
+}
+
+QString Reg30(const QString &codProd, const QString &prod, const QString &unid, int numero)
+{
+    const QString corpo = QStringLiteral("30") + Texto(RemoveAcento(codProd), 30) + Texto(RemoveAcento(prod), 60) +
+                          Texto(RemoveAcento(unid), 2) + QStringLiteral("1") + Brancos(20);
+    return Fecha(corpo, numero);
+}
+
+QString Reg86(int numero)
+{
+    return Fecha(QStringLiteral("86") + Zeros(52), numero);
+}
+
+QString Reg87(const Reg &s, int numero)
+{
+    QString corpo = QStringLiteral("87");
+    for (const char *c : {"ECMERCDET", "ECSAIDANTRIB", "ECOUTROS", "ECBENSATIVO", "EDMERCREC", "EDOUTROS"})
+        corpo += Dinheiro(fx(s, c));
+    return Fecha(corpo, numero);
+}
+
+QString Reg88(const Reg &s, int numero)
+{
+    QString corpo = QStringLiteral("88");
+    for (const char *c : {"CPRESUMIDO", "CINCETFISCAL", "CICMSANT", "CDIFALIQ", "CRESTIND", "CTRANSFERIDO", "CICMSIMPDIF",
+                          "COUTROS", "CRESSSUBSTRIB", "DTRANFCRED", "DDIFALIQ", "DOUTROS"})
+        corpo += Dinheiro(fx(s, c));
+    return Fecha(corpo, numero);
+}
+
+QString Reg90(const QString &condicao, Fixo saldo, Fixo creditoAnterior, Fixo aTransportar, int numero)
+{
+    const QString corpo = QStringLiteral("90") + Texto(condicao, 1) + Dinheiro(saldo.abs()) + Zeros(26) +
+                          Dinheiro(creditoAnterior) + Dinheiro(aTransportar) + Zeros(13 * 6);
+    return Fecha(corpo, numero);
+}
+
+QString Reg95(const Reg &e, int numero)
+{
+    return Fecha(QStringLiteral("95") + Texto(mas(e, "CGF"), 9) + Digitos(QString::number(numero - 2), 10), numero);
+}
+
+QString Reg99(int numero)
+{
+    return Fecha(QStringLiteral("99") + Digitos(QString::number(numero), 10), numero);
+}
+
+// --- Document records ------------------------------------------------------------------------
+
+void SomaItem(Somas &s, const Reg &item)
+{
+    ++s.itens;
+    const QString tipo = txt(item, "ATIPOICMS").trimmed();
+    if (tipo == QLatin1String("02")) {
+        s.base02 += fx(item, "ABASEICMS");
+        s.icms02 += fx(item, "AVRICMS");
+    } else if (tipo == QLatin1String("03")) {
+        s.base03 += fx(item, "ABASEICMS");
+        s.icms03 += fx(item, "AVRICMS");
+    } else if (tipo == QLatin1String("04")) {
+        s.icms04 += fx(item, "AVRICMS");
+    } else if (tipo == QLatin1String("07")) {
+        s.icms07 += fx(item, "AVRICMS");
+    }
+    if (txt(item, "CODICMS").trimmed() == QLatin1String("02"))
+        s.isento += fx(item, "QUANT") * fx(item, "VRLIQ");
+}
+
+void CompletaItem(Tipo t, Reg &it, int dec)
+{
+    auto poe = [&](const char *nome, Fixo v) { it.insert(QLatin1String(nome), QVariant::fromValue(v)); };
+    if (t == Tipo::Recebido) {
+        recebido::Item i;
+        i.quant = fx(it, "QUANT");
+        i.vrBruto = fx(it, "VRBRUTO");
+        i.vrLiq = fx(it, "VRLIQ");
+        i.nBase = fx(it, "NBASEICMS");
+        i.nAliq = fx(it, "NICMS");
+        i.aBase = fx(it, "ABASEICMS");
+        i.aAliq = fx(it, "AICMS");
+        i.iBase = fx(it, "IBASEICMS");
+        i.iAliq = fx(it, "IICMS");
+        i.baseIpi = fx(it, "BASEIPI");
+        i.iIpi = fx(it, "IIPI");
+        i.oIpi = fx(it, "OIPI");
+        i.nIpi = fx(it, "NIPI");
+        const recebido::ValoresItem v = recebido::CalculaItem(i, dec);
+        poe("NVRICMS", v.nVrIcms);
+        poe("AVRICMS", v.aVrIcms);
+        poe("IVRICMS", v.iVrIcms);
+        poe("IVRIPI", v.iVrIpi);
+        poe("OVRIPI", v.oVrIpi);
+        poe("NVRIPI", v.nVrIpi);
+    } else {
+        df::Linha l;
+        l.quant = fx(it, "QUANT");
+        l.vrBruto = fx(it, "VRBRUTO");
+        l.vrLiq = fx(it, "VRLIQ");
+        l.nBase = fx(it, "NBASEICMS");
+        l.nAliq = fx(it, "NICMS");
+        l.aAgre = fx(it, "AICMSAGRE");
+        l.aBase = fx(it, "ABASEICMS");
+        l.aAliq = fx(it, "AICMS");
+        l.iBase = fx(it, "IBASEICMS");
+        l.iAliq = fx(it, "IICMS");
+        l.baseIpi = fx(it, "BASEIPI");
+        l.iIpi = fx(it, "IIPI");
+        l.oIpi = fx(it, "OIPI");
+        l.nIpi = fx(it, "NIPI");
+        const df::ValoresLinha v = df::CalculaLinha(l, dec);
+        poe("NVRICMS", v.nVrIcms);
+        poe("AVRICMS", v.aVrIcms);
+        poe("IVRICMS", v.iVrIcms);
+        poe("IVRIPI", v.iVrIpi);
+        poe("OVRIPI", v.oVrIpi);
+        poe("NVRIPI", v.nVrIpi);
+    }
+}
+
+QString Reg40(Tipo t, const Reg &doc, const Reg &aidf, int numero)
+{
+    const bool rec = t == Tipo::Recebido;
+    const QDate dataModelo = dt(doc, rec ? "DTENT" : "DTEMISSAO");
+    const QString corpo =
+        QStringLiteral("40") + Texto(txt(doc, "OPERACAO"), 2) + Texto(Modelo(txt(doc, "MODELO"), dataModelo), 2) + Brancos(6) +
+        Digitos(rec ? txt(doc, "CODIGO") : txt(aidf, "FORMULARIO"), 10) + Digitos(semPonto(txt(doc, rec ? "CFOP" : "CFOP1")), 5) +
+        Data(dt(doc, "DTEMISSAO")) + Data(dt(doc, rec ? "DTENT" : "DTSAIDA")) + QStringLiteral("0000") +
+        QString::number(inteiro(doc, "FRETE") + 1).left(1) + QString::number(inteiro(doc, "FATURA") + 1).left(1) +
+        Texto(Situacao(txt(doc, "SITUACAO")), 2) + Brancos(15) + (rec ? Zeros(11) : NumeroAIDF(aidf)) + Brancos(20) +
+        QStringLiteral("00000");
+    return Fecha(corpo, numero);
+}
+
+QString Reg60(Tipo t, const Reg &item, int ordem, const QString &operacao, Fixo fator, int numero)
+{
+    const QString op = operacao.trimmed();
+    const bool codigos = op == QLatin1String("01") || op == QLatin1String("02");
+    const Fixo quant = fx(item, "QUANT"), vrLiq = fx(item, "VRLIQ");
+    const QString cst = t == Tipo::Emitido && op == QLatin1String("03") ? sem(item, "CST") : QString();
+    const QString corpo =
+        QStringLiteral("60") + Digitos(QString::number(ordem), 4) + Texto(sem(item, "CODPROD"), 30) + Decimal(quant, 4, 13) +
+        Decimal(vrLiq, 4, 15) + Texto(sem(item, "UNID"), 3) + Decimal(quant * fator, 8, 17) + Decimal(vrLiq / fator, 6, 15) +
+        Digitos(semPonto(txt(item, "CFOP")), 5) + Texto(cst, 3) + Brancos(3) + Dinheiro(fx(item, "NBASEICMS")) +
+        Dinheiro(fx(item, "NVRICMS")) + Dinheiro(fx(item, "ABASEICMS")) + Dinheiro(fx(item, "AVRICMS")) +
+        Digitos(txt(item, "ATIPOICMS"), 2) + Dinheiro(fx(item, "IBASEICMS")) + Dinheiro(fx(item, "IVRICMS")) +
+        Digitos(txt(item, "ITIPOICMS"), 2) + (codigos ? Digitos(txt(item, "CODICMS"), 2) : QStringLiteral("00")) +
+        Dinheiro(fx(item, "BASEIPI")) + Dinheiro(fx(item, "IVRIPI")) + Dinheiro(fx(item, "OVRIPI")) +
+        Dinheiro(fx(item, "NVRIPI")) + (codigos ? Digitos(txt(item, "CODIPI"), 2) : QStringLiteral("00")) + Brancos(15) +
+        Decimal(fx(item, "VRBRUTO"), 4, 15);
+    return Fecha(corpo, numero);
+}
+
+QString Reg62(Tipo t, const Reg &doc, int numero)
+{
+    const bool rec = t == Tipo::Recebido;
+    const QString corpo = QStringLiteral("62") + Digitos(txt(doc, rec ? "CONDFORNEC" : "CONDCLIENTE"), 2) +
+                          Texto(mas(doc, "CNPJ_CPF"), 14) + Texto(mas(doc, "CGF"), 20) +
+                          Texto(sem(doc, rec ? "FORNEC" : "CLIENTE"), 60) + Texto(txt(doc, "UF"), 2) + Zeros(14);
+    return Fecha(corpo, numero);
+}
+
+QString Reg6602(const Reg &aidf, int numero)
+{
+    const QString corpo = QStringLiteral("6602") + Texto(sem(aidf, "SERIE"), 3) + Texto(sem(aidf, "SUBSERIE"), 3) +
+                          Digitos(txt(aidf, "FORMULARIO"), 10);
+    return Fecha(corpo, numero);
+}
+
+QString Reg67(Tipo t, const Reg &doc, const Reg &aidf, const Reg &empresa, int numero)
+{
+    const bool rec = t == Tipo::Recebido;
+    QString ini = txt(doc, "REFDOCINI").trimmed(), fim = txt(doc, "REFDOCFIM").trimmed();
+    if (ini.isEmpty() && fim.isEmpty())
+        ini = fim = (rec ? txt(doc, "CODIGO") : txt(aidf, "FORMULARIO")).trimmed();
+    else if (ini.isEmpty())
+        ini = fim;
+    else if (fim.isEmpty())
+        fim = ini;
+    const QDate dataModelo = dt(doc, rec ? "DTENT" : "DTEMISSAO");
+    const QString corpo = QStringLiteral("67") + Texto(Modelo(txt(doc, "MODELO"), dataModelo), 2) + Brancos(6) +
+                          Digitos(ini, 10) + Digitos(fim, 10) + Texto(rec ? mas(doc, "CNPJ_CPF") : mas(empresa, "CGF"), 20) +
+                          (rec ? QStringLiteral("2") : QStringLiteral("1")) + Digitos(txt(doc, "REFMOTIVO"), 2) +
+                          Texto(Situacao(txt(doc, "SITUACAO")), 2) + Zeros(13 * 5) + (rec ? Zeros(11) : NumeroAIDF(aidf)) +
+                          Texto(mas(doc, "REFOBS"), 100) + QStringLiteral("00") + Brancos(6) + Zeros(20);
+    return Fecha(corpo, numero);
+}
+
+Fixo TotalDocumento(const Reg &doc, const Somas &s)
+{
+    Fixo total = fx(doc, "VALOR");
+    if (inteiro(doc, "FRETE") == 1)
+        total += fx(doc, "VRFRETE");
+    total += fx(doc, "VROUTRAS");
+    total -= fx(doc, "VRDESCONT");
+    total += s.icms07;
+    if (txt(doc, "OPERACAO").trimmed() == QLatin1String("03"))
+        total += s.icms03;
+    total += fx(doc, "NVRIPI");
+    total += fx(doc, "VRSEGURO");
+    return total;
+}
+
+QString Reg69(const Reg &doc, const Somas &s, Fixo vrOutros, int numero)
+{
+    const QString corpo = QStringLiteral("69") + Digitos(QString::number(s.itens), 4) + Dinheiro(fx(doc, "VALOR")) +
+                          Dinheiro(fx(doc, "VRFRETE")) + Dinheiro(fx(doc, "VROUTRAS")) + Dinheiro(fx(doc, "VRDESCONT")) +
+                          Dinheiro(TotalDocumento(doc, s)) + Dinheiro(s.icms07) + Dinheiro(fx(doc, "NBASEICMS")) +
+                          Dinheiro(fx(doc, "NVRICMS")) + Dinheiro(s.isento) + Dinheiro(vrOutros) + Dinheiro(s.base02) +
+                          Dinheiro(s.icms02) + Dinheiro(s.base03) + Dinheiro(s.icms03) + Dinheiro(s.icms04) +
+                          Dinheiro(fx(doc, "IBASEICMS")) + Dinheiro(fx(doc, "IVRICMS")) + Dinheiro(fx(doc, "BASEIPI")) +
+                          Dinheiro(fx(doc, "IVRIPI")) + Dinheiro(fx(doc, "OVRIPI")) + Dinheiro(fx(doc, "NVRIPI")) +
+                          Dinheiro(fx(doc, "VRSEGURO"));
+    return Fecha(corpo, numero);
+}
+
+QString Reg4104(const Reg &tr, int numero)
+{
+    const QString corpo = QStringLiteral("4104") + Texto(Modelo(txt(tr, "MODELO"), dt(tr, "DTENT")), 2) + Brancos(6) +
+                          Digitos(txt(tr, "CODIGO"), 10) + Digitos(semPonto(txt(tr, "CFOP")), 5) + Data(dt(tr, "DTEMISSAO")) +
+                          Data(dt(tr, "DTENT")) + QString::number(inteiro(tr, "FRETE") + 1).left(1) +
+                          QString::number(inteiro(tr, "FATURA") + 1).left(1) + Texto(Situacao(txt(tr, "SITUACAO")), 2) +
+                          Brancos(15) + Zeros(11);
+    return Fecha(corpo, numero);
+}
+
+QString Reg6201(const Reg &tr, int numero)
+{
+    const QString corpo = QStringLiteral("6201") + Texto(mas(tr, "CNPJ_CPF"), 14) + Texto(mas(tr, "CGF"), 20) +
+                          Texto(sem(tr, "FORNEC"), 60) + Texto(txt(tr, "UF"), 2) + Zeros(14);
+    return Fecha(corpo, numero);
+}
+
+QString Reg69Transporte(const Reg &tr, Fixo vrLiq, Fixo vrDescont, Fixo vrOutros, int numero)
+{
+    const QString corpo = QStringLiteral("69") + Zeros(4) + Dinheiro(vrLiq) + Zeros(26) + Dinheiro(vrDescont) +
+                          Dinheiro(fx(tr, "VALOR") - vrDescont) + Zeros(13) + Dinheiro(fx(tr, "BASEICMS")) +
+                          Dinheiro(fx(tr, "VRICMS")) + Zeros(13) + Dinheiro(vrOutros) + Zeros(13 * 12);
+    return Fecha(corpo, numero);
+}
+
+QString Reg7004(const Reg &te, Fixo vrDescont, int numero)
+{
+    const QDate cont = dt(te, "DTCONT");
+    const QString corpo = QStringLiteral("7004") + Brancos(6) + Digitos(txt(te, "CODIGO"), 10) +
+                          TextoAntes(mas(te, "TELNUM"), 12) + Digitos(semPonto(txt(te, "CFOP")), 5) +
+                          Data(dt(te, "DTEMISSAO")) + Data(cont) + Data(dt(te, "DTVENC")) + Data(cont).left(6) + Brancos(3) +
+                          QStringLiteral("01") + Texto(mas(te, "CNPJ_CPF"), 20) + QStringLiteral("2") +
+                          Texto(sem(te, "FORNEC"), 60) + Texto(txt(te, "UF"), 2) + Dinheiro(fx(te, "VALOR")) + Zeros(13) +
+                          Dinheiro(vrDescont) + Dinheiro(fx(te, "BASEICMS")) + Dinheiro(fx(te, "VRICMS"));
+    return Fecha(corpo, numero);
+}
+
+QString Reg7600(const Reg &el, int numero)
+{
+    const QDate cont = dt(el, "DTCONT");
+    const QString corpo = QStringLiteral("7600") + Brancos(6) + Digitos(txt(el, "CODIGO"), 10) + Digitos(txt(el, "CONTA"), 15) +
+                          Digitos(semPonto(txt(el, "CFOP")), 5) + Data(dt(el, "DTEMISSAO")) + Data(cont) +
+                          Data(dt(el, "DTVENC")) + Data(cont).left(6) + QStringLiteral("00201") +
+                          Texto(mas(el, "CNPJ_CPF"), 20) + QStringLiteral("2") + Texto(sem(el, "FORNEC"), 60) +
+                          Texto(txt(el, "UF"), 2) + Digitos(txt(el, "CONSUMO"), 10) + Dinheiro(fx(el, "VALOR")) +
+                          Dinheiro(fx(el, "VRCONSUMO")) + Zeros(26) + Dinheiro(fx(el, "BASEICMS")) +
+                          Dinheiro(fx(el, "VRICMS")) + Brancos(15) + Zeros(13);
+    return Fecha(corpo, numero);
+}
+
+// --- The generation ----------------------------------------------------------------------------
+
+void Periodo(Remessa r, const QDate &mes, QDate *ini, QDate *fim)
+{
+    const QDate primeiro(mes.year(), mes.month(), 1);
+    *ini = r == Remessa::SegundaQuinzena ? primeiro.addDays(15) : primeiro;
+    *fim = r == Remessa::PrimeiraQuinzena ? primeiro.addDays(14) : QDate(mes.year(), mes.month(), mes.daysInMonth());
+}
+
+int Passos(Remessa r, bool itens)
+{
+    return (r == Remessa::PrimeiraQuinzena ? 11 : 15) + (itens ? 3 : 0);
+}
+
+namespace {
+
+// Rows of a select with its columns named, by column name.
+std::vector<Reg> leRegs(db::Conexao *cx, const QStringList &colunas, const QString &resto, const QVariantList &params)
+{
+    std::vector<Reg> regs;
+    const auto linhas = cx->linhas(QStringLiteral("select ") + colunas.join(QStringLiteral(", ")) + QLatin1Char(' ') + resto, params);
+    for (const QVariantList &l : linhas) {
+        Reg r;
+        for (int k = 0; k < colunas.size() && k < l.size(); ++k) {
+            QString nome = colunas.at(k);
+            const int ponto = nome.indexOf(QLatin1Char('.'));
+            if (ponto >= 0)
+                nome = nome.mid(ponto + 1);
+            r.insert(nome.toUpper(), l.at(k));
+        }
+        regs.push_back(r);
+    }
+    return regs;
+}
+
+const QStringList ColunasTransmissor{"IDENTIFIC", "TIPO", "RAZAOSOC", "CONTATO", "CARGO", "FONE", "FAX", "ENDER",
+                                     "NUMERO", "COMP", "BAIRRO", "CEP", "CIDADE", "UF", "EMAIL"};
+const QStringList ColunasContabilista{"IDENTIFIC", "TIPO", "CRC", "RAZAOSOC", "FONE", "FAX", "ENDER", "NUMERO",
+                                      "COMP", "BAIRRO", "CEP", "CIDADE", "UF", "EMAIL"};
+const QStringList ColunasEmpresa{"RAZAOSOC", "ENDER", "COMP", "BAIRRO", "CIDADE", "UF", "CEP", "CGF", "FONE", "FAX", "EMAIL"};
+const QStringList ColunasSocd{"ECMERCDET", "ECSAIDANTRIB", "ECOUTROS", "ECBENSATIVO", "EDMERCREC", "EDOUTROS",
+                              "CPRESUMIDO", "CINCETFISCAL", "CICMSANT", "CDIFALIQ", "CRESTIND", "CTRANSFERIDO",
+                              "CICMSIMPDIF", "COUTROS", "CRESSSUBSTRIB", "DTRANFCRED", "DDIFALIQ", "DOUTROS"};
+const QStringList ColunasItem{"CODPROD", "PROD", "UNID", "QUANT", "VRBRUTO", "VRLIQ", "CFOP", "CODICMS", "NBASEICMS",
+                              "NICMS", "ABASEICMS", "AICMS", "ATIPOICMS", "IBASEICMS", "IICMS", "ITIPOICMS",
+                              "CODIPI", "BASEIPI", "IIPI", "OIPI", "NIPI"};
+const QStringList ColunasDoc{"CODIGO", "OPERACAO", "MODELO", "DTEMISSAO", "FATURA", "UF", "CNPJ_CPF", "CGF",
+                             "NBASEICMS", "NVRICMS", "ABASEICMS", "AVRICMS", "IBASEICMS", "IVRICMS", "BASEIPI", "IVRIPI",
+                             "OVRIPI", "NVRIPI", "VALOR", "VRDESCONT", "VROUTRAS", "VRFRETE", "VRSEGURO", "FRETE",
+                             "SITUACAO", "REFMOTIVO", "REFOBS", "REFDOCINI", "REFDOCFIM"};
+
+QString codMunic(db::Conexao *cx, const Reg &r)
+{
+    const QVariant v = cx->valor(QStringLiteral("select Codigo from Munic where Cidade = ? and UF = ?"),
+                                 {txt(r, "CIDADE"), txt(r, "UF")});
+    return v.isValid() && !v.isNull() ? v.toString() : QStringLiteral("XXXXX");
+}
+
+Reg primeiro(const std::vector<Reg> &v)
+{
+    return v.empty() ? Reg() : v.front();
+}
+
+// The file under its temporary name, line by line.
+class Arquivo {
+public:
+    explicit Arquivo(const QString &caminho) : m_f(caminho) {}
+    ~Arquivo()
+    {
+        if (m_f.isOpen())
+            m_f.close();
+        if (!m_pronto)
+            m_f.remove();
+    }
+    bool abre() { return m_f.open(QIODevice::WriteOnly | QIODevice::Truncate); }
+    void escreve(const QString &linha)
+    {
+        QByteArray b = paraCp1252(linha);
+        b += "\r\n";
+        if (m_f.write(b) != b.size())
+            throw std::runtime_error(m_f.errorString().toStdString());
+        ++m_linhas;
+    }
+    bool fecha()
+    {
+        const bool ok = m_f.flush();
+        m_f.close();
+        return ok && m_f.error() == QFileDevice::NoError;
+    }
+    void pronto() { m_pronto = true; }
+    int linhas() const { return m_linhas; }
+    int proxima() const { return m_linhas + 1; }
+    QString erro() const { return m_f.errorString(); }
+
+private:
+    QFile m_f;
+    bool m_pronto = false;
+    int m_linhas = 0;
+};
+
+QString nomeItem(Tipo t, const Reg &doc, const Reg &item)
+{
+    return QStringLiteral("O produto %1 (unidade \"%2\") do %3 nº %4 não tem fator de conversão da unidade. "
+                          "O arquivo não foi gerado.")
+        .arg(txt(item, "CODPROD").trimmed(), txt(item, "UNID").trimmed(),
+             t == Tipo::Recebido ? QStringLiteral("DF de entrada") : QStringLiteral("DF emitido"),
+             txt(doc, "CODIGO").trimmed());
+}
+
+struct ErroGeracao {
+    QString texto;
+};
+
+} // namespace
+
+Resultado Gera(const Pedido &pedido, const Progresso &progresso)
+{
+    Resultado res;
+    QDate ini, fim;
+    Periodo(pedido.remessa, pedido.mes, &ini, &fim);
+    const bool fechaMes = pedido.remessa != Remessa::PrimeiraQuinzena;
+    // The balance needs the fiscal unit: refuse before anything is written.
+    if (fechaMes && Controle::decimal(QStringLiteral("UFIRUF")) <= Fixo()) {
+        res.erro = QString::fromUtf8(saldo::MsgUfirZero);
+        return res;
+    }
+    const QDir dir(pedido.pasta);
+    if (pedido.pasta.trimmed().isEmpty() || !dir.exists()) {
+        res.erro = QStringLiteral("Pasta de destino inválida.");
+        return res;
+    }
+    const QString destino = dir.filePath(QStringLiteral("SISIF.TXT"));
+    Arquivo arq(dir.filePath(QStringLiteral("~SISIF.TXT.gerando")));
+    if (!arq.abre()) {
+        res.erro = QStringLiteral("Não foi possível criar o arquivo \"%1\": %2").arg(destino, arq.erro());
+        return res;
+    }
+
+    db::Conexao *cx = FModule->conexao();
+    const QString regime = Controle::texto(QStringLiteral("DIEFRegime"));
+    const int dec = Controle::inteiro(QStringLiteral("DFEDec"));
+    int passo = 0;
+    auto avanca = [&](int total, int feito) {
+        if (progresso)
+            progresso(passo, total, feito);
+    };
+    auto proximoPasso = [&] {
+        ++passo;
+        avanca(0, 0);
+    };
+
+    try {
+        const Reg transm = primeiro(leRegs(cx, ColunasTransmissor, QStringLiteral("from Transmissor where Flag <> 3"), {}));
+        const Reg contab = primeiro(leRegs(cx, ColunasContabilista, QStringLiteral("from Contabilista where Flag <> 3"), {}));
+        const Reg empresa = primeiro(leRegs(cx, ColunasEmpresa, QStringLiteral("from Empresa"), {}));
+
+        arq.escreve(Reg10(transm, arq.proxima()));
+        proximoPasso();
+        arq.escreve(Reg11(transm, transm.isEmpty() ? QStringLiteral("XXXXX") : codMunic(cx, transm), arq.proxima()));
+        proximoPasso();
+        arq.escreve(Reg20(empresa, empresa.isEmpty() ? QStringLiteral("XXXXX") : codMunic(cx, empresa), ini, fim,
+                          pedido.finalidade, arq.proxima()));
+        proximoPasso();
+        arq.escreve(Reg21(contab, contab.isEmpty() ? QStringLiteral("XXXXX") : codMunic(cx, contab), arq.proxima()));
+        proximoPasso();
+
+        // The documents of the period, each with its items (and AIDF row).
+        QStringList colRec = ColunasDoc;
+        colRec << "ATIPOICMS" << "CFOP" << "DTENT" << "CODFORNEC" << "FORNEC" << "CONDFORNEC" << "CODICMS" << "ITEM" << "DESCONT";
+        QStringList colEmi = ColunasDoc;
+        colEmi << "CFOP1" << "DTSAIDA" << "CLIENTE" << "CONDCLIENTE" << "DESCONT" << "SIMPLESCREDICMS" << "SIMPLESVRCREDICMS"
+               << "SUFRAMA";
+        struct Doc {
+            Reg cab, aidf;
+            std::vector<Reg> itens;
+        };
+        std::vector<Doc> recebidos, emitidos;
+        for (const Reg &r : leRegs(cx, colRec,
+                                   QStringLiteral("from MPDF where Flag <> 3 and DtEnt between ? and ? "
+                                                  "order by Codigo, CNPJ_CPF, Modelo"),
+                                   {ini, fim})) {
+            Doc d{r, {}, {}};
+            if (txt(r, "ITEM").trimmed() == QLatin1String("Sim"))
+                d.itens = leRegs(cx, ColunasItem,
+                                 QStringLiteral("from MPDFItem where Flag <> 3 and CodDF = ? and CodFornec = ? and Modelo = ? "
+                                                "order by rdb$db_key"),
+                                 {txt(r, "CODIGO"), r.value(QStringLiteral("CODFORNEC")), txt(r, "MODELO")});
+            for (Reg &it : d.itens)
+                CompletaItem(Tipo::Recebido, it, dec);
+            recebidos.push_back(d);
+        }
+        QStringList colItemEmi = ColunasItem;
+        colItemEmi << "CST" << "AICMSAGRE";
+        for (const Reg &r : leRegs(cx, colEmi,
+                                   QStringLiteral("from PADF where Flag <> 3 and DtEmissao between ? and ? "
+                                                  "order by Codigo, CNPJ_CPF, Modelo"),
+                                   {ini, fim})) {
+            Doc d{r, {}, {}};
+            d.aidf = primeiro(leRegs(cx, {"FORMULARIO", "SERIE", "SUBSERIE", "AIDFANO", "AIDFNUM"},
+                                     QStringLiteral("from AIDF where Flag <> 3 and CodDF = ?"), {txt(r, "CODIGO")}));
+            d.itens = leRegs(cx, colItemEmi, QStringLiteral("from PADFItem where Flag <> 3 and CodDF = ? order by rdb$db_key"),
+                             {txt(r, "CODIGO")});
+            for (Reg &it : d.itens)
+                CompletaItem(Tipo::Emitido, it, dec);
+            emitidos.push_back(d);
+        }
+
+        // The unit factors, checked before the items are written.
+        auto fator = [&](Tipo t, const Doc &d, const Reg &item) {
+            const double f = FModuleSif->FatorUnid(txt(item, "UNID").trimmed());
+            if (!(f > 0))
+                throw ErroGeracao{nomeItem(t, d.cab, item)};
+            return Fixo(f);
+        };
+
+        if (pedido.itens) {
+            tabelasFiscais().CDSDFItem->esvazia();
+            auto incluiProdutos = [&](const std::vector<Doc> &docs) {
+                int feito = 0;
+                for (const Doc &d : docs) {
+                    for (const Reg &it : d.itens)
+                        if (!IncProdDFItem(txt(it, "CODPROD"), txt(it, "PROD"), FModuleSif->UnidPadrao(txt(it, "UNID").trimmed()),
+                                           txt(it, "CODICMS").trimmed()))
+                            throw ErroGeracao{QString()};   // the routine told why
+                    avanca(int(docs.size()), ++feito);
+                }
+                proximoPasso();
+            };
+            incluiProdutos(recebidos);
+            incluiProdutos(emitidos);
+            db::TabelaMemoria &produtos = *tabelasFiscais().CDSDFItem;
+            int feito = 0;
+            for (produtos.first(); !produtos.eof(); produtos.next()) {
+                arq.escreve(Reg30(produtos.campo(QStringLiteral("CodProd")).asString(),
+                                  produtos.campo(QStringLiteral("Prod")).asString(),
+                                  produtos.campo(QStringLiteral("Unid")).asString(), arq.proxima()));
+                avanca(produtos.recordCount(), ++feito);
+            }
+            proximoPasso();
+        }
+
+        auto escreveDoc = [&](Tipo t, const Doc &d) {
+            const Reg &c = d.cab;
+            const QString op = txt(c, "OPERACAO");
+            arq.escreve(Reg40(t, c, d.aidf, arq.proxima()));
+            Somas s;
+            const bool semItens = t == Tipo::Recebido && txt(c, "ITEM").trimmed() != QLatin1String("Sim");
+            if (semItens) {
+                Reg cabecalho = c;
+                cabecalho.remove(QStringLiteral("CODICMS"));
+                SomaItem(s, cabecalho);
+                s.itens = 0;
+            } else {
+                int n = 0;
+                for (const Reg &it : d.itens) {
+                    SomaItem(s, it);
+                    ++n;
+                    if (pedido.itens)
+                        arq.escreve(Reg60(t, it, n, op, fator(t, d, it), arq.proxima()));
+                }
+            }
+            if (!operacaoEspecial(op))
+                arq.escreve(Reg62(t, c, arq.proxima()));
+            if (t == Tipo::Emitido)
+                arq.escreve(Reg6602(d.aidf, arq.proxima()));
+            if (!txt(c, "REFMOTIVO").trimmed().isEmpty())
+                arq.escreve(Reg67(t, c, d.aidf, empresa, arq.proxima()));
+            Fixo vrOutros;
+            if (t == Tipo::Recebido) {
+                recebido::Totais tt;
+                tt.valor = fx(c, "VALOR");
+                tt.vrDescont = fx(c, "VRDESCONT");
+                tt.nBase = fx(c, "NBASEICMS");
+                tt.nVrIcms = fx(c, "NVRICMS");
+                tt.aBase = fx(c, "ABASEICMS");
+                tt.aVrIcms = fx(c, "AVRICMS");
+                tt.iBase = fx(c, "IBASEICMS");
+                tt.iVrIcms = fx(c, "IVRICMS");
+                tt.baseIpi = fx(c, "BASEIPI");
+                tt.iVrIpi = fx(c, "IVRIPI");
+                tt.oVrIpi = fx(c, "OVRIPI");
+                tt.nVrIpi = fx(c, "NVRIPI");
+                tt.vrFrete = fx(c, "VRFRETE");
+                tt.vrSeguro = fx(c, "VRSEGURO");
+                tt.vrOutras = fx(c, "VROUTRAS");
+                const recebido::Calculados calc = recebido::TotalizaDF(tt, regime, dec);
+                vrOutros = calc.vrOutros;
+                if (semItens && txt(c, "CODICMS").trimmed() == QLatin1String("02"))
+                    s.isento = calc.vrLiqDF;
+            } else {
+                df::Cabecalho cb;
+                cb.valor = fx(c, "VALOR");
+                cb.vrDescont = fx(c, "VRDESCONT");
+                cb.nBase = fx(c, "NBASEICMS");
+                cb.nVrIcms = fx(c, "NVRICMS");
+                cb.aBase = fx(c, "ABASEICMS");
+                cb.aVrIcms = fx(c, "AVRICMS");
+                cb.iBase = fx(c, "IBASEICMS");
+                cb.iVrIcms = fx(c, "IVRICMS");
+                cb.baseIpi = fx(c, "BASEIPI");
+                cb.iVrIpi = fx(c, "IVRIPI");
+                cb.oVrIpi = fx(c, "OVRIPI");
+                cb.nVrIpi = fx(c, "NVRIPI");
+                cb.vrFrete = fx(c, "VRFRETE");
+                cb.vrSeguro = fx(c, "VRSEGURO");
+                cb.vrOutras = fx(c, "VROUTRAS");
+                cb.simplesCred = fx(c, "SIMPLESCREDICMS");
+                cb.simplesVrCred = fx(c, "SIMPLESVRCREDICMS");
+                cb.suframa = txt(c, "SUFRAMA");
+                vrOutros = df::CalculaCabecalho(cb, dec, regime).vrOutros;
+            }
+            arq.escreve(Reg69(c, s, vrOutros, arq.proxima()));
+        };
+
+        int feito = 0;
+        for (const Doc &d : recebidos) {
+            escreveDoc(Tipo::Recebido, d);
+            avanca(int(recebidos.size()), ++feito);
+        }
+        proximoPasso();
+        feito = 0;
+        for (const Doc &d : emitidos) {
+            escreveDoc(Tipo::Emitido, d);
+            avanca(int(emitidos.size()), ++feito);
+        }
+        proximoPasso();
+
+        const std::vector<Reg> transportes =
+            leRegs(cx, {"CODIGO", "MODELO", "CFOP", "DTEMISSAO", "DTENT", "FRETE", "FATURA", "SITUACAO", "CNPJ_CPF", "CGF",
+                        "FORNEC", "UF", "VALOR", "DESCONT", "BASEICMS", "VRICMS"},
+                   QStringLiteral("from Transp where Flag <> 3 and DtEnt between ? and ? order by Codigo, CNPJ_CPF"), {ini, fim});
+        feito = 0;
+        for (const Reg &t : transportes) {
+            const contas::Calculados c = contas::Calcula(contas::Conta::Transporte, fx(t, "VALOR"),
+                                                                         fx(t, "DESCONT"), fx(t, "BASEICMS"), regime);
+            arq.escreve(Reg4104(t, arq.proxima()));
+            arq.escreve(Reg6201(t, arq.proxima()));
+            arq.escreve(Reg69Transporte(t, c.vrLiq, c.vrDescont, c.vrOutros, arq.proxima()));
+            avanca(int(transportes.size()), ++feito);
+        }
+        proximoPasso();
+        const std::vector<Reg> telecs =
+            leRegs(cx, {"CODIGO", "TELNUM", "CFOP", "DTEMISSAO", "DTCONT", "DTVENC", "CNPJ_CPF", "FORNEC", "UF", "VALOR",
+                        "DESCONT", "BASEICMS", "VRICMS"},
+                   QStringLiteral("from Telec where Flag <> 3 and DtCont between ? and ? order by Codigo, CNPJ_CPF"), {ini, fim});
+        feito = 0;
+        for (const Reg &t : telecs) {
+            const contas::Calculados c = contas::Calcula(contas::Conta::Telecom, fx(t, "VALOR"),
+                                                                         fx(t, "DESCONT"), fx(t, "BASEICMS"), regime);
+            arq.escreve(Reg7004(t, c.vrDescont, arq.proxima()));
+            avanca(int(telecs.size()), ++feito);
+        }
+        proximoPasso();
+        const std::vector<Reg> elets =
+            leRegs(cx, {"CODIGO", "CONTA", "CFOP", "DTEMISSAO", "DTCONT", "DTVENC", "CNPJ_CPF", "FORNEC", "UF", "CONSUMO",
+                        "VALOR", "VRCONSUMO", "BASEICMS", "VRICMS"},
+                   QStringLiteral("from Elet where Flag <> 3 and DtCont between ? and ? order by Codigo, CNPJ_CPF"), {ini, fim});
+        feito = 0;
+        for (const Reg &e : elets) {
+            arq.escreve(Reg7600(e, arq.proxima()));
+            avanca(int(elets.size()), ++feito);
+        }
+        proximoPasso();
+
+        const QDate mes(ini.year(), ini.month(), 1);
+        if (fechaMes) {
+            arq.escreve(Reg86(arq.proxima()));
+            proximoPasso();
+            const Reg socd = primeiro(
+                leRegs(cx, ColunasSocd, QStringLiteral("from SOCD where Flag <> 3 and Periodo = ?"), {saldo::Periodo(mes)}));
+            arq.escreve(Reg87(socd, arq.proxima()));
+            proximoPasso();
+            arq.escreve(Reg88(socd, arq.proxima()));
+            proximoPasso();
+            const saldo::Entradas e = saldo::LeEntradas(saldo::Gerador::SISIF, mes, cx);
+            const saldo::Apuracao a = saldo::Apura(e);
+            const Fixo aTransportar = a.unidades >= Fixo(20) ? Fixo() : a.saldo;
+            arq.escreve(Reg90(a.condicao, a.saldo, e.creditoAnterior, aTransportar, arq.proxima()));
+            proximoPasso();
+        }
+        arq.escreve(Reg95(empresa, arq.proxima()));
+        arq.escreve(Reg99(arq.proxima()));
+        proximoPasso();
+        if (!arq.fecha())
+            throw ErroGeracao{QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(destino, arq.erro())};
+
+        // The file is complete: now the month's carry, then the file takes its name.
+        if (fechaMes) {
+            const saldo::Resultado s = saldo::ApuraEGrava(saldo::Gerador::SISIF,
+                                                          pedido.remessa == Remessa::Mes ? saldo::Remessa::Mes
+                                                                                         : saldo::Remessa::SegundaQuinzena,
+                                                          mes, nullptr, cx);
+            if (s == saldo::Resultado::Recusado || s == saldo::Resultado::Conflito)
+                return res;   // told to the user; the temporary file goes
+        }
+        // rename replaces the old file in one step: it is either the old one or the new one.
+        if (std::rename(QFile::encodeName(dir.filePath(QStringLiteral("~SISIF.TXT.gerando"))).constData(),
+                        QFile::encodeName(destino).constData()) != 0)
+            throw ErroGeracao{QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(destino)};
+        arq.pronto();
+        res.ok = true;
+        res.arquivo = destino;
+        res.linhas = arq.linhas();
+        return res;
+    } catch (const ErroGeracao &e) {
+        res.erro = e.texto;
+        return res;
+    }
+}
+
+} // namespace vx::sisif
