@@ -499,9 +499,9 @@ QString Reg7600(const Reg &el, int numero)
 
 void Periodo(Remessa r, const QDate &mes, QDate *ini, QDate *fim)
 {
-    const QDate primeiro(mes.year(), mes.month(), 1);
-    *ini = r == Remessa::SegundaQuinzena ? primeiro.addDays(15) : primeiro;
-    *fim = r == Remessa::PrimeiraQuinzena ? primeiro.addDays(14) : QDate(mes.year(), mes.month(), mes.daysInMonth());
+    const QDate dia1(mes.year(), mes.month(), 1);
+    *ini = r == Remessa::SegundaQuinzena ? dia1.addDays(15) : dia1;
+    *fim = r == Remessa::PrimeiraQuinzena ? dia1.addDays(14) : QDate(mes.year(), mes.month(), mes.daysInMonth());
 }
 
 int Passos(Remessa r, bool itens)
@@ -509,10 +509,8 @@ int Passos(Remessa r, bool itens)
     return (r == Remessa::PrimeiraQuinzena ? 11 : 15) + (itens ? 3 : 0);
 }
 
-namespace {
-
 // Rows of a select with its columns named, by column name.
-std::vector<Reg> leRegs(db::Conexao *cx, const QStringList &colunas, const QString &resto, const QVariantList &params)
+std::vector<Reg> LeRegs(db::Conexao *cx, const QStringList &colunas, const QString &resto, const QVariantList &params)
 {
     std::vector<Reg> regs;
     const auto linhas = cx->linhas(QStringLiteral("select ") + colunas.join(QStringLiteral(", ")) + QLatin1Char(' ') + resto, params);
@@ -546,56 +544,64 @@ const QStringList ColunasDoc{"CODIGO", "OPERACAO", "MODELO", "DTEMISSAO", "FATUR
                              "OVRIPI", "NVRIPI", "VALOR", "VRDESCONT", "VROUTRAS", "VRFRETE", "VRSEGURO", "FRETE",
                              "SITUACAO", "REFMOTIVO", "REFOBS", "REFDOCINI", "REFDOCFIM"};
 
-QString codMunic(db::Conexao *cx, const Reg &r)
+QString CodMunic(db::Conexao *cx, const Reg &r)
 {
     const QVariant v = cx->valor(QStringLiteral("select Codigo from Munic where Cidade = ? and UF = ?"),
                                  {txt(r, "CIDADE"), txt(r, "UF")});
     return v.isValid() && !v.isNull() ? v.toString() : QStringLiteral("XXXXX");
 }
 
-Reg primeiro(const std::vector<Reg> &v)
+Reg Primeiro(const std::vector<Reg> &v)
 {
     return v.empty() ? Reg() : v.front();
 }
 
-// The file under its temporary name, line by line.
-class Arquivo {
-public:
-    explicit Arquivo(const QString &caminho) : m_f(caminho) {}
-    ~Arquivo()
-    {
-        if (m_f.isOpen())
-            m_f.close();
-        if (!m_pronto)
-            m_f.remove();
-    }
-    bool abre() { return m_f.open(QIODevice::WriteOnly | QIODevice::Truncate); }
-    void escreve(const QString &linha)
-    {
-        QByteArray b = paraCp1252(linha);
-        b += "\r\n";
-        if (m_f.write(b) != b.size())
-            throw std::runtime_error(m_f.errorString().toStdString());
-        ++m_linhas;
-    }
-    bool fecha()
-    {
-        const bool ok = m_f.flush();
+ArquivoTemporario::ArquivoTemporario(const QString &caminho) : m_f(caminho) {}
+
+ArquivoTemporario::~ArquivoTemporario()
+{
+    if (m_f.isOpen())
         m_f.close();
-        return ok && m_f.error() == QFileDevice::NoError;
-    }
-    void pronto() { m_pronto = true; }
-    int linhas() const { return m_linhas; }
-    int proxima() const { return m_linhas + 1; }
-    QString erro() const { return m_f.errorString(); }
+    if (!m_pronto)
+        m_f.remove();
+}
 
-private:
-    QFile m_f;
-    bool m_pronto = false;
-    int m_linhas = 0;
-};
+bool ArquivoTemporario::abre()
+{
+    return m_f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+}
 
-QString nomeItem(Tipo t, const Reg &doc, const Reg &item)
+void ArquivoTemporario::escreve(const QString &linha)
+{
+    QByteArray b = paraCp1252(linha);
+    b += "\r\n";
+    if (m_f.write(b) != b.size())
+        throw std::runtime_error(m_f.errorString().toStdString());
+    ++m_linhas;
+}
+
+bool ArquivoTemporario::fecha()
+{
+    const bool ok = m_f.flush();
+    m_f.close();
+    return ok && m_f.error() == QFileDevice::NoError;
+}
+
+bool ArquivoTemporario::renomeia(const QString &destino)
+{
+    // rename replaces the old file in one step: it is either the old one or the new one.
+    if (std::rename(QFile::encodeName(m_f.fileName()).constData(), QFile::encodeName(destino).constData()) != 0)
+        return false;
+    m_pronto = true;
+    return true;
+}
+
+QString ArquivoTemporario::erro() const
+{
+    return m_f.errorString();
+}
+
+QString MensagemSemFator(Tipo t, const Reg &doc, const Reg &item)
 {
     return QStringLiteral("O produto %1 (unidade \"%2\") do %3 nº %4 não tem fator de conversão da unidade. "
                           "O arquivo não foi gerado.")
@@ -604,11 +610,108 @@ QString nomeItem(Tipo t, const Reg &doc, const Reg &item)
              txt(doc, "CODIGO").trimmed());
 }
 
+namespace {
+
 struct ErroGeracao {
     QString texto;
 };
 
 } // namespace
+
+std::vector<Documento> LeRecebidos(db::Conexao *cx, const QDate &ini, const QDate &fim, int dec)
+{
+    QStringList colRec = ColunasDoc;
+    colRec << "ATIPOICMS" << "CFOP" << "DTENT" << "CODFORNEC" << "FORNEC" << "CONDFORNEC" << "CODICMS" << "ITEM" << "DESCONT";
+    std::vector<Documento> docs;
+    for (const Reg &r : LeRegs(cx, colRec,
+                               QStringLiteral("from MPDF where Flag <> 3 and DtEnt between ? and ? "
+                                              "order by Codigo, CNPJ_CPF, Modelo"),
+                               {ini, fim})) {
+        Documento d{r, {}, {}};
+        if (txt(r, "ITEM").trimmed() == QLatin1String("Sim"))
+            d.itens = LeRegs(cx, ColunasItem,
+                             QStringLiteral("from MPDFItem where Flag <> 3 and CodDF = ? and CodFornec = ? and Modelo = ? "
+                                            "order by rdb$db_key"),
+                             {txt(r, "CODIGO"), r.value(QStringLiteral("CODFORNEC")), txt(r, "MODELO")});
+        for (Reg &it : d.itens)
+            CompletaItem(Tipo::Recebido, it, dec);
+        docs.push_back(d);
+    }
+    return docs;
+}
+
+std::vector<Documento> LeEmitidos(db::Conexao *cx, const QDate &ini, const QDate &fim, int dec, const QString &operacao)
+{
+    QStringList colEmi = ColunasDoc;
+    colEmi << "CFOP1" << "DTSAIDA" << "CLIENTE" << "CONDCLIENTE" << "DESCONT" << "SIMPLESCREDICMS" << "SIMPLESVRCREDICMS"
+           << "SUFRAMA";
+    QStringList colItemEmi = ColunasItem;
+    colItemEmi << "CST" << "AICMSAGRE";
+    std::vector<Documento> docs;
+    for (const Reg &r : LeRegs(cx, colEmi,
+                               QStringLiteral("from PADF where Flag <> 3 and DtEmissao between ? and ? ") + operacao +
+                                   QStringLiteral(" order by Codigo, CNPJ_CPF, Modelo"),
+                               {ini, fim})) {
+        Documento d{r, {}, {}};
+        d.aidf = Primeiro(LeRegs(cx, {"FORMULARIO", "SERIE", "SUBSERIE", "AIDFANO", "AIDFNUM", "AIDFSERIE", "AIDFSUBSE"},
+                                 QStringLiteral("from AIDF where Flag <> 3 and CodDF = ?"), {txt(r, "CODIGO")}));
+        d.itens = LeRegs(cx, colItemEmi, QStringLiteral("from PADFItem where Flag <> 3 and CodDF = ? order by rdb$db_key"),
+                         {txt(r, "CODIGO")});
+        for (Reg &it : d.itens)
+            CompletaItem(Tipo::Emitido, it, dec);
+        docs.push_back(d);
+    }
+    return docs;
+}
+
+Fixo VrOutros(Tipo t, const Reg &c, const QString &regime, int dec, Fixo *vrLiqDF)
+{
+    if (t == Tipo::Recebido) {
+        recebido::Totais tt;
+        tt.valor = fx(c, "VALOR");
+        tt.vrDescont = fx(c, "VRDESCONT");
+        tt.nBase = fx(c, "NBASEICMS");
+        tt.nVrIcms = fx(c, "NVRICMS");
+        tt.aBase = fx(c, "ABASEICMS");
+        tt.aVrIcms = fx(c, "AVRICMS");
+        tt.iBase = fx(c, "IBASEICMS");
+        tt.iVrIcms = fx(c, "IVRICMS");
+        tt.baseIpi = fx(c, "BASEIPI");
+        tt.iVrIpi = fx(c, "IVRIPI");
+        tt.oVrIpi = fx(c, "OVRIPI");
+        tt.nVrIpi = fx(c, "NVRIPI");
+        tt.vrFrete = fx(c, "VRFRETE");
+        tt.vrSeguro = fx(c, "VRSEGURO");
+        tt.vrOutras = fx(c, "VROUTRAS");
+        const recebido::Calculados calc = recebido::TotalizaDF(tt, regime, dec);
+        if (vrLiqDF)
+            *vrLiqDF = calc.vrLiqDF;
+        return calc.vrOutros;
+    }
+    df::Cabecalho cb;
+    cb.valor = fx(c, "VALOR");
+    cb.vrDescont = fx(c, "VRDESCONT");
+    cb.nBase = fx(c, "NBASEICMS");
+    cb.nVrIcms = fx(c, "NVRICMS");
+    cb.aBase = fx(c, "ABASEICMS");
+    cb.aVrIcms = fx(c, "AVRICMS");
+    cb.iBase = fx(c, "IBASEICMS");
+    cb.iVrIcms = fx(c, "IVRICMS");
+    cb.baseIpi = fx(c, "BASEIPI");
+    cb.iVrIpi = fx(c, "IVRIPI");
+    cb.oVrIpi = fx(c, "OVRIPI");
+    cb.nVrIpi = fx(c, "NVRIPI");
+    cb.vrFrete = fx(c, "VRFRETE");
+    cb.vrSeguro = fx(c, "VRSEGURO");
+    cb.vrOutras = fx(c, "VROUTRAS");
+    cb.simplesCred = fx(c, "SIMPLESCREDICMS");
+    cb.simplesVrCred = fx(c, "SIMPLESVRCREDICMS");
+    cb.suframa = txt(c, "SUFRAMA");
+    const df::CalculadosCabecalho calc = df::CalculaCabecalho(cb, dec, regime);
+    if (vrLiqDF)
+        *vrLiqDF = calc.vrLiqDF;
+    return calc.vrOutros;
+}
 
 Resultado Gera(const Pedido &pedido, const Progresso &progresso)
 {
@@ -627,7 +730,7 @@ Resultado Gera(const Pedido &pedido, const Progresso &progresso)
         return res;
     }
     const QString destino = dir.filePath(QStringLiteral("SISIF.TXT"));
-    Arquivo arq(dir.filePath(QStringLiteral("~SISIF.TXT.gerando")));
+    ArquivoTemporario arq(dir.filePath(QStringLiteral("~SISIF.TXT.gerando")));
     if (!arq.abre()) {
         res.erro = QStringLiteral("Não foi possível criar o arquivo \"%1\": %2").arg(destino, arq.erro());
         return res;
@@ -647,74 +750,37 @@ Resultado Gera(const Pedido &pedido, const Progresso &progresso)
     };
 
     try {
-        const Reg transm = primeiro(leRegs(cx, ColunasTransmissor, QStringLiteral("from Transmissor where Flag <> 3"), {}));
-        const Reg contab = primeiro(leRegs(cx, ColunasContabilista, QStringLiteral("from Contabilista where Flag <> 3"), {}));
-        const Reg empresa = primeiro(leRegs(cx, ColunasEmpresa, QStringLiteral("from Empresa"), {}));
+        const Reg transm = Primeiro(LeRegs(cx, ColunasTransmissor, QStringLiteral("from Transmissor where Flag <> 3"), {}));
+        const Reg contab = Primeiro(LeRegs(cx, ColunasContabilista, QStringLiteral("from Contabilista where Flag <> 3"), {}));
+        const Reg empresa = Primeiro(LeRegs(cx, ColunasEmpresa, QStringLiteral("from Empresa"), {}));
 
         arq.escreve(Reg10(transm, arq.proxima()));
         proximoPasso();
-        arq.escreve(Reg11(transm, transm.isEmpty() ? QStringLiteral("XXXXX") : codMunic(cx, transm), arq.proxima()));
+        arq.escreve(Reg11(transm, transm.isEmpty() ? QStringLiteral("XXXXX") : CodMunic(cx, transm), arq.proxima()));
         proximoPasso();
-        arq.escreve(Reg20(empresa, empresa.isEmpty() ? QStringLiteral("XXXXX") : codMunic(cx, empresa), ini, fim,
+        arq.escreve(Reg20(empresa, empresa.isEmpty() ? QStringLiteral("XXXXX") : CodMunic(cx, empresa), ini, fim,
                           pedido.finalidade, arq.proxima()));
         proximoPasso();
-        arq.escreve(Reg21(contab, contab.isEmpty() ? QStringLiteral("XXXXX") : codMunic(cx, contab), arq.proxima()));
+        arq.escreve(Reg21(contab, contab.isEmpty() ? QStringLiteral("XXXXX") : CodMunic(cx, contab), arq.proxima()));
         proximoPasso();
 
         // The documents of the period, each with its items (and AIDF row).
-        QStringList colRec = ColunasDoc;
-        colRec << "ATIPOICMS" << "CFOP" << "DTENT" << "CODFORNEC" << "FORNEC" << "CONDFORNEC" << "CODICMS" << "ITEM" << "DESCONT";
-        QStringList colEmi = ColunasDoc;
-        colEmi << "CFOP1" << "DTSAIDA" << "CLIENTE" << "CONDCLIENTE" << "DESCONT" << "SIMPLESCREDICMS" << "SIMPLESVRCREDICMS"
-               << "SUFRAMA";
-        struct Doc {
-            Reg cab, aidf;
-            std::vector<Reg> itens;
-        };
-        std::vector<Doc> recebidos, emitidos;
-        for (const Reg &r : leRegs(cx, colRec,
-                                   QStringLiteral("from MPDF where Flag <> 3 and DtEnt between ? and ? "
-                                                  "order by Codigo, CNPJ_CPF, Modelo"),
-                                   {ini, fim})) {
-            Doc d{r, {}, {}};
-            if (txt(r, "ITEM").trimmed() == QLatin1String("Sim"))
-                d.itens = leRegs(cx, ColunasItem,
-                                 QStringLiteral("from MPDFItem where Flag <> 3 and CodDF = ? and CodFornec = ? and Modelo = ? "
-                                                "order by rdb$db_key"),
-                                 {txt(r, "CODIGO"), r.value(QStringLiteral("CODFORNEC")), txt(r, "MODELO")});
-            for (Reg &it : d.itens)
-                CompletaItem(Tipo::Recebido, it, dec);
-            recebidos.push_back(d);
-        }
-        QStringList colItemEmi = ColunasItem;
-        colItemEmi << "CST" << "AICMSAGRE";
-        for (const Reg &r : leRegs(cx, colEmi,
-                                   QStringLiteral("from PADF where Flag <> 3 and DtEmissao between ? and ? "
-                                                  "order by Codigo, CNPJ_CPF, Modelo"),
-                                   {ini, fim})) {
-            Doc d{r, {}, {}};
-            d.aidf = primeiro(leRegs(cx, {"FORMULARIO", "SERIE", "SUBSERIE", "AIDFANO", "AIDFNUM"},
-                                     QStringLiteral("from AIDF where Flag <> 3 and CodDF = ?"), {txt(r, "CODIGO")}));
-            d.itens = leRegs(cx, colItemEmi, QStringLiteral("from PADFItem where Flag <> 3 and CodDF = ? order by rdb$db_key"),
-                             {txt(r, "CODIGO")});
-            for (Reg &it : d.itens)
-                CompletaItem(Tipo::Emitido, it, dec);
-            emitidos.push_back(d);
-        }
+        const std::vector<Documento> recebidos = LeRecebidos(cx, ini, fim, dec);
+        const std::vector<Documento> emitidos = LeEmitidos(cx, ini, fim, dec, QString());
 
         // The unit factors, checked before the items are written.
-        auto fator = [&](Tipo t, const Doc &d, const Reg &item) {
+        auto fator = [&](Tipo t, const Documento &d, const Reg &item) {
             const double f = FModuleSif->FatorUnid(txt(item, "UNID").trimmed());
             if (!(f > 0))
-                throw ErroGeracao{nomeItem(t, d.cab, item)};
+                throw ErroGeracao{MensagemSemFator(t, d.cab, item)};
             return Fixo(f);
         };
 
         if (pedido.itens) {
             tabelasFiscais().CDSDFItem->esvazia();
-            auto incluiProdutos = [&](const std::vector<Doc> &docs) {
+            auto incluiProdutos = [&](const std::vector<Documento> &docs) {
                 int feito = 0;
-                for (const Doc &d : docs) {
+                for (const Documento &d : docs) {
                     for (const Reg &it : d.itens)
                         if (!IncProdDFItem(txt(it, "CODPROD"), txt(it, "PROD"), FModuleSif->UnidPadrao(txt(it, "UNID").trimmed()),
                                            txt(it, "CODICMS").trimmed()))
@@ -736,7 +802,7 @@ Resultado Gera(const Pedido &pedido, const Progresso &progresso)
             proximoPasso();
         }
 
-        auto escreveDoc = [&](Tipo t, const Doc &d) {
+        auto escreveDoc = [&](Tipo t, const Documento &d) {
             const Reg &c = d.cab;
             const QString op = txt(c, "OPERACAO");
             arq.escreve(Reg40(t, c, d.aidf, arq.proxima()));
@@ -762,68 +828,28 @@ Resultado Gera(const Pedido &pedido, const Progresso &progresso)
                 arq.escreve(Reg6602(d.aidf, arq.proxima()));
             if (!txt(c, "REFMOTIVO").trimmed().isEmpty())
                 arq.escreve(Reg67(t, c, d.aidf, empresa, arq.proxima()));
-            Fixo vrOutros;
-            if (t == Tipo::Recebido) {
-                recebido::Totais tt;
-                tt.valor = fx(c, "VALOR");
-                tt.vrDescont = fx(c, "VRDESCONT");
-                tt.nBase = fx(c, "NBASEICMS");
-                tt.nVrIcms = fx(c, "NVRICMS");
-                tt.aBase = fx(c, "ABASEICMS");
-                tt.aVrIcms = fx(c, "AVRICMS");
-                tt.iBase = fx(c, "IBASEICMS");
-                tt.iVrIcms = fx(c, "IVRICMS");
-                tt.baseIpi = fx(c, "BASEIPI");
-                tt.iVrIpi = fx(c, "IVRIPI");
-                tt.oVrIpi = fx(c, "OVRIPI");
-                tt.nVrIpi = fx(c, "NVRIPI");
-                tt.vrFrete = fx(c, "VRFRETE");
-                tt.vrSeguro = fx(c, "VRSEGURO");
-                tt.vrOutras = fx(c, "VROUTRAS");
-                const recebido::Calculados calc = recebido::TotalizaDF(tt, regime, dec);
-                vrOutros = calc.vrOutros;
-                if (semItens && txt(c, "CODICMS").trimmed() == QLatin1String("02"))
-                    s.isento = calc.vrLiqDF;
-            } else {
-                df::Cabecalho cb;
-                cb.valor = fx(c, "VALOR");
-                cb.vrDescont = fx(c, "VRDESCONT");
-                cb.nBase = fx(c, "NBASEICMS");
-                cb.nVrIcms = fx(c, "NVRICMS");
-                cb.aBase = fx(c, "ABASEICMS");
-                cb.aVrIcms = fx(c, "AVRICMS");
-                cb.iBase = fx(c, "IBASEICMS");
-                cb.iVrIcms = fx(c, "IVRICMS");
-                cb.baseIpi = fx(c, "BASEIPI");
-                cb.iVrIpi = fx(c, "IVRIPI");
-                cb.oVrIpi = fx(c, "OVRIPI");
-                cb.nVrIpi = fx(c, "NVRIPI");
-                cb.vrFrete = fx(c, "VRFRETE");
-                cb.vrSeguro = fx(c, "VRSEGURO");
-                cb.vrOutras = fx(c, "VROUTRAS");
-                cb.simplesCred = fx(c, "SIMPLESCREDICMS");
-                cb.simplesVrCred = fx(c, "SIMPLESVRCREDICMS");
-                cb.suframa = txt(c, "SUFRAMA");
-                vrOutros = df::CalculaCabecalho(cb, dec, regime).vrOutros;
-            }
+            Fixo vrLiqDF;
+            const Fixo vrOutros = VrOutros(t, c, regime, dec, &vrLiqDF);
+            if (semItens && txt(c, "CODICMS").trimmed() == QLatin1String("02"))
+                s.isento = vrLiqDF;
             arq.escreve(Reg69(c, s, vrOutros, arq.proxima()));
         };
 
         int feito = 0;
-        for (const Doc &d : recebidos) {
+        for (const Documento &d : recebidos) {
             escreveDoc(Tipo::Recebido, d);
             avanca(int(recebidos.size()), ++feito);
         }
         proximoPasso();
         feito = 0;
-        for (const Doc &d : emitidos) {
+        for (const Documento &d : emitidos) {
             escreveDoc(Tipo::Emitido, d);
             avanca(int(emitidos.size()), ++feito);
         }
         proximoPasso();
 
         const std::vector<Reg> transportes =
-            leRegs(cx, {"CODIGO", "MODELO", "CFOP", "DTEMISSAO", "DTENT", "FRETE", "FATURA", "SITUACAO", "CNPJ_CPF", "CGF",
+            LeRegs(cx, {"CODIGO", "MODELO", "CFOP", "DTEMISSAO", "DTENT", "FRETE", "FATURA", "SITUACAO", "CNPJ_CPF", "CGF",
                         "FORNEC", "UF", "VALOR", "DESCONT", "BASEICMS", "VRICMS"},
                    QStringLiteral("from Transp where Flag <> 3 and DtEnt between ? and ? order by Codigo, CNPJ_CPF"), {ini, fim});
         feito = 0;
@@ -837,7 +863,7 @@ Resultado Gera(const Pedido &pedido, const Progresso &progresso)
         }
         proximoPasso();
         const std::vector<Reg> telecs =
-            leRegs(cx, {"CODIGO", "TELNUM", "CFOP", "DTEMISSAO", "DTCONT", "DTVENC", "CNPJ_CPF", "FORNEC", "UF", "VALOR",
+            LeRegs(cx, {"CODIGO", "TELNUM", "CFOP", "DTEMISSAO", "DTCONT", "DTVENC", "CNPJ_CPF", "FORNEC", "UF", "VALOR",
                         "DESCONT", "BASEICMS", "VRICMS"},
                    QStringLiteral("from Telec where Flag <> 3 and DtCont between ? and ? order by Codigo, CNPJ_CPF"), {ini, fim});
         feito = 0;
@@ -849,7 +875,7 @@ Resultado Gera(const Pedido &pedido, const Progresso &progresso)
         }
         proximoPasso();
         const std::vector<Reg> elets =
-            leRegs(cx, {"CODIGO", "CONTA", "CFOP", "DTEMISSAO", "DTCONT", "DTVENC", "CNPJ_CPF", "FORNEC", "UF", "CONSUMO",
+            LeRegs(cx, {"CODIGO", "CONTA", "CFOP", "DTEMISSAO", "DTCONT", "DTVENC", "CNPJ_CPF", "FORNEC", "UF", "CONSUMO",
                         "VALOR", "VRCONSUMO", "BASEICMS", "VRICMS"},
                    QStringLiteral("from Elet where Flag <> 3 and DtCont between ? and ? order by Codigo, CNPJ_CPF"), {ini, fim});
         feito = 0;
@@ -863,8 +889,8 @@ Resultado Gera(const Pedido &pedido, const Progresso &progresso)
         if (fechaMes) {
             arq.escreve(Reg86(arq.proxima()));
             proximoPasso();
-            const Reg socd = primeiro(
-                leRegs(cx, ColunasSocd, QStringLiteral("from SOCD where Flag <> 3 and Periodo = ?"), {saldo::Periodo(mes)}));
+            const Reg socd = Primeiro(
+                LeRegs(cx, ColunasSocd, QStringLiteral("from SOCD where Flag <> 3 and Periodo = ?"), {saldo::Periodo(mes)}));
             arq.escreve(Reg87(socd, arq.proxima()));
             proximoPasso();
             arq.escreve(Reg88(socd, arq.proxima()));
@@ -890,11 +916,8 @@ Resultado Gera(const Pedido &pedido, const Progresso &progresso)
             if (s == saldo::Resultado::Recusado || s == saldo::Resultado::Conflito)
                 return res;   // told to the user; the temporary file goes
         }
-        // rename replaces the old file in one step: it is either the old one or the new one.
-        if (std::rename(QFile::encodeName(dir.filePath(QStringLiteral("~SISIF.TXT.gerando"))).constData(),
-                        QFile::encodeName(destino).constData()) != 0)
+        if (!arq.renomeia(destino))
             throw ErroGeracao{QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(destino)};
-        arq.pronto();
         res.ok = true;
         res.arquivo = destino;
         res.linhas = arq.linhas();

@@ -21,12 +21,18 @@
 #include "core/db/fixo.h"
 
 #include <QDate>
+#include <QFile>
+#include <QStringList>
 #include <QHash>
 #include <QString>
 #include <QVariant>
 
 #include <functional>
 #include <vector>
+
+namespace vx::db {
+class Conexao;
+}
 
 namespace vx::sisif {
 
@@ -102,6 +108,53 @@ QString Reg6201(const Reg &transp, int numero);
 QString Reg69Transporte(const Reg &transp, Fixo vrLiq, Fixo vrDescont, Fixo vrOutros, int numero);
 QString Reg7004(const Reg &telec, Fixo vrDescont, int numero);
 QString Reg7600(const Reg &elet, int numero);
+
+// --- Reading -------------------------------------------------------------------------------------
+
+// Rows of "select <colunas> <resto>", by column name ("a.X" is named X).
+std::vector<Reg> LeRegs(db::Conexao *cx, const QStringList &colunas, const QString &resto, const QVariantList &params);
+Reg Primeiro(const std::vector<Reg> &v);   // empty without rows
+// The city code of the row's CIDADE and UF in MUNIC; "XXXXX" when it is not there.
+QString CodMunic(db::Conexao *cx, const Reg &r);
+extern const QStringList ColunasTransmissor, ColunasContabilista, ColunasEmpresa, ColunasSocd;
+
+// A received or issued document with its live items (values completed) and, when issued,
+// its live AIDF row.
+struct Documento {
+    Reg cab, aidf;
+    std::vector<Reg> itens;
+};
+// Live received raw-material documents entered in the period (items only when ITEM is "Sim").
+std::vector<Documento> LeRecebidos(db::Conexao *cx, const QDate &ini, const QDate &fim, int dec);
+// Live issued documents of the period; operacao: an extra condition ("and ...") or empty.
+std::vector<Documento> LeEmitidos(db::Conexao *cx, const QDate &ini, const QDate &fim, int dec, const QString &operacao);
+// The calculated value of other operations of a document header (and its net value).
+Fixo VrOutros(Tipo t, const Reg &doc, const QString &regime, int dec, Fixo *vrLiqDF = nullptr);
+
+// "O produto ... não tem fator de conversão da unidade. O arquivo não foi gerado."
+QString MensagemSemFator(Tipo t, const Reg &doc, const Reg &item);
+
+// A file written under a temporary name, line by line (Windows-1252, CR LF); removed when
+// it goes away without having been renamed.
+class ArquivoTemporario {
+public:
+    explicit ArquivoTemporario(const QString &caminho);
+    ~ArquivoTemporario();
+    ArquivoTemporario(const ArquivoTemporario &) = delete;
+    ArquivoTemporario &operator=(const ArquivoTemporario &) = delete;
+    bool abre();
+    void escreve(const QString &linha);   // throws std::runtime_error when the write fails
+    bool fecha();
+    bool renomeia(const QString &destino);   // replaces destino in one step
+    int linhas() const { return m_linhas; }
+    int proxima() const { return m_linhas + 1; }
+    QString erro() const;
+
+private:
+    QFile m_f;
+    bool m_pronto = false;
+    int m_linhas = 0;
+};
 
 // --- The generation ----------------------------------------------------------------------------
 
