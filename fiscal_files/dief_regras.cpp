@@ -1,6 +1,16 @@
 #include "fiscal_files/dief_regras.h"
 
+#include "core/controle.h"
+#include "core/db/campo.h"
+#include "core/db/tabela_memoria.h"
+#include "core/modulos/modulos.h"
+#include "core/modulos/tfmodulesif.h"
 #include "core/usecundaria.h"
+#include "fiscal_files/saldo_icms.h"
+#include "fiscal_files/tabelas_fiscais.h"
+#include "purchasing/contas_consumo_regras.h"
+
+#include <QDir>
 
 namespace vx::dief {
 
@@ -254,6 +264,232 @@ QString RegDCE02(const Reg &d, const Reg &a)
 QString RegFIM(const Reg &e, int linhas)
 {
     return QStringLiteral("FIM") + Texto(RemoveMascara(txtD(e, "CGF")), 9) + Digitos(QString::number(linhas), 10);
+}
+
+int Passos(sisif::Remessa r, bool itens)
+{
+    return (r == sisif::Remessa::PrimeiraQuinzena ? 8 : 12) + (itens ? 3 : 0);
+}
+
+namespace {
+
+struct ErroDief {
+    QString texto;
+};
+
+} // namespace
+
+sisif::Resultado Gera(const Pedido &pedido, const sisif::Progresso &progresso)
+{
+    sisif::Resultado res;
+    QDate ini, fim;
+    sisif::Periodo(pedido.remessa, pedido.mes, &ini, &fim);
+    const bool fechaMes = pedido.remessa != sisif::Remessa::PrimeiraQuinzena;
+    if (fechaMes && Controle::decimal(QStringLiteral("UFIRUF")) <= Fixo()) {
+        res.erro = QString::fromUtf8(saldo::MsgUfirZero);
+        return res;
+    }
+    const QDir dir(pedido.pasta);
+    if (pedido.pasta.trimmed().isEmpty() || !dir.exists()) {
+        res.erro = QStringLiteral("Pasta de destino inválida.");
+        return res;
+    }
+    const QString destino = dir.filePath(QStringLiteral("DIEF.TXT"));
+    ArquivoTemporario arq(dir.filePath(QStringLiteral("~DIEF.TXT.gerando")));
+    if (!arq.abre()) {
+        res.erro = QStringLiteral("Não foi possível criar o arquivo \"%1\": %2").arg(destino, arq.erro());
+        return res;
+    }
+
+    db::Conexao *cx = FModule->conexao();
+    Configuracao cfg;
+    cfg.regime = Controle::texto(QStringLiteral("DIEFRegime"));
+    cfg.ipi = Controle::texto(QStringLiteral("DIEFIPI"));
+    cfg.subst = Controle::texto(QStringLiteral("DIEFSubst"));
+    cfg.fdi = Controle::texto(QStringLiteral("DIEFFDI"));
+    cfg.fdiPerc = Controle::decimal(QStringLiteral("DIEFFDIPerc"));
+    cfg.fdiVenc = Controle::data(QStringLiteral("DIEFFDIVenc"));
+    const int dec = Controle::inteiro(QStringLiteral("DFEDec"));
+    int passo = 0;
+    auto avanca = [&](int total, int feito) {
+        if (progresso)
+            progresso(passo, total, feito);
+    };
+    auto proximoPasso = [&] {
+        ++passo;
+        avanca(0, 0);
+    };
+
+    try {
+        const Reg transm = Primeiro(LeRegs(cx, ColunasTransmissor, QStringLiteral("from Transmissor where Flag <> 3"), {}));
+        const Reg contab = Primeiro(LeRegs(cx, ColunasContabilista, QStringLiteral("from Contabilista where Flag <> 3"), {}));
+        const Reg empresa = Primeiro(LeRegs(cx, ColunasEmpresa, QStringLiteral("from Empresa"), {}));
+        arq.escreve(RegEMP(empresa, cfg, ini, fim, pedido.finalidade, pedido.motivo, transm));
+        proximoPasso();
+        arq.escreve(RegCTD(contab, contab.isEmpty() ? QStringLiteral("XXXXX") : CodMunic(cx, contab)));
+        proximoPasso();
+
+        const std::vector<Documento> recebidos = LeRecebidos(cx, ini, fim, dec);
+        const std::vector<Documento> emitidos = LeEmitidos(cx, ini, fim, dec, QString());
+        auto cancelado = [](const Documento &d) { return txtD(d.cab, "OPERACAO").trimmed() == QLatin1String("08"); };
+
+        if (pedido.itens) {
+            tabelasFiscais().CDSDFItem->esvazia();
+            auto incluiProdutos = [&](const std::vector<Documento> &docs) {
+                int feito = 0;
+                for (const Documento &d : docs) {
+                    for (const Reg &it : d.itens)
+                        if (!IncProdDFItem(txtD(it, "CODPROD"), txtD(it, "PROD"),
+                                           FModuleSif->UnidPadrao(txtD(it, "UNID").trimmed()), txtD(it, "CODICMS").trimmed()))
+                            throw ErroDief{QString()};   // the routine told why
+                    avanca(int(docs.size()), ++feito);
+                }
+                proximoPasso();
+            };
+            incluiProdutos(recebidos);
+            incluiProdutos(emitidos);
+            db::TabelaMemoria &produtos = *tabelasFiscais().CDSDFItem;
+            int feito = 0;
+            for (produtos.first(); !produtos.eof(); produtos.next()) {
+                arq.escreve(RegPRD(produtos.campo(QStringLiteral("CodProd")).asString(),
+                                   produtos.campo(QStringLiteral("Prod")).asString(),
+                                   produtos.campo(QStringLiteral("Unid")).asString()));
+                avanca(produtos.recordCount(), ++feito);
+            }
+            proximoPasso();
+        }
+
+        auto escreveDoc = [&](Tipo t, const Documento &d) {
+            const Reg &c = d.cab;
+            arq.escreve(RegDOC(t, c, d.aidf));
+            Totais tt;
+            Fixo vrLiqDF;
+            const Fixo vrOutros = VrOutros(t == Tipo::Recebido ? sisif::Tipo::Recebido : sisif::Tipo::Emitido, c,
+                                           cfg.regime, dec, &vrLiqDF);
+            const bool semItens = t == Tipo::Recebido && txtD(c, "ITEM").trimmed() != QLatin1String("Sim");
+            if (semItens) {
+                Reg cabecalho = c;
+                cabecalho.remove(QStringLiteral("CODICMS"));
+                SomaItem(tt, cabecalho);
+                if (txtD(c, "CODICMS").trimmed() == QLatin1String("02"))
+                    tt.isento = vrLiqDF;
+            } else {
+                int n = 0;
+                for (const Reg &it : d.itens) {
+                    SomaItem(tt, it);
+                    ++n;
+                    if (pedido.itens) {
+                        const double f = FModuleSif->FatorUnid(txtD(it, "UNID").trimmed());
+                        if (!(f > 0))
+                            throw ErroDief{MensagemSemFator(
+                                t == Tipo::Recebido ? sisif::Tipo::Recebido : sisif::Tipo::Emitido, c, it)};
+                        arq.escreve(RegITE(t, it, n, txtD(c, "OPERACAO"), Fixo(f)));
+                    }
+                }
+            }
+            arq.escreve(RegPAR(t, c));
+            if (!txtD(c, "REFMOTIVO").trimmed().isEmpty())
+                arq.escreve(RegREF(c));
+            arq.escreve(RegTOT(t, c, tt, vrOutros));
+        };
+        int feito = 0;
+        for (const Documento &d : recebidos) {
+            escreveDoc(Tipo::Recebido, d);
+            avanca(int(recebidos.size()), ++feito);
+        }
+        proximoPasso();
+        feito = 0;
+        for (const Documento &d : emitidos) {
+            if (!cancelado(d))
+                escreveDoc(Tipo::Emitido, d);
+            avanca(int(emitidos.size()), ++feito);
+        }
+        proximoPasso();
+
+        const QString regime = cfg.regime;
+        const std::vector<Reg> transportes =
+            LeRegs(cx, {"CODIGO", "MODELO", "CFOP", "DTEMISSAO", "DTENT", "FRETE", "CNPJ_CPF", "CGF", "FORNEC", "UF", "VALOR",
+                        "DESCONT", "BASEICMS", "VRICMS"},
+                   QStringLiteral("from Transp where Flag <> 3 and DtEnt between ? and ? order by Codigo, CNPJ_CPF"), {ini, fim});
+        feito = 0;
+        for (const Reg &t : transportes) {
+            const contas::Calculados c =
+                contas::Calcula(contas::Conta::Transporte, fxD(t, "VALOR"), fxD(t, "DESCONT"), fxD(t, "BASEICMS"), regime);
+            arq.escreve(RegDOC02(t));
+            arq.escreve(RegPAR01(t));
+            arq.escreve(RegTOTConta(c.vrLiq, c.vrDescont, fxD(t, "VALOR") - c.vrDescont, fxD(t, "BASEICMS"), fxD(t, "VRICMS")));
+            avanca(int(transportes.size()), ++feito);
+        }
+        proximoPasso();
+        const QStringList colContas{"CODIGO", "CFOP", "DTEMISSAO", "DTCONT", "CNPJ_CPF", "CGF", "FORNEC", "UF", "VALOR",
+                                    "BASEICMS", "VRICMS"};
+        const std::vector<Reg> telecs =
+            LeRegs(cx, QStringList(colContas) << "DESCONT",
+                   QStringLiteral("from Telec where Flag <> 3 and DtCont between ? and ? order by Codigo, CNPJ_CPF"), {ini, fim});
+        feito = 0;
+        for (const Reg &t : telecs) {
+            const contas::Calculados c =
+                contas::Calcula(contas::Conta::Telecom, fxD(t, "VALOR"), fxD(t, "DESCONT"), fxD(t, "BASEICMS"), regime);
+            arq.escreve(RegCFC(false, t));
+            arq.escreve(RegPAR01(t));
+            arq.escreve(RegTOTConta(fxD(t, "VALOR"), c.vrDescont, c.vrLiq, fxD(t, "BASEICMS"), fxD(t, "VRICMS")));
+            avanca(int(telecs.size()), ++feito);
+        }
+        proximoPasso();
+        const std::vector<Reg> elets =
+            LeRegs(cx, QStringList(colContas) << "VRCONSUMO",
+                   QStringLiteral("from Elet where Flag <> 3 and DtCont between ? and ? order by Codigo, CNPJ_CPF"), {ini, fim});
+        feito = 0;
+        for (const Reg &e : elets) {
+            arq.escreve(RegCFC(true, e));
+            arq.escreve(RegPAR01(e));
+            arq.escreve(RegTOTConta(fxD(e, "VRCONSUMO"), Fixo(), fxD(e, "VALOR"), fxD(e, "BASEICMS"), fxD(e, "VRICMS")));
+            avanca(int(elets.size()), ++feito);
+        }
+        proximoPasso();
+
+        const QDate mes(ini.year(), ini.month(), 1);
+        if (fechaMes) {
+            const Reg socd =
+                Primeiro(LeRegs(cx, ColunasSocd, QStringLiteral("from SOCD where Flag <> 3 and Periodo = ?"), {saldo::Periodo(mes)}));
+            Fixo debAnt, credAnt;
+            saldo::LeTransporte(saldo::Periodo(mes.addDays(-1)), &debAnt, &credAnt, cx);
+            for (const QString &l : RegsOutros(socd, credAnt, regime))
+                arq.escreve(l);
+            proximoPasso();
+        }
+        feito = 0;
+        for (const Documento &d : emitidos) {
+            if (cancelado(d))
+                arq.escreve(RegDCE02(d.cab, d.aidf));
+            avanca(int(emitidos.size()), ++feito);
+        }
+        proximoPasso();
+        arq.escreve(RegFIM(empresa, arq.proxima()));
+        proximoPasso();
+        if (!arq.fecha())
+            throw ErroDief{QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(destino, arq.erro())};
+
+        // The file is complete: now the month's carry, then the file takes its name.
+        if (fechaMes) {
+            const saldo::Resultado s = saldo::ApuraEGrava(
+                saldo::Gerador::DIEF,
+                pedido.remessa == sisif::Remessa::Mes ? saldo::Remessa::Mes : saldo::Remessa::SegundaQuinzena, mes, nullptr,
+                cx);
+            if (s == saldo::Resultado::Recusado || s == saldo::Resultado::Conflito)
+                return res;   // told to the user; the temporary file goes
+            proximoPasso();
+        }
+        if (!arq.renomeia(destino))
+            throw ErroDief{QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(destino)};
+        res.ok = true;
+        res.arquivo = destino;
+        res.linhas = arq.linhas();
+        return res;
+    } catch (const ErroDief &e) {
+        res.erro = e.texto;
+        return res;
+    }
 }
 
 } // namespace vx::dief

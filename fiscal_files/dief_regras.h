@@ -11,8 +11,11 @@
 //    only when its amount is not zero and only when the month has its SOCD row; the other
 //    credits and debits (OCR, ODB) not under the simplified regimes "07" and "08".
 //
-// Built so far: the header, accountant, product, period and closing records and the
-// document records.  The generation and its dialog are still to come.
+//  - the file is written under a temporary name; the month's carry is stored only once the
+//    file is complete, and the file takes its name only after that: a failure leaves the old
+//    file and the stored carry as they were.  A zero UFIRUF stops before any line is written.
+//  - a unit without a factor stops the generation, naming the item; the quantity is multiplied
+//    by the factor, the net unit value and the unit discount divided by it.
 
 #include "core/db/fixo.h"
 #include "fiscal_files/sisif_regras.h"
@@ -81,5 +84,21 @@ QString RegDCE02(const Reg &doc, const Reg &aidf);
 
 // FIM, the closing record with the number of lines, itself included (22 characters).
 QString RegFIM(const Reg &empresa, int linhas);
+
+// --- The generation ----------------------------------------------------------------------------
+
+struct Pedido {
+    QString pasta;
+    QString finalidade;   // "01", "02"
+    QString motivo;       // "01", "03" .. "07"
+    sisif::Remessa remessa = sisif::Remessa::Mes;
+    QDate mes;            // any day of the month
+    bool itens = false;
+};
+
+int Passos(sisif::Remessa r, bool itens);
+
+// The same progress and failures as the SISIF generation.
+sisif::Resultado Gera(const Pedido &pedido, const sisif::Progresso &progresso = {});
 
 } // namespace vx::dief
