@@ -181,3 +181,17 @@ TEST_F(DiefBanco, FormularioGeraEGuardaAPasta)
 }
 
 } // namespace vx::teste
+
+namespace vx::teste {
+
+// An issued document without an operation code is not cancelled: written as DOC, not DCE02.
+TEST_F(DiefBanco, DocumentoSemOperacaoNaoEhCancelado)
+{
+    insere("PADF", {"CODIGO", "MODELO", "CFOP1", "DTEMISSAO", "CLIENTE", "UF", "CNPJ_CPF", "VALOR", "FLAG"},
+           {"000012", "01", "5.101", QDate(2024, 3, 20), "CLIENTE", "CE", "1", "10", 1});
+    const sisif::Resultado r = dief::Gera(pedidoDief(sisif::Remessa::SegundaQuinzena, false));
+    ASSERT_TRUE(r.ok) << r.erro.toStdString();
+    EXPECT_EQ(tipos(), (QStringList{"EMP", "CTD", "DOC", "PAR", "TOT", "FIM"}));
+}
+
+} // namespace vx::teste

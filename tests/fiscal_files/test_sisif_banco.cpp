@@ -202,3 +202,21 @@ TEST_F(SisifBanco, FormularioConfereGeraEGuardaAPasta)
 }
 
 } // namespace vx::teste
+
+namespace vx::teste {
+
+// An issued document without an operation code is not cancelled: it has its party line.
+TEST_F(SisifBanco, DocumentoSemOperacaoNaoEhCancelado)
+{
+    insere("PADF", {"CODIGO", "MODELO", "CFOP1", "DTEMISSAO", "CLIENTE", "UF", "CNPJ_CPF", "VALOR", "FLAG"},
+           {"000012", "01", "5.101", QDate(2024, 3, 20), "CLIENTE", "CE", "1", "10", 1});
+    const sisif::Resultado r = sisif::Gera(pedido(sisif::Remessa::SegundaQuinzena, false));
+    ASSERT_TRUE(r.ok) << r.erro.toStdString();
+    QStringList obtidos;
+    for (const QByteArray &l : arquivo().split('\n'))
+        if (!l.isEmpty())
+            obtidos << QString::fromLatin1(l.left(2));
+    EXPECT_EQ(obtidos, (QStringList{"10", "11", "20", "21", "40", "62", "66", "69", "86", "87", "88", "90", "95", "99"}));
+}
+
+} // namespace vx::teste
