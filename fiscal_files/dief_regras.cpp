@@ -120,7 +120,7 @@ QString Modelo(const QString &modelo)
 
 namespace {
 
-QString numeroAidf(const Reg &aidf)
+QString numeroAidfDief(const Reg &aidf)
 {
     if (aidf.isEmpty())
         return Zeros(11);
@@ -159,7 +159,7 @@ QString RegDOC(Tipo t, const Reg &d, const Reg &a)
     return QStringLiteral("DOC") + Texto(txtD(d, "OPERACAO"), 2) + Modelo(txtD(d, "MODELO")) +
            Texto(txtD(a, "AIDFSERIE").left(3), 5) + Texto(txtD(a, "AIDFSUBSE").left(3), 5) + form + form +
            Digitos(semPontoD(txtD(d, "CFOP1")), 5) + Data(d.value("DTEMISSAO").toDate()) + Data(d.value("DTSAIDA").toDate()) +
-           QStringLiteral("0") + numeroAidf(a) + QStringLiteral("02") + form + form;
+           QStringLiteral("0") + numeroAidfDief(a) + QStringLiteral("02") + form + form;
 }
 
 QString RegITE(Tipo t, const Reg &it, int ordem, const QString &operacao, Fixo fator)
@@ -258,7 +258,7 @@ QString RegDCE02(const Reg &d, const Reg &a)
     const QString form = Digitos(txtD(a, "FORMULARIO"), 10);
     return QStringLiteral("DCE02") + Texto(QString::number(txtD(d, "SITUACAO").trimmed().toInt()), 1) + form + form + form +
            form + Modelo(txtD(d, "MODELO")) + Texto(txtD(a, "AIDFSERIE").left(5), 5) + Texto(txtD(a, "AIDFSUBSE").left(5), 5) +
-           numeroAidf(a);
+           numeroAidfDief(a);
 }
 
 QString RegFIM(const Reg &e, int linhas)

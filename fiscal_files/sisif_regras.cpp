@@ -26,23 +26,23 @@ namespace vx::sisif {
 
 namespace {
 
-QString txt(const Reg &r, const char *c)
+QString txtSi(const Reg &r, const char *c)
 {
     const QVariant v = r.value(QLatin1String(c));
     return v.isNull() ? QString() : v.toString();
 }
 
-QString sem(const Reg &r, const char *c)   // accents removed
+QString semAcentoSi(const Reg &r, const char *c)   // accents removed
 {
-    return RemoveAcento(txt(r, c));
+    return RemoveAcento(txtSi(r, c));
 }
 
-QString mas(const Reg &r, const char *c)   // mask characters removed
+QString semMascaraSi(const Reg &r, const char *c)   // mask characters removed
 {
-    return RemoveMascara(txt(r, c));
+    return RemoveMascara(txtSi(r, c));
 }
 
-Fixo fx(const Reg &r, const char *c)
+Fixo fxSi(const Reg &r, const char *c)
 {
     const QVariant v = r.value(QLatin1String(c));
     if (v.isNull() || !v.isValid())
@@ -56,30 +56,30 @@ Fixo fx(const Reg &r, const char *c)
     return ok ? f : Fixo();
 }
 
-int inteiro(const Reg &r, const char *c)
+int inteiroSi(const Reg &r, const char *c)
 {
-    return txt(r, c).trimmed().toInt();
+    return txtSi(r, c).trimmed().toInt();
 }
 
-QDate dt(const Reg &r, const char *c)
+QDate dtSi(const Reg &r, const char *c)
 {
     const QVariant v = r.value(QLatin1String(c));
     return v.isNull() ? QDate() : v.toDate();
 }
 
-QString semPonto(const QString &s)
+QString semPontoSi(const QString &s)
 {
     return RemoveCaracter(s, QStringLiteral("."));
 }
 
-bool operacaoEspecial(const QString &op)
+bool operacaoEspecialSi(const QString &op)
 {
     const QString o = op.trimmed();
     return o == QLatin1String("08") || o == QLatin1String("09") || o == QLatin1String("10");
 }
 
 // The unscaled digits of |v| with `casas` decimals (Fixo holds four).
-QString digitosDe(Fixo v, int casas)
+QString digitosSi(Fixo v, int casas)
 {
     QString d;
     if (casas <= 4) {
@@ -94,10 +94,10 @@ QString digitosDe(Fixo v, int casas)
     return d;
 }
 
-QString numeroForma(Fixo v, int casas, int largura)
+QString numeroFormaSi(Fixo v, int casas, int largura)
 {
     const bool negativo = v.arredonda(std::min(casas, 4)) < Fixo();
-    const QString d = (negativo ? QStringLiteral("-") : QString()) + digitosDe(v, casas);
+    const QString d = (negativo ? QStringLiteral("-") : QString()) + digitosSi(v, casas);
     return Digitos(d, largura);
 }
 
@@ -132,12 +132,12 @@ QString Brancos(int largura)
 
 QString Dinheiro(Fixo v, int largura)
 {
-    return numeroForma(v, 2, largura);
+    return numeroFormaSi(v, 2, largura);
 }
 
 QString Decimal(Fixo v, int casas, int largura)
 {
-    return numeroForma(v, casas, largura);
+    return numeroFormaSi(v, casas, largura);
 }
 
 QString Data(const QDate &d)
@@ -185,25 +185,25 @@ QString NumeroAIDF(const Reg &aidf)
 {
     if (aidf.isEmpty())
         return Zeros(11);
-    return Digitos(txt(aidf, "AIDFANO").trimmed() + Digitos(txt(aidf, "AIDFNUM"), 5), 11);
+    return Digitos(txtSi(aidf, "AIDFANO").trimmed() + Digitos(txtSi(aidf, "AIDFNUM"), 5), 11);
 }
 
 // --- Header and closing records ------------------------------------------------------------
 
 QString Reg10(const Reg &t, int numero)
 {
-    const QString corpo = QStringLiteral("10") + Texto(mas(t, "IDENTIFIC"), 20) +
-                          Texto(QString::number(inteiro(t, "TIPO") + 1), 1) + Texto(sem(t, "RAZAOSOC"), 40) +
-                          Texto(sem(t, "CONTATO"), 20) + Texto(sem(t, "CARGO"), 15) + TextoAntes(mas(t, "FONE"), 12) +
-                          TextoAntes(mas(t, "FAX"), 12);
+    const QString corpo = QStringLiteral("10") + Texto(semMascaraSi(t, "IDENTIFIC"), 20) +
+                          Texto(QString::number(inteiroSi(t, "TIPO") + 1), 1) + Texto(semAcentoSi(t, "RAZAOSOC"), 40) +
+                          Texto(semAcentoSi(t, "CONTATO"), 20) + Texto(semAcentoSi(t, "CARGO"), 15) + TextoAntes(semMascaraSi(t, "FONE"), 12) +
+                          TextoAntes(semMascaraSi(t, "FAX"), 12);
     return Fecha(corpo, numero);
 }
 
 QString Reg11(const Reg &t, const QString &codMunic, int numero)
 {
-    const QString corpo = QStringLiteral("11") + Texto(sem(t, "ENDER"), 40) + Texto(txt(t, "NUMERO"), 5) +
-                          Texto(sem(t, "COMP"), 20) + Texto(sem(t, "BAIRRO"), 15) + Digitos(mas(t, "CEP"), 8) +
-                          Digitos(codMunic, 5) + Texto(txt(t, "UF"), 2) + Texto(sem(t, "EMAIL"), 50);
+    const QString corpo = QStringLiteral("11") + Texto(semAcentoSi(t, "ENDER"), 40) + Texto(txtSi(t, "NUMERO"), 5) +
+                          Texto(semAcentoSi(t, "COMP"), 20) + Texto(semAcentoSi(t, "BAIRRO"), 15) + Digitos(semMascaraSi(t, "CEP"), 8) +
+                          Digitos(codMunic, 5) + Texto(txtSi(t, "UF"), 2) + Texto(semAcentoSi(t, "EMAIL"), 50);
     return Fecha(corpo, numero);
 }
 
@@ -211,23 +211,23 @@ QString Reg20(const Reg &e, const QString &codMunic, const QDate &ini, const QDa
               int numero)
 {
     QString rua, num;
-    DivideEndereco(txt(e, "ENDER"), &rua, &num);
-    const QString corpo = QStringLiteral("20") + Texto(mas(e, "CGF"), 9) + Texto(sem(e, "RAZAOSOC"), 60) + Texto(rua, 40) +
-                          Texto(num, 5) + Texto(sem(e, "COMP"), 20) + Texto(sem(e, "BAIRRO"), 30) + Digitos(codMunic, 5) +
-                          Texto(txt(e, "UF"), 2) + Digitos(mas(e, "CEP"), 8) + TextoAntes(mas(e, "FONE"), 12) + Data(ini) +
+    DivideEndereco(txtSi(e, "ENDER"), &rua, &num);
+    const QString corpo = QStringLiteral("20") + Texto(semMascaraSi(e, "CGF"), 9) + Texto(semAcentoSi(e, "RAZAOSOC"), 60) + Texto(rua, 40) +
+                          Texto(num, 5) + Texto(semAcentoSi(e, "COMP"), 20) + Texto(semAcentoSi(e, "BAIRRO"), 30) + Digitos(codMunic, 5) +
+                          Texto(txtSi(e, "UF"), 2) + Digitos(semMascaraSi(e, "CEP"), 8) + TextoAntes(semMascaraSi(e, "FONE"), 12) + Data(ini) +
                           Data(fim) + Texto(finalidade.left(2), 2) + Zeros(8) + QStringLiteral("0") +
-                          TextoAntes(mas(e, "FAX"), 12) + QStringLiteral("NN") + Texto(sem(e, "EMAIL"), 50);
+                          TextoAntes(semMascaraSi(e, "FAX"), 12) + QStringLiteral("NN") + Texto(semAcentoSi(e, "EMAIL"), 50);
     return Fecha(corpo, numero);
 }
 
 QString Reg21(const Reg &c, const QString &codMunic, int numero)
 {
-    const QString corpo = QStringLiteral("21") + Texto(mas(c, "IDENTIFIC"), 20) +
-                          Texto(QString::number(inteiro(c, "TIPO") + 2), 1) + Texto(sem(c, "RAZAOSOC"), 40) +
-                          Texto(RemoveAcento(mas(c, "CRC")), 15) + Texto(sem(c, "ENDER"), 40) + Texto(txt(c, "NUMERO"), 5) +
-                          Texto(sem(c, "COMP"), 20) + Texto(sem(c, "BAIRRO"), 15) + Digitos(mas(c, "CEP"), 8) +
-                          Digitos(codMunic, 5) + Texto(txt(c, "UF"), 2) + Texto(sem(c, "EMAIL"), 50) +
-                          TextoAntes(mas(c, "FONE"), 12) + TextoAntes(mas(c, "FAX"), 12);
+    const QString corpo = QStringLiteral("21") + Texto(semMascaraSi(c, "IDENTIFIC"), 20) +
+                          Texto(QString::number(inteiroSi(c, "TIPO") + 2), 1) + Texto(semAcentoSi(c, "RAZAOSOC"), 40) +
+                          Texto(RemoveAcento(semMascaraSi(c, "CRC")), 15) + Texto(semAcentoSi(c, "ENDER"), 40) + Texto(txtSi(c, "NUMERO"), 5) +
+                          Texto(semAcentoSi(c, "COMP"), 20) + Texto(semAcentoSi(c, "BAIRRO"), 15) + Digitos(semMascaraSi(c, "CEP"), 8) +
+                          Digitos(codMunic, 5) + Texto(txtSi(c, "UF"), 2) + Texto(semAcentoSi(c, "EMAIL"), 50) +
+                          TextoAntes(semMascaraSi(c, "FONE"), 12) + TextoAntes(semMascaraSi(c, "FAX"), 12);
     return Fecha(corpo, numero);
 }
 
@@ -247,7 +247,7 @@ QString Reg87(const Reg &s, int numero)
 {
     QString corpo = QStringLiteral("87");
     for (const char *c : {"ECMERCDET", "ECSAIDANTRIB", "ECOUTROS", "ECBENSATIVO", "EDMERCREC", "EDOUTROS"})
-        corpo += Dinheiro(fx(s, c));
+        corpo += Dinheiro(fxSi(s, c));
     return Fecha(corpo, numero);
 }
 
@@ -256,7 +256,7 @@ QString Reg88(const Reg &s, int numero)
     QString corpo = QStringLiteral("88");
     for (const char *c : {"CPRESUMIDO", "CINCETFISCAL", "CICMSANT", "CDIFALIQ", "CRESTIND", "CTRANSFERIDO", "CICMSIMPDIF",
                           "COUTROS", "CRESSSUBSTRIB", "DTRANFCRED", "DDIFALIQ", "DOUTROS"})
-        corpo += Dinheiro(fx(s, c));
+        corpo += Dinheiro(fxSi(s, c));
     return Fecha(corpo, numero);
 }
 
@@ -269,7 +269,7 @@ QString Reg90(const QString &condicao, Fixo saldo, Fixo creditoAnterior, Fixo aT
 
 QString Reg95(const Reg &e, int numero)
 {
-    return Fecha(QStringLiteral("95") + Texto(mas(e, "CGF"), 9) + Digitos(QString::number(numero - 2), 10), numero);
+    return Fecha(QStringLiteral("95") + Texto(semMascaraSi(e, "CGF"), 9) + Digitos(QString::number(numero - 2), 10), numero);
 }
 
 QString Reg99(int numero)
@@ -282,20 +282,20 @@ QString Reg99(int numero)
 void SomaItem(Somas &s, const Reg &item)
 {
     ++s.itens;
-    const QString tipo = txt(item, "ATIPOICMS").trimmed();
+    const QString tipo = txtSi(item, "ATIPOICMS").trimmed();
     if (tipo == QLatin1String("02")) {
-        s.base02 += fx(item, "ABASEICMS");
-        s.icms02 += fx(item, "AVRICMS");
+        s.base02 += fxSi(item, "ABASEICMS");
+        s.icms02 += fxSi(item, "AVRICMS");
     } else if (tipo == QLatin1String("03")) {
-        s.base03 += fx(item, "ABASEICMS");
-        s.icms03 += fx(item, "AVRICMS");
+        s.base03 += fxSi(item, "ABASEICMS");
+        s.icms03 += fxSi(item, "AVRICMS");
     } else if (tipo == QLatin1String("04")) {
-        s.icms04 += fx(item, "AVRICMS");
+        s.icms04 += fxSi(item, "AVRICMS");
     } else if (tipo == QLatin1String("07")) {
-        s.icms07 += fx(item, "AVRICMS");
+        s.icms07 += fxSi(item, "AVRICMS");
     }
-    if (txt(item, "CODICMS").trimmed() == QLatin1String("02"))
-        s.isento += fx(item, "QUANT") * fx(item, "VRLIQ");
+    if (txtSi(item, "CODICMS").trimmed() == QLatin1String("02"))
+        s.isento += fxSi(item, "QUANT") * fxSi(item, "VRLIQ");
 }
 
 void CompletaItem(Tipo t, Reg &it, int dec)
@@ -303,19 +303,19 @@ void CompletaItem(Tipo t, Reg &it, int dec)
     auto poe = [&](const char *nome, Fixo v) { it.insert(QLatin1String(nome), QVariant::fromValue(v)); };
     if (t == Tipo::Recebido) {
         recebido::Item i;
-        i.quant = fx(it, "QUANT");
-        i.vrBruto = fx(it, "VRBRUTO");
-        i.vrLiq = fx(it, "VRLIQ");
-        i.nBase = fx(it, "NBASEICMS");
-        i.nAliq = fx(it, "NICMS");
-        i.aBase = fx(it, "ABASEICMS");
-        i.aAliq = fx(it, "AICMS");
-        i.iBase = fx(it, "IBASEICMS");
-        i.iAliq = fx(it, "IICMS");
-        i.baseIpi = fx(it, "BASEIPI");
-        i.iIpi = fx(it, "IIPI");
-        i.oIpi = fx(it, "OIPI");
-        i.nIpi = fx(it, "NIPI");
+        i.quant = fxSi(it, "QUANT");
+        i.vrBruto = fxSi(it, "VRBRUTO");
+        i.vrLiq = fxSi(it, "VRLIQ");
+        i.nBase = fxSi(it, "NBASEICMS");
+        i.nAliq = fxSi(it, "NICMS");
+        i.aBase = fxSi(it, "ABASEICMS");
+        i.aAliq = fxSi(it, "AICMS");
+        i.iBase = fxSi(it, "IBASEICMS");
+        i.iAliq = fxSi(it, "IICMS");
+        i.baseIpi = fxSi(it, "BASEIPI");
+        i.iIpi = fxSi(it, "IIPI");
+        i.oIpi = fxSi(it, "OIPI");
+        i.nIpi = fxSi(it, "NIPI");
         const recebido::ValoresItem v = recebido::CalculaItem(i, dec);
         poe("NVRICMS", v.nVrIcms);
         poe("AVRICMS", v.aVrIcms);
@@ -325,20 +325,20 @@ void CompletaItem(Tipo t, Reg &it, int dec)
         poe("NVRIPI", v.nVrIpi);
     } else {
         df::Linha l;
-        l.quant = fx(it, "QUANT");
-        l.vrBruto = fx(it, "VRBRUTO");
-        l.vrLiq = fx(it, "VRLIQ");
-        l.nBase = fx(it, "NBASEICMS");
-        l.nAliq = fx(it, "NICMS");
-        l.aAgre = fx(it, "AICMSAGRE");
-        l.aBase = fx(it, "ABASEICMS");
-        l.aAliq = fx(it, "AICMS");
-        l.iBase = fx(it, "IBASEICMS");
-        l.iAliq = fx(it, "IICMS");
-        l.baseIpi = fx(it, "BASEIPI");
-        l.iIpi = fx(it, "IIPI");
-        l.oIpi = fx(it, "OIPI");
-        l.nIpi = fx(it, "NIPI");
+        l.quant = fxSi(it, "QUANT");
+        l.vrBruto = fxSi(it, "VRBRUTO");
+        l.vrLiq = fxSi(it, "VRLIQ");
+        l.nBase = fxSi(it, "NBASEICMS");
+        l.nAliq = fxSi(it, "NICMS");
+        l.aAgre = fxSi(it, "AICMSAGRE");
+        l.aBase = fxSi(it, "ABASEICMS");
+        l.aAliq = fxSi(it, "AICMS");
+        l.iBase = fxSi(it, "IBASEICMS");
+        l.iAliq = fxSi(it, "IICMS");
+        l.baseIpi = fxSi(it, "BASEIPI");
+        l.iIpi = fxSi(it, "IIPI");
+        l.oIpi = fxSi(it, "OIPI");
+        l.nIpi = fxSi(it, "NIPI");
         const df::ValoresLinha v = df::CalculaLinha(l, dec);
         poe("NVRICMS", v.nVrIcms);
         poe("AVRICMS", v.aVrIcms);
@@ -352,13 +352,13 @@ void CompletaItem(Tipo t, Reg &it, int dec)
 QString Reg40(Tipo t, const Reg &doc, const Reg &aidf, int numero)
 {
     const bool rec = t == Tipo::Recebido;
-    const QDate dataModelo = dt(doc, rec ? "DTENT" : "DTEMISSAO");
+    const QDate dataModelo = dtSi(doc, rec ? "DTENT" : "DTEMISSAO");
     const QString corpo =
-        QStringLiteral("40") + Texto(txt(doc, "OPERACAO"), 2) + Texto(Modelo(txt(doc, "MODELO"), dataModelo), 2) + Brancos(6) +
-        Digitos(rec ? txt(doc, "CODIGO") : txt(aidf, "FORMULARIO"), 10) + Digitos(semPonto(txt(doc, rec ? "CFOP" : "CFOP1")), 5) +
-        Data(dt(doc, "DTEMISSAO")) + Data(dt(doc, rec ? "DTENT" : "DTSAIDA")) + QStringLiteral("0000") +
-        QString::number(inteiro(doc, "FRETE") + 1).left(1) + QString::number(inteiro(doc, "FATURA") + 1).left(1) +
-        Texto(Situacao(txt(doc, "SITUACAO")), 2) + Brancos(15) + (rec ? Zeros(11) : NumeroAIDF(aidf)) + Brancos(20) +
+        QStringLiteral("40") + Texto(txtSi(doc, "OPERACAO"), 2) + Texto(Modelo(txtSi(doc, "MODELO"), dataModelo), 2) + Brancos(6) +
+        Digitos(rec ? txtSi(doc, "CODIGO") : txtSi(aidf, "FORMULARIO"), 10) + Digitos(semPontoSi(txtSi(doc, rec ? "CFOP" : "CFOP1")), 5) +
+        Data(dtSi(doc, "DTEMISSAO")) + Data(dtSi(doc, rec ? "DTENT" : "DTSAIDA")) + QStringLiteral("0000") +
+        QString::number(inteiroSi(doc, "FRETE") + 1).left(1) + QString::number(inteiroSi(doc, "FATURA") + 1).left(1) +
+        Texto(Situacao(txtSi(doc, "SITUACAO")), 2) + Brancos(15) + (rec ? Zeros(11) : NumeroAIDF(aidf)) + Brancos(20) +
         QStringLiteral("00000");
     return Fecha(corpo, numero);
 }
@@ -367,131 +367,131 @@ QString Reg60(Tipo t, const Reg &item, int ordem, const QString &operacao, Fixo 
 {
     const QString op = operacao.trimmed();
     const bool codigos = op == QLatin1String("01") || op == QLatin1String("02");
-    const Fixo quant = fx(item, "QUANT"), vrLiq = fx(item, "VRLIQ");
-    const QString cst = t == Tipo::Emitido && op == QLatin1String("03") ? sem(item, "CST") : QString();
+    const Fixo quant = fxSi(item, "QUANT"), vrLiq = fxSi(item, "VRLIQ");
+    const QString cst = t == Tipo::Emitido && op == QLatin1String("03") ? semAcentoSi(item, "CST") : QString();
     const QString corpo =
-        QStringLiteral("60") + Digitos(QString::number(ordem), 4) + Texto(sem(item, "CODPROD"), 30) + Decimal(quant, 4, 13) +
-        Decimal(vrLiq, 4, 15) + Texto(sem(item, "UNID"), 3) + Decimal(quant * fator, 8, 17) + Decimal(vrLiq / fator, 6, 15) +
-        Digitos(semPonto(txt(item, "CFOP")), 5) + Texto(cst, 3) + Brancos(3) + Dinheiro(fx(item, "NBASEICMS")) +
-        Dinheiro(fx(item, "NVRICMS")) + Dinheiro(fx(item, "ABASEICMS")) + Dinheiro(fx(item, "AVRICMS")) +
-        Digitos(txt(item, "ATIPOICMS"), 2) + Dinheiro(fx(item, "IBASEICMS")) + Dinheiro(fx(item, "IVRICMS")) +
-        Digitos(txt(item, "ITIPOICMS"), 2) + (codigos ? Digitos(txt(item, "CODICMS"), 2) : QStringLiteral("00")) +
-        Dinheiro(fx(item, "BASEIPI")) + Dinheiro(fx(item, "IVRIPI")) + Dinheiro(fx(item, "OVRIPI")) +
-        Dinheiro(fx(item, "NVRIPI")) + (codigos ? Digitos(txt(item, "CODIPI"), 2) : QStringLiteral("00")) + Brancos(15) +
-        Decimal(fx(item, "VRBRUTO"), 4, 15);
+        QStringLiteral("60") + Digitos(QString::number(ordem), 4) + Texto(semAcentoSi(item, "CODPROD"), 30) + Decimal(quant, 4, 13) +
+        Decimal(vrLiq, 4, 15) + Texto(semAcentoSi(item, "UNID"), 3) + Decimal(quant * fator, 8, 17) + Decimal(vrLiq / fator, 6, 15) +
+        Digitos(semPontoSi(txtSi(item, "CFOP")), 5) + Texto(cst, 3) + Brancos(3) + Dinheiro(fxSi(item, "NBASEICMS")) +
+        Dinheiro(fxSi(item, "NVRICMS")) + Dinheiro(fxSi(item, "ABASEICMS")) + Dinheiro(fxSi(item, "AVRICMS")) +
+        Digitos(txtSi(item, "ATIPOICMS"), 2) + Dinheiro(fxSi(item, "IBASEICMS")) + Dinheiro(fxSi(item, "IVRICMS")) +
+        Digitos(txtSi(item, "ITIPOICMS"), 2) + (codigos ? Digitos(txtSi(item, "CODICMS"), 2) : QStringLiteral("00")) +
+        Dinheiro(fxSi(item, "BASEIPI")) + Dinheiro(fxSi(item, "IVRIPI")) + Dinheiro(fxSi(item, "OVRIPI")) +
+        Dinheiro(fxSi(item, "NVRIPI")) + (codigos ? Digitos(txtSi(item, "CODIPI"), 2) : QStringLiteral("00")) + Brancos(15) +
+        Decimal(fxSi(item, "VRBRUTO"), 4, 15);
     return Fecha(corpo, numero);
 }
 
 QString Reg62(Tipo t, const Reg &doc, int numero)
 {
     const bool rec = t == Tipo::Recebido;
-    const QString corpo = QStringLiteral("62") + Digitos(txt(doc, rec ? "CONDFORNEC" : "CONDCLIENTE"), 2) +
-                          Texto(mas(doc, "CNPJ_CPF"), 14) + Texto(mas(doc, "CGF"), 20) +
-                          Texto(sem(doc, rec ? "FORNEC" : "CLIENTE"), 60) + Texto(txt(doc, "UF"), 2) + Zeros(14);
+    const QString corpo = QStringLiteral("62") + Digitos(txtSi(doc, rec ? "CONDFORNEC" : "CONDCLIENTE"), 2) +
+                          Texto(semMascaraSi(doc, "CNPJ_CPF"), 14) + Texto(semMascaraSi(doc, "CGF"), 20) +
+                          Texto(semAcentoSi(doc, rec ? "FORNEC" : "CLIENTE"), 60) + Texto(txtSi(doc, "UF"), 2) + Zeros(14);
     return Fecha(corpo, numero);
 }
 
 QString Reg6602(const Reg &aidf, int numero)
 {
-    const QString corpo = QStringLiteral("6602") + Texto(sem(aidf, "SERIE"), 3) + Texto(sem(aidf, "SUBSERIE"), 3) +
-                          Digitos(txt(aidf, "FORMULARIO"), 10);
+    const QString corpo = QStringLiteral("6602") + Texto(semAcentoSi(aidf, "SERIE"), 3) + Texto(semAcentoSi(aidf, "SUBSERIE"), 3) +
+                          Digitos(txtSi(aidf, "FORMULARIO"), 10);
     return Fecha(corpo, numero);
 }
 
 QString Reg67(Tipo t, const Reg &doc, const Reg &aidf, const Reg &empresa, int numero)
 {
     const bool rec = t == Tipo::Recebido;
-    QString ini = txt(doc, "REFDOCINI").trimmed(), fim = txt(doc, "REFDOCFIM").trimmed();
+    QString ini = txtSi(doc, "REFDOCINI").trimmed(), fim = txtSi(doc, "REFDOCFIM").trimmed();
     if (ini.isEmpty() && fim.isEmpty())
-        ini = fim = (rec ? txt(doc, "CODIGO") : txt(aidf, "FORMULARIO")).trimmed();
+        ini = fim = (rec ? txtSi(doc, "CODIGO") : txtSi(aidf, "FORMULARIO")).trimmed();
     else if (ini.isEmpty())
         ini = fim;
     else if (fim.isEmpty())
         fim = ini;
-    const QDate dataModelo = dt(doc, rec ? "DTENT" : "DTEMISSAO");
-    const QString corpo = QStringLiteral("67") + Texto(Modelo(txt(doc, "MODELO"), dataModelo), 2) + Brancos(6) +
-                          Digitos(ini, 10) + Digitos(fim, 10) + Texto(rec ? mas(doc, "CNPJ_CPF") : mas(empresa, "CGF"), 20) +
-                          (rec ? QStringLiteral("2") : QStringLiteral("1")) + Digitos(txt(doc, "REFMOTIVO"), 2) +
-                          Texto(Situacao(txt(doc, "SITUACAO")), 2) + Zeros(13 * 5) + (rec ? Zeros(11) : NumeroAIDF(aidf)) +
-                          Texto(mas(doc, "REFOBS"), 100) + QStringLiteral("00") + Brancos(6) + Zeros(20);
+    const QDate dataModelo = dtSi(doc, rec ? "DTENT" : "DTEMISSAO");
+    const QString corpo = QStringLiteral("67") + Texto(Modelo(txtSi(doc, "MODELO"), dataModelo), 2) + Brancos(6) +
+                          Digitos(ini, 10) + Digitos(fim, 10) + Texto(rec ? semMascaraSi(doc, "CNPJ_CPF") : semMascaraSi(empresa, "CGF"), 20) +
+                          (rec ? QStringLiteral("2") : QStringLiteral("1")) + Digitos(txtSi(doc, "REFMOTIVO"), 2) +
+                          Texto(Situacao(txtSi(doc, "SITUACAO")), 2) + Zeros(13 * 5) + (rec ? Zeros(11) : NumeroAIDF(aidf)) +
+                          Texto(semMascaraSi(doc, "REFOBS"), 100) + QStringLiteral("00") + Brancos(6) + Zeros(20);
     return Fecha(corpo, numero);
 }
 
 Fixo TotalDocumento(const Reg &doc, const Somas &s)
 {
-    Fixo total = fx(doc, "VALOR");
-    if (inteiro(doc, "FRETE") == 1)
-        total += fx(doc, "VRFRETE");
-    total += fx(doc, "VROUTRAS");
-    total -= fx(doc, "VRDESCONT");
+    Fixo total = fxSi(doc, "VALOR");
+    if (inteiroSi(doc, "FRETE") == 1)
+        total += fxSi(doc, "VRFRETE");
+    total += fxSi(doc, "VROUTRAS");
+    total -= fxSi(doc, "VRDESCONT");
     total += s.icms07;
-    if (txt(doc, "OPERACAO").trimmed() == QLatin1String("03"))
+    if (txtSi(doc, "OPERACAO").trimmed() == QLatin1String("03"))
         total += s.icms03;
-    total += fx(doc, "NVRIPI");
-    total += fx(doc, "VRSEGURO");
+    total += fxSi(doc, "NVRIPI");
+    total += fxSi(doc, "VRSEGURO");
     return total;
 }
 
 QString Reg69(const Reg &doc, const Somas &s, Fixo vrOutros, int numero)
 {
-    const QString corpo = QStringLiteral("69") + Digitos(QString::number(s.itens), 4) + Dinheiro(fx(doc, "VALOR")) +
-                          Dinheiro(fx(doc, "VRFRETE")) + Dinheiro(fx(doc, "VROUTRAS")) + Dinheiro(fx(doc, "VRDESCONT")) +
-                          Dinheiro(TotalDocumento(doc, s)) + Dinheiro(s.icms07) + Dinheiro(fx(doc, "NBASEICMS")) +
-                          Dinheiro(fx(doc, "NVRICMS")) + Dinheiro(s.isento) + Dinheiro(vrOutros) + Dinheiro(s.base02) +
+    const QString corpo = QStringLiteral("69") + Digitos(QString::number(s.itens), 4) + Dinheiro(fxSi(doc, "VALOR")) +
+                          Dinheiro(fxSi(doc, "VRFRETE")) + Dinheiro(fxSi(doc, "VROUTRAS")) + Dinheiro(fxSi(doc, "VRDESCONT")) +
+                          Dinheiro(TotalDocumento(doc, s)) + Dinheiro(s.icms07) + Dinheiro(fxSi(doc, "NBASEICMS")) +
+                          Dinheiro(fxSi(doc, "NVRICMS")) + Dinheiro(s.isento) + Dinheiro(vrOutros) + Dinheiro(s.base02) +
                           Dinheiro(s.icms02) + Dinheiro(s.base03) + Dinheiro(s.icms03) + Dinheiro(s.icms04) +
-                          Dinheiro(fx(doc, "IBASEICMS")) + Dinheiro(fx(doc, "IVRICMS")) + Dinheiro(fx(doc, "BASEIPI")) +
-                          Dinheiro(fx(doc, "IVRIPI")) + Dinheiro(fx(doc, "OVRIPI")) + Dinheiro(fx(doc, "NVRIPI")) +
-                          Dinheiro(fx(doc, "VRSEGURO"));
+                          Dinheiro(fxSi(doc, "IBASEICMS")) + Dinheiro(fxSi(doc, "IVRICMS")) + Dinheiro(fxSi(doc, "BASEIPI")) +
+                          Dinheiro(fxSi(doc, "IVRIPI")) + Dinheiro(fxSi(doc, "OVRIPI")) + Dinheiro(fxSi(doc, "NVRIPI")) +
+                          Dinheiro(fxSi(doc, "VRSEGURO"));
     return Fecha(corpo, numero);
 }
 
 QString Reg4104(const Reg &tr, int numero)
 {
-    const QString corpo = QStringLiteral("4104") + Texto(Modelo(txt(tr, "MODELO"), dt(tr, "DTENT")), 2) + Brancos(6) +
-                          Digitos(txt(tr, "CODIGO"), 10) + Digitos(semPonto(txt(tr, "CFOP")), 5) + Data(dt(tr, "DTEMISSAO")) +
-                          Data(dt(tr, "DTENT")) + QString::number(inteiro(tr, "FRETE") + 1).left(1) +
-                          QString::number(inteiro(tr, "FATURA") + 1).left(1) + Texto(Situacao(txt(tr, "SITUACAO")), 2) +
+    const QString corpo = QStringLiteral("4104") + Texto(Modelo(txtSi(tr, "MODELO"), dtSi(tr, "DTENT")), 2) + Brancos(6) +
+                          Digitos(txtSi(tr, "CODIGO"), 10) + Digitos(semPontoSi(txtSi(tr, "CFOP")), 5) + Data(dtSi(tr, "DTEMISSAO")) +
+                          Data(dtSi(tr, "DTENT")) + QString::number(inteiroSi(tr, "FRETE") + 1).left(1) +
+                          QString::number(inteiroSi(tr, "FATURA") + 1).left(1) + Texto(Situacao(txtSi(tr, "SITUACAO")), 2) +
                           Brancos(15) + Zeros(11);
     return Fecha(corpo, numero);
 }
 
 QString Reg6201(const Reg &tr, int numero)
 {
-    const QString corpo = QStringLiteral("6201") + Texto(mas(tr, "CNPJ_CPF"), 14) + Texto(mas(tr, "CGF"), 20) +
-                          Texto(sem(tr, "FORNEC"), 60) + Texto(txt(tr, "UF"), 2) + Zeros(14);
+    const QString corpo = QStringLiteral("6201") + Texto(semMascaraSi(tr, "CNPJ_CPF"), 14) + Texto(semMascaraSi(tr, "CGF"), 20) +
+                          Texto(semAcentoSi(tr, "FORNEC"), 60) + Texto(txtSi(tr, "UF"), 2) + Zeros(14);
     return Fecha(corpo, numero);
 }
 
 QString Reg69Transporte(const Reg &tr, Fixo vrLiq, Fixo vrDescont, Fixo vrOutros, int numero)
 {
     const QString corpo = QStringLiteral("69") + Zeros(4) + Dinheiro(vrLiq) + Zeros(26) + Dinheiro(vrDescont) +
-                          Dinheiro(fx(tr, "VALOR") - vrDescont) + Zeros(13) + Dinheiro(fx(tr, "BASEICMS")) +
-                          Dinheiro(fx(tr, "VRICMS")) + Zeros(13) + Dinheiro(vrOutros) + Zeros(13 * 12);
+                          Dinheiro(fxSi(tr, "VALOR") - vrDescont) + Zeros(13) + Dinheiro(fxSi(tr, "BASEICMS")) +
+                          Dinheiro(fxSi(tr, "VRICMS")) + Zeros(13) + Dinheiro(vrOutros) + Zeros(13 * 12);
     return Fecha(corpo, numero);
 }
 
 QString Reg7004(const Reg &te, Fixo vrDescont, int numero)
 {
-    const QDate cont = dt(te, "DTCONT");
-    const QString corpo = QStringLiteral("7004") + Brancos(6) + Digitos(txt(te, "CODIGO"), 10) +
-                          TextoAntes(mas(te, "TELNUM"), 12) + Digitos(semPonto(txt(te, "CFOP")), 5) +
-                          Data(dt(te, "DTEMISSAO")) + Data(cont) + Data(dt(te, "DTVENC")) + Data(cont).left(6) + Brancos(3) +
-                          QStringLiteral("01") + Texto(mas(te, "CNPJ_CPF"), 20) + QStringLiteral("2") +
-                          Texto(sem(te, "FORNEC"), 60) + Texto(txt(te, "UF"), 2) + Dinheiro(fx(te, "VALOR")) + Zeros(13) +
-                          Dinheiro(vrDescont) + Dinheiro(fx(te, "BASEICMS")) + Dinheiro(fx(te, "VRICMS"));
+    const QDate cont = dtSi(te, "DTCONT");
+    const QString corpo = QStringLiteral("7004") + Brancos(6) + Digitos(txtSi(te, "CODIGO"), 10) +
+                          TextoAntes(semMascaraSi(te, "TELNUM"), 12) + Digitos(semPontoSi(txtSi(te, "CFOP")), 5) +
+                          Data(dtSi(te, "DTEMISSAO")) + Data(cont) + Data(dtSi(te, "DTVENC")) + Data(cont).left(6) + Brancos(3) +
+                          QStringLiteral("01") + Texto(semMascaraSi(te, "CNPJ_CPF"), 20) + QStringLiteral("2") +
+                          Texto(semAcentoSi(te, "FORNEC"), 60) + Texto(txtSi(te, "UF"), 2) + Dinheiro(fxSi(te, "VALOR")) + Zeros(13) +
+                          Dinheiro(vrDescont) + Dinheiro(fxSi(te, "BASEICMS")) + Dinheiro(fxSi(te, "VRICMS"));
     return Fecha(corpo, numero);
 }
 
 QString Reg7600(const Reg &el, int numero)
 {
-    const QDate cont = dt(el, "DTCONT");
-    const QString corpo = QStringLiteral("7600") + Brancos(6) + Digitos(txt(el, "CODIGO"), 10) + Digitos(txt(el, "CONTA"), 15) +
-                          Digitos(semPonto(txt(el, "CFOP")), 5) + Data(dt(el, "DTEMISSAO")) + Data(cont) +
-                          Data(dt(el, "DTVENC")) + Data(cont).left(6) + QStringLiteral("00201") +
-                          Texto(mas(el, "CNPJ_CPF"), 20) + QStringLiteral("2") + Texto(sem(el, "FORNEC"), 60) +
-                          Texto(txt(el, "UF"), 2) + Digitos(txt(el, "CONSUMO"), 10) + Dinheiro(fx(el, "VALOR")) +
-                          Dinheiro(fx(el, "VRCONSUMO")) + Zeros(26) + Dinheiro(fx(el, "BASEICMS")) +
-                          Dinheiro(fx(el, "VRICMS")) + Brancos(15) + Zeros(13);
+    const QDate cont = dtSi(el, "DTCONT");
+    const QString corpo = QStringLiteral("7600") + Brancos(6) + Digitos(txtSi(el, "CODIGO"), 10) + Digitos(txtSi(el, "CONTA"), 15) +
+                          Digitos(semPontoSi(txtSi(el, "CFOP")), 5) + Data(dtSi(el, "DTEMISSAO")) + Data(cont) +
+                          Data(dtSi(el, "DTVENC")) + Data(cont).left(6) + QStringLiteral("00201") +
+                          Texto(semMascaraSi(el, "CNPJ_CPF"), 20) + QStringLiteral("2") + Texto(semAcentoSi(el, "FORNEC"), 60) +
+                          Texto(txtSi(el, "UF"), 2) + Digitos(txtSi(el, "CONSUMO"), 10) + Dinheiro(fxSi(el, "VALOR")) +
+                          Dinheiro(fxSi(el, "VRCONSUMO")) + Zeros(26) + Dinheiro(fxSi(el, "BASEICMS")) +
+                          Dinheiro(fxSi(el, "VRICMS")) + Brancos(15) + Zeros(13);
     return Fecha(corpo, numero);
 }
 
@@ -547,7 +547,7 @@ const QStringList ColunasDoc{"CODIGO", "OPERACAO", "MODELO", "DTEMISSAO", "FATUR
 QString CodMunic(db::Conexao *cx, const Reg &r)
 {
     const QVariant v = cx->valor(QStringLiteral("select Codigo from Munic where Cidade = ? and UF = ?"),
-                                 {txt(r, "CIDADE"), txt(r, "UF")});
+                                 {txtSi(r, "CIDADE"), txtSi(r, "UF")});
     return v.isValid() && !v.isNull() ? v.toString() : QStringLiteral("XXXXX");
 }
 
@@ -605,9 +605,9 @@ QString MensagemSemFator(Tipo t, const Reg &doc, const Reg &item)
 {
     return QStringLiteral("O produto %1 (unidade \"%2\") do %3 nº %4 não tem fator de conversão da unidade. "
                           "O arquivo não foi gerado.")
-        .arg(txt(item, "CODPROD").trimmed(), txt(item, "UNID").trimmed(),
+        .arg(txtSi(item, "CODPROD").trimmed(), txtSi(item, "UNID").trimmed(),
              t == Tipo::Recebido ? QStringLiteral("DF de entrada") : QStringLiteral("DF emitido"),
-             txt(doc, "CODIGO").trimmed());
+             txtSi(doc, "CODIGO").trimmed());
 }
 
 namespace {
@@ -628,11 +628,11 @@ std::vector<Documento> LeRecebidos(db::Conexao *cx, const QDate &ini, const QDat
                                               "order by Codigo, CNPJ_CPF, Modelo"),
                                {ini, fim})) {
         Documento d{r, {}, {}};
-        if (txt(r, "ITEM").trimmed() == QLatin1String("Sim"))
+        if (txtSi(r, "ITEM").trimmed() == QLatin1String("Sim"))
             d.itens = LeRegs(cx, ColunasItem,
                              QStringLiteral("from MPDFItem where Flag <> 3 and CodDF = ? and CodFornec = ? and Modelo = ? "
                                             "order by rdb$db_key"),
-                             {txt(r, "CODIGO"), r.value(QStringLiteral("CODFORNEC")), txt(r, "MODELO")});
+                             {txtSi(r, "CODIGO"), r.value(QStringLiteral("CODFORNEC")), txtSi(r, "MODELO")});
         for (Reg &it : d.itens)
             CompletaItem(Tipo::Recebido, it, dec);
         docs.push_back(d);
@@ -654,9 +654,9 @@ std::vector<Documento> LeEmitidos(db::Conexao *cx, const QDate &ini, const QDate
                                {ini, fim})) {
         Documento d{r, {}, {}};
         d.aidf = Primeiro(LeRegs(cx, {"FORMULARIO", "SERIE", "SUBSERIE", "AIDFANO", "AIDFNUM", "AIDFSERIE", "AIDFSUBSE"},
-                                 QStringLiteral("from AIDF where Flag <> 3 and CodDF = ?"), {txt(r, "CODIGO")}));
+                                 QStringLiteral("from AIDF where Flag <> 3 and CodDF = ?"), {txtSi(r, "CODIGO")}));
         d.itens = LeRegs(cx, colItemEmi, QStringLiteral("from PADFItem where Flag <> 3 and CodDF = ? order by rdb$db_key"),
-                         {txt(r, "CODIGO")});
+                         {txtSi(r, "CODIGO")});
         for (Reg &it : d.itens)
             CompletaItem(Tipo::Emitido, it, dec);
         docs.push_back(d);
@@ -668,45 +668,45 @@ Fixo VrOutros(Tipo t, const Reg &c, const QString &regime, int dec, Fixo *vrLiqD
 {
     if (t == Tipo::Recebido) {
         recebido::Totais tt;
-        tt.valor = fx(c, "VALOR");
-        tt.vrDescont = fx(c, "VRDESCONT");
-        tt.nBase = fx(c, "NBASEICMS");
-        tt.nVrIcms = fx(c, "NVRICMS");
-        tt.aBase = fx(c, "ABASEICMS");
-        tt.aVrIcms = fx(c, "AVRICMS");
-        tt.iBase = fx(c, "IBASEICMS");
-        tt.iVrIcms = fx(c, "IVRICMS");
-        tt.baseIpi = fx(c, "BASEIPI");
-        tt.iVrIpi = fx(c, "IVRIPI");
-        tt.oVrIpi = fx(c, "OVRIPI");
-        tt.nVrIpi = fx(c, "NVRIPI");
-        tt.vrFrete = fx(c, "VRFRETE");
-        tt.vrSeguro = fx(c, "VRSEGURO");
-        tt.vrOutras = fx(c, "VROUTRAS");
+        tt.valor = fxSi(c, "VALOR");
+        tt.vrDescont = fxSi(c, "VRDESCONT");
+        tt.nBase = fxSi(c, "NBASEICMS");
+        tt.nVrIcms = fxSi(c, "NVRICMS");
+        tt.aBase = fxSi(c, "ABASEICMS");
+        tt.aVrIcms = fxSi(c, "AVRICMS");
+        tt.iBase = fxSi(c, "IBASEICMS");
+        tt.iVrIcms = fxSi(c, "IVRICMS");
+        tt.baseIpi = fxSi(c, "BASEIPI");
+        tt.iVrIpi = fxSi(c, "IVRIPI");
+        tt.oVrIpi = fxSi(c, "OVRIPI");
+        tt.nVrIpi = fxSi(c, "NVRIPI");
+        tt.vrFrete = fxSi(c, "VRFRETE");
+        tt.vrSeguro = fxSi(c, "VRSEGURO");
+        tt.vrOutras = fxSi(c, "VROUTRAS");
         const recebido::Calculados calc = recebido::TotalizaDF(tt, regime, dec);
         if (vrLiqDF)
             *vrLiqDF = calc.vrLiqDF;
         return calc.vrOutros;
     }
     df::Cabecalho cb;
-    cb.valor = fx(c, "VALOR");
-    cb.vrDescont = fx(c, "VRDESCONT");
-    cb.nBase = fx(c, "NBASEICMS");
-    cb.nVrIcms = fx(c, "NVRICMS");
-    cb.aBase = fx(c, "ABASEICMS");
-    cb.aVrIcms = fx(c, "AVRICMS");
-    cb.iBase = fx(c, "IBASEICMS");
-    cb.iVrIcms = fx(c, "IVRICMS");
-    cb.baseIpi = fx(c, "BASEIPI");
-    cb.iVrIpi = fx(c, "IVRIPI");
-    cb.oVrIpi = fx(c, "OVRIPI");
-    cb.nVrIpi = fx(c, "NVRIPI");
-    cb.vrFrete = fx(c, "VRFRETE");
-    cb.vrSeguro = fx(c, "VRSEGURO");
-    cb.vrOutras = fx(c, "VROUTRAS");
-    cb.simplesCred = fx(c, "SIMPLESCREDICMS");
-    cb.simplesVrCred = fx(c, "SIMPLESVRCREDICMS");
-    cb.suframa = txt(c, "SUFRAMA");
+    cb.valor = fxSi(c, "VALOR");
+    cb.vrDescont = fxSi(c, "VRDESCONT");
+    cb.nBase = fxSi(c, "NBASEICMS");
+    cb.nVrIcms = fxSi(c, "NVRICMS");
+    cb.aBase = fxSi(c, "ABASEICMS");
+    cb.aVrIcms = fxSi(c, "AVRICMS");
+    cb.iBase = fxSi(c, "IBASEICMS");
+    cb.iVrIcms = fxSi(c, "IVRICMS");
+    cb.baseIpi = fxSi(c, "BASEIPI");
+    cb.iVrIpi = fxSi(c, "IVRIPI");
+    cb.oVrIpi = fxSi(c, "OVRIPI");
+    cb.nVrIpi = fxSi(c, "NVRIPI");
+    cb.vrFrete = fxSi(c, "VRFRETE");
+    cb.vrSeguro = fxSi(c, "VRSEGURO");
+    cb.vrOutras = fxSi(c, "VROUTRAS");
+    cb.simplesCred = fxSi(c, "SIMPLESCREDICMS");
+    cb.simplesVrCred = fxSi(c, "SIMPLESVRCREDICMS");
+    cb.suframa = txtSi(c, "SUFRAMA");
     const df::CalculadosCabecalho calc = df::CalculaCabecalho(cb, dec, regime);
     if (vrLiqDF)
         *vrLiqDF = calc.vrLiqDF;
@@ -770,7 +770,7 @@ Resultado Gera(const Pedido &pedido, const Progresso &progresso)
 
         // The unit factors, checked before the items are written.
         auto fator = [&](Tipo t, const Documento &d, const Reg &item) {
-            const double f = FModuleSif->FatorUnid(txt(item, "UNID").trimmed());
+            const double f = FModuleSif->FatorUnid(txtSi(item, "UNID").trimmed());
             if (!(f > 0))
                 throw ErroGeracao{MensagemSemFator(t, d.cab, item)};
             return Fixo(f);
@@ -782,8 +782,8 @@ Resultado Gera(const Pedido &pedido, const Progresso &progresso)
                 int feito = 0;
                 for (const Documento &d : docs) {
                     for (const Reg &it : d.itens)
-                        if (!IncProdDFItem(txt(it, "CODPROD"), txt(it, "PROD"), FModuleSif->UnidPadrao(txt(it, "UNID").trimmed()),
-                                           txt(it, "CODICMS").trimmed()))
+                        if (!IncProdDFItem(txtSi(it, "CODPROD"), txtSi(it, "PROD"), FModuleSif->UnidPadrao(txtSi(it, "UNID").trimmed()),
+                                           txtSi(it, "CODICMS").trimmed()))
                             throw ErroGeracao{QString()};   // the routine told why
                     avanca(int(docs.size()), ++feito);
                 }
@@ -804,10 +804,10 @@ Resultado Gera(const Pedido &pedido, const Progresso &progresso)
 
         auto escreveDoc = [&](Tipo t, const Documento &d) {
             const Reg &c = d.cab;
-            const QString op = txt(c, "OPERACAO");
+            const QString op = txtSi(c, "OPERACAO");
             arq.escreve(Reg40(t, c, d.aidf, arq.proxima()));
             Somas s;
-            const bool semItens = t == Tipo::Recebido && txt(c, "ITEM").trimmed() != QLatin1String("Sim");
+            const bool semItens = t == Tipo::Recebido && txtSi(c, "ITEM").trimmed() != QLatin1String("Sim");
             if (semItens) {
                 Reg cabecalho = c;
                 cabecalho.remove(QStringLiteral("CODICMS"));
@@ -822,15 +822,15 @@ Resultado Gera(const Pedido &pedido, const Progresso &progresso)
                         arq.escreve(Reg60(t, it, n, op, fator(t, d, it), arq.proxima()));
                 }
             }
-            if (!operacaoEspecial(op))
+            if (!operacaoEspecialSi(op))
                 arq.escreve(Reg62(t, c, arq.proxima()));
             if (t == Tipo::Emitido)
                 arq.escreve(Reg6602(d.aidf, arq.proxima()));
-            if (!txt(c, "REFMOTIVO").trimmed().isEmpty())
+            if (!txtSi(c, "REFMOTIVO").trimmed().isEmpty())
                 arq.escreve(Reg67(t, c, d.aidf, empresa, arq.proxima()));
             Fixo vrLiqDF;
             const Fixo vrOutros = VrOutros(t, c, regime, dec, &vrLiqDF);
-            if (semItens && txt(c, "CODICMS").trimmed() == QLatin1String("02"))
+            if (semItens && txtSi(c, "CODICMS").trimmed() == QLatin1String("02"))
                 s.isento = vrLiqDF;
             arq.escreve(Reg69(c, s, vrOutros, arq.proxima()));
         };
@@ -854,8 +854,8 @@ Resultado Gera(const Pedido &pedido, const Progresso &progresso)
                    QStringLiteral("from Transp where Flag <> 3 and DtEnt between ? and ? order by Codigo, CNPJ_CPF"), {ini, fim});
         feito = 0;
         for (const Reg &t : transportes) {
-            const contas::Calculados c = contas::Calcula(contas::Conta::Transporte, fx(t, "VALOR"),
-                                                                         fx(t, "DESCONT"), fx(t, "BASEICMS"), regime);
+            const contas::Calculados c = contas::Calcula(contas::Conta::Transporte, fxSi(t, "VALOR"),
+                                                                         fxSi(t, "DESCONT"), fxSi(t, "BASEICMS"), regime);
             arq.escreve(Reg4104(t, arq.proxima()));
             arq.escreve(Reg6201(t, arq.proxima()));
             arq.escreve(Reg69Transporte(t, c.vrLiq, c.vrDescont, c.vrOutros, arq.proxima()));
@@ -868,8 +868,8 @@ Resultado Gera(const Pedido &pedido, const Progresso &progresso)
                    QStringLiteral("from Telec where Flag <> 3 and DtCont between ? and ? order by Codigo, CNPJ_CPF"), {ini, fim});
         feito = 0;
         for (const Reg &t : telecs) {
-            const contas::Calculados c = contas::Calcula(contas::Conta::Telecom, fx(t, "VALOR"),
-                                                                         fx(t, "DESCONT"), fx(t, "BASEICMS"), regime);
+            const contas::Calculados c = contas::Calcula(contas::Conta::Telecom, fxSi(t, "VALOR"),
+                                                                         fxSi(t, "DESCONT"), fxSi(t, "BASEICMS"), regime);
             arq.escreve(Reg7004(t, c.vrDescont, arq.proxima()));
             avanca(int(telecs.size()), ++feito);
         }

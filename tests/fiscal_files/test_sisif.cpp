@@ -17,7 +17,7 @@ Fixo FSi(const char *t)
 }
 
 // Positions a..b (from 1) of a line.
-QString pos(const QString &l, int a, int b)
+QString posSi(const QString &l, int a, int b)
 {
     return l.mid(a - 1, b - a + 1);
 }
@@ -73,10 +73,10 @@ TEST(SisifCampos, EnderecoPerdeSoONumeroFinal)
     }
     // In record 20 the street stands at 72-111 and the number at 112-116.
     const QString l = Reg20({{"ENDER", "AV. SANTOS DUMONT, 1500"}}, "1234", QDate(2024, 5, 1), QDate(2024, 5, 31), "01", 3);
-    EXPECT_EQ(pos(l, 72, 111), QString("AVSANTOSDUMONT").leftJustified(40));
-    EXPECT_EQ(pos(l, 112, 116), "1500 ");
-    EXPECT_EQ(pos(l, 167, 171), "01234");
-    EXPECT_EQ(pos(l, 194, 211), "202405012024053101");
+    EXPECT_EQ(posSi(l, 72, 111), QString("AVSANTOSDUMONT").leftJustified(40));
+    EXPECT_EQ(posSi(l, 112, 116), "1500 ");
+    EXPECT_EQ(posSi(l, 167, 171), "01234");
+    EXPECT_EQ(posSi(l, 194, 211), "202405012024053101");
 }
 
 TEST(SisifCampos, ModeloESituacao)
@@ -88,9 +88,9 @@ TEST(SisifCampos, ModeloESituacao)
     EXPECT_EQ(Situacao("02"), "02");
     // The received document is dated by its entry, the issued one by its issue.
     const Reg rec{{"MODELO", "1A"}, {"DTEMISSAO", QDate(2004, 12, 20)}, {"DTENT", QDate(2005, 1, 1)}};
-    EXPECT_EQ(pos(Reg40(Tipo::Recebido, rec, {}, 5), 5, 6), "99");
+    EXPECT_EQ(posSi(Reg40(Tipo::Recebido, rec, {}, 5), 5, 6), "99");
     const Reg emi{{"MODELO", "1A"}, {"DTEMISSAO", QDate(2004, 12, 31)}, {"DTSAIDA", QDate(2005, 1, 2)}};
-    EXPECT_EQ(pos(Reg40(Tipo::Emitido, emi, {}, 5), 5, 6), "01");
+    EXPECT_EQ(posSi(Reg40(Tipo::Emitido, emi, {}, 5), 5, 6), "01");
 }
 
 // Every record is 300 characters with its number at 293-300, also when the values are far
@@ -118,7 +118,7 @@ TEST(SisifCampos, TodaLinhaTemTrezentosCaracteres)
         Reg7600(r, 22)};
     for (int i = 0; i < linhas.size(); ++i) {
         EXPECT_EQ(linhas[i].size(), 300) << linhas[i].left(4).toStdString();
-        EXPECT_EQ(pos(linhas[i], 293, 300), QString::number(i + 1).rightJustified(8, '0'))
+        EXPECT_EQ(posSi(linhas[i], 293, 300), QString::number(i + 1).rightJustified(8, '0'))
             << linhas[i].left(4).toStdString();
     }
 }
@@ -127,29 +127,29 @@ TEST(SisifRegistros, CabecalhoContagensEPosicoes)
 {
     const Reg transm{{"IDENTIFIC", "12.345.678/0001-90"}, {"TIPO", 0}, {"FONE", "(85) 3333-4444"}};
     const QString l10 = Reg10(transm, 1);
-    EXPECT_EQ(pos(l10, 3, 22), QString("12345678000190").leftJustified(20));
-    EXPECT_EQ(pos(l10, 23, 23), "1");
-    EXPECT_EQ(pos(l10, 99, 110), "  8533334444");
-    EXPECT_EQ(pos(Reg10({}, 1), 23, 23), "1");   // no transmitter: kind 1
-    EXPECT_EQ(pos(Reg11(transm, "XXXXX", 2), 91, 95), "XXXXX");
+    EXPECT_EQ(posSi(l10, 3, 22), QString("12345678000190").leftJustified(20));
+    EXPECT_EQ(posSi(l10, 23, 23), "1");
+    EXPECT_EQ(posSi(l10, 99, 110), "  8533334444");
+    EXPECT_EQ(posSi(Reg10({}, 1), 23, 23), "1");   // no transmitter: kind 1
+    EXPECT_EQ(posSi(Reg11(transm, "XXXXX", 2), 91, 95), "XXXXX");
 
     // The accountant: CPF gives 3, the CRC cut to 15 after its mask goes, the city at 167-171.
     const Reg contab{{"TIPO", 1}, {"CRC", "CE-012.345/O-6 ABCDEFGHIJ"}, {"UF", "CE"}};
     const QString l21 = Reg21(contab, "XXXXX", 4);
-    EXPECT_EQ(pos(l21, 23, 23), "3");
-    EXPECT_EQ(pos(l21, 64, 78), "CE012345O6ABCDE");
-    EXPECT_EQ(pos(l21, 167, 171), "XXXXX");
-    EXPECT_EQ(pos(l21, 172, 173), "CE");
-    EXPECT_EQ(pos(Reg21({}, "XXXXX", 4), 23, 23), "2");   // no accountant: kind 2
+    EXPECT_EQ(posSi(l21, 23, 23), "3");
+    EXPECT_EQ(posSi(l21, 64, 78), "CE012345O6ABCDE");
+    EXPECT_EQ(posSi(l21, 167, 171), "XXXXX");
+    EXPECT_EQ(posSi(l21, 172, 173), "CE");
+    EXPECT_EQ(posSi(Reg21({}, "XXXXX", 4), 23, 23), "2");   // no accountant: kind 2
 
-    EXPECT_EQ(pos(Reg95({{"CGF", "06.123.456-7"}}, 9), 1, 21), "950612345670000000007");
-    EXPECT_EQ(pos(Reg99(10), 1, 12), "990000000010");
+    EXPECT_EQ(posSi(Reg95({{"CGF", "06.123.456-7"}}, 9), 1, 21), "950612345670000000007");
+    EXPECT_EQ(posSi(Reg99(10), 1, 12), "990000000010");
     const QString l90 = Reg90("D", FSi("30"), FSi("50"), FSi("30"), 8);
-    EXPECT_EQ(pos(l90, 1, 16), "90D0000000003000");
-    EXPECT_EQ(pos(l90, 43, 68), "00000000050000000000003000");
+    EXPECT_EQ(posSi(l90, 1, 16), "90D0000000003000");
+    EXPECT_EQ(posSi(l90, 43, 68), "00000000050000000000003000");
     // ECOUTROS before ECBENSATIVO.
     const QString l87 = Reg87({{"ECOUTROS", "1.5"}, {"ECBENSATIVO", "2"}}, 6);
-    EXPECT_EQ(pos(l87, 29, 54), "00000000001500000000000200");
+    EXPECT_EQ(posSi(l87, 29, 54), "00000000001500000000000200");
 }
 
 TEST(SisifRegistros, ItemConverteAUnidadeEOsCodigosDependemDaOperacao)
@@ -157,22 +157,22 @@ TEST(SisifRegistros, ItemConverteAUnidadeEOsCodigosDependemDaOperacao)
     Reg it{{"CODPROD", "SOLADO"}, {"QUANT", "10"}, {"VRLIQ", "24"}, {"UNID", "DZ"}, {"CFOP", "1.101"},
            {"CST", "0102"},      {"CODICMS", "1"}, {"CODIPI", "2"}, {"ATIPOICMS", "3"}, {"VRBRUTO", "25,5"}};
     const QString l = Reg60(Tipo::Emitido, it, 2, "01", Fixo(12), 7);
-    EXPECT_EQ(pos(l, 3, 6), "0002");
-    EXPECT_EQ(pos(l, 37, 49), "0000000100000");
-    EXPECT_EQ(pos(l, 50, 64), "000000000240000");
-    EXPECT_EQ(pos(l, 68, 84), "00000012000000000");   // 10 x 12
-    EXPECT_EQ(pos(l, 85, 99), "000000002000000");     // 24 / 12
-    EXPECT_EQ(pos(l, 100, 104), "01101");
-    EXPECT_EQ(pos(l, 105, 107), "   ");                // CST only for exits ("03")
-    EXPECT_EQ(pos(l, 163, 164), "03");
-    EXPECT_EQ(pos(l, 193, 194), "01");
-    EXPECT_EQ(pos(l, 247, 248), "02");
-    EXPECT_EQ(pos(l, 264, 278), "000000000255000");
+    EXPECT_EQ(posSi(l, 3, 6), "0002");
+    EXPECT_EQ(posSi(l, 37, 49), "0000000100000");
+    EXPECT_EQ(posSi(l, 50, 64), "000000000240000");
+    EXPECT_EQ(posSi(l, 68, 84), "00000012000000000");   // 10 x 12
+    EXPECT_EQ(posSi(l, 85, 99), "000000002000000");     // 24 / 12
+    EXPECT_EQ(posSi(l, 100, 104), "01101");
+    EXPECT_EQ(posSi(l, 105, 107), "   ");                // CST only for exits ("03")
+    EXPECT_EQ(posSi(l, 163, 164), "03");
+    EXPECT_EQ(posSi(l, 193, 194), "01");
+    EXPECT_EQ(posSi(l, 247, 248), "02");
+    EXPECT_EQ(posSi(l, 264, 278), "000000000255000");
     const QString saida = Reg60(Tipo::Emitido, it, 2, "03", Fixo(12), 7);
-    EXPECT_EQ(pos(saida, 105, 107), "010");              // cut to its field
-    EXPECT_EQ(pos(saida, 193, 194), "00");
-    EXPECT_EQ(pos(saida, 247, 248), "00");
-    EXPECT_EQ(pos(Reg60(Tipo::Recebido, it, 1, "03", Fixo(12), 7), 105, 107), "   ");
+    EXPECT_EQ(posSi(saida, 105, 107), "010");              // cut to its field
+    EXPECT_EQ(posSi(saida, 193, 194), "00");
+    EXPECT_EQ(posSi(saida, 247, 248), "00");
+    EXPECT_EQ(posSi(Reg60(Tipo::Recebido, it, 1, "03", Fixo(12), 7), 105, 107), "   ");
 }
 
 TEST(SisifRegistros, SomasETotalDoDocumento)
@@ -206,13 +206,13 @@ TEST(SisifRegistros, SomasETotalDoDocumento)
                       {"VRDESCONT", "20"}, {"OPERACAO", c.operacao}, {"NVRIPI", "11"}, {"VRSEGURO", "2"}};
         EXPECT_EQ(TotalDocumento(doc, s), FSi(c.total)) << c.nome;
         const QString l = Reg69(doc, s, Fixo(), 9);
-        EXPECT_EQ(pos(l, 20, 32), "0000000003000") << c.nome;   // freight always shown
-        EXPECT_EQ(pos(l, 59, 71), Dinheiro(FSi(c.total))) << c.nome;
-        EXPECT_EQ(pos(l, 3, 6), "0004");
+        EXPECT_EQ(posSi(l, 20, 32), "0000000003000") << c.nome;   // freight always shown
+        EXPECT_EQ(posSi(l, 59, 71), Dinheiro(FSi(c.total))) << c.nome;
+        EXPECT_EQ(posSi(l, 3, 6), "0004");
     }
     // FOB writes "2" at 48 of record 40, CIF "1".
-    EXPECT_EQ(pos(Reg40(Tipo::Recebido, {{"FRETE", 1}}, {}, 1), 48, 48), "2");
-    EXPECT_EQ(pos(Reg40(Tipo::Recebido, {{"FRETE", 0}}, {}, 1), 48, 48), "1");
+    EXPECT_EQ(posSi(Reg40(Tipo::Recebido, {{"FRETE", 1}}, {}, 1), 48, 48), "2");
+    EXPECT_EQ(posSi(Reg40(Tipo::Recebido, {{"FRETE", 0}}, {}, 1), 48, 48), "1");
 }
 
 TEST(SisifRegistros, DocumentosReferenciados)
@@ -234,14 +234,14 @@ TEST(SisifRegistros, DocumentosReferenciados)
         const Reg doc{{"CODIGO", "456"},     {"REFMOTIVO", "99"},   {"REFDOCINI", c.ini}, {"REFDOCFIM", c.fim},
                       {"CNPJ_CPF", "1.2/3-4"}, {"SITUACAO", "01"}, {"MODELO", "01"}};
         const QString l = Reg67(c.tipo, doc, aidf, empresa, 4);
-        EXPECT_EQ(pos(l, 11, 30), c.esperado) << c.nome;
-        EXPECT_EQ(pos(l, 52, 55), "9900") << c.nome;
+        EXPECT_EQ(posSi(l, 11, 30), c.esperado) << c.nome;
+        EXPECT_EQ(posSi(l, 52, 55), "9900") << c.nome;
         if (c.tipo == Tipo::Recebido) {
-            EXPECT_EQ(pos(l, 31, 51), QString("1234").leftJustified(20) + "2") << c.nome;
-            EXPECT_EQ(pos(l, 121, 131), "00000000000") << c.nome;
+            EXPECT_EQ(posSi(l, 31, 51), QString("1234").leftJustified(20) + "2") << c.nome;
+            EXPECT_EQ(posSi(l, 121, 131), "00000000000") << c.nome;
         } else {
-            EXPECT_EQ(pos(l, 31, 51), QString("061234567").leftJustified(20) + "1") << c.nome;
-            EXPECT_EQ(pos(l, 121, 131), "00200500123") << c.nome;
+            EXPECT_EQ(posSi(l, 31, 51), QString("061234567").leftJustified(20) + "1") << c.nome;
+            EXPECT_EQ(posSi(l, 121, 131), "00200500123") << c.nome;
         }
     }
 }
@@ -250,8 +250,8 @@ TEST(SisifRegistros, TransporteComDesconto)
 {
     const Reg tr{{"VALOR", "200"}, {"BASEICMS", "180"}, {"VRICMS", "21,6"}};
     const QString l = Reg69Transporte(tr, FSi("180"), FSi("20"), FSi("0"), 5);
-    EXPECT_EQ(pos(l, 1, 19), "690000" + Dinheiro(FSi("180")));
-    EXPECT_EQ(pos(l, 46, 58), "0000000002000");
-    EXPECT_EQ(pos(l, 59, 71), "0000000018000");
-    EXPECT_EQ(pos(l, 98, 110), "0000000002160");
+    EXPECT_EQ(posSi(l, 1, 19), "690000" + Dinheiro(FSi("180")));
+    EXPECT_EQ(posSi(l, 46, 58), "0000000002000");
+    EXPECT_EQ(posSi(l, 59, 71), "0000000018000");
+    EXPECT_EQ(posSi(l, 98, 110), "0000000002160");
 }
