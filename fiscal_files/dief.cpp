@@ -1,0 +1,154 @@
+#include "fiscal_files/dief.h"
+
+#include "ui_TFDIEF.h"
+
+#include "core/controle.h"
+#include "core/mensagens.h"
+#include "core/relogio.h"
+#include "core/ui/modal.h"
+#include "core/usecundaria.h"
+#include "fiscal_files/dief_regras.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace vx {
+
+TFDIEF::TFDIEF(QWidget *pai) : FormBase(pai), ui(new Ui::TFDIEF)
+{
+    ui->setupUi(this);
+    DirListBoxDest = ui->DirListBoxDest;
+    BtnDest = ui->BtnDest;
+    CBoxFinalidade = ui->CBoxFinalidade;
+    CBoxMotivo = ui->CBoxMotivo;
+    RGrpPFiscal = ui->RGrpPFiscal;
+    RBtnQuinzena1 = ui->RBtnQuinzena1;
+    RBtnQuinzena2 = ui->RBtnQuinzena2;
+    RBtnMes = ui->RBtnMes;
+    MEdMesAno = ui->MEdMesAno;
+    ChBoxItens = ui->ChBoxItens;
+    BtnGerar = ui->BtnGerar;
+    BtnAband = ui->BtnAband;
+    PrgBarTable = ui->PrgBarTable;
+    PrgBarReg = ui->PrgBarReg;
+    auto *grupo = new QButtonGroup(this);
+    for (QRadioButton *b : {RBtnQuinzena1, RBtnQuinzena2, RBtnMes})
+        grupo->addButton(b);
+    defineBotaoAbandonar(BtnAband);
+    regraSaida(MEdMesAno, [this] { return MEdMesAnoExit(); });
+    connect(BtnDest, &QPushButton::clicked, this, [this] {
+        const QString pasta = EscolhePasta(this, QStringLiteral("Informe destino do(s) arquivo(s)"), DirListBoxDest->text());
+        if (!pasta.isEmpty())
+            DirListBoxDest->setText(QDir::toNativeSeparators(pasta));
+    });
+    connect(BtnGerar, &QPushButton::clicked, this, [this] { BtnGerarClick(); });
+    connect(BtnAband, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
+}
+
+TFDIEF::~TFDIEF()
+{
+    delete ui;
+}
+
+void TFDIEF::showEvent(QShowEvent *evento)
+{
+    FormBase::showEvent(evento);
+    FormShow();
+}
+
+void TFDIEF::FormShow()
+{
+    BtnGerar->setEnabled(true);
+    PrgBarTable->setValue(0);
+    PrgBarReg->setValue(0);
+    DirListBoxDest->setText(Controle::texto(QStringLiteral("DIEFDest")));
+    CBoxFinalidade->setCurrentIndex(0);
+    CBoxMotivo->setCurrentIndex(0);
+    RBtnMes->setChecked(true);
+    ChBoxItens->setChecked(false);
+    MEdMesAno->setText(hojeLocal().toString(QStringLiteral("MM/yyyy")));
+    DirListBoxDest->setFocus();
+}
+
+bool TFDIEF::MEdMesAnoExit()
+{
+    return !DataFutura(QStringLiteral("01/") + MEdMesAno->text(), true);
+}
+
+void TFDIEF::BtnGerarClick()
+{
+    if (!BtnGerar->isEnabled())
+        return;
+    if (CBoxFinalidade->currentText().trimmed().isEmpty()) {
+        MsgErro(QStringLiteral("Tem que ser indicado a finalidade das informações fiscais"));
+        CBoxFinalidade->setFocus();
+        return;
+    }
+    if (CBoxMotivo->currentText().trimmed().isEmpty()) {
+        MsgErro(QStringLiteral("Tem que ser indicado o motivo da declaração das informações fiscais"));
+        CBoxMotivo->setFocus();
+        return;
+    }
+    dief::Pedido pedido;
+    if (RBtnQuinzena1->isChecked())
+        pedido.remessa = sisif::Remessa::PrimeiraQuinzena;
+    else if (RBtnQuinzena2->isChecked())
+        pedido.remessa = sisif::Remessa::SegundaQuinzena;
+    else if (RBtnMes->isChecked())
+        pedido.remessa = sisif::Remessa::Mes;
+    else {
+        MsgErro(QStringLiteral("Tem que ser informado se é o fim do período fiscal."));
+        RGrpPFiscal->setFocus();
+        return;
+    }
+    // The month is checked when the field is left; a generation started without leaving it
+    // still needs a real month.
+    pedido.mes = QDate::fromString(QStringLiteral("01/") + MEdMesAno->text(), QStringLiteral("dd/MM/yyyy"));
+    if (!pedido.mes.isValid() || !MEdMesAnoExit()) {
+        if (!pedido.mes.isValid())
+            MsgErro(QStringLiteral("Data inválida."));
+        MEdMesAno->setFocus();
+        return;
+    }
+    pedido.finalidade = CBoxFinalidade->currentText().left(2);
+    pedido.motivo = CBoxMotivo->currentText().left(2);
+    pedido.itens = ChBoxItens->isChecked();
+    pedido.pasta = DirListBoxDest->text().trimmed();
+
+    BtnGerar->setEnabled(false);
+    PrgBarReg->setMaximum(dief::Passos(pedido.remessa, pedido.itens));
+    PrgBarReg->setValue(0);
+    auto progresso = [this](int passo, int total, int feito) {
+        PrgBarReg->setValue(std::min(passo, PrgBarReg->maximum()));
+        PrgBarTable->setMaximum(std::max(total, 1));
+        PrgBarTable->setValue(std::min(feito, std::max(total, 1)));
+        QCoreApplication::processEvents();
+    };
+    sisif::Resultado r;
+    try {
+        r = dief::Gera(pedido, progresso);
+    } catch (...) {
+        FormShow();
+        throw;
+    }
+    if (!r.ok) {
+        if (!r.erro.isEmpty())
+            MsgErro(r.erro);
+        FormShow();
+        return;
+    }
+    PrgBarReg->setValue(PrgBarReg->maximum());
+    Controle::gravaDiefDest(pedido.pasta);
+    MsgInformacao(QLatin1Char('"') + QDir::toNativeSeparators(r.arquivo) + QStringLiteral("\"\n\nArquivo pronto para teste no validador"));
+    FormShow();
+}
+
+} // namespace vx

@@ -1,0 +1,495 @@
+#include "fiscal_files/dief_regras.h"
+
+#include "core/controle.h"
+#include "core/db/campo.h"
+#include "core/db/tabela_memoria.h"
+#include "core/modulos/modulos.h"
+#include "core/modulos/tfmodulesif.h"
+#include "core/usecundaria.h"
+#include "fiscal_files/saldo_icms.h"
+#include "fiscal_files/tabelas_fiscais.h"
+#include "purchasing/contas_consumo_regras.h"
+
+#include <QDir>
+
+namespace vx::dief {
+
+using namespace sisif;
+
+namespace {
+
+QString txtD(const Reg &r, const char *c)
+{
+    const QVariant v = r.value(QLatin1String(c));
+    return v.isNull() ? QString() : v.toString();
+}
+
+Fixo fxD(const Reg &r, const char *c)
+{
+    const QVariant v = r.value(QLatin1String(c));
+    if (v.isNull() || !v.isValid())
+        return Fixo();
+    if (v.userType() == qMetaTypeId<Fixo>())
+        return v.value<Fixo>();
+    if (v.userType() == QMetaType::Double)
+        return Fixo(v.toDouble());
+    bool ok = false;
+    const Fixo f = Fixo::deTexto(v.toString(), &ok);
+    return ok ? f : Fixo();
+}
+
+} // namespace
+
+QString Regime(const QString &regime)
+{
+    return Digitos(regime, 2);
+}
+
+bool RegimeSimplificado(const QString &regime)
+{
+    const QString r = Regime(regime);
+    return r == QLatin1String("07") || r == QLatin1String("08");
+}
+
+QString RegEMP(const Reg &e, const Configuracao &cfg, const QDate &ini, const QDate &fim, const QString &finalidade,
+               const QString &motivo, const Reg &t)
+{
+    const QString transmissor =
+        QString::number(txtD(t, "TIPO").trimmed().toInt() + 1) + RemoveMascara(txtD(t, "IDENTIFIC"));
+    return QStringLiteral("EMP") + Texto(RemoveMascara(txtD(e, "CGF")), 9) + Texto(RemoveAcento(txtD(e, "RAZAOSOC")), 60) +
+           Regime(cfg.regime) + Data(ini) + Data(fim) + QStringLiteral("1") + Texto(finalidade.left(2), 2) +
+           Texto(motivo.left(2), 2) + Texto(RemoveAcento(RemoveMascara(cfg.ipi)), 1) + Texto(RemoveAcento(cfg.subst), 1) +
+           Texto(RemoveAcento(cfg.fdi), 1) + Dinheiro(cfg.fdiPerc, 5) + Data(cfg.fdiVenc) + Texto(transmissor, 20) +
+           Texto(RemoveAcento(txtD(e, "EMAIL")), 50) + QStringLiteral("400");
+}
+
+QString RegCTD(const Reg &c, const QString &codMunic)
+{
+    return QStringLiteral("CTD") + Texto(RemoveMascara(txtD(c, "IDENTIFIC")), 14) +
+           QString::number(txtD(c, "TIPO").trimmed().toInt() + 2).left(1) + Texto(RemoveAcento(txtD(c, "RAZAOSOC")), 40) +
+           Texto(RemoveAcento(RemoveMascara(txtD(c, "CRC"))), 15) + Texto(RemoveAcento(txtD(c, "ENDER")), 40) +
+           Texto(txtD(c, "NUMERO"), 5) + Texto(RemoveAcento(txtD(c, "COMP")), 20) + Texto(RemoveAcento(txtD(c, "BAIRRO")), 15) +
+           Digitos(RemoveMascara(txtD(c, "CEP")), 8) + Digitos(codMunic, 5) + Texto(txtD(c, "UF"), 2) +
+           Texto(RemoveAcento(txtD(c, "EMAIL")), 50) + TextoAntes(RemoveMascara(txtD(c, "FONE")), 12) +
+           TextoAntes(RemoveMascara(txtD(c, "FAX")), 12);
+}
+
+QString RegPRD(const QString &codProd, const QString &prod, const QString &unid)
+{
+    return QStringLiteral("PRD") + Texto(RemoveAcento(codProd), 30) + Texto(RemoveAcento(prod), 60) +
+           Texto(RemoveAcento(unid), 2) + QStringLiteral("1") + Brancos(20);
+}
+
+QStringList RegsOutros(const Reg &s, Fixo creditoAnterior, const QString &regime)
+{
+    QStringList l;
+    if (s.isEmpty())
+        return l;
+    if (!RegimeSimplificado(regime)) {
+        const std::pair<const char *, Fixo> ocr[] = {
+            {"OCR01", fxD(s, "CPRESUMIDO")}, {"OCR02", fxD(s, "CICMSANT")},    {"OCR03", fxD(s, "CDIFALIQ")},
+            {"OCR04", fxD(s, "CTRANSFERIDO")}, {"OCR06", fxD(s, "CRESTIND")}, {"OCR08", fxD(s, "CICMSIMPDIF")},
+            {"OCR12", creditoAnterior},      {"OCR91", fxD(s, "COUTROS")},     {"OCR92", fxD(s, "EDOUTROS")},
+        };
+        for (const auto &[codigo, valor] : ocr)
+            if (!valor.ehZero())
+                l << QLatin1String(codigo) + Dinheiro(valor) + Brancos(100);
+        const Fixo ecMerc = fxD(s, "ECMERCDET"), ecOutros = fxD(s, "ECOUTROS");
+        const std::pair<const char *, Fixo> odb[] = {
+            {"ODB02", fxD(s, "DDIFALIQ")},     {"ODB03", fxD(s, "DTRANFCRED")}, {"ODB06", fxD(s, "ECSAIDANTRIB")},
+            {"ODB07", fxD(s, "ECBENSATIVO")}, {"ODB98", fxD(s, "DOUTROS")},
+        };
+        for (const auto &[codigo, valor] : odb)
+            if (!valor.ehZero())
+                l << QLatin1String(codigo) + Dinheiro(valor);
+        if (!ecMerc.ehZero() || !ecOutros.ehZero())
+            l << QStringLiteral("ODB99") + Dinheiro(ecMerc + ecOutros);
+    }
+    const Fixo incentivo = fxD(s, "CINCETFISCAL");
+    if (!incentivo.ehZero())
+        l << QStringLiteral("DED03") + Dinheiro(incentivo);
+    return l;
+}
+
+QString Modelo(const QString &modelo)
+{
+    bool ok = false;
+    const int n = modelo.trimmed().toInt(&ok);
+    return Texto(ok && n >= 0 ? QString::number(n) : modelo, 2);
+}
+
+namespace {
+
+QString numeroAidfDief(const Reg &aidf)
+{
+    if (aidf.isEmpty())
+        return Zeros(11);
+    return Digitos(txtD(aidf, "AIDFANO").trimmed() + Digitos(txtD(aidf, "AIDFNUM"), 5), 11);
+}
+
+QString semPontoD(const QString &s)
+{
+    return RemoveCaracter(s, QStringLiteral("."));
+}
+
+} // namespace
+
+void SomaItem(Totais &t, const Reg &item)
+{
+    const QString tipo = txtD(item, "ATIPOICMS").trimmed();
+    if (tipo == QLatin1String("03")) {
+        t.stBase += fxD(item, "ABASEICMS");
+        t.stValor += fxD(item, "AVRICMS");
+    } else if (tipo == QLatin1String("07")) {
+        t.retido += fxD(item, "AVRICMS");
+    }
+    if (txtD(item, "CODICMS").trimmed() == QLatin1String("02"))
+        t.isento += fxD(item, "QUANT") * fxD(item, "VRLIQ");
+}
+
+QString RegDOC(Tipo t, const Reg &d, const Reg &a)
+{
+    if (t == Tipo::Recebido) {
+        const QString cod = Digitos(txtD(d, "CODIGO"), 10);
+        return QStringLiteral("DOC") + Texto(txtD(d, "OPERACAO"), 2) + Modelo(txtD(d, "MODELO")) + Brancos(10) + cod + cod +
+               Digitos(semPontoD(txtD(d, "CFOP")), 5) + Data(d.value("DTEMISSAO").toDate()) +
+               Data(d.value("DTENT").toDate()) + QStringLiteral(" ") + Zeros(11) + QStringLiteral("00") + Zeros(20);
+    }
+    const QString form = Digitos(txtD(a, "FORMULARIO"), 10);
+    return QStringLiteral("DOC") + Texto(txtD(d, "OPERACAO"), 2) + Modelo(txtD(d, "MODELO")) +
+           Texto(txtD(a, "AIDFSERIE").left(3), 5) + Texto(txtD(a, "AIDFSUBSE").left(3), 5) + form + form +
+           Digitos(semPontoD(txtD(d, "CFOP1")), 5) + Data(d.value("DTEMISSAO").toDate()) + Data(d.value("DTSAIDA").toDate()) +
+           QStringLiteral("0") + numeroAidfDief(a) + QStringLiteral("02") + form + form;
+}
+
+QString RegITE(Tipo t, const Reg &it, int ordem, const QString &operacao, Fixo fator)
+{
+    const QString op = operacao.trimmed();
+    const bool codigos = op == QLatin1String("01") || op == QLatin1String("02");
+    const bool st = txtD(it, "ATIPOICMS").trimmed() == QLatin1String("03");
+    const Fixo d = (fxD(it, "VRBRUTO") - fxD(it, "VRLIQ")) / fator;
+    const QString cst = t == Tipo::Emitido && op == QLatin1String("03") ? RemoveAcento(txtD(it, "CST")) : QString();
+    return QStringLiteral("ITE") + Digitos(QString::number(ordem), 4) + Texto(RemoveAcento(txtD(it, "CODPROD")), 30) +
+           Decimal(fxD(it, "QUANT") * fator, 8, 17) + Decimal(fxD(it, "VRLIQ") / fator, 6, 15) + Texto(cst, 3) +
+           Dinheiro(fxD(it, "NBASEICMS")) + Dinheiro(fxD(it, "NVRICMS")) + Dinheiro(st ? fxD(it, "ABASEICMS") : Fixo()) +
+           Dinheiro(st ? fxD(it, "AVRICMS") : Fixo()) + (codigos ? Digitos(txtD(it, "CODICMS"), 2) : QStringLiteral("00")) +
+           Dinheiro(fxD(it, "BASEIPI")) + Dinheiro(fxD(it, "IVRIPI")) + Dinheiro(fxD(it, "OVRIPI")) +
+           Dinheiro(fxD(it, "NVRIPI")) + (codigos ? Digitos(txtD(it, "CODIPI"), 2) : QStringLiteral("00")) +
+           Decimal(d >= Fixo() ? d : Fixo(), 6, 15) + Decimal(d < Fixo() ? -d : Fixo(), 6, 15);
+}
+
+QString RegPAR(Tipo t, const Reg &d)
+{
+    const bool rec = t == Tipo::Recebido;
+    return QStringLiteral("PAR") + Digitos(txtD(d, rec ? "CONDFORNEC" : "CONDCLIENTE"), 2) +
+           Texto(RemoveMascara(txtD(d, "CNPJ_CPF")), 14) + Texto(RemoveMascara(txtD(d, "CGF")), 20) +
+           Texto(RemoveAcento(txtD(d, rec ? "FORNEC" : "CLIENTE")), 60) + Texto(txtD(d, "UF"), 2) + Zeros(14);
+}
+
+QString RegREF(const Reg &d)
+{
+    QString ini = txtD(d, "REFDOCINI").trimmed(), fim = txtD(d, "REFDOCFIM").trimmed();
+    if (ini.isEmpty() && fim.isEmpty())
+        ini = fim = txtD(d, "CODIGO").trimmed();
+    else if (ini.isEmpty())
+        ini = fim;
+    else if (fim.isEmpty())
+        fim = ini;
+    return QStringLiteral("REF") + Modelo(txtD(d, "MODELO")) + Brancos(10) + Digitos(ini, 10) + Digitos(fim, 10) +
+           Digitos(txtD(d, "REFMOTIVO"), 2) + Zeros(11) + Texto(RemoveMascara(txtD(d, "REFOBS")), 100) +
+           QStringLiteral("00") + Zeros(20);
+}
+
+Fixo TotalDocumento(Tipo t, const Reg &d, const Totais &tt)
+{
+    Fixo total = fxD(d, "VALOR");
+    if (txtD(d, "FRETE").trimmed().toInt() == 1)
+        total += fxD(d, "VRFRETE");
+    total += fxD(d, "VROUTRAS");
+    total -= fxD(d, "VRDESCONT");
+    total += tt.retido;
+    if (t == Tipo::Recebido || txtD(d, "OPERACAO").trimmed() == QLatin1String("03"))
+        total += tt.stValor;
+    total += fxD(d, "NVRIPI");
+    total += fxD(d, "VRSEGURO");
+    return total;
+}
+
+QString RegTOT(Tipo t, const Reg &d, const Totais &tt, Fixo vrOutros)
+{
+    return QStringLiteral("TOT") + Dinheiro(fxD(d, "VALOR")) + Dinheiro(fxD(d, "VRFRETE")) + Dinheiro(fxD(d, "VROUTRAS")) +
+           Dinheiro(fxD(d, "VRDESCONT")) + Dinheiro(TotalDocumento(t, d, tt)) + Dinheiro(tt.retido) +
+           Dinheiro(fxD(d, "NBASEICMS")) + Dinheiro(fxD(d, "NVRICMS")) + Dinheiro(tt.isento) + Dinheiro(vrOutros) +
+           Dinheiro(tt.stBase) + Dinheiro(tt.stValor) + Dinheiro(fxD(d, "BASEIPI")) + Dinheiro(fxD(d, "IVRIPI")) +
+           Dinheiro(fxD(d, "OVRIPI")) + Dinheiro(fxD(d, "NVRIPI")) + Dinheiro(fxD(d, "VRSEGURO"));
+}
+
+QString RegDOC02(const Reg &tr)
+{
+    const QString cod = Digitos(txtD(tr, "CODIGO"), 10);
+    return QStringLiteral("DOC02") + Modelo(txtD(tr, "MODELO")) + Brancos(10) + cod + cod +
+           Digitos(semPontoD(txtD(tr, "CFOP")), 5) + Data(tr.value("DTEMISSAO").toDate()) + Data(tr.value("DTENT").toDate()) +
+           QString::number(txtD(tr, "FRETE").trimmed().toInt() + 1).left(1) + Zeros(11) + QStringLiteral("00") + Zeros(20);
+}
+
+QString RegCFC(bool energia, const Reg &c)
+{
+    const QString cod = Digitos(txtD(c, "CODIGO"), 10);
+    return (energia ? QStringLiteral("CFC026 ") : QStringLiteral("CFC0222")) + Brancos(10) + cod + cod +
+           QStringLiteral("0000") + Digitos(semPontoD(txtD(c, "CFOP")), 5) + Data(c.value("DTEMISSAO").toDate()) +
+           Data(c.value("DTCONT").toDate()) + Zeros(11) + QStringLiteral("00") + Zeros(20);
+}
+
+QString RegPAR01(const Reg &c)
+{
+    return QStringLiteral("PAR01") + Texto(RemoveMascara(txtD(c, "CNPJ_CPF")), 14) + Texto(RemoveMascara(txtD(c, "CGF")), 20) +
+           Texto(RemoveAcento(txtD(c, "FORNEC")), 60) + Texto(txtD(c, "UF"), 2) + Zeros(14);
+}
+
+QString RegTOTConta(Fixo f2, Fixo f5, Fixo f6, Fixo base, Fixo icms)
+{
+    const QString z = Dinheiro(Fixo());
+    return QStringLiteral("TOT") + Dinheiro(f2) + z + z + Dinheiro(f5) + Dinheiro(f6) + z + Dinheiro(base) + Dinheiro(icms) +
+           z.repeated(9);
+}
+
+QString RegDCE02(const Reg &d, const Reg &a)
+{
+    const QString form = Digitos(txtD(a, "FORMULARIO"), 10);
+    return QStringLiteral("DCE02") + Texto(QString::number(txtD(d, "SITUACAO").trimmed().toInt()), 1) + form + form + form +
+           form + Modelo(txtD(d, "MODELO")) + Texto(txtD(a, "AIDFSERIE").left(5), 5) + Texto(txtD(a, "AIDFSUBSE").left(5), 5) +
+           numeroAidfDief(a);
+}
+
+QString RegFIM(const Reg &e, int linhas)
+{
+    return QStringLiteral("FIM") + Texto(RemoveMascara(txtD(e, "CGF")), 9) + Digitos(QString::number(linhas), 10);
+}
+
+int Passos(sisif::Remessa r, bool itens)
+{
+    return (r == sisif::Remessa::PrimeiraQuinzena ? 8 : 12) + (itens ? 3 : 0);
+}
+
+namespace {
+
+struct ErroDief {
+    QString texto;
+};
+
+} // namespace
+
+sisif::Resultado Gera(const Pedido &pedido, const sisif::Progresso &progresso)
+{
+    sisif::Resultado res;
+    QDate ini, fim;
+    sisif::Periodo(pedido.remessa, pedido.mes, &ini, &fim);
+    const bool fechaMes = pedido.remessa != sisif::Remessa::PrimeiraQuinzena;
+    if (fechaMes && Controle::decimal(QStringLiteral("UFIRUF")) <= Fixo()) {
+        res.erro = QString::fromUtf8(saldo::MsgUfirZero);
+        return res;
+    }
+    const QDir dir(pedido.pasta);
+    if (pedido.pasta.trimmed().isEmpty() || !dir.exists()) {
+        res.erro = QStringLiteral("Pasta de destino inválida.");
+        return res;
+    }
+    const QString destino = dir.filePath(QStringLiteral("DIEF.TXT"));
+    ArquivoTemporario arq(dir.filePath(QStringLiteral("~DIEF.TXT.gerando")));
+    if (!arq.abre()) {
+        res.erro = QStringLiteral("Não foi possível criar o arquivo \"%1\": %2").arg(destino, arq.erro());
+        return res;
+    }
+
+    db::Conexao *cx = FModule->conexao();
+    Configuracao cfg;
+    cfg.regime = Controle::texto(QStringLiteral("DIEFRegime"));
+    cfg.ipi = Controle::texto(QStringLiteral("DIEFIPI"));
+    cfg.subst = Controle::texto(QStringLiteral("DIEFSubst"));
+    cfg.fdi = Controle::texto(QStringLiteral("DIEFFDI"));
+    cfg.fdiPerc = Controle::decimal(QStringLiteral("DIEFFDIPerc"));
+    cfg.fdiVenc = Controle::data(QStringLiteral("DIEFFDIVenc"));
+    const int dec = Controle::inteiro(QStringLiteral("DFEDec"));
+    int passo = 0;
+    auto avanca = [&](int total, int feito) {
+        if (progresso)
+            progresso(passo, total, feito);
+    };
+    auto proximoPasso = [&] {
+        ++passo;
+        avanca(0, 0);
+    };
+
+    try {
+        const Reg transm = Primeiro(LeRegs(cx, ColunasTransmissor, QStringLiteral("from Transmissor where Flag <> 3"), {}));
+        const Reg contab = Primeiro(LeRegs(cx, ColunasContabilista, QStringLiteral("from Contabilista where Flag <> 3"), {}));
+        const Reg empresa = Primeiro(LeRegs(cx, ColunasEmpresa, QStringLiteral("from Empresa"), {}));
+        arq.escreve(RegEMP(empresa, cfg, ini, fim, pedido.finalidade, pedido.motivo, transm));
+        proximoPasso();
+        arq.escreve(RegCTD(contab, contab.isEmpty() ? QStringLiteral("XXXXX") : CodMunic(cx, contab)));
+        proximoPasso();
+
+        const std::vector<Documento> recebidos = LeRecebidos(cx, ini, fim, dec);
+        const std::vector<Documento> emitidos = LeEmitidos(cx, ini, fim, dec, QString());
+        auto cancelado = [](const Documento &d) { return txtD(d.cab, "OPERACAO").trimmed() == QLatin1String("08"); };
+
+        if (pedido.itens) {
+            tabelasFiscais().CDSDFItem->esvazia();
+            auto incluiProdutos = [&](const std::vector<Documento> &docs) {
+                int feito = 0;
+                for (const Documento &d : docs) {
+                    for (const Reg &it : d.itens)
+                        if (!IncProdDFItem(txtD(it, "CODPROD"), txtD(it, "PROD"),
+                                           FModuleSif->UnidPadrao(txtD(it, "UNID").trimmed()), txtD(it, "CODICMS").trimmed()))
+                            throw ErroDief{QString()};   // the routine told why
+                    avanca(int(docs.size()), ++feito);
+                }
+                proximoPasso();
+            };
+            incluiProdutos(recebidos);
+            incluiProdutos(emitidos);
+            db::TabelaMemoria &produtos = *tabelasFiscais().CDSDFItem;
+            int feito = 0;
+            for (produtos.first(); !produtos.eof(); produtos.next()) {
+                arq.escreve(RegPRD(produtos.campo(QStringLiteral("CodProd")).asString(),
+                                   produtos.campo(QStringLiteral("Prod")).asString(),
+                                   produtos.campo(QStringLiteral("Unid")).asString()));
+                avanca(produtos.recordCount(), ++feito);
+            }
+            proximoPasso();
+        }
+
+        auto escreveDoc = [&](Tipo t, const Documento &d) {
+            const Reg &c = d.cab;
+            arq.escreve(RegDOC(t, c, d.aidf));
+            Totais tt;
+            Fixo vrLiqDF;
+            const Fixo vrOutros = VrOutros(t == Tipo::Recebido ? sisif::Tipo::Recebido : sisif::Tipo::Emitido, c,
+                                           cfg.regime, dec, &vrLiqDF);
+            const bool semItens = t == Tipo::Recebido && txtD(c, "ITEM").trimmed() != QLatin1String("Sim");
+            if (semItens) {
+                Reg cabecalho = c;
+                cabecalho.remove(QStringLiteral("CODICMS"));
+                SomaItem(tt, cabecalho);
+                if (txtD(c, "CODICMS").trimmed() == QLatin1String("02"))
+                    tt.isento = vrLiqDF;
+            } else {
+                int n = 0;
+                for (const Reg &it : d.itens) {
+                    SomaItem(tt, it);
+                    ++n;
+                    if (pedido.itens) {
+                        const double f = FModuleSif->FatorUnid(txtD(it, "UNID").trimmed());
+                        if (!(f > 0))
+                            throw ErroDief{MensagemSemFator(
+                                t == Tipo::Recebido ? sisif::Tipo::Recebido : sisif::Tipo::Emitido, c, it)};
+                        arq.escreve(RegITE(t, it, n, txtD(c, "OPERACAO"), Fixo(f)));
+                    }
+                }
+            }
+            arq.escreve(RegPAR(t, c));
+            if (!txtD(c, "REFMOTIVO").trimmed().isEmpty())
+                arq.escreve(RegREF(c));
+            arq.escreve(RegTOT(t, c, tt, vrOutros));
+        };
+        int feito = 0;
+        for (const Documento &d : recebidos) {
+            escreveDoc(Tipo::Recebido, d);
+            avanca(int(recebidos.size()), ++feito);
+        }
+        proximoPasso();
+        feito = 0;
+        for (const Documento &d : emitidos) {
+            if (!cancelado(d))
+                escreveDoc(Tipo::Emitido, d);
+            avanca(int(emitidos.size()), ++feito);
+        }
+        proximoPasso();
+
+        const QString regime = cfg.regime;
+        const std::vector<Reg> transportes =
+            LeRegs(cx, {"CODIGO", "MODELO", "CFOP", "DTEMISSAO", "DTENT", "FRETE", "CNPJ_CPF", "CGF", "FORNEC", "UF", "VALOR",
+                        "DESCONT", "BASEICMS", "VRICMS"},
+                   QStringLiteral("from Transp where Flag <> 3 and DtEnt between ? and ? order by Codigo, CNPJ_CPF"), {ini, fim});
+        feito = 0;
+        for (const Reg &t : transportes) {
+            const contas::Calculados c =
+                contas::Calcula(contas::Conta::Transporte, fxD(t, "VALOR"), fxD(t, "DESCONT"), fxD(t, "BASEICMS"), regime);
+            arq.escreve(RegDOC02(t));
+            arq.escreve(RegPAR01(t));
+            arq.escreve(RegTOTConta(c.vrLiq, c.vrDescont, fxD(t, "VALOR") - c.vrDescont, fxD(t, "BASEICMS"), fxD(t, "VRICMS")));
+            avanca(int(transportes.size()), ++feito);
+        }
+        proximoPasso();
+        const QStringList colContas{"CODIGO", "CFOP", "DTEMISSAO", "DTCONT", "CNPJ_CPF", "CGF", "FORNEC", "UF", "VALOR",
+                                    "BASEICMS", "VRICMS"};
+        const std::vector<Reg> telecs =
+            LeRegs(cx, QStringList(colContas) << "DESCONT",
+                   QStringLiteral("from Telec where Flag <> 3 and DtCont between ? and ? order by Codigo, CNPJ_CPF"), {ini, fim});
+        feito = 0;
+        for (const Reg &t : telecs) {
+            const contas::Calculados c =
+                contas::Calcula(contas::Conta::Telecom, fxD(t, "VALOR"), fxD(t, "DESCONT"), fxD(t, "BASEICMS"), regime);
+            arq.escreve(RegCFC(false, t));
+            arq.escreve(RegPAR01(t));
+            arq.escreve(RegTOTConta(fxD(t, "VALOR"), c.vrDescont, c.vrLiq, fxD(t, "BASEICMS"), fxD(t, "VRICMS")));
+            avanca(int(telecs.size()), ++feito);
+        }
+        proximoPasso();
+        const std::vector<Reg> elets =
+            LeRegs(cx, QStringList(colContas) << "VRCONSUMO",
+                   QStringLiteral("from Elet where Flag <> 3 and DtCont between ? and ? order by Codigo, CNPJ_CPF"), {ini, fim});
+        feito = 0;
+        for (const Reg &e : elets) {
+            arq.escreve(RegCFC(true, e));
+            arq.escreve(RegPAR01(e));
+            arq.escreve(RegTOTConta(fxD(e, "VRCONSUMO"), Fixo(), fxD(e, "VALOR"), fxD(e, "BASEICMS"), fxD(e, "VRICMS")));
+            avanca(int(elets.size()), ++feito);
+        }
+        proximoPasso();
+
+        const QDate mes(ini.year(), ini.month(), 1);
+        if (fechaMes) {
+            const Reg socd =
+                Primeiro(LeRegs(cx, ColunasSocd, QStringLiteral("from SOCD where Flag <> 3 and Periodo = ?"), {saldo::Periodo(mes)}));
+            Fixo debAnt, credAnt;
+            saldo::LeTransporte(saldo::Periodo(mes.addDays(-1)), &debAnt, &credAnt, cx);
+            for (const QString &l : RegsOutros(socd, credAnt, regime))
+                arq.escreve(l);
+            proximoPasso();
+        }
+        feito = 0;
+        for (const Documento &d : emitidos) {
+            if (cancelado(d))
+                arq.escreve(RegDCE02(d.cab, d.aidf));
+            avanca(int(emitidos.size()), ++feito);
+        }
+        proximoPasso();
+        arq.escreve(RegFIM(empresa, arq.proxima()));
+        proximoPasso();
+        if (!arq.fecha())
+            throw ErroDief{QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(destino, arq.erro())};
+
+        // The file is complete: now the month's carry, then the file takes its name.
+        if (fechaMes) {
+            const saldo::Resultado s = saldo::ApuraEGrava(
+                saldo::Gerador::DIEF,
+                pedido.remessa == sisif::Remessa::Mes ? saldo::Remessa::Mes : saldo::Remessa::SegundaQuinzena, mes, nullptr,
+                cx);
+            if (s == saldo::Resultado::Recusado || s == saldo::Resultado::Conflito)
+                return res;   // told to the user; the temporary file goes
+            proximoPasso();
+        }
+        if (!arq.renomeia(destino))
+            throw ErroDief{QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(destino)};
+        res.ok = true;
+        res.arquivo = destino;
+        res.linhas = arq.linhas();
+        return res;
+    } catch (const ErroDief &e) {
+        res.erro = e.texto;
+        return res;
+    }
+}
+
+} // namespace vx::dief

@@ -1,0 +1,931 @@
+#include "fiscal_files/sisif_regras.h"
+
+#include "core/controle.h"
+#include "core/db/campo.h"
+#include "core/db/conexao.h"
+#include "core/db/tabela_memoria.h"
+#include "core/mensagens.h"
+#include "core/modulos/modulos.h"
+#include "core/modulos/tfmodulesif.h"
+#include "core/texto1252.h"
+#include "core/usecundaria.h"
+#include "fiscal_files/saldo_icms.h"
+#include "fiscal_files/tabelas_fiscais.h"
+#include "fiscal_issued/df_regras.h"
+#include "purchasing/contas_consumo_regras.h"
+#include "purchasing/df_recebido_regras.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace vx::sisif {
+
+namespace {
+
+QString txtSi(const Reg &r, const char *c)
+{
+    const QVariant v = r.value(QLatin1String(c));
+    return v.isNull() ? QString() : v.toString();
+}
+
+QString semAcentoSi(const Reg &r, const char *c)   // accents removed
+{
+    return RemoveAcento(txtSi(r, c));
+}
+
+QString semMascaraSi(const Reg &r, const char *c)   // mask characters removed
+{
+    return RemoveMascara(txtSi(r, c));
+}
+
+Fixo fxSi(const Reg &r, const char *c)
+{
+    const QVariant v = r.value(QLatin1String(c));
+    if (v.isNull() || !v.isValid())
+        return Fixo();
+    if (v.userType() == qMetaTypeId<Fixo>())
+        return v.value<Fixo>();
+    if (v.userType() == QMetaType::Double)
+        return Fixo(v.toDouble());
+    bool ok = false;
+    const Fixo f = Fixo::deTexto(v.toString(), &ok);
+    return ok ? f : Fixo();
+}
+
+int inteiroSi(const Reg &r, const char *c)
+{
+    return txtSi(r, c).trimmed().toInt();
+}
+
+QDate dtSi(const Reg &r, const char *c)
+{
+    const QVariant v = r.value(QLatin1String(c));
+    return v.isNull() ? QDate() : v.toDate();
+}
+
+QString semPontoSi(const QString &s)
+{
+    return RemoveCaracter(s, QStringLiteral("."));
+}
+
+bool operacaoEspecialSi(const QString &op)
+{
+    const QString o = op.trimmed();
+    return o == QLatin1String("08") || o == QLatin1String("09") || o == QLatin1String("10");
+}
+
+// The unscaled digits of |v| with `casas` decimals (Fixo holds four).
+QString digitosSi(Fixo v, int casas)
+{
+    QString d;
+    if (casas <= 4) {
+        const Fixo r = v.abs().arredonda(casas);
+        qint64 b = r.bruto();
+        for (int k = casas; k < 4; ++k)
+            b /= 10;
+        d = QString::number(b);
+    } else {
+        d = QString::number(v.abs().bruto()) + QString(casas - 4, QLatin1Char('0'));
+    }
+    return d;
+}
+
+QString numeroFormaSi(Fixo v, int casas, int largura)
+{
+    const bool negativo = v.arredonda(std::min(casas, 4)) < Fixo();
+    const QString d = (negativo ? QStringLiteral("-") : QString()) + digitosSi(v, casas);
+    return Digitos(d, largura);
+}
+
+} // namespace
+
+// --- Field forms ------------------------------------------------------------------------
+
+QString Texto(const QString &v, int largura)
+{
+    return v.left(largura).leftJustified(largura, QLatin1Char(' '));
+}
+
+QString TextoAntes(const QString &v, int largura)
+{
+    return v.left(largura).rightJustified(largura, QLatin1Char(' '));
+}
+
+QString Digitos(const QString &v, int largura)
+{
+    return v.trimmed().left(largura).rightJustified(largura, QLatin1Char('0'));
+}
+
+QString Zeros(int largura)
+{
+    return QString(largura, QLatin1Char('0'));
+}
+
+QString Brancos(int largura)
+{
+    return QString(largura, QLatin1Char(' '));
+}
+
+QString Dinheiro(Fixo v, int largura)
+{
+    return numeroFormaSi(v, 2, largura);
+}
+
+QString Decimal(Fixo v, int casas, int largura)
+{
+    return numeroFormaSi(v, casas, largura);
+}
+
+QString Data(const QDate &d)
+{
+    return d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : Zeros(8);
+}
+
+QString Fecha(const QString &corpo, int numero)
+{
+    return Texto(corpo, 292) + Digitos(QString::number(numero), 8);
+}
+
+void DivideEndereco(const QString &ender, QString *rua, QString *numero)
+{
+    int p = ender.size() - 1;
+    while (p >= 0 && ender.at(p) >= QLatin1Char('0') && ender.at(p) <= QLatin1Char('9'))
+        --p;
+    QString r;
+    if (p < 0) {   // all digits, or empty
+        r = ender;
+        numero->clear();
+    } else if (p == ender.size() - 1) {   // no trailing number: the street is the whole text
+        r = RemoveCaracter(RemoveMascara(ender), QStringLiteral(","));
+        numero->clear();
+    } else {
+        *numero = ender.mid(p + 1);
+        r = RemoveCaracter(RemoveMascara(ender.left(p)), QStringLiteral(","));
+    }
+    *rua = RemoveAcento(r);
+}
+
+QString Modelo(const QString &modelo, const QDate &data)
+{
+    if (modelo.trimmed().compare(QLatin1String("1A"), Qt::CaseInsensitive) != 0)
+        return modelo;
+    return data.isValid() && data < QDate(2005, 1, 1) ? QStringLiteral("01") : QStringLiteral("99");
+}
+
+QString Situacao(const QString &situacao)
+{
+    return situacao.trimmed() == QLatin1String("01") ? QStringLiteral("00") : situacao;
+}
+
+QString NumeroAIDF(const Reg &aidf)
+{
+    if (aidf.isEmpty())
+        return Zeros(11);
+    return Digitos(txtSi(aidf, "AIDFANO").trimmed() + Digitos(txtSi(aidf, "AIDFNUM"), 5), 11);
+}
+
+// --- Header and closing records ------------------------------------------------------------
+
+QString Reg10(const Reg &t, int numero)
+{
+    const QString corpo = QStringLiteral("10") + Texto(semMascaraSi(t, "IDENTIFIC"), 20) +
+                          Texto(QString::number(inteiroSi(t, "TIPO") + 1), 1) + Texto(semAcentoSi(t, "RAZAOSOC"), 40) +
+                          Texto(semAcentoSi(t, "CONTATO"), 20) + Texto(semAcentoSi(t, "CARGO"), 15) + TextoAntes(semMascaraSi(t, "FONE"), 12) +
+                          TextoAntes(semMascaraSi(t, "FAX"), 12);
+    return Fecha(corpo, numero);
+}
+
+QString Reg11(const Reg &t, const QString &codMunic, int numero)
+{
+    const QString corpo = QStringLiteral("11") + Texto(semAcentoSi(t, "ENDER"), 40) + Texto(txtSi(t, "NUMERO"), 5) +
+                          Texto(semAcentoSi(t, "COMP"), 20) + Texto(semAcentoSi(t, "BAIRRO"), 15) + Digitos(semMascaraSi(t, "CEP"), 8) +
+                          Digitos(codMunic, 5) + Texto(txtSi(t, "UF"), 2) + Texto(semAcentoSi(t, "EMAIL"), 50);
+    return Fecha(corpo, numero);
+}
+
+QString Reg20(const Reg &e, const QString &codMunic, const QDate &ini, const QDate &fim, const QString &finalidade,
+              int numero)
+{
+    QString rua, num;
+    DivideEndereco(txtSi(e, "ENDER"), &rua, &num);
+    const QString corpo = QStringLiteral("20") + Texto(semMascaraSi(e, "CGF"), 9) + Texto(semAcentoSi(e, "RAZAOSOC"), 60) + Texto(rua, 40) +
+                          Texto(num, 5) + Texto(semAcentoSi(e, "COMP"), 20) + Texto(semAcentoSi(e, "BAIRRO"), 30) + Digitos(codMunic, 5) +
+                          Texto(txtSi(e, "UF"), 2) + Digitos(semMascaraSi(e, "CEP"), 8) + TextoAntes(semMascaraSi(e, "FONE"), 12) + Data(ini) +
+                          Data(fim) + Texto(finalidade.left(2), 2) + Zeros(8) + QStringLiteral("0") +
+                          TextoAntes(semMascaraSi(e, "FAX"), 12) + QStringLiteral("NN") + Texto(semAcentoSi(e, "EMAIL"), 50);
+    return Fecha(corpo, numero);
+}
+
+QString Reg21(const Reg &c, const QString &codMunic, int numero)
+{
+    const QString corpo = QStringLiteral("21") + Texto(semMascaraSi(c, "IDENTIFIC"), 20) +
+                          Texto(QString::number(inteiroSi(c, "TIPO") + 2), 1) + Texto(semAcentoSi(c, "RAZAOSOC"), 40) +
+                          Texto(RemoveAcento(semMascaraSi(c, "CRC")), 15) + Texto(semAcentoSi(c, "ENDER"), 40) + Texto(txtSi(c, "NUMERO"), 5) +
+                          Texto(semAcentoSi(c, "COMP"), 20) + Texto(semAcentoSi(c, "BAIRRO"), 15) + Digitos(semMascaraSi(c, "CEP"), 8) +
+                          Digitos(codMunic, 5) + Texto(txtSi(c, "UF"), 2) + Texto(semAcentoSi(c, "EMAIL"), 50) +
+                          TextoAntes(semMascaraSi(c, "FONE"), 12) + TextoAntes(semMascaraSi(c, "FAX"), 12);
+    return Fecha(corpo, numero);
+}
+
+QString Reg30(const QString &codProd, const QString &prod, const QString &unid, int numero)
+{
+    const QString corpo = QStringLiteral("30") + Texto(RemoveAcento(codProd), 30) + Texto(RemoveAcento(prod), 60) +
+                          Texto(RemoveAcento(unid), 2) + QStringLiteral("1") + Brancos(20);
+    return Fecha(corpo, numero);
+}
+
+QString Reg86(int numero)
+{
+    return Fecha(QStringLiteral("86") + Zeros(52), numero);
+}
+
+QString Reg87(const Reg &s, int numero)
+{
+    QString corpo = QStringLiteral("87");
+    for (const char *c : {"ECMERCDET", "ECSAIDANTRIB", "ECOUTROS", "ECBENSATIVO", "EDMERCREC", "EDOUTROS"})
+        corpo += Dinheiro(fxSi(s, c));
+    return Fecha(corpo, numero);
+}
+
+QString Reg88(const Reg &s, int numero)
+{
+    QString corpo = QStringLiteral("88");
+    for (const char *c : {"CPRESUMIDO", "CINCETFISCAL", "CICMSANT", "CDIFALIQ", "CRESTIND", "CTRANSFERIDO", "CICMSIMPDIF",
+                          "COUTROS", "CRESSSUBSTRIB", "DTRANFCRED", "DDIFALIQ", "DOUTROS"})
+        corpo += Dinheiro(fxSi(s, c));
+    return Fecha(corpo, numero);
+}
+
+QString Reg90(const QString &condicao, Fixo saldo, Fixo creditoAnterior, Fixo aTransportar, int numero)
+{
+    const QString corpo = QStringLiteral("90") + Texto(condicao, 1) + Dinheiro(saldo.abs()) + Zeros(26) +
+                          Dinheiro(creditoAnterior) + Dinheiro(aTransportar) + Zeros(13 * 6);
+    return Fecha(corpo, numero);
+}
+
+QString Reg95(const Reg &e, int numero)
+{
+    return Fecha(QStringLiteral("95") + Texto(semMascaraSi(e, "CGF"), 9) + Digitos(QString::number(numero - 2), 10), numero);
+}
+
+QString Reg99(int numero)
+{
+    return Fecha(QStringLiteral("99") + Digitos(QString::number(numero), 10), numero);
+}
+
+// --- Document records ------------------------------------------------------------------------
+
+void SomaItem(Somas &s, const Reg &item)
+{
+    ++s.itens;
+    const QString tipo = txtSi(item, "ATIPOICMS").trimmed();
+    if (tipo == QLatin1String("02")) {
+        s.base02 += fxSi(item, "ABASEICMS");
+        s.icms02 += fxSi(item, "AVRICMS");
+    } else if (tipo == QLatin1String("03")) {
+        s.base03 += fxSi(item, "ABASEICMS");
+        s.icms03 += fxSi(item, "AVRICMS");
+    } else if (tipo == QLatin1String("04")) {
+        s.icms04 += fxSi(item, "AVRICMS");
+    } else if (tipo == QLatin1String("07")) {
+        s.icms07 += fxSi(item, "AVRICMS");
+    }
+    if (txtSi(item, "CODICMS").trimmed() == QLatin1String("02"))
+        s.isento += fxSi(item, "QUANT") * fxSi(item, "VRLIQ");
+}
+
+void CompletaItem(Tipo t, Reg &it, int dec)
+{
+    auto poe = [&](const char *nome, Fixo v) { it.insert(QLatin1String(nome), QVariant::fromValue(v)); };
+    if (t == Tipo::Recebido) {
+        recebido::Item i;
+        i.quant = fxSi(it, "QUANT");
+        i.vrBruto = fxSi(it, "VRBRUTO");
+        i.vrLiq = fxSi(it, "VRLIQ");
+        i.nBase = fxSi(it, "NBASEICMS");
+        i.nAliq = fxSi(it, "NICMS");
+        i.aBase = fxSi(it, "ABASEICMS");
+        i.aAliq = fxSi(it, "AICMS");
+        i.iBase = fxSi(it, "IBASEICMS");
+        i.iAliq = fxSi(it, "IICMS");
+        i.baseIpi = fxSi(it, "BASEIPI");
+        i.iIpi = fxSi(it, "IIPI");
+        i.oIpi = fxSi(it, "OIPI");
+        i.nIpi = fxSi(it, "NIPI");
+        const recebido::ValoresItem v = recebido::CalculaItem(i, dec);
+        poe("NVRICMS", v.nVrIcms);
+        poe("AVRICMS", v.aVrIcms);
+        poe("IVRICMS", v.iVrIcms);
+        poe("IVRIPI", v.iVrIpi);
+        poe("OVRIPI", v.oVrIpi);
+        poe("NVRIPI", v.nVrIpi);
+    } else {
+        df::Linha l;
+        l.quant = fxSi(it, "QUANT");
+        l.vrBruto = fxSi(it, "VRBRUTO");
+        l.vrLiq = fxSi(it, "VRLIQ");
+        l.nBase = fxSi(it, "NBASEICMS");
+        l.nAliq = fxSi(it, "NICMS");
+        l.aAgre = fxSi(it, "AICMSAGRE");
+        l.aBase = fxSi(it, "ABASEICMS");
+        l.aAliq = fxSi(it, "AICMS");
+        l.iBase = fxSi(it, "IBASEICMS");
+        l.iAliq = fxSi(it, "IICMS");
+        l.baseIpi = fxSi(it, "BASEIPI");
+        l.iIpi = fxSi(it, "IIPI");
+        l.oIpi = fxSi(it, "OIPI");
+        l.nIpi = fxSi(it, "NIPI");
+        const df::ValoresLinha v = df::CalculaLinha(l, dec);
+        poe("NVRICMS", v.nVrIcms);
+        poe("AVRICMS", v.aVrIcms);
+        poe("IVRICMS", v.iVrIcms);
+        poe("IVRIPI", v.iVrIpi);
+        poe("OVRIPI", v.oVrIpi);
+        poe("NVRIPI", v.nVrIpi);
+    }
+}
+
+QString Reg40(Tipo t, const Reg &doc, const Reg &aidf, int numero)
+{
+    const bool rec = t == Tipo::Recebido;
+    const QDate dataModelo = dtSi(doc, rec ? "DTENT" : "DTEMISSAO");
+    const QString corpo =
+        QStringLiteral("40") + Texto(txtSi(doc, "OPERACAO"), 2) + Texto(Modelo(txtSi(doc, "MODELO"), dataModelo), 2) + Brancos(6) +
+        Digitos(rec ? txtSi(doc, "CODIGO") : txtSi(aidf, "FORMULARIO"), 10) + Digitos(semPontoSi(txtSi(doc, rec ? "CFOP" : "CFOP1")), 5) +
+        Data(dtSi(doc, "DTEMISSAO")) + Data(dtSi(doc, rec ? "DTENT" : "DTSAIDA")) + QStringLiteral("0000") +
+        QString::number(inteiroSi(doc, "FRETE") + 1).left(1) + QString::number(inteiroSi(doc, "FATURA") + 1).left(1) +
+        Texto(Situacao(txtSi(doc, "SITUACAO")), 2) + Brancos(15) + (rec ? Zeros(11) : NumeroAIDF(aidf)) + Brancos(20) +
+        QStringLiteral("00000");
+    return Fecha(corpo, numero);
+}
+
+QString Reg60(Tipo t, const Reg &item, int ordem, const QString &operacao, Fixo fator, int numero)
+{
+    const QString op = operacao.trimmed();
+    const bool codigos = op == QLatin1String("01") || op == QLatin1String("02");
+    const Fixo quant = fxSi(item, "QUANT"), vrLiq = fxSi(item, "VRLIQ");
+    const QString cst = t == Tipo::Emitido && op == QLatin1String("03") ? semAcentoSi(item, "CST") : QString();
+    const QString corpo =
+        QStringLiteral("60") + Digitos(QString::number(ordem), 4) + Texto(semAcentoSi(item, "CODPROD"), 30) + Decimal(quant, 4, 13) +
+        Decimal(vrLiq, 4, 15) + Texto(semAcentoSi(item, "UNID"), 3) + Decimal(quant * fator, 8, 17) + Decimal(vrLiq / fator, 6, 15) +
+        Digitos(semPontoSi(txtSi(item, "CFOP")), 5) + Texto(cst, 3) + Brancos(3) + Dinheiro(fxSi(item, "NBASEICMS")) +
+        Dinheiro(fxSi(item, "NVRICMS")) + Dinheiro(fxSi(item, "ABASEICMS")) + Dinheiro(fxSi(item, "AVRICMS")) +
+        Digitos(txtSi(item, "ATIPOICMS"), 2) + Dinheiro(fxSi(item, "IBASEICMS")) + Dinheiro(fxSi(item, "IVRICMS")) +
+        Digitos(txtSi(item, "ITIPOICMS"), 2) + (codigos ? Digitos(txtSi(item, "CODICMS"), 2) : QStringLiteral("00")) +
+        Dinheiro(fxSi(item, "BASEIPI")) + Dinheiro(fxSi(item, "IVRIPI")) + Dinheiro(fxSi(item, "OVRIPI")) +
+        Dinheiro(fxSi(item, "NVRIPI")) + (codigos ? Digitos(txtSi(item, "CODIPI"), 2) : QStringLiteral("00")) + Brancos(15) +
+        Decimal(fxSi(item, "VRBRUTO"), 4, 15);
+    return Fecha(corpo, numero);
+}
+
+QString Reg62(Tipo t, const Reg &doc, int numero)
+{
+    const bool rec = t == Tipo::Recebido;
+    const QString corpo = QStringLiteral("62") + Digitos(txtSi(doc, rec ? "CONDFORNEC" : "CONDCLIENTE"), 2) +
+                          Texto(semMascaraSi(doc, "CNPJ_CPF"), 14) + Texto(semMascaraSi(doc, "CGF"), 20) +
+                          Texto(semAcentoSi(doc, rec ? "FORNEC" : "CLIENTE"), 60) + Texto(txtSi(doc, "UF"), 2) + Zeros(14);
+    return Fecha(corpo, numero);
+}
+
+QString Reg6602(const Reg &aidf, int numero)
+{
+    const QString corpo = QStringLiteral("6602") + Texto(semAcentoSi(aidf, "SERIE"), 3) + Texto(semAcentoSi(aidf, "SUBSERIE"), 3) +
+                          Digitos(txtSi(aidf, "FORMULARIO"), 10);
+    return Fecha(corpo, numero);
+}
+
+QString Reg67(Tipo t, const Reg &doc, const Reg &aidf, const Reg &empresa, int numero)
+{
+    const bool rec = t == Tipo::Recebido;
+    QString ini = txtSi(doc, "REFDOCINI").trimmed(), fim = txtSi(doc, "REFDOCFIM").trimmed();
+    if (ini.isEmpty() && fim.isEmpty())
+        ini = fim = (rec ? txtSi(doc, "CODIGO") : txtSi(aidf, "FORMULARIO")).trimmed();
+    else if (ini.isEmpty())
+        ini = fim;
+    else if (fim.isEmpty())
+        fim = ini;
+    const QDate dataModelo = dtSi(doc, rec ? "DTENT" : "DTEMISSAO");
+    const QString corpo = QStringLiteral("67") + Texto(Modelo(txtSi(doc, "MODELO"), dataModelo), 2) + Brancos(6) +
+                          Digitos(ini, 10) + Digitos(fim, 10) + Texto(rec ? semMascaraSi(doc, "CNPJ_CPF") : semMascaraSi(empresa, "CGF"), 20) +
+                          (rec ? QStringLiteral("2") : QStringLiteral("1")) + Digitos(txtSi(doc, "REFMOTIVO"), 2) +
+                          Texto(Situacao(txtSi(doc, "SITUACAO")), 2) + Zeros(13 * 5) + (rec ? Zeros(11) : NumeroAIDF(aidf)) +
+                          Texto(semMascaraSi(doc, "REFOBS"), 100) + QStringLiteral("00") + Brancos(6) + Zeros(20);
+    return Fecha(corpo, numero);
+}
+
+Fixo TotalDocumento(const Reg &doc, const Somas &s)
+{
+    Fixo total = fxSi(doc, "VALOR");
+    if (inteiroSi(doc, "FRETE") == 1)
+        total += fxSi(doc, "VRFRETE");
+    total += fxSi(doc, "VROUTRAS");
+    total -= fxSi(doc, "VRDESCONT");
+    total += s.icms07;
+    if (txtSi(doc, "OPERACAO").trimmed() == QLatin1String("03"))
+        total += s.icms03;
+    total += fxSi(doc, "NVRIPI");
+    total += fxSi(doc, "VRSEGURO");
+    return total;
+}
+
+QString Reg69(const Reg &doc, const Somas &s, Fixo vrOutros, int numero)
+{
+    const QString corpo = QStringLiteral("69") + Digitos(QString::number(s.itens), 4) + Dinheiro(fxSi(doc, "VALOR")) +
+                          Dinheiro(fxSi(doc, "VRFRETE")) + Dinheiro(fxSi(doc, "VROUTRAS")) + Dinheiro(fxSi(doc, "VRDESCONT")) +
+                          Dinheiro(TotalDocumento(doc, s)) + Dinheiro(s.icms07) + Dinheiro(fxSi(doc, "NBASEICMS")) +
+                          Dinheiro(fxSi(doc, "NVRICMS")) + Dinheiro(s.isento) + Dinheiro(vrOutros) + Dinheiro(s.base02) +
+                          Dinheiro(s.icms02) + Dinheiro(s.base03) + Dinheiro(s.icms03) + Dinheiro(s.icms04) +
+                          Dinheiro(fxSi(doc, "IBASEICMS")) + Dinheiro(fxSi(doc, "IVRICMS")) + Dinheiro(fxSi(doc, "BASEIPI")) +
+                          Dinheiro(fxSi(doc, "IVRIPI")) + Dinheiro(fxSi(doc, "OVRIPI")) + Dinheiro(fxSi(doc, "NVRIPI")) +
+                          Dinheiro(fxSi(doc, "VRSEGURO"));
+    return Fecha(corpo, numero);
+}
+
+QString Reg4104(const Reg &tr, int numero)
+{
+    const QString corpo = QStringLiteral("4104") + Texto(Modelo(txtSi(tr, "MODELO"), dtSi(tr, "DTENT")), 2) + Brancos(6) +
+                          Digitos(txtSi(tr, "CODIGO"), 10) + Digitos(semPontoSi(txtSi(tr, "CFOP")), 5) + Data(dtSi(tr, "DTEMISSAO")) +
+                          Data(dtSi(tr, "DTENT")) + QString::number(inteiroSi(tr, "FRETE") + 1).left(1) +
+                          QString::number(inteiroSi(tr, "FATURA") + 1).left(1) + Texto(Situacao(txtSi(tr, "SITUACAO")), 2) +
+                          Brancos(15) + Zeros(11);
+    return Fecha(corpo, numero);
+}
+
+QString Reg6201(const Reg &tr, int numero)
+{
+    const QString corpo = QStringLiteral("6201") + Texto(semMascaraSi(tr, "CNPJ_CPF"), 14) + Texto(semMascaraSi(tr, "CGF"), 20) +
+                          Texto(semAcentoSi(tr, "FORNEC"), 60) + Texto(txtSi(tr, "UF"), 2) + Zeros(14);
+    return Fecha(corpo, numero);
+}
+
+QString Reg69Transporte(const Reg &tr, Fixo vrLiq, Fixo vrDescont, Fixo vrOutros, int numero)
+{
+    const QString corpo = QStringLiteral("69") + Zeros(4) + Dinheiro(vrLiq) + Zeros(26) + Dinheiro(vrDescont) +
+                          Dinheiro(fxSi(tr, "VALOR") - vrDescont) + Zeros(13) + Dinheiro(fxSi(tr, "BASEICMS")) +
+                          Dinheiro(fxSi(tr, "VRICMS")) + Zeros(13) + Dinheiro(vrOutros) + Zeros(13 * 12);
+    return Fecha(corpo, numero);
+}
+
+QString Reg7004(const Reg &te, Fixo vrDescont, int numero)
+{
+    const QDate cont = dtSi(te, "DTCONT");
+    const QString corpo = QStringLiteral("7004") + Brancos(6) + Digitos(txtSi(te, "CODIGO"), 10) +
+                          TextoAntes(semMascaraSi(te, "TELNUM"), 12) + Digitos(semPontoSi(txtSi(te, "CFOP")), 5) +
+                          Data(dtSi(te, "DTEMISSAO")) + Data(cont) + Data(dtSi(te, "DTVENC")) + Data(cont).left(6) + Brancos(3) +
+                          QStringLiteral("01") + Texto(semMascaraSi(te, "CNPJ_CPF"), 20) + QStringLiteral("2") +
+                          Texto(semAcentoSi(te, "FORNEC"), 60) + Texto(txtSi(te, "UF"), 2) + Dinheiro(fxSi(te, "VALOR")) + Zeros(13) +
+                          Dinheiro(vrDescont) + Dinheiro(fxSi(te, "BASEICMS")) + Dinheiro(fxSi(te, "VRICMS"));
+    return Fecha(corpo, numero);
+}
+
+QString Reg7600(const Reg &el, int numero)
+{
+    const QDate cont = dtSi(el, "DTCONT");
+    const QString corpo = QStringLiteral("7600") + Brancos(6) + Digitos(txtSi(el, "CODIGO"), 10) + Digitos(txtSi(el, "CONTA"), 15) +
+                          Digitos(semPontoSi(txtSi(el, "CFOP")), 5) + Data(dtSi(el, "DTEMISSAO")) + Data(cont) +
+                          Data(dtSi(el, "DTVENC")) + Data(cont).left(6) + QStringLiteral("00201") +
+                          Texto(semMascaraSi(el, "CNPJ_CPF"), 20) + QStringLiteral("2") + Texto(semAcentoSi(el, "FORNEC"), 60) +
+                          Texto(txtSi(el, "UF"), 2) + Digitos(txtSi(el, "CONSUMO"), 10) + Dinheiro(fxSi(el, "VALOR")) +
+                          Dinheiro(fxSi(el, "VRCONSUMO")) + Zeros(26) + Dinheiro(fxSi(el, "BASEICMS")) +
+                          Dinheiro(fxSi(el, "VRICMS")) + Brancos(15) + Zeros(13);
+    return Fecha(corpo, numero);
+}
+
+// --- The generation ----------------------------------------------------------------------------
+
+void Periodo(Remessa r, const QDate &mes, QDate *ini, QDate *fim)
+{
+    const QDate dia1(mes.year(), mes.month(), 1);
+    *ini = r == Remessa::SegundaQuinzena ? dia1.addDays(15) : dia1;
+    *fim = r == Remessa::PrimeiraQuinzena ? dia1.addDays(14) : QDate(mes.year(), mes.month(), mes.daysInMonth());
+}
+
+int Passos(Remessa r, bool itens)
+{
+    return (r == Remessa::PrimeiraQuinzena ? 11 : 15) + (itens ? 3 : 0);
+}
+
+// Rows of a select with its columns named, by column name.
+std::vector<Reg> LeRegs(db::Conexao *cx, const QStringList &colunas, const QString &resto, const QVariantList &params)
+{
+    std::vector<Reg> regs;
+    const auto linhas = cx->linhas(QStringLiteral("select ") + colunas.join(QStringLiteral(", ")) + QLatin1Char(' ') + resto, params);
+    for (const QVariantList &l : linhas) {
+        Reg r;
+        for (int k = 0; k < colunas.size() && k < l.size(); ++k) {
+            QString nome = colunas.at(k);
+            const int ponto = nome.indexOf(QLatin1Char('.'));
+            if (ponto >= 0)
+                nome = nome.mid(ponto + 1);
+            r.insert(nome.toUpper(), l.at(k));
+        }
+        regs.push_back(r);
+    }
+    return regs;
+}
+
+const QStringList ColunasTransmissor{"IDENTIFIC", "TIPO", "RAZAOSOC", "CONTATO", "CARGO", "FONE", "FAX", "ENDER",
+                                     "NUMERO", "COMP", "BAIRRO", "CEP", "CIDADE", "UF", "EMAIL"};
+const QStringList ColunasContabilista{"IDENTIFIC", "TIPO", "CRC", "RAZAOSOC", "FONE", "FAX", "ENDER", "NUMERO",
+                                      "COMP", "BAIRRO", "CEP", "CIDADE", "UF", "EMAIL"};
+const QStringList ColunasEmpresa{"RAZAOSOC", "ENDER", "COMP", "BAIRRO", "CIDADE", "UF", "CEP", "CGF", "FONE", "FAX", "EMAIL"};
+const QStringList ColunasSocd{"ECMERCDET", "ECSAIDANTRIB", "ECOUTROS", "ECBENSATIVO", "EDMERCREC", "EDOUTROS",
+                              "CPRESUMIDO", "CINCETFISCAL", "CICMSANT", "CDIFALIQ", "CRESTIND", "CTRANSFERIDO",
+                              "CICMSIMPDIF", "COUTROS", "CRESSSUBSTRIB", "DTRANFCRED", "DDIFALIQ", "DOUTROS"};
+const QStringList ColunasItem{"CODPROD", "PROD", "UNID", "QUANT", "VRBRUTO", "VRLIQ", "CFOP", "CODICMS", "NBASEICMS",
+                              "NICMS", "ABASEICMS", "AICMS", "ATIPOICMS", "IBASEICMS", "IICMS", "ITIPOICMS",
+                              "CODIPI", "BASEIPI", "IIPI", "OIPI", "NIPI"};
+const QStringList ColunasDoc{"CODIGO", "OPERACAO", "MODELO", "DTEMISSAO", "FATURA", "UF", "CNPJ_CPF", "CGF",
+                             "NBASEICMS", "NVRICMS", "ABASEICMS", "AVRICMS", "IBASEICMS", "IVRICMS", "BASEIPI", "IVRIPI",
+                             "OVRIPI", "NVRIPI", "VALOR", "VRDESCONT", "VROUTRAS", "VRFRETE", "VRSEGURO", "FRETE",
+                             "SITUACAO", "REFMOTIVO", "REFOBS", "REFDOCINI", "REFDOCFIM"};
+
+QString CodMunic(db::Conexao *cx, const Reg &r)
+{
+    const QVariant v = cx->valor(QStringLiteral("select Codigo from Munic where Cidade = ? and UF = ?"),
+                                 {txtSi(r, "CIDADE"), txtSi(r, "UF")});
+    return v.isValid() && !v.isNull() ? v.toString() : QStringLiteral("XXXXX");
+}
+
+Reg Primeiro(const std::vector<Reg> &v)
+{
+    return v.empty() ? Reg() : v.front();
+}
+
+ArquivoTemporario::ArquivoTemporario(const QString &caminho) : m_f(caminho) {}
+
+ArquivoTemporario::~ArquivoTemporario()
+{
+    if (m_f.isOpen())
+        m_f.close();
+    if (!m_pronto)
+        m_f.remove();
+}
+
+bool ArquivoTemporario::abre()
+{
+    return m_f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+}
+
+void ArquivoTemporario::escreve(const QString &linha)
+{
+    QByteArray b = paraCp1252(linha);
+    b += "\r\n";
+    if (m_f.write(b) != b.size())
+        throw std::runtime_error(m_f.errorString().toStdString());
+    ++m_linhas;
+}
+
+bool ArquivoTemporario::fecha()
+{
+    const bool ok = m_f.flush();
+    m_f.close();
+    return ok && m_f.error() == QFileDevice::NoError;
+}
+
+bool ArquivoTemporario::renomeia(const QString &destino)
+{
+    // rename replaces the old file in one step: it is either the old one or the new one.
+    if (std::rename(QFile::encodeName(m_f.fileName()).constData(), QFile::encodeName(destino).constData()) != 0)
+        return false;
+    m_pronto = true;
+    return true;
+}
+
+QString ArquivoTemporario::erro() const
+{
+    return m_f.errorString();
+}
+
+QString MensagemSemFator(Tipo t, const Reg &doc, const Reg &item)
+{
+    return QStringLiteral("O produto %1 (unidade \"%2\") do %3 nº %4 não tem fator de conversão da unidade. "
+                          "O arquivo não foi gerado.")
+        .arg(txtSi(item, "CODPROD").trimmed(), txtSi(item, "UNID").trimmed(),
+             t == Tipo::Recebido ? QStringLiteral("DF de entrada") : QStringLiteral("DF emitido"),
+             txtSi(doc, "CODIGO").trimmed());
+}
+
+namespace {
+
+struct ErroGeracao {
+    QString texto;
+};
+
+} // namespace
+
+std::vector<Documento> LeRecebidos(db::Conexao *cx, const QDate &ini, const QDate &fim, int dec)
+{
+    QStringList colRec = ColunasDoc;
+    colRec << "ATIPOICMS" << "CFOP" << "DTENT" << "CODFORNEC" << "FORNEC" << "CONDFORNEC" << "CODICMS" << "ITEM" << "DESCONT";
+    std::vector<Documento> docs;
+    for (const Reg &r : LeRegs(cx, colRec,
+                               QStringLiteral("from MPDF where Flag <> 3 and DtEnt between ? and ? "
+                                              "order by Codigo, CNPJ_CPF, Modelo"),
+                               {ini, fim})) {
+        Documento d{r, {}, {}};
+        if (txtSi(r, "ITEM").trimmed() == QLatin1String("Sim"))
+            d.itens = LeRegs(cx, ColunasItem,
+                             QStringLiteral("from MPDFItem where Flag <> 3 and CodDF = ? and CodFornec = ? and Modelo = ? "
+                                            "order by rdb$db_key"),
+                             {txtSi(r, "CODIGO"), r.value(QStringLiteral("CODFORNEC")), txtSi(r, "MODELO")});
+        for (Reg &it : d.itens)
+            CompletaItem(Tipo::Recebido, it, dec);
+        docs.push_back(d);
+    }
+    return docs;
+}
+
+std::vector<Documento> LeEmitidos(db::Conexao *cx, const QDate &ini, const QDate &fim, int dec, const QString &operacao)
+{
+    QStringList colEmi = ColunasDoc;
+    colEmi << "CFOP1" << "DTSAIDA" << "CLIENTE" << "CONDCLIENTE" << "DESCONT" << "SIMPLESCREDICMS" << "SIMPLESVRCREDICMS"
+           << "SUFRAMA";
+    QStringList colItemEmi = ColunasItem;
+    colItemEmi << "CST" << "AICMSAGRE";
+    std::vector<Documento> docs;
+    for (const Reg &r : LeRegs(cx, colEmi,
+                               QStringLiteral("from PADF where Flag <> 3 and DtEmissao between ? and ? ") + operacao +
+                                   QStringLiteral(" order by Codigo, CNPJ_CPF, Modelo"),
+                               {ini, fim})) {
+        Documento d{r, {}, {}};
+        d.aidf = Primeiro(LeRegs(cx, {"FORMULARIO", "SERIE", "SUBSERIE", "AIDFANO", "AIDFNUM", "AIDFSERIE", "AIDFSUBSE"},
+                                 QStringLiteral("from AIDF where Flag <> 3 and CodDF = ?"), {txtSi(r, "CODIGO")}));
+        d.itens = LeRegs(cx, colItemEmi, QStringLiteral("from PADFItem where Flag <> 3 and CodDF = ? order by rdb$db_key"),
+                         {txtSi(r, "CODIGO")});
+        for (Reg &it : d.itens)
+            CompletaItem(Tipo::Emitido, it, dec);
+        docs.push_back(d);
+    }
+    return docs;
+}
+
+Fixo VrOutros(Tipo t, const Reg &c, const QString &regime, int dec, Fixo *vrLiqDF)
+{
+    if (t == Tipo::Recebido) {
+        recebido::Totais tt;
+        tt.valor = fxSi(c, "VALOR");
+        tt.vrDescont = fxSi(c, "VRDESCONT");
+        tt.nBase = fxSi(c, "NBASEICMS");
+        tt.nVrIcms = fxSi(c, "NVRICMS");
+        tt.aBase = fxSi(c, "ABASEICMS");
+        tt.aVrIcms = fxSi(c, "AVRICMS");
+        tt.iBase = fxSi(c, "IBASEICMS");
+        tt.iVrIcms = fxSi(c, "IVRICMS");
+        tt.baseIpi = fxSi(c, "BASEIPI");
+        tt.iVrIpi = fxSi(c, "IVRIPI");
+        tt.oVrIpi = fxSi(c, "OVRIPI");
+        tt.nVrIpi = fxSi(c, "NVRIPI");
+        tt.vrFrete = fxSi(c, "VRFRETE");
+        tt.vrSeguro = fxSi(c, "VRSEGURO");
+        tt.vrOutras = fxSi(c, "VROUTRAS");
+        const recebido::Calculados calc = recebido::TotalizaDF(tt, regime, dec);
+        if (vrLiqDF)
+            *vrLiqDF = calc.vrLiqDF;
+        return calc.vrOutros;
+    }
+    df::Cabecalho cb;
+    cb.valor = fxSi(c, "VALOR");
+    cb.vrDescont = fxSi(c, "VRDESCONT");
+    cb.nBase = fxSi(c, "NBASEICMS");
+    cb.nVrIcms = fxSi(c, "NVRICMS");
+    cb.aBase = fxSi(c, "ABASEICMS");
+    cb.aVrIcms = fxSi(c, "AVRICMS");
+    cb.iBase = fxSi(c, "IBASEICMS");
+    cb.iVrIcms = fxSi(c, "IVRICMS");
+    cb.baseIpi = fxSi(c, "BASEIPI");
+    cb.iVrIpi = fxSi(c, "IVRIPI");
+    cb.oVrIpi = fxSi(c, "OVRIPI");
+    cb.nVrIpi = fxSi(c, "NVRIPI");
+    cb.vrFrete = fxSi(c, "VRFRETE");
+    cb.vrSeguro = fxSi(c, "VRSEGURO");
+    cb.vrOutras = fxSi(c, "VROUTRAS");
+    cb.simplesCred = fxSi(c, "SIMPLESCREDICMS");
+    cb.simplesVrCred = fxSi(c, "SIMPLESVRCREDICMS");
+    cb.suframa = txtSi(c, "SUFRAMA");
+    const df::CalculadosCabecalho calc = df::CalculaCabecalho(cb, dec, regime);
+    if (vrLiqDF)
+        *vrLiqDF = calc.vrLiqDF;
+    return calc.vrOutros;
+}
+
+Resultado Gera(const Pedido &pedido, const Progresso &progresso)
+{
+    Resultado res;
+    QDate ini, fim;
+    Periodo(pedido.remessa, pedido.mes, &ini, &fim);
+    const bool fechaMes = pedido.remessa != Remessa::PrimeiraQuinzena;
+    // The balance needs the fiscal unit: refuse before anything is written.
+    if (fechaMes && Controle::decimal(QStringLiteral("UFIRUF")) <= Fixo()) {
+        res.erro = QString::fromUtf8(saldo::MsgUfirZero);
+        return res;
+    }
+    const QDir dir(pedido.pasta);
+    if (pedido.pasta.trimmed().isEmpty() || !dir.exists()) {
+        res.erro = QStringLiteral("Pasta de destino inválida.");
+        return res;
+    }
+    const QString destino = dir.filePath(QStringLiteral("SISIF.TXT"));
+    ArquivoTemporario arq(dir.filePath(QStringLiteral("~SISIF.TXT.gerando")));
+    if (!arq.abre()) {
+        res.erro = QStringLiteral("Não foi possível criar o arquivo \"%1\": %2").arg(destino, arq.erro());
+        return res;
+    }
+
+    db::Conexao *cx = FModule->conexao();
+    const QString regime = Controle::texto(QStringLiteral("DIEFRegime"));
+    const int dec = Controle::inteiro(QStringLiteral("DFEDec"));
+    int passo = 0;
+    auto avanca = [&](int total, int feito) {
+        if (progresso)
+            progresso(passo, total, feito);
+    };
+    auto proximoPasso = [&] {
+        ++passo;
+        avanca(0, 0);
+    };
+
+    try {
+        const Reg transm = Primeiro(LeRegs(cx, ColunasTransmissor, QStringLiteral("from Transmissor where Flag <> 3"), {}));
+        const Reg contab = Primeiro(LeRegs(cx, ColunasContabilista, QStringLiteral("from Contabilista where Flag <> 3"), {}));
+        const Reg empresa = Primeiro(LeRegs(cx, ColunasEmpresa, QStringLiteral("from Empresa"), {}));
+
+        arq.escreve(Reg10(transm, arq.proxima()));
+        proximoPasso();
+        arq.escreve(Reg11(transm, transm.isEmpty() ? QStringLiteral("XXXXX") : CodMunic(cx, transm), arq.proxima()));
+        proximoPasso();
+        arq.escreve(Reg20(empresa, empresa.isEmpty() ? QStringLiteral("XXXXX") : CodMunic(cx, empresa), ini, fim,
+                          pedido.finalidade, arq.proxima()));
+        proximoPasso();
+        arq.escreve(Reg21(contab, contab.isEmpty() ? QStringLiteral("XXXXX") : CodMunic(cx, contab), arq.proxima()));
+        proximoPasso();
+
+        // The documents of the period, each with its items (and AIDF row).
+        const std::vector<Documento> recebidos = LeRecebidos(cx, ini, fim, dec);
+        const std::vector<Documento> emitidos = LeEmitidos(cx, ini, fim, dec, QString());
+
+        // The unit factors, checked before the items are written.
+        auto fator = [&](Tipo t, const Documento &d, const Reg &item) {
+            const double f = FModuleSif->FatorUnid(txtSi(item, "UNID").trimmed());
+            if (!(f > 0))
+                throw ErroGeracao{MensagemSemFator(t, d.cab, item)};
+            return Fixo(f);
+        };
+
+        if (pedido.itens) {
+            tabelasFiscais().CDSDFItem->esvazia();
+            auto incluiProdutos = [&](const std::vector<Documento> &docs) {
+                int feito = 0;
+                for (const Documento &d : docs) {
+                    for (const Reg &it : d.itens)
+                        if (!IncProdDFItem(txtSi(it, "CODPROD"), txtSi(it, "PROD"), FModuleSif->UnidPadrao(txtSi(it, "UNID").trimmed()),
+                                           txtSi(it, "CODICMS").trimmed()))
+                            throw ErroGeracao{QString()};   // the routine told why
+                    avanca(int(docs.size()), ++feito);
+                }
+                proximoPasso();
+            };
+            incluiProdutos(recebidos);
+            incluiProdutos(emitidos);
+            db::TabelaMemoria &produtos = *tabelasFiscais().CDSDFItem;
+            int feito = 0;
+            for (produtos.first(); !produtos.eof(); produtos.next()) {
+                arq.escreve(Reg30(produtos.campo(QStringLiteral("CodProd")).asString(),
+                                  produtos.campo(QStringLiteral("Prod")).asString(),
+                                  produtos.campo(QStringLiteral("Unid")).asString(), arq.proxima()));
+                avanca(produtos.recordCount(), ++feito);
+            }
+            proximoPasso();
+        }
+
+        auto escreveDoc = [&](Tipo t, const Documento &d) {
+            const Reg &c = d.cab;
+            const QString op = txtSi(c, "OPERACAO");
+            arq.escreve(Reg40(t, c, d.aidf, arq.proxima()));
+            Somas s;
+            const bool semItens = t == Tipo::Recebido && txtSi(c, "ITEM").trimmed() != QLatin1String("Sim");
+            if (semItens) {
+                Reg cabecalho = c;
+                cabecalho.remove(QStringLiteral("CODICMS"));
+                SomaItem(s, cabecalho);
+                s.itens = 0;
+            } else {
+                int n = 0;
+                for (const Reg &it : d.itens) {
+                    SomaItem(s, it);
+                    ++n;
+                    if (pedido.itens)
+                        arq.escreve(Reg60(t, it, n, op, fator(t, d, it), arq.proxima()));
+                }
+            }
+            if (!operacaoEspecialSi(op))
+                arq.escreve(Reg62(t, c, arq.proxima()));
+            if (t == Tipo::Emitido)
+                arq.escreve(Reg6602(d.aidf, arq.proxima()));
+            if (!txtSi(c, "REFMOTIVO").trimmed().isEmpty())
+                arq.escreve(Reg67(t, c, d.aidf, empresa, arq.proxima()));
+            Fixo vrLiqDF;
+            const Fixo vrOutros = VrOutros(t, c, regime, dec, &vrLiqDF);
+            if (semItens && txtSi(c, "CODICMS").trimmed() == QLatin1String("02"))
+                s.isento = vrLiqDF;
+            arq.escreve(Reg69(c, s, vrOutros, arq.proxima()));
+        };
+
+        int feito = 0;
+        for (const Documento &d : recebidos) {
+            escreveDoc(Tipo::Recebido, d);
+            avanca(int(recebidos.size()), ++feito);
+        }
+        proximoPasso();
+        feito = 0;
+        for (const Documento &d : emitidos) {
+            escreveDoc(Tipo::Emitido, d);
+            avanca(int(emitidos.size()), ++feito);
+        }
+        proximoPasso();
+
+        const std::vector<Reg> transportes =
+            LeRegs(cx, {"CODIGO", "MODELO", "CFOP", "DTEMISSAO", "DTENT", "FRETE", "FATURA", "SITUACAO", "CNPJ_CPF", "CGF",
+                        "FORNEC", "UF", "VALOR", "DESCONT", "BASEICMS", "VRICMS"},
+                   QStringLiteral("from Transp where Flag <> 3 and DtEnt between ? and ? order by Codigo, CNPJ_CPF"), {ini, fim});
+        feito = 0;
+        for (const Reg &t : transportes) {
+            const contas::Calculados c = contas::Calcula(contas::Conta::Transporte, fxSi(t, "VALOR"),
+                                                                         fxSi(t, "DESCONT"), fxSi(t, "BASEICMS"), regime);
+            arq.escreve(Reg4104(t, arq.proxima()));
+            arq.escreve(Reg6201(t, arq.proxima()));
+            arq.escreve(Reg69Transporte(t, c.vrLiq, c.vrDescont, c.vrOutros, arq.proxima()));
+            avanca(int(transportes.size()), ++feito);
+        }
+        proximoPasso();
+        const std::vector<Reg> telecs =
+            LeRegs(cx, {"CODIGO", "TELNUM", "CFOP", "DTEMISSAO", "DTCONT", "DTVENC", "CNPJ_CPF", "FORNEC", "UF", "VALOR",
+                        "DESCONT", "BASEICMS", "VRICMS"},
+                   QStringLiteral("from Telec where Flag <> 3 and DtCont between ? and ? order by Codigo, CNPJ_CPF"), {ini, fim});
+        feito = 0;
+        for (const Reg &t : telecs) {
+            const contas::Calculados c = contas::Calcula(contas::Conta::Telecom, fxSi(t, "VALOR"),
+                                                                         fxSi(t, "DESCONT"), fxSi(t, "BASEICMS"), regime);
+            arq.escreve(Reg7004(t, c.vrDescont, arq.proxima()));
+            avanca(int(telecs.size()), ++feito);
+        }
+        proximoPasso();
+        const std::vector<Reg> elets =
+            LeRegs(cx, {"CODIGO", "CONTA", "CFOP", "DTEMISSAO", "DTCONT", "DTVENC", "CNPJ_CPF", "FORNEC", "UF", "CONSUMO",
+                        "VALOR", "VRCONSUMO", "BASEICMS", "VRICMS"},
+                   QStringLiteral("from Elet where Flag <> 3 and DtCont between ? and ? order by Codigo, CNPJ_CPF"), {ini, fim});
+        feito = 0;
+        for (const Reg &e : elets) {
+            arq.escreve(Reg7600(e, arq.proxima()));
+            avanca(int(elets.size()), ++feito);
+        }
+        proximoPasso();
+
+        const QDate mes(ini.year(), ini.month(), 1);
+        if (fechaMes) {
+            arq.escreve(Reg86(arq.proxima()));
+            proximoPasso();
+            const Reg socd = Primeiro(
+                LeRegs(cx, ColunasSocd, QStringLiteral("from SOCD where Flag <> 3 and Periodo = ?"), {saldo::Periodo(mes)}));
+            arq.escreve(Reg87(socd, arq.proxima()));
+            proximoPasso();
+            arq.escreve(Reg88(socd, arq.proxima()));
+            proximoPasso();
+            const saldo::Entradas e = saldo::LeEntradas(saldo::Gerador::SISIF, mes, cx);
+            const saldo::Apuracao a = saldo::Apura(e);
+            const Fixo aTransportar = a.unidades >= Fixo(20) ? Fixo() : a.saldo;
+            arq.escreve(Reg90(a.condicao, a.saldo, e.creditoAnterior, aTransportar, arq.proxima()));
+            proximoPasso();
+        }
+        arq.escreve(Reg95(empresa, arq.proxima()));
+        arq.escreve(Reg99(arq.proxima()));
+        proximoPasso();
+        if (!arq.fecha())
+            throw ErroGeracao{QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(destino, arq.erro())};
+
+        // The file is complete: now the month's carry, then the file takes its name.
+        if (fechaMes) {
+            const saldo::Resultado s = saldo::ApuraEGrava(saldo::Gerador::SISIF,
+                                                          pedido.remessa == Remessa::Mes ? saldo::Remessa::Mes
+                                                                                         : saldo::Remessa::SegundaQuinzena,
+                                                          mes, nullptr, cx);
+            if (s == saldo::Resultado::Recusado || s == saldo::Resultado::Conflito)
+                return res;   // told to the user; the temporary file goes
+        }
+        if (!arq.renomeia(destino))
+            throw ErroGeracao{QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(destino)};
+        res.ok = true;
+        res.arquivo = destino;
+        res.linhas = arq.linhas();
+        return res;
+    } catch (const ErroGeracao &e) {
+        res.erro = e.texto;
+        return res;
+    }
+}
+
+} // namespace vx::sisif

@@ -1,0 +1,189 @@
+#pragma once
+// The state fiscal return SISIF.TXT of a fortnight or a month: fixed lines of 300 characters
+// (the line number at 293-300), CR LF, Windows-1252.
+//
+// Rules the file keeps:
+//  - every field has exactly its width: a shorter value is padded (blanks or zeros as its form
+//    says) and a longer one is cut, so a line is never longer or shorter than 300;
+//  - money is written in hundredths rounded half away from zero, a negative amount keeping its
+//    minus after the leading zeros ("000000000-150"); an empty date is eight zeros;
+//  - documents go by number, then the other party's CNPJ/CPF, then model; items in their
+//    stored order; an issued document joins only its live AIDF row, so it is written once;
+//  - a unit conversion multiplies the quantity by the unit's factor and divides the net unit
+//    value by it; a unit without a factor stops the generation, naming the item;
+//  - the exempt net value of a document sums its exempt items' line values (quantity x net
+//    unit value); a document without items takes its net value when its own ICMS code is "02";
+//  - the company's address loses only a trailing house number: "RUA SEM NUMERO" keeps its letters;
+//  - the file is written under a temporary name; the month's carry is stored only once the
+//    file is complete, and the file takes its name only after that: a failure leaves the old
+//    file and the stored carry as they were.  A zero UFIRUF stops before any line is written.
+
+#include "core/db/fixo.h"
+
+#include <QDate>
+#include <QFile>
+#include <QStringList>
+#include <QHash>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <vector>
+
+namespace vx::db {
+class Conexao;
+}
+
+namespace vx::sisif {
+
+// One row read from a table, by upper-case column name.
+using Reg = QHash<QString, QVariant>;
+
+// --- Field forms ------------------------------------------------------------------------
+
+QString Texto(const QString &v, int largura);           // blanks after, cut
+QString TextoAntes(const QString &v, int largura);      // blanks before, cut
+QString Digitos(const QString &v, int largura);         // trimmed, zeros before, cut
+QString Zeros(int largura);
+QString Brancos(int largura);
+QString Dinheiro(Fixo v, int largura = 13);             // hundredths, zeros before
+QString Decimal(Fixo v, int casas, int largura);        // casas decimals (4, 6, 8), zeros before
+QString Data(const QDate &d);                           // yyyymmdd; zeros when empty
+// The line of a body: body cut or padded to 292, then the line number in 8 digits.
+QString Fecha(const QString &corpo, int numero);
+
+// The company's address split into street (no mask characters, commas or accents) and the
+// trailing house number.
+void DivideEndereco(const QString &ender, QString *rua, QString *numero);
+// "1A" before 01/01/2005 is "01", from then on "99"; other models as stored.
+QString Modelo(const QString &modelo, const QDate &data);
+// "01" is written "00".
+QString Situacao(const QString &situacao);
+// AIDFANO followed by AIDFNUM in five digits, eleven digits in all.
+QString NumeroAIDF(const Reg &aidf);
+
+// --- Header and closing records ------------------------------------------------------------
+
+QString Reg10(const Reg &transmissor, int numero);
+QString Reg11(const Reg &transmissor, const QString &codMunic, int numero);
+QString Reg20(const Reg &empresa, const QString &codMunic, const QDate &ini, const QDate &fim,
+              const QString &finalidade, int numero);
+QString Reg21(const Reg &contabilista, const QString &codMunic, int numero);
+QString Reg30(const QString &codProd, const QString &prod, const QString &unid, int numero);
+QString Reg86(int numero);
+QString Reg87(const Reg &socd, int numero);
+QString Reg88(const Reg &socd, int numero);
+QString Reg90(const QString &condicao, Fixo saldo, Fixo creditoAnterior, Fixo aTransportar, int numero);
+QString Reg95(const Reg &empresa, int numero);
+QString Reg99(int numero);
+
+// --- Document records ------------------------------------------------------------------------
+
+enum class Tipo { Recebido, Emitido };
+
+// Sums of one document over its items (or its header when it has none).
+struct Somas {
+    int itens = 0;
+    Fixo base02, icms02, base03, icms03, icms04, icms07;
+    Fixo isento;   // line values of the items whose ICMS code is "02"
+};
+// Adds one item to the sums.
+void SomaItem(Somas &s, const Reg &item);
+
+// The item's calculated values (NVRICMS, AVRICMS, IVRICMS, IVRIPI, OVRIPI, NVRIPI) from its
+// bases and rates, as the document forms compute them (dec: the documents' decimals).
+void CompletaItem(Tipo t, Reg &item, int dec);
+
+QString Reg40(Tipo t, const Reg &doc, const Reg &aidf, int numero);
+// fator: the factor of the item's unit (greater than zero).
+QString Reg60(Tipo t, const Reg &item, int ordem, const QString &operacao, Fixo fator, int numero);
+QString Reg62(Tipo t, const Reg &doc, int numero);
+QString Reg6602(const Reg &aidf, int numero);
+QString Reg67(Tipo t, const Reg &doc, const Reg &aidf, const Reg &empresa, int numero);
+// The document total of record 69.
+Fixo TotalDocumento(const Reg &doc, const Somas &s);
+QString Reg69(const Reg &doc, const Somas &s, Fixo vrOutros, int numero);
+QString Reg4104(const Reg &transp, int numero);
+QString Reg6201(const Reg &transp, int numero);
+QString Reg69Transporte(const Reg &transp, Fixo vrLiq, Fixo vrDescont, Fixo vrOutros, int numero);
+QString Reg7004(const Reg &telec, Fixo vrDescont, int numero);
+QString Reg7600(const Reg &elet, int numero);
+
+// --- Reading -------------------------------------------------------------------------------------
+
+// Rows of "select <colunas> <resto>", by column name ("a.X" is named X).
+std::vector<Reg> LeRegs(db::Conexao *cx, const QStringList &colunas, const QString &resto, const QVariantList &params);
+Reg Primeiro(const std::vector<Reg> &v);   // empty without rows
+// The city code of the row's CIDADE and UF in MUNIC; "XXXXX" when it is not there.
+QString CodMunic(db::Conexao *cx, const Reg &r);
+extern const QStringList ColunasTransmissor, ColunasContabilista, ColunasEmpresa, ColunasSocd;
+
+// A received or issued document with its live items (values completed) and, when issued,
+// its live AIDF row.
+struct Documento {
+    Reg cab, aidf;
+    std::vector<Reg> itens;
+};
+// Live received raw-material documents entered in the period (items only when ITEM is "Sim").
+std::vector<Documento> LeRecebidos(db::Conexao *cx, const QDate &ini, const QDate &fim, int dec);
+// Live issued documents of the period; operacao: an extra condition ("and ...") or empty.
+std::vector<Documento> LeEmitidos(db::Conexao *cx, const QDate &ini, const QDate &fim, int dec, const QString &operacao);
+// The calculated value of other operations of a document header (and its net value).
+Fixo VrOutros(Tipo t, const Reg &doc, const QString &regime, int dec, Fixo *vrLiqDF = nullptr);
+
+// "O produto ... não tem fator de conversão da unidade. O arquivo não foi gerado."
+QString MensagemSemFator(Tipo t, const Reg &doc, const Reg &item);
+
+// A file written under a temporary name, line by line (Windows-1252, CR LF); removed when
+// it goes away without having been renamed.
+class ArquivoTemporario {
+public:
+    explicit ArquivoTemporario(const QString &caminho);
+    ~ArquivoTemporario();
+    ArquivoTemporario(const ArquivoTemporario &) = delete;
+    ArquivoTemporario &operator=(const ArquivoTemporario &) = delete;
+    bool abre();
+    void escreve(const QString &linha);   // throws std::runtime_error when the write fails
+    bool fecha();
+    bool renomeia(const QString &destino);   // replaces destino in one step
+    int linhas() const { return m_linhas; }
+    int proxima() const { return m_linhas + 1; }
+    QString erro() const;
+
+private:
+    QFile m_f;
+    bool m_pronto = false;
+    int m_linhas = 0;
+};
+
+// --- The generation ----------------------------------------------------------------------------
+
+enum class Remessa { PrimeiraQuinzena, SegundaQuinzena, Mes };
+
+struct Pedido {
+    QString pasta;
+    QString finalidade;   // "01" .. "05"
+    Remessa remessa = Remessa::Mes;
+    QDate mes;            // any day of the month
+    bool itens = false;
+};
+
+struct Resultado {
+    bool ok = false;
+    QString erro;      // why nothing was written ("" when the message was already shown)
+    QString arquivo;   // full path of the file written
+    int linhas = 0;
+};
+
+// First and last day of the remittance.
+void Periodo(Remessa r, const QDate &mes, QDate *ini, QDate *fim);
+// Steps the generation reports (the maximum of the steps bar).
+int Passos(Remessa r, bool itens);
+
+// Progress: step done so far, rows of the current table, row done.  It may throw: the
+// generation then stops as on any failure (the temporary file goes, nothing is stored).
+using Progresso = std::function<void(int passo, int total, int feito)>;
+
+Resultado Gera(const Pedido &pedido, const Progresso &progresso = {});
+
+} // namespace vx::sisif

@@ -1,0 +1,197 @@
+// DIEF.TXT from a database: the month of the fixture compared byte for byte with the file
+// worked out by hand (tests/fiscal_files/dados/dief_mes.txt), the empty month and fortnight,
+// a leap February, the cancelled document written only as DCE02, the failures that leave the
+// old file and the stored carry untouched, and the form.
+
+#include "fiscal_files/dief.h"
+#include "fiscal_files/dief_regras.h"
+#include "fiscal_files/test_sisif_comum.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <stdexcept>
+
+namespace vx::teste {
+namespace {
+
+class DiefBanco : public BancoRetornos {
+protected:
+    void SetUp() override
+    {
+        BancoRetornos::SetUp();
+        nomeArquivo = QStringLiteral("DIEF.TXT");
+        ins("update CONTROLE set DIEFIPI = 'S', DIEFSUBST = 'N', DIEFFDI = 'N', DIEFFDIPERC = 0, DIEFFDIVENC = null");
+        FModule->IBDSControle->close();
+    }
+    dief::Pedido pedidoDief(sisif::Remessa r, bool itens, QDate mes = QDate(2024, 3, 1))
+    {
+        dief::Pedido p;
+        p.pasta = pasta.path();
+        p.finalidade = QStringLiteral("01");
+        p.motivo = QStringLiteral("01");
+        p.remessa = r;
+        p.mes = mes;
+        p.itens = itens;
+        return p;
+    }
+    QStringList tipos()
+    {
+        QStringList t;
+        for (const QByteArray &l : arquivo().split('\n'))
+            if (!l.isEmpty())
+                t << QString::fromLatin1(l.left(l.startsWith("OCR") || l.startsWith("ODB") || l.startsWith("DED") ? 5 : 3));
+        return t;
+    }
+};
+
+} // namespace
+
+TEST_F(DiefBanco, MesInteiroIgualAoArquivoCalculadoAMao)
+{
+    fixture();
+    const sisif::Resultado r = dief::Gera(pedidoDief(sisif::Remessa::Mes, true));
+    ASSERT_TRUE(r.ok) << r.erro.toStdString();
+    const QByteArray esperado = le(caminhoDados("dief_mes.txt"));
+    const QByteArray obtido = arquivo();
+    const QList<QByteArray> le1 = esperado.split('\n'), lo = obtido.split('\n');
+    ASSERT_EQ(lo.size(), le1.size());
+    for (int i = 0; i < le1.size(); ++i)
+        EXPECT_EQ(lo[i], le1[i]) << "linha " << i + 1;
+    EXPECT_EQ(obtido, esperado);
+    EXPECT_TRUE(restos().isEmpty()) << restos().join(' ').toStdString();
+    const QVariantList c = carry("202403");
+    ASSERT_EQ(c.size(), 2);
+    EXPECT_EQ(c[0].toString(), "C");
+    EXPECT_EQ(c[1].value<Fixo>(), Fixo::deTexto("212,10"));
+}
+
+TEST_F(DiefBanco, PeriodosVaziosEFevereiroBissexto)
+{
+    struct Caso {
+        const char *nome;
+        sisif::Remessa remessa;
+        QDate mes;
+        QStringList tipos;
+        const char *periodo;   // EMP positions 75-90
+    } const casos[] = {
+        {"primeira quinzena", sisif::Remessa::PrimeiraQuinzena, QDate(2024, 2, 1), {"EMP", "CTD", "FIM"}, "2024020120240215"},
+        {"segunda quinzena bissexta", sisif::Remessa::SegundaQuinzena, QDate(2024, 2, 1), {"EMP", "CTD", "OCR91", "FIM"},
+         "2024021620240229"},
+        {"mês bissexto", sisif::Remessa::Mes, QDate(2024, 2, 1), {"EMP", "CTD", "OCR91", "FIM"}, "2024020120240229"},
+        {"fevereiro comum", sisif::Remessa::Mes, QDate(2023, 2, 1), {"EMP", "CTD", "FIM"}, "2023020120230228"},
+    };
+    insere("SOCD", {"PERIODO", "COUTROS", "FLAG"}, {"202402", "1", 1});
+    for (const Caso &c : casos) {
+        const sisif::Resultado r = dief::Gera(pedidoDief(c.remessa, true, c.mes));
+        ASSERT_TRUE(r.ok) << c.nome << ": " << r.erro.toStdString();
+        EXPECT_EQ(tipos(), c.tipos) << c.nome;
+        const QList<QByteArray> l = arquivo().split('\n');
+        EXPECT_EQ(l[0].mid(74, 16), c.periodo) << c.nome;
+        // FIM counts every line, itself included.
+        EXPECT_EQ(l[c.tipos.size() - 1].mid(12, 10), QByteArray::number(c.tipos.size()).rightJustified(10, '0')) << c.nome;
+    }
+}
+
+TEST_F(DiefBanco, CanceladoSoComoDCE02)
+{
+    fixture();
+    const sisif::Resultado r = dief::Gera(pedidoDief(sisif::Remessa::PrimeiraQuinzena, false));
+    ASSERT_TRUE(r.ok) << r.erro.toStdString();
+    const QStringList t = tipos();
+    EXPECT_EQ(t, (QStringList{"EMP", "CTD", "DOC", "PAR", "TOT", "DOC", "PAR", "REF", "TOT", "DOC", "PAR", "TOT", "DOC",
+                              "PAR", "TOT", "CFC", "PAR", "TOT", "CFC", "PAR", "TOT", "DCE", "FIM"}));
+    EXPECT_EQ(t.count("DCE"), 1);
+    // The first fortnight stores no carry: the month's row keeps only the user's amounts.
+    const QVariantList c = carry("202403");
+    ASSERT_EQ(c.size(), 2);
+    EXPECT_TRUE(c[0].isNull() || c[0].toString().isEmpty());
+    EXPECT_TRUE(c[1].isNull());
+}
+
+TEST_F(DiefBanco, FalhasDeixamArquivoETransporteComoEstavam)
+{
+    fixture();
+    ins("update SOCD set CONDICAO = 'D', VALOR = 77 where Periodo = '202403'");
+    struct Caso {
+        const char *nome;
+        std::function<void()> prepara;
+        bool lancaExcecao;
+        const char *mensagem;
+    } const casos[] = {
+        {"falha no meio", [] {}, true, ""},
+        {"UFIR zerada",
+         [this] {
+             ins("update CONTROLE set UFIRUF = 0");
+             FModule->IBDSControle->close();
+         },
+         false, "UFIRUF"},
+        {"unidade sem fator",
+         [this] {
+             ins("update CONTROLE set UFIRUF = 100");
+             FModule->IBDSControle->close();
+             ins("update PADFITEM set UNID = 'CX' where CODPROD = 'SAP1'");
+         },
+         false, "SAP1"},
+    };
+    for (const Caso &c : casos) {
+        arquivoAntigo();
+        c.prepara();
+        if (c.lancaExcecao) {
+            auto quebra = [](int passo, int, int) {
+                if (passo == 6)
+                    throw std::runtime_error("falha simulada");
+            };
+            EXPECT_THROW(dief::Gera(pedidoDief(sisif::Remessa::Mes, true), quebra), std::runtime_error) << c.nome;
+        } else {
+            const sisif::Resultado r = dief::Gera(pedidoDief(sisif::Remessa::Mes, true));
+            EXPECT_FALSE(r.ok) << c.nome;
+            EXPECT_TRUE(r.erro.contains(QString::fromLatin1(c.mensagem))) << c.nome << ": " << r.erro.toStdString();
+        }
+        EXPECT_EQ(arquivo(), "ANTIGO\r\n") << c.nome;
+        EXPECT_TRUE(restos().isEmpty()) << c.nome << ": " << restos().join(' ').toStdString();
+        const QVariantList cr = carry("202403");
+        ASSERT_EQ(cr.size(), 2) << c.nome;
+        EXPECT_EQ(cr[0].toString(), "D") << c.nome;
+        EXPECT_EQ(cr[1].value<Fixo>(), Fixo(77)) << c.nome;
+    }
+}
+
+TEST_F(DiefBanco, FormularioGeraEGuardaAPasta)
+{
+    TFDIEF f;
+    f.show();
+    EXPECT_EQ(f.MEdMesAno->text(), "05/2024");
+    EXPECT_EQ(f.CBoxMotivo->currentIndex(), 0);
+    f.MEdMesAno->setText(QStringLiteral("13/2024"));
+    EXPECT_FALSE(f.MEdMesAnoExit());
+    EXPECT_EQ(msgs.unica(), QString::fromUtf8("Data inválida."));
+    msgs.limpa();
+    f.MEdMesAno->setText(QStringLiteral("02/2024"));
+    f.DirListBoxDest->setText(pasta.path());
+    f.BtnGerarClick();
+    EXPECT_EQ(msgs.unica(), QLatin1Char('"') + QDir::toNativeSeparators(QDir(pasta.path()).filePath("DIEF.TXT")) +
+                                QStringLiteral("\"\n\nArquivo pronto para teste no validador"));
+    EXPECT_EQ(Controle::texto(QStringLiteral("DIEFDest")), pasta.path());
+    EXPECT_TRUE(f.BtnGerar->isEnabled());
+    EXPECT_EQ(tipos(), (QStringList{"EMP", "CTD", "FIM"}));
+}
+
+} // namespace vx::teste
+
+namespace vx::teste {
+
+// An issued document without an operation code is not cancelled: written as DOC, not DCE02.
+TEST_F(DiefBanco, DocumentoSemOperacaoNaoEhCancelado)
+{
+    insere("PADF", {"CODIGO", "MODELO", "CFOP1", "DTEMISSAO", "CLIENTE", "UF", "CNPJ_CPF", "VALOR", "FLAG"},
+           {"000012", "01", "5.101", QDate(2024, 3, 20), "CLIENTE", "CE", "1", "10", 1});
+    const sisif::Resultado r = dief::Gera(pedidoDief(sisif::Remessa::SegundaQuinzena, false));
+    ASSERT_TRUE(r.ok) << r.erro.toStdString();
+    EXPECT_EQ(tipos(), (QStringList{"EMP", "CTD", "DOC", "PAR", "TOT", "FIM"}));
+}
+
+} // namespace vx::teste
