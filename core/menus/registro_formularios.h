@@ -65,12 +65,12 @@ void registraFormUnico(const QString &classe, InstanciaForm instancia);
 void registraExecucao(const QString &classe, ExecucaoForm executa);
 
 // Convenience: F made with `new F(pai)`, then aplica(form, ajustes) when given.  The
-// class name is F's meta-object name.
+// class name is F's meta-object name without its namespace, as the menu items name it.
 template <class F>
 void registraForm(unsigned aceitos = 0,
                   std::function<void(F &, const AjustesAbertura &)> aplica = {})
 {
-    registraForm(QString::fromLatin1(F::staticMetaObject.className()),
+    registraForm(QString::fromLatin1(F::staticMetaObject.className()).section(QStringLiteral("::"), -1),
                  [aplica](QWidget *pai, const AjustesAbertura &a) -> QDialog * {
                      auto *f = new F(pai);
                      if (aplica)

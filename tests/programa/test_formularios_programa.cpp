@@ -7,6 +7,8 @@
 #include "core/main_programa.h"
 #include "core/mensagens.h"
 #include "core/principal/tfprincipal.h"
+#include "core/menus/itens_menu.h"
+#include "core/menus/menus_principais.h"
 #include "core/menus/registro_formularios.h"
 #include "core/modulos/modulos.h"
 #include "core/principal/programa.h"
@@ -197,4 +199,26 @@ TEST_F(FormulariosPrograma, CadaFormularioAbreEFechaSemFalha)
         }
     }
     EXPECT_GT(abertos, 100);
+}
+
+// Every menu item that opens a form finds it registered, with the settings the item gives
+// it, so none is left disabled for want of its form (help topics are the exception: there
+// is no help file).
+TEST_F(FormulariosPrograma, CadaItemDeMenuTemSeuFormulario)
+{
+    QStringList semForm;
+    for (int m = 0; m < QuantidadeMenus; ++m) {
+        const DefinicaoMenu &d = definicoesMenus()[m];
+        for (int i = 0; i < d.quantidade; ++i) {
+            const ItemMenu &it = d.itens[i];
+            for (const char *c : {it.classe, it.classeLote}) {
+                const QString classe = QString::fromLatin1(c);
+                if (!classe.isEmpty() && !formRegistrado(classe))
+                    semForm << QString::fromLatin1(it.nome) + QStringLiteral(": ") + classe;
+            }
+        }
+    }
+    semForm.removeDuplicates();
+    EXPECT_TRUE(semForm.isEmpty()) << semForm.size() << " itens sem formulário: " << semForm.join(", ").toStdString();
+    EXPECT_TRUE(registrosIncompletos().isEmpty()) << registrosIncompletos().join(", ").toStdString();
 }
