@@ -4,6 +4,8 @@
 #include "core/registro_servicos.h"
 #include "fiscal_issued/impressao_df.h"
 #include "fiscal_issued/nfe_troca.h"
+#include "fiscal_issued/padf_cc.h"
+#include "fiscal_issued/padf_inc_form.h"
 #include "fiscal_issued/servicos_df.h"
 #include "fiscal_issued/tfaidf.h"
 #include "fiscal_issued/tfcfop.h"
@@ -28,6 +30,9 @@ void registraFormulariosFiscalEmitido()
     servicos::registra(QStringLiteral("OfereceDFConf"), [](const QVariantList &a) {
         return QVariant(df::OfereceDFConf(a.value(0).toString(), a.value(1).toString()));
     });
+    // Hand entry of issued documents and their correction letters.
+    df::InstalaCalculadosCarta();
+    registraFormComo<TFPADFInc>("TFPADFInc");
 }
 
 } // namespace vx
