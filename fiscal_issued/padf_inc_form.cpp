@@ -131,7 +131,17 @@ TFPADFInc::TFPADFInc(QWidget *pai) : FormBase(pai), ui(new Ui::TFPADFInc)
         ExecutaModal(carta);
     };
     pedeSimples = [this] {
-        TFPADFSimplesCredICMS d(Fixo(), Fixo(), this);
+        Fixo valor, aliquota;
+        for (const QVariantList &l : FModule->conexao()->linhas(
+                 QStringLiteral("select SimplesVrCredICMS, SimplesCredICMS from PADF where Flag <> 3 and Codigo = cast(? as varchar(10))"),
+                 {numeroDoc_})) {
+            auto f = [](const QVariant &v) {
+                return v.userType() == qMetaTypeId<Fixo>() ? v.value<Fixo>() : Fixo::deTexto(v.toString().replace(QLatin1Char('.'), QLatin1Char(',')));
+            };
+            valor = f(l.value(0));
+            aliquota = f(l.value(1));
+        }
+        TFPADFSimplesCredICMS d(valor, aliquota, this);
         ExecutaModal(d);
         return std::pair<Fixo, Fixo>(d.valor(), d.aliquota());
     };
@@ -379,6 +389,7 @@ void TFPADFInc::reinicia(bool completo)
     if (completo) {
         numeroAtivo_ = false;
         carregado_ = false;
+        numeroDoc_.clear();
         ui->DBGrdItens->setRowCount(0);
         ui->DBGrdDup->setRowCount(0);
         EdCodigo->setText(df::ProximoNumero());
@@ -468,6 +479,7 @@ bool TFPADFInc::saiNumero()
     }
     numeroAtivo_ = true;
     carregado_ = false;
+    numeroDoc_ = n;
     atualizaItens();
     atualizaDuplicatas();
     const auto cab = FModule->conexao()->valor(
@@ -496,7 +508,7 @@ bool TFPADFInc::saiNumero()
 void TFPADFInc::carrega()
 {
     const int dec = df::Decimais();
-    const QString n = EdCodigo->text().trimmed();
+    const QString n = numeroDoc_;
     df::AbreDocumento(n);
     db::DataSet *h = FModuleSif->IBDSPADF;
     auto s = [h](const char *c) { return h->campo(QLatin1String(c)).asString(); };
@@ -583,7 +595,7 @@ bool TFPADFInc::descarta(bool excluir)
 {
     if (!numeroAtivo_)
         return true;
-    const QString n = EdCodigo->text().trimmed();
+    const QString n = numeroDoc_;
     if (!carregado_ && df::ContaItens(n) == 0 && df::ContaDuplicatas(n) == 0)
         return true;
     bool sim;
@@ -619,7 +631,7 @@ void TFPADFInc::BtnCorrecaoClick()
 {
     if (!carregado_)
         return;
-    abreCarta(EdCodigo->text().trimmed());
+    abreCarta(numeroDoc_);
     reinicia(true);
 }
 
@@ -803,7 +815,7 @@ void TFPADFInc::preencheDaLinha()
                            QStringLiteral("and upper(CodProd) = upper(cast(:P as varchar(15)))"),
                            QStringLiteral("and upper(CodCor) = upper(cast(:C as varchar(3)))"),
                            QStringLiteral("and upper(CodTipo) = upper(cast(:T as varchar(3)))")});
-    it->setParametro(QStringLiteral("N"), EdCodigo->text().trimmed());
+    it->setParametro(QStringLiteral("N"), numeroDoc_);
     it->setParametro(QStringLiteral("P"), ui->EdCodProd->text().trimmed());
     it->setParametro(QStringLiteral("C"), ui->EdCodCor->text().trimmed());
     it->setParametro(QStringLiteral("T"), ui->EdCodTipo->text().trimmed());
@@ -922,10 +934,10 @@ void TFPADFInc::BtnAcresItemClick()
     lim.suframa = !ui->EdSuframa->text().trimmed().isEmpty();
     lim.simples = ui->CBxCLSimples->isChecked();
     lim.maximo = Controle::inteiro(QStringLiteral("DFEQTITEM"));
-    const df::Resultado r = df::GravaItem(EdCodigo->text(), item(), lim, !carregado_);
+    const df::Resultado r = df::GravaItem(numeroDoc_, item(), lim, !carregado_);
     if (r != df::Resultado::Gravado)
         return;
-    const int n = df::ContaItens(EdCodigo->text());
+    const int n = df::ContaItens(numeroDoc_);
     if (n >= lim.maximo)
         MsgCuidado(df::MsgItensCompletos(n, lim.maximo));
     fechamentoItem();
@@ -939,7 +951,7 @@ void TFPADFInc::BtnElimItemClick()
         if (MsgSimNao(QStringLiteral("Produto : ") + t(0) + QStringLiteral(" - ") + t(1) + QStringLiteral("\r")
                       + QStringLiteral("Cor : ") + t(2) + QStringLiteral("\r") + QStringLiteral("Tipo : ") + t(3)
                       + QStringLiteral("\r\r") + QStringLiteral("Confirma Exclusão ?")))
-            df::ExcluiItem(EdCodigo->text(), t(0), t(2), t(3));
+            df::ExcluiItem(numeroDoc_, t(0), t(2), t(3));
     }
     fechamentoItem();
 }
@@ -981,7 +993,7 @@ void TFPADFInc::atualizaItens()
     it->setSql(QStringList{QStringLiteral("select * from PADFItem"), QStringLiteral("where Flag <> 3"),
                            QStringLiteral("and CodDF = cast(:N as varchar(10))"),
                            QStringLiteral("order by CodProd, CodCor, CodTipo")});
-    it->setParametro(QStringLiteral("N"), EdCodigo->text().trimmed());
+    it->setParametro(QStringLiteral("N"), numeroDoc_);
     it->open();
     const char *colunas[] = {"CODPROD", "PROD", "CODCOR", "CODTIPO", "UNID", "QUANT", "VRBRUTO", "VRLIQ", "CFOP", "CF", "NCM",
                              "CST", "CODICMS", "NBASEICMS", "NICMS", "NVrICMS", "ABASEICMS", "AICMS", "AVrICMS",
@@ -1040,7 +1052,7 @@ void TFPADFInc::atualizaDuplicatas()
     for (const QVariantList &l : FModule->conexao()->linhas(
              QStringLiteral("select Codigo, DtVenc, Valor, JrMes, VrJuro, Cliente from Rec where Flag <> 3 and Tipo = 'Duplicata' "
                             "and CodVinc = cast(? as varchar(10)) order by DtVenc, Codigo"),
-             {EdCodigo->text().trimmed()})) {
+             {numeroDoc_})) {
         const int r = g->rowCount();
         g->insertRow(r);
         auto fx2 = [](const QVariant &v, int casas) {
@@ -1102,7 +1114,7 @@ void TFPADFInc::BtnAcresDupClick()
     d.cliente = ui->EdCliente->text().trimmed();
     d.valor = fx(ui->REdDupValor);
     d.jrMes = fx(ui->REdDupJrMes);
-    if (df::GravaDuplicata(EdCodigo->text(), d, !carregado_) != df::Resultado::Gravado)
+    if (df::GravaDuplicata(numeroDoc_, d, !carregado_) != df::Resultado::Gravado)
         return;
     fechamentoDuplicata();
 }
@@ -1119,7 +1131,7 @@ void TFPADFInc::BtnElimDupClick()
                   + formataMilhar(Fixo::deTexto(g->item(row, 2)->data(Qt::UserRole).toString()))
                   + QStringLiteral("     ") + QStringLiteral("Dt. Venc. : ") + g->item(row, 1)->text()
                   + QStringLiteral("\r\r") + QStringLiteral("Confirma Exclusão ?"))
-        && df::ExcluiDuplicata(EdCodigo->text(), codigo) != df::Resultado::Gravado)
+        && df::ExcluiDuplicata(numeroDoc_, codigo) != df::Resultado::Gravado)
         return;
     fechamentoDuplicata();
 }
@@ -1129,7 +1141,7 @@ void TFPADFInc::BtnGerarClick()
     TFPADFParc parc(this);
     parc.Total = fx(ui->REdVrDF);
     parc.DtEmissao = LeData(ui->MEdDtEmissao->text());
-    parc.CodDF = EdCodigo->text().trimmed();
+    parc.CodDF = numeroDoc_;
     parc.PJ = ui->RGrpPJ0->isChecked();
     parc.CodCliente = ui->EdCodCliente->text().trimmed().toInt();
     parc.Cliente = ui->EdCliente->text().trimmed();
@@ -1144,7 +1156,7 @@ void TFPADFInc::BtnGerarClick()
 df::DadosPADFInc TFPADFInc::dados() const
 {
     df::DadosPADFInc d;
-    d.numero = EdCodigo->text().trimmed();
+    d.numero = numeroDoc_;
     d.operacao = ui->CBoxOperacao->currentText();
     d.modelo = ui->CBoxModelo->currentText();
     d.cgfSubst = ui->EdCGFSubst->text().trimmed();

@@ -51,6 +51,7 @@ public:
     df::DadosPADFInc dados() const;
     df::ItemDF item() const;
     bool documentoCarregado() const { return carregado_; }
+    QString numeroDocumento() const { return numeroDoc_; }
 
     // Handlers.
     void reinicia(bool completo);
@@ -95,6 +96,7 @@ private:
     static void marcaRadio(QGroupBox *g, int i);
     static void escolhePorCodigo(QComboBox *c, const QString &codigo, int letras = 2);
     bool carregado_ = false;       // a stored header is on the form
+    QString numeroDoc_;            // the number of the document on the form (the field may be retyped)
     bool numeroAtivo_ = false;     // the number was accepted (the document is open)
     bool mostrado_ = false;
     std::unique_ptr<nfe::TQUELTANFe> nfe_;

@@ -7,6 +7,8 @@
 #include "fiscal_issued/padf_inc.h"
 #include "fiscal_issued/padf_inc_form.h"
 #include "fiscal_issued/padf_linhas.h"
+#include "fiscal_issued/registro_fiscal_emitido.h"
+#include "core/menus/registro_formularios.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -487,4 +489,81 @@ TEST_F(PADFIncTeste, DocumentoGravadoRecarregaEAbandonaSemPerguntar)
     EXPECT_TRUE(msgs.vazio());
     EXPECT_FALSE(f->isVisible());
     EXPECT_EQ(conta("PADF"), 1);
+}
+
+TEST_F(PADFIncTeste, PainelDoItemPreenchidoDoEstoqueEDepoisDaLinhaGuardada)
+{
+    auto f = form();
+    ed(*f, "EdCodProd")->setText("P1");
+    ed(*f, "EdCodCor")->setText("001");
+    ed(*f, "EdCodTipo")->setText("001");
+    ASSERT_TRUE(f->entraPainelItem());
+    EXPECT_EQ(ed(*f, "EdProd")->text(), "SAPATO P1");
+    EXPECT_EQ(ed(*f, "EdDescr")->text(), "COURO");
+    EXPECT_EQ(ed(*f, "EdCF")->text(), "6403");
+    EXPECT_EQ(ed(*f, "REdPesoBrutoUn")->text(), "0,500");
+    EXPECT_EQ(f->findChild<QComboBox *>("CBoxUnid")->currentText(), "PR");
+    // the document's own line of that key wins
+    df::ItemDF i = itemSimples("P1", QStringLiteral("FORRO"));
+    i.v.quant = Fixo(3);
+    ASSERT_EQ(df::GravaItem("000001", i, limite(), true), df::Resultado::Gravado);
+    ASSERT_TRUE(f->entraPainelItem());
+    EXPECT_EQ(ed(*f, "EdDescr")->text(), "FORRO");
+    EXPECT_EQ(ed(*f, "REdQuant")->text(), "3,00");
+    EXPECT_EQ(ed(*f, "REdTotalLiq")->text(), "150,00");
+    // a panel without the type is refused
+    msgs.limpa();
+    ed(*f, "EdCodTipo")->clear();
+    EXPECT_FALSE(f->entraPainelItem());
+    EXPECT_EQ(msgs.unica(), "Tem que ser informado tipo");
+}
+
+TEST_F(PADFIncTeste, EliminarItemRespondendoNaoAindaLimpaEPergunta)
+{
+    auto f = form();
+    acrescentaItem(*f, "P1", "COURO", "1,00", "50,00");
+    msgs.limpa();
+    msgs.responde({BotaoMsg::Nao, BotaoMsg::Nao});
+    ed(*f, "EdCodProd")->setText("P9");
+    f->BtnElimItem->click();
+    EXPECT_EQ(msgs.textos(), (QStringList{"Produto : P1 - SAPATO P1\rCor : 001\rTipo : 001\r\rConfirma Exclusão ?",
+                                          "Lançar outro item ?"}));
+    EXPECT_EQ(ed(*f, "EdCodProd")->text(), "");
+    EXPECT_EQ(f->PagCtrl->currentIndex(), df::PgTotais);
+    EXPECT_EQ(conta("PADFItem"), 1);
+    msgs.limpa();
+    msgs.responde({BotaoMsg::Sim, BotaoMsg::Sim});
+    f->BtnElimItem->click();
+    EXPECT_EQ(conta("PADFItem"), 0);
+    EXPECT_EQ(f->PagCtrl->currentIndex(), df::PgProduto);
+    EXPECT_EQ(f->findChild<QLabel *>("LblTotalItens")->text(), "Total de Itens : 0000");
+    EXPECT_FALSE(f->BtnElimItem->isEnabled());
+}
+
+TEST_F(PADFIncTeste, ExcluirECorrecaoDoDocumentoCarregado)
+{
+    insere("PADF", {"CODIGO", "UTIL", "OPERACAO", "CLIENTE", "PJ", "FLAG"}, {"000001", "Sim", "03", "CLIENTE", "Sim", 1});
+    ASSERT_EQ(df::GravaItem("000001", itemSimples("P1"), limite(), false), df::Resultado::Gravado);
+    auto f = form();
+    ASSERT_TRUE(f->documentoCarregado());
+    QStringList cartas;
+    f->abreCarta = [&cartas](const QString &n) { cartas << n; };
+    f->BtnCorrecao->click();
+    EXPECT_EQ(cartas, QStringList{"000001"});
+    EXPECT_FALSE(f->documentoCarregado());   // a new document follows
+    // loaded again and deleted, lines with it
+    f->EdCodigo->setText("1");
+    ASSERT_TRUE(f->confereRegra(f->EdCodigo));
+    msgs.limpa();
+    msgs.responde(BotaoMsg::Sim);
+    f->BtnExcluir->click();
+    EXPECT_EQ(msgs.unica(), "Deseja excluir documento atual ?");
+    EXPECT_EQ(conta("PADF") + conta("PADFItem"), 0);
+    EXPECT_EQ(f->EdCodigo->text(), "000001");
+}
+
+TEST_F(PADFIncTeste, RegistroHabilitaOItemDeMenuDaEntradaManual)
+{
+    registraFormulariosFiscalEmitido();
+    EXPECT_TRUE(formRegistrado(QStringLiteral("TFPADFInc")));
 }
