@@ -42,7 +42,8 @@ TFRPADFCC::TFRPADFCC(const QString &numero, QObject *dono) : rel::Relatorio(dono
     const QFont normal = fonteRelatorio(QStringLiteral("Arial"), 9);
     const QFont negrito = fonteRelatorio(QStringLiteral("Arial"), 9, true);
     const QFont pequeno = fonteRelatorio(QStringLiteral("Arial"), 7);
-    Banda *b = criaBanda(TipoBanda::Titulo, QStringLiteral("TitleBand1"), 860);
+    const QFont nomes = fonteRelatorio(QStringLiteral("Arial"), 6);
+    Banda *b = criaBanda(TipoBanda::Titulo, QStringLiteral("TitleBand1"), 910);
     auto rotulo = [b](const QString &nome, double x, double y, double larg, const QString &texto, const QFont &f,
                       Alinhamento a = Alinhamento::Esquerda) {
         Rotulo *r = b->criaRotulo(nome, QRectF(x, y, larg, 14), texto);
@@ -74,8 +75,8 @@ TFRPADFCC::TFRPADFCC(const QString &numero, QObject *dono) : rel::Relatorio(dono
     const double g = w / 3;
     for (int k = 0; k < 3; ++k) {
         const double x = k * g;
-        rotulo(QStringLiteral("QRLblCodigo%1").arg(k + 1), x + 16, 288, 40, QStringLiteral("Código"), negrito);
-        rotulo(QStringLiteral("QRLblEspecificacao%1").arg(k + 1), x + 60, 288, g - 64, QStringLiteral("Especificação"), negrito);
+        rotulo(QStringLiteral("QRLblCodigo%1").arg(k + 1), x, 288, 42, QStringLiteral("Código"), negrito);
+        rotulo(QStringLiteral("QRLblEspecificacao%1").arg(k + 1), x + 46, 288, g - 48, QStringLiteral("Especificação"), negrito);
         for (int i = 0; i < 12; ++i) {
             const int espec = k * 12 + i + 1;
             const double y = 304 + i * 15;
@@ -84,34 +85,38 @@ TFRPADFCC::TFRPADFCC(const QString &numero, QObject *dono) : rel::Relatorio(dono
             rotulo(QStringLiteral("QRLblMarca%1").arg(nn), x, y, 14, marca ? QStringLiteral("X") : QString(), negrito,
                    Alinhamento::Centro)
                 ->moldura() = Moldura{true, true, true, true};
-            rotulo(QStringLiteral("QRLblCod%1").arg(nn), x + 16, y, 40, nn, normal, Alinhamento::Centro);
+            rotulo(QStringLiteral("QRLblCod%1").arg(nn), x + 16, y, 26, nn, normal, Alinhamento::Centro);
             const QString nome = espec >= 32 ? (marca ? df::NomeEspecificacao(espec, c.livres) : QString())
                                              : df::NomeEspecificacao(espec);
-            rotulo(QStringLiteral("QRLblEspec%1").arg(nn), x + 60, y, g - 64, nome, pequeno);
+            rotulo(QStringLiteral("QRLblEspec%1").arg(nn), x + 46, y, g - 48, nome, nomes)->defineAutoTamanho(false);
         }
     }
     // the corrections, by specification and code
     rotulo(QStringLiteral("QRLblCorrCodigo"), 0, 492, 50, QStringLiteral("Código"), negrito);
     rotulo(QStringLiteral("QRLblCorrTitulo"), 60, 492, w - 60, QStringLiteral("Retificações a Serem Consideradas"), negrito);
+    // a correction takes up to 100 characters: two lines
     for (int i = 0; i < df::MaxCorrecoes; ++i) {
-        const double y = 508 + i * 16;
+        const double y = 508 + i * 26;
         const bool tem = i < int(c.correcoes.size());
         rotulo(QStringLiteral("QRLblCorrCod%1").arg(i + 1), 0, y, 50,
                tem ? ZeroEsquerda(QString::number(c.correcoes[i].espec), 2) : QString(), normal, Alinhamento::Centro);
-        rotulo(QStringLiteral("QRLblCorrObs%1").arg(i + 1), 60, y, w - 60, tem ? c.correcoes[i].obs : QString(), pequeno);
+        Rotulo *obs = rotulo(QStringLiteral("QRLblCorrObs%1").arg(i + 1), 60, y, w - 60, tem ? c.correcoes[i].obs : QString(), pequeno);
+        obs->defineAutoTamanho(false);
+        obs->defineQuebraLinha(true);
+        obs->defineAltura(24);
     }
     const QStringList fim{
         QStringLiteral("Para evitar-se qualquer sanção fiscal, solicitamos acusarem o recebimento desta, na cópia que a acompanha,"),
         QStringLiteral("devendo a via de V.Sa(s) ficar arquivada juntamente com a nota fiscal em questão."),
         QStringLiteral("Sem outro motivo para o momento, subscrevemo-nos"), QStringLiteral("Atenciosamente,")};
     for (int i = 0; i < fim.size(); ++i)
-        rotulo(QStringLiteral("QRLblFinal%1").arg(i + 1), 0, 630 + i * 16, w, fim[i], normal);
-    b->criaForma(QStringLiteral("QRShpRecibo"), QRectF(0, 710, 330, 110));
-    rotulo(QStringLiteral("QRLblRecibo"), 6, 714, 200, QStringLiteral(" Recebi(emos) "), negrito);
-    rotulo(QStringLiteral("QRLblLocalDataRec"), 6, 770, 318, QStringLiteral("(Local e Data)"), pequeno, Alinhamento::Centro);
-    rotulo(QStringLiteral("QRLblAssinaturaRec"), 6, 800, 318, QStringLiteral("(Carimbo e Assinatura)"), pequeno,
+        rotulo(QStringLiteral("QRLblFinal%1").arg(i + 1), 0, 700 + i * 16, w, fim[i], normal);
+    b->criaForma(QStringLiteral("QRShpRecibo"), QRectF(0, 780, 330, 110));
+    rotulo(QStringLiteral("QRLblRecibo"), 6, 784, 200, QStringLiteral(" Recebi(emos) "), negrito);
+    rotulo(QStringLiteral("QRLblLocalDataRec"), 6, 840, 318, QStringLiteral("(Local e Data)"), pequeno, Alinhamento::Centro);
+    rotulo(QStringLiteral("QRLblAssinaturaRec"), 6, 870, 318, QStringLiteral("(Carimbo e Assinatura)"), pequeno,
            Alinhamento::Centro);
-    rotulo(QStringLiteral("QRLblAssinatura"), w - 300, 800, 300, QStringLiteral("(Carimbo e Assinatura)"), pequeno,
+    rotulo(QStringLiteral("QRLblAssinatura"), w - 300, 870, 300, QStringLiteral("(Carimbo e Assinatura)"), pequeno,
            Alinhamento::Centro)
         ->moldura()
         .topo = true;

@@ -251,8 +251,15 @@ TFPADFInc::TFPADFInc(QWidget *pai) : FormBase(pai), ui(new Ui::TFPADFInc)
         });
 
     // --- radio groups
-    connect(ui->RGrpPJ0, &QRadioButton::clicked, this, [this] { defineMascaraPJ(true); });
-    connect(ui->RGrpPJ1, &QRadioButton::clicked, this, [this] { defineMascaraPJ(false); });
+    // Choosing the person kind empties the client and moves on to its code.
+    connect(ui->RGrpPJ0, &QRadioButton::clicked, this, [this] {
+        defineMascaraPJ(true);
+        ui->EdCodCliente->setFocus();
+    });
+    connect(ui->RGrpPJ1, &QRadioButton::clicked, this, [this] {
+        defineMascaraPJ(false);
+        ui->EdCodCliente->setFocus();
+    });
     connect(ui->RGrpTrTipo0, &QRadioButton::toggled, this, [this](bool on) {
         if (!on)
             return;

@@ -8,6 +8,7 @@
 #include "fiscal_issued/padf_cc.h"
 #include "fiscal_issued/padf_cc_form.h"
 #include "support/captura_previa.h"
+#include "support/confere_pagina.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -176,4 +177,19 @@ TEST_F(PADFCartaTeste, ImpressaoMarcaAsEspecificacoesCorrigidasEmOrdem)
     EXPECT_EQ(linhas, (QStringList{"07|VENDA", "22|ALIQUOTA 12", "35|SINTETICO", "|"}));
     EXPECT_EQ(captura.textos("QRLblNota"), QStringList{"Nossa Nota Fiscal Nº 000001 da Série A de 01/03/2024"});
     EXPECT_EQ(captura.textos("QRLblCliente"), QStringList{"CALCADOS DO CLIENTE LTDA"});
+}
+
+TEST_F(PADFCartaTeste, ImpressaoCabeNaPaginaSemTextosSobrepostos)
+{
+    df::DadosCarta d = dados();
+    for (int i = 0; i < 5; ++i)
+        d.livres[i] = QString(25, QLatin1Char('W'));
+    const int especs[] = {5, 14, 26, 32, 33, 34, 36};
+    for (int e : especs)
+        ASSERT_EQ(df::GravaCorrecao(d, e, QString(100, QLatin1Char('M'))), df::Resultado::Gravado);
+    TFRPADFCC r(QStringLiteral("000001"));
+    ASSERT_TRUE(r.prepara());
+    EXPECT_EQ(r.documento().paginas.size(), 1);
+    const QStringList problemas = ConferePagina(r).problemas(r.documento());
+    EXPECT_TRUE(problemas.isEmpty()) << problemas.join(QLatin1Char('\n')).toStdString();
 }

@@ -567,3 +567,16 @@ TEST_F(PADFIncTeste, RegistroHabilitaOItemDeMenuDaEntradaManual)
     registraFormulariosFiscalEmitido();
     EXPECT_TRUE(formRegistrado(QStringLiteral("TFPADFInc")));
 }
+
+TEST_F(PADFIncTeste, DescarteApagaODocumentoDoFormularioNaoONumeroRedigitado)
+{
+    auto f = form();
+    acrescentaItem(*f, "P1", "COURO", "1,00", "50,00");
+    linhas("000002", 1);   // another station's unfinished document
+    f->EdCodigo->setText("000002");   // retyped, not left
+    msgs.limpa();
+    msgs.responde(BotaoMsg::Sim);
+    f->BtnAbandonar->click();
+    EXPECT_EQ(msgs.unica(), "Deseja cancelar documento atual e excluir dados já armazenados ?");
+    EXPECT_EQ(coluna("select CodDF from PADFItem where Flag <> 3"), QStringList{"000002"});
+}
