@@ -580,3 +580,24 @@ TEST_F(PADFIncTeste, DescarteApagaODocumentoDoFormularioNaoONumeroRedigitado)
     EXPECT_EQ(msgs.unica(), "Deseja cancelar documento atual e excluir dados já armazenados ?");
     EXPECT_EQ(coluna("select CodDF from PADFItem where Flag <> 3"), QStringList{"000002"});
 }
+
+TEST_F(PADFIncTeste, DocumentoCanceladoGravaSemConferenciasESegundaGravacaoEditaOCabecalho)
+{
+    df::DadosPADFInc d;
+    d.numero = QStringLiteral("000001");
+    d.operacao = QStringLiteral("08 - DF cancelados");
+    d.dtEmissao = QDate(2024, 3, 1);
+    d.obs = QString(60, QLatin1Char('O'));
+    df::Falha falha;
+    ASSERT_EQ(df::GravaPADFInc(d, false, &falha, {}), df::Desfecho::Gravado);
+    EXPECT_TRUE(msgs.vazio());
+    executa("update PADF set Print = 'Sim' where Codigo = '000001'");
+    // the same number as a new document again: another document has it now
+    EXPECT_EQ(df::GravaPADFInc(d, false, &falha, {}), df::Desfecho::Parar);
+    EXPECT_EQ(msgs.unica(), QString::fromUtf8(df::MsgNumeroTomado));
+    // loaded, it is edited: UTIL stays, PRINT is kept
+    d.cfopDescr = QStringLiteral("CANCELADO");
+    ASSERT_EQ(df::GravaPADFInc(d, true, &falha, {}), df::Desfecho::Gravado);
+    EXPECT_EQ(coluna("select Codigo, Util, Print, Operacao, CFOPDescr, Obs1, Obs2, DtSaida from PADF"),
+              QStringList{"000001|Sim|Sim|08|CANCELADO|" + QString(50, QLatin1Char('O')) + "|" + QString(10, QLatin1Char('O')) + "|"});
+}
