@@ -186,28 +186,13 @@ TFPADFInc::TFPADFInc(QWidget *pai) : FormBase(pai), ui(new Ui::TFPADFInc)
         return true;
     });
     regraSaida(ui->EdTrCidade, [this] {
-        const QString cidade = ui->EdTrCidade->text().trimmed();
-        if (cidade.isEmpty()) {
+        if (ui->EdTrCidade->text().trimmed().isEmpty()) {
             ui->EdTrUF->clear();
             return true;
         }
-        db::DataSet *m = FModuleSif->IBDSMunic;
-        m->close();
-        m->limpaParametros();
-        m->setSql(QStringList{QStringLiteral("select * from Munic"), QStringLiteral("where Cidade = cast(:C as varchar(60))"),
-                              QStringLiteral("and UF = cast(:U as varchar(2))")});
-        m->setParametro(QStringLiteral("C"), cidade);
-        m->setParametro(QStringLiteral("U"), ui->EdTrUF->text().trimmed());
-        m->open();
-        if (m->isEmpty()) {
-            TFCidadeLoc lista(this);
-            if (ExecutaModal(lista) != FormLoc::Escolhido || m->isEmpty())
-                return false;
-        }
-        ui->EdTrCidade->setText(m->campo(QStringLiteral("CIDADE")).asString());
-        ui->EdTrUF->setText(m->campo(QStringLiteral("UF")).asString());
-        return true;
+        return buscaCidade();
     });
+    ui->EdTrCidade->installEventFilter(this);
     // item fields
     regraSaida(ui->EdCodProd, [this] { return saiProduto(); });
     regraSaida(ui->EdCodCor, [this] { return ConfereCodCorSimples(ui->EdCodCor, ui->EdCor); });
@@ -333,6 +318,48 @@ void TFPADFInc::showEvent(QShowEvent *e)
         mostrado_ = true;
         reinicia(true);
     }
+}
+
+// The transporter's city is only chosen from the municipalities: a typed key is swallowed
+// (Backspace and space first clear city and state) and the lookup runs.
+bool TFPADFInc::eventFilter(QObject *o, QEvent *e)
+{
+    if (o == ui->EdTrCidade && e->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(e);
+        const bool apaga = k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Space;
+        if (apaga || !k->text().isEmpty()) {
+            if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Tab
+                || k->key() == Qt::Key_Escape)
+                return FormBase::eventFilter(o, e);
+            if (apaga) {
+                ui->EdTrCidade->clear();
+                ui->EdTrUF->clear();
+            }
+            buscaCidade();
+            return true;
+        }
+    }
+    return FormBase::eventFilter(o, e);
+}
+
+bool TFPADFInc::buscaCidade()
+{
+    db::DataSet *m = FModuleSif->IBDSMunic;
+    m->close();
+    m->limpaParametros();
+    m->setSql(QStringList{QStringLiteral("select * from Munic"), QStringLiteral("where Cidade = cast(:C as varchar(60))"),
+                          QStringLiteral("and UF = cast(:U as varchar(2))")});
+    m->setParametro(QStringLiteral("C"), ui->EdTrCidade->text().trimmed());
+    m->setParametro(QStringLiteral("U"), ui->EdTrUF->text().trimmed());
+    m->open();
+    if (m->isEmpty()) {
+        TFCidadeLoc lista(this);
+        if (ExecutaModal(lista) != FormLoc::Escolhido || m->isEmpty())
+            return false;
+    }
+    ui->EdTrCidade->setText(m->campo(QStringLiteral("CIDADE")).asString());
+    ui->EdTrUF->setText(m->campo(QStringLiteral("UF")).asString());
+    return true;
 }
 
 void TFPADFInc::keyPressEvent(QKeyEvent *e)

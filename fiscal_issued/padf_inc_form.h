@@ -70,6 +70,7 @@ public:
     bool entraPainelItem();
     bool saiProduto();
     bool saiCliente();
+    bool buscaCidade();
     bool regraCFOP(QLineEdit *e, bool vazioPermitido);
     void somaItens();
     void recalculaItem();
@@ -79,6 +80,7 @@ public:
 protected:
     void showEvent(QShowEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
     void carrega();

@@ -9,6 +9,8 @@
 #include "fiscal_issued/padf_linhas.h"
 #include "fiscal_issued/registro_fiscal_emitido.h"
 #include "core/menus/registro_formularios.h"
+#include "core/loc/formloc.h"
+#include "parties/loc/tfcidadeloc.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -600,4 +602,30 @@ TEST_F(PADFIncTeste, DocumentoCanceladoGravaSemConferenciasESegundaGravacaoEdita
     ASSERT_EQ(df::GravaPADFInc(d, true, &falha, {}), df::Desfecho::Gravado);
     EXPECT_EQ(coluna("select Codigo, Util, Print, Operacao, CFOPDescr, Obs1, Obs2, DtSaida from PADF"),
               QStringList{"000001|Sim|Sim|08|CANCELADO|" + QString(50, QLatin1Char('O')) + "|" + QString(10, QLatin1Char('O')) + "|"});
+}
+
+TEST_F(PADFIncTeste, CidadeDoTransportadorSoEscolhidaNaLista)
+{
+    insere("MUNIC", {"CODIGO", "CIDADE", "UF"}, {"2304400", "FORTALEZA", "CE"});
+    auto f = form();
+    QLineEdit *cidade = ed(*f, "EdTrCidade");
+    cidade->setFocus();
+    DialogosTeste dialogos;
+    dialogos
+        .espera<TFCidadeLoc>([](TFCidadeLoc &l) {
+            db::DataSet *m = FModuleSif->IBDSMunic;   // the user picks the row
+            m->close();
+            m->limpaParametros();
+            m->setSql(QStringLiteral("select * from Munic where Cidade = 'FORTALEZA'"));
+            m->open();
+            l.done(FormLoc::Escolhido);
+        })
+        .fecha(QDialog::Rejected);
+    QTest::keyClick(cidade, Qt::Key_X);   // swallowed; the list gives the city
+    EXPECT_EQ(cidade->text(), "FORTALEZA");
+    EXPECT_EQ(ed(*f, "EdTrUF")->text(), "CE");
+    QTest::keyClick(cidade, Qt::Key_Backspace);   // clears, and the list is left without a choice
+    EXPECT_EQ(cidade->text(), "");
+    EXPECT_EQ(ed(*f, "EdTrUF")->text(), "");
+    EXPECT_EQ(dialogos.vistos(), (QStringList{"vx::TFCidadeLoc", "vx::TFCidadeLoc"}));
 }
