@@ -1201,7 +1201,8 @@ df::DadosPADFInc TFPADFInc::dados() const
     d.cfopDescr = ui->EdCFOPDescr->text().trimmed();
     d.dtEmissao = LeData(ui->MEdDtEmissao->text());
     d.dtSaida = soMascara(ui->MEdDtSaida) ? QDate() : LeData(ui->MEdDtSaida->text());
-    d.hsSaida = ui->MEdHsSaida->text();
+    // an empty time is kept as the blank mask
+    d.hsSaida = soMascara(ui->MEdHsSaida) ? QStringLiteral("  :  ") : ui->MEdHsSaida->text();
     d.fatura = indiceRadio(ui->RGrpFatura);
     d.pj = ui->RGrpPJ0->isChecked();
     d.codCliente = ui->EdCodCliente->text().trimmed().toInt();

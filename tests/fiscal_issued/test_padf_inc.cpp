@@ -629,3 +629,16 @@ TEST_F(PADFIncTeste, CidadeDoTransportadorSoEscolhidaNaLista)
     EXPECT_EQ(ed(*f, "EdTrUF")->text(), "");
     EXPECT_EQ(dialogos.vistos(), (QStringList{"vx::TFCidadeLoc", "vx::TFCidadeLoc"}));
 }
+
+TEST_F(PADFIncTeste, DataEHoraDeSaidaVaziasGravadasVazias)
+{
+    auto f = form();
+    cabecalhoCompleto(*f);
+    ed(*f, "MEdDtSaida")->clear();
+    ed(*f, "MEdHsSaida")->clear();
+    msgs.responde({BotaoMsg::Sim, BotaoMsg::Sim, BotaoMsg::Nao});   // no item, no duplicata, no listing
+    f->BtnGravar->setEnabled(true);
+    f->BtnGravar->click();
+    EXPECT_EQ(coluna("select coalesce(cast(DtSaida as varchar(10)), 'vazia'), '[' || HsSaida || ']' from PADF"),
+              QStringList{"vazia|[  :  ]"});
+}
