@@ -1,6 +1,6 @@
 #pragma once
 // The correction letter of an issued document (PADFCC, one per document) and its
-// corrections (PADFCCESPEC, at most seven), each naming one of 36 specifications: 31 fixed
+// corrections (PADFCCESPEC, at most seven), each naming one of 36 especificações: 31 fixed
 // ones and five whose names the letter gives (ESPEC32 .. ESPEC36).
 //
 // A save or a deletion is one transaction; the document's header row is locked for it, so
@@ -25,9 +25,9 @@ namespace vx::df {
 constexpr int MaxCorrecoes = 7;
 constexpr int QtEspecificacoes = 36;
 extern const char *const MsgLimiteCorrecoes;
-extern const char *const EspecVazia;   // "...." shown for an unnamed free specification
+extern const char *const EspecVazia;   // "...." shown for an unnamed free especificação
 
-// The name of a specification; for 32 .. 36 the letter's free name (livres[0] .. [4]).
+// The name of a especificação; for 32 .. 36 the letter's free name (livres[0] .. [4]).
 QString NomeEspecificacao(int codigo, const QStringList &livres = {});
 // "07 - Natureza da Operação"; free ones without a name read "32 - ......".
 QString TextoEspecificacao(int codigo, const QStringList &livres = {});
@@ -45,7 +45,7 @@ struct CartaDF {
     QString serie;
     QDate serieDt;
     QStringList livres{QString(), QString(), QString(), QString(), QString()};
-    std::vector<CorrecaoDF> correcoes;   // by specification and code
+    std::vector<CorrecaoDF> correcoes;   // by especificação and code
     bool corrige(int espec) const;
 };
 CartaDF LeCarta(const QString &numero, db::Conexao *conexao = nullptr);

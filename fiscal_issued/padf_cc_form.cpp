@@ -71,7 +71,7 @@ TFRPADFCC::TFRPADFCC(const QString &numero, QObject *dono) : rel::Relatorio(dono
            normal);
     rotulo(QStringLiteral("QRLblTexto2"), 0, 262, w,
            QStringLiteral("irregularidade(s) que abaixo apontamos, cuja correção solicitamos providenciar(em) :"), normal);
-    // the 36 specifications in three groups of twelve
+    // the 36 especificações in three groups of twelve
     const double g = w / 3;
     for (int k = 0; k < 3; ++k) {
         const double x = k * g;
@@ -91,7 +91,7 @@ TFRPADFCC::TFRPADFCC(const QString &numero, QObject *dono) : rel::Relatorio(dono
             rotulo(QStringLiteral("QRLblEspec%1").arg(nn), x + 46, y, g - 48, nome, nomes)->defineAutoTamanho(false);
         }
     }
-    // the corrections, by specification and code
+    // the corrections, by especificação and code
     rotulo(QStringLiteral("QRLblCorrCodigo"), 0, 492, 50, QStringLiteral("Código"), negrito);
     rotulo(QStringLiteral("QRLblCorrTitulo"), 60, 492, w - 60, QStringLiteral("Retificações a Serem Consideradas"), negrito);
     // a correction takes up to 100 characters: two lines

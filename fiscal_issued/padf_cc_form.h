@@ -1,6 +1,6 @@
 #pragma once
 // TFPADFCC ("Carta de Correção"): the correction letter of the document loaded in the hand
-// entry; up to seven corrections, each naming one of 36 specifications (padf_cc.h), and the
+// entry; up to seven corrections, each naming one of 36 especificações (padf_cc.h), and the
 // letter's print TFRPADFCC.
 
 #include "core/ui/formbase.h"

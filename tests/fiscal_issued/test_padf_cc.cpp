@@ -1,5 +1,5 @@
 // The correction letter of an issued document: the limit of seven corrections, the free
-// specifications that must be named, the letter deleted with its last correction, and its
+// especificações that must be named, the letter deleted with its last correction, and its
 // print.
 
 #include "test_df_comum.h"
@@ -109,7 +109,7 @@ TEST_F(PADFCartaTeste, ExcluirAUltimaCorrecaoExcluiACartaELimpaNomesSemUso)
     ASSERT_EQ(df::GravaCorrecao(d, 7, QStringLiteral("VENDA")), df::Resultado::Gravado);
     df::CartaDF c = df::LeCarta("000001");
     ASSERT_EQ(c.correcoes.size(), 2u);
-    EXPECT_EQ(c.correcoes[0].espec, 7);   // by specification
+    EXPECT_EQ(c.correcoes[0].espec, 7);   // by especificação
     // the only correction of 34 goes: its free name is cleared with it
     ASSERT_EQ(df::ExcluiCorrecao("000001", c.correcoes[1].codigo), df::Resultado::Gravado);
     EXPECT_EQ(coluna("select coalesce(Espec34, '') from PADFCC where Flag <> 3"), QStringList{""});
