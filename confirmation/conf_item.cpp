@@ -131,10 +131,10 @@ void LeVolumes(const QString &codConf, const QString &codPed, Volumes &v, bool &
     if (!existe)
         return;
     v.qtVol = linhas[0][0].toInt();
-    v.pesoVol = Fixo(linhas[0][1].toDouble());
+    v.pesoVol = linhas[0][1].isNull() ? Fixo() : linhas[0][1].value<Fixo>();
     v.unidVol = linhas[0][2].toString();
     v.qtExp = linhas[0][3].toInt();
-    v.vrExp = Fixo(linhas[0][4].toDouble());
+    v.vrExp = linhas[0][4].isNull() ? Fixo() : linhas[0][4].value<Fixo>();
 }
 
 QString TextoVolume(double v)

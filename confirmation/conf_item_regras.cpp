@@ -82,10 +82,10 @@ bool GravaCabecalhoEm(estoque::GravacaoConjunta &g, const QString &codConf, cons
     if (volumes) {
         cab->campo(QStringLiteral("DTCONF")).setValor(dia);
         cab->campo(QStringLiteral("QTVOL")).setAsInteger(volumes->qtVol);
-        cab->campo(QStringLiteral("PESOVOL")).setValor(volumes->pesoVol.paraDouble());
+        cab->campo(QStringLiteral("PESOVOL")).setAsFixo(volumes->pesoVol);
         cab->campo(QStringLiteral("UNIDVOL")).setAsString(volumes->unidVol.toUpper().left(6));
         cab->campo(QStringLiteral("QTEXP")).setAsInteger(volumes->qtExp);
-        cab->campo(QStringLiteral("VREXP")).setValor(volumes->vrExp.paraDouble());
+        cab->campo(QStringLiteral("VREXP")).setAsFixo(volumes->vrExp);
     }
     g.grava(cab);
     return true;

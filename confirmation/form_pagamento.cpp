@@ -69,7 +69,7 @@ bool PagamentoVenda::mostraVenda(const QVariantList &p)
     const QVariantList &f = conf.front();
     REdTBrPed->setText(financeiro::TextoValor(financeiro::FixoDe(f[0])));
     REdTLiqPed->setText(financeiro::TextoValor(financeiro::FixoDe(f[1])));
-    const Fixo frete = (Fixo(f[2].toInt()) * Fixo(f[3].toDouble())).arredonda(4);
+    const Fixo frete = (Fixo(f[2].toInt()) * financeiro::FixoDe(f[3])).arredonda(4);
     REdVrFinal->setText(financeiro::TextoValor(financeiro::FixoDe(f[1]) + frete));
     return true;
 }

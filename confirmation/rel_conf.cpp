@@ -184,7 +184,7 @@ PedidoLido lePedido(const Selecao &s, const FiltroConf &f, const QString &codPed
                                                  + per.sqlAnd() + QStringLiteral(" order by Codigo"),
                                              QVariantList{codPed} + per.valores())) {
         p.confirmacoes << c[0].toString();
-        p.expositores[c[0].toString()] += calculos::multiplicaPar(fx(c[1]), Fixo(c[2].toDouble()));
+        p.expositores[c[0].toString()] += calculos::multiplicaPar(fx(c[1]), fx(c[2]));
     }
     return p;
 }

@@ -38,26 +38,8 @@
 
 namespace vx {
 
-int programaVorelix(int &argc, char **argv, const OpcoesPrograma &opcoes)
+void criaFormulariosSubsistemas(QWidget *principal)
 {
-    // The database starts opening first, on a worker thread, while the application object
-    // and the windows are built; the start-up sequence waits for it before the program's
-    // own attach.  The program folder is the executable's, as the application reports it.
-    const QString pasta = opcoes.pastaPrograma.isEmpty()
-                              ? QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).absolutePath()
-                              : opcoes.pastaPrograma;
-    if (opcoes.anexoAntecipado)
-        iniciaAnexoAntecipado(pasta);
-
-    AplicacaoVorelix app(argc, argv);
-    iniciaAplicacao();
-    carregaTraducoesQt();
-
-    // The data modules first (the main one holds the connection), then the main form and
-    // the forms that live for the whole run.
-    criaModulos();
-    TFPrincipal *principal = criaFormulariosNucleo();
-    principal->PastaPrograma = pasta;
     criaListasLoc(principal);
     criaListasFornecFunc(principal);
     criaListasCatalogo(principal);
@@ -84,12 +66,40 @@ int programaVorelix(int &argc, char **argv, const OpcoesPrograma &opcoes)
     registraFormulariosFiscalEmitido();
     registraFormulariosCompras();
     registraFormulariosArquivosFiscais();
+}
+
+void destroiFormulariosSubsistemas()
+{
+    destroiListasEstoque();
+    destroiListasCatalogo();
+}
+
+int programaVorelix(int &argc, char **argv, const OpcoesPrograma &opcoes)
+{
+    // The database starts opening first, on a worker thread, while the application object
+    // and the windows are built; the start-up sequence waits for it before the program's
+    // own attach.  The program folder is the executable's, as the application reports it.
+    const QString pasta = opcoes.pastaPrograma.isEmpty()
+                              ? QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).absolutePath()
+                              : opcoes.pastaPrograma;
+    if (opcoes.anexoAntecipado)
+        iniciaAnexoAntecipado(pasta);
+
+    AplicacaoVorelix app(argc, argv);
+    iniciaAplicacao();
+    carregaTraducoesQt();
+
+    // The data modules first (the main one holds the connection), then the main form and
+    // the forms that live for the whole run.
+    criaModulos();
+    TFPrincipal *principal = criaFormulariosNucleo();
+    principal->PastaPrograma = pasta;
+    criaFormulariosSubsistemas(principal);
 
     if (opcoes.antesDoLaco)
         opcoes.antesDoLaco(*principal);
     const int resultado = executaPrograma(app);
-    destroiListasEstoque();
-    destroiListasCatalogo();
+    destroiFormulariosSubsistemas();
     destroiModuloRel();
     destroiFormulariosNucleo();
     return resultado;

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QWidget;
+
 #include <functional>
 
 namespace vx {
@@ -23,6 +25,11 @@ struct OpcoesPrograma
 
 // The application, the process-wide data modules and forms, each subsystem's forms on the
 // menus, the event loop, and everything destroyed in reverse order; the exit code.
+// Each subsystem's lookup lists (owned by principal) and its forms on the menus, once the data
+// modules exist; the whole-program tests make them as the program does.
+void criaFormulariosSubsistemas(QWidget *principal);
+void destroiFormulariosSubsistemas();
+
 int programaVorelix(int &argc, char **argv, const OpcoesPrograma &opcoes = {});
 
 } // namespace vx

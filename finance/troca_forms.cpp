@@ -17,9 +17,12 @@
 #include "core/usecundaria.h"
 #include "finance/financeiro_regras.h"
 #include "finance/rec_campos.h"
+#include "finance/rel_troca.h"
 #include "parties/cliente_campos.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -362,10 +365,28 @@ void FormTroca::iniciaTroca()
     connect(BtnNovo, &QPushButton::clicked, this, [this] { LimpaTroca(); });
     connect(BtnRec, &QPushButton::clicked, this, [this] { BtnRecClick(); });
     connect(BtnRCh, &QPushButton::clicked, this, [this] { BtnRChClick(); });
-    // The exchange print is not part of this form yet.
-    BtnListar->setVisible(false);
+    connect(BtnListar, &QPushButton::clicked, this, [this] { BtnListarClick(); });
     DBGrid1->installEventFilter(this);
     DBGrid2->installEventFilter(this);
+    EdCodTroca->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *antes, QWidget *agora) {
+        // Entering the pages or the button panel from the header needs a client and a
+        // salesperson; focus coming back from another window is no entry.
+        auto naArea = [this](QWidget *w) {
+            if (!w)
+                return false;
+            if (PgCtrl->isAncestorOf(w))
+                return true;
+            for (QPushButton *b : {BtnRec, BtnRCh, BtnListar})
+                if (w == b)
+                    return true;
+            return false;
+        };
+        if (!isVisible() || !antes || !agora || antes->window() != this || agora->window() != this)
+            return;
+        if (naArea(agora) && !naArea(antes) && antes != BtnNovo && antes != BtnAband)
+            PagCtrlEnter();
+    });
 }
 
 void FormTroca::showEvent(QShowEvent *e)
@@ -376,6 +397,13 @@ void FormTroca::showEvent(QShowEvent *e)
 
 bool FormTroca::eventFilter(QObject *o, QEvent *e)
 {
+    if (o == EdCodTroca && e->type() == QEvent::FocusIn) {
+        // Entering the exchange number by the user starts a new exchange; what was added
+        // or picked is recorded and comes back by typing the number.
+        const Qt::FocusReason r = static_cast<QFocusEvent *>(e)->reason();
+        if (r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::MouseFocusReason || r == Qt::ShortcutFocusReason)
+            LimpaTroca(false);
+    }
     if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->key() == Qt::Key_Delete) {
         if (o == DBGrid1) {
             RestauraDoc();
@@ -417,6 +445,7 @@ void FormTroca::LimpaTroca(bool foco)
     ChBoxPJ->setChecked(true);
     PgCtrl->setCurrentIndex(0);
     limpaNovo();
+    iniciaNovaTroca();
     Atualiza();
     if (foco)
         EdCodTroca->setFocus();
@@ -494,6 +523,31 @@ void FormTroca::Atualiza()
     REdVrTroca->setText(totais_.trocado.formata(QStringLiteral("0.00")));
 }
 
+bool FormTroca::confirmaDataPassada(QLineEdit *ed)
+{
+    if (ComparaDataSistema(ed->text(), 0, true, true))
+        return true;
+    mostraPaginaDe(ed);
+    return false;
+}
+
+void FormTroca::mostraPaginaDe(QWidget *w)
+{
+    for (int i = 0; i < PgCtrl->count(); ++i)
+        if (PgCtrl->widget(i)->isAncestorOf(w))
+            PgCtrl->setCurrentIndex(i);
+}
+
+bool FormTroca::PagCtrlEnter()
+{
+    const bool semCliente = EdCodClienteTr->text().trimmed().isEmpty();
+    if (!semCliente && !EdCodVendTr->text().trimmed().isEmpty())
+        return true;
+    MsgErro(QStringLiteral("Tem que ser informado ") + (semCliente ? QStringLiteral("cliente") : QStringLiteral("vendedor(a)")));
+    (semCliente ? EdCodClienteTr : EdCodVendTr)->setFocus();
+    return false;
+}
+
 bool FormTroca::clienteEVendedor()
 {
     if (EdClienteTr->text().trimmed().isEmpty()) {
@@ -532,6 +586,36 @@ void FormTroca::BtnRChClick()
     p.cliente = EdClienteTr->text();
     if (ExecutaModal(p) == QDialog::Accepted)
         troca::TomaCheque(codTroca(), p.chave());
+    Atualiza();
+}
+
+void FormTroca::BtnListarClick()
+{
+    const QString t = EdCodTroca->text().trimmed();
+    if (t.isEmpty()) {
+        MsgCuidado(QStringLiteral("Tem que ser informado código da troca"));
+        EdCodTroca->setFocus();
+        return;
+    }
+    bool ok = false;
+    const int n = t.toInt(&ok);
+    const QVariantMap r = ok ? linhaTroca(QStringLiteral("select Tipo from Troca where Flag <> 3 and Codigo = ?"), {"TIPO"}, {n})
+                             : QVariantMap();
+    if (r.value("TIPO").toString() != tipo_) {
+        const QString com = tipo_ == troca::TipoDocumento ? QStringLiteral("documento")
+                            : tipo_ == troca::TipoCheque  ? QStringLiteral("cheque")
+                                                          : QStringLiteral("documento e cheque");
+        MsgErro(QStringLiteral("A troca ") + t + QStringLiteral(" não foi realizada com ") + com);
+        LimpaTroca();
+        return;
+    }
+    if (conTroca().linhas(QStringLiteral("select first 1 1 from TrocaDoc where Flag <> 3 and CodTroca = ?"), {n}).empty()) {
+        MsgErro(QStringLiteral("Falha na listagem do documento trocado"));
+        LimpaTroca();
+        return;
+    }
+    reltroca::ImprimeTroca(tipo_, n, this);
+    limpaNovo();
     Atualiza();
 }
 
@@ -603,6 +687,8 @@ PaginaDocTroca::PaginaDocTroca(FormTroca *f) : QObject(f), f_(f)
             return true;
         });
     f->regraSaida(MEdDtDoc, [this] { return !DataFutura(MEdDtDoc->text(), true); });
+    // A due date before today is taken after the user confirms it.
+    f->regraSaida(MEdDtVenc, [this] { return f_->confirmaDataPassada(MEdDtVenc); });
     f->regraSaida(EdCodDoc, [this] { return EdCodDocExit(); });
     for (QLineEdit *ed : {EdCodDoc, MEdDtDoc, MEdDtVenc, REdValor, REdJrMes, REdMulta, REdDescont})
         connect(ed, &QLineEdit::textEdited, this, [this] { BtnAcresc->setEnabled(true); });
@@ -766,6 +852,9 @@ PaginaChTroca::PaginaChTroca(FormTroca *f) : QObject(f), f_(f)
         return true;
     });
     f->regraSaida(REdValorCh, [this] { return saidaValor(REdValorCh); });
+    f->regraSaida(MEdData, [this] { return f_->confirmaDataPassada(MEdData); });
+    // Leaving the bank, cheque and account (the account is the panel's last field).
+    f->regraSaida(EdConta, [this] { return PnlChDadosExit(); });
     f->regraSaida(MEdCNPJ_CPF, [this] {
         const QString n = VazioSeMascara(MEdCNPJ_CPF->text());
         return ChBoxTPJ->isChecked() ? ValidaCNPJ(n, true) : ValidaCPF(n, true);
@@ -780,6 +869,61 @@ PaginaChTroca::PaginaChTroca(FormTroca *f) : QObject(f), f_(f)
     f->isentaSaida(DBGrdTrocaRCh);
     connect(BtnAcrescCh, &QPushButton::clicked, this, [this] { BtnAcrescClick(); });
     connect(BtnEliminarCh, &QPushButton::clicked, this, [this] { BtnEliminarClick(); });
+}
+
+bool PaginaChTroca::PnlChDadosExit()
+{
+    const std::pair<QLineEdit *, QString> faltas[] = {{EdCodBanco, EdCodBanco->text().trimmed()},
+                                                      {MEdCheque, VazioSeMascara(MEdCheque->text())},
+                                                      {EdConta, EdConta->text().trimmed()}};
+    const char *const nomes[] = {"banco", "número do cheque", "número da conta"};
+    for (int i = 0; i < 3; ++i)
+        if (faltas[i].second.isEmpty()) {
+            MsgErro(QStringLiteral("Tem que ser informado o ") + QString::fromUtf8(nomes[i]));
+            faltas[i].first->setFocus();
+            return false;
+        }
+    const QStringList cols{"CODCLIENTE", "CLIENTE", "VALOR", "DATA", "CODVINC", "DEVOL", "BAIXA", "REP", "AGENCIA",
+                           "TITULAR", "TPJ", "CNPJ_CPF", "OBS"};
+    const QVariantMap r = linhaTroca(QStringLiteral("select %1 from RCh where Flag <> 3 and CodBanco = cast(? as varchar(3)) "
+                                                    "and Cheque = cast(? as varchar(7)) "
+                                                    "and upper(Conta) = upper(cast(? as varchar(15)))")
+                                         .arg(cols.join(QStringLiteral(", "))),
+                                     cols,
+                                     {EdCodBanco->text().trimmed(), financeiro::FormataCheque(MEdCheque->text()),
+                                      EdConta->text().trimmed()});
+    if (r.isEmpty())
+        return true;
+    const QString linhas = QStringLiteral("Cliente : ") + r.value("CODCLIENTE").toString() + QStringLiteral(" - ")
+                           + r.value("CLIENTE").toString() + QStringLiteral("\rValor : ") + valorTroca(r.value("VALOR"));
+    const QString data = dataTroca(r.value("DATA")) + QStringLiteral("\r\r");
+    auto recusa = [this](bool erro, const QString &m) {
+        erro ? MsgErro(m) : MsgCuidado(m);
+        Limpa();
+        EdCodBanco->setFocus();
+        return false;
+    };
+    if (r.value("CODCLIENTE").toString() != f_->EdCodClienteTr->text().trimmed())
+        return recusa(false, linhas + QStringLiteral("     Data : ") + data + QStringLiteral("Esse cheque já foi gerado para outro cliente!"));
+    if (f_->codTroca() <= 0 || r.value("CODVINC").toString().trimmed() != troca::VinculoTroca(QString::number(f_->codTroca())))
+        return recusa(false, linhas + QStringLiteral("     Dt. Venc. : ") + data
+                                 + QStringLiteral("Esse cheque já foi lançado mas não está vinculado a essa troca"));
+    if (r.value("DEVOL").toString().trimmed() == QLatin1String("Sim"))
+        return recusa(true, QStringLiteral("Cheque devolvido e não acertado com o cliente.  Alteração negada."));
+    if (r.value("BAIXA").toString().trimmed() == QLatin1String("Sim"))
+        return recusa(true, QStringLiteral("Cheque foi dado baixa.  Alteração negada."));
+    if (r.value("REP").toString().trimmed() == QLatin1String("Sim"))
+        return recusa(true, QStringLiteral("Cheque foi repassado.  Alteração negada."));
+    // One of this exchange's: loaded for alteration.
+    EdAgencia->setText(r.value("AGENCIA").toString());
+    poeData(MEdData, r.value("DATA").toDate());
+    poeValor(REdValorCh, financeiro::FixoDe(r.value("VALOR")));
+    EdTitular->setText(r.value("TITULAR").toString());
+    TitularPJ(r.value("TPJ").toString().trimmed() == QLatin1String("Sim"));
+    MEdCNPJ_CPF->setText(r.value("CNPJ_CPF").toString());
+    EdObs->setText(r.value("OBS").toString());
+    f_->Atualiza();
+    return true;
 }
 
 void PaginaChTroca::TitularPJ(bool pj)
@@ -957,11 +1101,22 @@ void TFRecRChTroca::limpaNovo()
         ch->Limpa();
 }
 
+// A new mixed exchange starts with a legal-person holder; every added cheque clears it.
+void TFRecRChTroca::iniciaNovaTroca()
+{
+    if (ch)
+        ch->TitularPJ(true);
+}
+
 void registraFormulariosTroca()
 {
     registraFormComo<TFRecTroca>("TFRecTroca");
     registraFormComo<TFRChTroca>("TFRChTroca");
     registraFormComo<TFRecRChTroca>("TFRecRChTroca");
+    registraFormComo<TFRelRecTroca>("TFRelRecTroca");
+    registraFormComo<TFRelRChTroca>("TFRelRChTroca");
+    registraFormComo<TFRelRecRChTroca>("TFRelRecRChTroca");
+    registraRelatoriosTroca();
 }
 
 } // namespace vx

@@ -101,9 +101,17 @@ public:
     void Atualiza();
     void BtnRecClick();
     void BtnRChClick();
+    // Prints the exchange typed in EdCodTroca ("&Listar").
+    void BtnListarClick();
     // Restore of the row selected in the taken-in lists (Delete key in those grids).
     void RestauraDoc();
     void RestauraCh();
+    // Entering the pages: the client and the salesperson must be given.
+    bool PagCtrlEnter();
+    // A date before today is taken only when the user confirms it; refused, the page that
+    // holds the field comes to the front.
+    bool confirmaDataPassada(QLineEdit *ed);
+    void mostraPaginaDe(QWidget *w);
 
 protected:
     FormTroca(QWidget *pai, const QString &tipo, const QString &titulo);
@@ -113,6 +121,8 @@ protected:
     // Fills the lists of the new items and clears the page of the new item.
     virtual void atualizaNovos() = 0;
     virtual void limpaNovo() = 0;
+    // What a new exchange starts with beyond the cleared pages.
+    virtual void iniciaNovaTroca() {}
     bool clienteEVendedor();
     void mudouNumero(const QString &codigo);
 
@@ -157,6 +167,10 @@ public:
     void Limpa();
     void Atualiza(int codTroca);
     void TitularPJ(bool pj);
+    // Leaving bank, cheque and account: a cheque of this exchange is loaded for alteration;
+    // another client's, one outside the exchange, or one returned, settled or repassed is
+    // refused and the page cleared.
+    bool PnlChDadosExit();
     void BtnAcrescClick();
     void BtnEliminarClick();
 
@@ -205,6 +219,7 @@ public:
 protected:
     void atualizaNovos() override;
     void limpaNovo() override;
+    void iniciaNovaTroca() override;
 
 private:
     Ui::TFRecRChTroca *ui;

@@ -167,6 +167,17 @@ QString gravaCabecalho(GravacaoConjunta &g, const CabecalhoTroca &cab, int codTr
         const QString motivo = MotivoTipoTroca(txt(tr, "TIPO"), cab.tipo);
         if (!motivo.isEmpty())
             return motivo;
+        // An unchanged header is not written again.
+        auto campo = [tr](const char *c) -> decltype(auto) { return tr->campo(QLatin1String(c)); };
+        const bool igual = txt(tr, "PJ").trimmed() == (cab.pj ? QStringLiteral("Sim") : QStringLiteral("Não"))
+                           && campo("CODCLIENTE").valor().toString() == cab.codCliente.toString()
+                           && txt(tr, "CLIENTE").trimmed() == cab.cliente.trimmed()
+                           && campo("CODVEND").valor().toString() == cab.codVend.toString()
+                           && txt(tr, "VEND").trimmed() == cab.vend.trimmed() && campo("DTTROCA").valor().toDate() == cab.dtTroca
+                           && campo("VRPC").asFixo() == cab.vrPC && campo("VRDESC").asFixo() == cab.vrDesc
+                           && txt(tr, "OBS").trimmed() == cab.obs.trimmed();
+        if (igual)
+            return QString();
         tr->edit();
     } else {
         tr->append();

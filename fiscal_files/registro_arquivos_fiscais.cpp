@@ -1,11 +1,22 @@
 #include "fiscal_files/registro_arquivos_fiscais.h"
 
 #include "core/menus/registro_formularios.h"
+#include "fiscal_files/registros_fiscais.h"
+#include "fiscal_files/gidec.h"
+#include "fiscal_files/sefaz_ce.h"
 
 namespace vx {
 
 void registraFormulariosArquivosFiscais()
 {
+    // The registers of the state returns.
+    registraFormComo<TFTransmissor>("TFTransmissor");
+    registraFormComo<TFContabilista>("TFContabilista");
+    registraFormComo<TFSOCD>("TFSOCD");
+    // Item files for the state tax office and the GIDEC listing.
+    registraFormComo<TFSEFAZ_CE>("TFSEFAZ_CE");
+    registraFormComo<TFRelPADFGIDEC>("TFRelPADFGIDEC");
+    registraRelatoriosGIDEC();
 }
 
 } // namespace vx

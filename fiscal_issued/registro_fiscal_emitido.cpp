@@ -6,10 +6,13 @@
 #include "fiscal_issued/nfe_troca.h"
 #include "fiscal_issued/padf_cc.h"
 #include "fiscal_issued/padf_inc_form.h"
+#include "fiscal_issued/rel_padf.h"
+#include "fiscal_issued/rel_padf_dialogos.h"
 #include "fiscal_issued/servicos_df.h"
 #include "fiscal_issued/tfaidf.h"
 #include "fiscal_issued/tfcfop.h"
 #include "fiscal_issued/tfpadf_nfeinut.h"
+#include "fiscal_issued/tfpadfprint.h"
 #include "fiscal_issued/tfpadfprintconf.h"
 
 namespace vx {
@@ -30,6 +33,14 @@ void registraFormulariosFiscalEmitido()
     servicos::registra(QStringLiteral("OfereceDFConf"), [](const QVariantList &a) {
         return QVariant(df::OfereceDFConf(a.value(0).toString(), a.value(1).toString()));
     });
+    // The document listing in its three modes and the issued-document reports.
+    registraFormComo<TFPADFPrint>("TFPADFPrint", AceitaModoImpressao,
+                                  [](TFPADFPrint &f, const AjustesAbertura &a) { f.Modo = a.ModoImpressao; });
+    registraFormComo<TFRelPADF>("TFRelPADF");
+    registraFormComo<TFRelPADFCl>("TFRelPADFCl");
+    registraFormComo<TFRelPADFHist>("TFRelPADFHist");
+    registraFormComo<TFRelPADFProd>("TFRelPADFProd");
+    registraRelatoriosPADF();
     // Hand entry of issued documents and their correction letters.
     df::InstalaCalculadosCarta();
     registraFormComo<TFPADFInc>("TFPADFInc");

@@ -713,6 +713,8 @@ void calculaCabecalhoRec(db::DataSet &ds)
     defineFixoRec(ds, "VrLiqDF", c.vrLiqDF);
     defineFixoRec(ds, "VrDF", c.vrDF);
     defineFixoRec(ds, "VrOutros", c.vrOutros);
+    // The document's exempt value (its exempt IPI), shown by the reports' exempt column.
+    defineFixoRec(ds, "VrIsentaNTrib", Arred(t.iVrIpi, decimaisCabecalhoRec(ds)));
 }
 void calculaItemRec(db::DataSet &ds, db::DataSet *cab)
 {

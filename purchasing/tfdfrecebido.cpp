@@ -9,18 +9,35 @@
 #include "core/mensagens.h"
 #include "core/modulos/modulo_dados.h"
 #include "core/modulos/modulos.h"
+#include "core/modulos/tfmodulemd.h"
+#include "core/modulos/tfmodulemp.h"
+#include "core/modulos/tfmodulepa.h"
 #include "core/modulos/tfmodulesif.h"
 #include "core/relogio.h"
 #include "core/usecundaria.h"
 #include "fiscal_issued/df_regras.h"
 #include "parties/fornecloc.h"
 #include "stock/gravacao_estoque.h"
+#include "catalogue/compos_dados.h"
+#include "core/loc/formloc.h"
+#include "core/ui/modal.h"
+#include "fiscal_issued/tfcfop.h"
+#include "parties/fornecfunc_campos.h"
+#include "stock/form_estoque.h"
+#include "stock/regras_estoque.h"
+#include "stock/tfmdprodloc.h"
+#include "stock/tfmpcorloc.h"
+#include "stock/tfmpprodloc.h"
+#include "stock/tfmptipoloc.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
+#include <QGridLayout>
+#include <QPointer>
+#include <QTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -218,72 +235,69 @@ void TFDFRecebido::inicia()
     configuraCampos();
     defineBotaoAbandonar(BtnAbandonar);
     isentaSaida(BtnNovo);
+    isentaSaida(ChBoxPJ);   // the person kind is chosen before the CNPJ/CPF is checked
+    // Any change of the document enables "&Gravar"; typing its key (number, supplier, model,
+    // decimals) does not.
+    defineBotaoGravar(BtnGravar);
+    ignoraMudanca(PnlDF);
+    ignoraMudanca(PnQtDec);
     for (QWidget *w : {static_cast<QWidget *>(GrdItens), static_cast<QWidget *>(GrdPag)})
         isentaSaida(w);
-    GrdItens->setColumnCount(6);
-    GrdItens->setHorizontalHeaderLabels({QStringLiteral("Código"), QStringLiteral("Produto"), QStringLiteral("Cor"),
-                                         QStringLiteral("Tipo"), QStringLiteral("Quant."), QStringLiteral("Total Líq.")});
+    {
+        QStringList cab{QStringLiteral("Código"), QStringLiteral("Produto")};
+        if (tipo_ == Tipo::MateriaPrima)
+            cab << QStringLiteral("Cor") << QStringLiteral("Tipo");
+        cab << QStringLiteral("Unid") << QStringLiteral("Quant.") << QStringLiteral("Vr. Bruto")
+            << QStringLiteral("Vr. Liquído") << QStringLiteral("Total Bruto") << QStringLiteral("Total Liquído")
+            << QStringLiteral("CFOP") << QStringLiteral("Classif. Fiscal") << QStringLiteral("Cód. ICMS")
+            << QStringLiteral("Base ICMS") << QStringLiteral("ICMS (%)") << QStringLiteral("Vr. ICMS")
+            << QStringLiteral("Base Agreg.") << QStringLiteral("Agreg. (%)") << QStringLiteral("Vr. Agreg.")
+            << QStringLiteral("Tipo Agreg.") << QStringLiteral("Base Import.") << QStringLiteral("Import. (%)")
+            << QStringLiteral("Vr. Import.") << QStringLiteral("Tipo Import.") << QStringLiteral("Cód. IPI")
+            << QStringLiteral("Base IPI") << QStringLiteral("Isento (%)") << QStringLiteral("Vr. IPI Isento")
+            << QStringLiteral("Outros (%)") << QStringLiteral("Vr. IPI Outros") << QStringLiteral("Normal (%)")
+            << QStringLiteral("Vr. IPI Normal") << QStringLiteral("Peso Bruto Un.") << QStringLiteral("Peso Líq. Un.");
+        GrdItens->setColumnCount(int(cab.size()));
+        GrdItens->setHorizontalHeaderLabels(cab);
+    }
     GrdPag->setColumnCount(5);
     GrdPag->setHorizontalHeaderLabels({QStringLiteral("Nº Documento"), QStringLiteral("Dt. Venc."),
                                        QStringLiteral("Valor"), QStringLiteral("Juro (%)"), QStringLiteral("Juro Dia")});
-    for (const char *u : {"UN", "KG", "LT", "MT", "M2", "M3", "PR"})
-        CBoxUnid->addItem(QString::fromLatin1(u));
 
     regraSaida(EdCodigo, [this] { return EdCodigoExit(); });
-    regraSaida(MEdCNPJ_CPF, [this] {
-        const QString t = MEdCNPJ_CPF->text();
-        if (VazioSeMascara(t).isEmpty())
-            return true;
-        if (ChBoxPJ->isChecked() ? ValidaCNPJ(t, true) : ValidaCPF(t, true)) {
-            const QString col = ChBoxPJ->isChecked() ? QStringLiteral("CNPJ") : QStringLiteral("CPF");
-            const auto l = FModule->conexao()->linhas(
-                QStringLiteral("select Codigo, Nome, Ender, Bairro, Cidade, UF, CEP, Fone, Fax, CGF, Suframa from Fornec"
-                               " where Flag <> 3 and %1 = ? and PJ = ? order by Codigo")
-                    .arg(col),
-                {t, ChBoxPJ->isChecked() ? QStringLiteral("Sim") : QStringLiteral("Não")});
-            if (l.empty()) {
-                MsgErro(QStringLiteral("Fornecedor não cadastrado."));
-                return false;
-            }
-            const QVariantList &r = l.front();
-            codFornec_ = r.at(0).toInt();
-            FEdCodFornec->setText(QString::number(codFornec_));
-            QLineEdit *fs[] = {FEdNome, FEdEnder, FEdBairro, FEdCidade, FEdUF, FEdCEP, FEdFone};
-            for (int k = 0; k < 7; ++k)
-                fs[k]->setText(r.at(1 + k).toString());
-            if (FEdFax)
-                FEdFax->setText(r.at(8).toString());
-            FEdCGF->setText(r.at(9).toString());
-            if (FEdSuframa)
-                FEdSuframa->setText(ChBoxPJ->isChecked() ? r.at(10).toString() : QString());
-            return true;
-        }
-        return false;
+    EdCor = le("EdCor");
+    EdTipo = le("EdTipo");
+    PnlProdQt = findChild<QFrame *>(QStringLiteral("PnlProdQt"));
+    regraSaida(MEdCNPJ_CPF, [this] { return MEdCNPJ_CPFExit(); });
+    regraSaida(EdCodProd, [this] { return EdCodProdExit(QApplication::focusWidget()); });
+    if (EdCodCor) {
+        regraSaida(EdCodCor, [this] { return EdCodCorExit(); });
+        regraSaida(EdCodTipo, [this] { return EdCodTipoExit(); });
+    }
+    regraSaida(MEdCFOPDF, [this] { return MEdCFOPDFExit(MEdCFOPDF); });
+    regraSaida(MEdCFOP, [this] { return MEdCFOPDFExit(MEdCFOP); });
+    regraSaida(MEdDtEmissao, [this] { return MEdDtEmissaoExit(MEdDtEmissao); });
+    regraSaida(MEdDtEnt, [this] { return MEdDtEmissaoExit(MEdDtEnt); });
+    regraSaida(MEdHsEnt, [this] { return MEdHsEntExit(); });
+    regraSaida(MEdTrIdent, [this] { return MEdTrIdentExit(); });
+    regraSaida(IEdQtVol, [this] { return IEdQtVolExit(IEdQtVol); });
+    regraSaida(IEdSerieNum, [this] { return IEdQtVolExit(IEdSerieNum); });
+    regraSaida(MEdDtVenc, [this] {
+        return VazioSeMascara(MEdDtVenc->text()).isEmpty() || ValidaData(MEdDtVenc->text(), true);
     });
-    // The product's defaults from its stock row once product (colour and type) are typed.
-    auto padroes = [this] {
-        if (EdCodProd->text().trimmed().isEmpty() || (EdCodTipo && EdCodTipo->text().trimmed().isEmpty()))
-            return true;
-        Item i;
-        if (!PadraoEstoque(chave(), EdCodProd->text(), EdCodCor ? EdCodCor->text().toInt() : 0,
-                           EdCodTipo ? EdCodTipo->text().toInt() : 0, &i)) {
-            MsgErro(QStringLiteral("Produto não cadastrado no estoque."));
-            return false;
-        }
-        EdProd->setText(i.prod);
-        REdVrBruto->setText(fmt(i.vrBruto));
-        REdVrLiq->setText(fmt(i.vrLiq));
-        escolhePorInicioDF(CBoxUnid, i.unid);
-        MEdCFOP->setText(i.cfop);
-        EdCF->setText(i.cf);
-        REdPesoBrutoUn->setText(i.pesoBruto.paraTexto(3));
-        REdPesoLiqUn->setText(i.pesoLiq.paraTexto(3));
-        escolhePorInicioDF(CBoxCodICMS, i.codIcms);
-        escolhePorInicioDF(CBoxATipoICMS, i.aTipoIcms);
-        escolhePorInicioDF(CBoxCodIPI, i.codIpi.isEmpty() ? QStringLiteral("  ") : i.codIpi);
+    // Leaving "Doc. Final" goes on to "&Gravar" when there is something to save.
+    regraSaida(EdRefDocFim, [this] {
+        if (BtnGravar->isEnabled())
+            QTimer::singleShot(0, BtnGravar, [b = QPointer<QPushButton>(BtnGravar)] {
+                if (b)
+                    b->setFocus();
+            });
         return true;
-    };
-    regraSaida(EdCodTipo ? EdCodTipo : EdCodProd, padroes);
+    });
+    // The carrier's city is chosen from the municipalities only (the supplier forms' rule).
+    new fornecfunc::RegraCidade(this, EdTrCidade, EdTrUF);
+    for (QRadioButton *r : {RGrpTrTipo0, RGrpTrTipo1, RGrpTrTipo2})
+        connect(r, &QRadioButton::clicked, this, [this] { RGrpTrTipoClick(); });
     connect(ChBoxPJ, &QCheckBox::clicked, this, [this] { ChBoxPJClick(); });
     for (QLineEdit *e : {REdQuant, REdVrBruto, REdVrLiq, REdNBaseICMS, REdNICMS, REdABaseICMS, REdAICMS, REdIBaseICMS,
                          REdIICMS, REdBaseIPI, REdIIPI, REdOIPI, REdNIPI, REdDescont, REdVrDescont, REdVrFrete,
@@ -318,6 +332,306 @@ void TFDFRecebido::focoSaiu(QWidget *antigo, QWidget *novo)
         PnlDFExit();
     else if (PnQtDec->isAncestorOf(antigo) && !PnQtDec->isAncestorOf(novo) && PnQtDec->isVisible())
         PnQtDecExit();
+    else if (PnlProdQt && PnlProdQt->isAncestorOf(novo) && !PnlProdQt->isAncestorOf(antigo) && !emEntradaQt_) {
+        // Deferred: the exit rule of the field left runs first (it may refuse the exit).
+        QTimer::singleShot(0, this, [this, alvo = QPointer<QWidget>(novo)] {
+            if (alvo && alvo->hasFocus() && isVisible())
+                PnlProdQtEnter();
+        });
+    }
+}
+
+namespace {
+
+// The label in the same row of the grid as campo (its caption).
+QLabel *rotuloDF(QWidget *campo)
+{
+    auto *grade = campo && campo->parentWidget() ? qobject_cast<QGridLayout *>(campo->parentWidget()->layout()) : nullptr;
+    if (!grade)
+        return nullptr;
+    const int i = grade->indexOf(campo);
+    if (i < 0)
+        return nullptr;
+    int linha = 0, coluna = 0, l2 = 0, c2 = 0;
+    grade->getItemPosition(i, &linha, &coluna, &l2, &c2);
+    QLayoutItem *it = grade->itemAtPosition(linha, 0);
+    return it ? qobject_cast<QLabel *>(it->widget()) : nullptr;
+}
+
+} // namespace
+
+bool TFDFRecebido::MEdCNPJ_CPFExit()
+{
+    const bool pj = ChBoxPJ->isChecked();
+    const QString t = MEdCNPJ_CPF->text();
+    const bool soMascara = VazioSeMascara(t).isEmpty();
+    if (!soMascara && !(pj ? ValidaCNPJ(t, true) : ValidaCPF(t, true)))
+        return false;
+    TFFornecLoc &lista = fornecLoc(this);
+    lista.PessoaJuridica = pj;
+    db::DataSet *ds = FModulePA->IBDSFornec;
+    if (!soMascara) {
+        ds->close();
+        ds->limpaParametros();
+        ds->setSql(QStringList{QStringLiteral("select * from Fornec"), QStringLiteral("where Flag <> 3"),
+                               (pj ? QStringLiteral("and CNPJ = :DOC") : QStringLiteral("and CPF = :DOC")),
+                               QStringLiteral("and PJ = :PJ"), QStringLiteral("order by Codigo")});
+        ds->setParametro(QStringLiteral("DOC"), t);
+        ds->setParametro(QStringLiteral("PJ"), pj ? QStringLiteral("Sim") : QStringLiteral("Não"));
+        ds->open();
+    }
+    if (soMascara || ds->isEmpty()) {
+        if (ExecutaModal(lista) != FormLoc::Escolhido || !ds->active() || ds->isEmpty()) {
+            MEdCNPJ_CPF->setFocus();
+            return false;
+        }
+    }
+    auto col = [ds](const char *n) { return ds->campo(QString::fromLatin1(n)).asString(); };
+    MEdCNPJ_CPF->setText(col(pj ? "CNPJ" : "CPF"));
+    codFornec_ = ds->campo(QStringLiteral("CODIGO")).asInteger();
+    FEdCodFornec->setText(QString::number(codFornec_));
+    FEdNome->setText(col("NOME"));
+    FEdEnder->setText(col("ENDER"));
+    FEdBairro->setText(col("BAIRRO"));
+    FEdCidade->setText(col("CIDADE"));
+    FEdUF->setText(col("UF"));
+    FEdCEP->setText(col("CEP"));
+    FEdFone->setText(col("FONE"));
+    FEdCGF->setText(col("CGF"));
+    if (FEdFax)
+        FEdFax->setText(col("FAX"));
+    if (FEdSuframa)
+        FEdSuframa->setText(pj ? col("SUFRAMA") : QString());
+    return true;
+}
+
+bool TFDFRecebido::nomeCorTipo(QLineEdit *codigo, QLineEdit *nome, bool cor)
+{
+    const QString t = codigo->text().trimmed();
+    if (t.isEmpty()) {
+        nome->clear();
+        return true;
+    }
+    QString achado;
+    bool ok = false;
+    t.toInt(&ok);
+    if (ok && (cor ? composicao::leNomeCorMP(t, achado) : composicao::leNomeTipoMP(t, achado))) {
+        nome->setText(achado);
+        return true;
+    }
+    nome->clear();
+    return false;
+}
+
+bool TFDFRecebido::EdCodProdExit(QWidget *destino)
+{
+    const bool mpDoc = tipo_ == Tipo::MateriaPrima;
+    if (mpDoc && destino != EdCodCor)
+        return true;
+    if (!mpDoc && (destino == BtnAnt || destino == BtnProx || destino == BtnGravar || destino == BtnNovo
+                   || destino == BtnAbandonar))
+        return true;
+    const QString codigo = EdCodProd->text().trimmed();
+    db::DataSet *ds = mpDoc ? FModuleMP->IBDSMPEstoque : FModuleMD->IBDSMDEstoque;
+    if (!codigo.isEmpty()) {
+        if (mpDoc) {
+            estoque::abreProduto(ds, QStringLiteral("MPEstoque"), estoque::Material::MateriaPrima, codigo);
+        } else {
+            ds->close();
+            ds->limpaParametros();
+            ds->setSql(QStringList{QStringLiteral("select * from MDEstoque"), QStringLiteral("where Flag <> 3"),
+                                   QStringLiteral("and CodProd = cast(:CODPROD as varchar(60))"),
+                                   QStringLiteral("order by CodFornec")});
+            ds->setParametro(QStringLiteral("CODPROD"), codigo);
+            ds->open();
+        }
+    }
+    bool escolhido = false;
+    if (codigo.isEmpty() || ds->isEmpty()) {
+        FormLoc *lista = mpDoc ? static_cast<FormLoc *>(garanteFMPProdLoc(this)) : static_cast<FormLoc *>(garanteFMDProdLoc(this));
+        if (ExecutaModal(*lista) != FormLoc::Escolhido || !ds->active() || ds->isEmpty()) {
+            EdCodProd->setFocus();
+            return false;
+        }
+        escolhido = true;
+    }
+    EdCodProd->setText(ds->campo(QStringLiteral("CODPROD")).asString().trimmed());
+    EdProd->setText(ds->campo(QStringLiteral("PROD")).asString());
+    if (!mpDoc)
+        return true;
+    if (escolhido || ds->recordCount() == 1) {
+        EdCodCor->setText(ZeroEsquerda(ds->campo(QStringLiteral("CODCOR")).asString().trimmed(), 2));
+        EdCodTipo->setText(ds->campo(QStringLiteral("CODTIPO")).asString().trimmed());
+    } else {
+        EdCodCor->clear();
+        EdCodTipo->clear();
+    }
+    if (!nomeCorTipo(EdCodCor, EdCor, true)) {
+        EdCodCor->setFocus();
+        return true;
+    }
+    nomeCorTipo(EdCodTipo, EdTipo, false);
+    if (!EdCodCor->text().trimmed().isEmpty() && !EdCodTipo->text().trimmed().isEmpty())
+        QTimer::singleShot(0, this, [q = QPointer<QLineEdit>(REdQuant)] {
+            if (q)
+                q->setFocus();
+        });
+    return true;
+}
+
+bool TFDFRecebido::EdCodCorExit()
+{
+    return estoque::confereCodigoMP(EdCodCor, EdCor, true);
+}
+
+bool TFDFRecebido::EdCodTipoExit()
+{
+    return estoque::confereCodigoMP(EdCodTipo, EdTipo, false);
+}
+
+bool TFDFRecebido::MEdCFOPDFExit(QLineEdit *campo)
+{
+    const bool informado = temDigitosDF(campo->text());
+    if (!informado && campo == MEdCFOP)
+        return true;   // the item takes the document's CFOP
+    db::DataSet *ds = FModuleSif->IBDSCFOP;
+    if (informado) {
+        ds->close();
+        ds->limpaParametros();
+        ds->setSql(QStringList{QStringLiteral("select * from CFOP"), QStringLiteral("where Flag <> 3"),
+                               QStringLiteral("and Util = 'Sim'"), QStringLiteral("and Codigo = cast(:C as char(5))")});
+        ds->setParametro(QStringLiteral("C"), campo->text().trimmed());
+        ds->open();
+    }
+    if (!informado || ds->isEmpty()) {
+        TFCFOPLoc lista(this);
+        if (ExecutaModal(lista) != FormLoc::Escolhido || !ds->active() || ds->isEmpty()) {
+            campo->setFocus();
+            return false;
+        }
+    }
+    campo->setText(ds->campo(QStringLiteral("CODIGO")).asString().trimmed());
+    return true;
+}
+
+bool TFDFRecebido::MEdDtEmissaoExit(QLineEdit *campo)
+{
+    return !DataFutura(campo->text(), true);
+}
+
+bool TFDFRecebido::MEdHsEntExit()
+{
+    return ValidaHora(MEdHsEnt->text(), true);
+}
+
+void TFDFRecebido::RGrpTrTipoClick()
+{
+    MEdTrIdent->clear();
+    QString mascara;
+    QString legenda = QStringLiteral("CGF");
+    if (RGrpTrTipo1->isChecked()) {
+        mascara = QStringLiteral("99.999.999/9999-99;_");
+        legenda = QStringLiteral("CNPJ");
+    } else if (RGrpTrTipo2->isChecked()) {
+        mascara = QStringLiteral("999.999.999-99;_");
+        legenda = QStringLiteral("CPF");
+    }
+    MEdTrIdent->setInputMask(mascara);
+    MEdTrIdent->clear();
+    if (QLabel *l = rotuloDF(MEdTrIdent))
+        l->setText(legenda);
+    marcaMudanca();
+}
+
+bool TFDFRecebido::MEdTrIdentExit()
+{
+    const QString t = MEdTrIdent->text();
+    if (RGrpTrTipo0->isChecked() || VazioSeMascara(t).isEmpty())
+        return true;
+    return RGrpTrTipo1->isChecked() ? ValidaCNPJ(t, true) : ValidaCPF(t, true);
+}
+
+bool TFDFRecebido::IEdQtVolExit(QLineEdit *campo)
+{
+    return SoDigitos(campo->text(), true);
+}
+
+void TFDFRecebido::mostraItem(const Item &i)
+{
+    EdCodProd->setText(i.codProd);
+    EdProd->setText(i.prod);
+    REdVrBruto->setText(fmt(i.vrBruto));
+    REdVrLiq->setText(fmt(i.vrLiq));
+    escolhePorInicioDF(CBoxUnid, i.unid);
+    MEdCFOP->setText(i.cfop);
+    EdCF->setText(i.cf);
+    REdPesoBrutoUn->setText(i.pesoBruto.paraTexto(3));
+    REdPesoLiqUn->setText(i.pesoLiq.paraTexto(3));
+    escolhePorInicioDF(CBoxCodICMS, i.codIcms);
+    escolhePorInicioDF(CBoxATipoICMS, i.aTipoIcms);
+    escolhePorInicioDF(CBoxCodIPI, i.codIpi.isEmpty() ? QStringLiteral("  ") : i.codIpi);
+}
+
+bool TFDFRecebido::PnlProdQtEnter()
+{
+    emEntradaQt_ = true;
+    struct Volta {
+        bool &b;
+        ~Volta() { b = false; }
+    } volta{emEntradaQt_};
+    const bool mpDoc = tipo_ == Tipo::MateriaPrima;
+    const std::pair<QLineEdit *, const char *> exigidos[] = {
+        {EdCodProd, "produto"}, {mpDoc ? EdCodCor : nullptr, "cor"}, {mpDoc ? EdCodTipo : nullptr, "tipo"}};
+    for (const auto &[campo, nome] : exigidos)
+        if (campo && campo->text().trimmed().isEmpty()) {
+            MsgErro(QString::fromUtf8(MsgTemQue) + QString::fromUtf8(nome));
+            campo->setFocus();
+            return false;
+        }
+    const QString codProd = EdCodProd->text().trimmed();
+    const int cor = mpDoc ? EdCodCor->text().trimmed().toInt() : 0;
+    const int tip = mpDoc ? EdCodTipo->text().trimmed().toInt() : 0;
+    Item padrao;
+    if (PadraoEstoque(chave(), codProd, cor, tip, &padrao))
+        mostraItem(padrao);
+    // The document's stored item of this product replaces the defaults.
+    carregaItens();
+    for (const Item &i : itens_) {
+        if (i.codProd.compare(codProd, Qt::CaseInsensitive) != 0 || i.codCor != cor || i.codTipo != tip)
+            continue;
+        mostraItem(i);
+        REdQuant->setText(fmt(i.quant));
+        const ValoresItem v = CalculaItem(i, decimais());
+        REdTotalBruto->setText(fmt(v.totalBruto));
+        REdTotalLiq->setText(fmt(v.totalLiq));
+        escolhePorInicioDF(CBoxITipoICMS, i.iTipoIcms);
+        const std::pair<QLineEdit *, Fixo> valores[] = {
+            {REdNBaseICMS, i.nBase}, {REdNICMS, i.nAliq}, {REdNVrICMS, v.nVrIcms}, {REdABaseICMS, i.aBase},
+            {REdAICMS, i.aAliq},     {REdAVrICMS, v.aVrIcms}, {REdIBaseICMS, i.iBase}, {REdIICMS, i.iAliq},
+            {REdIVrICMS, v.iVrIcms}, {REdBaseIPI, i.baseIpi}, {REdIIPI, i.iIpi},   {REdOIPI, i.oIpi},
+            {REdNIPI, i.nIpi},       {REdIVrIPI, v.iVrIpi},  {REdOVrIPI, v.oVrIpi}, {REdNVrIPI, v.nVrIpi}};
+        for (const auto &[e, x] : valores)
+            e->setText(fmt(x));
+        CBoxATipoICMS->setEnabled(!i.aBase.ehZero());
+        CBoxITipoICMS->setEnabled(!i.iBase.ehZero());
+        break;
+    }
+    return true;
+}
+
+void TFDFRecebido::preencheUnidades()
+{
+    QStringList unidades{QStringLiteral("UN"), QStringLiteral("KG"), QStringLiteral("LT"), QStringLiteral("MT"),
+                         QStringLiteral("M2"), QStringLiteral("M3"), QStringLiteral("PR")};
+    for (const QVariantList &r :
+         FModule->conexao()->linhas(QStringLiteral("select Unid from Unid where Flag <> 3 order by Unid"), {})) {
+        const QString u = r.at(0).toString().trimmed();
+        if (!u.isEmpty() && !unidades.contains(u))
+            unidades << u;
+    }
+    unidades.sort();
+    CBoxUnid->clear();
+    CBoxUnid->addItems(unidades);
 }
 
 void TFDFRecebido::showEvent(QShowEvent *e)
@@ -365,6 +679,15 @@ void TFDFRecebido::reset(bool total)
         duplicatas_.clear();
     }
     PnQtDec->hide();
+    // The product lists: every grid kind and "&Incluir" offered.
+    if (tipo_ == Tipo::MateriaPrima) {
+        TFMPProdLoc *l = garanteFMPProdLoc(this);
+        l->TodasGrades = true;
+        l->PermiteIncluir = true;
+    } else {
+        garanteFMDProdLoc(this)->PermiteIncluir = true;
+    }
+    preencheUnidades();
     for (QLineEdit *e : findChildren<QLineEdit *>()) {
         const QString n = e->objectName();
         if (!total && (e == EdCodigo || e == MEdCNPJ_CPF || e == FEdCEP || n.startsWith(QLatin1Char('F'))))
@@ -475,8 +798,16 @@ void TFDFRecebido::carregaItens()
     GrdItens->setRowCount(int(itens_.size()));
     for (int r = 0; r < int(itens_.size()); ++r) {
         const Item &i = itens_[size_t(r)];
-        const QStringList t{i.codProd, i.prod, QString::number(i.codCor), QString::number(i.codTipo),
-                            i.quant.paraTexto(), fmt(CalculaItem(i, decimais()).totalLiq)};
+        const ValoresItem v = CalculaItem(i, decimais());
+        QStringList t{i.codProd, i.prod};
+        if (tipo_ == Tipo::MateriaPrima)
+            t << ZeroEsquerda(QString::number(i.codCor), 2) << QString::number(i.codTipo);
+        t << i.unid << fmt(i.quant) << fmt(i.vrBruto) << fmt(i.vrLiq) << fmt(v.totalBruto) << fmt(v.totalLiq) << i.cfop
+          << i.cf << i.codIcms << fmt(i.nBase) << i.nAliq.paraTexto(2) << fmt(v.nVrIcms) << fmt(i.aBase)
+          << i.aAliq.paraTexto(2) << fmt(v.aVrIcms) << i.aTipoIcms << fmt(i.iBase) << i.iAliq.paraTexto(2)
+          << fmt(v.iVrIcms) << i.iTipoIcms << i.codIpi << fmt(i.baseIpi) << i.iIpi.paraTexto(2) << fmt(v.iVrIpi)
+          << i.oIpi.paraTexto(2) << fmt(v.oVrIpi) << i.nIpi.paraTexto(2) << fmt(v.nVrIpi) << i.pesoBruto.paraTexto(3)
+          << i.pesoLiq.paraTexto(3);
         for (int k = 0; k < t.size(); ++k)
             GrdItens->setItem(r, k, new QTableWidgetItem(t[k]));
     }
@@ -510,6 +841,7 @@ void TFDFRecebido::PnQtDecExit()
         SomaItens();
         EdCodigoPag->setText(EdCodigo->text().trimmed() + QStringLiteral("/"));
         MEdDtVenc->setText(dataCurtaDF(hojeLocal()));
+        reiniciaEdicao();
         return;
     }
     mostraCabecalho();
@@ -831,7 +1163,9 @@ void TFDFRecebido::BtnGravarClick()
         return;
     }
     if (FEdCGF->text().trimmed().isEmpty()
-        && !MsgSimNao(QStringLiteral("Não foi informado CGF do fornecedor\r\rDeseja continuar a gravação ?"))) {
+        && !MsgSimNao(QStringLiteral("Não foi informado ")
+                      + (rotuloDF(FEdCGF) ? rotuloDF(FEdCGF)->text() : QStringLiteral("CGF"))
+                      + QStringLiteral(" do fornecedor\r\rDeseja continuar a gravação ?"))) {
         MEdCNPJ_CPF->setFocus();
         return;
     }

@@ -56,6 +56,8 @@ public:
     QLineEdit *EdTransp, *EdTrEnder, *EdTrCidade, *EdTrUF, *MEdTrIdent, *MEdTrPlaca, *IEdQtVol, *EdEspecie, *EdMarca,
         *EdNumero, *REdPesoBruto, *REdPesoLiq, *EdSerie, *EdSubSerie, *IEdSerieNum, *EdRefObs, *EdRefDocIni,
         *EdRefDocFim;
+    QLineEdit *EdCor, *EdTipo;
+    QFrame *PnlProdQt;
     QPlainTextEdit *MmObs;
     QLabel *LblTotItens;
     QTableWidget *GrdItens, *GrdPag;
@@ -69,6 +71,27 @@ public:
     bool PnlDFExit();
     void PnQtDecExit();
     bool REdQuantExit(QLineEdit *campo);
+    // The supplier by its CNPJ/CPF, the supplier list when none matches (or only the mask
+    // was typed); false (focus back) when the list is left without a choice.
+    bool MEdCNPJ_CPFExit();
+    // The product code left towards destino: raw material acts only towards the colour
+    // code, miscellaneous material on every exit but towards the navigation buttons.
+    bool EdCodProdExit(QWidget *destino);
+    bool EdCodCorExit();
+    bool EdCodTipoExit();
+    // The document CFOP (required) or the item CFOP (empty accepted): the register's code,
+    // or the CFOP list.
+    bool MEdCFOPDFExit(QLineEdit *campo);
+    bool MEdDtEmissaoExit(QLineEdit *campo);
+    bool MEdHsEntExit();
+    void RGrpTrTipoClick();
+    bool MEdTrIdentExit();
+    bool IEdQtVolExit(QLineEdit *campo);
+    // Entering the quantity panel: product (colour, type) required, then the stock row's
+    // defaults, then the values of the document's stored item of that product.
+    bool PnlProdQtEnter();
+    // The unit list: the fixed units and those of the unit register, in alphabetical order.
+    void preencheUnidades();
     void BtnPAcrescClick();
     void BtnPElimClick();
     void BtnDAcrescClick();
@@ -103,11 +126,14 @@ private:
     QString fmt(Fixo v) const;
     recebido::Item itemDaTela() const;
     void focoSaiu(QWidget *antigo, QWidget *novo);
+    void mostraItem(const recebido::Item &i);
+    bool nomeCorTipo(QLineEdit *codigo, QLineEdit *nome, bool cor);
 
     recebido::Tipo tipo_;
     bool identificado_ = false;
     bool cabecalhoGravado_ = false;
     bool completo_ = false;
+    bool emEntradaQt_ = false;
     int codFornec_ = 0;
     std::vector<recebido::Item> itens_;
     std::vector<recebido::Duplicata> duplicatas_;

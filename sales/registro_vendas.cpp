@@ -9,6 +9,9 @@
 #include "sales/pcp_forms.h"
 #include "sales/pcp_relatorio.h"
 #include "sales/rel_pedido.h"
+#include "sales/rel_acomp_dialogo.h"
+#include "sales/rel_lp_dialogos.h"
+#include "sales/rel_pedidos_dialogo.h"
 
 namespace vx {
 
@@ -28,6 +31,10 @@ void registraFormulariosVendas()
     registraForm<TFPALotCanc>();
     registraForm<TFPAPedPCPInc>(AceitaGrade, [](TFPAPedPCPInc &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
     registraRelatorioPedidoPCP();
+    // Production line, order and sales follow-up reports (dialogs and layouts).
+    registraDialogosLP();
+    registraDialogoPedidos();
+    registraDialogoAcomp();
 }
 
 } // namespace vx

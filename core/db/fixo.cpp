@@ -1,5 +1,6 @@
 #include "core/db/fixo.h"
 
+#include <QMetaType>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -11,6 +12,11 @@ namespace vx {
 namespace {
 
 using i128 = __int128;
+
+// A NUMERIC column's value arrives in a QVariant as a Fixo; it also answers toDouble(), as a
+// DOUBLE column's value does, so a reader written for either kind of column gets the number
+// (without the converter a Fixo variant's toDouble() is silently 0).
+const bool fixoParaDoubleRegistrado = QMetaType::registerConverter<Fixo, double>(&Fixo::paraDouble);
 
 const qint64 POT10[] = {1LL, 10LL, 100LL, 1000LL, 10000LL, 100000LL, 1000000LL, 10000000LL,
                         100000000LL, 1000000000LL, 10000000000LL, 100000000000LL,

@@ -1,5 +1,7 @@
 #include "core/db/fixo.h"
 
+#include <QVariant>
+
 #include <gtest/gtest.h>
 #include <functional>
 #include <stdexcept>
@@ -154,6 +156,11 @@ TEST(FixoConversao, TextoDoubleEEscala)
     EXPECT_EQ(Fixo::deEscalado(12, 0), Fixo(12));
     EXPECT_EQ(F("1234,5678").paraEscala(-2), 123457);
     EXPECT_EQ(F("1,5").paraEscala(-6), 1500000);
+    // A NUMERIC column's value in a QVariant gives its number to a reader that asks for a
+    // double, as a DOUBLE column's does.
+    const QVariant v = QVariant::fromValue(F("12,3456"));
+    EXPECT_DOUBLE_EQ(v.toDouble(), 12.3456);
+    EXPECT_TRUE(v.canConvert<double>());
 }
 
 TEST(FixoFormato, PadroesDeExibicao)

@@ -1,0 +1,168 @@
+#include "fiscal_files/registros_fiscais_regras.h"
+
+#include "core/mensagens.h"
+#include "core/usecundaria.h"
+
+namespace vx::registros {
+
+Ident IdentTransmissor(int tipo)
+{
+    return tipo == 1 ? Ident::CNPJ : tipo == 2 ? Ident::CPF : Ident::CGF;
+}
+
+Ident IdentContabilista(int tipo)
+{
+    return tipo == 1 ? Ident::CPF : Ident::CNPJ;
+}
+
+QString MascaraIdent(Ident i)
+{
+    switch (i) {
+    case Ident::CGF:
+        return QStringLiteral("99.999.999-9;_");
+    case Ident::CNPJ:
+        return QStringLiteral("99.999.999/9999-99;_");
+    case Ident::CPF:
+        break;
+    }
+    return QStringLiteral("999.999.999-99;_");
+}
+
+QString NomeIdent(Ident i)
+{
+    switch (i) {
+    case Ident::CGF:
+        return QStringLiteral("CGF");
+    case Ident::CNPJ:
+        return QStringLiteral("CNPJ");
+    case Ident::CPF:
+        break;
+    }
+    return QStringLiteral("CPF");
+}
+
+bool ConfereIdent(Ident i, const QString &texto, bool mostra)
+{
+    switch (i) {
+    case Ident::CGF: {
+        const QString d = RemoveMascara(texto);
+        if (!d.isEmpty() && d.size() != 9) {
+            if (mostra)
+                MsgErro(QStringLiteral("CGF incompleto. Digite novamente."));
+            return false;
+        }
+        return true;
+    }
+    case Ident::CNPJ:
+        return ValidaCNPJ(texto, mostra);
+    case Ident::CPF:
+        break;
+    }
+    return ValidaCPF(texto, mostra);
+}
+
+namespace {
+
+QString faltaComumRF(const Cadastro &c)
+{
+    if (c.ender.isEmpty())
+        return QStringLiteral("Endereço");
+    if (c.cidade.isEmpty() || c.uf.isEmpty())
+        return QStringLiteral("Cidade/UF conforme tabela do IBGE");
+    if (RemoveMascara(c.cep).isEmpty())
+        return QStringLiteral("CEP");
+    return QString();
+}
+
+} // namespace
+
+QString FaltaTransmissor(const Cadastro &c)
+{
+    if (RemoveMascara(c.identific).isEmpty())
+        return NomeIdent(c.ident);
+    if (c.razaoSoc.isEmpty())
+        return QStringLiteral("Razão Social");
+    if (c.contato.isEmpty())
+        return QStringLiteral("Contato");
+    return faltaComumRF(c);
+}
+
+QString FaltaContabilista(const Cadastro &c)
+{
+    if (c.loja.isEmpty())
+        return QStringLiteral("Loja");
+    if (RemoveMascara(c.identific).isEmpty())
+        return NomeIdent(c.ident);
+    if (c.razaoSoc.isEmpty())
+        return QStringLiteral("Razão Social");
+    if (c.crc.isEmpty())
+        return QStringLiteral("CRC");
+    return faltaComumRF(c);
+}
+
+QString MsgFaltaTransmissor(const QString &nome)
+{
+    return QStringLiteral("Tem que ser informado \"%1\" do transmissor.").arg(nome);
+}
+
+QString MsgFaltaContabilista(const QString &nome)
+{
+    return QStringLiteral("Tem que ser informado \"%1\" do contabilista.").arg(nome);
+}
+
+bool ConfereLoja(QString *texto, bool mostra)
+{
+    if (!ValidaInteiro(*texto, mostra))
+        return false;
+    const int n = LeInteiro(*texto);
+    if (n < 0 || n > 99) {
+        if (mostra)
+            MsgErro(QStringLiteral("O número informado não é um inteiro válido."));
+        return false;
+    }
+    *texto = ZeroEsquerda(QString::number(n), 2);
+    return true;
+}
+
+QString PeriodoDeMesAno(const QString &mesAno)
+{
+    const QDate d = LeData(QStringLiteral("01/") + mesAno.trimmed());
+    return d.isValid() ? d.toString(QStringLiteral("yyyyMM")) : QString();
+}
+
+bool MesRecusado(const QString &mesAno, bool mostra)
+{
+    return DataFutura(QStringLiteral("01/") + mesAno, mostra);
+}
+
+bool ConfereValor(QString *texto, Fixo *valor, bool mostra)
+{
+    QString t = texto->trimmed();
+    t.replace(QLatin1Char('.'), QLatin1Char(','));
+    if (!ValidaReal(t, mostra)) {
+        *texto = t;
+        return false;
+    }
+    bool ok = false;
+    const Fixo v = Fixo::deTexto(t, &ok);
+    if (!ok) {   // read as a real (an exponent) but not as an amount
+        if (mostra)
+            MsgErro(QStringLiteral("O número informado não é um real válido."));
+        *texto = t;
+        return false;
+    }
+    *valor = v;
+    *texto = v.paraTexto(2);
+    return true;
+}
+
+const ColunaSOCD ColunasSOCD[18] = {
+    {"CPRESUMIDO", "EdCPresumido"},     {"CINCETFISCAL", "EdCIncetFiscal"}, {"CICMSANT", "EdCICMSAnt"},
+    {"CDIFALIQ", "EdCDifAliq"},         {"CRESTIND", "EdCRestInd"},         {"CTRANSFERIDO", "EdCTransferido"},
+    {"CICMSIMPDIF", "EdCICMSImpDif"},   {"COUTROS", "EdCOutros"},           {"CRESSSUBSTRIB", "EdCRessSubsTrib"},
+    {"DTRANFCRED", "EdDTranfCred"},     {"DDIFALIQ", "EdDDifAliq"},         {"DOUTROS", "EdDOutros"},
+    {"ECMERCDET", "EdECMercDet"},       {"ECSAIDANTRIB", "EdECSaidaNTrib"}, {"ECBENSATIVO", "EdECBensAtivo"},
+    {"ECOUTROS", "EdECOutros"},         {"EDMERCREC", "EdEDMercRec"},       {"EDOUTROS", "EdEDOutros"},
+};
+
+} // namespace vx::registros

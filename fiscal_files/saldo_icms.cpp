@@ -1,0 +1,187 @@
+#include "fiscal_files/saldo_icms.h"
+
+#include "core/controle.h"
+#include "core/db/campo.h"
+#include "core/db/conexao.h"
+#include "core/db/dataset.h"
+#include "core/mensagens.h"
+#include "core/modulos/modulo_dados.h"
+#include "core/modulos/modulos.h"
+#include "core/modulos/tfmodulesif.h"
+#include "stock/gravacao_estoque.h"
+
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+
+namespace vx::saldo {
+
+const char *const MsgUfirZero =
+    "O valor da UFIR não foi informado na configuração do sistema (UFIRUF).\r\r"
+    "O saldo do ICMS não pode ser apurado.";
+
+namespace {
+
+const Fixo VinteSaldo = Fixo(20);
+
+db::Conexao *conexaoSaldo(db::Conexao *c)
+{
+    return c ? c : FModule->conexao();
+}
+
+Fixo fixoDeSaldo(const QVariant &v)
+{
+    if (v.isNull())
+        return Fixo();
+    if (v.userType() == qMetaTypeId<Fixo>())
+        return v.value<Fixo>();
+    bool ok = false;
+    const Fixo f = Fixo::deTexto(v.toString(), &ok, Arredondamento::Par);
+    return ok ? f : Fixo();
+}
+
+// One aggregate over the month's documents; a null sum counts as zero.
+Fixo somaSaldo(db::Conexao *c, const QString &coluna, const QString &tabela, const QString &data,
+               const QString &operacao, const QDate &ini, const QDate &fim)
+{
+    QString sql = QStringLiteral("select sum(%1) from %2 where Flag <> 3 and %3 between ? and ?").arg(coluna, tabela, data);
+    if (!operacao.isEmpty())
+        sql += QStringLiteral(" and ") + operacao;
+    return fixoDeSaldo(c->valor(sql, {ini, fim}));
+}
+
+} // namespace
+
+Apuracao Apura(const Entradas &e)
+{
+    Apuracao a;
+    Fixo saldo = (e.debitosDocumentos + e.outrosDebitos + e.debitoAnterior) -
+                 (e.creditosDocumentos + e.outrosCreditos + e.creditoAnterior);
+    a.condicao = QStringLiteral("D");
+    if (saldo < Fixo()) {
+        saldo = -saldo;
+        a.condicao = QStringLiteral("C");
+    }
+    a.saldo = saldo;
+    a.unidades = saldo.divide(e.ufir, Arredondamento::Par);
+    const Fixo transporte = a.unidades >= VinteSaldo ? Fixo() : saldo;
+    a.transporta = transporte >= VinteSaldo || a.condicao == QLatin1String("C");
+    return a;
+}
+
+QString Periodo(const QDate &diaDoMes)
+{
+    return diaDoMes.toString(QStringLiteral("yyyyMM"));
+}
+
+void LeOutros(const QString &periodo, Fixo *debitos, Fixo *creditos, db::Conexao *conexao)
+{
+    const auto l = conexaoSaldo(conexao)->linhas(
+        QStringLiteral("select ECMERCDET, ECSAIDANTRIB, ECBENSATIVO, ECOUTROS, DTRANFCRED, DDIFALIQ, DOUTROS,"
+                       " EDMERCREC, EDOUTROS, CPRESUMIDO, CINCETFISCAL, CICMSANT, CDIFALIQ, CRESTIND, CTRANSFERIDO,"
+                       " CICMSIMPDIF, COUTROS, CRESSSUBSTRIB from SOCD where Flag <> 3 and Periodo = ?"),
+        {periodo});
+    Fixo d, c;
+    if (!l.empty()) {
+        const QVariantList &r = l.front();
+        for (int k = 0; k < 7; ++k)
+            d += fixoDeSaldo(r.at(k));
+        for (int k = 7; k < r.size(); ++k)
+            c += fixoDeSaldo(r.at(k));
+    }
+    *debitos = d;
+    *creditos = c;
+}
+
+void LeTransporte(const QString &periodo, Fixo *debito, Fixo *credito, db::Conexao *conexao)
+{
+    const auto l = conexaoSaldo(conexao)->linhas(
+        QStringLiteral("select Condicao, Valor from SOCD where Flag <> 3 and Periodo = ?"), {periodo});
+    *debito = Fixo();
+    *credito = Fixo();
+    if (l.empty())
+        return;
+    const Fixo v = fixoDeSaldo(l.front().at(1));
+    if (l.front().at(0).toString().trimmed() == QLatin1String("C"))
+        *credito = v;
+    else
+        *debito = v;
+}
+
+Entradas LeEntradas(Gerador g, const QDate &mes, db::Conexao *conexao)
+{
+    db::Conexao *c = conexaoSaldo(conexao);
+    const QDate ini(mes.year(), mes.month(), 1);
+    const QDate fim = ini.addMonths(1).addDays(-1);
+    Entradas e;
+    LeOutros(Periodo(ini), &e.outrosDebitos, &e.outrosCreditos, c);
+    LeTransporte(Periodo(ini.addDays(-1)), &e.debitoAnterior, &e.creditoAnterior, c);
+    e.ufir = Controle::decimal(QStringLiteral("UFIRUF"));
+    // A document without an operation (the bills never have one) counts for both returns.
+    const QString semEspeciais = QStringLiteral("coalesce(Operacao, '') not in ('08', '09', '10')");
+    const bool dief = g == Gerador::DIEF;
+    const QString nvr = QStringLiteral("NVrICMS"), vr = QStringLiteral("VrICMS");
+    e.creditosDocumentos += somaSaldo(c, nvr, QStringLiteral("MPDF"), QStringLiteral("DtEnt"), dief ? QString() : semEspeciais, ini, fim);
+    e.debitosDocumentos += somaSaldo(c, nvr, QStringLiteral("PADF"), QStringLiteral("DtEmissao"),
+                                     dief ? QStringLiteral("Operacao = '03'")
+                                          : QStringLiteral("coalesce(Operacao, '') not in ('01', '08', '09', '10')"),
+                                     ini, fim);
+    e.creditosDocumentos += somaSaldo(c, nvr, QStringLiteral("PADF"), QStringLiteral("DtEmissao"), QStringLiteral("Operacao = '01'"), ini, fim);
+    e.creditosDocumentos += somaSaldo(c, vr, QStringLiteral("Transp"), QStringLiteral("DtEnt"), dief ? QString() : semEspeciais, ini, fim);
+    e.creditosDocumentos += somaSaldo(c, vr, QStringLiteral("Telec"), QStringLiteral("DtCont"), dief ? QString() : semEspeciais, ini, fim);
+    e.creditosDocumentos += somaSaldo(c, vr, QStringLiteral("Elet"), QStringLiteral("DtCont"), dief ? QString() : semEspeciais, ini, fim);
+    return e;
+}
+
+Resultado ApuraEGrava(Gerador g, Remessa r, const QDate &mes, Apuracao *apuracao, db::Conexao *conexao)
+{
+    if (r == Remessa::PrimeiraQuinzena)
+        return Resultado::NadaAFazer;
+    if (Controle::decimal(QStringLiteral("UFIRUF")) <= Fixo()) {
+        MsgErro(QString::fromUtf8(MsgUfirZero));
+        return Resultado::Recusado;
+    }
+    const QString periodo = Periodo(mes);
+    try {
+        std::unique_ptr<estoque::GravacaoConjunta> gc =
+            conexao ? std::make_unique<estoque::GravacaoConjunta>(conexao) : std::make_unique<estoque::GravacaoConjunta>();
+        const QVariantMap p{{QStringLiteral("P"), periodo}};
+        const int linhas = gc->bloqueia(
+            {QStringLiteral("select Periodo from SOCD where Flag <> 3 and Periodo = :P"), QStringLiteral("with lock")}, p);
+        // The inputs are read once the month's row is held, so the user's amounts cannot
+        // change between the reading and the write.
+        const Apuracao a = Apura(LeEntradas(g, mes, conexao));
+        if (apuracao)
+            *apuracao = a;
+        db::DataSet *ds = gc->conjunto(FModuleSif->IBDSSOCD);
+        ds->setSql(QStringList{QStringLiteral("select * from SOCD"), QStringLiteral("where Flag <> 3"),
+                               QStringLiteral("and Periodo = :P")});
+        ds->setParametro(QStringLiteral("P"), periodo);
+        ds->open();
+        if (a.transporta) {
+            if (ds->isEmpty()) {
+                ds->append();
+                ds->campo(QStringLiteral("PERIODO")).setAsString(periodo);
+            } else {
+                ds->edit();
+            }
+            ds->campo(QStringLiteral("CONDICAO")).setAsString(a.condicao);
+            ds->campo(QStringLiteral("VALOR")).setAsFixo(a.saldo);
+        } else {
+            if (linhas == 0 || ds->isEmpty())
+                return Resultado::NadaAFazer;
+            ds->edit();
+            ds->campo(QStringLiteral("CONDICAO")).clear();
+            ds->campo(QStringLiteral("VALOR")).clear();
+        }
+        gc->grava(ds);
+        gc->confirma();
+        return Resultado::Gravado;
+    } catch (const estoque::RegistroAlterado &) {
+        MsgErro(msgRegistroEmUso());
+        return Resultado::Conflito;
+    }
+}
+
+} // namespace vx::saldo

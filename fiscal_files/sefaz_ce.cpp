@@ -1,0 +1,119 @@
+#include "fiscal_files/sefaz_ce.h"
+
+#include "ui_TFSEFAZ_CE.h"
+
+#include "core/controle.h"
+#include "core/mensagens.h"
+#include "core/relogio.h"
+#include "core/ui/modal.h"
+#include "fiscal_files/sefaz_ce_regras.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+
+namespace vx {
+
+TFSEFAZ_CE::TFSEFAZ_CE(QWidget *pai) : FormBase(pai), ui(new Ui::TFSEFAZ_CE)
+{
+    ui->setupUi(this);
+    MEdInicial = ui->MEdInicial;
+    MEdFinal = ui->MEdFinal;
+    SEdLayout = ui->SEdLayout;
+    DirListBoxDest = ui->DirListBoxDest;
+    BtnDest = ui->BtnDest;
+    BtnGerar = ui->BtnGerar;
+    BtnAband = ui->BtnAband;
+    PrgBarTable = ui->PrgBarTable;
+    PrgBarReg = ui->PrgBarReg;
+    defineBotaoAbandonar(BtnAband);
+    connect(BtnDest, &QPushButton::clicked, this, [this] {
+        const QString pasta = EscolhePasta(this, QStringLiteral("Informe destino do(s) arquivo(s)"), DirListBoxDest->text());
+        if (!pasta.isEmpty())
+            DirListBoxDest->setText(QDir::toNativeSeparators(pasta));
+    });
+    connect(BtnGerar, &QPushButton::clicked, this, [this] { BtnGerarClick(); });
+    connect(BtnAband, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
+}
+
+TFSEFAZ_CE::~TFSEFAZ_CE()
+{
+    delete ui;
+}
+
+void TFSEFAZ_CE::showEvent(QShowEvent *evento)
+{
+    FormBase::showEvent(evento);
+    FormShow();
+}
+
+void TFSEFAZ_CE::FormShow()
+{
+    BtnGerar->setEnabled(true);
+    PrgBarTable->setValue(0);
+    PrgBarReg->setValue(0);
+    DirListBoxDest->setText(Controle::texto(QStringLiteral("SEFAZ_CEDest")));
+    const QString mes = hojeLocal().toString(QStringLiteral("MM/yyyy"));
+    MEdInicial->setText(mes);
+    MEdFinal->setText(mes);
+    DirListBoxDest->setFocus();
+}
+
+void TFSEFAZ_CE::BtnGerarClick()
+{
+    if (!BtnGerar->isEnabled())
+        return;
+    sefaz::PedidoSefaz pedido;
+    int campoErrado = 0;
+    if (!sefaz::LePeriodo(MEdInicial->text(), MEdFinal->text(), pedido.inicio, pedido.fim, campoErrado)) {
+        (campoErrado == 1 ? MEdInicial : MEdFinal)->setFocus();
+        return;
+    }
+    pedido.pasta = DirListBoxDest->text().trimmed();
+    if (pedido.pasta.isEmpty() || !QDir(pedido.pasta).exists()) {
+        MsgErro(QStringLiteral("Pasta de destino inválida."));
+        DirListBoxDest->setFocus();
+        return;
+    }
+    pedido.inventario = MsgSimNao(QStringLiteral("Deseja incluir o inventário"));
+    pedido.layout = SEdLayout->value();
+
+    BtnGerar->setEnabled(false);
+    PrgBarReg->setMaximum(sefaz::PassosGeracao(pedido.inventario));
+    PrgBarReg->setValue(0);
+    auto progresso = [this](int passo, int total, int feito) {
+        PrgBarReg->setValue(passo - 1);
+        PrgBarTable->setMaximum(std::max(total, 1));
+        PrgBarTable->setValue(feito);
+        QCoreApplication::processEvents();
+    };
+    sefaz::ResultadoSefaz r;
+    try {
+        sefaz::FonteSefazBanco fonte;
+        r = sefaz::GeraArquivos(fonte, pedido, progresso);
+    } catch (...) {
+        FormShow();
+        throw;
+    }
+    if (!r.ok) {
+        if (!r.erro.isEmpty())
+            MsgErro(r.erro);
+        FormShow();
+        return;
+    }
+    PrgBarReg->setValue(PrgBarReg->maximum());
+    Controle::gravaSefazCeDest(pedido.pasta);
+    QStringList linhas;
+    for (const QString &a : r.arquivos)
+        linhas << QLatin1Char('"') + QDir::toNativeSeparators(a) + QLatin1Char('"');
+    MsgInformacao(QStringLiteral("Arquivos gerados : \n\n") + linhas.join(QLatin1Char('\n')));
+    if (!r.deixados.isEmpty())
+        MsgCuidado(QStringLiteral("Documentos não incluídos nos arquivos de itens (o número não cabe em seis dígitos):\n\n") +
+                   r.deixados.join(QLatin1Char('\n')));
+    FormShow();
+}
+
+} // namespace vx

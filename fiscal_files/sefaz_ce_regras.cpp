@@ -1,0 +1,488 @@
+#include "fiscal_files/sefaz_ce_regras.h"
+
+#include "core/db/campo.h"
+#include "core/db/dataset.h"
+#include "core/db/tabela_memoria.h"
+#include "core/db/transacao.h"
+#include "core/mensagens.h"
+#include "core/modulos/tfmodulesif.h"
+#include "core/texto1252.h"
+#include "core/usecundaria.h"
+#include "fiscal_files/tabelas_fiscais.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <tuple>
+
+namespace vx::sefaz {
+
+namespace {
+
+const QString SepSefaz = QStringLiteral("\t");
+
+QString periodoSefaz(const QDate &d)
+{
+    return d.toString(QStringLiteral("yyyyMM"));
+}
+
+QString chaveProdSefaz(const QString &codigo)
+{
+    return codigo.toCaseFolded();
+}
+
+// An ICMS code the files can write: digits only, not empty.
+bool icmsSefazValido(const QString &codigo)
+{
+    const QString c = codigo.trimmed();
+    if (c.isEmpty())
+        return false;
+    return std::all_of(c.begin(), c.end(), [](QChar ch) { return ch >= QLatin1Char('0') && ch <= QLatin1Char('9'); });
+}
+
+QString nomeDocSefaz(const DocSefaz &d)
+{
+    switch (d.origem) {
+    case OrigemDoc::MateriaPrima:
+        return QStringLiteral("DF de matéria-prima nº %1 (fornecedor %2, modelo %3)").arg(d.codigo, d.codFornec, d.modelo);
+    case OrigemDoc::MaterialDiverso:
+        return QStringLiteral("DF de material diverso nº %1 (fornecedor %2)").arg(d.codigo, d.codFornec);
+    case OrigemDoc::Emitido:
+        break;
+    }
+    return QStringLiteral("DF emitido nº %1").arg(d.codigo);
+}
+
+// Documents by date, then number (as a number when it is one), then supplier.
+void ordenaDocsSefaz(std::vector<const DocSefaz *> &docs)
+{
+    auto chave = [](const DocSefaz *d) {
+        bool ok = false;
+        const qlonglong n = d->codigo.trimmed().toLongLong(&ok);
+        return std::make_tuple(d->dtEmissao.isValid() ? d->dtEmissao.toJulianDay() : 0, ok ? 0 : 1, ok ? n : 0,
+                               d->codigo.trimmed(), d->codFornec.trimmed(), d->modelo);
+    };
+    std::stable_sort(docs.begin(), docs.end(), [&](const DocSefaz *a, const DocSefaz *b) { return chave(a) < chave(b); });
+}
+
+QString dataSefaz(const QDate &d, int layout)
+{
+    const QString t = d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+    return layout == 1 ? ZeroEsquerda(RemoveMascara(t), 8) : t;
+}
+
+struct ArquivoSefaz {
+    QString nome;
+    QByteArray bytes;
+    void linha(const QString &l)
+    {
+        bytes += paraCp1252(l);
+        bytes += "\r\n";
+    }
+};
+
+// Writes every file under a temporary name, then renames them all; on a failure nothing
+// of the old files is replaced and the temporary files are removed.
+QString gravaArquivosSefaz(const QString &pasta, const std::vector<ArquivoSefaz> &conteudos, QStringList &caminhos)
+{
+    const QDir dir(pasta);
+    QStringList temporarios;
+    auto limpa = [&] {
+        for (const QString &t : temporarios)
+            QFile::remove(t);
+    };
+    for (const ArquivoSefaz &c : conteudos) {
+        const QString tmp = dir.filePath(QStringLiteral("~%1.gerando").arg(c.nome));
+        QFile f(tmp);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            limpa();
+            return QStringLiteral("Não foi possível criar o arquivo \"%1\": %2").arg(dir.filePath(c.nome), f.errorString());
+        }
+        temporarios << tmp;
+        if (f.write(c.bytes) != c.bytes.size() || !f.flush()) {
+            const QString motivo = f.errorString();
+            f.close();
+            limpa();
+            return QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(dir.filePath(c.nome), motivo);
+        }
+        f.close();
+    }
+    for (size_t i = 0; i < conteudos.size(); ++i) {
+        const QString destino = dir.filePath(conteudos[i].nome);
+        if (std::rename(QFile::encodeName(temporarios[int(i)]).constData(), QFile::encodeName(destino).constData()) != 0) {
+            limpa();
+            return QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(destino);
+        }
+        caminhos << destino;
+    }
+    return QString();
+}
+
+} // namespace
+
+QString NumeroDocumento(const QString &codigo)
+{
+    const QString c = codigo.trimmed();
+    if (c.isEmpty() || !std::all_of(c.begin(), c.end(), [](QChar ch) { return ch >= QLatin1Char('0') && ch <= QLatin1Char('9'); }))
+        return QString();
+    bool ok = false;
+    const qlonglong n = c.toLongLong(&ok);
+    if (!ok || n > 999999)
+        return QString();
+    return ZeroEsquerda(QString::number(n), 6);
+}
+
+QString Descricao(const QString &codProd, const QString &prod, int layout)
+{
+    const QString d = RemoveAcento(codProd + QLatin1Char('-') + prod).left(40);
+    return layout == 1 ? CompletaTexto(false, d, QStringLiteral(" "), 40) : d;
+}
+
+QString Numero(Fixo valor, int decimais, int layout, int largura)
+{
+    const QString t = valor.paraTexto(decimais);
+    if (layout != 1)
+        return t;
+    return ZeroEsquerda(RemoveCaracter(RemoveCaracter(t, QStringLiteral(".")), QStringLiteral(",")), largura);
+}
+
+QString BuscaNumProd(const QString &codigo)
+{
+    db::TabelaMemoria &t = *tabelasFiscais().CDSDFItem;
+    if (!t.locate(QStringLiteral("CodProd"), {codigo}, db::LocSemCaixa))
+        return QStringLiteral("XXXXX");
+    return ZeroEsquerda(QString::number(t.recNo() + 1), 5);
+}
+
+bool LePeriodo(const QString &mesInicial, const QString &mesFinal, QDate &inicio, QDate &fim, int &campoErrado)
+{
+    const QString i = QStringLiteral("01/") + mesInicial;
+    if (!ValidaData(i, false)) {
+        MsgErro(QStringLiteral("Período inicial inválido"));
+        campoErrado = 1;
+        return false;
+    }
+    const QString f = UltimoDiaMes(QStringLiteral("01/") + mesFinal) + QLatin1Char('/') + mesFinal;
+    if (!ValidaData(f, false)) {
+        MsgErro(QStringLiteral("Período final inválido"));
+        campoErrado = 2;
+        return false;
+    }
+    inicio = LeData(i);
+    fim = LeData(f);
+    campoErrado = 0;
+    return true;
+}
+
+ResultadoSefaz GeraArquivos(FonteSefaz &fonte, const PedidoSefaz &pedido, const ProgressoSefaz &progresso)
+{
+    ResultadoSefaz r;
+    const int layout = std::clamp(pedido.layout, 1, 3);
+    int passo = 0;
+    auto avanca = [&](int total, int feito) {
+        if (progresso)
+            progresso(passo, total, feito);
+    };
+
+    // 1. The product table from every document's items.
+    db::TabelaMemoria &produtos = *tabelasFiscais().CDSDFItem;
+    produtos.esvazia();
+    const std::vector<DocSefaz> docs = fonte.documentos(pedido.inicio, pedido.fim);
+    ++passo;
+    int feito = 0;
+    for (const DocSefaz &d : docs) {
+        for (const ItemSefaz &it : d.itens) {
+            if (!icmsSefazValido(it.codICMS)) {
+                r.erro = QStringLiteral("Código de ICMS \"%1\" inválido no produto %2 do %3.")
+                             .arg(it.codICMS.trimmed(), it.codProd, nomeDocSefaz(d));
+                return r;
+            }
+            if (!IncProdDFItem(it.codProd, it.prod, fonte.unidPadrao(it.unid), it.codICMS.trimmed()))
+                return r;   // the routine told why
+        }
+        avanca(int(docs.size()), ++feito);
+    }
+
+    // 2. The products of the inventories: rows of one table repeated whole count once.
+    std::vector<InventSefaz> invent;
+    if (pedido.inventario) {
+        ++passo;
+        std::set<std::tuple<int, QString, QString, QString, QString, qint64, qint64>> vistos;
+        for (InventSefaz &l : fonte.inventario(periodoSefaz(pedido.inicio), periodoSefaz(pedido.fim))) {
+            if (l.quant <= Fixo(0) || l.valor <= Fixo(0))
+                continue;
+            if (!vistos.insert({l.tabela, l.periodo, l.codProd, l.prod, l.unid, l.quant.bruto(), l.valor.bruto()}).second)
+                continue;
+            invent.push_back(std::move(l));
+        }
+        feito = 0;
+        for (const InventSefaz &l : invent) {
+            if (!IncProdDFItem(l.codProd, l.prod, fonte.unidPadrao(l.unid), QStringLiteral("01")))
+                return r;
+            avanca(int(invent.size()), ++feito);
+        }
+    }
+
+    // Product numbers and descriptions in the table's order (the first product is 00002).
+    QHash<QString, QString> numeros;
+    QHash<QString, std::pair<QString, QString>> nomes;
+    ++passo;
+    ArquivoSefaz tabela{QStringLiteral("Tabela.txt"), {}};
+    {
+        int n = 1;
+        feito = 0;
+        const int total = produtos.recordCount();
+        for (produtos.first(); !produtos.eof(); produtos.next(), ++n) {
+            const QString cod = produtos.campo(QStringLiteral("CodProd")).asString();
+            const QString prod = produtos.campo(QStringLiteral("Prod")).asString();
+            const QString num = ZeroEsquerda(QString::number(n + 1), 5);
+            numeros.insert(chaveProdSefaz(cod), num);
+            nomes.insert(chaveProdSefaz(cod), {cod, prod});
+            const QString unid = RemoveAcento(produtos.campo(QStringLiteral("Unid")).asString());
+            const QString icms = QString::number(produtos.campo(QStringLiteral("CodICMS")).asString().trimmed().toInt() - 1);
+            if (layout == 1)
+                tabela.linha(num + Descricao(cod, prod, 1) + CompletaTexto(false, unid, QStringLiteral(" "), 3) + icms);
+            else
+                tabela.linha(QStringList{num, Descricao(cod, prod, layout), unid, icms}.join(SepSefaz));
+            avanca(total, ++feito);
+        }
+    }
+    auto numeroProduto = [&](const QString &cod) { return numeros.value(chaveProdSefaz(cod), QStringLiteral("XXXXX")); };
+
+    // Item lines of a group of documents.
+    auto itens = [&](ArquivoSefaz &arq, std::vector<const DocSefaz *> grupo) -> bool {
+        ordenaDocsSefaz(grupo);
+        int f = 0;
+        for (const DocSefaz *d : grupo) {
+            const QString num = NumeroDocumento(d->codigo);
+            if (num.isEmpty()) {
+                r.deixados << nomeDocSefaz(*d);
+                avanca(int(grupo.size()), ++f);
+                continue;
+            }
+            for (const ItemSefaz &it : d->itens) {
+                const double fator = fonte.fatorUnid(it.unid);
+                if (fator == 0) {
+                    r.erro = QStringLiteral("A unidade \"%1\" do produto %2 do %3 não tem fator de conversão cadastrado.")
+                                 .arg(it.unid, it.codProd, nomeDocSefaz(*d));
+                    return false;
+                }
+                const Fixo quant(it.quant.paraDouble() * fator);
+                const Fixo valor(it.vrLiq.paraDouble() / fator);
+                const QString desc = Descricao(it.codProd, it.prod, layout);
+                const QString prodNum = numeroProduto(it.codProd);
+                if (layout == 1)
+                    arq.linha(num + QStringLiteral("   ") + dataSefaz(d->dtEmissao, 1) + prodNum + desc +
+                              Numero(quant, 3, 1, 11) + Numero(valor, 2, 1, 16) + d->uf);
+                else if (layout == 2)
+                    arq.linha(QStringList{num, QStringLiteral("   "), dataSefaz(d->dtEmissao, 2), prodNum, desc,
+                                          Numero(quant, 3, 2, 0), Numero(valor, 2, 2, 0), d->uf}
+                                  .join(SepSefaz));
+                else
+                    arq.linha(QStringList{num, QStringLiteral("    "), dataSefaz(d->dtEmissao, 3), prodNum, desc,
+                                          Numero(quant, 2, 3, 0), Numero(valor, 2, 3, 0)}
+                                  .join(SepSefaz));
+            }
+            avanca(int(grupo.size()), ++f);
+        }
+        return true;
+    };
+    auto grupo = [&](OrigemDoc origem, const QString &operacao) {
+        std::vector<const DocSefaz *> g;
+        for (const DocSefaz &d : docs)
+            if (d.origem == origem && (operacao.isEmpty() || d.operacao.trimmed() == operacao))
+                g.push_back(&d);
+        return g;
+    };
+
+    ++passo;
+    ArquivoSefaz entrada{QStringLiteral("ItemEntrada.txt"), {}};
+    for (OrigemDoc o : {OrigemDoc::MateriaPrima, OrigemDoc::MaterialDiverso})
+        if (!itens(entrada, grupo(o, QString())))
+            return r;
+    if (!itens(entrada, grupo(OrigemDoc::Emitido, QStringLiteral("01"))))
+        return r;
+    ++passo;
+    ArquivoSefaz saida{QStringLiteral("ItemSaida.txt"), {}};
+    if (!itens(saida, grupo(OrigemDoc::Emitido, QStringLiteral("03"))))
+        return r;
+
+    std::vector<ArquivoSefaz> conteudos{tabela, entrada, saida};
+    if (pedido.inventario) {
+        ++passo;
+        ArquivoSefaz inv{QStringLiteral("Inventario.txt"), {}};
+        std::vector<const InventSefaz *> ordem;
+        for (const InventSefaz &l : invent)
+            ordem.push_back(&l);
+        std::stable_sort(ordem.begin(), ordem.end(), [&](const InventSefaz *a, const InventSefaz *b) {
+            return std::make_tuple(numeroProduto(a->codProd), a->periodo, a->tabela) <
+                   std::make_tuple(numeroProduto(b->codProd), b->periodo, b->tabela);
+        });
+        feito = 0;
+        for (const InventSefaz *l : ordem) {
+            const QDate mes = QDate::fromString(l->periodo.trimmed() + QStringLiteral("01"), QStringLiteral("yyyyMMdd"));
+            if (!mes.isValid()) {
+                r.erro = QStringLiteral("Período \"%1\" inválido no inventário do produto %2.").arg(l->periodo, l->codProd);
+                return r;
+            }
+            const QDate data(mes.year(), mes.month(), mes.daysInMonth());
+            const double fator = fonte.fatorUnid(l->unid);
+            if (fator == 0) {
+                r.erro = QStringLiteral("A unidade \"%1\" do produto %2 do inventário de %3 não tem fator de conversão cadastrado.")
+                             .arg(l->unid, l->codProd, mes.toString(QStringLiteral("MM/yyyy")));
+                return r;
+            }
+            const Fixo quant(l->quant.paraDouble() * fator);
+            const Fixo valor(l->valor.paraDouble() / fator);
+            const QString num = numeroProduto(l->codProd);
+            const auto nome = nomes.value(chaveProdSefaz(l->codProd), {l->codProd, l->prod});
+            const QString desc = Descricao(nome.first, nome.second, layout);
+            if (layout == 1)
+                inv.linha(num + dataSefaz(data, 1) + Numero(quant, 3, 1, 11) + Numero(valor, 2, 1, 16));
+            else if (layout == 2)
+                inv.linha(QStringList{num, desc, dataSefaz(data, 2), Numero(quant, 3, 2, 0), Numero(valor, 2, 2, 0)}.join(SepSefaz));
+            else
+                inv.linha(QStringList{num, desc, Numero(quant, 2, 3, 0), Numero(valor, 2, 3, 0)}.join(SepSefaz));
+            avanca(int(ordem.size()), ++feito);
+        }
+        conteudos.push_back(inv);
+    }
+
+    ++passo;
+    r.erro = gravaArquivosSefaz(pedido.pasta, conteudos, r.arquivos);
+    avanca(1, 1);
+    r.ok = r.erro.isEmpty();
+    if (!r.ok)
+        r.arquivos.clear();
+    return r;
+}
+
+int PassosGeracao(bool inventario)
+{
+    return inventario ? 7 : 5;
+}
+
+// --- the live tables ---
+
+std::vector<DocSefaz> FonteSefazBanco::documentos(const QDate &inicio, const QDate &fim)
+{
+    std::vector<DocSefaz> docs;
+    db::Conexao *cx = FModuleSif->conexao();
+    db::Transacao tr(cx, QStringLiteral("IBTrSEFAZ_CE"));
+    tr.setIsolamento(db::Transacao::Isolamento::LeituraLeve);
+    tr.inicia();
+    db::DataSet cab(cx, &tr, QStringLiteral("IBDSSEFAZ_CEDF"));
+    db::DataSet itens(cx, &tr, QStringLiteral("IBDSSEFAZ_CEItem"));
+
+    auto leItens = [&](DocSefaz &d) {
+        itens.setParametro(QStringLiteral("C"), d.codigo);
+        if (d.origem != OrigemDoc::Emitido)
+            itens.setParametro(QStringLiteral("F"), d.codFornec.toInt());
+        if (d.origem == OrigemDoc::MateriaPrima)
+            itens.setParametro(QStringLiteral("M"), d.modelo);
+        itens.open();
+        for (itens.first(); !itens.eof(); itens.next()) {
+            ItemSefaz it;
+            it.codProd = itens.campo(QStringLiteral("CODPROD")).asString();
+            it.prod = itens.campo(QStringLiteral("PROD")).asString();
+            it.unid = itens.campo(QStringLiteral("UNID")).asString();
+            it.codICMS = itens.campo(QStringLiteral("CODICMS")).asString();
+            it.quant = itens.campo(QStringLiteral("QUANT")).asFixo();
+            it.vrLiq = itens.campo(QStringLiteral("VRLIQ")).asFixo();
+            d.itens.push_back(it);
+        }
+        itens.close();
+    };
+    auto le = [&](OrigemDoc origem, const QString &sqlCab, const QString &sqlItens) {
+        cab.setSql(sqlCab);
+        cab.setParametro(QStringLiteral("I"), inicio);
+        cab.setParametro(QStringLiteral("F"), fim);
+        itens.setSql(sqlItens);
+        cab.open();
+        std::vector<DocSefaz> lidos;
+        for (cab.first(); !cab.eof(); cab.next()) {
+            DocSefaz d;
+            d.origem = origem;
+            d.codigo = cab.campo(QStringLiteral("CODIGO")).asString();
+            d.operacao = cab.campo(QStringLiteral("OPERACAO")).asString();
+            d.dtEmissao = cab.campo(QStringLiteral("DTEMISSAO")).asDate();
+            d.uf = cab.campo(QStringLiteral("UF")).asString();
+            if (origem != OrigemDoc::Emitido)
+                d.codFornec = cab.campo(QStringLiteral("CODFORNEC")).asString();
+            if (origem == OrigemDoc::MateriaPrima)
+                d.modelo = cab.campo(QStringLiteral("MODELO")).asString();
+            lidos.push_back(d);
+        }
+        cab.close();
+        for (DocSefaz &d : lidos) {
+            leItens(d);
+            docs.push_back(std::move(d));
+        }
+    };
+    le(OrigemDoc::MateriaPrima,
+       QStringLiteral("select CODIGO, OPERACAO, MODELO, CODFORNEC, DTEMISSAO, UF from MPDF where Flag <> 3 "
+                      "and DtEnt between :I and :F and ITEM = 'Sim' order by DtEmissao, Codigo"),
+       QStringLiteral("select CODPROD, PROD, UNID, CODICMS, QUANT, VRLIQ from MPDFITEM where Flag <> 3 "
+                      "and CodDF = :C and CodFornec = :F and Modelo = :M"));
+    le(OrigemDoc::MaterialDiverso,
+       QStringLiteral("select CODIGO, OPERACAO, CODFORNEC, DTEMISSAO, UF from MDDF where Flag <> 3 "
+                      "and DtEnt between :I and :F and ITEM = 'Sim' order by DtEmissao, Codigo"),
+       QStringLiteral("select CODPROD, PROD, UNID, CODICMS, QUANT, VRLIQ from MDDFITEM where Flag <> 3 "
+                      "and CodDF = :C and CodFornec = :F"));
+    le(OrigemDoc::Emitido,
+       QStringLiteral("select CODIGO, OPERACAO, DTEMISSAO, UF from PADF where Flag <> 3 "
+                      "and DtEmissao between :I and :F order by DtEmissao, Codigo"),
+       QStringLiteral("select CODPROD, PROD, UNID, CODICMS, QUANT, VRLIQ from PADFITEM where Flag <> 3 and CodDF = :C"));
+    tr.rollback();
+    return docs;
+}
+
+std::vector<InventSefaz> FonteSefazBanco::inventario(const QString &periodoIni, const QString &periodoFim)
+{
+    std::vector<InventSefaz> linhas;
+    db::Conexao *cx = FModuleSif->conexao();
+    db::Transacao tr(cx, QStringLiteral("IBTrInvent"));
+    tr.setIsolamento(db::Transacao::Isolamento::LeituraLeve);
+    tr.inicia();
+    db::DataSet ds(cx, &tr, QStringLiteral("IBDSInvent"));
+    const char *tabelas[] = {"PAINVENT", "MPINVENT", "MDINVENT"};
+    for (int t = 0; t < 3; ++t) {
+        ds.setSql(QStringLiteral("select distinct Periodo, Prod, CodProd, Unid, Quant, Valor from %1 "
+                                 "where Flag <> 3 and Periodo between :I and :F and Quant > 0 and Valor > 0")
+                      .arg(QLatin1String(tabelas[t])));
+        ds.setParametro(QStringLiteral("I"), periodoIni);
+        ds.setParametro(QStringLiteral("F"), periodoFim);
+        ds.open();
+        for (ds.first(); !ds.eof(); ds.next()) {
+            InventSefaz l;
+            l.tabela = t;
+            l.periodo = ds.campo(QStringLiteral("PERIODO")).asString().trimmed();
+            l.codProd = ds.campo(QStringLiteral("CODPROD")).asString();
+            l.prod = ds.campo(QStringLiteral("PROD")).asString();
+            l.unid = ds.campo(QStringLiteral("UNID")).asString();
+            l.quant = ds.campo(QStringLiteral("QUANT")).asFixo();
+            l.valor = ds.campo(QStringLiteral("VALOR")).asFixo();
+            linhas.push_back(l);
+        }
+        ds.close();
+    }
+    tr.rollback();
+    return linhas;
+}
+
+QString FonteSefazBanco::unidPadrao(const QString &unid)
+{
+    return FModuleSif->UnidPadrao(unid);
+}
+
+double FonteSefazBanco::fatorUnid(const QString &unid)
+{
+    return FModuleSif->FatorUnid(unid);
+}
+
+} // namespace vx::sefaz

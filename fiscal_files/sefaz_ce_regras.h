@@ -1,0 +1,134 @@
+#pragma once
+// The item files for the state tax office: the product table "Tabela.txt", the items of the
+// entry and exit documents ("ItemEntrada.txt", "ItemSaida.txt") and, on request, the
+// stock-taking inventories ("Inventario.txt"), for a range of months, in one of three
+// layouts (1 fixed width, 2 and 3 separated by tabs).
+//
+// The generation reads everything first (through a FonteSefaz: the live tables, or a
+// stand-in in tests), fills the product table of the fiscal working tables and builds the
+// lines; nothing is written unless every line could be built.  The files are then written
+// under temporary names in the chosen folder and renamed only when all are complete, so a
+// failure never leaves a mix of old and new files.  Bytes are Windows-1252, lines end in
+// CR LF.
+//
+// Rules the tax office's reader relies on:
+//  - the product number is the product's place in the table (description, then code) plus
+//    one, five digits: the first product is 00002; a code missing from the table is "XXXXX";
+//  - a quantity is brought to the standard unit by multiplying it by the unit's factor and
+//    the unit value by dividing it by the factor; a unit without a factor stops the
+//    generation with a message naming the item;
+//  - a document number must fit six digits: a document whose number does not (or is not a
+//    number) is left out of the item files and named to the user at the end;
+//  - an item's ICMS code must be a number: an empty or non-numeric code stops the generation
+//    with a message naming the document;
+//  - documents go by date, then number; items in their stored order; inventory rows by
+//    product number, then period.
+
+#include "core/db/fixo.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+namespace vx::sefaz {
+
+struct ItemSefaz {
+    QString codProd;
+    QString prod;
+    QString unid;
+    QString codICMS;
+    Fixo quant;
+    Fixo vrLiq;   // net unit value
+};
+
+enum class OrigemDoc { MateriaPrima, MaterialDiverso, Emitido };
+
+struct DocSefaz {
+    OrigemDoc origem = OrigemDoc::Emitido;
+    QString codigo;
+    QString codFornec;   // received documents
+    QString modelo;      // received raw-material documents
+    QString operacao;    // issued documents: "01" entry, "03" exit, others not in the item files
+    QDate dtEmissao;
+    QString uf;
+    std::vector<ItemSefaz> itens;
+};
+
+// One stock-taking row (already without zero quantity or value).
+struct InventSefaz {
+    int tabela = 0;       // 0 finished products, 1 raw material, 2 miscellaneous material
+    QString periodo;      // yyyymm
+    QString codProd;
+    QString prod;
+    QString unid;
+    Fixo quant;
+    Fixo valor;
+};
+
+// Where the generation reads from.
+class FonteSefaz {
+public:
+    virtual ~FonteSefaz() = default;
+    // Received raw-material documents with items (ITEM "Sim") by entry date, received
+    // miscellaneous-material documents likewise, and every issued document by issue date;
+    // live rows only, with their live items in stored order.
+    virtual std::vector<DocSefaz> documentos(const QDate &inicio, const QDate &fim) = 0;
+    // Inventory rows of the three tables from period to period (yyyymm), quantity and
+    // value above zero.
+    virtual std::vector<InventSefaz> inventario(const QString &periodoIni, const QString &periodoFim) = 0;
+    virtual QString unidPadrao(const QString &unid) = 0;
+    // 0 when the unit has no factor.
+    virtual double fatorUnid(const QString &unid) = 0;
+};
+
+// The live tables (through the fiscal data module's connection and units).
+class FonteSefazBanco : public FonteSefaz {
+public:
+    std::vector<DocSefaz> documentos(const QDate &inicio, const QDate &fim) override;
+    std::vector<InventSefaz> inventario(const QString &periodoIni, const QString &periodoFim) override;
+    QString unidPadrao(const QString &unid) override;
+    double fatorUnid(const QString &unid) override;
+};
+
+struct PedidoSefaz {
+    QString pasta;
+    int layout = 1;          // 1, 2 or 3
+    bool inventario = false;
+    QDate inicio;            // first day of the first month
+    QDate fim;               // last day of the last month
+};
+
+struct ResultadoSefaz {
+    bool ok = false;
+    QString erro;              // why nothing was written
+    QStringList arquivos;      // full paths written
+    QStringList deixados;      // documents left out of the item files, as shown to the user
+};
+
+// Progress: pass (1..), rows of the pass, row done.  May be empty.
+using ProgressoSefaz = std::function<void(int passo, int total, int feito)>;
+
+// Passes a generation reports to its progress.
+int PassosGeracao(bool inventario);
+
+ResultadoSefaz GeraArquivos(FonteSefaz &fonte, const PedidoSefaz &pedido, const ProgressoSefaz &progresso = {});
+
+// The product number of a code in the product table ("00002" for the first product in
+// its order); "XXXXX" when the code is not there.  Moves the table's current row.
+QString BuscaNumProd(const QString &codigo);
+
+// Field builders (exposed for tests).
+// The six-digit document number; empty when the number does not fit or is no number.
+QString NumeroDocumento(const QString &codigo);
+// CodProd + "-" + Prod without accents, cut to 40; filled with blanks to 40 in layout 1.
+QString Descricao(const QString &codProd, const QString &prod, int layout);
+// A formatted quantity or value: decimals digits; layout 1 without separators, zero-filled.
+QString Numero(Fixo valor, int decimais, int layout, int largura);
+
+// The period messages' check of the typed months ("mm/yyyy"): false with the message shown.
+bool LePeriodo(const QString &mesInicial, const QString &mesFinal, QDate &inicio, QDate &fim, int &campoErrado);
+
+} // namespace vx::sefaz

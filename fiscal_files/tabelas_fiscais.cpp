@@ -1,0 +1,211 @@
+#include "fiscal_files/tabelas_fiscais.h"
+
+#include "core/db/campo.h"
+#include "core/db/fontedados.h"
+#include "core/mensagens.h"
+#include "core/modulos/tfmodulesif.h"
+#include "core/usecundaria.h"
+
+namespace vx {
+
+QString LvDtIni;
+QString LvDtFim;
+QString LvCFOP;
+QString LvSerieSub;
+Fixo LvVrContabil;
+Fixo LvVrOutros;
+
+namespace {
+
+constexpr int TAM_CNPJ_PART = 18;
+constexpr int TAM_CODPROD_DFITEM = 30;
+
+std::unique_ptr<db::TabelaMemoria> novaTabelaFiscal(const QString &nome)
+{
+    return std::make_unique<db::TabelaMemoria>(nome);
+}
+
+void camposApuracaoFiscal(db::TabelaMemoria &t)
+{
+    t.adicionaCampo(QStringLiteral("CodDF"), db::TipoCampo::Texto, 10);
+    t.adicionaCampo(QStringLiteral("VrContabil"), db::TipoCampo::Fixo);
+    t.adicionaCampo(QStringLiteral("Contabil"), db::TipoCampo::Texto, 15);
+    t.adicionaCampo(QStringLiteral("CFOP"), db::TipoCampo::Texto, 5);
+    t.adicionaCampo(QStringLiteral("ICMS_IPI"), db::TipoCampo::Texto, 4);
+    t.adicionaCampo(QStringLiteral("VrBase"), db::TipoCampo::Fixo);
+    t.adicionaCampo(QStringLiteral("VrImpost"), db::TipoCampo::Fixo);
+    t.adicionaCampo(QStringLiteral("VrIsentas"), db::TipoCampo::Fixo);
+    t.adicionaCampo(QStringLiteral("VrOutros"), db::TipoCampo::Fixo);
+    t.adicionaIndice(QStringLiteral("CFOP"), QStringLiteral("CFOP;ICMS_IPI"));
+    t.cria();
+    for (const char *c : {"VrContabil", "VrBase", "VrImpost", "VrIsentas", "VrOutros"})
+        t.setDisplayFormat(QLatin1String(c), QStringLiteral("###,###,##0.00"));
+    t.setIndiceAtivo(QStringLiteral("CFOP"));
+}
+
+// A key text that does not fit its field is refused (a cut key would merge two rows).
+bool chaveFiscalCabe(const QString &valor, int tamanho, const QString &oque)
+{
+    if (valor.size() <= tamanho)
+        return true;
+    MsgErro(QStringLiteral("%1 \"%2\" tem mais de %3 caracteres e não pode ser incluído.")
+                .arg(oque, valor)
+                .arg(tamanho));
+    return false;
+}
+
+} // namespace
+
+TabelasFiscais::TabelasFiscais()
+{
+    m_entSaida = novaTabelaFiscal(QStringLiteral("CDSLvEntSaida"));
+    {
+        db::TabelaMemoria &t = *m_entSaida;
+        t.adicionaCampo(QStringLiteral("CodDF"), db::TipoCampo::Texto, 10);
+        t.adicionaCampo(QStringLiteral("CodCNPJ"), db::TipoCampo::Inteiro);
+        t.adicionaCampo(QStringLiteral("CNPJ"), db::TipoCampo::Texto, 18);
+        t.adicionaCampo(QStringLiteral("Especie"), db::TipoCampo::Texto, 10);
+        t.adicionaCampo(QStringLiteral("Serie_Sub"), db::TipoCampo::Texto, 7);
+        t.adicionaCampo(QStringLiteral("SerieNum"), db::TipoCampo::Texto, 10);
+        t.adicionaCampo(QStringLiteral("UF"), db::TipoCampo::Texto, 2);
+        t.adicionaCampo(QStringLiteral("VrContabil"), db::TipoCampo::Fixo);
+        t.adicionaCampo(QStringLiteral("DataC"), db::TipoCampo::Data);
+        t.adicionaCampo(QStringLiteral("DiaC"), db::TipoCampo::Texto, 2);
+        t.adicionaCampo(QStringLiteral("MesC"), db::TipoCampo::Texto, 2);
+        t.adicionaCampo(QStringLiteral("AnoC"), db::TipoCampo::Texto, 4);
+        t.adicionaCampo(QStringLiteral("DataD"), db::TipoCampo::Data);
+        t.adicionaCampo(QStringLiteral("DiaD"), db::TipoCampo::Texto, 2);
+        t.adicionaCampo(QStringLiteral("MesD"), db::TipoCampo::Texto, 2);
+        t.adicionaCampo(QStringLiteral("AnoD"), db::TipoCampo::Texto, 4);
+        t.adicionaCampo(QStringLiteral("Contabil"), db::TipoCampo::Texto, 15);
+        t.adicionaCampo(QStringLiteral("CFOP"), db::TipoCampo::Texto, 5);
+        t.adicionaCampo(QStringLiteral("ICMS_IPI"), db::TipoCampo::Texto, 4);
+        t.adicionaCampo(QStringLiteral("CodICMS_IPI"), db::TipoCampo::Texto, 2);
+        t.adicionaCampo(QStringLiteral("VrBaseICMS_IPI"), db::TipoCampo::Fixo);
+        t.adicionaCampo(QStringLiteral("AliqICMS_IPI"), db::TipoCampo::Fixo);
+        t.adicionaCampo(QStringLiteral("VrImpostICMS_IPI"), db::TipoCampo::Fixo);
+        t.adicionaCampo(QStringLiteral("VrIsentasICMS_IPI"), db::TipoCampo::Fixo);
+        t.adicionaCampo(QStringLiteral("VrOutrosICMS_IPI"), db::TipoCampo::Fixo);
+        t.adicionaCampo(QStringLiteral("Obs"), db::TipoCampo::Texto, 50);
+        t.adicionaIndice(QStringLiteral("idxDiaC"),
+                         QStringLiteral("DiaC;CodDF;ICMS_IPI;AliqICMS_IPI;CodICMS_IPI;CFOP"));
+        t.cria();
+        for (const char *c : {"VrContabil", "VrBaseICMS_IPI", "VrImpostICMS_IPI", "VrIsentasICMS_IPI",
+                              "VrOutrosICMS_IPI"})
+            t.setDisplayFormat(QLatin1String(c), QStringLiteral("###,###,##0.00"));
+        t.setDisplayFormat(QStringLiteral("AliqICMS_IPI"), QStringLiteral("###,##0.0"));
+        t.setIndiceAtivo(QStringLiteral("idxDiaC"));
+    }
+
+    m_part = novaTabelaFiscal(QStringLiteral("CDSLvPart"));
+    {
+        db::TabelaMemoria &t = *m_part;
+        t.adicionaCampo(QStringLiteral("CodDF"), db::TipoCampo::Texto, 10);
+        t.adicionaCampo(QStringLiteral("CodCNPJ"), db::TipoCampo::Inteiro);
+        t.adicionaCampo(QStringLiteral("CNPJ"), db::TipoCampo::Texto, TAM_CNPJ_PART);
+        t.adicionaCampo(QStringLiteral("CGF"), db::TipoCampo::Texto, 20);
+        t.adicionaCampo(QStringLiteral("Nome"), db::TipoCampo::Texto, 50);
+        t.adicionaCampo(QStringLiteral("UF"), db::TipoCampo::Texto, 2);
+        t.adicionaIndice(QStringLiteral("idxNome"), QStringLiteral("Nome;CNPJ"));
+        t.cria();
+        t.setIndiceAtivo(QStringLiteral("idxNome"));
+    }
+
+    m_apuraE = novaTabelaFiscal(QStringLiteral("CDSLvApuraE"));
+    camposApuracaoFiscal(*m_apuraE);
+    m_apuraS = novaTabelaFiscal(QStringLiteral("CDSLvApuraS"));
+    camposApuracaoFiscal(*m_apuraS);
+
+    m_dfItem = novaTabelaFiscal(QStringLiteral("CDSDFItem"));
+    {
+        db::TabelaMemoria &t = *m_dfItem;
+        t.adicionaCampo(QStringLiteral("CodProd"), db::TipoCampo::Texto, TAM_CODPROD_DFITEM);
+        t.adicionaCampo(QStringLiteral("Prod"), db::TipoCampo::Texto, 60);
+        t.adicionaCampo(QStringLiteral("Unid"), db::TipoCampo::Texto, 2);
+        t.adicionaCampo(QStringLiteral("Tipo"), db::TipoCampo::Inteiro);
+        t.adicionaCampo(QStringLiteral("NCM"), db::TipoCampo::Texto, 20);
+        t.adicionaCampo(QStringLiteral("CodICMS"), db::TipoCampo::Texto, 2);
+        t.adicionaIndice(QStringLiteral("idxProd"), QStringLiteral("Prod;CodProd"));
+        t.cria();
+        t.setIndiceAtivo(QStringLiteral("idxProd"));
+    }
+
+    CDSLvEntSaida = m_entSaida.get();
+    CDSLvPart = m_part.get();
+    CDSLvApuraE = m_apuraE.get();
+    CDSLvApuraS = m_apuraS.get();
+    CDSDFItem = m_dfItem.get();
+}
+
+TabelasFiscais::~TabelasFiscais() = default;
+
+void TabelasFiscais::esvaziaTodas()
+{
+    for (db::TabelaMemoria *t : {CDSLvEntSaida, CDSLvPart, CDSLvApuraE, CDSLvApuraS, CDSDFItem})
+        t->esvazia();
+}
+
+TabelasFiscais &tabelasFiscais()
+{
+    static TabelasFiscais tabelas;
+    return tabelas;
+}
+
+QString DiaData(const QString &data)
+{
+    if (!ValidaData(data, false))
+        return QStringLiteral("00");
+    return ZeroEsquerda(QString::number(LeData(data).day()), 2);
+}
+
+bool IncLvPart(const QString &CNPJ, const QString &CGF, const QString &Nome, const QString &UF)
+{
+    if (!chaveFiscalCabe(CNPJ, TAM_CNPJ_PART, QStringLiteral("O CNPJ/CPF")))
+        return false;
+    db::TabelaMemoria &t = *tabelasFiscais().CDSLvPart;
+    if (t.locate(QStringLiteral("CNPJ"), {CNPJ}, db::LocSemCaixa))
+        return true;
+    t.append();
+    t.campo(QStringLiteral("CNPJ")).setAsString(CNPJ);
+    t.campo(QStringLiteral("CGF")).setAsString(CGF);
+    t.campo(QStringLiteral("Nome")).setAsString(Nome);
+    t.campo(QStringLiteral("UF")).setAsString(UF);
+    t.post();
+    return true;
+}
+
+bool IncProdDFItem(const QString &codProd, const QString &prod, const QString &unidPadrao,
+                   const QString &codICMS)
+{
+    if (!chaveFiscalCabe(codProd, TAM_CODPROD_DFITEM, QStringLiteral("O código do produto")))
+        return false;
+    db::TabelaMemoria &t = *tabelasFiscais().CDSDFItem;
+    if (t.locate(QStringLiteral("CodProd"), {codProd}, db::LocSemCaixa)) {
+        if (prod.trimmed().isEmpty())
+            return true;
+        t.edit();
+    } else {
+        t.append();
+    }
+    t.campo(QStringLiteral("CodProd")).setAsString(codProd);
+    t.campo(QStringLiteral("Prod")).setAsString(prod);
+    t.campo(QStringLiteral("Unid")).setAsString(unidPadrao);
+    t.campo(QStringLiteral("Tipo")).setAsInteger(1);
+    t.campo(QStringLiteral("NCM")).setAsString(QString());
+    db::Campo &icms = t.campo(QStringLiteral("CodICMS"));
+    if (icms.asString() != QLatin1String("01"))
+        icms.setAsString(codICMS);
+    t.post();
+    return true;
+}
+
+bool IncProdDFItem(const db::FonteDados &item)
+{
+    const QString unid = item.valorCampo(QStringLiteral("Unid")).toString();
+    return IncProdDFItem(item.valorCampo(QStringLiteral("CodProd")).toString(),
+                         item.valorCampo(QStringLiteral("Prod")).toString(),
+                         FModuleSif ? FModuleSif->UnidPadrao(unid) : unid,
+                         item.valorCampo(QStringLiteral("CodICMS")).toString());
+}
+
+} // namespace vx

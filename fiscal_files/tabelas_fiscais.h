@@ -1,0 +1,86 @@
+#pragma once
+// The fiscal part of the report data module: the in-memory working tables that the fiscal
+// books and the fiscal files fill (book rows, parties, assessment totals by CFOP, the
+// product table of the files), the values the book dialogs hand to the row builders, and
+// the small routines that fill the tables.
+//
+// The module's queries live with the report data module (parties/historico_modulorel.h);
+// these tables need no database and are made on first use and kept for the whole run.
+//
+// Text fields keep at most their size.  A field that is part of a table's key (CNPJ of the
+// parties, CodProd of the products, CodDF of the book rows) never takes a longer value: the
+// routines refuse it with a message naming the value, since a cut key would merge two
+// different parties or products.  Any other text is cut to its size (a description to 60,
+// a unit to 2, a name to 50): the full text is still in the document it came from.
+// Money and rates are fixed point with four decimals.
+
+#include "core/db/fixo.h"
+#include "core/db/tabela_memoria.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace vx {
+
+namespace db {
+class FonteDados;
+}
+
+class TabelasFiscais
+{
+public:
+    TabelasFiscais();
+    ~TabelasFiscais();
+    TabelasFiscais(const TabelasFiscais &) = delete;
+    TabelasFiscais &operator=(const TabelasFiscais &) = delete;
+
+    // Rows of the books of entries and exits (index idxDiaC: DiaC, CodDF, ICMS_IPI,
+    // AliqICMS_IPI, CodICMS_IPI, CFOP).
+    db::TabelaMemoria *CDSLvEntSaida = nullptr;
+    // Parties of the books (index idxNome: Nome, CNPJ; one row per CNPJ).
+    db::TabelaMemoria *CDSLvPart = nullptr;
+    // ICMS assessment totals of entries and exits (index CFOP: CFOP, ICMS_IPI).
+    db::TabelaMemoria *CDSLvApuraE = nullptr;
+    db::TabelaMemoria *CDSLvApuraS = nullptr;
+    // Products of the fiscal files (index idxProd: Prod, CodProd; one row per CodProd).
+    db::TabelaMemoria *CDSDFItem = nullptr;
+
+    // Empties every working table (they stay open).
+    void esvaziaTodas();
+
+private:
+    std::unique_ptr<db::TabelaMemoria> m_entSaida, m_part, m_apuraE, m_apuraS, m_dfItem;
+};
+
+// The process-wide tables (made on first use).
+TabelasFiscais &tabelasFiscais();
+
+// Values the fiscal-book dialogs set for the next row builder call.
+extern QString LvDtIni;      // "01/" + competence (mm/yyyy)
+extern QString LvDtFim;      // last day + "/" + competence
+extern QString LvCFOP;       // CFOP of the item or document being booked
+extern QString LvSerieSub;   // series, or series "-" sub-series
+extern Fixo LvVrContabil;    // book value of the item or document
+extern Fixo LvVrOutros;      // ICMS amount of other operations
+
+// The day of the month of a date text as two digits ("05"); "00" when the text is no date.
+QString DiaData(const QString &data);
+
+// Adds a party to CDSLvPart unless one with that CNPJ (any letter case) is there; an
+// existing party is left as it is (the first name stays).  False, with a message, when
+// the CNPJ does not fit its field.
+bool IncLvPart(const QString &CNPJ, const QString &CGF, const QString &Nome, const QString &UF);
+
+// Adds or updates the product of a document item in CDSDFItem (found by CodProd in any
+// letter case).  An existing product keeps its row when the item's description is blank;
+// otherwise code, description and unit are written.  The ICMS code is written unless the
+// product already has "01", which it keeps.  `unidPadrao` is the item's unit already
+// brought to its standard unit.  False, with a message, when the code does not fit.
+bool IncProdDFItem(const QString &codProd, const QString &prod, const QString &unidPadrao,
+                   const QString &codICMS);
+// The same for the item on which a dataset stands (fields CodProd, Prod, Unid, CodICMS);
+// the unit goes through the fiscal data module's standard unit when it is there.
+bool IncProdDFItem(const db::FonteDados &item);
+
+} // namespace vx

@@ -1,0 +1,688 @@
+#include "purchasing/pedido_mp_inc.h"
+
+#include "ui_TFMPPedExc.h"
+#include "ui_TFMPPedInc.h"
+
+#include "core/db/campo.h"
+#include "core/db/conexao.h"
+#include "core/db/dataset.h"
+#include "core/mensagens.h"
+#include "core/modulos/modulos.h"
+#include "core/relogio.h"
+#include "core/ui/modal.h"
+#include "core/usecundaria.h"
+#include "purchasing/pedido_mp_impressao.h"
+#include "stock/regras_estoque.h"
+#include "stock/tfmpcorloc.h"
+#include "stock/tfmpprodloc.h"
+#include "stock/tfmptipoloc.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+
+namespace vx {
+
+using namespace pedidomp;
+
+namespace {
+
+bool dentroDe(QWidget *w, QWidget *pai)
+{
+    for (; w; w = w->parentWidget())
+        if (w == pai)
+            return true;
+    return false;
+}
+
+// A raw-material colour or type field: a typed integer code that names a row, else the
+// list.  Colours are written with two digits.
+template <class Lista>
+bool codigoMP(QLineEdit *codigo, QLineEdit *nome, bool cor, Lista *lista, db::DataSet *ds)
+{
+    const QString t = codigo->text().trimmed();
+    if (!t.isEmpty()) {
+        if (!ValidaInteiro(t, true))
+            return false;
+        const QString normal = cor ? ZeroEsquerda(t, 2) : t;
+        const QVariant v = FModule->conexao()->valor(
+            QStringLiteral("select Tipo from ") + (cor ? QStringLiteral("MPCor") : QStringLiteral("MPTipo"))
+                + QStringLiteral(" where Flag <> 3 and Codigo = ?"),
+            {normal.toInt()});
+        if (v.isValid() && !v.isNull()) {
+            codigo->setText(normal);
+            nome->setText(v.toString());
+            return true;
+        }
+    }
+    if (ExecutaModal(*lista) != FormLoc::Escolhido || !ds->active() || ds->isEmpty())
+        return false;
+    const QString c = ds->campo(QStringLiteral("CODIGO")).asString();
+    codigo->setText(cor ? ZeroEsquerda(c, 2) : c);
+    nome->setText(ds->campo(QStringLiteral("TIPO")).asString());
+    return true;
+}
+
+// The name of a colour or type code shown (empty when it names nothing).
+QString nomeMP(bool cor, const QString &codigo)
+{
+    bool ok = false;
+    const int n = codigo.trimmed().toInt(&ok);
+    if (!ok)
+        return QString();
+    const QVariant v = FModule->conexao()->valor(QStringLiteral("select Tipo from ")
+                                                     + (cor ? QStringLiteral("MPCor") : QStringLiteral("MPTipo"))
+                                                     + QStringLiteral(" where Flag <> 3 and Codigo = ?"),
+                                                 {n});
+    return v.isValid() ? v.toString() : QString();
+}
+
+} // namespace
+
+TFMPPedInc::TFMPPedInc(QWidget *pai) : FormBase(pai), ui(new Ui::TFMPPedInc)
+{
+    ui->setupUi(this);
+    configuraCampos();
+    defineBotaoAbandonar(ui->BtnAbandonar);
+    connect(ui->BtnAbandonar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui->BtnAcresc, &QPushButton::clicked, this, [this] { BtnAcrescClick(); });
+    connect(ui->BtnEliminar, &QPushButton::clicked, this, [this] { BtnEliminarClick(); });
+    connect(ui->BtnListar, &QPushButton::clicked, this, [this] { BtnListarClick(); });
+    connect(ui->BtnNovo, &QPushButton::clicked, this, [this] { BtnNovoClick(); });
+    for (QWidget *w : {static_cast<QWidget *>(ui->BtnListar), static_cast<QWidget *>(ui->BtnNovo)})
+        isentaSaida(w);
+    regraSaida(ui->EdCodFornec, [this] { return EdCodFornecExit(); });
+    regraSaida(ui->EdCodPedido, [this] { return EdCodPedidoExit(); });
+    regraSaida(ui->MEdDtPedido, [this] { return MEdDtPedidoExit(); });
+    regraSaida(ui->REdDesc1, [this] { return REdDescExit(ui->REdDesc1); });
+    regraSaida(ui->REdDesc2, [this] { return REdDescExit(ui->REdDesc2); });
+    regraSaida(ui->EdCodProd, [this] { return EdCodProdExit(); });
+    regraSaida(ui->EdCodCor, [this] { return EdCodCorExit(); });
+    regraSaida(ui->EdCodTipo, [this] { return EdCodTipoExit(); });
+    regraSaida(ui->IEdQt, [this] { return REdVrUnitExit(ui->IEdQt); });
+    regraSaida(ui->REdVrUnit, [this] { return REdVrUnitExit(ui->REdVrUnit); });
+    for (int i = 0; i < QtSlots; ++i) {
+        QLineEdit *e = slot(i);
+        regraSaida(e, [this, e] { return EdQtExit(e); });
+        connect(e, &QLineEdit::textChanged, this, [this] { ui->BtnAcresc->setEnabled(true); });
+    }
+    for (QLineEdit *e : {ui->IEdQt, ui->REdVrliq})
+        connect(e, &QLineEdit::textChanged, this, [this] { ui->BtnAcresc->setEnabled(true); });
+    connect(qApp, &QApplication::focusChanged, this, &TFMPPedInc::focoMudou);
+}
+
+TFMPPedInc::~TFMPPedInc()
+{
+    delete ui;
+}
+
+QLineEdit *TFMPPedInc::slot(int i) const
+{
+    return findChild<QLineEdit *>(QStringLiteral("EdQt%1").arg(i + 1));
+}
+
+void TFMPPedInc::showEvent(QShowEvent *e)
+{
+    FormBase::showEvent(e);
+    if (!mostrado_) {
+        mostrado_ = true;
+        FormShow();
+    }
+}
+
+void TFMPPedInc::focoMudou(QWidget *antigo, QWidget *novo)
+{
+    if (!isVisible() || !novo || novo->window() != this || QApplication::focusWidget() != novo)
+        return;
+    if (novo == ui->BtnAbandonar || novo == ui->BtnListar || novo == ui->BtnNovo)
+        return;
+    if (dentroDe(novo, ui->GrpBoxProduto) && !dentroDe(antigo, ui->GrpBoxProduto) && !GrpBoxProdutoEnter())
+        return;
+    if ((novo == ui->IEdQt || novo == ui->REdVrUnit) && antigo != novo)
+        REdVrUnitEnter(static_cast<QLineEdit *>(novo));
+}
+
+void TFMPPedInc::FormShow()
+{
+    garanteFMPPedLoc(this)->ComGrade = ComGrade;
+    TFMPProdLoc *mp = garanteFMPProdLoc(this);
+    mp->ComGrade = ComGrade;
+    mp->TodasGrades = false;
+    mp->PermiteIncluir = true;
+    nomes_ = LeTamanhos();
+    ui->LblQtTotal->setText(ComGrade ? QStringLiteral("Qt. Total da Grade") : QStringLiteral("Valor Total Bruto"));
+    ui->LblTLiqGr->setText(ComGrade ? QStringLiteral("Total Líquido da Grade") : QStringLiteral("Valor Total Líquido"));
+    ui->PnlGrade->setVisible(ComGrade);
+    ui->LblQt->setVisible(!ComGrade);
+    ui->IEdQt->setVisible(!ComGrade);
+    for (int i = 0; i < QtSlots; ++i) {
+        slot(i)->setVisible(ComGrade && nomes_.usado(i));
+        findChild<QLabel *>(QStringLiteral("LblITam%1").arg(i + 1))->setText(nomes_.serie1.value(i));
+        findChild<QLabel *>(QStringLiteral("LblATam%1").arg(i + 1))->setText(nomes_.serie2.value(i));
+    }
+    PreencheGrade(ui->DBGrdItem, {}, ComGrade, nomes_);
+    LimpaCampos();
+}
+
+void TFMPPedInc::LimpaCampos()
+{
+    ui->PnlUltCod->setText(QStringLiteral("Últ. Cód. : "));
+    FModuleMP->IBDSMPPed->close();
+    FModuleMP->IBDSMPPedItem->close();
+    limpaEdicoes();
+    for (QLineEdit *e : {ui->REdVrUnit, ui->REdVrliq, ui->REdTLiqGr, ui->REdDesc1, ui->REdDesc2, ui->REdTBrPed,
+                         ui->REdTLiqPed})
+        e->setText(QStringLiteral("0,00"));
+    ui->IEdQt->setText(QStringLiteral("0"));
+    ui->IEdQtTotal->setText(ComGrade ? QStringLiteral("0") : QStringLiteral("0,00"));
+    ui->BtnAcresc->setEnabled(false);
+    ui->BtnEliminar->setEnabled(false);
+    ui->BtnListar->setEnabled(false);
+    ui->MEdDtPedido->setText(hojeLocal().toString(QStringLiteral("dd/MM/yy")));
+    ui->PnlDesc2->setEnabled(false);
+    itens_.clear();
+    PreencheGrade(ui->DBGrdItem, itens_, ComGrade, nomes_);
+    ui->ChBoxPJ->setFocus();
+}
+
+void TFMPPedInc::LimpaItem()
+{
+    for (QLineEdit *e : {ui->EdCodProd, ui->EdProd, ui->EdCodCor, ui->EdCor, ui->EdCodTipo, ui->EdTipo})
+        e->clear();
+    ui->IEdQt->setText(QStringLiteral("0"));
+    for (QLineEdit *e : {ui->REdVrUnit, ui->REdVrliq, ui->REdTLiqGr})
+        e->setText(QStringLiteral("0,00"));
+    ui->IEdQtTotal->setText(ComGrade ? QStringLiteral("0") : QStringLiteral("0,00"));
+    for (int i = 0; i < QtSlots; ++i)
+        slot(i)->clear();
+    ui->BtnAcresc->setEnabled(false);
+    ui->EdCodProd->setFocus();
+}
+
+int TFMPPedInc::codFornec() const
+{
+    return ui->EdCodFornec->text().trimmed().toInt();
+}
+
+bool TFMPPedInc::EdCodFornecExit()
+{
+    if (!SaidaFornecedor(ui->ChBoxPJ, ui->EdCodFornec, ui->EdFornec, this))
+        return false;
+    ui->PnlUltCod->setText(QStringLiteral("Últ. Cód. : ") + UltimoPedido(codFornec()));
+    return true;
+}
+
+bool TFMPPedInc::EdCodPedidoExit()
+{
+    const QString t = ui->EdCodPedido->text().trimmed();
+    std::optional<PedidoLido> p;
+    if (!t.isEmpty()) {
+        if (!ValidaInteiro(t, true))
+            return false;
+        const QString numero = NumeroPedido(t);
+        ui->EdCodPedido->setText(numero);
+        p = LePedido(numero, codFornec());
+        if (!p) {
+            if (MsgSimNao(QStringLiteral("Deseja incluir novo Pedido?"))) {
+                ListaItens();
+                return true;
+            }
+            p = EscolhePedidoMP(ComGrade, this);
+        }
+    } else {
+        p = EscolhePedidoMP(ComGrade, this);
+    }
+    if (!p)
+        return false;
+    carrega(*p);
+    return true;
+}
+
+bool TFMPPedInc::carrega(const PedidoLido &p)
+{
+    if (p.grade != ComGrade) {
+        MsgCuidado(p.grade ? QStringLiteral("Pedido já lançado com grade.") : QStringLiteral("Pedido já lançado sem grade."));
+        LimpaCampos();
+        return false;
+    }
+    ui->EdCodPedido->setText(p.codigo);
+    ui->MEdDtPedido->setText(p.data.toString(QStringLiteral("dd/MM/yy")));
+    ui->EdCodFornec->setText(QString::number(p.codFornec));
+    ui->EdFornec->setText(p.fornec);
+    ui->ChBoxPJ->setChecked(p.pj);
+    ui->REdDesc1->setText(TextoDesconto(p.desc1));
+    ui->REdDesc2->setText(TextoDesconto(p.desc2));
+    ui->PnlDesc2->setEnabled(!p.desc1.ehZero() || !p.desc2.ehZero());
+    ListaItens();
+    // Closed to change once confirmed totally (this order of this supplier).
+    if (TemConfirmacaoTotal(p.codigo, p.codFornec)) {
+        MsgCuidado(QString::fromUtf8(MsgAlteracaoNegada));
+        LimpaCampos();
+        return false;
+    }
+    return true;
+}
+
+bool TFMPPedInc::MEdDtPedidoExit()
+{
+    return !DataFutura(ui->MEdDtPedido->text(), true);
+}
+
+bool TFMPPedInc::REdDescExit(QLineEdit *campo)
+{
+    if (!ConfereDesconto(campo->text(), true))
+        return false;
+    campo->setText(TextoDesconto(LeDesconto(campo->text())));
+    if (campo == ui->REdDesc1 && !LeDesconto(campo->text()).ehZero()) {
+        ui->PnlDesc2->setEnabled(true);
+        ui->REdDesc2->setFocus();
+    }
+    return true;
+}
+
+bool TFMPPedInc::falta(QWidget *campo, const QString &nome)
+{
+    MsgErro(QStringLiteral("Tem que ser informado ") + nome);
+    campo->setFocus();
+    return false;
+}
+
+bool TFMPPedInc::GrpBoxProdutoEnter()
+{
+    if (ui->EdCodFornec->text().trimmed().isEmpty())
+        return falta(ui->ChBoxPJ, QStringLiteral("fornecedor"));
+    if (ui->EdCodPedido->text().trimmed().isEmpty())
+        return falta(ui->EdCodPedido, QStringLiteral("número do pedido"));
+    if (VazioSeMascara(ui->MEdDtPedido->text()).isEmpty())
+        return falta(ui->MEdDtPedido, QStringLiteral("data do pedido"));
+    return true;
+}
+
+bool TFMPPedInc::EdCodProdExit()
+{
+    db::DataSet *ds = FModuleMP->IBDSMPEstoque;
+    const QString t = ui->EdCodProd->text().trimmed();
+    bool achou = false;
+    if (!t.isEmpty()) {
+        estoque::abreProduto(ds, QStringLiteral("MPEstoque"), estoque::Material::MateriaPrima, t);
+        achou = !ds->isEmpty();
+    }
+    if (!achou) {
+        if (ExecutaModal(*garanteFMPProdLoc(this)) != FormLoc::Escolhido || !ds->active() || ds->isEmpty())
+            return false;
+    }
+    const QString cod = ds->campo(QStringLiteral("CODPROD")).asString();
+    ui->EdCodProd->setText(cod);
+    ui->EdProd->setText(ds->campo(QStringLiteral("PROD")).asString());
+    const QString cor = ds->campo(QStringLiteral("CODCOR")).asString();
+    const QString tipo = ds->campo(QStringLiteral("CODTIPO")).asString();
+    const int n = FModule->conexao()
+                      ->valor(QStringLiteral("select count(*) from MPEstoque where Flag <> 3 and CodProd = cast(? as varchar(15))"),
+                              {cod})
+                      .toInt();
+    if (n > 1) {
+        for (QLineEdit *e : {ui->EdCodCor, ui->EdCor, ui->EdCodTipo, ui->EdTipo})
+            e->clear();
+    } else {
+        ui->EdCodCor->setText(cor.isEmpty() ? cor : ZeroEsquerda(cor, 2));
+        ui->EdCodTipo->setText(tipo);
+        ui->EdCor->setText(nomeMP(true, cor));
+        ui->EdTipo->setText(nomeMP(false, tipo));
+    }
+    return true;
+}
+
+bool TFMPPedInc::EdCodCorExit()
+{
+    return codigoMP(ui->EdCodCor, ui->EdCor, true, garanteFMPCorLoc(this), FModuleMP->IBDSMPCor);
+}
+
+bool TFMPPedInc::EdCodTipoExit()
+{
+    return codigoMP(ui->EdCodTipo, ui->EdTipo, false, garanteFMPTipoLoc(this), FModuleMP->IBDSMPTipo);
+}
+
+bool TFMPPedInc::REdVrUnitEnter(QLineEdit *campo)
+{
+    if (ui->EdCodProd->text().trimmed().isEmpty())
+        return falta(ui->EdCodProd, QStringLiteral("produto"));
+    if (ui->EdCodCor->text().trimmed().isEmpty())
+        return falta(ui->EdCodCor, QStringLiteral("cor"));
+    if (ui->EdCodTipo->text().trimmed().isEmpty())
+        return falta(ui->EdCodTipo, QStringLiteral("tipo"));
+    db::DataSet *ds = FModuleMP->IBDSMPEstoque;
+    const estoque::ChaveItem k{ui->EdCodProd->text().trimmed(), ui->EdCodCor->text().trimmed(),
+                               ui->EdCodTipo->text().trimmed()};
+    if (!estoque::estaNoItem(ds, estoque::Material::MateriaPrima, k))
+        estoque::abreItem(ds, QStringLiteral("MPEstoque"), estoque::Material::MateriaPrima, k);
+    if (ds->isEmpty()) {
+        MsgErro(QStringLiteral("Produto não localizado no estoque."));
+        LimpaItem();
+        return false;
+    }
+    ui->EdProd->setText(ds->campo(QStringLiteral("PROD")).asString());
+    if (campo == ui->REdVrUnit) {
+        ui->REdVrUnit->setText(Duas(ds->campo(QStringLiteral("VRCOMPRA")).asFixo()));
+        REdVrUnitExit(ui->REdVrUnit);
+    }
+    const bool gradeSim = ds->campo(QStringLiteral("GRADE")).asString().trimmed() == QLatin1String("Sim");
+    if (gradeSim != ComGrade) {
+        MsgCuidado(gradeSim ? QStringLiteral("Produto lançado com grade.") : QStringLiteral("Produto lançado sem grade."));
+        LimpaItem();
+        return false;
+    }
+    for (const LinhaItem &it : itens_)
+        if (it.codProd.trimmed().compare(k.codProd, Qt::CaseInsensitive) == 0 && it.codCor == k.codCor.toInt()
+            && it.codTipo == k.codTipo.toInt()) {
+            if (!ComGrade && campo == ui->IEdQt)
+                ui->IEdQt->setText(it.qt[0].paraTexto());
+            else if (ComGrade && campo == ui->REdVrUnit)
+                for (int i = 0; i < QtSlots; ++i)
+                    slot(i)->setText(it.temQt[size_t(i)] ? it.qt[size_t(i)].paraTexto() : QString());
+            break;
+        }
+    return true;
+}
+
+bool TFMPPedInc::REdVrUnitExit(QLineEdit *campo)
+{
+    if (!ValidaReal(campo->text(), true))
+        return false;
+    if (campo == ui->REdVrUnit) {
+        const Fixo unit = Numero(campo->text()).value_or(Fixo());
+        campo->setText(Duas(unit));
+        ui->REdVrliq->setText(
+            Duas(PrecoLiquido(unit, LeDesconto(ui->REdDesc1->text()), LeDesconto(ui->REdDesc2->text()))));
+    }
+    TotalizaItem();
+    return true;
+}
+
+bool TFMPPedInc::EdQtExit(QLineEdit *campo)
+{
+    if (!campo->text().trimmed().isEmpty() && !ValidaReal(campo->text(), true))
+        return false;
+    TotalizaItem();
+    return true;
+}
+
+void TFMPPedInc::TotalizaItem()
+{
+    const Fixo liq = Numero(ui->REdVrliq->text()).value_or(Fixo());
+    if (!ComGrade) {
+        const Fixo q = Numero(ui->IEdQt->text()).value_or(Fixo());
+        ui->IEdQtTotal->setText(Duas((q * Numero(ui->REdVrUnit->text()).value_or(Fixo())).arredonda(4)));
+        ui->REdTLiqGr->setText(Duas((q * liq).arredonda(4)));
+        return;
+    }
+    Fixo soma;
+    for (int i = 0; i < QtSlots; ++i)
+        soma += Numero(slot(i)->text()).value_or(Fixo());
+    ui->IEdQtTotal->setText(soma.paraTexto());
+    ui->REdTLiqGr->setText(Duas((soma * liq).arredonda(4)));
+}
+
+void TFMPPedInc::BtnAcrescClick()
+{
+    if (ui->EdCodPedido->text().trimmed().isEmpty())
+        return (void)falta(ui->EdCodPedido, QStringLiteral("número do pedido"));
+    if (VazioSeMascara(ui->MEdDtPedido->text()).isEmpty())
+        return (void)falta(ui->MEdDtPedido, QStringLiteral("data do pedido"));
+    if (ui->EdCodFornec->text().trimmed().isEmpty())
+        return (void)falta(ui->ChBoxPJ, QStringLiteral("fornecedor"));
+    if (ui->EdCodProd->text().trimmed().isEmpty())
+        return (void)falta(ui->EdCodProd, QStringLiteral("produto"));
+    if (ui->EdCodCor->text().trimmed().isEmpty())
+        return (void)falta(ui->EdCodCor, QStringLiteral("cor"));
+    if (ui->EdCodTipo->text().trimmed().isEmpty())
+        return (void)falta(ui->EdCodTipo, QStringLiteral("tipo"));
+    if (!ComGrade && Numero(ui->IEdQt->text()).value_or(Fixo()).ehZero())
+        return (void)falta(ui->IEdQt, QStringLiteral("quantidade"));
+    // The discounts are checked again: a box never left keeps what was typed.
+    for (QLineEdit *d : {ui->REdDesc1, ui->REdDesc2})
+        if (!ConfereDesconto(d->text(), true)) {
+            d->setFocus();
+            return;
+        }
+    Cabecalho c;
+    c.codigo = ui->EdCodPedido->text().trimmed();
+    c.codFornec = codFornec();
+    c.fornec = ui->EdFornec->text();
+    c.pj = ui->ChBoxPJ->isChecked();
+    c.data = LeData(ui->MEdDtPedido->text());
+    c.desc1 = LeDesconto(ui->REdDesc1->text());
+    c.desc2 = LeDesconto(ui->REdDesc2->text());
+    c.comGrade = ComGrade;
+    Item it;
+    it.codProd = ui->EdCodProd->text().trimmed();
+    it.prod = ui->EdProd->text();
+    it.codCor = ui->EdCodCor->text().trimmed().toInt();
+    it.codTipo = ui->EdCodTipo->text().trimmed().toInt();
+    it.vrBruto = Numero(ui->REdVrUnit->text()).value_or(Fixo());
+    it.vrLiq = Numero(ui->REdVrliq->text()).value_or(Fixo());
+    if (ComGrade) {
+        for (int i = 0; i < QtSlots; ++i)
+            it.qt[size_t(i)] = Numero(slot(i)->text());
+    } else {
+        it.qt[0] = Numero(ui->IEdQt->text());
+    }
+    const Resultado r = GravaItem(c, it);
+    if (r == Resultado::Recusado) {
+        LimpaCampos();
+        return;
+    }
+    ListaItens();
+    LimpaItem();
+}
+
+void TFMPPedInc::BtnEliminarClick()
+{
+    const int i = ui->DBGrdItem->currentRow();
+    if (i < 0 || i >= int(itens_.size()))
+        return;
+    const LinhaItem it = itens_[size_t(i)];
+    if (MsgSimNao(QStringLiteral("Produto : ") + it.codProd + QStringLiteral(" - ") + it.prod + QStringLiteral("\rCor : ")
+                  + ZeroEsquerda(QString::number(it.codCor), 2) + QStringLiteral(" - ") + it.cor
+                  + QStringLiteral("\rTipo : ") + QString::number(it.codTipo) + QStringLiteral(" - ") + it.tipo
+                  + QStringLiteral("\r\rConfirma Exclusão ?")))
+        EliminaItem(ui->EdCodPedido->text().trimmed(), codFornec(), it.codProd, it.codCor, it.codTipo);
+    ListaItens();
+}
+
+void TFMPPedInc::BtnListarClick()
+{
+    const QString codPed = ui->EdCodPedido->text().trimmed();
+    if (LePedido(codPed, codFornec())) {
+        db::DataSet *itens = FModuleMP->IBDSMPPedItem;
+        itens->close();
+        itens->limpaParametros();
+        itens->setSql(QStringList{QStringLiteral("select a.*, b.Tipo as Cor, c.Tipo as Tipo from MPPedItem a"),
+                                  QStringLiteral("left outer join MPCor b on (b.Codigo = a.CodCor and b.Flag <> 3)"),
+                                  QStringLiteral("left outer join MPTipo c on (c.Codigo = a.CodTipo and c.Flag <> 3)"),
+                                  QStringLiteral("where a.Flag <> 3"), QStringLiteral("and a.CodPed = cast(:CODPED as varchar(7))"),
+                                  QStringLiteral("and a.CodFornec = :CODFORNEC"), QStringLiteral("order by a.Prod, b.Tipo, c.Tipo")});
+        itens->setParametro(QStringLiteral("CODPED"), codPed);
+        itens->setParametro(QStringLiteral("CODFORNEC"), codFornec());
+        itens->open();
+        TFRMPPed rel(this);
+        ImprimeComCopias(rel);
+    }
+    ui->EdCodPedido->clear();
+    LimpaCampos();
+    ui->EdCodFornec->setFocus();
+}
+
+void TFMPPedInc::BtnNovoClick()
+{
+    LimpaCampos();
+}
+
+void TFMPPedInc::ListaItens()
+{
+    itens_ = LeItens(QStringLiteral("MPPedItem"), ui->EdCodPedido->text().trimmed(), codFornec());
+    PreencheGrade(ui->DBGrdItem, itens_, ComGrade, nomes_);
+    ui->BtnEliminar->setEnabled(!itens_.empty());
+    ui->BtnListar->setEnabled(!itens_.empty());
+    TotalizaPedido();
+}
+
+void TFMPPedInc::TotalizaPedido()
+{
+    Fixo bruto, liq;
+    for (const LinhaItem &it : itens_) {
+        bruto += (it.vrBruto * it.qtTotal()).arredonda(4);
+        liq += it.vrTotal();
+    }
+    ui->REdTBrPed->setText(Duas(bruto));
+    ui->REdTLiqPed->setText(Duas(liq));
+}
+
+// ---------------------------------------------------------------------------------------
+// Deletion
+
+TFMPPedExc::TFMPPedExc(QWidget *pai) : FormBase(pai), ui(new Ui::TFMPPedExc)
+{
+    ui->setupUi(this);
+    defineBotaoAbandonar(ui->BtnAbandonar);
+    connect(ui->BtnAbandonar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui->BtnExcluir, &QPushButton::clicked, this, [this] { BtnExcluirClick(); });
+    for (QRadioButton *r : {ui->RGrpPedido0, ui->RGrpPedido1, ui->RGrpPedido2})
+        connect(r, &QRadioButton::clicked, this, [this] { RGrpPedidoClick(); });
+    connect(ui->EdExc, &QLineEdit::textChanged, this, [this] { EdExcChange(); });
+    connect(ui->DBGrdPed, &QTableWidget::currentCellChanged, this, [this] { mostraItens(); });
+    regraSaida(ui->MEdDtPedido, [this] { return MEdDtPedidoExit(); });
+}
+
+TFMPPedExc::~TFMPPedExc()
+{
+    delete ui;
+}
+
+void TFMPPedExc::showEvent(QShowEvent *e)
+{
+    FormBase::showEvent(e);
+    FormShow();
+}
+
+void TFMPPedExc::FormShow()
+{
+    nomes_ = LeTamanhos();
+    ui->RGrpPedido1->setChecked(true);
+    RGrpPedidoClick();
+}
+
+int TFMPPedExc::atual() const
+{
+    const int r = ui->DBGrdPed->currentRow();
+    return r >= 0 && r < int(pedidos_.size()) ? r : -1;
+}
+
+void TFMPPedExc::RGrpPedidoClick()
+{
+    QString ordem = QStringLiteral("Fornec, Codigo");
+    if (ui->RGrpPedido0->isChecked())
+        ordem = QStringLiteral("cast(Codigo as integer)");
+    else if (ui->RGrpPedido2->isChecked())
+        ordem = QStringLiteral("DtPedido desc, cast(Codigo as integer)");
+    pedidos_.clear();
+    for (const QVariantList &r : FModule->conexao()->linhas(
+             QStringLiteral("select Codigo, CodFornec from MPPed where Flag <> 3 and Grade ")
+             + (ComGrade ? QStringLiteral("= 'Sim'") : QStringLiteral("<> 'Sim'")) + QStringLiteral(" order by ") + ordem)) {
+        if (std::optional<PedidoLido> p = LePedido(r[0].toString(), r[1].toInt()))
+            pedidos_.push_back(*p);
+    }
+    const QStringList titulos{QStringLiteral("Código"), QStringLiteral("Dt. Pedido"), QStringLiteral("Cód. Fornec."),
+                              QStringLiteral("Fornecedor"), QStringLiteral("PJ"), QStringLiteral("Vr. Bruto"),
+                              QStringLiteral("Vr. Líq."), QStringLiteral("Desc. 1"), QStringLiteral("Desc. 2"),
+                              QStringLiteral("Grade")};
+    QTableWidget *g = ui->DBGrdPed;
+    const QSignalBlocker b(g);
+    g->clear();
+    g->setColumnCount(titulos.size());
+    g->setHorizontalHeaderLabels(titulos);
+    g->setRowCount(int(pedidos_.size()));
+    for (int i = 0; i < int(pedidos_.size()); ++i) {
+        const PedidoLido &p = pedidos_[size_t(i)];
+        const QStringList v{p.codigo,
+                            p.data.toString(QStringLiteral("dd/MM/yyyy")),
+                            QString::number(p.codFornec),
+                            p.fornec,
+                            p.pj ? QStringLiteral("Sim") : QStringLiteral("Não"),
+                            Duas(p.vrBruto),
+                            Duas(p.vrLiq),
+                            TextoDesconto(p.desc1),
+                            TextoDesconto(p.desc2),
+                            p.grade ? QStringLiteral("Sim") : QStringLiteral("Não")};
+        for (int c = 0; c < v.size(); ++c)
+            g->setItem(i, c, new QTableWidgetItem(v[c]));
+    }
+    if (!pedidos_.empty())
+        g->setCurrentCell(0, 0);
+    const bool data = ui->RGrpPedido2->isChecked();
+    ui->EdExc->setVisible(!data);
+    ui->MEdDtPedido->setVisible(data);
+    ui->EdExc->clear();
+    if (data) {
+        ui->MEdDtPedido->setText(hojeLocal().toString(QStringLiteral("dd/MM/yy")));
+        ui->MEdDtPedido->setFocus();
+    } else {
+        ui->EdExc->setFocus();
+    }
+    ui->BtnExcluir->setEnabled(!pedidos_.empty());
+    mostraItens();
+}
+
+void TFMPPedExc::mostraItens()
+{
+    const int i = atual();
+    std::vector<LinhaItem> itens;
+    if (i >= 0)
+        itens = LeItens(QStringLiteral("MPPedItem"), pedidos_[size_t(i)].codigo, pedidos_[size_t(i)].codFornec);
+    PreencheGrade(ui->DBGrdItem, itens, ComGrade, nomes_);
+}
+
+void TFMPPedExc::EdExcChange()
+{
+    const QString t = ui->EdExc->text().trimmed();
+    for (int i = 0; i < int(pedidos_.size()); ++i) {
+        const QString chave = ui->RGrpPedido0->isChecked() ? pedidos_[size_t(i)].codigo : pedidos_[size_t(i)].fornec;
+        if (t.isEmpty() || chave.startsWith(t, Qt::CaseInsensitive)) {
+            ui->DBGrdPed->setCurrentCell(i, 0);
+            return;
+        }
+    }
+}
+
+bool TFMPPedExc::MEdDtPedidoExit()
+{
+    if (DataFutura(ui->MEdDtPedido->text(), true))
+        return false;
+    const QDate d = LeData(ui->MEdDtPedido->text());
+    for (int i = 0; i < int(pedidos_.size()); ++i)
+        if (pedidos_[size_t(i)].data == d) {
+            ui->DBGrdPed->setCurrentCell(i, 0);
+            break;
+        }
+    return true;
+}
+
+void TFMPPedExc::BtnExcluirClick()
+{
+    const int i = atual();
+    if (i < 0)
+        return;
+    const PedidoLido p = pedidos_[size_t(i)];
+    if (!MsgSimNao(QStringLiteral("Nº Pedido : ") + p.codigo + QStringLiteral("\rFornecedor : ")
+                   + QString::number(p.codFornec) + QStringLiteral(" - ") + p.fornec + QStringLiteral("\rDt. Pedido : ")
+                   + p.data.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("\r\rConfirma Exclusão ?")))
+        return;
+    ExcluiPedido(p.codigo, p.codFornec);
+    RGrpPedidoClick();
+}
+
+} // namespace vx

@@ -1,0 +1,101 @@
+#pragma once
+// The raw-material purchase order entry TFMPPedInc ("Pedido - Matéria Prima"), with or
+// without the size grid (ComGrade, fixed by the opener): the supplier and the order number
+// load or start an order, items are added, changed and removed one at a time (each one
+// transaction of purchasing/pedido_mp_regras.h, the header and totals with it), and the
+// order is printed.  Also the order deletion form TFMPPedExc.
+
+#include "core/db/fixo.h"
+#include "core/ui/formbase.h"
+#include "purchasing/pedido_mp_comum.h"
+
+#include <vector>
+
+class QLineEdit;
+
+namespace Ui {
+class TFMPPedInc;
+class TFMPPedExc;
+}
+
+namespace vx {
+
+class TFMPPedInc : public FormBase {
+    Q_OBJECT
+public:
+    explicit TFMPPedInc(QWidget *pai = nullptr);
+    ~TFMPPedInc() override;
+
+    bool ComGrade = false;
+    Ui::TFMPPedInc *ui;
+
+    // Handlers (public: the tests drive them as the focus events do).
+    void FormShow();
+    void LimpaCampos();
+    void LimpaItem();
+    bool EdCodFornecExit();
+    bool EdCodPedidoExit();
+    bool MEdDtPedidoExit();
+    bool REdDescExit(QLineEdit *campo);
+    bool GrpBoxProdutoEnter();
+    bool EdCodProdExit();
+    bool EdCodCorExit();
+    bool EdCodTipoExit();
+    bool REdVrUnitEnter(QLineEdit *campo);
+    bool REdVrUnitExit(QLineEdit *campo);
+    bool EdQtExit(QLineEdit *campo);
+    void TotalizaItem();
+    void BtnAcrescClick();
+    void BtnEliminarClick();
+    void BtnListarClick();
+    void BtnNovoClick();
+    void ListaItens();
+    void TotalizaPedido();
+
+    const std::vector<pedidomp::LinhaItem> &itens() const { return itens_; }
+    QLineEdit *slot(int i) const;   // 0-based
+
+protected:
+    void showEvent(QShowEvent *e) override;
+
+private:
+    void focoMudou(QWidget *antigo, QWidget *novo);
+    bool carrega(const pedidomp::PedidoLido &p);
+    bool falta(QWidget *campo, const QString &nome);
+    int codFornec() const;
+    pedidomp::NomesTamanho nomes_;
+    std::vector<pedidomp::LinhaItem> itens_;
+    bool mostrado_ = false;
+};
+
+// The order deletion: the orders of one grid kind, searched by number, supplier or date;
+// "Excluir" deletes the order under the cursor with its items (one transaction), refused
+// while anything of it was confirmed.
+class TFMPPedExc : public FormBase {
+    Q_OBJECT
+public:
+    explicit TFMPPedExc(QWidget *pai = nullptr);
+    ~TFMPPedExc() override;
+
+    bool ComGrade = false;
+    Ui::TFMPPedExc *ui;
+
+    void FormShow();
+    void RGrpPedidoClick();
+    void EdExcChange();
+    bool MEdDtPedidoExit();
+    void BtnExcluirClick();
+    // The order under the cursor (-1: none).
+    int atual() const;
+    const std::vector<pedidomp::PedidoLido> &pedidos() const { return pedidos_; }
+
+protected:
+    void showEvent(QShowEvent *e) override;
+
+private:
+    void mostraItens();
+    std::vector<pedidomp::PedidoLido> pedidos_;
+    pedidomp::NomesTamanho nomes_;
+};
+
+} // namespace vx

@@ -1,0 +1,356 @@
+#include "sales/rel_acomp_relatorios.h"
+
+#include "core/db/conexao.h"
+#include "core/db/tabela_memoria.h"
+#include "core/modulos/tfmodule.h"
+#include "reporting/base/registro_relatorios.h"
+#include "reporting/fontes.h"
+
+namespace vx::vendas {
+
+using namespace rel;
+
+namespace {
+
+const QString RacMoeda = QStringLiteral("###,###,##0.00");
+
+QFont racFonte(bool negrito = false)
+{
+    return fonteRelatorio(QStringLiteral("Arial"), 7, negrito);
+}
+
+Rotulo *racRot(Banda *b, const QString &nome, double x, double y, double w, const QString &texto, bool direita = false)
+{
+    Rotulo *r = b->criaRotulo(nome, QRectF(x, y, w, 15), texto);
+    r->defineFonte(racFonte(true));
+    r->defineAutoTamanho(false);
+    if (direita)
+        r->defineAlinhamento(Alinhamento::Direita);
+    return r;
+}
+
+Expressao *racExpr(Banda *b, const QString &nome, double x, double y, double w, std::function<QString()> f,
+                   bool direita = true, bool negrito = false)
+{
+    Expressao *e = b->criaExpressao(nome, QRectF(x, y, w, 15), std::move(f));
+    e->defineFonte(racFonte(negrito));
+    if (direita)
+        e->defineAlinhamento(Alinhamento::Direita);
+    return e;
+}
+
+Fixo racFixo(const QVariant &v)
+{
+    return v.isNull() ? Fixo() : v.value<Fixo>();
+}
+
+// Columns of the figures: x and width.
+struct RacCol {
+    const char *nome, *rotulo;
+    double x, w;
+};
+const RacCol RacCols[] = {{"QtPed", "Qt. Pedidos", 255, 55},  {"Quant", "Quant. Total", 315, 70},
+                          {"VrBruto", "Vr. Bruto Total", 390, 85}, {"Perc", "(%)", 480, 45},
+                          {"VrLiq", "Vr. Líq. Total", 530, 90},   {"PercAcum", "Sub-Ttl (%)", 625, 60}};
+
+} // namespace
+
+std::vector<ItemAcomp> LeItensAcomp(AssuntoAcomp assunto, const QString &inicial, const QString &final_,
+                                    const QDate &dtInicial, const QDate &dtFinal, const QString &codCor,
+                                    const QString &codTipo)
+{
+    QString sql = QStringLiteral(
+        "select a.CodPed, e.CodCliente, e.Cliente, e.CodVend, e.Vend, a.CodProd, a.Prod, a.CodCor, b.Tipo, a.CodTipo, "
+        "c.Tipo, a.Unid, a.VrBruto, a.VrLiq, a.Qt1, a.Qt2, a.Qt3, a.Qt4, a.Qt5, a.Qt6, a.Qt7, a.Qt8, a.Qt9, a.Qt10, a.Qt11, "
+        "a.Qt12, a.Qt13, a.Qt14, a.Qt15 from PAPedItem a "
+        "left outer join Cor b on (b.Codigo = a.CodCor and b.Flag <> 3) "
+        "left outer join TipCalc c on (c.Codigo = a.CodTipo and c.Flag <> 3) "
+        "join PAPed e on (a.CodPed = e.Codigo) where a.Flag <> 3 and e.Flag <> 3");
+    QVariantList p;
+    if (!codCor.trimmed().isEmpty()) {
+        sql += QStringLiteral(" and a.CodCor = ?");
+        p << codCor.trimmed();
+    }
+    if (!codTipo.trimmed().isEmpty()) {
+        sql += QStringLiteral(" and a.CodTipo = ?");
+        p << codTipo.trimmed();
+    }
+    const QString col = assunto == AssuntoAcomp::Cliente       ? QStringLiteral("e.Cliente")
+                        : assunto == AssuntoAcomp::Funcionario ? QStringLiteral("e.Vend")
+                                                               : QStringLiteral("a.Prod");
+    if (!inicial.trimmed().isEmpty()) {
+        sql += QStringLiteral(" and ") + col + QStringLiteral(" >= ?");
+        p << inicial.trimmed();
+    }
+    if (!final_.trimmed().isEmpty()) {
+        sql += QStringLiteral(" and ") + col + QStringLiteral(" <= ?");
+        p << final_.trimmed() + QStringLiteral("zzz");
+    }
+    if (dtInicial.isValid()) {
+        sql += QStringLiteral(" and e.DtPedido >= ?");
+        p << dtInicial;
+    }
+    if (dtFinal.isValid()) {
+        sql += QStringLiteral(" and e.DtPedido <= ?");
+        p << dtFinal;
+    }
+    sql += QStringLiteral(" order by lpad(trim(a.CodPed), 10, '0'), a.Codigo");
+    std::vector<ItemAcomp> r;
+    for (const QVariantList &l : FModule->conexao()->linhas(sql, p)) {
+        ItemAcomp i;
+        i.codPed = l.value(0).toString().trimmed();
+        i.codCliente = l.value(1).toInt();
+        i.cliente = l.value(2).toString();
+        i.codVend = l.value(3).toInt();
+        i.vend = l.value(4).toString();
+        i.codProd = l.value(5).toString().trimmed();
+        i.prod = l.value(6).toString();
+        i.codCor = l.value(7).toString().trimmed();
+        i.cor = l.value(8).toString();
+        i.codTipo = l.value(9).toString().trimmed();
+        i.tipo = l.value(10).toString();
+        i.unid = l.value(11).toString();
+        i.vrBruto = racFixo(l.value(12));
+        i.vrLiq = racFixo(l.value(13));
+        for (int n = 0; n < 15; ++n)
+            i.quant += racFixo(l.value(14 + n));
+        r.push_back(i);
+    }
+    return r;
+}
+
+// ---------------------------------------------------------------------------------------
+
+RelAcomp::RelAcomp(QObject *dono, const QString &nome) : TFRPadraoRel(dono, nome)
+{
+    defineTitulo(QStringLiteral("Acompanhamento de Vendas"));
+    using db::TipoCampo;
+    tabela_ = new db::TabelaMemoria(QStringLiteral("CDSRelPAAcomp"), this);
+    tabela_->adicionaCampo(QStringLiteral("Codigo"), TipoCampo::Texto, 20);
+    tabela_->adicionaCampo(QStringLiteral("Linha"), TipoCampo::Inteiro);
+    tabela_->cria();
+    defineFonteDados(tabela_);
+    Banda *t = TitleBandPadrao->criaFilha(QStringLiteral("ChildBandPeriodo"), 20);
+    QRLblPeriodo = t->criaRotulo(QStringLiteral("QRLblPeriodo"), QRectF(0, 2, 718, 16));
+    QRLblPeriodo->defineFonte(fonteRelatorio(QStringLiteral("Arial"), 9, true));
+    QRLblPeriodo->defineAlinhamento(Alinhamento::Centro);
+    QRLblPeriodo->defineAutoTamanho(false);
+}
+
+void RelAcomp::defineResultado(const ResultadoAcomp &r)
+{
+    res_ = r;
+    tabela_->esvazia();
+    for (size_t i = 0; i < res_.linhas.size(); ++i) {
+        const LinhaAcomp &l = res_.linhas[i];
+        tabela_->append();
+        tabela_->campo(QStringLiteral("Codigo"))
+            .setAsString(Assunto == AssuntoAcomp::Cliente ? QString::number(l.codCliente) : QString::number(l.codVend));
+        tabela_->campo(QStringLiteral("Linha")).setAsInteger(int(i));
+        tabela_->post();
+    }
+    tabela_->first();
+}
+
+const LinhaAcomp &RelAcomp::linha() const
+{
+    static const LinhaAcomp vazia;
+    const int i = tabela_->isEmpty() ? -1 : tabela_->campo(QStringLiteral("Linha")).asInteger();
+    return i >= 0 && size_t(i) < res_.linhas.size() ? res_.linhas[size_t(i)] : vazia;
+}
+
+QString RelAcomp::codigo() const
+{
+    const LinhaAcomp &l = linha();
+    switch (Assunto) {
+    case AssuntoAcomp::Cliente: return QString::number(l.codCliente);
+    case AssuntoAcomp::Funcionario: return QString::number(l.codVend);
+    default: return l.codProd;
+    }
+}
+
+QString RelAcomp::nome() const
+{
+    const LinhaAcomp &l = linha();
+    switch (Assunto) {
+    case AssuntoAcomp::Cliente: return l.cliente;
+    case AssuntoAcomp::Funcionario: return l.vend;
+    default: return l.prod;
+    }
+}
+
+QString RelAcomp::palavra() const
+{
+    switch (Assunto) {
+    case AssuntoAcomp::Cliente: return QStringLiteral("Cliente");
+    case AssuntoAcomp::Funcionario: return QStringLiteral("Funcionário");
+    default: return QStringLiteral("Produto");
+    }
+}
+
+QString RelAcomp::captionNome() const
+{
+    return Assunto == AssuntoAcomp::Funcionario ? QStringLiteral("Funcionário(a)") : palavra();
+}
+
+// ---------------------------------------------------------------------------------------
+// One line per client, salesperson or product variant
+
+TFRPAAcomp1::TFRPAAcomp1(QObject *dono) : RelAcomp(dono, QStringLiteral("FRPAAcomp1"))
+{
+    Banda *h = criaBanda(TipoBanda::CabecalhoColuna, QStringLiteral("ColumnHeaderBand1"), 40);
+    h->moldura().base = true;
+    racRot(h, QStringLiteral("QRLblCodigo"), 0, 2, 45, QStringLiteral("Código"));
+    racRot(h, QStringLiteral("QRLblNome"), 50, 2, 200, QString());
+    racRot(h, QStringLiteral("QRLblCor"), 255, 2, 110, QStringLiteral("Cor"));
+    racRot(h, QStringLiteral("QRLblTipo"), 370, 2, 110, QStringLiteral("Tipo"));
+    for (const RacCol &c : RacCols)
+        racRot(h, QStringLiteral("QRLbl") + QLatin1String(c.nome), c.x, 22, c.w, QString::fromUtf8(c.rotulo), true);
+    Banda *d = criaBanda(TipoBanda::Detalhe, QStringLiteral("DetailBand1"), 45);
+    racExpr(d, QStringLiteral("QRExprCodigo"), 0, 2, 45, [this] { return codigo(); }, false);
+    racExpr(d, QStringLiteral("QRExprNome"), 50, 2, 200, [this] { return nome(); }, false);
+    racExpr(d, QStringLiteral("QRExprCor"), 255, 2, 110, [this] { return linha().codCor + QLatin1Char(' ') + linha().cor; }, false);
+    racExpr(d, QStringLiteral("QRExprTipo"), 370, 2, 110, [this] { return linha().codTipo + QLatin1Char(' ') + linha().tipo; }, false);
+    racExpr(d, QStringLiteral("QRExprQtPed"), RacCols[0].x, 22, RacCols[0].w, [this] { return QString::number(linha().qtPed); });
+    racExpr(d, QStringLiteral("QRExprQuant"), RacCols[1].x, 22, RacCols[1].w, [this] { return linha().quant.paraTexto(); });
+    racExpr(d, QStringLiteral("QRExprVrBruto"), RacCols[2].x, 22, RacCols[2].w, [this] { return linha().vrBruto.formata(RacMoeda); });
+    racExpr(d, QStringLiteral("QRExprPerc"), RacCols[3].x, 22, RacCols[3].w, [this] { return TextoPercAcomp(linha().perc); });
+    racExpr(d, QStringLiteral("QRExprVrLiq"), RacCols[4].x, 22, RacCols[4].w, [this] { return linha().vrLiq.formata(RacMoeda); });
+    racExpr(d, QStringLiteral("QRExprPercAcum"), RacCols[5].x, 22, RacCols[5].w, [this] { return TextoPercAcomp(linha().percAcum); });
+    d->defineAntesImprimir([this](Banda &, bool &) {
+        const LinhaAcomp &l = linha();
+        ++linhas_;
+        qtPed_ += l.qtPed;
+        quant_ += l.quant;
+        vrBruto_ += l.vrBruto;
+        vrLiq_ += l.vrLiq;
+    });
+    Banda *s = criaBanda(TipoBanda::Sumario, QStringLiteral("SummaryBand1"), 22);
+    s->moldura().topo = true;
+    racExpr(s, QStringLiteral("QRExprTotalGeral"), 0, 3, 250, [this] { return TotalGeralAcomp(linhas_, palavra()); }, false, true);
+    racExpr(s, QStringLiteral("QRExprTtlQtPed"), RacCols[0].x, 3, RacCols[0].w, [this] { return QString::number(qtPed_); }, true, true);
+    racExpr(s, QStringLiteral("QRExprTtlQuant"), RacCols[1].x, 3, RacCols[1].w, [this] { return quant_.paraTexto(); }, true, true);
+    racExpr(s, QStringLiteral("QRExprTtlVrBruto"), RacCols[2].x, 3, RacCols[2].w, [this] { return vrBruto_.formata(RacMoeda); }, true, true);
+    racExpr(s, QStringLiteral("QRExprTtlVrLiq"), RacCols[4].x, 3, RacCols[4].w, [this] { return vrLiq_.formata(RacMoeda); }, true, true);
+}
+
+void TFRPAAcomp1::antesImprimir(bool &imprime)
+{
+    RelAcomp::antesImprimir(imprime);
+    tabela_->first();
+    linhas_ = qtPed_ = 0;
+    quant_ = vrBruto_ = vrLiq_ = Fixo();
+    const TipoAcomp tipo = res_.tipo;
+    componente<Rotulo>(QStringLiteral("QRLblNome"))->defineCaption(captionNome());
+    for (const char *e : {"QRLblCor", "QRLblTipo", "QRExprCor", "QRExprTipo"})
+        componente<Elemento>(QLatin1String(e))->defineHabilitado(MostraCorTipo);
+    // Which figures each kind shows (line, caption and sum together).
+    auto mostra = [this](const char *nome, bool sim) {
+        for (const QString &p : {QStringLiteral("QRLbl"), QStringLiteral("QRExpr"), QStringLiteral("QRExprTtl")})
+            if (auto *e = componente<Elemento>(p + QLatin1String(nome)))
+                e->defineHabilitado(sim);
+    };
+    const bool sint = tipo == TipoAcomp::Sintetico || tipo == TipoAcomp::Analitico;
+    mostra("QtPed", sint);
+    mostra("VrBruto", sint);
+    mostra("Quant", sint || tipo == TipoAcomp::Giro);
+    mostra("VrLiq", sint || tipo == TipoAcomp::Faturamento);
+    mostra("Perc", !sint);
+    mostra("PercAcum", !sint);
+    // Without colour and type the figures share the first row.
+    const double y = MostraCorTipo ? 22 : 2;
+    for (const RacCol &c : RacCols) {
+        componente<Elemento>(QStringLiteral("QRLbl") + QLatin1String(c.nome))->defineTopo(y);
+        componente<Elemento>(QStringLiteral("QRExpr") + QLatin1String(c.nome))->defineTopo(y);
+    }
+    bandaCabecalhoColuna()->defineAltura(MostraCorTipo ? 40 : 20);
+    bandaDetalhe()->defineAltura(MostraCorTipo ? 45 : 25);
+}
+
+// ---------------------------------------------------------------------------------------
+// Per client or salesperson, the product variants
+
+TFRPAAcomp2::TFRPAAcomp2(QObject *dono) : RelAcomp(dono, QStringLiteral("FRPAAcomp2"))
+{
+    Assunto = AssuntoAcomp::Cliente;
+    db::TabelaMemoria *t = tabela_;
+    const double xs[] = {0, 50, 255, 370};   // code, product, colour, type
+    BandaGrupo *g = criaGrupo(QStringLiteral("QRGroup1"), 50);
+    g->defineExpressao([t] { return QVariant(t->campo(QStringLiteral("Codigo")).asString()); });
+    g->moldura().topo = true;
+    racRot(g, QStringLiteral("QRLblGNome"), 0, 8, 90, QString());
+    racExpr(g, QStringLiteral("QRExprGCodigo"), 92, 8, 50, [this] { return codigo(); }, false, true);
+    racExpr(g, QStringLiteral("QRExprGNome"), 145, 8, 300, [this] { return nome(); }, false, true);
+    racRot(g, QStringLiteral("QRLblCodigo"), xs[0], 30, 45, QStringLiteral("Código"));
+    racRot(g, QStringLiteral("QRLblProduto"), xs[1], 30, 200, QStringLiteral("Produto"));
+    racRot(g, QStringLiteral("QRLblCor"), xs[2], 30, 110, QStringLiteral("Cor"));
+    racRot(g, QStringLiteral("QRLblTipo"), xs[3], 30, 75, QStringLiteral("Tipo"));
+    const char *figs[] = {"Qt. Pedidos", "Quant. Total", "Vr. Bruto Total", "Vr. Líq. Total"};
+    const double fx[] = {450, 510, 580, 652}, fw[] = {55, 65, 68, 65};
+    for (int k = 0; k < 4; ++k)
+        racRot(g, QStringLiteral("QRLblFig%1").arg(k), fx[k], 30, fw[k], QString::fromUtf8(figs[k]), true);
+    g->defineAntesImprimir([this](Banda &, bool &) {
+        ++grupos_;
+        linhasGrupo_ = 0;
+        qtPed_[0] = 0;
+        quant_[0] = vrBruto_[0] = vrLiq_[0] = Fixo();
+    });
+    Banda *d = criaBanda(TipoBanda::Detalhe, QStringLiteral("DetailBand1"), 17);
+    racExpr(d, QStringLiteral("QRExprCodProd"), xs[0], 1, 45, [this] { return linha().codProd; }, false);
+    racExpr(d, QStringLiteral("QRExprProd"), xs[1], 1, 200, [this] { return linha().prod; }, false);
+    racExpr(d, QStringLiteral("QRExprCor"), xs[2], 1, 110, [this] { return linha().codCor + QLatin1Char(' ') + linha().cor; }, false);
+    racExpr(d, QStringLiteral("QRExprTipo"), xs[3], 1, 75, [this] { return linha().codTipo + QLatin1Char(' ') + linha().tipo; }, false);
+    racExpr(d, QStringLiteral("QRExprQtPed"), fx[0], 1, fw[0], [this] { return QString::number(linha().qtPed); });
+    racExpr(d, QStringLiteral("QRExprQuant"), fx[1], 1, fw[1], [this] { return linha().quant.paraTexto(); });
+    racExpr(d, QStringLiteral("QRExprVrBruto"), fx[2], 1, fw[2], [this] { return linha().vrBruto.formata(RacMoeda); });
+    racExpr(d, QStringLiteral("QRExprVrLiq"), fx[3], 1, fw[3], [this] { return linha().vrLiq.formata(RacMoeda); });
+    d->defineAntesImprimir([this](Banda &, bool &) {
+        const LinhaAcomp &l = linha();
+        ++linhasGrupo_;
+        ++linhas_;
+        for (int k = 0; k < 2; ++k) {
+            qtPed_[k] += l.qtPed;
+            quant_[k] += l.quant;
+            vrBruto_[k] += l.vrBruto;
+            vrLiq_[k] += l.vrLiq;
+        }
+    });
+    auto somas = [&](Banda *b, const QString &pre, int k) {
+        racExpr(b, pre + QStringLiteral("QtPed"), fx[0], 3, fw[0], [this, k] { return QString::number(qtPed_[k]); }, true, true);
+        racExpr(b, pre + QStringLiteral("Quant"), fx[1], 3, fw[1], [this, k] { return quant_[k].paraTexto(); }, true, true);
+        racExpr(b, pre + QStringLiteral("VrBruto"), fx[2], 3, fw[2], [this, k] { return vrBruto_[k].formata(RacMoeda); }, true, true);
+        racExpr(b, pre + QStringLiteral("VrLiq"), fx[3], 3, fw[3], [this, k] { return vrLiq_[k].formata(RacMoeda); }, true, true);
+    };
+    Banda *r = g->criaRodape(QStringLiteral("QRBand1"), 22);
+    r->moldura().topo = true;
+    racExpr(r, QStringLiteral("QRExprSubTotal"), 0, 3, 300, [this] { return SubTotalAcomp(linhasGrupo_); }, false, true);
+    somas(r, QStringLiteral("QRExprSub"), 0);
+    Banda *s = criaBanda(TipoBanda::Sumario, QStringLiteral("SummaryBand1"), 30);
+    s->moldura().topo = true;
+    racExpr(s, QStringLiteral("QRExprTotalGeral"), 0, 8, 400, [this] {
+        return TotalGeralAnaliticoAcomp(grupos_, palavra(), linhas_);
+    }, false, true)->defineTopo(3);
+    somas(s, QStringLiteral("QRExprTtl"), 1);
+}
+
+void TFRPAAcomp2::antesImprimir(bool &imprime)
+{
+    RelAcomp::antesImprimir(imprime);
+    tabela_->first();
+    grupos_ = linhas_ = linhasGrupo_ = 0;
+    for (int k = 0; k < 2; ++k) {
+        qtPed_[k] = 0;
+        quant_[k] = vrBruto_[k] = vrLiq_[k] = Fixo();
+    }
+    componente<Rotulo>(QStringLiteral("QRLblGNome"))->defineCaption(captionNome());
+    for (const char *e : {"QRLblCor", "QRLblTipo", "QRExprCor", "QRExprTipo"})
+        componente<Elemento>(QLatin1String(e))->defineHabilitado(MostraCorTipo);
+}
+
+void registraRelatoriosAcomp()
+{
+    registraRelatorio<TFRPAAcomp1>(QStringLiteral("TFRPAAcomp1"));
+    registraRelatorio<TFRPAAcomp2>(QStringLiteral("TFRPAAcomp2"));
+}
+
+} // namespace vx::vendas

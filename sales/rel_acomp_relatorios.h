@@ -1,0 +1,76 @@
+#pragma once
+// The sales follow-up reports: one line per client, salesperson or product variant
+// (TFRPAAcomp1: "Sintético", "Giro no Estoque", "Faturamento", the last two with each
+// line's share and the running share), or per client or salesperson the product variants
+// they bought (TFRPAAcomp2, "Analítico").  Both print the lines of CalculaAcomp
+// (rel_acomp_regras.h) from the in-memory table CDSRelPAAcomp, in the kind's order.
+
+#include "core/db/fixo.h"
+#include "reporting/base/TFRPadraoRel.h"
+#include "sales/rel_acomp_regras.h"
+
+#include <QDate>
+
+namespace vx::db {
+class TabelaMemoria;
+}
+
+namespace vx::vendas {
+
+// The live items of the live orders of a period (empty dates are open), of a range of
+// names of the subject (the final name followed by "zzz"), of one colour and one type when
+// given, in order of order number.
+std::vector<ItemAcomp> LeItensAcomp(AssuntoAcomp assunto, const QString &inicial, const QString &final_,
+                                    const QDate &dtInicial, const QDate &dtFinal, const QString &codCor,
+                                    const QString &codTipo);
+
+class RelAcomp : public rel::TFRPadraoRel {
+    Q_OBJECT
+public:
+    bool MostraCorTipo = false;
+    AssuntoAcomp Assunto = AssuntoAcomp::Produto;
+    rel::Rotulo *QRLblPeriodo = nullptr;
+    void defineResultado(const ResultadoAcomp &r);
+    db::TabelaMemoria *CDSRelPAAcomp() const { return tabela_; }
+
+protected:
+    RelAcomp(QObject *dono, const QString &nome);
+    const LinhaAcomp &linha() const;
+    QString codigo() const;
+    QString nome() const;
+    QString palavra() const;       // "Cliente", "Funcionário" or "Produto"
+    QString captionNome() const;   // "Cliente", "Funcionário(a)" or "Produto"
+    ResultadoAcomp res_;
+    db::TabelaMemoria *tabela_ = nullptr;
+};
+
+class TFRPAAcomp1 : public RelAcomp {
+    Q_OBJECT
+public:
+    explicit TFRPAAcomp1(QObject *dono = nullptr);
+
+protected:
+    void antesImprimir(bool &imprime) override;
+
+private:
+    int linhas_ = 0, qtPed_ = 0;
+    Fixo quant_, vrBruto_, vrLiq_;
+};
+
+class TFRPAAcomp2 : public RelAcomp {
+    Q_OBJECT
+public:
+    explicit TFRPAAcomp2(QObject *dono = nullptr);
+
+protected:
+    void antesImprimir(bool &imprime) override;
+
+private:
+    int grupos_ = 0, linhas_ = 0, linhasGrupo_ = 0;
+    int qtPed_[2] = {0, 0};        // group, total
+    Fixo quant_[2], vrBruto_[2], vrLiq_[2];
+};
+
+void registraRelatoriosAcomp();
+
+} // namespace vx::vendas

@@ -1,0 +1,254 @@
+#include "sales/rel_lp_dialogos.h"
+
+#include "catalogue/tipcalcloc.h"
+#include "core/controle.h"
+#include "core/db/conexao.h"
+#include "core/db/dataset.h"
+#include "core/loc/formloc.h"
+#include "core/menus/registro_formularios.h"
+#include "core/mensagens.h"
+#include "core/modulos/tfmodulepa.h"
+#include "core/relogio.h"
+#include "core/ui/campos.h"
+#include "core/ui/modal.h"
+#include "core/usecundaria.h"
+#include "sales/linha_producao_regras.h"
+#include "sales/rel_lp_relatorios.h"
+#include "ui_TFRelPALP.h"
+#include "ui_TFRelPALP2.h"
+
+#include <QApplication>
+
+#include <memory>
+
+namespace vx {
+
+namespace {
+
+const char *const LpdNada = "Não foi encontrado registro com os dados solicitado.  Tente novamente.";
+
+void lpdMaiusculas(QLineEdit *e)
+{
+    QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString &t) {
+        if (t != t.toUpper()) {
+            const int pos = e->cursorPosition();
+            e->setText(t.toUpper());
+            e->setCursorPosition(pos);
+        }
+    });
+}
+
+QDate lpdData(QLineEdit *e)
+{
+    if (soMascara(e) || !ValidaData(e->text().trimmed(), false))
+        return QDate();
+    return QDate::fromString(FormataData(e->text().trimmed(), 1, 0), QStringLiteral("dd/MM/yyyy"));
+}
+
+// A progress bar that advances once per call, its maximum raised as it goes.
+std::function<void()> lpdAvanca(QProgressBar *b)
+{
+    if (!b)
+        return {};
+    return [b] {
+        if (b->value() >= b->maximum())
+            b->setMaximum(b->maximum() + 10);
+        b->setValue(b->value() + 1);
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+}
+
+} // namespace
+
+bool ExecutaLinhaProducao(QWidget *pai, const std::vector<vendas::ItemLP> &itens, bool comGrade, const QString &lote,
+                          QProgressBar *p1, QProgressBar *p2, QProgressBar *p3)
+{
+    for (QProgressBar *b : {p1, p2, p3})
+        if (b) {
+            b->setMaximum(int(itens.size()));
+            b->setValue(0);
+        }
+    vendas::ConfigLP cfg;
+    cfg.agrupaTipo = Controle::sim(QStringLiteral("PALPGroupTipo"));
+    cfg.estoque = Controle::sim(QStringLiteral("RelPALPEst"));
+    cfg.estoqueMin = Controle::sim(QStringLiteral("RelPALPEstMin"));
+    vendas::OpcoesLP op;
+    op.comGrade = comGrade;
+    op.leConfirmacoes = true;
+    op.avancaItem = lpdAvanca(p1);
+    op.avancaProduto = lpdAvanca(p2);
+    op.avancaMP = lpdAvanca(p3);
+    vendas::FonteLPBanco fonte;
+    vendas::ResultadoLP res;
+    if (!vendas::GeraLinhaProducao(itens, fonte, cfg, op, res))
+        return false;
+    std::unique_ptr<vendas::RelLinhaProducao> rel;
+    if (cfg.agrupaTipo)
+        rel.reset(new vendas::TFRPALPGroupTipo2());
+    else
+        rel.reset(new vendas::TFRPALP());
+    rel->ComGrade = comGrade;
+    rel->QRLblLote->defineCaption(lote.isEmpty() ? QString() : QStringLiteral("Nº Lote : ") + lote);
+    rel->defineResultado(res);
+    rel->Preview(pai);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// By lot
+
+TFRelPALP::TFRelPALP(QWidget *pai) : FormBase(pai), ui(new Ui::TFRelPALP)
+{
+    ui->setupUi(this);
+    lpdMaiusculas(ui->EdCodTipo);
+    defineBotaoAbandonar(ui->BtnAband);
+    connect(ui->BtnAband, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
+    connect(ui->BtnRel, &QPushButton::clicked, this, [this] { BtnRelClick(); });
+    regraSaida(ui->IEdLote, [this] { return ValidaInteiro(ui->IEdLote->text().trimmed(), true); });
+    regraSaida(ui->EdCodTipo, [this] { return exitTipo(); });
+}
+
+TFRelPALP::~TFRelPALP()
+{
+    delete ui;
+}
+
+void TFRelPALP::showEvent(QShowEvent *e)
+{
+    FormBase::showEvent(e);
+    FormShow();
+}
+
+void TFRelPALP::FormShow()
+{
+    ui->BtnRel->setEnabled(true);
+    for (QProgressBar *b : {ui->PrgBarLP1, ui->PrgBarLP2, ui->PrgBarLP3})
+        b->setValue(0);
+    ui->IEdLote->clear();
+    ui->EdCodTipo->clear();
+    ui->EdTipCalc->clear();
+    ui->IEdLote->setFocus();
+}
+
+bool TFRelPALP::exitTipo()
+{
+    const QString t = ui->EdCodTipo->text().trimmed();
+    if (t.isEmpty()) {
+        ui->EdTipCalc->clear();
+        return true;
+    }
+    if (!ValidaInteiro(t, true))
+        return false;
+    const auto l = FModulePA->conexao()->linhas(QStringLiteral("select Codigo, Tipo from TipCalc where Flag <> 3 and Codigo = ?"),
+                                                {t});
+    if (!l.empty()) {
+        ui->EdCodTipo->setText(l.front().value(0).toString().trimmed());
+        ui->EdTipCalc->setText(l.front().value(1).toString());
+        return true;
+    }
+    if (!FTipCalcLoc)
+        FTipCalcLoc = new TFTipCalcLoc(this);
+    db::DataSet *ds = FModulePA->IBDSTipCalc;
+    if (ExecutaModal(*FTipCalcLoc) != FormLoc::Escolhido || !ds->active() || ds->isEmpty())
+        return false;
+    ui->EdCodTipo->setText(ds->campo(QStringLiteral("CODIGO")).asString().trimmed());
+    ui->EdTipCalc->setText(ds->campo(QStringLiteral("TIPO")).asString());
+    return true;
+}
+
+void TFRelPALP::BtnRelClick()
+{
+    if (!ui->BtnRel->isEnabled() || !confereRegras())
+        return;
+    ui->BtnRel->setEnabled(false);
+    const QString lote = ui->IEdLote->text().trimmed();
+    const QString tipo = ui->EdCodTipo->text().trimmed();
+    std::vector<vendas::ItemLP> itens;
+    for (const vendas::ItemLP &i : vendas::LeItensLP(vendas::OrigemLP::Lote, lote, {}, {}, {}, {}, ComGrade))
+        if (tipo.isEmpty() || i.codTipo.compare(tipo, Qt::CaseInsensitive) == 0)
+            itens.push_back(i);
+    if (itens.empty()) {
+        MsgInformacao(QString::fromUtf8(LpdNada));
+        ui->IEdLote->setFocus();
+        ui->BtnRel->setEnabled(true);
+        return;
+    }
+    if (!ExecutaLinhaProducao(this, itens, ComGrade, lote, ui->PrgBarLP1, ui->PrgBarLP2, ui->PrgBarLP3)) {
+        ui->IEdLote->setFocus();
+        ui->BtnRel->setEnabled(true);
+        return;
+    }
+    FormShow();
+}
+
+// ---------------------------------------------------------------------------------------
+// By order range
+
+TFRelPALP2::TFRelPALP2(QWidget *pai) : FormBase(pai), ui(new Ui::TFRelPALP2)
+{
+    ui->setupUi(this);
+    for (QLineEdit *e : {ui->EdInicial, ui->EdFinal})
+        lpdMaiusculas(e);
+    defineBotaoAbandonar(ui->BtnAband);
+    connect(ui->BtnAband, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
+    connect(ui->BtnRel, &QPushButton::clicked, this, [this] { BtnRelClick(); });
+    for (QLineEdit *e : {ui->MEdInicial, ui->MEdFinal})
+        regraSaida(e, [e] { return soMascara(e) || ValidaData(e->text().trimmed(), true); });
+    for (QLineEdit *e : {ui->EdInicial, ui->EdFinal})
+        regraSaida(e, [e] { return e->text().trimmed().isEmpty() || ValidaInteiro(e->text().trimmed(), true); });
+}
+
+TFRelPALP2::~TFRelPALP2()
+{
+    delete ui;
+}
+
+void TFRelPALP2::showEvent(QShowEvent *e)
+{
+    FormBase::showEvent(e);
+    FormShow();
+}
+
+void TFRelPALP2::FormShow()
+{
+    ui->BtnRel->setEnabled(true);
+    for (QProgressBar *b : {ui->PrgBarLP1, ui->PrgBarLP2, ui->PrgBarLP3})
+        b->setValue(0);
+    const QString hoje = hojeLocal().toString(QStringLiteral("dd/MM/yy"));
+    ui->MEdInicial->setText(hoje);
+    ui->MEdFinal->setText(hoje);
+    ui->EdInicial->clear();
+    ui->EdFinal->clear();
+    ui->MEdInicial->setFocus();
+}
+
+void TFRelPALP2::BtnRelClick()
+{
+    if (!ui->BtnRel->isEnabled() || !confereRegras())
+        return;
+    ui->BtnRel->setEnabled(false);
+    const auto origem = Controle::sim(QStringLiteral("PAPedPCP")) ? vendas::OrigemLP::PedidosPCP : vendas::OrigemLP::Pedidos;
+    const std::vector<vendas::ItemLP> itens = vendas::LeItensLP(origem, QString(), ui->EdInicial->text(), ui->EdFinal->text(),
+                                                                lpdData(ui->MEdInicial), lpdData(ui->MEdFinal), ComGrade);
+    if (itens.empty()) {
+        MsgInformacao(QString::fromUtf8(LpdNada));
+        ui->MEdInicial->setFocus();
+        ui->BtnRel->setEnabled(true);
+        return;
+    }
+    if (!ExecutaLinhaProducao(this, itens, ComGrade, QString(), ui->PrgBarLP1, ui->PrgBarLP2, ui->PrgBarLP3)) {
+        ui->MEdInicial->setFocus();
+        ui->BtnRel->setEnabled(true);
+        return;
+    }
+    FormShow();
+}
+
+void registraDialogosLP()
+{
+    registraFormComo<TFRelPALP>("TFRelPALP", AceitaGrade, [](TFRelPALP &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
+    registraFormComo<TFRelPALP2>("TFRelPALP2", AceitaGrade, [](TFRelPALP2 &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
+    vendas::registraRelatoriosLP();
+}
+
+} // namespace vx

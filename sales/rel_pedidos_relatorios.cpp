@@ -1,0 +1,557 @@
+#include "sales/rel_pedidos_relatorios.h"
+
+#include "core/controle.h"
+#include "core/db/conexao.h"
+#include "core/db/tabela_memoria.h"
+#include "core/modulos/calculos.h"
+#include "core/modulos/tfmodule.h"
+#include "reporting/base/registro_relatorios.h"
+#include "reporting/fontes.h"
+
+namespace vx::vendas {
+
+using namespace rel;
+
+namespace {
+
+const QString RpdMoeda = QStringLiteral("###,###,##0.00");
+
+QString rpdN(int i)
+{
+    return QString::number(i);
+}
+
+Fixo rpdFixo(const QVariant &v)
+{
+    return v.isNull() ? Fixo() : v.value<Fixo>();
+}
+
+QFont rpdFonte(bool negrito = false)
+{
+    return fonteRelatorio(QStringLiteral("Arial"), 7, negrito);
+}
+
+Rotulo *rpdRot(Banda *b, const QString &nome, double x, double y, double w, const QString &texto, bool direita = false)
+{
+    Rotulo *r = b->criaRotulo(nome, QRectF(x, y, w, 15), texto);
+    r->defineFonte(rpdFonte(true));
+    r->defineAutoTamanho(false);
+    if (direita)
+        r->defineAlinhamento(Alinhamento::Direita);
+    return r;
+}
+
+CampoBD *rpdCampo(Banda *b, const QString &nome, double x, double y, double w, db::FonteDados *f, const QString &col,
+                  const QString &formato = QString(), bool direita = false)
+{
+    CampoBD *c = b->criaCampo(nome, QRectF(x, y, w, 15), f, col, formato);
+    c->defineFonte(rpdFonte());
+    if (direita)
+        c->defineAlinhamento(Alinhamento::Direita);
+    return c;
+}
+
+Expressao *rpdExpr(Banda *b, const QString &nome, double x, double y, double w, std::function<QString()> f,
+                   bool negrito = false)
+{
+    Expressao *e = b->criaExpressao(nome, QRectF(x, y, w, 15), std::move(f));
+    e->defineFonte(rpdFonte(negrito));
+    e->defineAlinhamento(Alinhamento::Direita);
+    return e;
+}
+
+Fixo rpdF(db::TabelaMemoria *t, const QString &campo)
+{
+    return t->campo(campo).asFixo();
+}
+
+QString rpdTexto(db::TabelaMemoria *t, const QString &campo)
+{
+    return t->campo(campo).asString();
+}
+
+db::TabelaMemoria *rpdTabelaPedidos(QObject *dono)
+{
+    using db::TipoCampo;
+    auto *t = new db::TabelaMemoria(QStringLiteral("CDSPed"), dono);
+    for (const char *c : {"Codigo", "Pgto", "Tipo", "Cliente", "Vend", "Desc1", "Desc2"})
+        t->adicionaCampo(QLatin1String(c), TipoCampo::Texto, 60);
+    t->adicionaCampo(QStringLiteral("DtPedido"), TipoCampo::Data);
+    for (const char *c : {"CodCliente", "CodVend", "Lote"})
+        t->adicionaCampo(QLatin1String(c), TipoCampo::Inteiro);
+    for (const char *c : {"VrBruto", "VrLiq", "QtExp", "VrExpTtl", "VrFinal"})
+        t->adicionaCampo(QLatin1String(c), TipoCampo::Fixo);
+    t->cria();
+    return t;
+}
+
+db::TabelaMemoria *rpdTabelaItens(const QString &nome, QObject *dono)
+{
+    using db::TipoCampo;
+    auto *t = new db::TabelaMemoria(nome, dono);
+    for (const char *c : {"CodPed", "CodConf", "CodProd", "Prod", "Grade", "CodCor", "Cor", "CodTipo", "Tipo", "Unid"})
+        t->adicionaCampo(QLatin1String(c), TipoCampo::Texto, 60);
+    for (int n = 1; n <= 15; ++n)
+        t->adicionaCampo(QStringLiteral("Qt") + rpdN(n), TipoCampo::Fixo);
+    for (const char *c : {"QtTotal", "VrBruto", "VrLiq", "VrTotal"})
+        t->adicionaCampo(QLatin1String(c), TipoCampo::Fixo);
+    t->cria();
+    return t;
+}
+
+const QString RpdSelectItem = QStringLiteral(
+    "select a.CodPed, a.CodProd, a.Prod, a.Grade, a.CodCor, coalesce(b.Tipo, d.Tipo), a.CodTipo, c.Tipo, a.Unid, "
+    "a.VrBruto, a.VrLiq, a.Qt1, a.Qt2, a.Qt3, a.Qt4, a.Qt5, a.Qt6, a.Qt7, a.Qt8, a.Qt9, a.Qt10, a.Qt11, a.Qt12, a.Qt13, "
+    "a.Qt14, a.Qt15");
+const QString RpdJuncoes = QStringLiteral(
+    " left outer join Cor b on (b.Codigo = a.CodCor and b.Flag <> 3)"
+    " left outer join TipCalc c on (c.Codigo = a.CodTipo and c.Flag <> 3)"
+    " left outer join CorGrade d on (d.Codigo = a.CodCor and d.Grade = a.Grade and d.Flag <> 3)");
+
+void rpdAcrescentaItem(db::TabelaMemoria &t, const QVariantList &l, const QString &codConf = QString())
+{
+    t.append();
+    const char *textos[] = {"CodPed", "CodProd", "Prod", "Grade", "CodCor", "Cor", "CodTipo", "Tipo", "Unid"};
+    for (int k = 0; k < 9; ++k)
+        t.campo(QLatin1String(textos[k])).setAsString(l.value(k).toString().trimmed());
+    t.campo(QStringLiteral("CodConf")).setAsString(codConf);
+    const Fixo vrLiq = rpdFixo(l.value(10));
+    t.campo(QStringLiteral("VrBruto")).setAsFixo(rpdFixo(l.value(9)));
+    t.campo(QStringLiteral("VrLiq")).setAsFixo(vrLiq);
+    Fixo total;
+    for (int n = 0; n < 15; ++n) {
+        const Fixo q = rpdFixo(l.value(11 + n));
+        t.campo(QStringLiteral("Qt") + rpdN(n + 1)).setAsFixo(q);
+        total += q;
+    }
+    t.campo(QStringLiteral("QtTotal")).setAsFixo(total);
+    t.campo(QStringLiteral("VrTotal")).setAsFixo(calculos::multiplicaPar(total, vrLiq));
+    t.post();
+}
+
+QtSlots rpdSlots(db::TabelaMemoria *t)
+{
+    QtSlots q{};
+    for (int n = 0; n < 15; ++n)
+        q[size_t(n)] = rpdF(t, QStringLiteral("Qt") + rpdN(n + 1));
+    return q;
+}
+
+// The size names of TAMANHO (ITAM1..15, ATAM1..15).
+QStringList rpdTamanhos()
+{
+    QString cols;
+    for (const char *s : {"ITam", "ATam"})
+        for (int i = 1; i <= 15; ++i)
+            cols += (cols.isEmpty() ? QString() : QStringLiteral(", ")) + QLatin1String(s) + rpdN(i);
+    QStringList r;
+    const auto l = FModule->conexao()->linhas(QStringLiteral("select first 1 ") + cols + QStringLiteral(" from Tamanho"));
+    if (!l.empty())
+        for (const QVariant &v : l.front())
+            r << v.toString();
+    return r;
+}
+
+// Two rows of size names in a column header (y 17 and 33), from x, every w units.
+void rpdCriaTamanhos(Banda *h, double x, double w)
+{
+    for (int i = 1; i <= 15; ++i) {
+        rpdRot(h, QStringLiteral("QRLblITam") + rpdN(i), x + (i - 1) * w, 17, w - 4, QString(), true);
+        rpdRot(h, QStringLiteral("QRLblATam") + rpdN(i), x + (i - 1) * w, 33, w - 4, QString(), true);
+    }
+}
+
+void rpdPoeTamanhos(Relatorio &r, bool comGrade)
+{
+    const QStringList nomes = comGrade ? rpdTamanhos() : QStringList();
+    for (int i = 1; i <= 15; ++i) {
+        r.componente<Rotulo>(QStringLiteral("QRLblITam") + rpdN(i))->defineCaption(nomes.value(i - 1));
+        r.componente<Rotulo>(QStringLiteral("QRLblATam") + rpdN(i))->defineCaption(nomes.value(14 + i));
+    }
+}
+
+} // namespace
+
+void CarregaPedidosRel(db::TabelaMemoria &t, const SelecaoRelPed &s)
+{
+    t.esvazia();
+    const bool comExp = !Controle::sim(QStringLiteral("PAPedGerarDoc"));
+    db::Conexao *con = FModule->conexao();
+    const auto linhas = con->linhas(QStringLiteral("select a.Codigo, a.DtPedido, a.Pgto, a.Tipo, a.CodCliente, a.Cliente, "
+                                                   "a.CodVend, a.Vend, a.VrBruto, a.Desc1, a.Desc2, a.VrLiq, a.Lote "
+                                                   "from PAPed a where a.Flag <> 3")
+                                        + s.condicao + QLatin1Char(' ') + s.ordem,
+                                    s.params);
+    for (const QVariantList &l : linhas) {
+        t.append();
+        t.campo(QStringLiteral("Codigo")).setAsString(l.value(0).toString().trimmed());
+        t.campo(QStringLiteral("DtPedido")).setValor(l.value(1));
+        t.campo(QStringLiteral("Pgto")).setAsString(l.value(2).toString());
+        t.campo(QStringLiteral("Tipo")).setAsString(l.value(3).toString());
+        t.campo(QStringLiteral("CodCliente")).setValor(l.value(4));
+        t.campo(QStringLiteral("Cliente")).setAsString(l.value(5).toString());
+        t.campo(QStringLiteral("CodVend")).setValor(l.value(6));
+        t.campo(QStringLiteral("Vend")).setAsString(l.value(7).toString());
+        t.campo(QStringLiteral("VrBruto")).setAsFixo(rpdFixo(l.value(8)));
+        t.campo(QStringLiteral("Desc1")).setAsString(l.value(9).toString());
+        t.campo(QStringLiteral("Desc2")).setAsString(l.value(10).toString());
+        t.campo(QStringLiteral("VrLiq")).setAsFixo(rpdFixo(l.value(11)));
+        t.campo(QStringLiteral("Lote")).setValor(l.value(12));
+        if (comExp) {
+            Fixo qt, ttl, fin;
+            for (const QVariantList &c : con->linhas(QStringLiteral("select QtExp, VrExp, VrLiq from PAPedC where Flag <> 3 "
+                                                                    "and CodPed = ?"),
+                                                     {l.value(0)})) {
+                const Fixo q(c.value(0).toInt());
+                const Fixo e = calculos::multiplicaPar(q, Fixo(c.value(1).toDouble()));
+                qt += q;
+                ttl += e;
+                fin += rpdFixo(c.value(2)) + e;
+            }
+            t.campo(QStringLiteral("QtExp")).setAsFixo(qt);
+            t.campo(QStringLiteral("VrExpTtl")).setAsFixo(ttl);
+            t.campo(QStringLiteral("VrFinal")).setAsFixo(fin);
+        }
+        t.post();
+    }
+    t.first();
+}
+
+void CarregaItensPedidoRel(db::TabelaMemoria &t, const QString &codPed, bool temLote)
+{
+    t.esvazia();
+    for (const QVariantList &l : FModule->conexao()->linhas(RpdSelectItem + QStringLiteral(" from ") + TabelaItensRelPed(temLote)
+                                                                + QStringLiteral(" a") + RpdJuncoes
+                                                                + QStringLiteral(" where a.Flag <> 3 and a.CodPed = ? order by a.Codigo"),
+                                                            {codPed}))
+        rpdAcrescentaItem(t, l);
+    t.first();
+}
+
+void CarregaItensConfRel(db::TabelaMemoria &t, const QString &codPed, const QString &codProd, const QString &codCor,
+                         const QString &codTipo, const QString &grade)
+{
+    t.esvazia();
+    for (const QVariantList &l : FModule->conexao()->linhas(
+             RpdSelectItem + QStringLiteral(", a.CodConf from PAPedItemC a") + RpdJuncoes
+                 + QStringLiteral(" where a.Flag <> 3 and a.CodPed = ? and a.CodProd = ? and a.CodCor = ? and a.CodTipo = ?"
+                                  " and coalesce(a.Grade, '') = ? order by a.CodConf, a.Codigo"),
+             {codPed, codProd, codCor, codTipo, grade}))
+        rpdAcrescentaItem(t, l, l.value(26).toString().trimmed());
+    t.first();
+}
+
+void CarregaItensAgrupadosRel(db::TabelaMemoria &t, const SelecaoRelPed &s)
+{
+    t.esvazia();
+    for (const QVariantList &l : FModule->conexao()->linhas(
+             RpdSelectItem + QStringLiteral(" from PAPedItem a") + RpdJuncoes
+                 + QStringLiteral(" join PAPed e on (e.Codigo = a.CodPed and e.Flag <> 3)"
+                                  " where a.Flag <> 3 and exists (select 1 from PAPed a where a.Codigo = e.Codigo and a.Flag <> 3")
+                 + s.condicao
+                 + QStringLiteral(") order by a.Prod, a.CodProd, b.Tipo, a.CodCor, c.Tipo, a.CodTipo, a.Grade, "
+                                  "lpad(trim(a.CodPed), 10, '0')"),
+             s.params))
+        rpdAcrescentaItem(t, l);
+    t.first();
+}
+
+// ---------------------------------------------------------------------------------------
+// The list of orders
+
+TFRPAPeds2::TFRPAPeds2(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("FRPAPeds2"))
+{
+    defineTitulo(QStringLiteral("Pedidos"));
+    definePapel(Papel::Carta);
+    CDSPed = rpdTabelaPedidos(this);
+    db::TabelaMemoria *t = CDSPed;
+    defineFonteDados(t);
+    Banda *h = criaBanda(TipoBanda::CabecalhoColuna, QStringLiteral("ColumnHeaderBand1"), 65);
+    h->moldura().base = true;
+    Banda *d = criaBanda(TipoBanda::Detalhe, QStringLiteral("DetailBand1"), 65);
+    d->moldura().base = true;
+    const struct {
+        const char *rotulo, *campo;
+        double x, w;
+        int linha;
+        bool moeda;
+    } cs[] = {{"Nº do Pedido", "Codigo", 0, 70, 0, false},    {"Dt. Pedido", "DtPedido", 75, 60, 0, false},
+              {"Pagamento", "Pgto", 140, 120, 0, false},      {"Tipo Venda", "Tipo", 265, 110, 0, false},
+              {"Total Bruto", "VrBruto", 380, 85, 0, true},   {"Desconto (%)", "Desc1", 470, 70, 0, false},
+              {nullptr, "Desc2", 545, 40, 0, false},          {"Total Líquido", "VrLiq", 620, 95, 0, true},
+              {"Cliente", "CodCliente", 0, 40, 1, false},     {nullptr, "Cliente", 45, 300, 1, false},
+              {"Vendedor(a)", "CodVend", 380, 40, 1, false},  {nullptr, "Vend", 425, 290, 1, false}};
+    for (const auto &c : cs) {
+        const double y = 2 + 20 * c.linha;
+        if (c.rotulo)
+            rpdRot(h, QStringLiteral("QRLbl") + QLatin1String(c.campo), c.x, y, c.linha ? 300 : c.w, QString::fromUtf8(c.rotulo),
+                   c.moeda);
+        rpdCampo(d, QStringLiteral("QRDBTxt") + QLatin1String(c.campo), c.x, y, c.w, t, QLatin1String(c.campo),
+                 c.moeda ? RpdMoeda : QString(), c.moeda);
+    }
+    rpdRot(h, QStringLiteral("QRLblQtExp"), 0, 42, 120, QStringLiteral("Qt. Expositores"));
+    rpdRot(h, QStringLiteral("QRLblVrExpTtl"), 380, 42, 130, QStringLiteral("Vr. Total Expositores"), true);
+    rpdRot(h, QStringLiteral("QRLblVrFinal"), 590, 42, 125, QStringLiteral("Vr. Final Pedido"), true);
+    rpdExpr(d, QStringLiteral("QRExprQtExp"), 0, 42, 60, [t] { return rpdF(t, QStringLiteral("QtExp")).paraTexto(); })
+        ->defineAlinhamento(Alinhamento::Esquerda);
+    rpdExpr(d, QStringLiteral("QRExprVrExpTtl"), 380, 42, 130, [t] { return rpdF(t, QStringLiteral("VrExpTtl")).formata(RpdMoeda); });
+    rpdExpr(d, QStringLiteral("QRExprVrFinal"), 590, 42, 125, [t] { return rpdF(t, QStringLiteral("VrFinal")).formata(RpdMoeda); });
+    d->defineAntesImprimir([this, t](Banda &, bool &) {
+        ++qt_;
+        const char *c[] = {"VrBruto", "VrLiq", "QtExp", "VrExpTtl", "VrFinal"};
+        for (int k = 0; k < 5; ++k)
+            soma_[k] += rpdF(t, QLatin1String(c[k]));
+    });
+    Banda *s = criaBanda(TipoBanda::Sumario, QStringLiteral("SummaryBand1"), 45);
+    s->moldura().topo = true;
+    rpdExpr(s, QStringLiteral("QRExprQtPed"), 0, 3, 200, [this] { return QStringLiteral("Qt. Pedidos : ") + rpdN(qt_); }, true)
+        ->defineAlinhamento(Alinhamento::Esquerda);
+    rpdExpr(s, QStringLiteral("QRExprTtlVrBruto"), 380, 3, 85, [this] { return soma_[0].formata(RpdMoeda); }, true);
+    rpdExpr(s, QStringLiteral("QRExprTtlVrLiq"), 620, 3, 95, [this] { return soma_[1].formata(RpdMoeda); }, true);
+    rpdExpr(s, QStringLiteral("QRExprTtlQtExp"), 0, 23, 60, [this] { return soma_[2].paraTexto(); }, true)
+        ->defineAlinhamento(Alinhamento::Esquerda);
+    rpdExpr(s, QStringLiteral("QRExprTtlVrExpTtl"), 380, 23, 130, [this] { return soma_[3].formata(RpdMoeda); }, true);
+    rpdExpr(s, QStringLiteral("QRExprTtlVrFinal"), 590, 23, 125, [this] { return soma_[4].formata(RpdMoeda); }, true);
+}
+
+void TFRPAPeds2::antesImprimir(bool &imprime)
+{
+    TFRPadraoRel::antesImprimir(imprime);
+    qt_ = 0;
+    for (Fixo &f : soma_)
+        f = Fixo();
+    CDSPed->first();
+    // With the payment on the order there are no display stands: the third rows go.
+    semExp_ = Controle::sim(QStringLiteral("PAPedGerarDoc"));
+    for (const char *e : {"QRLblQtExp", "QRLblVrExpTtl", "QRLblVrFinal", "QRExprQtExp", "QRExprVrExpTtl", "QRExprVrFinal",
+                          "QRExprTtlQtExp", "QRExprTtlVrExpTtl", "QRExprTtlVrFinal"})
+        componente<Elemento>(QLatin1String(e))->defineHabilitado(!semExp_);
+    bandaCabecalhoColuna()->defineAltura(semExp_ ? 45 : 65);
+    bandaDetalhe()->defineAltura(semExp_ ? 45 : 65);
+    bandaSumario()->defineAltura(semExp_ ? 25 : 45);
+}
+
+// ---------------------------------------------------------------------------------------
+// Orders with their items
+
+TFRPAPeds::TFRPAPeds(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("FRPAPeds"))
+{
+    defineTitulo(QStringLiteral("Pedidos"));
+    definePapel(Papel::Carta);
+    defineOrientacao(Orientacao::Paisagem);
+    CDSPed = rpdTabelaPedidos(this);
+    CDSItem = rpdTabelaItens(QStringLiteral("CDSPedItem"), this);
+    CDSItemC = rpdTabelaItens(QStringLiteral("CDSPedItemC"), this);
+    db::TabelaMemoria *p = CDSPed, *it = CDSItem, *ic = CDSItemC;
+    defineFonteDados(p);
+
+    const double xs = 60, ws = 58;   // slot columns
+    Banda *h = criaBanda(TipoBanda::CabecalhoColuna, QStringLiteral("ColumnHeaderBand1"), 65);
+    h->moldura().base = true;
+    const struct {
+        const char *rotulo, *campo;
+        double x, w;
+        bool direita;
+    } cols[] = {{"Cód. Produto", "CodProd", 0, 75, false}, {"Produto", "Prod", 80, 230, false}, {"Grade", "Grade", 315, 45, false},
+                {"Cor", "Cor", 365, 110, false},           {"Tipo", "Tipo", 480, 110, false},   {"Unid.", "Unid", 595, 35, false},
+                {"Quat.", "QtTotal", 635, 60, true},       {"Vr. Bruto", "VrBruto", 700, 85, true},
+                {"Vr. Liquido", "VrLiq", 790, 85, true},   {"Vr. Total Liq.", "VrTotal", 880, 95, true}};
+    for (const auto &c : cols)
+        rpdRot(h, QStringLiteral("QRLblCol") + QLatin1String(c.campo), c.x, 1, c.w, QString::fromUtf8(c.rotulo), c.direita);
+    rpdCriaTamanhos(h, xs, ws);
+
+    Banda *d = criaBanda(TipoBanda::Detalhe, QStringLiteral("DetailBand1"), 40);
+    d->moldura().base = true;
+    rpdRot(d, QStringLiteral("QRLblNumPed"), 0, 2, 70, QStringLiteral("Nº do Pedido"));
+    rpdCampo(d, QStringLiteral("QRDBTxtCodigo"), 72, 2, 60, p, QStringLiteral("Codigo"));
+    rpdRot(d, QStringLiteral("QRLblDtPedido"), 140, 2, 60, QStringLiteral("Dt. Pedido"));
+    rpdCampo(d, QStringLiteral("QRDBTxtDtPedido"), 202, 2, 60, p, QStringLiteral("DtPedido"), QStringLiteral("dd/mm/yy"));
+    rpdRot(d, QStringLiteral("QRLblCliente"), 270, 2, 45, QStringLiteral("Cliente"));
+    rpdCampo(d, QStringLiteral("QRDBTxtCodCliente"), 317, 2, 40, p, QStringLiteral("CodCliente"));
+    rpdCampo(d, QStringLiteral("QRDBTxtCliente"), 360, 2, 250, p, QStringLiteral("Cliente"));
+    rpdRot(d, QStringLiteral("QRLblVend"), 620, 2, 65, QStringLiteral("Vendedor(a)"));
+    rpdCampo(d, QStringLiteral("QRDBTxtCodVend"), 687, 2, 35, p, QStringLiteral("CodVend"));
+    rpdCampo(d, QStringLiteral("QRDBTxtVend"), 725, 2, 250, p, QStringLiteral("Vend"));
+    rpdRot(d, QStringLiteral("QRLblVrBruto"), 0, 20, 65, QStringLiteral("Total Bruto"));
+    rpdCampo(d, QStringLiteral("QRDBTxtVrBruto"), 67, 20, 85, p, QStringLiteral("VrBruto"), RpdMoeda, true);
+    rpdRot(d, QStringLiteral("QRLblDesc"), 160, 20, 70, QStringLiteral("Desconto (%)"));
+    rpdCampo(d, QStringLiteral("QRDBTxtDesc1"), 232, 20, 40, p, QStringLiteral("Desc1"));
+    rpdCampo(d, QStringLiteral("QRDBTxtDesc2"), 275, 20, 40, p, QStringLiteral("Desc2"));
+    rpdRot(d, QStringLiteral("QRLblVrLiq"), 320, 20, 75, QStringLiteral("Total Líquido"));
+    rpdCampo(d, QStringLiteral("QRDBTxtVrLiq"), 397, 20, 85, p, QStringLiteral("VrLiq"), RpdMoeda, true);
+    rpdRot(d, QStringLiteral("QRLblVrExp"), 500, 20, 85, QStringLiteral("Vr. Expositores"));
+    rpdExpr(d, QStringLiteral("QRExprVrExp"), 587, 20, 85, [p] { return rpdF(p, QStringLiteral("VrExpTtl")).formata(RpdMoeda); });
+    rpdRot(d, QStringLiteral("QRLblVrFinal"), 690, 20, 55, QStringLiteral("Vr. Final"));
+    rpdExpr(d, QStringLiteral("QRExprVrFinal"), 747, 20, 85, [p] { return rpdF(p, QStringLiteral("VrFinal")).formata(RpdMoeda); });
+
+    // The order's items, read when its band prints.
+    SubDetalhe *si = criaSubDetalhe(QStringLiteral("QRSubDetail1"), 45, it);
+    si->moldura().base = true;
+    si->defineAoIniciar([p, it](SubDetalhe &) {
+        CarregaItensPedidoRel(*it, rpdTexto(p, QStringLiteral("Codigo")), p->campo(QStringLiteral("Lote")).asInteger() != 0);
+    });
+    for (const auto &c : cols) {
+        const QString nome = (c.direita ? QStringLiteral("QRExprIt") : QStringLiteral("QRDBTxtIt")) + QLatin1String(c.campo);
+        if (c.direita)
+            rpdExpr(si, nome, c.x, 2, c.w, [it, c] {
+                const Fixo v = rpdF(it, QLatin1String(c.campo));
+                return QLatin1String(c.campo) == QLatin1String("QtTotal") ? v.paraTexto() : v.formata(RpdMoeda);
+            });
+        else
+            rpdCampo(si, nome, c.x, 2, c.w, it, QLatin1String(c.campo));
+    }
+    for (int n = 1; n <= 15; ++n)
+        rpdExpr(si, QStringLiteral("QRExprItQt") + rpdN(n), xs + (n - 1) * ws, 22, ws - 4,
+                [it, n] { return rpdF(it, QStringLiteral("Qt") + rpdN(n)).paraTexto(); });
+
+    // Each confirmed item of the order item, then what is left to confirm.
+    SubDetalhe *sc = criaSubDetalhe(QStringLiteral("QRSubDetail2"), 45, ic, si);
+    sc->defineAoIniciar([this, it, ic](SubDetalhe &) {
+        CarregaItensConfRel(*ic, rpdTexto(it, QStringLiteral("CodPed")), rpdTexto(it, QStringLiteral("CodProd")),
+                            rpdTexto(it, QStringLiteral("CodCor")), rpdTexto(it, QStringLiteral("CodTipo")),
+                            rpdTexto(it, QStringLiteral("Grade")));
+        std::vector<QtSlots> conf;
+        for (ic->first(); !ic->eof(); ic->next())
+            conf.push_back(rpdSlots(ic));
+        ic->first();
+        restante_ = RestantePedido(rpdSlots(it), conf);
+    });
+    rpdRot(sc, QStringLiteral("QRLblConf"), 80, 2, 75, QStringLiteral("Confirmação :"));
+    rpdCampo(sc, QStringLiteral("QRDBTxtCfCodConf"), 160, 2, 40, ic, QStringLiteral("CodConf"));
+    rpdExpr(sc, QStringLiteral("QRExprCfQtTotal"), 635, 2, 60, [ic] { return rpdF(ic, QStringLiteral("QtTotal")).paraTexto(); });
+    for (int n = 1; n <= 15; ++n)
+        rpdExpr(sc, QStringLiteral("QRExprCfQt") + rpdN(n), xs + (n - 1) * ws, 22, ws - 4,
+                [ic, n] { return rpdF(ic, QStringLiteral("Qt") + rpdN(n)).paraTexto(); });
+    Banda *rr = sc->criaRodape(QStringLiteral("QRSubDetail3"), 45);
+    rr->moldura().topo = true;
+    rpdRot(rr, QStringLiteral("QRLblRestante"), 80, 2, 120, QStringLiteral("Quantidade Restante"));
+    rpdExpr(rr, QStringLiteral("QRExprRestTotal"), 635, 2, 60, [this] { return restante_.total.paraTexto(); }, true);
+    for (int n = 1; n <= 15; ++n)
+        rpdExpr(rr, QStringLiteral("QRExprRestQt") + rpdN(n), xs + (n - 1) * ws, 22, ws - 4,
+                [this, n] { return restante_.qt[size_t(n - 1)].paraTexto(); }, true);
+    Banda *fim = d->criaFilha(QStringLiteral("ChildBandFim"), 5);
+    fim->moldura().base = true;
+    Q_UNUSED(fim);
+}
+
+void TFRPAPeds::antesImprimir(bool &imprime)
+{
+    TFRPadraoRel::antesImprimir(imprime);
+    CDSPed->first();
+    bandaDetalhe()->defineForcaNovaPagina(NovaPagina);
+    semExp_ = Controle::sim(QStringLiteral("PAPedGerarDoc"));
+    for (const char *e : {"QRLblVrExp", "QRExprVrExp", "QRLblVrFinal", "QRExprVrFinal"})
+        componente<Elemento>(QLatin1String(e))->defineHabilitado(!semExp_);
+    bandaCabecalhoColuna()->defineAltura(ComGrade ? 65 : 25);
+    for (const char *b : {"QRSubDetail1", "QRSubDetail2", "QRSubDetail3"})
+        componente<Banda>(QLatin1String(b))->defineAltura(ComGrade ? 45 : 25);
+    componente<Rotulo>(QStringLiteral("QRLblColGrade"))->defineCaption(ComGrade ? QStringLiteral("Grade") : QString());
+    componente<Elemento>(QStringLiteral("QRDBTxtItGrade"))->defineHabilitado(ComGrade);
+    rpdPoeTamanhos(*this, ComGrade);
+    for (int n = 1; n <= 15; ++n)
+        for (const QString &e : {QStringLiteral("QRExprItQt"), QStringLiteral("QRExprCfQt"), QStringLiteral("QRExprRestQt")})
+            componente<Elemento>(e + rpdN(n))->defineHabilitado(ComGrade);
+}
+
+// ---------------------------------------------------------------------------------------
+// Items grouped by product variant
+
+TFRPAPedsItem::TFRPAPedsItem(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("FRPAPedsItem"))
+{
+    defineTitulo(QStringLiteral("Pedidos"));
+    definePapel(Papel::Carta);
+    defineOrientacao(Orientacao::Paisagem);
+    CDSItem = rpdTabelaItens(QStringLiteral("CDSPedItem"), this);
+    db::TabelaMemoria *it = CDSItem;
+    defineFonteDados(it);
+    const double xs = 60, ws = 58;
+    Banda *h = criaBanda(TipoBanda::CabecalhoColuna, QStringLiteral("ColumnHeaderBand1"), 65);
+    h->moldura().base = true;
+    rpdRot(h, QStringLiteral("QRLblNumPed"), 0, 1, 75, QStringLiteral("Nº do Pedido"));
+    const struct {
+        const char *rotulo, *campo;
+        double x, w;
+    } cols[] = {{"Unid.", "Unid", 595, 35}, {"Quat.", "QtTotal", 635, 60}, {"Vr. Bruto", "VrBruto", 700, 85},
+                {"Vr. Liquido", "VrLiq", 790, 85}, {"Vr. Total Liq.", "VrTotal", 880, 95}};
+    for (const auto &c : cols)
+        rpdRot(h, QStringLiteral("QRLblCol") + QLatin1String(c.campo), c.x, 1, c.w, QString::fromUtf8(c.rotulo), c.x > 600);
+    rpdCriaTamanhos(h, xs, ws);
+
+    BandaGrupo *g = criaGrupo(QStringLiteral("QRGroup1"), 20);
+    g->defineExpressao([it] {
+        return QVariant(rpdTexto(it, QStringLiteral("CodProd")) + QLatin1Char('|') + rpdTexto(it, QStringLiteral("CodCor"))
+                        + QLatin1Char('|') + rpdTexto(it, QStringLiteral("CodTipo")) + QLatin1Char('|')
+                        + rpdTexto(it, QStringLiteral("Grade")));
+    });
+    rpdRot(g, QStringLiteral("QRLblGCodProd"), 0, 3, 65, QStringLiteral("Cód. Produto"));
+    rpdCampo(g, QStringLiteral("QRDBTxtGCodProd"), 67, 3, 75, it, QStringLiteral("CodProd"));
+    rpdRot(g, QStringLiteral("QRLblGProd"), 150, 3, 45, QStringLiteral("Produto"));
+    rpdCampo(g, QStringLiteral("QRDBTxtGProd"), 197, 3, 230, it, QStringLiteral("Prod"));
+    rpdRot(g, QStringLiteral("QRLblGCor"), 435, 3, 25, QStringLiteral("Cor"));
+    rpdCampo(g, QStringLiteral("QRDBTxtGCor"), 462, 3, 120, it, QStringLiteral("Cor"));
+    rpdRot(g, QStringLiteral("QRLblGTipo"), 590, 3, 30, QStringLiteral("Tipo"));
+    rpdCampo(g, QStringLiteral("QRDBTxtGTipo"), 622, 3, 120, it, QStringLiteral("Tipo"));
+    rpdRot(g, QStringLiteral("QRLblGGrade"), 750, 3, 35, QStringLiteral("Grade"));
+    rpdCampo(g, QStringLiteral("QRDBTxtGGrade"), 787, 3, 60, it, QStringLiteral("Grade"));
+    g->defineAntesImprimir([this](Banda &, bool &) {
+        for (Fixo &f : slots_)
+            f = Fixo();
+    });
+
+    Banda *d = criaBanda(TipoBanda::Detalhe, QStringLiteral("DetailBand1"), 45);
+    d->moldura().topo = true;
+    rpdCampo(d, QStringLiteral("QRDBTxtCodPed"), 0, 2, 75, it, QStringLiteral("CodPed"));
+    rpdCampo(d, QStringLiteral("QRDBTxtUnid"), 595, 2, 35, it, QStringLiteral("Unid"));
+    rpdExpr(d, QStringLiteral("QRExprQtTotal"), 635, 2, 60, [it] { return rpdF(it, QStringLiteral("QtTotal")).paraTexto(); });
+    rpdExpr(d, QStringLiteral("QRExprVrBruto"), 700, 2, 85, [it] { return rpdF(it, QStringLiteral("VrBruto")).formata(RpdMoeda); });
+    rpdExpr(d, QStringLiteral("QRExprVrLiq"), 790, 2, 85, [it] { return rpdF(it, QStringLiteral("VrLiq")).formata(RpdMoeda); });
+    rpdExpr(d, QStringLiteral("QRExprVrTotal"), 880, 2, 95, [it] { return rpdF(it, QStringLiteral("VrTotal")).formata(RpdMoeda); });
+    for (int n = 1; n <= 15; ++n)
+        rpdExpr(d, QStringLiteral("QRExprQt") + rpdN(n), xs + (n - 1) * ws, 22, ws - 4,
+                [it, n] { return rpdF(it, QStringLiteral("Qt") + rpdN(n)).paraTexto(); });
+    d->defineAntesImprimir([this, it](Banda &, bool &) {
+        for (int n = 0; n < 15; ++n)
+            slots_[n] += rpdF(it, QStringLiteral("Qt") + rpdN(n + 1));
+    });
+    Banda *r = g->criaRodape(QStringLiteral("QRBand1"), 45);
+    r->moldura().topo = true;
+    r->moldura().base = true;
+    rpdExpr(r, QStringLiteral("QRExprTotalGeral"), 0, 2, 300, [this] {
+        Fixo t;
+        for (const Fixo &f : slots_)
+            t += f;
+        return QStringLiteral("Total Geral : ") + t.paraTexto();
+    }, true)->defineAlinhamento(Alinhamento::Esquerda);
+    for (int n = 1; n <= 15; ++n)
+        rpdExpr(r, QStringLiteral("QRExprTotQt") + rpdN(n), xs + (n - 1) * ws, 22, ws - 4, [this, n] {
+            return slots_[n - 1].ehZero() ? QString() : slots_[n - 1].paraTexto();
+        }, true);
+    Banda *sep = r->criaFilha(QStringLiteral("ChildBandFim"), 5);
+    sep->moldura().base = true;
+}
+
+void TFRPAPedsItem::antesImprimir(bool &imprime)
+{
+    TFRPadraoRel::antesImprimir(imprime);
+    CDSItem->first();
+    for (Fixo &f : slots_)
+        f = Fixo();
+    bandaCabecalhoColuna()->defineAltura(ComGrade ? 65 : 25);
+    bandaDetalhe()->defineAltura(ComGrade ? 45 : 25);
+    componente<Banda>(QStringLiteral("QRBand1"))->defineAltura(ComGrade ? 45 : 25);
+    for (const char *e : {"QRLblGGrade", "QRDBTxtGGrade"})
+        componente<Elemento>(QLatin1String(e))->defineHabilitado(ComGrade);
+    rpdPoeTamanhos(*this, ComGrade);
+    for (int n = 1; n <= 15; ++n)
+        for (const QString &e : {QStringLiteral("QRExprQt"), QStringLiteral("QRExprTotQt")})
+            componente<Elemento>(e + rpdN(n))->defineHabilitado(ComGrade);
+}
+
+void registraRelatoriosPedidos()
+{
+    registraRelatorio<TFRPAPeds2>(QStringLiteral("TFRPAPeds2"));
+    registraRelatorio<TFRPAPeds>(QStringLiteral("TFRPAPeds"));
+    registraRelatorio<TFRPAPedsItem>(QStringLiteral("TFRPAPedsItem"));
+}
+
+} // namespace vx::vendas

@@ -1,0 +1,332 @@
+// The item files for the state tax office, from a stand-in source: each layout compared
+// byte for byte with the files worked out by hand under dados/, and the cases that must
+// stop the generation or leave documents out.
+
+#include "fiscal_files/sefaz_ce_regras.h"
+#include "fiscal_files/tabelas_fiscais.h"
+#include "support/banco_teste.h"
+#include "support/gravador_mensagens.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+namespace vx::teste {
+namespace {
+
+using sefaz::DocSefaz;
+using sefaz::InventSefaz;
+using sefaz::ItemSefaz;
+using sefaz::OrigemDoc;
+
+ItemSefaz itemS(const char *cod, const char *prod, const char *unid, const char *icms, const char *qt, const char *vr)
+{
+    return ItemSefaz{QString::fromUtf8(cod), QString::fromUtf8(prod), QString::fromUtf8(unid), QString::fromUtf8(icms),
+                     Fixo::deTexto(QString::fromLatin1(qt)), Fixo::deTexto(QString::fromLatin1(vr))};
+}
+
+DocSefaz docS(OrigemDoc o, const char *cod, const char *op, QDate emissao, const char *uf, std::vector<ItemSefaz> itens,
+              const char *fornec = "", const char *modelo = "")
+{
+    DocSefaz d;
+    d.origem = o;
+    d.codigo = QString::fromLatin1(cod);
+    d.operacao = QString::fromLatin1(op);
+    d.dtEmissao = emissao;
+    d.uf = QString::fromLatin1(uf);
+    d.itens = std::move(itens);
+    d.codFornec = QString::fromLatin1(fornec);
+    d.modelo = QString::fromLatin1(modelo);
+    return d;
+}
+
+InventSefaz invS(int tabela, const char *cod, const char *prod, const char *unid, const char *qt, const char *vr)
+{
+    return InventSefaz{tabela, QStringLiteral("200803"), QString::fromUtf8(cod), QString::fromUtf8(prod),
+                       QString::fromLatin1(unid), Fixo::deTexto(QString::fromLatin1(qt)), Fixo::deTexto(QString::fromLatin1(vr))};
+}
+
+// March 2008: two raw-material entries (one numbered with seven digits), a miscellaneous
+// entry, issued documents of entry, exit (two, the later number dated first) and one
+// cancelled; the inventories of the month with a repeated row, a zero row and a row
+// without description.
+class FonteFixa : public sefaz::FonteSefaz {
+public:
+    std::vector<DocSefaz> docs{
+        docS(OrigemDoc::MateriaPrima, "1234567", "01", QDate(2008, 3, 6), "CE",
+             {itemS("P8", "PALMILHA", "UN", "02", "1", "3")}, "5", "01"),
+        docS(OrigemDoc::MateriaPrima, "12345", "01", QDate(2008, 3, 5), "CE",
+             {itemS("P7", "SOLADO BORRACHA", "DZ", "01", "2", "10,50")}, "5", "01"),
+        docS(OrigemDoc::MaterialDiverso, "77", "01", QDate(2008, 3, 4), "PE",
+             {itemS("A1", "COLA ÁGUA", "LT", "01", "1,5", "20")}, "9"),
+        docS(OrigemDoc::Emitido, "000009", "01", QDate(2008, 3, 2), "CE", {itemS("A1", "COLA ÁGUA", "LT", "01", "2", "19,80")}),
+        docS(OrigemDoc::Emitido, "000010", "03", QDate(2008, 3, 10), "SP",
+             {itemS("SAP1", "SAPATO MASCULINO COURO LEGITIMO NUMERACAO 38 A 44", "PR", "01", "12", "45,90"),
+              itemS("A1", "COLA ÁGUA", "LT", "01", "1", "20")}),
+        docS(OrigemDoc::Emitido, "000011", "08", QDate(2008, 3, 3), "CE", {itemS("CANC", "PRODUTO CANCELADO", "UN", "02", "1", "1")}),
+        docS(OrigemDoc::Emitido, "000012", "03", QDate(2008, 3, 9), "RN", {itemS("P7", "", "DZ", "03", "1", "12")}),
+    };
+    std::vector<InventSefaz> invent{
+        invS(0, "SAP1", "SAPATO MASCULINO COURO LEGITIMO NUMERACAO 38 A 44", "PR", "10", "40"),
+        invS(0, "SAP1", "SAPATO MASCULINO COURO LEGITIMO NUMERACAO 38 A 44", "PR", "10", "40"),
+        invS(1, "P7", "SOLADO BORRACHA", "DZ", "3", "24"),
+        invS(2, "MDX", "MATERIAL X", "UN", "1", "5"),
+        invS(2, "P9", "ZERADO", "UN", "0", "5"),
+        invS(0, "A1", "", "LT", "4", "2"),
+    };
+    std::map<QString, double> fatores{{"UN", 1}, {"PR", 1}, {"LT", 1}, {"DZ", 12}, {"CX", 0}};
+    QStringList periodosPedidos;
+
+    std::vector<DocSefaz> documentos(const QDate &, const QDate &) override { return docs; }
+    std::vector<InventSefaz> inventario(const QString &ini, const QString &fim) override
+    {
+        periodosPedidos << ini << fim;
+        return invent;
+    }
+    QString unidPadrao(const QString &unid) override { return unid == QLatin1String("DZ") ? QStringLiteral("UN") : unid; }
+    double fatorUnid(const QString &unid) override
+    {
+        const auto it = fatores.find(unid);
+        return it == fatores.end() ? 0 : it->second;
+    }
+};
+
+class SefazArquivos : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        tabelasFiscais().esvaziaTodas();
+        ASSERT_TRUE(pasta.isValid());
+    }
+    sefaz::ResultadoSefaz gera(int layout, bool inventario)
+    {
+        sefaz::PedidoSefaz p;
+        p.pasta = pasta.path();
+        p.layout = layout;
+        p.inventario = inventario;
+        p.inicio = QDate(2008, 3, 1);
+        p.fim = QDate(2008, 3, 31);
+        return sefaz::GeraArquivos(fonte, p);
+    }
+    QByteArray le(const QString &nome) const
+    {
+        QFile f(QDir(pasta.path()).filePath(nome));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
+    }
+    static QByteArray esperado(const QString &nome)
+    {
+        QFile f(pastaFontes() + QStringLiteral("/tests/fiscal_files/dados/") + nome);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<fixture ausente>");
+    }
+    QStringList arquivosNaPasta() const { return QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+
+    FonteFixa fonte;
+    QTemporaryDir pasta;
+    GravadorMensagens msgs;
+};
+
+struct CasoLayout {
+    int layout;
+    bool inventario;
+};
+
+class SefazLayouts : public SefazArquivos, public ::testing::WithParamInterface<CasoLayout> {};
+
+TEST_P(SefazLayouts, ArquivosIguaisAosCalculadosAMao)
+{
+    const CasoLayout c = GetParam();
+    const sefaz::ResultadoSefaz r = gera(c.layout, c.inventario);
+    ASSERT_TRUE(r.ok) << r.erro.toStdString();
+    QStringList nomes{"Tabela.txt", "ItemEntrada.txt", "ItemSaida.txt"};
+    if (c.inventario)
+        nomes << QStringLiteral("Inventario.txt");
+    QStringList caminhos;
+    for (const QString &n : nomes) {
+        caminhos << QDir(pasta.path()).filePath(n);
+        EXPECT_EQ(le(n), esperado(QStringLiteral("l%1_").arg(c.layout) + n)) << n.toStdString();
+    }
+    EXPECT_EQ(r.arquivos, caminhos);
+    // No temporary file stays behind; without the inventory there is no inventory file.
+    QStringList ordenados = nomes;
+    ordenados.sort();
+    EXPECT_EQ(arquivosNaPasta(), ordenados);
+    // The seven-digit number is named to the user, never written as another number.
+    EXPECT_EQ(r.deixados, QStringList{QStringLiteral("DF de matéria-prima nº 1234567 (fornecedor 5, modelo 01)")});
+    EXPECT_TRUE(msgs.vazio());
+}
+
+INSTANTIATE_TEST_SUITE_P(TresLayouts, SefazLayouts,
+                         ::testing::Values(CasoLayout{1, true}, CasoLayout{2, false}, CasoLayout{3, true}),
+                         [](const ::testing::TestParamInfo<CasoLayout> &i) {
+                             return "Layout" + std::to_string(i.param.layout) +
+                                    (i.param.inventario ? "ComInventario" : "SemInventario");
+                         });
+
+TEST_F(SefazArquivos, InventarioPedidoPelosPeriodosDoIntervalo)
+{
+    sefaz::PedidoSefaz p;
+    p.pasta = pasta.path();
+    p.inventario = true;
+    p.inicio = QDate(2008, 1, 1);
+    p.fim = QDate(2008, 12, 31);
+    ASSERT_TRUE(sefaz::GeraArquivos(fonte, p).ok);
+    EXPECT_EQ(fonte.periodosPedidos, (QStringList{"200801", "200812"}));
+}
+
+TEST_F(SefazArquivos, InventarioNoLayoutDoisTemData)
+{
+    ASSERT_TRUE(gera(2, true).ok);
+    const QList<QByteArray> linhas = le(QStringLiteral("Inventario.txt")).split('\n');
+    EXPECT_EQ(linhas.value(0), QByteArray("00002\tA1-COLA AGUA\t31/03/2008\t4,000\t2,00\r"));
+    EXPECT_EQ(linhas.value(3), QByteArray("00007\tP7-SOLADO BORRACHA\t31/03/2008\t36,000\t2,00\r"));
+}
+
+// A unit without a factor stops before anything is written: the old files stay whole and
+// no temporary file is left.
+TEST_F(SefazArquivos, UnidadeSemFatorParaTudoENomeiaOItem)
+{
+    {
+        QFile antigo(QDir(pasta.path()).filePath(QStringLiteral("Tabela.txt")));
+        ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
+        antigo.write("antigo\r\n");
+    }
+    struct Caso {
+        bool noInventario;
+        QString mensagem;
+    };
+    const Caso casos[] = {
+        {false, QStringLiteral("A unidade \"CX\" do produto P7 do DF emitido nº 000012 não tem fator de conversão cadastrado.")},
+        {true, QStringLiteral("A unidade \"CX\" do produto MDX do inventário de 03/2008 não tem fator de conversão cadastrado.")},
+    };
+    for (const Caso &c : casos) {
+        FonteFixa f;
+        if (c.noInventario)
+            f.invent[3].unid = QStringLiteral("CX");
+        else
+            f.docs[6].itens[0].unid = QStringLiteral("CX");
+        sefaz::PedidoSefaz p;
+        p.pasta = pasta.path();
+        p.inventario = true;
+        p.inicio = QDate(2008, 3, 1);
+        p.fim = QDate(2008, 3, 31);
+        const sefaz::ResultadoSefaz r = sefaz::GeraArquivos(f, p);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.erro, c.mensagem);
+        EXPECT_TRUE(r.arquivos.isEmpty());
+        EXPECT_EQ(arquivosNaPasta(), QStringList{QStringLiteral("Tabela.txt")});
+        EXPECT_EQ(le(QStringLiteral("Tabela.txt")), QByteArray("antigo\r\n"));
+    }
+}
+
+TEST_F(SefazArquivos, CodigoDeIcmsVazioOuNaoNumericoNomeiaODocumento)
+{
+    const std::pair<const char *, QString> casos[] = {
+        {"", QStringLiteral("Código de ICMS \"\" inválido no produto A1 do DF de material diverso nº 77 (fornecedor 9).")},
+        {" ", QStringLiteral("Código de ICMS \"\" inválido no produto A1 do DF de material diverso nº 77 (fornecedor 9).")},
+        {"1X", QStringLiteral("Código de ICMS \"1X\" inválido no produto A1 do DF de material diverso nº 77 (fornecedor 9).")},
+    };
+    for (const auto &[codigo, mensagem] : casos) {
+        FonteFixa f;
+        f.docs[2].itens[0].codICMS = QString::fromLatin1(codigo);
+        sefaz::PedidoSefaz p;
+        p.pasta = pasta.path();
+        p.inicio = QDate(2008, 3, 1);
+        p.fim = QDate(2008, 3, 31);
+        const sefaz::ResultadoSefaz r = sefaz::GeraArquivos(f, p);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.erro, mensagem);
+        EXPECT_TRUE(arquivosNaPasta().isEmpty());
+    }
+}
+
+TEST_F(SefazArquivos, PastaQueNaoPodeSerGravadaNaoDeixaArquivos)
+{
+    sefaz::PedidoSefaz p;
+    p.pasta = QDir(pasta.path()).filePath(QStringLiteral("nao_existe"));
+    p.inicio = QDate(2008, 3, 1);
+    p.fim = QDate(2008, 3, 31);
+    const sefaz::ResultadoSefaz r = sefaz::GeraArquivos(fonte, p);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.erro.startsWith(QStringLiteral("Não foi possível criar o arquivo \"")));
+    EXPECT_TRUE(r.arquivos.isEmpty());
+}
+
+// Products of a cancelled document are in the table though none of its items is in a file;
+// a product of the inventory with zero quantity is not.
+TEST_F(SefazArquivos, TabelaDeProdutosENumeros)
+{
+    ASSERT_TRUE(gera(1, true).ok);
+    EXPECT_EQ(sefaz::BuscaNumProd(QStringLiteral("A1")), QStringLiteral("00002"));
+    EXPECT_EQ(sefaz::BuscaNumProd(QStringLiteral("canc")), QStringLiteral("00005"));
+    EXPECT_EQ(sefaz::BuscaNumProd(QStringLiteral("P7")), QStringLiteral("00007"));
+    EXPECT_EQ(sefaz::BuscaNumProd(QStringLiteral("P9")), QStringLiteral("XXXXX"));
+    EXPECT_EQ(tabelasFiscais().CDSDFItem->recordCount(), 6);
+}
+
+TEST(SefazCampos, NumeroDoDocumentoEmSeisDigitos)
+{
+    const std::pair<const char *, const char *> casos[] = {
+        {"12345", "012345"}, {"999999", "999999"}, {"0001234", "001234"}, {" 42 ", "000042"},
+        {"1000000", ""},     {"1234567", ""},      {"12A", ""},           {"", ""},
+        {"-5", ""},
+    };
+    for (const auto &[codigo, esperado] : casos)
+        EXPECT_EQ(sefaz::NumeroDocumento(QString::fromLatin1(codigo)), QString::fromLatin1(esperado)) << codigo;
+}
+
+TEST(SefazCampos, NumerosPorLayout)
+{
+    struct Caso {
+        const char *valor;
+        int decimais, layout, largura;
+        const char *esperado;
+    };
+    const Caso casos[] = {
+        {"24", 3, 1, 11, "00000024000"},     {"0,875", 2, 1, 16, "0000000000000088"},
+        {"1234,5", 2, 1, 16, "0000000000123450"}, {"24", 3, 2, 0, "24,000"},
+        {"24", 2, 3, 0, "24,00"},            {"0,875", 2, 2, 0, "0,88"},
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(sefaz::Numero(Fixo::deTexto(QString::fromLatin1(c.valor)), c.decimais, c.layout, c.largura),
+                  QString::fromLatin1(c.esperado))
+            << c.valor << " layout " << c.layout;
+}
+
+TEST(SefazCampos, DescricaoSemAcentoCortadaEPreenchidaSoNoLayoutUm)
+{
+    EXPECT_EQ(sefaz::Descricao(QStringLiteral("A1"), QStringLiteral("COLA ÁGUA"), 2), QStringLiteral("A1-COLA AGUA"));
+    EXPECT_EQ(sefaz::Descricao(QStringLiteral("A1"), QStringLiteral("COLA ÁGUA"), 1).size(), 40);
+    EXPECT_EQ(sefaz::Descricao(QStringLiteral("X"), QString(50, QLatin1Char('B')), 3), QStringLiteral("X-") + QString(38, QLatin1Char('B')));
+}
+
+TEST(SefazCampos, PeriodoDigitado)
+{
+    GravadorMensagens msgs;
+    QDate i, f;
+    int campo = 0;
+    ASSERT_TRUE(sefaz::LePeriodo(QStringLiteral("03/2008"), QStringLiteral("03/2008"), i, f, campo));
+    EXPECT_EQ(i, QDate(2008, 3, 1));
+    EXPECT_EQ(f, QDate(2008, 3, 31));
+    ASSERT_TRUE(sefaz::LePeriodo(QStringLiteral("01/2008"), QStringLiteral("02/2008"), i, f, campo));
+    EXPECT_EQ(f, QDate(2008, 2, 29));
+    EXPECT_TRUE(msgs.vazio());
+
+    EXPECT_FALSE(sefaz::LePeriodo(QStringLiteral("13/2008"), QStringLiteral("03/2008"), i, f, campo));
+    EXPECT_EQ(campo, 1);
+    EXPECT_EQ(msgs.unica(), QStringLiteral("Período inicial inválido"));
+    msgs.limpa();
+    EXPECT_FALSE(sefaz::LePeriodo(QStringLiteral("  /    "), QStringLiteral("03/2008"), i, f, campo));
+    EXPECT_EQ(msgs.textos().value(0), QStringLiteral("Período inicial inválido"));
+    msgs.limpa();
+    EXPECT_FALSE(sefaz::LePeriodo(QStringLiteral("03/2008"), QStringLiteral("13/2008"), i, f, campo));
+    EXPECT_EQ(campo, 2);
+    EXPECT_EQ(msgs.textos().value(msgs.textos().size() - 1), QStringLiteral("Período final inválido"));
+}
+
+} // namespace
+} // namespace vx::teste

@@ -1,0 +1,162 @@
+// The fiscal working tables: the day of a date, the parties and products kept by their
+// keys in any letter case, the ICMS code a product keeps, and texts longer than their
+// fields (keys refused, other texts cut).
+
+#include "core/db/campo.h"
+#include "fiscal_files/tabelas_fiscais.h"
+#include "support/gravador_mensagens.h"
+
+#include <gtest/gtest.h>
+
+namespace vx::teste {
+namespace {
+
+class TabelasTrabalho : public ::testing::Test {
+protected:
+    void SetUp() override { tabelasFiscais().esvaziaTodas(); }
+    db::TabelaMemoria &produtos() { return *tabelasFiscais().CDSDFItem; }
+    db::TabelaMemoria &partes() { return *tabelasFiscais().CDSLvPart; }
+    QString produto(const QString &cod, const char *campo)
+    {
+        EXPECT_TRUE(produtos().locate(QStringLiteral("CodProd"), {cod}, db::LocSemCaixa)) << cod.toStdString();
+        return produtos().campo(QLatin1String(campo)).asString();
+    }
+    GravadorMensagens msgs;
+};
+
+TEST(TabelasDiaData, DiaDoMesOuZeros)
+{
+    const std::pair<const char *, const char *> casos[] = {
+        {"31/12/2008", "31"}, {"05/03/2008", "05"}, {"1/2/08", "01"}, {"", "00"},
+        {"xx", "00"},         {"31/02/2008", "00"}, {"  /  /    ", "00"},
+    };
+    for (const auto &[data, dia] : casos)
+        EXPECT_EQ(DiaData(QString::fromLatin1(data)), QString::fromLatin1(dia)) << data;
+}
+
+TEST_F(TabelasTrabalho, ParteFicaComOPrimeiroNomeEUmaLinhaPorCNPJEmQualquerCaixa)
+{
+    ASSERT_TRUE(IncLvPart(QStringLiteral("ab1"), QStringLiteral("06.1"), QStringLiteral("PRIMEIRO"), QStringLiteral("CE")));
+    ASSERT_TRUE(IncLvPart(QStringLiteral("AB1"), QStringLiteral("06.2"), QStringLiteral("SEGUNDO"), QStringLiteral("PE")));
+    ASSERT_TRUE(IncLvPart(QStringLiteral("12.345.678/0001-95"), QString(), QStringLiteral("OUTRO"), QStringLiteral("SP")));
+    EXPECT_EQ(partes().recordCount(), 2);
+    ASSERT_TRUE(partes().locate(QStringLiteral("CNPJ"), {QStringLiteral("AB1")}, db::LocSemCaixa));
+    EXPECT_EQ(partes().campo(QStringLiteral("Nome")).asString(), QStringLiteral("PRIMEIRO"));
+    EXPECT_EQ(partes().campo(QStringLiteral("CGF")).asString(), QStringLiteral("06.1"));
+    EXPECT_EQ(partes().campo(QStringLiteral("UF")).asString(), QStringLiteral("CE"));
+    EXPECT_TRUE(msgs.vazio());
+}
+
+// The product's ICMS code: "01" once seen stays; any other code is replaced by the latest.
+TEST_F(TabelasTrabalho, CodigoIcmsDoProduto)
+{
+    const std::pair<std::vector<const char *>, const char *> casos[] = {
+        {{"01", "02"}, "01"}, {{"02", "01"}, "01"}, {{"02", "03"}, "03"},
+        {{"03", "02"}, "02"}, {{"02", "01", "03"}, "01"},
+    };
+    for (const auto &[codigos, final] : casos) {
+        produtos().esvazia();
+        for (const char *c : codigos)
+            ASSERT_TRUE(IncProdDFItem(QStringLiteral("P1"), QStringLiteral("SOLA"), QStringLiteral("UN"), QString::fromLatin1(c)));
+        EXPECT_EQ(produto(QStringLiteral("P1"), "CodICMS"), QString::fromLatin1(final)) << codigos.size();
+    }
+}
+
+TEST_F(TabelasTrabalho, ProdutoPorCodigoEmQualquerCaixaEDescricaoEmBranco)
+{
+    ASSERT_TRUE(IncProdDFItem(QStringLiteral("ab1"), QStringLiteral("SOLA"), QStringLiteral("UN"), QStringLiteral("02")));
+    // A blank description leaves the product as it is (not even the code changes).
+    ASSERT_TRUE(IncProdDFItem(QStringLiteral("AB1"), QStringLiteral("   "), QStringLiteral("KG"), QStringLiteral("03")));
+    EXPECT_EQ(produtos().recordCount(), 1);
+    EXPECT_EQ(produto(QStringLiteral("AB1"), "Prod"), QStringLiteral("SOLA"));
+    EXPECT_EQ(produto(QStringLiteral("AB1"), "Unid"), QStringLiteral("UN"));
+    EXPECT_EQ(produto(QStringLiteral("AB1"), "CodICMS"), QStringLiteral("02"));
+    // With a description the same product is rewritten.
+    ASSERT_TRUE(IncProdDFItem(QStringLiteral("AB1"), QStringLiteral("SOLA PU"), QStringLiteral("PR"), QStringLiteral("03")));
+    EXPECT_EQ(produtos().recordCount(), 1);
+    EXPECT_EQ(produto(QStringLiteral("ab1"), "CodProd"), QStringLiteral("AB1"));
+    EXPECT_EQ(produto(QStringLiteral("ab1"), "Prod"), QStringLiteral("SOLA PU"));
+    EXPECT_EQ(produto(QStringLiteral("ab1"), "CodICMS"), QStringLiteral("03"));
+    EXPECT_EQ(produtos().campo(QStringLiteral("Tipo")).asInteger(), 1);
+    // A new product with a blank description is added all the same.
+    ASSERT_TRUE(IncProdDFItem(QStringLiteral("Z9"), QString(), QStringLiteral("UN"), QStringLiteral("01")));
+    EXPECT_EQ(produtos().recordCount(), 2);
+    EXPECT_EQ(produto(QStringLiteral("Z9"), "Prod"), QString());
+}
+
+// Non-key texts are cut to their fields; a key that does not fit is refused with a message
+// and the table stays as it was, so two codes sharing their first characters never merge.
+TEST_F(TabelasTrabalho, TextoMaiorQueOCampo)
+{
+    ASSERT_TRUE(IncProdDFItem(QStringLiteral("P1"), QString(70, QLatin1Char('D')), QStringLiteral("PCT"), QStringLiteral("01")));
+    EXPECT_EQ(produto(QStringLiteral("P1"), "Unid"), QStringLiteral("PC"));
+    EXPECT_EQ(produto(QStringLiteral("P1"), "Prod"), QString(60, QLatin1Char('D')));
+    ASSERT_TRUE(IncLvPart(QStringLiteral("1"), QString(), QString(60, QLatin1Char('N')), QStringLiteral("CE")));
+    ASSERT_TRUE(partes().locate(QStringLiteral("CNPJ"), {QStringLiteral("1")}));
+    EXPECT_EQ(partes().campo(QStringLiteral("Nome")).asString().size(), 50);
+    EXPECT_TRUE(msgs.vazio());
+
+    const QString codigo30 = QString(30, QLatin1Char('C'));
+    ASSERT_TRUE(IncProdDFItem(codigo30, QStringLiteral("A"), QStringLiteral("UN"), QStringLiteral("01")));
+    EXPECT_FALSE(IncProdDFItem(codigo30 + QStringLiteral("X"), QStringLiteral("B"), QStringLiteral("UN"), QStringLiteral("02")));
+    EXPECT_EQ(produtos().recordCount(), 2);
+    EXPECT_EQ(produto(codigo30, "Prod"), QStringLiteral("A"));
+    EXPECT_EQ(msgs.unica(), QStringLiteral("O código do produto \"%1X\" tem mais de 30 caracteres e não pode ser incluído.").arg(codigo30));
+    msgs.limpa();
+    EXPECT_FALSE(IncLvPart(QString(19, QLatin1Char('9')), QString(), QStringLiteral("X"), QStringLiteral("CE")));
+    EXPECT_EQ(partes().recordCount(), 1);
+    EXPECT_EQ(msgs.mensagens().size(), 1);
+}
+
+// From the item on which a dataset stands (without the fiscal data module the unit is kept).
+TEST_F(TabelasTrabalho, ProdutoDoItemDeUmConjunto)
+{
+    db::TabelaMemoria item;
+    for (const char *c : {"CodProd", "Prod", "Unid", "CodICMS"})
+        item.adicionaCampo(QLatin1String(c), db::TipoCampo::Texto, 40);
+    item.cria();
+    item.append();
+    item.campo(QStringLiteral("CodProd")).setAsString(QStringLiteral("M1"));
+    item.campo(QStringLiteral("Prod")).setAsString(QStringLiteral("COURO"));
+    item.campo(QStringLiteral("Unid")).setAsString(QStringLiteral("M2"));
+    item.campo(QStringLiteral("CodICMS")).setAsString(QStringLiteral("02"));
+    item.post();
+    ASSERT_TRUE(IncProdDFItem(item));
+    EXPECT_EQ(produto(QStringLiteral("m1"), "Prod"), QStringLiteral("COURO"));
+    EXPECT_EQ(produto(QStringLiteral("m1"), "Unid"), QStringLiteral("M2"));
+    EXPECT_EQ(produto(QStringLiteral("m1"), "CodICMS"), QStringLiteral("02"));
+}
+
+TEST_F(TabelasTrabalho, OrdemDosIndices)
+{
+    db::TabelaMemoria &p = produtos();
+    for (const char *cod : {"B", "A", "C"})
+        ASSERT_TRUE(IncProdDFItem(QString::fromLatin1(cod), cod[0] == 'C' ? QStringLiteral("AREIA") : QStringLiteral("SOLA"),
+                                  QStringLiteral("UN"), QStringLiteral("01")));
+    QStringList ordem;
+    for (p.first(); !p.eof(); p.next())
+        ordem << p.campo(QStringLiteral("CodProd")).asString();
+    EXPECT_EQ(ordem, (QStringList{"C", "A", "B"}));
+
+    // Book rows by day, document, then ICMS before IPI.
+    db::TabelaMemoria &l = *tabelasFiscais().CDSLvEntSaida;
+    const std::tuple<const char *, const char *, const char *> linhas[] = {
+        {"05", "10", "IPI"}, {"05", "10", "ICMS"}, {"03", "20", "ICMS"}, {"05", "09", "IPI"}};
+    for (const auto &[dia, doc, imposto] : linhas) {
+        l.append();
+        l.campo(QStringLiteral("DiaC")).setAsString(QString::fromLatin1(dia));
+        l.campo(QStringLiteral("CodDF")).setAsString(QString::fromLatin1(doc));
+        l.campo(QStringLiteral("ICMS_IPI")).setAsString(QString::fromLatin1(imposto));
+        l.campo(QStringLiteral("VrContabil")).setAsFixo(Fixo::deTexto(QStringLiteral("1234,5")));
+        l.post();
+    }
+    QStringList lidas;
+    for (l.first(); !l.eof(); l.next())
+        lidas << l.campo(QStringLiteral("DiaC")).asString() + QLatin1Char('/') + l.campo(QStringLiteral("CodDF")).asString() +
+                     QLatin1Char('/') + l.campo(QStringLiteral("ICMS_IPI")).asString();
+    EXPECT_EQ(lidas, (QStringList{"03/20/ICMS", "05/09/IPI", "05/10/ICMS", "05/10/IPI"}));
+    EXPECT_EQ(l.textoCampo(QStringLiteral("VrContabil")), QStringLiteral("1.234,50"));
+}
+
+} // namespace
+} // namespace vx::teste

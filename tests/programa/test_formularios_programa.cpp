@@ -1,0 +1,200 @@
+// Every form the menus open, made as the program makes it (each subsystem's lookup lists and
+// registrations) on a fresh database, shown and closed again: none may fail while it is
+// built, shown or closed, and no caption on any of its pages may be cut by its control.
+// A question a form asks on showing is answered with its last button (as closing the box
+// does); a dialog it opens in turn is closed at once.
+
+#include "core/main_programa.h"
+#include "core/mensagens.h"
+#include "core/principal/tfprincipal.h"
+#include "core/menus/registro_formularios.h"
+#include "core/modulos/modulos.h"
+#include "core/principal/programa.h"
+#include "core/relogio.h"
+#include "core/ui/modal.h"
+#include "core/usecundaria_dados.h"
+#include "parties/historico_modulorel.h"
+#include "support/banco_teste.h"
+#include "support/qt_impressao.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QTabWidget>
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <exception>
+
+using namespace vx;
+
+namespace {
+
+// Answers every message with its last button and keeps the texts for the failure report.
+class RespondeTudo : public CanalMensagens {
+public:
+    RespondeTudo() : anterior_(instalaCanalMensagens(this)) {}
+    ~RespondeTudo() override { instalaCanalMensagens(anterior_); }
+    BotaoMsg mostra(TipoMsg, const QString &texto, const QList<BotaoMsg> &botoes) override
+    {
+        textos << texto;
+        return botoes.isEmpty() ? BotaoMsg::Ok : botoes.last();
+    }
+    QStringList textos;
+
+private:
+    CanalMensagens *anterior_;
+};
+
+// The captions of a shown form that its labels, check boxes and buttons cannot show whole.
+QStringList textosCortados(QWidget &form)
+{
+    QStringList r;
+    // Texts set while showing are laid out when the layouts next run, inner ones first.
+    for (int i = 0; i < 4; ++i)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    for (QLabel *l : form.findChildren<QLabel *>()) {
+        if (!l->isVisibleTo(&form) || l->wordWrap() || l->text().isEmpty() || l->textFormat() == Qt::RichText)
+            continue;
+        int precisa = 0;
+        for (const QString &linha : l->text().remove(QLatin1Char('&')).split(QLatin1Char('\n')))
+            precisa = std::max(precisa, l->fontMetrics().horizontalAdvance(linha));
+        if (precisa > l->contentsRect().width() + 1)
+            r << QStringLiteral("%1 \"%2\" %3>%4").arg(l->objectName(), l->text()).arg(precisa).arg(l->contentsRect().width());
+    }
+    for (QAbstractButton *b : form.findChildren<QAbstractButton *>()) {
+        if (!b->isVisibleTo(&form) || b->text().isEmpty())
+            continue;
+        if (b->sizeHint().width() > b->width() + 1)
+            r << QStringLiteral("%1 \"%2\" %3>%4").arg(b->objectName(), b->text()).arg(b->sizeHint().width()).arg(b->width());
+    }
+    return r;
+}
+
+// The same on every page of the form's page controls.
+QStringList textosCortadosEmCadaPagina(QWidget &form)
+{
+    QStringList r = textosCortados(form);
+    for (QTabWidget *t : form.findChildren<QTabWidget *>()) {
+        if (!t->isVisibleTo(&form))
+            continue;
+        const int atual = t->currentIndex();
+        for (int i = 0; i < t->count(); ++i) {
+            if (i == atual || !t->isTabEnabled(i))
+                continue;
+            t->setCurrentIndex(i);
+            r << textosCortados(form);
+        }
+        t->setCurrentIndex(atual);
+    }
+    r.removeDuplicates();
+    return r;
+}
+
+// The form under test is closed as soon as it is up; any dialog it opens in turn is closed
+// at once, and a chooser is abandoned.
+class FechaTudo : public ManipuladorModal {
+public:
+    FechaTudo() : anterior_(instalaManipuladorModal(this)) {}
+    ~FechaTudo() override { instalaManipuladorModal(anterior_); }
+    int executa(QDialog &dialogo) override
+    {
+        if (vistos.isEmpty())
+            cortados = textosCortadosEmCadaPagina(dialogo);
+        vistos << &dialogo;
+        nomes << QString::fromLatin1(dialogo.metaObject()->className());
+        dialogo.reject();
+        return QDialog::Rejected;
+    }
+    QString escolhe(const PedidoEscolha &) override { return QString(); }
+    QList<QDialog *> vistos;
+    QStringList nomes;
+    QStringList cortados;
+
+private:
+    ManipuladorModal *anterior_;
+};
+
+class FormulariosPrograma : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        criaModulos();
+        FModule->Conecta(banco_.caminho(), QStringLiteral("masterkey"));
+        UsuarioAtual = QStringLiteral("TESTE");
+        instalaRelogio([] { return QDateTime(QDate(2024, 5, 17), QTime(10, 30, 15)); });
+        principal_ = criaFormulariosNucleo();
+        criaFormulariosSubsistemas(principal_);
+    }
+    void TearDown() override
+    {
+        destroiFormulariosSubsistemas();
+        destroiModuloRel();
+        destroiFormulariosNucleo();
+        destroiModulos();
+        instalaRelogio({});
+        UsuarioAtual.clear();
+    }
+
+    teste::BancoTeste banco_;
+    QWidget *principal_ = nullptr;
+};
+
+// The ways a menu item may open a class: plain, with the grid, in each print mode.
+QList<AjustesAbertura> ajustesDe(const QString &classe)
+{
+    QList<AjustesAbertura> lista{AjustesAbertura{}};
+    const unsigned aceitos = ajustesAceitos(classe);
+    if (aceitos & AceitaGrade) {
+        AjustesAbertura a;
+        a.Grade = true;
+        lista << a;
+    }
+    if (aceitos & AceitaModoImpressao)
+        for (int modo = 1; modo <= 2; ++modo) {
+            AjustesAbertura a;
+            a.ModoImpressao = modo;
+            lista << a;
+        }
+    return lista;
+}
+
+} // namespace
+
+TEST_F(FormulariosPrograma, CadaFormularioAbreEFechaSemFalha)
+{
+    int abertos = 0;
+    for (const QString &classe : formsRegistrados()) {
+        if (tipoRegistro(classe) != TipoRegistro::Form)
+            continue;
+        for (const AjustesAbertura &ajustes : ajustesDe(classe)) {
+            SCOPED_TRACE(classe.toStdString() + (ajustes.Grade ? " (grade)" : "")
+                         + (ajustes.ModoImpressao ? " modo " + std::to_string(ajustes.ModoImpressao) : ""));
+            RespondeTudo msgs;
+            FechaTudo modal;
+            QDialog *mostrado = nullptr;
+            try {
+                QPointer<QDialog> form = fabricaForm(classe)(principal_, ajustes);
+                ASSERT_TRUE(form);
+                mostrado = form.data();
+                ExecutaModal(*form);
+                delete form.data();
+
+                ++abertos;
+            } catch (const std::exception &e) {
+                ADD_FAILURE() << "falhou: " << e.what() << "; mensagens: " << msgs.textos.join(" | ").toStdString();
+                continue;
+            }
+            // The form itself was shown first (a form that gave up before showing says why).
+            EXPECT_TRUE(!modal.vistos.isEmpty() && modal.vistos.first() == mostrado)
+                << "vistos: " << modal.nomes.join(", ").toStdString()
+                << "; mensagens: " << msgs.textos.join(" | ").toStdString();
+            // Every caption fits its control in the fonts the tests run with.
+            EXPECT_TRUE(modal.cortados.isEmpty()) << modal.cortados.join("; ").toStdString();
+        }
+    }
+    EXPECT_GT(abertos, 100);
+}

@@ -1,0 +1,201 @@
+// The confirmation forms of raw-material purchase orders driven offscreen: the total
+// confirmation's refusals and its confirm with the print question, the partial
+// confirmation's codes, the open quantity offered, and an item added and removed.
+
+#include "purchasing/test_pedido_mp_comum.h"
+
+#include "purchasing/conf_mp_forms.h"
+#include "purchasing/pedido_mp_impressao.h"
+
+
+#include <QCheckBox>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+using namespace vx;
+
+namespace {
+
+class ConfMPForms : public teste::CompraMP {
+protected:
+    void SetUp() override
+    {
+        CompraMP::SetUp();
+        instalaSaidaPedidoMP([this](rel::Relatorio &) { ++impressos; });
+    }
+    void TearDown() override
+    {
+        instalaSaidaPedidoMP({});
+        CompraMP::TearDown();
+    }
+    template <class F>
+    void pedido(F &f, const char *fornec, const char *ped)
+    {
+        teste::widgetMP<QLineEdit>(f, "EdCodFornec")->setText(QString::fromLatin1(fornec));
+        ASSERT_TRUE(f.EdCodFornecExit());
+        teste::widgetMP<QLineEdit>(f, "EdCodPedido")->setText(QString::fromLatin1(ped));
+        ASSERT_TRUE(f.EdCodPedidoExit());
+    }
+    int impressos = 0;
+};
+
+} // namespace
+
+TEST_F(ConfMPForms, TotalRecusas)
+{
+    pedidoMP("1", 1, true);
+    pedidoMP("2", 1, false);
+    confMP("CT", "2", 1);
+    itemMP("2", 1, "COURO", {"1"}, "10", "MPPEDITEMC", "CT");
+    struct Caso {
+        const char *ped;
+        QStringList msgs;
+        std::initializer_list<BotaoMsg> respostas;
+        int impressos;
+    } const casos[] = {
+        {"1", {"Pedido lançado com grade.\r\rConfirmação cancelada."}, {}, 0},
+        {"2", {"Pedido já teve confirmação total.\r\rNova confirmação total negada!", "Deseja listar a confirmação?",
+               "Deseja listar uma 2ª cópia ?"},
+         {BotaoMsg::Sim, BotaoMsg::Nao}, 1},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.ped);
+        msgs.limpa();
+        impressos = 0;
+        msgs.responde(c.respostas);
+        TFMPConfT f;
+        f.Reinicia();
+        pedido(f, "1", c.ped);
+        EXPECT_EQ(msgs.textos(), c.msgs);
+        EXPECT_EQ(impressos, c.impressos);
+        EXPECT_TRUE(teste::widgetMP<QLineEdit>(f, "EdCodPedido")->text().isEmpty());   // reset
+        EXPECT_FALSE(teste::widgetMP<QPushButton>(f, "BtnConf")->isEnabled());
+    }
+}
+
+TEST_F(ConfMPForms, TotalConfirmaEPerguntaListar)
+{
+    controle("Sim");
+    pedidoMP("7", 1, false, "40", "40");
+    itemMP("7", 1, "COURO", {"4"});
+    TFMPConfT f;
+    f.Reinicia();
+    pedido(f, "1", "007");
+    EXPECT_EQ(teste::widgetMP<QLineEdit>(f, "EdCodPedido")->text(), QStringLiteral("7"));
+    EXPECT_EQ(teste::widgetMP<QLineEdit>(f, "REdTLiqPed")->text(), QStringLiteral("40,00"));
+    EXPECT_TRUE(teste::widgetMP<QPushButton>(f, "BtnConf")->isEnabled());
+    msgs.responde(BotaoMsg::Nao);
+    f.BtnConfClick();
+    EXPECT_EQ(msgs.textos(), QStringList{"Deseja listar a confirmação?"});
+    EXPECT_EQ(teste::widgetMP<QProgressBar>(f, "PrgBarEntrada")->value(), 0);   // reset after the confirmation
+    EXPECT_EQ(conta("select count(*) from MPPedC where Flag <> 3 and Codigo = 'CT' and DtConf = '2024-05-17'"), 1);
+    EXPECT_EQ(num("select Qt1 from MPEstoque where CodProd = 'COURO'"), F("4"));
+    EXPECT_EQ(num("select Qt1 from MPEnt where CodProd = 'COURO' and DtLanc = '2024-05-17' and CodFornec = 1"), F("4"));
+}
+
+TEST_F(ConfMPForms, ParcialCodigoEQuantidadeAberta)
+{
+    pedidoMP("7", 1, false);
+    itemMP("7", 1, "COURO", {"100"});
+    confMP("01", "7", 1);
+    itemMP("7", 1, "COURO", {"30"}, "10", "MPPEDITEMC", "01");
+    TFMPConfP f;
+    f.FormShow();
+    pedido(f, "1", "7");
+    EXPECT_EQ(teste::widgetMP<QLabel>(f, "PnlUltConf")->text(), QStringLiteral("Ult. Confirmação : 01"));
+    struct Caso {
+        const char *digitado, *codigo;
+        bool aceito;
+    } const casos[] = {{"5", "05", true}, {"00", "00", false}, {"", "02", true}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.digitado);
+        msgs.limpa();
+        teste::widgetMP<QLineEdit>(f, "EdCodConf")->setText(QString::fromLatin1(c.digitado));
+        EXPECT_EQ(f.EdCodConfExit(), c.aceito);
+        if (c.aceito)
+            EXPECT_EQ(teste::widgetMP<QLineEdit>(f, "EdCodConf")->text(), QString::fromLatin1(c.codigo));
+        EXPECT_EQ(msgs.textos(), c.aceito ? QStringList{} : QStringList{"Tem que ser informado o número da confirmação"});
+    }
+    // "02": the quantity still open is offered.
+    teste::widgetMP<QLineEdit>(f, "EdCodProd")->setText("couro");
+    EXPECT_TRUE(f.EdCodProdExit());
+    EXPECT_EQ(teste::widgetMP<QLineEdit>(f, "EdCodCor")->text(), QStringLiteral("05"));
+    EXPECT_TRUE(f.REdVrUnitEnter(teste::widgetMP<QLineEdit>(f, "IEdQt")));
+    EXPECT_EQ(teste::widgetMP<QLineEdit>(f, "IEdQt")->text(), QStringLiteral("70"));
+    EXPECT_EQ(teste::widgetMP<QLineEdit>(f, "REdVrUnit")->text(), QStringLiteral("10,00"));
+    // Reopening "01" offers its own 30.
+    teste::widgetMP<QLineEdit>(f, "EdCodConf")->setText("1");
+    EXPECT_TRUE(f.EdCodConfExit());
+    teste::widgetMP<QLineEdit>(f, "EdCodProd")->setText("COURO");
+    EXPECT_TRUE(f.EdCodProdExit());
+    EXPECT_TRUE(f.REdVrUnitEnter(teste::widgetMP<QLineEdit>(f, "IEdQt")));
+    EXPECT_EQ(teste::widgetMP<QLineEdit>(f, "IEdQt")->text(), QStringLiteral("30"));
+}
+
+TEST_F(ConfMPForms, ParcialAcrescentaEElimina)
+{
+    controle("Sim");
+    pedidoMP("7", 1, false);
+    itemMP("7", 1, "COURO", {"100"});
+    itemMP("7", 1, "FIO", {"10"});
+    TFMPConfP f;
+    f.FormShow();
+    pedido(f, "1", "7");
+    teste::widgetMP<QLineEdit>(f, "EdCodConf")->clear();
+    ASSERT_TRUE(f.EdCodConfExit());
+    EXPECT_EQ(teste::widgetMP<QLineEdit>(f, "EdCodConf")->text(), QStringLiteral("01"));
+    // An order item without a stock row cannot be confirmed.
+    teste::widgetMP<QLineEdit>(f, "EdCodProd")->setText("FIO");
+    ASSERT_TRUE(f.EdCodProdExit());
+    ASSERT_TRUE(f.REdVrUnitEnter(teste::widgetMP<QLineEdit>(f, "IEdQt")));
+    f.BtnAcrescClick();
+    EXPECT_EQ(msgs.unica(), QStringLiteral("Produto não localizado no estoque.  Confirmação cancelada."));
+    EXPECT_EQ(conta("select count(*) from MPPedItemC"), 0);
+    msgs.limpa();
+    teste::widgetMP<QLineEdit>(f, "EdCodProd")->setText("COURO");
+    ASSERT_TRUE(f.EdCodProdExit());
+    ASSERT_TRUE(f.REdVrUnitEnter(teste::widgetMP<QLineEdit>(f, "IEdQt")));
+    teste::widgetMP<QLineEdit>(f, "IEdQt")->setText("40");
+    f.BtnAcrescClick();
+    EXPECT_TRUE(msgs.vazio()) << msgs.textos().join('|').toStdString();
+    ASSERT_EQ(f.itensConfirmacao().size(), 1u);
+    EXPECT_EQ(teste::widgetMP<QLineEdit>(f, "REdTBrPed")->text(), QStringLiteral("400,00"));
+    EXPECT_EQ(num("select Qt1 from MPEstoque where CodProd = 'COURO'"), F("40"));
+    teste::widgetMP<QTableWidget>(f, "DBGrdItemC")->setCurrentCell(0, 0);
+    msgs.responde(BotaoMsg::Sim);
+    f.BtnEliminarClick();
+    EXPECT_EQ(msgs.unica(), QStringLiteral("Produto : COURO - DESC COURO\rCor : 05 - PRETO\rTipo : 1 - LISO\r\rConfirma Exclusão ?"));
+    EXPECT_TRUE(f.itensConfirmacao().empty());
+    EXPECT_EQ(num("select Qt1 from MPEstoque where CodProd = 'COURO'"), F("0"));
+    EXPECT_EQ(num("select sum(Qt1) from MPEnt where CodProd = 'COURO' and DtLanc = '2024-05-17'"), F("0"));
+}
+
+TEST_F(ConfMPForms, ConfirmacaoComDocumentoFiscalFechada)
+{
+    pedidoMP("4", 1, false);
+    itemMP("4", 1, "COURO", {"1"});
+    confMP("CT", "4", 1, "55");
+    itemMP("4", 1, "COURO", {"1"}, "10", "MPPEDITEMC", "CT");
+    TFMPConfT t;
+    t.ImprimeConfirmacao("4", 1);
+    EXPECT_EQ(msgs.unica(), QStringLiteral("Número do Pedido : 4\rNúmero da Confirmação : CT\rNúmero do Documento Fiscal : 55"
+                                           "\r\rConfirmação parcial já possui documento fiscal emitido vinculado.\r"
+                                           "Alteração na confirmação parcial negada!"));
+    EXPECT_EQ(impressos, 0);
+
+    pedidoMP("5", 1, false);
+    itemMP("5", 1, "COURO", {"1"});
+    confMP("01", "5", 1, "56");
+    msgs.limpa();
+    TFMPConfP p;
+    p.FormShow();
+    pedido(p, "1", "5");
+    teste::widgetMP<QLineEdit>(p, "EdCodConf")->setText("1");
+    EXPECT_TRUE(p.EdCodConfExit());
+    EXPECT_EQ(msgs.unica(), confmp::MsgConfirmacaoComDF("5", "01", "56"));
+    EXPECT_TRUE(teste::widgetMP<QLineEdit>(p, "EdCodPedido")->text().isEmpty());   // emptied
+}

@@ -1,0 +1,299 @@
+// The purchase-order forms driven offscreen as a user would: the order entry (number
+// without zeros, net price from the discounts, the refusals, the last number panel, items
+// added through the form), the deletion form and the print with its copies question.
+
+#include "purchasing/test_pedido_mp_comum.h"
+
+#include "core/menus/registro_formularios.h"
+#include "purchasing/pedido_mp_impressao.h"
+#include "purchasing/pedido_mp_inc.h"
+#include "purchasing/registro_compras.h"
+#include "support/confere_pagina.h"
+
+
+#include <QCheckBox>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+using namespace vx;
+using namespace vx::pedidomp;
+
+namespace {
+
+class PedidoMPForms : public teste::CompraMP {
+protected:
+    void SetUp() override
+    {
+        CompraMP::SetUp();
+        instalaSaidaPedidoMP([this](rel::Relatorio &r) {
+            auto *p = qobject_cast<RelPedidoMP *>(&r);
+            impressos << (p ? QString::number(p->itens()->recordCount()) : QStringLiteral("?"));
+        });
+    }
+    void TearDown() override
+    {
+        instalaSaidaPedidoMP({});
+        CompraMP::TearDown();
+    }
+    // The form as shown, the supplier typed and left.
+    void fornecedor(TFMPPedInc &f, const char *cod)
+    {
+        teste::widgetMP<QLineEdit>(f, "EdCodFornec")->setText(QString::fromLatin1(cod));
+        ASSERT_TRUE(f.EdCodFornecExit());
+    }
+    QStringList impressos;
+};
+
+} // namespace
+
+TEST_F(PedidoMPForms, NumeroSemZerosEUltimoCodigo)
+{
+    pedidoMP("7", 1, false);
+    pedidoMP("12", 1, false);
+    TFMPPedInc f;
+    f.FormShow();
+    fornecedor(f, "2");
+    EXPECT_EQ(teste::widgetMP<QLabel>(f, "PnlUltCod")->text(), QStringLiteral("Últ. Cód. : 0"));
+    EXPECT_EQ(teste::widgetMP<QLineEdit>(f, "EdFornec")->text(), QStringLiteral("CURTUME B"));
+    fornecedor(f, "1");
+    EXPECT_EQ(teste::widgetMP<QLabel>(f, "PnlUltCod")->text(), QStringLiteral("Últ. Cód. : 12"));
+    teste::widgetMP<QLineEdit>(f, "EdCodPedido")->setText("007");
+    EXPECT_TRUE(f.EdCodPedidoExit());
+    EXPECT_EQ(teste::widgetMP<QLineEdit>(f, "EdCodPedido")->text(), QStringLiteral("7"));
+    EXPECT_EQ(teste::widgetMP<QLineEdit>(f, "MEdDtPedido")->text(), QStringLiteral("10/05/24"));
+    EXPECT_TRUE(msgs.vazio()) << msgs.textos().join('|').toStdString();
+}
+
+TEST_F(PedidoMPForms, DescontosDaoPrecoLiquido)
+{
+    TFMPPedInc f;
+    f.FormShow();
+    teste::widgetMP<QLineEdit>(f, "REdDesc1")->setText("10");
+    EXPECT_TRUE(f.REdDescExit(teste::widgetMP<QLineEdit>(f, "REdDesc1")));
+    EXPECT_EQ(teste::widgetMP<QLineEdit>(f, "REdDesc1")->text(), QStringLiteral("10,00"));
+    EXPECT_TRUE(teste::widgetMP<QWidget>(f, "PnlDesc2")->isEnabled());
+    teste::widgetMP<QLineEdit>(f, "REdDesc2")->setText("5");
+    EXPECT_TRUE(f.REdDescExit(teste::widgetMP<QLineEdit>(f, "REdDesc2")));
+    teste::widgetMP<QLineEdit>(f, "REdVrUnit")->setText("100");
+    EXPECT_TRUE(f.REdVrUnitExit(teste::widgetMP<QLineEdit>(f, "REdVrUnit")));
+    EXPECT_EQ(teste::widgetMP<QLineEdit>(f, "REdVrliq")->text(), QStringLiteral("85,50"));
+    // A discount outside 0..100 is refused at the box.
+    teste::widgetMP<QLineEdit>(f, "REdDesc2")->setText("1000");
+    EXPECT_FALSE(f.REdDescExit(teste::widgetMP<QLineEdit>(f, "REdDesc2")));
+    EXPECT_EQ(msgs.unica(), QString::fromUtf8(MsgDescontoFaixa));
+}
+
+TEST_F(PedidoMPForms, PedidoRecusadoAoCarregar)
+{
+    pedidoMP("1", 1, true);
+    pedidoMP("2", 1, false);
+    pedidoMP("3", 1, false);
+    confMP("CT", "3", 1);
+    struct Caso {
+        const char *ped;
+        bool comGrade;
+        const char *msg;
+    } const casos[] = {{"1", false, "Pedido já lançado com grade."},
+                       {"2", true, "Pedido já lançado sem grade."},
+                       {"3", false, "Pedido teve confirmação total.\r\rAlteração negada!"}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.ped);
+        msgs.limpa();
+        TFMPPedInc f;
+        f.ComGrade = c.comGrade;
+        f.FormShow();
+        fornecedor(f, "1");
+        teste::widgetMP<QLineEdit>(f, "EdCodPedido")->setText(QString::fromLatin1(c.ped));
+        f.EdCodPedidoExit();
+        EXPECT_EQ(msgs.unica(), QString::fromUtf8(c.msg));
+        EXPECT_TRUE(teste::widgetMP<QLineEdit>(f, "EdFornec")->text().isEmpty());   // emptied
+        EXPECT_FALSE(teste::widgetMP<QPushButton>(f, "BtnAcresc")->isEnabled());
+    }
+}
+
+TEST_F(PedidoMPForms, ItensPeloFormularioEQuantidadeZero)
+{
+    TFMPPedInc f;
+    f.FormShow();
+    fornecedor(f, "1");
+    teste::widgetMP<QLineEdit>(f, "EdCodPedido")->setText("9");
+    msgs.responde(BotaoMsg::Sim);   // "Deseja incluir novo Pedido?"
+    EXPECT_TRUE(f.EdCodPedidoExit());
+    teste::widgetMP<QLineEdit>(f, "EdCodProd")->setText("COURO");
+    EXPECT_TRUE(f.EdCodProdExit());
+    EXPECT_EQ(teste::widgetMP<QLineEdit>(f, "EdCodCor")->text(), QStringLiteral("05"));   // one stock row: colour and type taken
+    EXPECT_EQ(teste::widgetMP<QLineEdit>(f, "EdTipo")->text(), QStringLiteral("LISO"));
+    EXPECT_TRUE(f.REdVrUnitEnter(teste::widgetMP<QLineEdit>(f, "REdVrUnit")));
+    EXPECT_EQ(teste::widgetMP<QLineEdit>(f, "REdVrUnit")->text(), QStringLiteral("100,00"));   // the stock row's purchase price
+    teste::widgetMP<QLineEdit>(f, "IEdQt")->setText("0");
+    msgs.limpa();
+    f.BtnAcrescClick();
+    EXPECT_EQ(msgs.unica(), QStringLiteral("Tem que ser informado quantidade"));
+    EXPECT_EQ(conta("select count(*) from MPPed"), 0);
+    teste::widgetMP<QLineEdit>(f, "IEdQt")->setText("3");
+    msgs.limpa();
+    f.BtnAcrescClick();
+    EXPECT_TRUE(msgs.vazio()) << msgs.textos().join('|').toStdString();
+    ASSERT_EQ(f.itens().size(), 1u);
+    EXPECT_EQ(teste::widgetMP<QLineEdit>(f, "REdTBrPed")->text(), QStringLiteral("300,00"));
+    EXPECT_EQ(conta("select count(*) from MPPed where Flag <> 3 and Codigo = '9' and CodFornec = 1 and VrLiq = 300"), 1);
+    EXPECT_TRUE(teste::widgetMP<QPushButton>(f, "BtnListar")->isEnabled());
+    // Removing it: the question, then the item marked deleted and the totals at 0.
+    teste::widgetMP<QTableWidget>(f, "DBGrdItem")->setCurrentCell(0, 0);
+    msgs.responde(BotaoMsg::Sim);
+    f.BtnEliminarClick();
+    EXPECT_EQ(msgs.mensagens().last().texto,
+              QStringLiteral("Produto : COURO - DESC COURO\rCor : 05 - PRETO\rTipo : 1 - LISO\r\rConfirma Exclusão ?"));
+    EXPECT_EQ(conta("select count(*) from MPPedItem where Flag = 3"), 1);
+    EXPECT_EQ(teste::widgetMP<QLineEdit>(f, "REdTBrPed")->text(), QStringLiteral("0,00"));
+    EXPECT_FALSE(teste::widgetMP<QPushButton>(f, "BtnEliminar")->isEnabled());
+}
+
+TEST_F(PedidoMPForms, ListarPerguntaCopiasContando)
+{
+    pedidoMP("7", 1, false);
+    itemMP("7", 1, "COURO", {"2"});
+    TFMPPedInc f;
+    f.FormShow();
+    fornecedor(f, "1");
+    teste::widgetMP<QLineEdit>(f, "EdCodPedido")->setText("7");
+    ASSERT_TRUE(f.EdCodPedidoExit());
+    msgs.limpa();
+    msgs.responde({BotaoMsg::Sim, BotaoMsg::Sim, BotaoMsg::Nao});
+    f.BtnListarClick();
+    EXPECT_EQ(msgs.textos(), (QStringList{"Deseja listar uma 2ª cópia ?", "Deseja listar uma 3ª cópia ?",
+                                          "Deseja listar uma 4ª cópia ?"}));
+    EXPECT_EQ(impressos, (QStringList{"1", "1", "1"}));
+    EXPECT_TRUE(teste::widgetMP<QLineEdit>(f, "EdCodPedido")->text().isEmpty());
+}
+
+TEST_F(PedidoMPForms, ImpressaoSemItensNadaImprimeMasPergunta)
+{
+    FModuleMP->IBDSMPPedItem->close();
+    FModuleMP->IBDSMPPedItem->setSql(QStringList{"select a.*, b.Tipo as Cor, c.Tipo as Tipo from MPPedItem a",
+                                                 "left outer join MPCor b on (b.Codigo = a.CodCor and b.Flag <> 3)",
+                                                 "left outer join MPTipo c on (c.Codigo = a.CodTipo and c.Flag <> 3)",
+                                                 "where 1 = 0"});
+    FModuleMP->IBDSMPPedItem->open();
+    TFRMPPed rel;
+    msgs.responde(BotaoMsg::Nao);
+    ImprimeComCopias(rel);
+    EXPECT_TRUE(impressos.isEmpty());
+    EXPECT_EQ(msgs.unica(), QStringLiteral("Deseja listar uma 2ª cópia ?"));
+}
+
+TEST_F(PedidoMPForms, LayoutsSomamQuantidadeEValor)
+{
+    pedidoMP("7", 1, false);
+    itemMP("7", 1, "COURO", {"2"}, "1000");
+    itemMP("7", 1, "SOLA", {"1", "2"}, "10,5");
+    LePedido("7", 1);
+    db::DataSet *it = FModuleMP->IBDSMPPedItem;
+    it->close();
+    it->setSql(QStringList{"select a.*, b.Tipo as Cor, c.Tipo as Tipo from MPPedItem a",
+                           "left outer join MPCor b on (b.Codigo = a.CodCor and b.Flag <> 3)",
+                           "left outer join MPTipo c on (c.Codigo = a.CodTipo and c.Flag <> 3)", "where a.Flag <> 3"});
+    it->open();
+    TFRMPPed rel;
+    ASSERT_TRUE(rel.prepara());
+    EXPECT_EQ(rel.QRLblQtTotal->caption(), QStringLiteral("5"));
+    EXPECT_EQ(rel.QRLblVrTotal->caption(), QStringLiteral("2.031,50"));
+    EXPECT_EQ(rel.titulo(), QStringLiteral("Pedido"));
+    const QStringList textos = rel.documento().paginas[0].textos();
+    for (const char *t : {"CURTUME A", "Nº da Fatura", "7", "Vr. Total Liq.", "DESC COURO", "2.000,00"})
+        EXPECT_TRUE(textos.contains(QString::fromUtf8(t))) << t << ": " << textos.join("|").toStdString();
+    teste::ConferePagina confere(rel);
+    const QStringList p = confere.problemas(rel.documento());
+    EXPECT_TRUE(p.isEmpty()) << p.join('\n').toStdString();
+
+    // The confirmation layout: its own header, the rows of the confirmation.
+    confMP("01", "7", 1);
+    itemMP("7", 1, "COURO", {"1"}, "1000", "MPPEDITEMC", "01");
+    for (db::DataSet *ds : {FModuleMP->IBDSMPPedC, FModuleMP->IBDSMPPedItemC}) {
+        ds->close();
+        ds->setSql(ds == FModuleMP->IBDSMPPedC ? QStringList{"select * from MPPedC"}
+                                               : QStringList{"select a.*, b.Tipo as Cor, c.Tipo as Tipo from MPPedItemC a",
+                                                             "left outer join MPCor b on (b.Codigo = a.CodCor)",
+                                                             "left outer join MPTipo c on (c.Codigo = a.CodTipo)"});
+        ds->open();
+    }
+    TFRMPPedC relC;
+    ASSERT_TRUE(relC.prepara());
+    EXPECT_EQ(relC.titulo(), QStringLiteral("Pedido - Confirmação"));
+    EXPECT_EQ(relC.QRLblQtTotal->caption(), QStringLiteral("1"));
+    const QStringList textosC = relC.documento().paginas[0].textos();
+    for (const char *t : {"Dt. Confirmação", "Nº Confirmação", "01", "12/05/24", "1.000,00"})
+        EXPECT_TRUE(textosC.contains(QString::fromUtf8(t))) << t << ": " << textosC.join("|").toStdString();
+}
+
+TEST_F(PedidoMPForms, ExclusaoPeloFormulario)
+{
+    pedidoMP("7", 1, false);
+    for (const char *p : {"A", "B", "C"})
+        itemMP("7", 1, QString::fromLatin1(p), {"1"});
+    pedidoMP("8", 1, false);
+    itemMP("8", 1, "A", {"1"});
+    pedidoMP("8", 2, false);
+    confMP("01", "8", 1);
+    pedidoMP("9", 1, true);   // the other grid kind is not listed
+    TFMPPedExc f;
+    f.FormShow();
+    EXPECT_EQ(f.pedidos().size(), 3u);
+    teste::widgetMP<QRadioButton>(f, "RGrpPedido0")->setChecked(true);
+    f.RGrpPedidoClick();
+    teste::widgetMP<QLineEdit>(f, "EdExc")->setText("7");
+    ASSERT_EQ(f.atual(), 0);
+    EXPECT_EQ(teste::widgetMP<QTableWidget>(f, "DBGrdItem")->rowCount(), 3);
+    msgs.responde(BotaoMsg::Sim);
+    f.BtnExcluirClick();
+    EXPECT_EQ(msgs.textos().first(),
+              QStringLiteral("Nº Pedido : 7\rFornecedor : 1 - CURTUME A\rDt. Pedido : 10/05/2024\r\rConfirma Exclusão ?"));
+    EXPECT_EQ(conta("select count(*) from MPPedItem where Flag = 3") + conta("select count(*) from MPPed where Flag = 3"), 4);
+    // Order 8 of supplier 1 has a confirmation: refused with the message as the users know it.
+    teste::widgetMP<QRadioButton>(f, "RGrpPedido1")->setChecked(true);
+    f.RGrpPedidoClick();
+    for (int i = 0; i < int(f.pedidos().size()); ++i)
+        if (f.pedidos()[size_t(i)].codigo == "8" && f.pedidos()[size_t(i)].codFornec == 1)
+            teste::widgetMP<QTableWidget>(f, "DBGrdPed")->setCurrentCell(i, 0);
+    msgs.limpa();
+    msgs.responde(BotaoMsg::Sim);
+    f.BtnExcluirClick();
+    EXPECT_EQ(msgs.textos().last(), QStringLiteral("Pedido já tem confirmação.  Exclusão cancelada."));
+    EXPECT_EQ(conta("select count(*) from MPPed where Flag <> 3 and Codigo = '8'"), 2);
+}
+
+TEST_F(PedidoMPForms, MenusAbremOsFormularios)
+{
+    registraFormulariosCompras();
+    for (const char *c : {"TFMPPedInc", "TFMPPedExc", "TFMPConfT", "TFMPConfP"}) {
+        EXPECT_TRUE(formRegistrado(QString::fromLatin1(c))) << c;
+        EXPECT_TRUE(ajustesAceitos(QString::fromLatin1(c)) & AceitaGrade) << c;
+    }
+}
+
+TEST_F(PedidoMPForms, ExclusaoPosicionaPorCodigoEData)
+{
+    pedidoMP("120", 1, false);
+    pedidoMP("5", 2, false);
+    executa("update MPPed set DtPedido = '2024-05-16' where Codigo = '5'");
+    TFMPPedExc f;
+    f.FormShow();
+    teste::widgetMP<QRadioButton>(f, "RGrpPedido0")->setChecked(true);
+    f.RGrpPedidoClick();
+    teste::widgetMP<QLineEdit>(f, "EdExc")->setText("12");   // no order 12: the first beginning with it
+    ASSERT_GE(f.atual(), 0);
+    EXPECT_EQ(f.pedidos()[size_t(f.atual())].codigo, QStringLiteral("120"));
+    teste::widgetMP<QRadioButton>(f, "RGrpPedido2")->setChecked(true);
+    f.RGrpPedidoClick();
+    EXPECT_EQ(teste::widgetMP<QLineEdit>(f, "MEdDtPedido")->text(), QStringLiteral("17/05/24"));
+    EXPECT_EQ(f.pedidos()[0].codigo, QStringLiteral("5"));   // newest first
+    teste::widgetMP<QLineEdit>(f, "MEdDtPedido")->setText("10/05/24");
+    EXPECT_TRUE(f.MEdDtPedidoExit());
+    EXPECT_EQ(f.pedidos()[size_t(f.atual())].codigo, QStringLiteral("120"));
+    teste::widgetMP<QLineEdit>(f, "MEdDtPedido")->setText("18/05/24");
+    EXPECT_FALSE(f.MEdDtPedidoExit());   // a future date
+}

@@ -1,0 +1,224 @@
+// The sales follow-up dialog and its two layouts on the page model: the ranking by
+// quantity with the shares and running share, the synthetic counts of distinct orders,
+// the analytic groups and their summary, and the forms the menu items open.
+
+#include "core/menus/menus_principais.h"
+#include "core/menus/registro_formularios.h"
+#include "core/ui/modal.h"
+#include "reporting/base/TFRPadraoRel.h"
+#include "reporting/base/registro_relatorios.h"
+#include "sales/registro_vendas.h"
+#include "sales/rel_acomp_dialogo.h"
+#include "sales/rel_lp_dialogos.h"
+#include "sales/rel_pedidos_dialogo.h"
+#include "support/captura_previa.h"
+#include "support/confere_pagina.h"
+#include "test_vendas_comum.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace vx;
+using vx::teste::CapturaPrevia;
+using vx::teste::DialogosTeste;
+
+namespace {
+
+class RelAcompDialogo : public teste::Vendas {
+protected:
+    void SetUp() override
+    {
+        Vendas::SetUp();
+        const struct {
+            const char *ped;
+            int cliente;
+            const char *nome;
+        } peds[] = {{"1", 20, "ANA LTDA"}, {"2", 21, "BETA"}, {"3", 22, "CASA"}, {"4", 20, "ANA LTDA"}, {"9", 23, "DELTA"}};
+        for (const auto &p : peds)
+            insere(QStringLiteral("PAPED"), {"CODIGO", "DTPEDIDO", "GRADE", "CODCLIENTE", "CLIENTE", "CODVEND", "VEND", "FLAG"},
+                   {p.ped, QDate(2024, 5, 17), "Sim", p.cliente, p.nome, 1, "JOAO", QLatin1String(p.ped) == QLatin1String("9") ? 3 : 1});
+        item(QStringLiteral("1"), QStringLiteral("A"), QStringLiteral("001"), QStringLiteral("1"), QStringLiteral("G1"), {"4", "6"},
+             QStringLiteral("10"));
+        item(QStringLiteral("2"), QStringLiteral("A"), QStringLiteral("001"), QStringLiteral("1"), QStringLiteral("G1"), {"5"},
+             QStringLiteral("10"));
+        item(QStringLiteral("3"), QStringLiteral("B"), QStringLiteral("001"), QStringLiteral("1"), QStringLiteral("G1"), {"5"},
+             QStringLiteral("20"));
+        item(QStringLiteral("4"), QStringLiteral("A"), QStringLiteral("001"), QStringLiteral("1"), QStringLiteral("G2"), {"5"},
+             QStringLiteral("10"));
+        item(QStringLiteral("9"), QStringLiteral("A"), QStringLiteral("001"), QStringLiteral("1"), QStringLiteral("G1"), {"50"},
+             QStringLiteral("10"));   // a deleted order counts nowhere
+    }
+    template <class T> static T *w(QWidget &f, const char *nome) { return f.findChild<T *>(QLatin1String(nome)); }
+    static void conferePaginas(const CapturaPrevia &c)
+    {
+        rel::TFRPadraoRel base;
+        teste::ConferePagina confere(base);
+        for (const rel::Documento &d : c.documentos) {
+            const QStringList p = confere.problemas(d);
+            EXPECT_TRUE(p.isEmpty()) << p.join('\n').toStdString();
+        }
+    }
+    static void roda(TFRelPAAcomp &f, int assunto, int tipo, bool corTipo = false)
+    {
+        f.RGrpTipo[assunto]->click();
+        f.RGrpTipoRel[tipo]->click();
+        w<QRadioButton>(f, corTipo ? "RBtnCorTipoSim" : "RBtnCorTipoNao")->setChecked(true);
+        w<QLineEdit>(f, "MEdDtInicial")->clear();
+        w<QLineEdit>(f, "MEdDtFinal")->clear();
+        w<QPushButton>(f, "BtnRelatorio")->click();
+    }
+};
+
+TEST_F(RelAcompDialogo, GiroSinteticoEAnaliticoPorCliente)
+{
+    TFRelPAAcomp form;
+    CapturaPrevia captura;
+    DialogosTeste d;
+    d.espera<TFRelPAAcomp>([&](TFRelPAAcomp &f) {
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Acompanhamento de Vendas"));
+        EXPECT_TRUE(f.RGrpTipo[2]->isChecked());
+        EXPECT_TRUE(f.RGrpTipoRel[1]->isChecked());
+        // "Produto" cannot be analytic.
+        f.RGrpTipoRel[0]->click();
+        EXPECT_TRUE(f.RGrpTipoRel[1]->isChecked());
+        roda(f, 0, 2);
+        EXPECT_TRUE(f.RGrpTipo[2]->isChecked());   // reset after the preview
+        roda(f, 0, 1);
+        roda(f, 0, 0);
+        w<QPushButton>(f, "BtnAband")->click();
+    });
+    ExecutaModal(form);
+    conferePaginas(captura);
+    ASSERT_EQ(captura.documentos.size(), 3);
+    // Quantity ranking: ANA 15 (two orders), CASA 5 (net 100) before BETA 5 (net 50).
+    EXPECT_EQ(captura.textos("QRExprNome", 0), (QStringList{"ANA LTDA", "CASA", "BETA"}));
+    EXPECT_EQ(captura.textos("QRExprQuant", 0), (QStringList{"15", "5", "5"}));
+    EXPECT_EQ(captura.textos("QRExprPerc", 0), (QStringList{"60,00", "20,00", "20,00"}));
+    EXPECT_EQ(captura.textos("QRExprPercAcum", 0), (QStringList{"60,00", "80,00", "100,00"}));
+    EXPECT_EQ(captura.textos("QRExprTotalGeral", 0), QStringList{"Total Geral em 3 Clientes"});
+    EXPECT_EQ(captura.textos("QRExprTtlQuant", 0), QStringList{"25"});
+    EXPECT_TRUE(captura.textos("QRExprQtPed", 0).isEmpty());
+    EXPECT_EQ(captura.textos("QRLblPeriodo", 0), QStringList{"Período : Inicial à Final"});
+    // Synthetic: by net value, distinct orders per line, no shares.
+    EXPECT_EQ(captura.textos("QRExprNome", 1), (QStringList{"ANA LTDA", "CASA", "BETA"}));
+    EXPECT_EQ(captura.textos("QRExprQtPed", 1), (QStringList{"2", "1", "1"}));
+    EXPECT_EQ(captura.textos("QRExprVrLiq", 1), (QStringList{"150,00", "100,00", "50,00"}));
+    EXPECT_EQ(captura.textos("QRExprTtlQtPed", 1), QStringList{"4"});
+    EXPECT_TRUE(captura.textos("QRExprPerc", 1).isEmpty());
+    // Analytic: per client the product variants.
+    EXPECT_EQ(captura.textos("QRExprGNome", 2), (QStringList{"ANA LTDA", "BETA", "CASA"}));
+    EXPECT_EQ(captura.textos("QRExprCodProd", 2), (QStringList{"A", "A", "B"}));
+    EXPECT_EQ(captura.textos("QRExprSubTotal", 2), (QStringList{"Sub-Total em 1 Produto", "Sub-Total em 1 Produto",
+                                                                "Sub-Total em 1 Produto"}));
+    EXPECT_EQ(captura.textos("QRExprTotalGeral", 2), QStringList{"Total Geral em 3 Cliente e 3 Produtos"});
+    EXPECT_EQ(captura.textos("QRExprTtlVrLiq", 2), QStringList{"300,00"});
+    EXPECT_TRUE(msgs.vazio()) << msgs.textos().join('\n').toStdString();
+}
+
+// One product variant in two grids of one order's client: one line, one order.
+TEST_F(RelAcompDialogo, SinteticoPorProdutoContaPedidosDistintos)
+{
+    item(QStringLiteral("1"), QStringLiteral("A"), QStringLiteral("001"), QStringLiteral("1"), QStringLiteral("G2"), {"2"},
+         QStringLiteral("10"));
+    TFRelPAAcomp form;
+    CapturaPrevia captura;
+    DialogosTeste d;
+    d.espera<TFRelPAAcomp>([&](TFRelPAAcomp &f) {
+        roda(f, 2, 1);
+        roda(f, 2, 3, true);
+        w<QLineEdit>(f, "EdInicial")->setText(QStringLiteral("X"));
+        roda(f, 2, 1);
+        EXPECT_EQ(msgs.unica(), QStringLiteral("Não foi encontrado registro com os dados solicitado.  Tente novamente."));
+        w<QPushButton>(f, "BtnAband")->click();
+    });
+    ExecutaModal(form);
+    conferePaginas(captura);
+    ASSERT_EQ(captura.documentos.size(), 2);
+    EXPECT_EQ(captura.textos("QRExprCodigo"), (QStringList{"A", "B"}));
+    EXPECT_TRUE(captura.textos("QRExprTipo").isEmpty());
+    // Billing with colour and type: A 220 and B 100 of 320.
+    EXPECT_EQ(captura.textos("QRExprCodigo", 1), (QStringList{"A", "B"}));
+    EXPECT_EQ(captura.textos("QRExprPerc", 1), (QStringList{"68,75", "31,25"}));
+    EXPECT_EQ(captura.textos("QRExprPercAcum", 1), (QStringList{"68,75", "100,00"}));
+    EXPECT_EQ(captura.textos("QRExprTtlVrLiq", 1), QStringList{"320,00"});
+    EXPECT_TRUE(captura.textos("QRExprTtlQuant", 1).isEmpty());
+    EXPECT_EQ(captura.textos("QRExprTipo", 1).size(), 2);
+    EXPECT_EQ(captura.textos("QRExprQtPed"), (QStringList{"3", "1"}));
+    EXPECT_EQ(captura.textos("QRExprQuant"), (QStringList{"22", "5"}));
+    EXPECT_EQ(captura.textos("QRExprTotalGeral"), QStringList{"Total Geral em 2 Produtos"});
+}
+
+// The menu items open the real forms with their grid flag.
+TEST_F(RelAcompDialogo, ItensDoMenuAbremOsFormularios)
+{
+    registraFormulariosVendas();
+    for (const char *c : {"TFRelPALP", "TFRelPALP2", "TFRelPAPed", "TFRelPAAcomp"})
+        EXPECT_TRUE(formRegistrado(QLatin1String(c))) << c;
+    for (const char *c : {"TFRelPALP", "TFRelPALP2", "TFRelPAPed"})
+        EXPECT_EQ(ajustesAceitos(QLatin1String(c)), unsigned(AceitaGrade)) << c;
+    for (const char *r : {"TFRPALP", "TFRPALPGroupTipo", "TFRPALPGroupTipo2", "TFRPAPeds2", "TFRPAPeds", "TFRPAPedsItem",
+                          "TFRPAAcomp1", "TFRPAAcomp2"})
+        EXPECT_TRUE(rel::relatoriosRegistrados().contains(QLatin1String(r))) << r;
+
+    for (const char *r : {"TFRPALP", "TFRPALPGroupTipo", "TFRPALPGroupTipo2", "TFRPAPeds2", "TFRPAPeds", "TFRPAPedsItem",
+                          "TFRPAAcomp1", "TFRPAAcomp2"}) {
+        std::unique_ptr<rel::TFRPadraoRel> rr(rel::criaRelatorio(QLatin1String(r)));
+        ASSERT_NE(rr, nullptr) << r;
+        rr->prepara();
+        EXPECT_FALSE(rr->documento().vazio()) << r;
+        teste::ConferePagina confere(*rr);
+        const QStringList p = confere.problemas(rr->documento());
+        EXPECT_TRUE(p.isEmpty()) << r << ": " << p.join('\n').toStdString();
+    }
+
+    QWidget principal;
+    GanchosMenu g;
+    g.janela = [&principal] { return &principal; };
+    g.fechaTransacoes = [] {};
+    g.administrador = [] { return true; };
+    g.prefixoTitulo = [] { return QString(); };
+    g.nomeFantasia = [] { return QString(); };
+    g.defineTitulo = [](const QString &) {};
+    g.efetuaLogoff = [] {};
+    g.sair = [] {};
+    ConfigMenu cfg;
+    cfg.Grade = QStringLiteral("Two");
+    cfg.Lote = QStringLiteral("Não");
+    g.controle = [&cfg] { return cfg; };
+    MenusPrincipais menus(g);
+    menus.ConfiguraMenu(cfg, AcessoMenu::total());
+    for (const char *i : {"MenuPARelPedCGP", "MenuPARelPedSGLP", "MenuPARelPAAcomp"})
+        EXPECT_TRUE(menus.item(QLatin1String(i))->isEnabled()) << i;
+
+    DialogosTeste d;
+    bool grade = false;
+    d.espera<TFRelPAPed>([&](TFRelPAPed &f) {
+        grade = f.ComGrade;
+        f.reject();
+    });
+    menus.escolhe(QStringLiteral("MenuPARelPedCGP"));
+    EXPECT_TRUE(grade);
+    d.espera<TFRelPALP2>([&](TFRelPALP2 &f) {
+        grade = f.ComGrade;
+        f.reject();
+    });
+    menus.escolhe(QStringLiteral("MenuPARelPedSGLP"));
+    EXPECT_FALSE(grade);
+    d.espera<TFRelPAAcomp>([&](TFRelPAAcomp &f) { f.reject(); });
+    menus.escolhe(QStringLiteral("MenuPARelPAAcomp"));
+    // With lots the production-line item opens the lot dialog.
+    cfg.Lote = QStringLiteral("Sim");
+    menus.ConfiguraMenu(cfg, AcessoMenu::total());
+    d.espera<TFRelPALP>([&](TFRelPALP &f) {
+        grade = f.ComGrade;
+        f.reject();
+    });
+    menus.escolhe(QStringLiteral("MenuPARelPedCGLP"));
+    EXPECT_TRUE(grade);
+}
+
+} // namespace

@@ -1,0 +1,249 @@
+// The order report dialog and its three layouts on the page model: order numbers compared
+// as numbers, the confirmation state, the display stands, each item's confirmations and
+// what is left to confirm per slot, lotted orders, and the items grouped by variant.
+
+#include "core/controle.h"
+#include "core/ui/modal.h"
+#include "sales/rel_pedidos_dialogo.h"
+#include "reporting/base/TFRPadraoRel.h"
+#include "support/captura_previa.h"
+#include "support/confere_pagina.h"
+#include "test_vendas_comum.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace vx;
+using vx::teste::CapturaPrevia;
+using vx::teste::DialogosTeste;
+
+namespace {
+
+class RelPedidosDialogo : public teste::Vendas {
+protected:
+    void SetUp() override
+    {
+        Vendas::SetUp();
+        grade(QStringLiteral("G1"), QStringLiteral("Sim"), {"1"});
+        for (const char *p : {"5", "7", "12", "50"})
+            pedido(QString::fromLatin1(p), true);
+        pedido(QStringLiteral("6"), false);
+        executa(QStringLiteral("update PAPed set Lote = 3 where Codigo = '12'"));
+        item(QStringLiteral("7"), QStringLiteral("A"), QStringLiteral("001"), QStringLiteral("1"), QStringLiteral("G1"), {"6", "4"},
+             QStringLiteral("10"));
+        item(QStringLiteral("7"), QStringLiteral("B"), QStringLiteral("001"), QStringLiteral("1"), QStringLiteral("G1"), {"1"},
+             QStringLiteral("10"));
+        item(QStringLiteral("12"), QStringLiteral("D"), QStringLiteral("001"), QStringLiteral("1"), QStringLiteral("G1"), {"1"},
+             QStringLiteral("10"));
+        insere(QStringLiteral("PAPEDITEML"), {"CODPED", "CODPROD", "PROD", "GRADE", "CODCOR", "CODTIPO", "QT1", "UNID", "FLAG"},
+               {"12", "C", "PRODUTO C", "G1", "001", "1", 8, "PR", 1});
+        insere(QStringLiteral("PAPEDC"), {"ID", "CODIGO", "CODPED", "DTCONF", "QTEXP", "VREXP", "VRLIQ", "FLAG"},
+               {1, "01", "7", QDate(2024, 5, 17), 2, 5.5, "100", 1});
+        // Slot 2 confirmed beyond the order: what is left there is negative.
+        insere(QStringLiteral("PAPEDITEMC"),
+               {"CODCONF", "ID_CONF", "CODPED", "CODPROD", "PROD", "GRADE", "CODCOR", "CODTIPO", "QT1", "QT2", "FLAG"},
+               {"01", 1, "7", "A", "PRODUTO A", "G1", "001", "1", 2, 5, 1});
+    }
+    static void digita(QLineEdit *campo, const QString &texto)
+    {
+        campo->setFocus(Qt::MouseFocusReason);
+        campo->selectAll();
+        campo->del();
+        for (const QChar ch : texto)
+            QTest::sendKeyEvent(QTest::Click, campo, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+    template <class T> static T *w(QWidget &f, const char *nome) { return f.findChild<T *>(QLatin1String(nome)); }
+    // Every text of every captured page inside its box and the margins, none over another.
+    static void conferePaginas(const CapturaPrevia &c)
+    {
+        rel::TFRPadraoRel base;
+        teste::ConferePagina confere(base);
+        for (const rel::Documento &d : c.documentos) {
+            const QStringList p = confere.problemas(d);
+            EXPECT_TRUE(p.isEmpty()) << p.join('\n').toStdString();
+        }
+    }
+    // One run of the dialog: numbers 5 to 12, the state, the boxes ticked.
+    static void roda(TFRelPAPed &f, int status, bool agrupa, bool comItens)
+    {
+        digita(w<QLineEdit>(f, "EdInicial"), "5");
+        digita(w<QLineEdit>(f, "EdFinal"), "12");
+        f.RGrpTipo2[status]->setChecked(true);
+        w<QCheckBox>(f, "ChBoxComItens")->setChecked(comItens);
+        w<QCheckBox>(f, "ChBoxGroupItem")->setChecked(agrupa);
+        w<QPushButton>(f, "BtnRel")->click();
+    }
+};
+
+TEST_F(RelPedidosDialogo, ListaDePedidosPorNumeroEStatus)
+{
+    TFRelPAPed form;
+    form.ComGrade = true;
+    CapturaPrevia captura;
+    DialogosTeste d;
+    d.espera<TFRelPAPed>([&](TFRelPAPed &f) {
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Pedido"));
+        EXPECT_TRUE(f.RGrpTipo2[1]->isChecked());   // "Não Confirmados"
+        roda(f, 1, false, false);
+        EXPECT_TRUE(w<QLineEdit>(f, "EdInicial")->text().isEmpty());   // reset after the preview
+        roda(f, 0, false, false);
+        roda(f, 2, false, false);
+        // An order range with no order.
+        digita(w<QLineEdit>(f, "EdInicial"), "13");
+        digita(w<QLineEdit>(f, "EdFinal"), "49");
+        w<QPushButton>(f, "BtnRel")->click();
+        EXPECT_EQ(msgs.unica(), QStringLiteral("Não foi encontrado registro com os dados solicitado.  Tente novamente."));
+        w<QPushButton>(f, "BtnAband")->click();
+    });
+    ExecutaModal(form);
+    conferePaginas(captura);
+    ASSERT_EQ(captura.documentos.size(), 3);
+    EXPECT_EQ(captura.textos("QRDBTxtCodigo", 0), (QStringList{"5", "12"}));   // never nothing, as text would give
+    EXPECT_EQ(captura.textos("QRDBTxtCodigo", 1), (QStringList{"5", "7", "12"}));
+    EXPECT_EQ(captura.textos("QRExprQtPed", 1), QStringList{"Qt. Pedidos : 3"});
+    EXPECT_EQ(captura.textos("QRExprTtlVrLiq", 1), QStringList{"360,00"});
+    EXPECT_EQ(captura.textos("QRExprVrExpTtl", 1), (QStringList{"0,00", "11,00", "0,00"}));
+    EXPECT_EQ(captura.textos("QRExprVrFinal", 1), (QStringList{"0,00", "111,00", "0,00"}));
+    EXPECT_EQ(captura.textos("QRExprTtlVrFinal", 1), QStringList{"111,00"});
+    EXPECT_EQ(captura.textos("QRDBTxtCodigo", 2), QStringList{"7"});
+}
+
+TEST_F(RelPedidosDialogo, PedidosComItensConfirmacoesERestante)
+{
+    TFRelPAPed form;
+    form.ComGrade = true;
+    CapturaPrevia captura;
+    DialogosTeste d;
+    d.espera<TFRelPAPed>([&](TFRelPAPed &f) {
+        EXPECT_FALSE(w<QCheckBox>(f, "ChBoxNewPage")->isEnabled());
+        w<QCheckBox>(f, "ChBoxComItens")->setChecked(true);
+        EXPECT_TRUE(w<QCheckBox>(f, "ChBoxNewPage")->isEnabled());
+        roda(f, 0, false, true);
+        w<QPushButton>(f, "BtnAband")->click();
+    });
+    ExecutaModal(form);
+    conferePaginas(captura);
+    ASSERT_EQ(captura.documentos.size(), 1);
+    // Order 12 has a lot: its lotted item C, not its ordered item D.
+    EXPECT_EQ(captura.textos("QRDBTxtItCodProd"), (QStringList{"A", "B", "C"}));
+    EXPECT_EQ(captura.textos("QRExprItQtTotal"), (QStringList{"10", "1", "8"}));
+    // Only item A has a confirmation: one confirmation line and one remaining line.
+    EXPECT_EQ(captura.textos("QRDBTxtCfCodConf"), QStringList{"01"});
+    EXPECT_EQ(captura.textos("QRExprCfQtTotal"), QStringList{"7"});
+    EXPECT_EQ(captura.textos("QRExprRestQt1"), QStringList{"4"});
+    EXPECT_EQ(captura.textos("QRExprRestQt2"), QStringList{"-1"});
+    EXPECT_EQ(captura.textos("QRExprRestTotal"), QStringList{"3"});
+    EXPECT_EQ(captura.textos("QRExprVrExp"), (QStringList{"0,00", "11,00", "0,00"}));
+}
+
+TEST_F(RelPedidosDialogo, ItensAgrupadosPorVariante)
+{
+    item(QStringLiteral("5"), QStringLiteral("A"), QStringLiteral("001"), QStringLiteral("1"), QStringLiteral("G1"), {"", "3"},
+         QStringLiteral("10"));
+    TFRelPAPed form;
+    form.ComGrade = true;
+    CapturaPrevia captura;
+    DialogosTeste d;
+    d.espera<TFRelPAPed>([&](TFRelPAPed &f) {
+        w<QCheckBox>(f, "ChBoxGroupItem")->setChecked(true);
+        EXPECT_FALSE(w<QCheckBox>(f, "ChBoxComItens")->isEnabled());
+        EXPECT_FALSE(w<QCheckBox>(f, "ChBoxNewPage")->isEnabled());
+        roda(f, 0, true, true);
+        w<QPushButton>(f, "BtnAband")->click();
+    });
+    ExecutaModal(form);
+    conferePaginas(captura);
+    ASSERT_EQ(captura.documentos.size(), 1);
+    // The ordered items (D of the lotted order 12, not its lotted C), per variant.
+    EXPECT_EQ(captura.textos("QRDBTxtGCodProd"), (QStringList{"A", "B", "D"}));
+    EXPECT_EQ(captura.textos("QRDBTxtCodPed"), (QStringList{"5", "7", "7", "12"}));
+    EXPECT_EQ(captura.textos("QRExprTotalGeral"), (QStringList{"Total Geral : 13", "Total Geral : 1", "Total Geral : 1"}));
+    EXPECT_EQ(captura.textos("QRExprTotQt1"), (QStringList{"6", "1", "1"}));
+    EXPECT_EQ(captura.textos("QRExprTotQt2"), (QStringList{"7", "", ""}));
+}
+
+TEST_F(RelPedidosDialogo, SemExpositoresComPagamentoNoPedido)
+{
+    Controle::grava(QStringLiteral("PAPedGerarDoc"), QStringLiteral("Sim"));
+    TFRelPAPed form;
+    form.ComGrade = true;
+    CapturaPrevia captura;
+    DialogosTeste d;
+    d.espera<TFRelPAPed>([&](TFRelPAPed &f) {
+        roda(f, 0, false, false);
+        roda(f, 0, false, true);
+        w<QPushButton>(f, "BtnAband")->click();
+    });
+    ExecutaModal(form);
+    conferePaginas(captura);
+    Controle::grava(QStringLiteral("PAPedGerarDoc"), QStringLiteral("Não"));
+    ASSERT_EQ(captura.documentos.size(), 2);
+    EXPECT_EQ(captura.textos("QRDBTxtCodigo", 0).size(), 3);
+    for (const char *e : {"QRExprVrExpTtl", "QRExprVrFinal", "QRExprTtlVrFinal", "QRLblVrExpTtl"})
+        EXPECT_TRUE(captura.textos(QLatin1String(e), 0).isEmpty()) << e;
+    EXPECT_TRUE(captura.textos("QRExprVrExp", 1).isEmpty());
+}
+
+// "Nova Pág. p/ Pedido" starts every order on a page of its own.
+TEST_F(RelPedidosDialogo, NovaPaginaPorPedido)
+{
+    TFRelPAPed form;
+    form.ComGrade = true;
+    CapturaPrevia captura;
+    DialogosTeste d;
+    d.espera<TFRelPAPed>([&](TFRelPAPed &f) {
+        for (bool nova : {false, true}) {
+            digita(w<QLineEdit>(f, "EdInicial"), "5");
+            digita(w<QLineEdit>(f, "EdFinal"), "12");
+            f.RGrpTipo2[0]->setChecked(true);
+            w<QCheckBox>(f, "ChBoxComItens")->setChecked(true);
+            w<QCheckBox>(f, "ChBoxNewPage")->setChecked(nova);
+            w<QPushButton>(f, "BtnRel")->click();
+        }
+        w<QPushButton>(f, "BtnAband")->click();
+    });
+    ExecutaModal(form);
+    ASSERT_EQ(captura.documentos.size(), 2);
+    auto paginas = [&](int doc) {
+        QList<int> r;
+        const auto &pgs = captura.documentos[doc].paginas;
+        for (int k = 0; k < pgs.size(); ++k)
+            for (int i = 0; i < pgs[k].itensDe(QStringLiteral("QRDBTxtCodigo")).size(); ++i)
+                r << k + 1;
+        return r;
+    };
+    EXPECT_EQ(paginas(0), (QList<int>{1, 1, 1}));
+    EXPECT_EQ(paginas(1), (QList<int>{1, 2, 3}));
+}
+
+// Without grid: the orders without grid, no size names, no slot rows.
+TEST_F(RelPedidosDialogo, SemGradeUmaLinhaPorItem)
+{
+    item(QStringLiteral("6"), QStringLiteral("E"), QStringLiteral("001"), QStringLiteral("1"), QString(), {"2", "3"},
+         QStringLiteral("10"));
+    TFRelPAPed form;
+    form.ComGrade = false;
+    CapturaPrevia captura;
+    DialogosTeste d;
+    d.espera<TFRelPAPed>([&](TFRelPAPed &f) {
+        roda(f, 0, false, true);
+        roda(f, 0, true, false);
+        w<QPushButton>(f, "BtnAband")->click();
+    });
+    ExecutaModal(form);
+    conferePaginas(captura);
+    ASSERT_EQ(captura.documentos.size(), 2);
+    EXPECT_EQ(captura.textos("QRDBTxtCodigo"), QStringList{"6"});
+    EXPECT_EQ(captura.textos("QRExprItQtTotal"), QStringList{"5"});
+    EXPECT_TRUE(captura.textos("QRExprItQt1").isEmpty());
+    EXPECT_TRUE(captura.textos("QRDBTxtItGrade").isEmpty());
+    EXPECT_EQ(captura.textos("QRExprTotalGeral", 1), QStringList{"Total Geral : 5"});
+    EXPECT_TRUE(captura.textos("QRExprTotQt1", 1).isEmpty());
+}
+
+} // namespace
