@@ -4,6 +4,8 @@
 #include "core/registro_servicos.h"
 #include "fiscal_issued/impressao_df.h"
 #include "fiscal_issued/nfe_troca.h"
+#include "fiscal_issued/padf_cc.h"
+#include "fiscal_issued/padf_inc_form.h"
 #include "fiscal_issued/rel_padf.h"
 #include "fiscal_issued/rel_padf_dialogos.h"
 #include "fiscal_issued/servicos_df.h"
@@ -39,6 +41,9 @@ void registraFormulariosFiscalEmitido()
     registraFormComo<TFRelPADFHist>("TFRelPADFHist");
     registraFormComo<TFRelPADFProd>("TFRelPADFProd");
     registraRelatoriosPADF();
+    // Hand entry of issued documents and their correction letters.
+    df::InstalaCalculadosCarta();
+    registraFormComo<TFPADFInc>("TFPADFInc");
 }
 
 } // namespace vx

@@ -1,0 +1,75 @@
+#pragma once
+// The header of an issued document entered by hand: its totals from the stored lines, the
+// checks and questions of a save in their order, and the header write (one transaction).
+// The lines and duplicatas are written as they are added (padf_linhas.h); discarding an
+// unfinished document is df::ExcluiDF (all together, refused over partial payments).
+
+#include "core/db/fixo.h"
+#include "fiscal_issued/df_conf.h"
+#include "fiscal_issued/df_regras.h"
+
+#include <QDate>
+#include <QString>
+
+namespace vx::db {
+class Conexao;
+}
+
+namespace vx::df {
+
+// The form's pages.
+enum PaginaInc {
+    PgIniciais = 0, PgCliente, PgProduto, PgProdICMS, PgProdIPI, PgItens, PgImpostos, PgTotais, PgDuplicatas,
+    PgTransp, PgAdicionais
+};
+
+// What the form holds when "Gravar" is pressed.  Coded lists keep their shown entry;
+// radio groups their index.
+struct DadosPADFInc {
+    QString numero;
+    QString operacao, modelo, cgfSubst;
+    QString cfop1, cfop2, cfop3, cfop4;   // as shown; a blank mask is empty
+    QString cfopDescr;
+    QDate dtEmissao, dtSaida;
+    QString hsSaida;
+    int fatura = 0;
+    // client
+    bool pj = true;
+    int codCliente = 0;
+    QString cliente, ender, bairro, cidade, uf, cep, cnpjCpf, cgf, suframa, fone, fax;
+    bool clSimples = false;
+    QString condCliente;
+    // totals
+    Fixo vrFrete, vrSeguro, vrOutras;
+    int descPorc = 0;   // 0 the discount is typed as a percentage, 1 as a value
+    int descAliq = 0;   // 0 the discount reduces the bases, 1 it does not
+    Fixo descont, vrDescont;
+    // transport
+    int qtVol = 0;
+    QString especie, marca, numeroVol;
+    Fixo pesoBruto, pesoLiq;
+    int frete = 0, trTipo = 0;
+    QString trIdent, transp, trEnder, trPlaca, trUfVeic, trCidade, trUf;
+    // additional data
+    QString situacao, obs, refMotivo, refObs, refDocIni, refDocFim;
+};
+
+// The document's sums and totals computed from its stored lines and the header's typed
+// values (discount, freight, insurance, expenses, SUFRAMA, Simples credit).
+struct TotaisPADF {
+    Somas somas;
+    Cabecalho cab;
+    CalculadosCabecalho calc;
+    Fixo descont;   // the percentage (typed or computed from the value)
+};
+TotaisPADF CalculaTotaisPADF(const DadosPADFInc &d, Fixo simplesCred = {}, Fixo simplesVrCred = {},
+                             db::Conexao *conexao = nullptr);
+
+// Saves the header.  The checks and questions run in the form's order; a refusal (or a
+// "Não") gives the page and widget to show in falha and writes nothing.  carregado: the
+// form loaded a stored header for the number (else the number must still be free of
+// other headers).
+Desfecho GravaPADFInc(const DadosPADFInc &d, bool carregado, Falha *falha, const PedeSimples &pedeSimples,
+                      db::Conexao *conexao = nullptr);
+
+} // namespace vx::df

@@ -1,0 +1,1287 @@
+#include "fiscal_issued/padf_inc_form.h"
+
+#include "ui_TFPADFInc.h"
+
+#include "core/controle.h"
+#include "core/db/campo.h"
+#include "core/db/conexao.h"
+#include "core/db/dataset.h"
+#include "core/loc/formloc.h"
+#include "core/mensagens.h"
+#include "core/modulos/modulos.h"
+#include "core/modulos/tfmodulepa.h"
+#include "core/relogio.h"
+#include "core/ui/campos.h"
+#include "core/ui/modal.h"
+#include "core/usecundaria.h"
+#include "catalogue/confere_cor_tipo.h"
+#include "fiscal_issued/df_regras.h"
+#include "fiscal_issued/impressao_df.h"
+#include "fiscal_issued/nfe_troca.h"
+#include "fiscal_issued/padf_cc_form.h"
+#include "fiscal_issued/tfcfop.h"
+#include "fiscal_issued/tfpadfparc.h"
+#include "parties/cliente_campos.h"
+#include "parties/loc/tfcidadeloc.h"
+#include "stock/tfpaprodloc.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+
+namespace vx {
+
+using df::PaginaInc;
+
+namespace {
+
+const char *const MascaraCNPJ = "99.999.999/9999-99;_";
+const char *const MascaraCPF = "999.999.999-99;_";
+
+bool regraRealInc(QLineEdit *e, int dec)
+{
+    QString t = e->text().trimmed();
+    t.replace(QLatin1Char('.'), QLatin1Char(','));
+    if (t.isEmpty())
+        t = QStringLiteral("0");
+    if (!ValidaReal(t, true))
+        return false;
+    e->setText(Fixo::deTexto(t).paraTexto(dec));
+    return true;
+}
+
+QString semMascaraInc(const QLineEdit *e)
+{
+    return soMascara(e) ? QString() : e->text().trimmed();
+}
+
+Fixo fx(const QLineEdit *e)
+{
+    QString t = e->text().trimmed();
+    t.remove(QLatin1Char('.'));
+    return Fixo::deTexto(t);
+}
+
+void mostra(QLineEdit *e, Fixo v, int casas)
+{
+    e->setText(v.paraTexto(casas));
+}
+
+QString dataCurta(const QDate &d)
+{
+    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yy")) : QString();
+}
+
+QString formataMilhar(Fixo v)
+{
+    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v.paraTexto(2).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(), 'f', 2);
+}
+
+QTableWidgetItem *celula(const QString &t)
+{
+    auto *i = new QTableWidgetItem(t);
+    i->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    return i;
+}
+
+} // namespace
+
+TFPADFInc::TFPADFInc(QWidget *pai) : FormBase(pai), ui(new Ui::TFPADFInc)
+{
+    ui->setupUi(this);
+    EdCodigo = ui->EdCodigo;
+    PagCtrl = ui->PagCtrl;
+    BtnAnt = ui->BtnAnt;
+    BtnProx = ui->BtnProx;
+    BtnGravar = ui->BtnGravar;
+    BtnAbandonar = ui->BtnAbandonar;
+    BtnNovo = ui->BtnNovo;
+    BtnExcluir = ui->BtnExcluir;
+    BtnCorrecao = ui->BtnCorrecao;
+    BtnAcresItem = ui->BtnAcresItem;
+    BtnElimItem = ui->BtnElimItem;
+    BtnAcresDup = ui->BtnAcresDup;
+    BtnElimDup = ui->BtnElimDup;
+    BtnGerar = ui->BtnGerar;
+    configuraCampos();
+    defineBotaoAbandonar(BtnAbandonar);
+    isentaSaida(BtnNovo);
+    for (QWidget *w : {static_cast<QWidget *>(ui->DBGrdItens), static_cast<QWidget *>(ui->DBGrdDup)})
+        isentaSaida(w);
+    defineBotaoGravar(BtnGravar);
+    for (QWidget *w : {ui->PnlCodigo, ui->TabProduto, ui->TabProdICMS, ui->TabProdIPI, ui->TabItens, ui->TabDuplicatas})
+        ignoraMudanca(w);
+    // the number field's width follows the number's digits
+    EdCodigo->setMaximumWidth(fontMetrics().horizontalAdvance(QLatin1Char('0')) * (df::DigitosNumero() + 3));
+    if (df::ModoNFe())
+        nfe_ = std::make_unique<nfe::TQUELTANFe>(nfe::CNPJEmpresa());
+    imprimeDANFE = [this](const QString &n) { return nfe_ ? nfe_->ImprimeDANFE(n) : false; };
+    abreCarta = [this](const QString &n) {
+        TFPADFCC carta(n, this);
+        carta.EdCodigo->setMaximumWidth(EdCodigo->maximumWidth());
+        ExecutaModal(carta);
+    };
+    pedeSimples = [this] {
+        Fixo valor, aliquota;
+        for (const QVariantList &l : FModule->conexao()->linhas(
+                 QStringLiteral("select SimplesVrCredICMS, SimplesCredICMS from PADF where Flag <> 3 and Codigo = cast(? as varchar(10))"),
+                 {numeroDoc_})) {
+            auto f = [](const QVariant &v) {
+                return v.userType() == qMetaTypeId<Fixo>() ? v.value<Fixo>() : Fixo::deTexto(v.toString().replace(QLatin1Char('.'), QLatin1Char(',')));
+            };
+            valor = f(l.value(0));
+            aliquota = f(l.value(1));
+        }
+        TFPADFSimplesCredICMS d(valor, aliquota, this);
+        ExecutaModal(d);
+        return std::pair<Fixo, Fixo>(d.valor(), d.aliquota());
+    };
+
+    const int dec = df::Decimais();
+    // --- field-exit rules, in the order of the pages
+    regraSaida(EdCodigo, [this] { return saiNumero(); });
+    regraSaida(ui->CBoxOperacao, [this] {
+        if (!Controle::sim(QStringLiteral("CFOPDESCR")) && ui->EdCFOPDescr->text().trimmed().isEmpty())
+            ui->EdCFOPDescr->setText(ui->CBoxOperacao->currentText().mid(5));
+        return true;
+    });
+    regraSaida(ui->MEdCFOP1, [this] { return regraCFOP(ui->MEdCFOP1, false); });
+    for (QLineEdit *e : {ui->MEdCFOP2, ui->MEdCFOP3, ui->MEdCFOP4, ui->MEdCFOP})
+        regraSaida(e, [this, e] { return regraCFOP(e, true); });
+    regraSaida(ui->EdCFOPDescr, [this] {
+        const QString t = ui->EdCFOPDescr->text();
+        if (!df::ModoNFe() || t.size() <= 60)
+            return true;
+        MsgErro(QStringLiteral("A quantidade de caracteres na descrição do CFOP está com ") + QString::number(t.size())
+                + QStringLiteral(".") + QStringLiteral("\r") + QStringLiteral("O máximo de caracteres permitido é ")
+                + QString::number(60) + QStringLiteral("\r\r") + QStringLiteral("Descrição do CFOP será redimencionada")
+                + QStringLiteral("\r") + QStringLiteral("Por favor, verique a nova descrição"));
+        ui->EdCFOPDescr->setText(t.left(60));
+        return false;
+    });
+    regraSaida(ui->MEdDtEmissao, [this] { return ValidaData(ui->MEdDtEmissao->text(), true); });
+    regraSaida(ui->MEdDtSaida, [this] { return soMascara(ui->MEdDtSaida) || ValidaData(ui->MEdDtSaida->text(), true); });
+    regraSaida(ui->MEdHsSaida, [this] { return soMascara(ui->MEdHsSaida) || ValidaHora(ui->MEdHsSaida->text(), true); });
+    regraSaida(ui->EdCodCliente, [this] {
+        if (QApplication::focusWidget() == ui->RGrpPJ0 || QApplication::focusWidget() == ui->RGrpPJ1)
+            return true;
+        return saiCliente();
+    });
+    regraSaida(ui->IEdQtVol, [this] { return SoDigitos(ui->IEdQtVol->text(), true); });
+    regraSaida(ui->MEdTrIdent, [this] {
+        const int t = indiceRadio(ui->RGrpTrTipo);
+        if (t == 1 && !soMascara(ui->MEdTrIdent))
+            return ValidaCNPJ(ui->MEdTrIdent->text(), true);
+        if (t == 2 && !soMascara(ui->MEdTrIdent))
+            return ValidaCPF(ui->MEdTrIdent->text(), true);
+        return true;
+    });
+    regraSaida(ui->EdTrCidade, [this] {
+        if (ui->EdTrCidade->text().trimmed().isEmpty()) {
+            ui->EdTrUF->clear();
+            return true;
+        }
+        return buscaCidade();
+    });
+    ui->EdTrCidade->installEventFilter(this);
+    // item fields
+    regraSaida(ui->EdCodProd, [this] { return saiProduto(); });
+    regraSaida(ui->EdCodCor, [this] { return ConfereCodCorSimples(ui->EdCodCor, ui->EdCor); });
+    regraSaida(ui->EdCodTipo, [this] { return ConfereCodTipo(ui->EdCodTipo, ui->EdTipo); });
+    // decimal fields: money with the document's decimals, weights with 3
+    const QList<QLineEdit *> pesos{ui->REdPesoBruto, ui->REdPesoLiq, ui->REdPesoBrutoUn, ui->REdPesoLiqUn};
+    for (QLineEdit *e : findChildren<QLineEdit *>()) {
+        if (!e->objectName().startsWith(QLatin1String("REd")) || e->isReadOnly())
+            continue;
+        const int casas = pesos.contains(e) ? 3 : (e == ui->REdDescont || e == ui->REdDupJrMes ? 2 : dec);
+        regraSaida(e, [e, casas] { return regraRealInc(e, casas); });
+    }
+    regraSaida(ui->EdRefDocFim, [this] {
+        if (BtnGravar->isEnabled())
+            BtnGravar->setFocus();
+        return true;
+    });
+
+    // --- the item's calculated values while it is typed
+    for (QLineEdit *e : ui->TabProduto->findChildren<QLineEdit *>() + ui->TabProdICMS->findChildren<QLineEdit *>()
+                            + ui->TabProdIPI->findChildren<QLineEdit *>()) {
+        connect(e, &QLineEdit::textEdited, this, [this] {
+            if (numeroAtivo_)
+                BtnAcresItem->setEnabled(true);
+        });
+        if (e->objectName().startsWith(QLatin1String("REd")) && !e->isReadOnly())
+            connect(e, &QLineEdit::textChanged, this, [this] { recalculaItem(); });
+    }
+    for (QLineEdit *e : ui->TabDuplicatas->findChildren<QLineEdit *>())
+        connect(e, &QLineEdit::textEdited, this, [this] {
+            if (numeroAtivo_)
+                BtnAcresDup->setEnabled(true);
+        });
+    connect(ui->EdDupCodigo, &QLineEdit::textEdited, this, [this](const QString &t) {
+        if (t != t.toUpper())
+            ui->EdDupCodigo->setText(t.toUpper());
+    });
+    for (QLineEdit *e : {ui->REdDupValor, ui->REdDupJrMes})
+        connect(e, &QLineEdit::textChanged, this, [this, dec] {
+            mostra(ui->REdDupVrJuro, df::JuroDia(fx(ui->REdDupValor), fx(ui->REdDupJrMes), dec), dec);
+        });
+
+    // --- radio groups
+    // Choosing the person kind empties the client and moves on to its code.
+    connect(ui->RGrpPJ0, &QRadioButton::clicked, this, [this] {
+        defineMascaraPJ(true);
+        ui->EdCodCliente->setFocus();
+    });
+    connect(ui->RGrpPJ1, &QRadioButton::clicked, this, [this] {
+        defineMascaraPJ(false);
+        ui->EdCodCliente->setFocus();
+    });
+    connect(ui->RGrpTrTipo0, &QRadioButton::toggled, this, [this](bool on) {
+        if (!on)
+            return;
+        ui->MEdTrIdent->setInputMask(QString());
+        ui->MEdTrIdent->clear();
+        ui->LblTrIdent->setText(QStringLiteral("CGF"));
+    });
+    connect(ui->RGrpTrTipo1, &QRadioButton::toggled, this, [this](bool on) {
+        if (!on)
+            return;
+        ui->MEdTrIdent->setInputMask(QString::fromLatin1(MascaraCNPJ));
+        ui->MEdTrIdent->clear();
+        ui->LblTrIdent->setText(QStringLiteral("CNPJ"));
+    });
+    connect(ui->RGrpTrTipo2, &QRadioButton::toggled, this, [this](bool on) {
+        if (!on)
+            return;
+        ui->MEdTrIdent->setInputMask(QString::fromLatin1(MascaraCPF));
+        ui->MEdTrIdent->clear();
+        ui->LblTrIdent->setText(QStringLiteral("CPF"));
+    });
+    connect(ui->RGrpDescPorc0, &QRadioButton::toggled, this, [this](bool porPerc) {
+        ui->REdDescont->setReadOnly(!porPerc);
+        ui->REdVrDescont->setReadOnly(porPerc);
+    });
+    ui->TabImpostos->setEnabled(false);
+
+    // --- buttons
+    connect(BtnAnt, &QPushButton::clicked, this, [this] { mudaPagina(-1); });
+    connect(BtnProx, &QPushButton::clicked, this, [this] { mudaPagina(1); });
+    connect(BtnGravar, &QPushButton::clicked, this, [this] { BtnGravarClick(); });
+    connect(BtnAbandonar, &QPushButton::clicked, this, [this] { done(Rejected); });
+    connect(BtnNovo, &QPushButton::clicked, this, [this] { BtnNovoClick(); });
+    connect(BtnExcluir, &QPushButton::clicked, this, [this] { BtnExcluirClick(); });
+    connect(BtnCorrecao, &QPushButton::clicked, this, [this] { BtnCorrecaoClick(); });
+    connect(BtnAcresItem, &QPushButton::clicked, this, [this] { BtnAcresItemClick(); });
+    connect(BtnElimItem, &QPushButton::clicked, this, [this] { BtnElimItemClick(); });
+    connect(BtnAcresDup, &QPushButton::clicked, this, [this] { BtnAcresDupClick(); });
+    connect(BtnElimDup, &QPushButton::clicked, this, [this] { BtnElimDupClick(); });
+    connect(BtnGerar, &QPushButton::clicked, this, [this] { BtnGerarClick(); });
+    connect(PagCtrl, &QTabWidget::currentChanged, this, [this](int i) {
+        BtnAnt->setEnabled(i > 0);
+        BtnProx->setEnabled(i < PagCtrl->count() - 1);
+    });
+    // Entering the number panel runs the discard check; entering the item panel prefills it.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *antigo, QWidget *novo) {
+        if (!novo || !isVisible() || novo->window() != this || !antigo || antigo->window() != this)
+            return;
+        if (novo == EdCodigo && antigo != EdCodigo && numeroAtivo_ && antigo != BtnAbandonar && antigo != BtnNovo) {
+            if (!descarta(false))
+                return;
+        }
+        const QList<QWidget *> painel{ui->EdDescr, ui->REdQuant, ui->REdVrBruto, ui->REdVrLiq, ui->CBoxUnid,
+                                      ui->MEdCFOP, ui->EdCF, ui->EdNCM, ui->CBoxOrigem, ui->CBoxTribICMS,
+                                      ui->REdPesoBrutoUn, ui->REdPesoLiqUn};
+        if (painel.contains(novo) && !painel.contains(antigo) && antigo != ui->EdCodTipo && antigo != ui->EdCodCor
+            && antigo != ui->EdCodProd)
+            entraPainelItem();
+    });
+}
+
+TFPADFInc::~TFPADFInc()
+{
+    delete ui;
+}
+
+void TFPADFInc::showEvent(QShowEvent *e)
+{
+    FormBase::showEvent(e);
+    if (!mostrado_) {
+        mostrado_ = true;
+        reinicia(true);
+    }
+}
+
+// The transporter's city is only chosen from the municipalities: a typed key is swallowed
+// (Backspace and space first clear city and state) and the lookup runs.
+bool TFPADFInc::eventFilter(QObject *o, QEvent *e)
+{
+    if (o == ui->EdTrCidade && e->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(e);
+        const bool apaga = k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Space;
+        if (apaga || !k->text().isEmpty()) {
+            if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Tab
+                || k->key() == Qt::Key_Escape)
+                return FormBase::eventFilter(o, e);
+            if (apaga) {
+                ui->EdTrCidade->clear();
+                ui->EdTrUF->clear();
+            }
+            buscaCidade();
+            return true;
+        }
+    }
+    return FormBase::eventFilter(o, e);
+}
+
+bool TFPADFInc::buscaCidade()
+{
+    db::DataSet *m = FModuleSif->IBDSMunic;
+    m->close();
+    m->limpaParametros();
+    m->setSql(QStringList{QStringLiteral("select * from Munic"), QStringLiteral("where Cidade = cast(:C as varchar(60))"),
+                          QStringLiteral("and UF = cast(:U as varchar(2))")});
+    m->setParametro(QStringLiteral("C"), ui->EdTrCidade->text().trimmed());
+    m->setParametro(QStringLiteral("U"), ui->EdTrUF->text().trimmed());
+    m->open();
+    if (m->isEmpty()) {
+        TFCidadeLoc lista(this);
+        if (ExecutaModal(lista) != FormLoc::Escolhido || m->isEmpty())
+            return false;
+    }
+    ui->EdTrCidade->setText(m->campo(QStringLiteral("CIDADE")).asString());
+    ui->EdTrUF->setText(m->campo(QStringLiteral("UF")).asString());
+    return true;
+}
+
+void TFPADFInc::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_F5 && PagCtrl->currentIndex() == df::PgImpostos) {
+        somaItens();
+        return;
+    }
+    FormBase::keyPressEvent(e);
+}
+
+void TFPADFInc::done(int resultado)
+{
+    if (!descarta(false))
+        return;
+    FormBase::done(resultado);
+}
+
+void TFPADFInc::mudaPagina(int delta)
+{
+    PagCtrl->setCurrentIndex(qBound(0, PagCtrl->currentIndex() + delta, PagCtrl->count() - 1));
+}
+
+void TFPADFInc::vaiPara(int pagina, QWidget *campo)
+{
+    PagCtrl->setCurrentIndex(pagina);
+    if (campo)
+        campo->setFocus();
+}
+
+int TFPADFInc::indiceRadio(const QGroupBox *g)
+{
+    for (QRadioButton *r : g->findChildren<QRadioButton *>())
+        if (r->isChecked())
+            return r->objectName().mid(g->objectName().size()).toInt();
+    return 0;
+}
+
+void TFPADFInc::marcaRadio(QGroupBox *g, int i)
+{
+    if (auto *r = g->findChild<QRadioButton *>(g->objectName() + QString::number(i)))
+        r->setChecked(true);
+}
+
+void TFPADFInc::escolhePorCodigo(QComboBox *c, const QString &codigo, int letras)
+{
+    const QString cod = codigo.trimmed();
+    for (int i = 0; i < c->count(); ++i)
+        if (c->itemText(i).left(letras) == cod.left(letras) && !cod.isEmpty()) {
+            c->setCurrentIndex(i);
+            return;
+        }
+    c->setCurrentIndex(0);
+}
+
+// --- Reset ----------------------------------------------------------------------------------
+
+void TFPADFInc::reinicia(bool completo)
+{
+    const int dec = df::Decimais();
+    if (completo) {
+        numeroAtivo_ = false;
+        carregado_ = false;
+        numeroDoc_.clear();
+        ui->DBGrdItens->setRowCount(0);
+        ui->DBGrdDup->setRowCount(0);
+        EdCodigo->setText(df::ProximoNumero());
+    }
+    // the unit list: the fixed units, then the register's
+    ui->CBoxUnid->clear();
+    QStringList unidades{QStringLiteral("UN"), QStringLiteral("KG"), QStringLiteral("LT"), QStringLiteral("MT"),
+                         QStringLiteral("M2"), QStringLiteral("M3"), QStringLiteral("PR")};
+    for (const QVariantList &l : FModule->conexao()->linhas(QStringLiteral("select Unid from Unid where Flag <> 3 order by Unid")))
+        unidades << l.value(0).toString().trimmed();
+    ui->CBoxUnid->addItems(unidades);
+    const QString zero = Fixo().paraTexto(dec);
+    for (QLineEdit *e : findChildren<QLineEdit *>()) {
+        if (e == EdCodigo)
+            continue;
+        if (e->objectName().startsWith(QLatin1String("REd")))
+            e->setText(zero);
+        else if (e->objectName().startsWith(QLatin1String("IEd")))
+            e->setText(QStringLiteral("0"));
+        else
+            e->clear();
+    }
+    for (QComboBox *c : findChildren<QComboBox *>())
+        c->setCurrentIndex(0);
+    for (QGroupBox *g : findChildren<QGroupBox *>())
+        marcaRadio(g, 0);
+    defineMascaraPJ(true);
+    ui->CBxCLSimples->setChecked(false);
+    ui->MemoObs->clear();
+    ui->LblTotalItens->setText(QStringLiteral("Total de Itens : 0000"));
+    ui->CBoxOperacao->setCurrentIndex(1);
+    const QDate hoje = hojeLocal();
+    ui->MEdDtEmissao->setText(dataCurta(hoje));
+    ui->MEdDtSaida->setText(dataCurta(hoje));
+    ui->MEdHsSaida->setText(agoraLocal().time().toString(QStringLiteral("hh:mm:ss")).left(5));
+    ui->CBoxCondCliente->setCurrentIndex(1);
+    ui->MEdDupDtVenc->setText(dataCurta(hoje));
+    for (QLineEdit *e : {ui->REdPesoBruto, ui->REdPesoLiq, ui->REdPesoBrutoUn, ui->REdPesoLiqUn})
+        e->setText(QStringLiteral("0,000"));
+    for (QPushButton *b : {BtnAnt, BtnAcresItem, BtnElimItem, BtnAcresDup, BtnElimDup, BtnExcluir, BtnCorrecao})
+        b->setEnabled(false);
+    BtnProx->setEnabled(true);
+    PagCtrl->setCurrentIndex(0);
+    if (FPAProdLoc) {
+        FPAProdLoc->FiltraGrade = false;
+        FPAProdLoc->PermiteIncluir = true;
+    }
+    reiniciaEdicao();
+    BtnGravar->setEnabled(false);
+    if (completo)
+        EdCodigo->setFocus();
+    else
+        ui->CBoxOperacao->setFocus();
+}
+
+void TFPADFInc::defineMascaraPJ(bool pj)
+{
+    for (QLineEdit *e : {ui->EdCodCliente, ui->EdCliente, ui->EdEnder, ui->EdBairro, ui->EdCidade, ui->EdUF, ui->EdCGF,
+                         ui->EdFone, ui->EdFax, ui->EdSuframa, ui->MEdCEP})
+        e->clear();
+    ui->CBxCLSimples->setChecked(false);
+    ui->MEdCNPJ_CPF->setInputMask(QString::fromLatin1(pj ? MascaraCNPJ : MascaraCPF));
+    ui->MEdCNPJ_CPF->clear();
+    ui->LblCNPJ_CPF->setText(pj ? QStringLiteral("CNPJ") : QStringLiteral("CPF"));
+    marcaMudanca();
+}
+
+// --- The number -----------------------------------------------------------------------------
+
+bool TFPADFInc::saiNumero()
+{
+    const QString t = EdCodigo->text().trimmed();
+    if (!t.isEmpty() && !SoDigitos(t, true))
+        return false;
+    if (t.toLongLong() == 0) {
+        MsgErro(QStringLiteral("Tem que ser informado número do documento fiscal"));
+        return false;
+    }
+    BtnAcresItem->setEnabled(false);
+    BtnAcresDup->setEnabled(false);
+    const QString n = df::PreencheNumero(t);
+    EdCodigo->setText(n);
+    if (!df::ModoNFe() && !df::NumeroNoAIDF(n)) {
+        MsgErro(QStringLiteral("Documento fiscal não informado no AIDF"));
+        reinicia(true);
+        return false;
+    }
+    numeroAtivo_ = true;
+    carregado_ = false;
+    numeroDoc_ = n;
+    atualizaItens();
+    atualizaDuplicatas();
+    const auto cab = FModule->conexao()->valor(
+        QStringLiteral("select count(*) from PADF where Flag <> 3 and Codigo = cast(? as varchar(10))"), {n});
+    if (cab.toInt() == 0) {
+        reinicia(false);
+        numeroAtivo_ = true;
+        EdCodigo->setText(n);
+        atualizaItens();
+        atualizaDuplicatas();
+        somaItens();
+        reiniciaEdicao();
+        BtnGravar->setEnabled(false);
+        return true;
+    }
+    carrega();
+    if (df::ModoNFe() && FModuleSif->IBDSPADF->campo(QStringLiteral("PRINT")).asString().trimmed() == QLatin1String("Sim")) {
+        if (MsgSimNao(QStringLiteral("NF-e já emitida! Alteração do documento fiscal negada!\r\rDeseja reimprimir DANFE ?")))
+            imprimeDANFE(n);
+        reinicia(true);
+        return false;
+    }
+    return true;
+}
+
+void TFPADFInc::carrega()
+{
+    const int dec = df::Decimais();
+    const QString n = numeroDoc_;
+    df::AbreDocumento(n);
+    db::DataSet *h = FModuleSif->IBDSPADF;
+    auto s = [h](const char *c) { return h->campo(QLatin1String(c)).asString(); };
+    auto f = [h](const char *c) {
+        db::Campo *x = h->procuraCampo(QLatin1String(c));
+        return x && !x->isNull() ? x->asFixo() : Fixo();
+    };
+    carregado_ = true;
+    escolhePorCodigo(ui->CBoxOperacao, s("OPERACAO"));
+    escolhePorCodigo(ui->CBoxModelo, s("MODELO"));
+    escolhePorCodigo(ui->CBoxCondCliente, s("CONDCLIENTE"));
+    escolhePorCodigo(ui->CBoxSituacao, s("SITUACAO"));
+    escolhePorCodigo(ui->CBoxRefMotivo, s("REFMOTIVO"));
+    ui->CBoxTrUFVeic->setCurrentIndex(qMax(0, ui->CBoxTrUFVeic->findText(s("TRUFVEIC").trimmed())));
+    ui->EdCGFSubst->setText(s("CGFSUBST"));
+    ui->MEdCFOP1->setText(s("CFOP1"));
+    ui->MEdCFOP2->setText(s("CFOP2"));
+    ui->MEdCFOP3->setText(s("CFOP3"));
+    ui->MEdCFOP4->setText(s("CFOP4"));
+    ui->EdCFOPDescr->setText(s("CFOPDESCR"));
+    ui->MEdDtEmissao->setText(dataCurta(h->campo(QStringLiteral("DTEMISSAO")).valor().toDate()));
+    ui->MEdDtSaida->setText(dataCurta(h->campo(QStringLiteral("DTSAIDA")).valor().toDate()));
+    ui->MEdHsSaida->setText(s("HSSAIDA"));
+    marcaRadio(ui->RGrpFatura, h->campo(QStringLiteral("FATURA")).asInteger());
+    marcaRadio(ui->RGrpFrete, h->campo(QStringLiteral("FRETE")).asInteger());
+    marcaRadio(ui->RGrpTrTipo, h->campo(QStringLiteral("TRTIPO")).asInteger());
+    marcaRadio(ui->RGrpDescPorc, s("DESCPORC").trimmed().toInt());
+    marcaRadio(ui->RGrpDescAliq, s("DESCALIQ").trimmed().toInt());
+    const bool pj = s("PJ").trimmed() == QLatin1String("Sim");
+    marcaRadio(ui->RGrpPJ, pj ? 0 : 1);
+    defineMascaraPJ(pj);
+    ui->EdCodCliente->setText(s("CODCLIENTE"));
+    ui->EdCliente->setText(s("CLIENTE"));
+    ui->EdEnder->setText(s("ENDER"));
+    ui->EdBairro->setText(s("BAIRRO"));
+    ui->EdCidade->setText(s("CIDADE"));
+    ui->EdUF->setText(s("UF"));
+    ui->MEdCEP->setText(s("CEP"));
+    ui->MEdCNPJ_CPF->setText(s("CNPJ_CPF"));
+    ui->EdCGF->setText(s("CGF"));
+    ui->EdSuframa->setText(s("SUFRAMA"));
+    ui->EdFone->setText(s("FONE"));
+    ui->EdFax->setText(s("FAX"));
+    ui->CBxCLSimples->setChecked(s("CLSIMPLES").trimmed() == QLatin1String("Sim"));
+    mostra(ui->REdVrFrete, f("VRFRETE"), dec);
+    mostra(ui->REdVrSeguro, f("VRSEGURO"), dec);
+    mostra(ui->REdVrOutras, f("VROUTRAS"), dec);
+    mostra(ui->REdDescont, f("DESCONT"), 2);
+    mostra(ui->REdVrDescont, f("VRDESCONT"), dec);
+    mostra(ui->REdPesoBruto, f("PESOBRUTO"), 3);
+    mostra(ui->REdPesoLiq, f("PESOLIQ"), 3);
+    ui->IEdQtVol->setText(QString::number(h->campo(QStringLiteral("QTVOL")).asInteger()));
+    ui->EdEspecie->setText(s("ESPECIE"));
+    ui->EdMarca->setText(s("MARCA"));
+    ui->EdNumero->setText(s("NUMERO"));
+    ui->MEdTrIdent->setText(s("TRIDENT"));
+    ui->EdTransp->setText(s("TRANSP"));
+    ui->EdTrEnder->setText(s("TRENDER"));
+    ui->MEdTrPlaca->setText(s("TRPLACA"));
+    ui->EdTrCidade->setText(s("TRCIDADE"));
+    ui->EdTrUF->setText(s("TRUF"));
+    QString obs;
+    for (int i = 1; i <= 5; ++i)
+        obs += h->campo(QStringLiteral("OBS%1").arg(i)).asString();
+    ui->MemoObs->setPlainText(obs);
+    ui->EdRefObs->setText(s("REFOBS"));
+    ui->EdRefDocIni->setText(s("REFDOCINI"));
+    ui->EdRefDocFim->setText(s("REFDOCFIM"));
+    somaItens();
+    BtnExcluir->setEnabled(true);
+    BtnCorrecao->setEnabled(true);
+    reiniciaEdicao();
+    BtnGravar->setEnabled(false);
+    PagCtrl->setCurrentIndex(0);
+    ui->CBoxOperacao->setFocus();
+}
+
+// --- Discarding -----------------------------------------------------------------------------
+
+// Entering the number panel, "&Novo", closing and "Excluir" first ask whether the document
+// on the form may go.  A new document's stored lines and duplicatas (or, deleting, the whole
+// document) are removed together; a duplicata settled or partly paid refuses the removal.
+bool TFPADFInc::descarta(bool excluir)
+{
+    if (!numeroAtivo_)
+        return true;
+    const QString n = numeroDoc_;
+    if (!carregado_ && df::ContaItens(n) == 0 && df::ContaDuplicatas(n) == 0)
+        return true;
+    bool sim;
+    if (excluir) {
+        sim = MsgSimNao(QStringLiteral("Deseja excluir documento atual ?"));
+    } else {
+        if (carregado_)
+            return true;   // a saved document loses nothing
+        sim = MsgSimNao(QStringLiteral("Deseja cancelar documento atual e excluir dados já armazenados ?"));
+    }
+    if (sim && df::ExcluiDF(n) == df::Resultado::Gravado) {
+        numeroAtivo_ = false;
+        carregado_ = false;
+        return true;
+    }
+    vaiPara(df::PgIniciais, ui->CBoxOperacao);
+    return false;
+}
+
+void TFPADFInc::BtnNovoClick()
+{
+    if (descarta(false))
+        reinicia(true);
+}
+
+void TFPADFInc::BtnExcluirClick()
+{
+    if (descarta(true))
+        reinicia(true);
+}
+
+void TFPADFInc::BtnCorrecaoClick()
+{
+    if (!carregado_)
+        return;
+    abreCarta(numeroDoc_);
+    reinicia(true);
+}
+
+// --- Client ---------------------------------------------------------------------------------
+
+bool TFPADFInc::saiCliente()
+{
+    const bool pj = ui->RGrpPJ0->isChecked();
+    const QString cod = ui->EdCodCliente->text().trimmed();
+    if (!cod.isEmpty() && !ValidaInteiro(cod, true))
+        return false;
+    if (cod.isEmpty() || !cliente::abreCliente(cod, pj ? cliente::Tipo::Juridica : cliente::Tipo::Fisica)) {
+        if (!cliente::escolheCliente(pj, this))
+            return false;
+    }
+    db::DataSet *c = FModulePA->IBDSCliente;
+    auto s = [c](const char *n) { return c->campo(QLatin1String(n)).asString(); };
+    ui->EdCodCliente->setText(s("CODIGO"));
+    ui->EdCliente->setText(s("NOME"));
+    ui->EdEnder->setText(s("ENDER"));
+    ui->EdBairro->setText(s("BAIRRO"));
+    ui->EdCidade->setText(s("CIDADE"));
+    ui->EdUF->setText(s("UF"));
+    ui->MEdCEP->setText(s("CEP"));
+    ui->EdSuframa->setText(s("SUFRAMA"));
+    ui->CBxCLSimples->setChecked(s("SIMPLES").trimmed() == QLatin1String("Sim"));
+    ui->MEdCNPJ_CPF->setText(pj ? s("CNPJ") : s("CPF"));
+    ui->EdCGF->setText(s("CGF"));
+    ui->EdFone->setText(s("FONE"));
+    ui->EdFax->setText(s("FAX"));
+    df::ValidaCFOP(ui->CBoxOperacao->currentText(), semMascaraInc(ui->MEdCFOP1), ui->EdUF->text().trimmed());
+    return true;
+}
+
+bool TFPADFInc::regraCFOP(QLineEdit *e, bool vazioPermitido)
+{
+    if (soMascara(e) && vazioPermitido)
+        return true;
+    db::DataSet *ds = FModuleSif->IBDSCFOP;
+    ds->close();
+    ds->limpaParametros();
+    ds->setSql(QStringList{QStringLiteral("select * from CFOP"), QStringLiteral("where Flag <> 3"),
+                           QStringLiteral("and Util = 'Sim'"), QStringLiteral("and Codigo = cast(:C as char(5))")});
+    ds->setParametro(QStringLiteral("C"), e->text().trimmed());
+    ds->open();
+    if (ds->isEmpty()) {
+        TFCFOPLoc lista(this);
+        if (ExecutaModal(lista) != FormLoc::Escolhido || ds->isEmpty())
+            return false;
+    }
+    e->setText(ds->campo(QStringLiteral("CODIGO")).asString().trimmed());
+    if (e == ui->MEdCFOP1 && Controle::sim(QStringLiteral("CFOPDESCR")) && ui->EdCFOPDescr->text().trimmed().isEmpty())
+        ui->EdCFOPDescr->setText(ds->campo(QStringLiteral("DESCR")).asString());
+    df::ValidaCFOP(ui->CBoxOperacao->currentText(), e->text().trimmed(), ui->EdUF->text().trimmed());
+    return true;
+}
+
+// --- Items ----------------------------------------------------------------------------------
+
+bool TFPADFInc::saiProduto()
+{
+    if (QApplication::focusWidget() != ui->EdCodCor)
+        return true;
+    const QString cod = ui->EdCodProd->text().trimmed();
+    db::DataSet *est = FModulePA->IBDSPAEstoque;
+    bool escolhido = cod.isEmpty();
+    if (!cod.isEmpty()) {
+        est->close();
+        est->limpaParametros();
+        est->setSql(QStringList{QStringLiteral("select a.*, b.Tipo as Cor, c.Tipo as Tipo from PAEstoque a"),
+                                QStringLiteral("left outer join Cor b on (b.Codigo = a.CodCor and b.Flag <> 3)"),
+                                QStringLiteral("left outer join TipCalc c on (c.Codigo = a.CodTipo and c.Flag <> 3)"),
+                                QStringLiteral("where a.Flag <> 3"), QStringLiteral("and a.CodProd = cast(:P as varchar(15))")});
+        est->setParametro(QStringLiteral("P"), cod);
+        est->open();
+        escolhido = est->isEmpty();
+    }
+    if (escolhido) {
+        TFPAProdLoc *lista = garanteFPAProdLoc(this);
+        lista->FiltraGrade = false;
+        lista->PermiteIncluir = true;
+        if (ExecutaModal(*lista) != FormLoc::Escolhido || est->isEmpty()) {
+            ui->EdCodProd->setFocus();
+            return false;
+        }
+    }
+    ui->EdCodProd->setText(est->campo(QStringLiteral("CODPROD")).asString());
+    ui->EdProd->setText(est->campo(QStringLiteral("PROD")).asString());
+    if (escolhido || est->recordCount() == 1) {
+        ui->EdCodCor->setText(est->campo(QStringLiteral("CODCOR")).asString());
+        ui->EdCodTipo->setText(est->campo(QStringLiteral("CODTIPO")).asString());
+    } else {
+        ui->EdCodCor->clear();
+        ui->EdCodTipo->clear();
+    }
+    const QString cor = ui->EdCodCor->text().trimmed(), tipo = ui->EdCodTipo->text().trimmed();
+    ui->EdCor->setText(cor.isEmpty() ? QString()
+                                     : FModule->conexao()
+                                           ->valor(QStringLiteral("select Tipo from Cor where Flag <> 3 and Codigo = cast(? as varchar(3))"), {cor})
+                                           .toString());
+    ui->EdTipo->setText(tipo.isEmpty() ? QString()
+                                       : FModule->conexao()
+                                             ->valor(QStringLiteral("select Tipo from TipCalc where Flag <> 3 and Codigo = cast(? as integer)"), {tipo.toInt()})
+                                             .toString());
+    if (!cor.isEmpty() && ui->EdCor->text().isEmpty())
+        return true;   // the colour field, next in line, looks it up
+    if (!cor.isEmpty() && !tipo.isEmpty())
+        ui->EdDescr->setFocus();
+    return true;
+}
+
+bool TFPADFInc::entraPainelItem()
+{
+    const std::pair<QLineEdit *, const char *> exigidos[] = {
+        {ui->EdCodProd, "produto"}, {ui->EdCodCor, "cor"}, {ui->EdCodTipo, "tipo"}};
+    for (const auto &[e, nome] : exigidos)
+        if (e->text().trimmed().isEmpty()) {
+            MsgErro(QStringLiteral("Tem que ser informado ") + QString::fromLatin1(nome));
+            e->setFocus();
+            return false;
+        }
+    preencheDoEstoque();
+    preencheDaLinha();
+    return true;
+}
+
+void TFPADFInc::preencheDoEstoque()
+{
+    const int dec = df::Decimais();
+    const auto linhas = FModule->conexao()->linhas(
+        QStringLiteral("select a.CodProd, a.Prod, a.Descr1, a.Descr2, a.Descr3, a.Descr4, a.Descr5, a.CodCor, a.CodTipo, "
+                       "a.VrVenda, a.Unid, a.CFOP, a.CF, a.NCM, a.PesoBruto, a.PesoLiq, a.CST, a.CodICMS, a.ATipoICMS, "
+                       "a.CodIPI, a.AICMSAgre from PAEstoque a where a.Flag <> 3 "
+                       "and upper(a.CodProd) = upper(cast(? as varchar(15))) and upper(a.CodCor) = upper(cast(? as varchar(3))) "
+                       "and upper(a.CodTipo) = upper(cast(? as varchar(3)))"),
+        {ui->EdCodProd->text().trimmed(), ui->EdCodCor->text().trimmed(), ui->EdCodTipo->text().trimmed()});
+    if (linhas.empty())
+        return;
+    const QVariantList &l = linhas.front();
+    auto fixo = [&l](int i) {
+        const QVariant v = l.value(i);
+        return v.userType() == qMetaTypeId<Fixo>() ? v.value<Fixo>() : Fixo::deTexto(v.toString().replace(QLatin1Char('.'), QLatin1Char(',')));
+    };
+    ui->EdCodProd->setText(l.value(0).toString());
+    ui->EdProd->setText(l.value(1).toString());
+    QString descr;
+    for (int i = 2; i <= 6; ++i)
+        descr += l.value(i).toString();
+    ui->EdDescr->setText(descr);
+    ui->EdCodCor->setText(l.value(7).toString());
+    ui->EdCodTipo->setText(l.value(8).toString());
+    mostra(ui->REdVrBruto, fixo(9), dec);
+    mostra(ui->REdVrLiq, fixo(9), dec);
+    const int u = ui->CBoxUnid->findText(l.value(10).toString().trimmed());
+    if (u >= 0)
+        ui->CBoxUnid->setCurrentIndex(u);
+    ui->MEdCFOP->setText(l.value(11).toString());
+    ui->EdCF->setText(l.value(12).toString());
+    ui->EdNCM->setText(l.value(13).toString());
+    mostra(ui->REdPesoBrutoUn, fixo(14), 3);
+    mostra(ui->REdPesoLiqUn, fixo(15), 3);
+    const QString cst = l.value(16).toString().trimmed();
+    escolhePorCodigo(ui->CBoxOrigem, cst.left(1), 1);
+    for (int i = 0; i < ui->CBoxTribICMS->count(); ++i)
+        if (ui->CBoxTribICMS->itemText(i).section(QStringLiteral(" - "), 0, 0).trimmed() == cst.mid(1) && cst.size() > 1)
+            ui->CBoxTribICMS->setCurrentIndex(i);
+    escolhePorCodigo(ui->CBoxCodICMS, l.value(17).toString());
+    escolhePorCodigo(ui->CBoxATipoICMS, l.value(18).toString());
+    escolhePorCodigo(ui->CBoxCodIPI, l.value(19).toString());
+    mostra(ui->REdAICMSAgre, fixo(20), dec);
+}
+
+void TFPADFInc::preencheDaLinha()
+{
+    const int dec = df::Decimais();
+    db::DataSet *it = FModuleSif->IBDSPADFItem;
+    it->close();
+    it->limpaParametros();
+    it->setSql(QStringList{QStringLiteral("select * from PADFItem"), QStringLiteral("where Flag <> 3"),
+                           QStringLiteral("and CodDF = cast(:N as varchar(10))"),
+                           QStringLiteral("and upper(CodProd) = upper(cast(:P as varchar(15)))"),
+                           QStringLiteral("and upper(CodCor) = upper(cast(:C as varchar(3)))"),
+                           QStringLiteral("and upper(CodTipo) = upper(cast(:T as varchar(3)))")});
+    it->setParametro(QStringLiteral("N"), numeroDoc_);
+    it->setParametro(QStringLiteral("P"), ui->EdCodProd->text().trimmed());
+    it->setParametro(QStringLiteral("C"), ui->EdCodCor->text().trimmed());
+    it->setParametro(QStringLiteral("T"), ui->EdCodTipo->text().trimmed());
+    it->open();
+    if (it->isEmpty())
+        return;
+    auto s = [it](const char *c) { return it->campo(QLatin1String(c)).asString(); };
+    auto f = [it](const char *c) {
+        db::Campo *x = it->procuraCampo(QLatin1String(c));
+        return x && !x->isNull() ? x->asFixo() : Fixo();
+    };
+    ui->EdCodProd->setText(s("CODPROD"));
+    ui->EdProd->setText(s("PROD"));
+    QString descr;
+    for (int i = 1; i <= 5; ++i)
+        descr += it->campo(QStringLiteral("DESCR%1").arg(i)).asString();
+    ui->EdDescr->setText(descr);
+    mostra(ui->REdQuant, f("QUANT"), dec);
+    mostra(ui->REdVrBruto, f("VRBRUTO"), dec);
+    mostra(ui->REdVrLiq, f("VRLIQ"), dec);
+    const int u = ui->CBoxUnid->findText(s("UNID").trimmed());
+    if (u >= 0)
+        ui->CBoxUnid->setCurrentIndex(u);
+    ui->MEdCFOP->setText(s("CFOP"));
+    ui->EdCF->setText(s("CF"));
+    ui->EdNCM->setText(s("NCM"));
+    mostra(ui->REdPesoBrutoUn, f("PESOBRUTO"), 3);
+    mostra(ui->REdPesoLiqUn, f("PESOLIQ"), 3);
+    const QString cst = s("CST").trimmed();
+    escolhePorCodigo(ui->CBoxOrigem, cst.left(1), 1);
+    for (int i = 0; i < ui->CBoxTribICMS->count(); ++i)
+        if (ui->CBoxTribICMS->itemText(i).section(QStringLiteral(" - "), 0, 0).trimmed() == cst.mid(1) && cst.size() > 1)
+            ui->CBoxTribICMS->setCurrentIndex(i);
+    escolhePorCodigo(ui->CBoxCodICMS, s("CODICMS"));
+    mostra(ui->REdNBaseICMS, f("NBASEICMS"), dec);
+    mostra(ui->REdNICMS, f("NICMS"), 2);
+    mostra(ui->REdAICMSAgreBase, f("AICMSAGREBASE"), dec);
+    mostra(ui->REdAICMSAgre, f("AICMSAGRE"), 2);
+    mostra(ui->REdAICMS, f("AICMS"), 2);
+    escolhePorCodigo(ui->CBoxATipoICMS, s("ATIPOICMS"));
+    mostra(ui->REdIBaseICMS, f("IBASEICMS"), dec);
+    mostra(ui->REdIICMS, f("IICMS"), 2);
+    escolhePorCodigo(ui->CBoxITipoICMS, s("ITIPOICMS"));
+    escolhePorCodigo(ui->CBoxCodIPI, s("CODIPI"));
+    mostra(ui->REdBaseIPI, f("BASEIPI"), dec);
+    mostra(ui->REdIIPI, f("IIPI"), 2);
+    mostra(ui->REdOIPI, f("OIPI"), 2);
+    mostra(ui->REdNIPI, f("NIPI"), 2);
+    recalculaItem();
+}
+
+df::ItemDF TFPADFInc::item() const
+{
+    df::ItemDF i;
+    i.codProd = ui->EdCodProd->text().trimmed();
+    i.prod = ui->EdProd->text().trimmed();
+    i.descricao = ui->EdDescr->text();
+    i.codCor = ui->EdCodCor->text().trimmed();
+    i.codTipo = ui->EdCodTipo->text().trimmed();
+    i.unid = ui->CBoxUnid->currentText();
+    i.cfop = semMascaraInc(ui->MEdCFOP);
+    i.cf = ui->EdCF->text().trimmed();
+    i.ncm = ui->EdNCM->text().trimmed();
+    i.origem = ui->CBoxOrigem->currentText();
+    i.tribIcms = ui->CBoxTribICMS->currentText();
+    i.codIcms = ui->CBoxCodICMS->currentText();
+    i.aTipo = ui->CBoxATipoICMS->currentText();
+    i.iTipo = ui->CBoxITipoICMS->currentText();
+    i.codIpi = ui->CBoxCodIPI->currentText();
+    const int dec = df::Decimais();
+    i.v.quant = fx(ui->REdQuant);
+    i.v.vrBruto = fx(ui->REdVrBruto);
+    i.v.vrLiq = fx(ui->REdVrLiq);
+    i.v.nBase = fx(ui->REdNBaseICMS);
+    i.v.nAliq = fx(ui->REdNICMS);
+    i.v.aAgreBase = fx(ui->REdAICMSAgreBase);
+    i.v.aAgre = fx(ui->REdAICMSAgre);
+    i.v.aBase = df::BaseAgregada(i.v.aAgreBase, i.v.aAgre, dec);
+    i.v.aAliq = fx(ui->REdAICMS);
+    i.v.iBase = fx(ui->REdIBaseICMS);
+    i.v.iAliq = fx(ui->REdIICMS);
+    i.v.baseIpi = fx(ui->REdBaseIPI);
+    i.v.iIpi = fx(ui->REdIIPI);
+    i.v.oIpi = fx(ui->REdOIPI);
+    i.v.nIpi = fx(ui->REdNIPI);
+    i.v.pesoBruto = fx(ui->REdPesoBrutoUn);
+    i.v.pesoLiq = fx(ui->REdPesoLiqUn);
+    return i;
+}
+
+void TFPADFInc::recalculaItem()
+{
+    const int dec = df::Decimais();
+    const df::ItemDF i = item();
+    const df::ValoresLinha v = df::CalculaLinha(i.v, dec);
+    const QSignalBlocker b1(ui->REdABaseICMS);
+    mostra(ui->REdTotalBruto, v.totalBruto, dec);
+    mostra(ui->REdTotalLiq, v.totalLiq, dec);
+    mostra(ui->REdNVrICMS, v.nVrIcms, dec);
+    mostra(ui->REdABaseICMS, i.v.aBase, dec);
+    mostra(ui->REdAVrICMS, v.aVrIcms, dec);
+    mostra(ui->REdIVrICMS, v.iVrIcms, dec);
+    mostra(ui->REdIVrIPI, v.iVrIpi, dec);
+    mostra(ui->REdOVrIPI, v.oVrIpi, dec);
+    mostra(ui->REdNVrIPI, v.nVrIpi, dec);
+}
+
+void TFPADFInc::BtnAcresItemClick()
+{
+    if (ui->EdCodProd->text().trimmed().isEmpty()) {
+        MsgErro(QStringLiteral("Tem que ser informado produto"));
+        vaiPara(df::PgProduto, ui->EdCodProd);
+        return;
+    }
+    df::LimiteLinhas lim;
+    lim.suframa = !ui->EdSuframa->text().trimmed().isEmpty();
+    lim.simples = ui->CBxCLSimples->isChecked();
+    lim.maximo = Controle::inteiro(QStringLiteral("DFEQTITEM"));
+    const df::Resultado r = df::GravaItem(numeroDoc_, item(), lim, !carregado_);
+    if (r != df::Resultado::Gravado)
+        return;
+    const int n = df::ContaItens(numeroDoc_);
+    if (n >= lim.maximo)
+        MsgCuidado(df::MsgItensCompletos(n, lim.maximo));
+    fechamentoItem();
+}
+
+void TFPADFInc::BtnElimItemClick()
+{
+    const int row = ui->DBGrdItens->currentRow();
+    if (row >= 0) {
+        auto t = [this, row](int c) { return ui->DBGrdItens->item(row, c) ? ui->DBGrdItens->item(row, c)->text() : QString(); };
+        if (MsgSimNao(QStringLiteral("Produto : ") + t(0) + QStringLiteral(" - ") + t(1) + QStringLiteral("\r")
+                      + QStringLiteral("Cor : ") + t(2) + QStringLiteral("\r") + QStringLiteral("Tipo : ") + t(3)
+                      + QStringLiteral("\r\r") + QStringLiteral("Confirma Exclusão ?")))
+            df::ExcluiItem(numeroDoc_, t(0), t(2), t(3));
+    }
+    fechamentoItem();
+}
+
+void TFPADFInc::limpaItem()
+{
+    const int dec = df::Decimais();
+    const QString zero = Fixo().paraTexto(dec);
+    for (QWidget *pag : {ui->TabProduto, ui->TabProdICMS, ui->TabProdIPI}) {
+        for (QLineEdit *e : pag->findChildren<QLineEdit *>())
+            e->setText(e->objectName().startsWith(QLatin1String("REd")) ? zero : QString());
+        for (QComboBox *c : pag->findChildren<QComboBox *>())
+            c->setCurrentIndex(0);
+    }
+    ui->REdPesoBrutoUn->setText(QStringLiteral("0,000"));
+    ui->REdPesoLiqUn->setText(QStringLiteral("0,000"));
+}
+
+void TFPADFInc::fechamentoItem()
+{
+    limpaItem();
+    somaItens();
+    atualizaItens();
+    BtnAcresItem->setEnabled(false);
+    if (MsgSimNao(QStringLiteral("Lançar outro item ?")))
+        vaiPara(df::PgProduto, ui->EdCodProd);
+    else
+        vaiPara(df::PgTotais, ui->RGrpDescPorc0);
+}
+
+void TFPADFInc::atualizaItens()
+{
+    const int dec = df::Decimais();
+    QTableWidget *g = ui->DBGrdItens;
+    g->setRowCount(0);
+    db::DataSet *it = FModuleSif->IBDSPADFItem;
+    it->close();
+    it->limpaParametros();
+    it->setSql(QStringList{QStringLiteral("select * from PADFItem"), QStringLiteral("where Flag <> 3"),
+                           QStringLiteral("and CodDF = cast(:N as varchar(10))"),
+                           QStringLiteral("order by CodProd, CodCor, CodTipo")});
+    it->setParametro(QStringLiteral("N"), numeroDoc_);
+    it->open();
+    const char *colunas[] = {"CODPROD", "PROD", "CODCOR", "CODTIPO", "UNID", "QUANT", "VRBRUTO", "VRLIQ", "CFOP", "CF", "NCM",
+                             "CST", "CODICMS", "NBASEICMS", "NICMS", "NVrICMS", "ABASEICMS", "AICMS", "AVrICMS",
+                             "ATIPOICMS", "IBASEICMS", "IICMS", "IVrICMS", "ITIPOICMS", "CODIPI", "BASEIPI", "IIPI",
+                             "IVrIPI", "OIPI", "OVrIPI", "NIPI", "NVrIPI", "TotalBruto", "TotalLiq", "PESOBRUTO", "PESOLIQ"};
+    for (it->first(); !it->eof(); it->next()) {
+        const int r = g->rowCount();
+        g->insertRow(r);
+        for (int c = 0; c < int(std::size(colunas)) && c < g->columnCount(); ++c) {
+            db::Campo *x = it->procuraCampo(QLatin1String(colunas[c]));
+            QString t;
+            if (x && !x->isNull())
+                t = c >= 5 && c != 8 && c != 9 && c != 10 && c != 11 && c != 12 && c != 19 && c != 23 && c != 24
+                        ? x->asFixo().paraTexto(c >= 34 ? 3 : dec)
+                        : x->asString();
+            g->setItem(r, c, celula(t));
+        }
+    }
+    if (g->rowCount() > 0)
+        g->setCurrentCell(0, 0);
+    ui->LblTotalItens->setText(QStringLiteral("Total de Itens : ") + ZeroEsquerda(QString::number(g->rowCount()), 4));
+    BtnElimItem->setEnabled(g->rowCount() > 0);
+}
+
+void TFPADFInc::somaItens()
+{
+    const int dec = df::Decimais();
+    const df::TotaisPADF t = df::CalculaTotaisPADF(dados());
+    mostra(ui->REdTNBaseICMS, t.cab.nBase, dec);
+    mostra(ui->REdTNVrICMS, t.cab.nVrIcms, dec);
+    mostra(ui->REdTABaseICMS, t.cab.aBase, dec);
+    mostra(ui->REdTAVrICMS, t.cab.aVrIcms, dec);
+    mostra(ui->REdTIBaseICMS, t.cab.iBase, dec);
+    mostra(ui->REdTIVrICMS, t.cab.iVrIcms, dec);
+    mostra(ui->REdTBaseIPI, t.cab.baseIpi, dec);
+    mostra(ui->REdTIVrIPI, t.cab.iVrIpi, dec);
+    mostra(ui->REdTOVrIPI, t.cab.oVrIpi, dec);
+    mostra(ui->REdTNVrIPI, t.cab.nVrIpi, dec);
+    mostra(ui->REdTVrOutros, t.calc.vrOutros, dec);
+    mostra(ui->REdValor, t.cab.valor, dec);
+    mostra(ui->REdVrLiqDF, t.calc.vrLiqDF, dec);
+    mostra(ui->REdVrDF, t.calc.vrDF, dec);
+    if (ui->RGrpDescPorc0->isChecked())
+        mostra(ui->REdVrDescont, t.cab.vrDescont, dec);
+    else
+        mostra(ui->REdDescont, t.descont, 2);
+}
+
+// --- Duplicatas -----------------------------------------------------------------------------
+
+void TFPADFInc::atualizaDuplicatas()
+{
+    const int dec = df::Decimais();
+    QTableWidget *g = ui->DBGrdDup;
+    g->setRowCount(0);
+    for (const QVariantList &l : FModule->conexao()->linhas(
+             QStringLiteral("select Codigo, DtVenc, Valor, JrMes, VrJuro, Cliente from Rec where Flag <> 3 and Tipo = 'Duplicata' "
+                            "and CodVinc = cast(? as varchar(10)) order by DtVenc, Codigo"),
+             {numeroDoc_})) {
+        const int r = g->rowCount();
+        g->insertRow(r);
+        auto fx2 = [](const QVariant &v, int casas) {
+            return (v.userType() == qMetaTypeId<Fixo>() ? v.value<Fixo>() : Fixo::deTexto(v.toString().replace(QLatin1Char('.'), QLatin1Char(','))))
+                .paraTexto(casas);
+        };
+        g->setItem(r, 0, celula(l.value(0).toString()));
+        g->setItem(r, 1, celula(dataCurta(l.value(1).toDate())));
+        g->setItem(r, 2, celula(fx2(l.value(2), dec)));
+        g->setItem(r, 3, celula(fx2(l.value(3), 2)));
+        g->setItem(r, 4, celula(fx2(l.value(4), dec)));
+        g->item(r, 0)->setData(Qt::UserRole, l.value(5).toString());
+        g->item(r, 2)->setData(Qt::UserRole, fx2(l.value(2), 4));
+    }
+    if (g->rowCount() > 0)
+        g->setCurrentCell(0, 0);
+    BtnElimDup->setEnabled(g->rowCount() > 0);
+}
+
+void TFPADFInc::limpaDuplicata()
+{
+    const int dec = df::Decimais();
+    ui->EdDupCodigo->clear();
+    ui->MEdDupDtVenc->setText(dataCurta(hojeLocal()));
+    for (QLineEdit *e : {ui->REdDupValor, ui->REdDupJrMes, ui->REdDupVrJuro})
+        e->setText(Fixo().paraTexto(dec));
+}
+
+void TFPADFInc::fechamentoDuplicata()
+{
+    limpaDuplicata();
+    atualizaDuplicatas();
+    BtnAcresDup->setEnabled(false);
+    if (MsgSimNao(QStringLiteral("Lançar outra duplicata ?")))
+        vaiPara(df::PgDuplicatas, ui->EdDupCodigo);
+    else
+        vaiPara(df::PgTransp, ui->RGrpFrete0);
+}
+
+void TFPADFInc::BtnAcresDupClick()
+{
+    if (ui->EdDupCodigo->text().trimmed().isEmpty() || fx(ui->REdDupValor).ehZero()) {
+        MsgErro(QStringLiteral("Tem que ser informado ")
+                + (ui->EdDupCodigo->text().trimmed().isEmpty() ? QStringLiteral("número da duplicata")
+                                                               : QStringLiteral("valor da duplicata")));
+        vaiPara(df::PgDuplicatas, ui->EdDupCodigo);
+        return;
+    }
+    if (!ValidaData(ui->MEdDupDtVenc->text(), true)) {
+        vaiPara(df::PgDuplicatas, ui->MEdDupDtVenc);
+        return;
+    }
+    df::DuplicataDF d;
+    d.codigo = ui->EdDupCodigo->text().trimmed().toUpper();
+    d.emissao = LeData(ui->MEdDtEmissao->text());
+    d.vencimento = LeData(ui->MEdDupDtVenc->text());
+    d.pj = ui->RGrpPJ0->isChecked();
+    d.codCliente = ui->EdCodCliente->text().trimmed().toInt();
+    d.cliente = ui->EdCliente->text().trimmed();
+    d.valor = fx(ui->REdDupValor);
+    d.jrMes = fx(ui->REdDupJrMes);
+    if (df::GravaDuplicata(numeroDoc_, d, !carregado_) != df::Resultado::Gravado)
+        return;
+    fechamentoDuplicata();
+}
+
+void TFPADFInc::BtnElimDupClick()
+{
+    const int row = ui->DBGrdDup->currentRow();
+    if (row < 0)
+        return;
+    QTableWidget *g = ui->DBGrdDup;
+    const QString codigo = g->item(row, 0)->text();
+    if (MsgSimNao(QStringLiteral("Nº do Documento : ") + codigo + QStringLiteral("\r") + QStringLiteral("Cliente : ")
+                  + g->item(row, 0)->data(Qt::UserRole).toString() + QStringLiteral("\r") + QStringLiteral("Valor : ")
+                  + formataMilhar(Fixo::deTexto(g->item(row, 2)->data(Qt::UserRole).toString()))
+                  + QStringLiteral("     ") + QStringLiteral("Dt. Venc. : ") + g->item(row, 1)->text()
+                  + QStringLiteral("\r\r") + QStringLiteral("Confirma Exclusão ?"))
+        && df::ExcluiDuplicata(numeroDoc_, codigo) != df::Resultado::Gravado)
+        return;
+    fechamentoDuplicata();
+}
+
+void TFPADFInc::BtnGerarClick()
+{
+    TFPADFParc parc(this);
+    parc.Total = fx(ui->REdVrDF);
+    parc.DtEmissao = LeData(ui->MEdDtEmissao->text());
+    parc.CodDF = numeroDoc_;
+    parc.PJ = ui->RGrpPJ0->isChecked();
+    parc.CodCliente = ui->EdCodCliente->text().trimmed().toInt();
+    parc.Cliente = ui->EdCliente->text().trimmed();
+    ExecutaModal(parc);
+    limpaDuplicata();
+    atualizaDuplicatas();
+    vaiPara(df::PgTransp, ui->RGrpFrete0);
+}
+
+// --- Saving ---------------------------------------------------------------------------------
+
+df::DadosPADFInc TFPADFInc::dados() const
+{
+    df::DadosPADFInc d;
+    d.numero = numeroDoc_;
+    d.operacao = ui->CBoxOperacao->currentText();
+    d.modelo = ui->CBoxModelo->currentText();
+    d.cgfSubst = ui->EdCGFSubst->text().trimmed();
+    d.cfop1 = semMascaraInc(ui->MEdCFOP1);
+    d.cfop2 = semMascaraInc(ui->MEdCFOP2);
+    d.cfop3 = semMascaraInc(ui->MEdCFOP3);
+    d.cfop4 = semMascaraInc(ui->MEdCFOP4);
+    d.cfopDescr = ui->EdCFOPDescr->text().trimmed();
+    d.dtEmissao = LeData(ui->MEdDtEmissao->text());
+    d.dtSaida = soMascara(ui->MEdDtSaida) ? QDate() : LeData(ui->MEdDtSaida->text());
+    // an empty time is kept as the blank mask
+    d.hsSaida = soMascara(ui->MEdHsSaida) ? QStringLiteral("  :  ") : ui->MEdHsSaida->text();
+    d.fatura = indiceRadio(ui->RGrpFatura);
+    d.pj = ui->RGrpPJ0->isChecked();
+    d.codCliente = ui->EdCodCliente->text().trimmed().toInt();
+    d.cliente = ui->EdCliente->text().trimmed();
+    d.ender = ui->EdEnder->text().trimmed();
+    d.bairro = ui->EdBairro->text().trimmed();
+    d.cidade = ui->EdCidade->text().trimmed();
+    d.uf = ui->EdUF->text().trimmed();
+    d.cep = semMascaraInc(ui->MEdCEP);
+    d.cnpjCpf = ui->MEdCNPJ_CPF->text();
+    d.cgf = ui->EdCGF->text().trimmed();
+    d.suframa = ui->EdSuframa->text().trimmed();
+    d.fone = ui->EdFone->text().trimmed();
+    d.fax = ui->EdFax->text().trimmed();
+    d.clSimples = ui->CBxCLSimples->isChecked();
+    d.condCliente = ui->CBoxCondCliente->currentText();
+    d.vrFrete = fx(ui->REdVrFrete);
+    d.vrSeguro = fx(ui->REdVrSeguro);
+    d.vrOutras = fx(ui->REdVrOutras);
+    d.descPorc = indiceRadio(ui->RGrpDescPorc);
+    d.descAliq = indiceRadio(ui->RGrpDescAliq);
+    d.descont = fx(ui->REdDescont);
+    d.vrDescont = fx(ui->REdVrDescont);
+    d.qtVol = ui->IEdQtVol->text().trimmed().toInt();
+    d.especie = ui->EdEspecie->text().trimmed();
+    d.marca = ui->EdMarca->text().trimmed();
+    d.numeroVol = ui->EdNumero->text().trimmed();
+    d.pesoBruto = fx(ui->REdPesoBruto);
+    d.pesoLiq = fx(ui->REdPesoLiq);
+    d.frete = indiceRadio(ui->RGrpFrete);
+    d.trTipo = indiceRadio(ui->RGrpTrTipo);
+    d.trIdent = ui->MEdTrIdent->text();
+    d.transp = ui->EdTransp->text().trimmed();
+    d.trEnder = ui->EdTrEnder->text().trimmed();
+    d.trPlaca = semMascaraInc(ui->MEdTrPlaca);
+    d.trUfVeic = ui->CBoxTrUFVeic->currentText();
+    d.trCidade = ui->EdTrCidade->text().trimmed();
+    d.trUf = ui->EdTrUF->text().trimmed();
+    d.situacao = ui->CBoxSituacao->currentText();
+    d.obs = ui->MemoObs->toPlainText();
+    d.refMotivo = ui->CBoxRefMotivo->currentText();
+    d.refObs = ui->EdRefObs->text().trimmed();
+    d.refDocIni = ui->EdRefDocIni->text().trimmed();
+    d.refDocFim = ui->EdRefDocFim->text().trimmed();
+    return d;
+}
+
+void TFPADFInc::BtnGravarClick()
+{
+    if (!numeroAtivo_)
+        return;
+    df::Falha falha;
+    const df::DadosPADFInc d = dados();
+    const df::Desfecho r = df::GravaPADFInc(d, carregado_, &falha, pedeSimples);
+    if (r == df::Desfecho::Parar) {
+        PagCtrl->setCurrentIndex(falha.pagina);
+        if (QWidget *w = findChild<QWidget *>(falha.campo))
+            w->setFocus();
+        return;
+    }
+    if (r != df::Desfecho::Gravado)
+        return;
+    const QString n = d.numero;
+    const bool impresso = FModule->conexao()
+                              ->valor(QStringLiteral("select Print from PADF where Flag <> 3 and Codigo = cast(? as varchar(10))"), {n})
+                              .toString()
+                              .trimmed()
+                          == QLatin1String("Sim");
+    carregado_ = true;
+    if (!impresso) {
+        if (!df::ModoNFe()) {
+            const QString op = d.operacao.trimmed().left(2);
+            if ((op == QLatin1String("01") || op == QLatin1String("03")) && MsgSimNao(QStringLiteral("Lista Documento Fiscal ?")))
+                df::ListaDocumento(n);
+        } else if (MsgSimNao(QStringLiteral("Emitir NF-e ?")) && nfe_ && nfe_->EmiteNFe(n)) {
+            df::MarcaImpresso(n);
+        }
+    }
+    reinicia(true);
+}
+
+} // namespace vx

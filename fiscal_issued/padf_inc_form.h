@@ -1,0 +1,107 @@
+#pragma once
+// TFPADFInc ("Doc. Fiscal Emitido"): enters an issued fiscal document by hand, looks one up
+// by its number, alters it, deletes it; after a save lists it on the text printer or sends
+// it as NF-e.  The lines and duplicatas are written as they are added (padf_linhas.h); the
+// header when "Gravar" is pressed (padf_inc.h).
+
+#include "core/db/fixo.h"
+#include "core/ui/formbase.h"
+#include "fiscal_issued/padf_inc.h"
+#include "fiscal_issued/padf_linhas.h"
+
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QTableWidget;
+
+namespace Ui {
+class TFPADFInc;
+}
+
+namespace vx::nfe {
+class TQUELTANFe;
+}
+
+namespace vx {
+
+class TFPADFInc : public FormBase {
+    Q_OBJECT
+public:
+    explicit TFPADFInc(QWidget *pai = nullptr);
+    ~TFPADFInc() override;
+
+    Ui::TFPADFInc *ui;
+    QLineEdit *EdCodigo;
+    QTabWidget *PagCtrl;
+    QPushButton *BtnAnt, *BtnProx, *BtnGravar, *BtnAbandonar, *BtnNovo, *BtnExcluir, *BtnCorrecao;
+    QPushButton *BtnAcresItem, *BtnElimItem, *BtnAcresDup, *BtnElimDup, *BtnGerar;
+
+    // Replaceable (tests): the Simples credit dialog, the DANFE reprint, the correction
+    // letter form.
+    df::PedeSimples pedeSimples;
+    std::function<bool(const QString &)> imprimeDANFE;
+    std::function<void(const QString &)> abreCarta;
+
+    // The form's fields as the save reads them.
+    df::DadosPADFInc dados() const;
+    df::ItemDF item() const;
+    bool documentoCarregado() const { return carregado_; }
+    QString numeroDocumento() const { return numeroDoc_; }
+
+    // Handlers.
+    void reinicia(bool completo);
+    bool saiNumero();
+    // The discard check (see the .cpp); excluir: the document is to be deleted.
+    bool descarta(bool excluir);
+    void BtnGravarClick();
+    void BtnNovoClick();
+    void BtnExcluirClick();
+    void BtnCorrecaoClick();
+    void BtnAcresItemClick();
+    void BtnElimItemClick();
+    void BtnAcresDupClick();
+    void BtnElimDupClick();
+    void BtnGerarClick();
+    bool entraPainelItem();
+    bool saiProduto();
+    bool saiCliente();
+    bool buscaCidade();
+    bool regraCFOP(QLineEdit *e, bool vazioPermitido);
+    void somaItens();
+    void recalculaItem();
+    void mudaPagina(int delta);
+    void done(int resultado) override;
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
+
+private:
+    void carrega();
+    void atualizaItens();
+    void atualizaDuplicatas();
+    void limpaItem();
+    void limpaDuplicata();
+    void fechamentoItem();
+    void fechamentoDuplicata();
+    void defineMascaraPJ(bool pj);
+    void preencheDoEstoque();
+    void preencheDaLinha();
+    void vaiPara(int pagina, QWidget *campo);
+    static int indiceRadio(const QGroupBox *g);
+    static void marcaRadio(QGroupBox *g, int i);
+    static void escolhePorCodigo(QComboBox *c, const QString &codigo, int letras = 2);
+    bool carregado_ = false;       // a stored header is on the form
+    QString numeroDoc_;            // the number of the document on the form (the field may be retyped)
+    bool numeroAtivo_ = false;     // the number was accepted (the document is open)
+    bool mostrado_ = false;
+    std::unique_ptr<nfe::TQUELTANFe> nfe_;
+};
+
+} // namespace vx
