@@ -43,18 +43,18 @@ void condicoesHist(const Filtro &f, const QString &colNome, const QString &colCi
 {
     const QString col = f.modo == Modo::Nome ? colNome : colCidade;
     const QString ini = f.inicial.trimmed(), fim = f.final_.trimmed();
-    // The end of a range takes in the names that begin with it.
-    const QString fimEstendido = fim + QStringLiteral("zzz");
-    if (!ini.isEmpty() && !fim.isEmpty()) {
-        sql << QStringLiteral("and ") + col + QStringLiteral(" between cast(:FXINI as varchar(120)) and cast(:FXFIM as varchar(120))");
-        params << std::make_pair(QStringLiteral("FXINI"), QVariant(ini))
-               << std::make_pair(QStringLiteral("FXFIM"), QVariant(fimEstendido));
-    } else if (!fim.isEmpty()) {
-        sql << QStringLiteral("and ") + col + QStringLiteral(" <= cast(:FXFIM as varchar(120))");
-        params << std::make_pair(QStringLiteral("FXFIM"), QVariant(fimEstendido));
-    } else if (!ini.isEmpty()) {
+    if (!ini.isEmpty()) {
         sql << QStringLiteral("and ") + col + QStringLiteral(" >= cast(:FXINI as varchar(120))");
         params << std::make_pair(QStringLiteral("FXINI"), QVariant(ini));
+    }
+    // The end of a range takes in the names that begin with it: up to the end followed by
+    // "zzz", and any name starting with the end (one whose next letter is accented sorts
+    // after "z").
+    if (!fim.isEmpty()) {
+        sql << QStringLiteral("and ( ") + col + QStringLiteral(" <= cast(:FXFIM as varchar(120)) or ") + col
+                   + QStringLiteral(" starting with cast(:FXPREF as varchar(120)) )");
+        params << std::make_pair(QStringLiteral("FXFIM"), QVariant(fim + QStringLiteral("zzz")))
+               << std::make_pair(QStringLiteral("FXPREF"), QVariant(fim));
     }
     if (f.modo == Modo::CidadeUF && !f.uf.trimmed().isEmpty()) {
         sql << QStringLiteral("and ") + colUF + QStringLiteral(" = cast(:FXUF as varchar(40))");

@@ -123,20 +123,25 @@ protected:
 
 TEST_F(RelHistoricoDF, FornecedoresPorFaixaComFimEstendidoEParametros)
 {
+    // A name whose letter after the end of the range is accented.
+    fornec(11, "BÉTULA CALÇADOS", "SOBRAL", "CE");
+    doc("0000000007", 11, QDate(2024, 4, 7), "100", "0", "0", "0", "SOBRAL", "CE");
     struct Caso {
         const char *nome;
         relhist::Filtro f;
         QStringList esperado;
     } const casos[] = {
-        // The end "B" takes in "BETA SOLADOS"; DELTA has only a deleted document.
-        {"A a B", {Modo::Nome, "A", "B", {}, {}, {}}, {"7", "8"}},
+        // The end "B" takes in "BETA SOLADOS" and "BÉTULA CALÇADOS"; DELTA has only a deleted
+        // document.
+        {"A a B", {Modo::Nome, "A", "B", {}, {}, {}}, {"7", "8", "11"}},
+        {"B a B", {Modo::Nome, "B", "B", {}, {}, {}}, {"8", "11"}},
         {"só o fim", {Modo::Nome, {}, "ALFA", {}, {}, {}}, {"7"}},
-        {"só o início", {Modo::Nome, "BETA", {}, {}, {}, {}}, {"8", "9"}},
-        {"sem faixa", {Modo::Nome, {}, {}, {}, {}, {}}, {"7", "8", "9"}},
+        {"só o início", {Modo::Nome, "BETA", {}, {}, {}, {}}, {"8", "11", "9"}},
+        {"sem faixa", {Modo::Nome, {}, {}, {}, {}, {}}, {"7", "8", "11", "9"}},
         {"entrada em junho", {Modo::Nome, {}, {}, {}, QDate(2024, 6, 1), QDate(2024, 6, 30)}, {"7"}},
         {"cidade do cadastro", {Modo::CidadeUF, "CRATO", "CRATO", {}, {}, {}}, {"8"}},
         {"uf", {Modo::CidadeUF, {}, {}, "PE", {}, {}}, {"9"}},
-        {"uf só vale por cidade", {Modo::Nome, {}, {}, "PE", {}, {}}, {"7", "8", "9"}},
+        {"uf só vale por cidade", {Modo::Nome, {}, {}, "PE", {}, {}}, {"7", "8", "11", "9"}},
         {"texto com aspas", {Modo::CidadeUF, {}, {}, "X' or '1'='1", {}, {}}, {}},
         {"nome com aspas", {Modo::Nome, "Z' or '1'='1", {}, {}, {}, {}}, {}},
     };
