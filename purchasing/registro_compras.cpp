@@ -5,6 +5,8 @@
 #include "purchasing/contas_consumo_regras.h"
 #include "purchasing/df_recebido_regras.h"
 #include "purchasing/rel_df_recebido.h"
+#include "purchasing/rel_contas_consumo.h"
+#include "purchasing/rel_historico_df.h"
 #include "purchasing/tfdfrecebido.h"
 #include "purchasing/conf_mp_forms.h"
 #include "purchasing/pedido_mp_impressao.h"
@@ -30,6 +32,9 @@ void registraFormulariosCompras()
     registraFormComo<TFMPConfT>("TFMPConfT", AceitaGrade, [](TFMPConfT &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
     registraFormComo<TFMPConfP>("TFMPConfP", AceitaGrade, [](TFMPConfP &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
     registraRelatoriosDFRecebido();
+    // Bill reports and received-document histories.
+    registraRelatoriosContasConsumo();
+    registraRelatoriosHistoricoDF();
 }
 
 } // namespace vx
