@@ -4,6 +4,8 @@
 #include "fiscal_files/registros_fiscais.h"
 #include "fiscal_files/gidec.h"
 #include "fiscal_files/sefaz_ce.h"
+#include "fiscal_files/livro_entrada.h"
+#include "fiscal_files/livro_saida.h"
 
 namespace vx {
 
@@ -17,6 +19,9 @@ void registraFormulariosArquivosFiscais()
     registraFormComo<TFSEFAZ_CE>("TFSEFAZ_CE");
     registraFormComo<TFRelPADFGIDEC>("TFRelPADFGIDEC");
     registraRelatoriosGIDEC();
+    // The fiscal books.
+    registraFormComo<TFRelLvSaida>("TFRelLvSaida");
+    registraFormComo<TFRelLvEnt>("TFRelLvEnt");
 }
 
 } // namespace vx
