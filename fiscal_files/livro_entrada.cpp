@@ -220,7 +220,7 @@ TFRLvEnt::TFRLvEnt(QObject *dono) : rel::Relatorio(dono, QStringLiteral("RLvEnt"
     tot->defineAntesImprimir([this](rel::Banda &, bool &) { ChildBand3BeforePrint(); });
 
     // The parties start on a new page under their own column header.
-    rel::SubDetalhe *sd5 = criaSubDetalhe(QStringLiteral("QRSubDetail5"), 0, nullptr);
+    rel::SubDetalhe *sd5 = criaSubDetalhe(QStringLiteral("QRSubDetail5"), 1, nullptr);   // a band of no height never prints
     sd5->defineForcaNovaPagina(true);
     sd5->defineAntesImprimir([this](rel::Banda &, bool &) { QRSubDetail5BeforePrint(); });
 
