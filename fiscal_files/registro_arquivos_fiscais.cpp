@@ -4,6 +4,7 @@
 #include "fiscal_files/registros_fiscais.h"
 #include "fiscal_files/gidec.h"
 #include "fiscal_files/sefaz_ce.h"
+#include "fiscal_files/apuracao.h"
 #include "fiscal_files/livro_entrada.h"
 #include "fiscal_files/livro_saida.h"
 
@@ -22,6 +23,7 @@ void registraFormulariosArquivosFiscais()
     // The fiscal books.
     registraFormComo<TFRelLvSaida>("TFRelLvSaida");
     registraFormComo<TFRelLvEnt>("TFRelLvEnt");
+    registraFormComo<TFRelLvApura>("TFRelLvApura");
 }
 
 } // namespace vx
