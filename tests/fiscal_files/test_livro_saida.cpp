@@ -11,6 +11,7 @@
 #include "support/captura_previa.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <gtest/gtest.h>
 
@@ -149,8 +150,11 @@ TEST_F(LivroSaidaBanco, LivroDoMes)
     // Each IPI line's book value: 110 + 110.
     EXPECT_EQ(previa.textos(QStringLiteral("QRLblVrContabilIPI")), QStringList{"220,00"});
     EXPECT_EQ(previa.textos(QStringLiteral("QRLblVrImpostIPI")), QStringList{"20,00"});
-    // The dialog is ready for the next month.
+    // The dialog is ready for the next month; the book stays until it closes.
     EXPECT_EQ(f.SEdPag->value(), 1);
+    EXPECT_EQ(tabelasFiscais().CDSLvEntSaida->recordCount(), 6);
+    f.BtnAband->click();
+    EXPECT_EQ(tabelasFiscais().CDSLvEntSaida->recordCount(), 0);
 }
 
 TEST_F(LivroSaidaBanco, MesVazioComTotaisZerados)
