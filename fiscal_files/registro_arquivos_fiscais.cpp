@@ -6,6 +6,9 @@
 #include "fiscal_files/sefaz_ce.h"
 #include "fiscal_files/dief.h"
 #include "fiscal_files/sisif.h"
+#include "fiscal_files/apuracao.h"
+#include "fiscal_files/livro_entrada.h"
+#include "fiscal_files/livro_saida.h"
 
 namespace vx {
 
@@ -22,6 +25,10 @@ void registraFormulariosArquivosFiscais()
     // The state fiscal returns SISIF and DIEF.
     registraFormComo<TFSISIF>("TFSISIF");
     registraFormComo<TFDIEF>("TFDIEF");
+    // The fiscal books.
+    registraFormComo<TFRelLvSaida>("TFRelLvSaida");
+    registraFormComo<TFRelLvEnt>("TFRelLvEnt");
+    registraFormComo<TFRelLvApura>("TFRelLvApura");
 }
 
 } // namespace vx

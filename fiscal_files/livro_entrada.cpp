@@ -1,0 +1,394 @@
+#include "fiscal_files/livro_entrada.h"
+
+#include "ui_TFRelLvEnt.h"
+
+#include "core/db/campo.h"
+#include "core/db/tabela_memoria.h"
+#include "core/mensagens.h"
+#include "core/relogio.h"
+#include "core/usecundaria.h"
+#include "fiscal_files/livro_linhas.h"
+#include "fiscal_files/tabelas_fiscais.h"
+#include "fiscal_issued/df_regras.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+
+namespace vx {
+
+namespace livro {
+
+namespace {
+
+void zeraBarraEnt(QProgressBar *b, int maximo = 0)
+{
+    if (!b)
+        return;
+    b->setMaximum(maximo);
+    b->setValue(0);
+}
+
+void avancaBarraEnt(QProgressBar *b)
+{
+    if (b)
+        b->setValue(b->value() + 1);
+    QApplication::processEvents();
+}
+
+} // namespace
+
+bool ConstroiLivroEntrada(const QString &competencia, QProgressBar *docs, QProgressBar *partes, QProgressBar *linhas)
+{
+    if (!DefinePeriodo(competencia))
+        return false;
+    db::TabelaMemoria &livroT = *tabelasFiscais().CDSLvEntSaida;
+    db::TabelaMemoria &part = *tabelasFiscais().CDSLvPart;
+    livroT.esvazia();
+    part.esvazia();
+    for (QProgressBar *b : {docs, partes, linhas})
+        zeraBarraEnt(b);
+    const DocumentosLivro d = LeDocumentosLivro(LeData(LvDtIni), LeData(LvDtFim), QStringLiteral("01"), true);
+    zeraBarraEnt(docs, int(d.emitidos.size() + d.recebidos.size() + d.contas.size()));
+    const QString regime = df::Regime();
+    auto recusa = [&] {
+        livroT.esvazia();
+        part.esvazia();
+        return false;
+    };
+    for (const auto *lista : {&d.emitidos, &d.recebidos})
+        for (const DocLv &doc : *lista) {
+            if (!LancaDocumento(doc, regime))
+                return recusa();
+            avancaBarraEnt(docs);
+        }
+    for (const ContaLv &c : d.contas) {
+        if (!LancaConta(c))
+            return recusa();
+        avancaBarraEnt(docs);
+    }
+
+    // The parties are numbered in name order ...
+    zeraBarraEnt(partes, part.recordCount());
+    int n = 0;
+    for (part.first(); !part.eof(); part.next()) {
+        part.edit();
+        part.campo(QStringLiteral("CodCNPJ")).setAsInteger(++n);
+        part.post();
+        avancaBarraEnt(partes);
+    }
+    // ... and every line gets its party's number.
+    zeraBarraEnt(linhas, livroT.recordCount());
+    for (livroT.first(); !livroT.eof(); livroT.next()) {
+        if (part.locate(QStringLiteral("CNPJ"), {livroT.campo(QStringLiteral("CNPJ")).asString()}, db::LocSemCaixa)) {
+            livroT.edit();
+            livroT.campo(QStringLiteral("CodCNPJ")).setAsInteger(part.campo(QStringLiteral("CodCNPJ")).asInteger());
+            livroT.post();
+        }
+        avancaBarraEnt(linhas);
+    }
+    return true;
+}
+
+} // namespace livro
+
+// --- the book ------------------------------------------------------------------------------
+
+namespace {
+
+struct ColunaEnt {
+    double x, w;
+};
+const ColunaEnt EntDia{0, 25}, EntEspecie{27, 50}, EntSerie{79, 40}, EntNumero{121, 55}, EntData{178, 55},
+    EntCodEmit{235, 35}, EntUF{272, 25}, EntContabil{299, 80}, EntCodContabil{381, 45}, EntCFOP{428, 38},
+    EntImposto{468, 30}, EntCod{500, 22}, EntBase{524, 78}, EntAliq{604, 35}, EntImp{641, 72}, EntIsentas{715, 78},
+    EntOutros{795, 78}, EntObs{875, 170};
+const ColunaEnt PartCod{0, 50}, PartNome{55, 330}, PartUF{390, 30}, PartCNPJ{425, 150}, PartCGF{580, 150};
+
+} // namespace
+
+TFRLvEnt::TFRLvEnt(QObject *dono) : rel::Relatorio(dono, QStringLiteral("RLvEnt"))
+{
+    using livro::RotuloLv;
+    using A = rel::Alinhamento;
+    defineTitulo(QStringLiteral("Registro de Entradas"));
+    definePapel(rel::Papel::A4);
+    defineOrientacao(rel::Orientacao::Paisagem);
+    defineMargens({10, 10, 10, 10});
+    defineImprimeVazio(true);
+    const double largura = larguraUtil();
+    db::TabelaMemoria *livroT = tabelasFiscais().CDSLvEntSaida;
+    db::TabelaMemoria *part = tabelasFiscais().CDSLvPart;
+
+    rel::Banda *cab = criaBanda(rel::TipoBanda::CabecalhoPagina, QStringLiteral("PageHeaderBand1"), 112);
+    livro::CabecalhoLivro(cab, QStringLiteral("REGISTRO DE ENTRADAS"), largura, QRLblEmpRS, QRLblEmpCGF, QRLblEmpCNPJ,
+                          QRLblPag, QRLblCompet);
+    RotuloLv(cab, QStringLiteral("QRLabelLegenda"), 0, 62, 400, QStringLiteral("(a) - Código de Valores Fiscais"), true);
+    RotuloLv(cab, QStringLiteral("QRLabelLegenda1"), 0, 74, 500, QStringLiteral("01 - Operações com crédito do imposto"));
+    RotuloLv(cab, QStringLiteral("QRLabelLegenda2"), 0, 86, 500,
+             QStringLiteral("02 - Operações sem crédito do imposto - Isentas ou não tributadas"));
+    RotuloLv(cab, QStringLiteral("QRLabelLegenda3"), 0, 98, 500, QStringLiteral("03 - Operações sem crédito do imposto - Outras"));
+    cab->defineAntesImprimir([this](rel::Banda &, bool &) { PageHeaderBand1BeforePrint(); });
+    rel::Banda *c1 = cab->criaFilha(QStringLiteral("ChildBand1"), 4);
+    rel::Banda *c2 = c1->criaFilha(QStringLiteral("ChildBand2"), 4);
+
+    ChildBandLivro = c2->criaFilha(QStringLiteral("ChildBand6"), 46);
+    rel::Banda *col = ChildBandLivro;
+    col->moldura().base = true;
+    col->moldura().topo = true;
+    RotuloLv(col, QStringLiteral("QRLabel1"), 0, 0, EntUF.x + EntUF.w, QStringLiteral("Documentos Fiscais"), true, A::Centro);
+    const std::pair<const char *, ColunaEnt> titulos[] = {
+        {"Dia Ent.", EntDia}, {"Espécie", EntEspecie}, {"Série SubSérie", EntSerie}, {"Número", EntNumero},
+        {"Data do Document.", EntData}, {"  Cód.   Emit.", EntCodEmit}, {"UF Orig.", EntUF},
+        {"Valor Contábil", EntContabil}, {"Contábil", EntCodContabil}, {"Fiscal", EntCFOP},
+        {"ICMS IPI", EntImposto}, {"Cód. (a)", EntCod}, {"Base Cálc.", EntBase}, {"Alíq.", EntAliq},
+        {"Imp. Cred.", EntImp}, {"Ise./ñ Trib.", EntIsentas}, {"Outras", EntOutros}, {"Observação", EntObs}};
+    int i = 2;
+    for (const auto &[titulo, c] : titulos)
+        RotuloLv(col, QStringLiteral("QRLabel%1").arg(i++), c.x, 30, c.w, QString::fromUtf8(titulo), true);
+    RotuloLv(col, QStringLiteral("QRLabelCodif"), EntCodContabil.x, 0, EntCFOP.x + EntCFOP.w - EntCodContabil.x,
+             QStringLiteral("Codificação"), true, A::Centro);
+    RotuloLv(col, QStringLiteral("QRLabelValFisc"), EntImposto.x, 0, EntOutros.x + EntOutros.w - EntImposto.x,
+             QStringLiteral("Valores Fiscais"), true, A::Centro);
+    RotuloLv(col, QStringLiteral("QRLabelComCred"), EntBase.x, 14, EntImp.x + EntImp.w - EntBase.x,
+             QStringLiteral("Operações c/ Crédito Imposto"), true, A::Centro);
+    RotuloLv(col, QStringLiteral("QRLabelSemCred"), EntIsentas.x, 14, EntOutros.x + EntOutros.w - EntIsentas.x,
+             QStringLiteral("Op. s/ Crédito Imposto"), true, A::Centro);
+
+    ChildBandPart = ChildBandLivro->criaFilha(QStringLiteral("ChildBand7"), 20);
+    ChildBandPart->moldura().base = true;
+    const std::pair<const char *, ColunaEnt> titulosPart[] = {{"Cód. Emit.", PartCod},
+                                                              {"Emitente do Documento Fiscal", PartNome},
+                                                              {"UF", PartUF},
+                                                              {"Inscrição no CNPJ", PartCNPJ},
+                                                              {"Inscrição Estadual", PartCGF}};
+    i = 1;
+    for (const auto &[titulo, c] : titulosPart)
+        RotuloLv(ChildBandPart, QStringLiteral("QRLabelPart%1").arg(i++), c.x, 4, c.w, QString::fromUtf8(titulo), true);
+
+    // The report runs once: its sub-details walk the tables.
+    criaBanda(rel::TipoBanda::Detalhe, QStringLiteral("DetailBand1"), 0);
+
+    rel::SubDetalhe *sd1 = criaSubDetalhe(QStringLiteral("QRSubDetail1"), 14, livroT);
+    auto l = [&](const char *nome, ColunaEnt c, A al = A::Esquerda) {
+        return RotuloLv(sd1, QLatin1String(nome), c.x, 0, c.w, QString(), false, al);
+    };
+    QRLblDiaC = l("QRLblDiaC", EntDia);
+    QRLblEspecie = l("QRLblEspecie", EntEspecie);
+    QRLblSerie_Sub = l("QRLblSerie_Sub", EntSerie);
+    QRLblCodDF = l("QRLblCodDF", EntNumero);
+    QRLblDataD = l("QRLblDataD", EntData);
+    QRLblCodCNPJ = l("QRLblCodCNPJ", EntCodEmit, A::Direita);
+    QRLblUF = l("QRLblUF", EntUF);
+    QRLblVrContabil = l("QRLblVrContabil", EntContabil, A::Direita);
+    QRLblContabil = l("QRLblContabil", EntCodContabil);
+    QRLblCFOP = l("QRDBTxtCFOP", EntCFOP);
+    QRLblICMS_IPI = l("QRDBTxtICMS_IPI", EntImposto);
+    QRLblCodICMS_IPI = l("QRDBTxtCodICMS_IPI", EntCod);
+    QRLblVrBase = l("QRDBTxtVrBaseICMS_IPI", EntBase, A::Direita);
+    QRLblAliq = l("QRDBTxtAliqICMS_IPI", EntAliq, A::Direita);
+    QRLblVrImpost = l("QRDBTxtVrImpostICMS_IPI", EntImp, A::Direita);
+    QRLblVrIsentas = l("QRDBTxtVrIsentasICMS_IPI", EntIsentas, A::Direita);
+    QRLblVrOutros = l("QRDBTxtVrOutrosICMS_IPI", EntOutros, A::Direita);
+    QRLblObs = l("QRLblObs", EntObs);
+    sd1->defineAntesImprimir([this](rel::Banda &, bool &) { QRSubDetail1BeforePrint(); });
+
+    // Totals by tax and code; codes other than 01..03 on a line of their own.
+    rel::SubDetalhe *sd2 = criaSubDetalhe(QStringLiteral("QRSubDetail2"), 6, nullptr);
+    rel::Banda *tot = sd2->criaFilha(QStringLiteral("ChildBand3"), 8 * 14 + 6);
+    tot->moldura().topo = true;
+    const char *impostos[] = {"ICMS", "IPI"};
+    const char *nomesCodigo[] = {"Outros códigos", "01", "02", "03"};
+    const char *quantias[] = {"VrContabil", "VrBase", "VrImpost", "VrIsentas", "VrOutros"};
+    const ColunaEnt colunasTot[] = {EntContabil, EntBase, EntImp, EntIsentas, EntOutros};
+    int linha = 0;
+    for (int imp = 0; imp < 2; ++imp)
+        for (int s : {1, 2, 3, 0}) {
+            const double y = 4 + linha++ * 14;
+            RotuloLv(tot, QStringLiteral("QRLabelTot%1%2").arg(imp).arg(s), EntContabil.x - 150, y, 40,
+                     QString::fromLatin1(impostos[imp]), true);
+            RotuloLv(tot, QStringLiteral("QRLabelTotCod%1%2").arg(imp).arg(s), EntContabil.x - 105, y, 100,
+                     QString::fromUtf8(nomesCodigo[s]), true);
+            for (int q = 0; q < 5; ++q)
+                QRLblTotal[imp][s][q] =
+                    RotuloLv(tot, QStringLiteral("QRLbl%1%2%3").arg(QLatin1String(quantias[q]), QLatin1String(impostos[imp])).arg(s == 0 ? QStringLiteral("Outros") : QString::number(s)),
+                             colunasTot[q].x, y, colunasTot[q].w, QStringLiteral("0,00"), true, A::Direita);
+        }
+    tot->defineAntesImprimir([this](rel::Banda &, bool &) { ChildBand3BeforePrint(); });
+
+    // The parties start on a new page under their own column header.
+    rel::SubDetalhe *sd5 = criaSubDetalhe(QStringLiteral("QRSubDetail5"), 1, nullptr);   // a band of no height never prints
+    sd5->defineForcaNovaPagina(true);
+    sd5->defineAntesImprimir([this](rel::Banda &, bool &) { QRSubDetail5BeforePrint(); });
+
+    rel::SubDetalhe *sd3 = criaSubDetalhe(QStringLiteral("QRSubDetail3"), 14, part);
+    QRLblPartCodCNPJ = RotuloLv(sd3, QStringLiteral("QRDBTxtCodCNPJ"), PartCod.x, 0, PartCod.w, QString());
+    QRLblPartNome = RotuloLv(sd3, QStringLiteral("QRDBTxtNome"), PartNome.x, 0, PartNome.w, QString());
+    QRLblPartUF = RotuloLv(sd3, QStringLiteral("QRDBTxtUF"), PartUF.x, 0, PartUF.w, QString());
+    QRLblPartCNPJ = RotuloLv(sd3, QStringLiteral("QRDBTxtCNPJ"), PartCNPJ.x, 0, PartCNPJ.w, QString());
+    QRLblPartCGF = RotuloLv(sd3, QStringLiteral("QRDBTxtCGF"), PartCGF.x, 0, PartCGF.w, QString());
+    sd3->defineAntesImprimir([this](rel::Banda &, bool &) { QRSubDetailPartBeforePrint(); });
+    criaSubDetalhe(QStringLiteral("QRSubDetail4"), 2, nullptr);
+}
+
+void TFRLvEnt::antesImprimir(bool &imprime)
+{
+    rel::Relatorio::antesImprimir(imprime);
+    RelBeforePrint();
+}
+
+void TFRLvEnt::RelBeforePrint()
+{
+    Totais.zera();
+    Participantes = true;
+}
+
+void TFRLvEnt::PageHeaderBand1BeforePrint()
+{
+    QRLblPag->defineCaption(livro::TextoFolha(paginaAtual(), PagAnterior));
+    ChildBandLivro->defineHabilitada(Participantes);
+    ChildBandPart->defineHabilitada(!Participantes);
+}
+
+void TFRLvEnt::QRSubDetail1BeforePrint()
+{
+    db::TabelaMemoria *t = tabelasFiscais().CDSLvEntSaida;
+    auto tx = [t](const char *c) { return t->campo(QLatin1String(c)).asString(); };
+    auto vr = [t](const char *c) { return livro::TextoValor(t->campo(QLatin1String(c)).asFixo()); };
+    QRLblVrContabil->defineCaption(vr("VrContabil"));
+    const bool novo = Totais.soma(*t);
+    const QDate dataD = t->campo(QStringLiteral("DataD")).asDate();
+    const int codCNPJ = t->campo(QStringLiteral("CodCNPJ")).asInteger();
+    QRLblDiaC->defineCaption(novo ? tx("DiaC") : QString());
+    QRLblEspecie->defineCaption(novo ? tx("Especie") : QString());
+    QRLblSerie_Sub->defineCaption(novo ? tx("Serie_Sub") : QString());
+    QRLblCodDF->defineCaption(novo ? tx("CodDF") : QString());
+    QRLblDataD->defineCaption(novo && dataD.isValid() ? dataD.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+    QRLblCodCNPJ->defineCaption(novo && codCNPJ > 0 ? QString::number(codCNPJ) : QString());
+    QRLblUF->defineCaption(novo ? tx("UF") : QString());
+    QRLblContabil->defineCaption(novo ? tx("Contabil") : QString());
+    QRLblObs->defineCaption(novo ? tx("Obs") : QString());
+    QRLblCFOP->defineCaption(tx("CFOP"));
+    QRLblICMS_IPI->defineCaption(tx("ICMS_IPI"));
+    QRLblCodICMS_IPI->defineCaption(tx("CodICMS_IPI"));
+    QRLblVrBase->defineCaption(vr("VrBaseICMS_IPI"));
+    QRLblAliq->defineCaption(t->campo(QStringLiteral("AliqICMS_IPI")).asFixo().formata(QStringLiteral("###,##0.0")));
+    QRLblVrImpost->defineCaption(vr("VrImpostICMS_IPI"));
+    QRLblVrIsentas->defineCaption(vr("VrIsentasICMS_IPI"));
+    QRLblVrOutros->defineCaption(vr("VrOutrosICMS_IPI"));
+}
+
+void TFRLvEnt::ChildBand3BeforePrint()
+{
+    for (int imp = 0; imp < 2; ++imp)
+        for (int s = 0; s < 4; ++s) {
+            const livro::SomaLv &v = imp == 0 ? Totais.icms[s] : Totais.ipi[s];
+            const Fixo q[] = {v.contabil, v.base, v.imposto, v.isentas, v.outros};
+            for (int k = 0; k < 5; ++k)
+                QRLblTotal[imp][s][k]->defineCaption(livro::TextoValor(q[k]));
+        }
+}
+
+void TFRLvEnt::QRSubDetail5BeforePrint()
+{
+    Participantes = false;
+}
+
+void TFRLvEnt::QRSubDetailPartBeforePrint()
+{
+    db::TabelaMemoria *p = tabelasFiscais().CDSLvPart;
+    QRLblPartCodCNPJ->defineCaption(QString::number(p->campo(QStringLiteral("CodCNPJ")).asInteger()));
+    QRLblPartNome->defineCaption(p->campo(QStringLiteral("Nome")).asString());
+    QRLblPartUF->defineCaption(p->campo(QStringLiteral("UF")).asString());
+    QRLblPartCNPJ->defineCaption(p->campo(QStringLiteral("CNPJ")).asString());
+    QRLblPartCGF->defineCaption(p->campo(QStringLiteral("CGF")).asString());
+}
+
+// --- the dialog ----------------------------------------------------------------------------
+
+TFRelLvEnt::TFRelLvEnt(QWidget *pai) : FormBase(pai), ui(new Ui::TFRelLvEnt)
+{
+    ui->setupUi(this);
+    MEdCompet = ui->MEdCompet;
+    SEdPag = ui->SEdPag;
+    BtnPesquisar = ui->BtnPesquisar;
+    BtnAband = ui->BtnAband;
+    PBarTable = ui->PBarTable;
+    PBarPart = ui->PBarPart;
+    PBarDFPart = ui->PBarDFPart;
+    defineBotaoAbandonar(BtnAband);
+    regraSaida(MEdCompet, [this] {
+        if (livro::CompetenciaValida(MEdCompet->text()))
+            return true;
+        MsgErro(QString::fromUtf8(livro::MsgCompetenciaInvalida));
+        return false;
+    });
+    connect(BtnPesquisar, &QPushButton::clicked, this, [this] { BtnPesquisarClick(); });
+    connect(BtnAband, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
+}
+
+TFRelLvEnt::~TFRelLvEnt()
+{
+    delete ui;
+}
+
+void TFRelLvEnt::showEvent(QShowEvent *evento)
+{
+    FormBase::showEvent(evento);
+    FormShow();
+}
+
+void TFRelLvEnt::closeEvent(QCloseEvent *evento)
+{
+    tabelasFiscais().CDSLvEntSaida->esvazia();
+    tabelasFiscais().CDSLvPart->esvazia();
+    FormBase::closeEvent(evento);
+}
+
+void TFRelLvEnt::done(int r)
+{
+    tabelasFiscais().CDSLvEntSaida->esvazia();
+    tabelasFiscais().CDSLvPart->esvazia();
+    FormBase::done(r);
+}
+
+void TFRelLvEnt::FormShow()
+{
+    for (QProgressBar *b : {PBarTable, PBarPart, PBarDFPart}) {
+        b->setMaximum(0);
+        b->setValue(0);
+    }
+    MEdCompet->setText(hojeLocal().toString(QStringLiteral("MM/yyyy")));
+    SEdPag->setValue(1);
+    MEdCompet->setFocus();
+}
+
+void TFRelLvEnt::BtnPesquisarClick()
+{
+    const QString comp = MEdCompet->text();
+    if (!livro::CompetenciaValida(comp)) {
+        MsgErro(QString::fromUtf8(livro::MsgCompetenciaInvalida));
+        MEdCompet->setFocus();
+        return;
+    }
+    if (!livro::ConstroiLivroEntrada(comp, PBarTable, PBarPart, PBarDFPart)) {
+        MEdCompet->setFocus();
+        return;
+    }
+    {
+        TFRLvEnt relatorio(this);
+        const livro::EmpresaLv e = livro::LeEmpresa();
+        relatorio.QRLblEmpRS->defineCaption(e.razaoSoc);
+        relatorio.QRLblEmpCNPJ->defineCaption(e.cnpj);
+        relatorio.QRLblEmpCGF->defineCaption(e.cgf);
+        relatorio.QRLblCompet->defineCaption(livro::TextoCompetencia(comp));
+        relatorio.PagAnterior = SEdPag->value() - 1;
+        relatorio.preview(this);
+    }
+    FormShow();
+}
+
+} // namespace vx

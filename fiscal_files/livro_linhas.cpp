@@ -1,0 +1,586 @@
+#include "fiscal_files/livro_linhas.h"
+
+#include "core/db/campo.h"
+#include "core/db/dataset.h"
+#include "core/db/tabela_memoria.h"
+#include "core/mensagens.h"
+#include "core/modulos/tfmodulesif.h"
+#include "core/usecundaria.h"
+#include "fiscal_files/tabelas_fiscais.h"
+#include "fiscal_issued/df_regras.h"
+#include "fiscal_issued/impressao_df.h"
+#include "purchasing/contas_consumo_regras.h"
+#include "purchasing/df_recebido_regras.h"
+
+#include <QVariant>
+
+namespace vx::livro {
+
+namespace {
+
+const Fixo CemLv(100);
+
+QString textoDataLv(const QDate &d)
+{
+    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+QDate fimDoLivro()
+{
+    return LeData(LvDtFim);
+}
+
+bool temIPI(Fixo base, Fixo nVr, Fixo iVr, Fixo oVr)
+{
+    return !base.ehZero() || !nVr.ehZero() || !iVr.ehZero() || !oVr.ehZero();
+}
+
+QString codigoLv(const QString &c)
+{
+    return ZeroEsquerda(c, 2);
+}
+
+db::TabelaMemoria &livroLv()
+{
+    return *tabelasFiscais().CDSLvEntSaida;
+}
+
+void setLv(const char *campo, const QString &v)
+{
+    livroLv().campo(QLatin1String(campo)).setAsString(v);
+}
+
+void setLv(const char *campo, Fixo v)
+{
+    livroLv().campo(QLatin1String(campo)).setAsFixo(v);
+}
+
+void somaLv(const char *campo, Fixo v)
+{
+    db::Campo &c = livroLv().campo(QLatin1String(campo));
+    c.setAsFixo(c.asFixo() + v);
+}
+
+void setDataLv(const char *campo, const QDate &d)
+{
+    db::Campo &c = livroLv().campo(QLatin1String(campo));
+    if (d.isValid())
+        c.setAsDate(d);
+    else
+        c.clear();
+}
+
+// The descriptive fields every builder writes.
+void cabecalhoLinha(const QString &codigo, const QString &cnpj, const QString &especie, const QString &serieSub,
+                    const QString &serieNum, const QString &uf, const QDate &dataLivro, const QDate &emissao,
+                    const QString &cfop, bool icms, const QString &codImposto, Fixo aliquota)
+{
+    setLv("CodDF", codigo);
+    setLv("CNPJ", cnpj);
+    if (!especie.isEmpty())
+        setLv("Especie", especie);
+    setLv("Serie_Sub", serieSub);
+    setLv("SerieNum", serieNum);
+    setLv("UF", uf);
+    setLv("DiaC", DiaData(textoDataLv(dataLivro)));
+    setDataLv("DataD", emissao);
+    setLv("Contabil", QString());
+    setLv("CFOP", cfop);
+    setLv("ICMS_IPI", icms ? QStringLiteral("ICMS") : QStringLiteral("IPI"));
+    setLv("CodICMS_IPI", codImposto);
+    setLv("AliqICMS_IPI", aliquota);
+}
+
+void linhaItem(const DocLv &d, const ItemLv &i, bool icms, const QString &codigo, Fixo aliquota)
+{
+    db::TabelaMemoria &t = livroLv();
+    const QString imposto = icms ? QStringLiteral("ICMS") : QStringLiteral("IPI");
+    const bool achou = t.locate(QStringLiteral("CodDF;CNPJ;AliqICMS_IPI;ICMS_IPI;CodICMS_IPI;CFOP"),
+                                {d.codigo, d.cnpj, QVariant::fromValue(aliquota), imposto, codigo, LvCFOP},
+                                db::LocSemCaixa);
+    if (achou)
+        t.edit();
+    else
+        t.append();
+    const QDate dataLivro = d.origem == OrigemLv::Emitido ? d.dtEmissao : d.dtEnt;
+    cabecalhoLinha(d.codigo, d.cnpj, EspecieDF(d.modelo, fimDoLivro(), d.origem), LvSerieSub, d.serieNum, d.uf,
+                   dataLivro, d.dtEmissao, LvCFOP, icms, codigo, aliquota);
+    somaLv("VrContabil", LvVrContabil);
+    if (icms) {
+        somaLv("VrBaseICMS_IPI", i.nBaseICMS);
+        somaLv("VrImpostICMS_IPI", i.nVrICMS);
+        setLv("VrIsentasICMS_IPI", Fixo());
+        somaLv("VrOutrosICMS_IPI", LvVrOutros);
+    } else {
+        somaLv("VrBaseICMS_IPI", i.baseIPI);
+        somaLv("VrImpostICMS_IPI", i.nVrIPI);
+        somaLv("VrIsentasICMS_IPI", i.iVrIPI);
+        somaLv("VrOutrosICMS_IPI", i.oVrIPI);
+    }
+    setLv("Obs", QString());
+    t.post();
+}
+
+void linhaConta(const ContaLv &c, Fixo contabil)
+{
+    db::TabelaMemoria &t = livroLv();
+    t.append();
+    const bool transp = c.tipo == TipoConta::Transp;
+    cabecalhoLinha(c.codigo, c.cnpj, EspecieConta(c), transp ? LvSerieSub : QString(), transp ? c.serieNum : QString(),
+                   c.uf, c.dtLivro, c.dtEmissao, c.cfop, true, QStringLiteral("01"), AliquotaEfetiva(c.vrICMS, c.baseICMS));
+    setLv("VrContabil", contabil);
+    setLv("VrBaseICMS_IPI", c.baseICMS);
+    setLv("VrImpostICMS_IPI", c.vrICMS);
+    setLv("VrIsentasICMS_IPI", Fixo());
+    setLv("VrOutrosICMS_IPI", c.vrOutros);
+    setLv("Obs", QString());
+    t.post();
+}
+
+QString nomeDocumentoLv(const DocLv &d)
+{
+    return d.origem == OrigemLv::Emitido ? QStringLiteral("emitido") : QStringLiteral("recebido");
+}
+
+} // namespace
+
+Fixo PercentualDespesas(const DocLv &d)
+{
+    return df::PercentualDe(d.vrFrete + d.vrSeguro + d.vrOutras, d.vrLiqDF);
+}
+
+ValoresLv ValoresItem(const DocLv &d, const ItemLv &i, Fixo percDespesas, const QString &regime)
+{
+    ValoresLv v;
+    const Fixo parte = df::ValorPerc(percDespesas, i.totalLiq);
+    if (df::RegimeSimples(regime)) {
+        v.outros = i.totalLiq + i.aVrICMS + i.iVrIPI + i.oVrIPI + i.nVrIPI + parte;
+        v.contabil = v.outros;
+    } else {
+        const QString tipo = i.aTipoICMS.trimmed();
+        const Fixo a07 = tipo == QLatin1String("07") ? i.aVrICMS : Fixo();
+        const Fixo a03 = tipo == QLatin1String("03") && d.operacao.trimmed() == QLatin1String("03") ? i.aVrICMS : Fixo();
+        v.contabil = i.totalLiq + parte + i.nVrIPI + a07 + a03;
+        v.outros = !i.aBaseICMS.ehZero() || !i.iBaseICMS.ehZero() ? i.aBaseICMS + i.iBaseICMS : i.totalLiq - i.nBaseICMS;
+    }
+    if (!d.descont.ehZero())
+        v.outros = df::Reduzido(v.outros, d.descont).arredonda(2);
+    return v;
+}
+
+ValoresLv ValoresDocumento(const DocLv &d, const QString &regime)
+{
+    ValoresLv v;
+    v.outros = d.vrOutros;
+    if (df::RegimeSimples(regime)) {
+        v.contabil = v.outros;
+    } else {
+        const QString tipo = d.aTipoICMS.trimmed();
+        const bool substituicao = tipo == QLatin1String("07") || tipo == QLatin1String("03");
+        v.contabil = d.vrLiqDF + d.vrFrete + d.vrSeguro + d.vrOutras + d.nVrIPI + (substituicao ? d.aVrICMS : Fixo());
+    }
+    return v;
+}
+
+QString CFOPItem(const DocLv &d, const ItemLv &i)
+{
+    const QString proprio = VazioSeMascara(i.cfop).trimmed();
+    if (!proprio.isEmpty())
+        return i.cfop.trimmed();
+    return VazioSeMascara(d.cfop).trimmed().isEmpty() ? QString() : d.cfop.trimmed();
+}
+
+QString EspecieDF(const QString &modelo, const QDate &fimMes, OrigemLv origem)
+{
+    const QString m = modelo.trimmed().toUpper();
+    if (!fimMes.isValid())
+        return QString();
+    if (m == QLatin1String("36"))
+        return QStringLiteral("NF Avulsa");
+    if (fimMes < QDate(2005, 1, 1))
+        return m == QLatin1String("01") ? QStringLiteral("NF1/1A") : QString();
+    if (m == QLatin1String("01"))
+        return QStringLiteral("NF1");
+    if (m == QLatin1String("1A"))
+        return QStringLiteral("NF1A");
+    if (m == QLatin1String("55") && origem == OrigemLv::Recebido && fimMes > QDate(2008, 12, 31))
+        return QStringLiteral("NF-e");
+    return QString();
+}
+
+QString EspecieConta(const ContaLv &c)
+{
+    switch (c.tipo) {
+    case TipoConta::Telec:
+        return QStringLiteral("DF Tele");
+    case TipoConta::Elet:
+        return QStringLiteral("DF Elet");
+    case TipoConta::Transp:
+        break;
+    }
+    const QString m = c.modelo.trimmed();
+    if (m == QLatin1String("08"))
+        return QStringLiteral("Trp.Rod.");
+    if (m == QLatin1String("09"))
+        return QStringLiteral("Trp.Aqt.");
+    if (m == QLatin1String("10"))
+        return QStringLiteral("Trp.Aereo");
+    if (m == QLatin1String("11"))
+        return QStringLiteral("Trp.Ferr.");
+    if (m == QLatin1String("39"))
+        return QStringLiteral("Trp.Avulso");
+    return QString();
+}
+
+QString SerieSub(const QString &serie, const QString &subSerie)
+{
+    if (subSerie.trimmed().isEmpty())
+        return serie;
+    return serie + QLatin1Char('-') + subSerie;
+}
+
+Fixo AliquotaEfetiva(Fixo imposto, Fixo base)
+{
+    if (imposto.ehZero() || base.ehZero())
+        return Fixo();
+    return (imposto * CemLv / base).arredonda(1);
+}
+
+void IncLvPADF(const DocLv &d, const ItemLv &i, bool icms, const QString &codigo, Fixo aliquota)
+{
+    linhaItem(d, i, icms, codigo, aliquota);
+}
+
+void IncLvMPDF(bool modoItem, const DocLv &d, const ItemLv *i, bool icms, const QString &codigo, Fixo aliquota)
+{
+    if (modoItem && i) {
+        linhaItem(d, *i, icms, codigo, aliquota);
+        return;
+    }
+    db::TabelaMemoria &t = livroLv();
+    t.append();
+    cabecalhoLinha(d.codigo, d.cnpj, EspecieDF(d.modelo, fimDoLivro(), d.origem), LvSerieSub, d.serieNum, d.uf,
+                   d.dtEnt, d.dtEmissao, d.cfop.trimmed(), icms, codigo, aliquota);
+    setLv("VrContabil", LvVrContabil);
+    if (icms) {
+        setLv("VrBaseICMS_IPI", d.nBaseICMS);
+        setLv("AliqICMS_IPI", AliquotaEfetiva(d.nVrICMS, d.nBaseICMS));
+        setLv("VrImpostICMS_IPI", d.nVrICMS);
+        setLv("VrIsentasICMS_IPI", Fixo());
+        setLv("VrOutrosICMS_IPI", d.vrOutros);
+    } else {
+        setLv("VrBaseICMS_IPI", d.baseIPI);
+        setLv("VrImpostICMS_IPI", d.nVrIPI);
+        setLv("VrIsentasICMS_IPI", d.iVrIPI);
+        setLv("VrOutrosICMS_IPI", d.oVrIPI);
+    }
+    setLv("Obs", QString());
+    t.post();
+}
+
+void IncLvTransp(const ContaLv &c)
+{
+    linhaConta(c, LvVrContabil);
+}
+
+void IncLvTelec(const ContaLv &c)
+{
+    linhaConta(c, c.valor);
+}
+
+void IncLvElet(const ContaLv &c)
+{
+    linhaConta(c, c.valor);
+}
+
+QString MsgSemCFOP(const DocLv &d)
+{
+    return QStringLiteral("O documento %1 %2 (CNPJ/CPF %3) está sem CFOP e não foi incluído no livro. "
+                          "Informe o CFOP no documento e tente novamente.")
+        .arg(nomeDocumentoLv(d), d.codigo, d.cnpj);
+}
+
+bool LancaDocumento(const DocLv &d, const QString &regime)
+{
+    // Refused before anything is booked, so that no document is half in the book.
+    const bool porItem = d.origem == OrigemLv::Emitido || d.comItens;
+    if (porItem) {
+        for (const ItemLv &i : d.itens)
+            if (CFOPItem(d, i).isEmpty()) {
+                MsgErro(MsgSemCFOP(d));
+                return false;
+            }
+    } else if (VazioSeMascara(d.cfop).trimmed().isEmpty()) {
+        MsgErro(MsgSemCFOP(d));
+        return false;
+    }
+
+    LvSerieSub = SerieSub(d.serie, d.subSerie);
+    const Fixo perc = PercentualDespesas(d);
+    if (porItem) {
+        for (const ItemLv &i : d.itens) {
+            LvCFOP = CFOPItem(d, i);
+            const QString codICMS = codigoLv(i.codICMS);
+            const QString codIPI = codigoLv(i.codIPI);
+            const ValoresLv v = ValoresItem(d, i, perc, regime);
+            LvVrContabil = v.contabil;
+            LvVrOutros = v.outros;
+            const bool ipi = temIPI(i.baseIPI, i.nVrIPI, i.iVrIPI, i.oVrIPI);
+            if (d.origem == OrigemLv::Emitido) {
+                IncLvPADF(d, i, true, codICMS, i.nICMS);
+                if (ipi)
+                    IncLvPADF(d, i, false, codIPI, i.nIPI);
+            } else {
+                IncLvMPDF(true, d, &i, true, codICMS, i.nICMS);
+                if (ipi)
+                    IncLvMPDF(true, d, &i, false, codIPI, i.nIPI);
+            }
+        }
+    } else {
+        const ValoresLv v = ValoresDocumento(d, regime);
+        LvVrContabil = v.contabil;
+        LvVrOutros = v.outros;
+        LvCFOP = d.cfop.trimmed();
+        IncLvMPDF(false, d, nullptr, true, codigoLv(d.codICMS), d.nICMS);
+        if (temIPI(d.baseIPI, d.nVrIPI, d.iVrIPI, d.oVrIPI))
+            IncLvMPDF(false, d, nullptr, false, codigoLv(d.codIPI), df::PercentualDe(d.nVrIPI, d.baseIPI).arredonda(2));
+    }
+    IncLvPart(d.cnpj, d.cgf, d.nome, d.uf);
+    return true;
+}
+
+QString MsgSemCFOP(const ContaLv &c)
+{
+    const char *tipo = c.tipo == TipoConta::Transp ? "de transporte"
+                       : c.tipo == TipoConta::Telec ? "de telecomunicação"
+                                                    : "de energia elétrica";
+    return QStringLiteral("O documento %1 %2 (CNPJ/CPF %3) está sem CFOP e não foi incluído no livro. "
+                          "Informe o CFOP no documento e tente novamente.")
+        .arg(QString::fromUtf8(tipo), c.codigo, c.cnpj);
+}
+
+bool LancaConta(const ContaLv &c)
+{
+    if (VazioSeMascara(c.cfop).trimmed().isEmpty()) {
+        MsgErro(MsgSemCFOP(c));
+        return false;
+    }
+    switch (c.tipo) {
+    case TipoConta::Transp:
+        LvSerieSub = SerieSub(c.serie, c.subSerie);
+        LvVrContabil = c.valor - c.vrDescont;
+        IncLvTransp(c);
+        break;
+    case TipoConta::Telec:
+        IncLvTelec(c);
+        break;
+    case TipoConta::Elet:
+        IncLvElet(c);
+        break;
+    }
+    IncLvPart(c.cnpj, c.cgf, c.nome, c.uf);
+    return true;
+}
+
+// --- reading ---
+
+namespace {
+
+Fixo fx(db::DataSet &ds, const char *campo)
+{
+    return ds.campo(QLatin1String(campo)).asFixo();
+}
+
+QString tx(db::DataSet &ds, const char *campo)
+{
+    return ds.campo(QLatin1String(campo)).asString();
+}
+
+ItemLv leItemLv(db::DataSet &it)
+{
+    ItemLv i;
+    i.cfop = tx(it, "CFOP");
+    i.codICMS = tx(it, "CODICMS");
+    i.codIPI = tx(it, "CODIPI");
+    i.aTipoICMS = tx(it, "ATIPOICMS");
+    i.nICMS = fx(it, "NICMS");
+    i.nIPI = fx(it, "NIPI");
+    i.nBaseICMS = fx(it, "NBASEICMS");
+    i.aBaseICMS = fx(it, "ABASEICMS");
+    i.iBaseICMS = fx(it, "IBASEICMS");
+    i.baseIPI = fx(it, "BASEIPI");
+    i.totalLiq = fx(it, "TotalLiq");
+    i.nVrICMS = fx(it, "NVrICMS");
+    i.aVrICMS = fx(it, "AVrICMS");
+    i.iVrIPI = fx(it, "IVrIPI");
+    i.oVrIPI = fx(it, "OVrIPI");
+    i.nVrIPI = fx(it, "NVrIPI");
+    return i;
+}
+
+void cabecalhoComumLv(DocLv &d, db::DataSet &ds)
+{
+    d.codigo = tx(ds, "CODIGO");
+    d.cnpj = tx(ds, "CNPJ_CPF");
+    d.cgf = tx(ds, "CGF");
+    d.uf = tx(ds, "UF");
+    d.modelo = tx(ds, "MODELO");
+    d.operacao = tx(ds, "OPERACAO");
+    d.serie = tx(ds, "SERIE");
+    d.serieNum = tx(ds, "SERIENUM");
+    d.dtEmissao = ds.campo(QStringLiteral("DTEMISSAO")).asDate();
+    d.vrLiqDF = fx(ds, "VrLiqDF");
+    d.vrFrete = fx(ds, "VRFRETE");
+    d.vrSeguro = fx(ds, "VRSEGURO");
+    d.vrOutras = fx(ds, "VROUTRAS");
+    d.descont = fx(ds, "DESCONT");
+}
+
+void abrePeriodoLv(db::DataSet *ds, const QString &sql, const QDate &inicio, const QDate &fim)
+{
+    ds->close();
+    ds->setSql(sql);
+    ds->setParametro(QStringLiteral("I"), inicio);
+    ds->setParametro(QStringLiteral("F"), fim);
+    ds->open();
+}
+
+} // namespace
+
+DocumentosLivro LeDocumentosLivro(const QDate &inicio, const QDate &fim, const QString &operacaoEmitidos,
+                                  bool entradas, db::Conexao *conexao)
+{
+    Q_UNUSED(conexao);
+    DocumentosLivro r;
+    df::InstalaCalculados();
+    recebido::InstalaCalculados();
+    contas::InstalaCalculados();
+
+    // Issued documents with their printed-form series.
+    {
+        db::DataSet *cab = FModuleSif->IBDSPADF;
+        db::DataSet *it = FModuleSif->IBDSPADFItem;
+        cab->close();
+        cab->setSql(QStringLiteral("select a.*, b.Serie, b.SubSerie, b.SerieNum from PADF a "
+                                   "left join AIDF b on ( b.CodDF = a.Codigo and b.Flag <> 3 ) "
+                                   "where a.Flag <> 3 and a.DtEmissao between :I and :F and a.Operacao = :O "
+                                   "order by a.DtEmissao, a.Codigo"));
+        cab->setParametro(QStringLiteral("I"), inicio);
+        cab->setParametro(QStringLiteral("F"), fim);
+        cab->setParametro(QStringLiteral("O"), operacaoEmitidos);
+        cab->open();
+        for (cab->first(); !cab->eof(); cab->next()) {
+            DocLv d;
+            d.origem = OrigemLv::Emitido;
+            cabecalhoComumLv(d, *cab);
+            d.subSerie = tx(*cab, "SUBSERIE");
+            d.cfop = tx(*cab, "CFOP1");
+            d.nome = tx(*cab, "CLIENTE");
+            it->close();
+            it->setSql(QStringLiteral("select * from PADFItem where Flag <> 3 and CodDF = :C"));
+            it->setParametro(QStringLiteral("C"), d.codigo);
+            it->open();
+            for (it->first(); !it->eof(); it->next())
+                d.itens.push_back(leItemLv(*it));
+            it->close();
+            r.emitidos.push_back(std::move(d));
+        }
+        cab->close();
+    }
+    if (!entradas)
+        return r;
+
+    // Received raw-material documents: the items are valued against their header.
+    {
+        db::DataSet *cab = FModuleSif->IBDSMPDF;
+        db::DataSet *it = FModuleSif->IBDSMPDFItem;
+        abrePeriodoLv(cab,
+                      QStringLiteral("select * from MPDF where Flag <> 3 and DtEnt between :I and :F "
+                                     "and Operacao = '02' order by DtEnt, Codigo"),
+                      inicio, fim);
+        for (cab->first(); !cab->eof(); cab->next()) {
+            DocLv d;
+            d.origem = OrigemLv::Recebido;
+            cabecalhoComumLv(d, *cab);
+            d.subSerie = tx(*cab, "SUBSERIE");
+            d.cfop = tx(*cab, "CFOP");
+            d.nome = tx(*cab, "FORNEC");
+            d.dtEnt = cab->campo(QStringLiteral("DTENT")).asDate();
+            d.comItens = tx(*cab, "ITEM").trimmed() == QLatin1String("Sim");
+            d.codICMS = tx(*cab, "CODICMS");
+            d.codIPI = tx(*cab, "CODIPI");
+            d.aTipoICMS = tx(*cab, "ATIPOICMS");
+            d.nBaseICMS = fx(*cab, "NBASEICMS");
+            d.nVrICMS = fx(*cab, "NVRICMS");
+            d.aVrICMS = fx(*cab, "AVRICMS");
+            d.baseIPI = fx(*cab, "BASEIPI");
+            d.nVrIPI = fx(*cab, "NVRIPI");
+            d.iVrIPI = fx(*cab, "IVRIPI");
+            d.oVrIPI = fx(*cab, "OVRIPI");
+            d.vrOutros = fx(*cab, "VrOutros");
+            d.nICMS = AliquotaEfetiva(d.nVrICMS, d.nBaseICMS);
+            if (d.comItens) {
+                it->close();
+                it->setSql(QStringLiteral("select * from MPDFItem where Flag <> 3 and CodDF = :C "
+                                          "and CodFornec = :F and Modelo = :M"));
+                it->setParametro(QStringLiteral("C"), d.codigo);
+                it->setParametro(QStringLiteral("F"), cab->campo(QStringLiteral("CODFORNEC")).asInteger());
+                it->setParametro(QStringLiteral("M"), d.modelo);
+                it->open();
+                for (it->first(); !it->eof(); it->next())
+                    d.itens.push_back(leItemLv(*it));
+                it->close();
+            }
+            r.recebidos.push_back(std::move(d));
+        }
+        cab->close();
+    }
+
+    // Transport (by entry date), telecom and energy (by accounting date).
+    const struct {
+        TipoConta tipo;
+        db::DataSet *ds;
+        const char *sql;
+    } fontes[] = {
+        {TipoConta::Transp, FModuleSif->IBDSTransp,
+         "select * from Transp where Flag <> 3 and DtEnt between :I and :F order by DtEnt, Codigo"},
+        {TipoConta::Telec, FModuleSif->IBDSTelec,
+         "select * from Telec where Flag <> 3 and DtCont between :I and :F order by DtCont, Codigo"},
+        {TipoConta::Elet, FModuleSif->IBDSElet,
+         "select * from Elet where Flag <> 3 and DtCont between :I and :F order by DtCont, Codigo"},
+    };
+    for (const auto &f : fontes) {
+        abrePeriodoLv(f.ds, QLatin1String(f.sql), inicio, fim);
+        for (f.ds->first(); !f.ds->eof(); f.ds->next()) {
+            db::DataSet &ds = *f.ds;
+            ContaLv c;
+            c.tipo = f.tipo;
+            c.codigo = tx(ds, "CODIGO");
+            c.cnpj = tx(ds, "CNPJ_CPF");
+            c.cgf = tx(ds, "CGF");
+            c.nome = tx(ds, "FORNEC");
+            c.uf = tx(ds, "UF");
+            c.cfop = tx(ds, "CFOP");
+            c.dtEmissao = ds.campo(QStringLiteral("DTEMISSAO")).asDate();
+            c.valor = fx(ds, "VALOR");
+            c.baseICMS = fx(ds, "BASEICMS");
+            c.vrICMS = fx(ds, "VRICMS");
+            c.vrOutros = fx(ds, "VrOutros");
+            if (f.tipo == TipoConta::Transp) {
+                c.modelo = tx(ds, "MODELO");
+                c.serie = tx(ds, "SERIE");
+                c.subSerie = tx(ds, "SUBSERIE");
+                c.serieNum = tx(ds, "SERIENUM");
+                c.dtLivro = ds.campo(QStringLiteral("DTENT")).asDate();
+                c.vrDescont = fx(ds, "VrDescont");
+            } else {
+                c.dtLivro = ds.campo(QStringLiteral("DTCONT")).asDate();
+            }
+            r.contas.push_back(c);
+        }
+        f.ds->close();
+    }
+    return r;
+}
+
+} // namespace vx::livro

@@ -1,0 +1,127 @@
+#pragma once
+// The lines of the fiscal books: how one document (issued, received raw-material, transport,
+// telecom or energy) becomes lines of CDSLvEntSaida, one per document, party, tax, rate, tax
+// code and CFOP.  Items of one document with the same key add into one line.
+//
+// The builders work on plain copies of the document and its items (DocLv, ItemLv, ContaLv),
+// so that they can be tested without a database; LeDocumentosLivro reads them from the
+// database.  Money is fixed point with four decimals throughout.
+//
+// A line cannot be booked without a CFOP: an item whose CFOP and its document's are both
+// empty (or only the mask) is refused with a message naming the document, and the document
+// books nothing (no half-booked document in the book).
+
+#include "core/db/fixo.h"
+
+#include <QDate>
+#include <QString>
+
+#include <vector>
+
+namespace vx::db {
+class Conexao;
+}
+
+namespace vx::livro {
+
+// One item of an issued or received document, with its calculated values.
+struct ItemLv {
+    QString cfop;
+    QString codICMS, codIPI, aTipoICMS;
+    Fixo nICMS, nIPI;                       // rates
+    Fixo nBaseICMS, aBaseICMS, iBaseICMS, baseIPI;
+    Fixo totalLiq, nVrICMS, aVrICMS, iVrIPI, oVrIPI, nVrIPI;
+};
+
+enum class OrigemLv { Emitido, Recebido };
+
+// An issued document (PADF with its AIDF row) or a received raw-material document (MPDF).
+struct DocLv {
+    OrigemLv origem = OrigemLv::Emitido;
+    QString codigo, cnpj, cgf, nome, uf, modelo, operacao;
+    QString cfop;                 // CFOP1 of an issued document, CFOP of a received one
+    QString serie, subSerie, serieNum;
+    QDate dtEmissao, dtEnt;       // dtEnt: received documents only
+    Fixo vrLiqDF, vrFrete, vrSeguro, vrOutras, descont;
+    bool comItens = true;         // received: ITEM = "Sim"; issued documents always have items
+    // Document-level taxes of a received document entered without items.
+    QString codICMS, codIPI, aTipoICMS;
+    Fixo nICMS, nBaseICMS, nVrICMS, aVrICMS, baseIPI, nVrIPI, iVrIPI, oVrIPI;
+    Fixo vrOutros;                // its calculated other value
+    std::vector<ItemLv> itens;
+};
+
+enum class TipoConta { Transp, Telec, Elet };
+
+// A transport document, a telecom bill or an energy bill.
+struct ContaLv {
+    TipoConta tipo = TipoConta::Transp;
+    QString codigo, cnpj, cgf, nome, uf, cfop;
+    QString modelo, serie, subSerie, serieNum;   // transport only
+    QDate dtEmissao;
+    QDate dtLivro;                 // entry date (transport) or accounting date (bills)
+    Fixo valor, baseICMS, vrICMS;
+    Fixo vrDescont;                // transport: the discount in money
+    Fixo vrOutros;                 // the calculated other value
+};
+
+// The book value and other value of one item or document.
+struct ValoresLv {
+    Fixo contabil;
+    Fixo outros;
+};
+
+// Freight + insurance + other expenses as a percentage of the net value (0 when either is 0).
+Fixo PercentualDespesas(const DocLv &d);
+// The values of one item.  `regime` as stored (padded to two digits here).
+ValoresLv ValoresItem(const DocLv &d, const ItemLv &i, Fixo percDespesas, const QString &regime);
+// The values of a received document entered without items.
+ValoresLv ValoresDocumento(const DocLv &d, const QString &regime);
+// The CFOP an item is booked under: its own, or its document's when empty.  Empty when both
+// are empty or only the mask.
+QString CFOPItem(const DocLv &d, const ItemLv &i);
+
+// The species of an issued or received document in the book whose month ends on fimMes.
+QString EspecieDF(const QString &modelo, const QDate &fimMes, OrigemLv origem);
+// The species of a transport document, a telecom or an energy bill.
+QString EspecieConta(const ContaLv &c);
+// "serie" or "serie-subserie".
+QString SerieSub(const QString &serie, const QString &subSerie);
+// The ICMS rate a total implies, to one decimal (0 when either is 0).
+Fixo AliquotaEfetiva(Fixo imposto, Fixo base);
+
+// --- the row builders (they read LvDtFim, LvCFOP, LvSerieSub, LvVrContabil, LvVrOutros) ---
+
+// Books an item into the line of its key (ICMS when icms, else IPI).
+void IncLvPADF(const DocLv &d, const ItemLv &i, bool icms, const QString &codigo, Fixo aliquota);
+// Item mode: as IncLvPADF for a received document.  Document mode (item null): appends the
+// document's own line.
+void IncLvMPDF(bool modoItem, const DocLv &d, const ItemLv *i, bool icms, const QString &codigo, Fixo aliquota);
+void IncLvTransp(const ContaLv &c);
+void IncLvTelec(const ContaLv &c);
+void IncLvElet(const ContaLv &c);
+
+// --- booking a whole document (sets the Lv* values and adds its party) ---
+
+// False, with a message naming the document, when an item has no CFOP; nothing is booked then.
+bool LancaDocumento(const DocLv &d, const QString &regime);
+// The same for a bill without a CFOP.
+bool LancaConta(const ContaLv &c);
+
+// The message for a document without a CFOP.
+QString MsgSemCFOP(const DocLv &d);
+QString MsgSemCFOP(const ContaLv &c);
+
+// --- reading the month's documents ---
+
+struct DocumentosLivro {
+    std::vector<DocLv> emitidos;      // issued documents of the operation asked for
+    std::vector<DocLv> recebidos;     // received raw-material documents, operation "02"
+    std::vector<ContaLv> contas;      // transport, telecom, energy (in that order)
+};
+// The documents of the month [inicio, fim]: issued ones of operacaoEmitidos, and (when
+// entradas) the received ones and the bills.  Calculated values as the entry forms compute them.
+DocumentosLivro LeDocumentosLivro(const QDate &inicio, const QDate &fim, const QString &operacaoEmitidos,
+                                  bool entradas, db::Conexao *conexao = nullptr);
+
+} // namespace vx::livro

@@ -1,0 +1,430 @@
+#include "fiscal_files/livro_saida.h"
+
+#include "ui_TFRelLvSaida.h"
+
+#include "core/db/campo.h"
+#include "core/db/dataset.h"
+#include "core/db/fontedados.h"
+#include "core/db/tabela_memoria.h"
+#include "core/mensagens.h"
+#include "core/modulos/tfmodule.h"
+#include "core/relogio.h"
+#include "core/usecundaria.h"
+#include "fiscal_files/livro_linhas.h"
+#include "fiscal_files/tabelas_fiscais.h"
+#include "fiscal_issued/df_regras.h"
+#include "reporting/fontes.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+
+namespace vx {
+
+namespace livro {
+
+const char *const MsgCompetenciaInvalida = "Competência atual inválida";
+
+bool CompetenciaValida(const QString &competencia)
+{
+    const QString c = competencia.trimmed();
+    if (c.size() != 7)
+        return false;
+    return !DataFutura(QStringLiteral("01/") + c, false);
+}
+
+bool DefinePeriodo(const QString &competencia)
+{
+    const QString c = competencia.trimmed();
+    const QString ultimo = UltimoDiaMes(QStringLiteral("25/") + c);
+    if (ultimo.isEmpty())
+        return false;
+    LvDtIni = QStringLiteral("01/") + c;
+    LvDtFim = ultimo + QLatin1Char('/') + c;
+    return true;
+}
+
+QString TextoCompetencia(const QString &competencia)
+{
+    const QString c = competencia.trimmed();
+    return NomeMes(LeData(QStringLiteral("01/") + c)) + QStringLiteral(" de ") + c.mid(3, 4);
+}
+
+QString TextoFolha(int pagina, int offset)
+{
+    return ZeroEsquerda(QString::number(pagina + offset), 4);
+}
+
+QString TextoValor(Fixo v)
+{
+    return v.formata(QStringLiteral("###,###,##0.00"));
+}
+
+void TotaisLivro::zera()
+{
+    for (int i = 0; i < 4; ++i)
+        icms[i] = ipi[i] = SomaLv();
+    m_ultDoc.clear();
+    m_ultCNPJ.clear();
+    m_ultEspecie.clear();
+    m_primeira = true;
+}
+
+int TotaisLivro::Slot(const QString &codigo)
+{
+    const QString c = codigo.trimmed();
+    if (c == QLatin1String("01"))
+        return 1;
+    if (c == QLatin1String("02"))
+        return 2;
+    if (c == QLatin1String("03"))
+        return 3;
+    return 0;
+}
+
+bool TotaisLivro::soma(db::Conjunto &linha)
+{
+    auto tx = [&](const char *c) { return linha.campo(QLatin1String(c)).asString(); };
+    auto fx = [&](const char *c) { return linha.campo(QLatin1String(c)).asFixo(); };
+    const QString doc = tx("CodDF"), cnpj = tx("CNPJ"), especie = tx("Especie");
+    const bool novo = m_primeira || doc != m_ultDoc || cnpj != m_ultCNPJ || especie != m_ultEspecie;
+    const int slot = m_porCodigo ? Slot(tx("CodICMS_IPI")) : 1;
+    SomaLv &s = tx("ICMS_IPI") == QLatin1String("ICMS") ? icms[slot] : ipi[slot];
+    // Every line adds its own book value: an IPI line stands for other items than the
+    // document's IPI line before it, so none of them is left out.
+    s.contabil += fx("VrContabil");
+    s.base += fx("VrBaseICMS_IPI");
+    s.imposto += fx("VrImpostICMS_IPI");
+    s.isentas += fx("VrIsentasICMS_IPI");
+    s.outros += fx("VrOutrosICMS_IPI");
+    m_ultDoc = doc;
+    m_ultCNPJ = cnpj;
+    m_ultEspecie = especie;
+    m_primeira = false;
+    return novo;
+}
+
+bool ConstroiLivroSaida(const QString &competencia, QProgressBar *progresso)
+{
+    if (!DefinePeriodo(competencia))
+        return false;
+    tabelasFiscais().CDSLvEntSaida->esvazia();
+    if (progresso) {
+        progresso->setMaximum(0);
+        progresso->setValue(0);
+    }
+    const DocumentosLivro docs =
+        LeDocumentosLivro(LeData(LvDtIni), LeData(LvDtFim), QStringLiteral("03"), false);
+    if (progresso)
+        progresso->setMaximum(int(docs.emitidos.size()));
+    const QString regime = df::Regime();
+    for (const DocLv &d : docs.emitidos) {
+        if (!LancaDocumento(d, regime)) {
+            tabelasFiscais().CDSLvEntSaida->esvazia();
+            return false;
+        }
+        if (progresso)
+            progresso->setValue(progresso->value() + 1);
+        QApplication::processEvents();
+    }
+    return true;
+}
+
+EmpresaLv LeEmpresa()
+{
+    EmpresaLv e;
+    db::DataSet *emp = FModule ? FModule->IBDSEmpresa : nullptr;
+    if (!emp)
+        return e;
+    if (!emp->active())
+        emp->open();
+    if (emp->isEmpty())
+        return e;
+    if (emp->eof())
+        emp->first();
+    e.razaoSoc = emp->campo(QStringLiteral("RAZAOSOC")).asString();
+    e.cnpj = emp->campo(QStringLiteral("CNPJ")).asString();
+    e.cgf = emp->campo(QStringLiteral("CGF")).asString();
+    return e;
+}
+
+rel::Rotulo *RotuloLv(rel::Banda *b, const QString &nome, double x, double y, double w, const QString &texto,
+                      bool negrito, rel::Alinhamento al, double pontos)
+{
+    rel::Rotulo *r = b->criaRotulo(nome, QRectF(x, y, w, pontos * 1.9), texto);
+    r->defineFonte(rel::fonteRelatorio(QStringLiteral("Arial"), pontos, negrito));
+    r->defineAutoTamanho(false);
+    r->defineAlinhamento(al);
+    return r;
+}
+
+void CabecalhoLivro(rel::Banda *b, const QString &titulo, double largura, QPointer<rel::Rotulo> &rs,
+                    QPointer<rel::Rotulo> &cgf, QPointer<rel::Rotulo> &cnpj, QPointer<rel::Rotulo> &pag,
+                    QPointer<rel::Rotulo> &compet)
+{
+    RotuloLv(b, QStringLiteral("QRLblTitulo"), 0, 0, largura, titulo, true, rel::Alinhamento::Centro, 12);
+    RotuloLv(b, QStringLiteral("QRLabelFirma"), 0, 28, 70, QStringLiteral("Firma :"), true, rel::Alinhamento::Esquerda, 8);
+    rs = RotuloLv(b, QStringLiteral("QRLblEmpRS"), 72, 28, 500, QString(), false, rel::Alinhamento::Esquerda, 8);
+    RotuloLv(b, QStringLiteral("QRLabelCGF"), 0, 44, 70, QStringLiteral("Insc. Est. :"), true, rel::Alinhamento::Esquerda, 8);
+    cgf = RotuloLv(b, QStringLiteral("QRLblEmpCGF"), 72, 44, 200, QString(), false, rel::Alinhamento::Esquerda, 8);
+    RotuloLv(b, QStringLiteral("QRLabelCNPJ"), 280, 44, 70, QStringLiteral("CNPJ (MF) :"), true, rel::Alinhamento::Esquerda, 8);
+    cnpj = RotuloLv(b, QStringLiteral("QRLblEmpCNPJ"), 352, 44, 200, QString(), false, rel::Alinhamento::Esquerda, 8);
+    RotuloLv(b, QStringLiteral("QRLabelFolha"), largura - 150, 28, 60, QStringLiteral("Folha :"), true, rel::Alinhamento::Esquerda, 8);
+    pag = RotuloLv(b, QStringLiteral("QRLblPag"), largura - 88, 28, 88, QString(), false, rel::Alinhamento::Esquerda, 8);
+    RotuloLv(b, QStringLiteral("QRLabelMesAno"), largura - 150, 44, 60, QStringLiteral("Mês/Ano :"), true, rel::Alinhamento::Esquerda, 8);
+    compet = RotuloLv(b, QStringLiteral("QRLblCompet"), largura - 88, 44, 88, QString(), false, rel::Alinhamento::Esquerda, 8);
+}
+
+} // namespace livro
+
+// --- the book ------------------------------------------------------------------------------
+
+namespace {
+
+// The columns of the exit book: left edge and width (report units, A4 landscape).
+struct ColunaSaida {
+    double x, w;
+};
+const ColunaSaida SaiEspecie{0, 55}, SaiSerie{57, 45}, SaiNumero{104, 60}, SaiDia{166, 25}, SaiUF{193, 30},
+    SaiContabil{225, 85}, SaiCodContabil{312, 55}, SaiCFOP{369, 40}, SaiImposto{411, 32}, SaiBase{445, 85},
+    SaiAliq{532, 40}, SaiImp{574, 80}, SaiIsentas{656, 80}, SaiOutros{738, 85}, SaiObs{825, 220};
+
+QString valorLinhaLv(const char *campo)
+{
+    return livro::TextoValor(tabelasFiscais().CDSLvEntSaida->campo(QLatin1String(campo)).asFixo());
+}
+
+} // namespace
+
+TFRLvSaida::TFRLvSaida(QObject *dono) : rel::Relatorio(dono, QStringLiteral("RLvSaida"))
+{
+    using livro::RotuloLv;
+    using A = rel::Alinhamento;
+    defineTitulo(QStringLiteral("Registro de Saídas"));
+    definePapel(rel::Papel::A4);
+    defineOrientacao(rel::Orientacao::Paisagem);
+    defineMargens({10, 10, 10, 10});
+    defineImprimeVazio(true);
+    db::TabelaMemoria *livroT = tabelasFiscais().CDSLvEntSaida;
+    defineFonteDados(livroT);
+    const double largura = larguraUtil();
+
+    rel::Banda *cab = criaBanda(rel::TipoBanda::CabecalhoPagina, QStringLiteral("PageHeaderBand1"), 62);
+    livro::CabecalhoLivro(cab, QStringLiteral("REGISTRO DE SAÍDAS"), largura, QRLblEmpRS, QRLblEmpCGF, QRLblEmpCNPJ,
+                          QRLblPag, QRLblCompet);
+    cab->defineAntesImprimir([this](rel::Banda &, bool &) { PageHeaderBand1BeforePrint(); });
+    cab->criaFilha(QStringLiteral("ChildBand1"), 4);
+    cab->criaFilha(QStringLiteral("ChildBand2"), 4);
+
+    rel::Banda *col = criaBanda(rel::TipoBanda::CabecalhoColuna, QStringLiteral("ColumnHeaderBand1"), 44);
+    col->moldura().base = true;
+    col->moldura().topo = true;
+    RotuloLv(col, QStringLiteral("QRLabel1"), SaiEspecie.x, 0, SaiUF.x + SaiUF.w, QStringLiteral("Documentos Fiscais"), true, A::Centro);
+    RotuloLv(col, QStringLiteral("QRLabel2"), SaiEspecie.x, 28, SaiEspecie.w, QStringLiteral("Espécie"), true);
+    RotuloLv(col, QStringLiteral("QRLabel3"), SaiSerie.x, 20, SaiSerie.w, QStringLiteral("Série"), true);
+    RotuloLv(col, QStringLiteral("QRLabel4"), SaiSerie.x, 30, SaiSerie.w, QStringLiteral("SubSérie"), true);
+    RotuloLv(col, QStringLiteral("QRLabel5"), SaiNumero.x, 28, SaiNumero.w, QStringLiteral("Número"), true);
+    RotuloLv(col, QStringLiteral("QRLabel6"), SaiDia.x, 28, SaiDia.w, QStringLiteral("Dia"), true);
+    RotuloLv(col, QStringLiteral("QRLabel7"), SaiUF.x, 20, SaiUF.w, QStringLiteral("UF"), true);
+    RotuloLv(col, QStringLiteral("QRLabel8"), SaiUF.x, 30, SaiUF.w, QStringLiteral("Destino"), true);
+    RotuloLv(col, QStringLiteral("QRLabel9"), SaiContabil.x, 20, SaiContabil.w, QStringLiteral("Valor"), true, A::Direita);
+    RotuloLv(col, QStringLiteral("QRLabel10"), SaiContabil.x, 30, SaiContabil.w, QStringLiteral("Contábil"), true, A::Direita);
+    RotuloLv(col, QStringLiteral("QRLabel11"), SaiCodContabil.x, 0, SaiCFOP.x + SaiCFOP.w - SaiCodContabil.x,
+             QStringLiteral("Codificação"), true, A::Centro);
+    RotuloLv(col, QStringLiteral("QRLabel12"), SaiCodContabil.x, 28, SaiCodContabil.w, QStringLiteral("Contábil"), true);
+    RotuloLv(col, QStringLiteral("QRLabel13"), SaiCFOP.x, 28, SaiCFOP.w, QStringLiteral("Fiscal"), true);
+    RotuloLv(col, QStringLiteral("QRLabel14"), SaiImposto.x, 20, SaiImposto.w, QStringLiteral("ICMS"), true);
+    RotuloLv(col, QStringLiteral("QRLabel15"), SaiImposto.x, 30, SaiImposto.w, QStringLiteral("IPI"), true);
+    RotuloLv(col, QStringLiteral("QRLabel16"), SaiBase.x, 0, SaiOutros.x + SaiOutros.w - SaiBase.x,
+             QStringLiteral("Valores Fiscais"), true, A::Centro);
+    RotuloLv(col, QStringLiteral("QRLabel17"), SaiBase.x, 12, SaiImp.x + SaiImp.w - SaiBase.x,
+             QStringLiteral("Operações com Débito de Imposto"), true, A::Centro);
+    RotuloLv(col, QStringLiteral("QRLabel18"), SaiIsentas.x, 12, SaiOutros.x + SaiOutros.w - SaiIsentas.x,
+             QStringLiteral("Operações sem Débito de Imposto"), true, A::Centro);
+    RotuloLv(col, QStringLiteral("QRLabel19"), SaiBase.x, 28, SaiBase.w, QStringLiteral("Base Cálculo"), true, A::Direita);
+    RotuloLv(col, QStringLiteral("QRLabel20"), SaiAliq.x, 28, SaiAliq.w, QStringLiteral("Alíq."), true, A::Direita);
+    RotuloLv(col, QStringLiteral("QRLabel21"), SaiImp.x, 28, SaiImp.w, QStringLiteral("Imp. Debitado"), true, A::Direita);
+    RotuloLv(col, QStringLiteral("QRLabel22"), SaiIsentas.x, 28, SaiIsentas.w, QStringLiteral("Isento/ñ Trib."), true, A::Direita);
+    RotuloLv(col, QStringLiteral("QRLabel23"), SaiOutros.x, 28, SaiOutros.w, QStringLiteral("Outras"), true, A::Direita);
+    RotuloLv(col, QStringLiteral("QRLabel24"), SaiObs.x + 4, 28, SaiObs.w - 4, QStringLiteral("Observação"), true);
+
+    rel::Banda *det = criaBanda(rel::TipoBanda::Detalhe, QStringLiteral("DetailBand1"), 14);
+    auto l = [&](const char *nome, ColunaSaida c, A al = A::Esquerda) {
+        return RotuloLv(det, QLatin1String(nome), c.x, 0, c.w, QString(), false, al);
+    };
+    QRLblEspecie = l("QRLblEspecie", SaiEspecie);
+    QRLblSerie_Sub = l("QRLblSerie_Sub", SaiSerie);
+    QRLblCodDF = l("QRLblCodDF", SaiNumero);
+    QRLblDiaC = l("QRLblDiaC", SaiDia);
+    QRLblUF = l("QRLblUF", SaiUF);
+    QRLblVrContabil = l("QRLblVrContabil", SaiContabil, A::Direita);
+    QRLblContabil = l("QRLblContabil", SaiCodContabil);
+    QRLblCFOP = l("QRDBTxtCFOP", SaiCFOP);
+    QRLblICMS_IPI = l("QRDBTxtICMS_IPI", SaiImposto);
+    QRLblVrBase = l("QRDBTxtVrBaseICMS_IPI", SaiBase, A::Direita);
+    QRLblAliq = l("QRDBTxtAliqICMS_IPI", SaiAliq, A::Direita);
+    QRLblVrImpost = l("QRDBTxtVrImpostICMS_IPI", SaiImp, A::Direita);
+    QRLblVrIsentas = l("QRDBTxtVrIsentasICMS_IPI", SaiIsentas, A::Direita);
+    QRLblVrOutros = l("QRDBTxtVrOutrosICMS_IPI", SaiOutros, A::Direita);
+    QRLblObs = RotuloLv(det, QStringLiteral("QRLblObs"), SaiObs.x + 4, 0, SaiObs.w - 4, QString());
+    det->defineAntesImprimir([this](rel::Banda &, bool &) { DetailBand1BeforePrint(); });
+
+    rel::Banda *sum = criaBanda(rel::TipoBanda::Sumario, QStringLiteral("SummaryBand1"), 4);
+    sum->criaFilha(QStringLiteral("ChildBand4"), 6);
+    rel::Banda *tot = sum->criaFilha(QStringLiteral("ChildBand3"), 34);
+    tot->moldura().topo = true;
+    RotuloLv(tot, QStringLiteral("QRLabelTotICMS"), SaiImposto.x - 40, 2, 70, QStringLiteral("ICMS"), true);
+    RotuloLv(tot, QStringLiteral("QRLabelTotIPI"), SaiImposto.x - 40, 18, 70, QStringLiteral("IPI"), true);
+    auto t = [&](const char *nome, ColunaSaida c, double y) {
+        return RotuloLv(tot, QLatin1String(nome), c.x, y, c.w, QStringLiteral("0,00"), true, A::Direita);
+    };
+    QRLblVrContabilICMS = t("QRLblVrContabilICMS", SaiContabil, 2);
+    QRLblVrBaseICMS = t("QRLblVrBaseICMS", SaiBase, 2);
+    QRLblVrImpostICMS = t("QRLblVrImpostICMS", SaiImp, 2);
+    QRLblVrIsentasICMS = t("QRLblVrIsentasICMS", SaiIsentas, 2);
+    QRLblVrOutrosICMS = t("QRLblVrOutrosICMS", SaiOutros, 2);
+    QRLblVrContabilIPI = t("QRLblVrContabilIPI", SaiContabil, 18);
+    QRLblVrBaseIPI = t("QRLblVrBaseIPI", SaiBase, 18);
+    QRLblVrImpostIPI = t("QRLblVrImpostIPI", SaiImp, 18);
+    QRLblVrIsentasIPI = t("QRLblVrIsentasIPI", SaiIsentas, 18);
+    QRLblVrOutrosIPI = t("QRLblVrOutrosIPI", SaiOutros, 18);
+    tot->defineAntesImprimir([this](rel::Banda &, bool &) { ChildBand3BeforePrint(); });
+}
+
+void TFRLvSaida::antesImprimir(bool &imprime)
+{
+    rel::Relatorio::antesImprimir(imprime);
+    RelBeforePrint();
+}
+
+void TFRLvSaida::RelBeforePrint()
+{
+    Totais.zera();
+}
+
+void TFRLvSaida::PageHeaderBand1BeforePrint()
+{
+    QRLblPag->defineCaption(livro::TextoFolha(paginaAtual(), PagAnterior));
+}
+
+void TFRLvSaida::DetailBand1BeforePrint()
+{
+    db::TabelaMemoria *t = tabelasFiscais().CDSLvEntSaida;
+    auto tx = [t](const char *c) { return t->campo(QLatin1String(c)).asString(); };
+    QRLblVrContabil->defineCaption(valorLinhaLv("VrContabil"));
+    const bool novo = Totais.soma(*t);
+    QRLblEspecie->defineCaption(novo ? tx("Especie") : QString());
+    QRLblSerie_Sub->defineCaption(novo ? tx("Serie_Sub") : QString());
+    QRLblCodDF->defineCaption(novo ? tx("CodDF") : QString());
+    QRLblDiaC->defineCaption(novo ? tx("DiaC") : QString());
+    QRLblUF->defineCaption(novo ? tx("UF") : QString());
+    QRLblContabil->defineCaption(novo ? tx("Contabil") : QString());
+    QRLblObs->defineCaption(novo ? tx("Obs") : QString());
+    QRLblCFOP->defineCaption(tx("CFOP"));
+    QRLblICMS_IPI->defineCaption(tx("ICMS_IPI"));
+    QRLblVrBase->defineCaption(valorLinhaLv("VrBaseICMS_IPI"));
+    QRLblAliq->defineCaption(t->campo(QStringLiteral("AliqICMS_IPI")).asFixo().formata(QStringLiteral("###,##0.0")));
+    QRLblVrImpost->defineCaption(valorLinhaLv("VrImpostICMS_IPI"));
+    QRLblVrIsentas->defineCaption(valorLinhaLv("VrIsentasICMS_IPI"));
+    QRLblVrOutros->defineCaption(valorLinhaLv("VrOutrosICMS_IPI"));
+}
+
+void TFRLvSaida::ChildBand3BeforePrint()
+{
+    using livro::TextoValor;
+    const livro::SomaLv &i = Totais.icms[1];
+    const livro::SomaLv &p = Totais.ipi[1];
+    QRLblVrContabilICMS->defineCaption(TextoValor(i.contabil));
+    QRLblVrBaseICMS->defineCaption(TextoValor(i.base));
+    QRLblVrImpostICMS->defineCaption(TextoValor(i.imposto));
+    QRLblVrIsentasICMS->defineCaption(TextoValor(i.isentas));
+    QRLblVrOutrosICMS->defineCaption(TextoValor(i.outros));
+    QRLblVrContabilIPI->defineCaption(TextoValor(p.contabil));
+    QRLblVrBaseIPI->defineCaption(TextoValor(p.base));
+    QRLblVrImpostIPI->defineCaption(TextoValor(p.imposto));
+    QRLblVrIsentasIPI->defineCaption(TextoValor(p.isentas));
+    QRLblVrOutrosIPI->defineCaption(TextoValor(p.outros));
+}
+
+// --- the dialog ----------------------------------------------------------------------------
+
+TFRelLvSaida::TFRelLvSaida(QWidget *pai) : FormBase(pai), ui(new Ui::TFRelLvSaida)
+{
+    ui->setupUi(this);
+    MEdCompet = ui->MEdCompet;
+    SEdPag = ui->SEdPag;
+    BtnPesquisar = ui->BtnPesquisar;
+    BtnAband = ui->BtnAband;
+    PBarTable = ui->PBarTable;
+    defineBotaoAbandonar(BtnAband);
+    regraSaida(MEdCompet, [this] {
+        if (livro::CompetenciaValida(MEdCompet->text()))
+            return true;
+        MsgErro(QString::fromUtf8(livro::MsgCompetenciaInvalida));
+        return false;
+    });
+    connect(BtnPesquisar, &QPushButton::clicked, this, [this] { BtnPesquisarClick(); });
+    connect(BtnAband, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
+}
+
+TFRelLvSaida::~TFRelLvSaida()
+{
+    delete ui;
+}
+
+void TFRelLvSaida::showEvent(QShowEvent *evento)
+{
+    FormBase::showEvent(evento);
+    FormShow();
+}
+
+void TFRelLvSaida::closeEvent(QCloseEvent *evento)
+{
+    tabelasFiscais().CDSLvEntSaida->esvazia();
+    FormBase::closeEvent(evento);
+}
+
+void TFRelLvSaida::done(int r)
+{
+    tabelasFiscais().CDSLvEntSaida->esvazia();
+    FormBase::done(r);
+}
+
+void TFRelLvSaida::FormShow()
+{
+    PBarTable->setMaximum(0);
+    PBarTable->setValue(0);
+    MEdCompet->setText(hojeLocal().toString(QStringLiteral("MM/yyyy")));
+    SEdPag->setValue(1);
+    MEdCompet->setFocus();
+}
+
+void TFRelLvSaida::BtnPesquisarClick()
+{
+    const QString comp = MEdCompet->text();
+    if (!livro::CompetenciaValida(comp)) {
+        MsgErro(QString::fromUtf8(livro::MsgCompetenciaInvalida));
+        MEdCompet->setFocus();
+        return;
+    }
+    if (!livro::ConstroiLivroSaida(comp, PBarTable)) {
+        MEdCompet->setFocus();
+        return;
+    }
+    {
+        TFRLvSaida relatorio(this);
+        const livro::EmpresaLv e = livro::LeEmpresa();
+        relatorio.QRLblEmpRS->defineCaption(e.razaoSoc);
+        relatorio.QRLblEmpCNPJ->defineCaption(e.cnpj);
+        relatorio.QRLblEmpCGF->defineCaption(e.cgf);
+        relatorio.QRLblCompet->defineCaption(livro::TextoCompetencia(comp));
+        relatorio.PagAnterior = SEdPag->value() - 1;
+        relatorio.preview(this);
+    }
+    FormShow();
+}
+
+} // namespace vx

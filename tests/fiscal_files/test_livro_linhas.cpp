@@ -1,0 +1,333 @@
+// Book lines of documents: items of the same key merge into one line, IPI lines only with an
+// IPI amount, the expense share and the discount, the species by book month, documents
+// without items, bills, and a document without a CFOP refused by name.
+
+#include "core/db/campo.h"
+#include "fiscal_files/livro_linhas.h"
+#include "fiscal_files/tabelas_fiscais.h"
+#include "support/gravador_mensagens.h"
+
+#include <gtest/gtest.h>
+
+namespace vx::teste {
+namespace {
+
+using livro::ContaLv;
+using livro::DocLv;
+using livro::ItemLv;
+using livro::OrigemLv;
+using livro::TipoConta;
+
+Fixo F(const char *t)
+{
+    return Fixo::deTexto(QString::fromLatin1(t));
+}
+
+ItemLv itemLv(const char *cfop, const char *aliq, const char *total, const char *base, const char *icms)
+{
+    ItemLv i;
+    i.cfop = QString::fromLatin1(cfop);
+    i.codICMS = QStringLiteral("1");
+    i.codIPI = QStringLiteral("2");
+    i.nICMS = F(aliq);
+    i.totalLiq = F(total);
+    i.nBaseICMS = F(base);
+    i.nVrICMS = F(icms);
+    return i;
+}
+
+DocLv docLv(OrigemLv origem, const char *codigo, const char *cnpj)
+{
+    DocLv d;
+    d.origem = origem;
+    d.codigo = QString::fromLatin1(codigo);
+    d.cnpj = QString::fromLatin1(cnpj);
+    d.nome = QStringLiteral("FORNECEDOR ") + d.codigo;
+    d.uf = QStringLiteral("CE");
+    d.modelo = QStringLiteral("01");
+    d.operacao = origem == OrigemLv::Emitido ? QStringLiteral("03") : QStringLiteral("02");
+    d.cfop = QStringLiteral("5.101");
+    d.serie = QStringLiteral("1");
+    d.dtEmissao = QDate(2008, 3, 5);
+    d.dtEnt = QDate(2008, 3, 7);
+    return d;
+}
+
+class LivroLinhas : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        tabelasFiscais().esvaziaTodas();
+        LvDtIni = QStringLiteral("01/03/2008");
+        LvDtFim = QStringLiteral("31/03/2008");
+    }
+    db::TabelaMemoria &livro() { return *tabelasFiscais().CDSLvEntSaida; }
+    Fixo valor(const char *campo) { return livro().campo(QLatin1String(campo)).asFixo(); }
+    QString texto(const char *campo) { return livro().campo(QLatin1String(campo)).asString(); }
+    // Moves to the line of the document, tax and CFOP (the first one).
+    bool linha(const QString &cod, const char *imposto, const char *cfop)
+    {
+        for (livro().first(); !livro().eof(); livro().next())
+            if (texto("CodDF") == cod && texto("ICMS_IPI") == QLatin1String(imposto) &&
+                texto("CFOP") == QLatin1String(cfop))
+                return true;
+        return false;
+    }
+    GravadorMensagens msgs;
+};
+
+TEST_F(LivroLinhas, ItensDaMesmaChaveSomamNumaLinhaEIPISoComValor)
+{
+    DocLv d = docLv(OrigemLv::Emitido, "000010", "11.111.111/0001-11");
+    d.itens = {itemLv("5.101", "17", "100", "100", "17"), itemLv("5.101", "17", "50", "50", "8,5"),
+               itemLv("5.101", "12", "30", "30", "3,6"), itemLv("", "17", "20", "0", "0")};
+    d.cfop = QStringLiteral("5.102");
+    d.itens[1].oVrIPI = F("5");   // only an "other" IPI amount: an IPI line
+    ASSERT_TRUE(livro::LancaDocumento(d, QStringLiteral("01")));
+    // 17 % of 5.101 (two items), 12 % of 5.101, 17 % of the document's 5.102 (item without a CFOP), one IPI.
+    EXPECT_EQ(livro().recordCount(), 4);
+    int linhasIcms17 = 0;
+    for (livro().first(); !livro().eof(); livro().next()) {
+        if (texto("ICMS_IPI") == QLatin1String("ICMS") && texto("CFOP") == QLatin1String("5.101") &&
+            valor("AliqICMS_IPI") == Fixo(17)) {
+            ++linhasIcms17;
+            EXPECT_EQ(valor("VrContabil"), Fixo(150));
+            EXPECT_EQ(valor("VrBaseICMS_IPI"), Fixo(150));
+            EXPECT_EQ(valor("VrImpostICMS_IPI"), F("25,5"));
+            EXPECT_EQ(valor("VrOutrosICMS_IPI"), Fixo(0));
+            EXPECT_EQ(texto("CodICMS_IPI"), QStringLiteral("01"));
+            EXPECT_EQ(texto("Especie"), QStringLiteral("NF1"));
+            EXPECT_EQ(texto("DiaC"), QStringLiteral("05"));
+        }
+    }
+    EXPECT_EQ(linhasIcms17, 1);
+    ASSERT_TRUE(linha(d.codigo, "IPI", "5.101"));
+    EXPECT_EQ(texto("CodICMS_IPI"), QStringLiteral("02"));
+    EXPECT_EQ(valor("VrOutrosICMS_IPI"), Fixo(5));
+    EXPECT_EQ(valor("VrContabil"), Fixo(50));   // the book value of its item
+    // The itemless CFOP fell back to the document's; its other value is TotalLiq - base.
+    int achadas = 0;
+    for (livro().first(); !livro().eof(); livro().next())
+        if (valor("VrContabil") == Fixo(20)) {
+            ++achadas;
+            EXPECT_EQ(texto("CFOP"), QStringLiteral("5.102"));
+            EXPECT_EQ(valor("VrOutrosICMS_IPI"), Fixo(20));
+        }
+    EXPECT_EQ(achadas, 1);
+    // The party was added once.
+    EXPECT_EQ(tabelasFiscais().CDSLvPart->recordCount(), 1);
+    EXPECT_TRUE(msgs.vazio());
+}
+
+// The expense share, the regime and the discount, worked out by hand.
+TEST(LivroValores, ParteDeDespesasRegimeEDesconto)
+{
+    struct Caso {
+        const char *nome, *frete, *liq, *descont, *regime, *total, *base, *contabil, *outros;
+    } casos[] = {
+        // 10 of freight on a net 200 is 5 %: an item of 80 gets 4 more in its book value.
+        {"parte 5%", "10", "200", "0", "01", "80", "80", "84", "0"},
+        {"sem valor liquido", "10", "0", "0", "01", "80", "80", "80", "0"},
+        {"despesas = liquido", "200", "200", "0", "01", "80", "80", "160", "0"},
+        // 10 % off an other value of 100 gives 90; the book value is not discounted.
+        {"desconto 10%", "0", "200", "10", "01", "100", "0", "100", "90"},
+        // Simplified regime: the whole value is "other", equal to the book value ...
+        {"regime 07", "10", "200", "0", "7", "80", "80", "84", "84"},
+        // ... until the discount reduces only the other value.
+        {"regime 08 com desconto", "0", "200", "10", "08", "100", "0", "100", "90"},
+    };
+    for (const Caso &c : casos) {
+        DocLv d;
+        d.vrFrete = F(c.frete);
+        d.vrLiqDF = F(c.liq);
+        d.descont = F(c.descont);
+        ItemLv i;
+        i.totalLiq = F(c.total);
+        i.nBaseICMS = F(c.base);
+        const livro::ValoresLv v =
+            livro::ValoresItem(d, i, livro::PercentualDespesas(d), QString::fromLatin1(c.regime));
+        EXPECT_EQ(v.contabil, F(c.contabil)) << c.nome;
+        EXPECT_EQ(v.outros, F(c.outros)) << c.nome;
+    }
+}
+
+// Additional ICMS: "07" always in the book value, "03" only on an exit.
+TEST(LivroValores, SubstituicaoNoValorContabil)
+{
+    struct Caso {
+        const char *tipo, *operacao, *contabil;
+    } casos[] = {{"07", "01", "110"}, {"03", "03", "110"}, {"03", "01", "100"}, {"04", "03", "100"}};
+    for (const Caso &c : casos) {
+        DocLv d;
+        d.operacao = QString::fromLatin1(c.operacao);
+        ItemLv i;
+        i.totalLiq = Fixo(100);
+        i.aVrICMS = Fixo(10);
+        i.aTipoICMS = QString::fromLatin1(c.tipo);
+        EXPECT_EQ(livro::ValoresItem(d, i, Fixo(), QStringLiteral("01")).contabil, F(c.contabil))
+            << c.tipo << " " << c.operacao;
+    }
+}
+
+TEST(LivroEspecie, PeloMesDoLivroEModelo)
+{
+    struct Caso {
+        const char *modelo;
+        QDate fim;
+        OrigemLv origem;
+        const char *especie;
+    } casos[] = {
+        {"01", QDate(2004, 12, 31), OrigemLv::Emitido, "NF1/1A"},
+        {"01", QDate(2005, 1, 31), OrigemLv::Emitido, "NF1"},
+        {"1A", QDate(2004, 12, 31), OrigemLv::Recebido, ""},
+        {"1A", QDate(2005, 1, 31), OrigemLv::Recebido, "NF1A"},
+        {"36", QDate(2004, 12, 31), OrigemLv::Emitido, "NF Avulsa"},
+        {"36", QDate(2006, 6, 30), OrigemLv::Recebido, "NF Avulsa"},
+        {"55", QDate(2009, 1, 31), OrigemLv::Recebido, "NF-e"},
+        {"55", QDate(2008, 12, 31), OrigemLv::Recebido, ""},
+        {"55", QDate(2009, 1, 31), OrigemLv::Emitido, ""},
+        {"02", QDate(2009, 1, 31), OrigemLv::Recebido, ""},
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(livro::EspecieDF(QString::fromLatin1(c.modelo), c.fim, c.origem), QString::fromLatin1(c.especie))
+            << c.modelo << " " << c.fim.toString(Qt::ISODate).toStdString();
+
+    const std::pair<const char *, const char *> transp[] = {{"08", "Trp.Rod."}, {"09", "Trp.Aqt."},
+                                                           {"10", "Trp.Aereo"}, {"11", "Trp.Ferr."},
+                                                           {"39", "Trp.Avulso"}, {"12", ""}};
+    for (const auto &[modelo, especie] : transp) {
+        ContaLv c;
+        c.modelo = QString::fromLatin1(modelo);
+        EXPECT_EQ(livro::EspecieConta(c), QString::fromLatin1(especie)) << modelo;
+    }
+}
+
+// A received document entered without items: one ICMS line at its effective rate and one IPI
+// line, never merged with another line.
+TEST_F(LivroLinhas, RecebidoSemItensUmaLinhaNaAliquotaEfetiva)
+{
+    LvDtFim = QStringLiteral("31/01/2009");
+    DocLv d = docLv(OrigemLv::Recebido, "000077", "22.222.222/0001-22");
+    d.modelo = QStringLiteral("55");
+    d.cfop = QStringLiteral("1.101");
+    d.comItens = false;
+    d.codICMS = QStringLiteral("1");
+    d.codIPI = QStringLiteral("3");
+    d.vrLiqDF = Fixo(1000);
+    d.nBaseICMS = Fixo(1000);
+    d.nVrICMS = F("175,40");   // 17,54 % -> 17,5
+    d.baseIPI = Fixo(1000);
+    d.nVrIPI = Fixo(50);
+    d.vrOutros = Fixo(0);
+    d.subSerie = QStringLiteral("2");
+    ASSERT_TRUE(livro::LancaDocumento(d, QStringLiteral("01")));
+    ASSERT_TRUE(livro::LancaDocumento(d, QStringLiteral("01")));   // a second booking does not merge
+    EXPECT_EQ(livro().recordCount(), 4);
+    ASSERT_TRUE(linha(d.codigo, "ICMS", "1.101"));
+    EXPECT_EQ(valor("AliqICMS_IPI"), F("17,5"));
+    EXPECT_EQ(valor("VrImpostICMS_IPI"), F("175,40"));
+    EXPECT_EQ(valor("VrContabil"), Fixo(1050));   // net value + IPI
+    EXPECT_EQ(texto("Especie"), QStringLiteral("NF-e"));
+    EXPECT_EQ(texto("Serie_Sub"), QStringLiteral("1-2"));
+    EXPECT_EQ(texto("DiaC"), QStringLiteral("07"));
+    EXPECT_EQ(livro().campo(QStringLiteral("DataD")).asDate(), QDate(2008, 3, 5));
+    ASSERT_TRUE(linha(d.codigo, "IPI", "1.101"));
+    EXPECT_EQ(valor("AliqICMS_IPI"), Fixo(5));
+    EXPECT_EQ(texto("CodICMS_IPI"), QStringLiteral("03"));
+}
+
+// Two parties' documents with the same number keep separate lines.
+TEST_F(LivroLinhas, MesmoNumeroDeDuasPartesNaoSeJuntam)
+{
+    for (const char *cnpj : {"11.111.111/0001-11", "33.333.333/0001-33"}) {
+        DocLv d = docLv(OrigemLv::Recebido, "000005", cnpj);
+        d.cfop = QStringLiteral("1.101");
+        d.itens = {itemLv("1.101", "17", "100", "100", "17")};
+        ASSERT_TRUE(livro::LancaDocumento(d, QStringLiteral("01")));
+    }
+    EXPECT_EQ(livro().recordCount(), 2);
+    EXPECT_EQ(tabelasFiscais().CDSLvPart->recordCount(), 2);
+    for (livro().first(); !livro().eof(); livro().next())
+        EXPECT_EQ(valor("VrContabil"), Fixo(100));
+}
+
+// A CFOP empty on the item and on the document (or only the mask) is refused by name and
+// the document books nothing.
+TEST_F(LivroLinhas, SemCFOPRecusadoComONomeDoDocumento)
+{
+    const char *cfops[] = {"", " .   ", "."};
+    for (const char *cfop : cfops) {
+        tabelasFiscais().esvaziaTodas();
+        msgs.limpa();
+        DocLv d = docLv(OrigemLv::Emitido, "000123", "11.111.111/0001-11");
+        d.cfop = QString::fromLatin1(cfop);
+        d.itens = {itemLv("5.101", "17", "100", "100", "17"), itemLv(cfop, "17", "100", "100", "17")};
+        EXPECT_FALSE(livro::LancaDocumento(d, QStringLiteral("01"))) << cfop;
+        EXPECT_EQ(livro().recordCount(), 0) << cfop;
+        EXPECT_EQ(tabelasFiscais().CDSLvPart->recordCount(), 0) << cfop;
+        ASSERT_EQ(msgs.textos().size(), 1) << cfop;
+        EXPECT_TRUE(msgs.unica().contains(QStringLiteral("000123"))) << cfop;
+
+        DocLv r = docLv(OrigemLv::Recebido, "000124", "11.111.111/0001-11");
+        r.comItens = false;
+        r.cfop = QString::fromLatin1(cfop);
+        msgs.limpa();
+        EXPECT_FALSE(livro::LancaDocumento(r, QStringLiteral("01"))) << cfop;
+        EXPECT_EQ(livro().recordCount(), 0) << cfop;
+        EXPECT_TRUE(msgs.unica().contains(QStringLiteral("000124"))) << cfop;
+
+        ContaLv c;
+        c.tipo = TipoConta::Elet;
+        c.codigo = QStringLiteral("E77");
+        c.cfop = QString::fromLatin1(cfop);
+        msgs.limpa();
+        EXPECT_FALSE(livro::LancaConta(c)) << cfop;
+        EXPECT_EQ(livro().recordCount(), 0) << cfop;
+        EXPECT_TRUE(msgs.unica().contains(QStringLiteral("E77"))) << cfop;
+    }
+}
+
+// Transport less its discount, telecom at full value, every bill line with code 01.
+TEST_F(LivroLinhas, ContasDeTransporteTelecomEEnergia)
+{
+    ContaLv t;
+    t.tipo = TipoConta::Transp;
+    t.codigo = QStringLiteral("T1");
+    t.cnpj = QStringLiteral("44.444.444/0001-44");
+    t.cfop = QStringLiteral("1.352");
+    t.modelo = QStringLiteral("08");
+    t.serie = QStringLiteral("U");
+    t.valor = Fixo(1000);
+    t.vrDescont = Fixo(100);
+    t.baseICMS = Fixo(900);
+    t.vrICMS = Fixo(108);
+    t.dtEmissao = QDate(2008, 3, 1);
+    t.dtLivro = QDate(2008, 3, 9);
+    ContaLv tel = t;
+    tel.tipo = TipoConta::Telec;
+    tel.codigo = QStringLiteral("X1");
+    tel.vrDescont = Fixo(100);
+    tel.dtLivro = QDate(2008, 3, 20);
+    ContaLv el = tel;
+    el.tipo = TipoConta::Elet;
+    el.codigo = QStringLiteral("E1");
+    for (const ContaLv &c : {t, tel, el})
+        ASSERT_TRUE(livro::LancaConta(c));
+    EXPECT_EQ(livro().recordCount(), 3);
+    struct Esperado {
+        const char *cod, *especie, *contabil, *serie, *dia;
+    } esperados[] = {{"T1", "Trp.Rod.", "900", "U", "09"}, {"X1", "DF Tele", "1000", "", "20"},
+                     {"E1", "DF Elet", "1000", "", "20"}};
+    for (const Esperado &e : esperados) {
+        ASSERT_TRUE(linha(QString::fromLatin1(e.cod), "ICMS", "1.352")) << e.cod;
+        EXPECT_EQ(texto("Especie"), QString::fromLatin1(e.especie)) << e.cod;
+        EXPECT_EQ(valor("VrContabil"), F(e.contabil)) << e.cod;
+        EXPECT_EQ(texto("Serie_Sub"), QString::fromLatin1(e.serie)) << e.cod;
+        EXPECT_EQ(texto("DiaC"), QString::fromLatin1(e.dia)) << e.cod;
+        EXPECT_EQ(texto("CodICMS_IPI"), QStringLiteral("01")) << e.cod;
+        EXPECT_EQ(valor("AliqICMS_IPI"), Fixo(12)) << e.cod;
+    }
+}
+
+} // namespace
+} // namespace vx::teste
