@@ -78,6 +78,59 @@ bool abreFuncionarios(const Filtro &f)
     return true;
 }
 
+// Runs porFuncionario(code, name, rows) for each salesperson of the filter, the rows it
+// adds kept; the message when no salesperson or no commission was found.
+template <class Linha, class PorFuncionario>
+std::vector<Linha> comissaoPorFuncionario(const Filtro &f, PorFuncionario porFuncionario)
+{
+    std::vector<Linha> r;
+    if (!abreFuncionarios(f))
+        return r;
+    db::DataSet *fun = FModulePA->IBDSFuncion;
+    for (fun->first(); !fun->eof(); fun->next()) {
+        porFuncionario(fun->campo(QStringLiteral("CODIGO")).asInteger(), fun->campo(QStringLiteral("NOME")).asString(), r);
+        QApplication::processEvents();
+    }
+    if (r.empty())
+        MsgInformacao(QString::fromUtf8(MsgSemComissao));
+    return r;
+}
+
+// The working table of a commission report: the salesperson's code and name, the columns
+// colunas adds, the calculation type, and the index named.
+template <class Colunas>
+db::TabelaMemoria *tabelaComissao(QObject *dono, Colunas colunas, const QString &indice)
+{
+    using db::TipoCampo;
+    auto *t = new db::TabelaMemoria(QStringLiteral("CDSFuncion"), dono);
+    t->adicionaCampo(QStringLiteral("CodFuncion"), TipoCampo::Inteiro);
+    t->adicionaCampo(QStringLiteral("Funcion"), TipoCampo::Texto, 40);
+    colunas(*t);
+    t->adicionaIndice(QStringLiteral("IdxFuncion"), indice);
+    t->setIndiceAtivo(QStringLiteral("IdxFuncion"));
+    t->cria();
+    return t;
+}
+
+// Refills the table with one row a line: code, name and calculation type, then the
+// columns valores sets; the first row current.
+template <class Linha, class Valores>
+void preencheComissao(db::TabelaMemoria &t, const std::vector<Linha> &linhas, Valores valores)
+{
+    if (!t.active())
+        t.cria();
+    t.esvazia();
+    for (const Linha &l : linhas) {
+        t.append();
+        t.campo(QStringLiteral("CodFuncion")).setAsInteger(l.codFuncion);
+        t.campo(QStringLiteral("Funcion")).setAsString(l.funcion);
+        t.campo(QStringLiteral("TipoCalc")).setAsInteger(l.tipoCalc);
+        valores(l);
+        t.post();
+    }
+    t.first();
+}
+
 } // namespace
 
 void PeriodoDoMes(Filtro &f)
@@ -91,14 +144,15 @@ void PeriodoDoMes(Filtro &f)
 
 std::vector<LinhaRecebimento> ComissaoRecebimento(const Filtro &f)
 {
-    std::vector<LinhaRecebimento> r;
-    if (!abreFuncionarios(f))
-        return r;
     db::Conexao *con = FModule->conexao();
-    db::DataSet *fun = FModulePA->IBDSFuncion;
-    for (fun->first(); !fun->eof(); fun->next()) {
-        const int cod = fun->campo(QStringLiteral("CODIGO")).asInteger();
+    return comissaoPorFuncionario<LinhaRecebimento>(f, [&](int cod, const QString &nome, std::vector<LinhaRecebimento> &r) {
         std::array<LinhaRecebimento, 2> t;   // types 1 and 2
+        // A row (customer, date, amount) counted in its type's quantity and amount.
+        auto soma = [&](const QVariantList &l, int LinhaRecebimento::*qt, Fixo LinhaRecebimento::*vr) {
+            LinhaRecebimento &x = t[tipoCalc(f.tipoComiss, l[0], l[1]) - 1];
+            ++(x.*qt);
+            x.*vr += fixo(l[2]);
+        };
 
         // Settled receivables without partial receipts (those count by their receipts).
         relconf::Filtro rec;
@@ -108,11 +162,8 @@ std::vector<LinhaRecebimento> ComissaoRecebimento(const Filtro &f)
                      + rec.sqlAnd()
                      + QStringLiteral(" and a.Baixa = 'Sim' and not exists (select 1 from RecPC p where p.Flag <> 3 "
                                       "and p.CodDoc = a.Codigo)"),
-                 QVariantList{cod} + rec.valores())) {
-            LinhaRecebimento &x = t[tipoCalc(f.tipoComiss, l[0], l[1]) - 1];
-            ++x.qtRec;
-            x.vrRec += fixo(l[2]);
-        }
+                 QVariantList{cod} + rec.valores()))
+            soma(l, &LinhaRecebimento::qtRec, &LinhaRecebimento::vrRec);
         // Partial receipts, each joined to the one live receivable of its code.
         relconf::Filtro pc;
         pc.faixaDatas(QStringLiteral("a.Data"), f.inicio, f.fim);
@@ -120,11 +171,8 @@ std::vector<LinhaRecebimento> ComissaoRecebimento(const Filtro &f)
                  QStringLiteral("select b.CodCliente, b.DtDoc, a.Valor from RecPC a join Rec b on (a.CodDoc = b.Codigo "
                                 "and b.Flag <> 3 and b.CodVend = ?) where a.Flag <> 3 ")
                      + pc.sqlAnd(),
-                 QVariantList{cod} + pc.valores())) {
-            LinhaRecebimento &x = t[tipoCalc(f.tipoComiss, l[0], l[1]) - 1];
-            ++x.qtRecPC;
-            x.vrRecPC += fixo(l[2]);
-        }
+                 QVariantList{cod} + pc.valores()))
+            soma(l, &LinhaRecebimento::qtRecPC, &LinhaRecebimento::vrRecPC);
         // Cleared cheques, not returned, by their second clearing date when they have one.
         QString sqlCh = QStringLiteral("select CodCliente, DtCad, Valor from RCh where Flag <> 3 and CodVend = ? "
                                        "and coalesce(Devol, '') <> 'Sim' and Baixa = 'Sim'");
@@ -137,17 +185,14 @@ std::vector<LinhaRecebimento> ComissaoRecebimento(const Filtro &f)
                      + c2.sqlAnd().mid(4) + QStringLiteral("))");
             vCh << c1.valores() << c2.valores();
         }
-        for (const QVariantList &l : con->linhas(sqlCh, vCh)) {
-            LinhaRecebimento &x = t[tipoCalc(f.tipoComiss, l[0], l[1]) - 1];
-            ++x.qtRCh;
-            x.vrRCh += fixo(l[2]);
-        }
+        for (const QVariantList &l : con->linhas(sqlCh, vCh))
+            soma(l, &LinhaRecebimento::qtRCh, &LinhaRecebimento::vrRCh);
         for (int i = 0; i < 2; ++i) {
             LinhaRecebimento &x = t[i];
             if (x.qtRec + x.qtRecPC + x.qtRCh == 0 && (x.vrRec + x.vrRecPC + x.vrRCh).ehZero())
                 continue;
             x.codFuncion = cod;
-            x.funcion = fun->campo(QStringLiteral("NOME")).asString();
+            x.funcion = nome;
             x.tipoCalc = i + 1;
             const Fixo taxa = confirmacao::TaxaComiss(f.mesAno, f.tipoComiss, i + 1, x.vrRec + x.vrRecPC + x.vrRCh,
                                                       QString(), QString(), QString());
@@ -156,23 +201,13 @@ std::vector<LinhaRecebimento> ComissaoRecebimento(const Filtro &f)
             x.coRCh = aplica(x.vrRCh, taxa);
             r.push_back(x);
         }
-        QApplication::processEvents();
-    }
-    if (r.empty())
-        MsgInformacao(QString::fromUtf8(MsgSemComissao));
-    return r;
+    });
 }
 
 std::vector<LinhaVenda> ComissaoVenda(const Filtro &f, bool analitico)
 {
-    std::vector<LinhaVenda> r;
-    if (!abreFuncionarios(f))
-        return r;
     db::Conexao *con = FModule->conexao();
-    db::DataSet *fun = FModulePA->IBDSFuncion;
-    for (fun->first(); !fun->eof(); fun->next()) {
-        const int cod = fun->campo(QStringLiteral("CODIGO")).asInteger();
-        const QString nome = fun->campo(QStringLiteral("NOME")).asString();
+    return comissaoPorFuncionario<LinhaVenda>(f, [&](int cod, const QString &nome, std::vector<LinhaVenda> &r) {
         std::array<LinhaVenda, 2> t;
         auto fecha = [&](const QVariantList *pedido) {
             for (int i = 0; i < 2; ++i) {
@@ -234,65 +269,50 @@ std::vector<LinhaVenda> ComissaoVenda(const Filtro &f, bool analitico)
         }
         if (!analitico)
             fecha(nullptr);
-        QApplication::processEvents();
-    }
-    if (r.empty())
-        MsgInformacao(QString::fromUtf8(MsgSemComissao));
-    return r;
+    });
 }
 
 db::TabelaMemoria *CriaTabelaRecebimento(QObject *dono)
 {
-    using db::TipoCampo;
-    auto *t = new db::TabelaMemoria(QStringLiteral("CDSFuncion"), dono);
-    t->adicionaCampo(QStringLiteral("CodFuncion"), TipoCampo::Inteiro);
-    t->adicionaCampo(QStringLiteral("Funcion"), TipoCampo::Texto, 40);
-    for (const char *k : {"Rec", "RecPC", "RCh"}) {
-        t->adicionaCampo(QStringLiteral("Qt") + QLatin1String(k), TipoCampo::Inteiro);
-        t->adicionaCampo(QStringLiteral("Vr") + QLatin1String(k), TipoCampo::Fixo);
-        t->adicionaCampo(QStringLiteral("Co") + QLatin1String(k), TipoCampo::Fixo);
-        t->setDisplayFormat(QStringLiteral("Vr") + QLatin1String(k), QStringLiteral("###,###,##0.00"));
-        t->setDisplayFormat(QStringLiteral("Co") + QLatin1String(k), QStringLiteral("###,###,##0.00"));
-    }
-    t->adicionaCampo(QStringLiteral("TipoCalc"), TipoCampo::Inteiro);
-    t->adicionaIndice(QStringLiteral("IdxFuncion"), QStringLiteral("Funcion;TipoCalc"));
-    t->setIndiceAtivo(QStringLiteral("IdxFuncion"));
-    t->cria();
-    return t;
+    return tabelaComissao(
+        dono,
+        [](db::TabelaMemoria &t) {
+            using db::TipoCampo;
+            for (const char *k : {"Rec", "RecPC", "RCh"}) {
+                t.adicionaCampo(QStringLiteral("Qt") + QLatin1String(k), TipoCampo::Inteiro);
+                t.adicionaCampo(QStringLiteral("Vr") + QLatin1String(k), TipoCampo::Fixo);
+                t.adicionaCampo(QStringLiteral("Co") + QLatin1String(k), TipoCampo::Fixo);
+                t.setDisplayFormat(QStringLiteral("Vr") + QLatin1String(k), QStringLiteral("###,###,##0.00"));
+                t.setDisplayFormat(QStringLiteral("Co") + QLatin1String(k), QStringLiteral("###,###,##0.00"));
+            }
+            t.adicionaCampo(QStringLiteral("TipoCalc"), TipoCampo::Inteiro);
+        },
+        QStringLiteral("Funcion;TipoCalc"));
 }
 
 db::TabelaMemoria *CriaTabelaVenda(QObject *dono)
 {
-    using db::TipoCampo;
-    auto *t = new db::TabelaMemoria(QStringLiteral("CDSFuncion"), dono);
-    t->adicionaCampo(QStringLiteral("CodFuncion"), TipoCampo::Inteiro);
-    t->adicionaCampo(QStringLiteral("Funcion"), TipoCampo::Texto, 40);
-    t->adicionaCampo(QStringLiteral("QtPed"), TipoCampo::Inteiro);
-    t->adicionaCampo(QStringLiteral("VrPed"), TipoCampo::Fixo);
-    t->adicionaCampo(QStringLiteral("CoPed"), TipoCampo::Fixo);
-    t->adicionaCampo(QStringLiteral("TipoCalc"), TipoCampo::Inteiro);
-    t->adicionaCampo(QStringLiteral("CodPed"), TipoCampo::Texto, 7);
-    t->adicionaCampo(QStringLiteral("CodCliente"), TipoCampo::Inteiro);
-    t->adicionaCampo(QStringLiteral("Cliente"), TipoCampo::Texto, 50);
-    t->adicionaCampo(QStringLiteral("DtPed"), TipoCampo::Data);
-    t->setDisplayFormat(QStringLiteral("VrPed"), QStringLiteral("###,###,##0.00"));
-    t->setDisplayFormat(QStringLiteral("CoPed"), QStringLiteral("###,###,##0.00"));
-    t->adicionaIndice(QStringLiteral("IdxFuncion"), QStringLiteral("Funcion;TipoCalc;Cliente;CodPed"));
-    t->setIndiceAtivo(QStringLiteral("IdxFuncion"));
-    t->cria();
-    return t;
+    return tabelaComissao(
+        dono,
+        [](db::TabelaMemoria &t) {
+            using db::TipoCampo;
+            t.adicionaCampo(QStringLiteral("QtPed"), TipoCampo::Inteiro);
+            t.adicionaCampo(QStringLiteral("VrPed"), TipoCampo::Fixo);
+            t.adicionaCampo(QStringLiteral("CoPed"), TipoCampo::Fixo);
+            t.adicionaCampo(QStringLiteral("TipoCalc"), TipoCampo::Inteiro);
+            t.adicionaCampo(QStringLiteral("CodPed"), TipoCampo::Texto, 7);
+            t.adicionaCampo(QStringLiteral("CodCliente"), TipoCampo::Inteiro);
+            t.adicionaCampo(QStringLiteral("Cliente"), TipoCampo::Texto, 50);
+            t.adicionaCampo(QStringLiteral("DtPed"), TipoCampo::Data);
+            t.setDisplayFormat(QStringLiteral("VrPed"), QStringLiteral("###,###,##0.00"));
+            t.setDisplayFormat(QStringLiteral("CoPed"), QStringLiteral("###,###,##0.00"));
+        },
+        QStringLiteral("Funcion;TipoCalc;Cliente;CodPed"));
 }
 
 void PreencheTabela(db::TabelaMemoria &t, const std::vector<LinhaRecebimento> &linhas)
 {
-    if (!t.active())
-        t.cria();
-    t.esvazia();
-    for (const LinhaRecebimento &l : linhas) {
-        t.append();
-        t.campo(QStringLiteral("CodFuncion")).setAsInteger(l.codFuncion);
-        t.campo(QStringLiteral("Funcion")).setAsString(l.funcion);
-        t.campo(QStringLiteral("TipoCalc")).setAsInteger(l.tipoCalc);
+    preencheComissao(t, linhas, [&t](const LinhaRecebimento &l) {
         t.campo(QStringLiteral("QtRec")).setAsInteger(l.qtRec);
         t.campo(QStringLiteral("QtRecPC")).setAsInteger(l.qtRecPC);
         t.campo(QStringLiteral("QtRCh")).setAsInteger(l.qtRCh);
@@ -302,21 +322,12 @@ void PreencheTabela(db::TabelaMemoria &t, const std::vector<LinhaRecebimento> &l
         t.campo(QStringLiteral("CoRec")).setAsFixo(l.coRec);
         t.campo(QStringLiteral("CoRecPC")).setAsFixo(l.coRecPC);
         t.campo(QStringLiteral("CoRCh")).setAsFixo(l.coRCh);
-        t.post();
-    }
-    t.first();
+    });
 }
 
 void PreencheTabela(db::TabelaMemoria &t, const std::vector<LinhaVenda> &linhas)
 {
-    if (!t.active())
-        t.cria();
-    t.esvazia();
-    for (const LinhaVenda &l : linhas) {
-        t.append();
-        t.campo(QStringLiteral("CodFuncion")).setAsInteger(l.codFuncion);
-        t.campo(QStringLiteral("Funcion")).setAsString(l.funcion);
-        t.campo(QStringLiteral("TipoCalc")).setAsInteger(l.tipoCalc);
+    preencheComissao(t, linhas, [&t](const LinhaVenda &l) {
         t.campo(QStringLiteral("QtPed")).setAsInteger(l.qtPed);
         t.campo(QStringLiteral("VrPed")).setAsFixo(l.vrPed);
         t.campo(QStringLiteral("CoPed")).setAsFixo(l.coPed);
@@ -326,9 +337,7 @@ void PreencheTabela(db::TabelaMemoria &t, const std::vector<LinhaVenda> &linhas)
             t.campo(QStringLiteral("Cliente")).setAsString(l.cliente);
             t.campo(QStringLiteral("DtPed")).setAsDate(l.dtPed);
         }
-        t.post();
-    }
-    t.first();
+    });
 }
 
 } // namespace vx::comissao

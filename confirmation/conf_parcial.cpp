@@ -4,7 +4,7 @@
 
 #include "catalogue/confere_cor_tipo.h"
 #include "confirmation/conf_item.h"
-#include "confirmation/conf_item_loc.h"
+#include "confirmation/itens_conf_form.h"
 #include "core/controle.h"
 #include "core/db/conexao.h"
 #include "core/mensagens.h"
@@ -97,19 +97,9 @@ TFPAConfP::TFPAConfP(QWidget *pai) : FormBase(pai), ui(new Ui::TFPAConfP)
                        static_cast<QWidget *>(ui->IEdQt), static_cast<QWidget *>(ui->REdVrUnit),
                        static_cast<QWidget *>(ui->EdQt1)})
         w->installEventFilter(this);
-    QTableWidget *g = ui->DBGrdItemC;
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    QStringList titulos{QStringLiteral("Cód. Prod."), QStringLiteral("Cód. Cor"), QStringLiteral("Cor"),
-                        QStringLiteral("Cód. Tipo"), QStringLiteral("Tipo"), QStringLiteral("Grade"),
-                        QStringLiteral("Produto")};
-    for (int n = 1; n <= QtSlots; ++n)
-        titulos << QStringLiteral("Qt%1").arg(n);
-    titulos << QStringLiteral("Qt. Total") << QStringLiteral("Vr. Bruto") << QStringLiteral("Vr. Liq.")
-            << QStringLiteral("Vr. Total");
-    g->setColumnCount(titulos.size());
-    g->setHorizontalHeaderLabels(titulos);
+    ConfiguraGradeItensConf(ui->DBGrdItemC, {QStringLiteral("Cód. Prod."), QStringLiteral("Cód. Cor"), QStringLiteral("Cor"),
+                                             QStringLiteral("Cód. Tipo"), QStringLiteral("Tipo"), QStringLiteral("Grade"),
+                                             QStringLiteral("Produto")});
 }
 
 TFPAConfP::~TFPAConfP()
@@ -119,7 +109,7 @@ TFPAConfP::~TFPAConfP()
 
 QLineEdit *TFPAConfP::edQt(int n) const
 {
-    return findChild<QLineEdit *>(QStringLiteral("EdQt%1").arg(n));
+    return EdQtConf(this, n);
 }
 
 QString TFPAConfP::codPed() const
@@ -142,43 +132,21 @@ void TFPAConfP::showEvent(QShowEvent *e)
 void TFPAConfP::configura()
 {
     configurado_ = true;
-    ui->CBoxGrade->clear();
-    ui->PnlQuant->setVisible(ComGrade);
-    ui->CBoxGrade->setVisible(ComGrade);
-    ui->EdUnid->setVisible(!ComGrade);
-    nomesTam_.clear();
+    QStringList iTam, aTam;
+    nomesTam_ = ConfiguraModoGradeConf(ui, this, ComGrade, 5, 7, &iTam, &aTam);
     if (ComGrade) {
-        ui->LblQtTotal->setText(QStringLiteral("Qt. Total de Grade"));
-        ui->LblTLiqGr->setText(QStringLiteral("Total Líquido da Grade"));
-        for (const QVariantList &r :
-             FModule->conexao()->linhas(QStringLiteral("select Codigo from Grade where Flag <> 3 order by Codigo"), {}))
-            ui->CBoxGrade->addItem(r[0].toString().trimmed());
         ui->CBoxGrade->setCurrentIndex(-1);
     } else {
         ui->LblQtTotal->setText(QStringLiteral("Valor Total Bruto"));
         ui->LblTLiqGr->setText(QStringLiteral("Valor Total Líquido"));
     }
-    // The slot names "ITam/ATam", either alone when the other is empty.
-    QStringList cols;
-    for (int n = 1; n <= QtSlots; ++n)
-        cols << QStringLiteral("ITam%1").arg(n) << QStringLiteral("ATam%1").arg(n);
-    const auto nomes = FModule->conexao()->linhas(
-        QStringLiteral("select ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" from Tamanho where Flag <> 3"), {});
+    // Each slot's two name parts over its edit; with grids, its name on its grid column.
     for (int n = 1; n <= QtSlots; ++n) {
-        QString i, a;
-        if (!nomes.empty()) {
-            i = nomes[0][2 * (n - 1)].toString().trimmed();
-            a = nomes[0][2 * (n - 1) + 1].toString().trimmed();
-        }
-        nomesTam_ << (i.isEmpty() ? a : a.isEmpty() ? i : i + QLatin1Char('/') + a);
-        findChild<QLabel *>(QStringLiteral("LblITam%1").arg(n))->setText(i);
-        findChild<QLabel *>(QStringLiteral("LblATam%1").arg(n))->setText(a);
-        edQt(n)->setVisible(ComGrade && !nomesTam_.last().isEmpty());
-        ui->DBGrdItemC->setColumnHidden(6 + n, !ComGrade || nomesTam_.last().isEmpty());
-        if (ComGrade && !nomesTam_.last().isEmpty())
-            ui->DBGrdItemC->horizontalHeaderItem(6 + n)->setText(nomesTam_.last());
+        findChild<QLabel *>(QStringLiteral("LblITam%1").arg(n))->setText(iTam[n - 1]);
+        findChild<QLabel *>(QStringLiteral("LblATam%1").arg(n))->setText(aTam[n - 1]);
+        if (ComGrade && !nomesTam_[n - 1].isEmpty())
+            ui->DBGrdItemC->horizontalHeaderItem(6 + n)->setText(nomesTam_[n - 1]);
     }
-    ui->DBGrdItemC->setColumnHidden(5, !ComGrade);
 }
 
 QString TFPAConfP::nomesSlot(int n) const
@@ -232,14 +200,7 @@ void TFPAConfP::ReiniciaItem()
     emReinicio_ = true;
     pedido_ = {};
     confirmado_ = {};
-    for (QLineEdit *e : {ui->EdCodProd, ui->EdProd, ui->EdCodCor, ui->EdTipoCor, ui->EdCodTipo, ui->EdTipo, ui->EdUnid})
-        e->clear();
-    for (int n = 1; n <= QtSlots; ++n)
-        edQt(n)->clear();
-    ui->CBoxGrade->setCurrentIndex(-1);
-    ui->IEdQt->setText(QStringLiteral("0"));
-    ui->REdVrUnit->setText(QStringLiteral("0,00"));
-    ui->REdVrliq->setText(QStringLiteral("0,0000"));
+    LimpaCamposItemConf(ui, this);
     ui->REdTLiqGr->setText(QStringLiteral("0,0000"));
     ui->REdPesoReal->setText(QStringLiteral("0,00"));
     ui->IEdQtTotal->setText(ComGrade ? QStringLiteral("0") : QStringLiteral("0,00"));
@@ -292,19 +253,8 @@ void TFPAConfP::leItensPedido()
     const QString tabela = Controle::sim(QStringLiteral("Lote")) ? QStringLiteral("PAPedItemL") : QStringLiteral("PAPedItem");
     for (const QVariantList &r : FModule->conexao()->linhas(SelectItens.arg(tabela, QString(), QStringLiteral("cast(0 as double precision)")), {codPed()})) {
         ItemPedido it;
-        it.codProd = r[0].toString().trimmed();
-        it.prod = r[1].toString();
-        it.codCor = r[2].toString().trimmed();
-        it.cor = r[3].toString();
-        it.codTipo = r[4].toString().trimmed();
-        it.tipo = r[5].toString();
-        it.grade = r[6].toString().trimmed();
-        it.unid = r[7].toString();
-        it.vrBruto = fx(r[8]);
-        it.vrLiq = fx(r[9]);
+        LeItemConf(it, r, 11);
         it.qtGrade = fx(r[10]);
-        for (int n = 0; n < QtSlots; ++n)
-            it.qt[size_t(n)] = fx(r[11 + n]);
         itensPed_.push_back(it);
     }
 }
@@ -317,18 +267,7 @@ void TFPAConfP::leItensConfirmados()
                              QStringLiteral("a.PesoReal")),
              {codPed(), codConf()})) {
         ItemConfirmadoLido it;
-        it.codProd = r[0].toString().trimmed();
-        it.prod = r[1].toString();
-        it.codCor = r[2].toString().trimmed();
-        it.cor = r[3].toString();
-        it.codTipo = r[4].toString().trimmed();
-        it.tipo = r[5].toString();
-        it.grade = r[6].toString().trimmed();
-        it.unid = r[7].toString();
-        it.vrBruto = fx(r[8]);
-        it.vrLiq = fx(r[9]);
-        for (int n = 0; n < QtSlots; ++n)
-            it.qt[size_t(n)] = fx(r[11 + n]);
+        LeItemConf(it, r, 11);
         it.pesoReal = r[26].toDouble();
         it.codigo = r[27].toInt();
         itensConf_.push_back(it);
@@ -337,16 +276,8 @@ void TFPAConfP::leItensConfirmados()
     g->setRowCount(int(itensConf_.size()));
     for (int i = 0; i < int(itensConf_.size()); ++i) {
         const ItemConfirmadoLido &it = itensConf_[size_t(i)];
-        Fixo total;
-        for (const Fixo &q : it.qt)
-            total = total + q;
-        QStringList c{it.codProd, it.codCor, it.cor, it.codTipo, it.tipo, it.grade, it.prod};
-        for (const Fixo &q : it.qt)
-            c << (q.ehZero() ? QString() : geral(q));
-        c << geral(total) << it.vrBruto.paraTexto(2) << it.vrLiq.paraTexto(4)
-          << calculos::multiplicaPar(total, it.vrLiq).paraTexto(2);
-        for (int j = 0; j < c.size(); ++j)
-            g->setItem(i, j, new QTableWidgetItem(c[j]));
+        PreencheLinhaItemConf(g, i, {it.codProd, it.codCor, it.cor, it.codTipo, it.tipo, it.grade, it.prod}, it.qt,
+                              it.vrBruto, it.vrLiq);
     }
     if (!itensConf_.empty())
         g->selectRow(0);
@@ -361,16 +292,9 @@ void TFPAConfP::selecionaItem(int linha)
 
 void TFPAConfP::mostraTotais()
 {
-    Fixo bruto, liq;
-    for (const ItemConfirmadoLido &it : itensConf_) {
-        Fixo total;
-        for (const Fixo &q : it.qt)
-            total = total + q;
-        bruto = bruto + (it.vrBruto * total).arredonda(4);
-        liq = liq + calculos::multiplicaPar(total, it.vrLiq);
-    }
-    ui->REdTBrPed->setText(Texto2(bruto));
-    ui->REdTLiqPed->setText(Texto2(liq));
+    const TotaisItensConf t = SomaItensConf(itensConf_);
+    ui->REdTBrPed->setText(Texto2(t.bruto));
+    ui->REdTLiqPed->setText(Texto2(t.liq));
 }
 
 bool TFPAConfP::EdCodConfExit()
@@ -425,72 +349,17 @@ bool TFPAConfP::EdCodConfExit()
 
 const TFPAConfP::ItemPedido *TFPAConfP::itemPedido() const
 {
-    const QString grade = ComGrade ? ui->CBoxGrade->currentText().trimmed() : QString();
-    for (const ItemPedido &it : itensPed_)
-        if (it.codProd.compare(ui->EdCodProd->text().trimmed(), Qt::CaseInsensitive) == 0
-            && it.codCor.compare(ui->EdCodCor->text().trimmed(), Qt::CaseInsensitive) == 0
-            && it.codTipo.compare(ui->EdCodTipo->text().trimmed(), Qt::CaseInsensitive) == 0
-            && (!ComGrade || it.grade.compare(grade, Qt::CaseInsensitive) == 0))
-            return &it;
-    return nullptr;
+    return ItemDaTelaConf(itensPed_, ui, ComGrade);
 }
 
 const TFPAConfP::ItemConfirmadoLido *TFPAConfP::itemNaConfirmacao() const
 {
-    const QString grade = ComGrade ? ui->CBoxGrade->currentText().trimmed() : QString();
-    for (const ItemConfirmadoLido &it : itensConf_)
-        if (it.codProd.compare(ui->EdCodProd->text().trimmed(), Qt::CaseInsensitive) == 0
-            && it.codCor.compare(ui->EdCodCor->text().trimmed(), Qt::CaseInsensitive) == 0
-            && it.codTipo.compare(ui->EdCodTipo->text().trimmed(), Qt::CaseInsensitive) == 0
-            && (!ComGrade || it.grade.compare(grade, Qt::CaseInsensitive) == 0))
-            return &it;
-    return nullptr;
+    return ItemDaTelaConf(itensConf_, ui, ComGrade);
 }
 
 bool TFPAConfP::EdCodProdExit()
 {
-    const QString cod = ui->EdCodProd->text().trimmed();
-    const ItemPedido *achado = nullptr;
-    if (!cod.isEmpty())
-        for (const ItemPedido &it : itensPed_)
-            if (it.codProd.compare(cod, Qt::CaseInsensitive) == 0) {
-                achado = &it;
-                break;
-            }
-    if (!achado) {
-        std::vector<LinhaItemLoc> linhas;
-        for (const ItemPedido &it : itensPed_) {
-            Fixo total;
-            for (const Fixo &q : it.qt)
-                total = total + q;
-            linhas.push_back({it.codProd, it.codCor, it.codTipo, it.grade, it.prod, it.qtGrade, total, it.vrBruto,
-                              it.vrLiq, calculos::multiplicaPar(total, it.vrLiq)});
-        }
-        TFPAPedItemLoc loc(linhas, this);
-        if (ExecutaModal(loc) != QDialog::Accepted || loc.escolhido() < 0)
-            return false;
-        achado = &itensPed_[size_t(loc.escolhido())];
-    }
-    const ItemPedido it = *achado;
-    ui->EdCodProd->setText(it.codProd);
-    ui->EdProd->setText(it.prod);
-    int mesmos = 0;
-    for (const ItemPedido &o : itensPed_)
-        mesmos += o.codProd == it.codProd ? 1 : 0;
-    ui->EdCodCor->clear();
-    ui->EdTipoCor->clear();
-    ui->EdCodTipo->clear();
-    ui->EdTipo->clear();
-    ui->CBoxGrade->setCurrentIndex(-1);
-    if (mesmos == 1) {
-        ui->EdCodCor->setText(it.codCor);
-        ui->EdTipoCor->setText(it.cor);
-        ui->EdCodTipo->setText(it.codTipo);
-        ui->EdTipo->setText(it.tipo);
-        if (ComGrade)
-            ui->CBoxGrade->setCurrentIndex(ui->CBoxGrade->findText(it.grade));
-    }
-    return true;
+    return SaidaProdutoConf(ui, this, ComGrade, itensPed_, [](const ItemPedido &it) { return it.qtGrade; });
 }
 
 bool TFPAConfP::EdCodCorExit()
@@ -606,20 +475,8 @@ double TFPAConfP::fatorDe(const QString &codProd, const QString &codCor, const Q
 
 void TFPAConfP::BtnAcrescClick()
 {
-    const struct {
-        QWidget *w;
-        bool vazio;
-        const char *nome;
-    } obrigatorios[] = {{ui->EdCodProd, ui->EdCodProd->text().trimmed().isEmpty(), "produto"},
-                        {ui->EdCodCor, ui->EdCodCor->text().trimmed().isEmpty(), "cor"},
-                        {ui->EdCodTipo, ui->EdCodTipo->text().trimmed().isEmpty(), "tipo"},
-                        {ui->CBoxGrade, ComGrade && ui->CBoxGrade->currentText().trimmed().isEmpty(), "grade"}};
-    for (const auto &o : obrigatorios)
-        if (o.vazio) {
-            MsgErro(QStringLiteral("Tem que ser informado ") + QString::fromUtf8(o.nome));
-            o.w->setFocus();
-            return;
-        }
+    if (!ConfereChaveItemConf(ui, ComGrade))
+        return;
     QString unidEstoque;
     const double fator = fatorDe(ui->EdCodProd->text().trimmed(), ui->EdCodCor->text().trimmed(),
                                  ui->EdCodTipo->text().trimmed(), ui->EdUnid->text(), &unidEstoque);

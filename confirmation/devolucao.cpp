@@ -4,15 +4,13 @@
 
 #include "catalogue/confere_cor_tipo.h"
 #include "confirmation/conf_item.h"
-#include "confirmation/conf_item_loc.h"
 #include "confirmation/devolucao_regras.h"
+#include "confirmation/itens_conf_form.h"
 #include "core/controle.h"
 #include "core/db/conexao.h"
 #include "core/mensagens.h"
-#include "core/modulos/calculos.h"
 #include "core/modulos/modulos.h"
 #include "core/relogio.h"
-#include "core/ui/modal.h"
 #include "core/usecundaria.h"
 #include "finance/financeiro_regras.h"
 
@@ -21,15 +19,6 @@
 namespace vx {
 
 using namespace confirmacao;
-
-namespace {
-
-Fixo fx(const QVariant &v)
-{
-    return financeiro::FixoDe(v);
-}
-
-} // namespace
 
 TFPAPedDev::TFPAPedDev(QWidget *pai) : FormBase(pai), ui(new Ui::TFPAPedDev)
 {
@@ -57,18 +46,8 @@ TFPAPedDev::TFPAPedDev(QWidget *pai) : FormBase(pai), ui(new Ui::TFPAPedDev)
     for (QLineEdit *e : {ui->EdFPgto, ui->REdVrUnit, ui->REdVrliq, ui->IEdQtVol, ui->REdPesoVol, ui->EdUnidVol,
                          ui->IEdQtExp, ui->REdVrExp})
         e->setReadOnly(true);
-    QTableWidget *g = ui->DBGrdItemC;
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    QStringList titulos{QStringLiteral("Cód. Prod."), QStringLiteral("Cor"), QStringLiteral("Tipo"), QStringLiteral("Grade"),
-                        QStringLiteral("Produto")};
-    for (int n = 1; n <= QtSlots; ++n)
-        titulos << QStringLiteral("Qt%1").arg(n);
-    titulos << QStringLiteral("Qt. Total") << QStringLiteral("Vr. Bruto") << QStringLiteral("Vr. Liq.")
-            << QStringLiteral("Vr. Total");
-    g->setColumnCount(titulos.size());
-    g->setHorizontalHeaderLabels(titulos);
+    ConfiguraGradeItensConf(ui->DBGrdItemC, {QStringLiteral("Cód. Prod."), QStringLiteral("Cor"), QStringLiteral("Tipo"),
+                                             QStringLiteral("Grade"), QStringLiteral("Produto")});
 }
 
 TFPAPedDev::~TFPAPedDev()
@@ -78,7 +57,7 @@ TFPAPedDev::~TFPAPedDev()
 
 QLineEdit *TFPAPedDev::edQt(int n) const
 {
-    return findChild<QLineEdit *>(QStringLiteral("EdQt%1").arg(n));
+    return EdQtConf(this, n);
 }
 
 QString TFPAPedDev::codPed() const
@@ -100,31 +79,7 @@ void TFPAPedDev::showEvent(QShowEvent *e)
 
 void TFPAPedDev::configura()
 {
-    ui->PnlQuant->setVisible(ComGrade);
-    ui->CBoxGrade->setVisible(ComGrade);
-    ui->EdUnid->setVisible(!ComGrade);
-    ui->CBoxGrade->clear();
-    if (ComGrade) {
-        ui->LblQtTotal->setText(QStringLiteral("Qt. Total de Grade"));
-        ui->LblTLiqGr->setText(QStringLiteral("Total Líquido da Grade"));
-        for (const QVariantList &r :
-             FModule->conexao()->linhas(QStringLiteral("select Codigo from Grade where Flag <> 3 order by Codigo"), {}))
-            ui->CBoxGrade->addItem(r[0].toString().trimmed());
-    }
-    QStringList cols;
-    for (int n = 1; n <= QtSlots; ++n)
-        cols << QStringLiteral("ITam%1").arg(n) << QStringLiteral("ATam%1").arg(n);
-    const auto nomes = FModule->conexao()->linhas(
-        QStringLiteral("select ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" from Tamanho where Flag <> 3"), {});
-    nomesTam_.clear();
-    for (int n = 1; n <= QtSlots; ++n) {
-        const QString i = nomes.empty() ? QString() : nomes[0][2 * (n - 1)].toString().trimmed();
-        const QString a = nomes.empty() ? QString() : nomes[0][2 * (n - 1) + 1].toString().trimmed();
-        nomesTam_ << (i.isEmpty() ? a : a.isEmpty() ? i : i + QLatin1Char('/') + a);
-        edQt(n)->setVisible(ComGrade && !nomesTam_.last().isEmpty());
-        ui->DBGrdItemC->setColumnHidden(4 + n, !ComGrade || nomesTam_.last().isEmpty());
-    }
-    ui->DBGrdItemC->setColumnHidden(3, !ComGrade);
+    nomesTam_ = ConfiguraModoGradeConf(ui, this, ComGrade, 3, 5);
 }
 
 void TFPAPedDev::LimpaTela()
@@ -145,14 +100,7 @@ void TFPAPedDev::LimpaTela()
 
 void TFPAPedDev::LimpaItem()
 {
-    for (QLineEdit *e : {ui->EdCodProd, ui->EdProd, ui->EdCodCor, ui->EdTipoCor, ui->EdCodTipo, ui->EdTipo, ui->EdUnid})
-        e->clear();
-    for (int n = 1; n <= QtSlots; ++n)
-        edQt(n)->clear();
-    ui->CBoxGrade->setCurrentIndex(-1);
-    ui->IEdQt->setText(QStringLiteral("0"));
-    ui->REdVrUnit->setText(QStringLiteral("0,00"));
-    ui->REdVrliq->setText(QStringLiteral("0,0000"));
+    LimpaCamposItemConf(ui, this);
     ui->BtnDevolver->setEnabled(false);
     if (isVisible())
         ui->EdCodProd->setFocus();
@@ -221,42 +169,20 @@ void TFPAPedDev::leItens()
                             "order by a.Prod, a.Codigo"),
              {codConf(), codPed()})) {
         ItemLido it;
-        it.codProd = r[0].toString().trimmed();
-        it.prod = r[1].toString();
-        it.codCor = r[2].toString().trimmed();
-        it.cor = r[3].toString();
-        it.codTipo = r[4].toString().trimmed();
-        it.tipo = r[5].toString();
-        it.grade = r[6].toString().trimmed();
-        it.unid = r[7].toString();
-        it.vrBruto = fx(r[8]);
-        it.vrLiq = fx(r[9]);
-        for (int n = 0; n < QtSlots; ++n)
-            it.qt[size_t(n)] = fx(r[10 + n]);
+        LeItemConf(it, r, 10);
         itens_.push_back(it);
     }
     QTableWidget *g = ui->DBGrdItemC;
     g->setRowCount(int(itens_.size()));
-    Fixo bruto, liq;
     for (int i = 0; i < int(itens_.size()); ++i) {
         const ItemLido &it = itens_[size_t(i)];
-        Fixo total;
-        for (const Fixo &q : it.qt)
-            total = total + q;
-        const Fixo vrTotal = calculos::multiplicaPar(total, it.vrLiq);
-        bruto = bruto + (it.vrBruto * total).arredonda(4);
-        liq = liq + vrTotal;
-        QStringList c{it.codProd, it.codCor, it.codTipo, it.grade, it.prod};
-        for (const Fixo &q : it.qt)
-            c << (q.ehZero() ? QString() : q.paraTexto());
-        c << total.paraTexto() << it.vrBruto.paraTexto(2) << it.vrLiq.paraTexto(4) << vrTotal.paraTexto(2);
-        for (int j = 0; j < c.size(); ++j)
-            g->setItem(i, j, new QTableWidgetItem(c[j]));
+        PreencheLinhaItemConf(g, i, {it.codProd, it.codCor, it.codTipo, it.grade, it.prod}, it.qt, it.vrBruto, it.vrLiq);
     }
     if (!itens_.empty())
         g->selectRow(0);
-    ui->REdTBrPed->setText(Texto2(bruto));
-    ui->REdTLiqPed->setText(Texto2(liq));
+    const TotaisItensConf t = SomaItensConf(itens_);
+    ui->REdTBrPed->setText(Texto2(t.bruto));
+    ui->REdTLiqPed->setText(Texto2(t.liq));
     ui->BtnEliminar->setEnabled(!itens_.empty());
     ui->BtnListar->setEnabled(!itens_.empty());
 }
@@ -268,52 +194,12 @@ void TFPAPedDev::selecionaItem(int linha)
 
 const TFPAPedDev::ItemLido *TFPAPedDev::itemAtual() const
 {
-    const QString grade = ui->CBoxGrade->currentText().trimmed();
-    for (const ItemLido &it : itens_)
-        if (it.codProd.compare(ui->EdCodProd->text().trimmed(), Qt::CaseInsensitive) == 0
-            && it.codCor.compare(ui->EdCodCor->text().trimmed(), Qt::CaseInsensitive) == 0
-            && it.codTipo.compare(ui->EdCodTipo->text().trimmed(), Qt::CaseInsensitive) == 0
-            && (!ComGrade || it.grade.compare(grade, Qt::CaseInsensitive) == 0))
-            return &it;
-    return nullptr;
+    return ItemDaTelaConf(itens_, ui, ComGrade);
 }
 
 bool TFPAPedDev::EdCodProdExit()
 {
-    const QString cod = ui->EdCodProd->text().trimmed();
-    const ItemLido *achado = nullptr;
-    if (!cod.isEmpty())
-        for (const ItemLido &it : itens_)
-            if (it.codProd.compare(cod, Qt::CaseInsensitive) == 0) {
-                achado = &it;
-                break;
-            }
-    if (!achado) {
-        std::vector<LinhaItemLoc> linhas;
-        for (const ItemLido &it : itens_) {
-            Fixo total;
-            for (const Fixo &q : it.qt)
-                total = total + q;
-            linhas.push_back({it.codProd, it.codCor, it.codTipo, it.grade, it.prod, Fixo(), total, it.vrBruto, it.vrLiq,
-                              calculos::multiplicaPar(total, it.vrLiq)});
-        }
-        TFPAPedItemLoc loc(linhas, this);
-        if (ExecutaModal(loc) != QDialog::Accepted || loc.escolhido() < 0)
-            return false;
-        achado = &itens_[size_t(loc.escolhido())];
-    }
-    const ItemLido it = *achado;
-    ui->EdCodProd->setText(it.codProd);
-    ui->EdProd->setText(it.prod);
-    int mesmos = 0;
-    for (const ItemLido &o : itens_)
-        mesmos += o.codProd == it.codProd ? 1 : 0;
-    ui->EdCodCor->setText(mesmos == 1 ? it.codCor : QString());
-    ui->EdTipoCor->setText(mesmos == 1 ? it.cor : QString());
-    ui->EdCodTipo->setText(mesmos == 1 ? it.codTipo : QString());
-    ui->EdTipo->setText(mesmos == 1 ? it.tipo : QString());
-    ui->CBoxGrade->setCurrentIndex(mesmos == 1 && ComGrade ? ui->CBoxGrade->findText(it.grade) : -1);
-    return true;
+    return SaidaProdutoConf(ui, this, ComGrade, itens_, [](const ItemLido &) { return Fixo(); });
 }
 
 void TFPAPedDev::PnlQtEnter()
@@ -355,20 +241,8 @@ void TFPAPedDev::devolve(const ItemLido &chave, const Quantidades &qt)
 
 void TFPAPedDev::BtnDevolverClick()
 {
-    const struct {
-        QWidget *w;
-        bool vazio;
-        const char *nome;
-    } obrigatorios[] = {{ui->EdCodProd, ui->EdCodProd->text().trimmed().isEmpty(), "produto"},
-                        {ui->EdCodCor, ui->EdCodCor->text().trimmed().isEmpty(), "cor"},
-                        {ui->EdCodTipo, ui->EdCodTipo->text().trimmed().isEmpty(), "tipo"},
-                        {ui->CBoxGrade, ComGrade && ui->CBoxGrade->currentText().trimmed().isEmpty(), "grade"}};
-    for (const auto &o : obrigatorios)
-        if (o.vazio) {
-            MsgErro(QStringLiteral("Tem que ser informado ") + QString::fromUtf8(o.nome));
-            o.w->setFocus();
-            return;
-        }
+    if (!ConfereChaveItemConf(ui, ComGrade))
+        return;
     Quantidades qt{};
     if (ComGrade)
         for (int n = 1; n <= QtSlots; ++n)

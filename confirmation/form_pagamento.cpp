@@ -4,10 +4,12 @@
 #include "core/db/conexao.h"
 #include "core/mensagens.h"
 #include "core/modulos/modulos.h"
+#include "core/usecundaria.h"
 #include "finance/financeiro_regras.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTimer>
@@ -41,6 +43,78 @@ void PagamentoVenda::keyPressEvent(QKeyEvent *e)
 Fixo PagamentoVenda::valorDe(QLineEdit *ed) const
 {
     return Fixo::deTexto(ed->text().trimmed().isEmpty() ? QStringLiteral("0") : ed->text().trimmed());
+}
+
+QVariant PagamentoVenda::codigoOuNulo(QLineEdit *ed)
+{
+    const QString t = ed->text().trimmed();
+    return t.isEmpty() ? QVariant() : QVariant(t.toInt());
+}
+
+void PagamentoVenda::regraValorVenda(QLineEdit *ed, std::function<void()> depois)
+{
+    regraSaida(ed, [this, ed, depois] {
+        if (!ValidaReal(ed->text(), true))
+            return false;
+        ed->setText(financeiro::TextoValor(valorDe(ed)));
+        if (ed == EdVrPC)
+            ConfereAcerto(true);
+        else if (depois)
+            depois();
+        return true;
+    });
+}
+
+bool PagamentoVenda::abreVenda(const QString &colunasExtra, QVariantList &p)
+{
+    const auto ped = FModule->conexao()->linhas(QStringLiteral("select CodVend, Vend, CodCliente, Cliente, PJ, VrBruto, VrLiq")
+                                                    + colunasExtra
+                                                    + QStringLiteral(" from PAPed where Flag <> 3 and Codigo = cast(? as varchar(7))"),
+                                                {CodPed});
+    if (ped.empty()) {
+        MsgErro(QStringLiteral("Número do Pedido : ") + CodPed + QStringLiteral("\rFalha na localização do pedido.  Tente novamente!"));
+        return false;
+    }
+    p = ped.front();
+    if (!mostraVenda(p))
+        return false;
+    EdVrPC->setText(QStringLiteral("0,00"));
+    EdVrRest->setText(REdVrFinal->text());
+    EdVrAcert->setText(QStringLiteral("0,00"));
+    return true;
+}
+
+void PagamentoVenda::carregaLista(const QString &sql, const std::function<QString(int col, const QVariant &v)> &texto)
+{
+    const auto l = FModule->conexao()->linhas(sql, {pagamento::Venda{DoPedido, CodConf, CodPed}.codVinc()});
+    DBGrid1->setRowCount(int(l.size()));
+    for (int r = 0; r < int(l.size()); ++r)
+        for (int col = 0; col < DBGrid1->columnCount(); ++col)
+            DBGrid1->setItem(r, col, new QTableWidgetItem(texto(col, l[size_t(r)][col])));
+    if (!l.empty())
+        DBGrid1->selectRow(0);
+}
+
+bool PagamentoVenda::confereAcertoCom(Fixo lancado, bool pergunta)
+{
+    const Fixo acertado = valorDe(EdVrPC) + lancado;
+    EdVrAcert->setText(financeiro::TextoValor(acertado));
+    EdVrRest->setText(financeiro::TextoValor(valorDe(REdVrFinal) - acertado));
+    const bool acertou = REdVrFinal->text() == EdVrAcert->text();
+    if (acertou && pergunta
+        && MsgSimNao(QStringLiteral("Valor da compra : ") + REdVrFinal->text() + QStringLiteral("\rValor acertado : ")
+                     + EdVrAcert->text() + QStringLiteral("\rPagamento acertado !\r\rDeseja fechar a venda ?")))
+        QTimer::singleShot(0, this, [this] { Fecha(); });
+    return acertou;
+}
+
+void PagamentoVenda::eliminaDaLista(const std::function<void(int linha)> &exclui)
+{
+    const int linha = DBGrid1->currentRow();
+    if (linha >= 0 && DBGrid1->item(linha, 0))
+        exclui(linha);
+    BtnElim->setEnabled(DBGrid1->rowCount() > 0);
+    ConfereAcerto(true);
 }
 
 bool PagamentoVenda::mostraVenda(const QVariantList &p)

@@ -41,14 +41,10 @@ TFPAConfRCh::TFPAConfRCh(bool doPedido, const QString &codConf, const QString &c
       ui(new Ui::TFPAConfRCh)
 {
     ui->setupUi(this);
-    EdCodVend = ui->EdCodVend; EdVend = ui->EdVend; EdCodCliente = ui->EdCodCliente; EdCliente = ui->EdCliente;
-    RBtnFisica = ui->RBtnFisica; RBtnJuridica = ui->RBtnJuridica;
-    REdTBrPed = ui->REdTBrPed; REdTLiqPed = ui->REdTLiqPed; REdVrFinal = ui->REdVrFinal; PnlVrFinal = ui->PnlVrFinal;
-    EdVrPC = ui->EdVrPC; EdVrRest = ui->EdVrRest; EdVrAcert = ui->EdVrAcert;
+    ligaCamposVenda(ui);
     EdCodBanco = ui->EdCodBanco; EdBanco = ui->EdBanco; MEdCheque = ui->MEdCheque; EdConta = ui->EdConta;
     EdAgencia = ui->EdAgencia; MEdData = ui->MEdData; EdValor = ui->EdValor; EdTitular = ui->EdTitular;
     MEdCNPJ_CPF = ui->MEdCNPJ_CPF; EdObs = ui->EdObs; ChBoxTPJ = ui->ChBoxTPJ; LblCPF_CNPJ = ui->LblCPF_CNPJ;
-    BtnAcresc = ui->BtnAcresc; BtnElim = ui->BtnElim; DBGrid1 = ui->DBGrid1;
     caixaAlta(EdConta);
     caixaAlta(EdObs);
     MEdCheque->setInputMask(QStringLiteral("999.999;_"));
@@ -82,14 +78,7 @@ TFPAConfRCh::TFPAConfRCh(bool doPedido, const QString &codConf, const QString &c
     regraSaida(EdConta, [this] { return EntraDadosCheque(); });
     regraSaida(MEdData, [this] { return ValidaData(MEdData->text(), true); });
     for (QLineEdit *ed : {EdValor, EdVrPC})
-        regraSaida(ed, [this, ed] {
-            if (!ValidaReal(ed->text(), true))
-                return false;
-            ed->setText(financeiro::TextoValor(valorDe(ed)));
-            if (ed == EdVrPC)
-                ConfereAcerto(true);
-            return true;
-        });
+        regraValorVenda(ed);
     regraSaida(MEdCNPJ_CPF, [this] {
         const QString n = semMascaraVazio(MEdCNPJ_CPF);
         return ChBoxTPJ->isChecked() ? ValidaCNPJ(n, true) : ValidaCPF(n, true);
@@ -117,20 +106,9 @@ void TFPAConfRCh::TitularPJ(bool pj)
 
 bool TFPAConfRCh::FormShow()
 {
-    db::Conexao &c = *FModule->conexao();
-    const auto ped = c.linhas(QStringLiteral("select CodVend, Vend, CodCliente, Cliente, PJ, VrBruto, VrLiq "
-                                             "from PAPed where Flag <> 3 and Codigo = cast(? as varchar(7))"),
-                              {CodPed});
-    if (ped.empty()) {
-        MsgErro(QStringLiteral("Número do Pedido : ") + CodPed + QStringLiteral("\rFalha na localização do pedido.  Tente novamente!"));
+    QVariantList p;
+    if (!abreVenda(QString(), p))
         return false;
-    }
-    const QVariantList &p = ped.front();
-    if (!mostraVenda(p))
-        return false;
-    EdVrPC->setText(QStringLiteral("0,00"));
-    EdVrRest->setText(REdVrFinal->text());
-    EdVrAcert->setText(QStringLiteral("0,00"));
     carregaGrade();
     ConfereAcerto(false);
     LimpaLancamento();
@@ -139,23 +117,16 @@ bool TFPAConfRCh::FormShow()
 
 void TFPAConfRCh::carregaGrade()
 {
-    const auto l = FModule->conexao()->linhas(
+    carregaLista(
         QStringLiteral("select CodBanco, Banco, Cheque, Conta, Valor, Agencia, Data, Titular, CNPJ_CPF, Obs from RCh "
                        "where Flag <> 3 and CodVinc = cast(? as varchar(25)) order by CodBanco, Cheque, Conta"),
-        {pagamento::Venda{DoPedido, CodConf, CodPed}.codVinc()});
-    DBGrid1->setRowCount(int(l.size()));
-    for (int r = 0; r < int(l.size()); ++r)
-        for (int col = 0; col < 10; ++col) {
-            const QVariant &v = l[size_t(r)][col];
-            QString t = v.toString();
+        [](int col, const QVariant &v) {
             if (col == 4)
-                t = financeiro::TextoValor(financeiro::FixoDe(v));
-            else if (col == 6)
-                t = v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-            DBGrid1->setItem(r, col, new QTableWidgetItem(t));
-        }
-    if (!l.empty())
-        DBGrid1->selectRow(0);
+                return financeiro::TextoValor(financeiro::FixoDe(v));
+            if (col == 6)
+                return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+            return v.toString();
+        });
 }
 
 void TFPAConfRCh::LimpaLancamento()
@@ -172,15 +143,7 @@ void TFPAConfRCh::LimpaLancamento()
 
 bool TFPAConfRCh::ConfereAcerto(bool pergunta)
 {
-    const Fixo acertado = valorDe(EdVrPC) + pagamento::TotalCheques({DoPedido, CodConf, CodPed});
-    EdVrAcert->setText(financeiro::TextoValor(acertado));
-    EdVrRest->setText(financeiro::TextoValor(valorDe(REdVrFinal) - acertado));
-    const bool acertou = REdVrFinal->text() == EdVrAcert->text();
-    if (acertou && pergunta
-        && MsgSimNao(QStringLiteral("Valor da compra : ") + REdVrFinal->text() + QStringLiteral("\rValor acertado : ")
-                     + EdVrAcert->text() + QStringLiteral("\rPagamento acertado !\r\rDeseja fechar a venda ?")))
-        QTimer::singleShot(0, this, [this] { Fecha(); });
-    return acertou;
+    return confereAcertoCom(pagamento::TotalCheques({DoPedido, CodConf, CodPed}), pergunta);
 }
 
 bool TFPAConfRCh::EntraDadosCheque()
@@ -249,14 +212,14 @@ void TFPAConfRCh::BtnAcrescClick()
     c.cheque = financeiro::FormataCheque(MEdCheque->text());
     c.data = LeData(MEdData->text());
     c.valor = valorDe(EdValor);
-    c.codVend = EdCodVend->text().trimmed().isEmpty() ? QVariant() : QVariant(EdCodVend->text().trimmed().toInt());
+    c.codVend = codigoOuNulo(EdCodVend);
     c.vend = EdVend->text();
     c.tpj = ChBoxTPJ->isChecked();
     c.titular = EdTitular->text();
     c.cnpjCpf = semMascaraVazio(MEdCNPJ_CPF);
     c.obs = EdObs->text();
     c.pj = RBtnJuridica->isChecked();
-    c.codCliente = EdCodCliente->text().trimmed().isEmpty() ? QVariant() : QVariant(EdCodCliente->text().trimmed().toInt());
+    c.codCliente = codigoOuNulo(EdCodCliente);
     c.cliente = EdCliente->text();
     if (pagamento::AcrescentaCheque({DoPedido, CodConf, CodPed}, c) != pagamento::Resultado::Gravado)
         return;
@@ -267,8 +230,7 @@ void TFPAConfRCh::BtnAcrescClick()
 
 void TFPAConfRCh::BtnElimClick()
 {
-    const int linha = DBGrid1->currentRow();
-    if (linha >= 0 && DBGrid1->item(linha, 0)) {
+    eliminaDaLista([this](int linha) {
         const QString banco = DBGrid1->item(linha, 0)->text(), cheque = DBGrid1->item(linha, 2)->text(),
                       conta = DBGrid1->item(linha, 3)->text();
         if (MsgSimNao(QStringLiteral("Nº do Cheque : ") + cheque + QStringLiteral("\rTítular : ") + DBGrid1->item(linha, 7)->text()
@@ -276,9 +238,7 @@ void TFPAConfRCh::BtnElimClick()
             pagamento::ExcluiCheque({DoPedido, CodConf, CodPed}, banco, cheque, conta);
             carregaGrade();
         }
-    }
-    BtnElim->setEnabled(DBGrid1->rowCount() > 0);
-    ConfereAcerto(true);
+    });
 }
 
 } // namespace vx

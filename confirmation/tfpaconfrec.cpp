@@ -46,14 +46,11 @@ TFPAConfRec::TFPAConfRec(bool doPedido, const QString &codConf, const QString &c
       DataVenda(dataVenda), ui(new Ui::TFPAConfRec)
 {
     ui->setupUi(this);
-    EdCodVend = ui->EdCodVend; EdVend = ui->EdVend; EdCodCliente = ui->EdCodCliente; EdCliente = ui->EdCliente;
-    RBtnFisica = ui->RBtnFisica; RBtnJuridica = ui->RBtnJuridica;
-    REdTBrPed = ui->REdTBrPed; REdTLiqPed = ui->REdTLiqPed; REdVrFinal = ui->REdVrFinal; PnlVrFinal = ui->PnlVrFinal;
-    EdVrPC = ui->EdVrPC; EdVrRest = ui->EdVrRest; EdVrAcert = ui->EdVrAcert;
+    ligaCamposVenda(ui);
     EdCodigo = ui->EdCodigo; MEdDtDoc = ui->MEdDtDoc; EdQtParc = ui->EdQtParc; EdParcP = ui->EdParcP; EdParcR = ui->EdParcR;
     CBoxTipo = ui->CBoxTipo; MEdDtVenc = ui->MEdDtVenc; EdValor = ui->EdValor; EdJrMes = ui->EdJrMes;
     EdVrJuro = ui->EdVrJuro; EdMulta = ui->EdMulta; EdVrMulta = ui->EdVrMulta; EdDescont = ui->EdDescont;
-    EdVrDesc = ui->EdVrDesc; EdVrLiq = ui->EdVrLiq; BtnAcresc = ui->BtnAcresc; BtnElim = ui->BtnElim; DBGrid1 = ui->DBGrid1;
+    EdVrDesc = ui->EdVrDesc; EdVrLiq = ui->EdVrLiq;
     caixaAlta(EdCodigo);
     MEdDtDoc->setInputMask(QStringLiteral("99/99/99;_"));
     MEdDtVenc->setInputMask(QStringLiteral("99/99/99;_"));
@@ -63,16 +60,7 @@ TFPAConfRec::TFPAConfRec(bool doPedido, const QString &codConf, const QString &c
     isentaSaida(DBGrid1);
     isentaSaida(BtnElim);
     for (QLineEdit *ed : {EdValor, EdJrMes, EdMulta, EdDescont, EdVrPC})
-        regraSaida(ed, [this, ed] {
-            if (!ValidaReal(ed->text(), true))
-                return false;
-            ed->setText(financeiro::TextoValor(valorDe(ed)));
-            if (ed == EdVrPC)
-                ConfereAcerto(true);
-            else
-                recalcula();
-            return true;
-        });
+        regraValorVenda(ed, [this] { recalcula(); });
     for (QLineEdit *ed : {EdQtParc, EdParcP, EdParcR})
         regraSaida(ed, [ed] { return ValidaInteiro(ed->text(), true); });
     for (QLineEdit *ed : {MEdDtDoc, MEdDtVenc})
@@ -93,15 +81,8 @@ TFPAConfRec::~TFPAConfRec()
 bool TFPAConfRec::FormShow()
 {
     db::Conexao &c = *FModule->conexao();
-    const auto ped = c.linhas(QStringLiteral("select CodVend, Vend, CodCliente, Cliente, PJ, VrBruto, VrLiq, CodPgto "
-                                             "from PAPed where Flag <> 3 and Codigo = cast(? as varchar(7))"),
-                              {CodPed});
-    if (ped.empty()) {
-        MsgErro(QStringLiteral("Número do Pedido : ") + CodPed + QStringLiteral("\rFalha na localização do pedido.  Tente novamente!"));
-        return false;
-    }
-    const QVariantList &p = ped.front();
-    if (!mostraVenda(p))
+    QVariantList p;
+    if (!abreVenda(QStringLiteral(", CodPgto"), p))
         return false;
     EdJrMes->setText(financeiro::TextoValor(Controle::decimal(QStringLiteral("TxPerm"))));
     QVariantList cond;
@@ -116,9 +97,6 @@ bool TFPAConfRec::FormShow()
     EdQtParc->setText(QString::number(cond[0].toInt()));
     EdParcP->setText(QString::number(cond[1].toInt()));
     EdParcR->setText(QString::number(cond[2].toInt()));
-    EdVrPC->setText(QStringLiteral("0,00"));
-    EdVrRest->setText(REdVrFinal->text());
-    EdVrAcert->setText(QStringLiteral("0,00"));
     CBoxTipo->clear();
     for (const QVariantList &t : c.linhas(QStringLiteral("select Tipo from TipDoc where Flag <> 3 order by Tipo")))
         CBoxTipo->addItem(t[0].toString());
@@ -130,23 +108,16 @@ bool TFPAConfRec::FormShow()
 
 void TFPAConfRec::carregaGrade()
 {
-    const auto l = FModule->conexao()->linhas(
+    carregaLista(
         QStringLiteral("select Codigo, Tipo, DtVenc, Valor, JrMes, VrJuro, Multa, VrMulta, Descont, VrDesc, VrLiq from Rec "
                        "where Flag <> 3 and CodVinc = cast(? as varchar(25)) order by DtVenc, Codigo"),
-        {pagamento::Venda{DoPedido, CodConf, CodPed}.codVinc()});
-    DBGrid1->setRowCount(int(l.size()));
-    for (int r = 0; r < int(l.size()); ++r)
-        for (int col = 0; col < 11; ++col) {
-            const QVariant &v = l[size_t(r)][col];
-            QString t = v.toString();
+        [](int col, const QVariant &v) {
             if (col == 2)
-                t = v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-            else if (col >= 3)
-                t = financeiro::TextoValor(fixo(v));
-            DBGrid1->setItem(r, col, new QTableWidgetItem(t));
-        }
-    if (!l.empty())
-        DBGrid1->selectRow(0);
+                return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+            if (col >= 3)
+                return financeiro::TextoValor(fixo(v));
+            return v.toString();
+        });
 }
 
 void TFPAConfRec::recalcula()
@@ -177,16 +148,7 @@ void TFPAConfRec::LimpaLancamento()
 
 bool TFPAConfRec::ConfereAcerto(bool pergunta)
 {
-    const pagamento::Venda v{DoPedido, CodConf, CodPed};
-    const Fixo acertado = valorDe(EdVrPC) + pagamento::TotalDocumentos(v);
-    EdVrAcert->setText(financeiro::TextoValor(acertado));
-    EdVrRest->setText(financeiro::TextoValor(valorDe(REdVrFinal) - acertado));
-    const bool acertou = REdVrFinal->text() == EdVrAcert->text();
-    if (acertou && pergunta
-        && MsgSimNao(QStringLiteral("Valor da compra : ") + REdVrFinal->text() + QStringLiteral("\rValor acertado : ")
-                     + EdVrAcert->text() + QStringLiteral("\rPagamento acertado !\r\rDeseja fechar a venda ?")))
-        QTimer::singleShot(0, this, [this] { Fecha(); });
-    return acertou;
+    return confereAcertoCom(pagamento::TotalDocumentos({DoPedido, CodConf, CodPed}), pergunta);
 }
 
 bool TFPAConfRec::EntraLancamento()
@@ -236,10 +198,10 @@ void TFPAConfRec::BtnAcrescClick()
     pagamento::DadosDoc d;
     d.tipo = CBoxTipo->currentText();
     d.dtDoc = leData(MEdDtDoc->text());
-    d.codVend = EdCodVend->text().trimmed().isEmpty() ? QVariant() : QVariant(EdCodVend->text().trimmed().toInt());
+    d.codVend = codigoOuNulo(EdCodVend);
     d.vend = EdVend->text();
     d.pj = RBtnJuridica->isChecked();
-    d.codCliente = EdCodCliente->text().trimmed().isEmpty() ? QVariant() : QVariant(EdCodCliente->text().trimmed().toInt());
+    d.codCliente = codigoOuNulo(EdCodCliente);
     d.cliente = EdCliente->text();
     d.jrMes = valorDe(EdJrMes);
     d.multa = valorDe(EdMulta);
@@ -264,8 +226,7 @@ void TFPAConfRec::BtnAcrescClick()
 
 void TFPAConfRec::BtnElimClick()
 {
-    const int linha = DBGrid1->currentRow();
-    if (linha >= 0 && DBGrid1->item(linha, 0)) {
+    eliminaDaLista([this](int linha) {
         const QString cod = DBGrid1->item(linha, 0)->text();
         if (MsgSimNao(QStringLiteral("Nº do Documento : ") + cod + QStringLiteral("\rCliente : ") + EdCliente->text()
                       + QStringLiteral("\rValor : ") + financeiro::TextoValorMilhar(Fixo::deTexto(DBGrid1->item(linha, 3)->text()))
@@ -274,9 +235,7 @@ void TFPAConfRec::BtnElimClick()
             pagamento::ExcluiDocumento({DoPedido, CodConf, CodPed}, cod);
             carregaGrade();
         }
-    }
-    BtnElim->setEnabled(DBGrid1->rowCount() > 0);
-    ConfereAcerto(true);
+    });
 }
 
 } // namespace vx

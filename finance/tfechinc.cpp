@@ -21,6 +21,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
+#include <vector>
+
 namespace vx {
 
 namespace campos = financeiro::campos;
@@ -93,6 +96,93 @@ void poeFavorecido(QRadioButton *fornec, QRadioButton *outros, QWidget *pnlForne
     pj->setChecked(fornecfunc::ehSim(ds->campo(QStringLiteral("FORNECPJ")).asString()));
 }
 
+// The account fields of a form pointed at its widgets; answers them as the account lookup
+// fills them.
+template <class F, class Ui>
+campos::CamposConta ligaContaECh(F *f, Ui *ui)
+{
+    f->EdConta = ui->EdConta;
+    f->EdCodBanco = ui->EdCodBanco;
+    f->EdBanco = ui->EdBanco;
+    f->EdAgencia = ui->EdAgencia;
+    f->EdTitular = ui->EdTitular;
+    return {f->EdConta, f->EdCodBanco, f->EdBanco, f->EdAgencia, f->EdTitular};
+}
+
+// The cheque and payee fields of the entry and clearing forms pointed at their widgets.
+template <class F, class Ui>
+void ligaChequeECh(F *f, Ui *ui)
+{
+    f->MEdCheque = ui->MEdCheque;
+    f->MEdData = ui->MEdData;
+    f->EdValor = ui->EdValor;
+    f->EdCodFornec = ui->EdCodFornec;
+    f->EdFornec = ui->EdFornec;
+    f->EdOutros = ui->EdOutros;
+    f->EdObs = ui->EdObs;
+    f->RBtnFornec = ui->RGrpRepFornec0;
+    f->RBtnOutros = ui->RGrpRepFornec1;
+    f->ChBoxFornecPJ = ui->ChBoxFornecPJ;
+    f->PnlFornec = ui->PnlFornec;
+    f->PnlOutros = ui->PnlOutros;
+}
+
+// The exit rules of the account (it must exist; bank and holder shown) and of the cheque
+// number (normalised once an account is given).
+template <class F>
+void regrasContaChequeECh(F *f, const campos::CamposConta *conta)
+{
+    f->regraSaida(f->EdConta, [f, conta] { return saidaContaECh(f->EdConta, *conta, f); });
+    f->regraSaida(f->MEdCheque, [f] {
+        if (!f->EdConta->text().trimmed().isEmpty())
+            campos::NormalizaCheque(f->MEdCheque, true);
+        return true;
+    });
+}
+
+// Entering the cheque panel pnl from outside it loads the cheque (carrega); the number
+// cannot be entered before the account.  Focus coming from a button in ignora counts not.
+template <class F, class Carrega>
+void carregaAoEntrarECh(F *f, QWidget *pnl, std::initializer_list<QWidget *> ignora, Carrega carrega)
+{
+    const std::vector<QWidget *> ignorados(ignora);
+    QObject::connect(qApp, &QApplication::focusChanged, f, [f, pnl, ignorados, carrega](QWidget *antes, QWidget *agora) {
+        if (!agora || std::find(ignorados.begin(), ignorados.end(), antes) != ignorados.end() || !f->isVisible())
+            return;
+        if (agora == f->MEdCheque && f->EdConta->text().trimmed().isEmpty())
+            f->EdConta->setFocus();   // the number names a cheque of an account only
+        else if (pnl->isAncestorOf(agora) && !(antes && pnl->isAncestorOf(antes)))
+            carrega();
+    });
+}
+
+// Clears the account, cheque and payee fields: today's date, a supplier who is a legal
+// person as the payee.
+template <class F>
+void limpaChequeECh(F *f)
+{
+    for (QLineEdit *e : {f->EdConta, f->EdCodBanco, f->EdBanco, f->EdAgencia, f->EdTitular, f->MEdCheque, f->EdCodFornec,
+                         f->EdFornec, f->EdOutros, f->EdObs})
+        e->clear();
+    campos::PoeData(f->MEdData, hojeLocal());
+    f->RBtnFornec->setChecked(true);
+    f->PnlFornec->setVisible(true);
+    f->PnlOutros->setVisible(false);
+    f->ChBoxFornecPJ->setChecked(true);
+}
+
+// The loaded cheque's date, value, note and payee into the form.
+template <class F>
+void mostraChequeECh(F *f)
+{
+    db::DataSet *ds = FModuleDoc->IBDSECh;
+    campos::PoeData(f->MEdData, ds->campo(QStringLiteral("DATA")).asDate());
+    campos::PoeValor(f->EdValor, ds->campo(QStringLiteral("VALOR")).asFixo());
+    f->EdObs->setText(ds->campo(QStringLiteral("OBS")).asString());
+    poeFavorecido(f->RBtnFornec, f->RBtnOutros, f->PnlFornec, f->PnlOutros, f->EdCodFornec, f->EdFornec, f->EdOutros,
+                  f->ChBoxFornecPJ);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -102,39 +192,18 @@ TFEChInc::TFEChInc(QWidget *pai)
     : FormBase(pai), ui(new Ui::TFEChInc)
 {
     ui->setupUi(this);
-    EdConta = ui->EdConta;
-    EdCodBanco = ui->EdCodBanco;
-    EdBanco = ui->EdBanco;
-    EdAgencia = ui->EdAgencia;
-    EdTitular = ui->EdTitular;
-    MEdCheque = ui->MEdCheque;
-    MEdData = ui->MEdData;
-    EdValor = ui->EdValor;
-    EdCodFornec = ui->EdCodFornec;
-    EdFornec = ui->EdFornec;
-    EdOutros = ui->EdOutros;
-    EdObs = ui->EdObs;
-    RBtnFornec = ui->RGrpRepFornec0;
-    RBtnOutros = ui->RGrpRepFornec1;
-    ChBoxFornecPJ = ui->ChBoxFornecPJ;
+    conta_ = ligaContaECh(this, ui);
+    ligaChequeECh(this, ui);
     PnlCh = ui->PnlCh;
-    PnlFornec = ui->PnlFornec;
-    PnlOutros = ui->PnlOutros;
     BtnGravar = ui->BtnGravar;
     BtnExcluir = ui->BtnExcluir;
     BtnNovo = ui->BtnNovo;
     BtnAbandonar = ui->BtnAbandonar;
-    conta_ = {EdConta, EdCodBanco, EdBanco, EdAgencia, EdTitular};
     for (QLineEdit *e : {EdConta, EdOutros, EdObs})
         fornecfunc::maiusculas(e);
     defineBotaoAbandonar(BtnAbandonar);
     isentaSaida(BtnNovo);
-    regraSaida(EdConta, [this] { return saidaContaECh(EdConta, conta_, this); });
-    regraSaida(MEdCheque, [this] {
-        if (!EdConta->text().trimmed().isEmpty())
-            campos::NormalizaCheque(MEdCheque, true);
-        return true;
-    });
+    regrasContaChequeECh(this, &conta_);
     regraSaida(MEdData, [this] { return ValidaData(MEdData->text(), true); });
     regraSaida(EdValor, [this] { return campos::SaiValor(EdValor); });
     regraSaida(EdCodFornec, [this] {
@@ -142,14 +211,7 @@ TFEChInc::TFEChInc(QWidget *pai)
             return true;
         return campos::PegaFornecedor(EdCodFornec, EdFornec, ChBoxFornecPJ->isChecked(), this);
     });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *antes, QWidget *agora) {
-        if (!agora || antes == BtnAbandonar || antes == BtnNovo || !isVisible())
-            return;
-        if (agora == MEdCheque && EdConta->text().trimmed().isEmpty())
-            EdConta->setFocus();   // the number names a cheque of an account only
-        else if (PnlCh->isAncestorOf(agora) && !(antes && PnlCh->isAncestorOf(antes)))
-            CarregaCheque();
-    });
+    carregaAoEntrarECh(this, PnlCh, {BtnAbandonar, BtnNovo}, [this] { CarregaCheque(); });
     for (QRadioButton *r : {RBtnFornec, RBtnOutros})
         connect(r, &QRadioButton::clicked, this, [this] { RGrpRepFornecClick(); });
     for (QLineEdit *e : {MEdCheque, MEdData, EdValor, EdCodFornec, EdOutros, EdObs})
@@ -173,14 +235,8 @@ void TFEChInc::showEvent(QShowEvent *evento)
 
 void TFEChInc::Limpa()
 {
-    for (QLineEdit *e : {EdConta, EdCodBanco, EdBanco, EdAgencia, EdTitular, MEdCheque, EdCodFornec, EdFornec, EdOutros, EdObs})
-        e->clear();
+    limpaChequeECh(this);
     EdValor->setText(QStringLiteral("0,00"));
-    campos::PoeData(MEdData, hojeLocal());
-    RBtnFornec->setChecked(true);
-    PnlFornec->setVisible(true);
-    PnlOutros->setVisible(false);
-    ChBoxFornecPJ->setChecked(true);
     carregado_.reset();
     BtnGravar->setEnabled(false);
     BtnExcluir->setEnabled(false);
@@ -212,10 +268,7 @@ void TFEChInc::CarregaCheque()
         Limpa();
         return;
     }
-    campos::PoeData(MEdData, ds->campo(QStringLiteral("DATA")).asDate());
-    campos::PoeValor(EdValor, ds->campo(QStringLiteral("VALOR")).asFixo());
-    EdObs->setText(ds->campo(QStringLiteral("OBS")).asString());
-    poeFavorecido(RBtnFornec, RBtnOutros, PnlFornec, PnlOutros, EdCodFornec, EdFornec, EdOutros, ChBoxFornecPJ);
+    mostraChequeECh(this);
     carregado_ = ds->campo(QStringLiteral("UDHUM")).asString();
     BtnExcluir->setEnabled(true);
 }
@@ -281,48 +334,20 @@ TFEChBaixa::TFEChBaixa(QWidget *pai)
     : FormBase(pai), ui(new Ui::TFEChBaixa)
 {
     ui->setupUi(this);
-    EdConta = ui->EdConta;
-    EdCodBanco = ui->EdCodBanco;
-    EdBanco = ui->EdBanco;
-    EdAgencia = ui->EdAgencia;
-    EdTitular = ui->EdTitular;
-    MEdCheque = ui->MEdCheque;
-    MEdData = ui->MEdData;
-    EdValor = ui->EdValor;
-    EdCodFornec = ui->EdCodFornec;
-    EdFornec = ui->EdFornec;
-    EdOutros = ui->EdOutros;
+    conta_ = ligaContaECh(this, ui);
+    ligaChequeECh(this, ui);
     MEdDtComp = ui->MEdDtComp;
-    EdObs = ui->EdObs;
-    RBtnFornec = ui->RGrpRepFornec0;
-    RBtnOutros = ui->RGrpRepFornec1;
-    ChBoxFornecPJ = ui->ChBoxFornecPJ;
     PnlChComp = ui->PnlChComp;
-    PnlFornec = ui->PnlFornec;
-    PnlOutros = ui->PnlOutros;
     BtnGravar = ui->BtnGravar;
     BtnAbandonar = ui->BtnAbandonar;
     for (QRadioButton *r : {RBtnFornec, RBtnOutros})
         r->setEnabled(false);
-    conta_ = {EdConta, EdCodBanco, EdBanco, EdAgencia, EdTitular};
     for (QLineEdit *e : {EdConta, EdObs})
         fornecfunc::maiusculas(e);
     defineBotaoAbandonar(BtnAbandonar);
-    regraSaida(EdConta, [this] { return saidaContaECh(EdConta, conta_, this); });
-    regraSaida(MEdCheque, [this] {
-        if (!EdConta->text().trimmed().isEmpty())
-            campos::NormalizaCheque(MEdCheque, true);
-        return true;
-    });
+    regrasContaChequeECh(this, &conta_);
     regraSaida(MEdDtComp, [this] { return !temDigito(MEdDtComp->text()) || !DataFutura(MEdDtComp->text(), true); });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *antes, QWidget *agora) {
-        if (!agora || antes == BtnAbandonar || !isVisible())
-            return;
-        if (agora == MEdCheque && EdConta->text().trimmed().isEmpty())
-            EdConta->setFocus();
-        else if (PnlChComp->isAncestorOf(agora) && !(antes && PnlChComp->isAncestorOf(antes)))
-            CarregaCheque();
-    });
+    carregaAoEntrarECh(this, PnlChComp, {BtnAbandonar}, [this] { CarregaCheque(); });
     for (QLineEdit *e : {MEdDtComp, EdObs})
         connect(e, &QLineEdit::textEdited, this, [this] { BtnGravar->setEnabled(carregado_); });
     connect(BtnGravar, &QPushButton::clicked, this, [this] { BtnGravarClick(); });
@@ -342,14 +367,9 @@ void TFEChBaixa::showEvent(QShowEvent *evento)
 
 void TFEChBaixa::Limpa()
 {
-    for (QLineEdit *e : {EdConta, EdCodBanco, EdBanco, EdAgencia, EdTitular, MEdCheque, EdValor, EdCodFornec, EdFornec,
-                         EdOutros, MEdDtComp, EdObs})
-        e->clear();
-    campos::PoeData(MEdData, hojeLocal());
-    RBtnFornec->setChecked(true);
-    PnlFornec->setVisible(true);
-    PnlOutros->setVisible(false);
-    ChBoxFornecPJ->setChecked(true);
+    limpaChequeECh(this);
+    EdValor->clear();
+    MEdDtComp->clear();
     carregado_ = false;
     BtnGravar->setEnabled(false);
     EdConta->setFocus();
@@ -365,10 +385,7 @@ void TFEChBaixa::CarregaCheque()
         return;
     }
     db::DataSet *ds = FModuleDoc->IBDSECh;
-    campos::PoeData(MEdData, ds->campo(QStringLiteral("DATA")).asDate());
-    campos::PoeValor(EdValor, ds->campo(QStringLiteral("VALOR")).asFixo());
-    EdObs->setText(ds->campo(QStringLiteral("OBS")).asString());
-    poeFavorecido(RBtnFornec, RBtnOutros, PnlFornec, PnlOutros, EdCodFornec, EdFornec, EdOutros, ChBoxFornecPJ);
+    mostraChequeECh(this);
     campos::PoeData(MEdDtComp, ds->campo(QStringLiteral("DTCOMP")).asDate());
     if (fornecfunc::ehSim(ds->campo(QStringLiteral("BAIXA")).asString())
         && !MsgSimNao(QStringLiteral("Cheque já foi dado baixa.  Deseja alterar."))) {
@@ -401,17 +418,12 @@ TFEChPrint::TFEChPrint(QWidget *pai)
     : FormBase(pai), ui(new Ui::TFEChPrint)
 {
     ui->setupUi(this);
-    EdConta = ui->EdConta;
-    EdCodBanco = ui->EdCodBanco;
-    EdBanco = ui->EdBanco;
-    EdAgencia = ui->EdAgencia;
-    EdTitular = ui->EdTitular;
+    conta_ = ligaContaECh(this, ui);
     MEdInicial = ui->MEdInicial;
     MEdFinal = ui->MEdFinal;
     PrgBarPrint = ui->PrgBarPrint;
     BtnListar = ui->BtnListar;
     BtnAbandonar = ui->BtnAbandonar;
-    conta_ = {EdConta, EdCodBanco, EdBanco, EdAgencia, EdTitular};
     fornecfunc::maiusculas(EdConta);
     defineBotaoAbandonar(BtnAbandonar);
     regraSaida(EdConta, [this] { return saidaContaECh(EdConta, conta_, this); });

@@ -131,6 +131,77 @@ Fixo vezes(double fator, Fixo q)
     return (Fixo(fator) * q).arredonda(4);
 }
 
+// Moves the slot quantities qtSlot(n) out of the locked stock row est into the item's exit
+// row of dia (created when missing); both written in g.
+template <class QtSlot>
+void moveParaSaida(GravacaoConjunta &g, db::DataSet *est, const QVariantMap &k, const QDate &dia, bool comGrade,
+                   const QString &prod, QtSlot qtSlot)
+{
+    db::DataSet *saida = g.conjunto(FModulePA->IBDSPASaida);
+    editaOuCriaSaida(saida, k, dia, comGrade, prod);
+    est->edit();
+    for (int n = 1; n <= SlotsPedido; ++n) {
+        const Fixo q = qtSlot(n);
+        if (q.ehZero())
+            continue;
+        estoque::somaSlot(saida, n, q);
+        estoque::somaSlot(est, n, -q);
+    }
+    g.grava(saida);
+    g.grava(est);
+}
+
+// Deletes every row the query (sql, params) finds, reading it again after each deletion.
+void excluiTodos(GravacaoConjunta &g, db::DataSet *ds, const QStringList &sql, const QVariantMap &params)
+{
+    abre(ds, sql, params);
+    while (!ds->isEmpty()) {
+        ds->first();
+        g.marcaExcluido(ds);
+        abre(ds, sql, params);
+    }
+}
+
+// Runs corpo, a set of writes in g that confirms itself; a row changed by another station
+// meanwhile rolls the whole set back with the data modules' conflict message, and the
+// answer is emConflito().
+template <class Corpo, class EmConflito>
+auto comConflito(GravacaoConjunta &g, Corpo corpo, EmConflito emConflito) -> decltype(corpo())
+{
+    try {
+        return corpo();
+    } catch (const RegistroAlterado &) {
+        g.desfaz();
+        MsgErro(msgRegistroAlteradoPorOutro());
+        return emConflito();
+    }
+}
+template <class Corpo>
+Resultado comConflito(GravacaoConjunta &g, Corpo corpo)
+{
+    return comConflito(g, corpo, [] { return Resultado::Conflito; });
+}
+
+// The answer r with its resultado set.
+template <class R>
+R comResultado(R &r, Resultado resultado)
+{
+    r.resultado = resultado;
+    return r;
+}
+
+// The set g undone and m shown (as a warning when cuidado, else as an error): r refused.
+template <class R>
+R recusado(GravacaoConjunta &g, R &r, const QString &m, bool cuidado = false)
+{
+    g.desfaz();
+    if (cuidado)
+        MsgCuidado(m);
+    else
+        MsgErro(m);
+    return comResultado(r, Resultado::Recusado);
+}
+
 // The totals of the live items read in the set of writes.
 Totais somaItens(db::DataSet *itens)
 {
@@ -266,16 +337,9 @@ Acrescimo AcrescentaItem(const CabecalhoPedido &cab, const ItemPedido &item, con
     const QVariantMap k = chave(item.codProd, item.codCor, item.codTipo);
     std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
     Acrescimo r;
-    auto recusa = [&](const QString &m, bool cuidado = false) {
-        g->desfaz();
-        if (cuidado)
-            MsgCuidado(m);
-        else
-            MsgErro(m);
-        r.resultado = Resultado::Recusado;
-        return r;
-    };
-    try {
+    auto recusa = [&](const QString &m, bool cuidado = false) { return recusado(*g, r, m, cuidado); };
+    auto conflito = [&] { return comResultado(r, Resultado::Conflito); };
+    return comConflito(*g, [&] {
         // The stock row locked and tested on the whole quantity entered.
         db::DataSet *est = g->conjunto(FModulePA->IBDSPAEstoque);
         bool temEstoque = false;
@@ -387,20 +451,11 @@ Acrescimo AcrescentaItem(const CabecalhoPedido &cab, const ItemPedido &item, con
                 else
                     it->campo(estoque::nomeSlot(n)).setAsFixo(q);
             }
-            if (baixa && temEstoque) {
-                db::DataSet *saida = g->conjunto(FModulePA->IBDSPASaida);
-                editaOuCriaSaida(saida, k, ctx.hoje, ctx.comGrade, txt(est, "PROD").isEmpty() ? item.prod : txt(est, "PROD"));
-                est->edit();
-                for (int n = 1; n <= SlotsPedido; ++n) {
-                    const Fixo dif = vezes(ctx.comGrade ? 1.0 : ctx.fator, novo[size_t(n - 1)] - velho[size_t(n - 1)]);
-                    if (dif.ehZero())
-                        continue;
-                    estoque::somaSlot(saida, n, dif);
-                    estoque::somaSlot(est, n, -dif);
-                }
-                g->grava(saida);
-                g->grava(est);
-            }
+            if (baixa && temEstoque)
+                moveParaSaida(*g, est, k, ctx.hoje, ctx.comGrade, txt(est, "PROD").isEmpty() ? item.prod : txt(est, "PROD"),
+                              [&](int n) {
+                                  return vezes(ctx.comGrade ? 1.0 : ctx.fator, novo[size_t(n - 1)] - velho[size_t(n - 1)]);
+                              });
         }
         g->grava(it);
 
@@ -429,12 +484,7 @@ Acrescimo AcrescentaItem(const CabecalhoPedido &cab, const ItemPedido &item, con
         r.resultado = Resultado::Gravado;
         r.codPed = codPed;
         return r;
-    } catch (const RegistroAlterado &) {
-        g->desfaz();
-        MsgErro(msgRegistroAlteradoPorOutro());
-        r.resultado = Resultado::Conflito;
-        return r;
-    }
+    }, conflito);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -488,7 +538,7 @@ Resultado ExcluiItem(const QString &codPed, int codigoItem, bool comGrade, doubl
                      db::Conexao *conexao)
 {
     std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
-    try {
+    return comConflito(*g, [&] {
         if (!bloqueiaPedido(*g, codPed))
             throw RegistroAlterado();
         db::DataSet *it = abreItem(*g, codPed, codigoItem);
@@ -500,11 +550,7 @@ Resultado ExcluiItem(const QString &codPed, int codigoItem, bool comGrade, doubl
         gravaTotaisEm(*g, abreCabecalho(*g, codPed), totaisEm(*g, codPed));
         g->confirma();
         return Resultado::Gravado;
-    } catch (const RegistroAlterado &) {
-        g->desfaz();
-        MsgErro(msgRegistroAlteradoPorOutro());
-        return Resultado::Conflito;
-    }
+    });
 }
 
 // ---------------------------------------------------------------------------------------
@@ -521,17 +567,13 @@ Totais TotaisPedido(const QString &codPed, db::Conexao *conexao)
 Resultado GravaTotais(const QString &codPed, db::Conexao *conexao)
 {
     std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
-    try {
+    return comConflito(*g, [&] {
         db::DataSet *cab = abreCabecalho(*g, codPed);
         if (!cab->isEmpty())
             gravaTotaisEm(*g, cab, totaisEm(*g, codPed));
         g->confirma();
         return Resultado::Gravado;
-    } catch (const RegistroAlterado &) {
-        g->desfaz();
-        MsgErro(msgRegistroAlteradoPorOutro());
-        return Resultado::Conflito;
-    }
+    });
 }
 
 Fixo PrecoFinanciado(Fixo preco, Fixo taxa)
@@ -615,15 +657,9 @@ Resultado RecalculaItens(const QString &codPed, const QString &codTabela, const 
         else
             cab->campo(QStringLiteral("CODTABELA")).setAsInteger(codTabela.trimmed().toInt());
         g.grava(cab);
-        db::DataSet *lib = g.conjunto(FModulePA->IBDSVLiberar);
-        abre(lib, {QStringLiteral("select * from VLiberar where Flag <> 3 and CodVenda = cast(:CODPED as varchar(7))")},
-             {{QStringLiteral("CODPED"), codPed}});
-        while (!lib->isEmpty()) {
-            lib->first();
-            g.marcaExcluido(lib);
-            abre(lib, {QStringLiteral("select * from VLiberar where Flag <> 3 and CodVenda = cast(:CODPED as varchar(7))")},
-                 {{QStringLiteral("CODPED"), codPed}});
-        }
+        excluiTodos(g, g.conjunto(FModulePA->IBDSVLiberar),
+                    {QStringLiteral("select * from VLiberar where Flag <> 3 and CodVenda = cast(:CODPED as varchar(7))")},
+                    {{QStringLiteral("CODPED"), codPed}});
     });
 }
 
@@ -708,7 +744,7 @@ Resultado ExcluiPedido(const QString &codPed, bool comGrade, const QMap<int, dou
                        db::Conexao *conexao)
 {
     std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
-    try {
+    return comConflito(*g, [&] {
         if (!bloqueiaPedido(*g, codPed))
             throw RegistroAlterado();
         // Confirmations and document states read again under the order's lock.
@@ -748,25 +784,15 @@ Resultado ExcluiPedido(const QString &codPed, bool comGrade, const QMap<int, dou
                 devolveEstoque(*g, um, comGrade, f, hoje);
             g->marcaExcluido(um);
         }
-        for (rec->first(); !rec->isEmpty(); rec->first()) {
-            g->marcaExcluido(rec);
-            abre(rec, SelRec, {{QStringLiteral("CODVINC"), vinc}});
-        }
-        for (rch->first(); !rch->isEmpty(); rch->first()) {
-            g->marcaExcluido(rch);
-            abre(rch, SelRCh, {{QStringLiteral("CODVINC"), vinc}});
-        }
+        excluiTodos(*g, rec, SelRec, {{QStringLiteral("CODVINC"), vinc}});
+        excluiTodos(*g, rch, SelRCh, {{QStringLiteral("CODVINC"), vinc}});
         db::DataSet *cab = abreCabecalho(*g, codPed);
         if (cab->isEmpty())
             throw RegistroAlterado();
         g->marcaExcluido(cab);
         g->confirma();
         return Resultado::Gravado;
-    } catch (const RegistroAlterado &) {
-        g->desfaz();
-        MsgErro(msgRegistroAlteradoPorOutro());
-        return Resultado::Conflito;
-    }
+    });
 }
 
 // ---------------------------------------------------------------------------------------
@@ -778,13 +804,9 @@ Copia CopiaPedido(const QString &codPed, bool comGrade, const QDate &dtPedido, c
     const bool baixa = PedidoBaixaEstoque();
     std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
     Copia r;
-    auto recusa = [&](const QString &m) {
-        g->desfaz();
-        MsgErro(m);
-        r.resultado = Resultado::Recusado;
-        return r;
-    };
-    try {
+    auto recusa = [&](const QString &m) { return recusado(*g, r, m); };
+    auto conflito = [&] { return comResultado(r, Resultado::Conflito); };
+    return comConflito(*g, [&] {
         db::DataSet *orig = g->consulta({SelCab});
         orig->setParametro(QStringLiteral("CODPED"), codPed);
         orig->open();
@@ -824,18 +846,8 @@ Copia CopiaPedido(const QString &codPed, bool comGrade, const QDate &dtPedido, c
                         return recusa(comGrade ? msgEstoqueGrade(nomesTamanho.value(n - 1), estoque::valorSlot(est, n), q)
                                                : msgEstoqueSemGrade(estoque::valorSlot(est, n), txt(est, "UNID"), q, txt(its, "UNID")));
                 }
-                db::DataSet *saida = g->conjunto(FModulePA->IBDSPASaida);
-                editaOuCriaSaida(saida, k, dtPedido, comGrade, txt(est, "PROD"));
-                est->edit();
-                for (int n = 1; n <= SlotsPedido; ++n) {
-                    const Fixo q = vezes(f, estoque::valorSlot(its, n));
-                    if (q.ehZero())
-                        continue;
-                    estoque::somaSlot(saida, n, q);
-                    estoque::somaSlot(est, n, -q);
-                }
-                g->grava(saida);
-                g->grava(est);
+                moveParaSaida(*g, est, k, dtPedido, comGrade, txt(est, "PROD"),
+                              [&](int n) { return vezes(f, estoque::valorSlot(its, n)); });
             }
             it->append();
             it->campo(QStringLiteral("CODPED")).setAsString(novo);
@@ -849,12 +861,7 @@ Copia CopiaPedido(const QString &codPed, bool comGrade, const QDate &dtPedido, c
         r.resultado = Resultado::Gravado;
         r.codPed = novo;
         return r;
-    } catch (const RegistroAlterado &) {
-        g->desfaz();
-        MsgErro(msgRegistroAlteradoPorOutro());
-        r.resultado = Resultado::Conflito;
-        return r;
-    }
+    }, conflito);
 }
 
 } // namespace vx::vendas
@@ -873,7 +880,7 @@ int ContaDocsVinculados(const QString &codPed, bool cheques)
 Resultado ExcluiDocsVinculados(const QString &codPed, bool cheques, db::Conexao *conexao)
 {
     std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
-    try {
+    return comConflito(*g, [&] {
         const QString vinc = financeiro::CodVinc(codPed, QStringLiteral("PD"));
         db::DataSet *rec = g->conjunto(FModuleDoc->IBDSRec);
         db::DataSet *rch = g->conjunto(FModuleDoc->IBDSRCh);
@@ -886,19 +893,10 @@ Resultado ExcluiDocsVinculados(const QString &codPed, bool cheques, db::Conexao 
             MsgCuidado(bloqueio + QStringLiteral("\r\rAlteração negada!"));
             return Resultado::Recusado;
         }
-        db::DataSet *ds = cheques ? rch : rec;
-        while (!ds->isEmpty()) {
-            ds->first();
-            g->marcaExcluido(ds);
-            abre(ds, cheques ? SelRCh : SelRec, {{QStringLiteral("CODVINC"), vinc}});
-        }
+        excluiTodos(*g, cheques ? rch : rec, cheques ? SelRCh : SelRec, {{QStringLiteral("CODVINC"), vinc}});
         g->confirma();
         return Resultado::Gravado;
-    } catch (const RegistroAlterado &) {
-        g->desfaz();
-        MsgErro(msgRegistroAlteradoPorOutro());
-        return Resultado::Conflito;
-    }
+    });
 }
 
 } // namespace vx::vendas

@@ -71,6 +71,26 @@ const char *const SelEstoque =
     "left outer join Cor b on (b.Codigo = a.CodCor and b.Flag <> 3) "
     "left outer join TipCalc c on (c.Codigo = a.CodTipo and c.Flag <> 3) where a.Flag <> 3 and a.CodProd = cast(? as varchar(15))";
 
+// Reads ds again with sql (and its parameters) and opens the lookup list loc over it; true
+// when a row was chosen, ds then on it.
+bool escolheNaLista(QDialog &loc, db::DataSet *ds, const QString &sql, const QVariantMap &parametros = {})
+{
+    ds->close();
+    ds->limpaParametros();
+    ds->setSql(QStringList{sql});
+    for (auto p = parametros.cbegin(); p != parametros.cend(); ++p)
+        ds->setParametro(p.key(), p.value());
+    ds->open();
+    return ExecutaModal(loc) == FormLoc::Escolhido && !ds->isEmpty();
+}
+
+// The chosen row's code and name (field nome) into the two edits.
+void poeEscolhido(db::DataSet *ds, QLineEdit *codigo, QLineEdit *nome, const QString &campoNome)
+{
+    codigo->setText(ds->campo(QStringLiteral("CODIGO")).asString());
+    nome->setText(ds->campo(campoNome).asString());
+}
+
 } // namespace
 
 Fixo TFPAPedInc::LinhaItem::qtTotal() const
@@ -343,14 +363,11 @@ void TFPAPedInc::focoMudou(QWidget *antigo, QWidget *novo)
         if (!GrpBoxProdutoEnter())
             return;
     }
-    if (novo == CBoxGrade && antigo != CBoxGrade) {
-        if (EdCodProd->text().trimmed().isEmpty())
-            return falta(EdCodProd, QStringLiteral("produto"));
-        if (EdCodCor->text().trimmed().isEmpty())
-            return falta(EdCodCor, QStringLiteral("cor"));
-        if (EdCodTipo->text().trimmed().isEmpty())
-            return falta(EdCodTipo, QStringLiteral("tipo"));
-    }
+    if (novo == CBoxGrade && antigo != CBoxGrade
+        && !exigidos({{EdCodProd, EdCodProd->text().trimmed().isEmpty(), "produto"},
+                      {EdCodCor, EdCodCor->text().trimmed().isEmpty(), "cor"},
+                      {EdCodTipo, EdCodTipo->text().trimmed().isEmpty(), "tipo"}}))
+        return;
     if (dentro(novo, PnlQtVr) && !dentro(antigo, PnlQtVr)) {
         if (!PnlQtVrEnter(false))
             return;
@@ -365,6 +382,21 @@ void TFPAPedInc::falta(QWidget *campo, const QString &nome)
     campo->setFocus();
 }
 
+bool TFPAPedInc::exigidos(std::initializer_list<Exigido> campos)
+{
+    for (const Exigido &e : campos)
+        if (e.vazio) {
+            falta(e.campo, QString::fromUtf8(e.nome));
+            return false;
+        }
+    return true;
+}
+
+bool TFPAPedInc::dataPedidoVazia() const
+{
+    return VazioSeMascara(MEdDtPedido->text()).trimmed().isEmpty() || MEdDtPedido->text().contains(QLatin1Char('_'));
+}
+
 bool TFPAPedInc::GrpBoxProdutoEnter()
 {
     // The focus goes back to the header before any field of the box was really entered:
@@ -374,27 +406,11 @@ bool TFPAPedInc::GrpBoxProdutoEnter()
         bool &b;
         ~Volta() { b = false; }
     } volta{semSaida_};
-    if (VazioSeMascara(MEdDtPedido->text()).trimmed().isEmpty() || MEdDtPedido->text().contains(QLatin1Char('_'))) {
-        falta(MEdDtPedido, QStringLiteral("data do pedido"));
-        return false;
-    }
-    if (EdCodVend->text().trimmed().isEmpty()) {
-        falta(EdCodVend, QStringLiteral("vendedo(a)"));
-        return false;
-    }
-    if (EdCodCliente->text().trimmed().isEmpty()) {
-        falta(EdCodCliente, QStringLiteral("cliente"));
-        return false;
-    }
-    if (DBLkupCBoxFPgto->currentIndex() < 0) {
-        falta(DBLkupCBoxFPgto, QStringLiteral("forma de pagamento"));
-        return false;
-    }
-    if (DBLkupCBoxPAPedTipo->currentIndex() < 0) {
-        falta(DBLkupCBoxPAPedTipo, QStringLiteral("tipo de venda"));
-        return false;
-    }
-    return true;
+    return exigidos({{MEdDtPedido, dataPedidoVazia(), "data do pedido"},
+                     {EdCodVend, EdCodVend->text().trimmed().isEmpty(), "vendedo(a)"},
+                     {EdCodCliente, EdCodCliente->text().trimmed().isEmpty(), "cliente"},
+                     {DBLkupCBoxFPgto, DBLkupCBoxFPgto->currentIndex() < 0, "forma de pagamento"},
+                     {DBLkupCBoxPAPedTipo, DBLkupCBoxPAPedTipo->currentIndex() < 0, "tipo de venda"}});
 }
 
 // ---------------------------------------------------------------------------------------
@@ -433,12 +449,8 @@ bool TFPAPedInc::EdCodClienteExit()
             return false;
         FClLoc->PessoaJuridica = RBtnPJ->isChecked();
         db::DataSet *ds = FModulePA->IBDSCliente;
-        ds->close();
-        ds->limpaParametros();
-        ds->setSql(QStringList{QStringLiteral("select * from Cliente where Flag <> 3 and PJ = :PJ order by Nome")});
-        ds->setParametro(QStringLiteral("PJ"), pj);
-        ds->open();
-        if (ExecutaModal(*FClLoc) != FormLoc::Escolhido || !ds->active() || ds->isEmpty())
+        if (!escolheNaLista(*FClLoc, ds, QStringLiteral("select * from Cliente where Flag <> 3 and PJ = :PJ order by Nome"),
+                            {{QStringLiteral("PJ"), pj}}))
             return false;
         r.push_back({ds->campo(QStringLiteral("CODIGO")).valor(), ds->campo(QStringLiteral("NOME")).valor()});
     }
@@ -498,11 +510,8 @@ bool TFPAPedInc::EdCodTabelaExit()
         const auto r = con().linhas(QStringLiteral("select Codigo, Descr from PATabela where Flag <> 3 and Codigo = ?"), {t.toInt()});
         if (r.empty()) {
             db::DataSet *ds = FModulePA2->IBDSTabela;
-            ds->close();
-            ds->limpaParametros();
-            ds->setSql(QStringList{QStringLiteral("select * from PATabela where Flag <> 3 order by Descr")});
-            ds->open();
-            if (!FPATabelaLoc || ExecutaModal(*FPATabelaLoc) != FormLoc::Escolhido || ds->isEmpty()) {
+            if (!FPATabelaLoc
+                || !escolheNaLista(*FPATabelaLoc, ds, QStringLiteral("select * from PATabela where Flag <> 3 order by Descr"))) {
                 EdCodTabela->setText(tabelaAnterior_);
                 return false;
             }
@@ -746,14 +755,9 @@ bool TFPAPedInc::EdCodCorExit()
         return false;
     FCorLoc->ComGrade = ComGrade;
     db::DataSet *ds = FModulePA->IBDSCor;
-    ds->close();
-    ds->limpaParametros();
-    ds->setSql(QStringList{QStringLiteral("select * from Cor where Flag <> 3 order by Tipo")});
-    ds->open();
-    if (ExecutaModal(*FCorLoc) != FormLoc::Escolhido || ds->isEmpty())
+    if (!escolheNaLista(*FCorLoc, ds, QStringLiteral("select * from Cor where Flag <> 3 order by Tipo")))
         return false;
-    EdCodCor->setText(ds->campo(QStringLiteral("CODIGO")).asString());
-    EdTipoCor->setText(ds->campo(QStringLiteral("TIPO")).asString());
+    poeEscolhido(ds, EdCodCor, EdTipoCor, QStringLiteral("TIPO"));
     return true;
 }
 
@@ -775,14 +779,9 @@ bool TFPAPedInc::EdCodTipoExit()
     if (!FTipCalcLoc)
         return false;
     db::DataSet *ds = FModulePA->IBDSTipCalc;
-    ds->close();
-    ds->limpaParametros();
-    ds->setSql(QStringList{QStringLiteral("select * from TipCalc where Flag <> 3 order by Tipo")});
-    ds->open();
-    if (ExecutaModal(*FTipCalcLoc) != FormLoc::Escolhido || ds->isEmpty())
+    if (!escolheNaLista(*FTipCalcLoc, ds, QStringLiteral("select * from TipCalc where Flag <> 3 order by Tipo")))
         return false;
-    EdCodTipo->setText(ds->campo(QStringLiteral("CODIGO")).asString());
-    EdTipo->setText(ds->campo(QStringLiteral("TIPO")).asString());
+    poeEscolhido(ds, EdCodTipo, EdTipo, QStringLiteral("TIPO"));
     return true;
 }
 
@@ -825,22 +824,11 @@ int TFPAPedInc::itemIgual() const
 
 bool TFPAPedInc::PnlQtVrEnter(bool recalculo)
 {
-    if (EdCodProd->text().trimmed().isEmpty()) {
-        falta(EdCodProd, QStringLiteral("produto"));
+    if (!exigidos({{EdCodProd, EdCodProd->text().trimmed().isEmpty(), "produto"},
+                   {EdCodCor, EdCodCor->text().trimmed().isEmpty(), "cor"},
+                   {EdCodTipo, EdCodTipo->text().trimmed().isEmpty(), "tipo"},
+                   {CBoxGrade, ComGrade && CBoxGrade->currentText().trimmed().isEmpty(), "grade"}}))
         return false;
-    }
-    if (EdCodCor->text().trimmed().isEmpty()) {
-        falta(EdCodCor, QStringLiteral("cor"));
-        return false;
-    }
-    if (EdCodTipo->text().trimmed().isEmpty()) {
-        falta(EdCodTipo, QStringLiteral("tipo"));
-        return false;
-    }
-    if (ComGrade && CBoxGrade->currentText().trimmed().isEmpty()) {
-        falta(CBoxGrade, QStringLiteral("grade"));
-        return false;
-    }
     const QString prod = EdCodProd->text().trimmed(), cor = EdCodCor->text().trimmed(), tipo = EdCodTipo->text().trimmed();
     const auto r = con().linhas(QString::fromLatin1(SelEstoque)
                                     + QStringLiteral(" and a.CodCor = cast(? as varchar(3)) and a.CodTipo = cast(? as varchar(3))"),
@@ -1076,26 +1064,17 @@ void TFPAPedInc::BtnAcrescClick()
         TFPAPedInc *f;
         ~Fim() { f->AtualizaTotais(); }
     } fim{this};
-    if (VazioSeMascara(MEdDtPedido->text()).trimmed().isEmpty() || MEdDtPedido->text().contains(QLatin1Char('_')))
-        return falta(MEdDtPedido, QStringLiteral("data do pedido"));
-    if (DBLkupCBoxFPgto->currentIndex() < 0)
-        return falta(DBLkupCBoxFPgto, QStringLiteral("forma de pagamento"));
-    if (DBLkupCBoxPAPedTipo->currentIndex() < 0)
-        return falta(DBLkupCBoxPAPedTipo, QStringLiteral("tipo de venda"));
-    if (EdCodVend->text().trimmed().isEmpty())
-        return falta(EdCodVend, QStringLiteral("vendedo(a)"));
-    if (EdCodCliente->text().trimmed().isEmpty())
-        return falta(EdCodCliente, QStringLiteral("cliente"));
-    if (EdCodProd->text().trimmed().isEmpty())
-        return falta(EdCodProd, QStringLiteral("produto"));
-    if (EdCodCor->text().trimmed().isEmpty())
-        return falta(EdCodCor, QStringLiteral("cor"));
-    if (EdCodTipo->text().trimmed().isEmpty())
-        return falta(EdCodTipo, QStringLiteral("tipo"));
-    if (ComGrade && CBoxGrade->currentText().trimmed().isEmpty())
-        return falta(CBoxGrade, QStringLiteral("grade"));
-    if (!ComGrade && CBoxUnid->currentText().trimmed().isEmpty())
-        return falta(CBoxUnid, QStringLiteral("unidade"));
+    if (!exigidos({{MEdDtPedido, dataPedidoVazia(), "data do pedido"},
+                   {DBLkupCBoxFPgto, DBLkupCBoxFPgto->currentIndex() < 0, "forma de pagamento"},
+                   {DBLkupCBoxPAPedTipo, DBLkupCBoxPAPedTipo->currentIndex() < 0, "tipo de venda"},
+                   {EdCodVend, EdCodVend->text().trimmed().isEmpty(), "vendedo(a)"},
+                   {EdCodCliente, EdCodCliente->text().trimmed().isEmpty(), "cliente"},
+                   {EdCodProd, EdCodProd->text().trimmed().isEmpty(), "produto"},
+                   {EdCodCor, EdCodCor->text().trimmed().isEmpty(), "cor"},
+                   {EdCodTipo, EdCodTipo->text().trimmed().isEmpty(), "tipo"},
+                   {CBoxGrade, ComGrade && CBoxGrade->currentText().trimmed().isEmpty(), "grade"},
+                   {CBoxUnid, !ComGrade && CBoxUnid->currentText().trimmed().isEmpty(), "unidade"}}))
+        return;
 
     vendas::ContextoAcrescimo ctx;
     ctx.comGrade = ComGrade;

@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <array>
+#include <initializer_list>
 #include <vector>
 
 class QComboBox;
@@ -110,6 +111,15 @@ private:
     bool semItem() const;
     bool pagamento();
     void falta(QWidget *campo, const QString &nome);
+    // A field that must be filled in: the widget, whether it is empty, its name in the message.
+    struct Exigido {
+        QWidget *campo;
+        bool vazio;
+        const char *nome;
+    };
+    // The first of campos left empty gets falta(); false when there was one.
+    bool exigidos(std::initializer_list<Exigido> campos);
+    bool dataPedidoVazia() const;
     double fatorDe(const QString &codProd, const QString &codCor, const QString &codTipo, const QString &unid);
 
     Ui::TFPAPedInc *ui;

@@ -100,6 +100,20 @@ struct Coluna {
     QString formato;
 };
 
+// One column at x: its bold caption in the header band, its field in the detail band.
+void poeColuna(Banda *cab, Banda *det, db::DataSet *ds, const Coluna &c, double x)
+{
+    const QString id = QString::fromLatin1(c.id);
+    Rotulo *t = cab->criaRotulo(QStringLiteral("QRLbl") + id, QRectF(x, 2, c.largura, ALTURA_TEXTO),
+                                QString::fromUtf8(c.caption));
+    t->defineFonte(fonteRotulo());
+    t->defineAlinhamento(c.alinhamento);
+    CampoBD *d = det->criaCampo(QStringLiteral("QRDBTxt") + id, QRectF(x, 1, c.largura, ALTURA_TEXTO), ds,
+                                QString::fromLatin1(c.campo), c.formato);
+    d->defineFonte(fonteDado());
+    d->defineAlinhamento(c.alinhamento);
+}
+
 // A bold header ruled below and one line per row.
 Banda *emColunas(TFRPadraoRel &r, db::DataSet *ds, std::initializer_list<Coluna> cols)
 {
@@ -108,15 +122,7 @@ Banda *emColunas(TFRPadraoRel &r, db::DataSet *ds, std::initializer_list<Coluna>
     Banda *det = r.criaBanda(TipoBanda::Detalhe, QStringLiteral("DetailBand1"), 16);
     double x = 0;
     for (const Coluna &c : cols) {
-        const QString id = QString::fromLatin1(c.id);
-        Rotulo *t = cab->criaRotulo(QStringLiteral("QRLbl") + id, QRectF(x, 2, c.largura, ALTURA_TEXTO),
-                                    QString::fromUtf8(c.caption));
-        t->defineFonte(fonteRotulo());
-        t->defineAlinhamento(c.alinhamento);
-        CampoBD *d = det->criaCampo(QStringLiteral("QRDBTxt") + id, QRectF(x, 1, c.largura, ALTURA_TEXTO), ds,
-                                    QString::fromLatin1(c.campo), c.formato);
-        d->defineFonte(fonteDado());
-        d->defineAlinhamento(c.alinhamento);
+        poeColuna(cab, det, ds, c, x);
         x += c.largura + 10;
     }
     r.defineFonteDados(ds);
@@ -128,7 +134,53 @@ constexpr auto D = Alinhamento::Direita;
 constexpr auto C = Alinhamento::Centro;
 
 // ---------------------------------------------------------------------------------------
-// Stock position layouts
+// Stock position layouts: the blocks they share, then each layout
+
+// Accounting code, the minimum, maximum and current stock (from the field quant).
+void blocoNiveis(Bloco &b, const QString &quant)
+{
+    b.par(QStringLiteral("CodCont"), QStringLiteral("Cód.Contábil"), QStringLiteral("CODCONT"), 95);
+    b.par(QStringLiteral("EstMin"), QStringLiteral("Est. Mín."), QStringLiteral("ESTMIN"), 70, DINHEIRO);
+    b.par(QStringLiteral("EstMax"), QStringLiteral("Est. Máx."), QStringLiteral("ESTMAX"), 70, DINHEIRO);
+    b.par(QStringLiteral("QtTotal"), QStringLiteral("Est. Atual"), quant, 60);
+}
+
+// Unit, NCM and the gross and net weights (in formatoPeso).
+void blocoPesos(Bloco &b, const QString &formatoPeso)
+{
+    b.par(QStringLiteral("Unid"), QStringLiteral("Unid."), QStringLiteral("UNID"), 40);
+    b.par(QStringLiteral("NCM"), QStringLiteral("NCM"), QStringLiteral("NCM"), 90);
+    b.par(QStringLiteral("PesoBruto"), QStringLiteral("Peso Bruto"), QStringLiteral("PESOBRUTO"), 80, formatoPeso);
+    b.par(QStringLiteral("PesoLiq"), QStringLiteral("Peso Líq."), QStringLiteral("PESOLIQ"), 80, formatoPeso);
+}
+
+// The last entry and exit, with their dates, then a new line.
+void blocoUltimosMovimentos(Bloco &b)
+{
+    b.par(QStringLiteral("DtEnt"), QStringLiteral("Últ. Entrada"), QStringLiteral("DTENT"), 50, DATA);
+    b.par(QStringLiteral("QtEnt"), QStringLiteral("Qt. Entrada"), QStringLiteral("QTENT"), 70, DINHEIRO);
+    b.par(QStringLiteral("DtSaida"), QStringLiteral("Últ. Saída"), QStringLiteral("DTSAIDA"), 50, DATA);
+    b.par(QStringLiteral("QtSaida"), QStringLiteral("Qt. Saída"), QStringLiteral("QTSAIDA"), 70, DINHEIRO);
+    b.linha();
+}
+
+// The tax codes, then the band closed.
+void blocoImpostos(Bloco &b)
+{
+    b.par(QStringLiteral("ATipoICMS"), QStringLiteral("Agregado"), QStringLiteral("ATIPOICMS"), 25);
+    b.par(QStringLiteral("CodICMS"), QStringLiteral("ICMS"), QStringLiteral("CODICMS"), 25);
+    b.par(QStringLiteral("CodIPI"), QStringLiteral("IPI"), QStringLiteral("CODIPI"), 25);
+    b.fecha();
+}
+
+// A raw material's colour and type, codes and names.
+void blocoCorTipoMP(Bloco &b)
+{
+    b.par(QStringLiteral("CodCor"), QStringLiteral("Cor"), QStringLiteral("CODCOR"), 30);
+    b.campo(QStringLiteral("Cor"), QStringLiteral("COR"), 110);
+    b.par(QStringLiteral("CodTipo"), QStringLiteral("Tipo"), QStringLiteral("CODTIPO"), 30);
+    b.campo(QStringLiteral("Tipo"), QStringLiteral("TIPO"), 110);
+}
 
 void analiticoPA(TFRPadraoRel &r, db::DataSet *ds)
 {
@@ -143,28 +195,15 @@ void analiticoPA(TFRPadraoRel &r, db::DataSet *ds)
     b.par(QStringLiteral("VrVenda"), QStringLiteral("Vr. Venda"), QStringLiteral("VRVENDA"), 80, DINHEIRO);
     b.par(QStringLiteral("CFOP"), QStringLiteral("CFOP"), QStringLiteral("CFOP"), 40);
     b.linha();
-    b.par(QStringLiteral("CodCont"), QStringLiteral("Cód.Contábil"), QStringLiteral("CODCONT"), 95);
-    b.par(QStringLiteral("EstMin"), QStringLiteral("Est. Mín."), QStringLiteral("ESTMIN"), 70, DINHEIRO);
-    b.par(QStringLiteral("EstMax"), QStringLiteral("Est. Máx."), QStringLiteral("ESTMAX"), 70, DINHEIRO);
-    b.par(QStringLiteral("QtTotal"), QStringLiteral("Est. Atual"), QStringLiteral("QtTotal"), 60);
+    blocoNiveis(b, QStringLiteral("QtTotal"));
     b.linha();
-    b.par(QStringLiteral("Unid"), QStringLiteral("Unid."), QStringLiteral("UNID"), 40);
-    b.par(QStringLiteral("NCM"), QStringLiteral("NCM"), QStringLiteral("NCM"), 90);
-    b.par(QStringLiteral("PesoBruto"), QStringLiteral("Peso Bruto"), QStringLiteral("PESOBRUTO"), 80, PESO3);
-    b.par(QStringLiteral("PesoLiq"), QStringLiteral("Peso Líq."), QStringLiteral("PESOLIQ"), 80, PESO3);
+    blocoPesos(b, PESO3);
     b.par(QStringLiteral("CF"), QStringLiteral("CF"), QStringLiteral("CF"), 150);
     b.linha();
-    b.par(QStringLiteral("DtEnt"), QStringLiteral("Últ. Entrada"), QStringLiteral("DTENT"), 50, DATA);
-    b.par(QStringLiteral("QtEnt"), QStringLiteral("Qt. Entrada"), QStringLiteral("QTENT"), 70, DINHEIRO);
-    b.par(QStringLiteral("DtSaida"), QStringLiteral("Últ. Saída"), QStringLiteral("DTSAIDA"), 50, DATA);
-    b.par(QStringLiteral("QtSaida"), QStringLiteral("Qt. Saída"), QStringLiteral("QTSAIDA"), 70, DINHEIRO);
-    b.linha();
+    blocoUltimosMovimentos(b);
     b.par(QStringLiteral("CST"), QStringLiteral("CST"), QStringLiteral("CST"), 35);
     b.par(QStringLiteral("SCT_ECF"), QStringLiteral("CST - ECF"), QStringLiteral("SCT_ECF"), 35);
-    b.par(QStringLiteral("ATipoICMS"), QStringLiteral("Agregado"), QStringLiteral("ATIPOICMS"), 25);
-    b.par(QStringLiteral("CodICMS"), QStringLiteral("ICMS"), QStringLiteral("CODICMS"), 25);
-    b.par(QStringLiteral("CodIPI"), QStringLiteral("IPI"), QStringLiteral("CODIPI"), 25);
-    b.fecha();
+    blocoImpostos(b);
     r.defineFonteDados(ds);
 }
 
@@ -198,33 +237,17 @@ void analiticoMP(TFRPadraoRel &r, db::DataSet *ds, bool md)
     if (md) {
         b.par(QStringLiteral("VrCompra"), QStringLiteral("Vr. Compra"), QStringLiteral("VRCOMPRA"), 80, DINHEIRO);
     } else {
-        b.par(QStringLiteral("CodCor"), QStringLiteral("Cor"), QStringLiteral("CODCOR"), 30);
-        b.campo(QStringLiteral("Cor"), QStringLiteral("COR"), 110);
-        b.par(QStringLiteral("CodTipo"), QStringLiteral("Tipo"), QStringLiteral("CODTIPO"), 30);
-        b.campo(QStringLiteral("Tipo"), QStringLiteral("TIPO"), 110);
+        blocoCorTipoMP(b);
     }
     b.par(QStringLiteral("CF"), QStringLiteral("CF"), QStringLiteral("CF"), 150);
     b.par(QStringLiteral("CFOP"), QStringLiteral("CFOP"), QStringLiteral("CFOP"), 40);
     b.linha();
-    b.par(QStringLiteral("CodCont"), QStringLiteral("Cód.Contábil"), QStringLiteral("CODCONT"), 95);
-    b.par(QStringLiteral("EstMin"), QStringLiteral("Est. Mín."), QStringLiteral("ESTMIN"), 70, DINHEIRO);
-    b.par(QStringLiteral("EstMax"), QStringLiteral("Est. Máx."), QStringLiteral("ESTMAX"), 70, DINHEIRO);
-    b.par(QStringLiteral("QtTotal"), QStringLiteral("Est. Atual"), md ? QStringLiteral("QUANT") : QStringLiteral("QtTotal"), 60);
+    blocoNiveis(b, md ? QStringLiteral("QUANT") : QStringLiteral("QtTotal"));
     b.linha();
-    b.par(QStringLiteral("Unid"), QStringLiteral("Unid."), QStringLiteral("UNID"), 40);
-    b.par(QStringLiteral("NCM"), QStringLiteral("NCM"), QStringLiteral("NCM"), 90);
-    b.par(QStringLiteral("PesoBruto"), QStringLiteral("Peso Bruto"), QStringLiteral("PESOBRUTO"), 80, DINHEIRO);
-    b.par(QStringLiteral("PesoLiq"), QStringLiteral("Peso Líq."), QStringLiteral("PESOLIQ"), 80, DINHEIRO);
+    blocoPesos(b, DINHEIRO);
     b.linha();
-    b.par(QStringLiteral("DtEnt"), QStringLiteral("Últ. Entrada"), QStringLiteral("DTENT"), 50, DATA);
-    b.par(QStringLiteral("QtEnt"), QStringLiteral("Qt. Entrada"), QStringLiteral("QTENT"), 70, DINHEIRO);
-    b.par(QStringLiteral("DtSaida"), QStringLiteral("Últ. Saída"), QStringLiteral("DTSAIDA"), 50, DATA);
-    b.par(QStringLiteral("QtSaida"), QStringLiteral("Qt. Saída"), QStringLiteral("QTSAIDA"), 70, DINHEIRO);
-    b.linha();
-    b.par(QStringLiteral("ATipoICMS"), QStringLiteral("Agregado"), QStringLiteral("ATIPOICMS"), 25);
-    b.par(QStringLiteral("CodICMS"), QStringLiteral("ICMS"), QStringLiteral("CODICMS"), 25);
-    b.par(QStringLiteral("CodIPI"), QStringLiteral("IPI"), QStringLiteral("CODIPI"), 25);
-    b.fecha();
+    blocoUltimosMovimentos(b);
+    blocoImpostos(b);
     r.defineFonteDados(ds);
 }
 
@@ -242,10 +265,7 @@ void sinteticoMP(TFRPadraoRel &r, db::DataSet *ds, bool md)
         b.par(QStringLiteral("PesoLiq"), QStringLiteral("Peso Líq."), QStringLiteral("PESOLIQ"), 80, DINHEIRO);
         b.par(QStringLiteral("Quant"), QStringLiteral("Quant."), QStringLiteral("QUANT"), 60);
     } else {
-        b.par(QStringLiteral("CodCor"), QStringLiteral("Cor"), QStringLiteral("CODCOR"), 30);
-        b.campo(QStringLiteral("Cor"), QStringLiteral("COR"), 110);
-        b.par(QStringLiteral("CodTipo"), QStringLiteral("Tipo"), QStringLiteral("CODTIPO"), 30);
-        b.campo(QStringLiteral("Tipo"), QStringLiteral("TIPO"), 110);
+        blocoCorTipoMP(b);
         b.par(QStringLiteral("Quant"), QStringLiteral("Quant."), QStringLiteral("QtTotal"), 60);
     }
     b.fecha();
@@ -257,8 +277,9 @@ void sinteticoMP(TFRPadraoRel &r, db::DataSet *ds, bool md)
 LayoutEstoque::LayoutEstoque(QObject *dono, const QString &classe) : TFRPadraoRel(dono, nomeForm(classe))
 {
     db::DataSet *pa = dsPA(&TFModulePA::IBDSPAEstoque);
-    db::DataSet *mp = dsMP(&TFModuleMP::IBDSMPEstoque);
-    db::DataSet *md = dsMD(&TFModuleMD::IBDSMDEstoque);
+    // Raw material and sundry material share their analytic, synthetic and price layouts.
+    const bool md = classe.startsWith(QLatin1String("TFRMD"));
+    db::DataSet *mp = md ? dsMD(&TFModuleMD::IBDSMDEstoque) : dsMP(&TFModuleMP::IBDSMPEstoque);
     const QString paTitulo = QStringLiteral("Estoque - Produto Acabado");
     if (classe == QLatin1String("TFRPAEst")) {
         defineTitulo(paTitulo);
@@ -284,13 +305,13 @@ LayoutEstoque::LayoutEstoque(QObject *dono, const QString &classe) : TFRPadraoRe
                             {"PesoBruto", "Peso Bruto", "PESOBRUTO", 90, D, PESO3},
                             {"PesoLiq", "Peso Líq.", "PESOLIQ", 90, D, PESO3},
                             {"VrVenda", "Vr. Venda", "VRVENDA", 90, D, DINHEIRO}});
-    } else if (classe == QLatin1String("TFRMPEst")) {
+    } else if (classe == QLatin1String("TFRMPEst") || classe == QLatin1String("TFRMDEst")) {
         defineTitulo(QStringLiteral("Relatório do Estoque - Analítico"));
-        analiticoMP(*this, mp, false);
-    } else if (classe == QLatin1String("TFRMPEst2")) {
+        analiticoMP(*this, mp, md);
+    } else if (classe == QLatin1String("TFRMPEst2") || classe == QLatin1String("TFRMDEst2")) {
         defineTitulo(QStringLiteral("Relatório do Estoque - Sintético"));
-        sinteticoMP(*this, mp, false);
-    } else if (classe == QLatin1String("TFRMPTPreco")) {
+        sinteticoMP(*this, mp, md);
+    } else if (classe == QLatin1String("TFRMPTPreco") || classe == QLatin1String("TFRMDTPreco")) {
         defineTitulo(QStringLiteral("Tabela de Preço"));
         emColunas(*this, mp, {{"CodProd", "Cód. Produto", "CODPROD", 100, E, {}}, {"Prod", "Produto", "PROD", 320, E, {}},
                             {"VrCompra", "Vr. Compra", "VRCOMPRA", 90, D, DINHEIRO}});
@@ -302,16 +323,6 @@ LayoutEstoque::LayoutEstoque(QObject *dono, const QString &classe) : TFRPadraoRe
         defineTitulo(QStringLiteral("Quantidade e Valor"));
         emColunas(*this, mp, {{"CodProd", "Cód. Produto", "CODPROD", 100, E, {}}, {"Prod", "Produto", "PROD", 250, E, {}},
                             {"Quant", "Quantidade", "QtTotal", 90, D, {}}, {"Unid", "Unidade", "UNID", 60, C, {}},
-                            {"VrCompra", "Vr. Compra", "VRCOMPRA", 90, D, DINHEIRO}});
-    } else if (classe == QLatin1String("TFRMDEst")) {
-        defineTitulo(QStringLiteral("Relatório do Estoque - Analítico"));
-        analiticoMP(*this, md, true);
-    } else if (classe == QLatin1String("TFRMDEst2")) {
-        defineTitulo(QStringLiteral("Relatório do Estoque - Sintético"));
-        sinteticoMP(*this, md, true);
-    } else if (classe == QLatin1String("TFRMDTPreco")) {
-        defineTitulo(QStringLiteral("Tabela de Preço"));
-        emColunas(*this, md, {{"CodProd", "Cód. Produto", "CODPROD", 100, E, {}}, {"Prod", "Produto", "PROD", 320, E, {}},
                             {"VrCompra", "Vr. Compra", "VRCOMPRA", 90, D, DINHEIRO}});
     }
 }
@@ -584,28 +595,18 @@ LayoutInventario::LayoutInventario(QObject *dono, const QString &classe, db::Dat
     cab->moldura().topo = true;
     cab->moldura().base = true;
     Banda *det = criaBanda(TipoBanda::Detalhe, QStringLiteral("DetailBand1"), 15);
-    struct Col {
-        const char *id, *caption, *campo;
-        double x, largura;
-        Alinhamento al;
-        QString formato;
+    const struct {
+        double x;
+        Coluna c;
     } cols[] = {
-        {"Quant", "Quant.", "QUANT", 0, 80, D, DINHEIRO},
-        {"Unid", "Unid.", "UNID", 90, 40, C, {}},
-        {"Prod", "Descrição", "PROD", 140, 300, E, {}},
-        {"Valor", "Vr. Unit.", "VALOR", 450, 120, D, DINHEIRO},
-        {"VrTotal", "Total", "VrTotal", LARGURA - 130, 130, D, DINHEIRO},
+        {0, {"Quant", "Quant.", "QUANT", 80, D, DINHEIRO}},
+        {90, {"Unid", "Unid.", "UNID", 40, C, {}}},
+        {140, {"Prod", "Descrição", "PROD", 300, E, {}}},
+        {450, {"Valor", "Vr. Unit.", "VALOR", 120, D, DINHEIRO}},
+        {LARGURA - 130, {"VrTotal", "Total", "VrTotal", 130, D, DINHEIRO}},
     };
-    for (const Col &c : cols) {
-        const QString id = QString::fromLatin1(c.id);
-        Rotulo *t = cab->criaRotulo(QStringLiteral("QRLbl") + id, QRectF(c.x, 2, c.largura, ALTURA_TEXTO), QString::fromUtf8(c.caption));
-        t->defineFonte(fonteRotulo());
-        t->defineAlinhamento(c.al);
-        CampoBD *d = det->criaCampo(QStringLiteral("QRDBTxt") + id, QRectF(c.x, 1, c.largura, ALTURA_TEXTO), ds,
-                                    QString::fromLatin1(c.campo), c.formato);
-        d->defineFonte(fonteDado());
-        d->defineAlinhamento(c.al);
-    }
+    for (const auto &c : cols)
+        poeColuna(cab, det, ds, c.c, c.x);
     defineFonteDados(ds);
 
     // The total in figures and in words; then place, date and the signature.
