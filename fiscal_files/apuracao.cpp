@@ -182,15 +182,8 @@ bool ConstroiApuracao(const QString &competencia, QProgressBar *progresso)
     const QDate ini = LeData(LvDtIni), fim = LeData(LvDtFim);
     const DocumentosLivro ent = LeDocumentosLivro(ini, fim, QStringLiteral("01"), true);
     const DocumentosLivro sai = LeDocumentosLivro(ini, fim, QStringLiteral("03"), false);
-    if (progresso) {
-        progresso->setValue(0);
-        progresso->setMaximum(int(ent.emitidos.size() + ent.recebidos.size() + ent.contas.size() + sai.emitidos.size()));
-    }
-    auto passo = [progresso] {
-        if (progresso)
-            progresso->setValue(progresso->value() + 1);
-        QApplication::processEvents();
-    };
+    ZeraBarraLv(progresso, int(ent.emitidos.size() + ent.recebidos.size() + ent.contas.size() + sai.emitidos.size()));
+    auto passo = [progresso] { AvancaBarraLv(progresso); };
     auto recusa = [&] {
         e.esvazia();
         s.esvazia();
@@ -631,15 +624,7 @@ TFRelLvApura::TFRelLvApura(QWidget *pai) : FormBase(pai), ui(new Ui::TFRelLvApur
     BtnPesquisar = ui->BtnPesquisar;
     BtnAband = ui->BtnAband;
     PBarTable = ui->PBarTable;
-    defineBotaoAbandonar(BtnAband);
-    regraSaida(MEdCompet, [this] {
-        if (livro::CompetenciaValida(MEdCompet->text()))
-            return true;
-        MsgErro(QString::fromUtf8(livro::MsgCompetenciaInvalida));
-        return false;
-    });
-    connect(BtnPesquisar, &QPushButton::clicked, this, [this] { BtnPesquisarClick(); });
-    connect(BtnAband, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
+    livro::LigaDialogoLivro(*this, MEdCompet, BtnPesquisar, BtnAband, [this] { BtnPesquisarClick(); });
 }
 
 TFRelLvApura::~TFRelLvApura()
@@ -655,18 +640,13 @@ void TFRelLvApura::showEvent(QShowEvent *evento)
 
 void TFRelLvApura::FormShow()
 {
-    PBarTable->setMaximum(0);
-    PBarTable->setValue(0);
-    MEdCompet->setText(hojeLocal().toString(QStringLiteral("MM/yyyy")));
-    SEdPag->setValue(1);
-    MEdCompet->setFocus();
+    livro::IniciaDialogoLivro(MEdCompet, SEdPag, {PBarTable});
 }
 
 void TFRelLvApura::BtnPesquisarClick()
 {
     const QString comp = MEdCompet->text();
-    if (!livro::CompetenciaValida(comp)) {
-        MsgErro(QString::fromUtf8(livro::MsgCompetenciaInvalida));
+    if (!livro::AceitaCompetencia(comp)) {
         MEdCompet->setFocus();
         return;
     }
@@ -676,13 +656,10 @@ void TFRelLvApura::BtnPesquisarClick()
     }
     {
         TFRLvApura relatorio(this);
-        const livro::EmpresaLv e = livro::LeEmpresa();
         relatorio.Competencia = comp;
         relatorio.PagAnterior = SEdPag->value() - 1;
-        relatorio.QRLblEmpRS->defineCaption(e.razaoSoc);
-        relatorio.QRLblEmpCNPJ->defineCaption(e.cnpj);
-        relatorio.QRLblEmpCGF->defineCaption(e.cgf);
-        relatorio.QRLblCompet->defineCaption(livro::TextoCompetencia(comp));
+        livro::PoeEmpresaLv(relatorio.QRLblEmpRS, relatorio.QRLblEmpCNPJ, relatorio.QRLblEmpCGF,
+                            relatorio.QRLblCompet, comp);
         relatorio.preview(this);
     }
     FormShow();

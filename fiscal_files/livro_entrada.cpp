@@ -22,25 +22,6 @@ namespace vx {
 
 namespace livro {
 
-namespace {
-
-void zeraBarraEnt(QProgressBar *b, int maximo = 0)
-{
-    if (!b)
-        return;
-    b->setMaximum(maximo);
-    b->setValue(0);
-}
-
-void avancaBarraEnt(QProgressBar *b)
-{
-    if (b)
-        b->setValue(b->value() + 1);
-    QApplication::processEvents();
-}
-
-} // namespace
-
 bool ConstroiLivroEntrada(const QString &competencia, QProgressBar *docs, QProgressBar *partes, QProgressBar *linhas)
 {
     if (!DefinePeriodo(competencia))
@@ -50,9 +31,9 @@ bool ConstroiLivroEntrada(const QString &competencia, QProgressBar *docs, QProgr
     livroT.esvazia();
     part.esvazia();
     for (QProgressBar *b : {docs, partes, linhas})
-        zeraBarraEnt(b);
+        ZeraBarraLv(b);
     const DocumentosLivro d = LeDocumentosLivro(LeData(LvDtIni), LeData(LvDtFim), QStringLiteral("01"), true);
-    zeraBarraEnt(docs, int(d.emitidos.size() + d.recebidos.size() + d.contas.size()));
+    ZeraBarraLv(docs, int(d.emitidos.size() + d.recebidos.size() + d.contas.size()));
     const QString regime = df::Regime();
     auto recusa = [&] {
         livroT.esvazia();
@@ -63,32 +44,32 @@ bool ConstroiLivroEntrada(const QString &competencia, QProgressBar *docs, QProgr
         for (const DocLv &doc : *lista) {
             if (!LancaDocumento(doc, regime))
                 return recusa();
-            avancaBarraEnt(docs);
+            AvancaBarraLv(docs);
         }
     for (const ContaLv &c : d.contas) {
         if (!LancaConta(c))
             return recusa();
-        avancaBarraEnt(docs);
+        AvancaBarraLv(docs);
     }
 
     // The parties are numbered in name order ...
-    zeraBarraEnt(partes, part.recordCount());
+    ZeraBarraLv(partes, part.recordCount());
     int n = 0;
     for (part.first(); !part.eof(); part.next()) {
         part.edit();
         part.campo(QStringLiteral("CodCNPJ")).setAsInteger(++n);
         part.post();
-        avancaBarraEnt(partes);
+        AvancaBarraLv(partes);
     }
     // ... and every line gets its party's number.
-    zeraBarraEnt(linhas, livroT.recordCount());
+    ZeraBarraLv(linhas, livroT.recordCount());
     for (livroT.first(); !livroT.eof(); livroT.next()) {
         if (part.locate(QStringLiteral("CNPJ"), {livroT.campo(QStringLiteral("CNPJ")).asString()}, db::LocSemCaixa)) {
             livroT.edit();
             livroT.campo(QStringLiteral("CodCNPJ")).setAsInteger(part.campo(QStringLiteral("CodCNPJ")).asInteger());
             livroT.post();
         }
-        avancaBarraEnt(linhas);
+        AvancaBarraLv(linhas);
     }
     return true;
 }
@@ -319,15 +300,7 @@ TFRelLvEnt::TFRelLvEnt(QWidget *pai) : FormBase(pai), ui(new Ui::TFRelLvEnt)
     PBarTable = ui->PBarTable;
     PBarPart = ui->PBarPart;
     PBarDFPart = ui->PBarDFPart;
-    defineBotaoAbandonar(BtnAband);
-    regraSaida(MEdCompet, [this] {
-        if (livro::CompetenciaValida(MEdCompet->text()))
-            return true;
-        MsgErro(QString::fromUtf8(livro::MsgCompetenciaInvalida));
-        return false;
-    });
-    connect(BtnPesquisar, &QPushButton::clicked, this, [this] { BtnPesquisarClick(); });
-    connect(BtnAband, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
+    livro::LigaDialogoLivro(*this, MEdCompet, BtnPesquisar, BtnAband, [this] { BtnPesquisarClick(); });
 }
 
 TFRelLvEnt::~TFRelLvEnt()
@@ -357,20 +330,13 @@ void TFRelLvEnt::done(int r)
 
 void TFRelLvEnt::FormShow()
 {
-    for (QProgressBar *b : {PBarTable, PBarPart, PBarDFPart}) {
-        b->setMaximum(0);
-        b->setValue(0);
-    }
-    MEdCompet->setText(hojeLocal().toString(QStringLiteral("MM/yyyy")));
-    SEdPag->setValue(1);
-    MEdCompet->setFocus();
+    livro::IniciaDialogoLivro(MEdCompet, SEdPag, {PBarTable, PBarPart, PBarDFPart});
 }
 
 void TFRelLvEnt::BtnPesquisarClick()
 {
     const QString comp = MEdCompet->text();
-    if (!livro::CompetenciaValida(comp)) {
-        MsgErro(QString::fromUtf8(livro::MsgCompetenciaInvalida));
+    if (!livro::AceitaCompetencia(comp)) {
         MEdCompet->setFocus();
         return;
     }
@@ -380,11 +346,8 @@ void TFRelLvEnt::BtnPesquisarClick()
     }
     {
         TFRLvEnt relatorio(this);
-        const livro::EmpresaLv e = livro::LeEmpresa();
-        relatorio.QRLblEmpRS->defineCaption(e.razaoSoc);
-        relatorio.QRLblEmpCNPJ->defineCaption(e.cnpj);
-        relatorio.QRLblEmpCGF->defineCaption(e.cgf);
-        relatorio.QRLblCompet->defineCaption(livro::TextoCompetencia(comp));
+        livro::PoeEmpresaLv(relatorio.QRLblEmpRS, relatorio.QRLblEmpCNPJ, relatorio.QRLblEmpCGF,
+                            relatorio.QRLblCompet, comp);
         relatorio.PagAnterior = SEdPag->value() - 1;
         relatorio.preview(this);
     }

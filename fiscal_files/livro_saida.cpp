@@ -107,28 +107,37 @@ bool TotaisLivro::soma(db::Conjunto &linha)
     return novo;
 }
 
+void ZeraBarraLv(QProgressBar *barra, int maximo)
+{
+    if (!barra)
+        return;
+    barra->setMaximum(maximo);
+    barra->setValue(0);
+}
+
+void AvancaBarraLv(QProgressBar *barra)
+{
+    if (barra)
+        barra->setValue(barra->value() + 1);
+    QApplication::processEvents();
+}
+
 bool ConstroiLivroSaida(const QString &competencia, QProgressBar *progresso)
 {
     if (!DefinePeriodo(competencia))
         return false;
     tabelasFiscais().CDSLvEntSaida->esvazia();
-    if (progresso) {
-        progresso->setMaximum(0);
-        progresso->setValue(0);
-    }
+    ZeraBarraLv(progresso);
     const DocumentosLivro docs =
         LeDocumentosLivro(LeData(LvDtIni), LeData(LvDtFim), QStringLiteral("03"), false);
-    if (progresso)
-        progresso->setMaximum(int(docs.emitidos.size()));
+    ZeraBarraLv(progresso, int(docs.emitidos.size()));
     const QString regime = df::Regime();
     for (const DocLv &d : docs.emitidos) {
         if (!LancaDocumento(d, regime)) {
             tabelasFiscais().CDSLvEntSaida->esvazia();
             return false;
         }
-        if (progresso)
-            progresso->setValue(progresso->value() + 1);
-        QApplication::processEvents();
+        AvancaBarraLv(progresso);
     }
     return true;
 }
@@ -176,6 +185,42 @@ void CabecalhoLivro(rel::Banda *b, const QString &titulo, double largura, QPoint
     pag = RotuloLv(b, QStringLiteral("QRLblPag"), largura - 88, 28, 88, QString(), false, rel::Alinhamento::Esquerda, 8);
     RotuloLv(b, QStringLiteral("QRLabelMesAno"), largura - 150, 44, 60, QStringLiteral("Mês/Ano :"), true, rel::Alinhamento::Esquerda, 8);
     compet = RotuloLv(b, QStringLiteral("QRLblCompet"), largura - 88, 44, 88, QString(), false, rel::Alinhamento::Esquerda, 8);
+}
+
+bool AceitaCompetencia(const QString &competencia)
+{
+    if (CompetenciaValida(competencia))
+        return true;
+    MsgErro(QString::fromUtf8(MsgCompetenciaInvalida));
+    return false;
+}
+
+void LigaDialogoLivro(FormBase &form, QLineEdit *compet, QPushButton *pesquisar, QPushButton *aband,
+                      std::function<void()> pesquisa)
+{
+    form.defineBotaoAbandonar(aband);
+    form.regraSaida(compet, [compet] { return AceitaCompetencia(compet->text()); });
+    QObject::connect(pesquisar, &QPushButton::clicked, &form, std::move(pesquisa));
+    QObject::connect(aband, &QPushButton::clicked, &form, [&form] { form.done(QDialog::Rejected); });
+}
+
+void IniciaDialogoLivro(QLineEdit *compet, QSpinBox *pag, std::initializer_list<QProgressBar *> barras)
+{
+    for (QProgressBar *b : barras)
+        ZeraBarraLv(b);
+    compet->setText(hojeLocal().toString(QStringLiteral("MM/yyyy")));
+    pag->setValue(1);
+    compet->setFocus();
+}
+
+void PoeEmpresaLv(rel::Rotulo *rs, rel::Rotulo *cnpj, rel::Rotulo *cgf, rel::Rotulo *compet,
+                  const QString &competencia)
+{
+    const EmpresaLv e = LeEmpresa();
+    rs->defineCaption(e.razaoSoc);
+    cnpj->defineCaption(e.cnpj);
+    cgf->defineCaption(e.cgf);
+    compet->defineCaption(TextoCompetencia(competencia));
 }
 
 } // namespace livro
@@ -359,15 +404,7 @@ TFRelLvSaida::TFRelLvSaida(QWidget *pai) : FormBase(pai), ui(new Ui::TFRelLvSaid
     BtnPesquisar = ui->BtnPesquisar;
     BtnAband = ui->BtnAband;
     PBarTable = ui->PBarTable;
-    defineBotaoAbandonar(BtnAband);
-    regraSaida(MEdCompet, [this] {
-        if (livro::CompetenciaValida(MEdCompet->text()))
-            return true;
-        MsgErro(QString::fromUtf8(livro::MsgCompetenciaInvalida));
-        return false;
-    });
-    connect(BtnPesquisar, &QPushButton::clicked, this, [this] { BtnPesquisarClick(); });
-    connect(BtnAband, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
+    livro::LigaDialogoLivro(*this, MEdCompet, BtnPesquisar, BtnAband, [this] { BtnPesquisarClick(); });
 }
 
 TFRelLvSaida::~TFRelLvSaida()
@@ -395,18 +432,13 @@ void TFRelLvSaida::done(int r)
 
 void TFRelLvSaida::FormShow()
 {
-    PBarTable->setMaximum(0);
-    PBarTable->setValue(0);
-    MEdCompet->setText(hojeLocal().toString(QStringLiteral("MM/yyyy")));
-    SEdPag->setValue(1);
-    MEdCompet->setFocus();
+    livro::IniciaDialogoLivro(MEdCompet, SEdPag, {PBarTable});
 }
 
 void TFRelLvSaida::BtnPesquisarClick()
 {
     const QString comp = MEdCompet->text();
-    if (!livro::CompetenciaValida(comp)) {
-        MsgErro(QString::fromUtf8(livro::MsgCompetenciaInvalida));
+    if (!livro::AceitaCompetencia(comp)) {
         MEdCompet->setFocus();
         return;
     }
@@ -416,11 +448,8 @@ void TFRelLvSaida::BtnPesquisarClick()
     }
     {
         TFRLvSaida relatorio(this);
-        const livro::EmpresaLv e = livro::LeEmpresa();
-        relatorio.QRLblEmpRS->defineCaption(e.razaoSoc);
-        relatorio.QRLblEmpCNPJ->defineCaption(e.cnpj);
-        relatorio.QRLblEmpCGF->defineCaption(e.cgf);
-        relatorio.QRLblCompet->defineCaption(livro::TextoCompetencia(comp));
+        livro::PoeEmpresaLv(relatorio.QRLblEmpRS, relatorio.QRLblEmpCNPJ, relatorio.QRLblEmpCGF,
+                            relatorio.QRLblCompet, comp);
         relatorio.PagAnterior = SEdPag->value() - 1;
         relatorio.preview(this);
     }

@@ -14,6 +14,9 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+#include <initializer_list>
+
 namespace Ui {
 class TFRelLvSaida;
 }
@@ -82,6 +85,25 @@ struct EmpresaLv {
     QString razaoSoc, cnpj, cgf;
 };
 EmpresaLv LeEmpresa();
+
+// The progress bars of the book builders; both take a null bar.
+void ZeraBarraLv(QProgressBar *barra, int maximo = 0);
+// One step further, letting the screen repaint.
+void AvancaBarraLv(QProgressBar *barra);
+
+// --- the month dialog every book shares ---
+
+// True when the competence is valid; otherwise its message is shown.
+bool AceitaCompetencia(const QString &competencia);
+// Wires the dialog: the competence checked when leaving its field, Abandonar (and Esc)
+// rejecting the dialog, Pesquisar running pesquisa.
+void LigaDialogoLivro(FormBase &form, QLineEdit *compet, QPushButton *pesquisar, QPushButton *aband,
+                      std::function<void()> pesquisa);
+// The dialog's starting state: bars cleared, the current month, page 1, focus on the month.
+void IniciaDialogoLivro(QLineEdit *compet, QSpinBox *pag, std::initializer_list<QProgressBar *> barras);
+// The company and the month in a book's page header.
+void PoeEmpresaLv(rel::Rotulo *rs, rel::Rotulo *cnpj, rel::Rotulo *cgf, rel::Rotulo *compet,
+                  const QString &competencia);
 
 } // namespace livro
 
