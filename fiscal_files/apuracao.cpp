@@ -115,17 +115,9 @@ void IncLvApuraElet(const ContaLv &c)
 
 bool ApuraDocumento(const DocLv &d, bool saida, const QString &regime)
 {
-    const bool porItem = d.origem == OrigemLv::Emitido || d.comItens;
-    if (porItem) {
-        for (const ItemLv &i : d.itens)
-            if (CFOPItem(d, i).isEmpty()) {
-                MsgErro(MsgSemCFOP(d));
-                return false;
-            }
-    } else if (VazioSeMascara(d.cfop).trimmed().isEmpty()) {
-        MsgErro(MsgSemCFOP(d));
+    if (!ConfereCFOP(d))
         return false;
-    }
+    const bool porItem = PorItem(d);
     const Fixo perc = PercentualDespesas(d);
     if (!porItem) {
         const ValoresLv v = ValoresDocumento(d, regime);
@@ -152,10 +144,8 @@ bool ApuraDocumento(const DocLv &d, bool saida, const QString &regime)
 
 bool ApuraConta(const ContaLv &c)
 {
-    if (VazioSeMascara(c.cfop).trimmed().isEmpty()) {
-        MsgErro(MsgSemCFOP(c));
+    if (!ConfereCFOP(c))
         return false;
-    }
     switch (c.tipo) {
     case TipoConta::Transp:
         LvVrContabil = c.valor - c.vrDescont;

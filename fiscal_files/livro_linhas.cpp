@@ -300,11 +300,14 @@ QString MsgSemCFOP(const DocLv &d)
         .arg(nomeDocumentoLv(d), d.codigo, d.cnpj);
 }
 
-bool LancaDocumento(const DocLv &d, const QString &regime)
+bool PorItem(const DocLv &d)
 {
-    // Refused before anything is booked, so that no document is half in the book.
-    const bool porItem = d.origem == OrigemLv::Emitido || d.comItens;
-    if (porItem) {
+    return d.origem == OrigemLv::Emitido || d.comItens;
+}
+
+bool ConfereCFOP(const DocLv &d)
+{
+    if (PorItem(d)) {
         for (const ItemLv &i : d.itens)
             if (CFOPItem(d, i).isEmpty()) {
                 MsgErro(MsgSemCFOP(d));
@@ -314,6 +317,15 @@ bool LancaDocumento(const DocLv &d, const QString &regime)
         MsgErro(MsgSemCFOP(d));
         return false;
     }
+    return true;
+}
+
+bool LancaDocumento(const DocLv &d, const QString &regime)
+{
+    // Refused before anything is booked, so that no document is half in the book.
+    if (!ConfereCFOP(d))
+        return false;
+    const bool porItem = PorItem(d);
 
     LvSerieSub = SerieSub(d.serie, d.subSerie);
     const Fixo perc = PercentualDespesas(d);
@@ -359,12 +371,19 @@ QString MsgSemCFOP(const ContaLv &c)
         .arg(QString::fromUtf8(tipo), c.codigo, c.cnpj);
 }
 
-bool LancaConta(const ContaLv &c)
+bool ConfereCFOP(const ContaLv &c)
 {
     if (VazioSeMascara(c.cfop).trimmed().isEmpty()) {
         MsgErro(MsgSemCFOP(c));
         return false;
     }
+    return true;
+}
+
+bool LancaConta(const ContaLv &c)
+{
+    if (!ConfereCFOP(c))
+        return false;
     switch (c.tipo) {
     case TipoConta::Transp:
         LvSerieSub = SerieSub(c.serie, c.subSerie);

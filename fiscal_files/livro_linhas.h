@@ -112,6 +112,13 @@ bool LancaConta(const ContaLv &c);
 QString MsgSemCFOP(const DocLv &d);
 QString MsgSemCFOP(const ContaLv &c);
 
+// Whether a document is booked item by item: issued ones, and received ones entered with items.
+bool PorItem(const DocLv &d);
+// True when every line the document or bill would book has a CFOP; otherwise the message
+// naming it is shown.  Checked before anything is booked.
+bool ConfereCFOP(const DocLv &d);
+bool ConfereCFOP(const ContaLv &c);
+
 // --- reading the month's documents ---
 
 struct DocumentosLivro {
