@@ -13,6 +13,7 @@
 #include "core/ui/modal.h"
 #include "core/usecundaria.h"
 #include "sales/rel_acomp_relatorios.h"
+#include "sales/rel_campos_dialogo.h"
 #include "ui_TFRelPAAcomp.h"
 
 #include <QApplication>
@@ -21,35 +22,13 @@
 
 namespace vx {
 
-namespace {
-
-QDate racgData(QLineEdit *e)
-{
-    if (soMascara(e) || !ValidaData(e->text().trimmed(), false))
-        return QDate();
-    return QDate::fromString(FormataData(e->text().trimmed(), 1, 0), QStringLiteral("dd/MM/yyyy"));
-}
-
-void racgMaiusculas(QLineEdit *e)
-{
-    QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString &t) {
-        if (t != t.toUpper()) {
-            const int pos = e->cursorPosition();
-            e->setText(t.toUpper());
-            e->setCursorPosition(pos);
-        }
-    });
-}
-
-} // namespace
-
 TFRelPAAcomp::TFRelPAAcomp(QWidget *pai) : FormBase(pai), ui(new Ui::TFRelPAAcomp)
 {
     ui->setupUi(this);
     RGrpTipo = {ui->RBtnCliente, ui->RBtnFuncionario, ui->RBtnProduto};
     RGrpTipoRel = {ui->RBtnTipoRel0, ui->RBtnTipoRel1, ui->RBtnTipoRel2, ui->RBtnTipoRel3};
     for (QLineEdit *e : {ui->EdInicial, ui->EdFinal, ui->EdCodCor, ui->EdCodTipo})
-        racgMaiusculas(e);
+        vendas::relCampoMaiusculas(e);
     defineBotaoAbandonar(ui->BtnAband);
     connect(ui->BtnAband, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
     connect(ui->BtnRelatorio, &QPushButton::clicked, this, [this] { BtnRelatorioClick(); });
@@ -157,28 +136,7 @@ bool TFRelPAAcomp::exitCor()
 
 bool TFRelPAAcomp::exitTipo()
 {
-    const QString t = ui->EdCodTipo->text().trimmed();
-    if (t.isEmpty()) {
-        ui->EdTipo->clear();
-        return true;
-    }
-    if (!ValidaInteiro(t, true))
-        return false;
-    const auto l = FModulePA->conexao()->linhas(QStringLiteral("select Codigo, Tipo from TipCalc where Flag <> 3 and Codigo = ?"),
-                                                {t});
-    if (!l.empty()) {
-        ui->EdCodTipo->setText(l.front().value(0).toString().trimmed());
-        ui->EdTipo->setText(l.front().value(1).toString());
-        return true;
-    }
-    if (!FTipCalcLoc)
-        FTipCalcLoc = new TFTipCalcLoc(this);
-    db::DataSet *ds = FModulePA->IBDSTipCalc;
-    if (ExecutaModal(*FTipCalcLoc) != FormLoc::Escolhido || !ds->active() || ds->isEmpty())
-        return false;
-    ui->EdCodTipo->setText(ds->campo(QStringLiteral("CODIGO")).asString().trimmed());
-    ui->EdTipo->setText(ds->campo(QStringLiteral("TIPO")).asString());
-    return true;
+    return vendas::relSaidaTipCalc(this, ui->EdCodTipo, ui->EdTipo);
 }
 
 void TFRelPAAcomp::BtnRelatorioClick()
@@ -188,8 +146,8 @@ void TFRelPAAcomp::BtnRelatorioClick()
     ui->PBarProd->setMaximum(0);
     ui->PBarProd->setValue(0);
     const auto assu = vendas::AssuntoAcomp(assunto());
-    const auto itens = vendas::LeItensAcomp(assu, ui->EdInicial->text(), ui->EdFinal->text(), racgData(ui->MEdDtInicial),
-                                            racgData(ui->MEdDtFinal), ui->EdCodCor->text(), ui->EdCodTipo->text());
+    const auto itens = vendas::LeItensAcomp(assu, ui->EdInicial->text(), ui->EdFinal->text(), vendas::relDataDoCampo(ui->MEdDtInicial),
+                                            vendas::relDataDoCampo(ui->MEdDtFinal), ui->EdCodCor->text(), ui->EdCodTipo->text());
     if (itens.empty()) {
         ui->PBarProd->setMaximum(100);
         MsgInformacao(QStringLiteral("Não foi encontrado registro com os dados solicitado.  Tente novamente."));

@@ -5,6 +5,7 @@
 #include "core/modulos/tfmodule.h"
 #include "reporting/base/registro_relatorios.h"
 #include "reporting/fontes.h"
+#include "sales/rel_relatorio_campos.h"
 
 namespace vx::vendas {
 
@@ -14,34 +15,20 @@ namespace {
 
 const QString RacMoeda = QStringLiteral("###,###,##0.00");
 
-QFont racFonte(bool negrito = false)
-{
-    return fonteRelatorio(QStringLiteral("Arial"), 7, negrito);
-}
-
 Rotulo *racRot(Banda *b, const QString &nome, double x, double y, double w, const QString &texto, bool direita = false)
 {
-    Rotulo *r = b->criaRotulo(nome, QRectF(x, y, w, 15), texto);
-    r->defineFonte(racFonte(true));
-    r->defineAutoTamanho(false);
-    if (direita)
-        r->defineAlinhamento(Alinhamento::Direita);
-    return r;
+    return relRotuloVendas(b, nome, x, y, w, texto, true, direita);
 }
 
 Expressao *racExpr(Banda *b, const QString &nome, double x, double y, double w, std::function<QString()> f,
                    bool direita = true, bool negrito = false)
 {
-    Expressao *e = b->criaExpressao(nome, QRectF(x, y, w, 15), std::move(f));
-    e->defineFonte(racFonte(negrito));
-    if (direita)
-        e->defineAlinhamento(Alinhamento::Direita);
-    return e;
+    return relExpressaoVendas(b, nome, x, y, w, std::move(f), direita, negrito);
 }
 
 Fixo racFixo(const QVariant &v)
 {
-    return v.isNull() ? Fixo() : v.value<Fixo>();
+    return relFixoOuZero(v);
 }
 
 // Columns of the figures: x and width.

@@ -13,6 +13,7 @@
 #include "core/ui/modal.h"
 #include "core/usecundaria.h"
 #include "sales/linha_producao_regras.h"
+#include "sales/rel_campos_dialogo.h"
 #include "sales/rel_lp_relatorios.h"
 #include "ui_TFRelPALP.h"
 #include "ui_TFRelPALP2.h"
@@ -26,24 +27,6 @@ namespace vx {
 namespace {
 
 const char *const LpdNada = "Não foi encontrado registro com os dados solicitado.  Tente novamente.";
-
-void lpdMaiusculas(QLineEdit *e)
-{
-    QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString &t) {
-        if (t != t.toUpper()) {
-            const int pos = e->cursorPosition();
-            e->setText(t.toUpper());
-            e->setCursorPosition(pos);
-        }
-    });
-}
-
-QDate lpdData(QLineEdit *e)
-{
-    if (soMascara(e) || !ValidaData(e->text().trimmed(), false))
-        return QDate();
-    return QDate::fromString(FormataData(e->text().trimmed(), 1, 0), QStringLiteral("dd/MM/yyyy"));
-}
 
 // A progress bar that advances once per call, its maximum raised as it goes.
 std::function<void()> lpdAvanca(QProgressBar *b)
@@ -100,7 +83,7 @@ bool ExecutaLinhaProducao(QWidget *pai, const std::vector<vendas::ItemLP> &itens
 TFRelPALP::TFRelPALP(QWidget *pai) : FormBase(pai), ui(new Ui::TFRelPALP)
 {
     ui->setupUi(this);
-    lpdMaiusculas(ui->EdCodTipo);
+    vendas::relCampoMaiusculas(ui->EdCodTipo);
     defineBotaoAbandonar(ui->BtnAband);
     connect(ui->BtnAband, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
     connect(ui->BtnRel, &QPushButton::clicked, this, [this] { BtnRelClick(); });
@@ -132,28 +115,7 @@ void TFRelPALP::FormShow()
 
 bool TFRelPALP::exitTipo()
 {
-    const QString t = ui->EdCodTipo->text().trimmed();
-    if (t.isEmpty()) {
-        ui->EdTipCalc->clear();
-        return true;
-    }
-    if (!ValidaInteiro(t, true))
-        return false;
-    const auto l = FModulePA->conexao()->linhas(QStringLiteral("select Codigo, Tipo from TipCalc where Flag <> 3 and Codigo = ?"),
-                                                {t});
-    if (!l.empty()) {
-        ui->EdCodTipo->setText(l.front().value(0).toString().trimmed());
-        ui->EdTipCalc->setText(l.front().value(1).toString());
-        return true;
-    }
-    if (!FTipCalcLoc)
-        FTipCalcLoc = new TFTipCalcLoc(this);
-    db::DataSet *ds = FModulePA->IBDSTipCalc;
-    if (ExecutaModal(*FTipCalcLoc) != FormLoc::Escolhido || !ds->active() || ds->isEmpty())
-        return false;
-    ui->EdCodTipo->setText(ds->campo(QStringLiteral("CODIGO")).asString().trimmed());
-    ui->EdTipCalc->setText(ds->campo(QStringLiteral("TIPO")).asString());
-    return true;
+    return vendas::relSaidaTipCalc(this, ui->EdCodTipo, ui->EdTipCalc);
 }
 
 void TFRelPALP::BtnRelClick()
@@ -188,7 +150,7 @@ TFRelPALP2::TFRelPALP2(QWidget *pai) : FormBase(pai), ui(new Ui::TFRelPALP2)
 {
     ui->setupUi(this);
     for (QLineEdit *e : {ui->EdInicial, ui->EdFinal})
-        lpdMaiusculas(e);
+        vendas::relCampoMaiusculas(e);
     defineBotaoAbandonar(ui->BtnAband);
     connect(ui->BtnAband, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
     connect(ui->BtnRel, &QPushButton::clicked, this, [this] { BtnRelClick(); });
@@ -229,7 +191,7 @@ void TFRelPALP2::BtnRelClick()
     ui->BtnRel->setEnabled(false);
     const auto origem = Controle::sim(QStringLiteral("PAPedPCP")) ? vendas::OrigemLP::PedidosPCP : vendas::OrigemLP::Pedidos;
     const std::vector<vendas::ItemLP> itens = vendas::LeItensLP(origem, QString(), ui->EdInicial->text(), ui->EdFinal->text(),
-                                                                lpdData(ui->MEdInicial), lpdData(ui->MEdFinal), ComGrade);
+                                                                vendas::relDataDoCampo(ui->MEdInicial), vendas::relDataDoCampo(ui->MEdFinal), ComGrade);
     if (itens.empty()) {
         MsgInformacao(QString::fromUtf8(LpdNada));
         ui->MEdInicial->setFocus();

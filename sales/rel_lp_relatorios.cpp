@@ -5,6 +5,7 @@
 #include "core/modulos/tfmodule.h"
 #include "reporting/base/registro_relatorios.h"
 #include "reporting/fontes.h"
+#include "sales/rel_relatorio_campos.h"
 
 #include <QRegularExpression>
 
@@ -25,30 +26,16 @@ double lpXSlot(int n)
     return LpXSlot + n * LpWSlot;
 }
 
-QFont lpFonte(bool negrito = false)
-{
-    return fonteRelatorio(QStringLiteral("Arial"), 7, negrito);
-}
-
 Rotulo *lpRot(Banda *b, const QString &nome, double x, double y, double w, const QString &texto, bool negrito = true,
               bool direita = false)
 {
-    Rotulo *r = b->criaRotulo(nome, QRectF(x, y, w, 15), texto);
-    r->defineFonte(lpFonte(negrito));
-    r->defineAutoTamanho(false);
-    if (direita)
-        r->defineAlinhamento(Alinhamento::Direita);
-    return r;
+    return relRotuloVendas(b, nome, x, y, w, texto, negrito, direita);
 }
 
 Expressao *lpExpr(Banda *b, const QString &nome, double x, double y, double w, std::function<QString()> f,
                   bool direita = false, bool negrito = false)
 {
-    Expressao *e = b->criaExpressao(nome, QRectF(x, y, w, 15), std::move(f));
-    e->defineFonte(lpFonte(negrito));
-    if (direita)
-        e->defineAlinhamento(Alinhamento::Direita);
-    return e;
+    return relExpressaoVendas(b, nome, x, y, w, std::move(f), direita, negrito);
 }
 
 // A slot cell: its value only when above 0.

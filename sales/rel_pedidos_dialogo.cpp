@@ -5,40 +5,19 @@
 #include "core/mensagens.h"
 #include "core/ui/campos.h"
 #include "core/usecundaria.h"
+#include "sales/rel_campos_dialogo.h"
 #include "sales/rel_pedidos_relatorios.h"
 #include "ui_TFRelPAPed.h"
 
 namespace vx {
-
-namespace {
-
-QDate rpdgData(QLineEdit *e)
-{
-    if (soMascara(e) || !ValidaData(e->text().trimmed(), false))
-        return QDate();
-    return QDate::fromString(FormataData(e->text().trimmed(), 1, 0), QStringLiteral("dd/MM/yyyy"));
-}
-
-void rpdgMaiusculas(QLineEdit *e)
-{
-    QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString &t) {
-        if (t != t.toUpper()) {
-            const int pos = e->cursorPosition();
-            e->setText(t.toUpper());
-            e->setCursorPosition(pos);
-        }
-    });
-}
-
-} // namespace
 
 TFRelPAPed::TFRelPAPed(QWidget *pai) : FormBase(pai), ui(new Ui::TFRelPAPed)
 {
     ui->setupUi(this);
     RGrpTipo = {ui->RBtnTipo0, ui->RBtnTipo1, ui->RBtnTipo2, ui->RBtnTipo3, ui->RBtnTipo4, ui->RBtnTipo5};
     RGrpTipo2 = {ui->RBtnStatus0, ui->RBtnStatus1, ui->RBtnStatus2};
-    rpdgMaiusculas(ui->EdInicial);
-    rpdgMaiusculas(ui->EdFinal);
+    vendas::relCampoMaiusculas(ui->EdInicial);
+    vendas::relCampoMaiusculas(ui->EdFinal);
     defineBotaoAbandonar(ui->BtnAband);
     connect(ui->BtnAband, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
     connect(ui->BtnRel, &QPushButton::clicked, this, [this] { BtnRelClick(); });
@@ -114,8 +93,8 @@ void TFRelPAPed::BtnRelClick()
         if (RGrpTipo2[i]->isChecked())
             status = i;
     const vendas::SelecaoRelPed s =
-        vendas::SelecaoRelPedidos(vendas::FaixaRelPed(tipo()), ui->EdInicial->text(), ui->EdFinal->text(), rpdgData(ui->MEdInicial),
-                                  rpdgData(ui->MEdFinal), vendas::StatusRelPed(status), ComGrade);
+        vendas::SelecaoRelPedidos(vendas::FaixaRelPed(tipo()), ui->EdInicial->text(), ui->EdFinal->text(), vendas::relDataDoCampo(ui->MEdInicial),
+                                  vendas::relDataDoCampo(ui->MEdFinal), vendas::StatusRelPed(status), ComGrade);
     auto nada = [this] {
         MsgInformacao(QStringLiteral("Não foi encontrado registro com os dados solicitado.  Tente novamente."));
         ui->MEdInicial->setFocus();

@@ -7,6 +7,7 @@
 #include "core/modulos/tfmodule.h"
 #include "reporting/base/registro_relatorios.h"
 #include "reporting/fontes.h"
+#include "sales/rel_relatorio_campos.h"
 
 namespace vx::vendas {
 
@@ -23,22 +24,17 @@ QString rpdN(int i)
 
 Fixo rpdFixo(const QVariant &v)
 {
-    return v.isNull() ? Fixo() : v.value<Fixo>();
+    return relFixoOuZero(v);
 }
 
 QFont rpdFonte(bool negrito = false)
 {
-    return fonteRelatorio(QStringLiteral("Arial"), 7, negrito);
+    return relFonteVendas(negrito);
 }
 
 Rotulo *rpdRot(Banda *b, const QString &nome, double x, double y, double w, const QString &texto, bool direita = false)
 {
-    Rotulo *r = b->criaRotulo(nome, QRectF(x, y, w, 15), texto);
-    r->defineFonte(rpdFonte(true));
-    r->defineAutoTamanho(false);
-    if (direita)
-        r->defineAlinhamento(Alinhamento::Direita);
-    return r;
+    return relRotuloVendas(b, nome, x, y, w, texto, true, direita);
 }
 
 CampoBD *rpdCampo(Banda *b, const QString &nome, double x, double y, double w, db::FonteDados *f, const QString &col,
@@ -54,10 +50,7 @@ CampoBD *rpdCampo(Banda *b, const QString &nome, double x, double y, double w, d
 Expressao *rpdExpr(Banda *b, const QString &nome, double x, double y, double w, std::function<QString()> f,
                    bool negrito = false)
 {
-    Expressao *e = b->criaExpressao(nome, QRectF(x, y, w, 15), std::move(f));
-    e->defineFonte(rpdFonte(negrito));
-    e->defineAlinhamento(Alinhamento::Direita);
-    return e;
+    return relExpressaoVendas(b, nome, x, y, w, std::move(f), true, negrito);
 }
 
 Fixo rpdF(db::TabelaMemoria *t, const QString &campo)

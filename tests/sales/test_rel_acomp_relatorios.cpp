@@ -13,6 +13,7 @@
 #include "sales/rel_pedidos_dialogo.h"
 #include "support/captura_previa.h"
 #include "support/confere_pagina.h"
+#include "test_rel_comum.h"
 #include "test_vendas_comum.h"
 
 #include <QLineEdit>
@@ -28,7 +29,7 @@ using vx::teste::DialogosTeste;
 
 namespace {
 
-class RelAcompDialogo : public teste::Vendas {
+class RelAcompDialogo : public teste::Vendas, protected teste::RelDialogoTeste {
 protected:
     void SetUp() override
     {
@@ -51,16 +52,6 @@ protected:
              QStringLiteral("10"));
         item(QStringLiteral("9"), QStringLiteral("A"), QStringLiteral("001"), QStringLiteral("1"), QStringLiteral("G1"), {"50"},
              QStringLiteral("10"));   // a deleted order counts nowhere
-    }
-    template <class T> static T *w(QWidget &f, const char *nome) { return f.findChild<T *>(QLatin1String(nome)); }
-    static void conferePaginas(const CapturaPrevia &c)
-    {
-        rel::TFRPadraoRel base;
-        teste::ConferePagina confere(base);
-        for (const rel::Documento &d : c.documentos) {
-            const QStringList p = confere.problemas(d);
-            EXPECT_TRUE(p.isEmpty()) << p.join('\n').toStdString();
-        }
     }
     static void roda(TFRelPAAcomp &f, int assunto, int tipo, bool corTipo = false)
     {

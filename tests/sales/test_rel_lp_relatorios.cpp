@@ -9,6 +9,7 @@
 #include "sales/rel_lp_relatorios.h"
 #include "support/captura_previa.h"
 #include "support/confere_pagina.h"
+#include "test_rel_comum.h"
 #include "test_vendas_comum.h"
 
 #include <QLineEdit>
@@ -247,18 +248,7 @@ TEST_F(RelLPLayouts, BilhetesPorTipoECor)
 }
 
 // The dialogs over the live tables.
-class RelLPDialogos : public teste::Vendas {
-protected:
-    static void digita(QLineEdit *campo, const QString &texto)
-    {
-        campo->setFocus(Qt::MouseFocusReason);
-        campo->selectAll();
-        campo->del();
-        for (const QChar ch : texto)
-            QTest::sendKeyEvent(QTest::Click, campo, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-    }
-    template <class T> static T *w(QWidget &f, const char *nome) { return f.findChild<T *>(QLatin1String(nome)); }
-};
+class RelLPDialogos : public teste::Vendas, protected teste::RelDialogoTeste {};
 
 TEST_F(RelLPDialogos, FaixaDePedidosComoNumerosENadaEncontrado)
 {

@@ -8,6 +8,7 @@
 #include "reporting/base/TFRPadraoRel.h"
 #include "support/captura_previa.h"
 #include "support/confere_pagina.h"
+#include "test_rel_comum.h"
 #include "test_vendas_comum.h"
 
 #include <QCheckBox>
@@ -24,7 +25,7 @@ using vx::teste::DialogosTeste;
 
 namespace {
 
-class RelPedidosDialogo : public teste::Vendas {
+class RelPedidosDialogo : public teste::Vendas, protected teste::RelDialogoTeste {
 protected:
     void SetUp() override
     {
@@ -48,25 +49,6 @@ protected:
         insere(QStringLiteral("PAPEDITEMC"),
                {"CODCONF", "ID_CONF", "CODPED", "CODPROD", "PROD", "GRADE", "CODCOR", "CODTIPO", "QT1", "QT2", "FLAG"},
                {"01", 1, "7", "A", "PRODUTO A", "G1", "001", "1", 2, 5, 1});
-    }
-    static void digita(QLineEdit *campo, const QString &texto)
-    {
-        campo->setFocus(Qt::MouseFocusReason);
-        campo->selectAll();
-        campo->del();
-        for (const QChar ch : texto)
-            QTest::sendKeyEvent(QTest::Click, campo, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-    }
-    template <class T> static T *w(QWidget &f, const char *nome) { return f.findChild<T *>(QLatin1String(nome)); }
-    // Every text of every captured page inside its box and the margins, none over another.
-    static void conferePaginas(const CapturaPrevia &c)
-    {
-        rel::TFRPadraoRel base;
-        teste::ConferePagina confere(base);
-        for (const rel::Documento &d : c.documentos) {
-            const QStringList p = confere.problemas(d);
-            EXPECT_TRUE(p.isEmpty()) << p.join('\n').toStdString();
-        }
     }
     // One run of the dialog: numbers 5 to 12, the state, the boxes ticked.
     static void roda(TFRelPAPed &f, int status, bool agrupa, bool comItens)
