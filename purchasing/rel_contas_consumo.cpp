@@ -15,6 +15,7 @@
 #include "core/ui/modal.h"
 #include "core/usecundaria.h"
 #include "fiscal_issued/tfcfop.h"
+#include "purchasing/rel_compras_comum.h"
 #include "reporting/base/registro_relatorios.h"
 #include "reporting/fontes.h"
 
@@ -83,7 +84,8 @@ Totais Soma(Conta c, const std::function<void()> &passo)
 
 namespace {
 
-const QString MoedaContas = QStringLiteral("###,###,##0.00");
+using relcompras::CriaCampo;
+using relcompras::CriaRotulo;
 
 QString tituloContas(Conta c)
 {
@@ -96,26 +98,6 @@ QString tituloContas(Conta c)
         break;
     }
     return QStringLiteral("Conhecimento de Transporte");
-}
-
-Rotulo *rotContas(Banda *b, const QString &nome, double x, double y, double w, const QString &texto, bool direita = false)
-{
-    Rotulo *r = b->criaRotulo(nome, QRectF(x, y, w, 13), texto);
-    r->defineFonte(fonteRelatorio(QStringLiteral("Arial"), 7, true));
-    r->defineAutoTamanho(false);
-    if (direita)
-        r->defineAlinhamento(Alinhamento::Direita);
-    return r;
-}
-
-CampoBD *cmpContas(Banda *b, const QString &nome, double x, double y, double w, db::FonteDados *f, const QString &col,
-                   bool moeda = false)
-{
-    CampoBD *c = b->criaCampo(nome, QRectF(x, y, w, 13), f, col, moeda ? MoedaContas : QString());
-    c->defineFonte(fonteRelatorio(QStringLiteral("Arial"), 7, false));
-    if (moeda)
-        c->defineAlinhamento(Alinhamento::Direita);
-    return c;
 }
 
 } // namespace
@@ -156,14 +138,14 @@ TFRContasLista::TFRContasLista(Conta c, QObject *dono, const QString &nome) : TF
                       {"Valor de Outras", QStringLiteral("VrOutros"), 716, 92, true}};
     for (const Col &col : cols) {
         const QString id = col.campo.isEmpty() ? QStringLiteral("Isentas") : col.campo;
-        rotContas(h, QStringLiteral("QRLbl") + id, col.x, 2, col.w, QString::fromUtf8(col.rotulo), col.moeda);
+        CriaRotulo(h, QStringLiteral("QRLbl") + id, col.x, 2, col.w, QString::fromUtf8(col.rotulo), col.moeda);
         // The bills keep no exempt value: that column has a caption and a zero total only.
         if (!col.campo.isEmpty())
-            cmpContas(d, QStringLiteral("QRDBTxt") + col.campo, col.x, 1, col.w, ds, col.campo, col.moeda);
+            CriaCampo(d, QStringLiteral("QRDBTxt") + col.campo, col.x, 1, col.w, ds, col.campo, col.moeda);
     }
-    QRLblQtDoc = rotContas(s, QStringLiteral("QRLblQtDoc"), 0, 3, 180, QStringLiteral("Qt. Doc : 0"));
+    QRLblQtDoc = CriaRotulo(s, QStringLiteral("QRLblQtDoc"), 0, 3, 180, QStringLiteral("Qt. Doc : 0"));
     auto total = [&](const char *nome, double x, double w) {
-        return rotContas(s, QString::fromLatin1(nome), x, 3, w, QStringLiteral("0,00"), true);
+        return CriaRotulo(s, QString::fromLatin1(nome), x, 3, w, QStringLiteral("0,00"), true);
     };
     QRLblValor = total("QRLblTotValor", 276, 92);
     QRLblBaseICMS = total("QRLblTotBaseICMS", 414, 100);
@@ -174,12 +156,13 @@ TFRContasLista::TFRContasLista(Conta c, QObject *dono, const QString &nome) : TF
 
 void TFRContasLista::defineTotais(const relcontas::Totais &t)
 {
+    const QString moeda = relcompras::MascaraMoeda();
     QRLblQtDoc->defineCaption(QStringLiteral("Qt. Doc : ") + QString::number(t.qtDoc));
-    QRLblValor->defineCaption(t.valor.formata(MoedaContas));
-    QRLblBaseICMS->defineCaption(t.base.formata(MoedaContas));
-    QRLblVrICMS->defineCaption(t.vrIcms.formata(MoedaContas));
-    QRLblIsentas->defineCaption(Fixo().formata(MoedaContas));
-    QRLblVrOutros->defineCaption(t.vrOutros.formata(MoedaContas));
+    QRLblValor->defineCaption(t.valor.formata(moeda));
+    QRLblBaseICMS->defineCaption(t.base.formata(moeda));
+    QRLblVrICMS->defineCaption(t.vrIcms.formata(moeda));
+    QRLblIsentas->defineCaption(Fixo().formata(moeda));
+    QRLblVrOutros->defineCaption(t.vrOutros.formata(moeda));
 }
 
 TFRContasAnalitico::TFRContasAnalitico(Conta c, QObject *dono, const QString &nome) : TFRPadraoRel(dono, nome)
@@ -236,8 +219,8 @@ TFRContasAnalitico::TFRContasAnalitico(Conta c, QObject *dono, const QString &no
     }
     for (const Par &p : pares) {
         const double y = 6 + p.linha * 15 + (p.linha >= 4 ? 8 : 0);
-        rotContas(d, QStringLiteral("QRLbl") + p.campo, p.x, y, p.wr, QString::fromUtf8(p.rotulo));
-        cmpContas(d, QStringLiteral("QRDBTxt") + p.campo, p.x + p.wr + 4, y, p.wv, ds, p.campo, p.moeda);
+        CriaRotulo(d, QStringLiteral("QRLbl") + p.campo, p.x, y, p.wr, QString::fromUtf8(p.rotulo));
+        CriaCampo(d, QStringLiteral("QRDBTxt") + p.campo, p.x + p.wr + 4, y, p.wv, ds, p.campo, p.moeda);
     }
     d->criaForma(QStringLiteral("QRShapeTopo"), QRectF(0, 0, 700, 4), TipoForma::LinhaHorizontal);
     d->criaForma(QStringLiteral("QRShapeValores"), QRectF(0, 64, 700, 4), TipoForma::LinhaHorizontal);
@@ -252,18 +235,6 @@ TFRTransp2::TFRTransp2(QObject *dono) : TFRContasAnalitico(Conta::Transporte, do
 
 // ---------------------------------------------------------------------------------------
 // Dialogs
-
-namespace {
-
-bool temDigitoContas(const QString &t)
-{
-    for (QChar ch : t)
-        if (ch.isDigit())
-            return true;
-    return false;
-}
-
-} // namespace
 
 TFRelContas::TFRelContas(Conta c, QWidget *pai) : FormBase(pai), conta_(c) {}
 
@@ -296,9 +267,7 @@ void TFRelContas::showEvent(QShowEvent *e)
 void TFRelContas::FormShow()
 {
     Gauge1->setValue(0);
-    const QString hoje = hojeLocal().toString(QStringLiteral("dd/MM/yy"));
-    MEdInicial->setText(hoje);
-    MEdFinal->setText(hoje);
+    relcompras::DatasDeHoje(MEdInicial, MEdFinal);
     RGrpTipo0->setChecked(true);
     MEdInicial->setFocus();
 }
@@ -311,24 +280,7 @@ bool TFRelContas::MEdInicialExit(QLineEdit *campo)
 
 bool TFRelContas::MEdCFOPExit()
 {
-    if (!temDigitoContas(MEdCFOP->text()))
-        return true;   // every CFOP
-    db::DataSet *ds = FModuleSif->IBDSCFOP;
-    ds->close();
-    ds->limpaParametros();
-    ds->setSql(QStringList{QStringLiteral("select * from CFOP"), QStringLiteral("where Flag <> 3"),
-                           QStringLiteral("and Util = 'Sim'"), QStringLiteral("and Codigo = cast(:C as char(5))")});
-    ds->setParametro(QStringLiteral("C"), MEdCFOP->text().trimmed());
-    ds->open();
-    if (ds->isEmpty()) {
-        TFCFOPLoc lista(this);
-        if (ExecutaModal(lista) != FormLoc::Escolhido || !ds->active() || ds->isEmpty()) {
-            MEdCFOP->setFocus();
-            return false;
-        }
-    }
-    MEdCFOP->setText(ds->campo(QStringLiteral("CODIGO")).asString().trimmed());
-    return true;
+    return relcompras::ConfereCfop(this, MEdCFOP);
 }
 
 void TFRelContas::BtnRelatorioClick()
@@ -344,7 +296,7 @@ void TFRelContas::BtnRelatorioClick()
     f.conta = conta_;
     f.inicio = LeData(MEdInicial->text());
     f.fim = LeData(MEdFinal->text());
-    f.cfop = temDigitoContas(MEdCFOP->text()) ? MEdCFOP->text().trimmed() : QString();
+    f.cfop = relcompras::TemDigito(MEdCFOP->text()) ? MEdCFOP->text().trimmed() : QString();
     if (!relcontas::Seleciona(f)) {
         MsgInformacao(QString::fromUtf8(relcontas::MsgNadaEncontrado));
         MEdInicial->setFocus();

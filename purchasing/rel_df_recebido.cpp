@@ -18,6 +18,7 @@
 #include "core/usecundaria.h"
 #include "fiscal_issued/tfcfop.h"
 #include "parties/fornecloc.h"
+#include "purchasing/rel_compras_comum.h"
 #include "reporting/base/registro_relatorios.h"
 #include "reporting/fontes.h"
 
@@ -171,31 +172,14 @@ QString NaturezaOperacao(const QString &operacao)
 
 namespace {
 
-const QString MoedaRec = QStringLiteral("###,###,##0.00");
+using relcompras::CriaCampo;
+using relcompras::CriaRotulo;
+
+const QString MoedaRec = relcompras::MascaraMoeda();
 
 QFont fonteRec(bool negrito = false)
 {
     return fonteRelatorio(QStringLiteral("Arial"), 7, negrito);
-}
-
-Rotulo *rotRec(Banda *b, const QString &nome, double x, double y, double w, const QString &texto, bool direita = false)
-{
-    Rotulo *r = b->criaRotulo(nome, QRectF(x, y, w, 13), texto);
-    r->defineFonte(fonteRec(true));
-    r->defineAutoTamanho(false);
-    if (direita)
-        r->defineAlinhamento(Alinhamento::Direita);
-    return r;
-}
-
-CampoBD *cmpRec(Banda *b, const QString &nome, double x, double y, double w, db::FonteDados *f, const QString &col,
-                bool moeda = false)
-{
-    CampoBD *c = b->criaCampo(nome, QRectF(x, y, w, 13), f, col, moeda ? MoedaRec : QString());
-    c->defineFonte(fonteRec());
-    if (moeda)
-        c->defineAlinhamento(Alinhamento::Direita);
-    return c;
 }
 
 QString textoTotalRec(Fixo v)
@@ -240,12 +224,12 @@ TFRDFRecLista::TFRDFRecLista(Tipo tipo, QObject *dono, const QString &nome, cons
                       {"Valor de Outros", "VrOutros", 716, 92, true}};
     for (const Col &c : cols) {
         const QString campo = QString::fromLatin1(c.campo);
-        rotRec(h, QStringLiteral("QRLbl") + campo, c.x, 2, c.w, QString::fromUtf8(c.rotulo), c.moeda);
-        cmpRec(d, QStringLiteral("QRDBTxt") + campo, c.x, 1, c.w, ds, campo, c.moeda);
+        CriaRotulo(h, QStringLiteral("QRLbl") + campo, c.x, 2, c.w, QString::fromUtf8(c.rotulo), c.moeda);
+        CriaCampo(d, QStringLiteral("QRDBTxt") + campo, c.x, 1, c.w, ds, campo, c.moeda);
     }
-    QRLblQtDoc = rotRec(s, QStringLiteral("QRLblQtDoc"), 0, 3, 180, QStringLiteral("Qt. Doc : 0"));
+    QRLblQtDoc = CriaRotulo(s, QStringLiteral("QRLblQtDoc"), 0, 3, 180, QStringLiteral("Qt. Doc : 0"));
     auto total = [&](const char *nome, double x, double w) {
-        return rotRec(s, QString::fromLatin1(nome), x, 3, w, QStringLiteral("0,00"), true);
+        return CriaRotulo(s, QString::fromLatin1(nome), x, 3, w, QStringLiteral("0,00"), true);
     };
     QRLblVrDF = total("QRLblTotVrDF", 276, 92);
     QRLblNBaseICMS = total("QRLblTotNBaseICMS", 414, 100);
@@ -298,12 +282,12 @@ TFRDFRecDocs::TFRDFRecDocs(Tipo tipo, bool comItens, QObject *dono, const QStrin
     for (const Par &p : pares) {
         const QString campo = QString::fromLatin1(p.campo);
         const double y = 6 + p.linha * 15;
-        rotRec(d, QStringLiteral("QRLbl") + campo, p.x, y, p.wr, QString::fromUtf8(p.rotulo));
-        cmpRec(d, QStringLiteral("QRDBTxt") + campo, p.x + p.wr + 4, y, p.wv, ds, campo);
+        CriaRotulo(d, QStringLiteral("QRLbl") + campo, p.x, y, p.wr, QString::fromUtf8(p.rotulo));
+        CriaCampo(d, QStringLiteral("QRDBTxt") + campo, p.x + p.wr + 4, y, p.wv, ds, campo);
     }
     if (!mp) {
-        rotRec(d, QStringLiteral("QRLblNatOperRot"), 580, 6, 55, QStringLiteral("Nat. Oper."));
-        QPointer<Rotulo> nat = rotRec(d, QStringLiteral("QRLblNatOper"), 580, 21, 110, QString());
+        CriaRotulo(d, QStringLiteral("QRLblNatOperRot"), 580, 6, 55, QStringLiteral("Nat. Oper."));
+        QPointer<Rotulo> nat = CriaRotulo(d, QStringLiteral("QRLblNatOper"), 580, 21, 110, QString());
         nat->defineFonte(fonteRec());
         d->defineAntesImprimir([nat, ds](Banda &, bool &) {
             if (nat)
@@ -321,8 +305,8 @@ TFRDFRecDocs::TFRDFRecDocs(Tipo tipo, bool comItens, QObject *dono, const QStrin
         const QString campo = QString::fromLatin1(valores[k].campo);
         const double x = (k % 5) * 140;
         const double y = 72 + (k / 5) * 34;
-        rotRec(d, QStringLiteral("QRLblV") + campo, x, y, 130, QString::fromUtf8(valores[k].rotulo), true);
-        cmpRec(d, QStringLiteral("QRDBTxtV") + campo, x, y + 14, 130, ds, campo, true);
+        CriaRotulo(d, QStringLiteral("QRLblV") + campo, x, y, 130, QString::fromUtf8(valores[k].rotulo), true);
+        CriaCampo(d, QStringLiteral("QRDBTxtV") + campo, x, y + 14, 130, ds, campo, true);
     }
     d->criaForma(QStringLiteral("QRShapeTopo"), QRectF(0, 0, 700, 4), TipoForma::LinhaHorizontal);
     d->criaForma(QStringLiteral("QRShapeValores"), QRectF(0, 64, 700, 4), TipoForma::LinhaHorizontal);
@@ -365,8 +349,8 @@ TFRDFRecDocs::TFRDFRecDocs(Tipo tipo, bool comItens, QObject *dono, const QStrin
         for (const ColItem &c : cols) {
             const QString campo = QString::fromLatin1(c.campo);
             const QString id = QString::number(++n);
-            rotRec(cab, QStringLiteral("QRLblIt") + id, c.x, 1 + c.linha * 15, c.w, QString::fromUtf8(c.rotulo), c.moeda);
-            cmpRec(sub, QStringLiteral("QRDBTxtIt") + id, c.x, 1 + c.linha * 15, c.w, it, campo, c.moeda);
+            CriaRotulo(cab, QStringLiteral("QRLblIt") + id, c.x, 1 + c.linha * 15, c.w, QString::fromUtf8(c.rotulo), c.moeda);
+            CriaCampo(sub, QStringLiteral("QRDBTxtIt") + id, c.x, 1 + c.linha * 15, c.w, it, campo, c.moeda);
         }
         sub->moldura().base = true;
     }
@@ -398,32 +382,6 @@ TFRMDDFFornec2::TFRMDDFFornec2(QObject *dono)
 // ---------------------------------------------------------------------------------------
 // Period dialogs
 
-namespace {
-
-// A date field left: empty is "missing" (accepted here, the caller decides), otherwise a
-// valid date not after today.
-bool dataRelRecOk(QLineEdit *campo)
-{
-    if (VazioSeMascara(campo->text()).isEmpty())
-        return true;
-    return !DataFutura(campo->text(), true);
-}
-
-QDate dataRelRec(QLineEdit *campo)
-{
-    return VazioSeMascara(campo->text()).isEmpty() ? QDate() : LeData(campo->text());
-}
-
-bool temDigitoRelRec(const QString &t)
-{
-    for (QChar c : t)
-        if (c.isDigit())
-            return true;
-    return false;
-}
-
-} // namespace
-
 TFRelDFRecebido::TFRelDFRecebido(Tipo tipo, QWidget *pai) : FormBase(pai), tipo_(tipo) {}
 
 TFRelDFRecebido::~TFRelDFRecebido() = default;
@@ -442,11 +400,7 @@ void TFRelDFRecebido::inicia()
     BtnRelatorio = findChild<QPushButton *>(QStringLiteral("BtnRelatorio"));
     BtnAbandonar = findChild<QPushButton *>(QStringLiteral("BtnAbandonar"));
     if (EdCidade)
-        connect(EdCidade, &QLineEdit::textEdited, EdCidade, [e = EdCidade](const QString &t) {
-            const int pos = e->cursorPosition();
-            e->setText(t.toUpper());
-            e->setCursorPosition(pos);
-        });
+        relcompras::MaiusculasAoDigitar(EdCidade);
     defineBotaoAbandonar(BtnAbandonar);
     regraSaida(MEdInicial, [this] { return MEdInicialExit(MEdInicial); });
     regraSaida(MEdFinal, [this] { return MEdInicialExit(MEdFinal); });
@@ -464,9 +418,7 @@ void TFRelDFRecebido::showEvent(QShowEvent *e)
 void TFRelDFRecebido::FormShow()
 {
     Gauge1->setValue(0);
-    const QString hoje = hojeLocal().toString(QStringLiteral("dd/MM/yy"));
-    MEdInicial->setText(hoje);
-    MEdFinal->setText(hoje);
+    relcompras::DatasDeHoje(MEdInicial, MEdFinal);
     RGrpTipo0->setChecked(true);
     MEdInicial->setFocus();
 }
@@ -479,24 +431,7 @@ bool TFRelDFRecebido::MEdInicialExit(QLineEdit *campo)
 
 bool TFRelDFRecebido::MEdCFOPExit()
 {
-    if (!temDigitoRelRec(MEdCFOP->text()))
-        return true;   // every CFOP
-    db::DataSet *ds = FModuleSif->IBDSCFOP;
-    ds->close();
-    ds->limpaParametros();
-    ds->setSql(QStringList{QStringLiteral("select * from CFOP"), QStringLiteral("where Flag <> 3"),
-                           QStringLiteral("and Util = 'Sim'"), QStringLiteral("and Codigo = cast(:C as char(5))")});
-    ds->setParametro(QStringLiteral("C"), MEdCFOP->text().trimmed());
-    ds->open();
-    if (ds->isEmpty()) {
-        TFCFOPLoc lista(this);
-        if (ExecutaModal(lista) != FormLoc::Escolhido || !ds->active() || ds->isEmpty()) {
-            MEdCFOP->setFocus();
-            return false;
-        }
-    }
-    MEdCFOP->setText(ds->campo(QStringLiteral("CODIGO")).asString().trimmed());
-    return true;
+    return relcompras::ConfereCfop(this, MEdCFOP);
 }
 
 void TFRelDFRecebido::BtnRelatorioClick()
@@ -510,9 +445,9 @@ void TFRelDFRecebido::BtnRelatorioClick()
         return;
     relrec::Filtro f;
     f.tipo = tipo_;
-    f.inicio = dataRelRec(MEdInicial);
-    f.fim = dataRelRec(MEdFinal);
-    f.cfop = temDigitoRelRec(MEdCFOP->text()) ? MEdCFOP->text().trimmed() : QString();
+    f.inicio = relcompras::DataOpcional(MEdInicial);
+    f.fim = relcompras::DataOpcional(MEdFinal);
+    f.cfop = relcompras::TemDigito(MEdCFOP->text()) ? MEdCFOP->text().trimmed() : QString();
     if (EdCidade)
         f.cidade = EdCidade->text().trimmed();
     if (CBoxUF)
@@ -617,9 +552,7 @@ void TFRelDFRecFornec::FormShow()
     EdCodFornec->clear();
     EdFornec->clear();
     codFornec_ = 0;
-    const QString hoje = hojeLocal().toString(QStringLiteral("dd/MM/yy"));
-    MEdInicial->setText(hoje);
-    MEdFinal->setText(hoje);
+    relcompras::DatasDeHoje(MEdInicial, MEdFinal);
     RGrpTipo0->setChecked(true);
     EdCodFornec->setFocus();
 }
@@ -656,7 +589,7 @@ bool TFRelDFRecFornec::EdCodFornecExit()
 
 bool TFRelDFRecFornec::MEdInicialExit(QLineEdit *campo)
 {
-    return dataRelRecOk(campo);
+    return relcompras::DataOpcionalOk(campo);
 }
 
 void TFRelDFRecFornec::BtnRelatorioClick()
@@ -668,14 +601,14 @@ void TFRelDFRecFornec::BtnRelatorioClick()
         return;
     }
     for (QLineEdit *e : {MEdInicial, MEdFinal})
-        if (!dataRelRecOk(e)) {
+        if (!relcompras::DataOpcionalOk(e)) {
             e->setFocus();
             return;
         }
     relrec::Filtro f;
     f.tipo = tipo_;
-    f.inicio = dataRelRec(MEdInicial);
-    f.fim = dataRelRec(MEdFinal);
+    f.inicio = relcompras::DataOpcional(MEdInicial);
+    f.fim = relcompras::DataOpcional(MEdFinal);
     f.codFornec = codFornec_;
     if (!relrec::Seleciona(f)) {
         MsgInformacao(QString::fromUtf8(relrec::MsgNadaEncontrado));

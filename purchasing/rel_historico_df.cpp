@@ -15,6 +15,7 @@
 #include "core/usecundaria.h"
 #include "fiscal_issued/df_regras.h"
 #include "purchasing/df_recebido_regras.h"
+#include "purchasing/rel_compras_comum.h"
 #include "reporting/base/registro_relatorios.h"
 #include "reporting/fontes.h"
 
@@ -153,28 +154,10 @@ Fixo ValorDocumento(db::DataSet *ds)
 
 namespace {
 
-const QString MoedaHist = QStringLiteral("###,###,##0.00");
+using relcompras::CriaCampo;
+using relcompras::CriaRotulo;
 
-Rotulo *rotHist(Banda *b, const QString &nome, double x, double y, double w, const QString &texto, bool direita = false,
-                bool negrito = true)
-{
-    Rotulo *r = b->criaRotulo(nome, QRectF(x, y, w, 13), texto);
-    r->defineFonte(fonteRelatorio(QStringLiteral("Arial"), 7, negrito));
-    r->defineAutoTamanho(false);
-    if (direita)
-        r->defineAlinhamento(Alinhamento::Direita);
-    return r;
-}
-
-CampoBD *cmpHist(Banda *b, const QString &nome, double x, double y, double w, db::FonteDados *f, const QString &col,
-                 bool moeda = false)
-{
-    CampoBD *c = b->criaCampo(nome, QRectF(x, y, w, 13), f, col, moeda ? MoedaHist : QString());
-    c->defineFonte(fonteRelatorio(QStringLiteral("Arial"), 7, false));
-    if (moeda)
-        c->defineAlinhamento(Alinhamento::Direita);
-    return c;
-}
+const QString MoedaHist = relcompras::MascaraMoeda();
 
 } // namespace
 
@@ -221,20 +204,20 @@ TFRMPDFHist::TFRMPDFHist(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("FRM
     defineFonteDados(fornec);
     // The supplier's header and the caption line.
     Banda *d = criaBanda(TipoBanda::Detalhe, QStringLiteral("DetailBand1"), 64);
-    rotHist(d, QStringLiteral("QRLblFornec"), 0, 2, 60, QStringLiteral("Fornecedor :"));
-    cmpHist(d, QStringLiteral("QRDBTxtCODIGO"), 62, 2, 50, fornec, QStringLiteral("CODIGO"));
-    cmpHist(d, QStringLiteral("QRDBTxtNOME"), 116, 2, 300, fornec, QStringLiteral("NOME"));
-    rotHist(d, QStringLiteral("QRLblCidade"), 420, 2, 40, QStringLiteral("Cidade"));
-    cmpHist(d, QStringLiteral("QRDBTxtCIDADE"), 462, 2, 180, fornec, QStringLiteral("CIDADE"));
-    cmpHist(d, QStringLiteral("QRDBTxtUF"), 646, 2, 24, fornec, QStringLiteral("UF"));
-    rotHist(d, QStringLiteral("QRLblFone"), 0, 17, 30, QStringLiteral("Fone"));
-    cmpHist(d, QStringLiteral("QRDBTxtFONE"), 32, 17, 100, fornec, QStringLiteral("FONE"));
-    rotHist(d, QStringLiteral("QRLblFax"), 140, 17, 24, QStringLiteral("Fax"));
-    cmpHist(d, QStringLiteral("QRDBTxtFAX"), 166, 17, 100, fornec, QStringLiteral("FAX"));
-    rotHist(d, QStringLiteral("QRLblCelular"), 274, 17, 40, QStringLiteral("Celular"));
-    cmpHist(d, QStringLiteral("QRDBTxtCEL"), 316, 17, 100, fornec, QStringLiteral("CEL"));
-    rotHist(d, QStringLiteral("QRLblObs"), 0, 32, 60, QStringLiteral("Observação"));
-    cmpHist(d, QStringLiteral("QRDBTxtOBS"), 62, 32, 500, fornec, QStringLiteral("OBS"));
+    CriaRotulo(d, QStringLiteral("QRLblFornec"), 0, 2, 60, QStringLiteral("Fornecedor :"));
+    CriaCampo(d, QStringLiteral("QRDBTxtCODIGO"), 62, 2, 50, fornec, QStringLiteral("CODIGO"));
+    CriaCampo(d, QStringLiteral("QRDBTxtNOME"), 116, 2, 300, fornec, QStringLiteral("NOME"));
+    CriaRotulo(d, QStringLiteral("QRLblCidade"), 420, 2, 40, QStringLiteral("Cidade"));
+    CriaCampo(d, QStringLiteral("QRDBTxtCIDADE"), 462, 2, 180, fornec, QStringLiteral("CIDADE"));
+    CriaCampo(d, QStringLiteral("QRDBTxtUF"), 646, 2, 24, fornec, QStringLiteral("UF"));
+    CriaRotulo(d, QStringLiteral("QRLblFone"), 0, 17, 30, QStringLiteral("Fone"));
+    CriaCampo(d, QStringLiteral("QRDBTxtFONE"), 32, 17, 100, fornec, QStringLiteral("FONE"));
+    CriaRotulo(d, QStringLiteral("QRLblFax"), 140, 17, 24, QStringLiteral("Fax"));
+    CriaCampo(d, QStringLiteral("QRDBTxtFAX"), 166, 17, 100, fornec, QStringLiteral("FAX"));
+    CriaRotulo(d, QStringLiteral("QRLblCelular"), 274, 17, 40, QStringLiteral("Celular"));
+    CriaCampo(d, QStringLiteral("QRDBTxtCEL"), 316, 17, 100, fornec, QStringLiteral("CEL"));
+    CriaRotulo(d, QStringLiteral("QRLblObs"), 0, 32, 60, QStringLiteral("Observação"));
+    CriaCampo(d, QStringLiteral("QRDBTxtOBS"), 62, 32, 500, fornec, QStringLiteral("OBS"));
     struct Col {
         const char *rotulo, *campo;
         double x, w;
@@ -247,17 +230,17 @@ TFRMPDFHist::TFRMPDFHist(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("FRM
     sub->defineAoIniciar([this](SubDetalhe &) { abreDocumentos(); });
     for (const Col &c : cols) {
         const QString campo = QString::fromLatin1(c.campo);
-        rotHist(d, QStringLiteral("QRLblCap") + campo, c.x, 48, c.w, QString::fromUtf8(c.rotulo), c.moeda);
-        cmpHist(sub, QStringLiteral("QRDBTxtDoc") + campo, c.x, 1, c.w, hist, campo, c.moeda);
+        CriaRotulo(d, QStringLiteral("QRLblCap") + campo, c.x, 48, c.w, QString::fromUtf8(c.rotulo), c.moeda);
+        CriaCampo(sub, QStringLiteral("QRDBTxtDoc") + campo, c.x, 1, c.w, hist, campo, c.moeda);
     }
     // The supplier's totals, then a blank line.
     Banda *rod = sub->criaRodape(QStringLiteral("QRBand1"), 30);
     rod->moldura().topo = true;
-    rotHist(rod, QStringLiteral("QRLblTotFornec"), 0, 2, 120, QStringLiteral("Total do Cliente"));
-    QRLblValor = rotHist(rod, QStringLiteral("QRLblValor"), 216, 2, 90, QStringLiteral("0,00"), true);
-    QRLblVrDescont = rotHist(rod, QStringLiteral("QRLblVrDescont"), 310, 2, 90, QStringLiteral("0,00"), true);
-    QRLblVrLiqDF = rotHist(rod, QStringLiteral("QRLblVrLiqDF"), 404, 2, 90, QStringLiteral("0,00"), true);
-    QRLblVrDF = rotHist(rod, QStringLiteral("QRLblVrDF"), 498, 2, 90, QStringLiteral("0,00"), true);
+    CriaRotulo(rod, QStringLiteral("QRLblTotFornec"), 0, 2, 120, QStringLiteral("Total do Cliente"));
+    QRLblValor = CriaRotulo(rod, QStringLiteral("QRLblValor"), 216, 2, 90, QStringLiteral("0,00"), true);
+    QRLblVrDescont = CriaRotulo(rod, QStringLiteral("QRLblVrDescont"), 310, 2, 90, QStringLiteral("0,00"), true);
+    QRLblVrLiqDF = CriaRotulo(rod, QStringLiteral("QRLblVrLiqDF"), 404, 2, 90, QStringLiteral("0,00"), true);
+    QRLblVrDF = CriaRotulo(rod, QStringLiteral("QRLblVrDF"), 498, 2, 90, QStringLiteral("0,00"), true);
     rod->defineAntesImprimir([this](Banda &, bool &) {
         const QPointer<Rotulo> rots[4] = {QRLblValor, QRLblVrDescont, QRLblVrLiqDF, QRLblVrDF};
         for (int k = 0; k < 4; ++k)
@@ -266,11 +249,11 @@ TFRMPDFHist::TFRMPDFHist(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("FRM
     });
     Banda *s = criaBanda(TipoBanda::Sumario, QStringLiteral("SummaryBand1"), 18);
     s->moldura().topo = true;
-    rotHist(s, QStringLiteral("QRLblTotGeral"), 0, 3, 120, QStringLiteral("Total Geral"));
-    QRLblTtlValor = rotHist(s, QStringLiteral("QRLblTtlValor"), 216, 3, 90, QStringLiteral("0,00"), true);
-    QRLblTtlVrDescont = rotHist(s, QStringLiteral("QRLblTtlVrDescont"), 310, 3, 90, QStringLiteral("0,00"), true);
-    QRLblTtlVrLiqDF = rotHist(s, QStringLiteral("QRLblTtlVrLiqDF"), 404, 3, 90, QStringLiteral("0,00"), true);
-    QRLblTtlVrDF = rotHist(s, QStringLiteral("QRLblTtlVrDF"), 498, 3, 90, QStringLiteral("0,00"), true);
+    CriaRotulo(s, QStringLiteral("QRLblTotGeral"), 0, 3, 120, QStringLiteral("Total Geral"));
+    QRLblTtlValor = CriaRotulo(s, QStringLiteral("QRLblTtlValor"), 216, 3, 90, QStringLiteral("0,00"), true);
+    QRLblTtlVrDescont = CriaRotulo(s, QStringLiteral("QRLblTtlVrDescont"), 310, 3, 90, QStringLiteral("0,00"), true);
+    QRLblTtlVrLiqDF = CriaRotulo(s, QStringLiteral("QRLblTtlVrLiqDF"), 404, 3, 90, QStringLiteral("0,00"), true);
+    QRLblTtlVrDF = CriaRotulo(s, QStringLiteral("QRLblTtlVrDF"), 498, 3, 90, QStringLiteral("0,00"), true);
     s->defineAntesImprimir([this](Banda &, bool &) {
         const QPointer<Rotulo> rots[4] = {QRLblTtlValor, QRLblTtlVrDescont, QRLblTtlVrLiqDF, QRLblTtlVrDF};
         for (int k = 0; k < 4; ++k)
@@ -368,11 +351,11 @@ TFRMPDFProdBase::TFRMPDFProdBase(bool analitico, QObject *dono, const QString &n
     for (const Col &c : cols) {
         const QString campo = c.campo ? QString::fromLatin1(c.campo) : QStringLiteral("VrTotal");
         Banda *br = analitico ? d : cab;
-        rotHist(br, QStringLiteral("QRLblCap") + campo, c.x, analitico ? 1 : 2, c.w, QString::fromUtf8(c.rotulo), c.moeda);
+        CriaRotulo(br, QStringLiteral("QRLblCap") + campo, c.x, analitico ? 1 : 2, c.w, QString::fromUtf8(c.rotulo), c.moeda);
         if (c.campo)
-            cmpHist(d, QStringLiteral("QRDBTxt") + campo, c.x, yv, c.w, ds, campo, c.moeda);
+            CriaCampo(d, QStringLiteral("QRDBTxt") + campo, c.x, yv, c.w, ds, campo, c.moeda);
         else
-            QRLblVrTotal = rotHist(d, QStringLiteral("QRLblVrTotal"), c.x, yv, c.w, QStringLiteral("0,00"), true, false);
+            QRLblVrTotal = CriaRotulo(d, QStringLiteral("QRLblVrTotal"), c.x, yv, c.w, QStringLiteral("0,00"), true, false);
     }
     QPointer<Rotulo> vrDF;
     if (analitico) {
@@ -385,11 +368,11 @@ TFRMPDFProdBase::TFRMPDFProdBase(bool analitico, QObject *dono, const QString &n
                            {"CNPJ/CPF", "CNPJ_CPF", 498, 110},        {"CGF", "CGF", 612, 96}};
         for (const Par &p : pares) {
             const QString campo = p.campo ? QString::fromLatin1(p.campo) : QStringLiteral("VrDF");
-            rotHist(f, QStringLiteral("QRLblDoc") + campo, p.x, 1, p.w, QString::fromUtf8(p.rotulo), !p.campo);
+            CriaRotulo(f, QStringLiteral("QRLblDoc") + campo, p.x, 1, p.w, QString::fromUtf8(p.rotulo), !p.campo);
             if (p.campo)
-                cmpHist(f, QStringLiteral("QRDBTxtDoc") + campo, p.x, 15, p.w, ds, campo);
+                CriaCampo(f, QStringLiteral("QRDBTxtDoc") + campo, p.x, 15, p.w, ds, campo);
             else
-                vrDF = rotHist(f, QStringLiteral("QRLblVrDF"), p.x, 15, p.w, QStringLiteral("0,00"), true, false);
+                vrDF = CriaRotulo(f, QStringLiteral("QRLblVrDF"), p.x, 15, p.w, QStringLiteral("0,00"), true, false);
         }
         f->moldura().base = true;
         f->defineAntesImprimir([vrDF, ds](Banda &, bool &) {
@@ -405,7 +388,7 @@ TFRMPDFProdBase::TFRMPDFProdBase(bool analitico, QObject *dono, const QString &n
     });
     Banda *s = criaBanda(TipoBanda::Sumario, QStringLiteral("SummaryBand1"), 18);
     s->moldura().topo = true;
-    QRLblTtlGeral = rotHist(s, QStringLiteral("QRLblTtlGeral"), 300, 3, 300, QStringLiteral("Total Geral : 0,00"), true);
+    QRLblTtlGeral = CriaRotulo(s, QStringLiteral("QRLblTtlGeral"), 300, 3, 300, QStringLiteral("Total Geral : 0,00"), true);
     s->defineAntesImprimir([this](Banda &, bool &) {
         if (QRLblTtlGeral)
             QRLblTtlGeral->defineCaption(QStringLiteral("Total Geral : ") + geral_.formata(MoedaHist));
@@ -450,11 +433,7 @@ void TFRelHistDF::inicia()
     BtnPesquisar = findChild<QPushButton *>(QStringLiteral("BtnPesquisar"));
     BtnAbandonar = findChild<QPushButton *>(QStringLiteral("BtnAbandonar"));
     for (QLineEdit *e : {EdInicial, EdFinal})
-        connect(e, &QLineEdit::textEdited, e, [e](const QString &t) {
-            const int pos = e->cursorPosition();
-            e->setText(t.toUpper());
-            e->setCursorPosition(pos);
-        });
+        relcompras::MaiusculasAoDigitar(e);
     defineBotaoAbandonar(BtnAbandonar);
     regraSaida(MEdInicial, [this] { return MEdInicialExit(MEdInicial); });
     regraSaida(MEdFinal, [this] { return MEdInicialExit(MEdFinal); });
@@ -472,9 +451,7 @@ void TFRelHistDF::showEvent(QShowEvent *e)
 
 void TFRelHistDF::FormShow()
 {
-    const QString hoje = hojeLocal().toString(QStringLiteral("dd/MM/yy"));
-    MEdInicial->setText(hoje);
-    MEdFinal->setText(hoje);
+    relcompras::DatasDeHoje(MEdInicial, MEdFinal);
     RGrpTipo0->setChecked(true);
     if (RGrpTipo21)
         RGrpTipo21->setChecked(true);
@@ -498,9 +475,7 @@ void TFRelHistDF::RGrpTipoClick()
 bool TFRelHistDF::MEdInicialExit(QLineEdit *campo)
 {
     // The dates are optional; a filled one must be a real date not after today.
-    if (VazioSeMascara(campo->text()).isEmpty())
-        return true;
-    return !DataFutura(campo->text(), true);
+    return relcompras::DataOpcionalOk(campo);
 }
 
 relhist::Filtro TFRelHistDF::filtro() const
@@ -511,10 +486,8 @@ relhist::Filtro TFRelHistDF::filtro() const
     f.final_ = EdFinal->text().trimmed();
     if (f.modo == relhist::Modo::CidadeUF)
         f.uf = CBoxUF->currentText().trimmed();
-    for (QLineEdit *e : {MEdInicial, MEdFinal}) {
-        const QDate d = VazioSeMascara(e->text()).isEmpty() ? QDate() : LeData(e->text());
-        (e == MEdInicial ? f.inicio : f.fim) = d;
-    }
+    f.inicio = relcompras::DataOpcional(MEdInicial);
+    f.fim = relcompras::DataOpcional(MEdFinal);
     return f;
 }
 

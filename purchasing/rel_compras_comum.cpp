@@ -1,0 +1,106 @@
+#include "purchasing/rel_compras_comum.h"
+
+#include "core/db/campo.h"
+#include "core/db/dataset.h"
+#include "core/loc/formloc.h"
+#include "core/modulos/modulos.h"
+#include "core/modulos/tfmodulesif.h"
+#include "core/relogio.h"
+#include "core/ui/modal.h"
+#include "core/usecundaria.h"
+#include "fiscal_issued/tfcfop.h"
+#include "reporting/fontes.h"
+#include "reporting/relatorio.h"
+
+#include <QLineEdit>
+#include <QStringList>
+
+namespace vx::relcompras {
+
+using namespace rel;
+
+QString MascaraMoeda()
+{
+    return QStringLiteral("###,###,##0.00");
+}
+
+rel::Rotulo *CriaRotulo(Banda *b, const QString &nome, double x, double y, double w, const QString &texto, bool direita,
+                        bool negrito)
+{
+    rel::Rotulo *r = b->criaRotulo(nome, QRectF(x, y, w, 13), texto);
+    r->defineFonte(fonteRelatorio(QStringLiteral("Arial"), 7, negrito));
+    r->defineAutoTamanho(false);
+    if (direita)
+        r->defineAlinhamento(Alinhamento::Direita);
+    return r;
+}
+
+CampoBD *CriaCampo(Banda *b, const QString &nome, double x, double y, double w, db::FonteDados *f, const QString &col,
+                   bool moeda)
+{
+    CampoBD *c = b->criaCampo(nome, QRectF(x, y, w, 13), f, col, moeda ? MascaraMoeda() : QString());
+    c->defineFonte(fonteRelatorio(QStringLiteral("Arial"), 7, false));
+    if (moeda)
+        c->defineAlinhamento(Alinhamento::Direita);
+    return c;
+}
+
+bool TemDigito(const QString &t)
+{
+    for (QChar ch : t)
+        if (ch.isDigit())
+            return true;
+    return false;
+}
+
+void DatasDeHoje(QLineEdit *inicial, QLineEdit *final_)
+{
+    const QString hoje = hojeLocal().toString(QStringLiteral("dd/MM/yy"));
+    inicial->setText(hoje);
+    final_->setText(hoje);
+}
+
+bool DataOpcionalOk(QLineEdit *campo)
+{
+    if (VazioSeMascara(campo->text()).isEmpty())
+        return true;
+    return !DataFutura(campo->text(), true);
+}
+
+QDate DataOpcional(QLineEdit *campo)
+{
+    return VazioSeMascara(campo->text()).isEmpty() ? QDate() : LeData(campo->text());
+}
+
+bool ConfereCfop(QWidget *pai, QLineEdit *campo)
+{
+    if (!TemDigito(campo->text()))
+        return true;   // every CFOP
+    db::DataSet *ds = FModuleSif->IBDSCFOP;
+    ds->close();
+    ds->limpaParametros();
+    ds->setSql(QStringList{QStringLiteral("select * from CFOP"), QStringLiteral("where Flag <> 3"),
+                           QStringLiteral("and Util = 'Sim'"), QStringLiteral("and Codigo = cast(:C as char(5))")});
+    ds->setParametro(QStringLiteral("C"), campo->text().trimmed());
+    ds->open();
+    if (ds->isEmpty()) {
+        TFCFOPLoc lista(pai);
+        if (ExecutaModal(lista) != FormLoc::Escolhido || !ds->active() || ds->isEmpty()) {
+            campo->setFocus();
+            return false;
+        }
+    }
+    campo->setText(ds->campo(QStringLiteral("CODIGO")).asString().trimmed());
+    return true;
+}
+
+void MaiusculasAoDigitar(QLineEdit *campo)
+{
+    QObject::connect(campo, &QLineEdit::textEdited, campo, [campo](const QString &t) {
+        const int pos = campo->cursorPosition();
+        campo->setText(t.toUpper());
+        campo->setCursorPosition(pos);
+    });
+}
+
+} // namespace vx::relcompras
