@@ -301,6 +301,15 @@ void SomaItem(Somas &s, const Reg &item)
 void CompletaItem(Tipo t, Reg &it, int dec)
 {
     auto poe = [&](const char *nome, Fixo v) { it.insert(QLatin1String(nome), QVariant::fromValue(v)); };
+    // Both calculations give the same tax values; the item keeps them under the same names.
+    auto poeValores = [&](const auto &v) {
+        poe("NVRICMS", v.nVrIcms);
+        poe("AVRICMS", v.aVrIcms);
+        poe("IVRICMS", v.iVrIcms);
+        poe("IVRIPI", v.iVrIpi);
+        poe("OVRIPI", v.oVrIpi);
+        poe("NVRIPI", v.nVrIpi);
+    };
     if (t == Tipo::Recebido) {
         recebido::Item i;
         i.quant = fxSi(it, "QUANT");
@@ -317,12 +326,7 @@ void CompletaItem(Tipo t, Reg &it, int dec)
         i.oIpi = fxSi(it, "OIPI");
         i.nIpi = fxSi(it, "NIPI");
         const recebido::ValoresItem v = recebido::CalculaItem(i, dec);
-        poe("NVRICMS", v.nVrIcms);
-        poe("AVRICMS", v.aVrIcms);
-        poe("IVRICMS", v.iVrIcms);
-        poe("IVRIPI", v.iVrIpi);
-        poe("OVRIPI", v.oVrIpi);
-        poe("NVRIPI", v.nVrIpi);
+        poeValores(v);
     } else {
         df::Linha l;
         l.quant = fxSi(it, "QUANT");
@@ -340,12 +344,7 @@ void CompletaItem(Tipo t, Reg &it, int dec)
         l.oIpi = fxSi(it, "OIPI");
         l.nIpi = fxSi(it, "NIPI");
         const df::ValoresLinha v = df::CalculaLinha(l, dec);
-        poe("NVRICMS", v.nVrIcms);
-        poe("AVRICMS", v.aVrIcms);
-        poe("IVRICMS", v.iVrIcms);
-        poe("IVRIPI", v.iVrIpi);
-        poe("OVRIPI", v.oVrIpi);
-        poe("NVRIPI", v.nVrIpi);
+        poeValores(v);
     }
 }
 
