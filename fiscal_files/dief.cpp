@@ -8,6 +8,7 @@
 #include "core/ui/modal.h"
 #include "core/usecundaria.h"
 #include "fiscal_files/dief_regras.h"
+#include "fiscal_files/sisif.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -44,11 +45,7 @@ TFDIEF::TFDIEF(QWidget *pai) : FormBase(pai), ui(new Ui::TFDIEF)
         grupo->addButton(b);
     defineBotaoAbandonar(BtnAband);
     regraSaida(MEdMesAno, [this] { return MEdMesAnoExit(); });
-    connect(BtnDest, &QPushButton::clicked, this, [this] {
-        const QString pasta = EscolhePasta(this, QStringLiteral("Informe destino do(s) arquivo(s)"), DirListBoxDest->text());
-        if (!pasta.isEmpty())
-            DirListBoxDest->setText(QDir::toNativeSeparators(pasta));
-    });
+    LigaEscolhaPasta(this, BtnDest, DirListBoxDest);
     connect(BtnGerar, &QPushButton::clicked, this, [this] { BtnGerarClick(); });
     connect(BtnAband, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
 }
@@ -80,7 +77,7 @@ void TFDIEF::FormShow()
 
 bool TFDIEF::MEdMesAnoExit()
 {
-    return !DataFutura(QStringLiteral("01/") + MEdMesAno->text(), true);
+    return MesAnoSaida(MEdMesAno);
 }
 
 void TFDIEF::BtnGerarClick()
@@ -98,26 +95,8 @@ void TFDIEF::BtnGerarClick()
         return;
     }
     dief::Pedido pedido;
-    if (RBtnQuinzena1->isChecked())
-        pedido.remessa = sisif::Remessa::PrimeiraQuinzena;
-    else if (RBtnQuinzena2->isChecked())
-        pedido.remessa = sisif::Remessa::SegundaQuinzena;
-    else if (RBtnMes->isChecked())
-        pedido.remessa = sisif::Remessa::Mes;
-    else {
-        MsgErro(QStringLiteral("Tem que ser informado se é o fim do período fiscal."));
-        RGrpPFiscal->setFocus();
+    if (!LeRemessaEMes(RBtnQuinzena1, RBtnQuinzena2, RBtnMes, RGrpPFiscal, MEdMesAno, &pedido.remessa, &pedido.mes))
         return;
-    }
-    // The month is checked when the field is left; a generation started without leaving it
-    // still needs a real month.
-    pedido.mes = QDate::fromString(QStringLiteral("01/") + MEdMesAno->text(), QStringLiteral("dd/MM/yyyy"));
-    if (!pedido.mes.isValid() || !MEdMesAnoExit()) {
-        if (!pedido.mes.isValid())
-            MsgErro(QStringLiteral("Data inválida."));
-        MEdMesAno->setFocus();
-        return;
-    }
     pedido.finalidade = CBoxFinalidade->currentText().left(2);
     pedido.motivo = CBoxMotivo->currentText().left(2);
     pedido.itens = ChBoxItens->isChecked();
@@ -126,12 +105,7 @@ void TFDIEF::BtnGerarClick()
     BtnGerar->setEnabled(false);
     PrgBarReg->setMaximum(dief::Passos(pedido.remessa, pedido.itens));
     PrgBarReg->setValue(0);
-    auto progresso = [this](int passo, int total, int feito) {
-        PrgBarReg->setValue(std::min(passo, PrgBarReg->maximum()));
-        PrgBarTable->setMaximum(std::max(total, 1));
-        PrgBarTable->setValue(std::min(feito, std::max(total, 1)));
-        QCoreApplication::processEvents();
-    };
+    const sisif::Progresso progresso = ProgressoNasBarras(PrgBarReg, PrgBarTable);
     sisif::Resultado r;
     try {
         r = dief::Gera(pedido, progresso);

@@ -285,21 +285,12 @@ sisif::Resultado Gera(const Pedido &pedido, const sisif::Progresso &progresso)
     QDate ini, fim;
     sisif::Periodo(pedido.remessa, pedido.mes, &ini, &fim);
     const bool fechaMes = pedido.remessa != sisif::Remessa::PrimeiraQuinzena;
-    if (fechaMes && Controle::decimal(QStringLiteral("UFIRUF")) <= Fixo()) {
-        res.erro = QString::fromUtf8(saldo::MsgUfirZero);
+    QString destino;
+    const std::unique_ptr<sisif::ArquivoTemporario> arquivo =
+        sisif::AbreArquivo(pedido.remessa, pedido.pasta, QStringLiteral("DIEF.TXT"), &destino, &res.erro);
+    if (!arquivo)
         return res;
-    }
-    const QDir dir(pedido.pasta);
-    if (pedido.pasta.trimmed().isEmpty() || !dir.exists()) {
-        res.erro = QStringLiteral("Pasta de destino inválida.");
-        return res;
-    }
-    const QString destino = dir.filePath(QStringLiteral("DIEF.TXT"));
-    ArquivoTemporario arq(dir.filePath(QStringLiteral("~DIEF.TXT.gerando")));
-    if (!arq.abre()) {
-        res.erro = QStringLiteral("Não foi possível criar o arquivo \"%1\": %2").arg(destino, arq.erro());
-        return res;
-    }
+    sisif::ArquivoTemporario &arq = *arquivo;
 
     db::Conexao *cx = FModule->conexao();
     Configuracao cfg;

@@ -7,6 +7,7 @@
 #include "core/relogio.h"
 #include "core/ui/modal.h"
 #include "fiscal_files/sefaz_ce_regras.h"
+#include "fiscal_files/sisif.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -30,11 +31,7 @@ TFSEFAZ_CE::TFSEFAZ_CE(QWidget *pai) : FormBase(pai), ui(new Ui::TFSEFAZ_CE)
     PrgBarTable = ui->PrgBarTable;
     PrgBarReg = ui->PrgBarReg;
     defineBotaoAbandonar(BtnAband);
-    connect(BtnDest, &QPushButton::clicked, this, [this] {
-        const QString pasta = EscolhePasta(this, QStringLiteral("Informe destino do(s) arquivo(s)"), DirListBoxDest->text());
-        if (!pasta.isEmpty())
-            DirListBoxDest->setText(QDir::toNativeSeparators(pasta));
-    });
+    LigaEscolhaPasta(this, BtnDest, DirListBoxDest);
     connect(BtnGerar, &QPushButton::clicked, this, [this] { BtnGerarClick(); });
     connect(BtnAband, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
 }

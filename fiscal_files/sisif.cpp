@@ -43,11 +43,7 @@ TFSISIF::TFSISIF(QWidget *pai) : FormBase(pai), ui(new Ui::TFSISIF)
         grupo->addButton(b);
     defineBotaoAbandonar(BtnAband);
     regraSaida(MEdMesAno, [this] { return MEdMesAnoExit(); });
-    connect(BtnDest, &QPushButton::clicked, this, [this] {
-        const QString pasta = EscolhePasta(this, QStringLiteral("Informe destino do(s) arquivo(s)"), DirListBoxDest->text());
-        if (!pasta.isEmpty())
-            DirListBoxDest->setText(QDir::toNativeSeparators(pasta));
-    });
+    LigaEscolhaPasta(this, BtnDest, DirListBoxDest);
     connect(BtnGerar, &QPushButton::clicked, this, [this] { BtnGerarClick(); });
     connect(BtnAband, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
 }
@@ -78,7 +74,7 @@ void TFSISIF::FormShow()
 
 bool TFSISIF::MEdMesAnoExit()
 {
-    return !DataFutura(QStringLiteral("01/") + MEdMesAno->text(), true);
+    return MesAnoSaida(MEdMesAno);
 }
 
 void TFSISIF::BtnGerarClick()
@@ -91,26 +87,8 @@ void TFSISIF::BtnGerarClick()
         return;
     }
     sisif::Pedido pedido;
-    if (RBtnQuinzena1->isChecked())
-        pedido.remessa = sisif::Remessa::PrimeiraQuinzena;
-    else if (RBtnQuinzena2->isChecked())
-        pedido.remessa = sisif::Remessa::SegundaQuinzena;
-    else if (RBtnMes->isChecked())
-        pedido.remessa = sisif::Remessa::Mes;
-    else {
-        MsgErro(QStringLiteral("Tem que ser informado se é o fim do período fiscal."));
-        RGrpPFiscal->setFocus();
+    if (!LeRemessaEMes(RBtnQuinzena1, RBtnQuinzena2, RBtnMes, RGrpPFiscal, MEdMesAno, &pedido.remessa, &pedido.mes))
         return;
-    }
-    // The month is checked when the field is left; a generation started without leaving it
-    // still needs a real month.
-    pedido.mes = QDate::fromString(QStringLiteral("01/") + MEdMesAno->text(), QStringLiteral("dd/MM/yyyy"));
-    if (!pedido.mes.isValid() || !MEdMesAnoExit()) {
-        if (!pedido.mes.isValid())
-            MsgErro(QStringLiteral("Data inválida."));
-        MEdMesAno->setFocus();
-        return;
-    }
     pedido.finalidade = CBoxFinalidade->currentText().left(2);
     pedido.itens = ChBoxItens->isChecked();
     pedido.pasta = DirListBoxDest->text().trimmed();
@@ -118,12 +96,7 @@ void TFSISIF::BtnGerarClick()
     BtnGerar->setEnabled(false);
     PrgBarReg->setMaximum(sisif::Passos(pedido.remessa, pedido.itens));
     PrgBarReg->setValue(0);
-    auto progresso = [this](int passo, int total, int feito) {
-        PrgBarReg->setValue(std::min(passo, PrgBarReg->maximum()));
-        PrgBarTable->setMaximum(std::max(total, 1));
-        PrgBarTable->setValue(std::min(feito, std::max(total, 1)));
-        QCoreApplication::processEvents();
-    };
+    const sisif::Progresso progresso = ProgressoNasBarras(PrgBarReg, PrgBarTable);
     sisif::Resultado r;
     try {
         r = sisif::Gera(pedido, progresso);
@@ -141,6 +114,56 @@ void TFSISIF::BtnGerarClick()
     Controle::gravaSisifDest(pedido.pasta);
     MsgInformacao(QLatin1Char('"') + QDir::toNativeSeparators(r.arquivo) + QStringLiteral("\"\n\nArquivo pronto para teste no validador"));
     FormShow();
+}
+
+void LigaEscolhaPasta(QWidget *form, QPushButton *botao, QLineEdit *destino)
+{
+    QObject::connect(botao, &QPushButton::clicked, form, [form, destino] {
+        const QString pasta = EscolhePasta(form, QStringLiteral("Informe destino do(s) arquivo(s)"), destino->text());
+        if (!pasta.isEmpty())
+            destino->setText(QDir::toNativeSeparators(pasta));
+    });
+}
+
+bool MesAnoSaida(QLineEdit *mesAno)
+{
+    return !DataFutura(QStringLiteral("01/") + mesAno->text(), true);
+}
+
+bool LeRemessaEMes(QRadioButton *quinzena1, QRadioButton *quinzena2, QRadioButton *mes, QGroupBox *grupo,
+                   QLineEdit *mesAno, sisif::Remessa *remessa, QDate *mesEscolhido)
+{
+    if (quinzena1->isChecked())
+        *remessa = sisif::Remessa::PrimeiraQuinzena;
+    else if (quinzena2->isChecked())
+        *remessa = sisif::Remessa::SegundaQuinzena;
+    else if (mes->isChecked())
+        *remessa = sisif::Remessa::Mes;
+    else {
+        MsgErro(QStringLiteral("Tem que ser informado se é o fim do período fiscal."));
+        grupo->setFocus();
+        return false;
+    }
+    // The month is checked when the field is left; a generation started without leaving it
+    // still needs a real month.
+    *mesEscolhido = QDate::fromString(QStringLiteral("01/") + mesAno->text(), QStringLiteral("dd/MM/yyyy"));
+    if (!mesEscolhido->isValid() || !MesAnoSaida(mesAno)) {
+        if (!mesEscolhido->isValid())
+            MsgErro(QStringLiteral("Data inválida."));
+        mesAno->setFocus();
+        return false;
+    }
+    return true;
+}
+
+sisif::Progresso ProgressoNasBarras(QProgressBar *passos, QProgressBar *tabela)
+{
+    return [passos, tabela](int passo, int total, int feito) {
+        passos->setValue(std::min(passo, passos->maximum()));
+        tabela->setMaximum(std::max(total, 1));
+        tabela->setValue(std::min(feito, std::max(total, 1)));
+        QCoreApplication::processEvents();
+    };
 }
 
 } // namespace vx

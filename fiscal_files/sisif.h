@@ -3,6 +3,7 @@
 // month into a folder the user picks.
 
 #include "core/ui/formbase.h"
+#include "fiscal_files/sisif_regras.h"
 
 namespace Ui {
 class TFSISIF;
@@ -45,5 +46,18 @@ protected:
 private:
     Ui::TFSISIF *ui;
 };
+
+// Pieces the forms that write the state fiscal files share (this one, TFDIEF, TFSEFAZ_CE).
+
+// The folder button puts the folder the user picks into the destination field.
+void LigaEscolhaPasta(QWidget *form, QPushButton *botao, QLineEdit *destino);
+// The exit rule of the month field ("MM/yyyy"): false, with the message, for a month to come.
+bool MesAnoSaida(QLineEdit *mesAno);
+// The remittance checked and the month typed; false (message shown, focus on the field) when
+// either is missing.
+bool LeRemessaEMes(QRadioButton *quinzena1, QRadioButton *quinzena2, QRadioButton *mes, QGroupBox *grupo,
+                   QLineEdit *mesAno, sisif::Remessa *remessa, QDate *mesEscolhido);
+// A generation's progress: steps on one bar, the current table's rows on the other.
+sisif::Progresso ProgressoNasBarras(QProgressBar *passos, QProgressBar *tabela);
 
 } // namespace vx

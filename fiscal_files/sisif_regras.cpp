@@ -301,6 +301,15 @@ void SomaItem(Somas &s, const Reg &item)
 void CompletaItem(Tipo t, Reg &it, int dec)
 {
     auto poe = [&](const char *nome, Fixo v) { it.insert(QLatin1String(nome), QVariant::fromValue(v)); };
+    // Both calculations give the same tax values; the item keeps them under the same names.
+    auto poeValores = [&](const auto &v) {
+        poe("NVRICMS", v.nVrIcms);
+        poe("AVRICMS", v.aVrIcms);
+        poe("IVRICMS", v.iVrIcms);
+        poe("IVRIPI", v.iVrIpi);
+        poe("OVRIPI", v.oVrIpi);
+        poe("NVRIPI", v.nVrIpi);
+    };
     if (t == Tipo::Recebido) {
         recebido::Item i;
         i.quant = fxSi(it, "QUANT");
@@ -317,12 +326,7 @@ void CompletaItem(Tipo t, Reg &it, int dec)
         i.oIpi = fxSi(it, "OIPI");
         i.nIpi = fxSi(it, "NIPI");
         const recebido::ValoresItem v = recebido::CalculaItem(i, dec);
-        poe("NVRICMS", v.nVrIcms);
-        poe("AVRICMS", v.aVrIcms);
-        poe("IVRICMS", v.iVrIcms);
-        poe("IVRIPI", v.iVrIpi);
-        poe("OVRIPI", v.oVrIpi);
-        poe("NVRIPI", v.nVrIpi);
+        poeValores(v);
     } else {
         df::Linha l;
         l.quant = fxSi(it, "QUANT");
@@ -340,12 +344,7 @@ void CompletaItem(Tipo t, Reg &it, int dec)
         l.oIpi = fxSi(it, "OIPI");
         l.nIpi = fxSi(it, "NIPI");
         const df::ValoresLinha v = df::CalculaLinha(l, dec);
-        poe("NVRICMS", v.nVrIcms);
-        poe("AVRICMS", v.aVrIcms);
-        poe("IVRICMS", v.iVrIcms);
-        poe("IVRIPI", v.iVrIpi);
-        poe("OVRIPI", v.oVrIpi);
-        poe("NVRIPI", v.nVrIpi);
+        poeValores(v);
     }
 }
 
@@ -713,28 +712,40 @@ Fixo VrOutros(Tipo t, const Reg &c, const QString &regime, int dec, Fixo *vrLiqD
     return calc.vrOutros;
 }
 
+std::unique_ptr<ArquivoTemporario> AbreArquivo(Remessa r, const QString &pasta, const QString &nome, QString *destino,
+                                               QString *erro)
+{
+    // The balance needs the fiscal unit: refuse before anything is written.
+    if (r != Remessa::PrimeiraQuinzena && Controle::decimal(QStringLiteral("UFIRUF")) <= Fixo()) {
+        *erro = QString::fromUtf8(saldo::MsgUfirZero);
+        return nullptr;
+    }
+    const QDir dir(pasta);
+    if (pasta.trimmed().isEmpty() || !dir.exists()) {
+        *erro = QStringLiteral("Pasta de destino inválida.");
+        return nullptr;
+    }
+    *destino = dir.filePath(nome);
+    auto arq = std::make_unique<ArquivoTemporario>(dir.filePath(QLatin1Char('~') + nome + QStringLiteral(".gerando")));
+    if (!arq->abre()) {
+        *erro = QStringLiteral("Não foi possível criar o arquivo \"%1\": %2").arg(*destino, arq->erro());
+        return nullptr;
+    }
+    return arq;
+}
+
 Resultado Gera(const Pedido &pedido, const Progresso &progresso)
 {
     Resultado res;
     QDate ini, fim;
     Periodo(pedido.remessa, pedido.mes, &ini, &fim);
     const bool fechaMes = pedido.remessa != Remessa::PrimeiraQuinzena;
-    // The balance needs the fiscal unit: refuse before anything is written.
-    if (fechaMes && Controle::decimal(QStringLiteral("UFIRUF")) <= Fixo()) {
-        res.erro = QString::fromUtf8(saldo::MsgUfirZero);
+    QString destino;
+    const std::unique_ptr<ArquivoTemporario> arquivo =
+        AbreArquivo(pedido.remessa, pedido.pasta, QStringLiteral("SISIF.TXT"), &destino, &res.erro);
+    if (!arquivo)
         return res;
-    }
-    const QDir dir(pedido.pasta);
-    if (pedido.pasta.trimmed().isEmpty() || !dir.exists()) {
-        res.erro = QStringLiteral("Pasta de destino inválida.");
-        return res;
-    }
-    const QString destino = dir.filePath(QStringLiteral("SISIF.TXT"));
-    ArquivoTemporario arq(dir.filePath(QStringLiteral("~SISIF.TXT.gerando")));
-    if (!arq.abre()) {
-        res.erro = QStringLiteral("Não foi possível criar o arquivo \"%1\": %2").arg(destino, arq.erro());
-        return res;
-    }
+    ArquivoTemporario &arq = *arquivo;
 
     db::Conexao *cx = FModule->conexao();
     const QString regime = Controle::texto(QStringLiteral("DIEFRegime"));

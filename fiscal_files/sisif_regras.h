@@ -28,6 +28,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace vx::db {
@@ -183,6 +184,13 @@ int Passos(Remessa r, bool itens);
 // Progress: step done so far, rows of the current table, row done.  It may throw: the
 // generation then stops as on any failure (the temporary file goes, nothing is stored).
 using Progresso = std::function<void(int passo, int total, int feito)>;
+
+// What a generation checks before it writes a line (the fiscal unit when the remittance closes
+// the month, a destination folder that exists), then the file `nome` opened in that folder
+// under a temporary name; *destino gets the final path. Null with *erro set when something is
+// missing: nothing is written then.
+std::unique_ptr<ArquivoTemporario> AbreArquivo(Remessa r, const QString &pasta, const QString &nome, QString *destino,
+                                               QString *erro);
 
 Resultado Gera(const Pedido &pedido, const Progresso &progresso = {});
 
