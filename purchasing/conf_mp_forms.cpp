@@ -30,14 +30,6 @@ using namespace pedidomp;
 
 namespace {
 
-bool dentroConf(QWidget *w, QWidget *pai)
-{
-    for (; w; w = w->parentWidget())
-        if (w == pai)
-            return true;
-    return false;
-}
-
 // Opens the raw-material data module on a confirmation (header, items and the order) and
 // prints it by the printing rule.
 void imprimeConfirmacaoMP(const QString &codConf, const QString &codPed, int codFornec, QWidget *dono)
@@ -117,15 +109,7 @@ bool TFMPConfT::EdCodFornecExit()
 
 bool TFMPConfT::EdCodPedidoExit()
 {
-    const QString t = ui->EdCodPedido->text().trimmed();
-    std::optional<PedidoLido> p;
-    if (!t.isEmpty()) {
-        if (!ValidaInteiro(t, true))
-            return false;
-        p = LePedido(NumeroPedido(t), ui->EdCodFornec->text().trimmed().toInt());
-    }
-    if (!p)
-        p = EscolhePedidoMP(ComGrade, this);
+    const std::optional<PedidoLido> p = PedidoDoCampo(ui->EdCodPedido, ui->EdCodFornec, ComGrade, this);
     if (!p)
         return false;
     if (p->grade != ComGrade) {
@@ -236,7 +220,7 @@ TFMPConfP::~TFMPConfP()
 
 QLineEdit *TFMPConfP::slot(int i) const
 {
-    return findChild<QLineEdit *>(QStringLiteral("EdQt%1").arg(i + 1));
+    return SlotQt(this, i);
 }
 
 void TFMPConfP::showEvent(QShowEvent *e)
@@ -256,7 +240,7 @@ void TFMPConfP::focoMudou(QWidget *antigo, QWidget *novo)
         return;
     if (novo == ui->EdCodConf && antigo != novo && !EdCodConfEnter())
         return;
-    if (dentroConf(novo, ui->GrpBoxProduto) && !dentroConf(antigo, ui->GrpBoxProduto) && !GrpBoxProdutoEnter())
+    if (DentroDe(novo, ui->GrpBoxProduto) && !DentroDe(antigo, ui->GrpBoxProduto) && !GrpBoxProdutoEnter())
         return;
     if ((novo == ui->IEdQt || novo == ui->REdVrUnit) && antigo != novo)
         REdVrUnitEnter(static_cast<QLineEdit *>(novo));
@@ -332,15 +316,7 @@ bool TFMPConfP::EdCodFornecExit()
 
 bool TFMPConfP::EdCodPedidoExit()
 {
-    const QString t = ui->EdCodPedido->text().trimmed();
-    std::optional<PedidoLido> p;
-    if (!t.isEmpty()) {
-        if (!ValidaInteiro(t, true))
-            return false;
-        p = LePedido(NumeroPedido(t), ui->EdCodFornec->text().trimmed().toInt());
-    }
-    if (!p)
-        p = EscolhePedidoMP(ComGrade, this);
+    const std::optional<PedidoLido> p = PedidoDoCampo(ui->EdCodPedido, ui->EdCodFornec, ComGrade, this);
     if (!p)
         return false;
     if (p->grade != ComGrade) {
@@ -456,44 +432,14 @@ bool TFMPConfP::EdCodProdExit()
     return true;
 }
 
-namespace {
-
-template <class Lista>
-bool codigoConfMP(QLineEdit *codigo, QLineEdit *nome, bool cor, Lista *lista, db::DataSet *ds)
-{
-    const QString t = codigo->text().trimmed();
-    if (!t.isEmpty()) {
-        if (!ValidaInteiro(t, true))
-            return false;
-        const QString normal = cor ? ZeroEsquerda(t, 2) : t;
-        const QVariant v = FModule->conexao()->valor(
-            QStringLiteral("select Tipo from ") + (cor ? QStringLiteral("MPCor") : QStringLiteral("MPTipo"))
-                + QStringLiteral(" where Flag <> 3 and Codigo = ?"),
-            {normal.toInt()});
-        if (v.isValid() && !v.isNull()) {
-            codigo->setText(normal);
-            nome->setText(v.toString());
-            return true;
-        }
-    }
-    if (ExecutaModal(*lista) != FormLoc::Escolhido || !ds->active() || ds->isEmpty())
-        return false;
-    const QString c = ds->campo(QStringLiteral("CODIGO")).asString();
-    codigo->setText(cor ? ZeroEsquerda(c, 2) : c);
-    nome->setText(ds->campo(QStringLiteral("TIPO")).asString());
-    return true;
-}
-
-} // namespace
-
 bool TFMPConfP::EdCodCorExit()
 {
-    return codigoConfMP(ui->EdCodCor, ui->EdCor, true, garanteFMPCorLoc(this), FModuleMP->IBDSMPCor);
+    return CodigoMP(ui->EdCodCor, ui->EdCor, true, garanteFMPCorLoc(this), FModuleMP->IBDSMPCor);
 }
 
 bool TFMPConfP::EdCodTipoExit()
 {
-    return codigoConfMP(ui->EdCodTipo, ui->EdTipo, false, garanteFMPTipoLoc(this), FModuleMP->IBDSMPTipo);
+    return CodigoMP(ui->EdCodTipo, ui->EdTipo, false, garanteFMPTipoLoc(this), FModuleMP->IBDSMPTipo);
 }
 
 const LinhaItem *TFMPConfP::itemDe(const std::vector<LinhaItem> &lista) const
@@ -549,12 +495,8 @@ bool TFMPConfP::REdVrUnitExit(QLineEdit *campo)
 {
     if (!ValidaReal(campo->text(), true))
         return false;
-    if (campo == ui->REdVrUnit) {
-        const Fixo unit = Numero(campo->text()).value_or(Fixo());
-        campo->setText(Duas(unit));
-        ui->REdVrliq->setText(
-            Duas(PrecoLiquido(unit, LeDesconto(ui->REdDesc1->text()), LeDesconto(ui->REdDesc2->text()))));
-    }
+    if (campo == ui->REdVrUnit)
+        MostraPrecoLiquido(ui->REdVrUnit, ui->REdVrliq, ui->REdDesc1, ui->REdDesc2);
     TotalizaItem();
     return true;
 }
@@ -569,18 +511,7 @@ bool TFMPConfP::EdQtExit(QLineEdit *campo)
 
 void TFMPConfP::TotalizaItem()
 {
-    const Fixo liq = Numero(ui->REdVrliq->text()).value_or(Fixo());
-    if (!ComGrade) {
-        const Fixo q = Numero(ui->IEdQt->text()).value_or(Fixo());
-        ui->IEdQtTotal->setText(Duas((q * Numero(ui->REdVrUnit->text()).value_or(Fixo())).arredonda(4)));
-        ui->REdTLiqGr->setText(Duas((q * liq).arredonda(4)));
-        return;
-    }
-    Fixo soma;
-    for (int i = 0; i < QtSlots; ++i)
-        soma += Numero(slot(i)->text()).value_or(Fixo());
-    ui->IEdQtTotal->setText(soma.paraTexto());
-    ui->REdTLiqGr->setText(Duas((soma * liq).arredonda(4)));
+    TotalizaItemMP(ComGrade, this, ui->IEdQt, ui->REdVrUnit, ui->REdVrliq, ui->IEdQtTotal, ui->REdTLiqGr);
 }
 
 confmp::ItemParcial TFMPConfP::itemDaTela() const

@@ -28,38 +28,9 @@ namespace {
 
 const char *const MsgParcialComCT = "Pedido teve confirmação total.\r\rConfirmação parcial cancelada!";
 
-std::unique_ptr<estoque::GravacaoConjunta> gravacaoConf(db::Conexao *c)
-{
-    return c ? std::make_unique<estoque::GravacaoConjunta>(c) : std::make_unique<estoque::GravacaoConjunta>();
-}
-
-void abreConf(db::DataSet *ds, const QStringList &sql, const QVariantMap &params)
-{
-    ds->close();
-    ds->limpaParametros();
-    ds->setSql(sql);
-    for (auto it = params.cbegin(); it != params.cend(); ++it)
-        ds->setParametro(it.key(), it.value());
-    ds->open();
-}
-
 QString txtConf(db::DataSet *ds, const char *c)
 {
     return ds->campo(QLatin1String(c)).asString();
-}
-
-QVariantMap chaveOrdem(const QString &codPed, int codFornec)
-{
-    return {{QStringLiteral("CODPED"), codPed.trimmed()}, {QStringLiteral("CODFORNEC"), codFornec}};
-}
-
-bool bloqueiaOrdem(estoque::GravacaoConjunta &g, const QString &codPed, int codFornec)
-{
-    return g.bloqueia({QStringLiteral("select Codigo from MPPed where Flag <> 3"),
-                       QStringLiteral("and Codigo = cast(:CODPED as varchar(7))"),
-                       QStringLiteral("and CodFornec = :CODFORNEC"), QStringLiteral("with lock")},
-                      chaveOrdem(codPed, codFornec))
-           > 0;
 }
 
 QStringList sqlItensDe(const QString &tabela)
@@ -89,7 +60,7 @@ db::DataSet *estoqueTravado(estoque::GravacaoConjunta &g, const QString &codProd
                 QStringLiteral("and CodTipo = :CODTIPO"), QStringLiteral("with lock")},
                k);
     db::DataSet *est = g.conjunto(FModuleMP->IBDSMPEstoque);
-    abreConf(est, estoque::selectComNomes(QStringLiteral("MPEstoque"), estoque::Material::MateriaPrima) + CondProduto, k);
+    pedidomp::AbreCom(est, estoque::selectComNomes(QStringLiteral("MPEstoque"), estoque::Material::MateriaPrima) + CondProduto, k);
     return est;
 }
 
@@ -118,7 +89,7 @@ EstadoEstoque posta(estoque::GravacaoConjunta &g, db::DataSet *est, const Postag
     QVariantMap k = chaveProduto(p.codProd, p.codCor, p.codTipo);
     k.insert(QStringLiteral("CODFORNEC"), p.codFornec);
     k.insert(QStringLiteral("DTLANC"), p.dia);
-    abreConf(ent,
+    pedidomp::AbreCom(ent,
              estoque::selectComNomes(QStringLiteral("MPEnt"), estoque::Material::MateriaPrima) + CondProduto
                  + QStringList{QStringLiteral("and a.CodFornec = :CODFORNEC"), QStringLiteral("and a.DtLanc = :DTLANC"),
                                QStringLiteral("order by a.Codigo")},
@@ -179,7 +150,7 @@ TotaisConf totaisDe(db::DataSet *itens)
 
 QVariantMap chaveConf(const QString &codConf, const QString &codPed, int codFornec)
 {
-    QVariantMap k = chaveOrdem(codPed, codFornec);
+    QVariantMap k = pedidomp::ChavePedido(codPed, codFornec);
     k.insert(QStringLiteral("CODCONF"), codConf);
     return k;
 }
@@ -193,11 +164,11 @@ const QStringList SqlCabConf{QStringLiteral("select * from MPPedC"), QStringLite
 void gravaCabecalhoConf(estoque::GravacaoConjunta &g, const ItemParcial &it)
 {
     db::DataSet *itens = g.conjunto(FModuleMP->IBDSMPPedItemC);
-    abreConf(itens, sqlItensDe(QStringLiteral("MPPedItemC")) << QStringLiteral("and a.CodConf = cast(:CODCONF as varchar(2))"),
+    pedidomp::AbreCom(itens, sqlItensDe(QStringLiteral("MPPedItemC")) << QStringLiteral("and a.CodConf = cast(:CODCONF as varchar(2))"),
              chaveConf(it.codConf, it.codPed, it.codFornec));
     const TotaisConf t = totaisDe(itens);
     db::DataSet *cab = g.conjunto(FModuleMP->IBDSMPPedC);
-    abreConf(cab, SqlCabConf, chaveConf(it.codConf, it.codPed, it.codFornec));
+    pedidomp::AbreCom(cab, SqlCabConf, chaveConf(it.codConf, it.codPed, it.codFornec));
     if (cab->isEmpty()) {
         cab->append();
         cab->campo(QStringLiteral("CODIGO")).setAsString(it.codConf);
@@ -311,10 +282,10 @@ ResultadoTotal ConfirmaTotal(const DadosConfTotal &d, db::Conexao *conexao)
     ResultadoTotal res;
     const bool baixa = BaixaEstoque();
     const QString codPed = d.codPed.trimmed();
-    std::unique_ptr<estoque::GravacaoConjunta> g = gravacaoConf(conexao);
+    std::unique_ptr<estoque::GravacaoConjunta> g = pedidomp::GravacaoEm(conexao);
     Recusa recusa;
     try {
-        const bool existe = bloqueiaOrdem(*g, codPed, d.codFornec);
+        const bool existe = pedidomp::BloqueiaPedido(*g, codPed, d.codFornec);
         if (d.aposBloqueio)
             d.aposBloqueio();
         db::DataSet *ped = g->consulta({QStringLiteral("select * from MPPed where Flag <> 3"),
@@ -324,8 +295,8 @@ ResultadoTotal ConfirmaTotal(const DadosConfTotal &d, db::Conexao *conexao)
         ped->setParametro(QStringLiteral("CODFORNEC"), d.codFornec);
         ped->open();
         db::DataSet *itens = g->conjunto(FModuleMP->IBDSMPPedItem);
-        abreConf(itens, sqlItensDe(QStringLiteral("MPPedItem")) << QStringLiteral("order by a.Codigo"),
-                 chaveOrdem(codPed, d.codFornec));
+        pedidomp::AbreCom(itens, sqlItensDe(QStringLiteral("MPPedItem")) << QStringLiteral("order by a.Codigo"),
+                 pedidomp::ChavePedido(codPed, d.codFornec));
         res.itens = existe ? itens->recordCount() : 0;
         if (res.itens == 0) {
             recusa = {QString::fromUtf8(MsgSemItem), Tipo::Erro};
@@ -347,8 +318,8 @@ ResultadoTotal ConfirmaTotal(const DadosConfTotal &d, db::Conexao *conexao)
         const QString fornec = txtConf(ped, "FORNEC");
         const QString pj = txtConf(ped, "PJ").trimmed();
         db::DataSet *conf = g->conjunto(FModuleMP->IBDSMPPedItemC);
-        abreConf(conf, sqlItensDe(QStringLiteral("MPPedItemC")) << QStringLiteral("and 1 = 0"),
-                 chaveOrdem(codPed, d.codFornec));
+        pedidomp::AbreCom(conf, sqlItensDe(QStringLiteral("MPPedItemC")) << QStringLiteral("and 1 = 0"),
+                 pedidomp::ChavePedido(codPed, d.codFornec));
         int i = 0;
         for (itens->first(); !itens->eof(); itens->next()) {
             ++i;
@@ -390,7 +361,7 @@ ResultadoTotal ConfirmaTotal(const DadosConfTotal &d, db::Conexao *conexao)
                 d.gravado(i);
         }
         db::DataSet *cab = g->conjunto(FModuleMP->IBDSMPPedC);
-        abreConf(cab, SqlCabConf, chaveConf(QStringLiteral("CT"), codPed, d.codFornec));
+        pedidomp::AbreCom(cab, SqlCabConf, chaveConf(QStringLiteral("CT"), codPed, d.codFornec));
         cab->append();
         cab->campo(QStringLiteral("CODIGO")).setAsString(QStringLiteral("CT"));
         cab->campo(QStringLiteral("CODPED")).setAsString(codPed);
@@ -437,11 +408,11 @@ namespace {
 Resultado alteraParcial(const ItemParcial &it, bool remove, db::Conexao *conexao)
 {
     const bool baixa = BaixaEstoque();
-    std::unique_ptr<estoque::GravacaoConjunta> g = gravacaoConf(conexao);
+    std::unique_ptr<estoque::GravacaoConjunta> g = pedidomp::GravacaoEm(conexao);
     Recusa recusa;
     EstadoEstoque estado;
     try {
-        if (!bloqueiaOrdem(*g, it.codPed, it.codFornec))
+        if (!pedidomp::BloqueiaPedido(*g, it.codPed, it.codFornec))
             throw estoque::RegistroAlterado();
         recusa.texto = confereConfirmacao(*g, it, it.nova && !remove);
         if (!recusa.texto.isEmpty())
@@ -449,7 +420,7 @@ Resultado alteraParcial(const ItemParcial &it, bool remove, db::Conexao *conexao
         const QVariantMap kp = chaveProduto(it.codProd, it.codCor, it.codTipo);
         db::DataSet *est = estoqueTravado(*g, it.codProd, it.codCor, it.codTipo);
         db::DataSet *ped = g->consulta(sqlItensDe(QStringLiteral("MPPedItem")) + CondProduto);
-        for (auto k : {chaveOrdem(it.codPed, it.codFornec), kp})
+        for (auto k : {pedidomp::ChavePedido(it.codPed, it.codFornec), kp})
             for (auto x = k.cbegin(); x != k.cend(); ++x)
                 ped->setParametro(x.key(), x.value());
         ped->open();
@@ -468,7 +439,7 @@ Resultado alteraParcial(const ItemParcial &it, bool remove, db::Conexao *conexao
         db::DataSet *item = g->conjunto(FModuleMP->IBDSMPPedItemC);
         QVariantMap kc = chaveConf(it.codConf, it.codPed, it.codFornec);
         kc.insert(kp);
-        abreConf(item,
+        pedidomp::AbreCom(item,
                  sqlItensDe(QStringLiteral("MPPedItemC")) << QStringLiteral("and a.CodConf = cast(:CODCONF as varchar(2))")
                                                           << CondProduto,
                  kc);

@@ -204,6 +204,82 @@ bool SaidaFornecedor(QCheckBox *pj, QLineEdit *codigo, QLineEdit *nome, QWidget 
     return true;
 }
 
+bool DentroDe(QWidget *w, QWidget *pai)
+{
+    for (; w; w = w->parentWidget())
+        if (w == pai)
+            return true;
+    return false;
+}
+
+bool CodigoMP(QLineEdit *codigo, QLineEdit *nome, bool cor, FormLoc *lista, db::DataSet *ds)
+{
+    const QString t = codigo->text().trimmed();
+    if (!t.isEmpty()) {
+        if (!ValidaInteiro(t, true))
+            return false;
+        const QString normal = cor ? ZeroEsquerda(t, 2) : t;
+        const QVariant v = FModule->conexao()->valor(
+            QStringLiteral("select Tipo from ") + (cor ? QStringLiteral("MPCor") : QStringLiteral("MPTipo"))
+                + QStringLiteral(" where Flag <> 3 and Codigo = ?"),
+            {normal.toInt()});
+        if (v.isValid() && !v.isNull()) {
+            codigo->setText(normal);
+            nome->setText(v.toString());
+            return true;
+        }
+    }
+    if (ExecutaModal(*lista) != FormLoc::Escolhido || !ds->active() || ds->isEmpty())
+        return false;
+    const QString c = ds->campo(QStringLiteral("CODIGO")).asString();
+    codigo->setText(cor ? ZeroEsquerda(c, 2) : c);
+    nome->setText(ds->campo(QStringLiteral("TIPO")).asString());
+    return true;
+}
+
+std::optional<PedidoLido> PedidoDoCampo(QLineEdit *codPedido, QLineEdit *codFornec, bool comGrade, QWidget *pai)
+{
+    const QString t = codPedido->text().trimmed();
+    std::optional<PedidoLido> p;
+    if (!t.isEmpty()) {
+        if (!ValidaInteiro(t, true))
+            return std::nullopt;
+        p = LePedido(NumeroPedido(t), codFornec->text().trimmed().toInt());
+    }
+    if (!p)
+        p = EscolhePedidoMP(comGrade, pai);
+    return p;
+}
+
+QLineEdit *SlotQt(const QWidget *form, int i)
+{
+    return form->findChild<QLineEdit *>(QStringLiteral("EdQt%1").arg(i + 1));
+}
+
+void MostraPrecoLiquido(QLineEdit *vrUnit, QLineEdit *vrLiq, const QLineEdit *desc1, const QLineEdit *desc2)
+{
+    const Fixo unit = Numero(vrUnit->text()).value_or(Fixo());
+    vrUnit->setText(Duas(unit));
+    vrLiq->setText(Duas(PrecoLiquido(unit, LeDesconto(desc1->text()), LeDesconto(desc2->text()))));
+}
+
+void TotalizaItemMP(bool comGrade, const QWidget *form, const QLineEdit *qt, const QLineEdit *vrUnit,
+                    const QLineEdit *vrLiq, QLineEdit *qtTotal, QLineEdit *tLiqGr)
+{
+    const Fixo liq = Numero(vrLiq->text()).value_or(Fixo());
+    if (!comGrade) {
+        const Fixo q = Numero(qt->text()).value_or(Fixo());
+        qtTotal->setText(Duas((q * Numero(vrUnit->text()).value_or(Fixo())).arredonda(4)));
+        tLiqGr->setText(Duas((q * liq).arredonda(4)));
+        return;
+    }
+    Fixo soma;
+    for (int i = 0; i < QtSlots; ++i)
+        soma += Numero(SlotQt(form, i)->text()).value_or(Fixo());
+    qtTotal->setText(soma.paraTexto());
+    tLiqGr->setText(Duas((soma * liq).arredonda(4)));
+}
+
 bool NomesTamanho::usado(int slot) const
 {
     return !serie1.value(slot).trimmed().isEmpty() || !serie2.value(slot).trimmed().isEmpty();

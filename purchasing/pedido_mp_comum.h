@@ -88,6 +88,33 @@ std::optional<PedidoLido> EscolhePedidoMP(bool comGrade, QWidget *pai);
 // (refocus) when nothing was chosen.  Fills code and name.
 bool SaidaFornecedor(QCheckBox *pj, QLineEdit *codigo, QLineEdit *nome, QWidget *pai);
 
+// Whether the widget is pai or lies inside it (a focus move into a group box).
+bool DentroDe(QWidget *w, QWidget *pai);
+
+// A raw-material colour or type field: a typed integer code that names a live row fills
+// the name, else the list (lista on ds) is shown.  Colours are written with two digits.
+// False (refocus) when the code is not an integer or nothing was chosen.
+bool CodigoMP(QLineEdit *codigo, QLineEdit *nome, bool cor, FormLoc *lista, db::DataSet *ds);
+
+// The order shown in the order number field: a typed number must be an integer and is read
+// for the supplier in codFornec; when it names no live order the list of the grid kind is
+// shown.  nullopt (refocus) when the number is not an integer or nothing was chosen.
+std::optional<PedidoLido> PedidoDoCampo(QLineEdit *codPedido, QLineEdit *codFornec, bool comGrade, QWidget *pai);
+
+// The quantity slot i (0-based) of an item form: its field "EdQt<i+1>".
+QLineEdit *SlotQt(const QWidget *form, int i);
+
+// The unit price just left: rewritten with two decimals, and the net price after the two
+// discounts shown in vrLiq.
+void MostraPrecoLiquido(QLineEdit *vrUnit, QLineEdit *vrLiq, const QLineEdit *desc1, const QLineEdit *desc2);
+
+// The item totals of an order or confirmation form.  Without the grid: qtTotal shows the
+// quantity times the unit price and tLiqGr the quantity times the net price.  With the
+// grid: qtTotal shows the sum of the form's slots and tLiqGr that sum times the net
+// price.  Products at four decimals, shown with two.
+void TotalizaItemMP(bool comGrade, const QWidget *form, const QLineEdit *qt, const QLineEdit *vrUnit,
+                    const QLineEdit *vrLiq, QLineEdit *qtTotal, QLineEdit *tLiqGr);
+
 // The size names of the slots: first series, second series.
 struct NomesTamanho {
     QStringList serie1, serie2;

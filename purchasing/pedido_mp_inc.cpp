@@ -32,42 +32,6 @@ using namespace pedidomp;
 
 namespace {
 
-bool dentroDe(QWidget *w, QWidget *pai)
-{
-    for (; w; w = w->parentWidget())
-        if (w == pai)
-            return true;
-    return false;
-}
-
-// A raw-material colour or type field: a typed integer code that names a row, else the
-// list.  Colours are written with two digits.
-template <class Lista>
-bool codigoMP(QLineEdit *codigo, QLineEdit *nome, bool cor, Lista *lista, db::DataSet *ds)
-{
-    const QString t = codigo->text().trimmed();
-    if (!t.isEmpty()) {
-        if (!ValidaInteiro(t, true))
-            return false;
-        const QString normal = cor ? ZeroEsquerda(t, 2) : t;
-        const QVariant v = FModule->conexao()->valor(
-            QStringLiteral("select Tipo from ") + (cor ? QStringLiteral("MPCor") : QStringLiteral("MPTipo"))
-                + QStringLiteral(" where Flag <> 3 and Codigo = ?"),
-            {normal.toInt()});
-        if (v.isValid() && !v.isNull()) {
-            codigo->setText(normal);
-            nome->setText(v.toString());
-            return true;
-        }
-    }
-    if (ExecutaModal(*lista) != FormLoc::Escolhido || !ds->active() || ds->isEmpty())
-        return false;
-    const QString c = ds->campo(QStringLiteral("CODIGO")).asString();
-    codigo->setText(cor ? ZeroEsquerda(c, 2) : c);
-    nome->setText(ds->campo(QStringLiteral("TIPO")).asString());
-    return true;
-}
-
 // The name of a colour or type code shown (empty when it names nothing).
 QString nomeMP(bool cor, const QString &codigo)
 {
@@ -123,7 +87,7 @@ TFMPPedInc::~TFMPPedInc()
 
 QLineEdit *TFMPPedInc::slot(int i) const
 {
-    return findChild<QLineEdit *>(QStringLiteral("EdQt%1").arg(i + 1));
+    return SlotQt(this, i);
 }
 
 void TFMPPedInc::showEvent(QShowEvent *e)
@@ -141,7 +105,7 @@ void TFMPPedInc::focoMudou(QWidget *antigo, QWidget *novo)
         return;
     if (novo == ui->BtnAbandonar || novo == ui->BtnListar || novo == ui->BtnNovo)
         return;
-    if (dentroDe(novo, ui->GrpBoxProduto) && !dentroDe(antigo, ui->GrpBoxProduto) && !GrpBoxProdutoEnter())
+    if (DentroDe(novo, ui->GrpBoxProduto) && !DentroDe(antigo, ui->GrpBoxProduto) && !GrpBoxProdutoEnter())
         return;
     if ((novo == ui->IEdQt || novo == ui->REdVrUnit) && antigo != novo)
         REdVrUnitEnter(static_cast<QLineEdit *>(novo));
@@ -339,12 +303,12 @@ bool TFMPPedInc::EdCodProdExit()
 
 bool TFMPPedInc::EdCodCorExit()
 {
-    return codigoMP(ui->EdCodCor, ui->EdCor, true, garanteFMPCorLoc(this), FModuleMP->IBDSMPCor);
+    return CodigoMP(ui->EdCodCor, ui->EdCor, true, garanteFMPCorLoc(this), FModuleMP->IBDSMPCor);
 }
 
 bool TFMPPedInc::EdCodTipoExit()
 {
-    return codigoMP(ui->EdCodTipo, ui->EdTipo, false, garanteFMPTipoLoc(this), FModuleMP->IBDSMPTipo);
+    return CodigoMP(ui->EdCodTipo, ui->EdTipo, false, garanteFMPTipoLoc(this), FModuleMP->IBDSMPTipo);
 }
 
 bool TFMPPedInc::REdVrUnitEnter(QLineEdit *campo)
@@ -393,12 +357,8 @@ bool TFMPPedInc::REdVrUnitExit(QLineEdit *campo)
 {
     if (!ValidaReal(campo->text(), true))
         return false;
-    if (campo == ui->REdVrUnit) {
-        const Fixo unit = Numero(campo->text()).value_or(Fixo());
-        campo->setText(Duas(unit));
-        ui->REdVrliq->setText(
-            Duas(PrecoLiquido(unit, LeDesconto(ui->REdDesc1->text()), LeDesconto(ui->REdDesc2->text()))));
-    }
+    if (campo == ui->REdVrUnit)
+        MostraPrecoLiquido(ui->REdVrUnit, ui->REdVrliq, ui->REdDesc1, ui->REdDesc2);
     TotalizaItem();
     return true;
 }
@@ -413,18 +373,7 @@ bool TFMPPedInc::EdQtExit(QLineEdit *campo)
 
 void TFMPPedInc::TotalizaItem()
 {
-    const Fixo liq = Numero(ui->REdVrliq->text()).value_or(Fixo());
-    if (!ComGrade) {
-        const Fixo q = Numero(ui->IEdQt->text()).value_or(Fixo());
-        ui->IEdQtTotal->setText(Duas((q * Numero(ui->REdVrUnit->text()).value_or(Fixo())).arredonda(4)));
-        ui->REdTLiqGr->setText(Duas((q * liq).arredonda(4)));
-        return;
-    }
-    Fixo soma;
-    for (int i = 0; i < QtSlots; ++i)
-        soma += Numero(slot(i)->text()).value_or(Fixo());
-    ui->IEdQtTotal->setText(soma.paraTexto());
-    ui->REdTLiqGr->setText(Duas((soma * liq).arredonda(4)));
+    TotalizaItemMP(ComGrade, this, ui->IEdQt, ui->REdVrUnit, ui->REdVrliq, ui->IEdQtTotal, ui->REdTLiqGr);
 }
 
 void TFMPPedInc::BtnAcrescClick()

@@ -22,43 +22,13 @@ const char *const MsgJaTemItemConfirmado = "Pedido já tem item confirmado.  Exc
 
 namespace {
 
-std::unique_ptr<estoque::GravacaoConjunta> gravacaoEm(db::Conexao *c)
-{
-    return c ? std::make_unique<estoque::GravacaoConjunta>(c) : std::make_unique<estoque::GravacaoConjunta>();
-}
-
-void abrePed(db::DataSet *ds, const QStringList &sql, const QVariantMap &params)
-{
-    ds->close();
-    ds->limpaParametros();
-    ds->setSql(sql);
-    for (auto it = params.cbegin(); it != params.cend(); ++it)
-        ds->setParametro(it.key(), it.value());
-    ds->open();
-}
-
-QVariantMap chavePed(const QString &codPed, int codFornec)
-{
-    return {{QStringLiteral("CODPED"), codPed.trimmed()}, {QStringLiteral("CODFORNEC"), codFornec}};
-}
-
-// Locks the live order row until the action ends; false when there is none.
-bool bloqueiaPedido(estoque::GravacaoConjunta &g, const QString &codPed, int codFornec)
-{
-    return g.bloqueia({QStringLiteral("select Codigo from MPPed where Flag <> 3"),
-                       QStringLiteral("and Codigo = cast(:CODPED as varchar(7))"),
-                       QStringLiteral("and CodFornec = :CODFORNEC"), QStringLiteral("with lock")},
-                      chavePed(codPed, codFornec))
-           > 0;
-}
-
 int contaEm(estoque::GravacaoConjunta &g, const QString &tabela, const QString &codPed, int codFornec)
 {
     db::DataSet *q = g.consulta({QStringLiteral("select count(*) as N from ") + tabela,
                                  QStringLiteral("where Flag <> 3"),
                                  QStringLiteral("and CodPed = cast(:CODPED as varchar(7))"),
                                  QStringLiteral("and CodFornec = :CODFORNEC")});
-    const QVariantMap k = chavePed(codPed, codFornec);
+    const QVariantMap k = ChavePedido(codPed, codFornec);
     for (auto it = k.cbegin(); it != k.cend(); ++it)
         q->setParametro(it.key(), it.value());
     q->open();
@@ -113,7 +83,7 @@ void gravaTotais(estoque::GravacaoConjunta &g, db::DataSet *cab, const Totais &t
 template <class F>
 Resultado naGravacao(db::Conexao *conexao, F corpo)
 {
-    std::unique_ptr<estoque::GravacaoConjunta> g = gravacaoEm(conexao);
+    std::unique_ptr<estoque::GravacaoConjunta> g = GravacaoEm(conexao);
     QString recusa;
     try {
         if (!corpo(*g, recusa)) {
@@ -132,6 +102,35 @@ Resultado naGravacao(db::Conexao *conexao, F corpo)
 }
 
 } // namespace
+
+std::unique_ptr<estoque::GravacaoConjunta> GravacaoEm(db::Conexao *c)
+{
+    return c ? std::make_unique<estoque::GravacaoConjunta>(c) : std::make_unique<estoque::GravacaoConjunta>();
+}
+
+void AbreCom(db::DataSet *ds, const QStringList &sql, const QVariantMap &params)
+{
+    ds->close();
+    ds->limpaParametros();
+    ds->setSql(sql);
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        ds->setParametro(it.key(), it.value());
+    ds->open();
+}
+
+QVariantMap ChavePedido(const QString &codPed, int codFornec)
+{
+    return {{QStringLiteral("CODPED"), codPed.trimmed()}, {QStringLiteral("CODFORNEC"), codFornec}};
+}
+
+bool BloqueiaPedido(estoque::GravacaoConjunta &g, const QString &codPed, int codFornec)
+{
+    return g.bloqueia({QStringLiteral("select Codigo from MPPed where Flag <> 3"),
+                       QStringLiteral("and Codigo = cast(:CODPED as varchar(7))"),
+                       QStringLiteral("and CodFornec = :CODFORNEC"), QStringLiteral("with lock")},
+                      ChavePedido(codPed, codFornec))
+           > 0;
+}
 
 Fixo ValorFixo(const QVariant &v)
 {
@@ -228,14 +227,14 @@ Resultado GravaItem(const Cabecalho &c, const Item &item, db::Conexao *conexao)
 {
     return naGravacao(conexao, [&](estoque::GravacaoConjunta &g, QString &recusa) {
         const QString codPed = c.codigo.trimmed();
-        bloqueiaPedido(g, codPed, c.codFornec);
+        BloqueiaPedido(g, codPed, c.codFornec);
         if (temCTEm(g, codPed, c.codFornec)) {
             recusa = QString::fromUtf8(MsgAlteracaoNegada);
             return false;
         }
         // The item: the one of the same product, colour and type, or a new one.
         db::DataSet *itens = g.conjunto(FModuleMP->IBDSMPPedItem);
-        abrePed(itens, SqlItens, chavePed(codPed, c.codFornec));
+        AbreCom(itens, SqlItens, ChavePedido(codPed, c.codFornec));
         bool achou = false;
         for (itens->first(); !itens->eof(); itens->next())
             if (itens->campo(QStringLiteral("CODPROD")).asString().trimmed().compare(item.codProd.trimmed(),
@@ -271,13 +270,13 @@ Resultado GravaItem(const Cabecalho &c, const Item &item, db::Conexao *conexao)
 
         // The header: created with the first item, its data kept in step with the form.
         db::DataSet *cab = g.conjunto(FModuleMP->IBDSMPPed);
-        abrePed(cab,
+        AbreCom(cab,
                 {QStringLiteral("select * from MPPed"), QStringLiteral("where Flag <> 3"),
                  QStringLiteral("and Codigo = cast(:CODPED as varchar(7))"), QStringLiteral("and CodFornec = :CODFORNEC")},
-                chavePed(codPed, c.codFornec));
+                ChavePedido(codPed, c.codFornec));
         const QString d1 = TextoDesconto(c.desc1), d2 = TextoDesconto(c.desc2);
         const QString pj = c.pj ? QStringLiteral("Sim") : QStringLiteral("Não");
-        abrePed(itens, SqlItens, chavePed(codPed, c.codFornec));
+        AbreCom(itens, SqlItens, ChavePedido(codPed, c.codFornec));
         const Totais t = somaItens(itens);
         if (cab->isEmpty()) {
             cab->append();
@@ -314,13 +313,13 @@ Resultado EliminaItem(const QString &codPed, int codFornec, const QString &codPr
                       db::Conexao *conexao)
 {
     return naGravacao(conexao, [&](estoque::GravacaoConjunta &g, QString &recusa) {
-        bloqueiaPedido(g, codPed, codFornec);
+        BloqueiaPedido(g, codPed, codFornec);
         if (temCTEm(g, codPed, codFornec)) {
             recusa = QString::fromUtf8(MsgAlteracaoNegada);
             return false;
         }
         db::DataSet *itens = g.conjunto(FModuleMP->IBDSMPPedItem);
-        abrePed(itens, SqlItens, chavePed(codPed, codFornec));
+        AbreCom(itens, SqlItens, ChavePedido(codPed, codFornec));
         bool achou = false;
         for (itens->first(); !itens->eof(); itens->next())
             if (itens->campo(QStringLiteral("CODPROD")).asString().trimmed().compare(codProd.trimmed(), Qt::CaseInsensitive) == 0
@@ -333,12 +332,12 @@ Resultado EliminaItem(const QString &codPed, int codFornec, const QString &codPr
             throw estoque::RegistroAlterado();   // removed at another station meanwhile
         g.marcaExcluido(itens);
         db::DataSet *cab = g.conjunto(FModuleMP->IBDSMPPed);
-        abrePed(cab,
+        AbreCom(cab,
                 {QStringLiteral("select * from MPPed"), QStringLiteral("where Flag <> 3"),
                  QStringLiteral("and Codigo = cast(:CODPED as varchar(7))"), QStringLiteral("and CodFornec = :CODFORNEC")},
-                chavePed(codPed, codFornec));
+                ChavePedido(codPed, codFornec));
         if (!cab->isEmpty()) {
-            abrePed(itens, SqlItens, chavePed(codPed, codFornec));
+            AbreCom(itens, SqlItens, ChavePedido(codPed, codFornec));
             gravaTotais(g, cab, somaItens(itens));
         }
         return true;
@@ -348,7 +347,7 @@ Resultado EliminaItem(const QString &codPed, int codFornec, const QString &codPr
 Resultado ExcluiPedido(const QString &codPed, int codFornec, db::Conexao *conexao, const GanchosExclusao &ganchos)
 {
     return naGravacao(conexao, [&](estoque::GravacaoConjunta &g, QString &recusa) {
-        if (!bloqueiaPedido(g, codPed, codFornec))
+        if (!BloqueiaPedido(g, codPed, codFornec))
             throw estoque::RegistroAlterado();   // deleted at another station meanwhile
         if (contaEm(g, QStringLiteral("MPPedC"), codPed, codFornec) > 0) {
             recusa = QString::fromUtf8(MsgJaTemConfirmacao);
@@ -360,7 +359,7 @@ Resultado ExcluiPedido(const QString &codPed, int codFornec, db::Conexao *conexa
         }
         // Each item once, in the order read; a failure ends the walk (and undoes it).
         db::DataSet *itens = g.conjunto(FModuleMP->IBDSMPPedItem);
-        abrePed(itens, SqlItens, chavePed(codPed, codFornec));
+        AbreCom(itens, SqlItens, ChavePedido(codPed, codFornec));
         const int n = itens->recordCount();
         for (int i = 0; i < n; ++i) {
             itens->setRecNo(i + 1);
@@ -369,10 +368,10 @@ Resultado ExcluiPedido(const QString &codPed, int codFornec, db::Conexao *conexa
                 ganchos.aposItem(i + 1);
         }
         db::DataSet *cab = g.conjunto(FModuleMP->IBDSMPPed);
-        abrePed(cab,
+        AbreCom(cab,
                 {QStringLiteral("select * from MPPed"), QStringLiteral("where Flag <> 3"),
                  QStringLiteral("and Codigo = cast(:CODPED as varchar(7))"), QStringLiteral("and CodFornec = :CODFORNEC")},
-                chavePed(codPed, codFornec));
+                ChavePedido(codPed, codFornec));
         if (cab->isEmpty())
             throw estoque::RegistroAlterado();
         g.marcaExcluido(cab);

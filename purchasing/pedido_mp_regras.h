@@ -19,12 +19,21 @@
 #include <QString>
 #include <QVariant>
 
+#include <QStringList>
+#include <QVariantMap>
+
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace vx::db {
 class Conexao;
+class DataSet;
+}
+
+namespace vx::estoque {
+class GravacaoConjunta;
 }
 
 namespace vx::pedidomp {
@@ -116,5 +125,15 @@ Resultado ExcluiPedido(const QString &codPed, int codFornec, db::Conexao *conexa
                        const GanchosExclusao &g = {});
 extern const char *const MsgJaTemConfirmacao;
 extern const char *const MsgJaTemItemConfirmado;
+
+// What the order and confirmation writes share.
+// The joint write on that connection (null: the application's).
+std::unique_ptr<estoque::GravacaoConjunta> GravacaoEm(db::Conexao *c);
+// Reopens the data set on the statement with those named parameters.
+void AbreCom(db::DataSet *ds, const QStringList &sql, const QVariantMap &params);
+// The parameters CODPED (trimmed) and CODFORNEC that name an order.
+QVariantMap ChavePedido(const QString &codPed, int codFornec);
+// Locks the live order row until the write ends; false when there is none.
+bool BloqueiaPedido(estoque::GravacaoConjunta &g, const QString &codPed, int codFornec);
 
 } // namespace vx::pedidomp
