@@ -1,4 +1,5 @@
 #include "fiscal_issued/padf_inc_form.h"
+#include "finance/financeiro_regras.h"
 
 #include "ui_TFPADFInc.h"
 
@@ -83,7 +84,7 @@ QString dataCurta(const QDate &d)
 
 QString formataMilhar(Fixo v)
 {
-    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v.paraTexto(2).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(), 'f', 2);
+    return financeiro::TextoValorMilhar(v);
 }
 
 QTableWidgetItem *celula(const QString &t)

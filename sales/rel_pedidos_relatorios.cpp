@@ -196,7 +196,7 @@ void CarregaPedidosRel(db::TabelaMemoria &t, const SelecaoRelPed &s)
                                                                     "and CodPed = ?"),
                                                      {l.value(0)})) {
                 const Fixo q(c.value(0).toInt());
-                const Fixo e = calculos::multiplicaPar(q, Fixo(c.value(1).toDouble()));
+                const Fixo e = calculos::multiplicaPar(q, rpdFixo(c.value(1)));
                 qt += q;
                 ttl += e;
                 fin += rpdFixo(c.value(2)) + e;
