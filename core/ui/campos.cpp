@@ -2,7 +2,10 @@
 
 #include "core/usecundaria.h"
 
+#include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QRegularExpression>
 
 namespace vx {
@@ -75,6 +78,102 @@ bool soMascara(const QLineEdit *campo)
     if (campo->inputMask().isEmpty())
         return campo->text().trimmed().isEmpty();
     return VazioSeMascara(campo->text()).isEmpty();
+}
+
+int primeiraPosicaoLivre(const QLineEdit *campo)
+{
+    const QString mascara = campo->inputMask();
+    if (mascara.isEmpty())
+        return -1;
+    // The mask's positions (QLineEdit::setInputMask): meta characters take none, "\\" makes
+    // the next character a literal, ";" starts the blank character.
+    static const QString editaveis = QStringLiteral("AaNnXx90Dd#HhBb");
+    static const QString metas = QStringLiteral("<>!{}[]");
+    QList<bool> editavel;
+    QChar branco = QLatin1Char(' ');
+    bool escape = false;
+    for (int i = 0; i < mascara.size(); ++i) {
+        const QChar c = mascara.at(i);
+        if (escape) {
+            editavel << false;
+            escape = false;
+        } else if (c == QLatin1Char('\\')) {
+            escape = true;
+        } else if (c == QLatin1Char(';')) {
+            if (i + 1 < mascara.size())
+                branco = mascara.at(i + 1);
+            break;
+        } else if (!metas.contains(c)) {
+            editavel << editaveis.contains(c);
+        }
+    }
+    const QString mostrado = campo->displayText();
+    for (int i = 0; i < editavel.size() && i < mostrado.size(); ++i)
+        if (editavel.at(i) && mostrado.at(i) == branco)
+            return i;
+    return -1;
+}
+
+namespace {
+
+// Moves the cursor of a masked edit back to its first blank when it stands past it.
+void voltaAoPrimeiroBranco(QLineEdit *campo)
+{
+    if (campo->inputMask().isEmpty() || campo->hasSelectedText())
+        return;
+    const int livre = primeiraPosicaoLivre(campo);
+    if (livre >= 0 && campo->cursorPosition() > livre)
+        campo->setCursorPosition(livre);
+}
+
+class GuiaCursorMascara : public QObject {
+public:
+    explicit GuiaCursorMascara(QLineEdit *campo) : QObject(campo), campo_(campo)
+    {
+        setObjectName(QStringLiteral("vx_guiaCursorMascara"));
+        campo->installEventFilter(this);
+        // A text the program sets moves the cursor to its end; typing would go nowhere.
+        connect(campo, &QLineEdit::textChanged, this, [this] {
+            if (campo_->hasFocus() && !campo_->isModified())
+                voltaAoPrimeiroBranco(campo_);
+        });
+    }
+
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        if (objeto != campo_)
+            return false;
+        if (evento->type() == QEvent::MouseButtonRelease) {
+            if (static_cast<QMouseEvent *>(evento)->button() == Qt::LeftButton)
+                voltaAoPrimeiroBranco(campo_);
+        } else if (evento->type() == QEvent::FocusIn) {
+            // Tab, Backtab and shortcuts: the edit itself goes to the first blank; a click
+            // places the cursor when it is released.
+            switch (static_cast<QFocusEvent *>(evento)->reason()) {
+            case Qt::TabFocusReason:
+            case Qt::BacktabFocusReason:
+            case Qt::ShortcutFocusReason:
+            case Qt::MouseFocusReason:
+                break;
+            default:
+                voltaAoPrimeiroBranco(campo_);
+                break;
+            }
+        }
+        return false;
+    }
+
+private:
+    QLineEdit *campo_;
+};
+
+} // namespace
+
+void guiaCursorMascara(QLineEdit *campo)
+{
+    if (campo->findChild<GuiaCursorMascara *>(QStringLiteral("vx_guiaCursorMascara"), Qt::FindDirectChildrenOnly))
+        return;
+    new GuiaCursorMascara(campo);
 }
 
 } // namespace vx

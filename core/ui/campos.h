@@ -8,6 +8,7 @@
 //    separator and (where the form allows it) a leading minus can be typed or pasted.
 //  - "MEd..." a masked edit (QLineEdit with an input mask); holding only the mask's
 //    literal characters and blanks, it counts as empty.
+//  - Any edit with an input mask keeps its cursor where typing can start (guiaCursorMascara).
 //
 // FormBase applies these to its edits (FormBase::configuraCampos); the functions are
 // public for forms that build edits at run time.
@@ -53,5 +54,17 @@ void ajustaCampoNumerico(QLineEdit *campo);
 // True when the edit holds nothing (with an input mask: nothing but the mask's literal
 // characters and blanks).
 bool soMascara(const QLineEdit *campo);
+
+// The position of a masked edit's first blank, where the next typed character goes; -1
+// when every position is filled or the edit has no mask.
+int primeiraPosicaoLivre(const QLineEdit *campo);
+
+// Keeps the cursor of the edit, while it has an input mask, from standing past its first
+// blank, where typed digits would be lost: a click in the blank part of the field, the
+// focus given by the program, or a text set by the program while the field has the focus
+// leave the cursor on the first blank (Tab already puts it there).  A click among typed
+// characters, a selection or a filled field is left alone.  Once per edit; the mask may be
+// set or changed later.
+void guiaCursorMascara(QLineEdit *campo);
 
 } // namespace vx

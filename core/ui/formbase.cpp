@@ -26,13 +26,18 @@ bool dentro(const QWidget *recipiente, const QWidget *w)
     return recipiente && w && (recipiente == w || recipiente->isAncestorOf(w));
 }
 
-// Widgets in which Enter has a meaning of its own.
+// Widgets in which Enter has a meaning of its own: an editable memo (a new line) and the
+// editor of a grid cell (the cell's end).  On the grid itself Enter moves on.
 bool guardaEnter(QWidget *w, const QWidget *form)
 {
-    for (; w && w != form; w = w->parentWidget())
-        if (qobject_cast<QAbstractItemView *>(w) || qobject_cast<QPlainTextEdit *>(w)
-            || qobject_cast<QTextEdit *>(w))
+    for (QWidget *p = w; p && p != form; p = p->parentWidget()) {
+        if (auto *pt = qobject_cast<QPlainTextEdit *>(p))
+            return !pt->isReadOnly();
+        if (auto *te = qobject_cast<QTextEdit *>(p))
+            return !te->isReadOnly();
+        if (p != w && qobject_cast<QAbstractItemView *>(p) && w != static_cast<QAbstractItemView *>(p)->viewport())
             return true;
+    }
     return false;
 }
 
@@ -80,6 +85,8 @@ void FormBase::configuraCampos()
 {
     const auto edits = findChildren<QLineEdit *>();
     for (QLineEdit *ed : edits) {
+        if (campoProprio(ed, this))
+            guiaCursorMascara(ed);
         const TipoCampo tipo = tipoCampo(ed);
         if (tipo != TipoCampo::Quantidade && tipo != TipoCampo::Valor)
             continue;
@@ -88,6 +95,15 @@ void FormBase::configuraCampos()
         ed->setValidator(new ValidadorNumerico(ed));
         numericos_.append(ed);
     }
+    // Tab leaves a memo (Enter still makes a new line in it) and a grid whose cells are
+    // not edited.
+    for (QPlainTextEdit *pt : findChildren<QPlainTextEdit *>())
+        pt->setTabChangesFocus(true);
+    for (QTextEdit *te : findChildren<QTextEdit *>())
+        te->setTabChangesFocus(true);
+    for (QAbstractItemView *v : findChildren<QAbstractItemView *>())
+        if (v->editTriggers() == QAbstractItemView::NoEditTriggers && campoProprio(v, this))
+            v->setTabKeyNavigation(false);
 }
 
 void FormBase::permiteNegativo(QLineEdit *campo, bool sim)
@@ -150,6 +166,16 @@ void FormBase::isentaSaida(QWidget *destino)
     isentos_.append(destino);
 }
 
+void FormBase::regraEntrada(QWidget *painel, std::function<bool()> passo)
+{
+    for (Regra &r : entradas_)
+        if (r.campo == painel) {
+            r.regra = std::move(passo);
+            return;
+        }
+    entradas_.append({painel, std::move(passo)});
+}
+
 FormBase::Regra *FormBase::regraDe(QWidget *w)
 {
     for (Regra &r : regras_)
@@ -180,9 +206,35 @@ void FormBase::trocaFoco(QWidget *antigo, QWidget *novo)
     if (r && dentro(r->campo, novo))
         return;  // still inside the same field (the parts of a composite widget)
     ajustaNumerico(antigo);
-    if (!r || isento(novo))
+    if (r && !isento(novo) && !executa(*r))
         return;
-    executa(*r);
+    entra(antigo, novo);
+}
+
+void FormBase::entra(QWidget *antigo, QWidget *novo)
+{
+    // Where the focus stands now: an exit rule may have sent it on.
+    QWidget *atual = focusWidget();
+    if (!atual || !novo || fechando_ || !isVisible())
+        return;
+    const QList<Regra> copia = entradas_;
+    for (const Regra &e : copia) {
+        if (!e.campo || !e.regra || !dentro(e.campo, atual) || dentro(e.campo, antigo))
+            continue;
+        bool aceito = true;
+        {
+            Contador c(emRegra_);
+            aceito = e.regra();
+        }
+        if (!aceito && !fechando_ && isVisible()) {
+            QWidget *depois = focusWidget();
+            if (depois && dentro(e.campo, depois) && antigo && antigo->window() == this && antigo->isEnabled()) {
+                Contador c(emRegra_);
+                antigo->setFocus(Qt::TabFocusReason);
+            }
+        }
+        return;
+    }
 }
 
 bool FormBase::executa(Regra &r)
@@ -192,12 +244,17 @@ bool FormBase::executa(Regra &r)
     const std::function<bool()> regra = r.regra;
     if (!campo || !regra)
         return true;
+    const QPointer<QWidget> antes = focusWidget();
     bool aceito = true;
     {
         Contador c(emRegra_);
         aceito = regra();
     }
     if (!aceito && campo && !fechando_ && isVisible()) {
+        // A rule that names another field to fix has put the focus on it.
+        QWidget *agora = focusWidget();
+        if (agora && agora != antes.data() && !dentro(campo, agora) && agora->isVisible() && agora->isEnabled())
+            return aceito;
         Contador c(emRegra_);
         // As if the user had tabbed back: a line edit selects its text for retyping.
         campo->setFocus(Qt::TabFocusReason);

@@ -17,9 +17,12 @@
 // and is shown with vx::ExecutaModal (core/ui/modal.h).
 //
 // Keyboard: Enter moves the focus to the next control as Tab does; on a button it presses
-// the button; in multi-line edits and item views it keeps its own meaning (the form gets
-// nothing).  Esc clicks the abandon button (or rejects the form after fechaComEsc());
-// without either it does nothing.
+// the button; on an item grid it moves on too (the editor of a grid cell and a memo keep
+// their own meaning: Enter ends the cell, makes a new line).  Tab leaves a memo instead of
+// typing a tab, and leaves a read-only grid instead of walking its cells.  Esc clicks the
+// abandon button (or rejects the form after fechaComEsc()); without either it does nothing.
+//
+// Mouse: a click into a masked edit puts the cursor on its first blank (campos.h).
 //
 // Field-exit rules: regraSaida(campo, regra) runs regra when the focus leaves campo for
 // another control of the same form, except when it goes to the abandon button or to an
@@ -29,6 +32,15 @@
 // other exit is seen, so a rule never runs twice for one exit and never sets off
 // another; focus changes between windows (a message box taking the focus, the form
 // deactivated) are not exits; nothing runs while the form is closing or hidden.
+//
+// A rule that refuses and names another field to fix (it puts the focus there itself)
+// leaves the focus there; otherwise the focus goes back to the field left.
+//
+// Panel-entering steps: regraEntrada(painel, passo) runs passo when the focus comes into
+// painel (any of its fields, by Tab, Enter, a click or the program) from a control of the
+// form outside it, after the exit rule of the control left has accepted.  A step that
+// refuses puts the focus where the user must go (a field it names); when it leaves the
+// focus in the panel, the focus goes back to the control it came from.
 //
 // Numeric edits ("IEd", "REd") are normalised when left, before the field's rule runs
 // (core/ui/campos.h).
@@ -68,6 +80,8 @@ public:
     // unless acionadoPorEsc is false.
     void defineBotaoAbandonar(QAbstractButton *botao, bool acionadoPorEsc = true);
     void isentaSaida(QWidget *destino);
+    // The step run when the focus enters painel from outside it (replaces an earlier one).
+    void regraEntrada(QWidget *painel, std::function<bool()> passo);
     // Runs the field's rule now (the save button re-checking a field); on refusal the
     // focus goes to the field.  True when the field has no rule.
     bool confereRegra(QWidget *campo);
@@ -108,11 +122,13 @@ private:
     Regra *regraDe(QWidget *w);
     bool isento(QWidget *destino) const;
     bool executa(Regra &r);
+    void entra(QWidget *antigo, QWidget *novo);
     void ajustaNumerico(QWidget *w);
     void ligaMudancas(QWidget *w);
     bool mudancaIgnorada(QWidget *w) const;
 
     QList<Regra> regras_;
+    QList<Regra> entradas_;
     QList<QPointer<QWidget>> isentos_;
     QList<QPointer<QWidget>> ignorados_;
     QList<QPointer<QLineEdit>> numericos_;

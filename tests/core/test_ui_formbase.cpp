@@ -17,6 +17,8 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -128,7 +130,8 @@ TEST_F(UiForm, EnterAvancaComoTabForaDeBotoesMemosEGrades)
         {"combo box", form.CBoxTipo, form.IEdQuant, Qt::Key_Return},
         {"spin box", form.SEdDias, form.EdCodVend, Qt::Key_Return},
         {"memo keeps Enter", form.MmObs, form.MmObs, Qt::Key_Return},
-        {"grid keeps Enter", form.Grade, form.Grade, Qt::Key_Return},
+        {"Tab leaves the memo", form.MmObs, form.Grade, Qt::Key_Tab},
+        {"the item grid moves on", form.Grade, form.BtnItem, Qt::Key_Return},
     };
     form.BtnGravar->setEnabled(true);
     form.BtnGravar->setDefault(true);
@@ -139,6 +142,18 @@ TEST_F(UiForm, EnterAvancaComoTabForaDeBotoesMemosEGrades)
         EXPECT_EQ(QApplication::focusWidget(), c.para);
     }
     EXPECT_EQ(form.MmObs->toPlainText(), QStringLiteral("\n"));
+    // Enter in the editor of a cell ends the cell and stays in the grid.
+    form.Grade->setItem(0, 0, new QTableWidgetItem(QStringLiteral("1")));
+    foca(form.Grade);
+    form.Grade->setCurrentCell(0, 0);
+    form.Grade->editItem(form.Grade->item(0, 0));
+    QWidget *editor = QApplication::focusWidget();
+    ASSERT_TRUE(editor && form.Grade->isAncestorOf(editor));
+    QTest::keyClicks(editor, QStringLiteral("7"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();  // the grid takes the cell's value when its turn comes
+    EXPECT_EQ(form.Grade->item(0, 0)->text(), QStringLiteral("7"));
+    EXPECT_EQ(QApplication::focusWidget(), form.Grade);
     // Enter in a field never presses the default button; on a button it presses that one.
     EXPECT_EQ(form.cliquesGravar, 0);
     foca(form.BtnItem);
@@ -517,4 +532,175 @@ TEST_F(UiForm, LimpaEdicoesComOsPadroesNumericos)
     EXPECT_EQ(form.IEdQuant->text(), QStringLiteral("0"));
     EXPECT_EQ(form.REdValor->text(), QStringLiteral("0,00"));
     EXPECT_EQ(form.SEdDias->value(), 4);  // not a single-line edit of the form
+}
+
+TEST(UiFormGrade, TabSaiDaGradeSomenteDeLeitura)
+{
+    FormBase form;
+    auto *layout = new QVBoxLayout(&form);
+    auto *ed = new QLineEdit(&form);
+    auto *grade = new QTableWidget(3, 3, &form);
+    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    auto *btn = new QPushButton(QStringLiteral("Gravar"), &form);
+    for (QWidget *w : {static_cast<QWidget *>(ed), static_cast<QWidget *>(grade), static_cast<QWidget *>(btn)})
+        layout->addWidget(w);
+    form.show();
+    ASSERT_TRUE(ativaJanela(&form));
+    grade->setFocus(Qt::TabFocusReason);
+    grade->setCurrentCell(0, 0);
+    QTest::keyClick(grade, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), btn);
+}
+
+TEST_F(UiForm, CliqueNumCampoComMascaraVazioComecaNoPrimeiroBranco)
+{
+    QLineEdit *data = form.EdNome;
+    data->setInputMask(QStringLiteral("99/99/99;_"));
+    struct Caso {
+        const char *descricao;
+        QLineEdit *campo;
+        const char *antes;     // text set first
+        int x;                 // where the click lands (-1: the middle)
+        const char *digitado;
+        const char *fica;
+    } casos[] = {
+        {"empty CNPJ, click in the middle", form.MEdCNPJ, "", -1, "11222333000181", "11.222.333/0001-81"},
+        {"empty date, click near the end", data, "", 1000, "170524", "17/05/24"},
+        {"half-typed date, click past it", data, "17", 1000, "0524", "17/05/24"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.descricao);
+        foca(form.SEdDias);
+        c.campo->setText(QString::fromLatin1(c.antes));
+        const int x = c.x < 0 ? c.campo->width() / 2 : std::min(c.x, c.campo->width() - 3);
+        QTest::mouseClick(c.campo, Qt::LeftButton, {}, QPoint(x, c.campo->height() / 2));
+        EXPECT_EQ(QApplication::focusWidget(), c.campo);
+        QTest::keyClicks(c.campo, QString::fromLatin1(c.digitado));
+        EXPECT_EQ(c.campo->text(), QString::fromLatin1(c.fica));
+    }
+    // A click among typed characters keeps its place: the user corrects the month.
+    foca(form.SEdDias);
+    data->setText(QStringLiteral("1705"));
+    const int noMes = data->fontMetrics().horizontalAdvance(QStringLiteral("17/0")) + 2;
+    QTest::mouseClick(data, Qt::LeftButton, {}, QPoint(noMes, data->height() / 2));
+    EXPECT_GE(data->cursorPosition(), 3);
+    EXPECT_LE(data->cursorPosition(), 5);
+}
+
+TEST_F(UiForm, CampoComMascaraQueOProgramaEsvaziaComOFocoAceitaADigitacao)
+{
+    // The field takes the focus (by Tab, or from a rule), then the program empties it.
+    QLineEdit *data = form.EdNome;
+    data->setInputMask(QStringLiteral("99/99/99;_"));
+    for (Qt::FocusReason razao : {Qt::TabFocusReason, Qt::OtherFocusReason}) {
+        SCOPED_TRACE(int(razao));
+        foca(form.MEdCNPJ);
+        data->setText(QStringLiteral("010101"));
+        data->setFocus(razao);
+        data->setText(QString());
+        QTest::keyClicks(data, QStringLiteral("170524"));
+        EXPECT_EQ(data->text(), QStringLiteral("17/05/24"));
+    }
+}
+
+TEST_F(UiForm, RecusaQueApontaOutroCampoDeixaOFocoNele)
+{
+    GravadorMensagens g;
+    int vezes = 0;
+    // The rule of the account refuses for want of the number, which it names.
+    form.regraSaida(form.EdCodVend, [&] {
+        ++vezes;
+        if (form.EdNome->text().isEmpty()) {
+            MsgErro(QStringLiteral("Tem que ser informado o nome."));
+            form.EdNome->setFocus();
+            return false;
+        }
+        return true;
+    });
+    foca(form.EdCodVend);
+    QTest::keyClick(form.EdCodVend, Qt::Key_Return);
+    EXPECT_EQ(vezes, 1);
+    EXPECT_EQ(QApplication::focusWidget(), form.EdNome);
+    // A mouse user typing the name there and clicking on: no rule loops back.
+    QTest::keyClicks(form.EdNome, QStringLiteral("X"));
+    QTest::mouseClick(form.MmObs, Qt::LeftButton);
+    EXPECT_EQ(vezes, 1);
+    EXPECT_EQ(QApplication::focusWidget(), form.MmObs);
+    EXPECT_EQ(g.textos(), QStringList{QStringLiteral("Tem que ser informado o nome.")});
+}
+
+namespace {
+
+// A key field and a panel of data fields, as the cheque forms have them.
+class FormPainel : public FormBase {
+public:
+    FormPainel()
+    {
+        auto *layout = new QVBoxLayout(this);
+        EdCodigo = new QLineEdit(this);
+        EdConta = new QLineEdit(this);
+        Painel = new QGroupBox(this);
+        auto *lp = new QHBoxLayout(Painel);
+        EdValor = new QLineEdit(Painel);
+        EdObs = new QLineEdit(Painel);
+        lp->addWidget(EdValor);
+        lp->addWidget(EdObs);
+        BtnAbandonar = new QPushButton(this);
+        for (QWidget *w : {static_cast<QWidget *>(EdCodigo), static_cast<QWidget *>(EdConta),
+                           static_cast<QWidget *>(Painel), static_cast<QWidget *>(BtnAbandonar)})
+            layout->addWidget(w);
+        defineBotaoAbandonar(BtnAbandonar);
+        connect(BtnAbandonar, &QPushButton::clicked, this, &QDialog::reject);
+    }
+    QLineEdit *EdCodigo, *EdConta, *EdValor, *EdObs;
+    QGroupBox *Painel;
+    QPushButton *BtnAbandonar;
+};
+
+} // namespace
+
+TEST(UiFormPainel, EntrarNoPainelPorQualquerCampoCorreOPasso)
+{
+    GravadorMensagens g;
+    FormPainel form;
+    int entradas = 0;
+    QStringList ordem;
+    form.regraSaida(form.EdConta, [&] { ordem << QStringLiteral("saída"); return true; });
+    form.regraEntrada(form.Painel, [&] {
+        ++entradas;
+        ordem << QStringLiteral("entrada");
+        if (form.EdCodigo->text().isEmpty()) {
+            MsgErro(QStringLiteral("Tem que ser informado o código."));
+            form.EdCodigo->setFocus();
+            return false;
+        }
+        return true;
+    });
+    form.show();
+    ASSERT_TRUE(ativaJanela(&form));
+
+    // A click from the account straight into the second field of the panel: the account's
+    // exit first, then the panel's step, which sends the user to the missing code.
+    form.EdConta->setFocus(Qt::MouseFocusReason);
+    QTest::mouseClick(form.EdObs, Qt::LeftButton);
+    EXPECT_EQ(ordem, (QStringList{QStringLiteral("saída"), QStringLiteral("entrada")}));
+    EXPECT_EQ(QApplication::focusWidget(), form.EdCodigo);
+    EXPECT_EQ(g.textos(), QStringList{QStringLiteral("Tem que ser informado o código.")});
+
+    // With the code the step lets the user in; moving inside the panel is no entering.
+    QTest::keyClicks(form.EdCodigo, QStringLiteral("1"));
+    QTest::keyClick(form.EdCodigo, Qt::Key_Return);
+    QTest::keyClick(form.EdConta, Qt::Key_Return);
+    EXPECT_EQ(entradas, 2);
+    EXPECT_EQ(QApplication::focusWidget(), form.EdValor);
+    QTest::keyClick(form.EdValor, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), form.EdObs);
+    EXPECT_EQ(entradas, 2);
+
+    // A refusing step that names no field: the focus goes back where it came from.
+    form.regraEntrada(form.Painel, [&] { ++entradas; return false; });
+    form.EdCodigo->setFocus(Qt::MouseFocusReason);
+    QTest::mouseClick(form.EdValor, Qt::LeftButton);
+    EXPECT_EQ(entradas, 3);
+    EXPECT_EQ(QApplication::focusWidget(), form.EdCodigo);
 }

@@ -1,0 +1,569 @@
+#include "caminho.h"
+#include "caminho_programa.h"
+
+#include "core/main_programa.h"
+#include "core/menus/menus_modulos.h"
+#include "core/menus/menus_principais.h"
+#include "core/modulos/modulos.h"
+#include "core/principal/programa.h"
+#include "core/principal/tfprincipal.h"
+#include "core/relogio.h"
+#include "core/ui/modal.h"
+#include "core/usecundaria_dados.h"
+#include "parties/historico_modulorel.h"
+#include "support/dialogos_teste.h"
+#include "support/gravador_mensagens.h"
+#include "support/qt_impressao.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+namespace vx::teste::caminho {
+
+Passo P(const QString &campo, const QString &texto, const QString &confere, unsigned modos)
+{
+    return Passo{campo, texto, confere, modos, {}};
+}
+
+Passo T(const QString &campo, const QString &texto, const QString &confere)
+{
+    return P(campo, texto, confere, Teclado);
+}
+
+Passo M(const QString &campo, const QString &texto, const QString &confere)
+{
+    return P(campo, texto, confere, SoMouse);
+}
+
+Passo D(const QString &classe, std::vector<Passo> passos, unsigned modos)
+{
+    return Passo{QLatin1Char('@') + classe, QString(), QString(), modos, std::move(passos)};
+}
+
+namespace {
+
+unsigned bitDe(Modo m)
+{
+    switch (m) {
+    case Modo::Enter: return SoEnter;
+    case Modo::Tab: return SoTab;
+    case Modo::Mouse: return SoMouse;
+    }
+    return 0;
+}
+
+QString nomeClasse(const QObject *o)
+{
+    return QString::fromLatin1(o->metaObject()->className()).section(QStringLiteral("::"), -1);
+}
+
+// "Form.Painel.Campo" for the failure reports.
+QString nomeDe(const QWidget *w)
+{
+    if (!w)
+        return QStringLiteral("(nothing)");
+    QStringList partes;
+    for (const QWidget *p = w; p; p = p->parentWidget()) {
+        partes.prepend(p->objectName().isEmpty() ? nomeClasse(p) : p->objectName());
+        if (p->isWindow())
+            break;
+    }
+    return partes.join(QLatin1Char('.'));
+}
+
+// The control named, or the one it is part of (the line edit of a spin box).
+bool eOuContem(const QWidget *campo, const QWidget *foco)
+{
+    return campo && foco && (campo == foco || campo->isAncestorOf(foco));
+}
+
+// What a field shows.
+QString textoDe(QWidget *w)
+{
+    if (auto *ed = qobject_cast<QLineEdit *>(w))
+        return ed->text();
+    if (auto *cb = qobject_cast<QComboBox *>(w))
+        return cb->currentText();
+    if (auto *pt = qobject_cast<QPlainTextEdit *>(w))
+        return pt->toPlainText();
+    if (auto *te = qobject_cast<QTextEdit *>(w))
+        return te->toPlainText();
+    if (auto *b = qobject_cast<QAbstractButton *>(w)) {
+        if (b->isCheckable())
+            return b->isChecked() ? QStringLiteral("[x]") : QStringLiteral("[ ]");
+        return b->text();
+    }
+    if (auto *sb = qobject_cast<QAbstractSpinBox *>(w))
+        return sb->text();
+    if (const QVariant t = w->property("text"); t.isValid())
+        return t.toString();
+    return QString();
+}
+
+const QHash<QString, Qt::Key> &teclas()
+{
+    static const QHash<QString, Qt::Key> t{
+        {QStringLiteral("Enter"), Qt::Key_Return}, {QStringLiteral("Tab"), Qt::Key_Tab},
+        {QStringLiteral("Esc"), Qt::Key_Escape},   {QStringLiteral("Espaco"), Qt::Key_Space},
+        {QStringLiteral("Baixo"), Qt::Key_Down},   {QStringLiteral("Cima"), Qt::Key_Up},
+        {QStringLiteral("F5"), Qt::Key_F5},        {QStringLiteral("F10"), Qt::Key_F10},
+        {QStringLiteral("Del"), Qt::Key_Delete},   {QStringLiteral("Direita"), Qt::Key_Right},
+        {QStringLiteral("Esquerda"), Qt::Key_Left},
+    };
+    return t;
+}
+
+class Motorista : public ManipuladorModal {
+public:
+    Motorista(const Caminho &c, Modo modo) : caminho_(c), modo_(modo), anterior_(instalaManipuladorModal(this)) {}
+    ~Motorista() override { instalaManipuladorModal(anterior_); }
+
+    int executa(QDialog &dialogo) override
+    {
+        const QString classe = nomeClasse(&dialogo);
+        vistos << classe;
+        const std::vector<Passo> *passos = nullptr;
+        if (!formAberto_) {
+            formAberto_ = true;
+            EXPECT_EQ(classe, caminho_.classe) << "the menu item opened another form";
+            passos = &caminho_.passos;
+        } else if (!esperados_.isEmpty() && esperados_.first().first == classe) {
+            passos = esperados_.takeFirst().second;
+        } else {
+            ADD_FAILURE() << "unexpected dialog " << classe.toStdString() << " \"" << dialogo.windowTitle().toStdString()
+                          << "\"" << (esperados_.isEmpty() ? std::string() : ", expected " + esperados_.first().first.toStdString());
+            dialogo.reject();
+            return QDialog::Rejected;
+        }
+        anda(dialogo, *passos, passos == &caminho_.passos);
+        return dialogo.result();
+    }
+
+    QString escolhe(const PedidoEscolha &pedido) override
+    {
+        ADD_FAILURE() << "unexpected chooser \"" << pedido.titulo.toStdString() << "\"";
+        return QString();
+    }
+
+    bool formAberto() const { return formAberto_; }
+    QStringList vistos;
+    QStringList esperadosNaoAbertos() const
+    {
+        QStringList r;
+        for (const auto &e : esperados_)
+            r << e.first;
+        return r;
+    }
+
+private:
+    bool teclado() const { return modo_ != Modo::Mouse; }
+
+    // The window must be the active one for its focus changes to count (the exit rules).
+    static void ativa(QDialog &d)
+    {
+        if (d.isVisible() && QApplication::activeWindow() != &d)
+            ativaJanela(&d);
+    }
+
+    void confere(QDialog &d, const QString &texto, const QString &apos)
+    {
+        if (texto.isEmpty())
+            return;
+        for (const QString &item : texto.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            const bool inicio = item.contains(QLatin1Char('~')) && (item.indexOf(QLatin1Char('~')) < item.indexOf(QLatin1Char('=')) || !item.contains(QLatin1Char('=')));
+            const int sep = inicio ? item.indexOf(QLatin1Char('~')) : item.indexOf(QLatin1Char('='));
+            const QString nome = item.left(sep).trimmed();
+            const QString esperado = item.mid(sep + 1);
+            QWidget *w = d.findChild<QWidget *>(nome);
+            if (!w) {
+                ADD_FAILURE() << "no control " << nome.toStdString() << " to check after " << apos.toStdString();
+                continue;
+            }
+            const QString visto = textoDe(w);
+            if (inicio)
+                EXPECT_TRUE(visto.startsWith(esperado)) << nome.toStdString() << " after " << apos.toStdString() << ": \""
+                                                        << visto.toStdString() << "\", expected to begin \""
+                                                        << esperado.toStdString() << "\"";
+            else
+                EXPECT_EQ(visto, esperado) << nome.toStdString() << " after " << apos.toStdString();
+        }
+    }
+
+    // Key by key into the focused control; {Key} for named keys.
+    void digita(QDialog &d, const QString &texto)
+    {
+        static const QRegularExpression tecla(QStringLiteral("\\{([A-Za-z]+)\\}"));
+        int pos = 0;
+        while (pos < texto.size()) {
+            const QRegularExpressionMatch m = tecla.match(texto, pos);
+            const int fim = m.hasMatch() ? m.capturedStart() : int(texto.size());
+            for (int i = pos; i < fim; ++i) {
+                QWidget *alvo = QApplication::focusWidget() ? QApplication::focusWidget() : &d;
+                const QChar ch = texto.at(i);
+                if (ch.unicode() < 128)
+                    QTest::keyClick(alvo, char(ch.unicode()));
+                else
+                    QTest::sendKeyEvent(QTest::Click, alvo, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+            }
+            if (!m.hasMatch())
+                break;
+            const QString nome = m.captured(1);
+            if (nome != QLatin1String("Fica") && nome != QLatin1String("x")) {
+                const auto k = teclas().find(nome);
+                if (k == teclas().end())
+                    ADD_FAILURE() << "unknown key {" << nome.toStdString() << "}";
+                else {
+                    ativa(d);
+                    QWidget *alvo = QApplication::focusWidget() ? QApplication::focusWidget() : &d;
+                    QTest::keyClick(alvo, *k);
+                }
+            }
+            pos = m.capturedEnd();
+        }
+    }
+
+    // The line of a combo's list the text names (its beginning, letter case aside).
+    static int linhaDoCombo(QComboBox *cb, const QString &texto)
+    {
+        for (int i = 0; i < cb->count(); ++i)
+            if (cb->itemText(i).startsWith(texto, Qt::CaseInsensitive))
+                return i;
+        return -1;
+    }
+
+    // By mouse: the click that takes the user to the control (the field left before runs
+    // its rules on the press), then what he does there.
+    bool chegaPeloMouse(QDialog &d, QWidget *w, const Passo &p, const QString &pendente, const QString &anterior)
+    {
+        if (!w->isVisible() || !w->isEnabled()) {
+            ADD_FAILURE() << nomeDe(w).toStdString() << " cannot be clicked: "
+                          << (w->isVisible() ? "disabled" : "not shown");
+            return false;
+        }
+        const QString texto = p.texto;
+        if (auto *tw = qobject_cast<QTabWidget *>(w)) {
+            static const QRegularExpression aba(QStringLiteral("^\\{Aba:(\\d+)\\}$"));
+            const auto m = aba.match(texto);
+            if (!m.hasMatch()) {
+                ADD_FAILURE() << "a page control step needs {Aba:N}";
+                return false;
+            }
+            QTabBar *barra = tw->tabBar();
+            QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(m.captured(1).toInt()).center());
+            confere(d, pendente, anterior);
+            return true;
+        }
+        if (auto *cb = qobject_cast<QComboBox *>(w)) {
+            QTest::mouseClick(cb, Qt::LeftButton, {}, cb->rect().center());
+            confere(d, pendente, anterior);
+            if (texto.isEmpty())
+                return true;
+            const int linha = linhaDoCombo(cb, texto);
+            if (linha < 0) {
+                ADD_FAILURE() << nomeDe(cb).toStdString() << " has no line \"" << texto.toStdString() << "\"";
+                cb->hidePopup();
+                return false;
+            }
+            QAbstractItemView *lista = cb->view();
+            if (!QTest::qWaitFor([lista] { return lista->isVisible(); }, 1000)) {
+                ADD_FAILURE() << nomeDe(cb).toStdString() << ": its list did not open";
+                return false;
+            }
+            // The list takes no release for a moment after it opens.
+            QTest::qWait(QApplication::doubleClickInterval() + 5);
+            const QModelIndex i = lista->model()->index(linha, cb->modelColumn(), lista->rootIndex());
+            lista->scrollTo(i);
+            QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, lista->visualRect(i).center());
+            if (!QTest::qWaitFor([lista] { return !lista->isVisible(); }, 1000))
+                ADD_FAILURE() << nomeDe(cb).toStdString() << ": its list did not close";
+            ativa(d);
+            return true;
+        }
+        if (auto *ed = qobject_cast<QLineEdit *>(w)) {
+            const bool arrasta = ed->inputMask().isEmpty() && !ed->text().isEmpty() && !texto.isEmpty();
+            if (arrasta) {
+                // Selects what is there by dragging across it, to type over it.
+                const QPoint ini(2, ed->height() / 2), fim(ed->width() - 2, ed->height() / 2);
+                QTest::mousePress(ed, Qt::LeftButton, {}, fim);
+                confere(d, pendente, anterior);
+                QMouseEvent arrasto(QEvent::MouseMove, QPointF(ini), ed->mapToGlobal(QPointF(ini)), Qt::NoButton,
+                                    Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(ed, &arrasto);
+                QTest::mouseRelease(ed, Qt::LeftButton, {}, ini);
+                EXPECT_EQ(ed->selectedText(), ed->text()) << nomeDe(ed).toStdString() << ": dragging did not select";
+            } else {
+                // Anywhere in the field: the middle of it, past a mask's first blanks.
+                QTest::mousePress(ed, Qt::LeftButton, {}, ed->rect().center());
+                confere(d, pendente, anterior);
+                QTest::mouseRelease(ed, Qt::LeftButton, {}, ed->rect().center());
+            }
+            digita(d, texto);
+            return true;
+        }
+        // Buttons, check boxes, radios, grids, memos: a click in the middle.
+        QWidget *alvo = w;
+        if (auto *v = qobject_cast<QAbstractItemView *>(w))
+            alvo = v->viewport();
+        QPoint ponto = alvo->rect().center();
+        if (auto *b = qobject_cast<QAbstractButton *>(w); b && (qobject_cast<QCheckBox *>(b) || qobject_cast<QRadioButton *>(b)))
+            ponto = QPoint(8, b->height() / 2);  // on the box itself
+        QTest::mousePress(alvo, Qt::LeftButton, {}, ponto);
+        confere(d, pendente, anterior);
+        QPointer<QWidget> vivo(alvo);
+        if (vivo)
+            QTest::mouseRelease(alvo, Qt::LeftButton, {}, ponto);
+        if (!qobject_cast<QAbstractButton *>(w)) {
+            QString t = texto;
+            t.remove(QStringLiteral("{x}"));
+            if (!t.isEmpty())
+                digita(d, t);
+        }
+        return true;
+    }
+
+    void anda(QDialog &d, const std::vector<Passo> &passos, bool principal)
+    {
+        ativa(d);
+        QString pendente;
+        QString anterior = principal ? QStringLiteral("opening") : QStringLiteral("the dialog opening");
+        for (const Passo &p : passos) {
+            if (!(p.modos & bitDe(modo_)))
+                continue;
+            if (p.campo.startsWith(QLatin1Char('@'))) {
+                esperados_.append({p.campo.mid(1), &p.dialogo});
+                continue;
+            }
+            const std::string onde = nomeClasse(&d).toStdString() + " step " + p.campo.toStdString() + " \""
+                                     + p.texto.toStdString() + "\"";
+            if (!d.isVisible()) {
+                ADD_FAILURE() << onde << ": the form closed before";
+                return;
+            }
+            ativa(d);
+            QWidget *w = p.campo.isEmpty() ? QApplication::focusWidget() : d.findChild<QWidget *>(p.campo);
+            if (!w) {
+                ADD_FAILURE() << onde << ": no such control";
+                return;
+            }
+            if (teclado()) {
+                QWidget *foco = QApplication::focusWidget();
+                if (!p.campo.isEmpty() && !eOuContem(w, foco)) {
+                    ADD_FAILURE() << onde << ": the focus is on " << nomeDe(foco).toStdString() << " after "
+                                  << anterior.toStdString();
+                    return;
+                }
+                confere(d, pendente, anterior);
+                auto *botao = qobject_cast<QAbstractButton *>(w);
+                const bool marca = botao && (qobject_cast<QCheckBox *>(botao) || qobject_cast<QRadioButton *>(botao));
+                if (botao && !marca) {
+                    if (!botao->isEnabled()) {
+                        ADD_FAILURE() << onde << ": the button is disabled";
+                        return;
+                    }
+                    QTest::keyClick(botao, modo_ == Modo::Enter ? Qt::Key_Return : Qt::Key_Space);
+                } else {
+                    QString t = p.texto;
+                    const bool fica = t.endsWith(QLatin1String("{Fica}"));
+                    if (marca && t.contains(QLatin1String("{x}")))
+                        QTest::keyClick(botao, Qt::Key_Space);
+                    t.remove(QStringLiteral("{x}"));
+                    digita(d, t);
+                    if (!fica && d.isVisible()) {
+                        ativa(d);
+                        QWidget *alvo = QApplication::focusWidget() ? QApplication::focusWidget() : &d;
+                        QTest::keyClick(alvo, modo_ == Modo::Enter ? Qt::Key_Return : Qt::Key_Tab);
+                    }
+                }
+            } else {
+                if (p.campo.isEmpty()) {
+                    confere(d, pendente, anterior);
+                    digita(d, p.texto);
+                } else if (!chegaPeloMouse(d, w, p, pendente, anterior)) {
+                    return;
+                }
+            }
+            pendente = p.confere;
+            anterior = QString::fromStdString(onde);
+        }
+        if (d.isVisible()) {
+            ativa(d);
+            confere(d, pendente, anterior);
+        }
+        if (!principal && d.isVisible()) {
+            ADD_FAILURE() << nomeClasse(&d).toStdString() << " still open after its steps";
+            d.reject();
+            return;
+        }
+        if (principal && d.isVisible()) {
+            // The user leaves the form.
+            if (teclado()) {
+                QWidget *alvo = QApplication::focusWidget() ? QApplication::focusWidget() : &d;
+                QTest::keyClick(alvo, Qt::Key_Escape);
+            } else {
+                QAbstractButton *sai = d.findChild<QAbstractButton *>(QStringLiteral("BtnAbandonar"));
+                if (!sai)
+                    sai = d.findChild<QAbstractButton *>(QStringLiteral("BtnAband"));
+                if (sai && sai->isVisible())
+                    QTest::mouseClick(sai, Qt::LeftButton, {}, sai->rect().center());
+            }
+            if (d.isVisible()) {
+                ADD_FAILURE() << nomeClasse(&d).toStdString() << " did not close when abandoned";
+                d.reject();
+            }
+        }
+    }
+
+    const Caminho &caminho_;
+    Modo modo_;
+    ManipuladorModal *anterior_;
+    bool formAberto_ = false;
+    QList<QPair<QString, const std::vector<Passo> *>> esperados_;
+};
+
+QString textoColuna(const QVariant &v)
+{
+    if (v.isNull())
+        return QStringLiteral("<null>");
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    return v.toString();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+
+void CaminhoPrograma::SetUp()
+{
+    intervaloDuploClique_ = QApplication::doubleClickInterval();
+    // The combo's list ignores a release for this long after it opens.
+    QApplication::setDoubleClickInterval(20);
+    criaModulos();
+    FModule->Conecta(banco_.caminho(), QStringLiteral("masterkey"));
+    UsuarioAtual = QStringLiteral("TESTE");
+    Administrador = true;
+    instalaRelogio([] { return QDateTime(QDate(2024, 5, 17), QTime(10, 30, 15)); });
+    principal_ = criaFormulariosNucleo();
+    criaFormulariosSubsistemas(principal_);
+}
+
+void CaminhoPrograma::TearDown()
+{
+    destroiFormulariosSubsistemas();
+    destroiModuloRel();
+    destroiFormulariosNucleo();
+    destroiModulos();
+    instalaRelogio({});
+    UsuarioAtual.clear();
+    Administrador = false;
+    QApplication::setDoubleClickInterval(intervaloDuploClique_);
+}
+
+QStringList CaminhoPrograma::linhas(const QString &sql)
+{
+    QStringList r;
+    for (const QVariantList &linha : banco_.conexao().linhas(sql)) {
+        QStringList cols;
+        for (const QVariant &v : linha)
+            cols << textoColuna(v);
+        r << cols.join(QLatin1Char('|'));
+    }
+    return r;
+}
+
+void CaminhoPrograma::percorre(const Caminho &c, Modo modo)
+{
+    // In one statement: one commit.
+    QString bloco = QStringLiteral("execute block as begin\n");
+    for (const QString &sql : dadosComuns() + c.preparo)
+        bloco += sql + QStringLiteral(";\n");
+    banco_.conexao().executa(bloco + QStringLiteral("end"));
+    // The settings as the paths left them, as a login reads them.
+    FModule->IBDSControle->close();
+    ConfiguraMenu(*principal_->Menus);
+
+    GravadorMensagens msgs;
+    for (BotaoMsg b : c.respostas)
+        msgs.responde(b);
+    {
+        Motorista motorista(c, modo);
+        ASSERT_TRUE(principal_->Menus->alcancavel(c.item)) << c.item.toStdString() << " is not on the menus";
+        principal_->Menus->escolhe(c.item);
+        EXPECT_TRUE(motorista.formAberto()) << c.item.toStdString() << " opened no form";
+        EXPECT_TRUE(motorista.esperadosNaoAbertos().isEmpty())
+            << "dialogs that never opened: " << motorista.esperadosNaoAbertos().join(QStringLiteral(", ")).toStdString()
+            << "; seen: " << motorista.vistos.join(QStringLiteral(", ")).toStdString();
+    }
+    EXPECT_EQ(msgs.textos(), c.mensagens);
+    EXPECT_EQ(msgs.pendentes(), 0) << "questions that were never asked";
+    if (!c.consulta.isEmpty()) {
+        EXPECT_EQ(linhas(c.consulta), c.gravado) << c.consulta.toStdString();
+    }
+    if (!c.consulta2.isEmpty()) {
+        EXPECT_EQ(linhas(c.consulta2), c.gravado2) << c.consulta2.toStdString();
+    }
+}
+
+TEST_P(CaminhoPrograma, PorTecladoEPorMouse)
+{
+    percorre(*std::get<0>(GetParam()), std::get<1>(GetParam()));
+}
+
+std::string nomeDoCaso(const ::testing::TestParamInfo<CaminhoPrograma::ParamType> &info)
+{
+    const Caminho &c = *std::get<0>(info.param);
+    const char *modo = std::get<1>(info.param) == Modo::Enter ? "Enter" : std::get<1>(info.param) == Modo::Tab ? "Tab" : "Mouse";
+    return c.nome.toStdString() + "_" + modo;
+}
+
+std::vector<const Caminho *> ponteiros(const std::vector<Caminho> &tabela)
+{
+    std::vector<const Caminho *> r;
+    for (const Caminho &c : tabela)
+        r.push_back(&c);
+    return r;
+}
+
+} // namespace vx::teste::caminho
+
+namespace vx::teste::caminho {
+
+QStringList dadosComuns()
+{
+    return {
+        QStringLiteral("insert into COR (CODIGO, TIPO, FLAG) values ('001', 'PRETO', 1)"),
+        QStringLiteral("insert into COR (CODIGO, TIPO, FLAG) values ('002', 'BRANCO', 1)"),
+        QStringLiteral("insert into TIPCALC (CODIGO, TIPO, FLAG) values ('1', 'SANDALIA', 1)"),
+        QStringLiteral("insert into CLIENTE (CODIGO, NOME, FANT, PJ, CNPJ, CGF, CIDADE, UF, CODVEND, VEND, FLAG) "
+                       "values (1, 'CALCADOS PJ LTDA', 'CALCADOS PJ', 'Sim', '11.222.333/0001-81', '123', 'FORTALEZA', 'CE', 1, "
+                       "'VENDEDOR UM', 1)"),
+        QStringLiteral("insert into CLIENTE (CODIGO, NOME, PJ, CPF, CIDADE, UF, FLAG) "
+                       "values (2, 'FULANO DE TAL', 'Não', '111.444.777-35', 'FORTALEZA', 'CE', 1)"),
+        QStringLiteral("insert into FUNCION (CODIGO, NOME, CARGO, COMISS1, FLAG) values (1, 'VENDEDOR UM', 'Vendedor(a)', 5, 1)"),
+        QStringLiteral("insert into FORNEC (CODIGO, NOME, FANT, PJ, CNPJ, CIDADE, UF, FLAG) "
+                       "values (1, 'COUROS PJ LTDA', 'COUROS', 'Sim', '11.444.777/0001-61', 'FORTALEZA', 'CE', 1)"),
+        QStringLiteral("insert into FORNEC (CODIGO, NOME, PJ, CPF, CIDADE, UF, FLAG) "
+                       "values (2, 'BELTRANO FORNECEDOR', 'Não', '529.982.247-25', 'FORTALEZA', 'CE', 1)"),
+        QStringLiteral("insert into BANCO (CODIGO, BANCO, FLAG) values ('001', 'BANCO DO BRASIL', 1)"),
+        QStringLiteral("update CFOP set UTIL = 'Sim', ALIQPJ = 17, ALIQPF = 17 where CODIGO in ('5.101', '1.101', '1.556', '2.101')"),
+    };
+}
+
+} // namespace vx::teste::caminho

@@ -1,0 +1,90 @@
+#pragma once
+// A form's main path walked as a user walks it, in the whole program: the form is opened by
+// its menu item (the program's own menus, forms and lookup lists), the user goes through
+// it by keyboard only (Enter from field to field, or Tab) or by mouse only (a click into
+// each field he types in, a click on each button), and what the form stored is read back.
+//
+// A path is a table: the fields in the order the user meets them, what he types, what
+// must have loaded once a field is left, the dialogs that open on the way, the questions
+// and their answers, and the rows read back at the end.
+//
+//   - By keyboard every step's control must already have the focus when the user gets
+//     there (the form's tab order and its rules put it there); text is typed key by key and
+//     the field left with Enter (or Tab); a button is pressed with Enter (or Space).  So
+//     the path lists every control the focus passes on its way.
+//   - By mouse the user clicks only into the controls he uses: steps with nothing to type
+//     on fields are skipped, a plain edit holding text is selected by dragging across it, a
+//     combo is opened and its line clicked, a page of a page control by its tab.
+//   - What a step checks (`confere`) is read after the field has been left: by keyboard
+//     after its Enter or Tab, by mouse once the next click has taken the focus.
+//
+// The form closes at the end with Esc (keyboard) or a click on its abandon button (mouse)
+// unless a step closed it.
+
+#include "core/mensagens.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace vx::teste::caminho {
+
+enum class Modo { Enter, Tab, Mouse };
+
+enum ModosPasso : unsigned {
+    SoEnter = 1u,
+    SoTab = 2u,
+    Teclado = 3u,
+    SoMouse = 4u,
+    Todos = 7u,
+};
+
+struct Passo {
+    // Object name of the control; "@Classe" announces a dialog of that class that opens
+    // during the next steps, walked with `dialogo`.
+    QString campo;
+    // What is typed.  Keys in braces: {Enter} {Tab} {Esc} {Espaco} {Baixo} {Cima} {F5} {F10}
+    // {Del}; {x} ticks/unticks a check box or picks a radio (Space, or a click); {Aba:N}
+    // shows page N of a page control (a click on its tab); {Fica} at the end: the field is
+    // not left by keyboard (the next step's key does it).
+    QString texto;
+    // "Campo=texto;Campo2=texto" once the field is left.  "Campo~texto": the text begins so.
+    QString confere;
+    unsigned modos = Todos;
+    std::vector<Passo> dialogo;
+};
+
+// A field: go there, type, leave.
+Passo P(const QString &campo, const QString &texto = QString(), const QString &confere = QString(),
+        unsigned modos = Todos);
+// Only by keyboard / only by mouse.
+Passo T(const QString &campo, const QString &texto = QString(), const QString &confere = QString());
+Passo M(const QString &campo, const QString &texto = QString(), const QString &confere = QString());
+// A dialog of class `classe` opens during the steps that follow; its own steps.
+Passo D(const QString &classe, std::vector<Passo> passos, unsigned modos = Todos);
+
+struct Caminho {
+    QString nome;          // test name: letters, digits and "_"
+    QString item;          // menu item that opens the form
+    QString classe;        // class of the form it opens
+    QStringList preparo;   // SQL run before the form opens (besides the common rows)
+    std::vector<Passo> passos;
+    QList<BotaoMsg> respostas;   // answers to the questions, in order
+    QStringList mensagens;       // every message shown, in order
+    QString consulta;            // select read back once the form closed
+    QStringList gravado;         // its rows, columns joined by "|" (null: "<null>")
+    QString consulta2 = QString();
+    QStringList gravado2 = QStringList();
+};
+
+// The rows every path can count on: a client of each kind, a salesperson, suppliers, a
+// bank, colours, types, a grid, products in stock, a CFOP in use, a payment form, a
+// document type, a city.  What they are is in caminho.cpp.
+QStringList dadosComuns();
+
+// Opens the form by its menu item and walks the path in the given mode; failures are
+// reported to GoogleTest.
+void percorre(const Caminho &c, Modo modo);
+
+} // namespace vx::teste::caminho

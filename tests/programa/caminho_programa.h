@@ -1,0 +1,46 @@
+#pragma once
+// The fixture of the whole-program paths (caminho.h): the program's data modules, forms,
+// lookup lists and menus on a fresh copy of the template database, a user with every
+// right and a fixed clock (17/05/2024 10:30:15).  One test per path and mode:
+//
+//     INSTANTIATE_TEST_SUITE_P(Cadastros, CaminhoPrograma,
+//         ::testing::Combine(::testing::ValuesIn(ponteiros(caminhos())), ::testing::ValuesIn(modos())),
+//         nomeDoCaso);
+
+#include "caminho.h"
+#include "support/banco_teste.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace vx {
+class TFPrincipal;
+}
+
+namespace vx::teste::caminho {
+
+class CaminhoPrograma : public ::testing::TestWithParam<std::tuple<const Caminho *, Modo>> {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Prepares the database, opens the form by its menu item, walks the path, reads back.
+    void percorre(const Caminho &c, Modo modo);
+    // The rows of a select, columns joined by "|".
+    QStringList linhas(const QString &sql);
+
+    BancoTeste banco_;
+    TFPrincipal *principal_ = nullptr;
+
+private:
+    int intervaloDuploClique_ = 400;
+};
+
+inline std::vector<Modo> modos() { return {Modo::Enter, Modo::Tab, Modo::Mouse}; }
+std::vector<const Caminho *> ponteiros(const std::vector<Caminho> &tabela);
+std::string nomeDoCaso(const ::testing::TestParamInfo<CaminhoPrograma::ParamType> &info);
+
+} // namespace vx::teste::caminho
