@@ -94,10 +94,13 @@ QString digitosSi(Fixo v, int casas)
     return d;
 }
 
+// As "%1.<casas>f" writes it with the separator taken out: at least one integer digit, so
+// -0,01 is "-001" and reaches the field as 000000000-001.
 QString numeroFormaSi(Fixo v, int casas, int largura)
 {
     const bool negativo = v.arredonda(std::min(casas, 4)) < Fixo();
-    const QString d = (negativo ? QStringLiteral("-") : QString()) + digitosSi(v, casas);
+    const QString d = (negativo ? QStringLiteral("-") : QString()) +
+                      digitosSi(v, casas).rightJustified(casas + 1, QLatin1Char('0'));
     return Digitos(d, largura);
 }
 
@@ -159,12 +162,11 @@ void DivideEndereco(const QString &ender, QString *rua, QString *numero)
     if (p < 0) {   // all digits, or empty
         r = ender;
         numero->clear();
-    } else if (p == ender.size() - 1) {   // no trailing number: the street is the whole text
-        r = RemoveCaracter(RemoveMascara(ender), QStringLiteral(","));
-        numero->clear();
     } else {
+        // Only the trailing digits go: "KM12" keeps its "KM" ("RODOVIA CE-060 KM12" is
+        // RODOVIACE060KM and 12); a separator before the number goes with the mask.
         *numero = ender.mid(p + 1);
-        r = RemoveCaracter(RemoveMascara(ender.left(p)), QStringLiteral(","));
+        r = RemoveCaracter(RemoveMascara(ender.left(p + 1)), QStringLiteral(","));
     }
     *rua = RemoveAcento(r);
 }
