@@ -428,16 +428,17 @@ std::vector<DocSefaz> FonteSefazBanco::documentos(const QDate &inicio, const QDa
        QStringLiteral("select CODIGO, OPERACAO, MODELO, CODFORNEC, DTEMISSAO, UF from MPDF where Flag <> 3 "
                       "and DtEnt between :I and :F and ITEM = 'Sim' order by DtEmissao, Codigo"),
        QStringLiteral("select CODPROD, PROD, UNID, CODICMS, QUANT, VRLIQ from MPDFITEM where Flag <> 3 "
-                      "and CodDF = :C and CodFornec = :F and Modelo = :M"));
+                      "and CodDF = :C and CodFornec = :F and Modelo = :M order by Seq"));
     le(OrigemDoc::MaterialDiverso,
        QStringLiteral("select CODIGO, OPERACAO, CODFORNEC, DTEMISSAO, UF from MDDF where Flag <> 3 "
                       "and DtEnt between :I and :F and ITEM = 'Sim' order by DtEmissao, Codigo"),
        QStringLiteral("select CODPROD, PROD, UNID, CODICMS, QUANT, VRLIQ from MDDFITEM where Flag <> 3 "
-                      "and CodDF = :C and CodFornec = :F"));
+                      "and CodDF = :C and CodFornec = :F order by Seq"));
     le(OrigemDoc::Emitido,
        QStringLiteral("select CODIGO, OPERACAO, DTEMISSAO, UF from PADF where Flag <> 3 "
                       "and DtEmissao between :I and :F order by DtEmissao, Codigo"),
-       QStringLiteral("select CODPROD, PROD, UNID, CODICMS, QUANT, VRLIQ from PADFITEM where Flag <> 3 and CodDF = :C"));
+       QStringLiteral("select CODPROD, PROD, UNID, CODICMS, QUANT, VRLIQ from PADFITEM where Flag <> 3 and CodDF = :C "
+                      "order by Seq"));
     tr.rollback();
     return docs;
 }

@@ -21,8 +21,8 @@
 //    number) is left out of the item files and named to the user at the end;
 //  - an item's ICMS code must be a number: an empty or non-numeric code stops the generation
 //    with a message naming the document;
-//  - documents go by date, then number; items in their stored order; inventory rows by
-//    product number, then period.
+//  - documents go by date, then number; items in the order they were entered (SEQ);
+//    inventory rows by product number, then period.
 
 #include "core/db/fixo.h"
 

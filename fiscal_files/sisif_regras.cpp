@@ -632,7 +632,7 @@ std::vector<Documento> LeRecebidos(db::Conexao *cx, const QDate &ini, const QDat
         if (txtSi(r, "ITEM").trimmed() == QLatin1String("Sim"))
             d.itens = LeRegs(cx, ColunasItem,
                              QStringLiteral("from MPDFItem where Flag <> 3 and CodDF = ? and CodFornec = ? and Modelo = ? "
-                                            "order by rdb$db_key"),
+                                            "order by Seq"),
                              {txtSi(r, "CODIGO"), r.value(QStringLiteral("CODFORNEC")), txtSi(r, "MODELO")});
         for (Reg &it : d.itens)
             CompletaItem(Tipo::Recebido, it, dec);
@@ -656,7 +656,7 @@ std::vector<Documento> LeEmitidos(db::Conexao *cx, const QDate &ini, const QDate
         Documento d{r, {}, {}};
         d.aidf = Primeiro(LeRegs(cx, {"FORMULARIO", "SERIE", "SUBSERIE", "AIDFANO", "AIDFNUM", "AIDFSERIE", "AIDFSUBSE"},
                                  QStringLiteral("from AIDF where Flag <> 3 and CodDF = ?"), {txtSi(r, "CODIGO")}));
-        d.itens = LeRegs(cx, colItemEmi, QStringLiteral("from PADFItem where Flag <> 3 and CodDF = ? order by rdb$db_key"),
+        d.itens = LeRegs(cx, colItemEmi, QStringLiteral("from PADFItem where Flag <> 3 and CodDF = ? order by Seq"),
                          {txtSi(r, "CODIGO")});
         for (Reg &it : d.itens)
             CompletaItem(Tipo::Emitido, it, dec);

@@ -7,8 +7,9 @@
 //    says) and a longer one is cut, so a line is never longer or shorter than 300;
 //  - money is written in hundredths rounded half away from zero, a negative amount keeping its
 //    minus after the leading zeros ("000000000-150"); an empty date is eight zeros;
-//  - documents go by number, then the other party's CNPJ/CPF, then model; items in their
-//    stored order; an issued document joins only its live AIDF row, so it is written once;
+//  - documents go by number, then the other party's CNPJ/CPF, then model; items in the order
+//    they were entered (SEQ); an issued document joins only its live AIDF row, so it is
+//    written once;
 //  - a unit conversion multiplies the quantity by the unit's factor and divides the net unit
 //    value by it; a unit without a factor stops the generation, naming the item;
 //  - the exempt net value of a document sums its exempt items' line values (quantity x net
