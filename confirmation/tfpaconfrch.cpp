@@ -75,7 +75,10 @@ TFPAConfRCh::TFPAConfRCh(bool doPedido, const QString &codConf, const QString &c
         MEdCheque->setText(c);
         return true;
     });
-    regraSaida(EdConta, [this] { return EntraDadosCheque(); });
+    // Entering the cheque's data (by keyboard or a click into any of them) checks its key and
+    // shows a cheque of this sale for alteration.
+    regraEntrada({EdAgencia, MEdData, EdValor, ChBoxTPJ, EdTitular, MEdCNPJ_CPF, EdObs, BtnAcresc},
+                 [this] { return EntraDadosCheque(); });
     regraSaida(MEdData, [this] { return ValidaData(MEdData->text(), true); });
     for (QLineEdit *ed : {EdValor, EdVrPC})
         regraValorVenda(ed);
@@ -163,6 +166,7 @@ bool TFPAConfRCh::EntraDadosCheque()
     }
     if (conta.isEmpty()) {
         MsgErro(QStringLiteral("Tem que ser informado o número da conta"));
+        EdConta->setFocus();
         return false;
     }
     const pagamento::Venda v{DoPedido, CodConf, CodPed};

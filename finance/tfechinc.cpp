@@ -140,19 +140,20 @@ void regrasContaChequeECh(F *f, const campos::CamposConta *conta)
     });
 }
 
-// Entering the cheque panel pnl from outside it loads the cheque (carrega); the number
-// cannot be entered before the account.  Focus coming from a button in ignora counts not.
+// Entering the cheque panel pnl (by keyboard or a click into any of its fields) loads the
+// cheque (carrega); the number cannot be entered before the account.
 template <class F, class Carrega>
-void carregaAoEntrarECh(F *f, QWidget *pnl, std::initializer_list<QWidget *> ignora, Carrega carrega)
+void carregaAoEntrarECh(F *f, QWidget *pnl, Carrega carrega)
 {
-    const std::vector<QWidget *> ignorados(ignora);
-    QObject::connect(qApp, &QApplication::focusChanged, f, [f, pnl, ignorados, carrega](QWidget *antes, QWidget *agora) {
-        if (!agora || std::find(ignorados.begin(), ignorados.end(), antes) != ignorados.end() || !f->isVisible())
-            return;
-        if (agora == f->MEdCheque && f->EdConta->text().trimmed().isEmpty())
-            f->EdConta->setFocus();   // the number names a cheque of an account only
-        else if (pnl->isAncestorOf(agora) && !(antes && pnl->isAncestorOf(antes)))
-            carrega();
+    f->regraEntrada(f->MEdCheque, [f] {
+        if (!f->EdConta->text().trimmed().isEmpty())
+            return true;
+        f->EdConta->setFocus();   // the number names a cheque of an account only
+        return false;
+    });
+    f->regraEntrada(pnl, [carrega] {
+        carrega();
+        return true;
     });
 }
 
@@ -211,7 +212,7 @@ TFEChInc::TFEChInc(QWidget *pai)
             return true;
         return campos::PegaFornecedor(EdCodFornec, EdFornec, ChBoxFornecPJ->isChecked(), this);
     });
-    carregaAoEntrarECh(this, PnlCh, {BtnAbandonar, BtnNovo}, [this] { CarregaCheque(); });
+    carregaAoEntrarECh(this, PnlCh, [this] { CarregaCheque(); });
     for (QRadioButton *r : {RBtnFornec, RBtnOutros})
         connect(r, &QRadioButton::clicked, this, [this] { RGrpRepFornecClick(); });
     for (QLineEdit *e : {MEdCheque, MEdData, EdValor, EdCodFornec, EdOutros, EdObs})
@@ -347,7 +348,7 @@ TFEChBaixa::TFEChBaixa(QWidget *pai)
     defineBotaoAbandonar(BtnAbandonar);
     regrasContaChequeECh(this, &conta_);
     regraSaida(MEdDtComp, [this] { return !temDigito(MEdDtComp->text()) || !DataFutura(MEdDtComp->text(), true); });
-    carregaAoEntrarECh(this, PnlChComp, {BtnAbandonar}, [this] { CarregaCheque(); });
+    carregaAoEntrarECh(this, PnlChComp, [this] { CarregaCheque(); });
     for (QLineEdit *e : {MEdDtComp, EdObs})
         connect(e, &QLineEdit::textEdited, this, [this] { BtnGravar->setEnabled(carregado_); });
     connect(BtnGravar, &QPushButton::clicked, this, [this] { BtnGravarClick(); });

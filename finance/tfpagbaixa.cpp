@@ -18,8 +18,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -103,15 +105,29 @@ TFPagBaixa::TFPagBaixa(QWidget *pai)
     regraSaida(MEdDtVrConta, [this] { return !DataFutura(MEdDtVrConta->text(), true); });
     regraSaida(EdVrConta, [this] { return campos::SaiValor(EdVrConta); });
 
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *antes, QWidget *agora) {
-        if (!agora || antes == BtnAbandonar || !isVisible())
-            return;
-        const bool noGrupo = agora == RBtnBaixar || agora == RBtnConta;
-        const bool vemDoGrupo = antes == RBtnBaixar || antes == RBtnConta;
-        if (noGrupo && !vemDoGrupo && !carregado_)
+    // Entering the settlement choice (by keyboard or a click on either choice) loads the
+    // named payable; entering the partial-payment panel may turn a settlement into partial
+    // payments.
+    regraEntrada(ui->RGrpBaixa, [this] {
+        if (!carregado_)
             RGrpBaixaEnter();
-        else if (carregado_ && PnVrPC->isAncestorOf(agora) && !(antes && PnVrPC->isAncestorOf(antes)))
+        return true;
+    });
+    // A click straight into the settlement panel loads the payable too, the user staying in
+    // the field he chose when it is still open to him.
+    regraEntrada(PnBaixa, [this] {
+        if (carregado_)
+            return true;
+        const QPointer<QWidget> destino = QApplication::focusWidget();
+        RGrpBaixaEnter();
+        if (carregado_ && destino && PnBaixa->isEnabled() && destino->isEnabled())
+            destino->setFocus(Qt::MouseFocusReason);
+        return true;
+    });
+    regraEntrada(PnVrPC, [this] {
+        if (carregado_)
             PnVrPCEnter();
+        return true;
     });
     for (QRadioButton *r : {RBtnBaixar, RBtnConta})
         connect(r, &QRadioButton::clicked, this, [this] { RGrpBaixaClick(); });

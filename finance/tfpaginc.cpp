@@ -73,13 +73,9 @@ TFPagInc::TFPagInc(QWidget *pai)
             calcula();
             return true;
         });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *antes, QWidget *agora) {
-        if (!agora || nomeado_ || !PnlPag->isAncestorOf(agora) || (antes && PnlPag->isAncestorOf(antes)))
-            return;
-        if (antes == BtnAbandonar)
-            return;
-        PnlPagEnter();
-    });
+    // Entering the document panel (by keyboard or a click into any of its fields) names the
+    // payable, once.
+    regraEntrada(PnlPag, [this] { return nomeado_ || PnlPagEnter(); });
     connect(BtnGravar, &QPushButton::clicked, this, [this] { BtnGravarClick(); });
     connect(BtnExcluir, &QPushButton::clicked, this, [this] { BtnExcluirClick(); });
     connect(BtnNovo, &QPushButton::clicked, this, [this] { Limpa(false); });

@@ -132,7 +132,8 @@ TFRChInc::TFRChInc(QWidget *pai) : FormChequeChave(pai), ui(new Ui::TFRChInc)
     defineBotaoAbandonar(BtnAbandonar);
     configuraChave(true, BtnAbandonar, BtnNovo);
     connect(BtnAbandonar, &QPushButton::clicked, this, &QDialog::reject);
-    regraSaida(EdConta, [this] { return MEdChequeEnter(); });
+    // Entering the cheque panel (by keyboard or a click into any of its fields) loads the cheque.
+    regraEntrada(PnlCheque, [this] { return MEdChequeEnter(); });
     regraSaida(MEdCNPJ_CPF, [this] {
         const QString n = VazioSeMascara(MEdCNPJ_CPF->text());
         return ChBoxTPJ->isChecked() ? ValidaCNPJ(n, true) : ValidaCPF(n, true);
@@ -271,7 +272,7 @@ TFRChBaixa::TFRChBaixa(QWidget *pai) : FormChequeChave(pai), ui(new Ui::TFRChBai
     defineBotaoAbandonar(BtnAbandonar);
     configuraChave(false, BtnAbandonar, nullptr);
     connect(BtnAbandonar, &QPushButton::clicked, this, &QDialog::reject);
-    regraSaida(EdConta, [this] { return PnlCompEnter(); });
+    regraEntrada(PnlComp, [this] { return PnlCompEnter(); });
     for (QLineEdit *ed : {MEdDtComp1, MEdDtComp2})
         regraSaida(ed, [ed] { return RemoveMascara(ed->text()).isEmpty() || !DataFutura(ed->text(), true); });
     connect(BtnGravar, &QPushButton::clicked, this, [this] {
@@ -363,7 +364,7 @@ TFRChRepInc::TFRChRepInc(QWidget *pai) : FormChequeChave(pai), ui(new Ui::TFRChR
     defineBotaoAbandonar(BtnAbandonar);
     configuraChave(false, BtnAbandonar, BtnNovo);
     connect(BtnAbandonar, &QPushButton::clicked, this, &QDialog::reject);
-    regraSaida(EdConta, [this] { return PnlRepEnter(); });
+    regraEntrada(PnlRep, [this] { return PnlRepEnter(); });
     regraSaida(MEdDtRep, [this] { return !DataFutura(MEdDtRep->text(), true); });
     isentaSaida(ChBoxFPJ);
     isentaSaida(RBtnFornec);

@@ -60,8 +60,8 @@ TFRecBaixa::TFRecBaixa(QWidget *pai) : FormBase(pai), ui(new Ui::TFRecBaixa)
     DBGrid1->setHorizontalHeaderLabels({QStringLiteral("Data"), QStringLiteral("Valor"), QStringLiteral("Forma Pgto.")});
     defineBotaoAbandonar(BtnAbandonar);
     connect(BtnAbandonar, &QPushButton::clicked, this, &QDialog::reject);
-    isentaSaida(RBtnConta);
-    isentaSaida(RBtnBaixar);
+    // Leaving the number for the settlement choice loads the receivable, as leaving it for
+    // any other control but "Abandonar" does.
     regraSaida(EdCodigo, [this] { return EdCodigoExit(); });
     regraSaida(MEdDtPgto, [this] {
         if (DataFutura(MEdDtPgto->text(), true))
@@ -378,7 +378,10 @@ TFRecBaixaRCh::TFRecBaixaRCh(const QString &codigo, const QDate &data, Fixo valo
         MEdCheque->setText(financeiro::FormataCheque(MEdCheque->text()));
         return true;
     });
-    regraSaida(EdConta, [this] { return EntraCheque(); });
+    // Entering the cheque's data (by keyboard or a click into any of them) checks its key and
+    // shows a listed cheque for alteration.
+    regraEntrada({EdAgencia, ChBoxTPJ, MEdCNPJ_CPF, MEdData, EdValor, EdTitular, EdObs, BtnAcresc},
+                 [this] { return EntraCheque(); });
     regraSaida(MEdData, [this] { return ValidaData(MEdData->text(), true); });
     regraSaida(EdValor, [this] { return saidaValor(EdValor); });
     regraSaida(EdVrPC, [this] {
@@ -465,32 +468,11 @@ bool TFRecBaixaRCh::AtualizaAcerto(bool pergunta)
 
 bool TFRecBaixaRCh::EntraCheque()
 {
+    if (!ChequeAceito())
+        return false;
     const QString banco = EdCodBanco->text().trimmed();
     const QString cheque = financeiro::FormataCheque(MEdCheque->text());
     const QString conta = EdConta->text().trimmed().toUpper();
-    if (banco.isEmpty()) {
-        MsgErro(QStringLiteral("Tem que ser informado o banco"));
-        EdCodBanco->setFocus();
-        return false;
-    }
-    if (cheque.isEmpty()) {
-        MsgErro(QStringLiteral("Tem que ser informado o número do cheque"));
-        MEdCheque->setFocus();
-        return false;
-    }
-    if (conta.isEmpty()) {
-        MsgErro(QStringLiteral("Tem que ser informado o número da conta"));
-        return false;
-    }
-    const auto l = FModule->conexao()->linhas(
-        QStringLiteral("select Cheque, Titular, Cliente from RCh where Flag <> 3 and CodBanco = cast(? as varchar(3)) "
-                       "and Cheque = cast(? as varchar(7)) and upper(Conta) = upper(cast(? as varchar(15)))"),
-        {banco, cheque, conta});
-    if (!l.empty()) {
-        MsgCuidado(financeiro::MsgChequeVinculado({l[0][0].toString(), l[0][1].toString(), l[0][2].toString()}));
-        LimpaCheque();
-        return false;
-    }
     if (Cheques.empty())
         BtnAcresc->setEnabled(true);
     for (const chequerec::DadosCheque &c : Cheques)
@@ -506,6 +488,38 @@ bool TFRecBaixaRCh::EntraCheque()
     return true;
 }
 
+bool TFRecBaixaRCh::ChequeAceito()
+{
+    const QString banco = EdCodBanco->text().trimmed();
+    const QString cheque = financeiro::FormataCheque(MEdCheque->text());
+    const QString conta = EdConta->text().trimmed().toUpper();
+    if (banco.isEmpty()) {
+        MsgErro(QStringLiteral("Tem que ser informado o banco"));
+        EdCodBanco->setFocus();
+        return false;
+    }
+    if (cheque.isEmpty()) {
+        MsgErro(QStringLiteral("Tem que ser informado o número do cheque"));
+        MEdCheque->setFocus();
+        return false;
+    }
+    if (conta.isEmpty()) {
+        MsgErro(QStringLiteral("Tem que ser informado o número da conta"));
+        EdConta->setFocus();
+        return false;
+    }
+    const auto l = FModule->conexao()->linhas(
+        QStringLiteral("select Cheque, Titular, Cliente from RCh where Flag <> 3 and CodBanco = cast(? as varchar(3)) "
+                       "and Cheque = cast(? as varchar(7)) and upper(Conta) = upper(cast(? as varchar(15)))"),
+        {banco, cheque, conta});
+    if (!l.empty()) {
+        MsgCuidado(financeiro::MsgChequeVinculado({l[0][0].toString(), l[0][1].toString(), l[0][2].toString()}));
+        LimpaCheque();
+        return false;
+    }
+    return true;
+}
+
 void TFRecBaixaRCh::BtnAcrescClick()
 {
     if (valor(EdValor).ehZero()) {
@@ -513,7 +527,7 @@ void TFRecBaixaRCh::BtnAcrescClick()
         EdValor->setFocus();
         return;
     }
-    if (!confereRegra(EdConta))
+    if (!ChequeAceito())
         return;
     chequerec::DadosCheque c;
     c.codBanco = EdCodBanco->text().trimmed();

@@ -132,8 +132,9 @@ public:
     {
         setObjectName(QStringLiteral("vx_guiaCursorMascara"));
         campo->installEventFilter(this);
-        // A text the program sets moves the cursor to its end; typing would go nowhere.
-        connect(campo, &QLineEdit::textChanged, this, [this] {
+        // A text the program sets (even the same one) moves the cursor to its end, where
+        // typing would go nowhere.
+        connect(campo, &QLineEdit::cursorPositionChanged, this, [this] {
             if (campo_->hasFocus() && !campo_->isModified())
                 voltaAoPrimeiroBranco(campo_);
         });
@@ -168,6 +169,45 @@ private:
 };
 
 } // namespace
+
+namespace {
+
+class PassaSomenteLeitura : public QObject {
+public:
+    explicit PassaSomenteLeitura(QLineEdit *campo) : QObject(campo), campo_(campo), politica_(campo->focusPolicy())
+    {
+        setObjectName(QStringLiteral("vx_passaSomenteLeitura"));
+        campo->installEventFilter(this);
+        aplica();
+    }
+
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        if (objeto == campo_ && evento->type() == QEvent::ReadOnlyChange)
+            aplica();
+        return false;
+    }
+
+private:
+    void aplica()
+    {
+        if (politica_ == Qt::NoFocus)
+            return;
+        campo_->setFocusPolicy(campo_->isReadOnly() ? Qt::ClickFocus : politica_);
+    }
+
+    QLineEdit *campo_;
+    Qt::FocusPolicy politica_;
+};
+
+} // namespace
+
+void passaSeSomenteLeitura(QLineEdit *campo)
+{
+    if (campo->findChild<PassaSomenteLeitura *>(QStringLiteral("vx_passaSomenteLeitura"), Qt::FindDirectChildrenOnly))
+        return;
+    new PassaSomenteLeitura(campo);
+}
 
 void guiaCursorMascara(QLineEdit *campo)
 {

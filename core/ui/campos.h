@@ -62,9 +62,14 @@ int primeiraPosicaoLivre(const QLineEdit *campo);
 // Keeps the cursor of the edit, while it has an input mask, from standing past its first
 // blank, where typed digits would be lost: a click in the blank part of the field, the
 // focus given by the program, or a text set by the program while the field has the focus
-// leave the cursor on the first blank (Tab already puts it there).  A click among typed
-// characters, a selection or a filled field is left alone.  Once per edit; the mask may be
+// leave the cursor on the first blank (Tab already puts it there); so does any move of the
+// cursor past it before the user has typed in the field.  A click among typed characters, a
+// selection or a filled field is left alone.  Once per edit; the mask may be
 // set or changed later.
 void guiaCursorMascara(QLineEdit *campo);
+
+// A read-only edit (a name shown beside its code, a total) is no stop of Tab and Enter: it
+// takes the focus only by a click, and again by Tab once it becomes editable.  Once per edit.
+void passaSeSomenteLeitura(QLineEdit *campo);
 
 } // namespace vx

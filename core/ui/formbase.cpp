@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QPointer>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
@@ -15,6 +16,9 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
 #include <QTextEdit>
 
 namespace vx {
@@ -85,8 +89,10 @@ void FormBase::configuraCampos()
 {
     const auto edits = findChildren<QLineEdit *>();
     for (QLineEdit *ed : edits) {
-        if (campoProprio(ed, this))
+        if (campoProprio(ed, this)) {
             guiaCursorMascara(ed);
+            passaSeSomenteLeitura(ed);
+        }
         const TipoCampo tipo = tipoCampo(ed);
         if (tipo != TipoCampo::Quantidade && tipo != TipoCampo::Valor)
             continue;
@@ -104,6 +110,47 @@ void FormBase::configuraCampos()
     for (QAbstractItemView *v : findChildren<QAbstractItemView *>())
         if (v->editTriggers() == QAbstractItemView::NoEditTriggers && campoProprio(v, this))
             v->setTabKeyNavigation(false);
+    // A page control's tabs are chosen by a click, Ctrl+Tab or the form's page buttons; they
+    // are no stop between two fields, and its scroll arrows take no focus (Enter on them
+    // would scroll instead of moving on).
+    for (QTabBar *barra : findChildren<QTabBar *>()) {
+        if (barra->focusPolicy() != Qt::NoFocus)
+            barra->setFocusPolicy(Qt::ClickFocus);
+        for (QAbstractButton *seta : barra->findChildren<QAbstractButton *>(Qt::FindDirectChildrenOnly))
+            seta->setFocusPolicy(Qt::NoFocus);
+    }
+    // A page the user brings up (a page button such as "&Próximo", or its tab) takes the
+    // focus in its first field.  Looked at once the click is over: a form that shows a page
+    // and puts the focus somewhere itself keeps its choice.
+    for (QTabWidget *paginas : findChildren<QTabWidget *>()) {
+        if (paginas->property("vx_paginaTomaFoco").toBool())
+            continue;
+        paginas->setProperty("vx_paginaTomaFoco", true);
+        connect(paginas, &QTabWidget::currentChanged, this, [this, paginas] {
+            QPointer<QWidget> antes = QApplication::focusWidget();
+            QPointer<QTabWidget> p(paginas);
+            QTimer::singleShot(0, this, [this, p, antes] {
+                if (!p || !isVisible() || fechando_ || QApplication::focusWidget() != antes.data() || !antes)
+                    return;
+                const bool peloBotao = qobject_cast<QAbstractButton *>(antes.data()) && !p->isAncestorOf(antes);
+                const bool pelaAba = antes.data() == p->tabBar();
+                if (!peloBotao && !pelaAba)
+                    return;
+                QWidget *pagina = p->currentWidget();
+                if (!pagina || !pagina->isEnabled())
+                    return;
+                // The page's first control in the form's tab order.
+                for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+                    if (!pagina->isAncestorOf(w))
+                        continue;
+                    if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()) {
+                        w->setFocus(Qt::TabFocusReason);
+                        return;
+                    }
+                }
+            });
+        });
+    }
 }
 
 void FormBase::permiteNegativo(QLineEdit *campo, bool sim)
@@ -168,12 +215,28 @@ void FormBase::isentaSaida(QWidget *destino)
 
 void FormBase::regraEntrada(QWidget *painel, std::function<bool()> passo)
 {
-    for (Regra &r : entradas_)
-        if (r.campo == painel) {
-            r.regra = std::move(passo);
+    regraEntrada({painel}, std::move(passo));
+}
+
+void FormBase::regraEntrada(std::initializer_list<QWidget *> campos, std::function<bool()> passo)
+{
+    QList<QPointer<QWidget>> lista;
+    for (QWidget *w : campos)
+        lista << w;
+    for (Entrada &e : entradas_)
+        if (e.campos == lista) {
+            e.passo = std::move(passo);
             return;
         }
-    entradas_.append({painel, std::move(passo)});
+    entradas_.append({lista, std::move(passo)});
+}
+
+bool FormBase::Entrada::contem(const QWidget *w) const
+{
+    for (const QPointer<QWidget> &c : campos)
+        if (dentro(c, w))
+            return true;
+    return false;
 }
 
 FormBase::Regra *FormBase::regraDe(QWidget *w)
@@ -217,18 +280,18 @@ void FormBase::entra(QWidget *antigo, QWidget *novo)
     QWidget *atual = focusWidget();
     if (!atual || !novo || fechando_ || !isVisible())
         return;
-    const QList<Regra> copia = entradas_;
-    for (const Regra &e : copia) {
-        if (!e.campo || !e.regra || !dentro(e.campo, atual) || dentro(e.campo, antigo))
+    const QList<Entrada> copia = entradas_;
+    for (const Entrada &e : copia) {
+        if (!e.passo || !e.contem(atual) || e.contem(antigo))
             continue;
         bool aceito = true;
         {
             Contador c(emRegra_);
-            aceito = e.regra();
+            aceito = e.passo();
         }
         if (!aceito && !fechando_ && isVisible()) {
             QWidget *depois = focusWidget();
-            if (depois && dentro(e.campo, depois) && antigo && antigo->window() == this && antigo->isEnabled()) {
+            if (depois && e.contem(depois) && antigo && antigo->window() == this && antigo->isEnabled()) {
                 Contador c(emRegra_);
                 antigo->setFocus(Qt::TabFocusReason);
             }

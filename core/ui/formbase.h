@@ -22,6 +22,8 @@
 // typing a tab, and leaves a read-only grid instead of walking its cells.  Esc clicks the
 // abandon button (or rejects the form after fechaComEsc()); without either it does nothing.
 //
+// Read-only edits (names shown beside their codes, totals) are no stops of Tab and Enter.
+//
 // Mouse: a click into a masked edit puts the cursor on its first blank (campos.h).
 //
 // Field-exit rules: regraSaida(campo, regra) runs regra when the focus leaves campo for
@@ -56,6 +58,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <initializer_list>
 
 class QAbstractButton;
 class QLineEdit;
@@ -82,6 +85,8 @@ public:
     void isentaSaida(QWidget *destino);
     // The step run when the focus enters painel from outside it (replaces an earlier one).
     void regraEntrada(QWidget *painel, std::function<bool()> passo);
+    // The same for a panel made of these fields (a group without a container of its own).
+    void regraEntrada(std::initializer_list<QWidget *> campos, std::function<bool()> passo);
     // Runs the field's rule now (the save button re-checking a field); on refusal the
     // focus goes to the field.  True when the field has no rule.
     bool confereRegra(QWidget *campo);
@@ -127,8 +132,14 @@ private:
     void ligaMudancas(QWidget *w);
     bool mudancaIgnorada(QWidget *w) const;
 
+    struct Entrada {
+        QList<QPointer<QWidget>> campos;
+        std::function<bool()> passo;
+        bool contem(const QWidget *w) const;
+    };
+
     QList<Regra> regras_;
-    QList<Regra> entradas_;
+    QList<Entrada> entradas_;
     QList<QPointer<QWidget>> isentos_;
     QList<QPointer<QWidget>> ignorados_;
     QList<QPointer<QLineEdit>> numericos_;

@@ -18,6 +18,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QGroupBox>
+#include <QTabWidget>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -600,6 +601,13 @@ TEST_F(UiForm, CampoComMascaraQueOProgramaEsvaziaComOFocoAceitaADigitacao)
         data->setText(QString());
         QTest::keyClicks(data, QStringLiteral("170524"));
         EXPECT_EQ(data->text(), QStringLiteral("17/05/24"));
+        // The same empty text set again (the field was empty already): still at its start.
+        foca(form.MEdCNPJ);
+        data->setText(QString());
+        data->setFocus(razao);
+        data->setText(QString());
+        QTest::keyClicks(data, QStringLiteral("170524"));
+        EXPECT_EQ(data->text(), QStringLiteral("17/05/24"));
     }
 }
 
@@ -703,4 +711,72 @@ TEST(UiFormPainel, EntrarNoPainelPorQualquerCampoCorreOPasso)
     QTest::mouseClick(form.EdValor, Qt::LeftButton);
     EXPECT_EQ(entradas, 3);
     EXPECT_EQ(QApplication::focusWidget(), form.EdCodigo);
+}
+
+TEST(UiFormSomenteLeitura, CampoSomenteLeituraNaoParaOTab)
+{
+    // A code, the name it loads (read only), the next field: Enter goes from the code to the
+    // next field; the name takes the focus again once it is editable.
+    FormBase form;
+    auto *layout = new QVBoxLayout(&form);
+    auto *codigo = new QLineEdit(&form);
+    auto *nome = new QLineEdit(&form);
+    nome->setReadOnly(true);
+    auto *proximo = new QLineEdit(&form);
+    for (QWidget *w : {static_cast<QWidget *>(codigo), static_cast<QWidget *>(nome), static_cast<QWidget *>(proximo)})
+        layout->addWidget(w);
+    form.show();
+    ASSERT_TRUE(ativaJanela(&form));
+    codigo->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(codigo, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), proximo);
+    // A click still reaches it (to select and copy the name).
+    QTest::mouseClick(nome, Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), nome);
+    nome->setReadOnly(false);
+    codigo->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(codigo, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), nome);
+}
+
+TEST(UiFormPaginas, PaginaTrazidaPeloBotaoTomaOFoco)
+{
+    FormBase form;
+    auto *layout = new QVBoxLayout(&form);
+    auto *paginas = new QTabWidget(&form);
+    auto *p0 = new QWidget;
+    auto *p1 = new QWidget;
+    auto *a = new QLineEdit(p0);
+    auto *l1 = new QVBoxLayout(p1);
+    auto *b = new QLineEdit(p1);
+    auto *c = new QLineEdit(p1);
+    l1->addWidget(b);
+    l1->addWidget(c);
+    (void)a;
+    paginas->addTab(p0, QStringLiteral("Um"));
+    paginas->addTab(p1, QStringLiteral("Dois"));
+    auto *proximo = new QPushButton(QStringLiteral("&Próximo"), &form);
+    layout->addWidget(paginas);
+    layout->addWidget(proximo);
+    QObject::connect(proximo, &QPushButton::clicked, &form, [paginas] { paginas->setCurrentIndex(1); });
+    form.show();
+    ASSERT_TRUE(ativaJanela(&form));
+    proximo->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(proximo, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), b);
+    // A form that shows a page and puts the focus elsewhere keeps its choice.
+    QObject::connect(proximo, &QPushButton::clicked, &form, [paginas, c] {
+        paginas->setCurrentIndex(0);
+        paginas->setCurrentIndex(1);
+        c->setFocus();
+    });
+    proximo->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(proximo, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), c);
+    // The tab bar is no stop: Tab from a field goes to the next field.
+    b->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(b, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), c);
 }

@@ -7,7 +7,9 @@
 #include "core/modulos/modulos.h"
 #include "core/principal/programa.h"
 #include "core/principal/tfprincipal.h"
+#include "core/db/fixo.h"
 #include "core/relogio.h"
+#include "core/ui/campos.h"
 #include "core/ui/modal.h"
 #include "core/usecundaria_dados.h"
 #include "parties/historico_modulorel.h"
@@ -297,17 +299,23 @@ private:
             return true;
         }
         if (auto *ed = qobject_cast<QLineEdit *>(w)) {
-            const bool arrasta = ed->inputMask().isEmpty() && !ed->text().isEmpty() && !texto.isEmpty();
+            // What the field holds is selected first, to be typed over (a masked field
+            // holding only its mask is not: the click puts the cursor on its first blank).
+            QString digitado = texto;
+            digitado.remove(QStringLiteral("{Fica}"));
+            const bool arrasta = !digitado.isEmpty() && (ed->inputMask().isEmpty() ? !ed->text().isEmpty() : !soMascara(ed));
             if (arrasta) {
                 // Selects what is there by dragging across it, to type over it.
-                const QPoint ini(2, ed->height() / 2), fim(ed->width() - 2, ed->height() / 2);
+                // From past its end to before its beginning (the ends clamp to the text).
+                const QPoint ini(-20, ed->height() / 2), fim(ed->width() - 2, ed->height() / 2);
                 QTest::mousePress(ed, Qt::LeftButton, {}, fim);
                 confere(d, pendente, anterior);
                 QMouseEvent arrasto(QEvent::MouseMove, QPointF(ini), ed->mapToGlobal(QPointF(ini)), Qt::NoButton,
                                     Qt::LeftButton, Qt::NoModifier);
                 QApplication::sendEvent(ed, &arrasto);
                 QTest::mouseRelease(ed, Qt::LeftButton, {}, ini);
-                EXPECT_EQ(ed->selectedText(), ed->text()) << nomeDe(ed).toStdString() << ": dragging did not select";
+                EXPECT_EQ(ed->selectedText().size(), ed->displayText().size())
+                    << nomeDe(ed).toStdString() << ": dragging did not select";
             } else {
                 // Anywhere in the field: the middle of it, past a mask's first blanks.
                 QTest::mousePress(ed, Qt::LeftButton, {}, ed->rect().center());
@@ -338,8 +346,26 @@ private:
         return true;
     }
 
-    void anda(QDialog &d, const std::vector<Passo> &passos, bool principal)
+    // "A|B|C": the keyboard passes these fields one after the other without typing.
+    static std::vector<Passo> expande(const std::vector<Passo> &passos)
     {
+        std::vector<Passo> r;
+        for (const Passo &p : passos) {
+            if (!p.campo.contains(QLatin1Char('|'))) {
+                r.push_back(p);
+                continue;
+            }
+            // What the step checks is read once the first of them is left.
+            const QStringList nomes = p.campo.split(QLatin1Char('|'), Qt::SkipEmptyParts);
+            for (int i = 0; i < nomes.size(); ++i)
+                r.push_back(Passo{nomes[i], QString(), i == 0 ? p.confere : QString(), p.modos, {}});
+        }
+        return r;
+    }
+
+    void anda(QDialog &d, const std::vector<Passo> &todos, bool principal)
+    {
+        const std::vector<Passo> passos = expande(todos);
         ativa(d);
         QString pendente;
         QString anterior = principal ? QStringLiteral("opening") : QStringLiteral("the dialog opening");
@@ -388,7 +414,9 @@ private:
                     if (!fica && d.isVisible()) {
                         ativa(d);
                         QWidget *alvo = QApplication::focusWidget() ? QApplication::focusWidget() : &d;
-                        QTest::keyClick(alvo, modo_ == Modo::Enter ? Qt::Key_Return : Qt::Key_Tab);
+                        // Enter makes a new line in a memo: the user leaves it with Tab.
+                        const bool memo = qobject_cast<QPlainTextEdit *>(alvo) || qobject_cast<QTextEdit *>(alvo);
+                        QTest::keyClick(alvo, modo_ == Modo::Enter && !memo ? Qt::Key_Return : Qt::Key_Tab);
                     }
                 }
             } else {
@@ -399,6 +427,8 @@ private:
                     return;
                 }
             }
+            // What the step queued for the event loop (a dialog closing itself) runs now.
+            QCoreApplication::processEvents();
             pendente = p.confere;
             anterior = QString::fromStdString(onde);
         }
@@ -443,6 +473,8 @@ QString textoColuna(const QVariant &v)
         return QStringLiteral("<null>");
     if (v.typeId() == QMetaType::QDate)
         return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    if (v.canConvert<Fixo>() && v.typeId() == qMetaTypeId<Fixo>())
+        return v.value<Fixo>().paraTexto();
     return v.toString();
 }
 
