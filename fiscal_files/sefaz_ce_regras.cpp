@@ -272,8 +272,8 @@ ResultadoSefaz GeraArquivos(FonteSefaz &fonte, const PedidoSefaz &pedido, const 
                                  .arg(it.unid, it.codProd, nomeDocSefaz(*d));
                     return false;
                 }
-                const Fixo quant = it.quant * Fixo(fator);
-                const Fixo valor = it.vrLiq / Fixo(fator);
+                const Fixo quant = (it.quant * Fixo(fator)).arredonda(4);
+                const Fixo valor = (it.vrLiq / Fixo(fator)).arredonda(4);
                 const QString desc = Descricao(it.codProd, it.prod, layout);
                 const QString prodNum = numeroProduto(it.codProd);
                 if (layout == 1)
@@ -337,8 +337,8 @@ ResultadoSefaz GeraArquivos(FonteSefaz &fonte, const PedidoSefaz &pedido, const 
                              .arg(l->unid, l->codProd, mes.toString(QStringLiteral("MM/yyyy")));
                 return r;
             }
-            const Fixo quant = l->quant * Fixo(fator);
-            const Fixo valor = l->valor / Fixo(fator);
+            const Fixo quant = (l->quant * Fixo(fator)).arredonda(4);
+            const Fixo valor = (l->valor / Fixo(fator)).arredonda(4);
             const QString num = numeroProduto(l->codProd);
             const auto nome = nomes.value(chaveProdSefaz(l->codProd), {l->codProd, l->prod});
             const QString desc = Descricao(nome.first, nome.second, layout);

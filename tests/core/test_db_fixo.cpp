@@ -44,12 +44,12 @@ TEST(FixoAritmetica, TabelaDeCasos)
         switch (c.op) {
         case '+': r = a + b; break;
         case '-': r = a - b; break;
-        case '*': r = a * b; break;
-        default: r = a / b; break;
+        case '*': r = (a * b).arredonda(4); break;
+        default: r = (a / b).arredonda(4); break;
         }
         EXPECT_EQ(r.paraTexto(), QString::fromUtf8(c.esperado)) << c.a << ' ' << c.op << ' ' << c.b;
     }
-    EXPECT_THROW(F("1") / Fixo(), std::domain_error);
+    EXPECT_THROW((F("1") / Fixo()).arredonda(4), std::domain_error);
     EXPECT_TRUE(F("1,5") < F("1,5001"));
     EXPECT_TRUE(F("-2") < F("-1,9999"));
     EXPECT_EQ(F("2,50"), Fixo(2.5));
@@ -86,13 +86,13 @@ TEST(FixoArredondamento, MetadeAfastaDoZeroOuParaPar)
     using vx::Arredondamento;
     struct Caso { const char *descricao; std::function<Fixo(Arredondamento)> conta; const char *afasta; const char *par; };
     const Caso casos[] = {
-        {"2,5 x 0,0001", [](Arredondamento m) { return F("2,5").multiplica(F("0,0001"), m); }, "0,0003", "0,0002"},
-        {"3,5 x 0,0001", [](Arredondamento m) { return F("3,5").multiplica(F("0,0001"), m); }, "0,0004", "0,0004"},
-        {"-2,5 x 0,0001", [](Arredondamento m) { return F("-2,5").multiplica(F("0,0001"), m); }, "-0,0003", "-0,0002"},
-        {"2,5001 x 0,0001: past the half", [](Arredondamento m) { return F("2,5001").multiplica(F("0,0001"), m); }, "0,0003", "0,0003"},
-        {"2,4999 x 0,0001: short of it", [](Arredondamento m) { return F("2,4999").multiplica(F("0,0001"), m); }, "0,0002", "0,0002"},
-        {"0,0005 / 2", [](Arredondamento m) { return F("0,0005").divide(F("2"), m); }, "0,0003", "0,0002"},
-        {"0,0007 / -2", [](Arredondamento m) { return F("0,0007").divide(F("-2"), m); }, "-0,0004", "-0,0004"},
+        {"2,5 x 0,0001", [](Arredondamento m) { return (F("2,5") * F("0,0001")).arredonda(4, m); }, "0,0003", "0,0002"},
+        {"3,5 x 0,0001", [](Arredondamento m) { return (F("3,5") * F("0,0001")).arredonda(4, m); }, "0,0004", "0,0004"},
+        {"-2,5 x 0,0001", [](Arredondamento m) { return (F("-2,5") * F("0,0001")).arredonda(4, m); }, "-0,0003", "-0,0002"},
+        {"2,5001 x 0,0001: past the half", [](Arredondamento m) { return (F("2,5001") * F("0,0001")).arredonda(4, m); }, "0,0003", "0,0003"},
+        {"2,4999 x 0,0001: short of it", [](Arredondamento m) { return (F("2,4999") * F("0,0001")).arredonda(4, m); }, "0,0002", "0,0002"},
+        {"0,0005 / 2", [](Arredondamento m) { return (F("0,0005") / F("2")).arredonda(4, m); }, "0,0003", "0,0002"},
+        {"0,0007 / -2", [](Arredondamento m) { return (F("0,0007") / F("-2")).arredonda(4, m); }, "-0,0004", "-0,0004"},
         {"2,5 to a whole number", [](Arredondamento m) { return F("2,5").arredonda(0, m); }, "3", "2"},
         {"3,5 to a whole number", [](Arredondamento m) { return F("3,5").arredonda(0, m); }, "4", "4"},
         {"-2,5 to a whole number", [](Arredondamento m) { return F("-2,5").arredonda(0, m); }, "-3", "-2"},
@@ -113,15 +113,15 @@ TEST(FixoArredondamento, MetadeAfastaDoZeroOuParaPar)
     EXPECT_EQ(F("2,5").paraInteiro(Arredondamento::AfastaDoZero), 3);
     EXPECT_EQ(F("-3,5").paraInteiro(Arredondamento::Par), -4);
     // Without a mode nothing changes: halves go away from zero.
-    EXPECT_EQ(F("2,5") * F("0,0001"), F("2,5").multiplica(F("0,0001"), Arredondamento::AfastaDoZero));
+    EXPECT_EQ((F("2,5") * F("0,0001")).arredonda(4), F("0,0003"));
     EXPECT_EQ(F("2,5").arredonda(0), Fixo(3));
     EXPECT_EQ(Fixo::deTexto(QStringLiteral("0,00025")), F("0,0003"));
     // A running total whose every addition is rounded to even: 0,00025 + 0,00035 + 0,00045.
     Fixo total;
     for (const char *a : {"2,5", "3,5", "4,5"})
-        total += F(a).multiplica(F("0,0001"), Arredondamento::Par);
+        total += (F(a) * F("0,0001")).arredonda(4, Arredondamento::Par);
     EXPECT_EQ(total.paraTexto(), QStringLiteral("0,001"));
-    EXPECT_THROW(F("1").divide(Fixo(), Arredondamento::Par), std::domain_error);
+    EXPECT_THROW((F("1") / Fixo()).arredonda(4, Arredondamento::Par), std::domain_error);
 }
 
 TEST(FixoConversao, TextoDoubleEEscala)
@@ -192,3 +192,4 @@ TEST(FixoFormato, PadroesDeExibicao)
     EXPECT_EQ(vx::formataDouble(-2.675, QStringLiteral("0.00")), QStringLiteral("-2,68"));
     EXPECT_EQ(vx::formataDouble(1e20, QStringLiteral("#,##0")), QStringLiteral("100.000.000.000.000.000.000"));
 }
+
