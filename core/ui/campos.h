@@ -14,6 +14,7 @@
 
 #include <QString>
 #include <QValidator>
+#include "core/ui/faixa_coluna.h"
 
 class QLineEdit;
 class QWidget;
@@ -50,10 +51,6 @@ QString formataDuasCasas(const QString &texto, bool *ok = nullptr);
 // two decimals.  Other edits are left alone.
 void ajustaCampoNumerico(QLineEdit *campo);
 
-// The values a numeric column holds, by its declared type: NUMERIC(18,x) as far as a Fixo
-// reads it (up to 922.337.203.685.477,5807), NUMERIC(9,2) a 32-bit count of cents (up to
-// 21.474.836,47).
-enum class FaixaColuna { Numeric18, Numeric9_2 };
 // False only for a number (as Fixo::deTexto reads it) beyond the column's values; an empty
 // or unreadable text is left to the field's other checks.
 bool cabeNaColuna(const QString &texto, FaixaColuna faixa = FaixaColuna::Numeric18);

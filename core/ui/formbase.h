@@ -41,7 +41,7 @@
 // again.  defineBotaoGravar watches the widgets that exist when it is called (after
 // setupUi); other signals can be wired to marcaMudanca().
 
-#include "core/ui/campos.h"
+#include "core/ui/faixa_coluna.h"
 
 #include <QDialog>
 #include <QList>

@@ -90,6 +90,8 @@ TEST_F(FormsRec, BaixaUmDiaAtrasadoEValorDigitado)
 TEST_F(FormsRec, ValorDocAlemDoLimiteRecusadoNadaGravado)
 {
     const QString msg = QStringLiteral("Valor informado em \"Valor Doc.\" excede o limite permitido.");
+    const QString novo = QStringLiteral("Deseja incluir novo Recebimento?");
+    msgs.responde({BotaoMsg::Sim});   // a new receivable
     dialogos.espera<TFRecInc>([&](TFRecInc &f) {
         f.EdCodigo->setText("D9");
         ASSERT_TRUE(f.confereRegra(f.EdCodigo));
@@ -99,10 +101,10 @@ TEST_F(FormsRec, ValorDocAlemDoLimiteRecusadoNadaGravado)
         QTest::keyClicks(f.EdValor, "1000000000000000");
         QTest::keyClick(f.EdValor, Qt::Key_Tab);
         EXPECT_TRUE(f.EdValor->hasFocus());
-        EXPECT_EQ(msgs.textos(), QStringList{msg});
+        EXPECT_EQ(msgs.textos(), (QStringList{novo, msg}));
         f.BtnGravar->setEnabled(true);
         f.BtnGravar->click();
-        EXPECT_EQ(msgs.textos(), QStringList({msg, msg}));
+        EXPECT_EQ(msgs.textos(), QStringList({novo, msg, msg}));
         // A value that fits, with a fine whose amount (value x 200 %) does not: the
         // calculation stops with a message on leaving the fine, and again on saving.
         f.EdValor->setText("900000000000000,00");
@@ -118,7 +120,7 @@ TEST_F(FormsRec, ValorDocAlemDoLimiteRecusadoNadaGravado)
     TFRecInc f;
     ExecutaModal(f);
     const QString estouro = QString::fromUtf8(ErroEstouro::MsgPadrao);
-    EXPECT_EQ(msgs.textos(), QStringList({msg, msg, estouro, estouro}));
+    EXPECT_EQ(msgs.textos(), QStringList({novo, msg, msg, estouro, estouro}));
     EXPECT_EQ(valorNoBanco("select count(*) from Rec where Codigo = 'D9'").toInt(), 0);
 }
 
