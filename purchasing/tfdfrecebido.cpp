@@ -310,6 +310,11 @@ void TFDFRecebido::inicia()
     connect(BtnGravar, &QPushButton::clicked, this, [this] { BtnGravarClick(); });
     connect(BtnNovo, &QPushButton::clicked, this, [this] { BtnNovoClick(); });
     connect(BtnExcluir, &QPushButton::clicked, this, [this] { BtnExcluirClick(); });
+    // Closing asks first when a new document left stored items or instalments (done()).
+    connect(BtnAbandonar, &QPushButton::clicked, this, &QDialog::reject);
+    // "&Próximo" comes first after a page's fields: Enter going on through the form reaches
+    // the next page, not the one before.
+    QWidget::setTabOrder(BtnProx, BtnAnt);
     connect(BtnAnt, &QPushButton::clicked, this, [this] { PagCtrl->setCurrentIndex(PagCtrl->currentIndex() - 1); });
     connect(BtnProx, &QPushButton::clicked, this, [this] { PagCtrl->setCurrentIndex(PagCtrl->currentIndex() + 1); });
     connect(PagCtrl, &QTabWidget::currentChanged, this, [this](int i) {
@@ -727,8 +732,9 @@ void TFDFRecebido::reset(bool total)
     BtnDElim->setEnabled(false);
     PagCtrl->setCurrentIndex(0);
     reiniciaEdicao();
+    // A new document begins with its number, "Doc. Fiscal", the first field of the form.
     if (total)
-        ChBoxPJ->setFocus();
+        EdCodigo->setFocus();
     else
         CBoxCondFornec->setFocus();
 }
