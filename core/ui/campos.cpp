@@ -184,13 +184,16 @@ public:
         setObjectName(QStringLiteral("vx_guiaCursorMascara"));
         campo->installEventFilter(this);
         // A text the program sets (even the same one) moves the cursor to its end, where
-        // typing would go nowhere (when the cursor stood there already, no move is signalled).
-        const auto volta = [this] {
+        // typing would go nowhere; an emptied field whose cursor stood there already signals
+        // no move, only the new text.
+        connect(campo, &QLineEdit::cursorPositionChanged, this, [this] {
             if (campo_->hasFocus() && !campo_->isModified())
                 voltaAoPrimeiroBranco(campo_);
-        };
-        connect(campo, &QLineEdit::cursorPositionChanged, this, volta);
-        connect(campo, &QLineEdit::textChanged, this, volta);
+        });
+        connect(campo, &QLineEdit::textChanged, this, [this] {
+            if (campo_->hasFocus() && !campo_->isModified() && soMascara(campo_))
+                voltaAoPrimeiroBranco(campo_);
+        });
     }
 
     bool eventFilter(QObject *objeto, QEvent *evento) override

@@ -314,8 +314,11 @@ private:
                                     Qt::LeftButton, Qt::NoModifier);
                 QApplication::sendEvent(ed, &arrasto);
                 QTest::mouseRelease(ed, Qt::LeftButton, {}, ini);
-                EXPECT_EQ(ed->selectedText().size(), ed->displayText().size())
-                    << nomeDe(ed).toStdString() << ": dragging did not select";
+                // (A press that emptied the field, entering a panel that loads, leaves no text.)
+                if (!soMascara(ed)) {
+                    EXPECT_EQ(ed->selectedText().size(), ed->displayText().size())
+                        << nomeDe(ed).toStdString() << ": dragging did not select";
+                }
             } else {
                 // Anywhere in the field: the middle of it, past a mask's first blanks.
                 QTest::mousePress(ed, Qt::LeftButton, {}, ed->rect().center());
