@@ -19,7 +19,11 @@ namespace vx::saldo {
 
 const char *const MsgUfirZero =
     "O valor da UFIR não foi informado na configuração do sistema (UFIRUF).\r\r"
-    "O saldo do ICMS não pode ser apurado.";
+    "O saldo do ICMS não pode ser apurado.\r\r"
+    "Informe o valor da UFIRCE do ano na configuração UFIRUF, com a ferramenta de configurações "
+    "no computador do banco de dados:\r"
+    "    vorelix-config <arquivo do banco> UFIRUF=<valor>\r"
+    "e entre de novo no sistema (Arquivo > Efetuar Logoff de Usuário).";
 
 const char *const MsgOutraEstacao =
     "Outra estação está gravando o saldo do ICMS.\r\r"
