@@ -329,6 +329,34 @@ TEST_F(Recebimentos, EntradaRecusaOQueOFormularioRecusa)
     EXPECT_EQ(GravaRec(d, std::nullopt), Resultado::Gravado);
 }
 
+// A receivable held at another station (its write not yet committed) is reported as in
+// use, as the register forms say it; one changed there, as changed or deleted.
+TEST_F(Recebimentos, LinhaEmUsoNoutraEstacaoEAlteradaSaoDitasAssim)
+{
+    rec(QStringLiteral("D1"));
+    const DadosRec d{QStringLiteral("D1"), QStringLiteral("Boleto"), DtDoc, DtVenc, 3, QStringLiteral("VENDEDORA"),
+                     true, 7, QStringLiteral("CLIENTE SETE"), F("1000"), F("3"), F("1"), F("2"), F("20"), F("5"),
+                     F("50"), F("950")};
+    db::Transacao::setEsperaTrava(1);   // the row is given up after a second
+    {
+        estoque::GravacaoConjunta outraEstacao(&outra());
+        ASSERT_EQ(outraEstacao.bloqueia({QStringLiteral("select Codigo from Rec where Flag <> 3"),
+                                         QStringLiteral("and Codigo = 'D1'"), QStringLiteral("with lock")},
+                                        {}),
+                  1);
+        msgs.limpa();
+        EXPECT_EQ(GravaRec(d, carregado(QStringLiteral("D1"))), Resultado::Conflito);
+        EXPECT_EQ(msgs.unica(), QStringLiteral("Registro em uso por outro usuário.\r\rA alteração não foi gravada."));
+    }
+    db::Transacao::setEsperaTrava(5);
+    const RecCarregado lido = carregado(QStringLiteral("D1"));
+    executa("update Rec set Valor = 300, UDHUM = 'OUTRA' where Codigo = 'D1'");
+    msgs.limpa();
+    EXPECT_EQ(GravaRec(d, lido), Resultado::Conflito);
+    EXPECT_EQ(msgs.unica(), QStringLiteral("Registro alterado ou excluído por outro usuário.\r\rA alteração não foi gravada."));
+    EXPECT_EQ(financeiro::FixoDe(col("VALOR", "D1")), Fixo(300));
+}
+
 } // namespace
 
 TEST(ImpressaoRec, TextosDoDocumento)
