@@ -146,13 +146,13 @@ QString nomeDocumentoLv(const DocLv &d)
 
 Fixo PercentualDespesas(const DocLv &d)
 {
-    return df::PercentualDe(d.vrFrete + d.vrSeguro + d.vrOutras, d.vrLiqDF);
+    return df::PercentualDe(d.vrFrete + d.vrSeguro + d.vrOutras, d.vrLiqDF).arredonda(4);
 }
 
 ValoresLv ValoresItem(const DocLv &d, const ItemLv &i, Fixo percDespesas, const QString &regime)
 {
     ValoresLv v;
-    const Fixo parte = df::ValorPerc(percDespesas, i.totalLiq);
+    const Fixo parte = df::ValorPerc(percDespesas, i.totalLiq).arredonda(4);
     if (df::RegimeSimples(regime)) {
         v.outros = i.totalLiq + i.aVrICMS + i.iVrIPI + i.oVrIPI + i.nVrIPI + parte;
         v.contabil = v.outros;
@@ -171,13 +171,51 @@ ValoresLv ValoresItem(const DocLv &d, const ItemLv &i, Fixo percDespesas, const 
 ValoresLv ValoresDocumento(const DocLv &d, const QString &regime)
 {
     ValoresLv v;
-    v.outros = d.vrOutros;
+    v.outros = d.vrOutros.arredonda(2);
     if (df::RegimeSimples(regime)) {
         v.contabil = v.outros;
     } else {
         const QString tipo = d.aTipoICMS.trimmed();
         const bool substituicao = tipo == QLatin1String("07") || tipo == QLatin1String("03");
-        v.contabil = d.vrLiqDF + d.vrFrete + d.vrSeguro + d.vrOutras + d.nVrIPI + (substituicao ? d.aVrICMS : Fixo());
+        v.contabil = (d.vrLiqDF + d.vrFrete + d.vrSeguro + d.vrOutras + d.nVrIPI + (substituicao ? d.aVrICMS : Fixo()))
+                         .arredonda(2);
+    }
+    return v;
+}
+
+void RateiaCentavos(std::vector<Fixo> &valores)
+{
+    if (valores.empty())
+        return;
+    Fixo exato, soma, maiorValor;
+    size_t maior = 0;
+    for (size_t k = 0; k < valores.size(); ++k) {
+        exato += valores[k];
+        if (k == 0 || valores[k].abs() > maiorValor) {
+            maior = k;
+            maiorValor = valores[k].abs();
+        }
+        valores[k] = valores[k].arredonda(2);
+        soma += valores[k];
+    }
+    valores[maior] += exato.arredonda(2) - soma;
+}
+
+std::vector<ValoresLv> ValoresDosItens(const DocLv &d, const QString &regime)
+{
+    const Fixo perc = PercentualDespesas(d);
+    std::vector<ValoresLv> v;
+    std::vector<Fixo> contabil, outros;
+    for (const ItemLv &i : d.itens) {
+        v.push_back(ValoresItem(d, i, perc, regime));
+        contabil.push_back(v.back().contabil);
+        outros.push_back(v.back().outros);
+    }
+    RateiaCentavos(contabil);
+    RateiaCentavos(outros);
+    for (size_t k = 0; k < v.size(); ++k) {
+        v[k].contabil = contabil[k];
+        v[k].outros = outros[k];
     }
     return v;
 }
@@ -328,13 +366,14 @@ bool LancaDocumento(const DocLv &d, const QString &regime)
     const bool porItem = PorItem(d);
 
     LvSerieSub = SerieSub(d.serie, d.subSerie);
-    const Fixo perc = PercentualDespesas(d);
     if (porItem) {
-        for (const ItemLv &i : d.itens) {
+        const std::vector<ValoresLv> valores = ValoresDosItens(d, regime);
+        for (size_t k = 0; k < d.itens.size(); ++k) {
+            const ItemLv &i = d.itens[k];
             LvCFOP = CFOPItem(d, i);
             const QString codICMS = codigoLv(i.codICMS);
             const QString codIPI = codigoLv(i.codIPI);
-            const ValoresLv v = ValoresItem(d, i, perc, regime);
+            const ValoresLv &v = valores[k];
             LvVrContabil = v.contabil;
             LvVrOutros = v.outros;
             const bool ipi = temIPI(i.baseIPI, i.nVrIPI, i.iVrIPI, i.oVrIPI);
@@ -387,7 +426,7 @@ bool LancaConta(const ContaLv &c)
     switch (c.tipo) {
     case TipoConta::Transp:
         LvSerieSub = SerieSub(c.serie, c.subSerie);
-        LvVrContabil = c.valor - c.vrDescont;
+        LvVrContabil = (c.valor - c.vrDescont).arredonda(2);
         IncLvTransp(c);
         break;
     case TipoConta::Telec:

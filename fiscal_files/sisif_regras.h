@@ -20,6 +20,7 @@
 //    A zero UFIRUF stops before any line is written.
 
 #include "core/db/fixo.h"
+#include "core/modulos/tfmodulesif.h"
 #include "fiscal_files/saldo_icms.h"
 #include "fiscal_files/troca_arquivos.h"
 
@@ -99,8 +100,9 @@ void SomaItem(Somas &s, const Reg &item);
 void CompletaItem(Tipo t, Reg &item, int dec);
 
 QString Reg40(Tipo t, const Reg &doc, const Reg &aidf, int numero);
-// fator: the factor of the item's unit (greater than zero).
-QString Reg60(Tipo t, const Reg &item, int ordem, const QString &operacao, Fixo fator, int numero);
+// conv: the conversion of the item's unit (valid): the quantity and the net unit value in the
+// standard unit, each rounded once to four decimals.
+QString Reg60(Tipo t, const Reg &item, int ordem, const QString &operacao, const ConversaoUnid &conv, int numero);
 QString Reg62(Tipo t, const Reg &doc, int numero);
 QString Reg6602(const Reg &aidf, int numero);
 QString Reg67(Tipo t, const Reg &doc, const Reg &aidf, const Reg &empresa, int numero);

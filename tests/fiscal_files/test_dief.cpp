@@ -95,7 +95,7 @@ TEST(DiefDocumentos, ModeloItemEReferencia)
     // 10 units at 2,50 in a standard unit; the net unit value 0,10 above the gross one.
     const Reg it{{"CODPROD", "P1"}, {"QUANT", "10"}, {"VRLIQ", "2,5"}, {"VRBRUTO", "2,4"}, {"ATIPOICMS", "03"},
                  {"ABASEICMS", "7"}, {"AVRICMS", "1"}, {"CODICMS", "02"}, {"CST", "010"}};
-    const QString l = RegITE(Tipo::Emitido, it, 3, "03", Fixo(1));
+    const QString l = RegITE(Tipo::Emitido, it, 3, "03", ConversaoUnid::padrao());
     ASSERT_EQ(l.size(), 210);
     EXPECT_EQ(l.mid(3, 4), "0003");
     EXPECT_EQ(l.mid(37, 17), "00000001000000000");
@@ -106,7 +106,7 @@ TEST(DiefDocumentos, ModeloItemEReferencia)
     EXPECT_EQ(l.mid(180, 30), "000000000000000000000000100000");
     // Factor 12: the quantity multiplied, the unit value and the unit discount divided.
     const Reg dz{{"QUANT", "10"}, {"VRLIQ", "24"}, {"VRBRUTO", "36"}, {"CODICMS", "01"}};
-    const QString l12 = RegITE(Tipo::Recebido, dz, 1, "01", Fixo(12));
+    const QString l12 = RegITE(Tipo::Recebido, dz, 1, "01", ConversaoUnid{true, Fixo(12), false});
     EXPECT_EQ(l12.mid(37, 17), "00000012000000000");
     EXPECT_EQ(l12.mid(54, 15), "000000002000000");
     EXPECT_EQ(l12.mid(69, 3), "   ");
