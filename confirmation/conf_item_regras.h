@@ -81,8 +81,15 @@ struct Vinculados {
     int cheques = 0;
 };
 Vinculados ContaVinculados(const QString &codVinc, db::Conexao *conexao = nullptr);
-QString RecusaVinculados(const QString &codVinc, const QString &finalRec, const QString &finalCheque,
-                         db::Conexao *conexao = nullptr);
+// The refusal of the first linked receivable (settled, paid on account) or, after them, the
+// first linked cheque (returned, cleared, repassed) that may not be deleted; "%1" of the
+// endings is the reason.  Empty text when all may go.
+struct RecusaVinculo {
+    QString texto;
+    bool cheque = false;   // a cheque refused (else a receivable)
+};
+RecusaVinculo RecusaVinculados(const QString &codVinc, const QString &finalRec, const QString &finalCheque,
+                               db::Conexao *conexao = nullptr);
 // Deletes every linked receivable and cheque in the set of writes (throws on conflict);
 // the refusal text when one of them moved on meanwhile (nothing then deleted).
 QString ExcluiVinculadosEm(estoque::GravacaoConjunta &g, const QString &codVinc);

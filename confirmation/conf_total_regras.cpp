@@ -37,8 +37,7 @@ ResultadoTotal ConfirmaTotal(const DadosConfTotal &d, db::Conexao *conexao)
     const bool baixa = ConfirmacaoBaixaEstoque();
     const bool lote = Controle::sim(QStringLiteral("Lote"));
     const QString codPed = d.codPed.trimmed();
-    std::unique_ptr<estoque::GravacaoConjunta> g =
-        conexao ? std::make_unique<estoque::GravacaoConjunta>(conexao) : std::make_unique<estoque::GravacaoConjunta>();
+    std::unique_ptr<estoque::GravacaoConjunta> g = apoio_conf::novaGravacao(conexao);
     QString recusa;
     try {
         if (!BloqueiaPedidoEm(*g, codPed)) {

@@ -39,10 +39,12 @@ std::unique_ptr<GravacaoConjunta> novaGravacao(db::Conexao *c)
     return c ? std::make_unique<GravacaoConjunta>(c) : std::make_unique<GravacaoConjunta>();
 }
 
+// A row in use at another station, or changed or deleted there: nothing written, the user
+// told which (as the register forms tell it).
 Resultado conflito(GravacaoConjunta &g)
 {
     g.desfaz();
-    MsgErro(msgRegistroAlteradoPorOutro());
+    MsgErro(g.mensagemConflito());
     return Resultado::Conflito;
 }
 

@@ -305,6 +305,11 @@ void TFRecBaixa::BtnAcrescentarClick()
         EdVrConta->setFocus();
         return;
     }
+    // Cash on a date of a cheque payment: refused before any question, back to "Cheque".
+    if (p.formaPgto != Cheque && recebimento::ChequesNaData(carregado_->codigo, p.data)) {
+        CBoxFormaPgto->setCurrentIndex(CBoxFormaPgto->findText(Cheque));
+        return;
+    }
     if (p.formaPgto == Cheque) {
         TFRecBaixaRCh dlg(carregado_->codigo, p.data, p.valor, this);
         if (ExecutaModal(dlg) != QDialog::Accepted) {

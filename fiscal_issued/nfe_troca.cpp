@@ -322,8 +322,8 @@ bool TQUELTANFe::ConfigPastas()
     for (;;) {
         const QString escolhido =
             escolhePrograma ? escolhePrograma()
-                            : EscolheArquivo(nullptr, QStringLiteral("Configurando endereço do Tarvion-MD"), QString(),
-                                             QStringLiteral("TarvionMD (*.exe);;Todos os Arquivos (*)"));
+                            : EscolheArquivo(nullptr, QStringLiteral("Configurando endereço do Tarvion-MD"),
+                                             QStringLiteral("Endereço do Tarvion-MD"), QStringLiteral("TarvionMD (*.exe)"));
         // A cancelled dialog lets the user leave: nothing is stored and the caller says so.
         if (escolhido.trimmed().isEmpty())
             return false;

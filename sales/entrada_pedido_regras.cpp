@@ -29,9 +29,12 @@ db::Conexao &con(db::Conexao *c)
     return c ? *c : *FModule->conexao();
 }
 
+// Every action locks the order and stock rows before it reads them for its checks: a
+// station changing them meanwhile is waited for, and the checks see what it left.
 std::unique_ptr<GravacaoConjunta> novaGravacao(db::Conexao *c)
 {
-    return c ? std::make_unique<GravacaoConjunta>(c) : std::make_unique<GravacaoConjunta>();
+    const auto l = GravacaoConjunta::Leitura::Confirmada;
+    return c ? std::make_unique<GravacaoConjunta>(c, l) : std::make_unique<GravacaoConjunta>(l);
 }
 
 void abre(db::DataSet *ds, const QStringList &sql, const QVariantMap &params)
@@ -279,6 +282,24 @@ QString msgEstoqueSemGrade(Fixo est, const QString &unidEst, Fixo q, const QStri
 
 const char *const MsgSemEstoque = "Produto não localizado no estoque.  Confirmação cancelada.";
 
+// The refusal of the stock check on the item's stock row ("" when the stock covers the
+// whole quantity entered; a lotted order's quantities are not checked).
+QString recusaEstoque(db::DataSet *est, const ItemPedido &item, const ContextoAcrescimo &ctx)
+{
+    if (ctx.loteTravado)
+        return QString();
+    if (ctx.comGrade) {
+        for (int n = 1; n <= SlotsPedido; ++n) {
+            const Fixo q = item.qt[size_t(n - 1)];
+            if (!q.ehZero() && q > estoque::valorSlot(est, n))
+                return msgEstoqueGrade(ctx.nomesTamanho.value(n - 1), estoque::valorSlot(est, n), q);
+        }
+    } else if (vezes(ctx.fator, item.quant) > estoque::valorSlot(est, 1)) {
+        return msgEstoqueSemGrade(estoque::valorSlot(est, 1), ctx.unidEstoque, item.quant, item.unid);
+    }
+    return QString();
+}
+
 // Runs an action on a set of writes: a refusal rolls back before its message (no message
 // waits while rows are locked), a conflict rolls back with the conflict message.
 struct Recusa {
@@ -330,9 +351,53 @@ QStringList NomesTamanhoEstoque()
 // ---------------------------------------------------------------------------------------
 // Adding an item
 
+bool EstoqueCobreItem(const ItemPedido &item, const ContextoAcrescimo &ctx, db::Conexao *conexao)
+{
+    if (!PedidoBaixaEstoque())
+        return true;
+    std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
+    db::DataSet *est = g->conjunto(FModulePA->IBDSPAEstoque);
+    QStringList sql = estoque::selectComNomes(QStringLiteral("PAEstoque"), estoque::Material::ProdutoAcabado);
+    sql << CondItem;
+    abre(est, sql, chave(item.codProd, item.codCor, item.codTipo));
+    const QString falta = est->isEmpty() ? QString::fromUtf8(MsgSemEstoque) : recusaEstoque(est, item, ctx);
+    g->desfaz();
+    if (falta.isEmpty())
+        return true;
+    MsgErro(falta);
+    return false;
+}
+
+namespace {
+
+// What the order form's fields let through: a whole date, no quantity, price or commission
+// below zero (a negative quantity would credit the stock), codes that fit their columns.
+bool itemComoNoFormulario(const CabecalhoPedido &cab, const ItemPedido &item)
+{
+    const QString ped = QStringLiteral("PAPED"), it = QStringLiteral("PAPEDITEM");
+    if (!CabeNaColuna(ped, QStringLiteral("CODIGO"), cab.codigo.trimmed())
+        || !CabeNaColuna(it, QStringLiteral("CODPROD"), item.codProd.trimmed())
+        || !CabeNaColuna(it, QStringLiteral("CODCOR"), item.codCor.trimmed())
+        || !CabeNaColuna(it, QStringLiteral("CODTIPO"), item.codTipo.trimmed())
+        || !CabeNaColuna(it, QStringLiteral("GRADE"), item.grade.trimmed())
+        || !CabeNaColuna(it, QStringLiteral("UNID"), item.unid) || !DataNaRegra(cab.dtPedido))
+        return false;
+    for (const Fixo &v : {item.quant, item.vrBruto, item.vrLiq, item.comiss, cab.comiss})
+        if (!NaoNegativoNaRegra(v))
+            return false;
+    for (const Fixo &q : item.qt)
+        if (!NaoNegativoNaRegra(q))
+            return false;
+    return true;
+}
+
+} // namespace
+
 Acrescimo AcrescentaItem(const CabecalhoPedido &cab, const ItemPedido &item, const ContextoAcrescimo &ctx,
                          db::Conexao *conexao)
 {
+    if (!itemComoNoFormulario(cab, item))
+        return Acrescimo{};
     const bool baixa = PedidoBaixaEstoque();
     const QVariantMap k = chave(item.codProd, item.codCor, item.codTipo);
     std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
@@ -347,17 +412,9 @@ Acrescimo AcrescentaItem(const CabecalhoPedido &cab, const ItemPedido &item, con
             temEstoque = abreEstoque(*g, est, k);
             if (!temEstoque)
                 return recusa(QString::fromUtf8(MsgSemEstoque));
-            if (!(ctx.loteTravado)) {
-                if (ctx.comGrade) {
-                    for (int n = 1; n <= SlotsPedido; ++n) {
-                        const Fixo q = item.qt[size_t(n - 1)];
-                        if (!q.ehZero() && q > estoque::valorSlot(est, n))
-                            return recusa(msgEstoqueGrade(ctx.nomesTamanho.value(n - 1), estoque::valorSlot(est, n), q));
-                    }
-                } else if (vezes(ctx.fator, item.quant) > estoque::valorSlot(est, 1)) {
-                    return recusa(msgEstoqueSemGrade(estoque::valorSlot(est, 1), ctx.unidEstoque, item.quant, item.unid));
-                }
-            }
+            const QString falta = recusaEstoque(est, item, ctx);
+            if (!falta.isEmpty())
+                return recusa(falta);
         }
 
         // The order: a new number, or the live order locked.

@@ -92,6 +92,11 @@ struct Acrescimo {
 Acrescimo AcrescentaItem(const CabecalhoPedido &cab, const ItemPedido &item, const ContextoAcrescimo &ctx,
                          db::Conexao *conexao = nullptr);
 
+// The stock check of an add, read without locking, for the form to give it in its place
+// (before the grid-multiple check): false after the refusal's message (the same as the add
+// gives).  The add checks again on the locked row.  True when order entry debits no stock.
+bool EstoqueCobreItem(const ItemPedido &item, const ContextoAcrescimo &ctx, db::Conexao *conexao = nullptr);
+
 // The release record's tag: 500 plus the order's item rows, kept within its three
 // characters.
 QString TagLiberacao(int itensDoPedido);

@@ -4,6 +4,7 @@
 
 #include "core/db/conexao.h"
 #include "core/mensagens.h"
+#include "core/modulos/calculos.h"
 #include "core/modulos/modulos.h"
 #include "core/relogio.h"
 #include "core/usecundaria.h"
@@ -54,7 +55,7 @@ TFPAPedExc::TFPAPedExc(QWidget *pai)
                   QStringLiteral("Tipo"), QStringLiteral("Grade"), QStringLiteral("Qt. Grade"), QStringLiteral("Produto")};
     for (int n = 1; n <= 15; ++n)
         t << QStringLiteral("Qt%1").arg(n);
-    t << QStringLiteral("Qt. Total") << QStringLiteral("Vr. Bruto") << QStringLiteral("Vr. Líq.");
+    t << QStringLiteral("Qt. Total") << QStringLiteral("Vr. Bruto") << QStringLiteral("Vr. Líq.") << QStringLiteral("Vr. Total");
     DBGrdItem->setColumnCount(int(t.size()));
     DBGrdItem->setHorizontalHeaderLabels(t);
     configuraCampos();
@@ -202,6 +203,8 @@ void TFPAPedExc::abreItens()
         DBGrdItem->setItem(i, 23, new QTableWidgetItem(total.paraTexto()));
         DBGrdItem->setItem(i, 24, new QTableWidgetItem(qtTexto(r[23])));
         DBGrdItem->setItem(i, 25, new QTableWidgetItem(qtTexto(r[24])));
+        // The line's value as order entry shows it: quantity x net price, to four decimals.
+        DBGrdItem->setItem(i, 26, new QTableWidgetItem(calculos::multiplicaPar(total, vendas::FixoDe(r[24])).paraTexto(4)));
         ++i;
     }
 }

@@ -88,6 +88,9 @@ protected:
     void showEvent(QShowEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     void done(int r) override;
+    // The arrow keys open the payment-form and sale-type lists instead of changing the
+    // choice unseen.
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
     template <class W = QLineEdit>

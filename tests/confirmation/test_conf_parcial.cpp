@@ -4,8 +4,10 @@
 // own payment condition, a negative quantity, the reopening with linked payments and the
 // close question.
 
+#include "confirmation/cancelamento_conf.h"
 #include "confirmation/conf_item.h"
 #include "confirmation/conf_parcial.h"
+#include "confirmation/devolucao.h"
 #include "confirmation/test_conf_comum.h"
 
 #include <QComboBox>
@@ -336,3 +338,29 @@ TEST_F(ConfParcial, CorETipoDigitadosSaoCompletados)
     EXPECT_TRUE(f.EdCodTipoExit());
     EXPECT_EQ(teste::w(f, "EdTipo")->text(), QStringLiteral("PAR"));
 }
+
+namespace {
+
+// The captions the Parts give: the partial confirmation's salesperson and client codes, the
+// volume and display-stand fields of the return and cancellation forms.
+TEST_F(ConfParcial, RotulosComoNasPartes)
+{
+    auto texto = [](QWidget &f, const char *nome) {
+        QLabel *l = f.findChild<QLabel *>(QString::fromLatin1(nome));
+        EXPECT_NE(l, nullptr) << nome;
+        return l ? l->text() : QString();
+    };
+    TFPAConfP p;
+    EXPECT_EQ(texto(p, "Label11"), QStringLiteral("Cód. Vendedor(a)"));
+    EXPECT_EQ(texto(p, "Label12"), QStringLiteral("Código do Cliente"));
+    TFPAPedDev d;
+    TFPAPedCanc c;
+    for (QWidget *f : {static_cast<QWidget *>(&d), static_cast<QWidget *>(&c)}) {
+        SCOPED_TRACE(f->metaObject()->className());
+        EXPECT_EQ(texto(*f, "Label5"), QStringLiteral("Qt. Vol."));
+        EXPECT_EQ(texto(*f, "Label8"), QStringLiteral("Qt. Exp."));
+        EXPECT_EQ(texto(*f, "Label10"), QStringLiteral("Total"));
+    }
+}
+
+} // namespace

@@ -3,6 +3,7 @@
 // operation records.
 
 #include "test_df_comum.h"
+#include "support/dialogos_teste.h"
 #include "transmissor_simulado.h"
 
 #include "core/controle.h"
@@ -445,6 +446,30 @@ TEST_F(NFe, ConfiguraPastas)
     EXPECT_FALSE(t.ImprimeDANFE("000001"));
     EXPECT_EQ(msgs.unica(), "Pastas do Tarvion-MD não configuradas.\r\rSolicitação não enviada.");
 }
+
+namespace {
+
+// The transmitter's program is chosen in the open dialog as the Part sets it up: the file
+// name offered, the filter of the program's executable and the title.
+TEST_F(NFe, DialogoDoEnderecoDoTransmissor)
+{
+    Controle::gravaNFeIn("");
+    Controle::gravaNFeOut("");
+    t.escolhePrograma = nullptr;
+    teste::DialogosTeste d;
+    d.respondeEscolha("/opt/tarvion/TarvionMD.exe");
+    msgs.limpa();
+    msgs.responde(BotaoMsg::Sim);
+    EXPECT_EQ(t.GetPasta(1), "/opt/tarvion/Out/");
+    ASSERT_EQ(d.pedidos().size(), 1);
+    const PedidoEscolha &p = d.pedidos().first();
+    EXPECT_EQ(p.tipo, TipoEscolha::AbrirArquivo);
+    EXPECT_EQ(p.titulo, "Configurando endereço do Tarvion-MD");
+    EXPECT_EQ(p.inicial, "Endereço do Tarvion-MD");
+    EXPECT_EQ(p.filtro, "TarvionMD (*.exe)");
+}
+
+} // namespace
 
 TEST_F(NFe, FormularioDeInutilizacao)
 {

@@ -5,6 +5,7 @@
 #include "sales/entrada_pedido_regras.h"
 #include "test_pedido_entrada_comum.h"
 
+#include <functional>
 #include <random>
 
 using namespace vx;
@@ -90,6 +91,50 @@ TEST_F(EscritaPedido, DuasEstacoesVendendoOUltimoParSoUmaConsegue)
     EXPECT_EQ(conta("select count(*) from PAPED where FLAG <> 3"), 1);
     EXPECT_EQ(conta("select count(*) from PAPEDITEM where FLAG <> 3"), 1);
 }
+
+namespace {
+
+// What the order form never lets through (its quantity and price fields take no minus
+// sign, its code fields stop at their length, its date is checked) is refused by the rule
+// too, with the fields' messages, before anything is written: a negative quantity would
+// credit the stock, a long code ended in an exception, an invalid date was stored as null.
+TEST_F(EscritaPedido, AcrescimoRecusaOQueOFormularioRecusa)
+{
+    const QString real = QStringLiteral("O número informado não é um real válido.");
+    const QString longo = QStringLiteral("Texto informado maior que o campo permite.  Gravação negada.");
+    struct Caso {
+        const char *nome;
+        bool grade;
+        std::function<void(CabecalhoPedido &, ItemPedido &)> muda;
+        QString msg;
+    } const casos[] = {
+        {"negative quantity", false, [](CabecalhoPedido &, ItemPedido &i) { i.quant = F("-3"); }, real},
+        {"negative slot", true, [](CabecalhoPedido &, ItemPedido &i) { i.qt[1] = F("-2"); }, real},
+        {"negative price", false, [](CabecalhoPedido &, ItemPedido &i) { i.vrLiq = F("-10"); }, real},
+        {"negative commission", false, [](CabecalhoPedido &c, ItemPedido &) { c.comiss = F("-1"); }, real},
+        {"10,000-character product", false,
+         [](CabecalhoPedido &, ItemPedido &i) { i.codProd = QString(10000, QLatin1Char('P')); }, longo},
+        {"10,000-character order number", false,
+         [](CabecalhoPedido &c, ItemPedido &) { c.codigo = QString(10000, QLatin1Char('1')); }, longo},
+        {"no order date", false, [](CabecalhoPedido &c, ItemPedido &) { c.dtPedido = QDate(); },
+         QStringLiteral("Data inválida.")},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        CabecalhoPedido k = cab(QString(), c.grade);
+        ItemPedido i = c.grade ? comGrade({"2", "2"}) : semGrade("P1", "2");
+        c.muda(k, i);
+        msgs.limpa();
+        EXPECT_EQ(AcrescentaItem(k, i, ctx(c.grade)).resultado, Resultado::Recusado);
+        EXPECT_EQ(msgs.unica(), c.msg);
+        EXPECT_EQ(conta("select count(*) from PAPED"), 0);
+        EXPECT_EQ(conta("select count(*) from PASAIDA"), 0);
+    }
+    EXPECT_EQ(qtEstoque("P1", 1), "5");
+    EXPECT_EQ(qtEstoque("PG", 2), "6");
+}
+
+} // namespace
 
 TEST_F(EscritaPedido, NovoPedidoPulaNumeroDeUmPedidoVivoEGravaTudoJunto)
 {
