@@ -459,20 +459,13 @@ sisif::Resultado Gera(const Pedido &pedido, const sisif::Progresso &progresso)
         arq.escreve(RegFIM(empresa, arq.proxima()));
         proximoPasso();
         if (!arq.fecha())
-            throw ErroDief{QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(destino, arq.erro())};
+            throw ErroDief{arq.erro()};
 
-        // The file is complete: now the month's carry, then the file takes its name.
-        if (fechaMes) {
-            const saldo::Resultado s = saldo::ApuraEGrava(
-                saldo::Gerador::DIEF,
-                pedido.remessa == sisif::Remessa::Mes ? saldo::Remessa::Mes : saldo::Remessa::SegundaQuinzena, mes, nullptr,
-                cx);
-            if (s == saldo::Resultado::Recusado || s == saldo::Resultado::Conflito)
-                return res;   // told to the user; the temporary file goes
+        // The file is complete: it takes its name together with the month's carry.
+        if (!sisif::Conclui(arq, saldo::Gerador::DIEF, pedido.remessa, mes, cx, &res.erro))
+            return res;
+        if (fechaMes)
             proximoPasso();
-        }
-        if (!arq.renomeia(destino))
-            throw ErroDief{QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(destino)};
         res.ok = true;
         res.arquivo = destino;
         res.linhas = arq.linhas();

@@ -496,7 +496,7 @@ DocumentosLivro LeDocumentosLivro(const QDate &inicio, const QDate &fim, const Q
             d.cfop = tx(*cab, "CFOP1");
             d.nome = tx(*cab, "CLIENTE");
             it->close();
-            it->setSql(QStringLiteral("select * from PADFItem where Flag <> 3 and CodDF = :C"));
+            it->setSql(QStringLiteral("select * from PADFItem where Flag <> 3 and CodDF = :C order by Seq"));
             it->setParametro(QStringLiteral("C"), d.codigo);
             it->open();
             for (it->first(); !it->eof(); it->next())
@@ -541,7 +541,7 @@ DocumentosLivro LeDocumentosLivro(const QDate &inicio, const QDate &fim, const Q
             if (d.comItens) {
                 it->close();
                 it->setSql(QStringLiteral("select * from MPDFItem where Flag <> 3 and CodDF = :C "
-                                          "and CodFornec = :F and Modelo = :M"));
+                                          "and CodFornec = :F and Modelo = :M order by Seq"));
                 it->setParametro(QStringLiteral("C"), d.codigo);
                 it->setParametro(QStringLiteral("F"), cab->campo(QStringLiteral("CODFORNEC")).asInteger());
                 it->setParametro(QStringLiteral("M"), d.modelo);

@@ -25,6 +25,10 @@ const char *const MsgUfirZero =
     "    vorelix-config <arquivo do banco> UFIRUF=<valor>\r"
     "e entre de novo no sistema (Arquivo > Efetuar Logoff de Usuário).";
 
+const char *const MsgOutraEstacao =
+    "Outra estação está gravando o saldo do ICMS.\r\r"
+    "O arquivo e o saldo do mês não foram gravados.  Aguarde e tente novamente.";
+
 namespace {
 
 const Fixo VinteSaldo = Fixo(20);
@@ -138,7 +142,8 @@ Entradas LeEntradas(Gerador g, const QDate &mes, db::Conexao *conexao)
     return e;
 }
 
-Resultado ApuraEGrava(Gerador g, Remessa r, const QDate &mes, Apuracao *apuracao, db::Conexao *conexao)
+Resultado ApuraEGrava(Gerador g, Remessa r, const QDate &mes, Apuracao *apuracao, db::Conexao *conexao,
+                      const std::function<bool()> &antesDeConfirmar)
 {
     if (r == Remessa::PrimeiraQuinzena)
         return Resultado::NadaAFazer;
@@ -151,6 +156,10 @@ Resultado ApuraEGrava(Gerador g, Remessa r, const QDate &mes, Apuracao *apuracao
         std::unique_ptr<estoque::GravacaoConjunta> gc =
             conexao ? std::make_unique<estoque::GravacaoConjunta>(conexao) : std::make_unique<estoque::GravacaoConjunta>();
         const QVariantMap p{{QStringLiteral("P"), periodo}};
+        // One generation stores its carry at a time (the month's row may not exist yet, so its
+        // lock alone would let two of them append one each): the settings row is held, as
+        // the document numbering holds it.
+        gc->bloqueia({QStringLiteral("select Empresa from Controle"), QStringLiteral("with lock")}, {});
         const int linhas = gc->bloqueia(
             {QStringLiteral("select Periodo from SOCD where Flag <> 3 and Periodo = :P"), QStringLiteral("with lock")}, p);
         // The inputs are read once the month's row is held, so the user's amounts cannot
@@ -163,6 +172,7 @@ Resultado ApuraEGrava(Gerador g, Remessa r, const QDate &mes, Apuracao *apuracao
                                QStringLiteral("and Periodo = :P")});
         ds->setParametro(QStringLiteral("P"), periodo);
         ds->open();
+        bool grava = true;
         if (a.transporta) {
             if (ds->isEmpty()) {
                 ds->append();
@@ -172,18 +182,23 @@ Resultado ApuraEGrava(Gerador g, Remessa r, const QDate &mes, Apuracao *apuracao
             }
             ds->campo(QStringLiteral("CONDICAO")).setAsString(a.condicao);
             ds->campo(QStringLiteral("VALOR")).setAsFixo(a.saldo);
+        } else if (linhas == 0 || ds->isEmpty()) {
+            grava = false;
         } else {
-            if (linhas == 0 || ds->isEmpty())
-                return Resultado::NadaAFazer;
             ds->edit();
             ds->campo(QStringLiteral("CONDICAO")).clear();
             ds->campo(QStringLiteral("VALOR")).clear();
         }
-        gc->grava(ds);
+        if (grava)
+            gc->grava(ds);
+        if (antesDeConfirmar && !antesDeConfirmar()) {
+            gc->desfaz();
+            return Resultado::Desistido;
+        }
         gc->confirma();
-        return Resultado::Gravado;
+        return grava ? Resultado::Gravado : Resultado::NadaAFazer;
     } catch (const estoque::RegistroAlterado &) {
-        MsgErro(msgRegistroEmUso());
+        MsgErro(QString::fromUtf8(MsgOutraEstacao));
         return Resultado::Conflito;
     }
 }

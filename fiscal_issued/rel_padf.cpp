@@ -387,7 +387,7 @@ TFRPADFCl::TFRPADFCl(QObject *dono, const QString &nome, bool itens) : rel::TFRP
         it->close();
         it->limpaParametros();
         it->setSql(QStringList{QStringLiteral("select * from PADFItem"), QStringLiteral("where Flag <> 3"),
-                               QStringLiteral("and CodDF = cast(:N as varchar(10))")});
+                               QStringLiteral("and CodDF = cast(:N as varchar(10))"), QStringLiteral("order by Seq")});
         it->setParametro(QStringLiteral("N"), ds->campo(QStringLiteral("CODIGO")).asString());
         it->open();
     });
