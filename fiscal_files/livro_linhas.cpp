@@ -146,13 +146,13 @@ QString nomeDocumentoLv(const DocLv &d)
 
 Fixo PercentualDespesas(const DocLv &d)
 {
-    return df::PercentualDe(d.vrFrete + d.vrSeguro + d.vrOutras, d.vrLiqDF);
+    return df::PercentualDe(d.vrFrete + d.vrSeguro + d.vrOutras, d.vrLiqDF).arredonda(4);
 }
 
 ValoresLv ValoresItem(const DocLv &d, const ItemLv &i, Fixo percDespesas, const QString &regime)
 {
     ValoresLv v;
-    const Fixo parte = df::ValorPerc(percDespesas, i.totalLiq);
+    const Fixo parte = df::ValorPerc(percDespesas, i.totalLiq).arredonda(4);
     if (df::RegimeSimples(regime)) {
         v.outros = i.totalLiq + i.aVrICMS + i.iVrIPI + i.oVrIPI + i.nVrIPI + parte;
         v.contabil = v.outros;

@@ -72,7 +72,7 @@ Apuracao Apura(const Entradas &e)
         a.condicao = QStringLiteral("C");
     }
     a.saldo = saldo;
-    a.unidades = saldo.divide(e.ufir, Arredondamento::Par);
+    a.unidades = (saldo / e.ufir).arredonda(4, Arredondamento::Par);
     const Fixo transporte = a.unidades >= VinteSaldo ? Fixo() : saldo;
     a.transporta = transporte >= VinteSaldo || a.condicao == QLatin1String("C");
     return a;

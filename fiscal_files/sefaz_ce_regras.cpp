@@ -305,8 +305,8 @@ ResultadoSefaz GeraArquivos(FonteSefaz &fonte, const PedidoSefaz &pedido, const 
             }
             for (const ItemSefaz &it : d->itens) {
                 const double fator = fonte.fatorUnid(it.unid);
-                const Fixo quant = it.quant * Fixo(fator);
-                const Fixo valor = it.vrLiq / Fixo(fator);
+                const Fixo quant = (it.quant * Fixo(fator)).arredonda(4);
+                const Fixo valor = (it.vrLiq / Fixo(fator)).arredonda(4);
                 const QString desc = Descricao(it.codProd, it.prod, layout);
                 const QString prodNum = numeroProduto(it.codProd);
                 if (layout == 1)
@@ -352,8 +352,8 @@ ResultadoSefaz GeraArquivos(FonteSefaz &fonte, const PedidoSefaz &pedido, const 
             }
             const QDate data(mes.year(), mes.month(), mes.daysInMonth());
             const double fator = fonte.fatorUnid(l->unid);
-            const Fixo quant = l->quant * Fixo(fator);
-            const Fixo valor = l->valor / Fixo(fator);
+            const Fixo quant = (l->quant * Fixo(fator)).arredonda(4);
+            const Fixo valor = (l->valor / Fixo(fator)).arredonda(4);
             const QString num = numeroProduto(l->codProd);
             // The row's own code and description, as the stock-taking recorded them.
             const QString desc = Descricao(l->codProd, l->prod, layout);

@@ -296,7 +296,7 @@ void SomaItem(Somas &s, const Reg &item)
         s.icms07 += fxSi(item, "AVRICMS");
     }
     if (txtSi(item, "CODICMS").trimmed() == QLatin1String("02"))
-        s.isento += fxSi(item, "QUANT") * fxSi(item, "VRLIQ");
+        s.isento += (fxSi(item, "QUANT") * fxSi(item, "VRLIQ")).arredonda(4);
 }
 
 void CompletaItem(Tipo t, Reg &it, int dec)
@@ -371,7 +371,7 @@ QString Reg60(Tipo t, const Reg &item, int ordem, const QString &operacao, Fixo 
     const QString cst = t == Tipo::Emitido && op == QLatin1String("03") ? semAcentoSi(item, "CST") : QString();
     const QString corpo =
         QStringLiteral("60") + Digitos(QString::number(ordem), 4) + Texto(semAcentoSi(item, "CODPROD"), 30) + Decimal(quant, 4, 13) +
-        Decimal(vrLiq, 4, 15) + Texto(semAcentoSi(item, "UNID"), 3) + Decimal(quant * fator, 8, 17) + Decimal(vrLiq / fator, 6, 15) +
+        Decimal(vrLiq, 4, 15) + Texto(semAcentoSi(item, "UNID"), 3) + Decimal((quant * fator).arredonda(4), 8, 17) + Decimal((vrLiq / fator).arredonda(4), 6, 15) +
         Digitos(semPontoSi(txtSi(item, "CFOP")), 5) + Texto(cst, 3) + Brancos(3) + Dinheiro(fxSi(item, "NBASEICMS")) +
         Dinheiro(fxSi(item, "NVRICMS")) + Dinheiro(fxSi(item, "ABASEICMS")) + Dinheiro(fxSi(item, "AVRICMS")) +
         Digitos(txtSi(item, "ATIPOICMS"), 2) + Dinheiro(fxSi(item, "IBASEICMS")) + Dinheiro(fxSi(item, "IVRICMS")) +

@@ -217,7 +217,7 @@ bool PreencheProd(db::TabelaMemoria &t, const FiltroProd &f)
         t.campo(QStringLiteral("Unid")).setAsString(l.value(4).toString());
         t.campo(QStringLiteral("PesoBruto")).setAsFixo(rpdFixo(l.value(5)));
         t.campo(QStringLiteral("PesoLiq")).setAsFixo(rpdFixo(l.value(6)));
-        t.campo(QStringLiteral("VrTotal")).setAsFixo(quant * vrLiq);
+        t.campo(QStringLiteral("VrTotal")).setAsFixo((quant * vrLiq).arredonda(4));
         if (f.analitico) {
             const QString codigo = l.value(7).toString();
             if (!totais.contains(codigo))
