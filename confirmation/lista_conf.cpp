@@ -11,6 +11,7 @@
 #include "core/modulos/tfmodulepa.h"
 #include "reporting/base/registro_relatorios.h"
 #include "reporting/fontes.h"
+#include "reporting/saida_impressao.h"
 #include "sales/pedido_regras.h"
 #include "confirmation/regras_apoio_conf.h"
 
@@ -683,10 +684,9 @@ void ListaConf(const QString &codPed, const QString &codConf)
     std::unique_ptr<RelConf> r(criaLayoutConf(layout));
     int copia = 1;
     do {
-        if (saida())
-            saida()(*r);
-        else
-            r->imprime();
+        // A print that failed was told with its reason; no further copy is offered.
+        if (!rel::imprimeAvisando(*r, saida()))
+            return;
         ++copia;
     } while (MsgSimNao(QStringLiteral("Deseja listar a ") + QString::number(copia) + QStringLiteral("ª cópia ?")));
 }

@@ -288,8 +288,10 @@ ResultadoRun ImprimeRun(const QString &codBanco, const QString &conta, const QSt
     }
     const int total = int(linhas.size());
     for (const QVariantList &l : linhas) {
+        // A cheque that did not print (the failure was told) ends the run: the later ones
+        // would only fail again, one message each.
         const bool saiu = ImprimeCheque(codBanco, conta, l.value(0).toString());
-        if (!saiu && UsaImpressoraCheque()) {
+        if (!saiu) {
             r.resultado = Resultado::Cancelado;
             return r;
         }

@@ -12,9 +12,15 @@
 #include "reporting/base/registro_relatorios.h"
 #include "confirmation/registro_confirmacao.h"
 #include "sales/test_vendas_comum.h"
+#include "reporting/saida_impressao.h"
 #include "support/confere_pagina.h"
 
 #include <memory>
+
+#include <QDir>
+#include <QFile>
+#include <QPrinter>
+#include <QTemporaryDir>
 
 using namespace vx;
 
@@ -248,3 +254,33 @@ TEST_F(ListaConfTeste, SetimoLayoutRegistradoComDezColunas)
 }
 
 } // namespace
+
+// "Deseja listar a confirmação?" answered Yes on a computer without a printer, or a print the
+// printer refuses: the user is told why, and no further copy is offered.
+TEST_F(ListaConfTeste, ImpressaoQueFalhaDizOMotivoESemOutraCopia)
+{
+    registraFormulariosConfirmacao();
+    rel::instalaImpressorasInstaladas([] { return QStringList(); });
+    struct Restaura {
+        ~Restaura() { rel::instalaImpressorasInstaladas({}); }
+    } restaura;
+    instalaSaidaConf({});   // the real printer
+    servicos::executa("ListaConf", {QStringLiteral("10"), QStringLiteral("01")});
+    EXPECT_EQ(msgs.textos(), QStringList{"Falha na impressão do relatório.\r\rNenhuma impressora está instalada neste computador."});
+
+    // A printer that takes the first copy and refuses the second.
+    msgs.limpa();
+    QTemporaryDir pasta;
+    int impressas = 0;
+    instalaSaidaConf([&](rel::Relatorio &r) {
+        r.impressora().setOutputFormat(QPrinter::PdfFormat);
+        r.impressora().setOutputFileName(impressas++ == 0 ? pasta.filePath("c1.pdf") : pasta.filePath("sumiu/c2.pdf"));
+        r.imprime();
+    });
+    msgs.responde(BotaoMsg::Sim);   // the second copy
+    servicos::executa("ListaConf", {QStringLiteral("10"), QStringLiteral("01")});
+    EXPECT_TRUE(QFile::exists(pasta.filePath("c1.pdf")));
+    EXPECT_EQ(msgs.textos(), (QStringList{"Deseja listar a 2ª cópia ?",
+                                          QStringLiteral("Falha na impressão do relatório.\r\rA pasta \"%1\" não existe.")
+                                              .arg(QDir::toNativeSeparators(pasta.filePath("sumiu")))}));
+}
