@@ -958,7 +958,7 @@ void TFPAPedInc::TotalizaItem()
 {
     const Fixo q = fx(IEdQt->text());
     if (!ComGrade)
-        IEdQtTotal->setText(t2(calculos::multiplicaPar(q, fx(REdVrUnit->text()))));
+        IEdQtTotal->setText(t2((q * fx(REdVrUnit->text())).arredonda(2)));
     REdTLiqGr->setText(calculos::multiplicaPar(q, fx(REdVrLiq->text())).paraTexto(4));
 }
 
