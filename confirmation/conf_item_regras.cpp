@@ -113,7 +113,7 @@ QString BlocoItem(const QString &codProd, const QString &prod, const QString &co
 }
 
 Resultado AcrescentaItemParcial(ItemConfirmado ic, bool comGrade, const QDate &dia, bool aceitaAcimaDoAberto,
-                                const Volumes &volumes, std::optional<int> substitui, double fatorSubstituido,
+                                const Volumes &volumes, std::optional<int> substitui, const Exato &fatorSubstituido,
                                 db::Conexao *conexao)
 {
     std::unique_ptr<estoque::GravacaoConjunta> g = novaGravacao(conexao);
@@ -171,7 +171,7 @@ Resultado AcrescentaItemParcial(ItemConfirmado ic, bool comGrade, const QDate &d
     }
 }
 
-Resultado RemoveItemParcial(int codigoItem, const QString &codConf, const QString &codPed, bool comGrade, double fator,
+Resultado RemoveItemParcial(int codigoItem, const QString &codConf, const QString &codPed, bool comGrade, const Exato &fator,
                             const QDate &dia, db::Conexao *conexao)
 {
     std::unique_ptr<estoque::GravacaoConjunta> g = novaGravacao(conexao);

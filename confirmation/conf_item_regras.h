@@ -68,9 +68,9 @@ QString BlocoItem(const QString &codProd, const QString &prod, const QString &co
 // debit, then the header's date, volumes and totals.  All in one transaction.
 Resultado AcrescentaItemParcial(ItemConfirmado ic, bool comGrade, const QDate &dia, bool aceitaAcimaDoAberto,
                                 const Volumes &volumes, std::optional<int> substitui = std::nullopt,
-                                double fatorSubstituido = 1.0, db::Conexao *conexao = nullptr);
+                                const Exato &fatorSubstituido = Exato(1), db::Conexao *conexao = nullptr);
 // Removes a confirmed item (its stock given back) and rewrites the header's totals.
-Resultado RemoveItemParcial(int codigoItem, const QString &codConf, const QString &codPed, bool comGrade, double fator,
+Resultado RemoveItemParcial(int codigoItem, const QString &codConf, const QString &codPed, bool comGrade, const Exato &fator,
                             const QDate &dia, db::Conexao *conexao = nullptr);
 
 // The receivables and cheques linked to a sale: first the refusal a linked row gives

@@ -139,6 +139,7 @@ TFRChInc::TFRChInc(QWidget *pai) : FormChequeChave(pai), ui(new Ui::TFRChInc)
         return ChBoxTPJ->isChecked() ? ValidaCNPJ(n, true) : ValidaCPF(n, true);
     });
     regraSaida(MEdData, [this] { return ValidaData(MEdData->text(), true); });
+    defineFaixa(EdValor);
     regraSaida(EdValor, [this] { return saidaValor(EdValor); });
     regraSaida(EdCodCliente, [this] { return cliente::informaCliente(RBtnJuridica->isChecked(), EdCodCliente, EdCliente, this); });
     regraSaida(EdCodVend, [this] { return informaVendedor(EdCodVend, EdVend, this); });

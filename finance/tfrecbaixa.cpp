@@ -70,6 +70,8 @@ TFRecBaixa::TFRecBaixa(QWidget *pai) : FormBase(pai), ui(new Ui::TFRecBaixa)
         return true;
     });
     regraSaida(MEdDtVrConta, [this] { return !DataFutura(MEdDtVrConta->text(), true); });
+    for (QLineEdit *ed : {EdVrPgto, EdVrConta})
+        defineFaixa(ed);
     regraSaida(EdVrPgto, [this] {
         if (!saidaValor(EdVrPgto))
             return false;
@@ -385,6 +387,8 @@ TFRecBaixaRCh::TFRecBaixaRCh(const QString &codigo, const QDate &data, Fixo valo
     });
     regraSaida(EdConta, [this] { return EntraCheque(); });
     regraSaida(MEdData, [this] { return ValidaData(MEdData->text(), true); });
+    for (QLineEdit *ed : {EdValor, EdVrPC})
+        defineFaixa(ed);
     regraSaida(EdValor, [this] { return saidaValor(EdValor); });
     regraSaida(EdVrPC, [this] {
         if (!saidaValor(EdVrPC))

@@ -144,7 +144,7 @@ void SomaItem(Totais &t, const Reg &item)
         t.retido += fxD(item, "AVRICMS");
     }
     if (txtD(item, "CODICMS").trimmed() == QLatin1String("02"))
-        t.isento += (fxD(item, "QUANT") * fxD(item, "VRLIQ")).arredonda(4);
+        t.isento += fxD(item, "QUANT") * fxD(item, "VRLIQ");
 }
 
 QString RegDOC(Tipo t, const Reg &d, const Reg &a)
@@ -220,7 +220,7 @@ QString RegTOT(Tipo t, const Reg &d, const Totais &tt, Fixo vrOutros)
 {
     return QStringLiteral("TOT") + Dinheiro(fxD(d, "VALOR")) + Dinheiro(fxD(d, "VRFRETE")) + Dinheiro(fxD(d, "VROUTRAS")) +
            Dinheiro(fxD(d, "VRDESCONT")) + Dinheiro(TotalDocumento(t, d, tt)) + Dinheiro(tt.retido) +
-           Dinheiro(fxD(d, "NBASEICMS")) + Dinheiro(fxD(d, "NVRICMS")) + Dinheiro(tt.isento) + Dinheiro(vrOutros) +
+           Dinheiro(fxD(d, "NBASEICMS")) + Dinheiro(fxD(d, "NVRICMS")) + Dinheiro(tt.isento.arredonda(2)) + Dinheiro(vrOutros) +
            Dinheiro(tt.stBase) + Dinheiro(tt.stValor) + Dinheiro(fxD(d, "BASEIPI")) + Dinheiro(fxD(d, "IVRIPI")) +
            Dinheiro(fxD(d, "OVRIPI")) + Dinheiro(fxD(d, "NVRIPI")) + Dinheiro(fxD(d, "VRSEGURO"));
 }

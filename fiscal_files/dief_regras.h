@@ -62,7 +62,7 @@ QString Modelo(const QString &modelo);
 // Totals of one document over its items (or its header when it has none).
 struct Totais {
     Fixo stBase, stValor, retido;
-    Fixo isento;   // line values (quantity x net unit value) of the items whose ICMS code is "02"
+    Exato isento;   // line values (quantity x net unit value, exact) of the items whose ICMS code is "02"
 };
 void SomaItem(Totais &t, const Reg &item);
 

@@ -296,7 +296,7 @@ void SomaItem(Somas &s, const Reg &item)
         s.icms07 += fxSi(item, "AVRICMS");
     }
     if (txtSi(item, "CODICMS").trimmed() == QLatin1String("02"))
-        s.isento += (fxSi(item, "QUANT") * fxSi(item, "VRLIQ")).arredonda(4);
+        s.isento += fxSi(item, "QUANT") * fxSi(item, "VRLIQ");
 }
 
 void CompletaItem(Tipo t, Reg &it, int dec)
@@ -438,7 +438,7 @@ QString Reg69(const Reg &doc, const Somas &s, Fixo vrOutros, int numero)
     const QString corpo = QStringLiteral("69") + Digitos(QString::number(s.itens), 4) + Dinheiro(fxSi(doc, "VALOR")) +
                           Dinheiro(fxSi(doc, "VRFRETE")) + Dinheiro(fxSi(doc, "VROUTRAS")) + Dinheiro(fxSi(doc, "VRDESCONT")) +
                           Dinheiro(TotalDocumento(doc, s)) + Dinheiro(s.icms07) + Dinheiro(fxSi(doc, "NBASEICMS")) +
-                          Dinheiro(fxSi(doc, "NVRICMS")) + Dinheiro(s.isento) + Dinheiro(vrOutros) + Dinheiro(s.base02) +
+                          Dinheiro(fxSi(doc, "NVRICMS")) + Dinheiro(s.isento.arredonda(2)) + Dinheiro(vrOutros) + Dinheiro(s.base02) +
                           Dinheiro(s.icms02) + Dinheiro(s.base03) + Dinheiro(s.icms03) + Dinheiro(s.icms04) +
                           Dinheiro(fxSi(doc, "IBASEICMS")) + Dinheiro(fxSi(doc, "IVRICMS")) + Dinheiro(fxSi(doc, "BASEIPI")) +
                           Dinheiro(fxSi(doc, "IVRIPI")) + Dinheiro(fxSi(doc, "OVRIPI")) + Dinheiro(fxSi(doc, "NVRIPI")) +

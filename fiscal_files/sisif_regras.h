@@ -90,7 +90,7 @@ enum class Tipo { Recebido, Emitido };
 struct Somas {
     int itens = 0;
     Fixo base02, icms02, base03, icms03, icms04, icms07;
-    Fixo isento;   // line values of the items whose ICMS code is "02"
+    Exato isento;   // line values (quantity x net unit value, exact) of the items whose ICMS code is "02"
 };
 // Adds one item to the sums.
 void SomaItem(Somas &s, const Reg &item);

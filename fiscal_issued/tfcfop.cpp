@@ -52,6 +52,8 @@ TFCFOP::TFCFOP(QWidget *pai) : FormBase(pai), ui(new Ui::TFCFOP)
     ignoraMudanca(MEdCodigo);
     isentaSaida(DBGrid1);
     regraSaida(MEdCodigo, [this] { return MEdCodigoExit(); });
+    for (QLineEdit *e : {EdAliqPJ, EdAliqPF})
+        defineFaixa(e, FaixaColuna::Numeric9_2);
     regraSaida(EdAliqPJ, [this] { return regraAliquota(EdAliqPJ); });
     regraSaida(EdAliqPF, [this] { return regraAliquota(EdAliqPF); });
     connect(SBtnGravar, &QPushButton::clicked, this, [this] { SBtnGravarClick(); });

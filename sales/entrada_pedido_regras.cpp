@@ -129,9 +129,9 @@ void editaOuCriaSaida(db::DataSet *saida, const QVariantMap &k, const QDate &dia
     }
 }
 
-Fixo vezes(double fator, Fixo q)
+Fixo vezes(const Exato &fator, Fixo q)
 {
-    return (Fixo(fator) * q).arredonda(4);
+    return (fator * q).arredonda(4);
 }
 
 // Moves the slot quantities qtSlot(n) out of the locked stock row est into the item's exit
@@ -511,7 +511,7 @@ Acrescimo AcrescentaItem(const CabecalhoPedido &cab, const ItemPedido &item, con
             if (baixa && temEstoque)
                 moveParaSaida(*g, est, k, ctx.hoje, ctx.comGrade, txt(est, "PROD").isEmpty() ? item.prod : txt(est, "PROD"),
                               [&](int n) {
-                                  return vezes(ctx.comGrade ? 1.0 : ctx.fator, novo[size_t(n - 1)] - velho[size_t(n - 1)]);
+                                  return vezes(ctx.comGrade ? Exato(1) : ctx.fator, novo[size_t(n - 1)] - velho[size_t(n - 1)]);
                               });
         }
         g->grava(it);
@@ -551,7 +551,7 @@ namespace {
 
 // Gives the item's quantities back to the stock row and takes them off today's exit row
 // (each only when it exists).
-void devolveEstoque(GravacaoConjunta &g, db::DataSet *item, bool comGrade, double fator, const QDate &hoje)
+void devolveEstoque(GravacaoConjunta &g, db::DataSet *item, bool comGrade, const Exato &fator, const QDate &hoje)
 {
     const QVariantMap k = chave(txt(item, "CODPROD"), txt(item, "CODCOR"), txt(item, "CODTIPO"));
     db::DataSet *est = g.conjunto(FModulePA->IBDSPAEstoque);
@@ -566,7 +566,7 @@ void devolveEstoque(GravacaoConjunta &g, db::DataSet *item, bool comGrade, doubl
     if (temSaida)
         saida->edit();
     for (int n = 1; n <= SlotsPedido; ++n) {
-        const Fixo q = vezes(comGrade ? 1.0 : fator, estoque::valorSlot(item, n));
+        const Fixo q = vezes(comGrade ? Exato(1) : fator, estoque::valorSlot(item, n));
         if (q.ehZero())
             continue;
         if (temEst)
@@ -591,7 +591,7 @@ db::DataSet *abreItem(GravacaoConjunta &g, const QString &codPed, int codigoItem
 
 } // namespace
 
-Resultado ExcluiItem(const QString &codPed, int codigoItem, bool comGrade, double fator, const QDate &hoje,
+Resultado ExcluiItem(const QString &codPed, int codigoItem, bool comGrade, const Exato &fator, const QDate &hoje,
                      db::Conexao *conexao)
 {
     std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
@@ -601,7 +601,7 @@ Resultado ExcluiItem(const QString &codPed, int codigoItem, bool comGrade, doubl
         db::DataSet *it = abreItem(*g, codPed, codigoItem);
         if (it->isEmpty())
             throw RegistroAlterado();
-        if (PedidoBaixaEstoque() && fator != 0.0)
+        if (PedidoBaixaEstoque() && !fator.ehZero())
             devolveEstoque(*g, it, comGrade, fator, hoje);
         g->marcaExcluido(it);
         gravaTotaisEm(*g, abreCabecalho(*g, codPed), totaisEm(*g, codPed));
@@ -797,7 +797,7 @@ QString RecusaExclusao(const QString &codPed)
     return QString();
 }
 
-Resultado ExcluiPedido(const QString &codPed, bool comGrade, const QMap<int, double> &fatores, const QDate &hoje,
+Resultado ExcluiPedido(const QString &codPed, bool comGrade, const QMap<int, Exato> &fatores, const QDate &hoje,
                        db::Conexao *conexao)
 {
     std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
@@ -836,8 +836,8 @@ Resultado ExcluiPedido(const QString &codPed, bool comGrade, const QMap<int, dou
             db::DataSet *um = abreItem(*g, codPed, c);
             if (um->isEmpty())
                 throw RegistroAlterado();
-            const double f = comGrade ? 1.0 : fatores.value(c, 1.0);
-            if (baixa && f != 0.0)
+            const Exato f = comGrade ? Exato(1) : fatores.value(c, Exato(1));
+            if (baixa && !f.ehZero())
                 devolveEstoque(*g, um, comGrade, f, hoje);
             g->marcaExcluido(um);
         }
@@ -855,7 +855,7 @@ Resultado ExcluiPedido(const QString &codPed, bool comGrade, const QMap<int, dou
 // ---------------------------------------------------------------------------------------
 // Copy
 
-Copia CopiaPedido(const QString &codPed, bool comGrade, const QDate &dtPedido, const QMap<int, double> &fatores,
+Copia CopiaPedido(const QString &codPed, bool comGrade, const QDate &dtPedido, const QMap<int, Exato> &fatores,
                   const QStringList &nomesTamanho, db::Conexao *conexao)
 {
     const bool baixa = PedidoBaixaEstoque();
@@ -889,8 +889,8 @@ Copia CopiaPedido(const QString &codPed, bool comGrade, const QDate &dtPedido, c
         for (its->first(); !its->eof(); its->next()) {
             if (baixa) {
                 const QVariantMap k = chave(txt(its, "CODPROD"), txt(its, "CODCOR"), txt(its, "CODTIPO"));
-                const double f = comGrade ? 1.0 : fatores.value(its->campo(QStringLiteral("CODIGO")).asInteger(), 1.0);
-                if (f == 0.0)
+                const Exato f = comGrade ? Exato(1) : fatores.value(its->campo(QStringLiteral("CODIGO")).asInteger(), Exato(1));
+                if (f.ehZero())
                     return recusa(QStringLiteral("Confirmação do produto cancelada"));
                 db::DataSet *est = g->conjunto(FModulePA->IBDSPAEstoque);
                 if (!abreEstoque(*g, est, k))

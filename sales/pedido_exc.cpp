@@ -238,14 +238,14 @@ void TFPAPedExc::BtnExcluirClick()
     }
     // The unit factor of each item without grid (the conversion tells the user when it
     // fails; that item's stock is then left alone).
-    QMap<int, double> fatores;
+    QMap<int, Exato> fatores;
     if (!ComGrade && vendas::PedidoBaixaEstoque())
         for (const QVariantList &r : con().linhas(
                  QStringLiteral("select a.Codigo, a.CodProd, a.CodTipo, a.Unid, e.Unid from PAPedItem a left outer join PAEstoque e on"
                                 " (e.CodProd = a.CodProd and e.CodCor = a.CodCor and e.CodTipo = a.CodTipo and e.Flag <> 3)"
                                 " where a.Flag <> 3 and a.CodPed = cast(? as varchar(7))"),
                  {p.codigo}))
-            fatores.insert(r[0].toInt(), r[4].isNull() ? 1.0
+            fatores.insert(r[0].toInt(), r[4].isNull() ? Exato(1)
                                                        : FModuleSif->FatorKg(QString::number(p.codCliente), r[1].toString(),
                                                                              r[2].toString(), r[3].toString().trimmed(),
                                                                              r[4].toString().trimmed()));

@@ -987,7 +987,7 @@ void TFPAPedInc::TotalizaItem()
 {
     const Fixo q = fx(IEdQt->text());
     if (!ComGrade)
-        IEdQtTotal->setText(t2(calculos::multiplicaPar(q, fx(REdVrUnit->text()))));
+        IEdQtTotal->setText(t2((q * fx(REdVrUnit->text())).arredonda(2)));
     REdTLiqGr->setText(calculos::multiplicaPar(q, fx(REdVrLiq->text())).paraTexto(4));
 }
 
@@ -1052,16 +1052,16 @@ bool TFPAPedInc::PnlQuantExit()
 // ---------------------------------------------------------------------------------------
 // Adding an item
 
-double TFPAPedInc::fatorDe(const QString &codProd, const QString &codCor, const QString &codTipo, const QString &unid)
+Exato TFPAPedInc::fatorDe(const QString &codProd, const QString &codCor, const QString &codTipo, const QString &unid)
 {
     if (ComGrade)
-        return 1.0;
+        return Exato(1);
     const QVariant u = con().valor(QStringLiteral("select Unid from PAEstoque where Flag <> 3 and CodProd = cast(? as varchar(15)) "
                                                   "and CodCor = cast(? as varchar(3)) and CodTipo = cast(? as varchar(3))"),
                                    {codProd, codCor, codTipo});
     unidEstoque_ = u.toString().trimmed();
     if (u.isNull())
-        return 1.0;
+        return Exato(1);
     return FModuleSif->FatorKg(EdCodCliente->text().trimmed(), codProd, codTipo, unid.trimmed(), unidEstoque_);
 }
 
@@ -1126,7 +1126,7 @@ void TFPAPedInc::BtnAcrescClick()
         ctx.fator = fatorDe(EdCodProd->text().trimmed(), EdCodCor->text().trimmed(), EdCodTipo->text().trimmed(),
                             CBoxUnid->currentText());
         ctx.unidEstoque = unidEstoque_;
-        if (ctx.fator == 0.0) {
+        if (ctx.fator.ehZero()) {
             MsgErro(QStringLiteral("Confirmação do produto cancelada"));
             LimpaItem();
             return;
@@ -1229,10 +1229,10 @@ void TFPAPedInc::BtnEliminarClick()
         LimpaItem();
         return;
     }
-    double fator = 1.0;
+    Exato fator = Exato(1);
     if (vendas::PedidoBaixaEstoque() && !ComGrade) {
         fator = fatorDe(l.codProd, l.codCor, l.codTipo, l.unid);
-        if (fator == 0.0) {
+        if (fator.ehZero()) {
             MsgErro(QStringLiteral("Exclusão cancelada"));
             LimpaItem();
             return;

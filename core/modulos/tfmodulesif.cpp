@@ -206,49 +206,49 @@ double TFModuleSif::FatorUnid(const QString &Unid)
     return ConversaoUnidade(Unid).fator();
 }
 
-double TFModuleSif::FatorKg(const QString &CodCliente, const QString &CodProd, const QString &CodTipo,
+Exato TFModuleSif::FatorKg(const QString &CodCliente, const QString &CodProd, const QString &CodTipo,
                             const QString &UnidPedido, const QString &UnidEstoque)
 {
     if (UnidPedido == UnidEstoque)
-        return 1;
+        return Exato(1);
 
     // The order unit into its standard unit (kilograms for the client conversions).
-    double fator = 1;
+    Exato fator(1);
     if (UnidadePadrao(UnidPedido)) {
-        fator = 1;
+        fator = Exato(1);
     } else if (UnidPedido == QLatin1String("MpK")) {
         db::DataSet *conv = FModulePA2->IBDSClM2toKg;
         if (!abreConversao(conv, QStringLiteral("ClM2toKg"), CodCliente, CodProd, CodTipo)) {
             MsgErro(QStringLiteral("Cliente não tem registro da conversão de metro quadrado para kilograma"));
-            return 0;
+            return Exato();
         }
         const Fixo area = conv->campo(QStringLiteral("AREA")).asFixo();
         if (area.ehZero()) {
             // A row without an area gives no factor (a division by zero otherwise).
             MsgErro(QStringLiteral("Cliente não tem a área da conversão de metro quadrado para kilograma registrada"));
-            return 0;
+            return Exato();
         }
-        fator = conv->campo(QStringLiteral("PESO")).asFixo().paraDouble() / area.paraDouble();
+        fator = conv->campo(QStringLiteral("PESO")).asFixo() / area;
     } else if (UnidPedido == QLatin1String("UpK")) {
         db::DataSet *conv = FModulePA2->IBDSClUntoKg;
         if (!abreConversao(conv, QStringLiteral("ClUntoKg"), CodCliente, CodProd, CodTipo)) {
             MsgErro(QStringLiteral("Cliente não tem registro da conversão de unidade para kilograma"));
-            return 0;
+            return Exato();
         }
-        fator = conv->campo(QStringLiteral("PESO")).asFixo().paraDouble();
+        fator = conv->campo(QStringLiteral("PESO")).asFixo();
     } else {
         abreUnid(IBDSUnid, UnidPedido);
         if (IBDSUnid->isEmpty()) {
             MsgErro(QStringLiteral("Unidade : ") + UnidPedido + QStringLiteral("\r\rUnidade informada no pedido não localizada"));
-            return 0;
+            return Exato();
         }
         const Fixo valor = IBDSUnid->campo(QStringLiteral("VALOR")).asFixo();
         if (valor.ehZero()) {
             MsgErro(QStringLiteral("Unidade : ") + UnidPedido + QStringLiteral("\rVr. Correção : ") + valor.paraTexto()
                     + QStringLiteral("\r\rUnidade informada no pedido não tem o valor de correção registrado"));
-            return 0;
+            return Exato();
         }
-        fator = subMultiplo(IBDSUnid) ? 1 / valor.paraDouble() : valor.paraDouble();
+        fator = subMultiplo(IBDSUnid) ? Exato(1) / valor : Exato(valor);
     }
 
     // From the standard unit into the stock unit: the inverse of the order unit's rule.
@@ -256,15 +256,15 @@ double TFModuleSif::FatorKg(const QString &CodCliente, const QString &CodProd, c
         abreUnid(IBDSUnid, UnidEstoque);
         if (IBDSUnid->isEmpty()) {
             MsgErro(QStringLiteral("Unidade : ") + UnidEstoque + QStringLiteral("\r\rUnidade informada no estoque não localizada"));
-            return 0;
+            return Exato();
         }
         const Fixo valor = IBDSUnid->campo(QStringLiteral("VALOR")).asFixo();
         if (valor.ehZero()) {
             MsgErro(QStringLiteral("Unidade : ") + UnidEstoque + QStringLiteral("\rVr. Correção : ") + valor.paraTexto()
                     + QStringLiteral("\r\rUnidade informada no estoque não tem o valor de correção registrado"));
-            return 0;
+            return Exato();
         }
-        fator *= subMultiplo(IBDSUnid) ? valor.paraDouble() : 1 / valor.paraDouble();
+        fator *= subMultiplo(IBDSUnid) ? Exato(valor) : Exato(1) / valor;
     }
     return fator;
 }

@@ -89,7 +89,8 @@ public:
     // The factor that turns a quantity in the order's unit into the product's stock unit:
     // 1 when they are the same; "MpK" (square metres to kilograms) and "UpK" (units to
     // kilograms) by the client's own conversion rows.  0 after a failure (with a message).
-    double FatorKg(const QString &CodCliente, const QString &CodProd, const QString &CodTipo,
+    // Exact (1/3 stays a third): the caller rounds the converted quantity where its rule says.
+    Exato FatorKg(const QString &CodCliente, const QString &CodProd, const QString &CodTipo,
                    const QString &UnidPedido, const QString &UnidEstoque);
     // The seven standard units.
     static bool UnidadePadrao(const QString &Unid);

@@ -120,6 +120,26 @@ TEST(DiefDocumentos, ModeloItemEReferencia)
     EXPECT_EQ(r.mid(48, 6), "NF1A  ");
 }
 
+// The exempt net value is the exact sum of quantity x net unit value, rounded once to the
+// cents written: 1,5 x 3,3633 = 5,04495 is 5,04 (kept to four decimals first it was 5,05).
+TEST(DiefDocumentos, IsentoArredondadoUmaVez)
+{
+    struct Caso {
+        std::vector<std::pair<const char *, const char *>> itens;   // quantity, net unit value
+        const char *campo;
+    } const casos[] = {
+        {{{"1,5", "3,3633"}}, "0000000000504"},
+        {{{"1,5", "0,0033"}, {"1,5", "0,0033"}}, "0000000000001"},
+        {{{"3", "1,665"}}, "0000000000500"},
+    };
+    for (const Caso &c : casos) {
+        Totais t;
+        for (const auto &[quant, vrLiq] : c.itens)
+            SomaItem(t, {{"CODICMS", "02"}, {"QUANT", quant}, {"VRLIQ", vrLiq}});
+        EXPECT_EQ(RegTOT(Tipo::Recebido, {}, t, Fixo()).mid(107, 13), c.campo) << c.itens[0].second;
+    }
+}
+
 TEST(DiefDocumentos, TotaisCabecalhosEContas)
 {
     Totais t;

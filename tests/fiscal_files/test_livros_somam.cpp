@@ -56,18 +56,21 @@ protected:
         documento("000001", "03", {"5.101", "5.102", "6.101"});
         documento("000002", "01", {"1.101", "1.102", "2.101"});
     }
-    // Three items of 100,00 under three CFOPs, freight 10,00 paid by the addressee.
-    void documento(const char *codigo, const char *op, const QStringList &cfops)
+    // Three items of `item` under three CFOPs, freight `frete` paid by the addressee.
+    void documento(const char *codigo, const char *op, const QStringList &cfops, const QDate &data = QDate(2024, 4, 10),
+                   int item = 100, int frete = 10)
     {
+        const int total = 3 * item;
         outra().executa(QStringLiteral("insert into PADF (CODIGO, OPERACAO, MODELO, CFOP1, DTEMISSAO, CNPJ_CPF, CLIENTE, UF, "
                                        "VALOR, VRDESCONT, VRFRETE, FRETE, NBASEICMS, NVRICMS, FLAG) "
-                                       "values (?, ?, '01', ?, ?, ?, 'CLIENTE', 'CE', 300, 0, 10, 1, 300, 51, 1)"),
-                        {codigo, op, cfops[0], QDate(2024, 4, 10), QStringLiteral("1%1").arg(QLatin1String(codigo))});
+                                       "values (?, ?, '01', ?, ?, ?, 'CLIENTE', 'CE', ?, 0, ?, 1, ?, ?, 1)"),
+                        {codigo, op, cfops[0], data, QStringLiteral("1%1").arg(QLatin1String(codigo)), total, frete,
+                         total, total * 17 / 100});
         int n = 0;
         for (const QString &cfop : cfops)
             outra().executa(QStringLiteral("insert into PADFITEM (CODDF, CODPROD, QUANT, VRLIQ, VRBRUTO, CFOP, CODICMS, "
-                                           "NBASEICMS, NICMS, FLAG) values (?, ?, 1, 100, 100, ?, '1', 100, 17, 1)"),
-                            {codigo, QStringLiteral("P%1").arg(++n), cfop});
+                                           "NBASEICMS, NICMS, FLAG) values (?, ?, 1, ?, ?, ?, '1', ?, 17, 1)"),
+                            {codigo, QStringLiteral("P%1").arg(++n), item, item, cfop, item});
     }
 };
 
@@ -117,6 +120,66 @@ TEST_F(LivrosSomam, MesComFreteRateadoSomaNosTresLivros)
             EXPECT_EQ(previa.textos(QStringLiteral("QRLblVrContabil") + tot), QStringList{"310,00"});
             EXPECT_EQ(soma(linhas), Fixo(310));
         }
+    }
+}
+
+// Each item's share of the freight is its net value's part of the document's, exact: 1.000,00 of
+// freight on three items of 100.000,00 is 333,33... each, so the lines print 100.333,34 +
+// 100.333,33 + 100.333,33 = 301.000,00, the document's own total.  Through a four-decimal
+// percentage (0,3333 %) every line lost 0,03 and the book printed 300.999,90.
+TEST_F(LivrosSomam, ParteDoFreteExataEmValoresGrandes)
+{
+    documento("000003", "03", {"5.101", "5.102", "6.101"}, QDate(2024, 5, 10), 100000, 1000);
+    CapturaPrevia previa;
+    TFRelLvSaida f;
+    f.MEdCompet->setText(QStringLiteral("05/2024"));
+    f.BtnPesquisarClick();
+    ASSERT_EQ(previa.documentos.size(), 1);
+    const QStringList linhas = previa.textos(QStringLiteral("QRLblVrContabil"));
+    EXPECT_EQ(linhas, (QStringList{"100.333,34", "100.333,33", "100.333,33"}));
+    EXPECT_EQ(previa.textos(QStringLiteral("QRLblVrContabilICMS")), QStringList{"301.000,00"});
+}
+
+// The shares of a document's expenses over its items, against the share worked by hand in
+// exact fractions: the lines add up to the net value plus the expenses, to the cent.
+TEST(ParteDespesas, LinhasSomamOLiquidoMaisAsDespesas)
+{
+    struct Caso {
+        const char *nome;
+        std::vector<const char *> itens;
+        const char *frete, *seguro, *outras;
+        std::vector<const char *> linhas;
+    } casos[] = {
+        {"terco", {"100000", "100000", "100000"}, "1000", "0", "0", {"100333,34", "100333,33", "100333,33"}},
+        // 7 on 3 items of 0,01 + 0,02 + 999,97: 0,00007 + 0,00014 + 6,99979
+        {"pequenos", {"0,01", "0,02", "999,97"}, "3", "2", "2", {"0,01", "0,02", "1006,97"}},
+        {"sem despesas", {"10,5", "20,25"}, "0", "0", "0", {"10,50", "20,25"}},
+        // 0,01 of freight over three equal items: it all goes on the first, the largest of equals
+        {"um centavo", {"1", "1", "1"}, "0,01", "0", "0", {"1,01", "1,00", "1,00"}},
+        {"quatro casas", {"12,3456", "0,0001"}, "0,05", "0", "0", {"12,40", "0,00"}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        DocLv d;
+        d.vrFrete = Fixo::deTexto(QLatin1String(c.frete));
+        d.vrSeguro = Fixo::deTexto(QLatin1String(c.seguro));
+        d.vrOutras = Fixo::deTexto(QLatin1String(c.outras));
+        Fixo liquido;
+        for (const char *t : c.itens) {
+            ItemLv i;
+            i.totalLiq = Fixo::deTexto(QLatin1String(t));
+            liquido += i.totalLiq;
+            d.itens.push_back(i);
+        }
+        d.vrLiqDF = liquido;
+        const std::vector<livro::ValoresLv> v = livro::ValoresDosItens(d, QStringLiteral("01"));
+        ASSERT_EQ(v.size(), c.linhas.size());
+        Fixo soma;
+        for (size_t k = 0; k < v.size(); ++k) {
+            EXPECT_EQ(v[k].contabil, Fixo::deTexto(QLatin1String(c.linhas[k]))) << k;
+            soma += v[k].contabil;
+        }
+        EXPECT_EQ(soma, (liquido + d.vrFrete + d.vrSeguro + d.vrOutras).arredonda(2));
     }
 }
 

@@ -221,6 +221,27 @@ TEST(SisifRegistros, SomasETotalDoDocumento)
     EXPECT_EQ(posSi(Reg40(Tipo::Recebido, {{"FRETE", 0}}, {}, 1), 48, 48), "1");
 }
 
+// The exempt net value is the exact sum of quantity x net unit value, rounded once to the
+// cents written: 1,5 x 3,3633 = 5,04495 is 5,04 (kept to four decimals first it was 5,05).
+TEST(SisifRegistros, IsentoArredondadoUmaVez)
+{
+    struct Caso {
+        std::vector<std::pair<const char *, const char *>> itens;   // quantity, net unit value
+        const char *campo;
+    } const casos[] = {
+        {{{"1,5", "3,3633"}}, "0000000000504"},
+        {{{"1,5", "0,0033"}, {"1,5", "0,0033"}}, "0000000000001"},   // 0,00495 twice: 0,0099
+        {{{"3", "1,665"}}, "0000000000500"},                          // 4,995: half away from zero
+        {{{"0,3333", "3"}, {"0,3333", "3"}, {"0,3334", "3"}}, "0000000000300"},
+    };
+    for (const Caso &c : casos) {
+        Somas s;
+        for (const auto &[quant, vrLiq] : c.itens)
+            SomaItem(s, {{"CODICMS", "02"}, {"QUANT", quant}, {"VRLIQ", vrLiq}});
+        EXPECT_EQ(posSi(Reg69({}, s, Fixo(), 9), 111, 123), c.campo) << c.itens[0].second;
+    }
+}
+
 TEST(SisifRegistros, DocumentosReferenciados)
 {
     struct Caso {

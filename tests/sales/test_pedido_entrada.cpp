@@ -342,6 +342,24 @@ TEST_F(FormPedido, NumeroVazioENaoAbreAListaDoTipoDeGradeECarregaOEscolhido)
     });
 }
 
+// The item's total is quantity x price rounded once to the cents shown: 9,899 x 0,05 =
+// 0,49495 shows 0,49 (kept to four decimals first it showed 0,50).
+TEST_F(FormPedido, TotalDoItemArredondadoUmaVez)
+{
+    TFPAPedInc f;
+    f.ComGrade = false;
+    msgs.responde(BotaoMsg::Sim);
+    abre(f, [&] {
+        cabecalho(f, pgtoVista);
+        produto(f, "P1");
+        digita(campo(&f, "REdVrUnit"), "0,05");
+        quantidade(f, "9,899");
+        EXPECT_EQ(campo(&f, "IEdQtTotal")->text(), "0,49");
+        EXPECT_EQ(campo(&f, "REdTLiqGr")->text(), "0,4950");   // "%0.4f": four decimals, the tie to even
+        f.LimpaPedido(false);
+    });
+}
+
 TEST_F(FormPedido, PrecoDiferenteLiberadoPeloAdministradorGravaALiberacao)
 {
     Controle::grava("PAPedAltVrUnit", "Não");

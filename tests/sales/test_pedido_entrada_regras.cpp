@@ -2,6 +2,7 @@
 // pair), replacing an equal item, the release records, removal, the financing rate, order
 // deletion with its guards and order copy.
 
+#include "core/modulos/tfmodulesif.h"
 #include "sales/entrada_pedido_regras.h"
 #include "test_pedido_entrada_comum.h"
 
@@ -195,7 +196,7 @@ TEST_F(EscritaPedido, CadaLiberacaoEhRegistradaComEtiquetaQueCabeNaColuna)
 TEST_F(EscritaPedido, UnidadeConvertidaTestaEBaixaNaUnidadeDoEstoque)
 {
     ContextoAcrescimo c = ctx();
-    c.fator = 2.0;
+    c.fator = Exato(2);
     c.unidEstoque = "KG";
     ItemPedido i = semGrade("PK", "3", "3");
     i.unid = "UpK";
@@ -205,17 +206,36 @@ TEST_F(EscritaPedido, UnidadeConvertidaTestaEBaixaNaUnidadeDoEstoque)
     EXPECT_EQ(qtSaida("PK", 1), "6");
     EXPECT_EQ(texto(valorNoBanco("select QT1 from PAPEDITEM where CODPED = ?", {a.codPed})), "3");
     // Removal gives back 6 as well.
-    ASSERT_EQ(ExcluiItem(a.codPed, itemCodigo(a.codPed, "PK"), false, 2.0, QDate(2024, 5, 17)), Resultado::Gravado);
+    ASSERT_EQ(ExcluiItem(a.codPed, itemCodigo(a.codPed, "PK"), false, Exato(2), QDate(2024, 5, 17)), Resultado::Gravado);
     EXPECT_EQ(qtEstoque("PK", 1), "100");
     EXPECT_EQ(qtSaida("PK", 1), "0");
     EXPECT_EQ(texto(valorNoBanco("select VRBRUTO from PAPED where CODIGO = ?", {a.codPed})), "0");
+}
+
+// A third of a kilogram stays a third: 30 of them take exactly 10 kg off the stock and give
+// exactly 10 back (through a factor kept to four decimals it was 9,999 each way).
+TEST_F(EscritaPedido, UnidadeDeUmTercoBaixaExata)
+{
+    insere("UNID", {"UNID", "PADRAO", "SUBMULT", "VALOR", "FLAG"}, {"TR", "KG", "Sim", 3, 1});
+    ContextoAcrescimo c = ctx();
+    c.fator = FModuleSif->FatorKg(QString::number(cliente), "PK", tipo, "TR", "KG");
+    c.unidEstoque = "KG";
+    ItemPedido i = semGrade("PK", "30", "3");
+    i.unid = "TR";
+    const Acrescimo a = AcrescentaItem(cab(), i, c);
+    ASSERT_EQ(a.resultado, Resultado::Gravado);
+    EXPECT_EQ(qtEstoque("PK", 1), "90");
+    EXPECT_EQ(qtSaida("PK", 1), "10");
+    ASSERT_EQ(ExcluiItem(a.codPed, itemCodigo(a.codPed, "PK"), false, c.fator, QDate(2024, 5, 17)), Resultado::Gravado);
+    EXPECT_EQ(qtEstoque("PK", 1), "100");
+    EXPECT_EQ(qtSaida("PK", 1), "0");
 }
 
 TEST_F(EscritaPedido, RemocaoDeOutroDiaDevolveSoAoEstoque)
 {
     const Acrescimo a = AcrescentaItem(cab(), semGrade("P1", "2"), ctx());
     ASSERT_EQ(a.resultado, Resultado::Gravado);
-    ASSERT_EQ(ExcluiItem(a.codPed, itemCodigo(a.codPed, "P1"), false, 1.0, QDate(2024, 5, 18)), Resultado::Gravado);
+    ASSERT_EQ(ExcluiItem(a.codPed, itemCodigo(a.codPed, "P1"), false, Exato(1), QDate(2024, 5, 18)), Resultado::Gravado);
     EXPECT_EQ(qtEstoque("P1", 1), "5");
     EXPECT_EQ(qtSaida("P1", 1), "2");   // the exit row of the 17th stays
 }
