@@ -4,6 +4,7 @@
 #include "ui_TFPADFInc.h"
 
 #include "core/controle.h"
+#include "fiscal_issued/cidade_transporte.h"
 #include "core/db/campo.h"
 #include "core/db/conexao.h"
 #include "core/db/dataset.h"
@@ -23,7 +24,6 @@
 #include "fiscal_issued/tfcfop.h"
 #include "fiscal_issued/tfpadfparc.h"
 #include "parties/cliente_campos.h"
-#include "parties/loc/tfcidadeloc.h"
 #include "stock/tfpaprodloc.h"
 
 #include <QApplication>
@@ -345,22 +345,7 @@ bool TFPADFInc::eventFilter(QObject *o, QEvent *e)
 
 bool TFPADFInc::buscaCidade()
 {
-    db::DataSet *m = FModuleSif->IBDSMunic;
-    m->close();
-    m->limpaParametros();
-    m->setSql(QStringList{QStringLiteral("select * from Munic"), QStringLiteral("where Cidade = cast(:C as varchar(60))"),
-                          QStringLiteral("and UF = cast(:U as varchar(2))")});
-    m->setParametro(QStringLiteral("C"), ui->EdTrCidade->text().trimmed());
-    m->setParametro(QStringLiteral("U"), ui->EdTrUF->text().trimmed());
-    m->open();
-    if (m->isEmpty()) {
-        TFCidadeLoc lista(this);
-        if (ExecutaModal(lista) != FormLoc::Escolhido || m->isEmpty())
-            return false;
-    }
-    ui->EdTrCidade->setText(m->campo(QStringLiteral("CIDADE")).asString());
-    ui->EdTrUF->setText(m->campo(QStringLiteral("UF")).asString());
-    return true;
+    return BuscaCidadeTransporte(this, ui->EdTrCidade, ui->EdTrUF);
 }
 
 void TFPADFInc::keyPressEvent(QKeyEvent *e)

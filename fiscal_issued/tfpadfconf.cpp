@@ -8,11 +8,11 @@
 #include "core/ui/campos.h"
 #include "core/ui/modal.h"
 #include "core/usecundaria.h"
+#include "fiscal_issued/cidade_transporte.h"
 #include "fiscal_issued/df_regras.h"
 #include "fiscal_issued/servicos_df.h"
 #include "fiscal_issued/tfcfop.h"
 #include "fiscal_issued/tfpadfparc.h"
-#include "parties/loc/tfcidadeloc.h"
 #include "core/db/campo.h"
 #include "core/db/dataset.h"
 #include "core/modulos/modulos.h"
@@ -248,22 +248,7 @@ bool TFPADFConf::eventFilter(QObject *o, QEvent *e)
 
 bool TFPADFConf::buscaCidade()
 {
-    db::DataSet *m = FModuleSif->IBDSMunic;
-    m->close();
-    m->limpaParametros();
-    m->setSql(QStringList{QStringLiteral("select * from Munic"), QStringLiteral("where Cidade = cast(:C as varchar(60))"),
-                          QStringLiteral("and UF = cast(:U as varchar(2))")});
-    m->setParametro(QStringLiteral("C"), ui->EdTrCidade->text().trimmed());
-    m->setParametro(QStringLiteral("U"), ui->EdTrUF->text().trimmed());
-    m->open();
-    if (m->isEmpty()) {
-        TFCidadeLoc lista(this);
-        if (ExecutaModal(lista) != FormLoc::Escolhido || m->isEmpty())
-            return false;
-    }
-    ui->EdTrCidade->setText(m->campo(QStringLiteral("CIDADE")).asString());
-    ui->EdTrUF->setText(m->campo(QStringLiteral("UF")).asString());
-    return true;
+    return BuscaCidadeTransporte(this, ui->EdTrCidade, ui->EdTrUF);
 }
 
 void TFPADFConf::mudaPagina(int delta)
