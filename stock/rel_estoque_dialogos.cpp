@@ -14,6 +14,7 @@
 #include "core/modulos/modulo_dados.h"
 #include "core/modulos/modulos.h"
 #include "core/relogio.h"
+#include "core/ui/larguras.h"
 #include "core/usecundaria.h"
 #include "parties/fornecfunc_campos.h"
 #include "stock/form_estoque.h"
@@ -432,6 +433,9 @@ DialogoInventEst::DialogoInventEst(QWidget *pai, Tipo tipo)
     ui->BtnNavGravar->setToolTip(QStringLiteral("Grava alteração"));
     ui->BtnNavCancelar->setToolTip(QStringLiteral("Cancela alteração"));
     ui->DBGrdInvent->setAlternatingRowColors(true);
+    ajustaLarguraCampo(ui->DBEdCodProd, QStringLiteral("8888888888888"));
+    ajustaLarguraCampo(ui->DBEdQuant, QStringLiteral("9.999.999,999"));
+    ajustaLarguraCampo(ui->DBEdValor, QStringLiteral("9.999.999,99"));
 }
 
 DialogoInventEst::~DialogoInventEst()
