@@ -14,6 +14,7 @@
 #include "core/ui/modal.h"
 #include "core/usecundaria.h"
 #include "finance/financeiro_regras.h"
+#include "sales/entrada_pedido_regras.h"
 #include "sales/pedido_regras.h"
 #include "stock/regras_estoque.h"
 
@@ -432,7 +433,7 @@ bool TFPAConfP::IEdQtExit()
         ui->IEdQt->setText(geral(soma));
         const Fixo padrao = vendas::QtGrade(ui->CBoxGrade->currentText(), QString(), true);
         ui->IEdQtTotal->setText(padrao.ehZero() ? QStringLiteral("0")
-                                                : geral(soma.divide(padrao, Arredondamento::AfastaDoZero)));
+                                                : geral((soma / padrao).arredonda(4)));
     } else if (!ValidaReal(ui->IEdQt->text(), true)) {
         return false;
     }
@@ -451,8 +452,7 @@ bool TFPAConfP::REdVrUnitExit()
     if (const std::optional<PedidoLido> p = LePedido(codPed()); p && !p->codPgto.isEmpty())
         taxa = fx(FModule->conexao()->valor(
             QStringLiteral("select TxFinanc from FPgto where Flag <> 3 and Codigo = ?"), {p->codPgto.toInt()}));
-    const Fixo liq = taxa.ehZero() ? preco
-                                   : (preco * (Fixo(100) + taxa)).divide(Fixo(100), Arredondamento::AfastaDoZero).arredonda(4);
+    const Fixo liq = vendas::PrecoFinanciado(preco, taxa);
     ui->REdVrliq->setText(liq.paraTexto(4));
     linhaTotais();
     return true;

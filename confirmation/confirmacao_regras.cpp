@@ -1,5 +1,7 @@
 #include "confirmation/confirmacao_regras.h"
 
+#include "core/valores.h"
+
 #include "core/controle.h"
 #include "core/db/campo.h"
 #include "core/db/conexao.h"
@@ -645,9 +647,7 @@ Fixo DescMetaCliente(const QString &tipoComiss, const QString &codCliente, const
     if (!desc.isValid())
         return valor;
     const Fixo d = colunaFixo(desc);
-    if (valor.ehZero() || d.ehZero())
-        return valor;
-    return (valor * (Fixo(100) - d)).divide(Fixo(100), Arredondamento::AfastaDoZero).arredonda(2);
+    return valores::DescontoMeta(valor, d);
 }
 
 bool TemDescMetaCliente(const QString &tipoComiss, const QString &codCliente, const QString &data)

@@ -144,7 +144,7 @@ void SomaItem(Totais &t, const Reg &item)
         t.retido += fxD(item, "AVRICMS");
     }
     if (txtD(item, "CODICMS").trimmed() == QLatin1String("02"))
-        t.isento += fxD(item, "QUANT") * fxD(item, "VRLIQ");
+        t.isento += (fxD(item, "QUANT") * fxD(item, "VRLIQ")).arredonda(4);
 }
 
 QString RegDOC(Tipo t, const Reg &d, const Reg &a)
@@ -167,10 +167,10 @@ QString RegITE(Tipo t, const Reg &it, int ordem, const QString &operacao, Fixo f
     const QString op = operacao.trimmed();
     const bool codigos = op == QLatin1String("01") || op == QLatin1String("02");
     const bool st = txtD(it, "ATIPOICMS").trimmed() == QLatin1String("03");
-    const Fixo d = (fxD(it, "VRBRUTO") - fxD(it, "VRLIQ")) / fator;
+    const Fixo d = ((fxD(it, "VRBRUTO") - fxD(it, "VRLIQ")) / fator).arredonda(4);
     const QString cst = t == Tipo::Emitido && op == QLatin1String("03") ? RemoveAcento(txtD(it, "CST")) : QString();
     return QStringLiteral("ITE") + Digitos(QString::number(ordem), 4) + Texto(RemoveAcento(txtD(it, "CODPROD")), 30) +
-           Decimal(fxD(it, "QUANT") * fator, 8, 17) + Decimal(fxD(it, "VRLIQ") / fator, 6, 15) + Texto(cst, 3) +
+           Decimal((fxD(it, "QUANT") * fator).arredonda(4), 8, 17) + Decimal((fxD(it, "VRLIQ") / fator).arredonda(4), 6, 15) + Texto(cst, 3) +
            Dinheiro(fxD(it, "NBASEICMS")) + Dinheiro(fxD(it, "NVRICMS")) + Dinheiro(st ? fxD(it, "ABASEICMS") : Fixo()) +
            Dinheiro(st ? fxD(it, "AVRICMS") : Fixo()) + (codigos ? Digitos(txtD(it, "CODICMS"), 2) : QStringLiteral("00")) +
            Dinheiro(fxD(it, "BASEIPI")) + Dinheiro(fxD(it, "IVRIPI")) + Dinheiro(fxD(it, "OVRIPI")) +
@@ -459,20 +459,13 @@ sisif::Resultado Gera(const Pedido &pedido, const sisif::Progresso &progresso)
         arq.escreve(RegFIM(empresa, arq.proxima()));
         proximoPasso();
         if (!arq.fecha())
-            throw ErroDief{QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(destino, arq.erro())};
+            throw ErroDief{arq.erro()};
 
-        // The file is complete: now the month's carry, then the file takes its name.
-        if (fechaMes) {
-            const saldo::Resultado s = saldo::ApuraEGrava(
-                saldo::Gerador::DIEF,
-                pedido.remessa == sisif::Remessa::Mes ? saldo::Remessa::Mes : saldo::Remessa::SegundaQuinzena, mes, nullptr,
-                cx);
-            if (s == saldo::Resultado::Recusado || s == saldo::Resultado::Conflito)
-                return res;   // told to the user; the temporary file goes
+        // The file is complete: it takes its name together with the month's carry.
+        if (!sisif::Conclui(arq, saldo::Gerador::DIEF, pedido.remessa, mes, cx, &res.erro))
+            return res;
+        if (fechaMes)
             proximoPasso();
-        }
-        if (!arq.renomeia(destino))
-            throw ErroDief{QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(destino)};
         res.ok = true;
         res.arquivo = destino;
         res.linhas = arq.linhas();

@@ -11,9 +11,9 @@
 //    only when its amount is not zero and only when the month has its SOCD row; the other
 //    credits and debits (OCR, ODB) not under the simplified regimes "07" and "08".
 //
-//  - the file is written under a temporary name; the month's carry is stored only once the
-//    file is complete, and the file takes its name only after that: a failure leaves the old
-//    file and the stored carry as they were.  A zero UFIRUF stops before any line is written.
+//  - the file is written under a temporary name of its own; the file and the month's carry are
+//    one outcome (Conclui): a failure leaves the old file and the stored carry as they were.
+//    A zero UFIRUF stops before any line is written.
 //  - a unit without a factor stops the generation, naming the item; the quantity is multiplied
 //    by the factor, the net unit value and the unit discount divided by it.
 

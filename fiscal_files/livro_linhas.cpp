@@ -146,13 +146,13 @@ QString nomeDocumentoLv(const DocLv &d)
 
 Fixo PercentualDespesas(const DocLv &d)
 {
-    return df::PercentualDe(d.vrFrete + d.vrSeguro + d.vrOutras, d.vrLiqDF);
+    return df::PercentualDe(d.vrFrete + d.vrSeguro + d.vrOutras, d.vrLiqDF).arredonda(4);
 }
 
 ValoresLv ValoresItem(const DocLv &d, const ItemLv &i, Fixo percDespesas, const QString &regime)
 {
     ValoresLv v;
-    const Fixo parte = df::ValorPerc(percDespesas, i.totalLiq);
+    const Fixo parte = df::ValorPerc(percDespesas, i.totalLiq).arredonda(4);
     if (df::RegimeSimples(regime)) {
         v.outros = i.totalLiq + i.aVrICMS + i.iVrIPI + i.oVrIPI + i.nVrIPI + parte;
         v.contabil = v.outros;
@@ -496,7 +496,7 @@ DocumentosLivro LeDocumentosLivro(const QDate &inicio, const QDate &fim, const Q
             d.cfop = tx(*cab, "CFOP1");
             d.nome = tx(*cab, "CLIENTE");
             it->close();
-            it->setSql(QStringLiteral("select * from PADFItem where Flag <> 3 and CodDF = :C"));
+            it->setSql(QStringLiteral("select * from PADFItem where Flag <> 3 and CodDF = :C order by Seq"));
             it->setParametro(QStringLiteral("C"), d.codigo);
             it->open();
             for (it->first(); !it->eof(); it->next())
@@ -541,7 +541,7 @@ DocumentosLivro LeDocumentosLivro(const QDate &inicio, const QDate &fim, const Q
             if (d.comItens) {
                 it->close();
                 it->setSql(QStringLiteral("select * from MPDFItem where Flag <> 3 and CodDF = :C "
-                                          "and CodFornec = :F and Modelo = :M"));
+                                          "and CodFornec = :F and Modelo = :M order by Seq"));
                 it->setParametro(QStringLiteral("C"), d.codigo);
                 it->setParametro(QStringLiteral("F"), cab->campo(QStringLiteral("CODFORNEC")).asInteger());
                 it->setParametro(QStringLiteral("M"), d.modelo);

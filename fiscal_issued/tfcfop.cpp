@@ -4,6 +4,7 @@
 #include "ui_TFCFOPLoc.h"
 
 #include "core/db/campo.h"
+#include "core/db/conexao.h"
 #include "core/db/dataset.h"
 #include "core/loc/grade_conjunto.h"
 #include "core/mensagens.h"
@@ -12,6 +13,7 @@
 #include "core/usecundaria.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -133,6 +135,7 @@ void TFCFOP::SBtnGravarClick()
 TFCFOPLoc::TFCFOPLoc(QWidget *pai) : FormLoc(pai), ui(new Ui::TFCFOPLoc)
 {
     ui->setupUi(this);
+    LblSemCFOP = ui->LblSemCFOP;
     configuraLista(FModuleSif->IBDSCFOP,
                    {QStringLiteral("CFOP"), QStringLiteral("Codigo"), QStringLiteral("Codigo"),
                     {QStringLiteral("Flag <> 3"), QStringLiteral("Util = 'Sim'")}},
@@ -142,6 +145,17 @@ TFCFOPLoc::TFCFOPLoc(QWidget *pai) : FormLoc(pai), ui(new Ui::TFCFOPLoc)
 TFCFOPLoc::~TFCFOPLoc()
 {
     delete ui;
+}
+
+void TFCFOPLoc::showEvent(QShowEvent *e)
+{
+    FormLoc::showEvent(e);
+    // An empty list after a search is common; an empty register of codes in use is the new
+    // company's, and the user is told where the codes are marked.
+    bool nenhum = dataSet() && dataSet()->active() && dataSet()->isEmpty();
+    if (nenhum && FModuleSif->conexao())
+        nenhum = FModuleSif->conexao()->valor(QStringLiteral("select count(*) from CFOP where Flag <> 3 and Util = 'Sim'")).toInt() == 0;
+    LblSemCFOP->setVisible(nenhum);
 }
 
 } // namespace vx

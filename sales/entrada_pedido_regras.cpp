@@ -580,7 +580,7 @@ Fixo PrecoFinanciado(Fixo preco, Fixo taxa)
 {
     if (preco.ehZero() || taxa.ehZero())
         return preco;
-    return (preco * (Fixo(100) + taxa)).divide(Fixo(100), Arredondamento::Par).arredonda(4, Arredondamento::Par);
+    return (preco * (Fixo(100) + taxa) / 100).arredonda(4, Arredondamento::Par);
 }
 
 Fixo TaxaFinanc(int codPgto)

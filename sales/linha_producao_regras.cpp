@@ -115,8 +115,8 @@ bool itensLP(const std::vector<ItemLP> &itens, FonteLP &fonte, const ConfigLP &c
             it = res.lp1.end() - 1;
         }
         for (int n = 0; n < SlotsCor; ++n) {
-            it->pqt[n] += item.qt[n].multiplica(fator, Arredondamento::Par);
-            it->cqt[n] += conf[n].multiplica(fator, Arredondamento::Par);
+            it->pqt[n] += (item.qt[n] * fator).arredonda(4, Arredondamento::Par);
+            it->cqt[n] += (conf[n] * fator).arredonda(4, Arredondamento::Par);
         }
         if (op.avancaItem)
             op.avancaItem();

@@ -988,11 +988,11 @@ bool TFPAPedInc::IEdQtExit(bool reencheSlots)
         if (!total.ehZero()) {
             if (!vendas::ValidaMultiploGrade(total, q))
                 return false;
-            const Fixo grades = q.divide(total, Arredondamento::Par);
+            const Fixo grades = (q / total).arredonda(4, Arredondamento::Par);
             IEdQtTotal->setText(grades.paraTexto());
             if (reencheSlots)
                 for (int n = 0; n < 15; ++n) {
-                    const Fixo v = qtPadrao_[size_t(n)] * grades;
+                    const Fixo v = (qtPadrao_[size_t(n)] * grades).arredonda(4, Arredondamento::Par);
                     EdQt[n]->setText(v.ehZero() ? QString() : v.paraTexto());
                 }
         } else {
@@ -1009,7 +1009,7 @@ void TFPAPedInc::PnlQuantEnter()
 {
     const Fixo grades = fx(IEdQtTotal->text());
     for (int n = 0; n < 15; ++n) {
-        const Fixo v = qtPadrao_[size_t(n)] * grades;
+        const Fixo v = (qtPadrao_[size_t(n)] * grades).arredonda(4, Arredondamento::Par);
         EdQt[n]->setText(v.ehZero() ? QString() : v.paraTexto());
     }
 }

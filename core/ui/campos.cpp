@@ -1,10 +1,15 @@
 #include "campos.h"
 
+#include "core/db/fixo.h"
 #include "core/ui/larguras.h"
 #include "core/usecundaria.h"
 
+#include <QLabel>
+
 #include <QLineEdit>
 #include <QRegularExpression>
+
+#include <limits>
 
 namespace vx {
 
@@ -69,6 +74,53 @@ void ajustaCampoNumerico(QLineEdit *campo)
     case TipoCampo::Mascara:
         break;
     }
+}
+
+bool cabeNaColuna(const QString &texto, FaixaColuna faixa)
+{
+    if (Fixo::excedeFaixa(texto))
+        return false;
+    bool ok = false;
+    const Fixo v = Fixo::deTexto(texto, &ok);
+    if (!ok || faixa == FaixaColuna::Numeric18)
+        return true;
+    const Fixo maximo = Fixo::deBruto(qint64(std::numeric_limits<qint32>::max()) * 100);
+    return v.abs() <= maximo;
+}
+
+namespace {
+
+QString nomeCampo(QString rotulo)
+{
+    rotulo.remove(QLatin1Char('&'));
+    rotulo = rotulo.trimmed();
+    if (rotulo.endsWith(QLatin1Char(':')))
+        rotulo.chop(1);
+    return rotulo.trimmed();
+}
+
+} // namespace
+
+QString nomeCampo(const QWidget *campo)
+{
+    if (!campo)
+        return QString();
+    if (const QWidget *janela = campo->window()) {
+        const auto rotulos = janela->findChildren<QLabel *>();
+        for (const QLabel *l : rotulos)
+            if (l->buddy() == campo) {
+                return nomeCampo(l->text());
+            }
+    }
+    if (const QWidget *janela = campo->window())
+        if (const QLabel *l = janela->findChild<QLabel *>(QStringLiteral("Lbl") + campo->objectName()))
+            return nomeCampo(l->text());
+    return campo->objectName();
+}
+
+QString msgForaDaFaixa(const QWidget *campo)
+{
+    return QStringLiteral("Valor informado em \"%1\" excede o limite permitido.").arg(nomeCampo(campo));
 }
 
 bool soMascara(const QLineEdit *campo)

@@ -16,6 +16,7 @@
 
 #include <QString>
 #include <QValidator>
+#include "core/ui/faixa_coluna.h"
 
 class QLineEdit;
 class QWidget;
@@ -60,6 +61,15 @@ QString textoMaisLargo(const QLineEdit *campo);
 
 // Makes the edit at least as wide as its textoMaisLargo in its font (larguras.h).
 void ajustaLarguraCampo(QLineEdit *campo);
+
+// False only for a number (as Fixo::deTexto reads it) beyond the column's values; an empty
+// or unreadable text is left to the field's other checks.
+bool cabeNaColuna(const QString &texto, FaixaColuna faixa = FaixaColuna::Numeric18);
+// The field's name for messages: the text of the label whose buddy it is, without "&" and
+// a final ":"; else the object name.
+QString nomeCampo(const QWidget *campo);
+// The message for a number that does not fit the field's column.
+QString msgForaDaFaixa(const QWidget *campo);
 
 // True when the edit holds nothing (with an input mask: nothing but the mask's literal
 // characters and blanks).

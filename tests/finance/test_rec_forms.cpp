@@ -6,6 +6,7 @@
 #include "finance/rec_relatorio_forms.h"
 #include "finance/tfrecbaixa.h"
 #include "finance/tfrecbaixareconf.h"
+#include "finance/tfrecinc.h"
 
 #include "finance/financeiro_regras.h"
 #include "finance/rec_reconf.h"
@@ -81,6 +82,46 @@ TEST_F(FormsRec, BaixaUmDiaAtrasadoEValorDigitado)
     TFRecBaixa g;
     ExecutaModal(g);
     EXPECT_EQ(msgs.unica(), QStringLiteral("Documento já foi dado baixa e teve sua baixa reconfirmada.  Alteração negada."));
+}
+
+// An amount beyond what its column holds is refused on leaving the field, with a message
+// naming the field, and the save refuses it again: nothing is stored (it used to wrap into
+// -844674407370955,16).
+TEST_F(FormsRec, ValorDocAlemDoLimiteRecusadoNadaGravado)
+{
+    const QString msg = QStringLiteral("Valor informado em \"Valor Doc.\" excede o limite permitido.");
+    const QString novo = QStringLiteral("Deseja incluir novo Recebimento?");
+    msgs.responde({BotaoMsg::Sim});   // a new receivable
+    dialogos.espera<TFRecInc>([&](TFRecInc &f) {
+        f.EdCodigo->setText("D9");
+        ASSERT_TRUE(f.confereRegra(f.EdCodigo));
+        f.CBoxTipo->setCurrentIndex(0);
+        f.EdValor->setFocus();
+        f.EdValor->selectAll();
+        QTest::keyClicks(f.EdValor, "1000000000000000");
+        QTest::keyClick(f.EdValor, Qt::Key_Tab);
+        EXPECT_TRUE(f.EdValor->hasFocus());
+        EXPECT_EQ(msgs.textos(), (QStringList{novo, msg}));
+        f.BtnGravar->setEnabled(true);
+        f.BtnGravar->click();
+        EXPECT_EQ(msgs.textos(), QStringList({novo, msg, msg}));
+        // A value that fits, with a fine whose amount (value x 200 %) does not: the
+        // calculation stops with a message on leaving the fine, and again on saving.
+        f.EdValor->setText("900000000000000,00");
+        f.EdMulta->setFocus();
+        f.EdMulta->selectAll();
+        QTest::keyClicks(f.EdMulta, "200");
+        QTest::keyClick(f.EdMulta, Qt::Key_Tab);
+        EXPECT_TRUE(f.EdMulta->hasFocus());
+        f.BtnGravar->setEnabled(true);
+        f.BtnGravar->click();
+        f.reject();
+    });
+    TFRecInc f;
+    ExecutaModal(f);
+    const QString estouro = QString::fromUtf8(ErroEstouro::MsgPadrao);
+    EXPECT_EQ(msgs.textos(), QStringList({novo, msg, msg, estouro, estouro}));
+    EXPECT_EQ(valorNoBanco("select count(*) from Rec where Codigo = 'D9'").toInt(), 0);
 }
 
 TEST_F(FormsRec, PagamentoPorContaEmChequeSoFechaAcertado)

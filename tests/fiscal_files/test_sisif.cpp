@@ -34,7 +34,11 @@ TEST(SisifCampos, FormasDosCampos)
         {"dinheiro zero", Dinheiro(Fixo()), "0000000000000"},
         {"dinheiro negativo", Dinheiro(FSi("-1,50")), "000000000-150"},
         {"meio centavo afasta do zero", Dinheiro(FSi("0,005")), "0000000000001"},
-        {"meio centavo negativo", Dinheiro(FSi("-0,015")), "00000000000-2"},
+        {"meio centavo negativo", Dinheiro(FSi("-0,015")), "000000000-002"},
+        {"negativo abaixo de 1,00", Dinheiro(FSi("-0,01")), "000000000-001"},
+        {"negativo de 0,99", Dinheiro(FSi("-0,99")), "000000000-099"},
+        {"negativo em cinco casas", Dinheiro(FSi("-0,5"), 5), "0-050"},
+        {"negativo com seis casas", Decimal(FSi("-0,0001"), 6, 15), "0000000-0000100"},
         {"abaixo do meio centavo", Dinheiro(FSi("2,0049")), "0000000000200"},
         {"quatro casas", Decimal(FSi("10"), 4, 13), "0000000100000"},
         {"oito casas", Decimal(FSi("120"), 8, 17), "00000012000000000"},
@@ -64,6 +68,8 @@ TEST(SisifCampos, EnderecoPerdeSoONumeroFinal)
         {"", "", ""},
         {"RUA JOSÉ DE ALENCAR 12", "RUAJOSEDEALENCAR", "12"},
         {"TRAVESSA 7-A", "TRAVESSA7A", ""},
+        {"RODOVIA CE-060 KM12", "RODOVIACE060KM", "12"},
+        {"RUA 7,", "RUA7", ""},
     };
     for (const Caso &c : casos) {
         QString rua, numero;

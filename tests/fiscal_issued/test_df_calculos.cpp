@@ -99,9 +99,9 @@ TEST(DFCalculos, DescontoNaBaseEPercentuais)
     EXPECT_EQ(T(com.nVrIcms), "153,00");
     EXPECT_EQ(T(sem.nBase), "1000,00");
     // The discount typed as a value gives the percentage, and the other way round.
-    EXPECT_EQ(T(PercentualDe(F("100"), F("2000"))), "5,00");
-    EXPECT_EQ(T(ValorPerc(F("10"), F("2000"))), "200,00");
-    EXPECT_EQ(T(ValorPerc(Fixo(), F("2000"))), "0,00");
+    EXPECT_EQ(T(PercentualDe(F("100"), F("2000")).arredonda(2)), "5,00");
+    EXPECT_EQ(T(ValorPerc(F("10"), F("2000")).arredonda(2)), "200,00");
+    EXPECT_EQ(T(ValorPerc(Fixo(), F("2000")).arredonda(2)), "0,00");
 }
 
 TEST(DFCalculos, SuframaEValorDeOutrosPorRegime)

@@ -5,6 +5,8 @@
 #include "sales/entrada_pedido_regras.h"
 #include "test_pedido_entrada_comum.h"
 
+#include <random>
+
 using namespace vx;
 using namespace vx::vendas;
 
@@ -320,4 +322,34 @@ TEST_F(EscritaPedido, CorCompostaSemLinhaDeEstoqueERecusadaComBaixa)
     EXPECT_EQ(AcrescentaItem(cab(QString(), true), i, ctx(true)).resultado, Resultado::Recusado);
     EXPECT_EQ(ultima(), "Produto não localizado no estoque.  Confirmação cancelada.");
     EXPECT_EQ(conta("select count(*) from PAPED where FLAG <> 3"), 0);
+}
+
+// The financed price over seeded prices (two to four decimals, large, zero) and rates:
+// price x (100 + rate) / 100, rounded once to four decimals with an exact half to the even
+// neighbour; the price itself when either is zero.  The reference works on integer counts.
+TEST(PrecoFinanciadoPropriedade, UmaSoArredondamentoParaPar)
+{
+    std::mt19937_64 g(606);
+    auto ate = [&](qint64 n) { return qint64(g() % quint64(n)); };
+    for (int i = 0; i < 20000; ++i) {
+        const int tipo = int(ate(6));
+        const qint64 brutoPreco = tipo == 0 ? 0 : tipo == 1 ? ate(100000000) * 100 : tipo == 2 ? ate(100000000) * 10
+                                  : tipo == 3 ? ate(1000000000) : tipo == 4 ? ate(100000000000000LL) * 100
+                                                                            : (2 * ate(1000000) + 1) * 2;   // x,xxx2 x 2,5 %: a half at the fifth decimal
+        const qint64 brutoTaxa = tipo == 5 ? 25000 : (ate(8) == 0 ? 0 : ate(2001) * 100);
+        const Fixo preco = Fixo::deBruto(brutoPreco), taxa = Fixo::deBruto(brutoTaxa);
+        Fixo esperado = preco;
+        if (!preco.ehZero() && !taxa.ehZero()) {
+            // Exact: preco x (100 + taxa) / 100 in ten-thousandths = bruto x (1000000 + brutoTaxa) / 1000000.
+            const __int128 num = __int128(brutoPreco) * (1000000 + brutoTaxa);
+            __int128 q = num / 1000000;
+            const __int128 r = num % 1000000;
+            if (2 * r > 1000000 || (2 * r == 1000000 && q % 2 != 0))
+                ++q;
+            esperado = Fixo::deBruto(qint64(q));
+        }
+        ASSERT_EQ(PrecoFinanciado(preco, taxa), esperado) << preco.paraTexto().toStdString() << " " << taxa.paraTexto().toStdString();
+    }
+    // The case: the order entry and the partial confirmation now both give this.
+    EXPECT_EQ(PrecoFinanciado(Fixo::deTexto("10,0020"), Fixo::deTexto("2,5")), Fixo::deTexto("10,252"));
 }
