@@ -124,6 +124,10 @@ void ElementoTexto::dispoe(ContextoDisposicao &c, Disposicao &d)
     const bool medir = autoTamanho || quebraLinha_ || estica_;
     MedidaGuardada *m = medir ? &c.medida(f) : nullptr;
     QStringList linhas;
+    if (!medir && reduzAte_ > 0 && !t.isEmpty() && !t.contains(QLatin1Char('\n')) && f.pointSizeF() > reduzAte_) {
+        while (c.medida(f).largura(t) > g.width() + FOLGA_TEXTO && f.pointSizeF() - 0.5 >= reduzAte_)
+            f.setPointSizeF(f.pointSizeF() - 0.5);
+    }
     if (!medir) {
         if (cortaNoCaractere_ && !t.isEmpty())
             t = cortaNaCaixa(c.medida(f).medida(), t, g.width());
