@@ -400,10 +400,10 @@ TEST_F(ListaPedidoTeste, NomeLongoObservacaoLongaEUnidadeCabemNaPagina)
             // The whole observation, on the lines its box holds.
             EXPECT_EQ(textosDe("QRDBTxtPedObs").value(0).replace(QLatin1Char('\n'), QLatin1Char(' ')), obs);
             EXPECT_GE(textosDe("QRDBTxtPedObs").value(0).count(QLatin1Char('\n')), 2);
-            std::unique_ptr<rel::TFRPadraoRel> r(rel::criaRelatorio(QStringLiteral("T") + layouts.first()));
-            ASSERT_TRUE(r);
+            // Every layout has the same margins; the page's size comes with the page.
+            TFRPAPed margens;
             QStringList problemas;
-            for (const QString &p : vx::teste::ConferePagina(*r).problemas(doc))
+            for (const QString &p : vx::teste::ConferePagina(margens).problemas(doc))
                 for (const QString &v : vigiados)
                     if (p.contains(v))
                         problemas << p;
