@@ -3,6 +3,7 @@
 #include "core/db/campo.h"
 #include "core/db/conexao.h"
 #include "core/db/dataset.h"
+#include "core/loc/acesso_loc.h"
 #include "core/loc/formloc.h"
 #include "core/mensagens.h"
 #include "core/modulos/modulos.h"
@@ -90,8 +91,8 @@ bool informaBanco(QLineEdit *codigo, QLineEdit *nome, QWidget *pai, bool oferece
             return true;
         }
         if (ofereceInclusao && MsgSimNao(QStringLiteral("Banco não localizado.  Deseja incluir novo banco ?"))) {
-            TFBancoInc f(pai);
-            ExecutaModal(f);
+            // The bank register asks for its own right, as from the menus.
+            AbreFormDeOutro<TFBancoInc>(pai);
             return false;
         }
     }

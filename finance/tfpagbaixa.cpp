@@ -98,6 +98,8 @@ TFPagBaixa::TFPagBaixa(QWidget *pai)
         campos::PoeValor(EdVrPgto, b.vrPgto);
         return true;
     });
+    for (QLineEdit *e : {EdVrPgto, EdVrConta})
+        defineFaixa(e);
     regraSaida(EdVrPgto, [this] {
         if (!campos::SaiValor(EdVrPgto))
             return false;

@@ -75,6 +75,8 @@ TFRecBaixa::TFRecBaixa(QWidget *pai) : FormBase(pai), ui(new Ui::TFRecBaixa)
         return true;
     });
     regraSaida(MEdDtVrConta, [this] { return !DataFutura(MEdDtVrConta->text(), true); });
+    for (QLineEdit *ed : {EdVrPgto, EdVrConta})
+        defineFaixa(ed);
     regraSaida(EdVrPgto, [this] {
         if (!saidaValor(EdVrPgto))
             return false;
@@ -310,6 +312,11 @@ void TFRecBaixa::BtnAcrescentarClick()
         EdVrConta->setFocus();
         return;
     }
+    // Cash on a date of a cheque payment: refused before any question, back to "Cheque".
+    if (p.formaPgto != Cheque && recebimento::ChequesNaData(carregado_->codigo, p.data)) {
+        CBoxFormaPgto->setCurrentIndex(CBoxFormaPgto->findText(Cheque));
+        return;
+    }
     if (p.formaPgto == Cheque) {
         TFRecBaixaRCh dlg(carregado_->codigo, p.data, p.valor, this);
         if (ExecutaModal(dlg) != QDialog::Accepted) {
@@ -387,6 +394,8 @@ TFRecBaixaRCh::TFRecBaixaRCh(const QString &codigo, const QDate &data, Fixo valo
     });
     regraSaida(EdConta, [this] { return EntraCheque(); });
     regraSaida(MEdData, [this] { return ValidaData(MEdData->text(), true); });
+    for (QLineEdit *ed : {EdValor, EdVrPC})
+        defineFaixa(ed);
     regraSaida(EdValor, [this] { return saidaValor(EdValor); });
     regraSaida(EdVrPC, [this] {
         if (!saidaValor(EdVrPC))

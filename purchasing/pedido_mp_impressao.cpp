@@ -6,6 +6,7 @@
 #include "core/modulos/modulos.h"
 #include "reporting/base/registro_relatorios.h"
 #include "reporting/fontes.h"
+#include "reporting/saida_impressao.h"
 
 namespace vx {
 
@@ -152,12 +153,9 @@ void ImprimeComCopias(RelPedidoMP &r)
     do {
         db::DataSet *ds = r.itens();
         // Without rows there is nothing to print (no empty page).
-        if (ds && ds->active() && !ds->isEmpty()) {
-            if (saidaPedidoMP())
-                saidaPedidoMP()(r);
-            else if (!r.imprime() && !r.erroImpressao().isEmpty())
-                MsgErro(r.erroImpressao());
-        }
+        // A print that failed was told with its reason; no further copy is offered.
+        if (ds && ds->active() && !ds->isEmpty() && !rel::imprimeAvisando(r, saidaPedidoMP()))
+            return;
         const bool outra = MsgSimNao(QStringLiteral("Deseja listar uma ") + QString::number(copia) + QStringLiteral("ª cópia ?"));
         if (!outra)
             break;

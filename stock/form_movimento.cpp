@@ -279,10 +279,13 @@ estoque::QuantMovimento MovimentoEstoque::quantDigitada() const
     q.comGrade = familia_ != Familia::MD && ComGrade;
     if (q.comGrade) {
         for (int n = 0; n < estoque::QtSlots; ++n)
-            if (!slots_[n]->text().trimmed().isEmpty())
+            if (!slots_[n]->text().trimmed().isEmpty()) {
                 q.porTamanho[size_t(n)] = estoque::numeroDigitado(slots_[n]->text());
+                q.textoPorTamanho[size_t(n)] = slots_[n]->text().trimmed();
+            }
     } else {
         q.unica = estoque::numero(IEdQt);
+        q.textoUnica = IEdQt->text().trimmed();
     }
     return q;
 }

@@ -53,11 +53,26 @@ QString formataDuasCasas(const QString &texto, bool *ok)
     return lido ? FormataValor(2, v) : texto;
 }
 
+namespace {
+const char *const PropriedadeRecusaVazio = "vxRecusaVazio";
+}
+
+void recusaVazio(QLineEdit *campo, bool sim)
+{
+    if (campo)
+        campo->setProperty(PropriedadeRecusaVazio, sim);
+}
+
+bool vazioRecusado(const QLineEdit *campo)
+{
+    return campo && campo->property(PropriedadeRecusaVazio).toBool();
+}
+
 void ajustaCampoNumerico(QLineEdit *campo)
 {
     switch (tipoCampo(campo)) {
     case TipoCampo::Quantidade:
-        if (campo->text().trimmed().isEmpty())
+        if (campo->text().trimmed().isEmpty() && !vazioRecusado(campo))
             campo->setText(QStringLiteral("0"));
         break;
     case TipoCampo::Valor:

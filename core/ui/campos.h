@@ -49,8 +49,8 @@ private:
 // A text that is not such a number comes back unchanged, with *ok false.
 QString formataDuasCasas(const QString &texto, bool *ok = nullptr);
 
-// What leaving a numeric edit does: IEd empty -> "0"; REd empty -> "0,00", REd number ->
-// two decimals.  Other edits are left alone.
+// What leaving a numeric edit does: IEd empty -> "0" (unless its form refuses it empty, see
+// recusaVazio); REd empty -> "0,00", REd number -> two decimals.  Other edits are left alone.
 void ajustaCampoNumerico(QLineEdit *campo);
 
 // The widest text an IEd, REd or MEd edit must show whole: an amount "9.999.999,99", a
@@ -62,6 +62,11 @@ QString textoMaisLargo(const QLineEdit *campo);
 // Makes the edit at least as wide as its textoMaisLargo in its font (larguras.h).
 void ajustaLarguraCampo(QLineEdit *campo);
 
+// For a form whose rule refuses an IEd edit left empty ("É preciso ser informado um real
+// válido."): the edit is left empty when left empty, so the rule sees it so.  By default an
+// empty IEd becomes "0".
+void recusaVazio(QLineEdit *campo, bool sim = true);
+bool vazioRecusado(const QLineEdit *campo);
 // False only for a number (as Fixo::deTexto reads it) beyond the column's values; an empty
 // or unreadable text is left to the field's other checks.
 bool cabeNaColuna(const QString &texto, FaixaColuna faixa = FaixaColuna::Numeric18);

@@ -22,6 +22,7 @@
 #include "support/qt_impressao.h"
 
 #include <QDialog>
+#include <QProgressBar>
 #include <QPointer>
 
 #include <gtest/gtest.h>
@@ -48,6 +49,21 @@ private:
     CanalMensagens *anterior_;
 };
 
+// The vertical progress bars of a shown form that do not draw as a bar: one that is not
+// narrow and clearly taller than wide, or that shows a percentage no one can read upright.
+QStringList barrasVerticaisEstranhas(QWidget &form)
+{
+    QStringList r;
+    for (QProgressBar *b : form.findChildren<QProgressBar *>()) {
+        if (b->orientation() != Qt::Vertical || !b->isVisibleTo(&form))
+            continue;
+        if (b->isTextVisible() || b->width() > 24 || b->height() < 3 * b->width())
+            r << QStringLiteral("%1 %2x%3%4").arg(b->objectName()).arg(b->width()).arg(b->height())
+                     .arg(b->isTextVisible() ? QStringLiteral(" com texto") : QString());
+    }
+    return r;
+}
+
 // The form under test is closed as soon as it is up; any dialog it opens in turn is closed
 // at once, and a chooser is abandoned.
 class FechaTudo : public ManipuladorModal {
@@ -56,8 +72,10 @@ public:
     ~FechaTudo() override { instalaManipuladorModal(anterior_); }
     int executa(QDialog &dialogo) override
     {
-        if (vistos.isEmpty())
+        if (vistos.isEmpty()) {
             cortados = teste::problemasTelaEmCadaEstado(dialogo);
+            barras = barrasVerticaisEstranhas(dialogo);
+        }
         vistos << &dialogo;
         nomes << QString::fromLatin1(dialogo.metaObject()->className());
         dialogo.reject();
@@ -67,6 +85,7 @@ public:
     QList<QDialog *> vistos;
     QStringList nomes;
     QStringList cortados;
+    QStringList barras;
 
 private:
     ManipuladorModal *anterior_;
@@ -149,6 +168,8 @@ TEST_F(FormulariosPrograma, CadaFormularioAbreEFechaSemFalha)
             // The form fits a 1366x768 screen and shows every caption, heading and value of
             // its kind whole, in the fonts the program installs.
             EXPECT_TRUE(modal.cortados.isEmpty()) << modal.cortados.join("; ").toStdString();
+            // An empty vertical progress bar still draws as a bar.
+            EXPECT_TRUE(modal.barras.isEmpty()) << modal.barras.join("; ").toStdString();
         }
     }
     EXPECT_GT(abertos, 100);

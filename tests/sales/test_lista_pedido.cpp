@@ -5,6 +5,7 @@
 #include "core/controle.h"
 #include "core/db/tabela_memoria.h"
 #include "reporting/base/registro_relatorios.h"
+#include "reporting/saida_impressao.h"
 #include "reporting/texto/tplpt.h"
 #include "sales/lista_pedido.h"
 #include "sales/rel_pedido.h"
@@ -410,4 +411,19 @@ TEST_F(ListaPedidoTeste, NomeLongoObservacaoLongaEUnidadeCabemNaPagina)
             problemas.removeDuplicates();
             EXPECT_TRUE(problemas.isEmpty()) << problemas.join(QLatin1Char('\n')).toStdString();
         }
+}
+
+// No printer on this computer: the order print says so, with the reason.
+TEST_F(ListaPedidoTeste, SemImpressoraDizOMotivo)
+{
+    pedidoCompleto();
+    rel::instalaImpressorasInstaladas([] { return QStringList(); });
+    struct Restaura {
+        ~Restaura() { rel::instalaImpressorasInstaladas({}); }
+    } restaura;
+    instalaSaidaPedido({[](rel::Relatorio &) { return true; }, {}});   // the print setup accepted, the real printer
+    msgs.responde(BotaoMsg::Sim);
+    ListaPedido(true, "7");
+    EXPECT_EQ(msgs.textos(), (QStringList{PerguntaValores, "Falha na impressão do relatório.\r\r"
+                                                           "Nenhuma impressora está instalada neste computador."}));
 }
