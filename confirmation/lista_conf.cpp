@@ -244,9 +244,11 @@ void RelConf::criaCabecalho()
     PageHeaderBandPadrao->defineHabilitada(false);
     TitleBandPadrao->defineHabilitada(false);
     Banda *b = PageHeaderBandPadrao->criaFilha(QStringLiteral("ChildBandCabecalho"), 62);
-    auto *razao = campo(b, QStringLiteral("QRDBTxtRazaoSoc2"), 0, 2, 450, FModule->IBDSEmpresa, QStringLiteral("RAZAOSOC"));
+    // A long name takes the room up to the order number's box, in a smaller size if need be.
+    auto *razao = campo(b, QStringLiteral("QRDBTxtRazaoSoc2"), 0, 2, 555, FModule->IBDSEmpresa, QStringLiteral("RAZAOSOC"));
     razao->defineFonte(fonteRelatorio(QStringLiteral("Arial"), 12, true));
     razao->defineAltura(22);
+    razao->defineReduzAte(7);
     rotulo(b, QStringLiteral("QRLabel2"), 0, 26, 450, QString())->defineFonte(fonteRel());
     rotulo(b, QStringLiteral("QRLblControle"), 0, 42, 450, QString())->defineFonte(fonteRel());
     Rotulo *r = rotulo(b, QStringLiteral("QRLblNumPed"), 560, 4, 140, QStringLiteral("Nº do Pedido Confirmado"),

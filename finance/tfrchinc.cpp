@@ -11,6 +11,7 @@
 #include "core/mensagens.h"
 #include "core/modulos/modulos.h"
 #include "core/relogio.h"
+#include "core/ui/campos.h"
 #include "core/ui/modal.h"
 #include "core/usecundaria.h"
 #include "finance/financeiro_regras.h"
@@ -176,6 +177,7 @@ void TFRChInc::TitularPJ(bool pj)
     MEdCNPJ_CPF->clear();
     ui->LblMEdCNPJ_CPF->setText(pj ? QStringLiteral("CNPJ do Títular") : QStringLiteral("CPF do Títular"));
     MEdCNPJ_CPF->setInputMask(pj ? QStringLiteral("99.999.999/9999-99;_") : QStringLiteral("999.999.999-99;_"));
+    ajustaLarguraCampo(MEdCNPJ_CPF);
 }
 
 void TFRChInc::LimpaCampos()

@@ -10,6 +10,8 @@
 #include "core/mensagens.h"
 #include "core/modulos/modulos.h"
 #include "core/relogio.h"
+#include "core/ui/campos.h"
+#include "core/ui/larguras.h"
 #include "core/ui/modal.h"
 #include "core/usecundaria.h"
 #include "finance/financeiro_regras.h"
@@ -50,6 +52,9 @@ TFRecBaixa::TFRecBaixa(QWidget *pai) : FormBase(pai), ui(new Ui::TFRecBaixa)
     MEdDtPgto = ui->MEdDtPgto; EdAtraso = ui->EdAtraso; EdVrPgto = ui->EdVrPgto; EdJrPgto = ui->EdJrPgto;
     MEdDtVrConta = ui->MEdDtVrConta; EdVrConta = ui->EdVrConta; EdVrPgtoPC = ui->EdVrPgtoPC; EdVrRest = ui->EdVrRest;
     CBoxFormaPgto = ui->CBoxFormaPgto;
+    for (QLineEdit *e : {EdValor, EdVrJuro, EdVrMulta, EdVrDesc, EdVrLiq, EdVrPgto, EdJrPgto, EdVrConta, EdVrPgtoPC, EdVrRest})
+        ajustaLarguraCampo(e, QStringLiteral("9.999.999,99"));
+    ajustaLarguraCampo(EdAtraso, QStringLiteral("9999"));
     BtnGravar = ui->BtnGravar; BtnAcrescentar = ui->BtnAcrescentar; BtnEliminar = ui->BtnEliminar;
     BtnAbandonar = ui->BtnAbandonar; DBGrid1 = ui->DBGrid1;
     ui->RGrpPJ->setEnabled(false);
@@ -363,6 +368,8 @@ TFRecBaixaRCh::TFRecBaixaRCh(const QString &codigo, const QDate &data, Fixo valo
     EdBanco = ui->EdBanco; MEdCheque = ui->MEdCheque; EdConta = ui->EdConta; EdAgencia = ui->EdAgencia;
     MEdData = ui->MEdData; EdValor = ui->EdValor; EdTitular = ui->EdTitular; MEdCNPJ_CPF = ui->MEdCNPJ_CPF;
     EdObs = ui->EdObs; ChBoxTPJ = ui->ChBoxTPJ; BtnAcresc = ui->BtnAcresc; BtnElim = ui->BtnElim;
+    for (QLineEdit *e : {EdVrPC, EdVrAcert, EdVrRest, EdValor})
+        ajustaLarguraCampo(e, QStringLiteral("9.999.999,99"));
     BtnFechar = ui->BtnFechar; DBGrid1 = ui->DBGrid1;
     caixaAlta(EdConta);
     caixaAlta(EdTitular);
@@ -427,6 +434,7 @@ void TFRecBaixaRCh::TitularPJ(bool pj)
     MEdCNPJ_CPF->clear();
     ui->LblMEdCNPJ_CPF->setText(pj ? QStringLiteral("CNPJ") : QStringLiteral("CPF"));
     MEdCNPJ_CPF->setInputMask(pj ? QStringLiteral("99.999.999/9999-99;_") : QStringLiteral("999.999.999-99;_"));
+    ajustaLarguraCampo(MEdCNPJ_CPF);
 }
 
 void TFRecBaixaRCh::LimpaCheque()

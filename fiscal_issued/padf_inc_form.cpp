@@ -14,6 +14,7 @@
 #include "core/modulos/tfmodulepa.h"
 #include "core/relogio.h"
 #include "core/ui/campos.h"
+#include "core/ui/larguras.h"
 #include "core/ui/modal.h"
 #include "core/usecundaria.h"
 #include "catalogue/confere_cor_tipo.h"
@@ -118,6 +119,8 @@ TFPADFInc::TFPADFInc(QWidget *pai) : FormBase(pai), ui(new Ui::TFPADFInc)
     isentaSaida(BtnNovo);
     for (QWidget *w : {static_cast<QWidget *>(ui->DBGrdItens), static_cast<QWidget *>(ui->DBGrdDup)})
         isentaSaida(w);
+    ajustaColunasAoCabecalho(ui->DBGrdItens);
+    ajustaColunasAoCabecalho(ui->DBGrdDup);
     defineBotaoGravar(BtnGravar);
     for (QWidget *w : {ui->PnlCodigo, ui->TabProduto, ui->TabProdICMS, ui->TabProdIPI, ui->TabItens, ui->TabDuplicatas})
         ignoraMudanca(w);

@@ -43,8 +43,10 @@ RelPedidoMP::RelPedidoMP(QObject *dono, bool confirmacao, const QString &nome)
 
     CabecalhoPedido = criaBanda(TipoBanda::CabecalhoColuna, QStringLiteral("CabecalhoPedido"), 112);
     Banda *c = CabecalhoPedido;
-    c->criaCampo(QStringLiteral("QRDBTxtEmpresa"), QRectF(0, 0, 480, 20), emp, QStringLiteral("RAZAOSOC"))
-        ->defineFonte(fonteRelatorio(QStringLiteral("Arial"), 12, true));
+    // A long name takes the room up to the invoice box, in a smaller size if need be.
+    rel::CampoBD *empresa = c->criaCampo(QStringLiteral("QRDBTxtEmpresa"), QRectF(0, 0, 555, 20), emp, QStringLiteral("RAZAOSOC"));
+    empresa->defineFonte(fonteRelatorio(QStringLiteral("Arial"), 12, true));
+    empresa->defineReduzAte(7);
     QRLblFone = c->criaRotulo(QStringLiteral("QRLblFone"), QRectF(0, 22, 300, 16));
     c->criaRotulo(QStringLiteral("QRLblTituloPed"), QRectF(0, 40, 300, 16), titulo())
         ->defineFonte(fonteRelatorio(QStringLiteral("Arial"), 11, true));

@@ -55,8 +55,12 @@ void MovimentoEstoque::achaCampos()
     ChBoxPJ = w<QCheckBox>("ChBoxPJ");
     IEdQt = md ? w("IEdQuant") : w("IEdQt");
     BtnGravar = w<QPushButton>("BtnGravar");
-    if (!md)
+    if (!md) {
         slots_ = estoque::edicoesSlots(this);
+        // Shown on showing for an entry by grid only: a form opened without grid is laid
+        // out at the height its opener gives without room for it.
+        w<QWidget>("PnlQuant")->hide();
+    }
 }
 
 void MovimentoEstoque::showEvent(QShowEvent *e)

@@ -14,6 +14,7 @@
 #include "core/modulos/modulo_dados.h"
 #include "core/modulos/modulos.h"
 #include "core/relogio.h"
+#include "core/ui/larguras.h"
 #include "core/usecundaria.h"
 #include "parties/fornecfunc_campos.h"
 #include "stock/form_estoque.h"
@@ -437,6 +438,9 @@ DialogoInventEst::DialogoInventEst(QWidget *pai, Tipo tipo)
     ui->BtnNavCancelar->setToolTip(QStringLiteral("Cancela alteração"));
     // Every second line light grey, drawn by the lines' own background.
     ui->DBGrdInvent->setAlternatingRowColors(false);
+    ajustaLarguraCampo(ui->DBEdCodProd, QStringLiteral("8888888888888"));
+    ajustaLarguraCampo(ui->DBEdQuant, QStringLiteral("9.999.999,999"));
+    ajustaLarguraCampo(ui->DBEdValor, QStringLiteral("9.999.999,99"));
 }
 
 QIcon DialogoInventEst::imagemLinha(bool quantidadeZero)

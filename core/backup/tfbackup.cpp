@@ -12,6 +12,7 @@
 #include "core/modulos/tfmodule.h"
 #include "core/principal/aplicacao.h"
 #include "core/relogio.h"
+#include "core/ui/larguras.h"
 #include "core/ui/modal.h"
 #include "core/usecundaria.h"
 
@@ -110,6 +111,7 @@ void TFBackup::FormCreate()
     ui->StrGridStatus->setColumnWidth(1, 80);
     ui->StrGridStatus->setColumnWidth(2, 90);
     ui->StrGridStatus->setColumnWidth(3, 100);
+    ajustaColunasAoCabecalho(ui->StrGridStatus);
 }
 
 void TFBackup::showEvent(QShowEvent *evento)

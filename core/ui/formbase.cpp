@@ -84,6 +84,7 @@ void FormBase::configuraCampos()
     const auto edits = findChildren<QLineEdit *>();
     for (QLineEdit *ed : edits) {
         const TipoCampo tipo = tipoCampo(ed);
+        ajustaLarguraCampo(ed);
         if (tipo != TipoCampo::Quantidade && tipo != TipoCampo::Valor)
             continue;
         if (numericos_.contains(ed))

@@ -8,6 +8,7 @@
 #include "finance/tfpaginc.h"
 #include "sales/test_vendas_comum.h"
 #include "support/confere_pagina.h"
+#include "support/valores_longos.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -215,4 +216,31 @@ TEST_F(PagForms, RelatorioTotaisEParciaisDoFornecedor)
     teste::ConferePagina confere(r);
     const QStringList problemas = confere.problemas(r.documento());
     EXPECT_TRUE(problemas.isEmpty()) << problemas.join('\n').toStdString();
+}
+
+// Amounts of 9.999.999,99 in every amount field, rates of 100 %, a long supplier name and
+// remark: each shows whole in its field, in the analytic and in the synthetic report.
+TEST_F(PagForms, RelatorioComValoresLongosCabeNaPagina)
+{
+    pag("X", 5, "Não", "9999999.99", "9999999.99");
+    executa("update Pag set FORNEC = ?, OBS = ?, VRDESC = 9999999.99, VRJURO = 9999999.99, VRMULTA = 9999999.99, "
+            "VRJRPGTO = 9999999.99, VRPGTO = 9999999.99, DESCONT = 100, JRMES = 100, MULTA = 100, DTPGTO = ?",
+            {teste::longo::texto(40), teste::longo::texto(52, 3), QDate(2025, 12, 28)});
+    db::DataSet *ds = FModuleDoc->IBDSPag;
+    ds->close();
+    ds->setSql(QStringList{"select * from Pag", "where Flag <> 3", "order by Codigo, CodFornec"});
+    ds->open();
+    for (bool sintetico : {false, true}) {
+        SCOPED_TRACE(sintetico ? "sintético" : "analítico");
+        TFRPag r(nullptr, sintetico);
+        ASSERT_TRUE(r.prepara());
+        QStringList valores;
+        for (const rel::Pagina &p : r.documento().paginas)
+            for (const rel::ItemPagina &i : p.itens)
+                if (i.texto == QStringLiteral("9.999.999,99"))
+                    valores << i.origem;
+        EXPECT_GE(valores.size(), sintetico ? 4 : 8) << valores.join(' ').toStdString();
+        const QStringList problemas = teste::ConferePagina(r).problemas(r.documento());
+        EXPECT_TRUE(problemas.isEmpty()) << problemas.join('\n').toStdString();
+    }
 }
