@@ -54,4 +54,25 @@ Fixo DescontoMeta(Fixo valor, Fixo desc)
     return Reduzido(valor, desc).arredonda(2);
 }
 
+std::vector<Fixo> RateiaCentavos(const std::vector<Exato> &valores, int casas)
+{
+    std::vector<Fixo> r;
+    r.reserve(valores.size());
+    Exato exato, maiorValor;
+    Fixo soma;
+    size_t maior = 0;
+    for (size_t k = 0; k < valores.size(); ++k) {
+        exato += valores[k];
+        if (k == 0 || valores[k].abs() > maiorValor) {
+            maior = k;
+            maiorValor = valores[k].abs();
+        }
+        r.push_back(valores[k].arredonda(casas));
+        soma += r.back();
+    }
+    if (!r.empty())
+        r[maior] += exato.arredonda(casas) - soma;
+    return r;
+}
+
 } // namespace vx::valores

@@ -6,6 +6,8 @@
 
 #include "core/db/fixo.h"
 
+#include <vector>
+
 namespace vx::valores {
 
 // The decimals FormataValor writes for `decimais`: one for 0 or 1, else decimais (at most
@@ -35,5 +37,11 @@ Fixo JuroDiario(const Exato &valor, Fixo jrMes, int casas = 2);
 // The client's target discount applied to a value: valor less desc percent, rounded once
 // to cents, an exact half away from zero; valor itself (not rounded) when either is zero.
 Fixo DescontoMeta(Fixo valor, Fixo desc);
+
+// The values rounded to `casas` decimals (two: cents) so that they add up to their exact sum
+// rounded once: each is rounded half away from zero and the remainder goes to the value
+// largest in size (the first of equals).  The lines of a document printed this way add up to
+// the document's own total.
+std::vector<Fixo> RateiaCentavos(const std::vector<Exato> &valores, int casas = 2);
 
 } // namespace vx::valores

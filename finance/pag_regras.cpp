@@ -97,10 +97,12 @@ bool ehSim(const QString &t)
     return t.trimmed() == Sim;
 }
 
+// A row in use at another station, or changed or deleted there: nothing written, the user
+// told which (as the register forms tell it).
 Resultado conflito(GravacaoConjunta &g)
 {
     g.desfaz();
-    MsgErro(msgRegistroAlteradoPorOutro());
+    MsgErro(g.mensagemConflito());
     return Resultado::Conflito;
 }
 

@@ -13,6 +13,7 @@
 #include "core/mensagens.h"
 #include "core/modulos/modulos.h"
 #include "core/relogio.h"
+#include "core/ui/campos.h"
 #include "core/ui/modal.h"
 #include "core/usecundaria.h"
 #include "core/valores.h"
@@ -933,6 +934,7 @@ void PaginaChTroca::TitularPJ(bool pj)
     if (auto *l = f_->findChild<QLabel *>(QStringLiteral("LblCPF_CNPJ")))
         l->setText(pj ? QStringLiteral("CNPJ do Títular") : QStringLiteral("CPF do Títular"));
     MEdCNPJ_CPF->setInputMask(pj ? QStringLiteral("99.999.999/9999-99;_") : QStringLiteral("999.999.999-99;_"));
+    ajustaLarguraCampo(MEdCNPJ_CPF);
 }
 
 void PaginaChTroca::Limpa()

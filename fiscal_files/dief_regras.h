@@ -62,14 +62,14 @@ QString Modelo(const QString &modelo);
 // Totals of one document over its items (or its header when it has none).
 struct Totais {
     Fixo stBase, stValor, retido;
-    Fixo isento;   // line values (quantity x net unit value) of the items whose ICMS code is "02"
+    Exato isento;   // line values (quantity x net unit value, exact) of the items whose ICMS code is "02"
 };
 void SomaItem(Totais &t, const Reg &item);
 
 QString RegDOC(Tipo t, const Reg &doc, const Reg &aidf);
-// fator: the factor of the item's unit (greater than zero): the quantity is multiplied by it,
-// the net unit value and the unit discount divided by it.
-QString RegITE(Tipo t, const Reg &item, int ordem, const QString &operacao, Fixo fator);
+// conv: the conversion of the item's unit (valid): the quantity, the net unit value and the
+// unit discount in the standard unit, each rounded once to four decimals.
+QString RegITE(Tipo t, const Reg &item, int ordem, const QString &operacao, const ConversaoUnid &conv);
 QString RegPAR(Tipo t, const Reg &doc);
 QString RegREF(const Reg &doc);
 Fixo TotalDocumento(Tipo t, const Reg &doc, const Totais &tt);

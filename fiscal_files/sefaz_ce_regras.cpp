@@ -251,7 +251,7 @@ ResultadoSefaz GeraArquivos(FonteSefaz &fonte, const PedidoSefaz &pedido, const 
     {
         QStringList semFator;
         auto confere = [&](const QString &unid, const QString &linha) {
-            if (fonte.fatorUnid(unid) == 0 && !semFator.contains(linha))
+            if (!fonte.conversao(unid).valida && !semFator.contains(linha))
                 semFator << linha;
         };
         for (const std::vector<const DocSefaz *> *g : {&entradas, &saidas})
@@ -304,9 +304,10 @@ ResultadoSefaz GeraArquivos(FonteSefaz &fonte, const PedidoSefaz &pedido, const 
                 continue;
             }
             for (const ItemSefaz &it : d->itens) {
-                const double fator = fonte.fatorUnid(it.unid);
-                const Fixo quant = (it.quant * Fixo(fator)).arredonda(4);
-                const Fixo valor = (it.vrLiq / Fixo(fator)).arredonda(4);
+                // Rounded once, to the decimals written.
+                const ConversaoUnid conv = fonte.conversao(it.unid);
+                const Fixo quant = conv.quantidade(it.quant, layout == 3 ? 2 : 3);
+                const Fixo valor = conv.valorUnitario(it.vrLiq, 2);
                 const QString desc = Descricao(it.codProd, it.prod, layout);
                 const QString prodNum = numeroProduto(it.codProd);
                 if (layout == 1)
@@ -351,9 +352,9 @@ ResultadoSefaz GeraArquivos(FonteSefaz &fonte, const PedidoSefaz &pedido, const 
                 return r;
             }
             const QDate data(mes.year(), mes.month(), mes.daysInMonth());
-            const double fator = fonte.fatorUnid(l->unid);
-            const Fixo quant = (l->quant * Fixo(fator)).arredonda(4);
-            const Fixo valor = (l->valor / Fixo(fator)).arredonda(4);
+            const ConversaoUnid conv = fonte.conversao(l->unid);
+            const Fixo quant = conv.quantidade(l->quant, layout == 3 ? 2 : 3);
+            const Fixo valor = conv.valorUnitario(l->valor, 2);
             const QString num = numeroProduto(l->codProd);
             // The row's own code and description, as the stock-taking recorded them.
             const QString desc = Descricao(l->codProd, l->prod, layout);
@@ -496,9 +497,9 @@ QString FonteSefazBanco::unidPadrao(const QString &unid)
     return FModuleSif->UnidPadrao(unid);
 }
 
-double FonteSefazBanco::fatorUnid(const QString &unid)
+ConversaoUnid FonteSefazBanco::conversao(const QString &unid)
 {
-    return FModuleSif->FatorUnid(unid);
+    return FModuleSif->ConversaoUnidade(unid);
 }
 
 } // namespace vx::sefaz

@@ -28,6 +28,7 @@
 //    described by its own code and name.
 
 #include "core/db/fixo.h"
+#include "core/modulos/tfmodulesif.h"
 
 #include <QDate>
 #include <QString>
@@ -83,8 +84,8 @@ public:
     // value above zero.
     virtual std::vector<InventSefaz> inventario(const QString &periodoIni, const QString &periodoFim) = 0;
     virtual QString unidPadrao(const QString &unid) = 0;
-    // 0 when the unit has no factor.
-    virtual double fatorUnid(const QString &unid) = 0;
+    // How the unit converts to its standard unit (invalid when it has no factor).
+    virtual ConversaoUnid conversao(const QString &unid) = 0;
 };
 
 // The live tables (through the fiscal data module's connection and units).
@@ -93,7 +94,7 @@ public:
     std::vector<DocSefaz> documentos(const QDate &inicio, const QDate &fim) override;
     std::vector<InventSefaz> inventario(const QString &periodoIni, const QString &periodoFim) override;
     QString unidPadrao(const QString &unid) override;
-    double fatorUnid(const QString &unid) override;
+    ConversaoUnid conversao(const QString &unid) override;
 };
 
 struct PedidoSefaz {

@@ -296,7 +296,7 @@ void SomaItem(Somas &s, const Reg &item)
         s.icms07 += fxSi(item, "AVRICMS");
     }
     if (txtSi(item, "CODICMS").trimmed() == QLatin1String("02"))
-        s.isento += (fxSi(item, "QUANT") * fxSi(item, "VRLIQ")).arredonda(4);
+        s.isento += fxSi(item, "QUANT") * fxSi(item, "VRLIQ");
 }
 
 void CompletaItem(Tipo t, Reg &it, int dec)
@@ -363,7 +363,7 @@ QString Reg40(Tipo t, const Reg &doc, const Reg &aidf, int numero)
     return Fecha(corpo, numero);
 }
 
-QString Reg60(Tipo t, const Reg &item, int ordem, const QString &operacao, Fixo fator, int numero)
+QString Reg60(Tipo t, const Reg &item, int ordem, const QString &operacao, const ConversaoUnid &conv, int numero)
 {
     const QString op = operacao.trimmed();
     const bool codigos = op == QLatin1String("01") || op == QLatin1String("02");
@@ -371,7 +371,8 @@ QString Reg60(Tipo t, const Reg &item, int ordem, const QString &operacao, Fixo 
     const QString cst = t == Tipo::Emitido && op == QLatin1String("03") ? semAcentoSi(item, "CST") : QString();
     const QString corpo =
         QStringLiteral("60") + Digitos(QString::number(ordem), 4) + Texto(semAcentoSi(item, "CODPROD"), 30) + Decimal(quant, 4, 13) +
-        Decimal(vrLiq, 4, 15) + Texto(semAcentoSi(item, "UNID"), 3) + Decimal((quant * fator).arredonda(4), 8, 17) + Decimal((vrLiq / fator).arredonda(4), 6, 15) +
+        Decimal(vrLiq, 4, 15) + Texto(semAcentoSi(item, "UNID"), 3) + Decimal(conv.quantidade(quant), 8, 17) +
+        Decimal(conv.valorUnitario(vrLiq), 6, 15) +
         Digitos(semPontoSi(txtSi(item, "CFOP")), 5) + Texto(cst, 3) + Brancos(3) + Dinheiro(fxSi(item, "NBASEICMS")) +
         Dinheiro(fxSi(item, "NVRICMS")) + Dinheiro(fxSi(item, "ABASEICMS")) + Dinheiro(fxSi(item, "AVRICMS")) +
         Digitos(txtSi(item, "ATIPOICMS"), 2) + Dinheiro(fxSi(item, "IBASEICMS")) + Dinheiro(fxSi(item, "IVRICMS")) +
@@ -437,7 +438,7 @@ QString Reg69(const Reg &doc, const Somas &s, Fixo vrOutros, int numero)
     const QString corpo = QStringLiteral("69") + Digitos(QString::number(s.itens), 4) + Dinheiro(fxSi(doc, "VALOR")) +
                           Dinheiro(fxSi(doc, "VRFRETE")) + Dinheiro(fxSi(doc, "VROUTRAS")) + Dinheiro(fxSi(doc, "VRDESCONT")) +
                           Dinheiro(TotalDocumento(doc, s)) + Dinheiro(s.icms07) + Dinheiro(fxSi(doc, "NBASEICMS")) +
-                          Dinheiro(fxSi(doc, "NVRICMS")) + Dinheiro(s.isento) + Dinheiro(vrOutros) + Dinheiro(s.base02) +
+                          Dinheiro(fxSi(doc, "NVRICMS")) + Dinheiro(s.isento.arredonda(2)) + Dinheiro(vrOutros) + Dinheiro(s.base02) +
                           Dinheiro(s.icms02) + Dinheiro(s.base03) + Dinheiro(s.icms03) + Dinheiro(s.icms04) +
                           Dinheiro(fxSi(doc, "IBASEICMS")) + Dinheiro(fxSi(doc, "IVRICMS")) + Dinheiro(fxSi(doc, "BASEIPI")) +
                           Dinheiro(fxSi(doc, "IVRIPI")) + Dinheiro(fxSi(doc, "OVRIPI")) + Dinheiro(fxSi(doc, "NVRIPI")) +
@@ -800,10 +801,10 @@ Resultado Gera(const Pedido &pedido, const Progresso &progresso)
 
         // The unit factors, checked before the items are written.
         auto fator = [&](Tipo t, const Documento &d, const Reg &item) {
-            const double f = FModuleSif->FatorUnid(txtSi(item, "UNID").trimmed());
-            if (!(f > 0))
+            const ConversaoUnid c = FModuleSif->ConversaoUnidade(txtSi(item, "UNID").trimmed());
+            if (!c.valida)
                 throw ErroGeracao{MensagemSemFator(t, d.cab, item)};
-            return Fixo(f);
+            return c;
         };
 
         if (pedido.itens) {

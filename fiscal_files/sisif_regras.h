@@ -20,6 +20,7 @@
 //    A zero UFIRUF stops before any line is written.
 
 #include "core/db/fixo.h"
+#include "core/modulos/tfmodulesif.h"
 #include "fiscal_files/saldo_icms.h"
 #include "fiscal_files/troca_arquivos.h"
 
@@ -89,7 +90,7 @@ enum class Tipo { Recebido, Emitido };
 struct Somas {
     int itens = 0;
     Fixo base02, icms02, base03, icms03, icms04, icms07;
-    Fixo isento;   // line values of the items whose ICMS code is "02"
+    Exato isento;   // line values (quantity x net unit value, exact) of the items whose ICMS code is "02"
 };
 // Adds one item to the sums.
 void SomaItem(Somas &s, const Reg &item);
@@ -99,8 +100,9 @@ void SomaItem(Somas &s, const Reg &item);
 void CompletaItem(Tipo t, Reg &item, int dec);
 
 QString Reg40(Tipo t, const Reg &doc, const Reg &aidf, int numero);
-// fator: the factor of the item's unit (greater than zero).
-QString Reg60(Tipo t, const Reg &item, int ordem, const QString &operacao, Fixo fator, int numero);
+// conv: the conversion of the item's unit (valid): the quantity and the net unit value in the
+// standard unit, each rounded once to four decimals.
+QString Reg60(Tipo t, const Reg &item, int ordem, const QString &operacao, const ConversaoUnid &conv, int numero);
 QString Reg62(Tipo t, const Reg &doc, int numero);
 QString Reg6602(const Reg &aidf, int numero);
 QString Reg67(Tipo t, const Reg &doc, const Reg &aidf, const Reg &empresa, int numero);

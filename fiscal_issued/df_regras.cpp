@@ -289,7 +289,8 @@ bool NumeroNoAIDF(const QString &numero, db::Conexao *conexao)
 
 // --- AIDF -----------------------------------------------------------------------------------
 
-bool GeraAIDF(const FaixaAIDF &f, QString *campoFalho, db::Conexao *conexao)
+bool GeraAIDF(const FaixaAIDF &f, QString *campoFalho, db::Conexao *conexao,
+              const std::function<void(qint64 escritos)> &avanca)
 {
     const std::pair<QString, QString> obrigatorios[] = {
         {f.aidfNum, QStringLiteral("número do AIDF")},
@@ -351,6 +352,8 @@ bool GeraAIDF(const FaixaAIDF &f, QString *campoFalho, db::Conexao *conexao)
             c("SERIENUM").setAsString(QString::number(selo));
             c("FORMULARIO").setAsString(ZeroEsquerda(QString::number(form), dig));
             g->grava(ds);
+            if (avanca)
+                avanca(doc - inicial + 1);
         }
         g->confirma();
         return true;

@@ -127,9 +127,11 @@ struct FaixaAIDF {
     QString inicial, final_;
 };
 // Checks the range (required fields in the form's order, first below last) and writes one
-// AIDF row per number in one transaction.  The name of the first missing field ("" when
-// none) goes to *campoFalho.  True when written.
-bool GeraAIDF(const FaixaAIDF &f, QString *campoFalho = nullptr, db::Conexao *conexao = nullptr);
+// AIDF row per number in one transaction; avanca, when given, is told after each number how
+// many are written.  The name of the first missing field ("" when none) goes to *campoFalho.
+// True when written.
+bool GeraAIDF(const FaixaAIDF &f, QString *campoFalho = nullptr, db::Conexao *conexao = nullptr,
+              const std::function<void(qint64 escritos)> &avanca = {});
 
 // --- Instalments ----------------------------------------------------------------------------
 

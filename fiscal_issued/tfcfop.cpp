@@ -22,13 +22,11 @@ namespace vx {
 namespace {
 
 // A rate typed with "," or "." rewritten with two decimals; false (with the message) when
-// it is not a number.
+// it is not a number, an empty rate included.
 bool regraAliquota(QLineEdit *e)
 {
     QString t = e->text().trimmed();
     t.replace(QLatin1Char('.'), QLatin1Char(','));
-    if (t.isEmpty())
-        t = QStringLiteral("0");
     if (!ValidaReal(t, true))
         return false;
     e->setText(Fixo::deTexto(t).paraTexto(2));
@@ -54,6 +52,8 @@ TFCFOP::TFCFOP(QWidget *pai) : FormBase(pai), ui(new Ui::TFCFOP)
     ignoraMudanca(MEdCodigo);
     isentaSaida(DBGrid1);
     regraSaida(MEdCodigo, [this] { return MEdCodigoExit(); });
+    for (QLineEdit *e : {EdAliqPJ, EdAliqPF})
+        defineFaixa(e, FaixaColuna::Numeric9_2);
     regraSaida(EdAliqPJ, [this] { return regraAliquota(EdAliqPJ); });
     regraSaida(EdAliqPF, [this] { return regraAliquota(EdAliqPF); });
     connect(SBtnGravar, &QPushButton::clicked, this, [this] { SBtnGravarClick(); });

@@ -97,6 +97,7 @@ void FormBase::configuraCampos()
             passaSeSomenteLeitura(ed);
         }
         const TipoCampo tipo = tipoCampo(ed);
+        ajustaLarguraCampo(ed);
         if (tipo != TipoCampo::Quantidade && tipo != TipoCampo::Valor)
             continue;
         if (numericos_.contains(ed))

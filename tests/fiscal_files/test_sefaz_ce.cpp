@@ -80,7 +80,7 @@ public:
         invS(2, "P9", "ZERADO", "UN", "0", "5"),
         invS(0, "A1", "", "LT", "4", "2"),
     };
-    std::map<QString, double> fatores{{"UN", 1}, {"PR", 1}, {"LT", 1}, {"DZ", 12}, {"CX", 0}};
+    std::map<QString, int> fatores{{"UN", 1}, {"PR", 1}, {"LT", 1}, {"DZ", 12}, {"CX", 0}};
     QStringList periodosPedidos;
 
     std::vector<DocSefaz> documentos(const QDate &, const QDate &) override { return docs; }
@@ -90,10 +90,12 @@ public:
         return invent;
     }
     QString unidPadrao(const QString &unid) override { return unid == QLatin1String("DZ") ? QStringLiteral("UN") : unid; }
-    double fatorUnid(const QString &unid) override
+    ConversaoUnid conversao(const QString &unid) override
     {
         const auto it = fatores.find(unid);
-        return it == fatores.end() ? 0 : it->second;
+        if (it == fatores.end() || it->second == 0)
+            return {};
+        return {true, Fixo(it->second), false};
     }
 };
 

@@ -123,6 +123,18 @@ TEST(DFCalculos, SuframaEValorDeOutrosPorRegime)
     // With SUFRAMA the base counts as 0 in "others".
     EXPECT_EQ(T(s.vrOutros), "1000,00");
 
+    // Each deduction rounded once to cents from the exact percentage: 7,6 % of 250,46 is
+    // 19,03496, deducted as 19,03 (19,04 through a four-decimal step); 1,65 % is 4,13259.
+    Cabecalho d;
+    d.valor = F("250,46");
+    d.nBase = F("250,46");
+    d.nVrIcms = F("42,58");
+    d.suframa = QStringLiteral("1");
+    const CalculadosCabecalho e = CalculaCabecalho(d, 2, QStringLiteral("01"));
+    EXPECT_EQ(e.sDeducaoCOFINS, "19,03");
+    EXPECT_EQ(e.sDeducaoPIS, "4,13");
+    EXPECT_EQ(T(e.vrDF), "184,72");   // 250,46 - 42,58 - 4,13 - 19,03
+
     struct Caso {
         const char *regime;
         const char *aBase, *iBase;
