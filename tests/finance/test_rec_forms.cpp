@@ -376,7 +376,8 @@ TEST_F(FormsRec, ChequeDigitadoUmApareceComoMilesimoERepassadoRecusaBaixa)
 namespace {
 
 // Entering the second clearing date while the first is empty clears the second and hands
-// the focus to the remark; with a first date the second is kept and saved.
+// the focus to the remark; with a first date the second is kept and saved.  The cheque is
+// loaded as the user reaches it: by the focus coming into the clearing dates.
 TEST_F(FormsRec, SegundaDataDeCompensacaoSemAPrimeira)
 {
     insere("RCH", {"CODBANCO", "BANCO", "CONTA", "CHEQUE", "DATA", "VALOR", "BAIXA", "DEVOL", "REP", "FLAG"},
@@ -388,8 +389,9 @@ TEST_F(FormsRec, SegundaDataDeCompensacaoSemAPrimeira)
         ASSERT_TRUE(f.confereRegra(f.EdCodBanco));
         ASSERT_TRUE(f.confereRegra(f.MEdCheque));
         ASSERT_TRUE(f.confereRegra(f.EdConta));
-        ASSERT_TRUE(f.BtnGravar->isEnabled());
+        // Entering the clearing dates loads the cheque.
         f.MEdDtComp1->setFocus();
+        ASSERT_TRUE(f.BtnGravar->isEnabled());
         f.MEdDtComp1->clear();
         f.MEdDtComp2->setText("16/05/24");
         f.MEdDtComp2->setFocus();

@@ -24,6 +24,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
@@ -69,6 +70,14 @@ unsigned bitDe(Modo m)
     case Modo::Mouse: return SoMouse;
     }
     return 0;
+}
+
+// Processes events until the condition holds.  The ceiling is only there so that a form
+// that never gets there fails instead of hanging; a loaded machine is slow, never that slow.
+template <typename Condicao>
+bool ate(Condicao condicao)
+{
+    return QTest::qWaitFor(condicao, 60000);
 }
 
 QString nomeClasse(const QObject *o)
@@ -178,10 +187,13 @@ private:
     bool teclado() const { return modo_ != Modo::Mouse; }
 
     // The window must be the active one for its focus changes to count (the exit rules).
+    // Events are processed until it is, however long a loaded machine takes.
     static void ativa(QDialog &d)
     {
-        if (d.isVisible() && QApplication::activeWindow() != &d)
-            ativaJanela(&d);
+        if (!d.isVisible() || QApplication::activeWindow() == &d)
+            return;
+        if (!ativaJanela(&d) && !ate([&d] { return !d.isVisible() || QApplication::activeWindow() == &d; }))
+            ADD_FAILURE() << nomeClasse(&d).toStdString() << " never became the active window";
     }
 
     void confere(QDialog &d, const QString &texto, const QString &apos)
@@ -274,6 +286,8 @@ private:
         }
         if (auto *cb = qobject_cast<QComboBox *>(w)) {
             QTest::mouseClick(cb, Qt::LeftButton, {}, cb->rect().center());
+            QElapsedTimer aberta;
+            aberta.start();
             confere(d, pendente, anterior);
             if (texto.isEmpty())
                 return true;
@@ -284,16 +298,23 @@ private:
                 return false;
             }
             QAbstractItemView *lista = cb->view();
-            if (!QTest::qWaitFor([lista] { return lista->isVisible(); }, 1000)) {
+            if (!ate([lista] { return lista->isVisible(); })) {
                 ADD_FAILURE() << nomeDe(cb).toStdString() << ": its list did not open";
                 return false;
             }
-            // The list takes no release for a moment after it opens.
-            QTest::qWait(QApplication::doubleClickInterval() + 5);
             const QModelIndex i = lista->model()->index(linha, cb->modelColumn(), lista->rootIndex());
             lista->scrollTo(i);
-            QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, lista->visualRect(i).center());
-            if (!QTest::qWaitFor([lista] { return !lista->isVisible(); }, 1000))
+            // The user moves the mouse down to the line (it becomes the current one), then
+            // clicks it.  The list takes no release until the mouse has moved away from the
+            // press that opened it, nor for the double-click interval after it opened: both
+            // are waited for, not guessed.
+            const QPoint ponto = lista->visualRect(i).center();
+            QMouseEvent movimento(QEvent::MouseMove, QPointF(ponto), lista->viewport()->mapToGlobal(QPointF(ponto)),
+                                  Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(lista->viewport(), &movimento);
+            ate([&aberta] { return aberta.elapsed() > QApplication::doubleClickInterval(); });
+            QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, ponto);
+            if (!ate([lista] { return !lista->isVisible(); }))
                 ADD_FAILURE() << nomeDe(cb).toStdString() << ": its list did not close";
             ativa(d);
             return true;
@@ -490,6 +511,9 @@ void CaminhoPrograma::SetUp()
     intervaloDuploClique_ = QApplication::doubleClickInterval();
     // The combo's list ignores a release for this long after it opens.
     QApplication::setDoubleClickInterval(20);
+    // A combo's list shows at once, not rolled out by a timer.
+    animaCombo_ = QApplication::isEffectEnabled(Qt::UI_AnimateCombo);
+    QApplication::setEffectEnabled(Qt::UI_AnimateCombo, false);
     criaModulos();
     FModule->Conecta(banco_.caminho(), QStringLiteral("masterkey"));
     UsuarioAtual = QStringLiteral("TESTE");
@@ -509,6 +533,7 @@ void CaminhoPrograma::TearDown()
     UsuarioAtual.clear();
     Administrador = false;
     QApplication::setDoubleClickInterval(intervaloDuploClique_);
+    QApplication::setEffectEnabled(Qt::UI_AnimateCombo, animaCombo_);
 }
 
 QStringList CaminhoPrograma::linhas(const QString &sql)

@@ -37,6 +37,7 @@ protected:
 
 private:
     int intervaloDuploClique_ = 400;
+    bool animaCombo_ = false;
 };
 
 inline std::vector<Modo> modos() { return {Modo::Enter, Modo::Tab, Modo::Mouse}; }
