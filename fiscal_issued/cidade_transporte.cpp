@@ -6,6 +6,7 @@
 #include "core/ui/modal.h"
 #include "parties/loc/tfcidadeloc.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 
 namespace vx {
@@ -27,6 +28,21 @@ bool BuscaCidadeTransporte(QWidget *pai, QLineEdit *cidade, QLineEdit *uf)
     }
     cidade->setText(m->campo(QStringLiteral("CIDADE")).asString());
     uf->setText(m->campo(QStringLiteral("UF")).asString());
+    return true;
+}
+
+bool TeclaNaCidadeTransporte(QWidget *pai, const QKeyEvent *k, QLineEdit *cidade, QLineEdit *uf)
+{
+    const bool apaga = k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Space;
+    const bool navega = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Tab
+                        || k->key() == Qt::Key_Backtab || k->key() == Qt::Key_Escape;
+    if (navega || (!apaga && k->text().isEmpty()))
+        return false;
+    if (apaga) {
+        cidade->clear();
+        uf->clear();
+    }
+    BuscaCidadeTransporte(pai, cidade, uf);
     return true;
 }
 

@@ -328,21 +328,9 @@ void TFPADFInc::showEvent(QShowEvent *e)
 // (Backspace and space first clear city and state) and the lookup runs.
 bool TFPADFInc::eventFilter(QObject *o, QEvent *e)
 {
-    if (o == ui->EdTrCidade && e->type() == QEvent::KeyPress) {
-        auto *k = static_cast<QKeyEvent *>(e);
-        const bool apaga = k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Space;
-        if (apaga || !k->text().isEmpty()) {
-            if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Tab
-                || k->key() == Qt::Key_Escape)
-                return FormBase::eventFilter(o, e);
-            if (apaga) {
-                ui->EdTrCidade->clear();
-                ui->EdTrUF->clear();
-            }
-            buscaCidade();
-            return true;
-        }
-    }
+    if (o == ui->EdTrCidade && e->type() == QEvent::KeyPress
+        && TeclaNaCidadeTransporte(this, static_cast<QKeyEvent *>(e), ui->EdTrCidade, ui->EdTrUF))
+        return true;
     return FormBase::eventFilter(o, e);
 }
 

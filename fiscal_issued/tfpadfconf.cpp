@@ -229,20 +229,9 @@ bool TFPADFConf::regraCFOP(QLineEdit *e)
 // the municipality looked up.
 bool TFPADFConf::eventFilter(QObject *o, QEvent *e)
 {
-    if (o == ui->EdTrCidade && e->type() == QEvent::KeyPress) {
-        auto *k = static_cast<QKeyEvent *>(e);
-        const bool apaga = k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Space;
-        const bool navega = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Tab
-                            || k->key() == Qt::Key_Backtab || k->key() == Qt::Key_Escape;
-        if (!navega && (apaga || !k->text().isEmpty())) {
-            if (apaga) {
-                ui->EdTrCidade->clear();
-                ui->EdTrUF->clear();
-            }
-            buscaCidade();
-            return true;
-        }
-    }
+    if (o == ui->EdTrCidade && e->type() == QEvent::KeyPress
+        && TeclaNaCidadeTransporte(this, static_cast<QKeyEvent *>(e), ui->EdTrCidade, ui->EdTrUF))
+        return true;
     return FormBase::eventFilter(o, e);
 }
 
