@@ -10,6 +10,7 @@
 #include "core/relogio.h"
 #include "core/usecundaria.h"
 #include "finance/financeiro_regras.h"
+#include "finance/rec_campos.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -55,27 +56,19 @@ TFPAConfRCh::TFPAConfRCh(bool doPedido, const QString &codConf, const QString &c
     isentaSaida(DBGrid1);
     isentaSaida(BtnElim);
     isentaSaida(EdVrPC);
-    regraSaida(EdCodBanco, [this] {
-        if (EdCodBanco->text().trimmed().isEmpty())
-            return true;
-        if (!ValidaInteiro(EdCodBanco->text(), true))
-            return false;
-        EdCodBanco->setText(financeiro::FormataBanco(EdCodBanco->text()));
-        const QVariant nome = FModule->conexao()->valor(
-            QStringLiteral("select Banco from Banco where Flag <> 3 and Codigo = cast(? as varchar(3))"), {EdCodBanco->text()});
-        if (!nome.isValid()) {
-            MsgCuidado(QStringLiteral("Banco não localizado."));
-            return false;
-        }
-        EdBanco->setText(nome.toString());
-        return true;
-    });
+    // The bank code is checked; leaving it names the bank: an empty code opens the bank
+    // list, an unknown one offers to register the bank first.
+    regraSaida(EdCodBanco, [this] { return reccampos::confereCodigoBanco(EdCodBanco); });
+    acaoSaida(EdCodBanco, [this] { return reccampos::informaBanco(EdCodBanco, EdBanco, this, true); });
     regraSaida(MEdCheque, [this] {
         const QString c = financeiro::FormataCheque(MEdCheque->text());
         MEdCheque->setText(c);
         return true;
     });
-    regraSaida(EdConta, [this] { return EntraDadosCheque(); });
+    // The account completes the cheque's identity; leaving it shows a linked cheque of the
+    // sale for alteration.
+    regraSaida(EdConta, [this] { return chequeInformado(); });
+    acaoSaida(EdConta, [this] { return EntraDadosCheque(); });
     regraSaida(MEdData, [this] { return ValidaData(MEdData->text(), true); });
     for (QLineEdit *ed : {EdValor, EdVrPC})
         regraValorVenda(ed);
@@ -86,7 +79,10 @@ TFPAConfRCh::TFPAConfRCh(bool doPedido, const QString &codConf, const QString &c
     for (QLineEdit *ed : {EdAgencia, MEdData, EdValor, EdTitular, MEdCNPJ_CPF, EdObs})
         connect(ed, &QLineEdit::textEdited, this, [this] { BtnAcresc->setEnabled(true); });
     connect(ChBoxTPJ, &QCheckBox::clicked, this, [this](bool pj) { TitularPJ(pj); });
-    connect(BtnAcresc, &QPushButton::clicked, this, [this] { BtnAcrescClick(); });
+    connect(BtnAcresc, &QPushButton::clicked, this, [this] {
+        if (confereRegras())
+            BtnAcrescClick();
+    });
     connect(BtnElim, &QPushButton::clicked, this, [this] { BtnElimClick(); });
 }
 
@@ -146,25 +142,30 @@ bool TFPAConfRCh::ConfereAcerto(bool pergunta)
     return confereAcertoCom(pagamento::TotalCheques({DoPedido, CodConf, CodPed}), pergunta);
 }
 
+bool TFPAConfRCh::chequeInformado()
+{
+    if (EdCodBanco->text().trimmed().isEmpty()) {
+        MsgErro(QStringLiteral("Tem que ser informado o banco"));
+        EdCodBanco->setFocus();
+        return false;
+    }
+    if (financeiro::FormataCheque(MEdCheque->text()).isEmpty()) {
+        MsgErro(QStringLiteral("Tem que ser informado o número do cheque"));
+        MEdCheque->setFocus();
+        return false;
+    }
+    if (EdConta->text().trimmed().isEmpty()) {
+        MsgErro(QStringLiteral("Tem que ser informado o número da conta"));
+        return false;
+    }
+    return true;
+}
+
 bool TFPAConfRCh::EntraDadosCheque()
 {
     const QString banco = EdCodBanco->text().trimmed();
     const QString cheque = financeiro::FormataCheque(MEdCheque->text());
     const QString conta = EdConta->text().trimmed();
-    if (banco.isEmpty()) {
-        MsgErro(QStringLiteral("Tem que ser informado o banco"));
-        EdCodBanco->setFocus();
-        return false;
-    }
-    if (cheque.isEmpty()) {
-        MsgErro(QStringLiteral("Tem que ser informado o número do cheque"));
-        MEdCheque->setFocus();
-        return false;
-    }
-    if (conta.isEmpty()) {
-        MsgErro(QStringLiteral("Tem que ser informado o número da conta"));
-        return false;
-    }
     const pagamento::Venda v{DoPedido, CodConf, CodPed};
     if (const auto c = financeiro::ChequeVinculado(banco, cheque, conta, v.codVinc())) {
         MsgCuidado(financeiro::MsgChequeVinculado(*c));

@@ -3,6 +3,7 @@
 #include "core/db/campo.h"
 #include "core/db/conexao.h"
 #include "core/db/dataset.h"
+#include "core/loc/acesso_loc.h"
 #include "core/loc/formloc.h"
 #include "core/mensagens.h"
 #include "core/modulos/modulos.h"
@@ -72,6 +73,17 @@ bool saidaValor(QLineEdit *ed)
     return true;
 }
 
+bool confereCodigoBanco(QLineEdit *codigo)
+{
+    const QString t = codigo->text().trimmed();
+    if (t.isEmpty())
+        return true;
+    if (!ValidaInteiro(t, true))
+        return false;
+    codigo->setText(financeiro::FormataBanco(t));
+    return true;
+}
+
 bool informaBanco(QLineEdit *codigo, QLineEdit *nome, QWidget *pai, bool ofereceInclusao)
 {
     db::DataSet *ds = FModuleDoc->IBDSBanco;
@@ -88,8 +100,11 @@ bool informaBanco(QLineEdit *codigo, QLineEdit *nome, QWidget *pai, bool oferece
             return true;
         }
         if (ofereceInclusao && MsgSimNao(QStringLiteral("Banco não localizado.  Deseja incluir novo banco ?"))) {
-            TFBancoInc f(pai);
-            ExecutaModal(f);
+            // The bank register with the user's own right to it, as the lists' "&Incluir".
+            if (confereAcessoForm(QStringLiteral("TFBancoInc"))) {
+                TFBancoInc f(pai);
+                ExecutaModal(f);
+            }
             return false;
         }
     }

@@ -51,7 +51,7 @@ TFCFOP::TFCFOP(QWidget *pai) : FormBase(pai), ui(new Ui::TFCFOP)
     defineBotaoGravar(SBtnGravar);
     ignoraMudanca(MEdCodigo);
     isentaSaida(DBGrid1);
-    regraSaida(MEdCodigo, [this] { return MEdCodigoExit(); });
+    acaoSaida(MEdCodigo, [this] { return MEdCodigoExit(); });
     regraSaida(EdAliqPJ, [this] { return regraAliquota(EdAliqPJ); });
     regraSaida(EdAliqPF, [this] { return regraAliquota(EdAliqPF); });
     connect(SBtnGravar, &QPushButton::clicked, this, [this] { SBtnGravarClick(); });

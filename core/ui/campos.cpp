@@ -77,4 +77,10 @@ bool soMascara(const QLineEdit *campo)
     return VazioSeMascara(campo->text()).isEmpty();
 }
 
+bool inteiroOuVazio(const QLineEdit *campo)
+{
+    const QString t = campo->text().trimmed();
+    return t.isEmpty() || ValidaInteiro(t, true);
+}
+
 } // namespace vx
