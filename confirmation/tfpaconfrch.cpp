@@ -120,7 +120,7 @@ void TFPAConfRCh::carregaGrade()
             if (col == 4)
                 return financeiro::TextoValor(financeiro::FixoDe(v));
             if (col == 6)
-                return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+                return v.toDate().toString(QStringLiteral("dd/MM/yy"));
             return v.toString();
         });
 }

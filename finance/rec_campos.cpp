@@ -7,6 +7,7 @@
 #include "core/loc/formloc.h"
 #include "core/mensagens.h"
 #include "core/modulos/modulos.h"
+#include "core/ui/larguras.h"
 #include "core/ui/modal.h"
 #include "core/usecundaria.h"
 #include "finance/financeiro_regras.h"
@@ -62,6 +63,7 @@ void carregaTipos(QComboBox *cb, bool comTodos)
          FModule->conexao()->linhas(QStringLiteral("select Tipo from TipDoc where Flag <> 3 order by Tipo")))
         cb->addItem(l[0].toString());
     cb->setCurrentIndex(comTodos ? 0 : -1);
+    ajustaComboAoConteudo(cb);
 }
 
 bool saidaValor(QLineEdit *ed)
@@ -100,11 +102,8 @@ bool informaBanco(QLineEdit *codigo, QLineEdit *nome, QWidget *pai, bool oferece
             return true;
         }
         if (ofereceInclusao && MsgSimNao(QStringLiteral("Banco não localizado.  Deseja incluir novo banco ?"))) {
-            // The bank register with the user's own right to it, as the lists' "&Incluir".
-            if (confereAcessoForm(QStringLiteral("TFBancoInc"))) {
-                TFBancoInc f(pai);
-                ExecutaModal(f);
-            }
+            // The bank register asks for its own right, as from the menus.
+            AbreFormDeOutro<TFBancoInc>(pai);
             return false;
         }
     }

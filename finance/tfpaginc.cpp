@@ -68,9 +68,17 @@ TFPagInc::TFPagInc(QWidget *pai)
     });
     regraSaida(MEdDtDoc, [this] { return !DataFutura(MEdDtDoc->text(), true); });
     regraSaida(MEdDtVenc, [this] { return ValidaData(MEdDtVenc->text(), true); });
-    // An amount is checked; leaving it recomputes the values that follow from it.
+    // An amount is checked, and so is that the values following from it fit their columns
+    // (a check writes nothing); leaving it recomputes those values.
     for (QLineEdit *e : {EdValor, EdJrMes, EdMulta, EdDescont}) {
-        regraSaida(e, [e] { return campos::SaiValor(e); });
+        defineFaixa(e);
+        regraSaida(e, [this, e] {
+            if (!campos::SaiValor(e))
+                return false;
+            pagar::CalculaValores(campos::Valor(EdValor), campos::Valor(EdJrMes), campos::Valor(EdMulta),
+                                  campos::Valor(EdDescont));
+            return true;
+        });
         acaoSaida(e, [this] {
             calcula();
             return true;

@@ -52,9 +52,16 @@ TFRecInc::TFRecInc(QWidget *pai) : FormBase(pai), ui(new Ui::TFRecInc)
     acaoSaida(EdCodCliente, [this] { return cliente::informaCliente(RBtnJuridica->isChecked(), EdCodCliente, EdCliente, this); });
     regraSaida(EdCodVend, [this] { return inteiroOuVazio(EdCodVend); });
     acaoSaida(EdCodVend, [this] { return informaVendedor(EdCodVend, EdVend, this); });
-    // An amount is checked; leaving it recomputes the values that follow from it.
+    // An amount is checked, and so is that the values following from it fit their columns
+    // (a check writes nothing); leaving it recomputes those values.
     for (QLineEdit *ed : {EdValor, EdJrMes, EdMulta, EdDescont}) {
-        regraSaida(ed, [ed] { return saidaValor(ed); });
+        defineFaixa(ed);
+        regraSaida(ed, [this, ed] {
+            if (!saidaValor(ed))
+                return false;
+            financeiro::CalculaValoresDoc(valor(EdValor), valor(EdJrMes), valor(EdMulta), valor(EdDescont));
+            return true;
+        });
         acaoSaida(ed, [this, ed] {
             calculaValores(ed);
             return true;

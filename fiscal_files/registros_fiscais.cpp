@@ -297,6 +297,7 @@ TFSOCD::TFSOCD(QWidget *pai) : FormBase(pai)
     regraSaida(MEdMesAno, [this] { return !registros::MesRecusado(MEdMesAno->text(), true); });
     acaoSaida(MEdMesAno, [this] { return MEdMesAnoExit(); });
     for (QLineEdit *e : std::as_const(valores)) {
+        defineFaixa(e);
         regraSaida(e, [this, e] { return EdCPresumidoExit(e); });
         // The decimal key: "." and "," both give ",".
         connect(e, &QLineEdit::textEdited, this, [e](const QString &t) {

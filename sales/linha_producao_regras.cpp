@@ -80,13 +80,13 @@ bool itensLP(const std::vector<ItemLP> &itens, FonteLP &fonte, const ConfigLP &c
     res.lp2.clear();
     for (const ItemLP &item : itens) {
         const int tam = fonte.serie1(item.grade) ? 1 : 2;
-        Fixo fator(1);
+        Exato fator(1);
         QString unid = item.unid;
         if (!op.comGrade) {
             const auto est = fonte.estoquePA(item.codProd, item.codCor, item.codTipo);
             // A PCP order has no client: the sales order of the same number is not its order.
             const QString cliente = item.pcp ? QString() : fonte.clientePedido(item.codPed);
-            const Fixo f = fonte.fatorKg(cliente, item.codProd, item.codTipo, item.unid, est ? est->unid : QString());
+            const Exato f = fonte.fatorKg(cliente, item.codProd, item.codTipo, item.unid, est ? est->unid : QString());
             if (!f.ehZero()) {
                 fator = f;
                 unid = est ? est->unid : QString();
@@ -115,8 +115,8 @@ bool itensLP(const std::vector<ItemLP> &itens, FonteLP &fonte, const ConfigLP &c
             it = res.lp1.end() - 1;
         }
         for (int n = 0; n < SlotsCor; ++n) {
-            it->pqt[n] += item.qt[n].multiplica(fator, Arredondamento::Par);
-            it->cqt[n] += conf[n].multiplica(fator, Arredondamento::Par);
+            it->pqt[n] += (item.qt[n] * fator).arredonda(4, Arredondamento::Par);
+            it->cqt[n] += (conf[n] * fator).arredonda(4, Arredondamento::Par);
         }
         if (op.avancaItem)
             op.avancaItem();

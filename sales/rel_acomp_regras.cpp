@@ -47,7 +47,7 @@ Fixo percAcomp(Fixo parte, Fixo total)
 {
     if (parte.ehZero() || total.ehZero())
         return Fixo();
-    return (parte * Fixo(100)) / total;
+    return (parte * 100 / total).arredonda(4, Arredondamento::Par);
 }
 
 } // namespace
@@ -83,10 +83,10 @@ ResultadoAcomp CalculaAcomp(const std::vector<ItemAcomp> &itens, AssuntoAcomp as
         l.tipo = i.tipo;
         l.unid = i.unid;
         l.quant += i.quant;
-        l.vrBruto += i.quant * i.vrBruto;
-        l.vrLiq += i.quant * i.vrLiq;
+        l.vrBruto += (i.quant * i.vrBruto).arredonda(4, Arredondamento::Par);
+        l.vrLiq += (i.quant * i.vrLiq).arredonda(4, Arredondamento::Par);
         r.totalQuant += i.quant;
-        r.totalVrLiq += i.quant * i.vrLiq;
+        r.totalVrLiq += (i.quant * i.vrLiq).arredonda(4, Arredondamento::Par);
         // Count each order once per line, whatever the order the items come in.
         std::set<QString> &vistos = pedidos[size_t(it - r.linhas.begin())];
         if (vistos.insert(i.codPed.trimmed()).second)

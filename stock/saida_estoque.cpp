@@ -75,6 +75,8 @@ void SaidaEstoque::inicia()
         acaoSaida(EdCodFornec, [this] { return EdCodFornecExit(); });
     }
     regraSaida(IEdQt, [this] { return IEdQtExit(); });
+    // An emptied quantity is refused by its rule, not taken as 0.
+    recusaVazio(IEdQt);
     for (QLineEdit *ed : slots_)
         regraSaida(ed, [this, ed] { return EdQt1Exit(ed); });
 

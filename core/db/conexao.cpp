@@ -324,8 +324,11 @@ void desfaz(ITransaction *tr, IStatement *stmt, IResultSet *rs)
 
 // A statement in a transaction of its own: prepared, parameters bound, run, committed.
 // `comLinhas` receives each row of a select (may stop by returning false).
+// `externa`, when given, is the caller's transaction: the statement runs in it and nothing
+// is committed or rolled back here.
 template <class F>
-int rodaAvulso(IAttachment *anexo, const QString &sql, const QVariantList &params, F &&comLinha)
+int rodaAvulso(IAttachment *anexo, const QString &sql, const QVariantList &params, F &&comLinha,
+               ITransaction *externa = nullptr)
 {
     ThrowStatusWrapper &st = status();
     ITransaction *tr = nullptr;
@@ -333,7 +336,7 @@ int rodaAvulso(IAttachment *anexo, const QString &sql, const QVariantList &param
     IResultSet *rs = nullptr;
     int afetadas = 0;
     try {
-        tr = transacaoAvulsa(anexo);
+        tr = externa ? externa : transacaoAvulsa(anexo);
         stmt = prepara(anexo, tr, sql);
         Mensagem entrada;
         entrada.prepara(stmt->getInputMetadata(&st), true);
@@ -368,16 +371,25 @@ int rodaAvulso(IAttachment *anexo, const QString &sql, const QVariantList &param
         }
         stmt->free(&st);
         stmt = nullptr;
-        tr->commit(&st);
+        if (!externa)
+            tr->commit(&st);
         tr = nullptr;
         return afetadas;
     } catch (const FbException &e) {
-        desfaz(tr, stmt, rs);
+        desfaz(externa ? nullptr : tr, stmt, rs);
         lanca(e, QStringLiteral("Comando: %1").arg(sql));
     } catch (...) {
-        desfaz(tr, stmt, rs);
+        desfaz(externa ? nullptr : tr, stmt, rs);
         throw;
     }
+}
+
+ITransaction *transacaoDe(const Conexao &con, Transacao &tr)
+{
+    if (tr.conexao() != &con || !tr.ativa())
+        throw ErroBanco(QStringLiteral("A transação do comando não está ativa nesta conexão."));
+    tr.preparaEscrita();
+    return tr.handle();
 }
 
 } // namespace
@@ -408,6 +420,26 @@ std::vector<QVariantList> Conexao::linhas(const QString &sql, const QVariantList
         r.push_back(std::move(linha));
         return true;
     });
+    return r;
+}
+
+int Conexao::executa(Transacao &tr, const QString &sql, const QVariantList &params)
+{
+    exigeConexao(*this);
+    return rodaAvulso(m_anexo, sql, params, [](QVariantList &&) { return true; }, transacaoDe(*this, tr));
+}
+
+std::vector<QVariantList> Conexao::linhas(Transacao &tr, const QString &sql, const QVariantList &params)
+{
+    exigeConexao(*this);
+    std::vector<QVariantList> r;
+    rodaAvulso(
+        m_anexo, sql, params,
+        [&r](QVariantList &&linha) {
+            r.push_back(std::move(linha));
+            return true;
+        },
+        transacaoDe(*this, tr));
     return r;
 }
 

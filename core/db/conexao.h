@@ -73,6 +73,10 @@ public:
     QVariant valor(const QString &sql, const QVariantList &params = {});
     // All rows of a select, each as the list of its columns.
     std::vector<QVariantList> linhas(const QString &sql, const QVariantList &params = {});
+    // The same two inside a transaction of this connection that the caller started and
+    // ends (several statements landing together); nothing is committed here.
+    int executa(Transacao &tr, const QString &sql, const QVariantList &params = {});
+    std::vector<QVariantList> linhas(Transacao &tr, const QString &sql, const QVariantList &params = {});
 
     // True when `caminho` names a local file (opened by the embedded engine) rather than a
     // "host:path" on a server.
