@@ -91,9 +91,9 @@ public:
     void LimpaCheque();
     // Bank, number and account given: refused when the cheque exists already; a cheque of
     // the list is shown for alteration.
+    bool chequeInformado();
+    bool chequeVinculado();
     bool EntraCheque();
-    // The key is complete and the cheque linked to no other payment (with the messages).
-    bool ChequeAceito();
     void BtnAcrescClick();
     void BtnElimClick();
     void TitularPJ(bool pj);

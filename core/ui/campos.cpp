@@ -288,6 +288,12 @@ void guiaCursorMascara(QLineEdit *campo)
     new GuiaCursorMascara(campo);
 }
 
+bool inteiroOuVazio(const QLineEdit *campo)
+{
+    const QString t = campo->text().trimmed();
+    return t.isEmpty() || ValidaInteiro(t, true);
+}
+
 QString textoMaisLargo(const QLineEdit *campo)
 {
     const int maximo = campo->maxLength() > 0 && campo->maxLength() < 32767 ? campo->maxLength() : 0;

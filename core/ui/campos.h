@@ -98,4 +98,8 @@ void guiaCursorMascara(QLineEdit *campo);
 // takes the focus only by a click, and again by Tab once it becomes editable.  Once per edit.
 void passaSeSomenteLeitura(QLineEdit *campo);
 
+// The check of a code field whose lookup is its action on leaving: empty, or an integer
+// (else the common message).
+bool inteiroOuVazio(const QLineEdit *campo);
+
 } // namespace vx

@@ -59,6 +59,8 @@ bool campoProprio(QWidget *w, const QWidget *form)
     return true;
 }
 
+ObservadorRegras *observadorRegras = nullptr;
+
 // Keeps a counter raised while a rule runs, also when the rule throws.
 class Contador {
 public:
@@ -231,14 +233,23 @@ void FormBase::limpaEdicoes(QWidget *raiz)
 // ---------------------------------------------------------------------------------------
 // Field-exit rules
 
-void FormBase::regraSaida(QWidget *campo, std::function<bool()> regra)
+FormBase::Regra &FormBase::regraDoCampo(QWidget *campo)
 {
     for (Regra &r : regras_)
-        if (r.campo == campo) {
-            r.regra = std::move(regra);
-            return;
-        }
-    regras_.append({campo, std::move(regra)});
+        if (r.campo == campo)
+            return r;
+    regras_.append({campo, {}, {}});
+    return regras_.last();
+}
+
+void FormBase::regraSaida(QWidget *campo, std::function<bool()> conferencia)
+{
+    regraDoCampo(campo).conferencia = std::move(conferencia);
+}
+
+void FormBase::acaoSaida(QWidget *campo, std::function<bool()> acao)
+{
+    regraDoCampo(campo).acao = std::move(acao);
 }
 
 void FormBase::defineBotaoAbandonar(QAbstractButton *botao, bool acionadoPorEsc)
@@ -309,8 +320,19 @@ void FormBase::trocaFoco(QWidget *antigo, QWidget *novo)
     if (r && dentro(r->campo, novo))
         return;  // still inside the same field (the parts of a composite widget)
     ajustaNumerico(antigo);
-    if (!isento(novo) && (!confereFaixa(antigo) || (r && !executa(*r))))
-        return;
+    // The check, then the action of the field left; the panel entered takes its step once
+    // both accepted (also when the focus went to an exempt widget, which runs no rule).
+    if (!isento(novo)) {
+        if (!confereFaixa(antigo))
+            return;
+        if (r) {
+            // Copies: a rule may change the list of rules.
+            const QPointer<QWidget> campo = r->campo;
+            const std::function<bool()> acao = r->acao;
+            if (!executa(campo, r->conferencia, false) || !executa(campo, acao, true))
+                return;
+        }
+    }
     entra(antigo, novo);
 }
 
@@ -340,32 +362,37 @@ void FormBase::entra(QWidget *antigo, QWidget *novo)
     }
 }
 
-bool FormBase::executa(Regra &r)
+bool FormBase::executa(QWidget *campo, const std::function<bool()> &regra, bool acao)
 {
-    // Copies: the rule may change the list of rules.
-    const QPointer<QWidget> campo = r.campo;
-    const std::function<bool()> regra = r.regra;
-    if (!campo || !regra)
+    const QPointer<QWidget> guardado = campo;
+    if (!guardado || !regra)
         return true;
+    const std::function<bool()> copia = regra;  // the rule may replace itself
+    using Tipo = ObservadorRegras::Tipo;
+    const Tipo tipo = acao ? Tipo::Acao : Tipo::Conferencia;
+    if (observadorRegras)
+        observadorRegras->antes(*this, guardado, tipo);
     const QPointer<QWidget> antes = focusWidget();
     bool aceito = true;
     {
         Contador c(emRegra_);
         try {
-            aceito = regra();
+            aceito = copia();
         } catch (const ErroEstouro &e) {
             MsgErro(e.mensagem());
             aceito = false;
         }
     }
-    if (!aceito && campo && !fechando_ && isVisible()) {
+    if (observadorRegras && guardado)
+        observadorRegras->depois(*this, guardado, tipo, aceito);
+    if (!aceito && guardado && !fechando_ && isVisible()) {
         // A rule that names another field to fix has put the focus on it.
         QWidget *agora = focusWidget();
-        if (agora && agora != antes.data() && !dentro(campo, agora) && agora->isVisible() && agora->isEnabled())
+        if (agora && agora != antes.data() && !dentro(guardado, agora) && agora->isVisible() && agora->isEnabled())
             return aceito;
         Contador c(emRegra_);
         // As if the user had tabbed back: a line edit selects its text for retyping.
-        campo->setFocus(Qt::TabFocusReason);
+        guardado->setFocus(Qt::TabFocusReason);
     }
     return aceito;
 }
@@ -375,18 +402,25 @@ bool FormBase::confereRegra(QWidget *campo)
     ajustaNumerico(campo);
     if (!confereFaixa(campo))
         return false;
-    for (Regra &r : regras_)
+    for (const Regra &r : regras_)
         if (r.campo == campo)
-            return executa(r);
+            return executa(campo, r.conferencia, false);
     return true;
 }
 
 bool FormBase::confereRegras()
 {
-    const QList<Regra> copia = regras_;
-    for (const Regra &r : copia)
-        if (r.campo && r.campo->isEnabled() && !confereRegra(r.campo))
+    QList<QPointer<QWidget>> campos;
+    for (const Regra &r : regras_)
+        if (r.conferencia)
+            campos << r.campo;
+    for (const QPointer<QWidget> &campo : campos) {
+        // A field the user cannot see or change is not his to correct.
+        if (!campo || !campo->isVisibleTo(this) || !campo->isEnabled())
+            continue;
+        if (!confereRegra(campo))
             return false;
+    }
     return true;
 }
 
@@ -505,6 +539,13 @@ void FormBase::done(int resultado)
     fechando_ = true;
     QDialog::done(resultado);
     fechando_ = antes;
+}
+
+ObservadorRegras *instalaObservadorRegras(ObservadorRegras *observador)
+{
+    ObservadorRegras *anterior = observadorRegras;
+    observadorRegras = observador;
+    return anterior;
 }
 
 } // namespace vx
