@@ -782,7 +782,9 @@ TEST(UiFormPainel, EntrarNoPainelPorQualquerCampoCorreOPasso)
     FormPainel form;
     int entradas = 0;
     QStringList ordem;
+    bool acaoAceita = true;
     form.regraSaida(form.EdConta, [&] { ordem << QStringLiteral("saída"); return true; });
+    form.acaoSaida(form.EdConta, [&] { ordem << QStringLiteral("ação"); return acaoAceita; });
     form.regraEntrada(form.Painel, [&] {
         ++entradas;
         ordem << QStringLiteral("entrada");
@@ -797,10 +799,10 @@ TEST(UiFormPainel, EntrarNoPainelPorQualquerCampoCorreOPasso)
     ASSERT_TRUE(ativaJanela(&form));
 
     // A click from the account straight into the second field of the panel: the account's
-    // exit first, then the panel's step, which sends the user to the missing code.
+    // check and action first, then the panel's step, which sends the user to the missing code.
     form.EdConta->setFocus(Qt::MouseFocusReason);
     QTest::mouseClick(form.EdObs, Qt::LeftButton);
-    EXPECT_EQ(ordem, (QStringList{QStringLiteral("saída"), QStringLiteral("entrada")}));
+    EXPECT_EQ(ordem, (QStringList{QStringLiteral("saída"), QStringLiteral("ação"), QStringLiteral("entrada")}));
     EXPECT_EQ(QApplication::focusWidget(), form.EdCodigo);
     EXPECT_EQ(g.textos(), QStringList{QStringLiteral("Tem que ser informado o código.")});
 
@@ -820,6 +822,21 @@ TEST(UiFormPainel, EntrarNoPainelPorQualquerCampoCorreOPasso)
     QTest::mouseClick(form.EdValor, Qt::LeftButton);
     EXPECT_EQ(entradas, 3);
     EXPECT_EQ(QApplication::focusWidget(), form.EdCodigo);
+
+    // A save runs the checks only: neither the account's action nor the panel's step.
+    ordem.clear();
+    EXPECT_TRUE(form.confereRegras());
+    EXPECT_EQ(ordem, QStringList{QStringLiteral("saída")});
+    EXPECT_EQ(entradas, 3);
+
+    // An action that refuses keeps the user out of the panel, on the field he left.
+    acaoAceita = false;
+    ordem.clear();
+    form.EdConta->setFocus(Qt::MouseFocusReason);
+    QTest::mouseClick(form.EdValor, Qt::LeftButton);
+    EXPECT_EQ(ordem, (QStringList{QStringLiteral("saída"), QStringLiteral("ação")}));
+    EXPECT_EQ(entradas, 3);
+    EXPECT_EQ(QApplication::focusWidget(), form.EdConta);
 }
 
 TEST(UiFormSomenteLeitura, CampoSomenteLeituraNaoParaOTab)
