@@ -9,11 +9,14 @@
 #include "core/mensagens.h"
 #include "core/modulos/modulos.h"
 #include "core/relogio.h"
+#include "core/ui/respiro.h"
 #include "core/usecundaria.h"
 #include "finance/financeiro_regras.h"
 
 #include <QApplication>
 #include <QEvent>
+
+#include <memory>
 
 namespace vx {
 
@@ -160,13 +163,14 @@ void TFPAConfT::BtnConfClick()
     d.codCliente = ui->EdCodCliente->text();
     d.volumes = VolumesDe(ui);
     d.dia = hojeLocal();
-    d.verificado = [this](int n) {
+    auto respira = std::make_shared<Respiro>(QEventLoop::ExcludeUserInputEvents);
+    d.verificado = [this, respira](int n) {
         ui->PrgBarVerif->setValue(n);
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        (*respira)();
     };
-    d.gravado = [this](int n) {
+    d.gravado = [this, respira](int n) {
         ui->PrgBarBaixa->setValue(n);
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        (*respira)();
     };
     const int n = FModule->conexao()
                       ->valor(QStringLiteral("select count(*) from ")
