@@ -206,11 +206,16 @@ void limpaAposVazio(const QList<QLineEdit *> &serie)
     }
 }
 
-int larguraPainelSlots(int visiveis)
+int passoSlot(const QWidget *edicao)
+{
+    return edicao ? qMax(LARGURA_SLOT, qMax(edicao->minimumWidth(), edicao->width()) + 2) : LARGURA_SLOT;
+}
+
+int larguraPainelSlots(int visiveis, int passo)
 {
     // The slots start 4 in and end 2 short of their step: the same margin on both sides,
     // so the last one is never cut.
-    return qMax(108, 4 + LARGURA_SLOT * qMax(1, visiveis) + 2);
+    return qMax(108, 4 + passo * qMax(1, visiveis) + 2);
 }
 
 QString textoDecimal(Fixo v)

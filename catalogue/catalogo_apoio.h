@@ -94,10 +94,12 @@ NomesTamanho leNomesTamanho();
 // empty), every later field of the series is cleared.
 void limpaAposVazio(const QList<QLineEdit *> &serie);
 
-// The slot panels: 36 pixels per visible slot (one when none) and a margin of 4 before
-// and 2 after the last slot, at least 108.
+// The slot panels: a step per visible slot (one when none) and a margin of 4 before and 2
+// after the last slot, at least 108.  The step is 36 pixels, or the width of a slot's
+// edit and 2 when that is wider (a quantity of four digits in the form's font).
 constexpr int LARGURA_SLOT = 36;
-int larguraPainelSlots(int visiveis);
+int passoSlot(const QWidget *edicao);
+int larguraPainelSlots(int visiveis, int passo = LARGURA_SLOT);
 
 // A number as a plain decimal with "," ("5", "2,5").
 QString textoDecimal(Fixo v);

@@ -14,6 +14,7 @@
 #include "core/ui/modal.h"
 #include "core/usecundaria.h"
 #include "core/usecundaria_dados.h"
+#include "reporting/saida_impressao.h"
 #include "stock/tfmpcorloc.h"
 #include "stock/tfmpprodloc.h"
 #include "stock/tfmptipoloc.h"
@@ -124,7 +125,7 @@ TFPACompos::TFPACompos(QWidget *pai) : FormBase(pai), ui(new Ui::TFPACompos)
         if (previa)
             r.Preview(this);
         else
-            r.imprime();
+            rel::imprimeAvisando(r);
     };
 }
 

@@ -6,12 +6,12 @@ namespace vx::composicao {
 
 Fixo multiplicaPar(Fixo a, Fixo b)
 {
-    return a.multiplica(b, Arredondamento::Par);
+    return (a * b).arredonda(4, Arredondamento::Par);
 }
 
 Fixo dividePar(Fixo a, Fixo b)
 {
-    return a.divide(b, Arredondamento::Par);
+    return (a / b).arredonda(4, Arredondamento::Par);
 }
 
 Custo calculaCusto(const QList<ItemCusto> &itens, Fixo vrElet, Fixo vrMaoObra, Fixo vrOutros, Fixo quant)

@@ -9,6 +9,7 @@
 #include "core/mensagens.h"
 #include "core/modulos/modulos.h"
 #include "core/ui/modal.h"
+#include "reporting/saida_impressao.h"
 
 #include <QApplication>
 #include <QInputDialog>
@@ -31,8 +32,15 @@ public:
     void inicia(const QString &titulo) override
     {
         impressora_.setDocName(titulo);
-        if (!pintor_.begin(&impressora_))
+        motivo_ = rel::motivoContraImpressora(impressora_);
+        if (!motivo_.isEmpty())
             return;
+        if (!pintor_.begin(&impressora_)) {
+            motivo_ = impressora_.printerName().isEmpty()
+                          ? QStringLiteral("A impressora padrão não aceitou o trabalho de impressão.")
+                          : QStringLiteral("A impressora \"%1\" não aceitou o trabalho de impressão.").arg(impressora_.printerName());
+            return;
+        }
         QPen caneta = pintor_.pen();
         caneta.setWidth(5);
         pintor_.setPen(caneta);
@@ -60,10 +68,13 @@ public:
             tela_->novaPagina();
     }
 
+    QString motivoFalha() const override { return motivo_; }
+
 private:
     QPrinter &impressora_;
     QPainter pintor_;
     std::unique_ptr<TelaPainter> tela_;
+    QString motivo_;
 };
 
 } // namespace
@@ -232,9 +243,20 @@ void TFRelPAEtiq::imprime(FolhaEtiquetas &folha, TelaEtiquetaProduto &tela,
     }
 }
 
-void TFRelPAEtiq::ImprimeModelo0(FolhaEtiquetas &folha, TelaEtiquetaProduto &tela)
+bool TFRelPAEtiq::iniciaDocumento(TelaEtiquetaProduto &tela)
 {
     tela.inicia(QStringLiteral("Etiqueta - Produto Acabado"));
+    const QString motivo = tela.motivoFalha();
+    if (motivo.isEmpty())
+        return true;
+    MsgErro(QStringLiteral("Não foi possível iniciar a impressão.\r\r") + motivo);
+    return false;
+}
+
+void TFRelPAEtiq::ImprimeModelo0(FolhaEtiquetas &folha, TelaEtiquetaProduto &tela)
+{
+    if (!iniciaDocumento(tela))
+        return;
     tela.defineFonte(QStringLiteral("Courier New"), 8);
     imprime(folha, tela, {});
     tela.termina();
@@ -242,7 +264,8 @@ void TFRelPAEtiq::ImprimeModelo0(FolhaEtiquetas &folha, TelaEtiquetaProduto &tel
 
 void TFRelPAEtiq::ImprimeModelo1(FolhaEtiquetas &folha, TelaEtiquetaProduto &tela)
 {
-    tela.inicia(QStringLiteral("Etiqueta - Produto Acabado"));
+    if (!iniciaDocumento(tela))
+        return;
     imprime(folha, tela, [&tela](const ItemListagem &item) {
         tela.defineFonte(QStringLiteral("Arial"), item.Tabela == QLatin1String("Empresa") ? 14 : 10);
     });

@@ -25,6 +25,9 @@ public:
     virtual void inicia(const QString &titulo) = 0;
     virtual void defineFonte(const QString &familia, int pontos) = 0;
     virtual void termina() = 0;
+    // After inicia: why the document could not begin (no printer, the printer refused the
+    // job); empty when it began.
+    virtual QString motivoFalha() const { return QString(); }
 };
 
 class TFRelPAEtiq : public FormBase {
@@ -45,6 +48,8 @@ public:
     void BtnListarClick();
     void ImprimeModelo0(FolhaEtiquetas &folha, TelaEtiquetaProduto &tela);
     void ImprimeModelo1(FolhaEtiquetas &folha, TelaEtiquetaProduto &tela);
+    // The document began; otherwise the user is told why and false.
+    bool iniciaDocumento(TelaEtiquetaProduto &tela);
 
 protected:
     void showEvent(QShowEvent *e) override;

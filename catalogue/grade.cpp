@@ -88,6 +88,7 @@ void TFGrade::FormShow()
 {
     const catalogo::NomesTamanho nomes = catalogo::leNomesTamanho();
     int visiveis = 0;
+    const int passo = catalogo::passoSlot(EdQt[0]);
     for (int i = 0; i < catalogo::SLOTS; ++i) {
         const bool usado = nomes.usado(i);
         EdQt[i]->setVisible(usado);
@@ -96,14 +97,16 @@ void TFGrade::FormShow()
         LblITam[i]->setText(nomes.serie1.at(i));
         LblATam[i]->setText(nomes.serie2.at(i));
         if (usado) {
-            const int x = 4 + catalogo::LARGURA_SLOT * visiveis;
+            const int x = 4 + passo * visiveis;
             LblITam[i]->move(x, LblITam[i]->y());
             LblATam[i]->move(x, LblATam[i]->y());
             EdQt[i]->move(x, EdQt[i]->y());
             ++visiveis;
         }
     }
-    PnlGrade->resize(catalogo::larguraPainelSlots(visiveis), PnlGrade->height());
+    PnlGrade->resize(catalogo::larguraPainelSlots(visiveis, passo), PnlGrade->height());
+    // The form is never narrower than the panel it centres.
+    PnlGrade->parentWidget()->setMinimumWidth(PnlGrade->width() + 8);
     centraPainel();
     Reinicia();
 }

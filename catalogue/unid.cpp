@@ -41,6 +41,7 @@ TFUnid::TFUnid(QWidget *pai) : FormBase(pai), ui(new Ui::TFUnid)
             return true;
         return EdUnidExit();
     });
+    defineFaixa(EdValor);
     regraSaida(EdValor, [this] { return EdValorExit(); });
     connect(EdUnid, &QLineEdit::textChanged, this, [this] { BtnGravar->setEnabled(true); });
     connect(EdValor, &QLineEdit::textChanged, this, [this] { BtnGravar->setEnabled(true); });

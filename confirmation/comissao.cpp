@@ -42,7 +42,7 @@ Fixo aplica(Fixo valor, Fixo taxa)
 {
     if (valor.ehZero() || taxa.ehZero())
         return Fixo();
-    return (valor * taxa).divide(Fixo(100), Arredondamento::AfastaDoZero).arredonda(4);
+    return (valor * taxa / 100).arredonda(4);
 }
 
 int tipoCalc(const QString &tipoComiss, const QVariant &cliente, const QVariant &data)

@@ -170,12 +170,12 @@ bool LiberaVinculadosConf(const QString &codPed, const QString &codConf, const T
     if (v.cheques > 0 && !MsgSimNao(cabMsg + t.perguntaCheque))
         return false;
     if (v.recebimentos + v.cheques > 0) {
-        const QString recusa = RecusaVinculados(codVinc, t.finalRecebimento, t.finalCheque);
-        if (!recusa.isEmpty()) {
-            if (t.recusaComoErro)
-                MsgErro(recusa);
+        const RecusaVinculo recusa = RecusaVinculados(codVinc, t.finalRecebimento, t.finalCheque);
+        if (!recusa.texto.isEmpty()) {
+            if (recusa.cheque ? t.chequeComoErro : t.recusaComoErro)
+                MsgErro(recusa.texto);
             else
-                MsgCuidado(recusa);
+                MsgCuidado(recusa.texto);
             return false;
         }
         if (ExcluiVinculados(codConf, codPed) != Resultado::Gravado)

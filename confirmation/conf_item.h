@@ -86,7 +86,8 @@ void FinalizaConfirmacao(const QString &codConf, const QString &codPed);
 struct TextosVinculadosConf {
     QString perguntaRecebimento, perguntaCheque; // follow the order/confirmation header
     QString finalRecebimento, finalCheque;       // "%1" is the refusal of RecusaVinculados
-    bool recusaComoErro = false;                 // refusal shown as an error, else a warning
+    bool recusaComoErro = false;                 // a receivable's refusal shown as an error, else a warning
+    bool chequeComoErro = false;                 // the same for a cheque's
 };
 // Before a confirmation is changed (unless documents are generated from orders): asks,
 // receipts first, whether the linked receipts and cheques may be deleted, then refuses when

@@ -113,7 +113,7 @@ QString BlocoItem(const QString &codProd, const QString &prod, const QString &co
 }
 
 Resultado AcrescentaItemParcial(ItemConfirmado ic, bool comGrade, const QDate &dia, bool aceitaAcimaDoAberto,
-                                const Volumes &volumes, std::optional<int> substitui, double fatorSubstituido,
+                                const Volumes &volumes, std::optional<int> substitui, const Exato &fatorSubstituido,
                                 db::Conexao *conexao)
 {
     std::unique_ptr<estoque::GravacaoConjunta> g = novaGravacao(conexao);
@@ -171,7 +171,7 @@ Resultado AcrescentaItemParcial(ItemConfirmado ic, bool comGrade, const QDate &d
     }
 }
 
-Resultado RemoveItemParcial(int codigoItem, const QString &codConf, const QString &codPed, bool comGrade, double fator,
+Resultado RemoveItemParcial(int codigoItem, const QString &codConf, const QString &codPed, bool comGrade, const Exato &fator,
                             const QDate &dia, db::Conexao *conexao)
 {
     std::unique_ptr<estoque::GravacaoConjunta> g = novaGravacao(conexao);
@@ -203,7 +203,8 @@ Vinculados ContaVinculados(const QString &codVinc, db::Conexao *conexao)
     return v;
 }
 
-QString RecusaVinculados(const QString &codVinc, const QString &finalRec, const QString &finalCheque, db::Conexao *conexao)
+RecusaVinculo RecusaVinculados(const QString &codVinc, const QString &finalRec, const QString &finalCheque,
+                               db::Conexao *conexao)
 {
     for (const QVariantList &r :
          con(conexao).linhas(QStringLiteral("select Codigo, Cliente, Valor, DtVenc, Baixa, VrConta from Rec where Flag <> 3 "
@@ -212,10 +213,11 @@ QString RecusaVinculados(const QString &codVinc, const QString &finalRec, const 
         const QString motivo = financeiro::MotivoRecBloqueado(r[4].toString(), financeiro::FixoDe(r[5]));
         if (motivo.isEmpty())
             continue;
-        return QStringLiteral("Nº do Documento : ") + r[0].toString() + QStringLiteral("\rCliente : ") + r[1].toString()
-               + QStringLiteral("\rValor : ") + financeiro::TextoValorMilhar(financeiro::FixoDe(r[2]))
-               + QStringLiteral("     Dt. Venc. : ") + r[3].toDate().toString(QStringLiteral("dd/MM/yyyy"))
-               + QStringLiteral("\r\r") + finalRec.arg(motivo);
+        return {QStringLiteral("Nº do Documento : ") + r[0].toString() + QStringLiteral("\rCliente : ") + r[1].toString()
+                    + QStringLiteral("\rValor : ") + financeiro::TextoValorMilhar(financeiro::FixoDe(r[2]))
+                    + QStringLiteral("     Dt. Venc. : ") + r[3].toDate().toString(QStringLiteral("dd/MM/yy"))
+                    + QStringLiteral("\r\r") + finalRec.arg(motivo),
+                false};
     }
     for (const QVariantList &r :
          con(conexao).linhas(QStringLiteral("select CodBanco, Banco, Cheque, Conta, Devol, Baixa, Rep from RCh where Flag <> 3 "
@@ -225,11 +227,12 @@ QString RecusaVinculados(const QString &codVinc, const QString &finalRec, const 
             financeiro::MotivoChequeBloqueado(r[4].toString(), r[5].toString(), r[6].toString());
         if (motivo.isEmpty())
             continue;
-        return QStringLiteral("Banco : ") + r[0].toString() + QStringLiteral(" - ") + r[1].toString()
-               + QStringLiteral("\rNº Cheque : ") + r[2].toString() + QStringLiteral("\rNº Conta : ") + r[3].toString()
-               + QStringLiteral("\r\r") + finalCheque.arg(motivo);
+        return {QStringLiteral("Banco : ") + r[0].toString() + QStringLiteral(" - ") + r[1].toString()
+                    + QStringLiteral("\rNº Cheque : ") + r[2].toString() + QStringLiteral("\rNº Conta : ") + r[3].toString()
+                    + QStringLiteral("\r\r") + finalCheque.arg(motivo),
+                true};
     }
-    return QString();
+    return {};
 }
 
 QString ExcluiVinculadosEm(estoque::GravacaoConjunta &g, const QString &codVinc)

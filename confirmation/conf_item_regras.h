@@ -68,9 +68,9 @@ QString BlocoItem(const QString &codProd, const QString &prod, const QString &co
 // debit, then the header's date, volumes and totals.  All in one transaction.
 Resultado AcrescentaItemParcial(ItemConfirmado ic, bool comGrade, const QDate &dia, bool aceitaAcimaDoAberto,
                                 const Volumes &volumes, std::optional<int> substitui = std::nullopt,
-                                double fatorSubstituido = 1.0, db::Conexao *conexao = nullptr);
+                                const Exato &fatorSubstituido = Exato(1), db::Conexao *conexao = nullptr);
 // Removes a confirmed item (its stock given back) and rewrites the header's totals.
-Resultado RemoveItemParcial(int codigoItem, const QString &codConf, const QString &codPed, bool comGrade, double fator,
+Resultado RemoveItemParcial(int codigoItem, const QString &codConf, const QString &codPed, bool comGrade, const Exato &fator,
                             const QDate &dia, db::Conexao *conexao = nullptr);
 
 // The receivables and cheques linked to a sale: first the refusal a linked row gives
@@ -81,8 +81,15 @@ struct Vinculados {
     int cheques = 0;
 };
 Vinculados ContaVinculados(const QString &codVinc, db::Conexao *conexao = nullptr);
-QString RecusaVinculados(const QString &codVinc, const QString &finalRec, const QString &finalCheque,
-                         db::Conexao *conexao = nullptr);
+// The refusal of the first linked receivable (settled, paid on account) or, after them, the
+// first linked cheque (returned, cleared, repassed) that may not be deleted; "%1" of the
+// endings is the reason.  Empty text when all may go.
+struct RecusaVinculo {
+    QString texto;
+    bool cheque = false;   // a cheque refused (else a receivable)
+};
+RecusaVinculo RecusaVinculados(const QString &codVinc, const QString &finalRec, const QString &finalCheque,
+                               db::Conexao *conexao = nullptr);
 // Deletes every linked receivable and cheque in the set of writes (throws on conflict);
 // the refusal text when one of them moved on meanwhile (nothing then deleted).
 QString ExcluiVinculadosEm(estoque::GravacaoConjunta &g, const QString &codVinc);

@@ -14,6 +14,7 @@
 #include "core/ui/modal.h"
 #include "core/usecundaria.h"
 #include "finance/financeiro_regras.h"
+#include "sales/entrada_pedido_regras.h"
 #include "sales/pedido_regras.h"
 #include "stock/regras_estoque.h"
 
@@ -432,7 +433,7 @@ bool TFPAConfP::IEdQtExit()
         ui->IEdQt->setText(geral(soma));
         const Fixo padrao = vendas::QtGrade(ui->CBoxGrade->currentText(), QString(), true);
         ui->IEdQtTotal->setText(padrao.ehZero() ? QStringLiteral("0")
-                                                : geral(soma.divide(padrao, Arredondamento::AfastaDoZero)));
+                                                : geral((soma / padrao).arredonda(4)));
     } else if (!ValidaReal(ui->IEdQt->text(), true)) {
         return false;
     }
@@ -451,14 +452,13 @@ bool TFPAConfP::REdVrUnitExit()
     if (const std::optional<PedidoLido> p = LePedido(codPed()); p && !p->codPgto.isEmpty())
         taxa = fx(FModule->conexao()->valor(
             QStringLiteral("select TxFinanc from FPgto where Flag <> 3 and Codigo = ?"), {p->codPgto.toInt()}));
-    const Fixo liq = taxa.ehZero() ? preco
-                                   : (preco * (Fixo(100) + taxa)).divide(Fixo(100), Arredondamento::AfastaDoZero).arredonda(4);
+    const Fixo liq = vendas::PrecoFinanciado(preco, taxa);
     ui->REdVrliq->setText(liq.paraTexto(4));
     linhaTotais();
     return true;
 }
 
-double TFPAConfP::fatorDe(const QString &codProd, const QString &codCor, const QString &codTipo, const QString &unid,
+Exato TFPAConfP::fatorDe(const QString &codProd, const QString &codCor, const QString &codTipo, const QString &unid,
                           QString *unidEstoque) const
 {
     const auto est = FModule->conexao()->linhas(
@@ -466,7 +466,7 @@ double TFPAConfP::fatorDe(const QString &codProd, const QString &codCor, const Q
                        "and CodCor = cast(? as varchar(3)) and CodTipo = cast(? as varchar(3))"),
         {codProd, codCor, codTipo});
     if (est.empty())
-        return -1;
+        return Exato(-1);
     if (unidEstoque)
         *unidEstoque = est[0][2].toString();
     return FatorUnidade(ComGrade, ui->EdCodCliente->text(), est[0][0].toString(), est[0][1].toString(),
@@ -478,14 +478,14 @@ void TFPAConfP::BtnAcrescClick()
     if (!ConfereChaveItemConf(ui, ComGrade))
         return;
     QString unidEstoque;
-    const double fator = fatorDe(ui->EdCodProd->text().trimmed(), ui->EdCodCor->text().trimmed(),
+    const Exato fator = fatorDe(ui->EdCodProd->text().trimmed(), ui->EdCodCor->text().trimmed(),
                                  ui->EdCodTipo->text().trimmed(), ui->EdUnid->text(), &unidEstoque);
-    if (fator < 0) {
+    if (fator.sinal() < 0) {
         MsgErro(QStringLiteral("Produto não localizado no estoque.  Confirmação cancelada."));
         ReiniciaItem();
         return;
     }
-    if (fator == 0) {
+    if (fator.ehZero()) {
         MsgErro(QStringLiteral("Confirmação do produto cancelada"));
         ReiniciaItem();
         return;
@@ -519,7 +519,7 @@ void TFPAConfP::BtnAcrescClick()
     if (const ItemConfirmadoLido *e = itemNaConfirmacao())
         existente = *e;
     const bool baixa = ConfirmacaoBaixaEstoque();
-    double fatorExistente = 1.0;
+    Exato fatorExistente = Exato(1);
     if (existente && baixa)
         fatorExistente = fatorDe(existente->codProd, existente->codCor, existente->codTipo, existente->unid);
     // The stock as the addition will find it: the item being replaced is given back first.
@@ -531,7 +531,7 @@ void TFPAConfP::BtnAcrescClick()
             estoqueAtual[size_t(n - 1)] = fx(est[0][n - 1]);
             if (existente && baixa)
                 estoqueAtual[size_t(n - 1)] =
-                    estoqueAtual[size_t(n - 1)] + (Fixo(fatorExistente) * existente->qt[size_t(n - 1)]).arredonda(4);
+                    estoqueAtual[size_t(n - 1)] + (fatorExistente * existente->qt[size_t(n - 1)]).arredonda(4);
         }
     }
     const ItemConf chave{codPed(), item.codProd, item.codCor, item.codTipo, item.grade};
@@ -572,7 +572,7 @@ void TFPAConfP::BtnAcrescClick()
             }
             aceita = true;
         }
-        if (baixa && (Fixo(fator) * q).arredonda(4) > estoqueAtual[0]) {
+        if (baixa && (fator * q).arredonda(4) > estoqueAtual[0]) {
             MsgErro(QStringLiteral("Estoque atual : ") + geral(estoqueAtual[0]) + QLatin1Char(' ') + unidEstoque
                     + QStringLiteral("\rQuantidade informada : ") + geral(q) + QLatin1Char(' ') + ui->EdUnid->text()
                     + QStringLiteral("\r\rQuantidade informada é maior que estoque atual.  Confirmação cancelada."));
@@ -590,7 +590,7 @@ void TFPAConfP::BtnAcrescClick()
             ReiniciaItem();
             return;
         }
-        if (baixa && fatorExistente <= 0) {
+        if (baixa && fatorExistente.sinal() <= 0) {
             MsgErro(QStringLiteral("Exclusão cancelada"));
             ReiniciaItem();
             return;
@@ -638,16 +638,16 @@ void TFPAConfP::BtnEliminarClick()
     if (ComGrade)
         q += QStringLiteral("Grade : ") + it.grade + QStringLiteral("\r");
     if (MsgSimNao(q + QStringLiteral("\rConfirma Exclusão ?"))) {
-        double fator = 1.0;
+        Exato fator = Exato(1);
         if (ConfirmacaoBaixaEstoque()) {
             fator = fatorDe(it.codProd, it.codCor, it.codTipo, it.unid);
-            if (fator == 0) {
+            if (fator.ehZero()) {
                 MsgErro(QStringLiteral("Exclusão cancelada"));
                 ReiniciaItem();
                 return;
             }
-            if (fator < 0)
-                fator = 1.0;   // no stock row: nothing to give back
+            if (fator.sinal() < 0)
+                fator = Exato(1);   // no stock row: nothing to give back
         }
         RemoveItemParcial(it.codigo, codConf(), codPed(), ComGrade, fator, hojeLocal());
     }

@@ -77,7 +77,7 @@ private:
     const ItemConfirmadoLido *itemNaConfirmacao() const;
     QString nomesSlot(int n) const;
     QLineEdit *edQt(int n) const;
-    double fatorDe(const QString &codProd, const QString &codCor, const QString &codTipo, const QString &unid,
+    Exato fatorDe(const QString &codProd, const QString &codCor, const QString &codTipo, const QString &unid,
                    QString *unidEstoque = nullptr) const;
     bool temPagamento() const;
     QString codPed() const;

@@ -37,8 +37,7 @@ ResultadoTotal ConfirmaTotal(const DadosConfTotal &d, db::Conexao *conexao)
     const bool baixa = ConfirmacaoBaixaEstoque();
     const bool lote = Controle::sim(QStringLiteral("Lote"));
     const QString codPed = d.codPed.trimmed();
-    std::unique_ptr<estoque::GravacaoConjunta> g =
-        conexao ? std::make_unique<estoque::GravacaoConjunta>(conexao) : std::make_unique<estoque::GravacaoConjunta>();
+    std::unique_ptr<estoque::GravacaoConjunta> g = apoio_conf::novaGravacao(conexao);
     QString recusa;
     try {
         if (!BloqueiaPedidoEm(*g, codPed)) {
@@ -79,7 +78,7 @@ ResultadoTotal ConfirmaTotal(const DadosConfTotal &d, db::Conexao *conexao)
         }
         // Every slot of every item tested before anything is written; the stock rows stay
         // locked until the end, so the test holds for the writing.
-        std::vector<double> fatores;
+        std::vector<Exato> fatores;
         db::DataSet *est = g->consulta(estoque::selectComNomes(QStringLiteral("PAEstoque"),
                                                                estoque::Material::ProdutoAcabado)
                                        << QStringLiteral("and a.CodProd = cast(:CODPROD as varchar(15))")
@@ -88,7 +87,7 @@ ResultadoTotal ConfirmaTotal(const DadosConfTotal &d, db::Conexao *conexao)
         int i = 0;
         for (itens->first(); !itens->eof(); itens->next(), ++i) {
             const QString grade = txt(itens, "GRADE");
-            double fator = 1.0;
+            Exato fator = Exato(1);
             if (baixa) {
                 const QVariantMap k{{QStringLiteral("CODPROD"), txt(itens, "CODPROD").trimmed()},
                                     {QStringLiteral("CODCOR"), txt(itens, "CODCOR").trimmed()},
@@ -109,12 +108,12 @@ ResultadoTotal ConfirmaTotal(const DadosConfTotal &d, db::Conexao *conexao)
                 }
                 fator = FatorUnidade(d.comGrade, d.codCliente, txt(est, "CODPROD"), txt(est, "CODTIPO"),
                                      txt(est, "UNID"), txt(itens, "UNID"));
-                if (fator == 0.0) {
+                if (fator.ehZero()) {
                     recusa = bloco(est, "COR", d.comGrade, grade) + QStringLiteral("Confirmação do produto cancelada");
                     break;
                 }
                 for (int s = 1; s <= QtSlots; ++s) {
-                    const Fixo q = (Fixo(fator) * estoque::valorSlot(itens, s)).arredonda(4);
+                    const Fixo q = (fator * estoque::valorSlot(itens, s)).arredonda(4);
                     if (q > estoque::valorSlot(est, s)) {
                         recusa = bloco(est, "COR", d.comGrade, grade)
                                  + QStringLiteral("Produto não tem estoque suficiente.  Confirmação cancelada.");

@@ -1,5 +1,7 @@
 #include "confirmation/confirmacao_regras.h"
 
+#include "core/valores.h"
+
 #include "core/controle.h"
 #include "core/db/campo.h"
 #include "core/db/conexao.h"
@@ -231,11 +233,11 @@ Quantidades QtAberta(const ItemConf &item, const Quantidades &pedido, bool comGr
     return r;
 }
 
-double FatorUnidade(bool comGrade, const QString &codCliente, const QString &codProd, const QString &codTipo,
+Exato FatorUnidade(bool comGrade, const QString &codCliente, const QString &codProd, const QString &codTipo,
                     const QString &unidEstoque, const QString &unidItem)
 {
     if (comGrade)
-        return 1.0;
+        return Exato(1);
     return FModuleSif->FatorKg(codCliente, codProd, codTipo, unidItem, unidEstoque);
 }
 
@@ -246,9 +248,9 @@ bool ConfirmacaoBaixaEstoque()
 
 namespace {
 
-Fixo vezes(double fator, Fixo q)
+Fixo vezes(const Exato &fator, Fixo q)
 {
-    return (Fixo(fator) * q).arredonda(4);
+    return (fator * q).arredonda(4);
 }
 
 // The exit day row of the item for the day and grid kind, opened in ds.
@@ -431,7 +433,7 @@ Resultado GravaItemConfirmado(const ItemConfirmado &ic, bool comGrade, const QDa
     }
 }
 
-void ExcluiItemConfirmadoEm(estoque::GravacaoConjunta &gc, int codigoItem, bool comGrade, double fator, const QDate &dia)
+void ExcluiItemConfirmadoEm(estoque::GravacaoConjunta &gc, int codigoItem, bool comGrade, const Exato &fator, const QDate &dia)
 {
     const bool baixa = ConfirmacaoBaixaEstoque();
     estoque::GravacaoConjunta *g = &gc;
@@ -473,7 +475,7 @@ void ExcluiItemConfirmadoEm(estoque::GravacaoConjunta &gc, int codigoItem, bool 
     }
 }
 
-Resultado ExcluiItemConfirmado(int codigoItem, bool comGrade, double fator, const QDate &dia, db::Conexao *conexao)
+Resultado ExcluiItemConfirmado(int codigoItem, bool comGrade, const Exato &fator, const QDate &dia, db::Conexao *conexao)
 {
     std::unique_ptr<estoque::GravacaoConjunta> g = novaGravacao(conexao);
     try {
@@ -661,9 +663,7 @@ Fixo DescMetaCliente(const QString &tipoComiss, const QString &codCliente, const
     if (!desc.isValid())
         return valor;
     const Fixo d = colunaFixo(desc);
-    if (valor.ehZero() || d.ehZero())
-        return valor;
-    return (valor * (Fixo(100) - d)).divide(Fixo(100), Arredondamento::AfastaDoZero).arredonda(2);
+    return valores::DescontoMeta(valor, d);
 }
 
 bool TemDescMetaCliente(const QString &tipoComiss, const QString &codCliente, const QString &data)

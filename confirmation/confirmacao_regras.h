@@ -66,7 +66,7 @@ Quantidades QtAberta(const ItemConf &item, const Quantidades &pedido, bool comGr
 
 // The unit factor: 1 with the grid; else the stock units in one order unit (1 for equal
 // units), 0 when impossible (the user was told why).
-double FatorUnidade(bool comGrade, const QString &codCliente, const QString &codProd, const QString &codTipo,
+Exato FatorUnidade(bool comGrade, const QString &codCliente, const QString &codProd, const QString &codTipo,
                     const QString &unidEstoque, const QString &unidItem);
 
 // Whether confirmations debit the stock under the current settings.
@@ -82,7 +82,7 @@ struct ItemConfirmado {
     QString prod, unid;
     Fixo vrBruto, vrLiq;
     Quantidades qt{};
-    double fator = 1.0;
+    Exato fator = Exato(1);
     std::optional<Fixo> qtGrade;     // copied from the order item by the total confirmation
     std::optional<double> pesoReal;  // the actual weight typed in a partial confirmation
 };
@@ -98,10 +98,10 @@ Resultado GravaItemConfirmado(const ItemConfirmado &ic, bool comGrade, const QDa
 // estoque::RegistroAlterado; the caller commits or rolls back.
 bool GravaItemConfirmadoEm(estoque::GravacaoConjunta &g, const ItemConfirmado &ic, bool comGrade, const QDate &dia,
                            bool aceitaAcimaDoAberto = false);
-void ExcluiItemConfirmadoEm(estoque::GravacaoConjunta &g, int codigoItem, bool comGrade, double fator, const QDate &dia);
+void ExcluiItemConfirmadoEm(estoque::GravacaoConjunta &g, int codigoItem, bool comGrade, const Exato &fator, const QDate &dia);
 // Removes a confirmed item (row CODIGO of PAPEDITEMC) and gives its quantities back to
 // the stock (the day exit row reduced when it exists), in one transaction.
-Resultado ExcluiItemConfirmado(int codigoItem, bool comGrade, double fator, const QDate &dia,
+Resultado ExcluiItemConfirmado(int codigoItem, bool comGrade, const Exato &fator, const QDate &dia,
                                db::Conexao *conexao = nullptr);
 
 // --- Payment ---------------------------------------------------------------------------------

@@ -146,7 +146,7 @@ bool TFPAPedDev::EdCodConfExit()
                                            "\r\rDeseja excluir o(s) cheque(s) recebido(s) vinculado(s)?");
     textos.finalRecebimento = QStringLiteral("%1  Alteração negada.");
     textos.finalCheque = QStringLiteral("%1\rAlteração negada!");
-    textos.recusaComoErro = true;
+    textos.recusaComoErro = true;   // a settled receivable is an error; a cheque moved on, a warning
     if (!LiberaVinculadosConf(codPed(), cod, textos)) {
         LimpaTela();
         return true;

@@ -44,7 +44,7 @@ bool abreEstoque(estoque::GravacaoConjunta &g, db::DataSet *est, const QVariantM
 
 // Gives f x q back to the stock row and takes it off the exit row of the day, when it exists.
 void estorna(estoque::GravacaoConjunta &g, db::DataSet *est, const QVariantMap &k, const QDate &dia, bool comGrade,
-             double f, const Quantidades &qt)
+             const Exato &f, const Quantidades &qt)
 {
     db::DataSet *saida = g.conjunto(FModulePA->IBDSPASaida);
     QVariantMap p = k;
@@ -58,7 +58,7 @@ void estorna(estoque::GravacaoConjunta &g, db::DataSet *est, const QVariantMap &
         saida->edit();
     est->edit();
     for (int n = 1; n <= QtSlots; ++n) {
-        const Fixo q = (Fixo(f) * qt[size_t(n - 1)]).arredonda(4);
+        const Fixo q = (f * qt[size_t(n - 1)]).arredonda(4);
         if (q.ehZero())
             continue;
         estoque::somaSlot(est, n, q);
@@ -136,11 +136,11 @@ Resultado Devolve(const Devolucao &d, db::Conexao *conexao)
                                                   "pedido.  Devolução cancelada."));
             }
         }
-        double f = 1.0;
+        Exato f = Exato(1);
         if (baixa && !d.comGrade) {
             f = FatorUnidade(false, d.codCliente, txt(est, "CODPROD"), txt(est, "CODTIPO"), txt(est, "UNID"),
                              txt(item, "UNID"));
-            if (f == 0.0)
+            if (f.ehZero())
                 return recusaCom(QStringLiteral("Exclusão cancelada"));
         }
         if (tudo) {
@@ -217,11 +217,11 @@ Resultado CancelaConfirmacao(const Cancelamento &c, db::Conexao *conexao)
                      QStringLiteral("and a.CodPed = cast(:P as varchar(7))"), QStringLiteral("order by a.Codigo")},
              {{QStringLiteral("C"), c.codConf.trimmed()}, {QStringLiteral("P"), c.codPed.trimmed()}});
         // Every item's stock row and unit factor before anything of the stock changes.
-        std::vector<double> fatores;
+        std::vector<Exato> fatores;
         db::DataSet *est = g->conjunto(FModulePA->IBDSPAEstoque);
         int i = 0;
         for (itens->first(); !itens->eof(); itens->next(), ++i) {
-            double f = 1.0;
+            Exato f = Exato(1);
             if (baixa) {
                 const QVariantMap k = chaveItem(txt(itens, "CODPROD"), txt(itens, "CODCOR"), txt(itens, "CODTIPO"));
                 if (!abreEstoque(*g, est, k))
@@ -232,7 +232,7 @@ Resultado CancelaConfirmacao(const Cancelamento &c, db::Conexao *conexao)
                 if (!c.comGrade) {
                     f = FatorUnidade(false, c.codCliente, txt(est, "CODPROD"), txt(est, "CODTIPO"), txt(est, "UNID"),
                                      txt(itens, "UNID"));
-                    if (f == 0.0)
+                    if (f.ehZero())
                         return recusaCom(BlocoItem(txt(est, "CODPROD"), txt(est, "PROD"), txt(est, "CODCOR"),
                                                    txt(est, "COR"), txt(est, "CODTIPO"), txt(est, "TIPO"), nullptr)
                                              + QStringLiteral("Rotina cancelada"),

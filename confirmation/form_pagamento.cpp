@@ -53,6 +53,7 @@ QVariant PagamentoVenda::codigoOuNulo(QLineEdit *ed)
 
 void PagamentoVenda::regraValorVenda(QLineEdit *ed, std::function<void()> depois)
 {
+    defineFaixa(ed);
     regraSaida(ed, [this, ed, depois] {
         if (!ValidaReal(ed->text(), true))
             return false;

@@ -11,6 +11,7 @@
 #include "core/modulos/tfmodulepa.h"
 #include "reporting/base/registro_relatorios.h"
 #include "reporting/fontes.h"
+#include "reporting/saida_impressao.h"
 #include "sales/pedido_regras.h"
 #include "confirmation/regras_apoio_conf.h"
 
@@ -226,7 +227,7 @@ RelConf::RelConf(QObject *dono, LayoutConf layout, const QString &nome) : TFRPad
     using db::TipoCampo;
     linhas_ = new db::TabelaMemoria(QStringLiteral("CDSLinhas"), this);
     for (const char *c : {"CodProd", "Prod", "Tamanhos", "GradeUnid", "Cor", "Tipo", "Qt", "PesoReal", "VrBruto", "VrLiq",
-                          "VrTotal"})
+                          "VrTotal", "VrTotalBruto"})
         linhas_->adicionaCampo(QLatin1String(c), TipoCampo::Texto);
     linhas_->cria();
     criaCabecalho();
@@ -243,9 +244,11 @@ void RelConf::criaCabecalho()
     PageHeaderBandPadrao->defineHabilitada(false);
     TitleBandPadrao->defineHabilitada(false);
     Banda *b = PageHeaderBandPadrao->criaFilha(QStringLiteral("ChildBandCabecalho"), 62);
-    auto *razao = campo(b, QStringLiteral("QRDBTxtRazaoSoc2"), 0, 2, 450, FModule->IBDSEmpresa, QStringLiteral("RAZAOSOC"));
+    // A long name takes the room up to the order number's box, in a smaller size if need be.
+    auto *razao = campo(b, QStringLiteral("QRDBTxtRazaoSoc2"), 0, 2, 555, FModule->IBDSEmpresa, QStringLiteral("RAZAOSOC"));
     razao->defineFonte(fonteRelatorio(QStringLiteral("Arial"), 12, true));
     razao->defineAltura(22);
+    razao->defineReduzAte(7);
     rotulo(b, QStringLiteral("QRLabel2"), 0, 26, 450, QString())->defineFonte(fonteRel());
     rotulo(b, QStringLiteral("QRLblControle"), 0, 42, 450, QString())->defineFonte(fonteRel());
     Rotulo *r = rotulo(b, QStringLiteral("QRLblNumPed"), 560, 4, 140, QStringLiteral("Nº do Pedido Confirmado"),
@@ -337,7 +340,7 @@ void RelConf::criaCliente()
 void RelConf::criaItens()
 {
     db::TabelaMemoria *t = linhas_;
-    const bool umaLinha = layout_ == LayoutConf::P002 || layout_ == LayoutConf::P005;
+    const bool umaLinha = layout_ == LayoutConf::P002 || layout_ == LayoutConf::P005 || layout_ == LayoutConf::PedC;
     SubDetalhe *s = criaSubDetalhe(QStringLiteral("QRSubDetailItens"), umaLinha ? 17 : 33, t);
     Banda *h = s->criaCabecalho(QStringLiteral("ColumnHeaderBand1"), umaLinha ? 18 : 34);
     h->moldura().base = true;
@@ -356,6 +359,20 @@ void RelConf::criaItens()
         par("PesoReal", "Peso Real", 488, 1, 55, D);
         par("VrLiq", "Vr. Liquido", 545, 1, 70, D);
         par("VrTotal", "Vr. Total Liq.", 617, 1, 83, D);
+        return;
+    }
+    if (layout_ == LayoutConf::PedC) {
+        // One table of ten columns, the line's gross and net totals last.
+        par("CodProd", "Cód. Produto", 0, 1, 62, E);
+        par("Prod", "Produto", 64, 1, 150, E);
+        par("Cor", "Cor", 216, 1, 70, E);
+        par("Tipo", "Tipo", 288, 1, 60, E);
+        par("GradeUnid", "Grade", 350, 1, 40, E);
+        par("Qt", "Quat.", 392, 1, 40, D);
+        par("VrBruto", "Vr. Bruto", 434, 1, 60, D);
+        par("VrLiq", "Vr. Liquido", 496, 1, 62, D);
+        par("VrTotalBruto", "Total Bruto", 560, 1, 68, D);
+        par("VrTotal", "Total Líquido", 630, 1, 70, D);
         return;
     }
     if (layout_ == LayoutConf::P005) {
@@ -479,11 +496,11 @@ void RelConf::preencheLinhas(bool grade)
     Fixo total;
     auto linha = [&](const QString &codProd, const QString &prod, const QString &tamanhos, const QString &gradeUnid,
                      const QString &cor, const QString &tipo, Fixo qt, const QString &peso, const QString &bruto,
-                     const QString &liq, const QString &vrTotal) {
+                     const QString &liq, const QString &vrTotal, const QString &vrTotalBruto = QString()) {
         t->append();
         const QString v[] = {codProd, prod, grade ? tamanhos : QString(), gradeUnid, cor, tipo, qt.paraTexto(),
-                             peso, bruto, liq, vrTotal};
-        for (int i = 0; i < 11; ++i)
+                             peso, bruto, liq, vrTotal, vrTotalBruto};
+        for (int i = 0; i < 12; ++i)
             t->campo(i).setAsString(v[i]);
         t->post();
         total += qt;
@@ -522,18 +539,20 @@ void RelConf::preencheLinhas(bool grade)
                 mx = std::max(mx, i);
             }
     };
-    if (layout_ == LayoutConf::Padrao || layout_ == LayoutConf::P002) {
+    if (layout_ == LayoutConf::Padrao || layout_ == LayoutConf::P002 || layout_ == LayoutConf::PedC) {
         for (it->first(); !it->eof(); it->next()) {
             int mn = 16, mx = 0;
             faixaItem(mn, mx);
             const QString g = it->campo(QStringLiteral("GRADE")).asString();
+            const Fixo qt = it->campo(QStringLiteral("QtTotal")).asFixo();
             linha(it->campo(QStringLiteral("CODPROD")).asString(), it->campo(QStringLiteral("PROD")).asString(),
                   FaixaTamanhos(mn, mx, serie1(g)), grade ? g : it->campo(QStringLiteral("UNID")).asString(),
-                  it->campo(QStringLiteral("Cor")).asString(), it->campo(QStringLiteral("TIPO")).asString(),
-                  it->campo(QStringLiteral("QtTotal")).asFixo(), Fixo(it->campo(QStringLiteral("PESOREAL")).asFloat()).paraTexto(),
+                  it->campo(QStringLiteral("Cor")).asString(), it->campo(QStringLiteral("TIPO")).asString(), qt,
+                  Fixo(it->campo(QStringLiteral("PESOREAL")).asFloat()).paraTexto(),
                   it->campo(QStringLiteral("VRBRUTO")).asFixo().formata(Moeda),
                   it->campo(QStringLiteral("VRLIQ")).asFixo().formata(Moeda4),
-                  it->campo(QStringLiteral("VrTotal")).asFixo().formata(Moeda4));
+                  it->campo(QStringLiteral("VrTotal")).asFixo().formata(Moeda4),
+                  calculos::multiplicaPar(qt, it->campo(QStringLiteral("VRBRUTO")).asFixo()).formata(Moeda4));
         }
         totalQt_ = total.paraTexto();
         t->first();
@@ -617,6 +636,7 @@ RelConf *criaLayoutConf(LayoutConf layout, QObject *dono)
     case LayoutConf::P004: return new TFRPAConfP004(dono);
     case LayoutConf::P005: return new TFRPAConfP005(dono);
     case LayoutConf::P006: return new TFRPAConfP006(dono);
+    case LayoutConf::PedC: return new TFRPAPedC(dono);
     }
     return new TFRPAConfP(dono);
 }
@@ -666,10 +686,9 @@ void ListaConf(const QString &codPed, const QString &codConf)
     std::unique_ptr<RelConf> r(criaLayoutConf(layout));
     int copia = 1;
     do {
-        if (saida())
-            saida()(*r);
-        else
-            r->imprime();
+        // A print that failed was told with its reason; no further copy is offered.
+        if (!rel::imprimeAvisando(*r, saida()))
+            return;
         ++copia;
     } while (MsgSimNao(QStringLiteral("Deseja listar a ") + QString::number(copia) + QStringLiteral("ª cópia ?")));
 }
@@ -682,6 +701,7 @@ void registraRelatoriosConf()
     registraRelatorio<TFRPAConfP004>(QStringLiteral("TFRPAConfP004"));
     registraRelatorio<TFRPAConfP005>(QStringLiteral("TFRPAConfP005"));
     registraRelatorio<TFRPAConfP006>(QStringLiteral("TFRPAConfP006"));
+    registraRelatorio<TFRPAPedC>(QStringLiteral("TFRPAPedC"));
 }
 
 } // namespace vx

@@ -9,6 +9,10 @@
 //   TFRPAConfP005   one line per product code, values only
 //   TFRPAConfP006   as 004, with a short client block
 //
+// and a seventh, TFRPAPedC (one line per item in a table of ten columns ending with the
+// gross and net totals of the line), registered for the layout designer like the others
+// but chosen by no setting.
+//
 // The layouts read the data modules' datasets as ListaConf leaves them: the confirmation
 // (FModulePA->IBDSPAPedC), its items (IBDSPAPedItemC), the order, its client, the size
 // names, the company, and the receivables and cheques that pay it (FModuleDoc); "004" and
@@ -29,7 +33,7 @@ class TabelaMemoria;
 
 namespace vx {
 
-enum class LayoutConf { Padrao, P002, P003, P004, P005, P006 };
+enum class LayoutConf { Padrao, P002, P003, P004, P005, P006, PedC };
 LayoutConf LayoutConfDe(const QString &tipoPAPedC);
 
 // The size pivot: one row per product code and size series, its items merged (quantities
@@ -90,6 +94,11 @@ public:
 class TFRPAConfP006 : public RelConf {
 public:
     explicit TFRPAConfP006(QObject *dono = nullptr) : RelConf(dono, LayoutConf::P006, QStringLiteral("FRPAConfP006")) {}
+};
+
+class TFRPAPedC : public RelConf {
+public:
+    explicit TFRPAPedC(QObject *dono = nullptr) : RelConf(dono, LayoutConf::PedC, QStringLiteral("FRPAPedC")) {}
 };
 
 RelConf *criaLayoutConf(LayoutConf layout, QObject *dono = nullptr);

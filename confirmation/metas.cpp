@@ -77,6 +77,8 @@ void FormMeta::inicia()
             ignoraMudanca(MEdCompet);
         regraSaida(MEdCompet, [this] { return exitCompet(); });
     }
+    defineFaixa(EdMeta);
+    defineFaixa(EdTaxa, FaixaColuna::Numeric9_2);
     for (QLineEdit *e : {EdMeta, EdTaxa}) {
         // A typed "." is the decimal comma; a valid value is shown with two decimals.
         connect(e, &QLineEdit::textEdited, e, [e](const QString &t) {

@@ -23,9 +23,13 @@ inline db::Conexao &con(db::Conexao *c)
     return c ? *c : *FModule->conexao();
 }
 
+// Every confirmation action locks the order (and the stock rows) before it reads them for
+// its checks: a station confirming the same order meanwhile is waited for, and the checks
+// see what it left.
 inline std::unique_ptr<estoque::GravacaoConjunta> novaGravacao(db::Conexao *c)
 {
-    return c ? std::make_unique<estoque::GravacaoConjunta>(c) : std::make_unique<estoque::GravacaoConjunta>();
+    const auto l = estoque::GravacaoConjunta::Leitura::Confirmada;
+    return c ? std::make_unique<estoque::GravacaoConjunta>(c, l) : std::make_unique<estoque::GravacaoConjunta>(l);
 }
 
 inline void abre(db::DataSet *ds, const QStringList &sql, const QVariantMap &params)

@@ -10,6 +10,7 @@
 #include "core/relogio.h"
 #include "core/usecundaria.h"
 #include "finance/financeiro_regras.h"
+#include "finance/rec_campos.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -55,21 +56,8 @@ TFPAConfRCh::TFPAConfRCh(bool doPedido, const QString &codConf, const QString &c
     isentaSaida(DBGrid1);
     isentaSaida(BtnElim);
     isentaSaida(EdVrPC);
-    regraSaida(EdCodBanco, [this] {
-        if (EdCodBanco->text().trimmed().isEmpty())
-            return true;
-        if (!ValidaInteiro(EdCodBanco->text(), true))
-            return false;
-        EdCodBanco->setText(financeiro::FormataBanco(EdCodBanco->text()));
-        const QVariant nome = FModule->conexao()->valor(
-            QStringLiteral("select Banco from Banco where Flag <> 3 and Codigo = cast(? as varchar(3))"), {EdCodBanco->text()});
-        if (!nome.isValid()) {
-            MsgCuidado(QStringLiteral("Banco não localizado."));
-            return false;
-        }
-        EdBanco->setText(nome.toString());
-        return true;
-    });
+    // An empty code opens the bank list; an unknown one offers the bank register.
+    regraSaida(EdCodBanco, [this] { return reccampos::informaBanco(EdCodBanco, EdBanco, this, true); });
     regraSaida(MEdCheque, [this] {
         const QString c = financeiro::FormataCheque(MEdCheque->text());
         MEdCheque->setText(c);
@@ -124,7 +112,7 @@ void TFPAConfRCh::carregaGrade()
             if (col == 4)
                 return financeiro::TextoValor(financeiro::FixoDe(v));
             if (col == 6)
-                return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+                return v.toDate().toString(QStringLiteral("dd/MM/yy"));
             return v.toString();
         });
 }

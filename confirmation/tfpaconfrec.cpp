@@ -113,7 +113,7 @@ void TFPAConfRec::carregaGrade()
                        "where Flag <> 3 and CodVinc = cast(? as varchar(25)) order by DtVenc, Codigo"),
         [](int col, const QVariant &v) {
             if (col == 2)
-                return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+                return v.toDate().toString(QStringLiteral("dd/MM/yy"));
             if (col >= 3)
                 return financeiro::TextoValor(fixo(v));
             return v.toString();

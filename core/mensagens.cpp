@@ -1,8 +1,13 @@
 #include "mensagens.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace vx {
 
@@ -31,11 +36,64 @@ QString textoBotao(BotaoMsg botao)
 
 namespace {
 
+// The window a message belongs to: the modal form in front, else the active window, else
+// the program's main window (under a window manager that gives no window the focus, or none
+// at all, there is no active window).
+QWidget *janelaDaMensagem()
+{
+    if (QWidget *w = QApplication::activeModalWidget())
+        return w;
+    if (QWidget *w = QApplication::activeWindow())
+        return w;
+    QWidget *maior = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !w->isMinimized() && w->windowType() != Qt::ToolTip && w->windowType() != Qt::Popup
+            && (!maior || w->width() * w->height() > maior->width() * maior->height()))
+            maior = w;
+    return maior;
+}
+
+// Places a box, once it has its size, over the middle of the window it belongs to (or of the
+// screen), inside the screen.
+class CentraNaJanela : public QObject {
+public:
+    CentraNaJanela(QWidget *caixa, QWidget *dono) : QObject(caixa), dono_(dono) { caixa->installEventFilter(this); }
+    // The box sizes itself while and after it is shown (a user cannot resize it): it is
+    // placed again whenever its size changes.
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        auto *caixa = qobject_cast<QWidget *>(o);
+        if (caixa && (e->type() == QEvent::Show || (e->type() == QEvent::Resize && caixa->isVisible())))
+            centra(*caixa);
+        return false;
+    }
+
+private:
+    void centra(QWidget &caixa)
+    {
+        QScreen *tela = dono_ ? dono_->screen() : caixa.screen();
+        const QRect util = tela ? tela->availableGeometry() : QRect();
+        const QRect base = dono_ ? dono_->window()->frameGeometry() : util;
+        if (!base.isValid())
+            return;
+        const QSize tam = caixa.frameGeometry().size();
+        QPoint p = base.center() - QPoint(tam.width() / 2, tam.height() / 2);
+        if (util.isValid()) {
+            p.setX(std::clamp(p.x(), util.left(), std::max(util.left(), util.right() - tam.width())));
+            p.setY(std::clamp(p.y(), util.top(), std::max(util.top(), util.bottom() - tam.height())));
+        }
+        caixa.move(p);
+    }
+    QPointer<QWidget> dono_;
+};
+
 class CanalGui : public CanalMensagens {
 public:
     BotaoMsg mostra(TipoMsg tipo, const QString &texto, const QList<BotaoMsg> &botoes) override
     {
-        QMessageBox caixa(QApplication::activeWindow());
+        QWidget *dono = janelaDaMensagem();
+        QMessageBox caixa(dono);
+        new CentraNaJanela(&caixa, dono);
         switch (tipo) {
         case TipoMsg::Erro: caixa.setIcon(QMessageBox::Critical); break;
         case TipoMsg::Cuidado: caixa.setIcon(QMessageBox::Warning); break;

@@ -409,4 +409,32 @@ bool ConfereDataHoraServidor()
     return true;
 }
 
+// ---------------------------------------------------------------------------------------
+
+bool DataNaRegra(const QDate &data)
+{
+    if (data.isValid())
+        return true;
+    MsgErro(QStringLiteral("Data inválida."));
+    return false;
+}
+
+bool NaoNegativoNaRegra(const Fixo &valor)
+{
+    if (!(valor < Fixo()))
+        return true;
+    MsgErro(QStringLiteral("O número informado não é um real válido."));
+    return false;
+}
+
+bool CabeNaColuna(const QString &tabela, const QString &coluna, const QString &texto)
+{
+    const schema::Tabela *t = schema::tabela(tabela);
+    const schema::Coluna *c = t ? t->coluna(coluna) : nullptr;
+    if (!c || c->tamanho <= 0 || texto.size() <= c->tamanho)
+        return true;
+    MsgErro(QStringLiteral("Texto informado maior que o campo permite.  Gravação negada."));
+    return false;
+}
+
 } // namespace vx

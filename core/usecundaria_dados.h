@@ -8,8 +8,10 @@
 // Also the process-wide values of the logged-in session.
 
 #include "core/db/dataset.h"
+#include "core/db/fixo.h"
 #include "core/usecundaria.h"
 
+#include <QDate>
 #include <QDateTime>
 #include <QString>
 #include <functional>
@@ -121,6 +123,20 @@ bool ConfereDataHoraServidor();
 // Tests: replaces what the server answers for its date and time (the query still runs);
 // an empty function restores the server's answer.
 void instalaDataHoraServidor(std::function<QDateTime()> fonte);
+
+// ---------------------------------------------------------------------------------------
+// What a rule is given, checked as its form checks it.  A rule may be called by other code
+// than its form; it refuses what the form's fields never let through, before anything is
+// written, with the message the fields' checks give (error), and returns false.
+
+// A date that is missing or not a calendar date: "Data inválida." (as ValidaData).
+bool DataNaRegra(const QDate &data);
+// A number below zero, which the numeric fields do not take: "O número informado não é um
+// real válido." (as ValidaReal).
+bool NaoNegativoNaRegra(const Fixo &valor);
+// A text longer than its column (TABELA.COLUNA of the catalogue) holds, where the field
+// stops typing: "Texto informado maior que o campo permite.  Gravação negada.".
+bool CabeNaColuna(const QString &tabela, const QString &coluna, const QString &texto);
 
 // ---------------------------------------------------------------------------------------
 

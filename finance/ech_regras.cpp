@@ -39,10 +39,12 @@ std::unique_ptr<GravacaoConjunta> novaGravacao(db::Conexao *c)
     return c ? std::make_unique<GravacaoConjunta>(c) : std::make_unique<GravacaoConjunta>();
 }
 
+// A row in use at another station, or changed or deleted there: nothing written, the user
+// told which (as the register forms tell it).
 Resultado conflito(GravacaoConjunta &g)
 {
     g.desfaz();
-    MsgErro(msgRegistroAlteradoPorOutro());
+    MsgErro(g.mensagemConflito());
     return Resultado::Conflito;
 }
 
@@ -286,8 +288,10 @@ ResultadoRun ImprimeRun(const QString &codBanco, const QString &conta, const QSt
     }
     const int total = int(linhas.size());
     for (const QVariantList &l : linhas) {
+        // A cheque that did not print (the failure was told) ends the run: the later ones
+        // would only fail again, one message each.
         const bool saiu = ImprimeCheque(codBanco, conta, l.value(0).toString());
-        if (!saiu && UsaImpressoraCheque()) {
+        if (!saiu) {
             r.resultado = Resultado::Cancelado;
             return r;
         }

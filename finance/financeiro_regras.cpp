@@ -2,6 +2,7 @@
 
 #include "core/db/conexao.h"
 #include "core/modulos/modulos.h"
+#include "core/valores.h"
 
 #include <QVariantList>
 
@@ -147,8 +148,8 @@ std::vector<Parcela> CalculaParcelas(Fixo restante, int n, const QDate &dtDoc, i
 {
     if (n < 1)
         n = 1;
-    const Fixo a = restante.divide(Fixo(n), Arredondamento::AfastaDoZero).arredonda(2);
-    const Fixo c = restante - a * Fixo(n);
+    const Fixo a = (restante / n).arredonda(2);
+    const Fixo c = (restante - a * n).arredonda(4);   // exact: every term has four decimals
     std::vector<Parcela> ps;
     QDate venc = dtDoc;
     for (int i = 1; i <= n; ++i) {
@@ -161,9 +162,9 @@ std::vector<Parcela> CalculaParcelas(Fixo restante, int n, const QDate &dtDoc, i
 ValoresDoc CalculaValoresDoc(Fixo valor, Fixo jrMes, Fixo multa, Fixo descont)
 {
     ValoresDoc v;
-    v.vrJuro = (valor * jrMes).divide(Fixo(3000), Arredondamento::AfastaDoZero).arredonda(2);
-    v.vrMulta = (valor * multa).divide(Fixo(100), Arredondamento::AfastaDoZero).arredonda(2);
-    v.vrDesc = (valor * descont).divide(Fixo(100), Arredondamento::AfastaDoZero).arredonda(2);
+    v.vrJuro = valores::JuroDiario(valor, jrMes);
+    v.vrMulta = (valor * multa / 100).arredonda(2);
+    v.vrDesc = (valor * descont / 100).arredonda(2);
     v.vrLiq = valor - v.vrDesc;
     return v;
 }

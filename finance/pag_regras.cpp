@@ -1,6 +1,7 @@
 #include "finance/pag_regras.h"
 
 #include "core/db/campo.h"
+#include "core/valores.h"
 #include "core/db/conexao.h"
 #include "core/db/dataset.h"
 #include "core/mensagens.h"
@@ -96,10 +97,12 @@ bool ehSim(const QString &t)
     return t.trimmed() == Sim;
 }
 
+// A row in use at another station, or changed or deleted there: nothing written, the user
+// told which (as the register forms tell it).
 Resultado conflito(GravacaoConjunta &g)
 {
     g.desfaz();
-    MsgErro(msgRegistroAlteradoPorOutro());
+    MsgErro(g.mensagemConflito());
     return Resultado::Conflito;
 }
 
@@ -197,17 +200,13 @@ Resultado mudaParciais(const QString &codigo, int codFornec, const QDate &data, 
 
 Fixo ValorPercentual(Fixo p, Fixo v)
 {
-    if (p.ehZero() || v.ehZero())
-        return Fixo();
-    if (p == Fixo(100))
-        return v.arredonda(2);
-    return (p * v).divide(Fixo(100), Arredondamento::AfastaDoZero).arredonda(2);
+    return valores::ValorPercentual(p, v).arredonda(2);
 }
 
 ValoresPag CalculaValores(Fixo valor, Fixo jrMes, Fixo multa, Fixo descont)
 {
     ValoresPag r;
-    r.vrJuro = ValorPercentual(jrMes, valor).divide(Fixo(30), Arredondamento::AfastaDoZero).arredonda(2);
+    r.vrJuro = valores::JuroDiario(valor, jrMes);
     r.vrMulta = ValorPercentual(multa, valor);
     r.vrDesc = ValorPercentual(descont, valor);
     r.vrLiq = valor - r.vrDesc;

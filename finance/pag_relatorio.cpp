@@ -31,6 +31,9 @@ QFont fonteRotulo() { return fonteRelatorio(QStringLiteral("Arial"), 8, true); }
 QFont fonteDado() { return fonteRelatorio(QStringLiteral("Arial"), 8); }
 } // namespace
 
+// An amount's field: "9.999.999,99" in the data font and a little room.
+constexpr double LarguraQuantia = 64;
+
 LinhasBanda::LinhasBanda(Banda *banda, db::FonteDados *fonte) : banda_(banda), fonte_(fonte) {}
 
 void LinhasBanda::rotulo(const QString &id, const QString &caption)
@@ -196,23 +199,24 @@ TFRPag::TFRPag(QObject *dono, bool sintetico)
         b.par(QStringLiteral("Fornec"), QStringLiteral("Fornecedor"), QStringLiteral("CODFORNEC"), 45);
         b.par(QStringLiteral("NomeFornec"), QString(), QStringLiteral("FORNEC"), 300);
         b.linha();
-        b.par(QStringLiteral("Valor"), QStringLiteral("Valor Doc."), QStringLiteral("VALOR"), 65);
+        // Amounts as wide as 9.999.999,99.
+        b.par(QStringLiteral("Valor"), QStringLiteral("Valor Doc."), QStringLiteral("VALOR"), financeiro::rel::LarguraQuantia);
         b.par(QStringLiteral("Descont"), QStringLiteral("Desc. (%)"), QStringLiteral("DESCONT"), 35);
-        b.par(QStringLiteral("VrDesc"), QStringLiteral("Vr. Desc."), QStringLiteral("VRDESC"), 60);
-        b.par(QStringLiteral("VrLiq"), QStringLiteral("Vr. Liq."), QStringLiteral("VRLIQ"), 65);
+        b.par(QStringLiteral("VrDesc"), QStringLiteral("Vr. Desc."), QStringLiteral("VRDESC"), financeiro::rel::LarguraQuantia);
+        b.par(QStringLiteral("VrLiq"), QStringLiteral("Vr. Liq."), QStringLiteral("VRLIQ"), financeiro::rel::LarguraQuantia);
         b.par(QStringLiteral("DtVenc"), QStringLiteral("Dt. Venc."), QStringLiteral("DTVENC"), 55);
         b.linha();
         b.par(QStringLiteral("JrMes"), QStringLiteral("Jr. Mês (%)"), QStringLiteral("JRMES"), 35);
-        b.par(QStringLiteral("VrJuro"), QStringLiteral("Vr. Juro Dia"), QStringLiteral("VRJURO"), 55);
+        b.par(QStringLiteral("VrJuro"), QStringLiteral("Vr. Juro Dia"), QStringLiteral("VRJURO"), financeiro::rel::LarguraQuantia);
         b.par(QStringLiteral("Multa"), QStringLiteral("Multa (%)"), QStringLiteral("MULTA"), 35);
-        b.par(QStringLiteral("VrMulta"), QStringLiteral("Vr. Multa"), QStringLiteral("VRMULTA"), 55);
+        b.par(QStringLiteral("VrMulta"), QStringLiteral("Vr. Multa"), QStringLiteral("VRMULTA"), financeiro::rel::LarguraQuantia);
         b.par(QStringLiteral("DtPgto"), QStringLiteral("Dt. Pgto."), QStringLiteral("DTPGTO"), 55);
         b.par(QStringLiteral("Atraso"), QStringLiteral("Dias Atraso"), QStringLiteral("Atraso"), 30);
         b.linha();
-        b.par(QStringLiteral("VrJrPgto"), QStringLiteral("Vr. Jr. Pago"), QStringLiteral("VRJRPGTO"), 55);
-        b.par(QStringLiteral("VrPgto"), QStringLiteral("Vr. Pago"), QStringLiteral("VRPGTO"), 60);
-        b.par(QStringLiteral("VrConta"), QStringLiteral("Total dado p/Conta"), QStringLiteral("VRCONTA"), 60);
-        b.par(QStringLiteral("VrRest"), QStringLiteral("Vr. Bruto Restante"), QStringLiteral("VrRestCalc"), 60);
+        b.par(QStringLiteral("VrJrPgto"), QStringLiteral("Vr. Jr. Pago"), QStringLiteral("VRJRPGTO"), financeiro::rel::LarguraQuantia);
+        b.par(QStringLiteral("VrPgto"), QStringLiteral("Vr. Pago"), QStringLiteral("VRPGTO"), financeiro::rel::LarguraQuantia);
+        b.par(QStringLiteral("VrConta"), QStringLiteral("Total dado p/Conta"), QStringLiteral("VRCONTA"), financeiro::rel::LarguraQuantia);
+        b.par(QStringLiteral("VrRest"), QStringLiteral("Vr. Bruto Restante"), QStringLiteral("VrRestCalc"), financeiro::rel::LarguraQuantia);
         b.par(QStringLiteral("Baixa"), QStringLiteral("Baixa"), QStringLiteral("BAIXA"), 30);
     }
     b.linha();

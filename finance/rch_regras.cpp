@@ -72,10 +72,12 @@ Resultado recusa(GravacaoConjunta &g, const QString &msg)
     return Resultado::Recusado;
 }
 
+// A row in use at another station, or changed or deleted there: nothing written, the user
+// told which (as the register forms tell it).
 Resultado conflito(GravacaoConjunta &g)
 {
     g.desfaz();
-    MsgErro(msgRegistroAlteradoPorOutro());
+    MsgErro(g.mensagemConflito());
     return Resultado::Conflito;
 }
 

@@ -3,9 +3,11 @@
 #include "core/db/campo.h"
 #include "core/db/conexao.h"
 #include "core/db/dataset.h"
+#include "core/loc/acesso_loc.h"
 #include "core/loc/formloc.h"
 #include "core/mensagens.h"
 #include "core/modulos/modulos.h"
+#include "core/ui/larguras.h"
 #include "core/ui/modal.h"
 #include "core/usecundaria.h"
 #include "finance/financeiro_regras.h"
@@ -61,6 +63,7 @@ void carregaTipos(QComboBox *cb, bool comTodos)
          FModule->conexao()->linhas(QStringLiteral("select Tipo from TipDoc where Flag <> 3 order by Tipo")))
         cb->addItem(l[0].toString());
     cb->setCurrentIndex(comTodos ? 0 : -1);
+    ajustaComboAoConteudo(cb);
 }
 
 bool saidaValor(QLineEdit *ed)
@@ -88,8 +91,8 @@ bool informaBanco(QLineEdit *codigo, QLineEdit *nome, QWidget *pai, bool oferece
             return true;
         }
         if (ofereceInclusao && MsgSimNao(QStringLiteral("Banco não localizado.  Deseja incluir novo banco ?"))) {
-            TFBancoInc f(pai);
-            ExecutaModal(f);
+            // The bank register asks for its own right, as from the menus.
+            AbreFormDeOutro<TFBancoInc>(pai);
             return false;
         }
     }

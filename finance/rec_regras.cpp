@@ -8,6 +8,7 @@
 #include "core/modulos/modulos.h"
 #include "core/relogio.h"
 #include "core/usecundaria.h"
+#include "core/usecundaria_dados.h"
 #include "finance/financeiro_regras.h"
 #include "finance/rch_interno.h"
 #include "reporting/texto/imprimeprnlpt.h"
@@ -206,6 +207,18 @@ void poeRec(db::DataSet *rec, const DadosRec &d)
     c("BAIXA").setAsString(Nao);
 }
 
+// What the entry form's fields let through: whole dates, no typed amount below zero, texts
+// that fit their columns.
+bool entradaComoNoFormulario(const DadosRec &d)
+{
+    const QString rec = QStringLiteral("REC");
+    return CabeNaColuna(rec, QStringLiteral("CODIGO"), d.codigo.trimmed())
+           && CabeNaColuna(rec, QStringLiteral("TIPO"), d.tipo) && CabeNaColuna(rec, QStringLiteral("VEND"), d.vend)
+           && CabeNaColuna(rec, QStringLiteral("CLIENTE"), d.cliente) && DataNaRegra(d.dtDoc) && DataNaRegra(d.dtVenc)
+           && NaoNegativoNaRegra(d.valor) && NaoNegativoNaRegra(d.jrMes) && NaoNegativoNaRegra(d.multa)
+           && NaoNegativoNaRegra(d.descont);
+}
+
 void abrePCs(db::DataSet *pc, const QString &codigo)
 {
     abre(pc, {QStringLiteral("select * from RecPC"), QStringLiteral("where Flag <> 3"),
@@ -279,6 +292,8 @@ Resultado gravaNoRecebimento(db::Conexao *conexao, const std::function<Resultado
 
 Resultado GravaRec(const DadosRec &d, const std::optional<RecCarregado> &carregado, db::Conexao *conexao)
 {
+    if (!entradaComoNoFormulario(d))
+        return Resultado::Recusado;
     if (d.tipo.trimmed().isEmpty()) {
         MsgErro(QStringLiteral("Tem que ser informado o tipo de documento"));
         return Resultado::Recusado;
@@ -426,6 +441,22 @@ bool AtingeLiquido(Fixo vrLiq, Fixo total)
     return vrLiq - total <= Fixo();
 }
 
+const char *const MsgChequesNaData = "Existe(m) cheque(s) vinculado(s) ao recebimento por conta, para nova forma de "
+                                     "recebimento por conta o(s) mesmo(s) deve(m) ser excluido(s) !";
+
+bool ChequesNaData(const QString &codigo, const QDate &data, db::Conexao *conexao)
+{
+    const int n = (conexao ? *conexao : *FModule->conexao())
+                      .valor(QStringLiteral("select count(*) from RCh where Flag <> 3 and CodVinc = cast(? as varchar(25)) "
+                                            "and DtCad = ?"),
+                             {QStringLiteral("RPC") + codigo.trimmed(), data})
+                      .toInt();
+    if (n == 0)
+        return false;
+    MsgCuidado(QString::fromUtf8(MsgChequesNaData));
+    return true;
+}
+
 Resultado AcrescentaPC(const RecCarregado &r, const PagamentoConta &p, Fixo totalAntes, bool baixar, db::Conexao *conexao)
 {
     const bool porCheque = p.formaPgto == QLatin1String("Cheque");
@@ -452,8 +483,7 @@ Resultado AcrescentaPC(const RecCarregado &r, const PagamentoConta &p, Fixo tota
             abreChequesPC(ch, r.codigo, p.data);
             if (!ch->isEmpty()) {
                 g.desfaz();
-                MsgCuidado(QStringLiteral("Existe(m) cheque(s) vinculado(s) ao recebimento por conta, para nova forma de "
-                                          "recebimento por conta o(s) mesmo(s) deve(m) ser excluido(s) !"));
+                MsgCuidado(QString::fromUtf8(MsgChequesNaData));
                 return Resultado::Recusado;
             }
         }

@@ -119,6 +119,11 @@ struct PagamentoConta {
     Fixo vrPC;
     std::vector<chequerec::DadosCheque> cheques;
 };
+// A cash payment on a date that has the cheques of a cheque payment is refused (the cheques
+// must go first): true, after the warning, when the date has such cheques.
+extern const char *const MsgChequesNaData;
+bool ChequesNaData(const QString &codigo, const QDate &data, db::Conexao *conexao = nullptr);
+
 // The cheque dialog closes settled only when cash part + cheques equal the amount.
 bool AcertoFechado(Fixo valorConta, Fixo vrPC, Fixo totalCheques);
 

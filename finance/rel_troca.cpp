@@ -14,6 +14,7 @@
 #include "finance/rec_campos.h"
 #include "reporting/base/registro_relatorios.h"
 #include "reporting/fontes.h"
+#include "reporting/saida_impressao.h"
 #include "reporting/relatorio.h"
 
 #include <QComboBox>
@@ -275,8 +276,7 @@ void saiTroca(TFRPadraoRel &r, bool direto)
         r.Preview();
         return;
     }
-    if (!r.imprime() && !r.erroImpressao().isEmpty())
-        MsgErro(r.erroImpressao());
+    rel::imprimeAvisando(r);
 }
 
 } // namespace reltroca

@@ -205,6 +205,7 @@ TFEChInc::TFEChInc(QWidget *pai)
     isentaSaida(BtnNovo);
     regrasContaChequeECh(this, &conta_);
     regraSaida(MEdData, [this] { return ValidaData(MEdData->text(), true); });
+    defineFaixa(EdValor);
     regraSaida(EdValor, [this] { return campos::SaiValor(EdValor); });
     regraSaida(EdCodFornec, [this] {
         if (QApplication::focusWidget() == ChBoxFornecPJ)

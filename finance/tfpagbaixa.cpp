@@ -8,6 +8,7 @@
 #include "core/mensagens.h"
 #include "core/modulos/modulos.h"
 #include "core/relogio.h"
+#include "core/ui/larguras.h"
 #include "core/ui/modal.h"
 #include "core/usecundaria.h"
 #include "finance/financeiro_regras.h"
@@ -55,6 +56,9 @@ TFPagBaixa::TFPagBaixa(QWidget *pai)
     PnBaixa = ui->PnBaixa;
     PnVrPC = ui->PnVrPC;
     DBGrdPagPC = ui->DBGrdPagPC;
+    for (QLineEdit *e : {EdValor, EdVrJuro, EdVrPgto, EdJrPgto, EdVrConta, EdVrPgtoPC, EdVrRest})
+        ajustaLarguraCampo(e, QStringLiteral("9.999.999,99"));
+    ajustaLarguraCampo(EdAtraso, QStringLiteral("9999"));
     BtnGravar = ui->BtnGravar;
     BtnAcrescentar = ui->BtnAcrescentar;
     BtnEliminar = ui->BtnEliminar;
@@ -94,6 +98,8 @@ TFPagBaixa::TFPagBaixa(QWidget *pai)
         campos::PoeValor(EdVrPgto, b.vrPgto);
         return true;
     });
+    for (QLineEdit *e : {EdVrPgto, EdVrConta})
+        defineFaixa(e);
     regraSaida(EdVrPgto, [this] {
         if (!campos::SaiValor(EdVrPgto))
             return false;

@@ -67,6 +67,8 @@ TFPagInc::TFPagInc(QWidget *pai)
     regraSaida(MEdDtDoc, [this] { return !DataFutura(MEdDtDoc->text(), true); });
     regraSaida(MEdDtVenc, [this] { return ValidaData(MEdDtVenc->text(), true); });
     for (QLineEdit *e : {EdValor, EdJrMes, EdMulta, EdDescont})
+        defineFaixa(e);
+    for (QLineEdit *e : {EdValor, EdJrMes, EdMulta, EdDescont})
         regraSaida(e, [this, e] {
             if (!campos::SaiValor(e))
                 return false;

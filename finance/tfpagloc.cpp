@@ -16,11 +16,17 @@ TFPagLoc::TFPagLoc(QWidget *pai)
     ui->setupUi(this);
     if (!FModuleDoc)
         throw std::logic_error("TFPagLoc made before the data modules");
+    // The list's own captions; an empty one keeps the field's caption.
     QList<ColunaGrade> colunas;
-    for (const char *c : {"CODIGO", "CODFORNEC", "FORNEC", "TIPO", "DTVENC", "DTDOC", "VALOR", "MULTA", "VRMULTA", "JRMES",
-                          "VRJURO", "VRCONTA", "DTPGTO", "VRJRPGTO", "VRPGTO", "BAIXA", "DESCONT", "VRDESC", "VRLIQ", "PJ",
-                          "CODVINC", "OBS"})
-        colunas.append(ColunaGrade(QString::fromLatin1(c)));
+    const char *const cols[][2] = {
+        {"CODIGO", ""},          {"CODFORNEC", "Cód.Fornec."}, {"FORNEC", "Fornec."},   {"TIPO", ""},
+        {"DTVENC", "Dt.Venc."},  {"DTDOC", "Dt.Doc."},         {"VALOR", ""},           {"MULTA", ""},
+        {"VRMULTA", "Vr.Multa"}, {"JRMES", "Jr.Mês"},          {"VRJURO", "Vr.Juro"},   {"VRCONTA", "Vr.Conta"},
+        {"DTPGTO", "Dt.Pgto"},   {"VRJRPGTO", "Vr.Jr.Pgto"},   {"VRPGTO", "Vr.Pgto"},   {"BAIXA", ""},
+        {"DESCONT", "Descont."}, {"VRDESC", "Vr.Desc."},       {"VRLIQ", "Vr.Líq."},    {"PJ", ""},
+        {"CODVINC", "Cód.Vinc."}, {"OBS", ""}};
+    for (const auto &c : cols)
+        colunas.append(ColunaGrade(QString::fromLatin1(c[0]), QString::fromUtf8(c[1])));
     configuraLista(FModuleDoc->IBDSPag,
                    {QStringLiteral("Pag"), QStringLiteral("Fornec"), QStringLiteral("Fornec"), {QStringLiteral("Flag <> 3")}},
                    colunas);

@@ -11,6 +11,7 @@
 #include "core/mensagens.h"
 #include "core/modulos/modulos.h"
 #include "core/relogio.h"
+#include "core/ui/campos.h"
 #include "core/ui/modal.h"
 #include "core/usecundaria.h"
 #include "finance/financeiro_regras.h"
@@ -18,6 +19,7 @@
 #include "parties/cliente_campos.h"
 #include "parties/fornecloc.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -138,6 +140,7 @@ TFRChInc::TFRChInc(QWidget *pai) : FormChequeChave(pai), ui(new Ui::TFRChInc)
         return ChBoxTPJ->isChecked() ? ValidaCNPJ(n, true) : ValidaCPF(n, true);
     });
     regraSaida(MEdData, [this] { return ValidaData(MEdData->text(), true); });
+    defineFaixa(EdValor);
     regraSaida(EdValor, [this] { return saidaValor(EdValor); });
     regraSaida(EdCodCliente, [this] { return cliente::informaCliente(RBtnJuridica->isChecked(), EdCodCliente, EdCliente, this); });
     regraSaida(EdCodVend, [this] { return informaVendedor(EdCodVend, EdVend, this); });
@@ -174,6 +177,7 @@ void TFRChInc::TitularPJ(bool pj)
     MEdCNPJ_CPF->clear();
     ui->LblMEdCNPJ_CPF->setText(pj ? QStringLiteral("CNPJ do Títular") : QStringLiteral("CPF do Títular"));
     MEdCNPJ_CPF->setInputMask(pj ? QStringLiteral("99.999.999/9999-99;_") : QStringLiteral("999.999.999-99;_"));
+    ajustaLarguraCampo(MEdCNPJ_CPF);
 }
 
 void TFRChInc::LimpaCampos()
@@ -277,6 +281,16 @@ TFRChBaixa::TFRChBaixa(QWidget *pai) : FormChequeChave(pai), ui(new Ui::TFRChBai
     connect(BtnGravar, &QPushButton::clicked, this, [this] {
         if (confereRegra(MEdDtComp1) && confereRegra(MEdDtComp2))
             BtnGravarClick();
+    });
+    // Entering the second clearing date without a first one: it is cleared and the remark
+    // comes next (a second date alone means nothing).
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *antes, QWidget *agora) {
+        if (agora != MEdDtComp2 || antes == MEdDtComp2 || !isVisible() || !antes || antes->window() != this)
+            return;
+        if (!RemoveMascara(MEdDtComp1->text()).isEmpty())
+            return;
+        MEdDtComp2->clear();
+        EdObs->setFocus(Qt::TabFocusReason);
     });
     LimpaCampos();
 }

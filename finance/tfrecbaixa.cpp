@@ -10,6 +10,8 @@
 #include "core/mensagens.h"
 #include "core/modulos/modulos.h"
 #include "core/relogio.h"
+#include "core/ui/campos.h"
+#include "core/ui/larguras.h"
 #include "core/ui/modal.h"
 #include "core/usecundaria.h"
 #include "finance/financeiro_regras.h"
@@ -50,6 +52,9 @@ TFRecBaixa::TFRecBaixa(QWidget *pai) : FormBase(pai), ui(new Ui::TFRecBaixa)
     MEdDtPgto = ui->MEdDtPgto; EdAtraso = ui->EdAtraso; EdVrPgto = ui->EdVrPgto; EdJrPgto = ui->EdJrPgto;
     MEdDtVrConta = ui->MEdDtVrConta; EdVrConta = ui->EdVrConta; EdVrPgtoPC = ui->EdVrPgtoPC; EdVrRest = ui->EdVrRest;
     CBoxFormaPgto = ui->CBoxFormaPgto;
+    for (QLineEdit *e : {EdValor, EdVrJuro, EdVrMulta, EdVrDesc, EdVrLiq, EdVrPgto, EdJrPgto, EdVrConta, EdVrPgtoPC, EdVrRest})
+        ajustaLarguraCampo(e, QStringLiteral("9.999.999,99"));
+    ajustaLarguraCampo(EdAtraso, QStringLiteral("9999"));
     BtnGravar = ui->BtnGravar; BtnAcrescentar = ui->BtnAcrescentar; BtnEliminar = ui->BtnEliminar;
     BtnAbandonar = ui->BtnAbandonar; DBGrid1 = ui->DBGrid1;
     ui->RGrpPJ->setEnabled(false);
@@ -70,6 +75,8 @@ TFRecBaixa::TFRecBaixa(QWidget *pai) : FormBase(pai), ui(new Ui::TFRecBaixa)
         return true;
     });
     regraSaida(MEdDtVrConta, [this] { return !DataFutura(MEdDtVrConta->text(), true); });
+    for (QLineEdit *ed : {EdVrPgto, EdVrConta})
+        defineFaixa(ed);
     regraSaida(EdVrPgto, [this] {
         if (!saidaValor(EdVrPgto))
             return false;
@@ -305,6 +312,11 @@ void TFRecBaixa::BtnAcrescentarClick()
         EdVrConta->setFocus();
         return;
     }
+    // Cash on a date of a cheque payment: refused before any question, back to "Cheque".
+    if (p.formaPgto != Cheque && recebimento::ChequesNaData(carregado_->codigo, p.data)) {
+        CBoxFormaPgto->setCurrentIndex(CBoxFormaPgto->findText(Cheque));
+        return;
+    }
     if (p.formaPgto == Cheque) {
         TFRecBaixaRCh dlg(carregado_->codigo, p.data, p.valor, this);
         if (ExecutaModal(dlg) != QDialog::Accepted) {
@@ -356,6 +368,8 @@ TFRecBaixaRCh::TFRecBaixaRCh(const QString &codigo, const QDate &data, Fixo valo
     EdBanco = ui->EdBanco; MEdCheque = ui->MEdCheque; EdConta = ui->EdConta; EdAgencia = ui->EdAgencia;
     MEdData = ui->MEdData; EdValor = ui->EdValor; EdTitular = ui->EdTitular; MEdCNPJ_CPF = ui->MEdCNPJ_CPF;
     EdObs = ui->EdObs; ChBoxTPJ = ui->ChBoxTPJ; BtnAcresc = ui->BtnAcresc; BtnElim = ui->BtnElim;
+    for (QLineEdit *e : {EdVrPC, EdVrAcert, EdVrRest, EdValor})
+        ajustaLarguraCampo(e, QStringLiteral("9.999.999,99"));
     BtnFechar = ui->BtnFechar; DBGrid1 = ui->DBGrid1;
     caixaAlta(EdConta);
     caixaAlta(EdTitular);
@@ -380,6 +394,8 @@ TFRecBaixaRCh::TFRecBaixaRCh(const QString &codigo, const QDate &data, Fixo valo
     });
     regraSaida(EdConta, [this] { return EntraCheque(); });
     regraSaida(MEdData, [this] { return ValidaData(MEdData->text(), true); });
+    for (QLineEdit *ed : {EdValor, EdVrPC})
+        defineFaixa(ed);
     regraSaida(EdValor, [this] { return saidaValor(EdValor); });
     regraSaida(EdVrPC, [this] {
         if (!saidaValor(EdVrPC))
@@ -418,6 +434,7 @@ void TFRecBaixaRCh::TitularPJ(bool pj)
     MEdCNPJ_CPF->clear();
     ui->LblMEdCNPJ_CPF->setText(pj ? QStringLiteral("CNPJ") : QStringLiteral("CPF"));
     MEdCNPJ_CPF->setInputMask(pj ? QStringLiteral("99.999.999/9999-99;_") : QStringLiteral("999.999.999-99;_"));
+    ajustaLarguraCampo(MEdCNPJ_CPF);
 }
 
 void TFRecBaixaRCh::LimpaCheque()

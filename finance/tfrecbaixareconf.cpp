@@ -6,12 +6,14 @@
 #include "core/db/fixo.h"
 #include "core/mensagens.h"
 #include "core/relogio.h"
+#include "core/schema/catalogo.h"
 #include "core/usecundaria.h"
 #include "core/usecundaria_dados.h"
 #include "finance/financeiro_regras.h"
 #include "finance/rec_campos.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -61,11 +63,35 @@ void FormReconf::FormShow()
     MEdDtPgto->setFocus();
 }
 
+QStringList FormReconf::titulos(const QStringList &cols) const
+{
+    // The list's own captions; the other columns keep their field's caption.
+    static const QHash<QString, QString> proprios{
+        {QStringLiteral("VRPGTO"), QStringLiteral("Vr.Pgto")},     {QStringLiteral("DTPGTO"), QStringLiteral("Dt.Pgto")},
+        {QStringLiteral("CODCLIENTE"), QStringLiteral("Cód.Cliente")}, {QStringLiteral("CODVINC"), QStringLiteral("Cód.Vinc.")},
+        {QStringLiteral("DTDOC"), QStringLiteral("Dt.Doc.")},      {QStringLiteral("CODVEND"), QStringLiteral("Cód.Vend.")},
+        {QStringLiteral("DTVENC"), QStringLiteral("Dt.Venc.")},    {QStringLiteral("JRMES"), QStringLiteral("Jr.Mês")},
+        {QStringLiteral("VRJURO"), QStringLiteral("Vr.Juro")},     {QStringLiteral("VRCONTA"), QStringLiteral("Vr.Conta")},
+        {QStringLiteral("VRJRPGTO"), QStringLiteral("Vr.Jr.Pgto")}, {QStringLiteral("DESCONT"), QStringLiteral("Desconto")}};
+    const bool recebimento = tipo_ == reconf::Tipo::Recebimento;
+    const schema::Tabela *t = schema::tabela(recebimento ? QStringLiteral("REC") : QStringLiteral("RCH"));
+    QStringList r;
+    for (const QString &c : cols) {
+        if (recebimento && proprios.contains(c)) {
+            r << proprios.value(c);
+            continue;
+        }
+        const schema::Coluna *col = t ? t->coluna(c) : nullptr;
+        r << (col && !col->rotulo.isEmpty() ? col->rotulo : c);
+    }
+    return r;
+}
+
 void FormReconf::mostraLinhas()
 {
     const QStringList cols = reconf::ColunasReconf(tipo_).mid(0, tipo_ == reconf::Tipo::Recebimento ? 23 : 16);
     DBGrid1->setColumnCount(cols.size());
-    DBGrid1->setHorizontalHeaderLabels(cols);
+    DBGrid1->setHorizontalHeaderLabels(titulos(cols));
     DBGrid1->setRowCount(int(linhas_.size()));
     for (int r = 0; r < int(linhas_.size()); ++r) {
         const reconf::LinhaReconf &l = linhas_[size_t(r)];

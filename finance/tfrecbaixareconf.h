@@ -45,6 +45,8 @@ protected:
 
 private:
     void mostraLinhas();
+    // The grid captions of the columns listed.
+    QStringList titulos(const QStringList &cols) const;
     reconf::Tipo tipo_;
     std::vector<reconf::LinhaReconf> linhas_;
 };

@@ -50,6 +50,8 @@ TFRecInc::TFRecInc(QWidget *pai) : FormBase(pai), ui(new Ui::TFRecInc)
     regraSaida(EdCodCliente, [this] { return cliente::informaCliente(RBtnJuridica->isChecked(), EdCodCliente, EdCliente, this); });
     regraSaida(EdCodVend, [this] { return informaVendedor(EdCodVend, EdVend, this); });
     for (QLineEdit *ed : {EdValor, EdJrMes, EdMulta, EdDescont})
+        defineFaixa(ed);
+    for (QLineEdit *ed : {EdValor, EdJrMes, EdMulta, EdDescont})
         regraSaida(ed, [this, ed] {
             if (!saidaValor(ed))
                 return false;

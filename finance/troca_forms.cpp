@@ -13,8 +13,10 @@
 #include "core/mensagens.h"
 #include "core/modulos/modulos.h"
 #include "core/relogio.h"
+#include "core/ui/campos.h"
 #include "core/ui/modal.h"
 #include "core/usecundaria.h"
+#include "core/valores.h"
 #include "finance/financeiro_regras.h"
 #include "finance/rec_campos.h"
 #include "finance/rel_troca.h"
@@ -703,11 +705,10 @@ PaginaDocTroca::PaginaDocTroca(FormTroca *f) : QObject(f), f_(f)
 
 void PaginaDocTroca::Calcula()
 {
-    const double v = valor(REdValor).paraDouble();
-    auto pct = [v](QLineEdit *taxa) { return ValorPercentual(valor(taxa).paraDouble(), v); };
-    poeValor(REdVrJuro, Fixo::deTexto(FormataValor(2, pct(REdJrMes) / 30)));
-    poeValor(REdVrMulta, Fixo::deTexto(FormataValor(2, pct(REdMulta))));
-    poeValor(REdVrDesc, Fixo::deTexto(FormataValor(2, pct(REdDescont))));
+    const Fixo v = valor(REdValor);
+    poeValor(REdVrJuro, valores::JuroDiario(v, valor(REdJrMes)));
+    poeValor(REdVrMulta, valores::ValorPercentual(valor(REdMulta), v).arredonda(2));
+    poeValor(REdVrDesc, valores::ValorPercentual(valor(REdDescont), v).arredonda(2));
     poeValor(REdVrLiq, valor(REdValor) - valor(REdVrDesc));
 }
 
@@ -933,6 +934,7 @@ void PaginaChTroca::TitularPJ(bool pj)
     if (auto *l = f_->findChild<QLabel *>(QStringLiteral("LblCPF_CNPJ")))
         l->setText(pj ? QStringLiteral("CNPJ do Títular") : QStringLiteral("CPF do Títular"));
     MEdCNPJ_CPF->setInputMask(pj ? QStringLiteral("99.999.999/9999-99;_") : QStringLiteral("999.999.999-99;_"));
+    ajustaLarguraCampo(MEdCNPJ_CPF);
 }
 
 void PaginaChTroca::Limpa()

@@ -118,7 +118,6 @@ bool ApuraDocumento(const DocLv &d, bool saida, const QString &regime)
     if (!ConfereCFOP(d))
         return false;
     const bool porItem = PorItem(d);
-    const Fixo perc = PercentualDespesas(d);
     if (!porItem) {
         const ValoresLv v = ValoresDocumento(d, regime);
         LvCFOP = d.cfop.trimmed();
@@ -127,9 +126,12 @@ bool ApuraDocumento(const DocLv &d, bool saida, const QString &regime)
         IncLvApuraMPDF(d, nullptr);
         return true;
     }
-    for (const ItemLv &i : d.itens) {
+    // The items in cents adding up to the document: the rows by CFOP are sums of them.
+    const std::vector<ValoresLv> valores = ValoresDosItens(d, regime);
+    for (size_t k = 0; k < d.itens.size(); ++k) {
+        const ItemLv &i = d.itens[k];
         LvCFOP = CFOPItem(d, i);
-        const ValoresLv v = ValoresItem(d, i, perc, regime);
+        const ValoresLv &v = valores[k];
         LvVrContabil = v.contabil;
         LvVrOutros = v.outros;
         if (d.origem == OrigemLv::Recebido)
@@ -148,7 +150,7 @@ bool ApuraConta(const ContaLv &c)
         return false;
     switch (c.tipo) {
     case TipoConta::Transp:
-        LvVrContabil = c.valor - c.vrDescont;
+        LvVrContabil = (c.valor - c.vrDescont).arredonda(2);
         IncLvApuraTransp(c);
         break;
     case TipoConta::Telec:

@@ -162,15 +162,16 @@ QString RegDOC(Tipo t, const Reg &d, const Reg &a)
            QStringLiteral("0") + numeroAidfDief(a) + QStringLiteral("02") + form + form;
 }
 
-QString RegITE(Tipo t, const Reg &it, int ordem, const QString &operacao, Fixo fator)
+QString RegITE(Tipo t, const Reg &it, int ordem, const QString &operacao, const ConversaoUnid &conv)
 {
     const QString op = operacao.trimmed();
     const bool codigos = op == QLatin1String("01") || op == QLatin1String("02");
     const bool st = txtD(it, "ATIPOICMS").trimmed() == QLatin1String("03");
-    const Fixo d = (fxD(it, "VRBRUTO") - fxD(it, "VRLIQ")) / fator;
+    const Fixo d = conv.valorUnitario(fxD(it, "VRBRUTO") - fxD(it, "VRLIQ"));
     const QString cst = t == Tipo::Emitido && op == QLatin1String("03") ? RemoveAcento(txtD(it, "CST")) : QString();
     return QStringLiteral("ITE") + Digitos(QString::number(ordem), 4) + Texto(RemoveAcento(txtD(it, "CODPROD")), 30) +
-           Decimal(fxD(it, "QUANT") * fator, 8, 17) + Decimal(fxD(it, "VRLIQ") / fator, 6, 15) + Texto(cst, 3) +
+           Decimal(conv.quantidade(fxD(it, "QUANT")), 8, 17) + Decimal(conv.valorUnitario(fxD(it, "VRLIQ")), 6, 15) +
+           Texto(cst, 3) +
            Dinheiro(fxD(it, "NBASEICMS")) + Dinheiro(fxD(it, "NVRICMS")) + Dinheiro(st ? fxD(it, "ABASEICMS") : Fixo()) +
            Dinheiro(st ? fxD(it, "AVRICMS") : Fixo()) + (codigos ? Digitos(txtD(it, "CODICMS"), 2) : QStringLiteral("00")) +
            Dinheiro(fxD(it, "BASEIPI")) + Dinheiro(fxD(it, "IVRIPI")) + Dinheiro(fxD(it, "OVRIPI")) +
@@ -219,7 +220,7 @@ QString RegTOT(Tipo t, const Reg &d, const Totais &tt, Fixo vrOutros)
 {
     return QStringLiteral("TOT") + Dinheiro(fxD(d, "VALOR")) + Dinheiro(fxD(d, "VRFRETE")) + Dinheiro(fxD(d, "VROUTRAS")) +
            Dinheiro(fxD(d, "VRDESCONT")) + Dinheiro(TotalDocumento(t, d, tt)) + Dinheiro(tt.retido) +
-           Dinheiro(fxD(d, "NBASEICMS")) + Dinheiro(fxD(d, "NVRICMS")) + Dinheiro(tt.isento) + Dinheiro(vrOutros) +
+           Dinheiro(fxD(d, "NBASEICMS")) + Dinheiro(fxD(d, "NVRICMS")) + Dinheiro(tt.isento.arredonda(2)) + Dinheiro(vrOutros) +
            Dinheiro(tt.stBase) + Dinheiro(tt.stValor) + Dinheiro(fxD(d, "BASEIPI")) + Dinheiro(fxD(d, "IVRIPI")) +
            Dinheiro(fxD(d, "OVRIPI")) + Dinheiro(fxD(d, "NVRIPI")) + Dinheiro(fxD(d, "VRSEGURO"));
 }
@@ -370,11 +371,11 @@ sisif::Resultado Gera(const Pedido &pedido, const sisif::Progresso &progresso)
                     SomaItem(tt, it);
                     ++n;
                     if (pedido.itens) {
-                        const double f = FModuleSif->FatorUnid(txtD(it, "UNID").trimmed());
-                        if (!(f > 0))
+                        const ConversaoUnid conv = FModuleSif->ConversaoUnidade(txtD(it, "UNID").trimmed());
+                        if (!conv.valida)
                             throw ErroDief{MensagemSemFator(
                                 t == Tipo::Recebido ? sisif::Tipo::Recebido : sisif::Tipo::Emitido, c, it)};
-                        arq.escreve(RegITE(t, it, n, txtD(c, "OPERACAO"), Fixo(f)));
+                        arq.escreve(RegITE(t, it, n, txtD(c, "OPERACAO"), conv));
                     }
                 }
             }
@@ -459,20 +460,13 @@ sisif::Resultado Gera(const Pedido &pedido, const sisif::Progresso &progresso)
         arq.escreve(RegFIM(empresa, arq.proxima()));
         proximoPasso();
         if (!arq.fecha())
-            throw ErroDief{QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(destino, arq.erro())};
+            throw ErroDief{arq.erro()};
 
-        // The file is complete: now the month's carry, then the file takes its name.
-        if (fechaMes) {
-            const saldo::Resultado s = saldo::ApuraEGrava(
-                saldo::Gerador::DIEF,
-                pedido.remessa == sisif::Remessa::Mes ? saldo::Remessa::Mes : saldo::Remessa::SegundaQuinzena, mes, nullptr,
-                cx);
-            if (s == saldo::Resultado::Recusado || s == saldo::Resultado::Conflito)
-                return res;   // told to the user; the temporary file goes
+        // The file is complete: it takes its name together with the month's carry.
+        if (!sisif::Conclui(arq, saldo::Gerador::DIEF, pedido.remessa, mes, cx, &res.erro))
+            return res;
+        if (fechaMes)
             proximoPasso();
-        }
-        if (!arq.renomeia(destino))
-            throw ErroDief{QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(destino)};
         res.ok = true;
         res.arquivo = destino;
         res.linhas = arq.linhas();

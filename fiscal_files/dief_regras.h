@@ -11,9 +11,9 @@
 //    only when its amount is not zero and only when the month has its SOCD row; the other
 //    credits and debits (OCR, ODB) not under the simplified regimes "07" and "08".
 //
-//  - the file is written under a temporary name; the month's carry is stored only once the
-//    file is complete, and the file takes its name only after that: a failure leaves the old
-//    file and the stored carry as they were.  A zero UFIRUF stops before any line is written.
+//  - the file is written under a temporary name of its own; the file and the month's carry are
+//    one outcome (Conclui): a failure leaves the old file and the stored carry as they were.
+//    A zero UFIRUF stops before any line is written.
 //  - a unit without a factor stops the generation, naming the item; the quantity is multiplied
 //    by the factor, the net unit value and the unit discount divided by it.
 
@@ -62,14 +62,14 @@ QString Modelo(const QString &modelo);
 // Totals of one document over its items (or its header when it has none).
 struct Totais {
     Fixo stBase, stValor, retido;
-    Fixo isento;   // line values (quantity x net unit value) of the items whose ICMS code is "02"
+    Exato isento;   // line values (quantity x net unit value, exact) of the items whose ICMS code is "02"
 };
 void SomaItem(Totais &t, const Reg &item);
 
 QString RegDOC(Tipo t, const Reg &doc, const Reg &aidf);
-// fator: the factor of the item's unit (greater than zero): the quantity is multiplied by it,
-// the net unit value and the unit discount divided by it.
-QString RegITE(Tipo t, const Reg &item, int ordem, const QString &operacao, Fixo fator);
+// conv: the conversion of the item's unit (valid): the quantity, the net unit value and the
+// unit discount in the standard unit, each rounded once to four decimals.
+QString RegITE(Tipo t, const Reg &item, int ordem, const QString &operacao, const ConversaoUnid &conv);
 QString RegPAR(Tipo t, const Reg &doc);
 QString RegREF(const Reg &doc);
 Fixo TotalDocumento(Tipo t, const Reg &doc, const Totais &tt);

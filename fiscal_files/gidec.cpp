@@ -209,8 +209,9 @@ void TFRelPADFGIDEC::BtnRelatorioClick()
         }
     db::DataSet *padf = FModuleSif->IBDSPADF;
     padf->close();
+    // Only the live AIDF row joins: a deleted row beside it would list the document twice.
     padf->setSql(QStringList{QStringLiteral("select a.*, b.Serie, b.SerieNum from PADF a"),
-                             QStringLiteral("left join AIDF b on ( b.CodDF = a.Codigo )"),
+                             QStringLiteral("left join AIDF b on ( b.CodDF = a.Codigo and b.Flag <> 3 )"),
                              QStringLiteral("where a.Flag <> 3"),
                              QStringLiteral("and a.DtEmissao between :DtInicial and :DtFinal"),
                              QStringLiteral("order by a.Codigo")});

@@ -10,6 +10,7 @@
 #include "fiscal_files/livro_linhas.h"
 #include "fiscal_files/tabelas_fiscais.h"
 #include "fiscal_issued/df_regras.h"
+#include "reporting/fontes.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -83,10 +84,10 @@ namespace {
 struct ColunaEnt {
     double x, w;
 };
-const ColunaEnt EntDia{0, 25}, EntEspecie{27, 50}, EntSerie{79, 40}, EntNumero{121, 55}, EntData{178, 55},
-    EntCodEmit{235, 35}, EntUF{272, 25}, EntContabil{299, 80}, EntCodContabil{381, 45}, EntCFOP{428, 38},
-    EntImposto{468, 30}, EntCod{500, 22}, EntBase{524, 78}, EntAliq{604, 35}, EntImp{641, 72}, EntIsentas{715, 78},
-    EntOutros{795, 78}, EntObs{875, 170};
+const ColunaEnt EntDia{0, 25}, EntEspecie{27, 50}, EntSerie{79, 48}, EntNumero{129, 55}, EntData{186, 56},
+    EntCodEmit{244, 35}, EntUF{281, 26}, EntContabil{309, 80}, EntCodContabil{391, 45}, EntCFOP{438, 38},
+    EntImposto{478, 30}, EntCod{510, 25}, EntBase{537, 78}, EntAliq{617, 35}, EntImp{654, 72}, EntIsentas{730, 78},
+    EntOutros{810, 78}, EntObs{890, 155};
 const ColunaEnt PartCod{0, 50}, PartNome{55, 330}, PartUF{390, 30}, PartCNPJ{425, 150}, PartCGF{580, 150};
 
 } // namespace
@@ -127,9 +128,19 @@ TFRLvEnt::TFRLvEnt(QObject *dono) : rel::Relatorio(dono, QStringLiteral("RLvEnt"
         {"Valor Contábil", EntContabil}, {"Contábil", EntCodContabil}, {"Fiscal", EntCFOP},
         {"ICMS IPI", EntImposto}, {"Cód. (a)", EntCod}, {"Base Cálc.", EntBase}, {"Alíq.", EntAliq},
         {"Imp. Cred.", EntImp}, {"Ise./ñ Trib.", EntIsentas}, {"Outras", EntOutros}, {"Observação", EntObs}};
+    // A heading wider than its column goes on two lines, broken at its last blank, the
+    // second where the one-line headings stand.
     int i = 2;
-    for (const auto &[titulo, c] : titulos)
-        RotuloLv(col, QStringLiteral("QRLabel%1").arg(i++), c.x, 30, c.w, QString::fromUtf8(titulo), true);
+    for (const auto &[titulo, c] : titulos) {
+        const QString t = QString::fromUtf8(titulo).simplified();
+        rel::Rotulo *r = RotuloLv(col, QStringLiteral("QRLabel%1").arg(i++), c.x, 30, c.w, t, true);
+        const rel::MedidaFonte &m = *rel::medidaFonte(r->fonte());
+        const qsizetype quebra = t.lastIndexOf(QLatin1Char(' '));
+        if (m.largura(t) > c.w && quebra > 0) {
+            r->defineCaption(t.left(quebra) + QLatin1Char('\n') + t.mid(quebra + 1));
+            r->defineGeometria(QRectF(c.x, 30 - m.entrelinha(), c.w, r->altura() + m.entrelinha()));
+        }
+    }
     RotuloLv(col, QStringLiteral("QRLabelCodif"), EntCodContabil.x, 0, EntCFOP.x + EntCFOP.w - EntCodContabil.x,
              QStringLiteral("Codificação"), true, A::Centro);
     RotuloLv(col, QStringLiteral("QRLabelValFisc"), EntImposto.x, 0, EntOutros.x + EntOutros.w - EntImposto.x,
@@ -175,6 +186,7 @@ TFRLvEnt::TFRLvEnt(QObject *dono) : rel::Relatorio(dono, QStringLiteral("RLvEnt"
     QRLblVrIsentas = l("QRDBTxtVrIsentasICMS_IPI", EntIsentas, A::Direita);
     QRLblVrOutros = l("QRDBTxtVrOutrosICMS_IPI", EntOutros, A::Direita);
     QRLblObs = l("QRLblObs", EntObs);
+    QRLblObs->defineCortaNoCaractere(true);
     sd1->defineAntesImprimir([this](rel::Banda &, bool &) { QRSubDetail1BeforePrint(); });
 
     // Totals by tax and code; codes other than 01..03 on a line of their own.
@@ -208,6 +220,7 @@ TFRLvEnt::TFRLvEnt(QObject *dono) : rel::Relatorio(dono, QStringLiteral("RLvEnt"
     rel::SubDetalhe *sd3 = criaSubDetalhe(QStringLiteral("QRSubDetail3"), 14, part);
     QRLblPartCodCNPJ = RotuloLv(sd3, QStringLiteral("QRDBTxtCodCNPJ"), PartCod.x, 0, PartCod.w, QString());
     QRLblPartNome = RotuloLv(sd3, QStringLiteral("QRDBTxtNome"), PartNome.x, 0, PartNome.w, QString());
+    QRLblPartNome->defineCortaNoCaractere(true);
     QRLblPartUF = RotuloLv(sd3, QStringLiteral("QRDBTxtUF"), PartUF.x, 0, PartUF.w, QString());
     QRLblPartCNPJ = RotuloLv(sd3, QStringLiteral("QRDBTxtCNPJ"), PartCNPJ.x, 0, PartCNPJ.w, QString());
     QRLblPartCGF = RotuloLv(sd3, QStringLiteral("QRDBTxtCGF"), PartCGF.x, 0, PartCGF.w, QString());

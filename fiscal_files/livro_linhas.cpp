@@ -6,6 +6,7 @@
 #include "core/mensagens.h"
 #include "core/modulos/tfmodulesif.h"
 #include "core/usecundaria.h"
+#include "core/valores.h"
 #include "fiscal_files/tabelas_fiscais.h"
 #include "fiscal_issued/df_regras.h"
 #include "fiscal_issued/impressao_df.h"
@@ -144,40 +145,70 @@ QString nomeDocumentoLv(const DocLv &d)
 
 } // namespace
 
-Fixo PercentualDespesas(const DocLv &d)
+Exato ParteDespesas(const DocLv &d, const ItemLv &i)
 {
-    return df::PercentualDe(d.vrFrete + d.vrSeguro + d.vrOutras, d.vrLiqDF);
+    const Fixo despesas = d.vrFrete + d.vrSeguro + d.vrOutras;
+    if (despesas.ehZero() || d.vrLiqDF.ehZero() || i.totalLiq.ehZero())
+        return Exato();
+    return i.totalLiq * despesas / d.vrLiqDF;
 }
 
-ValoresLv ValoresItem(const DocLv &d, const ItemLv &i, Fixo percDespesas, const QString &regime)
+ValoresExatosLv ValoresItem(const DocLv &d, const ItemLv &i, const QString &regime)
 {
-    ValoresLv v;
-    const Fixo parte = df::ValorPerc(percDespesas, i.totalLiq);
+    ValoresExatosLv v;
+    const Exato parte = ParteDespesas(d, i);
     if (df::RegimeSimples(regime)) {
-        v.outros = i.totalLiq + i.aVrICMS + i.iVrIPI + i.oVrIPI + i.nVrIPI + parte;
+        v.outros = Exato(i.totalLiq + i.aVrICMS + i.iVrIPI + i.oVrIPI + i.nVrIPI) + parte;
         v.contabil = v.outros;
     } else {
         const QString tipo = i.aTipoICMS.trimmed();
         const Fixo a07 = tipo == QLatin1String("07") ? i.aVrICMS : Fixo();
         const Fixo a03 = tipo == QLatin1String("03") && d.operacao.trimmed() == QLatin1String("03") ? i.aVrICMS : Fixo();
-        v.contabil = i.totalLiq + parte + i.nVrIPI + a07 + a03;
+        v.contabil = Exato(i.totalLiq + i.nVrIPI + a07 + a03) + parte;
         v.outros = !i.aBaseICMS.ehZero() || !i.iBaseICMS.ehZero() ? i.aBaseICMS + i.iBaseICMS : i.totalLiq - i.nBaseICMS;
     }
-    if (!d.descont.ehZero())
-        v.outros = df::Reduzido(v.outros, d.descont).arredonda(2);
+    if (!d.descont.ehZero() && !v.outros.ehZero())
+        v.outros = (v.outros * (CemLv - d.descont) / CemLv).arredonda(2);
     return v;
 }
 
 ValoresLv ValoresDocumento(const DocLv &d, const QString &regime)
 {
     ValoresLv v;
-    v.outros = d.vrOutros;
+    v.outros = d.vrOutros.arredonda(2);
     if (df::RegimeSimples(regime)) {
         v.contabil = v.outros;
     } else {
         const QString tipo = d.aTipoICMS.trimmed();
         const bool substituicao = tipo == QLatin1String("07") || tipo == QLatin1String("03");
-        v.contabil = d.vrLiqDF + d.vrFrete + d.vrSeguro + d.vrOutras + d.nVrIPI + (substituicao ? d.aVrICMS : Fixo());
+        v.contabil = (d.vrLiqDF + d.vrFrete + d.vrSeguro + d.vrOutras + d.nVrIPI + (substituicao ? d.aVrICMS : Fixo()))
+                         .arredonda(2);
+    }
+    return v;
+}
+
+void RateiaCentavos(std::vector<Fixo> &valores)
+{
+    const std::vector<Exato> exatos(valores.begin(), valores.end());
+    valores = valores::RateiaCentavos(exatos);
+}
+
+std::vector<ValoresLv> ValoresDosItens(const DocLv &d, const QString &regime)
+{
+    std::vector<Exato> contabil, outros;
+    contabil.reserve(d.itens.size());
+    outros.reserve(d.itens.size());
+    for (const ItemLv &i : d.itens) {
+        const ValoresExatosLv e = ValoresItem(d, i, regime);
+        contabil.push_back(e.contabil);
+        outros.push_back(e.outros);
+    }
+    const std::vector<Fixo> c = valores::RateiaCentavos(contabil);
+    const std::vector<Fixo> o = valores::RateiaCentavos(outros);
+    std::vector<ValoresLv> v(d.itens.size());
+    for (size_t k = 0; k < v.size(); ++k) {
+        v[k].contabil = c[k];
+        v[k].outros = o[k];
     }
     return v;
 }
@@ -328,13 +359,14 @@ bool LancaDocumento(const DocLv &d, const QString &regime)
     const bool porItem = PorItem(d);
 
     LvSerieSub = SerieSub(d.serie, d.subSerie);
-    const Fixo perc = PercentualDespesas(d);
     if (porItem) {
-        for (const ItemLv &i : d.itens) {
+        const std::vector<ValoresLv> valores = ValoresDosItens(d, regime);
+        for (size_t k = 0; k < d.itens.size(); ++k) {
+            const ItemLv &i = d.itens[k];
             LvCFOP = CFOPItem(d, i);
             const QString codICMS = codigoLv(i.codICMS);
             const QString codIPI = codigoLv(i.codIPI);
-            const ValoresLv v = ValoresItem(d, i, perc, regime);
+            const ValoresLv &v = valores[k];
             LvVrContabil = v.contabil;
             LvVrOutros = v.outros;
             const bool ipi = temIPI(i.baseIPI, i.nVrIPI, i.iVrIPI, i.oVrIPI);
@@ -387,7 +419,7 @@ bool LancaConta(const ContaLv &c)
     switch (c.tipo) {
     case TipoConta::Transp:
         LvSerieSub = SerieSub(c.serie, c.subSerie);
-        LvVrContabil = c.valor - c.vrDescont;
+        LvVrContabil = (c.valor - c.vrDescont).arredonda(2);
         IncLvTransp(c);
         break;
     case TipoConta::Telec:
@@ -496,7 +528,7 @@ DocumentosLivro LeDocumentosLivro(const QDate &inicio, const QDate &fim, const Q
             d.cfop = tx(*cab, "CFOP1");
             d.nome = tx(*cab, "CLIENTE");
             it->close();
-            it->setSql(QStringLiteral("select * from PADFItem where Flag <> 3 and CodDF = :C"));
+            it->setSql(QStringLiteral("select * from PADFItem where Flag <> 3 and CodDF = :C order by Seq"));
             it->setParametro(QStringLiteral("C"), d.codigo);
             it->open();
             for (it->first(); !it->eof(); it->next())
@@ -541,7 +573,7 @@ DocumentosLivro LeDocumentosLivro(const QDate &inicio, const QDate &fim, const Q
             if (d.comItens) {
                 it->close();
                 it->setSql(QStringLiteral("select * from MPDFItem where Flag <> 3 and CodDF = :C "
-                                          "and CodFornec = :F and Modelo = :M"));
+                                          "and CodFornec = :F and Modelo = :M order by Seq"));
                 it->setParametro(QStringLiteral("C"), d.codigo);
                 it->setParametro(QStringLiteral("F"), cab->campo(QStringLiteral("CODFORNEC")).asInteger());
                 it->setParametro(QStringLiteral("M"), d.modelo);

@@ -70,13 +70,28 @@ struct ValoresLv {
     Fixo contabil;
     Fixo outros;
 };
+// The same before the rounding to cents.
+struct ValoresExatosLv {
+    Exato contabil;
+    Exato outros;
+};
 
-// Freight + insurance + other expenses as a percentage of the net value (0 when either is 0).
-Fixo PercentualDespesas(const DocLv &d);
-// The values of one item.  `regime` as stored (padded to two digits here).
-ValoresLv ValoresItem(const DocLv &d, const ItemLv &i, Fixo percDespesas, const QString &regime);
-// The values of a received document entered without items.
+// The item's share of its document's freight, insurance and other expenses, in proportion to
+// its net value: TotalLiq x (VrFrete + VrSeguro + VrOutras) / VrLiqDF, exact (0 when the
+// expenses or VrLiqDF are 0).  The shares of all items of a document add up to its expenses.
+Exato ParteDespesas(const DocLv &d, const ItemLv &i);
+// The exact values of one item.  `regime` as stored (padded to two digits here).  The
+// discount, when there is one, reduces the other value, rounded to cents there.
+ValoresExatosLv ValoresItem(const DocLv &d, const ItemLv &i, const QString &regime);
+// The values of a received document entered without items, in cents.
 ValoresLv ValoresDocumento(const DocLv &d, const QString &regime);
+// The values of every item of a document, each rounded once to cents so that the items add
+// up to the document's own sum rounded to cents: the remainder of the rounding goes to the
+// item whose value is the largest.  Every printed line and total of the books is a sum of these.
+std::vector<ValoresLv> ValoresDosItens(const DocLv &d, const QString &regime);
+// Rounds each value to cents (half away from zero) so that they add up to their exact sum
+// rounded to cents; the remainder goes to the largest value (the first of equals).
+void RateiaCentavos(std::vector<Fixo> &valores);
 // The CFOP an item is booked under: its own, or its document's when empty.  Empty when both
 // are empty or only the mask.
 QString CFOPItem(const DocLv &d, const ItemLv &i);

@@ -181,10 +181,11 @@ void CabecalhoLivro(rel::Banda *b, const QString &titulo, double largura, QPoint
     cgf = RotuloLv(b, QStringLiteral("QRLblEmpCGF"), 72, 44, 200, QString(), false, rel::Alinhamento::Esquerda, 8);
     RotuloLv(b, QStringLiteral("QRLabelCNPJ"), 280, 44, 70, QStringLiteral("CNPJ (MF) :"), true, rel::Alinhamento::Esquerda, 8);
     cnpj = RotuloLv(b, QStringLiteral("QRLblEmpCNPJ"), 352, 44, 200, QString(), false, rel::Alinhamento::Esquerda, 8);
-    RotuloLv(b, QStringLiteral("QRLabelFolha"), largura - 150, 28, 60, QStringLiteral("Folha :"), true, rel::Alinhamento::Esquerda, 8);
-    pag = RotuloLv(b, QStringLiteral("QRLblPag"), largura - 88, 28, 88, QString(), false, rel::Alinhamento::Esquerda, 8);
-    RotuloLv(b, QStringLiteral("QRLabelMesAno"), largura - 150, 44, 60, QStringLiteral("Mês/Ano :"), true, rel::Alinhamento::Esquerda, 8);
-    compet = RotuloLv(b, QStringLiteral("QRLblCompet"), largura - 88, 44, 88, QString(), false, rel::Alinhamento::Esquerda, 8);
+    // The competence as wide as its longest ("Dezembro de 2025").
+    RotuloLv(b, QStringLiteral("QRLabelFolha"), largura - 160, 28, 60, QStringLiteral("Folha :"), true, rel::Alinhamento::Esquerda, 8);
+    pag = RotuloLv(b, QStringLiteral("QRLblPag"), largura - 98, 28, 98, QString(), false, rel::Alinhamento::Esquerda, 8);
+    RotuloLv(b, QStringLiteral("QRLabelMesAno"), largura - 160, 44, 60, QStringLiteral("Mês/Ano :"), true, rel::Alinhamento::Esquerda, 8);
+    compet = RotuloLv(b, QStringLiteral("QRLblCompet"), largura - 98, 44, 98, QString(), false, rel::Alinhamento::Esquerda, 8);
 }
 
 bool AceitaCompetencia(const QString &competencia)
@@ -233,9 +234,9 @@ namespace {
 struct ColunaSaida {
     double x, w;
 };
-const ColunaSaida SaiEspecie{0, 55}, SaiSerie{57, 45}, SaiNumero{104, 60}, SaiDia{166, 25}, SaiUF{193, 30},
-    SaiContabil{225, 85}, SaiCodContabil{312, 55}, SaiCFOP{369, 40}, SaiImposto{411, 32}, SaiBase{445, 85},
-    SaiAliq{532, 40}, SaiImp{574, 80}, SaiIsentas{656, 80}, SaiOutros{738, 85}, SaiObs{825, 220};
+const ColunaSaida SaiEspecie{0, 55}, SaiSerie{57, 48}, SaiNumero{107, 60}, SaiDia{169, 25}, SaiUF{196, 40},
+    SaiContabil{238, 85}, SaiCodContabil{325, 55}, SaiCFOP{382, 40}, SaiImposto{424, 32}, SaiBase{458, 85},
+    SaiAliq{545, 40}, SaiImp{587, 80}, SaiIsentas{669, 80}, SaiOutros{751, 85}, SaiObs{838, 207};
 
 QString valorLinhaLv(const char *campo)
 {
@@ -269,19 +270,19 @@ TFRLvSaida::TFRLvSaida(QObject *dono) : rel::Relatorio(dono, QStringLiteral("RLv
     col->moldura().topo = true;
     RotuloLv(col, QStringLiteral("QRLabel1"), SaiEspecie.x, 0, SaiUF.x + SaiUF.w, QStringLiteral("Documentos Fiscais"), true, A::Centro);
     RotuloLv(col, QStringLiteral("QRLabel2"), SaiEspecie.x, 28, SaiEspecie.w, QStringLiteral("Espécie"), true);
-    RotuloLv(col, QStringLiteral("QRLabel3"), SaiSerie.x, 20, SaiSerie.w, QStringLiteral("Série"), true);
+    RotuloLv(col, QStringLiteral("QRLabel3"), SaiSerie.x, 18, SaiSerie.w, QStringLiteral("Série"), true);
     RotuloLv(col, QStringLiteral("QRLabel4"), SaiSerie.x, 30, SaiSerie.w, QStringLiteral("SubSérie"), true);
     RotuloLv(col, QStringLiteral("QRLabel5"), SaiNumero.x, 28, SaiNumero.w, QStringLiteral("Número"), true);
     RotuloLv(col, QStringLiteral("QRLabel6"), SaiDia.x, 28, SaiDia.w, QStringLiteral("Dia"), true);
-    RotuloLv(col, QStringLiteral("QRLabel7"), SaiUF.x, 20, SaiUF.w, QStringLiteral("UF"), true);
+    RotuloLv(col, QStringLiteral("QRLabel7"), SaiUF.x, 18, SaiUF.w, QStringLiteral("UF"), true);
     RotuloLv(col, QStringLiteral("QRLabel8"), SaiUF.x, 30, SaiUF.w, QStringLiteral("Destino"), true);
-    RotuloLv(col, QStringLiteral("QRLabel9"), SaiContabil.x, 20, SaiContabil.w, QStringLiteral("Valor"), true, A::Direita);
+    RotuloLv(col, QStringLiteral("QRLabel9"), SaiContabil.x, 18, SaiContabil.w, QStringLiteral("Valor"), true, A::Direita);
     RotuloLv(col, QStringLiteral("QRLabel10"), SaiContabil.x, 30, SaiContabil.w, QStringLiteral("Contábil"), true, A::Direita);
     RotuloLv(col, QStringLiteral("QRLabel11"), SaiCodContabil.x, 0, SaiCFOP.x + SaiCFOP.w - SaiCodContabil.x,
              QStringLiteral("Codificação"), true, A::Centro);
     RotuloLv(col, QStringLiteral("QRLabel12"), SaiCodContabil.x, 28, SaiCodContabil.w, QStringLiteral("Contábil"), true);
     RotuloLv(col, QStringLiteral("QRLabel13"), SaiCFOP.x, 28, SaiCFOP.w, QStringLiteral("Fiscal"), true);
-    RotuloLv(col, QStringLiteral("QRLabel14"), SaiImposto.x, 20, SaiImposto.w, QStringLiteral("ICMS"), true);
+    RotuloLv(col, QStringLiteral("QRLabel14"), SaiImposto.x, 18, SaiImposto.w, QStringLiteral("ICMS"), true);
     RotuloLv(col, QStringLiteral("QRLabel15"), SaiImposto.x, 30, SaiImposto.w, QStringLiteral("IPI"), true);
     RotuloLv(col, QStringLiteral("QRLabel16"), SaiBase.x, 0, SaiOutros.x + SaiOutros.w - SaiBase.x,
              QStringLiteral("Valores Fiscais"), true, A::Centro);
@@ -315,6 +316,7 @@ TFRLvSaida::TFRLvSaida(QObject *dono) : rel::Relatorio(dono, QStringLiteral("RLv
     QRLblVrIsentas = l("QRDBTxtVrIsentasICMS_IPI", SaiIsentas, A::Direita);
     QRLblVrOutros = l("QRDBTxtVrOutrosICMS_IPI", SaiOutros, A::Direita);
     QRLblObs = RotuloLv(det, QStringLiteral("QRLblObs"), SaiObs.x + 4, 0, SaiObs.w - 4, QString());
+    QRLblObs->defineCortaNoCaractere(true);
     det->defineAntesImprimir([this](rel::Banda &, bool &) { DetailBand1BeforePrint(); });
 
     rel::Banda *sum = criaBanda(rel::TipoBanda::Sumario, QStringLiteral("SummaryBand1"), 4);

@@ -295,6 +295,7 @@ TFSOCD::TFSOCD(QWidget *pai) : FormBase(pai)
     ignoraMudanca(MEdMesAno);
     regraSaida(MEdMesAno, [this] { return MEdMesAnoExit(); });
     for (QLineEdit *e : std::as_const(valores)) {
+        defineFaixa(e);
         regraSaida(e, [this, e] { return EdCPresumidoExit(e); });
         // The decimal key: "." and "," both give ",".
         connect(e, &QLineEdit::textEdited, this, [e](const QString &t) {

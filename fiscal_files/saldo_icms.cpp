@@ -19,7 +19,15 @@ namespace vx::saldo {
 
 const char *const MsgUfirZero =
     "O valor da UFIR não foi informado na configuração do sistema (UFIRUF).\r\r"
-    "O saldo do ICMS não pode ser apurado.";
+    "O saldo do ICMS não pode ser apurado.\r\r"
+    "Informe o valor da UFIRCE do ano na configuração UFIRUF, com a ferramenta de configurações "
+    "no computador do banco de dados:\r"
+    "    vorelix-config <arquivo do banco> UFIRUF=<valor>\r"
+    "e entre de novo no sistema (Arquivo > Efetuar Logoff de Usuário).";
+
+const char *const MsgOutraEstacao =
+    "Outra estação está gravando o saldo do ICMS.\r\r"
+    "O arquivo e o saldo do mês não foram gravados.  Aguarde e tente novamente.";
 
 namespace {
 
@@ -64,7 +72,7 @@ Apuracao Apura(const Entradas &e)
         a.condicao = QStringLiteral("C");
     }
     a.saldo = saldo;
-    a.unidades = saldo.divide(e.ufir, Arredondamento::Par);
+    a.unidades = (saldo / e.ufir).arredonda(4, Arredondamento::Par);
     const Fixo transporte = a.unidades >= VinteSaldo ? Fixo() : saldo;
     a.transporta = transporte >= VinteSaldo || a.condicao == QLatin1String("C");
     return a;
@@ -134,7 +142,8 @@ Entradas LeEntradas(Gerador g, const QDate &mes, db::Conexao *conexao)
     return e;
 }
 
-Resultado ApuraEGrava(Gerador g, Remessa r, const QDate &mes, Apuracao *apuracao, db::Conexao *conexao)
+Resultado ApuraEGrava(Gerador g, Remessa r, const QDate &mes, Apuracao *apuracao, db::Conexao *conexao,
+                      const std::function<bool()> &antesDeConfirmar)
 {
     if (r == Remessa::PrimeiraQuinzena)
         return Resultado::NadaAFazer;
@@ -147,6 +156,10 @@ Resultado ApuraEGrava(Gerador g, Remessa r, const QDate &mes, Apuracao *apuracao
         std::unique_ptr<estoque::GravacaoConjunta> gc =
             conexao ? std::make_unique<estoque::GravacaoConjunta>(conexao) : std::make_unique<estoque::GravacaoConjunta>();
         const QVariantMap p{{QStringLiteral("P"), periodo}};
+        // One generation stores its carry at a time (the month's row may not exist yet, so its
+        // lock alone would let two of them append one each): the settings row is held, as
+        // the document numbering holds it.
+        gc->bloqueia({QStringLiteral("select Empresa from Controle"), QStringLiteral("with lock")}, {});
         const int linhas = gc->bloqueia(
             {QStringLiteral("select Periodo from SOCD where Flag <> 3 and Periodo = :P"), QStringLiteral("with lock")}, p);
         // The inputs are read once the month's row is held, so the user's amounts cannot
@@ -159,6 +172,7 @@ Resultado ApuraEGrava(Gerador g, Remessa r, const QDate &mes, Apuracao *apuracao
                                QStringLiteral("and Periodo = :P")});
         ds->setParametro(QStringLiteral("P"), periodo);
         ds->open();
+        bool grava = true;
         if (a.transporta) {
             if (ds->isEmpty()) {
                 ds->append();
@@ -168,18 +182,23 @@ Resultado ApuraEGrava(Gerador g, Remessa r, const QDate &mes, Apuracao *apuracao
             }
             ds->campo(QStringLiteral("CONDICAO")).setAsString(a.condicao);
             ds->campo(QStringLiteral("VALOR")).setAsFixo(a.saldo);
+        } else if (linhas == 0 || ds->isEmpty()) {
+            grava = false;
         } else {
-            if (linhas == 0 || ds->isEmpty())
-                return Resultado::NadaAFazer;
             ds->edit();
             ds->campo(QStringLiteral("CONDICAO")).clear();
             ds->campo(QStringLiteral("VALOR")).clear();
         }
-        gc->grava(ds);
+        if (grava)
+            gc->grava(ds);
+        if (antesDeConfirmar && !antesDeConfirmar()) {
+            gc->desfaz();
+            return Resultado::Desistido;
+        }
         gc->confirma();
-        return Resultado::Gravado;
+        return grava ? Resultado::Gravado : Resultado::NadaAFazer;
     } catch (const estoque::RegistroAlterado &) {
-        MsgErro(msgRegistroEmUso());
+        MsgErro(QString::fromUtf8(MsgOutraEstacao));
         return Resultado::Conflito;
     }
 }

@@ -16,6 +16,8 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
+
 namespace vx::db {
 class Conexao;
 }
@@ -59,13 +61,20 @@ Entradas LeEntradas(Gerador g, const QDate &mes, db::Conexao *conexao = nullptr)
 
 // "UFIR ..." message when CONTROLE.UFIRUF is zero or empty.
 extern const char *const MsgUfirZero;
+// The message when another station is storing a carry (or holds the month's row).
+extern const char *const MsgOutraEstacao;
 
-enum class Resultado { Gravado, NadaAFazer, Recusado, Conflito };
+enum class Resultado { Gravado, NadaAFazer, Recusado, Conflito, Desistido };
 // The whole step of a return: nothing for the first fortnight (NadaAFazer); a zero UFIRUF
 // refused with a message (Recusado); otherwise the balance computed and the month's SOCD row
 // written or its carry cleared (Gravado; NadaAFazer when there was no row and nothing to
-// carry).  Conflito when another station held the row (the data modules' message).
+// carry).  Conflito when another station held the row or was storing a carry itself (the
+// generations store theirs one at a time; the data modules' message).
+//
+// antesDeConfirmar runs with the month's row written but not committed, under the same
+// locks (the file the carry goes with is put in its place there): when it answers false
+// nothing is stored (Desistido).  An exception from the commit reaches the caller.
 Resultado ApuraEGrava(Gerador g, Remessa r, const QDate &mes, Apuracao *apuracao = nullptr,
-                      db::Conexao *conexao = nullptr);
+                      db::Conexao *conexao = nullptr, const std::function<bool()> &antesDeConfirmar = {});
 
 } // namespace vx::saldo

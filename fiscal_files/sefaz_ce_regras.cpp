@@ -9,13 +9,13 @@
 #include "core/texto1252.h"
 #include "core/usecundaria.h"
 #include "fiscal_files/tabelas_fiscais.h"
+#include "fiscal_files/troca_arquivos.h"
 
 #include <QDir>
 #include <QFile>
 #include <QHash>
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
 #include <set>
 #include <tuple>
@@ -58,16 +58,32 @@ QString nomeDocSefaz(const DocSefaz &d)
     return QStringLiteral("DF emitido nº %1").arg(d.codigo);
 }
 
-// Documents by date, then number (as a number when it is one), then supplier.
-void ordenaDocsSefaz(std::vector<const DocSefaz *> &docs)
+// The one order every pass reads the documents in: raw material, miscellaneous material, then
+// issued documents; within each by date, then number, then supplier (numbers compared as
+// numbers: "000099" before "0000000100", supplier 9 before 10; a text that is no number
+// after every number).
+std::vector<const DocSefaz *> ordenaDocsSefaz(const std::vector<DocSefaz> &docs)
 {
-    auto chave = [](const DocSefaz *d) {
+    auto numero = [](const QString &t) {
         bool ok = false;
-        const qlonglong n = d->codigo.trimmed().toLongLong(&ok);
-        return std::make_tuple(d->dtEmissao.isValid() ? d->dtEmissao.toJulianDay() : 0, ok ? 0 : 1, ok ? n : 0,
-                               d->codigo.trimmed(), d->codFornec.trimmed(), d->modelo);
+        const qlonglong n = t.trimmed().toLongLong(&ok);
+        return std::make_tuple(ok ? 0 : 1, ok ? n : 0, t.trimmed());
     };
-    std::stable_sort(docs.begin(), docs.end(), [&](const DocSefaz *a, const DocSefaz *b) { return chave(a) < chave(b); });
+    auto chave = [&](const DocSefaz *d) {
+        return std::make_tuple(int(d->origem), d->dtEmissao.isValid() ? d->dtEmissao.toJulianDay() : 0,
+                               numero(d->codigo), numero(d->codFornec), d->modelo);
+    };
+    std::vector<const DocSefaz *> ordem;
+    for (const DocSefaz &d : docs)
+        ordem.push_back(&d);
+    std::stable_sort(ordem.begin(), ordem.end(), [&](const DocSefaz *a, const DocSefaz *b) { return chave(a) < chave(b); });
+    return ordem;
+}
+
+// A unit, product and place that lack a factor, as one line of the stop message.
+QString semFatorSefaz(const QString &unid, const QString &codProd, const QString &onde)
+{
+    return QStringLiteral("Unidade \"%1\" do produto %2 do %3").arg(unid, codProd, onde);
 }
 
 QString dataSefaz(const QDate &d, int layout)
@@ -86,40 +102,27 @@ struct ArquivoSefaz {
     }
 };
 
-// Writes every file under a temporary name, then renames them all; on a failure nothing
-// of the old files is replaced and the temporary files are removed.
+// Writes every file under a temporary name of its own, then puts the four in place as one set:
+// on any failure the old set stays (or comes back) whole and the message names the file.
 QString gravaArquivosSefaz(const QString &pasta, const std::vector<ArquivoSefaz> &conteudos, QStringList &caminhos)
 {
-    const QDir dir(pasta);
-    QStringList temporarios;
-    auto limpa = [&] {
-        for (const QString &t : temporarios)
-            QFile::remove(t);
-    };
+    arquivos::TrocaArquivos troca(pasta);
     for (const ArquivoSefaz &c : conteudos) {
-        const QString tmp = dir.filePath(QStringLiteral("~%1.gerando").arg(c.nome));
-        QFile f(tmp);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            limpa();
-            return QStringLiteral("Não foi possível criar o arquivo \"%1\": %2").arg(dir.filePath(c.nome), f.errorString());
+        if (!troca.novo(c.nome))
+            return troca.erro();
+        try {
+            troca.escreve(c.bytes);
+        } catch (const std::runtime_error &e) {
+            return QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
+                .arg(QDir(pasta).filePath(c.nome), QString::fromUtf8(e.what()));
         }
-        temporarios << tmp;
-        if (f.write(c.bytes) != c.bytes.size() || !f.flush()) {
-            const QString motivo = f.errorString();
-            f.close();
-            limpa();
-            return QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(dir.filePath(c.nome), motivo);
-        }
-        f.close();
+        if (!troca.fecha())
+            return troca.erro();
     }
-    for (size_t i = 0; i < conteudos.size(); ++i) {
-        const QString destino = dir.filePath(conteudos[i].nome);
-        if (std::rename(QFile::encodeName(temporarios[int(i)]).constData(), QFile::encodeName(destino).constData()) != 0) {
-            limpa();
-            return QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(destino);
-        }
-        caminhos << destino;
-    }
+    if (!troca.poeNoLugar())
+        return troca.erro() + QStringLiteral("\r\rNenhum arquivo foi substituído: os arquivos anteriores foram mantidos.");
+    caminhos = troca.caminhos();
+    troca.confirma();
     return QString();
 }
 
@@ -189,23 +192,24 @@ ResultadoSefaz GeraArquivos(FonteSefaz &fonte, const PedidoSefaz &pedido, const 
             progresso(passo, total, feito);
     };
 
-    // 1. The product table from every document's items.
+    // 1. The product table from every document's items, read in the order of the item files.
     db::TabelaMemoria &produtos = *tabelasFiscais().CDSDFItem;
     produtos.esvazia();
     const std::vector<DocSefaz> docs = fonte.documentos(pedido.inicio, pedido.fim);
+    const std::vector<const DocSefaz *> ordem = ordenaDocsSefaz(docs);
     ++passo;
     int feito = 0;
-    for (const DocSefaz &d : docs) {
-        for (const ItemSefaz &it : d.itens) {
+    for (const DocSefaz *d : ordem) {
+        for (const ItemSefaz &it : d->itens) {
             if (!icmsSefazValido(it.codICMS)) {
                 r.erro = QStringLiteral("Código de ICMS \"%1\" inválido no produto %2 do %3.")
-                             .arg(it.codICMS.trimmed(), it.codProd, nomeDocSefaz(d));
+                             .arg(it.codICMS.trimmed(), it.codProd, nomeDocSefaz(*d));
                 return r;
             }
             if (!IncProdDFItem(it.codProd, it.prod, fonte.unidPadrao(it.unid), it.codICMS.trimmed()))
                 return r;   // the routine told why
         }
-        avanca(int(docs.size()), ++feito);
+        avanca(int(ordem.size()), ++feito);
     }
 
     // 2. The products of the inventories: rows of one table repeated whole count once.
@@ -228,9 +232,45 @@ ResultadoSefaz GeraArquivos(FonteSefaz &fonte, const PedidoSefaz &pedido, const 
         }
     }
 
-    // Product numbers and descriptions in the table's order (the first product is 00002).
+    // The documents of each item file, in the one order, and those whose number does not fit.
+    auto grupo = [&](OrigemDoc origem, const QString &operacao) {
+        std::vector<const DocSefaz *> g;
+        for (const DocSefaz *d : ordem)
+            if (d->origem == origem && (operacao.isEmpty() || d->operacao.trimmed() == operacao))
+                g.push_back(d);
+        return g;
+    };
+    std::vector<const DocSefaz *> entradas = grupo(OrigemDoc::MateriaPrima, QString());
+    for (const DocSefaz *d : grupo(OrigemDoc::MaterialDiverso, QString()))
+        entradas.push_back(d);
+    for (const DocSefaz *d : grupo(OrigemDoc::Emitido, QStringLiteral("01")))
+        entradas.push_back(d);
+    std::vector<const DocSefaz *> saidas = grupo(OrigemDoc::Emitido, QStringLiteral("03"));
+
+    // Every unit that reaches a file needs its factor: all that lack one are named at once.
+    {
+        QStringList semFator;
+        auto confere = [&](const QString &unid, const QString &linha) {
+            if (!fonte.conversao(unid).valida && !semFator.contains(linha))
+                semFator << linha;
+        };
+        for (const std::vector<const DocSefaz *> *g : {&entradas, &saidas})
+            for (const DocSefaz *d : *g)
+                if (!NumeroDocumento(d->codigo).isEmpty())
+                    for (const ItemSefaz &it : d->itens)
+                        confere(it.unid, semFatorSefaz(it.unid, it.codProd, nomeDocSefaz(*d)));
+        for (const InventSefaz &l : invent)
+            confere(l.unid, semFatorSefaz(l.unid, l.codProd,
+                                          QStringLiteral("inventário de %1/%2").arg(l.periodo.mid(4, 2), l.periodo.left(4))));
+        if (!semFator.isEmpty()) {
+            r.erro = QStringLiteral("Unidades sem fator de conversão cadastrado:\r\r") + semFator.join(QLatin1Char('\r')) +
+                     QStringLiteral("\r\rNenhum arquivo foi gerado.");
+            return r;
+        }
+    }
+
+    // Product numbers in the table's order (the first product is 00002).
     QHash<QString, QString> numeros;
-    QHash<QString, std::pair<QString, QString>> nomes;
     ++passo;
     ArquivoSefaz tabela{QStringLiteral("Tabela.txt"), {}};
     {
@@ -242,7 +282,6 @@ ResultadoSefaz GeraArquivos(FonteSefaz &fonte, const PedidoSefaz &pedido, const 
             const QString prod = produtos.campo(QStringLiteral("Prod")).asString();
             const QString num = ZeroEsquerda(QString::number(n + 1), 5);
             numeros.insert(chaveProdSefaz(cod), num);
-            nomes.insert(chaveProdSefaz(cod), {cod, prod});
             const QString unid = RemoveAcento(produtos.campo(QStringLiteral("Unid")).asString());
             const QString icms = QString::number(produtos.campo(QStringLiteral("CodICMS")).asString().trimmed().toInt() - 1);
             if (layout == 1)
@@ -255,8 +294,7 @@ ResultadoSefaz GeraArquivos(FonteSefaz &fonte, const PedidoSefaz &pedido, const 
     auto numeroProduto = [&](const QString &cod) { return numeros.value(chaveProdSefaz(cod), QStringLiteral("XXXXX")); };
 
     // Item lines of a group of documents.
-    auto itens = [&](ArquivoSefaz &arq, std::vector<const DocSefaz *> grupo) -> bool {
-        ordenaDocsSefaz(grupo);
+    auto itens = [&](ArquivoSefaz &arq, const std::vector<const DocSefaz *> &grupo) {
         int f = 0;
         for (const DocSefaz *d : grupo) {
             const QString num = NumeroDocumento(d->codigo);
@@ -266,14 +304,10 @@ ResultadoSefaz GeraArquivos(FonteSefaz &fonte, const PedidoSefaz &pedido, const 
                 continue;
             }
             for (const ItemSefaz &it : d->itens) {
-                const double fator = fonte.fatorUnid(it.unid);
-                if (fator == 0) {
-                    r.erro = QStringLiteral("A unidade \"%1\" do produto %2 do %3 não tem fator de conversão cadastrado.")
-                                 .arg(it.unid, it.codProd, nomeDocSefaz(*d));
-                    return false;
-                }
-                const Fixo quant = it.quant * Fixo(fator);
-                const Fixo valor = it.vrLiq / Fixo(fator);
+                // Rounded once, to the decimals written.
+                const ConversaoUnid conv = fonte.conversao(it.unid);
+                const Fixo quant = conv.quantidade(it.quant, layout == 3 ? 2 : 3);
+                const Fixo valor = conv.valorUnitario(it.vrLiq, 2);
                 const QString desc = Descricao(it.codProd, it.prod, layout);
                 const QString prodNum = numeroProduto(it.codProd);
                 if (layout == 1)
@@ -290,65 +324,47 @@ ResultadoSefaz GeraArquivos(FonteSefaz &fonte, const PedidoSefaz &pedido, const 
             }
             avanca(int(grupo.size()), ++f);
         }
-        return true;
-    };
-    auto grupo = [&](OrigemDoc origem, const QString &operacao) {
-        std::vector<const DocSefaz *> g;
-        for (const DocSefaz &d : docs)
-            if (d.origem == origem && (operacao.isEmpty() || d.operacao.trimmed() == operacao))
-                g.push_back(&d);
-        return g;
     };
 
     ++passo;
     ArquivoSefaz entrada{QStringLiteral("ItemEntrada.txt"), {}};
-    for (OrigemDoc o : {OrigemDoc::MateriaPrima, OrigemDoc::MaterialDiverso})
-        if (!itens(entrada, grupo(o, QString())))
-            return r;
-    if (!itens(entrada, grupo(OrigemDoc::Emitido, QStringLiteral("01"))))
-        return r;
+    itens(entrada, entradas);
     ++passo;
     ArquivoSefaz saida{QStringLiteral("ItemSaida.txt"), {}};
-    if (!itens(saida, grupo(OrigemDoc::Emitido, QStringLiteral("03"))))
-        return r;
+    itens(saida, saidas);
 
     std::vector<ArquivoSefaz> conteudos{tabela, entrada, saida};
     if (pedido.inventario) {
         ++passo;
         ArquivoSefaz inv{QStringLiteral("Inventario.txt"), {}};
-        std::vector<const InventSefaz *> ordem;
+        std::vector<const InventSefaz *> linhasInv;
         for (const InventSefaz &l : invent)
-            ordem.push_back(&l);
-        std::stable_sort(ordem.begin(), ordem.end(), [&](const InventSefaz *a, const InventSefaz *b) {
+            linhasInv.push_back(&l);
+        std::stable_sort(linhasInv.begin(), linhasInv.end(), [&](const InventSefaz *a, const InventSefaz *b) {
             return std::make_tuple(numeroProduto(a->codProd), a->periodo, a->tabela) <
                    std::make_tuple(numeroProduto(b->codProd), b->periodo, b->tabela);
         });
         feito = 0;
-        for (const InventSefaz *l : ordem) {
+        for (const InventSefaz *l : linhasInv) {
             const QDate mes = QDate::fromString(l->periodo.trimmed() + QStringLiteral("01"), QStringLiteral("yyyyMMdd"));
             if (!mes.isValid()) {
                 r.erro = QStringLiteral("Período \"%1\" inválido no inventário do produto %2.").arg(l->periodo, l->codProd);
                 return r;
             }
             const QDate data(mes.year(), mes.month(), mes.daysInMonth());
-            const double fator = fonte.fatorUnid(l->unid);
-            if (fator == 0) {
-                r.erro = QStringLiteral("A unidade \"%1\" do produto %2 do inventário de %3 não tem fator de conversão cadastrado.")
-                             .arg(l->unid, l->codProd, mes.toString(QStringLiteral("MM/yyyy")));
-                return r;
-            }
-            const Fixo quant = l->quant * Fixo(fator);
-            const Fixo valor = l->valor / Fixo(fator);
+            const ConversaoUnid conv = fonte.conversao(l->unid);
+            const Fixo quant = conv.quantidade(l->quant, layout == 3 ? 2 : 3);
+            const Fixo valor = conv.valorUnitario(l->valor, 2);
             const QString num = numeroProduto(l->codProd);
-            const auto nome = nomes.value(chaveProdSefaz(l->codProd), {l->codProd, l->prod});
-            const QString desc = Descricao(nome.first, nome.second, layout);
+            // The row's own code and description, as the stock-taking recorded them.
+            const QString desc = Descricao(l->codProd, l->prod, layout);
             if (layout == 1)
                 inv.linha(num + dataSefaz(data, 1) + Numero(quant, 3, 1, 11) + Numero(valor, 2, 1, 16));
             else if (layout == 2)
                 inv.linha(QStringList{num, desc, dataSefaz(data, 2), Numero(quant, 3, 2, 0), Numero(valor, 2, 2, 0)}.join(SepSefaz));
             else
                 inv.linha(QStringList{num, desc, Numero(quant, 2, 3, 0), Numero(valor, 2, 3, 0)}.join(SepSefaz));
-            avanca(int(ordem.size()), ++feito);
+            avanca(int(linhasInv.size()), ++feito);
         }
         conteudos.push_back(inv);
     }
@@ -428,16 +444,17 @@ std::vector<DocSefaz> FonteSefazBanco::documentos(const QDate &inicio, const QDa
        QStringLiteral("select CODIGO, OPERACAO, MODELO, CODFORNEC, DTEMISSAO, UF from MPDF where Flag <> 3 "
                       "and DtEnt between :I and :F and ITEM = 'Sim' order by DtEmissao, Codigo"),
        QStringLiteral("select CODPROD, PROD, UNID, CODICMS, QUANT, VRLIQ from MPDFITEM where Flag <> 3 "
-                      "and CodDF = :C and CodFornec = :F and Modelo = :M"));
+                      "and CodDF = :C and CodFornec = :F and Modelo = :M order by Seq"));
     le(OrigemDoc::MaterialDiverso,
        QStringLiteral("select CODIGO, OPERACAO, CODFORNEC, DTEMISSAO, UF from MDDF where Flag <> 3 "
                       "and DtEnt between :I and :F and ITEM = 'Sim' order by DtEmissao, Codigo"),
        QStringLiteral("select CODPROD, PROD, UNID, CODICMS, QUANT, VRLIQ from MDDFITEM where Flag <> 3 "
-                      "and CodDF = :C and CodFornec = :F"));
+                      "and CodDF = :C and CodFornec = :F order by Seq"));
     le(OrigemDoc::Emitido,
        QStringLiteral("select CODIGO, OPERACAO, DTEMISSAO, UF from PADF where Flag <> 3 "
                       "and DtEmissao between :I and :F order by DtEmissao, Codigo"),
-       QStringLiteral("select CODPROD, PROD, UNID, CODICMS, QUANT, VRLIQ from PADFITEM where Flag <> 3 and CodDF = :C"));
+       QStringLiteral("select CODPROD, PROD, UNID, CODICMS, QUANT, VRLIQ from PADFITEM where Flag <> 3 and CodDF = :C "
+                      "order by Seq"));
     tr.rollback();
     return docs;
 }
@@ -480,9 +497,9 @@ QString FonteSefazBanco::unidPadrao(const QString &unid)
     return FModuleSif->UnidPadrao(unid);
 }
 
-double FonteSefazBanco::fatorUnid(const QString &unid)
+ConversaoUnid FonteSefazBanco::conversao(const QString &unid)
 {
-    return FModuleSif->FatorUnid(unid);
+    return FModuleSif->ConversaoUnidade(unid);
 }
 
 } // namespace vx::sefaz

@@ -7,24 +7,28 @@
 // The generation reads everything first (through a FonteSefaz: the live tables, or a
 // stand-in in tests), fills the product table of the fiscal working tables and builds the
 // lines; nothing is written unless every line could be built.  The files are then written
-// under temporary names in the chosen folder and renamed only when all are complete, so a
-// failure never leaves a mix of old and new files.  Bytes are Windows-1252, lines end in
-// CR LF.
+// under temporary names of their own in the chosen folder and put in place as one set
+// (fiscal_files/troca_arquivos.h): a rename failing half-way brings the old set back and
+// names the file, so a failure never leaves a mix of old and new files.  Bytes are
+// Windows-1252, lines end in CR LF.
 //
 // Rules the tax office's reader relies on:
 //  - the product number is the product's place in the table (description, then code) plus
 //    one, five digits: the first product is 00002; a code missing from the table is "XXXXX";
 //  - a quantity is brought to the standard unit by multiplying it by the unit's factor and
-//    the unit value by dividing it by the factor; a unit without a factor stops the
-//    generation with a message naming the item;
+//    the unit value by dividing it by the factor; units without a factor stop the
+//    generation with one message naming every unit and item that lacks one;
 //  - a document number must fit six digits: a document whose number does not (or is not a
 //    number) is left out of the item files and named to the user at the end;
 //  - an item's ICMS code must be a number: an empty or non-numeric code stops the generation
 //    with a message naming the document;
-//  - documents go by date, then number; items in their stored order; inventory rows by
-//    product number, then period.
+//  - every pass reads the documents in one order: raw material, miscellaneous material,
+//    issued; each by date, then number, then supplier (numbers as numbers); items in the
+//    order they were entered (SEQ); inventory rows by product number, then period, each
+//    described by its own code and name.
 
 #include "core/db/fixo.h"
+#include "core/modulos/tfmodulesif.h"
 
 #include <QDate>
 #include <QString>
@@ -80,8 +84,8 @@ public:
     // value above zero.
     virtual std::vector<InventSefaz> inventario(const QString &periodoIni, const QString &periodoFim) = 0;
     virtual QString unidPadrao(const QString &unid) = 0;
-    // 0 when the unit has no factor.
-    virtual double fatorUnid(const QString &unid) = 0;
+    // How the unit converts to its standard unit (invalid when it has no factor).
+    virtual ConversaoUnid conversao(const QString &unid) = 0;
 };
 
 // The live tables (through the fiscal data module's connection and units).
@@ -90,7 +94,7 @@ public:
     std::vector<DocSefaz> documentos(const QDate &inicio, const QDate &fim) override;
     std::vector<InventSefaz> inventario(const QString &periodoIni, const QString &periodoFim) override;
     QString unidPadrao(const QString &unid) override;
-    double fatorUnid(const QString &unid) override;
+    ConversaoUnid conversao(const QString &unid) override;
 };
 
 struct PedidoSefaz {

@@ -19,7 +19,6 @@
 #include <QFile>
 #include <QStringList>
 
-#include <cstdio>
 #include <stdexcept>
 
 namespace vx::sisif {
@@ -94,10 +93,13 @@ QString digitosSi(Fixo v, int casas)
     return d;
 }
 
+// As "%1.<casas>f" writes it with the separator taken out: at least one integer digit, so
+// -0,01 is "-001" and reaches the field as 000000000-001.
 QString numeroFormaSi(Fixo v, int casas, int largura)
 {
     const bool negativo = v.arredonda(std::min(casas, 4)) < Fixo();
-    const QString d = (negativo ? QStringLiteral("-") : QString()) + digitosSi(v, casas);
+    const QString d = (negativo ? QStringLiteral("-") : QString()) +
+                      digitosSi(v, casas).rightJustified(casas + 1, QLatin1Char('0'));
     return Digitos(d, largura);
 }
 
@@ -159,12 +161,11 @@ void DivideEndereco(const QString &ender, QString *rua, QString *numero)
     if (p < 0) {   // all digits, or empty
         r = ender;
         numero->clear();
-    } else if (p == ender.size() - 1) {   // no trailing number: the street is the whole text
-        r = RemoveCaracter(RemoveMascara(ender), QStringLiteral(","));
-        numero->clear();
     } else {
+        // Only the trailing digits go: "KM12" keeps its "KM" ("RODOVIA CE-060 KM12" is
+        // RODOVIACE060KM and 12); a separator before the number goes with the mask.
         *numero = ender.mid(p + 1);
-        r = RemoveCaracter(RemoveMascara(ender.left(p)), QStringLiteral(","));
+        r = RemoveCaracter(RemoveMascara(ender.left(p + 1)), QStringLiteral(","));
     }
     *rua = RemoveAcento(r);
 }
@@ -362,7 +363,7 @@ QString Reg40(Tipo t, const Reg &doc, const Reg &aidf, int numero)
     return Fecha(corpo, numero);
 }
 
-QString Reg60(Tipo t, const Reg &item, int ordem, const QString &operacao, Fixo fator, int numero)
+QString Reg60(Tipo t, const Reg &item, int ordem, const QString &operacao, const ConversaoUnid &conv, int numero)
 {
     const QString op = operacao.trimmed();
     const bool codigos = op == QLatin1String("01") || op == QLatin1String("02");
@@ -370,7 +371,8 @@ QString Reg60(Tipo t, const Reg &item, int ordem, const QString &operacao, Fixo 
     const QString cst = t == Tipo::Emitido && op == QLatin1String("03") ? semAcentoSi(item, "CST") : QString();
     const QString corpo =
         QStringLiteral("60") + Digitos(QString::number(ordem), 4) + Texto(semAcentoSi(item, "CODPROD"), 30) + Decimal(quant, 4, 13) +
-        Decimal(vrLiq, 4, 15) + Texto(semAcentoSi(item, "UNID"), 3) + Decimal(quant * fator, 8, 17) + Decimal(vrLiq / fator, 6, 15) +
+        Decimal(vrLiq, 4, 15) + Texto(semAcentoSi(item, "UNID"), 3) + Decimal(conv.quantidade(quant), 8, 17) +
+        Decimal(conv.valorUnitario(vrLiq), 6, 15) +
         Digitos(semPontoSi(txtSi(item, "CFOP")), 5) + Texto(cst, 3) + Brancos(3) + Dinheiro(fxSi(item, "NBASEICMS")) +
         Dinheiro(fxSi(item, "NVRICMS")) + Dinheiro(fxSi(item, "ABASEICMS")) + Dinheiro(fxSi(item, "AVRICMS")) +
         Digitos(txtSi(item, "ATIPOICMS"), 2) + Dinheiro(fxSi(item, "IBASEICMS")) + Dinheiro(fxSi(item, "IVRICMS")) +
@@ -436,7 +438,7 @@ QString Reg69(const Reg &doc, const Somas &s, Fixo vrOutros, int numero)
     const QString corpo = QStringLiteral("69") + Digitos(QString::number(s.itens), 4) + Dinheiro(fxSi(doc, "VALOR")) +
                           Dinheiro(fxSi(doc, "VRFRETE")) + Dinheiro(fxSi(doc, "VROUTRAS")) + Dinheiro(fxSi(doc, "VRDESCONT")) +
                           Dinheiro(TotalDocumento(doc, s)) + Dinheiro(s.icms07) + Dinheiro(fxSi(doc, "NBASEICMS")) +
-                          Dinheiro(fxSi(doc, "NVRICMS")) + Dinheiro(s.isento) + Dinheiro(vrOutros) + Dinheiro(s.base02) +
+                          Dinheiro(fxSi(doc, "NVRICMS")) + Dinheiro(s.isento.arredonda(2)) + Dinheiro(vrOutros) + Dinheiro(s.base02) +
                           Dinheiro(s.icms02) + Dinheiro(s.base03) + Dinheiro(s.icms03) + Dinheiro(s.icms04) +
                           Dinheiro(fxSi(doc, "IBASEICMS")) + Dinheiro(fxSi(doc, "IVRICMS")) + Dinheiro(fxSi(doc, "BASEIPI")) +
                           Dinheiro(fxSi(doc, "IVRIPI")) + Dinheiro(fxSi(doc, "OVRIPI")) + Dinheiro(fxSi(doc, "NVRIPI")) +
@@ -555,49 +557,67 @@ Reg Primeiro(const std::vector<Reg> &v)
     return v.empty() ? Reg() : v.front();
 }
 
-ArquivoTemporario::ArquivoTemporario(const QString &caminho) : m_f(caminho) {}
-
-ArquivoTemporario::~ArquivoTemporario()
+ArquivoTemporario::ArquivoTemporario(const QString &pasta, const QString &nome)
+    : m_troca(std::make_unique<arquivos::TrocaArquivos>(pasta)), m_nome(nome), m_destino(QDir(pasta).filePath(nome))
 {
-    if (m_f.isOpen())
-        m_f.close();
-    if (!m_pronto)
-        m_f.remove();
 }
+
+ArquivoTemporario::~ArquivoTemporario() = default;
 
 bool ArquivoTemporario::abre()
 {
-    return m_f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    return m_troca->novo(m_nome);
 }
 
 void ArquivoTemporario::escreve(const QString &linha)
 {
     QByteArray b = paraCp1252(linha);
     b += "\r\n";
-    if (m_f.write(b) != b.size())
-        throw std::runtime_error(m_f.errorString().toStdString());
+    m_troca->escreve(b);
     ++m_linhas;
 }
 
 bool ArquivoTemporario::fecha()
 {
-    const bool ok = m_f.flush();
-    m_f.close();
-    return ok && m_f.error() == QFileDevice::NoError;
-}
-
-bool ArquivoTemporario::renomeia(const QString &destino)
-{
-    // rename replaces the old file in one step: it is either the old one or the new one.
-    if (std::rename(QFile::encodeName(m_f.fileName()).constData(), QFile::encodeName(destino).constData()) != 0)
-        return false;
-    m_pronto = true;
-    return true;
+    return m_troca->fecha();
 }
 
 QString ArquivoTemporario::erro() const
 {
-    return m_f.errorString();
+    return m_troca->erro();
+}
+
+bool Conclui(ArquivoTemporario &arq, saldo::Gerador g, Remessa r, const QDate &mes, db::Conexao *cx, QString *erro)
+{
+    arquivos::TrocaArquivos &troca = arq.troca();
+    bool noLugar = false;
+    auto poe = [&] {
+        noLugar = troca.poeNoLugar();
+        return noLugar;
+    };
+    saldo::Resultado s = saldo::Resultado::NadaAFazer;
+    try {
+        if (r == Remessa::PrimeiraQuinzena)
+            poe();
+        else
+            s = saldo::ApuraEGrava(g, r == Remessa::Mes ? saldo::Remessa::Mes : saldo::Remessa::SegundaQuinzena, mes,
+                                   nullptr, cx, poe);
+    } catch (...) {
+        // The carry was not stored: the old file comes back.
+        if (noLugar)
+            troca.desfaz();
+        throw;
+    }
+    if (s == saldo::Resultado::Recusado || s == saldo::Resultado::Conflito) {
+        erro->clear();   // told to the user
+        return false;
+    }
+    if (!noLugar) {
+        *erro = troca.erro() + QStringLiteral("\r\rO arquivo anterior e o saldo do ICMS do mês foram mantidos.");
+        return false;
+    }
+    troca.confirma();
+    return true;
 }
 
 QString MensagemSemFator(Tipo t, const Reg &doc, const Reg &item)
@@ -630,7 +650,7 @@ std::vector<Documento> LeRecebidos(db::Conexao *cx, const QDate &ini, const QDat
         if (txtSi(r, "ITEM").trimmed() == QLatin1String("Sim"))
             d.itens = LeRegs(cx, ColunasItem,
                              QStringLiteral("from MPDFItem where Flag <> 3 and CodDF = ? and CodFornec = ? and Modelo = ? "
-                                            "order by rdb$db_key"),
+                                            "order by Seq"),
                              {txtSi(r, "CODIGO"), r.value(QStringLiteral("CODFORNEC")), txtSi(r, "MODELO")});
         for (Reg &it : d.itens)
             CompletaItem(Tipo::Recebido, it, dec);
@@ -654,7 +674,7 @@ std::vector<Documento> LeEmitidos(db::Conexao *cx, const QDate &ini, const QDate
         Documento d{r, {}, {}};
         d.aidf = Primeiro(LeRegs(cx, {"FORMULARIO", "SERIE", "SUBSERIE", "AIDFANO", "AIDFNUM", "AIDFSERIE", "AIDFSUBSE"},
                                  QStringLiteral("from AIDF where Flag <> 3 and CodDF = ?"), {txtSi(r, "CODIGO")}));
-        d.itens = LeRegs(cx, colItemEmi, QStringLiteral("from PADFItem where Flag <> 3 and CodDF = ? order by rdb$db_key"),
+        d.itens = LeRegs(cx, colItemEmi, QStringLiteral("from PADFItem where Flag <> 3 and CodDF = ? order by Seq"),
                          {txtSi(r, "CODIGO")});
         for (Reg &it : d.itens)
             CompletaItem(Tipo::Emitido, it, dec);
@@ -726,9 +746,9 @@ std::unique_ptr<ArquivoTemporario> AbreArquivo(Remessa r, const QString &pasta, 
         return nullptr;
     }
     *destino = dir.filePath(nome);
-    auto arq = std::make_unique<ArquivoTemporario>(dir.filePath(QLatin1Char('~') + nome + QStringLiteral(".gerando")));
+    auto arq = std::make_unique<ArquivoTemporario>(pasta, nome);
     if (!arq->abre()) {
-        *erro = QStringLiteral("Não foi possível criar o arquivo \"%1\": %2").arg(*destino, arq->erro());
+        *erro = arq->erro();
         return nullptr;
     }
     return arq;
@@ -781,10 +801,10 @@ Resultado Gera(const Pedido &pedido, const Progresso &progresso)
 
         // The unit factors, checked before the items are written.
         auto fator = [&](Tipo t, const Documento &d, const Reg &item) {
-            const double f = FModuleSif->FatorUnid(txtSi(item, "UNID").trimmed());
-            if (!(f > 0))
+            const ConversaoUnid c = FModuleSif->ConversaoUnidade(txtSi(item, "UNID").trimmed());
+            if (!c.valida)
                 throw ErroGeracao{MensagemSemFator(t, d.cab, item)};
-            return Fixo(f);
+            return c;
         };
 
         if (pedido.itens) {
@@ -916,19 +936,11 @@ Resultado Gera(const Pedido &pedido, const Progresso &progresso)
         arq.escreve(Reg99(arq.proxima()));
         proximoPasso();
         if (!arq.fecha())
-            throw ErroGeracao{QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(destino, arq.erro())};
+            throw ErroGeracao{arq.erro()};
 
-        // The file is complete: now the month's carry, then the file takes its name.
-        if (fechaMes) {
-            const saldo::Resultado s = saldo::ApuraEGrava(saldo::Gerador::SISIF,
-                                                          pedido.remessa == Remessa::Mes ? saldo::Remessa::Mes
-                                                                                         : saldo::Remessa::SegundaQuinzena,
-                                                          mes, nullptr, cx);
-            if (s == saldo::Resultado::Recusado || s == saldo::Resultado::Conflito)
-                return res;   // told to the user; the temporary file goes
-        }
-        if (!arq.renomeia(destino))
-            throw ErroGeracao{QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(destino)};
+        // The file is complete: it takes its name together with the month's carry.
+        if (!Conclui(arq, saldo::Gerador::SISIF, pedido.remessa, mes, cx, &res.erro))
+            return res;
         res.ok = true;
         res.arquivo = destino;
         res.linhas = arq.linhas();

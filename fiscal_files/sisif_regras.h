@@ -7,18 +7,22 @@
 //    says) and a longer one is cut, so a line is never longer or shorter than 300;
 //  - money is written in hundredths rounded half away from zero, a negative amount keeping its
 //    minus after the leading zeros ("000000000-150"); an empty date is eight zeros;
-//  - documents go by number, then the other party's CNPJ/CPF, then model; items in their
-//    stored order; an issued document joins only its live AIDF row, so it is written once;
+//  - documents go by number, then the other party's CNPJ/CPF, then model; items in the order
+//    they were entered (SEQ); an issued document joins only its live AIDF row, so it is
+//    written once;
 //  - a unit conversion multiplies the quantity by the unit's factor and divides the net unit
 //    value by it; a unit without a factor stops the generation, naming the item;
 //  - the exempt net value of a document sums its exempt items' line values (quantity x net
 //    unit value); a document without items takes its net value when its own ICMS code is "02";
 //  - the company's address loses only a trailing house number: "RUA SEM NUMERO" keeps its letters;
-//  - the file is written under a temporary name; the month's carry is stored only once the
-//    file is complete, and the file takes its name only after that: a failure leaves the old
-//    file and the stored carry as they were.  A zero UFIRUF stops before any line is written.
+//  - the file is written under a temporary name of its own; the file and the month's carry are
+//    one outcome (Conclui): a failure leaves the old file and the stored carry as they were.
+//    A zero UFIRUF stops before any line is written.
 
 #include "core/db/fixo.h"
+#include "core/modulos/tfmodulesif.h"
+#include "fiscal_files/saldo_icms.h"
+#include "fiscal_files/troca_arquivos.h"
 
 #include <QDate>
 #include <QFile>
@@ -86,7 +90,7 @@ enum class Tipo { Recebido, Emitido };
 struct Somas {
     int itens = 0;
     Fixo base02, icms02, base03, icms03, icms04, icms07;
-    Fixo isento;   // line values of the items whose ICMS code is "02"
+    Exato isento;   // line values (quantity x net unit value, exact) of the items whose ICMS code is "02"
 };
 // Adds one item to the sums.
 void SomaItem(Somas &s, const Reg &item);
@@ -96,8 +100,9 @@ void SomaItem(Somas &s, const Reg &item);
 void CompletaItem(Tipo t, Reg &item, int dec);
 
 QString Reg40(Tipo t, const Reg &doc, const Reg &aidf, int numero);
-// fator: the factor of the item's unit (greater than zero).
-QString Reg60(Tipo t, const Reg &item, int ordem, const QString &operacao, Fixo fator, int numero);
+// conv: the conversion of the item's unit (valid): the quantity and the net unit value in the
+// standard unit, each rounded once to four decimals.
+QString Reg60(Tipo t, const Reg &item, int ordem, const QString &operacao, const ConversaoUnid &conv, int numero);
 QString Reg62(Tipo t, const Reg &doc, int numero);
 QString Reg6602(const Reg &aidf, int numero);
 QString Reg67(Tipo t, const Reg &doc, const Reg &aidf, const Reg &empresa, int numero);
@@ -135,25 +140,27 @@ Fixo VrOutros(Tipo t, const Reg &doc, const QString &regime, int dec, Fixo *vrLi
 // "O produto ... não tem fator de conversão da unidade. O arquivo não foi gerado."
 QString MensagemSemFator(Tipo t, const Reg &doc, const Reg &item);
 
-// A file written under a temporary name, line by line (Windows-1252, CR LF); removed when
-// it goes away without having been renamed.
+// The file of a return, written line by line (Windows-1252, CR LF) under a temporary name of
+// its own in the destination folder; it takes its name only through Conclui.  Removed when
+// it goes away before that.
 class ArquivoTemporario {
 public:
-    explicit ArquivoTemporario(const QString &caminho);
+    ArquivoTemporario(const QString &pasta, const QString &nome);
     ~ArquivoTemporario();
     ArquivoTemporario(const ArquivoTemporario &) = delete;
     ArquivoTemporario &operator=(const ArquivoTemporario &) = delete;
     bool abre();
     void escreve(const QString &linha);   // throws std::runtime_error when the write fails
     bool fecha();
-    bool renomeia(const QString &destino);   // replaces destino in one step
     int linhas() const { return m_linhas; }
     int proxima() const { return m_linhas + 1; }
     QString erro() const;
+    QString destino() const { return m_destino; }
+    arquivos::TrocaArquivos &troca() { return *m_troca; }
 
 private:
-    QFile m_f;
-    bool m_pronto = false;
+    std::unique_ptr<arquivos::TrocaArquivos> m_troca;
+    QString m_nome, m_destino;
     int m_linhas = 0;
 };
 
@@ -191,6 +198,13 @@ using Progresso = std::function<void(int passo, int total, int feito)>;
 // missing: nothing is written then.
 std::unique_ptr<ArquivoTemporario> AbreArquivo(Remessa r, const QString &pasta, const QString &nome, QString *destino,
                                                QString *erro);
+// The end of a generation whose file is complete and closed: for a remittance that closes the
+// month the month's carry is computed and written, the file put in its place under the same
+// locks, and only then the carry committed; a first fortnight only puts the file in place.
+// The file and the carry are one outcome: when the file cannot take its name the old file and
+// the stored carry stay as they were (*erro names the file); a refused or conflicting carry
+// (the message already shown, *erro empty) leaves the old file.  True when both are done.
+bool Conclui(ArquivoTemporario &arq, saldo::Gerador g, Remessa r, const QDate &mes, db::Conexao *cx, QString *erro);
 
 Resultado Gera(const Pedido &pedido, const Progresso &progresso = {});
 

@@ -8,6 +8,7 @@
 #include "core/modulos/modulo_dados.h"
 #include "core/modulos/modulos.h"
 #include "core/usecundaria.h"
+#include "core/valores.h"
 #include "finance/financeiro_regras.h"
 #include "stock/gravacao_estoque.h"
 
@@ -40,7 +41,7 @@ const Fixo Cem(100);
 
 int Decimais()
 {
-    return Controle::inteiro(QStringLiteral("DFEDEC"));
+    return valores::CasasFormataValor(Controle::inteiro(QStringLiteral("DFEDEC")));
 }
 
 int DigitosNumero()
@@ -66,34 +67,24 @@ bool RegimeSimples(const QString &regime)
 
 // --- Percentages ----------------------------------------------------------------------------
 
-Fixo ValorPerc(Fixo r, Fixo v)
+Exato ValorPerc(Fixo r, Fixo v)
 {
-    if (r.ehZero() || v.ehZero())
-        return Fixo();
-    if (r == Cem)
-        return v;
-    return r * v / Cem;
+    return valores::ValorPercentual(r, v);
 }
 
-Fixo Acrescido(Fixo v, Fixo r)
+Exato Acrescido(Fixo v, Fixo r)
 {
-    if (r.ehZero() || v.ehZero())
-        return v;
-    return v * (Cem + r) / Cem;
+    return valores::Acrescido(v, r);
 }
 
-Fixo Reduzido(Fixo v, Fixo r)
+Exato Reduzido(Fixo v, Fixo r)
 {
-    if (r.ehZero() || v.ehZero())
-        return v;
-    return v * (Cem - r) / Cem;
+    return valores::Reduzido(v, r);
 }
 
-Fixo PercentualDe(Fixo parte, Fixo todo)
+Exato PercentualDe(Fixo parte, Fixo todo)
 {
-    if (parte.ehZero() || todo.ehZero())
-        return Fixo();
-    return parte * Cem / todo;
+    return valores::Percentual(parte, todo);
 }
 
 // --- A line ---------------------------------------------------------------------------------
@@ -298,7 +289,8 @@ bool NumeroNoAIDF(const QString &numero, db::Conexao *conexao)
 
 // --- AIDF -----------------------------------------------------------------------------------
 
-bool GeraAIDF(const FaixaAIDF &f, QString *campoFalho, db::Conexao *conexao)
+bool GeraAIDF(const FaixaAIDF &f, QString *campoFalho, db::Conexao *conexao,
+              const std::function<void(qint64 escritos)> &avanca)
 {
     const std::pair<QString, QString> obrigatorios[] = {
         {f.aidfNum, QStringLiteral("número do AIDF")},
@@ -360,6 +352,8 @@ bool GeraAIDF(const FaixaAIDF &f, QString *campoFalho, db::Conexao *conexao)
             c("SERIENUM").setAsString(QString::number(selo));
             c("FORMULARIO").setAsString(ZeroEsquerda(QString::number(form), dig));
             g->grava(ds);
+            if (avanca)
+                avanca(doc - inicial + 1);
         }
         g->confirma();
         return true;
@@ -379,9 +373,9 @@ std::optional<std::vector<Parcela>> CalculaParcelas(const QString &numero, Fixo 
 {
     if (n < 1)
         return std::nullopt;
-    const Fixo v = total / Fixo(n);
+    const Exato v = total / n;
     const Fixo parte = v.arredonda(2);
-    const Fixo juro = (ValorPerc(jrMes, v) / Fixo(30)).arredonda(2);
+    const Fixo juro = valores::JuroDiario(v, jrMes);
     std::vector<Parcela> r;
     QDate data = emissao;
     Fixo soma;

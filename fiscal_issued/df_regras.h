@@ -29,22 +29,25 @@ namespace vx::df {
 
 // --- Settings -------------------------------------------------------------------------------
 
-int Decimais();                  // CONTROLE.DFEDec
+// The decimals of a document value: CONTROLE.DFEDec as FormataValor writes it (one for 0
+// or 1, valores::CasasFormataValor).
+int Decimais();
 int DigitosNumero();             // CONTROLE.DFECodigo
 bool ModoNFe();                  // CONTROLE.NFe_Use "Sim"
 // The tax regime zero-padded to two digits ("7" reads "07").
 QString Regime();
 bool RegimeSimples(const QString &regime);   // "07" or "08" after padding
 
-// --- Percentages (0 when r or v is zero; v when r is exactly 100) --------------------------
+// --- Percentages (core/valores.h), exact: the caller rounds to the document's decimals ------
 
-Fixo ValorPerc(Fixo r, Fixo v);
+// r % of v (0 when r or v is zero; v when r is exactly 100).
+Exato ValorPerc(Fixo r, Fixo v);
 // v increased by r % (v when either is zero).
-Fixo Acrescido(Fixo v, Fixo r);
+Exato Acrescido(Fixo v, Fixo r);
 // v reduced by r % (v when either is zero).
-Fixo Reduzido(Fixo v, Fixo r);
+Exato Reduzido(Fixo v, Fixo r);
 // The part as a percentage of the whole (0 when either is zero).
-Fixo PercentualDe(Fixo parte, Fixo todo);
+Exato PercentualDe(Fixo parte, Fixo todo);
 
 // --- A line ---------------------------------------------------------------------------------
 
@@ -124,9 +127,11 @@ struct FaixaAIDF {
     QString inicial, final_;
 };
 // Checks the range (required fields in the form's order, first below last) and writes one
-// AIDF row per number in one transaction.  The name of the first missing field ("" when
-// none) goes to *campoFalho.  True when written.
-bool GeraAIDF(const FaixaAIDF &f, QString *campoFalho = nullptr, db::Conexao *conexao = nullptr);
+// AIDF row per number in one transaction; avanca, when given, is told after each number how
+// many are written.  The name of the first missing field ("" when none) goes to *campoFalho.
+// True when written.
+bool GeraAIDF(const FaixaAIDF &f, QString *campoFalho = nullptr, db::Conexao *conexao = nullptr,
+              const std::function<void(qint64 escritos)> &avanca = {});
 
 // --- Instalments ----------------------------------------------------------------------------
 

@@ -140,7 +140,7 @@ bool AbreDocumento(const QString &numero)
     InstalaCalculados();
     abre(FModuleSif->IBDSPADFItem,
          {QStringLiteral("select * from PADFItem"), QStringLiteral("where Flag <> 3"),
-          QStringLiteral("and CodDF = cast(:N as varchar(10))")},
+          QStringLiteral("and CodDF = cast(:N as varchar(10))"), QStringLiteral("order by Seq")},
          numero);
     abre(FModuleDoc->IBDSRec,
          {QStringLiteral("select * from Rec"), QStringLiteral("where Flag <> 3"),

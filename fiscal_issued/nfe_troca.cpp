@@ -21,6 +21,8 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <algorithm>
+
 namespace vx::nfe {
 
 namespace {
@@ -159,6 +161,44 @@ bool LeResposta(const QStringList &linhas, RespostaNFe *r, QString *falha)
     return true;
 }
 
+EstadoResposta ExaminaResposta(const QByteArray &bytes, RespostaNFe *r, QString *falha)
+{
+    // Every line ended by CR LF: a response cut inside a line is not whole.
+    if (!bytes.endsWith("\r\n"))
+        return EstadoResposta::Incompleta;
+    const QList<QByteArray> linhas = bytes.left(bytes.size() - 1).split('\n');   // each keeps its CR
+    int contagem = -1, textosErro = 0;
+    bool temStatus = false, numeros = true;
+    for (QByteArray l : linhas) {
+        if (!l.endsWith('\r'))
+            return EstadoResposta::Incompleta;   // a bare LF: not the layout
+        l.chop(1);
+        if (l.size() < 4 || !std::all_of(l.begin(), l.begin() + 4, [](char c) { return c >= '0' && c <= '9'; }))
+            return EstadoResposta::Incompleta;   // a line of the layout starts with its four-digit code
+        if (l.startsWith("0100")) {
+            bool ok = false;
+            contagem = QString::fromLatin1(l.mid(4)).trimmed().toInt(&ok);
+            numeros = numeros && ok;
+        } else if (l.startsWith("01")) {
+            ++textosErro;
+        } else if (l.startsWith("0620")) {
+            temStatus = true;
+        }
+    }
+    // Its status and its error count there, and as many error records as the count says.
+    if (!temStatus || (numeros && (contagem < 0 || contagem != textosErro)))
+        return EstadoResposta::Incompleta;
+    RespostaNFe lida;
+    if (!numeros || !LeResposta(LinhasResposta(bytes), &lida, falha)) {
+        if (falha && falha->isEmpty())
+            *falha = QStringLiteral("número de erros inválido");
+        return EstadoResposta::Ilegivel;
+    }
+    if (r)
+        *r = lida;
+    return EstadoResposta::Inteira;
+}
+
 Desfecho AvaliaResposta(const RespostaNFe &r)
 {
     Desfecho d;
@@ -282,8 +322,8 @@ bool TQUELTANFe::ConfigPastas()
     for (;;) {
         const QString escolhido =
             escolhePrograma ? escolhePrograma()
-                            : EscolheArquivo(nullptr, QStringLiteral("Configurando endereço do Tarvion-MD"), QString(),
-                                             QStringLiteral("TarvionMD (*.exe);;Todos os Arquivos (*)"));
+                            : EscolheArquivo(nullptr, QStringLiteral("Configurando endereço do Tarvion-MD"),
+                                             QStringLiteral("Endereço do Tarvion-MD"), QStringLiteral("TarvionMD (*.exe)"));
         // A cancelled dialog lets the user leave: nothing is stored and the caller says so.
         if (escolhido.trimmed().isEmpty())
             return false;
@@ -308,33 +348,41 @@ QString TQUELTANFe::GetPasta(int modo)
     return p;
 }
 
-bool TQUELTANFe::LeRespostaCompleta(const QString &caminho, bool primeiraOlhada, Desfecho *d, QString *falha)
+TQUELTANFe::Leitura TQUELTANFe::LeRespostaInteira(const QString &caminho, Desfecho *d, QString *falha)
 {
-    Q_UNUSED(primeiraOlhada);
-    // Taken only once whole: its size must hold still over a short pause.
-    qint64 antes = QFileInfo(caminho).size();
-    for (;;) {
-        espera(assentaMs);
-        const QFileInfo fi(caminho);
-        if (!fi.exists())
-            return false;
-        if (fi.size() == antes && antes > 0)
-            break;
-        antes = fi.size();
+    QFileInfo fi(caminho);
+    if (!fi.exists())
+        return Leitura::Ausente;
+    if (fi.size() > LimiteResposta) {
+        *falha = QStringLiteral("A resposta tem %1 bytes, mais que o limite de %2 bytes.").arg(fi.size()).arg(LimiteResposta);
+        return Leitura::Falha;
     }
     QFile f(caminho);
-    if (!f.open(QIODevice::ReadOnly)) {
-        *falha = f.errorString();
-        return false;
-    }
-    const QByteArray bytes = f.readAll();
+    if (!f.open(QIODevice::ReadOnly))
+        return Leitura::Incompleta;   // being written: looked at again
+    const QByteArray bytes = f.read(LimiteResposta + 1);
     f.close();
+    if (bytes.size() > LimiteResposta) {
+        *falha = QStringLiteral("A resposta tem mais que o limite de %1 bytes.").arg(LimiteResposta);
+        return Leitura::Falha;
+    }
     RespostaNFe r;
-    if (!LeResposta(LinhasResposta(bytes), &r, falha))
-        return false;
+    switch (ExaminaResposta(bytes, &r, falha)) {
+    case EstadoResposta::Incompleta:
+        return Leitura::Incompleta;
+    case EstadoResposta::Ilegivel:
+        return Leitura::Falha;
+    case EstadoResposta::Inteira:
+        break;
+    }
+    // Whole in form; taken only when nothing more is being added to it.
+    espera(assentaMs);
+    fi.refresh();
+    if (!fi.exists() || fi.size() != bytes.size())
+        return Leitura::Incompleta;
     QFile::remove(caminho);
     *d = AvaliaResposta(r);
-    return true;
+    return Leitura::Lida;
 }
 
 void TQUELTANFe::Registra(const Pendente &p, bool aceito)
@@ -369,13 +417,10 @@ bool TQUELTANFe::ResolvePendente(const Pendente &nova)
     if (pastaOut.isEmpty() || pastaIn.isEmpty())
         return false;
     const QString resp = CaminhoNaPasta(pastaOut, nfeNomeArquivoResp());
-    if (QFile::exists(resp)) {
-        Desfecho d;
-        QString falha;
-        if (!LeRespostaCompleta(resp, true, &d, &falha)) {
-            MsgErro(QStringLiteral("Não foi possível ler a resposta do Tarvion-MD:\r\r") + resp + QStringLiteral("\r\r") + falha);
-            return false;
-        }
+    Desfecho d;
+    QString falha;
+    switch (LeRespostaInteira(resp, &d, &falha)) {
+    case Leitura::Lida: {
         QFile::remove(ArquivoPendente());
         const QString texto = QStringLiteral("Resposta da solicitação anterior (documento ") + p.numero +
                               QStringLiteral("):\r\r") + d.texto;
@@ -385,6 +430,21 @@ bool TQUELTANFe::ResolvePendente(const Pendente &nova)
             MsgInformacao(texto);
         Registra(p, d.aceito);
         return true;
+    }
+    case Leitura::Falha:
+        // An answer that can never be taken: nothing recorded; the new request replaces it.
+        MsgErro(QStringLiteral("Resposta do Tarvion-MD ilegível:\r\r") + resp + QStringLiteral("\r\r") + falha +
+                QStringLiteral("\r\rNada foi registrado da solicitação anterior (documento ") + p.numero +
+                QStringLiteral(")."));
+        QFile::remove(ArquivoPendente());
+        return true;
+    case Leitura::Incompleta:
+        MsgErro(QStringLiteral("Resposta do Tarvion-MD incompleta:\r\r") + resp +
+                QStringLiteral("\r\rNada foi registrado da solicitação anterior (documento ") + p.numero +
+                QStringLiteral(")."));
+        break;
+    case Leitura::Ausente:
+        break;
     }
     const QString req = CaminhoNaPasta(pastaIn, nfeNomeArquivoSolic());
     const bool mesmaEmissao = p.operacao == Operacao::Emissao && nova.operacao == Operacao::Emissao &&
@@ -440,32 +500,38 @@ bool TQUELTANFe::EnviaSolic(const QString &arquivoLocal)
     aguardando_ = true;
 
     int olhadas = 0;
-    bool primeira = true;
     for (;;) {
         if (antesDeOlhar)
             antesDeOlhar();
         else
             QCoreApplication::processEvents(QEventLoop::AllEvents);
         ++olhadas;
-        if (QFile::exists(resp)) {
-            Desfecho d;
+        Desfecho d;
+        const Leitura l = LeRespostaInteira(resp, &d, &falha);
+        if (l == Leitura::Lida) {
             aguardando_ = false;
-            if (!LeRespostaCompleta(resp, primeira, &d, &falha)) {
-                MsgErro(QStringLiteral("Resposta do Tarvion-MD ilegível:\r\r") + resp + QStringLiteral("\r\r") + falha);
-                return false;
-            }
             if (d.erro)
                 MsgErro(d.texto);
             else
                 MsgInformacao(d.texto);
             return d.aceito;
         }
+        if (l == Leitura::Falha) {
+            aguardando_ = false;
+            MsgErro(QStringLiteral("Resposta do Tarvion-MD ilegível:\r\r") + resp + QStringLiteral("\r\r") + falha +
+                    QStringLiteral("\r\rNada foi registrado."));
+            return false;
+        }
+        // A response still being written waits exactly as one that has not come.
         if (olhadas == 7) {
-            if (!MsgSimNao(QString::fromUtf8(MsgAguardando)))
+            if (!MsgSimNao(QString::fromUtf8(MsgAguardando))) {
+                if (l == Leitura::Incompleta)
+                    MsgErro(QStringLiteral("Resposta do Tarvion-MD incompleta:\r\r") + resp +
+                            QStringLiteral("\r\rNada foi registrado.  O arquivo foi mantido na pasta."));
                 return false;   // the caller keeps the request as pending
+            }
             olhadas = 0;
         }
-        primeira = false;
         espera(intervaloMs);
     }
 }

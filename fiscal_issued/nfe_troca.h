@@ -8,7 +8,12 @@
 // four-character record code followed at once by its value.
 //
 // Beyond the plain exchange:
-// - a response is read only once it is whole (its size stopped changing between two looks);
+// - a response is taken only once it is whole (RespostaInteira: every line a record of the
+//   response layout ended by CR LF, its status and error-count records there, as many error
+//   records as the count says, and its size holding still over a short pause).  Until then
+//   the exchange waits exactly as for a response that has not come; one that never becomes
+//   whole, or is larger than LimiteResposta, is an error naming the file, nothing is
+//   recorded and the file is left where it is;
 // - a rejection status (10, 14, 114, 214) is a failure even when no error line came;
 // - when the user stops waiting, the request is remembered as pending: before the next
 //   request its late response is read, shown and recorded on its document;
@@ -45,6 +50,17 @@ struct RespostaNFe {
 // so the order of the count and status lines does not matter.  False (with the reason in
 // *falha) when a count or status is not an integer.
 bool LeResposta(const QStringList &linhas, RespostaNFe *r, QString *falha = nullptr);
+// How much of a response file has arrived.
+enum class EstadoResposta {
+    Incompleta,   // not (yet) a whole response
+    Inteira,      // whole: its records can be taken
+    Ilegivel,     // whole in form, but a count or status is not a number
+};
+// Judges the bytes of a response file; a whole one is read into *r (Ilegivel: the reason in
+// *falha).
+EstadoResposta ExaminaResposta(const QByteArray &bytes, RespostaNFe *r = nullptr, QString *falha = nullptr);
+// Responses beyond this size are never read (no answer of the transmitter comes near it).
+constexpr qint64 LimiteResposta = 1024 * 1024;
 // The message shown for a response and whether the request succeeded.
 struct Desfecho {
     bool aceito = false;
@@ -127,7 +143,9 @@ public:
 private:
     bool Envia(const Pendente &p, const QStringList &linhas);
     bool ResolvePendente(const Pendente &nova);
-    bool LeRespostaCompleta(const QString &caminho, bool primeiraOlhada, Desfecho *d, QString *falha);
+    enum class Leitura { Ausente, Incompleta, Lida, Falha };
+    // One look at the response file: Lida (removed, *d set) only when it is whole.
+    Leitura LeRespostaInteira(const QString &caminho, Desfecho *d, QString *falha);
     void Registra(const Pendente &p, bool aceito);
 
     db::DataSet *munic_ = nullptr;

@@ -4,6 +4,7 @@
 #include "ui_TFPADFInc.h"
 
 #include "core/controle.h"
+#include "fiscal_issued/cidade_transporte.h"
 #include "core/db/campo.h"
 #include "core/db/conexao.h"
 #include "core/db/dataset.h"
@@ -13,6 +14,7 @@
 #include "core/modulos/tfmodulepa.h"
 #include "core/relogio.h"
 #include "core/ui/campos.h"
+#include "core/ui/larguras.h"
 #include "core/ui/modal.h"
 #include "core/usecundaria.h"
 #include "catalogue/confere_cor_tipo.h"
@@ -23,7 +25,6 @@
 #include "fiscal_issued/tfcfop.h"
 #include "fiscal_issued/tfpadfparc.h"
 #include "parties/cliente_campos.h"
-#include "parties/loc/tfcidadeloc.h"
 #include "stock/tfpaprodloc.h"
 
 #include <QApplication>
@@ -118,6 +119,8 @@ TFPADFInc::TFPADFInc(QWidget *pai) : FormBase(pai), ui(new Ui::TFPADFInc)
     isentaSaida(BtnNovo);
     for (QWidget *w : {static_cast<QWidget *>(ui->DBGrdItens), static_cast<QWidget *>(ui->DBGrdDup)})
         isentaSaida(w);
+    ajustaColunasAoCabecalho(ui->DBGrdItens);
+    ajustaColunasAoCabecalho(ui->DBGrdDup);
     defineBotaoGravar(BtnGravar);
     for (QWidget *w : {ui->PnlCodigo, ui->TabProduto, ui->TabProdICMS, ui->TabProdIPI, ui->TabItens, ui->TabDuplicatas})
         ignoraMudanca(w);
@@ -325,42 +328,15 @@ void TFPADFInc::showEvent(QShowEvent *e)
 // (Backspace and space first clear city and state) and the lookup runs.
 bool TFPADFInc::eventFilter(QObject *o, QEvent *e)
 {
-    if (o == ui->EdTrCidade && e->type() == QEvent::KeyPress) {
-        auto *k = static_cast<QKeyEvent *>(e);
-        const bool apaga = k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Space;
-        if (apaga || !k->text().isEmpty()) {
-            if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Tab
-                || k->key() == Qt::Key_Escape)
-                return FormBase::eventFilter(o, e);
-            if (apaga) {
-                ui->EdTrCidade->clear();
-                ui->EdTrUF->clear();
-            }
-            buscaCidade();
-            return true;
-        }
-    }
+    if (o == ui->EdTrCidade && e->type() == QEvent::KeyPress
+        && TeclaNaCidadeTransporte(this, static_cast<QKeyEvent *>(e), ui->EdTrCidade, ui->EdTrUF))
+        return true;
     return FormBase::eventFilter(o, e);
 }
 
 bool TFPADFInc::buscaCidade()
 {
-    db::DataSet *m = FModuleSif->IBDSMunic;
-    m->close();
-    m->limpaParametros();
-    m->setSql(QStringList{QStringLiteral("select * from Munic"), QStringLiteral("where Cidade = cast(:C as varchar(60))"),
-                          QStringLiteral("and UF = cast(:U as varchar(2))")});
-    m->setParametro(QStringLiteral("C"), ui->EdTrCidade->text().trimmed());
-    m->setParametro(QStringLiteral("U"), ui->EdTrUF->text().trimmed());
-    m->open();
-    if (m->isEmpty()) {
-        TFCidadeLoc lista(this);
-        if (ExecutaModal(lista) != FormLoc::Escolhido || m->isEmpty())
-            return false;
-    }
-    ui->EdTrCidade->setText(m->campo(QStringLiteral("CIDADE")).asString());
-    ui->EdTrUF->setText(m->campo(QStringLiteral("UF")).asString());
-    return true;
+    return BuscaCidadeTransporte(this, ui->EdTrCidade, ui->EdTrUF);
 }
 
 void TFPADFInc::keyPressEvent(QKeyEvent *e)

@@ -3,6 +3,7 @@
 #include "core/db/campo.h"
 #include "core/db/conexao.h"
 #include "core/db/dataset.h"
+#include "core/valores.h"
 #include "core/mensagens.h"
 #include "core/modulos/modulo_dados.h"
 #include "core/modulos/modulos.h"
@@ -342,7 +343,7 @@ int ContaItens(const QString &numero, db::Conexao *conexao)
 
 Fixo JuroDia(Fixo valor, Fixo jrMes, int dec)
 {
-    return (ValorPerc(jrMes, valor) / Fixo(30)).arredonda(dec);
+    return valores::JuroDiario(valor, jrMes, dec);
 }
 
 Resultado GravaDuplicata(const QString &numero, const DuplicataDF &d, bool documentoNovo, db::Conexao *conexao)

@@ -217,7 +217,7 @@ bool PreencheProd(db::TabelaMemoria &t, const FiltroProd &f)
         t.campo(QStringLiteral("Unid")).setAsString(l.value(4).toString());
         t.campo(QStringLiteral("PesoBruto")).setAsFixo(rpdFixo(l.value(5)));
         t.campo(QStringLiteral("PesoLiq")).setAsFixo(rpdFixo(l.value(6)));
-        t.campo(QStringLiteral("VrTotal")).setAsFixo(quant * vrLiq);
+        t.campo(QStringLiteral("VrTotal")).setAsFixo((quant * vrLiq).arredonda(4));
         if (f.analitico) {
             const QString codigo = l.value(7).toString();
             if (!totais.contains(codigo))
@@ -387,7 +387,7 @@ TFRPADFCl::TFRPADFCl(QObject *dono, const QString &nome, bool itens) : rel::TFRP
         it->close();
         it->limpaParametros();
         it->setSql(QStringList{QStringLiteral("select * from PADFItem"), QStringLiteral("where Flag <> 3"),
-                               QStringLiteral("and CodDF = cast(:N as varchar(10))")});
+                               QStringLiteral("and CodDF = cast(:N as varchar(10))"), QStringLiteral("order by Seq")});
         it->setParametro(QStringLiteral("N"), ds->campo(QStringLiteral("CODIGO")).asString());
         it->open();
     });

@@ -7,6 +7,7 @@
 #include "fiscal_issued/df_regras.h"
 
 #include <QLineEdit>
+#include <QCoreApplication>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -110,7 +111,11 @@ void TFAIDF::BtnGerarClick()
     BtnGerar->setEnabled(false);
     PBarAIDF->setRange(0, int(qMax<qint64>(1, EdFinal->text().toLongLong() - EdInicial->text().toLongLong())));
     QString falho;
-    const bool ok = df::GeraAIDF(f, &falho);
+    // The bar follows the numbers as they are written.
+    const bool ok = df::GeraAIDF(f, &falho, nullptr, [this](qint64 escritos) {
+        PBarAIDF->setValue(int(qMin<qint64>(escritos, PBarAIDF->maximum())));
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
     BtnGerar->setEnabled(true);
     if (!ok) {
         const std::pair<const char *, QLineEdit *> campos[] = {

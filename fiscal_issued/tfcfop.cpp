@@ -4,6 +4,7 @@
 #include "ui_TFCFOPLoc.h"
 
 #include "core/db/campo.h"
+#include "core/db/conexao.h"
 #include "core/db/dataset.h"
 #include "core/loc/grade_conjunto.h"
 #include "core/mensagens.h"
@@ -12,6 +13,7 @@
 #include "core/usecundaria.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -20,13 +22,11 @@ namespace vx {
 namespace {
 
 // A rate typed with "," or "." rewritten with two decimals; false (with the message) when
-// it is not a number.
+// it is not a number, an empty rate included.
 bool regraAliquota(QLineEdit *e)
 {
     QString t = e->text().trimmed();
     t.replace(QLatin1Char('.'), QLatin1Char(','));
-    if (t.isEmpty())
-        t = QStringLiteral("0");
     if (!ValidaReal(t, true))
         return false;
     e->setText(Fixo::deTexto(t).paraTexto(2));
@@ -52,6 +52,8 @@ TFCFOP::TFCFOP(QWidget *pai) : FormBase(pai), ui(new Ui::TFCFOP)
     ignoraMudanca(MEdCodigo);
     isentaSaida(DBGrid1);
     regraSaida(MEdCodigo, [this] { return MEdCodigoExit(); });
+    for (QLineEdit *e : {EdAliqPJ, EdAliqPF})
+        defineFaixa(e, FaixaColuna::Numeric9_2);
     regraSaida(EdAliqPJ, [this] { return regraAliquota(EdAliqPJ); });
     regraSaida(EdAliqPF, [this] { return regraAliquota(EdAliqPF); });
     connect(SBtnGravar, &QPushButton::clicked, this, [this] { SBtnGravarClick(); });
@@ -133,6 +135,7 @@ void TFCFOP::SBtnGravarClick()
 TFCFOPLoc::TFCFOPLoc(QWidget *pai) : FormLoc(pai), ui(new Ui::TFCFOPLoc)
 {
     ui->setupUi(this);
+    LblSemCFOP = ui->LblSemCFOP;
     configuraLista(FModuleSif->IBDSCFOP,
                    {QStringLiteral("CFOP"), QStringLiteral("Codigo"), QStringLiteral("Codigo"),
                     {QStringLiteral("Flag <> 3"), QStringLiteral("Util = 'Sim'")}},
@@ -142,6 +145,17 @@ TFCFOPLoc::TFCFOPLoc(QWidget *pai) : FormLoc(pai), ui(new Ui::TFCFOPLoc)
 TFCFOPLoc::~TFCFOPLoc()
 {
     delete ui;
+}
+
+void TFCFOPLoc::showEvent(QShowEvent *e)
+{
+    FormLoc::showEvent(e);
+    // An empty list after a search is common; an empty register of codes in use is the new
+    // company's, and the user is told where the codes are marked.
+    bool nenhum = dataSet() && dataSet()->active() && dataSet()->isEmpty();
+    if (nenhum && FModuleSif->conexao())
+        nenhum = FModuleSif->conexao()->valor(QStringLiteral("select count(*) from CFOP where Flag <> 3 and Util = 'Sim'")).toInt() == 0;
+    LblSemCFOP->setVisible(nenhum);
 }
 
 } // namespace vx

@@ -7,6 +7,7 @@
 #include "core/usecundaria_dados.h"
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
@@ -47,6 +48,12 @@ class TFCFOPLoc : public FormLoc {
 public:
     explicit TFCFOPLoc(QWidget *pai = nullptr);
     ~TFCFOPLoc() override;
+
+    // Shown when no code of the register is in use: where to mark the company's codes.
+    QLabel *LblSemCFOP = nullptr;
+
+protected:
+    void showEvent(QShowEvent *e) override;
 
 private:
     Ui::TFCFOPLoc *ui;

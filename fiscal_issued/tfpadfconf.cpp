@@ -8,6 +8,7 @@
 #include "core/ui/campos.h"
 #include "core/ui/modal.h"
 #include "core/usecundaria.h"
+#include "fiscal_issued/cidade_transporte.h"
 #include "fiscal_issued/df_regras.h"
 #include "fiscal_issued/servicos_df.h"
 #include "fiscal_issued/tfcfop.h"
@@ -18,6 +19,8 @@
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -44,6 +47,9 @@ QString semMascara(const QLineEdit *e)
 {
     return soMascara(e) ? QString() : e->text().trimmed();
 }
+
+const char *const MascaraCNPJ = "99.999.999/9999-99;_";
+const char *const MascaraCPF = "999.999.999-99;_";
 
 } // namespace
 
@@ -81,6 +87,46 @@ TFPADFConf::TFPADFConf(const QString &codConf, const QString &codPed, QWidget *p
         regraSaida(e, [e, dec] { return regraReal(e, dec); });
     for (QLineEdit *e : {ui->REdPesoBruto, ui->REdPesoLiq})
         regraSaida(e, [e] { return regraReal(e, 3); });
+    // The transporter as on the hand entry's transport page: the identification checked by
+    // its kind, the city only from the municipalities.
+    regraSaida(ui->EdTrIdent, [this] {
+        const int t = indiceRadio(ui->RGrpTrTipo);
+        if (t == 1 && !soMascara(ui->EdTrIdent))
+            return ValidaCNPJ(ui->EdTrIdent->text(), true);
+        if (t == 2 && !soMascara(ui->EdTrIdent))
+            return ValidaCPF(ui->EdTrIdent->text(), true);
+        return true;
+    });
+    const struct {
+        QRadioButton *botao;
+        const char *mascara, *rotulo;
+    } tipos[] = {{ui->RGrpTrTipo0, "", "CGF"}, {ui->RGrpTrTipo1, MascaraCNPJ, "CNPJ"}, {ui->RGrpTrTipo2, MascaraCPF, "CPF"}};
+    for (const auto &t : tipos)
+        connect(t.botao, &QRadioButton::toggled, this, [this, t](bool marcado) {
+            if (!marcado)
+                return;
+            ui->EdTrIdent->setInputMask(QString::fromLatin1(t.mascara));
+            ui->EdTrIdent->clear();
+            ui->Lbl42->setText(QString::fromLatin1(t.rotulo));
+        });
+    regraSaida(ui->EdTrCidade, [this] {
+        if (ui->EdTrCidade->text().trimmed().isEmpty()) {
+            ui->EdTrUF->clear();
+            return true;
+        }
+        return buscaCidade();
+    });
+    ui->EdTrCidade->installEventFilter(this);
+    ui->EdTrUF->setReadOnly(true);
+    // Leaving the observation goes on to "Gravar".
+    regraSaida(ui->EdRefObs, [this] {
+        if (BtnGravar->isEnabled())
+            BtnGravar->setFocus(Qt::TabFocusReason);
+        return true;
+    });
+    // "Gravar" waits for a change; typing the number is none.
+    defineBotaoGravar(BtnGravar);
+    ignoraMudanca(EdCodigo);
     connect(ui->CBoxOperacao, &QComboBox::currentTextChanged, this, [this](const QString &t) {
         if (!Controle::sim(QStringLiteral("CFOPDESCR")))
             ui->EdCFOPDescr->setText(t.mid(5));
@@ -153,12 +199,13 @@ void TFPADFConf::FormShow()
     PagCtrl->setCurrentIndex(0);
     BtnAnt->setEnabled(false);
     BtnProx->setEnabled(true);
+    reiniciaEdicao();
     EdCodigo->setFocus();
 }
 
 bool TFPADFConf::regraCFOP(QLineEdit *e)
 {
-    if (soMascara(e))
+    if (soMascara(e) && e != ui->MEdCFOP1)
         return true;
     db::DataSet *ds = FModuleSif->IBDSCFOP;
     ds->close();
@@ -176,6 +223,21 @@ bool TFPADFConf::regraCFOP(QLineEdit *e)
     if (e == ui->MEdCFOP1 && Controle::sim(QStringLiteral("CFOPDESCR")) && ui->EdCFOPDescr->text().trimmed().isEmpty())
         ui->EdCFOPDescr->setText(ds->campo(QStringLiteral("DESCR")).asString().left(100));
     return true;
+}
+
+// A key typed in the city is swallowed (Backspace and space first clear city and state) and
+// the municipality looked up.
+bool TFPADFConf::eventFilter(QObject *o, QEvent *e)
+{
+    if (o == ui->EdTrCidade && e->type() == QEvent::KeyPress
+        && TeclaNaCidadeTransporte(this, static_cast<QKeyEvent *>(e), ui->EdTrCidade, ui->EdTrUF))
+        return true;
+    return FormBase::eventFilter(o, e);
+}
+
+bool TFPADFConf::buscaCidade()
+{
+    return BuscaCidadeTransporte(this, ui->EdTrCidade, ui->EdTrUF);
 }
 
 void TFPADFConf::mudaPagina(int delta)

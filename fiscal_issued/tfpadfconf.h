@@ -40,11 +40,15 @@ public:
     void FormShow();
     void BtnGravarClick();
     void mudaPagina(int delta);
-    // A CFOP typed must be one in use; otherwise the lookup list of the codes in use.
+    // A CFOP typed must be one in use; otherwise (and for an empty first CFOP) the lookup
+    // list of the codes in use.
     bool regraCFOP(QLineEdit *e);
+    // The transporter's city, only as a municipality of MUNIC (typed keys open the list).
+    bool buscaCidade();
 
 protected:
     void showEvent(QShowEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
     static int indiceRadio(const QGroupBox *g);

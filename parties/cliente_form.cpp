@@ -155,6 +155,7 @@ void ClienteForm::ligaCampos()
         EdHP->setText(RemoveAcento(EdHP->text()));
         return true;
     });
+    defineFaixa(EdLimite);
     regraSaida(EdLimite, [this] { return EdLimiteExit(); });
     new fornecfunc::RegraCidade(this, EdCidade, EdUF);
     if (EdNCidade)

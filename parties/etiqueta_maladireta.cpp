@@ -10,6 +10,7 @@
 #include "core/usecundaria.h"
 #include "parties/cliente_campos.h"
 #include "parties/loc/tfclloc.h"
+#include "reporting/saida_impressao.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -36,12 +37,19 @@ class DestinoImpressora : public DestinoEtiquetas
 public:
     TelaEtiquetas *inicia(const QString &titulo) override
     {
+        motivo_.clear();
         impressora_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
         // Label layouts give positions in 1/600 inch, on any printer.
         impressora_->setResolution(600);
         impressora_->setDocName(titulo);
+        motivo_ = rel::motivoContraImpressora(*impressora_);
         pintor_ = std::make_unique<QPainter>();
-        if (!pintor_->begin(impressora_.get())) {
+        if (!motivo_.isEmpty() || !pintor_->begin(impressora_.get())) {
+            if (motivo_.isEmpty())
+                motivo_ = impressora_->printerName().isEmpty()
+                              ? QStringLiteral("A impressora padrão não aceitou o trabalho de impressão.")
+                              : QStringLiteral("A impressora \"%1\" não aceitou o trabalho de impressão.")
+                                    .arg(impressora_->printerName());
             pintor_.reset();
             impressora_.reset();
             return nullptr;
@@ -62,10 +70,13 @@ public:
         impressora_.reset();
     }
 
+    QString motivoFalha() const override { return motivo_; }
+
 private:
     std::unique_ptr<QPrinter> impressora_;
     std::unique_ptr<QPainter> pintor_;
     std::unique_ptr<TelaPainter> tela_;
+    QString motivo_;
 };
 
 DestinoEtiquetas *&destinoInstalado()
@@ -275,7 +286,9 @@ void TFClMDir::BtnListarClick()
     TelaEtiquetas *tela = destino.inicia(Titulo);
     if (!tela) {
         BtnListar->setEnabled(true);
-        MsgErro(QStringLiteral("Não foi possível iniciar a impressão."));
+        const QString motivo = destino.motivoFalha();
+        MsgErro(QStringLiteral("Não foi possível iniciar a impressão.")
+                + (motivo.isEmpty() ? QString() : QStringLiteral("\r\r") + motivo));
         return;
     }
     FimImpressao fim{destino, BtnListar};

@@ -39,6 +39,8 @@ public:
     // New" 8, pen width 5), or nullptr when the printer cannot be used.
     virtual TelaEtiquetas *inicia(const QString &titulo) = 0;
     virtual void termina() = 0;
+    // After inicia gave nullptr: why (no printer installed, the printer refused the job).
+    virtual QString motivoFalha() const { return QString(); }
 };
 
 // Installs a destination (not owned) for the mailing labels and returns the previous one;

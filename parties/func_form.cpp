@@ -177,6 +177,10 @@ void FormFunc::configura()
     };
     if (alteracao_)
         regra(EdCodigo, [this] { return PagCtrlEnter(); });
+    for (QLineEdit *e : {EdSalario, EdVrINSS})
+        defineFaixa(e);
+    for (QLineEdit *e : {EdComiss1, EdComiss2})
+        defineFaixa(e, FaixaColuna::Numeric9_2);
     for (QLineEdit *e : reais())
         regra(e, [this, e] { return EdSalarioExit(e); });
     for (QLineEdit *e : inteiros())

@@ -355,7 +355,7 @@ TFRClHist::TFRClHist(QObject *dono)
     expressao(it, QStringLiteral("QRExprItemQuant"), 380, 0, 70, [quantidade] { return quantidade().paraTexto(); }, dir);
     campo(it, QStringLiteral("QRDBTxtItemVrLiq"), 450, 0, 90, item, QStringLiteral("VRLIQ"), Moeda, dir);
     expressao(it, QStringLiteral("QRExprItemVrTotal"), 540, 0, 100,
-              [quantidade, item] { return (quantidade() * fixo(item, "VRLIQ")).paraTexto(2); }, dir);
+              [quantidade, item] { return (quantidade() * fixo(item, "VRLIQ")).arredonda(2).paraTexto(2); }, dir);
 
     Banda *tot = QRSubDetPedido->criaRodape(QStringLiteral("QRBndTotalPedido"), Linha + 6);
     tot->moldura().topo = true;

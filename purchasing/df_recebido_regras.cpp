@@ -6,6 +6,7 @@
 #include "core/mensagens.h"
 #include "core/modulos/modulo_dados.h"
 #include "core/modulos/modulos.h"
+#include "core/valores.h"
 #include "core/modulos/tfmoduledoc.h"
 #include "core/modulos/tfmodulesif.h"
 #include "finance/financeiro_regras.h"
@@ -30,8 +31,6 @@ namespace {
 
 using estoque::GravacaoConjunta;
 using estoque::RegistroAlterado;
-
-const Fixo CemRec = Fixo(100);
 
 db::Conexao &conRec(db::Conexao *c)
 {
@@ -176,17 +175,13 @@ QString RegimeDoisDigitos(const QString &regime)
 {
     return regime.trimmed().rightJustified(2, QLatin1Char('0'));
 }
-Fixo Arred(Fixo v, int dec)
+Fixo Arred(const Exato &v, int dec)
 {
-    return v.arredonda(qBound(0, dec, 4));
+    return valores::ComoFormataValor(v, dec);
 }
 Fixo ValorPercentual(Fixo r, Fixo v, int dec)
 {
-    if (r.ehZero() || v.ehZero())
-        return Fixo();
-    if (r == CemRec)
-        return Arred(v, dec);
-    return Arred(r * v / CemRec, dec);
+    return Arred(valores::ValorPercentual(r, v), dec);
 }
 
 Calculados TotalizaDF(const Totais &t, const QString &regime, int dec)
@@ -212,9 +207,7 @@ Fixo DescontoValor(Fixo percent, Fixo totalProdutos, int dec)
 }
 Fixo DescontoPercentual(Fixo valor, Fixo totalProdutos, int dec)
 {
-    if (valor.ehZero() || totalProdutos.ehZero())
-        return Fixo();
-    return Arred(valor * CemRec / totalProdutos, dec);
+    return Arred(valores::Percentual(valor, totalProdutos), dec);
 }
 
 ValoresItem CalculaItem(const Item &i, int dec)
@@ -276,6 +269,7 @@ Somas SomaItens(const std::vector<Item> &itens, Fixo p, int dec)
 {
     Somas s;
     Totais &t = s.t;
+    Exato pesoBruto, pesoLiq;
     for (const Item &i : itens) {
         const ValoresItem v = CalculaItem(i, dec);
         t.valor += v.totalLiq;
@@ -289,18 +283,16 @@ Somas SomaItens(const std::vector<Item> &itens, Fixo p, int dec)
         t.iVrIpi += v.iVrIpi;
         t.oVrIpi += v.oVrIpi;
         t.nVrIpi += v.nVrIpi;
-        s.pesoBruto += i.pesoBruto * i.quant;
-        s.pesoLiq += i.pesoLiq * i.quant;
+        pesoBruto += i.pesoBruto * i.quant;
+        pesoLiq += i.pesoLiq * i.quant;
     }
     t.valor = Arred(t.valor, dec);
     for (Fixo *f : {&t.nBase, &t.nVrIcms, &t.aBase, &t.aVrIcms, &t.iBase, &t.iVrIcms, &t.baseIpi, &t.iVrIpi, &t.oVrIpi,
                     &t.nVrIpi}) {
-        if (!p.ehZero() && !f->ehZero())
-            *f = *f * (CemRec - p) / CemRec;
-        *f = Arred(*f, dec);
+        *f = Arred(valores::Reduzido(*f, p), dec);
     }
-    s.pesoBruto = Arred(s.pesoBruto, 3);
-    s.pesoLiq = Arred(s.pesoLiq, 3);
+    s.pesoBruto = Arred(pesoBruto, 3);
+    s.pesoLiq = Arred(pesoLiq, 3);
     return s;
 }
 
@@ -534,8 +526,7 @@ Resultado EliminaItem(const ChaveDoc &c, const QString &codProd, int codCor, int
 
 Fixo JuroDia(Fixo jrMes, Fixo valor, int dec)
 {
-    const Fixo mes = ValorPercentual(jrMes, valor, 4);
-    return Arred(mes.divide(Fixo(30), Arredondamento::AfastaDoZero), dec);
+    return valores::JuroDiario(valor, jrMes, valores::CasasFormataValor(dec));
 }
 
 namespace {

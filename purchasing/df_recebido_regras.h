@@ -47,8 +47,8 @@ QString OrigemVinculo(const ChaveDoc &c);
 QString PreencheCodigo(const QString &digitado);
 // The regime zero-padded to two digits ("7" reads "07").
 QString RegimeDoisDigitos(const QString &regime);
-// v rounded to dec decimals (as FormataValor and back).
-Fixo Arred(Fixo v, int dec);
+// v rounded once to dec decimals as FormataValor writes them (one for 0 or 1) and read back.
+Fixo Arred(const Exato &v, int dec);
 // r % of v (v itself for 100, 0 when either is zero), rounded to dec.
 Fixo ValorPercentual(Fixo r, Fixo v, int dec);
 
@@ -157,7 +157,7 @@ struct DadosDuplicata {
     QDate dtDoc, dtVenc;
     Fixo valor, jrMes;
 };
-// The daily interest: r % of the value over 30 days, rounded to dec.
+// The daily interest (valores::JuroDiario) rounded as FormataValor writes dec decimals.
 Fixo JuroDia(Fixo jrMes, Fixo valor, int dec);
 // Adds the payable, or changes this document's own open one of the same number.  Refused:
 // no number or a zero value ("Tem que ser informado ..."); a number of this supplier that

@@ -6,6 +6,7 @@
 #include "core/modulos/modulos.h"
 #include "reporting/base/registro_relatorios.h"
 #include "reporting/fontes.h"
+#include "reporting/saida_impressao.h"
 
 namespace vx {
 
@@ -42,8 +43,10 @@ RelPedidoMP::RelPedidoMP(QObject *dono, bool confirmacao, const QString &nome)
 
     CabecalhoPedido = criaBanda(TipoBanda::CabecalhoColuna, QStringLiteral("CabecalhoPedido"), 112);
     Banda *c = CabecalhoPedido;
-    c->criaCampo(QStringLiteral("QRDBTxtEmpresa"), QRectF(0, 0, 480, 20), emp, QStringLiteral("RAZAOSOC"))
-        ->defineFonte(fonteRelatorio(QStringLiteral("Arial"), 12, true));
+    // A long name takes the room up to the invoice box, in a smaller size if need be.
+    rel::CampoBD *empresa = c->criaCampo(QStringLiteral("QRDBTxtEmpresa"), QRectF(0, 0, 555, 20), emp, QStringLiteral("RAZAOSOC"));
+    empresa->defineFonte(fonteRelatorio(QStringLiteral("Arial"), 12, true));
+    empresa->defineReduzAte(7);
     QRLblFone = c->criaRotulo(QStringLiteral("QRLblFone"), QRectF(0, 22, 300, 16));
     c->criaRotulo(QStringLiteral("QRLblTituloPed"), QRectF(0, 40, 300, 16), titulo())
         ->defineFonte(fonteRelatorio(QStringLiteral("Arial"), 11, true));
@@ -150,12 +153,9 @@ void ImprimeComCopias(RelPedidoMP &r)
     do {
         db::DataSet *ds = r.itens();
         // Without rows there is nothing to print (no empty page).
-        if (ds && ds->active() && !ds->isEmpty()) {
-            if (saidaPedidoMP())
-                saidaPedidoMP()(r);
-            else if (!r.imprime() && !r.erroImpressao().isEmpty())
-                MsgErro(r.erroImpressao());
-        }
+        // A print that failed was told with its reason; no further copy is offered.
+        if (ds && ds->active() && !ds->isEmpty() && !rel::imprimeAvisando(r, saidaPedidoMP()))
+            return;
         const bool outra = MsgSimNao(QStringLiteral("Deseja listar uma ") + QString::number(copia) + QStringLiteral("ª cópia ?"));
         if (!outra)
             break;

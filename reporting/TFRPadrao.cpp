@@ -9,6 +9,7 @@
 #include "reporting/exportacao.h"
 #include "reporting/previsao.h"
 #include "reporting/relatorio.h"
+#include "reporting/saida_impressao.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -266,8 +267,8 @@ void TFRPadrao::SBtnPrintClick()
     habilitaSaidas();
     ui->QRPrw->atualiza();
     AtualizaPagina(false);
-    if (!ok && relatorio_ && !relatorio_->documento().vazio())
-        MsgErro(QStringLiteral("Falha na impressão do relatório.\r\r") + relatorio_->erroImpressao());
+    if (!ok && relatorio_)
+        avisaFalhaImpressao(relatorio_->erroImpressao());
 }
 
 QString TFRPadrao::nomeArquivoPadrao() const

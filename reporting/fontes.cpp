@@ -1,6 +1,8 @@
 #include "reporting/fontes.h"
 
 #include <QHash>
+#include <QList>
+#include <QPointF>
 #include <QImage>
 
 #include <algorithm>
@@ -13,6 +15,8 @@ namespace {
 
 // Measuring at ten times the report resolution; results are divided back.
 constexpr double FATOR_MEDIDA = 10.0;
+// Report units (1/96 inch) per point.
+constexpr double UNIDADES_POR_PONTO_FONTE = 96.0 / 72.0;
 
 const QHash<QString, QString> &substitutas()
 {
@@ -61,109 +65,170 @@ QString familiaSubstituta(const QString &familia)
     return substitutas().value(familia.trimmed().toLower(), familia);
 }
 
+namespace {
+
+// The font as it is measured and drawn: glyph after glyph, without kerning or shaping.
+QFont semKerning(QFont f)
+{
+    f.setKerning(false);
+    f.setStyleStrategy(QFont::StyleStrategy(f.styleStrategy() | QFont::PreferNoShaping));
+    return f;
+}
+
+double pontosDe(const QFont &f)
+{
+    return f.pointSizeF() > 0 ? f.pointSizeF() : f.pixelSize() > 0 ? f.pixelSize() * 72.0 / 96.0 : 10.0;
+}
+
+} // namespace
+
 MedidaFonte::MedidaFonte(const QFont &fonte)
-    : metricas_(fonte, &dispositivoMedida())
+    : bruta_(QRawFont::fromFont(semKerning(fonte)))
+    , metricas_(semKerning(fonte), &dispositivoMedida())
     , altura_(metricas_.height() / FATOR_MEDIDA)
     , ascendente_(metricas_.ascent() / FATOR_MEDIDA)
     , entrelinha_(metricas_.lineSpacing() / FATOR_MEDIDA)
 {
+    // Advances are read at one pixel per font unit, where they are the font's own whole
+    // numbers (at small sizes the font system gives the hinted widths of its tables), and
+    // scaled to the size.
+    if (bruta_.isValid()) {
+        const double porUnidade = bruta_.unitsPerEm() > 0 ? bruta_.unitsPerEm() : 2048.0;
+        bruta_.setPixelSize(porUnidade);
+        escala_ = pontosDe(fonte) * UNIDADES_POR_PONTO_FONTE / porUnidade;
+    }
+    QString todos(256, Qt::Uninitialized);
+    for (int c = 0; c < 256; ++c)
+        todos[c] = QChar(c);
+    QList<quint32> glifos;
+    QList<QPointF> avancos;
+    if (bruta_.isValid()) {
+        glifos = bruta_.glyphIndexesForString(todos);
+        if (glifos.size() == 256)
+            avancos = bruta_.advancesForGlyphIndexes(glifos, QRawFont::UseDesignMetrics);
+    }
+    for (int c = 0; c < 256; ++c)
+        latin_[size_t(c)] = avancos.size() == 256 && glifos[c] != 0 ? avancos[c].x() * escala_ : avancoFora(QChar(c));
 }
 
-double MedidaFonte::largura(const QString &linha) const
+double MedidaFonte::avancoFora(QChar c) const
 {
-    return metricas_.horizontalAdvance(linha) / FATOR_MEDIDA;
+    if (bruta_.isValid() && !c.isSurrogate()) {
+        quint32 glifo = 0;
+        int n = 1;
+        const QChar cs[1] = {c};
+        if (bruta_.glyphIndexesForChars(cs, 1, &glifo, &n) && n == 1 && glifo != 0) {
+            QPointF a;
+            if (bruta_.advancesForGlyphIndexes(&glifo, &a, 1, QRawFont::UseDesignMetrics))
+                return a.x() * escala_;
+        }
+    }
+    // A character the font lacks is drawn by another font: as the font system measures it.
+    return metricas_.horizontalAdvance(c) / FATOR_MEDIDA;
+}
+
+double MedidaFonte::avanco(QChar c) const
+{
+    return c.unicode() < 256 ? latin_[c.unicode()] : avancoFora(c);
+}
+
+double MedidaFonte::largura(QStringView linha) const
+{
+    double w = 0;
+    for (qsizetype i = 0; i < linha.size(); ++i) {
+        const QChar c = linha[i];
+        if (c.unicode() < 256) {
+            w += latin_[c.unicode()];
+        } else if (c.isHighSurrogate() && i + 1 < linha.size()) {
+            w += metricas_.horizontalAdvance(linha.mid(i, 2).toString()) / FATOR_MEDIDA;
+            ++i;
+        } else {
+            w += avancoFora(c);
+        }
+    }
+    return w;
+}
+
+QString MedidaFonte::corta(const QString &linha, double largura) const
+{
+    double w = 0;
+    qsizetype n = 0;
+    while (n < linha.size()) {
+        const qsizetype passo = linha[n].isHighSurrogate() && n + 1 < linha.size() ? 2 : 1;
+        const double proxima = w + (passo == 1 ? avanco(linha[n]) : this->largura(QStringView(linha).mid(n, 2)));
+        if (proxima > largura)
+            break;
+        w = proxima;
+        n += passo;
+    }
+    return linha.left(n);
 }
 
 QStringList MedidaFonte::quebra(const QString &texto, double largura) const
 {
-    // Widths are added up a word at a time (a character at a time inside a word that must
-    // be cut), each measured once; only where such a sum comes near the line's width is the
-    // candidate line measured whole, so that kerning decides there as it does on the page.
-    // The work grows with the text, not with the text times the words of a line.
+    // A line's width is the sum of its characters' advances, added up from its start in the
+    // order largura() adds them, so that a line is kept exactly when largura() says it fits.
     QStringList linhas;
-    const double limite = largura * FATOR_MEDIDA;
-    const double folga = limite * 0.03 + metricas_.averageCharWidth();
-    const double espaco = metricas_.horizontalAdvance(QLatin1Char(' '));
-    QHash<char16_t, double> avancos;
-    std::vector<double> acumulado;
-    auto cabe = [&](double estimativa, auto &&exata) {
-        if (estimativa <= limite - folga)
-            return std::make_pair(true, estimativa);
-        if (estimativa > limite + folga)
-            return std::make_pair(false, estimativa);
-        const double w = exata();
-        return std::make_pair(w <= limite, w);
+    const double espaco = avanco(QLatin1Char(' '));
+    const auto soma = [this](double w, QStringView t) {
+        for (const QChar c : t)
+            w += avanco(c);
+        return w;
     };
-
     const QString normal = QString(texto).replace(QLatin1String("\r\n"), QLatin1String("\n"));
     const QList<QStringView> paragrafos = QStringView(normal).split(QLatin1Char('\n'));
     for (const QStringView par : paragrafos) {
-        if (limite <= 0 || metricas_.horizontalAdvance(par.toString()) <= limite) {
+        if (largura <= 0 || this->largura(par) <= largura) {
             linhas << par.toString();
             continue;
         }
         QString atual;
         double larguraAtual = 0;
-        const QList<QStringView> palavras = par.split(QLatin1Char(' '));
-        for (const QStringView palavra : palavras) {
-            const double wp = metricas_.horizontalAdvance(palavra.toString());
-            const auto [entra, w] = cabe(atual.isEmpty() ? wp : larguraAtual + espaco + wp, [&] {
-                return metricas_.horizontalAdvance(atual.isEmpty() ? palavra.toString()
-                                                                    : atual + QLatin1Char(' ') + palavra.toString());
-            });
-            if (entra) {
-                if (atual.isEmpty())
-                    atual = palavra.toString();
-                else
-                {
+        for (const QStringView palavra : par.split(QLatin1Char(' '))) {
+            const double tentativa = atual.isEmpty() ? soma(0, palavra) : soma(larguraAtual + espaco, palavra);
+            if (tentativa <= largura) {
+                if (!atual.isEmpty())
                     atual += QLatin1Char(' ');
-                    atual += palavra;
-                }
-                larguraAtual = w;
+                atual += palavra;
+                larguraAtual = tentativa;
                 continue;
             }
             if (!atual.isEmpty())
                 linhas << atual;
-
             // A word wider than the line is cut between characters.
-            acumulado.assign(size_t(palavra.size()) + 1, 0.0);
-            for (qsizetype k = 0; k < palavra.size(); ++k) {
-                const char16_t c = palavra[k].unicode();
-                auto it = avancos.constFind(c);
-                if (it == avancos.constEnd())
-                    it = avancos.insert(c, metricas_.horizontalAdvance(QChar(c)));
-                acumulado[size_t(k) + 1] = acumulado[size_t(k)] + it.value();
+            QStringView resto = palavra;
+            double larguraResto = soma(0, resto);
+            while (!resto.isEmpty() && larguraResto > largura) {
+                qsizetype n = 1;
+                double w = avanco(resto[0]);
+                while (n < resto.size() && w + avanco(resto[n]) <= largura)
+                    w += avanco(resto[n++]);
+                linhas << resto.left(n).toString();
+                resto = resto.mid(n);
+                larguraResto = soma(0, resto);
             }
-            auto exata = [&](qsizetype de, qsizetype n) { return metricas_.horizontalAdvance(palavra.mid(de, n).toString()); };
-            qsizetype inicio = 0;
-            double larguraResto = wp;
-            for (;;) {
-                const qsizetype resto = palavra.size() - inicio;
-                if (resto == 0)
-                    break;
-                const auto [restoCabe, wr] = cabe(acumulado.back() - acumulado[size_t(inicio)], [&] {
-                    return exata(inicio, resto);
-                });
-                larguraResto = wr;
-                if (restoCabe)
-                    break;
-                qsizetype n = std::upper_bound(acumulado.begin() + inicio + 1, acumulado.end(),
-                                               acumulado[size_t(inicio)] + limite)
-                              - (acumulado.begin() + inicio + 1);
-                n = std::clamp<qsizetype>(n, 1, resto);
-                while (n > 1 && exata(inicio, n) > limite)
-                    --n;
-                while (n < resto && exata(inicio, n + 1) <= limite)
-                    ++n;
-                linhas << palavra.mid(inicio, n).toString();
-                inicio += n;
-            }
-            atual = palavra.mid(inicio).toString();
-            larguraAtual = atual.isEmpty() ? 0 : larguraResto;
+            atual = resto.toString();
+            larguraAtual = larguraResto;
         }
         linhas << atual;
     }
     return linhas;
+}
+
+std::shared_ptr<const MedidaFonte> medidaFonte(const QFont &f)
+{
+    static std::mutex mutex;
+    // Never destroyed: fonts must not outlive the application's font system at exit.
+    static auto *feitas = new std::vector<std::pair<QFont, std::shared_ptr<const MedidaFonte>>>;
+    std::lock_guard<std::mutex> trava(mutex);
+    for (const auto &[fonte, medida] : *feitas)
+        if (fonte == f)
+            return medida;
+    // A program that makes fonts without end (sizes typed by users) does not keep them all.
+    if (feitas->size() >= 64)
+        feitas->clear();
+    feitas->emplace_back(f, std::make_shared<const MedidaFonte>(f));
+    return feitas->back().second;
 }
 
 QFont fonteRelatorio(const QString &familia, double pontos, bool negrito, bool italico)

@@ -429,7 +429,7 @@ void EscritorPdf::texto(const ItemPagina &item)
 
     // The lines in Windows-1252 and their widths in units.
     larguras_.clear();
-    const double limite = r.width() * 1.02 + 1;
+    const double limite = r.width() + FOLGA_TEXTO;
     bool recorta = false;
     qsizetype inicio = 0;
     size_t n = 0;
@@ -451,7 +451,7 @@ void EscritorPdf::texto(const ItemPagina &item)
     }
     const size_t quantas = n + 1;
     if (quantas > 1)
-        recorta = recorta || quantas * f.entrelinha > r.height() * 1.02 + f.descendente;
+        recorta = recorta || (double(quantas) - 1) * f.entrelinha + f.ascendente + f.descendente > r.height() + FOLGA_TEXTO;
 
     if (recorta) {
         fechaTexto();

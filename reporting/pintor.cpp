@@ -3,48 +3,59 @@
 #include "reporting/fontes.h"
 #include "reporting/pdf.h"
 
-#include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QHash>
 #include <QPainter>
 #include <QPrinter>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 
 namespace vx::rel {
 
 namespace {
 
-// Fonts for one device: the report font sized so that its points hold at the painting
-// resolution whatever the device's own logical dpi, and its metrics there.
+// Fonts for one device.  Each glyph is drawn where the report's measure puts it (the sum of
+// the advances before it, at the exact size of the font), so a line is as wide on the screen
+// at any zoom and on the printer as the layout measured it and as the PDF file prints it:
+// fonts drawn at whole pixel sizes would otherwise be a few per cent wider or narrower.
 class FontesDispositivo
 {
 public:
     FontesDispositivo(QPaintDevice *dispositivo, double resolucao)
-        : dispositivo_(dispositivo), fator_(resolucao / std::max(1, dispositivo->logicalDpiY()))
+        : dispositivo_(dispositivo), resolucao_(resolucao), fator_(resolucao / std::max(1, dispositivo->logicalDpiY()))
     {
     }
 
     struct Fonte {
-        QFont fonte;
-        QFontMetricsF metricas;
-        QHash<char16_t, double> avancos;
+        std::shared_ptr<const MedidaFonte> medida;  // in report units
+        QRawFont bruta;                             // the glyphs at the device's size
+        std::array<quint32, 256> glifos{};          // of U+0000..U+00FF; 0 = missing
+        QFont fonte;                                // for lines the glyphs cannot draw
+        bool sublinhado = false;
+        bool riscado = false;
 
-        // Width of a line: the sum of the characters' advances (kept per character, so a
-        // page of numbers and names is not shaped twice); texts outside the basic plane
-        // are measured whole.
-        double largura(const QString &linha)
+        // The glyphs of a line; false when the font lacks one of them.
+        bool glifosDe(QStringView linha, QList<quint32> &destino) const
         {
-            double w = 0;
-            for (const QChar c : linha) {
-                if (c.isSurrogate())
-                    return metricas.horizontalAdvance(linha);
-                auto it = avancos.constFind(c.unicode());
-                if (it == avancos.constEnd())
-                    it = avancos.insert(c.unicode(), metricas.horizontalAdvance(c));
-                w += it.value();
+            destino.resize(linha.size());
+            for (qsizetype i = 0; i < linha.size(); ++i) {
+                const char16_t c = linha[i].unicode();
+                quint32 g = 0;
+                if (c < 256) {
+                    g = glifos[c];
+                } else if (!linha[i].isSurrogate() && bruta.isValid()) {
+                    int n = 1;
+                    const QChar cs[1] = {linha[i]};
+                    if (!bruta.glyphIndexesForChars(cs, 1, &g, &n) || n != 1)
+                        g = 0;
+                }
+                if (g == 0 && c != ' ')
+                    return false;
+                destino[i] = g;
             }
-            return w;
+            return true;
         }
     };
 
@@ -55,10 +66,29 @@ public:
         const QString chave = original.key();
         auto it = cache_.find(chave);
         if (it == cache_.end()) {
-            QFont f = original;
+            auto f = std::make_shared<Fonte>();
             const double pontos = original.pointSizeF() > 0 ? original.pointSizeF() : 10.0;
-            f.setPointSizeF(pontos * fator_);
-            it = cache_.insert(chave, std::make_shared<Fonte>(Fonte{f, QFontMetricsF(f, dispositivo_), {}}));
+            QFont medida = original;
+            medida.setPointSizeF(pontos);
+            f->medida = medidaFonte(medida);
+            QFont semKerning = medida;
+            semKerning.setKerning(false);
+            semKerning.setStyleStrategy(QFont::StyleStrategy(semKerning.styleStrategy() | QFont::PreferNoShaping));
+            f->bruta = QRawFont::fromFont(semKerning);
+            if (f->bruta.isValid()) {
+                f->bruta.setPixelSize(pontos * resolucao_ / 72.0);
+                QString todos(256, Qt::Uninitialized);
+                for (int c = 0; c < 256; ++c)
+                    todos[c] = QChar(c);
+                const QList<quint32> g = f->bruta.glyphIndexesForString(todos);
+                for (int c = 0; c < 256 && c < g.size(); ++c)
+                    f->glifos[size_t(c)] = g[c];
+            }
+            f->fonte = semKerning;
+            f->fonte.setPointSizeF(pontos * fator_);
+            f->sublinhado = original.underline();
+            f->riscado = original.strikeOut();
+            it = cache_.insert(chave, std::move(f));
         }
         ultimaOriginal_ = original;
         ultima_ = it.value().get();
@@ -67,6 +97,7 @@ public:
 
 private:
     QPaintDevice *dispositivo_;
+    double resolucao_;
     double fator_;
     QHash<QString, std::shared_ptr<Fonte>> cache_;
     QFont ultimaOriginal_;
@@ -74,71 +105,81 @@ private:
 };
 
 struct EstadoPintura {
-    const QFont *fonte = nullptr;
     QColor cor;
     bool temCor = false;
+    QList<quint32> glifos;
+    QList<QPointF> posicoes;
 };
 
-void pintaTexto(QPainter &p, FontesDispositivo &fontes, const ItemPagina &item, const QRectF &r, EstadoPintura &e)
+// One line with its left end at x and its baseline at base (device coordinates).
+void desenhaLinha(QPainter &p, FontesDispositivo::Fonte &f, const QString &linha, double x, double base, double s,
+                  EstadoPintura &e)
+{
+    if (linha.isEmpty())
+        return;
+    if (!f.bruta.isValid() || !f.glifosDe(linha, e.glifos)) {
+        // Another font draws what this one lacks: the font system lays the line out.
+        p.setFont(f.fonte);
+        p.drawText(QPointF(x, base), linha);
+        return;
+    }
+    e.posicoes.resize(linha.size());
+    double avanco = 0;
+    for (qsizetype i = 0; i < linha.size(); ++i) {
+        e.posicoes[i] = QPointF(avanco * s, 0);
+        avanco += f.medida->avanco(linha[i]);
+    }
+    QGlyphRun run;
+    run.setRawFont(f.bruta);
+    run.setGlyphIndexes(e.glifos);
+    run.setPositions(e.posicoes);
+    run.setUnderline(f.sublinhado);
+    run.setStrikeOut(f.riscado);
+    p.drawGlyphRun(QPointF(x, base), run);
+}
+
+void pintaTexto(QPainter &p, FontesDispositivo &fontes, const ItemPagina &item, const QRectF &r, double s,
+                EstadoPintura &e)
 {
     if (item.preenchimento.isValid() && item.preenchimento.alpha() > 0)
         p.fillRect(r, item.preenchimento);
     if (item.texto.isEmpty())
         return;
     FontesDispositivo::Fonte &f = fontes.de(item.fonte);
-    if (e.fonte != &f.fonte) {
-        p.setFont(f.fonte);
-        e.fonte = &f.fonte;
-    }
     if (!e.temCor || e.cor != item.cor) {
         p.setPen(item.cor);
         e.cor = item.cor;
         e.temCor = true;
     }
-    const double entrelinha = f.metricas.lineSpacing();
-    const double ascendente = f.metricas.ascent();
-    const bool alinhaEsquerda = !(item.alinhamento & (Qt::AlignRight | Qt::AlignHCenter));
-    // Text wider than its box is cut at the box, as is a block of lines taller than it.
-    const auto desenha = [&](const QString &linha, int i, double largura) {
-        double x = r.left();
-        if (item.alinhamento & Qt::AlignRight)
-            x = r.right() - largura;
-        else if (item.alinhamento & Qt::AlignHCenter)
-            x = r.left() + (r.width() - largura) / 2;
-        p.drawText(QPointF(x, r.top() + ascendente + i * entrelinha), linha);
-    };
-    const double limite = r.width() * 1.02 + 1;
-    if (!item.texto.contains(QLatin1Char('\n'))) {
-        const double w = f.largura(item.texto);
-        if (w > limite) {
-            p.save();
-            p.setClipRect(r);
-            desenha(item.texto, 0, w);
-            p.restore();
-            e.temCor = false;
-            e.fonte = nullptr;
-        } else {
-            desenha(item.texto, 0, alinhaEsquerda ? 0 : w);
-        }
-        return;
-    }
+    const MedidaFonte &m = *f.medida;
+    // Widths in report units, as the layout measured them.
+    const double larguraCaixa = item.ret.width();
+    const double alturaCaixa = item.ret.height();
     const QStringList linhas = item.texto.split(QLatin1Char('\n'));
     QList<double> larguras;
-    bool recorta = linhas.size() * entrelinha > r.height() * 1.02 + f.metricas.descent();
+    larguras.reserve(linhas.size());
+    // Text wider than its box is cut at the box, as is a block of lines taller than it.
+    bool recorta = linhas.size() > 1 && linhas.size() * m.entrelinha() > alturaCaixa + m.entrelinha() - m.altura() + FOLGA_TEXTO;
     for (const QString &l : linhas) {
-        larguras << f.largura(l);
-        recorta = recorta || larguras.last() > limite;
+        larguras << m.largura(l);
+        recorta = recorta || larguras.last() > larguraCaixa + FOLGA_TEXTO;
     }
     if (recorta) {
         p.save();
         p.setClipRect(r);
     }
-    for (int i = 0; i < linhas.size(); ++i)
-        desenha(linhas[i], i, larguras[i]);
+    for (int i = 0; i < linhas.size(); ++i) {
+        double x = item.ret.left();
+        if (item.alinhamento & Qt::AlignRight)
+            x = item.ret.right() - larguras[i];
+        else if (item.alinhamento & Qt::AlignHCenter)
+            x = item.ret.left() + (larguraCaixa - larguras[i]) / 2;
+        const double base = item.ret.top() + m.ascendente() + i * m.entrelinha();
+        desenhaLinha(p, f, linhas[i], r.left() + (x - item.ret.left()) * s, r.top() + (base - item.ret.top()) * s, s, e);
+    }
     if (recorta) {
         p.restore();
         e.temCor = false;
-        e.fonte = nullptr;
     }
 }
 
@@ -170,7 +211,7 @@ void pintaPagina(QPainter &p, const Pagina &pagina, double resolucao, QPointF or
     for (const ItemPagina &item : pagina.itens) {
         switch (item.tipo) {
         case TipoItem::Texto:
-            pintaTexto(p, fontes, item, mapeia(item.ret), estado);
+            pintaTexto(p, fontes, item, mapeia(item.ret), s, estado);
             break;
         case TipoItem::Linha: {
             if (item.espessura <= 0)

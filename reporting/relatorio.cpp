@@ -8,6 +8,7 @@
 #include "reporting/fontes.h"
 #include "reporting/pintor.h"
 #include "reporting/relatorio_p.h"
+#include "reporting/saida_impressao.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -15,7 +16,6 @@
 #include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QDir>
 #include <QFileInfo>
 
@@ -629,24 +629,7 @@ QString motivoAntesDeImprimir(const QPrinter &p, const Documento &d)
             .arg(p.fromPage())
             .arg(p.toPage())
             .arg(d.quantidadePaginas());
-    if (p.outputFormat() == QPrinter::PdfFormat) {
-        const QString arquivo = p.outputFileName();
-        if (arquivo.isEmpty())
-            return QStringLiteral("Não foi informado o arquivo para imprimir.");
-        const QFileInfo info(arquivo);
-        const QFileInfo pasta(info.absolutePath());
-        if (!pasta.isDir())
-            return QStringLiteral("A pasta \"%1\" não existe.").arg(QDir::toNativeSeparators(pasta.filePath()));
-        if (info.exists() ? !info.isWritable() : !pasta.isWritable())
-            return QStringLiteral("Sem permissão para gravar o arquivo \"%1\".").arg(QDir::toNativeSeparators(arquivo));
-        return QString();
-    }
-    const QStringList impressoras = QPrinterInfo::availablePrinterNames();
-    if (impressoras.isEmpty())
-        return QStringLiteral("Nenhuma impressora está instalada neste computador.");
-    if (!p.printerName().isEmpty() && !impressoras.contains(p.printerName()))
-        return QStringLiteral("A impressora \"%1\" não está disponível.").arg(p.printerName());
-    return QString();
+    return motivoContraImpressora(p);
 }
 
 } // namespace

@@ -160,6 +160,17 @@ public:
     // The element (and its band) grows downwards to hold every line.
     bool estica() const { return estica_; }
     void defineEstica(bool s) { estica_ = s; }
+    // A line with letters (a name, a remark) wider than the box ends at the last whole
+    // character that fits, instead of running over what is beside it.  Numbers, amounts,
+    // dates and codes are never cut: a box too narrow for them is a fault of the layout.
+    // On by default for data fields; fixed texts and expressions keep their whole text.
+    bool cortaNoCaractere() const { return cortaNoCaractere_; }
+    void defineCortaNoCaractere(bool s) { cortaNoCaractere_ = s; }
+    // A one-line text wider than the box prints in a smaller size of its font, half a
+    // point at a time, down to this size (0: never), before it is cut.  For a title that
+    // must show whole in the room it has (a company's name in a page header).
+    double reduzAte() const { return reduzAte_; }
+    void defineReduzAte(double pontos) { reduzAte_ = pontos; }
 
     // Runs with the text about to be printed, which it may change.
     using ManipuladorTexto = std::function<void(ElementoTexto &, QString &texto)>;
@@ -183,6 +194,8 @@ private:
     bool autoTamanho_ = false;
     bool quebraLinha_ = false;
     bool estica_ = false;
+    bool cortaNoCaractere_ = false;
+    double reduzAte_ = 0;
     ManipuladorTexto aoImprimir_;
 };
 

@@ -8,26 +8,13 @@
 #include <QByteArray>
 
 #include <algorithm>
-#include <mutex>
 #include <utility>
-#include <vector>
 
 namespace vx::rel {
 
 std::shared_ptr<const MedidaFonte> MedidaGuardada::medidaFonte(const QFont &f)
 {
-    static std::mutex mutex;
-    // Never destroyed: fonts must not outlive the application's font system at exit.
-    static auto *feitas = new std::vector<std::pair<QFont, std::shared_ptr<const MedidaFonte>>>;
-    std::lock_guard<std::mutex> trava(mutex);
-    for (const auto &[fonte, medida] : *feitas)
-        if (fonte == f)
-            return medida;
-    // A program that makes fonts without end (sizes typed by users) does not keep them all.
-    if (feitas->size() >= 64)
-        feitas->clear();
-    feitas->emplace_back(f, std::make_shared<const MedidaFonte>(f));
-    return feitas->back().second;
+    return rel::medidaFonte(f);
 }
 
 // ----------------------------------------------------------------------------------------
@@ -94,6 +81,28 @@ void ElementoTexto::defineFonte(const QFont &f)
     fontePropria_ = true;
 }
 
+namespace {
+
+// The lines of t with letters that are wider than largura, cut at their last whole
+// character that fits.
+QString cortaNaCaixa(const MedidaFonte &m, const QString &t, double largura)
+{
+    const auto corta = [&](QStringView linha) -> QString {
+        if (m.largura(linha) <= largura + FOLGA_TEXTO
+            || std::none_of(linha.begin(), linha.end(), [](QChar ch) { return ch.isLetter(); }))
+            return linha.toString();
+        return m.corta(linha.toString(), largura + FOLGA_TEXTO);
+    };
+    if (!t.contains(QLatin1Char('\n')))
+        return m.largura(t) <= largura + FOLGA_TEXTO ? t : corta(t);
+    QStringList linhas;
+    for (const QStringView l : QStringView(t).split(QLatin1Char('\n')))
+        linhas << corta(l);
+    return linhas.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
 void ElementoTexto::dispoe(ContextoDisposicao &c, Disposicao &d)
 {
     QString t = texto();
@@ -115,8 +124,14 @@ void ElementoTexto::dispoe(ContextoDisposicao &c, Disposicao &d)
     const bool medir = autoTamanho || quebraLinha_ || estica_;
     MedidaGuardada *m = medir ? &c.medida(f) : nullptr;
     QStringList linhas;
-    if (!medir)
-        ;  // the text goes as it is
+    if (!medir && reduzAte_ > 0 && !t.isEmpty() && !t.contains(QLatin1Char('\n')) && f.pointSizeF() > reduzAte_) {
+        while (c.medida(f).largura(t) > g.width() + FOLGA_TEXTO && f.pointSizeF() - 0.5 >= reduzAte_)
+            f.setPointSizeF(f.pointSizeF() - 0.5);
+    }
+    if (!medir) {
+        if (cortaNoCaractere_ && !t.isEmpty())
+            t = cortaNaCaixa(c.medida(f).medida(), t, g.width());
+    }
     else if (quebraLinha_)
         linhas = m->quebra(t, g.width());
     else
@@ -188,6 +203,7 @@ CampoBD::CampoBD(Banda *banda, const QString &nome, const QRectF &geometria, db:
                  const QString &campo, const QString &formato)
     : ElementoTexto(banda, nome, geometria), fonteDados_(fonte), campo_(campo), formato_(formato)
 {
+    defineCortaNoCaractere(true);
 }
 
 QString CampoBD::texto() const

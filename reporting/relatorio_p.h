@@ -23,6 +23,7 @@ public:
     explicit MedidaGuardada(const QFont &f) : fonte_(f), medida_(medidaFonte(f)) {}
     const QFont &fonte() const { return fonte_; }
     double entrelinha() const { return medida_->entrelinha(); }
+    const MedidaFonte &medida() const { return *medida_; }
     QStringList quebra(const QString &texto, double largura) const { return medida_->quebra(texto, largura); }
     double largura(const QString &linha)
     {

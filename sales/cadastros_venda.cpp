@@ -99,6 +99,7 @@ TFFPgto::TFFPgto(QWidget *pai) : FormBase(pai), ui(new Ui::TFFPgto)
     for (QLineEdit *e : {EdQtParc, EdParcP, EdParcR})
         regraSaida(e, [e] { return ValidaInteiro(e->text(), true); });
     for (QLineEdit *e : {EdTxFinanc, EdComiss}) {
+        defineFaixa(e, FaixaColuna::Numeric9_2);
         pontoVirgula(e);
         regraSaida(e, [e] {
             if (!ValidaReal(e->text(), true))

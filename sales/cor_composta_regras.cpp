@@ -30,7 +30,7 @@ struct Espalha {
 Fixo espalha(Fixo R, int c, bool soma, const Espalha &e)
 {
     Fixo resta = R;
-    const Fixo media = R.divide(Fixo(c), Arredondamento::Par);
+    const Fixo media = (R / c).arredonda(4, Arredondamento::Par);
     while (resta > Fixo()) {
         int k = 0;
         bool moveu = false;
@@ -132,9 +132,7 @@ std::vector<LinhaComponente> DivideCorComposta(const QtSlots &pedido, const std:
             l->cor = comp.cor;
         }
         for (int n = 0; n < SlotsCor; ++n) {
-            const Fixo parte = pedido[n].multiplica(comp.percentual, Arredondamento::Par)
-                                   .divide(Cem, Arredondamento::Par)
-                                   .arredonda(0, Arredondamento::Par);
+            const Fixo parte = (pedido[n] * comp.percentual / Cem).arredonda(0, Arredondamento::Par);
             l->oqt[n] += parte;
             l->pqt[n] += parte;
             l->usaTam[n] = true;

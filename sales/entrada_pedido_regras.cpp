@@ -29,9 +29,12 @@ db::Conexao &con(db::Conexao *c)
     return c ? *c : *FModule->conexao();
 }
 
+// Every action locks the order and stock rows before it reads them for its checks: a
+// station changing them meanwhile is waited for, and the checks see what it left.
 std::unique_ptr<GravacaoConjunta> novaGravacao(db::Conexao *c)
 {
-    return c ? std::make_unique<GravacaoConjunta>(c) : std::make_unique<GravacaoConjunta>();
+    const auto l = GravacaoConjunta::Leitura::Confirmada;
+    return c ? std::make_unique<GravacaoConjunta>(c, l) : std::make_unique<GravacaoConjunta>(l);
 }
 
 void abre(db::DataSet *ds, const QStringList &sql, const QVariantMap &params)
@@ -126,9 +129,9 @@ void editaOuCriaSaida(db::DataSet *saida, const QVariantMap &k, const QDate &dia
     }
 }
 
-Fixo vezes(double fator, Fixo q)
+Fixo vezes(const Exato &fator, Fixo q)
 {
-    return (Fixo(fator) * q).arredonda(4);
+    return (fator * q).arredonda(4);
 }
 
 // Moves the slot quantities qtSlot(n) out of the locked stock row est into the item's exit
@@ -279,6 +282,24 @@ QString msgEstoqueSemGrade(Fixo est, const QString &unidEst, Fixo q, const QStri
 
 const char *const MsgSemEstoque = "Produto não localizado no estoque.  Confirmação cancelada.";
 
+// The refusal of the stock check on the item's stock row ("" when the stock covers the
+// whole quantity entered; a lotted order's quantities are not checked).
+QString recusaEstoque(db::DataSet *est, const ItemPedido &item, const ContextoAcrescimo &ctx)
+{
+    if (ctx.loteTravado)
+        return QString();
+    if (ctx.comGrade) {
+        for (int n = 1; n <= SlotsPedido; ++n) {
+            const Fixo q = item.qt[size_t(n - 1)];
+            if (!q.ehZero() && q > estoque::valorSlot(est, n))
+                return msgEstoqueGrade(ctx.nomesTamanho.value(n - 1), estoque::valorSlot(est, n), q);
+        }
+    } else if (vezes(ctx.fator, item.quant) > estoque::valorSlot(est, 1)) {
+        return msgEstoqueSemGrade(estoque::valorSlot(est, 1), ctx.unidEstoque, item.quant, item.unid);
+    }
+    return QString();
+}
+
 // Runs an action on a set of writes: a refusal rolls back before its message (no message
 // waits while rows are locked), a conflict rolls back with the conflict message.
 struct Recusa {
@@ -330,9 +351,53 @@ QStringList NomesTamanhoEstoque()
 // ---------------------------------------------------------------------------------------
 // Adding an item
 
+bool EstoqueCobreItem(const ItemPedido &item, const ContextoAcrescimo &ctx, db::Conexao *conexao)
+{
+    if (!PedidoBaixaEstoque())
+        return true;
+    std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
+    db::DataSet *est = g->conjunto(FModulePA->IBDSPAEstoque);
+    QStringList sql = estoque::selectComNomes(QStringLiteral("PAEstoque"), estoque::Material::ProdutoAcabado);
+    sql << CondItem;
+    abre(est, sql, chave(item.codProd, item.codCor, item.codTipo));
+    const QString falta = est->isEmpty() ? QString::fromUtf8(MsgSemEstoque) : recusaEstoque(est, item, ctx);
+    g->desfaz();
+    if (falta.isEmpty())
+        return true;
+    MsgErro(falta);
+    return false;
+}
+
+namespace {
+
+// What the order form's fields let through: a whole date, no quantity, price or commission
+// below zero (a negative quantity would credit the stock), codes that fit their columns.
+bool itemComoNoFormulario(const CabecalhoPedido &cab, const ItemPedido &item)
+{
+    const QString ped = QStringLiteral("PAPED"), it = QStringLiteral("PAPEDITEM");
+    if (!CabeNaColuna(ped, QStringLiteral("CODIGO"), cab.codigo.trimmed())
+        || !CabeNaColuna(it, QStringLiteral("CODPROD"), item.codProd.trimmed())
+        || !CabeNaColuna(it, QStringLiteral("CODCOR"), item.codCor.trimmed())
+        || !CabeNaColuna(it, QStringLiteral("CODTIPO"), item.codTipo.trimmed())
+        || !CabeNaColuna(it, QStringLiteral("GRADE"), item.grade.trimmed())
+        || !CabeNaColuna(it, QStringLiteral("UNID"), item.unid) || !DataNaRegra(cab.dtPedido))
+        return false;
+    for (const Fixo &v : {item.quant, item.vrBruto, item.vrLiq, item.comiss, cab.comiss})
+        if (!NaoNegativoNaRegra(v))
+            return false;
+    for (const Fixo &q : item.qt)
+        if (!NaoNegativoNaRegra(q))
+            return false;
+    return true;
+}
+
+} // namespace
+
 Acrescimo AcrescentaItem(const CabecalhoPedido &cab, const ItemPedido &item, const ContextoAcrescimo &ctx,
                          db::Conexao *conexao)
 {
+    if (!itemComoNoFormulario(cab, item))
+        return Acrescimo{};
     const bool baixa = PedidoBaixaEstoque();
     const QVariantMap k = chave(item.codProd, item.codCor, item.codTipo);
     std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
@@ -347,17 +412,9 @@ Acrescimo AcrescentaItem(const CabecalhoPedido &cab, const ItemPedido &item, con
             temEstoque = abreEstoque(*g, est, k);
             if (!temEstoque)
                 return recusa(QString::fromUtf8(MsgSemEstoque));
-            if (!(ctx.loteTravado)) {
-                if (ctx.comGrade) {
-                    for (int n = 1; n <= SlotsPedido; ++n) {
-                        const Fixo q = item.qt[size_t(n - 1)];
-                        if (!q.ehZero() && q > estoque::valorSlot(est, n))
-                            return recusa(msgEstoqueGrade(ctx.nomesTamanho.value(n - 1), estoque::valorSlot(est, n), q));
-                    }
-                } else if (vezes(ctx.fator, item.quant) > estoque::valorSlot(est, 1)) {
-                    return recusa(msgEstoqueSemGrade(estoque::valorSlot(est, 1), ctx.unidEstoque, item.quant, item.unid));
-                }
-            }
+            const QString falta = recusaEstoque(est, item, ctx);
+            if (!falta.isEmpty())
+                return recusa(falta);
         }
 
         // The order: a new number, or the live order locked.
@@ -454,7 +511,7 @@ Acrescimo AcrescentaItem(const CabecalhoPedido &cab, const ItemPedido &item, con
             if (baixa && temEstoque)
                 moveParaSaida(*g, est, k, ctx.hoje, ctx.comGrade, txt(est, "PROD").isEmpty() ? item.prod : txt(est, "PROD"),
                               [&](int n) {
-                                  return vezes(ctx.comGrade ? 1.0 : ctx.fator, novo[size_t(n - 1)] - velho[size_t(n - 1)]);
+                                  return vezes(ctx.comGrade ? Exato(1) : ctx.fator, novo[size_t(n - 1)] - velho[size_t(n - 1)]);
                               });
         }
         g->grava(it);
@@ -494,7 +551,7 @@ namespace {
 
 // Gives the item's quantities back to the stock row and takes them off today's exit row
 // (each only when it exists).
-void devolveEstoque(GravacaoConjunta &g, db::DataSet *item, bool comGrade, double fator, const QDate &hoje)
+void devolveEstoque(GravacaoConjunta &g, db::DataSet *item, bool comGrade, const Exato &fator, const QDate &hoje)
 {
     const QVariantMap k = chave(txt(item, "CODPROD"), txt(item, "CODCOR"), txt(item, "CODTIPO"));
     db::DataSet *est = g.conjunto(FModulePA->IBDSPAEstoque);
@@ -509,7 +566,7 @@ void devolveEstoque(GravacaoConjunta &g, db::DataSet *item, bool comGrade, doubl
     if (temSaida)
         saida->edit();
     for (int n = 1; n <= SlotsPedido; ++n) {
-        const Fixo q = vezes(comGrade ? 1.0 : fator, estoque::valorSlot(item, n));
+        const Fixo q = vezes(comGrade ? Exato(1) : fator, estoque::valorSlot(item, n));
         if (q.ehZero())
             continue;
         if (temEst)
@@ -534,7 +591,7 @@ db::DataSet *abreItem(GravacaoConjunta &g, const QString &codPed, int codigoItem
 
 } // namespace
 
-Resultado ExcluiItem(const QString &codPed, int codigoItem, bool comGrade, double fator, const QDate &hoje,
+Resultado ExcluiItem(const QString &codPed, int codigoItem, bool comGrade, const Exato &fator, const QDate &hoje,
                      db::Conexao *conexao)
 {
     std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
@@ -544,7 +601,7 @@ Resultado ExcluiItem(const QString &codPed, int codigoItem, bool comGrade, doubl
         db::DataSet *it = abreItem(*g, codPed, codigoItem);
         if (it->isEmpty())
             throw RegistroAlterado();
-        if (PedidoBaixaEstoque() && fator != 0.0)
+        if (PedidoBaixaEstoque() && !fator.ehZero())
             devolveEstoque(*g, it, comGrade, fator, hoje);
         g->marcaExcluido(it);
         gravaTotaisEm(*g, abreCabecalho(*g, codPed), totaisEm(*g, codPed));
@@ -580,7 +637,7 @@ Fixo PrecoFinanciado(Fixo preco, Fixo taxa)
 {
     if (preco.ehZero() || taxa.ehZero())
         return preco;
-    return (preco * (Fixo(100) + taxa)).divide(Fixo(100), Arredondamento::Par).arredonda(4, Arredondamento::Par);
+    return (preco * (Fixo(100) + taxa) / 100).arredonda(4, Arredondamento::Par);
 }
 
 Fixo TaxaFinanc(int codPgto)
@@ -740,7 +797,7 @@ QString RecusaExclusao(const QString &codPed)
     return QString();
 }
 
-Resultado ExcluiPedido(const QString &codPed, bool comGrade, const QMap<int, double> &fatores, const QDate &hoje,
+Resultado ExcluiPedido(const QString &codPed, bool comGrade, const QMap<int, Exato> &fatores, const QDate &hoje,
                        db::Conexao *conexao)
 {
     std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
@@ -779,8 +836,8 @@ Resultado ExcluiPedido(const QString &codPed, bool comGrade, const QMap<int, dou
             db::DataSet *um = abreItem(*g, codPed, c);
             if (um->isEmpty())
                 throw RegistroAlterado();
-            const double f = comGrade ? 1.0 : fatores.value(c, 1.0);
-            if (baixa && f != 0.0)
+            const Exato f = comGrade ? Exato(1) : fatores.value(c, Exato(1));
+            if (baixa && !f.ehZero())
                 devolveEstoque(*g, um, comGrade, f, hoje);
             g->marcaExcluido(um);
         }
@@ -798,7 +855,7 @@ Resultado ExcluiPedido(const QString &codPed, bool comGrade, const QMap<int, dou
 // ---------------------------------------------------------------------------------------
 // Copy
 
-Copia CopiaPedido(const QString &codPed, bool comGrade, const QDate &dtPedido, const QMap<int, double> &fatores,
+Copia CopiaPedido(const QString &codPed, bool comGrade, const QDate &dtPedido, const QMap<int, Exato> &fatores,
                   const QStringList &nomesTamanho, db::Conexao *conexao)
 {
     const bool baixa = PedidoBaixaEstoque();
@@ -832,8 +889,8 @@ Copia CopiaPedido(const QString &codPed, bool comGrade, const QDate &dtPedido, c
         for (its->first(); !its->eof(); its->next()) {
             if (baixa) {
                 const QVariantMap k = chave(txt(its, "CODPROD"), txt(its, "CODCOR"), txt(its, "CODTIPO"));
-                const double f = comGrade ? 1.0 : fatores.value(its->campo(QStringLiteral("CODIGO")).asInteger(), 1.0);
-                if (f == 0.0)
+                const Exato f = comGrade ? Exato(1) : fatores.value(its->campo(QStringLiteral("CODIGO")).asInteger(), Exato(1));
+                if (f.ehZero())
                     return recusa(QStringLiteral("Confirmação do produto cancelada"));
                 db::DataSet *est = g->conjunto(FModulePA->IBDSPAEstoque);
                 if (!abreEstoque(*g, est, k))

@@ -72,7 +72,7 @@ struct ContextoAcrescimo {
     bool comGrade = false;
     bool loteTravado = false;      // the order has a lot: quantities are locked
     QString lote;                  // its number, for the refusal
-    double fator = 1.0;            // order unit -> stock unit (1 with grid)
+    Exato fator = Exato(1);        // order unit -> stock unit (1 with grid)
     QString unidEstoque;           // the stock row's unit, for the refusal message
     QString usuarioLiberou;        // the user who released a changed price ("" : none)
     QStringList nomesTamanho;      // the 15 size names of the stock refusal (with grid)
@@ -92,6 +92,11 @@ struct Acrescimo {
 Acrescimo AcrescentaItem(const CabecalhoPedido &cab, const ItemPedido &item, const ContextoAcrescimo &ctx,
                          db::Conexao *conexao = nullptr);
 
+// The stock check of an add, read without locking, for the form to give it in its place
+// (before the grid-multiple check): false after the refusal's message (the same as the add
+// gives).  The add checks again on the locked row.  True when order entry debits no stock.
+bool EstoqueCobreItem(const ItemPedido &item, const ContextoAcrescimo &ctx, db::Conexao *conexao = nullptr);
+
 // The release record's tag: 500 plus the order's item rows, kept within its three
 // characters.
 QString TagLiberacao(int itensDoPedido);
@@ -99,7 +104,7 @@ QString TagLiberacao(int itensDoPedido);
 // Removes the live item CODIGO of the order and gives its quantities back to the stock
 // (today's exit row reduced when it exists) when order entry debits stock; the header
 // totals follow.  fator: order unit -> stock unit.
-Resultado ExcluiItem(const QString &codPed, int codigoItem, bool comGrade, double fator, const QDate &hoje,
+Resultado ExcluiItem(const QString &codPed, int codigoItem, bool comGrade, const Exato &fator, const QDate &hoje,
                      db::Conexao *conexao = nullptr);
 
 // The order totals: gross = sum of VRBRUTO x quantity, net = sum of VRLIQ x quantity, each
@@ -144,7 +149,7 @@ QString RecusaExclusao(const QString &codPed);
 // fatores[item CODIGO] the unit factor, 0 = no reversal), its open receivables and cheques
 // and the header, in one transaction.  A settled, partly paid, cleared, returned or
 // repassed document refuses the whole deletion (the message names it) and nothing changes.
-Resultado ExcluiPedido(const QString &codPed, bool comGrade, const QMap<int, double> &fatores, const QDate &hoje,
+Resultado ExcluiPedido(const QString &codPed, bool comGrade, const QMap<int, Exato> &fatores, const QDate &hoje,
                        db::Conexao *conexao = nullptr);
 
 // --- Copy ---------------------------------------------------------------------------------
@@ -157,7 +162,7 @@ struct Copia {
 // items; when order entry debits stock each item is tested and debited as an add would
 // (fatores[item CODIGO], 0 refuses), and a short slot refuses the copy as a whole with the
 // order entry's message.  One transaction.
-Copia CopiaPedido(const QString &codPed, bool comGrade, const QDate &dtPedido, const QMap<int, double> &fatores,
+Copia CopiaPedido(const QString &codPed, bool comGrade, const QDate &dtPedido, const QMap<int, Exato> &fatores,
                   const QStringList &nomesTamanho, db::Conexao *conexao = nullptr);
 
 // The size names of the stock refusals: ITAMn, ATAMn alone, or both joined by "/".

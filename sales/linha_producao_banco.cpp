@@ -89,10 +89,10 @@ std::optional<EstoquePALP> FonteLPBanco::leEstoquePA(const QString &codProd, con
     return e;
 }
 
-Fixo FonteLPBanco::fatorKg(const QString &codCliente, const QString &codProd, const QString &codTipo,
+Exato FonteLPBanco::fatorKg(const QString &codCliente, const QString &codProd, const QString &codTipo,
                            const QString &unidPedido, const QString &unidEstoque)
 {
-    return Fixo(FModuleSif->FatorKg(codCliente, codProd, codTipo, unidPedido.trimmed(), unidEstoque.trimmed()));
+    return FModuleSif->FatorKg(codCliente, codProd, codTipo, unidPedido.trimmed(), unidEstoque.trimmed());
 }
 
 QString FonteLPBanco::clientePedido(const QString &codPed)

@@ -93,13 +93,13 @@ bool itensLP(const ItensLP &itens, FonteLP &fonte, const ConfigLP &cfg, const Op
     QHash<QString, size_t> linhaLP1;
     itens([&](const ItemLP &item) {
         const int tam = fonte.serie1(item.grade) ? 1 : 2;
-        Fixo fator(1);
+        Exato fator(1);
         QString unid = item.unid;
         if (!op.comGrade) {
             const auto est = fonte.estoquePA(item.codProd, item.codCor, item.codTipo);
             // A PCP order has no client: the sales order of the same number is not its order.
             const QString cliente = item.pcp ? QString() : fonte.clientePedido(item.codPed);
-            const Fixo f = fonte.fatorKg(cliente, item.codProd, item.codTipo, item.unid, est ? est->unid : QString());
+            const Exato f = fonte.fatorKg(cliente, item.codProd, item.codTipo, item.unid, est ? est->unid : QString());
             if (!f.ehZero()) {
                 fator = f;
                 unid = est ? est->unid : QString();
@@ -127,8 +127,8 @@ bool itensLP(const ItensLP &itens, FonteLP &fonte, const ConfigLP &cfg, const Op
         }
         LinhaLP1 &linha = res.lp1[achada.value()];
         for (int n = 0; n < SlotsCor; ++n) {
-            linha.pqt[n] += item.qt[n].multiplica(fator, Arredondamento::Par);
-            linha.cqt[n] += conf[n].multiplica(fator, Arredondamento::Par);
+            linha.pqt[n] += (item.qt[n] * fator).arredonda(4, Arredondamento::Par);
+            linha.cqt[n] += (conf[n] * fator).arredonda(4, Arredondamento::Par);
         }
         if (op.avancaItem)
             op.avancaItem();

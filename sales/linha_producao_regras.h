@@ -129,8 +129,8 @@ public:
     virtual std::optional<EstoquePALP> estoquePA(const QString &codProd, const QString &codCor,
                                                  const QString &codTipo) = 0;
     // Factor from the item's unit to the stock unit; 0 when there is none (the source has
-    // told the user why).  codCliente is empty for a PCP order.
-    virtual Fixo fatorKg(const QString &codCliente, const QString &codProd, const QString &codTipo,
+    // told the user why).  codCliente is empty for a PCP order.  Exact.
+    virtual Exato fatorKg(const QString &codCliente, const QString &codProd, const QString &codTipo,
                          const QString &unidPedido, const QString &unidEstoque) = 0;
     virtual QString clientePedido(const QString &codPed) = 0;
     // The quantities already confirmed for the sales item (extra condition appended).
@@ -213,7 +213,7 @@ public:
     void iniciaExecucao() override;
     bool serie1(const QString &grade) override;
     std::optional<EstoquePALP> estoquePA(const QString &codProd, const QString &codCor, const QString &codTipo) override;
-    Fixo fatorKg(const QString &codCliente, const QString &codProd, const QString &codTipo,
+    Exato fatorKg(const QString &codCliente, const QString &codProd, const QString &codTipo,
                  const QString &unidPedido, const QString &unidEstoque) override;
     QString clientePedido(const QString &codPed) override;
     QtSlots confirmado(const ItemLP &item, const QString &condicao) override;

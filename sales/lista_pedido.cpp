@@ -6,6 +6,7 @@
 #include "core/modulos/tfmodule.h"
 #include "core/modulos/tfmoduledoc.h"
 #include "core/modulos/tfmodulepa.h"
+#include "reporting/saida_impressao.h"
 #include "reporting/texto/imprimeprnlpt.h"
 #include "sales/pedido_regras.h"
 #include "sales/rel_pedido.h"
@@ -27,12 +28,10 @@ bool configura(rel::Relatorio &r)
     return saida().configura ? saida().configura(r) : r.configuraImpressora();
 }
 
+// A failed print is told with its reason.
 void imprime(rel::Relatorio &r)
 {
-    if (saida().imprime)
-        saida().imprime(r);
-    else
-        r.imprime();
+    rel::imprimeAvisando(r, saida().imprime);
 }
 
 // The order's own documents: those linked by the order number and "-PD".

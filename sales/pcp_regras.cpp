@@ -95,7 +95,7 @@ QStringList SlotsPadrao(const GradePCP &g, qint64 grades)
 {
     QStringList s;
     for (const Fixo &q : g.padrao) {
-        const Fixo v = q * Fixo(static_cast<long long>(grades));
+        const Fixo v = (q * Fixo(static_cast<long long>(grades))).arredonda(4, Arredondamento::Par);
         s << (v.ehZero() ? QString() : v.paraTexto());
     }
     return s;
@@ -130,7 +130,7 @@ std::optional<QString> AcrescentaItemPCP(const CabecalhoPCP &cab, const ItemPCP 
                 return std::nullopt;
             const qint64 grades = quant.parteInteira() / T.parteInteira();
             for (int n = 0; n < 15; ++n) {
-                quantias[n] = g.padrao[n] * Fixo(static_cast<long long>(grades));
+                quantias[n] = (g.padrao[n] * Fixo(static_cast<long long>(grades))).arredonda(4, Arredondamento::Par);
                 dado[n] = !quantias[n].ehZero();
             }
         } else if (!soma.ehZero()) {

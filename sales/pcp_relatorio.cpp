@@ -6,6 +6,7 @@
 #include "core/modulos/tfmodulepa2.h"
 #include "reporting/base/registro_relatorios.h"
 #include "reporting/fontes.h"
+#include "reporting/saida_impressao.h"
 
 namespace vx {
 
@@ -192,10 +193,8 @@ void ImprimePedidoPCP()
     const bool ok = saida().configura ? saida().configura(r) : r.configuraImpressora();
     if (!ok)
         return;
-    if (saida().imprime)
-        saida().imprime(r);
-    else
-        r.imprime();
+    // A failed print is told with its reason.
+    rel::imprimeAvisando(r, saida().imprime);
 }
 
 } // namespace vx

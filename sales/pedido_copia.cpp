@@ -197,7 +197,7 @@ void TFPAPedCopia::BtnCopiarClick()
         return;
     BtnCopiar->setEnabled(false);
     // The unit factor of each item without grid, for the stock debit.
-    QMap<int, double> fatores;
+    QMap<int, Exato> fatores;
     if (!ComGrade && vendas::PedidoBaixaEstoque()) {
         const QString cliente = findChild<QLineEdit *>(QStringLiteral("EdCodCliente"))->text();
         for (const QVariantList &r : con().linhas(

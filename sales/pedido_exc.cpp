@@ -4,6 +4,7 @@
 
 #include "core/db/conexao.h"
 #include "core/mensagens.h"
+#include "core/modulos/calculos.h"
 #include "core/modulos/modulos.h"
 #include "core/relogio.h"
 #include "core/usecundaria.h"
@@ -54,7 +55,7 @@ TFPAPedExc::TFPAPedExc(QWidget *pai)
                   QStringLiteral("Tipo"), QStringLiteral("Grade"), QStringLiteral("Qt. Grade"), QStringLiteral("Produto")};
     for (int n = 1; n <= 15; ++n)
         t << QStringLiteral("Qt%1").arg(n);
-    t << QStringLiteral("Qt. Total") << QStringLiteral("Vr. Bruto") << QStringLiteral("Vr. Líq.");
+    t << QStringLiteral("Qt. Total") << QStringLiteral("Vr. Bruto") << QStringLiteral("Vr. Líq.") << QStringLiteral("Vr. Total");
     DBGrdItem->setColumnCount(int(t.size()));
     DBGrdItem->setHorizontalHeaderLabels(t);
     configuraCampos();
@@ -202,6 +203,8 @@ void TFPAPedExc::abreItens()
         DBGrdItem->setItem(i, 23, new QTableWidgetItem(total.paraTexto()));
         DBGrdItem->setItem(i, 24, new QTableWidgetItem(qtTexto(r[23])));
         DBGrdItem->setItem(i, 25, new QTableWidgetItem(qtTexto(r[24])));
+        // The line's value as order entry shows it: quantity x net price, to four decimals.
+        DBGrdItem->setItem(i, 26, new QTableWidgetItem(calculos::multiplicaPar(total, vendas::FixoDe(r[24])).paraTexto(4)));
         ++i;
     }
 }
@@ -235,14 +238,14 @@ void TFPAPedExc::BtnExcluirClick()
     }
     // The unit factor of each item without grid (the conversion tells the user when it
     // fails; that item's stock is then left alone).
-    QMap<int, double> fatores;
+    QMap<int, Exato> fatores;
     if (!ComGrade && vendas::PedidoBaixaEstoque())
         for (const QVariantList &r : con().linhas(
                  QStringLiteral("select a.Codigo, a.CodProd, a.CodTipo, a.Unid, e.Unid from PAPedItem a left outer join PAEstoque e on"
                                 " (e.CodProd = a.CodProd and e.CodCor = a.CodCor and e.CodTipo = a.CodTipo and e.Flag <> 3)"
                                 " where a.Flag <> 3 and a.CodPed = cast(? as varchar(7))"),
                  {p.codigo}))
-            fatores.insert(r[0].toInt(), r[4].isNull() ? 1.0
+            fatores.insert(r[0].toInt(), r[4].isNull() ? Exato(1)
                                                        : FModuleSif->FatorKg(QString::number(p.codCliente), r[1].toString(),
                                                                              r[2].toString(), r[3].toString().trimmed(),
                                                                              r[4].toString().trimmed()));

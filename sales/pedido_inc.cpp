@@ -31,9 +31,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+
+#include <functional>
+#include <initializer_list>
 
 namespace vx {
 
@@ -64,6 +68,22 @@ Fixo fxv(const QVariant &v)
 bool dentro(QWidget *w, QWidget *pai)
 {
     return w && pai && (w == pai || pai->isAncestorOf(w));
+}
+
+// A field's exit rule that does not run when the focus is going to one of the widgets
+// given (the abandon button never runs any).
+std::function<bool()> exceto(std::initializer_list<QWidget *> destinos, std::function<bool()> regra)
+{
+    QList<QPointer<QWidget>> para;
+    for (QWidget *d : destinos)
+        para << d;
+    return [para, regra] {
+        QWidget *novo = QApplication::focusWidget();
+        for (const QPointer<QWidget> &d : para)
+            if (dentro(novo, d))
+                return true;
+        return regra();
+    };
 }
 
 const char *const SelEstoque =
@@ -174,39 +194,45 @@ TFPAPedInc::TFPAPedInc(QWidget *pai)
     DBGrdItem->setSelectionMode(QAbstractItemView::SingleSelection);
 
     defineBotaoAbandonar(BtnAbandonar);
-    for (QWidget *x : {static_cast<QWidget *>(BtnAbandonar), static_cast<QWidget *>(BtnListar),
-                       static_cast<QWidget *>(BtnNovo), static_cast<QWidget *>(DBGrdItem),
-                       static_cast<QWidget *>(EdCodPedido), static_cast<QWidget *>(BtnEliminar)})
-        isentaSaida(x);
-    regraSaida(EdCodPedido, [this] { return EdCodPedidoExit(); });
-    regraSaida(MEdDtPedido, [this] { return MEdDtPedidoExit(); });
-    regraSaida(EdCodVend, [this] { return EdCodVendExit(); });
-    regraSaida(EdCodCliente, [this] { return EdCodClienteExit(); });
-    regraSaida(REdComiss, [this] { return REdComissExit(); });
+    // Which exits skip their check: the header's toward "Listar" and "Novo"; the item's also
+    // toward the item grid and the order number; the price table, the payment form and the
+    // grid chooser only toward "Abandonar" (as every rule).
+    QWidget *const botoes[] = {BtnListar, BtnNovo};
+    const auto cabecalho = [botoes](std::function<bool()> r) { return exceto({botoes[0], botoes[1]}, std::move(r)); };
+    const auto item = [this, botoes](std::function<bool()> r) {
+        return exceto({botoes[0], botoes[1], DBGrdItem, EdCodPedido}, std::move(r));
+    };
+    regraSaida(EdCodPedido, cabecalho([this] { return EdCodPedidoExit(); }));
+    regraSaida(MEdDtPedido, cabecalho([this] { return MEdDtPedidoExit(); }));
+    regraSaida(EdCodVend, cabecalho([this] { return EdCodVendExit(); }));
+    regraSaida(EdCodCliente, cabecalho([this] { return EdCodClienteExit(); }));
+    regraSaida(REdComiss, cabecalho([this] { return REdComissExit(); }));
     regraSaida(EdCodTabela, [this] { return EdCodTabelaExit(); });
     regraSaida(DBLkupCBoxFPgto, [this] { return DBLkupCBoxFPgtoExit(); });
-    regraSaida(EdCodProd, [this] { return EdCodProdExit(); });
-    regraSaida(EdCodCor, [this] { return EdCodCorExit(); });
-    regraSaida(EdCodTipo, [this] { return EdCodTipoExit(); });
+    regraSaida(EdCodProd, item([this] { return EdCodProdExit(); }));
+    regraSaida(EdCodCor, item([this] { return EdCodCorExit(); }));
+    regraSaida(EdCodTipo, item([this] { return EdCodTipoExit(); }));
     regraSaida(CBoxGrade, [this] { return CBoxGradeExit(); });
-    regraSaida(REdVrUnit, [this] { return REdVrUnitExit(); });
-    regraSaida(IEdQt, [this] { return IEdQtExit(); });
-    regraSaida(REdComissItem, [this] {
+    regraSaida(REdVrUnit, item([this] { return REdVrUnitExit(); }));
+    regraSaida(IEdQt, item([this] { return IEdQtExit(); }));
+    regraSaida(REdComissItem, cabecalho([this] {
         if (!ValidaReal(REdComissItem->text(), true))
             return false;
         REdComissItem->setText(t2(fx(REdComissItem->text())));
         return true;
-    });
+    }));
     for (QLineEdit *e : EdQt)
-        regraSaida(e, [this, e] {
+        regraSaida(e, item([this, e] {
             if (!e->text().trimmed().isEmpty() && !ValidaReal(e->text(), true))
                 return false;
             TotalizaItem();
             if (!dentro(QApplication::focusWidget(), PnlQuant))
                 return PnlQuantExit();
             return true;
-        });
+        }));
     connect(qApp, &QApplication::focusChanged, this, &TFPAPedInc::focoMudou);
+    for (QComboBox *cb : {DBLkupCBoxFPgto, DBLkupCBoxPAPedTipo})
+        cb->installEventFilter(this);
 
     connect(BtnAcresc, &QPushButton::clicked, this, &TFPAPedInc::BtnAcrescClick);
     connect(BtnEliminar, &QPushButton::clicked, this, &TFPAPedInc::BtnEliminarClick);
@@ -717,6 +743,9 @@ bool TFPAPedInc::EdCodProdExit()
         for (QLineEdit *e : {EdCodCor, EdTipoCor, EdCodTipo, EdTipo})
             e->clear();
     }
+    // The variant complete: on to its grid, or its unit.
+    if (!EdCodCor->text().trimmed().isEmpty() && !EdCodTipo->text().trimmed().isEmpty())
+        (ComGrade ? static_cast<QWidget *>(CBoxGrade) : static_cast<QWidget *>(CBoxUnid))->setFocus(Qt::TabFocusReason);
     return true;
 }
 
@@ -958,7 +987,7 @@ void TFPAPedInc::TotalizaItem()
 {
     const Fixo q = fx(IEdQt->text());
     if (!ComGrade)
-        IEdQtTotal->setText(t2(calculos::multiplicaPar(q, fx(REdVrUnit->text()))));
+        IEdQtTotal->setText(t2((q * fx(REdVrUnit->text())).arredonda(2)));
     REdTLiqGr->setText(calculos::multiplicaPar(q, fx(REdVrLiq->text())).paraTexto(4));
 }
 
@@ -988,11 +1017,11 @@ bool TFPAPedInc::IEdQtExit(bool reencheSlots)
         if (!total.ehZero()) {
             if (!vendas::ValidaMultiploGrade(total, q))
                 return false;
-            const Fixo grades = q.divide(total, Arredondamento::Par);
+            const Fixo grades = (q / total).arredonda(4, Arredondamento::Par);
             IEdQtTotal->setText(grades.paraTexto());
             if (reencheSlots)
                 for (int n = 0; n < 15; ++n) {
-                    const Fixo v = qtPadrao_[size_t(n)] * grades;
+                    const Fixo v = (qtPadrao_[size_t(n)] * grades).arredonda(4, Arredondamento::Par);
                     EdQt[n]->setText(v.ehZero() ? QString() : v.paraTexto());
                 }
         } else {
@@ -1009,7 +1038,7 @@ void TFPAPedInc::PnlQuantEnter()
 {
     const Fixo grades = fx(IEdQtTotal->text());
     for (int n = 0; n < 15; ++n) {
-        const Fixo v = qtPadrao_[size_t(n)] * grades;
+        const Fixo v = (qtPadrao_[size_t(n)] * grades).arredonda(4, Arredondamento::Par);
         EdQt[n]->setText(v.ehZero() ? QString() : v.paraTexto());
     }
 }
@@ -1023,16 +1052,16 @@ bool TFPAPedInc::PnlQuantExit()
 // ---------------------------------------------------------------------------------------
 // Adding an item
 
-double TFPAPedInc::fatorDe(const QString &codProd, const QString &codCor, const QString &codTipo, const QString &unid)
+Exato TFPAPedInc::fatorDe(const QString &codProd, const QString &codCor, const QString &codTipo, const QString &unid)
 {
     if (ComGrade)
-        return 1.0;
+        return Exato(1);
     const QVariant u = con().valor(QStringLiteral("select Unid from PAEstoque where Flag <> 3 and CodProd = cast(? as varchar(15)) "
                                                   "and CodCor = cast(? as varchar(3)) and CodTipo = cast(? as varchar(3))"),
                                    {codProd, codCor, codTipo});
     unidEstoque_ = u.toString().trimmed();
     if (u.isNull())
-        return 1.0;
+        return Exato(1);
     return FModuleSif->FatorKg(EdCodCliente->text().trimmed(), codProd, codTipo, unid.trimmed(), unidEstoque_);
 }
 
@@ -1097,23 +1126,10 @@ void TFPAPedInc::BtnAcrescClick()
         ctx.fator = fatorDe(EdCodProd->text().trimmed(), EdCodCor->text().trimmed(), EdCodTipo->text().trimmed(),
                             CBoxUnid->currentText());
         ctx.unidEstoque = unidEstoque_;
-        if (ctx.fator == 0.0) {
+        if (ctx.fator.ehZero()) {
             MsgErro(QStringLiteral("Confirmação do produto cancelada"));
             LimpaItem();
             return;
-        }
-    }
-    if (ComGrade) {
-        const Fixo soma = somaQt();
-        if (!soma.ehZero()) {
-            IEdQt->setText(soma.paraTexto());
-            Fixo total;
-            for (const Fixo &p : qtPadrao_)
-                total += p;
-            if (!total.ehZero() && !vendas::ValidaMultiploGrade(total, soma)) {
-                EdCodCor->setFocus();
-                return;
-            }
         }
     }
     vendas::ItemPedido it;
@@ -1131,6 +1147,25 @@ void TFPAPedInc::BtnAcrescClick()
     if (ComGrade)
         for (int n = 0; n < 15; ++n)
             it.qt[size_t(n)] = fx(EdQt[n]->text());
+    // The stock first, then the grid multiple.
+    if (!vendas::EstoqueCobreItem(it, ctx)) {
+        LimpaItem();
+        return;
+    }
+    if (ComGrade) {
+        const Fixo soma = somaQt();
+        if (!soma.ehZero()) {
+            IEdQt->setText(soma.paraTexto());
+            it.quant = soma;
+            Fixo total;
+            for (const Fixo &p : qtPadrao_)
+                total += p;
+            if (!total.ehZero() && !vendas::ValidaMultiploGrade(total, soma)) {
+                EdCodCor->setFocus();
+                return;
+            }
+        }
+    }
     const vendas::Acrescimo a = vendas::AcrescentaItem(cabecalho(), it, ctx);
     if (a.resultado == Resultado::Gravado) {
         EdCodPedido->setText(a.codPed);
@@ -1194,10 +1229,10 @@ void TFPAPedInc::BtnEliminarClick()
         LimpaItem();
         return;
     }
-    double fator = 1.0;
+    Exato fator = Exato(1);
     if (vendas::PedidoBaixaEstoque() && !ComGrade) {
         fator = fatorDe(l.codProd, l.codCor, l.codTipo, l.unid);
-        if (fator == 0.0) {
+        if (fator.ehZero()) {
             MsgErro(QStringLiteral("Exclusão cancelada"));
             LimpaItem();
             return;
@@ -1282,9 +1317,33 @@ void TFPAPedInc::BtnNovoClick(bool listar)
 
 void TFPAPedInc::FechaComPagamento()
 {
-    if (Controle::sim(QStringLiteral("PAPedGerarDoc")) && !numeroPedido().isEmpty() && temItens())
-        pagamento();
+    // Only where payments belong to orders; the totals refreshed first, as every closing does.
+    AtualizaTotais();
+    if (!Controle::sim(QStringLiteral("PAPedGerarDoc")) || numeroPedido().isEmpty() || !temItens())
+        return;
+    pagamento();
     LimpaPedido(true);
+}
+
+bool TFPAPedInc::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (evento->type() == QEvent::KeyPress && (objeto == DBLkupCBoxFPgto || objeto == DBLkupCBoxPAPedTipo)) {
+        auto *k = static_cast<QKeyEvent *>(evento);
+        switch (k->key()) {
+        case Qt::Key_Down:
+        case Qt::Key_Up:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+            if ((k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+                static_cast<QComboBox *>(objeto)->showPopup();
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return FormBase::eventFilter(objeto, evento);
 }
 
 void TFPAPedInc::keyPressEvent(QKeyEvent *e)

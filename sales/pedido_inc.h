@@ -88,6 +88,9 @@ protected:
     void showEvent(QShowEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     void done(int r) override;
+    // The arrow keys open the payment-form and sale-type lists instead of changing the
+    // choice unseen.
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
     template <class W = QLineEdit>
@@ -120,7 +123,7 @@ private:
     // The first of campos left empty gets falta(); false when there was one.
     bool exigidos(std::initializer_list<Exigido> campos);
     bool dataPedidoVazia() const;
-    double fatorDe(const QString &codProd, const QString &codCor, const QString &codTipo, const QString &unid);
+    Exato fatorDe(const QString &codProd, const QString &codCor, const QString &codTipo, const QString &unid);
 
     Ui::TFPAPedInc *ui;
     QLineEdit *EdCodPedido, *EdCodTabela, *EdTabela, *MEdDtPedido, *EdNumOrdem, *EdCodVend, *EdVend, *EdCodCliente,

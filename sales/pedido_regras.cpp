@@ -253,8 +253,8 @@ void PreencheItensPedido(db::TabelaMemoria &t, db::DataSet &itens, Agrupamento a
         t.campo(SomaBruto[s]).setAsFixo(somaBruto);
         const Fixo qtSerie = antes + qtItem;
         if (mistura && !qtSerie.ehZero()) {
-            t.campo(VrLiq[s]).setAsFixo(somaLiq / qtSerie);
-            t.campo(VrBruto[s]).setAsFixo(somaBruto / qtSerie);
+            t.campo(VrLiq[s]).setAsFixo((somaLiq / qtSerie).arredonda(4, Arredondamento::Par));
+            t.campo(VrBruto[s]).setAsFixo((somaBruto / qtSerie).arredonda(4, Arredondamento::Par));
         } else {
             t.campo(VrLiq[s]).setAsFixo(liq);
             t.campo(VrBruto[s]).setAsFixo(bruto);

@@ -48,7 +48,7 @@ Fixo percAcomp(Fixo parte, Fixo total)
 {
     if (parte.ehZero() || total.ehZero())
         return Fixo();
-    return (parte * Fixo(100)) / total;
+    return (parte * 100 / total).arredonda(4, Arredondamento::Par);
 }
 
 } // namespace
@@ -98,10 +98,10 @@ void AcumuladorAcomp::adiciona(const ItemAcomp &i, const QString &grupo)
     l.tipo = i.tipo;
     l.unid = i.unid;
     l.quant += i.quant;
-    l.vrBruto += i.quant * i.vrBruto;
-    l.vrLiq += i.quant * i.vrLiq;
+    l.vrBruto += (i.quant * i.vrBruto).arredonda(4, Arredondamento::Par);
+    l.vrLiq += (i.quant * i.vrLiq).arredonda(4, Arredondamento::Par);
     r_.totalQuant += i.quant;
-    r_.totalVrLiq += i.quant * i.vrLiq;
+    r_.totalVrLiq += (i.quant * i.vrLiq).arredonda(4, Arredondamento::Par);
     // Count each order once per line, whatever the order the items come in.
     const QString pedido = i.codPed.trimmed();
     if (porGrupo_) {

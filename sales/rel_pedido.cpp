@@ -17,6 +17,9 @@ using vendas::LayoutPedido;
 namespace {
 
 constexpr double Linha = 15;
+// The thirty size slots of the layouts on the in-memory table (letter, landscape: 980 units
+// between the margins), and the quantity total after them, inside the right margin.
+constexpr double PassoSlotMemoria = 31, LarguraSlotMemoria = 29, XTotalMemoria = 932, LarguraTotalMemoria = 48;
 const QString Moeda = QStringLiteral("###,###,##0.00");
 const QString Moeda4 = QStringLiteral("###,###,##0.0000");
 
@@ -89,6 +92,9 @@ void RelPedido::criaCabecalho()
     auto *razao = campo(b, QStringLiteral("QRDBTxtRazaoSoc2"), 0, 2, 450, FModule->IBDSEmpresa, QStringLiteral("RAZAOSOC"));
     razao->defineFonte(fonteRelatorio(QStringLiteral("Arial"), 12, true));
     razao->defineAltura(22);
+    // A long name takes the room up to the order number's box, in a smaller size if need be.
+    razao->defineLargura(memoria() ? 515 : 575);
+    razao->defineReduzAte(7);
     rotulo(b, QStringLiteral("QRLabel2"), 0, 26, 450, QString());
     if (memoria()) {
         Rotulo *r = rotulo(b, QStringLiteral("QRLblPedCodigo"), 520, 10, 200, QStringLiteral("Nº do Pedido : "));
@@ -226,8 +232,9 @@ void RelPedido::criaCorpoItens()
             campo(v, QStringLiteral("QRDBTxtTipo"), xTipo, yv, 100, it, QStringLiteral("TIPO"));
         // The grid at the right end of the size line; the unit at the right of the product line.
         campo(s, QStringLiteral("QRDBTxtGrade"), 650, 2, 50, it, QStringLiteral("GRADE"));
+        // The unit beyond the total's column, to the right margin.
         if (l4)
-            campo(v, QStringLiteral("QRDBTxtUnid"), 650, yv, 50, it, QStringLiteral("UNID"));
+            campo(v, QStringLiteral("QRDBTxtUnid"), 690, yv, 28, it, QStringLiteral("UNID"));
     }
     campo(v, QStringLiteral("QRDBTxtQtTotal"), xQt, yv, 50, it, QStringLiteral("QtTotal"), QString(), Alinhamento::Direita);
     if (!l4)
@@ -281,8 +288,8 @@ void RelPedido::criaCorpoMemoria()
         x += 95;
     }
     for (int i = 1; i <= 15; ++i) {
-        rotulo(h, QStringLiteral("QRLblITam") + n(i), (i - 1) * 32, 20, 30, QString(), Alinhamento::Direita);
-        rotulo(h, QStringLiteral("QRLblATam") + n(i), 480 + (i - 1) * 32, 20, 30, QString(), Alinhamento::Direita);
+        rotulo(h, QStringLiteral("QRLblITam") + n(i), (i - 1) * PassoSlotMemoria, 20, LarguraSlotMemoria, QString(), Alinhamento::Direita);
+        rotulo(h, QStringLiteral("QRLblATam") + n(i), (15 + i - 1) * PassoSlotMemoria, 20, LarguraSlotMemoria, QString(), Alinhamento::Direita);
     }
 
     QRSubDetail1 = criaSubDetalhe(QStringLiteral("QRSubDetail1"), 18, t);
@@ -332,9 +339,9 @@ void RelPedido::criaCorpoMemoria()
         x += 95;
     }
     for (int i = 1; i <= 30; ++i)
-        campo(s, QStringLiteral("QRDBTxtQt") + n(i), (i - 1) * 32, 2, 30, t, QStringLiteral("Qt") + n(i), QString(),
+        campo(s, QStringLiteral("QRDBTxtQt") + n(i), (i - 1) * PassoSlotMemoria, 2, LarguraSlotMemoria, t, QStringLiteral("Qt") + n(i), QString(),
               Alinhamento::Direita);
-    campo(s, QStringLiteral("QRDBTxtQtTotal"), 960, 2, 40, t, QStringLiteral("QtTotal"), QString(), Alinhamento::Direita);
+    campo(s, QStringLiteral("QRDBTxtQtTotal"), XTotalMemoria, 2, LarguraTotalMemoria, t, QStringLiteral("QtTotal"), QString(), Alinhamento::Direita);
     QRSubDetail1->defineAntesImprimir([this](Banda &, bool &) { QRSubDetail1BeforePrint(); });
 }
 
@@ -380,10 +387,10 @@ void RelPedido::criaFim()
             rotulo(c1, QStringLiteral("QRLblTotalizador"), 0, 2, 200, QStringLiteral("Totalizador das Quantidades"));
         const bool m = memoria();
         for (int i = 1; i <= quantidadeSlots(); ++i)
-            rotulo(c1, QStringLiteral("QRLblQt") + n(i), m ? (i - 1) * 32 : 20 + (i - 1) * 42, m ? 2 : 20, m ? 30 : 40,
+            rotulo(c1, QStringLiteral("QRLblQt") + n(i), m ? (i - 1) * PassoSlotMemoria : 20 + (i - 1) * 42, m ? 2 : 20, m ? LarguraSlotMemoria : 40,
                    QString(), Alinhamento::Direita)
                 ->defineFonte(fonte());
-        rotulo(c1, QStringLiteral("QRLblTtlQt"), m ? 960 : 650, m ? 2 : 20, 45, QString(), Alinhamento::Direita);
+        rotulo(c1, QStringLiteral("QRLblTtlQt"), m ? XTotalMemoria : 650, m ? 2 : 20, m ? LarguraTotalMemoria : 45, QString(), Alinhamento::Direita);
         ChildBand1->defineAntesImprimir([this](Banda &, bool &) { ChildBand1BeforePrint(); });
     } else {
         SummaryBand1 = criaBanda(TipoBanda::Sumario, QStringLiteral("SummaryBand1"), 0);
@@ -392,6 +399,7 @@ void RelPedido::criaFim()
     rotulo(o, QStringLiteral("QRLblPedObs"), 0, 5, 70, QStringLiteral("Observação"));
     CampoBD *obs = campo(o, QStringLiteral("QRDBTxtPedObs"), 70, 5, 630, ped, QStringLiteral("OBS"));
     obs->defineQuebraLinha(true);
+    obs->defineEstica(true);   // the band grows with a long observation
     if (layout_ != LayoutPedido::Ped3)
         for (int i = 0; i < 3; ++i)
             o->criaForma(QStringLiteral("QRShapeObs") + n(i + 1), QRectF(0, 30 + i * 15, 700, 2), TipoForma::LinhaHorizontal);
@@ -493,7 +501,10 @@ void RelPedido::antesImprimir(bool &imprime)
             componente<Rotulo>(QStringLiteral("QRLblQuat"))->defineHabilitado(!grade_);
             componente<CampoBD>(QStringLiteral("QRDBTxtQtTotal"))->defineHabilitado(!grade_);
             componente<CampoBD>(QStringLiteral("QRDBTxtUnid"))->defineHabilitado(!grade_);
-            componente<Rotulo>(QStringLiteral("QRLblGrade"))->defineCaption(grade_ ? QStringLiteral("Grade") : QStringLiteral("Unid."));
+            auto *cab = componente<Rotulo>(QStringLiteral("QRLblGrade"));
+            cab->defineCaption(grade_ ? QStringLiteral("Grade") : QStringLiteral("Unid."));
+            // Over the grid at the end of the size line, or over the unit.
+            cab->defineEsquerda(grade_ ? 640 : 690);
         }
     } else {
         // Without grid only the second-series prices, captioned as the only ones.

@@ -82,6 +82,10 @@ void EntradaEstoque::inicia()
                           "IEdEstMin", "IEdEstMax", "EdPesoBruto", "EdPesoLiq", "IEdQt", "IEdQuant"})
         if (QLineEdit *ed = w(n))
             regraSaida(ed, [this, ed] { return REdVrCustoExit(ed); });
+    // A quantity emptied by the user is refused by its rule, not taken as 0.
+    for (const char *n : {"IEdEstMin", "IEdEstMax", "IEdQt", "IEdQuant"})
+        if (QLineEdit *ed = w(n))
+            recusaVazio(ed);
     for (QLineEdit *ed : slots_)
         regraSaida(ed, [this, ed] { return EdQt1Exit(ed); });
 
@@ -317,6 +321,12 @@ void EntradaEstoque::BtnGravarClick()
         MEdDtLanc->setFocus();
         return;
     }
+    for (QLineEdit *ed : findChildren<QLineEdit *>())
+        if (vazioRecusado(ed) && ed->isVisible() && ed->text().trimmed().isEmpty()) {
+            ValidaReal(QString(), true);
+            ed->setFocus();
+            return;
+        }
     const estoque::Resultado r = estoque::gravaEntrada(familia_, entrada());
     if (r == estoque::Resultado::Conflito)
         return;   // the fields stay: the user may save again

@@ -39,7 +39,7 @@ QString texto(db::DataSet *ds, const char *c)
 
 QString dataTexto(db::DataSet *ds)
 {
-    return ds->campo(QStringLiteral("DTLANC")).asDate().toString(QStringLiteral("dd/MM/yyyy"));
+    return ds->campo(QStringLiteral("DTLANC")).asDate().toString(QStringLiteral("dd/MM/yy"));
 }
 
 // The slot columns' titles: the size names of the two series ("19/34"); empty for a slot

@@ -8,6 +8,7 @@
 #include "core/modulos/modulos.h"
 #include "core/relogio.h"
 #include "core/ui/formbase.h"
+#include "core/ui/larguras.h"
 #include "core/ui/modal.h"
 #include "core/usecundaria.h"
 #include "parties/fornecloc.h"
@@ -95,6 +96,7 @@ void preenche(QWidget *form, const char *nome, const QStringList &itens)
         cb->clear();
         cb->addItems(itens);
         cb->setCurrentIndex(-1);
+        ajustaComboAoConteudo(cb);
     }
 }
 
@@ -102,6 +104,8 @@ void preenche(QWidget *form, const char *nome, const QStringList &itens)
 
 void preencheListas(QWidget *form)
 {
+    for (const char *peso : {"EdPesoBruto", "EdPesoLiq"})
+        ajustaLarguraCampo(form->findChild<QLineEdit *>(QLatin1String(peso)), QStringLiteral("99.999,999"));
     preenche(form, "CBoxCST1", itensCST1());
     preenche(form, "CBoxCST2", itensCST2());
     preenche(form, "CBoxSCT_ECF", itensSCT_ECF());

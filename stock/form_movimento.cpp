@@ -55,8 +55,12 @@ void MovimentoEstoque::achaCampos()
     ChBoxPJ = w<QCheckBox>("ChBoxPJ");
     IEdQt = md ? w("IEdQuant") : w("IEdQt");
     BtnGravar = w<QPushButton>("BtnGravar");
-    if (!md)
+    if (!md) {
         slots_ = estoque::edicoesSlots(this);
+        // Shown on showing for an entry by grid only: a form opened without grid is laid
+        // out at the height its opener gives without room for it.
+        w<QWidget>("PnlQuant")->hide();
+    }
 }
 
 void MovimentoEstoque::showEvent(QShowEvent *e)
@@ -275,10 +279,13 @@ estoque::QuantMovimento MovimentoEstoque::quantDigitada() const
     q.comGrade = familia_ != Familia::MD && ComGrade;
     if (q.comGrade) {
         for (int n = 0; n < estoque::QtSlots; ++n)
-            if (!slots_[n]->text().trimmed().isEmpty())
+            if (!slots_[n]->text().trimmed().isEmpty()) {
                 q.porTamanho[size_t(n)] = estoque::numeroDigitado(slots_[n]->text());
+                q.textoPorTamanho[size_t(n)] = slots_[n]->text().trimmed();
+            }
     } else {
         q.unica = estoque::numero(IEdQt);
+        q.textoUnica = IEdQt->text().trimmed();
     }
     return q;
 }

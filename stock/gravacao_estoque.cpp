@@ -13,15 +13,16 @@ RegistroAlterado::RegistroAlterado()
 {
 }
 
-GravacaoConjunta::GravacaoConjunta()
-    : transacao_(std::make_unique<db::Transacao>(FModule ? FModule->IBDbMaster : nullptr,
-                                                 QStringLiteral("IBTrGravacaoConjunta")))
+GravacaoConjunta::GravacaoConjunta(Leitura leitura)
+    : GravacaoConjunta(FModule ? FModule->IBDbMaster : nullptr, leitura)
 {
 }
 
-GravacaoConjunta::GravacaoConjunta(db::Conexao *conexao)
+GravacaoConjunta::GravacaoConjunta(db::Conexao *conexao, Leitura leitura)
     : transacao_(std::make_unique<db::Transacao>(conexao, QStringLiteral("IBTrGravacaoConjunta")))
 {
+    if (leitura == Leitura::Confirmada)
+        transacao_->setIsolamento(db::Transacao::Isolamento::LeituraConfirmada);
 }
 
 GravacaoConjunta::~GravacaoConjunta()
@@ -64,14 +65,22 @@ db::DataSet *GravacaoConjunta::consulta(const QStringList &sql)
 namespace {
 
 // Engine codes of a row another transaction changed or holds.
+constexpr long isc_deadlock_ = 335544336L;
+constexpr long isc_lock_conflict_ = 335544345L;
+constexpr long isc_update_conflict_ = 335544451L;
+constexpr long isc_lock_timeout_ = 335544878L;
+
 bool ehConflito(const db::ErroBanco &e)
 {
-    constexpr long isc_deadlock_ = 335544336L;
-    constexpr long isc_lock_conflict_ = 335544345L;
-    constexpr long isc_update_conflict_ = 335544451L;
     const long c = e.codigoGds();
-    return c == isc_deadlock_ || c == isc_lock_conflict_ || c == isc_update_conflict_
+    return c == isc_deadlock_ || c == isc_lock_conflict_ || c == isc_update_conflict_ || c == isc_lock_timeout_
            || e.mensagem().contains(QLatin1String("update conflicts with concurrent update"), Qt::CaseInsensitive);
+}
+
+// The row is still held by the other transaction (the wait ended, nothing was committed).
+bool ehTravado(const db::ErroBanco &e)
+{
+    return e.temCodigo(isc_lock_timeout_) || e.temCodigo(isc_lock_conflict_);
 }
 
 } // namespace
@@ -85,8 +94,10 @@ int GravacaoConjunta::bloqueia(const QStringList &sql, const QVariantMap &parame
         ds->open();
     } catch (const db::ErroBanco &e) {
         solta(ds);
-        if (ehConflito(e))
+        if (ehConflito(e)) {
+            emUso_ = ehTravado(e);
             throw RegistroAlterado();
+        }
         throw;
     }
     // The rows stay locked by the transaction; the dataset is not needed any more.
@@ -108,8 +119,17 @@ void GravacaoConjunta::solta(db::DataSet *ds)
 void GravacaoConjunta::grava(db::DataSet *ds)
 {
     ds->post();
-    if (ds->linhasAfetadas() == 0)
+    if (ds->linhasAfetadas() == 0) {
+        emUso_ = ds->conflito() && ds->emUso();
         throw RegistroAlterado();
+    }
+}
+
+QString GravacaoConjunta::mensagemConflito(bool exclusao) const
+{
+    if (emUso_)
+        return exclusao ? msgRegistroEmUsoExclusao() : msgRegistroEmUso();
+    return exclusao ? msgExclusaoNaoFeita() : msgRegistroAlteradoPorOutro();
 }
 
 void GravacaoConjunta::marcaExcluido(db::DataSet *ds)

@@ -35,10 +35,23 @@ public:
 
 class GravacaoConjunta {
 public:
+    // What the set reads of rows other stations write while it runs.
+    enum class Leitura {
+        // The database as it stood when the set began (snapshot): a row another station
+        // changed since cannot be locked (RegistroAlterado).
+        Inicio,
+        // What is committed when each statement runs (read committed): locking a row that
+        // another station is writing waits for that station to end (a few seconds at most,
+        // db::Transacao::esperaTrava) and then locks the row as it stands.  For actions that
+        // read each row they check again after locking it, and write every row they read
+        // before through the guarded statements (a changed row still refuses).
+        Confirmada,
+    };
+
     // On the connection of the data modules.
-    GravacaoConjunta();
+    explicit GravacaoConjunta(Leitura leitura = Leitura::Inicio);
     // On another connection (another station).
-    explicit GravacaoConjunta(db::Conexao *conexao);
+    explicit GravacaoConjunta(db::Conexao *conexao, Leitura leitura = Leitura::Inicio);
     ~GravacaoConjunta();
     GravacaoConjunta(const GravacaoConjunta &) = delete;
     GravacaoConjunta &operator=(const GravacaoConjunta &) = delete;
@@ -51,8 +64,8 @@ public:
     db::DataSet *consulta(const QStringList &sql);
     // Locks the rows the select (a single table, "... with lock") finds until the set of
     // writes ends, so that what is read next and written after cannot change meanwhile;
-    // throws RegistroAlterado when another station changed them since this set began or
-    // holds them in a transaction that fails.  The number of rows locked.
+    // throws RegistroAlterado when another station holds them longer than the wait, or (read
+    // from the start) changed them since this set began.  The number of rows locked.
     int bloqueia(const QStringList &sql, const QVariantMap &parametros);
     // Lets a dataset of this set go before the set ends (its writes stay in the set), so
     // that a set that runs over many rows keeps only the datasets it still uses.
@@ -65,6 +78,11 @@ public:
     void marcaExcluido(db::DataSet *ds);
     // Commits every write.
     void confirma();
+    // After RegistroAlterado: whether the row was in use (held by another station until
+    // the wait ended) rather than changed or deleted; and the message the register forms
+    // give for it, of an alteration or (exclusao) of a deletion.
+    bool registroEmUso() const { return emUso_; }
+    QString mensagemConflito(bool exclusao = false) const;
     // Rolls every write back (the destructor does it too when not confirmed).
     void desfaz();
     bool confirmada() const { return confirmada_; }
@@ -73,6 +91,7 @@ private:
     std::unique_ptr<db::Transacao> transacao_;
     std::vector<std::unique_ptr<db::DataSet>> conjuntos_;
     bool confirmada_ = false;
+    bool emUso_ = false;
 };
 
 } // namespace vx::estoque

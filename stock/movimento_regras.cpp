@@ -233,6 +233,12 @@ void somaQuant(Familia f, db::DataSet *ds, const QuantMovimento &q, int sinal)
     }
 }
 
+// A quantity in a message: as the user typed it, else in its shortest form.
+QString comoDigitado(const QString &texto, const Fixo &v)
+{
+    return texto.trimmed().isEmpty() ? numeroMsg(v) : texto.trimmed();
+}
+
 bool negativo(const QuantMovimento &q)
 {
     if (!q.comGrade)
@@ -248,9 +254,12 @@ const QString CanceladoEstorno = QStringLiteral("Quantidade atual do estoque é 
                                                 "da entrada que será excluida.  Estorno no estoque cancelado.");
 const QString SemEstoqueEstorno = QStringLiteral("Não localizado produto no estoque.  Estorno cancelado.");
 
+// Each action locks the stock row before it reads it for the check: a station moving the
+// same item meanwhile is waited for, and the check sees what it left.
 std::unique_ptr<GravacaoConjunta> novaGravacao(db::Conexao *conexao)
 {
-    return conexao ? std::make_unique<GravacaoConjunta>(conexao) : std::make_unique<GravacaoConjunta>();
+    const auto l = GravacaoConjunta::Leitura::Confirmada;
+    return conexao ? std::make_unique<GravacaoConjunta>(conexao, l) : std::make_unique<GravacaoConjunta>(l);
 }
 
 } // namespace
@@ -356,7 +365,7 @@ Resultado gravaEntrada(Familia f, const Entrada &e, db::Conexao *conexao, const 
             g->confirma();
         } catch (const RegistroAlterado &) {
             g->desfaz();
-            MsgErro(msgRegistroAlteradoPorOutro());
+            MsgErro(g->mensagemConflito());
             return Resultado::Conflito;
         }
     }
@@ -397,7 +406,7 @@ Resultado gravaSaida(Familia f, const Saida &s, db::Conexao *conexao, const Ganc
                 if (s.quant.unica > atual) {
                     g->desfaz();
                     MsgErro(QStringLiteral("Estoque atual : ") + numeroMsg(atual) + QStringLiteral("\rQuantidade informada : ")
-                            + numeroMsg(s.quant.unica) + QStringLiteral("\r\r") + CanceladaSaida);
+                            + comoDigitado(s.quant.textoUnica, s.quant.unica) + QStringLiteral("\r\r") + CanceladaSaida);
                     return Resultado::Recusado;
                 }
             } else {
@@ -408,8 +417,9 @@ Resultado gravaSaida(Familia f, const Saida &s, db::Conexao *conexao, const Ganc
                     const Fixo atual = valorSlot(est, n);
                     g->desfaz();
                     MsgErro(QStringLiteral("Estoque atual no tamanho ") + s.nomesSlots.value(n - 1) + QStringLiteral(" : ")
-                            + numeroMsg(atual) + QStringLiteral("\rQuantidade informada : ") + numeroMsg(*q)
-                            + QStringLiteral("\r\r") + CanceladaSaida);
+                            + numeroMsg(atual) + QStringLiteral("\rQuantidade informada : ")
+                            + comoDigitado(s.quant.textoPorTamanho[size_t(n - 1)], *q) + QStringLiteral("\r\r")
+                            + CanceladaSaida);
                     return Resultado::Recusado;
                 }
             }
@@ -435,7 +445,7 @@ Resultado gravaSaida(Familia f, const Saida &s, db::Conexao *conexao, const Ganc
             g->confirma();
         } catch (const RegistroAlterado &) {
             g->desfaz();
-            MsgErro(msgRegistroAlteradoPorOutro());
+            MsgErro(g->mensagemConflito());
             return Resultado::Conflito;
         }
     }
@@ -530,7 +540,7 @@ Resultado excluiEntrada(Familia f, int codigo, bool comGrade, const QStringList 
             g->confirma();
         } catch (const RegistroAlterado &) {
             g->desfaz();
-            MsgErro(msgExclusaoNaoFeita());
+            MsgErro(g->mensagemConflito(true));
             return Resultado::Conflito;
         }
     }
@@ -580,7 +590,7 @@ Resultado excluiSaida(Familia f, int codigo, db::Conexao *conexao, const Ganchos
             MsgInformacao(SemEstoqueEstorno);
     } catch (const RegistroAlterado &) {
         g->desfaz();
-        MsgErro(msgExclusaoNaoFeita());
+        MsgErro(g->mensagemConflito(true));
         return Resultado::Conflito;
     }
     return Resultado::Gravado;
@@ -602,7 +612,7 @@ Resultado excluiEstoque(Familia f, const ItemEstoque &item, db::Conexao *conexao
         g->confirma();
     } catch (const RegistroAlterado &) {
         g->desfaz();
-        MsgErro(msgExclusaoNaoFeita());
+        MsgErro(g->mensagemConflito(true));
         return Resultado::Conflito;
     }
     return Resultado::Gravado;

@@ -51,6 +51,10 @@ struct QuantMovimento {
     bool comGrade = false;
     std::array<std::optional<Fixo>, QtSlots> porTamanho{};
     Fixo unica;
+    // The same as the user typed them ("7,50"), for the refusal messages; empty: the
+    // number written in its shortest form.
+    std::array<QString, QtSlots> textoPorTamanho{};
+    QString textoUnica;
 };
 
 // Columns of a row with the values to write, in order (numbers as Fixo, texts as QString,

@@ -548,7 +548,7 @@ void LayoutMovimento::valoriza()
     const Fixo preco = est->campo(QStringLiteral("VRCOMPRA")).asFixo();
     vrUnit_ = preco.formata(DINHEIRO);
     const Fixo quant = md ? mov->campo(QStringLiteral("QUANT")).asFixo() : totalSlots(mov);
-    vrTotal_ = quant * preco;
+    vrTotal_ = (quant * preco).arredonda(2);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "core/modulos/modulo_dados.h"
 #include "core/modulos/modulos.h"
 #include "core/relogio.h"
+#include "core/ui/larguras.h"
 #include "core/usecundaria.h"
 #include "parties/fornecfunc_campos.h"
 #include "stock/form_estoque.h"
@@ -23,7 +24,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QBrush>
+#include <QColor>
 #include <QHeaderView>
+#include <QPainter>
+#include <QPixmap>
 #include <QTableView>
 
 #include <memory>
@@ -431,7 +436,43 @@ DialogoInventEst::DialogoInventEst(QWidget *pai, Tipo tipo)
     ui->BtnNavUltimo->setToolTip(QStringLiteral("Último produto"));
     ui->BtnNavGravar->setToolTip(QStringLiteral("Grava alteração"));
     ui->BtnNavCancelar->setToolTip(QStringLiteral("Cancela alteração"));
-    ui->DBGrdInvent->setAlternatingRowColors(true);
+    // Every second line light grey, drawn by the lines' own background.
+    ui->DBGrdInvent->setAlternatingRowColors(false);
+    ajustaLarguraCampo(ui->DBEdCodProd, QStringLiteral("8888888888888"));
+    ajustaLarguraCampo(ui->DBEdQuant, QStringLiteral("9.999.999,999"));
+    ajustaLarguraCampo(ui->DBEdValor, QStringLiteral("9.999.999,99"));
+}
+
+QIcon DialogoInventEst::imagemLinha(bool quantidadeZero)
+{
+    // Two small round marks: filled for a product with a quantity, hollow for none.
+    auto desenha = [](bool cheia) {
+        QPixmap p(14, 14);
+        p.fill(Qt::transparent);
+        QPainter pt(&p);
+        pt.setRenderHint(QPainter::Antialiasing);
+        pt.setPen(QPen(QColor(0x20, 0x60, 0x20), 1.5));
+        pt.setBrush(cheia ? QBrush(QColor(0x30, 0xA0, 0x30)) : QBrush(Qt::NoBrush));
+        pt.drawEllipse(QRectF(2, 2, 10, 10));
+        return QIcon(p);
+    };
+    static const QIcon comQuantidade = desenha(true);
+    static const QIcon semQuantidade = desenha(false);
+    return quantidadeZero ? semQuantidade : comQuantidade;
+}
+
+QVariant DialogoInventEst::marcaLinha(int linha, int coluna, int papel) const
+{
+    if (papel == Qt::DecorationRole && coluna == 0) {
+        const int i = ds_->indiceCampo(QStringLiteral("QUANT"));
+        const QVariant v = i < 0 ? QVariant() : ds_->valorEm(linha, i);
+        const bool zero = v.isNull() || (v.userType() == qMetaTypeId<Fixo>() ? v.value<Fixo>().ehZero() : v.toDouble() == 0);
+        return imagemLinha(zero);
+    }
+    // Even record numbers (the second line, the fourth, ...) light grey.
+    if (papel == Qt::BackgroundRole && linha % 2 == 1)
+        return QBrush(QColor(0xC0, 0xC0, 0xC0));
+    return QVariant();
 }
 
 DialogoInventEst::~DialogoInventEst()
@@ -483,6 +524,7 @@ bool DialogoInventEst::PnlPeriodoExit()
     else
         cols << ColunaGrade(QStringLiteral("CODCOR"), QStringLiteral("Cor")) << ColunaGrade(QStringLiteral("CODTIPO"), QStringLiteral("Tipo"));
     grade_ = GradeConjunto::liga(ui->DBGrdInvent, ds_, cols);
+    grade_->defineMarcas([this](int linha, int coluna, int papel) { return marcaLinha(linha, coluna, papel); });
     connect(ui->DBGrdInvent->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { mostraLinha(); });
     ui->PnlPeriodo->hide();
     for (QWidget *w : {static_cast<QWidget *>(ui->GBoxLoc), static_cast<QWidget *>(ui->GBoxAlterar),

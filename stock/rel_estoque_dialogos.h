@@ -7,6 +7,7 @@
 #include "stock/relatorios_estoque_regras.h"
 
 #include <QList>
+#include <QIcon>
 #include <QPointer>
 
 #include <memory>
@@ -131,11 +132,16 @@ public:
     bool grava();
     void cancela();
 
+    // The image at the head of a grid line: one for a product with a quantity, another for
+    // a quantity of 0.
+    static QIcon imagemLinha(bool quantidadeZero);
+
 protected:
     void showEvent(QShowEvent *e) override;
 
 private:
     void mostraLinha();
+    QVariant marcaLinha(int linha, int coluna, int papel) const;
     void editou();
 
     Tipo tipo_;

@@ -71,6 +71,8 @@ void SaidaEstoque::inicia()
     if (EdCodFornec)
         regraSaida(EdCodFornec, [this] { return EdCodFornecExit(); });
     regraSaida(IEdQt, [this] { return IEdQtExit(); });
+    // An emptied quantity is refused by its rule, not taken as 0.
+    recusaVazio(IEdQt);
     for (QLineEdit *ed : slots_)
         regraSaida(ed, [this, ed] { return EdQt1Exit(ed); });
 

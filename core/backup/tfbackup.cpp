@@ -4,6 +4,7 @@
 
 #include "core/arquivoini.h"
 #include "core/backup/compactacao.h"
+#include "core/backup/log_backup.h"
 #include "core/backup/motor_backup.h"
 #include "core/db/conexao.h"
 #include "core/mensagens.h"
@@ -11,6 +12,7 @@
 #include "core/modulos/tfmodule.h"
 #include "core/principal/aplicacao.h"
 #include "core/relogio.h"
+#include "core/ui/larguras.h"
 #include "core/ui/modal.h"
 #include "core/usecundaria.h"
 
@@ -109,6 +111,7 @@ void TFBackup::FormCreate()
     ui->StrGridStatus->setColumnWidth(1, 80);
     ui->StrGridStatus->setColumnWidth(2, 90);
     ui->StrGridStatus->setColumnWidth(3, 100);
+    ajustaColunasAoCabecalho(ui->StrGridStatus);
 }
 
 void TFBackup::showEvent(QShowEvent *evento)
@@ -189,6 +192,11 @@ void TFBackup::relataErro(const QString &texto)
 
 void TFBackup::executaBackup()
 {
+    // The name of the backup just made, left as it was: a new backup gets a new name rather
+    // than writing over the one made.
+    if (!ZipFeito.isEmpty() && ui->EdPath->text().trimmed() == ZipFeito)
+        ui->EdPath->setText(nomeProposto());
+    ZipFeito.clear();
     const QString nomeZip = ui->EdPath->text().trimmed();
     if (nomeZip.isEmpty()) {
         MsgErro(QStringLiteral("Tem que ser informado nome e endereço do arquivo"));
@@ -306,8 +314,13 @@ void TFBackup::executaBackup()
         throw std::runtime_error(ini.erro().toStdString());
     backup::gravaDtBackup();
 
+    // The name field and the panel both name the zip made; the next backup proposes its own
+    // name in the new folder.
     Executando = false;
-    FormShow();
+    ZipFeito = zip;
+    ui->EdPath->setText(zip);
+    ui->BtnGerar->setEnabled(true);
+    ui->EdPath->setFocus();
 }
 
 // A database on a server sends its backup through the service connection and this program
@@ -339,11 +352,16 @@ void TFBackup::primeiraEtapa(const QString &gbk)
         ui->PnlArq->setText(AguardeUmMomento);
         repinta();
         IBGBKService.ServiceStart();
+        // The tool's lines, in Portuguese and without the details of each step.
+        backup::LogBackup log;
         while (!IBGBKService.Eof()) {
             QString linha;
             if (IBGBKService.GetNextLine(linha)) {
-                ui->PnlArq->setText(linha);
-                ui->MmGbk->appendPlainText(linha);
+                const QString traduzida = log.traduz(linha);
+                if (!traduzida.isEmpty()) {
+                    ui->PnlArq->setText(traduzida);
+                    ui->MmGbk->appendPlainText(traduzida);
+                }
             }
             repintaAsVezes();
         }

@@ -74,6 +74,9 @@ private:
     QLabel *PainelSBar[3] = {nullptr, nullptr, nullptr};
     QString PastaPrograma;
     QString PastaZip;
+    // The zip the last backup made, which the name field keeps showing (as the panel names
+    // it) until another backup asks for a name of its own.
+    QString ZipFeito;
     bool Executando = false;
     QElapsedTimer UltimaPintura;
     // Progress of the zip: the current file and the whole batch.

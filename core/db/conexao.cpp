@@ -387,9 +387,11 @@ void Conexao::encerraLeitura()
 }
 
 // A statement prepared (or taken prepared), parameters bound, run: a plain select in the
-// reading transaction, anything else in a transaction of its own, committed.  `comLinha`
-// receives each row of a select (may stop by returning false).
-int Conexao::roda(const QString &sql, const QVariantList &params, const std::function<bool(QVariantList &&)> &comLinha)
+// reading transaction, anything else in a transaction of its own, committed; with
+// `externa`, everything in the caller's transaction, nothing committed or rolled back here.
+// `comLinha` receives each row of a select (may stop by returning false).
+int Conexao::roda(const QString &sql, const QVariantList &params, const std::function<bool(QVariantList &&)> &comLinha,
+                  ITransaction *externa)
 {
     exigeConexao(*this);
     ThrowStatusWrapper &st = status();
@@ -398,7 +400,7 @@ int Conexao::roda(const QString &sql, const QVariantList &params, const std::fun
     std::unique_ptr<interno::Preparado> p;
     int afetadas = 0;
     try {
-        ITransaction *leitura = transacaoLeitura();
+        ITransaction *leitura = externa ? externa : transacaoLeitura();
         p = tomaPreparado(leitura, sql);
         Mensagem &entrada = p->entrada;
         Mensagem &saida = p->saida;
@@ -410,10 +412,13 @@ int Conexao::roda(const QString &sql, const QVariantList &params, const std::fun
             if (p->tipo == isc_info_sql_stmt_ddl) {
                 // The kept statements and the reading would hold the objects the DDL changes.
                 soltaPreparados();
-                encerraLeitura();
+                if (!externa)
+                    encerraLeitura();
             }
-            propria = transacaoAvulsa(m_anexo);
-            tr = propria;
+            if (!externa) {
+                propria = transacaoAvulsa(m_anexo);
+                tr = propria;
+            }
         }
         for (int i = 0; i < entrada.contagem(); ++i)
             entrada.define(i, params[i], m_anexo, tr);
@@ -513,6 +518,38 @@ int Conexao::percorre(const QString &sql, const QVariantList &params,
                       const std::function<bool(const QVariantList &)> &comLinha)
 {
     return roda(sql, params, [&comLinha](QVariantList &&linha) { return comLinha(linha); });
+}
+
+namespace {
+
+ITransaction *transacaoDe(const Conexao &con, Transacao &tr)
+{
+    if (tr.conexao() != &con || !tr.ativa())
+        throw ErroBanco(QStringLiteral("A transação do comando não está ativa nesta conexão."));
+    tr.preparaEscrita();
+    return tr.handle();
+}
+
+} // namespace
+
+int Conexao::executa(Transacao &tr, const QString &sql, const QVariantList &params)
+{
+    exigeConexao(*this);
+    return roda(sql, params, [](QVariantList &&) { return true; }, transacaoDe(*this, tr));
+}
+
+std::vector<QVariantList> Conexao::linhas(Transacao &tr, const QString &sql, const QVariantList &params)
+{
+    exigeConexao(*this);
+    std::vector<QVariantList> r;
+    roda(
+        sql, params,
+        [&r](QVariantList &&linha) {
+            r.push_back(std::move(linha));
+            return true;
+        },
+        transacaoDe(*this, tr));
+    return r;
 }
 
 } // namespace vx::db

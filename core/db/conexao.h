@@ -97,6 +97,12 @@ public:
     // table whole (NATURAL) or sorts (SORT).  Throws ErroBanco.
     QString plano(const QString &sql);
 
+    // executa and linhas inside a transaction of this connection that the caller started
+    // and ends (several statements landing together); nothing is committed here.  A select
+    // sees the transaction's own writes; selects stay prepared as above.
+    int executa(Transacao &tr, const QString &sql, const QVariantList &params = {});
+    std::vector<QVariantList> linhas(Transacao &tr, const QString &sql, const QVariantList &params = {});
+
     // True when `caminho` names a local file (opened by the embedded engine) rather than a
     // "host:path" on a server.
     static bool caminhoLocal(const QString &caminho);
@@ -125,7 +131,9 @@ private:
     // The reading transaction of valor / linhas / percorre, started when missing.
     Firebird::ITransaction *transacaoLeitura();
     void encerraLeitura();
-    int roda(const QString &sql, const QVariantList &params, const std::function<bool(QVariantList &&)> &comLinha);
+    // `externa`, when given, is the caller's transaction: everything runs in it.
+    int roda(const QString &sql, const QVariantList &params, const std::function<bool(QVariantList &&)> &comLinha,
+             Firebird::ITransaction *externa = nullptr);
     struct Preparados;
     std::unique_ptr<Preparados> m_preparados;
     Firebird::ITransaction *m_leitura = nullptr;

@@ -68,6 +68,21 @@ bool ehConflito(const IStatus *st)
     return false;
 }
 
+// True when the failure names a row another transaction held until the wait ended.
+bool ehTravado(const IStatus *st)
+{
+    const ISC_STATUS *v = const_cast<IStatus *>(st)->getErrors();
+    if (!v)
+        return false;
+    for (int i = 0; v[i] != isc_arg_end && i < 40;) {
+        const ISC_STATUS tipo = v[i];
+        if (tipo == isc_arg_gds && (v[i + 1] == isc_lock_timeout || v[i + 1] == isc_lock_conflict))
+            return true;
+        i += tipo == isc_arg_cstring ? 3 : 2;
+    }
+    return false;
+}
+
 } // namespace
 
 // A statement of the dataset, prepared once (taken from the connection's kept statements
@@ -139,6 +154,7 @@ struct DataSet::Privado
     int geracaoCampos = 0;
     int afetadas = -1;
     bool conflito = false;
+    bool emUso = false;
     bool releAposGravar = false;
     bool carregando = false;
     // A select read gradually: its open cursor and how many rows each read takes.
@@ -350,6 +366,7 @@ void DataSet::mestreMudou()
 
 int DataSet::linhasAfetadas() const { return d->afetadas; }
 bool DataSet::conflito() const { return d->conflito; }
+bool DataSet::emUso() const { return d->emUso; }
 
 // --- open / close ---
 
@@ -623,6 +640,7 @@ void DataSet::executaEscrita(Comando &c, const QString &oque)
 {
     d->afetadas = -1;
     d->conflito = false;
+    d->emUso = false;
     if (d->transacao && d->transacao->ativa())
         d->transacao->preparaEscrita();
     ligaParametros(c);
@@ -639,6 +657,7 @@ void DataSet::executaEscrita(Comando &c, const QString &oque)
             // statement was undone, nothing is written.
             d->afetadas = 0;
             d->conflito = true;
+            d->emUso = ehTravado(e.getStatus());
             return;
         }
         lanca(e, QStringLiteral("%1: falha na %2.").arg(nome(), oque));

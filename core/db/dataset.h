@@ -105,6 +105,9 @@ public:
     int linhasAfetadas() const;
     // The last write found the row changed by a concurrent transaction (nothing written).
     bool conflito() const;
+    // The conflict of the last write was a row another transaction still held when the
+    // wait for it ended (in use, not changed).
+    bool emUso() const;
 
     // For the data-access layer.
     void transacaoEncerrada();   // the transaction ended: close

@@ -32,7 +32,7 @@ i128 divideArredondando(i128 a, i128 b, Arredondamento modo = Arredondamento::Af
     i128 ub = b < 0 ? -b : b;
     i128 q = ua / ub;
     i128 r = ua % ub;
-    if (r * 2 > ub || (r * 2 == ub && (modo == Arredondamento::AfastaDoZero || q % 2 != 0)))
+    if (r > ub - r || (r == ub - r && (modo == Arredondamento::AfastaDoZero || q % 2 != 0)))
         ++q;
     return neg ? -q : q;
 }
@@ -43,6 +43,8 @@ Fixo::Fixo(double v)
 {
     if (std::isnan(v))
         return;
+    if (!(std::fabs(v * double(ESCALA)) < 9.2e18))
+        throw ErroEstouro();
     m_bruto = qint64(std::llround(v * double(ESCALA)));
     // Values like 1.00005 are held in binary just below the half; decide the rounding on the
     // shortest decimal text of the double, which is what the user typed.
@@ -61,9 +63,10 @@ Fixo Fixo::deEscalado(qint64 mantissa, int escala)
         return deBruto(mantissa);
     if (escala > -CASAS) {
         int p = escala + CASAS;
-        if (p > 18)
-            p = 18;
-        return deBruto(mantissa * POT10[p]);
+        qint64 r;
+        if (p > 18 || __builtin_mul_overflow(mantissa, POT10[p], &r))
+            throw ErroEstouro();
+        return deBruto(r);
     }
     int p = -CASAS - escala;
     if (p > 18)
@@ -77,7 +80,10 @@ qint64 Fixo::paraEscala(int escala) const
         return m_bruto;
     if (escala < -CASAS) {
         int p = -CASAS - escala;
-        return m_bruto * POT10[p > 18 ? 18 : p];
+        qint64 r;
+        if (p > 18 || __builtin_mul_overflow(m_bruto, POT10[p], &r))
+            throw ErroEstouro();
+        return r;
     }
     int p = escala + CASAS;
     if (p > 18)
@@ -149,31 +155,234 @@ Fixo Fixo::deTexto(const QString &texto, bool *ok, Arredondamento modo)
     if (ultimo > 5 || (ultimo == 5 && !metadeExata)
         || (metadeExata && (modo == Arredondamento::AfastaDoZero || q % 2 != 0)))
         ++q;
+    if (q > i128(INT64_MAX))
+        return Fixo();   // too large: excedeFaixa tells it from bad text
     if (ok)
         *ok = true;
     return deBruto(qint64(negativo ? -q : q));
 }
 
-Fixo Fixo::operator*(Fixo o) const
+const char *const ErroEstouro::MsgPadrao = "Valor excede o limite permitido.";
+
+ErroEstouro::ErroEstouro()
+    : std::overflow_error(MsgPadrao)
 {
-    return multiplica(o, Arredondamento::AfastaDoZero);
 }
 
-Fixo Fixo::operator/(Fixo o) const
+ErroEstouro::ErroEstouro(const QString &mensagem)
+    : std::overflow_error(mensagem.toStdString())
 {
-    return divide(o, Arredondamento::AfastaDoZero);
 }
 
-Fixo Fixo::multiplica(Fixo o, Arredondamento modo) const
+bool Fixo::excedeFaixa(const QString &texto)
 {
-    return deBruto(qint64(divideArredondando(i128(m_bruto) * o.m_bruto, ESCALA, modo)));
+    bool ok = false;
+    deTexto(texto, &ok);
+    if (ok)
+        return false;
+    // Read again as a plain decimal without a limit on the integer digits: a number that
+    // only failed for its size.
+    QString t = texto.trimmed();
+    if (t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+')))
+        t.remove(0, 1);
+    const bool temVirgula = t.contains(QLatin1Char(','));
+    bool algum = false, fracao = false;
+    for (QChar c : std::as_const(t)) {
+        if (c.isDigit())
+            algum = true;
+        else if (c == (temVirgula ? QLatin1Char(',') : QLatin1Char('.')) && !fracao)
+            fracao = true;
+        else if (!(temVirgula && c == QLatin1Char('.') && !fracao))
+            return false;
+    }
+    return algum;
 }
 
-Fixo Fixo::divide(Fixo o, Arredondamento modo) const
+// --- Exato -----------------------------------------------------------------------------
+
+namespace {
+
+i128 mdc(i128 a, i128 b)
 {
-    if (o.m_bruto == 0)
+    if (a < 0)
+        a = -a;
+    if (b < 0)
+        b = -b;
+    while (b != 0) {
+        i128 r = a % b;
+        a = b;
+        b = r;
+    }
+    return a;
+}
+
+i128 multiplicaVerificado(i128 a, i128 b)
+{
+    i128 r;
+    if (__builtin_mul_overflow(a, b, &r))
+        throw ErroEstouro();
+    return r;
+}
+
+const i128 POT10_128[] = {1, 10, 100, 1000, 10000};
+
+} // namespace
+
+Exato Exato::fracao(Inteiro numerador, Inteiro denominador)
+{
+    if (denominador == 0)
         throw std::domain_error("Divisão por zero");
-    return deBruto(qint64(divideArredondando(i128(m_bruto) * ESCALA, o.m_bruto, modo)));
+    Exato r;
+    if (denominador < 0) {
+        numerador = -numerador;
+        denominador = -denominador;
+    }
+    r.m_num = numerador;
+    r.m_den = denominador;
+    return r;
+}
+
+Exato Exato::reduzido() const
+{
+    const i128 g = mdc(m_num, m_den);
+    Exato r = *this;
+    if (g > 1) {
+        r.m_num /= g;
+        r.m_den /= g;
+    }
+    return r;
+}
+
+Exato Exato::inverso() const
+{
+    if (m_num == 0)
+        throw std::domain_error("Divisão por zero");
+    Exato r;
+    r.m_num = m_num < 0 ? -m_den : m_den;
+    r.m_den = m_num < 0 ? -m_num : m_num;
+    return r;
+}
+
+Exato Exato::multiplicaReduzindo(const Exato &a, const Exato &b)
+{
+    // Cross-reduce, then multiply; what still does not fit is an overflow.
+    Exato x = a.reduzido(), y = b.reduzido();
+    const i128 g1 = mdc(x.m_num, y.m_den);
+    const i128 g2 = mdc(y.m_num, x.m_den);
+    if (g1 > 1) {
+        x.m_num /= g1;
+        y.m_den /= g1;
+    }
+    if (g2 > 1) {
+        y.m_num /= g2;
+        x.m_den /= g2;
+    }
+    Exato r;
+    r.m_num = multiplicaVerificado(x.m_num, y.m_num);
+    r.m_den = multiplicaVerificado(x.m_den, y.m_den);
+    return r;
+}
+
+Exato Exato::somaGeral(const Exato &a, const Exato &b, bool subtrai)
+{
+    auto tenta = [subtrai](const Exato &x, const Exato &y, Exato &r) {
+        // Over the least common multiple of the denominators.
+        const i128 g = mdc(x.m_den, y.m_den);
+        const i128 fx = y.m_den / g, fy = x.m_den / g;
+        i128 nx, ny, d;
+        if (__builtin_mul_overflow(x.m_num, fx, &nx) || __builtin_mul_overflow(y.m_num, fy, &ny)
+            || __builtin_mul_overflow(x.m_den, fx, &d))
+            return false;
+        r.m_den = d;
+        return !(subtrai ? __builtin_sub_overflow(nx, ny, &r.m_num) : __builtin_add_overflow(nx, ny, &r.m_num));
+    };
+    Exato r;
+    if (tenta(a, b, r) || tenta(a.reduzido(), b.reduzido(), r))
+        return r;
+    throw ErroEstouro();
+}
+
+int Exato::compara(const Exato &a, const Exato &b)
+{
+    if (a.m_den == b.m_den)
+        return a.m_num < b.m_num ? -1 : (a.m_num > b.m_num ? 1 : 0);
+    const int sa = a.sinal(), sb = b.sinal();
+    if (sa != sb)
+        return sa < sb ? -1 : 1;
+    // Same sign: compare the integer parts, then the remainders crossed.
+    const Exato x = a.reduzido(), y = b.reduzido();
+    i128 l, r;
+    if (!__builtin_mul_overflow(x.m_num, y.m_den, &l) && !__builtin_mul_overflow(y.m_num, x.m_den, &r))
+        return l < r ? -1 : (l > r ? 1 : 0);
+    const Exato d = x - y;   // throws only beyond any amount of the program
+    return d.sinal();
+}
+
+Fixo Exato::arredonda(int casas, Arredondamento modo) const
+{
+    if (casas < 0)
+        casas = 0;
+    if (casas > Fixo::CASAS)
+        casas = Fixo::CASAS;
+    // q = round(num * 10^casas / den), through the integer part when the product is large.
+    const i128 p = POT10_128[casas];
+    i128 q;
+    i128 escalado;
+    if (!__builtin_mul_overflow(m_num, p, &escalado)) {
+        q = divideArredondando(escalado, m_den, modo);
+    } else {
+        const i128 inteiro = m_num / m_den;
+        const i128 resto = m_num % m_den;   // |resto| < m_den
+        i128 parte = 0;
+        if (__builtin_mul_overflow(inteiro, p, &parte))
+            throw ErroEstouro();
+        i128 restoEscalado;
+        if (__builtin_mul_overflow(resto, p, &restoEscalado)) {
+            // Only with denominators beyond 10^34: reduce and try again.
+            const Exato r = reduzido();
+            if (r.m_den == m_den)
+                throw ErroEstouro();
+            return r.arredonda(casas, modo);
+        }
+        // The whole quotient's truncation, then its rounding on the remainder left.
+        const i128 resto2 = restoEscalado % m_den;
+        q = parte + restoEscalado / m_den;
+        const i128 ur = resto2 < 0 ? -resto2 : resto2;
+        const int sinalValor = m_num < 0 ? -1 : 1;
+        if (ur > m_den - ur || (ur == m_den - ur && (modo == Arredondamento::AfastaDoZero || q % 2 != 0)))
+            q += sinalValor;
+    }
+    i128 bruto;
+    if (__builtin_mul_overflow(q, i128(POT10[Fixo::CASAS - casas]), &bruto) || bruto > i128(INT64_MAX)
+        || bruto < -i128(INT64_MAX))
+        throw ErroEstouro();
+    return Fixo::deBruto(qint64(bruto));
+}
+
+Fixo Exato::trunca(int casas) const
+{
+    if (casas < 0)
+        casas = 0;
+    if (casas > Fixo::CASAS)
+        casas = Fixo::CASAS;
+    const i128 p = POT10_128[casas];
+    const i128 inteiro = m_num / m_den;
+    const i128 resto = m_num % m_den;
+    i128 parte, frac;
+    if (__builtin_mul_overflow(inteiro, p, &parte))
+        throw ErroEstouro();
+    if (__builtin_mul_overflow(resto, p, &frac)) {
+        const Exato r = reduzido();
+        if (r.m_den == m_den)
+            throw ErroEstouro();
+        return r.trunca(casas);
+    }
+    const i128 q = parte + frac / m_den;
+    i128 bruto;
+    if (__builtin_mul_overflow(q, i128(POT10[Fixo::CASAS - casas]), &bruto) || bruto > i128(INT64_MAX)
+        || bruto < -i128(INT64_MAX))
+        throw ErroEstouro();
+    return Fixo::deBruto(qint64(bruto));
 }
 
 Fixo Fixo::arredonda(int casas, Arredondamento modo) const
@@ -183,7 +392,10 @@ Fixo Fixo::arredonda(int casas, Arredondamento modo) const
     if (casas < 0)
         casas = 0;
     qint64 passo = POT10[CASAS - casas];
-    return deBruto(qint64(divideArredondando(m_bruto, passo, modo)) * passo);
+    const i128 r = divideArredondando(m_bruto, passo, modo) * passo;
+    if (r > i128(INT64_MAX) || r < -i128(INT64_MAX))
+        throw ErroEstouro();
+    return deBruto(qint64(r));
 }
 
 Fixo Fixo::trunca(int casas) const
@@ -472,6 +684,17 @@ QString formataNumero(bool negativo, const QString &digitosEntrada, int casasEnt
     }
     std::copy(sec.sufixo.cbegin(), sec.sufixo.cend(), o);
     return out;
+}
+
+QString Exato::formata(const QString &padrao) const
+{
+    int casas = Fixo::CASAS;
+    if (!padrao.isEmpty()) {
+        casas = 0;
+        for (const Secao &sec : analisaPadrao(padrao).secoes)
+            casas = std::max(casas, sec.maxCasas);
+    }
+    return arredonda(std::min(casas, int(Fixo::CASAS))).formata(padrao);
 }
 
 QString formataDouble(double v, const QString &padrao)

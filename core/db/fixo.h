@@ -1,17 +1,44 @@
 #pragma once
-// Fixed-point number with four decimals, for quantities and money.
+// Fixed-point number with four decimals, for quantities and money, and the exact value of a
+// formula over them.
 //
-// Held as a 64-bit count of ten-thousandths, so sums of money never pick up the binary
-// noise of doubles, and NUMERIC/DECIMAL columns of the database (scale up to 4) read and
-// write back exactly.  Products and quotients are rounded to four decimals, half away
-// from zero, unless the caller names the other way of rounding an exact half (order totals
-// round theirs to the even neighbour).
+// A Fixo is held as a 64-bit count of ten-thousandths, so sums of money never pick up the
+// binary noise of doubles, and NUMERIC/DECIMAL columns of the database (scale up to 4) read
+// and write back exactly.  Sums and differences of Fixo are Fixo (exact).
+//
+// Products and quotients are never rounded behind the caller's back: a * b, a / b (and any
+// mix with integers) give an Exato, the exact rational value, and the formula goes on
+// exactly until the one rounding the rule asks for, which the caller writes:
+//
+//     Fixo total = (quant * preco).arredonda(2);                      // "%f": half away
+//     Fixo icms  = (base * aliq / 100).arredonda(2);
+//     Fixo vr    = (quant * preco).arredonda(4, Arredondamento::Par); // four decimals, to even
+//     Fixo fator = (Exato(1) / valor).arredonda(4);                   // only where a rule says so
+//
+// An Exato never turns back into a Fixo by itself, so a product stored without a named
+// rounding does not compile.  Overflow is never a wrap: a Fixo sum, an Exato step or a
+// rounding whose result does not fit throws ErroEstouro (the action stops, nothing is
+// written; core/ui turns it into a message); a division by zero throws std::domain_error.
 
 #include <QMetaType>
 #include <QString>
 #include <cstdint>
+#include <stdexcept>
 
 namespace vx {
+
+// A value or a step of a calculation that does not fit (a Fixo beyond about
+// 922.337.203.685.477, an exact intermediate beyond 128 bits).  what() is the user's message.
+class ErroEstouro : public std::overflow_error
+{
+public:
+    ErroEstouro();
+    explicit ErroEstouro(const QString &mensagem);
+    QString mensagem() const { return QString::fromUtf8(what()); }
+    static const char *const MsgPadrao;   // "Valor excede o limite permitido."
+};
+
+class Exato;
 
 // Where an exact half goes when a value is rounded.
 enum class Arredondamento {
@@ -27,7 +54,7 @@ public:
 
     constexpr Fixo() = default;
     constexpr Fixo(int v) : m_bruto(qint64(v) * ESCALA) {}
-    constexpr Fixo(long long v) : m_bruto(qint64(v) * ESCALA) {}
+    constexpr Fixo(long long v) : m_bruto(escala(v)) {}   // ErroEstouro beyond the range
     // Rounded to four decimals, half away from zero.
     Fixo(double v);
 
@@ -39,10 +66,13 @@ public:
     // Text with "," as the decimal separator ("1.234,56", "-0,5", "12"); "." is read as the
     // thousands separator when a "," is present, otherwise as the decimal point (so plain
     // machine numbers like "12.5" are accepted too).  Surrounding blanks are ignored.
-    // Digits beyond four decimals are rounded.  Invalid text gives 0 and *ok = false.
+    // Digits beyond four decimals are rounded.  Invalid text, and a number beyond the range
+    // of a Fixo, give 0 and *ok = false (use cabe() to tell the two apart).
     static Fixo deTexto(const QString &texto, bool *ok = nullptr);
     // The same, an exact half beyond the fourth decimal rounded as `modo` says.
     static Fixo deTexto(const QString &texto, bool *ok, Arredondamento modo);
+    // True when the text is a number (as deTexto reads it) too large for a Fixo.
+    static bool excedeFaixa(const QString &texto);
 
     constexpr qint64 bruto() const { return m_bruto; }
     double paraDouble() const { return double(m_bruto) / double(ESCALA); }
@@ -70,22 +100,18 @@ public:
     QString formata(const QString &padrao) const;
 
     constexpr bool ehZero() const { return m_bruto == 0; }
-    constexpr Fixo abs() const { return deBruto(m_bruto < 0 ? -m_bruto : m_bruto); }
+    constexpr Fixo abs() const { return m_bruto < 0 ? -*this : *this; }
 
-    constexpr Fixo operator-() const { return deBruto(-m_bruto); }
-    constexpr Fixo operator+(Fixo o) const { return deBruto(m_bruto + o.m_bruto); }
-    constexpr Fixo operator-(Fixo o) const { return deBruto(m_bruto - o.m_bruto); }
-    // Product and quotient rounded to four decimals, half away from zero.
-    Fixo operator*(Fixo o) const;
-    // Throws std::domain_error on a division by zero.
-    Fixo operator/(Fixo o) const;
-    // The same with the rounding named: a.multiplica(b, Arredondamento::Par).
-    Fixo multiplica(Fixo o, Arredondamento modo) const;
-    Fixo divide(Fixo o, Arredondamento modo) const;   // std::domain_error on zero
-    Fixo &operator+=(Fixo o) { m_bruto += o.m_bruto; return *this; }
-    Fixo &operator-=(Fixo o) { m_bruto -= o.m_bruto; return *this; }
-    Fixo &operator*=(Fixo o) { return *this = *this * o; }
-    Fixo &operator/=(Fixo o) { return *this = *this / o; }
+    // Sums and differences are exact; ErroEstouro when they do not fit.
+    constexpr Fixo operator-() const { return deBruto(subtrai(0, m_bruto)); }
+    constexpr Fixo operator+(Fixo o) const { return deBruto(soma(m_bruto, o.m_bruto)); }
+    constexpr Fixo operator-(Fixo o) const { return deBruto(subtrai(m_bruto, o.m_bruto)); }
+    Fixo &operator+=(Fixo o) { m_bruto = soma(m_bruto, o.m_bruto); return *this; }
+    Fixo &operator-=(Fixo o) { m_bruto = subtrai(m_bruto, o.m_bruto); return *this; }
+    // Exact product and quotient: round the result where the rule says (see the top).
+    // The quotient throws std::domain_error on a division by zero.
+    Exato operator*(Fixo o) const;
+    Exato operator/(Fixo o) const;
 
     friend constexpr bool operator==(Fixo a, Fixo b) { return a.m_bruto == b.m_bruto; }
     friend constexpr bool operator!=(Fixo a, Fixo b) { return a.m_bruto != b.m_bruto; }
@@ -95,8 +121,111 @@ public:
     friend constexpr bool operator>=(Fixo a, Fixo b) { return a.m_bruto >= b.m_bruto; }
 
 private:
+    static constexpr qint64 soma(qint64 a, qint64 b)
+    {
+        qint64 r = 0;
+        if (__builtin_add_overflow(a, b, &r))
+            throw ErroEstouro();
+        return r;
+    }
+    static constexpr qint64 subtrai(qint64 a, qint64 b)
+    {
+        qint64 r = 0;
+        if (__builtin_sub_overflow(a, b, &r))
+            throw ErroEstouro();
+        return r;
+    }
+    static constexpr qint64 escala(long long v)
+    {
+        qint64 r = 0;
+        if (__builtin_mul_overflow(qint64(v), ESCALA, &r))
+            throw ErroEstouro();
+        return r;
+    }
+
     qint64 m_bruto = 0;
 };
+
+// The exact value of a formula over Fixo and integers: a fraction of two 128-bit integers.
+// Every +, -, *, / is exact (ErroEstouro if a step outgrows 128 bits even when reduced;
+// std::domain_error on a division by zero).  It leaves the calculation only through one
+// rounding the caller names: arredonda(casas, modo) or trunca(casas), to a Fixo.
+class Exato
+{
+public:
+    using Inteiro = __int128;
+
+    Exato() = default;
+    Exato(int v) : m_num(v) {}
+    Exato(long long v) : m_num(v) {}
+    Exato(Fixo f) : m_num(f.bruto()), m_den(Fixo::ESCALA) {}
+    // numerador / denominador (std::domain_error when the denominator is 0).
+    static Exato fracao(Inteiro numerador, Inteiro denominador);
+
+    // Rounded to `casas` decimals (0..4), an exact half away from zero unless `modo` says
+    // otherwise.  ErroEstouro when the result does not fit a Fixo.
+    Fixo arredonda(int casas, Arredondamento modo = Arredondamento::AfastaDoZero) const;
+    // Cut to `casas` decimals (0..4), toward zero.
+    Fixo trunca(int casas) const;
+    // Shown with a display pattern (see formataNumero): rounded once to the pattern's
+    // decimals (at most four), half away from zero.  For texts that are only shown.
+    QString formata(const QString &padrao) const;
+
+    int sinal() const { return m_num > 0 ? 1 : (m_num < 0 ? -1 : 0); }
+    bool ehZero() const { return m_num == 0; }
+    Exato abs() const { Exato r = *this; if (r.m_num < 0) r.m_num = -r.m_num; return r; }
+    Inteiro numerador() const { return m_num; }
+    Inteiro denominador() const { return m_den; }
+
+    Exato operator-() const { Exato r = *this; r.m_num = -r.m_num; return r; }
+    friend Exato operator+(const Exato &a, const Exato &b) { return Exato::somaCom(a, b, false); }
+    friend Exato operator-(const Exato &a, const Exato &b) { return Exato::somaCom(a, b, true); }
+    friend Exato operator*(const Exato &a, const Exato &b)
+    {
+        Exato r;
+        if (__builtin_mul_overflow(a.m_num, b.m_num, &r.m_num) || __builtin_mul_overflow(a.m_den, b.m_den, &r.m_den))
+            return multiplicaReduzindo(a, b);
+        return r;
+    }
+    friend Exato operator/(const Exato &a, const Exato &b) { return a * b.inverso(); }
+    Exato &operator+=(const Exato &o) { return *this = *this + o; }
+    Exato &operator-=(const Exato &o) { return *this = *this - o; }
+    Exato &operator*=(const Exato &o) { return *this = *this * o; }
+    Exato &operator/=(const Exato &o) { return *this = *this / o; }
+
+    friend bool operator==(const Exato &a, const Exato &b) { return compara(a, b) == 0; }
+    friend bool operator!=(const Exato &a, const Exato &b) { return compara(a, b) != 0; }
+    friend bool operator<(const Exato &a, const Exato &b) { return compara(a, b) < 0; }
+    friend bool operator<=(const Exato &a, const Exato &b) { return compara(a, b) <= 0; }
+    friend bool operator>(const Exato &a, const Exato &b) { return compara(a, b) > 0; }
+    friend bool operator>=(const Exato &a, const Exato &b) { return compara(a, b) >= 0; }
+
+private:
+    static Exato somaCom(const Exato &a, const Exato &b, bool subtrai)
+    {
+        Exato r;
+        if (a.m_den == b.m_den) {
+            const bool estouro = subtrai ? __builtin_sub_overflow(a.m_num, b.m_num, &r.m_num)
+                                         : __builtin_add_overflow(a.m_num, b.m_num, &r.m_num);
+            if (!estouro) {
+                r.m_den = a.m_den;
+                return r;
+            }
+        }
+        return somaGeral(a, b, subtrai);
+    }
+    static Exato somaGeral(const Exato &a, const Exato &b, bool subtrai);
+    static Exato multiplicaReduzindo(const Exato &a, const Exato &b);
+    static int compara(const Exato &a, const Exato &b);
+    Exato inverso() const;
+    Exato reduzido() const;
+
+    Inteiro m_num = 0;
+    Inteiro m_den = 1;   // always > 0
+};
+
+inline Exato Fixo::operator*(Fixo o) const { return Exato(*this) * Exato(o); }
+inline Exato Fixo::operator/(Fixo o) const { return Exato(*this) / Exato(o); }
 
 // Formats an exact decimal with a display pattern in the style the forms use:
 //   "0" a digit always shown, "#" a digit shown when significant, "." the decimal

@@ -35,4 +35,13 @@ bool confereAcessoForm(const QString &classe)
     return false;
 }
 
+bool AbreFormDeOutro(const QString &classe, const std::function<void()> &abre)
+{
+    if (!confereAcessoForm(classe))
+        return false;
+    if (abre)
+        abre();
+    return true;
+}
+
 } // namespace vx

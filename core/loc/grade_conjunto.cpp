@@ -92,9 +92,22 @@ int GradeConjunto::columnCount(const QModelIndex &pai) const
     return int(colunas_.size());
 }
 
+void GradeConjunto::defineMarcas(Marcas marcas)
+{
+    marcas_ = std::move(marcas);
+    if (linhas_ > 0)
+        emit dataChanged(index(0, 0), index(linhas_ - 1, int(colunas_.size()) - 1));
+}
+
 QVariant GradeConjunto::data(const QModelIndex &indice, int papel) const
 {
-    if (papel != Qt::DisplayRole || !indice.isValid() || !conjunto_ || !conjunto_->active())
+    if (papel != Qt::DisplayRole) {
+        if (!marcas_ || !indice.isValid() || !conjunto_ || !conjunto_->active() || indice.row() >= linhas_
+            || indice.row() >= conjunto_->linhasLidas())
+            return QVariant();
+        return marcas_(indice.row(), indice.column(), papel);
+    }
+    if (!indice.isValid() || !conjunto_ || !conjunto_->active())
         return QVariant();
     const int i = conjunto_->indiceCampo(colunas_.value(indice.column()).campo);
     if (i < 0 || indice.row() >= linhas_ || indice.row() >= conjunto_->linhasLidas())

@@ -18,6 +18,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 class QTableView;
 
 namespace vx::db {
@@ -56,6 +58,12 @@ public:
     // Sizes the columns from their captions, fields and the rows held.
     void ajustaLarguras();
 
+    // Further roles of the cells (an icon, a background) that a form works out from the
+    // row: asked for every role but the text, with the line and column; an invalid
+    // QVariant when the cell has none.
+    using Marcas = std::function<QVariant(int linha, int coluna, int papel)>;
+    void defineMarcas(Marcas marcas);
+
 private:
     void selecionaAtual();
     void linhaEscolhida(int linha);
@@ -65,6 +73,7 @@ private:
     QPointer<db::Conjunto> conjunto_;
     QList<ColunaGrade> colunas_;
     QPointer<QTableView> grade_;
+    Marcas marcas_;
     bool sincronizando_ = false;
     int linhas_ = 0;   // rows the view knows of
 };

@@ -57,7 +57,7 @@ bool baixado(db::DataSet &ds)
 
 Fixo multiplicaPar(Fixo a, Fixo b)
 {
-    return a.multiplica(b, Arredondamento::Par);
+    return (a * b).arredonda(4, Arredondamento::Par);
 }
 
 void quantidadeTotal(db::DataSet &ds)
@@ -79,14 +79,14 @@ void itemPedido(db::DataSet &ds, bool valor, bool cor)
 
 void pedidoConfirmado(db::DataSet &ds)
 {
-    const Fixo expedicao = fixo(ds, "QtExp") * fixo(ds, "VrExp");
+    const Fixo expedicao = (fixo(ds, "QtExp") * fixo(ds, "VrExp")).arredonda(4);
     defineFixo(ds, "VrExpTtl", expedicao);
     defineFixo(ds, "VrFinal", fixo(ds, "VrLiq") + expedicao);
 }
 
 void composicao(db::DataSet &ds)
 {
-    defineFixo(ds, "VrTotal", fixo(ds, "Quant") * fixo(ds, "VrUnit"));
+    defineFixo(ds, "VrTotal", (fixo(ds, "Quant") * fixo(ds, "VrUnit")).arredonda(4));
 }
 
 void competencia(db::DataSet &ds, const char *destino, const char *origem)

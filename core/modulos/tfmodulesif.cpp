@@ -6,6 +6,8 @@
 
 #include <QRegularExpression>
 
+#include <stdexcept>
+
 namespace vx {
 
 TFModuleSif *FModuleSif = nullptr;
@@ -111,6 +113,86 @@ bool abreConversao(db::DataSet *conv, const QString &tabela, const QString &CodC
 
 } // namespace
 
+namespace {
+
+using Int128Unid = __int128;
+
+// round(num * 10^casas / den), half away from zero, as a Fixo (den > 0).
+Fixo arredondaUnid(Int128Unid num, Int128Unid den, int casas)
+{
+    casas = std::clamp(casas, 0, Fixo::CASAS);
+    Int128Unid p = 1;
+    for (int i = 0; i < casas; ++i)
+        p *= 10;
+    const Int128Unid n = num * p;
+    const bool negativo = n < 0;
+    const Int128Unid a = negativo ? -n : n;
+    Int128Unid q = a / den;
+    const Int128Unid r = a % den;
+    if (r >= den - r)
+        ++q;
+    Int128Unid bruto = negativo ? -q : q;
+    for (int i = casas; i < Fixo::CASAS; ++i)
+        bruto *= 10;
+    if (bruto > Int128Unid(INT64_MAX) || bruto < -Int128Unid(INT64_MAX))
+        throw std::overflow_error("Valor excede o limite permitido.");
+    return Fixo::deBruto(qint64(bruto));
+}
+
+// x times VALOR, or x divided by VALOR, exactly, rounded once.
+Fixo multiplicaUnid(Fixo x, Fixo valor, int casas)
+{
+    return arredondaUnid(Int128Unid(x.bruto()) * valor.bruto(), Int128Unid(Fixo::ESCALA) * Fixo::ESCALA, casas);
+}
+
+Fixo divideUnid(Fixo x, Fixo valor, int casas)
+{
+    Int128Unid num = x.bruto(), den = valor.bruto();
+    if (den < 0) {
+        num = -num;
+        den = -den;
+    }
+    return arredondaUnid(num, den, casas);
+}
+
+} // namespace
+
+Fixo ConversaoUnid::quantidade(Fixo q, int casas) const
+{
+    if (!valida)
+        return Fixo();
+    return subMultiplo ? divideUnid(q, valor, casas) : multiplicaUnid(q, valor, casas);
+}
+
+Fixo ConversaoUnid::valorUnitario(Fixo v, int casas) const
+{
+    if (!valida)
+        return Fixo();
+    return subMultiplo ? multiplicaUnid(v, valor, casas) : divideUnid(v, valor, casas);
+}
+
+double ConversaoUnid::fator() const
+{
+    if (!valida)
+        return 0;
+    const double v = double(valor.bruto()) / double(Fixo::ESCALA);
+    return subMultiplo ? 1 / v : v;
+}
+
+ConversaoUnid TFModuleSif::ConversaoUnidade(const QString &Unid)
+{
+    if (UnidadePadrao(Unid))
+        return ConversaoUnid::padrao();
+    abreUnid(IBDSUnid, Unid);
+    ConversaoUnid c;
+    if (IBDSUnid->isEmpty())
+        return c;
+    c.valor = IBDSUnid->campo(QStringLiteral("VALOR")).asFixo();
+    c.subMultiplo = subMultiplo(IBDSUnid);
+    c.valida = c.valor > Fixo();
+    return c;
+}
+
 QString TFModuleSif::UnidPadrao(const QString &Unid)
 {
     if (UnidadePadrao(Unid))
@@ -121,60 +203,52 @@ QString TFModuleSif::UnidPadrao(const QString &Unid)
 
 double TFModuleSif::FatorUnid(const QString &Unid)
 {
-    if (UnidadePadrao(Unid))
-        return 1;
-    abreUnid(IBDSUnid, Unid);
-    if (IBDSUnid->isEmpty())
-        return 0;
-    const double valor = IBDSUnid->campo(QStringLiteral("VALOR")).asFloat();
-    if (valor == 0)
-        return 0;
-    return subMultiplo(IBDSUnid) ? 1 / valor : valor;
+    return ConversaoUnidade(Unid).fator();
 }
 
-double TFModuleSif::FatorKg(const QString &CodCliente, const QString &CodProd, const QString &CodTipo,
+Exato TFModuleSif::FatorKg(const QString &CodCliente, const QString &CodProd, const QString &CodTipo,
                             const QString &UnidPedido, const QString &UnidEstoque)
 {
     if (UnidPedido == UnidEstoque)
-        return 1;
+        return Exato(1);
 
     // The order unit into its standard unit (kilograms for the client conversions).
-    double fator = 1;
+    Exato fator(1);
     if (UnidadePadrao(UnidPedido)) {
-        fator = 1;
+        fator = Exato(1);
     } else if (UnidPedido == QLatin1String("MpK")) {
         db::DataSet *conv = FModulePA2->IBDSClM2toKg;
         if (!abreConversao(conv, QStringLiteral("ClM2toKg"), CodCliente, CodProd, CodTipo)) {
             MsgErro(QStringLiteral("Cliente não tem registro da conversão de metro quadrado para kilograma"));
-            return 0;
+            return Exato();
         }
         const Fixo area = conv->campo(QStringLiteral("AREA")).asFixo();
         if (area.ehZero()) {
             // A row without an area gives no factor (a division by zero otherwise).
             MsgErro(QStringLiteral("Cliente não tem a área da conversão de metro quadrado para kilograma registrada"));
-            return 0;
+            return Exato();
         }
-        fator = conv->campo(QStringLiteral("PESO")).asFixo().paraDouble() / area.paraDouble();
+        fator = conv->campo(QStringLiteral("PESO")).asFixo() / area;
     } else if (UnidPedido == QLatin1String("UpK")) {
         db::DataSet *conv = FModulePA2->IBDSClUntoKg;
         if (!abreConversao(conv, QStringLiteral("ClUntoKg"), CodCliente, CodProd, CodTipo)) {
             MsgErro(QStringLiteral("Cliente não tem registro da conversão de unidade para kilograma"));
-            return 0;
+            return Exato();
         }
-        fator = conv->campo(QStringLiteral("PESO")).asFixo().paraDouble();
+        fator = conv->campo(QStringLiteral("PESO")).asFixo();
     } else {
         abreUnid(IBDSUnid, UnidPedido);
         if (IBDSUnid->isEmpty()) {
             MsgErro(QStringLiteral("Unidade : ") + UnidPedido + QStringLiteral("\r\rUnidade informada no pedido não localizada"));
-            return 0;
+            return Exato();
         }
         const Fixo valor = IBDSUnid->campo(QStringLiteral("VALOR")).asFixo();
         if (valor.ehZero()) {
             MsgErro(QStringLiteral("Unidade : ") + UnidPedido + QStringLiteral("\rVr. Correção : ") + valor.paraTexto()
                     + QStringLiteral("\r\rUnidade informada no pedido não tem o valor de correção registrado"));
-            return 0;
+            return Exato();
         }
-        fator = subMultiplo(IBDSUnid) ? 1 / valor.paraDouble() : valor.paraDouble();
+        fator = subMultiplo(IBDSUnid) ? Exato(1) / valor : Exato(valor);
     }
 
     // From the standard unit into the stock unit: the inverse of the order unit's rule.
@@ -182,15 +256,15 @@ double TFModuleSif::FatorKg(const QString &CodCliente, const QString &CodProd, c
         abreUnid(IBDSUnid, UnidEstoque);
         if (IBDSUnid->isEmpty()) {
             MsgErro(QStringLiteral("Unidade : ") + UnidEstoque + QStringLiteral("\r\rUnidade informada no estoque não localizada"));
-            return 0;
+            return Exato();
         }
         const Fixo valor = IBDSUnid->campo(QStringLiteral("VALOR")).asFixo();
         if (valor.ehZero()) {
             MsgErro(QStringLiteral("Unidade : ") + UnidEstoque + QStringLiteral("\rVr. Correção : ") + valor.paraTexto()
                     + QStringLiteral("\r\rUnidade informada no estoque não tem o valor de correção registrado"));
-            return 0;
+            return Exato();
         }
-        fator *= subMultiplo(IBDSUnid) ? valor.paraDouble() : 1 / valor.paraDouble();
+        fator *= subMultiplo(IBDSUnid) ? Exato(valor) : Exato(1) / valor;
     }
     return fator;
 }

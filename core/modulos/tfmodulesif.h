@@ -5,9 +5,29 @@
 //
 // Municipalities are not stamped, and a delete there is not committed by itself.
 
+#include "core/db/fixo.h"
 #include "core/modulos/modulo_dados.h"
 
 namespace vx {
+
+// A unit of measure's conversion to its standard unit, exact: a multiple (SUBMULT not "Sim")
+// holds VALOR standard units, a sub-multiple is VALOR units to one standard unit.  A quantity
+// is multiplied by VALOR for a multiple and divided by it for a sub-multiple; a unit value
+// the other way round; the result is rounded once, half away from zero, to the decimals the
+// caller writes.  Never through a rounded 1 / VALOR: 30 units of a third are 10, at three
+// times the value.  Throws std::overflow_error when the result does not fit.
+struct ConversaoUnid {
+    bool valida = false;        // false: no factor (unit not registered, or VALOR 0)
+    Fixo valor = Fixo(1);
+    bool subMultiplo = false;
+
+    static ConversaoUnid padrao() { return {true, Fixo(1), false}; }   // a standard unit
+    Fixo quantidade(Fixo q, int casas = Fixo::CASAS) const;
+    Fixo valorUnitario(Fixo v, int casas = Fixo::CASAS) const;
+    // The factor as a double (quantity in the unit x factor = standard quantity), computed
+    // once from the exact fraction; 0 when invalid.
+    double fator() const;
+};
 
 class TFModuleSif : public ModuloDados
 {
@@ -56,6 +76,9 @@ public:
     db::Transacao *IBTrNFe_Inutilizar = nullptr;
 
     // --- units of measure ---
+    // How a unit converts to its standard unit (its UNID row); invalid when the unit is not
+    // registered or its VALOR is 0.
+    ConversaoUnid ConversaoUnidade(const QString &Unid);
     // The standard unit of Unid: itself when it is one ("UN", "KG", "LT", "MT", "M2", "M3",
     // "PR") or is not registered, else PADRAO of its UNID row.
     QString UnidPadrao(const QString &Unid);
@@ -66,7 +89,8 @@ public:
     // The factor that turns a quantity in the order's unit into the product's stock unit:
     // 1 when they are the same; "MpK" (square metres to kilograms) and "UpK" (units to
     // kilograms) by the client's own conversion rows.  0 after a failure (with a message).
-    double FatorKg(const QString &CodCliente, const QString &CodProd, const QString &CodTipo,
+    // Exact (1/3 stays a third): the caller rounds the converted quantity where its rule says.
+    Exato FatorKg(const QString &CodCliente, const QString &CodProd, const QString &CodTipo,
                    const QString &UnidPedido, const QString &UnidEstoque);
     // The seven standard units.
     static bool UnidadePadrao(const QString &Unid);

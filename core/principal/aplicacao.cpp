@@ -1,6 +1,7 @@
 #include "core/principal/aplicacao.h"
 
 #include "core/db/erro_banco.h"
+#include "core/db/fixo.h"
 #include "core/mensagens.h"
 #include "core/noticias/trssreader.h"
 
@@ -69,6 +70,10 @@ bool executaProtegido(const std::function<bool()> &corpo)
 {
     try {
         return corpo();
+    } catch (const ErroEstouro &e) {
+        // A value too large for the calculation: the action stopped before writing (its
+        // set of writes rolled back); the user is told, nothing goes to the error log.
+        MsgErro(e.mensagem());
     } catch (const std::exception &e) {
         trataExcecao(mensagemDe(e));
     } catch (...) {

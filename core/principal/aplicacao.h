@@ -27,7 +27,8 @@ void trataExcecao(const QString &mensagem);
 // The text of an exception (the data layer's, the news reader's, any std::exception).
 QString mensagemDe(const std::exception &e);
 
-// Runs corpo; an exception escaping it goes to the handler and false is returned.
+// Runs corpo; an exception escaping it goes to the handler and false is returned.  An
+// overflow (ErroEstouro) is shown to the user as an error message instead.
 bool executaProtegido(const std::function<bool()> &corpo);
 
 // SIGINT and SIGTERM (Ctrl+C, the session closing) end the program as "Sai&r" does: the

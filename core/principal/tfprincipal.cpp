@@ -6,6 +6,7 @@
 #include "core/acesso/tfsenhaacesso.h"
 #include "core/arquivoini.h"
 #include "core/configbd/tfconfigbd.h"
+#include "core/configuracao/canal_configuracao.h"
 #include "core/db/conexao.h"
 #include "core/db/dataset.h"
 #include "core/menus/menus_modulos.h"
@@ -299,6 +300,8 @@ bool TFPrincipal::conectaBanco(const QString &caminho, const QString &caminhoIni
         return false;
     }
     acompanhaConexao();
+    canalConfiguracao_ = std::make_unique<configuracao::CanalConfiguracao>(FModule->IBDbMaster);
+    canalConfiguracao_->abre();
     return true;
 }
 

@@ -38,6 +38,10 @@ class TFPrincipal;
 
 namespace vx {
 
+namespace configuracao {
+class CanalConfiguracao;
+}
+
 namespace db {
 class DataSet;
 }
@@ -132,6 +136,9 @@ private:
     // The datasets open when the connection was lost (with their rows), opened again once
     // it is back.
     std::vector<std::pair<QPointer<db::DataSet>, int>> abertosNaQueda_;
+    // Answers the settings tool while this program holds a local database
+    // (core/configuracao/canal_configuracao.h).
+    std::unique_ptr<configuracao::CanalConfiguracao> canalConfiguracao_;
     void guardaAbertos();
     void reabreGuardados();
 };

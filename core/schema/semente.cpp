@@ -4,6 +4,7 @@
 #include "core/db/fixo.h"
 #include "core/relogio.h"
 #include "core/schema/catalogo.h"
+#include "core/schema/configuracao_empresa.h"
 #include "core/usecundaria.h"
 
 #include <QDate>
@@ -54,9 +55,9 @@ QStringList separaCampos(const QString &linha)
     return campos;
 }
 
-// The value of a seed field for its column: an empty field is null; numbers and dates are
-// read in the file's own notation ("12.5", "2024-01-31").
-QVariant valorDaColuna(const Coluna &col, const QString &texto, const QString &onde)
+} // namespace
+
+QVariant valorSemente(const Coluna &col, const QString &texto, const QString &onde)
 {
     const QString t = texto.trimmed();
     if (t.isEmpty())
@@ -96,6 +97,8 @@ QVariant valorDaColuna(const Coluna &col, const QString &texto, const QString &o
         falhaSemente(QStringLiteral("%1: valor inválido \"%2\" para %3").arg(onde, t, col.nome));
     return v;
 }
+
+namespace {
 
 const Tabela &tabelaSemente(const QString &nome)
 {
@@ -198,7 +201,7 @@ void insereArquivo(vx::db::Conexao &con, const QString &nomeTabela, const QStrin
         QVariantList valores;
         for (int i = 0; i < cols.size(); ++i) {
             const bool maiusculas = emMaiusculas.contains(cols[i]->nome, Qt::CaseInsensitive);
-            valores << valorDaColuna(*cols[i], maiusculas ? campos[i].toUpper() : campos[i], onde);
+            valores << valorSemente(*cols[i], maiusculas ? campos[i].toUpper() : campos[i], onde);
         }
         for (const auto &f : fixas)
             valores << f.second;
@@ -207,24 +210,15 @@ void insereArquivo(vx::db::Conexao &con, const QString &nomeTabela, const QStrin
     insere(con, t, nomes, linhas, carimbo);
 }
 
-// The settings row: one line per setting (column, value, what the value means).
+// The settings row: every column with the default of its description (controle.csv).
 void insereControle(vx::db::Conexao &con)
 {
     const Tabela &t = tabelaSemente(QStringLiteral("CONTROLE"));
-    const ArquivoSemente dados = leArquivoSemente(QStringLiteral("controle.csv"));
     QStringList nomes;
     QVariantList valores;
-    int n = 1;
-    for (const QStringList &campos : dados.linhas) {
-        ++n;
-        const QString onde = QStringLiteral("controle.csv, linha %1").arg(n);
-        if (campos.size() != 3)
-            falhaSemente(onde + QStringLiteral(": esperados coluna, valor e significado"));
-        const Coluna *col = t.coluna(campos[0].trimmed());
-        if (!col)
-            falhaSemente(onde + QStringLiteral(": coluna desconhecida ") + campos[0]);
-        nomes << col->nome;
-        valores << valorDaColuna(*col, campos[1], onde);
+    for (const DescricaoControle &d : descricoesControle()) {
+        nomes << d.coluna;
+        valores << d.padrao;
     }
     insere(con, t, nomes, {valores}, QString());
 }

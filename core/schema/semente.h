@@ -28,6 +28,12 @@ struct ArquivoSemente {
 };
 ArquivoSemente leArquivoSemente(const QString &arquivo);
 
+// The value of a field of a seed file for its column: an empty field is null; numbers and
+// dates in the seed files' own notation ("12.5", "2024-01-31"); a text longer than the
+// column, or a value that does not read, throws vx::db::ErroBanco naming `onde`.
+struct Coluna;
+QVariant valorSemente(const Coluna &col, const QString &texto, const QString &onde);
+
 // The audit stamp written on the seed rows of stamped tables: the installation user
 // "SUPERVISOR", today's date and the time, enciphered as every stamp of the program.
 QString carimboSemente();

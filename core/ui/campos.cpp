@@ -1,9 +1,15 @@
 #include "campos.h"
 
+#include "core/db/fixo.h"
+#include "core/ui/larguras.h"
 #include "core/usecundaria.h"
+
+#include <QLabel>
 
 #include <QLineEdit>
 #include <QRegularExpression>
+
+#include <limits>
 
 namespace vx {
 
@@ -47,11 +53,26 @@ QString formataDuasCasas(const QString &texto, bool *ok)
     return lido ? FormataValor(2, v) : texto;
 }
 
+namespace {
+const char *const PropriedadeRecusaVazio = "vxRecusaVazio";
+}
+
+void recusaVazio(QLineEdit *campo, bool sim)
+{
+    if (campo)
+        campo->setProperty(PropriedadeRecusaVazio, sim);
+}
+
+bool vazioRecusado(const QLineEdit *campo)
+{
+    return campo && campo->property(PropriedadeRecusaVazio).toBool();
+}
+
 void ajustaCampoNumerico(QLineEdit *campo)
 {
     switch (tipoCampo(campo)) {
     case TipoCampo::Quantidade:
-        if (campo->text().trimmed().isEmpty())
+        if (campo->text().trimmed().isEmpty() && !vazioRecusado(campo))
             campo->setText(QStringLiteral("0"));
         break;
     case TipoCampo::Valor:
@@ -70,11 +91,107 @@ void ajustaCampoNumerico(QLineEdit *campo)
     }
 }
 
+bool cabeNaColuna(const QString &texto, FaixaColuna faixa)
+{
+    if (Fixo::excedeFaixa(texto))
+        return false;
+    bool ok = false;
+    const Fixo v = Fixo::deTexto(texto, &ok);
+    if (!ok || faixa == FaixaColuna::Numeric18)
+        return true;
+    const Fixo maximo = Fixo::deBruto(qint64(std::numeric_limits<qint32>::max()) * 100);
+    return v.abs() <= maximo;
+}
+
+namespace {
+
+QString nomeCampo(QString rotulo)
+{
+    rotulo.remove(QLatin1Char('&'));
+    rotulo = rotulo.trimmed();
+    if (rotulo.endsWith(QLatin1Char(':')))
+        rotulo.chop(1);
+    return rotulo.trimmed();
+}
+
+} // namespace
+
+QString nomeCampo(const QWidget *campo)
+{
+    if (!campo)
+        return QString();
+    if (const QWidget *janela = campo->window()) {
+        const auto rotulos = janela->findChildren<QLabel *>();
+        for (const QLabel *l : rotulos)
+            if (l->buddy() == campo) {
+                return nomeCampo(l->text());
+            }
+    }
+    if (const QWidget *janela = campo->window())
+        if (const QLabel *l = janela->findChild<QLabel *>(QStringLiteral("Lbl") + campo->objectName()))
+            return nomeCampo(l->text());
+    return campo->objectName();
+}
+
+QString msgForaDaFaixa(const QWidget *campo)
+{
+    return QStringLiteral("Valor informado em \"%1\" excede o limite permitido.").arg(nomeCampo(campo));
+}
+
 bool soMascara(const QLineEdit *campo)
 {
     if (campo->inputMask().isEmpty())
         return campo->text().trimmed().isEmpty();
     return VazioSeMascara(campo->text()).isEmpty();
+}
+
+QString textoMaisLargo(const QLineEdit *campo)
+{
+    const int maximo = campo->maxLength() > 0 && campo->maxLength() < 32767 ? campo->maxLength() : 0;
+    auto ate = [maximo](const QString &v) {
+        if (maximo <= 0 || v.size() <= maximo)
+            return v;
+        QString r = v.right(maximo);
+        while (!r.isEmpty() && !r.at(0).isDigit())
+            r.remove(0, 1);
+        return r;
+    };
+    switch (tipoCampo(campo)) {
+    case TipoCampo::Valor:
+        return ate(QStringLiteral("9.999.999,99"));
+    case TipoCampo::Quantidade:
+        return ate(campo->objectName().startsWith(QLatin1String("IEdEst")) ? QStringLiteral("9.999.999,999")
+                                                                           : QStringLiteral("9.999.999"));
+    case TipoCampo::Mascara: {
+        // The mask full: digits and letters at their widest, its literal characters.
+        const QString mascara = campo->inputMask().section(QLatin1Char(';'), 0, 0);
+        QString r;
+        for (qsizetype i = 0; i < mascara.size(); ++i) {
+            const QChar c = mascara.at(i);
+            if (c == QLatin1Char('\\') && i + 1 < mascara.size())
+                r += mascara.at(++i);
+            else if (QStringLiteral("90#DdHhBb").contains(c))
+                r += QLatin1Char('8');
+            else if (QStringLiteral("AaNnXx").contains(c))
+                r += QLatin1Char('M');
+            else if (!QStringLiteral("<>!{}[]").contains(c))
+                r += c;
+        }
+        return r;
+    }
+    case TipoCampo::Comum:
+        break;
+    }
+    // The quantity of one size in a grid of sizes ("EdQt1".."EdQt15").
+    static const QRegularExpression tamanho(QStringLiteral("^EdQt\\d+$"));
+    if (tamanho.match(campo->objectName()).hasMatch())
+        return ate(QStringLiteral("9999"));
+    return QString();
+}
+
+void ajustaLarguraCampo(QLineEdit *campo)
+{
+    ajustaLarguraCampo(campo, textoMaisLargo(campo));
 }
 
 } // namespace vx

@@ -8,12 +8,15 @@
 //    separator and (where the form allows it) a leading minus can be typed or pasted.
 //  - "MEd..." a masked edit (QLineEdit with an input mask); holding only the mask's
 //    literal characters and blanks, it counts as empty.
+//  - All three, and the size quantities of a grid of sizes, are never narrower than the
+//    longest value of their kind (textoMaisLargo).
 //
 // FormBase applies these to its edits (FormBase::configuraCampos); the functions are
 // public for forms that build edits at run time.
 
 #include <QString>
 #include <QValidator>
+#include "core/ui/faixa_coluna.h"
 
 class QLineEdit;
 class QWidget;
@@ -46,9 +49,32 @@ private:
 // A text that is not such a number comes back unchanged, with *ok false.
 QString formataDuasCasas(const QString &texto, bool *ok = nullptr);
 
-// What leaving a numeric edit does: IEd empty -> "0"; REd empty -> "0,00", REd number ->
-// two decimals.  Other edits are left alone.
+// What leaving a numeric edit does: IEd empty -> "0" (unless its form refuses it empty, see
+// recusaVazio); REd empty -> "0,00", REd number -> two decimals.  Other edits are left alone.
 void ajustaCampoNumerico(QLineEdit *campo);
+
+// The widest text an IEd, REd or MEd edit must show whole: an amount "9.999.999,99", a
+// quantity "9.999.999" (a stock quantity, "IEdEst...", with three decimals), a masked edit
+// its whole mask, the quantity of a size in a grid of sizes ("EdQt1".."EdQt15") four
+// digits; fewer characters when the edit takes fewer.  Empty for other edits.
+QString textoMaisLargo(const QLineEdit *campo);
+
+// Makes the edit at least as wide as its textoMaisLargo in its font (larguras.h).
+void ajustaLarguraCampo(QLineEdit *campo);
+
+// For a form whose rule refuses an IEd edit left empty ("É preciso ser informado um real
+// válido."): the edit is left empty when left empty, so the rule sees it so.  By default an
+// empty IEd becomes "0".
+void recusaVazio(QLineEdit *campo, bool sim = true);
+bool vazioRecusado(const QLineEdit *campo);
+// False only for a number (as Fixo::deTexto reads it) beyond the column's values; an empty
+// or unreadable text is left to the field's other checks.
+bool cabeNaColuna(const QString &texto, FaixaColuna faixa = FaixaColuna::Numeric18);
+// The field's name for messages: the text of the label whose buddy it is, without "&" and
+// a final ":"; else the object name.
+QString nomeCampo(const QWidget *campo);
+// The message for a number that does not fit the field's column.
+QString msgForaDaFaixa(const QWidget *campo);
 
 // True when the edit holds nothing (with an input mask: nothing but the mask's literal
 // characters and blanks).

@@ -2,6 +2,9 @@
 
 #include "campos.h"
 
+#include "core/db/fixo.h"
+#include "core/mensagens.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -81,6 +84,7 @@ void FormBase::configuraCampos()
     const auto edits = findChildren<QLineEdit *>();
     for (QLineEdit *ed : edits) {
         const TipoCampo tipo = tipoCampo(ed);
+        ajustaLarguraCampo(ed);
         if (tipo != TipoCampo::Quantidade && tipo != TipoCampo::Valor)
             continue;
         if (numericos_.contains(ed))
@@ -95,6 +99,42 @@ void FormBase::permiteNegativo(QLineEdit *campo, bool sim)
     configuraCampos();
     if (auto *v = qobject_cast<ValidadorNumerico *>(const_cast<QValidator *>(campo->validator())))
         v->permiteNegativo(sim);
+}
+
+void FormBase::defineFaixa(QLineEdit *campo, FaixaColuna faixa)
+{
+    for (auto &f : faixas_)
+        if (f.first == campo) {
+            f.second = faixa;
+            return;
+        }
+    faixas_.append({campo, faixa});
+}
+
+bool FormBase::confereFaixa(QWidget *campo)
+{
+    auto *ed = qobject_cast<QLineEdit *>(campo);
+    if (!ed)
+        return true;
+    bool numerico = false;
+    FaixaColuna faixa = FaixaColuna::Numeric18;
+    for (const auto &f : std::as_const(faixas_))
+        if (f.first == ed) {
+            numerico = true;
+            faixa = f.second;
+        }
+    numerico = numerico || numericos_.contains(ed);
+    if (!numerico || cabeNaColuna(ed->text(), faixa))
+        return true;
+    {
+        Contador c(emRegra_);
+        MsgErro(msgForaDaFaixa(ed));
+    }
+    if (!fechando_ && isVisible()) {
+        Contador c(emRegra_);
+        ed->setFocus(Qt::TabFocusReason);
+    }
+    return false;
 }
 
 void FormBase::ajustaNumerico(QWidget *w)
@@ -180,7 +220,7 @@ void FormBase::trocaFoco(QWidget *antigo, QWidget *novo)
     if (r && dentro(r->campo, novo))
         return;  // still inside the same field (the parts of a composite widget)
     ajustaNumerico(antigo);
-    if (!r || isento(novo))
+    if (isento(novo) || !confereFaixa(antigo) || !r)
         return;
     executa(*r);
 }
@@ -195,7 +235,12 @@ bool FormBase::executa(Regra &r)
     bool aceito = true;
     {
         Contador c(emRegra_);
-        aceito = regra();
+        try {
+            aceito = regra();
+        } catch (const ErroEstouro &e) {
+            MsgErro(e.mensagem());
+            aceito = false;
+        }
     }
     if (!aceito && campo && !fechando_ && isVisible()) {
         Contador c(emRegra_);
@@ -208,6 +253,8 @@ bool FormBase::executa(Regra &r)
 bool FormBase::confereRegra(QWidget *campo)
 {
     ajustaNumerico(campo);
+    if (!confereFaixa(campo))
+        return false;
     for (Regra &r : regras_)
         if (r.campo == campo)
             return executa(r);

@@ -31,13 +31,17 @@
 // deactivated) are not exits; nothing runs while the form is closing or hidden.
 //
 // Numeric edits ("IEd", "REd") are normalised when left, before the field's rule runs
-// (core/ui/campos.h).
+// (core/ui/campos.h); a number that does not fit the field's column is refused there with
+// a message (defineFaixa).  A rule that stops on an overflow (ErroEstouro, core/db/fixo.h)
+// is refused with the overflow's message.
 //
 // Register forms: the save button starts disabled and the first change of an edit,
 // combo, check box, radio, spin or memo of the form enables it (changes made by the
 // program count too, as the reset's own emptying does); reiniciaEdicao() disables it
 // again.  defineBotaoGravar watches the widgets that exist when it is called (after
 // setupUi); other signals can be wired to marcaMudanca().
+
+#include "core/ui/faixa_coluna.h"
 
 #include <QDialog>
 #include <QList>
@@ -61,6 +65,11 @@ public:
     void configuraCampos();
     // Lets a numeric edit take a leading minus (refused by default).
     void permiteNegativo(QLineEdit *campo, bool sim = true);
+    // The column a numeric field is stored in: leaving the field (or confereRegra) with a
+    // number beyond the column's values refuses it with a message naming the field, before
+    // its rule runs.  IEd/REd edits hold NUMERIC(18,x) unless told otherwise; an amount edit
+    // named otherwise is declared here.
+    void defineFaixa(QLineEdit *campo, FaixaColuna faixa = FaixaColuna::Numeric18);
 
     // --- Field-exit rules
     void regraSaida(QWidget *campo, std::function<bool()> regra);  // replaces an earlier one
@@ -108,6 +117,7 @@ private:
     Regra *regraDe(QWidget *w);
     bool isento(QWidget *destino) const;
     bool executa(Regra &r);
+    bool confereFaixa(QWidget *campo);
     void ajustaNumerico(QWidget *w);
     void ligaMudancas(QWidget *w);
     bool mudancaIgnorada(QWidget *w) const;
@@ -116,6 +126,7 @@ private:
     QList<QPointer<QWidget>> isentos_;
     QList<QPointer<QWidget>> ignorados_;
     QList<QPointer<QLineEdit>> numericos_;
+    QList<QPair<QPointer<QLineEdit>, FaixaColuna>> faixas_;
     QPointer<QAbstractButton> botaoAbandonar_;
     QPointer<QAbstractButton> botaoEsc_;
     QPointer<QAbstractButton> botaoGravar_;

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <array>
+#include <cerrno>
 
 namespace vx {
 
@@ -82,6 +84,37 @@ struct TPLPT::Salvo
 };
 
 namespace {
+
+// Why the port's device or file could not be opened or written, in the user's words (the
+// system's text is English).
+QString motivoPortaLPT(const QString &destino, int erroSistema, const QString &textoSistema)
+{
+    if (destino.isEmpty())
+        return QStringLiteral("nenhuma porta foi indicada para a impressora de texto");
+    const QFileInfo info(destino);
+    switch (erroSistema) {
+    case ENOENT:
+    case ENXIO:
+    case ENODEV:
+        if (!QFileInfo(info.absolutePath()).isDir())
+            return QStringLiteral("a pasta \"%1\" não existe").arg(info.absolutePath());
+        return destino.startsWith(QLatin1String("/dev/"))
+                   ? QStringLiteral("o dispositivo não existe (impressora desligada, desconectada ou não instalada)")
+                   : QStringLiteral("o arquivo não existe");
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return QStringLiteral("sem permissão de gravação");
+    case EBUSY:
+        return QStringLiteral("a porta está em uso por outro programa");
+    case ENOSPC:
+        return QStringLiteral("não há espaço no disco");
+    case EIO:
+        return QStringLiteral("a impressora não respondeu (erro de entrada e saída)");
+    default:
+        return textoSistema;
+    }
+}
 
 // The control strings from PrintBegin to ResetPrinter, in declaration order: what a
 // preview job keeps and clears.
@@ -199,11 +232,15 @@ void TPLPT::BeginPrint()
     }
 
     auto arquivo = std::make_unique<QFile>(destino);
-    if (destino.isEmpty() || !arquivo->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        const QString erro = arquivo->errorString();
+    // A device that is not there is never made a plain file of (as the administrator could).
+    const bool semDispositivo = destino.startsWith(QLatin1String("/dev/")) && !QFileInfo::exists(destino);
+    errno = 0;
+    if (destino.isEmpty() || semDispositivo || !arquivo->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        const int erroSistema = semDispositivo ? ENOENT : errno;
+        const QString erro = motivoPortaLPT(destino, erroSistema, arquivo->errorString());
         // The job stays closed and the printer keeps its settings.
         restauraPrevia();
-        throw ErroImpressao(QStringLiteral("Erro de E/S ao abrir \"%1\": %2").arg(destino, erro));
+        throw ErroImpressao(QStringLiteral("Não foi possível imprimir na porta \"%1\" (%2): %3.").arg(Port, destino, erro));
     }
     m_arquivo = std::move(arquivo);
     Printing = true;
@@ -276,9 +313,13 @@ void TPLPT::escreve(const QByteArray &bytes)
         throw ErroImpressao(QStringLiteral("Erro de E/S: nenhum trabalho de impressão aberto"));
     if (bytes.isEmpty())
         return;
-    if (m_arquivo->write(bytes) != bytes.size() || !m_arquivo->flush())
-        throw ErroImpressao(QStringLiteral("Erro de E/S ao gravar em \"%1\": %2")
-                                .arg(m_arquivo->fileName(), m_arquivo->errorString()));
+    errno = 0;
+    if (m_arquivo->write(bytes) != bytes.size() || !m_arquivo->flush()) {
+        const int erroSistema = errno;
+        throw ErroImpressao(QStringLiteral("Falha na impressão na porta \"%1\" (%2): %3.")
+                                .arg(Port, m_arquivo->fileName(),
+                                     motivoPortaLPT(m_arquivo->fileName(), erroSistema, m_arquivo->errorString())));
+    }
 }
 
 void TPLPT::enviaControle(const QString &codigos)

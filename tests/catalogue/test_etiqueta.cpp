@@ -4,6 +4,7 @@
 
 #include "catalogue/etiqueta.h"
 #include "core/modulos/modulos.h"
+#include "reporting/saida_impressao.h"
 #include "test_compos_comum.h"
 
 #include <QInputDialog>
@@ -259,4 +260,20 @@ TEST_F(Etiqueta, Recusas)
         EXPECT_EQ(msgs.textos(), c.mensagens);
         EXPECT_TRUE(ops.isEmpty());
     }
+}
+
+// The printer chosen in the print dialog is not there any more (or there is none): the
+// labels say why instead of printing nothing.
+TEST_F(Etiqueta, SemImpressoraDizOMotivo)
+{
+    modelo(QStringLiteral("0"));
+    itemLayout(QStringLiteral("PAEtiq0"), QStringLiteral("Tabela"), QStringLiteral("CODPROD"), QString(), 10, 5, 1);
+    rel::instalaImpressorasInstaladas([] { return QStringList(); });
+    struct Restaura {
+        ~Restaura() { rel::instalaImpressorasInstaladas({}); }
+    } restaura;
+    TFRelPAEtiq f;   // the real printer canvas
+    abre(f, [&] { lista(f, 1, 1, 1); });
+    EXPECT_EQ(msgs.textos(), QStringList{"Não foi possível iniciar a impressão.\r\r"
+                                         "Nenhuma impressora está instalada neste computador."});
 }

@@ -180,7 +180,10 @@ TEST_F(FormulariosVisiveis, TodoFormularioRegistradoMostraTudoNoSeuTamanho)
             if (!f)
                 continue;
             f->show();
-            QApplication::processEvents();
+            // Sizes set while showing (edits and lists made as wide as their values) are
+            // laid out as the event loop goes on, inner layouts first.
+            for (int i = 0; i < 4; ++i)
+                QApplication::processEvents();
             problemas = cortadosEmTodasAsAbas(*f);
             f->close();
         } catch (const std::exception &e) {

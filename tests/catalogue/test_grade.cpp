@@ -75,12 +75,11 @@ TEST_F(Grades, SlotsVisiveisPelosNomesEPainelCentrado)
     struct Caso {
         int n1, n2;
         int visiveis;
-        int largura;
     } casos[] = {
-        {0, 0, 0, 108},
-        {2, 1, 2, 108},
-        {10, 12, 12, 438},
-        {15, 15, 15, 546},
+        {0, 0, 0},
+        {2, 1, 2},
+        {10, 12, 12},
+        {15, 15, 15},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(testing::Message() << c.n1 << "/" << c.n2);
@@ -88,20 +87,25 @@ TEST_F(Grades, SlotsVisiveisPelosNomesEPainelCentrado)
         TFGrade f;
         DialogosTeste d;
         d.espera([&](QDialog &) {
+            // 36 pixels per slot, or the width of a slot's field and 2 where a quantity of
+            // four digits needs more in the form's font.
+            const int passo = qMax(36, f.EdQt[0]->width() + 2);
+            EXPECT_GE(f.EdQt[0]->width(), f.EdQt[0]->fontMetrics().horizontalAdvance(QStringLiteral("9999")));
             int visiveis = 0;
             for (int i = 0; i < 15; ++i) {
                 EXPECT_EQ(f.EdQt[i]->isVisible(), i < qMax(c.n1, c.n2));
                 if (f.EdQt[i]->isVisible()) {
                     ++visiveis;
-                    // The two names over the slot's field, 36 pixels per slot.
+                    // The two names over the slot's field, a step per slot.
                     EXPECT_EQ(f.LblITam[i]->text(), i < c.n1 ? QString::number(31 + i) : QString());
                     EXPECT_EQ(f.LblATam[i]->text(), i < c.n2 ? QString::number(i + 1) : QString());
-                    EXPECT_EQ(f.EdQt[i]->x(), 4 + 36 * i);
+                    EXPECT_EQ(f.EdQt[i]->x(), 4 + passo * i);
                 }
             }
             EXPECT_EQ(visiveis, c.visiveis);
-            EXPECT_EQ(f.PnlGrade->width(), c.largura);
-            EXPECT_EQ(f.PnlGrade->mapTo(&f, QPoint(0, 0)).x(), (f.width() - c.largura) / 2);
+            const int largura = qMax(108, 4 + passo * qMax(1, c.visiveis) + 2);
+            EXPECT_EQ(f.PnlGrade->width(), largura);
+            EXPECT_EQ(f.PnlGrade->mapTo(&f, QPoint(0, 0)).x(), (f.width() - largura) / 2);
             f.BtnAbandonar->click();
         });
         ExecutaModal(f);

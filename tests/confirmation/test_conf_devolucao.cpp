@@ -157,10 +157,35 @@ TEST_F(ConfDevolucao, RecebimentoBaixadoImpedeAEscolha)
     teste::w(f, "EdCodPedido")->setText("1520");
     ASSERT_TRUE(f.EdCodPedidoExit());
     EXPECT_TRUE(f.EdCodConfExit());
+    // An error, with the due date as the screens show dates.
     EXPECT_EQ(msgs.textos().last(), QStringLiteral("Nº do Documento : R2\rCliente : FULANO\rValor : 1.234,50     "
-                                                   "Dt. Venc. : 10/06/2024\r\rDocumento já foi dado baixa.  Alteração negada."));
+                                                   "Dt. Venc. : 10/06/24\r\rDocumento já foi dado baixa.  Alteração negada."));
+    EXPECT_EQ(msgs.mensagens().last().tipo, TipoMsg::Erro);
     EXPECT_EQ(vivos("Rec", "CodVinc = '1520-02'"), 2);
 }
+
+namespace {
+
+// A linked cheque that moved on refuses the return as a warning (a settled receivable is an
+// error), and nothing is deleted.
+TEST_F(ConfDevolucao, ChequeBloqueadoEhAviso)
+{
+    cheque("000.001", "1520-02", "Sim");
+    msgs.responde(BotaoMsg::Sim);
+    TFPAPedDev f;
+    f.ComGrade = true;
+    f.configura();
+    f.LimpaTela();
+    teste::w(f, "EdCodPedido")->setText("1520");
+    ASSERT_TRUE(f.EdCodPedidoExit());
+    EXPECT_TRUE(f.EdCodConfExit());
+    EXPECT_EQ(msgs.textos().last(), QStringLiteral("Banco : 001 - BANCO\rNº Cheque : 000.001\rNº Conta : 123\r\r"
+                                                   "Cheque devolvido e não acertado com o cliente.\rAlteração negada!"));
+    EXPECT_EQ(msgs.mensagens().last().tipo, TipoMsg::Cuidado);
+    EXPECT_EQ(vivos("RCh", "CodVinc = '1520-02'"), 1);
+}
+
+} // namespace
 
 TEST_F(ConfDevolucao, CancelamentoSemVinculosDevolveOEstoque)
 {

@@ -4,9 +4,12 @@
 // own payment condition, a negative quantity, the reopening with linked payments and the
 // close question.
 
+#include "confirmation/cancelamento_conf.h"
 #include "confirmation/conf_item.h"
 #include "confirmation/conf_parcial.h"
+#include "confirmation/devolucao.h"
 #include "confirmation/test_conf_comum.h"
+#include "sales/entrada_pedido_regras.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -192,6 +195,26 @@ TEST_F(ConfParcial, PrecoLiquidoDaCondicaoDoPedidoEQuantidadeNegativa)
     EXPECT_EQ(conta("select count(*) from PAPedItemC where CodPed = '40'"), 0);
 }
 
+// The financed net price is one rule: 10,0020 at 2,5 % is 10,25205, kept to four decimals
+// with the tie to the even 10,2520, both where order entry applies its payment condition to
+// the items and where the partial confirmation shows the price typed.
+TEST_F(ConfParcial, PrecoFinanciadoIgualAoDaEntradaDoPedido)
+{
+    executa("update FPGTO set TXFINANC = 2.5 where CODIGO = 2");
+    executa("update PAPedItem set VRBRUTO = 10.002 where CodPed = '40'");
+    ASSERT_EQ(vendas::AplicaTxFinanc("40", 2, "30 DIAS", vendas::TaxaFinanc(2)), vendas::Resultado::Gravado);
+    const Fixo doPedido = noBanco("select VrLiq from PAPedItem where Flag <> 3 and CodPed = '40'");
+    EXPECT_EQ(doPedido, F("10,252"));
+
+    TFPAConfP f;
+    abre(f, false, "40", "");
+    produto(f, "B");
+    teste::w(f, "REdVrUnit")->setText("10,0020");
+    ASSERT_TRUE(f.REdVrUnitExit());
+    EXPECT_EQ(teste::w(f, "REdVrliq")->text(), QStringLiteral("10,2520"));
+    EXPECT_EQ(Fixo::deTexto(teste::w(f, "REdVrliq")->text()), doPedido);
+}
+
 TEST_F(ConfParcial, SemGradeAcimaDoAbertoPergunta)
 {
     conf("40", "01", 8);
@@ -273,7 +296,7 @@ TEST_F(ConfParcial, DuasEstacoesNoUltimoParAbertoSoUmaConfirma)
     ic.prod = "PRODUTO A";
     ic.unid = "PR";
     ic.qt[2] = F("6");
-    EXPECT_EQ(confirmacao::AcrescentaItemParcial(ic, true, QDate(2024, 5, 17), false, {}, std::nullopt, 1.0, &outra()),
+    EXPECT_EQ(confirmacao::AcrescentaItemParcial(ic, true, QDate(2024, 5, 17), false, {}, std::nullopt, Exato(1), &outra()),
               confirmacao::Resultado::Gravado);
     digita(f, 3, "6");
     teste::bt(f, "BtnAcresc")->click();
@@ -336,3 +359,29 @@ TEST_F(ConfParcial, CorETipoDigitadosSaoCompletados)
     EXPECT_TRUE(f.EdCodTipoExit());
     EXPECT_EQ(teste::w(f, "EdTipo")->text(), QStringLiteral("PAR"));
 }
+
+namespace {
+
+// The captions the Parts give: the partial confirmation's salesperson and client codes, the
+// volume and display-stand fields of the return and cancellation forms.
+TEST_F(ConfParcial, RotulosComoNasPartes)
+{
+    auto texto = [](QWidget &f, const char *nome) {
+        QLabel *l = f.findChild<QLabel *>(QString::fromLatin1(nome));
+        EXPECT_NE(l, nullptr) << nome;
+        return l ? l->text() : QString();
+    };
+    TFPAConfP p;
+    EXPECT_EQ(texto(p, "Label11"), QStringLiteral("Cód. Vendedor(a)"));
+    EXPECT_EQ(texto(p, "Label12"), QStringLiteral("Código do Cliente"));
+    TFPAPedDev d;
+    TFPAPedCanc c;
+    for (QWidget *f : {static_cast<QWidget *>(&d), static_cast<QWidget *>(&c)}) {
+        SCOPED_TRACE(f->metaObject()->className());
+        EXPECT_EQ(texto(*f, "Label5"), QStringLiteral("Qt. Vol."));
+        EXPECT_EQ(texto(*f, "Label8"), QStringLiteral("Qt. Exp."));
+        EXPECT_EQ(texto(*f, "Label10"), QStringLiteral("Total"));
+    }
+}
+
+} // namespace

@@ -40,7 +40,7 @@ protected:
         const QVariant v = valorNoBanco(sql, p);
         return financeiro::FixoDe(v);
     }
-    ItemConfirmado itemA(const QString &codConf, int id, const char *qt, double fator = 1.0)
+    ItemConfirmado itemA(const QString &codConf, int id, const char *qt, Exato fator = Exato(1))
     {
         ItemConfirmado ic;
         ic.codConf = codConf;
@@ -155,7 +155,7 @@ TEST_F(Confirmacao, BaixaComFatorEEstorno)
     estoque("A", "20", "KG");
     conf("1", "01", 40);
 
-    ASSERT_EQ(GravaItemConfirmado(itemA("01", 40, "10", 0.5), false, QDate(2024, 5, 17)), Resultado::Gravado);
+    ASSERT_EQ(GravaItemConfirmado(itemA("01", 40, "10", Exato::fracao(1, 2)), false, QDate(2024, 5, 17)), Resultado::Gravado);
     EXPECT_EQ(noBanco("select QT1 from PAEstoque where CodProd = 'A' and Flag <> 3"), F("15"));
     EXPECT_EQ(noBanco("select QT1 from PASaida where CodProd = 'A' and Flag <> 3 and DtLanc = ? and Grade = 'Não'",
                       {QDate(2024, 5, 17)}),
@@ -164,7 +164,7 @@ TEST_F(Confirmacao, BaixaComFatorEEstorno)
     EXPECT_EQ(valorNoBanco("select ID_CONF from PAPedItemC where CodPed = '1'").toInt(), 40);
 
     const int cod = valorNoBanco("select Codigo from PAPedItemC where CodPed = '1' and Flag <> 3").toInt();
-    ASSERT_EQ(ExcluiItemConfirmado(cod, false, 0.5, QDate(2024, 5, 17)), Resultado::Gravado);
+    ASSERT_EQ(ExcluiItemConfirmado(cod, false, Exato::fracao(1, 2), QDate(2024, 5, 17)), Resultado::Gravado);
     EXPECT_EQ(noBanco("select QT1 from PAEstoque where CodProd = 'A' and Flag <> 3"), F("20"));
     EXPECT_EQ(noBanco("select QT1 from PASaida where CodProd = 'A' and Flag <> 3"), F("0"));
     EXPECT_EQ(valorNoBanco("select count(*) from PAPedItemC where Flag <> 3").toInt(), 0);

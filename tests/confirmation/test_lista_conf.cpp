@@ -9,9 +9,18 @@
 #include "core/db/tabela_memoria.h"
 #include "core/modulos/tfmodulepa.h"
 #include "core/registro_servicos.h"
+#include "reporting/base/registro_relatorios.h"
 #include "confirmation/registro_confirmacao.h"
 #include "sales/test_vendas_comum.h"
+#include "reporting/saida_impressao.h"
 #include "support/confere_pagina.h"
+
+#include <memory>
+
+#include <QDir>
+#include <QFile>
+#include <QPrinter>
+#include <QTemporaryDir>
 
 using namespace vx;
 
@@ -206,4 +215,72 @@ TEST_F(ListaConfTeste, ServicoRegistrado)
     servicos::executa("ListaConf", {QStringLiteral("10"), QStringLiteral("01")});
     EXPECT_EQ(documentos.size(), 2);
     EXPECT_EQ(msgs.textos(), (QStringList{"Deseja listar a 2ª cópia ?", "Deseja listar a 3ª cópia ?"}));
+}
+
+namespace {
+
+// The seventh layout: registered by name for the layout designer as the others are, one
+// line per confirmed item in a table of ten columns ending with the line's gross and net
+// totals; no setting chooses it for the confirmation print.
+TEST_F(ListaConfTeste, SetimoLayoutRegistradoComDezColunas)
+{
+    registraRelatoriosConf();
+    ASSERT_TRUE(rel::relatorioRegistrado(QStringLiteral("TFRPAPedC")));
+    Controle::grava("TipoPAPedC", QStringLiteral("PedC"));
+    EXPECT_EQ(LayoutConfDe(QStringLiteral("PedC")), LayoutConf::Padrao);
+    imprime("");   // the data as the print service leaves it
+    std::unique_ptr<rel::TFRPadraoRel> r(rel::criaRelatorio(QStringLiteral("TFRPAPedC")));
+    ASSERT_TRUE(r);
+    r->prepara();
+    const rel::Documento doc = r->documento();
+    auto textosDe = [&](const char *origem) {
+        QStringList t;
+        for (const rel::Pagina &p : doc.paginas)
+            for (const rel::ItemPagina &i : p.itensDe(QLatin1String(origem)))
+                t << i.texto;
+        return t;
+    };
+    QStringList titulos;
+    for (const char *c : {"CodProd", "Prod", "Cor", "Tipo", "GradeUnid", "Qt", "VrBruto", "VrLiq", "VrTotalBruto", "VrTotal"})
+        titulos << textosDe((QByteArray("QRLbl") + c).constData()).value(0);
+    EXPECT_EQ(titulos, (QStringList{"Cód. Produto", "Produto", "Cor", "Tipo", "Grade", "Quat.", "Vr. Bruto", "Vr. Liquido",
+                                    "Total Bruto", "Total Líquido"}));
+    EXPECT_EQ(textosDe("QRDBTxtCodProd"), (QStringList{"A", "B", "A", "C"}));
+    EXPECT_EQ(textosDe("QRDBTxtVrTotalBruto"), (QStringList{"40,0000", "40,0000", "60,0000", "0,0000"}));
+    EXPECT_EQ(textosDe("QRDBTxtVrTotal"), (QStringList{"36,0000", "36,0000", "55,0000", "0,0000"}));
+    EXPECT_EQ(textosDe("QRExprTtlQt"), QStringList{"11"});
+    teste::ConferePagina confere(*r);
+    EXPECT_TRUE(confere.problemas(doc).isEmpty()) << confere.problemas(doc).join('\n').toStdString();
+}
+
+} // namespace
+
+// "Deseja listar a confirmação?" answered Yes on a computer without a printer, or a print the
+// printer refuses: the user is told why, and no further copy is offered.
+TEST_F(ListaConfTeste, ImpressaoQueFalhaDizOMotivoESemOutraCopia)
+{
+    registraFormulariosConfirmacao();
+    rel::instalaImpressorasInstaladas([] { return QStringList(); });
+    struct Restaura {
+        ~Restaura() { rel::instalaImpressorasInstaladas({}); }
+    } restaura;
+    instalaSaidaConf({});   // the real printer
+    servicos::executa("ListaConf", {QStringLiteral("10"), QStringLiteral("01")});
+    EXPECT_EQ(msgs.textos(), QStringList{"Falha na impressão do relatório.\r\rNenhuma impressora está instalada neste computador."});
+
+    // A printer that takes the first copy and refuses the second.
+    msgs.limpa();
+    QTemporaryDir pasta;
+    int impressas = 0;
+    instalaSaidaConf([&](rel::Relatorio &r) {
+        r.impressora().setOutputFormat(QPrinter::PdfFormat);
+        r.impressora().setOutputFileName(impressas++ == 0 ? pasta.filePath("c1.pdf") : pasta.filePath("sumiu/c2.pdf"));
+        r.imprime();
+    });
+    msgs.responde(BotaoMsg::Sim);   // the second copy
+    servicos::executa("ListaConf", {QStringLiteral("10"), QStringLiteral("01")});
+    EXPECT_TRUE(QFile::exists(pasta.filePath("c1.pdf")));
+    EXPECT_EQ(msgs.textos(), (QStringList{"Deseja listar a 2ª cópia ?",
+                                          QStringLiteral("Falha na impressão do relatório.\r\rA pasta \"%1\" não existe.")
+                                              .arg(QDir::toNativeSeparators(pasta.filePath("sumiu")))}));
 }

@@ -45,8 +45,8 @@ TEST_F(ConfRec, TresParcelasEFechaAVenda)
         f.BtnAcresc->click();
         EXPECT_EQ(f.DBGrid1->rowCount(), 3);
         EXPECT_EQ(f.DBGrid1->item(0, 3)->text(), QStringLiteral("333,34"));
-        EXPECT_EQ(f.DBGrid1->item(0, 2)->text(), QStringLiteral("09/04/2008"));
-        EXPECT_EQ(f.DBGrid1->item(2, 2)->text(), QStringLiteral("08/06/2008"));
+        EXPECT_EQ(f.DBGrid1->item(0, 2)->text(), QStringLiteral("09/04/08"));
+        EXPECT_EQ(f.DBGrid1->item(2, 2)->text(), QStringLiteral("08/06/08"));
         EXPECT_EQ(f.EdVrAcert->text(), QStringLiteral("1000,00"));
         QTRY_VERIFY(!f.isVisible());   // closed by the answer
     });

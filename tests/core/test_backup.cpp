@@ -2,6 +2,7 @@
 // and the form driven offscreen on a copy of the test database.
 
 #include "core/arquivoini.h"
+#include "core/backup/log_backup.h"
 #include "core/backup/compactacao.h"
 #include "core/backup/motor_backup.h"
 #include "core/backup/servico_backup.h"
@@ -206,6 +207,40 @@ TEST(BackupNomes, ArquivosIniEmQualquerCaixa)
 
 // ---------------------------------------------------------------------------------------
 // The zip
+
+// The backup tool's lines as the log shows them: its steps in Portuguese, a table with its
+// records, the details left out, the rights summed up once, an unknown line (an error) kept.
+TEST(BackupLog, LinhasDaFerramentaEmPortugues)
+{
+    backup::LogBackup log;
+    const struct {
+        const char *linha;
+        const char *log;
+    } casos[] = {
+        {"gbak:readied database /dados/VORELIX.FDB for backup", "Banco de dados /dados/VORELIX.FDB pronto para a cópia"},
+        {"creating file /x/Backup_1.gbk", "Criando o arquivo /x/Backup_1.gbk"},
+        {"gbak:starting transaction", "Iniciando a transação da cópia"},
+        {"gbak:database /dados/VORELIX.FDB has a page size of 8192 bytes.", "Páginas do banco de dados: 8192 bytes"},
+        {"gbak:writing domains", "Gravando os domínios"},
+        {"gbak:    writing domain RDB$1", ""},
+        {"gbak:writing tables", "Gravando a estrutura das tabelas"},
+        {"gbak:    writing table CLIENTE", ""},
+        {"gbak:         writing column CODIGO", ""},
+        {"gbak:    writing index RDB$PRIMARY1", ""},
+        {"gbak:    writing generator GEN_PAPED value 12", ""},
+        {"gbak:writing data for table CLIENTE", "Copiando os dados da tabela CLIENTE"},
+        {"gbak:25 records written", "    25 registro(s) copiado(s)"},
+        {"gbak:1 record written", "    1 registro(s) copiado(s)"},
+        {"gbak:    writing privilege for user SYSDBA", "Gravando as permissões de acesso"},
+        {"gbak:    writing privilege for user SYSDBA", ""},
+        {"gbak:writing SQL roles", "Gravando os papéis de acesso"},
+        {"gbak:closing file, committing, and finishing. 1048576 bytes written", "Cópia concluída: 1048576 bytes gravados"},
+        {"Backup recebido : 512 Kb", "Backup recebido : 512 Kb"},
+        {"gbak: ERROR:I/O error during \"open\" operation", "gbak: ERROR:I/O error during \"open\" operation"},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(log.traduz(QString::fromUtf8(c.linha)), QString::fromUtf8(c.log)) << c.linha;
+}
 
 TEST(BackupZip, EventosEConteudo)
 {
@@ -454,11 +489,18 @@ TEST_F(BackupForm, BackupCompleto)
     ASSERT_EQ(grade->rowCount(), 3);
     EXPECT_EQ(grade->item(0, 0)->text(), backup::nomeNoZip(gbk));
     EXPECT_EQ(grade->item(0, 2)->text(), QString::number(QFileInfo(gbk).size()));
-    EXPECT_TRUE(filho<QPlainTextEdit>(*f, "MmGbk")->toPlainText().contains(QLatin1String("gbak:")));
+    // The tool's log in Portuguese, its steps without the details of each.
+    const QString textoLog = filho<QPlainTextEdit>(*f, "MmGbk")->toPlainText();
+    EXPECT_TRUE(textoLog.contains(QStringLiteral("Copiando os dados da tabela CONTROLE"))) << textoLog.toStdString();
+    EXPECT_TRUE(textoLog.contains(QStringLiteral("Cópia concluída: "))) << textoLog.toStdString();
+    EXPECT_FALSE(textoLog.contains(QLatin1String("gbak:")));
+    EXPECT_FALSE(textoLog.contains(QLatin1String("writing")));
+    EXPECT_LT(textoLog.count(QLatin1Char('\n')), 400);
     EXPECT_EQ(filho<QProgressBar>(*f, "PBarArq2")->value(), 1);
     EXPECT_TRUE(f->painelSBarArq(1)->text().isEmpty());
     EXPECT_TRUE(filho<QPushButton>(*f, "BtnGerar")->isEnabled());
-    EXPECT_EQ(filho<QLineEdit>(*f, "EdPath")->text(), copias + QStringLiteral("/Backup_20240517_103015.zip"));
+    // The name field names the zip made, as the panel does.
+    EXPECT_EQ(filho<QLineEdit>(*f, "EdPath")->text(), zip);
 
     // A new form proposes the kept folder.
     auto outraVez = std::make_unique<TFBackup>(nullptr, programa);
@@ -502,8 +544,26 @@ TEST_F(BackupForm, NomeSemPastaVaiParaAPastaDoPrograma)
     EXPECT_TRUE(msgs.vazio()) << msgs.textos().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(QFileInfo(QDir(programa).filePath(QStringLiteral("X.ZIP"))).isFile());
     EXPECT_EQ(ArquivoIni(arquivoIni()).leTexto(QStringLiteral("Backup"), QStringLiteral("PathBck")), programa + QLatin1Char('/'));
-    EXPECT_EQ(filho<QLineEdit>(*f, "EdPath")->text(), programa + QStringLiteral("/Backup_20240517_103015.zip"));
+    EXPECT_EQ(filho<QLineEdit>(*f, "EdPath")->text(), programa + QStringLiteral("/X.ZIP"));
+    EXPECT_EQ(texto(*f, "PnlArq"), QStringLiteral("Arq. Comp. : ") + programa + QStringLiteral("/X.ZIP"));
     EXPECT_EQ(linhasMovBck(), 1);
+
+    // "Criar Arq." again with the name left as it was: a new name in the kept folder, the
+    // first zip untouched.
+    const QByteArray primeiro = [&] {
+        QFile z(QDir(programa).filePath(QStringLiteral("X.ZIP")));
+        return z.open(QIODevice::ReadOnly) ? z.readAll() : QByteArray();
+    }();
+    filho<QPushButton>(*f, "BtnGerar")->click();
+    EXPECT_TRUE(msgs.vazio()) << msgs.textos().join(QLatin1Char('\n')).toStdString();
+    const QString novo = programa + QStringLiteral("/Backup_20240517_103015.zip");
+    EXPECT_TRUE(QFileInfo(novo).isFile());
+    EXPECT_EQ(filho<QLineEdit>(*f, "EdPath")->text(), novo);
+    EXPECT_EQ(texto(*f, "PnlArq"), QStringLiteral("Arq. Comp. : ") + novo);
+    QFile z(QDir(programa).filePath(QStringLiteral("X.ZIP")));
+    ASSERT_TRUE(z.open(QIODevice::ReadOnly));
+    EXPECT_EQ(z.readAll(), primeiro);
+    EXPECT_EQ(linhasMovBck(), 2);
 }
 
 TEST_F(BackupForm, PathBckSemSeparadorFinal)

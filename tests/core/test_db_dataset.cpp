@@ -382,7 +382,7 @@ TEST_F(DbDataSet, CamposCalculados)
         ++chamadas;
         const Fixo qt = d.campo("QT1").asFixo() + d.campo("QT2").asFixo();
         d.campo("QtTotal").setAsFixo(qt);
-        d.campo("VrTotal").setAsFixo(qt * d.campo("VRLIQ").asFixo());
+        d.campo("VrTotal").setAsFixo((qt * d.campo("VRLIQ").asFixo()).arredonda(4));
     };
     item.open();
     EXPECT_EQ(item.campo("qttotal").asFixo(), Fixo::deTexto(QStringLiteral("3,5")));

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <functional>
+#include <limits>
 #include <stdexcept>
 
 using vx::Fixo;
@@ -44,12 +45,12 @@ TEST(FixoAritmetica, TabelaDeCasos)
         switch (c.op) {
         case '+': r = a + b; break;
         case '-': r = a - b; break;
-        case '*': r = a * b; break;
-        default: r = a / b; break;
+        case '*': r = (a * b).arredonda(4); break;
+        default: r = (a / b).arredonda(4); break;
         }
         EXPECT_EQ(r.paraTexto(), QString::fromUtf8(c.esperado)) << c.a << ' ' << c.op << ' ' << c.b;
     }
-    EXPECT_THROW(F("1") / Fixo(), std::domain_error);
+    EXPECT_THROW((F("1") / Fixo()).arredonda(4), std::domain_error);
     EXPECT_TRUE(F("1,5") < F("1,5001"));
     EXPECT_TRUE(F("-2") < F("-1,9999"));
     EXPECT_EQ(F("2,50"), Fixo(2.5));
@@ -86,13 +87,13 @@ TEST(FixoArredondamento, MetadeAfastaDoZeroOuParaPar)
     using vx::Arredondamento;
     struct Caso { const char *descricao; std::function<Fixo(Arredondamento)> conta; const char *afasta; const char *par; };
     const Caso casos[] = {
-        {"2,5 x 0,0001", [](Arredondamento m) { return F("2,5").multiplica(F("0,0001"), m); }, "0,0003", "0,0002"},
-        {"3,5 x 0,0001", [](Arredondamento m) { return F("3,5").multiplica(F("0,0001"), m); }, "0,0004", "0,0004"},
-        {"-2,5 x 0,0001", [](Arredondamento m) { return F("-2,5").multiplica(F("0,0001"), m); }, "-0,0003", "-0,0002"},
-        {"2,5001 x 0,0001: past the half", [](Arredondamento m) { return F("2,5001").multiplica(F("0,0001"), m); }, "0,0003", "0,0003"},
-        {"2,4999 x 0,0001: short of it", [](Arredondamento m) { return F("2,4999").multiplica(F("0,0001"), m); }, "0,0002", "0,0002"},
-        {"0,0005 / 2", [](Arredondamento m) { return F("0,0005").divide(F("2"), m); }, "0,0003", "0,0002"},
-        {"0,0007 / -2", [](Arredondamento m) { return F("0,0007").divide(F("-2"), m); }, "-0,0004", "-0,0004"},
+        {"2,5 x 0,0001", [](Arredondamento m) { return (F("2,5") * F("0,0001")).arredonda(4, m); }, "0,0003", "0,0002"},
+        {"3,5 x 0,0001", [](Arredondamento m) { return (F("3,5") * F("0,0001")).arredonda(4, m); }, "0,0004", "0,0004"},
+        {"-2,5 x 0,0001", [](Arredondamento m) { return (F("-2,5") * F("0,0001")).arredonda(4, m); }, "-0,0003", "-0,0002"},
+        {"2,5001 x 0,0001: past the half", [](Arredondamento m) { return (F("2,5001") * F("0,0001")).arredonda(4, m); }, "0,0003", "0,0003"},
+        {"2,4999 x 0,0001: short of it", [](Arredondamento m) { return (F("2,4999") * F("0,0001")).arredonda(4, m); }, "0,0002", "0,0002"},
+        {"0,0005 / 2", [](Arredondamento m) { return (F("0,0005") / F("2")).arredonda(4, m); }, "0,0003", "0,0002"},
+        {"0,0007 / -2", [](Arredondamento m) { return (F("0,0007") / F("-2")).arredonda(4, m); }, "-0,0004", "-0,0004"},
         {"2,5 to a whole number", [](Arredondamento m) { return F("2,5").arredonda(0, m); }, "3", "2"},
         {"3,5 to a whole number", [](Arredondamento m) { return F("3,5").arredonda(0, m); }, "4", "4"},
         {"-2,5 to a whole number", [](Arredondamento m) { return F("-2,5").arredonda(0, m); }, "-3", "-2"},
@@ -113,15 +114,15 @@ TEST(FixoArredondamento, MetadeAfastaDoZeroOuParaPar)
     EXPECT_EQ(F("2,5").paraInteiro(Arredondamento::AfastaDoZero), 3);
     EXPECT_EQ(F("-3,5").paraInteiro(Arredondamento::Par), -4);
     // Without a mode nothing changes: halves go away from zero.
-    EXPECT_EQ(F("2,5") * F("0,0001"), F("2,5").multiplica(F("0,0001"), Arredondamento::AfastaDoZero));
+    EXPECT_EQ((F("2,5") * F("0,0001")).arredonda(4), F("0,0003"));
     EXPECT_EQ(F("2,5").arredonda(0), Fixo(3));
     EXPECT_EQ(Fixo::deTexto(QStringLiteral("0,00025")), F("0,0003"));
     // A running total whose every addition is rounded to even: 0,00025 + 0,00035 + 0,00045.
     Fixo total;
     for (const char *a : {"2,5", "3,5", "4,5"})
-        total += F(a).multiplica(F("0,0001"), Arredondamento::Par);
+        total += (F(a) * F("0,0001")).arredonda(4, Arredondamento::Par);
     EXPECT_EQ(total.paraTexto(), QStringLiteral("0,001"));
-    EXPECT_THROW(F("1").divide(Fixo(), Arredondamento::Par), std::domain_error);
+    EXPECT_THROW((F("1") / Fixo()).arredonda(4, Arredondamento::Par), std::domain_error);
 }
 
 TEST(FixoConversao, TextoDoubleEEscala)
@@ -191,4 +192,56 @@ TEST(FixoFormato, PadroesDeExibicao)
     EXPECT_EQ(vx::formataDouble(0.1 + 0.2, QString()), QStringLiteral("0,3"));
     EXPECT_EQ(vx::formataDouble(-2.675, QStringLiteral("0.00")), QStringLiteral("-2,68"));
     EXPECT_EQ(vx::formataDouble(1e20, QStringLiteral("#,##0")), QStringLiteral("100.000.000.000.000.000.000"));
+}
+
+// A formula over Fixo is exact until the one rounding its caller names.
+TEST(Exato, UmaSoArredondamentoNoFimDaConta)
+{
+    using vx::Arredondamento;
+    using vx::Exato;
+    struct Caso { const char *descricao; Exato valor; int casas; Arredondamento modo; const char *esperado; };
+    const Caso casos[] = {
+        {"82,33 x 1,5 / 100 = 1,23495", F("82,33") * F("1,5") / 100, 2, Arredondamento::AfastaDoZero, "1,23"},
+        {"1,5 x 0,8233 = 1,23495", F("1,5") * F("0,8233"), 2, Arredondamento::AfastaDoZero, "1,23"},
+        {"1,5 x 3,3633 = 5,04495", F("1,5") * F("3,3633"), 2, Arredondamento::AfastaDoZero, "5,04"},
+        {"10,002 x 102,5 / 100 = 10,25205, to even", F("10,002") * F("102,5") / 100, 4, Arredondamento::Par, "10,252"},
+        {"the same, away from zero", F("10,002") * F("102,5") / 100, 4, Arredondamento::AfastaDoZero, "10,2521"},
+        {"1 / 3 x 3 is exactly 1", Exato(1) / 3 * 3, 4, Arredondamento::Par, "1"},
+        {"-0,125 to two decimals, away", Exato(-1) / 8, 2, Arredondamento::AfastaDoZero, "-0,13"},
+        {"-0,125 to two decimals, to even", Exato(-1) / 8, 2, Arredondamento::Par, "-0,12"},
+        {"2,5 to a whole number, to even", Exato(5) / 2, 0, Arredondamento::Par, "2"},
+        {"sums over mixed denominators", Exato(1) / 3 + Exato(1) / 6 + F("0,0001"), 4, Arredondamento::Par, "0,5001"},
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(c.valor.arredonda(c.casas, c.modo).paraTexto(), QString::fromUtf8(c.esperado)) << c.descricao;
+    EXPECT_EQ((Exato(-7) / 3).trunca(2).paraTexto(), QStringLiteral("-2,33"));
+    EXPECT_EQ((F("1") / 3).formata(QStringLiteral("###,##0.00")), QStringLiteral("0,33"));
+    EXPECT_TRUE(Exato(1) / 3 < F("0,3334"));
+    EXPECT_TRUE(Exato(1) / 3 > F("0,3333"));
+    EXPECT_EQ(Exato(2) / 4, Exato(1) / 2);
+    EXPECT_EQ(Fixo(3) * 2, Fixo(6));
+}
+
+// Nothing wraps: a value or a step that does not fit throws ErroEstouro.
+TEST(Exato, EstouroNuncaDaVolta)
+{
+    using vx::ErroEstouro;
+    const Fixo maximo = Fixo::deBruto(std::numeric_limits<qint64>::max());
+    EXPECT_THROW(maximo + Fixo::deBruto(1), ErroEstouro);
+    EXPECT_THROW(-maximo - Fixo(2), ErroEstouro);
+    EXPECT_THROW((Fixo(100000000) * Fixo(100000000)).arredonda(4), ErroEstouro);
+    EXPECT_THROW(maximo.arredonda(0), ErroEstouro);
+    EXPECT_THROW(Fixo(1e16), ErroEstouro);
+    // A long chain outgrowing 128 bits even when reduced.
+    vx::Exato e = maximo;
+    EXPECT_THROW(for (int i = 0; i < 4; ++i) e = e * maximo, ErroEstouro);
+    // Typed text too large for the column is refused, not wrapped.
+    bool ok = true;
+    EXPECT_EQ(Fixo::deTexto(QStringLiteral("1000000000000000"), &ok), Fixo());
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(Fixo::excedeFaixa(QStringLiteral("1000000000000000")));
+    EXPECT_TRUE(Fixo::excedeFaixa(QStringLiteral("-1.000.000.000.000.000,5")));
+    EXPECT_FALSE(Fixo::excedeFaixa(QStringLiteral("922337203685477,5807")));
+    EXPECT_FALSE(Fixo::excedeFaixa(QStringLiteral("abc")));
+    EXPECT_FALSE(Fixo::excedeFaixa(QStringLiteral("12,5")));
 }

@@ -21,6 +21,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 using namespace vx;
@@ -39,9 +40,14 @@ Registro leRegistro(const QString &linha)
     Registro r{linha.left(2), {}};
     int p = 2;
     while (p < linha.size()) {
-        bool ok = false;
-        const int n = linha.mid(p, 3).toInt(&ok, 16);
-        if (!ok || p + 3 + n > linha.size()) {
+        // Three hexadecimal digits: a sign ("-03") is no length, and a negative one would
+        // never move on.
+        const QString digitos = linha.mid(p, 3);
+        bool ok = digitos.size() == 3;
+        for (const QChar c : digitos)
+            ok = ok && QStringLiteral("0123456789abcdefABCDEF").contains(c);
+        const int n = ok ? digitos.toInt(&ok, 16) : 0;
+        if (!ok || n < 0 || p + 3 + n > linha.size()) {
             ADD_FAILURE() << "bad field at " << p << " of " << linha.toStdString();
             break;
         }
@@ -293,3 +299,17 @@ TEST(ErroLogSemBanco, SemEmpresaNemJanelaOCabecalhoFicaEmBrancoENadaFalha)
     EXPECT_EQ(rs[1].campos.value(6), QString(40, QLatin1Char(' ')));
     EXPECT_EQ(msgs.unica(), QStringLiteral("Sem nada"));
 }
+
+namespace {
+
+// The reader of this test stops at a malformed length (a sign, a negative number, letters
+// that are no hexadecimal digit) with a failure, instead of reading for ever.
+TEST(LeitorDoLogDeErros, ComprimentoMalFormadoParaComFalha)
+{
+    EXPECT_NONFATAL_FAILURE(leRegistro(QStringLiteral("10-03abc")), "bad field at 2");
+    EXPECT_NONFATAL_FAILURE(leRegistro(QStringLiteral("10-01x")), "bad field at 2");
+    EXPECT_NONFATAL_FAILURE(leRegistro(QStringLiteral("10zz1a")), "bad field at 2");
+    EXPECT_NONFATAL_FAILURE(leRegistro(QStringLiteral("10005ab")), "bad field at 2");
+}
+
+} // namespace

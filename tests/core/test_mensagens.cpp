@@ -1,7 +1,16 @@
+#include "support/dialogos_teste.h"
 #include "support/gravador_mensagens.h"
 #include "core/texto1252.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QTimer>
+
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 using namespace vx;
 using vx::teste::GravadorMensagens;
@@ -41,4 +50,54 @@ TEST(Texto1252, IdaEVoltaDeTodosOsBytes)
     EXPECT_EQ(paraCp1252(deCp1252(todos)), todos);
     EXPECT_EQ(paraCp1252(QStringLiteral("São João €")), QByteArray("S\xE3o Jo\xE3o \x80"));
     EXPECT_EQ(paraCp1252(QString(QChar(0x4E2D))), QByteArray("?"));
+}
+
+// Where the real message box opens: over the middle of the window it belongs to, also when
+// no window has the focus (a window manager that gives none, or none at all), and inside the
+// screen.
+TEST(Mensagens, CaixaCentradaNaJanela)
+{
+    struct Caso {
+        const char *nome;
+        QRect janela;
+        bool semFoco;
+    } const casos[] = {
+        {"active window", QRect(120, 90, 560, 400), false},
+        {"no active window", QRect(20, 20, 400, 300), true},   // off the screen's middle (800 x 600)
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        QDialog janela;
+        janela.setWindowTitle(QStringLiteral("Formulário"));
+        janela.setGeometry(c.janela);
+        ASSERT_TRUE(vx::teste::ativaJanela(&janela));
+        if (c.semFoco) {
+            QApplication::setActiveWindow(nullptr);
+            ASSERT_EQ(QApplication::activeWindow(), nullptr);
+        }
+        QRect caixa;
+        QString titulo;
+        QTimer relogio;
+        relogio.setInterval(10);
+        QObject::connect(&relogio, &QTimer::timeout, [&] {
+            auto *m = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!m || !m->isVisible())
+                return;
+            caixa = m->frameGeometry();
+            titulo = m->windowTitle();
+            for (QAbstractButton *b : m->buttons())
+                if (b->text() == QStringLiteral("&Sim")) {
+                    b->click();
+                    return;
+                }
+        });
+        relogio.start();
+        EXPECT_TRUE(MsgSimNao(QStringLiteral("Deseja listar a confirmação?")));
+        relogio.stop();
+        ASSERT_TRUE(caixa.isValid());
+        EXPECT_EQ(titulo, QStringLiteral("Confirmação"));
+        const QPoint centro = janela.frameGeometry().center();
+        EXPECT_LE(std::abs(caixa.center().x() - centro.x()), 2) << caixa.center().x() << " " << centro.x();
+        EXPECT_LE(std::abs(caixa.center().y() - centro.y()), 2) << caixa.center().y() << " " << centro.y();
+    }
 }

@@ -113,7 +113,7 @@ protected:
         ModulosBanco::SetUp();
         const char *const unidades[][4] = {{"DZ", "UN", "Não", "12"}, {"CX", "UN", "Não", "24"},
                                            {"CT", "UN", "Sim", "100"}, {"ZR", "UN", "Não", "0"},
-                                           {"GR", "KG", "Sim", "1000"}};
+                                           {"GR", "KG", "Sim", "1000"}, {"TR", "UN", "Sim", "3"}};
         for (const auto &u : unidades)
             outra().executa("insert into UNID (UNID, PADRAO, SUBMULT, VALOR, FLAG) values (?, ?, ?, ?, 1)",
                             {QString::fromUtf8(u[0]), QString::fromUtf8(u[1]), QString::fromUtf8(u[2]), QString::fromUtf8(u[3])});
@@ -157,17 +157,21 @@ TEST_F(Unidades, FatorKg)
     const char *const semUn = "Cliente não tem registro da conversão de unidade para kilograma";
     const struct {
         const char *cliente, *prod, *tipo, *pedido, *estoque;
-        double fator;
+        Exato fator;
         const char *mensagem;
     } casos[] = {
-        {"5", "P1", "T1", "MpK", "KG", 0.3, nullptr},
-        {"5", "P1", "T1", "UpK", "KG", 2.5, nullptr},
+        {"5", "P1", "T1", "MpK", "KG", Exato::fracao(3, 10), nullptr},
+        {"5", "P1", "T1", "UpK", "KG", Exato::fracao(5, 2), nullptr},
         {"5", "P1", "T1", "UpK", "GR", 2500, nullptr},
         {"5", "P1", "T1", "DZ", "UN", 12, nullptr},
-        {"5", "P1", "T1", "DZ", "CX", 0.5, nullptr},
+        {"5", "P1", "T1", "DZ", "CX", Exato::fracao(1, 2), nullptr},
         {"5", "P1", "T1", "UN", "CT", 100, nullptr},
-        {"5", "P1", "T1", "CT", "UN", 0.01, nullptr},
+        {"5", "P1", "T1", "CT", "UN", Exato::fracao(1, 100), nullptr},
         {"5", "P1", "T1", "KG", "UN", 1, nullptr},
+        // A third of a unit stays a third: 30 of them are 10 units, not 9,999.
+        {"5", "P1", "T1", "TR", "UN", Exato::fracao(1, 3), nullptr},
+        {"5", "P1", "T1", "UN", "TR", 3, nullptr},
+        {"5", "P1", "T1", "TR", "DZ", Exato::fracao(1, 36), nullptr},
         {"9", "P1", "T1", "MpK", "KG", 0, semM2},
         {"5", "P2", "T1", "UpK", "KG", 0, semUn},
         {"6", "P1", "T1", "MpK", "KG", 0, "Cliente não tem a área da conversão de metro quadrado para kilograma registrada"},
@@ -183,9 +187,9 @@ TEST_F(Unidades, FatorKg)
     for (const auto &c : casos) {
         SCOPED_TRACE(std::string(c.cliente) + " " + c.prod + " " + c.pedido + " -> " + c.estoque);
         msgs.limpa();
-        EXPECT_NEAR(FModuleSif->FatorKg(QString::fromUtf8(c.cliente), QString::fromUtf8(c.prod), QString::fromUtf8(c.tipo),
-                                        QString::fromUtf8(c.pedido), QString::fromUtf8(c.estoque)),
-                    c.fator, 1e-12);
+        const Exato f = FModuleSif->FatorKg(QString::fromUtf8(c.cliente), QString::fromUtf8(c.prod), QString::fromUtf8(c.tipo),
+                                            QString::fromUtf8(c.pedido), QString::fromUtf8(c.estoque));
+        EXPECT_TRUE(f == c.fator) << f.formata("0.0000").toStdString() << " / " << c.fator.formata("0.0000").toStdString();
         if (c.mensagem) {
             EXPECT_EQ(msgs.unica(), QString::fromUtf8(c.mensagem));
             EXPECT_EQ(msgs.mensagens().value(0).tipo, TipoMsg::Erro);
@@ -198,8 +202,8 @@ TEST_F(Unidades, FatorKg)
 TEST_F(Unidades, FatorKgDaMesmaUnidadeNaoLeNada)
 {
     FModuleSif->IBDSUnid->close();
-    EXPECT_EQ(FModuleSif->FatorKg("5", "P1", "T1", "DZ", "DZ"), 1.0);
-    EXPECT_EQ(FModuleSif->FatorKg("5", "P1", "T1", "MpK", "MpK"), 1.0);
+    EXPECT_TRUE(FModuleSif->FatorKg("5", "P1", "T1", "DZ", "DZ") == Exato(1));
+    EXPECT_TRUE(FModuleSif->FatorKg("5", "P1", "T1", "MpK", "MpK") == Exato(1));
     EXPECT_FALSE(FModuleSif->IBDSUnid->active());
     EXPECT_FALSE(FModulePA2->IBDSClM2toKg->active());
 }

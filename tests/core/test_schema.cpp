@@ -437,7 +437,7 @@ TEST(SchemaBanco, CodigosAtribuidosPeloBancoSoCrescem)
             EXPECT_EQ(con.valor(QStringLiteral("select count(*) from %1 where %2 is null").arg(t.nome, c.nome)).toInt(), 0);
         }
     }
-    EXPECT_EQ(colunas, 47);
+    EXPECT_EQ(colunas, 50);
 }
 
 TEST(SchemaBanco, CodigoDadoPeloProgramaAvancaOGerador)

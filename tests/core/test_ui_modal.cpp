@@ -6,9 +6,18 @@
 #include "support/qt_impressao.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -249,3 +258,77 @@ TEST(ModalRoteiro, DevolveOManipuladorAnterior)
 }
 
 #include "test_ui_modal.moc"
+
+// The real chooser speaks Portuguese whatever the system's language: its labels and buttons,
+// and the columns of the files (no "Folder", no month names of another language).
+TEST(ModalSeam, EscolhaDeArquivoRealEmPortugues)
+{
+    QTemporaryDir pasta;
+    ASSERT_TRUE(QDir(pasta.path()).mkdir(QStringLiteral("sub")));
+    {
+        QFile f(pasta.filePath(QStringLiteral("dados.txt")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(2048, 'x'));
+    }
+    QFileDialog *visto = nullptr;
+    QStringList rotulos, cabecalhos, colunasPasta, colunasArquivo;
+    QString aceitar, gravado;
+    QTimer relogio;
+    relogio.setInterval(20);
+    QObject::connect(&relogio, &QTimer::timeout, [&] {
+        auto *d = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!d || !d->isVisible())
+            return;
+        QAbstractItemModel *m = d->proxyModel();
+        if (!m)
+            return;
+        // The folder is read in the background: wait for both entries.
+        auto *arquivos = d->findChild<QFileSystemModel *>();
+        if (!arquivos)
+            return;
+        QModelIndex linhaPasta, linhaArquivo;
+        const QModelIndex dir = static_cast<QSortFilterProxyModel *>(m)->mapFromSource(arquivos->index(pasta.path()));
+        for (int i = 0; i < m->rowCount(dir); ++i) {
+            const QString nome = m->index(i, 0, dir).data().toString();
+            if (nome == QLatin1String("sub"))
+                linhaPasta = m->index(i, 0, dir);
+            else if (nome == QLatin1String("dados.txt"))
+                linhaArquivo = m->index(i, 0, dir);
+        }
+        if (!linhaPasta.isValid() || !linhaArquivo.isValid())
+            return;
+        relogio.stop();
+        visto = d;
+        for (const char *n : {"lookInLabel", "fileNameLabel", "fileTypeLabel"})
+            if (auto *l = d->findChild<QLabel *>(QString::fromLatin1(n)))
+                rotulos << l->text();
+        for (int c = 0; c < 4; ++c)
+            cabecalhos << m->headerData(c, Qt::Horizontal).toString();
+        for (int c = 1; c < 4; ++c) {
+            colunasPasta << m->index(linhaPasta.row(), c, dir).data().toString();
+            colunasArquivo << m->index(linhaArquivo.row(), c, dir).data().toString();
+        }
+        if (auto *b = d->findChild<QDialogButtonBox *>())
+            if (QPushButton *ok = b->button(QDialogButtonBox::Save))
+                aceitar = ok->text();
+        d->selectFile(QStringLiteral("novo.txt"));
+        QMetaObject::invokeMethod(d, "accept");
+    });
+    relogio.start();
+    gravado = EscolheArquivoGravar(nullptr, QStringLiteral("Exportar"), pasta.filePath(QStringLiteral("dados.txt")),
+                                   QStringLiteral("Arquivo Texto (*.txt)"));
+    relogio.stop();
+    ASSERT_NE(visto, nullptr);
+    EXPECT_EQ(gravado, pasta.filePath(QStringLiteral("novo.txt")));
+    EXPECT_EQ(rotulos, (QStringList{"Examinar:", "Nome do arquivo:", "Arquivos do tipo:"}));
+    EXPECT_EQ(cabecalhos, (QStringList{"Nome", "Tamanho", "Tipo", "Modificado em"}));
+    EXPECT_EQ(aceitar, QStringLiteral("&Salvar"));
+    const QString hoje = QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy"));
+    ASSERT_EQ(colunasPasta.size(), 3);
+    EXPECT_EQ(colunasPasta[0], QString());
+    EXPECT_EQ(colunasPasta[1], QStringLiteral("Pasta"));
+    EXPECT_TRUE(colunasPasta[2].startsWith(hoje)) << colunasPasta[2].toStdString();
+    EXPECT_EQ(colunasArquivo[0], QStringLiteral("2,0 KB"));
+    EXPECT_EQ(colunasArquivo[1], QStringLiteral("Arquivo TXT"));
+    EXPECT_TRUE(colunasArquivo[2].startsWith(hoje)) << colunasArquivo[2].toStdString();
+}

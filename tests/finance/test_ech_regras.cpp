@@ -2,6 +2,10 @@
 // amount in words, the whole key on every write, and the numbered run (one account of
 // one bank, no gap, a layout or the cheque printer, a printer failure stopping it).
 
+#include "reporting/texto/imprimeprnlpt.h"
+#include "reporting/texto/tplpt.h"
+
+#include <QTemporaryDir>
 #include "core/controle.h"
 #include "finance/ech_regras.h"
 #include "finance/financeiro_regras.h"
@@ -238,6 +242,34 @@ TEST_F(Cheques, RunRecusadoOuInterrompido)
     EXPECT_EQ(r.resultado, Resultado::Cancelado);
     EXPECT_EQ(r.impressos, 1);
     EXPECT_EQ(impressora->recebidos.size(), 2u);
+}
+
+// The bank's text layout on a printer port that cannot be opened: the reason is told once
+// and the run ends there, as on the cheque printer.
+TEST_F(Cheques, RunNoLayoutDeTextoParaNaPrimeiraFalha)
+{
+    for (const char *n : {"000.120", "000.121", "000.122"})
+        novo("001", "500", QString::fromLatin1(n));
+    executa("insert into PRNLPT (EMPRESA, IMPRESSAO, TABELA, CAMPO, TIPO, LIN, COL) "
+            "values ('ALL', 'ECh001', 'ECh', 'Valor', 'V', 1, 1)");
+    QTemporaryDir pasta;
+    TPLPT prn;
+    instalaAmbienteLPT([&] {
+        AmbienteLPT a = ambienteLPTPrograma();
+        a.impressora = &prn;
+        a.portaPadrao = pasta.filePath("sem/porta");
+        a.arquivoIni = pasta.filePath("DatabaseName.INI");
+        return a;
+    });
+    struct Restaura {
+        ~Restaura() { instalaAmbienteLPT({}); }
+    } restaura;
+    msgs.limpa();
+    const ResultadoRun r = ImprimeRun("001", "500", "120", "122");
+    EXPECT_EQ(r.resultado, Resultado::Cancelado);
+    EXPECT_EQ(r.impressos, 0);
+    ASSERT_EQ(msgs.textos().size(), 1) << msgs.textos().join(" | ").toStdString();
+    EXPECT_TRUE(msgs.unica().contains(QStringLiteral("não existe"))) << msgs.unica().toStdString();
 }
 
 TEST_F(Cheques, ContaGravadaPeloNumeroEExcluidaPelaChaveInteira)

@@ -2,11 +2,13 @@
 // partial payments keeping "Baixar Documento" locked, and the report listing under each
 // payable only the partial payments of its own supplier.
 
+#include "finance/financeiro_regras.h"
 #include "finance/pag_relatorio.h"
 #include "finance/tfpagbaixa.h"
 #include "finance/tfpaginc.h"
 #include "sales/test_vendas_comum.h"
 #include "support/confere_pagina.h"
+#include "support/valores_longos.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -84,6 +86,46 @@ TEST_F(PagForms, PagamentoBaixadoOuComValorPorContaRecusadoAoCarregar)
             EXPECT_EQ(msgs.unica(), QString::fromUtf8(c.msg));
         else
             EXPECT_TRUE(msgs.vazio()) << msgs.textos().join('|').toStdString();
+    }
+}
+
+// An amount beyond what its column holds is refused on leaving the field with a message
+// naming the field, and refused again by the save: the stored payable keeps its value.
+TEST_F(PagForms, ValorAlemDoLimiteRecusadoNadaGravado)
+{
+    pag("NF3", 5, "Não", "0");
+    for (const char *campo : {"EdValor", "EdJrMes", "EdMulta", "EdDescont"}) {
+        SCOPED_TRACE(campo);
+        msgs.limpa();
+        TFPagInc form;
+        DialogosTeste d;
+        d.espera<TFPagInc>([&](TFPagInc &f) {
+            digita(f.EdCodigo, QStringLiteral("NF3"));
+            vaiPara(f.EdCodFornec);
+            digita(f.EdCodFornec, QStringLiteral("5"));
+            vaiPara(f.CBoxTipo);
+            ASSERT_EQ(f.EdValor->text(), QStringLiteral("1000,00"));
+            QLineEdit *e = f.findChild<QLineEdit *>(QLatin1String(campo));
+            e->setFocus();
+            e->selectAll();
+            QTest::keyClicks(e, QStringLiteral("1000000000000000"));
+            QTest::keyClick(e, Qt::Key_Tab);
+            EXPECT_TRUE(e->hasFocus());
+            ASSERT_EQ(msgs.textos().size(), 1);
+            EXPECT_TRUE(msgs.unica().startsWith(QStringLiteral("Valor informado em \""))) << msgs.unica().toStdString();
+            EXPECT_TRUE(msgs.unica().endsWith(QStringLiteral("\" excede o limite permitido.")));
+            f.BtnGravar->setEnabled(true);
+            f.BtnGravar->click();
+            EXPECT_EQ(msgs.textos().size(), 2);
+            f.reject();
+        });
+        ExecutaModal(form);
+        const std::vector<QVariantList> r =
+            outra().linhas(QStringLiteral("select VALOR, JRMES, MULTA, DESCONT from PAG where CODIGO = 'NF3' and FLAG <> 3"));
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_EQ(financeiro::FixoDe(r[0][0]), Fixo(1000));
+        for (int k = 1; k < 4; ++k)
+            EXPECT_EQ(financeiro::FixoDe(r[0][k]), Fixo()) << k;
     }
 }
 
@@ -174,4 +216,31 @@ TEST_F(PagForms, RelatorioTotaisEParciaisDoFornecedor)
     teste::ConferePagina confere(r);
     const QStringList problemas = confere.problemas(r.documento());
     EXPECT_TRUE(problemas.isEmpty()) << problemas.join('\n').toStdString();
+}
+
+// Amounts of 9.999.999,99 in every amount field, rates of 100 %, a long supplier name and
+// remark: each shows whole in its field, in the analytic and in the synthetic report.
+TEST_F(PagForms, RelatorioComValoresLongosCabeNaPagina)
+{
+    pag("X", 5, "Não", "9999999.99", "9999999.99");
+    executa("update Pag set FORNEC = ?, OBS = ?, VRDESC = 9999999.99, VRJURO = 9999999.99, VRMULTA = 9999999.99, "
+            "VRJRPGTO = 9999999.99, VRPGTO = 9999999.99, DESCONT = 100, JRMES = 100, MULTA = 100, DTPGTO = ?",
+            {teste::longo::texto(40), teste::longo::texto(52, 3), QDate(2025, 12, 28)});
+    db::DataSet *ds = FModuleDoc->IBDSPag;
+    ds->close();
+    ds->setSql(QStringList{"select * from Pag", "where Flag <> 3", "order by Codigo, CodFornec"});
+    ds->open();
+    for (bool sintetico : {false, true}) {
+        SCOPED_TRACE(sintetico ? "sintético" : "analítico");
+        TFRPag r(nullptr, sintetico);
+        ASSERT_TRUE(r.prepara());
+        QStringList valores;
+        for (const rel::Pagina &p : r.documento().paginas)
+            for (const rel::ItemPagina &i : p.itens)
+                if (i.texto == QStringLiteral("9.999.999,99"))
+                    valores << i.origem;
+        EXPECT_GE(valores.size(), sintetico ? 4 : 8) << valores.join(' ').toStdString();
+        const QStringList problemas = teste::ConferePagina(r).problemas(r.documento());
+        EXPECT_TRUE(problemas.isEmpty()) << problemas.join('\n').toStdString();
+    }
 }

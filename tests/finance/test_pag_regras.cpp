@@ -55,6 +55,10 @@ TEST(ValoresPagamento, CalculadosAMao)
         {"1000,00", "0", "2", "100", "0,00", "20,00", "1000,00", "0,00"},
         {"250,00", "1,5", "0", "0", "0,13", "0,00", "0,00", "250,00"},
         {"-300,00", "3", "10", "10", "-0,30", "-30,00", "-30,00", "-270,00"},
+        // 30,16 % of 6.054.866,86 is 1.826.147,844976: cents once, not a four-decimal step first
+        {"6054866,86", "0", "0", "30,16", "0,00", "0,00", "1826147,84", "4228719,02"},
+        // 7,48 at 2 % a month is 0,0049866 a day: 0,00 (the percentage is not rounded to cents first)
+        {"7,48", "2", "0", "0", "0,00", "0,00", "0,00", "7,48"},
     };
     for (const Caso &c : casos) {
         const auto f = [](const char *t) { return Fixo::deTexto(QString::fromLatin1(t)); };

@@ -3,19 +3,27 @@
 // reconfirmed settlement refused; the reconfirmation form's rows that cannot be written;
 // the report dialog's settlement-date warning.
 
+#include "core/usecundaria.h"
 #include "finance/rec_relatorio_forms.h"
 #include "finance/tfrecbaixa.h"
 #include "finance/tfrecbaixareconf.h"
+#include "finance/troca_forms.h"
+#include "finance/tfpagloc.h"
+#include "finance/tfrecinc.h"
 
 #include "finance/financeiro_regras.h"
 #include "finance/rec_reconf.h"
 #include "sales/test_vendas_comum.h"
 
+#include <QAbstractItemModel>
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 
@@ -83,6 +91,46 @@ TEST_F(FormsRec, BaixaUmDiaAtrasadoEValorDigitado)
     EXPECT_EQ(msgs.unica(), QStringLiteral("Documento já foi dado baixa e teve sua baixa reconfirmada.  Alteração negada."));
 }
 
+// An amount beyond what its column holds is refused on leaving the field, with a message
+// naming the field, and the save refuses it again: nothing is stored (it used to wrap into
+// -844674407370955,16).
+TEST_F(FormsRec, ValorDocAlemDoLimiteRecusadoNadaGravado)
+{
+    const QString msg = QStringLiteral("Valor informado em \"Valor Doc.\" excede o limite permitido.");
+    const QString novo = QStringLiteral("Deseja incluir novo Recebimento?");
+    msgs.responde({BotaoMsg::Sim});   // a new receivable
+    dialogos.espera<TFRecInc>([&](TFRecInc &f) {
+        f.EdCodigo->setText("D9");
+        ASSERT_TRUE(f.confereRegra(f.EdCodigo));
+        f.CBoxTipo->setCurrentIndex(0);
+        f.EdValor->setFocus();
+        f.EdValor->selectAll();
+        QTest::keyClicks(f.EdValor, "1000000000000000");
+        QTest::keyClick(f.EdValor, Qt::Key_Tab);
+        EXPECT_TRUE(f.EdValor->hasFocus());
+        EXPECT_EQ(msgs.textos(), (QStringList{novo, msg}));
+        f.BtnGravar->setEnabled(true);
+        f.BtnGravar->click();
+        EXPECT_EQ(msgs.textos(), QStringList({novo, msg, msg}));
+        // A value that fits, with a fine whose amount (value x 200 %) does not: the
+        // calculation stops with a message on leaving the fine, and again on saving.
+        f.EdValor->setText("900000000000000,00");
+        f.EdMulta->setFocus();
+        f.EdMulta->selectAll();
+        QTest::keyClicks(f.EdMulta, "200");
+        QTest::keyClick(f.EdMulta, Qt::Key_Tab);
+        EXPECT_TRUE(f.EdMulta->hasFocus());
+        f.BtnGravar->setEnabled(true);
+        f.BtnGravar->click();
+        f.reject();
+    });
+    TFRecInc f;
+    ExecutaModal(f);
+    const QString estouro = QString::fromUtf8(ErroEstouro::MsgPadrao);
+    EXPECT_EQ(msgs.textos(), QStringList({novo, msg, msg, estouro, estouro}));
+    EXPECT_EQ(valorNoBanco("select count(*) from Rec where Codigo = 'D9'").toInt(), 0);
+}
+
 TEST_F(FormsRec, PagamentoPorContaEmChequeSoFechaAcertado)
 {
     // Closing with a cheque that does not cover the amount: keep the dialog (No); then the
@@ -127,6 +175,89 @@ TEST_F(FormsRec, PagamentoPorContaEmChequeSoFechaAcertado)
     EXPECT_EQ(financeiro::FixoDe(valorNoBanco("select VrPC from RecPC where CodDoc = 'D1' and Flag <> 3")), Fixo(200));
     EXPECT_EQ(valorNoBanco("select CodVinc from RCh where Cheque = '000.007' and Conta = 'C9'").toString(), QStringLiteral("RPCD1"));
 }
+
+namespace {
+
+// Cash on a date that has a cheque payment on account is refused before the settle-now
+// question, and the form of payment goes back to "Cheque"; the document stays loaded.
+TEST_F(FormsRec, DinheiroNaDataDeUmPagamentoEmChequeVoltaParaCheque)
+{
+    insere("RECPC", {"CODDOC", "DATA", "VALOR", "VRPC", "FORMAPGTO", "FLAG"}, {"D1", QDate(2024, 5, 15), "500", "0", "Cheque", 1});
+    insere("RCH", {"CODBANCO", "BANCO", "CONTA", "CHEQUE", "DATA", "VALOR", "CODVINC", "DTCAD", "BAIXA", "DEVOL", "REP", "FLAG"},
+           {"001", "BANCO UM", "C9", "000.007", QDate(2024, 5, 20), "500", "RPCD1", QDate(2024, 5, 15), "Não", "Não", "Não", 1});
+    executa("update Rec set VrConta = 500 where Codigo = 'D1'");
+    dialogos.espera<TFRecBaixa>([&](TFRecBaixa &f) {
+        f.EdCodigo->setText("D1");
+        ASSERT_TRUE(f.confereRegra(f.EdCodigo));
+        f.RBtnConta->click();
+        f.MEdDtVrConta->setText("15/05/24");
+        f.EdVrConta->setText("450,00");   // would reach the net value: no question comes first
+        f.CBoxFormaPgto->setCurrentText("Dinheiro");
+        f.BtnAcrescentar->setEnabled(true);
+        f.BtnAcrescentar->click();
+        EXPECT_EQ(f.CBoxFormaPgto->currentText(), QStringLiteral("Cheque"));
+        EXPECT_EQ(f.EdCodigo->text(), QStringLiteral("D1"));
+        EXPECT_EQ(f.EdVrConta->text(), QStringLiteral("450,00"));
+        f.reject();
+    });
+    TFRecBaixa f;
+    ExecutaModal(f);
+    EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("Existe(m) cheque(s) vinculado(s) ao recebimento por conta, para "
+                                                        "nova forma de recebimento por conta o(s) mesmo(s) deve(m) ser "
+                                                        "excluido(s) !")});
+    EXPECT_EQ(valorNoBanco("select count(*) from RecPC where Flag <> 3").toInt(), 1);
+    EXPECT_EQ(col("VRCONTA"), Fixo(500));
+}
+
+} // namespace
+
+namespace {
+
+// Captions as the Parts give them: the payable list's grid, the settlement reconfirmation
+// grid, the pages of the mixed exchange form.
+TEST_F(FormsRec, TitulosDasGradesEDasPaginas)
+{
+    auto titulos = [](const QAbstractItemModel *m) {
+        QStringList t;
+        for (int c = 0; c < m->columnCount(); ++c)
+            t << m->headerData(c, Qt::Horizontal).toString();
+        return t;
+    };
+    TFPagLoc pag;
+    const QStringList tPag = titulos(pag.DBGrid1->model());
+    const std::pair<int, const char *> proprios[] = {
+        {1, "Cód.Fornec."}, {2, "Fornec."},   {4, "Dt.Venc."},    {5, "Dt.Doc."},  {8, "Vr.Multa"},
+        {9, "Jr.Mês"},      {10, "Vr.Juro"},  {11, "Vr.Conta"},   {12, "Dt.Pgto"}, {13, "Vr.Jr.Pgto"},
+        {14, "Vr.Pgto"},    {16, "Descont."}, {17, "Vr.Desc."},   {18, "Vr.Líq."}, {20, "Cód.Vinc."}};
+    ASSERT_EQ(tPag.size(), 22);
+    for (const auto &[c, t] : proprios)
+        EXPECT_EQ(tPag.value(c), QString::fromUtf8(t)) << c;
+    EXPECT_EQ(tPag.value(0), QStringLiteral("Código"));
+    EXPECT_EQ(tPag.value(6), QStringLiteral("Valor"));
+
+    executa("update Rec set Baixa = 'Sim', DtPgto = ?, VrPgto = 950 where Codigo = 'D1'", {QDate(2024, 5, 15)});
+    dialogos.espera<TFRecBaixaReconf>([&](TFRecBaixaReconf &f) {
+        f.MEdDtPgto->setText("15/05/24");
+        ASSERT_TRUE(f.confereRegra(f.MEdDtPgto));
+        QStringList t;
+        for (int c = 0; c < f.DBGrid1->columnCount(); ++c)
+            t << f.DBGrid1->horizontalHeaderItem(c)->text();
+        EXPECT_EQ(t, (QStringList{"Código", "Vr. Líq.", "Valor", "Vr.Pgto", "Dt.Pgto", "Cód.Cliente", "Cliente", "PJ",
+                                  "Cód.Vinc.", "Tipo", "Dt.Doc.", "Cód.Vend.", "Vendedor", "Dt.Venc.", "Multa", "Vr. Multa",
+                                  "Jr.Mês", "Vr.Juro", "Vr.Conta", "Vr.Jr.Pgto", "Baixa", "Desconto", "Vr. Desc."}));
+        f.reject();
+    });
+    TFRecBaixaReconf reconf;
+    ExecutaModal(reconf);
+
+    TFRecRChTroca troca;
+    QStringList paginas;
+    for (int i = 0; i < troca.PgCtrl->count(); ++i)
+        paginas << troca.PgCtrl->tabText(i);
+    EXPECT_EQ(paginas, (QStringList{"Dados Doc.", "Dados Cheque", "Doc. Trocados", "Ch. Trocados"}));
+}
+
+} // namespace
 
 TEST_F(FormsRec, ReconfirmacaoDeLinhaAlteradaDizQueNaoLocalizou)
 {
@@ -241,6 +372,46 @@ TEST_F(FormsRec, ChequeDigitadoUmApareceComoMilesimoERepassadoRecusaBaixa)
     EXPECT_EQ(msgs.unica(), QStringLiteral("Cheque foi repassado.  Baixa negada."));
     EXPECT_TRUE(f.EdConta->text().isEmpty());   // reset
 }
+
+namespace {
+
+// Entering the second clearing date while the first is empty clears the second and hands
+// the focus to the remark; with a first date the second is kept and saved.
+TEST_F(FormsRec, SegundaDataDeCompensacaoSemAPrimeira)
+{
+    insere("RCH", {"CODBANCO", "BANCO", "CONTA", "CHEQUE", "DATA", "VALOR", "BAIXA", "DEVOL", "REP", "FLAG"},
+           {"001", "BANCO UM", "C1", "000.001", QDate(2024, 5, 1), "50", "Não", "Não", "Não", 1});
+    dialogos.espera<TFRChBaixa>([&](TFRChBaixa &f) {
+        f.EdCodBanco->setText("1");
+        f.MEdCheque->setText("1");
+        f.EdConta->setText("c1");
+        ASSERT_TRUE(f.confereRegra(f.EdCodBanco));
+        ASSERT_TRUE(f.confereRegra(f.MEdCheque));
+        ASSERT_TRUE(f.confereRegra(f.EdConta));
+        ASSERT_TRUE(f.BtnGravar->isEnabled());
+        f.MEdDtComp1->setFocus();
+        f.MEdDtComp1->clear();
+        f.MEdDtComp2->setText("16/05/24");
+        f.MEdDtComp2->setFocus();
+        EXPECT_TRUE(RemoveMascara(f.MEdDtComp2->text()).isEmpty());
+        EXPECT_EQ(QApplication::focusWidget(), f.EdObs);
+        // With a first date the second stays and is stored.
+        f.MEdDtComp1->setFocus();
+        f.MEdDtComp1->setText("15/05/24");
+        f.MEdDtComp2->setFocus();
+        EXPECT_EQ(QApplication::focusWidget(), f.MEdDtComp2);
+        f.MEdDtComp2->setText("16/05/24");
+        f.BtnGravar->click();
+        f.reject();
+    });
+    TFRChBaixa f;
+    ExecutaModal(f);
+    EXPECT_EQ(valorNoBanco("select DtComp1 from RCh").toDate(), QDate(2024, 5, 15));
+    EXPECT_EQ(valorNoBanco("select DtComp2 from RCh").toDate(), QDate(2024, 5, 16));
+    EXPECT_EQ(valorNoBanco("select Baixa from RCh").toString(), QStringLiteral("Sim"));
+}
+
+} // namespace
 
 TEST_F(FormsRec, BaixaIntegralReabertaAoDarPorConta)
 {

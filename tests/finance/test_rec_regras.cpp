@@ -8,13 +8,17 @@
 #include "finance/financeiro_regras.h"
 
 #include "core/db/dataset.h"
+#include "core/db/transacao.h"
 #include "core/modulos/modulos.h"
 #include "reporting/texto/imprimeprnlpt.h"
 #include "reporting/texto/tplpt.h"
 #include "sales/test_vendas_comum.h"
+#include "stock/gravacao_estoque.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <functional>
 
 using namespace vx;
 using namespace vx::recebimento;
@@ -282,6 +286,78 @@ TEST_F(Recebimentos, EntradaGravaAlteraEExclui)
     ASSERT_EQ(ExcluiRec(carregado("NF-9")), Resultado::Gravado);
     EXPECT_EQ(valorNoBanco("select Flag from Rec where Codigo = 'NF-9'").toInt(), 3);
 }
+
+namespace {
+
+// What the entry form never lets through (its amount fields take no minus sign, its number
+// field stops at 20 characters, its dates are checked) is refused by the rule as well, with
+// the fields' messages, and nothing is written: neither a credit nor an exception nor a
+// null due date.
+TEST_F(Recebimentos, EntradaRecusaOQueOFormularioRecusa)
+{
+    const DadosRec base{QStringLiteral("NF-1"), QStringLiteral("Boleto"), DtDoc, DtVenc, 3, QStringLiteral("VENDEDORA"),
+                        true, 7, QStringLiteral("CLIENTE SETE"), F("100"), F("3"), F("0,1"), F("2"), F("2"), F("5"),
+                        F("5"), F("95")};
+    const QString real = QStringLiteral("O número informado não é um real válido.");
+    struct Caso {
+        const char *nome;
+        std::function<void(DadosRec &)> muda;
+        QString msg;
+    } const casos[] = {
+        {"negative amount", [](DadosRec &d) { d.valor = F("-100"); }, real},
+        {"negative discount", [](DadosRec &d) { d.descont = F("-5"); }, real},
+        {"negative interest", [](DadosRec &d) { d.jrMes = F("-3"); }, real},
+        {"10,000-character number", [](DadosRec &d) { d.codigo = QString(10000, QLatin1Char('9')); },
+         QStringLiteral("Texto informado maior que o campo permite.  Gravação negada.")},
+        {"21-character number", [](DadosRec &d) { d.codigo = QString(21, QLatin1Char('9')); },
+         QStringLiteral("Texto informado maior que o campo permite.  Gravação negada.")},
+        {"no due date", [](DadosRec &d) { d.dtVenc = QDate(); }, QStringLiteral("Data inválida.")},
+        {"31/02", [](DadosRec &d) { d.dtDoc = QDate(2024, 2, 31); }, QStringLiteral("Data inválida.")},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        DadosRec d = base;
+        c.muda(d);
+        msgs.limpa();
+        EXPECT_EQ(GravaRec(d, std::nullopt), Resultado::Recusado);
+        EXPECT_EQ(msgs.unica(), c.msg);
+        EXPECT_EQ(valorNoBanco("select count(*) from Rec").toInt(), 0);
+    }
+    // 20 characters are what the field holds.
+    DadosRec d = base;
+    d.codigo = QString(20, QLatin1Char('9'));
+    EXPECT_EQ(GravaRec(d, std::nullopt), Resultado::Gravado);
+}
+
+// A receivable held at another station (its write not yet committed) is reported as in
+// use, as the register forms say it; one changed there, as changed or deleted.
+TEST_F(Recebimentos, LinhaEmUsoNoutraEstacaoEAlteradaSaoDitasAssim)
+{
+    rec(QStringLiteral("D1"));
+    const DadosRec d{QStringLiteral("D1"), QStringLiteral("Boleto"), DtDoc, DtVenc, 3, QStringLiteral("VENDEDORA"),
+                     true, 7, QStringLiteral("CLIENTE SETE"), F("1000"), F("3"), F("1"), F("2"), F("20"), F("5"),
+                     F("50"), F("950")};
+    db::Transacao::setEsperaTrava(1);   // the row is given up after a second
+    {
+        estoque::GravacaoConjunta outraEstacao(&outra());
+        ASSERT_EQ(outraEstacao.bloqueia({QStringLiteral("select Codigo from Rec where Flag <> 3"),
+                                         QStringLiteral("and Codigo = 'D1'"), QStringLiteral("with lock")},
+                                        {}),
+                  1);
+        msgs.limpa();
+        EXPECT_EQ(GravaRec(d, carregado(QStringLiteral("D1"))), Resultado::Conflito);
+        EXPECT_EQ(msgs.unica(), QStringLiteral("Registro em uso por outro usuário.\r\rA alteração não foi gravada."));
+    }
+    db::Transacao::setEsperaTrava(5);
+    const RecCarregado lido = carregado(QStringLiteral("D1"));
+    executa("update Rec set Valor = 300, UDHUM = 'OUTRA' where Codigo = 'D1'");
+    msgs.limpa();
+    EXPECT_EQ(GravaRec(d, lido), Resultado::Conflito);
+    EXPECT_EQ(msgs.unica(), QStringLiteral("Registro alterado ou excluído por outro usuário.\r\rA alteração não foi gravada."));
+    EXPECT_EQ(financeiro::FixoDe(col("VALOR", "D1")), Fixo(300));
+}
+
+} // namespace
 
 TEST(ImpressaoRec, TextosDoDocumento)
 {

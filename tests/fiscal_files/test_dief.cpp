@@ -95,7 +95,7 @@ TEST(DiefDocumentos, ModeloItemEReferencia)
     // 10 units at 2,50 in a standard unit; the net unit value 0,10 above the gross one.
     const Reg it{{"CODPROD", "P1"}, {"QUANT", "10"}, {"VRLIQ", "2,5"}, {"VRBRUTO", "2,4"}, {"ATIPOICMS", "03"},
                  {"ABASEICMS", "7"}, {"AVRICMS", "1"}, {"CODICMS", "02"}, {"CST", "010"}};
-    const QString l = RegITE(Tipo::Emitido, it, 3, "03", Fixo(1));
+    const QString l = RegITE(Tipo::Emitido, it, 3, "03", ConversaoUnid::padrao());
     ASSERT_EQ(l.size(), 210);
     EXPECT_EQ(l.mid(3, 4), "0003");
     EXPECT_EQ(l.mid(37, 17), "00000001000000000");
@@ -106,7 +106,7 @@ TEST(DiefDocumentos, ModeloItemEReferencia)
     EXPECT_EQ(l.mid(180, 30), "000000000000000000000000100000");
     // Factor 12: the quantity multiplied, the unit value and the unit discount divided.
     const Reg dz{{"QUANT", "10"}, {"VRLIQ", "24"}, {"VRBRUTO", "36"}, {"CODICMS", "01"}};
-    const QString l12 = RegITE(Tipo::Recebido, dz, 1, "01", Fixo(12));
+    const QString l12 = RegITE(Tipo::Recebido, dz, 1, "01", ConversaoUnid{true, Fixo(12), false});
     EXPECT_EQ(l12.mid(37, 17), "00000012000000000");
     EXPECT_EQ(l12.mid(54, 15), "000000002000000");
     EXPECT_EQ(l12.mid(69, 3), "   ");
@@ -118,6 +118,26 @@ TEST(DiefDocumentos, ModeloItemEReferencia)
     ASSERT_EQ(r.size(), 170);
     EXPECT_EQ(r.left(37), "REF1 " + QString(10, ' ') + "0000000123" + "0000000123" + "01");
     EXPECT_EQ(r.mid(48, 6), "NF1A  ");
+}
+
+// The exempt net value is the exact sum of quantity x net unit value, rounded once to the
+// cents written: 1,5 x 3,3633 = 5,04495 is 5,04 (kept to four decimals first it was 5,05).
+TEST(DiefDocumentos, IsentoArredondadoUmaVez)
+{
+    struct Caso {
+        std::vector<std::pair<const char *, const char *>> itens;   // quantity, net unit value
+        const char *campo;
+    } const casos[] = {
+        {{{"1,5", "3,3633"}}, "0000000000504"},
+        {{{"1,5", "0,0033"}, {"1,5", "0,0033"}}, "0000000000001"},
+        {{{"3", "1,665"}}, "0000000000500"},
+    };
+    for (const Caso &c : casos) {
+        Totais t;
+        for (const auto &[quant, vrLiq] : c.itens)
+            SomaItem(t, {{"CODICMS", "02"}, {"QUANT", quant}, {"VRLIQ", vrLiq}});
+        EXPECT_EQ(RegTOT(Tipo::Recebido, {}, t, Fixo()).mid(107, 13), c.campo) << c.itens[0].second;
+    }
 }
 
 TEST(DiefDocumentos, TotaisCabecalhosEContas)

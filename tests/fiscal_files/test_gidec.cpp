@@ -81,6 +81,7 @@ TEST_F(GidecBanco, ListaOsDocumentosDoPeriodoComSuaAIDF)
     padf("000003", "01", "1A", QDate(2005, 5, 2), "01");
     padf("000004", "03", "01", QDate(2005, 5, 3), "01", 3);   // deleted: never listed
     padf("000005", "03", "01", QDate(2005, 6, 1), "01");      // after the range
+    aidf("000001", 11, 2003, "Z", "9", "400", 3);   // a deleted row beside the live one: listed once
     aidf("000001", 12, 2004, "A", "1", "500");
     aidf("000002", 12, 2004, "A", "", "501");
 

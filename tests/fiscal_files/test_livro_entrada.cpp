@@ -8,6 +8,8 @@
 #include "fiscal_files/livro_entrada.h"
 #include "fiscal_files/tabelas_fiscais.h"
 #include "support/captura_previa.h"
+#include "support/confere_pagina.h"
+#include "support/valores_longos.h"
 
 #include <QLineEdit>
 #include <QSpinBox>
@@ -84,6 +86,34 @@ TEST_F(LivroEntradaBanco, MesVazio)
     EXPECT_EQ(previa.textos(QStringLiteral("QRLblVrContabilICMS1")), QStringList{"0,00"});
     EXPECT_EQ(previa.textos(QStringLiteral("QRLblVrOutrosIPI3")), QStringList{"0,00"});
     EXPECT_EQ(previa.textos(QStringLiteral("QRLabelPart2")).size(), 1);
+}
+
+// A December with the longest values a company has: its name of 60 characters, a supplier's
+// name that fills the column, amounts of 9.999.999,99.  Every heading shows whole (those
+// wider than their column on two lines), nothing runs over its neighbour or off the page.
+TEST_F(LivroEntradaBanco, ValoresLongosCabemNaPagina)
+{
+    outra().executa(QStringLiteral("update EMPRESA set RAZAOSOC = ?"), {longo::empresa()});
+    mpdf("000010", 2, "X", "22.222.222/0001-22", QDate(2023, 12, 28), "1", "9999999.99");
+    outra().executa(QStringLiteral("update MPDF set FORNEC = ?, NBASEICMS = ?, NVRICMS = ?"),
+                    {longo::texto(40), QStringLiteral("9999999.99"), QStringLiteral("999999.99")});
+
+    CapturaPrevia previa;
+    TFRelLvEnt f;
+    f.MEdCompet->setText(QStringLiteral("12/2023"));
+    f.BtnPesquisarClick();
+    ASSERT_EQ(previa.documentos.size(), 1);
+    EXPECT_EQ(previa.textos(QStringLiteral("QRLblCompet")).value(0), QStringLiteral("Dezembro de 2023"));
+    EXPECT_EQ(previa.textos(QStringLiteral("QRLblVrContabil")).value(0), QStringLiteral("9.999.999,99"));
+    // The narrow columns' headings on two lines.
+    EXPECT_EQ(previa.textos(QStringLiteral("QRLabel2")).value(0), QStringLiteral("Dia\nEnt."));
+    EXPECT_EQ(previa.textos(QStringLiteral("QRLabel4")).value(0), QStringLiteral("Série\nSubSérie"));
+    EXPECT_EQ(previa.textos(QStringLiteral("QRLabel6")).value(0), QStringLiteral("Data do\nDocument."));
+    EXPECT_EQ(previa.textos(QStringLiteral("QRLabel8")).value(0), QStringLiteral("UF\nOrig."));
+    EXPECT_EQ(previa.textos(QStringLiteral("QRLabel9")).value(0), QStringLiteral("Valor Contábil"));
+    TFRLvEnt livro;
+    const QStringList problemas = ConferePagina(livro).problemas(previa.documentos[0]);
+    EXPECT_TRUE(problemas.isEmpty()) << problemas.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

@@ -144,10 +144,9 @@ TEST(LivroValores, ParteDeDespesasRegimeEDesconto)
         ItemLv i;
         i.totalLiq = F(c.total);
         i.nBaseICMS = F(c.base);
-        const livro::ValoresLv v =
-            livro::ValoresItem(d, i, livro::PercentualDespesas(d), QString::fromLatin1(c.regime));
-        EXPECT_EQ(v.contabil, F(c.contabil)) << c.nome;
-        EXPECT_EQ(v.outros, F(c.outros)) << c.nome;
+        const livro::ValoresExatosLv v = livro::ValoresItem(d, i, QString::fromLatin1(c.regime));
+        EXPECT_EQ(v.contabil.arredonda(4), F(c.contabil)) << c.nome;
+        EXPECT_EQ(v.outros.arredonda(4), F(c.outros)) << c.nome;
     }
 }
 
@@ -164,7 +163,7 @@ TEST(LivroValores, SubstituicaoNoValorContabil)
         i.totalLiq = Fixo(100);
         i.aVrICMS = Fixo(10);
         i.aTipoICMS = QString::fromLatin1(c.tipo);
-        EXPECT_EQ(livro::ValoresItem(d, i, Fixo(), QStringLiteral("01")).contabil, F(c.contabil))
+        EXPECT_EQ(livro::ValoresItem(d, i, QStringLiteral("01")).contabil.arredonda(4), F(c.contabil))
             << c.tipo << " " << c.operacao;
     }
 }

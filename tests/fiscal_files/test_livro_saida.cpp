@@ -9,6 +9,8 @@
 #include "fiscal_files/livro_saida.h"
 #include "fiscal_files/tabelas_fiscais.h"
 #include "support/captura_previa.h"
+#include "support/confere_pagina.h"
+#include "support/valores_longos.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -155,6 +157,26 @@ TEST_F(LivroSaidaBanco, LivroDoMes)
     EXPECT_EQ(tabelasFiscais().CDSLvEntSaida->recordCount(), 6);
     f.BtnAband->click();
     EXPECT_EQ(tabelasFiscais().CDSLvEntSaida->recordCount(), 0);
+}
+
+// A December with the longest values: the company's name of 60 characters, amounts of
+// 9.999.999,99.  "Destino" and every other heading show whole, nothing runs over its
+// neighbour or off the page.
+TEST_F(LivroSaidaBanco, ValoresLongosCabemNaPagina)
+{
+    outra().executa(QStringLiteral("update EMPRESA set RAZAOSOC = ?"), {longo::empresa()});
+    padf("000001", "03", QDate(2023, 12, 28), "11.111.111/0001-11", "9999999.99");
+    item("000001", "P1", "5.101", "9999999.99", "17", "10");
+
+    CapturaPrevia previa;
+    TFRelLvSaida f;
+    ASSERT_TRUE(constroi(f, "12/2023", 1, previa));
+    EXPECT_EQ(previa.textos(QStringLiteral("QRLblCompet")).value(0), QStringLiteral("Dezembro de 2023"));
+    EXPECT_EQ(previa.textos(QStringLiteral("QRLblEmpRS")).value(0), longo::empresa());
+    EXPECT_EQ(previa.textos(QStringLiteral("QRLabel8")).value(0), QStringLiteral("Destino"));
+    TFRLvSaida livro;
+    const QStringList problemas = ConferePagina(livro).problemas(previa.documentos[0]);
+    EXPECT_TRUE(problemas.isEmpty()) << problemas.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(LivroSaidaBanco, MesVazioComTotaisZerados)

@@ -4,6 +4,7 @@
 
 #include "fiscal_files/sefaz_ce_regras.h"
 #include "fiscal_files/tabelas_fiscais.h"
+#include "fiscal_files/troca_arquivos.h"
 #include "support/banco_teste.h"
 #include "support/gravador_mensagens.h"
 
@@ -79,7 +80,7 @@ public:
         invS(2, "P9", "ZERADO", "UN", "0", "5"),
         invS(0, "A1", "", "LT", "4", "2"),
     };
-    std::map<QString, double> fatores{{"UN", 1}, {"PR", 1}, {"LT", 1}, {"DZ", 12}, {"CX", 0}};
+    std::map<QString, int> fatores{{"UN", 1}, {"PR", 1}, {"LT", 1}, {"DZ", 12}, {"CX", 0}};
     QStringList periodosPedidos;
 
     std::vector<DocSefaz> documentos(const QDate &, const QDate &) override { return docs; }
@@ -89,10 +90,12 @@ public:
         return invent;
     }
     QString unidPadrao(const QString &unid) override { return unid == QLatin1String("DZ") ? QStringLiteral("UN") : unid; }
-    double fatorUnid(const QString &unid) override
+    ConversaoUnid conversao(const QString &unid) override
     {
         const auto it = fatores.find(unid);
-        return it == fatores.end() ? 0 : it->second;
+        if (it == fatores.end() || it->second == 0)
+            return {};
+        return {true, Fixo(it->second), false};
     }
 };
 
@@ -182,12 +185,13 @@ TEST_F(SefazArquivos, InventarioNoLayoutDoisTemData)
 {
     ASSERT_TRUE(gera(2, true).ok);
     const QList<QByteArray> linhas = le(QStringLiteral("Inventario.txt")).split('\n');
-    EXPECT_EQ(linhas.value(0), QByteArray("00002\tA1-COLA AGUA\t31/03/2008\t4,000\t2,00\r"));
+    // The description is the row's own (its code and its blank name), not the table's.
+    EXPECT_EQ(linhas.value(0), QByteArray("00002\tA1-\t31/03/2008\t4,000\t2,00\r"));
     EXPECT_EQ(linhas.value(3), QByteArray("00007\tP7-SOLADO BORRACHA\t31/03/2008\t36,000\t2,00\r"));
 }
 
 // A unit without a factor stops before anything is written: the old files stay whole and
-// no temporary file is left.
+// no temporary file is left.  Every unit and item that lacks one is named in one message.
 TEST_F(SefazArquivos, UnidadeSemFatorParaTudoENomeiaOItem)
 {
     {
@@ -196,19 +200,25 @@ TEST_F(SefazArquivos, UnidadeSemFatorParaTudoENomeiaOItem)
         antigo.write("antigo\r\n");
     }
     struct Caso {
-        bool noInventario;
-        QString mensagem;
+        bool noDocumento, noInventario, outraUnidade;
+        QStringList linhas;
     };
+    const QString doc = QStringLiteral("Unidade \"CX\" do produto P7 do DF emitido nº 000012");
+    const QString inv = QStringLiteral("Unidade \"CX\" do produto MDX do inventário de 03/2008");
+    const QString outra = QStringLiteral("Unidade \"GR\" do produto A1 do DF de material diverso nº 77 (fornecedor 9)");
     const Caso casos[] = {
-        {false, QStringLiteral("A unidade \"CX\" do produto P7 do DF emitido nº 000012 não tem fator de conversão cadastrado.")},
-        {true, QStringLiteral("A unidade \"CX\" do produto MDX do inventário de 03/2008 não tem fator de conversão cadastrado.")},
+        {true, false, false, {doc}},
+        {false, true, false, {inv}},
+        {true, true, true, {outra, doc, inv}},   // entries, exits, inventory: all at once
     };
     for (const Caso &c : casos) {
         FonteFixa f;
         if (c.noInventario)
             f.invent[3].unid = QStringLiteral("CX");
-        else
+        if (c.noDocumento)
             f.docs[6].itens[0].unid = QStringLiteral("CX");
+        if (c.outraUnidade)
+            f.docs[2].itens[0].unid = QStringLiteral("GR");
         sefaz::PedidoSefaz p;
         p.pasta = pasta.path();
         p.inventario = true;
@@ -216,7 +226,8 @@ TEST_F(SefazArquivos, UnidadeSemFatorParaTudoENomeiaOItem)
         p.fim = QDate(2008, 3, 31);
         const sefaz::ResultadoSefaz r = sefaz::GeraArquivos(f, p);
         EXPECT_FALSE(r.ok);
-        EXPECT_EQ(r.erro, c.mensagem);
+        EXPECT_EQ(r.erro, QStringLiteral("Unidades sem fator de conversão cadastrado:\r\r") + c.linhas.join('\r') +
+                              QStringLiteral("\r\rNenhum arquivo foi gerado."));
         EXPECT_TRUE(r.arquivos.isEmpty());
         EXPECT_EQ(arquivosNaPasta(), QStringList{QStringLiteral("Tabela.txt")});
         EXPECT_EQ(le(QStringLiteral("Tabela.txt")), QByteArray("antigo\r\n"));
@@ -326,6 +337,78 @@ TEST(SefazCampos, PeriodoDigitado)
     EXPECT_FALSE(sefaz::LePeriodo(QStringLiteral("03/2008"), QStringLiteral("13/2008"), i, f, campo));
     EXPECT_EQ(campo, 2);
     EXPECT_EQ(msgs.textos().value(msgs.textos().size() - 1), QStringLiteral("Período final inválido"));
+}
+
+} // namespace
+} // namespace vx::teste
+
+namespace vx::teste {
+namespace {
+
+// Every pass reads the documents in one order (date, number as a number, supplier as a
+// number): the product table takes the description and unit of the document the item files
+// list last, and documents of one date and number from suppliers 9 and 10 come 9 first.
+TEST_F(SefazArquivos, DocumentosNumaSoOrdemEmTodasAsPassagens)
+{
+    FonteFixa f;
+    f.docs = {
+        docS(OrigemDoc::MateriaPrima, "0000000100", "01", QDate(2008, 3, 5), "CE",
+             {itemS("P7", "SOLADO NOVO", "UN", "01", "1", "2")}, "10", "01"),
+        docS(OrigemDoc::MateriaPrima, "000099", "01", QDate(2008, 3, 5), "CE",
+             {itemS("P7", "SOLADO VELHO", "DZ", "01", "1", "3")}, "5", "01"),
+        docS(OrigemDoc::MateriaPrima, "000200", "01", QDate(2008, 3, 6), "CE", {itemS("P8", "DO 10", "UN", "01", "1", "1")}, "10",
+             "01"),
+        docS(OrigemDoc::MateriaPrima, "000200", "01", QDate(2008, 3, 6), "PE", {itemS("P9", "DO 9", "UN", "01", "1", "1")}, "9",
+             "01"),
+    };
+    sefaz::PedidoSefaz p;
+    p.pasta = pasta.path();
+    p.layout = 2;
+    p.inicio = QDate(2008, 3, 1);
+    p.fim = QDate(2008, 3, 31);
+    const sefaz::ResultadoSefaz r = sefaz::GeraArquivos(f, p);
+    ASSERT_TRUE(r.ok) << r.erro.toStdString();
+    const QList<QByteArray> tabela = le(QStringLiteral("Tabela.txt")).split('\n');
+    EXPECT_EQ(tabela.value(2), QByteArray("00004\tP7-SOLADO NOVO\tUN\t0\r"));
+    const QList<QByteArray> entrada = le(QStringLiteral("ItemEntrada.txt")).split('\n');
+    ASSERT_EQ(entrada.size(), 5);
+    EXPECT_TRUE(entrada[0].startsWith("000099\t")) << entrada[0].constData();
+    EXPECT_TRUE(entrada[1].startsWith("000100\t")) << entrada[1].constData();
+    EXPECT_TRUE(entrada[2].contains("P9-DO 9")) << entrada[2].constData();
+    EXPECT_TRUE(entrada[3].contains("P8-DO 10")) << entrada[3].constData();
+}
+
+// The four files replace the old four as one set: a rename failing half-way brings every
+// old file back, leaves nothing else in the folder and names the file that failed.
+TEST_F(SefazArquivos, RenomeacaoQueFalhaNoMeioDevolveOConjuntoAntigo)
+{
+    const QStringList nomes{"Tabela.txt", "ItemEntrada.txt", "ItemSaida.txt", "Inventario.txt"};
+    for (const QString &n : nomes) {
+        QFile antigo(QDir(pasta.path()).filePath(n));
+        ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
+        antigo.write("antigo " + n.toLatin1() + "\r\n");
+    }
+    const QString falha = QDir(pasta.path()).filePath(QStringLiteral("ItemSaida.txt"));
+    arquivos::TrocaArquivos::instalaRenomeia([falha](const QString &de, const QString &para) {
+        return para != falha && std::rename(QFile::encodeName(de).constData(), QFile::encodeName(para).constData()) == 0;
+    });
+    const sefaz::ResultadoSefaz r = gera(1, true);
+    arquivos::TrocaArquivos::instalaRenomeia({});
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.arquivos.isEmpty());
+    EXPECT_TRUE(r.erro.startsWith(QStringLiteral("Não foi possível substituir o arquivo \"") + falha + '"'))
+        << r.erro.toStdString();
+    QStringList ordenados = nomes;
+    ordenados.sort();
+    EXPECT_EQ(arquivosNaPasta(), ordenados);
+    for (const QString &n : nomes)
+        EXPECT_EQ(le(n), "antigo " + n.toLatin1() + "\r\n") << n.toStdString();
+
+    // The same run without the failure replaces all four.
+    ASSERT_TRUE(gera(1, true).ok);
+    for (const QString &n : nomes)
+        EXPECT_EQ(le(n), esperado(QStringLiteral("l1_") + n)) << n.toStdString();
+    EXPECT_EQ(arquivosNaPasta(), ordenados);
 }
 
 } // namespace

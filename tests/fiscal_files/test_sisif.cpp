@@ -34,7 +34,11 @@ TEST(SisifCampos, FormasDosCampos)
         {"dinheiro zero", Dinheiro(Fixo()), "0000000000000"},
         {"dinheiro negativo", Dinheiro(FSi("-1,50")), "000000000-150"},
         {"meio centavo afasta do zero", Dinheiro(FSi("0,005")), "0000000000001"},
-        {"meio centavo negativo", Dinheiro(FSi("-0,015")), "00000000000-2"},
+        {"meio centavo negativo", Dinheiro(FSi("-0,015")), "000000000-002"},
+        {"negativo abaixo de 1,00", Dinheiro(FSi("-0,01")), "000000000-001"},
+        {"negativo de 0,99", Dinheiro(FSi("-0,99")), "000000000-099"},
+        {"negativo em cinco casas", Dinheiro(FSi("-0,5"), 5), "0-050"},
+        {"negativo com seis casas", Decimal(FSi("-0,0001"), 6, 15), "0000000-0000100"},
         {"abaixo do meio centavo", Dinheiro(FSi("2,0049")), "0000000000200"},
         {"quatro casas", Decimal(FSi("10"), 4, 13), "0000000100000"},
         {"oito casas", Decimal(FSi("120"), 8, 17), "00000012000000000"},
@@ -64,6 +68,8 @@ TEST(SisifCampos, EnderecoPerdeSoONumeroFinal)
         {"", "", ""},
         {"RUA JOSÉ DE ALENCAR 12", "RUAJOSEDEALENCAR", "12"},
         {"TRAVESSA 7-A", "TRAVESSA7A", ""},
+        {"RODOVIA CE-060 KM12", "RODOVIACE060KM", "12"},
+        {"RUA 7,", "RUA7", ""},
     };
     for (const Caso &c : casos) {
         QString rua, numero;
@@ -112,7 +118,7 @@ TEST(SisifCampos, TodaLinhaTemTrezentosCaracteres)
     const QStringList linhas{
         Reg10(r, 1), Reg11(r, longo, 2), Reg20(r, longo, QDate(), QDate(), longo, 3), Reg21(r, longo, 4),
         Reg30(longo, longo, longo, 5), Reg86(6), Reg87(r, 7), Reg88(r, 8), Reg90("D", FSi("1"), FSi("2"), FSi("3"), 9),
-        Reg95(r, 10), Reg99(11), Reg40(Tipo::Emitido, r, r, 12), Reg60(Tipo::Emitido, r, 13, "03", Fixo(1), 13),
+        Reg95(r, 10), Reg99(11), Reg40(Tipo::Emitido, r, r, 12), Reg60(Tipo::Emitido, r, 13, "03", ConversaoUnid::padrao(), 13),
         Reg62(Tipo::Recebido, r, 14), Reg6602(r, 15), Reg67(Tipo::Emitido, r, r, r, 16), Reg69(r, s, Fixo(), 17),
         Reg4104(r, 18), Reg6201(r, 19), Reg69Transporte(r, Fixo(), Fixo(), Fixo(), 20), Reg7004(r, Fixo(), 21),
         Reg7600(r, 22)};
@@ -156,7 +162,7 @@ TEST(SisifRegistros, ItemConverteAUnidadeEOsCodigosDependemDaOperacao)
 {
     Reg it{{"CODPROD", "SOLADO"}, {"QUANT", "10"}, {"VRLIQ", "24"}, {"UNID", "DZ"}, {"CFOP", "1.101"},
            {"CST", "0102"},      {"CODICMS", "1"}, {"CODIPI", "2"}, {"ATIPOICMS", "3"}, {"VRBRUTO", "25,5"}};
-    const QString l = Reg60(Tipo::Emitido, it, 2, "01", Fixo(12), 7);
+    const QString l = Reg60(Tipo::Emitido, it, 2, "01", ConversaoUnid{true, Fixo(12), false}, 7);
     EXPECT_EQ(posSi(l, 3, 6), "0002");
     EXPECT_EQ(posSi(l, 37, 49), "0000000100000");
     EXPECT_EQ(posSi(l, 50, 64), "000000000240000");
@@ -168,11 +174,11 @@ TEST(SisifRegistros, ItemConverteAUnidadeEOsCodigosDependemDaOperacao)
     EXPECT_EQ(posSi(l, 193, 194), "01");
     EXPECT_EQ(posSi(l, 247, 248), "02");
     EXPECT_EQ(posSi(l, 264, 278), "000000000255000");
-    const QString saida = Reg60(Tipo::Emitido, it, 2, "03", Fixo(12), 7);
+    const QString saida = Reg60(Tipo::Emitido, it, 2, "03", ConversaoUnid{true, Fixo(12), false}, 7);
     EXPECT_EQ(posSi(saida, 105, 107), "010");              // cut to its field
     EXPECT_EQ(posSi(saida, 193, 194), "00");
     EXPECT_EQ(posSi(saida, 247, 248), "00");
-    EXPECT_EQ(posSi(Reg60(Tipo::Recebido, it, 1, "03", Fixo(12), 7), 105, 107), "   ");
+    EXPECT_EQ(posSi(Reg60(Tipo::Recebido, it, 1, "03", ConversaoUnid{true, Fixo(12), false}, 7), 105, 107), "   ");
 }
 
 TEST(SisifRegistros, SomasETotalDoDocumento)
@@ -213,6 +219,27 @@ TEST(SisifRegistros, SomasETotalDoDocumento)
     // FOB writes "2" at 48 of record 40, CIF "1".
     EXPECT_EQ(posSi(Reg40(Tipo::Recebido, {{"FRETE", 1}}, {}, 1), 48, 48), "2");
     EXPECT_EQ(posSi(Reg40(Tipo::Recebido, {{"FRETE", 0}}, {}, 1), 48, 48), "1");
+}
+
+// The exempt net value is the exact sum of quantity x net unit value, rounded once to the
+// cents written: 1,5 x 3,3633 = 5,04495 is 5,04 (kept to four decimals first it was 5,05).
+TEST(SisifRegistros, IsentoArredondadoUmaVez)
+{
+    struct Caso {
+        std::vector<std::pair<const char *, const char *>> itens;   // quantity, net unit value
+        const char *campo;
+    } const casos[] = {
+        {{{"1,5", "3,3633"}}, "0000000000504"},
+        {{{"1,5", "0,0033"}, {"1,5", "0,0033"}}, "0000000000001"},   // 0,00495 twice: 0,0099
+        {{{"3", "1,665"}}, "0000000000500"},                          // 4,995: half away from zero
+        {{{"0,3333", "3"}, {"0,3333", "3"}, {"0,3334", "3"}}, "0000000000300"},
+    };
+    for (const Caso &c : casos) {
+        Somas s;
+        for (const auto &[quant, vrLiq] : c.itens)
+            SomaItem(s, {{"CODICMS", "02"}, {"QUANT", quant}, {"VRLIQ", vrLiq}});
+        EXPECT_EQ(posSi(Reg69({}, s, Fixo(), 9), 111, 123), c.campo) << c.itens[0].second;
+    }
 }
 
 TEST(SisifRegistros, DocumentosReferenciados)

@@ -99,9 +99,9 @@ TEST(DFCalculos, DescontoNaBaseEPercentuais)
     EXPECT_EQ(T(com.nVrIcms), "153,00");
     EXPECT_EQ(T(sem.nBase), "1000,00");
     // The discount typed as a value gives the percentage, and the other way round.
-    EXPECT_EQ(T(PercentualDe(F("100"), F("2000"))), "5,00");
-    EXPECT_EQ(T(ValorPerc(F("10"), F("2000"))), "200,00");
-    EXPECT_EQ(T(ValorPerc(Fixo(), F("2000"))), "0,00");
+    EXPECT_EQ(T(PercentualDe(F("100"), F("2000")).arredonda(2)), "5,00");
+    EXPECT_EQ(T(ValorPerc(F("10"), F("2000")).arredonda(2)), "200,00");
+    EXPECT_EQ(T(ValorPerc(Fixo(), F("2000")).arredonda(2)), "0,00");
 }
 
 TEST(DFCalculos, SuframaEValorDeOutrosPorRegime)
@@ -122,6 +122,18 @@ TEST(DFCalculos, SuframaEValorDeOutrosPorRegime)
     EXPECT_TRUE(s.sNVrIcms.ehZero());
     // With SUFRAMA the base counts as 0 in "others".
     EXPECT_EQ(T(s.vrOutros), "1000,00");
+
+    // Each deduction rounded once to cents from the exact percentage: 7,6 % of 250,46 is
+    // 19,03496, deducted as 19,03 (19,04 through a four-decimal step); 1,65 % is 4,13259.
+    Cabecalho d;
+    d.valor = F("250,46");
+    d.nBase = F("250,46");
+    d.nVrIcms = F("42,58");
+    d.suframa = QStringLiteral("1");
+    const CalculadosCabecalho e = CalculaCabecalho(d, 2, QStringLiteral("01"));
+    EXPECT_EQ(e.sDeducaoCOFINS, "19,03");
+    EXPECT_EQ(e.sDeducaoPIS, "4,13");
+    EXPECT_EQ(T(e.vrDF), "184,72");   // 250,46 - 42,58 - 4,13 - 19,03
 
     struct Caso {
         const char *regime;

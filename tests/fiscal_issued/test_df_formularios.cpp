@@ -6,10 +6,21 @@
 #include "core/menus/registro_formularios.h"
 #include "fiscal_issued/registro_fiscal_emitido.h"
 #include "fiscal_issued/servicos_df.h"
+#include "fiscal_issued/tfaidf.h"
+#include "fiscal_issued/tfcfop.h"
 #include "fiscal_issued/tfpadfconf.h"
+#include "parties/loc/tfcidadeloc.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
 
 using namespace vx;
 using namespace vx::teste;
@@ -81,3 +92,115 @@ TEST_F(DFFormularios, RegistroHabilitaOsItensDeMenu)
     for (const char *f : {"TFCFOP", "TFAIDF", "TFPADFPrintConf"})
         removeRegistroForm(QString::fromLatin1(f));
 }
+
+namespace {
+
+// The confirmation's document form as the Parts give it: the combo texts of the hand
+// entry, "Gravar" waiting for a change (typing the number is none), "Observação" handing
+// on to "Gravar", an empty first CFOP opening the CFOP list, the transporter checked by
+// the kind of its identification, and its city only from the municipalities.
+TEST_F(DFFormularios, FormularioDaConfirmacaoComoOLancamentoManual)
+{
+    insere("MUNIC", {"CODIGO", "CIDADE", "UF"}, {"2304400", "FORTALEZA", "CE"});
+    TFPADFConf form(QStringLiteral("02"), QStringLiteral("1520"));
+    DialogosTeste dialogos;
+    dialogos.espera<TFPADFConf>([&](TFPADFConf &f) {
+        auto itens = [&](const char *nome) {
+            QStringList t;
+            auto *c = f.findChild<QComboBox *>(QString::fromLatin1(nome));
+            for (int i = 0; i < c->count(); ++i)
+                t << c->itemText(i);
+            return t;
+        };
+        EXPECT_EQ(itens("CBoxOperacao"),
+                  (QStringList{"01 - Ent. mercadoria - DF emitido pelo contribuinte", "03 - Saída de mercadoria"}));
+        EXPECT_EQ(itens("CBoxModelo"),
+                  (QStringList{"1A - Nota Fiscal - modelos 1A", "01 - Nota Fiscal - modelos 1", "36 - Nota Fiscal Avulsa"}));
+
+        // "Gravar" starts disabled; the number typed does not enable it, another field does.
+        EXPECT_FALSE(f.BtnGravar->isEnabled());
+        f.EdCodigo->setFocus();
+        QTest::keyClicks(f.EdCodigo, "7");
+        EXPECT_FALSE(f.BtnGravar->isEnabled());
+
+        // The first CFOP left empty opens the list of the CFOPs in use.
+        dialogos.fecha(QDialog::Rejected);
+        campo(f, "MEdCFOP1")->setFocus();
+        campo(f, "MEdCFOP2")->setFocus();
+        EXPECT_EQ(dialogos.vistos().value(1), "vx::TFCFOPLoc");
+        ASSERT_TRUE(ativaJanela(&f));   // back from the list
+        EXPECT_EQ(QApplication::focusWidget(), campo(f, "MEdCFOP1"));
+        campo(f, "MEdCFOP1")->setText("5.101");
+        EXPECT_TRUE(f.BtnGravar->isEnabled());
+
+        // The transporter's identification, by its kind.
+        f.PagCtrl->setCurrentWidget(campo(f, "EdTrIdent")->parentWidget());
+        f.findChild<QRadioButton *>("RGrpTrTipo1")->setChecked(true);
+        EXPECT_EQ(f.findChild<QLabel *>("Lbl42")->text(), "CNPJ");
+        QLineEdit *ident = campo(f, "EdTrIdent");
+        ident->setFocus();
+        ident->setText("11.111.111/1111-11");
+        msgs.limpa();
+        campo(f, "EdTransp")->setFocus();
+        EXPECT_EQ(msgs.unica(), "CNPJ inválido.");
+        EXPECT_EQ(QApplication::focusWidget(), ident);
+        f.findChild<QRadioButton *>("RGrpTrTipo0")->setChecked(true);
+        EXPECT_EQ(f.findChild<QLabel *>("Lbl42")->text(), "CGF");
+        EXPECT_TRUE(ident->text().isEmpty());
+        ident->setFocus();
+        ident->setText("06.123.456-7");
+        msgs.limpa();
+        campo(f, "EdTransp")->setFocus();
+        EXPECT_TRUE(msgs.vazio());
+
+        // The city: a typed key is swallowed and the municipality chosen in the list.
+        dialogos.espera<TFCidadeLoc>([](TFCidadeLoc &l) {
+            db::DataSet *m = FModuleSif->IBDSMunic;
+            m->close();
+            m->limpaParametros();
+            m->setSql(QStringLiteral("select * from Munic where Cidade = 'FORTALEZA'"));
+            m->open();
+            l.done(FormLoc::Escolhido);
+        });
+        QLineEdit *cidade = campo(f, "EdTrCidade");
+        cidade->setFocus();
+        QTest::keyClick(cidade, Qt::Key_X);
+        EXPECT_EQ(cidade->text(), "FORTALEZA");
+        EXPECT_EQ(campo(f, "EdTrUF")->text(), "CE");
+        ASSERT_TRUE(ativaJanela(&f));
+
+        // Leaving "Observação" goes on to "Gravar".
+        f.PagCtrl->setCurrentIndex(f.PagCtrl->count() - 1);
+        campo(f, "EdRefObs")->setFocus();
+        campo(f, "EdRefObs")->setText("VIDE PEDIDO");
+        f.findChild<QPlainTextEdit *>("MemoObs")->setFocus();
+        EXPECT_EQ(QApplication::focusWidget(), f.BtnGravar);
+        f.BtnAbandonar->click();
+    });
+    ExecutaModal(form);
+    EXPECT_EQ(dialogos.pendentes(), 0);
+}
+
+// "Gerar" of the AIDF numbering moves the progress bar number by number while the range is
+// written, then the form starts afresh.
+TEST_F(DFFormularios, AIDFAvancaABarraACadaNumero)
+{
+    TFAIDF form;
+    QList<int> passos;
+    DialogosTeste dialogos;
+    dialogos.espera<TFAIDF>([&](TFAIDF &f) {
+        QObject::connect(f.PBarAIDF, &QProgressBar::valueChanged, &f, [&](int v) { passos << v; });
+        const std::pair<const char *, const char *> campos[] = {
+            {"EdAIDFNum", "123"}, {"EdAIDFAno", "2024"}, {"EdSerie", "A"}, {"EdSerieNum", "100"},
+            {"EdFormulario", "50"}, {"EdInicial", "11"}, {"EdFinal", "15"}};
+        for (const auto &[nome, texto] : campos)
+            campo(f, nome)->setText(QString::fromLatin1(texto));
+        f.BtnGerar->click();
+        f.reject();
+    });
+    ExecutaModal(form);
+    EXPECT_EQ(passos, (QList<int>{1, 2, 3, 4, 0}));
+    EXPECT_EQ(coluna("select count(*) from AIDF where CodDF between '000011' and '000015'"), QStringList{"5"});
+}
+
+} // namespace

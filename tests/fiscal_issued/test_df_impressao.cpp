@@ -7,6 +7,7 @@
 #include "fiscal_issued/tfcfop.h"
 #include "fiscal_issued/tfpadfprintconf.h"
 
+#include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
 #include "reporting/texto/tplpt.h"
@@ -201,6 +202,13 @@ TEST_F(DFImpressao, CadastroDeCFOP)
     f.MEdCodigo->setText("5.101");
     ASSERT_TRUE(f.confereRegra(f.MEdCodigo));
     EXPECT_EQ(f.EdAliqPJ->text(), "17,00");
+    // An emptied rate is refused as the real-number check refuses it; the focus stays.
+    f.EdAliqPJ->setFocus();
+    f.EdAliqPJ->clear();
+    f.EdAliqPF->setFocus();
+    EXPECT_EQ(msgs.unica(), "É preciso ser informado um real válido.");
+    EXPECT_EQ(QApplication::focusWidget(), f.EdAliqPJ);
+    msgs.limpa();
     f.EdAliqPJ->setText("12.5");
     ASSERT_TRUE(f.confereRegra(f.EdAliqPJ));
     EXPECT_EQ(f.EdAliqPJ->text(), "12,50");

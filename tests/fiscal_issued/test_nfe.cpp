@@ -3,6 +3,7 @@
 // operation records.
 
 #include "test_df_comum.h"
+#include "support/dialogos_teste.h"
 #include "transmissor_simulado.h"
 
 #include "core/controle.h"
@@ -16,6 +17,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 using namespace vx;
@@ -214,7 +217,7 @@ TEST_F(NFe, OutrosPedidosByteAByte)
     documento();
     const QString just = "Erro na digitacao do valor";
     for (int i = 0; i < 5; ++i)
-        transmissor.roteiro({resposta({"01000"})});
+        transmissor.roteiro({resposta({"01000", "062015"})});
     msgs.limpa();
     EXPECT_TRUE(t.ImprimeDANFE("000001"));
     EXPECT_TRUE(t.CancelaNFe("000001", just));
@@ -236,7 +239,7 @@ TEST_F(NFe, CidadeNaoEncontradaDaZero)
 {
     documento();
     executa("update PADF set Cidade = 'NAO EXISTE'");
-    transmissor.roteiro({resposta({"01000"})});
+    transmissor.roteiro({resposta({"01000", "062015"})});
     ASSERT_TRUE(t.EmiteNFe("000001"));
     EXPECT_TRUE(nfe::LinhasResposta(transmissor.recebidas[0]).contains("11500"));
 }
@@ -336,7 +339,7 @@ TEST_F(NFe, NaoDeixaPendenteEARespostaAtrasadaERegistrada)
 
 TEST_F(NFe, PendenteDeOutroPedidoPodeSerDescartado)
 {
-    transmissor.roteiro({resposta({"01000"}), 100});
+    transmissor.roteiro({resposta({"01000", "062015"}), 100});
     msgs.responde(BotaoMsg::Nao);
     EXPECT_FALSE(t.ImprimeDANFE("000001"));
     msgs.limpa();
@@ -345,7 +348,7 @@ TEST_F(NFe, PendenteDeOutroPedidoPodeSerDescartado)
     EXPECT_EQ(transmissor.recebidas.size(), 1);
     msgs.limpa();
     msgs.responde(BotaoMsg::Sim);
-    transmissor.roteiro({resposta({"01000"})});
+    transmissor.roteiro({resposta({"01000", "062015"})});
     EXPECT_TRUE(t.ImprimeDANFE("000002"));
     EXPECT_EQ(transmissor.recebidas.size(), 2);
 }
@@ -353,7 +356,7 @@ TEST_F(NFe, PendenteDeOutroPedidoPodeSerDescartado)
 TEST_F(NFe, FalhasTemMensagem)
 {
     // A response that cannot be read.
-    transmissor.roteiro({resposta({"0100dois"})});
+    transmissor.roteiro({resposta({"0100dois", "062015"})});
     msgs.limpa();
     EXPECT_FALSE(t.ImprimeDANFE("000001"));
     EXPECT_TRUE(msgs.unica().startsWith("Resposta do Tarvion-MD ilegível:"));
@@ -376,8 +379,8 @@ TEST_F(NFe, FalhasTemMensagem)
 TEST_F(NFe, CancelamentoEInutilizacaoSoQuandoAceitos)
 {
     documento();
-    transmissor.roteiro({resposta({"0620114"})});
-    transmissor.roteiro({resposta({"0620115"})});
+    transmissor.roteiro({resposta({"01000", "0620114"})});
+    transmissor.roteiro({resposta({"01000", "0620115"})});
     const QString just = "Cliente desistiu da compra";
     EXPECT_FALSE(nfe::CancelaDocumento(t, "000001", "  " + just + "\n"));
     EXPECT_EQ(op("000001"), "03");   // refused: not cancelled, the justification kept
@@ -386,8 +389,8 @@ TEST_F(NFe, CancelamentoEInutilizacaoSoQuandoAceitos)
     EXPECT_EQ(op("000001"), "08");
 
     // Inutilisation: recorded only when accepted.
-    transmissor.roteiro({resposta({"0620214"})});
-    transmissor.roteiro({resposta({"0620215"})});
+    transmissor.roteiro({resposta({"01000", "0620214"})});
+    transmissor.roteiro({resposta({"01000", "0620215"})});
     msgs.limpa();
     msgs.responde({BotaoMsg::Sim, BotaoMsg::Sim});
     EXPECT_FALSE(nfe::InutilizaFaixa(t, "20", "25", just));
@@ -444,6 +447,30 @@ TEST_F(NFe, ConfiguraPastas)
     EXPECT_EQ(msgs.unica(), "Pastas do Tarvion-MD não configuradas.\r\rSolicitação não enviada.");
 }
 
+namespace {
+
+// The transmitter's program is chosen in the open dialog as the Part sets it up: the file
+// name offered, the filter of the program's executable and the title.
+TEST_F(NFe, DialogoDoEnderecoDoTransmissor)
+{
+    Controle::gravaNFeIn("");
+    Controle::gravaNFeOut("");
+    t.escolhePrograma = nullptr;
+    teste::DialogosTeste d;
+    d.respondeEscolha("/opt/tarvion/TarvionMD.exe");
+    msgs.limpa();
+    msgs.responde(BotaoMsg::Sim);
+    EXPECT_EQ(t.GetPasta(1), "/opt/tarvion/Out/");
+    ASSERT_EQ(d.pedidos().size(), 1);
+    const PedidoEscolha &p = d.pedidos().first();
+    EXPECT_EQ(p.tipo, TipoEscolha::AbrirArquivo);
+    EXPECT_EQ(p.titulo, "Configurando endereço do Tarvion-MD");
+    EXPECT_EQ(p.inicial, "Endereço do Tarvion-MD");
+    EXPECT_EQ(p.filtro, "TarvionMD (*.exe)");
+}
+
+} // namespace
+
 TEST_F(NFe, FormularioDeInutilizacao)
 {
     TFPADF_NFeInut f;
@@ -461,7 +488,7 @@ TEST_F(NFe, FormularioDeInutilizacao)
     EXPECT_TRUE(tx.recebidas.isEmpty());
 
     f.EdInut_Just->setText(QString(15, 'j'));
-    tx.roteiro({resposta({"0620215"})});
+    tx.roteiro({resposta({"01000", "0620215"})});
     msgs.limpa();
     msgs.responde(BotaoMsg::Sim);
     f.BtnInut->click();
@@ -475,7 +502,7 @@ TEST_F(NFe, FormularioDeInutilizacao)
 TEST_F(NFe, ReimpressaoEReenvioDaListagem)
 {
     documento();
-    transmissor.roteiro({resposta({"062014"})});
+    transmissor.roteiro({resposta({"01000", "062014"})});
     transmissor.roteiro({resposta({"01000", "062015"})});
     transmissor.roteiro({resposta({"01000", "062019"})});
     EXPECT_FALSE(nfe::ReimprimeDANFE(t, "000001"));
@@ -486,3 +513,130 @@ TEST_F(NFe, ReimpressaoEReenvioDaListagem)
     EXPECT_EQ(valorNoBanco("select Email from Cliente where Codigo = 3").toString(), "compras@cliente.com.br");
     EXPECT_TRUE(nfe::LinhasResposta(transmissor.recebidas.last()).contains("1190compras@cliente.com.br"));
 }
+
+namespace {
+
+// A response the transmitter would give: the status comes last, so no part of it cut at a
+// line end is a whole response.
+const QStringList RespostaAceita{"00020001", "01000", "9980000123", "99904", "062015"};
+const char *const TextoAceita = "Status da NF-e: 15 - NF aceita\rNota fiscal processada: 000123\rNF-e disponíveis: 4";
+
+// Responses that never become whole (empty, CR LF only, random bytes, cut after any line) or
+// that are larger than any answer (100 MB, as a sparse file): the exchange waits as for no
+// answer, then tells the user which file it could not take, and nothing is recorded: no
+// cancellation, no inutilisation row, no PRINT.
+TEST_F(NFe, RespostaQueNuncaFicaInteiraNaoRegistraNada)
+{
+    documento();
+    const QString arquivoResp = dir.path() + "/out/NFE_RESP.TXT";
+    struct Caso {
+        QString nome;
+        TransmissorSimulado::Resposta r;
+        bool aguarda;   // waited for (then given up); else refused at once
+    };
+    QList<Caso> casos;
+    casos.append({"vazia", {QByteArray()}, true});
+    casos.append({"só CR LF", {QByteArray("\r\n")}, true});
+    {
+        QByteArray aleatorio;
+        QRandomGenerator g(44);
+        for (int i = 0; i < 4000; ++i)
+            aleatorio.append(char(g.bounded(256)));
+        casos.append({"bytes aleatórios", {aleatorio}, true});
+    }
+    for (int k = 1; k < RespostaAceita.size(); ++k)
+        casos.append({QStringLiteral("cortada depois da linha %1").arg(k), {resposta(RespostaAceita.mid(0, k))}, true});
+    casos.append({"cortada no meio da última linha", {resposta(RespostaAceita).chopped(3)}, true});
+    {
+        TransmissorSimulado::Resposta grande;
+        grande.tamanho = 100LL * 1024 * 1024;
+        casos.append({"100 MB", grande, false});
+    }
+    const QString just = "Cliente desistiu da compra";
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome.toStdString());
+        for (int acao = 0; acao < 3; ++acao) {
+            transmissor.roteiro(c.r);
+            msgs.limpa();
+            // A request left waiting by the previous run is discarded, as the user would.
+            const bool pendente = QFile::exists(t.ArquivoPendente());
+            bool resultado = true;
+            if (acao == 0) {
+                if (pendente)
+                    msgs.responde(BotaoMsg::Sim);
+                if (c.aguarda)
+                    msgs.responde(BotaoMsg::Nao);
+                resultado = nfe::CancelaDocumento(t, "000001", just);
+            } else if (acao == 1) {
+                msgs.responde(BotaoMsg::Sim);   // the range confirmed
+                if (pendente)
+                    msgs.responde(BotaoMsg::Sim);
+                if (c.aguarda)
+                    msgs.responde(BotaoMsg::Nao);
+                resultado = nfe::InutilizaFaixa(t, "20", "25", just);
+            } else {
+                if (pendente)
+                    msgs.responde(BotaoMsg::Sim);
+                if (c.aguarda)
+                    msgs.responde(BotaoMsg::Nao);
+                resultado = nfe::ReimprimeDANFE(t, "000001");
+            }
+            EXPECT_FALSE(resultado) << acao;
+            EXPECT_EQ(msgs.pendentes(), 0) << acao;
+            const MensagemGravada &ultima = msgs.mensagens().last();
+            EXPECT_EQ(ultima.tipo, TipoMsg::Erro) << acao;
+            EXPECT_TRUE(ultima.texto.contains(arquivoResp)) << acao << " " << ultima.texto.toStdString();
+            EXPECT_TRUE(ultima.texto.contains("Nada foi registrado")) << acao;
+            EXPECT_TRUE(QFile::exists(arquivoResp)) << acao;   // left for the user
+        }
+        EXPECT_EQ(op("000001"), "03");
+        EXPECT_EQ(print("000001"), "");
+        EXPECT_EQ(valorNoBanco("select count(*) from NFE_INUTILIZAR").toInt(), 0);
+    }
+    EXPECT_EQ(QFileInfo(arquivoResp).size(), 100LL * 1024 * 1024);
+}
+
+// A response written in two steps, with a pause of 0,1 s, 1 s or 10 s (or cut after any
+// line and finished a look later), is taken once whole, with its own outcome: a rejected
+// DANFE stays not printed, an accepted one is printed.
+TEST_F(NFe, RespostaEmDuasEtapasDaOResultadoCerto)
+{
+    documento();
+    const QByteArray aceita = resposta(RespostaAceita);
+    const QByteArray recusada = resposta({"01001", "0101NF rejeitada", "062014"});
+    struct Caso {
+        QString nome;
+        QByteArray bytes;
+        int corte;
+        int pausaMs;
+    };
+    QList<Caso> casos;
+    for (int pausa : {100, 1000, 10000}) {
+        casos.append({QStringLiteral("recusada, pausa de %1 ms").arg(pausa), recusada, int(recusada.size() / 2), pausa});
+        casos.append({QStringLiteral("aceita, pausa de %1 ms").arg(pausa), aceita, int(aceita.size() / 2), pausa});
+    }
+    int inicio = 0;
+    for (int k = 1; k < RespostaAceita.size(); ++k) {
+        inicio += resposta({RespostaAceita[k - 1]}).size();
+        casos.append({QStringLiteral("aceita cortada depois da linha %1").arg(k), aceita, inicio, 7000});
+    }
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome.toStdString());
+        executa("update PADF set Print = '' where Codigo = '000001'");
+        const bool aceitaCaso = c.bytes == aceita;
+        TransmissorSimulado::Resposta r;
+        r.pedacos = {{0, c.bytes.left(c.corte)}, {c.pausaMs, c.bytes.mid(c.corte)}};
+        transmissor.roteiro(r);
+        msgs.limpa();
+        EXPECT_EQ(nfe::ReimprimeDANFE(t, "000001"), aceitaCaso);
+        EXPECT_EQ(print("000001"), aceitaCaso ? "Sim" : "");
+        if (aceitaCaso)
+            EXPECT_EQ(msgs.unica(), QString::fromUtf8(TextoAceita));
+        else
+            EXPECT_TRUE(msgs.unica().startsWith("Status da NF-e: 14 - NF não aceita\r\rTotal de erros: 1"));
+        EXPECT_FALSE(QFile::exists(dir.path() + "/out/NFE_RESP.TXT"));
+        EXPECT_FALSE(QFile::exists(t.ArquivoPendente()));
+    }
+}
+
+} // namespace

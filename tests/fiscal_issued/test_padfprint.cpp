@@ -268,8 +268,8 @@ TEST_F(ListagemPADF, CancelamentoPedeJustificativaAteValida)
         .espera(caixa("  " + valida + "  ", valida))   // Não to the confirmation: the box again, text kept
         .espera(caixa(valida, QString(15, 'c')))      // the second attempt starts from the stored one
         .fecha(QDialog::Rejected);                  // third: cancelled, nothing asked
-    transmissor.roteiro({resposta({"0620114"})});
-    transmissor.roteiro({resposta({"0620115"})});
+    transmissor.roteiro({resposta({"01000", "0620114"})});
+    transmissor.roteiro({resposta({"01000", "0620115"})});
     msgs.responde({BotaoMsg::Nao, BotaoMsg::Sim});
     f->EdCodigo->setText("5");
     f->BtnCanc->click();

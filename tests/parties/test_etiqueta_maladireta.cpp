@@ -5,6 +5,7 @@
 #include "test_cliente_apoio.h"
 
 #include "parties/etiqueta_maladireta.h"
+#include "reporting/saida_impressao.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -284,5 +285,26 @@ TEST_F(MalaDireta, CodigoDoClientePeloTipoDaCaixa)
             l.BtnBusca->click();
             l.BtnExportar->click();
         });
+    ExecutaModal(form);
+}
+
+// The system's printer on a computer without any: the labels say why they were not printed.
+TEST_F(MalaDireta, SemImpressoraDizOMotivo)
+{
+    rel::instalaImpressorasInstaladas([] { return QStringList(); });
+    struct Restaura {
+        ~Restaura() { rel::instalaImpressorasInstaladas({}); }
+    } restaura;
+    TFClMDir form;
+    DialogosTeste d;
+    d.espera<TFClMDir>([&](TFClMDir &f) {
+        acrescenta(f, QStringLiteral("123"));
+        vaiPara(f.BtnListar);
+        f.BtnListar->click();
+        EXPECT_EQ(msgs.textos(), QStringList{"Não foi possível iniciar a impressão.\r\r"
+                                             "Nenhuma impressora está instalada neste computador."});
+        EXPECT_TRUE(f.BtnListar->isEnabled());
+        f.BtnAband->click();
+    });
     ExecutaModal(form);
 }

@@ -1,6 +1,7 @@
 // Every form the menus open, made as the program makes it (each subsystem's lookup lists and
 // registrations) on a fresh database, shown and closed again: none may fail while it is
-// built, shown or closed, and no caption on any of its pages may be cut by its control.
+// built, shown or closed, and on none of its pages may a caption, heading or value be cut by
+// its control or lie over another (support/confere_tela.h).
 // A question a form asks on showing is answered with its last button (as closing the box
 // does); a dialog it opens in turn is closed at once.
 
@@ -17,18 +18,15 @@
 #include "core/usecundaria_dados.h"
 #include "parties/historico_modulorel.h"
 #include "support/banco_teste.h"
+#include "support/confere_tela.h"
 #include "support/qt_impressao.h"
 
-#include <QAbstractButton>
-#include <QCoreApplication>
 #include <QDialog>
-#include <QLabel>
-#include <QTabWidget>
+#include <QProgressBar>
 #include <QPointer>
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <exception>
 
 using namespace vx;
@@ -51,48 +49,18 @@ private:
     CanalMensagens *anterior_;
 };
 
-// The captions of a shown form that its labels, check boxes and buttons cannot show whole.
-QStringList textosCortados(QWidget &form)
+// The vertical progress bars of a shown form that do not draw as a bar: one that is not
+// narrow and clearly taller than wide, or that shows a percentage no one can read upright.
+QStringList barrasVerticaisEstranhas(QWidget &form)
 {
     QStringList r;
-    // Texts set while showing are laid out when the layouts next run, inner ones first.
-    for (int i = 0; i < 4; ++i)
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    for (QLabel *l : form.findChildren<QLabel *>()) {
-        if (!l->isVisibleTo(&form) || l->wordWrap() || l->text().isEmpty() || l->textFormat() == Qt::RichText)
+    for (QProgressBar *b : form.findChildren<QProgressBar *>()) {
+        if (b->orientation() != Qt::Vertical || !b->isVisibleTo(&form))
             continue;
-        int precisa = 0;
-        for (const QString &linha : l->text().remove(QLatin1Char('&')).split(QLatin1Char('\n')))
-            precisa = std::max(precisa, l->fontMetrics().horizontalAdvance(linha));
-        if (precisa > l->contentsRect().width() + 1)
-            r << QStringLiteral("%1 \"%2\" %3>%4").arg(l->objectName(), l->text()).arg(precisa).arg(l->contentsRect().width());
+        if (b->isTextVisible() || b->width() > 24 || b->height() < 3 * b->width())
+            r << QStringLiteral("%1 %2x%3%4").arg(b->objectName()).arg(b->width()).arg(b->height())
+                     .arg(b->isTextVisible() ? QStringLiteral(" com texto") : QString());
     }
-    for (QAbstractButton *b : form.findChildren<QAbstractButton *>()) {
-        if (!b->isVisibleTo(&form) || b->text().isEmpty())
-            continue;
-        if (b->sizeHint().width() > b->width() + 1)
-            r << QStringLiteral("%1 \"%2\" %3>%4").arg(b->objectName(), b->text()).arg(b->sizeHint().width()).arg(b->width());
-    }
-    return r;
-}
-
-// The same on every page of the form's page controls.
-QStringList textosCortadosEmCadaPagina(QWidget &form)
-{
-    QStringList r = textosCortados(form);
-    for (QTabWidget *t : form.findChildren<QTabWidget *>()) {
-        if (!t->isVisibleTo(&form))
-            continue;
-        const int atual = t->currentIndex();
-        for (int i = 0; i < t->count(); ++i) {
-            if (i == atual || !t->isTabEnabled(i))
-                continue;
-            t->setCurrentIndex(i);
-            r << textosCortados(form);
-        }
-        t->setCurrentIndex(atual);
-    }
-    r.removeDuplicates();
     return r;
 }
 
@@ -104,8 +72,10 @@ public:
     ~FechaTudo() override { instalaManipuladorModal(anterior_); }
     int executa(QDialog &dialogo) override
     {
-        if (vistos.isEmpty())
-            cortados = textosCortadosEmCadaPagina(dialogo);
+        if (vistos.isEmpty()) {
+            cortados = teste::problemasTelaEmCadaEstado(dialogo);
+            barras = barrasVerticaisEstranhas(dialogo);
+        }
         vistos << &dialogo;
         nomes << QString::fromLatin1(dialogo.metaObject()->className());
         dialogo.reject();
@@ -115,6 +85,7 @@ public:
     QList<QDialog *> vistos;
     QStringList nomes;
     QStringList cortados;
+    QStringList barras;
 
 private:
     ManipuladorModal *anterior_;
@@ -194,8 +165,11 @@ TEST_F(FormulariosPrograma, CadaFormularioAbreEFechaSemFalha)
             EXPECT_TRUE(!modal.vistos.isEmpty() && modal.vistos.first() == mostrado)
                 << "vistos: " << modal.nomes.join(", ").toStdString()
                 << "; mensagens: " << msgs.textos.join(" | ").toStdString();
-            // Every caption fits its control in the fonts the tests run with.
+            // The form fits a 1366x768 screen and shows every caption, heading and value of
+            // its kind whole, in the fonts the program installs.
             EXPECT_TRUE(modal.cortados.isEmpty()) << modal.cortados.join("; ").toStdString();
+            // An empty vertical progress bar still draws as a bar.
+            EXPECT_TRUE(modal.barras.isEmpty()) << modal.barras.join("; ").toStdString();
         }
     }
     EXPECT_GT(abertos, 100);

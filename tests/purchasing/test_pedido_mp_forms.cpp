@@ -2,6 +2,7 @@
 // without zeros, net price from the discounts, the refusals, the last number panel, items
 // added through the form), the deletion form and the print with its copies question.
 
+#include "reporting/saida_impressao.h"
 #include "purchasing/test_pedido_mp_comum.h"
 
 #include "core/menus/registro_formularios.h"
@@ -184,6 +185,28 @@ TEST_F(PedidoMPForms, ImpressaoSemItensNadaImprimeMasPergunta)
     ImprimeComCopias(rel);
     EXPECT_TRUE(impressos.isEmpty());
     EXPECT_EQ(msgs.unica(), QStringLiteral("Deseja listar uma 2ª cópia ?"));
+}
+
+// The raw-material order printed without a printer: the reason, and no further copy asked.
+TEST_F(PedidoMPForms, ImpressaoQueFalhaDizOMotivoENaoOfereceCopia)
+{
+    pedidoMP("7", 1, false);
+    itemMP("7", 1, "COURO", {"2"}, "1000");
+    LePedido("7", 1);
+    db::DataSet *it = FModuleMP->IBDSMPPedItem;
+    it->close();
+    it->setSql(QStringList{"select a.*, b.Tipo as Cor, c.Tipo as Tipo from MPPedItem a",
+                           "left outer join MPCor b on (b.Codigo = a.CodCor and b.Flag <> 3)",
+                           "left outer join MPTipo c on (c.Codigo = a.CodTipo and c.Flag <> 3)", "where a.Flag <> 3"});
+    it->open();
+    rel::instalaImpressorasInstaladas([] { return QStringList(); });
+    struct Restaura {
+        ~Restaura() { rel::instalaImpressorasInstaladas({}); }
+    } restaura;
+    instalaSaidaPedidoMP({});
+    TFRMPPed rel;
+    ImprimeComCopias(rel);
+    EXPECT_EQ(msgs.textos(), QStringList{"Falha na impressão do relatório.\r\rNenhuma impressora está instalada neste computador."});
 }
 
 TEST_F(PedidoMPForms, LayoutsSomamQuantidadeEValor)

@@ -6,6 +6,7 @@
 
 #include "reporting/TFRPadrao.h"
 #include "reporting/relatorio.h"
+#include "reporting/saida_impressao.h"
 #include "support/gravador_mensagens.h"
 
 #include <QApplication>
@@ -112,5 +113,21 @@ TEST(ImpressaoFalha, PreviewImprimeEmPdfDepoisDeUmaFalha)
     const QString texto = vx::teste::textoPdf(le(pdf));
     EXPECT_TRUE(texto.contains(QStringLiteral("Banco do Nordeste")));
     EXPECT_TRUE(texto.contains(QStringLiteral("Banco do Brasil")));
+    p.close();
+}
+
+// The preview's print on a computer without a printer says so.
+TEST(ImpressaoFalha, PreviewSemImpressoraDizOMotivo)
+{
+    rel::instalaImpressorasInstaladas([] { return QStringList(); });
+    struct Restaura {
+        ~Restaura() { rel::instalaImpressorasInstaladas({}); }
+    } restaura;
+    DuasPaginas r;
+    TFRPadrao p;
+    p.mostraRelatorio(r.rel);
+    GravadorMensagens g;
+    p.findChild<QToolButton *>(QStringLiteral("SBtnPrint"))->click();
+    EXPECT_EQ(g.textos(), QStringList{QStringLiteral("Falha na impressão do relatório.\r\rNenhuma impressora está instalada neste computador.")});
     p.close();
 }

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace vx;
 using namespace vx::rel;
 
@@ -281,4 +283,108 @@ TEST(PdfRelatorio, WrittenWholeOrNotAtAll)
     EXPECT_FALSE(escrevePdf(vazio, dir.filePath(QStringLiteral("pasta.pdf")), &erro));
     EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("pasta.pdf"))).isDir());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("r.pdf")});
+}
+
+namespace {
+
+// Texts whose widths kerning or whole-pixel font sizes would change (pairs such as "AV",
+// "Wa", "To"; capitals and accents), in the report fonts, bold and not.
+struct AmostraLargura {
+    QString texto;
+    QFont fonte;
+};
+QList<AmostraLargura> amostrasLargura()
+{
+    const QString textos[] = {QStringLiteral("Vr. Total Liq."), QStringLiteral("AVATAR WAVE Tô Ty LT"),
+                              QStringLiteral("Cód. Vendedor"), QStringLiteral("9.999.999,99"),
+                              QStringLiteral("COMERCIAL DE CALÇADOS E ACESSÓRIOS NOSSA SENHORA APARECIDA LTDA"),
+                              QStringLiteral("Mês/Ano : Dezembro de 2025")};
+    const QFont fontes[] = {fonteRelatorio(QStringLiteral("Arial"), 8), fonteRelatorio(QStringLiteral("Arial"), 8, true),
+                            fonteRelatorio(QStringLiteral("Arial"), 10, true),
+                            fonteRelatorio(QStringLiteral("Times New Roman"), 14, true, true),
+                            fonteRelatorio(QStringLiteral("Courier New"), 8)};
+    QList<AmostraLargura> r;
+    for (const QFont &f : fontes)
+        for (const QString &t : textos)
+            r << AmostraLargura{t, f};
+    return r;
+}
+
+} // namespace
+
+// The PDF file prints every line where the layout put it and as wide as the layout measured
+// it: a line aligned at the right of a box sized to it starts at the box's left, whatever
+// pairs of letters it holds.
+TEST(PdfRelatorio, PlacesEachLineWhereTheLayoutMeasuresIt)
+{
+    const QList<AmostraLargura> amostras = amostrasLargura();
+    Pagina p;
+    p.tamanho = QSizeF(mmParaUnidades(297), mmParaUnidades(210));
+    const Qt::Alignment alinhamentos[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter};
+    double y = 10;
+    for (const AmostraLargura &a : amostras) {
+        const double w = MedidaFonte(a.fonte).largura(a.texto);
+        for (int k = 0; k < 3; ++k)
+            p.itens << texto(QRectF(10 + k * 360, y, w, 20), a.texto, a.fonte, alinhamentos[k]);
+        y += 22;
+    }
+    Documento d;
+    d.paginas << p;
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("larguras.pdf"));
+    ASSERT_TRUE(escrevePdf(d, arquivo));
+    const QList<teste::LinhaPdf> linhas = teste::linhasPdf(le(arquivo));
+    ASSERT_EQ(linhas.size(), p.itens.size());
+    for (int i = 0; i < linhas.size(); ++i) {
+        const ItemPagina &item = p.itens[i];
+        const teste::LinhaPdf &l = linhas[i];
+        SCOPED_TRACE(item.texto.toStdString() + " " + item.fonte.family().toStdString() + " "
+                     + std::to_string(item.fonte.pointSizeF()) + (item.fonte.bold() ? " bold" : ""));
+        ASSERT_EQ(l.texto, item.texto);
+        // The font's widths are whole thousandths of its size: a line may be shorter by that.
+        const double em = item.fonte.pointSizeF() * UNIDADES_POR_PONTO;
+        const double tolerancia = 0.05 + item.texto.size() * em / 1000.0;
+        const double larguraPdf = l.largura / 0.75;
+        EXPECT_NEAR(larguraPdf, item.ret.width(), tolerancia);
+        const double inicio = l.x / 0.75;
+        const double fim = inicio + larguraPdf;
+        EXPECT_GE(inicio, item.ret.left() - 0.05);
+        EXPECT_LE(fim, item.ret.right() + 0.05);
+        EXPECT_NEAR(fim - inicio, item.ret.width(), tolerancia);
+    }
+}
+
+// The painter draws each glyph where the layout's measure puts it, at the preview's zooms and
+// at a printer's resolution: a line ends where the layout says, not a few per cent further
+// as a font drawn at a whole pixel size would.
+TEST(PintorRelatorio, DrawsEachLineAsWideAsTheLayoutMeasuresIt)
+{
+    const QList<AmostraLargura> amostras = amostrasLargura();
+    for (double zoom : {1.0, 1.5, 2.0, 600.0 / 96.0}) {
+        for (const AmostraLargura &a : amostras) {
+            SCOPED_TRACE(a.texto.toStdString() + " " + a.fonte.family().toStdString() + " "
+                         + std::to_string(a.fonte.pointSizeF()) + (a.fonte.bold() ? " bold" : "") + " zoom "
+                         + std::to_string(zoom));
+            const MedidaFonte m(a.fonte);
+            const double w = m.largura(a.texto);
+            // In a box twice as wide, so that nothing is cut: left and right aligned.
+            for (const Qt::Alignment al : {Qt::AlignLeft, Qt::AlignRight}) {
+                Pagina p;
+                p.tamanho = QSizeF(std::ceil(w * 2 + 20), 40);
+                p.itens << texto(QRectF(10, 10, w * 2, 20), a.texto, a.fonte, al);
+                const QImage img = imagemPagina(p, zoom);
+                const Tinta t = tintaEm(img, img.rect(), [](QRgb c) { return qGray(c) < 160; });
+                ASSERT_GT(t.pixels, 0);
+                const double inicio = (al == Qt::AlignLeft ? 10 : 10 + w) * zoom;
+                const double fim = (al == Qt::AlignLeft ? 10 + w : 10 + 2 * w) * zoom;
+                // The ink lies between the line's ends (a glyph's side bearing, a pixel of
+                // antialiasing, at most a unit past them).
+                EXPECT_GE(t.caixa.left(), inicio - zoom - 1);
+                EXPECT_LE(t.caixa.right() + 1, fim + zoom + 1);
+                // And reaches near both ends (the last glyph's side bearing apart).
+                EXPECT_LE(t.caixa.left(), inicio + 2.5 * zoom + 1);
+                EXPECT_GE(t.caixa.right() + 1, fim - 2.5 * zoom - 1);
+            }
+        }
+    }
 }

@@ -208,6 +208,35 @@ TEST_F(TextoImpressora, PortThatCannotBeOpenedLeavesThePrinterAsItWas)
     EXPECT_EQ(prn.Port, pasta.filePath(QStringLiteral("nao/existe/porta")));
 }
 
+// What the user reads when the text printer cannot be reached: the port, the device and the
+// reason in Portuguese (the system's own text is English).
+TEST_F(TextoImpressora, PortaQueNaoAbreDizPortaEMotivo)
+{
+    struct Caso {
+        QString porta;
+        QString mensagem;
+    };
+    const QString semPasta = pasta.filePath(QStringLiteral("nao/existe/porta"));
+    const Caso casos[] = {
+        {QStringLiteral("/dev/vorelix-lp-ausente"),
+         QStringLiteral("Não foi possível imprimir na porta \"/dev/vorelix-lp-ausente\" (/dev/vorelix-lp-ausente): o dispositivo não "
+                        "existe (impressora desligada, desconectada ou não instalada).")},
+        {semPasta, QStringLiteral("Não foi possível imprimir na porta \"%1\" (%1): a pasta \"%2\" não existe.")
+                       .arg(semPasta, pasta.filePath(QStringLiteral("nao/existe")))},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.porta.toStdString());
+        prn.Port = c.porta;
+        try {
+            prn.WriteLine(0, QStringLiteral("x"), 0);
+            ADD_FAILURE() << "printed";
+        } catch (const ErroImpressao &e) {
+            EXPECT_EQ(e.mensagem(), c.mensagem);
+        }
+        EXPECT_FALSE(prn.Printing);
+    }
+}
+
 TEST_F(TextoImpressora, CancelledPreviewJobLeavesACleanPrinter)
 {
     prn.Preview = true;

@@ -196,4 +196,69 @@ QString textoPdf(const QByteArray &pdf)
     return linhas.join(QLatin1Char('\n'));
 }
 
+QList<LinhaPdf> linhasPdf(const QByteArray &pdf)
+{
+    const QHash<int, Objeto> objs = objetos(pdf);
+
+    // Font resource name -> first code and widths (thousandths of the size).
+    struct Larguras {
+        int primeiro = 0;
+        QList<double> valores;
+    };
+    QHash<QString, Larguras> fontes;
+    static const QRegularExpression recursoFonte(QStringLiteral("/(F\\d+)\\s+(\\d+)\\s+0\\s+R"));
+    static const QRegularExpression primeiro(QStringLiteral("/FirstChar\\s+(\\d+)"));
+    static const QRegularExpression larguras(QStringLiteral("/Widths\\s*\\[([^\\]]*)\\]"));
+    for (const Objeto &o : objs) {
+        const QString d = QString::fromLatin1(o.dicionario);
+        const qsizetype f = d.indexOf(QLatin1String("/Font"));
+        if (f < 0 || d.contains(QLatin1String("/Type /Font")))
+            continue;
+        for (auto it = recursoFonte.globalMatch(d, f); it.hasNext();) {
+            const auto m = it.next();
+            const QString fd = QString::fromLatin1(objs.value(m.captured(2).toInt()).dicionario);
+            Larguras l;
+            l.primeiro = primeiro.match(fd).captured(1).toInt();
+            for (const QString &v : larguras.match(fd).captured(1).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+                l.valores << v.toDouble();
+            fontes.insert(m.captured(1), l);
+        }
+    }
+
+    QList<LinhaPdf> r;
+    static const QRegularExpression token(
+        QStringLiteral("/(F\\d+)\\s+([-\\d.]+)\\s+Tf|([-\\d.]+)\\s+([-\\d.]+)\\s+Td|\\bBT\\b"
+                       "|\\(((?:[^()\\\\]|\\\\.)*)\\)\\s*Tj"));
+    for (const Objeto &o : objs) {
+        if (o.fluxo.isEmpty() || !o.fluxo.contains("BT"))
+            continue;
+        Larguras atual;
+        double tamanho = 0, x = 0, y = 0;
+        for (auto it = token.globalMatch(QString::fromLatin1(o.fluxo)); it.hasNext();) {
+            const auto m = it.next();
+            if (!m.captured(1).isEmpty()) {
+                atual = fontes.value(m.captured(1));
+                tamanho = m.captured(2).toDouble();
+            } else if (!m.captured(3).isEmpty()) {
+                x += m.captured(3).toDouble();
+                y += m.captured(4).toDouble();
+            } else if (m.captured(0) == QLatin1String("BT")) {
+                x = y = 0;
+            } else {
+                LinhaPdf l;
+                l.texto = literal(m.captured(5));
+                l.x = x;
+                l.y = y;
+                l.tamanho = tamanho;
+                for (const QChar c : l.texto) {
+                    const int codigo = byteCp1252(c);
+                    l.largura += atual.valores.value(codigo - atual.primeiro) * tamanho / 1000.0;
+                }
+                r << l;
+            }
+        }
+    }
+    return r;
+}
+
 } // namespace vx::teste

@@ -6,10 +6,23 @@
 // reader.
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 namespace vx::teste {
 
 QString textoPdf(const QByteArray &pdf);
+
+// A line of text as the report PDF writer placed it (literal strings of fonts with a
+// single-byte encoding): its start and baseline in points from the page's bottom-left
+// corner, its size, and its advance by the /Widths of its font.
+struct LinhaPdf {
+    QString texto;
+    double x = 0;
+    double y = 0;
+    double tamanho = 0;
+    double largura = 0;
+};
+QList<LinhaPdf> linhasPdf(const QByteArray &pdf);
 
 } // namespace vx::teste

@@ -106,6 +106,41 @@ TEST_F(CadastrosVenda, FormaPgtoGravaPorDescricao)
     EXPECT_EQ(linhas[1].value(6).toInt(), 28);
 }
 
+// The rates are NUMERIC(9,2) columns: 21.474.836,47 is the most they hold; more (the field
+// takes ten characters) is refused on leaving the field, with a message naming it, and the
+// save refuses it again.
+TEST_F(CadastrosVenda, FormaPgtoTaxaAlemDaColunaRecusada)
+{
+    TFFPgto f;
+    DialogosTeste d;
+    d.espera([&](QDialog &) {
+        QTest::keyClicks(f.EdDescr, QStringLiteral("BOLETO 60"));
+        for (QLineEdit *e : {f.EdTxFinanc, f.EdComiss}) {
+            SCOPED_TRACE(e->objectName().toStdString());
+            msgs.limpa();
+            e->setFocus();
+            e->selectAll();
+            QTest::keyClicks(e, QStringLiteral("21474837"));
+            QTest::keyClick(e, Qt::Key_Tab);
+            EXPECT_TRUE(e->hasFocus());
+            EXPECT_TRUE(msgs.unica().endsWith(QStringLiteral("\" excede o limite permitido."))) << msgs.unica().toStdString();
+            msgs.limpa();
+            e->selectAll();
+            QTest::keyClicks(e, QStringLiteral("21474836,4"));
+            QTest::keyClick(e, Qt::Key_Tab);
+            EXPECT_FALSE(e->hasFocus());
+            EXPECT_TRUE(msgs.vazio()) << msgs.textos().join('|').toStdString();
+        }
+        f.EdComiss->setText(QStringLiteral("99999999"));
+        f.BtnGravar->setEnabled(true);
+        f.BtnGravar->click();
+        EXPECT_TRUE(msgs.unica().endsWith(QStringLiteral("\" excede o limite permitido.")));
+        f.reject();
+    });
+    ExecutaModal(f);
+    EXPECT_TRUE(vivos("select CODIGO from FPGTO where DESCR = 'BOLETO 60'").empty());
+}
+
 TEST_F(CadastrosVenda, FormaPgtoPadraoNaoSeExclui)
 {
     insere("FPGTO", {"DESCR", "QTPARC", "FLAG"}, {"CHEQUE", 2, 1});

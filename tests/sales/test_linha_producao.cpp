@@ -56,13 +56,13 @@ public:
         auto it = estPA.find(chave(p, c, t));
         return it == estPA.end() ? std::nullopt : std::optional<EstoquePALP>(it->second);
     }
-    Fixo fatorKg(const QString &cli, const QString &, const QString &, const QString &up, const QString &ue) override
+    Exato fatorKg(const QString &cli, const QString &, const QString &, const QString &up, const QString &ue) override
     {
         clientesPedidos << cli;
         if (up == ue)
-            return Fixo(1);
+            return Exato(1);
         auto it = fatores.find(chave(cli, up, ue));
-        return it == fatores.end() ? Fixo() : it->second;
+        return it == fatores.end() ? Exato() : Exato(it->second);
     }
     QString clientePedido(const QString &codPed) override
     {

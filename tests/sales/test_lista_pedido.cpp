@@ -5,9 +5,12 @@
 #include "core/controle.h"
 #include "core/db/tabela_memoria.h"
 #include "reporting/base/registro_relatorios.h"
+#include "reporting/saida_impressao.h"
 #include "reporting/texto/tplpt.h"
 #include "sales/lista_pedido.h"
 #include "sales/rel_pedido.h"
+#include "support/confere_pagina.h"
+#include "support/valores_longos.h"
 #include "test_vendas_comum.h"
 
 #include <QFile>
@@ -359,4 +362,68 @@ TEST_F(ListaPedidoTeste, Layout005SemGradeSoOsPrecosDaSegundaSerie)
     EXPECT_EQ(textosDe("QRDBTxtQuant"), QStringList{"5"});
     EXPECT_TRUE(textosDe("QRDBTxtQt16").isEmpty());           // no size line
     EXPECT_TRUE(alturas("ChildBand1").isEmpty());             // no totals line without grid
+}
+
+// Every layout with a company name of 60 characters and an order observation of three lines
+// (with and without grid): the name shows whole beside the order number's box, the
+// observation's box grows with its lines, the unit of layout "004" prints clear of the
+// total, and the quantity totals stay inside the right margin.
+TEST_F(ListaPedidoTeste, NomeLongoObservacaoLongaEUnidadeCabemNaPagina)
+{
+    executa("update EMPRESA set RAZAOSOC = ?", {vx::teste::longo::empresa()});
+    const QString obs = vx::teste::longo::texto(250);   // as long as the column
+    pedido("12", true, 1, obs, 21);
+    item("12", "P1", "001", tipo1, "G1", {"2", "1"}, "10.00");
+    pedido("13", false, 1, obs, 21);
+    item("13", "P1", "001", tipo1, "", {"5"}, "2.00");
+    struct Caso {
+        const char *cg, *sg, *group, *tipoGroup;
+    } const casos[] = {
+        {"", "", "", ""}, {"002", "004", "", ""}, {"003", "003", "", ""}, {"005", "005", "", ""},
+        {"002", "002", "Sim", ""}, {"002", "002", "Sim", "002"},
+    };
+    const QStringList vigiados{"QRDBTxtRazaoSoc2", "QRDBTxtPedObs", "QRDBTxtUnid", "QRLblGrade", "QRLblTtlQt", "QtTotal"};
+    for (const Caso &c : casos)
+        for (const char *codigo : {"12", "13"}) {
+            Controle::grava("TipoPAPedCG", QString::fromLatin1(c.cg));
+            Controle::grava("TipoPAPedSG", QString::fromLatin1(c.sg));
+            Controle::grava("PAPedGroupTipo", QString::fromLatin1(c.group));
+            Controle::grava("TipoPAPedGroupTipo", QString::fromLatin1(c.tipoGroup));
+            layouts.clear();
+            msgs.limpa();
+            msgs.responde(BotaoMsg::Sim);
+            abrePedido(QString::fromLatin1(codigo));
+            const bool grade = QLatin1String(codigo) == QLatin1String("12");
+            ListaPedido(grade, QString::fromLatin1(codigo));
+            ASSERT_EQ(layouts.size(), 1);
+            SCOPED_TRACE(layouts.first().toStdString() + (grade ? " com grade" : " sem grade"));
+            EXPECT_EQ(textosDe("QRDBTxtRazaoSoc2").value(0), vx::teste::longo::empresa());
+            // The whole observation, on the lines its box holds.
+            EXPECT_EQ(textosDe("QRDBTxtPedObs").value(0).replace(QLatin1Char('\n'), QLatin1Char(' ')), obs);
+            EXPECT_GE(textosDe("QRDBTxtPedObs").value(0).count(QLatin1Char('\n')), 2);
+            // Every layout has the same margins; the page's size comes with the page.
+            TFRPAPed margens;
+            QStringList problemas;
+            for (const QString &p : vx::teste::ConferePagina(margens).problemas(doc))
+                for (const QString &v : vigiados)
+                    if (p.contains(v))
+                        problemas << p;
+            problemas.removeDuplicates();
+            EXPECT_TRUE(problemas.isEmpty()) << problemas.join(QLatin1Char('\n')).toStdString();
+        }
+}
+
+// No printer on this computer: the order print says so, with the reason.
+TEST_F(ListaPedidoTeste, SemImpressoraDizOMotivo)
+{
+    pedidoCompleto();
+    rel::instalaImpressorasInstaladas([] { return QStringList(); });
+    struct Restaura {
+        ~Restaura() { rel::instalaImpressorasInstaladas({}); }
+    } restaura;
+    instalaSaidaPedido({[](rel::Relatorio &) { return true; }, {}});   // the print setup accepted, the real printer
+    msgs.responde(BotaoMsg::Sim);
+    ListaPedido(true, "7");
+    EXPECT_EQ(msgs.textos(), (QStringList{PerguntaValores, "Falha na impressão do relatório.\r\r"
+                                                           "Nenhuma impressora está instalada neste computador."}));
 }

@@ -1,5 +1,6 @@
 // Production (PCP) orders: numbers, grid quantities, adding and removing items.
 
+#include "reporting/saida_impressao.h"
 #include "core/controle.h"
 #include "core/db/dataset.h"
 #include "core/modulos/tfmodulepa2.h"
@@ -286,6 +287,20 @@ TEST_F(PcpImpressao, ComGradeSlotsETotais)
     EXPECT_EQ(textosDe("QRLblQt2"), QStringList{"3"});
     EXPECT_EQ(textosDe("QRLblQt3"), QStringList{"4"});
     EXPECT_EQ(textosDe("QRLblTtlQt"), QStringList{"10"});
+}
+
+// A production order printed on a computer without a printer: the reason is told.
+TEST_F(PcpImpressao, SemImpressoraDizOMotivo)
+{
+    ASSERT_TRUE(AcrescentaItemPCP(cab("", true), item("GA", "0", {"2", "3"})).has_value());
+    abre("1");
+    rel::instalaImpressorasInstaladas([] { return QStringList(); });
+    struct Restaura {
+        ~Restaura() { rel::instalaImpressorasInstaladas({}); }
+    } restaura;
+    instalaSaidaPedidoPCP({[](rel::Relatorio &) { return true; }, {}});
+    ImprimePedidoPCP();
+    EXPECT_EQ(msgs.textos(), QStringList{"Falha na impressão do relatório.\r\rNenhuma impressora está instalada neste computador."});
 }
 
 TEST_F(PcpImpressao, SemGradeUnidadeETotalSemLinhaDeSlots)

@@ -11,6 +11,7 @@
 #include "sales/pedido_loc.h"
 #include "test_pedido_entrada_comum.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -341,6 +342,24 @@ TEST_F(FormPedido, NumeroVazioENaoAbreAListaDoTipoDeGradeECarregaOEscolhido)
     });
 }
 
+// The item's total is quantity x price rounded once to the cents shown: 9,899 x 0,05 =
+// 0,49495 shows 0,49 (kept to four decimals first it showed 0,50).
+TEST_F(FormPedido, TotalDoItemArredondadoUmaVez)
+{
+    TFPAPedInc f;
+    f.ComGrade = false;
+    msgs.responde(BotaoMsg::Sim);
+    abre(f, [&] {
+        cabecalho(f, pgtoVista);
+        produto(f, "P1");
+        digita(campo(&f, "REdVrUnit"), "0,05");
+        quantidade(f, "9,899");
+        EXPECT_EQ(campo(&f, "IEdQtTotal")->text(), "0,49");
+        EXPECT_EQ(campo(&f, "REdTLiqGr")->text(), "0,4950");   // "%0.4f": four decimals, the tie to even
+        f.LimpaPedido(false);
+    });
+}
+
 TEST_F(FormPedido, PrecoDiferenteLiberadoPeloAdministradorGravaALiberacao)
 {
     Controle::grava("PAPedAltVrUnit", "Não");
@@ -459,3 +478,182 @@ TEST_F(FormPedido, CabecalhoIncompletoNomeiaOPrimeiroCampoQueFalta)
         EXPECT_TRUE(f.GrpBoxProdutoEnter());
     });
 }
+
+namespace {
+
+// Which exits skip their check: the header's only toward "Listar" and "Novo" (and
+// "Abandonar"), the price table's only toward "Abandonar"; the item fields' also toward the
+// item grid and the order number; "Eliminar" never exempts.
+TEST_F(FormPedido, CadaSaidaSoDispensaSuaVerificacaoParaOsDestinosDaSuaParte)
+{
+    TFPAPedInc f;
+    f.ComGrade = false;
+    msgs.responde(BotaoMsg::Sim);   // "Deseja incluir novo pedido ?"
+    const QString inteiro = QStringLiteral("O número informado não é um inteiro válido.");
+    abre(f, [&] {
+        // An order with an item: "Listar" and "Eliminar" are enabled.
+        cabecalho(f, pgtoVista);
+        produto(f, "P1");
+        quantidade(f, "1");
+        botao(&f, "BtnAcresc")->click();
+        ASSERT_FALSE(campo(&f, "EdCodPedido")->text().isEmpty()) << ultima().toStdString();
+        struct Caso {
+            const char *campo;
+            const char *destino;
+            bool verifica;
+        } const casos[] = {
+            {"EdCodVend", "BtnNovo", false},       {"EdCodVend", "BtnListar", false},
+            {"EdCodVend", "DBGrdItem", true},      {"EdCodVend", "BtnEliminar", true},
+            {"EdCodVend", "EdCodPedido", true},    {"EdCodTabela", "BtnListar", true},
+            {"EdCodTabela", "BtnNovo", true},      {"EdCodTabela", "DBGrdItem", true},
+            {"EdCodCor", "DBGrdItem", false},      {"EdCodCor", "BtnNovo", false},
+            {"EdCodCor", "BtnEliminar", true},
+            // Last: the order number entered closes the order.
+            {"EdCodCor", "EdCodPedido", false},
+        };
+        for (const Caso &c : casos) {
+            SCOPED_TRACE(std::string(c.campo) + " -> " + c.destino);
+            const bool item = QString::fromLatin1(c.campo) == QLatin1String("EdCodCor");
+            if (item) {
+                // An item being prepared: its product typed first.
+                digita(campo(&f, "EdCodProd"), "P1");
+                vai(campo(&f, "EdObsItem"));
+            }
+            const QString antes = campo(&f, c.campo)->text();
+            digita(campo(&f, c.campo), "abc");
+            msgs.limpa();
+            // A new table for an order with items is asked about first.
+            const bool tabela = QString::fromLatin1(c.campo) == QLatin1String("EdCodTabela");
+            if (tabela)
+                msgs.responde(BotaoMsg::Sim);
+            QWidget *destino = f.findChild<QWidget *>(QString::fromLatin1(c.destino));
+            ASSERT_TRUE(destino && destino->isEnabled());
+            vai(destino);
+            if (c.verifica) {
+                EXPECT_EQ(msgs.textos().value(tabela ? 1 : 0), inteiro);
+                EXPECT_EQ(msgs.textos().size(), tabela ? 2 : 1);
+                EXPECT_EQ(foco(), campo(&f, c.campo));
+            } else {
+                EXPECT_TRUE(msgs.vazio()) << ultima().toStdString();
+                EXPECT_EQ(foco(), destino);
+            }
+            campo(&f, c.campo)->setText(antes);
+            if (!item)
+                vai(campo(&f, "EdObs"));
+            else if (c.verifica || QString::fromLatin1(c.destino) == QLatin1String("DBGrdItem"))
+                vai(campo(&f, "EdObsItem"));
+        }
+    });
+}
+
+// Product, colour and type filled by the product: the focus goes on to the grid chooser,
+// or the unit chooser; a product of several variants stays for its colour.
+TEST_F(FormPedido, ProdutoCompletoLevaAGradeOuAUnidade)
+{
+    estoque("P2", "BOTA", "Não", "PR", "10", {"5"});
+    executa("update PAESTOQUE set CODCOR = '008' where CODPROD = 'P2'");
+    estoque("P2", "BOTA", "Não", "PR", "10", {"5"});
+    for (const bool grade : {false, true}) {
+        SCOPED_TRACE(grade);
+        TFPAPedInc f;
+        f.ComGrade = grade;
+        msgs.limpa();
+        msgs.responde(BotaoMsg::Sim);
+        abre(f, [&] {
+            cabecalho(f, pgtoVista);
+            digita(campo(&f, "EdCodProd"), grade ? "PG" : "P1");
+            vai(campo(&f, "EdCodCor"));
+            EXPECT_EQ(campo(&f, "EdTipo")->text(), "SAPATO");
+            EXPECT_EQ(foco(), grade ? static_cast<QWidget *>(combo(&f, "CBoxGrade")) : combo(&f, "CBoxUnid"));
+            if (!grade) {
+                digita(campo(&f, "EdCodProd"), "P2");
+                vai(campo(&f, "EdCodCor"));
+                EXPECT_TRUE(campo(&f, "EdCodCor")->text().isEmpty());
+                EXPECT_EQ(foco(), campo(&f, "EdCodCor"));
+            }
+        });
+    }
+}
+
+// The arrow keys open the payment-form and sale-type lists; the choice does not move.
+TEST_F(FormPedido, SetasAbremAsListasDePagamentoETipoDeVenda)
+{
+    TFPAPedInc f;
+    f.ComGrade = false;
+    msgs.responde(BotaoMsg::Sim);
+    abre(f, [&] {
+        cabecalho(f, pgtoVista);
+        for (const char *nome : {"DBLkupCBoxFPgto", "DBLkupCBoxPAPedTipo"}) {
+            for (const Qt::Key tecla : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Left, Qt::Key_Right}) {
+                SCOPED_TRACE(std::string(nome) + " " + std::to_string(int(tecla)));
+                QComboBox *cb = combo(&f, nome);
+                vai(cb);
+                const int antes = cb->currentIndex();
+                QTest::keyClick(cb, tecla);
+                EXPECT_TRUE(cb->view()->isVisible());
+                EXPECT_EQ(cb->currentIndex(), antes);
+                cb->hidePopup();
+            }
+        }
+    });
+}
+
+// F10 closes the order with its payment only where payments belong to orders; elsewhere it
+// leaves the order on the form.  Either way the header's totals are brought up to date first.
+TEST_F(FormPedido, F10SegueAConfiguracaoEAtualizaOsTotais)
+{
+    for (const bool gerarDoc : {false, true}) {
+        SCOPED_TRACE(gerarDoc);
+        Controle::grava("PAPedGerarDoc", gerarDoc ? "Sim" : "Não");
+        pagamentos.clear();
+        TFPAPedInc f;
+        f.ComGrade = false;
+        msgs.limpa();
+        msgs.responde(BotaoMsg::Sim);
+        abre(f, [&] {
+            cabecalho(f, pgtoVista);
+            produto(f, "P1");
+            quantidade(f, "2");
+            botao(&f, "BtnAcresc")->click();
+            const QString ped = campo(&f, "EdCodPedido")->text();
+            ASSERT_FALSE(ped.isEmpty()) << ultima().toStdString();
+            // Another station left the header's totals behind.
+            executa("update PAPED set VRBRUTO = 0, VRLIQ = 0 where CODIGO = ?", {ped});
+            QTest::keyClick(campo(&f, "EdObs"), Qt::Key_F10);
+            EXPECT_EQ(texto(valorNoBanco("select VRBRUTO from PAPED where CODIGO = ?", {ped})), "20");
+            EXPECT_EQ(pagamentos, gerarDoc ? QStringList{ped} : QStringList{});
+            EXPECT_EQ(campo(&f, "EdCodPedido")->text(), gerarDoc ? QString() : ped);
+        });
+    }
+}
+
+// The stock is checked before the grid multiple: a slot beyond the stock is refused for the
+// stock even when the slots are no whole number of grids.
+TEST_F(FormPedido, EstoqueConferidoAntesDoMultiploDaGrade)
+{
+    insere("GRADE", {"CODIGO", "INF", "ABERTA", "QT1", "QT2", "QT3", "QT4", "FLAG"}, {"GA", "Sim", "Sim", "3", "3", "3", "3", 1});
+    TFPAPedInc f;
+    f.ComGrade = true;
+    msgs.responde(BotaoMsg::Sim);
+    abre(f, [&] {
+        cabecalho(f, pgtoVista);
+        produto(f, "PG", "GA");
+        // 7 in the first size (6 in stock) and nothing else: 7 pairs, no whole grid either.
+        vai(campo(&f, "EdQt1"));
+        digita(campo(&f, "EdQt1"), "7");
+        for (const char *s : {"EdQt2", "EdQt3", "EdQt4"})
+            campo(&f, s)->clear();
+        // "A&crescentar" by its key (Alt+C): pressed while the focus stays in the slot.
+        msgs.limpa();
+        ASSERT_TRUE(botao(&f, "BtnAcresc")->isEnabled());
+        botao(&f, "BtnAcresc")->animateClick();
+        QTRY_VERIFY(!msgs.vazio());
+        EXPECT_EQ(foco(), campo(&f, "EdQt1"));
+        EXPECT_EQ(msgs.textos().value(0), "Estoque atual no tamanho 33 : 6\rQuantidade informada : 7\r\r"
+                                          "Quantidade informada é maior que estoque atual.  Confirmação cancelada.");
+    });
+    EXPECT_EQ(qtEstoque("PG", 1), "6");
+    EXPECT_EQ(conta("select count(*) from PAPEDITEM"), 0);
+}
+
+} // namespace

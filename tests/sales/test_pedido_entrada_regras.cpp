@@ -2,8 +2,12 @@
 // pair), replacing an equal item, the release records, removal, the financing rate, order
 // deletion with its guards and order copy.
 
+#include "core/modulos/tfmodulesif.h"
 #include "sales/entrada_pedido_regras.h"
 #include "test_pedido_entrada_comum.h"
+
+#include <functional>
+#include <random>
 
 using namespace vx;
 using namespace vx::vendas;
@@ -89,6 +93,50 @@ TEST_F(EscritaPedido, DuasEstacoesVendendoOUltimoParSoUmaConsegue)
     EXPECT_EQ(conta("select count(*) from PAPEDITEM where FLAG <> 3"), 1);
 }
 
+namespace {
+
+// What the order form never lets through (its quantity and price fields take no minus
+// sign, its code fields stop at their length, its date is checked) is refused by the rule
+// too, with the fields' messages, before anything is written: a negative quantity would
+// credit the stock, a long code ended in an exception, an invalid date was stored as null.
+TEST_F(EscritaPedido, AcrescimoRecusaOQueOFormularioRecusa)
+{
+    const QString real = QStringLiteral("O número informado não é um real válido.");
+    const QString longo = QStringLiteral("Texto informado maior que o campo permite.  Gravação negada.");
+    struct Caso {
+        const char *nome;
+        bool grade;
+        std::function<void(CabecalhoPedido &, ItemPedido &)> muda;
+        QString msg;
+    } const casos[] = {
+        {"negative quantity", false, [](CabecalhoPedido &, ItemPedido &i) { i.quant = F("-3"); }, real},
+        {"negative slot", true, [](CabecalhoPedido &, ItemPedido &i) { i.qt[1] = F("-2"); }, real},
+        {"negative price", false, [](CabecalhoPedido &, ItemPedido &i) { i.vrLiq = F("-10"); }, real},
+        {"negative commission", false, [](CabecalhoPedido &c, ItemPedido &) { c.comiss = F("-1"); }, real},
+        {"10,000-character product", false,
+         [](CabecalhoPedido &, ItemPedido &i) { i.codProd = QString(10000, QLatin1Char('P')); }, longo},
+        {"10,000-character order number", false,
+         [](CabecalhoPedido &c, ItemPedido &) { c.codigo = QString(10000, QLatin1Char('1')); }, longo},
+        {"no order date", false, [](CabecalhoPedido &c, ItemPedido &) { c.dtPedido = QDate(); },
+         QStringLiteral("Data inválida.")},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        CabecalhoPedido k = cab(QString(), c.grade);
+        ItemPedido i = c.grade ? comGrade({"2", "2"}) : semGrade("P1", "2");
+        c.muda(k, i);
+        msgs.limpa();
+        EXPECT_EQ(AcrescentaItem(k, i, ctx(c.grade)).resultado, Resultado::Recusado);
+        EXPECT_EQ(msgs.unica(), c.msg);
+        EXPECT_EQ(conta("select count(*) from PAPED"), 0);
+        EXPECT_EQ(conta("select count(*) from PASAIDA"), 0);
+    }
+    EXPECT_EQ(qtEstoque("P1", 1), "5");
+    EXPECT_EQ(qtEstoque("PG", 2), "6");
+}
+
+} // namespace
+
 TEST_F(EscritaPedido, NovoPedidoPulaNumeroDeUmPedidoVivoEGravaTudoJunto)
 {
     const QString prox = QString::number(valorNoBanco("select gen_id(Gen_PAPed, 0) from rdb$database").toLongLong() + 1);
@@ -148,7 +196,7 @@ TEST_F(EscritaPedido, CadaLiberacaoEhRegistradaComEtiquetaQueCabeNaColuna)
 TEST_F(EscritaPedido, UnidadeConvertidaTestaEBaixaNaUnidadeDoEstoque)
 {
     ContextoAcrescimo c = ctx();
-    c.fator = 2.0;
+    c.fator = Exato(2);
     c.unidEstoque = "KG";
     ItemPedido i = semGrade("PK", "3", "3");
     i.unid = "UpK";
@@ -158,17 +206,36 @@ TEST_F(EscritaPedido, UnidadeConvertidaTestaEBaixaNaUnidadeDoEstoque)
     EXPECT_EQ(qtSaida("PK", 1), "6");
     EXPECT_EQ(texto(valorNoBanco("select QT1 from PAPEDITEM where CODPED = ?", {a.codPed})), "3");
     // Removal gives back 6 as well.
-    ASSERT_EQ(ExcluiItem(a.codPed, itemCodigo(a.codPed, "PK"), false, 2.0, QDate(2024, 5, 17)), Resultado::Gravado);
+    ASSERT_EQ(ExcluiItem(a.codPed, itemCodigo(a.codPed, "PK"), false, Exato(2), QDate(2024, 5, 17)), Resultado::Gravado);
     EXPECT_EQ(qtEstoque("PK", 1), "100");
     EXPECT_EQ(qtSaida("PK", 1), "0");
     EXPECT_EQ(texto(valorNoBanco("select VRBRUTO from PAPED where CODIGO = ?", {a.codPed})), "0");
+}
+
+// A third of a kilogram stays a third: 30 of them take exactly 10 kg off the stock and give
+// exactly 10 back (through a factor kept to four decimals it was 9,999 each way).
+TEST_F(EscritaPedido, UnidadeDeUmTercoBaixaExata)
+{
+    insere("UNID", {"UNID", "PADRAO", "SUBMULT", "VALOR", "FLAG"}, {"TR", "KG", "Sim", 3, 1});
+    ContextoAcrescimo c = ctx();
+    c.fator = FModuleSif->FatorKg(QString::number(cliente), "PK", tipo, "TR", "KG");
+    c.unidEstoque = "KG";
+    ItemPedido i = semGrade("PK", "30", "3");
+    i.unid = "TR";
+    const Acrescimo a = AcrescentaItem(cab(), i, c);
+    ASSERT_EQ(a.resultado, Resultado::Gravado);
+    EXPECT_EQ(qtEstoque("PK", 1), "90");
+    EXPECT_EQ(qtSaida("PK", 1), "10");
+    ASSERT_EQ(ExcluiItem(a.codPed, itemCodigo(a.codPed, "PK"), false, c.fator, QDate(2024, 5, 17)), Resultado::Gravado);
+    EXPECT_EQ(qtEstoque("PK", 1), "100");
+    EXPECT_EQ(qtSaida("PK", 1), "0");
 }
 
 TEST_F(EscritaPedido, RemocaoDeOutroDiaDevolveSoAoEstoque)
 {
     const Acrescimo a = AcrescentaItem(cab(), semGrade("P1", "2"), ctx());
     ASSERT_EQ(a.resultado, Resultado::Gravado);
-    ASSERT_EQ(ExcluiItem(a.codPed, itemCodigo(a.codPed, "P1"), false, 1.0, QDate(2024, 5, 18)), Resultado::Gravado);
+    ASSERT_EQ(ExcluiItem(a.codPed, itemCodigo(a.codPed, "P1"), false, Exato(1), QDate(2024, 5, 18)), Resultado::Gravado);
     EXPECT_EQ(qtEstoque("P1", 1), "5");
     EXPECT_EQ(qtSaida("P1", 1), "2");   // the exit row of the 17th stays
 }
@@ -320,4 +387,34 @@ TEST_F(EscritaPedido, CorCompostaSemLinhaDeEstoqueERecusadaComBaixa)
     EXPECT_EQ(AcrescentaItem(cab(QString(), true), i, ctx(true)).resultado, Resultado::Recusado);
     EXPECT_EQ(ultima(), "Produto não localizado no estoque.  Confirmação cancelada.");
     EXPECT_EQ(conta("select count(*) from PAPED where FLAG <> 3"), 0);
+}
+
+// The financed price over seeded prices (two to four decimals, large, zero) and rates:
+// price x (100 + rate) / 100, rounded once to four decimals with an exact half to the even
+// neighbour; the price itself when either is zero.  The reference works on integer counts.
+TEST(PrecoFinanciadoPropriedade, UmaSoArredondamentoParaPar)
+{
+    std::mt19937_64 g(606);
+    auto ate = [&](qint64 n) { return qint64(g() % quint64(n)); };
+    for (int i = 0; i < 20000; ++i) {
+        const int tipo = int(ate(6));
+        const qint64 brutoPreco = tipo == 0 ? 0 : tipo == 1 ? ate(100000000) * 100 : tipo == 2 ? ate(100000000) * 10
+                                  : tipo == 3 ? ate(1000000000) : tipo == 4 ? ate(100000000000000LL) * 100
+                                                                            : (2 * ate(1000000) + 1) * 2;   // x,xxx2 x 2,5 %: a half at the fifth decimal
+        const qint64 brutoTaxa = tipo == 5 ? 25000 : (ate(8) == 0 ? 0 : ate(2001) * 100);
+        const Fixo preco = Fixo::deBruto(brutoPreco), taxa = Fixo::deBruto(brutoTaxa);
+        Fixo esperado = preco;
+        if (!preco.ehZero() && !taxa.ehZero()) {
+            // Exact: preco x (100 + taxa) / 100 in ten-thousandths = bruto x (1000000 + brutoTaxa) / 1000000.
+            const __int128 num = __int128(brutoPreco) * (1000000 + brutoTaxa);
+            __int128 q = num / 1000000;
+            const __int128 r = num % 1000000;
+            if (2 * r > 1000000 || (2 * r == 1000000 && q % 2 != 0))
+                ++q;
+            esperado = Fixo::deBruto(qint64(q));
+        }
+        ASSERT_EQ(PrecoFinanciado(preco, taxa), esperado) << preco.paraTexto().toStdString() << " " << taxa.paraTexto().toStdString();
+    }
+    // The case: the order entry and the partial confirmation now both give this.
+    EXPECT_EQ(PrecoFinanciado(Fixo::deTexto("10,0020"), Fixo::deTexto("2,5")), Fixo::deTexto("10,252"));
 }

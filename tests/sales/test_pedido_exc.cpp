@@ -58,6 +58,29 @@ protected:
 
 } // namespace
 
+namespace {
+
+// The item grid of the deletion form ends with the line's value, "Vr. Total": quantity x net
+// price, as order entry shows it.
+TEST_F(FormExclusao, GradeDeItensMostraOValorTotal)
+{
+    const QString ped = pedidoCom(false, {"3"});
+    executa("update PAPEDITEM set VRLIQ = 12.3456 where CODPED = ?", {ped});
+    TFPAPedExc f;
+    f.ComGrade = false;
+    abre(f, [&] {
+        ASSERT_TRUE(f.posiciona(ped));
+        auto *g = campo<QTableWidget>(&f, "DBGrdItem");
+        const int ultima = g->columnCount() - 1;
+        EXPECT_EQ(g->horizontalHeaderItem(ultima)->text(), "Vr. Total");
+        EXPECT_FALSE(g->isColumnHidden(ultima));
+        ASSERT_EQ(g->rowCount(), 1);
+        EXPECT_EQ(g->item(0, ultima)->text(), "37,0368");
+    });
+}
+
+} // namespace
+
 TEST_F(FormExclusao, GradeDoisZeroCincoDevolveDoisECincoEApagaODocumentoAberto)
 {
     const QString ped = pedidoCom(true, {"2", "", "5"});

@@ -22,6 +22,7 @@
 #include <QRadioButton>
 #include <QTableView>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -286,6 +287,105 @@ TEST_F(FormsEstoque, SaidaSemGradeAvisaOMinimoNaIgualdade)
     EXPECT_EQ(coluna(QStringLiteral("select QT1 from PAESTOQUE")), QStringList{"5"});
 }
 
+namespace {
+
+// A refused exit names the quantity as the user typed it, decimals and all.
+TEST_F(FormsEstoque, SaidaRecusadaMostraAQuantidadeComoDigitada)
+{
+    estoquePA(QStringLiteral("P1"), QStringLiteral("SAPATO SOCIAL"), QStringLiteral("007"), tipo, QStringLiteral("Não"),
+              {5}, 0, 0);
+    estoquePA(QStringLiteral("P2"), QStringLiteral("TENIS"), QStringLiteral("007"), tipo, QStringLiteral("Sim"),
+              {0, 3}, 0, 0);
+    struct Caso {
+        const char *prod;
+        bool grade;
+        const char *campo, *digitado;
+        QString msg;
+    } const casos[] = {
+        {"P1", false, "IEdQt", "7,50",
+         QStringLiteral("Estoque atual : 5\rQuantidade informada : 7,50\r\r"
+                        "Quantidade informada é maior que estoque atual.  Saida cancelada.")},
+        {"P2", true, "EdQt2", "3.50",
+         QStringLiteral("Estoque atual no tamanho 18/33 : 3\rQuantidade informada : 3,50\r\r"
+                        "Quantidade informada é maior que estoque atual.  Saida cancelada.")},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.campo);
+        msgs.limpa();
+        TFPASaidaInc f;
+        f.ComGrade = c.grade;
+        abre(f, [&] {
+            digita(campo(&f, "EdCodProd"), QString::fromLatin1(c.prod));
+            vai(campo(&f, "EdCodCor"));
+            EXPECT_EQ(foco(), campo(&f, c.grade ? "EdQt1" : "IEdQt"));
+            digita(campo(&f, c.campo), QString::fromLatin1(c.digitado));
+            botao(&f, "BtnGravar")->click();
+        });
+        EXPECT_EQ(msgs.textos(), QStringList{c.msg});
+    }
+    EXPECT_EQ(coluna(QStringLiteral("select count(*) from PASAIDA")), QStringList{"0"});
+}
+
+// Where the Part refuses an empty quantity, emptying the field and leaving it gives the
+// real-number message and keeps the focus there; nothing becomes 0 behind the user's back.
+TEST_F(FormsEstoque, QuantidadeEsvaziadaERecusada)
+{
+    executa(QStringLiteral("insert into FORNEC (CODIGO, NOME, PJ, FLAG) values (5, 'CURTUME SUL', 'Sim', 1)"));
+    executa(QStringLiteral("insert into MDESTOQUE (CODPROD, PROD, PJ, CODFORNEC, FORNEC, QUANT, ESTMIN, FLAG) "
+                           "values ('D1', 'FITA', 'Sim', 5, 'CURTUME SUL', 3, 0, 1)"));
+    estoquePA(QStringLiteral("P1"), QStringLiteral("SAPATO SOCIAL"), QStringLiteral("007"), tipo, QStringLiteral("Não"),
+              {5}, 0, 0);
+    const QString msg = QStringLiteral("É preciso ser informado um real válido.");
+    auto prepara = [&](QDialog &f, bool md) {
+        if (md) {
+            digita(campo(&f, "EdCodProd"), QStringLiteral("D1"));
+            vai(campo(&f, "EdCodFornec"));
+            digita(campo(&f, "EdCodFornec"), QStringLiteral("5"));
+        } else {
+            digita(campo(&f, "EdCodProd"), QStringLiteral("P1"));
+            vai(campo(&f, "EdCodCor"));
+        }
+    };
+    struct Caso {
+        const char *nome;
+        std::function<QDialog *()> faz;
+        bool md;
+        const char *quant, *depois;
+    } const casos[] = {
+        {"miscellaneous entry", [] { return new TFMDEntInc; }, true, "IEdQuant", "REdVrCompra"},
+        {"miscellaneous exit", [] { return new TFMDSaidaInc; }, true, "IEdQuant", "EdCodProd"},
+        {"finished-product exit", [] {
+             auto *f = new TFPASaidaInc;
+             f->ComGrade = false;
+             return f;
+         }, false, "IEdQt", "EdCodProd"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        msgs.limpa();
+        std::unique_ptr<QDialog> f(c.faz());
+        abre(*f, [&] {
+            prepara(*f, c.md);
+            QLineEdit *q = campo(f.get(), c.quant);
+            vai(q);
+            q->clear();
+            vai(campo(f.get(), c.depois));
+            EXPECT_EQ(foco(), q);
+            EXPECT_EQ(q->text(), QString());
+            EXPECT_EQ(msgs.textos().value(msgs.textos().size() - 1), msg);
+            // Saving with the field still empty is refused the same way.
+            msgs.limpa();
+            botao(f.get(), "BtnGravar")->click();
+            EXPECT_TRUE(msgs.textos().contains(msg)) << msgs.textos().join(" | ").toStdString();
+        });
+    }
+    EXPECT_EQ(coluna(QStringLiteral("select count(*) from MDENT")), QStringList{"0"});
+    EXPECT_EQ(coluna(QStringLiteral("select count(*) from MDSAIDA")), QStringList{"0"});
+    EXPECT_EQ(coluna(QStringLiteral("select count(*) from PASAIDA")), QStringList{"0"});
+}
+
+} // namespace
+
 TEST_F(FormsEstoque, ExclusaoDeEntradaMaiorQueOEstoqueRecusaNomeandoOPrimeiroTamanho)
 {
     estoque::Entrada e;
@@ -310,7 +410,7 @@ TEST_F(FormsEstoque, ExclusaoDeEntradaMaiorQueOEstoqueRecusaNomeandoOPrimeiroTam
         botao(&f, "BtnExcluir")->click();   // Sim: refused
         EXPECT_EQ(linhasDaGrade(grade).size(), 1);
     });
-    const QString confirma = QStringLiteral("Dt. Lançamento : 16/05/2024\rProduto : P1 - SAPATO SOCIAL\rCor : 007 - AZUL\r"
+    const QString confirma = QStringLiteral("Dt. Lançamento : 16/05/24\rProduto : P1 - SAPATO SOCIAL\rCor : 007 - AZUL\r"
                                             "Tipo : %1 - SAPATO\r\rConfirma Exclusão ?")
                                  .arg(tipo);
     EXPECT_EQ(msgs.textos(),
@@ -344,6 +444,10 @@ TEST_F(FormsEstoque, ExclusaoDeSaidaSemLinhaDeEstoqueAvisaEExcluiAMesmaAssim)
         EXPECT_TRUE(linhasDaGrade(grade).isEmpty());
         EXPECT_FALSE(botao(&f, "BtnExcluir")->isEnabled());
     });
+    // The launch date as the screens show it.
+    EXPECT_EQ(msgs.textos().value(0), QStringLiteral("Dt. Lançamento : 17/05/24\rProduto : P1 - SAPATO SOCIAL\r"
+                                                     "Cor : 007 - AZUL\rTipo : %1 - SAPATO\r\rConfirma Exclusão ?")
+                                          .arg(tipo));
     EXPECT_EQ(msgs.textos().value(1), QStringLiteral("Não localizado produto no estoque.  Estorno cancelado."));
     EXPECT_EQ(coluna(QStringLiteral("select FLAG from PASAIDA")), QStringList{"3"});
     EXPECT_EQ(linhas(QStringLiteral("select QT1, FLAG from PAESTOQUE")), QStringList{"6|3"});
@@ -556,7 +660,7 @@ TEST_F(FormsEstoque, ExclusaoDeEntradaProcuraPorNomeEPorData)
         botao(&f, "BtnExcluir")->click();
         EXPECT_EQ(linhasDaGrade(grade).size(), 2);
     });
-    EXPECT_EQ(msgs.textos().value(0), QStringLiteral("Dt. Lançamento : 10/05/2024\rProduto : D1 - FITA\r"
+    EXPECT_EQ(msgs.textos().value(0), QStringLiteral("Dt. Lançamento : 10/05/24\rProduto : D1 - FITA\r"
                                                      "Fornecedor : 5 - CURTUME SUL\r\rConfirma Exclusão ?"));
     EXPECT_EQ(linhas(QStringLiteral("select DTLANC, FLAG from MDENT where CODPROD = 'D1' order by DTLANC")),
               (QStringList{"2024-05-10|3", "2024-05-17|1"}));

@@ -5,7 +5,11 @@
 #include "catalogue/test_compos_comum.h"
 #include "stock/movimento_regras.h"
 
+#include <QThread>
+
+#include <atomic>
 #include <stdexcept>
+#include <thread>
 
 using namespace vx;
 using namespace vx::estoque;
@@ -190,7 +194,8 @@ TEST_F(Movimento, MinimoAvisadoNaIgualdadeEZeroGravadoComoQualquerOutro)
 }
 
 // Two stations issue the last unit of slot 3: each has read the stock showing 1 before the
-// other writes.  Exactly one exit is written and the stock ends at 0.
+// other writes.  The second checks again under the stock row's lock and finds 0: exactly one
+// exit is written and the stock ends at 0.
 TEST_F(Movimento, DuasEstacoesNaUltimaUnidadeSoUmaLeva)
 {
     for (const bool primeiroOutra : {true, false}) {
@@ -209,16 +214,52 @@ TEST_F(Movimento, DuasEstacoesNaUltimaUnidadeSoUmaLeva)
         g.aposLeitura = [&] { r1 = gravaSaida(Familia::PA, saidaGrade(3, "1"), primeira); };
         const Resultado r2 = gravaSaida(Familia::PA, saidaGrade(3, "1"), segunda, g);
         EXPECT_EQ(r1, Resultado::Gravado);
-        EXPECT_EQ(r2, Resultado::Conflito);
+        EXPECT_EQ(r2, Resultado::Recusado);
         EXPECT_EQ(coluna(QStringLiteral("select QT3 from PAESTOQUE")), QStringList{"0"});
         EXPECT_EQ(coluna(QStringLiteral("select QT3 from PASAIDA")), QStringList{"1"});
-        EXPECT_EQ(msgs.textos().value(1), msgRegistroAlteradoPorOutro());
+        EXPECT_EQ(msgs.textos().value(1), QStringLiteral("Estoque atual no tamanho 19/34 : 0\rQuantidade informada : 1\r\r"
+                                                         "Quantidade informada é maior que estoque atual.  Saida cancelada."));
     }
-    // After the winner committed, a later exit is refused by the check itself.
-    msgs.limpa();
-    EXPECT_EQ(gravaSaida(Familia::PA, saidaGrade(3, "1"), &outra()), Resultado::Recusado);
-    EXPECT_EQ(coluna(QStringLiteral("select QT3 from PAESTOQUE")), QStringList{"0"});
 }
+
+namespace {
+
+// Two stations issue from the same stock row at the same moment and the stock covers both:
+// the second waits for the first to end (it holds the row), reads the stock again under the
+// lock and writes too.  No conflict message; the day row and the stock hold both exits.
+TEST_F(Movimento, DuasSaidasAoMesmoTempoQueOEstoqueCobreAmbasGravam)
+{
+    estoquePA(QStringLiteral("P1"), QStringLiteral("SAPATO SOCIAL"), QStringLiteral("007"), tipo, QStringLiteral("Sim"),
+              {0, 0, 5}, 0, 0);
+    // The other station works on a thread of its own, as another program would.
+    Resultado rOutra = Resultado::Recusado;
+    std::atomic<bool> outraTerminou{false};
+    std::atomic<bool> primeiraGravou{false};
+    bool outraTerminouAntes = true;
+    std::thread estacao;
+    Ganchos g;
+    g.entreGravacoes = [&] {
+        // This station holds the stock row now; the other one starts its exit and waits.
+        estacao = std::thread([&] {
+            rOutra = gravaSaida(Familia::PA, saidaGrade(3, "2"), &outra());
+            outraTerminouAntes = !primeiraGravou;
+            outraTerminou = true;
+        });
+        QThread::msleep(400);
+        EXPECT_FALSE(outraTerminou);
+    };
+    const Resultado rEsta = gravaSaida(Familia::PA, saidaGrade(3, "2"), nullptr, g);
+    primeiraGravou = true;
+    estacao.join();
+    EXPECT_EQ(rEsta, Resultado::Gravado);
+    EXPECT_EQ(rOutra, Resultado::Gravado);
+    EXPECT_FALSE(outraTerminouAntes);
+    EXPECT_TRUE(msgs.vazio()) << msgs.textos().join(" | ").toStdString();
+    EXPECT_EQ(coluna(QStringLiteral("select QT3 from PAESTOQUE")), QStringList{"1"});
+    EXPECT_EQ(linhas(QStringLiteral("select QT3, FLAG from PASAIDA")), QStringList{"4|2"});
+}
+
+} // namespace
 
 // A failure between the two writes of an action leaves both tables as they were.
 TEST_F(Movimento, FalhaEntreAsDuasGravacoesNaoDeixaNadaEscrito)

@@ -12,8 +12,10 @@
 #include "stock/rel_estoque_dialogos.h"
 #include "support/captura_previa.h"
 
+#include <QBrush>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QIcon>
 #include <QRadioButton>
 
 #include <memory>
@@ -200,6 +202,45 @@ TEST_F(DialogosEstoque, CorrecaoDoInventario)
     EXPECT_EQ(valorNoBanco(QStringLiteral("select list(CODPROD || ':' || QUANT || ':' || VALOR || ':' || FLAG) from "
                                           "(select * from MPINVENT order by CODPROD)")).toString(),
               QStringLiteral("M1:2.0000:4.0000:2,M2:7.5000:1.0000:2"));
+}
+
+// The edit grid marks each line by its quantity: the code column of a line with quantity 0
+// carries the other image, and every second line is light grey.
+TEST_F(DialogosEstoque, GradeDoInventarioMarcaAsLinhasSemQuantidade)
+{
+    invent("PAINVENT", QStringLiteral("202404"), QStringLiteral("P1"), QStringLiteral("A BOTA"), QStringLiteral("1"), 3, 1);
+    invent("PAINVENT", QStringLiteral("202404"), QStringLiteral("P2"), QStringLiteral("B CHINELO"), QStringLiteral("1"), 0, 2);
+    invent("PAINVENT", QStringLiteral("202404"), QStringLiteral("P3"), QStringLiteral("C SANDALIA"), QStringLiteral("1"), 0.5, 4);
+    TFPAInventEst form;
+    DialogosTeste d;
+    d.espera<TFPAInventEst>([&](TFPAInventEst &f) {
+        digita(f.findChild<QLineEdit *>(QStringLiteral("MEdPeriodo")), QStringLiteral("042024"));
+        ASSERT_TRUE(f.PnlPeriodoExit());
+        const QAbstractItemModel *m = f.findChild<QTableView *>(QStringLiteral("DBGrdInvent"))->model();
+        ASSERT_EQ(m->rowCount(), 3);
+        const qint64 cheia = DialogoInventEst::imagemLinha(false).cacheKey();
+        const qint64 vazia = DialogoInventEst::imagemLinha(true).cacheKey();
+        EXPECT_NE(cheia, vazia);
+        const qint64 esperado[] = {cheia, vazia, cheia};
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(qvariant_cast<QIcon>(m->index(i, 0).data(Qt::DecorationRole)).cacheKey(), esperado[i]);
+            // The image only at the head of the line, the code beside it.
+            EXPECT_FALSE(m->index(i, 1).data(Qt::DecorationRole).isValid());
+            EXPECT_EQ(m->index(i, 0).data().toString(), QStringLiteral("P%1").arg(i + 1));
+            const QVariant fundo = m->index(i, 2).data(Qt::BackgroundRole);
+            if (i == 1)
+                EXPECT_EQ(qvariant_cast<QBrush>(fundo).color(), QColor(0xC0, 0xC0, 0xC0));
+            else
+                EXPECT_FALSE(fundo.isValid());
+        }
+        // A quantity typed to 0 and saved changes the line's image.
+        digita(f.findChild<QLineEdit *>(QStringLiteral("DBEdQuant")), QStringLiteral("0"));
+        f.findChild<QPushButton *>(QStringLiteral("BtnNavGravar"))->click();
+        EXPECT_EQ(qvariant_cast<QIcon>(m->index(0, 0).data(Qt::DecorationRole)).cacheKey(), vazia);
+        f.findChild<QPushButton *>(QStringLiteral("BtnAband"))->click();
+    });
+    ExecutaModal(form);
 }
 
 TEST_F(DialogosEstoque, LivroCombinadoPedeUmTipoEImprimeOFechamento)

@@ -244,6 +244,40 @@ TEST_F(RelEstoque, SaidasDeMateriaPrimaValorizadas)
     ds->close();
 }
 
+// The line's value is quantity x price rounded once to the two decimals printed: a product
+// first kept to four decimals (ties to even) and then printed moved 5,04495 to 5,05.
+TEST_F(RelEstoque, ValorDaSaidaArredondadoUmaVez)
+{
+    struct Caso {
+        const char *cod;
+        double quant, preco;
+        const char *total;
+    } casos[] = {
+        {"A1", 1.5, 3.3633, "5,04"},    // 5,04495
+        {"A2", 1.5, 0.0033, "0,00"},    // 0,00495
+        {"A3", 2.5, 12.345, "30,86"},   // 30,8625
+        {"A4", 3, 1.665, "5,00"},       // 4,995: an exact half goes away from zero
+    };
+    const QStringList cols{QStringLiteral("CODPROD"), QStringLiteral("PROD"), QStringLiteral("CODCOR"), QStringLiteral("CODTIPO"),
+                           QStringLiteral("QT1"), QStringLiteral("DTLANC"), QStringLiteral("GRADE"), QStringLiteral("FLAG")};
+    QStringList esperado;
+    for (const Caso &c : casos) {
+        mp(QLatin1String(c.cod), QStringLiteral("COURO"), 1, 1, 10, c.preco);
+        insere(QStringLiteral("MPSAIDA"), cols,
+               {QLatin1String(c.cod), QStringLiteral("COURO"), 1, 1, c.quant, QDate(2024, 5, 10), QStringLiteral("Não"), 1});
+        esperado << QLatin1String(c.total);
+    }
+    db::DataSet *ds = FModuleMP->IBDSMPSaida;
+    Selecao s;
+    s.faixaData(QStringLiteral("a.DtLanc"), QDate(), QDate(2024, 5, 31), QStringLiteral("DT"));
+    abreSelecao(ds, selectComNomes(QStringLiteral("MPSaida"), Material::MateriaPrima), s, QStringLiteral("order by a.CodProd"));
+    LayoutMovimento r(nullptr, QStringLiteral("TFRMPSaida"));
+    r.MostraValores = true;
+    prepara(r);
+    EXPECT_EQ(textos(r, QStringLiteral("QRExprVrTotal")), esperado);
+    ds->close();
+}
+
 // ---------------------------------------------------------------------------------------
 // Inventory snapshots
 

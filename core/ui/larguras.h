@@ -1,0 +1,29 @@
+#pragma once
+// Widths that hold their text: an edit as wide as the longest value it must show, a grid
+// column as wide as its heading.  Measured in the widget's own font, as Qt lays it out, so
+// they hold in whatever font the program runs with.
+
+#include <QString>
+
+class QComboBox;
+class QLineEdit;
+class QTableView;
+
+namespace vx {
+
+// The width an edit needs to show texto whole (with its cursor, margins and frame).
+int larguraParaTexto(const QLineEdit *campo, const QString &texto);
+
+// Makes the edit at least that wide (a layout then never squeezes it below), raising its
+// maximum width where that was narrower.
+void ajustaLarguraCampo(QLineEdit *campo, const QString &texto);
+
+// Makes the combo at least as wide as its longest item (call it after filling it).
+void ajustaComboAoConteudo(QComboBox *combo);
+
+// Widens a column of the grid, when its heading needs more, to show the heading whole
+// (each of its lines).
+void ajustaColunaAoCabecalho(QTableView *grade, int coluna);
+void ajustaColunasAoCabecalho(QTableView *grade);
+
+} // namespace vx

@@ -1,0 +1,76 @@
+#include "reporting/saida_impressao.h"
+
+#include "core/mensagens.h"
+#include "reporting/relatorio.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace vx::rel {
+
+namespace {
+
+std::function<QStringList()> &listaInstalada()
+{
+    static std::function<QStringList()> f;
+    return f;
+}
+
+} // namespace
+
+QStringList impressorasInstaladas()
+{
+    return listaInstalada() ? listaInstalada()() : QPrinterInfo::availablePrinterNames();
+}
+
+void instalaImpressorasInstaladas(std::function<QStringList()> lista)
+{
+    listaInstalada() = std::move(lista);
+}
+
+QString motivoContraImpressora(const QPrinter &p)
+{
+    if (p.outputFormat() == QPrinter::PdfFormat) {
+        const QString arquivo = p.outputFileName();
+        // Without any printer the system's printer is a PDF writer without a file (or, after
+        // the print dialog, with a folder for one): that is no printer, not a file the user
+        // forgot.
+        if (arquivo.isEmpty() || arquivo.endsWith(QLatin1Char('/')) || QFileInfo(arquivo).isDir())
+            return impressorasInstaladas().isEmpty() ? QStringLiteral("Nenhuma impressora está instalada neste computador.")
+                                                     : QStringLiteral("Não foi informado o arquivo para imprimir.");
+        const QFileInfo info(arquivo);
+        const QFileInfo pasta(info.absolutePath());
+        if (!pasta.isDir())
+            return QStringLiteral("A pasta \"%1\" não existe.").arg(QDir::toNativeSeparators(pasta.filePath()));
+        if (info.exists() ? !info.isWritable() : !pasta.isWritable())
+            return QStringLiteral("Sem permissão para gravar o arquivo \"%1\".").arg(QDir::toNativeSeparators(arquivo));
+        return QString();
+    }
+    const QStringList impressoras = impressorasInstaladas();
+    if (impressoras.isEmpty())
+        return QStringLiteral("Nenhuma impressora está instalada neste computador.");
+    if (!p.printerName().isEmpty() && !impressoras.contains(p.printerName()))
+        return QStringLiteral("A impressora \"%1\" não está disponível.").arg(p.printerName());
+    return QString();
+}
+
+void avisaFalhaImpressao(const QString &motivo)
+{
+    MsgErro(QStringLiteral("Falha na impressão do relatório.\r\r") + motivo);
+}
+
+bool imprimeAvisando(Relatorio &r, const std::function<void(Relatorio &)> &saida)
+{
+    if (saida)
+        saida(r);
+    else
+        r.imprime();
+    if (r.erroImpressao().isEmpty())
+        return true;
+    avisaFalhaImpressao(r.erroImpressao());
+    return false;
+}
+
+} // namespace vx::rel

@@ -1,0 +1,143 @@
+// The month's ICMS carry and the file of the state return are one outcome: a file that
+// cannot take its name leaves the old file and the stored carry as they were; two runs into
+// one folder at once both finish whole; a run that finds another station storing its carry
+// is refused with a message and changes nothing.
+
+#include "core/db/transacao.h"
+#include "fiscal_files/dief_regras.h"
+#include "fiscal_files/saldo_icms.h"
+#include "fiscal_files/sisif_regras.h"
+#include "fiscal_files/test_sisif_comum.h"
+#include "fiscal_files/troca_arquivos.h"
+#include "stock/gravacao_estoque.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+namespace vx::teste {
+namespace {
+
+class TransporteComArquivo : public BancoRetornos {
+protected:
+    void SetUp() override
+    {
+        BancoRetornos::SetUp();
+        fixture();
+        ins("update SOCD set CONDICAO = 'D', VALOR = 77 where Periodo = '202403'");
+        ins("update CONTROLE set DIEFIPI = 'S', DIEFSUBST = 'N', DIEFFDI = 'N', DIEFFDIPERC = 0, DIEFFDIVENC = null");
+        FModule->IBDSControle->close();
+    }
+    void TearDown() override
+    {
+        arquivos::TrocaArquivos::instalaRenomeia({});
+        db::Transacao::setEsperaTrava(5);
+        BancoRetornos::TearDown();
+    }
+    sisif::Resultado gera(bool sisif, const sisif::Progresso &progresso = {})
+    {
+        nomeArquivo = sisif ? QStringLiteral("SISIF.TXT") : QStringLiteral("DIEF.TXT");
+        if (sisif)
+            return sisif::Gera(pedido(sisif::Remessa::Mes, true), progresso);
+        dief::Pedido p;
+        p.pasta = pasta.path();
+        p.finalidade = QStringLiteral("01");
+        p.motivo = QStringLiteral("01");
+        p.remessa = sisif::Remessa::Mes;
+        p.mes = QDate(2024, 3, 1);
+        p.itens = true;
+        return dief::Gera(p, progresso);
+    }
+    void confereSaldoAntigo(const char *caso)
+    {
+        const QVariantList c = carry("202403");
+        ASSERT_EQ(c.size(), 2) << caso;
+        EXPECT_EQ(c[0].toString(), "D") << caso;
+        EXPECT_EQ(c[1].value<Fixo>(), Fixo(77)) << caso;
+    }
+    void confereSaldoNovo()
+    {
+        const QVariantList c = carry("202403");
+        ASSERT_EQ(c.size(), 2);
+        EXPECT_EQ(c[0].toString(), "C");
+        EXPECT_EQ(c[1].value<Fixo>(), Fixo::deTexto("212,10"));
+        EXPECT_EQ(valorNoBanco("select count(*) from SOCD where Flag <> 3 and Periodo = '202403'").toInt(), 1);
+    }
+};
+
+TEST_F(TransporteComArquivo, NomeFinalQueNaoPodeSerSubstituidoMantemArquivoESaldo)
+{
+    for (const bool sisif : {true, false}) {
+        const char *caso = sisif ? "SISIF" : "DIEF";
+        nomeArquivo = sisif ? QStringLiteral("SISIF.TXT") : QStringLiteral("DIEF.TXT");
+        arquivoAntigo();
+        const QString destino = QDir(pasta.path()).filePath(nomeArquivo);
+        // The new file cannot take the final name.
+        arquivos::TrocaArquivos::instalaRenomeia([destino](const QString &de, const QString &para) {
+            return para != destino && std::rename(QFile::encodeName(de).constData(), QFile::encodeName(para).constData()) == 0;
+        });
+        const sisif::Resultado r = gera(sisif);
+        EXPECT_FALSE(r.ok) << caso;
+        EXPECT_TRUE(r.erro.contains(destino)) << caso << ": " << r.erro.toStdString();
+        EXPECT_EQ(arquivo(), "ANTIGO\r\n") << caso;
+        EXPECT_TRUE(restos().isEmpty()) << caso << ": " << restos().join(' ').toStdString();
+        confereSaldoAntigo(caso);
+        arquivos::TrocaArquivos::instalaRenomeia({});
+        QFile::remove(destino);
+    }
+    // A folder in the file's place is never moved aside: refused, the carry untouched.
+    nomeArquivo = QStringLiteral("SISIF.TXT");
+    QFile::remove(QDir(pasta.path()).filePath(nomeArquivo));
+    ASSERT_TRUE(QDir(pasta.path()).mkpath(QStringLiteral("SISIF.TXT/dentro")));
+    const sisif::Resultado r = gera(true);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.erro.startsWith(QStringLiteral("Não foi possível substituir o arquivo \""))) << r.erro.toStdString();
+    EXPECT_TRUE(QDir(QDir(pasta.path()).filePath(QStringLiteral("SISIF.TXT/dentro"))).exists());
+    confereSaldoAntigo("pasta");
+}
+
+// The second run starts while the first one writes its documents (as a second station
+// would): each writes under a temporary name of its own, and both end with the whole file.
+TEST_F(TransporteComArquivo, DuasGeracoesNaMesmaPastaTerminamInteiras)
+{
+    for (const bool sisif : {true, false}) {
+        const char *caso = sisif ? "SISIF" : "DIEF";
+        bool segunda = false;
+        sisif::Resultado r2;
+        auto progresso = [&](int passo, int, int) {
+            if (passo == 8 && !segunda) {
+                segunda = true;
+                r2 = gera(sisif);
+            }
+        };
+        const sisif::Resultado r1 = gera(sisif, progresso);
+        ASSERT_TRUE(segunda) << caso;
+        EXPECT_TRUE(r1.ok) << caso << ": " << r1.erro.toStdString();
+        EXPECT_TRUE(r2.ok) << caso << ": " << r2.erro.toStdString();
+        EXPECT_EQ(arquivo(), le(caminhoDados(sisif ? "sisif_mes.txt" : "dief_mes.txt"))) << caso;
+        EXPECT_TRUE(restos().isEmpty()) << caso << ": " << restos().join(' ').toStdString();
+        confereSaldoNovo();
+        QFile::remove(QDir(pasta.path()).filePath(nomeArquivo));
+    }
+}
+
+// Another station holds the settings row while it stores its own carry: the run waits, then
+// gives up with a message; the old file and the stored carry stay.
+TEST_F(TransporteComArquivo, OutraEstacaoGravandoOSaldoRecusaSemGravar)
+{
+    db::Transacao::setEsperaTrava(1);
+    nomeArquivo = QStringLiteral("SISIF.TXT");
+    arquivoAntigo();
+    estoque::GravacaoConjunta outraEstacao(&outra());
+    outraEstacao.bloqueia({QStringLiteral("select Empresa from Controle"), QStringLiteral("with lock")}, {});
+    const sisif::Resultado r = gera(true);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(msgs.unica(), QString::fromUtf8(saldo::MsgOutraEstacao));
+    EXPECT_EQ(arquivo(), "ANTIGO\r\n");
+    EXPECT_TRUE(restos().isEmpty()) << restos().join(' ').toStdString();
+    outraEstacao.desfaz();
+    confereSaldoAntigo("trava");
+}
+
+} // namespace
+} // namespace vx::teste

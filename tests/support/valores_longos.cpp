@@ -1,0 +1,133 @@
+#include "support/valores_longos.h"
+
+#include "core/schema/catalogo.h"
+
+#include <QDateTime>
+#include <QTime>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vx::teste::longo {
+
+namespace {
+
+const QStringList &palavras()
+{
+    static const QStringList p = {
+        QStringLiteral("COMERCIAL"),   QStringLiteral("DE"),         QStringLiteral("CALÇADOS"),
+        QStringLiteral("E"),           QStringLiteral("ACESSÓRIOS"), QStringLiteral("NOSSA"),
+        QStringLiteral("SENHORA"),     QStringLiteral("APARECIDA"),  QStringLiteral("MAGALHÃES"),
+        QStringLiteral("ANTÔNIO"),     QStringLiteral("WANDERLEY"),  QStringLiteral("BEZERRA"),
+        QStringLiteral("AVENIDA"),     QStringLiteral("DESEMBARGADOR"), QStringLiteral("MOREIRA"),
+        QStringLiteral("MARACANAÚ"),   QStringLiteral("JUAZEIRO"),   QStringLiteral("CONCEIÇÃO"),
+        QStringLiteral("MOCASSIM"),    QStringLiteral("COURO"),      QStringLiteral("LEGÍTIMO"),
+    };
+    return p;
+}
+
+QString digitos(const QString &forma, int n)
+{
+    return forma.left(n);
+}
+
+} // namespace
+
+QString empresa()
+{
+    // 60 characters.
+    return QStringLiteral("INDÚSTRIA E COMÉRCIO DE CALÇADOS WANDERLEY MAGALHÃES & FILHO");
+}
+
+QString texto(int n, int variante)
+{
+    if (n <= 0)
+        return QString();
+    QString r;
+    const QStringList &p = palavras();
+    for (int i = variante; r.size() < n; ++i) {
+        if (!r.isEmpty())
+            r += QLatin1Char(' ');
+        r += p.at(i % p.size());
+    }
+    r.truncate(n);
+    // A name does not end on a blank.
+    if (r.endsWith(QLatin1Char(' ')))
+        r[r.size() - 1] = QLatin1Char('S');
+    return r;
+}
+
+Linha linhaLonga(const QString &tabela, const QVariantMap &dados, int variante)
+{
+    Linha l;
+    for (auto it = dados.constBegin(); it != dados.constEnd(); ++it) {
+        l.colunas << it.key().toUpper();
+        l.valores << it.value();
+    }
+    const schema::Tabela *t = schema::tabela(tabela);
+    if (!t)
+        return l;
+    for (const schema::Coluna &c : t->colunas) {
+        if (l.colunas.contains(c.nome) || c.foraDosComandos || c.atribuidaPeloBanco || c.nome == QLatin1String("UDHUM"))
+            continue;
+        QVariant v;
+        const QString &n = c.nome;
+        switch (c.tipo) {
+        case schema::TipoColuna::VarChar:
+        case schema::TipoColuna::Char:
+            if (n == QLatin1String("UF") || n.endsWith(QLatin1String("UF")))
+                v = c.tamanho >= 2 ? QVariant(QStringLiteral("CE")) : QVariant();
+            else if (c.tamanho <= 3)
+                v = QVariant();
+            else if (n.contains(QLatin1String("CNPJ")))
+                v = digitos(QStringLiteral("12.345.678/0001-95"), c.tamanho);
+            else if (n.contains(QLatin1String("CPF")))
+                v = digitos(QStringLiteral("123.456.789-09"), c.tamanho);
+            else if (n.startsWith(QLatin1String("CEP")))
+                v = digitos(QStringLiteral("60.000-000"), c.tamanho);
+            else if (n.startsWith(QLatin1String("FONE")) || n.startsWith(QLatin1String("FAX")) || n.startsWith(QLatin1String("CEL")))
+                v = digitos(QStringLiteral("(85) 99999-9999"), c.tamanho);
+            else if (n.contains(QLatin1String("EMAIL")))
+                v = QStringLiteral("atendimento.comercial.vendas@calcadoswanderley.com.br").left(c.tamanho);
+            else if (n == QLatin1String("HP") || n.contains(QLatin1String("SITE")))
+                v = QStringLiteral("www.industriadecalcadoswanderleymagalhaes.com.br").left(c.tamanho);
+            else
+                v = texto(c.tamanho, variante);
+            break;
+        case schema::TipoColuna::Numeric: {
+            const int inteiros = std::max(1, c.precisao - c.escala);
+            const double maximo = std::min(9999999.99, std::pow(10.0, inteiros) - std::pow(10.0, -std::min(c.escala, 2)));
+            v = QString::number(maximo, 'f', std::min(c.escala, 2));
+            break;
+        }
+        case schema::TipoColuna::Double:
+            v = 9999999.99;
+            break;
+        case schema::TipoColuna::Integer:
+        case schema::TipoColuna::BigInt:
+            v = n == QLatin1String("FLAG") ? 1 : 9999999;
+            break;
+        case schema::TipoColuna::SmallInt:
+            v = n == QLatin1String("FLAG") ? 1 : 9999;
+            break;
+        case schema::TipoColuna::Date:
+            v = data();
+            break;
+        case schema::TipoColuna::Time:
+            v = QTime(23, 59, 59);
+            break;
+        case schema::TipoColuna::Timestamp:
+            v = QDateTime(data(), QTime(23, 59, 59));
+            break;
+        case schema::TipoColuna::Blob:
+            break;
+        }
+        if (v.isValid()) {
+            l.colunas << c.nome;
+            l.valores << v;
+        }
+    }
+    return l;
+}
+
+} // namespace vx::teste::longo
