@@ -165,12 +165,10 @@ void TFPAConfT::BtnConfClick()
     d.dia = hojeLocal();
     auto respira = std::make_shared<Respiro>(QEventLoop::ExcludeUserInputEvents);
     d.verificado = [this, respira](int n) {
-        ui->PrgBarVerif->setValue(n);
-        (*respira)();
+        (*respira)(ui->PrgBarVerif, n);
     };
     d.gravado = [this, respira](int n) {
-        ui->PrgBarBaixa->setValue(n);
-        (*respira)();
+        (*respira)(ui->PrgBarBaixa, n);
     };
     const int n = FModule->conexao()
                       ->valor(QStringLiteral("select count(*) from ")

@@ -178,6 +178,11 @@ std::vector<QVariantList> Linhas(const Selecao &s)
     return le(s);
 }
 
+void PercorreLinhas(const Selecao &s, const std::function<void(const QVariantList &)> &comLinha)
+{
+    cada(s, comLinha);
+}
+
 bool ContaRec(const QVariantList &l)
 {
     return contaRec(l);

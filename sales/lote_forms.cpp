@@ -102,8 +102,7 @@ void TFPALotGerar::BtnGerarClick()
     // The run cannot be stopped half-way: the form stays open until it ends.
     BtnAband->setEnabled(false);
     const vendas::ResultadoLote r = vendas::GeraLote(p, [&] {
-        PrgBarLote2->setValue(++passos % 101);
-        respira();
+        respira(PrgBarLote2, ++passos % 101);
     });
     BtnAband->setEnabled(true);
     PrgBarLote1->setValue(100);
@@ -214,8 +213,7 @@ void TFPALotCanc::BtnCancClick()
     Respiro respira;
     BtnAband->setEnabled(false);
     vendas::CancelaLote(numero, motivo, [&] {
-        PrgBarItem->setValue(++passos % 101);
-        respira();
+        respira(PrgBarItem, ++passos % 101);
     });
     BtnAband->setEnabled(true);
     FormShow();

@@ -35,11 +35,11 @@ std::function<void()> lpdAvanca(QProgressBar *b)
     if (!b)
         return {};
     auto respira = std::make_shared<Respiro>(QEventLoop::ExcludeUserInputEvents);
-    return [b, respira] {
-        if (b->value() >= b->maximum())
+    auto valor = std::make_shared<int>(b->value());
+    return [b, respira, valor] {
+        if (*valor >= b->maximum())
             b->setMaximum(b->maximum() + 10);
-        b->setValue(b->value() + 1);
-        (*respira)();
+        (*respira)(b, ++*valor);
     };
 }
 

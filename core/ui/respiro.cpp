@@ -1,6 +1,7 @@
 #include "core/ui/respiro.h"
 
 #include <QCoreApplication>
+#include <QProgressBar>
 
 namespace vx {
 
@@ -13,6 +14,15 @@ void Respiro::operator()()
 {
     if (relogio_.elapsed() < intervaloMs_)
         return;
+    QCoreApplication::processEvents(flags_);
+    relogio_.restart();
+}
+
+void Respiro::operator()(QProgressBar *barra, int valor)
+{
+    if (relogio_.elapsed() < intervaloMs_ && valor != barra->maximum())
+        return;
+    barra->setValue(valor);
     QCoreApplication::processEvents(flags_);
     relogio_.restart();
 }
