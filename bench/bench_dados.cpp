@@ -329,8 +329,75 @@ void BM_InsertsCrusGrade(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * LINHAS);
 }
 
+// A table of LINHAS rows for the one-key selects.
+const QString &tabelaChaves()
+{
+    static QString t;
+    if (t.isEmpty()) {
+        t = banco().novaTabela();
+        banco().con.executa(QStringLiteral("execute block as declare i integer = 1; begin while (i <= %1) do begin "
+                                           "insert into %2 (CODIGO, NOME, VALOR, FLAG) values (:i, 'Nome ' || :i, :i, 1); "
+                                           "i = i + 1; end end")
+                                .arg(LINHAS)
+                                .arg(t));
+    }
+    return t;
+}
+
+// 5,000 one-key selects through the data layer (Conexao::valor, as the rules call it in a
+// loop over rows) beside the same selects through one prepared statement in one
+// transaction.
+constexpr int SELECTS = 5000;
+
+void BM_ValorUmaChave(benchmark::State &state)
+{
+    const QString sql = QStringLiteral("select NOME from %1 where CODIGO = ?").arg(tabelaChaves());
+    double total = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < SELECTS; ++i)
+            benchmark::DoNotOptimize(banco().con.valor(sql, {1 + (i * 7919) % LINHAS}));
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    g_segundos["valor"] = total / double(state.iterations());
+}
+
+void BM_SelectCruUmaChave(benchmark::State &state)
+{
+    const QString sql = QStringLiteral("select NOME from %1 where CODIGO = ?").arg(tabelaChaves());
+    ThrowStatusWrapper &st = interno::status();
+    IAttachment *anexo = banco().con.anexo();
+    double total = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        ITransaction *tr = anexo->startTransaction(&st, 0, nullptr);
+        IStatement *stmt = interno::prepara(anexo, tr, sql);
+        IMessageMetadata *entrada = stmt->getInputMetadata(&st);
+        IMessageMetadata *saida = stmt->getOutputMetadata(&st);
+        std::vector<qint64> in(entrada->getMessageLength(&st) / 8 + 2, 0), out(saida->getMessageLength(&st) / 8 + 2, 0);
+        unsigned char *bi = reinterpret_cast<unsigned char *>(in.data());
+        const unsigned off = entrada->getOffset(&st, 0), nul = entrada->getNullOffset(&st, 0);
+        *reinterpret_cast<short *>(bi + nul) = 0;
+        for (int i = 0; i < SELECTS; ++i) {
+            const qint32 codigo = 1 + (i * 7919) % LINHAS;
+            std::memcpy(bi + off, &codigo, 4);
+            IResultSet *rs = stmt->openCursor(&st, tr, entrada, bi, saida, 0);
+            benchmark::DoNotOptimize(rs->fetchNext(&st, reinterpret_cast<unsigned char *>(out.data())));
+            rs->close(&st);
+        }
+        entrada->release();
+        saida->release();
+        stmt->free(&st);
+        tr->commit(&st);
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    g_segundos["selectCru"] = total / double(state.iterations());
+}
+
 } // namespace
 
+BENCHMARK(BM_ValorUmaChave)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelectCruUmaChave)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PostsPeloDataSet)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InsertsCrus)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AbreSelectDezMilLinhas)->Unit(benchmark::kMillisecond);
@@ -350,5 +417,8 @@ int main(int argc, char **argv)
     if (g_segundos.count("modulo") && g_segundos.count("crusGrade") && g_segundos["crusGrade"] > 0)
         std::printf("10000 posts por FModulePA->IBDSGrade: %.1f ms; 10000 inserts crus em GRADE: %.1f ms; razão %.2fx\n",
                     g_segundos["modulo"] * 1000, g_segundos["crusGrade"] * 1000, g_segundos["modulo"] / g_segundos["crusGrade"]);
+    if (g_segundos.count("valor") && g_segundos.count("selectCru") && g_segundos["selectCru"] > 0)
+        std::printf("5000 selects de uma chave por Conexao::valor: %.1f ms; pelo comando preparado cru: %.1f ms; razão %.2fx\n",
+                    g_segundos["valor"] * 1000, g_segundos["selectCru"] * 1000, g_segundos["valor"] / g_segundos["selectCru"]);
     return 0;
 }

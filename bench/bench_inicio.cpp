@@ -7,7 +7,9 @@
 //
 // Every sample is a fresh process (the engine loads once per process): this binary starts
 // itself with --filho=... and the child writes one line on its standard output when it is
-// ready.  The children run offscreen, in turn within each iteration, so that the machine's
+// ready.  --filho=janela-anexo DB (a bare window and a raw attach in one process) and
+// --filho=programa FOLDER (the program to its login) also serve to time whole processes
+// from outside (each ends itself when ready).  The children run offscreen, in turn within each iteration, so that the machine's
 // load falls on all of them alike; the closing lines give the medians and the ratio.
 
 #include "core/acesso/acesso.h"
@@ -37,6 +39,7 @@
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -111,6 +114,41 @@ int filhoAnexo(const char *caminho)
     }
 }
 
+// A bare Qt window and a raw attachment in one process, as the program's floor: ready once
+// the window has painted and the database is attached (the attachment on a thread, as the
+// program opens it early).  For timing whole processes from outside.
+int filhoJanelaEAnexo(int argc, char **argv, const char *caminho)
+{
+    std::thread anexo([caminho] {
+        using namespace Firebird;
+        IMaster *mestre = fb_get_master_interface();
+        ThrowStatusWrapper st(mestre->getStatus());
+        IXpbBuilder *dpb = mestre->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
+        dpb->insertString(&st, isc_dpb_user_name, "SYSDBA");
+        dpb->insertString(&st, isc_dpb_password, "masterkey");
+        dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
+        dpb->insertInt(&st, isc_dpb_sql_dialect, 3);
+        dpb->insertTag(&st, isc_dpb_utf8_filename);
+        dpb->insertString(&st, isc_dpb_config, "Providers=Engine12");
+        IProvider *prov = mestre->getDispatcher();
+        (void)prov->attachDatabase(&st, caminho, dpb->getBufferLength(&st), dpb->getBuffer(&st));
+    });
+    QApplication app(argc, argv);
+    struct Janela : QMainWindow {
+        std::thread *anexo = nullptr;
+        void paintEvent(QPaintEvent *e) override
+        {
+            QMainWindow::paintEvent(e);
+            anexo->join();
+            pronto();
+        }
+    } janela;
+    janela.anexo = &anexo;
+    janela.setWindowTitle(QStringLiteral("Vorelix"));
+    janela.showMaximized();
+    return app.exec();
+}
+
 int filhoPrograma(int argc, char **argv, const char *pasta, bool antecipa)
 {
     vx::OpcoesPrograma o;
@@ -129,25 +167,29 @@ int filhoPrograma(int argc, char **argv, const char *pasta, bool antecipa)
 // ---------------------------------------------------------------------------------------
 // The parent
 
+// A program folder: its database with a user (so that the login shows itself rather than
+// the first-user dialog) and DatabaseName.INI.  Returns the database's path.
+QString preparaPasta(const QString &pasta)
+{
+    const QString banco = QDir(pasta).filePath(QStringLiteral("VORELIX.FDB"));
+    vx::schema::criaBancoNovo(banco, QStringLiteral("masterkey"), [](vx::db::Conexao &c) {
+        c.executa(QStringLiteral("insert into SENHA (CODIGO, USUARIO, SENHA, ACESSO) values (?, ?, ?, ?)"),
+                  {1, vx::CifraNomeUsuario(QStringLiteral("BENCH")), vx::CifraSenhaUsuario(QStringLiteral("x")),
+                   vx::MarcaAcessoTotal(1)});
+    });
+    QFile ini(QDir(pasta).filePath(QStringLiteral("DatabaseName.INI")));
+    if (!ini.open(QIODevice::WriteOnly))
+        std::abort();
+    ini.write(QStringLiteral("[DatabaseName]\r\nPath=%1\r\n[Backup]\r\nAtivo=0\r\n").arg(banco).toUtf8());
+    return banco;
+}
+
 struct Ambiente
 {
     QTemporaryDir dir;
     QString banco;
 
-    Ambiente()
-    {
-        banco = dir.filePath(QStringLiteral("VORELIX.FDB"));
-        // A user, so that the login shows itself rather than the first-user dialog.
-        vx::schema::criaBancoNovo(banco, QStringLiteral("masterkey"), [](vx::db::Conexao &c) {
-            c.executa(QStringLiteral("insert into SENHA (CODIGO, USUARIO, SENHA, ACESSO) values (?, ?, ?, ?)"),
-                      {1, vx::CifraNomeUsuario(QStringLiteral("BENCH")), vx::CifraSenhaUsuario(QStringLiteral("x")),
-                       vx::MarcaAcessoTotal(1)});
-        });
-        QFile ini(dir.filePath(QStringLiteral("DatabaseName.INI")));
-        if (!ini.open(QIODevice::WriteOnly))
-            std::abort();
-        ini.write(QStringLiteral("[DatabaseName]\r\nPath=%1\r\n[Backup]\r\nAtivo=0\r\n").arg(banco).toUtf8());
-    }
+    Ambiente() { banco = preparaPasta(dir.path()); }
 };
 
 Ambiente &ambiente()
@@ -265,6 +307,15 @@ int main(int argc, char **argv)
             return filhoJanela(argc, argv);
         if (modo == "--filho=anexo" && argc >= 3)
             return filhoAnexo(argv[2]);
+        if (modo == "--prepara" && argc >= 3) {
+            // A program folder for timing from outside.
+            const QString pasta = QString::fromLocal8Bit(argv[2]);
+            QDir().mkpath(pasta);
+            preparaPasta(pasta);
+            return 0;
+        }
+        if (modo == "--filho=janela-anexo" && argc >= 3)
+            return filhoJanelaEAnexo(argc, argv, argv[2]);
         if ((modo == "--filho=programa" || modo == "--filho=programa-sem-antecipar") && argc >= 3)
             return filhoPrograma(argc, argv, argv[2], modo == "--filho=programa");
     }

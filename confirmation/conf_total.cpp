@@ -10,11 +10,14 @@
 #include "core/modulos/modulos.h"
 #include "core/relogio.h"
 #include "core/ui/campos.h"
+#include "core/ui/respiro.h"
 #include "core/usecundaria.h"
 #include "finance/financeiro_regras.h"
 
 #include <QApplication>
 #include <QEvent>
+
+#include <memory>
 
 namespace vx {
 
@@ -167,13 +170,12 @@ void TFPAConfT::BtnConfClick()
     d.codCliente = ui->EdCodCliente->text();
     d.volumes = VolumesDe(ui);
     d.dia = hojeLocal();
-    d.verificado = [this](int n) {
-        ui->PrgBarVerif->setValue(n);
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    auto respira = std::make_shared<Respiro>(QEventLoop::ExcludeUserInputEvents);
+    d.verificado = [this, respira](int n) {
+        (*respira)(ui->PrgBarVerif, n);
     };
-    d.gravado = [this](int n) {
-        ui->PrgBarBaixa->setValue(n);
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    d.gravado = [this, respira](int n) {
+        (*respira)(ui->PrgBarBaixa, n);
     };
     const int n = FModule->conexao()
                       ->valor(QStringLiteral("select count(*) from ")

@@ -166,7 +166,7 @@ std::optional<NovaConfirmacao> CriaConfirmacaoParcial(const QString &codPed, con
         gen->open();
         const int id = gen->campo(QStringLiteral("ID")).asInteger();
         db::DataSet *cab = g->conjunto(FModulePA->IBDSPAPedC);
-        abre(cab, {QStringLiteral("select * from PAPedC where 1 = 0")}, {});
+        db::abreVazio(cab, {QStringLiteral("select * from PAPedC")});
         cab->append();
         cab->campo(QStringLiteral("ID")).setAsInteger(id);
         cab->campo(QStringLiteral("CODIGO")).setAsString(cod);
@@ -294,6 +294,22 @@ bool GravaItemConfirmadoEm(estoque::GravacaoConjunta &gc, const ItemConfirmado &
 {
     const bool baixa = ConfirmacaoBaixaEstoque();
     estoque::GravacaoConjunta *g = &gc;
+    // The item's datasets go when it is written (a confirmation of many items keeps the
+    // statements, not the datasets).
+    struct DoItem {
+        estoque::GravacaoConjunta &g;
+        std::vector<db::DataSet *> v;
+        db::DataSet *operator()(db::DataSet *d)
+        {
+            v.push_back(d);
+            return d;
+        }
+        ~DoItem()
+        {
+            for (db::DataSet *d : v)
+                g.solta(d);
+        }
+    } doItem{gc, {}};
     {
         if (!bloqueiaPedido(*g, ic.item.codPed)) {
             MsgErro(QStringLiteral("Número do Pedido : ") + ic.item.codPed + QStringLiteral("\rPedido não localizado."));
@@ -309,14 +325,14 @@ bool GravaItemConfirmadoEm(estoque::GravacaoConjunta &gc, const ItemConfirmado &
         sqlPed << CondItem;
         if (comGrade)
             sqlPed << QStringLiteral("and a.Grade = cast(:GRADE as varchar(6))");
-        db::DataSet *ped = g->consulta(sqlPed);
+        db::DataSet *ped = doItem(g->consulta(sqlPed));
         const QVariantMap pp = paramsConfirmado(ic.item, comGrade, ic.codConf);
         for (auto it = pp.cbegin(); it != pp.cend(); ++it)
             if (it.key() != QLatin1String("CODCONF"))
                 ped->setParametro(it.key(), it.value());
         ped->open();
         const Quantidades pedido = confirmadoEm(ped);
-        db::DataSet *outras = g->consulta(sqlConfirmado(comGrade));
+        db::DataSet *outras = doItem(g->consulta(sqlConfirmado(comGrade)));
         for (auto it = pp.cbegin(); it != pp.cend(); ++it)
             outras->setParametro(it.key(), it.value());
         outras->open();
@@ -331,7 +347,7 @@ bool GravaItemConfirmadoEm(estoque::GravacaoConjunta &gc, const ItemConfirmado &
                 return false;
             }
         }
-        db::DataSet *est = g->conjunto(FModulePA->IBDSPAEstoque);
+        db::DataSet *est = doItem(g->conjunto(FModulePA->IBDSPAEstoque));
         if (baixa) {
             if (!abreEstoque(*g, est, ic.item)) {
                     MsgErro(identificaItem(ic, comGrade)
@@ -348,8 +364,8 @@ bool GravaItemConfirmadoEm(estoque::GravacaoConjunta &gc, const ItemConfirmado &
                 }
             }
         }
-        db::DataSet *item = g->conjunto(FModulePA->IBDSPAPedItemC);
-        abre(item, {QStringLiteral("select * from PAPedItemC where 1 = 0")}, {});
+        db::DataSet *item = doItem(g->conjunto(FModulePA->IBDSPAPedItemC));
+        db::abreVazio(item, {QStringLiteral("select * from PAPedItemC")});
         item->append();
         item->campo(QStringLiteral("ID_CONF")).setAsInteger(ic.idConf);
         item->campo(QStringLiteral("CODCONF")).setAsString(ic.codConf);
@@ -371,7 +387,7 @@ bool GravaItemConfirmadoEm(estoque::GravacaoConjunta &gc, const ItemConfirmado &
                 item->campo(estoque::nomeSlot(n)).setAsFixo(ic.qt[size_t(n - 1)]);
         g->grava(item);
         if (baixa) {
-            db::DataSet *saida = g->conjunto(FModulePA->IBDSPASaida);
+            db::DataSet *saida = doItem(g->conjunto(FModulePA->IBDSPASaida));
             abreSaidaDia(saida, ic.item, dia, comGrade);
             if (saida->isEmpty()) {
                 saida->append();

@@ -228,14 +228,12 @@ TFRPag::TFRPag(QObject *dono, bool sintetico)
     sub->defineAoIniciar([ds, pc](SubDetalhe &) {
         if (!ds || !pc)
             return;
-        pc->close();
-        pc->limpaParametros();
-        pc->setSql(QStringList{QStringLiteral("select * from PagPC"), QStringLiteral("where Flag <> 3"),
-                               QStringLiteral("and CodDoc = :CODDOC"), QStringLiteral("and CodFornec = :CODFORNEC"),
-                               QStringLiteral("order by Data")});
-        pc->setParametro(QStringLiteral("CODDOC"), ds->campo(QStringLiteral("CODIGO")).asString());
-        pc->setParametro(QStringLiteral("CODFORNEC"), ds->campo(QStringLiteral("CODFORNEC")).asInteger());
-        pc->open();
+        db::reabreCom(pc,
+                      {QStringLiteral("select * from PagPC"), QStringLiteral("where Flag <> 3"),
+                       QStringLiteral("and CodDoc = :CODDOC"), QStringLiteral("and CodFornec = :CODFORNEC"),
+                       QStringLiteral("order by Data")},
+                      {{QStringLiteral("CODDOC"), ds->campo(QStringLiteral("CODIGO")).asString()},
+                       {QStringLiteral("CODFORNEC"), ds->campo(QStringLiteral("CODFORNEC")).asInteger()}});
     });
     financeiro::rel::LinhasBanda s(sub, pc);
     s.par(QStringLiteral("PCValor"), QStringLiteral("Valor dado por conta"), QStringLiteral("VALOR"), 70);

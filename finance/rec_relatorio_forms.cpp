@@ -49,13 +49,10 @@ db::DataSet *doc(db::DataSet *TFModuleDoc::*membro)
 // Opens the receivable's payments on account for the sub-detail.
 void abrePCs(const QString &codigo)
 {
-    db::DataSet *pc = FModuleDoc->IBDSRecPC;
-    pc->close();
-    pc->limpaParametros();
-    pc->setSql(QStringList{QStringLiteral("select * from RecPC"), QStringLiteral("where Flag <> 3"),
-                           QStringLiteral("and CodDoc = :Codigo"), QStringLiteral("order by Data desc")});
-    pc->setParametro(QStringLiteral("Codigo"), codigo);
-    pc->open();
+    db::reabreCom(FModuleDoc->IBDSRecPC,
+                  {QStringLiteral("select * from RecPC"), QStringLiteral("where Flag <> 3"),
+                   QStringLiteral("and CodDoc = :Codigo"), QStringLiteral("order by Data desc")},
+                  {{QStringLiteral("Codigo"), codigo}});
 }
 
 } // namespace

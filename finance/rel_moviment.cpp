@@ -127,13 +127,16 @@ struct Soma {
 Soma soma(int s, std::optional<int> codVend, int colA, int colB = -1)
 {
     Soma r;
-    for (const QVariantList &l : dadosMoviment().linhas[s]) {
-        if (codVend && l.last().toInt() != *codVend)
+    const DadosMoviment &d = dadosMoviment();
+    const std::vector<db::TipoCampo> &tipos = d.tipos[s];
+    const int ultimo = int(tipos.size()) - 1;
+    for (const db::LinhaCompacta &l : d.linhas[s]) {
+        if (codVend && l.le(ultimo, tipos.data()).toInt() != *codVend)
             continue;
         ++r.quant;
-        r.a += Fixo::deTexto(l.value(colA).toString());
+        r.a += Fixo::deTexto(l.le(colA, tipos.data()).toString());
         if (colB >= 0)
-            r.b += Fixo::deTexto(l.value(colB).toString());
+            r.b += Fixo::deTexto(l.le(colB, tipos.data()).toString());
     }
     return r;
 }
@@ -188,9 +191,12 @@ DadosMoviment::DadosMoviment()
     Vendedores->adicionaCampo(QStringLiteral("Vend"), db::TipoCampo::Texto, 40);
     for (int s = 0; s < 7; ++s) {
         secoes[s] = std::make_unique<db::TabelaMemoria>(QStringLiteral("CDSSecao%1").arg(s));
-        for (const QString &c : camposSecao[s])
+        for (const QString &c : camposSecao[s]) {
             secoes[s]->adicionaCampo(c, db::TipoCampo::Texto, 60);
+            tipos[s].push_back(db::TipoCampo::Texto);
+        }
         secoes[s]->adicionaCampo(QStringLiteral("CodVend"), db::TipoCampo::Inteiro);
+        tipos[s].push_back(db::TipoCampo::Inteiro);
     }
     for (db::TabelaMemoria *t : {CDSMoviment.get(), CDSVend.get(), Vendedores.get()})
         t->cria();
@@ -210,15 +216,32 @@ void DadosMoviment::enche(int s, std::optional<int> codVend)
 {
     db::TabelaMemoria *t = secoes[s].get();
     t->esvazia();
-    for (const QVariantList &l : linhas[s]) {
-        if (codVend && l.last().toInt() != *codVend)
+    const int n = int(tipos[s].size());
+    std::vector<QVariant> valores;
+    for (const db::LinhaCompacta &l : linhas[s]) {
+        if (codVend && l.le(n - 1, tipos[s].data()).toInt() != *codVend)
             continue;
-        t->append();
-        for (int i = 0; i < l.size(); ++i)
-            t->campo(i).setValor(l[i]);
-        t->post();
+        l.desempacota(valores, tipos[s].data(), n);
+        poe(s, valores);
     }
     t->first();
+}
+
+void DadosMoviment::poe(int s, const std::vector<QVariant> &valores)
+{
+    db::TabelaMemoria *t = secoes[s].get();
+    t->append();
+    for (size_t i = 0; i < valores.size(); ++i)
+        t->campo(int(i)).setValor(valores[i]);
+    t->post();
+}
+
+void DadosMoviment::acrescenta(int s, const std::vector<QVariant> &valores)
+{
+    if (guardaLinhas)
+        linhas[s].push_back(db::LinhaCompacta::empacota(valores.data(), tipos[s].data(), int(valores.size())));
+    else
+        poe(s, valores);
 }
 
 Fixo DadosMoviment::totalDe(int codVend) const
@@ -232,12 +255,17 @@ Fixo DadosMoviment::totalDe(int codVend) const
 void DadosMoviment::monta(const Filtro &f, Modo modo)
 {
     pedidos = f.vendasSaoPedidos;
-    for (auto &l : linhas)
+    for (auto &l : linhas) {
         l.clear();
+        l.shrink_to_fit();
+    }
     totalVend.clear();
     for (db::TabelaMemoria *t : {CDSMoviment.get(), CDSVend.get(), Vendedores.get()})
         t->esvazia();
+    for (auto &t : secoes)
+        t->esvazia();
     const bool porVend = modo == Modo::AnaliticoVendedor;
+    guardaLinhas = porVend;
     if (modo == Modo::FormaPgto) {
         for (const LinhaClassif &l : PorFormaPgto(f)) {
             CDSMoviment->append();
@@ -275,19 +303,20 @@ void DadosMoviment::monta(const Filtro &f, Modo modo)
         CDSVend->first();
         return;
     }
-    // The detailed listings.
-    for (const QVariantList &l : Linhas(SelecaoVendas(f))) {
+    // The detailed listings: each row goes to its section as it is read.
+    PercorreLinhas(SelecaoVendas(f), [&](const QVariantList &l) {
         const financeiro::DocVinc dv = financeiro::TextoDocVinc(f.vendasSaoPedidos, l.value(0).toString(),
                                                                 l.value(1).toString(), l.value(5).toString(),
                                                                 l.value(2).toDate());
-        linhas[SVendas].push_back({l.value(0), l.value(1), dt(l.value(2)), vr(l.value(3)), vr(l.value(4)), l.value(7),
-                                   l.value(8), dv.tipo, dv.prazo, vend(l.value(6))});
-    }
-    for (const QVariantList &l : Linhas(SelecaoRec(f)))
+        acrescenta(SVendas, {l.value(0), l.value(1), dt(l.value(2)), vr(l.value(3)), vr(l.value(4)), l.value(7), l.value(8),
+                             dv.tipo, dv.prazo, vend(l.value(6))});
+    });
+    PercorreLinhas(SelecaoRec(f), [&](const QVariantList &l) {
         if (ContaRec(l))
-            linhas[SRec].push_back({l.value(0), l.value(1), dt(l.value(2)), dt(l.value(3)), dt(l.value(4)), vr(l.value(5)),
-                                    l.value(6), vr(l.value(7)), vend(l.value(8))});
-    auto pc = [](const QVariantList &l, int codVend) -> QVariantList {
+            acrescenta(SRec, {l.value(0), l.value(1), dt(l.value(2)), dt(l.value(3)), dt(l.value(4)), vr(l.value(5)),
+                              l.value(6), vr(l.value(7)), vend(l.value(8))});
+    });
+    auto pc = [](const QVariantList &l, int codVend) -> std::vector<QVariant> {
         const bool baixa = l.value(8).toString().trimmed() == QLatin1String("Sim");
         const QString resta = baixa ? QStringLiteral("0")
                                     : financeiro::TextoValor(financeiro::FixoDe(l.value(6)) - financeiro::FixoDe(l.value(7)));
@@ -297,24 +326,29 @@ void DadosMoviment::monta(const Filtro &f, Modo modo)
     DadosParciais parciais;
     parciais.abreRecPC(f.inicial, f.final_);
     for (const QVariantList &l : DadosParciais::linhas(parciais.IBDSRecPC))
-        linhas[SRecPC].push_back(pc(l, vend(l.value(9))));
-    for (const QVariantList &l : Linhas(SelecaoRCh(f)))
-        linhas[SRCh].push_back({l.value(2), l.value(0), l.value(1), dt(l.value(3)), dt(l.value(4)), vr(l.value(5)),
-                                dt(l.value(6)), dt(l.value(7)), vend(l.value(8))});
+        acrescenta(SRecPC, pc(l, vend(l.value(9))));
+    parciais.IBDSRecPC->close();
+    PercorreLinhas(SelecaoRCh(f), [&](const QVariantList &l) {
+        acrescenta(SRCh, {l.value(2), l.value(0), l.value(1), dt(l.value(3)), dt(l.value(4)), vr(l.value(5)), dt(l.value(6)),
+                          dt(l.value(7)), vend(l.value(8))});
+    });
     if (!porVend) {
-        for (const QVariantList &l : Linhas(SelecaoPag(f)))
+        PercorreLinhas(SelecaoPag(f), [&](const QVariantList &l) {
             if (ContaPag(l))
-                linhas[SPag].push_back({l.value(0), l.value(1), dt(l.value(2)), dt(l.value(3)), dt(l.value(4)),
-                                        vr(l.value(5)), l.value(6), vr(l.value(7)), 0});
+                acrescenta(SPag, {l.value(0), l.value(1), dt(l.value(2)), dt(l.value(3)), dt(l.value(4)), vr(l.value(5)),
+                                  l.value(6), vr(l.value(7)), 0});
+        });
         parciais.abrePagPC(f.inicial, f.final_);
         for (const QVariantList &l : DadosParciais::linhas(parciais.IBDSPagPC))
-            linhas[SPagPC].push_back(pc(l, 0));
-        for (const QVariantList &l : Linhas(SelecaoECh(f)))
-            linhas[SECh].push_back({l.value(2), l.value(0), l.value(1), dt(l.value(3)), dt(l.value(4)), vr(l.value(5)),
-                                    dt(l.value(6)), 0});
+            acrescenta(SPagPC, pc(l, 0));
+        parciais.IBDSPagPC->close();
+        PercorreLinhas(SelecaoECh(f), [&](const QVariantList &l) {
+            acrescenta(SECh, {l.value(2), l.value(0), l.value(1), dt(l.value(3)), dt(l.value(4)), vr(l.value(5)),
+                              dt(l.value(6)), 0});
+        });
         totais = Analitico(f);
-        for (int s = 0; s < 7; ++s)
-            enche(s);
+        for (auto &t : secoes)
+            t->first();
         return;
     }
     for (const Vendedor &v : moviment::Vendedores()) {

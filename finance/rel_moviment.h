@@ -5,6 +5,7 @@
 // collects the movement into the in-memory tables of DadosMoviment, which the report forms
 // print.
 
+#include "core/db/conjunto_linha.h"
 #include "core/ui/formbase.h"
 #include "finance/rel_moviment_regras.h"
 #include "reporting/base/TFRPadraoRel.h"
@@ -36,7 +37,9 @@ struct DadosMoviment {
     // The sections of the detailed listings: sales, receivables, partial receipts, received
     // cheques, payables, partial payments, issued cheques.
     std::unique_ptr<db::TabelaMemoria> secoes[7];
-    std::vector<QVariantList> linhas[7];   // every row of a section (the salesperson last)
+    // Every row of a section, packed, when the listing goes by salesperson (the salesperson
+    // last); the listing of everyone fills the sections' tables at once and keeps nothing.
+    std::vector<db::LinhaCompacta> linhas[7];
     moviment::Totais totais;
     std::vector<std::pair<int, Fixo>> totalVend;   // per salesperson of the grouped reports
     bool pedidos = false;
@@ -46,6 +49,12 @@ struct DadosMoviment {
     void monta(const moviment::Filtro &f, moviment::Modo modo);
     // Refills a section's table with its rows (of one salesperson when given).
     void enche(int secao, std::optional<int> codVend = std::nullopt);
+    // The fields' types of each section's rows.
+    std::vector<db::TipoCampo> tipos[7];
+    bool guardaLinhas = false;
+    // A row of a section: kept packed (guardaLinhas), or straight into the section's table.
+    void acrescenta(int secao, const std::vector<QVariant> &valores);
+    void poe(int secao, const std::vector<QVariant> &valores);
     Fixo totalDe(int codVend) const;
 };
 DadosMoviment &dadosMoviment();

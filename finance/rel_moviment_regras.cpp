@@ -25,6 +25,22 @@ std::vector<QVariantList> le(const Selecao &s)
     return con().linhas(s.sql.join(QLatin1Char(' ')), s.params);
 }
 
+// Each row of a selection as it is read (the rows are not kept).
+template <class F>
+void cada(const Selecao &s, F &&f)
+{
+    con().percorre(s.sql.join(QLatin1Char(' ')), s.params, [&f](const QVariantList &l) {
+        f(l);
+        return true;
+    });
+}
+
+// True when the selection has a row (reads no further).
+bool algumaLinha(const Selecao &s)
+{
+    return con().percorre(s.sql.join(QLatin1Char(' ')), s.params, [](const QVariantList &) { return false; }) > 0;
+}
+
 Fixo fx(const QVariant &v)
 {
     return financeiro::FixoDe(v);
@@ -162,6 +178,11 @@ std::vector<QVariantList> Linhas(const Selecao &s)
     return le(s);
 }
 
+void PercorreLinhas(const Selecao &s, const std::function<void(const QVariantList &)> &comLinha)
+{
+    cada(s, comLinha);
+}
+
 bool ContaRec(const QVariantList &l)
 {
     return contaRec(l);
@@ -212,22 +233,27 @@ std::vector<LinhaClassif> PorFormaPgto(const Filtro &f)
 {
     std::vector<LinhaClassif> r;
     const QString pc = QStringLiteral("Vr. p/ Conta");
-    for (const QVariantList &l : le(SelecaoVendas(f)))
+    cada(SelecaoVendas(f), [&](const QVariantList &l) {
         IncMovClassif(r, QStringLiteral("Pedido"), TipoVenda(f, l), fx(l.value(VLiq)), Fixo());
-    for (const QVariantList &l : le(SelecaoRec(f)))
+    });
+    cada(SelecaoRec(f), [&](const QVariantList &l) {
         if (contaRec(l))
             IncMovClassif(r, QStringLiteral("Recebimento"), l.value(RTipo).toString(), fx(l.value(RVrPgto)), Fixo());
+    });
     for (const QVariantList &l : recPC(f))
         IncMovClassif(r, QStringLiteral("Recebimento"), pc, fx(l.value(PCValor)), Fixo());
-    for (const QVariantList &l : le(SelecaoRCh(f)))
+    cada(SelecaoRCh(f), [&](const QVariantList &l) {
         IncMovClassif(r, QStringLiteral("Cheque Recebido"), QStringLiteral("Cheque"), fx(l.value(CHValor)), Fixo());
-    for (const QVariantList &l : le(SelecaoPag(f)))
+    });
+    cada(SelecaoPag(f), [&](const QVariantList &l) {
         if (contaPag(l))
             IncMovClassif(r, QStringLiteral("Pagamento"), l.value(RTipo).toString(), Fixo(), fx(l.value(RVrPgto)));
+    });
     for (const QVariantList &l : pagPC(f))
         IncMovClassif(r, QStringLiteral("Pagamento"), pc, Fixo(), fx(l.value(PCValor)));
-    for (const QVariantList &l : le(SelecaoECh(f)))
+    cada(SelecaoECh(f), [&](const QVariantList &l) {
         IncMovClassif(r, QStringLiteral("Cheque Pago"), QStringLiteral("Cheque"), Fixo(), fx(l.value(5)));
+    });
     std::stable_sort(r.begin(), r.end(), [](const LinhaClassif &a, const LinhaClassif &b) {
         const int c = a.classif.compare(b.classif, Qt::CaseInsensitive);
         return c != 0 ? c < 0 : a.tipo.compare(b.tipo, Qt::CaseInsensitive) < 0;
@@ -239,19 +265,22 @@ std::vector<LinhaVend> PorVendedor(const Filtro &f)
 {
     std::vector<LinhaVend> r;
     auto cod = [](const QVariant &v) { return v.isNull() ? 0 : v.toInt(); };
-    for (const QVariantList &l : le(SelecaoVendas(f)))
+    cada(SelecaoVendas(f), [&](const QVariantList &l) {
         IncMovVend(r, cod(l.value(VCodVend)), l.value(VVend).toString(), QStringLiteral("Pedido"), TipoVenda(f, l),
                    fx(l.value(VLiq)));
-    for (const QVariantList &l : le(SelecaoRec(f)))
+    });
+    cada(SelecaoRec(f), [&](const QVariantList &l) {
         if (contaRec(l))
             IncMovVend(r, cod(l.value(RCodVend)), l.value(RVend).toString(), QStringLiteral("Recebimento"),
                        l.value(RTipo).toString(), fx(l.value(RVrPgto)));
+    });
     for (const QVariantList &l : recPC(f))
         IncMovVend(r, cod(l.value(PCCodVend)), l.value(PCVend).toString(), QStringLiteral("Recebimento"),
                    QStringLiteral("Vr. p/ Conta"), fx(l.value(PCValor)));
-    for (const QVariantList &l : le(SelecaoRCh(f)))
+    cada(SelecaoRCh(f), [&](const QVariantList &l) {
         IncMovVend(r, cod(l.value(CHCodVend)), l.value(CHVend).toString(), QStringLiteral("Cheque Recebido"),
                    QStringLiteral("Cheque"), fx(l.value(CHValor)));
+    });
     std::stable_sort(r.begin(), r.end(), [](const LinhaVend &a, const LinhaVend &b) {
         int c = a.vend.compare(b.vend, Qt::CaseInsensitive);
         if (c == 0)
@@ -266,41 +295,43 @@ std::vector<LinhaVend> PorVendedor(const Filtro &f)
 Totais Analitico(const Filtro &f, std::optional<int> codVend)
 {
     Totais t;
-    for (const QVariantList &l : le(SelecaoVendas(f, codVend))) {
+    cada(SelecaoVendas(f, codVend), [&](const QVariantList &l) {
         ++t.qtVendas;
         t.vendasBruto += fx(l.value(VBruto));
         t.vendasLiq += fx(l.value(VLiq));
-    }
-    for (const QVariantList &l : le(SelecaoRec(f, codVend)))
+    });
+    cada(SelecaoRec(f, codVend), [&](const QVariantList &l) {
         if (contaRec(l)) {
             ++t.qtRec;
             t.recLiq += fx(l.value(RVrLiq));
             t.recPgto += fx(l.value(RVrPgto));
         }
+    });
     for (const QVariantList &l : recPC(f, codVend)) {
         ++t.qtRecPC;
         t.recPC += fx(l.value(PCValor));
     }
-    for (const QVariantList &l : le(SelecaoRCh(f, codVend))) {
+    cada(SelecaoRCh(f, codVend), [&](const QVariantList &l) {
         ++t.qtRCh;
         t.rch += fx(l.value(CHValor));
-    }
+    });
     if (codVend)
         return t;
-    for (const QVariantList &l : le(SelecaoPag(f)))
+    cada(SelecaoPag(f), [&](const QVariantList &l) {
         if (contaPag(l)) {
             ++t.qtPag;
             t.pagLiq += fx(l.value(RVrLiq));
             t.pagPgto += fx(l.value(RVrPgto));
         }
+    });
     for (const QVariantList &l : pagPC(f)) {
         ++t.qtPagPC;
         t.pagPC += fx(l.value(PCValor));
     }
-    for (const QVariantList &l : le(SelecaoECh(f))) {
+    cada(SelecaoECh(f), [&](const QVariantList &l) {
         ++t.qtECh;
         t.ech += fx(l.value(5));
-    }
+    });
     return t;
 }
 
@@ -315,7 +346,7 @@ std::vector<Vendedor> Vendedores()
 
 bool TemMovimento(const Filtro &f, bool agrupaVendedor, bool analitico)
 {
-    auto algum = [](const Selecao &s) { return !le(s).empty(); };
+    auto algum = [](const Selecao &s) { return algumaLinha(s); };
     if (agrupaVendedor && analitico) {
         for (const Vendedor &v : Vendedores())
             if (algum(SelecaoVendas(f, v.codigo)) || algum(SelecaoRec(f, v.codigo)) || !recPC(f, v.codigo).empty()

@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -85,6 +86,8 @@ bool TemMovimento(const Filtro &f, bool agrupaVendedor, bool analitico);
 
 // The rows of a selection.
 std::vector<QVariantList> Linhas(const Selecao &s);
+// Each row of a selection as it is read, without keeping them.
+void PercorreLinhas(const Selecao &s, const std::function<void(const QVariantList &linha)> &comLinha);
 // True when a receivable (payable) row of the selections counts by itself: it has no
 // partial payment.
 bool ContaRec(const QVariantList &linhaRec);

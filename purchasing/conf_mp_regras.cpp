@@ -318,8 +318,7 @@ ResultadoTotal ConfirmaTotal(const DadosConfTotal &d, db::Conexao *conexao)
         const QString fornec = txtConf(ped, "FORNEC");
         const QString pj = txtConf(ped, "PJ").trimmed();
         db::DataSet *conf = g->conjunto(FModuleMP->IBDSMPPedItemC);
-        pedidomp::AbreCom(conf, sqlItensDe(QStringLiteral("MPPedItemC")) << QStringLiteral("and 1 = 0"),
-                 pedidomp::ChavePedido(codPed, d.codFornec));
+        db::abreVazio(conf, sqlItensDe(QStringLiteral("MPPedItemC")));
         int i = 0;
         for (itens->first(); !itens->eof(); itens->next()) {
             ++i;

@@ -108,9 +108,7 @@ void AbreItensDoDocumento(Tipo tipo)
     QStringList sql{QStringLiteral("select * from ") + (mp ? QStringLiteral("MPDFItem") : QStringLiteral("MDDFItem")),
                     QStringLiteral("where Flag <> 3")};
     if (!doc->active() || doc->isEmpty()) {
-        sql << QStringLiteral("and 1 = 0");
-        it->setSql(sql);
-        it->open();
+        db::abreVazio(it, sql);
         return;
     }
     // The document's own items: its number and supplier (and model for raw material), so

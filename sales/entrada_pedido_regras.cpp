@@ -527,7 +527,7 @@ Acrescimo AcrescentaItem(const CabecalhoPedido &cab, const ItemPedido &item, con
             cnt->setParametro(QStringLiteral("CODPED"), codPed);
             cnt->open();
             db::DataSet *lib = g->conjunto(FModulePA->IBDSVLiberar);
-            abre(lib, {QStringLiteral("select * from VLiberar where 1 = 0")}, {});
+            db::abreVazio(lib, {QStringLiteral("select * from VLiberar")});
             lib->append();
             lib->campo(QStringLiteral("CODVENDA")).setAsString(codPed);
             lib->campo(QStringLiteral("DTVENDA")).setValor(ctx.hoje);
@@ -875,7 +875,7 @@ Copia CopiaPedido(const QString &codPed, bool comGrade, const QDate &dtPedido, c
 
         const QString novo = novoNumero(*g);
         db::DataSet *cab = g->conjunto(FModulePA->IBDSPAPed);
-        abre(cab, {QStringLiteral("select * from PAPed where 1 = 0")}, {});
+        db::abreVazio(cab, {QStringLiteral("select * from PAPed")});
         cab->append();
         cab->campo(QStringLiteral("CODIGO")).setAsString(novo);
         cab->campo(QStringLiteral("DTPEDIDO")).setValor(dtPedido);
@@ -885,7 +885,7 @@ Copia CopiaPedido(const QString &codPed, bool comGrade, const QDate &dtPedido, c
         g->grava(cab);
 
         db::DataSet *it = g->conjunto(FModulePA->IBDSPAPedItem);
-        abre(it, {QStringLiteral("select * from PAPedItem where 1 = 0")}, {});
+        db::abreVazio(it, {QStringLiteral("select * from PAPedItem")});
         for (its->first(); !its->eof(); its->next()) {
             if (baixa) {
                 const QVariantMap k = chave(txt(its, "CODPROD"), txt(its, "CODCOR"), txt(its, "CODTIPO"));
@@ -941,8 +941,14 @@ Resultado ExcluiDocsVinculados(const QString &codPed, bool cheques, db::Conexao 
         const QString vinc = financeiro::CodVinc(codPed, QStringLiteral("PD"));
         db::DataSet *rec = g->conjunto(FModuleDoc->IBDSRec);
         db::DataSet *rch = g->conjunto(FModuleDoc->IBDSRCh);
-        abre(rec, cheques ? QStringList{QStringLiteral("select * from Rec where 1 = 0")} : SelRec, {{QStringLiteral("CODVINC"), vinc}});
-        abre(rch, cheques ? SelRCh : QStringList{QStringLiteral("select * from RCh where 1 = 0")}, {{QStringLiteral("CODVINC"), vinc}});
+        // Only the kind asked for is read; the other is opened empty.
+        if (cheques) {
+            db::abreVazio(rec, {QStringLiteral("select * from Rec")});
+            abre(rch, SelRCh, {{QStringLiteral("CODVINC"), vinc}});
+        } else {
+            abre(rec, SelRec, {{QStringLiteral("CODVINC"), vinc}});
+            db::abreVazio(rch, {QStringLiteral("select * from RCh")});
+        }
         QString bloqueio = bloqueioEm(rec, rch);
         if (!bloqueio.isEmpty()) {
             g->desfaz();

@@ -29,15 +29,51 @@ QString lpTam(const QString &prefixo)
     return l.join(QStringLiteral(", "));
 }
 
+// Texts compare in the database with trailing blanks ignored.
+QString semBrancosFinais(const QString &t)
+{
+    int n = int(t.size());
+    while (n > 0 && t[n - 1] == QLatin1Char(' '))
+        --n;
+    return t.left(n);
+}
+
+QString chaveItemLP(const QString &codProd, const QString &codCor, const QString &codTipo, const QString &grade)
+{
+    return codProd + QChar(0x1f) + codCor + QChar(0x1f) + codTipo + QChar(0x1f) + grade;
+}
+
 } // namespace
+
+void FonteLPBanco::iniciaExecucao()
+{
+    series_.clear();
+    estoques_.clear();
+    temCliente_ = false;
+    temConf_ = false;
+    confirmados_.clear();
+}
 
 bool FonteLPBanco::serie1(const QString &grade)
 {
-    return GradeInf(grade);
+    auto it = series_.constFind(grade);
+    if (it == series_.constEnd())
+        it = series_.insert(grade, GradeInf(grade));
+    return it.value();
 }
 
 std::optional<EstoquePALP> FonteLPBanco::estoquePA(const QString &codProd, const QString &codCor,
                                                    const QString &codTipo)
+{
+    const QString chave = chaveItemLP(codProd.trimmed(), codCor.trimmed(), codTipo.trimmed(), QString());
+    auto it = estoques_.constFind(chave);
+    if (it == estoques_.constEnd())
+        it = estoques_.insert(chave, leEstoquePA(codProd, codCor, codTipo));
+    return it.value();
+}
+
+std::optional<EstoquePALP> FonteLPBanco::leEstoquePA(const QString &codProd, const QString &codCor,
+                                                     const QString &codTipo)
 {
     const auto r = lpConexao().linhas(QStringLiteral("select Unid, EstMin, ") + lpTam(QString())
                                           + QStringLiteral(" from PAEstoque where Flag <> 3 and CodProd = ? "
@@ -61,26 +97,46 @@ Exato FonteLPBanco::fatorKg(const QString &codCliente, const QString &codProd, c
 
 QString FonteLPBanco::clientePedido(const QString &codPed)
 {
-    const auto r = lpConexao().linhas(QStringLiteral("select CodCliente from PAPed where Flag <> 3 and Codigo = ?"),
-                                      {codPed.trimmed()});
-    return r.empty() || r.front().at(0).isNull() ? QString() : r.front().at(0).toString();
+    // The items come order by order: the order read last is kept.
+    const QString cod = codPed.trimmed();
+    if (temCliente_ && cod == pedidoCliente_)
+        return cliente_;
+    const auto r = lpConexao().linhas(QStringLiteral("select CodCliente from PAPed where Flag <> 3 and Codigo = ?"), {cod});
+    pedidoCliente_ = cod;
+    cliente_ = r.empty() || r.front().at(0).isNull() ? QString() : r.front().at(0).toString();
+    temCliente_ = true;
+    return cliente_;
 }
 
 QtSlots FonteLPBanco::confirmado(const ItemLP &item, const QString &condicao)
 {
-    // The condition is text of the program's own dialogs, never typed by the user.
-    QString sql = QStringLiteral("select ") + lpTam(QStringLiteral("a."))
-        + QStringLiteral(" from PAPedItemC a where a.Flag <> 3 and a.CodPed = ? and a.CodProd = ? "
-                         "and a.CodCor = ? and a.CodTipo = ? and a.Grade = ?");
-    if (!condicao.trimmed().isEmpty())
-        sql += QStringLiteral(" and ") + condicao;
-    QtSlots c{};
-    for (const QVariantList &r : lpConexao().linhas(sql, {item.codPed.trimmed(), item.codProd.trimmed(),
-                                                          item.codCor.trimmed(), item.codTipo.trimmed(),
-                                                          item.grade.trimmed()}))
-        for (int n = 0; n < SlotsCor; ++n)
-            c[n] += lpFixo(r.at(n));
-    return c;
+    // Every confirmed item of the order is read with its first item: one select per order.
+    // An item takes the rows whose product, colour, type and grid equal its own as the
+    // database compares them (trailing blanks ignored, a null never equal).
+    const QString cod = item.codPed.trimmed();
+    if (!temConf_ || cod != pedidoConf_ || condicao != condicaoConf_) {
+        // The condition is text of the program's own dialogs, never typed by the user.
+        QString sql = QStringLiteral("select a.CodProd, a.CodCor, a.CodTipo, a.Grade, ") + lpTam(QStringLiteral("a."))
+            + QStringLiteral(" from PAPedItemC a where a.Flag <> 3 and a.CodPed = ?");
+        if (!condicao.trimmed().isEmpty())
+            sql += QStringLiteral(" and ") + condicao;
+        confirmados_.clear();
+        lpConexao().percorre(sql, {cod}, [this](const QVariantList &r) {
+            for (int k = 0; k < 4; ++k)
+                if (r.at(k).isNull())
+                    return true;
+            QtSlots &c = confirmados_[chaveItemLP(semBrancosFinais(r.at(0).toString()), semBrancosFinais(r.at(1).toString()),
+                                                  semBrancosFinais(r.at(2).toString()), semBrancosFinais(r.at(3).toString()))];
+            for (int n = 0; n < SlotsCor; ++n)
+                c[n] += lpFixo(r.at(4 + n));
+            return true;
+        });
+        pedidoConf_ = cod;
+        condicaoConf_ = condicao;
+        temConf_ = true;
+    }
+    return confirmados_.value(
+        chaveItemLP(item.codProd.trimmed(), item.codCor.trimmed(), item.codTipo.trimmed(), item.grade.trimmed()), QtSlots{});
 }
 
 std::optional<CorCompostaLP> FonteLPBanco::corComposta(const QString &codCor, const QString &grade)
@@ -207,8 +263,10 @@ QString CondicaoNumeroPedido(const QString &coluna, const QString &inicial, cons
     return QString();
 }
 
-std::vector<ItemLP> LeItensLP(OrigemLP origem, const QString &lote, const QString &pedInicial,
-                              const QString &pedFinal, const QDate &dtInicial, const QDate &dtFinal, bool comGrade)
+namespace {
+
+QString sqlItensLP(OrigemLP origem, const QString &lote, const QString &pedInicial, const QString &pedFinal,
+                   const QDate &dtInicial, const QDate &dtFinal, bool comGrade, QVariantList &params)
 {
     const bool pcp = origem == OrigemLP::PedidosPCP;
     const QString itens = origem == OrigemLP::Lote ? QStringLiteral("PAPedItemL")
@@ -224,7 +282,6 @@ std::vector<ItemLP> LeItensLP(OrigemLP origem, const QString &lote, const QStrin
                          "left outer join CorGrade d on (d.Codigo = i.CodCor and d.Grade = i.Grade and d.Flag <> 3) "
                          "where i.Flag <> 3 and ")
         + (comGrade ? QStringLiteral("a.Grade = 'Sim'") : QStringLiteral("a.Grade <> 'Sim'"));
-    QVariantList params;
     if (origem == OrigemLP::Lote) {
         sql += QStringLiteral(" and a.Lote = ?");
         params << lote.trimmed().toInt();
@@ -240,8 +297,19 @@ std::vector<ItemLP> LeItensLP(OrigemLP origem, const QString &lote, const QStrin
         }
     }
     sql += QStringLiteral(" order by i.CodPed, i.Codigo");
-    std::vector<ItemLP> r;
-    for (const QVariantList &x : lpConexao().linhas(sql, params)) {
+    return sql;
+}
+
+} // namespace
+
+int PercorreItensLP(OrigemLP origem, const QString &lote, const QString &pedInicial, const QString &pedFinal,
+                    const QDate &dtInicial, const QDate &dtFinal, bool comGrade,
+                    const std::function<void(const ItemLP &)> &comItem)
+{
+    const bool pcp = origem == OrigemLP::PedidosPCP;
+    QVariantList params;
+    const QString sql = sqlItensLP(origem, lote, pedInicial, pedFinal, dtInicial, dtFinal, comGrade, params);
+    return lpConexao().percorre(sql, params, [&](const QVariantList &x) {
         ItemLP i;
         i.codPed = x.at(0).toString().trimmed();
         i.codProd = x.at(1).toString().trimmed();
@@ -255,8 +323,27 @@ std::vector<ItemLP> LeItensLP(OrigemLP origem, const QString &lote, const QStrin
         for (int n = 0; n < SlotsCor; ++n)
             i.qt[n] = lpFixo(x.at(9 + n));
         i.pcp = pcp;
-        r.push_back(i);
-    }
+        comItem(i);
+        return true;
+    });
+}
+
+int ContaItensLP(OrigemLP origem, const QString &lote, const QString &pedInicial, const QString &pedFinal,
+                 const QDate &dtInicial, const QDate &dtFinal, bool comGrade)
+{
+    QVariantList params;
+    QString sql = sqlItensLP(origem, lote, pedInicial, pedFinal, dtInicial, dtFinal, comGrade, params);
+    sql = QStringLiteral("select count(*) ") + sql.mid(sql.indexOf(QLatin1String(" from ")));
+    sql.chop(QStringLiteral(" order by i.CodPed, i.Codigo").size());
+    return lpConexao().valor(sql, params).toInt();
+}
+
+std::vector<ItemLP> LeItensLP(OrigemLP origem, const QString &lote, const QString &pedInicial,
+                              const QString &pedFinal, const QDate &dtInicial, const QDate &dtFinal, bool comGrade)
+{
+    std::vector<ItemLP> r;
+    PercorreItensLP(origem, lote, pedInicial, pedFinal, dtInicial, dtFinal, comGrade,
+                    [&r](const ItemLP &i) { r.push_back(i); });
     return r;
 }
 

@@ -7,6 +7,8 @@
 #include "core/modulos/tfmodulesif.h"
 #include "sales/pedido_regras.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace vx::vendas {
@@ -44,19 +46,21 @@ int lpCmp(const QString &a, const QString &b)
     return a.compare(b, Qt::CaseInsensitive);
 }
 
-void acumulaLP(ResultadoLP &res, const ConfigLP &cfg, const LinhaLP1 &orig, const QString &codCor,
-               const QString &cor, Fixo q1, Fixo q2)
+// The row of lp2 a line goes to is found by a key: series, colour and type without regard
+// to case and surrounding blanks, and the product unless rows are grouped by type.
+void acumulaLP(ResultadoLP &res, QHash<QString, size_t> &linhas, const ConfigLP &cfg, const LinhaLP1 &orig,
+               const QString &codCor, const QString &cor, Fixo q1, Fixo q2)
 {
     const bool usaPartilha = !q1.ehZero() && !q2.ehZero();
-    auto it = std::find_if(res.lp2.begin(), res.lp2.end(), [&](const LinhaLP2 &l) {
-        return l.tam == orig.tam && lpIgual(l.codCor, codCor) && lpIgual(l.codTipo, orig.codTipo)
-            && (cfg.agrupaTipo || lpIgual(l.codProd, orig.codProd));
-    });
-    if (it == res.lp2.end()) {
+    const QString chave = QString::number(orig.tam) + QChar(0x1f) + codCor.trimmed().toCaseFolded() + QChar(0x1f)
+                          + orig.codTipo.trimmed().toCaseFolded() + QChar(0x1f)
+                          + (cfg.agrupaTipo ? QString() : orig.codProd.trimmed().toCaseFolded());
+    auto achada = linhas.constFind(chave);
+    if (achada == linhas.constEnd()) {
         res.lp2.push_back(LinhaLP2{});
-        it = res.lp2.end() - 1;
+        achada = linhas.insert(chave, res.lp2.size() - 1);
     }
-    LinhaLP2 &l = *it;
+    LinhaLP2 &l = res.lp2[achada.value()];
     l.codProd = orig.codProd;
     l.prod = orig.prod;
     l.codTipo = orig.codTipo;
@@ -73,12 +77,21 @@ void acumulaLP(ResultadoLP &res, const ConfigLP &cfg, const LinhaLP1 &orig, cons
     }
 }
 
-bool itensLP(const std::vector<ItemLP> &itens, FonteLP &fonte, const ConfigLP &cfg, const OpcoesLP &op,
-             ResultadoLP &res)
+// The line of lp1 an item goes to, as a key: series, and product, colour, type and grid
+// without regard to case and surrounding blanks.
+QString chaveLP1(int tam, const QString &codProd, const QString &codCor, const QString &codTipo, const QString &grade)
+{
+    return QString::number(tam) + QChar(0x1f) + codProd.trimmed().toCaseFolded() + QChar(0x1f)
+           + codCor.trimmed().toCaseFolded() + QChar(0x1f) + codTipo.trimmed().toCaseFolded() + QChar(0x1f)
+           + grade.trimmed().toCaseFolded();
+}
+
+bool itensLP(const ItensLP &itens, FonteLP &fonte, const ConfigLP &cfg, const OpcoesLP &op, ResultadoLP &res)
 {
     res.lp1.clear();
     res.lp2.clear();
-    for (const ItemLP &item : itens) {
+    QHash<QString, size_t> linhaLP1;
+    itens([&](const ItemLP &item) {
         const int tam = fonte.serie1(item.grade) ? 1 : 2;
         Exato fator(1);
         QString unid = item.unid;
@@ -96,11 +109,9 @@ bool itensLP(const std::vector<ItemLP> &itens, FonteLP &fonte, const ConfigLP &c
         if (op.leConfirmacoes && !item.pcp)
             conf = fonte.confirmado(item, op.condicao);
 
-        auto it = std::find_if(res.lp1.begin(), res.lp1.end(), [&](const LinhaLP1 &l) {
-            return l.tam == tam && lpIgual(l.codProd, item.codProd) && lpIgual(l.codCor, item.codCor)
-                && lpIgual(l.codTipo, item.codTipo) && lpIgual(l.grade, item.grade);
-        });
-        if (it == res.lp1.end()) {
+        const QString chave = chaveLP1(tam, item.codProd, item.codCor, item.codTipo, item.grade);
+        auto achada = linhaLP1.constFind(chave);
+        if (achada == linhaLP1.constEnd()) {
             LinhaLP1 l;
             l.codProd = item.codProd;
             l.prod = item.prod;
@@ -112,15 +123,16 @@ bool itensLP(const std::vector<ItemLP> &itens, FonteLP &fonte, const ConfigLP &c
             l.tam = tam;
             l.unid = unid;
             res.lp1.push_back(l);
-            it = res.lp1.end() - 1;
+            achada = linhaLP1.insert(chave, res.lp1.size() - 1);
         }
+        LinhaLP1 &linha = res.lp1[achada.value()];
         for (int n = 0; n < SlotsCor; ++n) {
-            it->pqt[n] += (item.qt[n] * fator).arredonda(4, Arredondamento::Par);
-            it->cqt[n] += (conf[n] * fator).arredonda(4, Arredondamento::Par);
+            linha.pqt[n] += (item.qt[n] * fator).arredonda(4, Arredondamento::Par);
+            linha.cqt[n] += (conf[n] * fator).arredonda(4, Arredondamento::Par);
         }
         if (op.avancaItem)
             op.avancaItem();
-    }
+    });
 
     // Series 2 before series 1, names in descending order.
     std::stable_sort(res.lp1.begin(), res.lp1.end(), [](const LinhaLP1 &a, const LinhaLP1 &b) {
@@ -133,9 +145,10 @@ bool itensLP(const std::vector<ItemLP> &itens, FonteLP &fonte, const ConfigLP &c
         return lpCmp(a.tipo, b.tipo) > 0;
     });
 
+    QHash<QString, size_t> linhasLP2;
     for (const LinhaLP1 &l : res.lp1) {
         if (!l.codCor.trimmed().startsWith(QLatin1Char('E'), Qt::CaseInsensitive)) {
-            acumulaLP(res, cfg, l, l.codCor, l.cor, Fixo(), Fixo());
+            acumulaLP(res, linhasLP2, cfg, l, l.codCor, l.cor, Fixo(), Fixo());
         } else {
             const auto cc = fonte.corComposta(l.codCor.trimmed(), l.grade.trimmed());
             if (!cc) {
@@ -145,7 +158,7 @@ bool itensLP(const std::vector<ItemLP> &itens, FonteLP &fonte, const ConfigLP &c
                 return false;
             }
             for (const ComponenteCor &c : cc->componentes)
-                acumulaLP(res, cfg, l, c.codCor, c.cor, cc->quant, c.percentual);
+                acumulaLP(res, linhasLP2, cfg, l, c.codCor, c.cor, cc->quant, c.percentual);
         }
         if (op.avancaProduto)
             op.avancaProduto();
@@ -349,6 +362,18 @@ Fixo TotalTicketLP(const std::array<Fixo, 30> &acc, bool comGrade)
 bool GeraLinhaProducao(const std::vector<ItemLP> &itens, FonteLP &fonte, const ConfigLP &cfg, const OpcoesLP &op,
                        ResultadoLP &res)
 {
+    return GeraLinhaProducaoDe(
+        [&itens](const std::function<void(const ItemLP &)> &comItem) {
+            for (const ItemLP &i : itens)
+                comItem(i);
+        },
+        fonte, cfg, op, res);
+}
+
+bool GeraLinhaProducaoDe(const ItensLP &itens, FonteLP &fonte, const ConfigLP &cfg, const OpcoesLP &op,
+                         ResultadoLP &res)
+{
+    fonte.iniciaExecucao();
     res.avisos.clear();
     res.lp3.clear();
     if (!itensLP(itens, fonte, cfg, op, res)) {

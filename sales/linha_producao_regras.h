@@ -23,6 +23,7 @@
 #include "sales/cor_composta_regras.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -122,6 +123,8 @@ class FonteLP
 {
 public:
     virtual ~FonteLP() = default;
+    // A computation begins (a source that keeps what it read within a run forgets it).
+    virtual void iniciaExecucao() {}
     virtual bool serie1(const QString &grade) = 0;
     virtual std::optional<EstoquePALP> estoquePA(const QString &codProd, const QString &codCor,
                                                  const QString &codTipo) = 0;
@@ -160,6 +163,11 @@ struct ResultadoLP {
 // or nothing is pending (the information message); the user has been told.
 bool GeraLinhaProducao(const std::vector<ItemLP> &itens, FonteLP &fonte, const ConfigLP &cfg,
                        const OpcoesLP &op, ResultadoLP &res);
+// The same over items handed one by one to `comItem` as they are read (so that the items
+// of a long range need not be kept).
+using ItensLP = std::function<void(const std::function<void(const ItemLP &)> &comItem)>;
+bool GeraLinhaProducaoDe(const ItensLP &itens, FonteLP &fonte, const ConfigLP &cfg, const OpcoesLP &op,
+                         ResultadoLP &res);
 
 // The value a report prints for a pending slot: 0 (printed blank) for nothing or a surplus.
 // A surplus (stock over the order) never lowers a row's, a ticket's or a report's total.
@@ -182,6 +190,13 @@ enum class OrigemLP { Lote, Pedidos, PedidosPCP };
 // an order-number and order-date range (empty bounds are open), of the grid kind asked.
 std::vector<ItemLP> LeItensLP(OrigemLP origem, const QString &lote, const QString &pedInicial,
                               const QString &pedFinal, const QDate &dtInicial, const QDate &dtFinal, bool comGrade);
+// The same items handed one by one as they are read; the number of items.
+int PercorreItensLP(OrigemLP origem, const QString &lote, const QString &pedInicial, const QString &pedFinal,
+                    const QDate &dtInicial, const QDate &dtFinal, bool comGrade,
+                    const std::function<void(const ItemLP &)> &comItem);
+// How many items LeItensLP would read.
+int ContaItensLP(OrigemLP origem, const QString &lote, const QString &pedInicial, const QString &pedFinal,
+                 const QDate &dtInicial, const QDate &dtFinal, bool comGrade);
 
 // Condition on an order-number column (text of digits) from a range of two edits, compared
 // as numbers ("5" to "12" takes 5 to 12): " and ..." with its values appended to params, or
@@ -193,6 +208,9 @@ QString CondicaoNumeroPedido(const QString &coluna, const QString &inicial, cons
 class FonteLPBanco : public FonteLP
 {
 public:
+    // Within one run, a stock row, a grid's series, an order's client and an order's
+    // confirmed items are read once.
+    void iniciaExecucao() override;
     bool serie1(const QString &grade) override;
     std::optional<EstoquePALP> estoquePA(const QString &codProd, const QString &codCor, const QString &codTipo) override;
     Exato fatorKg(const QString &codCliente, const QString &codProd, const QString &codTipo,
@@ -204,6 +222,17 @@ public:
     std::optional<EstoqueMPLP> estoqueMP(const QString &codProd, const QString &codCor, const QString &codTipo) override;
     std::optional<FornecedorLP> fornecParceiro(const QString &codProd, const QString &codCor,
                                                const QString &codTipo) override;
+
+private:
+    std::optional<EstoquePALP> leEstoquePA(const QString &codProd, const QString &codCor, const QString &codTipo);
+    QHash<QString, bool> series_;
+    QHash<QString, std::optional<EstoquePALP>> estoques_;
+    QString pedidoCliente_, cliente_;
+    bool temCliente_ = false;
+    // The confirmed quantities of the order read last, by product, colour, type and grid.
+    QString pedidoConf_, condicaoConf_;
+    bool temConf_ = false;
+    QHash<QString, QtSlots> confirmados_;
 };
 
 } // namespace vx::vendas

@@ -6,6 +6,7 @@
 #include "core/mensagens.h"
 #include "core/modulos/tfmodule.h"
 #include "core/ui/modal.h"
+#include "core/ui/respiro.h"
 #include "core/usecundaria.h"
 #include "reporting/texto/imprimeprnlpt.h"
 #include "reporting/texto/tplpt.h"
@@ -97,11 +98,11 @@ void TFPALotGerar::BtnGerarClick()
     if (DBLkupCBoxPAPedTipo->currentIndex() >= 0)
         p.tipoVenda = DBLkupCBoxPAPedTipo->currentData();
     int passos = 0;
+    Respiro respira;
     // The run cannot be stopped half-way: the form stays open until it ends.
     BtnAband->setEnabled(false);
     const vendas::ResultadoLote r = vendas::GeraLote(p, [&] {
-        PrgBarLote2->setValue(++passos % 101);
-        QCoreApplication::processEvents();
+        respira(PrgBarLote2, ++passos % 101);
     });
     BtnAband->setEnabled(true);
     PrgBarLote1->setValue(100);
@@ -209,10 +210,10 @@ void TFPALotCanc::BtnCancClick()
         }
     }
     int passos = 0;
+    Respiro respira;
     BtnAband->setEnabled(false);
     vendas::CancelaLote(numero, motivo, [&] {
-        PrgBarItem->setValue(++passos % 101);
-        QCoreApplication::processEvents();
+        respira(PrgBarItem, ++passos % 101);
     });
     BtnAband->setEnabled(true);
     FormShow();

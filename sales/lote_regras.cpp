@@ -214,19 +214,9 @@ ResultadoLote GeraLote(const ParametrosLote &p, const std::function<void()> &pas
         params << p.tipoVenda;
     }
     sql += QStringLiteral("and e.Lote is null order by a.CodPed, a.CodProd, a.CodCor, a.CodTipo, a.Grade");
-    const auto itens = con().linhas(sql, params);
-    if (itens.empty()) {
-        MsgInformacao(QStringLiteral("Não existe pedido sem lote informado.  Geração Cancelada!"));
-        r.memo << QStringLiteral("Não existe pedido sem lote informado.") << QStringLiteral("Geração Cancelada!");
-        return r;
-    }
-
-    // Admission in order-code order (as text) while the orders fit the target; an order
-    // that does not fit is left out and a later, smaller one may still be taken.
-    const Fixo alvo = Fixo::deTexto(p.alvo);
-    Fixo tomado;
+    // Each order's quantity summed as its items are read; the items are not kept.
     std::vector<PedidoLote> pedidos;
-    for (const QVariantList &row : itens) {
+    const int itens = con().percorre(sql, params, [&pedidos](const QVariantList &row) {
         const QString cod = row[0].toString().trimmed();
         if (pedidos.empty() || pedidos.back().codPed != cod) {
             PedidoLote pl;
@@ -237,7 +227,18 @@ ResultadoLote GeraLote(const ParametrosLote &p, const std::function<void()> &pas
         }
         for (int n = 0; n < SlotsCor; ++n)
             pedidos.back().quant += fixo(row[1 + n]);
+        return true;
+    });
+    if (itens == 0) {
+        MsgInformacao(QStringLiteral("Não existe pedido sem lote informado.  Geração Cancelada!"));
+        r.memo << QStringLiteral("Não existe pedido sem lote informado.") << QStringLiteral("Geração Cancelada!");
+        return r;
     }
+
+    // Admission in order-code order (as text) while the orders fit the target; an order
+    // that does not fit is left out and a later, smaller one may still be taken.
+    const Fixo alvo = Fixo::deTexto(p.alvo);
+    Fixo tomado;
     for (PedidoLote &pl : pedidos) {
         pl.gerar = tomado + pl.quant <= alvo;
         if (pl.gerar)
@@ -304,7 +305,7 @@ ResultadoLote GeraLote(const ParametrosLote &p, const std::function<void()> &pas
                     if (passo)
                         passo();
                 }
-                abre(itl, {QStringLiteral("select * from PAPedItemL where 1 = 0")}, {});
+                db::abreVazio(itl, {QStringLiteral("select * from PAPedItemL")});
                 for (const LinhaLote &l : linhas[i]) {
                     const Fixo t = l.total();
                     if (t.ehZero())
@@ -340,7 +341,7 @@ ResultadoLote GeraLote(const ParametrosLote &p, const std::function<void()> &pas
             }
 
             db::DataSet *lp = g.conjunto(FModulePA->IBDSPALotePed);
-            abre(lp, {QStringLiteral("select * from PALotePed where 1 = 0")}, {});
+            db::abreVazio(lp, {QStringLiteral("select * from PALotePed")});
             for (const PedidoLote &pl : pedidos) {
                 lp->append();
                 lp->campo(QStringLiteral("ID_LOTE")).setAsInteger(lote);
@@ -351,7 +352,7 @@ ResultadoLote GeraLote(const ParametrosLote &p, const std::function<void()> &pas
 
             const QDateTime fim = agoraLocal();
             db::DataSet *lt = g.conjunto(FModulePA->IBDSPALote);
-            abre(lt, {QStringLiteral("select * from PALote where 1 = 0")}, {});
+            db::abreVazio(lt, {QStringLiteral("select * from PALote")});
             lt->append();
             lt->campo(QStringLiteral("ID")).setAsInteger(lote);
             lt->campo(QStringLiteral("DTINICIAL")).setAsDate(inicio.date());

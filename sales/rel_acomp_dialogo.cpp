@@ -149,18 +149,22 @@ void TFRelPAAcomp::BtnRelatorioClick()
     ui->PBarProd->setMaximum(0);
     ui->PBarProd->setValue(0);
     const auto assu = vendas::AssuntoAcomp(assunto());
-    const auto itens = vendas::LeItensAcomp(assu, ui->EdInicial->text(), ui->EdFinal->text(), vendas::relDataDoCampo(ui->MEdDtInicial),
-                                            vendas::relDataDoCampo(ui->MEdDtFinal), ui->EdCodCor->text(), ui->EdCodTipo->text());
-    if (itens.empty()) {
+    // The items are summed into the lines as they are read, never kept.
+    vendas::AcumuladorAcomp acumulador(assu, vendas::TipoAcomp(tipoRel()), true);
+    const int itens = vendas::PercorreItensAcomp(
+        assu, ui->EdInicial->text(), ui->EdFinal->text(), vendas::relDataDoCampo(ui->MEdDtInicial),
+        vendas::relDataDoCampo(ui->MEdDtFinal), ui->EdCodCor->text(), ui->EdCodTipo->text(),
+        [&acumulador](const vendas::ItemAcomp &i, const QString &grupo) { acumulador.adiciona(i, grupo); });
+    if (itens == 0) {
         ui->PBarProd->setMaximum(100);
         MsgInformacao(QStringLiteral("Não foi encontrado registro com os dados solicitado.  Tente novamente."));
         ui->MEdDtInicial->setFocus();
         return;
     }
-    ui->PBarProd->setMaximum(int(itens.size()));
+    ui->PBarProd->setMaximum(itens);
     ui->BtnRelatorio->setEnabled(false);
-    const vendas::ResultadoAcomp res = vendas::CalculaAcomp(itens, assu, vendas::TipoAcomp(tipoRel()));
-    ui->PBarProd->setValue(int(itens.size()));
+    const vendas::ResultadoAcomp res = acumulador.resultado();
+    ui->PBarProd->setValue(itens);
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     const QString ini = soMascara(ui->MEdDtInicial) ? QStringLiteral("Inicial") : ui->MEdDtInicial->text();
     const QString fim = soMascara(ui->MEdDtFinal) ? QStringLiteral("Final") : ui->MEdDtFinal->text();

@@ -8,23 +8,24 @@ namespace vx::vendas {
 
 namespace {
 
-bool acIgual(const QString &a, const QString &b)
+// The line an item goes to, as a key: the product variant (codes without regard to case
+// and surrounding blanks) and/or the client or salesperson, as the kind groups them.
+QString chaveLinhaAcomp(const ItemAcomp &i, AssuntoAcomp assunto, TipoAcomp tipo)
 {
-    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
-}
-
-bool mesmaLinhaAcomp(const LinhaAcomp &l, const ItemAcomp &i, AssuntoAcomp assunto, TipoAcomp tipo)
-{
-    const bool variante = acIgual(l.codProd, i.codProd) && acIgual(l.codCor, i.codCor) && acIgual(l.codTipo, i.codTipo);
+    auto variante = [&i] {
+        return i.codProd.trimmed().toCaseFolded() + QChar(0x1f) + i.codCor.trimmed().toCaseFolded() + QChar(0x1f)
+               + i.codTipo.trimmed().toCaseFolded();
+    };
     if (tipo == TipoAcomp::Analitico)
-        return variante && (assunto == AssuntoAcomp::Cliente ? l.codCliente == i.codCliente : l.codVend == i.codVend);
+        return variante() + QChar(0x1e)
+               + QString::number(assunto == AssuntoAcomp::Cliente ? i.codCliente : i.codVend);
     switch (assunto) {
     case AssuntoAcomp::Cliente:
-        return l.codCliente == i.codCliente;
+        return QString::number(i.codCliente);
     case AssuntoAcomp::Funcionario:
-        return l.codVend == i.codVend;
+        return QString::number(i.codVend);
     default:
-        return variante;
+        return variante();
     }
 }
 
@@ -59,40 +60,72 @@ TipoAcomp TipoEfetivoAcomp(AssuntoAcomp assunto, TipoAcomp tipo)
 
 ResultadoAcomp CalculaAcomp(const std::vector<ItemAcomp> &itens, AssuntoAcomp assunto, TipoAcomp tipoPedido)
 {
-    ResultadoAcomp r;
-    r.tipo = TipoEfetivoAcomp(assunto, tipoPedido);
-    std::vector<std::set<QString>> pedidos;
-    for (const ItemAcomp &i : itens) {
-        auto it = std::find_if(r.linhas.begin(), r.linhas.end(),
-                               [&](const LinhaAcomp &l) { return mesmaLinhaAcomp(l, i, assunto, r.tipo); });
-        if (it == r.linhas.end()) {
-            r.linhas.push_back(LinhaAcomp{});
-            pedidos.emplace_back();
-            it = r.linhas.end() - 1;
-        }
-        LinhaAcomp &l = *it;
-        l.codCliente = i.codCliente;
-        l.cliente = i.cliente;
-        l.codVend = i.codVend;
-        l.vend = i.vend;
-        l.codProd = i.codProd;
-        l.prod = i.prod;
-        l.codCor = i.codCor;
-        l.cor = i.cor;
-        l.codTipo = i.codTipo;
-        l.tipo = i.tipo;
-        l.unid = i.unid;
-        l.quant += i.quant;
-        l.vrBruto += (i.quant * i.vrBruto).arredonda(4, Arredondamento::Par);
-        l.vrLiq += (i.quant * i.vrLiq).arredonda(4, Arredondamento::Par);
-        r.totalQuant += i.quant;
-        r.totalVrLiq += (i.quant * i.vrLiq).arredonda(4, Arredondamento::Par);
-        // Count each order once per line, whatever the order the items come in.
-        std::set<QString> &vistos = pedidos[size_t(it - r.linhas.begin())];
-        if (vistos.insert(i.codPed.trimmed()).second)
-            ++l.qtPed;
-        l.codPed = i.codPed;
+    AcumuladorAcomp a(assunto, tipoPedido);
+    for (const ItemAcomp &i : itens)
+        a.adiciona(i);
+    return a.resultado();
+}
+
+AcumuladorAcomp::AcumuladorAcomp(AssuntoAcomp assunto, TipoAcomp tipo, bool porGrupo)
+    : assunto_(assunto), porGrupo_(porGrupo)
+{
+    r_.tipo = TipoEfetivoAcomp(assunto, tipo);
+}
+
+void AcumuladorAcomp::adiciona(const ItemAcomp &i, const QString &grupo)
+{
+    ++itens_;
+    const QString chave = chaveLinhaAcomp(i, assunto_, r_.tipo);
+    auto achada = linhaPorChave_.constFind(chave);
+    int n;
+    if (achada == linhaPorChave_.constEnd()) {
+        n = int(r_.linhas.size());
+        r_.linhas.push_back(LinhaAcomp{});
+        linhaPorChave_.insert(chave, n);
+    } else {
+        n = achada.value();
     }
+    LinhaAcomp &l = r_.linhas[size_t(n)];
+    l.codCliente = i.codCliente;
+    l.cliente = i.cliente;
+    l.codVend = i.codVend;
+    l.vend = i.vend;
+    l.codProd = i.codProd;
+    l.prod = i.prod;
+    l.codCor = i.codCor;
+    l.cor = i.cor;
+    l.codTipo = i.codTipo;
+    l.tipo = i.tipo;
+    l.unid = i.unid;
+    l.quant += i.quant;
+    l.vrBruto += (i.quant * i.vrBruto).arredonda(4, Arredondamento::Par);
+    l.vrLiq += (i.quant * i.vrLiq).arredonda(4, Arredondamento::Par);
+    r_.totalQuant += i.quant;
+    r_.totalVrLiq += (i.quant * i.vrLiq).arredonda(4, Arredondamento::Par);
+    // Count each order once per line, whatever the order the items come in.
+    const QString pedido = i.codPed.trimmed();
+    if (porGrupo_) {
+        if (grupo != grupo_) {
+            linhasDoPedido_.clear();   // the orders of the group read before do not come again
+            grupo_ = grupo;
+        }
+    }
+    QSet<int> &linhas = linhasDoPedido_[pedido];
+    if (!linhas.contains(n)) {
+        linhas.insert(n);
+        ++l.qtPed;
+    }
+    l.codPed = i.codPed;
+}
+
+ResultadoAcomp AcumuladorAcomp::resultado()
+{
+    ResultadoAcomp r = std::move(r_);
+    r_ = ResultadoAcomp{};
+    r_.tipo = r.tipo;
+    linhaPorChave_.clear();
+    linhasDoPedido_.clear();
+    const AssuntoAcomp assunto = assunto_;
 
     auto ordem = [&](const LinhaAcomp &a, const LinhaAcomp &b) {
         switch (r.tipo) {

@@ -4,6 +4,8 @@
 
 #include "core/db/fixo.h"
 
+#include <QHash>
+#include <QSet>
 #include <QString>
 
 #include <vector>
@@ -49,6 +51,28 @@ TipoAcomp TipoEfetivoAcomp(AssuntoAcomp assunto, TipoAcomp tipo);
 // Sums the items (given in order of order code) into lines, ranks them and works out the
 // shares.  Orders are counted per line even when their items are not adjacent.
 ResultadoAcomp CalculaAcomp(const std::vector<ItemAcomp> &itens, AssuntoAcomp assunto, TipoAcomp tipo);
+
+// The same sums taken item by item as the items are read, so that the items need not be
+// kept: each item finds its line by a key.  With `porGrupo`, each item comes with the group
+// the reading sorted its order in (the items of one group come together), and the orders
+// counted into the lines are remembered only within the group being read; without it
+// every order is remembered, which any order of the items allows.
+class AcumuladorAcomp {
+public:
+    AcumuladorAcomp(AssuntoAcomp assunto, TipoAcomp tipo, bool porGrupo = false);
+    void adiciona(const ItemAcomp &item, const QString &grupo = QString());
+    int itens() const { return itens_; }
+    ResultadoAcomp resultado();
+
+private:
+    AssuntoAcomp assunto_;
+    ResultadoAcomp r_;
+    bool porGrupo_;
+    QHash<QString, int> linhaPorChave_;
+    QString grupo_;
+    QHash<QString, QSet<int>> linhasDoPedido_;   // order code -> lines it was counted in
+    int itens_ = 0;
+};
 
 // The share printed with two decimals ("%n").
 QString TextoPercAcomp(Fixo perc);

@@ -42,13 +42,13 @@ const RacCol RacCols[] = {{"QtPed", "Qt. Pedidos", 255, 55},  {"Quant", "Quant. 
 
 } // namespace
 
-std::vector<ItemAcomp> LeItensAcomp(AssuntoAcomp assunto, const QString &inicial, const QString &final_,
-                                    const QDate &dtInicial, const QDate &dtFinal, const QString &codCor,
-                                    const QString &codTipo)
+int PercorreItensAcomp(AssuntoAcomp assunto, const QString &inicial, const QString &final_, const QDate &dtInicial,
+                       const QDate &dtFinal, const QString &codCor, const QString &codTipo,
+                       const std::function<void(const ItemAcomp &, const QString &)> &comItem)
 {
     QString sql = QStringLiteral(
-        "select a.CodPed, e.CodCliente, e.Cliente, e.CodVend, e.Vend, a.CodProd, a.Prod, a.CodCor, b.Tipo, a.CodTipo, "
-        "c.Tipo, a.Unid, a.VrBruto, a.VrLiq, a.Qt1, a.Qt2, a.Qt3, a.Qt4, a.Qt5, a.Qt6, a.Qt7, a.Qt8, a.Qt9, a.Qt10, a.Qt11, "
+        "select lpad(trim(a.CodPed), 10, '0') as GRUPO, a.CodPed, e.CodCliente, e.Cliente, e.CodVend, e.Vend, "
+        "a.CodProd, a.Prod, a.CodCor, b.Tipo, a.CodTipo, c.Tipo, a.Unid, a.VrBruto, a.VrLiq, a.Qt1, a.Qt2, a.Qt3, a.Qt4, a.Qt5, a.Qt6, a.Qt7, a.Qt8, a.Qt9, a.Qt10, a.Qt11, "
         "a.Qt12, a.Qt13, a.Qt14, a.Qt15 from PAPedItem a "
         "left outer join Cor b on (b.Codigo = a.CodCor and b.Flag <> 3) "
         "left outer join TipCalc c on (c.Codigo = a.CodTipo and c.Flag <> 3) "
@@ -81,10 +81,12 @@ std::vector<ItemAcomp> LeItensAcomp(AssuntoAcomp assunto, const QString &inicial
         sql += QStringLiteral(" and e.DtPedido <= ?");
         p << dtFinal;
     }
-    sql += QStringLiteral(" order by lpad(trim(a.CodPed), 10, '0'), a.Codigo");
-    std::vector<ItemAcomp> r;
-    for (const QVariantList &l : FModule->conexao()->linhas(sql, p)) {
-        ItemAcomp i;
+    sql += QStringLiteral(" order by 1, a.Codigo");
+    ItemAcomp i;
+    return FModule->conexao()->percorre(sql, p, [&](const QVariantList &linha) {
+        const QString grupo = linha.value(0).toString();
+        const QVariantList l = linha.mid(1);
+        i = ItemAcomp{};
         i.codPed = l.value(0).toString().trimmed();
         i.codCliente = l.value(1).toInt();
         i.cliente = l.value(2).toString();
@@ -101,8 +103,18 @@ std::vector<ItemAcomp> LeItensAcomp(AssuntoAcomp assunto, const QString &inicial
         i.vrLiq = racFixo(l.value(13));
         for (int n = 0; n < 15; ++n)
             i.quant += racFixo(l.value(14 + n));
-        r.push_back(i);
-    }
+        comItem(i, grupo);
+        return true;
+    });
+}
+
+std::vector<ItemAcomp> LeItensAcomp(AssuntoAcomp assunto, const QString &inicial, const QString &final_,
+                                    const QDate &dtInicial, const QDate &dtFinal, const QString &codCor,
+                                    const QString &codTipo)
+{
+    std::vector<ItemAcomp> r;
+    PercorreItensAcomp(assunto, inicial, final_, dtInicial, dtFinal, codCor, codTipo,
+                       [&r](const ItemAcomp &i, const QString &) { r.push_back(i); });
     return r;
 }
 

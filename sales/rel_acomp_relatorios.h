@@ -11,6 +11,8 @@
 
 #include <QDate>
 
+#include <functional>
+
 namespace vx::db {
 class TabelaMemoria;
 }
@@ -23,6 +25,11 @@ namespace vx::vendas {
 std::vector<ItemAcomp> LeItensAcomp(AssuntoAcomp assunto, const QString &inicial, const QString &final_,
                                     const QDate &dtInicial, const QDate &dtFinal, const QString &codCor,
                                     const QString &codTipo);
+// The same items handed to `comItem` one by one as they are read, each with the group its
+// order is sorted in (for AcumuladorAcomp); the number of items.
+int PercorreItensAcomp(AssuntoAcomp assunto, const QString &inicial, const QString &final_, const QDate &dtInicial,
+                       const QDate &dtFinal, const QString &codCor, const QString &codTipo,
+                       const std::function<void(const ItemAcomp &, const QString &grupo)> &comItem);
 
 class RelAcomp : public rel::TFRPadraoRel {
     Q_OBJECT

@@ -11,6 +11,7 @@
 #include "core/relogio.h"
 #include "core/ui/campos.h"
 #include "core/ui/modal.h"
+#include "core/ui/respiro.h"
 #include "core/usecundaria.h"
 #include "sales/linha_producao_regras.h"
 #include "sales/rel_campos_dialogo.h"
@@ -33,11 +34,12 @@ std::function<void()> lpdAvanca(QProgressBar *b)
 {
     if (!b)
         return {};
-    return [b] {
-        if (b->value() >= b->maximum())
+    auto respira = std::make_shared<Respiro>(QEventLoop::ExcludeUserInputEvents);
+    auto valor = std::make_shared<int>(b->value());
+    return [b, respira, valor] {
+        if (*valor >= b->maximum())
             b->setMaximum(b->maximum() + 10);
-        b->setValue(b->value() + 1);
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        (*respira)(b, ++*valor);
     };
 }
 
@@ -46,9 +48,21 @@ std::function<void()> lpdAvanca(QProgressBar *b)
 bool ExecutaLinhaProducao(QWidget *pai, const std::vector<vendas::ItemLP> &itens, bool comGrade, const QString &lote,
                           QProgressBar *p1, QProgressBar *p2, QProgressBar *p3)
 {
+    return ExecutaLinhaProducao(
+        pai,
+        [&itens](const std::function<void(const vendas::ItemLP &)> &comItem) {
+            for (const vendas::ItemLP &i : itens)
+                comItem(i);
+        },
+        int(itens.size()), comGrade, lote, p1, p2, p3);
+}
+
+bool ExecutaLinhaProducao(QWidget *pai, const vendas::ItensLP &itens, int quantos, bool comGrade, const QString &lote,
+                          QProgressBar *p1, QProgressBar *p2, QProgressBar *p3)
+{
     for (QProgressBar *b : {p1, p2, p3})
         if (b) {
-            b->setMaximum(int(itens.size()));
+            b->setMaximum(quantos);
             b->setValue(0);
         }
     vendas::ConfigLP cfg;
@@ -63,7 +77,7 @@ bool ExecutaLinhaProducao(QWidget *pai, const std::vector<vendas::ItemLP> &itens
     op.avancaMP = lpdAvanca(p3);
     vendas::FonteLPBanco fonte;
     vendas::ResultadoLP res;
-    if (!vendas::GeraLinhaProducao(itens, fonte, cfg, op, res))
+    if (!vendas::GeraLinhaProducaoDe(itens, fonte, cfg, op, res))
         return false;
     std::unique_ptr<vendas::RelLinhaProducao> rel;
     if (cfg.agrupaTipo)
@@ -191,15 +205,20 @@ void TFRelPALP2::BtnRelClick()
         return;
     ui->BtnRel->setEnabled(false);
     const auto origem = Controle::sim(QStringLiteral("PAPedPCP")) ? vendas::OrigemLP::PedidosPCP : vendas::OrigemLP::Pedidos;
-    const std::vector<vendas::ItemLP> itens = vendas::LeItensLP(origem, QString(), ui->EdInicial->text(), ui->EdFinal->text(),
-                                                                vendas::relDataDoCampo(ui->MEdInicial), vendas::relDataDoCampo(ui->MEdFinal), ComGrade);
-    if (itens.empty()) {
+    const QString ini = ui->EdInicial->text(), fim = ui->EdFinal->text();
+    const QDate dtIni = vendas::relDataDoCampo(ui->MEdInicial), dtFim = vendas::relDataDoCampo(ui->MEdFinal);
+    // The items of a range are read as the computation goes, never kept.
+    const int quantos = vendas::ContaItensLP(origem, QString(), ini, fim, dtIni, dtFim, ComGrade);
+    if (quantos == 0) {
         MsgInformacao(QString::fromUtf8(LpdNada));
         ui->MEdInicial->setFocus();
         ui->BtnRel->setEnabled(true);
         return;
     }
-    if (!ExecutaLinhaProducao(this, itens, ComGrade, QString(), ui->PrgBarLP1, ui->PrgBarLP2, ui->PrgBarLP3)) {
+    const vendas::ItensLP itens = [&](const std::function<void(const vendas::ItemLP &)> &comItem) {
+        vendas::PercorreItensLP(origem, QString(), ini, fim, dtIni, dtFim, ComGrade, comItem);
+    };
+    if (!ExecutaLinhaProducao(this, itens, quantos, ComGrade, QString(), ui->PrgBarLP1, ui->PrgBarLP2, ui->PrgBarLP3)) {
         ui->MEdInicial->setFocus();
         ui->BtnRel->setEnabled(true);
         return;

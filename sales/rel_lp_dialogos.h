@@ -6,6 +6,7 @@
 // for another run.
 
 #include "core/ui/formbase.h"
+#include "sales/linha_producao_regras.h"
 
 class QProgressBar;
 
@@ -14,16 +15,15 @@ class TFRelPALP;
 class TFRelPALP2;
 }
 
-namespace vx::vendas {
-struct ItemLP;
-}
-
 namespace vx {
 
 // Runs the computation over the items and previews the layout; false when the
 // computation refused (the user has been told).  The lot caption is printed at the right
 // of the page header.
 bool ExecutaLinhaProducao(QWidget *pai, const std::vector<vendas::ItemLP> &itens, bool comGrade, const QString &lote,
+                          QProgressBar *p1, QProgressBar *p2, QProgressBar *p3);
+// The same over items read as the computation goes (`quantos` of them, for the progress).
+bool ExecutaLinhaProducao(QWidget *pai, const vendas::ItensLP &itens, int quantos, bool comGrade, const QString &lote,
                           QProgressBar *p1, QProgressBar *p2, QProgressBar *p3);
 
 class TFRelPALP : public FormBase {

@@ -170,12 +170,12 @@ void CarregaPedidosRel(db::TabelaMemoria &t, const SelecaoRelPed &s)
     t.esvazia();
     const bool comExp = !Controle::sim(QStringLiteral("PAPedGerarDoc"));
     db::Conexao *con = FModule->conexao();
-    const auto linhas = con->linhas(QStringLiteral("select a.Codigo, a.DtPedido, a.Pgto, a.Tipo, a.CodCliente, a.Cliente, "
-                                                   "a.CodVend, a.Vend, a.VrBruto, a.Desc1, a.Desc2, a.VrLiq, a.Lote "
-                                                   "from PAPed a where a.Flag <> 3")
-                                        + s.condicao + QLatin1Char(' ') + s.ordem,
-                                    s.params);
-    for (const QVariantList &l : linhas) {
+    // The orders are copied as they are read.
+    con->percorre(QStringLiteral("select a.Codigo, a.DtPedido, a.Pgto, a.Tipo, a.CodCliente, a.Cliente, "
+                                 "a.CodVend, a.Vend, a.VrBruto, a.Desc1, a.Desc2, a.VrLiq, a.Lote "
+                                 "from PAPed a where a.Flag <> 3")
+                      + s.condicao + QLatin1Char(' ') + s.ordem,
+                  s.params, [&](const QVariantList &l) {
         t.append();
         t.campo(QStringLiteral("Codigo")).setAsString(l.value(0).toString().trimmed());
         t.campo(QStringLiteral("DtPedido")).setValor(l.value(1));
@@ -206,7 +206,8 @@ void CarregaPedidosRel(db::TabelaMemoria &t, const SelecaoRelPed &s)
             t.campo(QStringLiteral("VrFinal")).setAsFixo(fin);
         }
         t.post();
-    }
+        return true;
+    });
     t.first();
 }
 
@@ -237,15 +238,17 @@ void CarregaItensConfRel(db::TabelaMemoria &t, const QString &codPed, const QStr
 void CarregaItensAgrupadosRel(db::TabelaMemoria &t, const SelecaoRelPed &s)
 {
     t.esvazia();
-    for (const QVariantList &l : FModule->conexao()->linhas(
-             RpdSelectItem + QStringLiteral(" from PAPedItem a") + RpdJuncoes
-                 + QStringLiteral(" join PAPed e on (e.Codigo = a.CodPed and e.Flag <> 3)"
-                                  " where a.Flag <> 3 and exists (select 1 from PAPed a where a.Codigo = e.Codigo and a.Flag <> 3")
-                 + s.condicao
-                 + QStringLiteral(") order by a.Prod, a.CodProd, b.Tipo, a.CodCor, c.Tipo, a.CodTipo, a.Grade, "
-                                  "lpad(trim(a.CodPed), 10, '0')"),
-             s.params))
-        rpdAcrescentaItem(t, l);
+    FModule->conexao()->percorre(
+        RpdSelectItem + QStringLiteral(" from PAPedItem a") + RpdJuncoes
+            + QStringLiteral(" join PAPed e on (e.Codigo = a.CodPed and e.Flag <> 3)"
+                             " where a.Flag <> 3 and exists (select 1 from PAPed a where a.Codigo = e.Codigo and a.Flag <> 3")
+            + s.condicao
+            + QStringLiteral(") order by a.Prod, a.CodProd, b.Tipo, a.CodCor, c.Tipo, a.CodTipo, a.Grade, "
+                             "lpad(trim(a.CodPed), 10, '0')"),
+        s.params, [&t](const QVariantList &l) {
+            rpdAcrescentaItem(t, l);
+            return true;
+        });
     t.first();
 }
 

@@ -93,13 +93,27 @@ int GravacaoConjunta::bloqueia(const QStringList &sql, const QVariantMap &parame
     try {
         ds->open();
     } catch (const db::ErroBanco &e) {
+        solta(ds);
         if (ehConflito(e)) {
             emUso_ = ehTravado(e);
             throw RegistroAlterado();
         }
         throw;
     }
-    return ds->recordCount();
+    // The rows stay locked by the transaction; the dataset is not needed any more.
+    const int n = ds->recordCount();
+    solta(ds);
+    return n;
+}
+
+void GravacaoConjunta::solta(db::DataSet *ds)
+{
+    for (auto it = conjuntos_.begin(); it != conjuntos_.end(); ++it) {
+        if (it->get() == ds) {
+            conjuntos_.erase(it);
+            return;
+        }
+    }
 }
 
 void GravacaoConjunta::grava(db::DataSet *ds)

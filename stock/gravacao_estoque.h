@@ -67,6 +67,9 @@ public:
     // throws RegistroAlterado when another station holds them longer than the wait, or (read
     // from the start) changed them since this set began.  The number of rows locked.
     int bloqueia(const QStringList &sql, const QVariantMap &parametros);
+    // Lets a dataset of this set go before the set ends (its writes stay in the set), so
+    // that a set that runs over many rows keeps only the datasets it still uses.
+    void solta(db::DataSet *ds);
     // Posts the pending insert or edit; throws RegistroAlterado when the write touched no
     // row.
     void grava(db::DataSet *ds);

@@ -106,8 +106,11 @@ void abreDoItem(db::DataSet *ds, Familia f, const QString &tabela, const ItemEst
                          : selectComNomes(tabela, materialDe(f));
     const QString alias = md ? QString() : QStringLiteral("a.");
     QVariantMap params;
-    if (!condicoesItem(f, it, porFornecedor, alias, sql, params))
-        sql << QStringLiteral("and 1 = 0");
+    if (!condicoesItem(f, it, porFornecedor, alias, sql, params)) {
+        // No row can match: opened empty, without reading the table.
+        db::abreVazio(ds, sql);
+        return;
+    }
     if (dia.isValid()) {
         sql << QStringLiteral("and %1DtLanc = :DTLANC").arg(alias);
         params.insert(QStringLiteral("DTLANC"), dia);

@@ -99,7 +99,14 @@ void verificaConexoes()
             c->confere();
 }
 
-Conexao::Conexao()
+// The statements a connection keeps between uses, the most recently given back last.
+struct Conexao::Preparados
+{
+    static constexpr size_t Limite = 64;
+    std::vector<std::unique_ptr<interno::Preparado>> ociosos;
+};
+
+Conexao::Conexao() : m_preparados(std::make_unique<Preparados>())
 {
     vivas().push_back(this);
 }
@@ -224,6 +231,8 @@ void Conexao::desconecta()
     // Prepared statements belong to the attachment: drop them before it goes.
     for (DataSet *ds : std::vector<DataSet *>(m_dataSets))
         ds->conexaoEncerrada();
+    encerraLeitura();
+    soltaPreparados();
     ThrowStatusWrapper &st = status();
     m_perdida = false;
     try {
@@ -306,13 +315,11 @@ ITransaction *transacaoAvulsa(IAttachment *anexo)
     return anexo->startTransaction(&status(), sizeof tpb, tpb);
 }
 
-void desfaz(ITransaction *tr, IStatement *stmt, IResultSet *rs)
+void desfaz(ITransaction *tr, IResultSet *rs)
 {
     ThrowStatusWrapper &st = status();
     if (rs)
         rs->release();
-    if (stmt)
-        stmt->release();
     if (tr) {
         try {
             tr->rollback(&st);
@@ -322,39 +329,115 @@ void desfaz(ITransaction *tr, IStatement *stmt, IResultSet *rs)
     }
 }
 
-// A statement in a transaction of its own: prepared, parameters bound, run, committed.
-// `comLinhas` receives each row of a select (may stop by returning false).
-// `externa`, when given, is the caller's transaction: the statement runs in it and nothing
-// is committed or rolled back here.
-template <class F>
-int rodaAvulso(IAttachment *anexo, const QString &sql, const QVariantList &params, F &&comLinha,
-               ITransaction *externa = nullptr)
+} // namespace
+
+std::unique_ptr<interno::Preparado> Conexao::tomaPreparado(ITransaction *tr, const QString &sql)
 {
+    auto &ociosos = m_preparados->ociosos;
+    for (size_t i = ociosos.size(); i-- > 0;) {
+        if (ociosos[i]->sql == sql) {
+            std::unique_ptr<interno::Preparado> p = std::move(ociosos[i]);
+            ociosos.erase(ociosos.begin() + std::ptrdiff_t(i));
+            return p;
+        }
+    }
+    return preparaDescrito(m_anexo, tr, sql);
+}
+
+void Conexao::devolvePreparado(std::unique_ptr<interno::Preparado> p)
+{
+    if (!p || !conectado())
+        return;   // a closed or lost attachment's statement is let go
+    auto &ociosos = m_preparados->ociosos;
+    ociosos.push_back(std::move(p));
+    if (ociosos.size() > Preparados::Limite)
+        ociosos.erase(ociosos.begin());
+}
+
+void Conexao::soltaPreparados()
+{
+    m_preparados->ociosos.clear();
+}
+
+int Conexao::preparadosGuardados() const
+{
+    return int(m_preparados->ociosos.size());
+}
+
+ITransaction *Conexao::transacaoLeitura()
+{
+    if (!m_leitura) {
+        const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version,
+                                     isc_tpb_nowait};
+        m_leitura = m_anexo->startTransaction(&status(), sizeof tpb, tpb);
+    }
+    return m_leitura;
+}
+
+void Conexao::encerraLeitura()
+{
+    if (!m_leitura)
+        return;
+    try {
+        m_leitura->commit(&status());   // releases the interface on success
+    } catch (const FbException &) {
+        m_leitura->release();
+    }
+    m_leitura = nullptr;
+}
+
+// A statement prepared (or taken prepared), parameters bound, run: a plain select in the
+// reading transaction, anything else in a transaction of its own, committed; with
+// `externa`, everything in the caller's transaction, nothing committed or rolled back here.
+// `comLinha` receives each row of a select (may stop by returning false).
+int Conexao::roda(const QString &sql, const QVariantList &params, const std::function<bool(QVariantList &&)> &comLinha,
+                  ITransaction *externa)
+{
+    exigeConexao(*this);
     ThrowStatusWrapper &st = status();
-    ITransaction *tr = nullptr;
-    IStatement *stmt = nullptr;
+    ITransaction *propria = nullptr;
     IResultSet *rs = nullptr;
+    std::unique_ptr<interno::Preparado> p;
     int afetadas = 0;
     try {
-        tr = externa ? externa : transacaoAvulsa(anexo);
-        stmt = prepara(anexo, tr, sql);
-        Mensagem entrada;
-        entrada.prepara(stmt->getInputMetadata(&st), true);
+        ITransaction *leitura = externa ? externa : transacaoLeitura();
+        p = tomaPreparado(leitura, sql);
+        Mensagem &entrada = p->entrada;
+        Mensagem &saida = p->saida;
         if (entrada.contagem() != params.size())
             throw ErroBanco(QStringLiteral("O comando pede %1 parâmetro(s) e recebeu %2: %3")
                                 .arg(entrada.contagem()).arg(params.size()).arg(sql));
+        ITransaction *tr = leitura;
+        if (!p->soLeitura) {
+            if (p->tipo == isc_info_sql_stmt_ddl) {
+                // The kept statements and the reading would hold the objects the DDL changes.
+                soltaPreparados();
+                if (!externa)
+                    encerraLeitura();
+            }
+            if (!externa) {
+                propria = transacaoAvulsa(m_anexo);
+                tr = propria;
+            }
+        }
         for (int i = 0; i < entrada.contagem(); ++i)
-            entrada.define(i, params[i], anexo, tr);
-        const unsigned tipo = stmt->getType(&st);
-        if (tipo == isc_info_sql_stmt_select || tipo == isc_info_sql_stmt_select_for_upd) {
-            Mensagem saida;
-            saida.prepara(stmt->getOutputMetadata(&st), false);
-            rs = stmt->openCursor(&st, tr, entrada.metadados(), entrada.buffer(), saida.metadados(), 0);
+            entrada.define(i, params[i], m_anexo, tr);
+        if (p->consulta()) {
+            rs = p->stmt->openCursor(&st, tr, entrada.metadados(), entrada.buffer(), saida.metadados(), 0);
+            // One list for every row: a receiver that keeps the row takes it (moves it out,
+            // or shares it and the next row's values make a copy of their own).
+            QVariantList linha;
+            const int n = saida.contagem();
             while (rs->fetchNext(&st, saida.buffer()) == IStatus::RESULT_OK) {
-                QVariantList linha;
-                linha.reserve(saida.contagem());
-                for (int i = 0; i < saida.contagem(); ++i)
-                    linha << saida.le(i, anexo, tr);
+                if (linha.size() != n) {
+                    linha.clear();
+                    linha.reserve(n);
+                    for (int i = 0; i < n; ++i)
+                        linha << saida.le(i, m_anexo, tr);
+                } else {
+                    for (int i = 0; i < n; ++i)
+                        linha[i] = saida.le(i, m_anexo, tr);
+                }
                 ++afetadas;
                 if (!comLinha(std::move(linha)))
                     break;
@@ -362,27 +445,82 @@ int rodaAvulso(IAttachment *anexo, const QString &sql, const QVariantList &param
             rs->close(&st);
             rs = nullptr;
         } else {
-            Mensagem saida;
-            saida.prepara(stmt->getOutputMetadata(&st), false);
-            stmt->execute(&st, tr, entrada.metadados(), entrada.buffer(),
-                          saida.contagem() ? saida.metadados() : nullptr,
-                          saida.contagem() ? saida.buffer() : nullptr);
-            afetadas = int(stmt->getAffectedRecords(&st));
+            p->stmt->execute(&st, tr, entrada.metadados(), entrada.buffer(),
+                             saida.contagem() ? saida.metadados() : nullptr, saida.contagem() ? saida.buffer() : nullptr);
+            afetadas = int(p->stmt->getAffectedRecords(&st));
         }
-        stmt->free(&st);
-        stmt = nullptr;
-        if (!externa)
-            tr->commit(&st);
-        tr = nullptr;
+        // Only selects are kept: a write or DDL statement of executa is run once (kept, an
+        // update or insert on a table would hold it against another station's DDL).
+        if (!p->consulta())
+            p.reset();
+        devolvePreparado(std::move(p));
+        if (propria) {
+            propria->commit(&st);
+            propria = nullptr;
+        }
         return afetadas;
     } catch (const FbException &e) {
-        desfaz(externa ? nullptr : tr, stmt, rs);
+        desfaz(propria, rs);
+        if (p && p->consulta())
+            devolvePreparado(std::move(p));
         lanca(e, QStringLiteral("Comando: %1").arg(sql));
     } catch (...) {
-        desfaz(externa ? nullptr : tr, stmt, rs);
+        desfaz(propria, rs);
+        if (p && p->consulta())
+            devolvePreparado(std::move(p));
         throw;
     }
 }
+
+QString Conexao::plano(const QString &sql)
+{
+    exigeConexao(*this);
+    std::unique_ptr<interno::Preparado> p;
+    try {
+        p = tomaPreparado(transacaoLeitura(), sql);
+        const char *texto = p->stmt->getPlan(&status(), false);
+        const QString r = QString::fromUtf8(texto ? texto : "").trimmed();
+        devolvePreparado(std::move(p));
+        return r;
+    } catch (const FbException &e) {
+        devolvePreparado(std::move(p));
+        lanca(e, QStringLiteral("Comando: %1").arg(sql));
+    }
+}
+
+int Conexao::executa(const QString &sql, const QVariantList &params)
+{
+    return roda(sql, params, [](QVariantList &&) { return true; });
+}
+
+QVariant Conexao::valor(const QString &sql, const QVariantList &params)
+{
+    QVariant r;
+    roda(sql, params, [&r](QVariantList &&linha) {
+        if (!linha.isEmpty())
+            r = linha.first();
+        return false;
+    });
+    return r;
+}
+
+std::vector<QVariantList> Conexao::linhas(const QString &sql, const QVariantList &params)
+{
+    std::vector<QVariantList> r;
+    roda(sql, params, [&r](QVariantList &&linha) {
+        r.push_back(std::move(linha));
+        return true;
+    });
+    return r;
+}
+
+int Conexao::percorre(const QString &sql, const QVariantList &params,
+                      const std::function<bool(const QVariantList &)> &comLinha)
+{
+    return roda(sql, params, [&comLinha](QVariantList &&linha) { return comLinha(linha); });
+}
+
+namespace {
 
 ITransaction *transacaoDe(const Conexao &con, Transacao &tr)
 {
@@ -394,47 +532,18 @@ ITransaction *transacaoDe(const Conexao &con, Transacao &tr)
 
 } // namespace
 
-int Conexao::executa(const QString &sql, const QVariantList &params)
-{
-    exigeConexao(*this);
-    return rodaAvulso(m_anexo, sql, params, [](QVariantList &&) { return true; });
-}
-
-QVariant Conexao::valor(const QString &sql, const QVariantList &params)
-{
-    exigeConexao(*this);
-    QVariant r;
-    rodaAvulso(m_anexo, sql, params, [&r](QVariantList &&linha) {
-        if (!linha.isEmpty())
-            r = linha.first();
-        return false;
-    });
-    return r;
-}
-
-std::vector<QVariantList> Conexao::linhas(const QString &sql, const QVariantList &params)
-{
-    exigeConexao(*this);
-    std::vector<QVariantList> r;
-    rodaAvulso(m_anexo, sql, params, [&r](QVariantList &&linha) {
-        r.push_back(std::move(linha));
-        return true;
-    });
-    return r;
-}
-
 int Conexao::executa(Transacao &tr, const QString &sql, const QVariantList &params)
 {
     exigeConexao(*this);
-    return rodaAvulso(m_anexo, sql, params, [](QVariantList &&) { return true; }, transacaoDe(*this, tr));
+    return roda(sql, params, [](QVariantList &&) { return true; }, transacaoDe(*this, tr));
 }
 
 std::vector<QVariantList> Conexao::linhas(Transacao &tr, const QString &sql, const QVariantList &params)
 {
     exigeConexao(*this);
     std::vector<QVariantList> r;
-    rodaAvulso(
-        m_anexo, sql, params,
+    roda(
+        sql, params,
         [&r](QVariantList &&linha) {
             r.push_back(std::move(linha));
             return true;

@@ -12,14 +12,20 @@
 #include <functional>
 #include <vector>
 
+#include <memory>
+
 namespace Firebird {
 class IAttachment;
+class ITransaction;
 }
 
 namespace vx::db {
 
 class Transacao;
 class DataSet;
+namespace interno {
+struct Preparado;
+}
 
 class Conexao
 {
@@ -67,14 +73,33 @@ public:
     // bound to the '?' marks in order.  Returns the rows the statement affected (DML).
     // Throws ErroBanco.
     int executa(const QString &sql, const QVariantList &params = {});
-    // Runs a select in a transaction of its own and returns the first column of its first
-    // row (an invalid QVariant when there is no row; a null column gives a null QVariant of
-    // the column's type).
+    // Runs a select and returns the first column of its first row (an invalid QVariant when
+    // there is no row; a null column gives a null QVariant of the column's type).
+    //
+    // A plain select reads in the connection's reading transaction: read-only, read
+    // committed, started on first use and kept (such a transaction never holds back garbage
+    // collection), so each statement sees what was committed when it began, as a
+    // transaction of its own would, without starting one.  A select that locks ("with
+    // lock", "for update"), an "execute block" that returns rows (it may write) and a
+    // select on the monitoring tables (MON$...) run in a transaction of their own,
+    // committed, as executa does.
+    // Statements stay prepared between calls (a few dozen, the least recently used let
+    // go), so a select repeated in a loop is prepared once.
     QVariant valor(const QString &sql, const QVariantList &params = {});
-    // All rows of a select, each as the list of its columns.
+    // All rows of a select, each as the list of its columns (as valor).
     std::vector<QVariantList> linhas(const QString &sql, const QVariantList &params = {});
-    // The same two inside a transaction of this connection that the caller started and
-    // ends (several statements landing together); nothing is committed here.
+    // Each row of a select as it is read (as valor), without keeping them: `comLinha`
+    // returns false to stop.  Returns the rows read.
+    int percorre(const QString &sql, const QVariantList &params,
+                 const std::function<bool(const QVariantList &linha)> &comLinha);
+
+    // The engine's plan for a statement ("PLAN (PAPED ORDER IX_...)"): whether it reads a
+    // table whole (NATURAL) or sorts (SORT).  Throws ErroBanco.
+    QString plano(const QString &sql);
+
+    // executa and linhas inside a transaction of this connection that the caller started
+    // and ends (several statements landing together); nothing is committed here.  A select
+    // sees the transaction's own writes; selects stay prepared as above.
     int executa(Transacao &tr, const QString &sql, const QVariantList &params = {});
     std::vector<QVariantList> linhas(Transacao &tr, const QString &sql, const QVariantList &params = {});
 
@@ -84,6 +109,17 @@ public:
 
     // For the data-access layer.
     Firebird::IAttachment *anexo() const { return m_anexo; }
+    // A prepared statement for `sql`: one kept from an earlier use, else prepared now in
+    // `tr`; it is the caller's until it gives it back (a statement runs one cursor at a
+    // time).  Throws ErroBanco.
+    std::unique_ptr<interno::Preparado> tomaPreparado(Firebird::ITransaction *tr, const QString &sql);
+    // Keeps a statement for the next use (its cursor closed); one of a connection that is
+    // closed or lost is let go.
+    void devolvePreparado(std::unique_ptr<interno::Preparado> p);
+    // Lets every kept statement go (before DDL, which the statements would hold back).
+    void soltaPreparados();
+    // Statements kept now (for tests).
+    int preparadosGuardados() const;
     void registra(Transacao *t);
     void desregistra(Transacao *t);
     void registra(DataSet *ds);
@@ -92,6 +128,15 @@ public:
 private:
     void marcaPerdida();
     friend void verificaConexoes();
+    // The reading transaction of valor / linhas / percorre, started when missing.
+    Firebird::ITransaction *transacaoLeitura();
+    void encerraLeitura();
+    // `externa`, when given, is the caller's transaction: everything runs in it.
+    int roda(const QString &sql, const QVariantList &params, const std::function<bool(QVariantList &&)> &comLinha,
+             Firebird::ITransaction *externa = nullptr);
+    struct Preparados;
+    std::unique_ptr<Preparados> m_preparados;
+    Firebird::ITransaction *m_leitura = nullptr;
 
     Firebird::IAttachment *m_anexo = nullptr;
     bool m_perdida = false;

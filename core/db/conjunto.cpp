@@ -523,16 +523,8 @@ int Conjunto::localiza(const QStringList &campos, const QVariantList &valores, i
         throw ErroBanco(QStringLiteral("%1: locate sem campos.").arg(nome()));
     if (campos.size() > 10)
         throw ErroBanco(QStringLiteral("%1: locate aceita no máximo dez campos.").arg(nome()));
-    struct Criterio
-    {
-        int slot;
-        TipoCampo tipo;
-        QVariant valor;
-        bool texto;
-        bool calculado;
-    };
+    using Criterio = CriterioLocate;
     buscaTodas();
-    acomodaLinhas();
     std::vector<Criterio> crit;
     crit.reserve(size_t(campos.size()));
     for (int i = 0; i < campos.size(); ++i) {
@@ -549,48 +541,51 @@ int Conjunto::localiza(const QStringList &campos, const QVariantList &valores, i
             try {
                 c.valor = converte(bruto, def.tipo);
             } catch (const ErroBanco &) {
+                acomodaLinhas();
                 return -1;   // a value that no row of this type can hold
             }
         }
         crit.push_back(std::move(c));
     }
+    const int porChave = localizaPorChave(crit, opcoes);
+    if (porChave != -2)
+        return porChave;
+    acomodaLinhas();
+    for (int r = 0; r < int(m_linhas.size()); ++r)
+        if (linhaConfere(r, crit, opcoes))
+            return r;
+    return -1;
+}
+
+bool Conjunto::linhaConfere(int r, const std::vector<CriterioLocate> &crit, int opcoes)
+{
     const bool semCaixa = opcoes & LocSemCaixa;
     const bool parcial = opcoes & LocParcial;
     const Qt::CaseSensitivity cs = semCaixa ? Qt::CaseInsensitive : Qt::CaseSensitive;
-    for (int r = 0; r < int(m_linhas.size()); ++r) {
-        bool ok = true;
-        for (const Criterio &c : crit) {
-            if (c.calculado && !m_linhas[size_t(r)].calculada)
-                calculaLinha(r);
-            const QVariant v = celula(r, c.slot);
-            const bool vn = v.isNull();
-            const bool cn = !c.valor.isValid() || c.valor.isNull();
-            if (vn || cn) {
-                // A null searched value matches a null (or, for text, an empty) field.
-                if (c.texto && cn && !vn && v.toString().isEmpty())
-                    continue;
-                if (vn != cn) {
-                    ok = false;
-                    break;
-                }
+    for (const CriterioLocate &c : crit) {
+        if (c.calculado && !m_linhas[size_t(r)].calculada)
+            calculaLinha(r);
+        const QVariant v = celula(r, c.slot);
+        const bool vn = v.isNull();
+        const bool cn = !c.valor.isValid() || c.valor.isNull();
+        if (vn || cn) {
+            // A null searched value matches a null (or, for text, an empty) field.
+            if (c.texto && cn && !vn && v.toString().isEmpty())
                 continue;
-            }
-            if (c.texto) {
-                const QString s = v.toString();
-                const QString alvo = c.valor.toString();
-                if (parcial ? !s.startsWith(alvo, cs) : s.compare(alvo, cs) != 0) {
-                    ok = false;
-                    break;
-                }
-            } else if (comparaValores(v, c.valor, c.tipo, semCaixa) != 0) {
-                ok = false;
-                break;
-            }
+            if (vn != cn)
+                return false;
+            continue;
         }
-        if (ok)
-            return r;
+        if (c.texto) {
+            const QString s = v.toString();
+            const QString alvo = c.valor.toString();
+            if (parcial ? !s.startsWith(alvo, cs) : s.compare(alvo, cs) != 0)
+                return false;
+        } else if (comparaValores(v, c.valor, c.tipo, semCaixa) != 0) {
+            return false;
+        }
     }
-    return -1;
+    return true;
 }
 
 bool Conjunto::locate(const QStringList &campos, const QVariantList &valores, int opcoes)

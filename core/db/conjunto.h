@@ -243,6 +243,26 @@ protected:
     virtual void acomodaLinhas() {}
     // Reads every row still to be read.
     void buscaTodas();
+    // One field of a locate: its slot and type and the value looked for (text as text, any
+    // other type converted to the field's type).
+    struct CriterioLocate
+    {
+        int slot;
+        TipoCampo tipo;
+        QVariant valor;
+        bool texto;
+        bool calculado;
+    };
+    // A locate answered from kept keys (TabelaMemoria): the row, -1 when none matches, -2
+    // when this set keeps no keys for it (the rows are then searched one by one).
+    virtual int localizaPorChave(const std::vector<CriterioLocate> &criterios, int opcoes)
+    {
+        Q_UNUSED(criterios);
+        Q_UNUSED(opcoes);
+        return -2;
+    }
+    // True when row r (0-based) meets every criterion of a locate.
+    bool linhaConfere(int r, const std::vector<CriterioLocate> &criterios, int opcoes);
 
     // Field definition: data fields take the next slots; calculated ones go after them.
     void iniciaDefinicao();                       // all data fields absent

@@ -85,14 +85,14 @@ bool ehTravado(const IStatus *st)
 
 } // namespace
 
-// A statement of the dataset, prepared once.
+// A statement of the dataset, prepared once (taken from the connection's kept statements
+// and given back to them when the dataset lets it go).
 struct Comando
 {
     QString texto;
     SqlPosicional pos;
-    IStatement *stmt = nullptr;
-    Mensagem entrada, saida;
-    unsigned tipo = 0;
+    std::unique_ptr<Preparado> p;
+    Conexao *dono = nullptr;   // the connection p came from
     // Where each parameter takes its value: a field's slot, new or old value.
     struct Fonte
     {
@@ -117,36 +117,25 @@ struct Comando
     }
     void solta()
     {
-        if (stmt) {
-            stmt->release();
-            stmt = nullptr;
+        if (p) {
+            if (dono)
+                dono->devolvePreparado(std::move(p));
+            p.reset();
         }
-        entrada.limpa();
-        saida.limpa();
+        dono = nullptr;
         mapa.clear();
         geracaoMapa = -1;
         destino.clear();
         geracaoDestino = -1;
     }
-    void prepara(IAttachment *anexo, ITransaction *tr)
+    void prepara(Conexao *conexao, ITransaction *tr)
     {
-        if (stmt)
+        if (p)
             return;
-        stmt = interno::prepara(anexo, tr, pos.sql);
-        ThrowStatusWrapper &st = status();
-        try {
-            tipo = stmt->getType(&st);
-            entrada.prepara(stmt->getInputMetadata(&st), true);
-            saida.prepara(stmt->getOutputMetadata(&st), false);
-        } catch (const FbException &e) {
-            solta();
-            lanca(e);
-        } catch (...) {
-            solta();
-            throw;
-        }
-        if (entrada.contagem() != pos.nomes.size()) {
-            const int n = entrada.contagem();
+        p = conexao->tomaPreparado(tr, pos.sql);
+        dono = conexao;
+        if (p->entrada.contagem() != pos.nomes.size()) {
+            const int n = p->entrada.contagem();
             solta();
             throw ErroBanco(QStringLiteral("O comando tem %1 parâmetro(s) sem nome: %2").arg(n - pos.nomes.size()).arg(texto));
         }
@@ -399,6 +388,11 @@ void DataSet::abreGradual(int lote)
     abre(lote > 0 ? lote : 1);
 }
 
+void DataSet::abreVazio()
+{
+    abre(-1);
+}
+
 bool DataSet::temMaisLinhas() const
 {
     return d->cursor != nullptr;
@@ -431,16 +425,16 @@ void DataSet::carrega(int lote)
     IAttachment *anexo = d->conexao->anexo();
     ITransaction *tr = d->transacao->handle();
     Comando &c = d->select;
-    c.prepara(anexo, tr);
-    if (c.tipo != isc_info_sql_stmt_select && c.tipo != isc_info_sql_stmt_select_for_upd) {
+    c.prepara(d->conexao, tr);
+    if (c.p->tipo != isc_info_sql_stmt_select && c.p->tipo != isc_info_sql_stmt_select_for_upd) {
         c.solta();
         throw ErroBanco(QStringLiteral("%1: o comando de seleção não é uma consulta: %2").arg(nome(), c.texto));
     }
     // Fields: one per output column, named by its alias; repeated names get _1, _2 ...
     iniciaDefinicao();
-    const int nCols = c.saida.contagem();
+    const int nCols = c.p->saida.contagem();
     for (int i = 0; i < nCols; ++i) {
-        const Coluna &col = c.saida.coluna(i);
+        const Coluna &col = c.p->saida.coluna(i);
         QString n = QString::fromUtf8(col.nome);
         if (n.isEmpty())
             n = QString::fromUtf8(col.campo);
@@ -456,6 +450,13 @@ void DataSet::carrega(int lote)
     }
     terminaDefinicao();
     ++d->geracaoCampos;
+    if (lote < 0) {
+        // Opened empty, for appending: the select is not run.
+        m_linhas.clear();
+        m_linhas.shrink_to_fit();
+        d->lote = 0;
+        return;
+    }
 
     // Parameters: set value, else the master's field, else null.
     for (int i = 0; i < c.pos.nomes.size(); ++i) {
@@ -468,7 +469,7 @@ void DataSet::carrega(int lote)
             if (Campo *mc = d->master->procuraCampo(n))
                 v = mc->valor();
         }
-        c.entrada.define(i, v, anexo, tr);
+        c.p->entrada.define(i, v, anexo, tr);
     }
 
     // The result into memory: all of it, or the first rows with the cursor left open.
@@ -477,7 +478,7 @@ void DataSet::carrega(int lote)
     d->lote = lote;
     ThrowStatusWrapper &st = status();
     try {
-        d->cursor = c.stmt->openCursor(&st, tr, c.entrada.metadados(), c.entrada.buffer(), c.saida.metadados(), 0);
+        d->cursor = c.p->stmt->openCursor(&st, tr, c.p->entrada.metadados(), c.p->entrada.buffer(), c.p->saida.metadados(), 0);
     } catch (const FbException &e) {
         lanca(e, QStringLiteral("%1: falha ao ler os registros.").arg(nome()));
     }
@@ -494,7 +495,7 @@ int DataSet::le(int quantos)
     Comando &c = d->select;
     IAttachment *anexo = d->conexao->anexo();
     ITransaction *tr = d->transacao->handle();
-    const int nCols = c.saida.contagem();
+    const int nCols = c.p->saida.contagem();
     std::vector<QVariant> valores;
     valores.resize(size_t(quantidadeSlots()));
     for (int s = nCols; s < quantidadeSlots(); ++s)
@@ -502,7 +503,7 @@ int DataSet::le(int quantos)
     ThrowStatusWrapper &st = status();
     int lidas = 0;
     try {
-        unsigned char *buf = c.saida.buffer();
+        unsigned char *buf = c.p->saida.buffer();
         while (quantos <= 0 || lidas < quantos) {
             if (d->cursor->fetchNext(&st, buf) != IStatus::RESULT_OK) {
                 d->cursor->close(&st);
@@ -510,7 +511,7 @@ int DataSet::le(int quantos)
                 break;
             }
             for (int i = 0; i < nCols; ++i)
-                valores[size_t(i)] = c.saida.le(i, anexo, tr);
+                valores[size_t(i)] = c.p->saida.le(i, anexo, tr);
             m_linhas.push_back(linhaDe(valores));
             ++lidas;
         }
@@ -602,8 +603,8 @@ void DataSet::mapeia(Comando &c)
         c.mapa.push_back({slot, antigo});
     }
     c.destino.clear();
-    for (int i = 0; i < c.saida.contagem(); ++i)
-        c.destino.push_back(slotDeDados(QString::fromUtf8(c.saida.coluna(i).nome)));
+    for (int i = 0; i < c.p->saida.contagem(); ++i)
+        c.destino.push_back(slotDeDados(QString::fromUtf8(c.p->saida.coluna(i).nome)));
     c.geracaoMapa = d->geracaoCampos;
 }
 
@@ -615,11 +616,11 @@ void DataSet::ligaParametros(Comando &c)
         recusaSemConexao(nome(), d->conexao);
     IAttachment *anexo = d->conexao->anexo();
     ITransaction *tr = d->transacao->handle();
-    c.prepara(anexo, tr);
+    c.prepara(d->conexao, tr);
     mapeia(c);
     for (size_t i = 0; i < c.mapa.size(); ++i) {
         const Comando::Fonte &f = c.mapa[i];
-        c.entrada.define(int(i), f.antigo ? valorAntigoSlot(f.slot) : valorSlot(f.slot), anexo, tr);
+        c.p->entrada.define(int(i), f.antigo ? valorAntigoSlot(f.slot) : valorSlot(f.slot), anexo, tr);
     }
 }
 
@@ -627,10 +628,10 @@ void DataSet::copiaSaida(Comando &c)
 {
     IAttachment *anexo = d->conexao->anexo();
     ITransaction *tr = d->transacao->handle();
-    for (int i = 0; i < c.saida.contagem(); ++i) {
+    for (int i = 0; i < c.p->saida.contagem(); ++i) {
         const int s = c.destino[size_t(i)];
         if (s >= 0)
-            defineCelula(m_atual, s, converte(c.saida.le(i, anexo, tr), def(m_ordem[size_t(s)]).tipo, def(m_ordem[size_t(s)]).tamanho));
+            defineCelula(m_atual, s, converte(c.p->saida.le(i, anexo, tr), def(m_ordem[size_t(s)]).tipo, def(m_ordem[size_t(s)]).tamanho));
     }
     m_linhas[size_t(m_atual)].calculada = false;
 }
@@ -644,12 +645,12 @@ void DataSet::executaEscrita(Comando &c, const QString &oque)
         d->transacao->preparaEscrita();
     ligaParametros(c);
     ITransaction *tr = d->transacao->handle();
-    const bool temSaida = c.saida.contagem() > 0;
+    const bool temSaida = c.p->saida.contagem() > 0;
     ThrowStatusWrapper &st = status();
     try {
-        c.stmt->execute(&st, tr, c.entrada.metadados(), c.entrada.buffer(), temSaida ? c.saida.metadados() : nullptr,
-                        temSaida ? c.saida.buffer() : nullptr);
-        d->afetadas = int(c.stmt->getAffectedRecords(&st));
+        c.p->stmt->execute(&st, tr, c.p->entrada.metadados(), c.p->entrada.buffer(), temSaida ? c.p->saida.metadados() : nullptr,
+                        temSaida ? c.p->saida.buffer() : nullptr);
+        d->afetadas = int(c.p->stmt->getAffectedRecords(&st));
     } catch (const FbException &e) {
         if (ehConflito(e.getStatus())) {
             // The row was changed by a transaction that committed after ours began: the
@@ -675,8 +676,8 @@ void DataSet::releLinha()
     ThrowStatusWrapper &st = status();
     IResultSet *rs = nullptr;
     try {
-        rs = r.stmt->openCursor(&st, tr, r.entrada.metadados(), r.entrada.buffer(), r.saida.metadados(), 0);
-        const bool achou = rs->fetchNext(&st, r.saida.buffer()) == IStatus::RESULT_OK;
+        rs = r.p->stmt->openCursor(&st, tr, r.p->entrada.metadados(), r.p->entrada.buffer(), r.p->saida.metadados(), 0);
+        const bool achou = rs->fetchNext(&st, r.p->saida.buffer()) == IStatus::RESULT_OK;
         if (achou)
             copiaSaida(r);
         rs->close(&st);
@@ -712,6 +713,30 @@ void DataSet::gravaExclusao()
 {
     exigeExclusao();
     executaEscrita(d->exclui, QStringLiteral("exclusão"));
+}
+
+void abreVazio(DataSet *ds, const QStringList &sql)
+{
+    ds->close();
+    ds->limpaParametros();
+    ds->setSql(sql);
+    ds->abreVazio();
+}
+
+void reabreCom(DataSet *ds, const QStringList &sql, const QVariantMap &parametros)
+{
+    const bool mesmo = ds->active() && ds->sql() == sql && ds->transacao() && ds->transacao()->ativa();
+    if (!mesmo)
+        ds->close();
+    ds->limpaParametros();
+    if (!mesmo)
+        ds->setSql(sql);
+    for (auto it = parametros.cbegin(); it != parametros.cend(); ++it)
+        ds->setParametro(it.key(), it.value());
+    if (mesmo)
+        ds->reconsulta();
+    else
+        ds->open();
 }
 
 } // namespace vx::db

@@ -23,6 +23,8 @@
 
 #include "core/db/conjunto.h"
 
+#include <QVariantMap>
+
 #include <memory>
 
 namespace vx::db {
@@ -89,6 +91,10 @@ public:
     // end of the transaction, drops the cursor.
     void abreGradual(int lote);
     bool temMaisLinhas() const override;
+    // Opens the dataset with no rows, to append to: its fields are those the select gives,
+    // but the select is not run (one that finds nothing may still read its whole table to
+    // find it, e.g. "where 1 = 0").  A reconsulta runs it.
+    void abreVazio();
     // close() is Conjunto's: drops the rows with the close events.
     void setActive(bool a);
     // Runs the select again in the same transaction, without open/close events, staying on
@@ -137,5 +143,14 @@ private:
     void executaEscrita(Comando &c, const QString &oque);
     void releLinha();
 };
+
+// Closes ds and opens it empty on the select given (its parameters cleared), to append
+// rows to it: see DataSet::abreVazio.
+void abreVazio(DataSet *ds, const QStringList &sql);
+// Opens ds on the select given with those parameters (the others cleared); when it is open
+// on that select already, only runs it again with them (DataSet::reconsulta: the same
+// transaction, no open or close events), so that a detail opened once per row of a report
+// does not end and start its transaction at every row.
+void reabreCom(DataSet *ds, const QStringList &sql, const QVariantMap &parametros);
 
 } // namespace vx::db

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QTime>
 #include <cmath>
 #include <cstring>
@@ -598,6 +599,39 @@ IStatement *prepara(IAttachment *anexo, ITransaction *tr, const QString &sql)
     } catch (const FbException &e) {
         lanca(e, QStringLiteral("Comando: %1").arg(sql));
     }
+}
+
+Preparado::~Preparado()
+{
+    entrada.limpa();
+    saida.limpa();
+    if (stmt)
+        stmt->release();
+}
+
+bool Preparado::consulta() const
+{
+    return tipo == isc_info_sql_stmt_select || tipo == isc_info_sql_stmt_select_for_upd;
+}
+
+std::unique_ptr<Preparado> preparaDescrito(IAttachment *anexo, ITransaction *tr, const QString &sql)
+{
+    auto p = std::make_unique<Preparado>();
+    p->sql = sql;
+    p->stmt = prepara(anexo, tr, sql);
+    ThrowStatusWrapper &st = status();
+    try {
+        p->tipo = p->stmt->getType(&st);
+        static const QRegularExpression trava(
+            QStringLiteral("\\bwith\\s+lock\\b|\\bmon\\$|^\\s*execute\\s+block\\b"),
+            QRegularExpression::CaseInsensitiveOption);
+        p->soLeitura = p->tipo == isc_info_sql_stmt_select && !trava.match(sql).hasMatch();
+        p->entrada.prepara(p->stmt->getInputMetadata(&st), true);
+        p->saida.prepara(p->stmt->getOutputMetadata(&st), false);
+    } catch (const FbException &e) {
+        lanca(e, QStringLiteral("Comando: %1").arg(sql));
+    }
+    return p;
 }
 
 } // namespace vx::db::interno

@@ -7,6 +7,7 @@
 #include <firebird/Interface.h>
 
 #include <QVariant>
+#include <memory>
 #include <vector>
 
 namespace vx::db::interno {
@@ -85,5 +86,31 @@ private:
 
 // Prepares `sql` (dialect 3) in `tr`.  Throws ErroBanco with the statement in the message.
 Firebird::IStatement *prepara(Firebird::IAttachment *anexo, Firebird::ITransaction *tr, const QString &sql);
+
+// A statement prepared once with its kind and its input and output messages: what a
+// connection keeps between uses (Conexao::tomaPreparado / devolvePreparado) and a dataset's
+// statement holds while it lives.  A prepared statement belongs to the attachment, not to
+// the transaction it was prepared in: it runs in any transaction of the attachment.
+struct Preparado
+{
+    QString sql;
+    Firebird::IStatement *stmt = nullptr;
+    unsigned tipo = 0;   // isc_info_sql_stmt_*
+    Mensagem entrada, saida;
+
+    Preparado() = default;
+    ~Preparado();
+    Preparado(const Preparado &) = delete;
+    Preparado &operator=(const Preparado &) = delete;
+    bool consulta() const;   // a select (with or without "for update" / "with lock")
+    // A select that only reads and may share a read-only transaction with others: not one
+    // that locks ("with lock", "for update"), not a block that returns rows (it may write),
+    // nor one on the monitoring tables (whose contents stay as they were at a
+    // transaction's first look at them).
+    bool soLeitura = false;
+};
+// Prepares and describes `sql`; the input message takes text parameters as VARCHAR.
+// Throws ErroBanco with the statement in the message.
+std::unique_ptr<Preparado> preparaDescrito(Firebird::IAttachment *anexo, Firebird::ITransaction *tr, const QString &sql);
 
 } // namespace vx::db::interno

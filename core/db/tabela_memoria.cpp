@@ -4,6 +4,108 @@
 
 namespace vx::db {
 
+// The kept keys of one kind of locate: for every posted row, the key of its values in the
+// locate's fields, and the rows (by arrival number) of each key.
+struct TabelaMemoria::ChavesLocate
+{
+    std::vector<int> camposSlot;
+    std::vector<TipoCampo> tipos;
+    std::vector<bool> textos;
+    bool semCaixa = false;
+    QHash<QByteArray, std::vector<quint64>> linhas;
+    std::unordered_map<quint64, QByteArray> chaveDe;
+
+    void tira(quint64 seq)
+    {
+        auto it = chaveDe.find(seq);
+        if (it == chaveDe.end())
+            return;
+        auto l = linhas.find(it->second);
+        if (l != linhas.end()) {
+            std::vector<quint64> &v = l.value();
+            v.erase(std::remove(v.begin(), v.end(), seq), v.end());
+            if (v.empty())
+                linhas.erase(l);
+        }
+        chaveDe.erase(it);
+    }
+    void poe(quint64 seq, const QByteArray &chave)
+    {
+        tira(seq);
+        linhas[chave].push_back(seq);
+        chaveDe.emplace(seq, chave);
+    }
+};
+
+namespace {
+
+// Kinds of locate kept at most per table.
+constexpr size_t MaxChavesLocate = 4;
+
+// Appends the key of one value (as a locate compares it) to `k`; false for a type whose
+// equality the key cannot follow (real numbers, date and time).
+bool codificaValor(QByteArray &k, const QVariant &v, TipoCampo t, bool texto, bool semCaixa)
+{
+    if (!v.isValid() || v.isNull()) {
+        k += 'N';
+        return true;
+    }
+    if (texto) {
+        QString s = v.toString();
+        if (s.isEmpty()) {
+            k += 'E';
+            return true;
+        }
+        if (semCaixa)
+            s = s.toCaseFolded();
+        const qint32 n = qint32(s.size());
+        k += 'T';
+        k.append(reinterpret_cast<const char *>(&n), sizeof n);
+        k.append(reinterpret_cast<const char *>(s.utf16()), qsizetype(s.size()) * 2);
+        return true;
+    }
+    qint64 x = 0;
+    switch (t) {
+    case TipoCampo::Inteiro:
+    case TipoCampo::Grande:
+        k += 'I';
+        x = v.toLongLong();
+        break;
+    case TipoCampo::Fixo:
+        if (v.typeId() != qMetaTypeId<Fixo>())
+            return false;
+        k += 'F';
+        x = v.value<Fixo>().bruto();
+        break;
+    case TipoCampo::Data:
+        k += 'D';
+        x = v.toDate().toJulianDay();
+        break;
+    case TipoCampo::Hora:
+        k += 'H';
+        x = v.toTime().msecsSinceStartOfDay();
+        break;
+    case TipoCampo::Logico:
+        k += 'L';
+        x = v.toBool() ? 1 : 0;
+        break;
+    case TipoCampo::Binario: {
+        const QByteArray b = v.toByteArray();
+        const qint32 n = qint32(b.size());
+        k += 'B';
+        k.append(reinterpret_cast<const char *>(&n), sizeof n);
+        k += b;
+        return true;
+    }
+    default:
+        return false;
+    }
+    k.append(reinterpret_cast<const char *>(&x), sizeof x);
+    return true;
+}
+
+} // namespace
+
 TabelaMemoria::TabelaMemoria(QObject *parent)
     : Conjunto(parent), m_colacao(QLocale(QLocale::Portuguese, QLocale::Brazil))
 {
@@ -20,6 +122,138 @@ TabelaMemoria::~TabelaMemoria() = default;
 void TabelaMemoria::dispara(Evento e)
 {
     despacha(*this, e);
+}
+
+void TabelaMemoria::linhasDescartadas()
+{
+    esqueceChaves();
+}
+
+void TabelaMemoria::esqueceChaves()
+{
+    m_chaves.clear();
+    m_posicaoDoSeq.clear();
+}
+
+bool TabelaMemoria::chaveLocate(const ChavesLocate &c, int linha, QByteArray &chave) const
+{
+    chave.clear();
+    for (size_t i = 0; i < c.camposSlot.size(); ++i)
+        if (!codificaValor(chave, celula(linha, c.camposSlot[i]), c.tipos[i], c.textos[i], c.semCaixa))
+            return false;
+    return true;
+}
+
+TabelaMemoria::ChavesLocate *TabelaMemoria::chavesPara(const std::vector<CriterioLocate> &criterios, bool semCaixa)
+{
+    for (const auto &c : m_chaves) {
+        if (c->semCaixa != semCaixa || c->camposSlot.size() != criterios.size())
+            continue;
+        bool igual = true;
+        for (size_t i = 0; i < criterios.size() && igual; ++i)
+            igual = c->camposSlot[i] == criterios[i].slot;
+        if (igual)
+            return c.get();
+    }
+    auto c = std::make_unique<ChavesLocate>();
+    c->semCaixa = semCaixa;
+    for (const CriterioLocate &k : criterios) {
+        c->camposSlot.push_back(k.slot);
+        c->tipos.push_back(k.tipo);
+        c->textos.push_back(k.texto);
+    }
+    QByteArray chave;
+    for (int r = 0; r < int(m_linhas.size()); ++r) {
+        if (!chaveLocate(*c, r, chave))
+            return nullptr;
+        c->poe(m_linhas[size_t(r)].seq, chave);
+    }
+    if (m_chaves.size() >= MaxChavesLocate)
+        m_chaves.erase(m_chaves.begin());
+    m_chaves.push_back(std::move(c));
+    return m_chaves.back().get();
+}
+
+void TabelaMemoria::guardaChave(int linha)
+{
+    if (linha < 0 || m_chaves.empty())
+        return;
+    const quint64 seq = m_linhas[size_t(linha)].seq;
+    QByteArray chave;
+    for (size_t i = 0; i < m_chaves.size();) {
+        if (chaveLocate(*m_chaves[i], linha, chave)) {
+            m_chaves[i]->poe(seq, chave);
+            ++i;
+        } else {
+            m_chaves.erase(m_chaves.begin() + std::ptrdiff_t(i));   // this row cannot be keyed: kept no more
+        }
+    }
+    m_posicaoDoSeq[seq] = linha;
+}
+
+int TabelaMemoria::posicaoDe(quint64 seq)
+{
+    auto it = m_posicaoDoSeq.find(seq);
+    if (it != m_posicaoDoSeq.end() && it->second >= 0 && size_t(it->second) < m_linhas.size()
+        && m_linhas[size_t(it->second)].seq == seq)
+        return it->second;
+    // Rows moved since: the positions are read again, once.
+    m_posicaoDoSeq.clear();
+    m_posicaoDoSeq.reserve(m_linhas.size());
+    for (size_t i = 0; i < m_linhas.size(); ++i)
+        m_posicaoDoSeq[m_linhas[i].seq] = int(i);
+    it = m_posicaoDoSeq.find(seq);
+    return it == m_posicaoDoSeq.end() ? -1 : it->second;
+}
+
+int TabelaMemoria::localizaPorChave(const std::vector<CriterioLocate> &criterios, int opcoes)
+{
+    if (opcoes & LocParcial)
+        return -2;
+    const bool semCaixa = opcoes & LocSemCaixa;
+    QByteArray alvo;
+    for (const CriterioLocate &c : criterios) {
+        // A null text matches a null or an empty field: searched row by row.
+        if (c.calculado || (c.texto && (!c.valor.isValid() || c.valor.isNull())))
+            return -2;
+        if (!codificaValor(alvo, c.valor, c.tipo, c.texto, semCaixa))
+            return -2;
+    }
+    ChavesLocate *chaves = chavesPara(criterios, semCaixa);
+    if (!chaves)
+        return -2;
+    const auto it = chaves->linhas.constFind(alvo);
+    if (it == chaves->linhas.constEnd())
+        return -1;
+    const std::vector<quint64> candidatos = it.value();
+    auto posicoes = [&] {
+        std::vector<int> p;
+        for (quint64 seq : candidatos) {
+            const int r = posicaoDe(seq);
+            if (r >= 0 && linhaConfere(r, criterios, opcoes))
+                p.push_back(r);
+        }
+        return p;
+    };
+    std::vector<int> achadas = posicoes();
+    if (achadas.empty())
+        return -1;
+    if (achadas.size() > 1 && m_inicioDesordem != SEM_DESORDEM) {
+        // Which comes first depends on the rows still waiting to be put in place.
+        acomodaLinhas();
+        achadas = posicoes();
+    }
+    return *std::min_element(achadas.begin(), achadas.end());
+}
+
+void TabelaMemoria::gravaExclusao()
+{
+    if (m_atual < 0 || m_chaves.empty())
+        return;
+    const quint64 seq = m_linhas[size_t(m_atual)].seq;
+    for (const auto &c : m_chaves)
+        c->tira(seq);
+    m_posicaoDoSeq.erase(seq);
 }
 
 void TabelaMemoria::adicionaCampo(const QString &nome, TipoCampo tipo, int tamanho)
@@ -145,7 +379,6 @@ int TabelaMemoria::comparaChaves(const std::vector<QVariant> &a, quint64 seqA, c
 
 void TabelaMemoria::ordenaTrecho(size_t de)
 {
-    // Each row's key is read once; the rows are then put in order by moving them.
     guardaEdicao();
     const size_t n = m_linhas.size();
     if (n < 2)
@@ -156,22 +389,56 @@ void TabelaMemoria::ordenaTrecho(size_t de)
         quint64 seq;
         size_t linha;
     };
-    std::vector<Chave> chaves;
-    chaves.reserve(n);
-    for (size_t i = 0; i < n; ++i)
-        chaves.push_back({chaveDaLinha(m_linhas[i]), m_linhas[i].seq, i});
     auto menor = [this](const Chave &a, const Chave &b) { return comparaChaves(a.k, a.seq, b.k, b.seq) < 0; };
-    // The rows before `de` are in order already: the others are sorted and merged in.
-    std::sort(chaves.begin() + std::ptrdiff_t(de), chaves.end(), menor);
-    if (de > 0)
-        std::inplace_merge(chaves.begin(), chaves.begin() + std::ptrdiff_t(de), chaves.end(), menor);
+    int novoAtual = m_atual;
     std::vector<Linha> ordenadas;
     ordenadas.reserve(n);
-    int novoAtual = m_atual;
-    for (size_t i = 0; i < n; ++i) {
-        if (m_atual >= 0 && chaves[i].linha == size_t(m_atual))
-            novoAtual = int(i);
-        ordenadas.push_back(std::move(m_linhas[chaves[i].linha]));
+    if (de == 0) {
+        // Everything: each row's key is read once; the rows are then put in order by moving
+        // them.
+        std::vector<Chave> chaves;
+        chaves.reserve(n);
+        for (size_t i = 0; i < n; ++i)
+            chaves.push_back({chaveDaLinha(m_linhas[i]), m_linhas[i].seq, i});
+        std::sort(chaves.begin(), chaves.end(), menor);
+        for (size_t i = 0; i < n; ++i) {
+            if (m_atual >= 0 && chaves[i].linha == size_t(m_atual))
+                novoAtual = int(i);
+            ordenadas.push_back(std::move(m_linhas[chaves[i].linha]));
+        }
+    } else {
+        // The rows before `de` are in order: only the waiting rows' keys are read and sorted,
+        // and each finds its place among the others by a binary search.
+        std::vector<Chave> cauda;
+        cauda.reserve(n - de);
+        for (size_t i = de; i < n; ++i)
+            cauda.push_back({chaveDaLinha(m_linhas[i]), m_linhas[i].seq, i});
+        std::sort(cauda.begin(), cauda.end(), menor);
+        size_t inicio = 0;   // rows of the ordered part already moved
+        for (const Chave &c : cauda) {
+            size_t lo = inicio, hi = de;
+            while (lo < hi) {
+                const size_t meio = (lo + hi) / 2;
+                if (comparaChaves(chaveDaLinha(m_linhas[meio]), m_linhas[meio].seq, c.k, c.seq) < 0)
+                    lo = meio + 1;
+                else
+                    hi = meio;
+            }
+            for (size_t i = inicio; i < lo; ++i) {
+                if (m_atual >= 0 && i == size_t(m_atual))
+                    novoAtual = int(ordenadas.size());
+                ordenadas.push_back(std::move(m_linhas[i]));
+            }
+            inicio = lo;
+            if (m_atual >= 0 && c.linha == size_t(m_atual))
+                novoAtual = int(ordenadas.size());
+            ordenadas.push_back(std::move(m_linhas[c.linha]));
+        }
+        for (size_t i = inicio; i < de; ++i) {
+            if (m_atual >= 0 && i == size_t(m_atual))
+                novoAtual = int(ordenadas.size());
+            ordenadas.push_back(std::move(m_linhas[i]));
+        }
     }
     m_linhas = std::move(ordenadas);
     m_atual = novoAtual;
@@ -212,6 +479,7 @@ void TabelaMemoria::depoisDeGravar()
     if (m_atual < 0)
         return;
     guardaEdicao();
+    guardaChave(m_atual);
     const int ultima = int(m_linhas.size()) - 1;
     const bool noFim = m_atual == ultima;
     if (m_inicioDesordem != SEM_DESORDEM && size_t(m_atual) >= m_inicioDesordem) {
@@ -229,6 +497,19 @@ void TabelaMemoria::depoisDeGravar()
     if (noFim) {
         m_inicioDesordem = size_t(m_atual);
         m_eof = false;
+        return;
+    }
+    if (m_inicioDesordem != SEM_DESORDEM) {
+        // Rows wait at the end out of order (a locate found this one without putting them
+        // in place): this one joins them, and all are put in place together.
+        Linha movida = std::move(m_linhas[size_t(m_atual)]);
+        m_linhas.erase(m_linhas.begin() + m_atual);
+        m_linhas.push_back(std::move(movida));
+        --m_inicioDesordem;
+        m_atual = int(m_linhas.size()) - 1;
+        m_eof = false;
+        m_bof = false;
+        emit registroMudou();
         return;
     }
     // A row changed in the middle: moved to its place now.
@@ -255,6 +536,7 @@ void TabelaMemoria::cria()
     dispara(Evento::BeforeOpen);
     terminaDefinicao();
     esqueceEdicao();
+    esqueceChaves();
     m_inicioDesordem = SEM_DESORDEM;
     m_linhas.clear();
     abreLinhas();
@@ -266,6 +548,7 @@ void TabelaMemoria::esvazia()
     exigeAtivo();
     cancel();
     esqueceEdicao();
+    esqueceChaves();
     m_inicioDesordem = SEM_DESORDEM;
     m_linhas.clear();
     m_linhas.shrink_to_fit();

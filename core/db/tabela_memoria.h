@@ -6,10 +6,22 @@
 // Text fields keep at most their declared size: a longer text is cut.  Text in indexes and
 // key lookups compares without regard to letter case, and in Portuguese collation order
 // (accented letters next to their plain ones).
+//
+// Cost: rows posted out of the active order wait at the end until a position is asked for
+// and are then put in place together (one sort of the waiting rows, one merge).  A locate
+// on plain fields (not partial, no calculated field) keeps the rows' keys for those fields
+// from its first use on, updated as rows are posted and deleted, so that a table filled by
+// "locate, then edit or append" finds each row without reading every row and without
+// putting the waiting rows in place; which row is found, and the order rows are walked in,
+// are those of the plain search.
 
 #include "core/db/conjunto.h"
 
 #include <QCollator>
+#include <QHash>
+
+#include <memory>
+#include <unordered_map>
 
 namespace vx::db {
 
@@ -59,6 +71,9 @@ protected:
     bool temCalculo() const override { return EventosDe<TabelaMemoria>::temCalculo(); }
     void depoisDeGravar() override;
     void acomodaLinhas() override;
+    int localizaPorChave(const std::vector<CriterioLocate> &criterios, int opcoes) override;
+    void gravaExclusao() override;
+    void linhasDescartadas() override;
 
 private:
     struct Indice
@@ -78,6 +93,19 @@ private:
     int comparaChaves(const std::vector<QVariant> &a, quint64 seqA, const std::vector<QVariant> &b, quint64 seqB) const;
     // Puts the rows in the active order; the rows before `de` are known to be in order.
     void ordenaTrecho(size_t de);
+
+    // The kept keys of one kind of locate (its fields and letter case).
+    struct ChavesLocate;
+    // The key of row `linha` for a locate's fields; false when a value cannot be keyed.
+    bool chaveLocate(const ChavesLocate &c, int linha, QByteArray &chave) const;
+    ChavesLocate *chavesPara(const std::vector<CriterioLocate> &criterios, bool semCaixa);
+    void esqueceChaves();
+    void guardaChave(int linha);
+    // The row of that arrival number, or -1 when it is no longer in the table.
+    int posicaoDe(quint64 seq);
+
+    std::vector<std::unique_ptr<ChavesLocate>> m_chaves;
+    std::unordered_map<quint64, int> m_posicaoDoSeq;
 
     std::vector<Indice> m_indices;
     int m_indiceAtivo = -1;

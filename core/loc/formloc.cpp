@@ -116,7 +116,8 @@ QStringList FormLoc::sqlBuscaCom(const QString &colunas) const
                      + QStringLiteral(") like cast(:BUSCA as varchar(250)) escape '\\'");
     for (int i = 0; i < condicoes.size(); ++i)
         sql << (i == 0 ? QStringLiteral("where ") : QStringLiteral("and ")) + condicoes.at(i);
-    sql << QStringLiteral("order by ") + consulta_.ordem;
+    // A declared order of the table is read through its index (no sort of the table).
+    sql << QStringLiteral("order by ") + schema::ordemIndexada(consulta_.tabela, consulta_.ordem);
     return sql;
 }
 

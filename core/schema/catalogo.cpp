@@ -103,6 +103,19 @@ Coluna leColuna(int linha, const QString &resto, bool comOrigem)
     return c;
 }
 
+// An order list in one spelling: upper case, parts joined by ",", each "COL" or "COL DESC".
+QString normalizaOrdem(const QString &ordem)
+{
+    QStringList partes;
+    for (const QString &p : ordem.split(QLatin1Char(','))) {
+        QStringList palavras = p.trimmed().toUpper().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (palavras.size() == 2 && palavras[1] == QLatin1String("ASC"))
+            palavras.removeLast();
+        partes << palavras.join(QLatin1Char(' '));
+    }
+    return partes.join(QLatin1Char(','));
+}
+
 Catalogo carrega()
 {
     iniciaRecursosSchema();
@@ -161,6 +174,8 @@ Catalogo carrega()
             t->indiceChave = false;
         else if (palavra == QLatin1String("indice"))
             t->indices.append(resto.toUpper().remove(QLatin1Char(' ')));
+        else if (palavra == QLatin1String("ordem"))
+            t->ordens.append(normalizaOrdem(resto));
         else if (palavra == QLatin1String("comandos")) {
             for (const QString &c : resto.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
                 if (c == QLatin1String("inserir"))
@@ -196,6 +211,8 @@ Catalogo carrega()
             for (const QString &k : ind.split(QLatin1Char(',')))
                 if (!tab.coluna(k))
                     throw std::logic_error(("índice fora das colunas: " + tab.nome + "." + k).toStdString());
+        for (const QString &o : tab.ordens)
+            expressaoOrdem(tab, o);   // throws on a column it cannot order by
         if ((tab.guarda || tab.carimbada) && (!tab.coluna(QStringLiteral("UDHUM")) || !tab.coluna(QStringLiteral("FLAG"))))
             throw std::logic_error(("tabela carimbada sem UDHUM/FLAG: " + tab.nome).toStdString());
         if ((tab.comandos & (Modificar | Excluir)) && tab.chave.isEmpty() && !tab.umaLinha)
@@ -419,8 +436,63 @@ QStringList ddl()
         for (const QString &ind : t.indices)
             r << QStringLiteral("CREATE INDEX IX_%1_%2 ON %1 (%3)")
                      .arg(t.nome).arg(++n).arg(QString(ind).replace(QLatin1Char(','), QStringLiteral(", ")));
+        n = 0;
+        for (const QString &o : t.ordens)
+            r << QStringLiteral("CREATE INDEX IX_%1_ORDEM%2 ON %1 COMPUTED BY (%3)").arg(t.nome).arg(++n).arg(expressaoOrdem(t, o));
     }
     return r;
+}
+
+QString expressaoOrdem(const Tabela &t, const QString &ordem)
+{
+    // Each column becomes a text of fixed length that sorts as the column does in its
+    // direction, behind a mark that puts nulls first going up and last going down; the
+    // texts are joined.  Text columns are padded to their length with blanks, as a
+    // comparison of texts pads them; dates and integers are counted from a base.
+    QStringList partes;
+    for (const QString &parte : ordem.split(QLatin1Char(','))) {
+        const QStringList palavras = parte.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const Coluna *c = palavras.isEmpty() ? nullptr : t.coluna(palavras[0]);
+        const bool desc = palavras.size() == 2 && palavras[1] == QLatin1String("DESC");
+        if (!c || palavras.size() > 2 || (palavras.size() == 2 && !desc))
+            throw std::logic_error(("ordem inválida: " + t.nome + " " + ordem).toStdString());
+        const QString nulo = desc ? QStringLiteral("'1'") : QStringLiteral("'0'");
+        const QString valor = desc ? QStringLiteral("'0'") : QStringLiteral("'1'");
+        QString texto;
+        switch (c->tipo) {
+        case TipoColuna::VarChar:
+        case TipoColuna::Char:
+            if (desc)
+                throw std::logic_error(("ordem decrescente de texto: " + t.nome + " " + ordem).toStdString());
+            texto = QStringLiteral("rpad(%1, %2)").arg(c->nome).arg(c->tamanho);
+            break;
+        case TipoColuna::Date:
+            texto = QStringLiteral("lpad(%1datediff(day from date '0001-01-01' to %2), 7, '0')")
+                        .arg(desc ? QStringLiteral("4000000 - ") : QString(), c->nome);
+            break;
+        case TipoColuna::Integer:
+        case TipoColuna::SmallInt:
+            texto = desc ? QStringLiteral("lpad(3000000000 - %1, 10, '0')").arg(c->nome)
+                         : QStringLiteral("lpad(%1 + 3000000000, 10, '0')").arg(c->nome);
+            break;
+        default:
+            throw std::logic_error(("ordem por coluna de tipo sem ordem de texto: " + t.nome + "." + c->nome).toStdString());
+        }
+        partes << QStringLiteral("iif(%1 is null, %2, %3 || %4)").arg(c->nome, nulo, valor, texto);
+    }
+    return partes.join(QStringLiteral(" || "));
+}
+
+QString ordemIndexada(const QString &tabela, const QString &ordem)
+{
+    const Tabela *t = schema::tabela(tabela);
+    if (!t || t->ordens.isEmpty())
+        return ordem;
+    const QString normal = normalizaOrdem(ordem);
+    for (const QString &o : t->ordens)
+        if (o == normal)
+            return expressaoOrdem(*t, o);
+    return ordem;
 }
 
 } // namespace vx::schema

@@ -41,6 +41,9 @@ struct Tabela {
     int comandos = 0;        // Comando flags the dataset has
     QList<Coluna> colunas;   // in insert-statement order
     QStringList indices;     // extra index definitions, each "COL1,COL2" (no unique constraints)
+    // Orders with columns in both directions ("CLIENTE,DTPEDIDO DESC"), which a plain index
+    // cannot give: each has an index on one expression whose order is that order.
+    QStringList ordens;
     bool indiceChave = true; // the row key gets an index
     QList<Coluna> calculadas; // calculated fields of the dataset (never stored)
     QList<Coluna> juntadas;   // columns the default select brings from joined tables
@@ -67,6 +70,14 @@ QString sqlRefresh(const Tabela &t);
 
 // DDL for a new database: tables, generators, triggers, indexes, in executable order.
 QStringList ddl();
+
+// An "order by" list for a select on one table ("Cliente, DtPedido desc"): when the table
+// declares that order (ordem), the expression its index is built on, which sorts the rows
+// the same way (nulls first going up, last going down) and lets the engine read them in
+// that order without sorting; otherwise the list as given.
+QString ordemIndexada(const QString &tabela, const QString &ordem);
+// The expression of a declared order (as Tabela::ordens holds it).
+QString expressaoOrdem(const Tabela &t, const QString &ordem);
 
 // The SQL type of a column as the DDL writes it ("VARCHAR(50) CHARACTER SET UTF8",
 // "NUMERIC(18,2)", "DOUBLE PRECISION", ...).

@@ -96,3 +96,51 @@ TEST(DbCaminho, LocalOuServidor)
     for (const Caso &c : casos)
         EXPECT_EQ(Conexao::caminhoLocal(QString::fromUtf8(c.caminho)), c.local) << c.caminho;
 }
+
+// valor and linhas read in one kept reading transaction with statements kept prepared:
+// each select still sees what other stations committed before it began (as in a
+// transaction of its own), a locking select still locks in a transaction of its own, and
+// DDL on a table whose statements are kept goes through.
+TEST_F(DbConexao, LeiturasRepetidasVeemOQueOutrosGravaram)
+{
+    con.executa(QStringLiteral("create table T (CODIGO integer not null primary key, NOME varchar(20))"));
+    con.executa(QStringLiteral("insert into T values (1, 'UM')"));
+    const QString sql = QStringLiteral("select NOME from T where CODIGO = ?");
+    EXPECT_EQ(con.valor(sql, {1}).toString(), QStringLiteral("UM"));
+    const int guardados = con.preparadosGuardados();
+    EXPECT_GE(guardados, 1);
+    for (int i = 0; i < 50; ++i)
+        EXPECT_FALSE(con.valor(sql, {100 + i}).isValid());
+    EXPECT_EQ(con.preparadosGuardados(), guardados);   // the same statement, taken and given back
+
+    // Another station commits: the next reads see it.
+    Conexao outra;
+    outra.conecta(caminho, usuario(), senha());
+    outra.executa(QStringLiteral("update T set NOME = 'UNO' where CODIGO = 1"));
+    outra.executa(QStringLiteral("insert into T values (2, 'DOIS')"));
+    EXPECT_EQ(con.valor(sql, {1}).toString(), QStringLiteral("UNO"));
+    EXPECT_EQ(con.linhas(QStringLiteral("select CODIGO from T order by CODIGO")).size(), 2u);
+    int vistas = 0;
+    EXPECT_EQ(con.percorre(QStringLiteral("select CODIGO from T order by CODIGO"), {},
+                           [&](const QVariantList &l) {
+                               ++vistas;
+                               return l[0].toInt() < 1;   // stops after the first
+                           }),
+              1);
+    EXPECT_EQ(vistas, 1);
+
+    // A locking select runs in a transaction that may write; a row it locked is free again.
+    EXPECT_EQ(con.valor(QStringLiteral("select NOME from T where CODIGO = 2 with lock")).toString(), QStringLiteral("DOIS"));
+    EXPECT_EQ(outra.executa(QStringLiteral("update T set NOME = 'DUE' where CODIGO = 2")), 1);
+
+    // A statement that fails leaves the reading usable.
+    EXPECT_THROW(con.valor(QStringLiteral("select 1 / 0 from T")), ErroBanco);
+    EXPECT_EQ(con.valor(sql, {2}).toString(), QStringLiteral("DUE"));
+
+    // DDL on the table the kept statements read.
+    con.executa(QStringLiteral("alter table T add EXTRA integer"));
+    EXPECT_EQ(con.linhas(QStringLiteral("select * from T")).front().size(), 3);
+    con.executa(QStringLiteral("drop table T"));
+    EXPECT_THROW(con.valor(sql, {1}), ErroBanco);
+    outra.desconecta();
+}

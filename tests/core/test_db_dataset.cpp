@@ -659,3 +659,44 @@ TEST_F(DbDataSet, LeituraGradualLeOQueEPedido)
     EXPECT_EQ(d.linhasLidas(), 25);
     EXPECT_FALSE(d.temMaisLinhas());
 }
+
+// A dataset opened empty to append to: the fields of its select without running it (this
+// one would fail if it ran), rows written by its insert statement; and datasets made one
+// after another on the same statements share them prepared.
+TEST_F(DbDataSet, AbertoVazioParaIncluirNaoRodaOSelect)
+{
+    ds->close();
+    ds->setSql(QStringLiteral("select a.*, 1 / 0 as ERRO from CLIENTE a"));
+    db::abreVazio(ds.get(), {QStringLiteral("select a.*, 1 / 0 as ERRO from CLIENTE a")});
+    ASSERT_TRUE(ds->active());
+    EXPECT_TRUE(ds->isEmpty());
+    EXPECT_EQ(ds->recordCount(), 0);
+    EXPECT_TRUE(ds->temCampo(QStringLiteral("ERRO")));
+    EXPECT_EQ(ds->campo(QStringLiteral("NOME")).tamanho(), 40);
+    ds->append();
+    ds->campo(QStringLiteral("CODIGO")).setAsInteger(7);
+    ds->campo(QStringLiteral("NOME")).setAsString(QStringLiteral("SETE"));
+    ds->campo(QStringLiteral("UDHUM")).setAsString(QStringLiteral("s7"));
+    ds->campo(QStringLiteral("FLAG")).setAsInteger(1);
+    ds->post();
+    EXPECT_EQ(ds->linhasAfetadas(), 1);
+    EXPECT_EQ(ds->recordCount(), 1);
+    EXPECT_EQ(linhaDoBanco(7).value(1).toString(), QStringLiteral("SETE"));
+    // Run for real, the select fails as it would have.
+    EXPECT_THROW(ds->reconsulta(), ErroBanco);
+
+    // Statements outlive their datasets: a second dataset takes them prepared.
+    con.soltaPreparados();
+    auto faz = [&] {
+        DataSet d(&con, tr.get(), QStringLiteral("IBDSOutro"));
+        d.setSql(QStringLiteral("select * from CLIENTE where CODIGO = :C"));
+        d.setParametro(QStringLiteral("C"), 3);
+        d.open();
+        EXPECT_EQ(d.campo(QStringLiteral("NOME")).asString(), QStringLiteral("Maria"));
+    };
+    faz();
+    const int guardados = con.preparadosGuardados();
+    EXPECT_GE(guardados, 1);
+    faz();
+    EXPECT_EQ(con.preparadosGuardados(), guardados);
+}

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 using namespace vx;
 using namespace vx::db;
 
@@ -295,4 +298,126 @@ TEST(TabelaMemoriaOrdem, CemMilLinhasEmOrdemInversa)
     EXPECT_EQ(t.campo(QStringLiteral("N")).asInteger(), total);
     EXPECT_TRUE(t.findKey({54321}));
     EXPECT_EQ(t.recNo(), 54321);
+}
+
+// A table filled as the books and files fill theirs: locate a row by a field outside the
+// active index; when found, add to it (now and then changing its index key), otherwise
+// append; now and then delete a located row or walk the table.  The locates are answered
+// from kept keys while rows wait out of order at the end: each must find the row a plain
+// search in the walk order finds (the first match, letter case ignored, a null searched
+// value matching a null or empty field), and the walk order and values must be those of
+// the same operations worked out by hand.
+TEST(TabelaMemoriaLocate, LocalizaEAcumulaComoABuscaSimples)
+{
+    TabelaMemoria t(QStringLiteral("cdsLocate"));
+    t.adicionaCampo(QStringLiteral("ID"), TipoCampo::Inteiro);
+    t.adicionaCampo(QStringLiteral("COD"), TipoCampo::Texto, 6);
+    t.adicionaCampo(QStringLiteral("CNPJ"), TipoCampo::Texto, 18);
+    t.adicionaCampo(QStringLiteral("VALOR"), TipoCampo::Fixo);
+    t.adicionaIndice(QStringLiteral("PorCod"), QStringLiteral("COD"));
+    t.setIndiceAtivo(QStringLiteral("PorCod"));
+    t.cria();
+
+    struct Linha {
+        int id;
+        QString cod;
+        QVariant cnpj;   // as stored (null or text)
+        int valor;
+        int chegada;
+    };
+    std::vector<Linha> modelo;
+    int chegada = 0, proximoId = 1;
+    // The walk order: by code (upper-case letters and digits only, so plain comparison is
+    // the table's order), then arrival.
+    auto emOrdem = [&] {
+        std::vector<Linha> r = modelo;
+        std::stable_sort(r.begin(), r.end(), [](const Linha &a, const Linha &b) {
+            return a.cod != b.cod ? a.cod < b.cod : a.chegada < b.chegada;
+        });
+        return r;
+    };
+    auto casa = [](const QVariant &campo, const QVariant &busca) {
+        const bool vn = campo.isNull(), cn = !busca.isValid() || busca.isNull();
+        if (cn)
+            return vn || campo.toString().isEmpty();
+        return !vn && campo.toString().compare(busca.toString(), Qt::CaseInsensitive) == 0;
+    };
+    auto esperado = [&](const QVariant &busca) {
+        for (const Linha &l : emOrdem())
+            if (casa(l.cnpj, busca))
+                return l.id;
+        return 0;
+    };
+    auto idAtual = [&] { return t.campo(QStringLiteral("ID")).asInteger(); };
+
+    const QVariant buscas[] = {QStringLiteral("07.111/0001"), QStringLiteral("07.111/0001").toLower(), QStringLiteral("AB-2"),
+                               QStringLiteral("ab-2"), QStringLiteral("x"), QStringLiteral("Ç-9"), QStringLiteral("ç-9"),
+                               QVariant(QString()), QStringLiteral("")};
+    std::mt19937 sorte(45);
+    auto sorteia = [&](int n) { return int(sorte() % unsigned(n)); };
+    auto codigo = [&] { return QStringLiteral("C%1").arg(sorteia(40), 2, 10, QLatin1Char('0')); };
+    for (int passo = 0; passo < 3000; ++passo) {
+        SCOPED_TRACE(passo);
+        const QVariant busca = buscas[sorteia(int(std::size(buscas)))];
+        const int quem = esperado(busca);
+        const bool achou = t.locate(QStringLiteral("CNPJ"), {busca}, LocSemCaixa);
+        ASSERT_EQ(achou, quem != 0);
+        const int acao = sorteia(10);
+        if (achou && acao != 4) {
+            ASSERT_EQ(idAtual(), quem);
+            auto it = std::find_if(modelo.begin(), modelo.end(), [&](const Linha &l) { return l.id == quem; });
+            if (acao == 0 && passo % 2 == 0) {
+                t.deleteRecord();
+                modelo.erase(it);
+                continue;
+            }
+            t.edit();
+            t.campo(QStringLiteral("VALOR")).setAsFixo(t.campo(QStringLiteral("VALOR")).asFixo() + Fixo(1));
+            ++it->valor;
+            if (acao == 1) {   // its index key changes
+                it->cod = codigo();
+                t.campo(QStringLiteral("COD")).setAsString(it->cod);
+            }
+            t.post();
+        } else {
+            // Not found, or now and then a row more for a value already there (so that
+            // several rows match and the first in the walk order must be found).
+            t.append();
+            Linha l{proximoId++, codigo(), QVariant(), 1, chegada++};
+            t.campo(QStringLiteral("ID")).setAsInteger(l.id);
+            t.campo(QStringLiteral("COD")).setAsString(l.cod);
+            if (busca.isValid() && !busca.isNull())
+                t.campo(QStringLiteral("CNPJ")).setAsString(busca.toString());
+            t.campo(QStringLiteral("VALOR")).setAsFixo(Fixo(1));
+            t.post();
+            l.cnpj = t.campo(QStringLiteral("CNPJ")).valor();
+            modelo.push_back(l);
+        }
+        // By the other kind of locate too (exact, by number).
+        if (acao == 2 && !modelo.empty()) {
+            const int id = modelo[size_t(sorteia(int(modelo.size())))].id;
+            ASSERT_TRUE(t.locate(QStringLiteral("ID"), {id}));
+            ASSERT_EQ(idAtual(), id);
+        }
+        if (acao == 3) {   // a walk: the rows in order
+            std::vector<int> ids;
+            for (t.first(); !t.eof(); t.next())
+                ids.push_back(idAtual());
+            std::vector<int> ordem;
+            for (const Linha &l : emOrdem())
+                ordem.push_back(l.id);
+            ASSERT_EQ(ids, ordem);
+        }
+    }
+    std::vector<std::pair<int, int>> lidos, feitos;
+    for (t.first(); !t.eof(); t.next())
+        lidos.emplace_back(idAtual(), int(t.campo(QStringLiteral("VALOR")).asFixo().parteInteira()));
+    for (const Linha &l : emOrdem())
+        feitos.emplace_back(l.id, l.valor);
+    EXPECT_EQ(lidos, feitos);
+    EXPECT_GT(t.recordCount(), 30);
+
+    // Emptied, the kept keys go with the rows.
+    t.esvazia();
+    EXPECT_FALSE(t.locate(QStringLiteral("CNPJ"), {QStringLiteral("x")}, LocSemCaixa));
 }

@@ -514,3 +514,55 @@ TEST(SchemaBanco, NomeComApostrofoPassaPelosComandosEAGuardaBarraAlteracaoVelha)
     EXPECT_EQ(vx::teste::executaNomeado(con, sqlDelete(cli), atual), 1);
     EXPECT_EQ(con.valor(QStringLiteral("select count(*) from CLIENTE where CODIGO = ?"), {codigo}).toInt(), 0);
 }
+
+// A declared order (columns in both directions) is read through its index, and gives the
+// rows in the order the plain "order by" gives them: nulls first going up and last going
+// down, a name before the longer names it begins, accented letters in their place.
+TEST(SchemaBanco, OrdemDeclaradaLidaPeloIndiceNaMesmaOrdem)
+{
+    BancoTeste banco;
+    auto &con = banco.conexao();
+    struct P {
+        const char *codigo;
+        QVariant cliente;
+        QVariant data;
+    };
+    const P pedidos[] = {
+        {"1", QStringLiteral("ANA B"), QDate(2023, 5, 1)},   {"2", QStringLiteral("ANA"), QDate(2023, 5, 1)},
+        {"3", QStringLiteral("ANA"), QDate(2024, 1, 9)},      {"4", QVariant(), QDate(2022, 1, 1)},
+        {"5", QStringLiteral("ANA"), QVariant()},             {"6", QStringLiteral("ÁLVARO"), QDate(2023, 1, 1)},
+        {"7", QStringLiteral("ZÉ"), QDate(1999, 12, 31)},     {"8", QVariant(), QVariant()},
+        {"9", QStringLiteral("ANA\t"), QDate(2023, 1, 1)},    {"10", QStringLiteral("ZE"), QDate(2100, 6, 30)},
+        {"11", QStringLiteral("ZÉ"), QDate(2000, 1, 1)},      {"12", QStringLiteral(""), QDate(2023, 3, 3)},
+    };
+    for (const P &p : pedidos)
+        con.executa(QStringLiteral("insert into PAPED (CODIGO, CLIENTE, DTPEDIDO, FLAG) values (?, ?, ?, 1)"),
+                    {QString::fromLatin1(p.codigo), p.cliente, p.data});
+    int ordens = 0;
+    for (const Tabela &t : tabelas()) {
+        for (const QString &o : t.ordens) {
+            SCOPED_TRACE((t.nome + " " + o).toStdString());
+            ++ordens;
+            const QString expr = ordemIndexada(t.nome, QString(o).replace(QLatin1Char(','), QStringLiteral(", ")).toLower());
+            EXPECT_EQ(expr, expressaoOrdem(t, o));
+            const QString plano = con.plano(QStringLiteral("select * from %1 order by %2").arg(t.nome, expr));
+            EXPECT_TRUE(plano.contains(QStringLiteral("ORDER IX_%1_ORDEM").arg(t.nome))) << plano.toStdString();
+            EXPECT_FALSE(plano.contains(QStringLiteral("SORT"))) << plano.toStdString();
+        }
+    }
+    EXPECT_GE(ordens, 3);
+    // Rows of the orders table, both ways.
+    const QString colunas = QStringLiteral("Cliente, DtPedido desc");
+    auto codigos = [&](const QString &ordem) {
+        QStringList r;
+        for (const QVariantList &l : con.linhas(QStringLiteral("select CODIGO from PAPED order by ") + ordem + QStringLiteral(", CODIGO")))
+            r << l[0].toString();
+        return r;
+    };
+    const QString expr = ordemIndexada(QStringLiteral("PAPED"), colunas);
+    EXPECT_NE(expr, colunas);
+    EXPECT_EQ(codigos(expr), codigos(colunas));
+    EXPECT_EQ(codigos(colunas), (QStringList{"4", "8", "12", "9", "3", "2", "5", "1", "10", "11", "7", "6"}));
+    // An order the table does not declare is left as it is.
+    EXPECT_EQ(ordemIndexada(QStringLiteral("PAPED"), QStringLiteral("Codigo")), QStringLiteral("Codigo"));
+}

@@ -214,6 +214,8 @@ TEST_F(Moviment, MensagensDoDialogo)
 #include "finance/rel_moviment.h"
 #include "support/confere_pagina.h"
 
+#include <QSet>
+
 namespace {
 
 QStringList textos(rel::Relatorio &r)
@@ -281,4 +283,60 @@ TEST_F(Moviment, RelatoriosDosQuatroModos)
             EXPECT_TRUE(t.contains(QString::fromUtf8(esperado))) << esperado;
         EXPECT_FALSE(t.contains(QStringLiteral("Pagamentos")));
     }
+}
+
+// Each run builds the detailed listings again from the range alone: rows of an earlier run,
+// of either listing, neither stay behind nor come twice, and the listing by salesperson
+// prints each salesperson's rows of the full listing.
+TEST_F(Moviment, ListagensRefeitasACadaExecucao)
+{
+    DadosMoviment &d = dadosMoviment();
+    const Filtro f = maio();
+    auto campos = [](rel::Relatorio &r, bool soEntradas) {
+        EXPECT_TRUE(r.prepara());
+        QStringList t;
+        for (const rel::Pagina &p : r.documento().paginas)
+            for (const rel::ItemPagina &i : p.itens) {
+                if (!i.origem.startsWith(QLatin1String("QRDBTxt")) || !i.origem.at(7).isDigit())
+                    continue;
+                // Sections 0 to 3 are the inflows, the only ones by salesperson.
+                if (soEntradas && i.origem.mid(7, 1).toInt() > 3)
+                    continue;
+                t << i.origem + QLatin1Char('=') + i.texto;
+            }
+        return t;
+    };
+    d.totais = Totais();
+    d.monta(f, Modo::Analitico);
+    TFRMoviment a;
+    const QStringList todas = campos(a, false);
+    const QStringList entradas = campos(a, true);
+    ASSERT_FALSE(entradas.isEmpty());
+
+    d.monta(f, Modo::AnaliticoVendedor);
+    TFRMoviment4 v1;
+    const QStringList porVend = campos(v1, true);
+    ASSERT_FALSE(porVend.isEmpty());
+    // Fields both listings print (the one by salesperson has a few of its own).
+    QSet<QString> origens;
+    for (const QString &c : entradas)
+        origens.insert(c.section(QLatin1Char('='), 0, 0));
+    int comuns = 0;
+    for (const QString &c : porVend) {
+        if (!origens.contains(c.section(QLatin1Char('='), 0, 0)))
+            continue;
+        ++comuns;
+        EXPECT_TRUE(entradas.contains(c)) << c.toStdString();
+    }
+    EXPECT_GT(comuns, 0);
+    // The order without salesperson is the one row left out.
+    EXPECT_LT(porVend.size(), entradas.size());
+    d.monta(f, Modo::AnaliticoVendedor);
+    TFRMoviment4 v2;
+    EXPECT_EQ(campos(v2, true), porVend);
+
+    d.totais = Totais();
+    d.monta(f, Modo::Analitico);
+    TFRMoviment b;
+    EXPECT_EQ(campos(b, false), todas);
 }

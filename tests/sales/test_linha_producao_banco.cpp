@@ -95,4 +95,49 @@ TEST_F(LinhaProducaoBanco, CalculoCompletoComFornecedorDaUltimaEntrada)
     EXPECT_EQ(r.lp3.front().codFornec, QStringLiteral("0"));
 }
 
+// The confirmed quantities of an item, read once per order: the rows of its order whose
+// product, colour, type and grid equal the item's as the database compares them (trailing
+// blanks ignored, letter case and leading blanks not, a null never equal), under the extra
+// condition; orders taken in turn are each read again.
+TEST_F(LinhaProducaoBanco, ConfirmadoDoItemComoOBancoCompara)
+{
+    auto conf = [this](const char *ped, const char *prod, const char *grade, const char *codConf, const char *qt1) {
+        insere(QStringLiteral("PAPEDITEMC"), {"CODPED", "CODCONF", "CODPROD", "CODCOR", "CODTIPO", "GRADE", "QT1", "FLAG"},
+               {QString::fromLatin1(ped), QString::fromLatin1(codConf), QString::fromLatin1(prod), "001", "1",
+                grade ? QVariant(QString::fromLatin1(grade)) : QVariant(), QString::fromLatin1(qt1), 1});
+    };
+    conf("5", "A", "G1", "01", "2");
+    conf("5", "A  ", "G1 ", "02", "3");     // trailing blanks: the same item
+    conf("5", "a", "G1", "03", "100");      // another letter case: another product
+    conf("5", " A", "G1", "04", "100");     // a leading blank: another product
+    conf("5", "A", nullptr, "05", "100");   // no grid: never the item's
+    conf("5", "B", "", "06", "7");
+    conf("6", "A", "G1", "01", "11");
+    insere(QStringLiteral("PAPEDITEMC"), {"CODPED", "CODCONF", "CODPROD", "CODCOR", "CODTIPO", "GRADE", "QT1", "FLAG"},
+           {"5", "07", "A", "001", "1", "G1", "1000", 3});   // deleted
+    auto item = [](const char *ped, const char *prod, const char *grade) {
+        ItemLP i;
+        i.codPed = QString::fromLatin1(ped);
+        i.codProd = QString::fromLatin1(prod);
+        i.codCor = QStringLiteral("001");
+        i.codTipo = QStringLiteral("1");
+        i.grade = QString::fromLatin1(grade);
+        return i;
+    };
+    FonteLPBanco fonte;
+    fonte.iniciaExecucao();
+    struct Caso {
+        const char *ped, *prod, *grade, *condicao, *qt1;
+    } casos[] = {
+        {"5", "A", "G1", "", "5"},     {"5", " A ", " G1", "", "5"},   {"5", "B", "", "", "7"},
+        {"6", "A", "G1", "", "11"},    {"5", "A", "G1", "", "5"},      {"5", "a", "G1", "", "100"},
+        {"5", "A", "G1", "a.CodConf = '02'", "3"},                     {"5", "C", "G1", "", "0"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.ped) + "/" + c.prod + "/" + c.grade + "/" + c.condicao);
+        EXPECT_EQ(fonte.confirmado(item(c.ped, c.prod, c.grade), QString::fromLatin1(c.condicao))[0],
+                  Fixo::deTexto(QString::fromLatin1(c.qt1)));
+    }
+}
+
 } // namespace

@@ -97,4 +97,50 @@ TEST(RelAcomp, AnaliticoPorClienteUmaLinhaPorVariante)
     EXPECT_EQ(SubTotalAcomp(1), QStringLiteral("Sub-Total em 1 Produto"));
 }
 
+// Lines found by key: codes in any letter case and with blanks around are one line; an
+// order whose items come apart is counted once per line; summed as the items are read, by
+// the group of the reading (orders "12" and "012" share one), the lines are those of the
+// items summed whole.
+TEST(RelAcomp, AcumuladoPorGrupoComoOsItensInteiros)
+{
+    std::vector<ItemAcomp> v = {
+        it("12", 10, "A", "001", "1", "2"),  it("012", 10, "a ", " 001", "2", "2"), it("12", 10, "B", "002", "1", "3"),
+        it("12", 10, "A", "001", "4", "2"),  it("13", 20, "A", "001", "1", "5"),    it("13", 10, "A", "001", "1", "5"),
+        it("14", 30, "C", "003", "2", "1"),
+    };
+    const QStringList grupos{"0000000012", "0000000012", "0000000012", "0000000012",
+                             "0000000013", "0000000013", "0000000014"};
+    for (const AssuntoAcomp assunto : {AssuntoAcomp::Cliente, AssuntoAcomp::Funcionario, AssuntoAcomp::Produto}) {
+        for (const TipoAcomp tipo : {TipoAcomp::Analitico, TipoAcomp::Sintetico, TipoAcomp::Giro, TipoAcomp::Faturamento}) {
+            SCOPED_TRACE(int(assunto) * 10 + int(tipo));
+            const ResultadoAcomp inteiro = CalculaAcomp(v, assunto, tipo);
+            AcumuladorAcomp a(assunto, tipo, true);
+            for (size_t i = 0; i < v.size(); ++i)
+                a.adiciona(v[i], grupos[int(i)]);
+            EXPECT_EQ(a.itens(), int(v.size()));
+            const ResultadoAcomp lido = a.resultado();
+            ASSERT_EQ(lido.linhas.size(), inteiro.linhas.size());
+            for (size_t n = 0; n < lido.linhas.size(); ++n) {
+                EXPECT_EQ(lido.linhas[n].codCliente, inteiro.linhas[n].codCliente);
+                EXPECT_EQ(lido.linhas[n].codProd, inteiro.linhas[n].codProd);
+                EXPECT_EQ(lido.linhas[n].qtPed, inteiro.linhas[n].qtPed);
+                EXPECT_EQ(lido.linhas[n].quant, inteiro.linhas[n].quant);
+                EXPECT_EQ(lido.linhas[n].vrLiq, inteiro.linhas[n].vrLiq);
+                EXPECT_EQ(lido.linhas[n].percAcum, inteiro.linhas[n].percAcum);
+            }
+        }
+    }
+    // Client 10's line: orders 12, 012 and 13; product A (any case): 12, 012 and 13 twice.
+    const ResultadoAcomp porCliente = CalculaAcomp(v, AssuntoAcomp::Cliente, TipoAcomp::Sintetico);
+    ASSERT_EQ(porCliente.linhas.size(), 3u);
+    EXPECT_EQ(porCliente.linhas[0].codCliente, 10);
+    EXPECT_EQ(porCliente.linhas[0].qtPed, 3);
+    EXPECT_EQ(porCliente.linhas[0].quant, Fixo(9));
+    const ResultadoAcomp porProduto = CalculaAcomp(v, AssuntoAcomp::Produto, TipoAcomp::Giro);
+    ASSERT_EQ(porProduto.linhas.size(), 3u);
+    EXPECT_EQ(porProduto.linhas[0].codProd.trimmed().toUpper(), QStringLiteral("A"));
+    EXPECT_EQ(porProduto.linhas[0].qtPed, 3);
+    EXPECT_EQ(porProduto.linhas[0].quant, Fixo(9));
+}
+
 } // namespace

@@ -1,0 +1,513 @@
+// The actions that must cost what their own work costs, not what the history behind them
+// costs, measured on the databases of the scale generator (bench_gera_escala) at K=1 and
+// K=10: each action in a fresh process (the data modules connected, offscreen, messages
+// answered), driven through its form as the user drives it, timed from the click to the
+// end (a report: until its preview has every page), with the process's peak memory and
+// its growth during the action.  The closing table gives min/median per database and the
+// ratio of the medians.
+//
+//     bench_escala [-n RUNS] [--acoes a,b,...] K1.fdb K10.fdb
+//     bench_escala --lista                      the actions
+//     bench_escala --filho ACAO BANCO RODADA    one run (what the parent starts)
+//     bench_escala --consulta BANCO SQL [--so-plano]   a select's plan and reading time
+//
+// Writing actions undo their rows after the measure (outside it), so the databases can be
+// used again: the total confirmation takes one of the ten 200-item orders by turn, the lot
+// is taken apart.
+
+#include "confirmation/conf_total.h"
+#include "core/loc/formloc.h"
+#include "finance/tfpagloc.h"
+#include "finance/tfrecloc.h"
+#include "parties/loc/tfclloc.h"
+#include "purchasing/pedido_mp_comum.h"
+#include "sales/pedido_loc.h"
+#include "core/db/conexao.h"
+#include "core/db/dataset.h"
+#include "core/db/fb_interno.h"
+#include "core/mensagens.h"
+#include "core/modulos/modulos.h"
+#include "core/relogio.h"
+#include "core/usecundaria_dados.h"
+#include "finance/rec_relatorio_forms.h"
+#include "finance/rel_moviment.h"
+#include "reporting/TFRPadrao.h"
+#include "reporting/relatorio.h"
+#include "sales/lote_forms.h"
+#include "sales/rel_acomp_dialogo.h"
+#include "sales/rel_lp_dialogos.h"
+#include "sales/rel_pedidos_dialogo.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace vx;
+
+namespace {
+
+using Relogio = std::chrono::steady_clock;
+
+// ---------------------------------------------------------------------------------------
+// The child: one action on one database
+
+class Respostas : public CanalMensagens
+{
+public:
+    BotaoMsg mostra(TipoMsg tipo, const QString &texto, const QList<BotaoMsg> &botoes) override
+    {
+        std::fprintf(stderr, "mensagem: %s\n", qPrintable(QString(texto).replace(QLatin1Char('\r'), QLatin1Char(' '))));
+        if (botoes.contains(BotaoMsg::Nao))
+            return BotaoMsg::Nao;
+        return botoes.isEmpty() ? BotaoMsg::Ok : botoes.first();
+    }
+};
+
+// Closes every report preview once its report is prepared (what the user looks at).
+class FechaPrevias
+{
+public:
+    FechaPrevias()
+    {
+        QObject::connect(&vigia_, &QTimer::timeout, [this] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                auto *p = qobject_cast<rel::TFRPadrao *>(w);
+                if (p && p->isVisible() && !p->preparando() && p->relatorio()) {
+                    paginas += int(p->relatorio()->documento().paginas.size());
+                    p->SBtnCloseClick();
+                }
+            }
+        });
+        vigia_.start(1);
+    }
+    int paginas = 0;
+
+private:
+    QTimer vigia_;
+};
+
+template <class W = QLineEdit>
+W *w(QObject &form, const char *nome)
+{
+    W *x = form.findChild<W *>(QLatin1String(nome));
+    if (!x) {
+        std::fprintf(stderr, "sem o componente %s\n", nome);
+        std::exit(3);
+    }
+    return x;
+}
+
+// Types a text as the user does (the form hears the edit).
+void digita(QObject &form, const char *nome, const QString &texto)
+{
+    QLineEdit *e = w(form, nome);
+    e->setText(texto);
+    emit e->textEdited(texto);
+}
+
+void clica(QObject &form, const char *nome)
+{
+    w<QAbstractButton>(form, nome)->click();
+}
+
+db::Conexao &con()
+{
+    return *FModule->conexao();
+}
+
+struct Acao
+{
+    const char *nome;
+    const char *descricao;
+    std::function<void(int rodada)> prepara;   // not measured
+    std::function<void(int rodada)> executa;   // measured
+    std::function<void(int rodada)> desfaz;    // not measured
+};
+
+QString pedidoConf(int rodada)
+{
+    return QString::number(9000001 + rodada % 10);
+}
+
+void tiraConfirmacao(const QString &ped)
+{
+    con().executa(QStringLiteral("delete from PAPedItemC where CodPed = ?"), {ped});
+    con().executa(QStringLiteral("delete from PAPedC where CodPed = ?"), {ped});
+}
+
+const QString InicioAno = QStringLiteral("01/01/23");
+const QString FimAno = QStringLiteral("31/12/23");
+
+double comparaLista(FormLoc &lista, const char *nome);
+
+std::vector<Acao> acoes()
+{
+    std::vector<Acao> r;
+    r.push_back({"conf_total", "confirmação total de um pedido de 200 itens",
+                 [](int rodada) { tiraConfirmacao(pedidoConf(rodada)); },
+                 [](int rodada) {
+                     TFPAConfT f;
+                     f.show();
+                     digita(f, "EdCodPedido", pedidoConf(rodada));
+                     if (!f.EdCodPedidoExit())
+                         std::fprintf(stderr, "pedido recusado\n");
+                     clica(f, "BtnConf");
+                 },
+                 [](int rodada) { tiraConfirmacao(pedidoConf(rodada)); }});
+    static int itemAntes = 0;
+    r.push_back({"lote", "geração de um lote sobre cerca de 5.000 pedidos",
+                 [](int) {
+                     itemAntes = con().valor(QStringLiteral("select coalesce(max(Codigo), 0) from PAPedItemL")).toInt();
+                 },
+                 [](int) {
+                     TFPALotGerar f;
+                     f.show();
+                     digita(f, "IEdLote", QStringLiteral("300000"));
+                     clica(f, "BtnGerar");
+                 },
+                 [](int) {
+                     const QVariant lote = con().valor(QStringLiteral("select max(ID) from PALote"));
+                     con().executa(QStringLiteral("update PAPed set Lote = null where Lote = ?"), {lote});
+                     con().executa(QStringLiteral("delete from PAPedItemL where Codigo > ?"), {itemAntes});
+                     con().executa(QStringLiteral("delete from PALotePed where ID_Lote = ?"), {lote});
+                     con().executa(QStringLiteral("delete from PALote where ID = ?"), {lote});
+                 }});
+    r.push_back({"acomp", "acompanhamento de vendas de um ano (clientes, sintético)", {},
+                 [](int) {
+                     TFRelPAAcomp f;
+                     f.show();
+                     digita(f, "MEdDtInicial", InicioAno);
+                     digita(f, "MEdDtFinal", FimAno);
+                     w<QRadioButton>(f, "RBtnCliente")->click();
+                     w<QRadioButton>(f, "RBtnTipoRel1")->click();
+                     FechaPrevias p;
+                     clica(f, "BtnRelatorio");
+                 },
+                 {}});
+    r.push_back({"moviment", "movimento financeiro de um ano (analítico)", {},
+                 [](int) {
+                     TFRelMoviment f;
+                     f.show();
+                     digita(f, "MEdDtInicial", InicioAno);
+                     digita(f, "MEdDtFinal", FimAno);
+                     w<QRadioButton>(f, "RGrpTipo0")->click();
+                     FechaPrevias p;
+                     clica(f, "BtnPesquisar");
+                 },
+                 {}});
+    r.push_back({"relped", "relatório de pedidos de um ano (por número)", {},
+                 [](int) {
+                     TFRelPAPed f;
+                     f.show();
+                     digita(f, "MEdInicial", InicioAno);
+                     digita(f, "MEdFinal", FimAno);
+                     w<QRadioButton>(f, "RBtnStatus0")->click();
+                     FechaPrevias p;
+                     clica(f, "BtnRel");
+                 },
+                 {}});
+    r.push_back({"relrec", "relatório de contas a receber de um ano (analítico)", {},
+                 [](int) {
+                     TFRelRec f;
+                     f.show();
+                     digita(f, "MEdDtInicial", InicioAno);
+                     digita(f, "MEdDtFinal", FimAno);
+                     w<QRadioButton>(f, "RBtnPos0")->click();
+                     w<QRadioButton>(f, "RBtnAnalitico")->click();
+                     FechaPrevias p;
+                     clica(f, "BtnPesquisar");
+                 },
+                 {}});
+    r.push_back({"linha_prod", "linha de produção dos pedidos de um ano", {},
+                 [](int) {
+                     TFRelPALP2 f;
+                     f.show();
+                     digita(f, "MEdInicial", InicioAno);
+                     digita(f, "MEdFinal", FimAno);
+                     digita(f, "EdInicial", QStringLiteral("1"));
+                     digita(f, "EdFinal", QStringLiteral("8999999"));
+                     FechaPrevias p;
+                     clica(f, "BtnRel");
+                 },
+                 {}});
+    auto lista = [&r](const char *nome, std::function<FormLoc *()> cria) {
+        r.push_back({nome, "lista de localização: busca vazia e select first 100 cru", {},
+                     [nome, cria](int) {
+                         std::unique_ptr<FormLoc> l(cria());
+                         comparaLista(*l, nome);
+                     },
+                     {}});
+    };
+    lista("loc_pedido", [] { return new TFPAPedLoc(); });
+    lista("loc_rec", [] { return new TFRecLoc(); });
+    lista("loc_pag", [] { return new TFPagLoc(); });
+    lista("loc_mpped", [] { return new TFMPPedLoc(); });
+    lista("loc_cliente", [] { return new TFClLoc(); });
+    return r;
+}
+
+long vmKb(const char *campo);
+
+// A lookup list's empty search (the rows the grid shows first) beside a raw "select first
+// 100" of the same columns, conditions and order through a prepared statement: several
+// runs of each in turn, the medians, their ratio, the plan and the memory the first search
+// added.  Prints "extra" lines; the list's median is the action's time.
+double comparaLista(FormLoc &lista, const char *nome)
+{
+    using namespace Firebird;
+    db::Conexao &c = con();
+    lista.resize(760, 420);
+    lista.EdLoc->clear();
+    const QString sql = lista.sqlBusca().join(QLatin1Char(' '));
+    const QString bruto = QStringLiteral("select first 100 ") + sql.mid(7).replace(QStringLiteral(":BUSCA"), QStringLiteral("?"));
+    const QString plano = c.plano(bruto);
+    const long antes = vmKb("VmRSS");
+    lista.BtnBuscaClick();
+    const long depois = vmKb("VmRSS");
+    lista.dataSet()->close();
+    std::vector<double> tl, tb;
+    ThrowStatusWrapper &st = db::interno::status();
+    for (int i = 0; i < 15; ++i) {
+        auto t0 = Relogio::now();
+        lista.BtnBuscaClick();
+        tl.push_back(std::chrono::duration<double, std::milli>(Relogio::now() - t0).count());
+        lista.dataSet()->close();
+        // Raw: its own transaction, prepared, the first 100 rows read.
+        t0 = Relogio::now();
+        ITransaction *tr = c.anexo()->startTransaction(&st, 0, nullptr);
+        IStatement *stmt = db::interno::prepara(c.anexo(), tr, bruto);
+        db::interno::Mensagem e, s;
+        e.prepara(stmt->getInputMetadata(&st), true);
+        s.prepara(stmt->getOutputMetadata(&st), false);
+        e.define(0, FormLoc::padraoBusca(QString()), c.anexo(), tr);
+        IResultSet *rs = stmt->openCursor(&st, tr, e.metadados(), e.buffer(), s.metadados(), 0);
+        int n = 0;
+        while (n < 100 && rs->fetchNext(&st, s.buffer()) == IStatus::RESULT_OK) {
+            for (int k = 0; k < s.contagem(); ++k)
+                s.le(k, c.anexo(), tr);
+            ++n;
+        }
+        rs->close(&st);
+        stmt->free(&st);
+        tr->commit(&st);
+        tb.push_back(std::chrono::duration<double, std::milli>(Relogio::now() - t0).count());
+    }
+    std::sort(tl.begin(), tl.end());
+    std::sort(tb.begin(), tb.end());
+    std::printf("extra %s: lista %.2f ms, bruto %.2f ms, razao %.2f, crescimento %.1f MB, %s\n", nome, tl[tl.size() / 2],
+                tb[tb.size() / 2], tl[tl.size() / 2] / tb[tb.size() / 2], (depois - antes) / 1024.0, qPrintable(plano));
+    return tl[tl.size() / 2];
+}
+
+long vmKb(const char *campo)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray chave = QByteArray(campo) + ':';
+    for (const QByteArray &l : f.readAll().split('\n'))
+        if (l.startsWith(chave))
+            return l.mid(chave.size()).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+int filho(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QString nome = QString::fromLocal8Bit(argv[2]);
+    const QString banco = QString::fromLocal8Bit(argv[3]);
+    const int rodada = std::atoi(argv[4]);
+    Respostas respostas;
+    instalaCanalMensagens(&respostas);
+    criaModulos();
+    FModule->Conecta(banco, QStringLiteral("masterkey"));
+    UsuarioAtual = QStringLiteral("BENCH");
+    instalaRelogio([] { return QDateTime(QDate(2023, 12, 31), QTime(10, 0)); });
+    for (const Acao &a : acoes()) {
+        if (nome != QLatin1String(a.nome))
+            continue;
+        if (a.prepara)
+            a.prepara(rodada);
+        // The peak from here on: /proc/self/clear_refs "5" resets the high-water mark.
+        if (QFile c(QStringLiteral("/proc/self/clear_refs")); c.open(QIODevice::WriteOnly))
+            c.write("5");
+        const long antes = vmKb("VmRSS");
+        const auto t0 = Relogio::now();
+        a.executa(rodada);
+        const double ms = std::chrono::duration<double, std::milli>(Relogio::now() - t0).count();
+        const long pico = vmKb("VmHWM");
+        if (a.desfaz)
+            a.desfaz(rodada);
+        std::printf("resultado %.1f %ld %ld\n", ms, pico, pico - antes);
+        std::fflush(stdout);
+        destroiModulos();
+        return 0;
+    }
+    std::fprintf(stderr, "ação desconhecida: %s\n", argv[2]);
+    return 2;
+}
+
+// ---------------------------------------------------------------------------------------
+// The parent
+
+struct Medida
+{
+    double ms = 0;
+    long picoKb = 0, crescKb = 0;
+    bool ok = false;
+    std::vector<std::string> extras;
+};
+
+Medida roda(const char *programa, const std::string &acao, const std::string &banco, int rodada)
+{
+    Medida m;
+    int tubo[2];
+    if (pipe(tubo) != 0)
+        return m;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(tubo[1], 1);
+        close(tubo[0]);
+        close(tubo[1]);
+        const std::string r = std::to_string(rodada);
+        execl(programa, programa, "--filho", acao.c_str(), banco.c_str(), r.c_str(), static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    close(tubo[1]);
+    std::string saida;
+    char buf[512];
+    ssize_t n;
+    while ((n = read(tubo[0], buf, sizeof buf)) > 0)
+        saida.append(buf, size_t(n));
+    close(tubo[0]);
+    int st = 0;
+    waitpid(pid, &st, 0);
+    size_t de = 0;
+    while ((de = saida.find("extra ", de)) != std::string::npos) {
+        const size_t ate = saida.find('\n', de);
+        m.extras.push_back(saida.substr(de + 6, ate == std::string::npos ? std::string::npos : ate - de - 6));
+        de = ate;
+    }
+    const auto p = saida.find("resultado ");
+    if (p != std::string::npos && std::sscanf(saida.c_str() + p, "resultado %lf %ld %ld", &m.ms, &m.picoKb, &m.crescKb) == 3)
+        m.ok = WIFEXITED(st) && WEXITSTATUS(st) == 0;
+    return m;
+}
+
+template <class T>
+T mediana(std::vector<T> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? T() : v[v.size() / 2];
+}
+
+int pai(int argc, char **argv)
+{
+    int vezes = 3;
+    std::vector<std::string> escolhidas, bancos;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "-n" && i + 1 < argc)
+            vezes = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--acoes" && i + 1 < argc) {
+            std::string s = argv[++i];
+            size_t de = 0;
+            while (de <= s.size()) {
+                const size_t ate = s.find(',', de);
+                escolhidas.push_back(s.substr(de, ate == std::string::npos ? std::string::npos : ate - de));
+                if (ate == std::string::npos)
+                    break;
+                de = ate + 1;
+            }
+        } else
+            bancos.push_back(a);
+    }
+    if (bancos.empty()) {
+        std::fprintf(stderr, "uso: bench_escala [-n RODADAS] [--acoes a,b] K1.fdb [K10.fdb]\n");
+        return 2;
+    }
+    std::printf("%-12s %-8s %22s %16s %14s\n", "ação", "banco", "tempo ms (min/med)", "pico MB (med)",
+                "cresc. MB (med)");
+    for (const Acao &a : acoes()) {
+        if (!escolhidas.empty() && std::find(escolhidas.begin(), escolhidas.end(), a.nome) == escolhidas.end())
+            continue;
+        std::vector<double> medianas;
+        for (size_t b = 0; b < bancos.size(); ++b) {
+            std::vector<double> t;
+            std::vector<long> pico, cresc;
+            for (int i = 0; i < vezes; ++i) {
+                const Medida m = roda(argv[0], a.nome, bancos[b], i);
+                if (!m.ok) {
+                    std::fprintf(stderr, "%s falhou em %s\n", a.nome, bancos[b].c_str());
+                    continue;
+                }
+                for (const std::string &x : m.extras)
+                    std::printf("    %s %s\n", b == 0 ? "K1 " : "K10", x.c_str());
+                t.push_back(m.ms);
+                pico.push_back(m.picoKb);
+                cresc.push_back(m.crescKb);
+            }
+            if (t.empty())
+                continue;
+            medianas.push_back(mediana(t));
+            std::printf("%-12s %-8s %10.0f /%10.0f %16.1f %14.1f\n", a.nome, b == 0 ? "K1" : "K10",
+                        *std::min_element(t.begin(), t.end()), mediana(t), mediana(pico) / 1024.0,
+                        mediana(cresc) / 1024.0);
+            std::fflush(stdout);
+        }
+        if (medianas.size() == 2)
+            std::printf("%-12s %-8s %10.2f\n", a.nome, "K10/K1", medianas[1] / medianas[0]);
+    }
+    return 0;
+}
+
+} // namespace
+
+// A select on a database: its plan, and the time to read all its rows (for checking the
+// plans of the actions' statements).
+int consulta(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    db::Conexao c;
+    c.conecta(QString::fromLocal8Bit(argv[2]), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+    const QString sql = QString::fromLocal8Bit(argv[3]);
+    std::printf("%s\n", qPrintable(c.plano(sql)));
+    if (argc > 4 && std::strcmp(argv[4], "--so-plano") == 0)
+        return 0;
+    const auto t0 = Relogio::now();
+    const int n = c.percorre(sql, {}, [](const QVariantList &) { return true; });
+    std::printf("%d linhas em %.0f ms\n", n, std::chrono::duration<double, std::milli>(Relogio::now() - t0).count());
+    return 0;
+}
+
+int main(int argc, char **argv)
+{
+    if (argc >= 4 && std::strcmp(argv[1], "--consulta") == 0)
+        return consulta(argc, argv);
+    if (argc >= 5 && std::strcmp(argv[1], "--filho") == 0)
+        return filho(argc, argv);
+    if (argc == 2 && std::strcmp(argv[1], "--lista") == 0) {
+        for (const Acao &a : acoes())
+            std::printf("%-12s %s\n", a.nome, a.descricao);
+        return 0;
+    }
+    return pai(argc, argv);
+}
