@@ -72,8 +72,10 @@ TFPAConfP::TFPAConfP(QWidget *pai) : FormBase(pai), ui(new Ui::TFPAConfP)
     regraSaida(ui->EdCodProd, [this] { return EdCodProdExit(); });
     regraSaida(ui->EdCodCor, [this] { return EdCodCorExit(); });
     regraSaida(ui->EdCodTipo, [this] { return EdCodTipoExit(); });
-    regraSaida(ui->IEdQt, [this] { return IEdQtExit(); });
-    regraSaida(ui->REdVrUnit, [this] { return REdVrUnitExit(); });
+    regraSaida(ui->IEdQt, [this] { return IEdQtConfere(); });
+    acaoSaida(ui->IEdQt, [this] { return IEdQtAcao(); });
+    regraSaida(ui->REdVrUnit, [this] { return REdVrUnitConfere(); });
+    acaoSaida(ui->REdVrUnit, [this] { return REdVrUnitAcao(); });
     for (int n = 1; n <= QtSlots; ++n)
         regraSaida(edQt(n), [this, n] {
             const QString t = edQt(n)->text().trimmed();
@@ -100,9 +102,10 @@ TFPAConfP::TFPAConfP(QWidget *pai) : FormBase(pai), ui(new Ui::TFPAConfP)
     for (int n = 1; n <= QtSlots; ++n)
         connect(edQt(n), &QLineEdit::textChanged, this, habilita);
     for (QWidget *w : {static_cast<QWidget *>(ui->EdCodPedido), static_cast<QWidget *>(ui->EdCodConf),
-                       static_cast<QWidget *>(ui->IEdQt), static_cast<QWidget *>(ui->REdVrUnit),
-                       static_cast<QWidget *>(ui->EdQt1)})
+                       static_cast<QWidget *>(ui->IEdQt), static_cast<QWidget *>(ui->REdVrUnit)})
         w->installEventFilter(this);
+    for (int n = 1; n <= QtSlots; ++n)
+        edQt(n)->installEventFilter(this);
     ConfiguraGradeItensConf(ui->DBGrdItemC, {QStringLiteral("Cód. Prod."), QStringLiteral("Cód. Cor"), QStringLiteral("Cor"),
                                              QStringLiteral("Cód. Tipo"), QStringLiteral("Tipo"), QStringLiteral("Grade"),
                                              QStringLiteral("Produto")});
@@ -169,8 +172,12 @@ bool TFPAConfP::eventFilter(QObject *o, QEvent *e)
             MsgErro(QStringLiteral("Tem que ser informado número do pedido"));
             ui->EdCodPedido->setFocus();
             return true;
-        } else if (o == ui->IEdQt || o == ui->REdVrUnit || o == ui->EdQt1) {
-            PnlQtVrEnter();
+        } else if (o == ui->IEdQt || o == ui->REdVrUnit || ehSlot(o)) {
+            // Any way into the quantity panel (Tab, Enter, a click into the price, the
+            // quantity or any size) runs its step once for the item on the panel; moving
+            // inside the panel keeps what was typed there.
+            if (passoDoItem_ != chaveItem())
+                PnlQtVrEnter();
         }
     }
     return FormBase::eventFilter(o, e);
@@ -196,6 +203,7 @@ void TFPAConfP::Reinicia()
     ui->DBGrdItemC->setRowCount(0);
     pedido_ = {};
     confirmado_ = {};
+    passoDoItem_.clear();
     if (isVisible() && !ui->EdCodPedido->hasFocus())
         ui->EdCodPedido->setFocus();
     emReinicio_ = false;
@@ -206,6 +214,7 @@ void TFPAConfP::ReiniciaItem()
     emReinicio_ = true;
     pedido_ = {};
     confirmado_ = {};
+    passoDoItem_.clear();
     LimpaCamposItemConf(ui, this);
     ui->REdTLiqGr->setText(QStringLiteral("0,0000"));
     ui->REdPesoReal->setText(QStringLiteral("0,00"));
@@ -412,13 +421,33 @@ void TFPAConfP::PnlQtVrEnter()
         ui->REdVrliq->setText(ic->vrLiq.paraTexto(4));
         ui->EdUnid->setText(ic->unid);
     }
-    if (ComGrade) {
-        Fixo soma;
-        for (int n = 1; n <= QtSlots; ++n)
-            soma = soma + Fixo::deTexto(edQt(n)->text());
-        ui->IEdQt->setText(geral(soma));
-    }
+    // The quantity is the sum of the sizes in both modes: without grid the one slot holds
+    // the open quantity (or the confirmed one), and this is the only place it shows.
+    Fixo soma;
+    for (int n = 1; n <= QtSlots; ++n)
+        soma = soma + Fixo::deTexto(edQt(n)->text());
+    ui->IEdQt->setText(geral(soma));
+    linhaTotais();
     emReinicio_ = false;
+    passoDoItem_ = chaveItem();
+    // The panel's own fills count as a change: the user reaches "A&crescentar".
+    ui->BtnAcresc->setEnabled(true);
+}
+
+QString TFPAConfP::chaveItem() const
+{
+    return (ui->EdCodProd->text().trimmed() + QLatin1Char('\n') + ui->EdCodCor->text().trimmed() + QLatin1Char('\n')
+            + ui->EdCodTipo->text().trimmed() + QLatin1Char('\n')
+            + (ComGrade ? ui->CBoxGrade->currentText().trimmed() : QString()))
+        .toUpper();
+}
+
+bool TFPAConfP::ehSlot(const QObject *o) const
+{
+    for (int n = 1; n <= QtSlots; ++n)
+        if (o == edQt(n))
+            return true;
+    return false;
 }
 
 void TFPAConfP::linhaTotais()
@@ -431,6 +460,16 @@ void TFPAConfP::linhaTotais()
 
 bool TFPAConfP::IEdQtExit()
 {
+    return IEdQtConfere() && IEdQtAcao();
+}
+
+bool TFPAConfP::IEdQtConfere()
+{
+    return ComGrade || ValidaReal(ui->IEdQt->text(), true);
+}
+
+bool TFPAConfP::IEdQtAcao()
+{
     if (ComGrade) {
         Fixo soma;
         for (int n = 1; n <= QtSlots; ++n)
@@ -439,8 +478,6 @@ bool TFPAConfP::IEdQtExit()
         const Fixo padrao = vendas::QtGrade(ui->CBoxGrade->currentText(), QString(), true);
         ui->IEdQtTotal->setText(padrao.ehZero() ? QStringLiteral("0")
                                                 : geral((soma / padrao).arredonda(4)));
-    } else if (!ValidaReal(ui->IEdQt->text(), true)) {
-        return false;
     }
     linhaTotais();
     return true;
@@ -448,8 +485,17 @@ bool TFPAConfP::IEdQtExit()
 
 bool TFPAConfP::REdVrUnitExit()
 {
-    if (!ValidaReal(ui->REdVrUnit->text(), true))
-        return false;
+    return REdVrUnitConfere() && REdVrUnitAcao();
+}
+
+bool TFPAConfP::REdVrUnitConfere()
+{
+    return ValidaReal(ui->REdVrUnit->text(), true);
+}
+
+// The net price from the price as typed, then the price shown with two decimals.
+bool TFPAConfP::REdVrUnitAcao()
+{
     const Fixo preco = Fixo::deTexto(ui->REdVrUnit->text());
     ui->REdVrUnit->setText(Texto2(preco));
     // The financing rate of the order's own payment condition.
@@ -482,6 +528,13 @@ void TFPAConfP::BtnAcrescClick()
 {
     if (!ConfereChaveItemConf(ui, ComGrade))
         return;
+    // Price and quantities come from the panel's step for this very item (or were typed
+    // over it): a product, colour, type or grid changed since then has none yet.
+    if (passoDoItem_ != chaveItem()) {
+        MsgErro(QStringLiteral("Tem que ser informado valor"));
+        ui->REdVrUnit->setFocus();
+        return;
+    }
     QString unidEstoque;
     const Exato fator = fatorDe(ui->EdCodProd->text().trimmed(), ui->EdCodCor->text().trimmed(),
                                  ui->EdCodTipo->text().trimmed(), ui->EdUnid->text(), &unidEstoque);

@@ -37,8 +37,14 @@ public:
     bool EdCodCorExit();
     bool EdCodTipoExit();
     void PnlQtVrEnter();
+    // Leaving the quantity and the price: each one's check, then its action (totals, net
+    // price); ...Exit runs both as leaving the field does.
     bool IEdQtExit();
+    bool IEdQtConfere();
+    bool IEdQtAcao();
     bool REdVrUnitExit();
+    bool REdVrUnitConfere();
+    bool REdVrUnitAcao();
     void BtnAcrescClick();
     void BtnEliminarClick();
     void BtnNovoClick(bool listar);
@@ -82,6 +88,9 @@ private:
     bool temPagamento() const;
     QString codPed() const;
     QString codConf() const;
+    // Product, colour, type and grid of the item on the panel, as one text.
+    QString chaveItem() const;
+    bool ehSlot(const QObject *o) const;
 
     std::vector<ItemPedido> itensPed_;
     std::vector<ItemConfirmadoLido> itensConf_;
@@ -89,6 +98,8 @@ private:
     QStringList nomesTam_;
     bool configurado_ = false;
     bool emReinicio_ = false;
+    // The item (chaveItem) for which the quantity panel's step last ran.
+    QString passoDoItem_;
 };
 
 } // namespace vx

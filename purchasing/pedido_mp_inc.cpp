@@ -107,8 +107,29 @@ void TFMPPedInc::focoMudou(QWidget *antigo, QWidget *novo)
         return;
     if (DentroDe(novo, ui->GrpBoxProduto) && !DentroDe(antigo, ui->GrpBoxProduto) && !GrpBoxProdutoEnter())
         return;
-    if ((novo == ui->IEdQt || novo == ui->REdVrUnit) && antigo != novo)
+    if ((novo == ui->IEdQt || novo == ui->REdVrUnit) && antigo != novo) {
         REdVrUnitEnter(static_cast<QLineEdit *>(novo));
+        return;
+    }
+    // Straight into a size (a click past the unit price): the unit price's step first, when
+    // it has not run for this item (with no product there is no item to price).
+    if (ehSlot(novo) && precoDoItem_ != chaveItem() && !ui->EdCodProd->text().trimmed().isEmpty())
+        REdVrUnitEnter(ui->REdVrUnit);
+}
+
+QString TFMPPedInc::chaveItem() const
+{
+    return (ui->EdCodProd->text().trimmed() + QLatin1Char('\n') + ui->EdCodCor->text().trimmed() + QLatin1Char('\n')
+            + ui->EdCodTipo->text().trimmed())
+        .toUpper();
+}
+
+bool TFMPPedInc::ehSlot(const QWidget *w) const
+{
+    for (int i = 0; i < QtSlots; ++i)
+        if (w == slot(i))
+            return true;
+    return false;
 }
 
 void TFMPPedInc::FormShow()
@@ -149,6 +170,7 @@ void TFMPPedInc::LimpaCampos()
     ui->BtnListar->setEnabled(false);
     ui->MEdDtPedido->setText(hojeLocal().toString(QStringLiteral("dd/MM/yy")));
     ui->PnlDesc2->setEnabled(false);
+    precoDoItem_.clear();
     itens_.clear();
     PreencheGrade(ui->DBGrdItem, itens_, ComGrade, nomes_);
     ui->ChBoxPJ->setFocus();
@@ -164,6 +186,7 @@ void TFMPPedInc::LimpaItem()
     ui->IEdQtTotal->setText(ComGrade ? QStringLiteral("0") : QStringLiteral("0,00"));
     for (int i = 0; i < QtSlots; ++i)
         slot(i)->clear();
+    precoDoItem_.clear();
     ui->BtnAcresc->setEnabled(false);
     ui->EdCodProd->setFocus();
 }
@@ -330,7 +353,9 @@ bool TFMPPedInc::REdVrUnitEnter(QLineEdit *campo)
         return false;
     }
     ui->EdProd->setText(ds->campo(QStringLiteral("PROD")).asString());
-    if (campo == ui->REdVrUnit) {
+    // The purchase price on entering the unit price, and on the first way into the panel
+    // for this item whichever field it takes (the quantity first, then "A&crescentar").
+    if (campo == ui->REdVrUnit || precoDoItem_ != chaveItem()) {
         ui->REdVrUnit->setText(Duas(ds->campo(QStringLiteral("VRCOMPRA")).asFixo()));
         REdVrUnitExit(ui->REdVrUnit);
     }
@@ -350,6 +375,7 @@ bool TFMPPedInc::REdVrUnitEnter(QLineEdit *campo)
                     slot(i)->setText(it.temQt[size_t(i)] ? it.qt[size_t(i)].paraTexto() : QString());
             break;
         }
+    precoDoItem_ = chaveItem();
     return true;
 }
 
@@ -392,6 +418,10 @@ void TFMPPedInc::BtnAcrescClick()
         return (void)falta(ui->EdCodTipo, QStringLiteral("tipo"));
     if (!ComGrade && Numero(ui->IEdQt->text()).value_or(Fixo()).ehZero())
         return (void)falta(ui->IEdQt, QStringLiteral("quantidade"));
+    // The unit price is the purchase price the panel set (or what was typed over it) for
+    // this very item: a product, colour or type changed since then has no price yet.
+    if (precoDoItem_ != chaveItem())
+        return (void)falta(ui->REdVrUnit, QStringLiteral("valor"));
     // The discounts are checked again: a box never left keeps what was typed.
     for (QLineEdit *d : {ui->REdDesc1, ui->REdDesc2})
         if (!ConfereDesconto(d->text(), true)) {

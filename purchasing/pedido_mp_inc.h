@@ -60,12 +60,17 @@ protected:
 
 private:
     void focoMudou(QWidget *antigo, QWidget *novo);
+    // Product, colour and type of the item on the panel, as one text.
+    QString chaveItem() const;
+    bool ehSlot(const QWidget *w) const;
     bool carrega(const pedidomp::PedidoLido &p);
     bool falta(QWidget *campo, const QString &nome);
     int codFornec() const;
     pedidomp::NomesTamanho nomes_;
     std::vector<pedidomp::LinhaItem> itens_;
     bool mostrado_ = false;
+    // The item (chaveItem) for which the unit price's step last ran.
+    QString precoDoItem_;
 };
 
 // The order deletion: the orders of one grid kind, searched by number, supplier or date;

@@ -239,10 +239,13 @@ TFPAPedInc::TFPAPedInc(QWidget *pai)
     connect(BtnNovo, &QPushButton::clicked, this, [this] { BtnNovoClick(false); });
     connect(BtnListar, &QPushButton::clicked, this, [this] { BtnNovoClick(true); });
     connect(BtnAbandonar, &QPushButton::clicked, this, &QDialog::reject);
+    // Any change of unit, price, quantity or slot enables "A&crescentar", the panel's own
+    // fills included (the price step, the grid, an existing item shown again); the clearing
+    // of the item disables it again afterwards.
     auto habilita = [this] { BtnAcresc->setEnabled(true); };
-    connect(CBoxUnid, &QComboBox::activated, this, habilita);
-    for (QLineEdit *e : QList<QLineEdit *>{REdVrUnit, IEdQt} + EdQt)
-        connect(e, &QLineEdit::textEdited, this, habilita);
+    connect(CBoxUnid, &QComboBox::currentIndexChanged, this, habilita);
+    for (QLineEdit *e : QList<QLineEdit *>{REdVrUnit, IEdQt, REdVrLiq} + EdQt)
+        connect(e, &QLineEdit::textChanged, this, habilita);
 }
 
 TFPAPedInc::~TFPAPedInc()
@@ -348,6 +351,7 @@ void TFPAPedInc::LimpaPedido(bool comFoco)
     codPgtoGravado_ = -1;
     pgtoGravado_.clear();
     qtPadrao_ = {};
+    precoDoItem_.clear();
     if (comFoco)
         EdCodPedido->setFocus();
 }
@@ -368,8 +372,16 @@ void TFPAPedInc::LimpaItem()
     for (QLineEdit *e : EdQt)
         e->clear();
     precoRegistrado_.clear();
+    precoDoItem_.clear();
     BtnAcresc->setEnabled(false);
     EdCodProd->setFocus();
+}
+
+QString TFPAPedInc::chaveItem() const
+{
+    return (EdCodProd->text().trimmed() + QLatin1Char('\n') + EdCodCor->text().trimmed() + QLatin1Char('\n')
+            + EdCodTipo->text().trimmed() + QLatin1Char('\n') + (ComGrade ? CBoxGrade->currentText().trimmed() : QString()))
+        .toUpper();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -398,8 +410,13 @@ void TFPAPedInc::focoMudou(QWidget *antigo, QWidget *novo)
         if (!PnlQtVrEnter(false))
             return;
     }
-    if (dentro(novo, PnlQuant) && !dentro(antigo, PnlQuant))
+    if (dentro(novo, PnlQuant) && !dentro(antigo, PnlQuant)) {
+        // Straight into the slots (a click): the price step of the value panel first, when
+        // it has not run for this item (with no product there is no item to price).
+        if (precoDoItem_ != chaveItem() && !EdCodProd->text().trimmed().isEmpty() && !PnlQtVrEnter(false))
+            return;
         PnlQuantEnter();
+    }
 }
 
 void TFPAPedInc::falta(QWidget *campo, const QString &nome)
@@ -939,6 +956,7 @@ bool TFPAPedInc::PnlQtVrEnter(bool recalculo)
             CBoxUnid->setCurrentIndex(u);
     }
     TotalizaItem();
+    precoDoItem_ = chaveItem();
     return true;
 }
 
@@ -1104,6 +1122,13 @@ void TFPAPedInc::BtnAcrescClick()
                    {CBoxGrade, ComGrade && CBoxGrade->currentText().trimmed().isEmpty(), "grade"},
                    {CBoxUnid, !ComGrade && CBoxUnid->currentText().trimmed().isEmpty(), "unidade"}}))
         return;
+    // The price is the price step's (or typed over it) for this very item: a product,
+    // colour, type or grid changed since then has no price yet.
+    if (precoDoItem_ != chaveItem()) {
+        MsgErro(QStringLiteral("Tem que ser informado valor"));
+        REdVrUnit->setFocus();
+        return;
+    }
 
     vendas::ContextoAcrescimo ctx;
     ctx.comGrade = ComGrade;

@@ -112,6 +112,8 @@ private:
     Fixo somaQt() const;
     int itemIgual() const;
     bool semItem() const;
+    // Product, colour, type and grid of the item on the panel, as one text.
+    QString chaveItem() const;
     bool pagamento();
     void falta(QWidget *campo, const QString &nome);
     // A field that must be filled in: the widget, whether it is empty, its name in the message.
@@ -139,6 +141,8 @@ private:
 
     std::vector<LinhaItem> itens_;
     QString precoRegistrado_;
+    // The item (chaveItem) for which the price step last ran; empty after the item is cleared.
+    QString precoDoItem_;
     QString tabelaAnterior_;
     std::array<Fixo, 15> qtPadrao_{};
     QString unidEstoque_;

@@ -10,10 +10,14 @@
 #include "confirmation/devolucao.h"
 #include "confirmation/test_conf_comum.h"
 #include "sales/entrada_pedido_regras.h"
+#include "support/dialogos_teste.h"
 
 #include <QComboBox>
 #include <QLabel>
+#include <QApplication>
 #include <QTest>
+
+#include <functional>
 
 using namespace vx;
 
@@ -381,6 +385,89 @@ TEST_F(ConfParcial, RotulosComoNasPartes)
         EXPECT_EQ(texto(*f, "Label5"), QStringLiteral("Qt. Vol."));
         EXPECT_EQ(texto(*f, "Label8"), QStringLiteral("Qt. Exp."));
         EXPECT_EQ(texto(*f, "Label10"), QStringLiteral("Total"));
+    }
+}
+
+// The form shown as the user has it: the order and the code typed and left with Tab, the
+// product typed and left; passo then goes on from the colour.
+void confirmaNaTela(TFPAConfP &f, bool grade, const QString &ped, const QString &cod, const QString &prod,
+                    const std::function<void()> &passo)
+{
+    f.ComGrade = grade;
+    teste::DialogosTeste d;
+    d.espera([&](QDialog &) {
+        teste::digitaNoCampo(teste::w(f, "EdCodPedido"), ped);
+        ASSERT_TRUE(teste::saiDoCampo(teste::w(f, "EdCodPedido")));
+        teste::digitaNoCampo(teste::w(f, "EdCodConf"), cod);
+        ASSERT_TRUE(teste::saiDoCampo(teste::w(f, "EdCodConf")));
+        teste::digitaNoCampo(teste::w(f, "EdCodProd"), prod);
+        ASSERT_TRUE(teste::saiDoCampo(teste::w(f, "EdCodProd")));
+        passo();
+        if (f.isVisible())
+            f.done(0);
+    });
+    ExecutaModal(f);
+}
+
+// Without grid, 12 ordered and 10 confirmed in "01": entering the quantity by keyboard
+// shows the 2 still open with the order's price, and Tab from the weight reaches
+// "A&crescentar" (the panel's own fills enabled it), which confirms the 2.
+TEST_F(ConfParcial, SemGradeMostraOAbertoETabChegaAoAcrescentar)
+{
+    conf("40", "01", 8);
+    itemConf("40", "01", 8, "B", "", {"10"});
+    TFPAConfP f;
+    confirmaNaTela(f, false, "40", "02", "B", [&] {
+        ASSERT_TRUE(teste::saiDoCampo(teste::w(f, "EdCodCor")));
+        ASSERT_TRUE(teste::saiDoCampo(teste::w(f, "EdCodTipo")));
+        ASSERT_EQ(QApplication::focusWidget(), teste::w(f, "IEdQt"));
+        EXPECT_EQ(teste::w(f, "IEdQt")->text(), QStringLiteral("2"));
+        EXPECT_EQ(teste::w(f, "REdVrUnit")->text(), QStringLiteral("10,00"));
+        ASSERT_TRUE(teste::saiDoCampo(teste::w(f, "IEdQt")));
+        ASSERT_TRUE(teste::saiDoCampo(teste::w(f, "REdVrUnit")));
+        ASSERT_TRUE(teste::saiDoCampo(teste::w(f, "REdPesoReal")));
+        ASSERT_EQ(QApplication::focusWidget(), teste::bt(f, "BtnAcresc"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    EXPECT_TRUE(msgs.vazio()) << msgs.textos().join('|').toStdString();
+    EXPECT_EQ(noBanco("select Qt1 from PAPedItemC where Flag <> 3 and CodConf = '02' and CodPed = '40'"), F("2"));
+    EXPECT_EQ(noBanco("select VrBruto from PAPedItemC where Flag <> 3 and CodConf = '02' and CodPed = '40'"), F("10"));
+    EXPECT_EQ(noBanco("select VrBruto from PAPedC where Flag <> 3 and Codigo = '02' and CodPed = '40'"), F("20"));
+    EXPECT_EQ(estoqueSlot("B", 1), F("98"));
+}
+
+// With grid, a click straight into a size (or into the price first) runs the panel's step:
+// the size typed then is kept when the user goes on to the price, and the item is stored
+// at the order's price, never at 0.
+TEST_F(ConfParcial, CliqueDiretoNoTamanhoTrazOPrecoEGuardaODigitado)
+{
+    for (const char *primeiro : {"EdQt3", "REdVrUnit"}) {
+        SCOPED_TRACE(primeiro);
+        executa("delete from PAPedItemC where CodConf = '02'");
+        executa("delete from PAPedC where Codigo = '02'");
+        executa("update PAEstoque set Qt3 = 50 where CodProd = 'A'");
+        msgs.limpa();
+        TFPAConfP f;
+        confirmaNaTela(f, true, "30", "02", "A", [&] {
+            EXPECT_EQ(teste::w<QComboBox>(f, "CBoxGrade")->currentText(), QStringLiteral("G1"));
+            QTest::mouseClick(teste::w(f, primeiro), Qt::LeftButton);
+            EXPECT_EQ(teste::w(f, "REdVrUnit")->text(), QStringLiteral("10,00"));
+            EXPECT_EQ(teste::w(f, "EdQt3")->text(), QStringLiteral("6"));
+            QTest::mouseClick(teste::w(f, "EdQt3"), Qt::LeftButton);
+            teste::digitaNoCampo(teste::w(f, "EdQt3"), "5");
+            ASSERT_TRUE(teste::saiDoCampo(teste::w(f, "EdQt3")));
+            ASSERT_EQ(QApplication::focusWidget(), teste::w(f, "REdVrUnit"));
+            EXPECT_EQ(teste::w(f, "EdQt3")->text(), QStringLiteral("5"));
+            QPushButton *acresc = teste::bt(f, "BtnAcresc");
+            ASSERT_TRUE(acresc->isEnabled());
+            QTest::mouseClick(acresc, Qt::LeftButton);
+        });
+        EXPECT_TRUE(msgs.vazio()) << msgs.textos().join('|').toStdString();
+        EXPECT_EQ(noBanco("select Qt3 from PAPedItemC where Flag <> 3 and CodConf = '02' and CodPed = '30'"), F("5"));
+        EXPECT_EQ(noBanco("select VrBruto from PAPedItemC where Flag <> 3 and CodConf = '02' and CodPed = '30'"), F("10"));
+        EXPECT_EQ(noBanco("select VrLiq from PAPedItemC where Flag <> 3 and CodConf = '02' and CodPed = '30'"), F("10"));
+        EXPECT_EQ(noBanco("select VrBruto from PAPedC where Flag <> 3 and Codigo = '02' and CodPed = '30'"), F("50"));
+        EXPECT_EQ(estoqueSlot("A", 3), F("45"));
     }
 }
 

@@ -10,6 +10,7 @@
 #include "purchasing/pedido_mp_inc.h"
 #include "purchasing/registro_compras.h"
 #include "support/confere_pagina.h"
+#include "support/dialogos_teste.h"
 
 
 #include <QCheckBox>
@@ -19,6 +20,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
+
+#include <functional>
 
 using namespace vx;
 using namespace vx::pedidomp;
@@ -319,4 +323,88 @@ TEST_F(PedidoMPForms, ExclusaoPosicionaPorCodigoEData)
     EXPECT_EQ(f.pedidos()[size_t(f.atual())].codigo, QStringLiteral("120"));
     teste::widgetMP<QLineEdit>(f, "MEdDtPedido")->setText("18/05/24");
     EXPECT_FALSE(f.MEdDtPedidoExit());   // a future date
+}
+
+namespace {
+
+// The order entry shown as the user has it: supplier 1 and the new order 9 typed and left
+// with Tab, the product typed and left (one stock row: colour and type taken); passo then
+// goes on from the colour.
+void pedidoNaTela(TFMPPedInc &f, bool grade, const QString &prod, teste::GravadorMensagens &msgs,
+                  const std::function<void()> &passo)
+{
+    f.ComGrade = grade;
+    teste::DialogosTeste d;
+    d.espera([&](QDialog &) {
+        teste::digitaNoCampo(teste::widgetMP<QLineEdit>(f, "EdCodFornec"), "1");
+        ASSERT_TRUE(teste::saiDoCampo(teste::widgetMP<QLineEdit>(f, "EdCodFornec")));
+        teste::digitaNoCampo(teste::widgetMP<QLineEdit>(f, "EdCodPedido"), "9");
+        msgs.responde(BotaoMsg::Sim);   // "Deseja incluir novo Pedido?"
+        ASSERT_TRUE(teste::saiDoCampo(teste::widgetMP<QLineEdit>(f, "EdCodPedido")));
+        teste::digitaNoCampo(teste::widgetMP<QLineEdit>(f, "EdCodProd"), prod);
+        ASSERT_TRUE(teste::saiDoCampo(teste::widgetMP<QLineEdit>(f, "EdCodProd")));
+        passo();
+        if (f.isVisible())
+            f.done(0);
+    });
+    ExecutaModal(f);
+}
+
+} // namespace
+
+// A click past the unit price, straight into the quantity or a size, still takes the stock
+// row's purchase price: the item is stored at 100,00, never at 0.
+TEST_F(PedidoMPForms, CliqueDiretoNaQuantidadeTrazOPrecoDeCompra)
+{
+    struct Caso {
+        bool grade;
+        const char *prod, *campo, *coluna;
+    } const casos[] = {{false, "COURO", "IEdQt", "QT1"}, {true, "SOLA", "EdQt2", "QT2"}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.prod);
+        executa("delete from MPPedItem");
+        executa("delete from MPPed");
+        msgs.limpa();
+        TFMPPedInc f;
+        pedidoNaTela(f, c.grade, c.prod, msgs, [&] {
+            QLineEdit *q = teste::widgetMP<QLineEdit>(f, c.campo);
+            QTest::mouseClick(q, Qt::LeftButton);
+            ASSERT_EQ(QApplication::focusWidget(), q);
+            EXPECT_EQ(teste::widgetMP<QLineEdit>(f, "REdVrUnit")->text(), QStringLiteral("100,00"));
+            teste::digitaNoCampo(q, "4");
+            QTest::mouseClick(teste::widgetMP<QPushButton>(f, "BtnAcresc"), Qt::LeftButton);
+        });
+        EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("Deseja incluir novo Pedido?")});
+        EXPECT_EQ(num(QStringLiteral("select %1 from MPPedItem where Flag <> 3 and CodPed = '9'").arg(c.coluna)), F("4"));
+        EXPECT_EQ(num("select VrBruto from MPPedItem where Flag <> 3 and CodPed = '9'"), F("100"));
+        EXPECT_EQ(num("select VrLiq from MPPedItem where Flag <> 3 and CodPed = '9'"), F("100"));
+        EXPECT_EQ(num("select VrBruto from MPPed where Flag <> 3 and Codigo = '9'"), F("400"));
+    }
+}
+
+// The price typed belongs to the product it was typed for: another product chosen after it
+// and added at once is refused with a message; the price step then runs for it.
+TEST_F(PedidoMPForms, ProdutoTrocadoDepoisDoPrecoNaoLevaOPrecoDoOutro)
+{
+    estoqueMP("LONA", false, "0", "1000");
+    executa("update MPEstoque set VrCompra = 40 where CodProd = 'LONA'");
+    TFMPPedInc f;
+    pedidoNaTela(f, false, "COURO", msgs, [&] {
+        QLineEdit *preco = teste::widgetMP<QLineEdit>(f, "REdVrUnit");
+        teste::digitaNoCampo(preco, "80");
+        teste::digitaNoCampo(teste::widgetMP<QLineEdit>(f, "IEdQt"), "3");
+        teste::digitaNoCampo(teste::widgetMP<QLineEdit>(f, "EdCodProd"), "LONA");
+        ASSERT_TRUE(teste::saiDoCampo(teste::widgetMP<QLineEdit>(f, "EdCodProd")));
+        msgs.limpa();
+        QPushButton *acresc = teste::widgetMP<QPushButton>(f, "BtnAcresc");
+        QTest::mouseClick(acresc, Qt::LeftButton);
+        EXPECT_EQ(msgs.unica(), QStringLiteral("Tem que ser informado valor"));
+        EXPECT_EQ(conta("select count(*) from MPPedItem"), 0);
+        ASSERT_EQ(QApplication::focusWidget(), preco);
+        EXPECT_EQ(preco->text(), QStringLiteral("40,00"));
+        QTest::mouseClick(acresc, Qt::LeftButton);
+    });
+    EXPECT_EQ(num("select VrBruto from MPPedItem where Flag <> 3 and CodPed = '9' and CodProd = 'LONA'"), F("40"));
+    EXPECT_EQ(num("select Qt1 from MPPedItem where Flag <> 3 and CodPed = '9' and CodProd = 'LONA'"), F("3"));
+    EXPECT_EQ(conta("select count(*) from MPPedItem where Flag <> 3"), 1);
 }

@@ -657,3 +657,101 @@ TEST_F(FormPedido, EstoqueConferidoAntesDoMultiploDaGrade)
 }
 
 } // namespace
+
+// The price step runs on every way into the item's quantities: Tab into the price, a click
+// into the quantity, a click straight into a size of an open grid.  The item is stored at
+// the product's price (20,00) and "A&crescentar" is reachable without retyping anything:
+// the panel's own fills count as a change.
+TEST_F(FormPedido, PassoDoPrecoEmTodoCaminhoParaAsQuantidades)
+{
+    executa("update GRADE set ABERTA = 'Sim' where CODIGO = 'G12'");
+    struct Caso {
+        const char *caminho;   // the field the user goes into after choosing the grid
+        bool clique;
+        QString qt2, qt4;      // typed into sizes 2 and 4 afterwards (empty: the grid kept)
+    } const casos[] = {
+        {"REdVrUnit", false, "", ""},
+        {"IEdQt", true, "", ""},
+        {"EdQt2", true, "6", "0"},
+        {"EdQt4", true, "", ""},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.caminho);
+        executa("update PAESTOQUE set QT1 = 6, QT2 = 6, QT3 = 6, QT4 = 6 where CODPROD = 'PG'");
+        TFPAPedInc f;
+        f.ComGrade = true;
+        msgs.limpa();
+        msgs.responde(BotaoMsg::Sim);   // "Deseja incluir novo pedido ?"
+        abre(f, [&] {
+            cabecalho(f, pgtoVista);
+            digita(campo(&f, "EdCodProd"), "PG");
+            vai(campo(&f, "EdCodCor"));
+            digita(campo(&f, "EdCodCor"), "7");
+            vai(campo(&f, "EdCodTipo"));
+            digita(campo(&f, "EdCodTipo"), tipo);
+            QComboBox *g = combo(&f, "CBoxGrade");
+            vai(g);
+            g->setCurrentIndex(g->findText("G12"));
+            QLineEdit *destino = campo(&f, c.caminho);
+            if (c.clique)
+                QTest::mouseClick(destino, Qt::LeftButton);
+            else
+                vai(destino);
+            ASSERT_EQ(foco(), destino);
+            EXPECT_EQ(campo(&f, "REdVrUnit")->text(), "20,00");
+            if (!c.qt2.isEmpty()) {
+                digita(campo(&f, "EdQt2"), c.qt2);
+                vai(campo(&f, "EdQt4"));
+                digita(campo(&f, "EdQt4"), c.qt4);
+                vai(campo(&f, "EdObsItem"));
+            }
+            const QString qt2 = c.qt2.isEmpty() ? QStringLiteral("3") : c.qt2;
+            const QString qt4 = c.qt4.isEmpty() ? QStringLiteral("3") : c.qt4;
+            QPushButton *acresc = botao(&f, "BtnAcresc");
+            ASSERT_TRUE(acresc->isEnabled());
+            QTest::mouseClick(acresc, Qt::LeftButton);
+            const QString ped = campo(&f, "EdCodPedido")->text();
+            ASSERT_FALSE(ped.isEmpty()) << ultima().toStdString();
+            EXPECT_EQ(texto(valorNoBanco("select VRBRUTO from PAPEDITEM where FLAG <> 3 and CODPED = ?", {ped})), "20");
+            EXPECT_EQ(texto(valorNoBanco("select VRLIQ from PAPEDITEM where FLAG <> 3 and CODPED = ?", {ped})), "20");
+            EXPECT_EQ(texto(valorNoBanco("select coalesce(QT2, 0) from PAPEDITEM where FLAG <> 3 and CODPED = ?", {ped})), qt2);
+            EXPECT_EQ(texto(valorNoBanco("select coalesce(QT4, 0) from PAPEDITEM where FLAG <> 3 and CODPED = ?", {ped})), qt4);
+            // Twelve pairs at 20,00 in every case.
+            EXPECT_EQ(campo(&f, "REdTBrPed")->text(), "240,00");
+            EXPECT_EQ(texto(valorNoBanco("select VRBRUTO from PAPED where CODIGO = ?", {ped})), "240");
+            EXPECT_EQ(qtEstoque("PG", 2), qt2 == "6" ? "0" : "3");
+        });
+    }
+}
+
+// The price shown belongs to the item it was found for: a product changed after the price
+// step and added at once is refused with a message, and nothing is stored or debited.
+TEST_F(FormPedido, ProdutoTrocadoDepoisDoPrecoNaoGravaOPrecoDeOutro)
+{
+    TFPAPedInc f;
+    f.ComGrade = false;
+    msgs.responde(BotaoMsg::Sim);
+    abre(f, [&] {
+        cabecalho(f, pgtoVista);
+        produto(f, "P1");
+        EXPECT_EQ(campo(&f, "REdVrUnit")->text(), "10,00");
+        quantidade(f, "2");
+        // Back to the product: "PK" (3,00 the kilogram), then straight to the button.
+        digita(campo(&f, "EdCodProd"), "PK");
+        QPushButton *acresc = botao(&f, "BtnAcresc");
+        ASSERT_TRUE(acresc->isEnabled());
+        msgs.limpa();
+        QTest::mouseClick(acresc, Qt::LeftButton);
+        EXPECT_EQ(msgs.textos().value(0), "Tem que ser informado valor");
+        EXPECT_EQ(conta("select count(*) from PAPEDITEM"), 0);
+        EXPECT_EQ(qtEstoque("PK", 1), "100");
+        // The focus went to the price: the step ran for "PK", which is now added at 3,00.
+        EXPECT_EQ(campo(&f, "REdVrUnit")->text(), "3,00");
+        quantidade(f, "2");
+        QTest::mouseClick(acresc, Qt::LeftButton);
+        const QString ped = campo(&f, "EdCodPedido")->text();
+        ASSERT_FALSE(ped.isEmpty()) << ultima().toStdString();
+        EXPECT_EQ(texto(valorNoBanco("select VRBRUTO from PAPEDITEM where FLAG <> 3 and CODPED = ?", {ped})), "3");
+        EXPECT_EQ(qtEstoque("PK", 1), "98");
+    });
+}
