@@ -1,9 +1,12 @@
 // The received-cheques dialog driven offscreen: the cheque number as typed, an 11-digit
 // CNPJ refused, two cheques of 500,00 settling 1000,00, and an amount on account that
-// stays in the sale instead of becoming a cheque.
+// stays in the sale instead of becoming a cheque; a bank registered from the dialog.
 
 #include "confirmation/tfpaconfrch.h"
+#include "core/loc/formloc.h"
+#include "core/modulos/modulos.h"
 #include "finance/financeiro_regras.h"
+#include "parties/bancoinc.h"
 #include "sales/test_vendas_comum.h"
 
 #include <QCheckBox>
@@ -116,4 +119,61 @@ TEST_F(ConfRCh, ChequeDeOutraVendaRecusado)
     ExecutaModal(f);
     EXPECT_EQ(msgs.unica(), QStringLiteral("Nº do Cheque : 000.045\rTítular : TIT\rCliente : CLI\r\r"
                                            "Cheque informado já tem acerto vinculado !"));
+}
+
+// A cheque of a bank not registered yet: leaving its code asks to include the bank, the
+// bank register opens there, and once it is saved the code names it and the cheque is
+// entered.  An empty code opens the bank list and takes the bank chosen.
+TEST_F(ConfRCh, BancoDesconhecidoIncluidoAliMesmoECodigoVazioAbreALista)
+{
+    Administrador = true;   // a user who may open the bank register
+    msgs.responde({BotaoMsg::Sim, BotaoMsg::Sim, BotaoMsg::Sim});   // include the bank, in the register too; close the sale
+    dialogos
+        .espera<TFPAConfRCh>([&](TFPAConfRCh &f) {
+            // Empty code: the list, from which the user picks the bank already registered.
+            EXPECT_TRUE(teste::saiDoCampo(f.EdCodBanco, f.MEdCheque));
+            EXPECT_EQ(f.EdCodBanco->text(), QStringLiteral("001"));
+            EXPECT_EQ(f.EdBanco->text(), QStringLiteral("BANCO UM"));
+
+            teste::digitaNoCampo(f.EdCodBanco, "237");
+            teste::saiDoCampo(f.EdCodBanco);   // the question, then the register
+            EXPECT_EQ(dialogos.vistos().value(2), QStringLiteral("vx::TFBancoInc"));
+            EXPECT_TRUE(teste::saiDoCampo(f.EdCodBanco));
+            EXPECT_EQ(f.EdBanco->text(), QStringLiteral("BANCO NOVO"));
+            teste::digitaNoCampo(f.MEdCheque, "9");
+            EXPECT_TRUE(teste::saiDoCampo(f.MEdCheque));
+            teste::digitaNoCampo(f.EdConta, "4321");
+            EXPECT_TRUE(teste::saiDoCampo(f.EdConta));
+            teste::digitaNoCampo(f.EdValor, "1000,00");
+            EXPECT_TRUE(teste::saiDoCampo(f.EdValor));
+            ASSERT_TRUE(f.BtnAcresc->isEnabled());
+            f.BtnAcresc->click();
+            QTRY_VERIFY(!f.isVisible());
+        })
+        .espera([](QDialog &d) {   // the bank list
+            db::DataSet *ds = FModuleDoc->IBDSBanco;
+            ds->close();
+            ds->limpaParametros();
+            ds->setSql(QStringLiteral("select * from Banco where Codigo = '001'"));
+            ds->open();
+            d.done(FormLoc::Escolhido);
+        })
+        .espera<TFBancoInc>([&](TFBancoInc &b) {
+            EXPECT_TRUE(b.EdCodigo->hasFocus());
+            teste::digitaNoCampo(b.EdCodigo, "237");
+            EXPECT_TRUE(teste::saiDoCampo(b.EdCodigo));
+            teste::digitaNoCampo(b.EdBanco, "banco novo");
+            ASSERT_TRUE(b.BtnGravar->isEnabled());
+            b.BtnGravar->click();
+            b.BtnAbandonar->click();
+        });
+    TFPAConfRCh f(false, "02", "1520");
+    EXPECT_EQ(ExecutaModal(f), int(QDialog::Accepted));
+    EXPECT_EQ(dialogos.vistos(), (QStringList{"vx::TFPAConfRCh", "vx::TFBancoLoc", "vx::TFBancoInc"}));
+    EXPECT_EQ(msgs.textos().mid(0, 2), (QStringList{QStringLiteral("Banco não localizado.  Deseja incluir novo banco ?"),
+                                                    QStringLiteral("Deseja incluir novo Banco")}));
+    EXPECT_EQ(valorNoBanco("select Banco from Banco where Flag <> 3 and Codigo = '237'").toString(),
+              QStringLiteral("BANCO NOVO"));
+    EXPECT_EQ(valorNoBanco("select CodBanco || '|' || Cheque from RCh where Flag <> 3 and CodVinc = '1520-02'").toString(),
+              QStringLiteral("237|000.009"));
 }
