@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -189,6 +190,38 @@ TEST_F(RecalculoDF, AliquotaZeroTomaADoCFOPDoItemOuDoDocumentoPelaPessoaDoClient
                          {QStringLiteral("%1").arg(numero, 6, 10, QLatin1Char('0'))}),
                   QStringList{QStringLiteral("2000,00|") + c.esperada});
     }
+}
+
+// --- Aggregated and import ICMS ----------------------------------------------------------
+
+TEST_F(RecalculoDF, AgregadoEImportacaoCalculadosEAsSuasListasSoComBase)
+{
+    auto f = documento();
+    QComboBox *aTipo = f->findChild<QComboBox *>(QStringLiteral("CBoxATipoICMS"));
+    QComboBox *iTipo = f->findChild<QComboBox *>(QStringLiteral("CBoxITipoICMS"));
+    digitaLinha(*f, QStringLiteral("2"), QStringLiteral("500"));   // normal base 1000,00
+    EXPECT_FALSE(aTipo->isEnabled());
+    EXPECT_FALSE(iTipo->isEnabled());
+    digita(*f, "REdNICMS", QStringLiteral("17"));
+    digita(*f, "REdAICMSAgreBase", QStringLiteral("1000"));
+    digita(*f, "REdAICMSAgre", QStringLiteral("30"));
+    digita(*f, "REdAICMS", QStringLiteral("17"));
+    EXPECT_EQ(tx(*f, "REdNVrICMS"), "170,00");
+    EXPECT_EQ(tx(*f, "REdABaseICMS"), "1300,00");
+    EXPECT_EQ(tx(*f, "REdAVrICMS"), "51,00");   // 221,00 less the normal 170,00
+    EXPECT_TRUE(aTipo->isEnabled());
+    digita(*f, "REdIBaseICMS", QStringLiteral("200"));
+    digita(*f, "REdIICMS", QStringLiteral("100"));   // exactly 100 %: the base itself
+    EXPECT_EQ(tx(*f, "REdIVrICMS"), "200,00");
+    EXPECT_TRUE(iTipo->isEnabled());
+    // factor 0: the base is the value to aggregate and nothing is aggregated
+    digita(*f, "REdAICMSAgre", QStringLiteral("0"));
+    EXPECT_EQ(tx(*f, "REdABaseICMS"), "1000,00");
+    EXPECT_EQ(tx(*f, "REdAVrICMS"), "0,00");
+    digita(*f, "REdAICMSAgreBase", QStringLiteral("0"));
+    digita(*f, "REdIBaseICMS", QStringLiteral("0"));
+    EXPECT_FALSE(aTipo->isEnabled());
+    EXPECT_FALSE(iTipo->isEnabled());
 }
 
 // --- Totals ---------------------------------------------------------------------------------
