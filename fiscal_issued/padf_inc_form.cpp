@@ -40,6 +40,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
+#include <algorithm>
+
 namespace vx {
 
 using df::PaginaInc;
@@ -209,6 +211,16 @@ TFPADFInc::TFPADFInc(QWidget *pai) : FormBase(pai), ui(new Ui::TFPADFInc)
         const int casas = pesos.contains(e) ? 3 : (e == ui->REdDescont || e == ui->REdDupJrMes ? 2 : dec);
         regraSaida(e, [e, casas] { return regraRealInc(e, casas); });
     }
+    // what leaving a value recomputes, by its page
+    for (QLineEdit *e : {ui->REdQuant, ui->REdVrBruto, ui->REdVrLiq, ui->REdPesoBrutoUn, ui->REdPesoLiqUn})
+        acaoSaida(e, [this, e] { return saiValorProduto(e); });
+    for (QLineEdit *e : {ui->REdNBaseICMS, ui->REdNICMS})
+        acaoSaida(e, [this] { return saiValorICMS(); });
+    for (QLineEdit *e : {ui->REdVrFrete, ui->REdVrSeguro, ui->REdVrOutras, ui->REdDescont, ui->REdVrDescont})
+        acaoSaida(e, [this] {
+            saiValorTotais();
+            return true;
+        });
     regraSaida(ui->EdRefDocFim, [this] {
         if (BtnGravar->isEnabled())
             BtnGravar->setFocus();
@@ -501,7 +513,7 @@ bool TFPADFInc::saiNumero()
         EdCodigo->setText(n);
         atualizaItens();
         atualizaDuplicatas();
-        somaItens();
+        mostraTotais();
         reiniciaEdicao();
         BtnGravar->setEnabled(false);
         return true;
@@ -588,7 +600,7 @@ void TFPADFInc::carrega()
     ui->EdRefObs->setText(s("REFOBS"));
     ui->EdRefDocIni->setText(s("REFDOCINI"));
     ui->EdRefDocFim->setText(s("REFDOCFIM"));
-    somaItens();
+    mostraTotais();
     BtnExcluir->setEnabled(true);
     BtnCorrecao->setEnabled(true);
     reiniciaEdicao();
@@ -932,6 +944,47 @@ void TFPADFInc::recalculaItem()
     mostra(ui->REdIVrIPI, v.iVrIpi, dec);
     mostra(ui->REdOVrIPI, v.oVrIpi, dec);
     mostra(ui->REdNVrIPI, v.nVrIpi, dec);
+    // the aggregated and import kinds only go with their base
+    ui->CBoxATipoICMS->setEnabled(!i.v.aBase.ehZero());
+    ui->CBoxITipoICMS->setEnabled(!i.v.iBase.ehZero());
+}
+
+// Leaving a value of the item's page: the totals, then the normal ICMS base: an empty one
+// takes the net total; another one, when the quantity or the net price changed it, only
+// after the user agrees.
+bool TFPADFInc::saiValorProduto(QLineEdit *campo)
+{
+    const int dec = df::Decimais();
+    recalculaItem();
+    const QString totalLiq = df::CalculaLinha(item().v, dec).totalLiq.paraTexto(dec);
+    const Fixo base = fx(ui->REdNBaseICMS);
+    if (base.ehZero()) {
+        ui->REdNBaseICMS->setText(totalLiq);
+    } else if ((campo == ui->REdQuant || campo == ui->REdVrLiq) && base.paraTexto(dec) != totalLiq
+               && MsgSimNao(QStringLiteral("Base Cálc. ICMS Normal : ") + base.paraTexto(dec) + QStringLiteral("\r")
+                            + QStringLiteral("Valor Liquído : ") + totalLiq + QStringLiteral("\r\r")
+                            + QStringLiteral("Deseja alterar base de cálculo ?"))) {
+        ui->REdNBaseICMS->setText(totalLiq);
+    }
+    return true;
+}
+
+// Leaving the normal base or rate: a zero rate takes the CFOP's.
+bool TFPADFInc::saiValorICMS()
+{
+    if (fx(ui->REdNICMS).ehZero())
+        mostra(ui->REdNICMS, aliqICMSCFOP(), df::Decimais());
+    recalculaItem();
+    return true;
+}
+
+// The item's CFOP when it has one, else the document's first; the rate for the client's kind.
+Fixo TFPADFInc::aliqICMSCFOP() const
+{
+    QString cfop = semMascaraInc(ui->MEdCFOP);
+    if (!std::any_of(cfop.cbegin(), cfop.cend(), [](QChar c) { return c.isDigit(); }))
+        cfop = semMascaraInc(ui->MEdCFOP1);
+    return df::AliqICMSCFOP(cfop, ui->RGrpPJ1->isChecked());
 }
 
 void TFPADFInc::BtnAcresItemClick()
@@ -1029,7 +1082,31 @@ void TFPADFInc::atualizaItens()
     BtnElimItem->setEnabled(g->rowCount() > 0);
 }
 
+// The header from the document's lines (after a line is added or removed, F5, a discount
+// that reduces the bases): sums and totals, the volume count and the shipment's weights.
 void TFPADFInc::somaItens()
+{
+    const df::TotaisPADF t = mostraTotais();
+    if (Controle::sim(QStringLiteral("DFEQTVOLQTITEM")))
+        ui->IEdQtVol->setText(QString::number(t.somas.quant.paraInteiro()));
+    // a zero sum leaves the typed weight
+    if (!t.somas.pesoBruto.ehZero())
+        mostra(ui->REdPesoBruto, t.somas.pesoBruto, 3);
+    if (!t.somas.pesoLiq.ehZero())
+        mostra(ui->REdPesoLiq, t.somas.pesoLiq, 3);
+}
+
+// Leaving freight, insurance, expenses or the discount: the discount's other half and the
+// totals; with the discount in the bases, the header sums again.
+void TFPADFInc::saiValorTotais()
+{
+    if (ui->RGrpDescAliq0->isChecked())
+        somaItens();
+    else
+        mostraTotais();
+}
+
+df::TotaisPADF TFPADFInc::mostraTotais()
 {
     const int dec = df::Decimais();
     const df::TotaisPADF t = df::CalculaTotaisPADF(dados());
@@ -1051,6 +1128,7 @@ void TFPADFInc::somaItens()
         mostra(ui->REdVrDescont, t.cab.vrDescont, dec);
     else
         mostra(ui->REdDescont, t.descont, 2);
+    return t;
 }
 
 // --- Duplicatas -----------------------------------------------------------------------------
@@ -1150,7 +1228,8 @@ void TFPADFInc::BtnElimDupClick()
 void TFPADFInc::BtnGerarClick()
 {
     TFPADFParc parc(this);
-    parc.Total = fx(ui->REdVrDF);
+    // the total as the save will compare it, shown again first
+    parc.Total = mostraTotais().calc.vrDF;
     parc.DtEmissao = LeData(ui->MEdDtEmissao->text());
     parc.CodDF = numeroDoc_;
     parc.PJ = ui->RGrpPJ0->isChecked();

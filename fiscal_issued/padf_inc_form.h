@@ -74,6 +74,14 @@ public:
     bool regraCFOP(QLineEdit *e, bool vazioPermitido);
     void somaItens();
     void recalculaItem();
+    // Recomputations on leaving a value (actions, never run at a save): the item's page
+    // (the normal base from the net total), its ICMS page (a zero rate from the CFOP), the
+    // totals page (discount, totals; the header sums when the discount reduces the bases).
+    bool saiValorProduto(QLineEdit *campo);
+    bool saiValorICMS();
+    void saiValorTotais();
+    // The default normal ICMS rate of the item being entered.
+    Fixo aliqICMSCFOP() const;
     void mudaPagina(int delta);
     void done(int resultado) override;
 
@@ -84,6 +92,8 @@ protected:
 
 private:
     void carrega();
+    // Shows the header's sums and totals as the save computes them; the ones shown are returned.
+    df::TotaisPADF mostraTotais();
     void atualizaItens();
     void atualizaDuplicatas();
     void limpaItem();
