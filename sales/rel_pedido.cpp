@@ -589,8 +589,12 @@ void RelPedido::ObsBeforePrint(Banda &b)
         onde = vendas::BandaObservacao::LinhaCor;
     const vendas::AlturaObservacao h = vendas::AlturaObs(onde, L);
     b.defineAltura(h.banda);
-    if (obs)
+    if (obs) {
         obs->defineAltura(h.texto);
+        // The heights above hold lines of average letters; an observation of wider ones
+        // takes more lines, and its box and band grow to hold them.
+        obs->defineEstica(L > 0);
+    }
 }
 
 RelPedido *criaLayoutPedido(LayoutPedido layout, QObject *dono)
