@@ -424,7 +424,8 @@ TEST_F(ListaPedidoTeste, NomeLongoObservacaoLongaEUnidadeCabemNaPagina)
 // An item observation as long as its column in every layout that prints item observations
 // (with and without grid): a remark in words, and one of the widest letters, which takes
 // more lines than the layouts' heights allow for.  It prints whole, its box grows with its
-// lines and nothing of it is cut or runs over what follows.
+// lines and nothing of it is cut or runs over what follows.  The item's product code, as
+// long as the register's, prints whole in every layout that prints it.
 TEST_F(ListaPedidoTeste, ObservacaoLongaDoItemCresceComSuasLinhas)
 {
     const QString observacoes[] = {vx::teste::longo::texto(250),   // as long as the column
@@ -435,15 +436,16 @@ TEST_F(ListaPedidoTeste, ObservacaoLongaDoItemCresceComSuasLinhas)
         {"", "", "", ""}, {"002", "004", "", ""}, {"003", "003", "", ""}, {"005", "005", "", ""},
         {"002", "002", "Sim", ""}, {"002", "002", "Sim", "002"},
     };
+    const QString codigo15 = QStringLiteral("SND-1234567-PRT");   // a product code as long as the register's
     QSet<QString> comObservacao;
     int numero = 14;
     for (const QString &obs : observacoes) {
         const QString comGrade = QString::number(numero++), semGrade = QString::number(numero++);
         pedido(comGrade, true, 1, QString(), 21);
-        item(comGrade, "P1", "001", tipo1, "G1", {"2", "1"}, "10.00", "11.00", obs);
+        item(comGrade, codigo15, "001", tipo1, "G1", {"2", "1"}, "10.00", "11.00", obs);
         item(comGrade, "P2", "009", tipo1, "G1", {"1"}, "3.00", "4.00", QStringLiteral("SALTO BAIXO"));
         pedido(semGrade, false, 1, QString(), 21);
-        item(semGrade, "P1", "001", tipo1, "", {"5"}, "2.00", "3.00", obs);
+        item(semGrade, codigo15, "001", tipo1, "", {"5"}, "2.00", "3.00", obs);
         item(semGrade, "P2", "009", tipo1, "", {"1"}, "3.00", "4.00", QStringLiteral("SALTO BAIXO"));
         for (const Caso &c : casos)
             for (const QString &codigo : {comGrade, semGrade}) {
@@ -459,6 +461,11 @@ TEST_F(ListaPedidoTeste, ObservacaoLongaDoItemCresceComSuasLinhas)
                 ListaPedido(grade, codigo);
                 ASSERT_EQ(layouts.size(), 1);
                 SCOPED_TRACE(layouts.first().toStdString() + (grade ? " com grade " : " sem grade ") + obs.left(10).toStdString());
+                // The product code whole, in every layout that prints it (the grouped ones print
+                // types and colours).
+                const QStringList codigos = textosDe("QRDBTxtCodProd");
+                if (!codigos.isEmpty())
+                    EXPECT_TRUE(codigos.contains(codigo15)) << codigos.join(' ').toStdString();
                 const QStringList impressas = textosDe("QRDBTxtObs");
                 if (impressas.isEmpty())
                     continue;   // a layout without item observations
