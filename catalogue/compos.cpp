@@ -11,6 +11,7 @@
 #include "core/loc/grade_conjunto.h"
 #include "core/mensagens.h"
 #include "core/modulos/modulos.h"
+#include "core/ui/campos.h"
 #include "core/ui/modal.h"
 #include "core/usecundaria.h"
 #include "core/usecundaria_dados.h"
@@ -92,15 +93,22 @@ TFPACompos::TFPACompos(QWidget *pai) : FormBase(pai), ui(new Ui::TFPACompos)
                          {QStringLiteral("TIPO"), QStringLiteral("Tipo")}});
 
     // Exit rules; the finished-product fields ignore a move to "&Novo", the raw-material
-    // ones also to the buttons that do not need them and to the item grid.
-    regra(ui->EdCodProdPA, {ui->BtnNovo}, [this] { return EdCodProdPAExit(); });
-    regra(ui->EdCodCorPA, {ui->BtnNovo}, [this] { return EdCodCorPAExit(); });
-    regra(ui->EdCodTipoPA, {ui->BtnNovo}, [this] { return EdCodTipoPAExit(); });
-    regra(ui->EdCodProdMP, {ui->BtnNovo, ui->BtnListar, ui->BtnCalc, ui->DBGrid1}, [this] { return EdCodProdMPExit(); });
-    regra(ui->EdCodCorMP, {ui->BtnNovo, ui->BtnCalc, ui->DBGrid1}, [this] { return EdCodCorMPExit(); });
-    regra(ui->EdCodTipoMP, {ui->BtnNovo, ui->BtnCalc, ui->DBGrid1}, [this] { return EdCodTipoMPExit(); });
+    // ones also to the buttons that do not need them and to the item grid.  The codes are
+    // looked up on leaving (actions); the colour and type codes and the amounts are checked.
+    const QList<QWidget *> isentosPA{ui->BtnNovo};
+    const QList<QWidget *> isentosMP{ui->BtnNovo, ui->BtnCalc, ui->DBGrid1};
+    regra(ui->EdCodProdPA, isentosPA, [this] { return EdCodProdPAExit(); }, true);
+    regra(ui->EdCodCorPA, isentosPA, [this] { return CodCorSimplesValido(ui->EdCodCorPA); }, false);
+    regra(ui->EdCodCorPA, isentosPA, [this] { return EdCodCorPAExit(); }, true);
+    regra(ui->EdCodTipoPA, isentosPA, [this] { return CodTipoValido(ui->EdCodTipoPA); }, false);
+    regra(ui->EdCodTipoPA, isentosPA, [this] { return EdCodTipoPAExit(); }, true);
+    regra(ui->EdCodProdMP, {ui->BtnNovo, ui->BtnListar, ui->BtnCalc, ui->DBGrid1}, [this] { return EdCodProdMPExit(); }, true);
+    regra(ui->EdCodCorMP, isentosMP, [this] { return inteiroOuVazio(ui->EdCodCorMP); }, false);
+    regra(ui->EdCodCorMP, isentosMP, [this] { return EdCodCorMPExit(); }, true);
+    regra(ui->EdCodTipoMP, isentosMP, [this] { return inteiroOuVazio(ui->EdCodTipoMP); }, false);
+    regra(ui->EdCodTipoMP, isentosMP, [this] { return EdCodTipoMPExit(); }, true);
     for (QLineEdit *ed : {ui->IEdQtPA, ui->REdVrElet, ui->REdVrMaoObra, ui->REdVrOutros, ui->REdVrUnitMP, ui->IEdQtMP})
-        regra(ed, {ui->BtnNovo, ui->BtnCalc, ui->DBGrid1}, [this, ed] { return IEdQtPAExit(ed); });
+        regra(ed, isentosMP, [this, ed] { return IEdQtPAExit(ed); }, false);
 
     // A change of a cost enables saving and recalculating; of the raw material's value or
     // quantity, adding the item.
@@ -135,19 +143,23 @@ TFPACompos::~TFPACompos()
     delete ui;
 }
 
-void TFPACompos::regra(QWidget *campo, QList<QWidget *> isentos, std::function<bool()> f)
+void TFPACompos::regra(QWidget *campo, QList<QWidget *> isentos, std::function<bool()> f, bool acao)
 {
     QList<QPointer<QWidget>> lista;
     for (QWidget *w : isentos)
         lista << w;
-    regraSaida(campo, [this, lista, f] {
+    auto r = [this, lista, f] {
         QWidget *destino = QApplication::focusWidget();
         for (const QPointer<QWidget> &w : lista)
             if (dentro(w, destino))
                 return true;
         Marca m(emRegra_);
         return f();
-    });
+    };
+    if (acao)
+        acaoSaida(campo, r);
+    else
+        regraSaida(campo, r);
 }
 
 void TFPACompos::showEvent(QShowEvent *e)

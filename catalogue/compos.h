@@ -73,7 +73,8 @@ private:
     void mostraCusto();
     bool confereMateriaPrima();
     void entradaFoco(QWidget *antigo, QWidget *novo);
-    void regra(QWidget *campo, QList<QWidget *> isentos, std::function<bool()> f);
+    // A check (acao false) or an action on leaving, skipped when the focus goes to isentos.
+    void regra(QWidget *campo, QList<QWidget *> isentos, std::function<bool()> f, bool acao);
 
     Ui::TFPACompos *ui;
     int emRegra_ = 0;

@@ -80,6 +80,54 @@ bool recusa(QLineEdit *codigo)
 
 } // namespace
 
+bool CodCorValido(QLineEdit *EdCodCor)
+{
+    const CodigoCorLido lido = LeCodigoCor(EdCodCor->text());
+    switch (lido.situacao) {
+    case CodigoCorLido::Vazio:
+        return true;
+    case CodigoCorLido::NaoInteiro:
+        return ValidaInteiro(EdCodCor->text().trimmed(), true);
+    case CodigoCorLido::EspecialInvalida:
+        MsgErro(QStringLiteral("Cor especial informada não é válida."));
+        return false;
+    case CodigoCorLido::Valido:
+        break;
+    }
+    EdCodCor->setText(lido.codigo);
+    return true;
+}
+
+bool CodCorSimplesValido(QLineEdit *EdCodCor)
+{
+    const QString t = EdCodCor->text().trimmed();
+    if (!t.isEmpty() && !ValidaInteiro(t, true))
+        return false;
+    return CodCorValido(EdCodCor);
+}
+
+bool CodTipoValido(QLineEdit *EdCodTipo)
+{
+    const QString t = EdCodTipo->text().trimmed();
+    return t.isEmpty() || ValidaInteiro(t, true);
+}
+
+bool CodCorFiltroValido(const QLineEdit *EdCodCor)
+{
+    const QString t = EdCodCor->text().trimmed();
+    if (t.isEmpty())
+        return true;
+    if (!t.startsWith(QLatin1Char('E')))
+        return ValidaInteiro(t, true);
+    bool ok = false;
+    t.mid(1, 2).toInt(&ok);
+    if (!ok || t.size() > 3) {
+        MsgErro(QStringLiteral("Cor especial informada não é válida."));
+        return false;
+    }
+    return true;
+}
+
 bool ConfereCodCor(QLineEdit *EdCodCor, QLineEdit *EdCor, bool ComGrade)
 {
     db::DataSet *ds = FModulePA->IBDSCor;

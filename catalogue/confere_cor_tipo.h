@@ -1,18 +1,21 @@
 #pragma once
 // The colour- and type-entry rules of the finished-product forms.
 //
-// Every form with a finished-product colour code field (or type code field) calls the rule
-// when the user leaves that field, from its exit rule, and returns what the rule returns:
+// Every form with a finished-product colour code field (or type code field) gives the
+// field the check and, as its action on leaving, the lookup:
 //
-//     regraSaida(ui->EdCodCor, [this] { return ConfereCodCor(ui->EdCodCor, ui->EdCor, ComGrade); });
-//     regraSaida(ui->EdCodTipo, [this] { return ConfereCodTipo(ui->EdCodTipo, ui->EdTipo); });
+//     regraSaida(ui->EdCodCor, [this] { return CodCorValido(ui->EdCodCor); });
+//     acaoSaida(ui->EdCodCor, [this] { return ConfereCodCor(ui->EdCodCor, ui->EdCor, ComGrade); });
+//     regraSaida(ui->EdCodTipo, [this] { return CodTipoValido(ui->EdCodTipo); });
+//     acaoSaida(ui->EdCodTipo, [this] { return ConfereCodTipo(ui->EdCodTipo, ui->EdTipo); });
 //
 // (the exit rules already skip the abandon button; a form with an item grid exempts the
-// grid with isentaSaida).  The rule normalises the typed code, finds the row and fills the
-// code and name fields, or shows the lookup list (FCorLoc / FTipCalcLoc) when nothing was
-// typed or nothing was found.  False: nothing was chosen (or the code was refused with a
-// message) and the focus goes back to the code field.  Either way the row found or chosen
-// is left current in FModulePA->IBDSCor / IBDSTipCalc.
+// grid with isentaSaida).  The check refuses a code that cannot be one and shows a good one
+// normalised; a save runs it again.  The lookup normalises the typed code, finds the row
+// and fills the code and name fields, or shows the lookup list (FCorLoc / FTipCalcLoc) when
+// nothing was typed or nothing was found.  False: nothing was chosen (or the code was
+// refused with a message) and the focus goes back to the code field.  Either way the row
+// found or chosen is left current in FModulePA->IBDSCor / IBDSTipCalc.
 //
 // Colour codes are three digits ("7" becomes "007").  Composite colours ("E" and two
 // digits, "E5" becomes "E05") are found only when the caller works with the size grid
@@ -46,6 +49,15 @@ CodigoCorLido LeCodigoCor(const QString &texto);
 // composite colours of CORGRADE added as colour rows (stamp "UDHUM", FLAG 1) when
 // comCompostas; no order clause.
 QStringList SqlCores(const QString &condicao, bool comCompostas);
+
+// The checks (see above): empty passes; a code that cannot be one gets its message
+// (false); a good one is shown normalised.  The simple colour takes no composite code.
+bool CodCorValido(QLineEdit *EdCodCor);
+bool CodCorSimplesValido(QLineEdit *EdCodCor);
+bool CodTipoValido(QLineEdit *EdCodTipo);
+// The check of a colour code typed as a report filter: empty, a number, or "E" and a
+// number of at most two digits (the text left as typed; the lookup normalises it).
+bool CodCorFiltroValido(const QLineEdit *EdCodCor);
 
 // The colour-entry rule (see above).  ComGrade: the caller works with the size grid.
 bool ConfereCodCor(QLineEdit *EdCodCor, QLineEdit *EdCor, bool ComGrade);

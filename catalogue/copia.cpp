@@ -57,11 +57,16 @@ TFPAEstCopia::TFPAEstCopia(QWidget *pai) : FormBase(pai), ui(new Ui::TFPAEstCopi
                           ui->EdCodCorDest, ui->EdCodTipoDest})
         catalogo::caixaAlta(ed);
 
-    regra(ui->EdCodProd, [this] { return EdCodProdExit(); });
-    regra(ui->EdCodCor, [this] { return EdCodCorExit(); });
-    regra(ui->EdCodTipo, [this] { return EdCodTipoExit(); });
-    regra(ui->EdCodCorDest, [this] { return EdCodCorDestExit(); });
-    regra(ui->EdCodTipoDest, [this] { return EdCodTipoDestExit(); });
+    // The codes are checked, and looked up on leaving.
+    regra(ui->EdCodProd, [this] { return EdCodProdExit(); }, true);
+    regra(ui->EdCodCor, [this] { return CodCorValido(ui->EdCodCor); }, false);
+    regra(ui->EdCodCor, [this] { return EdCodCorExit(); }, true);
+    regra(ui->EdCodTipo, [this] { return CodTipoValido(ui->EdCodTipo); }, false);
+    regra(ui->EdCodTipo, [this] { return EdCodTipoExit(); }, true);
+    regra(ui->EdCodCorDest, [this] { return CodCorValido(ui->EdCodCorDest); }, false);
+    regra(ui->EdCodCorDest, [this] { return EdCodCorDestExit(); }, true);
+    regra(ui->EdCodTipoDest, [this] { return CodTipoValido(ui->EdCodTipoDest); }, false);
+    regra(ui->EdCodTipoDest, [this] { return EdCodTipoDestExit(); }, true);
 
     connect(ui->BtnCorAcresc, &QPushButton::clicked, this, [this] { BtnCorAcrescClick(); });
     connect(ui->BtnCorElim, &QPushButton::clicked, this, [this] { BtnCorElimClick(); });
@@ -78,12 +83,16 @@ TFPAEstCopia::~TFPAEstCopia()
     delete ui;
 }
 
-void TFPAEstCopia::regra(QWidget *campo, std::function<bool()> f)
+void TFPAEstCopia::regra(QWidget *campo, std::function<bool()> f, bool acao)
 {
-    regraSaida(campo, [this, f] {
+    auto r = [this, f] {
         Marca m(emRegra_);
         return f();
-    });
+    };
+    if (acao)
+        acaoSaida(campo, r);
+    else
+        regraSaida(campo, r);
 }
 
 void TFPAEstCopia::showEvent(QShowEvent *e)

@@ -53,7 +53,8 @@ private:
                     const QString &vazio, const QString &repetido);
     void elimina(QListWidget *lista, QPushButton *elimina, QLineEdit *codigo);
     void entradaFoco(QWidget *antigo, QWidget *novo);
-    void regra(QWidget *campo, std::function<bool()> f);
+    // A check (acao false) or an action on leaving.
+    void regra(QWidget *campo, std::function<bool()> f, bool acao);
 
     Ui::TFPAEstCopia *ui;
     int emRegra_ = 0;

@@ -33,7 +33,8 @@ void CadastroCor::configura(const Config &c)
     GradeConjunto::liga(DBGrid1, c.dataSet,
                         {{QStringLiteral("CODIGO"), QStringLiteral("Cód.")}, {QStringLiteral("TIPO"), QStringLiteral("Descrição")}});
     defineBotaoAbandonar(BtnAbandonar);
-    regraSaida(EdCodigo, [this] { return EdCodigoExit(); });
+    regraSaida(EdCodigo, [this] { return confereCodigo(); });
+    acaoSaida(EdCodigo, [this] { return EdCodigoExit(); });
     catalogo::aoEntrar(EdCodigo, [this] { EdCodigoEnter(); });
     catalogo::aoApagar(DBGrid1, [this] { DBGrid1Delete(); });
     connect(EdTipo, &QLineEdit::textChanged, this, [this] { EdTipoChange(); });
@@ -68,14 +69,19 @@ void CadastroCor::EdCodigoEnter()
         BtnGravar->setEnabled(false);
 }
 
-bool CadastroCor::EdCodigoExit()
+bool CadastroCor::confereCodigo()
 {
     if (config_.codigoObrigatorio && EdCodigo->text().trimmed().isEmpty()) {
         MsgErro(QStringLiteral("Tem que ser informado código da Cor."));
         return false;
     }
-    const QString codigo = ZeroEsquerda(EdCodigo->text(), 3);
-    EdCodigo->setText(codigo);
+    EdCodigo->setText(ZeroEsquerda(EdCodigo->text(), 3));
+    return true;
+}
+
+bool CadastroCor::EdCodigoExit()
+{
+    const QString codigo = EdCodigo->text();
     db::DataSet *ds = config_.dataSet;
     if (ds->active() && ds->locate(QStringLiteral("Codigo"), {codigo}, db::LocSemCaixa)) {
         EdTipo->setText(ds->campo(QStringLiteral("TIPO")).asString());

@@ -37,6 +37,7 @@ public:
     // Handlers.
     void FormShow();
     void EdCodigoEnter();
+    bool confereCodigo();
     bool EdCodigoExit();
     void EdTipoChange();
     void BtnGravarClick();

@@ -11,6 +11,7 @@
 #include "core/mensagens.h"
 #include "core/modulos/tfmodulepa.h"
 #include "core/modulos/tfmodulepa2.h"
+#include "core/ui/campos.h"
 #include "core/ui/modal.h"
 #include "core/usecundaria.h"
 #include "core/usecundaria_dados.h"
@@ -80,8 +81,16 @@ TFCorGrade::TFCorGrade(QWidget *pai) : FormBase(pai), ui(new Ui::TFCorGrade)
 
     defineBotaoAbandonar(BtnAband);
     isentaSaida(BtnNovo);
-    regraSaida(EdCodigo, [this] { return EdCodigoExit(); });
-    regraSaida(EdCodCor, [this] { return pulaSaidaComponente() || EdCodCorExit(); });
+    regraSaida(EdCodigo, [this] {
+        if (!inteiroOuVazio(EdCodigo))
+            return false;
+        if (!EdCodigo->text().trimmed().isEmpty())
+            EdCodigo->setText(ZeroEsquerda(EdCodigo->text().trimmed(), 2));
+        return true;
+    });
+    acaoSaida(EdCodigo, [this] { return EdCodigoExit(); });
+    regraSaida(EdCodCor, [this] { return pulaSaidaComponente() || inteiroOuVazio(EdCodCor); });
+    acaoSaida(EdCodCor, [this] { return pulaSaidaComponente() || EdCodCorExit(); });
     regraSaida(IEdQuant, [this] { return pulaSaidaComponente() || IEdQuantExit(); });
     connect(qApp, &QApplication::focusChanged, this, &TFCorGrade::trocaFoco);
     for (QLineEdit *ed : {EdCodCor, EdCor, IEdQuant})

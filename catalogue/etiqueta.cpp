@@ -86,9 +86,11 @@ TFRelPAEtiq::TFRelPAEtiq(QWidget *pai) : FormBase(pai), ui(new Ui::TFRelPAEtiq)
     defineBotaoAbandonar(ui->BtnAbandonar);
     for (QLineEdit *ed : {ui->EdCodProd, ui->EdCodCor, ui->EdCodTipo})
         catalogo::caixaAlta(ed);
-    regraSaida(ui->EdCodProd, [this] { return EdCodProdExit(); });
-    regraSaida(ui->EdCodCor, [this] { return EdCodCorExit(); });
-    regraSaida(ui->EdCodTipo, [this] { return EdCodTipoExit(); });
+    acaoSaida(ui->EdCodProd, [this] { return EdCodProdExit(); });
+    regraSaida(ui->EdCodCor, [this] { return CodCorValido(ui->EdCodCor); });
+    acaoSaida(ui->EdCodCor, [this] { return EdCodCorExit(); });
+    regraSaida(ui->EdCodTipo, [this] { return CodTipoValido(ui->EdCodTipo); });
+    acaoSaida(ui->EdCodTipo, [this] { return EdCodTipoExit(); });
     connect(ui->BtnListar, &QPushButton::clicked, this, [this] { BtnListarClick(); });
     connect(ui->BtnAbandonar, &QPushButton::clicked, this, [this] { reject(); });
     criaTela = [](QPrinter &p) -> std::unique_ptr<TelaEtiquetaProduto> { return std::make_unique<TelaImpressora>(p); };

@@ -6,6 +6,7 @@
 #include "core/db/dataset.h"
 #include "core/mensagens.h"
 #include "core/modulos/tfmodulepa.h"
+#include "core/ui/campos.h"
 #include "core/ui/modal.h"
 #include "core/usecundaria.h"
 #include "parties/fornecloc.h"
@@ -32,16 +33,14 @@ TFFornecTam::TFFornecTam(QWidget *pai) : FormBase(pai), ui(new Ui::TFFornecTam)
         catalogo::caixaAlta(ed);
         connect(ed, &QLineEdit::textChanged, this, [this] { EdITam1Change(); });
     }
+    // Leaving a size name empties the ones after an empty name and moves on.
     for (QLineEdit *ed : EdITam)
-        regraSaida(ed, [this, ed] { return EdITam1Exit(ed); });
+        acaoSaida(ed, [this, ed] { return EdITam1Exit(ed); });
     for (QLineEdit *ed : EdATam)
-        regraSaida(ed, [this, ed] { return EdATam1Exit(ed); });
-    regraSaida(EdCodFornec, [this] {
-        // Back to the check box (to change the kind of supplier) checks nothing.
-        if (QApplication::focusWidget() == ChBoxFornec)
-            return true;
-        return EdCodFornecExit();
-    });
+        acaoSaida(ed, [this, ed] { return EdATam1Exit(ed); });
+    // Back to the check box (to change the kind of supplier) checks nothing.
+    regraSaida(EdCodFornec, [this] { return QApplication::focusWidget() == ChBoxFornec || inteiroOuVazio(EdCodFornec); });
+    acaoSaida(EdCodFornec, [this] { return QApplication::focusWidget() == ChBoxFornec || EdCodFornecExit(); });
     defineBotaoAbandonar(BtnAbandonar);
     connect(BtnGravar, &QPushButton::clicked, this, [this] { BtnGravarClick(); });
     connect(BtnExcluir, &QPushButton::clicked, this, [this] { BtnExcluirClick(); });

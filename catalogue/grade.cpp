@@ -44,12 +44,13 @@ TFGrade::TFGrade(QWidget *pai) : FormBase(pai), ui(new Ui::TFGrade)
     }
     catalogo::caixaAlta(EdCodigo);
     defineBotaoAbandonar(BtnAbandonar);
-    regraSaida(EdCodigo, [this] { return EdCodigoExit(); });
-    regraSaida(RGrpTipo, [this] { return RGrpTipoExit(); });
+    acaoSaida(EdCodigo, [this] { return EdCodigoExit(); });
+    acaoSaida(RGrpTipo, [this] { return RGrpTipoExit(); });
     for (QLineEdit *ed : EdQt) {
         ed->setMaxLength(32767);
         ed->setValidator(new DoisCaracteres(ed));
-        regraSaida(ed, [this, ed] { return EdQtExit(ed); });
+        regraSaida(ed, [ed] { return ed->text().trimmed().isEmpty() || ValidaReal(ed->text(), true); });
+        acaoSaida(ed, [this, ed] { return EdQtExit(ed); });
         connect(ed, &QLineEdit::textChanged, this, [this] { BtnGravar->setEnabled(true); });
     }
     for (QRadioButton *b : findChildren<QRadioButton *>())
@@ -161,10 +162,8 @@ Fixo TFGrade::SomaQtGrade() const
     return soma;
 }
 
-bool TFGrade::EdQtExit(QLineEdit *campo)
+bool TFGrade::EdQtExit(QLineEdit *)
 {
-    if (!campo->text().trimmed().isEmpty() && !ValidaReal(campo->text(), true))
-        return false;
     EdTotal->setText(catalogo::textoDecimal(SomaQtGrade()));
     return true;
 }

@@ -32,11 +32,16 @@ TFPAComposEntInc::TFPAComposEntInc(QWidget *pai) : FormBase(pai), ui(new Ui::TFP
     for (QLineEdit *ed : slots_)
         ed->setValidator(new ValidadorNumerico(ed));
 
-    regraSaida(ui->EdCodProd, [this] { return EdCodProdExit(); });
-    regraSaida(ui->EdCodCor, [this] { return EdCodCorExit(); });
-    regraSaida(ui->EdCodTipo, [this] { return EdCodTipoExit(); });
-    for (QLineEdit *ed : edicoesQuantidade())
-        regraSaida(ed, [this, ed] { return EdQt1Exit(ed); });
+    acaoSaida(ui->EdCodProd, [this] { return EdCodProdExit(); });
+    regraSaida(ui->EdCodCor, [this] { return CodCorSimplesValido(ui->EdCodCor); });
+    acaoSaida(ui->EdCodCor, [this] { return EdCodCorExit(); });
+    regraSaida(ui->EdCodTipo, [this] { return CodTipoValido(ui->EdCodTipo); });
+    acaoSaida(ui->EdCodTipo, [this] { return EdCodTipoExit(); });
+    // A quantity is checked; leaving it sums the quantities produced.
+    for (QLineEdit *ed : edicoesQuantidade()) {
+        regraSaida(ed, [ed] { return ed->text().trimmed().isEmpty() || ValidaReal(ed->text().trimmed(), true); });
+        acaoSaida(ed, [this, ed] { return EdQt1Exit(ed); });
+    }
 
     for (QLineEdit *ed : {ui->EdCodProd, ui->EdCodCor})
         connect(ed, &QLineEdit::textChanged, this, [this] { ui->BtnGravar->setEnabled(true); });
@@ -134,11 +139,8 @@ bool TFPAComposEntInc::EdCodTipoExit()
 // ---------------------------------------------------------------------------------------
 // Quantities
 
-bool TFPAComposEntInc::EdQt1Exit(QLineEdit *campo)
+bool TFPAComposEntInc::EdQt1Exit(QLineEdit *)
 {
-    const QString t = campo->text().trimmed();
-    if (!t.isEmpty() && !ValidaReal(t, true))
-        return false;
     somaProduzido();
     return true;
 }

@@ -13,6 +13,7 @@
 #include "core/modulos/modulo_dados.h"
 #include "core/modulos/tfmodulepa.h"
 #include "core/modulos/tfmodulepa2.h"
+#include "core/ui/campos.h"
 #include "core/ui/modal.h"
 #include "core/usecundaria.h"
 #include "core/usecundaria_dados.h"
@@ -81,8 +82,9 @@ TFPATabela::TFPATabela(QWidget *pai) : FormBase(pai), ui(new Ui::TFPATabela)
                          {QStringLiteral("COR"), QStringLiteral("Cor")}, {QStringLiteral("TIPO"), QStringLiteral("Tipo")},
                          {QStringLiteral("VRVENDA"), QStringLiteral("Vr. Venda")}});
     defineBotaoAbandonar(BtnAbandonar);
-    regraSaida(EdCodigo, [this] { return focoNaGrade() || EdCodigoExit(); });
-    regraSaida(EdCodProd, [this] {
+    regraSaida(EdCodigo, [this] { return focoNaGrade() || inteiroOuVazio(EdCodigo); });
+    acaoSaida(EdCodigo, [this] { return focoNaGrade() || EdCodigoExit(); });
+    acaoSaida(EdCodProd, [this] {
         const QWidget *foco = QApplication::focusWidget();
         for (const QWidget *w : {static_cast<QWidget *>(BtnEliminar), static_cast<QWidget *>(BtnExcluir),
                                  static_cast<QWidget *>(BtnList)})
@@ -90,8 +92,10 @@ TFPATabela::TFPATabela(QWidget *pai) : FormBase(pai), ui(new Ui::TFPATabela)
                 return true;
         return focoNaGrade() || EdCodProdExit();
     });
-    regraSaida(EdCodCor, [this] { return focoNaGrade() || ConfereCodCor(EdCodCor, EdCor, false); });
-    regraSaida(EdCodTipo, [this] { return focoNaGrade() || ConfereCodTipo(EdCodTipo, EdTipo); });
+    regraSaida(EdCodCor, [this] { return focoNaGrade() || CodCorValido(EdCodCor); });
+    acaoSaida(EdCodCor, [this] { return focoNaGrade() || ConfereCodCor(EdCodCor, EdCor, false); });
+    regraSaida(EdCodTipo, [this] { return focoNaGrade() || CodTipoValido(EdCodTipo); });
+    acaoSaida(EdCodTipo, [this] { return focoNaGrade() || ConfereCodTipo(EdCodTipo, EdTipo); });
     regraSaida(REdVrVenda, [this] { return focoNaGrade() || REdVrVendaExit(); });
     connect(REdVrVenda, &QLineEdit::textChanged, this, [this] { BtnAcresc->setEnabled(true); });
     connect(qApp, &QApplication::focusChanged, this, &TFPATabela::trocaFoco);

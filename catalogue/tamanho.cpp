@@ -20,9 +20,9 @@ TFTamanho::TFTamanho(QWidget *pai) : FormBase(pai), ui(new Ui::TFTamanho)
     for (QLineEdit *ed : EdITam + EdATam)
         catalogo::caixaAlta(ed);
     for (QLineEdit *ed : EdITam)
-        regraSaida(ed, [this, ed] { return EdITamExit(ed); });
+        acaoSaida(ed, [this, ed] { return EdITamExit(ed); });
     for (QLineEdit *ed : EdATam)
-        regraSaida(ed, [this, ed] { return EdATamExit(ed); });
+        acaoSaida(ed, [this, ed] { return EdATamExit(ed); });
     defineBotaoAbandonar(BtnAbandonar);
     defineBotaoGravar(BtnGravar);
     connect(BtnGravar, &QPushButton::clicked, this, [this] { BtnGravarClick(); });

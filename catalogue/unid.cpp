@@ -34,13 +34,13 @@ TFUnid::TFUnid(QWidget *pai) : FormBase(pai), ui(new Ui::TFUnid)
                         {{QStringLiteral("UNID")}, {QStringLiteral("PADRAO")}, {QStringLiteral("SUBMULT")},
                          {QStringLiteral("VALOR")}});
     defineBotaoAbandonar(BtnAband);
-    regraSaida(EdUnid, [this] {
-        // Towards the grid (a double click there fills the unit) nothing is checked.
+    // Towards the grid (a double click there fills the unit) nothing is checked.
+    auto paraGrade = [this] {
         const QWidget *foco = QApplication::focusWidget();
-        if (foco && (foco == DBGrid1 || DBGrid1->isAncestorOf(foco)))
-            return true;
-        return EdUnidExit();
-    });
+        return foco && (foco == DBGrid1 || DBGrid1->isAncestorOf(foco));
+    };
+    regraSaida(EdUnid, [this, paraGrade] { return paraGrade() || confereUnid(); });
+    acaoSaida(EdUnid, [this, paraGrade] { return paraGrade() || EdUnidExit(); });
     defineFaixa(EdValor);
     regraSaida(EdValor, [this] { return EdValorExit(); });
     connect(EdUnid, &QLineEdit::textChanged, this, [this] { BtnGravar->setEnabled(true); });
@@ -88,7 +88,7 @@ void TFUnid::Reinicia()
     EdUnid->setFocus();
 }
 
-bool TFUnid::EdUnidExit()
+bool TFUnid::confereUnid()
 {
     const QString unid = EdUnid->text().trimmed();
     if (unid.isEmpty()) {
@@ -99,6 +99,12 @@ bool TFUnid::EdUnidExit()
         MsgErro(QStringLiteral("Já existe unidade padrão com descrição informada na nova unidade"));
         return false;
     }
+    return true;
+}
+
+bool TFUnid::EdUnidExit()
+{
+    const QString unid = EdUnid->text().trimmed();
     db::DataSet *ds = FModuleSif->IBDSUnid;
     if (ds->active() && ds->locate(QStringLiteral("Unid"), {unid}, db::LocSemCaixa)) {
         CBoxUnid->setCurrentIndex(CBoxUnid->findText(ds->campo(QStringLiteral("PADRAO")).asString()));

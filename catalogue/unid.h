@@ -35,6 +35,7 @@ public:
     // Handlers.
     void FormShow();
     void Reinicia();
+    bool confereUnid();
     bool EdUnidExit();
     bool EdValorExit();
     void BtnGravarClick();

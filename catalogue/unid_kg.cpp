@@ -54,16 +54,14 @@ void ConversaoKg::configura(const Config &c)
 
     catalogo::caixaAlta(EdCodProd);
     defineBotaoAbandonar(BtnAband);
-    regraSaida(ChBoxCliente, [this] { return ChBoxClienteExit(); });
-    regraSaida(EdCodCliente, [this] {
-        // Back to the check box (a code of the other kind of client was typed) checks nothing:
-        // the list would only offer the kind the box still names.
-        if (QApplication::focusWidget() == ChBoxCliente)
-            return true;
-        return EdCodClienteExit();
-    });
-    regraSaida(EdCodProd, [this] { return EdCodProdExit(); });
-    regraSaida(EdCodTipo, [this] { return ConfereCodTipo(EdCodTipo, EdTipo); });
+    acaoSaida(ChBoxCliente, [this] { return ChBoxClienteExit(); });
+    // Back to the check box (a code of the other kind of client was typed) checks nothing:
+    // the list would only offer the kind the box still names.
+    regraSaida(EdCodCliente, [this] { return QApplication::focusWidget() == ChBoxCliente || inteiroOuVazio(EdCodCliente); });
+    acaoSaida(EdCodCliente, [this] { return QApplication::focusWidget() == ChBoxCliente || EdCodClienteExit(); });
+    acaoSaida(EdCodProd, [this] { return EdCodProdExit(); });
+    regraSaida(EdCodTipo, [this] { return CodTipoValido(EdCodTipo); });
+    acaoSaida(EdCodTipo, [this] { return ConfereCodTipo(EdCodTipo, EdTipo); });
     for (QLineEdit *ed : valores()) {
         // "," or "." typed is the decimal separator.
         ed->setValidator(new ValidadorNumerico(ed));

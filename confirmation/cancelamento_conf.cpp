@@ -8,6 +8,7 @@
 #include "core/mensagens.h"
 #include "core/modulos/modulos.h"
 #include "core/relogio.h"
+#include "core/ui/campos.h"
 #include "core/usecundaria.h"
 #include "finance/financeiro_regras.h"
 
@@ -24,8 +25,10 @@ TFPAPedCanc::TFPAPedCanc(QWidget *pai) : FormBase(pai), ui(new Ui::TFPAPedCanc)
     defineBotaoAbandonar(ui->BtnAbandonar);
     connect(ui->BtnAbandonar, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui->BtnCanc, &QPushButton::clicked, this, [this] { BtnCancClick(); });
-    regraSaida(ui->EdCodPedido, [this] { return EdCodPedidoExit(); });
-    regraSaida(ui->EdCodConf, [this] { return EdCodConfExit(); });
+    regraSaida(ui->EdCodPedido, [this] { return inteiroOuVazio(ui->EdCodPedido); });
+    acaoSaida(ui->EdCodPedido, [this] { return EdCodPedidoExit(); });
+    regraSaida(ui->EdCodConf, [this] { return CodigoConfValido(ui->EdCodConf); });
+    acaoSaida(ui->EdCodConf, [this] { return EdCodConfExit(); });
     for (QLineEdit *e : {ui->IEdQtVol, ui->REdPesoVol, ui->EdUnidVol, ui->IEdQtExp, ui->REdVrExp})
         e->setReadOnly(true);
 }
@@ -60,17 +63,8 @@ bool TFPAPedCanc::EdCodPedidoExit()
 
 bool TFPAPedCanc::EdCodConfExit()
 {
-    QString cod = ui->EdCodConf->text().trimmed().toUpper();
-    if (cod != QLatin1String(CodigoTotal)) {
-        if (!ValidaInteiro(cod, true))
-            return false;
-        cod = ZeroEsquerda(cod, 2);
-        if (cod == QLatin1String("00")) {
-            MsgErro(QStringLiteral("Tem que ser informado o número da confirmação"));
-            return false;
-        }
-    }
-    ui->EdCodConf->setText(cod);
+    // The code was checked and normalised (CodigoConfValido).
+    const QString cod = ui->EdCodConf->text().trimmed();
     const QString ped = ui->EdCodPedido->text().trimmed();
     const std::optional<Cabecalho> cab = LeCabecalho(cod, ped);
     if (!cab) {

@@ -7,6 +7,7 @@
 #include "confirmation/conf_item_regras.h"
 #include "confirmation/confirmacao_regras.h"
 #include "core/db/fixo.h"
+#include "core/mensagens.h"
 #include "core/usecundaria.h"
 
 #include <QDate>
@@ -103,8 +104,28 @@ inline QString Texto2(Fixo v)
     return v.paraTexto(2);
 }
 
-// Leaving a volume field: counts must be integers, weight and freight value numbers; the
-// freight value is rewritten with two decimals and the freight total recomputed.
+// The check of a confirmation code field of the return and cancellation forms: "CT" (the
+// total confirmation) or a number, shown with two digits; "00" is no confirmation.
+inline bool CodigoConfValido(QLineEdit *ed)
+{
+    QString cod = ed->text().trimmed().toUpper();
+    if (cod == QLatin1String(CodigoTotal)) {
+        ed->setText(cod);
+        return true;
+    }
+    if (!ValidaInteiro(cod, true))
+        return false;
+    cod = ZeroEsquerda(cod, 2);
+    ed->setText(cod);
+    if (cod == QLatin1String("00")) {
+        MsgErro(QStringLiteral("Tem que ser informado o número da confirmação"));
+        return false;
+    }
+    return true;
+}
+
+// The check of a volume field: counts must be integers, weight and freight value numbers;
+// the freight value is rewritten with two decimals.
 template <class Ui>
 bool ConfereVolumeConf(Ui *ui, QWidget *campo)
 {
@@ -117,10 +138,14 @@ bool ConfereVolumeConf(Ui *ui, QWidget *campo)
     }
     if (campo == ui->REdVrExp)
         ui->REdVrExp->setText(Texto2(Fixo::deTexto(ui->REdVrExp->text())));
-    if (campo == ui->IEdQtExp || campo == ui->REdVrExp)
-        ui->REdVrExpTtl->setText(
-            Texto2((Fixo(ui->IEdQtExp->text().toInt()) * Fixo::deTexto(ui->REdVrExp->text())).arredonda(4)));
     return true;
+}
+
+// Leaving the freight count or value recomputes the freight total.
+template <class Ui>
+void TotalFreteConf(Ui *ui)
+{
+    ui->REdVrExpTtl->setText(Texto2((Fixo(ui->IEdQtExp->text().toInt()) * Fixo::deTexto(ui->REdVrExp->text())).arredonda(4)));
 }
 
 // Leaving the order field of the return and cancellation forms: the order read, checked

@@ -85,6 +85,11 @@ TFPAConfP::TFPAConfP(QWidget *pai) : FormBase(pai), ui(new Ui::TFPAConfP)
     for (QWidget *w : {static_cast<QWidget *>(ui->IEdQtVol), static_cast<QWidget *>(ui->IEdQtExp),
                        static_cast<QWidget *>(ui->REdPesoVol), static_cast<QWidget *>(ui->REdVrExp)})
         regraSaida(w, [this, w] { return confereVolume(w); });
+    for (QLineEdit *e : {ui->IEdQtExp, ui->REdVrExp})
+        acaoSaida(e, [this] {
+            TotalFreteConf(ui);
+            return true;
+        });
     auto habilita = [this] {
         if (!emReinicio_)
             ui->BtnAcresc->setEnabled(true);

@@ -9,6 +9,7 @@
 #include "core/mensagens.h"
 #include "core/modulos/modulos.h"
 #include "core/relogio.h"
+#include "core/ui/campos.h"
 #include "core/usecundaria.h"
 #include "finance/financeiro_regras.h"
 
@@ -32,10 +33,16 @@ TFPAConfT::TFPAConfT(QWidget *pai) : FormBase(pai), ui(new Ui::TFPAConfT)
                        static_cast<QWidget *>(ui->EdUnidVol), static_cast<QWidget *>(ui->IEdQtExp),
                        static_cast<QWidget *>(ui->REdVrExp)})
         w->installEventFilter(this);
-    regraSaida(ui->EdCodPedido, [this] { return EdCodPedidoExit(); });
+    regraSaida(ui->EdCodPedido, [this] { return inteiroOuVazio(ui->EdCodPedido); });
+    acaoSaida(ui->EdCodPedido, [this] { return EdCodPedidoExit(); });
     for (QWidget *w : {static_cast<QWidget *>(ui->IEdQtVol), static_cast<QWidget *>(ui->IEdQtExp),
                        static_cast<QWidget *>(ui->REdPesoVol), static_cast<QWidget *>(ui->REdVrExp)})
         regraSaida(w, [this, w] { return confereVolume(w); });
+    for (QLineEdit *e : {ui->IEdQtExp, ui->REdVrExp})
+        acaoSaida(e, [this] {
+            TotalFreteConf(ui);
+            return true;
+        });
 }
 
 TFPAConfT::~TFPAConfT()

@@ -11,6 +11,7 @@
 #include "core/mensagens.h"
 #include "core/modulos/modulos.h"
 #include "core/relogio.h"
+#include "core/ui/campos.h"
 #include "core/usecundaria.h"
 #include "finance/financeiro_regras.h"
 
@@ -34,11 +35,15 @@ TFPAPedDev::TFPAPedDev(QWidget *pai) : FormBase(pai), ui(new Ui::TFPAPedDev)
                        static_cast<QWidget *>(ui->DBGrdItemC), static_cast<QWidget *>(ui->BtnDevolver),
                        static_cast<QWidget *>(ui->BtnEliminar)})
         isentaSaida(w);
-    regraSaida(ui->EdCodPedido, [this] { return EdCodPedidoExit(); });
-    regraSaida(ui->EdCodConf, [this] { return EdCodConfExit(); });
-    regraSaida(ui->EdCodProd, [this] { return EdCodProdExit(); });
-    regraSaida(ui->EdCodCor, [this] { return ConfereCodCor(ui->EdCodCor, ui->EdTipoCor, ComGrade); });
-    regraSaida(ui->EdCodTipo, [this] { return ConfereCodTipo(ui->EdCodTipo, ui->EdTipo); });
+    regraSaida(ui->EdCodPedido, [this] { return inteiroOuVazio(ui->EdCodPedido); });
+    acaoSaida(ui->EdCodPedido, [this] { return EdCodPedidoExit(); });
+    regraSaida(ui->EdCodConf, [this] { return CodigoConfValido(ui->EdCodConf); });
+    acaoSaida(ui->EdCodConf, [this] { return EdCodConfExit(); });
+    acaoSaida(ui->EdCodProd, [this] { return EdCodProdExit(); });
+    regraSaida(ui->EdCodCor, [this] { return CodCorValido(ui->EdCodCor); });
+    acaoSaida(ui->EdCodCor, [this] { return ConfereCodCor(ui->EdCodCor, ui->EdTipoCor, ComGrade); });
+    regraSaida(ui->EdCodTipo, [this] { return CodTipoValido(ui->EdCodTipo); });
+    acaoSaida(ui->EdCodTipo, [this] { return ConfereCodTipo(ui->EdCodTipo, ui->EdTipo); });
     auto habilita = [this] { ui->BtnDevolver->setEnabled(true); };
     connect(ui->IEdQt, &QLineEdit::textEdited, this, habilita);
     for (int n = 1; n <= QtSlots; ++n)
@@ -113,17 +118,8 @@ bool TFPAPedDev::EdCodPedidoExit()
 
 bool TFPAPedDev::EdCodConfExit()
 {
-    QString cod = codConf().toUpper();
-    if (cod != QLatin1String(CodigoTotal)) {
-        if (!ValidaInteiro(cod, true))
-            return false;
-        cod = ZeroEsquerda(cod, 2);
-        if (cod == QLatin1String("00")) {
-            MsgErro(QStringLiteral("Tem que ser informado o número da confirmação"));
-            return false;
-        }
-    }
-    ui->EdCodConf->setText(cod);
+    // The code was checked and normalised (CodigoConfValido).
+    const QString cod = ui->EdCodConf->text().trimmed();
     const std::optional<Cabecalho> cab = LeCabecalho(cod, codPed());
     if (!cab) {
         MsgErro(QStringLiteral("Pedido não tem confirmação informada"));

@@ -54,10 +54,14 @@ QVariant PagamentoVenda::codigoOuNulo(QLineEdit *ed)
 void PagamentoVenda::regraValorVenda(QLineEdit *ed, std::function<void()> depois)
 {
     defineFaixa(ed);
-    regraSaida(ed, [this, ed, depois] {
+    regraSaida(ed, [this, ed] {
         if (!ValidaReal(ed->text(), true))
             return false;
         ed->setText(financeiro::TextoValor(valorDe(ed)));
+        return true;
+    });
+    // Leaving an amount settles the account again (and may close the payment).
+    acaoSaida(ed, [this, ed, depois] {
         if (ed == EdVrPC)
             ConfereAcerto(true);
         else if (depois)

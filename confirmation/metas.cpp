@@ -6,6 +6,7 @@
 #include "core/modulos/tfmodulepa.h"
 #include "core/modulos/tfmodulepa2.h"
 #include "core/relogio.h"
+#include "core/ui/campos.h"
 #include "core/usecundaria.h"
 #include "parties/cliente_campos.h"
 #include "parties/funcloc.h"
@@ -65,7 +66,8 @@ void FormMeta::inicia()
     connect(BtnGravar, &QPushButton::clicked, this, [this] { BtnGravarClick(); });
     if (EdCodigo) {
         ignoraMudanca(EdCodigo);
-        regraSaida(EdCodigo, [this] { return exitCodigo(); });
+        regraSaida(EdCodigo, [this] { return inteiroOuVazio(EdCodigo); });
+        acaoSaida(EdCodigo, [this] { return exitCodigo(); });
     }
     if (ChBoxPJ) {
         ignoraMudanca(ChBoxPJ);
@@ -75,7 +77,10 @@ void FormMeta::inicia()
     if (MEdCompet) {
         if (tabela_ == Tabela::Vend2)
             ignoraMudanca(MEdCompet);
-        regraSaida(MEdCompet, [this] { return exitCompet(); });
+        // The month is checked; leaving it shows that month's stored target, which a save
+        // must not put back over what the user typed.
+        regraSaida(MEdCompet, [this] { return metas::ValidaMesAno(MEdCompet->text()); });
+        acaoSaida(MEdCompet, [this] { return exitCompet(); });
     }
     defineFaixa(EdMeta);
     defineFaixa(EdTaxa, FaixaColuna::Numeric9_2);
@@ -186,8 +191,6 @@ bool FormMeta::exitCodigo()
 
 bool FormMeta::exitCompet()
 {
-    if (!metas::ValidaMesAno(MEdCompet->text()))
-        return false;
     if (tabela_ == Tabela::Vend2) {
         if (!EdCodigo->text().trimmed().isEmpty())
             PnlMetaEnter();

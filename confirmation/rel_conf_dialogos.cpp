@@ -1,5 +1,6 @@
 #include "confirmation/rel_conf_dialogos.h"
 
+#include "catalogue/confere_cor_tipo.h"
 #include "catalogue/corloc.h"
 #include "catalogue/tipcalcloc.h"
 #include "confirmation/comissao.h"
@@ -107,8 +108,10 @@ TFRelPAPedConf::TFRelPAPedConf(QWidget *pai)
         regraSaida(e, [this, e] { return !(tipo() == 0 || tipo() == 1 || tipo() == 3) || inteiroOk(e); });
     for (QLineEdit *e : {ui->MEdIPed, ui->MEdFPed, ui->MEdIConf, ui->MEdFConf})
         regraSaida(e, [e] { return dataOk(e); });
-    regraSaida(ui->EdCodCor, [this] { return exitCor(); });
-    regraSaida(ui->EdCodTipo, [this] { return exitTipo(); });
+    regraSaida(ui->EdCodCor, [this] { return CodCorFiltroValido(ui->EdCodCor); });
+    acaoSaida(ui->EdCodCor, [this] { return exitCor(); });
+    regraSaida(ui->EdCodTipo, [this] { return inteiroOuVazio(ui->EdCodTipo); });
+    acaoSaida(ui->EdCodTipo, [this] { return exitTipo(); });
 }
 
 TFRelPAPedConf::~TFRelPAPedConf()

@@ -56,14 +56,19 @@ TFPAConfRCh::TFPAConfRCh(bool doPedido, const QString &codConf, const QString &c
     isentaSaida(DBGrid1);
     isentaSaida(BtnElim);
     isentaSaida(EdVrPC);
-    // An empty code opens the bank list; an unknown one offers the bank register.
-    regraSaida(EdCodBanco, [this] { return reccampos::informaBanco(EdCodBanco, EdBanco, this, true); });
+    // The bank code is checked; leaving it names the bank: an empty code opens the bank
+    // list, an unknown one offers to register the bank first.
+    regraSaida(EdCodBanco, [this] { return reccampos::confereCodigoBanco(EdCodBanco); });
+    acaoSaida(EdCodBanco, [this] { return reccampos::informaBanco(EdCodBanco, EdBanco, this, true); });
     regraSaida(MEdCheque, [this] {
         const QString c = financeiro::FormataCheque(MEdCheque->text());
         MEdCheque->setText(c);
         return true;
     });
-    regraSaida(EdConta, [this] { return EntraDadosCheque(); });
+    // The account completes the cheque's identity; leaving it shows a linked cheque of the
+    // sale for alteration.
+    regraSaida(EdConta, [this] { return chequeInformado(); });
+    acaoSaida(EdConta, [this] { return EntraDadosCheque(); });
     regraSaida(MEdData, [this] { return ValidaData(MEdData->text(), true); });
     for (QLineEdit *ed : {EdValor, EdVrPC})
         regraValorVenda(ed);
@@ -74,7 +79,10 @@ TFPAConfRCh::TFPAConfRCh(bool doPedido, const QString &codConf, const QString &c
     for (QLineEdit *ed : {EdAgencia, MEdData, EdValor, EdTitular, MEdCNPJ_CPF, EdObs})
         connect(ed, &QLineEdit::textEdited, this, [this] { BtnAcresc->setEnabled(true); });
     connect(ChBoxTPJ, &QCheckBox::clicked, this, [this](bool pj) { TitularPJ(pj); });
-    connect(BtnAcresc, &QPushButton::clicked, this, [this] { BtnAcrescClick(); });
+    connect(BtnAcresc, &QPushButton::clicked, this, [this] {
+        if (confereRegras())
+            BtnAcrescClick();
+    });
     connect(BtnElim, &QPushButton::clicked, this, [this] { BtnElimClick(); });
 }
 
@@ -134,25 +142,30 @@ bool TFPAConfRCh::ConfereAcerto(bool pergunta)
     return confereAcertoCom(pagamento::TotalCheques({DoPedido, CodConf, CodPed}), pergunta);
 }
 
+bool TFPAConfRCh::chequeInformado()
+{
+    if (EdCodBanco->text().trimmed().isEmpty()) {
+        MsgErro(QStringLiteral("Tem que ser informado o banco"));
+        EdCodBanco->setFocus();
+        return false;
+    }
+    if (financeiro::FormataCheque(MEdCheque->text()).isEmpty()) {
+        MsgErro(QStringLiteral("Tem que ser informado o número do cheque"));
+        MEdCheque->setFocus();
+        return false;
+    }
+    if (EdConta->text().trimmed().isEmpty()) {
+        MsgErro(QStringLiteral("Tem que ser informado o número da conta"));
+        return false;
+    }
+    return true;
+}
+
 bool TFPAConfRCh::EntraDadosCheque()
 {
     const QString banco = EdCodBanco->text().trimmed();
     const QString cheque = financeiro::FormataCheque(MEdCheque->text());
     const QString conta = EdConta->text().trimmed();
-    if (banco.isEmpty()) {
-        MsgErro(QStringLiteral("Tem que ser informado o banco"));
-        EdCodBanco->setFocus();
-        return false;
-    }
-    if (cheque.isEmpty()) {
-        MsgErro(QStringLiteral("Tem que ser informado o número do cheque"));
-        MEdCheque->setFocus();
-        return false;
-    }
-    if (conta.isEmpty()) {
-        MsgErro(QStringLiteral("Tem que ser informado o número da conta"));
-        return false;
-    }
     const pagamento::Venda v{DoPedido, CodConf, CodPed};
     if (const auto c = financeiro::ChequeVinculado(banco, cheque, conta, v.codVinc())) {
         MsgCuidado(financeiro::MsgChequeVinculado(*c));

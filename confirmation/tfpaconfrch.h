@@ -33,8 +33,10 @@ public:
     bool FormShow() override;
     void LimpaLancamento();
     bool ConfereAcerto(bool pergunta) override;
-    // Bank, cheque and account given: refused when the cheque is linked elsewhere or has
-    // moved on; one of the sale's cheques is loaded for alteration.
+    // The account's check: bank, cheque and account given.
+    bool chequeInformado();
+    // Leaving the account: refused when the cheque is linked elsewhere or has moved on;
+    // one of the sale's cheques is loaded for alteration.
     bool EntraDadosCheque();
     void BtnAcrescClick();
     void BtnElimClick();

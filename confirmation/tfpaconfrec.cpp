@@ -65,7 +65,7 @@ TFPAConfRec::TFPAConfRec(bool doPedido, const QString &codConf, const QString &c
         regraSaida(ed, [ed] { return ValidaInteiro(ed->text(), true); });
     for (QLineEdit *ed : {MEdDtDoc, MEdDtVenc})
         regraSaida(ed, [ed] { return ValidaData(ed->text(), true); });
-    regraSaida(EdCodigo, [this] { return EntraLancamento(); });
+    acaoSaida(EdCodigo, [this] { return EntraLancamento(); });
     for (QLineEdit *ed : {MEdDtVenc, EdValor, EdJrMes, EdMulta, EdDescont})
         connect(ed, &QLineEdit::textEdited, this, [this] { BtnAcresc->setEnabled(true); });
     connect(CBoxTipo, &QComboBox::activated, this, [this] { BtnAcresc->setEnabled(true); });

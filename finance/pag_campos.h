@@ -38,6 +38,8 @@ namespace vx::financeiro::campos {
 // The account fields of a cheque form filled from the current account row.
 struct CamposConta {
     QLineEdit *conta, *codBanco, *banco, *agencia, *titular;
+    // The account number the fields were filled for (its bank in codBanco).
+    QString nomeada = QString();
 };
 void PoeConta(const CamposConta &c);
 // Leaving a cheque number field: zero-padded to six digits ("000.123"); empty stays empty

@@ -75,6 +75,17 @@ bool saidaValor(QLineEdit *ed)
     return true;
 }
 
+bool confereCodigoBanco(QLineEdit *codigo)
+{
+    const QString t = codigo->text().trimmed();
+    if (t.isEmpty())
+        return true;
+    if (!ValidaInteiro(t, true))
+        return false;
+    codigo->setText(financeiro::FormataBanco(t));
+    return true;
+}
+
 bool informaBanco(QLineEdit *codigo, QLineEdit *nome, QWidget *pai, bool ofereceInclusao)
 {
     db::DataSet *ds = FModuleDoc->IBDSBanco;

@@ -26,6 +26,9 @@ void mascaraCheque(QLineEdit *ed);
 void carregaTipos(QComboBox *cb, bool comTodos = false);
 // Leaving an amount: refused when not a number, else rewritten with two decimals.
 bool saidaValor(QLineEdit *ed);
+// The check of a bank code: empty, or an integer (the common message), zero-padded to
+// three digits.
+bool confereCodigoBanco(QLineEdit *codigo);
 // The bank of a typed code (zero-padded to three digits) or chosen in the bank list; with
 // ofereceInclusao a missing bank may be registered first.  False when none.
 bool informaBanco(QLineEdit *codigo, QLineEdit *nome, QWidget *pai, bool ofereceInclusao);

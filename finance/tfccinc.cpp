@@ -11,6 +11,7 @@
 #include "core/usecundaria.h"
 #include "finance/ech_regras.h"
 #include "finance/pag_campos.h"
+#include "finance/rec_campos.h"
 #include "finance/tfccloc.h"
 #include "parties/bancoloc.h"
 #include "parties/fornecfunc_campos.h"
@@ -37,8 +38,9 @@ TFCCInc::TFCCInc(QWidget *pai)
         fornecfunc::maiusculas(e);
     defineBotaoAbandonar(BtnAbandonar);
     isentaSaida(BtnNovo);
-    regraSaida(EdConta, [this] { return EdContaExit(); });
-    regraSaida(EdCodBanco, [this] { return EdCodBancoExit(); });
+    acaoSaida(EdConta, [this] { return EdContaExit(); });
+    regraSaida(EdCodBanco, [this] { return reccampos::confereCodigoBanco(EdCodBanco); });
+    acaoSaida(EdCodBanco, [this] { return EdCodBancoExit(); });
     for (QLineEdit *e : {EdCodBanco, EdAgencia, EdTitular})
         connect(e, &QLineEdit::textEdited, this, [this] { BtnGravar->setEnabled(true); });
     connect(BtnGravar, &QPushButton::clicked, this, [this] { BtnGravarClick(); });
@@ -147,8 +149,7 @@ bool TFCCInc::EdCodBancoExit()
 void TFCCInc::BtnGravarClick()
 {
     // The account was named when its number was left; the bank code is checked again.
-    if (EdConta->text().trimmed().isEmpty()
-        || (!EdCodBanco->text().trimmed().isEmpty() && !confereRegra(EdCodBanco)))
+    if (EdConta->text().trimmed().isEmpty() || !confereRegras())
         return;
     cheques::GravaCC({EdConta->text(), EdCodBanco->text(), EdBanco->text(), EdAgencia->text(), EdTitular->text()});
     Limpa(false);

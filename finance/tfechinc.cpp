@@ -9,6 +9,7 @@
 #include "core/mensagens.h"
 #include "core/modulos/modulos.h"
 #include "core/relogio.h"
+#include "core/ui/campos.h"
 #include "core/usecundaria.h"
 #include "finance/ech_regras.h"
 #include "finance/financeiro_regras.h"
@@ -71,12 +72,19 @@ bool chaveEChInformada(QLineEdit *conta, QLineEdit *cheque)
     return true;
 }
 
-// The account field's exit rule: the account must exist; its bank and holder are shown.
-bool saidaContaECh(QLineEdit *conta, const campos::CamposConta &camposConta, QWidget *pai)
+// The account field's action on leaving: the account is named (it must exist) and its
+// bank, agency and holder are shown.  An account already named and left unchanged keeps
+// its bank: a row chosen in the list stays the one chosen, also where two banks share the
+// account number.
+bool saidaContaECh(campos::CamposConta &c, QWidget *pai)
 {
-    if (!campos::PegaConta(conta->text(), pai))
+    const QString conta = c.conta->text().trimmed().toUpper();
+    if (!conta.isEmpty() && conta == c.nomeada && !c.codBanco->text().trimmed().isEmpty())
+        return true;
+    if (!campos::PegaConta(c.conta->text(), pai))
         return false;
-    campos::PoeConta(camposConta);
+    campos::PoeConta(c);
+    c.nomeada = c.conta->text().trimmed().toUpper();
     return true;
 }
 
@@ -127,12 +135,12 @@ void ligaChequeECh(F *f, Ui *ui)
     f->PnlOutros = ui->PnlOutros;
 }
 
-// The exit rules of the account (it must exist; bank and holder shown) and of the cheque
-// number (normalised once an account is given).
+// The account's action on leaving (it is named; bank and holder shown) and the cheque
+// number's check (normalised once an account is given).
 template <class F>
-void regrasContaChequeECh(F *f, const campos::CamposConta *conta)
+void regrasContaChequeECh(F *f, campos::CamposConta *conta)
 {
-    f->regraSaida(f->EdConta, [f, conta] { return saidaContaECh(f->EdConta, *conta, f); });
+    f->acaoSaida(f->EdConta, [f, conta] { return saidaContaECh(*conta, f); });
     f->regraSaida(f->MEdCheque, [f] {
         if (!f->EdConta->text().trimmed().isEmpty())
             campos::NormalizaCheque(f->MEdCheque, true);
@@ -207,7 +215,8 @@ TFEChInc::TFEChInc(QWidget *pai)
     regraSaida(MEdData, [this] { return ValidaData(MEdData->text(), true); });
     defineFaixa(EdValor);
     regraSaida(EdValor, [this] { return campos::SaiValor(EdValor); });
-    regraSaida(EdCodFornec, [this] {
+    regraSaida(EdCodFornec, [this] { return inteiroOuVazio(EdCodFornec); });
+    acaoSaida(EdCodFornec, [this] {
         if (QApplication::focusWidget() == ChBoxFornecPJ)
             return true;
         return campos::PegaFornecedor(EdCodFornec, EdFornec, ChBoxFornecPJ->isChecked(), this);
@@ -427,7 +436,7 @@ TFEChPrint::TFEChPrint(QWidget *pai)
     BtnAbandonar = ui->BtnAbandonar;
     fornecfunc::maiusculas(EdConta);
     defineBotaoAbandonar(BtnAbandonar);
-    regraSaida(EdConta, [this] { return saidaContaECh(EdConta, conta_, this); });
+    acaoSaida(EdConta, [this] { return saidaContaECh(conta_, this); });
     for (QLineEdit *e : {MEdInicial, MEdFinal})
         regraSaida(e, [e] {
             campos::NormalizaCheque(e, false);

@@ -8,6 +8,7 @@
 #include "core/mensagens.h"
 #include "core/modulos/modulos.h"
 #include "core/relogio.h"
+#include "core/ui/campos.h"
 #include "core/ui/larguras.h"
 #include "core/ui/modal.h"
 #include "core/usecundaria.h"
@@ -71,7 +72,7 @@ TFPagBaixa::TFPagBaixa(QWidget *pai)
     defineBotaoAbandonar(BtnAbandonar);
     ChBoxPJ->setChecked(true);
 
-    regraSaida(EdCodigo, [this] {
+    acaoSaida(EdCodigo, [this] {
         if (!EdCodigo->text().trimmed().isEmpty())
             return true;
         db::DataSet *ds = FModuleDoc->IBDSPag;
@@ -84,14 +85,16 @@ TFPagBaixa::TFPagBaixa(QWidget *pai)
         RBtnBaixar->setFocus();
         return true;
     });
-    regraSaida(EdCodFornec, [this] {
+    regraSaida(EdCodFornec, [this] { return inteiroOuVazio(EdCodFornec); });
+    acaoSaida(EdCodFornec, [this] {
         if (QApplication::focusWidget() == ChBoxPJ)
             return true;
         return campos::PegaFornecedor(EdCodFornec, EdFornec, ChBoxPJ->isChecked(), this);
     });
-    regraSaida(MEdDtPgto, [this] {
-        if (DataFutura(MEdDtPgto->text(), true))
-            return false;
+    // The payment date and the amount paid each recompute the others when left; a save
+    // stores them as shown.
+    regraSaida(MEdDtPgto, [this] { return !DataFutura(MEdDtPgto->text(), true); });
+    acaoSaida(MEdDtPgto, [this] {
         const pagar::ValoresBaixa b = pagar::CalculaBaixa(campos::Data(MEdDtPgto), dtVenc_, vrJuro_, valor_, total_);
         EdAtraso->setText(QString::number(b.atraso));
         campos::PoeValor(EdJrPgto, b.jrPgto);
@@ -100,9 +103,8 @@ TFPagBaixa::TFPagBaixa(QWidget *pai)
     });
     for (QLineEdit *e : {EdVrPgto, EdVrConta})
         defineFaixa(e);
-    regraSaida(EdVrPgto, [this] {
-        if (!campos::SaiValor(EdVrPgto))
-            return false;
+    regraSaida(EdVrPgto, [this] { return campos::SaiValor(EdVrPgto); });
+    acaoSaida(EdVrPgto, [this] {
         campos::PoeValor(EdJrPgto, pagar::JuroDoValorPago(campos::Valor(EdVrPgto), valor_, total_));
         return true;
     });

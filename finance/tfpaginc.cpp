@@ -9,6 +9,7 @@
 #include "core/mensagens.h"
 #include "core/modulos/modulos.h"
 #include "core/relogio.h"
+#include "core/ui/campos.h"
 #include "core/ui/modal.h"
 #include "core/usecundaria.h"
 #include "finance/financeiro_regras.h"
@@ -59,22 +60,30 @@ TFPagInc::TFPagInc(QWidget *pai)
     defineBotaoGravar(BtnGravar);
     for (QWidget *w : {static_cast<QWidget *>(EdCodigo), static_cast<QWidget *>(EdObs), static_cast<QWidget *>(ChBoxPJ)})
         ignoraMudanca(w);
-    regraSaida(EdCodFornec, [this] {
+    regraSaida(EdCodFornec, [this] { return inteiroOuVazio(EdCodFornec); });
+    acaoSaida(EdCodFornec, [this] {
         if (QApplication::focusWidget() == ChBoxPJ)
             return true;
         return campos::PegaFornecedor(EdCodFornec, EdFornec, ChBoxPJ->isChecked(), this);
     });
     regraSaida(MEdDtDoc, [this] { return !DataFutura(MEdDtDoc->text(), true); });
     regraSaida(MEdDtVenc, [this] { return ValidaData(MEdDtVenc->text(), true); });
-    for (QLineEdit *e : {EdValor, EdJrMes, EdMulta, EdDescont})
+    // An amount is checked, and so is that the values following from it fit their columns
+    // (a check writes nothing); leaving it recomputes those values.
+    for (QLineEdit *e : {EdValor, EdJrMes, EdMulta, EdDescont}) {
         defineFaixa(e);
-    for (QLineEdit *e : {EdValor, EdJrMes, EdMulta, EdDescont})
         regraSaida(e, [this, e] {
             if (!campos::SaiValor(e))
                 return false;
+            pagar::CalculaValores(campos::Valor(EdValor), campos::Valor(EdJrMes), campos::Valor(EdMulta),
+                                  campos::Valor(EdDescont));
+            return true;
+        });
+        acaoSaida(e, [this] {
             calcula();
             return true;
         });
+    }
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *antes, QWidget *agora) {
         if (!agora || nomeado_ || !PnlPag->isAncestorOf(agora) || (antes && PnlPag->isAncestorOf(antes)))
             return;

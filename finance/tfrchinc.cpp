@@ -109,7 +109,10 @@ void FormChequeChave::configuraChave(bool ofereceInclusaoBanco, QWidget *abandon
         isentaSaida(abandonar);
     if (novo)
         isentaSaida(novo);
-    regraSaida(EdCodBanco, [this, ofereceInclusaoBanco] { return informaBanco(EdCodBanco, EdBanco, this, ofereceInclusaoBanco); });
+    regraSaida(EdCodBanco, [this] { return confereCodigoBanco(EdCodBanco); });
+    acaoSaida(EdCodBanco, [this, ofereceInclusaoBanco] { return informaBanco(EdCodBanco, EdBanco, this, ofereceInclusaoBanco); });
+    // The account completes the cheque's key; leaving it loads the cheque.
+    regraSaida(EdConta, [this] { return chaveCompleta(); });
     regraSaida(MEdCheque, [this] {
         if (!EdCodBanco->text().trimmed().isEmpty())
             MEdCheque->setText(financeiro::FormataCheque(MEdCheque->text()));
@@ -134,7 +137,7 @@ TFRChInc::TFRChInc(QWidget *pai) : FormChequeChave(pai), ui(new Ui::TFRChInc)
     defineBotaoAbandonar(BtnAbandonar);
     configuraChave(true, BtnAbandonar, BtnNovo);
     connect(BtnAbandonar, &QPushButton::clicked, this, &QDialog::reject);
-    regraSaida(EdConta, [this] { return MEdChequeEnter(); });
+    acaoSaida(EdConta, [this] { return MEdChequeEnter(); });
     regraSaida(MEdCNPJ_CPF, [this] {
         const QString n = VazioSeMascara(MEdCNPJ_CPF->text());
         return ChBoxTPJ->isChecked() ? ValidaCNPJ(n, true) : ValidaCPF(n, true);
@@ -142,8 +145,10 @@ TFRChInc::TFRChInc(QWidget *pai) : FormChequeChave(pai), ui(new Ui::TFRChInc)
     regraSaida(MEdData, [this] { return ValidaData(MEdData->text(), true); });
     defineFaixa(EdValor);
     regraSaida(EdValor, [this] { return saidaValor(EdValor); });
-    regraSaida(EdCodCliente, [this] { return cliente::informaCliente(RBtnJuridica->isChecked(), EdCodCliente, EdCliente, this); });
-    regraSaida(EdCodVend, [this] { return informaVendedor(EdCodVend, EdVend, this); });
+    regraSaida(EdCodCliente, [this] { return inteiroOuVazio(EdCodCliente); });
+    acaoSaida(EdCodCliente, [this] { return cliente::informaCliente(RBtnJuridica->isChecked(), EdCodCliente, EdCliente, this); });
+    regraSaida(EdCodVend, [this] { return inteiroOuVazio(EdCodVend); });
+    acaoSaida(EdCodVend, [this] { return informaVendedor(EdCodVend, EdVend, this); });
     for (QLineEdit *ed : {MEdData, EdValor, EdTitular, MEdCNPJ_CPF, EdCodCliente, EdObs, EdAgencia, EdCodVend})
         connect(ed, &QLineEdit::textEdited, this, [this] { BtnGravar->setEnabled(true); });
     connect(RBtnJuridica, &QRadioButton::clicked, this, [this] { BtnGravar->setEnabled(true); });
@@ -152,14 +157,9 @@ TFRChInc::TFRChInc(QWidget *pai) : FormChequeChave(pai), ui(new Ui::TFRChInc)
         TitularPJ(pj);
         BtnGravar->setEnabled(true);
     });
-    // Saving checks the typed values again, not the key (which would load the cheque anew).
     connect(BtnGravar, &QPushButton::clicked, this, [this] {
-        if (!chaveCompleta())
-            return;
-        for (QWidget *w : std::initializer_list<QWidget *>{MEdCNPJ_CPF, MEdData, EdValor})
-            if (!confereRegra(w))
-                return;
-        BtnGravarClick();
+        if (confereRegras())
+            BtnGravarClick();
     });
     connect(BtnExcluir, &QPushButton::clicked, this, [this] { BtnExcluirClick(); });
     connect(BtnNovo, &QPushButton::clicked, this, [this] { LimpaCampos(); });
@@ -275,11 +275,11 @@ TFRChBaixa::TFRChBaixa(QWidget *pai) : FormChequeChave(pai), ui(new Ui::TFRChBai
     defineBotaoAbandonar(BtnAbandonar);
     configuraChave(false, BtnAbandonar, nullptr);
     connect(BtnAbandonar, &QPushButton::clicked, this, &QDialog::reject);
-    regraSaida(EdConta, [this] { return PnlCompEnter(); });
+    acaoSaida(EdConta, [this] { return PnlCompEnter(); });
     for (QLineEdit *ed : {MEdDtComp1, MEdDtComp2})
         regraSaida(ed, [ed] { return RemoveMascara(ed->text()).isEmpty() || !DataFutura(ed->text(), true); });
     connect(BtnGravar, &QPushButton::clicked, this, [this] {
-        if (confereRegra(MEdDtComp1) && confereRegra(MEdDtComp2))
+        if (confereRegras())
             BtnGravarClick();
     });
     // Entering the second clearing date without a first one: it is cleared and the remark
@@ -377,12 +377,13 @@ TFRChRepInc::TFRChRepInc(QWidget *pai) : FormChequeChave(pai), ui(new Ui::TFRChR
     defineBotaoAbandonar(BtnAbandonar);
     configuraChave(false, BtnAbandonar, BtnNovo);
     connect(BtnAbandonar, &QPushButton::clicked, this, &QDialog::reject);
-    regraSaida(EdConta, [this] { return PnlRepEnter(); });
+    acaoSaida(EdConta, [this] { return PnlRepEnter(); });
     regraSaida(MEdDtRep, [this] { return !DataFutura(MEdDtRep->text(), true); });
     isentaSaida(ChBoxFPJ);
     isentaSaida(RBtnFornec);
     isentaSaida(RBtnOutros);
-    regraSaida(EdCodFornec, [this] {
+    regraSaida(EdCodFornec, [this] { return inteiroOuVazio(EdCodFornec); });
+    acaoSaida(EdCodFornec, [this] {
         db::DataSet *ds = FModulePA->IBDSFornec;
         const QString t = EdCodFornec->text().trimmed();
         bool achou = false;
@@ -411,7 +412,7 @@ TFRChRepInc::TFRChRepInc(QWidget *pai) : FormChequeChave(pai), ui(new Ui::TFRChR
     connect(RBtnFornec, &QRadioButton::clicked, this, [this] { RGrpEmClick(true); });
     connect(RBtnOutros, &QRadioButton::clicked, this, [this] { RGrpEmClick(false); });
     connect(BtnGravar, &QPushButton::clicked, this, [this] {
-        if (confereRegra(MEdDtRep))
+        if (confereRegras())
             BtnGravarClick();
     });
     connect(BtnExcluir, &QPushButton::clicked, this, [this] { BtnExcluirClick(); });

@@ -65,21 +65,19 @@ TFRecBaixa::TFRecBaixa(QWidget *pai) : FormBase(pai), ui(new Ui::TFRecBaixa)
     DBGrid1->setHorizontalHeaderLabels({QStringLiteral("Data"), QStringLiteral("Valor"), QStringLiteral("Forma Pgto.")});
     defineBotaoAbandonar(BtnAbandonar);
     connect(BtnAbandonar, &QPushButton::clicked, this, &QDialog::reject);
-    isentaSaida(RBtnConta);
-    isentaSaida(RBtnBaixar);
-    regraSaida(EdCodigo, [this] { return EdCodigoExit(); });
-    regraSaida(MEdDtPgto, [this] {
-        if (DataFutura(MEdDtPgto->text(), true))
-            return false;
+    acaoSaida(EdCodigo, [this] { return EdCodigoExit(); });
+    // The payment date and the amount paid each recompute the others when left; a save
+    // stores them as shown.
+    regraSaida(MEdDtPgto, [this] { return !DataFutura(MEdDtPgto->text(), true); });
+    acaoSaida(MEdDtPgto, [this] {
         MEdDtPgtoExit();
         return true;
     });
     regraSaida(MEdDtVrConta, [this] { return !DataFutura(MEdDtVrConta->text(), true); });
     for (QLineEdit *ed : {EdVrPgto, EdVrConta})
         defineFaixa(ed);
-    regraSaida(EdVrPgto, [this] {
-        if (!saidaValor(EdVrPgto))
-            return false;
+    regraSaida(EdVrPgto, [this] { return saidaValor(EdVrPgto); });
+    acaoSaida(EdVrPgto, [this] {
         EdVrPgtoExit();
         return true;
     });
@@ -93,12 +91,11 @@ TFRecBaixa::TFRecBaixa(QWidget *pai) : FormBase(pai), ui(new Ui::TFRecBaixa)
     connect(RBtnBaixar, &QRadioButton::clicked, this, [this] { escolheModo(false); });
     connect(RBtnConta, &QRadioButton::clicked, this, [this] { PnVrPCEnter(); });
     connect(BtnGravar, &QPushButton::clicked, this, [this] {
-        // The amount as typed is kept: only the date is checked again.
-        if (!DataFutura(MEdDtPgto->text(), true) && confereRegra(EdVrPgto))
+        if (confereRegras())
             BtnGravarClick();
     });
     connect(BtnAcrescentar, &QPushButton::clicked, this, [this] {
-        if (confereRegra(MEdDtVrConta) && confereRegra(EdVrConta))
+        if (confereRegras())
             BtnAcrescentarClick();
     });
     connect(BtnEliminar, &QPushButton::clicked, this, [this] { BtnEliminarClick(); });
@@ -383,7 +380,8 @@ TFRecBaixaRCh::TFRecBaixaRCh(const QString &codigo, const QDate &data, Fixo valo
     isentaSaida(BtnElim);
     isentaSaida(EdVrPC);
     isentaSaida(BtnFechar);
-    regraSaida(EdCodBanco, [this] {
+    regraSaida(EdCodBanco, [this] { return confereCodigoBanco(EdCodBanco); });
+    acaoSaida(EdCodBanco, [this] {
         if (EdCodBanco->text().trimmed().isEmpty())
             return true;
         return informaBanco(EdCodBanco, EdBanco, this, true);
@@ -392,14 +390,16 @@ TFRecBaixaRCh::TFRecBaixaRCh(const QString &codigo, const QDate &data, Fixo valo
         MEdCheque->setText(financeiro::FormataCheque(MEdCheque->text()));
         return true;
     });
-    regraSaida(EdConta, [this] { return EntraCheque(); });
+    // The account completes the cheque's key: it must be whole; leaving it then shows a
+    // listed cheque for correction (a save keeps the corrections).
+    regraSaida(EdConta, [this] { return chequeInformado(); });
+    acaoSaida(EdConta, [this] { return EntraCheque(); });
     regraSaida(MEdData, [this] { return ValidaData(MEdData->text(), true); });
     for (QLineEdit *ed : {EdValor, EdVrPC})
         defineFaixa(ed);
     regraSaida(EdValor, [this] { return saidaValor(EdValor); });
-    regraSaida(EdVrPC, [this] {
-        if (!saidaValor(EdVrPC))
-            return false;
+    regraSaida(EdVrPC, [this] { return saidaValor(EdVrPC); });
+    acaoSaida(EdVrPC, [this] {
         AtualizaAcerto(true);
         return true;
     });
@@ -411,7 +411,7 @@ TFRecBaixaRCh::TFRecBaixaRCh(const QString &codigo, const QDate &data, Fixo valo
         connect(ed, &QLineEdit::textEdited, this, [this] { BtnAcresc->setEnabled(true); });
     connect(ChBoxTPJ, &QCheckBox::clicked, this, [this](bool pj) { TitularPJ(pj); });
     connect(BtnAcresc, &QPushButton::clicked, this, [this] {
-        if (confereRegra(EdValor))
+        if (confereRegras())
             BtnAcrescClick();
     });
     connect(BtnElim, &QPushButton::clicked, this, [this] { BtnElimClick(); });
@@ -480,34 +480,48 @@ bool TFRecBaixaRCh::AtualizaAcerto(bool pergunta)
     return acertou;
 }
 
-bool TFRecBaixaRCh::EntraCheque()
+bool TFRecBaixaRCh::chequeInformado()
 {
-    const QString banco = EdCodBanco->text().trimmed();
-    const QString cheque = financeiro::FormataCheque(MEdCheque->text());
-    const QString conta = EdConta->text().trimmed().toUpper();
-    if (banco.isEmpty()) {
+    if (EdCodBanco->text().trimmed().isEmpty()) {
         MsgErro(QStringLiteral("Tem que ser informado o banco"));
         EdCodBanco->setFocus();
         return false;
     }
-    if (cheque.isEmpty()) {
+    if (financeiro::FormataCheque(MEdCheque->text()).isEmpty()) {
         MsgErro(QStringLiteral("Tem que ser informado o número do cheque"));
         MEdCheque->setFocus();
         return false;
     }
-    if (conta.isEmpty()) {
+    if (EdConta->text().trimmed().isEmpty()) {
         MsgErro(QStringLiteral("Tem que ser informado o número da conta"));
         return false;
     }
+    return true;
+}
+
+bool TFRecBaixaRCh::chequeVinculado()
+{
+    const QString banco = EdCodBanco->text().trimmed();
+    const QString cheque = financeiro::FormataCheque(MEdCheque->text());
+    const QString conta = EdConta->text().trimmed().toUpper();
     const auto l = FModule->conexao()->linhas(
         QStringLiteral("select Cheque, Titular, Cliente from RCh where Flag <> 3 and CodBanco = cast(? as varchar(3)) "
                        "and Cheque = cast(? as varchar(7)) and upper(Conta) = upper(cast(? as varchar(15)))"),
         {banco, cheque, conta});
-    if (!l.empty()) {
-        MsgCuidado(financeiro::MsgChequeVinculado({l[0][0].toString(), l[0][1].toString(), l[0][2].toString()}));
-        LimpaCheque();
+    if (l.empty())
         return false;
-    }
+    MsgCuidado(financeiro::MsgChequeVinculado({l[0][0].toString(), l[0][1].toString(), l[0][2].toString()}));
+    LimpaCheque();
+    return true;
+}
+
+bool TFRecBaixaRCh::EntraCheque()
+{
+    if (chequeVinculado())
+        return false;
+    const QString banco = EdCodBanco->text().trimmed();
+    const QString cheque = financeiro::FormataCheque(MEdCheque->text());
+    const QString conta = EdConta->text().trimmed().toUpper();
     if (Cheques.empty())
         BtnAcresc->setEnabled(true);
     for (const chequerec::DadosCheque &c : Cheques)
@@ -530,7 +544,8 @@ void TFRecBaixaRCh::BtnAcrescClick()
         EdValor->setFocus();
         return;
     }
-    if (!confereRegra(EdConta))
+    // A cheque settled elsewhere meanwhile is refused as when its account was left.
+    if (chequeVinculado())
         return;
     chequerec::DadosCheque c;
     c.codBanco = EdCodBanco->text().trimmed();

@@ -91,6 +91,8 @@ public:
     void LimpaCheque();
     // Bank, number and account given: refused when the cheque exists already; a cheque of
     // the list is shown for alteration.
+    bool chequeInformado();
+    bool chequeVinculado();
     bool EntraCheque();
     void BtnAcrescClick();
     void BtnElimClick();

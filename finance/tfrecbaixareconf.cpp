@@ -32,7 +32,8 @@ void FormReconf::configura()
     defineBotaoAbandonar(BtnAbandonar);
     isentaSaida(BtnNovo);
     connect(BtnAbandonar, &QPushButton::clicked, this, &QDialog::reject);
-    regraSaida(MEdDtPgto, [this] { return MEdDtPgtoExit(); });
+    regraSaida(MEdDtPgto, [this] { return ValidaData(MEdDtPgto->text(), true); });
+    acaoSaida(MEdDtPgto, [this] { return MEdDtPgtoExit(); });
     connect(DBGrid1, &QTableWidget::cellClicked, this, [this](int linha, int coluna) {
         if (coluna == 0)
             alterna(linha);
@@ -112,8 +113,6 @@ void FormReconf::mostraLinhas()
 
 bool FormReconf::MEdDtPgtoExit()
 {
-    if (!ValidaData(MEdDtPgto->text(), true))
-        return false;
     linhas_ = reconf::ListaReconf(tipo_, reccampos::dataDe(MEdDtPgto), reconf::UsuarioReconf(UsuarioAtual));
     if (linhas_.empty()) {
         MsgInformacao(QStringLiteral("Não foi encontrado registro com os dados solicitado.  Tente novamente."));

@@ -11,6 +11,7 @@
 #include "core/mensagens.h"
 #include "core/modulos/modulos.h"
 #include "core/relogio.h"
+#include "core/ui/campos.h"
 #include "core/ui/modal.h"
 #include "core/usecundaria.h"
 #include "finance/financeiro_regras.h"
@@ -44,32 +45,37 @@ TFRecInc::TFRecInc(QWidget *pai) : FormBase(pai), ui(new Ui::TFRecInc)
     defineBotaoAbandonar(BtnAbandonar);
     isentaSaida(BtnNovo);
     connect(BtnAbandonar, &QPushButton::clicked, this, &QDialog::reject);
-    regraSaida(EdCodigo, [this] { return EdCodigoExit(); });
+    acaoSaida(EdCodigo, [this] { return EdCodigoExit(); });
     regraSaida(MEdDtDoc, [this] { return !DataFutura(MEdDtDoc->text(), true); });
     regraSaida(MEdDtVenc, [this] { return ValidaData(MEdDtVenc->text(), true); });
-    regraSaida(EdCodCliente, [this] { return cliente::informaCliente(RBtnJuridica->isChecked(), EdCodCliente, EdCliente, this); });
-    regraSaida(EdCodVend, [this] { return informaVendedor(EdCodVend, EdVend, this); });
-    for (QLineEdit *ed : {EdValor, EdJrMes, EdMulta, EdDescont})
+    regraSaida(EdCodCliente, [this] { return inteiroOuVazio(EdCodCliente); });
+    acaoSaida(EdCodCliente, [this] { return cliente::informaCliente(RBtnJuridica->isChecked(), EdCodCliente, EdCliente, this); });
+    regraSaida(EdCodVend, [this] { return inteiroOuVazio(EdCodVend); });
+    acaoSaida(EdCodVend, [this] { return informaVendedor(EdCodVend, EdVend, this); });
+    // An amount is checked, and so is that the values following from it fit their columns
+    // (a check writes nothing); leaving it recomputes those values.
+    for (QLineEdit *ed : {EdValor, EdJrMes, EdMulta, EdDescont}) {
         defineFaixa(ed);
-    for (QLineEdit *ed : {EdValor, EdJrMes, EdMulta, EdDescont})
         regraSaida(ed, [this, ed] {
             if (!saidaValor(ed))
                 return false;
+            financeiro::CalculaValoresDoc(valor(EdValor), valor(EdJrMes), valor(EdMulta), valor(EdDescont));
+            return true;
+        });
+        acaoSaida(ed, [this, ed] {
             calculaValores(ed);
             return true;
         });
+    }
     for (QLineEdit *ed : {MEdDtDoc, EdCodCliente, MEdDtVenc, EdValor, EdJrMes, EdCodVend, EdMulta, EdDescont})
         connect(ed, &QLineEdit::textEdited, this, [this] {
             BtnGravar->setEnabled(true);
             BtnExcluir->setEnabled(carregado_.has_value());
         });
     connect(CBoxTipo, &QComboBox::activated, this, [this] { BtnGravar->setEnabled(true); });
-    // Saving checks the dates and amounts again, not the lookups (which would load the row anew).
     connect(BtnGravar, &QPushButton::clicked, this, [this] {
-        for (QWidget *w : std::initializer_list<QWidget *>{MEdDtDoc, MEdDtVenc, EdValor, EdJrMes, EdMulta, EdDescont})
-            if (!confereRegra(w))
-                return;
-        BtnGravarClick();
+        if (confereRegras())
+            BtnGravarClick();
     });
     connect(BtnExcluir, &QPushButton::clicked, this, [this] { BtnExcluirClick(); });
     connect(BtnNovo, &QPushButton::clicked, this, [this] { LimpaCampos(true); });

@@ -119,7 +119,7 @@ TFTrocaRec::TFTrocaRec(QWidget *pai) : FormBase(pai), ui(new Ui::TFTrocaRec)
     ui->CBoxTipo->setEnabled(false);
     defineBotaoAbandonar(BtnAband);
     connect(BtnAband, &QPushButton::clicked, this, &QDialog::reject);
-    regraSaida(EdCodigo, [this] { return EdCodigoExit(); });
+    acaoSaida(EdCodigo, [this] { return EdCodigoExit(); });
     connect(BtnExportar, &QPushButton::clicked, this, [this] { BtnExportarClick(); });
 }
 
@@ -221,13 +221,14 @@ TFTrocaRCh::TFTrocaRCh(QWidget *pai) : FormBase(pai), ui(new Ui::TFTrocaRCh)
     ui->ChBoxTPJ->setEnabled(false);
     defineBotaoAbandonar(BtnAband);
     connect(BtnAband, &QPushButton::clicked, this, &QDialog::reject);
-    regraSaida(EdCodBanco, [this] { return informaBanco(EdCodBanco, EdBanco, this, true); });
+    regraSaida(EdCodBanco, [this] { return confereCodigoBanco(EdCodBanco); });
+    acaoSaida(EdCodBanco, [this] { return informaBanco(EdCodBanco, EdBanco, this, true); });
     regraSaida(MEdCheque, [this] {
         if (!EdCodBanco->text().trimmed().isEmpty() && !VazioSeMascara(MEdCheque->text()).isEmpty())
             MEdCheque->setText(financeiro::FormataCheque(MEdCheque->text()));
         return true;
     });
-    regraSaida(EdConta, [this] { return PnlChequeExit(); });
+    acaoSaida(EdConta, [this] { return PnlChequeExit(); });
     connect(BtnExportar, &QPushButton::clicked, this, [this] { BtnExportarClick(); });
 }
 
@@ -356,11 +357,14 @@ void FormTroca::iniciaTroca()
     defineBotaoAbandonar(BtnAband);
     connect(BtnAband, &QPushButton::clicked, this, &QDialog::reject);
     isentaSaida(BtnNovo);
-    regraSaida(EdCodTroca, [this] { return EdCodTrocaExit(); });
-    regraSaida(EdCodClienteTr, [this] {
+    regraSaida(EdCodTroca, [this] { return inteiroOuVazio(EdCodTroca); });
+    acaoSaida(EdCodTroca, [this] { return EdCodTrocaExit(); });
+    regraSaida(EdCodClienteTr, [this] { return inteiroOuVazio(EdCodClienteTr); });
+    acaoSaida(EdCodClienteTr, [this] {
         return cliente::informaCliente(ChBoxPJ->isChecked(), EdCodClienteTr, EdClienteTr, this);
     });
-    regraSaida(EdCodVendTr, [this] { return informaVendedor(EdCodVendTr, EdVendTr, this); });
+    regraSaida(EdCodVendTr, [this] { return inteiroOuVazio(EdCodVendTr); });
+    acaoSaida(EdCodVendTr, [this] { return informaVendedor(EdCodVendTr, EdVendTr, this); });
     regraSaida(MEdDtTroca, [this] { return !DataFutura(MEdDtTroca->text(), true); });
     regraSaida(REdVrPCTr, [this] { return saidaValor(REdVrPCTr); });
     regraSaida(REdVrDescTr, [this] { return saidaValor(REdVrDescTr); });
@@ -679,19 +683,23 @@ PaginaDocTroca::PaginaDocTroca(FormTroca *f) : QObject(f), f_(f)
     mascaraData(MEdDtDoc);
     mascaraData(MEdDtVenc);
     carregaTipos(CBoxTipo);
-    for (QLineEdit *ed : {REdValor, REdJrMes, REdMulta, REdDescont})
+    // An amount is checked (a value that is no number reads as 0,00); leaving it
+    // recomputes the document's values.
+    for (QLineEdit *ed : {REdValor, REdJrMes, REdMulta, REdDescont}) {
         f->regraSaida(ed, [this, ed] {
             if (ed == REdValor && !ValidaReal(ed->text(), false))
                 ed->setText(QStringLiteral("0,00"));
-            if (!saidaValor(ed))
-                return false;
+            return saidaValor(ed);
+        });
+        f->acaoSaida(ed, [this] {
             Calcula();
             return true;
         });
+    }
     f->regraSaida(MEdDtDoc, [this] { return !DataFutura(MEdDtDoc->text(), true); });
     // A due date before today is taken after the user confirms it.
     f->regraSaida(MEdDtVenc, [this] { return f_->confirmaDataPassada(MEdDtVenc); });
-    f->regraSaida(EdCodDoc, [this] { return EdCodDocExit(); });
+    f->acaoSaida(EdCodDoc, [this] { return EdCodDocExit(); });
     for (QLineEdit *ed : {EdCodDoc, MEdDtDoc, MEdDtVenc, REdValor, REdJrMes, REdMulta, REdDescont})
         connect(ed, &QLineEdit::textEdited, this, [this] { BtnAcresc->setEnabled(true); });
     connect(CBoxTipo, &QComboBox::activated, this, [this] {
@@ -846,7 +854,8 @@ PaginaChTroca::PaginaChTroca(FormTroca *f) : QObject(f), f_(f)
         caixaAlta(ed);
     mascaraCheque(MEdCheque);
     mascaraData(MEdData);
-    f->regraSaida(EdCodBanco, [this] { return informaBanco(EdCodBanco, EdBanco, f_, true); });
+    f->regraSaida(EdCodBanco, [this] { return confereCodigoBanco(EdCodBanco); });
+    f->acaoSaida(EdCodBanco, [this] { return informaBanco(EdCodBanco, EdBanco, f_, true); });
     f->regraSaida(MEdCheque, [this] {
         if (!EdCodBanco->text().trimmed().isEmpty() && !VazioSeMascara(MEdCheque->text()).isEmpty())
             MEdCheque->setText(financeiro::FormataCheque(MEdCheque->text()));
@@ -855,7 +864,7 @@ PaginaChTroca::PaginaChTroca(FormTroca *f) : QObject(f), f_(f)
     f->regraSaida(REdValorCh, [this] { return saidaValor(REdValorCh); });
     f->regraSaida(MEdData, [this] { return f_->confirmaDataPassada(MEdData); });
     // Leaving the bank, cheque and account (the account is the panel's last field).
-    f->regraSaida(EdConta, [this] { return PnlChDadosExit(); });
+    f->acaoSaida(EdConta, [this] { return PnlChDadosExit(); });
     f->regraSaida(MEdCNPJ_CPF, [this] {
         const QString n = VazioSeMascara(MEdCNPJ_CPF->text());
         return ChBoxTPJ->isChecked() ? ValidaCNPJ(n, true) : ValidaCPF(n, true);

@@ -293,7 +293,9 @@ TFSOCD::TFSOCD(QWidget *pai) : FormBase(pai)
     defineBotaoAbandonar(BtnAbandonar);
     defineBotaoGravar(BtnGravar);
     ignoraMudanca(MEdMesAno);
-    regraSaida(MEdMesAno, [this] { return MEdMesAnoExit(); });
+    // The month is checked; leaving it loads that month's amounts.
+    regraSaida(MEdMesAno, [this] { return !registros::MesRecusado(MEdMesAno->text(), true); });
+    acaoSaida(MEdMesAno, [this] { return MEdMesAnoExit(); });
     for (QLineEdit *e : std::as_const(valores)) {
         defineFaixa(e);
         regraSaida(e, [this, e] { return EdCPresumidoExit(e); });
@@ -337,8 +339,6 @@ void TFSOCD::FormShow()
 
 bool TFSOCD::MEdMesAnoExit()
 {
-    if (registros::MesRecusado(MEdMesAno->text(), true))
-        return false;
     const QString periodo = registros::PeriodoDeMesAno(MEdMesAno->text());
     db::DataSet *ds = FModuleSif->IBDSSOCD;
     ds->close();
@@ -372,10 +372,14 @@ bool TFSOCD::EdCPresumidoExit(QLineEdit *campo)
 
 void TFSOCD::BtnGravarClick()
 {
-    // The month and the amounts as their exits take them (a click on "Gravar" may come
-    // straight from a field that was never left).
-    if (registros::PeriodoDeMesAno(MEdMesAno->text()) != periodoCarregado_ && !confereRegra(MEdMesAno))
+    // The amounts belong to the month loaded when the month was left: a month shown but
+    // never loaded (its exit refused) is not written.
+    if (!confereRegras())
         return;
+    if (registros::PeriodoDeMesAno(MEdMesAno->text()) != periodoCarregado_) {
+        MEdMesAno->setFocus();
+        return;
+    }
     QMap<QString, Fixo> lidos;
     for (auto it = valores.cbegin(); it != valores.cend(); ++it) {
         QString t = it.value()->text();

@@ -73,7 +73,7 @@ TFRelPADF::TFRelPADF(QWidget *pai) : FormBase(pai), ui(new Ui::TFRelPADF)
     // Both dates are required.
     for (QLineEdit *e : {ui->MEdDtInicial, ui->MEdDtFinal})
         regraSaida(e, [e] { return !DataFutura(e->text(), true); });
-    regraSaida(ui->MEdCFOP, [this] { return MEdCFOPExit(); });
+    acaoSaida(ui->MEdCFOP, [this] { return MEdCFOPExit(); });
 }
 
 TFRelPADF::~TFRelPADF()
@@ -170,8 +170,9 @@ TFRelPADFCl::TFRelPADFCl(QWidget *pai) : FormBase(pai), ui(new Ui::TFRelPADFCl)
         ui->EdCodCliente->clear();
         ui->EdNome->clear();
     });
-    regraSaida(ui->EdCodCliente,
-               [this] { return cliente::informaCliente(ui->ChBoxPJ->isChecked(), ui->EdCodCliente, ui->EdNome, this); });
+    regraSaida(ui->EdCodCliente, [this] { return inteiroOuVazio(ui->EdCodCliente); });
+    acaoSaida(ui->EdCodCliente,
+              [this] { return cliente::informaCliente(ui->ChBoxPJ->isChecked(), ui->EdCodCliente, ui->EdNome, this); });
     for (QLineEdit *e : {ui->MEdDtInicial, ui->MEdDtFinal})
         regraSaida(e, [e] { return rpdDataOpcional(e); });
 }

@@ -69,6 +69,11 @@ TFAIDF::TFAIDF(QWidget *pai) : FormBase(pai), ui(new Ui::TFAIDF)
         if (!digitos(EdInicial))
             return false;
         preenche(EdInicial);
+        return true;
+    });
+    // Leaving the first number proposes it as the form number, which the user may then
+    // change: "Gerar" takes the form number as shown.
+    acaoSaida(EdInicial, [=] {
         if (!EdInicial->text().trimmed().isEmpty())
             EdFormulario->setText(EdInicial->text());
         return true;

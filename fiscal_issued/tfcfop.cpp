@@ -51,7 +51,7 @@ TFCFOP::TFCFOP(QWidget *pai) : FormBase(pai), ui(new Ui::TFCFOP)
     defineBotaoGravar(SBtnGravar);
     ignoraMudanca(MEdCodigo);
     isentaSaida(DBGrid1);
-    regraSaida(MEdCodigo, [this] { return MEdCodigoExit(); });
+    acaoSaida(MEdCodigo, [this] { return MEdCodigoExit(); });
     for (QLineEdit *e : {EdAliqPJ, EdAliqPF})
         defineFaixa(e, FaixaColuna::Numeric9_2);
     regraSaida(EdAliqPJ, [this] { return regraAliquota(EdAliqPJ); });

@@ -77,7 +77,7 @@ TFPADFConf::TFPADFConf(const QString &codConf, const QString &codPed, QWidget *p
         return true;
     });
     for (QLineEdit *e : {ui->MEdCFOP1, ui->MEdCFOP2, ui->MEdCFOP3, ui->MEdCFOP4})
-        regraSaida(e, [this, e] { return regraCFOP(e); });
+        acaoSaida(e, [this, e] { return regraCFOP(e); });
     for (QLineEdit *e : {ui->MEdDtEmissao, ui->MEdDtSaida})
         regraSaida(e, [e] { return soMascara(e) || ValidaData(e->text(), true); });
     regraSaida(ui->MEdHsSaida, [this] { return soMascara(ui->MEdHsSaida) || ValidaHora(ui->MEdHsSaida->text(), true); });

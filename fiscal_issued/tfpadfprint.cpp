@@ -137,7 +137,7 @@ TFPADFPrint::TFPADFPrint(QWidget *pai) : FormBase(pai), ui(new Ui::TFPADFPrint)
 
     configuraCampos();
     defineBotaoAbandonar(BtnAband);
-    regraSaida(EdCodigo, [this] { return PnlDocFiscalExit(); });
+    acaoSaida(EdCodigo, [this] { return PnlDocFiscalExit(); });
     for (QPushButton *b : {BtnListar, BtnCanc, Btn_eMail})
         connect(b, &QPushButton::clicked, this, [this] { BtnListarClick(); });
     connect(BtnAband, &QPushButton::clicked, this, [this] { reject(); });

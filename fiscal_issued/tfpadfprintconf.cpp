@@ -61,8 +61,8 @@ TFPADFPrintConf::TFPADFPrintConf(QWidget *pai) : FormBase(pai), ui(new Ui::TFPAD
         connect(p.origem, &QListWidget::itemDoubleClicked, this, [=] { LBoxDblClick(pag(), pag().origem); });
         connect(p.destino, &QListWidget::itemDoubleClicked, this, [=] { LBoxDblClick(pag(), pag().destino); });
     }
-    regraSaida(ui->PnlDocFiscal, [this] { return PnlDocFiscalExit(); });
-    regraSaida(EdDocFiscal, [this] { return PnlDocFiscalExit(); });
+    acaoSaida(ui->PnlDocFiscal, [this] { return PnlDocFiscalExit(); });
+    acaoSaida(EdDocFiscal, [this] { return PnlDocFiscalExit(); });
     connect(PagCtrl, &QTabWidget::currentChanged, this, [this](int i) {
         trocaPendente_.clear();
         BtnAnt->setEnabled(i > 0);

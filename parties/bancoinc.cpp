@@ -27,7 +27,18 @@ TFBancoInc::TFBancoInc(QWidget *pai)
     BtnAbandonar = ui->BtnAbandonar;
     fornecfunc::maiusculas(EdBanco);
     defineBotaoAbandonar(BtnAbandonar);
-    regraSaida(EdCodigo, [this] { return EdCodigoExit(); });
+    // The bank number is made of digits only (a sign would give no bank number), shown
+    // with three; leaving it loads the bank.
+    regraSaida(EdCodigo, [this] {
+        const QString codigo = EdCodigo->text().trimmed();
+        if (codigo.isEmpty())
+            return true;
+        if (!ValidaInteiro(codigo, true) || !SoDigitos(codigo, true))
+            return false;
+        EdCodigo->setText(ZeroEsquerda(codigo, 3));
+        return true;
+    });
+    acaoSaida(EdCodigo, [this] { return EdCodigoExit(); });
     EdCodigo->installEventFilter(this);
     connect(EdBanco, &QLineEdit::textChanged, this, [this] { EdBancoChange(); });
     connect(BtnGravar, &QPushButton::clicked, this, [this] { BtnGravarClick(); });
@@ -112,16 +123,9 @@ bool TFBancoInc::escolheNaLista()
 
 bool TFBancoInc::EdCodigoExit()
 {
-    QString codigo = EdCodigo->text().trimmed();
+    const QString codigo = EdCodigo->text().trimmed();
     if (codigo.isEmpty())
         return escolheNaLista();
-    // A bank number is made of digits only (a sign would give no bank number).
-    if (!ValidaInteiro(codigo, true))
-        return false;
-    if (!SoDigitos(codigo, true))
-        return false;
-    codigo = ZeroEsquerda(codigo, 3);
-    EdCodigo->setText(codigo);
     selecionaCodigo(codigo);
     if (!FModuleDoc->IBDSBanco->isEmpty()) {
         carrega();

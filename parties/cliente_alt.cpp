@@ -40,7 +40,7 @@ void ClienteAlt::ligaAlteracao()
     // The code only picks the client: typing it is no change to save.
     ignoraMudanca(EdCodigo);
     // The client is loaded as the focus goes on from the code into the data panel.
-    regraSaida(EdCodigo, [this] { return PnlDadosEnter(); });
+    acaoSaida(EdCodigo, [this] { return PnlDadosEnter(); });
     connect(BtnExcluir, &QPushButton::clicked, this, [this] { BtnExcluirClick(); });
     connect(qApp, &QApplication::focusChanged, this, &ClienteAlt::focoMudou);
 }

@@ -148,8 +148,10 @@ void ClienteForm::ligaCampos()
     regraSaida(campoDocumento(), [this] { return MEdCNPJExit(); });
     if (MEdDtNasc)
         regraSaida(MEdDtNasc, [this] { return MEdDtNascExit(); });
-    regraSaida(EdCodVend, [this] { return EdCodVendExit(); });
-    regraSaida(EdCodTabela, [this] { return EdCodTabelaExit(); });
+    regraSaida(EdCodVend, [this] { return inteiroOuVazio(EdCodVend); });
+    acaoSaida(EdCodVend, [this] { return EdCodVendExit(); });
+    regraSaida(EdCodTabela, [this] { return inteiroOuVazio(EdCodTabela); });
+    acaoSaida(EdCodTabela, [this] { return EdCodTabelaExit(); });
     regraSaida(EdEmail, [this] { return EdEmailExit(); });
     regraSaida(EdHP, [this] {
         EdHP->setText(RemoveAcento(EdHP->text()));

@@ -7,6 +7,7 @@
 #include "core/db/dataset.h"
 #include "core/mensagens.h"
 #include "core/modulos/modulos.h"
+#include "core/ui/campos.h"
 #include "core/usecundaria.h"
 #include "parties/cliente_campos.h"
 #include "parties/loc/tfclloc.h"
@@ -126,7 +127,8 @@ TFClMDir::TFClMDir(QWidget *pai) : FormBase(pai), ui(new Ui::TFClMDir)
     for (QWidget *w : {static_cast<QWidget *>(BtnListar), static_cast<QWidget *>(BtnEl),
                        static_cast<QWidget *>(CBoxPJ), static_cast<QWidget *>(LBoxMDir)})
         isentaSaida(w);
-    regraSaida(EdCodigo, [this] { return EdCodigoExit(); });
+    regraSaida(EdCodigo, [this] { return inteiroOuVazio(EdCodigo); });
+    acaoSaida(EdCodigo, [this] { return EdCodigoExit(); });
     connect(BtnAcr, &QPushButton::clicked, this, &TFClMDir::BtnAcrClick);
     connect(BtnEl, &QPushButton::clicked, this, &TFClMDir::BtnElClick);
     connect(BtnListar, &QPushButton::clicked, this, &TFClMDir::BtnListarClick);

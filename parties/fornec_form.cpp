@@ -117,7 +117,7 @@ void FormFornec::configura()
         regraSaida(campo, [this, r] { return limpando_ || r(); });
     };
     if (alteracao_)
-        regra(EdCodigo, [this] { return PnlDadosEnter(); });
+        acaoSaida(EdCodigo, [this] { return limpando_ || PnlDadosEnter(); });
     if (juridica_)
         regra(MEdCNPJ, [this] { return MEdCNPJExit(); });
     else

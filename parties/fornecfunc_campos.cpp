@@ -76,7 +76,7 @@ RegraCidade::RegraCidade(FormBase *form, QLineEdit *cidade, QLineEdit *uf)
     : QObject(form), form_(form), cidade_(cidade), uf_(uf)
 {
     cidade->installEventFilter(this);
-    form->regraSaida(cidade, [this] { return saida(); });
+    form->acaoSaida(cidade, [this] { return saida(); });
 }
 
 bool RegraCidade::saida()

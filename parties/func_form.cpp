@@ -176,7 +176,7 @@ void FormFunc::configura()
         regraSaida(campo, [this, r] { return limpando_ || r(); });
     };
     if (alteracao_)
-        regra(EdCodigo, [this] { return PagCtrlEnter(); });
+        acaoSaida(EdCodigo, [this] { return limpando_ || PagCtrlEnter(); });
     for (QLineEdit *e : {EdSalario, EdVrINSS})
         defineFaixa(e);
     for (QLineEdit *e : {EdComiss1, EdComiss2})
@@ -188,7 +188,8 @@ void FormFunc::configura()
     for (QLineEdit *e : {MEdDtNasc, MEdDtAdm})
         regra(e, [this, e] { return MEdDtNascExit(e); });
     regra(MEdCPF, [this] { return MEdCPFExit(); });
-    regra(EdPai, [this] { return EdPaiExit(); });
+    // The last field of the first page: leaving it turns the page.
+    acaoSaida(EdPai, [this] { return limpando_ || EdPaiExit(); });
     new RegraCidade(this, EdCidade, EdUF);
     new RegraCidade(this, EdNCidade, EdNUF);
 

@@ -73,7 +73,8 @@ void HistoricoDialogo::ligaHistorico()
     BtnAbandonar = filho<QPushButton>(this, "BtnAbandonar");
 
     defineBotaoAbandonar(BtnAbandonar);
-    regraSaida(EdCodigo, [this] { return EdCodigoExit(); });
+    regraSaida(EdCodigo, [this] { return inteiroOuVazio(EdCodigo); });
+    acaoSaida(EdCodigo, [this] { return EdCodigoExit(); });
     for (QLineEdit *d : {MEdDtInicial, MEdDtFinal})
         regraSaida(d, [this, d] { return MEdDtInicialExit(d); });
     connect(ChBoxRec, &QCheckBox::toggled, this, [this] { ChBoxRecClick(); });

@@ -7,6 +7,7 @@
 #include "core/loc/grade_conjunto.h"
 #include "core/mensagens.h"
 #include "core/modulos/modulos.h"
+#include "core/ui/campos.h"
 #include "core/ui/modal.h"
 #include "core/usecundaria.h"
 #include "parties/fornecloc.h"
@@ -99,7 +100,8 @@ TFRelFornecRef::TFRelFornecRef(QWidget *pai)
     defineBotaoAbandonar(BtnAbandonar);
     for (QWidget *w : std::initializer_list<QWidget *>{BtnNovo, BtnRelatorio, CkBoxPJ, DBGrid1})
         isentaSaida(w);
-    regraSaida(EdCodFornec, [this] { return EdCodFornecExit(); });
+    regraSaida(EdCodFornec, [this] { return inteiroOuVazio(EdCodFornec); });
+    acaoSaida(EdCodFornec, [this] { return EdCodFornecExit(); });
     connect(BtnAcrescentar, &QPushButton::clicked, this, [this] { BtnAcrescentarClick(); });
     connect(BtnEliminar, &QPushButton::clicked, this, [this] { BtnEliminarClick(); });
     connect(BtnNovo, &QPushButton::clicked, this, [this] { BtnNovoClick(); });

@@ -115,9 +115,11 @@ void TFContaConsumo::inicia()
     ignoraMudanca(PnlDF);   // only changes of the document's details enable "Gravar"
     isentaSaida(BtnNovo);
 
-    regraSaida(MEdCNPJ_CPF, [this] { return MEdCNPJ_CPFExit(); });
+    // The supplier's CNPJ is checked; leaving it looks the supplier up.
+    regraSaida(MEdCNPJ_CPF, [this] { return ValidaCNPJ(MEdCNPJ_CPF->text(), true); });
+    acaoSaida(MEdCNPJ_CPF, [this] { return MEdCNPJ_CPFExit(); });
     regraSaida(EdCodigo, [this] { return EdCodigoExit(); });
-    regraSaida(MEdCFOP, [this] { return MEdCFOPExit(); });
+    acaoSaida(MEdCFOP, [this] { return MEdCFOPExit(); });
     for (QLineEdit *d : {MEdDtEmissao, MEdDtCont, MEdDtVenc, MEdDtEnt})
         if (d)
             regraSaida(d, [d] { return ValidaData(d->text(), true); });
@@ -126,14 +128,20 @@ void TFContaConsumo::inicia()
     for (QLineEdit *r : {REdValor, REdVrConsumo, REdDescont, REdBaseICMS, REdVrICMS})
         if (r)
             regraSaida(r, [this, r] { return REdValorExit(r); });
-    if (EdSerieNum)
-        regraSaida(EdSerieNum, [this] {
-            if (!SoDigitos(EdSerieNum->text(), true))
-                return false;
+    if (REdDescont)
+        acaoSaida(REdDescont, [this] {
+            mostraDesconto();
+            return true;
+        });
+    if (EdSerieNum) {
+        regraSaida(EdSerieNum, [this] { return SoDigitos(EdSerieNum->text(), true); });
+        // The last field: on to "Gravar" when there is something to save.
+        acaoSaida(EdSerieNum, [this] {
             if (BtnGravar->isEnabled())
                 BtnGravar->setFocus();
             return true;
         });
+    }
     for (QLineEdit *m : {EdSerie, EdSubSerie})
         if (m)
             connect(m, &QLineEdit::textEdited, this, [m](const QString &t) {
@@ -229,8 +237,6 @@ void TFContaConsumo::limpa(bool doPainel)
 bool TFContaConsumo::MEdCNPJ_CPFExit()
 {
     const QString t = MEdCNPJ_CPF->text();
-    if (!ValidaCNPJ(t, true))
-        return false;
     db::DataSet *ds = FModulePA->IBDSFornec;
     bool achou = false;
     if (!VazioSeMascara(t).isEmpty()) {
@@ -391,8 +397,6 @@ bool TFContaConsumo::REdValorExit(QLineEdit *campo)
     if (!ValidaReal(campo->text(), true))
         return false;
     campo->setText(doisCC(Fixo::deTexto(campo->text())));
-    if (campo == REdDescont)
-        mostraDesconto();
     return true;
 }
 

@@ -51,7 +51,8 @@ public:
     bool EdCodigoExit();
     void PnlDetalheEnter();         // looks the typed key up
     bool MEdCFOPExit();
-    bool REdValorExit(QLineEdit *campo);
+    bool REdValorExit(QLineEdit *campo);   // an amount's check
+    void mostraDesconto();                 // leaving the discount: its value and the net value
     void BtnGravarClick();
     void BtnExcluirClick();
 
@@ -70,7 +71,6 @@ protected:
 private:
     void limpa(bool doPainel);
     void carrega();
-    void mostraDesconto();
     contas::Colunas colunas() const;
     void focoMudou(QWidget *antigo, QWidget *novo);
 

@@ -253,7 +253,7 @@ void TFRelContas::inicia()
     defineBotaoAbandonar(BtnAband);
     regraSaida(MEdInicial, [this] { return MEdInicialExit(MEdInicial); });
     regraSaida(MEdFinal, [this] { return MEdInicialExit(MEdFinal); });
-    regraSaida(MEdCFOP, [this] { return MEdCFOPExit(); });
+    acaoSaida(MEdCFOP, [this] { return MEdCFOPExit(); });
     connect(BtnRelatorio, &QPushButton::clicked, this, [this] { BtnRelatorioClick(); });
     connect(BtnAband, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
 }
@@ -285,12 +285,8 @@ bool TFRelContas::MEdCFOPExit()
 
 void TFRelContas::BtnRelatorioClick()
 {
-    for (QLineEdit *e : {MEdInicial, MEdFinal})
-        if (DataFutura(e->text(), true)) {
-            e->setFocus();
-            return;
-        }
-    if (!MEdCFOPExit())
+    // The dates are checked again; the CFOP was looked up when it was left.
+    if (!confereRegras())
         return;
     relcontas::Filtro f;
     f.conta = conta_;

@@ -14,6 +14,7 @@
 #include "core/modulos/tfmodulepa.h"
 #include "core/modulos/tfmodulesif.h"
 #include "core/relogio.h"
+#include "core/ui/campos.h"
 #include "core/ui/modal.h"
 #include "core/usecundaria.h"
 #include "fiscal_issued/tfcfop.h"
@@ -404,7 +405,7 @@ void TFRelDFRecebido::inicia()
     defineBotaoAbandonar(BtnAbandonar);
     regraSaida(MEdInicial, [this] { return MEdInicialExit(MEdInicial); });
     regraSaida(MEdFinal, [this] { return MEdInicialExit(MEdFinal); });
-    regraSaida(MEdCFOP, [this] { return MEdCFOPExit(); });
+    acaoSaida(MEdCFOP, [this] { return MEdCFOPExit(); });
     connect(BtnRelatorio, &QPushButton::clicked, this, [this] { BtnRelatorioClick(); });
     connect(BtnAbandonar, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
 }
@@ -436,12 +437,8 @@ bool TFRelDFRecebido::MEdCFOPExit()
 
 void TFRelDFRecebido::BtnRelatorioClick()
 {
-    for (QLineEdit *e : {MEdInicial, MEdFinal})
-        if (DataFutura(e->text(), true)) {
-            e->setFocus();
-            return;
-        }
-    if (!MEdCFOPExit())
+    // The dates are checked again; the CFOP was looked up when it was left.
+    if (!confereRegras())
         return;
     relrec::Filtro f;
     f.tipo = tipo_;
@@ -524,7 +521,8 @@ void TFRelDFRecFornec::inicia()
     BtnAbandonar = findChild<QPushButton *>(QStringLiteral("BtnAbandonar"));
     defineBotaoAbandonar(BtnAbandonar);
     isentaSaida(ChBoxPJ);
-    regraSaida(EdCodFornec, [this] { return EdCodFornecExit(); });
+    regraSaida(EdCodFornec, [this] { return inteiroOuVazio(EdCodFornec); });
+    acaoSaida(EdCodFornec, [this] { return EdCodFornecExit(); });
     regraSaida(MEdInicial, [this] { return MEdInicialExit(MEdInicial); });
     regraSaida(MEdFinal, [this] { return MEdInicialExit(MEdFinal); });
     // A code typed anew names no supplier until it is checked.

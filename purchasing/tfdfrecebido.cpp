@@ -14,6 +14,7 @@
 #include "core/modulos/tfmodulepa.h"
 #include "core/modulos/tfmodulesif.h"
 #include "core/relogio.h"
+#include "core/ui/campos.h"
 #include "core/usecundaria.h"
 #include "fiscal_issued/df_regras.h"
 #include "parties/fornecloc.h"
@@ -268,14 +269,21 @@ void TFDFRecebido::inicia()
     EdCor = le("EdCor");
     EdTipo = le("EdTipo");
     PnlProdQt = findChild<QFrame *>(QStringLiteral("PnlProdQt"));
-    regraSaida(MEdCNPJ_CPF, [this] { return MEdCNPJ_CPFExit(); });
-    regraSaida(EdCodProd, [this] { return EdCodProdExit(QApplication::focusWidget()); });
+    // The supplier's CNPJ/CPF is checked; leaving it looks the supplier up.
+    regraSaida(MEdCNPJ_CPF, [this] {
+        const QString t = MEdCNPJ_CPF->text();
+        return VazioSeMascara(t).isEmpty() || (ChBoxPJ->isChecked() ? ValidaCNPJ(t, true) : ValidaCPF(t, true));
+    });
+    acaoSaida(MEdCNPJ_CPF, [this] { return MEdCNPJ_CPFExit(); });
+    acaoSaida(EdCodProd, [this] { return EdCodProdExit(QApplication::focusWidget()); });
     if (EdCodCor) {
-        regraSaida(EdCodCor, [this] { return EdCodCorExit(); });
-        regraSaida(EdCodTipo, [this] { return EdCodTipoExit(); });
+        regraSaida(EdCodCor, [this] { return inteiroOuVazio(EdCodCor); });
+        acaoSaida(EdCodCor, [this] { return EdCodCorExit(); });
+        regraSaida(EdCodTipo, [this] { return inteiroOuVazio(EdCodTipo); });
+        acaoSaida(EdCodTipo, [this] { return EdCodTipoExit(); });
     }
-    regraSaida(MEdCFOPDF, [this] { return MEdCFOPDFExit(MEdCFOPDF); });
-    regraSaida(MEdCFOP, [this] { return MEdCFOPDFExit(MEdCFOP); });
+    acaoSaida(MEdCFOPDF, [this] { return MEdCFOPDFExit(MEdCFOPDF); });
+    acaoSaida(MEdCFOP, [this] { return MEdCFOPDFExit(MEdCFOP); });
     regraSaida(MEdDtEmissao, [this] { return MEdDtEmissaoExit(MEdDtEmissao); });
     regraSaida(MEdDtEnt, [this] { return MEdDtEmissaoExit(MEdDtEnt); });
     regraSaida(MEdHsEnt, [this] { return MEdHsEntExit(); });
@@ -286,7 +294,7 @@ void TFDFRecebido::inicia()
         return VazioSeMascara(MEdDtVenc->text()).isEmpty() || ValidaData(MEdDtVenc->text(), true);
     });
     // Leaving "Doc. Final" goes on to "&Gravar" when there is something to save.
-    regraSaida(EdRefDocFim, [this] {
+    acaoSaida(EdRefDocFim, [this] {
         if (BtnGravar->isEnabled())
             QTimer::singleShot(0, BtnGravar, [b = QPointer<QPushButton>(BtnGravar)] {
                 if (b)
@@ -301,8 +309,11 @@ void TFDFRecebido::inicia()
     connect(ChBoxPJ, &QCheckBox::clicked, this, [this] { ChBoxPJClick(); });
     for (QLineEdit *e : {REdQuant, REdVrBruto, REdVrLiq, REdNBaseICMS, REdNICMS, REdABaseICMS, REdAICMS, REdIBaseICMS,
                          REdIICMS, REdBaseIPI, REdIIPI, REdOIPI, REdNIPI, REdDescont, REdVrDescont, REdVrFrete,
-                         REdVrSeguro, REdVrOutras, REdValorPag, REdJrMes})
-        regraSaida(e, [this, e] { return REdQuantExit(e); });
+                         REdVrSeguro, REdVrOutras, REdValorPag, REdJrMes}) {
+        // An amount is checked; leaving it recomputes what follows from it.
+        regraSaida(e, [this, e] { return confereValorDF(e); });
+        acaoSaida(e, [this, e] { return REdQuantExit(e); });
+    }
     connect(BtnPAcresc, &QPushButton::clicked, this, [this] { BtnPAcrescClick(); });
     connect(BtnPElim, &QPushButton::clicked, this, [this] { BtnPElimClick(); });
     connect(BtnDAcresc, &QPushButton::clicked, this, [this] { BtnDAcrescClick(); });
@@ -913,11 +924,16 @@ void TFDFRecebido::mostraCabecalho()
     SomaItens();
 }
 
-bool TFDFRecebido::REdQuantExit(QLineEdit *e)
+bool TFDFRecebido::confereValorDF(QLineEdit *e)
 {
     if (!ValidaReal(e->text(), true))
         return false;
     e->setText(fmt(lerDF(e)));
+    return true;
+}
+
+bool TFDFRecebido::REdQuantExit(QLineEdit *e)
+{
     const int dec = decimais();
     if (e == REdQuant || e == REdVrBruto || e == REdVrLiq) {
         const ValoresItem v = CalculaItem(itemDaTela(), dec);

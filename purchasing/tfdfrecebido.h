@@ -70,6 +70,7 @@ public:
     void ChBoxPJClick();
     bool PnlDFExit();
     void PnQtDecExit();
+    bool confereValorDF(QLineEdit *campo);
     bool REdQuantExit(QLineEdit *campo);
     // The supplier by its CNPJ/CPF, the supplier list when none matches (or only the mask
     // was typed); false (focus back) when the list is left without a choice.

@@ -67,8 +67,8 @@ void imprimeTexto()
     } while (MsgSimNao(QStringLiteral("Deseja listar uma ") + QString::number(copia) + QStringLiteral("ª cópia ?")));
 }
 
-// The items re-read in type order for the type-ordered layout.
-void itensPorTipo(const QString &CodPed)
+// The order's items with the names the layouts print, in the order given.
+void abreItens(const QString &CodPed, const QString &ordem)
 {
     db::DataSet *itens = FModulePA->IBDSPAPedItem;
     itens->close();
@@ -78,10 +78,33 @@ void itensPorTipo(const QString &CodPed)
         QStringLiteral("left outer join Cor b on (b.Codigo = a.CodCor and b.Flag <> 3)"),
         QStringLiteral("left outer join TipCalc c on (c.Codigo = a.CodTipo and c.Flag <> 3)"),
         QStringLiteral("left outer join CorGrade d on (d.Codigo = a.CodCor and d.Grade = a.Grade and d.Flag <> 3)"),
-        QStringLiteral("where a.Flag <> 3"), QStringLiteral("and a.CodPed = :CODPED"),
-        QStringLiteral("order by c.Tipo, a.CodTipo, a.Prod, a.CodProd, b.Tipo, a.CodCor, a.Grade")});
+        QStringLiteral("where a.Flag <> 3"), QStringLiteral("and a.CodPed = cast(:CODPED as varchar(7))"),
+        QStringLiteral("order by ") + ordem});
     itens->setParametro(QStringLiteral("CODPED"), CodPed);
     itens->open();
+}
+
+// The order to print, read by its number with its items in the order form's order; false
+// when there is no live order of that number.
+bool abrePedido(const QString &CodPed)
+{
+    db::DataSet *ped = FModulePA->IBDSPAPed;
+    ped->close();
+    ped->limpaParametros();
+    ped->setSql(QStringList{QStringLiteral("select * from PAPed"), QStringLiteral("where Flag <> 3"),
+                            QStringLiteral("and Codigo = cast(:CODPED as varchar(7))")});
+    ped->setParametro(QStringLiteral("CODPED"), CodPed.trimmed());
+    ped->open();
+    if (ped->isEmpty())
+        return false;
+    abreItens(CodPed.trimmed(), QStringLiteral("a.Prod, a.CodProd, b.Tipo, a.CodCor, c.Tipo, a.CodTipo, a.Grade"));
+    return true;
+}
+
+// The items re-read in type order for the type-ordered layout.
+void itensPorTipo(const QString &CodPed)
+{
+    abreItens(CodPed, QStringLiteral("c.Tipo, a.CodTipo, a.Prod, a.CodProd, b.Tipo, a.CodCor, a.Grade"));
 }
 
 } // namespace
@@ -93,8 +116,10 @@ void instalaSaidaPedido(SaidaPedido s)
 
 void ListaPedido(bool Grade, const QString &CodPed)
 {
+    if (!abrePedido(CodPed))
+        return;
     const QString codigo = Controle::texto(Grade ? QStringLiteral("TipoPAPedCG") : QStringLiteral("TipoPAPedSG"));
-    const QString codVinc = CodPed + QStringLiteral("-PD");
+    const QString codVinc = CodPed.trimmed() + QStringLiteral("-PD");
     abreDocumentos(FModuleDoc->IBDSRec, "Rec", "Codigo", codVinc);
     abreDocumentos(FModuleDoc->IBDSRCh, "RCh", "Data", codVinc);
 
@@ -115,7 +140,7 @@ void ListaPedido(bool Grade, const QString &CodPed)
         vendas::PreencheItensPedido(vendas::CDSPAPedItem(), *FModulePA->IBDSPAPedItem, vendas::Agrupamento::PorCorTipo);
         break;
     case vendas::LayoutPedido::Ped3:
-        itensPorTipo(CodPed);
+        itensPorTipo(CodPed.trimmed());
         break;
     default:
         break;

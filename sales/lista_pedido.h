@@ -3,10 +3,12 @@
 // to the printer after the print setup, or the text layout "PAPed" on the text printer,
 // copy after copy on the user's answer.
 //
-// The caller has FModulePA->IBDSPAPed on the order and FModulePA->IBDSPAPedItem open on its
-// items.  Afterwards the receivable and cheque datasets stay open on the order's own
-// documents, the in-memory item table holds its last filling, and after the type-ordered
-// layout the items stay in type order.
+// The order is the one whose number the caller gives (Grade: the caller's grid mode):
+// ListaPedido reads it and its items into FModulePA->IBDSPAPed and IBDSPAPedItem itself, so
+// the print never depends on what a form left in them; a number that names no live order
+// prints nothing.  Afterwards those two datasets stay on the order, the receivable and cheque
+// datasets on the order's own documents, the in-memory item table holds its last filling,
+// and after the type-ordered layout the items stay in type order.
 
 #include <QString>
 

@@ -14,6 +14,7 @@
 #include "core/modulos/tfmodulepa.h"
 #include "core/modulos/tfmodulepa2.h"
 #include "core/relogio.h"
+#include "core/ui/campos.h"
 #include "core/ui/modal.h"
 #include "core/usecundaria.h"
 #include "core/usecundaria_dados.h"
@@ -145,13 +146,23 @@ TFPAPedPCPInc::TFPAPedPCPInc(QWidget *pai) : FormBase(pai), ui(new Ui::TFPAPedPC
     defineBotaoAbandonar(BtnAband);
     for (QWidget *w : std::initializer_list<QWidget *>{BtnNovo, BtnListar, DBGrdItem, BtnEliminar})
         isentaSaida(w);
-    regraSaida(EdCodPedido, [this] { return EdCodPedidoExit(); });
+    regraSaida(EdCodPedido, [this] { return inteiroOuVazio(EdCodPedido); });
+    acaoSaida(EdCodPedido, [this] { return EdCodPedidoExit(); });
     regraSaida(MEdDtPedido, [this] { return MEdDtPedidoExit(); });
-    regraSaida(EdCodProd, [this] { return EdCodProdExit(); });
-    regraSaida(EdCodCor, [this] { return ConfereCodCor(EdCodCor, EdTipoCor, ComGrade); });
-    regraSaida(EdCodTipo, [this] { return ConfereCodTipo(EdCodTipo, EdTipo); });
+    acaoSaida(EdCodProd, [this] { return EdCodProdExit(); });
+    regraSaida(EdCodCor, [this] { return CodCorValido(EdCodCor); });
+    acaoSaida(EdCodCor, [this] { return ConfereCodCor(EdCodCor, EdTipoCor, ComGrade); });
+    regraSaida(EdCodTipo, [this] { return CodTipoValido(EdCodTipo); });
+    acaoSaida(EdCodTipo, [this] { return ConfereCodTipo(EdCodTipo, EdTipo); });
     regraSaida(CBoxGrade, [this] { return CBoxGradeExit(); });
+    // The quantity is checked (with the grid, whole grids); leaving it spreads the grids
+    // over the slots.
     regraSaida(IEdQt, [this] { return IEdQtExit(); });
+    acaoSaida(IEdQt, [this] {
+        if (ComGrade)
+            preencheSlots(gradesAtuais());
+        return true;
+    });
     for (QLineEdit *e : EdQt)
         regraSaida(e, [e] { return e->text().trimmed().isEmpty() || ValidaReal(e->text(), true); });
 
@@ -603,10 +614,7 @@ bool TFPAPedPCPInc::IEdQtExit()
     }
     // A typed quantity is a number of whole grids; the slots follow it.
     const Fixo T = grade_.total();
-    if (!T.ehZero() && !vendas::ValidaMultiploGrade(T, q))
-        return false;
-    preencheSlots(gradesAtuais());
-    return true;
+    return T.ehZero() || vendas::ValidaMultiploGrade(T, q);
 }
 
 void TFPAPedPCPInc::PnlQuantEnter()

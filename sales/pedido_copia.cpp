@@ -10,6 +10,7 @@
 #include "core/modulos/modulos.h"
 #include "core/registro_servicos.h"
 #include "core/relogio.h"
+#include "core/ui/campos.h"
 #include "core/usecundaria.h"
 #include "core/usecundaria_dados.h"
 #include "sales/entrada_pedido_regras.h"
@@ -59,7 +60,8 @@ TFPAPedCopia::TFPAPedCopia(QWidget *pai)
     defineBotaoAbandonar(abandonar);
     connect(abandonar, &QPushButton::clicked, this, &QDialog::reject);
     connect(BtnCopiar, &QPushButton::clicked, this, &TFPAPedCopia::BtnCopiarClick);
-    regraSaida(EdCodPedido, [this] { return EdCodPedidoExit(); });
+    regraSaida(EdCodPedido, [this] { return inteiroOuVazio(EdCodPedido); });
+    acaoSaida(EdCodPedido, [this] { return EdCodPedidoExit(); });
     connect(qApp, &QApplication::focusChanged, this, &TFPAPedCopia::focoMudou);
 }
 

@@ -67,7 +67,9 @@ TFPAPedExc::TFPAPedExc(QWidget *pai)
     connect(findChild<QRadioButton *>(QStringLiteral("RBtnCodigo")), &QRadioButton::clicked, this, [this] { RGrpPedidoClick(Busca::Codigo); });
     connect(findChild<QRadioButton *>(QStringLiteral("RBtnCliente")), &QRadioButton::clicked, this, [this] { RGrpPedidoClick(Busca::Cliente); });
     connect(findChild<QRadioButton *>(QStringLiteral("RBtnData")), &QRadioButton::clicked, this, [this] { RGrpPedidoClick(Busca::Data); });
-    regraSaida(MEdDtPedido, [this] { return MEdDtPedidoExit(); });
+    // The date is checked; leaving it selects that day's order in the grid.
+    regraSaida(MEdDtPedido, [this] { return !DataFutura(MEdDtPedido->text(), true); });
+    acaoSaida(MEdDtPedido, [this] { return MEdDtPedidoExit(); });
 }
 
 TFPAPedExc::~TFPAPedExc()
@@ -167,8 +169,6 @@ void TFPAPedExc::EdExcChange()
 
 bool TFPAPedExc::MEdDtPedidoExit()
 {
-    if (DataFutura(MEdDtPedido->text(), true))
-        return false;
     const QDate d = LeData(MEdDtPedido->text());
     for (size_t i = 0; i < pedidos_.size(); ++i)
         if (pedidos_[i].data == d) {

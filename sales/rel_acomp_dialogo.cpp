@@ -1,5 +1,6 @@
 #include "sales/rel_acomp_dialogo.h"
 
+#include "catalogue/confere_cor_tipo.h"
 #include "catalogue/corloc.h"
 #include "catalogue/tipcalcloc.h"
 #include "core/db/conexao.h"
@@ -36,8 +37,10 @@ TFRelPAAcomp::TFRelPAAcomp(QWidget *pai) : FormBase(pai), ui(new Ui::TFRelPAAcom
         connect(r, &QRadioButton::clicked, this, [this] { RGrpTipoClick(); });
     for (QLineEdit *e : {ui->MEdDtInicial, ui->MEdDtFinal})
         regraSaida(e, [e] { return soMascara(e) || !DataFutura(e->text().trimmed(), true); });
-    regraSaida(ui->EdCodCor, [this] { return exitCor(); });
-    regraSaida(ui->EdCodTipo, [this] { return exitTipo(); });
+    regraSaida(ui->EdCodCor, [this] { return CodCorFiltroValido(ui->EdCodCor); });
+    acaoSaida(ui->EdCodCor, [this] { return exitCor(); });
+    regraSaida(ui->EdCodTipo, [this] { return vendas::relConfereTipCalc(ui->EdCodTipo); });
+    acaoSaida(ui->EdCodTipo, [this] { return exitTipo(); });
     isentaSaida(ui->BtnRelatorio);
 }
 

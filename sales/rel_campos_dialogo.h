@@ -1,6 +1,6 @@
 #pragma once
 // Field helpers shared by the sales report dialogs: reading a masked date field, typing in
-// capitals and the exit check of a shoe-type code.
+// capitals and the check and lookup of a shoe-type code.
 
 #include "catalogue/tipcalcloc.h"
 #include "core/db/conexao.h"
@@ -37,8 +37,15 @@ inline void relCampoMaiusculas(QLineEdit *e)
     });
 }
 
-// Exit check of a type code field: empty clears the description; a known code fills it;
-// otherwise the type search opens and the chosen row fills both. False keeps the focus.
+// The check of a type code field: empty, or an integer.
+inline bool relConfereTipCalc(QLineEdit *codigo)
+{
+    return inteiroOuVazio(codigo);
+}
+
+// The action on leaving a type code field: empty clears the description; a known code
+// fills it; otherwise the type search opens and the chosen row fills both. False keeps
+// the focus.
 inline bool relSaidaTipCalc(QWidget *pai, QLineEdit *codigo, QLineEdit *descricao)
 {
     const QString t = codigo->text().trimmed();

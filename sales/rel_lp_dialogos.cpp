@@ -88,7 +88,8 @@ TFRelPALP::TFRelPALP(QWidget *pai) : FormBase(pai), ui(new Ui::TFRelPALP)
     connect(ui->BtnAband, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
     connect(ui->BtnRel, &QPushButton::clicked, this, [this] { BtnRelClick(); });
     regraSaida(ui->IEdLote, [this] { return ValidaInteiro(ui->IEdLote->text().trimmed(), true); });
-    regraSaida(ui->EdCodTipo, [this] { return exitTipo(); });
+    regraSaida(ui->EdCodTipo, [this] { return vendas::relConfereTipCalc(ui->EdCodTipo); });
+    acaoSaida(ui->EdCodTipo, [this] { return exitTipo(); });
 }
 
 TFRelPALP::~TFRelPALP()

@@ -71,17 +71,29 @@ void EntradaEstoque::inicia()
         ed->setValidator(new ValidadorNumerico(ed));
 
     regraSaida(MEdDtLanc, [this] { return MEdDtLancExit(); });
-    regraSaida(EdCodProd, [this] { return EdCodProdExit(); });
+    acaoSaida(EdCodProd, [this] { return EdCodProdExit(); });
     if (!md) {
-        regraSaida(EdCodCor, [this] { return EdCodCorExit(); });
-        regraSaida(EdCodTipo, [this] { return EdCodTipoExit(); });
+        regraSaida(EdCodCor, [this] { return codigoCorValido(); });
+        acaoSaida(EdCodCor, [this] { return EdCodCorExit(); });
+        regraSaida(EdCodTipo, [this] { return codigoTipoValido(); });
+        acaoSaida(EdCodTipo, [this] { return EdCodTipoExit(); });
     }
-    if (EdCodFornec)
-        regraSaida(EdCodFornec, [this] { return EdCodFornecExit(); });
+    if (EdCodFornec) {
+        regraSaida(EdCodFornec, [this] { return QApplication::focusWidget() == ChBoxPJ || inteiroOuVazio(EdCodFornec); });
+        acaoSaida(EdCodFornec, [this] { return EdCodFornecExit(); });
+    }
     for (const char *n : {"REdVrCusto", "REdVrVenda", "REdComiss", "REdAICMSAgre", "REdAICMSAliq", "REdVrCompra",
                           "IEdEstMin", "IEdEstMax", "EdPesoBruto", "EdPesoLiq", "IEdQt", "IEdQuant"})
         if (QLineEdit *ed = w(n))
             regraSaida(ed, [this, ed] { return REdVrCustoExit(ed); });
+    // A minimum typed while the maximum is zero becomes the maximum too.
+    if (QLineEdit *minimo = w("IEdEstMin"))
+        acaoSaida(minimo, [this, minimo] {
+            QLineEdit *maximo = w("IEdEstMax");
+            if (maximo && estoque::numero(maximo).ehZero())
+                maximo->setText(minimo->text());
+            return true;
+        });
     // A quantity emptied by the user is refused by its rule, not taken as 0.
     for (const char *n : {"IEdEstMin", "IEdEstMax", "IEdQt", "IEdQuant"})
         if (QLineEdit *ed = w(n))
@@ -181,9 +193,7 @@ bool EntradaEstoque::REdVrCustoExit(QLineEdit *campo)
     campo->setText(estoque::mostra(estoque::numero(campo), duasCasas(nome) ? 2 : 3));
     QLineEdit *minimo = w("IEdEstMin");
     QLineEdit *maximo = w("IEdEstMax");
-    if (campo == minimo && estoque::numero(maximo).ehZero()) {
-        maximo->setText(minimo->text());
-    } else if (campo == maximo && estoque::numero(minimo) > estoque::numero(maximo)) {
+    if (campo == maximo && minimo && estoque::numero(minimo) > estoque::numero(maximo)) {
         MsgErro(QStringLiteral("Estoque Máximo não pode ser inferior ao Estoque Mínimo."));
         return false;
     }

@@ -124,7 +124,9 @@ void ExclusaoMovimento::inicia(const char *grade, const char *painel, const char
     catalogo::caixaAlta(texto_);
     isentaSaida(porData_);
     isentaSaida(porProduto_);
-    regraSaida(data_, [this] { return MEdExcExit(); });
+    // The date is checked; leaving it goes to that day's row.
+    regraSaida(data_, [this] { return ValidaData(data_->text(), true); });
+    acaoSaida(data_, [this] { return MEdExcExit(); });
     connect(texto_, &QLineEdit::textChanged, this, [this] { EdExcChange(); });
     for (QRadioButton *r : {porData_, porProduto_})
         connect(r, &QRadioButton::clicked, this, [this] { RGrpTipoClick(); });
@@ -232,8 +234,6 @@ void ExclusaoMovimento::RGrpTipoClick()
 
 bool ExclusaoMovimento::MEdExcExit()
 {
-    if (!ValidaData(data_->text(), true))
-        return false;
     db::DataSet *ds = dataSet();
     const QDate d = estoque::dataDigitada(data_);
     const int indice = ds->indiceCampo(QStringLiteral("DTLANC"));

@@ -8,6 +8,7 @@
 #include "core/loc/formloc.h"
 #include "core/mensagens.h"
 #include "core/modulos/modulos.h"
+#include "core/ui/campos.h"
 #include "core/ui/modal.h"
 #include "core/usecundaria.h"
 #include "stock/form_estoque.h"
@@ -147,6 +148,16 @@ void MovimentoEstoque::mostraNomes()
     if (!EdCodCor->text().trimmed().isEmpty() && EdNomeCor->text().isEmpty())
         return;   // the colour names nothing: the focus is on it
     catalogo::mostraNome(EdCodTipo, EdNomeTipo, pa ? composicao::leNomeTipo : composicao::leNomeTipoMP);
+}
+
+bool MovimentoEstoque::codigoCorValido()
+{
+    return familia_ == Familia::PA ? CodCorValido(EdCodCor) : inteiroOuVazio(EdCodCor);
+}
+
+bool MovimentoEstoque::codigoTipoValido()
+{
+    return familia_ == Familia::PA ? CodTipoValido(EdCodTipo) : inteiroOuVazio(EdCodTipo);
 }
 
 bool MovimentoEstoque::EdCodCorExit()

@@ -22,6 +22,9 @@ public:
     // Handlers both forms share.
     void FormShow();
     bool MEdDtLancExit();
+    // The checks of the colour and type codes; leaving them looks them up.
+    bool codigoCorValido();
+    bool codigoTipoValido();
     bool EdCodCorExit();
     bool EdCodTipoExit();
     bool EdCodFornecExit();

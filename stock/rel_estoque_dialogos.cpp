@@ -14,6 +14,7 @@
 #include "core/modulos/modulo_dados.h"
 #include "core/modulos/modulos.h"
 #include "core/relogio.h"
+#include "core/ui/campos.h"
 #include "core/ui/larguras.h"
 #include "core/usecundaria.h"
 #include "parties/fornecfunc_campos.h"
@@ -69,7 +70,8 @@ void mostraLayout(const QString &classe, QWidget *pai, const std::function<void(
 void regraFornecedor(FormBase *f, QLineEdit *codigo, QLineEdit *nome, QCheckBox *pj)
 {
     f->isentaSaida(pj);
-    f->regraSaida(codigo, [codigo, nome, pj] {
+    f->regraSaida(codigo, [codigo] { return inteiroOuVazio(codigo); });
+    f->acaoSaida(codigo, [codigo, nome, pj] {
         if (codigo->text().trimmed().isEmpty()) {
             nome->clear();
             return true;
@@ -412,7 +414,7 @@ DialogoInventEst::DialogoInventEst(QWidget *pai, Tipo tipo)
         cancela();
         done(QDialog::Rejected);
     });
-    regraSaida(ui->MEdPeriodo, [this] { return PnlPeriodoExit(); });
+    acaoSaida(ui->MEdPeriodo, [this] { return PnlPeriodoExit(); });
     connect(ui->EdLoc, &QLineEdit::textChanged, this, [this] { EdLocChange(); });
     for (QLineEdit *e : {ui->DBEdQuant, ui->DBEdValor})
         connect(e, &QLineEdit::textEdited, this, [this] { editou(); });

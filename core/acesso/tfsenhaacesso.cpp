@@ -214,8 +214,8 @@ TFSenhaAcesso::TFSenhaAcesso(QWidget *pai)
     connect(ui->BotaoAbandonar, &QPushButton::clicked, this, &TFSenhaAcesso::BotaoAbandonarClick);
     // Every exit counts here, also towards "&Abandonar": the abandon button is not declared
     // to the form base (Escape is handled below).
-    regraSaida(ui->Edit1, [this] { return Edit1Exit(); });
-    regraSaida(ui->MaskEdit1, [this] { return MaskEdit1Exit(); });
+    acaoSaida(ui->Edit1, [this] { return Edit1Exit(); });
+    acaoSaida(ui->MaskEdit1, [this] { return MaskEdit1Exit(); });
 }
 
 TFSenhaAcesso::~TFSenhaAcesso()

@@ -74,7 +74,7 @@ TFUsuario::TFUsuario(QWidget *pai) : FormBase(pai), ui(new Ui::TFUsuario)
             CheckListBox1Click();
     });
     connect(qApp, &QApplication::focusChanged, this, &TFUsuario::focoMudou);
-    regraSaida(ui->Edit1, [this] { return Edit1Exit(); });
+    acaoSaida(ui->Edit1, [this] { return Edit1Exit(); });
 }
 
 TFUsuario::~TFUsuario()

@@ -35,7 +35,7 @@ TFUsuarioLib::TFUsuarioLib(QWidget *pai) : FormBase(pai), ui(new Ui::TFUsuarioLi
     connect(ui->BotaoExcluir, &QPushButton::clicked, this, &TFUsuarioLib::BotaoExcluirClick);
     connect(ui->Edit1, &QLineEdit::textChanged, this, &TFUsuarioLib::Edit1Change);
     connect(qApp, &QApplication::focusChanged, this, &TFUsuarioLib::focoMudou);
-    regraSaida(ui->Edit1, [this] { return Edit1Exit(); });
+    acaoSaida(ui->Edit1, [this] { return Edit1Exit(); });
 }
 
 TFUsuarioLib::~TFUsuarioLib()

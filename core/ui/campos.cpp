@@ -145,6 +145,12 @@ bool soMascara(const QLineEdit *campo)
     return VazioSeMascara(campo->text()).isEmpty();
 }
 
+bool inteiroOuVazio(const QLineEdit *campo)
+{
+    const QString t = campo->text().trimmed();
+    return t.isEmpty() || ValidaInteiro(t, true);
+}
+
 QString textoMaisLargo(const QLineEdit *campo)
 {
     const int maximo = campo->maxLength() > 0 && campo->maxLength() < 32767 ? campo->maxLength() : 0;

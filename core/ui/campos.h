@@ -80,4 +80,8 @@ QString msgForaDaFaixa(const QWidget *campo);
 // characters and blanks).
 bool soMascara(const QLineEdit *campo);
 
+// The check of a code field whose lookup is its action on leaving: empty, or an integer
+// (else the common message).
+bool inteiroOuVazio(const QLineEdit *campo);
+
 } // namespace vx

@@ -50,6 +50,8 @@ bool campoProprio(QWidget *w, const QWidget *form)
     return true;
 }
 
+ObservadorRegras *observadorRegras = nullptr;
+
 // Keeps a counter raised while a rule runs, also when the rule throws.
 class Contador {
 public:
@@ -168,14 +170,23 @@ void FormBase::limpaEdicoes(QWidget *raiz)
 // ---------------------------------------------------------------------------------------
 // Field-exit rules
 
-void FormBase::regraSaida(QWidget *campo, std::function<bool()> regra)
+FormBase::Regra &FormBase::regraDoCampo(QWidget *campo)
 {
     for (Regra &r : regras_)
-        if (r.campo == campo) {
-            r.regra = std::move(regra);
-            return;
-        }
-    regras_.append({campo, std::move(regra)});
+        if (r.campo == campo)
+            return r;
+    regras_.append({campo, {}, {}});
+    return regras_.last();
+}
+
+void FormBase::regraSaida(QWidget *campo, std::function<bool()> conferencia)
+{
+    regraDoCampo(campo).conferencia = std::move(conferencia);
+}
+
+void FormBase::acaoSaida(QWidget *campo, std::function<bool()> acao)
+{
+    regraDoCampo(campo).acao = std::move(acao);
 }
 
 void FormBase::defineBotaoAbandonar(QAbstractButton *botao, bool acionadoPorEsc)
@@ -222,30 +233,39 @@ void FormBase::trocaFoco(QWidget *antigo, QWidget *novo)
     ajustaNumerico(antigo);
     if (isento(novo) || !confereFaixa(antigo) || !r)
         return;
-    executa(*r);
+    // Copies: a rule may change the list of rules.
+    const QPointer<QWidget> campo = r->campo;
+    const std::function<bool()> acao = r->acao;
+    if (executa(campo, r->conferencia, false))
+        executa(campo, acao, true);
 }
 
-bool FormBase::executa(Regra &r)
+bool FormBase::executa(QWidget *campo, const std::function<bool()> &regra, bool acao)
 {
-    // Copies: the rule may change the list of rules.
-    const QPointer<QWidget> campo = r.campo;
-    const std::function<bool()> regra = r.regra;
-    if (!campo || !regra)
+    const QPointer<QWidget> guardado = campo;
+    if (!guardado || !regra)
         return true;
+    const std::function<bool()> copia = regra;  // the rule may replace itself
+    using Tipo = ObservadorRegras::Tipo;
+    const Tipo tipo = acao ? Tipo::Acao : Tipo::Conferencia;
+    if (observadorRegras)
+        observadorRegras->antes(*this, guardado, tipo);
     bool aceito = true;
     {
         Contador c(emRegra_);
         try {
-            aceito = regra();
+            aceito = copia();
         } catch (const ErroEstouro &e) {
             MsgErro(e.mensagem());
             aceito = false;
         }
     }
-    if (!aceito && campo && !fechando_ && isVisible()) {
+    if (observadorRegras && guardado)
+        observadorRegras->depois(*this, guardado, tipo, aceito);
+    if (!aceito && guardado && !fechando_ && isVisible()) {
         Contador c(emRegra_);
         // As if the user had tabbed back: a line edit selects its text for retyping.
-        campo->setFocus(Qt::TabFocusReason);
+        guardado->setFocus(Qt::TabFocusReason);
     }
     return aceito;
 }
@@ -255,18 +275,25 @@ bool FormBase::confereRegra(QWidget *campo)
     ajustaNumerico(campo);
     if (!confereFaixa(campo))
         return false;
-    for (Regra &r : regras_)
+    for (const Regra &r : regras_)
         if (r.campo == campo)
-            return executa(r);
+            return executa(campo, r.conferencia, false);
     return true;
 }
 
 bool FormBase::confereRegras()
 {
-    const QList<Regra> copia = regras_;
-    for (const Regra &r : copia)
-        if (r.campo && r.campo->isEnabled() && !confereRegra(r.campo))
+    QList<QPointer<QWidget>> campos;
+    for (const Regra &r : regras_)
+        if (r.conferencia)
+            campos << r.campo;
+    for (const QPointer<QWidget> &campo : campos) {
+        // A field the user cannot see or change is not his to correct.
+        if (!campo || !campo->isVisibleTo(this) || !campo->isEnabled())
+            continue;
+        if (!confereRegra(campo))
             return false;
+    }
     return true;
 }
 
@@ -385,6 +412,13 @@ void FormBase::done(int resultado)
     fechando_ = true;
     QDialog::done(resultado);
     fechando_ = antes;
+}
+
+ObservadorRegras *instalaObservadorRegras(ObservadorRegras *observador)
+{
+    ObservadorRegras *anterior = observadorRegras;
+    observadorRegras = observador;
+    return anterior;
 }
 
 } // namespace vx

@@ -10,7 +10,8 @@
 //             configuraCampos();                  // IEd/REd behaviour by name
 //             defineBotaoGravar(ui.BtnGravar);    // disabled until the first change
 //             defineBotaoAbandonar(ui.BtnAbandonar);
-//             regraSaida(ui.MEdCNPJ, [this] { return confereCNPJ(); });
+//             regraSaida(ui.MEdCNPJ, [this] { return confereCNPJ(); });    // a check
+//             acaoSaida(ui.EdCodCidade, [this] { return buscaCidade(); });  // an action
 //         }
 //     };
 //
@@ -21,14 +22,21 @@
 // nothing).  Esc clicks the abandon button (or rejects the form after fechaComEsc());
 // without either it does nothing.
 //
-// Field-exit rules: regraSaida(campo, regra) runs regra when the focus leaves campo for
-// another control of the same form, except when it goes to the abandon button or to an
-// exempt widget (isentaSaida: an item grid, the item buttons).  A rule gives its own
-// message and returns false to refuse the value: the focus then goes back to the field.
-// While a rule runs (its messages, the lookup lists it opens, the focus it moves), no
-// other exit is seen, so a rule never runs twice for one exit and never sets off
-// another; focus changes between windows (a message box taking the focus, the form
-// deactivated) are not exits; nothing runs while the form is closing or hidden.
+// Field-exit rules come in two kinds.
+//   - A check (regraSaida) validates its field: it may refuse (it gives its own message and
+//     returns false; the focus then goes back to the field) and may rewrite its own field
+//     (padding a code, two decimals), nothing else.  It runs when the field is left and
+//     again when a save, print or confirm button calls confereRegras().
+//   - An action on leaving (acaoSaida) does what leaving the field sets off: it looks up
+//     and fills, recomputes other fields, opens a lookup list, selects a row again, resets
+//     the form.  It runs when the field is left, after the field's check accepted, and may
+//     refuse as a check does; it never runs at a save, which must store what the user sees.
+// Both run when the focus leaves the field for another control of the same form, except
+// when it goes to the abandon button or to an exempt widget (isentaSaida: an item grid,
+// the item buttons).  While a rule runs (its messages, the lookup lists it opens, the
+// focus it moves), no other exit is seen, so a rule never runs twice for one exit and
+// never sets off another; focus changes between windows (a message box taking the focus,
+// the form deactivated) are not exits; nothing runs while the form is closing or hidden.
 //
 // Numeric edits ("IEd", "REd") are normalised when left, before the field's rule runs
 // (core/ui/campos.h); a number that does not fit the field's column is refused there with
@@ -72,16 +80,20 @@ public:
     void defineFaixa(QLineEdit *campo, FaixaColuna faixa = FaixaColuna::Numeric18);
 
     // --- Field-exit rules
-    void regraSaida(QWidget *campo, std::function<bool()> regra);  // replaces an earlier one
+    // The field's check (replaces an earlier one).
+    void regraSaida(QWidget *campo, std::function<bool()> conferencia);
+    // The field's action on leaving (replaces an earlier one).
+    void acaoSaida(QWidget *campo, std::function<bool()> acao);
     // The button that leaves the form: exits towards it run no rule, and Esc clicks it
     // unless acionadoPorEsc is false.
     void defineBotaoAbandonar(QAbstractButton *botao, bool acionadoPorEsc = true);
     void isentaSaida(QWidget *destino);
-    // Runs the field's rule now (the save button re-checking a field); on refusal the
-    // focus goes to the field.  True when the field has no rule.
+    // Runs the field's check now; on refusal the focus goes to the field.  True when the
+    // field has no check.
     bool confereRegra(QWidget *campo);
-    // Runs the rules of the enabled fields in the order they were defined, up to the
-    // first refusal.
+    // What a save, print or confirm button runs first: the checks of the fields the user
+    // can see and change (visible and enabled), in the order they were defined, up to the
+    // first refusal.  No action runs.
     bool confereRegras();
     // Esc rejects the form (when there is no abandon button answering it).
     void fechaComEsc(bool sim = true) { fechaComEsc_ = sim; }
@@ -110,13 +122,15 @@ protected:
 private:
     struct Regra {
         QPointer<QWidget> campo;
-        std::function<bool()> regra;
+        std::function<bool()> conferencia;
+        std::function<bool()> acao;
     };
 
     void trocaFoco(QWidget *antigo, QWidget *novo);
     Regra *regraDe(QWidget *w);
     bool isento(QWidget *destino) const;
-    bool executa(Regra &r);
+    Regra &regraDoCampo(QWidget *campo);
+    bool executa(QWidget *campo, const std::function<bool()> &regra, bool acao);
     bool confereFaixa(QWidget *campo);
     void ajustaNumerico(QWidget *w);
     void ligaMudancas(QWidget *w);
@@ -135,5 +149,17 @@ private:
     bool fechaComEsc_ = false;
     bool alterado_ = false;
 };
+
+// Test seam: told of every exit rule that runs, of either kind, so that a test can see
+// that a save, print or confirm button runs no action and that its checks leave the other
+// fields alone.
+class ObservadorRegras {
+public:
+    enum class Tipo { Conferencia, Acao };
+    virtual ~ObservadorRegras() = default;
+    virtual void antes(FormBase &form, QWidget *campo, Tipo tipo) = 0;
+    virtual void depois(FormBase &form, QWidget *campo, Tipo tipo, bool aceito) = 0;
+};
+ObservadorRegras *instalaObservadorRegras(ObservadorRegras *observador);
 
 } // namespace vx

@@ -26,14 +26,23 @@ protected:
                {1, "02", "1520", QDate(2008, 3, 10), "1000", "1000", 1});
         insere("BANCO", {"CODIGO", "BANCO", "FLAG"}, {"001", "BANCO UM", 1});
     }
+    // The cheque's identity typed field by field, each left with Tab as the user does, then
+    // its value, and "A&crescentar" pressed.
+    void identidade(TFPAConfRCh &f, const QString &numero)
+    {
+        teste::digitaNoCampo(f.EdCodBanco, "1");
+        EXPECT_TRUE(teste::saiDoCampo(f.EdCodBanco));
+        teste::digitaNoCampo(f.MEdCheque, numero);
+        EXPECT_TRUE(teste::saiDoCampo(f.MEdCheque));
+        teste::digitaNoCampo(f.EdConta, "1234");
+        EXPECT_TRUE(teste::saiDoCampo(f.EdConta));
+    }
     void cheque(TFPAConfRCh &f, const QString &numero, const QString &valor)
     {
-        f.EdCodBanco->setText("1");
-        f.MEdCheque->setText(numero);
-        f.EdConta->setText("1234");
-        EXPECT_TRUE(f.confereRegras());
-        f.EdValor->setText(valor);
-        f.BtnAcresc->setEnabled(true);
+        identidade(f, numero);
+        teste::digitaNoCampo(f.EdValor, valor);
+        EXPECT_TRUE(teste::saiDoCampo(f.EdValor));
+        ASSERT_TRUE(f.BtnAcresc->isEnabled());
         f.BtnAcresc->click();
     }
     Fixo noBanco(const QString &sql) { return financeiro::FixoDe(valorNoBanco(sql)); }
@@ -46,15 +55,11 @@ TEST_F(ConfRCh, DoisChequesDeQuinhentosAcertamMil)
 {
     msgs.responde(BotaoMsg::Sim);
     dialogos.espera<TFPAConfRCh>([&](TFPAConfRCh &f) {
-        f.MEdCheque->setText("45");
-        f.EdCodBanco->setText("1");
-        f.EdConta->setText("1234");
-        ASSERT_TRUE(f.confereRegras());
+        identidade(f, "45");
         EXPECT_EQ(f.MEdCheque->text(), QStringLiteral("000.045"));
         EXPECT_EQ(f.EdCodBanco->text(), QStringLiteral("001"));
         EXPECT_EQ(f.EdBanco->text(), QStringLiteral("BANCO UM"));
-        f.EdValor->setText("500,00");
-        f.BtnAcresc->setEnabled(true);
+        teste::digitaNoCampo(f.EdValor, "500,00");
         f.BtnAcresc->click();
         EXPECT_TRUE(msgs.vazio());
         cheque(f, "46", "500,00");

@@ -411,6 +411,115 @@ TEST_F(UiForm, RegraPedidaPeloFormComoNoBotaoGravar)
     EXPECT_EQ(vezes, 2);
 }
 
+// Leaving a field runs its check and then, when the check accepted, its action; the
+// action may refuse as a check does.
+TEST_F(UiForm, SaidaConfereEDepoisAge)
+{
+    GravadorMensagens g;
+    QStringList ordem;
+    bool recusaConferencia = true;
+    bool recusaAcao = false;
+    form.regraSaida(form.EdCodVend, [&] {
+        ordem << QStringLiteral("confere");
+        if (recusaConferencia)
+            MsgErro(QStringLiteral("Código inválido."));
+        return !recusaConferencia;
+    });
+    form.acaoSaida(form.EdCodVend, [&] {
+        ordem << QStringLiteral("age");
+        form.EdNome->setText(QStringLiteral("VENDEDOR 7"));
+        return !recusaAcao;
+    });
+    struct Caso {
+        const char *descricao;
+        bool recusaConferencia, recusaAcao;
+        QStringList ordem;
+        bool focoVolta;
+    } casos[] = {
+        {"check refuses: no action", true, false, {"confere"}, true},
+        {"both accept", false, false, {"confere", "age"}, false},
+        {"action refuses", false, true, {"confere", "age"}, true},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.descricao);
+        recusaConferencia = c.recusaConferencia;
+        recusaAcao = c.recusaAcao;
+        ordem.clear();
+        foca(form.EdCodVend);
+        QTest::keyClick(form.EdCodVend, Qt::Key_Tab);
+        EXPECT_EQ(ordem, c.ordem);
+        EXPECT_EQ(QApplication::focusWidget() == form.EdCodVend, c.focoVolta);
+    }
+}
+
+// What a save button runs: the checks of the fields the user can see and change, in their
+// order, never an action; a hidden or disabled field's check is not run either.
+TEST_F(UiForm, GravarConfereSoOsCamposVisiveisENenhumaAcao)
+{
+    GravadorMensagens g;
+    QStringList conferidos;
+    int acoes = 0;
+    QLineEdit *campos[] = {form.EdNome, form.IEdQuant, form.REdValor, form.EdCodVend};
+    for (QLineEdit *c : campos) {
+        form.regraSaida(c, [&conferidos, c] {
+            conferidos << c->objectName();
+            return true;
+        });
+        form.acaoSaida(c, [&acoes, c] {
+            ++acoes;
+            c->setText(QStringLiteral("trocado"));
+            return true;
+        });
+    }
+    form.IEdQuant->hide();
+    form.REdValor->setEnabled(false);
+    form.EdNome->setText(QStringLiteral("JOSE"));
+    form.EdCodVend->setText(QStringLiteral("7"));
+    EXPECT_TRUE(form.confereRegras());
+    EXPECT_EQ(conferidos, (QStringList{QStringLiteral("EdNome"), QStringLiteral("EdCodVend")}));
+    EXPECT_EQ(acoes, 0);
+    EXPECT_EQ(form.EdNome->text(), QStringLiteral("JOSE"));
+    EXPECT_EQ(form.EdCodVend->text(), QStringLiteral("7"));
+
+    // The first refusal stops the checks, with the focus on its field.
+    form.regraSaida(form.EdNome, [] {
+        MsgErro(QStringLiteral("Tem que ser informado nome"));
+        return false;
+    });
+    conferidos.clear();
+    foca(form.EdCodVend);
+    EXPECT_FALSE(form.confereRegras());
+    EXPECT_TRUE(conferidos.isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), form.EdNome);
+    EXPECT_EQ(acoes, 0);
+    // One field's check on demand is its check alone.
+    EXPECT_TRUE(form.confereRegra(form.EdCodVend));
+    EXPECT_EQ(conferidos, QStringList{QStringLiteral("EdCodVend")});
+    EXPECT_EQ(acoes, 0);
+}
+
+// A test sees every rule that runs, with its kind.
+TEST_F(UiForm, ObservadorVeCadaRegraComSeuTipo)
+{
+    struct Observador : ObservadorRegras {
+        QStringList vistas;
+        void antes(FormBase &, QWidget *campo, Tipo tipo) override
+        {
+            vistas << campo->objectName() + (tipo == Tipo::Acao ? QStringLiteral(" acao") : QStringLiteral(" conferencia"));
+        }
+        void depois(FormBase &, QWidget *, Tipo, bool) override {}
+    } obs;
+    ObservadorRegras *anterior = instalaObservadorRegras(&obs);
+    form.regraSaida(form.EdCodVend, [] { return true; });
+    form.acaoSaida(form.EdCodVend, [] { return true; });
+    foca(form.EdCodVend);
+    QTest::keyClick(form.EdCodVend, Qt::Key_Tab);
+    form.confereRegras();
+    instalaObservadorRegras(anterior);
+    EXPECT_EQ(obs.vistas, (QStringList{QStringLiteral("EdCodVend conferencia"), QStringLiteral("EdCodVend acao"),
+                                       QStringLiteral("EdCodVend conferencia")}));
+}
+
 TEST_F(UiForm, CamposNumericosAoSair)
 {
     struct Caso {

@@ -54,17 +54,19 @@ TEST_F(FormsRec, BaixaUmDiaAtrasadoEValorDigitado)
 {
     dialogos.espera<TFRecBaixa>([&](TFRecBaixa &f) {
         f.EdCodigo->setText("d1");
-        ASSERT_TRUE(f.confereRegra(f.EdCodigo));
+        ASSERT_TRUE(teste::saiDoCampo(f.EdCodigo));
         EXPECT_EQ(f.EdVrLiq->text(), QStringLiteral("950,00"));
         f.MEdDtPgto->setText("11/05/24");
-        ASSERT_TRUE(f.confereRegra(f.MEdDtPgto));
+        ASSERT_TRUE(teste::saiDoCampo(f.MEdDtPgto));
         EXPECT_EQ(f.EdAtraso->text(), QStringLiteral("1"));
         EXPECT_EQ(f.EdJrPgto->text(), QStringLiteral("1,00"));
         EXPECT_EQ(f.EdVrPgto->text(), QStringLiteral("1021,00"));
-        f.EdVrPgto->setText("1030");
-        ASSERT_TRUE(f.confereRegra(f.EdVrPgto));
+        teste::digitaNoCampo(f.EdVrPgto, "1030");
+        ASSERT_TRUE(teste::saiDoCampo(f.EdVrPgto));
         EXPECT_EQ(f.EdJrPgto->text(), QStringLiteral("10,00"));
-        f.BtnGravar->setEnabled(true);
+        // "Gravar" stores the amount and the interest as shown (leaving the amount does
+        // not set off the date's recomputation again).
+        ASSERT_TRUE(f.BtnGravar->isEnabled());
         f.BtnGravar->click();
         EXPECT_TRUE(f.EdCodigo->text().isEmpty());   // reset after saving
         f.reject();
@@ -82,7 +84,7 @@ TEST_F(FormsRec, BaixaUmDiaAtrasadoEValorDigitado)
     msgs.limpa();
     dialogos.espera<TFRecBaixa>([&](TFRecBaixa &f) {
         f.EdCodigo->setText("D1");
-        f.confereRegra(f.EdCodigo);
+        teste::saiDoCampo(f.EdCodigo);
         QTRY_VERIFY(f.EdCodigo->text().isEmpty());
         f.reject();
     });
@@ -101,7 +103,7 @@ TEST_F(FormsRec, ValorDocAlemDoLimiteRecusadoNadaGravado)
     msgs.responde({BotaoMsg::Sim});   // a new receivable
     dialogos.espera<TFRecInc>([&](TFRecInc &f) {
         f.EdCodigo->setText("D9");
-        ASSERT_TRUE(f.confereRegra(f.EdCodigo));
+        teste::saiDoCampo(f.EdCodigo);
         f.CBoxTipo->setCurrentIndex(0);
         f.EdValor->setFocus();
         f.EdValor->selectAll();
@@ -138,7 +140,7 @@ TEST_F(FormsRec, PagamentoPorContaEmChequeSoFechaAcertado)
     msgs.responde({BotaoMsg::Nao, BotaoMsg::Sim});
     dialogos.espera<TFRecBaixa>([&](TFRecBaixa &f) {
         f.EdCodigo->setText("D1");
-        ASSERT_TRUE(f.confereRegra(f.EdCodigo));
+        ASSERT_TRUE(teste::saiDoCampo(f.EdCodigo));
         f.RBtnConta->click();
         f.MEdDtVrConta->setText("15/05/24");
         f.EdVrConta->setText("500,00");
@@ -148,9 +150,9 @@ TEST_F(FormsRec, PagamentoPorContaEmChequeSoFechaAcertado)
             d.EdCodBanco->setText("1");
             d.MEdCheque->setText("7");
             d.EdConta->setText("c9");
-            ASSERT_TRUE(d.confereRegra(d.EdCodBanco));
-            ASSERT_TRUE(d.confereRegra(d.MEdCheque));
-            ASSERT_TRUE(d.confereRegra(d.EdConta));
+            ASSERT_TRUE(teste::saiDoCampo(d.EdCodBanco));
+            ASSERT_TRUE(teste::saiDoCampo(d.MEdCheque));
+            ASSERT_TRUE(teste::saiDoCampo(d.EdConta));
             d.EdValor->setText("300,00");
             d.BtnAcresc->setEnabled(true);
             d.BtnAcresc->click();
@@ -158,7 +160,7 @@ TEST_F(FormsRec, PagamentoPorContaEmChequeSoFechaAcertado)
             d.reject();   // not settled: asks whether to give up the cheques; No keeps it open
             EXPECT_TRUE(d.isVisible());
             d.EdVrPC->setText("200,00");
-            d.confereRegra(d.EdVrPC);   // settled: "Deseja fechar recebimento ?" Yes
+            teste::saiDoCampo(d.EdVrPC);   // settled: "Deseja fechar recebimento ?" Yes
             QTRY_VERIFY(!d.isVisible());
         });
         f.BtnAcrescentar->click();
@@ -188,7 +190,7 @@ TEST_F(FormsRec, DinheiroNaDataDeUmPagamentoEmChequeVoltaParaCheque)
     executa("update Rec set VrConta = 500 where Codigo = 'D1'");
     dialogos.espera<TFRecBaixa>([&](TFRecBaixa &f) {
         f.EdCodigo->setText("D1");
-        ASSERT_TRUE(f.confereRegra(f.EdCodigo));
+        ASSERT_TRUE(teste::saiDoCampo(f.EdCodigo));
         f.RBtnConta->click();
         f.MEdDtVrConta->setText("15/05/24");
         f.EdVrConta->setText("450,00");   // would reach the net value: no question comes first
@@ -238,7 +240,7 @@ TEST_F(FormsRec, TitulosDasGradesEDasPaginas)
     executa("update Rec set Baixa = 'Sim', DtPgto = ?, VrPgto = 950 where Codigo = 'D1'", {QDate(2024, 5, 15)});
     dialogos.espera<TFRecBaixaReconf>([&](TFRecBaixaReconf &f) {
         f.MEdDtPgto->setText("15/05/24");
-        ASSERT_TRUE(f.confereRegra(f.MEdDtPgto));
+        ASSERT_TRUE(teste::saiDoCampo(f.MEdDtPgto));
         QStringList t;
         for (int c = 0; c < f.DBGrid1->columnCount(); ++c)
             t << f.DBGrid1->horizontalHeaderItem(c)->text();
@@ -264,9 +266,9 @@ TEST_F(FormsRec, ReconfirmacaoDeLinhaAlteradaDizQueNaoLocalizou)
     executa("update Rec set Baixa = 'Sim', DtPgto = ?, VrPgto = 950 where Codigo = 'D1'", {QDate(2024, 5, 15)});
     dialogos.espera<TFRecBaixaReconf>([&](TFRecBaixaReconf &f) {
         f.MEdDtPgto->setText("16/05/24");
-        EXPECT_FALSE(f.confereRegra(f.MEdDtPgto));   // nothing settled that day
+        EXPECT_FALSE(teste::saiDoCampo(f.MEdDtPgto));   // nothing settled that day
         f.MEdDtPgto->setText("15/05/24");
-        ASSERT_TRUE(f.confereRegra(f.MEdDtPgto));
+        ASSERT_TRUE(teste::saiDoCampo(f.MEdDtPgto));
         ASSERT_EQ(f.DBGrid1->rowCount(), 1);
         f.alterna(0);
         EXPECT_EQ(f.DBGrid1->item(0, 0)->checkState(), Qt::Checked);
@@ -419,11 +421,11 @@ TEST_F(FormsRec, ChequeDigitadoUmApareceComoMilesimoERepassadoRecusaBaixa)
     f.EdCodBanco->setText("1");
     f.MEdCheque->setText("1");
     f.EdConta->setText("c1");
-    ASSERT_TRUE(f.confereRegra(f.EdCodBanco));
-    ASSERT_TRUE(f.confereRegra(f.MEdCheque));
+    ASSERT_TRUE(teste::saiDoCampo(f.EdCodBanco));
+    ASSERT_TRUE(teste::saiDoCampo(f.MEdCheque));
     EXPECT_EQ(f.EdCodBanco->text(), QStringLiteral("001"));
     EXPECT_EQ(f.MEdCheque->text(), QStringLiteral("000.001"));
-    f.confereRegra(f.EdConta);
+    teste::saiDoCampo(f.EdConta);
     EXPECT_EQ(msgs.unica(), QStringLiteral("Cheque foi repassado.  Baixa negada."));
     EXPECT_TRUE(f.EdConta->text().isEmpty());   // reset
 }
@@ -440,9 +442,9 @@ TEST_F(FormsRec, SegundaDataDeCompensacaoSemAPrimeira)
         f.EdCodBanco->setText("1");
         f.MEdCheque->setText("1");
         f.EdConta->setText("c1");
-        ASSERT_TRUE(f.confereRegra(f.EdCodBanco));
-        ASSERT_TRUE(f.confereRegra(f.MEdCheque));
-        ASSERT_TRUE(f.confereRegra(f.EdConta));
+        ASSERT_TRUE(teste::saiDoCampo(f.EdCodBanco));
+        ASSERT_TRUE(teste::saiDoCampo(f.MEdCheque));
+        ASSERT_TRUE(teste::saiDoCampo(f.EdConta));
         ASSERT_TRUE(f.BtnGravar->isEnabled());
         f.MEdDtComp1->setFocus();
         f.MEdDtComp1->clear();
@@ -475,7 +477,7 @@ TEST_F(FormsRec, BaixaIntegralReabertaAoDarPorConta)
     msgs.responde({BotaoMsg::Sim, BotaoMsg::Sim});
     dialogos.espera<TFRecBaixa>([&](TFRecBaixa &f) {
         f.EdCodigo->setText("D1");
-        ASSERT_TRUE(f.confereRegra(f.EdCodigo));
+        ASSERT_TRUE(teste::saiDoCampo(f.EdCodigo));
         EXPECT_EQ(f.EdVrPgto->text(), QStringLiteral("950,00"));
         f.RBtnConta->click();
         EXPECT_TRUE(f.PnVrPC->isEnabled());
@@ -522,16 +524,16 @@ TEST_F(FormsRec, EntradaNovaGravaEImprimeComOLayoutDoTipo)
     msgs.responde({BotaoMsg::Sim, BotaoMsg::Sim});   // a new receivable; print it
     dialogos.espera<TFRecInc>([&](TFRecInc &f) {
         f.EdCodigo->setText("n-1");
-        ASSERT_TRUE(f.confereRegra(f.EdCodigo));
+        ASSERT_TRUE(teste::saiDoCampo(f.EdCodigo));
         f.CBoxTipo->setCurrentIndex(f.CBoxTipo->findText("Promissória"));
         f.EdCodCliente->setText("7");
-        ASSERT_TRUE(f.confereRegra(f.EdCodCliente));
+        ASSERT_TRUE(teste::saiDoCampo(f.EdCodCliente));
         EXPECT_EQ(f.EdCliente->text(), QStringLiteral("CLIENTE SETE"));
         f.MEdDtVenc->setText("17/06/24");
         f.EdValor->setText("1000");
         f.EdDescont->setText("5");
-        ASSERT_TRUE(f.confereRegra(f.EdValor));
-        ASSERT_TRUE(f.confereRegra(f.EdDescont));
+        ASSERT_TRUE(teste::saiDoCampo(f.EdValor));
+        ASSERT_TRUE(teste::saiDoCampo(f.EdDescont));
         EXPECT_EQ(f.EdVrLiq->text(), QStringLiteral("950,00"));
         f.BtnGravar->setEnabled(true);
         f.BtnGravar->click();

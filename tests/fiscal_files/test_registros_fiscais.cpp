@@ -168,7 +168,7 @@ TEST_F(RegistrosFiscaisTeste, MesSemLinhaMostraZerosEGravarAcrescentaSemTranspor
     f.FormShow();
     EXPECT_EQ(f.MEdMesAno->text(), QStringLiteral("05/2024"));
     f.MEdMesAno->setText(QStringLiteral("06/2024"));
-    EXPECT_FALSE(f.MEdMesAnoExit());
+    EXPECT_FALSE(f.confereRegra(f.MEdMesAno));   // the month's check: no month is loaded
     EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("Data não pode ser superior a data do sistema.")});
     msgs.limpa();
     f.MEdMesAno->setText(QStringLiteral("04/2024"));

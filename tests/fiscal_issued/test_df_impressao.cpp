@@ -196,11 +196,11 @@ TEST_F(DFImpressao, CadastroDeCFOP)
     f.show();
     ASSERT_TRUE(ativaJanela(&f));
     f.MEdCodigo->setText("9.999");
-    EXPECT_FALSE(f.confereRegra(f.MEdCodigo));
+    EXPECT_FALSE(teste::saiDoCampo(f.MEdCodigo));
     EXPECT_EQ(msgs.unica(), "CFOP informado não existe");
     msgs.limpa();
     f.MEdCodigo->setText("5.101");
-    ASSERT_TRUE(f.confereRegra(f.MEdCodigo));
+    ASSERT_TRUE(teste::saiDoCampo(f.MEdCodigo));
     EXPECT_EQ(f.EdAliqPJ->text(), "17,00");
     // An emptied rate is refused as the real-number check refuses it; the focus stays.
     f.EdAliqPJ->setFocus();

@@ -252,8 +252,10 @@ TEST_F(ContasConsumoTeste, TelecomDescontoETelefoneIntocado)
     f.FormShow();
     identifica(f, "55");
     preenche(f, "200", "120");
+    // The discount checked, then its action on leaving: its value and the net value.
     f.REdDescont->setText(QStringLiteral("10"));
     EXPECT_TRUE(f.REdValorExit(f.REdDescont));
+    f.mostraDesconto();
     EXPECT_EQ(f.REdVrDescont->text(), QStringLiteral("20,00"));
     EXPECT_EQ(f.REdVrLiq->text(), QStringLiteral("180,00"));
     f.BtnGravarClick();

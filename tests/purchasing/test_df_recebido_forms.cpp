@@ -39,7 +39,7 @@ protected:
         f.EdCodigo->setText(numero);
         EXPECT_TRUE(f.EdCodigoExit());
         f.MEdCNPJ_CPF->setText(CnpjForn);
-        EXPECT_TRUE(f.confereRegra(f.MEdCNPJ_CPF));
+        EXPECT_TRUE(f.MEdCNPJ_CPFExit());
         ASSERT_TRUE(f.PnlDFExit()) << msgs.textos().join('|').toStdString();
         f.PnQtDecExit();
     }
@@ -237,7 +237,7 @@ TEST_F(DFRecForms, CabecalhoSemItemRecusadoETaxaDoCFOP)
         f.CBoxModelo->setCurrentIndex(1);
         f.EdCodigo->setText(QStringLiteral("77"));
         f.MEdCNPJ_CPF->setText(CnpjForn);
-        EXPECT_TRUE(f.confereRegra(f.MEdCNPJ_CPF));
+        EXPECT_TRUE(f.MEdCNPJ_CPFExit());
         EXPECT_FALSE(f.PnlDFExit());
         EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("Documento fiscal já lançado sem item")});
         EXPECT_TRUE(f.EdCodigo->text().isEmpty());   // the form was reset

@@ -330,7 +330,7 @@ TEST_F(Pcp, FormularioGradeFechadaEmGradesInteiras)
     f.show();
     // A new order: the number comes with the first item.
     msgs.responde(BotaoMsg::Sim);
-    EXPECT_TRUE(f.EdCodPedidoExit());
+    ASSERT_TRUE(teste::saiDoCampo(f.EdCodPedido, f.EdCodProd));
     f.EdCodProd->setText("P1");
     f.EdProd->setText("PRODUTO 1");
     f.EdCodCor->setText("001");
@@ -340,12 +340,12 @@ TEST_F(Pcp, FormularioGradeFechadaEmGradesInteiras)
     EXPECT_EQ(f.IEdQt->text(), "12");
     EXPECT_FALSE(f.PnlQuant->isEnabled());   // a closed grid
     // 18 is one grid and 6 units: refused.
-    f.IEdQt->setText("18");
-    EXPECT_FALSE(f.IEdQtExit());
+    teste::digitaNoCampo(f.IEdQt, "18");
+    EXPECT_FALSE(teste::saiDoCampo(f.IEdQt));
     EXPECT_EQ(msgs.mensagens().size(), 2) << msgs.textos().join("|").toStdString();
-    // 24 is two grids: the slots follow.
-    f.IEdQt->setText("24");
-    EXPECT_TRUE(f.IEdQtExit());
+    // 24 is two grids: leaving the quantity spreads them over the slots.
+    teste::digitaNoCampo(f.IEdQt, "24");
+    EXPECT_TRUE(teste::saiDoCampo(f.IEdQt));
     EXPECT_EQ(f.EdQt[0]->text(), "8");
     EXPECT_EQ(f.EdQt[3]->text(), "");
     f.BtnAcrescClick();

@@ -1,6 +1,8 @@
 #include "dialogos_teste.h"
 
 #include <QApplication>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QTest>
 
 namespace vx::teste {
@@ -28,6 +30,42 @@ bool ativaJanela(QWidget *w)
     // Not qWaitForWindowActive: it counts a dialog as active while its parent window has
     // the focus, and may return before the activation has been processed.
     return QTest::qWaitFor([janela] { return QApplication::activeWindow() == janela; }, 2000);
+}
+
+bool saiDoCampo(QWidget *campo, QWidget *destino)
+{
+    if (QApplication::activeWindow() != campo->window() && !ativaJanela(campo)) {
+        ADD_FAILURE() << "the field's window did not become active: " << campo->objectName().toStdString();
+        return false;
+    }
+    // A field on a page not shown: the user turns to its page first.
+    for (QWidget *w = campo; w && w != campo->window(); w = w->parentWidget())
+        if (auto *paginas = qobject_cast<QStackedWidget *>(w->parentWidget()))
+            if (auto *abas = qobject_cast<QTabWidget *>(paginas->parentWidget()))
+                abas->setCurrentWidget(w);
+    campo->setFocus(Qt::TabFocusReason);
+    if (QApplication::focusWidget() != campo && !campo->isAncestorOf(QApplication::focusWidget())) {
+        ADD_FAILURE() << "the field did not take the focus: " << campo->objectName().toStdString();
+        return false;
+    }
+    if (destino)
+        destino->setFocus(Qt::MouseFocusReason);
+    else
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget *foco = QApplication::focusWidget();
+    return foco != campo && !campo->isAncestorOf(foco);
+}
+
+void digitaNoCampo(QLineEdit *campo, const QString &texto)
+{
+    if (QApplication::activeWindow() != campo->window())
+        ativaJanela(campo);
+    campo->setFocus(Qt::TabFocusReason);
+    campo->selectAll();
+    QTest::keyClick(campo, Qt::Key_Delete);
+    campo->home(false);
+    for (const QChar ch : texto)
+        QTest::sendKeyEvent(QTest::Click, campo, Qt::Key_unknown, QString(ch), Qt::NoModifier);
 }
 
 DialogosTeste::DialogosTeste() : anterior_(instalaManipuladorModal(this)) {}

@@ -1,0 +1,70 @@
+// The client target per month as the user types it: leaving the month shows that month's
+// stored target for correction, and "Gravar" stores what the user then typed, for a month
+// already stored and for a new one.
+
+#include "confirmation/metas.h"
+#include "sales/test_vendas_comum.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace vx;
+using vx::teste::DialogosTeste;
+
+namespace {
+
+class MetaClienteGravar : public teste::Vendas {
+protected:
+    void SetUp() override
+    {
+        Vendas::SetUp();
+        insere("CLIENTE", {"CODIGO", "NOME", "CNPJ", "PJ", "FLAG"}, {5, "CALCADOS CINCO LTDA", "11.222.333/0001-81", "Sim", 1});
+        insere("METACLIENTE", {"CODCLIENTE", "COMPET", "META", "DESCONT", "FLAG"}, {5, "202404", "1000", "2", 1});
+    }
+};
+
+} // namespace
+
+TEST_F(MetaClienteGravar, GravarGuardaAMetaDigitadaNoMesExistenteENoNovo)
+{
+    struct Caso {
+        const char *mes, *metaMostrada, *descMostrado, *meta, *desc;
+    } const casos[] = {
+        {"042024", "1000,00", "2,00", "1500", "3"},   // the stored month, corrected
+        {"052024", "0,00", "0,00", "800", "4"},       // a month with no target yet
+    };
+    // "Deseja continuar no mesmo cliente?": yes after the first, no after the second.
+    msgs.responde({BotaoMsg::Sim, BotaoMsg::Nao});
+    TFMetaCliente form;
+    DialogosTeste d;
+    d.espera<TFMetaCliente>([&](TFMetaCliente &f) {
+        ASSERT_TRUE(f.ChBoxPJ->isChecked());
+        teste::digitaNoCampo(f.EdCodigo, QStringLiteral("5"));
+        ASSERT_TRUE(teste::saiDoCampo(f.EdCodigo));
+        EXPECT_EQ(f.EdNome->text(), QStringLiteral("CALCADOS CINCO LTDA"));
+        for (const Caso &c : casos) {
+            SCOPED_TRACE(c.mes);
+            teste::digitaNoCampo(f.MEdCompet, QString::fromLatin1(c.mes));
+            ASSERT_TRUE(teste::saiDoCampo(f.MEdCompet));
+            EXPECT_EQ(f.EdMeta->text(), QString::fromLatin1(c.metaMostrada));
+            EXPECT_EQ(f.EdTaxa->text(), QString::fromLatin1(c.descMostrado));
+            teste::digitaNoCampo(f.EdMeta, QString::fromLatin1(c.meta));
+            ASSERT_TRUE(teste::saiDoCampo(f.EdMeta));
+            teste::digitaNoCampo(f.EdTaxa, QString::fromLatin1(c.desc));
+            ASSERT_TRUE(teste::saiDoCampo(f.EdTaxa, f.BtnGravar));
+            ASSERT_TRUE(f.BtnGravar->isEnabled());
+            f.BtnGravar->click();
+        }
+        f.BtnAband->click();
+    });
+    ExecutaModal(form);
+    EXPECT_EQ(msgs.textos(), (QStringList{QStringLiteral("Deseja continuar no mesmo cliente?"),
+                                          QStringLiteral("Deseja continuar no mesmo cliente?")}));
+    QStringList linhas;
+    for (const QVariantList &l : outra().linhas(
+             "select Compet, cast(Meta as varchar(20)), cast(Descont as varchar(20)) from MetaCliente "
+             "where Flag <> 3 and CodCliente = 5 order by Compet"))
+        linhas << l.value(0).toString() + '|' + l.value(1).toString() + '|' + l.value(2).toString();
+    EXPECT_EQ(linhas, (QStringList{"202404|1500.00|3.00", "202405|800.00|4.00"}));
+}
