@@ -464,8 +464,9 @@ TEST_F(ListaPedidoTeste, ObservacaoLongaDoItemCresceComSuasLinhas)
                 // The product code whole, in every layout that prints it (the grouped ones print
                 // types and colours).
                 const QStringList codigos = textosDe("QRDBTxtCodProd");
-                if (!codigos.isEmpty())
+                if (!codigos.isEmpty()) {
                     EXPECT_TRUE(codigos.contains(codigo15)) << codigos.join(' ').toStdString();
+                }
                 const QStringList impressas = textosDe("QRDBTxtObs");
                 if (impressas.isEmpty())
                     continue;   // a layout without item observations
