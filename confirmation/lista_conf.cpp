@@ -350,9 +350,10 @@ void RelConf::criaItens()
         campo(s, QStringLiteral("QRDBTxt") + QLatin1String(col), x, y, w, t, QLatin1String(col), QString(), a);
     };
     const auto E = Alinhamento::Esquerda, D = Alinhamento::Direita;
+    // The product code's column holds a code as long as the column of the register.
     if (layout_ == LayoutConf::P002) {
-        par("CodProd", "Cód. Produto", 0, 1, 75, E);
-        par("Prod", "Produto", 75, 1, 185, E);
+        par("CodProd", "Cód. Produto", 0, 1, 86, E);
+        par("Prod", "Produto", 88, 1, 172, E);
         par("Cor", "Cor", 262, 1, 95, E);
         par("Tipo", "Tipo", 359, 1, 80, E);
         par("Qt", "Quat.", 441, 1, 45, D);
@@ -363,8 +364,8 @@ void RelConf::criaItens()
     }
     if (layout_ == LayoutConf::PedC) {
         // One table of ten columns, the line's gross and net totals last.
-        par("CodProd", "Cód. Produto", 0, 1, 62, E);
-        par("Prod", "Produto", 64, 1, 150, E);
+        par("CodProd", "Cód. Produto", 0, 1, 86, E);
+        par("Prod", "Produto", 88, 1, 126, E);
         par("Cor", "Cor", 216, 1, 70, E);
         par("Tipo", "Tipo", 288, 1, 60, E);
         par("GradeUnid", "Grade", 350, 1, 40, E);
@@ -376,16 +377,16 @@ void RelConf::criaItens()
         return;
     }
     if (layout_ == LayoutConf::P005) {
-        par("CodProd", "Cód. Produto", 0, 1, 80, E);
-        par("Prod", "Produto", 82, 1, 280, E);
+        par("CodProd", "Cód. Produto", 0, 1, 86, E);
+        par("Prod", "Produto", 88, 1, 274, E);
         par("Qt", "Quat.", 364, 1, 60, D);
         par("VrBruto", "Vr. Bruto", 426, 1, 80, D);
         par("VrLiq", "Vr. Liquido", 508, 1, 90, D);
         par("VrTotal", "Vr. Total Liq.", 600, 1, 100, D);
         return;
     }
-    par("CodProd", "Cód. Produto", 0, 1, 80, E);
-    par("Prod", "Produto", 82, 1, 280, E);
+    par("CodProd", "Cód. Produto", 0, 1, 86, E);
+    par("Prod", "Produto", 88, 1, 274, E);
     par("Tamanhos", "Tamanhos", 364, 1, 250, E);
     par("GradeUnid", "Grade", 616, 1, 60, E);
     par("Cor", "Cor", 20, 17, 140, E);

@@ -176,12 +176,12 @@ TFRPAPedD::TFRPAPedD(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("FRPAPed
     defineFonteDados(ped);
     Banda *h = criaBanda(TipoBanda::CabecalhoColuna, QStringLiteral("ColumnHeaderBand1"), 65);
     h->moldura().base = true;
-    rot(h, QStringLiteral("QRLblProd"), 80, 1, 250, QStringLiteral("Produto"));
+    rot(h, QStringLiteral("QRLblProd"), 88, 1, 242, QStringLiteral("Produto"));
     rot(h, QStringLiteral("QRLblGrade"), 335, 1, 50, QStringLiteral("Grade"));
     rot(h, QStringLiteral("QRLblQuat"), 390, 1, 50, QStringLiteral("Quat."), true);
     rot(h, QStringLiteral("QRLblCor"), 445, 1, 120, QStringLiteral("Cor"));
     rot(h, QStringLiteral("QRLblTipo"), 570, 1, 120, QStringLiteral("Tipo"));
-    rot(h, QStringLiteral("QRLblCodProd"), 0, 1, 75, QStringLiteral("Cód. Produto"));
+    rot(h, QStringLiteral("QRLblCodProd"), 0, 1, 86, QStringLiteral("Cód. Produto"));
     for (int i = 1; i <= 15; ++i) {
         rot(h, QStringLiteral("QRLblITam") + n(i), 80 + (i - 1) * 55, 17, 50, QString(), true);
         rot(h, QStringLiteral("QRLblATam") + n(i), 80 + (i - 1) * 55, 33, 50, QString(), true);
@@ -198,8 +198,9 @@ TFRPAPedD::TFRPAPedD(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("FRPAPed
     cmp(d, QStringLiteral("QRDBTxtCodVend"), 72, 18, 40, ped, QStringLiteral("CODVEND"));
     cmp(d, QStringLiteral("QRDBTxtVend"), 115, 18, 250, ped, QStringLiteral("VEND"));
     SubDetalhe *s = criaSubDetalhe(QStringLiteral("QRSubDetail1"), 45, it);
-    cmp(s, QStringLiteral("QRDBTxtItCodProd"), 0, 1, 75, it, QStringLiteral("CODPROD"));
-    cmp(s, QStringLiteral("QRDBTxtItProd"), 80, 1, 250, it, QStringLiteral("PROD"));
+    // A product code as long as the register's (15 characters), the name after it.
+    cmp(s, QStringLiteral("QRDBTxtItCodProd"), 0, 1, 86, it, QStringLiteral("CODPROD"));
+    cmp(s, QStringLiteral("QRDBTxtItProd"), 88, 1, 242, it, QStringLiteral("PROD"));
     cmp(s, QStringLiteral("QRDBTxtItGrade"), 335, 1, 50, it, QStringLiteral("GRADE"));
     cmp(s, QStringLiteral("QRDBTxtItQtTotal"), 390, 1, 50, it, QStringLiteral("QtTotal"), QString(), true);
     cmp(s, QStringLiteral("QRDBTxtItCor"), 445, 1, 120, it, QStringLiteral("Cor"));

@@ -453,8 +453,9 @@ TFRMoviment3::TFRMoviment3(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("F
     BandaGrupo *g = criaGrupo(QStringLiteral("GroupHeaderVend"), 36);
     g->defineCampo(t, QStringLiteral("CodVend"));
     g->criaRotulo(QStringLiteral("QRLblVend"), QRectF(0, 2, 80, 13), QStringLiteral("Vendedor(a) :"))->defineFonte(negrito());
-    g->criaCampo(QStringLiteral("QRDBTxtCodVend"), QRectF(84, 2, 40, 13), t, QStringLiteral("CodVend"))->defineFonte(negrito());
-    g->criaCampo(QStringLiteral("QRDBTxtVend"), QRectF(128, 2, 300, 13), t, QStringLiteral("Vend"))->defineFonte(negrito());
+    // A code of seven digits.
+    g->criaCampo(QStringLiteral("QRDBTxtCodVend"), QRectF(84, 2, 46, 13), t, QStringLiteral("CodVend"))->defineFonte(negrito());
+    g->criaCampo(QStringLiteral("QRDBTxtVend"), QRectF(134, 2, 294, 13), t, QStringLiteral("Vend"))->defineFonte(negrito());
     const Coluna cols[] = {{"Classificação", "Classif", 180}, {"Tipo", "Tipo", 180}, {"Quant.", "Quant", 50}, {"Valor", "Valor", 100}};
     Banda *det = criaBanda(TipoBanda::Detalhe, QStringLiteral("DetailBand1"), 15);
     double x = 0;
@@ -492,8 +493,9 @@ TFRMoviment4::TFRMoviment4(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("F
     periodo(*this);
     Banda *det = criaBanda(TipoBanda::Detalhe, QStringLiteral("DetailBand1"), 18);
     det->criaRotulo(QStringLiteral("QRLblVend"), QRectF(0, 2, 80, 13), QStringLiteral("Vendedor(a) :"))->defineFonte(negrito());
-    det->criaCampo(QStringLiteral("QRDBTxtCodVend"), QRectF(84, 2, 40, 13), v, QStringLiteral("CodVend"))->defineFonte(negrito());
-    det->criaCampo(QStringLiteral("QRDBTxtVend"), QRectF(128, 2, 300, 13), v, QStringLiteral("Vend"))->defineFonte(negrito());
+    // A code of seven digits.
+    det->criaCampo(QStringLiteral("QRDBTxtCodVend"), QRectF(84, 2, 46, 13), v, QStringLiteral("CodVend"))->defineFonte(negrito());
+    det->criaCampo(QStringLiteral("QRDBTxtVend"), QRectF(134, 2, 294, 13), v, QStringLiteral("Vend"))->defineFonte(negrito());
     std::vector<Coluna> colCliente = colVendas;
     colCliente[5] = {"Cliente", "Cliente", 150};
     SubDetalhe *subs[4] = {

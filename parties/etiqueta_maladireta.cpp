@@ -32,54 +32,6 @@ namespace {
 
 const QString Titulo = QStringLiteral("Cliente - Mala Direta");
 
-// The system's printer.
-class DestinoImpressora : public DestinoEtiquetas
-{
-public:
-    TelaEtiquetas *inicia(const QString &titulo) override
-    {
-        motivo_.clear();
-        impressora_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        // Label layouts give positions in 1/600 inch, on any printer.
-        impressora_->setResolution(600);
-        impressora_->setDocName(titulo);
-        motivo_ = rel::motivoContraImpressora(*impressora_);
-        pintor_ = std::make_unique<QPainter>();
-        if (!motivo_.isEmpty() || !pintor_->begin(impressora_.get())) {
-            if (motivo_.isEmpty())
-                motivo_ = impressora_->printerName().isEmpty()
-                              ? QStringLiteral("A impressora padrão não aceitou o trabalho de impressão.")
-                              : QStringLiteral("A impressora \"%1\" não aceitou o trabalho de impressão.")
-                                    .arg(impressora_->printerName());
-            pintor_.reset();
-            impressora_.reset();
-            return nullptr;
-        }
-        QPen caneta = pintor_->pen();
-        caneta.setWidth(5);
-        pintor_->setPen(caneta);
-        pintor_->setFont(QFont(QStringLiteral("Courier New"), 8));
-        tela_ = std::make_unique<TelaPainter>(*pintor_, impressora_.get());
-        return tela_.get();
-    }
-    void termina() override
-    {
-        tela_.reset();
-        if (pintor_)
-            pintor_->end();
-        pintor_.reset();
-        impressora_.reset();
-    }
-
-    QString motivoFalha() const override { return motivo_; }
-
-private:
-    std::unique_ptr<QPrinter> impressora_;
-    std::unique_ptr<QPainter> pintor_;
-    std::unique_ptr<TelaPainter> tela_;
-    QString motivo_;
-};
-
 DestinoEtiquetas *&destinoInstalado()
 {
     static DestinoEtiquetas *d = nullptr;
@@ -100,6 +52,50 @@ struct FimImpressao
 };
 
 } // namespace
+
+DestinoImpressoraEtiquetas::DestinoImpressoraEtiquetas() = default;
+
+DestinoImpressoraEtiquetas::~DestinoImpressoraEtiquetas()
+{
+    termina();
+}
+
+TelaEtiquetas *DestinoImpressoraEtiquetas::inicia(const QString &titulo)
+{
+    motivo_.clear();
+    impressora_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    // Label layouts give positions in 1/600 inch, on any printer.
+    impressora_->setResolution(600);
+    impressora_->setDocName(titulo);
+    configura(*impressora_);
+    motivo_ = rel::motivoContraImpressora(*impressora_);
+    pintor_ = std::make_unique<QPainter>();
+    if (!motivo_.isEmpty() || !pintor_->begin(impressora_.get())) {
+        if (motivo_.isEmpty())
+            motivo_ = impressora_->printerName().isEmpty()
+                          ? QStringLiteral("A impressora padrão não aceitou o trabalho de impressão.")
+                          : QStringLiteral("A impressora \"%1\" não aceitou o trabalho de impressão.")
+                                .arg(impressora_->printerName());
+        pintor_.reset();
+        impressora_.reset();
+        return nullptr;
+    }
+    QPen caneta = pintor_->pen();
+    caneta.setWidth(5);
+    pintor_->setPen(caneta);
+    pintor_->setFont(QFont(QStringLiteral("Courier New"), 8));
+    tela_ = std::make_unique<TelaPainter>(*pintor_, impressora_.get());
+    return tela_.get();
+}
+
+void DestinoImpressoraEtiquetas::termina()
+{
+    tela_.reset();
+    if (pintor_ && pintor_->isActive())
+        pintor_->end();
+    pintor_.reset();
+    impressora_.reset();
+}
 
 DestinoEtiquetas *instalaDestinoMalaDireta(DestinoEtiquetas *destino)
 {
@@ -283,7 +279,7 @@ void TFClMDir::BtnListarClick()
         cli->open();
     }
 
-    DestinoImpressora impressora;
+    DestinoImpressoraEtiquetas impressora;
     DestinoEtiquetas &destino = destinoInstalado() ? *destinoInstalado() : impressora;
     TelaEtiquetas *tela = destino.inicia(Titulo);
     if (!tela) {

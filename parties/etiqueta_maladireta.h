@@ -13,11 +13,14 @@
 #include "core/ui/formbase.h"
 #include "reporting/etiquetas/listagem.h"
 
+#include <memory>
 #include <vector>
 
 class QCheckBox;
 class QLineEdit;
 class QListWidget;
+class QPainter;
+class QPrinter;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
@@ -41,6 +44,29 @@ public:
     virtual void termina() = 0;
     // After inicia gave nullptr: why (no printer installed, the printer refused the job).
     virtual QString motivoFalha() const { return QString(); }
+};
+
+// The system's printer, at 1/600 inch (the layouts' unit on any printer).
+class DestinoImpressoraEtiquetas : public DestinoEtiquetas
+{
+public:
+    DestinoImpressoraEtiquetas();
+    ~DestinoImpressoraEtiquetas() override;
+    TelaEtiquetas *inicia(const QString &titulo) override;
+    void termina() override;
+    QString motivoFalha() const override { return motivo_; }
+
+protected:
+    // The printer as made, before the document begins (the system's default as it stands).
+    virtual void configura(QPrinter &) {}
+    // The painter of the document begun.
+    QPainter *pintor() const { return pintor_.get(); }
+
+private:
+    std::unique_ptr<QPrinter> impressora_;
+    std::unique_ptr<QPainter> pintor_;
+    std::unique_ptr<TelaPainter> tela_;
+    QString motivo_;
 };
 
 // Installs a destination (not owned) for the mailing labels and returns the previous one;

@@ -75,8 +75,8 @@ TFRPAPedPCP::TFRPAPedPCP(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("FRP
     ColumnHeaderBand1 = criaBanda(TipoBanda::CabecalhoColuna, QStringLiteral("ColumnHeaderBand1"), 105);
     Banda *h = ColumnHeaderBand1;
     h->moldura().base = true;
-    rotulo(h, QStringLiteral("QRLblCodProd"), 0, 2, 80, QStringLiteral("Cód. Produto"));
-    rotulo(h, QStringLiteral("QRLblProd"), 80, 2, 200, QStringLiteral("Produto"));
+    rotulo(h, QStringLiteral("QRLblCodProd"), 0, 2, 86, QStringLiteral("Cód. Produto"));
+    rotulo(h, QStringLiteral("QRLblProd"), 88, 2, 192, QStringLiteral("Produto"));
     rotulo(h, QStringLiteral("QRLblCor"), 20, 18, 140, QStringLiteral("Cor"));
     rotulo(h, QStringLiteral("QRLblTipo"), 170, 18, 100, QStringLiteral("Tipo"));
     rotulo(h, QStringLiteral("QRLblGrade"), 280, 18, 50, QStringLiteral("Grade"));
@@ -103,8 +103,9 @@ TFRPAPedPCP::TFRPAPedPCP(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("FRP
         return txt("CODPROD") + QLatin1Char('|') + txt("CODCOR") + QLatin1Char('|') + txt("CODTIPO") + QLatin1Char('|') + txt("GRADE");
     });
     QRGroup1->rodape()->defineAltura(5);   // a gap after each product
-    campo(QRGroup1, QStringLiteral("QRDBTxtCodProd"), 0, 2, 80, it, QStringLiteral("CODPROD"));
-    campo(QRGroup1, QStringLiteral("QRDBTxtProd"), 80, 2, 250, it, QStringLiteral("PROD"));
+    // A product code as long as the register's (15 characters), the name after it.
+    campo(QRGroup1, QStringLiteral("QRDBTxtCodProd"), 0, 2, 86, it, QStringLiteral("CODPROD"));
+    campo(QRGroup1, QStringLiteral("QRDBTxtProd"), 88, 2, 242, it, QStringLiteral("PROD"));
     campo(QRGroup4, QStringLiteral("QRDBTxtCor"), 20, 2, 140, it, QStringLiteral("Cor"));
     campo(QRGroup4, QStringLiteral("QRDBTxtTipo"), 170, 2, 100, it, QStringLiteral("TIPO"));
     campo(QRGroup4, QStringLiteral("QRDBTxtGrade"), 280, 2, 50, it, QStringLiteral("GRADE"));

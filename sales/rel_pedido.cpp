@@ -172,8 +172,8 @@ void RelPedido::criaCorpoItens()
     ColumnHeaderBand1 = criaBanda(TipoBanda::CabecalhoColuna, QStringLiteral("ColumnHeaderBand1"), 105);
     Banda *h = ColumnHeaderBand1;
     h->moldura().base = true;
-    rotulo(h, QStringLiteral("QRLblCodProd"), 0, 2, 80, QStringLiteral("Cód. Produto"));
-    rotulo(h, QStringLiteral("QRLblProd"), 80, 2, 200, QStringLiteral("Produto"));
+    rotulo(h, QStringLiteral("QRLblCodProd"), 0, 2, 86, QStringLiteral("Cód. Produto"));
+    rotulo(h, QStringLiteral("QRLblProd"), 88, 2, 192, QStringLiteral("Produto"));
     // Value columns: on the grid line (standard, type-ordered) or on the product line.
     const double xTipo = l4 ? 340 : 170, xQt = l4 ? 465 : 320, xBruto = 375, xLiq = l4 ? 515 : 440,
                  xTotal = l4 ? 595 : 520, yCol = l2 ? 2 : 18;
@@ -218,8 +218,9 @@ void RelPedido::criaCorpoItens()
         QRGroup1->rodape()->defineAltura(5);   // a gap after each product
 
     Banda *p = QRGroup1;
-    campo(p, QStringLiteral("QRDBTxtCodProd"), 0, 2, 80, it, QStringLiteral("CODPROD"));
-    campo(p, QStringLiteral("QRDBTxtProd"), 80, 2, l4 ? 255 : 200, it, QStringLiteral("PROD"));
+    // A product code as long as the register's (15 characters), the name after it.
+    campo(p, QStringLiteral("QRDBTxtCodProd"), 0, 2, 86, it, QStringLiteral("CODPROD"));
+    campo(p, QStringLiteral("QRDBTxtProd"), 88, 2, l4 ? 247 : 192, it, QStringLiteral("PROD"));
     // The line that carries the item's values.
     Banda *v = l2 ? p : static_cast<Banda *>(QRGroup4);
     const double yv = 2;
@@ -265,8 +266,8 @@ void RelPedido::criaCorpoMemoria()
     h->moldura().base = true;
     double x = 0;
     if (l5) {
-        rotulo(h, QStringLiteral("QRLblCodProd"), 0, 2, 80, QStringLiteral("Cód. Produto"));
-        rotulo(h, QStringLiteral("QRLblProd"), 80, 2, 200, QStringLiteral("Produto"));
+        rotulo(h, QStringLiteral("QRLblCodProd"), 0, 2, 86, QStringLiteral("Cód. Produto"));
+        rotulo(h, QStringLiteral("QRLblProd"), 88, 2, 192, QStringLiteral("Produto"));
         rotulo(h, QStringLiteral("QRLblTipo"), 280, 2, 100, QStringLiteral("Tipo"));
         x = 380;
     } else {
@@ -305,8 +306,8 @@ void RelPedido::criaCorpoMemoria()
     if (l5) {
         QRGroup1 = grupo("QRGroup1", 18, [=] { return txt("CodProd") + QLatin1Char('|') + txt("CodCor") + QLatin1Char('|') + txt("CodTipo"); });
         linha = QRGroup1;
-        campo(linha, QStringLiteral("QRDBTxtCodProd"), 0, 2, 80, t, QStringLiteral("CodProd"));
-        campo(linha, QStringLiteral("QRDBTxtProd"), 80, 2, 200, t, QStringLiteral("Prod"));
+        campo(linha, QStringLiteral("QRDBTxtCodProd"), 0, 2, 86, t, QStringLiteral("CodProd"));
+        campo(linha, QStringLiteral("QRDBTxtProd"), 88, 2, 192, t, QStringLiteral("Prod"));
         campo(linha, QStringLiteral("QRDBTxtTipo"), 280, 2, 100, t, QStringLiteral("Tipo"));
         x = 380;
     } else {
@@ -589,8 +590,12 @@ void RelPedido::ObsBeforePrint(Banda &b)
         onde = vendas::BandaObservacao::LinhaCor;
     const vendas::AlturaObservacao h = vendas::AlturaObs(onde, L);
     b.defineAltura(h.banda);
-    if (obs)
+    if (obs) {
         obs->defineAltura(h.texto);
+        // The heights above hold lines of average letters; an observation of wider ones
+        // takes more lines, and its box and band grow to hold them.
+        obs->defineEstica(L > 0);
+    }
 }
 
 RelPedido *criaLayoutPedido(LayoutPedido layout, QObject *dono)

@@ -348,7 +348,7 @@ TFRPAPeds::TFRPAPeds(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("FRPAPed
         const char *rotulo, *campo;
         double x, w;
         bool direita;
-    } cols[] = {{"Cód. Produto", "CodProd", 0, 75, false}, {"Produto", "Prod", 80, 230, false}, {"Grade", "Grade", 315, 45, false},
+    } cols[] = {{"Cód. Produto", "CodProd", 0, 86, false}, {"Produto", "Prod", 88, 222, false}, {"Grade", "Grade", 315, 45, false},
                 {"Cor", "Cor", 365, 110, false},           {"Tipo", "Tipo", 480, 110, false},   {"Unid.", "Unid", 595, 35, false},
                 {"Quat.", "QtTotal", 635, 60, true},       {"Vr. Bruto", "VrBruto", 700, 85, true},
                 {"Vr. Liquido", "VrLiq", 790, 85, true},   {"Vr. Total Liq.", "VrTotal", 880, 95, true}};
@@ -366,7 +366,7 @@ TFRPAPeds::TFRPAPeds(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("FRPAPed
     rpdCampo(d, QStringLiteral("QRDBTxtCodCliente"), 317, 2, 40, p, QStringLiteral("CodCliente"));
     rpdCampo(d, QStringLiteral("QRDBTxtCliente"), 360, 2, 250, p, QStringLiteral("Cliente"));
     rpdRot(d, QStringLiteral("QRLblVend"), 620, 2, 65, QStringLiteral("Vendedor(a)"));
-    rpdCampo(d, QStringLiteral("QRDBTxtCodVend"), 687, 2, 35, p, QStringLiteral("CodVend"));
+    rpdCampo(d, QStringLiteral("QRDBTxtCodVend"), 687, 2, 38, p, QStringLiteral("CodVend"));   // seven digits
     rpdCampo(d, QStringLiteral("QRDBTxtVend"), 725, 2, 250, p, QStringLiteral("Vend"));
     rpdRot(d, QStringLiteral("QRLblVrBruto"), 0, 20, 65, QStringLiteral("Total Bruto"));
     rpdCampo(d, QStringLiteral("QRDBTxtVrBruto"), 67, 20, 85, p, QStringLiteral("VrBruto"), RpdMoeda, true);
@@ -480,7 +480,7 @@ TFRPAPedsItem::TFRPAPedsItem(QObject *dono) : TFRPadraoRel(dono, QStringLiteral(
                         + rpdTexto(it, QStringLiteral("Grade")));
     });
     rpdRot(g, QStringLiteral("QRLblGCodProd"), 0, 3, 65, QStringLiteral("Cód. Produto"));
-    rpdCampo(g, QStringLiteral("QRDBTxtGCodProd"), 67, 3, 75, it, QStringLiteral("CodProd"));
+    rpdCampo(g, QStringLiteral("QRDBTxtGCodProd"), 67, 3, 82, it, QStringLiteral("CodProd"));   // a code of 15 characters
     rpdRot(g, QStringLiteral("QRLblGProd"), 150, 3, 45, QStringLiteral("Produto"));
     rpdCampo(g, QStringLiteral("QRDBTxtGProd"), 197, 3, 230, it, QStringLiteral("Prod"));
     rpdRot(g, QStringLiteral("QRLblGCor"), 435, 3, 25, QStringLiteral("Cor"));

@@ -10,6 +10,10 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+
 namespace vx {
 
 std::vector<ItemListagem> ItensListagem;
@@ -136,6 +140,11 @@ int TelaPainter::larguraTexto(const QString &texto)
     return m_painter.fontMetrics().horizontalAdvance(texto);
 }
 
+int TelaPainter::larguraUtil()
+{
+    return m_painter.device() ? m_painter.device()->width() : 0;
+}
+
 void TelaPainter::desenhaTexto(int x, int y, const QString &texto)
 {
     m_painter.drawText(QPoint(x, y + m_painter.fontMetrics().ascent()), texto);
@@ -161,31 +170,111 @@ FolhaEtiquetas::FolhaEtiquetas(TelaEtiquetas &tela, int qtCol, int qtLin, int x2
     m_coluna = ajusta(colunaInicial, qtCol);
 }
 
+void FolhaEtiquetas::iniciaPaginaPendente()
+{
+    if (m_paginaPendente) {
+        m_paginaPendente = false;
+        m_tela.novaPagina();
+    }
+}
+
+int FolhaEtiquetas::celulaEsquerda() const
+{
+    return m_qtCol > 1 && m_x2Col > 0 ? m_x2Col * (m_coluna - 1) : std::numeric_limits<int>::min() / 2;
+}
+
+int FolhaEtiquetas::celulaDireita()
+{
+    int direita = std::numeric_limits<int>::max() / 2;
+    if (m_qtCol > 1 && m_x2Col > 0)
+        direita = m_x2Col * m_coluna;
+    const int util = m_tela.larguraUtil();
+    if (util > 0)
+        direita = std::min(direita, util);
+    return direita;
+}
+
+int FolhaEtiquetas::inicio(const ItemListagem &item)
+{
+    const int x = item.X + m_x2Col * (m_coluna - 1);
+    if (item.L == 2)
+        return x - m_tela.larguraTexto(item.Campo) / 2;
+    if (item.L == 3)
+        return x - m_tela.larguraTexto(item.Campo);
+    return x;
+}
+
+int FolhaEtiquetas::desenha(const ItemListagem &item, int esquerda, int direita)
+{
+    const int ancora = item.X + m_x2Col * (m_coluna - 1);
+    const int y = item.Y + m_y2Lin * (m_linha - 1);
+    // The room the text has from its anchor, by its alignment.
+    int espaco = 0;
+    if (item.L == 1)
+        espaco = direita - ancora;
+    else if (item.L == 3)
+        espaco = ancora - esquerda;
+    else
+        espaco = 2 * std::min(ancora - esquerda, direita - ancora);
+    QString texto = item.Campo;
+    int largura = m_tela.larguraTexto(texto);
+    if (largura > espaco) {
+        // The longest start of the text that fits, in whole characters.
+        int n = int(texto.size());
+        while (n > 0 && m_tela.larguraTexto(texto.left(n)) > espaco)
+            --n;
+        if (n > 0 && texto.at(n - 1).isHighSurrogate())
+            --n;
+        texto = texto.left(n);
+        largura = m_tela.larguraTexto(texto);
+    }
+    int x = ancora;
+    if (item.L == 2)
+        x -= largura / 2;
+    else if (item.L == 3)
+        x -= largura;
+    if (!texto.isEmpty())
+        m_tela.desenhaTexto(x, y, texto);
+    return x + largura;
+}
+
 void FolhaEtiquetas::desenhaItem(const ItemListagem &item)
 {
     if (item.L < 1 || item.L > 3)
         return;
-    if (m_paginaPendente) {
-        m_paginaPendente = false;
-        m_tela.novaPagina();
-    }
-    int x = item.X + m_x2Col * (m_coluna - 1);
-    const int y = item.Y + m_y2Lin * (m_linha - 1);
-    if (item.L == 2)
-        x -= m_tela.larguraTexto(item.Campo) / 2;
-    else if (item.L == 3)
-        x -= m_tela.larguraTexto(item.Campo);
-    m_tela.desenhaTexto(x, y, item.Campo);
+    iniciaPaginaPendente();
+    desenha(item, celulaEsquerda(), celulaDireita());
 }
 
 void FolhaEtiquetas::imprimeEtiqueta(const std::vector<ItemListagem> &itens)
 {
-    if (m_paginaPendente) {
-        m_paginaPendente = false;
-        m_tela.novaPagina();
-    }
+    iniciaPaginaPendente();
+    // The items drawn; items whose Y are closer than a blank's width share a line (the
+    // layouts place a line's items on one Y).
+    std::vector<const ItemListagem *> desenhados;
     for (const ItemListagem &i : itens)
-        desenhaItem(i);
+        if (i.L >= 1 && i.L <= 3)
+            desenhados.push_back(&i);
+    const int branco = std::max(1, m_tela.larguraTexto(QStringLiteral(" ")));
+    const int esquerdaCelula = celulaEsquerda();
+    const int direitaCelula = celulaDireita();
+    // Left to right along each line: an item's room ends a blank before the next item of
+    // its line begins (by its whole text) and begins a blank after the previous one, as
+    // drawn, ended.
+    std::vector<const ItemListagem *> ordem = desenhados;
+    std::stable_sort(ordem.begin(), ordem.end(), [&](const ItemListagem *a, const ItemListagem *b) {
+        if (a->Y != b->Y)
+            return a->Y < b->Y;
+        return inicio(*a) < inicio(*b);
+    });
+    int fimAnterior = esquerdaCelula;
+    for (size_t k = 0; k < ordem.size(); ++k) {
+        const bool mesmaLinhaAnterior = k > 0 && std::abs(ordem[k - 1]->Y - ordem[k]->Y) < branco;
+        const bool mesmaLinhaProximo = k + 1 < ordem.size() && std::abs(ordem[k + 1]->Y - ordem[k]->Y) < branco;
+        const int esquerda = mesmaLinhaAnterior ? std::max(esquerdaCelula, fimAnterior + branco) : esquerdaCelula;
+        const int direita = mesmaLinhaProximo ? std::min(direitaCelula, inicio(*ordem[k + 1]) - branco) : direitaCelula;
+        fimAnterior = desenha(*ordem[k], esquerda, direita);
+    }
     avanca();
 }
 

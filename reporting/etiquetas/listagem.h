@@ -69,6 +69,9 @@ class TelaEtiquetas
 public:
     virtual ~TelaEtiquetas() = default;
     virtual int larguraTexto(const QString &texto) = 0;
+    // The width of the part of the page the canvas prints on, from its left edge; 0 when
+    // it has no such limit.
+    virtual int larguraUtil() { return 0; }
     // Text with its top-left corner at (x, y).
     virtual void desenhaTexto(int x, int y, const QString &texto) = 0;
     virtual void novaPagina() = 0;
@@ -81,6 +84,7 @@ class TelaPainter : public TelaEtiquetas
 public:
     TelaPainter(QPainter &painter, QPrinter *impressora = nullptr) : m_painter(painter), m_impressora(impressora) {}
     int larguraTexto(const QString &texto) override;
+    int larguraUtil() override;
     void desenhaTexto(int x, int y, const QString &texto) override;
     void novaPagina() override;
     int paginas() const { return m_paginas; }
@@ -120,9 +124,14 @@ public:
     int coluna() const { return m_coluna; }
     int linha() const { return m_linha; }
 
-    // One item in the current cell.
+    // One item in the current cell.  A text wider than the room it has ends at a whole
+    // character inside it: the room is the cell (when the sheet has more than one column)
+    // and the printable width of the canvas.
     void desenhaItem(const ItemListagem &item);
-    // Every item of the list in the current cell, then on to the next cell.
+    // Every item of the list in the current cell, then on to the next cell.  Items on one
+    // line of the label also keep off each other: a text ends a blank before the next
+    // item of its line begins, and a text aligned on its end or centre begins a blank after
+    // the previous one ends.
     void imprimeEtiqueta(const std::vector<ItemListagem> &itens);
     // The next cell; after the last cell of a sheet, the first cell of the next page.  The
     // page itself is started only when a label is drawn on it, so a run that fills its last
@@ -130,6 +139,14 @@ public:
     void avanca();
 
 private:
+    // The item drawn within [esquerda, direita) of the canvas; returns where its text ends.
+    int desenha(const ItemListagem &item, int esquerda, int direita);
+    // Where the item's whole text would begin, on the canvas.
+    int inicio(const ItemListagem &item);
+    int celulaEsquerda() const;
+    int celulaDireita();
+    void iniciaPaginaPendente();
+
     TelaEtiquetas &m_tela;
     int m_qtCol, m_qtLin, m_x2Col, m_y2Lin;
     int m_coluna = 1;

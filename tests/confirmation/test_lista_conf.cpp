@@ -14,6 +14,7 @@
 #include "sales/test_vendas_comum.h"
 #include "reporting/saida_impressao.h"
 #include "support/confere_pagina.h"
+#include "support/valores_longos.h"
 
 #include <memory>
 
@@ -254,6 +255,47 @@ TEST_F(ListaConfTeste, SetimoLayoutRegistradoComDezColunas)
 }
 
 } // namespace
+
+// A confirmation with long real-world values in every layout: a company name of 60
+// characters, a client's name and city as long as their columns, a seven-digit order,
+// product codes and names as long as theirs, amounts of 9.999.999,99, a December date.
+// Nothing is cut, nothing runs over another text and nothing leaves the page.
+TEST_F(ListaConfTeste, ValoresLongosEmTodosOsLayouts)
+{
+    namespace longo = teste::longo;
+    executa("update EMPRESA set RAZAOSOC = ?", {longo::empresa()});
+    insere("CLIENTE", {"CODIGO", "NOME", "PJ", "CPF", "CNPJ", "CIDADE", "UF", "ENDER", "BAIRRO", "CEP", "FLAG"},
+           {1234567, longo::texto(50), "Sim", "", "11.222.333/0001-81", longo::texto(40, 4), "CE", longo::texto(40, 2),
+            longo::texto(30, 3), "60160-230", 1});
+    insere("PAPED", {"CODIGO", "DTPEDIDO", "GRADE", "CODCLIENTE", "CLIENTE", "VRBRUTO", "VRLIQ", "OBS", "PGTO", "FLAG"},
+           {"1234567", longo::data(), "Sim", 1234567, longo::texto(50), longo::quantia(), longo::quantia(),
+            longo::texto(250, 5), "À VISTA", 1});
+    insere("PAPEDC", {"ID", "CODIGO", "CODPED", "DTCONF", "VRBRUTO", "VRLIQ", "QTEXP", "VREXP", "FLAG"},
+           {200, "01", "1234567", longo::data(), longo::quantia(), longo::quantia(), 0, 0, 1});
+    const QString codProd = QStringLiteral("SND-1234567-PRT");   // 15 characters
+    for (int k = 0; k < 2; ++k) {
+        QStringList cols{"ID_CONF", "CODCONF", "CODPED", "CODPROD", "PROD", "CODCOR", "CODTIPO", "GRADE", "UNID",
+                         "VRBRUTO", "VRLIQ", "QTGRADE", "FLAG", "QT1", "QT2", "QT15"};
+        insere("PAPEDITEMC", cols,
+               {200, "01", "1234567", k ? QStringLiteral("SND-7654321-PRT") : codProd, longo::texto(40, k), "001", "001",
+                "G1", "PR", longo::quantia(), longo::quantia(), 1, 1, "1", k ? "0" : "1", "0"});
+    }
+    insere("REC", {"CODIGO", "CODVINC", "TIPO", "DTDOC", "DTVENC", "VALOR", "BAIXA", "FLAG"},
+           {"1234567-01/1", "1234567-01", "DUPLICATA", longo::data(), longo::data(30), longo::quantia(), "Não", 1});
+    for (const char *tipo : {"", "002", "003", "004", "005", "006"}) {
+        SCOPED_TRACE(tipo);
+        Controle::grava("TipoPAPedC", QString::fromLatin1(tipo));
+        documentos.clear();
+        problemas.clear();
+        msgs.limpa();
+        msgs.responde(BotaoMsg::Nao);
+        ListaConf("1234567", "01");
+        ASSERT_EQ(documentos.size(), 1);
+        EXPECT_EQ(textos("QRDBTxtCodPed"), QStringList{"1234567"});
+        EXPECT_TRUE(textos("QRDBTxtCodProd").contains(codProd)) << textos("QRDBTxtCodProd").join('|').toStdString();
+        EXPECT_TRUE(problemas.isEmpty()) << problemas.join('\n').toStdString();
+    }
+}
 
 // "Deseja listar a confirmação?" answered Yes on a computer without a printer, or a print the
 // printer refuses: the user is told why, and no further copy is offered.

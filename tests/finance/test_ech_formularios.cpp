@@ -192,3 +192,60 @@ TEST_F(EChForms, ContaComCodigoDoBancoCompletado)
     EXPECT_EQ(l[0].value(0).toString(), QStringLiteral("001"));
     EXPECT_EQ(l[0].value(2).toString(), QStringLiteral("FULANO"));
 }
+
+// ---------------------------------------------------------------------------------------
+// The issued-cheque report, analytic and synthetic, of every position, through its dialog,
+// and the current-account list, with long real-world values: names as long as their
+// columns, seven-digit cheque numbers and supplier codes, amounts of 9.999.999,99, December
+// dates.  Nothing is cut, runs over another text or leaves the page.
+
+#include "finance/ech_relatorio.h"
+#include "support/captura_previa.h"
+#include "support/confere_pagina.h"
+#include "support/valores_longos.h"
+
+TEST_F(EChForms, RelatoriosComValoresLongosCabemNaPagina)
+{
+    namespace longo = teste::longo;
+    executa("update EMPRESA set RAZAOSOC = ?", {longo::empresa()});
+    auto insereLongo = [this](const char *tabela, const QVariantMap &dados, int variante) {
+        const longo::Linha l = longo::linhaLonga(QString::fromLatin1(tabela), dados, variante);
+        insere(QString::fromLatin1(tabela), l.colunas, l.valores);
+    };
+    for (int k = 0; k < 2; ++k) {
+        insereLongo("ECH", {{"CODBANCO", "001"}, {"CHEQUE", k ? "1234567" : "7654321"}, {"BAIXA", k ? "Sim" : "Não"},
+                            {"REPFORNEC", "Sim"}, {"FORNECPJ", "Sim"}, {"CONTA", "500"}},
+                    k);
+        insereLongo("CC", {{"CODBANCO", "001"}, {"CONTA", k ? "123456789012345" : "987654321098765"}}, k);
+    }
+    teste::CapturaPrevia previa;
+    QStringList casos;
+    {
+        TFRelECh f;
+        f.show();
+        for (int pos = 0; pos < f.RGrpPosition.size(); ++pos)
+            for (int descr = 0; descr < 2; ++descr) {
+                f.RGrpPosition[pos]->setChecked(true);
+                f.RGrpDescr[descr]->setChecked(true);
+                f.BtnPesquisar->click();
+                casos << QStringLiteral("cheques emitidos, posição %1, %2").arg(pos).arg(descr ? "sintético" : "analítico");
+                ASSERT_EQ(previa.documentos.size(), casos.size()) << msgs.textos().join(QLatin1Char('|')).toStdString();
+            }
+        f.close();
+    }
+    {
+        TFRelCC f;
+        f.show();
+        f.BtnPesquisar->click();
+        casos << QStringLiteral("contas correntes");
+        ASSERT_EQ(previa.documentos.size(), casos.size()) << msgs.textos().join(QLatin1Char('|')).toStdString();
+        f.close();
+    }
+    TFRCC margens;   // the finance reports share their margins
+    for (int i = 0; i < casos.size(); ++i) {
+        SCOPED_TRACE(casos[i].toStdString());
+        const QStringList problemas = teste::ConferePagina(margens).problemas(previa.documentos[i]);
+        EXPECT_TRUE(problemas.isEmpty()) << problemas.join(QLatin1Char('\n')).toStdString();
+    }
+    EXPECT_TRUE(previa.todos(0).contains(QStringLiteral("9.999.999,99")));
+}

@@ -340,3 +340,70 @@ TEST_F(Moviment, ListagensRefeitasACadaExecucao)
     TFRMoviment b;
     EXPECT_EQ(campos(b, false), todas);
 }
+
+// ---------------------------------------------------------------------------------------
+// Long real-world values through the dialog, in each of the four modes: names as long as
+// their columns, a seven-digit order, amounts of 9.999.999,99 in and out, December dates.
+
+#include "support/captura_previa.h"
+#include "support/valores_longos.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+class MovimentLongo : public teste::Vendas {
+protected:
+    void SetUp() override
+    {
+        Vendas::SetUp();
+        namespace longo = teste::longo;
+        executa("update EMPRESA set RAZAOSOC = ?", {longo::empresa()});
+        insere("FUNCION", {"CODIGO", "NOME", "CARGO", "FLAG"}, {1234567, longo::texto(40, 9), "Vendedor(a)", 1});
+        insere("PAPED", {"CODIGO", "DTPEDIDO", "CODVEND", "VEND", "CLIENTE", "VRBRUTO", "VRLIQ", "FORMAPGTO", "FLAG"},
+               {"1234567", longo::data(), 1234567, longo::texto(40, 9), longo::texto(50), longo::quantia(),
+                longo::quantia(), "Duplicata", 1});
+        insere("PAPEDC", {"CODIGO", "CODPED", "DTCONF", "VRBRUTO", "VRLIQ", "FORMAPGTO", "FLAG"},
+               {"01", "1234567", longo::data(), longo::quantia(), longo::quantia(), "Duplicata", 1});
+        insere("FORNEC", {"CODIGO", "NOME", "PJ", "FLAG"}, {1234567, longo::texto(50, 6), "Sim", 1});
+        insere("PAG", {"CODIGO", "CODFORNEC", "FORNEC", "TIPO", "DTDOC", "DTVENC", "VALOR", "VRLIQ", "DTPGTO", "VRPGTO",
+                       "BAIXA", "FLAG"},
+               {"1234567-PAG/12", 1234567, longo::texto(50, 6), "DUPLICATA", longo::data(20), longo::data(),
+                longo::quantia(), longo::quantia(), longo::data(), longo::quantia(), "Sim", 1});
+    }
+};
+
+} // namespace
+
+TEST_F(MovimentLongo, ValoresLongosNosQuatroModos)
+{
+    const struct {
+        const char *modo;
+        bool analitico, vendedor;
+    } casos[] = {{"analítico", true, false}, {"forma de pagamento", false, false},
+                 {"forma de pagamento por vendedor", false, true}, {"analítico por vendedor", true, true}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.modo);
+        teste::CapturaPrevia previa;
+        TFRelMoviment f;
+        f.show();
+        f.MEdDtInicial->setText(QStringLiteral("01/12/25"));
+        f.MEdDtFinal->setText(QStringLiteral("31/12/25"));
+        (c.analitico ? f.RBtnAnalitico : f.RBtnFormaPgto)->setChecked(true);
+        f.ChBoxVend->setChecked(c.vendedor);
+        f.BtnPesquisar->click();
+        ASSERT_EQ(previa.documentos.size(), 1) << msgs.textos().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(previa.todos().join(QLatin1Char('|')).contains(QStringLiteral("9.999.999,99")));
+        std::unique_ptr<rel::Relatorio> r;
+        if (c.analitico)
+            r.reset(c.vendedor ? static_cast<rel::Relatorio *>(new TFRMoviment4) : new TFRMoviment);
+        else
+            r.reset(c.vendedor ? static_cast<rel::Relatorio *>(new TFRMoviment3) : new TFRMoviment2);
+        const QStringList problemas = teste::ConferePagina(*r).problemas(previa.documentos[0]);
+        EXPECT_TRUE(problemas.isEmpty()) << problemas.join(QLatin1Char('\n')).toStdString();
+        f.close();
+    }
+}

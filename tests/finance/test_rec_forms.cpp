@@ -356,6 +356,61 @@ TEST_F(FormsRec, RelatoriosImprimemOsTotaisPorPosicaoEOsPagamentosPorConta)
             << i;
 }
 
+#include "support/valores_longos.h"
+
+// Receivables and received cheques, every position, analytic and synthetic, through their
+// dialogs with long real-world values: names as long as their columns, seven-digit codes
+// and cheque numbers, amounts of 9.999.999,99 in every amount, December dates.  Nothing is
+// cut, runs over another text or leaves the page.
+TEST_F(FormsRec, RelatoriosComValoresLongosCabemNaPagina)
+{
+    namespace longo = teste::longo;
+    executa("update EMPRESA set RAZAOSOC = ?", {longo::empresa()});
+    const QString q = longo::quantia();
+    for (const char *baixa : {"Não", "Sim"}) {
+        const bool pago = QLatin1String(baixa) == QLatin1String("Sim");
+        const QString codigo = pago ? QStringLiteral("1234567-01/12") : QStringLiteral("1234567-01/11");
+        insere("REC", {"CODIGO", "CODVINC", "TIPO", "DTDOC", "CODVEND", "VEND", "PJ", "CODCLIENTE", "CLIENTE", "DTVENC",
+                       "VALOR", "MULTA", "VRMULTA", "JRMES", "VRJURO", "VRCONTA", "DTPGTO", "VRJRPGTO", "VRPGTO", "BAIXA",
+                       "DESCONT", "VRDESC", "VRLIQ", "FLAG"},
+               {codigo, "1234567-01", "Duplicata", longo::data(1), 1234567, longo::texto(40, 9), "Sim", 1234567,
+                longo::texto(50), longo::data(), q, "100", q, "100", q, pago ? QStringLiteral("0") : q,
+                pago ? QVariant(longo::data(29)) : QVariant(), q, pago ? q : QStringLiteral("0"), baixa, "100", q, q, 1});
+        if (!pago)
+            insere("RECPC", {"CODDOC", "DATA", "VALOR", "VRPC", "FORMAPGTO", "FLAG"},
+                   {codigo, longo::data(20), q, q, "Duplicata", 1});
+        insere("RCH", {"CODVINC", "CODBANCO", "BANCO", "AGENCIA", "CONTA", "CHEQUE", "DATA", "VALOR", "CODVEND", "VEND",
+                       "TITULAR", "TPJ", "CNPJ_CPF", "CODCLIENTE", "CLIENTE", "PJ", "DTCOMP1", "OBS", "DEVOL", "BAIXA", "REP",
+                       "FLAG"},
+               {"1234567-01", "001", longo::texto(50, 2), "1234-5", "123456789012345", pago ? "1234567" : "7654321",
+                longo::data(), q, 1234567, longo::texto(40, 9), longo::texto(50, 4), "Sim", "11.222.333/0001-81",
+                1234567, longo::texto(50), "Sim", longo::data(), longo::texto(50, 6), "Não", baixa, "Não", 1});
+    }
+    teste::CapturaPrevia previa;
+    TFRelRec rec;
+    TFRelRCh rch;
+    // Each kind of each report, of every document whatever its position.
+    QStringList casos;
+    for (bool analitico : {true, false}) {
+        rec.findChild<QRadioButton *>(QStringLiteral("RBtnPos0"))->setChecked(true);
+        (analitico ? rec.RBtnAnalitico : rec.RBtnSintetico)->setChecked(true);
+        rec.BtnPesquisarClick();
+        casos << QStringLiteral("recebimentos, %1").arg(analitico ? "analítico" : "sintético");
+        rch.findChild<QRadioButton *>(QStringLiteral("RBtnPos0"))->setChecked(true);
+        (analitico ? rch.RBtnAnalitico : rch.RBtnSintetico)->setChecked(true);
+        rch.BtnPesquisarClick();
+        casos << QStringLiteral("cheques, %1").arg(analitico ? "analítico" : "sintético");
+    }
+    ASSERT_EQ(previa.documentos.size(), casos.size()) << msgs.textos().join(QLatin1Char('|')).toStdString();
+    TFRRec2 margens;   // every one of these reports has the same margins
+    for (int i = 0; i < casos.size(); ++i) {
+        SCOPED_TRACE(casos[i].toStdString());
+        EXPECT_TRUE(previa.todos(i).contains(QStringLiteral("9.999.999,99")));
+        const QStringList problemas = teste::ConferePagina(margens).problemas(previa.documentos[i]);
+        EXPECT_TRUE(problemas.isEmpty()) << problemas.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
 #include "finance/tfrchinc.h"
 
 TEST_F(FormsRec, ChequeDigitadoUmApareceComoMilesimoERepassadoRecusaBaixa)

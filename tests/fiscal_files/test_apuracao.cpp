@@ -9,7 +9,9 @@
 #include "fiscal_files/apuracao.h"
 #include "fiscal_files/tabelas_fiscais.h"
 #include "support/captura_previa.h"
+#include "support/confere_pagina.h"
 #include "support/gravador_mensagens.h"
+#include "support/valores_longos.h"
 
 #include <QLineEdit>
 #include <QSpinBox>
@@ -247,6 +249,34 @@ TEST_F(ApuracaoBanco, LivroDoMes)
     EXPECT_EQ(previa.textos(QStringLiteral("QRLblVrCPerAnt")), QStringList{"40,00"});
     EXPECT_EQ(previa.textos(QStringLiteral("QRLblVrImpRec")), QStringList{"55,00"});
     EXPECT_EQ(previa.textos(QStringLiteral("QRLblVrSaldCred")), QStringList{"0,00"});
+}
+
+// December (a month in the past of the test clock), a company name of 60 characters, amounts of 9.999.999,99 on each side and in
+// the month's other credits and debits, the credit carried from November: nothing of the
+// book is cut, runs over its neighbour or leaves the page.
+TEST_F(ApuracaoBanco, ValoresLongosCabemNaPagina)
+{
+    outra().executa(QStringLiteral("update EMPRESA set RAZAOSOC = ?"), {longo::empresa()});
+    padf("000001", "03", "6.101", QDate(2023, 12, 28), "9999999.99", "17");
+    padf("000002", "01", "2.102", QDate(2023, 12, 28), "9999999.99", "17");
+    padf("000003", "03", "5.102", QDate(2023, 12, 29), "9999999.99", "12");
+    socd("202311", "9999999.99", "C");
+    socd("202312", "0", "D", "9999999.99");
+
+    CapturaPrevia previa;
+    TFRelLvApura f;
+    f.MEdCompet->setText(QStringLiteral("12/2023"));
+    f.SEdPag->setValue(9999);
+    f.BtnPesquisarClick();
+    ASSERT_EQ(previa.documentos.size(), 1) << msgs.textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(msgs.vazio()) << msgs.textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(previa.textos(QStringLiteral("QRLblCompet")).value(0), QStringLiteral("Dezembro de 2023"));
+    EXPECT_EQ(previa.textos(QStringLiteral("QRLblEmpRS")).value(0), longo::empresa());
+    EXPECT_EQ(previa.textos(QStringLiteral("QRLblVrCPerAnt")), QStringList{"9.999.999,99"});
+    EXPECT_TRUE(previa.todos().contains(QStringLiteral("9.999.999,99")));
+    TFRLvApura livro;
+    const QStringList problemas = ConferePagina(livro).problemas(previa.documentos[0]);
+    EXPECT_TRUE(problemas.isEmpty()) << problemas.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(ApuracaoBanco, MesVazio)

@@ -4,12 +4,22 @@
 
 #include "test_cliente_apoio.h"
 
+#include "core/controle.h"
 #include "parties/etiqueta_maladireta.h"
 #include "reporting/saida_impressao.h"
+#include "support/confere_pagina.h"
+#include "support/valores_longos.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QListWidget>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+#include <QFileInfo>
+#include <QSet>
+#include <QTemporaryDir>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -307,4 +317,182 @@ TEST_F(MalaDireta, SemImpressoraDizOMotivo)
         f.BtnAband->click();
     });
     ExecutaModal(form);
+}
+
+namespace {
+
+// The system's printer writing a PDF file on A4 (the seeded sheet of 3 x 10 labels of
+// 70 x 25,4 mm), keeping where each text went as the printer's painter measured it.
+class ImpressoraConferida : public DestinoImpressoraEtiquetas
+{
+public:
+    struct Texto {
+        int pagina;
+        QRect ret;   // where the text's line prints, in printer units
+        QString texto;
+    };
+
+    explicit ImpressoraConferida(const QString &arquivo) : arquivo_(arquivo), anterior_(instalaDestinoMalaDireta(this)) {}
+    ~ImpressoraConferida() override { instalaDestinoMalaDireta(anterior_); }
+
+    TelaEtiquetas *inicia(const QString &titulo) override
+    {
+        TelaEtiquetas *real = DestinoImpressoraEtiquetas::inicia(titulo);
+        if (!real)
+            return nullptr;
+        gravada_ = std::make_unique<Gravada>(*real, *pintor(), textos);
+        larguraUtil = real->larguraUtil();
+        alturaUtil = pintor()->device()->height();
+        return gravada_.get();
+    }
+
+    QList<Texto> textos;
+    int larguraUtil = 0;
+    int alturaUtil = 0;
+
+protected:
+    void configura(QPrinter &p) override
+    {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(arquivo_);
+        p.setPageSize(QPageSize(QPageSize::A4));
+    }
+
+private:
+    class Gravada : public TelaEtiquetas
+    {
+    public:
+        Gravada(TelaEtiquetas &real, QPainter &pintor, QList<Texto> &textos) : real_(real), pintor_(pintor), textos_(textos) {}
+        int larguraTexto(const QString &t) override { return real_.larguraTexto(t); }
+        int larguraUtil() override { return real_.larguraUtil(); }
+        void desenhaTexto(int x, int y, const QString &t) override
+        {
+            textos_.append({pagina_, QRect(x, y, real_.larguraTexto(t), pintor_.fontMetrics().height()), t});
+            real_.desenhaTexto(x, y, t);
+        }
+        void novaPagina() override
+        {
+            ++pagina_;
+            real_.novaPagina();
+        }
+
+    private:
+        TelaEtiquetas &real_;
+        QPainter &pintor_;
+        QList<Texto> &textos_;
+        int pagina_ = 1;
+    };
+
+    QString arquivo_;
+    DestinoEtiquetas *anterior_;
+    std::unique_ptr<Gravada> gravada_;
+};
+
+class MalaDiretaSemeada : public ClientesBanco {
+protected:
+    // A natural person picked into the list.
+    static void acrescentaCliente(TFClMDir &f, int codigo)
+    {
+        f.CBoxPJ->setChecked(false);
+        f.EdCodigo->clear();
+        digita(f.EdCodigo, QString::number(codigo));
+        vaiPara(f.BtnAcr);
+        f.BtnAcr->click();
+    }
+};
+
+} // namespace
+
+// The layout and sheet a new database comes with, for clients whose every field is as long
+// as it may be: each text stays inside its own label and the printable part of the page, a
+// long name ends at a whole character inside the label, and the post code and state print
+// whole.  Four labels from the second column: the row's last label, in the third column,
+// has the least room (the sheet is as wide as the paper, the printer's margins are not).
+TEST_F(MalaDiretaSemeada, EtiquetasDeValoresLongosNaoSaemDaEtiquetaNemDaPagina)
+{
+    struct Caso {
+        int codigo;
+        int variante;
+        QString cep;
+        QString uf;
+    };
+    const Caso casos[] = {{101, 0, QStringLiteral("60160-230"), QStringLiteral("CE")},
+                          {102, 3, QStringLiteral("01310-100"), QStringLiteral("SP")},
+                          {103, 7, QStringLiteral("78580-000"), QStringLiteral("MT")},
+                          {104, 11, QStringLiteral("88015-600"), QStringLiteral("SC")}};
+    QMap<QString, const Caso *> porNome;
+    for (const Caso &c : casos) {
+        const QString nome = longo::texto(50, c.variante);
+        executa(QStringLiteral("insert into CLIENTE (CODIGO, NOME, PJ, CPF, FLAG, ENDER, COMP, BAIRRO, CIDADE, UF, CEP, "
+                               "TIPO, LIMITE) values (?, ?, 'Não', ?, 1, ?, ?, ?, ?, ?, ?, 'PADRÃO', 0)"),
+                {c.codigo, nome, CPF_A, longo::texto(40, c.variante + 1), longo::texto(40, c.variante + 2),
+                 longo::texto(30, c.variante + 3), longo::texto(40, c.variante + 4), c.uf, c.cep});
+        porNome.insert(nome, &c);
+    }
+
+    QTemporaryDir pasta;
+    ImpressoraConferida impressora(pasta.filePath(QStringLiteral("etiquetas.pdf")));
+    TFClMDir form;
+    DialogosTeste d;
+    d.espera<TFClMDir>([&](TFClMDir &f) {
+        for (const Caso &c : casos)
+            acrescentaCliente(f, c.codigo);
+        f.SpEdCol->setValue(2);
+        vaiPara(f.BtnListar);
+        f.BtnListar->click();
+        EXPECT_TRUE(msgs.vazio()) << msgs.textos().join(QLatin1Char('\n')).toStdString();
+        f.BtnAband->click();
+    });
+    ExecutaModal(form);
+    ASSERT_GT(impressora.larguraUtil, 0);
+    ASSERT_FALSE(impressora.textos.isEmpty());
+    EXPECT_TRUE(QFileInfo(pasta.filePath(QStringLiteral("etiquetas.pdf"))).size() > 0);
+
+    // Each text, on a page model in report units, boxed by the rest of its label within the
+    // printable part of the page.
+    const int x2 = Controle::inteiro(QStringLiteral("MDIRX2COL"));
+    const int y2 = Controle::inteiro(QStringLiteral("MDIRY2LIN"));
+    const double escala = 96.0 / 600.0;
+    rel::Pagina pagina;
+    pagina.tamanho = QSizeF(impressora.larguraUtil * escala, impressora.alturaUtil * escala);
+    QSet<QPair<int, int>> celulas;
+    QStringList nomes;
+    for (const ImpressoraConferida::Texto &t : impressora.textos) {
+        EXPECT_EQ(t.pagina, 1);
+        const int coluna = t.ret.left() / x2, linha = t.ret.top() / y2;
+        celulas.insert({coluna, linha});
+        const int direita = std::min(x2 * (coluna + 1), impressora.larguraUtil);
+        rel::ItemPagina i;
+        i.texto = t.texto;
+        i.fonte = rel::fonteRelatorio(QStringLiteral("Courier New"), 8);
+        i.ret = QRectF(t.ret.left() * escala, t.ret.top() * escala, (direita - t.ret.left()) * escala,
+                       (y2 * (linha + 1) - t.ret.top()) * escala);
+        i.origem = QStringLiteral("etiqueta %1,%2").arg(coluna + 1).arg(linha + 1);
+        pagina.itens << i;
+        // The painter's own measure agrees: the line ends inside the label and the page.
+        EXPECT_LE(t.ret.right(), direita) << i.origem.toStdString() << " " << t.texto.toStdString();
+        EXPECT_LE(t.ret.bottom(), y2 * (linha + 1)) << i.origem.toStdString() << " " << t.texto.toStdString();
+        if (t.ret.top() % y2 == 40)
+            nomes << t.texto;
+    }
+    teste::ConferePagina confere(0, 0, 0, 0);
+    EXPECT_EQ(confere.problemas(pagina, 1), QStringList());
+    // Second and third column of the first row, first and second of the next.
+    EXPECT_EQ(celulas, (QSet<QPair<int, int>>{{1, 0}, {2, 0}, {0, 1}, {1, 1}}));
+
+    // Every label has its client's name, cut at a whole character, and its whole post code
+    // and state.
+    ASSERT_EQ(nomes.size(), 4);
+    QStringList textos;
+    for (const ImpressoraConferida::Texto &t : impressora.textos)
+        textos << t.texto;
+    for (int k = 0; k < 4; ++k) {
+        const Caso &c = casos[k];
+        const QString nome = longo::texto(50, c.variante);
+        SCOPED_TRACE(c.codigo);
+        EXPECT_TRUE(nome.startsWith(nomes[k]));
+        EXPECT_GE(nomes[k].size(), 34);
+        EXPECT_TRUE(textos.contains(c.cep));
+        EXPECT_TRUE(textos.contains(c.uf));
+    }
 }

@@ -435,3 +435,103 @@ TEST_F(RelPartes, FormulariosERelatoriosRegistradosPeloNome)
         EXPECT_EQ(r->objectName(), QString::fromLatin1(classe + 1));
     }
 }
+
+#include "parties/rel_cliente.h"
+#include "support/confere_pagina.h"
+#include "support/valores_longos.h"
+
+// Every party list report through its dialog, on two registers whose every field is as long
+// as its column (names, addresses, remarks, seven-digit codes, amounts of 9.999.999,99,
+// rates of 100 %, December dates): nothing is cut, runs over another text or leaves the page.
+TEST_F(RelPartes, ListasComValoresLongosCabemNaPagina)
+{
+    namespace longo = vx::teste::longo;
+    executa(QStringLiteral("update EMPRESA set RAZAOSOC = ?"), {longo::empresa()});
+    auto insereLongo = [this](const char *tabela, const QVariantMap &dados, int variante) {
+        const longo::Linha l = longo::linhaLonga(QString::fromLatin1(tabela), dados, variante);
+        QStringList marcas;
+        for (int i = 0; i < l.colunas.size(); ++i)
+            marcas << QStringLiteral("?");
+        executa(QStringLiteral("insert into %1 (%2) values (%3)")
+                    .arg(QLatin1String(tabela), l.colunas.join(QLatin1Char(',')), marcas.join(QLatin1Char(','))),
+                l.valores);
+    };
+    for (int k = 0; k < 2; ++k) {
+        // Commissions are rates and children are counted: their longest real values.
+        insereLongo("FUNCION", {{"CODIGO", 9999998 + k}, {"CARGO", QStringLiteral("Vendedor(a)")}, {"COMISS1", "100"},
+                                {"COMISS2", "100"}, {"QTFILHO", 12}}, k);
+        insereLongo("CARGO", {{"CODIGO", 9999998 + k}}, k);
+        insereLongo("BANCO", {{"CODIGO", k ? QStringLiteral("237") : QStringLiteral("001")}}, k);
+        insereLongo("FORNEC", {{"CODIGO", 9999998 + k}, {"PJ", k ? QStringLiteral("Sim") : QStringLiteral("Não")}}, k);
+        insereLongo("CLIENTE", {{"CODIGO", 9999996 + k}, {"PJ", QStringLiteral("Sim")}}, k);
+        insereLongo("CLIENTE", {{"CODIGO", 9999998 + k}, {"PJ", QStringLiteral("Não")}}, k);
+    }
+    // Each dialog run as the user runs it: the report button, then "Abandonar".
+    auto aperta = [](QPushButton *relatorio, QPushButton *abandonar) {
+        relatorio->click();
+        abandonar->click();
+    };
+    const struct {
+        const char *relatorio;
+        std::function<void()> executa;
+    } casos[] = {
+        {"funcionários", [&] {
+             TFRelFunc form;
+             DialogosTeste d;
+             d.espera<TFRelFunc>([&](TFRelFunc &f) { aperta(f.BtnRelatorio, f.BtnAbandonar); });
+             ExecutaModal(form);
+         }},
+        {"cargos", [&] {
+             TFRelCargo form;
+             DialogosTeste d;
+             d.espera<TFRelCargo>([&](TFRelCargo &f) { aperta(f.BtnRelatorio, f.BtnAbandonar); });
+             ExecutaModal(form);
+         }},
+        {"bancos", [&] {
+             TFRelBanco form;
+             DialogosTeste d;
+             d.espera<TFRelBanco>([&](TFRelBanco &f) { aperta(f.BtnPesquisar, f.BtnAbandonar); });
+             ExecutaModal(form);
+         }},
+        {"fornecedores pessoa jurídica", [&] {
+             TFRelFornecPJ form;
+             DialogosTeste d;
+             d.espera<TFRelFornecPJ>([&](TFRelFornecPJ &f) { aperta(f.BtnPesquisar, f.BtnAbandonar); });
+             ExecutaModal(form);
+         }},
+        {"fornecedores pessoa física", [&] {
+             TFRelFornecPF form;
+             DialogosTeste d;
+             d.espera<TFRelFornecPF>([&](TFRelFornecPF &f) { aperta(f.BtnPesquisar, f.BtnAbandonar); });
+             ExecutaModal(form);
+         }},
+        {"clientes pessoa jurídica", [&] {
+             TFRelCJ form;
+             DialogosTeste d;
+             d.espera<TFRelCJ>([&](TFRelCJ &f) { aperta(f.BtnRelatorio, f.BtnAbandonar); });
+             ExecutaModal(form);
+         }},
+        {"clientes pessoa física", [&] {
+             TFRelCF form;
+             DialogosTeste d;
+             d.espera<TFRelCF>([&](TFRelCF &f) { aperta(f.BtnRelatorio, f.BtnAbandonar); });
+             ExecutaModal(form);
+         }},
+        {"clientes", [&] {
+             TFRelCliente form;
+             DialogosTeste d;
+             d.espera<TFRelCliente>([&](TFRelCliente &f) { aperta(f.BtnRelatorio, f.BtnAbandonar); });
+             ExecutaModal(form);
+         }},
+    };
+    TFRFunc margens;   // the party reports share their margins
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.relatorio);
+        msgs.limpa();
+        CapturaPrevia captura;
+        c.executa();
+        ASSERT_EQ(captura.documentos.size(), 1) << msgs.textos().join(QLatin1Char('|')).toStdString();
+        const QStringList problemas = vx::teste::ConferePagina(margens).problemas(captura.documentos[0]);
+        EXPECT_TRUE(problemas.isEmpty()) << problemas.join(QLatin1Char('\n')).toStdString();
+    }
+}

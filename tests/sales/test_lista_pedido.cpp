@@ -14,6 +14,7 @@
 #include "test_vendas_comum.h"
 
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 
 using namespace vx;
@@ -228,7 +229,14 @@ TEST_F(ListaPedidoTeste, AlturaDaObservacaoDoItem)
     Controle::grava("TipoPAPedCG", QStringLiteral("002"));
     abrePedido("8");
     ListaPedido(true, "8");
-    EXPECT_EQ(alturas("QRGroup4"), (QList<double>{25, 40}));   // no observation: no band
+    // No observation: no band.  The 110 capital letters are wider than the box's 680 units:
+    // they take a second line, and the band grows past its 25 to hold it.
+    const QList<double> h = alturas("QRGroup4");
+    ASSERT_EQ(h.size(), 2);
+    EXPECT_GT(h[0], 25);
+    EXPECT_LT(h[0], 30);
+    EXPECT_EQ(h[1], 40);
+    EXPECT_EQ(textosDe("QRDBTxtObs").value(0), QString(109, QLatin1Char('A')) + QStringLiteral("\nA"));
 }
 
 TEST_F(ListaPedidoTeste, UmaPaginaPorTipo)
@@ -411,6 +419,75 @@ TEST_F(ListaPedidoTeste, NomeLongoObservacaoLongaEUnidadeCabemNaPagina)
             problemas.removeDuplicates();
             EXPECT_TRUE(problemas.isEmpty()) << problemas.join(QLatin1Char('\n')).toStdString();
         }
+}
+
+// An item observation as long as its column in every layout that prints item observations
+// (with and without grid): a remark in words, and one of the widest letters, which takes
+// more lines than the layouts' heights allow for.  It prints whole, its box grows with its
+// lines and nothing of it is cut or runs over what follows.  The item's product code, as
+// long as the register's, prints whole in every layout that prints it.
+TEST_F(ListaPedidoTeste, ObservacaoLongaDoItemCresceComSuasLinhas)
+{
+    const QString observacoes[] = {vx::teste::longo::texto(250),   // as long as the column
+                                   QStringLiteral("WWWWWWWWW ").repeated(25).trimmed()};
+    struct Caso {
+        const char *cg, *sg, *group, *tipoGroup;
+    } const casos[] = {
+        {"", "", "", ""}, {"002", "004", "", ""}, {"003", "003", "", ""}, {"005", "005", "", ""},
+        {"002", "002", "Sim", ""}, {"002", "002", "Sim", "002"},
+    };
+    const QString codigo15 = QStringLiteral("SND-1234567-PRT");   // a product code as long as the register's
+    QSet<QString> comObservacao;
+    int numero = 14;
+    for (const QString &obs : observacoes) {
+        const QString comGrade = QString::number(numero++), semGrade = QString::number(numero++);
+        pedido(comGrade, true, 1, QString(), 21);
+        item(comGrade, codigo15, "001", tipo1, "G1", {"2", "1"}, "10.00", "11.00", obs);
+        item(comGrade, "P2", "009", tipo1, "G1", {"1"}, "3.00", "4.00", QStringLiteral("SALTO BAIXO"));
+        pedido(semGrade, false, 1, QString(), 21);
+        item(semGrade, codigo15, "001", tipo1, "", {"5"}, "2.00", "3.00", obs);
+        item(semGrade, "P2", "009", tipo1, "", {"1"}, "3.00", "4.00", QStringLiteral("SALTO BAIXO"));
+        for (const Caso &c : casos)
+            for (const QString &codigo : {comGrade, semGrade}) {
+                Controle::grava("TipoPAPedCG", QString::fromLatin1(c.cg));
+                Controle::grava("TipoPAPedSG", QString::fromLatin1(c.sg));
+                Controle::grava("PAPedGroupTipo", QString::fromLatin1(c.group));
+                Controle::grava("TipoPAPedGroupTipo", QString::fromLatin1(c.tipoGroup));
+                layouts.clear();
+                msgs.limpa();
+                msgs.responde(BotaoMsg::Sim);
+                abrePedido(codigo);
+                const bool grade = codigo == comGrade;
+                ListaPedido(grade, codigo);
+                ASSERT_EQ(layouts.size(), 1);
+                SCOPED_TRACE(layouts.first().toStdString() + (grade ? " com grade " : " sem grade ") + obs.left(10).toStdString());
+                // The product code whole, in every layout that prints it (the grouped ones print
+                // types and colours).
+                const QStringList codigos = textosDe("QRDBTxtCodProd");
+                if (!codigos.isEmpty()) {
+                    EXPECT_TRUE(codigos.contains(codigo15)) << codigos.join(' ').toStdString();
+                }
+                const QStringList impressas = textosDe("QRDBTxtObs");
+                if (impressas.isEmpty())
+                    continue;   // a layout without item observations
+                comObservacao.insert(layouts.first());
+                // The whole observation, on as many lines as it takes.
+                QStringList inteiras;
+                for (QString t : impressas)
+                    inteiras << t.replace(QLatin1Char('\n'), QLatin1Char(' '));
+                EXPECT_TRUE(inteiras.contains(obs)) << impressas.join(QLatin1String(" | ")).toStdString();
+                EXPECT_TRUE(inteiras.contains(QStringLiteral("SALTO BAIXO")));
+                // Every layout has the same margins; the page's size comes with the page.
+                TFRPAPed margens;
+                QStringList problemas;
+                for (const QString &p : vx::teste::ConferePagina(margens).problemas(doc))
+                    if (p.contains(QLatin1String("QRDBTxtObs")))
+                        problemas << p;
+                EXPECT_TRUE(problemas.isEmpty()) << problemas.join(QLatin1Char('\n')).toStdString();
+            }
+    }
+    // The layouts on the items and the grouped ones print them.
+    EXPECT_GE(comObservacao.size(), 4) << QStringList(comObservacao.values()).join(QLatin1Char(' ')).toStdString();
 }
 
 // No printer on this computer: the order print says so, with the reason.

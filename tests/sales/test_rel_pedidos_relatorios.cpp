@@ -229,3 +229,74 @@ TEST_F(RelPedidosDialogo, SemGradeUmaLinhaPorItem)
 }
 
 } // namespace
+
+#include "support/valores_longos.h"
+
+// A seven-digit order with long real-world values in each of the three layouts and every
+// state: the company's, client's, salesperson's and products' names as long as their
+// columns, amounts of 9.999.999,99, a December date, a confirmation and a lot.  Nothing is
+// cut, runs over another text or leaves the page.
+TEST_F(RelPedidosDialogo, ValoresLongosCabemNaPagina)
+{
+    namespace longo = teste::longo;
+    executa(QStringLiteral("update EMPRESA set RAZAOSOC = ?"), {longo::empresa()});
+    const QString q = longo::quantia();
+    insere(QStringLiteral("PAPED"),
+           {"CODIGO", "DTPEDIDO", "GRADE", "CODCLIENTE", "CLIENTE", "CODVEND", "VEND", "VRBRUTO", "VRLIQ",
+            "OBS", "PGTO", "FORMAPGTO", "LOTE", "FLAG"},
+           {"1234567", longo::data(), "Sim", 1234567, longo::texto(50), 1234567, longo::texto(40, 9), q, q,
+            longo::texto(250, 5), "À VISTA", "Duplicata", 1234567, 1});
+    for (int k = 0; k < 2; ++k)
+        insere(QStringLiteral("PAPEDITEM"),
+               {"CODPED", "CODPROD", "PROD", "CODCOR", "CODTIPO", "GRADE", "VRLIQ", "VRBRUTO", "UNID", "QTGRADE", "OBS",
+                "QT1", "QT15", "FLAG"},
+               {"1234567", k ? QStringLiteral("SND-7654321-PRT") : QStringLiteral("SND-1234567-PRT"), longo::texto(40, k),
+                "001", "1", "G1", k ? QStringLiteral("1") : q, k ? QStringLiteral("1") : q, "PR", 1,
+                longo::texto(250, k + 2), 1, k ? 9998 : 0, 1});
+    insere(QStringLiteral("PAPEDITEML"), {"CODPED", "CODPROD", "PROD", "GRADE", "CODCOR", "CODTIPO", "QT1", "UNID", "FLAG"},
+           {"1234567", "SND-1234567-LOT", longo::texto(40, 3), "G1", "001", "1", 9999, "PR", 1});
+    insere(QStringLiteral("PAPEDC"), {"ID", "CODIGO", "CODPED", "DTCONF", "QTEXP", "VREXP", "VRLIQ", "FLAG"},
+           {7, "01", "1234567", longo::data(), 9999, "999.99", q, 1});
+    insere(QStringLiteral("PAPEDITEMC"),
+           {"CODCONF", "ID_CONF", "CODPED", "CODPROD", "PROD", "GRADE", "CODCOR", "CODTIPO", "QT1", "QT2", "FLAG"},
+           {"01", 7, "1234567", "SND-1234567-PRT", longo::texto(40), "G1", "001", "1", 1, 0, 1});
+    TFRelPAPed form;
+    form.ComGrade = true;
+    CapturaPrevia captura;
+    DialogosTeste d;
+    int runs = 0;
+    d.espera<TFRelPAPed>([&](TFRelPAPed &f) {
+        for (int status = 0; status < 3; ++status)
+            for (const auto &[agrupa, comItens] : {std::pair{false, false}, std::pair{false, true}, std::pair{true, false}}) {
+                msgs.limpa();
+                digita(w<QLineEdit>(f, "EdInicial"), "1234567");
+                digita(w<QLineEdit>(f, "EdFinal"), "1234567");
+                f.RGrpTipo2[status]->setChecked(true);
+                w<QCheckBox>(f, "ChBoxComItens")->setChecked(comItens);
+                w<QCheckBox>(f, "ChBoxGroupItem")->setChecked(agrupa);
+                w<QPushButton>(f, "BtnRel")->click();
+                if (msgs.vazio())
+                    ++runs;
+            }
+        w<QPushButton>(f, "BtnAband")->click();
+    });
+    ExecutaModal(form);
+    EXPECT_GE(runs, 3);
+    ASSERT_EQ(captura.documentos.size(), runs);
+    conferePaginas(captura);
+    QStringList todos;
+    for (int i = 0; i < captura.documentos.size(); ++i)
+        todos << captura.todos(i);
+    EXPECT_TRUE(todos.contains(QStringLiteral("1234567")));
+    EXPECT_TRUE(todos.join(QLatin1Char('|')).contains(QStringLiteral("9.999.999,99")));
+    // Codes are never cut: each product code prints whole wherever it prints.
+    QStringList codigos;
+    for (int i = 0; i < captura.documentos.size(); ++i)
+        for (const rel::Pagina &p : captura.documentos[i].paginas)
+            for (const rel::ItemPagina &it : p.itens)
+                if (it.origem.contains(QLatin1String("CodProd")) && it.texto.startsWith(QLatin1String("SND-")))
+                    codigos << it.texto;
+    EXPECT_FALSE(codigos.isEmpty());
+    for (const QString &c : codigos)
+        EXPECT_EQ(c.size(), 15) << c.toStdString();
+}

@@ -31,6 +31,12 @@ public:
         inferior_ = rel::mmParaUnidades(m.inferior);
     }
 
+    // Margins given in units (a page drawn by other means, turned into a page model).
+    ConferePagina(double esquerda, double superior, double direita, double inferior)
+        : esquerda_(esquerda), direita_(direita), superior_(superior), inferior_(inferior)
+    {
+    }
+
     // The problems of a document, one line each ("página 1: QRLblNome ...").
     QStringList problemas(const rel::Documento &d)
     {
