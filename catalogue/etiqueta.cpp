@@ -91,7 +91,7 @@ TFRelPAEtiq::TFRelPAEtiq(QWidget *pai) : FormBase(pai), ui(new Ui::TFRelPAEtiq)
     acaoSaida(ui->EdCodCor, [this] { return EdCodCorExit(); });
     regraSaida(ui->EdCodTipo, [this] { return CodTipoValido(ui->EdCodTipo); });
     acaoSaida(ui->EdCodTipo, [this] { return EdCodTipoExit(); });
-    connect(ui->BtnListar, &QPushButton::clicked, this, [this] { BtnListarClick(); });
+    connect(ui->BtnListar, &QPushButton::clicked, this, [this] { semSaidas([this] { BtnListarClick(); }); });
     connect(ui->BtnAbandonar, &QPushButton::clicked, this, [this] { reject(); });
     criaTela = [](QPrinter &p) -> std::unique_ptr<TelaEtiquetaProduto> { return std::make_unique<TelaImpressora>(p); };
 }

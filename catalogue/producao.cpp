@@ -45,7 +45,7 @@ TFPAComposEntInc::TFPAComposEntInc(QWidget *pai) : FormBase(pai), ui(new Ui::TFP
 
     for (QLineEdit *ed : {ui->EdCodProd, ui->EdCodCor})
         connect(ed, &QLineEdit::textChanged, this, [this] { ui->BtnGravar->setEnabled(true); });
-    connect(ui->BtnGravar, &QPushButton::clicked, this, [this] { BtnGravarClick(); });
+    connect(ui->BtnGravar, &QPushButton::clicked, this, [this] { semSaidas([this] { BtnGravarClick(); }); });
     connect(ui->BtnAband, &QPushButton::clicked, this, [this] { reject(); });
     ui->BtnGravar->setEnabled(false);
 }

@@ -69,7 +69,7 @@ void ConversaoKg::configura(const Config &c)
         connect(ed, &QLineEdit::textChanged, this, [this] { BtnGravar->setEnabled(true); });
     }
     connect(qApp, &QApplication::focusChanged, this, &ConversaoKg::trocaFoco);
-    connect(BtnGravar, &QPushButton::clicked, this, [this] { BtnGravarClick(); });
+    connect(BtnGravar, &QPushButton::clicked, this, [this] { semSaidas([this] { BtnGravarClick(); }); });
     connect(BtnAband, &QPushButton::clicked, this, [this] { done(Rejected); });
 }
 

@@ -443,7 +443,7 @@ TFEChPrint::TFEChPrint(QWidget *pai)
             campos::NormalizaCheque(e, false);
             return true;
         });
-    connect(BtnListar, &QPushButton::clicked, this, [this] { BtnListarClick(); });
+    connect(BtnListar, &QPushButton::clicked, this, [this] { semSaidas([this] { BtnListarClick(); }); });
     connect(BtnAbandonar, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
 }
 

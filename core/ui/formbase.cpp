@@ -408,6 +408,12 @@ bool FormBase::confereRegra(QWidget *campo)
     return true;
 }
 
+void FormBase::semSaidas(const std::function<void()> &trabalho)
+{
+    Contador c(emRegra_);
+    trabalho();
+}
+
 bool FormBase::confereRegras()
 {
     QList<QPointer<QWidget>> campos;

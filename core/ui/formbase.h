@@ -115,6 +115,10 @@ public:
     // can see and change (visible and enabled), in the order they were defined, up to the
     // first refusal.  No action runs.
     bool confereRegras();
+    // Runs a button's work with the focus it moves being no exit: a save or print that puts
+    // the focus on a field to fix, or back on the first field after storing, sets off no
+    // rule of the field the focus leaves.
+    void semSaidas(const std::function<void()> &trabalho);
     // Esc rejects the form (when there is no abandon button answering it).
     void fechaComEsc(bool sim = true) { fechaComEsc_ = sim; }
 

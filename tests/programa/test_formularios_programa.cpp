@@ -17,6 +17,7 @@
 #include "core/ui/modal.h"
 #include "core/usecundaria_dados.h"
 #include "parties/historico_modulorel.h"
+#include "programa/programa_montado.h"
 #include "support/banco_teste.h"
 #include "support/confere_tela.h"
 #include "support/qt_impressao.h"
@@ -91,30 +92,7 @@ private:
     ManipuladorModal *anterior_;
 };
 
-class FormulariosPrograma : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        criaModulos();
-        FModule->Conecta(banco_.caminho(), QStringLiteral("masterkey"));
-        UsuarioAtual = QStringLiteral("TESTE");
-        instalaRelogio([] { return QDateTime(QDate(2024, 5, 17), QTime(10, 30, 15)); });
-        principal_ = criaFormulariosNucleo();
-        criaFormulariosSubsistemas(principal_);
-    }
-    void TearDown() override
-    {
-        destroiFormulariosSubsistemas();
-        destroiModuloRel();
-        destroiFormulariosNucleo();
-        destroiModulos();
-        instalaRelogio({});
-        UsuarioAtual.clear();
-    }
-
-    teste::BancoTeste banco_;
-    QWidget *principal_ = nullptr;
-};
+class FormulariosPrograma : public teste::ProgramaMontado {};
 
 // The ways a menu item may open a class: plain, with the grid, in each print mode.
 QList<AjustesAbertura> ajustesDe(const QString &classe)
