@@ -121,7 +121,6 @@ protected:
     int marrom = 0, liso = 0;
 };
 
-} // namespace
 
 TEST_F(Compos, ExemploGravaOCustoUnitarioNoCabecalhoENoEstoque)
 {
@@ -460,3 +459,5 @@ TEST_F(Compos, ListaDeComposicoesBuscaPeloNome)
     EXPECT_EQ(ExecutaModal(*FPAComposLoc), FormLoc::Escolhido);
     EXPECT_EQ(FModulePA2->IBDSPACompos->campo(QStringLiteral("CODCOR")).asString(), QStringLiteral("001"));
 }
+
+} // namespace

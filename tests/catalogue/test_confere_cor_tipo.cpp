@@ -56,7 +56,6 @@ protected:
     QString salto, rasteira;
 };
 
-} // namespace
 
 TEST_F(ConfereCorTipo, CodigoDeCor)
 {
@@ -215,3 +214,5 @@ TEST_F(ConfereCorTipo, IncluirAbreOCadastroEDeixaAListaAberta)
     EXPECT_EQ(FModulePA->IBDSCor->campo(QStringLiteral("CODIGO")).asString(), QStringLiteral("030"));
     EXPECT_TRUE(msgs.vazio()) << msgs.textos().join(QLatin1Char('\n')).toStdString();
 }
+
+} // namespace

@@ -101,7 +101,6 @@ protected:
     int mpCor = 0, mpTipo = 0;
 };
 
-} // namespace
 
 TEST(CopiaLista, EntradaComCodigoENomePreenchidos)
 {
@@ -378,3 +377,5 @@ TEST_F(Copia, FormularioRecusas)
     }
     EXPECT_EQ(coluna(QStringLiteral("select count(*) from PAESTOQUE")), QStringList{"2"});
 }
+
+} // namespace

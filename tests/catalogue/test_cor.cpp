@@ -46,7 +46,6 @@ protected:
     }
 };
 
-} // namespace
 
 TEST_F(CadastroDeCor, IncluiERenomeiaPeloCodigo)
 {
@@ -230,3 +229,5 @@ TEST_F(CadastroDeCor, ExclusaoDeCorMudadaEmOutraEstacaoNaoEFeita)
         EXPECT_EQ(vivas(r.tabela), QStringList{"001|PRETO FOSCO"});
     }
 }
+
+} // namespace

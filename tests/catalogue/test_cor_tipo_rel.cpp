@@ -33,7 +33,6 @@ protected:
     }
 };
 
-} // namespace
 
 TEST_F(ListasCorTipo, CoresPorCodigoEPorNomeComCompostas)
 {
@@ -96,3 +95,5 @@ TEST_F(ListasCorTipo, TiposEmDuasColunasENadaSemLinhas)
     EXPECT_EQ(doc.paginas[0].itensDe(QStringLiteral("QRLblTipo")).size(), 2);
     EXPECT_EQ(doc.paginas[0].itensDe(QStringLiteral("QRLblTipo")).value(0).texto, QStringLiteral("Tipo"));
 }
+
+} // namespace

@@ -73,7 +73,6 @@ QString excede(const char *existente, const char *informada, const char *total)
         .arg(QLatin1String(existente), QLatin1String(informada), QLatin1String(total));
 }
 
-} // namespace
 
 TEST_F(CoresCompostas, ComponentesAteCemPorCento)
 {
@@ -334,3 +333,5 @@ TEST_F(CoresCompostas, RestricaoDeTamanhos)
     ExecutaModal(f);
     EXPECT_EQ(restricao(), QStringList{"X X  |3"});
 }
+
+} // namespace

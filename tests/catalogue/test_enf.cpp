@@ -15,7 +15,6 @@ namespace {
 
 class ListasEnfeiteETipo : public vx::teste::Catalogo {};
 
-} // namespace
 
 TEST_F(ListasEnfeiteETipo, BuscaEIncluir)
 {
@@ -77,3 +76,5 @@ TEST_F(ListasEnfeiteETipo, BuscaEIncluir)
     EXPECT_EQ(coluna(QStringLiteral("select CODIGO from ENFCOR where TIPO = 'BRONZE'")), QStringList{"004"});
     EXPECT_TRUE(msgs.vazio());
 }
+
+} // namespace

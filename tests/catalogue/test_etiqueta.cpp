@@ -86,7 +86,6 @@ protected:
     QStringList ops;
 };
 
-} // namespace
 
 TEST_F(Etiqueta, UmaVarianteEnchCorETipoVariasLimpam)
 {
@@ -277,3 +276,5 @@ TEST_F(Etiqueta, SemImpressoraDizOMotivo)
     EXPECT_EQ(msgs.textos(), QStringList{"Não foi possível iniciar a impressão.\r\r"
                                          "Nenhuma impressora está instalada neste computador."});
 }
+
+} // namespace

@@ -162,7 +162,6 @@ protected:
     }
 };
 
-} // namespace
 
 TEST_F(FormulariosVisiveis, TodoFormularioRegistradoMostraTudoNoSeuTamanho)
 {
@@ -209,3 +208,5 @@ TEST_F(FormulariosVisiveis, ListasDeLocalizacaoMostramTudo)
         lista->hide();
     }
 }
+
+} // namespace

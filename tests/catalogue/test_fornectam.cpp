@@ -36,7 +36,6 @@ protected:
     }
 };
 
-} // namespace
 
 TEST_F(TamanhosFornecedor, GravaReescreveEExclui)
 {
@@ -129,3 +128,5 @@ TEST_F(TamanhosFornecedor, FornecedorDoOutroTipoAbreALista)
     });
     ExecutaModal(f);
 }
+
+} // namespace

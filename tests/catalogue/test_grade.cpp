@@ -68,7 +68,6 @@ QStringList vazias(QStringList inicio)
     return inicio;
 }
 
-} // namespace
 
 TEST_F(Grades, SlotsVisiveisPelosNomesEPainelCentrado)
 {
@@ -259,3 +258,5 @@ TEST_F(Grades, ListaPorParteDoCodigo)
     });
     EXPECT_EQ(ExecutaModal(*FGradeLoc), FormLoc::Escolhido);
 }
+
+} // namespace

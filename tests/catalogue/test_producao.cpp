@@ -102,7 +102,6 @@ protected:
     int cor = 0, tp = 0;
 };
 
-} // namespace
 
 TEST_F(Producao, ExemploSimplesMoveAsQuantidadesESomaNasLinhasDoDia)
 {
@@ -383,3 +382,5 @@ TEST_F(Producao, FormularioRecusaCamposVaziosEMantemOsCampos)
     EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("Tem que ser informado cor")});
     EXPECT_EQ(coluna(QStringLiteral("select count(*) from PACOMPOSENT")), QStringList{"0"});
 }
+
+} // namespace

@@ -159,7 +159,6 @@ protected:
     }
 };
 
-} // namespace
 
 TEST_F(RelatoriosPagina, TodoRelatorioRegistradoCabeNaPaginaSemSobreposicao)
 {
@@ -185,3 +184,5 @@ TEST_F(RelatoriosPagina, TodoRelatorioRegistradoCabeNaPaginaSemSobreposicao)
         msgs.limpa();
     }
 }
+
+} // namespace

@@ -62,7 +62,6 @@ protected:
     QString salto, bota;
 };
 
-} // namespace
 
 TEST_F(TabelasDeVenda, PrimeiroItemCriaATabelaEOsItensSaoDoEstoque)
 {
@@ -287,7 +286,6 @@ TEST_F(TabelasDeVenda, ListagemComOuSemCorETipo)
 // ---------------------------------------------------------------------------------------
 // Deleting a table: one transaction for the table and all its items
 
-namespace {
 
 class ExclusaoDeTabela : public TabelasDeVenda {
 protected:
@@ -315,7 +313,6 @@ protected:
     }
 };
 
-} // namespace
 
 TEST_F(ExclusaoDeTabela, TresMilItensMarcadosNumaSoTransacao)
 {
@@ -397,3 +394,5 @@ TEST_F(ExclusaoDeTabela, FormRecusaTabelaAlteradaEmOutraEstacao)
     EXPECT_EQ(flagTabela(codigo), 2);
     EXPECT_EQ(vivos(codigo), 3);
 }
+
+} // namespace

@@ -39,7 +39,6 @@ QStringList numeros(int de, int ate, int total = 15)
     return r;
 }
 
-} // namespace
 
 TEST_F(Tamanhos, SerieEsvaziadaLimpaOsSeguintesEGravaARegraUnica)
 {
@@ -103,3 +102,5 @@ TEST_F(Tamanhos, SemLinhaAPrimeiraGravacaoIncluiADepoisReescreve)
     }
     EXPECT_EQ(valorNoBanco(QStringLiteral("select count(*) from TAMANHO")).toInt(), 1);
 }
+
+} // namespace

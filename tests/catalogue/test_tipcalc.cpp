@@ -12,7 +12,6 @@ using vx::teste::DialogosTeste;
 
 namespace {
 class CadastroDeTipo : public vx::teste::Catalogo {};
-} // namespace
 
 TEST_F(CadastroDeTipo, CadaGravacaoIncluiUmTipo)
 {
@@ -75,3 +74,5 @@ TEST_F(CadastroDeTipo, CadaGravacaoIncluiUmTipo)
                                               r.exclusao + QStringLiteral("BOTA\r\rConfirma Exclusão ?")}));
     }
 }
+
+} // namespace

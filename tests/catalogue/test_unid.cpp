@@ -37,7 +37,6 @@ protected:
     }
 };
 
-} // namespace
 
 TEST_F(Unidades, GravaECarrega)
 {
@@ -158,3 +157,5 @@ TEST_F(Unidades, ExclusaoPelaGrade)
                                           QStringLiteral("Nova Unidade : DZ\r\rConfirma Exclusão ?")}));
     EXPECT_EQ(unidades(), QStringList{"DZ|UN|Não|12.0000|3"});
 }
+
+} // namespace

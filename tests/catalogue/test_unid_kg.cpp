@@ -53,7 +53,6 @@ protected:
     QString salto, bota;
 };
 
-} // namespace
 
 TEST_F(Conversoes, MetroQuadradoIncluiAlteraEExcluiComZero)
 {
@@ -170,3 +169,5 @@ TEST_F(Conversoes, UnidadeRecusas)
     EXPECT_EQ(conversoes("CLUNTOKG", "cast(PESO as varchar(20))"),
               QStringList{QStringLiteral("11|JOSE DA SILVA|P2|%1|0.5000|1").arg(bota)});
 }
+
+} // namespace

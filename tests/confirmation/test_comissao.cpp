@@ -108,7 +108,6 @@ struct CasoRec {
     std::vector<Linha> linhas;
 };
 
-} // namespace
 
 TEST_F(Comissao, RecebimentosPorEsquema)
 {
@@ -254,3 +253,5 @@ TEST_F(Comissao, ChequeSemMarcaDeDevolucaoConta)
     EXPECT_EQ(r[0].vrRCh, F("150"));
     EXPECT_EQ(r[0].coRCh, F("7.5"));
 }
+
+} // namespace

@@ -81,7 +81,6 @@ protected:
     }
 };
 
-} // namespace
 
 TEST_F(ConfDevolucao, DevolucoesPorTamanho)
 {
@@ -164,7 +163,6 @@ TEST_F(ConfDevolucao, RecebimentoBaixadoImpedeAEscolha)
     EXPECT_EQ(vivos("Rec", "CodVinc = '1520-02'"), 2);
 }
 
-namespace {
 
 // A linked cheque that moved on refuses the return as a warning (a settled receivable is an
 // error), and nothing is deleted.
@@ -185,7 +183,6 @@ TEST_F(ConfDevolucao, ChequeBloqueadoEhAviso)
     EXPECT_EQ(vivos("RCh", "CodVinc = '1520-02'"), 1);
 }
 
-} // namespace
 
 TEST_F(ConfDevolucao, CancelamentoSemVinculosDevolveOEstoque)
 {
@@ -280,3 +277,5 @@ TEST_F(ConfDevolucao, EliminarDevolveOItemTodoSemMexerNoEstoqueBaixadoNoPedido)
     EXPECT_EQ(noBanco("select VrLiq from PAPedC where Flag <> 3 and Codigo = '02' and CodPed = '1520'"), F("0"));
     EXPECT_EQ(vivos("PAPedC", "CodPed = '1520'"), 1);   // the header stays with zero totals
 }
+
+} // namespace

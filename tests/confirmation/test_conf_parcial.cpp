@@ -73,7 +73,6 @@ protected:
     int itens(const QString &cod) { return conta("select count(*) from PAPedItemC where Flag <> 3 and CodConf = ? and CodPed = '30'", {cod}); }
 };
 
-} // namespace
 
 TEST_F(ConfParcial, CodigoDaConfirmacao)
 {
@@ -364,7 +363,6 @@ TEST_F(ConfParcial, CorETipoDigitadosSaoCompletados)
     EXPECT_EQ(teste::w(f, "EdTipo")->text(), QStringLiteral("PAR"));
 }
 
-namespace {
 
 // The captions the Parts give: the partial confirmation's salesperson and client codes, the
 // volume and display-stand fields of the return and cancellation forms.

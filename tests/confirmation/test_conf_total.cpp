@@ -34,7 +34,6 @@ protected:
     int itensConfirmados() { return conta("select count(*) from PAPedItemC where Flag <> 3 and CodPed = '10'"); }
 };
 
-} // namespace
 
 TEST_F(ConfTotal, ConfirmaComTotaisBaixaEPagamento)
 {
@@ -192,3 +191,5 @@ TEST_F(ConfTotal, PedidoRecusadoAoEscolher)
         EXPECT_FALSE(teste::bt(f, "BtnConf")->isEnabled());
     }
 }
+
+} // namespace

@@ -56,7 +56,6 @@ protected:
     }
 };
 
-} // namespace
 
 TEST_F(Confirmacao, ProximoCodigoEMaiorCodigo)
 {
@@ -389,3 +388,5 @@ TEST_F(Confirmacao, ComissaoEMetasTabela)
         EXPECT_EQ(TemDescMetaCliente(d.tipo, d.cliente, d.data), d.tem) << d.tipo << d.cliente << d.data;
     }
 }
+
+} // namespace

@@ -108,7 +108,6 @@ protected:
     rel::Relatorio *ultima = nullptr;
 };
 
-} // namespace
 
 TEST_F(ListaConfTeste, FaixaDeTamanhos)
 {
@@ -218,7 +217,6 @@ TEST_F(ListaConfTeste, ServicoRegistrado)
     EXPECT_EQ(msgs.textos(), (QStringList{"Deseja listar a 2ª cópia ?", "Deseja listar a 3ª cópia ?"}));
 }
 
-namespace {
 
 // The seventh layout: registered by name for the layout designer as the others are, one
 // line per confirmed item in a table of ten columns ending with the line's gross and net
@@ -254,7 +252,6 @@ TEST_F(ListaConfTeste, SetimoLayoutRegistradoComDezColunas)
     EXPECT_TRUE(confere.problemas(doc).isEmpty()) << confere.problemas(doc).join('\n').toStdString();
 }
 
-} // namespace
 
 // A confirmation with long real-world values in every layout: a company name of 60
 // characters, a client's name and city as long as their columns, a seven-digit order,
@@ -326,3 +323,5 @@ TEST_F(ListaConfTeste, ImpressaoQueFalhaDizOMotivoESemOutraCopia)
                                           QStringLiteral("Falha na impressão do relatório.\r\rA pasta \"%1\" não existe.")
                                               .arg(QDir::toNativeSeparators(pasta.filePath("sumiu")))}));
 }
+
+} // namespace

@@ -24,7 +24,6 @@ protected:
     }
 };
 
-} // namespace
 
 TEST_F(MetaClienteGravar, GravarGuardaAMetaDigitadaNoMesExistenteENoNovo)
 {
@@ -68,3 +67,5 @@ TEST_F(MetaClienteGravar, GravarGuardaAMetaDigitadaNoMesExistenteENoNovo)
         linhas << l.value(0).toString() + '|' + l.value(1).toString() + '|' + l.value(2).toString();
     EXPECT_EQ(linhas, (QStringList{"202404|1500.00|3.00", "202405|800.00|4.00"}));
 }
+
+} // namespace

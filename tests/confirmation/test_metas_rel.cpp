@@ -41,7 +41,6 @@ protected:
     }
 };
 
-} // namespace
 
 TEST_F(MetaClienteRel, MetaPorMes)
 {
@@ -76,3 +75,5 @@ TEST_F(MetaClienteRel, Mensagens)
                                           "Tem que ser informado o Período(Mês/Ano) final",
                                           "Não foi encontrado registro com os dados solicitado.  Tente novamente."}));
 }
+
+} // namespace

@@ -73,7 +73,6 @@ protected:
     std::unique_ptr<db::TabelaMemoria> prod{CriaTabelaProdConf(nullptr)};
 };
 
-} // namespace
 
 TEST_F(RelConfTeste, PedidosPorConfirmacao)
 {
@@ -211,3 +210,5 @@ TEST_F(RelConfTeste, DevolvidosUmaVezPorPedido)
     FechaDevolvidos();
     EXPECT_EQ(FModulePA2->IBDSPAPedItemD->master(), nullptr);
 }
+
+} // namespace

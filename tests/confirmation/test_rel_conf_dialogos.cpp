@@ -55,7 +55,6 @@ protected:
     template <class T> static T *w(QWidget &f, const char *nome) { return f.findChild<T *>(QLatin1String(nome)); }
 };
 
-} // namespace
 
 TEST_F(DialogosConf, ComissaoSobreVendaSinteticaEAnalitica)
 {
@@ -189,3 +188,5 @@ TEST_F(DialogosConf, DevolvidosComItensESemResultado)
     EXPECT_EQ(captura.textos("QRDBTxtItQt2"), QStringList{"3"});
     EXPECT_EQ(FModulePA2->IBDSPAPedItemD->master(), nullptr);   // detached when the dialog closes
 }
+
+} // namespace

@@ -52,7 +52,6 @@ protected:
     teste::DialogosTeste dialogos;
 };
 
-} // namespace
 
 TEST_F(ConfRCh, DoisChequesDeQuinhentosAcertamMil)
 {
@@ -177,3 +176,5 @@ TEST_F(ConfRCh, BancoDesconhecidoIncluidoAliMesmoECodigoVazioAbreALista)
     EXPECT_EQ(valorNoBanco("select CodBanco || '|' || Cheque from RCh where Flag <> 3 and CodVinc = '1520-02'").toString(),
               QStringLiteral("237|000.009"));
 }
+
+} // namespace

@@ -31,7 +31,6 @@ protected:
     teste::DialogosTeste dialogos;
 };
 
-} // namespace
 
 TEST_F(ConfRec, TresParcelasEFechaAVenda)
 {
@@ -103,3 +102,5 @@ TEST_F(ConfRec, ConfirmacaoNaoLocalizada)
     EXPECT_EQ(msgs.unica(), QStringLiteral("Número do Pedido : 1520\rNúmero da Confirmação : 09\r\r"
                                            "Falha na localização da confirmação.  Tente novamente!"));
 }
+
+} // namespace

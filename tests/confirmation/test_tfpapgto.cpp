@@ -52,7 +52,6 @@ protected:
     teste::DialogosTeste dialogos;
 };
 
-} // namespace
 
 TEST_F(FormaPgto, CondicaoComParcelasAbreEmDocumento)
 {
@@ -126,3 +125,5 @@ TEST_F(FormaPgto, ChequesVinculadosRecusamOutraForma)
                                            "pagamento, o(s) mesmo(s) deve(m) ser excluido(s) !"));
     EXPECT_TRUE(forma().isEmpty());
 }
+
+} // namespace

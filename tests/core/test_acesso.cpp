@@ -63,7 +63,6 @@ protected:
     int encerrou = 0;
 };
 
-} // namespace
 
 TEST(LoginMarcas, MarcasDeAcessoNuncaCoincidemEOCodigoDeManutencaoEDoDia)
 {
@@ -441,3 +440,5 @@ TEST_F(Login, AparecePorTransparenciaEOLogoffMostraOUltimoNome)
               }),
               QDialog::Rejected);
 }
+
+} // namespace

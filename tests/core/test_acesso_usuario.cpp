@@ -111,7 +111,6 @@ protected:
     std::unique_ptr<TFUsuario> form;
 };
 
-} // namespace
 
 TEST_F(Usuario, ListaTodosOsItensDosQuatroMenusSemSeparadoresEComecaLimpo)
 {
@@ -360,7 +359,6 @@ TEST_F(Usuario, NomeAparadoAoDigitarRecusadoOuVazio)
 // ---------------------------------------------------------------------------------------
 // Release users
 
-namespace {
 
 class Liberacao : public vx::teste::AcessoBanco
 {
@@ -397,7 +395,6 @@ protected:
     std::unique_ptr<TFUsuarioLib> form;
 };
 
-} // namespace
 
 TEST_F(Liberacao, NomesDiferentesNuncaSeConfundem)
 {
@@ -581,3 +578,5 @@ TEST_F(Usuario, AcessoDeManutencaoSoLigadoPorUsuarioDeAcessoGeral)
     EXPECT_FALSE(defineAcessoManutencao(false));
     EXPECT_EQ(guardado(), QStringLiteral("Sim"));
 }
+
+} // namespace

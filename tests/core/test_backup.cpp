@@ -144,7 +144,6 @@ protected:
     QString programa;
 };
 
-} // namespace
 
 // ---------------------------------------------------------------------------------------
 // Names and folders
@@ -711,3 +710,5 @@ TEST_F(BackupForm, RegistradoParaOMenu)
     std::unique_ptr<QDialog> d(fabricaForm(QStringLiteral("TFBackup"))(nullptr, AjustesAbertura{}));
     EXPECT_NE(dynamic_cast<TFBackup *>(d.get()), nullptr);
 }
+
+} // namespace

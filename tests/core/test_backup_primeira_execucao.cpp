@@ -49,7 +49,6 @@ protected:
     QString programa;
 };
 
-} // namespace
 
 TEST_F(BackupPrimeiraExecucao, IniDoRunShBastaParaOBackup)
 {
@@ -116,3 +115,5 @@ TEST_F(BackupPrimeiraExecucao, FalhaDoServicoExplicadaEmPortugues)
     EXPECT_TRUE(texto.contains(QLatin1String("sumido.fdb"))) << texto.toStdString();
     EXPECT_EQ(valorNoBanco(QStringLiteral("select count(*) from MovBck")).toInt(), 0);
 }
+
+} // namespace

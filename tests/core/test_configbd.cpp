@@ -114,7 +114,6 @@ protected:
     GravadorMensagens msgs;
 };
 
-} // namespace
 
 TEST_F(ConfigBD, EscolhaEGravacaoFechamComOkEPreservamOResto)
 {
@@ -316,3 +315,5 @@ TEST_F(ConfigBD, SecaoBackupExistenteFicaComoEsta)
     EXPECT_EQ(lido.chaves(QStringLiteral("Backup")), (QStringList{QStringLiteral("DatabaseName"), QStringLiteral("Ativo")}));
     EXPECT_EQ(lido.leTexto(QStringLiteral("Backup"), QStringLiteral("DatabaseName")), QStringLiteral("/outro/X.FDB"));
 }
+
+} // namespace

@@ -64,7 +64,6 @@ protected:
     std::unique_ptr<DataSet> ds;
 };
 
-} // namespace
 
 TEST_F(DbDataSet, AbreLeCamposTiposENulos)
 {
@@ -700,3 +699,5 @@ TEST_F(DbDataSet, AbertoVazioParaIncluirNaoRodaOSelect)
     faz();
     EXPECT_EQ(con.preparadosGuardados(), guardados);
 }
+
+} // namespace

@@ -52,7 +52,6 @@ protected:
     TabelaMemoria t{QStringLiteral("cdsTeste")};
 };
 
-} // namespace
 
 TEST_F(TabelaMemoriaTeste, OrdemDeChegadaEIndicesTrocaveis)
 {
@@ -421,3 +420,5 @@ TEST(TabelaMemoriaLocate, LocalizaEAcumulaComoABuscaSimples)
     t.esvazia();
     EXPECT_FALSE(t.locate(QStringLiteral("CNPJ"), {QStringLiteral("x")}, LocSemCaixa));
 }
+
+} // namespace

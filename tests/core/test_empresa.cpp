@@ -58,7 +58,6 @@ protected:
 const char *const Colunas[] = {"RAZAOSOC", "NOMEFANT", "SLONGA", "ENDER", "COMP", "BAIRRO", "CIDADE",
                                "CEP",      "HP",       "CNPJ",   "CGF",   "FONE", "FAX",    "EMAIL"};
 
-} // namespace
 
 TEST_F(Empresa, UsuarioComumSoVe)
 {
@@ -154,3 +153,5 @@ TEST(Sobre, MostraAVersaoEFechaComCliqueOuEsc)
         ExecutaModal(sobre);
     }
 }
+
+} // namespace

@@ -116,7 +116,6 @@ protected:
     QString arquivo;
 };
 
-} // namespace
 
 TEST(ErroLogCampo, TamanhoEmHexadecimalSeguidoDoTextoCifrado)
 {
@@ -300,7 +299,6 @@ TEST(ErroLogSemBanco, SemEmpresaNemJanelaOCabecalhoFicaEmBrancoENadaFalha)
     EXPECT_EQ(msgs.unica(), QStringLiteral("Sem nada"));
 }
 
-namespace {
 
 // The reader of this test stops at a malformed length (a sign, a negative number, letters
 // that are no hexadecimal digit) with a failure, instead of reading for ever.

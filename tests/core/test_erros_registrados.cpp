@@ -76,7 +76,6 @@ protected:
     TratadorExcecao anterior;
 };
 
-} // namespace
 
 TEST_F(ErrosRegistrados, FalhaDoServicoDeBackupVaiParaOLog)
 {
@@ -145,3 +144,5 @@ TEST_F(ErrosRegistrados, ArquivoDeNoticiasDanificadoVaiParaOLog)
         EXPECT_TRUE(r.ShowForm->paineis().isEmpty());
     }
 }
+
+} // namespace

@@ -40,7 +40,6 @@ struct CasoLeitura {
     QString esperado;  // the default is "<padrao>"
 };
 
-} // namespace
 
 TEST_F(IniArquivo, LeTextoComASemanticaDoWindows)
 {
@@ -241,3 +240,5 @@ TEST_F(IniArquivo, CadaLeituraVeOArquivoComoEstaNoDisco)
     // No temporary files left behind in the folder.
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("DatabaseName.INI")});
 }
+
+} // namespace

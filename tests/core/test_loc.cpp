@@ -91,7 +91,6 @@ protected:
     std::unique_ptr<TFCidadeLoc> cid;
 };
 
-} // namespace
 
 TEST_F(Loc, BuscaPorParteDoNomeDoTipoEscolhidoEmOrdemDeNome)
 {
@@ -269,7 +268,6 @@ TEST_F(Loc, CidadesPorParteDoNomeComAcentosEmOrdemDeCidadeEUF)
     EXPECT_EQ(cid->DBGrid1->currentIndex().row(), ds->recNo() - 1);
 }
 
-namespace {
 
 // A form with a client code field, as the registers that ask for a client have it: the
 // code is looked up when the field is left; nothing found (or no code) shows the list.
@@ -319,7 +317,6 @@ public:
     int regras = 0;
 };
 
-} // namespace
 
 TEST_F(Loc, CampoDeCodigoUsaAListaENaoAChamaAoSairParaAbandonar)
 {
@@ -371,7 +368,6 @@ TEST_F(Loc, CampoDeCodigoUsaAListaENaoAChamaAoSairParaAbandonar)
     EXPECT_TRUE(msgs.vazio());
 }
 
-namespace {
 
 // A double click on a line of the grid.
 void clicaDuasVezes(QTableView *g, int linha, int coluna = 1)
@@ -381,7 +377,6 @@ void clicaDuasVezes(QTableView *g, int linha, int coluna = 1)
     QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, p);
 }
 
-} // namespace
 
 TEST_F(Loc, BuscaTrazSoAsColunasDaGradeEAEscolhaTrazALinhaInteira)
 {
@@ -614,3 +609,5 @@ TEST_F(Loc, IncluirSemDireitoAoFormularioAvisaENaoOAbre)
     }
     Administrador = false;
 }
+
+} // namespace

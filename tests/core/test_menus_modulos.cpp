@@ -50,7 +50,6 @@ protected:
     }
 };
 
-} // namespace
 
 TEST_F(MenuModulos, ConfiguraMenuLeControleEDireitosDoUsuario)
 {
@@ -216,3 +215,5 @@ TEST_F(MenuModulos, EstoqueMinimoDasTresAreas)
     // The reports leave the transactions as they are.
     EXPECT_EQ(fechamentos, 0);
 }
+
+} // namespace

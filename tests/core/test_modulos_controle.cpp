@@ -125,7 +125,6 @@ protected:
     }
 };
 
-} // namespace
 
 TEST_F(Unidades, UnidPadraoEFatorUnid)
 {
@@ -242,3 +241,5 @@ TEST_F(ModulosBanco, PrecosDaTabelaDoCliente)
     EXPECT_EQ(pa2->PrecoCliente("10", "P1", "001", "T1"), Fixo());
     EXPECT_TRUE(msgs.vazio()) << msgs.textos().join('|').toStdString();
 }
+
+} // namespace

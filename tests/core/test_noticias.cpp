@@ -162,7 +162,6 @@ protected:
     QWidget principal;   // stands for the main form
 };
 
-} // namespace
 
 // ---------------------------------------------------------------------------------------
 // The feed
@@ -650,3 +649,5 @@ TEST_F(NoticiasDownload, ColunaNoLadoEsquerdoDoFormPrincipal)
     principal.resize(700, 450);
     EXPECT_EQ(s->ShowForm->geometry(), QRect(0, 0, 184, 450));
 }
+
+} // namespace

@@ -88,7 +88,6 @@ protected:
     std::unique_ptr<TFPrincipal> p;
 };
 
-} // namespace
 
 TEST_F(PrincipalTimer, FaixaParaDezSegundosAnda1PorTiqueEParaNoEnderecoENoInicio)
 {
@@ -175,7 +174,6 @@ TEST_F(PrincipalTimer, DicasDoMenuEDosControlesNoUltimoPainel)
     EXPECT_FALSE(p->Timer1->isActive());
 }
 
-namespace {
 
 // Throws from its event handler, as a form's handler that fails.
 class Falha : public QObject {
@@ -188,7 +186,6 @@ public:
     }
 };
 
-} // namespace
 
 TEST(PrincipalExcecao, ExcecaoDeUmManipuladorVaiParaOLogEOProgramaSegue)
 {
@@ -229,3 +226,5 @@ TEST(PrincipalExcecao, SemTratadorOuComTratadorQueFalhaAMensagemAindaAparece)
     EXPECT_EQ(msgs.textos(), (QStringList{QStringLiteral("sem tratador"), QStringLiteral("com tratador"),
                                           QStringLiteral("o log falhou")}));
 }
+
+} // namespace

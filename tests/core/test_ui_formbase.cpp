@@ -115,7 +115,6 @@ protected:
     FormTeste form;
 };
 
-} // namespace
 
 TEST_F(UiForm, EnterAvancaComoTabForaDeBotoesMemosEGrades)
 {
@@ -299,7 +298,6 @@ TEST_F(UiForm, FocoQueVaiParaOutraJanelaNaoESaida)
     EXPECT_EQ(QApplication::focusWidget(), form.CBoxTipo);
 }
 
-namespace {
 
 // A message sink that, like a real message box, takes the focus away from the form
 // while the message is up and gives it back when it goes.
@@ -336,7 +334,6 @@ private:
     CanalMensagens *anterior_;
 };
 
-} // namespace
 
 TEST_F(UiForm, CaixaDeMensagemQueRoubaOFocoNaoDisparaOutraRegra)
 {
@@ -746,7 +743,6 @@ TEST_F(UiForm, RecusaQueApontaOutroCampoDeixaOFocoNele)
     EXPECT_EQ(g.textos(), QStringList{QStringLiteral("Tem que ser informado o nome.")});
 }
 
-namespace {
 
 // A key field and a panel of data fields, as the cheque forms have them.
 class FormPainel : public FormBase {
@@ -774,7 +770,6 @@ public:
     QPushButton *BtnAbandonar;
 };
 
-} // namespace
 
 TEST(UiFormPainel, EntrarNoPainelPorQualquerCampoCorreOPasso)
 {
@@ -906,3 +901,5 @@ TEST(UiFormPaginas, PaginaTrazidaPeloBotaoTomaOFoco)
     QTest::keyClick(b, Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), c);
 }
+
+} // namespace

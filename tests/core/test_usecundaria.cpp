@@ -43,7 +43,6 @@ protected:
     void TearDown() override { instalaRelogio({}); }
 };
 
-} // namespace
 
 // ---------------------------------------------------------------------------------------
 // Dates
@@ -690,3 +689,5 @@ TEST(RotinasPrograma, CriaPastaComAsPastasQueFaltam)
         EXPECT_EQ(mensagensComTipo(g), QStringList{falha(pasta)});
     }
 }
+
+} // namespace

@@ -48,7 +48,6 @@ protected:
     }
 };
 
-} // namespace
 
 TEST_F(DiefBanco, MesInteiroIgualAoArquivoCalculadoAMao)
 {
@@ -195,3 +194,5 @@ TEST_F(DiefBanco, DocumentoSemOperacaoNaoEhCancelado)
 }
 
 } // namespace vx::teste
+
+} // namespace

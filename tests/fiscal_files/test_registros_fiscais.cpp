@@ -44,7 +44,6 @@ protected:
     QVariant noBanco(const char *sql) { return valorNoBanco(QString::fromUtf8(sql)); }
 };
 
-} // namespace
 
 TEST_F(RegistrosFiscaisTeste, TransmissorVazioAcrescentaDepoisAltera)
 {
@@ -232,3 +231,5 @@ TEST_F(RegistrosFiscaisTeste, CarryDeOutraEstacaoDuranteAEdicaoNaoEDesfeito)
     EXPECT_EQ(numRegT(l.front().at(0)), 9.0);
     EXPECT_EQ(numRegT(l.front().at(2)), 3.0);
 }
+
+} // namespace

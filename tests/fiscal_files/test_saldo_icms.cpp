@@ -53,7 +53,6 @@ protected:
     const QDate maio{2024, 5, 1};
 };
 
-} // namespace
 
 TEST_F(SaldoIcmsTeste, DecisaoDoTransporteCalculadaAMao)
 {
@@ -205,3 +204,5 @@ TEST_F(SaldoIcmsTeste, OutrosValoresDoMesEntramNoSaldo)
     EXPECT_EQ(e.outrosDebitos, FS("41"));
     EXPECT_EQ(e.ufir, FS("2"));
 }
+
+} // namespace

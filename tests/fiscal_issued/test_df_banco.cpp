@@ -32,7 +32,6 @@ protected:
     }
 };
 
-} // namespace
 
 TEST_F(DFBanco, Numeracao)
 {
@@ -191,3 +190,5 @@ TEST_F(DFBanco, ClienteEEmailDoDocumento)
     EXPECT_EQ(valorNoBanco("select Email from Cliente where Codigo = 3").toString(), "nfe@cliente.com.br");
     EXPECT_EQ(FModule->EmailCliente("3"), "nfe@cliente.com.br");
 }
+
+} // namespace

@@ -16,7 +16,6 @@ public:
     using DocFiscal::executa;
 };
 
-} // namespace
 
 TEST_F(DFConf, UmaLinhaPorProdutoCorTipoETresDuplicatas)
 {
@@ -244,3 +243,5 @@ TEST_F(DFConf, ServicoRegistradoEEmissaoSemNFeRegistrada)
     servicos::registra("EmiteNFe", [](const QVariantList &a) { return QVariant(a.value(0).toString() == "000001"); });
     EXPECT_TRUE(df::EmiteNFe("000001"));
 }
+
+} // namespace

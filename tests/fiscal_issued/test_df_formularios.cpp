@@ -36,7 +36,6 @@ QLineEdit *campo(QWidget &f, const char *nome)
 
 class DFFormularios : public DocFiscal {};
 
-} // namespace
 
 TEST_F(DFFormularios, DocumentoFeitoPeloFormularioDaConfirmacao)
 {
@@ -93,7 +92,6 @@ TEST_F(DFFormularios, RegistroHabilitaOsItensDeMenu)
         removeRegistroForm(QString::fromLatin1(f));
 }
 
-namespace {
 
 // The confirmation's document form as the Parts give it: the combo texts of the hand
 // entry, "Gravar" waiting for a change (typing the number is none), "Observação" handing

@@ -83,7 +83,6 @@ protected:
     QTemporaryDir pasta;
 };
 
-} // namespace
 
 TEST_F(DFImpressao, BlocosEmOrdemEDocumentoMarcadoImpresso)
 {
@@ -264,3 +263,5 @@ TEST_F(DFImpressao, ListagemConfiguradaPeloFormulario)
     EXPECT_EQ(valorNoBanco("select count(*) from PRNPADF").toInt(), 5);
     EXPECT_FALSE(f.paginas[0].doDocumento);
 }
+
+} // namespace

@@ -33,7 +33,6 @@ nfe::Desfecho avalia(const QStringList &linhas)
     return nfe::AvaliaResposta(r);
 }
 
-} // namespace
 
 TEST(NFeResposta, Desfechos)
 {
@@ -121,7 +120,6 @@ TEST(NFeSolicitacao, FormaDoArquivo)
     EXPECT_EQ(nfe::CaminhoNaPasta("/opt/tarvion/In", "NFE_SOLIC.TXT"), "/opt/tarvion/In/NFE_SOLIC.TXT");
 }
 
-namespace {
 
 const char *const CNPJ = "11.222.333/0001-44";
 
@@ -172,7 +170,6 @@ protected:
 
 QByteArray bytes(const QStringList &l) { return nfe::BytesSolicitacao(l); }
 
-} // namespace
 
 TEST_F(NFe, PedidoDeEmissaoByteAByte)
 {
@@ -447,7 +444,6 @@ TEST_F(NFe, ConfiguraPastas)
     EXPECT_EQ(msgs.unica(), "Pastas do Tarvion-MD não configuradas.\r\rSolicitação não enviada.");
 }
 
-namespace {
 
 // The transmitter's program is chosen in the open dialog as the Part sets it up: the file
 // name offered, the filter of the program's executable and the title.
@@ -469,7 +465,6 @@ TEST_F(NFe, DialogoDoEnderecoDoTransmissor)
     EXPECT_EQ(p.filtro, "TarvionMD (*.exe)");
 }
 
-} // namespace
 
 TEST_F(NFe, FormularioDeInutilizacao)
 {
@@ -514,7 +509,6 @@ TEST_F(NFe, ReimpressaoEReenvioDaListagem)
     EXPECT_TRUE(nfe::LinhasResposta(transmissor.recebidas.last()).contains("1190compras@cliente.com.br"));
 }
 
-namespace {
 
 // A response the transmitter would give: the status comes last, so no part of it cut at a
 // line end is a whole response.

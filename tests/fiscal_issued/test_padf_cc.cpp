@@ -48,7 +48,6 @@ protected:
     }
 };
 
-} // namespace
 
 TEST_F(PADFCartaTeste, OitavaCorrecaoERecusadaComOLimiteDeSete)
 {
@@ -193,3 +192,5 @@ TEST_F(PADFCartaTeste, ImpressaoCabeNaPaginaSemTextosSobrepostos)
     const QStringList problemas = ConferePagina(r).problemas(r.documento());
     EXPECT_TRUE(problemas.isEmpty()) << problemas.join(QLatin1Char('\n')).toStdString();
 }
+
+} // namespace

@@ -118,7 +118,6 @@ protected:
     }
 };
 
-} // namespace
 
 // --- Printed lines --------------------------------------------------------------------------
 
@@ -642,3 +641,5 @@ TEST_F(PADFIncTeste, DataEHoraDeSaidaVaziasGravadasVazias)
     EXPECT_EQ(coluna("select coalesce(cast(DtSaida as varchar(10)), 'vazia'), '[' || HsSaida || ']' from PADF"),
               QStringList{"vazia|[  :  ]"});
 }
+
+} // namespace

@@ -103,7 +103,6 @@ protected:
     TransmissorSimulado transmissor{dir.path() + "/in", dir.path() + "/out"};
 };
 
-} // namespace
 
 TEST_F(ListagemPADF, LarguraDoNumeroPeloNumeroDeDigitos)
 {
@@ -370,3 +369,5 @@ TEST_F(ListagemPADF, RelistagemSemNFePelaImpressoraDeTexto)
     EXPECT_TRUE(impresso.readAll().contains("CALCADOS DO CLIENTE LTDA"));
     EXPECT_TRUE(transmissor.recebidas.isEmpty());
 }
+
+} // namespace

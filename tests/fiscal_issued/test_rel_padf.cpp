@@ -94,7 +94,6 @@ protected:
     const QDate inicio{2024, 5, 1}, fim{2024, 5, 17};
 };
 
-} // namespace
 
 TEST_F(RelatoriosPADF, SelecaoPorOperacaoDataELugar)
 {
@@ -347,3 +346,5 @@ TEST_F(RelatoriosPADF, FiltrosDosDialogos)
     EXPECT_EQ(captura.textos("QRDBTxtCLIENTE"), (QStringList{"CLIENTE 3", "CLIENTE 3"}));
     EXPECT_EQ(captura.textos("QRDBTxtCODPROD").size(), 2);
 }
+
+} // namespace

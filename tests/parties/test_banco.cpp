@@ -28,7 +28,6 @@ protected:
     }
 };
 
-} // namespace
 
 TEST_F(Banco, CodigoCompletadoCarregaERenomeia)
 {
@@ -157,3 +156,5 @@ TEST_F(Banco, ListaEscolhidaEExclusao)
     EXPECT_EQ(nome("104"), QStringLiteral("CAIXA/3"));
     EXPECT_EQ(inteiro(QStringLiteral("select count(*) from BANCO")), 3);
 }
+
+} // namespace

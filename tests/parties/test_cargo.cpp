@@ -40,7 +40,6 @@ protected:
     }
 };
 
-} // namespace
 
 TEST_F(CadastrosDeNomes, CargoIncluidoELeituraDoCodigo)
 {
@@ -138,3 +137,5 @@ TEST_F(CadastrosDeNomes, TipoDeDocumentoIncluidoDuasVezesExisteDuasVezes)
     EXPECT_EQ(inteiro(QStringLiteral("select count(*) from TIPDOC where TIPO = 'CARNÊ' and FLAG = 1")), 2);
     EXPECT_EQ(inteiro(QStringLiteral("select count(distinct CODIGO) from TIPDOC")), 5);
 }
+
+} // namespace

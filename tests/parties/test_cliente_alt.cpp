@@ -55,7 +55,6 @@ protected:
     }
 };
 
-} // namespace
 
 TEST_F(ClienteAlteracao, CarregaPeloCodigoGravaTudoDeVoltaSemMudarCodigoNemTipo)
 {
@@ -360,3 +359,5 @@ TEST_F(ClienteAlteracao, CPFErradoConferidoMesmoAoIrParaAbandonar)
     EXPECT_EQ(ExecutaModal(form), QDialog::Rejected);
     EXPECT_EQ(texto(QStringLiteral("select CPF from CLIENTE where CODIGO = 61")), CPF_B);
 }
+
+} // namespace

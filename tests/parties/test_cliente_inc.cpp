@@ -47,7 +47,6 @@ protected:
     }
 };
 
-} // namespace
 
 TEST_F(ClienteInclusao, PessoaJuridicaGravadaComOCodigoDoBancoEOFormularioVoltaVazio)
 {
@@ -560,3 +559,5 @@ TEST_F(ClienteInclusao, ClientesDeMesmoNomeMostramCadaUmOSeuCodigo)
     ExecutaModal(form);
     EXPECT_EQ(inteiro(QStringLiteral("select count(*) from CLIENTE where NOME = 'ZETA' and PJ = 'Sim' and FLAG = 1")), 2);
 }
+
+} // namespace

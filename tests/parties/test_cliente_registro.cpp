@@ -16,7 +16,6 @@ namespace {
 
 class RegistroClientes : public vx::teste::ClientesBanco {};
 
-} // namespace
 
 TEST_F(RegistroClientes, ItensDeMenuDosClientesAbremSeusFormularios)
 {
@@ -48,3 +47,5 @@ TEST_F(RegistroClientes, ItensDeMenuDosClientesAbremSeusFormularios)
     for (const char *r : {"TFRCJ", "TFRCF", "TFRCliente", "TFRClHist", "TFRFuncHist"})
         EXPECT_TRUE(rel::relatorioRegistrado(QString::fromLatin1(r))) << r;
 }
+
+} // namespace

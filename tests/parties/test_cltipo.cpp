@@ -36,7 +36,6 @@ protected:
     }
 };
 
-} // namespace
 
 TEST_F(ClTipo, IncluiNomesRepetidosTambemEAtualizaALista)
 {
@@ -110,3 +109,5 @@ TEST_F(ClTipo, PadraoNaoSeExcluiOsOutrosFicamMarcadosComoExcluidos)
     });
     ExecutaModal(inc);
 }
+
+} // namespace

@@ -129,7 +129,6 @@ protected:
     }
 };
 
-} // namespace
 
 TEST_F(MalaDireta, ClientesEscolhidosNasCelulasDaFolhaSemBuracoParaOExcluido)
 {
@@ -319,7 +318,6 @@ TEST_F(MalaDireta, SemImpressoraDizOMotivo)
     ExecutaModal(form);
 }
 
-namespace {
 
 // The system's printer writing a PDF file on A4 (the seeded sheet of 3 x 10 labels of
 // 70 x 25,4 mm), keeping where each text went as the printer's painter measured it.
@@ -401,7 +399,6 @@ protected:
     }
 };
 
-} // namespace
 
 // The layout and sheet a new database comes with, for clients whose every field is as long
 // as it may be: each text stays inside its own label and the printable part of the page, a
@@ -496,3 +493,5 @@ TEST_F(MalaDiretaSemeada, EtiquetasDeValoresLongosNaoSaemDaEtiquetaNemDaPagina)
         EXPECT_TRUE(textos.contains(c.uf));
     }
 }
+
+} // namespace

@@ -54,7 +54,6 @@ protected:
     }
 };
 
-} // namespace
 
 TEST_F(Func, InclusaoGravaCadaColunaEDeixaOFormularioVazio)
 {
@@ -449,3 +448,5 @@ TEST_F(Func, VendedorPeloCodigoSoComOCargoVendedor)
     EXPECT_FALSE(BuscaVendedor(QStringLiteral("x")));
     EXPECT_EQ(msgs.unica(), QStringLiteral("O número informado não é um inteiro válido."));
 }
+
+} // namespace

@@ -122,7 +122,6 @@ protected:
     }
 };
 
-} // namespace
 
 TEST_F(Historico, ClienteComTudoIncluidoLinhasOrdemETotais)
 {
@@ -378,3 +377,5 @@ TEST(HistoricoAtraso, DiasDeAtrasoPelaBaixa)
     EXPECT_EQ(HistoricoRelatorio::atraso(hoje, true, QDate(2024, 5, 10), QDate(2024, 5, 8)), QStringLiteral("-2"));
     EXPECT_EQ(HistoricoRelatorio::atraso(hoje, true, QDate(2024, 5, 10), QDate()), QString());
 }
+
+} // namespace

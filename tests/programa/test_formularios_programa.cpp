@@ -113,7 +113,6 @@ QList<AjustesAbertura> ajustesDe(const QString &classe)
     return lista;
 }
 
-} // namespace
 
 TEST_F(FormulariosPrograma, CadaFormularioAbreEFechaSemFalha)
 {
@@ -174,3 +173,5 @@ TEST_F(FormulariosPrograma, CadaItemDeMenuTemSeuFormulario)
     EXPECT_TRUE(semForm.isEmpty()) << semForm.size() << " itens sem formulário: " << semForm.join(", ").toStdString();
     EXPECT_TRUE(registrosIncompletos().isEmpty()) << registrosIncompletos().join(", ").toStdString();
 }
+
+} // namespace

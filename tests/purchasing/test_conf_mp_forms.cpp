@@ -43,7 +43,6 @@ protected:
     int impressos = 0;
 };
 
-} // namespace
 
 TEST_F(ConfMPForms, TotalRecusas)
 {
@@ -199,3 +198,5 @@ TEST_F(ConfMPForms, ConfirmacaoComDocumentoFiscalFechada)
     EXPECT_EQ(msgs.unica(), confmp::MsgConfirmacaoComDF("5", "01", "56"));
     EXPECT_TRUE(teste::widgetMP<QLineEdit>(p, "EdCodPedido")->text().isEmpty());   // emptied
 }
+
+} // namespace

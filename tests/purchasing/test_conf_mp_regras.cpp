@@ -61,7 +61,6 @@ protected:
     }
 };
 
-} // namespace
 
 TEST_F(ConfMPRegras, TotalComBaixaSomaNaEntradaDoDiaENoEstoque)
 {
@@ -304,3 +303,5 @@ TEST_F(ConfMPRegras, GradeComTamanhoEmBrancoMantemItemEEstoque)
     EXPECT_EQ(estoque("SOLA", 2), F("3"));
     EXPECT_EQ(entrada("SOLA", QDate(2024, 5, 17), 2), F("3"));
 }
+
+} // namespace

@@ -61,7 +61,6 @@ protected:
     QVariant noBanco(const char *sql) { return valorNoBanco(QString::fromUtf8(sql)); }
 };
 
-} // namespace
 
 TEST_F(ContasConsumoTeste, ValoresCalculadosPorTipoERegime)
 {
@@ -367,3 +366,5 @@ TEST_F(ContasConsumoTeste, FocoNaAreaDeDetalheCarregaPelaChaveDigitada)
     ExecutaModal(form);
     EXPECT_EQ(d.pendentes(), 0);
 }
+
+} // namespace

@@ -71,7 +71,6 @@ protected:
     int vivos(const char *sql) { return valorNoBanco(QString::fromUtf8(sql)).toInt(); }
 };
 
-} // namespace
 
 TEST_F(DFRecForms, IdentificacaoNaOrdemENumeroComZeros)
 {
@@ -265,3 +264,5 @@ TEST_F(DFRecForms, MenusAbremOsDoisFormularios)
     EXPECT_TRUE(formRegistrado(QStringLiteral("TFMPDFInc")));
     EXPECT_TRUE(formRegistrado(QStringLiteral("TFMDDFInc")));
 }
+
+} // namespace

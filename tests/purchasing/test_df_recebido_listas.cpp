@@ -77,7 +77,6 @@ protected:
     }
 };
 
-} // namespace
 
 TEST_F(DFRecListas, FornecedorNaoAchadoAbreAListaEEscolhaPreenche)
 {
@@ -443,3 +442,5 @@ TEST_F(DFRecListas, DocumentoGravadoReabertoEGravadoDeNovo)
                     " and RefDocIni = '100' and RefDocFim = '120' and VrSeguro = 5 and Operacao = '02'"),
               1);
 }
+
+} // namespace

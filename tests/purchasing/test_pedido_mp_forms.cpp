@@ -53,7 +53,6 @@ protected:
     QStringList impressos;
 };
 
-} // namespace
 
 TEST_F(PedidoMPForms, NumeroSemZerosEUltimoCodigo)
 {
@@ -325,7 +324,6 @@ TEST_F(PedidoMPForms, ExclusaoPosicionaPorCodigoEData)
     EXPECT_FALSE(f.MEdDtPedidoExit());   // a future date
 }
 
-namespace {
 
 // The order entry shown as the user has it: supplier 1 and the new order 9 typed and left
 // with Tab, the product typed and left (one stock row: colour and type taken); passo then
@@ -350,7 +348,6 @@ void pedidoNaTela(TFMPPedInc &f, bool grade, const QString &prod, teste::Gravado
     ExecutaModal(f);
 }
 
-} // namespace
 
 // A click past the unit price, straight into the quantity or a size, still takes the stock
 // row's purchase price: the item is stored at 100,00, never at 0.
@@ -408,3 +405,5 @@ TEST_F(PedidoMPForms, ProdutoTrocadoDepoisDoPrecoNaoLevaOPrecoDoOutro)
     EXPECT_EQ(num("select Qt1 from MPPedItem where Flag <> 3 and CodPed = '9' and CodProd = 'LONA'"), F("3"));
     EXPECT_EQ(conta("select count(*) from MPPedItem where Flag <> 3"), 1);
 }
+
+} // namespace

@@ -90,7 +90,6 @@ protected:
     }
 };
 
-} // namespace
 
 TEST_F(RelContasConsumo, SelecaoPelaDataDoPeriodoSoVivasECfopComoParametro)
 {
@@ -221,3 +220,5 @@ TEST_F(RelContasConsumo, MenusDosRelatoriosDeContas)
     for (const char *n : {"TFRelElet", "TFRelTelec", "TFRelTransp"})
         EXPECT_TRUE(formRegistrado(QString::fromLatin1(n))) << n;
 }
+
+} // namespace

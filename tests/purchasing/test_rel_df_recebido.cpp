@@ -84,7 +84,6 @@ protected:
     }
 };
 
-} // namespace
 
 TEST_F(RelDFRec, SelecaoPorEntradaSoVivosEFiltrosComoParametros)
 {
@@ -278,3 +277,5 @@ TEST_F(RelDFRec, MenusDosRelatorios)
     for (const char *n : {"TFRelMPDF", "TFRelMDDF", "TFRelMPDFFornec", "TFRelMDDFFornec"})
         EXPECT_TRUE(formRegistrado(QString::fromLatin1(n))) << n;
 }
+
+} // namespace

@@ -119,7 +119,6 @@ protected:
     }
 };
 
-} // namespace
 
 TEST_F(RelHistoricoDF, FornecedoresPorFaixaComFimEstendidoEParametros)
 {
@@ -289,3 +288,5 @@ TEST_F(RelHistoricoDF, MenusDosHistoricos)
     for (const char *n : {"TFRelMPDFHist", "TFRelMPDFProd"})
         EXPECT_TRUE(formRegistrado(QString::fromLatin1(n))) << n;
 }
+
+} // namespace

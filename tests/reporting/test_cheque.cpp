@@ -49,7 +49,6 @@ protected:
     std::unique_ptr<TBemaDP32> cheque;
 };
 
-} // namespace
 
 TEST(ChequeBanco, ShortCodesGetZerosAndOtherCodesAreRefused)
 {
@@ -248,3 +247,5 @@ TEST(ChequeConfiguracao, SettingsFileLivesInTheConfiguredFolder)
     EXPECT_EQ(arquivoConfiguracaoDP32(), QStringLiteral("/etc/vorelix/BemaDP32.ini"));
     defineArquivoIniPrograma(QString());
 }
+
+} // namespace

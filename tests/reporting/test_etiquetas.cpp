@@ -41,7 +41,6 @@ ItemListagem item(int x, int y, int l, const char *texto)
     return i;
 }
 
-} // namespace
 
 TEST(EtiquetaFolha, CellsAlignmentAndThePageBreak)
 {
@@ -133,7 +132,6 @@ TEST(EtiquetaTela, TextIsDrawnWithItsTopLeftAtThePoint)
     EXPECT_FALSE(escuro(352, 400, 0, 200));
 }
 
-namespace {
 
 class EtiquetaListagem : public ::testing::Test
 {
@@ -195,7 +193,6 @@ QStringList descreve()
     return r;
 }
 
-} // namespace
 
 TEST_F(EtiquetaListagem, LoadsTheCompanysLayoutInPositionOrderWithSettingsAndCompanyTexts)
 {
@@ -241,3 +238,5 @@ TEST_F(EtiquetaListagem, LongLayoutsAreLoadedWholeAndAMissingColumnIsAnError)
     insere("Loja", "Argox", "Ruim", "Controle", "NAO_EXISTE", 0, 0, 1);
     EXPECT_THROW(CarregaListagem(QStringLiteral("Ruim")), db::ErroBanco);
 }
+
+} // namespace

@@ -124,7 +124,6 @@ QStringList camposCsv(const QString &linha)
     return campos;
 }
 
-} // namespace
 
 TEST_F(ExportacaoTeste, TextoPoeCadaLinhaEmColunasAlinhadas)
 {
@@ -354,3 +353,5 @@ TEST_F(ExportacaoTeste, PaginaPintadaMostraTextoEFundoBranco)
     ASSERT_EQ(linha.tipo, TipoItem::Linha);
     EXPECT_EQ(img.pixelColor(int(linha.ret.left()) + 10, int(linha.ret.top())), QColor(Qt::black));
 }
+
+} // namespace

@@ -168,7 +168,6 @@ QList<QStringList> tabelaXml(const QByteArray &xml, const QString &linha, const 
     return r;
 }
 
-} // namespace
 
 TEST(ExportacaoTabelaArquivos, FixedTextColumnsAreWideEnoughAndNeverCut)
 {
@@ -457,7 +456,6 @@ TEST(ExportacaoTabelaFiltro, ValuesGoIntoSqlCheckedOrQuoted)
 
 // ---------------------------------------------------------------------------------------
 
-namespace {
 
 class ExportacaoTabelaAssistente : public ::testing::Test
 {
@@ -510,7 +508,6 @@ protected:
     std::unique_ptr<TFTableExport> form;
 };
 
-} // namespace
 
 TEST_F(ExportacaoTabelaAssistente, OffersOnlyBusinessTables)
 {
@@ -710,3 +707,5 @@ TEST_F(ExportacaoTabelaAssistente, RemovingEntriesAsksFirst)
     combo("CBoxTableDetail2")->setCurrentIndex(0);
     EXPECT_EQ(form->CDSUniao->recordCount(), 0);
 }
+
+} // namespace

@@ -30,7 +30,6 @@ QStringList camposDe(const QString &tabela)
     return r;
 }
 
-} // namespace
 
 TEST_F(ListagensSemeadas, CadaEtiquetaTemLayoutQueCabeNaFolha)
 {
@@ -64,3 +63,5 @@ TEST_F(ListagensSemeadas, CadaEtiquetaTemLayoutQueCabeNaFolha)
         }
     }
 }
+
+} // namespace

@@ -103,7 +103,6 @@ protected:
     void TearDown() override { ListaPaginas::defineLimiteMemoria(4 * 1024 * 1024); }
 };
 
-} // namespace
 
 TEST_F(PaginasGuardadas, PagesReadBackAsTheyWereMadeInMemoryAndInTheFile)
 {
@@ -215,7 +214,6 @@ TEST_F(PaginasGuardadas, ALongReportKeepsFewBytesPerPageAndEveryPageAsMade)
 // ----------------------------------------------------------------------------------------
 // Breaking texts into lines
 
-namespace {
 
 // The plain way, measuring each candidate line whole: what the breaking must give.
 QStringList quebraSimples(const MedidaFonte &m, const QString &texto, double largura)
@@ -250,7 +248,6 @@ QStringList quebraSimples(const MedidaFonte &m, const QString &texto, double lar
     return linhas;
 }
 
-} // namespace
 
 TEST(QuebraLinhas, BreaksAsMeasuringEveryCandidateLineWhole)
 {
@@ -293,3 +290,5 @@ TEST(QuebraLinhas, ALongParagraphBreaksIntoLinesThatFit)
         }
     }
 }
+
+} // namespace

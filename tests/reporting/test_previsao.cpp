@@ -103,7 +103,6 @@ protected:
     QTemporaryDir dir;
 };
 
-} // namespace
 
 TEST_F(PrevisaoTeste, ComponentesDaBarra)
 {
@@ -507,3 +506,5 @@ TEST_F(PrevisaoTeste, PaginasFeitasNaoRepintamAFolhaACadaPagina)
     EXPECT_TRUE(temTexto);
     p.close();
 }
+
+} // namespace

@@ -177,7 +177,6 @@ protected:
     db::TabelaMemoria fonte{QStringLiteral("CDSFonte")};
 };
 
-} // namespace
 
 TEST_F(LayoutMotor, PrintsTheExpectedBytesForEachLayout)
 {
@@ -534,3 +533,5 @@ TEST(LayoutPrograma, TheEnginesUseTheMainDataModuleAndTheSharedPrinter)
     destroiModulos();
     defineArquivoIniPrograma(QString());
 }
+
+} // namespace

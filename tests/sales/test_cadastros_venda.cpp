@@ -34,7 +34,6 @@ protected:
     }
 };
 
-} // namespace
 
 TEST_F(CadastrosVenda, FormaPgtoGravaPorDescricao)
 {
@@ -250,3 +249,5 @@ TEST_F(CadastrosVenda, DescricoesQueOsOutrosCaminhosRecusariam)
     ExecutaModal(t);
     EXPECT_EQ(valorNoBanco("select count(*) from PAPEDTIPO").toInt(), 2);
 }
+
+} // namespace

@@ -50,7 +50,6 @@ protected:
     }
 };
 
-} // namespace
 
 TEST_F(Liberacao, UsuarioComAcessoTotalLiberaSemDialogo)
 {
@@ -118,3 +117,5 @@ TEST_F(Liberacao, CancelarDevolveVendaCancelada)
     d.espera<TFPALiberar>([&](TFPALiberar &f) { QTest::keyClick(&f, Qt::Key_Escape); });
     EXPECT_EQ(LiberaVenda(), QStringLiteral("*** Venda Cancelada ***"));
 }
+
+} // namespace

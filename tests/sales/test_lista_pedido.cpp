@@ -103,7 +103,6 @@ protected:
     QString tipo1, tipo2;
 };
 
-} // namespace
 
 TEST_F(ListaPedidoTeste, LayoutPelosAjustes)
 {
@@ -504,3 +503,5 @@ TEST_F(ListaPedidoTeste, SemImpressoraDizOMotivo)
     EXPECT_EQ(msgs.textos(), (QStringList{PerguntaValores, "Falha na impressão do relatório.\r\r"
                                                            "Nenhuma impressora está instalada neste computador."}));
 }
+
+} // namespace

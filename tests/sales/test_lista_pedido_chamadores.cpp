@@ -111,7 +111,6 @@ protected:
     int impressos = 0;
 };
 
-} // namespace
 
 // "Listar" in order entry, after loading the order.
 TEST_F(ListaPeloChamador, ListarNaEntradaDePedido)
@@ -190,3 +189,5 @@ TEST_F(ListaPeloChamador, GuardaDoDocumentoVinculado)
         return QStringLiteral("5");
     });
 }
+
+} // namespace

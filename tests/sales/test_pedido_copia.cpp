@@ -30,7 +30,6 @@ protected:
     QStringList pagamentos;
 };
 
-} // namespace
 
 TEST_F(FormCopia, CopiaComNumeroNovoQuantidadesExatasEBaixa)
 {
@@ -91,3 +90,5 @@ TEST_F(FormCopia, TamanhoCurtoRecusaACopiaInteiraEOutroTipoDeGradeERecusado)
     EXPECT_EQ(qtEstoque("PG", 1), "6");
     EXPECT_EQ(conta("select count(*) from PASAIDA"), 0);
 }
+
+} // namespace

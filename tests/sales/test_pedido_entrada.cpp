@@ -85,7 +85,6 @@ protected:
     QStringList pagamentos;
 };
 
-} // namespace
 
 TEST_F(FormPedido, PedidoInteiroSemGradeComPrecosDescontoTaxaUnidadeTotaisERemocao)
 {
@@ -479,7 +478,6 @@ TEST_F(FormPedido, CabecalhoIncompletoNomeiaOPrimeiroCampoQueFalta)
     });
 }
 
-namespace {
 
 // Which exits skip their check: the header's only toward "Listar" and "Novo" (and
 // "Abandonar"), the price table's only toward "Abandonar"; the item fields' also toward the
@@ -656,7 +654,6 @@ TEST_F(FormPedido, EstoqueConferidoAntesDoMultiploDaGrade)
     EXPECT_EQ(conta("select count(*) from PAPEDITEM"), 0);
 }
 
-} // namespace
 
 // The price step runs on every way into the item's quantities: Tab into the price, a click
 // into the quantity, a click straight into a size of an open grid.  The item is stored at
@@ -755,3 +752,5 @@ TEST_F(FormPedido, ProdutoTrocadoDepoisDoPrecoNaoGravaOPrecoDeOutro)
         EXPECT_EQ(qtEstoque("PK", 1), "98");
     });
 }
+
+} // namespace

@@ -73,7 +73,6 @@ protected:
     }
 };
 
-} // namespace
 
 TEST_F(EscritaPedido, DuasEstacoesVendendoOUltimoParSoUmaConsegue)
 {
@@ -93,7 +92,6 @@ TEST_F(EscritaPedido, DuasEstacoesVendendoOUltimoParSoUmaConsegue)
     EXPECT_EQ(conta("select count(*) from PAPEDITEM where FLAG <> 3"), 1);
 }
 
-namespace {
 
 // What the order form never lets through (its quantity and price fields take no minus
 // sign, its code fields stop at their length, its date is checked) is refused by the rule
@@ -135,7 +133,6 @@ TEST_F(EscritaPedido, AcrescimoRecusaOQueOFormularioRecusa)
     EXPECT_EQ(qtEstoque("PG", 2), "6");
 }
 
-} // namespace
 
 TEST_F(EscritaPedido, NovoPedidoPulaNumeroDeUmPedidoVivoEGravaTudoJunto)
 {
@@ -418,3 +415,5 @@ TEST(PrecoFinanciadoPropriedade, UmaSoArredondamentoParaPar)
     // The case: the order entry and the partial confirmation now both give this.
     EXPECT_EQ(PrecoFinanciado(Fixo::deTexto("10,0020"), Fixo::deTexto("2,5")), Fixo::deTexto("10,252"));
 }
+
+} // namespace

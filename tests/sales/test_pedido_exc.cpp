@@ -56,9 +56,7 @@ protected:
     }
 };
 
-} // namespace
 
-namespace {
 
 // The item grid of the deletion form ends with the line's value, "Vr. Total": quantity x net
 // price, as order entry shows it.
@@ -79,7 +77,6 @@ TEST_F(FormExclusao, GradeDeItensMostraOValorTotal)
     });
 }
 
-} // namespace
 
 TEST_F(FormExclusao, GradeDoisZeroCincoDevolveDoisECincoEApagaODocumentoAberto)
 {
@@ -191,3 +188,5 @@ TEST_F(FormExclusao, BuscasPorCodigoClienteEData)
         EXPECT_EQ(f.pedidoAtual(), "31");
     });
 }
+
+} // namespace

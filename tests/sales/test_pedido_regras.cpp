@@ -15,7 +15,6 @@ namespace {
 
 class RegrasPedido : public Vendas {};
 
-} // namespace
 
 TEST(ValoresPedido, ProdutoArredondaMetadeParaOPar)
 {
@@ -272,3 +271,5 @@ TEST(LayoutPedido, AlturaDaObservacaoNosLimites)
         EXPECT_EQ(a.texto, c.texto) << int(c.onde) << " " << c.L;
     }
 }
+
+} // namespace

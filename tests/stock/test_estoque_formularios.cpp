@@ -84,7 +84,6 @@ private:
     std::vector<std::unique_ptr<SubstituiRegistroForm>> guardas_;
 };
 
-} // namespace
 
 TEST_F(FormsEstoque, EntradaSemGradeCriaOProdutoEDepoisSomaNaLinhaDoDia)
 {
@@ -287,7 +286,6 @@ TEST_F(FormsEstoque, SaidaSemGradeAvisaOMinimoNaIgualdade)
     EXPECT_EQ(coluna(QStringLiteral("select QT1 from PAESTOQUE")), QStringList{"5"});
 }
 
-namespace {
 
 // A refused exit names the quantity as the user typed it, decimals and all.
 TEST_F(FormsEstoque, SaidaRecusadaMostraAQuantidadeComoDigitada)
@@ -384,7 +382,6 @@ TEST_F(FormsEstoque, QuantidadeEsvaziadaERecusada)
     EXPECT_EQ(coluna(QStringLiteral("select count(*) from PASAIDA")), QStringList{"0"});
 }
 
-} // namespace
 
 TEST_F(FormsEstoque, ExclusaoDeEntradaMaiorQueOEstoqueRecusaNomeandoOPrimeiroTamanho)
 {
@@ -699,3 +696,5 @@ TEST_F(FormsEstoque, SaidaDeMaterialDiversoPeloFornecedor)
     EXPECT_EQ(linhas(QStringLiteral("select CODPROD, PROD, PJ, CODFORNEC, FORNEC, QUANT, DTLANC from MDSAIDA")),
               QStringList{"D1|FITA|Sim|6|AVIAMENTOS|4|2024-05-17"});
 }
+
+} // namespace

@@ -41,7 +41,6 @@ protected:
     QString tipo;
 };
 
-} // namespace
 
 TEST_F(ListasEstoque, ProdutoAcabadoPorNomeComOsFiltrosDeGrade)
 {
@@ -281,3 +280,5 @@ TEST_F(ListasEstoque, MaterialDiversoECoresETiposDeMateriaPrima)
     EXPECT_EQ(titulos(FMPTipoLoc->DBGrid1), (QStringList{"Cód.", "Tipo"}));
     EXPECT_EQ(FMPCorLoc->BtnIncluir, nullptr);
 }
+
+} // namespace

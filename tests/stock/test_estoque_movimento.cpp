@@ -73,7 +73,6 @@ protected:
     int cor = 0, tp = 0;
 };
 
-} // namespace
 
 TEST_F(Movimento, DuasEntradasNoDiaSomamNumaLinhaEDataAnteriorNaoMexeNaUltimaEntrada)
 {
@@ -222,7 +221,6 @@ TEST_F(Movimento, DuasEstacoesNaUltimaUnidadeSoUmaLeva)
     }
 }
 
-namespace {
 
 // Two stations issue from the same stock row at the same moment and the stock covers both:
 // the second waits for the first to end (it holds the row), reads the stock again under the
@@ -259,7 +257,6 @@ TEST_F(Movimento, DuasSaidasAoMesmoTempoQueOEstoqueCobreAmbasGravam)
     EXPECT_EQ(linhas(QStringLiteral("select QT3, FLAG from PASAIDA")), QStringList{"4|2"});
 }
 
-} // namespace
 
 // A failure between the two writes of an action leaves both tables as they were.
 TEST_F(Movimento, FalhaEntreAsDuasGravacoesNaoDeixaNadaEscrito)
@@ -422,3 +419,5 @@ TEST_F(Movimento, MaterialDiversoPorProdutoEFornecedor)
     EXPECT_EQ(excluiSaida(Familia::MD, valor(QStringLiteral("select CODIGO from MDSAIDA")).toInt()), Resultado::Gravado);
     EXPECT_EQ(coluna(QStringLiteral("select QUANT from MDESTOQUE where CODFORNEC = 1")), QStringList{"2.5"});
 }
+
+} // namespace

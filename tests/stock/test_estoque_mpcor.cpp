@@ -25,7 +25,6 @@ protected:
     }
 };
 
-} // namespace
 
 TEST_F(CadastrosMP, GravaNovasLinhasEExcluiComConfirmacao)
 {
@@ -73,3 +72,5 @@ TEST_F(CadastrosMP, GravaNovasLinhasEExcluiComConfirmacao)
                                               QString::fromUtf8(r.prefixo) + QStringLiteral("BEGE\r\rConfirma Exclusão ?")}));
     }
 }
+
+} // namespace

@@ -35,7 +35,6 @@ protected:
     int cor = 0, tipo = 0;
 };
 
-} // namespace
 
 TEST_F(RegrasEstoque, ItemDeMateriaPrimaComCodigosComoNumeros)
 {
@@ -178,3 +177,5 @@ TEST_F(RegrasEstoque, MarcaExcluidoComoAExclusaoDosModulos)
     g.confirma();
     EXPECT_EQ(linha(QStringLiteral("select FLAG, QT1 from PAESTOQUE")), QStringLiteral("3|2"));
 }
+
+} // namespace
