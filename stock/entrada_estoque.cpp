@@ -70,18 +70,8 @@ void EntradaEstoque::inicia()
     for (QLineEdit *ed : slots_)
         ed->setValidator(new ValidadorNumerico(ed));
 
-    regraSaida(MEdDtLanc, [this] { return MEdDtLancExit(); });
+    regrasDoItem();
     acaoSaida(EdCodProd, [this] { return EdCodProdExit(); });
-    if (!md) {
-        regraSaida(EdCodCor, [this] { return codigoCorValido(); });
-        acaoSaida(EdCodCor, [this] { return EdCodCorExit(); });
-        regraSaida(EdCodTipo, [this] { return codigoTipoValido(); });
-        acaoSaida(EdCodTipo, [this] { return EdCodTipoExit(); });
-    }
-    if (EdCodFornec) {
-        regraSaida(EdCodFornec, [this] { return QApplication::focusWidget() == ChBoxPJ || inteiroOuVazio(EdCodFornec); });
-        acaoSaida(EdCodFornec, [this] { return EdCodFornecExit(); });
-    }
     for (const char *n : {"REdVrCusto", "REdVrVenda", "REdComiss", "REdAICMSAgre", "REdAICMSAliq", "REdVrCompra",
                           "IEdEstMin", "IEdEstMax", "EdPesoBruto", "EdPesoLiq", "IEdQt", "IEdQuant"})
         if (QLineEdit *ed = w(n))

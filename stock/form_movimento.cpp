@@ -41,6 +41,22 @@ estoque::Material materialDe(Familia f)
 
 MovimentoEstoque::MovimentoEstoque(Familia f, QWidget *pai) : FormBase(pai), familia_(f) {}
 
+void MovimentoEstoque::regrasDoItem()
+{
+    const bool md = familia_ == estoque::Familia::MD;
+    regraSaida(MEdDtLanc, [this] { return MEdDtLancExit(); });
+    if (!md) {
+        regraSaida(EdCodCor, [this] { return codigoCorValido(); });
+        acaoSaida(EdCodCor, [this] { return EdCodCorExit(); });
+        regraSaida(EdCodTipo, [this] { return codigoTipoValido(); });
+        acaoSaida(EdCodTipo, [this] { return EdCodTipoExit(); });
+    }
+    if (EdCodFornec) {
+        regraSaida(EdCodFornec, [this] { return QApplication::focusWidget() == ChBoxPJ || inteiroOuVazio(EdCodFornec); });
+        acaoSaida(EdCodFornec, [this] { return EdCodFornecExit(); });
+    }
+}
+
 void MovimentoEstoque::achaCampos()
 {
     const bool md = familia_ == Familia::MD;

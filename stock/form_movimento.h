@@ -41,6 +41,9 @@ protected:
     }
     // Finds the fields every movement form has (after setupUi).
     void achaCampos();
+    // The rules of the fields every movement form has: the date checked, the colour, type
+    // and supplier codes checked and looked up on leaving.
+    void regrasDoItem();
     db::DataSet *estoque() const;
     estoque::ItemEstoque itemDigitado() const;
     bool noItem(db::DataSet *ds) const;

@@ -62,18 +62,8 @@ void SaidaEstoque::inicia()
     for (QLineEdit *ed : slots_)
         ed->setValidator(new ValidadorNumerico(ed));
 
-    regraSaida(MEdDtLanc, [this] { return MEdDtLancExit(); });
+    regrasDoItem();
     acaoSaida(EdCodProd, [this] { return EdCodProdExit(); });
-    if (!md) {
-        regraSaida(EdCodCor, [this] { return codigoCorValido(); });
-        acaoSaida(EdCodCor, [this] { return EdCodCorExit(); });
-        regraSaida(EdCodTipo, [this] { return codigoTipoValido(); });
-        acaoSaida(EdCodTipo, [this] { return EdCodTipoExit(); });
-    }
-    if (EdCodFornec) {
-        regraSaida(EdCodFornec, [this] { return QApplication::focusWidget() == ChBoxPJ || inteiroOuVazio(EdCodFornec); });
-        acaoSaida(EdCodFornec, [this] { return EdCodFornecExit(); });
-    }
     regraSaida(IEdQt, [this] { return IEdQtExit(); });
     // An emptied quantity is refused by its rule, not taken as 0.
     recusaVazio(IEdQt);
