@@ -31,6 +31,12 @@
 #include "core/usecundaria_dados.h"
 #include "finance/rec_relatorio_forms.h"
 #include "finance/rel_moviment.h"
+#include "core/controle.h"
+#include "fiscal_files/dief.h"
+#include "fiscal_files/livro_entrada.h"
+#include "fiscal_files/livro_saida.h"
+#include "fiscal_files/sefaz_ce.h"
+#include "fiscal_files/sisif.h"
 #include "reporting/TFRPadrao.h"
 #include "reporting/relatorio.h"
 #include "sales/lote_forms.h"
@@ -39,6 +45,8 @@
 #include "sales/rel_pedidos_dialogo.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QDir>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
@@ -157,6 +165,43 @@ const QString FimAno = QStringLiteral("31/12/23");
 
 double comparaLista(FormLoc &lista, const char *nome);
 
+// The month of the fiscal files and books (every document of the generator is of 2023).
+const QString MesFiscal = QStringLiteral("06/2023");
+
+// The folder the fiscal files are written to (made empty), and the settings a return needs
+// (the fiscal unit, the folder); the month's carry taken away, so every run stores it anew.
+QString pastaFiscal()
+{
+    const QString pasta = QDir::temp().filePath(QStringLiteral("bench_escala_fiscal_%1").arg(getpid()));
+    QDir(pasta).removeRecursively();
+    QDir().mkpath(pasta);
+    return pasta;
+}
+
+// Databases made before the generator wrote the operation codes of the fiscal documents
+// ("03" an exit, "02" a raw-material entry) get them for the month measured.
+void operacoesFiscais()
+{
+    con().executa(QStringLiteral("update PADF set Operacao = '03' where Operacao = 'S' "
+                                 "and DtEmissao between '2023-06-01' and '2023-06-30'"));
+    con().executa(QStringLiteral("update MPDF set Operacao = '02' where Operacao = 'E' "
+                                 "and DtEnt between '2023-06-01' and '2023-06-30'"));
+}
+
+void preparaFiscal()
+{
+    operacoesFiscais();
+    if (Controle::decimal(QStringLiteral("UFIRUF")) <= Fixo())
+        Controle::grava(QStringLiteral("UFIRUF"), QVariant::fromValue(Fixo::deTexto(QStringLiteral("4,7110"))));
+    con().executa(QStringLiteral("delete from SOCD where Periodo = '202306'"));
+}
+
+void desfazFiscal()
+{
+    con().executa(QStringLiteral("delete from SOCD where Periodo = '202306'"));
+    QDir(QDir::temp().filePath(QStringLiteral("bench_escala_fiscal_%1").arg(getpid()))).removeRecursively();
+}
+
 std::vector<Acao> acoes()
 {
     std::vector<Acao> r;
@@ -247,6 +292,60 @@ std::vector<Acao> acoes()
                      clica(f, "BtnRel");
                  },
                  {}});
+    r.push_back({"sisif", "SISIF de um mês com itens",
+                 [](int) { preparaFiscal(); },
+                 [](int) {
+                     TFSISIF f;
+                     f.show();
+                     f.DirListBoxDest->setText(pastaFiscal());
+                     digita(f, "MEdMesAno", MesFiscal);
+                     f.RBtnMes->click();
+                     f.ChBoxItens->setChecked(true);
+                     clica(f, "BtnGerar");
+                 },
+                 [](int) { desfazFiscal(); }});
+    r.push_back({"dief", "DIEF de um mês com itens",
+                 [](int) { preparaFiscal(); },
+                 [](int) {
+                     TFDIEF f;
+                     f.show();
+                     f.DirListBoxDest->setText(pastaFiscal());
+                     digita(f, "MEdMesAno", MesFiscal);
+                     f.RBtnMes->click();
+                     f.ChBoxItens->setChecked(true);
+                     clica(f, "BtnGerar");
+                 },
+                 [](int) { desfazFiscal(); }});
+    r.push_back({"sefaz_ce", "arquivos SEFAZ-CE de um mês (sem inventário)", [](int) { operacoesFiscais(); },
+                 [](int) {
+                     TFSEFAZ_CE f;
+                     f.show();
+                     f.DirListBoxDest->setText(pastaFiscal());
+                     digita(f, "MEdInicial", MesFiscal);
+                     digita(f, "MEdFinal", MesFiscal);
+                     clica(f, "BtnGerar");
+                 },
+                 [](int) { desfazFiscal(); }});
+    r.push_back({"lv_saida", "livro de registro de saídas de um mês", [](int) { operacoesFiscais(); },
+                 [](int) {
+                     TFRelLvSaida f;
+                     f.show();
+                     digita(f, "MEdCompet", MesFiscal);
+                     FechaPrevias p;
+                     clica(f, "BtnPesquisar");
+                     std::printf("extra lv_saida: %d páginas\n", p.paginas);
+                 },
+                 {}});
+    r.push_back({"lv_entrada", "livro de registro de entradas de um mês", [](int) { operacoesFiscais(); },
+                 [](int) {
+                     TFRelLvEnt f;
+                     f.show();
+                     digita(f, "MEdCompet", MesFiscal);
+                     FechaPrevias p;
+                     clica(f, "BtnPesquisar");
+                     std::printf("extra lv_entrada: %d páginas\n", p.paginas);
+                 },
+                 {}});
     auto lista = [&r](const char *nome, std::function<FormLoc *()> cria) {
         r.push_back({nome, "lista de localização: busca vazia e select first 100 cru", {},
                      [nome, cria](int) {
@@ -328,6 +427,13 @@ long vmKb(const char *campo)
     return 0;
 }
 
+double cpuMs()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
+}
+
 int filho(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -350,9 +456,13 @@ int filho(int argc, char **argv)
         if (QFile c(QStringLiteral("/proc/self/clear_refs")); c.open(QIODevice::WriteOnly))
             c.write("5");
         const long antes = vmKb("VmRSS");
+        const double cpu0 = cpuMs();
         const auto t0 = Relogio::now();
         a.executa(rodada);
         const double ms = std::chrono::duration<double, std::milli>(Relogio::now() - t0).count();
+        // On a loaded machine the wall time waits for the processor: the process's own
+        // processor time beside it.
+        std::printf("extra %s: cpu %.0f ms\n", a.nome, cpuMs() - cpu0);
         const long pico = vmKb("VmHWM");
         if (a.desfaz)
             a.desfaz(rodada);

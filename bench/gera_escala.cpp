@@ -435,7 +435,7 @@ struct Gerador
                                  QStringLiteral("64039990"), QStringLiteral("000"), QStringLiteral("00"), fx(q * preco),
                                  fx(q * preco * 17 / 100), fx(1700), QStringLiteral("50"), fx(0), fx(q * 50), fx(q * 45)});
             }
-            df.linha({cod, QStringLiteral("S"), QStringLiteral("55"), QStringLiteral("5101"), dia, dia, QStringLiteral("08:00"),
+            df.linha({cod, QStringLiteral("03"), QStringLiteral("55"), QStringLiteral("5101"), dia, dia, QStringLiteral("08:00"),
                       cli, nomePessoa(cli), QStringLiteral("RUA A"), QStringLiteral("CENTRO"), QStringLiteral("60000-000"),
                       QStringLiteral("FORTALEZA"), QStringLiteral("CE"), QStringLiteral("Sim"),
                       QStringLiteral("%1").arg(10000000 + cli, 14, 10, QLatin1Char('0')), QStringLiteral("06.000.000-1"),
@@ -458,7 +458,7 @@ struct Gerador
             const int f = i % fornecedores + 1;   // a document number is unique per supplier
             const QDate dia = diaDoAno(i, nMp);
             const QString cod = QString::number(i / fornecedores + 1 + (i % fornecedores) * 1000);
-            mp.linha({cod, QStringLiteral("E"), QStringLiteral("55"), QStringLiteral("1101"), dia, dia, f,
+            mp.linha({cod, QStringLiteral("02"), QStringLiteral("55"), QStringLiteral("1101"), dia, dia, f,
                       QStringLiteral("FORNECEDOR ") + nomePessoa(f), QStringLiteral("FORTALEZA"), QStringLiteral("CE"),
                       QStringLiteral("Sim"), QStringLiteral("%1").arg(20000000 + f, 14, 10, QLatin1Char('0')),
                       QStringLiteral("06.111.111-1"), QStringLiteral("01"), QStringLiteral("00"), fx(450000), fx(76500), fx(0),

@@ -321,25 +321,30 @@ sisif::Resultado Gera(const Pedido &pedido, const sisif::Progresso &progresso)
         arq.escreve(RegCTD(contab, contab.isEmpty() ? QStringLiteral("XXXXX") : CodMunic(cx, contab)));
         proximoPasso();
 
-        const std::vector<Documento> recebidos = LeRecebidos(cx, ini, fim, dec);
-        const std::vector<Documento> emitidos = LeEmitidos(cx, ini, fim, dec, QString());
-        auto cancelado = [](const Documento &d) { return txtD(d.cab, "OPERACAO").trimmed() == QLatin1String("08"); };
+        // The documents of the period read one at a time in one snapshot: once for the
+        // products, once for the documents, once for the cancelled ones.
+        sisif::Leitura leitura(cx);
+        const int nRecebidos = sisif::ContaRecebidos(leitura, ini, fim);
+        const int nEmitidos = sisif::ContaEmitidos(leitura, ini, fim, QString());
+        auto cancelado = [](const Reg &cab) { return txtD(cab, "OPERACAO").trimmed() == QLatin1String("08"); };
 
         if (pedido.itens) {
             tabelasFiscais().CDSDFItem->esvazia();
-            auto incluiProdutos = [&](const std::vector<Documento> &docs) {
-                int feito = 0;
-                for (const Documento &d : docs) {
+            int feitoProd = 0;
+            auto incluiProdutos = [&](int total) {
+                return [&, total](const Documento &d) {
                     for (const Reg &it : d.itens)
                         if (!IncProdDFItem(txtD(it, "CODPROD"), txtD(it, "PROD"),
                                            FModuleSif->UnidPadrao(txtD(it, "UNID").trimmed()), txtD(it, "CODICMS").trimmed()))
                             throw ErroDief{QString()};   // the routine told why
-                    avanca(int(docs.size()), ++feito);
-                }
-                proximoPasso();
+                    avanca(total, ++feitoProd);
+                };
             };
-            incluiProdutos(recebidos);
-            incluiProdutos(emitidos);
+            sisif::PercorreRecebidos(leitura, ini, fim, dec, sisif::Partes::Produtos, incluiProdutos(nRecebidos));
+            proximoPasso();
+            feitoProd = 0;
+            sisif::PercorreEmitidos(leitura, ini, fim, dec, QString(), sisif::Partes::Produtos, incluiProdutos(nEmitidos));
+            proximoPasso();
             db::TabelaMemoria &produtos = *tabelasFiscais().CDSDFItem;
             int feito = 0;
             for (produtos.first(); !produtos.eof(); produtos.next()) {
@@ -385,17 +390,17 @@ sisif::Resultado Gera(const Pedido &pedido, const sisif::Progresso &progresso)
             arq.escreve(RegTOT(t, c, tt, vrOutros));
         };
         int feito = 0;
-        for (const Documento &d : recebidos) {
+        sisif::PercorreRecebidos(leitura, ini, fim, dec, sisif::Partes::Completo, [&](const Documento &d) {
             escreveDoc(Tipo::Recebido, d);
-            avanca(int(recebidos.size()), ++feito);
-        }
+            avanca(nRecebidos, ++feito);
+        });
         proximoPasso();
         feito = 0;
-        for (const Documento &d : emitidos) {
-            if (!cancelado(d))
+        sisif::PercorreEmitidos(leitura, ini, fim, dec, QString(), sisif::Partes::Completo, [&](const Documento &d) {
+            if (!cancelado(d.cab))
                 escreveDoc(Tipo::Emitido, d);
-            avanca(int(emitidos.size()), ++feito);
-        }
+            avanca(nEmitidos, ++feito);
+        });
         proximoPasso();
 
         const QString regime = cfg.regime;
@@ -451,11 +456,18 @@ sisif::Resultado Gera(const Pedido &pedido, const sisif::Progresso &progresso)
             proximoPasso();
         }
         feito = 0;
-        for (const Documento &d : emitidos) {
-            if (cancelado(d))
+        sisif::PercorreEmitidos(
+            leitura, ini, fim, dec, QString(), sisif::Partes::Cabecalho,
+            [&](const Documento &d) {
                 arq.escreve(RegDCE02(d.cab, d.aidf));
-            avanca(int(emitidos.size()), ++feito);
-        }
+                avanca(nEmitidos, ++feito);
+            },
+            [&](const Reg &cab) {
+                if (cancelado(cab))
+                    return true;
+                avanca(nEmitidos, ++feito);
+                return false;
+            });
         proximoPasso();
         arq.escreve(RegFIM(empresa, arq.proxima()));
         proximoPasso();

@@ -3,6 +3,7 @@
 #include "core/controle.h"
 #include "core/db/campo.h"
 #include "core/db/conexao.h"
+#include "core/db/transacao.h"
 #include "core/db/tabela_memoria.h"
 #include "core/mensagens.h"
 #include "core/modulos/modulos.h"
@@ -511,21 +512,44 @@ int Passos(Remessa r, bool itens)
 }
 
 // Rows of a select with its columns named, by column name.
+namespace {
+
+// The row keys of "select <colunas>": "a.X" is named X, upper case.
+QStringList nomesRegs(const QStringList &colunas)
+{
+    QStringList nomes;
+    nomes.reserve(colunas.size());
+    for (QString nome : colunas) {
+        const int ponto = nome.indexOf(QLatin1Char('.'));
+        if (ponto >= 0)
+            nome = nome.mid(ponto + 1);
+        nomes << nome.toUpper();
+    }
+    return nomes;
+}
+
+Reg regDe(const QStringList &nomes, const QVariantList &l)
+{
+    Reg r;
+    r.reserve(nomes.size());
+    for (int k = 0; k < nomes.size() && k < l.size(); ++k)
+        r.insert(nomes.at(k), l.at(k));
+    return r;
+}
+
+QString selectRegs(const QStringList &colunas, const QString &resto)
+{
+    return QStringLiteral("select ") + colunas.join(QStringLiteral(", ")) + QLatin1Char(' ') + resto;
+}
+
+} // namespace
+
 std::vector<Reg> LeRegs(db::Conexao *cx, const QStringList &colunas, const QString &resto, const QVariantList &params)
 {
     std::vector<Reg> regs;
-    const auto linhas = cx->linhas(QStringLiteral("select ") + colunas.join(QStringLiteral(", ")) + QLatin1Char(' ') + resto, params);
-    for (const QVariantList &l : linhas) {
-        Reg r;
-        for (int k = 0; k < colunas.size() && k < l.size(); ++k) {
-            QString nome = colunas.at(k);
-            const int ponto = nome.indexOf(QLatin1Char('.'));
-            if (ponto >= 0)
-                nome = nome.mid(ponto + 1);
-            r.insert(nome.toUpper(), l.at(k));
-        }
-        regs.push_back(r);
-    }
+    const QStringList nomes = nomesRegs(colunas);
+    for (const QVariantList &l : cx->linhas(selectRegs(colunas, resto), params))
+        regs.push_back(regDe(nomes, l));
     return regs;
 }
 
@@ -637,50 +661,129 @@ struct ErroGeracao {
 
 } // namespace
 
-std::vector<Documento> LeRecebidos(db::Conexao *cx, const QDate &ini, const QDate &fim, int dec)
+Leitura::Leitura(db::Conexao *cx) : m_cx(cx), m_tr(std::make_unique<db::Transacao>(cx))
 {
-    QStringList colRec = ColunasDoc;
-    colRec << "ATIPOICMS" << "CFOP" << "DTENT" << "CODFORNEC" << "FORNEC" << "CONDFORNEC" << "CODICMS" << "ITEM" << "DESCONT";
-    std::vector<Documento> docs;
-    for (const Reg &r : LeRegs(cx, colRec,
-                               QStringLiteral("from MPDF where Flag <> 3 and DtEnt between ? and ? "
-                                              "order by Codigo, CNPJ_CPF, Modelo"),
-                               {ini, fim})) {
-        Documento d{r, {}, {}};
-        if (txtSi(r, "ITEM").trimmed() == QLatin1String("Sim"))
-            d.itens = LeRegs(cx, ColunasItem,
-                             QStringLiteral("from MPDFItem where Flag <> 3 and CodDF = ? and CodFornec = ? and Modelo = ? "
-                                            "order by Seq"),
-                             {txtSi(r, "CODIGO"), r.value(QStringLiteral("CODFORNEC")), txtSi(r, "MODELO")});
-        for (Reg &it : d.itens)
-            CompletaItem(Tipo::Recebido, it, dec);
-        docs.push_back(d);
-    }
-    return docs;
+    m_tr->inicia();
 }
 
-std::vector<Documento> LeEmitidos(db::Conexao *cx, const QDate &ini, const QDate &fim, int dec, const QString &operacao)
+Leitura::~Leitura()
 {
-    QStringList colEmi = ColunasDoc;
-    colEmi << "CFOP1" << "DTSAIDA" << "CLIENTE" << "CONDCLIENTE" << "DESCONT" << "SIMPLESCREDICMS" << "SIMPLESVRCREDICMS"
-           << "SUFRAMA";
+    try {
+        if (m_tr->ativa())
+            m_tr->rollback();
+    } catch (...) {
+    }
+}
+
+std::vector<Reg> Leitura::regs(const QStringList &colunas, const QString &resto, const QVariantList &params)
+{
+    std::vector<Reg> regs;
+    const QStringList nomes = nomesRegs(colunas);
+    for (const QVariantList &l : m_cx->linhas(*m_tr, selectRegs(colunas, resto), params))
+        regs.push_back(regDe(nomes, l));
+    return regs;
+}
+
+void Leitura::percorre(const QStringList &colunas, const QString &resto, const QVariantList &params,
+                       const std::function<void(const Reg &)> &comRegistro)
+{
+    const QStringList nomes = nomesRegs(colunas);
+    m_cx->percorre(*m_tr, selectRegs(colunas, resto), params, [&](const QVariantList &l) {
+        comRegistro(regDe(nomes, l));
+        return true;
+    });
+}
+
+int Leitura::conta(const QString &resto, const QVariantList &params)
+{
+    const auto l = m_cx->linhas(*m_tr, QStringLiteral("select count(*) ") + resto, params);
+    return l.empty() || l.front().isEmpty() ? 0 : l.front().front().toInt();
+}
+
+namespace {
+
+const QStringList ColunasProduto{"CODPROD", "PROD", "UNID", "CODICMS"};
+
+QString recebidosPeriodo()
+{
+    return QStringLiteral("from MPDF where Flag <> 3 and DtEnt between ? and ?");
+}
+
+QString emitidosPeriodo(const QString &operacao)
+{
+    return QStringLiteral("from PADF where Flag <> 3 and DtEmissao between ? and ? ") + operacao;
+}
+
+} // namespace
+
+int ContaRecebidos(Leitura &l, const QDate &ini, const QDate &fim)
+{
+    return l.conta(recebidosPeriodo(), {ini, fim});
+}
+
+int ContaEmitidos(Leitura &l, const QDate &ini, const QDate &fim, const QString &operacao)
+{
+    return l.conta(emitidosPeriodo(operacao), {ini, fim});
+}
+
+int PercorreRecebidos(Leitura &l, const QDate &ini, const QDate &fim, int dec, Partes partes,
+                      const std::function<void(const Documento &)> &faz)
+{
+    QStringList colRec;
+    if (partes == Partes::Produtos)
+        colRec << "CODIGO" << "MODELO" << "CODFORNEC" << "ITEM";
+    else
+        colRec << ColunasDoc << "ATIPOICMS" << "CFOP" << "DTENT" << "CODFORNEC" << "FORNEC" << "CONDFORNEC" << "CODICMS"
+               << "ITEM" << "DESCONT";
+    int n = 0;
+    l.percorre(colRec, recebidosPeriodo() + QStringLiteral(" order by Codigo, CNPJ_CPF, Modelo"), {ini, fim},
+               [&](const Reg &r) {
+                   Documento d{r, {}, {}};
+                   if (partes != Partes::Cabecalho && txtSi(r, "ITEM").trimmed() == QLatin1String("Sim"))
+                       d.itens = l.regs(partes == Partes::Produtos ? ColunasProduto : ColunasItem,
+                                        QStringLiteral("from MPDFItem where Flag <> 3 and CodDF = ? and CodFornec = ? "
+                                                       "and Modelo = ? order by Seq"),
+                                        {txtSi(r, "CODIGO"), r.value(QStringLiteral("CODFORNEC")), txtSi(r, "MODELO")});
+                   if (partes == Partes::Completo)
+                       for (Reg &it : d.itens)
+                           CompletaItem(Tipo::Recebido, it, dec);
+                   ++n;
+                   faz(d);
+               });
+    return n;
+}
+
+int PercorreEmitidos(Leitura &l, const QDate &ini, const QDate &fim, int dec, const QString &operacao, Partes partes,
+                     const std::function<void(const Documento &)> &faz, const std::function<bool(const Reg &cab)> &escolhe)
+{
+    QStringList colEmi;
+    if (partes == Partes::Produtos)
+        colEmi << "CODIGO";
+    else
+        colEmi << ColunasDoc << "CFOP1" << "DTSAIDA" << "CLIENTE" << "CONDCLIENTE" << "DESCONT" << "SIMPLESCREDICMS"
+               << "SIMPLESVRCREDICMS" << "SUFRAMA";
     QStringList colItemEmi = ColunasItem;
     colItemEmi << "CST" << "AICMSAGRE";
-    std::vector<Documento> docs;
-    for (const Reg &r : LeRegs(cx, colEmi,
-                               QStringLiteral("from PADF where Flag <> 3 and DtEmissao between ? and ? ") + operacao +
-                                   QStringLiteral(" order by Codigo, CNPJ_CPF, Modelo"),
-                               {ini, fim})) {
-        Documento d{r, {}, {}};
-        d.aidf = Primeiro(LeRegs(cx, {"FORMULARIO", "SERIE", "SUBSERIE", "AIDFANO", "AIDFNUM", "AIDFSERIE", "AIDFSUBSE"},
-                                 QStringLiteral("from AIDF where Flag <> 3 and CodDF = ?"), {txtSi(r, "CODIGO")}));
-        d.itens = LeRegs(cx, colItemEmi, QStringLiteral("from PADFItem where Flag <> 3 and CodDF = ? order by Seq"),
-                         {txtSi(r, "CODIGO")});
-        for (Reg &it : d.itens)
-            CompletaItem(Tipo::Emitido, it, dec);
-        docs.push_back(d);
-    }
-    return docs;
+    int n = 0;
+    l.percorre(colEmi, emitidosPeriodo(operacao) + QStringLiteral(" order by Codigo, CNPJ_CPF, Modelo"), {ini, fim},
+               [&](const Reg &r) {
+                   if (escolhe && !escolhe(r))
+                       return;
+                   Documento d{r, {}, {}};
+                   if (partes != Partes::Produtos)
+                       d.aidf = Primeiro(l.regs({"FORMULARIO", "SERIE", "SUBSERIE", "AIDFANO", "AIDFNUM", "AIDFSERIE", "AIDFSUBSE"},
+                                                QStringLiteral("from AIDF where Flag <> 3 and CodDF = ?"), {txtSi(r, "CODIGO")}));
+                   if (partes != Partes::Cabecalho)
+                       d.itens = l.regs(partes == Partes::Produtos ? ColunasProduto : colItemEmi,
+                                        QStringLiteral("from PADFItem where Flag <> 3 and CodDF = ? order by Seq"),
+                                        {txtSi(r, "CODIGO")});
+                   if (partes == Partes::Completo)
+                       for (Reg &it : d.itens)
+                           CompletaItem(Tipo::Emitido, it, dec);
+                   ++n;
+                   faz(d);
+               });
+    return n;
 }
 
 Fixo VrOutros(Tipo t, const Reg &c, const QString &regime, int dec, Fixo *vrLiqDF)
@@ -795,9 +898,11 @@ Resultado Gera(const Pedido &pedido, const Progresso &progresso)
         arq.escreve(Reg21(contab, contab.isEmpty() ? QStringLiteral("XXXXX") : CodMunic(cx, contab), arq.proxima()));
         proximoPasso();
 
-        // The documents of the period, each with its items (and AIDF row).
-        const std::vector<Documento> recebidos = LeRecebidos(cx, ini, fim, dec);
-        const std::vector<Documento> emitidos = LeEmitidos(cx, ini, fim, dec, QString());
+        // The documents of the period, each with its items (and AIDF row), read one at a
+        // time in one snapshot: once for the products, once for the documents.
+        Leitura leitura(cx);
+        const int nRecebidos = ContaRecebidos(leitura, ini, fim);
+        const int nEmitidos = ContaEmitidos(leitura, ini, fim, QString());
 
         // The unit factors, checked before the items are written.
         auto fator = [&](Tipo t, const Documento &d, const Reg &item) {
@@ -809,19 +914,21 @@ Resultado Gera(const Pedido &pedido, const Progresso &progresso)
 
         if (pedido.itens) {
             tabelasFiscais().CDSDFItem->esvazia();
-            auto incluiProdutos = [&](const std::vector<Documento> &docs) {
-                int feito = 0;
-                for (const Documento &d : docs) {
+            int feitoProd = 0;
+            auto incluiProdutos = [&](int total) {
+                return [&, total](const Documento &d) {
                     for (const Reg &it : d.itens)
                         if (!IncProdDFItem(txtSi(it, "CODPROD"), txtSi(it, "PROD"), FModuleSif->UnidPadrao(txtSi(it, "UNID").trimmed()),
                                            txtSi(it, "CODICMS").trimmed()))
                             throw ErroGeracao{QString()};   // the routine told why
-                    avanca(int(docs.size()), ++feito);
-                }
-                proximoPasso();
+                    avanca(total, ++feitoProd);
+                };
             };
-            incluiProdutos(recebidos);
-            incluiProdutos(emitidos);
+            PercorreRecebidos(leitura, ini, fim, dec, Partes::Produtos, incluiProdutos(nRecebidos));
+            proximoPasso();
+            feitoProd = 0;
+            PercorreEmitidos(leitura, ini, fim, dec, QString(), Partes::Produtos, incluiProdutos(nEmitidos));
+            proximoPasso();
             db::TabelaMemoria &produtos = *tabelasFiscais().CDSDFItem;
             int feito = 0;
             for (produtos.first(); !produtos.eof(); produtos.next()) {
@@ -867,16 +974,16 @@ Resultado Gera(const Pedido &pedido, const Progresso &progresso)
         };
 
         int feito = 0;
-        for (const Documento &d : recebidos) {
+        PercorreRecebidos(leitura, ini, fim, dec, Partes::Completo, [&](const Documento &d) {
             escreveDoc(Tipo::Recebido, d);
-            avanca(int(recebidos.size()), ++feito);
-        }
+            avanca(nRecebidos, ++feito);
+        });
         proximoPasso();
         feito = 0;
-        for (const Documento &d : emitidos) {
+        PercorreEmitidos(leitura, ini, fim, dec, QString(), Partes::Completo, [&](const Documento &d) {
             escreveDoc(Tipo::Emitido, d);
-            avanca(int(emitidos.size()), ++feito);
-        }
+            avanca(nEmitidos, ++feito);
+        });
         proximoPasso();
 
         const std::vector<Reg> transportes =

@@ -37,6 +37,7 @@
 
 namespace vx::db {
 class Conexao;
+class Transacao;
 }
 
 namespace vx::sisif {
@@ -130,10 +131,46 @@ struct Documento {
     Reg cab, aidf;
     std::vector<Reg> itens;
 };
-// Live received raw-material documents entered in the period (items only when ITEM is "Sim").
-std::vector<Documento> LeRecebidos(db::Conexao *cx, const QDate &ini, const QDate &fim, int dec);
-// Live issued documents of the period; operacao: an extra condition ("and ...") or empty.
-std::vector<Documento> LeEmitidos(db::Conexao *cx, const QDate &ini, const QDate &fim, int dec, const QString &operacao);
+
+// The reading of a generation: every document and item it reads comes from one snapshot
+// transaction, so that its passes over the period (the products, then the documents) see the
+// same rows.  Rolled back when it goes.
+class Leitura {
+public:
+    explicit Leitura(db::Conexao *cx);
+    ~Leitura();
+    Leitura(const Leitura &) = delete;
+    Leitura &operator=(const Leitura &) = delete;
+    // As LeRegs, inside the snapshot.
+    std::vector<Reg> regs(const QStringList &colunas, const QString &resto, const QVariantList &params);
+    // Each row as it is read, nothing kept.
+    void percorre(const QStringList &colunas, const QString &resto, const QVariantList &params,
+                  const std::function<void(const Reg &)> &comRegistro);
+    int conta(const QString &resto, const QVariantList &params);
+
+private:
+    db::Conexao *m_cx;
+    std::unique_ptr<db::Transacao> m_tr;
+};
+
+// What a pass over the documents reads of each one: the header alone, the header with the
+// product columns of its items (CODPROD, PROD, UNID, CODICMS), or the whole document.
+enum class Partes { Cabecalho, Produtos, Completo };
+
+// Live received raw-material documents entered in the period, in the file's order (number,
+// CNPJ/CPF, model), one at a time and nothing kept: items (in entry order) only when ITEM
+// is "Sim".  Returns the documents handed over.
+int PercorreRecebidos(Leitura &l, const QDate &ini, const QDate &fim, int dec, Partes partes,
+                      const std::function<void(const Documento &)> &faz);
+// Live issued documents of the period likewise, with their live AIDF row (not with
+// Partes::Produtos); operacao: an extra condition ("and ...") or empty.  escolhe, when given,
+// picks the headers that are read further and handed over.
+int PercorreEmitidos(Leitura &l, const QDate &ini, const QDate &fim, int dec, const QString &operacao, Partes partes,
+                     const std::function<void(const Documento &)> &faz,
+                     const std::function<bool(const Reg &cab)> &escolhe = {});
+// How many documents a pass hands over (without escolhe).
+int ContaRecebidos(Leitura &l, const QDate &ini, const QDate &fim);
+int ContaEmitidos(Leitura &l, const QDate &ini, const QDate &fim, const QString &operacao);
 // The calculated value of other operations of a document header (and its net value).
 Fixo VrOutros(Tipo t, const Reg &doc, const QString &regime, int dec, Fixo *vrLiqDF = nullptr);
 

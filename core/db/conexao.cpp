@@ -538,6 +538,13 @@ int Conexao::executa(Transacao &tr, const QString &sql, const QVariantList &para
     return roda(sql, params, [](QVariantList &&) { return true; }, transacaoDe(*this, tr));
 }
 
+int Conexao::percorre(Transacao &tr, const QString &sql, const QVariantList &params,
+                      const std::function<bool(const QVariantList &)> &comLinha)
+{
+    exigeConexao(*this);
+    return roda(sql, params, [&comLinha](QVariantList &&linha) { return comLinha(linha); }, transacaoDe(*this, tr));
+}
+
 std::vector<QVariantList> Conexao::linhas(Transacao &tr, const QString &sql, const QVariantList &params)
 {
     exigeConexao(*this);

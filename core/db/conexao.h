@@ -102,6 +102,8 @@ public:
     // sees the transaction's own writes; selects stay prepared as above.
     int executa(Transacao &tr, const QString &sql, const QVariantList &params = {});
     std::vector<QVariantList> linhas(Transacao &tr, const QString &sql, const QVariantList &params = {});
+    int percorre(Transacao &tr, const QString &sql, const QVariantList &params,
+                 const std::function<bool(const QVariantList &linha)> &comLinha);
 
     // True when `caminho` names a local file (opened by the embedded engine) rather than a
     // "host:path" on a server.
