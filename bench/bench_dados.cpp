@@ -263,8 +263,10 @@ void BM_PostsPeloModulo(benchmark::State &state)
 }
 
 // The same rows into the same table through one prepared statement: values written straight
-// into the message buffer, a fixed stamp, a commit retaining after each.
-void BM_InsertsCrusGrade(benchmark::State &state)
+// into the message buffer, a fixed stamp, a commit retaining after each (or, with
+// porLinha, each row in a transaction of its own: a commit and a new transaction after
+// each, as a data module ends its transaction at every post so that no reader is held back).
+void insertsCrusGrade(benchmark::State &state, bool porLinha, const char *chave)
 {
     bancoSistema();
     double total = 0;
@@ -316,7 +318,12 @@ void BM_InsertsCrusGrade(benchmark::State &state)
             const qint32 flag = 1;
             std::memcpy(buf + off[19], &flag, 4);
             stmt->execute(&st, tr, m, buf, nullptr, nullptr);
-            tr->commitRetaining(&st);
+            if (porLinha) {
+                tr->commit(&st);
+                tr = anexo->startTransaction(&st, 0, nullptr);
+            } else {
+                tr->commitRetaining(&st);
+            }
         }
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         state.PauseTiming();
@@ -325,8 +332,18 @@ void BM_InsertsCrusGrade(benchmark::State &state)
         tr->commit(&st);
         state.ResumeTiming();
     }
-    g_segundos["crusGrade"] = total / double(state.iterations());
+    g_segundos[chave] = total / double(state.iterations());
     state.SetItemsProcessed(state.iterations() * LINHAS);
+}
+
+void BM_InsertsCrusGrade(benchmark::State &state)
+{
+    insertsCrusGrade(state, false, "crusGrade");
+}
+
+void BM_InsertsCrusGradeTransacaoPorLinha(benchmark::State &state)
+{
+    insertsCrusGrade(state, true, "crusGradePorLinha");
 }
 
 // A table of LINHAS rows for the one-key selects.
@@ -403,6 +420,7 @@ BENCHMARK(BM_InsertsCrus)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AbreSelectDezMilLinhas)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PostsPeloModulo)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InsertsCrusGrade)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InsertsCrusGradeTransacaoPorLinha)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
@@ -417,6 +435,9 @@ int main(int argc, char **argv)
     if (g_segundos.count("modulo") && g_segundos.count("crusGrade") && g_segundos["crusGrade"] > 0)
         std::printf("10000 posts por FModulePA->IBDSGrade: %.1f ms; 10000 inserts crus em GRADE: %.1f ms; razão %.2fx\n",
                     g_segundos["modulo"] * 1000, g_segundos["crusGrade"] * 1000, g_segundos["modulo"] / g_segundos["crusGrade"]);
+    if (g_segundos.count("modulo") && g_segundos.count("crusGradePorLinha") && g_segundos["crusGradePorLinha"] > 0)
+        std::printf("10000 inserts crus em GRADE, uma transação cada: %.1f ms; posts pelo módulo / estes: %.2fx\n",
+                    g_segundos["crusGradePorLinha"] * 1000, g_segundos["modulo"] / g_segundos["crusGradePorLinha"]);
     if (g_segundos.count("valor") && g_segundos.count("selectCru") && g_segundos["selectCru"] > 0)
         std::printf("5000 selects de uma chave por Conexao::valor: %.1f ms; pelo comando preparado cru: %.1f ms; razão %.2fx\n",
                     g_segundos["valor"] * 1000, g_segundos["selectCru"] * 1000, g_segundos["valor"] / g_segundos["selectCru"]);

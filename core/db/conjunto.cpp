@@ -170,15 +170,34 @@ int Conjunto::indiceCampo(const QString &nome) const
     return d < 0 ? -1 : m_defs[size_t(d)].slot;
 }
 
-Conjunto::Linha Conjunto::novaLinha()
+std::vector<QVariant> Conjunto::valoresNulos() const
 {
     std::vector<QVariant> nulos;
     nulos.reserve(m_tipos.size());
     for (TipoCampo t : m_tipos)
         nulos.push_back(nuloDe(t));
+    return nulos;
+}
+
+int Conjunto::acrescentaNova(int pos)
+{
+    guardaEdicao();
+    // The new row is written at once: it goes unpacked for writing from the start, its
+    // null values being its old values too.
+    std::vector<QVariant> nulos = valoresNulos();
     Linha l = linhaDe(nulos);
     l.seq = ++m_proximoSeq;
-    return l;
+    if (pos < 0) {
+        m_linhas.push_back(std::move(l));
+        pos = int(m_linhas.size()) - 1;
+    } else {
+        m_linhas.insert(m_linhas.begin() + pos, std::move(l));
+    }
+    m_antigos = nulos;
+    m_antigosValidos = true;
+    m_edicao = std::move(nulos);
+    m_linhaEdicao = pos;
+    return pos;
 }
 
 // --- packed rows ---
@@ -616,12 +635,7 @@ void Conjunto::append()
     dispara(Evento::BeforeInsert);
     // A row added at the end follows every row of the select.
     buscaTodas();
-    guardaEdicao();
-    m_linhas.push_back(novaLinha());
-    const int nova = int(m_linhas.size()) - 1;
-    m_atual = nova;
-    m_antigos = valoresLinha(nova);
-    m_antigosValidos = true;
+    m_atual = acrescentaNova(-1);
     m_modificado = false;
     m_bof = false;
     m_eof = true;
@@ -638,12 +652,7 @@ void Conjunto::insert()
     exigeInclusao();
     dispara(Evento::BeforeInsert);
     acomodaLinhas();
-    guardaEdicao();
-    const int pos = m_atual < 0 ? 0 : m_atual;
-    m_linhas.insert(m_linhas.begin() + pos, novaLinha());
-    m_atual = pos;
-    m_antigos = valoresLinha(pos);
-    m_antigosValidos = true;
+    m_atual = acrescentaNova(m_atual < 0 ? 0 : m_atual);
     m_modificado = false;
     m_bof = false;
     m_eof = false;

@@ -273,7 +273,11 @@ protected:
     const DefCampo &def(int d) const { return m_defs[size_t(d)]; }
     int quantidadeSlots() const { return int(m_ordem.size()); }
     int quantidadeDados() const { return m_nDados; }
-    Linha novaLinha();
+    // The null value of every slot.
+    std::vector<QVariant> valoresNulos() const;
+    // Adds a row of nulls at pos (-1: at the end), unpacked for writing, its values its old
+    // values; returns its number.
+    int acrescentaNova(int pos);
 
     // Opening and closing of the row storage.
     void abreLinhas();                            // state browse, cursor on the first row

@@ -666,11 +666,11 @@ void DataSet::executaEscrita(Comando &c, const QString &oque)
         copiaSaida(c);   // RETURNING
 }
 
-void DataSet::releLinha()
+bool DataSet::releLinha()
 {
     Comando &r = d->atualiza;
     if (!d->releAposGravar || r.vazio() || d->afetadas <= 0)
-        return;
+        return false;
     ligaParametros(r);
     ITransaction *tr = d->transacao->handle();
     ThrowStatusWrapper &st = status();
@@ -687,17 +687,19 @@ void DataSet::releLinha()
             rs->release();
         lanca(e, QStringLiteral("%1: falha ao reler o registro gravado.").arg(nome()));
     }
+    return true;
 }
 
 void DataSet::gravaInsercao()
 {
     exigeInclusao();
     executaEscrita(d->insere, QStringLiteral("inclusão"));
-    // The inserted row is the row as stored now: its values are its old values.
+    // The inserted row is the row as stored now: its values are its old values (once more
+    // after a re-read, which names the row by them).
     m_antigos = valoresLinha(m_atual);
     m_antigosValidos = true;
-    releLinha();
-    m_antigos = valoresLinha(m_atual);
+    if (releLinha())
+        m_antigos = valoresLinha(m_atual);
 }
 
 void DataSet::gravaAlteracao()

@@ -141,7 +141,7 @@ private:
     void ligaParametros(Comando &c);
     void copiaSaida(Comando &c);
     void executaEscrita(Comando &c, const QString &oque);
-    void releLinha();
+    bool releLinha();   // true when it ran
 };
 
 // Closes ds and opens it empty on the select given (its parameters cleared), to append

@@ -71,7 +71,7 @@ void Transacao::inicia()
     comeca(m_isolamento == Isolamento::LeituraLeve);
 }
 
-void Transacao::comeca(bool leitura)
+void Transacao::comeca(bool leitura) const
 {
     std::vector<unsigned char> tpb{isc_tpb_version3};
     if (leitura) {
@@ -100,6 +100,17 @@ void Transacao::comeca(bool leitura)
 void Transacao::preparaEscrita()
 {
     exigeAtiva("Gravação");
+    if (m_leituraAdiada) {
+        // Nothing read since the last retaining end: straight to writing.
+        m_leituraAdiada = false;
+        try {
+            comeca(false);
+        } catch (...) {
+            fechaDataSets();
+            throw;
+        }
+        return;
+    }
     if (!m_leitura)
         return;
     // Nothing was written in the read-only part: ending it loses nothing.
@@ -130,6 +141,11 @@ void Transacao::exigeAtiva(const char *operacao) const
 void Transacao::commit()
 {
     exigeAtiva("Commit");
+    if (m_leituraAdiada) {
+        m_leituraAdiada = false;
+        fechaDataSets();
+        return;
+    }
     ThrowStatusWrapper &st = status();
     try {
         m_tr->commit(&st);   // releases the interface on success
@@ -145,7 +161,7 @@ void Transacao::commitRetaining()
     exigeAtiva("CommitRetaining");
     ThrowStatusWrapper &st = status();
     if (m_isolamento == Isolamento::LeituraLeve) {
-        if (m_leitura)
+        if (m_leituraAdiada || m_leitura)
             return;   // nothing written
         // A hard commit, then reading again: the datasets keep their rows.
         try {
@@ -167,6 +183,11 @@ void Transacao::commitRetaining()
 void Transacao::rollback()
 {
     exigeAtiva("Rollback");
+    if (m_leituraAdiada) {
+        m_leituraAdiada = false;
+        fechaDataSets();
+        return;
+    }
     ThrowStatusWrapper &st = status();
     try {
         m_tr->rollback(&st);
@@ -186,7 +207,7 @@ void Transacao::rollbackRetaining()
     exigeAtiva("RollbackRetaining");
     ThrowStatusWrapper &st = status();
     if (m_isolamento == Isolamento::LeituraLeve) {
-        if (m_leitura)
+        if (m_leituraAdiada || m_leitura)
             return;
         try {
             m_tr->rollback(&st);
@@ -209,12 +230,25 @@ void Transacao::rollbackRetaining()
 
 void Transacao::voltaALer()
 {
-    try {
-        comeca(true);
-    } catch (...) {
-        fechaDataSets();   // no transaction under them any more
-        throw;
+    // Started by the first read (handle()); a write that comes first starts its read-write
+    // transaction instead, sparing a start and an end per post of a form that saves row
+    // after row.
+    m_leitura = true;
+    m_leituraAdiada = true;
+}
+
+ITransaction *Transacao::handle() const
+{
+    if (m_leituraAdiada) {
+        m_leituraAdiada = false;
+        try {
+            comeca(true);
+        } catch (...) {
+            const_cast<Transacao *>(this)->fechaDataSets();   // no transaction under them any more
+            throw;
+        }
     }
+    return m_tr;
 }
 
 void Transacao::vincula(DataSet *ds)

@@ -29,7 +29,9 @@ public:
         // form keeps its rows).  The first write replaces it with a snapshot read-write
         // transaction, which lasts until it is committed or rolled back; the retaining
         // forms then end it and go back to reading.  The datasets keep their rows through
-        // the switch.
+        // the switch.  The read-only transaction after a retaining end starts only when
+        // something reads through it: a write that comes first (a post after a post) starts
+        // its read-write transaction directly.
         LeituraLeve
     };
 
@@ -59,15 +61,16 @@ public:
     void commitRetaining();
     void rollback();
     void rollbackRetaining();
-    bool ativa() const { return m_tr != nullptr; }
+    bool ativa() const { return m_tr != nullptr || m_leituraAdiada; }
     // True while a LeituraLeve transaction is in its read-only part.
-    bool somenteLeitura() const { return m_tr != nullptr && m_leitura; }
+    bool somenteLeitura() const { return (m_tr != nullptr && m_leitura) || m_leituraAdiada; }
     // A write is about to run: a LeituraLeve transaction in its read-only part becomes a
     // read-write one.  Throws ErroBanco when inactive.
     void preparaEscrita();
 
-    // For the data-access layer.
-    Firebird::ITransaction *handle() const { return m_tr; }
+    // For the data-access layer: the engine's transaction (the read-only part of a
+    // LeituraLeve transaction starts here when it was left for its first use).
+    Firebird::ITransaction *handle() const;
     void vincula(DataSet *ds);
     void desvincula(DataSet *ds);
     // The connection is going away: roll back and forget it.
@@ -75,15 +78,17 @@ public:
 
 private:
     void exigeAtiva(const char *operacao) const;
-    void comeca(bool leitura);
+    void comeca(bool leitura) const;
     void voltaALer();
     void fechaDataSets();
 
     Conexao *m_conexao = nullptr;
     QString m_nome;
     Isolamento m_isolamento = Isolamento::Padrao;
-    Firebird::ITransaction *m_tr = nullptr;
-    bool m_leitura = false;
+    mutable Firebird::ITransaction *m_tr = nullptr;
+    mutable bool m_leitura = false;
+    // Active in its read-only part, the engine's transaction not started yet.
+    mutable bool m_leituraAdiada = false;
     std::vector<DataSet *> m_dataSets;
 };
 

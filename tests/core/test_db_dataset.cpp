@@ -224,6 +224,41 @@ TEST_F(DbDataSet, CancelDesfazInclusaoEAlteracao)
     EXPECT_THROW(ds->campo("NOME").setAsString(QStringLiteral("x")), ErroBanco);   // browse state
 }
 
+// A row inserted before the current one: its values start null (a field not set is written
+// as null), a cancel drops only it, and once posted it is named by the values written (a
+// delete right after finds it), its neighbours untouched.
+TEST_F(DbDataSet, InsercaoAntesDoRegistroAtual)
+{
+    ds->open();
+    ASSERT_TRUE(ds->locate(QStringLiteral("CODIGO"), {2}));
+    ds->insert();
+    EXPECT_EQ(ds->recNo(), 2);
+    EXPECT_TRUE(ds->campo("NOME").isNull());
+    EXPECT_TRUE(ds->campo("VALOR").isNull());
+    ds->cancel();
+    EXPECT_EQ(ds->recordCount(), 3);
+    EXPECT_EQ(ds->campo("CODIGO").asInteger(), 2);
+
+    ds->insert();
+    ds->campo("CODIGO").setAsInteger(15);
+    ds->campo("NOME").setAsString(QStringLiteral("Inserida"));
+    ds->campo("UDHUM").setAsString(QStringLiteral("s15"));
+    ds->post();
+    EXPECT_EQ(ds->linhasAfetadas(), 1);
+    EXPECT_EQ(ds->campo("NOME").valorAntigo().toString(), QStringLiteral("Inserida"));
+    EXPECT_EQ(linhaDoBanco(15).value(1).toString(), QStringLiteral("Inserida"));
+    EXPECT_TRUE(linhaDoBanco(15).value(2).isNull());
+    QStringList codigos;
+    for (ds->first(); !ds->eof(); ds->next())
+        codigos << ds->campo("CODIGO").asString() + QLatin1Char('=') + ds->campo("NOME").asString();
+    EXPECT_EQ(codigos, (QStringList{QStringLiteral("1=D'ÁVILA CALÇADOS"), QStringLiteral("15=Inserida"),
+                                    QStringLiteral("2=José Araújo"), QStringLiteral("3=Maria")}));
+    ASSERT_TRUE(ds->locate(QStringLiteral("CODIGO"), {15}));
+    ds->deleteRecord();
+    EXPECT_EQ(ds->linhasAfetadas(), 1);
+    EXPECT_EQ(ds->recordCount(), 3);
+}
+
 TEST_F(DbDataSet, NavegarComAlteracaoPendenteGrava)
 {
     ds->open();

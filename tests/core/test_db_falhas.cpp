@@ -219,3 +219,56 @@ TEST_F(DbLeituraLeve, LeSemSegurarEscreveComoSnapshotEVoltaALer)
     EXPECT_FALSE(ds.active());
     EXPECT_EQ(con.valor(QStringLiteral("select count(*) from T")).toInt(), 1);
 }
+
+// Post after post, each committed by itself as the data modules do: every row is stored at
+// once, the transaction is back to reading after each (nothing held), and what it reads
+// next is what others have committed meanwhile.  However it ends then, its datasets close.
+TEST_F(DbLeituraLeve, PostsSeguidosGravamCadaUmEVoltamALer)
+{
+    con.executa(QStringLiteral("create table T (CODIGO integer not null primary key, NOME varchar(20))"));
+    struct Fim
+    {
+        const char *nome;
+        void (Transacao::*termina)();
+    };
+    const Fim fins[] = {{"commit", &Transacao::commit}, {"rollback", &Transacao::rollback}};
+    int proximo = 0;
+    for (const Fim &fim : fins) {
+        SCOPED_TRACE(fim.nome);
+        Transacao tr(&con, QStringLiteral("leve"));
+        tr.setIsolamento(Transacao::Isolamento::LeituraLeve);
+        DataSet ds(&con, &tr, QStringLiteral("ds"));
+        ds.setSql(QStringLiteral("select CODIGO, NOME from T order by CODIGO"));
+        ds.setInsertSql(QStringLiteral("insert into T (CODIGO, NOME) values (:CODIGO, :NOME)"));
+        ds.afterPost = [](DataSet &d) { d.transacao()->commitRetaining(); };
+        tr.inicia();
+        ds.open();
+        const int antes = ds.recordCount();
+        for (int i = 1; i <= 3; ++i) {
+            ds.append();
+            ds.campo(QStringLiteral("CODIGO")).setAsInteger(++proximo);
+            ds.campo(QStringLiteral("NOME")).setAsString(QStringLiteral("N%1").arg(proximo));
+            ds.post();
+            EXPECT_EQ(ds.linhasAfetadas(), 1);
+            EXPECT_TRUE(tr.somenteLeitura());
+            EXPECT_TRUE(ds.active());
+            EXPECT_EQ(con.valor(QStringLiteral("select NOME from T where CODIGO = ?"), {proximo}).toString(),
+                      QStringLiteral("N%1").arg(proximo));
+        }
+        // Another station's row, committed after the last post: the next read sees it.
+        con.executa(QStringLiteral("insert into T values (?, 'OUTRA')"), {++proximo});
+        ds.reconsulta();
+        EXPECT_EQ(ds.recordCount(), antes + 4);
+        EXPECT_TRUE(tr.somenteLeitura());
+
+        // Ended right after a post, before anything read again.
+        ds.append();
+        ds.campo(QStringLiteral("CODIGO")).setAsInteger(++proximo);
+        ds.post();
+        (tr.*fim.termina)();
+        EXPECT_FALSE(tr.ativa());
+        EXPECT_FALSE(ds.active());
+        EXPECT_EQ(con.valor(QStringLiteral("select count(*) from T")).toInt(), proximo);
+        EXPECT_THROW(tr.commitRetaining(), ErroBanco);
+    }
+}
