@@ -18,6 +18,8 @@
 #include "core/principal/lembrete_backup.h"
 #include "core/principal/programa_anexo.h"
 #include "core/relogio.h"
+#include "core/schema/atualizacao.h"
+#include "core/schema/catalogo.h"
 #include "core/ui/modal.h"
 #include "core/usecundaria.h"
 #include "core/usecundaria_dados.h"
@@ -284,11 +286,18 @@ bool TFPrincipal::sequencia()
 }
 
 // The connection of step 4: the login of the INI (User, Password), the engine's reason
-// when it fails, and the watch for a connection lost later in the session.
+// when it fails, a database of an earlier schema version refused with the command that
+// upgrades it, and the watch for a connection lost later in the session.
 bool TFPrincipal::conectaBanco(const QString &caminho, const QString &caminhoIni)
 {
     try {
         FModule->Conecta(caminho, TFModule::UsuarioBanco(caminhoIni), TFModule::SenhaBanco(caminhoIni));
+        if (schema::versaoDoBanco(*FModule->IBDbMaster) < schema::versaoAtual()) {
+            FModule->IBDbMaster->desconecta();
+            MsgErro(schema::mensagemBancoAntigo(caminho));
+            EncerraPrograma();
+            return false;
+        }
         assumeSinaisDeEncerramento();
     } catch (const db::ErroBanco &e) {
         MsgErro(MensagemFalhaConexao(caminho, e));

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QTextStream>
 
+#include <algorithm>
 #include <stdexcept>
 
 // The catalogue travels inside the library as a Qt resource; a static library's resource
@@ -24,6 +25,7 @@ struct Catalogo {
     QHash<QString, int> porNome;     // upper-case table name -> index
     QHash<QString, int> porDataset;  // upper-case dataset name -> index
     QStringList geradoresDoPrograma; // drawn through IncGerador, upper case
+    int versaoAtual = 1;             // the highest version the catalogue names
 };
 
 [[noreturn]] void falha(int linha, const QString &texto)
@@ -68,16 +70,63 @@ bool leTipo(const QString &texto, Coluna &c)
     return true;
 }
 
+// A version mark's number ("versao=3", "antes=DOUBLE@3"): a whole number from 1.
+int leVersao(int linha, const QString &texto)
+{
+    bool ok = false;
+    const int v = texto.toInt(&ok);
+    if (!ok || v < 1)
+        falha(linha, QStringLiteral("versão inválida: ") + texto);
+    return v;
+}
+
+// Splits the version marks off the end of a line's words: "versao=N" (the version the
+// element appeared in) and "antes=FORMA@N" (its form before version N).
+struct Marcas {
+    int versao = 1;
+    QString antes;
+    int mudouEm = 0;
+};
+QStringList separaMarcas(int linha, const QStringList &palavras, Marcas &m)
+{
+    QStringList resto;
+    for (const QString &p : palavras) {
+        if (p.startsWith(QLatin1String("versao="))) {
+            m.versao = leVersao(linha, p.mid(7));
+        } else if (p.startsWith(QLatin1String("antes="))) {
+            const int arroba = p.lastIndexOf(QLatin1Char('@'));
+            if (arroba < 7)
+                falha(linha, QStringLiteral("marca antes= sem @versão: ") + p);
+            m.antes = p.mid(6, arroba - 6).toUpper();
+            m.mudouEm = leVersao(linha, p.mid(arroba + 1));
+        } else {
+            resto << p;
+        }
+    }
+    if (m.mudouEm && m.mudouEm <= m.versao)
+        falha(linha, QStringLiteral("mudança anterior à versão em que surgiu"));
+    return resto;
+}
+
 // "NOME TIPO [marcas...] | rotulo | exibicao"
 Coluna leColuna(int linha, const QString &resto, bool comOrigem)
 {
     const QStringList partes = resto.split(QLatin1Char('|'));
     if (partes.size() != 3)
         falha(linha, QStringLiteral("coluna sem rótulo e exibição: ") + resto);
-    const QStringList palavras = partes[0].split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    Marcas marcas;
+    const QStringList palavras = separaMarcas(linha, partes[0].split(QLatin1Char(' '), Qt::SkipEmptyParts), marcas);
     if (palavras.size() < 2)
         falha(linha, QStringLiteral("coluna sem tipo: ") + resto);
     Coluna c;
+    c.versao = marcas.versao;
+    if (marcas.mudouEm) {
+        Coluna antiga;
+        if (!leTipo(marcas.antes, antiga))
+            falha(linha, QStringLiteral("tipo anterior desconhecido: ") + marcas.antes);
+        c.tipoAntes = marcas.antes;
+        c.tipoMudouEm = marcas.mudouEm;
+    }
     c.nome = palavras[0];
     if (!leTipo(palavras[1], c))
         falha(linha, QStringLiteral("tipo desconhecido: ") + palavras[1]);
@@ -139,11 +188,14 @@ Catalogo carrega()
         const QString resto = esp < 0 ? QString() : linha.mid(esp + 1).trimmed();
 
         if (palavra == QLatin1String("tabela")) {
-            if (resto.isEmpty() || cat.porNome.contains(resto.toUpper()))
+            Marcas m;
+            const QStringList nome = separaMarcas(numLinha, resto.split(QLatin1Char(' '), Qt::SkipEmptyParts), m);
+            if (nome.size() != 1 || cat.porNome.contains(nome[0].toUpper()) || m.mudouEm)
                 falha(numLinha, QStringLiteral("tabela sem nome ou repetida: ") + resto);
             cat.tabelas.append(Tabela());
             t = &cat.tabelas.last();
-            t->nome = resto.toUpper();
+            t->nome = nome[0].toUpper();
+            t->versao = m.versao;
             cat.porNome.insert(t->nome, cat.tabelas.size() - 1);
             continue;
         }
@@ -172,10 +224,19 @@ Catalogo carrega()
             t->carimbada = true;
         else if (palavra == QLatin1String("sem-indice-chave"))
             t->indiceChave = false;
-        else if (palavra == QLatin1String("indice"))
-            t->indices.append(resto.toUpper().remove(QLatin1Char(' ')));
-        else if (palavra == QLatin1String("ordem"))
-            t->ordens.append(normalizaOrdem(resto));
+        else if (palavra == QLatin1String("indice")) {
+            Marcas m;
+            const QStringList def = separaMarcas(numLinha, resto.split(QLatin1Char(' '), Qt::SkipEmptyParts), m);
+            t->indices.append(def.join(QString()).toUpper());
+            t->historiaIndices.append({std::max(m.versao, t->versao), m.antes, m.mudouEm});
+        } else if (palavra == QLatin1String("ordem")) {
+            Marcas m;
+            const QStringList def = separaMarcas(numLinha, resto.split(QLatin1Char(' '), Qt::SkipEmptyParts), m);
+            if (m.mudouEm)
+                falha(numLinha, QStringLiteral("ordem com forma anterior: ") + resto);
+            t->ordens.append(normalizaOrdem(def.join(QLatin1Char(' '))));
+            t->historiaOrdens.append({std::max(m.versao, t->versao), QString(), 0});
+        }
         else if (palavra == QLatin1String("comandos")) {
             for (const QString &c : resto.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
                 if (c == QLatin1String("inserir"))
@@ -189,9 +250,11 @@ Catalogo carrega()
                 else
                     falha(numLinha, QStringLiteral("comando desconhecido: ") + c);
             }
-        } else if (palavra == QLatin1String("coluna"))
+        } else if (palavra == QLatin1String("coluna")) {
             t->colunas.append(leColuna(numLinha, resto, false));
-        else if (palavra == QLatin1String("calculada"))
+            // A column of a table came with it, at the earliest.
+            t->colunas.last().versao = std::max(t->colunas.last().versao, t->versao);
+        } else if (palavra == QLatin1String("calculada"))
             t->calculadas.append(leColuna(numLinha, resto, false));
         else if (palavra == QLatin1String("juntada"))
             t->juntadas.append(leColuna(numLinha, resto, true));
@@ -207,10 +270,20 @@ Catalogo carrega()
         for (const QString &k : tab.chave)
             if (!tab.coluna(k))
                 throw std::logic_error(("chave fora das colunas: " + tab.nome + "." + k).toStdString());
-        for (const QString &ind : tab.indices)
-            for (const QString &k : ind.split(QLatin1Char(',')))
-                if (!tab.coluna(k))
-                    throw std::logic_error(("índice fora das colunas: " + tab.nome + "." + k).toStdString());
+        for (int n = 0; n < tab.indices.size(); ++n) {
+            // Each form of an index names only columns the schema had when it took that form.
+            const Tabela::Historia &h = tab.historiaIndices[n];
+            const QList<QPair<QString, int>> formas = {{tab.indices[n], h.mudouEm ? h.mudouEm : h.versao},
+                                                       {h.antes, h.versao}};
+            for (const auto &forma : formas)
+                for (const QString &k : forma.first.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+                    const Coluna *c = tab.coluna(k);
+                    if (!c)
+                        throw std::logic_error(("índice fora das colunas: " + tab.nome + "." + k).toStdString());
+                    if (c->versao > forma.second)
+                        throw std::logic_error(("índice anterior à sua coluna: " + tab.nome + "." + k).toStdString());
+                }
+        }
         for (const QString &o : tab.ordens)
             expressaoOrdem(tab, o);   // throws on a column it cannot order by
         if ((tab.guarda || tab.carimbada) && (!tab.coluna(QStringLiteral("UDHUM")) || !tab.coluna(QStringLiteral("FLAG"))))
@@ -219,6 +292,11 @@ Catalogo carrega()
             throw std::logic_error(("tabela sem chave para modificar/excluir: " + tab.nome).toStdString());
         if (!tab.dataset.isEmpty())
             cat.porDataset.insert(tab.dataset.toUpper(), i);
+        cat.versaoAtual = std::max(cat.versaoAtual, tab.versao);
+        for (const Coluna &c : tab.colunas)
+            cat.versaoAtual = std::max({cat.versaoAtual, c.versao, c.tipoMudouEm});
+        for (const Tabela::Historia &h : tab.historiaIndices + tab.historiaOrdens)
+            cat.versaoAtual = std::max({cat.versaoAtual, h.versao, h.mudouEm});
     }
     return cat;
 }
@@ -371,12 +449,10 @@ QString tipoSql(const Coluna &c)
     return {};
 }
 
-namespace {
-
 // Before-insert trigger of a column assigned by the database: fills it from its generator
 // when the insert leaves it empty.  A code given explicitly (a seed row, an import) moves
 // the generator past it, so that later codes are still higher than every code in the table.
-QString gatilho(const Tabela &t, const Coluna &c)
+QString ddlGatilho(const Tabela &t, const Coluna &c)
 {
     const QString g = geradorDaColuna(t, c);
     const QString n = QStringLiteral("NEW.") + c.nome;
@@ -410,36 +486,86 @@ QString gatilho(const Tabela &t, const Coluna &c)
         .arg(gatilhoDaColuna(t, c), t.nome, corpo);
 }
 
-} // namespace
+
+int versaoAtual()
+{
+    return catalogo().versaoAtual;
+}
+
+Coluna colunaNaVersao(const Coluna &c, int versao)
+{
+    Coluna r = c;
+    if (c.tipoMudouEm && versao < c.tipoMudouEm) {
+        leTipo(c.tipoAntes, r);
+        r.tipoAntes.clear();
+        r.tipoMudouEm = 0;
+    }
+    return r;
+}
+
+QString IndiceEsquema::sql() const
+{
+    if (colunas.isEmpty())
+        return QStringLiteral("CREATE INDEX %1 ON %2 COMPUTED BY (%3)").arg(nome, tabela, expressao);
+    return QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(nome, tabela, colunas.join(QStringLiteral(", ")));
+}
+
+QList<IndiceEsquema> indicesDoEsquema(int versao)
+{
+    if (versao <= 0)
+        versao = versaoAtual();
+    // Row keys are indexed but never unique: a deleted row stays beside the live row that
+    // may later take the same key.  An index keeps the name of its place among the table's
+    // lines whatever the version, so a later index never renames an earlier one.
+    QList<IndiceEsquema> r;
+    for (const Tabela &t : tabelas()) {
+        if (t.versao > versao)
+            continue;
+        if (t.indiceChave && !t.chave.isEmpty())
+            r.append({QStringLiteral("IX_%1_CHAVE").arg(t.nome), t.nome, t.chave, QString()});
+        for (int n = 0; n < t.indices.size(); ++n) {
+            const Tabela::Historia &h = t.historiaIndices[n];
+            if (h.versao > versao)
+                continue;
+            const QString &def = h.mudouEm && versao < h.mudouEm ? h.antes : t.indices[n];
+            r.append({QStringLiteral("IX_%1_%2").arg(t.nome).arg(n + 1), t.nome, def.split(QLatin1Char(',')), QString()});
+        }
+        for (int n = 0; n < t.ordens.size(); ++n)
+            if (t.historiaOrdens[n].versao <= versao)
+                r.append({QStringLiteral("IX_%1_ORDEM%2").arg(t.nome).arg(n + 1), t.nome, {}, expressaoOrdem(t, t.ordens[n])});
+    }
+    return r;
+}
 
 QStringList ddl()
 {
+    return ddl(versaoAtual());
+}
+
+QStringList ddl(int versao)
+{
     QStringList r;
-    for (const QString &g : geradores())
+    for (const QString &g : catalogo().geradoresDoPrograma)
         r << QStringLiteral("CREATE SEQUENCE ") + g;
+    for (const Tabela &t : tabelas())
+        for (const Coluna &c : t.colunas)
+            if (c.atribuidaPeloBanco && c.versao <= versao)
+                r << QStringLiteral("CREATE SEQUENCE ") + geradorDaColuna(t, c);
     for (const Tabela &t : tabelas()) {
+        if (t.versao > versao)
+            continue;
         QStringList defs;
         for (const Coluna &c : t.colunas)
-            defs << QStringLiteral("  ") + c.nome + QLatin1Char(' ') + tipoSql(c);
+            if (c.versao <= versao)
+                defs << QStringLiteral("  ") + c.nome + QLatin1Char(' ') + tipoSql(colunaNaVersao(c, versao));
         r << QStringLiteral("CREATE TABLE %1 (\n%2\n)").arg(t.nome, defs.join(QStringLiteral(",\n")));
     }
     for (const Tabela &t : tabelas())
         for (const Coluna &c : t.colunas)
-            if (c.atribuidaPeloBanco)
-                r << gatilho(t, c);
-    // Row keys are indexed but never unique: a deleted row stays beside the live row that
-    // may later take the same key.
-    for (const Tabela &t : tabelas()) {
-        if (t.indiceChave && !t.chave.isEmpty())
-            r << QStringLiteral("CREATE INDEX IX_%1_CHAVE ON %1 (%2)").arg(t.nome, t.chave.join(QStringLiteral(", ")));
-        int n = 0;
-        for (const QString &ind : t.indices)
-            r << QStringLiteral("CREATE INDEX IX_%1_%2 ON %1 (%3)")
-                     .arg(t.nome).arg(++n).arg(QString(ind).replace(QLatin1Char(','), QStringLiteral(", ")));
-        n = 0;
-        for (const QString &o : t.ordens)
-            r << QStringLiteral("CREATE INDEX IX_%1_ORDEM%2 ON %1 COMPUTED BY (%3)").arg(t.nome).arg(++n).arg(expressaoOrdem(t, o));
-    }
+            if (c.atribuidaPeloBanco && c.versao <= versao)
+                r << ddlGatilho(t, c);
+    for (const IndiceEsquema &i : indicesDoEsquema(versao))
+        r << i.sql();
     return r;
 }
 

@@ -24,6 +24,9 @@ struct Coluna {
     bool foraDosComandos = false;  // in the table, but never written or read by the statements
     QString gerador;       // the generator the program draws this column's value from (IncGerador)
     QString origem;        // joined columns: "TABELA.COLUNA" the default select takes it from
+    int versao = 1;        // schema version the column appeared in
+    QString tipoAntes;     // its type before version tipoMudouEm ("DOUBLE"); empty: never changed
+    int tipoMudouEm = 0;
 };
 
 enum Comando { Inserir = 1, Modificar = 2, Excluir = 4, Atualizar = 8 };  // insert, modify, delete, refresh
@@ -47,6 +50,16 @@ struct Tabela {
     bool indiceChave = true; // the row key gets an index
     QList<Coluna> calculadas; // calculated fields of the dataset (never stored)
     QList<Coluna> juntadas;   // columns the default select brings from joined tables
+    int versao = 1;           // schema version the table appeared in
+    // Per entry of indices and ordens: the version it appeared in and, for an index whose
+    // columns changed, its columns before (antes, "COL,COL") and the version of the change.
+    struct Historia {
+        int versao = 1;
+        QString antes;
+        int mudouEm = 0;
+    };
+    QList<Historia> historiaIndices;
+    QList<Historia> historiaOrdens;
 
     const Coluna *coluna(const QString &nome) const;  // case-insensitive; nullptr when absent
 };
@@ -70,6 +83,28 @@ QString sqlRefresh(const Tabela &t);
 
 // DDL for a new database: tables, generators, triggers, indexes, in executable order.
 QStringList ddl();
+// The DDL of the schema as it stood in an earlier version (tables, columns and indexes of
+// later versions left out, changed columns and indexes as they were): what a database made
+// by that version of the program has.
+QStringList ddl(int versao);
+
+// The schema version of this program: the highest version the catalogue names.  A database
+// stores the version it is in (table ESQUEMA, core/schema/atualizacao.h).
+int versaoAtual();
+// A column as it stood in `versao` (its earlier type before it changed).
+Coluna colunaNaVersao(const Coluna &c, int versao);
+
+// An index of the schema: the row key's (IX_T_CHAVE), the extra ones (IX_T_n, n its place
+// among the table's indice lines) and the orders' (IX_T_ORDEMn, on an expression).
+struct IndiceEsquema {
+    QString nome;
+    QString tabela;
+    QStringList colunas;   // empty for an index on an expression
+    QString expressao;
+    QString sql() const;   // its CREATE INDEX
+};
+// Every index of the schema in `versao` (0: this program's), in DDL order.
+QList<IndiceEsquema> indicesDoEsquema(int versao = 0);
 
 // An "order by" list for a select on one table ("Cliente, DtPedido desc"): when the table
 // declares that order (ordem), the expression its index is built on, which sorts the rows
@@ -86,5 +121,7 @@ QString tipoSql(const Coluna &c);
 // "TG_CLIENTE_CODIGO").
 QString geradorDaColuna(const Tabela &t, const Coluna &c);
 QString gatilhoDaColuna(const Tabela &t, const Coluna &c);
+// The CREATE TRIGGER of a column assigned by the database.
+QString ddlGatilho(const Tabela &t, const Coluna &c);
 
 } // namespace vx::schema

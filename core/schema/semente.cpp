@@ -124,13 +124,25 @@ int bytesDaColuna(const Coluna &c)
 // stamped tables get FLAG 1 (inserted) and the seed stamp besides.  Rows go in blocks of
 // inserts (EXECUTE BLOCK with every value a parameter), so that thousands of rows take a
 // few transactions instead of one each.
-void insere(vx::db::Conexao &con, const Tabela &t, QStringList colunas, const std::vector<QVariantList> &linhas,
-            const QString &carimbo)
+// In a database of an earlier schema version (`versao`), the columns it lacks are left out.
+void insere(vx::db::Conexao &con, const Tabela &t, QStringList colunas, std::vector<QVariantList> linhas,
+            const QString &carimbo, int versao)
 {
+    if (t.versao > versao)
+        return;
     if (t.carimbada)
         colunas << QStringLiteral("UDHUM") << QStringLiteral("FLAG");
     QList<const Coluna *> cols;
     int bytesLinha = 0;
+    for (int j = colunas.size() - 1; j >= 0; --j) {
+        const Coluna *c = t.coluna(colunas[j]);
+        if (c->versao <= versao)
+            continue;
+        colunas.removeAt(j);
+        for (QVariantList &l : linhas)
+            if (j < l.size())
+                l.removeAt(j);
+    }
     for (const QString &c : colunas) {
         cols << t.coluna(c);
         bytesLinha += bytesDaColuna(*cols.last());
@@ -168,8 +180,9 @@ void insere(vx::db::Conexao &con, const Tabela &t, QStringList colunas, const st
 // A seed file whose header names the table's columns: each line becomes one row, with the
 // fixed values added to every row.
 // emMaiusculas: columns whose texts go in upper case (accents kept).
-void insereArquivo(vx::db::Conexao &con, const QString &nomeTabela, const QString &arquivo, const QString &carimbo,
-                   const QStringList &colunasArquivo = {}, const QList<QPair<QString, QVariant>> &fixas = {},
+void insereArquivo(vx::db::Conexao &con, int versao, const QString &nomeTabela, const QString &arquivo,
+                   const QString &carimbo, const QStringList &colunasArquivo = {},
+                   const QList<QPair<QString, QVariant>> &fixas = {},
                    const QStringList &emMaiusculas = {})
 {
     const Tabela &t = tabelaSemente(nomeTabela);
@@ -207,11 +220,11 @@ void insereArquivo(vx::db::Conexao &con, const QString &nomeTabela, const QStrin
             valores << f.second;
         linhas.push_back(valores);
     }
-    insere(con, t, nomes, linhas, carimbo);
+    insere(con, t, nomes, std::move(linhas), carimbo, versao);
 }
 
 // The settings row: every column with the default of its description (controle.csv).
-void insereControle(vx::db::Conexao &con)
+void insereControle(vx::db::Conexao &con, int versao)
 {
     const Tabela &t = tabelaSemente(QStringLiteral("CONTROLE"));
     QStringList nomes;
@@ -220,7 +233,7 @@ void insereControle(vx::db::Conexao &con)
         nomes << d.coluna;
         valores << d.padrao;
     }
-    insere(con, t, nomes, {valores}, QString());
+    insere(con, t, nomes, {valores}, QString(), versao);
 }
 
 } // namespace
@@ -257,25 +270,28 @@ QString carimboSemente()
     return Cripto(QStringLiteral("C"), plano, QStringLiteral("1") + NomeInternoApp);
 }
 
-void semeia(vx::db::Conexao &con)
+void semeia(vx::db::Conexao &con, int versao)
 {
+    if (versao <= 0)
+        versao = versaoAtual();
     const QString carimbo = carimboSemente();
-    insereControle(con);
-    insereArquivo(con, QStringLiteral("EMPRESA"), QStringLiteral("empresa.csv"), carimbo);
-    insereArquivo(con, QStringLiteral("TAMANHO"), QStringLiteral("tamanho.csv"), carimbo);
-    insereArquivo(con, QStringLiteral("CLTIPO"), QStringLiteral("cltipo.csv"), carimbo);
-    insereArquivo(con, QStringLiteral("CARGO"), QStringLiteral("cargo.csv"), carimbo);
-    insereArquivo(con, QStringLiteral("TIPDOC"), QStringLiteral("tipdoc.csv"), carimbo);
-    insereArquivo(con, QStringLiteral("FPGTO"), QStringLiteral("fpgto.csv"), carimbo);
-    insereArquivo(con, QStringLiteral("PAPEDTIPO"), QStringLiteral("papedtipo.csv"), carimbo);
+    insereControle(con, versao);
+    insere(con, tabelaSemente(QStringLiteral("ESQUEMA")), {QStringLiteral("VERSAO")}, {{versao}}, QString(), versao);
+    insereArquivo(con, versao, QStringLiteral("EMPRESA"), QStringLiteral("empresa.csv"), carimbo);
+    insereArquivo(con, versao, QStringLiteral("TAMANHO"), QStringLiteral("tamanho.csv"), carimbo);
+    insereArquivo(con, versao, QStringLiteral("CLTIPO"), QStringLiteral("cltipo.csv"), carimbo);
+    insereArquivo(con, versao, QStringLiteral("CARGO"), QStringLiteral("cargo.csv"), carimbo);
+    insereArquivo(con, versao, QStringLiteral("TIPDOC"), QStringLiteral("tipdoc.csv"), carimbo);
+    insereArquivo(con, versao, QStringLiteral("FPGTO"), QStringLiteral("fpgto.csv"), carimbo);
+    insereArquivo(con, versao, QStringLiteral("PAPEDTIPO"), QStringLiteral("papedtipo.csv"), carimbo);
     // A plain label layout for each label the program prints (mailing and product labels).
-    insereArquivo(con, QStringLiteral("LISTAGEM"), QStringLiteral("listagem.csv"), carimbo);
+    insereArquivo(con, versao, QStringLiteral("LISTAGEM"), QStringLiteral("listagem.csv"), carimbo);
     // City names are stored in upper case, as the city fields and lists show and search
     // them ("SÃO PAULO"); the file keeps the official spelling.
-    insereArquivo(con, QStringLiteral("MUNIC"), QStringLiteral("municipios.csv"), carimbo,
+    insereArquivo(con, versao, QStringLiteral("MUNIC"), QStringLiteral("municipios.csv"), carimbo,
                   {QStringLiteral("CODIGO"), QStringLiteral("CIDADE"), QStringLiteral("UF")}, {},
                   {QStringLiteral("CIDADE")});
-    insereArquivo(con, QStringLiteral("CFOP"), QStringLiteral("cfop.csv"), carimbo, {},
+    insereArquivo(con, versao, QStringLiteral("CFOP"), QStringLiteral("cfop.csv"), carimbo, {},
                   {{QStringLiteral("UTIL"), QStringLiteral("Não")},
                    {QStringLiteral("ALIQPJ"), QVariant::fromValue(Fixo())},
                    {QStringLiteral("ALIQPF"), QVariant::fromValue(Fixo())}});

@@ -1,5 +1,5 @@
 #pragma once
-// The rows a new database comes with: the settings row CONTROLE, the company row EMPRESA,
+// The rows a new database comes with: its schema version ESQUEMA, the settings row CONTROLE, the company row EMPRESA,
 // the size names TAMANHO, the municipalities MUNIC, the CFOP list, and the protected
 // default rows (client type 1, role 1 "Vendedor(a)", document types 1 to 3, payment form 1,
 // sale types 1 and 2).
@@ -16,8 +16,10 @@ class Conexao;
 namespace vx::schema {
 
 // Inserts every seed row into a database that has the schema and no rows (values go in as
-// statement parameters).  Throws vx::db::ErroBanco.
-void semeia(vx::db::Conexao &con);
+// statement parameters), with the schema version it is in (ESQUEMA).  `versao` is that
+// version (0: this program's); a database of an earlier version gets the rows without the
+// columns it lacks.  Throws vx::db::ErroBanco.
+void semeia(vx::db::Conexao &con, int versao = 0);
 
 // The rows of a seed data file (a ';'-separated UTF-8 text with a header line; fields may be
 // double-quoted, "" standing for a quote inside).  `arquivo` names a file of the seed data

@@ -19,9 +19,13 @@
 #include "core/menus/registro_formularios.h"
 #include "core/principal/tfprincipal.h"
 #include "core/relogio.h"
+#include "core/schema/atualizacao.h"
+#include "core/schema/catalogo.h"
+#include "core/schema/comando_newdb.h"
 #include "core/ui/modal.h"
 #include "core/usecundaria.h"
 #include "core/usecundaria_dados.h"
+#include "support/banco_antigo.h"
 #include "support/banco_teste.h"
 #include "support/dialogos_teste.h"
 #include "support/gravador_mensagens.h"
@@ -179,6 +183,40 @@ TEST_F(Inicio, CaminhoInvalidoDaAMensagemDeConexaoEEncerra)
     EXPECT_EQ(logins, 0);
     // The location stays as it was: the dialog is for a missing file only.
     EXPECT_EQ(ArquivoIni(ini()).leTexto(QStringLiteral("DatabaseName"), QStringLiteral("Path")), ruim);
+}
+
+TEST_F(Inicio, BancoDeVersaoAnteriorDizOComandoQueOAtualizaEEncerra)
+{
+    // A database the previous version made: refused before the login, with the command.
+    const QString antigo = QDir(pasta.path()).filePath(QStringLiteral("ANTIGO.FDB"));
+    teste::copiaBancoNaVersao(schema::versaoAtual() - 1, antigo);
+    {
+        db::Conexao c;
+        c.conecta(antigo, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+        c.executa(QStringLiteral("update CONTROLE set DTBACKUP = ?, ATIVOBACKUP = 1"), {Hoje.addDays(-1)});
+    }
+    gravaIni(antigo);
+    p->FormShow();
+    ASSERT_EQ(msgs.mensagens().size(), 1);
+    EXPECT_EQ(msgs.mensagens().at(0).tipo, TipoMsg::Erro);
+    EXPECT_EQ(msgs.unica(), schema::mensagemBancoAntigo(antigo));
+    EXPECT_TRUE(msgs.unica().contains(QStringLiteral("vorelix-newdb --atualiza ") + antigo));
+    EXPECT_EQ(encerrou, 1);
+    EXPECT_EQ(logins, 0);
+    EXPECT_FALSE(FModule->IBDbMaster->conectado());
+
+    // Upgraded by the command, the same database opens and goes on to the login.
+    QString saida;
+    QTextStream out(&saida);
+    QTextStream err(&saida);
+    ASSERT_EQ(schema::executaNewdb({QStringLiteral("--atualiza"), antigo}, out, err), 0) << saida.toStdString();
+    msgs.limpa();
+    novaPrincipal();
+    p->FormShow();
+    EXPECT_TRUE(msgs.vazio()) << msgs.textos().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(encerrou, 1);
+    EXPECT_EQ(logins, 1);
+    EXPECT_TRUE(FModule->IBDbMaster->conectado());
 }
 
 TEST_F(Inicio, SequenciaCompletaPreencheBarraTituloMenusENoticias)

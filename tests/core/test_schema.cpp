@@ -60,10 +60,12 @@ const TabelaEsperada tabelasEsperadas[] = {
     {"MDESTOQUE", "FModuleMD"}, {"MDENT", "FModuleMD"}, {"MDSAIDA", "FModuleMD"}, {"MDINVENT", "FModuleMD"},
 
     {"PRNPADF", ""},
+
+    {"ESQUEMA", ""},
 };
 
 // The tables whose rows are deleted for good or never deleted: no FLAG, no stamp.
-const QSet<QString> semFlag = {"ACESSO", "CONTROLE", "EMPRESA", "LISTAGEM", "MOVBCK",
+const QSet<QString> semFlag = {"ACESSO", "CONTROLE", "EMPRESA", "ESQUEMA", "LISTAGEM", "MOVBCK",
                                "MUNIC", "PRNLPT", "PRNPADF", "SENHA"};
 
 } // namespace
@@ -78,7 +80,7 @@ TEST(SchemaCatalogo, TemExatamenteAsTabelasDoSistemaEmSeusModulos)
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(t->modulo, QString::fromLatin1(e.modulo));
     }
-    EXPECT_EQ(esperadas.size(), 101);
+    EXPECT_EQ(esperadas.size(), 102);
     QSet<QString> catalogo;
     for (const Tabela &t : tabelas())
         catalogo.insert(t.nome);

@@ -41,6 +41,10 @@ void copia(const QString &origem, const QString &destino)
 
 QString bancoModelo()
 {
+    // A template made elsewhere (the upgraded database the whole-program tests run on again).
+    const QString dado = qEnvironmentVariable("VX_BANCO_MODELO");
+    if (!dado.isEmpty())
+        return dado;
     const QString modelo = QStringLiteral(VX_TEST_DATA_DIR "/modelo.fdb");
     const QFileInfo info(modelo);
     const QFileInfo programa(QCoreApplication::applicationFilePath());

@@ -4,7 +4,8 @@
 //
 // The template is ${build}/test-data/modelo.fdb.  CTest makes it anew before any test runs;
 // a test program run by hand makes it when it is missing or older than the program itself
-// (so a changed schema never meets an old template).
+// (so a changed schema never meets an old template).  The environment variable
+// VX_BANCO_MODELO names another template, used as it is.
 
 #include "core/db/conexao.h"
 

@@ -1,0 +1,308 @@
+#include "core/schema/atualizacao.h"
+
+#include "core/db/conexao.h"
+#include "core/db/erro_banco.h"
+#include "core/db/transacao.h"
+#include "core/schema/catalogo.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+
+namespace vx::schema {
+
+namespace {
+
+// A column's type as the catalogue writes it ("VARCHAR(50)", "NUMERIC(18,4)", "DOUBLE").
+QString assinatura(const Coluna &c)
+{
+    switch (c.tipo) {
+    case TipoColuna::VarChar:
+        return QStringLiteral("VARCHAR(%1)").arg(c.tamanho);
+    case TipoColuna::Char:
+        return QStringLiteral("CHAR(%1)").arg(c.tamanho);
+    case TipoColuna::Integer:
+        return QStringLiteral("INTEGER");
+    case TipoColuna::SmallInt:
+        return QStringLiteral("SMALLINT");
+    case TipoColuna::BigInt:
+        return QStringLiteral("BIGINT");
+    case TipoColuna::Numeric:
+        return QStringLiteral("NUMERIC(%1,%2)").arg(c.precisao).arg(c.escala);
+    case TipoColuna::Double:
+        return QStringLiteral("DOUBLE");
+    case TipoColuna::Date:
+        return QStringLiteral("DATE");
+    case TipoColuna::Time:
+        return QStringLiteral("TIME");
+    case TipoColuna::Timestamp:
+        return QStringLiteral("TIMESTAMP");
+    case TipoColuna::Blob:
+        return QStringLiteral("BLOB");
+    }
+    return {};
+}
+
+// The same for a column of the database, from RDB$FIELDS.
+QString assinaturaNoBanco(int tipo, int subtipo, int precisao, int escala, int caracteres)
+{
+    if ((tipo == 7 || tipo == 8 || tipo == 16) && (subtipo == 1 || subtipo == 2 || escala < 0))
+        return QStringLiteral("%1(%2,%3)")
+            .arg(subtipo == 2 ? QStringLiteral("DECIMAL") : QStringLiteral("NUMERIC"))
+            .arg(precisao)
+            .arg(-escala);
+    switch (tipo) {
+    case 7:
+        return QStringLiteral("SMALLINT");
+    case 8:
+        return QStringLiteral("INTEGER");
+    case 16:
+        return QStringLiteral("BIGINT");
+    case 10:
+        return QStringLiteral("FLOAT");
+    case 27:
+        return QStringLiteral("DOUBLE");
+    case 12:
+        return QStringLiteral("DATE");
+    case 13:
+        return QStringLiteral("TIME");
+    case 35:
+        return QStringLiteral("TIMESTAMP");
+    case 37:
+        return QStringLiteral("VARCHAR(%1)").arg(caracteres);
+    case 14:
+        return QStringLiteral("CHAR(%1)").arg(caracteres);
+    case 261:
+        return QStringLiteral("BLOB");
+    }
+    return QStringLiteral("TIPO %1").arg(tipo);
+}
+
+// What the database has, read from its system tables.
+struct Metadados {
+    QSet<QString> tabelas;
+    QHash<QString, QStringList> ordemColunas;           // table -> its columns by position
+    QHash<QString, QHash<QString, QString>> colunas;    // table -> column -> assinatura
+    struct Indice {
+        QString tabela;
+        QStringList colunas;
+        QString expressao;
+    };
+    QHash<QString, Indice> indices;
+    QSet<QString> geradores;
+    QSet<QString> gatilhos;
+};
+
+QString texto(const QVariant &v)
+{
+    return v.toString().trimmed();
+}
+
+Metadados leMetadados(db::Conexao &con)
+{
+    Metadados m;
+    for (const QVariantList &l : con.linhas(QStringLiteral(
+             "select rdb$relation_name from rdb$relations "
+             "where coalesce(rdb$system_flag, 0) = 0 and rdb$view_blr is null")))
+        m.tabelas.insert(texto(l[0]));
+    for (const QVariantList &l : con.linhas(QStringLiteral(
+             "select rf.rdb$relation_name, rf.rdb$field_name, f.rdb$field_type, coalesce(f.rdb$field_sub_type, 0), "
+             "coalesce(f.rdb$field_precision, 0), coalesce(f.rdb$field_scale, 0), coalesce(f.rdb$character_length, 0) "
+             "from rdb$relation_fields rf "
+             "join rdb$relations r on r.rdb$relation_name = rf.rdb$relation_name "
+             "join rdb$fields f on f.rdb$field_name = rf.rdb$field_source "
+             "where coalesce(r.rdb$system_flag, 0) = 0 and r.rdb$view_blr is null "
+             "order by rf.rdb$relation_name, rf.rdb$field_position"))) {
+        const QString tabela = texto(l[0]);
+        const QString coluna = texto(l[1]);
+        m.ordemColunas[tabela] << coluna;
+        m.colunas[tabela].insert(coluna, assinaturaNoBanco(l[2].toInt(), l[3].toInt(), l[4].toInt(), l[5].toInt(),
+                                                           l[6].toInt()));
+    }
+    for (const QVariantList &l : con.linhas(QStringLiteral(
+             "select i.rdb$index_name, i.rdb$relation_name, i.rdb$expression_source, s.rdb$field_name "
+             "from rdb$indices i left join rdb$index_segments s on s.rdb$index_name = i.rdb$index_name "
+             "where coalesce(i.rdb$system_flag, 0) = 0 "
+             "order by i.rdb$index_name, s.rdb$field_position"))) {
+        Metadados::Indice &ind = m.indices[texto(l[0])];
+        ind.tabela = texto(l[1]);
+        QString expr = texto(l[2]);
+        if (expr.startsWith(QLatin1Char('(')) && expr.endsWith(QLatin1Char(')')))
+            expr = expr.mid(1, expr.size() - 2).trimmed();
+        ind.expressao = expr;
+        if (!l[3].isNull())
+            ind.colunas << texto(l[3]);
+    }
+    for (const QVariantList &l : con.linhas(QStringLiteral(
+             "select rdb$generator_name from rdb$generators where coalesce(rdb$system_flag, 0) = 0")))
+        m.geradores.insert(texto(l[0]));
+    for (const QVariantList &l : con.linhas(QStringLiteral(
+             "select rdb$trigger_name from rdb$triggers where coalesce(rdb$system_flag, 0) = 0")))
+        m.gatilhos.insert(texto(l[0]));
+    return m;
+}
+
+// Where a changed column's new form waits for its values (a name no catalogue column has).
+QString nomeProvisorio(const Coluna &c)
+{
+    return (QStringLiteral("VX_NOVA_") + c.nome).left(31);
+}
+
+struct Conversao {
+    const Tabela *tabela;
+    const Coluna *coluna;
+};
+
+// One transaction of the upgrade: its statements land together or not at all.
+void executaJuntos(db::Conexao &con, const QStringList &comandos, const QVariantList &paramsUltimo,
+                   QStringList &feitos)
+{
+    if (comandos.isEmpty())
+        return;
+    db::Transacao tr(&con, QStringLiteral("atualizacao"));
+    tr.inicia();
+    for (int i = 0; i < comandos.size(); ++i)
+        con.executa(tr, comandos[i], i == comandos.size() - 1 ? paramsUltimo : QVariantList());
+    tr.commit();
+    feitos << comandos;
+}
+
+bool mesmoIndice(const Metadados::Indice &noBanco, const IndiceEsquema &i)
+{
+    return noBanco.tabela == i.tabela && noBanco.colunas == i.colunas
+           && (i.colunas.isEmpty() ? noBanco.expressao == i.expressao : noBanco.expressao.isEmpty());
+}
+
+} // namespace
+
+int versaoDoBanco(db::Conexao &con)
+{
+    const bool temTabela = con.valor(QStringLiteral("select count(*) from rdb$relations where rdb$relation_name = 'ESQUEMA'"))
+                               .toInt() > 0;
+    if (!temTabela)
+        return 1;
+    const QVariant v = con.valor(QStringLiteral("select max(VERSAO) from ESQUEMA"));
+    return v.isNull() ? 1 : std::max(1, v.toInt());
+}
+
+ResultadoAtualizacao atualizaBanco(db::Conexao &con)
+{
+    ResultadoAtualizacao r;
+    r.versaoAntes = versaoDoBanco(con);
+    r.versaoDepois = versaoAtual();
+    if (r.versaoAntes > r.versaoDepois)
+        throw db::ErroBanco(QStringLiteral("O banco de dados está na versão %1 do esquema, mais nova que a deste "
+                                           "programa (%2): atualize o programa.")
+                                .arg(r.versaoAntes)
+                                .arg(r.versaoDepois));
+    const Metadados m = leMetadados(con);
+
+    // 1. What is missing: generators, tables, columns, and the new forms of changed columns.
+    QStringList estrutura;
+    QList<Conversao> conversoes;
+    QList<Conversao> preenchidas;   // filled by the database, absent from the stored version
+    QSet<QString> tabelasMexidas;
+    for (const QString &g : geradores())
+        if (!m.geradores.contains(g))
+            estrutura << QStringLiteral("CREATE SEQUENCE ") + g;
+    for (const Tabela &t : tabelas()) {
+        if (!m.tabelas.contains(t.nome)) {
+            QStringList defs;
+            for (const Coluna &c : t.colunas)
+                defs << QStringLiteral("  ") + c.nome + QLatin1Char(' ') + tipoSql(c);
+            estrutura << QStringLiteral("CREATE TABLE %1 (\n%2\n)").arg(t.nome, defs.join(QStringLiteral(",\n")));
+            continue;
+        }
+        const QHash<QString, QString> &tem = m.colunas.value(t.nome);
+        for (const Coluna &c : t.colunas) {
+            const auto it = tem.find(c.nome);
+            if (it == tem.end()) {
+                estrutura << QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(t.nome, c.nome, tipoSql(c));
+                tabelasMexidas.insert(t.nome);
+            } else if (it.value() != assinatura(c)) {
+                if (!tem.contains(nomeProvisorio(c)))
+                    estrutura << QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(t.nome, nomeProvisorio(c), tipoSql(c));
+                conversoes.append({&t, &c});
+                tabelasMexidas.insert(t.nome);
+            }
+            if (c.atribuidaPeloBanco && c.versao > r.versaoAntes)
+                preenchidas.append({&t, &c});
+        }
+    }
+    executaJuntos(con, estrutura, {}, r.comandos);
+
+    // 2. The data: converted values, and the database's own numbering of the rows there.
+    QStringList dados;
+    for (const Conversao &cv : conversoes)
+        dados << QStringLiteral("UPDATE %1 SET %2 = %3").arg(cv.tabela->nome, nomeProvisorio(*cv.coluna), cv.coluna->nome);
+    for (const Conversao &cv : preenchidas)
+        dados << QStringLiteral("UPDATE %1 SET %2 = NEXT VALUE FOR %3 WHERE %2 IS NULL ORDER BY RDB$DB_KEY")
+                     .arg(cv.tabela->nome, cv.coluna->nome, geradorDaColuna(*cv.tabela, *cv.coluna));
+    executaJuntos(con, dados, {}, r.comandos);
+
+    // 3. The new forms in their places, the columns in order, triggers, indexes, the version.
+    QStringList conclusao;
+    QSet<QString> indicesIdos;
+    for (const Conversao &cv : conversoes) {
+        for (auto it = m.indices.begin(); it != m.indices.end(); ++it)
+            if (it->tabela == cv.tabela->nome && it->colunas.contains(cv.coluna->nome) && !indicesIdos.contains(it.key())) {
+                conclusao << QStringLiteral("DROP INDEX ") + it.key();
+                indicesIdos.insert(it.key());
+            }
+        conclusao << QStringLiteral("ALTER TABLE %1 DROP %2").arg(cv.tabela->nome, cv.coluna->nome);
+        conclusao << QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TO %3")
+                         .arg(cv.tabela->nome, nomeProvisorio(*cv.coluna), cv.coluna->nome);
+    }
+    for (const Tabela &t : tabelas()) {
+        if (!m.tabelas.contains(t.nome))
+            continue;
+        // A table already in order keeps its positions; one that got columns, or whose
+        // columns a hand put out of order, gets the catalogue's order.
+        QStringList naOrdem;
+        for (const QString &c : m.ordemColunas.value(t.nome))
+            if (t.coluna(c))
+                naOrdem << c;
+        QStringList esperada;
+        for (const Coluna &c : t.colunas)
+            esperada << c.nome;
+        if (!tabelasMexidas.contains(t.nome) && naOrdem == esperada)
+            continue;
+        for (int i = 0; i < t.colunas.size(); ++i)
+            conclusao << QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 POSITION %3").arg(t.nome, t.colunas[i].nome).arg(i + 1);
+    }
+    for (const Tabela &t : tabelas())
+        for (const Coluna &c : t.colunas)
+            if (c.atribuidaPeloBanco && !m.gatilhos.contains(gatilhoDaColuna(t, c)))
+                conclusao << ddlGatilho(t, c);
+    for (const IndiceEsquema &i : indicesDoEsquema()) {
+        const auto it = m.indices.find(i.nome);
+        if (it != m.indices.end() && !indicesIdos.contains(i.nome)) {
+            if (mesmoIndice(*it, i))
+                continue;
+            conclusao << QStringLiteral("DROP INDEX ") + i.nome;
+        }
+        conclusao << i.sql();
+    }
+    const QVariant guardada = m.tabelas.contains(QStringLiteral("ESQUEMA"))
+                                  ? con.valor(QStringLiteral("select count(*) from ESQUEMA"))
+                                  : QVariant(0);
+    if (!conclusao.isEmpty() || r.versaoAntes != r.versaoDepois || guardada.toInt() != 1) {
+        conclusao << QStringLiteral("DELETE FROM ESQUEMA");
+        conclusao << QStringLiteral("INSERT INTO ESQUEMA (VERSAO) VALUES (?)");
+    }
+    executaJuntos(con, conclusao, {r.versaoDepois}, r.comandos);
+    return r;
+}
+
+QString mensagemBancoAntigo(const QString &caminho)
+{
+    return QStringLiteral("O banco de dados %1 foi criado por uma versão anterior do sistema e precisa ser "
+                          "atualizado antes de ser usado.\r\r"
+                          "Feche o sistema, faça uma cópia de segurança do banco e execute o comando\r\r"
+                          "    vorelix-newdb --atualiza %1\r\r"
+                          "O sistema será encerrado.")
+        .arg(caminho);
+}
+
+} // namespace vx::schema

@@ -1,0 +1,264 @@
+// A database made by an earlier version of the program, with rows in every table, brought up
+// to date by `vorelix-newdb --atualiza` (run through the command's own entry function): its
+// metadata ends equal to a new database's, its rows unchanged, a second run changes nothing,
+// and every statement of the catalogue runs on it.  Databases upgraded by hand or halfway
+// come up to date too; one of a later version is refused untouched.
+
+#include "core/db/conexao.h"
+#include "core/schema/atualizacao.h"
+#include "core/schema/catalogo.h"
+#include "core/schema/comando_newdb.h"
+#include "support/banco_antigo.h"
+#include "support/banco_teste.h"
+#include "test_schema_apoio.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+using namespace vx;
+using namespace vx::schema;
+
+namespace {
+
+struct Saida {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+// The command as the shell runs it.
+Saida newdb(const QStringList &args)
+{
+    Saida s;
+    QTextStream out(&s.out);
+    QTextStream err(&s.err);
+    s.status = executaNewdb(args, out, err);
+    return s;
+}
+
+QStringList esquemaDe(const QString &caminho)
+{
+    db::Conexao con;
+    con.conecta(caminho, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+    return teste::retratoEsquema(con);
+}
+
+// The schema of a new database of this version, read once.
+const QStringList &esquemaNovo()
+{
+    static const QStringList r = esquemaDe(teste::bancoModelo());
+    return r;
+}
+
+class AtualizaBanco : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(pasta.isValid()); }
+
+    // A database of `versao` with two rows in every table, then `mexe` run on it (a hand's
+    // work, a stopped upgrade).
+    void criaAntigo(int versao, const std::function<void(db::Conexao &)> &mexe = {})
+    {
+        teste::copiaBancoNaVersao(versao, caminho);
+        con.conecta(caminho, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+        teste::preencheTabelas(con, versao, 2);
+        if (mexe)
+            mexe(con);
+        dadosAntes = teste::retratoDados(con, versao);
+        versaoDados = versao;
+        con.desconecta();
+    }
+
+    // Upgrades, then checks what every upgrade must give.
+    void atualizaEConfere()
+    {
+        const Saida s = newdb({QStringLiteral("--atualiza"), caminho});
+        ASSERT_EQ(s.status, 0) << s.err.toStdString();
+        EXPECT_TRUE(s.out.startsWith(QStringLiteral("Banco %1 atualizado da versão ").arg(caminho))) << s.out.toStdString();
+
+        con.conecta(caminho, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+        EXPECT_EQ(versaoDoBanco(con), versaoAtual());
+        EXPECT_EQ(con.valor(QStringLiteral("select count(*) from ESQUEMA")).toInt(), 1);
+        EXPECT_EQ(teste::retratoEsquema(con), esquemaNovo());
+        EXPECT_EQ(teste::retratoDados(con, versaoDados), dadosAntes);
+        con.desconecta();
+        // Again: nothing to do, nothing changed.
+        const Saida outra = newdb({QStringLiteral("--atualiza"), caminho});
+        ASSERT_EQ(outra.status, 0) << outra.err.toStdString();
+        EXPECT_EQ(outra.out, QStringLiteral("O banco %1 já está atualizado (esquema versão %2).\n").arg(caminho).arg(versaoAtual()));
+        EXPECT_EQ(esquemaDe(caminho), esquemaNovo());
+    }
+
+    QTemporaryDir pasta;
+    QString caminho = pasta.filePath(QStringLiteral("ANTIGO.FDB"));
+    db::Conexao con;
+    QStringList dadosAntes;
+    int versaoDados = 0;
+};
+
+class AtualizaDaVersao : public AtualizaBanco, public ::testing::WithParamInterface<int> {};
+
+// The first schema, one in the middle (only indexes and the version table missing), and the
+// previous one (a database the last landed program made: only the version table missing).
+TEST_P(AtualizaDaVersao, FicaIgualAUmBancoNovoComOsMesmosDados)
+{
+    const int versao = GetParam() > 0 ? GetParam() : versaoAtual() + GetParam();
+    ASSERT_LT(versao, versaoAtual());
+    criaAntigo(versao);
+    EXPECT_NE(esquemaDe(caminho), esquemaNovo());
+    atualizaEConfere();
+}
+
+INSTANTIATE_TEST_SUITE_P(Versoes, AtualizaDaVersao, ::testing::Values(1, 5, -1));
+
+TEST_F(AtualizaBanco, ValoresConvertidosEOrdemDosItensExistentes)
+{
+    // Amounts once stored as DOUBLE, one not exact in binary; items stored in an order of
+    // their own before the entry order existed.
+    criaAntigo(1, [](db::Conexao &c) {
+        c.executa(QStringLiteral("update PAPEDC set VREXP = 0.1e0 + 0.2e0, PESOVOL = 1234.56785e0"));
+        for (const char *cod : {"9", "3", "7"})
+            c.executa(QStringLiteral("insert into PADFITEM (CODDF, CODPROD, QUANT, FLAG) values ('77', ?, 2.5e0, 1)"),
+                      {QString::fromLatin1(cod)});
+    });
+    ASSERT_EQ(newdb({QStringLiteral("--atualiza"), caminho}).status, 0);
+    con.conecta(caminho, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+    const auto conf = con.linhas(QStringLiteral("select distinct cast(VREXP as varchar(20)), cast(PESOVOL as varchar(20)) from PAPEDC"));
+    ASSERT_EQ(conf.size(), 1u);
+    EXPECT_EQ(conf[0][0].toString(), QStringLiteral("0.3000"));
+    EXPECT_EQ(conf[0][1].toString(), QStringLiteral("1234.5679"));  // rounded once, half away from zero
+
+    // Every row got its number, the items in the order they were stored; the next one goes after.
+    EXPECT_EQ(con.valor(QStringLiteral("select count(*) from PADFITEM where SEQ is null")).toInt(), 0);
+    QStringList ordem;
+    for (const QVariantList &l : con.linhas(QStringLiteral("select CODPROD from PADFITEM where CODDF = '77' order by SEQ")))
+        ordem << l[0].toString();
+    EXPECT_EQ(ordem, (QStringList{"9", "3", "7"}));
+    con.executa(QStringLiteral("insert into PADFITEM (CODDF, CODPROD, FLAG) values ('77', '1', 1)"));
+    EXPECT_EQ(con.valor(QStringLiteral("select CODPROD from PADFITEM where SEQ = (select max(SEQ) from PADFITEM)")).toString(),
+              QStringLiteral("1"));
+}
+
+// What a hand may have done after the old README, or an upgrade that stopped midway: each
+// still ends as a new database, with the rows as they were.
+struct Mexida {
+    const char *nome;
+    int versao;
+    std::function<void(db::Conexao &)> mexe;
+};
+
+class AtualizaMexido : public AtualizaBanco, public ::testing::WithParamInterface<Mexida> {};
+
+TEST_P(AtualizaMexido, FicaIgualAUmBancoNovoComOsMesmosDados)
+{
+    criaAntigo(GetParam().versao, GetParam().mexe);
+    atualizaEConfere();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, AtualizaMexido,
+    ::testing::Values(
+        // Columns and an index created by hand, another index by hand on other columns.
+        Mexida{"ColunasEIndicesFeitosAMao", 1,
+               [](db::Conexao &c) {
+                   c.executa(QStringLiteral("ALTER TABLE CONTROLE ADD MANUTENCAO VARCHAR(3) CHARACTER SET UTF8"));
+                   c.executa(QStringLiteral("ALTER TABLE PAG ADD ORIGVINC VARCHAR(8) CHARACTER SET UTF8"));
+                   c.executa(QStringLiteral("CREATE INDEX IX_CLIENTE_1 ON CLIENTE (NOME)"));
+                   c.executa(QStringLiteral("CREATE INDEX IX_FORNEC_1 ON FORNEC (CODIGO, NOME)"));
+               }},
+        // Stopped after its first step: the new form of a converted amount is there, empty;
+        // the entry order is there, without numbers, its generator and trigger missing.
+        Mexida{"ParadaDepoisDoPrimeiroPasso", 3,
+               [](db::Conexao &c) {
+                   c.executa(QStringLiteral("ALTER TABLE PAPEDC ADD VX_NOVA_VREXP NUMERIC(18,4)"));
+                   c.executa(QStringLiteral("ALTER TABLE PADFITEM ADD SEQ INTEGER"));
+               }},
+        // Indexes of the previous version made by hand with their old columns.
+        Mexida{"IndicesComAsColunasAntigas", 5,
+               [](db::Conexao &c) {
+                   c.executa(QStringLiteral("CREATE INDEX IX_PAPED_1 ON PAPED (LOTE)"));
+                   c.executa(QStringLiteral("CREATE INDEX IX_REC_3 ON REC (DTVENC, CODIGO)"));
+               }},
+        // Up to date but for the stored number: upgraded by hand all the way, the version
+        // table made by hand with an old number.
+        Mexida{"AtualizadoAMaoComVersaoAntiga", versaoAtual() - 1,
+               [](db::Conexao &c) {
+                   c.executa(QStringLiteral("CREATE TABLE ESQUEMA (VERSAO INTEGER)"));
+                   c.executa(QStringLiteral("INSERT INTO ESQUEMA (VERSAO) VALUES (1)"));
+               }}),
+    [](const ::testing::TestParamInfo<Mexida> &i) { return std::string(i.param.nome); });
+
+TEST_F(AtualizaBanco, CadaComandoDoCatalogoRodaNoBancoAtualizado)
+{
+    criaAntigo(1);
+    ASSERT_EQ(newdb({QStringLiteral("--atualiza"), caminho}).status, 0);
+    con.conecta(caminho, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+    for (const Tabela &t : tabelas()) {
+        SCOPED_TRACE(t.nome.toStdString());
+        for (const QString &sql : {sqlInsert(t), sqlModify(t), sqlRefresh(t), sqlDelete(t)}) {
+            if (sql.isEmpty())
+                continue;
+            if (sql.startsWith(QLatin1String("select")))
+                EXPECT_NO_THROW(teste::linhasNomeadas(con, sql)) << sql.toStdString();
+            else
+                EXPECT_NO_THROW(teste::executaNomeado(con, sql)) << sql.toStdString();
+        }
+        const QString select = QString(t.selectPadrao).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        EXPECT_NO_THROW(con.linhas(select.isEmpty() ? QStringLiteral("select * from ") + t.nome : select)) << select.toStdString();
+    }
+}
+
+TEST_F(AtualizaBanco, BancoDeVersaoPosteriorERecusadoSemMudanca)
+{
+    teste::copiaBancoNaVersao(versaoAtual(), caminho);
+    con.conecta(caminho, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+    con.executa(QStringLiteral("update ESQUEMA set VERSAO = ?"), {versaoAtual() + 1});
+    con.executa(QStringLiteral("drop index IX_CLIENTE_1"));
+    const QStringList antes = teste::retratoEsquema(con);
+    con.desconecta();
+
+    const Saida s = newdb({QStringLiteral("--atualiza"), caminho});
+    EXPECT_EQ(s.status, 1);
+    EXPECT_EQ(s.err, QStringLiteral("O banco de dados está na versão %1 do esquema, mais nova que a deste programa (%2): "
+                                    "atualize o programa.\n")
+                         .arg(versaoAtual() + 1)
+                         .arg(versaoAtual()));
+    EXPECT_EQ(esquemaDe(caminho), antes);
+}
+
+TEST(ComandoNewdb, UsoErrado)
+{
+    for (const QStringList &args : {QStringList{}, QStringList{"--atualiza"}, QStringList{"--atualiza", "A.FDB", "B.FDB"},
+                                    QStringList{"--atualiza", "A.FDB", "--configuracao", "X.INI"}}) {
+        Saida s;
+        QTextStream out(&s.out);
+        QTextStream err(&s.err);
+        EXPECT_EQ(executaNewdb(args, out, err), 2) << args.join(' ').toStdString();
+        EXPECT_TRUE(s.err.startsWith(QStringLiteral("uso: vorelix-newdb"))) << s.err.toStdString();
+    }
+}
+
+TEST(CatalogoVersoes, CadaVersaoTemODdlDoQueJaExistia)
+{
+    // The first schema lacks what came later, has the amounts as they were, and the
+    // changed indexes with their old columns; this version's DDL is the new database's.
+    const QStringList v1 = ddl(1);
+    EXPECT_EQ(ddl(versaoAtual()), ddl());
+    EXPECT_FALSE(v1.join('\n').contains(QStringLiteral("MANUTENCAO")));
+    EXPECT_FALSE(v1.join('\n').contains(QStringLiteral("ESQUEMA")));
+    EXPECT_TRUE(v1.contains(QStringLiteral("CREATE INDEX IX_PAPEDITEM_1 ON PAPEDITEM (CODPED)")));
+    EXPECT_TRUE(ddl().contains(QStringLiteral("CREATE INDEX IX_PAPEDITEM_1 ON PAPEDITEM (CODPED, CODIGO)")));
+    const auto papedc = std::find_if(v1.begin(), v1.end(),
+                                     [](const QString &c) { return c.startsWith(QLatin1String("CREATE TABLE PAPEDC ")); });
+    ASSERT_NE(papedc, v1.end());
+    EXPECT_TRUE(papedc->contains(QStringLiteral("VREXP DOUBLE PRECISION"))) << papedc->toStdString();
+    // An index of a later version comes after the table's others, which keep their names.
+    EXPECT_TRUE(ddl(5).contains(QStringLiteral("CREATE INDEX IX_PAPEDC_2 ON PAPEDC (CODPED)")));
+    EXPECT_FALSE(ddl(5).join('\n').contains(QStringLiteral("IX_PAPEDC_3")));
+    EXPECT_TRUE(ddl().contains(QStringLiteral("CREATE INDEX IX_PAPEDC_3 ON PAPEDC (DTCONF)")));
+}
+
+} // namespace
