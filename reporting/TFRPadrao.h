@@ -6,6 +6,8 @@
 // waits until the preview is closed).  The zoom last chosen holds for the next preview
 // within the run; the zoom box shows the zoom in force.
 
+#include "reporting/relatorio.h"
+
 #include <QDialog>
 #include <QPointer>
 

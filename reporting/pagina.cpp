@@ -289,7 +289,10 @@ private:
     bool ok_ = true;
 };
 
-struct Estilo {
+} // namespace
+
+// A text style of the page store (outside the anonymous namespace: the store's type holds it).
+struct EstiloPagina {
     int fonte = 0;
     QColor cor;
     QColor preenchimento;
@@ -297,20 +300,18 @@ struct Estilo {
     int alinhamento = 0;
     int origem = 0;
 
-    bool operator==(const Estilo &o) const
+    bool operator==(const EstiloPagina &o) const
     {
         return fonte == o.fonte && origem == o.origem && alinhamento == o.alinhamento && espessura == o.espessura
                && cor == o.cor && preenchimento == o.preenchimento;
     }
 };
 
-size_t qHash(const Estilo &e, size_t semente = 0)
+size_t qHash(const EstiloPagina &e, size_t semente = 0)
 {
     return qHashMulti(semente, e.fonte, e.origem, e.alinhamento, e.espessura, e.cor.rgba(), e.preenchimento.rgba(),
                       int(e.cor.spec()), int(e.preenchimento.spec()));
 }
-
-} // namespace
 
 namespace {
 
@@ -362,8 +363,8 @@ struct ListaPaginas::Armazem {
     QList<QString> nomes;
     QHash<QString, int> indiceNome;
     QList<QFont> fontes;
-    QList<Estilo> estilos;
-    QHash<Estilo, int> indiceEstilo;
+    QList<EstiloPagina> estilos;
+    QHash<EstiloPagina, int> indiceEstilo;
     // An item of each style with the style's fields set: read items start as its copy,
     // which shares the font instead of making a default one.
     QList<ItemPagina> prototipos;
@@ -447,7 +448,7 @@ struct ListaPaginas::Armazem {
     }
     int procuraEstilo(const ItemPagina &i)
     {
-        Estilo e;
+        EstiloPagina e;
         e.fonte = fonte(i.fonte);
         e.cor = i.cor;
         e.preenchimento = i.preenchimento;

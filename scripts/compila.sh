@@ -9,4 +9,8 @@ export CCACHE_BASEDIR="$(pwd)"
 if [ ! -f build/CMakeCache.txt ]; then
     cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
 fi
+# VX_WERROR=1 in the environment (CI sets it) builds with warnings as errors.
+if [ "${VX_WERROR:-0}" = 1 ]; then
+    cmake -S . -B build -DVX_WERROR=ON > /dev/null
+fi
 cmake --build build -j"$(bash scripts/nucleos.sh)"

@@ -6,9 +6,7 @@
 
 namespace vx {
 
-namespace {
-
-struct Registro {
+struct RegistroForm {
     TipoRegistro tipo = TipoRegistro::Nenhum;
     FabricaForm fabrica;
     InstanciaForm instancia;
@@ -16,10 +14,12 @@ struct Registro {
     unsigned aceitos = 0;
 };
 
+namespace {
+
 // Looked up only on the GUI thread (registration at start-up, opening from the menus).
-QHash<QString, Registro> &registros()
+QHash<QString, RegistroForm> &registros()
 {
-    static QHash<QString, Registro> r;
+    static QHash<QString, RegistroForm> r;
     return r;
 }
 
@@ -29,13 +29,13 @@ int &versao()
     return v;
 }
 
-void grava(const QString &classe, Registro r)
+void grava(const QString &classe, RegistroForm r)
 {
     registros().insert(classe, std::move(r));
     ++versao();
 }
 
-const Registro *procura(const QString &classe)
+const RegistroForm *procura(const QString &classe)
 {
     auto it = registros().constFind(classe);
     return it == registros().constEnd() ? nullptr : &it.value();
@@ -45,7 +45,7 @@ const Registro *procura(const QString &classe)
 
 void registraForm(const QString &classe, FabricaForm fabrica, unsigned aceitos)
 {
-    Registro r;
+    RegistroForm r;
     r.tipo = fabrica ? TipoRegistro::Form : TipoRegistro::Nenhum;
     r.fabrica = std::move(fabrica);
     r.aceitos = aceitos;
@@ -61,7 +61,7 @@ void registraFormUnico(const QString &classe, InstanciaForm instancia)
         removeRegistroForm(classe);
         return;
     }
-    Registro r;
+    RegistroForm r;
     r.tipo = TipoRegistro::Unico;
     r.instancia = std::move(instancia);
     grava(classe, std::move(r));
@@ -73,7 +73,7 @@ void registraExecucao(const QString &classe, ExecucaoForm executa)
         removeRegistroForm(classe);
         return;
     }
-    Registro r;
+    RegistroForm r;
     r.tipo = TipoRegistro::Execucao;
     r.execucao = std::move(executa);
     grava(classe, std::move(r));
@@ -87,7 +87,7 @@ void removeRegistroForm(const QString &classe)
 
 TipoRegistro tipoRegistro(const QString &classe)
 {
-    const Registro *r = procura(classe);
+    const RegistroForm *r = procura(classe);
     return r ? r->tipo : TipoRegistro::Nenhum;
 }
 
@@ -98,7 +98,7 @@ bool formRegistrado(const QString &classe)
 
 unsigned ajustesAceitos(const QString &classe)
 {
-    const Registro *r = procura(classe);
+    const RegistroForm *r = procura(classe);
     return r ? r->aceitos : 0u;
 }
 
@@ -116,30 +116,30 @@ int versaoRegistro()
 
 FabricaForm fabricaForm(const QString &classe)
 {
-    const Registro *r = procura(classe);
+    const RegistroForm *r = procura(classe);
     return r ? r->fabrica : FabricaForm();
 }
 
 InstanciaForm instanciaForm(const QString &classe)
 {
-    const Registro *r = procura(classe);
+    const RegistroForm *r = procura(classe);
     return r ? r->instancia : InstanciaForm();
 }
 
 ExecucaoForm execucaoForm(const QString &classe)
 {
-    const Registro *r = procura(classe);
+    const RegistroForm *r = procura(classe);
     return r ? r->execucao : ExecucaoForm();
 }
 
 struct SubstituiRegistroForm::Anterior {
-    std::optional<Registro> registro;
+    std::optional<RegistroForm> registro;
 };
 
 SubstituiRegistroForm::SubstituiRegistroForm(const QString &classe)
     : classe_(classe), anterior_(std::make_unique<Anterior>())
 {
-    if (const Registro *r = procura(classe))
+    if (const RegistroForm *r = procura(classe))
         anterior_->registro = *r;
     removeRegistroForm(classe);
 }

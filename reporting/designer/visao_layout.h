@@ -3,6 +3,8 @@
 // each with its elements drawn where they stand, and the selected band or element
 // highlighted.  The view only reads the report; the highlight is not a change of it.
 
+#include "reporting/relatorio.h"
+
 #include <QPointer>
 #include <QWidget>
 

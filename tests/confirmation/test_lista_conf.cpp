@@ -145,8 +145,9 @@ TEST_F(ListaConfTeste, LayoutsImprimemOQueAConfirmacaoTem)
         EXPECT_EQ(msgs.textos(), QStringList{"Deseja listar a 2ª cópia ?"});
         msgs.limpa();
         EXPECT_EQ(textos("QRDBTxtCodProd"), c.produtos);
-        if (!c.tamanhos.isEmpty())
+        if (!c.tamanhos.isEmpty()) {
             EXPECT_EQ(textos("QRDBTxtTamanhos"), c.tamanhos);
+        }
         EXPECT_EQ(textos("QRDBTxtQt"), c.quantidades);
         EXPECT_EQ(textos("QRDBTxtVrBruto"), c.brutos);
         EXPECT_EQ(textos("QRDBTxtVrLiq"), c.liquidos);

@@ -129,8 +129,8 @@ TEST_F(DialogosConf, FormulariosRegistradosAbremOsItensDoMenu)
         EXPECT_TRUE(formRegistrado(QLatin1String(classe))) << classe;
     EXPECT_EQ(ajustesAceitos("TFRelPAPedConf"), unsigned(AceitaGrade));
     EXPECT_EQ(ajustesAceitos("TFRelFuncComiss"), unsigned(AceitaTipoComiss));
-    for (const QString &r : {"TFRPAConfP004", "TFRPAPedConfA", "TFRPAPedD2", "TFRFuncComiss_2", "TFRMetaCliente"})
-        EXPECT_TRUE(rel::relatoriosRegistrados().contains(r)) << r.toStdString();
+    for (const char *r : {"TFRPAConfP004", "TFRPAPedConfA", "TFRPAPedD2", "TFRFuncComiss_2", "TFRMetaCliente"})
+        EXPECT_TRUE(rel::relatoriosRegistrados().contains(QLatin1String(r))) << r;
 }
 
 TEST_F(DialogosConf, ConfirmacoesPorFaixaDeNumeros)

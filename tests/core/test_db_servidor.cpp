@@ -303,8 +303,9 @@ TEST_F(ModulosServidor, JanelaPrincipalOfereceReconectarOuEncerrar)
     p.encerra = [&] { ++encerrou; };
     p.acompanhaConexao();
     roteiro.antes = [&](int n) {
-        if (n == 2)
+        if (n == 2) {
             ASSERT_TRUE(servidor().reinicia());
+        }
     };
     roteiro.responde({BotaoMsg::Sim, BotaoMsg::Sim});
     // What the session had open comes back open, on its rows.

@@ -234,7 +234,7 @@ TEST(MenuArvore, SubmenuSemItemHabilitadoFicaDesabilitado)
     EXPECT_FALSE(habilitado("MenuPAClienteConv"));
 
     // An enabled item the rights hide does not count.
-    menus.ConfiguraMenu(ConfigMenu{QStringLiteral("Não")},
+    menus.ConfiguraMenu(ConfigMenu{QStringLiteral("Não"), {}, {}, {}, {}, {}},
                         AcessoMenu::deNomes({QStringLiteral("MenuCallPA"), QStringLiteral("MenuPACliente"),
                                              QStringLiteral("MenuPAClientePJ"),
                                              QStringLiteral("MenuPAClientePJInc")}));

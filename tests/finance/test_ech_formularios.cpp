@@ -13,6 +13,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include "finance/ech_relatorio.h"
+#include "support/captura_previa.h"
+#include "support/confere_pagina.h"
+#include "support/valores_longos.h"
 
 using namespace vx;
 using vx::teste::DialogosTeste;
@@ -62,8 +66,6 @@ protected:
     }
     std::shared_ptr<ImpressoraGravada> impressora;
 };
-
-} // namespace
 
 TEST_F(EChForms, ChequeGravadoEImpressoNaImpressoraDeCheques)
 {
@@ -199,11 +201,6 @@ TEST_F(EChForms, ContaComCodigoDoBancoCompletado)
 // columns, seven-digit cheque numbers and supplier codes, amounts of 9.999.999,99, December
 // dates.  Nothing is cut, runs over another text or leaves the page.
 
-#include "finance/ech_relatorio.h"
-#include "support/captura_previa.h"
-#include "support/confere_pagina.h"
-#include "support/valores_longos.h"
-
 TEST_F(EChForms, RelatoriosComValoresLongosCabemNaPagina)
 {
     namespace longo = teste::longo;
@@ -249,3 +246,5 @@ TEST_F(EChForms, RelatoriosComValoresLongosCabemNaPagina)
     }
     EXPECT_TRUE(previa.todos(0).contains(QStringLiteral("9.999.999,99")));
 }
+
+} // namespace

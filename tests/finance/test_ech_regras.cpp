@@ -12,6 +12,7 @@
 #include "sales/test_vendas_comum.h"
 
 #include <memory>
+#include "finance/ech_relatorio.h"
 
 using namespace vx;
 using namespace vx::cheques;
@@ -70,8 +71,6 @@ protected:
     }
     std::shared_ptr<ImpressoraFalsa> impressora;
 };
-
-} // namespace
 
 TEST(ExtensoDoCheque, DivisaoEmDuasLinhas)
 {
@@ -287,8 +286,6 @@ TEST_F(Cheques, ContaGravadaPeloNumeroEExcluidaPelaChaveInteira)
     EXPECT_EQ(linha("237", "12-X", "000.001", "Banco").value(0).toString(), QStringLiteral("BANCO 237"));
 }
 
-#include "finance/ech_relatorio.h"
-
 TEST(RelatorioChequeEmitido, CondicoesEOrdens)
 {
     using namespace financeiro::relech;
@@ -311,3 +308,5 @@ TEST(RelatorioChequeEmitido, CondicoesEOrdens)
     EXPECT_EQ(SqlCC(3).last(), QStringLiteral("order by Titular, Banco, Conta"));
     EXPECT_EQ(SqlCC(1).last(), QStringLiteral("order by CodBanco, Titular, Conta"));
 }
+
+} // namespace

@@ -29,8 +29,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST(CodigosFinanceiro, CodigosDeVinculoEDeDocumento)
 {
     EXPECT_EQ(CodVinc("1234", "CT"), QStringLiteral("1234-CT"));
@@ -202,3 +200,5 @@ TEST_F(Financeiro, TextoDocVincTrocadosExcluidosEAusentes)
         EXPECT_EQ(d.prazo, QString::fromUtf8(c.prazo)) << c.ped << c.forma;
     }
 }
+
+} // namespace

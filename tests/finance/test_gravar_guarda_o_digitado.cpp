@@ -59,8 +59,6 @@ protected:
     }
 };
 
-} // namespace
-
 // 1000,00 due ten days ago at 1,00 a day: leaving the date shows 10,00 of interest and
 // 1010,00; the user pays 1030,00, leaving the amount shows 30,00 of interest, and that is
 // what is stored.
@@ -205,3 +203,5 @@ TEST_F(GravarGuarda, ContaEscolhidaNaListaFicaComOBancoEscolhido)
                                      "and Cheque = '000.007' order by CodBanco"),
               (QStringList{"001|Não", "002|Sim"}));
 }
+
+} // namespace

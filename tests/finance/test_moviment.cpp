@@ -4,6 +4,15 @@
 
 #include "finance/rel_moviment_regras.h"
 #include "sales/test_vendas_comum.h"
+#include "finance/rel_moviment.h"
+#include "support/confere_pagina.h"
+#include <QSet>
+#include "support/captura_previa.h"
+#include "support/valores_longos.h"
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 
 using namespace vx;
 using namespace vx::moviment;
@@ -66,8 +75,6 @@ protected:
     }
     static Filtro maio() { return {QDate(2024, 5, 1), QDate(2024, 5, 31), std::nullopt, false}; }
 };
-
-} // namespace
 
 TEST_F(Moviment, PorFormaDePagamento)
 {
@@ -211,13 +218,6 @@ TEST_F(Moviment, MensagensDoDialogo)
 // ---------------------------------------------------------------------------------------
 // The four reports on the same fixture: what they print, laid out inside their boxes.
 
-#include "finance/rel_moviment.h"
-#include "support/confere_pagina.h"
-
-#include <QSet>
-
-namespace {
-
 QStringList textos(rel::Relatorio &r)
 {
     EXPECT_TRUE(r.prepara());
@@ -231,8 +231,6 @@ QStringList textos(rel::Relatorio &r)
     EXPECT_TRUE(problemas.isEmpty()) << problemas.join(QLatin1Char('\n')).toStdString();
     return t;
 }
-
-} // namespace
 
 TEST_F(Moviment, RelatoriosDosQuatroModos)
 {
@@ -345,16 +343,6 @@ TEST_F(Moviment, ListagensRefeitasACadaExecucao)
 // Long real-world values through the dialog, in each of the four modes: names as long as
 // their columns, a seven-digit order, amounts of 9.999.999,99 in and out, December dates.
 
-#include "support/captura_previa.h"
-#include "support/valores_longos.h"
-
-#include <QCheckBox>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
-
-namespace {
-
 class MovimentLongo : public teste::Vendas {
 protected:
     void SetUp() override
@@ -375,8 +363,6 @@ protected:
                 longo::quantia(), longo::quantia(), longo::data(), longo::quantia(), "Sim", 1});
     }
 };
-
-} // namespace
 
 TEST_F(MovimentLongo, ValoresLongosNosQuatroModos)
 {
@@ -407,3 +393,5 @@ TEST_F(MovimentLongo, ValoresLongosNosQuatroModos)
         f.close();
     }
 }
+
+} // namespace

@@ -41,8 +41,6 @@ protected:
     const QString outro = UsuarioReconf(QStringLiteral("OUTRO"));
 };
 
-} // namespace
-
 TEST_F(Reconf, ListaEscondeMarcasDeOutrosEAlternaAsProprias)
 {
     rec("A", QDate(2024, 5, 1), Dia);
@@ -196,3 +194,5 @@ TEST_F(Reconf, SelectsDosRelatoriosRodamNoBanco)
     c.dtFinal = QStringLiteral("01/05/24");
     EXPECT_EQ(outra().linhas(SelectRCh(c)).size(), 1u);
 }
+
+} // namespace

@@ -245,7 +245,7 @@ TEST_F(Recebimentos, EntradaRecusaDocumentoVinculadoBaixadoOuPorConta)
         const QString cod = QString::fromLatin1(c.codigo);
         rec(cod, QString::fromLatin1(c.vinc), QString::fromUtf8(c.baixa), QString::fromLatin1(c.conta));
         DadosRec d{cod, QStringLiteral("Boleto"), DtDoc, DtVenc, {}, {}, true, 7, QStringLiteral("CLIENTE SETE"),
-                   Fixo(2000)};
+                   Fixo(2000), {}, {}, {}, {}, {}, {}, {}};
         msgs.limpa();
         EXPECT_EQ(GravaRec(d, carregado(cod)), Resultado::Recusado);
         EXPECT_EQ(msgs.unica(), QString::fromUtf8(c.inicio) + QStringLiteral("  Alteração negada."));

@@ -119,8 +119,6 @@ protected:
     teste::DialogosTeste dialogos;
 };
 
-} // namespace
-
 TEST_F(RelatoriosTroca, UmaTrocaComSeusTotaisEStatus)
 {
     trocaMil();
@@ -411,3 +409,5 @@ TEST_F(RelatoriosTroca, DialogosEMenusRegistrados)
         EXPECT_EQ(rel->objectName(), QLatin1String(r).mid(1));
     }
 }
+
+} // namespace

@@ -63,8 +63,6 @@ protected:
     teste::DialogosTeste dialogos;
 };
 
-} // namespace
-
 TEST_F(FormsTroca, DocumentoDeTrocaDoPrimeiroAcrescimoARestauracao)
 {
     int troca = 0;
@@ -232,3 +230,5 @@ TEST_F(FormsTroca, NovoChequeETeclaDeleteNaListaDeNovos)
     EXPECT_EQ(valorNoBanco(QStringLiteral("select Tipo from Troca where Flag <> 3")).toString(), QStringLiteral("Doc/Cheque"));
     EXPECT_EQ(conta(QStringLiteral("select count(*) from RChTroca where Flag <> 3 and Cheque = '000.001'")), 1);
 }
+
+} // namespace

@@ -47,8 +47,6 @@ protected:
     teste::DialogosTeste dialogos;
 };
 
-} // namespace
-
 TEST_F(FormsTrocaDetalhes, DataPassadaSoComConfirmacao)
 {
     dialogos.espera<TFRecRChTroca>([&](TFRecRChTroca &f) {
@@ -209,3 +207,5 @@ TEST_F(FormsTrocaDetalhes, CabecalhoSoQuandoMudaENumeroRecomeca)
     TFRecTroca f;
     ExecutaModal(f);
 }
+
+} // namespace

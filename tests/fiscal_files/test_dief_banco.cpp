@@ -179,9 +179,6 @@ TEST_F(DiefBanco, FormularioGeraEGuardaAPasta)
     EXPECT_EQ(tipos(), (QStringList{"EMP", "CTD", "FIM"}));
 }
 
-} // namespace vx::teste
-
-namespace vx::teste {
 
 // An issued document without an operation code is not cancelled: written as DOC, not DCE02.
 TEST_F(DiefBanco, DocumentoSemOperacaoNaoEhCancelado)
@@ -193,6 +190,6 @@ TEST_F(DiefBanco, DocumentoSemOperacaoNaoEhCancelado)
     EXPECT_EQ(tipos(), (QStringList{"EMP", "CTD", "DOC", "PAR", "TOT", "FIM"}));
 }
 
-} // namespace vx::teste
-
 } // namespace
+
+} // namespace vx::teste

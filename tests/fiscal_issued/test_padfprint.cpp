@@ -91,8 +91,9 @@ protected:
         return [=](QDialog &d) {
             auto *c = dynamic_cast<QInputDialog *>(&d);
             ASSERT_NE(c, nullptr);
-            if (!titulo.isEmpty())
+            if (!titulo.isEmpty()) {
                 EXPECT_EQ(c->windowTitle(), titulo);
+            }
             EXPECT_EQ(c->textValue(), inicial);
             c->setTextValue(resposta);
             c->done(QDialog::Accepted);

@@ -20,6 +20,9 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTimer>
+#include "parties/rel_cliente.h"
+#include "support/confere_pagina.h"
+#include "support/valores_longos.h"
 
 using namespace vx;
 using vx::teste::CapturaPrevia;
@@ -45,8 +48,6 @@ protected:
                  pj ? QString() : QStringLiteral("ID-") + QString::number(codigo)});
     }
 };
-
-} // namespace
 
 TEST_F(RelPartes, FuncionariosPorCodigoOuNome)
 {
@@ -436,10 +437,6 @@ TEST_F(RelPartes, FormulariosERelatoriosRegistradosPeloNome)
     }
 }
 
-#include "parties/rel_cliente.h"
-#include "support/confere_pagina.h"
-#include "support/valores_longos.h"
-
 // Every party list report through its dialog, on two registers whose every field is as long
 // as its column (names, addresses, remarks, seven-digit codes, amounts of 9.999.999,99,
 // rates of 100 %, December dates): nothing is cut, runs over another text or leaves the page.
@@ -535,3 +532,5 @@ TEST_F(RelPartes, ListasComValoresLongosCabemNaPagina)
         EXPECT_TRUE(problemas.isEmpty()) << problemas.join(QLatin1Char('\n')).toStdString();
     }
 }
+
+} // namespace

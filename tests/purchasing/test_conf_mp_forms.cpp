@@ -115,8 +115,9 @@ TEST_F(ConfMPForms, ParcialCodigoEQuantidadeAberta)
         msgs.limpa();
         teste::widgetMP<QLineEdit>(f, "EdCodConf")->setText(QString::fromLatin1(c.digitado));
         EXPECT_EQ(f.EdCodConfExit(), c.aceito);
-        if (c.aceito)
+        if (c.aceito) {
             EXPECT_EQ(teste::widgetMP<QLineEdit>(f, "EdCodConf")->text(), QString::fromLatin1(c.codigo));
+        }
         EXPECT_EQ(msgs.textos(), c.aceito ? QStringList{} : QStringList{"Tem que ser informado o número da confirmação"});
     }
     // "02": the quantity still open is offered.

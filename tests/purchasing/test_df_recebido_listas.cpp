@@ -285,8 +285,9 @@ TEST_F(DFRecListas, ConferenciasDeSaidaDosCampos)
             e->setText(c.texto);
             EXPECT_EQ(f.confereRegra(e), c.aceito) << e->objectName().toStdString() << " " << c.texto.toStdString();
             EXPECT_EQ(msgs.textos().isEmpty(), c.aceito);
-            if (c.msg)
+            if (c.msg) {
                 EXPECT_EQ(msgs.textos(), QStringList{QString::fromUtf8(c.msg)});
+            }
         }
         // The carrier's identifier follows its kind: caption, mask and check.
         msgs.limpa();

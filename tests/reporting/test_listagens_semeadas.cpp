@@ -58,8 +58,9 @@ TEST_F(ListagensSemeadas, CadaEtiquetaTemLayoutQueCabeNaFolha)
             EXPECT_TRUE(i.L >= 1 && i.L <= 3);
             EXPECT_TRUE(i.X >= 0 && i.X < largura);
             EXPECT_TRUE(i.Y >= 0 && i.Y < altura);
-            if (i.Tabela == QLatin1String("Tabela"))
+            if (i.Tabela == QLatin1String("Tabela")) {
                 EXPECT_TRUE(campos.contains(i.Campo, Qt::CaseInsensitive));
+            }
         }
     }
 }

@@ -191,8 +191,9 @@ TEST_F(ListaPedidoTeste, SemValoresNadaDeDinheiroNemDocumentos)
     EXPECT_TRUE(t.contains("PRODUTO P1"));   // the items still print
     for (const rel::Pagina &p : doc.paginas)
         for (const rel::BandaImpressa &b : p.bandas)
-            if (b.nome == "SummaryBand1" || b.nome == "QRSubDetail2" || b.nome == "QRSubDetail3")
+            if (b.nome == "SummaryBand1" || b.nome == "QRSubDetail2" || b.nome == "QRSubDetail3") {
                 EXPECT_EQ(b.ret.height(), 0) << b.nome.toStdString();
+            }
 }
 
 TEST_F(ListaPedidoTeste, AgrupadoSomaOsValoresDosItensMesclados)

@@ -141,8 +141,9 @@ TEST_F(FormExclusao, RecusasENaoParamSemMudarNada)
             ASSERT_TRUE(f.posiciona(c.ped));
             campo<QPushButton>(&f, "BtnExcluir")->click();
         });
-        if (!c.ultima.isEmpty())
+        if (!c.ultima.isEmpty()) {
             EXPECT_EQ(ultima(), c.ultima);
+        }
         EXPECT_EQ(conta("select count(*) from PAPED where FLAG <> 3 and CODIGO = ?", {c.ped}), 1) << c.ped.toStdString();
         EXPECT_EQ(conta("select count(*) from PAPEDITEM where FLAG <> 3 and CODPED = ?", {c.ped}), 1);
         EXPECT_EQ(conta("select count(*) from REC where FLAG <> 3 and CODVINC = ?", {c.ped + "-PD"}), c.ped == conf ? 0 : 1);

@@ -18,6 +18,7 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include "support/valores_longos.h"
 
 using namespace vx;
 using vx::teste::CapturaPrevia;
@@ -228,10 +229,6 @@ TEST_F(RelPedidosDialogo, SemGradeUmaLinhaPorItem)
     EXPECT_TRUE(captura.textos("QRExprTotQt1", 1).isEmpty());
 }
 
-} // namespace
-
-#include "support/valores_longos.h"
-
 // A seven-digit order with long real-world values in each of the three layouts and every
 // state: the company's, client's, salesperson's and products' names as long as their
 // columns, amounts of 9.999.999,99, a December date, a confirmation and a lot.  Nothing is
@@ -300,3 +297,5 @@ TEST_F(RelPedidosDialogo, ValoresLongosCabemNaPagina)
     for (const QString &c : codigos)
         EXPECT_EQ(c.size(), 15) << c.toStdString();
 }
+
+} // namespace

@@ -608,12 +608,15 @@ TEST_F(FormsEstoque, MenusAbremOsFormulariosNaAlturaDada)
             EXPECT_EQ(f.height(), c.altura);
             const bool grade = f.property("ComGrade").isValid() ? f.property("ComGrade").toBool() : c.grade;
             EXPECT_EQ(grade, c.grade);
-            if (auto *e = dynamic_cast<EntradaEstoque *>(&f))
+            if (auto *e = dynamic_cast<EntradaEstoque *>(&f)) {
                 EXPECT_EQ(e->ComGrade, c.grade);
-            if (auto *s = dynamic_cast<SaidaEstoque *>(&f))
+            }
+            if (auto *s = dynamic_cast<SaidaEstoque *>(&f)) {
                 EXPECT_EQ(s->ComGrade, c.grade);
-            if (c.caixaLP >= 0)
+            }
+            if (c.caixaLP >= 0) {
                 EXPECT_EQ(f.findChild<QWidget *>(QStringLiteral("GBoxRelLP"))->isVisible(), c.caixaLP == 1);
+            }
             f.reject();
         });
         menus.escolhe(QString::fromLatin1(c.item));
