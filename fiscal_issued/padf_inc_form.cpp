@@ -116,6 +116,9 @@ TFPADFInc::TFPADFInc(QWidget *pai) : FormBase(pai), ui(new Ui::TFPADFInc)
     BtnAcresDup = ui->BtnAcresDup;
     BtnElimDup = ui->BtnElimDup;
     BtnGerar = ui->BtnGerar;
+    // "&Próximo" comes first after a page's fields: Enter going on through the form reaches
+    // the next page, not the one before.
+    QWidget::setTabOrder(BtnProx, BtnAnt);
     configuraCampos();
     defineBotaoAbandonar(BtnAbandonar);
     isentaSaida(BtnNovo);

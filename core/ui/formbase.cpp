@@ -61,6 +61,31 @@ bool campoProprio(QWidget *w, const QWidget *form)
 
 ObservadorRegras *observadorRegras = nullptr;
 
+// Why the focus moved last (a click, Tab, the program): focusChanged does not say, the focus
+// events that come before it do.
+class RazaoFoco : public QObject {
+public:
+    static RazaoFoco &instancia()
+    {
+        static RazaoFoco *r = [] {
+            auto *novo = new RazaoFoco(qApp);
+            qApp->installEventFilter(novo);
+            return novo;
+        }();
+        return *r;
+    }
+    Qt::FocusReason ultima = Qt::OtherFocusReason;
+
+protected:
+    explicit RazaoFoco(QObject *pai) : QObject(pai) {}
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)
+            ultima = static_cast<QFocusEvent *>(e)->reason();
+        return QObject::eventFilter(o, e);
+    }
+};
+
 // Keeps a counter raised while a rule runs, also when the rule throws.
 class Contador {
 public:
@@ -77,6 +102,7 @@ private:
 
 FormBase::FormBase(QWidget *pai, Qt::WindowFlags flags) : QDialog(pai, flags)
 {
+    RazaoFoco::instancia();
     connect(qApp, &QApplication::focusChanged, this, &FormBase::trocaFoco);
 }
 
@@ -319,6 +345,8 @@ void FormBase::trocaFoco(QWidget *antigo, QWidget *novo)
     Regra *r = regraDe(antigo);
     if (r && dentro(r->campo, novo))
         return;  // still inside the same field (the parts of a composite widget)
+    const bool clique = RazaoFoco::instancia().ultima == Qt::MouseFocusReason;
+    const QPointer<QWidget> clicado = novo;
     ajustaNumerico(antigo);
     // The check, then the action of the field left; the panel entered takes its step once
     // both accepted (also when the focus went to an exempt widget, which runs no rule).
@@ -332,6 +360,14 @@ void FormBase::trocaFoco(QWidget *antigo, QWidget *novo)
             if (!executa(campo, r->conferencia, false) || !executa(campo, acao, true))
                 return;
         }
+    }
+    // An action that accepted and moved the focus on (where Enter goes next) does not undo a
+    // click: the user is where he clicked, and types there.
+    QWidget *agora = focusWidget();
+    if (clique && clicado && agora && agora != clicado.data() && !dentro(clicado, agora) && !fechando_ && isVisible()
+        && clicado->window() == this && clicado->isVisible() && clicado->isEnabled()) {
+        Contador c(emRegra_);
+        clicado->setFocus(Qt::MouseFocusReason);
     }
     entra(antigo, novo);
 }

@@ -25,7 +25,10 @@
 //
 // Read-only edits (names shown beside their codes, totals) are no stops of Tab and Enter.
 //
-// Mouse: a click into a masked edit puts the cursor on its first blank (campos.h).
+// Mouse: a click into a masked edit puts the cursor on its first blank (campos.h).  A click
+// is where the user goes: when the field he leaves accepts and its action moves the focus on
+// (where Enter would take him next), the focus comes back to the control he clicked, and a
+// panel he clicked into takes its step.
 //
 // Field-exit rules come in two kinds.
 //   - A check (regraSaida) validates its field: it may refuse (it gives its own message and

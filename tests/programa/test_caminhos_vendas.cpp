@@ -1,0 +1,58 @@
+// The sales forms walked by keyboard and by mouse through the whole program (caminho.h):
+// a new order with one item, its header first, the item prepared in the product box and
+// added with "A&crescentar" after the item grid, then the order read back.
+
+#include "caminho_programa.h"
+
+using namespace vx;
+using namespace vx::teste::caminho;
+
+namespace {
+
+// Finished product P1 in colour 001, type 1, without grid: 100 pairs at 50,00.
+const QString produtoSemGrade = QStringLiteral(
+    "insert into PAESTOQUE (CODPROD, PROD, CODCOR, CODTIPO, QT1, UNID, VRCUSTO, VRVENDA, COMISS, ESTMIN, ESTMAX, GRADE, "
+    "FLAG) values ('P1', 'SAPATO SOCIAL', '001', '1', 100, 'PR', 30, 50, 0, 0, 0, 'Não', 1)");
+
+const std::vector<Caminho> &caminhosVendas()
+{
+    static const std::vector<Caminho> tabela{
+        // An empty order number offers a new order; the salesperson brings his commission,
+        // the client kind sends the user to the client; the product brings its only colour
+        // and type, the value panel its price; after the item grid
+        // Enter reaches "A&crescentar", which draws the order number and clears the item.
+        {"Pedido", "MenuPAPedidoInc", "TFPAPedInc", {"update CONTROLE set GRADE = 'Não'", produtoSemGrade},
+         {T("EdCodPedido"),
+          T("EdCodTabela"),
+          T("MEdDtPedido"),
+          P("EdNumOrdem", "OC-55"),
+          // By keyboard the first letter chooses the line (the arrows open the list).
+          T("DBLkupCBoxFPgto", "À"),
+          M("DBLkupCBoxFPgto", "À VISTA"),
+          T("DBLkupCBoxPAPedTipo", "V"),
+          M("DBLkupCBoxPAPedTipo", "VENDA"),
+          P("EdCodVend", "1", "EdVend=VENDEDOR UM"),
+          T("RBtnPJ"),
+          P("EdCodCliente", "1", "EdCliente=CALCADOS PJ LTDA"),
+          P("EdObs", "entrega rapida"),
+          P("EdCodProd", "p1", "EdCodCor=001;EdCodTipo=1;EdProd=SAPATO SOCIAL"),
+          T("CBoxUnid"),
+          T("REdVrUnit", {}, "REdVrUnit=50,00;CBoxUnid=PR"),
+          P("IEdQt", "3", "REdTLiqGr=150,0000"),
+          P("EdObsItem", "sem caixa"),
+          T("DBGrdItem"),
+          P("BtnAcresc", {}, "EdCodProd=;EdCodPedido=1;REdTLiqPed=150,00")},
+         {BotaoMsg::Sim}, {"Deseja incluir novo pedido ?"},
+         "select CODIGO, DTPEDIDO, PGTO, TIPO, CODVEND, CODCLIENTE, CLIENTE, PJ, NUMORDEM, OBS, GRADE, VRBRUTO, VRLIQ from PAPED",
+         {"1|17/05/2024|À VISTA|VENDA|1|1|CALCADOS PJ LTDA|Sim|OC-55|ENTREGA RAPIDA|Não|150|150"},
+         "select CODPED, CODPROD, CODCOR, CODTIPO, GRADE, UNID, QT1, VRBRUTO, VRLIQ, OBS from PAPEDITEM",
+         {"1|P1|001|1||PR|3|50|50|SEM CAIXA"}},
+    };
+    return tabela;
+}
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Vendas, CaminhoPrograma,
+                         ::testing::Combine(::testing::ValuesIn(ponteiros(caminhosVendas())), ::testing::ValuesIn(modos())),
+                         nomeDoCaso);
