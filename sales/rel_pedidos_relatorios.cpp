@@ -170,18 +170,10 @@ void CarregaPedidosRel(db::TabelaMemoria &t, const SelecaoRelPed &s)
     t.esvazia();
     const bool comExp = !Controle::sim(QStringLiteral("PAPedGerarDoc"));
     db::Conexao *con = FModule->conexao();
-    // The orders are copied as they are read, each with the sums of its confirmations'
-    // showcases (integer quantities at prices of four decimals: every product is exact, so
-    // the sums need no rounding).
-    const QString expositores =
-        comExp ? QStringLiteral(", (select sum(c.QtExp) from PAPedC c where c.Flag <> 3 and c.CodPed = a.Codigo), "
-                                "(select sum(c.QtExp * c.VrExp) from PAPedC c where c.Flag <> 3 and c.CodPed = a.Codigo), "
-                                "(select sum(coalesce(c.VrLiq, 0) + coalesce(c.QtExp * c.VrExp, 0)) from PAPedC c "
-                                "where c.Flag <> 3 and c.CodPed = a.Codigo)")
-               : QString();
+    // The orders are copied as they are read.
     con->percorre(QStringLiteral("select a.Codigo, a.DtPedido, a.Pgto, a.Tipo, a.CodCliente, a.Cliente, "
-                                 "a.CodVend, a.Vend, a.VrBruto, a.Desc1, a.Desc2, a.VrLiq, a.Lote")
-                      + expositores + QStringLiteral(" from PAPed a where a.Flag <> 3")
+                                 "a.CodVend, a.Vend, a.VrBruto, a.Desc1, a.Desc2, a.VrLiq, a.Lote "
+                                 "from PAPed a where a.Flag <> 3")
                       + s.condicao + QLatin1Char(' ') + s.ordem,
                   s.params, [&](const QVariantList &l) {
         t.append();
@@ -199,9 +191,19 @@ void CarregaPedidosRel(db::TabelaMemoria &t, const SelecaoRelPed &s)
         t.campo(QStringLiteral("VrLiq")).setAsFixo(rpdFixo(l.value(11)));
         t.campo(QStringLiteral("Lote")).setValor(l.value(12));
         if (comExp) {
-            t.campo(QStringLiteral("QtExp")).setAsFixo(Fixo(l.value(13).toLongLong()));
-            t.campo(QStringLiteral("VrExpTtl")).setAsFixo(rpdFixo(l.value(14)));
-            t.campo(QStringLiteral("VrFinal")).setAsFixo(rpdFixo(l.value(15)));
+            Fixo qt, ttl, fin;
+            for (const QVariantList &c : con->linhas(QStringLiteral("select QtExp, VrExp, VrLiq from PAPedC where Flag <> 3 "
+                                                                    "and CodPed = ?"),
+                                                     {l.value(0)})) {
+                const Fixo q(c.value(0).toInt());
+                const Fixo e = calculos::multiplicaPar(q, rpdFixo(c.value(1)));
+                qt += q;
+                ttl += e;
+                fin += rpdFixo(c.value(2)) + e;
+            }
+            t.campo(QStringLiteral("QtExp")).setAsFixo(qt);
+            t.campo(QStringLiteral("VrExpTtl")).setAsFixo(ttl);
+            t.campo(QStringLiteral("VrFinal")).setAsFixo(fin);
         }
         t.post();
         return true;
