@@ -35,7 +35,9 @@ QString AvisoRec(const FiltroRec &f)
     return QString();
 }
 
-QString SelectRec(const FiltroRec &f)
+namespace {
+
+QString selectRec(const FiltroRec &f, const QString &colunas)
 {
     struct Op {
         const char *coluna;
@@ -54,29 +56,50 @@ QString SelectRec(const FiltroRec &f)
     case PosicaoRec::Pagos: pos = QStringLiteral("Baixa = 'Sim'"); break;
     case PosicaoRec::PorConta: pos = QStringLiteral("Baixa <> 'Sim' and VrConta <> 0"); break;
     }
-    QString sql = QStringLiteral("select * from Rec where Flag <> 3");
+    QString sql = QStringLiteral("select ") + colunas + QStringLiteral(" from Rec where Flag <> 3");
     const QString cond = junta(faixa, datas, pos);
     if (!cond.isEmpty())
         sql += QLatin1Char(' ') + cond;
     return sql + QStringLiteral(" order by DtVenc, ") + coluna;
 }
 
+} // namespace
+
+QString SelectRec(const FiltroRec &f)
+{
+    return selectRec(f, QStringLiteral("*"));
+}
+
+QString SelectChavesRec(const FiltroRec &f)
+{
+    return selectRec(f, QStringLiteral("Codigo, DtDoc, Baixa, Valor, VrConta, VrLiq, VrPgto"));
+}
+
+void SomaRec(TotaisRec &t, const LinhaRec &l)
+{
+    if (ehSim(l.baixa)) {
+        t.pago += l.vrPgto;
+    } else if (!l.vrConta.ehZero()) {
+        t.porConta += l.vrConta;
+        const Fixo resto = l.valor - l.vrConta;
+        if (resto > Fixo())
+            t.aberto += resto;
+    } else {
+        t.aberto += l.vrLiq;
+    }
+}
+
+void FechaTotaisRec(TotaisRec &t)
+{
+    t.geral = t.aberto + t.pago + t.porConta;
+}
+
 TotaisRec TotalizaRec(const std::vector<LinhaRec> &linhas)
 {
     TotaisRec t;
-    for (const LinhaRec &l : linhas) {
-        if (ehSim(l.baixa)) {
-            t.pago += l.vrPgto;
-        } else if (!l.vrConta.ehZero()) {
-            t.porConta += l.vrConta;
-            const Fixo resto = l.valor - l.vrConta;
-            if (resto > Fixo())
-                t.aberto += resto;
-        } else {
-            t.aberto += l.vrLiq;
-        }
-    }
-    t.geral = t.aberto + t.pago + t.porConta;
+    for (const LinhaRec &l : linhas)
+        SomaRec(t, l);
+    FechaTotaisRec(t);
     return t;
 }
 

@@ -28,6 +28,9 @@ struct FiltroRec {
 QString AvisoRec(const FiltroRec &f);
 // The whole select of the receivables.
 QString SelectRec(const FiltroRec &f);
+// The same rows in the same order, only their key and the columns of the totals:
+// Codigo, DtDoc, Baixa, Valor, VrConta, VrLiq, VrPgto.
+QString SelectChavesRec(const FiltroRec &f);
 
 struct LinhaRec {
     QString baixa;
@@ -39,6 +42,9 @@ struct TotaisRec {
 // Settled: paid += VRPGTO; open and paid on account: on account += VRCONTA and open +=
 // the face value's rest when positive; open without payments: open += net value.
 TotaisRec TotalizaRec(const std::vector<LinhaRec> &linhas);
+// The same, one row at a time: each row into t, then the grand total once at the end.
+void SomaRec(TotaisRec &t, const LinhaRec &l);
+void FechaTotaisRec(TotaisRec &t);
 
 // --- Received cheques ----------------------------------------------------------------------
 

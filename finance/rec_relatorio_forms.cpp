@@ -8,6 +8,7 @@
 #include "core/db/dataset.h"
 #include "core/mensagens.h"
 #include "core/modulos/modulos.h"
+#include "core/ui/respiro.h"
 #include "core/usecundaria.h"
 #include "finance/financeiro_regras.h"
 #include "finance/rec_campos.h"
@@ -21,6 +22,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <limits>
+#include <memory>
 
 namespace vx {
 
@@ -57,7 +61,7 @@ void abrePCs(const QString &codigo)
 
 } // namespace
 
-RelatorioColunas::RelatorioColunas(QObject *dono, const QString &nome, const QString &titulo, db::DataSet *fonte,
+RelatorioColunas::RelatorioColunas(QObject *dono, const QString &nome, const QString &titulo, db::FonteDados *fonte,
                                    const std::vector<Coluna> &colunas, int linhasTotais, bool paisagem)
     : TFRPadraoRel(dono, nome)
 {
@@ -100,12 +104,12 @@ RelatorioColunas::RelatorioColunas(QObject *dono, const QString &nome, const QSt
         CampoBD *f = detalhe_->criaCampo(QStringLiteral("QRDBTxt") + id, QRectF(x[linha], 1 + linha * AlturaLinha, w, AlturaLinha - 1),
                                          fonte, id, c.valor ? Moeda : QString());
         f->defineFonte(fd);
-        // A text longer than its column is cut to the column.
+        // A text longer than its column is cut to the column (the font's measures made
+        // once: making them reads the font's glyphs).
         for (ElementoTexto *e : {static_cast<ElementoTexto *>(r), static_cast<ElementoTexto *>(f)}) {
-            const QFont fonteE = e == r ? ft : fd;
-            e->defineAoImprimir([w, fonteE](ElementoTexto &, QString &texto) {
-                const MedidaFonte m(fonteE);
-                while (!texto.isEmpty() && m.largura(texto) > w - 1)
+            std::shared_ptr<const MedidaFonte> m = medidaFonte(e == r ? ft : fd);
+            e->defineAoImprimir([w, m](ElementoTexto &, QString &texto) {
+                while (!texto.isEmpty() && m->largura(texto) > w - 1)
                     texto.chop(1);
             });
         }
@@ -126,12 +130,254 @@ RelatorioColunas::RelatorioColunas(QObject *dono, const QString &nome, const QSt
     }
 }
 
+// --- The receivables a block at a time ---------------------------------------------------
+
+// The receivables a report prints.  Without keys it is the module's dataset IBDSRec as it
+// stands, and the payments on account of each receivable are opened as its row prints.
+// With the keys of the dialog's selection, in the report's order, it reads them into
+// IBDSRec a block at a time (one select of the block's codes), with the block's payments
+// on account into IBDSRecPC in one select, so that a long selection is never held whole.
+class FonteRec : public QObject, public db::FonteDados
+{
+public:
+    // The keys of the selection (code and document date) packed in one buffer.
+    class Chaves
+    {
+    public:
+        void acrescenta(const QString &codigo, const QDate &dtDoc)
+        {
+            texto_ += codigo.toStdString();
+            fim_.push_back(uint32_t(texto_.size()));
+            dtDoc_.push_back(dtDoc.isValid() ? dtDoc.toJulianDay() : std::numeric_limits<qint64>::min());
+        }
+        int size() const { return int(fim_.size()); }
+        QString codigo(int i) const
+        {
+            const uint32_t de = i == 0 ? 0 : fim_[size_t(i) - 1];
+            return QString::fromUtf8(texto_.data() + de, qsizetype(fim_[size_t(i)] - de));
+        }
+        QString chave(int i) const { return FonteRec::chave(codigo(i), dtDoc_[size_t(i)]); }
+
+    private:
+        std::string texto_;
+        std::vector<uint32_t> fim_;
+        std::vector<qint64> dtDoc_;
+    };
+
+    // Receivables read together: the codes of a block go to one select as parameters.
+    static constexpr int Bloco = 500;
+
+    FonteRec() : pcs_(this) {}
+
+    void usaChaves(Chaves c)
+    {
+        chaves_ = std::move(c);
+        temChaves_ = true;
+        bloco_ = -1;
+        pos_ = 0;
+    }
+    // The source of the payments on account of the current receivable.
+    db::FonteDados *pagamentos() { return &pcs_; }
+    // Before a receivable's row prints: its payments on account.
+    void antesDoDetalhe()
+    {
+        db::DataSet *r = rec();
+        if (!r || !r->active())
+            return;
+        if (!temChaves_) {
+            abrePCs(r->campo(QStringLiteral("CODIGO")).asString());
+            return;
+        }
+        const auto it = pcsDe_.constFind(semBrancosFinais(r->campo(QStringLiteral("CODIGO")).asString()));
+        if (it == pcsDe_.constEnd())
+            pcs_.faixa(0, -1);
+        else
+            pcs_.faixa(it->first, it->second);
+    }
+
+    QString nomeFonte() const override { return rec() ? rec()->nomeFonte() : QString(); }
+    bool ativa() const override { return temChaves_ ? rec() != nullptr : rec() && rec()->ativa(); }
+    void primeiro() override
+    {
+        if (!temChaves_) {
+            rec()->primeiro();
+            return;
+        }
+        pos_ = 0;
+        posiciona();
+    }
+    void proximo() override
+    {
+        if (!temChaves_) {
+            rec()->proximo();
+            return;
+        }
+        if (pos_ < chaves_.size()) {
+            ++pos_;
+            posiciona();
+        }
+    }
+    bool fimDados() const override { return temChaves_ ? pos_ >= chaves_.size() : rec()->fimDados(); }
+    int quantidade() const override { return temChaves_ ? chaves_.size() : rec()->quantidade(); }
+    int numeroRegistro() const override
+    {
+        if (!temChaves_)
+            return rec()->numeroRegistro();
+        return pos_ < chaves_.size() ? pos_ + 1 : 0;
+    }
+    QStringList nomesCampos() const override { return rec()->nomesCampos(); }
+    bool temCampo(const QString &nome) const override { return rec() && rec()->temCampo(nome); }
+    QVariant valorCampo(const QString &nome) const override { return rec()->valorCampo(nome); }
+    QString textoCampo(const QString &nome) const override { return rec()->textoCampo(nome); }
+
+private:
+    // The payments on account of one receivable: a range of IBDSRecPC's rows (all of them
+    // without keys).
+    class Pagamentos : public db::FonteDados
+    {
+    public:
+        explicit Pagamentos(FonteRec *dono) : dono_(dono) {}
+        void faixa(int primeira, int ultima)
+        {
+            primeira_ = primeira;
+            ultima_ = ultima;
+            atual_ = primeira;
+        }
+        QString nomeFonte() const override { return pc() ? pc()->nomeFonte() : QString(); }
+        bool ativa() const override { return pc() && pc()->ativa(); }
+        void primeiro() override
+        {
+            if (!dono_->temChaves_) {
+                pc()->primeiro();
+                return;
+            }
+            atual_ = primeira_;
+            if (atual_ <= ultima_)
+                pc()->setRecNo(atual_);
+        }
+        void proximo() override
+        {
+            if (!dono_->temChaves_) {
+                pc()->proximo();
+                return;
+            }
+            if (atual_ <= ultima_ && ++atual_ <= ultima_)
+                pc()->setRecNo(atual_);
+        }
+        bool fimDados() const override { return dono_->temChaves_ ? atual_ > ultima_ : pc()->fimDados(); }
+        int quantidade() const override { return dono_->temChaves_ ? ultima_ - primeira_ + 1 : pc()->quantidade(); }
+        int numeroRegistro() const override
+        {
+            if (!dono_->temChaves_)
+                return pc()->numeroRegistro();
+            return atual_ <= ultima_ ? atual_ - primeira_ + 1 : 0;
+        }
+        QStringList nomesCampos() const override { return pc()->nomesCampos(); }
+        bool temCampo(const QString &nome) const override { return pc() && pc()->temCampo(nome); }
+        QVariant valorCampo(const QString &nome) const override { return pc()->valorCampo(nome); }
+        QString textoCampo(const QString &nome) const override { return pc()->textoCampo(nome); }
+
+    private:
+        static db::DataSet *pc() { return doc(&TFModuleDoc::IBDSRecPC); }
+        FonteRec *dono_;
+        int primeira_ = 0, ultima_ = -1, atual_ = 0;   // 1-based row numbers
+    };
+
+    static db::DataSet *rec() { return doc(&TFModuleDoc::IBDSRec); }
+
+    // Codes compare in the database with trailing blanks ignored.
+    static QString semBrancosFinais(const QString &t)
+    {
+        qsizetype n = t.size();
+        while (n > 0 && t[n - 1] == QLatin1Char(' '))
+            --n;
+        return t.left(n);
+    }
+    static QString chave(const QString &codigo, qint64 dtDoc)
+    {
+        return codigo + QChar(0x1f) + QString::number(dtDoc);
+    }
+    static QString chaveDe(db::DataSet *ds)
+    {
+        const QDate d = ds->campo(QStringLiteral("DTDOC")).asDate();
+        return chave(ds->campo(QStringLiteral("CODIGO")).asString(),
+                     d.isValid() ? d.toJulianDay() : std::numeric_limits<qint64>::min());
+    }
+
+    // "select ... where ... in (:C0, ..., :C499)", the same text for every block.
+    static QStringList sqlBloco(const QString &inicio, const QString &coluna, const QString &fim)
+    {
+        QStringList marcas;
+        for (int i = 0; i < Bloco; ++i)
+            marcas << QStringLiteral(":C%1").arg(i);
+        QStringList sql{inicio, QStringLiteral("and ") + coluna + QStringLiteral(" in (") + marcas.join(QStringLiteral(", ")) + QLatin1Char(')')};
+        if (!fim.isEmpty())
+            sql << fim;
+        return sql;
+    }
+
+    // Reads block b of the keys: its receivables into IBDSRec, their payments on account
+    // into IBDSRecPC, and where each key's row is.
+    void carregaBloco(int b)
+    {
+        if (b == bloco_)
+            return;
+        QVariantMap params;
+        const int de = b * Bloco, ate = std::min(chaves_.size(), de + Bloco);
+        for (int i = 0; i < Bloco; ++i)
+            params.insert(QStringLiteral("C%1").arg(i), chaves_.codigo(std::min(de + i, ate - 1)));
+        db::DataSet *r = rec();
+        static const QStringList sqlRec = sqlBloco(QStringLiteral("select * from Rec where Flag <> 3"), QStringLiteral("Codigo"), QString());
+        db::reabreCom(r, sqlRec, params);
+        linhaDe_.clear();
+        int n = 0;
+        for (r->first(); !r->eof(); r->next())
+            linhaDe_.insert(chaveDe(r), ++n);
+        pcsDe_.clear();
+        if (db::DataSet *pc = doc(&TFModuleDoc::IBDSRecPC)) {
+            static const QStringList sqlPC = sqlBloco(QStringLiteral("select * from RecPC where Flag <> 3"), QStringLiteral("CodDoc"),
+                                                      QStringLiteral("order by CodDoc, Data desc"));
+            db::reabreCom(pc, sqlPC, params);
+            int k = 0;
+            for (pc->first(); !pc->eof(); pc->next()) {
+                ++k;
+                auto &f = pcsDe_[semBrancosFinais(pc->campo(QStringLiteral("CODDOC")).asString())];
+                if (f.first == 0)
+                    f.first = k;
+                f.second = k;
+            }
+        }
+        bloco_ = b;
+    }
+    // IBDSRec on the row of key pos_; a key whose row is gone (removed since the
+    // selection was read) is passed over.
+    void posiciona()
+    {
+        for (; pos_ < chaves_.size(); ++pos_) {
+            carregaBloco(pos_ / Bloco);
+            const auto it = linhaDe_.constFind(chaves_.chave(pos_));
+            if (it != linhaDe_.constEnd()) {
+                rec()->setRecNo(it.value());
+                return;
+            }
+        }
+    }
+
+    Chaves chaves_;
+    bool temChaves_ = false;
+    int pos_ = 0;
+    int bloco_ = -1;
+    QHash<QString, int> linhaDe_;                   // key -> row of IBDSRec in the block
+    QHash<QString, std::pair<int, int>> pcsDe_;     // code -> first and last row of IBDSRecPC
+    Pagamentos pcs_;
+};
+
 namespace {
 
 // The payments on account printed beneath each receivable.
-void subDetalhePCs(RelatorioColunas &r, Banda *detalhe)
+void subDetalhePCs(RelatorioColunas &r, Banda *detalhe, FonteRec *fonte)
 {
-    db::DataSet *pc = doc(&TFModuleDoc::IBDSRecPC);
+    db::FonteDados *pc = fonte->pagamentos();
     SubDetalhe *s = r.criaSubDetalhe(QStringLiteral("QRSubDetail1"), AlturaLinha, pc);
     Banda *cab = s->criaCabecalho(QStringLiteral("QRBndCabPC"), AlturaLinha);
     const char *const cols[][3] = {{"Data", "Data", "DATA"}, {"Valor", "Valor dado por conta", "VALOR"},
@@ -146,44 +392,50 @@ void subDetalhePCs(RelatorioColunas &r, Banda *detalhe)
         c->defineFonte(fonteDado());
     }
     if (detalhe)
-        detalhe->defineAntesImprimir([](Banda &, bool &) {
-            if (FModuleDoc && FModuleDoc->IBDSRec->active())
-                abrePCs(FModuleDoc->IBDSRec->campo(QStringLiteral("CODIGO")).asString());
+        detalhe->defineAntesImprimir([fonte](Banda &, bool &) {
+            if (FModuleDoc)
+                fonte->antesDoDetalhe();
         });
 }
 
 } // namespace
 
-TFRRec::TFRRec(QObject *dono)
-    : RelatorioColunas(dono, QStringLiteral("FRRec"), QStringLiteral("Recebimentos"), doc(&TFModuleDoc::IBDSRec),
-                       {{"Nº do Doc.", "CODIGO", 1.2, false},  {"Tipo", "TIPO", 1, false},
-                        {"Dt. Doc.", "DTDOC", 0.8, false},     {"Vendedor", "VEND", 1.4, false},
-                        {"Cód.", "CODCLIENTE", 0.5, false},    {"Cliente", "CLIENTE", 2, false},
-                        {"Dt. Venc.", "DTVENC", 0.8, false},   {"Valor Doc.", "VALOR", 1, true},
-                        {"Multa (%)", "MULTA", 0.7, true},     {"Vr. Multa", "VRMULTA", 0.8, true},
-                        {"Dt. Pgto.", "DTPGTO", 0.8, false},   {"Dias Atraso", "Atraso", 0.7, false},
-                        {"Vr. Jr. Pago", "VRJRPGTO", 0.9, true}, {"Vr. Pago", "VRPGTO", 1, true},
-                        {"Total dado p/Conta", "VRCONTA", 1.2, true}, {"Vr. Bruto Restante", "VrRestCalc", 1.2, true},
-                        {"Baixa", "BAIXA", 0.5, false},        {"Vr. Desc.", "VRDESC", 0.8, true},
-                        {"Vr. Liq.", "VRLIQ", 1, true},        {"Desc. (%)", "DESCONT", 0.7, true},
-                        {"Jr. Mês (%)", "JRMES", 0.8, true},   {"Vr. Juro Dia", "VRJURO", 0.9, true}},
-                       4, true)
+RelatorioRec::RelatorioRec(QObject *dono, const QString &nome, FonteRec *fonte, const std::vector<Coluna> &colunas,
+                           bool paisagem)
+    : RelatorioColunas(dono, nome, QStringLiteral("Recebimentos"), fonte, colunas, 4, paisagem), Fonte(fonte)
 {
-    subDetalhePCs(*this, detalhe_);
+    fonte->setParent(this);
+    subDetalhePCs(*this, detalhe_, fonte);
+}
+
+TFRRec::TFRRec(QObject *dono)
+    : RelatorioRec(dono, QStringLiteral("FRRec"), new FonteRec,
+                   {{"Nº do Doc.", "CODIGO", 1.2, false},  {"Tipo", "TIPO", 1, false},
+                    {"Dt. Doc.", "DTDOC", 0.8, false},     {"Vendedor", "VEND", 1.4, false},
+                    {"Cód.", "CODCLIENTE", 0.5, false},    {"Cliente", "CLIENTE", 2, false},
+                    {"Dt. Venc.", "DTVENC", 0.8, false},   {"Valor Doc.", "VALOR", 1, true},
+                    {"Multa (%)", "MULTA", 0.7, true},     {"Vr. Multa", "VRMULTA", 0.8, true},
+                    {"Dt. Pgto.", "DTPGTO", 0.8, false},   {"Dias Atraso", "Atraso", 0.7, false},
+                    {"Vr. Jr. Pago", "VRJRPGTO", 0.9, true}, {"Vr. Pago", "VRPGTO", 1, true},
+                    {"Total dado p/Conta", "VRCONTA", 1.2, true}, {"Vr. Bruto Restante", "VrRestCalc", 1.2, true},
+                    {"Baixa", "BAIXA", 0.5, false},        {"Vr. Desc.", "VRDESC", 0.8, true},
+                    {"Vr. Liq.", "VRLIQ", 1, true},        {"Desc. (%)", "DESCONT", 0.7, true},
+                    {"Jr. Mês (%)", "JRMES", 0.8, true},   {"Vr. Juro Dia", "VRJURO", 0.9, true}},
+                   true)
+{
 }
 
 TFRRec2::TFRRec2(QObject *dono)
-    : RelatorioColunas(dono, QStringLiteral("FRRec2"), QStringLiteral("Recebimentos"), doc(&TFModuleDoc::IBDSRec),
-                       {{"Nº do Doc.", "CODIGO", 1.2, false}, {"Tipo", "TIPO", 1, false},
-                        {"Dt. Doc.", "DTDOC", 0.8, false},    {"Cód.", "CODCLIENTE", 0.5, false},
-                        {"Cliente", "CLIENTE", 2.2, false},   {"Dt. Venc.", "DTVENC", 0.8, false},
-                        {"Valor Doc.", "VALOR", 1, true},     {"Dt. Pgto.", "DTPGTO", 0.8, false},
-                        {"Vr. Pago", "VRPGTO", 1, true},      {"Total dado p/Conta", "VRCONTA", 1.2, true},
-                        {"Vr. Bruto Restante", "VrRestCalc", 1.2, true}, {"Baixa", "BAIXA", 0.5, false},
-                        {"Valor Liq.", "VRLIQ", 1, true}},
-                       4, false)
+    : RelatorioRec(dono, QStringLiteral("FRRec2"), new FonteRec,
+                   {{"Nº do Doc.", "CODIGO", 1.2, false}, {"Tipo", "TIPO", 1, false},
+                    {"Dt. Doc.", "DTDOC", 0.8, false},    {"Cód.", "CODCLIENTE", 0.5, false},
+                    {"Cliente", "CLIENTE", 2.2, false},   {"Dt. Venc.", "DTVENC", 0.8, false},
+                    {"Valor Doc.", "VALOR", 1, true},     {"Dt. Pgto.", "DTPGTO", 0.8, false},
+                    {"Vr. Pago", "VRPGTO", 1, true},      {"Total dado p/Conta", "VRCONTA", 1.2, true},
+                    {"Vr. Bruto Restante", "VrRestCalc", 1.2, true}, {"Baixa", "BAIXA", 0.5, false},
+                    {"Valor Liq.", "VRLIQ", 1, true}},
+                   false)
 {
-    subDetalhePCs(*this, detalhe_);
 }
 
 TFRRCh::TFRRCh(QObject *dono)
@@ -347,35 +599,40 @@ void TFRelRec::BtnPesquisarClick()
         MEdDtInicial->setFocus();
         return;
     }
-    db::DataSet *ds = FModuleDoc->IBDSRec;
-    abreDataSet(ds, relrec::SelectRec(f));
-    if (ds->isEmpty()) {
+    // The selection is read once for its keys and totals, not kept: the report reads its
+    // receivables a block at a time.
+    FonteRec::Chaves chaves;
+    relrec::TotaisRec t;
+    Respiro respira(QEventLoop::ExcludeUserInputEvents);
+    PBar->setMaximum(0);
+    FModuleDoc->conexao()->percorre(relrec::SelectChavesRec(f), {}, [&](const QVariantList &l) {
+        chaves.acrescenta(l.value(0).toString(), l.value(1).toDate());
+        relrec::SomaRec(t, {l.value(2).toString(), financeiro::FixoDe(l.value(3)), financeiro::FixoDe(l.value(4)),
+                            financeiro::FixoDe(l.value(5)), financeiro::FixoDe(l.value(6))});
+        respira();
+        return true;
+    });
+    relrec::FechaTotaisRec(t);
+    if (chaves.size() == 0) {
+        PBar->setMaximum(100);
         MsgInformacao(QStringLiteral("Não foi encontrado registro com os dados solicitado.  Tente novamente."));
         MEdDtInicial->setFocus();
         return;
     }
-    std::vector<relrec::LinhaRec> linhas;
-    PBar->setMaximum(ds->recordCount());
-    for (ds->first(); !ds->eof(); ds->next()) {
-        linhas.push_back({ds->campo(QStringLiteral("BAIXA")).asString(), ds->campo(QStringLiteral("VALOR")).asFixo(),
-                          ds->campo(QStringLiteral("VRCONTA")).asFixo(), ds->campo(QStringLiteral("VRLIQ")).asFixo(),
-                          ds->campo(QStringLiteral("VRPGTO")).asFixo()});
-        PBar->setValue(PBar->value() + 1);
-    }
-    ds->first();
-    const relrec::TotaisRec t = relrec::TotalizaRec(linhas);
+    PBar->setMaximum(chaves.size());
+    PBar->setValue(chaves.size());
     const QStringList totais{textoTotal("Total por Conta ( Doc. Aberto ) : ", t.porConta),
                              textoTotal("Total em Aberto : ", t.aberto), textoTotal("Total Pgto. : ", t.pago),
                              textoTotal("Total Geral : ", t.geral)};
-    if (RBtnAnalitico->isChecked()) {
-        TFRRec r;
-        r.Totais = totais;
-        r.Preview(this);
-    } else {
-        TFRRec2 r;
-        r.Totais = totais;
-        r.Preview(this);
-    }
+    std::unique_ptr<RelatorioRec> r;
+    if (RBtnAnalitico->isChecked())
+        r = std::make_unique<TFRRec>();
+    else
+        r = std::make_unique<TFRRec2>();
+    r->Fonte->usaChaves(std::move(chaves));
+    r->Totais = totais;
+    r->Preview(this);
+    r.reset();
     LimpaCampos();
 }
 

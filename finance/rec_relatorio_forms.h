@@ -19,6 +19,7 @@ class QRadioButton;
 
 namespace vx::db {
 class DataSet;
+class FonteDados;
 }
 
 namespace Ui {
@@ -41,18 +42,31 @@ public:
     };
 
 protected:
-    RelatorioColunas(QObject *dono, const QString &nome, const QString &titulo, db::DataSet *fonte,
+    RelatorioColunas(QObject *dono, const QString &nome, const QString &titulo, db::FonteDados *fonte,
                      const std::vector<Coluna> &colunas, int linhasTotais, bool paisagem);
 public:
     rel::Banda *detalhe_ = nullptr;
 };
 
-class TFRRec : public RelatorioColunas {
+class FonteRec;
+
+// The receivable reports, with each receivable's payments on account beneath it.  They
+// print the module's dataset IBDSRec as it stands, or, once given the keys of a selection
+// (FonteRec::usaChaves), read those receivables a block at a time into it.
+class RelatorioRec : public RelatorioColunas {
+    Q_OBJECT
+public:
+    FonteRec *Fonte;
+
+protected:
+    RelatorioRec(QObject *dono, const QString &nome, FonteRec *fonte, const std::vector<Coluna> &colunas, bool paisagem);
+};
+class TFRRec : public RelatorioRec {
     Q_OBJECT
 public:
     explicit TFRRec(QObject *dono = nullptr);
 };
-class TFRRec2 : public RelatorioColunas {
+class TFRRec2 : public RelatorioRec {
     Q_OBJECT
 public:
     explicit TFRRec2(QObject *dono = nullptr);

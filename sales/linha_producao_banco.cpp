@@ -266,21 +266,25 @@ QString CondicaoNumeroPedido(const QString &coluna, const QString &inicial, cons
 namespace {
 
 QString sqlItensLP(OrigemLP origem, const QString &lote, const QString &pedInicial, const QString &pedFinal,
-                   const QDate &dtInicial, const QDate &dtFinal, bool comGrade, QVariantList &params)
+                   const QDate &dtInicial, const QDate &dtFinal, bool comGrade, QVariantList &params, bool contagem = false)
 {
     const bool pcp = origem == OrigemLP::PedidosPCP;
     const QString itens = origem == OrigemLP::Lote ? QStringLiteral("PAPedItemL")
                           : pcp                    ? QStringLiteral("PAPedItemPCP")
                                                    : QStringLiteral("PAPedItem");
     const QString cab = pcp ? QStringLiteral("PAPedPCP") : QStringLiteral("PAPed");
-    QString sql = QStringLiteral("select i.CodPed, i.CodProd, i.Prod, i.Grade, i.CodCor, coalesce(b.Tipo, d.Tipo), "
-                                 "i.CodTipo, c.Tipo, i.Unid, ")
-        + lpTam(QStringLiteral("i.")) + QStringLiteral(" from ") + itens + QStringLiteral(" i join ") + cab
-        + QStringLiteral(" a on (a.Codigo = i.CodPed and a.Flag <> 3) "
-                         "left outer join Cor b on (b.Codigo = i.CodCor and b.Flag <> 3) "
-                         "left outer join TipCalc c on (c.Codigo = i.CodTipo and c.Flag <> 3) "
-                         "left outer join CorGrade d on (d.Codigo = i.CodCor and d.Grade = i.Grade and d.Flag <> 3) "
-                         "where i.Flag <> 3 and ")
+    // A count reads only the items and their orders (the names joined do not change it).
+    QString sql = (contagem ? QStringLiteral("select count(*)")
+                            : QStringLiteral("select i.CodPed, i.CodProd, i.Prod, i.Grade, i.CodCor, coalesce(b.Tipo, d.Tipo), "
+                                             "i.CodTipo, c.Tipo, i.Unid, ")
+                                  + lpTam(QStringLiteral("i.")) + (pcp ? QStringLiteral(", null") : QStringLiteral(", a.CodCliente")))
+        + QStringLiteral(" from ") + itens + QStringLiteral(" i join ") + cab
+        + QStringLiteral(" a on (a.Codigo = i.CodPed and a.Flag <> 3) ")
+        + (contagem ? QString()
+                    : QStringLiteral("left outer join Cor b on (b.Codigo = i.CodCor and b.Flag <> 3) "
+                                     "left outer join TipCalc c on (c.Codigo = i.CodTipo and c.Flag <> 3) "
+                                     "left outer join CorGrade d on (d.Codigo = i.CodCor and d.Grade = i.Grade and d.Flag <> 3) "))
+        + QStringLiteral("where i.Flag <> 3 and ")
         + (comGrade ? QStringLiteral("a.Grade = 'Sim'") : QStringLiteral("a.Grade <> 'Sim'"));
     if (origem == OrigemLP::Lote) {
         sql += QStringLiteral(" and a.Lote = ?");
@@ -296,7 +300,8 @@ QString sqlItensLP(OrigemLP origem, const QString &lote, const QString &pedInici
             params << dtFinal;
         }
     }
-    sql += QStringLiteral(" order by i.CodPed, i.Codigo");
+    if (!contagem)
+        sql += QStringLiteral(" order by i.CodPed, i.Codigo");
     return sql;
 }
 
@@ -323,6 +328,8 @@ int PercorreItensLP(OrigemLP origem, const QString &lote, const QString &pedInic
         for (int n = 0; n < SlotsCor; ++n)
             i.qt[n] = lpFixo(x.at(9 + n));
         i.pcp = pcp;
+        if (!pcp)
+            i.codCliente = x.at(9 + SlotsCor).isNull() ? QString() : x.at(9 + SlotsCor).toString();
         comItem(i);
         return true;
     });
@@ -332,9 +339,7 @@ int ContaItensLP(OrigemLP origem, const QString &lote, const QString &pedInicial
                  const QDate &dtInicial, const QDate &dtFinal, bool comGrade)
 {
     QVariantList params;
-    QString sql = sqlItensLP(origem, lote, pedInicial, pedFinal, dtInicial, dtFinal, comGrade, params);
-    sql = QStringLiteral("select count(*) ") + sql.mid(sql.indexOf(QLatin1String(" from ")));
-    sql.chop(QStringLiteral(" order by i.CodPed, i.Codigo").size());
+    const QString sql = sqlItensLP(origem, lote, pedInicial, pedFinal, dtInicial, dtFinal, comGrade, params, true);
     return lpConexao().valor(sql, params).toInt();
 }
 

@@ -98,7 +98,7 @@ bool itensLP(const ItensLP &itens, FonteLP &fonte, const ConfigLP &cfg, const Op
         if (!op.comGrade) {
             const auto est = fonte.estoquePA(item.codProd, item.codCor, item.codTipo);
             // A PCP order has no client: the sales order of the same number is not its order.
-            const QString cliente = item.pcp ? QString() : fonte.clientePedido(item.codPed);
+            const QString cliente = item.pcp ? QString() : item.codCliente ? *item.codCliente : fonte.clientePedido(item.codPed);
             const Exato f = fonte.fatorKg(cliente, item.codProd, item.codTipo, item.unid, est ? est->unid : QString());
             if (!f.ehZero()) {
                 fator = f;

@@ -51,6 +51,9 @@ struct ItemLP {
     QString codPed, codProd, prod, grade, codCor, cor, codTipo, tipo, unid;
     QtSlots qt{};
     bool pcp = false;   // an item of a production (PCP) order
+    // The order's client as read with the item (CodCliente as text, "" when none); when
+    // not read with it, the source is asked.
+    std::optional<QString> codCliente;
 };
 
 // Quantities per order product, colour (as ordered), type, grid and series.

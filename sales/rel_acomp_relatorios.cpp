@@ -1,11 +1,16 @@
 #include "sales/rel_acomp_relatorios.h"
 
 #include "core/db/conexao.h"
+#include "core/db/erro_banco.h"
 #include "core/db/tabela_memoria.h"
 #include "core/modulos/tfmodule.h"
 #include "reporting/base/registro_relatorios.h"
 #include "reporting/fontes.h"
 #include "sales/rel_relatorio_campos.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace vx::vendas {
 
@@ -46,47 +51,85 @@ int PercorreItensAcomp(AssuntoAcomp assunto, const QString &inicial, const QStri
                        const QDate &dtFinal, const QString &codCor, const QString &codTipo,
                        const std::function<void(const ItemAcomp &, const QString &)> &comItem)
 {
-    QString sql = QStringLiteral(
-        "select lpad(trim(a.CodPed), 10, '0') as GRUPO, a.CodPed, e.CodCliente, e.Cliente, e.CodVend, e.Vend, "
-        "a.CodProd, a.Prod, a.CodCor, b.Tipo, a.CodTipo, c.Tipo, a.Unid, a.VrBruto, a.VrLiq, a.Qt1, a.Qt2, a.Qt3, a.Qt4, a.Qt5, a.Qt6, a.Qt7, a.Qt8, a.Qt9, a.Qt10, a.Qt11, "
-        "a.Qt12, a.Qt13, a.Qt14, a.Qt15 from PAPedItem a "
-        "left outer join Cor b on (b.Codigo = a.CodCor and b.Flag <> 3) "
-        "left outer join TipCalc c on (c.Codigo = a.CodTipo and c.Flag <> 3) "
-        "join PAPed e on (a.CodPed = e.Codigo) where a.Flag <> 3 and e.Flag <> 3");
+    // The items go by order code (padded as a number), then item code.  Only the period's
+    // orders are sorted, narrow, and they lead the joins, which read each order's items
+    // through its index as the orders come; the items of one order are put in their order
+    // here.  (Sorting the joined items, wide as they are, cost most of the report's time.)
     QVariantList p;
-    if (!codCor.trimmed().isEmpty()) {
-        sql += QStringLiteral(" and a.CodCor = ?");
-        p << codCor.trimmed();
-    }
-    if (!codTipo.trimmed().isEmpty()) {
-        sql += QStringLiteral(" and a.CodTipo = ?");
-        p << codTipo.trimmed();
-    }
-    const QString col = assunto == AssuntoAcomp::Cliente       ? QStringLiteral("e.Cliente")
-                        : assunto == AssuntoAcomp::Funcionario ? QStringLiteral("e.Vend")
-                                                               : QStringLiteral("a.Prod");
-    if (!inicial.trimmed().isEmpty()) {
-        sql += QStringLiteral(" and ") + col + QStringLiteral(" >= ?");
-        p << inicial.trimmed();
-    }
-    if (!final_.trimmed().isEmpty()) {
-        sql += QStringLiteral(" and ") + col + QStringLiteral(" <= ?");
-        p << final_.trimmed() + QStringLiteral("zzz");
+    QString pedidos = QStringLiteral("select lpad(trim(Codigo), 10, '0') as GRUPO, Codigo, CodCliente, Cliente, CodVend, Vend "
+                                     "from PAPed where Flag <> 3");
+    QString itens;
+    const QString col = assunto == AssuntoAcomp::Cliente       ? QStringLiteral("Cliente")
+                        : assunto == AssuntoAcomp::Funcionario ? QStringLiteral("Vend")
+                                                               : QString();
+    if (!col.isEmpty()) {
+        if (!inicial.trimmed().isEmpty()) {
+            pedidos += QStringLiteral(" and ") + col + QStringLiteral(" >= ?");
+            p << inicial.trimmed();
+        }
+        if (!final_.trimmed().isEmpty()) {
+            pedidos += QStringLiteral(" and ") + col + QStringLiteral(" <= ?");
+            p << final_.trimmed() + QStringLiteral("zzz");
+        }
     }
     if (dtInicial.isValid()) {
-        sql += QStringLiteral(" and e.DtPedido >= ?");
+        pedidos += QStringLiteral(" and DtPedido >= ?");
         p << dtInicial;
     }
     if (dtFinal.isValid()) {
-        sql += QStringLiteral(" and e.DtPedido <= ?");
+        pedidos += QStringLiteral(" and DtPedido <= ?");
         p << dtFinal;
     }
-    sql += QStringLiteral(" order by 1, a.Codigo");
-    ItemAcomp i;
-    return FModule->conexao()->percorre(sql, p, [&](const QVariantList &linha) {
-        const QString grupo = linha.value(0).toString();
-        const QVariantList l = linha.mid(1);
-        i = ItemAcomp{};
+    if (!codCor.trimmed().isEmpty()) {
+        itens += QStringLiteral(" and a.CodCor = ?");
+        p << codCor.trimmed();
+    }
+    if (!codTipo.trimmed().isEmpty()) {
+        itens += QStringLiteral(" and a.CodTipo = ?");
+        p << codTipo.trimmed();
+    }
+    if (col.isEmpty()) {
+        if (!inicial.trimmed().isEmpty()) {
+            itens += QStringLiteral(" and a.Prod >= ?");
+            p << inicial.trimmed();
+        }
+        if (!final_.trimmed().isEmpty()) {
+            itens += QStringLiteral(" and a.Prod <= ?");
+            p << final_.trimmed() + QStringLiteral("zzz");
+        }
+    }
+    // A left join keeps the orders leading (the "where" on the item leaves out orders
+    // without items, as an inner join would).
+    const QString sql = QStringLiteral(
+        "select e.GRUPO, a.Codigo, a.CodPed, e.CodCliente, e.Cliente, e.CodVend, e.Vend, "
+        "a.CodProd, a.Prod, a.CodCor, b.Tipo, a.CodTipo, c.Tipo, a.Unid, a.VrBruto, a.VrLiq, a.Qt1, a.Qt2, a.Qt3, a.Qt4, a.Qt5, "
+        "a.Qt6, a.Qt7, a.Qt8, a.Qt9, a.Qt10, a.Qt11, a.Qt12, a.Qt13, a.Qt14, a.Qt15 from (")
+        + pedidos
+        + QStringLiteral(" order by 1) e left outer join PAPedItem a on (a.CodPed = e.Codigo) "
+                         "left outer join Cor b on (b.Codigo = a.CodCor and b.Flag <> 3) "
+                         "left outer join TipCalc c on (c.Codigo = a.CodTipo and c.Flag <> 3) "
+                         "where a.Flag <> 3")
+        + itens;
+    // The items of the order being read, with their item codes.
+    std::vector<std::pair<qint64, ItemAcomp>> doPedido;
+    QString grupo;
+    auto entrega = [&] {
+        std::stable_sort(doPedido.begin(), doPedido.end(),
+                         [](const auto &x, const auto &y) { return x.first < y.first; });
+        for (const auto &x : doPedido)
+            comItem(x.second, grupo);
+        doPedido.clear();
+    };
+    const int n = FModule->conexao()->percorre(sql, p, [&](const QVariantList &linha) {
+        const QString g = linha.value(0).toString();
+        if (g != grupo) {
+            if (g < grupo)   // the orders must come sorted: never print a report out of order
+                throw db::ErroBanco(QStringLiteral("Acompanhamento de vendas: pedidos fora de ordem (%1 depois de %2).").arg(g, grupo));
+            entrega();
+            grupo = g;
+        }
+        const QVariantList l = linha.mid(2);
+        ItemAcomp i;
         i.codPed = l.value(0).toString().trimmed();
         i.codCliente = l.value(1).toInt();
         i.cliente = l.value(2).toString();
@@ -101,11 +144,13 @@ int PercorreItensAcomp(AssuntoAcomp assunto, const QString &inicial, const QStri
         i.unid = l.value(11).toString();
         i.vrBruto = racFixo(l.value(12));
         i.vrLiq = racFixo(l.value(13));
-        for (int n = 0; n < 15; ++n)
-            i.quant += racFixo(l.value(14 + n));
-        comItem(i, grupo);
+        for (int k = 0; k < 15; ++k)
+            i.quant += racFixo(l.value(14 + k));
+        doPedido.emplace_back(linha.value(1).toLongLong(), std::move(i));
         return true;
     });
+    entrega();
+    return n;
 }
 
 std::vector<ItemAcomp> LeItensAcomp(AssuntoAcomp assunto, const QString &inicial, const QString &final_,

@@ -356,6 +356,94 @@ TEST_F(FormsRec, RelatoriosImprimemOsTotaisPorPosicaoEOsPagamentosPorConta)
             << i;
 }
 
+namespace {
+
+// What the rows of a report printed, page by page: the data fields, the payments on
+// account and the totals, each as "element: text" (the page header's date and time left
+// out).
+QList<QStringList> linhasImpressas(const rel::Documento &d)
+{
+    QList<QStringList> r;
+    for (const rel::Pagina &p : d.paginas) {
+        QStringList l;
+        for (const rel::ItemPagina &i : p.itens)
+            if (i.origem.startsWith(QLatin1String("QRDBTxt")) || i.origem.startsWith(QLatin1String("QRLblTotal")))
+                l << i.origem + QStringLiteral(": ") + i.texto;
+        r << l;
+    }
+    return r;
+}
+
+} // namespace
+
+// A selection of more receivables than the report reads at a time prints as the whole
+// selection opened at once in the module's dataset prints it: the same pages, the rows in
+// the same order, each receivable's payments on account beneath it (a code of two
+// documents shows them under both), the same totals; removed receivables and payments stay
+// out.  Both kinds of the report, every position.
+TEST_F(FormsRec, RelatorioLidoAosBlocosImprimeComoASelecaoInteira)
+{
+    executa("execute block as declare i integer = 0; declare c varchar(20); begin "
+            "while (i < 1234) do begin "
+            "c = 'R' || lpad(i, 5, '0'); "
+            "insert into Rec (Codigo, Tipo, DtDoc, CodCliente, Cliente, DtVenc, Valor, VrLiq, VrConta, VrPgto, Baixa, Flag) "
+            "values (:c, 'Boleto', dateadd(mod(:i, 40) day to date '2024-01-01'), mod(:i, 9), 'CLIENTE ' || mod(:i, 9), "
+            "dateadd(mod(:i * 7, 300) day to date '2024-01-01'), 100 + :i, 90 + :i, iif(mod(:i, 5) = 0, 30, 0), "
+            "iif(mod(:i, 3) = 0, 100 + :i, 0), iif(mod(:i, 3) = 0, 'Sim', 'Não'), iif(mod(:i, 101) = 0, 3, 1)); "
+            "if (mod(:i, 5) = 0) then insert into RecPC (CodDoc, Data, Valor, VrPC, FormaPgto, Flag) "
+            "values (:c, date '2024-02-01', 10, 0, 'Dinheiro', 1); "
+            "if (mod(:i, 10) = 0) then insert into RecPC (CodDoc, Data, Valor, VrPC, FormaPgto, Flag) "
+            "values (:c, date '2024-02-02', 20, 0, 'Cheque', iif(mod(:i, 20) = 0, 3, 1)); "
+            "i = i + 1; end end");
+    // A second document of code R00010, due a week later than the first.
+    insere("REC", {"CODIGO", "TIPO", "DTDOC", "DTVENC", "VALOR", "VRLIQ", "VRCONTA", "BAIXA", "FLAG"},
+           {"R00010", "Boleto", QDate(2023, 12, 1), QDate(2024, 3, 18), "70", "70", "0", "Não", 1});
+    teste::CapturaPrevia previa;
+    TFRelRec f;
+    int n = 0;
+    for (int posicao = 0; posicao < 4; ++posicao)
+        for (bool analitico : {true, false}) {
+            SCOPED_TRACE(posicao * 2 + analitico);
+            f.findChild<QRadioButton *>(QStringLiteral("RBtnPos%1").arg(posicao))->setChecked(true);
+            (analitico ? f.RBtnAnalitico : f.RBtnSintetico)->setChecked(true);
+            // The whole selection in the module's dataset, as the report prints it without
+            // keys, and the totals over its rows.
+            db::DataSet *ds = FModuleDoc->IBDSRec;
+            ds->close();
+            ds->limpaParametros();
+            ds->setSql(relrec::SelectRec(f.filtro()));
+            ds->open();
+            std::vector<relrec::LinhaRec> linhas;
+            for (ds->first(); !ds->eof(); ds->next())
+                linhas.push_back({ds->campo("BAIXA").asString(), ds->campo("VALOR").asFixo(), ds->campo("VRCONTA").asFixo(),
+                                  ds->campo("VRLIQ").asFixo(), ds->campo("VRPGTO").asFixo()});
+            ASSERT_GT(linhas.size(), posicao == 0 ? 1000u : 0u);
+            const relrec::TotaisRec t = relrec::TotalizaRec(linhas);
+            std::unique_ptr<RelatorioRec> inteira;
+            if (analitico)
+                inteira = std::make_unique<TFRRec>();
+            else
+                inteira = std::make_unique<TFRRec2>();
+            inteira->Totais = {"Total por Conta ( Doc. Aberto ) : " + financeiro::TextoValorMilhar(t.porConta),
+                               "Total em Aberto : " + financeiro::TextoValorMilhar(t.aberto),
+                               "Total Pgto. : " + financeiro::TextoValorMilhar(t.pago),
+                               "Total Geral : " + financeiro::TextoValorMilhar(t.geral)};
+            ASSERT_TRUE(inteira->prepara());
+            const QList<QStringList> esperado = linhasImpressas(inteira->documento());
+
+            f.BtnPesquisarClick();
+            ASSERT_EQ(previa.documentos.size(), ++n);
+            const QList<QStringList> impresso = linhasImpressas(previa.documentos.last());
+            ASSERT_EQ(impresso.size(), esperado.size());
+            for (int p = 0; p < esperado.size(); ++p)
+                ASSERT_EQ(impresso[p], esperado[p]) << "página " << p + 1;
+        }
+    // The payments on account of R00010 beneath both of its documents, the removed one out.
+    const QStringList todos = previa.todos(0);
+    EXPECT_EQ(todos.count(QStringLiteral("R00010")), 2);
+    EXPECT_FALSE(todos.contains(QStringLiteral("R00101")));
+}
+
 #include "support/valores_longos.h"
 
 // Receivables and received cheques, every position, analytic and synthetic, through their

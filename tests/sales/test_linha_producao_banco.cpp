@@ -95,6 +95,43 @@ TEST_F(LinhaProducaoBanco, CalculoCompletoComFornecedorDaUltimaEntrada)
     EXPECT_EQ(r.lp3.front().codFornec, QStringLiteral("0"));
 }
 
+// Without grids an item in units per kilogram is converted by its own order's client's
+// weight: the client comes with the item as the range is read (orders of two clients in
+// turn, a deleted order left out).
+TEST_F(LinhaProducaoBanco, ClienteDeCadaPedidoConverteSeusItens)
+{
+    const struct {
+        const char *ped;
+        int cliente, flag;
+        const char *qt;
+    } pedidos[] = {{"5", 7, 1, "3"}, {"6", 8, 1, "2"}, {"7", 7, 1, "1"}, {"8", 8, 3, "100"}};
+    for (const auto &p : pedidos) {
+        pedido(QLatin1String(p.ped), false, p.flag, QString(), p.cliente);
+        insere(QStringLiteral("PAPEDITEM"), {"CODPED", "CODPROD", "PROD", "CODCOR", "CODTIPO", "GRADE", "VRLIQ", "UNID", "QT1", "FLAG"},
+               {p.ped, "A", "PRODUTO A", "001", "1", "G1", "10", "UpK", p.qt, 1});
+    }
+    insere(QStringLiteral("PAESTOQUE"), {"CODPROD", "PROD", "CODCOR", "CODTIPO", "UNID", "FLAG"}, {"A", "PRODUTO A", "001", "1", "KG", 1});
+    for (const auto &[cliente, peso] : {std::pair{7, "2"}, std::pair{8, "0.5"}})
+        insere(QStringLiteral("CLUNTOKG"), {"CODCLIENTE", "CODPROD", "CODTIPO", "PESO", "FLAG"}, {cliente, "A", "1", peso, 1});
+    QStringList clientes;
+    const ItensLP itens = [&](const std::function<void(const ItemLP &)> &comItem) {
+        PercorreItensLP(OrigemLP::Pedidos, QString(), "5", "8", QDate(), QDate(), false, [&](const ItemLP &i) {
+            clientes << i.codPed + QLatin1Char(':') + i.codCliente.value_or(QStringLiteral("?"));
+            comItem(i);
+        });
+    };
+    FonteLPBanco fonte;
+    ResultadoLP r;
+    OpcoesLP op;
+    op.comGrade = false;
+    ASSERT_TRUE(GeraLinhaProducaoDe(itens, fonte, ConfigLP{}, op, r));
+    EXPECT_EQ(clientes, (QStringList{"5:7", "6:8", "7:7"}));
+    ASSERT_EQ(r.lp1.size(), 1u);
+    EXPECT_EQ(r.lp1.front().unid, QStringLiteral("KG"));
+    EXPECT_EQ(r.lp1.front().pqt[0], Fixo(3 * 2 + 1 + 1 * 2));   // 3 x 2, 2 x 0,5, 1 x 2
+    EXPECT_TRUE(msgs.vazio()) << msgs.textos().join('\n').toStdString();
+}
+
 // The confirmed quantities of an item, read once per order: the rows of its order whose
 // product, colour, type and grid equal the item's as the database compares them (trailing
 // blanks ignored, letter case and leading blanks not, a null never equal), under the extra

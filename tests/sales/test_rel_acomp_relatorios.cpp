@@ -143,6 +143,54 @@ TEST_F(RelAcompDialogo, SinteticoPorProdutoContaPedidosDistintos)
     EXPECT_EQ(captura.textos("QRExprTotalGeral"), QStringList{"Total Geral em 2 Produtos"});
 }
 
+// The items are read by order code as a number, then by item code, whatever order they
+// were written in: a client's products in the analytic report come in that order (9 before
+// 10, item 3 before item 5).  The range of the subject filters by client, salesperson or
+// product name.
+TEST_F(RelAcompDialogo, ItensPorPedidoEItemEFaixaDoAssunto)
+{
+    insere(QStringLiteral("PAPED"), {"CODIGO", "DTPEDIDO", "GRADE", "CODCLIENTE", "CLIENTE", "CODVEND", "VEND", "FLAG"},
+           {"10", QDate(2024, 5, 17), "Sim", 30, "ZETA", 2, "MARIA", 1});
+    insere(QStringLiteral("PAPED"), {"CODIGO", "DTPEDIDO", "GRADE", "CODCLIENTE", "CLIENTE", "CODVEND", "VEND", "FLAG"},
+           {"11", QDate(2024, 5, 17), "Sim", 30, "ZETA", 2, "MARIA", 1});
+    auto itemCod = [this](int codigo, const char *ped, const char *prod) {
+        insere(QStringLiteral("PAPEDITEM"), {"CODIGO", "CODPED", "CODPROD", "PROD", "CODCOR", "CODTIPO", "GRADE", "VRLIQ",
+                                             "VRBRUTO", "UNID", "QTGRADE", "QT1", "FLAG"},
+               {codigo, ped, prod, QStringLiteral("PRODUTO ") + QLatin1String(prod), "001", "1", "G1", "1", "1", "PR", 1, "1", 1});
+    };
+    itemCod(905, "11", "P1");
+    itemCod(903, "11", "P2");
+    itemCod(907, "10", "P3");
+    const struct Caso {
+        const char *nome;
+        int assunto, tipo;
+        const char *inicial, *final_;
+        const char *elemento;
+        QStringList esperado;
+    } casos[] = {
+        {"analítico de ZETA: pedido 10, depois itens 903 e 905 do 11", 0, 0, "Z", "Z", "QRExprCodProd", {"P3", "P2", "P1"}},
+        {"clientes de B a C", 0, 1, "B", "C", "QRExprNome", {"CASA", "BETA"}},
+        {"vendedora MARIA", 1, 1, "MARIA", "MARIA", "QRExprNome", {"MARIA"}},
+        {"produtos de PRODUTO B a PRODUTO P2", 2, 1, "PRODUTO B", "PRODUTO P2", "QRExprCodigo", {"B", "P1", "P2"}},
+    };
+    TFRelPAAcomp form;
+    CapturaPrevia captura;
+    DialogosTeste d;
+    d.espera<TFRelPAAcomp>([&](TFRelPAAcomp &f) {
+        for (const Caso &c : casos) {
+            f.RGrpTipo[c.assunto]->click();
+            w<QLineEdit>(f, "EdInicial")->setText(QString::fromUtf8(c.inicial));
+            w<QLineEdit>(f, "EdFinal")->setText(QString::fromUtf8(c.final_));
+            roda(f, c.assunto, c.tipo);
+        }
+        w<QPushButton>(f, "BtnAband")->click();
+    });
+    ExecutaModal(form);
+    ASSERT_EQ(captura.documentos.size(), int(std::size(casos))) << msgs.textos().join('\n').toStdString();
+    for (int i = 0; i < int(std::size(casos)); ++i)
+        EXPECT_EQ(captura.textos(QLatin1String(casos[i].elemento), i), casos[i].esperado) << casos[i].nome;
+}
+
 // The menu items open the real forms with their grid flag.
 TEST_F(RelAcompDialogo, ItensDoMenuAbremOsFormularios)
 {

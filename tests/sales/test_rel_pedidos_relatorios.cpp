@@ -96,6 +96,40 @@ TEST_F(RelPedidosDialogo, ListaDePedidosPorNumeroEStatus)
     EXPECT_EQ(captura.textos("QRDBTxtCodigo", 2), QStringList{"7"});
 }
 
+// Each order's showcases are the sums over its confirmations not deleted: quantity times
+// price exactly, the net value of each confirmation added to the final value, an empty
+// quantity counting nothing; an order without confirmations shows zeros.
+TEST_F(RelPedidosDialogo, ExpositoresSomadosDasConfirmacoesDoPedido)
+{
+    const struct {
+        int id;
+        const char *codigo;
+        QVariant qtExp;
+        const char *vrExp, *vrLiq;
+        int flag;
+    } confs[] = {{2, "01", 3, "1.2345", "50", 1}, {3, "02", QVariant(), "9", "20", 1}, {4, "03", 100, "1", "1000", 3}};
+    for (const auto &c : confs)
+        insere(QStringLiteral("PAPEDC"), {"ID", "CODIGO", "CODPED", "DTCONF", "QTEXP", "VREXP", "VRLIQ", "FLAG"},
+               {c.id, c.codigo, "12", QDate(2024, 5, 18), c.qtExp, c.vrExp, c.vrLiq, c.flag});
+    TFRelPAPed form;
+    form.ComGrade = true;
+    CapturaPrevia captura;
+    DialogosTeste d;
+    d.espera<TFRelPAPed>([&](TFRelPAPed &f) {
+        roda(f, 0, false, false);
+        w<QPushButton>(f, "BtnAband")->click();
+    });
+    ExecutaModal(form);
+    ASSERT_EQ(captura.documentos.size(), 1);
+    EXPECT_EQ(captura.textos("QRDBTxtCodigo"), (QStringList{"5", "7", "12"}));
+    EXPECT_EQ(captura.textos("QRExprQtExp"), (QStringList{"0", "2", "3"}));
+    EXPECT_EQ(captura.textos("QRExprVrExpTtl"), (QStringList{"0,00", "11,00", "3,70"}));       // 3 x 1,2345
+    EXPECT_EQ(captura.textos("QRExprVrFinal"), (QStringList{"0,00", "111,00", "73,70"}));      // 50 + 3,7035 + 20
+    EXPECT_EQ(captura.textos("QRExprTtlQtExp"), QStringList{"5"});
+    EXPECT_EQ(captura.textos("QRExprTtlVrExpTtl"), QStringList{"14,70"});
+    EXPECT_EQ(captura.textos("QRExprTtlVrFinal"), QStringList{"184,70"});
+}
+
 TEST_F(RelPedidosDialogo, PedidosComItensConfirmacoesERestante)
 {
     TFRelPAPed form;
