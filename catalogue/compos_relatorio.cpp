@@ -58,8 +58,8 @@ TFRPACompos::TFRPACompos(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("FRP
     // The header: product, colour and type, then quantity, unit cost, total and the three costs.
     QRBndCompos = criaBanda(TipoBanda::Detalhe, QStringLiteral("QRBndCompos"), 80);
     criaColunas(QRBndCompos, QRBndCompos, 2, 20, cab,
-                {{"CodProd", "Cód. Produto", "CODPROD", 0, 100, false},
-                 {"Prod", "Produto", "PROD", 105, 330, false},
+                {{"CodProd", "Cód. Produto", "CODPROD", 0, 115, false},
+                 {"Prod", "Produto", "PROD", 120, 315, false},
                  {"CodCor", "Cód. Cor", "CODCOR", 440, 70, false},
                  {"CodTipo", "Cód. Tipo", "CODTIPO", 515, 70, false}});
     criaColunas(QRBndCompos, QRBndCompos, 42, 60, cab,
@@ -75,8 +75,8 @@ TFRPACompos::TFRPACompos(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("FRP
     QRSubItens = criaSubDetalhe(QStringLiteral("QRSubItens"), 20, itens);
     Banda *cabItens = QRSubItens->criaCabecalho(QStringLiteral("QRBndCabItens"), 20);
     criaColunas(cabItens, QRSubItens, 2, 2, itens,
-                {{"ItemCodProd", "Cód. Produto", "CODPROD", 0, 100, false},
-                 {"ItemProd", "Produto", "PROD", 105, 250, false},
+                {{"ItemCodProd", "Cód. Produto", "CODPROD", 0, 115, false},
+                 {"ItemProd", "Produto", "PROD", 120, 235, false},
                  {"ItemCodCor", "Cód. Cor", "CODCOR", 360, 60, false},
                  {"ItemCodTipo", "Cód. Tipo", "CODTIPO", 425, 60, false},
                  {"ItemQuant", "Quantidade", "QUANT", 490, 70, true},

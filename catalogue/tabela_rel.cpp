@@ -36,8 +36,8 @@ TFRPATabela::TFRPATabela(QObject *dono, bool mostraCorTipo)
     titulo("QRLblTabela", 150, 2, 50, QStringLiteral("Tabela"));
     cab->criaCampo(QStringLiteral("QRDBTxtTabela"), QRectF(202, 2, 300, ALTURA_TEXTO), tabela, QStringLiteral("DESCR"))
         ->defineFonte(dado);
-    titulo("QRLblCodProd", 0, 22, 80, QStringLiteral("Cód. Prod."));
-    titulo("QRLblProd", 85, 22, 250, QStringLiteral("Produto"));
+    titulo("QRLblCodProd", 0, 22, 95, QStringLiteral("Cód. Prod."));
+    titulo("QRLblProd", 100, 22, 235, QStringLiteral("Produto"));
     titulo("QRLblTipo", 340, 22, 110, QStringLiteral("Tipo"));
     titulo("QRLblCor", 455, 22, 110, QStringLiteral("Cor"));
     titulo("QRLblValor", 620, 22, 98, QStringLiteral("Valor"))->defineAlinhamento(Alinhamento::Direita);
@@ -49,8 +49,8 @@ TFRPATabela::TFRPATabela(QObject *dono, bool mostraCorTipo)
         c->defineFonte(dado);
         return c;
     };
-    campo("QRDBTxtCodProd", 0, 80, "CODPROD");
-    campo("QRDBTxtProd", 85, 250, "PROD");
+    campo("QRDBTxtCodProd", 0, 95, "CODPROD");
+    campo("QRDBTxtProd", 100, 235, "PROD");
     campo("QRDBTxtTipo", 340, 110, "TIPO");
     campo("QRDBTxtCor", 455, 110, "COR");
     campo("QRDBTxtVrVenda", 620, 98, "VRVENDA")->defineAlinhamento(Alinhamento::Direita);

@@ -186,7 +186,7 @@ TFRFuncComiss2_2::TFRFuncComiss2_2(QObject *dono, db::TabelaMemoria *t)
     }, false, false);
     expr(d, QStringLiteral("QRExprCliente"), 130, 1, 300, [tb] {
         return tb->campo(QStringLiteral("CodCliente")).asString() + QStringLiteral(" - ") + tb->campo(QStringLiteral("Cliente")).asString();
-    }, false, false);
+    }, false, false)->defineCortaNoCaractere(true);
     cmp(d, QStringLiteral("QRDBTxtVrPed"), 435, 1, 100, tb, QStringLiteral("VrPed"));
     cmp(d, QStringLiteral("QRDBTxtCoPed"), 540, 1, 100, tb, QStringLiteral("CoPed"));
     d->defineAntesImprimir([this, tb](Banda &, bool &) {

@@ -487,9 +487,24 @@ TFRPAPedConfA::TFRPAPedConfA(QObject *dono, db::TabelaMemoria *t)
                                                   {tabela_->campo(QStringLiteral("CodCliente")).asInteger()});
         return l.empty() ? QString() : l.front().value(col).toString();
     };
-    expr(d, QStringLiteral("QRExprNome"), 50, 17, 250, [cliente] { return cliente(0); })->defineAlinhamento(Alinhamento::Esquerda);
-    expr(d, QStringLiteral("QRExprCidade"), 305, 17, 150, [cliente] { return cliente(1) + QStringLiteral(" - ") + cliente(2); })
-        ->defineAlinhamento(Alinhamento::Esquerda);
+    Expressao *nome = expr(d, QStringLiteral("QRExprNome"), 50, 17, 250, [cliente] { return cliente(0); });
+    nome->defineAlinhamento(Alinhamento::Esquerda);
+    nome->defineCortaNoCaractere(true);
+    // A long city ends at a whole character before its state, which always shows.
+    Expressao *cidade = expr(d, QStringLiteral("QRExprCidade"), 305, 17, 150,
+                             [cliente] { return cliente(1) + QStringLiteral(" - ") + cliente(2); });
+    cidade->defineAlinhamento(Alinhamento::Esquerda);
+    cidade->defineAoImprimir([](ElementoTexto &e, QString &texto) {
+        const int traco = texto.lastIndexOf(QStringLiteral(" - "));
+        if (traco < 0)
+            return;
+        QString nome = texto.left(traco);
+        const QString uf = texto.mid(traco);
+        const MedidaFonte m(e.fonte());
+        while (!nome.isEmpty() && m.largura(nome + uf) > e.geometria().width())
+            nome.chop(1);
+        texto = nome.trimmed() + uf;
+    });
     cmp(d, QStringLiteral("QRDBTxtVrExpTtl"), 460, 17, 110, tabela_, QStringLiteral("VrExpTtl"), true);
     cmp(d, QStringLiteral("QRDBTxtVrFinal"), 580, 17, 110, tabela_, QStringLiteral("VrFinal"), true);
     expr(s, QStringLiteral("QRExprTotalVrExp"), 460, 19, 110, [this] { return soma_[0].formata(Moeda); }, true);
@@ -525,7 +540,7 @@ TFRPAPedConf::TFRPAPedConf(QObject *dono, db::TabelaMemoria *t)
     Banda *h = criaBanda(TipoBanda::CabecalhoColuna, QStringLiteral("ColumnHeaderBand1"), 65);
     h->moldura().base = true;
     const char *l1[] = {"Cód. Produto", "Produto", "Cor", "Tipo", "Qt. Pedido", "Qt. Confirmado", "Qt. Restante"};
-    const double x1[] = {0, 80, 330, 450, 570, 670, 780}, w1[] = {75, 245, 115, 115, 95, 105, 95};
+    const double x1[] = {0, 88, 330, 450, 570, 670, 780}, w1[] = {84, 237, 115, 115, 95, 105, 95};
     Banda *d = criaBanda(TipoBanda::Detalhe, QStringLiteral("DetailBand1"), 85);
     const char *c1[] = {"CodProd", "Prod", "Cor", "Tipo", "QtPed", "QtConf", nullptr};
     for (int i = 0; i < 7; ++i) {
@@ -645,7 +660,7 @@ void TFRPAPedConfAgr::cria(bool duplo)
     }, true)->defineAlinhamento(Alinhamento::Esquerda);
     const char *l[] = {"Cód. Produto", "Produto", "", "Qt. Ped.", "Vr. Pedido", "Vr. Médio", "Qt. Conf.", "Vr. Confir.",
                        "Vr. Médio", "Qt. Rest."};
-    const double x[] = {0, 62, 200, 285, 333, 400, 458, 506, 573, 631}, w[] = {60, 135, 80, 45, 65, 55, 45, 65, 55, 45};
+    const double x[] = {0, 86, 200, 285, 333, 400, 458, 506, 573, 631}, w[] = {84, 111, 80, 45, 65, 55, 45, 65, 55, 45};
     Banda *d = criaBanda(TipoBanda::Detalhe, QStringLiteral("DetailBand1"), 17);
     auto valores = [&](Banda *b, const QString &prefixo, std::function<Fixo(int)> v, bool negrito) {
         // QtPed, VrPed, mean, QtConf, VrConf, mean, remaining.
@@ -662,12 +677,15 @@ void TFRPAPedConfAgr::cria(bool duplo)
             rot(g, QStringLiteral("QRLblCol%1").arg(i), x[i], 19, w[i], QString::fromUtf8(l[i]), i >= 3);
     cmp(d, QStringLiteral("QRDBTxtCodProd"), x[0], 1, w[0], t, QStringLiteral("CodProd"));
     cmp(d, QStringLiteral("QRDBTxtProd"), x[1], 1, w[1], t, QStringLiteral("Prod"));
-    if (!duplo)
-        expr(d, QStringLiteral("QRExprOutra"), x[2], 1, w[2], [this, t] {
+    if (!duplo) {
+        Expressao *outra = expr(d, QStringLiteral("QRExprOutra"), x[2], 1, w[2], [this, t] {
             if (Unificado)
                 return QString();
             return t->campo(Agrupa == AgrupaConf::Tipo ? QStringLiteral("Cor") : QStringLiteral("Tipo")).asString();
-        })->defineAlinhamento(Alinhamento::Esquerda);
+        });
+        outra->defineAlinhamento(Alinhamento::Esquerda);
+        outra->defineCortaNoCaractere(true);
+    }
     const char *cols[] = {"QtPed", "VrPed", "QtConf", "VrConf"};
     valores(d, QStringLiteral("QRExprLinha"), [t, cols](int k) { return t->campo(QLatin1String(cols[k])).asFixo(); }, false);
     d->defineAntesImprimir([this, t, cols](Banda &, bool &) {

@@ -130,7 +130,7 @@ TFRPAPedD2::TFRPAPedD2(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("FRPAP
                     {"Total Bruto", "VRBRUTO", 119, 75, true, true},     {"Desconto (%)", "DESC1", 196, 70, false, true},
                     {nullptr, "DESC2", 268, 35, false, true},            {"Total Líquido", "VRLIQ", 305, 75, true, true},
                     {"Cliente", "CODCLIENTE", 385, 40, false, true},     {nullptr, "CLIENTE", 427, 170, false, false},
-                    {"Vendedor(a)", "CODVEND", 600, 30, false, true},    {nullptr, "VEND", 632, 120, false, false},
+                    {"Vendedor(a)", "CODVEND", 600, 40, false, true},    {nullptr, "VEND", 642, 110, false, false},
                     {"Pagamento", "PGTO", 755, 100, false, false},       {"Tipo Venda", "TIPO", 858, 80, false, false}};
     for (const C &c : cs) {
         if (c.rotulo)

@@ -322,9 +322,9 @@ const std::vector<CelulaTroca> ChSintTroca{
     {"Vr. Cheque", "VALOR", 0, 1, true},  {"Cliente", "CLIENTE", 1, 1, false},        {"Vendedor(a)", "VEND", 1, 1, false}};
 // The combined section of the mixed print: the cheque columns on the document line.
 const std::vector<CelulaTroca> NovosTroca{
-    {"Nº do Doc.", "CODIGO", 0, 1.1, false},  {"Tipo", "TIPO", 0, 1, false},          {"Dt. Doc.", "DTDOC", 0, 0.7, false},
+    {"Nº do Doc.", "CODIGO", 0, 1.4, false},  {"Tipo", "TIPO", 0, 1, false},          {"Dt. Doc.", "DTDOC", 0, 0.7, false},
     {"Dt. Venc.", "DTVENC", 0, 0.7, false},   {"Valor Bruto", "VALOR", 0, 0.9, true}, {"Valor Liq.", "VRLIQ", 0, 0.9, true},
-    {"Cheque", "CH_CHEQUE", 0, 0.7, false},   {"Banco", "CH_BANCO", 0, 1.2, false},   {"Dt. Cheque", "CH_DATA", 0, 0.7, false},
+    {"Cheque", "CH_CHEQUE", 0, 0.7, false},   {"Banco", "CH_BANCO", 0, 0.9, false},   {"Dt. Cheque", "CH_DATA", 0, 0.7, false},
     {"Vr. Cheque", "CH_VALOR", 0, 0.9, true}};
 // Analytic blocks.
 const std::vector<CelulaTroca> DocAnalTroca{

@@ -286,6 +286,7 @@ struct RpdCelula {
     bool valor = false;   // money, right aligned
     double largura = 75;  // of the value
     const char *nome = nullptr;   // element name suffix when the column repeats
+    double recuo = 102;   // where the value starts in its cell (its caption fills the room before)
 };
 
 void rpdBloco(rel::Banda *b, db::FonteDados *f, const std::vector<RpdCelula> &cs, double y0)
@@ -293,9 +294,9 @@ void rpdBloco(rel::Banda *b, db::FonteDados *f, const std::vector<RpdCelula> &cs
     for (const RpdCelula &c : cs) {
         const double x = c.celula * 178.0, y = y0 + c.linha * 16.0;
         const QString suf = QLatin1String(c.nome ? c.nome : c.coluna);
-        rpdRot(b, QStringLiteral("QRLbl") + suf, x, y, 100, QString::fromUtf8(c.rotulo));
+        rpdRot(b, QStringLiteral("QRLbl") + suf, x, y, c.recuo - 2, QString::fromUtf8(c.rotulo));
         if (c.coluna)
-            rpdCmp(b, QStringLiteral("QRDBTxt") + suf, x + 102, y, c.largura, f, QLatin1String(c.coluna),
+            rpdCmp(b, QStringLiteral("QRDBTxt") + suf, x + c.recuo, y, c.largura, f, QLatin1String(c.coluna),
                    c.valor ? RpdMoeda : QString(), c.valor);
     }
 }
@@ -392,7 +393,7 @@ TFRPADFCl::TFRPADFCl(QObject *dono, const QString &nome, bool itens) : rel::TFRP
         it->open();
     });
     rpdBloco(s, it,
-             {{"Cód. Produto", "CODPROD", 0, 0},
+             {{"Cód. Produto", "CODPROD", 0, 0, false, 86, nullptr, 90},
               {"Produto", "PROD", 0, 1, false, 250},
               {"Unid", "UNID", 0, 3, false, 30},
               {"Cód. Cor", "CODCOR", 1, 0, false, 30},
@@ -443,9 +444,9 @@ TFRPADFHist::TFRPADFHist(QObject *dono) : rel::TFRPadraoRel(dono, QStringLiteral
     rpdCmp(d, QStringLiteral("QRDBTxtCel"), 297, 18, 90, cl, QStringLiteral("CEL"));
     rpdRot(d, QStringLiteral("QRLblObs"), 0, 34, 55, QStringLiteral("Observação"));
     rpdExpr(d, QStringLiteral("QRExprObs"), 57, 34, 640, [cl] {
-        // The first line of the remark, as much as the line holds.
+        // The first line of the remark, as much as the line holds (ending at a whole character).
         return cl->campo(QStringLiteral("OBS")).asString().section(QRegularExpression(QStringLiteral("[\r\n]")), 0, 0).left(120);
-    }, false, false);
+    }, false, false)->defineCortaNoCaractere(true);
 
     rel::SubDetalhe *s = criaSubDetalhe(QStringLiteral("QRSubDetailDF"), 16, ds);
     s->defineAoIniciar([this, cl](rel::SubDetalhe &) {
@@ -514,7 +515,7 @@ TFRPADFProd::TFRPADFProd(QObject *dono, const QString &nome, db::TabelaMemoria *
         const char *rotulo, *coluna;
         double x, w;
         const QString *formato;
-    } const cs[] = {{"Código", "CodProd", 0, 80, nullptr},          {"Produto", "Prod", 85, 250, nullptr},
+    } const cs[] = {{"Código", "CodProd", 0, 86, nullptr},          {"Produto", "Prod", 91, 244, nullptr},
                     {"Peso Bruto", "PesoBruto", 340, 75, &RpdMoeda}, {"Peso Líquido", "PesoLiq", 420, 75, &RpdMoeda},
                     {"Quantidade", "Quant", 500, 75, &RpdMoeda},    {"Unid.", "Unid", 580, 35, nullptr},
                     {"Vr. Unitário", "VrLiq", 620, 90, &RpdMoeda},  {"Vr. Total", "VrTotal", 715, 100, &RpdMoeda}};

@@ -177,33 +177,34 @@ void HistoricoRelatorio::criaSecoesDocumentos(bool chequeCompleto)
     const double yc = 8;
     // Columns: document number, type, three dates, net value, settled, paid, days late,
     // paid on account, remainder; each header as wide as its caption.
-    rotulo(cab, QStringLiteral("QRLblRecCodigo"), 0, yc, 90, QStringLiteral("Nº do Documento"));
-    rotulo(cab, QStringLiteral("QRLblRecTipo"), 92, yc, 48, QStringLiteral("Tipo"));
-    rotulo(cab, QStringLiteral("QRLblRecDtCad"), 142, yc, 66, QStringLiteral("Dt. Cadastro"));
-    rotulo(cab, QStringLiteral("QRLblRecDtPgto"), 210, yc, 54, QStringLiteral("Dt. Pgto."));
-    rotulo(cab, QStringLiteral("QRLblRecDtVenc"), 266, yc, 54, QStringLiteral("Dt. Venc."));
-    rotulo(cab, QStringLiteral("QRLblRecVrLiq"), 322, yc, 64, QStringLiteral("Valor Liq."), dir);
-    rotulo(cab, QStringLiteral("QRLblRecBaixa"), 390, yc, 32, QStringLiteral("Baixa"));
-    rotulo(cab, QStringLiteral("QRLblRecVrPgto"), 424, yc, 64, QStringLiteral("Vr. Pago"), dir);
-    rotulo(cab, QStringLiteral("QRLblRecAtraso"), 490, yc, 38, QStringLiteral("Atraso"), dir);
-    rotulo(cab, QStringLiteral("QRLblRecVrConta"), 530, yc, 88, QStringLiteral("Total p/Conta"), dir);
-    rotulo(cab, QStringLiteral("QRLblRecRestante"), 620, yc, 98, QStringLiteral("Vr. Restante"), dir);
+    rotulo(cab, QStringLiteral("QRLblRecCodigo"), 0, yc, 120, QStringLiteral("Nº do Documento"));
+    rotulo(cab, QStringLiteral("QRLblRecTipo"), 122, yc, 48, QStringLiteral("Tipo"));
+    rotulo(cab, QStringLiteral("QRLblRecDtCad"), 172, yc, 66, QStringLiteral("Dt. Cadastro"));
+    rotulo(cab, QStringLiteral("QRLblRecDtPgto"), 240, yc, 54, QStringLiteral("Dt. Pgto."));
+    rotulo(cab, QStringLiteral("QRLblRecDtVenc"), 296, yc, 54, QStringLiteral("Dt. Venc."));
+    rotulo(cab, QStringLiteral("QRLblRecVrLiq"), 352, yc, 64, QStringLiteral("Valor Liq."), dir);
+    rotulo(cab, QStringLiteral("QRLblRecBaixa"), 420, yc, 32, QStringLiteral("Baixa"));
+    rotulo(cab, QStringLiteral("QRLblRecVrPgto"), 454, yc, 64, QStringLiteral("Vr. Pago"), dir);
+    rotulo(cab, QStringLiteral("QRLblRecAtraso"), 520, yc, 38, QStringLiteral("Atraso"), dir);
+    rotulo(cab, QStringLiteral("QRLblRecVrConta"), 560, yc, 73, QStringLiteral("Total p/Conta"), dir);
+    rotulo(cab, QStringLiteral("QRLblRecRestante"), 635, yc, 83, QStringLiteral("Vr. Restante"), dir);
 
+    // A document number of twenty digits shows whole.
     Banda *d = QRSubDetRec;
-    campo(d, QStringLiteral("QRDBTxtRecCodigo"), 0, 0, 90, rec, QStringLiteral("CODIGO"));
-    campo(d, QStringLiteral("QRDBTxtRecTipo"), 92, 0, 48, rec, QStringLiteral("TIPO"));
-    campo(d, QStringLiteral("QRDBTxtRecDtCad"), 142, 0, 66, rec, QStringLiteral("DTCAD"));
-    campo(d, QStringLiteral("QRDBTxtRecDtPgto"), 210, 0, 54, rec, QStringLiteral("DTPGTO"));
-    campo(d, QStringLiteral("QRDBTxtRecDtVenc"), 266, 0, 54, rec, QStringLiteral("DTVENC"));
-    campo(d, QStringLiteral("QRDBTxtRecVrLiq"), 322, 0, 64, rec, QStringLiteral("VRLIQ"), Moeda, dir);
-    campo(d, QStringLiteral("QRDBTxtRecBaixa"), 390, 0, 32, rec, QStringLiteral("BAIXA"));
-    campo(d, QStringLiteral("QRDBTxtRecVrPgto"), 424, 0, 64, rec, QStringLiteral("VRPGTO"), Moeda, dir);
-    expressao(d, QStringLiteral("QRExprRecAtraso"), 490, 0, 38, [rec] {
+    campo(d, QStringLiteral("QRDBTxtRecCodigo"), 0, 0, 120, rec, QStringLiteral("CODIGO"));
+    campo(d, QStringLiteral("QRDBTxtRecTipo"), 122, 0, 48, rec, QStringLiteral("TIPO"));
+    campo(d, QStringLiteral("QRDBTxtRecDtCad"), 172, 0, 66, rec, QStringLiteral("DTCAD"));
+    campo(d, QStringLiteral("QRDBTxtRecDtPgto"), 240, 0, 54, rec, QStringLiteral("DTPGTO"));
+    campo(d, QStringLiteral("QRDBTxtRecDtVenc"), 296, 0, 54, rec, QStringLiteral("DTVENC"));
+    campo(d, QStringLiteral("QRDBTxtRecVrLiq"), 352, 0, 64, rec, QStringLiteral("VRLIQ"), Moeda, dir);
+    campo(d, QStringLiteral("QRDBTxtRecBaixa"), 420, 0, 32, rec, QStringLiteral("BAIXA"));
+    campo(d, QStringLiteral("QRDBTxtRecVrPgto"), 454, 0, 64, rec, QStringLiteral("VRPGTO"), Moeda, dir);
+    expressao(d, QStringLiteral("QRExprRecAtraso"), 520, 0, 38, [rec] {
         return atraso(hojeLocal(), baixado(rec), rec->campo(QStringLiteral("DTVENC")).asDate(),
                       rec->campo(QStringLiteral("DTPGTO")).asDate());
     }, dir);
-    campo(d, QStringLiteral("QRDBTxtRecVrConta"), 530, 0, 88, rec, QStringLiteral("VRCONTA"), Moeda, dir);
-    expressao(d, QStringLiteral("QRExprRecRestante"), 620, 0, 98, [rec] { return restante(rec).formata(Moeda); }, dir);
+    campo(d, QStringLiteral("QRDBTxtRecVrConta"), 560, 0, 73, rec, QStringLiteral("VRCONTA"), Moeda, dir);
+    expressao(d, QStringLiteral("QRExprRecRestante"), 635, 0, 83, [rec] { return restante(rec).formata(Moeda); }, dir);
     d->defineDepoisImprimir([this, rec](Banda &, bool impressa) {
         if (!impressa)
             return;
@@ -348,8 +349,10 @@ TFRClHist::TFRClHist(QObject *dono)
         return q;
     };
     Banda *it = QRSubDetItem;
+    // The code whole, the name after it as far as the room allows.
     expressao(it, QStringLiteral("QRExprItemProd"), 20, 0, 280,
-              [item] { return texto(item, "CODPROD") + QStringLiteral("-") + texto(item, "PROD"); });
+              [item] { return texto(item, "CODPROD") + QStringLiteral("-") + texto(item, "PROD"); })
+        ->defineCortaNoCaractere(true);
     campo(it, QStringLiteral("QRDBTxtItemCor"), 300, 0, 40, item, QStringLiteral("CODCOR"));
     campo(it, QStringLiteral("QRDBTxtItemTipo"), 340, 0, 40, item, QStringLiteral("CODTIPO"));
     expressao(it, QStringLiteral("QRExprItemQuant"), 380, 0, 70, [quantidade] { return quantidade().paraTexto(); }, dir);

@@ -321,8 +321,8 @@ TFRDFRecDocs::TFRDFRecDocs(Tipo tipo, bool comItens, QObject *dono, const QStrin
             int linha;
             bool moeda;
         };
-        std::vector<ColItem> cols{{"Cód. Produto", "CODPROD", 0, 80, 0, false},
-                                  {"Produto", "PROD", 84, 220, 0, false},
+        std::vector<ColItem> cols{{"Cód. Produto", "CODPROD", 0, 88, 0, false},
+                                  {"Produto", "PROD", 92, 212, 0, false},
                                   {"Unid", "UNID", 308, 28, 0, false}};
         if (mp) {
             cols.push_back({"Cód. Cor", "CODCOR", 340, 44, 0, false});

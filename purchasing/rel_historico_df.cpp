@@ -337,7 +337,7 @@ TFRMPDFProdBase::TFRMPDFProdBase(bool analitico, QObject *dono, const QString &n
         const char *rotulo, *campo;
         double x, w;
         bool moeda;
-    } const cols[] = {{"Código", "CODPROD", 0, 70, false},        {"Produto", "PROD", 74, 220, false},
+    } const cols[] = {{"Código", "CODPROD", 0, 88, false},        {"Produto", "PROD", 92, 202, false},
                       {"Quantidade", "QUANT", 298, 70, true},     {"Vr. Unitário", "VRLIQ", 372, 70, true},
                       {"Vr. Total", nullptr, 446, 80, true},      {"Unid.", "UNID", 530, 30, false},
                       {"Peso Bruto", "PESOBRUTO", 564, 70, true}, {"Peso Líquido", "PESOLIQ", 638, 70, true}};

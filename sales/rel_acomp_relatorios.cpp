@@ -244,17 +244,20 @@ TFRPAAcomp1::TFRPAAcomp1(QObject *dono) : RelAcomp(dono, QStringLiteral("FRPAAco
 {
     Banda *h = criaBanda(TipoBanda::CabecalhoColuna, QStringLiteral("ColumnHeaderBand1"), 40);
     h->moldura().base = true;
-    racRot(h, QStringLiteral("QRLblCodigo"), 0, 2, 45, QStringLiteral("Código"));
-    racRot(h, QStringLiteral("QRLblNome"), 50, 2, 200, QString());
+    racRot(h, QStringLiteral("QRLblCodigo"), 0, 2, 85, QStringLiteral("Código"));
+    racRot(h, QStringLiteral("QRLblNome"), 90, 2, 160, QString());
     racRot(h, QStringLiteral("QRLblCor"), 255, 2, 110, QStringLiteral("Cor"));
     racRot(h, QStringLiteral("QRLblTipo"), 370, 2, 110, QStringLiteral("Tipo"));
     for (const RacCol &c : RacCols)
         racRot(h, QStringLiteral("QRLbl") + QLatin1String(c.nome), c.x, 22, c.w, QString::fromUtf8(c.rotulo), true);
     Banda *d = criaBanda(TipoBanda::Detalhe, QStringLiteral("DetailBand1"), 45);
-    racExpr(d, QStringLiteral("QRExprCodigo"), 0, 2, 45, [this] { return codigo(); }, false);
-    racExpr(d, QStringLiteral("QRExprNome"), 50, 2, 200, [this] { return nome(); }, false);
-    racExpr(d, QStringLiteral("QRExprCor"), 255, 2, 110, [this] { return linha().codCor + QLatin1Char(' ') + linha().cor; }, false);
-    racExpr(d, QStringLiteral("QRExprTipo"), 370, 2, 110, [this] { return linha().codTipo + QLatin1Char(' ') + linha().tipo; }, false);
+    racExpr(d, QStringLiteral("QRExprCodigo"), 0, 2, 85, [this] { return codigo(); }, false);
+    // Names, colours and types longer than their room end at a whole character.
+    racExpr(d, QStringLiteral("QRExprNome"), 90, 2, 160, [this] { return nome(); }, false)->defineCortaNoCaractere(true);
+    racExpr(d, QStringLiteral("QRExprCor"), 255, 2, 110, [this] { return linha().codCor + QLatin1Char(' ') + linha().cor; }, false)
+        ->defineCortaNoCaractere(true);
+    racExpr(d, QStringLiteral("QRExprTipo"), 370, 2, 110, [this] { return linha().codTipo + QLatin1Char(' ') + linha().tipo; }, false)
+        ->defineCortaNoCaractere(true);
     racExpr(d, QStringLiteral("QRExprQtPed"), RacCols[0].x, 22, RacCols[0].w, [this] { return QString::number(linha().qtPed); });
     racExpr(d, QStringLiteral("QRExprQuant"), RacCols[1].x, 22, RacCols[1].w, [this] { return linha().quant.paraTexto(); });
     racExpr(d, QStringLiteral("QRExprVrBruto"), RacCols[2].x, 22, RacCols[2].w, [this] { return linha().vrBruto.formata(RacMoeda); });
@@ -318,15 +321,15 @@ TFRPAAcomp2::TFRPAAcomp2(QObject *dono) : RelAcomp(dono, QStringLiteral("FRPAAco
 {
     Assunto = AssuntoAcomp::Cliente;
     db::TabelaMemoria *t = tabela_;
-    const double xs[] = {0, 50, 255, 370};   // code, product, colour, type
+    const double xs[] = {0, 90, 255, 370};   // code, product, colour, type
     BandaGrupo *g = criaGrupo(QStringLiteral("QRGroup1"), 50);
     g->defineExpressao([t] { return QVariant(t->campo(QStringLiteral("Codigo")).asString()); });
     g->moldura().topo = true;
     racRot(g, QStringLiteral("QRLblGNome"), 0, 8, 90, QString());
     racExpr(g, QStringLiteral("QRExprGCodigo"), 92, 8, 50, [this] { return codigo(); }, false, true);
-    racExpr(g, QStringLiteral("QRExprGNome"), 145, 8, 300, [this] { return nome(); }, false, true);
-    racRot(g, QStringLiteral("QRLblCodigo"), xs[0], 30, 45, QStringLiteral("Código"));
-    racRot(g, QStringLiteral("QRLblProduto"), xs[1], 30, 200, QStringLiteral("Produto"));
+    racExpr(g, QStringLiteral("QRExprGNome"), 145, 8, 300, [this] { return nome(); }, false, true)->defineCortaNoCaractere(true);
+    racRot(g, QStringLiteral("QRLblCodigo"), xs[0], 30, 85, QStringLiteral("Código"));
+    racRot(g, QStringLiteral("QRLblProduto"), xs[1], 30, 160, QStringLiteral("Produto"));
     racRot(g, QStringLiteral("QRLblCor"), xs[2], 30, 110, QStringLiteral("Cor"));
     racRot(g, QStringLiteral("QRLblTipo"), xs[3], 30, 75, QStringLiteral("Tipo"));
     const char *figs[] = {"Qt. Pedidos", "Quant. Total", "Vr. Bruto Total", "Vr. Líq. Total"};
@@ -340,10 +343,13 @@ TFRPAAcomp2::TFRPAAcomp2(QObject *dono) : RelAcomp(dono, QStringLiteral("FRPAAco
         quant_[0] = vrBruto_[0] = vrLiq_[0] = Fixo();
     });
     Banda *d = criaBanda(TipoBanda::Detalhe, QStringLiteral("DetailBand1"), 17);
-    racExpr(d, QStringLiteral("QRExprCodProd"), xs[0], 1, 45, [this] { return linha().codProd; }, false);
-    racExpr(d, QStringLiteral("QRExprProd"), xs[1], 1, 200, [this] { return linha().prod; }, false);
-    racExpr(d, QStringLiteral("QRExprCor"), xs[2], 1, 110, [this] { return linha().codCor + QLatin1Char(' ') + linha().cor; }, false);
-    racExpr(d, QStringLiteral("QRExprTipo"), xs[3], 1, 75, [this] { return linha().codTipo + QLatin1Char(' ') + linha().tipo; }, false);
+    racExpr(d, QStringLiteral("QRExprCodProd"), xs[0], 1, 85, [this] { return linha().codProd; }, false);
+    // Products, colours and types longer than their room end at a whole character.
+    racExpr(d, QStringLiteral("QRExprProd"), xs[1], 1, 160, [this] { return linha().prod; }, false)->defineCortaNoCaractere(true);
+    racExpr(d, QStringLiteral("QRExprCor"), xs[2], 1, 110, [this] { return linha().codCor + QLatin1Char(' ') + linha().cor; }, false)
+        ->defineCortaNoCaractere(true);
+    racExpr(d, QStringLiteral("QRExprTipo"), xs[3], 1, 75, [this] { return linha().codTipo + QLatin1Char(' ') + linha().tipo; }, false)
+        ->defineCortaNoCaractere(true);
     racExpr(d, QStringLiteral("QRExprQtPed"), fx[0], 1, fw[0], [this] { return QString::number(linha().qtPed); });
     racExpr(d, QStringLiteral("QRExprQuant"), fx[1], 1, fw[1], [this] { return linha().quant.paraTexto(); });
     racExpr(d, QStringLiteral("QRExprVrBruto"), fx[2], 1, fw[2], [this] { return linha().vrBruto.formata(RacMoeda); });

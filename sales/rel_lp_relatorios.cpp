@@ -221,7 +221,7 @@ void RelLinhaProducao::criaSecaoMP()
     gp->defineExpressao([t] { return QVariant(t->campo(QStringLiteral("CodProd")).asString()); });
     gp->moldura().topo = true;
     lpRot(gp, QStringLiteral("QRLblMPCodProd"), 0, 3, 60, QStringLiteral("Cód. Produto"));
-    lpExpr(gp, QStringLiteral("QRExprMPCodProd"), 62, 3, 80, [t] { return t->campo(QStringLiteral("CodProd")).asString(); });
+    lpExpr(gp, QStringLiteral("QRExprMPCodProd"), 62, 3, 86, [t] { return t->campo(QStringLiteral("CodProd")).asString(); });
     lpRot(gp, QStringLiteral("QRLblMPProd"), 150, 3, 45, QStringLiteral("Produto"));
     lpExpr(gp, QStringLiteral("QRExprMPProd"), 197, 3, 330, [t] { return t->campo(QStringLiteral("Prod")).asString(); });
     lpRot(gp, QStringLiteral("QRLblMPQuant"), 560, 3, 80, QStringLiteral("Quantidade"), true, true);
@@ -342,7 +342,7 @@ TFRPALP::TFRPALP(QObject *dono) : RelLinhaProducao(dono, QStringLiteral("FRPALP"
     gp->defineExpressao([t] { return QVariant(t->campo(QStringLiteral("CodProd")).asString()); });
     gp->moldura().topo = true;
     lpRot(gp, QStringLiteral("QRLblCodProd"), 0, 3, 60, QStringLiteral("Cód. Produto"));
-    lpExpr(gp, QStringLiteral("QRExprCodProd"), 62, 3, 80, [t] { return t->campo(QStringLiteral("CodProd")).asString(); });
+    lpExpr(gp, QStringLiteral("QRExprCodProd"), 62, 3, 86, [t] { return t->campo(QStringLiteral("CodProd")).asString(); });
     lpRot(gp, QStringLiteral("QRLblProd"), 150, 3, 45, QStringLiteral("Produto"));
     lpExpr(gp, QStringLiteral("QRExprProd"), 197, 3, 330, [t] { return t->campo(QStringLiteral("Prod")).asString(); });
     lpRot(gp, QStringLiteral("QRLblQuant"), 560, 3, 80, QStringLiteral("Quantidade"), true, true);

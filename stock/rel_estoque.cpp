@@ -301,7 +301,7 @@ LayoutEstoque::LayoutEstoque(QObject *dono, const QString &classe) : TFRPadraoRe
                             {"Quant", "Quantidade", "QtTotal", 90, D, {}}, {"VrVenda", "Vr. Venda", "VRVENDA", 90, D, DINHEIRO}});
     } else if (classe == QLatin1String("TFRPAEst5")) {
         defineTitulo(paTitulo);
-        emColunas(*this, pa, {{"CodProd", "Cód. Produto", "CODPROD", 90, E, {}}, {"Prod", "Produto", "PROD", 260, E, {}},
+        emColunas(*this, pa, {{"CodProd", "Cód. Produto", "CODPROD", 100, E, {}}, {"Prod", "Produto", "PROD", 250, E, {}},
                             {"PesoBruto", "Peso Bruto", "PESOBRUTO", 90, D, PESO3},
                             {"PesoLiq", "Peso Líq.", "PESOLIQ", 90, D, PESO3},
                             {"VrVenda", "Vr. Venda", "VRVENDA", 90, D, DINHEIRO}});

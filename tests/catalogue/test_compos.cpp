@@ -8,6 +8,8 @@
 #include "catalogue/compos_relatorio.h"
 #include "core/modulos/modulos.h"
 #include "reporting/pagina.h"
+#include "support/confere_pagina.h"
+#include "support/valores_longos.h"
 #include "test_compos_comum.h"
 
 #include <QPushButton>
@@ -435,6 +437,44 @@ TEST_F(Compos, ListarMostraORelatorioEPerguntaSeContinua)
         EXPECT_EQ(msgs.textos(), (QStringList{QStringLiteral("Deseja fazer Preview antes da listagem?"),
                                               QStringLiteral("Deseja continuar na mesma composição?")}));
     }
+}
+
+// The composition's listing, pressed as the user does, on registers as long as their
+// columns (a 60-character company, product codes as long as the form takes, 40-character
+// products and raw materials, 15-character colours and types, costs adding up to
+// 9.999.999,99): nothing is cut, runs over another text or leaves the page.
+TEST_F(Compos, ListagemComValoresLongosCabeNaPagina)
+{
+    namespace longo = vx::teste::longo;
+    executa(QStringLiteral("update EMPRESA set RAZAOSOC = ?"), {longo::empresa()});
+    const QString codigo = QStringLiteral("SND-12345-PRT");
+    corPA(QStringLiteral("999"), longo::texto(15));
+    const QString t = tipoPA(longo::texto(15, 1));
+    const int cor = corMP(longo::texto(15, 2)), tp = tipoMP(longo::texto(15, 3));
+    estoquePA(codigo, longo::texto(40, 4), QStringLiteral("999"), t);
+    const int c = composicao(codigo, longo::texto(40, 4), QStringLiteral("999"), t, 1, 33.33, 33.33, 33.33, 9999999.99);
+    QStringList inteiros{codigo};
+    for (int k = 0; k < 2; ++k) {
+        const QString mp = QStringLiteral("MP-123456%1-CO").arg(k);
+        estoqueMP(mp, longo::texto(40, 5 + k), cor, tp, QStringLiteral("Não"), 999.99, {100});
+        item(c, mp, longo::texto(40, 5 + k), QString::number(cor), QString::number(tp), k ? 1 : 9999, 999.99);
+        inteiros << mp;
+    }
+    TFPACompos f;
+    QList<rel::Documento> docs;
+    QStringList problemas;
+    f.mostraRelatorio = [&](rel::TFRPadraoRel &r, bool) {
+        ASSERT_TRUE(r.prepara());
+        docs << r.documento();
+        problemas << vx::teste::ConferePagina(r).problemas(r.documento()) + longo::cortados(r.documento(), inteiros);
+    };
+    abre(f, [&] {
+        produto(f, codigo, QStringLiteral("999"), t, QString());
+        msgs.responde({BotaoMsg::Sim, BotaoMsg::Nao});
+        campo<QPushButton>(&f, "BtnListar")->click();
+    });
+    ASSERT_EQ(docs.size(), 1);
+    EXPECT_TRUE(problemas.isEmpty()) << problemas.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(Compos, ListaDeComposicoesBuscaPeloNome)

@@ -4,6 +4,9 @@
 #include "catalogue/cor_tipo_rel.h"
 #include "test_cor_comum.h"
 
+#include "support/confere_pagina.h"
+#include "support/valores_longos.h"
+
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -94,6 +97,41 @@ TEST_F(ListasCorTipo, TiposEmDuasColunasENadaSemLinhas)
     EXPECT_GT(p1.last().ret.left(), doc.paginas[0].tamanho.width() / 2 - 10);
     EXPECT_EQ(doc.paginas[0].itensDe(QStringLiteral("QRLblTipo")).size(), 2);
     EXPECT_EQ(doc.paginas[0].itensDe(QStringLiteral("QRLblTipo")).value(0).texto, QStringLiteral("Tipo"));
+}
+
+// Both lists in both orders, with composite colours and without, on names as long as their
+// column (15 characters) and a 60-character company: nothing is cut, runs over another text
+// or leaves the page.
+TEST_F(ListasCorTipo, NomesLongosCabemNaPagina)
+{
+    namespace longo = vx::teste::longo;
+    executa(QStringLiteral("update EMPRESA set RAZAOSOC = ?"), {longo::empresa()});
+    for (int k = 0; k < 2; ++k) {
+        cor(QStringLiteral("99%1").arg(k), longo::texto(15, k));
+        corComposta(QStringLiteral("E9%1").arg(k), longo::texto(15, 2 + k), longo::texto(6, 4 + k));
+        tipo(longo::texto(15, 6 + k));
+    }
+    for (bool lote : {true, false}) {
+        SCOPED_TRACE(lote);
+        lotes(lote);
+        vx::teste::CapturaPrevia previa;
+        {
+            TFRelPACor f;
+            pesquisa(f, {0, 1});
+        }
+        {
+            TFRelPATipo f;
+            pesquisa(f, {0, 1});
+        }
+        ASSERT_EQ(previa.documentos.size(), 4);
+        TFRPACor margens;
+        for (const rel::Documento &d : previa.documentos) {
+            const QStringList problemas = vx::teste::ConferePagina(margens).problemas(d)
+                                          + longo::cortados(d, {QStringLiteral("990"), QStringLiteral("991"),
+                                                                QStringLiteral("E90"), QStringLiteral("E91")});
+            EXPECT_TRUE(problemas.isEmpty()) << problemas.join(QLatin1Char('\n')).toStdString();
+        }
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "catalogue/corloc.h"
 #include "catalogue/tabela.h"
+#include "catalogue/tabela_rel.h"
 #include "catalogue/tabela_regras.h"
 #include "core/db/erro_banco.h"
 #include "core/modulos/modulo_dados.h"
@@ -11,6 +12,9 @@
 #include "core/modulos/tfmodulepa2.h"
 #include "stock/tfpaprodloc.h"
 #include "test_cor_comum.h"
+
+#include "support/confere_pagina.h"
+#include "support/valores_longos.h"
 
 #include <QGroupBox>
 #include <QPushButton>
@@ -281,6 +285,47 @@ TEST_F(TabelasDeVenda, ListagemComOuSemCorETipo)
         EXPECT_TRUE(t.isEmpty() || t == QStringList{QString()}) << e << ": " << t.join(QLatin1Char(',')).toStdString();
     }
     EXPECT_EQ(msgs.textos(), (QStringList{"Deseja mostrar cor e tipo?", "Deseja mostrar cor e tipo?"}));
+}
+
+// The listing with and without colour and type, on a table and items as long as their
+// columns (a 60-character company, a 20-character table, 15-character product codes,
+// 40-character products, 15-character colours and types, prices of 9.999.999,99): nothing
+// is cut, runs over another text or leaves the page.
+TEST_F(TabelasDeVenda, ListagemComValoresLongosCabeNaPagina)
+{
+    namespace longo = vx::teste::longo;
+    executa(QStringLiteral("update EMPRESA set RAZAOSOC = ?"), {longo::empresa()});
+    executa(QStringLiteral("insert into PATABELA (DESCR, FLAG) values (?, 1)"), {longo::texto(20, 3)});
+    const QString codigo = valorNoBanco(QStringLiteral("select max(CODIGO) from PATABELA")).toString();
+    QStringList inteiros{codigo};
+    for (int k = 0; k < 2; ++k) {
+        const QString prod = QStringLiteral("SND-123456%1-PRT").arg(k);
+        cor(QStringLiteral("99%1").arg(k), longo::texto(15, k));
+        const QString t = tipo(longo::texto(15, 2 + k));
+        produto(prod, longo::texto(40, 4 + k), QStringLiteral("99%1").arg(k), t);
+        executa(QStringLiteral("insert into PATABELAITEM (CODTABELA, CODPROD, CODCOR, CODTIPO, VRVENDA, FLAG) "
+                               "values (?, ?, ?, ?, ?, 1)"),
+                {codigo.toInt(), prod, QStringLiteral("99%1").arg(k), t, longo::quantia()});
+        inteiros << prod;
+    }
+    TFPATabela f;
+    vx::teste::CapturaPrevia previa;
+    DialogosTeste d;
+    d.espera([&](QDialog &) {
+        digita(f.EdCodigo, codigo);
+        sai(f.EdCodigo, f.EdDescr);
+        msgs.responde({BotaoMsg::Sim, BotaoMsg::Nao});
+        f.BtnList->click();
+        f.BtnList->click();
+        f.BtnAbandonar->click();
+    });
+    ExecutaModal(f);
+    ASSERT_EQ(previa.documentos.size(), 2);
+    TFRPATabela margens;
+    for (const rel::Documento &doc : previa.documentos) {
+        const QStringList problemas = vx::teste::ConferePagina(margens).problemas(doc) + longo::cortados(doc, inteiros);
+        EXPECT_TRUE(problemas.isEmpty()) << problemas.join(QLatin1Char('\n')).toStdString();
+    }
 }
 
 // ---------------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "core/relogio.h"
 #include "reporting/base/registro_relatorios.h"
 #include "support/confere_pagina.h"
+#include "support/valores_longos.h"
 #include "sales/test_vendas_comum.h"
 
 #include <QComboBox>
@@ -390,6 +391,128 @@ TEST_F(RelatoriosTroca, TodosOsLeiautesNaPagina)
         ASSERT_FALSE(saidas.empty());
         EXPECT_EQ(saidas.back().problemas, QStringList());
         EXPECT_EQ(saidas.back().textos(QStringLiteral("QRLblStatus")).size(), 1);
+    }
+}
+
+// The three kinds of exchange as the user prints them: from the exchange form's "Listar" and
+// from the report dialogs, analytic and synthetic, on exchanges whose every field is as long
+// as its column (60-character company, 50-character clients and holders, 20-digit
+// receivables, seven-digit cheques and codes, amounts adding up to 9.999.999,99, December
+// dates): nothing is cut, runs over another text or leaves the page.
+TEST_F(RelatoriosTroca, ValoresLongosCabemNaPagina)
+{
+    namespace longo = vx::teste::longo;
+    instalaRelogio([] { return QDateTime(QDate(2026, 1, 15), QTime(10, 0)); });
+    executa(QStringLiteral("update EMPRESA set RAZAOSOC = ?"), {longo::empresa()});
+    const QString tipos[] = {troca::TipoDocumento, troca::TipoCheque, troca::TipoDocCheque};
+    const char *const valores[] = {"9000000", "999999.99"};
+    for (int t = 0; t < 3; ++t) {
+        const int codigo = 9999997 + t;
+        const QString vinculo = QStringLiteral("T%1").arg(codigo);
+        longo::insere(outra(), QStringLiteral("TROCA"),
+                      {{"CODIGO", codigo}, {"TIPO", tipos[t]}, {"PJ", "Sim"}, {"CODCLIENTE", 9999999}, {"VRPC", "0"},
+                       {"VRDESC", "0"}},
+                      t);
+        for (int k = 0; k < 2; ++k) {
+            const QString valor = QString::fromLatin1(valores[k]);
+            const QString doc = QStringLiteral("123456789012345678%1%2").arg(t).arg(k);
+            const QString cheque = QStringLiteral("76543%1%2").arg(t).arg(k);
+            if (t != 1) {
+                longo::insere(outra(), QStringLiteral("REC"),
+                              {{"CODIGO", doc}, {"CODVINC", vinculo}, {"TIPO", "DUPLICATA"}, {"PJ", "Sim"},
+                               {"CODCLIENTE", 9999999}, {"BAIXA", "Não"}, {"VALOR", valor}, {"VRLIQ", valor},
+                               {"VRCONTA", "0"}, {"VRPGTO", "0"}, {"MULTA", "0"}, {"VRMULTA", "0"}, {"JRMES", "0"},
+                               {"VRJURO", "0"}, {"VRJRPGTO", "0"}, {"DESCONT", "0"}, {"VRDESC", "0"}},
+                              k);
+                longo::insere(outra(), QStringLiteral("TROCADOC"),
+                              {{"CODTROCA", codigo}, {"CODREC", doc}, {"CODBANCO", QVariant()}, {"BANCO", QVariant()},
+                               {"CONTA", QVariant()}, {"CHEQUE", QVariant()}},
+                              k);
+            }
+            if (t != 0) {
+                longo::insere(outra(), QStringLiteral("RCH"),
+                              {{"CHEQUE", cheque}, {"CODBANCO", "001"}, {"CODVINC", vinculo}, {"VALOR", valor},
+                               {"CODCLIENTE", 9999999}, {"PJ", "Sim"}, {"TPJ", "Sim"}, {"BAIXA", "Não"}, {"DEVOL", "Não"},
+                               {"REP", "Não"}},
+                              k);
+                longo::insere(outra(), QStringLiteral("TROCADOC"),
+                              {{"CODTROCA", codigo}, {"CODREC", QVariant()}, {"CODBANCO", "001"}, {"CHEQUE", cheque}},
+                              k);
+            }
+            // What was traded in: the same amounts.
+            if (t != 1)
+                longo::insere(outra(), QStringLiteral("RECTROCA"),
+                              {{"CODTROCA", codigo}, {"CODIGO", doc}, {"TIPO", "DUPLICATA"}, {"PJ", "Sim"},
+                               {"CODCLIENTE", 9999999}, {"VALOR", valor}, {"VRLIQ", valor}, {"VRCONTA", "0"},
+                               {"MULTA", "0"}, {"VRMULTA", "0"}, {"JRMES", "0"}, {"VRJURO", "0"}, {"DESCONT", "0"},
+                               {"VRDESC", "0"}},
+                              k);
+            if (t != 0)
+                longo::insere(outra(), QStringLiteral("RCHTROCA"),
+                              {{"CODTROCA", codigo}, {"CHEQUE", cheque}, {"CODBANCO", "001"}, {"VALOR", valor},
+                               {"CODCLIENTE", 9999999}, {"PJ", "Sim"}, {"TPJ", "Sim"}},
+                              k);
+        }
+    }
+    // The form's print of each exchange.
+    auto lista = [this](FormTroca &f, int codigo) {
+        f.EdCodTroca->setText(QString::number(codigo));
+        ASSERT_TRUE(f.EdCodTrocaExit());
+        f.BtnListar->click();
+        f.BtnAband->click();
+    };
+    dialogos.espera<TFRecTroca>([&](TFRecTroca &f) { lista(f, 9999997); })
+        .espera<TFRChTroca>([&](TFRChTroca &f) { lista(f, 9999998); })
+        .espera<TFRecRChTroca>([&](TFRecRChTroca &f) { lista(f, 9999999); });
+    {
+        TFRecTroca f;
+        ExecutaModal(f);
+    }
+    {
+        TFRChTroca f;
+        ExecutaModal(f);
+    }
+    {
+        TFRecRChTroca f;
+        ExecutaModal(f);
+    }
+    EXPECT_TRUE(msgs.mensagens().isEmpty()) << msgs.textos().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(saidas.size(), 3u);
+    // The report dialogs, every exchange of the kind, analytic then synthetic.
+    auto relatorios = [](FormRelTroca &d) {
+        for (QRadioButton *r : {d.RBtnAnalitico, d.RBtnSintetico}) {
+            d.MEdDTInicial->clear();
+            d.MEdDTFinal->clear();
+            r->setChecked(true);
+            d.BtnPesquisar->click();
+        }
+        d.BtnAband->click();
+    };
+    dialogos.espera<TFRelRecTroca>(relatorios).espera<TFRelRChTroca>(relatorios).espera<TFRelRecRChTroca>(relatorios);
+    {
+        TFRelRecTroca d;
+        ExecutaModal(d);
+    }
+    {
+        TFRelRChTroca d;
+        ExecutaModal(d);
+    }
+    {
+        TFRelRecRChTroca d;
+        ExecutaModal(d);
+    }
+    EXPECT_TRUE(msgs.mensagens().isEmpty()) << msgs.textos().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(saidas.size(), 9u);
+    QStringList inteiros{QStringLiteral("9999997"), QStringLiteral("9999998"), QStringLiteral("9999999")};
+    for (int t = 0; t < 3; ++t)
+        for (int k = 0; k < 2; ++k)
+            inteiros << QStringLiteral("123456789012345678%1%2").arg(t).arg(k) << QStringLiteral("76543%1%2").arg(t).arg(k);
+    for (const SaidaCapturada &s : saidas) {
+        SCOPED_TRACE(s.classe.toStdString());
+        EXPECT_EQ(s.problemas, QStringList());
+        EXPECT_EQ(longo::cortados(s.doc, inteiros), QStringList());
+        for (const QString &status : s.textos(QStringLiteral("QRLblStatus")))
+            EXPECT_EQ(status, QStringLiteral("Status : Ok"));
     }
 }
 

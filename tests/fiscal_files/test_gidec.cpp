@@ -10,6 +10,7 @@
 #include "reporting/base/registro_relatorios.h"
 #include "support/captura_previa.h"
 #include "support/confere_pagina.h"
+#include "support/valores_longos.h"
 
 #include <QLineEdit>
 
@@ -113,6 +114,43 @@ TEST_F(GidecBanco, ListaOsDocumentosDoPeriodoComSuaAIDF)
     EXPECT_EQ(aidfs.value(2).cor, Vermelho);
     TFRPADFGIDEC r;
     EXPECT_EQ(ConferePagina(r).problemas(previa.documentos[0]), QStringList());
+}
+
+// Every operation, model and situation text on documents and AIDFs whose every field is as
+// long as its column (ten-digit numbers, seven-digit AIDFs, a 60-character company):
+// nothing is cut, runs over another text or leaves the page.
+TEST_F(GidecBanco, ValoresLongosCabemNaPagina)
+{
+    namespace longo = ::vx::teste::longo;
+    instalaRelogio([] { return QDateTime(QDate(2026, 1, 15), QTime(10, 0)); });
+    outra().executa(QStringLiteral("update EMPRESA set RAZAOSOC = ?"), {longo::empresa()});
+    const struct {
+        const char *operacao, *modelo, *situacao;
+    } docs[] = {{"01", "01", "01"}, {"03", "1A", "02"}, {"08", "36", "07"}, {"10", "55", "02"}};
+    QStringList numeros;
+    for (int k = 0; k < 4; ++k) {
+        const QString numero = QStringLiteral("123456789%1").arg(k);
+        longo::insere(outra(), QStringLiteral("PADF"),
+                      {{"CODIGO", numero}, {"OPERACAO", docs[k].operacao}, {"MODELO", docs[k].modelo},
+                       {"SITUACAO", docs[k].situacao}, {"DTEMISSAO", longo::data(1 + k)}},
+                      k);
+        if (k < 3)
+            longo::insere(outra(), QStringLiteral("AIDF"),
+                          {{"CODDF", numero}, {"AIDFNUM", 9999999}, {"AIDFANO", 2025}, {"SERIE", "UNI"},
+                           {"SUBSERIE", "999"}, {"SERIENUM", QStringLiteral("987654321%1").arg(k)}},
+                          k);
+        numeros << numero << QStringLiteral("987654321%1").arg(k);
+    }
+    CapturaPrevia previa;
+    TFRelPADFGIDEC f;
+    f.MEdDtInicial->setText(QStringLiteral("01/12/25"));
+    f.MEdDtFinal->setText(QStringLiteral("31/12/25"));
+    f.BtnRelatorio->click();
+    ASSERT_EQ(previa.documentos.size(), 1);
+    EXPECT_TRUE(msgs.vazio());
+    EXPECT_EQ(previa.textos(QStringLiteral("QRDBTxtCodigo")).size(), 4);
+    TFRPADFGIDEC r;
+    EXPECT_EQ(ConferePagina(r).problemas(previa.documentos[0]) + longo::cortados(previa.documentos[0], numeros), QStringList());
 }
 
 // Leaving a date: an invalid or future date keeps the focus there.

@@ -7,6 +7,8 @@
 
 #include "parties/historico.h"
 #include "parties/historico_relatorios.h"
+#include "support/confere_pagina.h"
+#include "support/valores_longos.h"
 
 #include <QCheckBox>
 #include <QRadioButton>
@@ -366,6 +368,108 @@ TEST_F(Historico, VendedorSemDocumentosNoPeriodoSoALinhaDeResumo)
             l.BtnExportar->click();
         });
     ExecutaModal(dialogo);
+}
+
+// Both histories as the user prints them, with each choice that changes what the page
+// holds (every section with the settled documents, analytic and synthetic, the
+// salesperson's), on a client and a salesperson whose every field is as long as its column:
+// orders and items of 9.999.999,99, 20-digit receivables, cheques of seven digits, partial
+// payments, December dates: nothing is cut, runs over another text or leaves the page.
+TEST_F(Historico, ComValoresLongosCabemNaPagina)
+{
+    namespace longo = vx::teste::longo;
+    instalaRelogio([] { return QDateTime(QDate(2026, 1, 15), QTime(10, 0)); });
+    executa(QStringLiteral("update EMPRESA set RAZAOSOC = ?"), {longo::empresa()});
+    longo::insere(outra(), QStringLiteral("FUNCION"), {{"CODIGO", 9999999}, {"CARGO", QStringLiteral("Vendedor(a)")}});
+    // Each client: orders, receivables and cheques of 9.000.000,00 and 999.999,99, so that
+    // every total is 9.999.999,99; the second of each settled.
+    const char *const valores[] = {"9000000", "999999.99"};
+    for (int k = 0; k < 2; ++k) {
+        const int cliente = 9999998 + k;
+        longo::insere(outra(), QStringLiteral("CLIENTE"),
+                      {{"CODIGO", cliente}, {"PJ", QStringLiteral("Sim")}, {"CODVEND", 9999999}, {"LIMITE", longo::quantia()}}, k);
+        for (int p = 0; p < 2; ++p) {
+            const QString valor = QString::fromLatin1(valores[p]);
+            const QString pedido = QStringLiteral("12345%1%2").arg(k).arg(p);
+            longo::insere(outra(), QStringLiteral("PAPED"),
+                          {{"CODIGO", pedido}, {"CODCLIENTE", cliente}, {"VRBRUTO", valor}, {"VRLIQ", valor}, {"VRPC", "0"},
+                           {"GRADE", "Sim"}, {"DTPEDIDO", longo::data(10 + p)}},
+                          p);
+            QVariantMap item{{"CODPED", pedido}, {"CODPROD", QStringLiteral("SND-1234567-PRT")}, {"CODCOR", "999"},
+                             {"CODTIPO", "999"}, {"GRADE", "G1"}, {"QTGRADE", 1}, {"VRBRUTO", valor}, {"VRLIQ", valor},
+                             {"COMISS", "0"}};
+            for (int i = 1; i <= 15; ++i)
+                item[QStringLiteral("QT%1").arg(i)] = i == 1 ? 1 : 0;
+            longo::insere(outra(), QStringLiteral("PAPEDITEM"), item, p);
+            const QString doc = QStringLiteral("1234567890123456789%1").arg(2 * k + p);
+            longo::insere(outra(), QStringLiteral("REC"),
+                          {{"CODIGO", doc}, {"CODCLIENTE", cliente}, {"CODVEND", 9999999}, {"TIPO", "DUPLICATA"},
+                           {"PJ", "Sim"}, {"BAIXA", p ? QStringLiteral("Sim") : QStringLiteral("Não")}, {"VALOR", valor},
+                           {"VRLIQ", valor}, {"VRPGTO", p ? valor : QStringLiteral("0")},
+                           {"VRCONTA", p ? QStringLiteral("0") : QStringLiteral("999999.99")}, {"MULTA", "0"},
+                           {"VRMULTA", "0"}, {"JRMES", "0"}, {"VRJURO", "0"}, {"VRJRPGTO", "0"}, {"DESCONT", "0"},
+                           {"VRDESC", "0"}, {"DTCAD", longo::data(10 + p)}, {"DTDOC", longo::data(10 + p)},
+                           {"DTVENC", longo::data(1)}, {"DTPGTO", p ? QVariant(longo::data(31)) : QVariant()}},
+                          p);
+            if (p == 0)
+                longo::insere(outra(), QStringLiteral("RECPC"),
+                              {{"CODDOC", doc}, {"VALOR", "999999.99"}, {"VRPC", "0"}, {"FORMAPGTO", "Cheque"}}, p);
+            longo::insere(outra(), QStringLiteral("RCH"),
+                          {{"CHEQUE", QStringLiteral("765432%1").arg(2 * k + p)}, {"CODBANCO", "001"}, {"CODCLIENTE", cliente},
+                           {"CODVEND", 9999999}, {"VALOR", valor}, {"PJ", "Sim"}, {"TPJ", "Sim"},
+                           {"BAIXA", p ? QStringLiteral("Sim") : QStringLiteral("Não")}, {"DEVOL", "Não"}, {"REP", "Não"},
+                           {"DTCAD", longo::data(10 + p)}},
+                          p);
+        }
+    }
+    const struct {
+        const char *caso;
+        std::function<void(HistoricoDialogo &)> escolhas;
+    } casos[] = {
+        {"cliente, analítico com os baixados", [](HistoricoDialogo &) {}},
+        {"cliente, sintético", [](HistoricoDialogo &f) { static_cast<TFRelClHist &>(f).RBtnSintetico->setChecked(true); }},
+        {"cliente, só as compras", [](HistoricoDialogo &f) {
+             f.ChBoxRec->setChecked(false);
+             f.ChBoxRCh->setChecked(false);
+         }},
+        {"vendedor, com os baixados", [](HistoricoDialogo &f) {
+             f.ChBoxRecBaixa->setChecked(true);
+             f.ChBoxRChBaixa->setChecked(true);
+         }},
+        {"vendedor, em aberto", [](HistoricoDialogo &) {}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        const bool doVendedor = QString::fromUtf8(c.caso).startsWith(QStringLiteral("vendedor"));
+        QList<rel::Documento> docs;
+        auto imprime = [&](HistoricoDialogo &f) {
+            escolhe(f, QString::number(doVendedor ? 9999999 : 9999998));
+            periodo(f, QStringLiteral("011225"), QStringLiteral("311225"));
+            c.escolhas(f);
+            docs = capturaPrevias([&] { f.BtnRelatorio->click(); });
+            f.BtnAbandonar->click();
+        };
+        msgs.limpa();
+        DialogosTeste d;
+        if (doVendedor) {
+            TFRelFuncHist dialogo;
+            d.espera<TFRelFuncHist>(imprime);
+            ExecutaModal(dialogo);
+        } else {
+            TFRelClHist dialogo;
+            d.espera<TFRelClHist>(imprime);
+            ExecutaModal(dialogo);
+        }
+        EXPECT_TRUE(msgs.vazio()) << msgs.textos().join(QLatin1Char('|')).toStdString();
+        ASSERT_EQ(docs.size(), 1);
+        TFRClHist margens;
+        const QStringList problemas =
+            vx::teste::ConferePagina(margens).problemas(docs[0])
+            + longo::cortados(docs[0], {QStringLiteral("SND-1234567-PRT"), QStringLiteral("12345678901234567890"),
+                                        QStringLiteral("12345678901234567891"), QStringLiteral("7654320"),
+                                        QStringLiteral("7654321")});
+        EXPECT_TRUE(problemas.isEmpty()) << problemas.join(QLatin1Char('\n')).toStdString();
+    }
 }
 
 TEST(HistoricoAtraso, DiasDeAtrasoPelaBaixa)

@@ -514,6 +514,23 @@ TEST_F(RelPartes, ListasComValoresLongosCabemNaPagina)
              d.espera<TFRelCF>([&](TFRelCF &f) { aperta(f.BtnRelatorio, f.BtnAbandonar); });
              ExecutaModal(form);
          }},
+        {"referências comerciais", [&] {
+             TFRelFornecRef form;
+             DialogosTeste d;
+             d.espera<TFRelFornecRef>([&](TFRelFornecRef &f) {
+                 // A legal and a natural person, each found by its code.
+                 for (const bool pj : {true, false}) {
+                     f.CkBoxPJ->setChecked(pj);
+                     digita(f.EdCodFornec, QString::number(pj ? 9999999 : 9999998));
+                     vaiPara(f.BtnAcrescentar);
+                     f.BtnAcrescentar->click();
+                 }
+                 msgs.responde(BotaoMsg::Nao);
+                 f.BtnRelatorio->click();
+                 f.BtnAbandonar->click();
+             });
+             ExecutaModal(form);
+         }},
         {"clientes", [&] {
              TFRelCliente form;
              DialogosTeste d;

@@ -16,6 +16,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include "support/confere_pagina.h"
+#include "support/valores_longos.h"
 #include "test_vendas_comum.h"
 
 #include <gtest/gtest.h>
@@ -301,6 +303,46 @@ TEST_F(PcpImpressao, SemImpressoraDizOMotivo)
     instalaSaidaPedidoPCP({[](rel::Relatorio &) { return true; }, {}});
     ImprimePedidoPCP();
     EXPECT_EQ(msgs.textos(), QStringList{"Falha na impressão do relatório.\r\rNenhuma impressora está instalada neste computador."});
+}
+
+// With grid and without, on an order whose every field is as long as its column (a
+// 60-character company, a 15-character reference, a 100-character remark, 15-character
+// product codes, 40-character products, six-character grids and units, 99.998 pairs in a
+// size, seven-digit quantities): nothing is cut, runs over another text or leaves the page.
+TEST_F(PcpImpressao, ValoresLongosCabemNaPagina)
+{
+    namespace longo = ::vx::teste::longo;
+    executa(QStringLiteral("update EMPRESA set RAZAOSOC = ?"), {longo::empresa()});
+    grade("GRADEA", "Sim", {"1", "1", "1"});
+    executa("update Grade set Aberta = 'Sim' where Codigo = 'GRADEA'");
+    longo::insere(outra(), QStringLiteral("COR"), {{"CODIGO", "999"}});
+    longo::insere(outra(), QStringLiteral("TIPCALC"), {{"CODIGO", "999"}}, 1);
+    for (bool comGrade : {true, false}) {
+        SCOPED_TRACE(comGrade);
+        const CabecalhoPCP c{QString(), longo::data(), QStringLiteral("123456789012345"), longo::texto(100, 3), comGrade};
+        QString numero;
+        QStringList inteiros{QStringLiteral("123456789012345")};
+        for (int k = 0; k < 2; ++k) {
+            ItemPCP i{QStringLiteral("SND-123456%1-PRT").arg(k), longo::texto(40, k), QStringLiteral("999"),
+                      QStringLiteral("999"), comGrade ? QStringLiteral("GRADEA") : QString(),
+                      comGrade ? QStringLiteral("PAR") : QStringLiteral("METROS"),
+                      comGrade ? QString() : QStringLiteral("4999999,5"), {}};
+            for (int n = 0; n < 15; ++n)
+                i.qts << (comGrade && n < 3 ? QStringLiteral("49999") : QString());
+            CabecalhoPCP cabecalho = c;
+            cabecalho.codigo = numero;
+            const std::optional<QString> r = AcrescentaItemPCP(cabecalho, i);
+            ASSERT_TRUE(r.has_value()) << msgs.textos().join('|').toStdString();
+            numero = *r;
+            inteiros << i.codProd;
+        }
+        abre(numero);
+        ImprimePedidoPCP();
+        ASSERT_FALSE(doc.paginas.isEmpty());
+        TFRPAPedPCP margens;
+        const QStringList p = teste::ConferePagina(margens).problemas(doc) + longo::cortados(doc, inteiros);
+        EXPECT_TRUE(p.isEmpty()) << p.join('\n').toStdString();
+    }
 }
 
 TEST_F(PcpImpressao, SemGradeUnidadeETotalSemLinhaDeSlots)

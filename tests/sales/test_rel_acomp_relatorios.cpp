@@ -15,6 +15,7 @@
 #include "support/confere_pagina.h"
 #include "test_rel_comum.h"
 #include "test_vendas_comum.h"
+#include "support/valores_longos.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -258,6 +259,54 @@ TEST_F(RelAcompDialogo, ItensDoMenuAbremOsFormularios)
     });
     menus.escolhe(QStringLiteral("MenuPARelPedCGLP"));
     EXPECT_TRUE(grade);
+}
+
+// Every subject and kind of follow-up, with and without colour and type, on orders whose
+// every field is as long as its column (50-character clients, 40-character salespeople and
+// products, 15-character product codes, colours and types, seven-digit quantities and
+// codes, amounts adding up to 9.999.999,99): nothing is cut, runs over another text or
+// leaves the page.
+TEST_F(RelAcompDialogo, ValoresLongosCabemNaPagina)
+{
+    namespace longo = vx::teste::longo;
+    executa(QStringLiteral("update EMPRESA set RAZAOSOC = ?"), {longo::empresa()});
+    longo::insere(outra(), QStringLiteral("COR"), {{"CODIGO", "999"}});
+    longo::insere(outra(), QStringLiteral("TIPCALC"), {{"CODIGO", "999"}}, 1);
+    const char *const valores[] = {"9000000", "999999.99"};
+    QStringList inteiros{QStringLiteral("9999998"), QStringLiteral("9999999")};
+    for (int k = 0; k < 2; ++k) {
+        const QString pedido = QStringLiteral("999999%1").arg(k);
+        longo::insere(outra(), QStringLiteral("FUNCION"), {{"CODIGO", 9999998 + k}, {"CARGO", "Vendedor(a)"}}, k);
+        longo::insere(outra(), QStringLiteral("PAPED"),
+                      {{"CODIGO", pedido}, {"CODCLIENTE", 9999998 + k}, {"CODVEND", 9999998 + k}, {"GRADE", "Sim"},
+                       {"VRBRUTO", valores[k]}, {"VRLIQ", valores[k]}, {"PJ", "Sim"}},
+                      k);
+        // Unit prices that bring each item to its order's value: 9.999.990 x 0,90 and 9 x 111.111,11.
+        const char *const unitario = k ? "111111.11" : "0.9";
+        QVariantMap item{{"CODPED", pedido}, {"CODPROD", QStringLiteral("SND-123456%1-PRT").arg(k)}, {"GRADE", "G1"},
+                         {"CODCOR", "999"}, {"CODTIPO", "999"}, {"UNID", "PAR"}, {"VRBRUTO", unitario},
+                         {"VRLIQ", unitario}, {"QTGRADE", 1}, {"COMISS", "0"}};
+        for (int i = 1; i <= 15; ++i)
+            item[QStringLiteral("QT%1").arg(i)] = k ? (i == 1 ? 9 : 0) : 666666;
+        longo::insere(outra(), QStringLiteral("PAPEDITEM"), item, k);
+        inteiros << pedido << item.value(QStringLiteral("CODPROD")).toString();
+    }
+    TFRelPAAcomp form;
+    CapturaPrevia captura;
+    DialogosTeste d;
+    d.espera<TFRelPAAcomp>([&](TFRelPAAcomp &f) {
+        for (int assunto = 0; assunto < f.RGrpTipo.size(); ++assunto)
+            for (int tipo = 0; tipo < f.RGrpTipoRel.size(); ++tipo)
+                for (bool corTipo : {false, true})
+                    roda(f, assunto, tipo, corTipo);
+        w<QPushButton>(f, "BtnAband")->click();
+    });
+    ExecutaModal(form);
+    EXPECT_TRUE(msgs.vazio()) << msgs.textos().join('\n').toStdString();
+    EXPECT_EQ(captura.documentos.size(), 24);
+    conferePaginas(captura);
+    for (const rel::Documento &doc : captura.documentos)
+        EXPECT_EQ(longo::cortados(doc, inteiros), QStringList());
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "sales/rel_lp_relatorios.h"
 #include "support/captura_previa.h"
 #include "support/confere_pagina.h"
+#include "support/valores_longos.h"
 #include "test_rel_comum.h"
 #include "test_vendas_comum.h"
 
@@ -17,6 +18,9 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 using namespace vx;
 using namespace vx::vendas;
@@ -175,6 +179,62 @@ TEST_F(RelLPLayouts, MateriasPrimasPorFornecedor)
                            "Quantidade Total de Matéria Prima : 3", "Quantidade Total de Matéria Prima : 0,5"}));
     // The slot totals follow a raw material whose last row showed its quantities.
     EXPECT_EQ(textos(d, "QRExprTotMP2"), (QStringList{"1,75", "", ""}));
+}
+
+// Every layout, with grid and without, on rows whose every text is as long as its column
+// (15-character product codes, 40-character names, 15-character colours and types,
+// 50-character suppliers, seven-digit quantities, a seven-digit lot): nothing is cut, runs
+// over another text or leaves the page.
+TEST_F(RelLPLayouts, ValoresLongosCabemNaPagina)
+{
+    executa(QStringLiteral("update EMPRESA set RAZAOSOC = ?"), {vx::teste::longo::empresa()});
+    ResultadoLP res;
+    for (int k = 0; k < 2; ++k) {
+        LinhaLP2 l = produto("999", "", 1 + k, {{"9999999", "0", "0"}, {"666666", "0", "0"}, {"666666", "0", "0"}}, "999");
+        l.codProd = QStringLiteral("SND-123456%1-PRT").arg(k);
+        l.prod = vx::teste::longo::texto(40, k);
+        l.cor = vx::teste::longo::texto(15, 2 + k);
+        l.tipo = vx::teste::longo::texto(15, 4 + k);
+        l.unid = QStringLiteral("METROS");
+        res.lp2.push_back(l);
+        for (bool pa : {false, true}) {
+            LinhaLP3 m = materia("", "9999999", "", !pa, true, pa, {"9999999", "99999,99"}, {"9999999"});
+            m.codProd = QStringLiteral("MP-123456%1-%2").arg(k).arg(pa ? "PA" : "GR");
+            m.prod = vx::teste::longo::texto(40, 6 + k);
+            m.fornec = vx::teste::longo::texto(50, 8);
+            m.codCor = QStringLiteral("9999999");
+            m.cor = vx::teste::longo::texto(15, 9 + k);
+            m.codTipo = QStringLiteral("9999999");
+            m.tipo = vx::teste::longo::texto(15, 10 + k);
+            m.unid = QStringLiteral("METROS");
+            res.lp3.push_back(m);
+        }
+    }
+    QStringList inteiros{QStringLiteral("9999999")};
+    for (const LinhaLP2 &l : res.lp2)
+        inteiros << l.codProd;
+    for (const LinhaLP3 &m : res.lp3)
+        inteiros << m.codProd;
+    const struct {
+        const char *layout;
+        std::function<RelLinhaProducao *()> cria;
+    } layouts[] = {
+        {"por produto", [] { return new TFRPALP; }},
+        {"por tipo", [] { return new TFRPALPGroupTipo; }},
+        {"bilhetes", [] { return new TFRPALPGroupTipo2; }},
+    };
+    for (const auto &l : layouts)
+        for (bool comGrade : {true, false}) {
+            SCOPED_TRACE(std::string(l.layout) + (comGrade ? " com grade" : " sem grade"));
+            std::unique_ptr<RelLinhaProducao> r(l.cria());
+            r->ComGrade = comGrade;
+            r->QRLblLote->defineCaption(QStringLiteral("Nº Lote : 9999999"));
+            r->defineResultado(res);
+            ASSERT_TRUE(r->prepara());
+            const QStringList p = teste::ConferePagina(*r).problemas(r->documento())
+                                  + teste::longo::cortados(r->documento(), inteiros);
+            EXPECT_TRUE(p.isEmpty()) << p.join('\n').toStdString();
+        }
 }
 
 TEST(RelLPLinhasTamanho, ConjuntosDeLinhasPorMateriaPrima)

@@ -8,9 +8,13 @@
 #include "core/menus/registro_formularios.h"
 #include "core/modulos/modulos.h"
 #include "stock/registro_estoque.h"
+#include "core/schema/catalogo.h"
 #include "core/ui/modal.h"
+#include "stock/rel_estoque.h"
 #include "stock/rel_estoque_dialogos.h"
 #include "support/captura_previa.h"
+#include "support/confere_pagina.h"
+#include "support/valores_longos.h"
 
 #include <QBrush>
 #include <QCheckBox>
@@ -18,7 +22,9 @@
 #include <QIcon>
 #include <QRadioButton>
 
+#include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 using namespace vx;
@@ -307,6 +313,166 @@ TEST_F(DialogosEstoque, MenuDoEstoqueMinimoMostraALista)
     EXPECT_EQ(captura.textos(QStringLiteral("QRLblTotal")),
               QStringList{QStringLiteral("Foram encontados 1 ( Um ) produtos no estoque mínimo")});
     EXPECT_FALSE(FModuleMP->IBDSMPEstoque->active());
+}
+
+// Every stock report as the user prints it: each layout of the stock lists, the entry and
+// exit lists with and without values, the inventory books and the minimum-stock lists, on
+// registers as long as their columns (a 60-character company, 40-character products,
+// 15-character colours and types, 50-character suppliers, quantities and amounts that add
+// up to 9.999.999,99, December dates): nothing is cut, runs over another text or leaves the
+// page.
+TEST_F(DialogosEstoque, TodosOsRelatoriosComValoresLongosCabemNaPagina)
+{
+    namespace longo = vx::teste::longo;
+    executa(QStringLiteral("update EMPRESA set RAZAOSOC = ?, CIDADE = ?, UF = 'CE', CNPJ = ?, CGF = ?"),
+            {longo::empresa(), longo::texto(40, 3), QStringLiteral("12.345.678/0001-95"), QStringLiteral("06.123.456-7")});
+    longo::insere(outra(), QStringLiteral("COR"), {{"CODIGO", "999"}});
+    longo::insere(outra(), QStringLiteral("TIPCALC"), {{"CODIGO", "999"}}, 1);
+    // Raw-material colours and types are numbered by the register: four digits.
+    longo::insere(outra(), QStringLiteral("MPCOR"), {{"CODIGO", 9999}});
+    longo::insere(outra(), QStringLiteral("MPTIPO"), {{"CODIGO", 9999}}, 1);
+    // Two products: one unit of the dearest, and the other at no price in quantities that
+    // bring every total to 9.999.999,99, spread over all fifteen sizes.
+    const QString codigos[] = {QStringLiteral("SND-1234567-PRT"), QStringLiteral("SND-7654321-PRT")};
+    auto quantidades = [](int k) {
+        QVariantMap q;
+        for (int i = 1; i <= 15; ++i)
+            q[QStringLiteral("QT%1").arg(i)] = k == 0 ? (i == 1 ? QStringLiteral("1") : QStringLiteral("0"))
+                                                      : (i == 1 ? QStringLiteral("666674.99") : QStringLiteral("666666"));
+        return q;
+    };
+    const QVariant corPA = QStringLiteral("999"), corMP = 9999;
+    auto junta = [](QVariantMap a, const QVariantMap &b) {
+        a.insert(b);
+        return a;
+    };
+    // The stock row's values a movement table also has.
+    auto doMovimento = [](const char *tabela, const QVariantMap &estoque) {
+        QVariantMap r;
+        const schema::Tabela *t = schema::tabela(QLatin1String(tabela));
+        for (auto it = estoque.constBegin(); it != estoque.constEnd(); ++it)
+            if (t && t->coluna(it.key()))
+                r[it.key()] = it.value();
+        return r;
+    };
+    for (int k = 0; k < 2; ++k) {
+        const QString preco = k == 0 ? longo::quantia() : QStringLiteral("0");
+        const QString quant = k == 0 ? QStringLiteral("1") : QStringLiteral("9999998.99");
+        const QVariantMap pa = junta(quantidades(k), {{"CODPROD", codigos[k]}, {"CODCOR", corPA}, {"CODTIPO", corPA},
+                                                      {"GRADE", "Sim"}, {"UNID", "METROS"}, {"VRCUSTO", preco},
+                                                      {"VRVENDA", preco}, {"ESTMIN", longo::quantia()}});
+        const QVariantMap mp = junta(quantidades(k), {{"CODPROD", codigos[k]}, {"CODCOR", corMP}, {"CODTIPO", corMP},
+                                                      {"GRADE", "Sim"}, {"UNID", "METROS"}, {"VRCOMPRA", preco},
+                                                      {"ESTMIN", longo::quantia()}});
+        const QVariantMap md{{"CODPROD", codigos[k]}, {"PJ", "Sim"}, {"CODFORNEC", 9999999}, {"UNID", "METROS"},
+                             {"QUANT", quant}, {"VRCOMPRA", preco}, {"ESTMIN", longo::quantia()}};
+        longo::insere(outra(), QStringLiteral("PAESTOQUE"), pa, k);
+        longo::insere(outra(), QStringLiteral("MPESTOQUE"), mp, k);
+        longo::insere(outra(), QStringLiteral("MDESTOQUE"), md, k);
+        for (const char *t : {"PAENT", "PASAIDA"})
+            longo::insere(outra(), QLatin1String(t), doMovimento(t, pa), k);
+        for (const char *t : {"MPENT", "MPSAIDA"})
+            longo::insere(outra(), QLatin1String(t), doMovimento(t, mp), k);
+        for (const char *t : {"MDENT", "MDSAIDA"})
+            longo::insere(outra(), QLatin1String(t), doMovimento(t, md), k);
+        // The inventory's values: the dear unit, and the rest at a cent.
+        const QVariantMap inv{{"PERIODO", "202312"}, {"CODPROD", codigos[k]}, {"UNID", "METROS"}, {"QUANT", quant},
+                              {"VALOR", k == 0 ? QStringLiteral("9900000") : QStringLiteral("0.01")}};
+        longo::insere(outra(), QStringLiteral("PAINVENT"), junta(inv, {{"CODCOR", corPA}, {"CODTIPO", corPA}}), k);
+        longo::insere(outra(), QStringLiteral("MPINVENT"), junta(inv, {{"CODCOR", corMP}, {"CODTIPO", corMP}}), k);
+        longo::insere(outra(), QStringLiteral("MDINVENT"), junta(inv, {{"PJ", "Sim"}, {"CODFORNEC", 9999999}}), k);
+    }
+
+    auto botao = [](QWidget &f, const char *nome) { return f.findChild<QPushButton *>(QLatin1String(nome)); };
+    auto linha = [](QWidget &f, const char *nome) { return f.findChild<QLineEdit *>(QLatin1String(nome)); };
+    // Each layout of a stock list, chosen and printed in turn.
+    auto estoque = [&](DialogoEstoque &f) {
+        for (int i = 0; i < f.RGrpTipo2.size(); ++i) {
+            f.RGrpTipo2[i]->setChecked(true);
+            botao(f, "BtnRelatorio")->click();
+        }
+        botao(f, "BtnAband")->click();
+    };
+    // Every date, without and with values (where the dialog offers them).
+    auto movimento = [&](DialogoMovimento &f) {
+        for (bool valores : {false, true}) {
+            linha(f, "MEdInicial")->clear();
+            linha(f, "MEdFinal")->clear();
+            if (valores) {
+                if (!f.findChild<QRadioButton *>(QStringLiteral("RBtnValorSim"))->isVisibleTo(&f))
+                    continue;
+                f.findChild<QRadioButton *>(QStringLiteral("RBtnValorSim"))->setChecked(true);
+            }
+            botao(f, "BtnRelatorio")->click();
+        }
+        botao(f, "BtnAband")->click();
+    };
+    // December's book, signed by a partner of a long name.
+    auto livro = [&](DialogoLivro &f) {
+        linha(f, "MEdDtInvent")->setText(QStringLiteral("31/12/23"));
+        linha(f, "MEdPeriodo")->setText(QStringLiteral("12/2023"));
+        linha(f, "EdResp")->setText(longo::texto(60, 9));
+        botao(f, "BtnRel")->click();
+        botao(f, "BtnAband")->click();
+    };
+    struct Caso {
+        const char *dialogo;
+        int previas;
+        std::function<void()> executa;
+    };
+    auto caso = [&](auto *tipo, const char *nome, int previas, auto passos) {
+        using Form = std::remove_pointer_t<decltype(tipo)>;
+        return Caso{nome, previas, [passos] {
+                        Form form;
+                        DialogosTeste d;
+                        d.espera<Form>([&](Form &f) { passos(f); });
+                        ExecutaModal(form);
+                    }};
+    };
+    auto menu = [&](const char *item) {
+        return Caso{item, 1, [item] {
+                        MenusPrincipais menus(ganchosDosModulos());
+                        menus.ConfiguraMenu(ConfigMenu(), AcessoMenu::total());
+                        menus.escolhe(QLatin1String(item));
+                    }};
+    };
+    std::vector<std::unique_ptr<SubstituiRegistroForm>> guarda;
+    for (const char *c : {"TFRPAEstMin", "TFRMPEstMin", "TFRMDEstMin"})
+        guarda.push_back(std::make_unique<SubstituiRegistroForm>(QString::fromLatin1(c)));
+    registraFormulariosEstoque();
+    const Caso casos[] = {
+        caso((TFRelPAEst *)nullptr, "estoque de produto acabado", 6, estoque),
+        caso((TFRelMPEst *)nullptr, "estoque de matéria prima", 5, estoque),
+        caso((TFRelMDEst *)nullptr, "estoque de material diverso", 3, estoque),
+        caso((TFRelPAEnt *)nullptr, "entradas de produto acabado", 1, movimento),
+        caso((TFRelPASaida *)nullptr, "saídas de produto acabado", 1, movimento),
+        caso((TFRelMPEnt *)nullptr, "entradas de matéria prima", 2, movimento),
+        caso((TFRelMPSaida *)nullptr, "saídas de matéria prima", 2, movimento),
+        caso((TFRelMDEnt *)nullptr, "entradas de material diverso", 2, movimento),
+        caso((TFRelMDSaida *)nullptr, "saídas de material diverso", 2, movimento),
+        caso((TFRelPAInvent *)nullptr, "inventário de produto acabado", 1, livro),
+        caso((TFRelMPInvent *)nullptr, "inventário de matéria prima", 1, livro),
+        caso((TFRelMDInvent *)nullptr, "inventário de material diverso", 1, livro),
+        caso((TFRelInvent *)nullptr, "inventário geral", 1, livro),
+        menu("MenuRelEstEstMin"),
+        menu("MenuMPRelEstEstMin"),
+        menu("MenuMDRelEstEstMin"),
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.dialogo);
+        msgs.limpa();
+        CapturaPrevia captura;
+        c.executa();
+        EXPECT_TRUE(msgs.vazio()) << msgs.textos().join(QLatin1Char('|')).toStdString();
+        ASSERT_EQ(captura.documentos.size(), c.previas);
+        std::unique_ptr<rel::TFRPadraoRel> margens(criaLayout(QStringLiteral("TFRPAEst"), nullptr, nullptr));
+        for (int i = 0; i < c.previas; ++i) {
+            const QStringList problemas =
+                vx::teste::ConferePagina(*margens).problemas(captura.documentos[i])
+                + longo::cortados(captura.documentos[i], {codigos[0], codigos[1], QStringLiteral("12.345.678/0001-95")});
+            EXPECT_TRUE(problemas.isEmpty()) << "prévia " << i + 1 << ":\n" << problemas.join(QLatin1Char('\n')).toStdString();
+        }
+    }
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "support/valores_longos.h"
 
+#include "core/db/conexao.h"
 #include "core/schema/catalogo.h"
+#include "reporting/pagina.h"
 
 #include <QDateTime>
 #include <QTime>
@@ -128,6 +130,34 @@ Linha linhaLonga(const QString &tabela, const QVariantMap &dados, int variante)
         }
     }
     return l;
+}
+
+void insere(db::Conexao &c, const QString &tabela, const QVariantMap &dados, int variante)
+{
+    const Linha l = linhaLonga(tabela, dados, variante);
+    QStringList marcas;
+    for (int i = 0; i < l.colunas.size(); ++i)
+        marcas << QStringLiteral("?");
+    c.executa(QStringLiteral("insert into %1 (%2) values (%3)")
+                  .arg(tabela, l.colunas.join(QLatin1Char(',')), marcas.join(QLatin1Char(','))),
+              l.valores);
+}
+
+QStringList cortados(const rel::Documento &d, const QStringList &inteiros)
+{
+    QStringList r;
+    for (int p = 0; p < d.paginas.size(); ++p)
+        for (const QString &t : d.paginas[p].textos()) {
+            const QString texto = t.trimmed();
+            if (texto.size() < 3)
+                continue;
+            for (const QString &inteiro : inteiros)
+                if (texto.size() < inteiro.size() && inteiro.startsWith(texto)) {
+                    r << QStringLiteral("página %1: %2 (de %3)").arg(p + 1).arg(texto, inteiro);
+                    break;
+                }
+        }
+    return r;
 }
 
 } // namespace vx::teste::longo

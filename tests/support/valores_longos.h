@@ -12,6 +12,13 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+namespace vx::db {
+class Conexao;
+}
+namespace vx::rel {
+struct Documento;
+}
+
 namespace vx::teste::longo {
 
 // A company's name of 60 characters.
@@ -34,5 +41,12 @@ struct Linha {
     QVariantList valores;
 };
 Linha linhaLonga(const QString &tabela, const QVariantMap &dados = {}, int variante = 0);
+// Inserts that row through the connection.
+void insere(db::Conexao &c, const QString &tabela, const QVariantMap &dados = {}, int variante = 0);
+
+// The codes and numbers a document prints cut: every text of the pages that is the start
+// of one of the whole values but not all of it (a box that keeps the characters it has
+// room for shows a code's first characters only).  One line each ("página 2: SND-1234").
+QStringList cortados(const rel::Documento &d, const QStringList &inteiros);
 
 } // namespace vx::teste::longo

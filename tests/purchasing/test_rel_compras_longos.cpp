@@ -1,0 +1,221 @@
+// The purchasing reports as the user prints them, on registers whose every field is as long
+// as its column: received-document lists, their suppliers' blocks and histories, and the
+// consumption bills, each with every choice that changes the layout.  Nothing is cut, runs
+// over another text or leaves the page.
+
+#include "core/relogio.h"
+#include "core/ui/modal.h"
+#include "purchasing/contas_consumo_regras.h"
+#include "purchasing/df_recebido_regras.h"
+#include "purchasing/rel_contas_consumo.h"
+#include "purchasing/rel_df_recebido.h"
+#include "purchasing/rel_historico_df.h"
+#include "sales/test_vendas_comum.h"
+#include "support/captura_previa.h"
+#include "support/confere_pagina.h"
+#include "support/valores_longos.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <functional>
+
+using namespace vx;
+using vx::teste::DialogosTeste;
+namespace longo = vx::teste::longo;
+
+namespace {
+
+// Two documents a supplier: one of 9.000.000,00 and one of 999.999,99, so that every total
+// is 9.999.999,99.
+const char *const ValoresCompras[] = {"9000000", "999999.99"};
+
+// Codes and numbers that print whole wherever they print.
+const QStringList Inteiros{QStringLiteral("SND-1234567-PRT"), QStringLiteral("1234567890"), QStringLiteral("1234567891"),
+                           QStringLiteral("12.345.678/0001-95"), QStringLiteral("(85) 99999-9999"),
+                           QStringLiteral("9999999")};
+
+class RelComprasLongos : public teste::Vendas {
+protected:
+    void SetUp() override
+    {
+        Vendas::SetUp();
+        recebido::InstalaCalculados();
+        contas::InstalaCalculados();
+        instalaRelogio([] { return QDateTime(QDate(2026, 1, 15), QTime(10, 0)); });
+        executa("update CONTROLE set DIEFREGIME = '01'");
+        executa(QStringLiteral("update EMPRESA set RAZAOSOC = ?"), {longo::empresa()});
+    }
+    // Every amount column of the table left out at 0, the given ones as given.
+    static QVariantMap valores(const char *tabela, const QVariantMap &dados)
+    {
+        QVariantMap r;
+        const longo::Linha l = longo::linhaLonga(QString::fromLatin1(tabela));
+        for (int i = 0; i < l.colunas.size(); ++i)
+            if (l.valores[i].toString() == QLatin1String("9999999.99"))
+                r[l.colunas[i]] = QStringLiteral("0");
+        for (auto it = dados.constBegin(); it != dados.constEnd(); ++it)
+            r[it.key()] = it.value();
+        return r;
+    }
+    // The documents of the received-document tables, with their items.
+    void documentos()
+    {
+        longo::insere(outra(), QStringLiteral("FORNEC"), {{"CODIGO", 9999999}, {"PJ", "Sim"}});
+        longo::insere(outra(), QStringLiteral("MPCOR"), {{"CODIGO", 9999999}});
+        longo::insere(outra(), QStringLiteral("MPTIPO"), {{"CODIGO", 9999999}}, 1);
+        for (const char *t : {"MPDF", "MDDF"})
+            for (int k = 0; k < 2; ++k) {
+                const QString codigo = QStringLiteral("123456789%1").arg(k);
+                const QString valor = QString::fromLatin1(ValoresCompras[k]);
+                longo::insere(outra(), QLatin1String(t),
+                              valores(t, {{"CODIGO", codigo}, {"CODFORNEC", 9999999}, {"MODELO", "01"}, {"OPERACAO", "02"},
+                                          {"CFOP", "1.101"}, {"PJ", "Sim"}, {"CNPJ_CPF", "12.345.678/0001-95"},
+                                          {"VALOR", valor}, {"NBASEICMS", valor}, {"NVRICMS", k ? "169999.99" : "1530000"},
+                                          {"QTDEC", 2}, {"ITEM", "Sim"}, {"UTIL", "Sim"}, {"DTEMISSAO", longo::data(1 + k)},
+                                          {"DTENT", longo::data(10 + k)}}),
+                              k);
+                QVariantMap item{{"CODDF", codigo}, {"CODFORNEC", 9999999}, {"CODPROD", QStringLiteral("SND-1234567-PRT")},
+                                 {"UNID", "MTS"}, {"QUANT", "1"}, {"VRBRUTO", valor}, {"VRLIQ", valor}, {"CFOP", "1.101"},
+                                 {"NBASEICMS", valor}, {"SEQ", 1}};
+                const QString itens = QLatin1String(t) + QStringLiteral("ITEM");
+                if (itens == QLatin1String("MPDFITEM"))
+                    item.insert({{"MODELO", "01"}, {"CODCOR", 9999999}, {"CODTIPO", 9999999}});
+                longo::insere(outra(), itens, valores(itens.toLatin1().constData(), item), k);
+            }
+    }
+
+    struct Caso {
+        const char *relatorio;
+        int previas;
+        std::function<void()> executa;
+    };
+    // Runs each case as the user does and checks every page of every preview it opened.
+    void confere(const QList<Caso> &casos, rel::Relatorio &margens)
+    {
+        for (const Caso &c : casos) {
+            SCOPED_TRACE(c.relatorio);
+            msgs.limpa();
+            teste::CapturaPrevia captura;
+            c.executa();
+            EXPECT_TRUE(msgs.vazio()) << msgs.textos().join(QLatin1Char('|')).toStdString();
+            ASSERT_EQ(captura.documentos.size(), c.previas);
+            for (int i = 0; i < c.previas; ++i) {
+                const QStringList problemas = teste::ConferePagina(margens).problemas(captura.documentos[i])
+                                              + longo::cortados(captura.documentos[i], Inteiros);
+                EXPECT_TRUE(problemas.isEmpty()) << "prévia " << i + 1 << ":\n" << problemas.join(QLatin1Char('\n')).toStdString();
+            }
+        }
+    }
+    template <class Form>
+    static Caso caso(const char *nome, int previas, std::function<void(Form &)> passos)
+    {
+        return Caso{nome, previas, [passos] {
+                        Form form;
+                        DialogosTeste d;
+                        d.espera<Form>([&](Form &f) {
+                            passos(f);
+                            f.done(0);
+                        });
+                        ExecutaModal(form);
+                    }};
+    }
+    // December of the documents, typed over the dialog's dates.
+    template <class Form>
+    static void dezembro(Form &f)
+    {
+        f.MEdInicial->setText(QStringLiteral("01/12/25"));
+        f.MEdFinal->setText(QStringLiteral("31/12/25"));
+    }
+};
+
+// The period lists (check list, by document, with the items) and the supplier's blocks, of
+// both kinds of material.
+TEST_F(RelComprasLongos, DocumentosRecebidos)
+{
+    documentos();
+    auto periodo = [](TFRelDFRecebido &f) {
+        for (QRadioButton *r : {f.RGrpTipo0, f.RGrpTipo1, f.RGrpTipo2}) {
+            dezembro(f);
+            r->setChecked(true);
+            f.BtnRelatorio->click();
+        }
+    };
+    auto fornecedor = [](TFRelDFRecFornec &f) {
+        for (QRadioButton *r : {f.RGrpTipo0, f.RGrpTipo1}) {
+            f.EdCodFornec->setText(QStringLiteral("9999999"));
+            ASSERT_TRUE(f.EdCodFornecExit());
+            dezembro(f);
+            r->setChecked(true);
+            f.BtnRelatorio->click();
+        }
+    };
+    TFRMPDF margens;
+    confere({caso<TFRelMPDF>("matéria prima por período", 3, periodo),
+             caso<TFRelMDDF>("material diverso por período", 3, periodo),
+             caso<TFRelMPDFFornec>("matéria prima por fornecedor", 2, fornecedor),
+             caso<TFRelMDDFFornec>("material diverso por fornecedor", 2, fornecedor)},
+            margens);
+}
+
+// The supplier's history by name and by city, and the product's, analytic and synthetic.
+TEST_F(RelComprasLongos, Historicos)
+{
+    documentos();
+    auto fornecedor = [](TFRelHistDF &f) {
+        dezembro(f);
+        f.BtnPesquisar->click();
+        f.RGrpTipo1->click();
+        f.CBoxUF->setCurrentText(QStringLiteral("CE"));
+        dezembro(f);
+        f.BtnPesquisar->click();
+    };
+    auto produto = [](TFRelHistDF &f) {
+        for (QRadioButton *r : {f.RGrpTipo20, f.RGrpTipo21}) {
+            dezembro(f);
+            r->setChecked(true);
+            f.BtnPesquisar->click();
+        }
+    };
+    TFRMPDFHist margens;
+    confere({caso<TFRelMPDFHist>("histórico do fornecedor", 2, fornecedor),
+             caso<TFRelMPDFProd>("histórico do produto", 2, produto)},
+            margens);
+}
+
+// The energy, telecom and transport bills: the check list and the analytic blocks.
+TEST_F(RelComprasLongos, ContasDeConsumo)
+{
+    for (const char *t : {"ELET", "TELEC", "TRANSP"})
+        for (int k = 0; k < 2; ++k) {
+            const QString valor = QString::fromLatin1(ValoresCompras[k]);
+            QVariantMap d{{"CODIGO", QStringLiteral("123456789%1").arg(k)}, {"OPERACAO", "02"}, {"CFOP", "1.253"},
+                          {"CODFORNEC", 9999999}, {"CNPJ_CPF", "12.345.678/0001-95"}, {"DTEMISSAO", longo::data(1 + k)},
+                          {"VALOR", valor}, {"BASEICMS", valor}, {"VRICMS", k ? "169999.99" : "1530000"}};
+            if (QByteArray(t) == "TRANSP")
+                d.insert({{"MODELO", "08"}, {"PJ", "Sim"}, {"DTENT", longo::data(10 + k)}});
+            else
+                d.insert({{"DTCONT", longo::data(10 + k)}});
+            if (QByteArray(t) != "ELET")
+                d.insert({{"DESCONT", "12.5"}});
+            else
+                d.insert({{"VRCONSUMO", valor}});
+            longo::insere(outra(), QLatin1String(t), valores(t, d), k);
+        }
+    auto ambos = [](TFRelContas &f) {
+        for (QRadioButton *r : {f.RGrpTipo0, f.RGrpTipo1}) {
+            dezembro(f);
+            r->setChecked(true);
+            f.BtnRelatorio->click();
+        }
+    };
+    TFRElet margens;
+    confere({caso<TFRelElet>("energia elétrica", 2, ambos), caso<TFRelTelec>("telecomunicação", 2, ambos),
+             caso<TFRelTransp>("transporte", 2, ambos)},
+            margens);
+}
+
+} // namespace
