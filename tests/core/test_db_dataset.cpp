@@ -243,6 +243,7 @@ TEST_F(DbDataSet, InsercaoAntesDoRegistroAtual)
     ds->campo("CODIGO").setAsInteger(15);
     ds->campo("NOME").setAsString(QStringLiteral("Inserida"));
     ds->campo("UDHUM").setAsString(QStringLiteral("s15"));
+    ds->campo("FLAG").setAsInteger(1);   // the delete names the row by its flag too
     ds->post();
     EXPECT_EQ(ds->linhasAfetadas(), 1);
     EXPECT_EQ(ds->campo("NOME").valorAntigo().toString(), QStringLiteral("Inserida"));

@@ -183,8 +183,8 @@ INSTANTIATE_TEST_SUITE_P(
                    c.executa(QStringLiteral("CREATE INDEX IX_REC_3 ON REC (DTVENC, CODIGO)"));
                }},
         // Up to date but for the stored number: upgraded by hand all the way, the version
-        // table made by hand with an old number.
-        Mexida{"AtualizadoAMaoComVersaoAntiga", versaoAtual() - 1,
+        // table made by hand with an old number (on a database of the version before it).
+        Mexida{"AtualizadoAMaoComVersaoAntiga", tabela(QStringLiteral("ESQUEMA"))->versao - 1,
                [](db::Conexao &c) {
                    c.executa(QStringLiteral("CREATE TABLE ESQUEMA (VERSAO INTEGER)"));
                    c.executa(QStringLiteral("INSERT INTO ESQUEMA (VERSAO) VALUES (1)"));
