@@ -47,10 +47,11 @@ QStringList esquemaDe(const QString &caminho)
     return teste::retratoEsquema(con);
 }
 
-// The schema of a new database of this version, read once.
+// The schema of a new database of this version, read once from a copy of the template (the
+// template itself is never opened: other test programs copy it meanwhile).
 const QStringList &esquemaNovo()
 {
-    static const QStringList r = esquemaDe(teste::bancoModelo());
+    static const QStringList r = esquemaDe(teste::copiaBancoModelo());
     return r;
 }
 
