@@ -14,34 +14,15 @@ namespace vx::schema {
 
 namespace {
 
-// A column's type as the catalogue writes it ("VARCHAR(50)", "NUMERIC(18,4)", "DOUBLE").
+// A column's type as the catalogue writes it ("VARCHAR(50)", "NUMERIC(18,4)", "DOUBLE"): its
+// DDL type without the character set and the long names of doubles and text blobs.
 QString assinatura(const Coluna &c)
 {
-    switch (c.tipo) {
-    case TipoColuna::VarChar:
-        return QStringLiteral("VARCHAR(%1)").arg(c.tamanho);
-    case TipoColuna::Char:
-        return QStringLiteral("CHAR(%1)").arg(c.tamanho);
-    case TipoColuna::Integer:
-        return QStringLiteral("INTEGER");
-    case TipoColuna::SmallInt:
-        return QStringLiteral("SMALLINT");
-    case TipoColuna::BigInt:
-        return QStringLiteral("BIGINT");
-    case TipoColuna::Numeric:
-        return QStringLiteral("NUMERIC(%1,%2)").arg(c.precisao).arg(c.escala);
-    case TipoColuna::Double:
+    if (c.tipo == TipoColuna::Double)
         return QStringLiteral("DOUBLE");
-    case TipoColuna::Date:
-        return QStringLiteral("DATE");
-    case TipoColuna::Time:
-        return QStringLiteral("TIME");
-    case TipoColuna::Timestamp:
-        return QStringLiteral("TIMESTAMP");
-    case TipoColuna::Blob:
+    if (c.tipo == TipoColuna::Blob)
         return QStringLiteral("BLOB");
-    }
-    return {};
+    return tipoSql(c).remove(QStringLiteral(" CHARACTER SET UTF8"));
 }
 
 // The same for a column of the database, from RDB$FIELDS.
