@@ -54,17 +54,9 @@ protected:
                           k);
         }
     }
-    // Every amount column of the table left out at 0, the given ones as given.
     static QVariantMap semValores(const char *tabela, const QVariantMap &dados)
     {
-        QVariantMap r;
-        const longo::Linha l = longo::linhaLonga(QString::fromLatin1(tabela));
-        for (int i = 0; i < l.colunas.size(); ++i)
-            if (l.valores[i].toString() == QLatin1String("9999999.99"))
-                r[l.colunas[i]] = QStringLiteral("0");
-        for (auto it = dados.constBegin(); it != dados.constEnd(); ++it)
-            r[it.key()] = it.value();
-        return r;
+        return longo::valoresSemMontantes(QString::fromLatin1(tabela), dados);
     }
     template <class T>
     static T *w(QWidget &f, const char *nome)

@@ -49,17 +49,9 @@ protected:
         executa("update CONTROLE set DIEFREGIME = '01'");
         executa(QStringLiteral("update EMPRESA set RAZAOSOC = ?"), {longo::empresa()});
     }
-    // Every amount column of the table left out at 0, the given ones as given.
     static QVariantMap valores(const char *tabela, const QVariantMap &dados)
     {
-        QVariantMap r;
-        const longo::Linha l = longo::linhaLonga(QString::fromLatin1(tabela));
-        for (int i = 0; i < l.colunas.size(); ++i)
-            if (l.valores[i].toString() == QLatin1String("9999999.99"))
-                r[l.colunas[i]] = QStringLiteral("0");
-        for (auto it = dados.constBegin(); it != dados.constEnd(); ++it)
-            r[it.key()] = it.value();
-        return r;
+        return longo::valoresSemMontantes(QString::fromLatin1(tabela), dados);
     }
     // The documents of the received-document tables, with their items.
     void documentos()

@@ -59,6 +59,18 @@ QString texto(int n, int variante)
     return r;
 }
 
+QVariantMap valoresSemMontantes(const QString &tabela, const QVariantMap &dados)
+{
+    QVariantMap r;
+    const Linha l = linhaLonga(tabela);
+    for (int i = 0; i < l.colunas.size(); ++i)
+        if (l.valores[i].toString() == QLatin1String("9999999.99"))
+            r[l.colunas[i]] = QStringLiteral("0");
+    for (auto it = dados.constBegin(); it != dados.constEnd(); ++it)
+        r[it.key()] = it.value();
+    return r;
+}
+
 Linha linhaLonga(const QString &tabela, const QVariantMap &dados, int variante)
 {
     Linha l;

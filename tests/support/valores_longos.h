@@ -41,6 +41,8 @@ struct Linha {
     QVariantList valores;
 };
 Linha linhaLonga(const QString &tabela, const QVariantMap &dados = {}, int variante = 0);
+// The given values of a row, with every amount column of the table left out at 0.
+QVariantMap valoresSemMontantes(const QString &tabela, const QVariantMap &dados);
 // Inserts that row through the connection.
 void insere(db::Conexao &c, const QString &tabela, const QVariantMap &dados = {}, int variante = 0);
 
