@@ -4,7 +4,7 @@
 #include "core/mensagens.h"
 #include "core/modulos/modulos.h"
 #include "core/usecundaria.h"
-#include "stock/gravacao_estoque.h"
+#include "core/db/gravacao_conjunta.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -125,7 +125,7 @@ bool copiaProduto(const Pedido &p, const std::function<void(int, int)> &progress
     for (const QString &entradaCor : p.cores) {
         for (const QString &entradaTipo : p.tipos) {
             const ChaveItem destino{codDestino, codigoDaEntrada(entradaCor), codigoDaEntrada(entradaTipo)};
-            estoque::GravacaoConjunta g;
+            db::GravacaoConjunta g;
             db::DataSet *est = g.conjunto(FModulePA->IBDSPAEstoque);
             db::DataSet *cab = g.conjunto(FModulePA2->IBDSPACompos);
             db::DataSet *it = g.conjunto(FModulePA2->IBDSPAComposItem);
@@ -187,7 +187,7 @@ bool copiaProduto(const Pedido &p, const std::function<void(int, int)> &progress
                     }
                 }
                 g.confirma();
-            } catch (const estoque::RegistroAlterado &) {
+            } catch (const db::RegistroAlterado &) {
                 g.desfaz();
                 MsgErro(QStringLiteral("Registro alterado ou excluído por outro usuário.\r\r")
                         + QStringLiteral("Produto : ") + codDestino + QStringLiteral("\rCor : ") + entradaCor + Dez

@@ -5,7 +5,7 @@
 #include "core/mensagens.h"
 #include "core/modulos/modulos.h"
 #include "core/relogio.h"
-#include "stock/gravacao_estoque.h"
+#include "core/db/gravacao_conjunta.h"
 
 #include <QCoreApplication>
 
@@ -154,7 +154,7 @@ ChaveItem chaveDoItem(db::DataSet *itens)
 Resposta lancaProducao(const Lancamento &l, const std::function<void(int, int)> &progresso)
 {
     const QDate hoje = hojeLocal();
-    estoque::GravacaoConjunta g;
+    db::GravacaoConjunta g;
     db::DataSet *cab = g.conjunto(FModulePA2->IBDSPACompos);
     db::DataSet *itens = g.conjunto(FModulePA2->IBDSPAComposItem);
     db::DataSet *mpEst = g.conjunto(FModuleMP->IBDSMPEstoque);
@@ -304,7 +304,7 @@ Resposta lancaProducao(const Lancamento &l, const std::function<void(int, int)> 
         paEnt->campo(QStringLiteral("CODTIPO")).setAsString(l.produto.codTipo);
         estoque::abreItem(paEst, QStringLiteral("PAEstoque"), Material::ProdutoAcabado, l.produto);
         if (paEst->isEmpty())
-            throw estoque::RegistroAlterado();
+            throw db::RegistroAlterado();
         paEst->edit();
         if (l.quantidades.comGrade) {
             for (int n = 1; n <= 15; ++n) {
@@ -325,7 +325,7 @@ Resposta lancaProducao(const Lancamento &l, const std::function<void(int, int)> 
         minimoPA = valor(paEst, "ESTMIN");
         maximoPA = valor(paEst, "ESTMAX");
         g.confirma();
-    } catch (const estoque::RegistroAlterado &) {
+    } catch (const db::RegistroAlterado &) {
         g.desfaz();
         MsgErro(QStringLiteral("Registro alterado ou excluído por outro usuário.\r\r"
                                "A entrada de produção não foi gravada."));

@@ -7,7 +7,7 @@
 #include "core/modulos/modulo_dados.h"
 #include "core/modulos/modulos.h"
 #include "finance/financeiro_regras.h"
-#include "stock/gravacao_estoque.h"
+#include "core/db/gravacao_conjunta.h"
 #include "confirmation/regras_apoio_conf.h"
 
 #include <QVariantMap>
@@ -33,7 +33,7 @@ QVariantMap chave(const QString &codConf, const QString &codPed)
 
 } // namespace
 
-bool BloqueiaPedidoEm(estoque::GravacaoConjunta &g, const QString &codPed)
+bool BloqueiaPedidoEm(db::GravacaoConjunta &g, const QString &codPed)
 {
     return g.bloqueia({QStringLiteral("select Codigo from PAPed where Flag <> 3"),
                        QStringLiteral("and Codigo = cast(:CODPED as varchar(7))"), QStringLiteral("with lock")},
@@ -41,7 +41,7 @@ bool BloqueiaPedidoEm(estoque::GravacaoConjunta &g, const QString &codPed)
            > 0;
 }
 
-Totais TotaisConfirmacaoEm(estoque::GravacaoConjunta &g, const QString &codConf, const QString &codPed)
+Totais TotaisConfirmacaoEm(db::GravacaoConjunta &g, const QString &codConf, const QString &codPed)
 {
     db::DataSet *it = g.conjunto(FModulePA->IBDSPAPedItemC);
     abre(it, {QStringLiteral("select * from PAPedItemC a"), QStringLiteral("where a.Flag <> 3"),
@@ -58,7 +58,7 @@ Totais TotaisConfirmacaoEm(estoque::GravacaoConjunta &g, const QString &codConf,
     return t;
 }
 
-bool GravaCabecalhoEm(estoque::GravacaoConjunta &g, const QString &codConf, const QString &codPed, const Totais &t,
+bool GravaCabecalhoEm(db::GravacaoConjunta &g, const QString &codConf, const QString &codPed, const Totais &t,
                       const std::optional<Volumes> &volumes, const QDate &dia, int idNovo)
 {
     db::DataSet *cab = g.conjunto(FModulePA->IBDSPAPedC);
@@ -116,7 +116,7 @@ Resultado AcrescentaItemParcial(ItemConfirmado ic, bool comGrade, const QDate &d
                                 const Volumes &volumes, std::optional<int> substitui, const Exato &fatorSubstituido,
                                 db::Conexao *conexao)
 {
-    std::unique_ptr<estoque::GravacaoConjunta> g = novaGravacao(conexao);
+    std::unique_ptr<db::GravacaoConjunta> g = novaGravacao(conexao);
     try {
         if (!BloqueiaPedidoEm(*g, ic.item.codPed)) {
             g->desfaz();
@@ -164,7 +164,7 @@ Resultado AcrescentaItemParcial(ItemConfirmado ic, bool comGrade, const QDate &d
         GravaCabecalhoEm(*g, ic.codConf, ic.item.codPed, t, volumes, dia, id);
         g->confirma();
         return Resultado::Gravado;
-    } catch (const estoque::RegistroAlterado &) {
+    } catch (const db::RegistroAlterado &) {
         g->desfaz();
         MsgErro(msgRegistroAlteradoPorOutro());
         return Resultado::Conflito;
@@ -174,7 +174,7 @@ Resultado AcrescentaItemParcial(ItemConfirmado ic, bool comGrade, const QDate &d
 Resultado RemoveItemParcial(int codigoItem, const QString &codConf, const QString &codPed, bool comGrade, const Exato &fator,
                             const QDate &dia, db::Conexao *conexao)
 {
-    std::unique_ptr<estoque::GravacaoConjunta> g = novaGravacao(conexao);
+    std::unique_ptr<db::GravacaoConjunta> g = novaGravacao(conexao);
     try {
         BloqueiaPedidoEm(*g, codPed);
         ExcluiItemConfirmadoEm(*g, codigoItem, comGrade, fator, dia);
@@ -182,7 +182,7 @@ Resultado RemoveItemParcial(int codigoItem, const QString &codConf, const QStrin
         GravaCabecalhoEm(*g, codConf, codPed, t, std::nullopt, dia);
         g->confirma();
         return Resultado::Gravado;
-    } catch (const estoque::RegistroAlterado &) {
+    } catch (const db::RegistroAlterado &) {
         g->desfaz();
         MsgErro(msgRegistroAlteradoPorOutro());
         return Resultado::Conflito;
@@ -235,7 +235,7 @@ RecusaVinculo RecusaVinculados(const QString &codVinc, const QString &finalRec, 
     return {};
 }
 
-QString ExcluiVinculadosEm(estoque::GravacaoConjunta &g, const QString &codVinc)
+QString ExcluiVinculadosEm(db::GravacaoConjunta &g, const QString &codVinc)
 {
     const QVariantMap pv{{QStringLiteral("CODVINC"), codVinc}};
     const QStringList sqlRec{QStringLiteral("select * from Rec"), QStringLiteral("where Flag <> 3"),
@@ -286,14 +286,14 @@ namespace vx::confirmacao {
 
 Resultado RegravaTotais(const QString &codConf, const QString &codPed, db::Conexao *conexao)
 {
-    std::unique_ptr<estoque::GravacaoConjunta> g = novaGravacao(conexao);
+    std::unique_ptr<db::GravacaoConjunta> g = novaGravacao(conexao);
     try {
         BloqueiaPedidoEm(*g, codPed);
         const Totais t = TotaisConfirmacaoEm(*g, codConf, codPed);
         GravaCabecalhoEm(*g, codConf, codPed, t, std::nullopt, QDate());
         g->confirma();
         return Resultado::Gravado;
-    } catch (const estoque::RegistroAlterado &) {
+    } catch (const db::RegistroAlterado &) {
         g->desfaz();
         MsgErro(msgRegistroAlteradoPorOutro());
         return Resultado::Conflito;
@@ -302,7 +302,7 @@ Resultado RegravaTotais(const QString &codConf, const QString &codPed, db::Conex
 
 Resultado ExcluiVinculados(const QString &codConf, const QString &codPed, db::Conexao *conexao)
 {
-    std::unique_ptr<estoque::GravacaoConjunta> g = novaGravacao(conexao);
+    std::unique_ptr<db::GravacaoConjunta> g = novaGravacao(conexao);
     try {
         BloqueiaPedidoEm(*g, codPed);
         const QString recusa = ExcluiVinculadosEm(*g, financeiro::CodVinc(codPed, codConf));
@@ -313,7 +313,7 @@ Resultado ExcluiVinculados(const QString &codConf, const QString &codPed, db::Co
         }
         g->confirma();
         return Resultado::Gravado;
-    } catch (const estoque::RegistroAlterado &) {
+    } catch (const db::RegistroAlterado &) {
         g->desfaz();
         MsgErro(msgRegistroAlteradoPorOutro());
         return Resultado::Conflito;

@@ -17,7 +17,7 @@
 
 #include <optional>
 
-namespace vx::estoque {
+namespace vx::db {
 class GravacaoConjunta;
 }
 
@@ -39,15 +39,15 @@ struct Totais {
     double peso = 0;
     int itens = 0;
 };
-Totais TotaisConfirmacaoEm(estoque::GravacaoConjunta &g, const QString &codConf, const QString &codPed);
+Totais TotaisConfirmacaoEm(db::GravacaoConjunta &g, const QString &codConf, const QString &codPed);
 
 // Locks the live order row; false when there is none.
-bool BloqueiaPedidoEm(estoque::GravacaoConjunta &g, const QString &codPed);
+bool BloqueiaPedidoEm(db::GravacaoConjunta &g, const QString &codPed);
 
 // Writes the totals (two decimals, as shown) and the weight into the live header of the
 // confirmation; with volumes also those fields and DTCONF = dia; a new header (id) is
 // appended when there is none and novo is set.  False when there is no header to write.
-bool GravaCabecalhoEm(estoque::GravacaoConjunta &g, const QString &codConf, const QString &codPed, const Totais &t,
+bool GravaCabecalhoEm(db::GravacaoConjunta &g, const QString &codConf, const QString &codPed, const Totais &t,
                       const std::optional<Volumes> &volumes, const QDate &dia, int idNovo = 0);
 
 // The live header's identifier and fiscal document of the confirmation (nullopt: none).
@@ -92,7 +92,7 @@ RecusaVinculo RecusaVinculados(const QString &codVinc, const QString &finalRec, 
                                db::Conexao *conexao = nullptr);
 // Deletes every linked receivable and cheque in the set of writes (throws on conflict);
 // the refusal text when one of them moved on meanwhile (nothing then deleted).
-QString ExcluiVinculadosEm(estoque::GravacaoConjunta &g, const QString &codVinc);
+QString ExcluiVinculadosEm(db::GravacaoConjunta &g, const QString &codVinc);
 
 } // namespace vx::confirmacao
 

@@ -6,7 +6,7 @@
 #include "core/mensagens.h"
 #include "core/modulos/modulo_dados.h"
 #include "core/modulos/modulos.h"
-#include "stock/gravacao_estoque.h"
+#include "core/db/gravacao_conjunta.h"
 #include "stock/regras_estoque.h"
 #include "confirmation/regras_apoio_conf.h"
 
@@ -37,12 +37,12 @@ ResultadoTotal ConfirmaTotal(const DadosConfTotal &d, db::Conexao *conexao)
     const bool baixa = ConfirmacaoBaixaEstoque();
     const bool lote = Controle::sim(QStringLiteral("Lote"));
     const QString codPed = d.codPed.trimmed();
-    std::unique_ptr<estoque::GravacaoConjunta> g = apoio_conf::novaGravacao(conexao);
+    std::unique_ptr<db::GravacaoConjunta> g = apoio_conf::novaGravacao(conexao);
     QString recusa;
     try {
         if (!BloqueiaPedidoEm(*g, codPed)) {
             recusa = QString::fromUtf8(MsgSemItem);
-            throw estoque::RegistroAlterado();
+            throw db::RegistroAlterado();
         }
         db::DataSet *itens = g->consulta(
             {QStringLiteral("select a.*, b.Tipo as CorTipo, d.Tipo as CorGrade, c.Tipo as Tipo"),
@@ -161,7 +161,7 @@ ResultadoTotal ConfirmaTotal(const DadosConfTotal &d, db::Conexao *conexao)
         g->confirma();
         res.resultado = Resultado::Gravado;
         return res;
-    } catch (const estoque::RegistroAlterado &) {
+    } catch (const db::RegistroAlterado &) {
         g->desfaz();
         MsgErro(recusa.isEmpty() ? msgRegistroAlteradoPorOutro() : recusa);
         res.resultado = recusa.isEmpty() ? Resultado::Conflito : Resultado::Recusado;

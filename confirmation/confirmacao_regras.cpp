@@ -11,7 +11,7 @@
 #include "core/modulos/modulos.h"
 #include "core/registro_servicos.h"
 #include "finance/financeiro_regras.h"
-#include "stock/gravacao_estoque.h"
+#include "core/db/gravacao_conjunta.h"
 #include "stock/regras_estoque.h"
 #include "confirmation/regras_apoio_conf.h"
 
@@ -53,7 +53,7 @@ const QString SqlCodigos = QStringLiteral("select Codigo from PAPedC where Flag 
 using apoio_conf::abre;
 
 // Locks the live order row in the set of writes; false when there is none.
-bool bloqueiaPedido(estoque::GravacaoConjunta &g, const QString &codPed)
+bool bloqueiaPedido(db::GravacaoConjunta &g, const QString &codPed)
 {
     return g.bloqueia({QStringLiteral("select Codigo from PAPed where Flag <> 3"),
                        QStringLiteral("and Codigo = cast(:CODPED as varchar(7))"), QStringLiteral("with lock")},
@@ -121,7 +121,7 @@ std::optional<NovaConfirmacao> CriaConfirmacaoParcial(const QString &codPed, con
         MsgErro(QStringLiteral("Código da confirmação inválido.  Informe de \"01\" a \"99\"."));
         return std::nullopt;
     }
-    std::unique_ptr<estoque::GravacaoConjunta> g = novaGravacao(conexao);
+    std::unique_ptr<db::GravacaoConjunta> g = novaGravacao(conexao);
     try {
         // The order row locked: a second station taking a code of the same order waits
         // here, then sees this one's header.
@@ -175,7 +175,7 @@ std::optional<NovaConfirmacao> CriaConfirmacaoParcial(const QString &codPed, con
         g->grava(cab);
         g->confirma();
         return NovaConfirmacao{cod, id};
-    } catch (const estoque::RegistroAlterado &) {
+    } catch (const db::RegistroAlterado &) {
         g->desfaz();
         MsgErro(msgRegistroAlteradoPorOutro());
         return std::nullopt;
@@ -220,7 +220,7 @@ Quantidades QtAberta(const ItemConf &item, const Quantidades &pedido, bool comGr
                      db::Conexao *conexao)
 {
     // A read on a transaction of its own, rolled back when done.
-    std::unique_ptr<estoque::GravacaoConjunta> g = novaGravacao(conexao);
+    std::unique_ptr<db::GravacaoConjunta> g = novaGravacao(conexao);
     db::DataSet *ds = g->consulta(sqlConfirmado(comGrade));
     const QVariantMap p = paramsConfirmado(item, comGrade, exceptoConf);
     for (auto it = p.cbegin(); it != p.cend(); ++it)
@@ -266,7 +266,7 @@ void abreSaidaDia(db::DataSet *ds, const ItemConf &it, const QDate &dia, bool co
 }
 
 // Locks and reads the stock row of the item; false when there is none.
-bool abreEstoque(estoque::GravacaoConjunta &g, db::DataSet *est, const ItemConf &it)
+bool abreEstoque(db::GravacaoConjunta &g, db::DataSet *est, const ItemConf &it)
 {
     QStringList lock{QStringLiteral("select CodProd from PAEstoque a where a.Flag <> 3")};
     lock << CondItem << QStringLiteral("with lock");
@@ -289,15 +289,15 @@ QString identificaItem(const ItemConfirmado &ic, bool comGrade)
 
 } // namespace
 
-bool GravaItemConfirmadoEm(estoque::GravacaoConjunta &gc, const ItemConfirmado &ic, bool comGrade, const QDate &dia,
+bool GravaItemConfirmadoEm(db::GravacaoConjunta &gc, const ItemConfirmado &ic, bool comGrade, const QDate &dia,
                            bool aceitaAcimaDoAberto)
 {
     const bool baixa = ConfirmacaoBaixaEstoque();
-    estoque::GravacaoConjunta *g = &gc;
+    db::GravacaoConjunta *g = &gc;
     // The item's datasets go when it is written (a confirmation of many items keeps the
     // statements, not the datasets).
     struct DoItem {
-        estoque::GravacaoConjunta &g;
+        db::GravacaoConjunta &g;
         std::vector<db::DataSet *> v;
         db::DataSet *operator()(db::DataSet *d)
         {
@@ -418,7 +418,7 @@ bool GravaItemConfirmadoEm(estoque::GravacaoConjunta &gc, const ItemConfirmado &
 Resultado GravaItemConfirmado(const ItemConfirmado &ic, bool comGrade, const QDate &dia, bool aceitaAcimaDoAberto,
                               db::Conexao *conexao)
 {
-    std::unique_ptr<estoque::GravacaoConjunta> g = novaGravacao(conexao);
+    std::unique_ptr<db::GravacaoConjunta> g = novaGravacao(conexao);
     try {
         if (!GravaItemConfirmadoEm(*g, ic, comGrade, dia, aceitaAcimaDoAberto)) {
             g->desfaz();
@@ -426,23 +426,23 @@ Resultado GravaItemConfirmado(const ItemConfirmado &ic, bool comGrade, const QDa
         }
         g->confirma();
         return Resultado::Gravado;
-    } catch (const estoque::RegistroAlterado &) {
+    } catch (const db::RegistroAlterado &) {
         g->desfaz();
         MsgErro(msgRegistroAlteradoPorOutro());
         return Resultado::Conflito;
     }
 }
 
-void ExcluiItemConfirmadoEm(estoque::GravacaoConjunta &gc, int codigoItem, bool comGrade, const Exato &fator, const QDate &dia)
+void ExcluiItemConfirmadoEm(db::GravacaoConjunta &gc, int codigoItem, bool comGrade, const Exato &fator, const QDate &dia)
 {
     const bool baixa = ConfirmacaoBaixaEstoque();
-    estoque::GravacaoConjunta *g = &gc;
+    db::GravacaoConjunta *g = &gc;
     {
         db::DataSet *item = g->conjunto(FModulePA->IBDSPAPedItemC);
         abre(item, {QStringLiteral("select * from PAPedItemC where Flag <> 3 and Codigo = :CODIGO")},
              {{QStringLiteral("CODIGO"), codigoItem}});
         if (item->isEmpty())
-            throw estoque::RegistroAlterado();
+            throw db::RegistroAlterado();
         ItemConf it{item->campo(QStringLiteral("CODPED")).asString(), item->campo(QStringLiteral("CODPROD")).asString(),
                     item->campo(QStringLiteral("CODCOR")).asString(), item->campo(QStringLiteral("CODTIPO")).asString(),
                     item->campo(QStringLiteral("GRADE")).asString()};
@@ -477,12 +477,12 @@ void ExcluiItemConfirmadoEm(estoque::GravacaoConjunta &gc, int codigoItem, bool 
 
 Resultado ExcluiItemConfirmado(int codigoItem, bool comGrade, const Exato &fator, const QDate &dia, db::Conexao *conexao)
 {
-    std::unique_ptr<estoque::GravacaoConjunta> g = novaGravacao(conexao);
+    std::unique_ptr<db::GravacaoConjunta> g = novaGravacao(conexao);
     try {
         ExcluiItemConfirmadoEm(*g, codigoItem, comGrade, fator, dia);
         g->confirma();
         return Resultado::Gravado;
-    } catch (const estoque::RegistroAlterado &) {
+    } catch (const db::RegistroAlterado &) {
         g->desfaz();
         MsgErro(msgRegistroAlteradoPorOutro());
         return Resultado::Conflito;

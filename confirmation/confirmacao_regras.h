@@ -20,8 +20,6 @@
 
 namespace vx::db {
 class Conexao;
-}
-namespace vx::estoque {
 class GravacaoConjunta;
 }
 
@@ -95,10 +93,10 @@ Resultado GravaItemConfirmado(const ItemConfirmado &ic, bool comGrade, const QDa
                               db::Conexao *conexao = nullptr);
 // The same inside a set of writes the caller owns (one user action writing more rows):
 // false after the refusal's message; a row changed by another station throws
-// estoque::RegistroAlterado; the caller commits or rolls back.
-bool GravaItemConfirmadoEm(estoque::GravacaoConjunta &g, const ItemConfirmado &ic, bool comGrade, const QDate &dia,
+// db::RegistroAlterado; the caller commits or rolls back.
+bool GravaItemConfirmadoEm(db::GravacaoConjunta &g, const ItemConfirmado &ic, bool comGrade, const QDate &dia,
                            bool aceitaAcimaDoAberto = false);
-void ExcluiItemConfirmadoEm(estoque::GravacaoConjunta &g, int codigoItem, bool comGrade, const Exato &fator, const QDate &dia);
+void ExcluiItemConfirmadoEm(db::GravacaoConjunta &g, int codigoItem, bool comGrade, const Exato &fator, const QDate &dia);
 // Removes a confirmed item (row CODIGO of PAPEDITEMC) and gives its quantities back to
 // the stock (the day exit row reduced when it exists), in one transaction.
 Resultado ExcluiItemConfirmado(int codigoItem, bool comGrade, const Exato &fator, const QDate &dia,

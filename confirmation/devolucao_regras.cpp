@@ -6,7 +6,7 @@
 #include "core/modulos/modulo_dados.h"
 #include "core/modulos/modulos.h"
 #include "finance/financeiro_regras.h"
-#include "stock/gravacao_estoque.h"
+#include "core/db/gravacao_conjunta.h"
 #include "stock/regras_estoque.h"
 #include "confirmation/regras_apoio_conf.h"
 
@@ -32,7 +32,7 @@ const QStringList CondItem{QStringLiteral("and a.CodProd = cast(:CODPROD as varc
                            QStringLiteral("and a.CodTipo = cast(:CODTIPO as varchar(3))")};
 
 // Locks and opens the stock row of the item in est; false when there is none.
-bool abreEstoque(estoque::GravacaoConjunta &g, db::DataSet *est, const QVariantMap &k)
+bool abreEstoque(db::GravacaoConjunta &g, db::DataSet *est, const QVariantMap &k)
 {
     QStringList lock{QStringLiteral("select CodProd from PAEstoque a where a.Flag <> 3")};
     lock << CondItem << QStringLiteral("with lock");
@@ -43,7 +43,7 @@ bool abreEstoque(estoque::GravacaoConjunta &g, db::DataSet *est, const QVariantM
 }
 
 // Gives f x q back to the stock row and takes it off the exit row of the day, when it exists.
-void estorna(estoque::GravacaoConjunta &g, db::DataSet *est, const QVariantMap &k, const QDate &dia, bool comGrade,
+void estorna(db::GravacaoConjunta &g, db::DataSet *est, const QVariantMap &k, const QDate &dia, bool comGrade,
              const Exato &f, const Quantidades &qt)
 {
     db::DataSet *saida = g.conjunto(FModulePA->IBDSPASaida);
@@ -80,7 +80,7 @@ QString geral(Fixo v)
 Resultado Devolve(const Devolucao &d, db::Conexao *conexao)
 {
     const bool baixa = ConfirmacaoBaixaEstoque();
-    std::unique_ptr<estoque::GravacaoConjunta> g = novaGravacao(conexao);
+    std::unique_ptr<db::GravacaoConjunta> g = novaGravacao(conexao);
     QString recusa;
     auto recusaCom = [&](const QString &m) {
         g->desfaz();
@@ -101,7 +101,7 @@ Resultado Devolve(const Devolucao &d, db::Conexao *conexao)
                    QStringLiteral("and CodPed = cast(:P as varchar(7))")},
              {{QStringLiteral("C"), d.codConf.trimmed()}, {QStringLiteral("P"), d.codPed.trimmed()}});
         if (cab->isEmpty() || !txt(cab, "CODDF").trimmed().isEmpty())
-            throw estoque::RegistroAlterado();
+            throw db::RegistroAlterado();
         const QDate dtConf = cab->campo(QStringLiteral("DTCONF")).asDate();
         db::DataSet *item = g->conjunto(FModulePA->IBDSPAPedItemC);
         QVariantMap pi = k;
@@ -179,7 +179,7 @@ Resultado Devolve(const Devolucao &d, db::Conexao *conexao)
         GravaCabecalhoEm(*g, d.codConf, d.codPed, t, std::nullopt, QDate());
         g->confirma();
         return Resultado::Gravado;
-    } catch (const estoque::RegistroAlterado &) {
+    } catch (const db::RegistroAlterado &) {
         g->desfaz();
         MsgErro(msgRegistroAlteradoPorOutro());
         return Resultado::Conflito;
@@ -189,7 +189,7 @@ Resultado Devolve(const Devolucao &d, db::Conexao *conexao)
 Resultado CancelaConfirmacao(const Cancelamento &c, db::Conexao *conexao)
 {
     const bool baixa = ConfirmacaoBaixaEstoque();
-    std::unique_ptr<estoque::GravacaoConjunta> g = novaGravacao(conexao);
+    std::unique_ptr<db::GravacaoConjunta> g = novaGravacao(conexao);
     auto recusaCom = [&](const QString &m, bool cuidado) {
         g->desfaz();
         cuidado ? MsgCuidado(m) : MsgErro(m);
@@ -202,7 +202,7 @@ Resultado CancelaConfirmacao(const Cancelamento &c, db::Conexao *conexao)
                    QStringLiteral("and CodPed = cast(:P as varchar(7))")},
              {{QStringLiteral("C"), c.codConf.trimmed()}, {QStringLiteral("P"), c.codPed.trimmed()}});
         if (cab->isEmpty() || !txt(cab, "CODDF").trimmed().isEmpty())
-            throw estoque::RegistroAlterado();
+            throw db::RegistroAlterado();
         const QDate dtConf = cab->campo(QStringLiteral("DTCONF")).asDate();
         // Receivables and cheques alike: all deleted, or none when one moved on.
         const QString recusa = ExcluiVinculadosEm(*g, financeiro::CodVinc(c.codPed, c.codConf));
@@ -262,7 +262,7 @@ Resultado CancelaConfirmacao(const Cancelamento &c, db::Conexao *conexao)
             abre(um, {QStringLiteral("select * from PAPedItemC where Flag <> 3 and Codigo = :CODIGO")},
                  {{QStringLiteral("CODIGO"), codigo}});
             if (um->isEmpty())
-                throw estoque::RegistroAlterado();
+                throw db::RegistroAlterado();
             g->marcaExcluido(um);
             if (c.cancelado)
                 c.cancelado(++i);
@@ -270,7 +270,7 @@ Resultado CancelaConfirmacao(const Cancelamento &c, db::Conexao *conexao)
         g->marcaExcluido(cab);
         g->confirma();
         return Resultado::Gravado;
-    } catch (const estoque::RegistroAlterado &) {
+    } catch (const db::RegistroAlterado &) {
         g->desfaz();
         MsgErro(msgRegistroAlteradoPorOutro());
         return Resultado::Conflito;

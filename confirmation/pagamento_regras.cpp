@@ -8,7 +8,7 @@
 #include "core/modulos/modulos.h"
 #include "core/relogio.h"
 #include "finance/financeiro_regras.h"
-#include "stock/gravacao_estoque.h"
+#include "core/db/gravacao_conjunta.h"
 #include "confirmation/regras_apoio_conf.h"
 
 #include <QVariantMap>
@@ -17,8 +17,8 @@
 
 namespace vx::pagamento {
 
-using estoque::GravacaoConjunta;
-using estoque::RegistroAlterado;
+using db::GravacaoConjunta;
+using db::RegistroAlterado;
 
 QString Venda::codVinc() const
 {

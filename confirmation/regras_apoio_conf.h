@@ -8,7 +8,7 @@
 #include "core/db/dataset.h"
 #include "core/modulos/modulo_dados.h"
 #include "core/modulos/modulos.h"
-#include "stock/gravacao_estoque.h"
+#include "core/db/gravacao_conjunta.h"
 
 #include <QString>
 #include <QStringList>
@@ -26,10 +26,10 @@ inline db::Conexao &con(db::Conexao *c)
 // Every confirmation action locks the order (and the stock rows) before it reads them for
 // its checks: a station confirming the same order meanwhile is waited for, and the checks
 // see what it left.
-inline std::unique_ptr<estoque::GravacaoConjunta> novaGravacao(db::Conexao *c)
+inline std::unique_ptr<db::GravacaoConjunta> novaGravacao(db::Conexao *c)
 {
-    const auto l = estoque::GravacaoConjunta::Leitura::Confirmada;
-    return c ? std::make_unique<estoque::GravacaoConjunta>(c, l) : std::make_unique<estoque::GravacaoConjunta>(l);
+    const auto l = db::GravacaoConjunta::Leitura::Confirmada;
+    return c ? std::make_unique<db::GravacaoConjunta>(c, l) : std::make_unique<db::GravacaoConjunta>(l);
 }
 
 inline void abre(db::DataSet *ds, const QStringList &sql, const QVariantMap &params)

@@ -13,15 +13,15 @@
 #include "finance/financeiro_regras.h"
 #include "reporting/cheque/bemadp32.h"
 #include "reporting/texto/imprimeprnlpt.h"
-#include "stock/gravacao_estoque.h"
+#include "core/db/gravacao_conjunta.h"
 
 #include <QCoreApplication>
 #include <QVariantMap>
 
 namespace vx::cheques {
 
-using estoque::GravacaoConjunta;
-using estoque::RegistroAlterado;
+using db::GravacaoConjunta;
+using db::RegistroAlterado;
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "core/modulos/modulos.h"
 #include "core/relogio.h"
 #include "finance/financeiro_regras.h"
-#include "stock/gravacao_estoque.h"
+#include "core/db/gravacao_conjunta.h"
 
 #include <QVariantMap>
 
@@ -17,8 +17,8 @@
 
 namespace vx::pagar {
 
-using estoque::GravacaoConjunta;
-using estoque::RegistroAlterado;
+using db::GravacaoConjunta;
+using db::RegistroAlterado;
 
 const char *const MsgPergBaixaParcial =
     "Valor dado por conta é igual ou superior ao valor do documento.  Deseja dá baixa no documento ?";

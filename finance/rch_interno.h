@@ -4,7 +4,7 @@
 // and the endings of a refused or conflicting action.
 
 #include "finance/rch_regras.h"
-#include "stock/gravacao_estoque.h"
+#include "core/db/gravacao_conjunta.h"
 
 #include <QStringList>
 #include <QVariantMap>
@@ -13,16 +13,16 @@
 
 namespace vx::chequerec::interno {
 
-std::unique_ptr<estoque::GravacaoConjunta> novaGravacao(db::Conexao *c);
+std::unique_ptr<db::GravacaoConjunta> novaGravacao(db::Conexao *c);
 void abre(db::DataSet *ds, const QStringList &sql, const QVariantMap &params);
 
 // Locks the live cheque of that key (false when there is none) and opens it in ch.
-bool bloqueiaCheque(estoque::GravacaoConjunta &g, db::DataSet *ch, const ChaveCheque &k);
+bool bloqueiaCheque(db::GravacaoConjunta &g, db::DataSet *ch, const ChaveCheque &k);
 void abreCheque(db::DataSet *ch, const ChaveCheque &k);
 
 // Rolls back, tells the user and answers Recusado / Conflito.
-Resultado recusa(estoque::GravacaoConjunta &g, const QString &msg);
-Resultado conflito(estoque::GravacaoConjunta &g);
+Resultado recusa(db::GravacaoConjunta &g, const QString &msg);
+Resultado conflito(db::GravacaoConjunta &g);
 
 // Writes the fields of c into the current (inserted or edited) row of ch.
 void poeCheque(db::DataSet *ch, const DadosCheque &c);

@@ -15,8 +15,8 @@
 
 namespace vx::chequerec {
 
-using estoque::GravacaoConjunta;
-using estoque::RegistroAlterado;
+using db::GravacaoConjunta;
+using db::RegistroAlterado;
 
 namespace interno {
 

@@ -17,8 +17,8 @@
 
 namespace vx::recebimento {
 
-using estoque::GravacaoConjunta;
-using estoque::RegistroAlterado;
+using db::GravacaoConjunta;
+using db::RegistroAlterado;
 using namespace chequerec::interno;
 
 const char *const MsgBaixaReconfirmada = "Documento já foi dado baixa e teve sua baixa reconfirmada.  Alteração negada.";

@@ -15,8 +15,8 @@
 
 namespace vx::troca {
 
-using estoque::GravacaoConjunta;
-using estoque::RegistroAlterado;
+using db::GravacaoConjunta;
+using db::RegistroAlterado;
 
 const QString TipoDocumento = QStringLiteral("Documento");
 const QString TipoCheque = QStringLiteral("Cheque");

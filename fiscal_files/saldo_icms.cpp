@@ -8,7 +8,7 @@
 #include "core/modulos/modulo_dados.h"
 #include "core/modulos/modulos.h"
 #include "core/modulos/tfmodulesif.h"
-#include "stock/gravacao_estoque.h"
+#include "core/db/gravacao_conjunta.h"
 
 #include <QStringList>
 #include <QVariant>
@@ -153,8 +153,8 @@ Resultado ApuraEGrava(Gerador g, Remessa r, const QDate &mes, Apuracao *apuracao
     }
     const QString periodo = Periodo(mes);
     try {
-        std::unique_ptr<estoque::GravacaoConjunta> gc =
-            conexao ? std::make_unique<estoque::GravacaoConjunta>(conexao) : std::make_unique<estoque::GravacaoConjunta>();
+        std::unique_ptr<db::GravacaoConjunta> gc =
+            conexao ? std::make_unique<db::GravacaoConjunta>(conexao) : std::make_unique<db::GravacaoConjunta>();
         const QVariantMap p{{QStringLiteral("P"), periodo}};
         // One generation stores its carry at a time (the month's row may not exist yet, so its
         // lock alone would let two of them append one each): the settings row is held, as
@@ -197,7 +197,7 @@ Resultado ApuraEGrava(Gerador g, Remessa r, const QDate &mes, Apuracao *apuracao
         }
         gc->confirma();
         return grava ? Resultado::Gravado : Resultado::NadaAFazer;
-    } catch (const estoque::RegistroAlterado &) {
+    } catch (const db::RegistroAlterado &) {
         MsgErro(QString::fromUtf8(MsgOutraEstacao));
         return Resultado::Conflito;
     }

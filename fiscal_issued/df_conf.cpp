@@ -10,7 +10,7 @@
 #include "core/relogio.h"
 #include "core/usecundaria.h"
 #include "fiscal_issued/df_regras.h"
-#include "stock/gravacao_estoque.h"
+#include "core/db/gravacao_conjunta.h"
 
 #include <QVariantMap>
 
@@ -21,8 +21,8 @@
 
 namespace vx::df {
 
-using estoque::GravacaoConjunta;
-using estoque::RegistroAlterado;
+using db::GravacaoConjunta;
+using db::RegistroAlterado;
 
 const char *const MsgNumeroUtilizado = "Documento fiscal já utilizado.  Sistema vai gerar novo número!";
 

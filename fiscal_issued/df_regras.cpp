@@ -10,7 +10,7 @@
 #include "core/usecundaria.h"
 #include "core/valores.h"
 #include "finance/financeiro_regras.h"
-#include "stock/gravacao_estoque.h"
+#include "core/db/gravacao_conjunta.h"
 
 #include <QVariantMap>
 
@@ -18,8 +18,8 @@
 
 namespace vx::df {
 
-using estoque::GravacaoConjunta;
-using estoque::RegistroAlterado;
+using db::GravacaoConjunta;
+using db::RegistroAlterado;
 
 namespace {
 

@@ -20,8 +20,6 @@
 
 namespace vx::db {
 class Conexao;
-}
-namespace vx::estoque {
 class GravacaoConjunta;
 }
 
@@ -166,7 +164,7 @@ QString MotivoParcelasBloqueadas(const QString &numero, const QString &acao, db:
 
 // Writes the duplicatas inside a set of writes (the document's old ones already deleted);
 // dtCad, when valid, goes to DTCAD.
-void EscreveParcelas(estoque::GravacaoConjunta &g, const DadosParcelas &d, const std::vector<Parcela> &ps,
+void EscreveParcelas(db::GravacaoConjunta &g, const DadosParcelas &d, const std::vector<Parcela> &ps,
                      const QDate &dtCad);
 
 // Deletes a document (partial payments, duplicatas, lines and header marked deleted) in one

@@ -10,7 +10,7 @@
 #include "fiscal_issued/df_regras.h"
 #include "reporting/texto/imprimeprnlpt.h"
 #include "reporting/texto/tplpt.h"
-#include "stock/gravacao_estoque.h"
+#include "core/db/gravacao_conjunta.h"
 
 #include <QRegularExpression>
 
@@ -239,7 +239,7 @@ void ListaPADF()
 
 void MarcaImpresso(const QString &numero)
 {
-    estoque::GravacaoConjunta g;
+    db::GravacaoConjunta g;
     try {
         db::DataSet *h = g.conjunto(FModuleSif->IBDSPADF);
         abre(h, {QStringLiteral("select * from PADF"), QStringLiteral("where Flag <> 3"),
@@ -251,7 +251,7 @@ void MarcaImpresso(const QString &numero)
         h->campo(QStringLiteral("PRINT")).setAsString(QStringLiteral("Sim"));
         g.grava(h);
         g.confirma();
-    } catch (const estoque::RegistroAlterado &) {
+    } catch (const db::RegistroAlterado &) {
         g.desfaz();
         MsgErro(msgRegistroAlteradoPorOutro());
     }

@@ -11,7 +11,7 @@
 #include "fiscal_issued/df_regras.h"
 #include "core/modulos/tfmodule.h"
 #include "fiscal_issued/impressao_df.h"
-#include "stock/gravacao_estoque.h"
+#include "core/db/gravacao_conjunta.h"
 
 namespace vx::nfe {
 
@@ -37,7 +37,7 @@ QString CNPJEmpresa()
 
 void MarcaCancelada(const QString &numero)
 {
-    estoque::GravacaoConjunta g;
+    db::GravacaoConjunta g;
     try {
         db::DataSet *h = g.conjunto(FModuleSif->IBDSPADF);
         regAbre(h, {QStringLiteral("select * from PADF"), QStringLiteral("where Flag <> 3"),
@@ -49,7 +49,7 @@ void MarcaCancelada(const QString &numero)
         h->campo(QStringLiteral("OPERACAO")).setAsString(QStringLiteral("08"));
         g.grava(h);
         g.confirma();
-    } catch (const estoque::RegistroAlterado &) {
+    } catch (const db::RegistroAlterado &) {
         g.desfaz();
         MsgErro(msgRegistroAlteradoPorOutro());
     }
@@ -85,7 +85,7 @@ bool ConfereFaixaInutil(const QString &inicial, const QString &final_)
 
 bool GravaInutilizacao(const QString &inicial, const QString &final_, const QString &justificativa)
 {
-    estoque::GravacaoConjunta g;
+    db::GravacaoConjunta g;
     try {
         db::DataSet *ds = g.conjunto(FModuleSif->IBDSNFe_Inutilizar);
         regAbre(ds, {QStringLiteral("select * from NFe_Inutilizar"), QStringLiteral("where Flag <> 3"),
@@ -100,7 +100,7 @@ bool GravaInutilizacao(const QString &inicial, const QString &final_, const QStr
         g.grava(ds);
         g.confirma();
         return true;
-    } catch (const estoque::RegistroAlterado &) {
+    } catch (const db::RegistroAlterado &) {
         g.desfaz();
         MsgErro(msgRegistroAlteradoPorOutro());
     } catch (const std::exception &e) {
@@ -118,7 +118,7 @@ bool CancelaDocumento(TQUELTANFe &t, const QString &numero, const QString &justi
         MsgErro(motivo);
         return false;
     }
-    estoque::GravacaoConjunta g;
+    db::GravacaoConjunta g;
     try {
         db::DataSet *h = g.conjunto(FModuleSif->IBDSPADF);
         regAbre(h, {QStringLiteral("select * from PADF"), QStringLiteral("where Flag <> 3"),
@@ -132,7 +132,7 @@ bool CancelaDocumento(TQUELTANFe &t, const QString &numero, const QString &justi
         h->campo(QStringLiteral("CANC_JUST")).setAsString(j);
         g.grava(h);
         g.confirma();
-    } catch (const estoque::RegistroAlterado &) {
+    } catch (const db::RegistroAlterado &) {
         g.desfaz();
         MsgErro(msgRegistroAlteradoPorOutro());
         return false;

@@ -11,7 +11,7 @@
 #include "core/texto1252.h"
 #include "core/ui/modal.h"
 #include "fiscal_issued/impressao_df.h"
-#include "stock/gravacao_estoque.h"
+#include "core/db/gravacao_conjunta.h"
 
 #include <QCoreApplication>
 #include <QDate>

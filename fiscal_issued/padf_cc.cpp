@@ -8,14 +8,14 @@
 #include "core/modulos/modulos.h"
 #include "core/relogio.h"
 #include "core/usecundaria.h"
-#include "stock/gravacao_estoque.h"
+#include "core/db/gravacao_conjunta.h"
 
 #include <memory>
 
 namespace vx::df {
 
-using estoque::GravacaoConjunta;
-using estoque::RegistroAlterado;
+using db::GravacaoConjunta;
+using db::RegistroAlterado;
 
 const char *const MsgLimiteCorrecoes =
     "Atenção!!!\r\rA quantidade máxima de retificação por carta de correção é 7(sete)!\r\r"

@@ -8,7 +8,7 @@
 #include "core/modulos/modulo_dados.h"
 #include "core/modulos/modulos.h"
 #include "fiscal_issued/padf_linhas.h"
-#include "stock/gravacao_estoque.h"
+#include "core/db/gravacao_conjunta.h"
 
 #include <memory>
 #include <tuple>
@@ -16,8 +16,8 @@
 
 namespace vx::df {
 
-using estoque::GravacaoConjunta;
-using estoque::RegistroAlterado;
+using db::GravacaoConjunta;
+using db::RegistroAlterado;
 
 namespace {
 

@@ -8,14 +8,14 @@
 #include "core/modulos/modulo_dados.h"
 #include "core/modulos/modulos.h"
 #include "finance/financeiro_regras.h"
-#include "stock/gravacao_estoque.h"
+#include "core/db/gravacao_conjunta.h"
 
 #include <memory>
 
 namespace vx::df {
 
-using estoque::GravacaoConjunta;
-using estoque::RegistroAlterado;
+using db::GravacaoConjunta;
+using db::RegistroAlterado;
 
 const char *const MsgNumeroTomado =
     "Documento fiscal já utilizado por outro documento.  Informe outro número!";

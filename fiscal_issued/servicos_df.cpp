@@ -13,7 +13,7 @@
 #include "fiscal_issued/impressao_df.h"
 #include "fiscal_issued/tfpadfconf.h"
 #include "finance/financeiro_regras.h"
-#include "stock/gravacao_estoque.h"
+#include "core/db/gravacao_conjunta.h"
 
 namespace vx::df {
 
@@ -71,7 +71,7 @@ bool OfereceDFConf(const QString &codConf, const QString &codPed)
         MsgCuidado(QStringLiteral("Documento fiscal não gerado"));
         return false;
     }
-    estoque::GravacaoConjunta g;
+    db::GravacaoConjunta g;
     try {
         db::DataSet *c = g.conjunto(FModulePA->IBDSPAPedC);
         c->setSql(QStringList{QStringLiteral("select * from PAPedC"), QStringLiteral("where Flag <> 3"),
@@ -92,7 +92,7 @@ bool OfereceDFConf(const QString &codConf, const QString &codPed)
         c->campo(QStringLiteral("CODDF")).setAsString(numero->trimmed());
         g.grava(c);
         g.confirma();
-    } catch (const estoque::RegistroAlterado &) {
+    } catch (const db::RegistroAlterado &) {
         g.desfaz();
         MsgErro(msgRegistroAlteradoPorOutro());
         return false;

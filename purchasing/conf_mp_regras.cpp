@@ -8,7 +8,7 @@
 #include "core/modulos/modulo_dados.h"
 #include "core/modulos/modulos.h"
 #include "core/usecundaria.h"
-#include "stock/gravacao_estoque.h"
+#include "core/db/gravacao_conjunta.h"
 #include "stock/regras_estoque.h"
 
 #include <QVariantMap>
@@ -52,7 +52,7 @@ const QStringList CondProduto{QStringLiteral("and a.CodProd = cast(:CODPROD as v
                               QStringLiteral("and a.CodCor = :CODCOR"), QStringLiteral("and a.CodTipo = :CODTIPO")};
 
 // Opens the stock row of the product, colour and type, locked until the action ends.
-db::DataSet *estoqueTravado(estoque::GravacaoConjunta &g, const QString &codProd, int codCor, int codTipo)
+db::DataSet *estoqueTravado(db::GravacaoConjunta &g, const QString &codProd, int codCor, int codTipo)
 {
     const QVariantMap k = chaveProduto(codProd, codCor, codTipo);
     g.bloqueia({QStringLiteral("select CodProd from MPEstoque where Flag <> 3"),
@@ -83,7 +83,7 @@ struct EstadoEstoque {
 
 // Adds the quantities to the day's entry row (created when missing) and, when the stock
 // row exists (est, locked), to it.  Slots at zero change nothing.
-EstadoEstoque posta(estoque::GravacaoConjunta &g, db::DataSet *est, const Postagem &p)
+EstadoEstoque posta(db::GravacaoConjunta &g, db::DataSet *est, const Postagem &p)
 {
     db::DataSet *ent = g.conjunto(FModuleMP->IBDSMPEnt);
     QVariantMap k = chaveProduto(p.codProd, p.codCor, p.codTipo);
@@ -161,7 +161,7 @@ const QStringList SqlCabConf{QStringLiteral("select * from MPPedC"), QStringLite
                              QStringLiteral("and CodFornec = :CODFORNEC")};
 
 // The header of the confirmation with the totals of its live items and the day.
-void gravaCabecalhoConf(estoque::GravacaoConjunta &g, const ItemParcial &it)
+void gravaCabecalhoConf(db::GravacaoConjunta &g, const ItemParcial &it)
 {
     db::DataSet *itens = g.conjunto(FModuleMP->IBDSMPPedItemC);
     pedidomp::AbreCom(itens, sqlItensDe(QStringLiteral("MPPedItemC")) << QStringLiteral("and a.CodConf = cast(:CODCONF as varchar(2))"),
@@ -185,7 +185,7 @@ void gravaCabecalhoConf(estoque::GravacaoConjunta &g, const ItemParcial &it)
 
 // Under the order's lock: no total confirmation, the code free when new, no fiscal
 // document on it.  The refusal text (empty: go on).
-QString confereConfirmacao(estoque::GravacaoConjunta &g, const ItemParcial &it, bool ehNova)
+QString confereConfirmacao(db::GravacaoConjunta &g, const ItemParcial &it, bool ehNova)
 {
     db::DataSet *cods = g.consulta({QStringLiteral("select Codigo, CodDF from MPPedC where Flag <> 3"),
                                     QStringLiteral("and CodPed = cast(:CODPED as varchar(7))"),
@@ -282,7 +282,7 @@ ResultadoTotal ConfirmaTotal(const DadosConfTotal &d, db::Conexao *conexao)
     ResultadoTotal res;
     const bool baixa = BaixaEstoque();
     const QString codPed = d.codPed.trimmed();
-    std::unique_ptr<estoque::GravacaoConjunta> g = pedidomp::GravacaoEm(conexao);
+    std::unique_ptr<db::GravacaoConjunta> g = pedidomp::GravacaoEm(conexao);
     Recusa recusa;
     try {
         const bool existe = pedidomp::BloqueiaPedido(*g, codPed, d.codFornec);
@@ -300,7 +300,7 @@ ResultadoTotal ConfirmaTotal(const DadosConfTotal &d, db::Conexao *conexao)
         res.itens = existe ? itens->recordCount() : 0;
         if (res.itens == 0) {
             recusa = {QString::fromUtf8(MsgSemItem), Tipo::Erro};
-            throw estoque::RegistroAlterado();
+            throw db::RegistroAlterado();
         }
         db::DataSet *ja = g->consulta(
             {QStringLiteral("select (select count(*) from MPPedItemC where Flag <> 3"),
@@ -313,7 +313,7 @@ ResultadoTotal ConfirmaTotal(const DadosConfTotal &d, db::Conexao *conexao)
         ja->open();
         if (ja->campo(QStringLiteral("N")).asInteger() > 0) {
             recusa = {QString::fromUtf8(MsgJaTemItemConfirmado), Tipo::Erro};
-            throw estoque::RegistroAlterado();
+            throw db::RegistroAlterado();
         }
         const QString fornec = txtConf(ped, "FORNEC");
         const QString pj = txtConf(ped, "PJ").trimmed();
@@ -372,7 +372,7 @@ ResultadoTotal ConfirmaTotal(const DadosConfTotal &d, db::Conexao *conexao)
         g->confirma();
         res.resultado = Resultado::Gravado;
         return res;
-    } catch (const estoque::RegistroAlterado &) {
+    } catch (const db::RegistroAlterado &) {
         g->desfaz();
         if (recusa.texto.isEmpty()) {
             MsgErro(msgRegistroAlteradoPorOutro());
@@ -407,15 +407,15 @@ namespace {
 Resultado alteraParcial(const ItemParcial &it, bool remove, db::Conexao *conexao)
 {
     const bool baixa = BaixaEstoque();
-    std::unique_ptr<estoque::GravacaoConjunta> g = pedidomp::GravacaoEm(conexao);
+    std::unique_ptr<db::GravacaoConjunta> g = pedidomp::GravacaoEm(conexao);
     Recusa recusa;
     EstadoEstoque estado;
     try {
         if (!pedidomp::BloqueiaPedido(*g, it.codPed, it.codFornec))
-            throw estoque::RegistroAlterado();
+            throw db::RegistroAlterado();
         recusa.texto = confereConfirmacao(*g, it, it.nova && !remove);
         if (!recusa.texto.isEmpty())
-            throw estoque::RegistroAlterado();
+            throw db::RegistroAlterado();
         const QVariantMap kp = chaveProduto(it.codProd, it.codCor, it.codTipo);
         db::DataSet *est = estoqueTravado(*g, it.codProd, it.codCor, it.codTipo);
         db::DataSet *ped = g->consulta(sqlItensDe(QStringLiteral("MPPedItem")) + CondProduto);
@@ -426,13 +426,13 @@ Resultado alteraParcial(const ItemParcial &it, bool remove, db::Conexao *conexao
         if (!remove) {
             if (est->isEmpty()) {
                 recusa = {QString::fromUtf8(MsgSemEstoque), Tipo::Erro};
-                throw estoque::RegistroAlterado();
+                throw db::RegistroAlterado();
             }
             if (ped->isEmpty()) {
                 recusa = {MsgItemForaDoPedido(it.codProd, it.prod, ZeroEsquerda(QString::number(it.codCor), 2),
                                               txtConf(est, "COR"), QString::number(it.codTipo), txtConf(est, "TIPO")),
                           Tipo::Erro};
-                throw estoque::RegistroAlterado();
+                throw db::RegistroAlterado();
             }
         }
         db::DataSet *item = g->conjunto(FModuleMP->IBDSMPPedItemC);
@@ -443,7 +443,7 @@ Resultado alteraParcial(const ItemParcial &it, bool remove, db::Conexao *conexao
                                                           << CondProduto,
                  kc);
         if (remove && item->isEmpty())
-            throw estoque::RegistroAlterado();   // removed at another station meanwhile
+            throw db::RegistroAlterado();   // removed at another station meanwhile
         const Quantidades antes = item->isEmpty() ? Quantidades{} : quantidadesDe(item);
         Quantidades depois = antes;
         if (remove) {
@@ -493,7 +493,7 @@ Resultado alteraParcial(const ItemParcial &it, bool remove, db::Conexao *conexao
         }
         gravaCabecalhoConf(*g, it);
         g->confirma();
-    } catch (const estoque::RegistroAlterado &) {
+    } catch (const db::RegistroAlterado &) {
         g->desfaz();
         if (recusa.texto.isEmpty()) {
             MsgErro(msgRegistroAlteradoPorOutro());

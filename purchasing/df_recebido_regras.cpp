@@ -11,7 +11,7 @@
 #include "core/modulos/tfmodulesif.h"
 #include "finance/financeiro_regras.h"
 #include "fiscal_issued/df_regras.h"
-#include "stock/gravacao_estoque.h"
+#include "core/db/gravacao_conjunta.h"
 
 #include <QRegularExpression>
 #include <QVariantMap>
@@ -29,8 +29,8 @@ const char *const MsgPagQuitado =
 
 namespace {
 
-using estoque::GravacaoConjunta;
-using estoque::RegistroAlterado;
+using db::GravacaoConjunta;
+using db::RegistroAlterado;
 
 db::Conexao &conRec(db::Conexao *c)
 {

@@ -7,7 +7,7 @@
 #include "core/modulos/modulo_dados.h"
 #include "core/modulos/modulos.h"
 #include "core/usecundaria.h"
-#include "stock/gravacao_estoque.h"
+#include "core/db/gravacao_conjunta.h"
 
 #include <QVariantMap>
 
@@ -22,7 +22,7 @@ const char *const MsgJaTemItemConfirmado = "Pedido já tem item confirmado.  Exc
 
 namespace {
 
-int contaEm(estoque::GravacaoConjunta &g, const QString &tabela, const QString &codPed, int codFornec)
+int contaEm(db::GravacaoConjunta &g, const QString &tabela, const QString &codPed, int codFornec)
 {
     db::DataSet *q = g.consulta({QStringLiteral("select count(*) as N from ") + tabela,
                                  QStringLiteral("where Flag <> 3"),
@@ -35,7 +35,7 @@ int contaEm(estoque::GravacaoConjunta &g, const QString &tabela, const QString &
     return q->campo(QStringLiteral("N")).asInteger();
 }
 
-bool temCTEm(estoque::GravacaoConjunta &g, const QString &codPed, int codFornec)
+bool temCTEm(db::GravacaoConjunta &g, const QString &codPed, int codFornec)
 {
     db::DataSet *q = g.consulta({QStringLiteral("select count(*) as N from MPPedC where Flag <> 3"),
                                  QStringLiteral("and Codigo = 'CT'"),
@@ -67,7 +67,7 @@ Totais somaItens(db::DataSet *itens)
 
 // Writes the order's totals (two decimals, as the form shows them) into the header row
 // the dataset stands on, when they changed.
-void gravaTotais(estoque::GravacaoConjunta &g, db::DataSet *cab, const Totais &t)
+void gravaTotais(db::GravacaoConjunta &g, db::DataSet *cab, const Totais &t)
 {
     const Fixo bruto = t.bruto.arredonda(2);
     const Fixo liq = t.liq.arredonda(2);
@@ -83,7 +83,7 @@ void gravaTotais(estoque::GravacaoConjunta &g, db::DataSet *cab, const Totais &t
 template <class F>
 Resultado naGravacao(db::Conexao *conexao, F corpo)
 {
-    std::unique_ptr<estoque::GravacaoConjunta> g = GravacaoEm(conexao);
+    std::unique_ptr<db::GravacaoConjunta> g = GravacaoEm(conexao);
     QString recusa;
     try {
         if (!corpo(*g, recusa)) {
@@ -94,7 +94,7 @@ Resultado naGravacao(db::Conexao *conexao, F corpo)
         }
         g->confirma();
         return Resultado::Gravado;
-    } catch (const estoque::RegistroAlterado &) {
+    } catch (const db::RegistroAlterado &) {
         g->desfaz();
         MsgErro(msgRegistroAlteradoPorOutro());
         return Resultado::Conflito;
@@ -103,9 +103,9 @@ Resultado naGravacao(db::Conexao *conexao, F corpo)
 
 } // namespace
 
-std::unique_ptr<estoque::GravacaoConjunta> GravacaoEm(db::Conexao *c)
+std::unique_ptr<db::GravacaoConjunta> GravacaoEm(db::Conexao *c)
 {
-    return c ? std::make_unique<estoque::GravacaoConjunta>(c) : std::make_unique<estoque::GravacaoConjunta>();
+    return c ? std::make_unique<db::GravacaoConjunta>(c) : std::make_unique<db::GravacaoConjunta>();
 }
 
 void AbreCom(db::DataSet *ds, const QStringList &sql, const QVariantMap &params)
@@ -123,7 +123,7 @@ QVariantMap ChavePedido(const QString &codPed, int codFornec)
     return {{QStringLiteral("CODPED"), codPed.trimmed()}, {QStringLiteral("CODFORNEC"), codFornec}};
 }
 
-bool BloqueiaPedido(estoque::GravacaoConjunta &g, const QString &codPed, int codFornec)
+bool BloqueiaPedido(db::GravacaoConjunta &g, const QString &codPed, int codFornec)
 {
     return g.bloqueia({QStringLiteral("select Codigo from MPPed where Flag <> 3"),
                        QStringLiteral("and Codigo = cast(:CODPED as varchar(7))"),
@@ -225,7 +225,7 @@ Totais TotaisPedido(const QString &codPed, int codFornec)
 
 Resultado GravaItem(const Cabecalho &c, const Item &item, db::Conexao *conexao)
 {
-    return naGravacao(conexao, [&](estoque::GravacaoConjunta &g, QString &recusa) {
+    return naGravacao(conexao, [&](db::GravacaoConjunta &g, QString &recusa) {
         const QString codPed = c.codigo.trimmed();
         BloqueiaPedido(g, codPed, c.codFornec);
         if (temCTEm(g, codPed, c.codFornec)) {
@@ -312,7 +312,7 @@ Resultado GravaItem(const Cabecalho &c, const Item &item, db::Conexao *conexao)
 Resultado EliminaItem(const QString &codPed, int codFornec, const QString &codProd, int codCor, int codTipo,
                       db::Conexao *conexao)
 {
-    return naGravacao(conexao, [&](estoque::GravacaoConjunta &g, QString &recusa) {
+    return naGravacao(conexao, [&](db::GravacaoConjunta &g, QString &recusa) {
         BloqueiaPedido(g, codPed, codFornec);
         if (temCTEm(g, codPed, codFornec)) {
             recusa = QString::fromUtf8(MsgAlteracaoNegada);
@@ -329,7 +329,7 @@ Resultado EliminaItem(const QString &codPed, int codFornec, const QString &codPr
                 break;
             }
         if (!achou)
-            throw estoque::RegistroAlterado();   // removed at another station meanwhile
+            throw db::RegistroAlterado();   // removed at another station meanwhile
         g.marcaExcluido(itens);
         db::DataSet *cab = g.conjunto(FModuleMP->IBDSMPPed);
         AbreCom(cab,
@@ -346,9 +346,9 @@ Resultado EliminaItem(const QString &codPed, int codFornec, const QString &codPr
 
 Resultado ExcluiPedido(const QString &codPed, int codFornec, db::Conexao *conexao, const GanchosExclusao &ganchos)
 {
-    return naGravacao(conexao, [&](estoque::GravacaoConjunta &g, QString &recusa) {
+    return naGravacao(conexao, [&](db::GravacaoConjunta &g, QString &recusa) {
         if (!BloqueiaPedido(g, codPed, codFornec))
-            throw estoque::RegistroAlterado();   // deleted at another station meanwhile
+            throw db::RegistroAlterado();   // deleted at another station meanwhile
         if (contaEm(g, QStringLiteral("MPPedC"), codPed, codFornec) > 0) {
             recusa = QString::fromUtf8(MsgJaTemConfirmacao);
             return false;
@@ -373,7 +373,7 @@ Resultado ExcluiPedido(const QString &codPed, int codFornec, db::Conexao *conexa
                  QStringLiteral("and Codigo = cast(:CODPED as varchar(7))"), QStringLiteral("and CodFornec = :CODFORNEC")},
                 ChavePedido(codPed, codFornec));
         if (cab->isEmpty())
-            throw estoque::RegistroAlterado();
+            throw db::RegistroAlterado();
         g.marcaExcluido(cab);
         return true;
     });

@@ -4,7 +4,7 @@
 // supplier and order 7 of another are two orders everywhere (loading, the checks against
 // confirmations, deletion).
 //
-// Every write is one transaction (stock/gravacao_estoque.h) with the order row locked
+// Every write is one transaction (core/db/gravacao_conjunta.h) with the order row locked
 // first: adding or changing an item writes the item, the header and its totals together;
 // removing an item and deleting an order likewise.  A row another station changed
 // meanwhile rolls the action back with the data modules' conflict message.
@@ -30,9 +30,6 @@
 namespace vx::db {
 class Conexao;
 class DataSet;
-}
-
-namespace vx::estoque {
 class GravacaoConjunta;
 }
 
@@ -128,12 +125,12 @@ extern const char *const MsgJaTemItemConfirmado;
 
 // What the order and confirmation writes share.
 // The joint write on that connection (null: the application's).
-std::unique_ptr<estoque::GravacaoConjunta> GravacaoEm(db::Conexao *c);
+std::unique_ptr<db::GravacaoConjunta> GravacaoEm(db::Conexao *c);
 // Reopens the data set on the statement with those named parameters.
 void AbreCom(db::DataSet *ds, const QStringList &sql, const QVariantMap &params);
 // The parameters CODPED (trimmed) and CODFORNEC that name an order.
 QVariantMap ChavePedido(const QString &codPed, int codFornec);
 // Locks the live order row until the write ends; false when there is none.
-bool BloqueiaPedido(estoque::GravacaoConjunta &g, const QString &codPed, int codFornec);
+bool BloqueiaPedido(db::GravacaoConjunta &g, const QString &codPed, int codFornec);
 
 } // namespace vx::pedidomp

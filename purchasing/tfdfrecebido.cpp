@@ -18,7 +18,7 @@
 #include "core/usecundaria.h"
 #include "fiscal_issued/df_regras.h"
 #include "parties/fornecloc.h"
-#include "stock/gravacao_estoque.h"
+#include "core/db/gravacao_conjunta.h"
 #include "catalogue/compos_dados.h"
 #include "core/loc/formloc.h"
 #include "core/ui/modal.h"
@@ -1221,7 +1221,7 @@ void TFDFRecebido::BtnGravarClick()
         }
     }
     const ChaveDoc c = chave();
-    estoque::GravacaoConjunta g;
+    db::GravacaoConjunta g;
     try {
         const bool mpDoc = tipo_ == Tipo::MateriaPrima;
         db::DataSet *ds = g.conjunto(mpDoc ? FModuleSif->IBDSMPDF : FModuleSif->IBDSMDDF);
@@ -1320,7 +1320,7 @@ void TFDFRecebido::BtnGravarClick()
         s("UTIL", QStringLiteral("Sim"));
         g.grava(ds);
         g.confirma();
-    } catch (const estoque::RegistroAlterado &) {
+    } catch (const db::RegistroAlterado &) {
         g.desfaz();
         MsgErro(msgRegistroAlteradoPorOutro());
         return;

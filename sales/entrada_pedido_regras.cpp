@@ -10,7 +10,7 @@
 #include "core/modulos/modulos.h"
 #include "core/usecundaria_dados.h"
 #include "finance/financeiro_regras.h"
-#include "stock/gravacao_estoque.h"
+#include "core/db/gravacao_conjunta.h"
 #include "stock/regras_estoque.h"
 
 #include <QVariantMap>
@@ -19,8 +19,8 @@
 
 namespace vx::vendas {
 
-using estoque::GravacaoConjunta;
-using estoque::RegistroAlterado;
+using db::GravacaoConjunta;
+using db::RegistroAlterado;
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Rules of order entry, order deletion and order copy, testable without widgets.
 //
-// Every action the user takes on an order is one transaction (stock/gravacao_estoque.h):
+// Every action the user takes on an order is one transaction (core/db/gravacao_conjunta.h):
 // adding an item writes the header, the item, the day's exit row, the stock row, the
 // header totals and the release record together; removing an item, re-pricing the items,
 // applying the financing rate, deleting an order and copying one likewise.  The stock row

@@ -12,7 +12,7 @@
 #include "core/usecundaria_dados.h"
 #include "reporting/texto/tplpt.h"
 #include "sales/cor_composta_regras.h"
-#include "stock/gravacao_estoque.h"
+#include "core/db/gravacao_conjunta.h"
 
 #include <QDateTime>
 
@@ -269,7 +269,7 @@ ResultadoLote GeraLote(const ParametrosLote &p, const std::function<void()> &pas
         (pl.gerar ? gerados : naoGerados)++;
 
     if (gerados > 0) {
-        estoque::GravacaoConjunta g;
+        db::GravacaoConjunta g;
         try {
             // The orders taken must still be live and without a lot.
             for (const PedidoLote &pl : pedidos) {
@@ -280,7 +280,7 @@ ResultadoLote GeraLote(const ParametrosLote &p, const std::function<void()> &pas
                                 QStringLiteral("with lock")},
                                {{QStringLiteral("CODPED"), pl.codPed}})
                     == 0)
-                    throw estoque::RegistroAlterado();
+                    throw db::RegistroAlterado();
             }
             db::DataSet *gen = g.consulta({QStringLiteral("select gen_id(Gen_PALoteGerar, 1) as ID from rdb$database")});
             gen->open();
@@ -334,7 +334,7 @@ ResultadoLote GeraLote(const ParametrosLote &p, const std::function<void()> &pas
                 abre(ped, {QStringLiteral("select * from PAPed where Flag <> 3"), QStringLiteral("and Codigo = cast(:CODPED as varchar(7))")},
                      {{QStringLiteral("CODPED"), cod}});
                 if (ped->isEmpty())
-                    throw estoque::RegistroAlterado();
+                    throw db::RegistroAlterado();
                 ped->edit();
                 ped->campo(QStringLiteral("LOTE")).setAsInteger(lote);
                 g.grava(ped);
@@ -368,7 +368,7 @@ ResultadoLote GeraLote(const ParametrosLote &p, const std::function<void()> &pas
             g.confirma();
             r.lote = lote;
             r.total = total;
-        } catch (const estoque::RegistroAlterado &) {
+        } catch (const db::RegistroAlterado &) {
             g.desfaz();
             MsgErro(msgRegistroAlteradoPorOutro());
             r.estado = ResultadoLote::Estado::Interrompido;
@@ -494,7 +494,7 @@ bool CancelaLote(int numero, const QString &motivo, const std::function<void()> 
                 + QStringLiteral("\r\rOs itens do lote são usados pelas confirmações.  Cancelamento negado."));
         return false;
     }
-    estoque::GravacaoConjunta g;
+    db::GravacaoConjunta g;
     try {
         // The orders are locked, so no confirmation can begin on them meanwhile unnoticed.
         g.bloqueia({QStringLiteral("select Codigo from PAPed where Flag <> 3"), QStringLiteral("and Lote = :LOTE"),
@@ -554,7 +554,7 @@ bool CancelaLote(int numero, const QString &motivo, const std::function<void()> 
         }
         g.confirma();
         return true;
-    } catch (const estoque::RegistroAlterado &) {
+    } catch (const db::RegistroAlterado &) {
         g.desfaz();
         MsgErro(msgRegistroAlteradoPorOutro());
         return false;

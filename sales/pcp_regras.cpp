@@ -9,7 +9,7 @@
 #include "core/usecundaria.h"
 #include "core/usecundaria_dados.h"
 #include "sales/pedido_regras.h"
-#include "stock/gravacao_estoque.h"
+#include "core/db/gravacao_conjunta.h"
 
 namespace vx::vendas {
 
@@ -142,7 +142,7 @@ std::optional<QString> AcrescentaItemPCP(const CabecalhoPCP &cab, const ItemPCP 
             quant = Fixo(1);
     }
 
-    estoque::GravacaoConjunta gc;
+    db::GravacaoConjunta gc;
     try {
         QString numero = cab.codigo.trimmed();
         const bool novo = numero.isEmpty();
@@ -164,7 +164,7 @@ std::optional<QString> AcrescentaItemPCP(const CabecalhoPCP &cab, const ItemPCP 
                                          {numero})
                                      .toInt()
                                  > 0)
-                    throw estoque::RegistroAlterado();   // deleted meanwhile
+                    throw db::RegistroAlterado();   // deleted meanwhile
                 h->append();
                 h->campo(QStringLiteral("CODIGO")).setAsString(numero);
             } else {
@@ -213,7 +213,7 @@ std::optional<QString> AcrescentaItemPCP(const CabecalhoPCP &cab, const ItemPCP 
         gc.grava(it);
         gc.confirma();
         return numero;
-    } catch (const estoque::RegistroAlterado &) {
+    } catch (const db::RegistroAlterado &) {
         gc.desfaz();
         MsgErro(msgRegistroAlteradoPorOutro());
         return std::nullopt;
@@ -223,7 +223,7 @@ std::optional<QString> AcrescentaItemPCP(const CabecalhoPCP &cab, const ItemPCP 
 bool EliminaItemPCP(const QString &codPed, const QString &codProd, const QString &codCor, const QString &codTipo,
                     const QString &grade, bool comGrade)
 {
-    estoque::GravacaoConjunta gc;
+    db::GravacaoConjunta gc;
     try {
         db::DataSet *it = gc.conjunto(FModulePA2->IBDSPAPedItemPCP);
         QStringList sql{QStringLiteral("select * from PAPedItemPCP where Flag <> 3"), QStringLiteral("and CodPed = cast(:C as varchar(7))"),
@@ -239,14 +239,14 @@ bool EliminaItemPCP(const QString &codPed, const QString &codProd, const QString
         }
         abre(it, sql, params);
         if (it->isEmpty())
-            throw estoque::RegistroAlterado();
+            throw db::RegistroAlterado();
         for (it->first(); !it->isEmpty();) {
             gc.marcaExcluido(it);
             abre(it, sql, params);
         }
         gc.confirma();
         return true;
-    } catch (const estoque::RegistroAlterado &) {
+    } catch (const db::RegistroAlterado &) {
         gc.desfaz();
         MsgErro(msgExclusaoNaoFeita());
         return false;

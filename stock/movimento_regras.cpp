@@ -4,7 +4,7 @@
 #include "core/mensagens.h"
 #include "core/modulos/modulo_dados.h"
 #include "core/modulos/modulos.h"
-#include "stock/gravacao_estoque.h"
+#include "core/db/gravacao_conjunta.h"
 
 #include <QVariantMap>
 
@@ -132,7 +132,7 @@ void abreMovimento(db::DataSet *ds, Familia f, const QString &tabela, int codigo
 }
 
 // Locks the item's live stock rows until the action ends.
-void bloqueiaEstoque(GravacaoConjunta &g, Familia f, const ItemEstoque &it)
+void bloqueiaEstoque(db::GravacaoConjunta &g, Familia f, const ItemEstoque &it)
 {
     QStringList sql{QStringLiteral("select CodProd from ") + tabelaEstoque(f), QStringLiteral("where Flag <> 3")};
     QVariantMap params;
@@ -144,7 +144,7 @@ void bloqueiaEstoque(GravacaoConjunta &g, Familia f, const ItemEstoque &it)
 
 // Reads the stock row again after the lock: what the check and the write see is the row
 // as it stands now.  False when it is gone.
-bool releEstoque(GravacaoConjunta &g, db::DataSet *est, Familia f, const ItemEstoque &it)
+bool releEstoque(db::GravacaoConjunta &g, db::DataSet *est, Familia f, const ItemEstoque &it)
 {
     bloqueiaEstoque(g, f, it);
     abreDoItem(est, f, tabelaEstoque(f), it, QDate());
@@ -256,10 +256,10 @@ const QString SemEstoqueEstorno = QStringLiteral("Não localizado produto no est
 
 // Each action locks the stock row before it reads it for the check: a station moving the
 // same item meanwhile is waited for, and the check sees what it left.
-std::unique_ptr<GravacaoConjunta> novaGravacao(db::Conexao *conexao)
+std::unique_ptr<db::GravacaoConjunta> novaGravacao(db::Conexao *conexao)
 {
-    const auto l = GravacaoConjunta::Leitura::Confirmada;
-    return conexao ? std::make_unique<GravacaoConjunta>(conexao, l) : std::make_unique<GravacaoConjunta>(l);
+    const auto l = db::GravacaoConjunta::Leitura::Confirmada;
+    return conexao ? std::make_unique<db::GravacaoConjunta>(conexao, l) : std::make_unique<db::GravacaoConjunta>(l);
 }
 
 } // namespace
@@ -320,7 +320,7 @@ Resultado gravaEntrada(Familia f, const Entrada &e, db::Conexao *conexao, const 
     const bool md = f == Familia::MD;
     Fixo total, minimo, maximo;
     {
-        std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
+        std::unique_ptr<db::GravacaoConjunta> g = novaGravacao(conexao);
         db::DataSet *est = g->conjunto(modeloEstoque(f));
         db::DataSet *dia = g->conjunto(modeloEntrada(f));
         try {
@@ -363,7 +363,7 @@ Resultado gravaEntrada(Familia f, const Entrada &e, db::Conexao *conexao, const 
             minimo = valor(est, "ESTMIN");
             maximo = valor(est, "ESTMAX");
             g->confirma();
-        } catch (const RegistroAlterado &) {
+        } catch (const db::RegistroAlterado &) {
             g->desfaz();
             MsgErro(g->mensagemConflito());
             return Resultado::Conflito;
@@ -382,7 +382,7 @@ Resultado gravaSaida(Familia f, const Saida &s, db::Conexao *conexao, const Ganc
     }
     Fixo total, minimo;
     {
-        std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
+        std::unique_ptr<db::GravacaoConjunta> g = novaGravacao(conexao);
         db::DataSet *est = g->conjunto(modeloEstoque(f));
         db::DataSet *dia = g->conjunto(modeloSaida(f));
         try {
@@ -443,7 +443,7 @@ Resultado gravaSaida(Familia f, const Saida &s, db::Conexao *conexao, const Ganc
             total = totalDe(f, est);
             minimo = valor(est, "ESTMIN");
             g->confirma();
-        } catch (const RegistroAlterado &) {
+        } catch (const db::RegistroAlterado &) {
             g->desfaz();
             MsgErro(g->mensagemConflito());
             return Resultado::Conflito;
@@ -481,7 +481,7 @@ Resultado excluiEntrada(Familia f, int codigo, bool comGrade, const QStringList 
     std::optional<Fixo> restante;
     Fixo minimo;
     {
-        std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
+        std::unique_ptr<db::GravacaoConjunta> g = novaGravacao(conexao);
         db::DataSet *ent = g->conjunto(modeloEntrada(f));
         db::DataSet *est = g->conjunto(modeloEstoque(f));
         try {
@@ -538,7 +538,7 @@ Resultado excluiEntrada(Familia f, int codigo, bool comGrade, const QStringList 
                 minimo = valor(est, "ESTMIN");
             }
             g->confirma();
-        } catch (const RegistroAlterado &) {
+        } catch (const db::RegistroAlterado &) {
             g->desfaz();
             MsgErro(g->mensagemConflito(true));
             return Resultado::Conflito;
@@ -554,7 +554,7 @@ Resultado excluiEntrada(Familia f, int codigo, bool comGrade, const QStringList 
 
 Resultado excluiSaida(Familia f, int codigo, db::Conexao *conexao, const Ganchos &ganchos)
 {
-    std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
+    std::unique_ptr<db::GravacaoConjunta> g = novaGravacao(conexao);
     db::DataSet *sai = g->conjunto(modeloSaida(f));
     db::DataSet *est = g->conjunto(modeloEstoque(f));
     try {
@@ -588,7 +588,7 @@ Resultado excluiSaida(Familia f, int codigo, db::Conexao *conexao, const Ganchos
         g->confirma();
         if (!existe)
             MsgInformacao(SemEstoqueEstorno);
-    } catch (const RegistroAlterado &) {
+    } catch (const db::RegistroAlterado &) {
         g->desfaz();
         MsgErro(g->mensagemConflito(true));
         return Resultado::Conflito;
@@ -598,7 +598,7 @@ Resultado excluiSaida(Familia f, int codigo, db::Conexao *conexao, const Ganchos
 
 Resultado excluiEstoque(Familia f, const ItemEstoque &item, db::Conexao *conexao)
 {
-    std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
+    std::unique_ptr<db::GravacaoConjunta> g = novaGravacao(conexao);
     db::DataSet *est = g->conjunto(modeloEstoque(f));
     try {
         abreDoItem(est, f, tabelaEstoque(f), item, QDate());
@@ -610,7 +610,7 @@ Resultado excluiEstoque(Familia f, const ItemEstoque &item, db::Conexao *conexao
         est->first();
         g->marcaExcluido(est);
         g->confirma();
-    } catch (const RegistroAlterado &) {
+    } catch (const db::RegistroAlterado &) {
         g->desfaz();
         MsgErro(g->mensagemConflito(true));
         return Resultado::Conflito;

@@ -3,7 +3,7 @@
 // miscellaneous material, the deletion of an entry or exit day row (the stock taken back
 // or given back) and the definitive deletion of a stock row.
 //
-// Every action is one transaction (stock/gravacao_estoque.h): the day row, the stock row
+// Every action is one transaction (core/db/gravacao_conjunta.h): the day row, the stock row
 // and the stock row's latest-day columns are written together or not at all.  Before the
 // stock row is checked or changed it is locked in that transaction, so the check and the
 // write it guards are one step: two stations can never both take the last unit of a slot,

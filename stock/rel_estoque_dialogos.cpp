@@ -19,7 +19,7 @@
 #include "core/usecundaria.h"
 #include "parties/fornecfunc_campos.h"
 #include "stock/form_estoque.h"
-#include "stock/gravacao_estoque.h"
+#include "core/db/gravacao_conjunta.h"
 #include "stock/regras_estoque.h"
 #include "stock/rel_estoque.h"
 
@@ -380,7 +380,7 @@ void DialogoInventCria::BtnCriarClick()
             ui->PBarEstoque->setValue(feitos);
             QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         });
-    } catch (const RegistroAlterado &) {
+    } catch (const db::RegistroAlterado &) {
         MsgErro(msgRegistroAlteradoPorOutro());
         return para();
     } catch (const db::ErroBanco &e) {

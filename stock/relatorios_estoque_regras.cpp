@@ -4,7 +4,7 @@
 #include "core/mensagens.h"
 #include "core/modulos/modulos.h"
 #include "core/usecundaria.h"
-#include "stock/gravacao_estoque.h"
+#include "core/db/gravacao_conjunta.h"
 #include "stock/regras_estoque.h"
 
 namespace vx::estoque {
@@ -191,7 +191,7 @@ ResultadoCriacao criaInventario(Tipo t, const QString &periodo, bool apenasPosit
                                 const std::function<void(int, int)> &progresso)
 {
     ResultadoCriacao r;
-    GravacaoConjunta g;
+    db::GravacaoConjunta g;
     // The period's rows go first, all in this transaction.
     db::DataSet *antigo = g.conjunto(dataSetInventario(t));
     antigo->setSql(sqlInventarioPeriodo(t));

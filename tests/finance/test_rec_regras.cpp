@@ -13,7 +13,7 @@
 #include "reporting/texto/imprimeprnlpt.h"
 #include "reporting/texto/tplpt.h"
 #include "sales/test_vendas_comum.h"
-#include "stock/gravacao_estoque.h"
+#include "core/db/gravacao_conjunta.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -339,7 +339,7 @@ TEST_F(Recebimentos, LinhaEmUsoNoutraEstacaoEAlteradaSaoDitasAssim)
                      F("50"), F("950")};
     db::Transacao::setEsperaTrava(1);   // the row is given up after a second
     {
-        estoque::GravacaoConjunta outraEstacao(&outra());
+        db::GravacaoConjunta outraEstacao(&outra());
         ASSERT_EQ(outraEstacao.bloqueia({QStringLiteral("select Codigo from Rec where Flag <> 3"),
                                          QStringLiteral("and Codigo = 'D1'"), QStringLiteral("with lock")},
                                         {}),

@@ -9,7 +9,7 @@
 #include "fiscal_files/sisif_regras.h"
 #include "fiscal_files/test_sisif_comum.h"
 #include "fiscal_files/troca_arquivos.h"
-#include "stock/gravacao_estoque.h"
+#include "core/db/gravacao_conjunta.h"
 
 #include <QDir>
 
@@ -128,7 +128,7 @@ TEST_F(TransporteComArquivo, OutraEstacaoGravandoOSaldoRecusaSemGravar)
     db::Transacao::setEsperaTrava(1);
     nomeArquivo = QStringLiteral("SISIF.TXT");
     arquivoAntigo();
-    estoque::GravacaoConjunta outraEstacao(&outra());
+    db::GravacaoConjunta outraEstacao(&outra());
     outraEstacao.bloqueia({QStringLiteral("select Empresa from Controle"), QStringLiteral("with lock")}, {});
     const sisif::Resultado r = gera(true);
     EXPECT_FALSE(r.ok);

@@ -5,7 +5,7 @@
 
 #include "core/modulos/modulo_dados.h"
 #include "core/modulos/modulos.h"
-#include "stock/gravacao_estoque.h"
+#include "core/db/gravacao_conjunta.h"
 #include "purchasing/conf_mp_regras.h"
 #include "purchasing/pedido_mp_regras.h"
 #include "sales/test_vendas_comum.h"

@@ -175,7 +175,7 @@ TEST_F(PedidoMPRegras, ExclusaoTerminaEDesfazNumaFalha)
     g.aposItem = [&](int feitos) {
         ++visitas;
         if (feitos == 2)
-            throw estoque::RegistroAlterado();
+            throw db::RegistroAlterado();
     };
     EXPECT_EQ(ExcluiPedido("7", 1, nullptr, g), Resultado::Conflito);
     EXPECT_EQ(visitas, 2);

@@ -4,7 +4,7 @@
 
 #include "core/modulos/modulos.h"
 #include "core/relogio.h"
-#include "stock/gravacao_estoque.h"
+#include "core/db/gravacao_conjunta.h"
 #include "stock/regras_estoque.h"
 #include "test_estoque_comum.h"
 
@@ -75,7 +75,7 @@ TEST_F(RegrasEstoque, UltimoDiaDoMovimento)
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.descricao);
         executa(QStringLiteral("update PAESTOQUE set DTENT = ?, QTENT = 3"), {c.data.isValid() ? QVariant(c.data) : QVariant()});
-        estoque::GravacaoConjunta g;
+        db::GravacaoConjunta g;
         db::DataSet *ds = g.conjunto(FModulePA->IBDSPAEstoque);
         estoque::abreItem(ds, QStringLiteral("PAEstoque"), estoque::Material::ProdutoAcabado,
                           {QStringLiteral("P1"), QStringLiteral("001"), QStringLiteral("1")});
@@ -118,7 +118,7 @@ TEST_F(RegrasEstoque, MensagensDoNivelDeEstoque)
 
 TEST_F(RegrasEstoque, GravacaoConjuntaTudoOuNada)
 {
-    auto escreve = [&](estoque::GravacaoConjunta &g) {
+    auto escreve = [&](db::GravacaoConjunta &g) {
         db::DataSet *mp = g.conjunto(FModuleMP->IBDSMPEstoque);
         estoque::abreItem(mp, QStringLiteral("MPEstoque"), estoque::Material::MateriaPrima,
                           {QStringLiteral("M1"), QString::number(cor), QString::number(tipo)});
@@ -138,13 +138,13 @@ TEST_F(RegrasEstoque, GravacaoConjuntaTudoOuNada)
         EXPECT_EQ(linha(QStringLiteral("select QT1 from MPESTOQUE")), QStringLiteral("5"));
     };
     {
-        estoque::GravacaoConjunta g;
+        db::GravacaoConjunta g;
         escreve(g);
     }   // not confirmed: undone
     EXPECT_EQ(linha(QStringLiteral("select QT1 from MPESTOQUE")), QStringLiteral("5"));
     EXPECT_EQ(linha(QStringLiteral("select count(*) from MPSAIDA")), QStringLiteral("0"));
     {
-        estoque::GravacaoConjunta g;
+        db::GravacaoConjunta g;
         escreve(g);
         g.confirma();
     }
@@ -155,21 +155,21 @@ TEST_F(RegrasEstoque, GravacaoConjuntaTudoOuNada)
     EXPECT_FALSE(stamp.isEmpty());
 
     // A row changed at another station after it was read: the set gives up.
-    estoque::GravacaoConjunta g;
+    db::GravacaoConjunta g;
     db::DataSet *mp = g.conjunto(FModuleMP->IBDSMPEstoque);
     estoque::abreItem(mp, QStringLiteral("MPEstoque"), estoque::Material::MateriaPrima,
                       {QStringLiteral("M1"), QString::number(cor), QString::number(tipo)});
     executa(QStringLiteral("update MPESTOQUE set QT1 = 9"));
     mp->edit();
     estoque::somaSlot(mp, 1, Fixo(-1));
-    EXPECT_THROW(g.grava(mp), estoque::RegistroAlterado);
+    EXPECT_THROW(g.grava(mp), db::RegistroAlterado);
     g.desfaz();
     EXPECT_EQ(linha(QStringLiteral("select QT1 from MPESTOQUE")), QStringLiteral("9"));
 }
 
 TEST_F(RegrasEstoque, MarcaExcluidoComoAExclusaoDosModulos)
 {
-    estoque::GravacaoConjunta g;
+    db::GravacaoConjunta g;
     db::DataSet *pa = g.conjunto(FModulePA->IBDSPAEstoque);
     estoque::abreProduto(pa, QStringLiteral("PAEstoque"), estoque::Material::ProdutoAcabado, QStringLiteral("P1"));
     ASSERT_FALSE(pa->isEmpty());

@@ -1,7 +1,7 @@
 #pragma once
-// Several stock writes that must land together or not at all (a production entry moves
-// raw material out and finished product in; stopping half-way would leave the stocks
-// disagreeing with their day rows).
+// The unit of work: several writes that must land together or not at all (a production
+// entry moves raw material out and finished product in; stopping half-way would leave the
+// stocks disagreeing with their day rows).  Every subsystem's multi-row writes use it.
 //
 // The writes run on a transaction of their own, through datasets that are copies of the
 // data module's datasets (same write statements, same calculated fields, same audit
@@ -26,7 +26,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace vx::estoque {
+namespace vx::db {
 
 class RegistroAlterado : public std::runtime_error {
 public:
@@ -94,4 +94,4 @@ private:
     bool emUso_ = false;
 };
 
-} // namespace vx::estoque
+} // namespace vx::db

@@ -1,4 +1,4 @@
-#include "stock/gravacao_estoque.h"
+#include "core/db/gravacao_conjunta.h"
 
 #include "core/modulos/modulo_dados.h"
 #include "core/modulos/modulos.h"
@@ -6,7 +6,7 @@
 #include "core/db/erro_banco.h"
 #include "core/usecundaria_dados.h"
 
-namespace vx::estoque {
+namespace vx::db {
 
 RegistroAlterado::RegistroAlterado()
     : std::runtime_error("row changed by another station")
@@ -41,9 +41,9 @@ db::DataSet *GravacaoConjunta::conjunto(db::DataSet *modelo)
     ds->setModifySql(modelo->modifySql());
     ds->setDeleteSql(modelo->deleteSql());
     ds->setRefreshSql(modelo->refreshSql());
-    if (const schema::Tabela *t = ModuloDados::tabelaDe(modelo)) {
-        for (const schema::Coluna &c : t->calculadas)
-            ds->adicionaCalculado(c.nome, tipoCampoDe(c), c.tamanho);
+    if (const vx::schema::Tabela *t = ModuloDados::tabelaDe(modelo)) {
+        for (const vx::schema::Coluna &c : t->calculadas)
+            ds->adicionaCalculado(c.nome, vx::tipoCampoDe(c), c.tamanho);
         if (t->carimbada) {
             ds->afterInsert = [](db::DataSet &d) { UDHUM(&d, 1); };
             ds->afterEdit = [](db::DataSet &d) { UDHUM(&d, 2); };
@@ -156,4 +156,4 @@ void GravacaoConjunta::desfaz()
         transacao_->rollback();
 }
 
-} // namespace vx::estoque
+} // namespace vx::db
