@@ -158,7 +158,7 @@ void TFPAPedCanc::BtnCancClick()
         ui->PrgBarCanc->setValue(n);
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
-    CancelaConfirmacao(c);
+    mostra(CancelaConfirmacao(c));
     emCurso_ = false;
     Reinicia();
 }

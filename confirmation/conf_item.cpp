@@ -144,11 +144,11 @@ QString TextoVolume(double v)
 
 void FinalizaConfirmacao(const QString &codConf, const QString &codPed)
 {
-    if (!VerificaPgtoVinc(codConf, codPed, false))
+    if (!mostra(VerificaPgtoVinc(codConf, codPed, false)))
         return;
     const bool emitido = servicos::executa(QStringLiteral("OfereceDFConf"), {codConf, codPed}).toBool();
     if (!emitido)
-        GeraRecVinc(codConf, codPed, false);
+        mostra(GeraRecVinc(codConf, codPed, false));
 }
 
 void ListaConfirmacao(const QString &codPed, const QString &codConf)
@@ -178,7 +178,7 @@ bool LiberaVinculadosConf(const QString &codPed, const QString &codConf, const T
                 MsgCuidado(recusa.texto);
             return false;
         }
-        if (ExcluiVinculados(codConf, codPed) != Resultado::Gravado)
+        if (!mostra(ExcluiVinculados(codConf, codPed)))
             return false;
     }
     return true;

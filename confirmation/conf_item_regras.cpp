@@ -3,7 +3,6 @@
 #include "core/db/campo.h"
 #include "core/db/conexao.h"
 #include "core/db/dataset.h"
-#include "core/mensagens.h"
 #include "core/modulos/modulo_dados.h"
 #include "core/modulos/modulos.h"
 #include "finance/financeiro_regras.h"
@@ -120,8 +119,8 @@ Resultado AcrescentaItemParcial(ItemConfirmado ic, bool comGrade, const QDate &d
     try {
         if (!BloqueiaPedidoEm(*g, ic.item.codPed)) {
             g->desfaz();
-            MsgErro(QStringLiteral("Número do Pedido : ") + ic.item.codPed + QStringLiteral("\rPedido não localizado."));
-            return Resultado::Recusado;
+            return ResultadoRegra::recusa(QStringLiteral("Número do Pedido : ") + ic.item.codPed
+                                          + QStringLiteral("\rPedido não localizado."));
         }
         // Under the order's lock: no total confirmation meanwhile, and the partial one is
         // still open (no fiscal document).
@@ -134,15 +133,15 @@ Resultado AcrescentaItemParcial(ItemConfirmado ic, bool comGrade, const QDate &d
             const QString c = cods->campo(QStringLiteral("CODIGO")).asString().trimmed();
             if (c == QLatin1String(CodigoTotal)) {
                 g->desfaz();
-                MsgCuidado(QStringLiteral("Pedido teve confirmação total.\r\rConfirmação parcial cancelada!"));
-                return Resultado::Recusado;
+                return ResultadoRegra::recusa(QStringLiteral("Pedido teve confirmação total.\r\rConfirmação parcial cancelada!"),
+                                              TipoMsg::Cuidado);
             }
             if (c == ic.codConf.trimmed()) {
                 if (!cods->campo(QStringLiteral("CODDF")).asString().trimmed().isEmpty()) {
                     g->desfaz();
-                    MsgCuidado(QStringLiteral("Confirmação parcial já possui documento fiscal emitido vinculado.\r"
-                                              "Alteração na confirmação parcial negada!"));
-                    return Resultado::Recusado;
+                    return ResultadoRegra::recusa(QStringLiteral("Confirmação parcial já possui documento fiscal emitido "
+                                                                 "vinculado.\rAlteração na confirmação parcial negada!"),
+                                                  TipoMsg::Cuidado);
                 }
                 id = cods->campo(QStringLiteral("ID")).asInteger();
             }
@@ -156,18 +155,18 @@ Resultado AcrescentaItemParcial(ItemConfirmado ic, bool comGrade, const QDate &d
         ic.idConf = id;
         if (substitui)
             ExcluiItemConfirmadoEm(*g, *substitui, comGrade, fatorSubstituido, dia);
-        if (!GravaItemConfirmadoEm(*g, ic, comGrade, dia, aceitaAcimaDoAberto)) {
+        const ResultadoRegra item = GravaItemConfirmadoEm(*g, ic, comGrade, dia, aceitaAcimaDoAberto);
+        if (!item.feito()) {
             g->desfaz();
-            return Resultado::Recusado;
+            return item;
         }
         const Totais t = TotaisConfirmacaoEm(*g, ic.codConf, ic.item.codPed);
         GravaCabecalhoEm(*g, ic.codConf, ic.item.codPed, t, volumes, dia, id);
         g->confirma();
-        return Resultado::Gravado;
+        return ResultadoRegra();
     } catch (const db::RegistroAlterado &) {
         g->desfaz();
-        MsgErro(msgRegistroAlteradoPorOutro());
-        return Resultado::Conflito;
+        return ResultadoRegra::conflito();
     }
 }
 
@@ -181,11 +180,10 @@ Resultado RemoveItemParcial(int codigoItem, const QString &codConf, const QStrin
         const Totais t = TotaisConfirmacaoEm(*g, codConf, codPed);
         GravaCabecalhoEm(*g, codConf, codPed, t, std::nullopt, dia);
         g->confirma();
-        return Resultado::Gravado;
+        return ResultadoRegra();
     } catch (const db::RegistroAlterado &) {
         g->desfaz();
-        MsgErro(msgRegistroAlteradoPorOutro());
-        return Resultado::Conflito;
+        return ResultadoRegra::conflito();
     }
 }
 
@@ -292,11 +290,10 @@ Resultado RegravaTotais(const QString &codConf, const QString &codPed, db::Conex
         const Totais t = TotaisConfirmacaoEm(*g, codConf, codPed);
         GravaCabecalhoEm(*g, codConf, codPed, t, std::nullopt, QDate());
         g->confirma();
-        return Resultado::Gravado;
+        return ResultadoRegra();
     } catch (const db::RegistroAlterado &) {
         g->desfaz();
-        MsgErro(msgRegistroAlteradoPorOutro());
-        return Resultado::Conflito;
+        return ResultadoRegra::conflito();
     }
 }
 
@@ -308,15 +305,13 @@ Resultado ExcluiVinculados(const QString &codConf, const QString &codPed, db::Co
         const QString recusa = ExcluiVinculadosEm(*g, financeiro::CodVinc(codPed, codConf));
         if (!recusa.isEmpty()) {
             g->desfaz();
-            MsgCuidado(recusa);
-            return Resultado::Recusado;
+            return ResultadoRegra::recusa(recusa, TipoMsg::Cuidado);
         }
         g->confirma();
-        return Resultado::Gravado;
+        return ResultadoRegra();
     } catch (const db::RegistroAlterado &) {
         g->desfaz();
-        MsgErro(msgRegistroAlteradoPorOutro());
-        return Resultado::Conflito;
+        return ResultadoRegra::conflito();
     }
 }
 

@@ -358,7 +358,7 @@ bool TFPAConfP::EdCodConfExit()
     leItensConfirmados();
     mostraTotais();
     if (cab)
-        RegravaTotais(cod, codPed());
+        mostra(RegravaTotais(cod, codPed()));
     return true;
 }
 
@@ -667,7 +667,8 @@ void TFPAConfP::BtnAcrescClick()
     ic.pesoReal = Fixo::deTexto(ui->REdPesoReal->text()).paraDouble();
     const Resultado r =
         AcrescentaItemParcial(ic, ComGrade, hojeLocal(), aceita, VolumesDe(ui), substitui, fatorExistente);
-    if (r == Resultado::Gravado && baixa) {
+    mostra(r);
+    if (r.feito() && baixa) {
         const auto est = FModule->conexao()->linhas(SqlEstoque, {item.codProd, item.codCor, item.codTipo});
         if (!est.empty()) {
             Fixo total;
@@ -707,7 +708,7 @@ void TFPAConfP::BtnEliminarClick()
             if (fator.sinal() < 0)
                 fator = Exato(1);   // no stock row: nothing to give back
         }
-        RemoveItemParcial(it.codigo, codConf(), codPed(), ComGrade, fator, hojeLocal());
+        mostra(RemoveItemParcial(it.codigo, codConf(), codPed(), ComGrade, fator, hojeLocal()));
     }
     leItensConfirmados();
     mostraTotais();

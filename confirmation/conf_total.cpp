@@ -187,7 +187,7 @@ void TFPAConfT::BtnConfClick()
     ui->PrgBarVerif->setMaximum(std::max(n, 1));
     ui->PrgBarBaixa->setMaximum(std::max(n, 1));
     const ResultadoTotal r = ConfirmaTotal(d);
-    if (r.resultado == Resultado::Gravado) {
+    if (mostra(r.resultado)) {
         ui->REdTBrPed->setText(Texto2(r.totais.bruto));
         ui->REdTLiqPed->setText(Texto2(r.totais.liq));
         const QString ct = QString::fromLatin1(CodigoTotal);

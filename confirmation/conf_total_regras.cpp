@@ -3,7 +3,6 @@
 #include "core/controle.h"
 #include "core/db/campo.h"
 #include "core/db/dataset.h"
-#include "core/mensagens.h"
 #include "core/modulos/modulo_dados.h"
 #include "core/modulos/modulos.h"
 #include "core/db/gravacao_conjunta.h"
@@ -41,8 +40,9 @@ ResultadoTotal ConfirmaTotal(const DadosConfTotal &d, db::Conexao *conexao)
     QString recusa;
     try {
         if (!BloqueiaPedidoEm(*g, codPed)) {
-            recusa = QString::fromUtf8(MsgSemItem);
-            throw db::RegistroAlterado();
+            g->desfaz();
+            res.resultado = ResultadoRegra::recusa(QString::fromUtf8(MsgSemItem));
+            return res;
         }
         db::DataSet *itens = g->consulta(
             {QStringLiteral("select a.*, b.Tipo as CorTipo, d.Tipo as CorGrade, c.Tipo as Tipo"),
@@ -60,7 +60,7 @@ ResultadoTotal ConfirmaTotal(const DadosConfTotal &d, db::Conexao *conexao)
         res.itens = n;
         if (n == 0) {
             g->desfaz();
-            MsgErro(QString::fromUtf8(MsgSemItem));
+            res.resultado = ResultadoRegra::recusa(QString::fromUtf8(MsgSemItem));
             return res;
         }
         db::DataSet *jaConf = g->consulta({QStringLiteral("select count(*) as N from PAPedItemC where Flag <> 3"),
@@ -73,7 +73,7 @@ ResultadoTotal ConfirmaTotal(const DadosConfTotal &d, db::Conexao *conexao)
         jaCab->open();
         if (jaConf->campo(QStringLiteral("N")).asInteger() > 0 || jaCab->campo(QStringLiteral("N")).asInteger() > 0) {
             g->desfaz();
-            MsgErro(QString::fromUtf8(MsgJaTemItemConfirmado));
+            res.resultado = ResultadoRegra::recusa(QString::fromUtf8(MsgJaTemItemConfirmado));
             return res;
         }
         // Every slot of every item tested before anything is written; the stock rows stay
@@ -129,7 +129,7 @@ ResultadoTotal ConfirmaTotal(const DadosConfTotal &d, db::Conexao *conexao)
         }
         if (!recusa.isEmpty()) {
             g->desfaz();
-            MsgErro(recusa);
+            res.resultado = ResultadoRegra::recusa(recusa);
             return res;
         }
         db::DataSet *gen = g->consulta({QStringLiteral("select gen_id(Gen_PAPedC, 1) as ID from rdb$database")});
@@ -149,7 +149,8 @@ ResultadoTotal ConfirmaTotal(const DadosConfTotal &d, db::Conexao *conexao)
             for (int s = 1; s <= QtSlots; ++s)
                 ic.qt[size_t(s - 1)] = estoque::valorSlot(itens, s);
             ic.fator = fatores[size_t(i)];
-            if (!GravaItemConfirmadoEm(*g, ic, d.comGrade, d.dia, true)) {
+            res.resultado = GravaItemConfirmadoEm(*g, ic, d.comGrade, d.dia, true);
+            if (!res.resultado.feito()) {
                 g->desfaz();
                 return res;
             }
@@ -159,12 +160,11 @@ ResultadoTotal ConfirmaTotal(const DadosConfTotal &d, db::Conexao *conexao)
         res.totais = TotaisConfirmacaoEm(*g, QString::fromLatin1(CodigoTotal), codPed);
         GravaCabecalhoEm(*g, QString::fromLatin1(CodigoTotal), codPed, res.totais, d.volumes, d.dia, id);
         g->confirma();
-        res.resultado = Resultado::Gravado;
+        res.resultado = ResultadoRegra();
         return res;
     } catch (const db::RegistroAlterado &) {
         g->desfaz();
-        MsgErro(recusa.isEmpty() ? msgRegistroAlteradoPorOutro() : recusa);
-        res.resultado = recusa.isEmpty() ? Resultado::Conflito : Resultado::Recusado;
+        res.resultado = ResultadoRegra::conflito();
         return res;
     }
 }

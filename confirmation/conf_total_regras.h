@@ -24,12 +24,14 @@ struct DadosConfTotal {
 };
 
 struct ResultadoTotal {
-    Resultado resultado = Resultado::Recusado;
+    Resultado resultado;
     Totais totais;
     int itens = 0;           // items of the order (the progress bars' maximum)
 };
 
-// Refusals show their message (after the rollback, so no row waits locked for the user).
+// A refusal (no order, no item, items already confirmed, a product without stock) comes
+// back with its message and nothing written; the form shows it, after the rollback, so no
+// row waits locked for the user.  Only a row another station changed is a conflict.
 ResultadoTotal ConfirmaTotal(const DadosConfTotal &d, db::Conexao *conexao = nullptr);
 
 extern const char *const MsgSemItem;

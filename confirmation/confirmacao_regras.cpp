@@ -6,7 +6,6 @@
 #include "core/db/campo.h"
 #include "core/db/conexao.h"
 #include "core/db/dataset.h"
-#include "core/mensagens.h"
 #include "core/modulos/modulo_dados.h"
 #include "core/modulos/modulos.h"
 #include "core/registro_servicos.h"
@@ -111,15 +110,19 @@ QString AbrePAPedC(const QString &codConf, const QString &codPed, bool incluiExc
     return ids.join(QLatin1Char('-'));
 }
 
-std::optional<NovaConfirmacao> CriaConfirmacaoParcial(const QString &codPed, const QString &codigo, const QDate &dtConf,
-                                                      db::Conexao *conexao)
+NovaConfirmacao CriaConfirmacaoParcial(const QString &codPed, const QString &codigo, const QDate &dtConf,
+                                       db::Conexao *conexao)
 {
+    const auto recusa = [](const QString &texto) {
+        NovaConfirmacao n;
+        n.resultado = ResultadoRegra::recusa(texto);
+        return n;
+    };
     QString cod = codigo.trimmed();
     if (cod.size() == 1 && cod[0].isDigit())
         cod.prepend(QLatin1Char('0'));
     if (!cod.isEmpty() && (!ehParcial(cod) || cod == QLatin1String("00"))) {
-        MsgErro(QStringLiteral("Código da confirmação inválido.  Informe de \"01\" a \"99\"."));
-        return std::nullopt;
+        return recusa(QStringLiteral("Código da confirmação inválido.  Informe de \"01\" a \"99\"."));
     }
     std::unique_ptr<db::GravacaoConjunta> g = novaGravacao(conexao);
     try {
@@ -127,8 +130,7 @@ std::optional<NovaConfirmacao> CriaConfirmacaoParcial(const QString &codPed, con
         // here, then sees this one's header.
         if (!bloqueiaPedido(*g, codPed)) {
             g->desfaz();
-            MsgErro(QStringLiteral("Número do Pedido : ") + codPed + QStringLiteral("\rPedido não localizado."));
-            return std::nullopt;
+            return recusa(QStringLiteral("Número do Pedido : ") + codPed + QStringLiteral("\rPedido não localizado."));
         }
         db::DataSet *codigos = g->consulta({QStringLiteral("select Codigo from PAPedC where Flag <> 3"),
                                             QStringLiteral("and CodPed = cast(:CODPED as varchar(7))")});
@@ -145,22 +147,19 @@ std::optional<NovaConfirmacao> CriaConfirmacaoParcial(const QString &codPed, con
         }
         if (total) {
             g->desfaz();
-            MsgErro(QStringLiteral("Número do Pedido : ") + codPed
-                    + QStringLiteral("\r\rPedido já teve confirmação total.  Confirmação parcial negada."));
-            return std::nullopt;
+            return recusa(QStringLiteral("Número do Pedido : ") + codPed
+                          + QStringLiteral("\r\rPedido já teve confirmação total.  Confirmação parcial negada."));
         }
         if (cod.isEmpty()) {
             if (maior >= 99) {
                 g->desfaz();
-                MsgErro(QString::fromUtf8(MsgLimiteParciais));
-                return std::nullopt;
+                return recusa(QString::fromUtf8(MsgLimiteParciais));
             }
             cod = QString::number(maior + 1).rightJustified(2, QLatin1Char('0'));
         } else if (tomado) {
             g->desfaz();
-            MsgErro(QStringLiteral("Número do Pedido : ") + codPed + QStringLiteral("\rNúmero da Confirmação : ") + cod
-                    + QStringLiteral("\r\rConfirmação já existe.  Inclusão negada."));
-            return std::nullopt;
+            return recusa(QStringLiteral("Número do Pedido : ") + codPed + QStringLiteral("\rNúmero da Confirmação : ") + cod
+                          + QStringLiteral("\r\rConfirmação já existe.  Inclusão negada."));
         }
         db::DataSet *gen = g->consulta({QStringLiteral("select gen_id(Gen_PAPedC, 1) as ID from rdb$database")});
         gen->open();
@@ -174,11 +173,15 @@ std::optional<NovaConfirmacao> CriaConfirmacaoParcial(const QString &codPed, con
         cab->campo(QStringLiteral("DTCONF")).setValor(dtConf);
         g->grava(cab);
         g->confirma();
-        return NovaConfirmacao{cod, id};
+        NovaConfirmacao nova;
+        nova.codigo = cod;
+        nova.id = id;
+        return nova;
     } catch (const db::RegistroAlterado &) {
         g->desfaz();
-        MsgErro(msgRegistroAlteradoPorOutro());
-        return std::nullopt;
+        NovaConfirmacao n;
+        n.resultado = ResultadoRegra::conflito();
+        return n;
     }
 }
 
@@ -289,8 +292,8 @@ QString identificaItem(const ItemConfirmado &ic, bool comGrade)
 
 } // namespace
 
-bool GravaItemConfirmadoEm(db::GravacaoConjunta &gc, const ItemConfirmado &ic, bool comGrade, const QDate &dia,
-                           bool aceitaAcimaDoAberto)
+ResultadoRegra GravaItemConfirmadoEm(db::GravacaoConjunta &gc, const ItemConfirmado &ic, bool comGrade,
+                                     const QDate &dia, bool aceitaAcimaDoAberto)
 {
     const bool baixa = ConfirmacaoBaixaEstoque();
     db::GravacaoConjunta *g = &gc;
@@ -311,10 +314,9 @@ bool GravaItemConfirmadoEm(db::GravacaoConjunta &gc, const ItemConfirmado &ic, b
         }
     } doItem{gc, {}};
     {
-        if (!bloqueiaPedido(*g, ic.item.codPed)) {
-            MsgErro(QStringLiteral("Número do Pedido : ") + ic.item.codPed + QStringLiteral("\rPedido não localizado."));
-            return false;
-        }
+        if (!bloqueiaPedido(*g, ic.item.codPed))
+            return ResultadoRegra::recusa(QStringLiteral("Número do Pedido : ") + ic.item.codPed
+                                          + QStringLiteral("\rPedido não localizado."));
         // What the order asks of the item, and what the other confirmations took: read
         // under the order's lock.
         QStringList sqlPed{QStringLiteral("select * from ")
@@ -340,28 +342,24 @@ bool GravaItemConfirmadoEm(db::GravacaoConjunta &gc, const ItemConfirmado &ic, b
         for (int n = 1; n <= QtSlots; ++n) {
             const Fixo q = ic.qt[size_t(n - 1)];
             const Fixo aberto = pedido[size_t(n - 1)] - conf[size_t(n - 1)];
-            if (q < Fixo() || (q > aberto && (comGrade || !aceitaAcimaDoAberto))) {
-                    MsgErro(identificaItem(ic, comGrade) + QStringLiteral("Quantidade em aberto : ") + numero(aberto)
-                        + QStringLiteral("\rQuantidade informada : ") + numero(q)
-                        + QStringLiteral("\r\rQuantidade maior que a quantidade em aberto.  Inclusão negada."));
-                return false;
-            }
+            if (q < Fixo() || (q > aberto && (comGrade || !aceitaAcimaDoAberto)))
+                return ResultadoRegra::recusa(identificaItem(ic, comGrade) + QStringLiteral("Quantidade em aberto : ")
+                                              + numero(aberto) + QStringLiteral("\rQuantidade informada : ") + numero(q)
+                                              + QStringLiteral("\r\rQuantidade maior que a quantidade em aberto.  "
+                                                               "Inclusão negada."));
         }
         db::DataSet *est = doItem(g->conjunto(FModulePA->IBDSPAEstoque));
         if (baixa) {
-            if (!abreEstoque(*g, est, ic.item)) {
-                    MsgErro(identificaItem(ic, comGrade)
-                        + QStringLiteral("Produto não localizado no estoque.  Inclusão negada."));
-                return false;
-            }
+            if (!abreEstoque(*g, est, ic.item))
+                return ResultadoRegra::recusa(identificaItem(ic, comGrade)
+                                              + QStringLiteral("Produto não localizado no estoque.  Inclusão negada."));
             for (int n = 1; n <= QtSlots; ++n) {
                 const Fixo q = vezes(ic.fator, ic.qt[size_t(n - 1)]);
-                if (q > estoque::valorSlot(est, n)) {
-                            MsgErro(identificaItem(ic, comGrade) + QStringLiteral("Estoque atual : ")
-                            + numero(estoque::valorSlot(est, n)) + QStringLiteral("\rQuantidade informada : ")
-                            + numero(q) + QStringLiteral("\r\rEstoque insuficiente.  Inclusão negada."));
-                    return false;
-                }
+                if (q > estoque::valorSlot(est, n))
+                    return ResultadoRegra::recusa(identificaItem(ic, comGrade) + QStringLiteral("Estoque atual : ")
+                                                  + numero(estoque::valorSlot(est, n))
+                                                  + QStringLiteral("\rQuantidade informada : ") + numero(q)
+                                                  + QStringLiteral("\r\rEstoque insuficiente.  Inclusão negada."));
             }
         }
         db::DataSet *item = doItem(g->conjunto(FModulePA->IBDSPAPedItemC));
@@ -411,25 +409,25 @@ bool GravaItemConfirmadoEm(db::GravacaoConjunta &gc, const ItemConfirmado &ic, b
             g->grava(saida);
             g->grava(est);
         }
-        return true;
+        return ResultadoRegra();
     }
 }
 
-Resultado GravaItemConfirmado(const ItemConfirmado &ic, bool comGrade, const QDate &dia, bool aceitaAcimaDoAberto,
-                              db::Conexao *conexao)
+ResultadoRegra GravaItemConfirmado(const ItemConfirmado &ic, bool comGrade, const QDate &dia, bool aceitaAcimaDoAberto,
+                                   db::Conexao *conexao)
 {
     std::unique_ptr<db::GravacaoConjunta> g = novaGravacao(conexao);
     try {
-        if (!GravaItemConfirmadoEm(*g, ic, comGrade, dia, aceitaAcimaDoAberto)) {
+        const ResultadoRegra r = GravaItemConfirmadoEm(*g, ic, comGrade, dia, aceitaAcimaDoAberto);
+        if (!r.feito()) {
             g->desfaz();
-            return Resultado::Recusado;
+            return r;
         }
         g->confirma();
-        return Resultado::Gravado;
+        return r;
     } catch (const db::RegistroAlterado &) {
         g->desfaz();
-        MsgErro(msgRegistroAlteradoPorOutro());
-        return Resultado::Conflito;
+        return ResultadoRegra::conflito();
     }
 }
 
@@ -475,17 +473,17 @@ void ExcluiItemConfirmadoEm(db::GravacaoConjunta &gc, int codigoItem, bool comGr
     }
 }
 
-Resultado ExcluiItemConfirmado(int codigoItem, bool comGrade, const Exato &fator, const QDate &dia, db::Conexao *conexao)
+ResultadoRegra ExcluiItemConfirmado(int codigoItem, bool comGrade, const Exato &fator, const QDate &dia,
+                                    db::Conexao *conexao)
 {
     std::unique_ptr<db::GravacaoConjunta> g = novaGravacao(conexao);
     try {
         ExcluiItemConfirmadoEm(*g, codigoItem, comGrade, fator, dia);
         g->confirma();
-        return Resultado::Gravado;
+        return ResultadoRegra();
     } catch (const db::RegistroAlterado &) {
         g->desfaz();
-        MsgErro(msgRegistroAlteradoPorOutro());
-        return Resultado::Conflito;
+        return ResultadoRegra::conflito();
     }
 }
 
@@ -515,52 +513,55 @@ using apoio_conf::txt;
 
 } // namespace
 
-bool VerificaPgtoVinc(const QString &codConf, const QString &codPed, bool ladoPedido)
+ResultadoRegra VerificaPgtoVinc(const QString &codConf, const QString &codPed, bool ladoPedido)
 {
     if (ladoSemPagamento(ladoPedido))
-        return true;
+        return ResultadoRegra();
     abreVinculados(financeiro::CodVinc(codPed, codConf));
     db::DataSet *rec = FModuleDoc->IBDSRec;
     for (rec->first(); !rec->eof(); rec->next()) {
         const QString motivo = financeiro::MotivoRecBloqueado(txt(rec, "BAIXA"), rec->campo(QStringLiteral("VRCONTA")).asFixo());
         if (motivo.isEmpty())
             continue;
-        MsgCuidado(QStringLiteral("Nº do Documento : ") + txt(rec, "CODIGO") + QStringLiteral("\rTipo : ") + txt(rec, "TIPO")
-                   + QStringLiteral("\r\r") + motivo + QStringLiteral("\rAlteração no pagamento negada!"));
-        return false;
+        return ResultadoRegra::recusa(QStringLiteral("Nº do Documento : ") + txt(rec, "CODIGO") + QStringLiteral("\rTipo : ")
+                                          + txt(rec, "TIPO") + QStringLiteral("\r\r") + motivo
+                                          + QStringLiteral("\rAlteração no pagamento negada!"),
+                                      TipoMsg::Cuidado);
     }
     db::DataSet *rch = FModuleDoc->IBDSRCh;
     for (rch->first(); !rch->eof(); rch->next()) {
         const QString motivo = financeiro::MotivoChequeBloqueado(txt(rch, "DEVOL"), txt(rch, "BAIXA"), txt(rch, "REP"));
         if (motivo.isEmpty())
             continue;
-        MsgCuidado(QStringLiteral("Banco : ") + txt(rch, "CODBANCO") + QStringLiteral(" - ") + txt(rch, "BANCO")
-                   + QStringLiteral("\rNº Cheque : ") + txt(rch, "CHEQUE") + QStringLiteral("\rNº Conta : ")
-                   + txt(rch, "CONTA") + QStringLiteral("\r\r") + motivo + QStringLiteral("\rAlteração no pagamento negada!"));
-        return false;
+        return ResultadoRegra::recusa(QStringLiteral("Banco : ") + txt(rch, "CODBANCO") + QStringLiteral(" - ")
+                                          + txt(rch, "BANCO") + QStringLiteral("\rNº Cheque : ") + txt(rch, "CHEQUE")
+                                          + QStringLiteral("\rNº Conta : ") + txt(rch, "CONTA") + QStringLiteral("\r\r")
+                                          + motivo + QStringLiteral("\rAlteração no pagamento negada!"),
+                                      TipoMsg::Cuidado);
     }
-    return true;
+    return ResultadoRegra();
 }
 
-bool GeraRecVinc(const QString &codConf, const QString &codPed, bool ladoPedido)
+ResultadoRegra GeraRecVinc(const QString &codConf, const QString &codPed, bool ladoPedido)
 {
     if (ladoSemPagamento(ladoPedido))
-        return true;
+        return ResultadoRegra();
     if (codConf.trimmed() != QLatin1String("PD")) {
         const QVariant df = FModule->conexao()->valor(
             QStringLiteral("select CodDF from PAPedC where Flag <> 3 and Codigo = cast(? as varchar(2)) "
                            "and CodPed = cast(? as varchar(7))"),
             {codConf.trimmed(), codPed.trimmed()});
         if (df.isValid() && !df.toString().trimmed().isEmpty()) {
-            MsgCuidado(QStringLiteral("Número do Pedido : ") + codPed + QStringLiteral("\rNúmero da Confirmação : ")
-                       + codConf + QStringLiteral("\rNúmero do Documento Fiscal : ") + df.toString().trimmed()
-                       + QStringLiteral("\r\rPedido já teve confirmação e documento fiscal emitido.")
-                       + QStringLiteral("\rGeração de recebimento vinculado negado!"));
-            return false;
+            return ResultadoRegra::recusa(QStringLiteral("Número do Pedido : ") + codPed
+                                              + QStringLiteral("\rNúmero da Confirmação : ") + codConf
+                                              + QStringLiteral("\rNúmero do Documento Fiscal : ") + df.toString().trimmed()
+                                              + QStringLiteral("\r\rPedido já teve confirmação e documento fiscal emitido.")
+                                              + QStringLiteral("\rGeração de recebimento vinculado negado!"),
+                                          TipoMsg::Cuidado);
         }
     }
     servicos::executa(QStringLiteral("AbrePAPgto"), {codConf.trimmed(), codPed.trimmed()});
-    return true;
+    return ResultadoRegra();
 }
 
 // ---------------------------------------------------------------------------------------

@@ -7,9 +7,13 @@
 // The writes that a check guards run in one transaction with the check: the order row is
 // locked first (so two stations taking a code or confirming the same open quantity wait
 // for each other), then the stock row; a row another station changed meanwhile rolls the
-// whole action back with the data modules' conflict message.
+// whole action back, and the rule says so (ResultadoRegra::Conflito).
+//
+// The rules show nothing and ask nothing: each returns its outcome (a refusal with its
+// message) and the form that called it shows it.
 
 #include "core/db/fixo.h"
+#include "core/resultado_regra.h"
 
 #include <QDate>
 #include <QString>
@@ -45,13 +49,15 @@ QString AbrePAPedC(const QString &codConf, const QString &codPed, bool incluiExc
 // A new partial confirmation header, its code taken and written in one step: with codigo
 // empty the next code, else the code typed (refused when a live confirmation has it, when
 // a live "CT" exists or when it is not "01".."99").  The identifier comes from the
-// generator.  Returns the code written, or nullopt after a message.
+// generator.  Returns the code written, or the refusal (or conflict) and nothing written.
 struct NovaConfirmacao {
+    ResultadoRegra resultado;
     QString codigo;
     int id = 0;
+    explicit operator bool() const { return resultado.feito(); }
 };
-std::optional<NovaConfirmacao> CriaConfirmacaoParcial(const QString &codPed, const QString &codigo, const QDate &dtConf,
-                                                      db::Conexao *conexao = nullptr);
+NovaConfirmacao CriaConfirmacaoParcial(const QString &codPed, const QString &codigo, const QDate &dtConf,
+                                       db::Conexao *conexao = nullptr);
 
 // The item a confirmation takes quantities of.
 struct ItemConf {
@@ -84,7 +90,7 @@ struct ItemConfirmado {
     std::optional<Fixo> qtGrade;     // copied from the order item by the total confirmation
     std::optional<double> pesoReal;  // the actual weight typed in a partial confirmation
 };
-enum class Resultado { Gravado, Recusado, Conflito };
+using Resultado = ResultadoRegra;
 // Adds the item to the confirmation: in one transaction, the order row locked, the open
 // quantity read again (with the grid a slot above it is refused; without it acimaDoAberto
 // says whether the user accepted more), the stock row locked and tested when the debit
@@ -92,10 +98,10 @@ enum class Resultado { Gravado, Recusado, Conflito };
 Resultado GravaItemConfirmado(const ItemConfirmado &ic, bool comGrade, const QDate &dia, bool aceitaAcimaDoAberto = false,
                               db::Conexao *conexao = nullptr);
 // The same inside a set of writes the caller owns (one user action writing more rows):
-// false after the refusal's message; a row changed by another station throws
+// the refusal with its message; a row changed by another station throws
 // db::RegistroAlterado; the caller commits or rolls back.
-bool GravaItemConfirmadoEm(db::GravacaoConjunta &g, const ItemConfirmado &ic, bool comGrade, const QDate &dia,
-                           bool aceitaAcimaDoAberto = false);
+Resultado GravaItemConfirmadoEm(db::GravacaoConjunta &g, const ItemConfirmado &ic, bool comGrade, const QDate &dia,
+                                bool aceitaAcimaDoAberto = false);
 void ExcluiItemConfirmadoEm(db::GravacaoConjunta &g, int codigoItem, bool comGrade, const Exato &fator, const QDate &dia);
 // Removes a confirmed item (row CODIGO of PAPEDITEMC) and gives its quantities back to
 // the stock (the day exit row reduced when it exists), in one transaction.
@@ -104,14 +110,14 @@ Resultado ExcluiItemConfirmado(int codigoItem, bool comGrade, const Exato &fator
 
 // --- Payment ---------------------------------------------------------------------------------
 
-// The payment guard: true when the payment of the sale (codConf of codPed, "PD" the order;
-// ladoPedido when called from order entry) may be (re)done; else a warning names the
-// settled or partly paid receivable or the returned, cleared or repassed cheque.  Leaves
-// FModuleDoc's receivable and cheque datasets on the sale's linked rows.
-bool VerificaPgtoVinc(const QString &codConf, const QString &codPed, bool ladoPedido);
-// Opens the payment form of the sale (through the services registry); false only when
-// the confirmation already has a fiscal document.
-bool GeraRecVinc(const QString &codConf, const QString &codPed, bool ladoPedido);
+// The payment guard: done when the payment of the sale (codConf of codPed, "PD" the order;
+// ladoPedido when called from order entry) may be (re)done; else refused with a warning
+// naming the settled or partly paid receivable or the returned, cleared or repassed
+// cheque.  Leaves FModuleDoc's receivable and cheque datasets on the sale's linked rows.
+Resultado VerificaPgtoVinc(const QString &codConf, const QString &codPed, bool ladoPedido);
+// Opens the payment form of the sale (through the services registry); refused (a warning)
+// only when the confirmation already has a fiscal document.
+Resultado GeraRecVinc(const QString &codConf, const QString &codPed, bool ladoPedido);
 
 // --- Commission and client targets -------------------------------------------------------------
 

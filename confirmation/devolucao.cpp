@@ -227,7 +227,7 @@ void TFPAPedDev::devolve(const ItemLido &chave, const Quantidades &qt)
     d.grade = chave.grade;
     d.qt = qt;
     d.nomesTamanho = nomesTam_;
-    if (Devolve(d) == Resultado::Gravado) {
+    if (mostra(Devolve(d))) {
         leItens();
         LimpaItem();
     } else if (isVisible()) {
@@ -265,8 +265,8 @@ void TFPAPedDev::BtnEliminarClick()
 void TFPAPedDev::BtnNovoClick(bool listar)
 {
     if (!codPed().isEmpty() && !codConf().isEmpty()) {
-        if (!itens_.empty() && VerificaPgtoVinc(codConf(), codPed(), false))
-            GeraRecVinc(codConf(), codPed(), false);
+        if (!itens_.empty() && mostra(VerificaPgtoVinc(codConf(), codPed(), false)))
+            mostra(GeraRecVinc(codConf(), codPed(), false));
         if (listar)
             ListaConfirmacao(codPed(), codConf());
     }
@@ -281,8 +281,8 @@ void TFPAPedDev::reject()
         if (v.recebimentos + v.cheques == 0) {
             if (MsgSimNao(QStringLiteral("Ainda não foi efetuado o pagamento da confirmação.\r\r"
                                          "Deseja efetuar o pagamento agora?"))) {
-                if (VerificaPgtoVinc(codConf(), codPed(), false))
-                    GeraRecVinc(codConf(), codPed(), false);
+                if (mostra(VerificaPgtoVinc(codConf(), codPed(), false)))
+                    mostra(GeraRecVinc(codConf(), codPed(), false));
                 LimpaTela();
             }
             return;

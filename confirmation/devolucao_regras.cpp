@@ -2,7 +2,6 @@
 
 #include "core/db/campo.h"
 #include "core/db/dataset.h"
-#include "core/mensagens.h"
 #include "core/modulos/modulo_dados.h"
 #include "core/modulos/modulos.h"
 #include "finance/financeiro_regras.h"
@@ -84,8 +83,7 @@ Resultado Devolve(const Devolucao &d, db::Conexao *conexao)
     QString recusa;
     auto recusaCom = [&](const QString &m) {
         g->desfaz();
-        MsgErro(m);
-        return Resultado::Recusado;
+        return ResultadoRegra::recusa(m);
     };
     try {
         BloqueiaPedidoEm(*g, d.codPed);
@@ -178,11 +176,10 @@ Resultado Devolve(const Devolucao &d, db::Conexao *conexao)
         const Totais t = TotaisConfirmacaoEm(*g, d.codConf, d.codPed);
         GravaCabecalhoEm(*g, d.codConf, d.codPed, t, std::nullopt, QDate());
         g->confirma();
-        return Resultado::Gravado;
+        return ResultadoRegra();
     } catch (const db::RegistroAlterado &) {
         g->desfaz();
-        MsgErro(msgRegistroAlteradoPorOutro());
-        return Resultado::Conflito;
+        return ResultadoRegra::conflito();
     }
 }
 
@@ -192,8 +189,7 @@ Resultado CancelaConfirmacao(const Cancelamento &c, db::Conexao *conexao)
     std::unique_ptr<db::GravacaoConjunta> g = novaGravacao(conexao);
     auto recusaCom = [&](const QString &m, bool cuidado) {
         g->desfaz();
-        cuidado ? MsgCuidado(m) : MsgErro(m);
-        return Resultado::Recusado;
+        return ResultadoRegra::recusa(m, cuidado ? TipoMsg::Cuidado : TipoMsg::Erro);
     };
     try {
         BloqueiaPedidoEm(*g, c.codPed);
@@ -269,11 +265,10 @@ Resultado CancelaConfirmacao(const Cancelamento &c, db::Conexao *conexao)
         }
         g->marcaExcluido(cab);
         g->confirma();
-        return Resultado::Gravado;
+        return ResultadoRegra();
     } catch (const db::RegistroAlterado &) {
         g->desfaz();
-        MsgErro(msgRegistroAlteradoPorOutro());
-        return Resultado::Conflito;
+        return ResultadoRegra::conflito();
     }
 }
 

@@ -159,7 +159,7 @@ void PagamentoVenda::Fecha()
         return;
     const pagamento::Venda v{DoPedido, CodConf, CodPed};
     if (ConfereAcerto(false)) {
-        pagamento::FechaPagamento(v, valorDe(EdVrPC), std::nullopt);
+        mostra(pagamento::FechaPagamento(v, valorDe(EdVrPC), std::nullopt));
         done(QDialog::Accepted);
         return;
     }
@@ -168,10 +168,10 @@ void PagamentoVenda::Fecha()
                        + EdVrAcert->text()
                        + QStringLiteral("\r\rValor da compra está diferente do valor acertado.\r\rDeseja cancelar os lançamentos ?")))
             return;
-        if (pagamento::CancelaLancamentos(v) != pagamento::Resultado::Gravado)
+        if (!mostra(pagamento::CancelaLancamentos(v)))
             return;
     } else {
-        pagamento::CancelaLancamentos(v);
+        mostra(pagamento::CancelaLancamentos(v));
     }
     done(QDialog::Rejected);
 }

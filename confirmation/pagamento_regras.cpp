@@ -3,7 +3,6 @@
 #include "core/db/campo.h"
 #include "core/db/conexao.h"
 #include "core/db/dataset.h"
-#include "core/mensagens.h"
 #include "core/modulos/modulo_dados.h"
 #include "core/modulos/modulos.h"
 #include "core/relogio.h"
@@ -130,15 +129,13 @@ void poeDocumento(db::DataSet *ds, const Venda &v, const DadosDoc &d, const QStr
 Resultado conflito(GravacaoConjunta &g)
 {
     g.desfaz();
-    MsgErro(msgRegistroAlteradoPorOutro());
-    return Resultado::Conflito;
+    return ResultadoRegra::conflito();
 }
 
 Resultado recusa(GravacaoConjunta &g, const QString &msg)
 {
     g.desfaz();
-    MsgErro(msg);
-    return Resultado::Recusado;
+    return ResultadoRegra::recusa(msg);
 }
 
 } // namespace
@@ -146,14 +143,10 @@ Resultado recusa(GravacaoConjunta &g, const QString &msg)
 Resultado AcrescentaDocumentos(const Venda &v, const DadosDoc &d, const QString &codigo, int n, const QDate &dtVenc,
                                Fixo valor, Fixo restante, Fixo vrPC, int parcP, int parcR, db::Conexao *conexao)
 {
-    if (d.tipo.trimmed().isEmpty()) {
-        MsgErro(QStringLiteral("Tem que ser informado o tipo de documento"));
-        return Resultado::Recusado;
-    }
-    if (n < 2 && valor.ehZero()) {
-        MsgErro(QStringLiteral("Tem que ser informado valor do documento"));
-        return Resultado::Recusado;
-    }
+    if (d.tipo.trimmed().isEmpty())
+        return ResultadoRegra::recusa(QStringLiteral("Tem que ser informado o tipo de documento"));
+    if (n < 2 && valor.ehZero())
+        return ResultadoRegra::recusa(QStringLiteral("Tem que ser informado valor do documento"));
     struct Doc {
         QString codigo;
         QDate venc;
@@ -192,7 +185,7 @@ Resultado AcrescentaDocumentos(const Venda &v, const DadosDoc &d, const QString 
             g->grava(rec);
         }
         g->confirma();
-        return Resultado::Gravado;
+        return ResultadoRegra();
     } catch (const RegistroAlterado &) {
         return conflito(*g);
     }
@@ -250,7 +243,7 @@ Resultado ExcluiDocumento(const Venda &v, const QString &codigo, db::Conexao *co
             return recusa(*g, motivo + QStringLiteral("  Exclusão negada."));
         excluiDocumentoAtual(*g, rec, g->conjunto(FModuleDoc->IBDSRecPC));
         g->confirma();
-        return Resultado::Gravado;
+        return ResultadoRegra();
     } catch (const RegistroAlterado &) {
         return conflito(*g);
     }
@@ -258,10 +251,8 @@ Resultado ExcluiDocumento(const Venda &v, const QString &codigo, db::Conexao *co
 
 Resultado AcrescentaCheque(const Venda &v, const DadosCheque &c, db::Conexao *conexao)
 {
-    if (c.valor.ehZero()) {
-        MsgErro(QStringLiteral("Valor do cheque tem que ser diferente de \"0,00\""));
-        return Resultado::Recusado;
-    }
+    if (c.valor.ehZero())
+        return ResultadoRegra::recusa(QStringLiteral("Valor do cheque tem que ser diferente de \"0,00\""));
     std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
     try {
         if (!bloqueiaVenda(*g, v))
@@ -304,7 +295,7 @@ Resultado AcrescentaCheque(const Venda &v, const DadosCheque &c, db::Conexao *co
         f("REP").setAsString(QStringLiteral("Não"));
         g->grava(ch);
         g->confirma();
-        return Resultado::Gravado;
+        return ResultadoRegra();
     } catch (const RegistroAlterado &) {
         return conflito(*g);
     }
@@ -326,7 +317,7 @@ Resultado ExcluiCheque(const Venda &v, const QString &codBanco, const QString &c
             return recusa(*g, motivo + QStringLiteral("  Exclusão negada."));
         g->marcaExcluido(ch);
         g->confirma();
-        return Resultado::Gravado;
+        return ResultadoRegra();
     } catch (const RegistroAlterado &) {
         return conflito(*g);
     }
@@ -395,7 +386,7 @@ Resultado CancelaLancamentos(const Venda &v, db::Conexao *conexao)
             g->grava(venda);
         }
         g->confirma();
-        return Resultado::Gravado;
+        return ResultadoRegra();
     } catch (const RegistroAlterado &) {
         return conflito(*g);
     }
@@ -408,13 +399,13 @@ Resultado FechaPagamento(const Venda &v, std::optional<Fixo> vrPC, const std::op
     try {
         if (!bloqueiaVenda(*g, v)) {
             g->desfaz();
-            return Resultado::Recusado;
+            return ResultadoRegra::recusa(QString());
         }
         db::DataSet *venda = g->conjunto(v.doPedido ? FModulePA->IBDSPAPed : FModulePA->IBDSPAPedC);
         abreVenda(venda, v);
         if (venda->isEmpty()) {
             g->desfaz();
-            return Resultado::Recusado;
+            return ResultadoRegra::recusa(QString());
         }
         venda->edit();
         if (vrPC)
@@ -423,7 +414,7 @@ Resultado FechaPagamento(const Venda &v, std::optional<Fixo> vrPC, const std::op
             venda->campo(QStringLiteral("FORMAPGTO")).setAsString(*formaPgto);
         g->grava(venda);
         g->confirma();
-        return Resultado::Gravado;
+        return ResultadoRegra();
     } catch (const RegistroAlterado &) {
         return conflito(*g);
     }

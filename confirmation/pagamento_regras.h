@@ -9,6 +9,7 @@
 // linked documents or none.
 
 #include "core/db/fixo.h"
+#include "core/resultado_regra.h"
 
 #include <QDate>
 #include <QString>
@@ -29,7 +30,8 @@ struct Venda {
     QString codVinc() const;
 };
 
-enum class Resultado { Gravado, Recusado, Conflito };
+// What became of an action (nothing shown: the payment forms show it).
+using Resultado = ResultadoRegra;
 
 // What every document of one addition shares.
 struct DadosDoc {

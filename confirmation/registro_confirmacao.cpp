@@ -29,10 +29,10 @@ void registraFormulariosConfirmacao()
     });
     // (code, order, order side) -> bool
     servicos::registra(QStringLiteral("VerificaPgtoVinc"), [](const QVariantList &a) {
-        return QVariant(confirmacao::VerificaPgtoVinc(a.value(0).toString(), a.value(1).toString(), a.value(2).toBool()));
+        return QVariant(mostra(confirmacao::VerificaPgtoVinc(a.value(0).toString(), a.value(1).toString(), a.value(2).toBool())));
     });
     servicos::registra(QStringLiteral("GeraRecVinc"), [](const QVariantList &a) {
-        return QVariant(confirmacao::GeraRecVinc(a.value(0).toString(), a.value(1).toString(), a.value(2).toBool()));
+        return QVariant(mostra(confirmacao::GeraRecVinc(a.value(0).toString(), a.value(1).toString(), a.value(2).toBool())));
     });
     // (order, confirmation): the confirmation printed in the configured layout, with copies.
     servicos::registra(QStringLiteral("ListaConf"), [](const QVariantList &a) {

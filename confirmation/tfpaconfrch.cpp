@@ -226,7 +226,7 @@ void TFPAConfRCh::BtnAcrescClick()
     c.pj = RBtnJuridica->isChecked();
     c.codCliente = codigoOuNulo(EdCodCliente);
     c.cliente = EdCliente->text();
-    if (pagamento::AcrescentaCheque({DoPedido, CodConf, CodPed}, c) != pagamento::Resultado::Gravado)
+    if (!mostra(pagamento::AcrescentaCheque({DoPedido, CodConf, CodPed}, c)))
         return;
     carregaGrade();
     ConfereAcerto(true);
@@ -240,7 +240,7 @@ void TFPAConfRCh::BtnElimClick()
                       conta = DBGrid1->item(linha, 3)->text();
         if (MsgSimNao(QStringLiteral("Nº do Cheque : ") + cheque + QStringLiteral("\rTítular : ") + DBGrid1->item(linha, 7)->text()
                       + QStringLiteral("\rCliente : ") + EdCliente->text() + QStringLiteral("\r\rConfirma Exclusão ?"))) {
-            pagamento::ExcluiCheque({DoPedido, CodConf, CodPed}, banco, cheque, conta);
+            mostra(pagamento::ExcluiCheque({DoPedido, CodConf, CodPed}, banco, cheque, conta));
             carregaGrade();
         }
     });

@@ -212,7 +212,7 @@ void TFPAConfRec::BtnAcrescClick()
     const pagamento::Resultado r = pagamento::AcrescentaDocumentos(
         {DoPedido, CodConf, CodPed}, d, EdCodigo->text(), n, leData(MEdDtVenc->text()), valorDe(EdValor), restante, vrPC,
         EdParcP->text().trimmed().toInt(), EdParcR->text().trimmed().toInt());
-    if (r != pagamento::Resultado::Gravado) {
+    if (!mostra(r)) {
         if (n < 2 && valorDe(EdValor).ehZero())
             EdValor->setFocus();
         return;
@@ -232,7 +232,7 @@ void TFPAConfRec::BtnElimClick()
                       + QStringLiteral("\rValor : ") + financeiro::TextoValorMilhar(Fixo::deTexto(DBGrid1->item(linha, 3)->text()))
                       + QStringLiteral("     Dt. Venc. : ") + DBGrid1->item(linha, 2)->text()
                       + QStringLiteral("\r\rConfirma Exclusão ?"))) {
-            pagamento::ExcluiDocumento({DoPedido, CodConf, CodPed}, cod);
+            mostra(pagamento::ExcluiDocumento({DoPedido, CodConf, CodPed}, cod));
             carregaGrade();
         }
     });

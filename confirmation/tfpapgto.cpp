@@ -146,7 +146,7 @@ void TFPAPgto::BtnConfClick()
         LBoxPgto->setFocus();
         return;
     }
-    pagamento::FechaPagamento({DoPedido, CodConf, CodPed}, std::nullopt, Itens.value(escolha));
+    mostra(pagamento::FechaPagamento({DoPedido, CodConf, CodPed}, std::nullopt, Itens.value(escolha)));
     accept();
 }
 

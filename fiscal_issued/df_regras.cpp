@@ -4,7 +4,6 @@
 #include "core/db/campo.h"
 #include "core/db/conexao.h"
 #include "core/db/dataset.h"
-#include "core/mensagens.h"
 #include "core/modulos/modulo_dados.h"
 #include "core/modulos/modulos.h"
 #include "core/usecundaria.h"
@@ -222,19 +221,18 @@ QString DigitoCFOPEsperado(const QString &operacao, const QString &uf, const QSt
     return QString();
 }
 
-void ValidaCFOP(const QString &operacao, const QString &cfop, const QString &uf)
+ResultadoRegra ValidaCFOP(const QString &operacao, const QString &cfop, const QString &uf)
 {
     QString semMascara = cfop;
     semMascara.remove(QLatin1Char('.')).remove(QLatin1Char('_'));
     if (operacao.trimmed().isEmpty() || semMascara.trimmed().isEmpty() || uf.trimmed().isEmpty())
-        return;
+        return ResultadoRegra();
     const QString ufEmpresa =
         FModule->conexao()->valor(QStringLiteral("select first 1 UF from Empresa")).toString();
     const QString esperado = DigitoCFOPEsperado(operacao, uf, ufEmpresa);
-    if (esperado.isEmpty())
-        return;
-    if (semMascara.trimmed().left(1) != esperado)
-        MsgCuidado(QString::fromUtf8(MsgCFOPIncompativel));
+    if (esperado.isEmpty() || semMascara.trimmed().left(1) == esperado)
+        return ResultadoRegra();
+    return ResultadoRegra::feitoComAviso(QString::fromUtf8(MsgCFOPIncompativel), TipoMsg::Cuidado);
 }
 
 // --- Numbering ------------------------------------------------------------------------------
@@ -289,8 +287,7 @@ bool NumeroNoAIDF(const QString &numero, db::Conexao *conexao)
 
 // --- AIDF -----------------------------------------------------------------------------------
 
-bool GeraAIDF(const FaixaAIDF &f, QString *campoFalho, db::Conexao *conexao,
-              const std::function<void(qint64 escritos)> &avanca)
+ResultadoRegra GeraAIDF(const FaixaAIDF &f, db::Conexao *conexao, const std::function<void(qint64 escritos)> &avanca)
 {
     const std::pair<QString, QString> obrigatorios[] = {
         {f.aidfNum, QStringLiteral("número do AIDF")},
@@ -302,28 +299,16 @@ bool GeraAIDF(const FaixaAIDF &f, QString *campoFalho, db::Conexao *conexao,
         {f.formulario, QStringLiteral("número do formulário")},
     };
     for (const auto &[valor, nome] : obrigatorios)
-        if (valor.trimmed().isEmpty()) {
-            MsgErro(QStringLiteral("Tem que ser informado ") + nome);
-            if (campoFalho)
-                *campoFalho = nome;
-            return false;
-        }
-    if (campoFalho)
-        campoFalho->clear();
-    if (f.aidfAno.trimmed().size() != 4) {
-        MsgErro(QStringLiteral("Ano do AIDF tem que ter quatro digitos."));
-        if (campoFalho)
-            *campoFalho = QStringLiteral("ano do AIDF");
-        return false;
-    }
+        if (valor.trimmed().isEmpty())
+            return ResultadoRegra::recusa(QStringLiteral("Tem que ser informado ") + nome, TipoMsg::Erro, nome);
+    if (f.aidfAno.trimmed().size() != 4)
+        return ResultadoRegra::recusa(QStringLiteral("Ano do AIDF tem que ter quatro digitos."), TipoMsg::Erro,
+                                      QStringLiteral("ano do AIDF"));
     const qint64 inicial = f.inicial.trimmed().toLongLong();
     const qint64 final_ = f.final_.trimmed().toLongLong();
-    if (inicial >= final_) {
-        MsgErro(QStringLiteral("Número Inicial do Documento Fiscal tem que ser menor que o número Final"));
-        if (campoFalho)
-            *campoFalho = QStringLiteral("número inicial do documento fiscal");
-        return false;
-    }
+    if (inicial >= final_)
+        return ResultadoRegra::recusa(QStringLiteral("Número Inicial do Documento Fiscal tem que ser menor que o número Final"),
+                                      TipoMsg::Erro, QStringLiteral("número inicial do documento fiscal"));
     const int dig = DigitosNumero();
     qint64 selo = f.serieNum.trimmed().toLongLong();
     qint64 form = f.formulario.trimmed().toLongLong();
@@ -356,11 +341,10 @@ bool GeraAIDF(const FaixaAIDF &f, QString *campoFalho, db::Conexao *conexao,
                 avanca(doc - inicial + 1);
         }
         g->confirma();
-        return true;
+        return ResultadoRegra();
     } catch (const RegistroAlterado &) {
         g->desfaz();
-        MsgErro(msgRegistroAlteradoPorOutro());
-        return false;
+        return ResultadoRegra::conflito();
     }
 }
 
@@ -446,18 +430,16 @@ void excluiParcelas(GravacaoConjunta &g, const QString &numero)
     }
 }
 
-Resultado recusa(GravacaoConjunta &g, const QString &msg)
+ResultadoRegra recusa(GravacaoConjunta &g, const QString &msg)
 {
     g.desfaz();
-    MsgErro(msg);
-    return Resultado::Recusado;
+    return ResultadoRegra::recusa(msg);
 }
 
-Resultado conflito(GravacaoConjunta &g)
+ResultadoRegra conflito(GravacaoConjunta &g)
 {
     g.desfaz();
-    MsgErro(msgRegistroAlteradoPorOutro());
-    return Resultado::Conflito;
+    return ResultadoRegra::conflito();
 }
 
 } // namespace
@@ -510,13 +492,11 @@ QString MotivoParcelasBloqueadas(const QString &numero, const QString &acao, db:
     }
 }
 
-Resultado GeraParcelas(const DadosParcelas &d, db::Conexao *conexao)
+ResultadoRegra GeraParcelas(const DadosParcelas &d, db::Conexao *conexao)
 {
     const auto ps = CalculaParcelas(d.numero, d.total, d.qtParc, d.emissao, d.prazo1, d.prazoRest, d.jrMes);
-    if (!ps) {
-        MsgErro(QString::fromUtf8(MsgParcelasInvalidas));
-        return Resultado::Recusado;
-    }
+    if (!ps)
+        return ResultadoRegra::recusa(QString::fromUtf8(MsgParcelasInvalidas));
     std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
     try {
         const QString motivo = bloqueiaParcelas(*g, d.numero, QStringLiteral("Geração de parcelas negada!"));
@@ -525,13 +505,13 @@ Resultado GeraParcelas(const DadosParcelas &d, db::Conexao *conexao)
         excluiParcelas(*g, d.numero);
         EscreveParcelas(*g, d, *ps, QDate());
         g->confirma();
-        return Resultado::Gravado;
+        return ResultadoRegra();
     } catch (const RegistroAlterado &) {
         return conflito(*g);
     }
 }
 
-Resultado ExcluiDF(const QString &numero, db::Conexao *conexao)
+ResultadoRegra ExcluiDF(const QString &numero, db::Conexao *conexao)
 {
     std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
     try {
@@ -566,7 +546,7 @@ Resultado ExcluiDF(const QString &numero, db::Conexao *conexao)
             }
         }
         g->confirma();
-        return Resultado::Gravado;
+        return ResultadoRegra();
     } catch (const RegistroAlterado &) {
         return conflito(*g);
     }

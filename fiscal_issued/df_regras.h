@@ -9,6 +9,7 @@
 // forms show them.
 
 #include "core/db/fixo.h"
+#include "core/resultado_regra.h"
 
 #include <QDate>
 #include <QString>
@@ -101,9 +102,9 @@ Fixo AliqICMSCFOP(const QString &cfop, bool pessoaFisica);
 // --- CFOP -----------------------------------------------------------------------------------
 
 extern const char *const MsgCFOPIncompativel;
-// Warns (only) when the CFOP's first digit does not fit the operation ("01" entry, "03"
-// exit) and the party's state (the company's own, another, "EX" abroad).
-void ValidaCFOP(const QString &operacao, const QString &cfop, const QString &uf);
+// Done, with a warning (only) when the CFOP's first digit does not fit the operation ("01"
+// entry, "03" exit) and the party's state (the company's own, another, "EX" abroad).
+ResultadoRegra ValidaCFOP(const QString &operacao, const QString &cfop, const QString &uf);
 // The first digit the operation and state need; empty when nothing is tested.
 QString DigitoCFOPEsperado(const QString &operacao, const QString &uf, const QString &ufEmpresa);
 
@@ -126,10 +127,10 @@ struct FaixaAIDF {
 };
 // Checks the range (required fields in the form's order, first below last) and writes one
 // AIDF row per number in one transaction; avanca, when given, is told after each number how
-// many are written.  The name of the first missing field ("" when none) goes to *campoFalho.
-// True when written.
-bool GeraAIDF(const FaixaAIDF &f, QString *campoFalho = nullptr, db::Conexao *conexao = nullptr,
-              const std::function<void(qint64 escritos)> &avanca = {});
+// many are written.  A refusal names its field (the name in its message, as "ano do AIDF")
+// as the field to focus.
+ResultadoRegra GeraAIDF(const FaixaAIDF &f, db::Conexao *conexao = nullptr,
+                        const std::function<void(qint64 escritos)> &avanca = {});
 
 // --- Instalments ----------------------------------------------------------------------------
 
@@ -157,7 +158,7 @@ struct DadosParcelas {
 enum class Resultado { Gravado, Recusado, Conflito };
 // Replaces the document's duplicatas by the generated ones, in one transaction.  Refused
 // (nothing changed) when the count is below 1 or a duplicata is settled or partly paid.
-Resultado GeraParcelas(const DadosParcelas &d, db::Conexao *conexao = nullptr);
+ResultadoRegra GeraParcelas(const DadosParcelas &d, db::Conexao *conexao = nullptr);
 // Why the document's duplicatas may not be replaced or deleted ("" when they may); acao
 // ends the message ("Geração de parcelas negada!").
 QString MotivoParcelasBloqueadas(const QString &numero, const QString &acao, db::Conexao *conexao = nullptr);
@@ -169,6 +170,6 @@ void EscreveParcelas(db::GravacaoConjunta &g, const DadosParcelas &d, const std:
 
 // Deletes a document (partial payments, duplicatas, lines and header marked deleted) in one
 // transaction; refused when a duplicata is settled or partly paid.
-Resultado ExcluiDF(const QString &numero, db::Conexao *conexao = nullptr);
+ResultadoRegra ExcluiDF(const QString &numero, db::Conexao *conexao = nullptr);
 
 } // namespace vx::df

@@ -632,7 +632,7 @@ bool TFPADFInc::descarta(bool excluir)
             return true;   // a saved document loses nothing
         sim = MsgSimNao(QStringLiteral("Deseja cancelar documento atual e excluir dados já armazenados ?"));
     }
-    if (sim && df::ExcluiDF(n) == df::Resultado::Gravado) {
+    if (sim && mostra(df::ExcluiDF(n))) {
         numeroAtivo_ = false;
         carregado_ = false;
         return true;
@@ -688,7 +688,7 @@ bool TFPADFInc::saiCliente()
     ui->EdCGF->setText(s("CGF"));
     ui->EdFone->setText(s("FONE"));
     ui->EdFax->setText(s("FAX"));
-    df::ValidaCFOP(ui->CBoxOperacao->currentText(), semMascaraInc(ui->MEdCFOP1), ui->EdUF->text().trimmed());
+    mostra(df::ValidaCFOP(ui->CBoxOperacao->currentText(), semMascaraInc(ui->MEdCFOP1), ui->EdUF->text().trimmed()));
     return true;
 }
 
@@ -711,7 +711,7 @@ bool TFPADFInc::regraCFOP(QLineEdit *e, bool vazioPermitido)
     e->setText(ds->campo(QStringLiteral("CODIGO")).asString().trimmed());
     if (e == ui->MEdCFOP1 && Controle::sim(QStringLiteral("CFOPDESCR")) && ui->EdCFOPDescr->text().trimmed().isEmpty())
         ui->EdCFOPDescr->setText(ds->campo(QStringLiteral("DESCR")).asString());
-    df::ValidaCFOP(ui->CBoxOperacao->currentText(), e->text().trimmed(), ui->EdUF->text().trimmed());
+    mostra(df::ValidaCFOP(ui->CBoxOperacao->currentText(), e->text().trimmed(), ui->EdUF->text().trimmed()));
     return true;
 }
 

@@ -102,10 +102,10 @@ bool OfereceDFConf(const QString &codConf, const QString &codPed)
 
 void FinalizaConfirmacao(const QString &codConf, const QString &codPed)
 {
-    if (!confirmacao::VerificaPgtoVinc(codConf, codPed, false))
+    if (!mostra(confirmacao::VerificaPgtoVinc(codConf, codPed, false)))
         return;
     if (!OfereceDFConf(codConf, codPed))
-        confirmacao::GeraRecVinc(codConf, codPed, false);
+        mostra(confirmacao::GeraRecVinc(codConf, codPed, false));
 }
 
 void ListaConf(const QString &codPed, const QString &codConf)

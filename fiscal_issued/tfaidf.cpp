@@ -115,21 +115,20 @@ void TFAIDF::BtnGerarClick()
                     EdSubSerie->text(), EdSerieNum->text(), EdFormulario->text(), EdInicial->text(), EdFinal->text()};
     BtnGerar->setEnabled(false);
     PBarAIDF->setRange(0, int(qMax<qint64>(1, EdFinal->text().toLongLong() - EdInicial->text().toLongLong())));
-    QString falho;
     // The bar follows the numbers as they are written.
-    const bool ok = df::GeraAIDF(f, &falho, nullptr, [this](qint64 escritos) {
+    const ResultadoRegra r = df::GeraAIDF(f, nullptr, [this](qint64 escritos) {
         PBarAIDF->setValue(int(qMin<qint64>(escritos, PBarAIDF->maximum())));
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     });
     BtnGerar->setEnabled(true);
-    if (!ok) {
+    if (!mostra(r)) {
         const std::pair<const char *, QLineEdit *> campos[] = {
             {"número do AIDF", EdAIDFNum},         {"ano do AIDF", EdAIDFAno},
             {"número inicial do documento fiscal", EdInicial}, {"número final do documento fiscal", EdFinal},
             {"série do selo fiscal", EdSerie},     {"número do selo fiscal", EdSerieNum},
             {"número do formulário", EdFormulario}};
         for (const auto &[nome, e] : campos)
-            if (falho == QString::fromUtf8(nome))
+            if (r.campo == QString::fromUtf8(nome))
                 e->setFocus();
         return;
     }

@@ -82,7 +82,7 @@ void TFPADFParc::BtnGerarClick()
     d.prazo1 = IEdParcP->text().trimmed().toInt();
     d.prazoRest = IEdParcR->text().trimmed().toInt();
     d.jrMes = Fixo::deTexto(REdJrMes->text());
-    if (df::GeraParcelas(d) != df::Resultado::Gravado) {
+    if (!mostra(df::GeraParcelas(d))) {
         IEdQtParc->setFocus();
         return;
     }

@@ -212,9 +212,8 @@ void TFPALotCanc::BtnCancClick()
     int passos = 0;
     Respiro respira;
     BtnAband->setEnabled(false);
-    vendas::CancelaLote(numero, motivo, [&] {
-        respira(PrgBarItem, ++passos % 101);
-    });
+    const ResultadoRegra r = vendas::CancelaLote(numero, motivo, [&] { respira(PrgBarItem, ++passos % 101); });
+    mostra(r);
     BtnAband->setEnabled(true);
     FormShow();
 }

@@ -486,14 +486,22 @@ QStringList PedidosConfirmadosDoLote(int numero)
     return r;
 }
 
-bool CancelaLote(int numero, const QString &motivo, const std::function<void()> &passo)
+namespace {
+
+ResultadoRegra recusaConfirmados(const QStringList &pedidos)
+{
+    return ResultadoRegra::recusa(QStringLiteral("Pedido(s) com confirmação no lote : ") + pedidos.join(QStringLiteral(", "))
+                                  + QStringLiteral("\r\rOs itens do lote são usados pelas confirmações.  "
+                                                   "Cancelamento negado."));
+}
+
+} // namespace
+
+ResultadoRegra CancelaLote(int numero, const QString &motivo, const std::function<void()> &passo)
 {
     const QStringList confirmados = PedidosConfirmadosDoLote(numero);
-    if (!confirmados.isEmpty()) {
-        MsgErro(QStringLiteral("Pedido(s) com confirmação no lote : ") + confirmados.join(QStringLiteral(", "))
-                + QStringLiteral("\r\rOs itens do lote são usados pelas confirmações.  Cancelamento negado."));
-        return false;
-    }
+    if (!confirmados.isEmpty())
+        return recusaConfirmados(confirmados);
     db::GravacaoConjunta g;
     try {
         // The orders are locked, so no confirmation can begin on them meanwhile unnoticed.
@@ -506,10 +514,7 @@ bool CancelaLote(int numero, const QString &motivo, const std::function<void()> 
         conf->open();
         if (conf->campo(QStringLiteral("QT")).asInteger() > 0) {
             g.desfaz();
-            const QStringList agora = PedidosConfirmadosDoLote(numero);
-            MsgErro(QStringLiteral("Pedido(s) com confirmação no lote : ") + agora.join(QStringLiteral(", "))
-                    + QStringLiteral("\r\rOs itens do lote são usados pelas confirmações.  Cancelamento negado."));
-            return false;
+            return recusaConfirmados(PedidosConfirmadosDoLote(numero));
         }
         db::DataSet *ped = g.conjunto(FModulePA->IBDSPAPed);
         abre(ped, {QStringLiteral("select * from PAPed where Flag <> 3"), QStringLiteral("and Lote = :LOTE")},
@@ -553,11 +558,10 @@ bool CancelaLote(int numero, const QString &motivo, const std::function<void()> 
             g.grava(lt);
         }
         g.confirma();
-        return true;
+        return ResultadoRegra();
     } catch (const db::RegistroAlterado &) {
         g.desfaz();
-        MsgErro(msgRegistroAlteradoPorOutro());
-        return false;
+        return ResultadoRegra::conflito();
     }
 }
 

@@ -11,6 +11,7 @@
 // to free orders that have confirmations (those read the lotted items).
 
 #include "core/db/fixo.h"
+#include "core/resultado_regra.h"
 
 #include <QDate>
 #include <QString>
@@ -84,8 +85,8 @@ QStringList PedidosConfirmadosDoLote(int numero);
 // Frees every order of the lot (its lotted items deleted, its lot number emptied) and,
 // when the lot row exists and is not cancelled yet, stamps it cancelled with `motivo`
 // (cut to 250 characters); one transaction.  Refuses, with a message naming them, when
-// an order of the lot has confirmations.  PALOTEPED is left as it is.  True when done.
-bool CancelaLote(int numero, const QString &motivo, const std::function<void()> &passo = {});
+// an order of the lot has confirmations.  PALOTEPED is left as it is.
+ResultadoRegra CancelaLote(int numero, const QString &motivo, const std::function<void()> &passo = {});
 
 // The question texts of the cancellation.
 QString PerguntaLote(const LoteLido &l);

@@ -328,6 +328,7 @@ void EntradaEstoque::BtnGravarClick()
             return;
         }
     const estoque::Resultado r = estoque::gravaEntrada(familia_, entrada());
+    mostra(r);
     if (r == estoque::Resultado::Conflito)
         return;   // the fields stay: the user may save again
     // The stock row as it stands now is read again by the next entry.

@@ -270,9 +270,9 @@ void ExclusaoMovimento::BtnExcluirClick()
     const int codigo = ds->campo(QStringLiteral("CODIGO")).asInteger();
     const int linha = ds->recNo();
     if (entrada_)
-        estoque::excluiEntrada(familia_, codigo, ComGrade, titulosSlots_);
+        mostra(estoque::excluiEntrada(familia_, codigo, ComGrade, titulosSlots_));
     else
-        estoque::excluiSaida(familia_, codigo);
+        mostra(estoque::excluiSaida(familia_, codigo));
     reabre(ds, linha);
     habilita();
     buscaEmUso()->setFocus();
@@ -394,7 +394,7 @@ void ExclusaoEstoque::BtnExcluirClick()
                          + item + QStringLiteral("\r\rDeseja continuar?"),
                      TipoMsg::Cuidado)) {
         const int linha = ds->recNo();
-        estoque::excluiEstoque(familia_, it);
+        mostra(estoque::excluiEstoque(familia_, it));
         reabre(ds, linha);
         habilita();
     }

@@ -1,7 +1,6 @@
 #include "stock/movimento_regras.h"
 
 #include "core/db/campo.h"
-#include "core/mensagens.h"
 #include "core/modulos/modulo_dados.h"
 #include "core/modulos/modulos.h"
 #include "core/db/gravacao_conjunta.h"
@@ -331,9 +330,9 @@ Resultado gravaEntrada(Familia f, const Entrada &e, db::Conexao *conexao, const 
             // The item keeps the grid kind it was created with.
             if (existe && !md && gradeSim(est) != e.quant.comGrade) {
                 g->desfaz();   // the lock goes before the user reads the message
-                MsgCuidado(e.quant.comGrade ? QStringLiteral("Produto já lançado sem grade.")
-                                            : QStringLiteral("Produto já lançado com grade."));
-                return Resultado::Recusado;
+                return ResultadoRegra::recusa(e.quant.comGrade ? QStringLiteral("Produto já lançado sem grade.")
+                                                               : QStringLiteral("Produto já lançado com grade."),
+                                              TipoMsg::Cuidado);
             }
 
             // The day's row of the item (of the supplier too, for raw material).
@@ -365,20 +364,17 @@ Resultado gravaEntrada(Familia f, const Entrada &e, db::Conexao *conexao, const 
             g->confirma();
         } catch (const db::RegistroAlterado &) {
             g->desfaz();
-            MsgErro(g->mensagemConflito());
-            return Resultado::Conflito;
+            return ResultadoRegra::conflito(g->mensagemConflito());
         }
     }
-    MensagemEstoqueEntrada(total, minimo, maximo);
-    return Resultado::Gravado;
+    return AvisoEstoqueEntrada(total, minimo, maximo);
 }
 
 Resultado gravaSaida(Familia f, const Saida &s, db::Conexao *conexao, const Ganchos &ganchos)
 {
     const bool md = f == Familia::MD;
     if (negativo(s.quant)) {
-        MsgErro(QStringLiteral("Quantidade informada não pode ser negativa.  Saida cancelada."));
-        return Resultado::Recusado;
+        return ResultadoRegra::recusa(QStringLiteral("Quantidade informada não pode ser negativa.  Saida cancelada."));
     }
     Fixo total, minimo;
     {
@@ -391,23 +387,23 @@ Resultado gravaSaida(Familia f, const Saida &s, db::Conexao *conexao, const Ganc
                 ganchos.aposLeitura();
             if (est->isEmpty() || !releEstoque(*g, est, f, s.item)) {
                 g->desfaz();
-                MsgErro(QStringLiteral("Produto não localizado no estoque.  Saída cancelada."));
-                return Resultado::Recusado;
+                return ResultadoRegra::recusa(QStringLiteral("Produto não localizado no estoque.  Saída cancelada."));
             }
             if (!md && gradeSim(est) != s.quant.comGrade) {
                 g->desfaz();
-                MsgCuidado(s.quant.comGrade ? QStringLiteral("Produto já lançado sem grade.")
-                                            : QStringLiteral("Produto já lançado com grade."));
-                return Resultado::Recusado;
+                return ResultadoRegra::recusa(s.quant.comGrade ? QStringLiteral("Produto já lançado sem grade.")
+                                                               : QStringLiteral("Produto já lançado com grade."),
+                                              TipoMsg::Cuidado);
             }
             // The check, on the locked row.
             if (md || !s.quant.comGrade) {
                 const Fixo atual = md ? valor(est, "QUANT") : valorSlot(est, 1);
                 if (s.quant.unica > atual) {
                     g->desfaz();
-                    MsgErro(QStringLiteral("Estoque atual : ") + numeroMsg(atual) + QStringLiteral("\rQuantidade informada : ")
-                            + comoDigitado(s.quant.textoUnica, s.quant.unica) + QStringLiteral("\r\r") + CanceladaSaida);
-                    return Resultado::Recusado;
+                    return ResultadoRegra::recusa(QStringLiteral("Estoque atual : ") + numeroMsg(atual)
+                                                  + QStringLiteral("\rQuantidade informada : ")
+                                                  + comoDigitado(s.quant.textoUnica, s.quant.unica) + QStringLiteral("\r\r")
+                                                  + CanceladaSaida);
                 }
             } else {
                 for (int n = 1; n <= QtSlots; ++n) {
@@ -416,11 +412,11 @@ Resultado gravaSaida(Familia f, const Saida &s, db::Conexao *conexao, const Ganc
                         continue;
                     const Fixo atual = valorSlot(est, n);
                     g->desfaz();
-                    MsgErro(QStringLiteral("Estoque atual no tamanho ") + s.nomesSlots.value(n - 1) + QStringLiteral(" : ")
-                            + numeroMsg(atual) + QStringLiteral("\rQuantidade informada : ")
-                            + comoDigitado(s.quant.textoPorTamanho[size_t(n - 1)], *q) + QStringLiteral("\r\r")
-                            + CanceladaSaida);
-                    return Resultado::Recusado;
+                    return ResultadoRegra::recusa(QStringLiteral("Estoque atual no tamanho ") + s.nomesSlots.value(n - 1)
+                                                  + QStringLiteral(" : ") + numeroMsg(atual)
+                                                  + QStringLiteral("\rQuantidade informada : ")
+                                                  + comoDigitado(s.quant.textoPorTamanho[size_t(n - 1)], *q)
+                                                  + QStringLiteral("\r\r") + CanceladaSaida);
                 }
             }
 
@@ -445,14 +441,10 @@ Resultado gravaSaida(Familia f, const Saida &s, db::Conexao *conexao, const Ganc
             g->confirma();
         } catch (const db::RegistroAlterado &) {
             g->desfaz();
-            MsgErro(g->mensagemConflito());
-            return Resultado::Conflito;
+            return ResultadoRegra::conflito(g->mensagemConflito());
         }
     }
-    const QString aviso = textoMinimoSaida(total, minimo);
-    if (!aviso.isEmpty())
-        MsgCuidado(aviso);
-    return Resultado::Gravado;
+    return ResultadoRegra::feitoComAviso(textoMinimoSaida(total, minimo), TipoMsg::Cuidado);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -488,8 +480,7 @@ Resultado excluiEntrada(Familia f, int codigo, bool comGrade, const QStringList 
             abreMovimento(ent, f, tabelaEntrada(f), codigo);
             if (ent->isEmpty()) {
                 g->desfaz();
-                MsgErro(QStringLiteral("Falha na tentativa de exclusão"));
-                return Resultado::Recusado;
+                return ResultadoRegra::recusa(QStringLiteral("Falha na tentativa de exclusão"));
             }
             const ItemEstoque it = itemDaLinha(f, ent);
             abreDoItem(est, f, tabelaEstoque(f), it, QDate());
@@ -513,8 +504,7 @@ Resultado excluiEntrada(Familia f, int codigo, bool comGrade, const QStringList 
                 }
                 if (!falta.isEmpty()) {
                     g->desfaz();
-                    MsgErro(falta + QStringLiteral("\r\r") + CanceladoEstorno);
-                    return Resultado::Recusado;
+                    return ResultadoRegra::recusa(falta + QStringLiteral("\r\r") + CanceladoEstorno);
                 }
             }
 
@@ -540,16 +530,16 @@ Resultado excluiEntrada(Familia f, int codigo, bool comGrade, const QStringList 
             g->confirma();
         } catch (const db::RegistroAlterado &) {
             g->desfaz();
-            MsgErro(g->mensagemConflito(true));
-            return Resultado::Conflito;
+            return ResultadoRegra::conflito(g->mensagemConflito(true));
         }
     }
     if (!restante)
-        MsgInformacao(SemEstoqueEstorno);
-    else if (!(minimo < *restante))
-        MsgInformacao(QStringLiteral("Estoque atingiu o mínimo.\r\rEstoque atual : ") + numeroMsg(*restante)
-                      + QStringLiteral("\rEstoque mínimo : ") + numeroMsg(minimo));
-    return Resultado::Gravado;
+        return ResultadoRegra::feitoComAviso(SemEstoqueEstorno);
+    if (!(minimo < *restante))
+        return ResultadoRegra::feitoComAviso(QStringLiteral("Estoque atingiu o mínimo.\r\rEstoque atual : ")
+                                             + numeroMsg(*restante) + QStringLiteral("\rEstoque mínimo : ")
+                                             + numeroMsg(minimo));
+    return ResultadoRegra();
 }
 
 Resultado excluiSaida(Familia f, int codigo, db::Conexao *conexao, const Ganchos &ganchos)
@@ -561,8 +551,7 @@ Resultado excluiSaida(Familia f, int codigo, db::Conexao *conexao, const Ganchos
         abreMovimento(sai, f, tabelaSaida(f), codigo);
         if (sai->isEmpty()) {
             g->desfaz();
-            MsgErro(QStringLiteral("Falha na tentativa de exclusão"));
-            return Resultado::Recusado;
+            return ResultadoRegra::recusa(QStringLiteral("Falha na tentativa de exclusão"));
         }
         const ItemEstoque it = itemDaLinha(f, sai);
         abreDoItem(est, f, tabelaEstoque(f), it, QDate());
@@ -587,13 +576,12 @@ Resultado excluiSaida(Familia f, int codigo, db::Conexao *conexao, const Ganchos
         }
         g->confirma();
         if (!existe)
-            MsgInformacao(SemEstoqueEstorno);
+            return ResultadoRegra::feitoComAviso(SemEstoqueEstorno);
     } catch (const db::RegistroAlterado &) {
         g->desfaz();
-        MsgErro(g->mensagemConflito(true));
-        return Resultado::Conflito;
+        return ResultadoRegra::conflito(g->mensagemConflito(true));
     }
-    return Resultado::Gravado;
+    return ResultadoRegra();
 }
 
 Resultado excluiEstoque(Familia f, const ItemEstoque &item, db::Conexao *conexao)
@@ -604,18 +592,16 @@ Resultado excluiEstoque(Familia f, const ItemEstoque &item, db::Conexao *conexao
         abreDoItem(est, f, tabelaEstoque(f), item, QDate());
         if (est->isEmpty()) {
             g->desfaz();
-            MsgErro(QStringLiteral("Falha na tentativa de exclusão"));
-            return Resultado::Recusado;
+            return ResultadoRegra::recusa(QStringLiteral("Falha na tentativa de exclusão"));
         }
         est->first();
         g->marcaExcluido(est);
         g->confirma();
     } catch (const db::RegistroAlterado &) {
         g->desfaz();
-        MsgErro(g->mensagemConflito(true));
-        return Resultado::Conflito;
+        return ResultadoRegra::conflito(g->mensagemConflito(true));
     }
-    return Resultado::Gravado;
+    return ResultadoRegra();
 }
 
 } // namespace vx::estoque

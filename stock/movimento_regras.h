@@ -8,10 +8,12 @@
 // stock row is checked or changed it is locked in that transaction, so the check and the
 // write it guards are one step: two stations can never both take the last unit of a slot,
 // nor both give back the same exit.  A row another station changed meanwhile rolls the
-// whole action back and the user is told.
+// whole action back (a conflict, with the unit of work's message).
 //
-// The routines show their own messages (the texts the users know) and report what became
-// of the action; the forms only gather what was typed and reset themselves.
+// The routines show nothing: each returns what became of the action (core/resultado_regra.h)
+// with the message the users know (a refusal's, a conflict's, or the stock level notice
+// after a done action); the forms gather what was typed, show the outcome and reset
+// themselves.
 
 #include "stock/regras_estoque.h"
 
@@ -69,11 +71,10 @@ struct Ganchos {
     std::function<void()> entreGravacoes;
 };
 
-enum class Resultado {
-    Gravado,     // written and committed
-    Recusado,    // refused with a message; nothing written
-    Conflito,    // another station changed a row meanwhile: the user was told, nothing written
-};
+// Feito: written and committed (at times with a notice); Recusado: refused with its
+// message, nothing written; Conflito: another station changed a row meanwhile, nothing
+// written.
+using Resultado = ResultadoRegra;
 
 // --- Entries -----------------------------------------------------------------------------
 
@@ -87,7 +88,7 @@ struct Entrada {
 };
 
 // Adds the entry to the day's entry row and to the stock row (created with the item's
-// first entry), then shows the stock level message.
+// first entry); done with the stock level notice.
 Resultado gravaEntrada(Familia f, const Entrada &e, db::Conexao *conexao = nullptr, const Ganchos &g = {});
 
 // --- Exits -------------------------------------------------------------------------------
@@ -102,8 +103,8 @@ struct Saida {
 };
 
 // Checks the stock slot by slot (the first short slot refuses the exit), adds the exit to
-// the day's exit row and takes it from the stock row; warns when the stock reached its
-// minimum.  A negative quantity is refused.
+// the day's exit row and takes it from the stock row; done with a warning when the stock
+// reached its minimum.  A negative quantity is refused.
 Resultado gravaSaida(Familia f, const Saida &s, db::Conexao *conexao = nullptr, const Ganchos &g = {});
 
 // --- Deleting a day row ------------------------------------------------------------------

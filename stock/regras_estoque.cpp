@@ -155,17 +155,22 @@ QString numeroMsg(Fixo v)
     return v.paraTexto();
 }
 
+ResultadoRegra AvisoEstoqueEntrada(Fixo total, Fixo minimo, Fixo maximo)
+{
+    if (total <= minimo)
+        return ResultadoRegra::feitoComAviso(QStringLiteral("Estoque no mínimo.\r\rEstoque geral atual : ") + numeroMsg(total)
+                                                 + QStringLiteral("\rEstoque mínimo : ") + numeroMsg(minimo),
+                                             TipoMsg::Cuidado);
+    if (total >= maximo)
+        return ResultadoRegra::feitoComAviso(QStringLiteral("Estoque atingiu o máximo.\r\rEstoque geral atual : ")
+                                             + numeroMsg(total) + QStringLiteral("\rEstoque máximo : ")
+                                             + numeroMsg(maximo));
+    return ResultadoRegra::feitoComAviso(QStringLiteral("Estoque Atual : ") + numeroMsg(total));
+}
+
 void MensagemEstoqueEntrada(Fixo total, Fixo minimo, Fixo maximo)
 {
-    if (total <= minimo) {
-        MsgCuidado(QStringLiteral("Estoque no mínimo.\r\rEstoque geral atual : ") + numeroMsg(total)
-                   + QStringLiteral("\rEstoque mínimo : ") + numeroMsg(minimo));
-    } else if (total >= maximo) {
-        MsgInformacao(QStringLiteral("Estoque atingiu o máximo.\r\rEstoque geral atual : ") + numeroMsg(total)
-                      + QStringLiteral("\rEstoque máximo : ") + numeroMsg(maximo));
-    } else {
-        MsgInformacao(QStringLiteral("Estoque Atual : ") + numeroMsg(total));
-    }
+    mostra(AvisoEstoqueEntrada(total, minimo, maximo));
 }
 
 QString textoMinimoSaida(Fixo total, Fixo minimo)

@@ -11,6 +11,7 @@
 
 #include "core/db/dataset.h"
 #include "core/db/fixo.h"
+#include "core/resultado_regra.h"
 
 #include <QDate>
 #include <QString>
@@ -72,6 +73,9 @@ QString numeroMsg(Fixo v);
 
 // The stock level message after an entry, with the values just posted: at or below the
 // minimum a warning, at or above the maximum an information, else the current stock.
+// AvisoEstoqueEntrada returns it as a done outcome with that notice; MensagemEstoqueEntrada
+// shows it.
+ResultadoRegra AvisoEstoqueEntrada(Fixo total, Fixo minimo, Fixo maximo);
 void MensagemEstoqueEntrada(Fixo total, Fixo minimo, Fixo maximo);
 // After an exit took stock to or below its minimum: the warning to show (empty when the
 // stock is above the minimum).

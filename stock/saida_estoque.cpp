@@ -211,7 +211,7 @@ void SaidaEstoque::BtnGravarClick()
     if (md)
         s.linhaDia = {{QStringLiteral("PJ"), ChBoxPJ->isChecked() ? QStringLiteral("Sim") : QStringLiteral("Não")},
                       {QStringLiteral("FORNEC"), EdFornec->text()}};
-    estoque::gravaSaida(familia_, s);
+    mostra(estoque::gravaSaida(familia_, s));
     // Written or refused, the next exit starts afresh on the stock as it stands now.
     estoque()->close();
     LimpaCampos();

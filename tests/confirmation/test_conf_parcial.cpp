@@ -218,6 +218,35 @@ TEST_F(ConfParcial, PrecoFinanciadoIgualAoDaEntradaDoPedido)
     EXPECT_EQ(Fixo::deTexto(teste::w(f, "REdVrliq")->text()), doPedido);
 }
 
+// The net price the form shows on leaving the price: the price increased by the financing
+// rate of the order's payment condition, kept to four decimals (ties to even), the price
+// itself when the rate or the price is zero.
+TEST_F(ConfParcial, PrecoFinanciadoTabela)
+{
+    struct Caso {
+        const char *taxa, *preco, *liquido;
+    } const casos[] = {
+        {"3.33", "10,00", "10,3330"},   {"0", "10,00", "10,0000"},     {"2.5", "10,0020", "10,2520"},
+        {"2.5", "10,0060", "10,2562"},  {"2.5", "0,00", "0,0000"},     {"9", "12,34", "13,4506"},
+        {"100", "1234,56", "2469,1200"}, {"0.01", "0,01", "0,0100"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.taxa) + " " + c.preco);
+        executa("update FPGTO set TXFINANC = ? where CODIGO = 2", {QString::fromUtf8(c.taxa)});
+        TFPAConfP f;
+        abre(f, false, "40", "");
+        produto(f, "B");
+        QLineEdit *preco = teste::w(f, "REdVrUnit");
+        preco->clear();
+        QTest::keyClicks(preco, QString::fromUtf8(c.preco));
+        ASSERT_TRUE(f.REdVrUnitExit());
+        EXPECT_EQ(teste::w(f, "REdVrliq")->text(), QString::fromUtf8(c.liquido));
+        EXPECT_EQ(Fixo::deTexto(teste::w(f, "REdVrliq")->text()),
+                  vendas::PrecoFinanciado(Fixo::deTexto(QString::fromUtf8(c.preco)), Fixo::deTexto(QString::fromUtf8(c.taxa))));
+    }
+    EXPECT_TRUE(msgs.vazio()) << msgs.textos().join("|").toStdString();
+}
+
 TEST_F(ConfParcial, SemGradeAcimaDoAbertoPergunta)
 {
     conf("40", "01", 8);
@@ -300,7 +329,7 @@ TEST_F(ConfParcial, DuasEstacoesNoUltimoParAbertoSoUmaConfirma)
     ic.unid = "PR";
     ic.qt[2] = F("6");
     EXPECT_EQ(confirmacao::AcrescentaItemParcial(ic, true, QDate(2024, 5, 17), false, {}, std::nullopt, Exato(1), &outra()),
-              confirmacao::Resultado::Gravado);
+              confirmacao::Resultado::Feito);
     digita(f, 3, "6");
     teste::bt(f, "BtnAcresc")->click();
     EXPECT_EQ(msgs.mensagens().size(), 1);

@@ -82,10 +82,10 @@ TEST_F(Confirmacao, CodigoCanceladoReusadoSeparadoPeloID)
     conf("2", "02", 21, 3);
     const auto nova = CriaConfirmacaoParcial("2", QString(), QDate(2024, 5, 17));
     ASSERT_TRUE(nova);
-    EXPECT_EQ(nova->codigo, QStringLiteral("02"));
-    EXPECT_NE(nova->id, 21);
-    EXPECT_EQ(AbrePAPedC("02", "2", true), QString::number(nova->id) + QStringLiteral("-21"));
-    EXPECT_EQ(AbrePAPedC("02", "2", false), QString::number(nova->id));
+    EXPECT_EQ(nova.codigo, QStringLiteral("02"));
+    EXPECT_NE(nova.id, 21);
+    EXPECT_EQ(AbrePAPedC("02", "2", true), QString::number(nova.id) + QStringLiteral("-21"));
+    EXPECT_EQ(AbrePAPedC("02", "2", false), QString::number(nova.id));
     EXPECT_TRUE(msgs.vazio());
 }
 
@@ -95,12 +95,13 @@ TEST_F(Confirmacao, CodigoTomadoPorOutraEstacaoNaoSeRepete)
     const auto a = CriaConfirmacaoParcial("5", QString(), QDate(2024, 5, 17), &outra());   // the other station
     const auto b = CriaConfirmacaoParcial("5", QString(), QDate(2024, 5, 17));
     ASSERT_TRUE(a && b);
-    EXPECT_EQ(a->codigo, QStringLiteral("01"));
-    EXPECT_EQ(b->codigo, QStringLiteral("02"));
-    EXPECT_NE(a->id, b->id);
+    EXPECT_EQ(a.codigo, QStringLiteral("01"));
+    EXPECT_EQ(b.codigo, QStringLiteral("02"));
+    EXPECT_NE(a.id, b.id);
     // A typed code another station already took is refused, nothing written.
-    EXPECT_FALSE(CriaConfirmacaoParcial("5", "1", QDate(2024, 5, 17)));
-    EXPECT_EQ(msgs.unica(), QStringLiteral("Número do Pedido : 5\rNúmero da Confirmação : 01\r\r"
+    const NovaConfirmacao tomado = CriaConfirmacaoParcial("5", "1", QDate(2024, 5, 17));
+    EXPECT_EQ(tomado.resultado, ResultadoRegra::Recusado);
+    EXPECT_EQ(tomado.resultado.mensagem, QStringLiteral("Número do Pedido : 5\rNúmero da Confirmação : 01\r\r"
                                            "Confirmação já existe.  Inclusão negada."));
     EXPECT_EQ(valorNoBanco("select count(*) from PAPedC where CodPed = '5'").toInt(), 2);
 }
@@ -110,15 +111,15 @@ TEST_F(Confirmacao, CentesimaParcialRecusada)
     pedido("7", false);
     conf("7", "99", 70);
     EXPECT_EQ(ProximoCodigoParcial("7"), std::nullopt);
-    EXPECT_FALSE(CriaConfirmacaoParcial("7", QString(), QDate(2024, 5, 17)));
-    EXPECT_EQ(msgs.unica(), QString::fromUtf8(MsgLimiteParciais));
+    EXPECT_EQ(CriaConfirmacaoParcial("7", QString(), QDate(2024, 5, 17)).resultado.mensagem,
+              QString::fromUtf8(MsgLimiteParciais));
     EXPECT_EQ(valorNoBanco("select count(*) from PAPedC where CodPed = '7'").toInt(), 1);
-    msgs.limpa();
     for (const char *ruim : {"00", "AB", "100"}) {
-        EXPECT_FALSE(CriaConfirmacaoParcial("7", ruim, QDate(2024, 5, 17))) << ruim;
-        EXPECT_EQ(msgs.mensagens().size(), 1) << ruim;
-        msgs.limpa();
+        const NovaConfirmacao n = CriaConfirmacaoParcial("7", ruim, QDate(2024, 5, 17));
+        EXPECT_FALSE(n) << ruim;
+        EXPECT_FALSE(n.resultado.mensagem.isEmpty()) << ruim;
     }
+    EXPECT_TRUE(msgs.vazio());   // the rule shows nothing: its caller does
 }
 
 TEST_F(Confirmacao, QuantidadeEmAbertoDescontaAsOutrasConfirmacoes)
@@ -154,7 +155,7 @@ TEST_F(Confirmacao, BaixaComFatorEEstorno)
     estoque("A", "20", "KG");
     conf("1", "01", 40);
 
-    ASSERT_EQ(GravaItemConfirmado(itemA("01", 40, "10", Exato::fracao(1, 2)), false, QDate(2024, 5, 17)), Resultado::Gravado);
+    ASSERT_EQ(GravaItemConfirmado(itemA("01", 40, "10", Exato::fracao(1, 2)), false, QDate(2024, 5, 17)), Resultado::Feito);
     EXPECT_EQ(noBanco("select QT1 from PAEstoque where CodProd = 'A' and Flag <> 3"), F("15"));
     EXPECT_EQ(noBanco("select QT1 from PASaida where CodProd = 'A' and Flag <> 3 and DtLanc = ? and Grade = 'Não'",
                       {QDate(2024, 5, 17)}),
@@ -163,7 +164,7 @@ TEST_F(Confirmacao, BaixaComFatorEEstorno)
     EXPECT_EQ(valorNoBanco("select ID_CONF from PAPedItemC where CodPed = '1'").toInt(), 40);
 
     const int cod = valorNoBanco("select Codigo from PAPedItemC where CodPed = '1' and Flag <> 3").toInt();
-    ASSERT_EQ(ExcluiItemConfirmado(cod, false, Exato::fracao(1, 2), QDate(2024, 5, 17)), Resultado::Gravado);
+    ASSERT_EQ(ExcluiItemConfirmado(cod, false, Exato::fracao(1, 2), QDate(2024, 5, 17)), Resultado::Feito);
     EXPECT_EQ(noBanco("select QT1 from PAEstoque where CodProd = 'A' and Flag <> 3"), F("20"));
     EXPECT_EQ(noBanco("select QT1 from PASaida where CodProd = 'A' and Flag <> 3"), F("0"));
     EXPECT_EQ(valorNoBanco("select count(*) from PAPedItemC where Flag <> 3").toInt(), 0);
@@ -184,7 +185,7 @@ TEST_F(Confirmacao, SemBaixaConformeConfiguracao)
         controle("PAPEDBAIXAEST", QString::fromUtf8(c.pedBaixa));
         FModule->IBDSControle->close();
         // More than the stock: neither tested nor debited.
-        EXPECT_EQ(GravaItemConfirmado(itemA("01", 40, "30"), false, QDate(2024, 5, 17)), Resultado::Gravado);
+        EXPECT_EQ(GravaItemConfirmado(itemA("01", 40, "30"), false, QDate(2024, 5, 17)), Resultado::Feito);
     }
     EXPECT_EQ(noBanco("select QT1 from PAEstoque where CodProd = 'A'"), F("20"));
     EXPECT_EQ(valorNoBanco("select count(*) from PASaida").toInt(), 0);
@@ -199,10 +200,11 @@ TEST_F(Confirmacao, DuasEstacoesNaoConfirmamOMesmoSaldo)
     conf("1", "01", 40);
     conf("1", "02", 41);
     // What was open when both stations looked: 6.  The other station confirms 4 first.
-    ASSERT_EQ(GravaItemConfirmado(itemA("01", 40, "4"), true, QDate(2024, 5, 17), false, &outra()), Resultado::Gravado);
+    ASSERT_EQ(GravaItemConfirmado(itemA("01", 40, "4"), true, QDate(2024, 5, 17), false, &outra()), Resultado::Feito);
     // This station's 4 is tested again against what is open now (2) and refused whole.
-    EXPECT_EQ(GravaItemConfirmado(itemA("02", 41, "4"), true, QDate(2024, 5, 17)), Resultado::Recusado);
-    EXPECT_TRUE(msgs.unica().endsWith("Quantidade maior que a quantidade em aberto.  Inclusão negada."));
+    const Resultado r = GravaItemConfirmado(itemA("02", 41, "4"), true, QDate(2024, 5, 17));
+    EXPECT_EQ(r, Resultado::Recusado);
+    EXPECT_TRUE(r.mensagem.endsWith("Quantidade maior que a quantidade em aberto.  Inclusão negada."));
     EXPECT_EQ(valorNoBanco("select count(*) from PAPedItemC where Flag <> 3").toInt(), 1);
     EXPECT_EQ(noBanco("select QT1 from PAEstoque where CodProd = 'A'"), F("96"));
 }
@@ -214,8 +216,9 @@ TEST_F(Confirmacao, EstoqueInsuficienteNadaGravado)
     item("1", "A", "001", "001", "G1", {"10"}, "10");
     estoque("A", "3");
     conf("1", "01", 40);
-    EXPECT_EQ(GravaItemConfirmado(itemA("01", 40, "4"), false, QDate(2024, 5, 17)), Resultado::Recusado);
-    EXPECT_TRUE(msgs.unica().endsWith("Estoque insuficiente.  Inclusão negada."));
+    const Resultado r = GravaItemConfirmado(itemA("01", 40, "4"), false, QDate(2024, 5, 17));
+    EXPECT_EQ(r, Resultado::Recusado);
+    EXPECT_TRUE(r.mensagem.endsWith("Estoque insuficiente.  Inclusão negada."));
     EXPECT_EQ(valorNoBanco("select count(*) from PAPedItemC").toInt(), 0);
     EXPECT_EQ(noBanco("select QT1 from PAEstoque where CodProd = 'A'"), F("3"));
 }
@@ -281,11 +284,12 @@ TEST_F(Confirmacao, GuardaDoPagamento)
         msgs.limpa();
         c.prepara(*this);
         const bool esperado = QString::fromUtf8(c.msg).isEmpty();
-        EXPECT_EQ(VerificaPgtoVinc("02", "1234", false), esperado);
-        if (esperado)
-            EXPECT_TRUE(msgs.vazio());
-        else
-            EXPECT_EQ(msgs.unica(), QString::fromUtf8(c.msg));
+        const Resultado r = VerificaPgtoVinc("02", "1234", false);
+        EXPECT_EQ(r.feito(), esperado);
+        EXPECT_EQ(r.mensagem, QString::fromUtf8(c.msg));
+        if (!esperado) {
+            EXPECT_EQ(r.tipoMsg, TipoMsg::Cuidado);
+        }
     }
 }
 
@@ -296,15 +300,13 @@ TEST_F(Confirmacao, GuardaDesligadaNoLadoSemPagamento)
     insere("REC", {"CODIGO", "CODVINC", "TIPO", "DTVENC", "VALOR", "VRCONTA", "BAIXA", "FLAG"},
            {"D2", "1234-PD", "BOLETO", QDate(2008, 1, 1), "10", "0", "Sim", 1});
     // Payments belong to confirmations: the order side carries none.
-    EXPECT_TRUE(VerificaPgtoVinc("PD", "1234", true));
-    EXPECT_FALSE(VerificaPgtoVinc("02", "1234", false));
+    EXPECT_TRUE(VerificaPgtoVinc("PD", "1234", true).feito());
+    EXPECT_FALSE(VerificaPgtoVinc("02", "1234", false).feito());
     controle("PAPEDGERARDOC", "Sim");
     FModule->IBDSControle->close();
-    msgs.limpa();
     // Payments belong to orders: the confirmation side carries none.
-    EXPECT_TRUE(VerificaPgtoVinc("02", "1234", false));
-    EXPECT_FALSE(VerificaPgtoVinc("PD", "1234", true));
-    EXPECT_EQ(msgs.mensagens().size(), 1);
+    EXPECT_TRUE(VerificaPgtoVinc("02", "1234", false).feito());
+    EXPECT_FALSE(VerificaPgtoVinc("PD", "1234", true).mensagem.isEmpty());
 }
 
 TEST_F(Confirmacao, FormaDePagamentoAbertaPeloRegistro)
@@ -316,12 +318,13 @@ TEST_F(Confirmacao, FormaDePagamentoAbertaPeloRegistro)
     });
     conf("1234", "02", 50, 1, "000123");
     conf("1234", "03", 51);
-    EXPECT_FALSE(GeraRecVinc("02", "1234", false));
-    EXPECT_EQ(msgs.unica(), QStringLiteral("Número do Pedido : 1234\rNúmero da Confirmação : 02\rNúmero do Documento Fiscal : "
+    const Resultado r = GeraRecVinc("02", "1234", false);
+    EXPECT_EQ(r, Resultado::Recusado);
+    EXPECT_EQ(r.mensagem, QStringLiteral("Número do Pedido : 1234\rNúmero da Confirmação : 02\rNúmero do Documento Fiscal : "
                                            "000123\r\rPedido já teve confirmação e documento fiscal emitido.\r"
                                            "Geração de recebimento vinculado negado!"));
     EXPECT_TRUE(chamada.isEmpty());
-    EXPECT_TRUE(GeraRecVinc("03", "1234", false));
+    EXPECT_TRUE(GeraRecVinc("03", "1234", false).feito());
     EXPECT_EQ(chamada, (QVariantList{"03", "1234"}));
 }
 

@@ -63,7 +63,7 @@ TEST_F(FormaPgto, CondicaoComParcelasAbreEmDocumento)
         f.LBoxPgto->setCurrentRow(3);
         f.BtnConf->click();
     });
-    EXPECT_TRUE(confirmacao::GeraRecVinc("02", "1520", false));
+    EXPECT_TRUE(confirmacao::GeraRecVinc("02", "1520", false).feito());
     EXPECT_EQ(linha, 2);
     EXPECT_EQ(forma(), QStringLiteral("Outros"));
     EXPECT_TRUE(msgs.vazio());

@@ -71,7 +71,7 @@ TEST_F(DFBanco, GerarParcelasSubstituiAsAbertas)
 {
     for (const char *c : {"000007/A", "000007/B", "000007/C", "000007/D", "000007/E"})
         duplicata(c);
-    ASSERT_EQ(df::GeraParcelas(parcelas(2)), df::Resultado::Gravado) << msgs.textos().join("|").toStdString();
+    ASSERT_EQ(df::GeraParcelas(parcelas(2)), ResultadoRegra::Feito) << msgs.textos().join("|").toStdString();
     EXPECT_EQ(coluna("select Codigo, Valor from Rec where Flag <> 3 order by Codigo"),
               (QStringList{"000007/1|50,00", "000007/2|50,00"}));
     EXPECT_EQ(valorNoBanco("select count(*) from Rec where Flag = 3").toInt(), 5);
@@ -98,27 +98,26 @@ TEST_F(DFBanco, ParcelaQuitadaOuComPagamentoParcialBloqueia)
         duplicata("000007/2", c.baixa, c.vrConta);
         if (c.parcial)
             insere("RECPC", {"CODDOC", "DATA", "VALOR", "UDHUM", "FLAG"}, {"000007/2", QDate(2024, 4, 1), "5", "X", 1});
-        msgs.limpa();
-        EXPECT_EQ(df::GeraParcelas(parcelas(3)), df::Resultado::Recusado);
-        EXPECT_EQ(msgs.unica(), QStringLiteral("Nº do Documento : 000007/2\rTipo : Duplicata\r\r") + c.motivo
-                                    + "\rGeração de parcelas negada!");
-        msgs.limpa();
-        EXPECT_EQ(df::ExcluiDF("000007"), df::Resultado::Recusado);
-        EXPECT_TRUE(msgs.unica().endsWith("Exclusão do documento fiscal negada!"));
+        const ResultadoRegra gera = df::GeraParcelas(parcelas(3));
+        EXPECT_EQ(gera, ResultadoRegra::Recusado);
+        EXPECT_EQ(gera.mensagem, QStringLiteral("Nº do Documento : 000007/2\rTipo : Duplicata\r\r") + c.motivo
+                                     + "\rGeração de parcelas negada!");
+        const ResultadoRegra exclui = df::ExcluiDF("000007");
+        EXPECT_EQ(exclui, ResultadoRegra::Recusado);
+        EXPECT_TRUE(exclui.mensagem.endsWith("Exclusão do documento fiscal negada!"));
         EXPECT_EQ(coluna("select Codigo from Rec where Flag <> 3 order by Codigo"), (QStringList{"000007/1", "000007/2"}));
         EXPECT_EQ(conta("RecPC"), c.parcial ? 1 : 0);
         EXPECT_EQ(conta("PADF"), 1);
     }
-    msgs.limpa();
-    EXPECT_EQ(df::GeraParcelas(parcelas(0)), df::Resultado::Recusado);
-    EXPECT_EQ(msgs.unica(), QString::fromUtf8(df::MsgParcelasInvalidas));
+    EXPECT_EQ(df::GeraParcelas(parcelas(0)).mensagem, QString::fromUtf8(df::MsgParcelasInvalidas));
+    EXPECT_TRUE(msgs.vazio());   // the rule shows nothing: the instalments form does
 }
 
 TEST_F(DFBanco, ExcluiDocumentoInteiro)
 {
     df::DadosDFConf d = dadosForm();
     ASSERT_EQ(grava(d), df::Desfecho::Gravado);
-    EXPECT_EQ(df::ExcluiDF("000001"), df::Resultado::Gravado);
+    EXPECT_EQ(df::ExcluiDF("000001"), ResultadoRegra::Feito);
     EXPECT_EQ(conta("PADF") + conta("PADFItem") + conta("Rec"), 0);
     EXPECT_EQ(valorNoBanco("select count(*) from PADFItem where Flag = 3").toInt(), 2);
     EXPECT_EQ(df::ProximoNumero(), "000001");
@@ -128,12 +127,12 @@ TEST_F(DFBanco, FaixaDeAIDF)
 {
     executa("delete from AIDF");
     df::FaixaAIDF f{"0000123", "2024", "A", "", "U", "", "0500", "000001", "1", "3"};
-    ASSERT_TRUE(df::GeraAIDF(f));
+    ASSERT_TRUE(df::GeraAIDF(f).feito());
     EXPECT_EQ(coluna("select CodDF, SerieNum, Formulario, AIDFNum, AIDFAno, Serie from AIDF order by CodDF"),
               (QStringList{"000001|500|000001|123|2024|U", "000002|501|000002|123|2024|U", "000003|502|000003|123|2024|U"}));
     // Generated again over the same numbers: replaced, not added.
     f.serieNum = "900";
-    ASSERT_TRUE(df::GeraAIDF(f));
+    ASSERT_TRUE(df::GeraAIDF(f).feito());
     EXPECT_EQ(coluna("select SerieNum from AIDF where Flag <> 3 order by CodDF"), (QStringList{"900", "901", "902"}));
 
     struct Caso {
@@ -152,9 +151,9 @@ TEST_F(DFBanco, FaixaDeAIDF)
         SCOPED_TRACE(c.nome);
         df::FaixaAIDF x = f;
         c.muda(x);
-        msgs.limpa();
-        EXPECT_FALSE(df::GeraAIDF(x));
-        EXPECT_EQ(msgs.unica(), QString::fromUtf8(c.mensagem));
+        const ResultadoRegra r = df::GeraAIDF(x);
+        EXPECT_EQ(r, ResultadoRegra::Recusado);
+        EXPECT_EQ(r.mensagem, QString::fromUtf8(c.mensagem));
         EXPECT_EQ(conta("AIDF"), 3);
     }
 }
@@ -171,9 +170,9 @@ TEST_F(DFBanco, CFOPContraOperacaoEEstado)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(std::string(c.op) + " " + c.cfop + " " + c.uf);
-        msgs.limpa();
-        df::ValidaCFOP(c.op, c.cfop, c.uf);
-        EXPECT_EQ(msgs.textos(), c.avisa ? QStringList{QString::fromUtf8(df::MsgCFOPIncompativel)} : QStringList());
+        const ResultadoRegra r = df::ValidaCFOP(c.op, c.cfop, c.uf);
+        EXPECT_TRUE(r.feito());
+        EXPECT_EQ(r.mensagem, c.avisa ? QString::fromUtf8(df::MsgCFOPIncompativel) : QString());
     }
     EXPECT_EQ(df::AliqICMSCFOP("5.101", false).paraTexto(2), "17,00");
     EXPECT_EQ(df::AliqICMSCFOP("5.101", true).paraTexto(2), "12,00");

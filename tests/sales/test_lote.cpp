@@ -244,7 +244,7 @@ TEST_F(CancelaLoteTeste, LiberaPedidosECarimbaOLoteSemTocarNaListaDoLote)
 {
     const int lote = geraLote();
     ASSERT_GT(lote, 0);
-    ASSERT_TRUE(CancelaLote(lote, QString(300, 'x')));
+    ASSERT_TRUE(CancelaLote(lote, QString(300, 'x')).feito());
     EXPECT_TRUE(loteDe("1").isNull());
     EXPECT_TRUE(loteDe("2").isNull());
     EXPECT_EQ(conta("select count(*) from PAPedItemL where Flag <> 3"), 0);
@@ -264,9 +264,10 @@ TEST_F(CancelaLoteTeste, PedidoConfirmadoImpedeECitaOPedido)
 {
     const int lote = geraLote();
     insere("PAPEDC", {"ID", "CODIGO", "CODPED", "FLAG"}, {1, "01", "2", 1});
-    EXPECT_FALSE(CancelaLote(lote, "motivo"));
-    EXPECT_EQ(msgs.mensagens().size(), 1);
-    EXPECT_TRUE(msgs.mensagens()[0].texto.contains("lote : 2\r")) << msgs.mensagens()[0].texto.toStdString();
+    const ResultadoRegra r = CancelaLote(lote, "motivo");
+    EXPECT_EQ(r, ResultadoRegra::Recusado);
+    EXPECT_TRUE(r.mensagem.contains("lote : 2\r")) << r.mensagem.toStdString();
+    EXPECT_TRUE(msgs.vazio());
     EXPECT_EQ(loteDe("1").toInt(), lote);
     EXPECT_EQ(conta("select count(*) from PAPedItemL where Flag <> 3"), 2);
     EXPECT_EQ(valorNoBanco("select Cancelado from PALote where ID = ?", {lote}).toString(), "Não");

@@ -32,6 +32,8 @@ using vx::teste::fx;
 
 namespace {
 
+using vx::teste::mostrado;
+
 class FormsEstoque : public vx::teste::Composicao {
 protected:
     void SetUp() override
@@ -392,7 +394,7 @@ TEST_F(FormsEstoque, ExclusaoDeEntradaMaiorQueOEstoqueRecusaNomeandoOPrimeiroTam
     e.quant.comGrade = true;
     e.quant.porTamanho[1] = fx("4");
     e.quant.porTamanho[2] = fx("10");
-    estoque::gravaEntrada(estoque::Familia::PA, e);
+    mostrado(estoque::gravaEntrada(estoque::Familia::PA, e));
     executa(QStringLiteral("update PAESTOQUE set QT2 = 3, QT3 = 6"));
     msgs.limpa();
     msgs.responde({BotaoMsg::Nao, BotaoMsg::Sim});
@@ -428,8 +430,8 @@ TEST_F(FormsEstoque, ExclusaoDeSaidaSemLinhaDeEstoqueAvisaEExcluiAMesmaAssim)
     s.dia = QDate(2024, 5, 17);
     s.prod = QStringLiteral("SAPATO SOCIAL");
     s.quant.unica = fx("2");
-    estoque::gravaSaida(estoque::Familia::PA, s);
-    estoque::excluiEstoque(estoque::Familia::PA, s.item);
+    mostrado(estoque::gravaSaida(estoque::Familia::PA, s));
+    mostrado(estoque::excluiEstoque(estoque::Familia::PA, s.item));
     msgs.limpa();
     msgs.responde(BotaoMsg::Sim);
     TFPASaidaExc f;
@@ -635,7 +637,7 @@ TEST_F(FormsEstoque, ExclusaoDeEntradaProcuraPorNomeEPorData)
         e.prod = QString::fromLatin1(prod);
         e.quant.unica = fx(quant);
         e.linhaDia = {{QStringLiteral("PJ"), QStringLiteral("Sim")}, {QStringLiteral("FORNEC"), QStringLiteral("CURTUME SUL")}};
-        estoque::gravaEntrada(estoque::Familia::MD, e);
+        mostrado(estoque::gravaEntrada(estoque::Familia::MD, e));
     };
     entrada("D1", "FITA", QDate(2024, 5, 10), "2");
     entrada("D1", "FITA", QDate(2024, 5, 17), "3");

@@ -17,6 +17,8 @@ using vx::teste::fx;
 
 namespace {
 
+using vx::teste::mostrado;
+
 QVariant fv(const char *t)
 {
     return QVariant::fromValue(fx(t));
@@ -76,8 +78,8 @@ protected:
 
 TEST_F(Movimento, DuasEntradasNoDiaSomamNumaLinhaEDataAnteriorNaoMexeNaUltimaEntrada)
 {
-    EXPECT_EQ(gravaEntrada(Familia::PA, entradaPA("5")), Resultado::Gravado);
-    EXPECT_EQ(gravaEntrada(Familia::PA, entradaPA("3")), Resultado::Gravado);
+    EXPECT_EQ(mostrado(gravaEntrada(Familia::PA, entradaPA("5"))), Resultado::Feito);
+    EXPECT_EQ(mostrado(gravaEntrada(Familia::PA, entradaPA("3"))), Resultado::Feito);
     EXPECT_EQ(linhas(QStringLiteral("select CODPROD, PROD, CODCOR, CODTIPO, QT1, QT2, DTLANC, GRADE, FLAG from PAENT")),
               QStringList{QStringLiteral("P1|SAPATO SOCIAL|007|%1|8|<null>|2024-05-17|Não|2").arg(tipo)});
     EXPECT_EQ(linhas(QStringLiteral("select QT1, UNID, ESTMIN, ESTMAX, DTENT, QTENT, GRADE from PAESTOQUE")),
@@ -86,19 +88,19 @@ TEST_F(Movimento, DuasEntradasNoDiaSomamNumaLinhaEDataAnteriorNaoMexeNaUltimaEnt
 
     // Dated before the latest entry day: its own day row, the latest day untouched.
     msgs.limpa();
-    EXPECT_EQ(gravaEntrada(Familia::PA, entradaPA("1,5", QDate(2024, 5, 10))), Resultado::Gravado);
+    EXPECT_EQ(mostrado(gravaEntrada(Familia::PA, entradaPA("1,5", QDate(2024, 5, 10)))), Resultado::Feito);
     EXPECT_EQ(linhas(QStringLiteral("select QT1, DTENT, QTENT from PAESTOQUE")), QStringList{"9.5|2024-05-17|8"});
     EXPECT_EQ(coluna(QStringLiteral("select QT1 from PAENT order by DTLANC")), (QStringList{"1.5", "8"}));
 
     // The stock level messages: at the minimum a warning, at the maximum an information.
     executa(QStringLiteral("update PAESTOQUE set QT1 = 0"));
     msgs.limpa();
-    gravaEntrada(Familia::PA, entradaPA("2"));
+    mostrado(gravaEntrada(Familia::PA, entradaPA("2")));
     EXPECT_EQ(msgs.mensagens().value(0).tipo, TipoMsg::Cuidado);
     EXPECT_EQ(msgs.textos(),
               QStringList{QStringLiteral("Estoque no mínimo.\r\rEstoque geral atual : 2\rEstoque mínimo : 2")});
     msgs.limpa();
-    gravaEntrada(Familia::PA, entradaPA("98"));
+    mostrado(gravaEntrada(Familia::PA, entradaPA("98")));
     EXPECT_EQ(msgs.textos(),
               QStringList{QStringLiteral("Estoque atingiu o máximo.\r\rEstoque geral atual : 100\rEstoque máximo : 100")});
 }
@@ -115,11 +117,11 @@ TEST_F(Movimento, MateriaPrimaDeDoisFornecedoresDuasLinhasDeEntradaUmEstoque)
                       {QStringLiteral("FORNEC"), QStringLiteral("FORN ") + QLatin1String(fornec)},
                       {QStringLiteral("OBS"), QString::fromLatin1(obs)}};
         e.estoque = {{QStringLiteral("LPINDIV"), QStringLiteral("Não")}, {QStringLiteral("LPPA"), QStringLiteral("Não")}};
-        return gravaEntrada(Familia::MP, e);
+        return mostrado(gravaEntrada(Familia::MP, e));
     };
-    EXPECT_EQ(entrada("1", "2", "PRIMEIRA"), Resultado::Gravado);
-    EXPECT_EQ(entrada("2", "3", "OUTRO"), Resultado::Gravado);
-    EXPECT_EQ(entrada("1", "4", "SEGUNDA"), Resultado::Gravado);
+    EXPECT_EQ(entrada("1", "2", "PRIMEIRA"), Resultado::Feito);
+    EXPECT_EQ(entrada("2", "3", "OUTRO"), Resultado::Feito);
+    EXPECT_EQ(entrada("1", "4", "SEGUNDA"), Resultado::Feito);
     EXPECT_EQ(linhas(QStringLiteral("select CODFORNEC, FORNEC, QT1, OBS from MPENT order by CODFORNEC")),
               (QStringList{"1|FORN 1|6|SEGUNDA", "2|FORN 2|3|OUTRO"}));
     EXPECT_EQ(linhas(QStringLiteral("select CODPROD, QT1, QTENT, LPINDIV from MPESTOQUE")), QStringList{"M1|9|6|Não"});
@@ -129,7 +131,7 @@ TEST_F(Movimento, SaidaIgualAoEstoqueZeraEUmaAMaisRecusaNomeandoOTamanho)
 {
     estoquePA(QStringLiteral("P1"), QStringLiteral("SAPATO SOCIAL"), QStringLiteral("007"), tipo, QStringLiteral("Sim"),
               {2, 0, 4}, 0, 0);
-    EXPECT_EQ(gravaSaida(Familia::PA, saidaGrade(3, "4")), Resultado::Gravado);
+    EXPECT_EQ(mostrado(gravaSaida(Familia::PA, saidaGrade(3, "4"))), Resultado::Feito);
     EXPECT_EQ(linhas(QStringLiteral("select QT1, QT3, QTSAIDA, DTSAIDA from PAESTOQUE")),
               QStringList{"2|0|4|2024-05-17"});
     // 2 left, above the minimum (0): no warning.
@@ -137,7 +139,7 @@ TEST_F(Movimento, SaidaIgualAoEstoqueZeraEUmaAMaisRecusaNomeandoOTamanho)
 
     msgs.limpa();
     const QStringList antes = tudo();
-    EXPECT_EQ(gravaSaida(Familia::PA, saidaGrade(3, "1")), Resultado::Recusado);
+    EXPECT_EQ(mostrado(gravaSaida(Familia::PA, saidaGrade(3, "1"))), Resultado::Recusado);
     EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("Estoque atual no tamanho 19/34 : 0\rQuantidade informada : 1\r\r"
                                                         "Quantidade informada é maior que estoque atual.  Saida cancelada.")});
     EXPECT_EQ(tudo(), antes);
@@ -158,14 +160,14 @@ TEST_F(Movimento, SaidaIgualAoEstoqueZeraEUmaAMaisRecusaNomeandoOTamanho)
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.mensagem.toStdString());
         msgs.limpa();
-        EXPECT_EQ(gravaSaida(Familia::PA, c.s), Resultado::Recusado);
+        EXPECT_EQ(mostrado(gravaSaida(Familia::PA, c.s)), Resultado::Recusado);
         EXPECT_EQ(msgs.textos(), QStringList{c.mensagem});
     }
     Saida semGrade = saidaGrade(1, "1");
     semGrade.quant.comGrade = false;
     semGrade.quant.unica = fx("1");
     msgs.limpa();
-    EXPECT_EQ(gravaSaida(Familia::PA, semGrade), Resultado::Recusado);
+    EXPECT_EQ(mostrado(gravaSaida(Familia::PA, semGrade)), Resultado::Recusado);
     EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("Produto já lançado com grade.")});
     EXPECT_EQ(tudo(), antes);
 }
@@ -177,16 +179,16 @@ TEST_F(Movimento, MinimoAvisadoNaIgualdadeEZeroGravadoComoQualquerOutro)
     Saida s = saidaGrade(1, "0");
     s.quant.comGrade = false;
     s.quant.unica = fx("4");
-    EXPECT_EQ(gravaSaida(Familia::PA, s), Resultado::Gravado);
+    EXPECT_EQ(mostrado(gravaSaida(Familia::PA, s)), Resultado::Feito);
     EXPECT_EQ(msgs.textos(), QStringList{});   // 6 is above 5
     s.quant.unica = fx("1");
-    EXPECT_EQ(gravaSaida(Familia::PA, s), Resultado::Gravado);
+    EXPECT_EQ(mostrado(gravaSaida(Familia::PA, s)), Resultado::Feito);
     EXPECT_EQ(msgs.textos(),
               QStringList{QStringLiteral("Estoque atingiu o mínimo.\r\rEstoque geral atual : 5\rEstoque mínimo : 5")});
     msgs.limpa();
     s.quant.unica = Fixo();
     s.dia = QDate(2024, 5, 18);
-    EXPECT_EQ(gravaSaida(Familia::PA, s), Resultado::Gravado);
+    EXPECT_EQ(mostrado(gravaSaida(Familia::PA, s)), Resultado::Feito);
     EXPECT_EQ(linhas(QStringLiteral("select DTLANC, QT1 from PASAIDA order by DTLANC")),
               (QStringList{"2024-05-17|5", "2024-05-18|0"}));
     EXPECT_EQ(linhas(QStringLiteral("select QT1, DTSAIDA, QTSAIDA from PAESTOQUE")), QStringList{"5|2024-05-18|0"});
@@ -208,11 +210,11 @@ TEST_F(Movimento, DuasEstacoesNaUltimaUnidadeSoUmaLeva)
         db::Conexao *outraEstacao = &outra();
         db::Conexao *primeira = primeiroOutra ? outraEstacao : estaEstacao;
         db::Conexao *segunda = primeiroOutra ? estaEstacao : outraEstacao;
-        Resultado r1 = Resultado::Recusado;
+        Resultado r1 = ResultadoRegra::recusa(QString());
         Ganchos g;
-        g.aposLeitura = [&] { r1 = gravaSaida(Familia::PA, saidaGrade(3, "1"), primeira); };
-        const Resultado r2 = gravaSaida(Familia::PA, saidaGrade(3, "1"), segunda, g);
-        EXPECT_EQ(r1, Resultado::Gravado);
+        g.aposLeitura = [&] { r1 = mostrado(gravaSaida(Familia::PA, saidaGrade(3, "1"), primeira)); };
+        const Resultado r2 = mostrado(gravaSaida(Familia::PA, saidaGrade(3, "1"), segunda, g));
+        EXPECT_EQ(r1, Resultado::Feito);
         EXPECT_EQ(r2, Resultado::Recusado);
         EXPECT_EQ(coluna(QStringLiteral("select QT3 from PAESTOQUE")), QStringList{"0"});
         EXPECT_EQ(coluna(QStringLiteral("select QT3 from PASAIDA")), QStringList{"1"});
@@ -230,7 +232,7 @@ TEST_F(Movimento, DuasSaidasAoMesmoTempoQueOEstoqueCobreAmbasGravam)
     estoquePA(QStringLiteral("P1"), QStringLiteral("SAPATO SOCIAL"), QStringLiteral("007"), tipo, QStringLiteral("Sim"),
               {0, 0, 5}, 0, 0);
     // The other station works on a thread of its own, as another program would.
-    Resultado rOutra = Resultado::Recusado;
+    Resultado rOutra = ResultadoRegra::recusa(QString());
     std::atomic<bool> outraTerminou{false};
     std::atomic<bool> primeiraGravou{false};
     bool outraTerminouAntes = true;
@@ -239,18 +241,18 @@ TEST_F(Movimento, DuasSaidasAoMesmoTempoQueOEstoqueCobreAmbasGravam)
     g.entreGravacoes = [&] {
         // This station holds the stock row now; the other one starts its exit and waits.
         estacao = std::thread([&] {
-            rOutra = gravaSaida(Familia::PA, saidaGrade(3, "2"), &outra());
+            rOutra = mostrado(gravaSaida(Familia::PA, saidaGrade(3, "2"), &outra()));
             outraTerminouAntes = !primeiraGravou;
             outraTerminou = true;
         });
         QThread::msleep(400);
         EXPECT_FALSE(outraTerminou);
     };
-    const Resultado rEsta = gravaSaida(Familia::PA, saidaGrade(3, "2"), nullptr, g);
+    const Resultado rEsta = mostrado(gravaSaida(Familia::PA, saidaGrade(3, "2"), nullptr, g));
     primeiraGravou = true;
     estacao.join();
-    EXPECT_EQ(rEsta, Resultado::Gravado);
-    EXPECT_EQ(rOutra, Resultado::Gravado);
+    EXPECT_EQ(rEsta, Resultado::Feito);
+    EXPECT_EQ(rOutra, Resultado::Feito);
     EXPECT_FALSE(outraTerminouAntes);
     EXPECT_TRUE(msgs.vazio()) << msgs.textos().join(" | ").toStdString();
     EXPECT_EQ(coluna(QStringLiteral("select QT3 from PAESTOQUE")), QStringList{"1"});
@@ -263,24 +265,24 @@ TEST_F(Movimento, FalhaEntreAsDuasGravacoesNaoDeixaNadaEscrito)
 {
     estoquePA(QStringLiteral("P1"), QStringLiteral("SAPATO SOCIAL"), QStringLiteral("007"), tipo, QStringLiteral("Não"),
               {10}, 0, 0);
-    gravaEntrada(Familia::PA, entradaPA("3"));
+    mostrado(gravaEntrada(Familia::PA, entradaPA("3")));
     Saida s = saidaGrade(1, "0");
     s.quant.comGrade = false;
     s.quant.unica = fx("2");
-    gravaSaida(Familia::PA, s);
+    mostrado(gravaSaida(Familia::PA, s));
     const int entrada = valor(QStringLiteral("select CODIGO from PAENT")).toInt();
     const int saida = valor(QStringLiteral("select CODIGO from PASAIDA")).toInt();
     const QStringList antes = tudo();
     Ganchos falha;
     falha.entreGravacoes = [] { throw std::runtime_error("connection lost"); };
-    EXPECT_THROW(gravaEntrada(Familia::PA, entradaPA("3"), nullptr, falha), std::runtime_error);
-    EXPECT_THROW(gravaEntrada(Familia::PA, entradaPA("3", QDate(2024, 5, 16)), nullptr, falha), std::runtime_error);
-    EXPECT_THROW(gravaSaida(Familia::PA, s, nullptr, falha), std::runtime_error);
-    EXPECT_THROW(excluiEntrada(Familia::PA, entrada, false, {}, nullptr, falha), std::runtime_error);
-    EXPECT_THROW(excluiSaida(Familia::PA, saida, nullptr, falha), std::runtime_error);
+    EXPECT_THROW(mostrado(gravaEntrada(Familia::PA, entradaPA("3"), nullptr, falha)), std::runtime_error);
+    EXPECT_THROW(mostrado(gravaEntrada(Familia::PA, entradaPA("3", QDate(2024, 5, 16)), nullptr, falha)), std::runtime_error);
+    EXPECT_THROW(mostrado(gravaSaida(Familia::PA, s, nullptr, falha)), std::runtime_error);
+    EXPECT_THROW(mostrado(excluiEntrada(Familia::PA, entrada, false, {}, nullptr, falha)), std::runtime_error);
+    EXPECT_THROW(mostrado(excluiSaida(Familia::PA, saida, nullptr, falha)), std::runtime_error);
     EXPECT_EQ(tudo(), antes);
     // And the connection goes on working.
-    EXPECT_EQ(gravaEntrada(Familia::PA, entradaPA("1")), Resultado::Gravado);
+    EXPECT_EQ(mostrado(gravaEntrada(Familia::PA, entradaPA("1"))), Resultado::Feito);
 }
 
 TEST_F(Movimento, ExclusaoDeEntradaTiraOEstoqueUmaVezOuRecusaNomeandoOTamanho)
@@ -289,7 +291,7 @@ TEST_F(Movimento, ExclusaoDeEntradaTiraOEstoqueUmaVezOuRecusaNomeandoOTamanho)
     e.quant.comGrade = true;
     e.quant.porTamanho[1] = fx("4");
     e.quant.porTamanho[2] = fx("10");
-    gravaEntrada(Familia::PA, e);
+    mostrado(gravaEntrada(Familia::PA, e));
     const int codigo = valor(QStringLiteral("select CODIGO from PAENT")).toInt();
     QStringList titulos;
     for (int n = 1; n <= 15; ++n)
@@ -299,7 +301,7 @@ TEST_F(Movimento, ExclusaoDeEntradaTiraOEstoqueUmaVezOuRecusaNomeandoOTamanho)
     executa(QStringLiteral("update PAESTOQUE set QT2 = 3, QT3 = 6"));
     const QStringList antes = tudo();
     msgs.limpa();
-    EXPECT_EQ(excluiEntrada(Familia::PA, codigo, true, titulos), Resultado::Recusado);
+    EXPECT_EQ(mostrado(excluiEntrada(Familia::PA, codigo, true, titulos)), Resultado::Recusado);
     EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral(
                                  "Estoque atual no tamanho T2 : 3\rQuantidade informada : 4\r\r"
                                  "Quantidade atual do estoque é menor que a quantidade da entrada que será excluida.  "
@@ -308,7 +310,7 @@ TEST_F(Movimento, ExclusaoDeEntradaTiraOEstoqueUmaVezOuRecusaNomeandoOTamanho)
 
     executa(QStringLiteral("update PAESTOQUE set QT2 = 4, QT3 = 11"));
     msgs.limpa();
-    EXPECT_EQ(excluiEntrada(Familia::PA, codigo, true, titulos), Resultado::Gravado);
+    EXPECT_EQ(mostrado(excluiEntrada(Familia::PA, codigo, true, titulos)), Resultado::Feito);
     EXPECT_EQ(linhas(QStringLiteral("select QT2, QT3, DTENT, QTENT from PAESTOQUE")), QStringList{"0|1|2024-05-17|14"});
     EXPECT_EQ(coluna(QStringLiteral("select FLAG from PAENT")), QStringList{"3"});
     // 1 left, at or below the minimum (2).
@@ -316,28 +318,28 @@ TEST_F(Movimento, ExclusaoDeEntradaTiraOEstoqueUmaVezOuRecusaNomeandoOTamanho)
               QStringList{QStringLiteral("Estoque atingiu o mínimo.\r\rEstoque atual : 1\rEstoque mínimo : 2")});
     // A second try (a list not refreshed) finds no row and takes nothing twice.
     msgs.limpa();
-    EXPECT_EQ(excluiEntrada(Familia::PA, codigo, true, titulos), Resultado::Recusado);
+    EXPECT_EQ(mostrado(excluiEntrada(Familia::PA, codigo, true, titulos)), Resultado::Recusado);
     EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("Falha na tentativa de exclusão")});
     EXPECT_EQ(linhas(QStringLiteral("select QT2, QT3 from PAESTOQUE")), QStringList{"0|1"});
 
     // A new entry of that day starts a new day row.
-    gravaEntrada(Familia::PA, e);
+    mostrado(gravaEntrada(Familia::PA, e));
     EXPECT_EQ(linhas(QStringLiteral("select FLAG, QT2 from PAENT order by CODIGO")), (QStringList{"3|4", "1|4"}));
 }
 
 TEST_F(Movimento, ExclusaoSemLinhaDeEstoqueAvisaEExcluiOMovimento)
 {
-    gravaEntrada(Familia::PA, entradaPA("3"));
+    mostrado(gravaEntrada(Familia::PA, entradaPA("3")));
     Saida s = saidaGrade(1, "0");
     s.quant.comGrade = false;
     s.quant.unica = fx("1");
-    gravaSaida(Familia::PA, s);
-    EXPECT_EQ(excluiEstoque(Familia::PA, itemPA()), Resultado::Gravado);
+    mostrado(gravaSaida(Familia::PA, s));
+    EXPECT_EQ(mostrado(excluiEstoque(Familia::PA, itemPA())), Resultado::Feito);
     EXPECT_EQ(coluna(QStringLiteral("select FLAG from PAESTOQUE")), QStringList{"3"});
     msgs.limpa();
-    EXPECT_EQ(excluiEntrada(Familia::PA, valor(QStringLiteral("select CODIGO from PAENT")).toInt(), false, {}),
-              Resultado::Gravado);
-    EXPECT_EQ(excluiSaida(Familia::PA, valor(QStringLiteral("select CODIGO from PASAIDA")).toInt()), Resultado::Gravado);
+    EXPECT_EQ(mostrado(excluiEntrada(Familia::PA, valor(QStringLiteral("select CODIGO from PAENT")).toInt(), false, {})),
+              Resultado::Feito);
+    EXPECT_EQ(mostrado(excluiSaida(Familia::PA, valor(QStringLiteral("select CODIGO from PASAIDA")).toInt())), Resultado::Feito);
     const QString aviso = QStringLiteral("Não localizado produto no estoque.  Estorno cancelado.");
     EXPECT_EQ(msgs.textos(), (QStringList{aviso, aviso}));
     EXPECT_EQ(coluna(QStringLiteral("select FLAG from PAENT union all select FLAG from PASAIDA")),
@@ -351,21 +353,21 @@ TEST_F(Movimento, ExclusaoDeSaidaDevolveUmaVezSo)
               {5, 5, 5}, 0, 0);
     Saida s = saidaGrade(1, "2");
     s.quant.porTamanho[2] = fx("0");
-    gravaSaida(Familia::PA, s);
-    gravaSaida(Familia::PA, saidaGrade(2, "1"));   // same day row
+    mostrado(gravaSaida(Familia::PA, s));
+    mostrado(gravaSaida(Familia::PA, saidaGrade(2, "1")));   // same day row
     const int codigo = valor(QStringLiteral("select CODIGO from PASAIDA")).toInt();
     EXPECT_EQ(linhas(QStringLiteral("select QT1, QT2, QT3 from PASAIDA")), QStringList{"2|1|<null>"});
 
     // Another station deletes the row while this one is on its way: nothing given back here.
     Ganchos g;
-    g.aposLeitura = [&] { EXPECT_EQ(excluiSaida(Familia::PA, codigo, &outra()), Resultado::Gravado); };
+    g.aposLeitura = [&] { EXPECT_EQ(mostrado(excluiSaida(Familia::PA, codigo, &outra())), Resultado::Feito); };
     msgs.limpa();
-    EXPECT_EQ(excluiSaida(Familia::PA, codigo, nullptr, g), Resultado::Conflito);
+    EXPECT_EQ(mostrado(excluiSaida(Familia::PA, codigo, nullptr, g)), Resultado::Conflito);
     EXPECT_EQ(msgs.textos(), QStringList{msgExclusaoNaoFeita()});
     EXPECT_EQ(linhas(QStringLiteral("select QT1, QT2, QT3, QTSAIDA from PAESTOQUE")), QStringList{"5|5|5|3"});
     EXPECT_EQ(coluna(QStringLiteral("select FLAG from PASAIDA")), QStringList{"3"});
     msgs.limpa();
-    EXPECT_EQ(excluiSaida(Familia::PA, codigo), Resultado::Recusado);
+    EXPECT_EQ(mostrado(excluiSaida(Familia::PA, codigo)), Resultado::Recusado);
     EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("Falha na tentativa de exclusão")});
     EXPECT_EQ(linhas(QStringLiteral("select QT1, QT2, QT3 from PAESTOQUE")), QStringList{"5|5|5"});
 }
@@ -381,11 +383,11 @@ TEST_F(Movimento, MaterialDiversoPorProdutoEFornecedor)
         e.linhaDia = {{QStringLiteral("PJ"), QStringLiteral("Sim")},
                       {QStringLiteral("FORNEC"), QStringLiteral("FORN ") + QLatin1String(fornec)}};
         e.estoque = {{QStringLiteral("ESTMIN"), fv("1")}};
-        return gravaEntrada(Familia::MD, e);
+        return mostrado(gravaEntrada(Familia::MD, e));
     };
-    EXPECT_EQ(entrada("1", "2,5"), Resultado::Gravado);
-    EXPECT_EQ(entrada("1", "0"), Resultado::Gravado);
-    EXPECT_EQ(entrada("2", "4"), Resultado::Gravado);
+    EXPECT_EQ(entrada("1", "2,5"), Resultado::Feito);
+    EXPECT_EQ(entrada("1", "0"), Resultado::Feito);
+    EXPECT_EQ(entrada("2", "4"), Resultado::Feito);
     EXPECT_EQ(linhas(QStringLiteral("select CODFORNEC, FORNEC, PJ, QUANT, QTENT from MDESTOQUE order by CODFORNEC")),
               (QStringList{"1|FORN 1|Sim|2.5|2.5", "2|FORN 2|Sim|4|4"}));
     EXPECT_EQ(linhas(QStringLiteral("select CODFORNEC, QUANT from MDENT order by CODFORNEC")),
@@ -397,26 +399,26 @@ TEST_F(Movimento, MaterialDiversoPorProdutoEFornecedor)
     s.prod = QStringLiteral("FITA");
     s.quant.unica = fx("3");
     msgs.limpa();
-    EXPECT_EQ(gravaSaida(Familia::MD, s), Resultado::Recusado);
+    EXPECT_EQ(mostrado(gravaSaida(Familia::MD, s)), Resultado::Recusado);
     EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("Estoque atual : 2,5\rQuantidade informada : 3\r\r"
                                                         "Quantidade informada é maior que estoque atual.  Saida cancelada.")});
     s.quant.unica = fx("1,5");
     msgs.limpa();
-    EXPECT_EQ(gravaSaida(Familia::MD, s), Resultado::Gravado);
+    EXPECT_EQ(mostrado(gravaSaida(Familia::MD, s)), Resultado::Feito);
     EXPECT_EQ(msgs.textos(),
               QStringList{QStringLiteral("Estoque atingiu o mínimo.\r\rEstoque geral atual : 1\rEstoque mínimo : 1")});
     EXPECT_EQ(linhas(QStringLiteral("select QUANT, QTSAIDA from MDESTOQUE where CODFORNEC = 1")), QStringList{"1|1.5"});
 
     // The entry of 2,5 cannot be taken back from a stock of 1.
     msgs.limpa();
-    EXPECT_EQ(excluiEntrada(Familia::MD, valor(QStringLiteral("select CODIGO from MDENT where CODFORNEC = 1")).toInt(),
-                            false, {}),
+    EXPECT_EQ(mostrado(excluiEntrada(Familia::MD, valor(QStringLiteral("select CODIGO from MDENT where CODFORNEC = 1")).toInt(),
+                            false, {})),
               Resultado::Recusado);
     EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral(
                                  "Estoque atual : 1\rQuantidade informada : 2,5\r\r"
                                  "Quantidade atual do estoque é menor que a quantidade da entrada que será excluida.  "
                                  "Estorno no estoque cancelado.")});
-    EXPECT_EQ(excluiSaida(Familia::MD, valor(QStringLiteral("select CODIGO from MDSAIDA")).toInt()), Resultado::Gravado);
+    EXPECT_EQ(mostrado(excluiSaida(Familia::MD, valor(QStringLiteral("select CODIGO from MDSAIDA")).toInt())), Resultado::Feito);
     EXPECT_EQ(coluna(QStringLiteral("select QUANT from MDESTOQUE where CODFORNEC = 1")), QStringList{"2.5"});
 }
 

@@ -3,6 +3,7 @@
 // questions from a script.  A question with no scripted answer fails the test.
 
 #include "core/mensagens.h"
+#include "core/resultado_regra.h"
 #include "qt_impressao.h"
 
 #include <QList>
@@ -40,5 +41,13 @@ private:
     QList<BotaoMsg> respostas_;
     CanalMensagens *anterior_;
 };
+
+// What a form does with a rule's outcome: shows its message, then hands the outcome on
+// (for the tests that read a rule's messages as the user sees them).
+inline ResultadoRegra mostrado(const ResultadoRegra &r)
+{
+    mostra(r);
+    return r;
+}
 
 } // namespace vx::teste
