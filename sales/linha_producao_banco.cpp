@@ -113,7 +113,7 @@ QString FonteLPBanco::clientePedido(const QString &codPed)
 namespace {
 
 // Orders whose confirmed items are read together.
-constexpr int BlocoLP = 500;
+constexpr int BlocoLP = 50;
 
 } // namespace
 

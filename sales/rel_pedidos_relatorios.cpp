@@ -180,7 +180,7 @@ void CarregaPedidosRel(db::TabelaMemoria &t, const SelecaoRelPed &s)
     leitura.inicia();
     // The orders are read a block at a time: the showcases of a block's orders in one select
     // of their codes (the same text for every block, the last code repeated to fill it).
-    constexpr int Bloco = 500;
+    constexpr int Bloco = 50;
     static const QString sqlExp = [] {
         QStringList marcas;
         for (int i = 0; i < Bloco; ++i)
