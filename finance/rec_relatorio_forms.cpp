@@ -6,6 +6,7 @@
 #include "core/acesso/acesso.h"
 #include "core/db/campo.h"
 #include "core/db/dataset.h"
+#include "core/db/transacao.h"
 #include "core/mensagens.h"
 #include "core/modulos/modulos.h"
 #include "core/ui/respiro.h"
@@ -134,9 +135,12 @@ RelatorioColunas::RelatorioColunas(QObject *dono, const QString &nome, const QSt
 
 // The receivables a report prints.  Without keys it is the module's dataset IBDSRec as it
 // stands, and the payments on account of each receivable are opened as its row prints.
-// With the keys of the dialog's selection, in the report's order, it reads them into
-// IBDSRec a block at a time (one select of the block's codes), with the block's payments
-// on account into IBDSRecPC in one select, so that a long selection is never held whole.
+// With the keys of the dialog's selection, in the report's order, it reads them a block at
+// a time (one select of the block's codes) into a copy of IBDSRec, with the block's payments
+// on account into a copy of IBDSRecPC in one select, so that a long selection is never held
+// whole; the copies read in the transaction the keys were read in, so that the whole report
+// is one snapshot (a receivable changed meanwhile prints as it was when its total was
+// added up).
 class FonteRec : public QObject, public db::FonteDados
 {
 public:
@@ -169,8 +173,16 @@ public:
 
     FonteRec() : pcs_(this) {}
 
-    void usaChaves(Chaves c)
+    // leitura: the active transaction the keys were read in; the source keeps it until it
+    // goes (rolled back then).
+    void usaChaves(Chaves c, std::unique_ptr<db::Transacao> leitura)
     {
+        recLeitura_.reset();
+        pcLeitura_.reset();
+        leitura_ = std::move(leitura);
+        recLeitura_ = ModuloDados::copiaParaLeitura(doc(&TFModuleDoc::IBDSRec), leitura_.get());
+        if (db::DataSet *pc = doc(&TFModuleDoc::IBDSRecPC))
+            pcLeitura_ = ModuloDados::copiaParaLeitura(pc, leitura_.get());
         chaves_ = std::move(c);
         temChaves_ = true;
         bloco_ = -1;
@@ -278,12 +290,13 @@ private:
         QString textoCampo(const QString &nome) const override { return pc()->textoCampo(nome); }
 
     private:
-        static db::DataSet *pc() { return doc(&TFModuleDoc::IBDSRecPC); }
+        db::DataSet *pc() const { return dono_->pc(); }
         FonteRec *dono_;
         int primeira_ = 0, ultima_ = -1, atual_ = 0;   // 1-based row numbers
     };
 
-    static db::DataSet *rec() { return doc(&TFModuleDoc::IBDSRec); }
+    db::DataSet *rec() const { return temChaves_ ? recLeitura_.get() : doc(&TFModuleDoc::IBDSRec); }
+    db::DataSet *pc() const { return temChaves_ ? pcLeitura_.get() : doc(&TFModuleDoc::IBDSRecPC); }
 
     // Codes compare in the database with trailing blanks ignored.
     static QString semBrancosFinais(const QString &t)
@@ -334,7 +347,7 @@ private:
         for (r->first(); !r->eof(); r->next())
             linhaDe_.insert(chaveDe(r), ++n);
         pcsDe_.clear();
-        if (db::DataSet *pc = doc(&TFModuleDoc::IBDSRecPC)) {
+        if (db::DataSet *pc = this->pc()) {
             static const QStringList sqlPC = sqlBloco(QStringLiteral("select * from RecPC where Flag <> 3"), QStringLiteral("CodDoc"),
                                                       QStringLiteral("order by CodDoc, Data desc"));
             db::reabreCom(pc, sqlPC, params);
@@ -365,6 +378,10 @@ private:
 
     Chaves chaves_;
     bool temChaves_ = false;
+    // With keys: the report's reading transaction and the datasets read in it (gone before
+    // it).
+    std::unique_ptr<db::Transacao> leitura_;
+    std::unique_ptr<db::DataSet> recLeitura_, pcLeitura_;
     int pos_ = 0;
     int bloco_ = -1;
     QHash<QString, int> linhaDe_;                   // key -> row of IBDSRec in the block
@@ -600,12 +617,14 @@ void TFRelRec::BtnPesquisarClick()
         return;
     }
     // The selection is read once for its keys and totals, not kept: the report reads its
-    // receivables a block at a time.
+    // receivables a block at a time, in the same transaction (one snapshot).
     FonteRec::Chaves chaves;
     relrec::TotaisRec t;
     Respiro respira(QEventLoop::ExcludeUserInputEvents);
     PBar->setMaximum(0);
-    FModuleDoc->conexao()->percorre(relrec::SelectChavesRec(f), {}, [&](const QVariantList &l) {
+    auto leitura = std::make_unique<db::Transacao>(FModuleDoc->conexao());
+    leitura->inicia();
+    FModuleDoc->conexao()->percorre(*leitura, relrec::SelectChavesRec(f), {}, [&](const QVariantList &l) {
         chaves.acrescenta(l.value(0).toString(), l.value(1).toDate());
         relrec::SomaRec(t, {l.value(2).toString(), financeiro::FixoDe(l.value(3)), financeiro::FixoDe(l.value(4)),
                             financeiro::FixoDe(l.value(5)), financeiro::FixoDe(l.value(6))});
@@ -629,7 +648,7 @@ void TFRelRec::BtnPesquisarClick()
         r = std::make_unique<TFRRec>();
     else
         r = std::make_unique<TFRRec2>();
-    r->Fonte->usaChaves(std::move(chaves));
+    r->Fonte->usaChaves(std::move(chaves), std::move(leitura));
     r->Totais = totais;
     r->Preview(this);
     r.reset();

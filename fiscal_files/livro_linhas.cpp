@@ -498,6 +498,57 @@ void abrePeriodoLv(db::DataSet *ds, const QString &sql, const QDate &inicio, con
 
 } // namespace
 
+namespace {
+
+const QString DeEmitidosLv = QStringLiteral("from PADF a left join AIDF b on ( b.CodDF = a.Codigo and b.Flag <> 3 ) "
+                                            "where a.Flag <> 3 and a.DtEmissao between :I and :F and a.Operacao = :O");
+
+} // namespace
+
+int ContaEmitidosLivro(const QDate &inicio, const QDate &fim, const QString &operacao)
+{
+    QString sql = QStringLiteral("select count(*) ") + DeEmitidosLv;
+    sql.replace(QStringLiteral(":I"), QStringLiteral("?")).replace(QStringLiteral(":F"), QStringLiteral("?")).replace(QStringLiteral(":O"), QStringLiteral("?"));
+    return FModuleSif->conexao()->valor(sql, {inicio, fim, operacao}).toInt();
+}
+
+bool PercorreEmitidosLivro(const QDate &inicio, const QDate &fim, const QString &operacao,
+                           const std::function<bool(const DocLv &)> &comDoc)
+{
+    df::InstalaCalculados();
+    db::DataSet *cab = FModuleSif->IBDSPADF;
+    db::DataSet *it = FModuleSif->IBDSPADFItem;
+    cab->close();
+    cab->setSql(QStringLiteral("select a.*, b.Serie, b.SubSerie, b.SerieNum ") + DeEmitidosLv
+                + QStringLiteral(" order by a.DtEmissao, a.Codigo"));
+    cab->setParametro(QStringLiteral("I"), inicio);
+    cab->setParametro(QStringLiteral("F"), fim);
+    cab->setParametro(QStringLiteral("O"), operacao);
+    cab->open();
+    bool inteiro = true;
+    for (cab->first(); !cab->eof(); cab->next()) {
+        DocLv d;
+        d.origem = OrigemLv::Emitido;
+        cabecalhoComumLv(d, *cab);
+        d.subSerie = tx(*cab, "SUBSERIE");
+        d.cfop = tx(*cab, "CFOP1");
+        d.nome = tx(*cab, "CLIENTE");
+        it->close();
+        it->setSql(QStringLiteral("select * from PADFItem where Flag <> 3 and CodDF = :C order by Seq"));
+        it->setParametro(QStringLiteral("C"), d.codigo);
+        it->open();
+        for (it->first(); !it->eof(); it->next())
+            d.itens.push_back(leItemLv(*it));
+        it->close();
+        if (!comDoc(d)) {
+            inteiro = false;
+            break;
+        }
+    }
+    cab->close();
+    return inteiro;
+}
+
 DocumentosLivro LeDocumentosLivro(const QDate &inicio, const QDate &fim, const QString &operacaoEmitidos,
                                   bool entradas, db::Conexao *conexao)
 {
@@ -508,36 +559,10 @@ DocumentosLivro LeDocumentosLivro(const QDate &inicio, const QDate &fim, const Q
     contas::InstalaCalculados();
 
     // Issued documents with their printed-form series.
-    {
-        db::DataSet *cab = FModuleSif->IBDSPADF;
-        db::DataSet *it = FModuleSif->IBDSPADFItem;
-        cab->close();
-        cab->setSql(QStringLiteral("select a.*, b.Serie, b.SubSerie, b.SerieNum from PADF a "
-                                   "left join AIDF b on ( b.CodDF = a.Codigo and b.Flag <> 3 ) "
-                                   "where a.Flag <> 3 and a.DtEmissao between :I and :F and a.Operacao = :O "
-                                   "order by a.DtEmissao, a.Codigo"));
-        cab->setParametro(QStringLiteral("I"), inicio);
-        cab->setParametro(QStringLiteral("F"), fim);
-        cab->setParametro(QStringLiteral("O"), operacaoEmitidos);
-        cab->open();
-        for (cab->first(); !cab->eof(); cab->next()) {
-            DocLv d;
-            d.origem = OrigemLv::Emitido;
-            cabecalhoComumLv(d, *cab);
-            d.subSerie = tx(*cab, "SUBSERIE");
-            d.cfop = tx(*cab, "CFOP1");
-            d.nome = tx(*cab, "CLIENTE");
-            it->close();
-            it->setSql(QStringLiteral("select * from PADFItem where Flag <> 3 and CodDF = :C order by Seq"));
-            it->setParametro(QStringLiteral("C"), d.codigo);
-            it->open();
-            for (it->first(); !it->eof(); it->next())
-                d.itens.push_back(leItemLv(*it));
-            it->close();
-            r.emitidos.push_back(std::move(d));
-        }
-        cab->close();
-    }
+    PercorreEmitidosLivro(inicio, fim, operacaoEmitidos, [&r](const DocLv &d) {
+        r.emitidos.push_back(d);
+        return true;
+    });
     if (!entradas)
         return r;
 

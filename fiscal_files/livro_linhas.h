@@ -16,6 +16,7 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace vx::db {
@@ -145,5 +146,12 @@ struct DocumentosLivro {
 // entradas) the received ones and the bills.  Calculated values as the entry forms compute them.
 DocumentosLivro LeDocumentosLivro(const QDate &inicio, const QDate &fim, const QString &operacaoEmitidos,
                                   bool entradas, db::Conexao *conexao = nullptr);
+// The issued documents of operacao in [inicio, fim] as LeDocumentosLivro reads them, each
+// handed over as it is read (with its items) and nothing kept; comDoc returns false to stop.
+// False when it was stopped.
+bool PercorreEmitidosLivro(const QDate &inicio, const QDate &fim, const QString &operacao,
+                           const std::function<bool(const DocLv &)> &comDoc);
+// How many documents PercorreEmitidosLivro hands over.
+int ContaEmitidosLivro(const QDate &inicio, const QDate &fim, const QString &operacao);
 
 } // namespace vx::livro

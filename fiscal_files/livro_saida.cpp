@@ -128,16 +128,20 @@ bool ConstroiLivroSaida(const QString &competencia, QProgressBar *progresso)
         return false;
     tabelasFiscais().CDSLvEntSaida->esvazia();
     ZeraBarraLv(progresso);
-    const DocumentosLivro docs =
-        LeDocumentosLivro(LeData(LvDtIni), LeData(LvDtFim), QStringLiteral("03"), false);
-    ZeraBarraLv(progresso, int(docs.emitidos.size()));
+    // Each document is booked as it is read, never the month's documents held together.
+    const QDate ini = LeData(LvDtIni), fim = LeData(LvDtFim);
+    const QString operacao = QStringLiteral("03");
+    ZeraBarraLv(progresso, ContaEmitidosLivro(ini, fim, operacao));
     const QString regime = df::Regime();
-    for (const DocLv &d : docs.emitidos) {
-        if (!LancaDocumento(d, regime)) {
-            tabelasFiscais().CDSLvEntSaida->esvazia();
+    const bool lancados = PercorreEmitidosLivro(ini, fim, operacao, [&](const DocLv &d) {
+        if (!LancaDocumento(d, regime))
             return false;
-        }
         AvancaBarraLv(progresso);
+        return true;
+    });
+    if (!lancados) {
+        tabelasFiscais().CDSLvEntSaida->esvazia();
+        return false;
     }
     return true;
 }

@@ -7,6 +7,8 @@
 #include "core/modulos/tfmodulesif.h"
 #include "sales/pedido_regras.h"
 
+#include <algorithm>
+
 namespace vx::vendas {
 
 namespace {
@@ -50,7 +52,7 @@ void FonteLPBanco::iniciaExecucao()
     series_.clear();
     estoques_.clear();
     temCliente_ = false;
-    temConf_ = false;
+    pedidosConf_.clear();
     confirmados_.clear();
 }
 
@@ -108,35 +110,89 @@ QString FonteLPBanco::clientePedido(const QString &codPed)
     return cliente_;
 }
 
+namespace {
+
+// Orders whose confirmed items are read together.
+constexpr int BlocoLP = 50;
+
+} // namespace
+
+void FonteLPBanco::leConfirmados(const QStringList &pedidos, const QString &condicao)
+{
+    // An item takes the rows whose product, colour, type and grid equal its own as the
+    // database compares them (trailing blanks ignored, a null never equal).  The same
+    // text for every block (the last order repeated to fill it), so it is prepared once.
+    QStringList marcas;
+    QVariantList params;
+    for (int i = 0; i < BlocoLP; ++i) {
+        marcas << QStringLiteral("?");
+        params << pedidos.value(std::min(i, int(pedidos.size()) - 1));
+    }
+    // The condition is text of the program's own dialogs, never typed by the user.
+    QString sql = QStringLiteral("select a.CodPed, a.CodProd, a.CodCor, a.CodTipo, a.Grade, ") + lpTam(QStringLiteral("a."))
+        + QStringLiteral(" from PAPedItemC a where a.Flag <> 3 and a.CodPed in (") + marcas.join(QStringLiteral(", "))
+        + QLatin1Char(')');
+    if (!condicao.trimmed().isEmpty())
+        sql += QStringLiteral(" and ") + condicao;
+    confirmados_.clear();
+    pedidosConf_.clear();
+    lpConexao().percorre(sql, params, [this](const QVariantList &r) {
+        for (int k = 0; k < 5; ++k)
+            if (r.at(k).isNull())
+                return true;
+        QtSlots &c = confirmados_[semBrancosFinais(r.at(0).toString()) + QChar(0x1f)
+                                  + chaveItemLP(semBrancosFinais(r.at(1).toString()), semBrancosFinais(r.at(2).toString()),
+                                                semBrancosFinais(r.at(3).toString()), semBrancosFinais(r.at(4).toString()))];
+        for (int n = 0; n < SlotsCor; ++n)
+            c[n] += lpFixo(r.at(5 + n));
+        return true;
+    });
+    for (const QString &p : pedidos)
+        pedidosConf_.insert(p);
+    condicaoConf_ = condicao;
+}
+
 QtSlots FonteLPBanco::confirmado(const ItemLP &item, const QString &condicao)
 {
-    // Every confirmed item of the order is read with its first item: one select per order.
-    // An item takes the rows whose product, colour, type and grid equal its own as the
-    // database compares them (trailing blanks ignored, a null never equal).
-    const QString cod = item.codPed.trimmed();
-    if (!temConf_ || cod != pedidoConf_ || condicao != condicaoConf_) {
-        // The condition is text of the program's own dialogs, never typed by the user.
-        QString sql = QStringLiteral("select a.CodProd, a.CodCor, a.CodTipo, a.Grade, ") + lpTam(QStringLiteral("a."))
-            + QStringLiteral(" from PAPedItemC a where a.Flag <> 3 and a.CodPed = ?");
-        if (!condicao.trimmed().isEmpty())
-            sql += QStringLiteral(" and ") + condicao;
-        confirmados_.clear();
-        lpConexao().percorre(sql, {cod}, [this](const QVariantList &r) {
-            for (int k = 0; k < 4; ++k)
-                if (r.at(k).isNull())
-                    return true;
-            QtSlots &c = confirmados_[chaveItemLP(semBrancosFinais(r.at(0).toString()), semBrancosFinais(r.at(1).toString()),
-                                                  semBrancosFinais(r.at(2).toString()), semBrancosFinais(r.at(3).toString()))];
-            for (int n = 0; n < SlotsCor; ++n)
-                c[n] += lpFixo(r.at(4 + n));
-            return true;
+    // The confirmed items of an order not read with its block are read with its first item.
+    const QString cod = semBrancosFinais(item.codPed.trimmed());
+    if (!pedidosConf_.contains(cod) || condicao != condicaoConf_)
+        leConfirmados({cod}, condicao);
+    return confirmados_.value(cod + QChar(0x1f)
+                                  + chaveItemLP(item.codProd.trimmed(), item.codCor.trimmed(), item.codTipo.trimmed(),
+                                                item.grade.trimmed()),
+                              QtSlots{});
+}
+
+ItensLP FonteLPBanco::emBlocos(ItensLP itens, const QString &condicao)
+{
+    return [this, itens = std::move(itens), condicao](const std::function<void(const ItemLP &)> &comItem) {
+        std::vector<ItemLP> bloco;
+        QStringList pedidos;
+        auto entrega = [&] {
+            if (!pedidos.isEmpty())
+                leConfirmados(pedidos, condicao);
+            for (const ItemLP &i : bloco)
+                comItem(i);
+            bloco.clear();
+            pedidos.clear();
+        };
+        itens([&](const ItemLP &i) {
+            // A block ends between orders (a PCP order has no confirmations to read).
+            if (!i.pcp) {
+                const QString cod = semBrancosFinais(i.codPed.trimmed());
+                if (pedidos.isEmpty() || pedidos.last() != cod) {
+                    if (pedidos.size() == BlocoLP)
+                        entrega();
+                    pedidos << cod;
+                }
+            } else if (bloco.size() >= size_t(BlocoLP) * 10) {
+                entrega();
+            }
+            bloco.push_back(i);
         });
-        pedidoConf_ = cod;
-        condicaoConf_ = condicao;
-        temConf_ = true;
-    }
-    return confirmados_.value(
-        chaveItemLP(item.codProd.trimmed(), item.codCor.trimmed(), item.codTipo.trimmed(), item.grade.trimmed()), QtSlots{});
+        entrega();
+    };
 }
 
 std::optional<CorCompostaLP> FonteLPBanco::corComposta(const QString &codCor, const QString &grade)

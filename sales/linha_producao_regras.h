@@ -24,6 +24,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -225,16 +226,23 @@ public:
     std::optional<EstoqueMPLP> estoqueMP(const QString &codProd, const QString &codCor, const QString &codTipo) override;
     std::optional<FornecedorLP> fornecParceiro(const QString &codProd, const QString &codCor,
                                                const QString &codTipo) override;
+    // The same items handed on a block of orders at a time, the confirmed items of the
+    // block's orders (condicao as for confirmado) read first in one select.
+    ItensLP emBlocos(ItensLP itens, const QString &condicao);
 
 private:
+    // The confirmed items of the orders given (at most a block) in one select, kept in
+    // place of the ones read before.
+    void leConfirmados(const QStringList &pedidos, const QString &condicao);
     std::optional<EstoquePALP> leEstoquePA(const QString &codProd, const QString &codCor, const QString &codTipo);
     QHash<QString, bool> series_;
     QHash<QString, std::optional<EstoquePALP>> estoques_;
     QString pedidoCliente_, cliente_;
     bool temCliente_ = false;
-    // The confirmed quantities of the order read last, by product, colour, type and grid.
-    QString pedidoConf_, condicaoConf_;
-    bool temConf_ = false;
+    // The confirmed quantities of the orders read last, by order, product, colour, type and
+    // grid.
+    QSet<QString> pedidosConf_;
+    QString condicaoConf_;
     QHash<QString, QtSlots> confirmados_;
 };
 

@@ -77,7 +77,8 @@ bool ExecutaLinhaProducao(QWidget *pai, const vendas::ItensLP &itens, int quanto
     op.avancaMP = lpdAvanca(p3);
     vendas::FonteLPBanco fonte;
     vendas::ResultadoLP res;
-    if (!vendas::GeraLinhaProducaoDe(itens, fonte, cfg, op, res))
+    // The confirmations are read for a block of orders at a time.
+    if (!vendas::GeraLinhaProducaoDe(fonte.emBlocos(itens, op.condicao), fonte, cfg, op, res))
         return false;
     std::unique_ptr<vendas::RelLinhaProducao> rel;
     if (cfg.agrupaTipo)

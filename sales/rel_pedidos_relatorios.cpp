@@ -3,11 +3,16 @@
 #include "core/controle.h"
 #include "core/db/conexao.h"
 #include "core/db/tabela_memoria.h"
+#include "core/db/transacao.h"
 #include "core/modulos/calculos.h"
 #include "core/modulos/tfmodule.h"
 #include "reporting/base/registro_relatorios.h"
 #include "reporting/fontes.h"
 #include "sales/rel_relatorio_campos.h"
+
+#include <QHash>
+
+#include <algorithm>
 
 namespace vx::vendas {
 
@@ -170,44 +175,82 @@ void CarregaPedidosRel(db::TabelaMemoria &t, const SelecaoRelPed &s)
     t.esvazia();
     const bool comExp = !Controle::sim(QStringLiteral("PAPedGerarDoc"));
     db::Conexao *con = FModule->conexao();
-    // The orders are copied as they are read.
-    con->percorre(QStringLiteral("select a.Codigo, a.DtPedido, a.Pgto, a.Tipo, a.CodCliente, a.Cliente, "
+    // One snapshot for the orders and their showcases.
+    db::Transacao leitura(con);
+    leitura.inicia();
+    // The orders are read a block at a time: the showcases of a block's orders in one select
+    // of their codes (the same text for every block, the last code repeated to fill it).
+    constexpr int Bloco = 50;
+    static const QString sqlExp = [] {
+        QStringList marcas;
+        for (int i = 0; i < Bloco; ++i)
+            marcas << QStringLiteral("?");
+        return QStringLiteral("select CodPed, QtExp, VrExp, VrLiq from PAPedC where Flag <> 3 and CodPed in (")
+            + marcas.join(QStringLiteral(", ")) + QLatin1Char(')');
+    }();
+    struct Exp {
+        Fixo qt, ttl, fin;
+    };
+    std::vector<QVariantList> bloco;
+    bloco.reserve(Bloco);
+    QHash<QString, Exp> exps;
+    auto copiaBloco = [&] {
+        if (bloco.empty())
+            return;
+        exps.clear();
+        if (comExp) {
+            QVariantList codigos;
+            for (int i = 0; i < Bloco; ++i)
+                codigos << bloco[std::min<size_t>(size_t(i), bloco.size() - 1)].value(0);
+            con->percorre(leitura, sqlExp, codigos, [&](const QVariantList &c) {
+                Exp &x = exps[c.value(0).toString().trimmed()];
+                const Fixo q(c.value(1).toInt());
+                const Fixo e = calculos::multiplicaPar(q, rpdFixo(c.value(2)));
+                x.qt += q;
+                x.ttl += e;
+                x.fin += rpdFixo(c.value(3)) + e;
+                return true;
+            });
+        }
+        for (const QVariantList &l : bloco) {
+            const QString codigo = l.value(0).toString().trimmed();
+            t.append();
+            t.campo(QStringLiteral("Codigo")).setAsString(codigo);
+            t.campo(QStringLiteral("DtPedido")).setValor(l.value(1));
+            t.campo(QStringLiteral("Pgto")).setAsString(l.value(2).toString());
+            t.campo(QStringLiteral("Tipo")).setAsString(l.value(3).toString());
+            t.campo(QStringLiteral("CodCliente")).setValor(l.value(4));
+            t.campo(QStringLiteral("Cliente")).setAsString(l.value(5).toString());
+            t.campo(QStringLiteral("CodVend")).setValor(l.value(6));
+            t.campo(QStringLiteral("Vend")).setAsString(l.value(7).toString());
+            t.campo(QStringLiteral("VrBruto")).setAsFixo(rpdFixo(l.value(8)));
+            t.campo(QStringLiteral("Desc1")).setAsString(l.value(9).toString());
+            t.campo(QStringLiteral("Desc2")).setAsString(l.value(10).toString());
+            t.campo(QStringLiteral("VrLiq")).setAsFixo(rpdFixo(l.value(11)));
+            t.campo(QStringLiteral("Lote")).setValor(l.value(12));
+            if (comExp) {
+                const Exp x = exps.value(codigo);
+                t.campo(QStringLiteral("QtExp")).setAsFixo(x.qt);
+                t.campo(QStringLiteral("VrExpTtl")).setAsFixo(x.ttl);
+                t.campo(QStringLiteral("VrFinal")).setAsFixo(x.fin);
+            }
+            t.post();
+        }
+        bloco.clear();
+    };
+    con->percorre(leitura,
+                  QStringLiteral("select a.Codigo, a.DtPedido, a.Pgto, a.Tipo, a.CodCliente, a.Cliente, "
                                  "a.CodVend, a.Vend, a.VrBruto, a.Desc1, a.Desc2, a.VrLiq, a.Lote "
                                  "from PAPed a where a.Flag <> 3")
                       + s.condicao + QLatin1Char(' ') + s.ordem,
                   s.params, [&](const QVariantList &l) {
-        t.append();
-        t.campo(QStringLiteral("Codigo")).setAsString(l.value(0).toString().trimmed());
-        t.campo(QStringLiteral("DtPedido")).setValor(l.value(1));
-        t.campo(QStringLiteral("Pgto")).setAsString(l.value(2).toString());
-        t.campo(QStringLiteral("Tipo")).setAsString(l.value(3).toString());
-        t.campo(QStringLiteral("CodCliente")).setValor(l.value(4));
-        t.campo(QStringLiteral("Cliente")).setAsString(l.value(5).toString());
-        t.campo(QStringLiteral("CodVend")).setValor(l.value(6));
-        t.campo(QStringLiteral("Vend")).setAsString(l.value(7).toString());
-        t.campo(QStringLiteral("VrBruto")).setAsFixo(rpdFixo(l.value(8)));
-        t.campo(QStringLiteral("Desc1")).setAsString(l.value(9).toString());
-        t.campo(QStringLiteral("Desc2")).setAsString(l.value(10).toString());
-        t.campo(QStringLiteral("VrLiq")).setAsFixo(rpdFixo(l.value(11)));
-        t.campo(QStringLiteral("Lote")).setValor(l.value(12));
-        if (comExp) {
-            Fixo qt, ttl, fin;
-            for (const QVariantList &c : con->linhas(QStringLiteral("select QtExp, VrExp, VrLiq from PAPedC where Flag <> 3 "
-                                                                    "and CodPed = ?"),
-                                                     {l.value(0)})) {
-                const Fixo q(c.value(0).toInt());
-                const Fixo e = calculos::multiplicaPar(q, rpdFixo(c.value(1)));
-                qt += q;
-                ttl += e;
-                fin += rpdFixo(c.value(2)) + e;
-            }
-            t.campo(QStringLiteral("QtExp")).setAsFixo(qt);
-            t.campo(QStringLiteral("VrExpTtl")).setAsFixo(ttl);
-            t.campo(QStringLiteral("VrFinal")).setAsFixo(fin);
-        }
-        t.post();
-        return true;
-    });
+                      bloco.push_back(l);
+                      if (int(bloco.size()) == Bloco)
+                          copiaBloco();
+                      return true;
+                  });
+    copiaBloco();
+    leitura.rollback();
     t.first();
 }
 

@@ -136,6 +136,24 @@ ModuloDados::ModuloDados(const QString &instancia, db::Conexao *conexao, QObject
     registro().push_back(this);
 }
 
+std::unique_ptr<db::DataSet> ModuloDados::copiaParaLeitura(const db::DataSet *modelo, db::Transacao *tr)
+{
+    auto ds = std::make_unique<db::DataSet>(tr->conexao(), tr, modelo->nome());
+    ds->setSql(modelo->sql());
+    if (const schema::Tabela *t = tabelaDe(modelo)) {
+        for (const schema::Coluna &c : t->colunas)
+            aplicaRotuloEFormato(*ds, c);
+        for (const schema::Coluna &c : t->juntadas)
+            aplicaRotuloEFormato(*ds, c);
+        for (const schema::Coluna &c : t->calculadas) {
+            ds->adicionaCalculado(c.nome, tipoCampoDe(c), c.tamanho);
+            aplicaRotuloEFormato(*ds, c);
+        }
+    }
+    ds->onCalcFields = modelo->onCalcFields;
+    return ds;
+}
+
 ModuloDados::~ModuloDados()
 {
     liberaConjuntos();

@@ -76,6 +76,10 @@ public:
     static const schema::Tabela *tabelaDe(const db::DataSet *ds);
     // The module that holds the dataset (nullptr when none).
     static ModuloDados *doDataSet(const db::DataSet *ds);
+    // A dataset for reading shaped like a module's (its name, select, captions, display
+    // patterns, calculated fields and their computation) on another transaction, with none
+    // of the module's events: a report that reads in a snapshot of its own.
+    static std::unique_ptr<db::DataSet> copiaParaLeitura(const db::DataSet *modelo, db::Transacao *tr);
     // The modules alive, in creation order.
     static std::vector<ModuloDados *> modulos();
 

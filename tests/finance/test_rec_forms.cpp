@@ -444,6 +444,69 @@ TEST_F(FormsRec, RelatorioLidoAosBlocosImprimeComoASelecaoInteira)
     EXPECT_FALSE(todos.contains(QStringLiteral("R00101")));
 }
 
+#include <QProgressBar>
+
+// The report is one snapshot: receivables changed, removed and paid on account by another
+// station after the dialog has read the selection's keys and totals (its bar full) print as
+// they stood when the totals were added up, in both kinds; the next report shows the
+// changes.  More receivables than a block, so that later blocks are read after the change.
+TEST_F(FormsRec, RelatorioLeUmaSoFotografiaDasChavesAoUltimoBloco)
+{
+    executa("execute block as declare i integer = 0; begin while (i < 700) do begin "
+            "insert into Rec (Codigo, Tipo, DtDoc, CodCliente, Cliente, DtVenc, Valor, VrLiq, VrConta, Baixa, Flag) "
+            "values ('S' || lpad(:i, 4, '0'), 'Boleto', date '2024-04-01', 3, 'CLIENTE TRES', "
+            "dateadd(:i day to date '2024-05-01'), 100 + :i, 100 + :i, 0, 'Não', 1); i = i + 1; end end");
+    teste::CapturaPrevia previa;
+    TFRelRec f;
+    const auto muda = [this] {
+        executa("update Rec set Valor = 7777, VrLiq = 7777 where Codigo in ('D1', 'S0650')");
+        executa("update Rec set Flag = 3 where Codigo in ('S0003', 'S0690')");
+        executa("update Rec set VrConta = 55 where Codigo = 'S0680'");
+        insere("RECPC", {"CODDOC", "DATA", "VALOR", "VRPC", "FORMAPGTO", "FLAG"},
+               {"S0680", QDate(2024, 5, 1), "55", "0", "Dinheiro", 1});
+    };
+    for (bool analitico : {true, false}) {
+        SCOPED_TRACE(analitico);
+        const auto pede = [&] {
+            f.findChild<QRadioButton *>(QStringLiteral("RBtnPos0"))->setChecked(true);
+            (analitico ? f.RBtnAnalitico : f.RBtnSintetico)->setChecked(true);
+            f.BtnPesquisarClick();
+        };
+        pede();
+        const QList<QStringList> antes = linhasImpressas(previa.documentos.last());
+        ASSERT_FALSE(antes.isEmpty());
+        ASSERT_TRUE(previa.todos(previa.documentos.size() - 1).contains(QStringLiteral("S0690")));
+
+        // The other station writes when the keys have been read, before the first block.
+        bool mudou = false;
+        const QMetaObject::Connection c = QObject::connect(f.PBar, &QProgressBar::valueChanged, [&](int v) {
+            if (!mudou && v > 0 && v == f.PBar->maximum()) {
+                mudou = true;
+                muda();
+            }
+        });
+        pede();
+        QObject::disconnect(c);
+        ASSERT_TRUE(mudou);
+        const QList<QStringList> durante = linhasImpressas(previa.documentos.last());
+        ASSERT_EQ(durante.size(), antes.size());
+        for (int p = 0; p < antes.size(); ++p)
+            ASSERT_EQ(durante[p], antes[p]) << "página " << p + 1;
+
+        pede();
+        const QStringList depois = previa.todos(previa.documentos.size() - 1);
+        EXPECT_FALSE(depois.contains(QStringLiteral("S0690")));
+        EXPECT_TRUE(depois.contains(QStringLiteral("7.777,00")));
+
+        // Back as it was for the other kind.
+        executa("update Rec set Valor = 1000, VrLiq = 950 where Codigo = 'D1'");
+        executa("update Rec set Valor = 750, VrLiq = 750 where Codigo = 'S0650'");
+        executa("update Rec set Flag = 1 where Codigo in ('S0003', 'S0690')");
+        executa("update Rec set VrConta = 0 where Codigo = 'S0680'");
+        executa("delete from RecPC where CodDoc = 'S0680'");
+    }
+}
+
 #include "support/valores_longos.h"
 
 // Receivables and received cheques, every position, analytic and synthetic, through their

@@ -13,6 +13,7 @@
 #include "support/valores_longos.h"
 
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <gtest/gtest.h>
@@ -203,6 +204,42 @@ TEST_F(LivroSaidaBanco, DocumentoSemCFOPNomeado)
     EXPECT_TRUE(previa.documentos.isEmpty());
     EXPECT_TRUE(msgs.unica().contains(QStringLiteral("000009")));
     EXPECT_EQ(tabelasFiscais().CDSLvEntSaida->recordCount(), 0);
+}
+
+// The documents are booked as they are read: one without a CFOP after others were booked
+// still stops the whole book (nothing previewed, the lines booked before taken away, one
+// message naming it); once mended, the book holds every document and the bar went over
+// each of them.
+TEST_F(LivroSaidaBanco, SemCFOPDepoisDeOutrosJaLancados)
+{
+    padf("000001", "03", QDate(2024, 4, 1), "11.111.111/0001-11", "100");
+    item("000001", "P1", "5.101", "100", "17");
+    padf("000002", "03", QDate(2024, 4, 2), "22.222.222/0001-22", "50");
+    item("000002", "P1", "5.101", "30", "17");
+    item("000002", "P2", "6.101", "20", "12");
+    padf("000003", "03", QDate(2024, 4, 3), "33.333.333/0001-33", "70");
+    outra().executa(QStringLiteral("update PADF set CFOP1 = ' .   ' where CODIGO = '000003'"));
+    item("000003", "P1", " .   ", "70", "17");
+    padf("000004", "03", QDate(2024, 4, 4), "11.111.111/0001-11", "10");
+    item("000004", "P3", "5.101", "10", "17");
+    CapturaPrevia previa;
+    TFRelLvSaida f;
+    f.MEdCompet->setText(QStringLiteral("04/2024"));
+    f.BtnPesquisarClick();
+    EXPECT_TRUE(previa.documentos.isEmpty());
+    EXPECT_TRUE(msgs.unica().contains(QStringLiteral("000003")));
+    EXPECT_EQ(tabelasFiscais().CDSLvEntSaida->recordCount(), 0);
+
+    outra().executa(QStringLiteral("update PADFITEM set CFOP = '5.102' where CODDF = '000003'"));
+    int barra = 0;
+    QObject::connect(f.PBarTable, &QProgressBar::valueChanged, [&](int v) { barra = std::max(barra, v); });
+    ASSERT_TRUE(constroi(f, "04/2024", 1, previa));
+    EXPECT_EQ(msgs.textos().size(), 1);
+    QStringList docs = previa.textos(QStringLiteral("QRLblCodDF"));
+    docs.removeAll(QString());
+    docs.removeDuplicates();
+    EXPECT_EQ(docs, (QStringList{"000001", "000002", "000003", "000004"}));
+    EXPECT_EQ(barra, 4);
 }
 
 } // namespace

@@ -350,6 +350,58 @@ TEST_F(RelLPDialogos, FaixaDePedidosComoNumerosENadaEncontrado)
     EXPECT_EQ(captura.textos("QRLblLote"), QStringList{""});
 }
 
+// More orders than the confirmations are read for at a time: each item still takes its own
+// order's confirmed quantities (not deleted) of its product, colour, type and grid, in
+// every block.
+TEST_F(RelLPDialogos, ConfirmacoesDeMuitosPedidosLidasAosBlocos)
+{
+    grade(QStringLiteral("G1"), QStringLiteral("Sim"), {"1"});
+    constexpr int De = 1000, Ate = 2199;
+    executa(QStringLiteral(
+                "execute block as declare i integer = %1; declare p varchar(10); begin while (i <= %2) do begin "
+                "p = iif(mod(:i, 2) = 0, 'A', 'B'); "
+                "insert into PAPed (Codigo, DtPedido, Grade, Cliente, VrBruto, VrLiq, Pgto, Flag) "
+                "values (:i, date '2024-05-17', 'Sim', 'CLIENTE', 1, 1, 'À VISTA', 1); "
+                "insert into PAPedItem (CodPed, CodProd, Prod, CodCor, CodTipo, Grade, VrLiq, VrBruto, Unid, QtGrade, Qt1, Qt2, Flag) "
+                "values (:i, :p, 'PRODUTO ' || :p, '001', '1', 'G1', 10, 10, 'PR', 1, 3, 1, 1); "
+                "insert into PAPedItemC (CodConf, Id_Conf, CodPed, CodProd, Prod, Grade, CodCor, CodTipo, Qt1, Qt2, Flag) "
+                "values ('01', 1, :i, :p, 'PRODUTO ' || :p, 'G1', '001', '1', mod(:i, 3), iif(mod(:i, 4) = 0, 1, 0), 1); "
+                "if (mod(:i, 5) = 0) then "
+                "insert into PAPedItemC (CodConf, Id_Conf, CodPed, CodProd, Prod, Grade, CodCor, CodTipo, Qt1, Qt2, Flag) "
+                "values ('02', 2, :i, :p, 'PRODUTO ' || :p, 'G1', '001', '1', 2, 0, 3); "
+                "if (mod(:i, 7) = 0) then "
+                "insert into PAPedItemC (CodConf, Id_Conf, CodPed, CodProd, Prod, Grade, CodCor, CodTipo, Qt1, Qt2, Flag) "
+                "values ('03', 3, :i, 'C', 'PRODUTO C', 'G1', '001', '1', 1, 1, 1); "
+                "i = i + 1; end end")
+                .arg(De)
+                .arg(Ate));
+    int qt1[2] = {0, 0}, qt2[2] = {0, 0};
+    for (int i = De; i <= Ate; ++i) {
+        qt1[i % 2] += 3 - i % 3;
+        qt2[i % 2] += i % 4 == 0 ? 0 : 1;
+    }
+    TFRelPALP2 form;
+    form.ComGrade = true;
+    CapturaPrevia captura;
+    DialogosTeste d;
+    d.espera<TFRelPALP2>([&](TFRelPALP2 &f) {
+        w<QLineEdit>(f, "MEdInicial")->clear();
+        w<QLineEdit>(f, "MEdFinal")->clear();
+        digita(w<QLineEdit>(f, "EdInicial"), QString::number(De));
+        digita(w<QLineEdit>(f, "EdFinal"), QString::number(Ate));
+        w<QPushButton>(f, "BtnRel")->click();
+        w<QPushButton>(f, "BtnAband")->click();
+    });
+    ExecutaModal(form);
+    ASSERT_EQ(captura.documentos.size(), 1);
+    QStringList esperado1{QString::number(qt1[0]), QString::number(qt1[1])}, esperado2{QString::number(qt2[0]), QString::number(qt2[1])};
+    QStringList impresso1 = captura.textos("QRExprQt1"), impresso2 = captura.textos("QRExprQt2");
+    for (QStringList *l : {&esperado1, &esperado2, &impresso1, &impresso2})
+        l->sort();
+    EXPECT_EQ(impresso1, esperado1);
+    EXPECT_EQ(impresso2, esperado2);
+}
+
 // The computation's refusals leave the dialog ready for another run, without a report.
 TEST_F(RelLPDialogos, RecusasDoCalculoSemRelatorio)
 {

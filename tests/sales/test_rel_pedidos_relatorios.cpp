@@ -130,6 +130,75 @@ TEST_F(RelPedidosDialogo, ExpositoresSomadosDasConfirmacoesDoPedido)
     EXPECT_EQ(captura.textos("QRExprTtlVrFinal"), QStringList{"184,70"});
 }
 
+// More orders than the report reads at a time: each order's showcases are still the sums
+// over its own confirmations not deleted (none, one, two with an empty quantity, a deleted
+// one), in every block, and the totals over all of them.
+TEST_F(RelPedidosDialogo, ExpositoresDeMuitosPedidosLidosAosBlocos)
+{
+    constexpr int De = 100, Ate = 1299;
+    executa(QStringLiteral(
+                "execute block as declare i integer = %1; declare n integer = 5000; begin while (i <= %2) do begin "
+                "insert into PAPed (Codigo, DtPedido, Grade, CodCliente, Cliente, VrBruto, VrLiq, Pgto, Flag) "
+                "values (:i, date '2024-05-17', 'Sim', 1, 'CLIENTE', :i, :i, 'À VISTA', 1); "
+                "if (mod(:i, 3) = 0) then begin "
+                "insert into PAPedC (Id, Codigo, CodPed, DtConf, QtExp, VrExp, VrLiq, Flag) "
+                "values (:n, '01', :i, date '2024-05-18', mod(:i, 7), mod(:i, 5) + 0.25, :i, 1); n = n + 1; "
+                "insert into PAPedC (Id, Codigo, CodPed, DtConf, QtExp, VrExp, VrLiq, Flag) "
+                "values (:n, '02', :i, date '2024-05-18', null, 2, 10, 1); n = n + 1; end "
+                "if (mod(:i, 4) = 0) then begin "
+                "insert into PAPedC (Id, Codigo, CodPed, DtConf, QtExp, VrExp, VrLiq, Flag) "
+                "values (:n, '03', :i, date '2024-05-18', 1, 1.5, 1, 1); n = n + 1; end "
+                "if (mod(:i, 11) = 0) then begin "
+                "insert into PAPedC (Id, Codigo, CodPed, DtConf, QtExp, VrExp, VrLiq, Flag) "
+                "values (:n, '04', :i, date '2024-05-18', 100, 100, 1000, 3); n = n + 1; end "
+                "i = i + 1; end end")
+                .arg(De)
+                .arg(Ate));
+    QStringList codigos, qts, ttls, finais;
+    Fixo somaQt, somaTtl, somaFin;
+    const QString moeda = QStringLiteral("###,###,##0.00");
+    for (int i = De; i <= Ate; ++i) {
+        Fixo qt, ttl, fin;
+        if (i % 3 == 0) {
+            qt += Fixo(i % 7);
+            ttl += Fixo::deBruto(qint64(i % 7) * (qint64(i % 5) * 10000 + 2500));
+            fin += Fixo(i) + Fixo::deBruto(qint64(i % 7) * (qint64(i % 5) * 10000 + 2500)) + Fixo(10);
+        }
+        if (i % 4 == 0) {
+            qt += Fixo(1);
+            ttl += Fixo::deBruto(15000);
+            fin += Fixo(1) + Fixo::deBruto(15000);
+        }
+        codigos << QString::number(i);
+        qts << qt.paraTexto();
+        ttls << ttl.formata(moeda);
+        finais << fin.formata(moeda);
+        somaQt += qt;
+        somaTtl += ttl;
+        somaFin += fin;
+    }
+    TFRelPAPed form;
+    form.ComGrade = true;
+    CapturaPrevia captura;
+    DialogosTeste d;
+    d.espera<TFRelPAPed>([&](TFRelPAPed &f) {
+        digita(w<QLineEdit>(f, "EdInicial"), QString::number(De));
+        digita(w<QLineEdit>(f, "EdFinal"), QString::number(Ate));
+        f.RGrpTipo2[0]->setChecked(true);
+        w<QPushButton>(f, "BtnRel")->click();
+        w<QPushButton>(f, "BtnAband")->click();
+    });
+    ExecutaModal(form);
+    ASSERT_EQ(captura.documentos.size(), 1);
+    EXPECT_EQ(captura.textos("QRDBTxtCodigo"), codigos);
+    EXPECT_EQ(captura.textos("QRExprQtExp"), qts);
+    EXPECT_EQ(captura.textos("QRExprVrExpTtl"), ttls);
+    EXPECT_EQ(captura.textos("QRExprVrFinal"), finais);
+    EXPECT_EQ(captura.textos("QRExprTtlQtExp"), QStringList{somaQt.paraTexto()});
+    EXPECT_EQ(captura.textos("QRExprTtlVrExpTtl"), QStringList{somaTtl.formata(moeda)});
+    EXPECT_EQ(captura.textos("QRExprTtlVrFinal"), QStringList{somaFin.formata(moeda)});
+}
+
 TEST_F(RelPedidosDialogo, PedidosComItensConfirmacoesERestante)
 {
     TFRelPAPed form;
