@@ -12,7 +12,7 @@
 #include "core/registro_servicos.h"
 #include "finance/financeiro_regras.h"
 #include "core/db/gravacao_conjunta.h"
-#include "stock/regras_estoque.h"
+#include "catalogue/regras_estoque.h"
 #include "confirmation/regras_apoio_conf.h"
 
 #include <QVariantMap>

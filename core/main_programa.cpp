@@ -30,7 +30,7 @@
 #include "reporting/texto/registro_impressao.h"
 #include "sales/pedido_loc.h"
 #include "sales/registro_vendas.h"
-#include "stock/listas_estoque.h"
+#include "catalogue/listas_estoque.h"
 #include "stock/registro_estoque.h"
 
 #include <QApplication>

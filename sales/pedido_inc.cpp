@@ -23,7 +23,7 @@
 #include "sales/pedido_loc.h"
 #include "sales/pedido_regras.h"
 #include "sales/tfpaliberar.h"
-#include "stock/tfpaprodloc.h"
+#include "catalogue/tfpaprodloc.h"
 
 #include <QApplication>
 #include <QComboBox>

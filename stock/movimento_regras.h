@@ -13,7 +13,7 @@
 // The routines show their own messages (the texts the users know) and report what became
 // of the action; the forms only gather what was typed and reset themselves.
 
-#include "stock/regras_estoque.h"
+#include "catalogue/regras_estoque.h"
 
 #include <QDate>
 #include <QString>
