@@ -7,7 +7,7 @@
 
 #include "confirmation/tfpaconfrch.h"
 #include "core/loc/formloc.h"
-#include "core/main_programa.h"
+#include "app/main_programa.h"
 #include "core/mensagens.h"
 #include "core/principal/programa.h"
 #include "core/principal/tfprincipal.h"

@@ -5,7 +5,7 @@
 // through the functions of their subsystem called here (one registration per subsystem):
 // a static library's self-registering object would be dropped by the linker.
 
-#include "core/main_programa.h"
+#include "app/main_programa.h"
 
 #include "catalogue/registro_catalogo.h"
 #include "catalogue/tabelaloc.h"
