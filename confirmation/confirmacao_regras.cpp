@@ -9,7 +9,7 @@
 #include "core/mensagens.h"
 #include "core/modulos/modulo_dados.h"
 #include "core/modulos/modulos.h"
-#include "core/registro_servicos.h"
+#include "confirmation/servicos_confirmacao.h"
 #include "finance/financeiro_regras.h"
 #include "core/db/gravacao_conjunta.h"
 #include "catalogue/regras_estoque.h"
@@ -559,7 +559,7 @@ bool GeraRecVinc(const QString &codConf, const QString &codPed, bool ladoPedido)
             return false;
         }
     }
-    servicos::executa(QStringLiteral("AbrePAPgto"), {codConf.trimmed(), codPed.trimmed()});
+    servicos::AbrePAPgto(codConf.trimmed(), codPed.trimmed());
     return true;
 }
 
