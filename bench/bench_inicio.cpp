@@ -15,7 +15,7 @@
 #include "core/acesso/acesso.h"
 #include "core/acesso/tfsenhaacesso.h"
 #include "core/db/conexao.h"
-#include "core/main_programa.h"
+#include "app/main_programa.h"
 #include "core/principal/tfprincipal.h"
 #include "core/schema/banco_novo.h"
 

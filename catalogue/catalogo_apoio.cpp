@@ -4,8 +4,8 @@
 #include "core/loc/formloc.h"
 #include "core/modulos/tfmodulepa.h"
 #include "core/ui/modal.h"
-#include "stock/regras_estoque.h"
-#include "stock/tfpaprodloc.h"
+#include "catalogue/regras_estoque.h"
+#include "catalogue/tfpaprodloc.h"
 
 #include <QAbstractScrollArea>
 #include <QEvent>

@@ -16,10 +16,10 @@
 #include "core/usecundaria.h"
 #include "core/usecundaria_dados.h"
 #include "reporting/saida_impressao.h"
-#include "stock/tfmpcorloc.h"
-#include "stock/tfmpprodloc.h"
-#include "stock/tfmptipoloc.h"
-#include "stock/tfpaprodloc.h"
+#include "catalogue/tfmpcorloc.h"
+#include "catalogue/tfmpprodloc.h"
+#include "catalogue/tfmptipoloc.h"
+#include "catalogue/tfpaprodloc.h"
 
 #include <QApplication>
 #include <QPointer>

@@ -11,7 +11,7 @@
 // again replaces its quantity and value).
 
 #include "core/ui/formbase.h"
-#include "stock/regras_estoque.h"
+#include "catalogue/regras_estoque.h"
 
 #include <functional>
 

@@ -6,7 +6,7 @@
 // items (PACOMPOSITEM) name raw materials by product code and the raw-material colour and
 // type codes, read with the raw-material colour and type names joined in.
 
-#include "stock/regras_estoque.h"
+#include "catalogue/regras_estoque.h"
 
 #include <QString>
 

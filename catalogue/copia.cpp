@@ -10,7 +10,7 @@
 #include "core/mensagens.h"
 #include "core/modulos/modulos.h"
 #include "core/usecundaria_dados.h"
-#include "stock/tfpaprodloc.h"
+#include "catalogue/tfpaprodloc.h"
 
 #include <QApplication>
 

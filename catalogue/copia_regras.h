@@ -8,7 +8,7 @@
 // Each destination is written as a whole or not at all; destinations done before a
 // failure stay copied.
 
-#include "stock/regras_estoque.h"
+#include "catalogue/regras_estoque.h"
 
 #include <QString>
 #include <QStringList>

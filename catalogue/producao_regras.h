@@ -15,7 +15,7 @@
 // writes of an entry are one transaction: a refused or failed entry leaves every table as
 // it was.
 
-#include "stock/regras_estoque.h"
+#include "catalogue/regras_estoque.h"
 
 #include <QList>
 #include <QString>

@@ -20,7 +20,7 @@
 #include "catalogue/unid.h"
 #include "catalogue/unid_kg.h"
 #include "reporting/base/registro_relatorios.h"
-#include "stock/listas_estoque.h"
+#include "catalogue/listas_estoque.h"
 
 namespace vx {
 

@@ -17,7 +17,7 @@
 #include "core/ui/modal.h"
 #include "core/usecundaria.h"
 #include "core/usecundaria_dados.h"
-#include "stock/tfpaprodloc.h"
+#include "catalogue/tfpaprodloc.h"
 
 #include <QApplication>
 #include <QGroupBox>

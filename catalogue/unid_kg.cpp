@@ -14,7 +14,7 @@
 #include "core/usecundaria.h"
 #include "core/usecundaria_dados.h"
 #include "parties/loc/tfclloc.h"
-#include "stock/tfpaprodloc.h"
+#include "catalogue/tfpaprodloc.h"
 
 #include <QApplication>
 #include <QCheckBox>

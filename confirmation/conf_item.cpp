@@ -5,7 +5,7 @@
 #include "core/mensagens.h"
 #include "core/modulos/modulo_dados.h"
 #include "core/modulos/modulos.h"
-#include "core/registro_servicos.h"
+#include "confirmation/servicos_confirmacao.h"
 #include "core/usecundaria.h"
 #include "finance/financeiro_regras.h"
 
@@ -146,14 +146,14 @@ void FinalizaConfirmacao(const QString &codConf, const QString &codPed)
 {
     if (!mostra(VerificaPgtoVinc(codConf, codPed, false)))
         return;
-    const bool emitido = servicos::executa(QStringLiteral("OfereceDFConf"), {codConf, codPed}).toBool();
+    const bool emitido = servicos::OfereceDFConf(codConf, codPed);
     if (!emitido)
         mostra(GeraRecVinc(codConf, codPed, false));
 }
 
 void ListaConfirmacao(const QString &codPed, const QString &codConf)
 {
-    servicos::executa(QStringLiteral("ListaConf"), {codPed, codConf});
+    servicos::ListaConf(codPed, codConf);
 }
 
 bool LiberaVinculadosConf(const QString &codPed, const QString &codConf, const TextosVinculadosConf &t)

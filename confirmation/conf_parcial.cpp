@@ -16,7 +16,7 @@
 #include "finance/financeiro_regras.h"
 #include "sales/entrada_pedido_regras.h"
 #include "sales/pedido_regras.h"
-#include "stock/regras_estoque.h"
+#include "catalogue/regras_estoque.h"
 
 #include <QEvent>
 #include <QHeaderView>

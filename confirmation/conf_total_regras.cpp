@@ -6,7 +6,7 @@
 #include "core/modulos/modulo_dados.h"
 #include "core/modulos/modulos.h"
 #include "core/db/gravacao_conjunta.h"
-#include "stock/regras_estoque.h"
+#include "catalogue/regras_estoque.h"
 #include "confirmation/regras_apoio_conf.h"
 
 #include <memory>

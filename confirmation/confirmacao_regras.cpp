@@ -8,10 +8,10 @@
 #include "core/db/dataset.h"
 #include "core/modulos/modulo_dados.h"
 #include "core/modulos/modulos.h"
-#include "core/registro_servicos.h"
+#include "confirmation/servicos_confirmacao.h"
 #include "finance/financeiro_regras.h"
 #include "core/db/gravacao_conjunta.h"
-#include "stock/regras_estoque.h"
+#include "catalogue/regras_estoque.h"
 #include "confirmation/regras_apoio_conf.h"
 
 #include <QVariantMap>
@@ -560,7 +560,7 @@ ResultadoRegra GeraRecVinc(const QString &codConf, const QString &codPed, bool l
                                           TipoMsg::Cuidado);
         }
     }
-    servicos::executa(QStringLiteral("AbrePAPgto"), {codConf.trimmed(), codPed.trimmed()});
+    servicos::AbrePAPgto(codConf.trimmed(), codPed.trimmed());
     return ResultadoRegra();
 }
 

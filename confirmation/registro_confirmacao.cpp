@@ -9,7 +9,8 @@
 #include "confirmation/devolucao.h"
 #include "confirmation/tfpapgto.h"
 #include "core/menus/registro_formularios.h"
-#include "core/registro_servicos.h"
+#include "confirmation/servicos_confirmacao.h"
+#include "sales/servicos_vendas.h"
 #include "core/ui/modal.h"
 
 namespace vx {
@@ -22,31 +23,23 @@ void registraFormulariosConfirmacao()
     registraFormComo<TFPAPedDev>("TFPAPedDev", AceitaGrade, [](TFPAPedDev &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
     registraFormComo<TFPAPedCanc>("TFPAPedCanc", AceitaGrade, [](TFPAPedCanc &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
     // (code, order): the payment form of the sale, shown modally.
-    servicos::registra(QStringLiteral("AbrePAPgto"), [](const QVariantList &a) {
-        const QString cod = a.value(0).toString();
-        TFPAPgto f(cod == QLatin1String("PD"), cod, a.value(1).toString());
-        return QVariant(ExecutaModal(f));
+    servicos::registraAbrePAPgto([](const QString &cod, const QString &codPed) {
+        TFPAPgto f(cod == QLatin1String("PD"), cod, codPed);
+        ExecutaModal(f);
     });
     // (code, order, order side) -> bool
-    servicos::registra(QStringLiteral("VerificaPgtoVinc"), [](const QVariantList &a) {
-        return QVariant(mostra(confirmacao::VerificaPgtoVinc(a.value(0).toString(), a.value(1).toString(), a.value(2).toBool())));
+    servicos::registraVerificaPgtoVinc([](const QString &cod, const QString &codPed, bool ladoPedido) {
+        return mostra(confirmacao::VerificaPgtoVinc(cod, codPed, ladoPedido));
     });
-    servicos::registra(QStringLiteral("GeraRecVinc"), [](const QVariantList &a) {
-        return QVariant(mostra(confirmacao::GeraRecVinc(a.value(0).toString(), a.value(1).toString(), a.value(2).toBool())));
+    servicos::registraGeraRecVinc([](const QString &cod, const QString &codPed, bool ladoPedido) {
+        return mostra(confirmacao::GeraRecVinc(cod, codPed, ladoPedido));
     });
     // (order, confirmation): the confirmation printed in the configured layout, with copies.
-    servicos::registra(QStringLiteral("ListaConf"), [](const QVariantList &a) {
-        ListaConf(a.value(0).toString(), a.value(1).toString());
-        return QVariant();
-    });
+    servicos::registraListaConf([](const QString &codPed, const QString &codConf) { ListaConf(codPed, codConf); });
     registraRelatoriosConf();
     registraDialogosConf();
-    // (scheme, client, date dd/mm/yy, value as text) -> the value after the discount, as text
-    servicos::registra(QStringLiteral("DescMetaCliente"), [](const QVariantList &a) {
-        return QVariant(confirmacao::DescMetaCliente(a.value(0).toString(), a.value(1).toString(), a.value(2).toString(),
-                                                     Fixo::deTexto(a.value(3).toString()))
-                            .paraTexto(2));
-    });
+    // (scheme, client, date dd/mm/yy, value) -> the value after the discount
+    servicos::registraDescMetaCliente(confirmacao::DescMetaCliente);
 }
 
 } // namespace vx

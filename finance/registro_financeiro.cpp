@@ -1,7 +1,6 @@
 #include "finance/registro_financeiro.h"
 
 #include "core/menus/registro_formularios.h"
-#include "core/registro_servicos.h"
 #include "finance/ech_relatorio.h"
 #include "finance/financeiro_regras.h"
 #include "finance/pag_relatorio.h"
@@ -17,10 +16,6 @@ namespace vx {
 
 void registraFormulariosFinanceiro()
 {
-    servicos::registra(QStringLiteral("SemParcialRec"),
-                       [](const QVariantList &a) { return QVariant(financeiro::SemParcialRec(a.value(0).toString())); });
-    servicos::registra(QStringLiteral("SemParcialPag"),
-                       [](const QVariantList &a) { return QVariant(financeiro::SemParcialPag(a.value(0).toString())); });
     registraFormComo<TFPagInc>("TFPagInc");
     registraFormComo<TFPagBaixa>("TFPagBaixa");
     registraFormComo<TFCCInc>("TFCCInc");

@@ -25,7 +25,7 @@
 #include "fiscal_issued/tfcfop.h"
 #include "fiscal_issued/tfpadfparc.h"
 #include "parties/cliente_campos.h"
-#include "stock/tfpaprodloc.h"
+#include "catalogue/tfpaprodloc.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "fiscal_issued/registro_fiscal_emitido.h"
 
 #include "core/menus/registro_formularios.h"
-#include "core/registro_servicos.h"
+#include "confirmation/servicos_confirmacao.h"
 #include "fiscal_issued/impressao_df.h"
 #include "fiscal_issued/nfe_troca.h"
 #include "fiscal_issued/padf_cc.h"
@@ -25,14 +25,12 @@ void registraFormulariosFiscalEmitido()
     registraFormComo<TFPADFPrintConf>("TFPADFPrintConf");
     registraFormComo<TFPADF_NFeInut>("TFPADF_NFeInut");
     // (numero) -> true when the transmitter accepted the NF-e
-    servicos::registra(QStringLiteral("EmiteNFe"), [](const QVariantList &a) {
+    df::registraEmiteNFe([](const QString &numero) {
         nfe::TQUELTANFe t(nfe::CNPJEmpresa());
-        return QVariant(t.EmiteNFe(a.value(0).toString()));
+        return t.EmiteNFe(numero);
     });
     // (codConf, codPed) -> true when a fiscal document was issued now
-    servicos::registra(QStringLiteral("OfereceDFConf"), [](const QVariantList &a) {
-        return QVariant(df::OfereceDFConf(a.value(0).toString(), a.value(1).toString()));
-    });
+    servicos::registraOfereceDFConf(df::OfereceDFConf);
     // The document listing in its three modes and the issued-document reports.
     registraFormComo<TFPADFPrint>("TFPADFPrint", AceitaModoImpressao,
                                   [](TFPADFPrint &f, const AjustesAbertura &a) { f.Modo = a.ModoImpressao; });

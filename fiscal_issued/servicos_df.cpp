@@ -1,6 +1,7 @@
 #include "fiscal_issued/servicos_df.h"
 
 #include "confirmation/confirmacao_regras.h"
+#include "confirmation/servicos_confirmacao.h"
 #include "core/db/campo.h"
 #include "core/db/conexao.h"
 #include "core/db/dataset.h"
@@ -110,7 +111,7 @@ void FinalizaConfirmacao(const QString &codConf, const QString &codPed)
 
 void ListaConf(const QString &codPed, const QString &codConf)
 {
-    servicos::executa(QStringLiteral("ListaConf"), {codPed.trimmed(), codConf.trimmed()});
+    servicos::ListaConf(codPed.trimmed(), codConf.trimmed());
 }
 
 void OfereceListagem(const QString &numero, const QString &operacao)
@@ -127,10 +128,21 @@ void OfereceListagem(const QString &numero, const QString &operacao)
         MarcaImpresso(numero);
 }
 
+namespace {
+
+const QString nomeEmiteNFe = QStringLiteral("EmiteNFe");
+
+} // namespace
+
 bool EmiteNFe(const QString &numero)
 {
-    const QVariant r = servicos::executa(QStringLiteral("EmiteNFe"), {numero.trimmed()});
+    const QVariant r = servicos::executa(nomeEmiteNFe, {numero.trimmed()});
     return r.isValid() && r.toBool();
+}
+
+void registraEmiteNFe(EmissaoNFe f)
+{
+    servicos::registra(nomeEmiteNFe, [f = std::move(f)](const QVariantList &a) { return QVariant(f(a.value(0).toString())); });
 }
 
 } // namespace vx::df

@@ -2,7 +2,7 @@
 // The confirmation services that involve the issued fiscal document: the offer to issue the
 // document of a confirmation just recorded, and the finishing sequence of a confirmation
 // (payment guard, document offer, payment form); the confirmation print through the
-// services registry ("ListaConf").
+// services registry ("ListaConf", confirmation/servicos_confirmacao.h).
 
 #include <QString>
 
@@ -35,5 +35,9 @@ void OfereceListagem(const QString &numero, const QString &operacao);
 
 // "EmiteNFe" through the services registry: true only when it answered true.
 bool EmiteNFe(const QString &numero);
+// Registers "EmiteNFe" (the NF-e of the document numero sent; true when the transmitter
+// accepted it): the fiscal documents' registration function, or a test's stand-in.
+using EmissaoNFe = std::function<bool(const QString &numero)>;
+void registraEmiteNFe(EmissaoNFe f);
 
 } // namespace vx::df

@@ -12,8 +12,8 @@
 #include "core/ui/modal.h"
 #include "core/usecundaria.h"
 #include "purchasing/pedido_mp_impressao.h"
-#include "stock/tfmpcorloc.h"
-#include "stock/tfmptipoloc.h"
+#include "catalogue/tfmpcorloc.h"
+#include "catalogue/tfmptipoloc.h"
 
 #include <QApplication>
 #include <QCheckBox>

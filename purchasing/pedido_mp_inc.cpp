@@ -12,10 +12,10 @@
 #include "core/ui/modal.h"
 #include "core/usecundaria.h"
 #include "purchasing/pedido_mp_impressao.h"
-#include "stock/regras_estoque.h"
-#include "stock/tfmpcorloc.h"
-#include "stock/tfmpprodloc.h"
-#include "stock/tfmptipoloc.h"
+#include "catalogue/regras_estoque.h"
+#include "catalogue/tfmpcorloc.h"
+#include "catalogue/tfmpprodloc.h"
+#include "catalogue/tfmptipoloc.h"
 
 #include <QApplication>
 #include <QCheckBox>

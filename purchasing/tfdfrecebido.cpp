@@ -25,11 +25,11 @@
 #include "fiscal_issued/tfcfop.h"
 #include "parties/fornecfunc_campos.h"
 #include "stock/form_estoque.h"
-#include "stock/regras_estoque.h"
-#include "stock/tfmdprodloc.h"
-#include "stock/tfmpcorloc.h"
-#include "stock/tfmpprodloc.h"
-#include "stock/tfmptipoloc.h"
+#include "catalogue/regras_estoque.h"
+#include "catalogue/tfmdprodloc.h"
+#include "catalogue/tfmpcorloc.h"
+#include "catalogue/tfmpprodloc.h"
+#include "catalogue/tfmptipoloc.h"
 
 #include <QApplication>
 #include <QCheckBox>

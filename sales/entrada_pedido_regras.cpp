@@ -11,7 +11,7 @@
 #include "core/usecundaria_dados.h"
 #include "finance/financeiro_regras.h"
 #include "core/db/gravacao_conjunta.h"
-#include "stock/regras_estoque.h"
+#include "catalogue/regras_estoque.h"
 
 #include <QVariantMap>
 

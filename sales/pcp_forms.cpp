@@ -21,7 +21,7 @@
 #include "core/acesso/acesso.h"
 #include "sales/pcp_relatorio.h"
 #include "sales/pedido_regras.h"
-#include "stock/tfpaprodloc.h"
+#include "catalogue/tfpaprodloc.h"
 
 #include <QApplication>
 #include <QComboBox>

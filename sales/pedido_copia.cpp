@@ -8,7 +8,7 @@
 #include "core/mensagens.h"
 #include "core/modulos/calculos.h"
 #include "core/modulos/modulos.h"
-#include "core/registro_servicos.h"
+#include "sales/servicos_vendas.h"
 #include "core/relogio.h"
 #include "core/ui/campos.h"
 #include "core/usecundaria.h"
@@ -219,9 +219,8 @@ void TFPAPedCopia::BtnCopiarClick()
     MsgInformacao(QStringLiteral("Rotina concluída!\r\rNúmero do Pedido criado : ") + c.codPed);
     AbreItens(c.codPed);
     if (DBGrdItem->rowCount() > 0) {
-        const QVariant ok = servicos::executa(QStringLiteral("VerificaPgtoVinc"), {QStringLiteral("PD"), c.codPed, true});
-        if (ok.isValid() && ok.toBool())
-            servicos::executa(QStringLiteral("GeraRecVinc"), {QStringLiteral("PD"), c.codPed, true});
+        if (servicos::VerificaPgtoVinc(QStringLiteral("PD"), c.codPed, true))
+            servicos::GeraRecVinc(QStringLiteral("PD"), c.codPed, true);
         if (MsgSimNao(QStringLiteral("Deseja listar pedido ?")))
             ListaPedido(ComGrade, c.codPed);
     }

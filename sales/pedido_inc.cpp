@@ -12,7 +12,7 @@
 #include "core/mensagens.h"
 #include "core/modulos/calculos.h"
 #include "core/modulos/modulos.h"
-#include "core/registro_servicos.h"
+#include "sales/servicos_vendas.h"
 #include "core/relogio.h"
 #include "core/ui/modal.h"
 #include "core/usecundaria.h"
@@ -23,7 +23,7 @@
 #include "sales/pedido_loc.h"
 #include "sales/pedido_regras.h"
 #include "sales/tfpaliberar.h"
-#include "stock/tfpaprodloc.h"
+#include "catalogue/tfpaprodloc.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -897,10 +897,8 @@ bool TFPAPedInc::PnlQtVrEnter(bool recalculo)
     if (preco.ehZero() && !r.empty())
         preco = fxv(r[0][6]);
     if (!preco.ehZero()) {
-        const QVariant d = servicos::executa(QStringLiteral("DescMetaCliente"),
-                                             {TipoComiss, EdCodCliente->text().trimmed(), MEdDtPedido->text(), preco.paraTexto()});
-        if (d.isValid())
-            preco = fx(d.toString());
+        if (const auto d = servicos::DescMetaCliente(TipoComiss, EdCodCliente->text().trimmed(), MEdDtPedido->text(), preco))
+            preco = *d;
     }
     REdVrUnit->setText(t2(preco));
     precoRegistrado_ = REdVrUnit->text();
@@ -1323,9 +1321,8 @@ void TFPAPedInc::RecalculaItens()
 bool TFPAPedInc::pagamento()
 {
     const QString cod = numeroPedido();
-    const QVariant ok = servicos::executa(QStringLiteral("VerificaPgtoVinc"), {QStringLiteral("PD"), cod, true});
-    if (ok.isValid() && ok.toBool())
-        servicos::executa(QStringLiteral("GeraRecVinc"), {QStringLiteral("PD"), cod, true});
+    if (servicos::VerificaPgtoVinc(QStringLiteral("PD"), cod, true))
+        servicos::GeraRecVinc(QStringLiteral("PD"), cod, true);
     return true;
 }
 

@@ -16,9 +16,9 @@
 #include "core/ui/modal.h"
 #include "core/usecundaria.h"
 #include "stock/form_estoque.h"
-#include "stock/tfmdprodloc.h"
-#include "stock/tfmpprodloc.h"
-#include "stock/tfpaprodloc.h"
+#include "catalogue/tfmdprodloc.h"
+#include "catalogue/tfmpprodloc.h"
+#include "catalogue/tfpaprodloc.h"
 
 #include <QApplication>
 #include <QCheckBox>

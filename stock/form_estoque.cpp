@@ -13,8 +13,8 @@
 #include "core/usecundaria.h"
 #include "parties/fornecloc.h"
 #include "stock/movimento_regras.h"
-#include "stock/tfmpcorloc.h"
-#include "stock/tfmptipoloc.h"
+#include "catalogue/tfmpcorloc.h"
+#include "catalogue/tfmptipoloc.h"
 
 #include <QAbstractButton>
 #include <QApplication>

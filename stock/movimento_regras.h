@@ -15,7 +15,7 @@
 // after a done action); the forms gather what was typed, show the outcome and reset
 // themselves.
 
-#include "stock/regras_estoque.h"
+#include "catalogue/regras_estoque.h"
 
 #include <QDate>
 #include <QString>

@@ -5,7 +5,7 @@
 #include "core/usecundaria.h"
 #include "reporting/base/registro_relatorios.h"
 #include "reporting/fontes.h"
-#include "stock/regras_estoque.h"
+#include "catalogue/regras_estoque.h"
 #include "stock/relatorios_estoque_regras.h"
 
 namespace vx::estoque {

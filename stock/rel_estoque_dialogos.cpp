@@ -20,7 +20,7 @@
 #include "parties/fornecfunc_campos.h"
 #include "stock/form_estoque.h"
 #include "core/db/gravacao_conjunta.h"
-#include "stock/regras_estoque.h"
+#include "catalogue/regras_estoque.h"
 #include "stock/rel_estoque.h"
 
 #include <QApplication>

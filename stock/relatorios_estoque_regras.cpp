@@ -5,7 +5,7 @@
 #include "core/modulos/modulos.h"
 #include "core/usecundaria.h"
 #include "core/db/gravacao_conjunta.h"
-#include "stock/regras_estoque.h"
+#include "catalogue/regras_estoque.h"
 
 namespace vx::estoque {
 

@@ -1,5 +1,5 @@
 #pragma once
-// The parts of the program entry that belong to the core (core/main.cpp runs them, with
+// The parts of the program entry that belong to the core (app/main.cpp runs them, with
 // one registration call per subsystem):
 //
 //     vx::AplicacaoVorelix app(argc, argv);

@@ -12,7 +12,7 @@
 //   vorelix-capturas PASTA_DE_SAIDA PASTA_DAS_FERRAMENTAS
 
 #include "core/acesso/tfsenhaacesso.h"
-#include "core/main_programa.h"
+#include "app/main_programa.h"
 #include "core/mensagens.h"
 #include "core/menus/registro_formularios.h"
 #include "core/principal/tfprincipal.h"

@@ -10,7 +10,7 @@
 #include "core/controle.h"
 #include "core/db/dataset.h"
 #include "core/test_modulos_comum.h"
-#include "stock/listas_estoque.h"
+#include "catalogue/listas_estoque.h"
 #include "support/dialogos_teste.h"
 #include "test_grade_comum.h"
 

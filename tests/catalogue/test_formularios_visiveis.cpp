@@ -22,7 +22,7 @@
 #include "parties/registro_fornecfunc.h"
 #include "parties/historico_modulorel.h"
 #include "parties/registro_parties.h"
-#include "stock/listas_estoque.h"
+#include "catalogue/listas_estoque.h"
 #include "stock/registro_estoque.h"
 #include "core/ui/modal.h"
 

@@ -10,7 +10,7 @@
 #include "core/modulos/modulo_dados.h"
 #include "catalogue/tabelaloc.h"
 #include "core/modulos/tfmodulepa2.h"
-#include "stock/tfpaprodloc.h"
+#include "catalogue/tfpaprodloc.h"
 #include "test_cor_comum.h"
 
 #include "support/confere_pagina.h"

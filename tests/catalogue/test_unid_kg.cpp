@@ -6,7 +6,7 @@
 #include "catalogue/unid_kg.h"
 #include "core/modulos/tfmodulepa2.h"
 #include "parties/loc/tfclloc.h"
-#include "stock/tfpaprodloc.h"
+#include "catalogue/tfpaprodloc.h"
 #include "test_cor_comum.h"
 
 #include <QCheckBox>

@@ -5,6 +5,7 @@
 
 #include "core/db/dataset.h"
 #include "core/modulos/modulos.h"
+#include "confirmation/servicos_confirmacao.h"
 #include "core/registro_servicos.h"
 #include "finance/financeiro_regras.h"
 #include "sales/test_vendas_comum.h"
@@ -38,17 +39,15 @@ protected:
         controle("PAPedGerarDoc", "Não");
         insere("COR", {"CODIGO", "TIPO", "FLAG"}, {"001", "AZUL", 1});
         insere("TIPCALC", {"CODIGO", "TIPO", "FLAG"}, {"001", "PAR", 1});
-        servicos::registra(QStringLiteral("OfereceDFConf"), [this](const QVariantList &a) {
-            chamadas << QStringLiteral("OfereceDFConf ") + a.value(0).toString() + QLatin1Char(' ') + a.value(1).toString();
-            return QVariant(emiteDF);
+        servicos::registraOfereceDFConf([this](const QString &codConf, const QString &codPed) {
+            chamadas << QStringLiteral("OfereceDFConf ") + codConf + QLatin1Char(' ') + codPed;
+            return emiteDF;
         });
-        servicos::registra(QStringLiteral("ListaConf"), [this](const QVariantList &a) {
-            chamadas << QStringLiteral("ListaConf ") + a.value(0).toString() + QLatin1Char(' ') + a.value(1).toString();
-            return QVariant();
+        servicos::registraListaConf([this](const QString &codPed, const QString &codConf) {
+            chamadas << QStringLiteral("ListaConf ") + codPed + QLatin1Char(' ') + codConf;
         });
-        servicos::registra(QStringLiteral("AbrePAPgto"), [this](const QVariantList &a) {
-            chamadas << QStringLiteral("AbrePAPgto ") + a.value(0).toString() + QLatin1Char(' ') + a.value(1).toString();
-            return QVariant(1);
+        servicos::registraAbrePAPgto([this](const QString &cod, const QString &codPed) {
+            chamadas << QStringLiteral("AbrePAPgto ") + cod + QLatin1Char(' ') + codPed;
         });
     }
     void TearDown() override

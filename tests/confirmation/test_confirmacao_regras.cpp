@@ -8,6 +8,7 @@
 #include "core/registro_servicos.h"
 #include "finance/financeiro_regras.h"
 #include "sales/test_vendas_comum.h"
+#include "confirmation/servicos_confirmacao.h"
 
 using namespace vx;
 using namespace vx::confirmacao;
@@ -311,11 +312,8 @@ TEST_F(Confirmacao, GuardaDesligadaNoLadoSemPagamento)
 
 TEST_F(Confirmacao, FormaDePagamentoAbertaPeloRegistro)
 {
-    QVariantList chamada;
-    servicos::registra("AbrePAPgto", [&](const QVariantList &a) {
-        chamada = a;
-        return QVariant();
-    });
+    QStringList chamada;
+    servicos::registraAbrePAPgto([&](const QString &cod, const QString &codPed) { chamada = QStringList{cod, codPed}; });
     conf("1234", "02", 50, 1, "000123");
     conf("1234", "03", 51);
     const Resultado r = GeraRecVinc("02", "1234", false);
@@ -325,7 +323,7 @@ TEST_F(Confirmacao, FormaDePagamentoAbertaPeloRegistro)
                                            "Geração de recebimento vinculado negado!"));
     EXPECT_TRUE(chamada.isEmpty());
     EXPECT_TRUE(GeraRecVinc("03", "1234", false).feito());
-    EXPECT_EQ(chamada, (QVariantList{"03", "1234"}));
+    EXPECT_EQ(chamada, (QStringList{"03", "1234"}));
 }
 
 // --- Commission and targets -------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "reporting/saida_impressao.h"
 #include "support/confere_pagina.h"
 #include "support/valores_longos.h"
+#include "confirmation/servicos_confirmacao.h"
 
 #include <memory>
 
@@ -213,7 +214,7 @@ TEST_F(ListaConfTeste, ServicoRegistrado)
     registraFormulariosConfirmacao();
     Controle::grava("TipoPAPedC", QStringLiteral("004"));
     msgs.responde({BotaoMsg::Sim, BotaoMsg::Nao});   // a second copy, not a third
-    servicos::executa("ListaConf", {QStringLiteral("10"), QStringLiteral("01")});
+    servicos::ListaConf(QStringLiteral("10"), QStringLiteral("01"));
     EXPECT_EQ(documentos.size(), 2);
     EXPECT_EQ(msgs.textos(), (QStringList{"Deseja listar a 2ª cópia ?", "Deseja listar a 3ª cópia ?"}));
 }
@@ -305,7 +306,7 @@ TEST_F(ListaConfTeste, ImpressaoQueFalhaDizOMotivoESemOutraCopia)
         ~Restaura() { rel::instalaImpressorasInstaladas({}); }
     } restaura;
     instalaSaidaConf({});   // the real printer
-    servicos::executa("ListaConf", {QStringLiteral("10"), QStringLiteral("01")});
+    servicos::ListaConf(QStringLiteral("10"), QStringLiteral("01"));
     EXPECT_EQ(msgs.textos(), QStringList{"Falha na impressão do relatório.\r\rNenhuma impressora está instalada neste computador."});
 
     // A printer that takes the first copy and refuses the second.
@@ -318,7 +319,7 @@ TEST_F(ListaConfTeste, ImpressaoQueFalhaDizOMotivoESemOutraCopia)
         r.imprime();
     });
     msgs.responde(BotaoMsg::Sim);   // the second copy
-    servicos::executa("ListaConf", {QStringLiteral("10"), QStringLiteral("01")});
+    servicos::ListaConf(QStringLiteral("10"), QStringLiteral("01"));
     EXPECT_TRUE(QFile::exists(pasta.filePath("c1.pdf")));
     EXPECT_EQ(msgs.textos(), (QStringList{"Deseja listar a 2ª cópia ?",
                                           QStringLiteral("Falha na impressão do relatório.\r\rA pasta \"%1\" não existe.")

@@ -240,7 +240,7 @@ TEST_F(DFConf, OfertaDecideSobreOsPagamentosDaPropriaConfirmacao)
 TEST_F(DFConf, ServicoRegistradoEEmissaoSemNFeRegistrada)
 {
     EXPECT_FALSE(df::EmiteNFe("000001"));   // nobody registered it: not sent
-    servicos::registra("EmiteNFe", [](const QVariantList &a) { return QVariant(a.value(0).toString() == "000001"); });
+    df::registraEmiteNFe([](const QString &numero) { return numero == "000001"; });
     EXPECT_TRUE(df::EmiteNFe("000001"));
 }
 

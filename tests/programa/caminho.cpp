@@ -1,7 +1,7 @@
 #include "caminho.h"
 #include "caminho_programa.h"
 
-#include "core/main_programa.h"
+#include "app/main_programa.h"
 #include "core/menus/menus_modulos.h"
 #include "core/menus/menus_principais.h"
 #include "core/modulos/modulos.h"

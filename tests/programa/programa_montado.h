@@ -3,7 +3,7 @@
 // user logged in, the clock at 17/05/2024 10:30:15, the main window with every subsystem's
 // forms and lists registered.
 
-#include "core/main_programa.h"
+#include "app/main_programa.h"
 #include "core/modulos/modulos.h"
 #include "core/principal/programa.h"
 #include "core/principal/tfprincipal.h"

@@ -6,7 +6,7 @@
 // form's own business and is answered "no" wherever it asks.
 
 #include "core/loc/formloc.h"
-#include "core/main_programa.h"
+#include "app/main_programa.h"
 #include "core/mensagens.h"
 #include "core/menus/registro_formularios.h"
 #include "core/modulos/modulos.h"

@@ -7,7 +7,7 @@
 
 #include "confirmation/tfpaconfrch.h"
 #include "core/loc/formloc.h"
-#include "core/main_programa.h"
+#include "app/main_programa.h"
 #include "core/mensagens.h"
 #include "core/principal/programa.h"
 #include "core/principal/tfprincipal.h"
@@ -27,9 +27,9 @@
 #include "parties/fornecloc.h"
 #include "parties/historico_modulorel.h"
 #include "parties/loc/tfclloc.h"
-#include "stock/tfmdprodloc.h"
-#include "stock/tfmpprodloc.h"
-#include "stock/tfpaprodloc.h"
+#include "catalogue/tfmdprodloc.h"
+#include "catalogue/tfmpprodloc.h"
+#include "catalogue/tfpaprodloc.h"
 #include "support/banco_teste.h"
 #include "support/dialogos_teste.h"
 

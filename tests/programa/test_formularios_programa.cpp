@@ -5,7 +5,7 @@
 // A question a form asks on showing is answered with its last button (as closing the box
 // does); a dialog it opens in turn is closed at once.
 
-#include "core/main_programa.h"
+#include "app/main_programa.h"
 #include "core/mensagens.h"
 #include "core/principal/tfprincipal.h"
 #include "core/menus/itens_menu.h"

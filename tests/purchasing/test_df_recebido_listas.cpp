@@ -12,9 +12,9 @@
 #include "purchasing/df_recebido_regras.h"
 #include "purchasing/tfdfrecebido.h"
 #include "sales/test_vendas_comum.h"
-#include "stock/tfmdprodloc.h"
-#include "stock/tfmpcorloc.h"
-#include "stock/tfmpprodloc.h"
+#include "catalogue/tfmdprodloc.h"
+#include "catalogue/tfmpcorloc.h"
+#include "catalogue/tfmpprodloc.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -12,6 +12,7 @@
 #include "sales/pedido_copia.h"
 #include "sales/pedido_inc.h"
 #include "test_pedido_entrada_comum.h"
+#include "sales/servicos_vendas.h"
 
 #include <QPushButton>
 
@@ -29,7 +30,7 @@ protected:
     {
         PedidoEntrada::SetUp();
         registraFormulariosConfirmacao();
-        servicos::registra(QStringLiteral("VerificaPgtoVinc"), [](const QVariantList &) { return QVariant(false); });
+        servicos::registraVerificaPgtoVinc([](const QString &, const QString &, bool) { return false; });
         instalaSaidaPedido({[](rel::Relatorio &) { return true; },
                             [this](rel::Relatorio &r) {
                                 ASSERT_TRUE(r.prepara());

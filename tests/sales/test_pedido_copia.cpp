@@ -4,6 +4,7 @@
 
 #include "sales/pedido_copia.h"
 #include "test_pedido_entrada_comum.h"
+#include "sales/servicos_vendas.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -17,9 +18,9 @@ protected:
     void SetUp() override
     {
         PedidoEntrada::SetUp();
-        servicos::registra(QStringLiteral("VerificaPgtoVinc"), [this](const QVariantList &a) {
-            pagamentos << a.value(1).toString();
-            return QVariant(false);
+        servicos::registraVerificaPgtoVinc([this](const QString &, const QString &codPed, bool) {
+            pagamentos << codPed;
+            return false;
         });
     }
     void TearDown() override

@@ -10,6 +10,7 @@
 #include "sales/registro_vendas.h"
 #include "sales/pedido_loc.h"
 #include "test_pedido_entrada_comum.h"
+#include "sales/servicos_vendas.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -32,11 +33,11 @@ protected:
         PedidoEntrada::SetUp();
         // The client's target discount and the payment services come from confirmation.
         registraFormulariosConfirmacao();
-        servicos::registra(QStringLiteral("VerificaPgtoVinc"), [this](const QVariantList &a) {
-            pagamentos << a.value(1).toString();
-            return QVariant(true);
+        servicos::registraVerificaPgtoVinc([this](const QString &, const QString &codPed, bool) {
+            pagamentos << codPed;
+            return true;
         });
-        servicos::registra(QStringLiteral("GeraRecVinc"), [](const QVariantList &) { return QVariant(true); });
+        servicos::registraGeraRecVinc([](const QString &, const QString &, bool) { return true; });
     }
     void TearDown() override
     {

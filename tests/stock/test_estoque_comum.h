@@ -4,7 +4,7 @@
 // for each test, and writers of stock and register rows.
 
 #include "core/test_modulos_comum.h"
-#include "stock/listas_estoque.h"
+#include "catalogue/listas_estoque.h"
 #include "support/dialogos_teste.h"
 
 #include <QAbstractItemModel>

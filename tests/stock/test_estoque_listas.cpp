@@ -7,11 +7,11 @@
 #include "core/menus/registro_formularios.h"
 #include "core/modulos/modulos.h"
 #include "core/ui/modal.h"
-#include "stock/tfmdprodloc.h"
-#include "stock/tfmpcorloc.h"
-#include "stock/tfmpprodloc.h"
-#include "stock/tfmptipoloc.h"
-#include "stock/tfpaprodloc.h"
+#include "catalogue/tfmdprodloc.h"
+#include "catalogue/tfmpcorloc.h"
+#include "catalogue/tfmpprodloc.h"
+#include "catalogue/tfmptipoloc.h"
+#include "catalogue/tfpaprodloc.h"
 #include "test_estoque_comum.h"
 
 #include <QGroupBox>

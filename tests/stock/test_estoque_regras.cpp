@@ -5,7 +5,7 @@
 #include "core/modulos/modulos.h"
 #include "core/relogio.h"
 #include "core/db/gravacao_conjunta.h"
-#include "stock/regras_estoque.h"
+#include "catalogue/regras_estoque.h"
 #include "test_estoque_comum.h"
 
 using namespace vx;

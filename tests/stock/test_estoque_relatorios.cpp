@@ -10,7 +10,7 @@
 #include "core/relogio.h"
 #include "reporting/fontes.h"
 #include "reporting/relatorio.h"
-#include "stock/regras_estoque.h"
+#include "catalogue/regras_estoque.h"
 #include "stock/rel_estoque.h"
 #include "stock/relatorios_estoque_regras.h"
 

@@ -1,4 +1,4 @@
-#include "stock/tfmptipoloc.h"
+#include "catalogue/tfmptipoloc.h"
 
 #include "ui_TFMPTipoLoc.h"
 

@@ -10,7 +10,7 @@
 //                   false keeps only rows of ComGrade's kind;
 //   PermiteIncluir  "&Incluir" (the raw-material entry form) is enabled.
 
-#include "stock/listas_estoque.h"
+#include "catalogue/listas_estoque.h"
 
 namespace Ui {
 class TFMPProdLoc;

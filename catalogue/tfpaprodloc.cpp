@@ -1,4 +1,4 @@
-#include "stock/tfpaprodloc.h"
+#include "catalogue/tfpaprodloc.h"
 
 #include "ui_TFPAProdLoc.h"
 
@@ -6,7 +6,7 @@
 #include "core/menus/registro_formularios.h"
 #include "core/mensagens.h"
 #include "core/modulos/tfmodulepa.h"
-#include "stock/regras_estoque.h"
+#include "catalogue/regras_estoque.h"
 
 #include <QTableView>
 

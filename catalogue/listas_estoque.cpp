@@ -1,13 +1,13 @@
-#include "stock/listas_estoque.h"
+#include "catalogue/listas_estoque.h"
 
 #include "core/db/dataset.h"
 #include "core/menus/registro_formularios.h"
 #include "core/ui/modal.h"
-#include "stock/tfmdprodloc.h"
-#include "stock/tfmpcorloc.h"
-#include "stock/tfmpprodloc.h"
-#include "stock/tfmptipoloc.h"
-#include "stock/tfpaprodloc.h"
+#include "catalogue/tfmdprodloc.h"
+#include "catalogue/tfmpcorloc.h"
+#include "catalogue/tfmpprodloc.h"
+#include "catalogue/tfmptipoloc.h"
+#include "catalogue/tfpaprodloc.h"
 
 #include <QDialog>
 #include <QLineEdit>

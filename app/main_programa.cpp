@@ -5,7 +5,7 @@
 // through the functions of their subsystem called here (one registration per subsystem):
 // a static library's self-registering object would be dropped by the linker.
 
-#include "core/main_programa.h"
+#include "app/main_programa.h"
 
 #include "catalogue/registro_catalogo.h"
 #include "catalogue/tabelaloc.h"
@@ -30,7 +30,7 @@
 #include "reporting/texto/registro_impressao.h"
 #include "sales/pedido_loc.h"
 #include "sales/registro_vendas.h"
-#include "stock/listas_estoque.h"
+#include "catalogue/listas_estoque.h"
 #include "stock/registro_estoque.h"
 
 #include <QApplication>

@@ -11,7 +11,7 @@
 //   PermiteIncluir  "&Incluir" (the finished-product entry form) is enabled.
 // The stock total column shows only when CONTROLE.PAConfBaixa is "Sim".
 
-#include "stock/listas_estoque.h"
+#include "catalogue/listas_estoque.h"
 
 namespace Ui {
 class TFPAProdLoc;

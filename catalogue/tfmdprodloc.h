@@ -3,7 +3,7 @@
 // rows not deleted, searched by product name, in name order.  PermiteIncluir enables
 // "&Incluir" (the miscellaneous-material entry form); the list stays open after it.
 
-#include "stock/listas_estoque.h"
+#include "catalogue/listas_estoque.h"
 
 namespace Ui {
 class TFMDProdLoc;

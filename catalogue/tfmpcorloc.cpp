@@ -1,4 +1,4 @@
-#include "stock/tfmpcorloc.h"
+#include "catalogue/tfmpcorloc.h"
 
 #include "ui_TFMPCorLoc.h"
 

@@ -1,4 +1,4 @@
-#include "stock/tfmdprodloc.h"
+#include "catalogue/tfmdprodloc.h"
 
 #include "ui_TFMDProdLoc.h"
 

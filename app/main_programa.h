@@ -1,5 +1,5 @@
 #pragma once
-// The whole program as one call: what core/main.cpp runs.  The start-up bench runs it too,
+// The whole program as one call: what app/main.cpp runs.  The start-up bench runs it too,
 // on a program folder of its own, and looks at the login when it appears.
 
 #include <QString>

@@ -1,4 +1,4 @@
-#include "stock/regras_estoque.h"
+#include "catalogue/regras_estoque.h"
 
 #include "core/mensagens.h"
 

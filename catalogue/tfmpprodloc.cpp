@@ -1,4 +1,4 @@
-#include "stock/tfmpprodloc.h"
+#include "catalogue/tfmpprodloc.h"
 
 #include "ui_TFMPProdLoc.h"
 
@@ -6,7 +6,7 @@
 #include "core/mensagens.h"
 #include "core/modulos/tfmodulemp.h"
 #include "core/usecundaria_dados.h"
-#include "stock/regras_estoque.h"
+#include "catalogue/regras_estoque.h"
 
 #include <QWidget>
 

@@ -1,0 +1,53 @@
+#include "confirmation/servicos_confirmacao.h"
+
+#include "core/registro_servicos.h"
+
+namespace vx::servicos {
+
+namespace {
+
+const QString nomeListaConf = QStringLiteral("ListaConf");
+const QString nomeAbrePAPgto = QStringLiteral("AbrePAPgto");
+const QString nomeOfereceDFConf = QStringLiteral("OfereceDFConf");
+
+} // namespace
+
+void ListaConf(const QString &codPed, const QString &codConf)
+{
+    executa(nomeListaConf, {codPed, codConf});
+}
+
+void registraListaConf(ListagemConf f)
+{
+    registra(nomeListaConf, [f = std::move(f)](const QVariantList &a) {
+        f(a.value(0).toString(), a.value(1).toString());
+        return QVariant();
+    });
+}
+
+void AbrePAPgto(const QString &cod, const QString &codPed)
+{
+    executa(nomeAbrePAPgto, {cod, codPed});
+}
+
+void registraAbrePAPgto(AberturaPAPgto f)
+{
+    registra(nomeAbrePAPgto, [f = std::move(f)](const QVariantList &a) {
+        f(a.value(0).toString(), a.value(1).toString());
+        return QVariant();
+    });
+}
+
+bool OfereceDFConf(const QString &codConf, const QString &codPed)
+{
+    return executa(nomeOfereceDFConf, {codConf, codPed}).toBool();
+}
+
+void registraOfereceDFConf(OfertaDFConf f)
+{
+    registra(nomeOfereceDFConf, [f = std::move(f)](const QVariantList &a) {
+        return QVariant(f(a.value(0).toString(), a.value(1).toString()));
+    });
+}
+
+} // namespace vx::servicos

@@ -1,0 +1,61 @@
+#include "sales/servicos_vendas.h"
+
+#include "core/registro_servicos.h"
+
+namespace vx::servicos {
+
+namespace {
+
+const QString nomeVerificaPgtoVinc = QStringLiteral("VerificaPgtoVinc");
+const QString nomeGeraRecVinc = QStringLiteral("GeraRecVinc");
+const QString nomeDescMetaCliente = QStringLiteral("DescMetaCliente");
+
+} // namespace
+
+bool VerificaPgtoVinc(const QString &cod, const QString &codPed, bool ladoPedido)
+{
+    const QVariant r = executa(nomeVerificaPgtoVinc, {cod, codPed, ladoPedido});
+    return r.isValid() && r.toBool();
+}
+
+void registraVerificaPgtoVinc(VerificacaoPgtoVinc f)
+{
+    registra(nomeVerificaPgtoVinc, [f = std::move(f)](const QVariantList &a) {
+        return QVariant(f(a.value(0).toString(), a.value(1).toString(), a.value(2).toBool()));
+    });
+}
+
+bool GeraRecVinc(const QString &cod, const QString &codPed, bool ladoPedido)
+{
+    const QVariant r = executa(nomeGeraRecVinc, {cod, codPed, ladoPedido});
+    return r.isValid() && r.toBool();
+}
+
+void registraGeraRecVinc(GeracaoRecVinc f)
+{
+    registra(nomeGeraRecVinc, [f = std::move(f)](const QVariantList &a) {
+        return QVariant(f(a.value(0).toString(), a.value(1).toString(), a.value(2).toBool()));
+    });
+}
+
+// The value goes as text and comes back as text with two decimals, as order entry has always
+// read it.
+std::optional<Fixo> DescMetaCliente(const QString &tipoComiss, const QString &codCliente, const QString &data, Fixo valor)
+{
+    const QVariant r = executa(nomeDescMetaCliente, {tipoComiss, codCliente, data, valor.paraTexto()});
+    if (!r.isValid())
+        return std::nullopt;
+    const QString t = r.toString().trimmed();
+    return Fixo::deTexto(t.isEmpty() ? QStringLiteral("0") : QString(t).replace(QLatin1Char('.'), QLatin1Char(',')));
+}
+
+void registraDescMetaCliente(DescontoMetaCliente f)
+{
+    registra(nomeDescMetaCliente, [f = std::move(f)](const QVariantList &a) {
+        return QVariant(f(a.value(0).toString(), a.value(1).toString(), a.value(2).toString(),
+                          Fixo::deTexto(a.value(3).toString()))
+                            .paraTexto(2));
+    });
+}
+
+} // namespace vx::servicos
