@@ -26,11 +26,6 @@ Expressao *racExpr(Banda *b, const QString &nome, double x, double y, double w, 
     return relExpressaoVendas(b, nome, x, y, w, std::move(f), direita, negrito);
 }
 
-Fixo racFixo(const QVariant &v)
-{
-    return relFixoOuZero(v);
-}
-
 // Columns of the figures: x and width.
 struct RacCol {
     const char *nome, *rotulo;
@@ -99,10 +94,10 @@ int PercorreItensAcomp(AssuntoAcomp assunto, const QString &inicial, const QStri
         i.codTipo = l.value(9).toString().trimmed();
         i.tipo = l.value(10).toString();
         i.unid = l.value(11).toString();
-        i.vrBruto = racFixo(l.value(12));
-        i.vrLiq = racFixo(l.value(13));
+        i.vrBruto = FixoDe(l.value(12));
+        i.vrLiq = FixoDe(l.value(13));
         for (int n = 0; n < 15; ++n)
-            i.quant += racFixo(l.value(14 + n));
+            i.quant += FixoDe(l.value(14 + n));
         comItem(i, grupo);
         return true;
     });
