@@ -82,14 +82,14 @@ bool PreencheMetaCliente(db::TabelaMemoria &t, const QString &mesInicial, const 
                                                             "and CodCliente = ? and DtPedido >= ? and DtPedido <= ?"),
                                              {m[0], primeiro, ultimo})
                                      .front();
-        const Fixo meta = financeiro::FixoDe(m[2]);
-        const Fixo soma = financeiro::FixoDe(ped[1]);
+        const Fixo meta = FixoDe(m[2]);
+        const Fixo soma = FixoDe(ped[1]);
         const QVariantList &c = cli.front();
         t.append();
         t.campo(QStringLiteral("Compet")).setAsString(compet);
         t.campo(QStringLiteral("SCompet")).setAsString(metas::MesAnoDeCompet(compet));
         t.campo(QStringLiteral("Meta")).setAsFixo(meta);
-        t.campo(QStringLiteral("Descont")).setAsFixo(financeiro::FixoDe(m[3]));
+        t.campo(QStringLiteral("Descont")).setAsFixo(FixoDe(m[3]));
         t.campo(QStringLiteral("CodCliente")).setAsInteger(c[0].toInt());
         const char *nomes[] = {"Cliente", "Ender", "Comp", "Bairro", "Cidade", "UF", "CEP", "Fone", "Fax", "Cel", "email"};
         for (int i = 0; i < 11; ++i)

@@ -34,11 +34,6 @@ QFont fonteRel(bool negrito = false)
     return fonteRelatorio(QStringLiteral("Arial"), 7, negrito);
 }
 
-Fixo fx(const QVariant &v)
-{
-    return financeiro::FixoDe(v);
-}
-
 QString colunasQt()
 {
     QString c;
@@ -128,10 +123,10 @@ Item leItem(const QVariantList &l)
     i.tipo = l[7].toString();
     i.unid = l[8].toString();
     for (int k = 0; k < 15; ++k) {
-        i.qt[k] = fx(l[10 + k]);
+        i.qt[k] = FixoDe(l[10 + k]);
         i.qtTotal += i.qt[k];
     }
-    i.vrTotal = calculos::multiplicaPar(i.qtTotal, fx(l[9]));
+    i.vrTotal = calculos::multiplicaPar(i.qtTotal, FixoDe(l[9]));
     return i;
 }
 
@@ -184,7 +179,7 @@ PedidoLido lePedido(const Selecao &s, const FiltroConf &f, const QString &codPed
                                                  + per.sqlAnd() + QStringLiteral(" order by Codigo"),
                                              QVariantList{codPed} + per.valores())) {
         p.confirmacoes << c[0].toString();
-        p.expositores[c[0].toString()] += calculos::multiplicaPar(fx(c[1]), fx(c[2]));
+        p.expositores[c[0].toString()] += calculos::multiplicaPar(FixoDe(c[1]), FixoDe(c[2]));
     }
     return p;
 }

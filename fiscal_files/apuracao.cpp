@@ -69,15 +69,6 @@ void contaApura(const ContaLv &c, Fixo contabil)
     t.post();
 }
 
-Fixo fixoApura(const QVariant &v)
-{
-    if (v.isNull() || !v.isValid())
-        return Fixo();
-    if (v.userType() == qMetaTypeId<Fixo>())
-        return v.value<Fixo>();
-    return Fixo(v.toDouble());
-}
-
 } // namespace
 
 void IncLvApuraSaida(const DocLv &d, const ItemLv &i)
@@ -238,7 +229,7 @@ ValoresSOCD LeSOCD(const QString &competencia)
     if (l.empty())
         return r;
     for (int k = 0; k < nomes.size(); ++k)
-        r.insert(nomes[k], fixoApura(l.front().value(k)));
+        r.insert(nomes[k], FixoDe(l.front().value(k)));
     return r;
 }
 

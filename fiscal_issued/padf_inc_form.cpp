@@ -144,11 +144,8 @@ TFPADFInc::TFPADFInc(QWidget *pai) : FormBase(pai), ui(new Ui::TFPADFInc)
         for (const QVariantList &l : FModule->conexao()->linhas(
                  QStringLiteral("select SimplesVrCredICMS, SimplesCredICMS from PADF where Flag <> 3 and Codigo = cast(? as varchar(10))"),
                  {numeroDoc_})) {
-            auto f = [](const QVariant &v) {
-                return v.userType() == qMetaTypeId<Fixo>() ? v.value<Fixo>() : Fixo::deTexto(v.toString().replace(QLatin1Char('.'), QLatin1Char(',')));
-            };
-            valor = f(l.value(0));
-            aliquota = f(l.value(1));
+            valor = FixoDe(l.value(0));
+            aliquota = FixoDe(l.value(1));
         }
         TFPADFSimplesCredICMS d(valor, aliquota, this);
         ExecutaModal(d);

@@ -26,15 +26,6 @@ void rpdNenhum()
     MsgInformacao(QString::fromUtf8(MsgNenhumPADF));
 }
 
-Fixo rpdFixo(const QVariant &v)
-{
-    if (v.isNull() || !v.isValid())
-        return Fixo();
-    if (v.userType() == qMetaTypeId<Fixo>())
-        return v.value<Fixo>();
-    return Fixo::deTexto(v.toString().replace(QLatin1Char('.'), QLatin1Char(',')));
-}
-
 } // namespace
 
 bool SelecionaPADF(const FiltroPADF &f)
@@ -180,7 +171,7 @@ Fixo TotalDocumento(const QString &codigo)
                       &c.iBase,  &c.iVrIcms,   &c.baseIpi, &c.iVrIpi,   &c.oVrIpi,      &c.nVrIpi,
                       &c.vrFrete, &c.vrSeguro, &c.vrOutras, &c.simplesCred, &c.simplesVrCred};
     for (int i = 0; i < 17; ++i)
-        *campos[i] = rpdFixo(l.value(i));
+        *campos[i] = FixoDe(l.value(i));
     c.suframa = l.value(17).toString();
     return df::CalculaCabecalho(c, df::Decimais(), df::Regime()).vrDF;
 }
@@ -209,14 +200,14 @@ bool PreencheProd(db::TabelaMemoria &t, const FiltroProd &f)
     QHash<QString, Fixo> totais;
     for (const QVariantList &l : linhas) {
         t.append();
-        const Fixo quant = rpdFixo(l.value(0)), vrLiq = rpdFixo(l.value(3));
+        const Fixo quant = FixoDe(l.value(0)), vrLiq = FixoDe(l.value(3));
         t.campo(QStringLiteral("Quant")).setAsFixo(quant);
         t.campo(QStringLiteral("CodProd")).setAsString(l.value(1).toString());
         t.campo(QStringLiteral("Prod")).setAsString(l.value(2).toString());
         t.campo(QStringLiteral("VrLiq")).setAsFixo(vrLiq);
         t.campo(QStringLiteral("Unid")).setAsString(l.value(4).toString());
-        t.campo(QStringLiteral("PesoBruto")).setAsFixo(rpdFixo(l.value(5)));
-        t.campo(QStringLiteral("PesoLiq")).setAsFixo(rpdFixo(l.value(6)));
+        t.campo(QStringLiteral("PesoBruto")).setAsFixo(FixoDe(l.value(5)));
+        t.campo(QStringLiteral("PesoLiq")).setAsFixo(FixoDe(l.value(6)));
         t.campo(QStringLiteral("VrTotal")).setAsFixo((quant * vrLiq).arredonda(4));
         if (f.analitico) {
             const QString codigo = l.value(7).toString();

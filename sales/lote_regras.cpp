@@ -103,11 +103,6 @@ std::vector<LinhaLote> emOrdem(const std::map<ChaveLinha, LinhaLote> &linhas)
     return r;
 }
 
-Fixo fixo(const QVariant &v)
-{
-    return v.isNull() ? Fixo() : v.value<Fixo>();
-}
-
 // The order's items merged, composite colours split; empty optional when a composite
 // colour has no definition for its grid (the user was told).
 std::optional<std::vector<LinhaLote>> linhasDoPedido(const QString &codPed, const std::function<void()> &passo)
@@ -134,10 +129,10 @@ std::optional<std::vector<LinhaLote>> linhasDoPedido(const QString &codPed, cons
         l.tipo = r[6].toString();
         l.grade = r[7].toString().trimmed();
         l.unid = r[8].toString();
-        l.vrBruto = fixo(r[9]);
-        l.vrLiq = fixo(r[10]);
+        l.vrBruto = FixoDe(r[9]);
+        l.vrLiq = FixoDe(r[10]);
         for (int n = 0; n < SlotsCor; ++n)
-            l.qt[n] = fixo(r[11 + n]);
+            l.qt[n] = FixoDe(r[11 + n]);
         soma(agrupadas, l, true);
         if (passo)
             passo();
@@ -226,7 +221,7 @@ ResultadoLote GeraLote(const ParametrosLote &p, const std::function<void()> &pas
             pedidos.push_back(pl);
         }
         for (int n = 0; n < SlotsCor; ++n)
-            pedidos.back().quant += fixo(row[1 + n]);
+            pedidos.back().quant += FixoDe(row[1 + n]);
         return true;
     });
     if (itens == 0) {

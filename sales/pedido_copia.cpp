@@ -33,11 +33,6 @@ db::Conexao &con()
     return *FModule->conexao();
 }
 
-Fixo fxv(const QVariant &v)
-{
-    return vendas::FixoDe(v);
-}
-
 } // namespace
 
 TFPAPedCopia::TFPAPedCopia(QWidget *pai)
@@ -150,7 +145,7 @@ bool TFPAPedCopia::mostra(const QString &codPed)
     poe("EdCliente", p[8].toString());
     poe("EdObs", p[9].toString());
     findChild<QRadioButton *>(p[10].toString() == QLatin1String("Sim") ? QStringLiteral("RBtnPJ") : QStringLiteral("RBtnPF"))->setChecked(true);
-    poe("REdComiss", fxv(p[11]).paraTexto(2));
+    poe("REdComiss", FixoDe(p[11]).paraTexto(2));
     origem_ = p[0].toString().trimmed();
     AbreItens(origem_);
     BtnCopiar->setEnabled(true);
@@ -174,18 +169,18 @@ void TFPAPedCopia::AbreItens(const QString &codPed)
     for (const QVariantList &r : rows) {
         Fixo total;
         for (int c = 0; c < 8; ++c)
-            DBGrdItem->setItem(i, c, new QTableWidgetItem(c == 6 ? fxv(r[c]).paraTexto() : r[c].toString()));
+            DBGrdItem->setItem(i, c, new QTableWidgetItem(c == 6 ? FixoDe(r[c]).paraTexto() : r[c].toString()));
         for (int n = 0; n < 15; ++n) {
-            const Fixo q = fxv(r[8 + n]);
+            const Fixo q = FixoDe(r[8 + n]);
             total += q;
             DBGrdItem->setItem(i, 8 + n, new QTableWidgetItem(q.ehZero() ? QString() : q.paraTexto()));
         }
-        const Fixo vt = calculos::multiplicaPar(total, fxv(r[24]));
-        bruto += calculos::multiplicaPar(total, fxv(r[23]));
+        const Fixo vt = calculos::multiplicaPar(total, FixoDe(r[24]));
+        bruto += calculos::multiplicaPar(total, FixoDe(r[23]));
         liq += vt;
         DBGrdItem->setItem(i, 23, new QTableWidgetItem(total.paraTexto()));
-        DBGrdItem->setItem(i, 24, new QTableWidgetItem(fxv(r[23]).paraTexto(2)));
-        DBGrdItem->setItem(i, 25, new QTableWidgetItem(fxv(r[24]).paraTexto(4)));
+        DBGrdItem->setItem(i, 24, new QTableWidgetItem(FixoDe(r[23]).paraTexto(2)));
+        DBGrdItem->setItem(i, 25, new QTableWidgetItem(FixoDe(r[24]).paraTexto(4)));
         DBGrdItem->setItem(i, 26, new QTableWidgetItem(vt.paraTexto(4)));
         ++i;
     }

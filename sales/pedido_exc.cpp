@@ -26,7 +26,7 @@ db::Conexao &con()
 
 QString qtTexto(const QVariant &v)
 {
-    return v.isNull() ? QString() : vendas::FixoDe(v).paraTexto();
+    return v.isNull() ? QString() : FixoDe(v).paraTexto();
 }
 
 } // namespace
@@ -204,7 +204,7 @@ void TFPAPedExc::abreItens()
         DBGrdItem->setItem(i, 24, new QTableWidgetItem(qtTexto(r[23])));
         DBGrdItem->setItem(i, 25, new QTableWidgetItem(qtTexto(r[24])));
         // The line's value as order entry shows it: quantity x net price, to four decimals.
-        DBGrdItem->setItem(i, 26, new QTableWidgetItem(calculos::multiplicaPar(total, vendas::FixoDe(r[24])).paraTexto(4)));
+        DBGrdItem->setItem(i, 26, new QTableWidgetItem(calculos::multiplicaPar(total, FixoDe(r[24])).paraTexto(4)));
         ++i;
     }
 }

@@ -60,11 +60,6 @@ Fixo fx(const QString &t)
     return Fixo::deTexto(t.trimmed().isEmpty() ? QStringLiteral("0") : t.trimmed().replace(QLatin1Char('.'), QLatin1Char(',')));
 }
 
-Fixo fxv(const QVariant &v)
-{
-    return vendas::FixoDe(v);
-}
-
 bool dentro(QWidget *w, QWidget *pai)
 {
     return w && pai && (w == pai || pai->isAncestorOf(w));
@@ -622,7 +617,7 @@ bool TFPAPedInc::carregaPedido(const QString &codPed)
     MEdDtPedido->setText(p[1].toDate().toString(QStringLiteral("dd/MM/yy")));
     EdCodVend->setText(p[2].isNull() ? QString() : p[2].toString());
     EdVend->setText(p[3].toString());
-    REdComiss->setText(t2(fxv(p[4])));
+    REdComiss->setText(t2(FixoDe(p[4])));
     (p[5].toString() == QLatin1String("Sim") ? RBtnPJ : RBtnPF)->setChecked(true);
     EdCodCliente->setText(p[6].isNull() ? QString() : p[6].toString());
     EdCliente->setText(p[7].toString());
@@ -697,12 +692,12 @@ void TFPAPedInc::AbreItens(const QString &codPed)
         l.grade = v[7].toString();
         l.unid = v[8].toString();
         l.obs = v[9].toString();
-        l.vrBruto = fxv(v[10]);
-        l.vrLiq = fxv(v[11]);
-        l.qtGrade = fxv(v[12]);
-        l.comiss = fxv(v[13]);
+        l.vrBruto = FixoDe(v[10]);
+        l.vrLiq = FixoDe(v[11]);
+        l.qtGrade = FixoDe(v[12]);
+        l.comiss = FixoDe(v[13]);
         for (int n = 0; n < 15; ++n)
-            l.qt[size_t(n)] = fxv(v[14 + n]);
+            l.qt[size_t(n)] = FixoDe(v[14 + n]);
         const QStringList cels{l.codProd, l.codCor, l.cor, l.codTipo, l.tipo, l.grade, l.qtGrade.paraTexto(), l.prod};
         int c = 0;
         for (const QString &s : cels)
@@ -895,7 +890,7 @@ bool TFPAPedInc::PnlQtVrEnter(bool recalculo)
                      ? FModulePA2->PrecoCliente(EdCodCliente->text().trimmed(), prod, cor, tipo)
                      : FModulePA2->PrecoTabela(EdCodTabela->text().trimmed(), prod, cor, tipo);
     if (preco.ehZero() && !r.empty())
-        preco = fxv(r[0][6]);
+        preco = FixoDe(r[0][6]);
     if (!preco.ehZero()) {
         const QVariant d = servicos::executa(QStringLiteral("DescMetaCliente"),
                                              {TipoComiss, EdCodCliente->text().trimmed(), MEdDtPedido->text(), preco.paraTexto()});
@@ -907,12 +902,9 @@ bool TFPAPedInc::PnlQtVrEnter(bool recalculo)
     REdVrUnitExit();
     CarregaUnidades(unidEstoque_);
     if (!recalculo && vendas::PedidoBaixaEstoque() && Controle::sim(QStringLiteral("PAPedShowEst")) && !r.empty()) {
-        const Fixo est = fxv(con().valor(QStringLiteral("select coalesce(Qt1,0)+coalesce(Qt2,0)+coalesce(Qt3,0)+coalesce(Qt4,0)"
-                                                        "+coalesce(Qt5,0)+coalesce(Qt6,0)+coalesce(Qt7,0)+coalesce(Qt8,0)"
-                                                        "+coalesce(Qt9,0)+coalesce(Qt10,0)+coalesce(Qt11,0)+coalesce(Qt12,0)"
-                                                        "+coalesce(Qt13,0)+coalesce(Qt14,0)+coalesce(Qt15,0) from PAEstoque "
-                                                        "where Flag <> 3 and CodProd = cast(? as varchar(15)) and "
-                                                        "CodCor = cast(? as varchar(3)) and CodTipo = cast(? as varchar(3))"),
+        const Fixo est = FixoDe(con().valor(QStringLiteral("select ") + calculos::somaQtSql()
+                                            + QStringLiteral(" from PAEstoque where Flag <> 3 and CodProd = cast(? as varchar(15)) "
+                                                             "and CodCor = cast(? as varchar(3)) and CodTipo = cast(? as varchar(3))"),
                                          {prod, cor, tipo}));
         MsgInformacao(QStringLiteral("Estoque atual : ") + est.paraTexto());
     }
@@ -930,7 +922,7 @@ bool TFPAPedInc::PnlQtVrEnter(bool recalculo)
         PnlQuant->setEnabled(gradeAberta_ && PnlQt->isEnabled());
         Fixo total;
         for (int n = 0; n < 15; ++n) {
-            qtPadrao_[size_t(n)] = fxv(gr[0][1 + n]);
+            qtPadrao_[size_t(n)] = FixoDe(gr[0][1 + n]);
             total += qtPadrao_[size_t(n)];
             EdQt[n]->setText(qtPadrao_[size_t(n)].ehZero() ? QString() : qtPadrao_[size_t(n)].paraTexto());
         }

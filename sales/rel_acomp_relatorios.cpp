@@ -31,11 +31,6 @@ Expressao *racExpr(Banda *b, const QString &nome, double x, double y, double w, 
     return relExpressaoVendas(b, nome, x, y, w, std::move(f), direita, negrito);
 }
 
-Fixo racFixo(const QVariant &v)
-{
-    return relFixoOuZero(v);
-}
-
 // Columns of the figures: x and width.
 struct RacCol {
     const char *nome, *rotulo;
@@ -142,10 +137,10 @@ int PercorreItensAcomp(AssuntoAcomp assunto, const QString &inicial, const QStri
         i.codTipo = l.value(9).toString().trimmed();
         i.tipo = l.value(10).toString();
         i.unid = l.value(11).toString();
-        i.vrBruto = racFixo(l.value(12));
-        i.vrLiq = racFixo(l.value(13));
+        i.vrBruto = FixoDe(l.value(12));
+        i.vrLiq = FixoDe(l.value(13));
         for (int k = 0; k < 15; ++k)
-            i.quant += racFixo(l.value(14 + k));
+            i.quant += FixoDe(l.value(14 + k));
         doPedido.emplace_back(linha.value(1).toLongLong(), std::move(i));
         return true;
     });

@@ -22,11 +22,6 @@ QString rpdN(int i)
     return QString::number(i);
 }
 
-Fixo rpdFixo(const QVariant &v)
-{
-    return relFixoOuZero(v);
-}
-
 QFont rpdFonte(bool negrito = false)
 {
     return relFonteVendas(negrito);
@@ -108,12 +103,12 @@ void rpdAcrescentaItem(db::TabelaMemoria &t, const QVariantList &l, const QStrin
     for (int k = 0; k < 9; ++k)
         t.campo(QLatin1String(textos[k])).setAsString(l.value(k).toString().trimmed());
     t.campo(QStringLiteral("CodConf")).setAsString(codConf);
-    const Fixo vrLiq = rpdFixo(l.value(10));
-    t.campo(QStringLiteral("VrBruto")).setAsFixo(rpdFixo(l.value(9)));
+    const Fixo vrLiq = FixoDe(l.value(10));
+    t.campo(QStringLiteral("VrBruto")).setAsFixo(FixoDe(l.value(9)));
     t.campo(QStringLiteral("VrLiq")).setAsFixo(vrLiq);
     Fixo total;
     for (int n = 0; n < 15; ++n) {
-        const Fixo q = rpdFixo(l.value(11 + n));
+        const Fixo q = FixoDe(l.value(11 + n));
         t.campo(QStringLiteral("Qt") + rpdN(n + 1)).setAsFixo(q);
         total += q;
     }
@@ -185,10 +180,10 @@ void CarregaPedidosRel(db::TabelaMemoria &t, const SelecaoRelPed &s)
         t.campo(QStringLiteral("Cliente")).setAsString(l.value(5).toString());
         t.campo(QStringLiteral("CodVend")).setValor(l.value(6));
         t.campo(QStringLiteral("Vend")).setAsString(l.value(7).toString());
-        t.campo(QStringLiteral("VrBruto")).setAsFixo(rpdFixo(l.value(8)));
+        t.campo(QStringLiteral("VrBruto")).setAsFixo(FixoDe(l.value(8)));
         t.campo(QStringLiteral("Desc1")).setAsString(l.value(9).toString());
         t.campo(QStringLiteral("Desc2")).setAsString(l.value(10).toString());
-        t.campo(QStringLiteral("VrLiq")).setAsFixo(rpdFixo(l.value(11)));
+        t.campo(QStringLiteral("VrLiq")).setAsFixo(FixoDe(l.value(11)));
         t.campo(QStringLiteral("Lote")).setValor(l.value(12));
         if (comExp) {
             Fixo qt, ttl, fin;
@@ -196,10 +191,10 @@ void CarregaPedidosRel(db::TabelaMemoria &t, const SelecaoRelPed &s)
                                                                     "and CodPed = ?"),
                                                      {l.value(0)})) {
                 const Fixo q(c.value(0).toInt());
-                const Fixo e = calculos::multiplicaPar(q, rpdFixo(c.value(1)));
+                const Fixo e = calculos::multiplicaPar(q, FixoDe(c.value(1)));
                 qt += q;
                 ttl += e;
-                fin += rpdFixo(c.value(2)) + e;
+                fin += FixoDe(c.value(2)) + e;
             }
             t.campo(QStringLiteral("QtExp")).setAsFixo(qt);
             t.campo(QStringLiteral("VrExpTtl")).setAsFixo(ttl);

@@ -41,10 +41,4 @@ inline rel::Expressao *relExpressaoVendas(rel::Banda *b, const QString &nome, do
     return e;
 }
 
-// A value read from a row: zero when null.
-inline Fixo relFixoOuZero(const QVariant &v)
-{
-    return v.isNull() ? Fixo() : v.value<Fixo>();
-}
-
 } // namespace vx::vendas
