@@ -6,6 +6,7 @@
 #include "core/mensagens.h"
 #include "core/modulos/tfmodule.h"
 #include "finance/financeiro_regras.h"
+#include "reporting/campos_banda.h"
 #include "reporting/fontes.h"
 
 #include <QApplication>
@@ -16,7 +17,6 @@ using namespace rel;
 
 namespace {
 
-const QString Moeda = QStringLiteral("###,###,##0.00");
 
 QFont fonteRel(bool negrito = false)
 {
@@ -43,7 +43,7 @@ db::TabelaMemoria *CriaTabelaMetaCliente(QObject *dono)
     for (const auto &c : campos)
         t->adicionaCampo(QLatin1String(c.nome), c.tipo, c.tam);
     for (const char *c : {"Meta", "Descont", "VrPed"})
-        t->setDisplayFormat(QLatin1String(c), Moeda);
+        t->setDisplayFormat(QLatin1String(c), FormatoMoeda);
     t->adicionaIndice(QStringLiteral("idxCliente"), QStringLiteral("Cliente;Compet"));
     t->setIndiceAtivo(QStringLiteral("idxCliente"));
     t->cria();

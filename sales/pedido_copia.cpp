@@ -28,11 +28,6 @@ namespace vx {
 
 namespace {
 
-db::Conexao &con()
-{
-    return *FModule->conexao();
-}
-
 } // namespace
 
 TFPAPedCopia::TFPAPedCopia(QWidget *pai)
@@ -107,7 +102,7 @@ bool TFPAPedCopia::EdCodPedidoExit()
         if (!ValidaInteiro(t, true))
             return false;
         t = QString::number(t.toLongLong());
-        achou = !con().valor(QStringLiteral("select Codigo from PAPed where Flag <> 3 and Codigo = cast(? as varchar(7))"), {t}).isNull();
+        achou = !FModule->conexao()->valor(QStringLiteral("select Codigo from PAPed where Flag <> 3 and Codigo = cast(? as varchar(7))"), {t}).isNull();
     }
     if (!achou) {
         if (!EscolhePedido(ComGrade, this))
@@ -119,7 +114,7 @@ bool TFPAPedCopia::EdCodPedidoExit()
 
 bool TFPAPedCopia::mostra(const QString &codPed)
 {
-    const auto r = con().linhas(
+    const auto r = FModule->conexao()->linhas(
         QStringLiteral("select Codigo, CodTabela, NumOrdem, Pgto, Tipo, CodVend, Vend, CodCliente, Cliente, Obs, PJ, Comiss,"
                        " VrLiq, VrBruto, Grade from PAPed where Flag <> 3 and Codigo = cast(? as varchar(7))"),
         {codPed});
@@ -154,7 +149,7 @@ bool TFPAPedCopia::mostra(const QString &codPed)
 
 void TFPAPedCopia::AbreItens(const QString &codPed)
 {
-    const auto rows = con().linhas(
+    const auto rows = FModule->conexao()->linhas(
         QStringLiteral("select a.CodProd, a.CodCor, b.Tipo, a.CodTipo, c.Tipo, a.Grade, a.QtGrade, a.Prod,"
                        " a.Qt1, a.Qt2, a.Qt3, a.Qt4, a.Qt5, a.Qt6, a.Qt7, a.Qt8, a.Qt9, a.Qt10, a.Qt11,"
                        " a.Qt12, a.Qt13, a.Qt14, a.Qt15, a.VrBruto, a.VrLiq from PAPedItem a"
@@ -197,7 +192,7 @@ void TFPAPedCopia::BtnCopiarClick()
     QMap<int, Exato> fatores;
     if (!ComGrade && vendas::PedidoBaixaEstoque()) {
         const QString cliente = findChild<QLineEdit *>(QStringLiteral("EdCodCliente"))->text();
-        for (const QVariantList &r : con().linhas(
+        for (const QVariantList &r : FModule->conexao()->linhas(
                  QStringLiteral("select a.Codigo, a.CodProd, a.CodTipo, a.Unid, e.Unid from PAPedItem a left outer join PAEstoque e on"
                                 " (e.CodProd = a.CodProd and e.CodCor = a.CodCor and e.CodTipo = a.CodTipo and e.Flag <> 3)"
                                 " where a.Flag <> 3 and a.CodPed = cast(? as varchar(7))"),
