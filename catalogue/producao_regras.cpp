@@ -9,6 +9,8 @@
 
 #include <QCoreApplication>
 
+#include <optional>
+
 namespace vx::producao {
 
 using estoque::Material;
@@ -151,191 +153,254 @@ ChaveItem chaveDoItem(db::DataSet *itens)
 
 } // namespace
 
-Resposta lancaProducao(const Lancamento &l, const std::function<void(int, int)> &progresso)
-{
-    const QDate hoje = hojeLocal();
-    db::GravacaoConjunta g;
-    db::DataSet *cab = g.conjunto(FModulePA2->IBDSPACompos);
-    db::DataSet *itens = g.conjunto(FModulePA2->IBDSPAComposItem);
-    db::DataSet *mpEst = g.conjunto(FModuleMP->IBDSMPEstoque);
-    db::DataSet *mpSai = g.conjunto(FModuleMP->IBDSMPSaida);
-    db::DataSet *producao = g.conjunto(FModulePA2->IBDSPAComposEnt);
-    db::DataSet *paEnt = g.conjunto(FModulePA->IBDSPAEnt);
-    db::DataSet *paEst = g.conjunto(FModulePA->IBDSPAEstoque);
+namespace {
 
-    composicao::abreCabecalho(cab, l.produto);
-    if (cab->isEmpty()) {
+// One entry of production: its set of writes and datasets, the composition read and the
+// progress shown.  Read and check run before anything is written; the writes are one
+// transaction, given up whole when a row changed meanwhile.
+class LancamentoProducao
+{
+public:
+    LancamentoProducao(const Lancamento &l, const std::function<void(int, int)> &progresso)
+        : l_(l), progresso_(progresso), hoje_(hojeLocal()), cab_(g_.conjunto(FModulePA2->IBDSPACompos)),
+          itens_(g_.conjunto(FModulePA2->IBDSPAComposItem)), mpEst_(g_.conjunto(FModuleMP->IBDSMPEstoque)),
+          mpSai_(g_.conjunto(FModuleMP->IBDSMPSaida)), producao_(g_.conjunto(FModulePA2->IBDSPAComposEnt)),
+          paEnt_(g_.conjunto(FModulePA->IBDSPAEnt)), paEst_(g_.conjunto(FModulePA->IBDSPAEstoque))
+    {
+    }
+
+    // Read and check the composition and the finished product's stock; a refusal when
+    // they do not allow the entry.
+    std::optional<Resposta> leComposicao();
+    // Check: every raw material in stock and enough of it.
+    std::optional<Resposta> confereMateriasPrimas();
+    // Write everything in one transaction; the answer the user gets.
+    Resposta grava();
+
+private:
+    void avanca()
+    {
+        ++passo_;
+        if (progresso_)
+            progresso_(2 * nItens_, passo_);
+        QCoreApplication::processEvents();
+    }
+    // The raw materials out, with their day rows; the message naming one gone since the
+    // check (empty when all were there).
+    QString baixaMateriasPrimas();
+    // The day's production of the composition.
+    void gravaProducaoDoDia();
+    // The finished product in, with its day row.
+    void entraProdutoAcabado();
+
+    const Lancamento &l_;
+    const std::function<void(int, int)> &progresso_;
+    const QDate hoje_;
+    db::GravacaoConjunta g_;
+    db::DataSet *cab_, *itens_, *mpEst_, *mpSai_, *producao_, *paEnt_, *paEst_;
+    Fixo produzido_;
+    int codCompos_ = 0;
+    Fixo quantCompos_;
+    int nItens_ = 0;
+    int passo_ = 0;
+    QStringList avisos_;
+    Fixo totalPA_, minimoPA_, maximoPA_;
+};
+
+std::optional<Resposta> LancamentoProducao::leComposicao()
+{
+    composicao::abreCabecalho(cab_, l_.produto);
+    if (cab_->isEmpty()) {
         MsgErro(QStringLiteral("Falha na localização da composição do produto"));
-        return {Resultado::RecusadoMantem, Campo::Produto};
+        return Resposta{Resultado::RecusadoMantem, Campo::Produto};
     }
-    estoque::abreItem(paEst, QStringLiteral("PAEstoque"), Material::ProdutoAcabado, l.produto);
-    if (paEst->isEmpty()) {
+    estoque::abreItem(paEst_, QStringLiteral("PAEstoque"), Material::ProdutoAcabado, l_.produto);
+    if (paEst_->isEmpty()) {
         MsgErro(QStringLiteral("Produto não localizado no estoque de produto acabado.  Rotina cancelada."));
-        return {Resultado::RecusadoMantem, Campo::Produto};
+        return Resposta{Resultado::RecusadoMantem, Campo::Produto};
     }
-    const bool estoqueComGrade = comGradeNoEstoque(paEst);
-    if (!l.quantidades.comGrade && estoqueComGrade) {
+    const bool estoqueComGrade = comGradeNoEstoque(paEst_);
+    if (!l_.quantidades.comGrade && estoqueComGrade) {
         MsgCuidado(QStringLiteral("Produto lançado com grade."));
-        return {Resultado::RecusadoLimpa, Campo::Nenhum};
+        return Resposta{Resultado::RecusadoLimpa, Campo::Nenhum};
     }
-    if (l.quantidades.comGrade && !estoqueComGrade) {
+    if (l_.quantidades.comGrade && !estoqueComGrade) {
         MsgCuidado(QStringLiteral("Produto lançado sem grade."));
-        return {Resultado::RecusadoLimpa, Campo::Nenhum};
+        return Resposta{Resultado::RecusadoLimpa, Campo::Nenhum};
     }
     // Nothing made, nothing to enter (the day rows would only be touched).
-    const Fixo produzido = l.quantidades.total();
-    if (produzido.ehZero()) {
+    produzido_ = l_.quantidades.total();
+    if (produzido_.ehZero()) {
         MsgErro(QStringLiteral("Tem que ser informado quantidade"));
-        return {Resultado::RecusadoMantem, Campo::Quantidade};
+        return Resposta{Resultado::RecusadoMantem, Campo::Quantidade};
     }
 
-    const int codCompos = cab->campo(QStringLiteral("CODIGO")).asInteger();
-    const Fixo quantCompos = valor(cab, "QUANT");
-    composicao::abreItens(itens, codCompos);
-    const int nItens = itens->recordCount();
+    codCompos_ = cab_->campo(QStringLiteral("CODIGO")).asInteger();
+    quantCompos_ = valor(cab_, "QUANT");
+    composicao::abreItens(itens_, codCompos_);
+    nItens_ = itens_->recordCount();
     // A composition that states no quantity gives no proportion to consume by.
-    if (nItens > 0 && quantCompos.ehZero()) {
+    if (nItens_ > 0 && quantCompos_.ehZero()) {
         MsgErro(QStringLiteral("Composição do produto sem quantidade informada.\r\rRotina cancelada."));
-        return {Resultado::RecusadoMantem, Campo::Produto};
+        return Resposta{Resultado::RecusadoMantem, Campo::Produto};
     }
-    int passo = 0;
-    auto avanca = [&] {
-        ++passo;
-        if (progresso)
-            progresso(2 * nItens, passo);
-        QCoreApplication::processEvents();
-    };
-    if (progresso)
-        progresso(2 * nItens, 0);
+    return std::nullopt;
+}
 
-    // First pass: every raw material in stock and enough of it.
-    for (int i = 1; i <= nItens; ++i) {
-        itens->setRecNo(i);
-        const QString cabecalho = composicao::cabecalhoItem(itens);
-        estoque::abreItem(mpEst, QStringLiteral("MPEstoque"), Material::MateriaPrima, chaveDoItem(itens));
-        if (mpEst->isEmpty()) {
+std::optional<Resposta> LancamentoProducao::confereMateriasPrimas()
+{
+    if (progresso_)
+        progresso_(2 * nItens_, 0);
+    for (int i = 1; i <= nItens_; ++i) {
+        itens_->setRecNo(i);
+        const QString cabecalho = composicao::cabecalhoItem(itens_);
+        estoque::abreItem(mpEst_, QStringLiteral("MPEstoque"), Material::MateriaPrima, chaveDoItem(itens_));
+        if (mpEst_->isEmpty()) {
             MsgErro(cabecalho + QStringLiteral("Produto não localizado no estoque de matéria prima.\r\r") + Cancelada);
-            return {Resultado::RecusadoLimpa, Campo::Nenhum};
+            return Resposta{Resultado::RecusadoLimpa, Campo::Nenhum};
         }
-        const Consumo c = consumoDoItem(l.quantidades, comGradeNoEstoque(mpEst), valor(itens, "QUANT"), quantCompos,
-                                        false);
-        const QString f = falta(c, l.quantidades, mpEst, cabecalho);
+        const Consumo c = consumoDoItem(l_.quantidades, comGradeNoEstoque(mpEst_), valor(itens_, "QUANT"), quantCompos_, false);
+        const QString f = falta(c, l_.quantidades, mpEst_, cabecalho);
         if (!f.isEmpty()) {
             MsgErro(f);
-            return {Resultado::RecusadoLimpa, Campo::Nenhum};
+            return Resposta{Resultado::RecusadoLimpa, Campo::Nenhum};
         }
         avanca();
     }
+    return std::nullopt;
+}
 
-    // Second pass: the raw materials out, with their day rows.
-    QStringList avisos;
-    Fixo totalPA, minimoPA, maximoPA;
-    try {
-        for (int i = 1; i <= nItens; ++i) {
-            itens->setRecNo(i);
-            const ChaveItem mp = chaveDoItem(itens);
-            estoque::abreItem(mpEst, QStringLiteral("MPEstoque"), Material::MateriaPrima, mp);
-            if (mpEst->isEmpty()) {
-                // Gone since the first pass: nothing of this entry stays written.
-                g.desfaz();
-                MsgErro(composicao::cabecalhoItem(itens)
-                        + QStringLiteral("Produto não localizado no estoque de matéria prima.\r\r") + Cancelada);
-                return {Resultado::RecusadoLimpa, Campo::Nenhum};
-            }
-            const Consumo c = consumoDoItem(l.quantidades, comGradeNoEstoque(mpEst), valor(itens, "QUANT"),
-                                            quantCompos, true);
-            estoque::abreItem(mpSai, QStringLiteral("MPSaida"), Material::MateriaPrima, mp, hoje);
-            editaOuInclui(mpSai);
-            mpSai->campo(QStringLiteral("DTLANC")).setAsDate(hoje);
-            mpSai->campo(QStringLiteral("CODPROD")).setAsString(mp.codProd);
-            mpSai->campo(QStringLiteral("PROD")).setAsString(texto(itens, "PROD"));
-            mpSai->campo(QStringLiteral("CODCOR")).setAsString(mp.codCor);
-            mpSai->campo(QStringLiteral("CODTIPO")).setAsString(mp.codTipo);
-            mpSai->campo(QStringLiteral("GRADE")).setAsString(texto(mpEst, "GRADE"));
-            mpEst->edit();
-            if (c.porSlot) {
-                for (int n = 1; n <= 15; ++n) {
-                    if (!l.quantidades.porTamanho[size_t(n - 1)] || l.quantidades.porTamanho[size_t(n - 1)]->ehZero())
-                        continue;
-                    estoque::somaSlot(mpSai, n, c.porTamanho[size_t(n - 1)]);
-                    estoque::somaSlot(mpEst, n, -c.porTamanho[size_t(n - 1)]);
-                }
-            } else {
-                estoque::somaSlot(mpSai, 1, c.unico);
-                estoque::somaSlot(mpEst, 1, -c.unico);
-            }
-            g.grava(mpSai);
-            estoque::atualizaUltimoDia(mpEst, "DtSaida", "QtSaida", hoje, estoque::totalSlots(mpSai));
-            g.grava(mpEst);
-            const QString aviso = estoque::textoMinimoSaida(estoque::totalSlots(mpEst), valor(mpEst, "ESTMIN"));
-            if (!aviso.isEmpty())
-                avisos << aviso;
-            avanca();
-        }
-
-        // The day's production of the composition.
-        producao->close();
-        producao->limpaParametros();
-        producao->setSql(QStringList{QStringLiteral("select * from PAComposEnt"), QStringLiteral("where Flag <> 3"),
-                                     QStringLiteral("and CodPACompos = :CODPACOMPOS"),
-                                     QStringLiteral("and DtLanc = :DTLANC")});
-        producao->setParametro(QStringLiteral("CODPACOMPOS"), codCompos);
-        producao->setParametro(QStringLiteral("DTLANC"), hoje);
-        producao->open();
-        if (producao->isEmpty()) {
-            producao->append();
-            producao->campo(QStringLiteral("DTLANC")).setAsDate(hoje);
-        } else {
-            producao->edit();
-        }
-        producao->campo(QStringLiteral("CODPACOMPOS")).setAsInteger(codCompos);
-        for (const char *c : {"CODPROD", "PROD", "CODCOR", "CODTIPO"})
-            producao->campo(QLatin1String(c)).setAsString(texto(cab, c));
-        producao->campo(QStringLiteral("QUANT")).setAsFixo(valor(producao, "QUANT") + produzido);
-        g.grava(producao);
-
-        // The finished product in, with its day row.
-        estoque::abreItem(paEnt, QStringLiteral("PAEnt"), Material::ProdutoAcabado, l.produto, hoje);
-        editaOuInclui(paEnt);
-        paEnt->campo(QStringLiteral("CODPROD")).setAsString(l.produto.codProd);
-        paEnt->campo(QStringLiteral("PROD")).setAsString(l.descricao);
-        paEnt->campo(QStringLiteral("DTLANC")).setAsDate(hoje);
-        paEnt->campo(QStringLiteral("CODCOR")).setAsString(l.produto.codCor);
-        paEnt->campo(QStringLiteral("CODTIPO")).setAsString(l.produto.codTipo);
-        estoque::abreItem(paEst, QStringLiteral("PAEstoque"), Material::ProdutoAcabado, l.produto);
-        if (paEst->isEmpty())
-            throw db::RegistroAlterado();
-        paEst->edit();
-        if (l.quantidades.comGrade) {
+QString LancamentoProducao::baixaMateriasPrimas()
+{
+    for (int i = 1; i <= nItens_; ++i) {
+        itens_->setRecNo(i);
+        const ChaveItem mp = chaveDoItem(itens_);
+        estoque::abreItem(mpEst_, QStringLiteral("MPEstoque"), Material::MateriaPrima, mp);
+        if (mpEst_->isEmpty())
+            return composicao::cabecalhoItem(itens_) + QStringLiteral("Produto não localizado no estoque de matéria prima.\r\r")
+                   + Cancelada;
+        const Consumo c = consumoDoItem(l_.quantidades, comGradeNoEstoque(mpEst_), valor(itens_, "QUANT"), quantCompos_, true);
+        estoque::abreItem(mpSai_, QStringLiteral("MPSaida"), Material::MateriaPrima, mp, hoje_);
+        editaOuInclui(mpSai_);
+        mpSai_->campo(QStringLiteral("DTLANC")).setAsDate(hoje_);
+        mpSai_->campo(QStringLiteral("CODPROD")).setAsString(mp.codProd);
+        mpSai_->campo(QStringLiteral("PROD")).setAsString(texto(itens_, "PROD"));
+        mpSai_->campo(QStringLiteral("CODCOR")).setAsString(mp.codCor);
+        mpSai_->campo(QStringLiteral("CODTIPO")).setAsString(mp.codTipo);
+        mpSai_->campo(QStringLiteral("GRADE")).setAsString(texto(mpEst_, "GRADE"));
+        mpEst_->edit();
+        if (c.porSlot) {
             for (int n = 1; n <= 15; ++n) {
-                const std::optional<Fixo> &q = l.quantidades.porTamanho[size_t(n - 1)];
-                if (!q || q->ehZero())
+                if (!l_.quantidades.porTamanho[size_t(n - 1)] || l_.quantidades.porTamanho[size_t(n - 1)]->ehZero())
                     continue;
-                estoque::somaSlot(paEnt, n, *q);
-                estoque::somaSlot(paEst, n, *q);
+                estoque::somaSlot(mpSai_, n, c.porTamanho[size_t(n - 1)]);
+                estoque::somaSlot(mpEst_, n, -c.porTamanho[size_t(n - 1)]);
             }
         } else {
-            estoque::somaSlot(paEnt, 1, l.quantidades.unica);
-            estoque::somaSlot(paEst, 1, l.quantidades.unica);
+            estoque::somaSlot(mpSai_, 1, c.unico);
+            estoque::somaSlot(mpEst_, 1, -c.unico);
         }
-        g.grava(paEnt);
-        estoque::atualizaUltimoDia(paEst, "DtEnt", "QtEnt", hoje, estoque::totalSlots(paEnt));
-        g.grava(paEst);
-        totalPA = estoque::totalSlots(paEst);
-        minimoPA = valor(paEst, "ESTMIN");
-        maximoPA = valor(paEst, "ESTMAX");
-        g.confirma();
+        g_.grava(mpSai_);
+        estoque::atualizaUltimoDia(mpEst_, "DtSaida", "QtSaida", hoje_, estoque::totalSlots(mpSai_));
+        g_.grava(mpEst_);
+        const QString aviso = estoque::textoMinimoSaida(estoque::totalSlots(mpEst_), valor(mpEst_, "ESTMIN"));
+        if (!aviso.isEmpty())
+            avisos_ << aviso;
+        avanca();
+    }
+    return QString();
+}
+
+void LancamentoProducao::gravaProducaoDoDia()
+{
+    producao_->close();
+    producao_->limpaParametros();
+    producao_->setSql(QStringList{QStringLiteral("select * from PAComposEnt"), QStringLiteral("where Flag <> 3"),
+                                  QStringLiteral("and CodPACompos = :CODPACOMPOS"), QStringLiteral("and DtLanc = :DTLANC")});
+    producao_->setParametro(QStringLiteral("CODPACOMPOS"), codCompos_);
+    producao_->setParametro(QStringLiteral("DTLANC"), hoje_);
+    producao_->open();
+    if (producao_->isEmpty()) {
+        producao_->append();
+        producao_->campo(QStringLiteral("DTLANC")).setAsDate(hoje_);
+    } else {
+        producao_->edit();
+    }
+    producao_->campo(QStringLiteral("CODPACOMPOS")).setAsInteger(codCompos_);
+    for (const char *c : {"CODPROD", "PROD", "CODCOR", "CODTIPO"})
+        producao_->campo(QLatin1String(c)).setAsString(texto(cab_, c));
+    producao_->campo(QStringLiteral("QUANT")).setAsFixo(valor(producao_, "QUANT") + produzido_);
+    g_.grava(producao_);
+}
+
+void LancamentoProducao::entraProdutoAcabado()
+{
+    estoque::abreItem(paEnt_, QStringLiteral("PAEnt"), Material::ProdutoAcabado, l_.produto, hoje_);
+    editaOuInclui(paEnt_);
+    paEnt_->campo(QStringLiteral("CODPROD")).setAsString(l_.produto.codProd);
+    paEnt_->campo(QStringLiteral("PROD")).setAsString(l_.descricao);
+    paEnt_->campo(QStringLiteral("DTLANC")).setAsDate(hoje_);
+    paEnt_->campo(QStringLiteral("CODCOR")).setAsString(l_.produto.codCor);
+    paEnt_->campo(QStringLiteral("CODTIPO")).setAsString(l_.produto.codTipo);
+    estoque::abreItem(paEst_, QStringLiteral("PAEstoque"), Material::ProdutoAcabado, l_.produto);
+    if (paEst_->isEmpty())
+        throw db::RegistroAlterado();
+    paEst_->edit();
+    if (l_.quantidades.comGrade) {
+        for (int n = 1; n <= 15; ++n) {
+            const std::optional<Fixo> &q = l_.quantidades.porTamanho[size_t(n - 1)];
+            if (!q || q->ehZero())
+                continue;
+            estoque::somaSlot(paEnt_, n, *q);
+            estoque::somaSlot(paEst_, n, *q);
+        }
+    } else {
+        estoque::somaSlot(paEnt_, 1, l_.quantidades.unica);
+        estoque::somaSlot(paEst_, 1, l_.quantidades.unica);
+    }
+    g_.grava(paEnt_);
+    estoque::atualizaUltimoDia(paEst_, "DtEnt", "QtEnt", hoje_, estoque::totalSlots(paEnt_));
+    g_.grava(paEst_);
+    totalPA_ = estoque::totalSlots(paEst_);
+    minimoPA_ = valor(paEst_, "ESTMIN");
+    maximoPA_ = valor(paEst_, "ESTMAX");
+}
+
+Resposta LancamentoProducao::grava()
+{
+    try {
+        const QString perdido = baixaMateriasPrimas();
+        if (!perdido.isEmpty()) {
+            // Gone since the check: nothing of this entry stays written.
+            g_.desfaz();
+            MsgErro(perdido);
+            return {Resultado::RecusadoLimpa, Campo::Nenhum};
+        }
+        gravaProducaoDoDia();
+        entraProdutoAcabado();
+        g_.confirma();
     } catch (const db::RegistroAlterado &) {
-        g.desfaz();
+        g_.desfaz();
         MsgErro(QStringLiteral("Registro alterado ou excluído por outro usuário.\r\r"
                                "A entrada de produção não foi gravada."));
         return {Resultado::RecusadoLimpa, Campo::Nenhum};
     }
-
-    for (const QString &a : avisos)
+    for (const QString &a : avisos_)
         MsgCuidado(a);
-    estoque::MensagemEstoqueEntrada(totalPA, minimoPA, maximoPA);
+    estoque::MensagemEstoqueEntrada(totalPA_, minimoPA_, maximoPA_);
     return {Resultado::Gravado, Campo::Nenhum};
+}
+
+} // namespace
+
+Resposta lancaProducao(const Lancamento &l, const std::function<void(int, int)> &progresso)
+{
+    LancamentoProducao lanc(l, progresso);
+    if (std::optional<Resposta> recusa = lanc.leComposicao())
+        return *recusa;
+    if (std::optional<Resposta> recusa = lanc.confereMateriasPrimas())
+        return *recusa;
+    return lanc.grava();
 }
 
 } // namespace vx::producao

@@ -12,6 +12,9 @@ endif()
 
 # Marks the listed sources in the current folder's scope (source properties are per folder).
 function(vx_fora_da_unidade)
+    # An edit of the list reconfigures the build.
+    set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+                 ${PROJECT_SOURCE_DIR}/cmake/fora_da_unidade.txt)
     file(STRINGS ${PROJECT_SOURCE_DIR}/cmake/fora_da_unidade.txt linhas REGEX "^[^#]")
     foreach(f IN LISTS linhas)
         string(STRIP "${f}" f)

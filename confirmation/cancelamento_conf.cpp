@@ -76,8 +76,8 @@ bool TFPAPedCanc::EdCodConfExit()
         QStringLiteral("select VrBruto, VrLiq from PAPedC where Flag <> 3 and Codigo = cast(? as varchar(2)) "
                        "and CodPed = cast(? as varchar(7))"),
         {cod, ped});
-    ui->REdTBrPed->setText(Texto2(financeiro::FixoDe(tot[0][0])));
-    ui->REdTLiqPed->setText(Texto2(financeiro::FixoDe(tot[0][1])));
+    ui->REdTBrPed->setText(Texto2(FixoDe(tot[0][0])));
+    ui->REdTLiqPed->setText(Texto2(FixoDe(tot[0][1])));
     if (!cab->codDF.isEmpty()) {
         MsgCuidado(QStringLiteral("Número do Pedido : ") + ped + QStringLiteral("\rNúmero da Confirmação : ") + cod
                    + QStringLiteral("\rNúmero do Documento Fiscal : ") + cab->codDF
@@ -123,7 +123,7 @@ void TFPAPedCanc::BtnCancClick()
                  QStringLiteral("select Codigo, Tipo, Baixa, VrConta from Rec where Flag <> 3 and CodVinc = "
                                 "cast(? as varchar(25)) order by DtVenc, Codigo"),
                  {codVinc})) {
-            const QString motivo = financeiro::MotivoRecBloqueado(r[2].toString(), financeiro::FixoDe(r[3]));
+            const QString motivo = financeiro::MotivoRecBloqueado(r[2].toString(), FixoDe(r[3]));
             if (!motivo.isEmpty()) {
                 MsgCuidado(QStringLiteral("Nº do Documento : ") + r[0].toString() + QStringLiteral("\rTipo : ")
                            + r[1].toString() + QStringLiteral("\r\r") + motivo

@@ -32,11 +32,6 @@ bool esquemaPorPedido(const QString &t)
     return esquemaPorItem(t) || t == QLatin1String("104");
 }
 
-Fixo fixo(const QVariant &v)
-{
-    return financeiro::FixoDe(v);
-}
-
 // amount x rate / 100, 0 when either is zero, kept to four decimals.
 Fixo aplica(Fixo valor, Fixo taxa)
 {
@@ -151,7 +146,7 @@ std::vector<LinhaRecebimento> ComissaoRecebimento(const Filtro &f)
         auto soma = [&](const QVariantList &l, int LinhaRecebimento::*qt, Fixo LinhaRecebimento::*vr) {
             LinhaRecebimento &x = t[tipoCalc(f.tipoComiss, l[0], l[1]) - 1];
             ++(x.*qt);
-            x.*vr += fixo(l[2]);
+            x.*vr += FixoDe(l[2]);
         };
 
         // Settled receivables without partial receipts (those count by their receipts).
@@ -240,10 +235,10 @@ std::vector<LinhaVenda> ComissaoVenda(const Filtro &f, bool analitico)
         for (const QVariantList &p : pedidos) {
             LinhaVenda &x = t[tipoCalc(f.tipoComiss, p[1], p[3]) - 1];
             ++x.qtPed;
-            const Fixo vrLiq = fixo(p[4]);
+            const Fixo vrLiq = FixoDe(p[4]);
             x.vrPed += vrLiq;
             if (f.tipoComiss == QLatin1String("104")) {
-                t[1].coPed += aplica(vrLiq, fixo(p[5]));
+                t[1].coPed += aplica(vrLiq, FixoDe(p[5]));
             } else if (esquemaPorItem(f.tipoComiss)) {
                 QString cols = QStringLiteral("CodProd, CodCor, CodTipo, VrLiq, Comiss");
                 for (int n = 1; n <= 15; ++n)
@@ -253,14 +248,14 @@ std::vector<LinhaVenda> ComissaoVenda(const Filtro &f, bool analitico)
                          {p[0]})) {
                     Fixo qt;
                     for (int n = 0; n < 15; ++n)
-                        qt += fixo(it[5 + n]);
-                    const Fixo vrTotal = calculos::multiplicaPar(qt, fixo(it[3]));
+                        qt += FixoDe(it[5 + n]);
+                    const Fixo vrTotal = calculos::multiplicaPar(qt, FixoDe(it[3]));
                     Fixo taxa;
                     if (f.tipoComiss == QLatin1String("102"))
                         taxa = confirmacao::TaxaComiss(f.mesAno, f.tipoComiss, 2, Fixo(), it[0].toString(),
                                                        it[1].toString(), it[2].toString());
                     else
-                        taxa = fixo(it[4]).ehZero() ? fixo(p[5]) : fixo(it[4]);
+                        taxa = FixoDe(it[4]).ehZero() ? FixoDe(p[5]) : FixoDe(it[4]);
                     t[1].coPed += aplica(vrTotal, taxa);
                 }
             }

@@ -3,6 +3,7 @@
 #include "confirmation/comissao.h"
 #include "core/db/tabela_memoria.h"
 #include "reporting/base/registro_relatorios.h"
+#include "reporting/campos_banda.h"
 #include "reporting/fontes.h"
 
 namespace vx {
@@ -11,42 +12,6 @@ using namespace rel;
 
 namespace {
 
-const QString Moeda = QStringLiteral("###,###,##0.00");
-
-QFont fonteRel(bool negrito = false)
-{
-    return fonteRelatorio(QStringLiteral("Arial"), 7, negrito);
-}
-
-Rotulo *rot(Banda *b, const QString &nome, double x, double y, double w, const QString &texto, bool direita = false)
-{
-    Rotulo *r = b->criaRotulo(nome, QRectF(x, y, w, 15), texto);
-    r->defineFonte(fonteRel(true));
-    r->defineAutoTamanho(false);
-    if (direita)
-        r->defineAlinhamento(Alinhamento::Direita);
-    return r;
-}
-
-Expressao *expr(Banda *b, const QString &nome, double x, double y, double w, std::function<QString()> f, bool negrito = false,
-                bool direita = true)
-{
-    Expressao *e = b->criaExpressao(nome, QRectF(x, y, w, 15), std::move(f));
-    e->defineFonte(fonteRel(negrito));
-    if (direita)
-        e->defineAlinhamento(Alinhamento::Direita);
-    return e;
-}
-
-CampoBD *cmp(Banda *b, const QString &nome, double x, double y, double w, db::FonteDados *f, const QString &col,
-             bool direita = true)
-{
-    CampoBD *c = b->criaCampo(nome, QRectF(x, y, w, 15), f, col);
-    c->defineFonte(fonteRel());
-    if (direita)
-        c->defineAlinhamento(Alinhamento::Direita);
-    return c;
-}
 
 Fixo campoFixo(db::TabelaMemoria *t, const char *c)
 {
@@ -80,10 +45,13 @@ TFRFuncComiss::TFRFuncComiss(QObject *dono, db::TabelaMemoria *t) : RelComissao(
     db::TabelaMemoria *tb = tabela_;
     Banda *h = criaBanda(TipoBanda::CabecalhoColuna, QStringLiteral("ColumnHeaderBand1"), 34);
     h->moldura().base = true;
-    rot(h, QStringLiteral("QRLblVend"), 0, 1, 250, QStringLiteral("Vendedor(a)"));
-    rot(h, QStringLiteral("QRLblQtTotal"), 300, 1, 60, QStringLiteral("Qt. Total"), true);
-    rot(h, QStringLiteral("QRLblVrTotal"), 365, 1, 100, QStringLiteral("Vr. Total"), true);
-    rot(h, QStringLiteral("QRLblCoTotal"), 470, 1, 100, QStringLiteral("Comissão Total"), true);
+    rotuloBanda(h, EstiloLista, QStringLiteral("QRLblVend"), 0, 1, 250, QStringLiteral("Vendedor(a)"));
+    rotuloBanda(h, EstiloLista, QStringLiteral("QRLblQtTotal"), 300, 1, 60, QStringLiteral("Qt. Total"),
+                Alinhamento::Direita);
+    rotuloBanda(h, EstiloLista, QStringLiteral("QRLblVrTotal"), 365, 1, 100, QStringLiteral("Vr. Total"),
+                Alinhamento::Direita);
+    rotuloBanda(h, EstiloLista, QStringLiteral("QRLblCoTotal"), 470, 1, 100, QStringLiteral("Comissão Total"),
+                Alinhamento::Direita);
     const char *tit[] = {"Qt. Rec.", "Vr. Recebimento", "Vr. Comissão", "Qt. P/C", "Vr. Rec. P/C", "Vr. Comissão",
                          "Qt. Ch.", "Vr. Cheque", "Vr. Comissão"};
     const char *col[] = {"QtRec", "VrRec", "CoRec", "QtRecPC", "VrRecPC", "CoRecPC", "QtRCh", "VrRCh", "CoRCh"};
@@ -92,21 +60,26 @@ TFRFuncComiss::TFRFuncComiss(QObject *dono, db::TabelaMemoria *t) : RelComissao(
     Banda *s = criaBanda(TipoBanda::Sumario, QStringLiteral("SummaryBand1"), 36);
     s->moldura().topo = true;
     for (int i = 0; i < 9; ++i) {
-        rot(h, QStringLiteral("QRLblKind%1").arg(i), x[i], 17, w[i], QString::fromUtf8(tit[i]), true);
-        cmp(d, QStringLiteral("QRDBTxt") + QLatin1String(col[i]), x[i], 17, w[i], tb, QLatin1String(col[i]));
-        expr(s, QStringLiteral("QRExprTtl") + QLatin1String(col[i]), x[i], 19, w[i], [this, i] {
-            return i % 3 == 0 ? inteiro(total_[3 + i]) : total_[3 + i].formata(Moeda);
-        }, true);
+        rotuloBanda(h, EstiloLista, QStringLiteral("QRLblKind%1").arg(i), x[i], 17, w[i], QString::fromUtf8(tit[i]),
+                    Alinhamento::Direita);
+        campoBanda(d, EstiloLista, QStringLiteral("QRDBTxt") + QLatin1String(col[i]), x[i], 17, w[i], tb,
+                   QLatin1String(col[i]), QString(), Alinhamento::Direita);
+        expressaoBanda(s, EstiloLista, QStringLiteral("QRExprTtl") + QLatin1String(col[i]), x[i], 19, w[i], [this, i] {
+            return i % 3 == 0 ? inteiro(total_[3 + i]) : total_[3 + i].formata(FormatoMoeda);
+        }, Alinhamento::Direita, true);
     }
     auto qt = [tb] { return campoFixo(tb, "QtRec") + campoFixo(tb, "QtRecPC") + campoFixo(tb, "QtRCh"); };
     auto vr = [tb] { return campoFixo(tb, "VrRec") + campoFixo(tb, "VrRecPC") + campoFixo(tb, "VrRCh"); };
     auto co = [tb] { return (campoFixo(tb, "CoRec") + campoFixo(tb, "CoRecPC") + campoFixo(tb, "CoRCh")).arredonda(2); };
-    expr(d, QStringLiteral("QRExprVend"), 0, 1, 295, [tb] {
+    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprVend"), 0, 1, 295, [tb] {
         return tb->campo(QStringLiteral("CodFuncion")).asString() + QStringLiteral(" - ") + tb->campo(QStringLiteral("Funcion")).asString();
-    }, false, false);
-    expr(d, QStringLiteral("QRExprQtTotal"), 300, 1, 60, [qt] { return inteiro(qt()); });
-    expr(d, QStringLiteral("QRExprVrTotal"), 365, 1, 100, [vr] { return vr().formata(Moeda); });
-    expr(d, QStringLiteral("QRExprCoTotal"), 470, 1, 100, [co] { return co().formata(Moeda); });
+    });
+    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprQtTotal"), 300, 1, 60, [qt] { return inteiro(qt()); },
+                   Alinhamento::Direita);
+    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprVrTotal"), 365, 1, 100,
+                   [vr] { return vr().formata(FormatoMoeda); }, Alinhamento::Direita);
+    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprCoTotal"), 470, 1, 100,
+                   [co] { return co().formata(FormatoMoeda); }, Alinhamento::Direita);
     d->defineAntesImprimir([this, tb, qt, vr, co, col](Banda &, bool &) {
         total_[0] += qt();
         total_[1] += vr();
@@ -114,10 +87,13 @@ TFRFuncComiss::TFRFuncComiss(QObject *dono, db::TabelaMemoria *t) : RelComissao(
         for (int i = 0; i < 9; ++i)
             total_[3 + i] += campoFixo(tb, col[i]);
     });
-    rot(s, QStringLiteral("QRLblTotalGeral"), 0, 3, 100, QStringLiteral("Total Geral"));
-    expr(s, QStringLiteral("QRExprTtlQt"), 300, 3, 60, [this] { return inteiro(total_[0]); }, true);
-    expr(s, QStringLiteral("QRExprTtlVr"), 365, 3, 100, [this] { return total_[1].formata(Moeda); }, true);
-    expr(s, QStringLiteral("QRExprTtlCo"), 470, 3, 100, [this] { return total_[2].formata(Moeda); }, true);
+    rotuloBanda(s, EstiloLista, QStringLiteral("QRLblTotalGeral"), 0, 3, 100, QStringLiteral("Total Geral"));
+    expressaoBanda(s, EstiloLista, QStringLiteral("QRExprTtlQt"), 300, 3, 60, [this] { return inteiro(total_[0]); },
+                   Alinhamento::Direita, true);
+    expressaoBanda(s, EstiloLista, QStringLiteral("QRExprTtlVr"), 365, 3, 100,
+                   [this] { return total_[1].formata(FormatoMoeda); }, Alinhamento::Direita, true);
+    expressaoBanda(s, EstiloLista, QStringLiteral("QRExprTtlCo"), 470, 3, 100,
+                   [this] { return total_[2].formata(FormatoMoeda); }, Alinhamento::Direita, true);
 }
 
 TFRFuncComiss_2::TFRFuncComiss_2(QObject *dono, db::TabelaMemoria *t)
@@ -126,10 +102,13 @@ TFRFuncComiss_2::TFRFuncComiss_2(QObject *dono, db::TabelaMemoria *t)
     db::TabelaMemoria *tb = tabela_;
     Banda *h = criaBanda(TipoBanda::CabecalhoColuna, QStringLiteral("ColumnHeaderBand1"), 18);
     h->moldura().base = true;
-    rot(h, QStringLiteral("QRLblVend"), 0, 1, 250, QStringLiteral("Vendedor(a)"));
-    rot(h, QStringLiteral("QRLblQtTotal"), 300, 1, 60, QStringLiteral("Qt. Total"), true);
-    rot(h, QStringLiteral("QRLblVrTotal"), 365, 1, 100, QStringLiteral("Vr. Total"), true);
-    rot(h, QStringLiteral("QRLblCoTotal"), 470, 1, 100, QStringLiteral("Comissão Total"), true);
+    rotuloBanda(h, EstiloLista, QStringLiteral("QRLblVend"), 0, 1, 250, QStringLiteral("Vendedor(a)"));
+    rotuloBanda(h, EstiloLista, QStringLiteral("QRLblQtTotal"), 300, 1, 60, QStringLiteral("Qt. Total"),
+                Alinhamento::Direita);
+    rotuloBanda(h, EstiloLista, QStringLiteral("QRLblVrTotal"), 365, 1, 100, QStringLiteral("Vr. Total"),
+                Alinhamento::Direita);
+    rotuloBanda(h, EstiloLista, QStringLiteral("QRLblCoTotal"), 470, 1, 100, QStringLiteral("Comissão Total"),
+                Alinhamento::Direita);
     Banda *d = criaBanda(TipoBanda::Detalhe, QStringLiteral("DetailBand1"), 0);
     BandaGrupo *g = criaGrupo(QStringLiteral("QRGroup1"), 0);
     g->defineExpressao([tb] { return tb->campo(QStringLiteral("CodFuncion")).valor(); });
@@ -138,12 +117,15 @@ TFRFuncComiss_2::TFRFuncComiss_2(QObject *dono, db::TabelaMemoria *t)
             grupo_[i] = Fixo();
     });
     Banda *r = g->criaRodape(QStringLiteral("QRGroupFooter1"), 18);
-    expr(r, QStringLiteral("QRExprVend"), 0, 1, 295, [tb] {
+    expressaoBanda(r, EstiloLista, QStringLiteral("QRExprVend"), 0, 1, 295, [tb] {
         return tb->campo(QStringLiteral("CodFuncion")).asString() + QStringLiteral(" - ") + tb->campo(QStringLiteral("Funcion")).asString();
-    }, false, false);
-    expr(r, QStringLiteral("QRExprQt"), 300, 1, 60, [this] { return inteiro(grupo_[0]); });
-    expr(r, QStringLiteral("QRExprVr"), 365, 1, 100, [this] { return grupo_[1].formata(Moeda); });
-    expr(r, QStringLiteral("QRExprCo"), 470, 1, 100, [this] { return grupo_[2].formata(Moeda); });
+    });
+    expressaoBanda(r, EstiloLista, QStringLiteral("QRExprQt"), 300, 1, 60, [this] { return inteiro(grupo_[0]); },
+                   Alinhamento::Direita);
+    expressaoBanda(r, EstiloLista, QStringLiteral("QRExprVr"), 365, 1, 100,
+                   [this] { return grupo_[1].formata(FormatoMoeda); }, Alinhamento::Direita);
+    expressaoBanda(r, EstiloLista, QStringLiteral("QRExprCo"), 470, 1, 100,
+                   [this] { return grupo_[2].formata(FormatoMoeda); }, Alinhamento::Direita);
     d->defineAntesImprimir([this, tb](Banda &, bool &) {
         const Fixo q = campoFixo(tb, "QtRec") + campoFixo(tb, "QtRecPC") + campoFixo(tb, "QtRCh");
         const Fixo v = campoFixo(tb, "VrRec") + campoFixo(tb, "VrRecPC") + campoFixo(tb, "VrRCh");
@@ -156,10 +138,13 @@ TFRFuncComiss_2::TFRFuncComiss_2(QObject *dono, db::TabelaMemoria *t)
     });
     Banda *s = criaBanda(TipoBanda::Sumario, QStringLiteral("SummaryBand1"), 20);
     s->moldura().topo = true;
-    rot(s, QStringLiteral("QRLblTotalGeral"), 0, 3, 100, QStringLiteral("Total Geral"));
-    expr(s, QStringLiteral("QRExprTtlQt"), 300, 3, 60, [this] { return inteiro(total_[0]); }, true);
-    expr(s, QStringLiteral("QRExprTtlVr"), 365, 3, 100, [this] { return total_[1].formata(Moeda); }, true);
-    expr(s, QStringLiteral("QRExprTtlCo"), 470, 3, 100, [this] { return total_[2].formata(Moeda); }, true);
+    rotuloBanda(s, EstiloLista, QStringLiteral("QRLblTotalGeral"), 0, 3, 100, QStringLiteral("Total Geral"));
+    expressaoBanda(s, EstiloLista, QStringLiteral("QRExprTtlQt"), 300, 3, 60, [this] { return inteiro(total_[0]); },
+                   Alinhamento::Direita, true);
+    expressaoBanda(s, EstiloLista, QStringLiteral("QRExprTtlVr"), 365, 3, 100,
+                   [this] { return total_[1].formata(FormatoMoeda); }, Alinhamento::Direita, true);
+    expressaoBanda(s, EstiloLista, QStringLiteral("QRExprTtlCo"), 470, 3, 100,
+                   [this] { return total_[2].formata(FormatoMoeda); }, Alinhamento::Direita, true);
 }
 
 TFRFuncComiss2_2::TFRFuncComiss2_2(QObject *dono, db::TabelaMemoria *t)
@@ -168,36 +153,43 @@ TFRFuncComiss2_2::TFRFuncComiss2_2(QObject *dono, db::TabelaMemoria *t)
     db::TabelaMemoria *tb = tabela_;
     BandaGrupo *g = criaGrupo(QStringLiteral("QRGroup1"), 36);
     g->defineExpressao([tb] { return tb->campo(QStringLiteral("CodFuncion")).valor(); });
-    rot(g, QStringLiteral("QRLblVend"), 0, 1, 70, QStringLiteral("Vendedor(a)"));
-    expr(g, QStringLiteral("QRExprVend"), 72, 1, 400, [tb] {
+    rotuloBanda(g, EstiloLista, QStringLiteral("QRLblVend"), 0, 1, 70, QStringLiteral("Vendedor(a)"));
+    expressaoBanda(g, EstiloLista, QStringLiteral("QRExprVend"), 72, 1, 400, [tb] {
         return tb->campo(QStringLiteral("CodFuncion")).asString() + QStringLiteral(" - ") + tb->campo(QStringLiteral("Funcion")).asString();
-    }, true, false);
-    rot(g, QStringLiteral("QRLblCodPed"), 0, 19, 60, QStringLiteral("Nº Pedido"));
-    rot(g, QStringLiteral("QRLblDtPed"), 65, 19, 60, QStringLiteral("Dt. Pedido"));
-    rot(g, QStringLiteral("QRLblCliente"), 130, 19, 300, QStringLiteral("Cliente"));
-    rot(g, QStringLiteral("QRLblVrPed"), 435, 19, 100, QStringLiteral("Vr. Pedido"), true);
-    rot(g, QStringLiteral("QRLblCoPed"), 540, 19, 100, QStringLiteral("Vr. Comissão"), true);
+    }, Alinhamento::Esquerda, true);
+    rotuloBanda(g, EstiloLista, QStringLiteral("QRLblCodPed"), 0, 19, 60, QStringLiteral("Nº Pedido"));
+    rotuloBanda(g, EstiloLista, QStringLiteral("QRLblDtPed"), 65, 19, 60, QStringLiteral("Dt. Pedido"));
+    rotuloBanda(g, EstiloLista, QStringLiteral("QRLblCliente"), 130, 19, 300, QStringLiteral("Cliente"));
+    rotuloBanda(g, EstiloLista, QStringLiteral("QRLblVrPed"), 435, 19, 100, QStringLiteral("Vr. Pedido"),
+                Alinhamento::Direita);
+    rotuloBanda(g, EstiloLista, QStringLiteral("QRLblCoPed"), 540, 19, 100, QStringLiteral("Vr. Comissão"),
+                Alinhamento::Direita);
     g->moldura().base = true;
     g->defineAntesImprimir([this](Banda &, bool &) { grupo_[0] = grupo_[1] = Fixo(); });
     Banda *d = criaBanda(TipoBanda::Detalhe, QStringLiteral("DetailBand1"), 17);
-    cmp(d, QStringLiteral("QRDBTxtCodPed"), 0, 1, 60, tb, QStringLiteral("CodPed"), false);
-    expr(d, QStringLiteral("QRExprDtPed"), 65, 1, 60, [tb] {
+    campoBanda(d, EstiloLista, QStringLiteral("QRDBTxtCodPed"), 0, 1, 60, tb, QStringLiteral("CodPed"));
+    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprDtPed"), 65, 1, 60, [tb] {
         return tb->campo(QStringLiteral("DtPed")).asDate().toString(QStringLiteral("dd/MM/yy"));
-    }, false, false);
-    expr(d, QStringLiteral("QRExprCliente"), 130, 1, 300, [tb] {
+    });
+    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprCliente"), 130, 1, 300, [tb] {
         return tb->campo(QStringLiteral("CodCliente")).asString() + QStringLiteral(" - ") + tb->campo(QStringLiteral("Cliente")).asString();
-    }, false, false)->defineCortaNoCaractere(true);
-    cmp(d, QStringLiteral("QRDBTxtVrPed"), 435, 1, 100, tb, QStringLiteral("VrPed"));
-    cmp(d, QStringLiteral("QRDBTxtCoPed"), 540, 1, 100, tb, QStringLiteral("CoPed"));
+    })->defineCortaNoCaractere(true);
+    campoBanda(d, EstiloLista, QStringLiteral("QRDBTxtVrPed"), 435, 1, 100, tb, QStringLiteral("VrPed"), QString(),
+               Alinhamento::Direita);
+    campoBanda(d, EstiloLista, QStringLiteral("QRDBTxtCoPed"), 540, 1, 100, tb, QStringLiteral("CoPed"), QString(),
+               Alinhamento::Direita);
     d->defineAntesImprimir([this, tb](Banda &, bool &) {
         grupo_[0] += campoFixo(tb, "VrPed");
         grupo_[1] += campoFixo(tb, "CoPed").arredonda(2);
     });
     Banda *r = g->criaRodape(QStringLiteral("QRGroupFooter1"), 20);
     r->moldura().topo = true;
-    rot(r, QStringLiteral("QRLblTotalVend"), 130, 3, 200, QStringLiteral("Total do(a) Vendedor(a)"));
-    expr(r, QStringLiteral("QRExprTtlVrPed"), 435, 3, 100, [this] { return grupo_[0].formata(Moeda); }, true);
-    expr(r, QStringLiteral("QRExprTtlCoPed"), 540, 3, 100, [this] { return grupo_[1].formata(Moeda); }, true);
+    rotuloBanda(r, EstiloLista, QStringLiteral("QRLblTotalVend"), 130, 3, 200,
+                QStringLiteral("Total do(a) Vendedor(a)"));
+    expressaoBanda(r, EstiloLista, QStringLiteral("QRExprTtlVrPed"), 435, 3, 100,
+                   [this] { return grupo_[0].formata(FormatoMoeda); }, Alinhamento::Direita, true);
+    expressaoBanda(r, EstiloLista, QStringLiteral("QRExprTtlCoPed"), 540, 3, 100,
+                   [this] { return grupo_[1].formata(FormatoMoeda); }, Alinhamento::Direita, true);
 }
 
 TFRFuncComiss2::TFRFuncComiss2(QObject *dono, db::TabelaMemoria *t) : RelComissao(dono, QStringLiteral("FRFuncComiss2"), t, true)
@@ -205,17 +197,23 @@ TFRFuncComiss2::TFRFuncComiss2(QObject *dono, db::TabelaMemoria *t) : RelComissa
     db::TabelaMemoria *tb = tabela_;
     Banda *h = criaBanda(TipoBanda::CabecalhoColuna, QStringLiteral("ColumnHeaderBand1"), 18);
     h->moldura().base = true;
-    rot(h, QStringLiteral("QRLblVend"), 0, 1, 250, QStringLiteral("Vendedor(a)"));
-    rot(h, QStringLiteral("QRLblQtPed"), 300, 1, 60, QStringLiteral("Qt. Ped."), true);
-    rot(h, QStringLiteral("QRLblVrPed"), 365, 1, 100, QStringLiteral("Vr. Pedido"), true);
-    rot(h, QStringLiteral("QRLblCoPed"), 470, 1, 100, QStringLiteral("Vr. Comissão"), true);
+    rotuloBanda(h, EstiloLista, QStringLiteral("QRLblVend"), 0, 1, 250, QStringLiteral("Vendedor(a)"));
+    rotuloBanda(h, EstiloLista, QStringLiteral("QRLblQtPed"), 300, 1, 60, QStringLiteral("Qt. Ped."),
+                Alinhamento::Direita);
+    rotuloBanda(h, EstiloLista, QStringLiteral("QRLblVrPed"), 365, 1, 100, QStringLiteral("Vr. Pedido"),
+                Alinhamento::Direita);
+    rotuloBanda(h, EstiloLista, QStringLiteral("QRLblCoPed"), 470, 1, 100, QStringLiteral("Vr. Comissão"),
+                Alinhamento::Direita);
     Banda *d = criaBanda(TipoBanda::Detalhe, QStringLiteral("DetailBand1"), 17);
-    expr(d, QStringLiteral("QRExprVend"), 0, 1, 295, [tb] {
+    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprVend"), 0, 1, 295, [tb] {
         return tb->campo(QStringLiteral("CodFuncion")).asString() + QStringLiteral(" - ") + tb->campo(QStringLiteral("Funcion")).asString();
-    }, false, false);
-    cmp(d, QStringLiteral("QRDBTxtQtPed"), 300, 1, 60, tb, QStringLiteral("QtPed"));
-    cmp(d, QStringLiteral("QRDBTxtVrPed"), 365, 1, 100, tb, QStringLiteral("VrPed"));
-    cmp(d, QStringLiteral("QRDBTxtCoPed"), 470, 1, 100, tb, QStringLiteral("CoPed"));
+    });
+    campoBanda(d, EstiloLista, QStringLiteral("QRDBTxtQtPed"), 300, 1, 60, tb, QStringLiteral("QtPed"), QString(),
+               Alinhamento::Direita);
+    campoBanda(d, EstiloLista, QStringLiteral("QRDBTxtVrPed"), 365, 1, 100, tb, QStringLiteral("VrPed"), QString(),
+               Alinhamento::Direita);
+    campoBanda(d, EstiloLista, QStringLiteral("QRDBTxtCoPed"), 470, 1, 100, tb, QStringLiteral("CoPed"), QString(),
+               Alinhamento::Direita);
     d->defineAntesImprimir([this, tb](Banda &, bool &) {
         total_[0] += campoFixo(tb, "QtPed");
         total_[1] += campoFixo(tb, "VrPed").arredonda(2);
@@ -223,10 +221,13 @@ TFRFuncComiss2::TFRFuncComiss2(QObject *dono, db::TabelaMemoria *t) : RelComissa
     });
     Banda *s = criaBanda(TipoBanda::Sumario, QStringLiteral("SummaryBand1"), 20);
     s->moldura().topo = true;
-    rot(s, QStringLiteral("QRLblTotalGeral"), 0, 3, 100, QStringLiteral("Total Geral"));
-    expr(s, QStringLiteral("QRExprTtlQt"), 300, 3, 60, [this] { return inteiro(total_[0]); }, true);
-    expr(s, QStringLiteral("QRExprTtlVr"), 365, 3, 100, [this] { return total_[1].formata(Moeda); }, true);
-    expr(s, QStringLiteral("QRExprTtlCo"), 470, 3, 100, [this] { return total_[2].formata(Moeda); }, true);
+    rotuloBanda(s, EstiloLista, QStringLiteral("QRLblTotalGeral"), 0, 3, 100, QStringLiteral("Total Geral"));
+    expressaoBanda(s, EstiloLista, QStringLiteral("QRExprTtlQt"), 300, 3, 60, [this] { return inteiro(total_[0]); },
+                   Alinhamento::Direita, true);
+    expressaoBanda(s, EstiloLista, QStringLiteral("QRExprTtlVr"), 365, 3, 100,
+                   [this] { return total_[1].formata(FormatoMoeda); }, Alinhamento::Direita, true);
+    expressaoBanda(s, EstiloLista, QStringLiteral("QRExprTtlCo"), 470, 3, 100,
+                   [this] { return total_[2].formata(FormatoMoeda); }, Alinhamento::Direita, true);
 }
 
 void registraRelatoriosComissao()

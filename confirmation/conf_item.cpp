@@ -47,8 +47,8 @@ std::optional<PedidoLido> LePedido(const QString &codigo)
     p.codCliente = r[5].toString();
     p.cliente = r[6].toString();
     p.pgto = r[7].toString();
-    p.vrBruto = financeiro::FixoDe(r[8]);
-    p.vrLiq = financeiro::FixoDe(r[9]);
+    p.vrBruto = FixoDe(r[8]);
+    p.vrLiq = FixoDe(r[9]);
     p.grade = r[10].toString().trimmed() == QLatin1String("Sim");
     // No lot number (null or 0): the order has no production lot.
     p.lote = r[11].toInt() == 0 ? QString() : r[11].toString().trimmed();

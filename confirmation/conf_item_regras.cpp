@@ -208,11 +208,11 @@ RecusaVinculo RecusaVinculados(const QString &codVinc, const QString &finalRec, 
          con(conexao).linhas(QStringLiteral("select Codigo, Cliente, Valor, DtVenc, Baixa, VrConta from Rec where Flag <> 3 "
                                             "and CodVinc = cast(? as varchar(25)) order by DtVenc, Codigo"),
                              {codVinc})) {
-        const QString motivo = financeiro::MotivoRecBloqueado(r[4].toString(), financeiro::FixoDe(r[5]));
+        const QString motivo = financeiro::MotivoRecBloqueado(r[4].toString(), FixoDe(r[5]));
         if (motivo.isEmpty())
             continue;
         return {QStringLiteral("Nº do Documento : ") + r[0].toString() + QStringLiteral("\rCliente : ") + r[1].toString()
-                    + QStringLiteral("\rValor : ") + financeiro::TextoValorMilhar(financeiro::FixoDe(r[2]))
+                    + QStringLiteral("\rValor : ") + financeiro::TextoValorMilhar(FixoDe(r[2]))
                     + QStringLiteral("     Dt. Venc. : ") + r[3].toDate().toString(QStringLiteral("dd/MM/yy"))
                     + QStringLiteral("\r\r") + finalRec.arg(motivo),
                 false};

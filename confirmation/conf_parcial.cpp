@@ -27,11 +27,6 @@ using namespace confirmacao;
 
 namespace {
 
-Fixo fx(const QVariant &v)
-{
-    return financeiro::FixoDe(v);
-}
-
 QString geral(Fixo v)
 {
     return v.paraTexto();
@@ -269,7 +264,7 @@ void TFPAConfP::leItensPedido()
     for (const QVariantList &r : FModule->conexao()->linhas(SelectItens.arg(tabela, QString(), QStringLiteral("cast(0 as double precision)")), {codPed()})) {
         ItemPedido it;
         LeItemConf(it, r, 11);
-        it.qtGrade = fx(r[10]);
+        it.qtGrade = FixoDe(r[10]);
         itensPed_.push_back(it);
     }
 }
@@ -501,7 +496,7 @@ bool TFPAConfP::REdVrUnitAcao()
     // The financing rate of the order's own payment condition.
     Fixo taxa;
     if (const std::optional<PedidoLido> p = LePedido(codPed()); p && !p->codPgto.isEmpty())
-        taxa = fx(FModule->conexao()->valor(
+        taxa = FixoDe(FModule->conexao()->valor(
             QStringLiteral("select TxFinanc from FPgto where Flag <> 3 and Codigo = ?"), {p->codPgto.toInt()}));
     const Fixo liq = vendas::PrecoFinanciado(preco, taxa);
     ui->REdVrliq->setText(liq.paraTexto(4));
@@ -586,7 +581,7 @@ void TFPAConfP::BtnAcrescClick()
     {
         const auto est = FModule->conexao()->linhas(SqlEstoque, {item.codProd, item.codCor, item.codTipo});
         for (int n = 1; n <= QtSlots; ++n) {
-            estoqueAtual[size_t(n - 1)] = fx(est[0][n - 1]);
+            estoqueAtual[size_t(n - 1)] = FixoDe(est[0][n - 1]);
             if (existente && baixa)
                 estoqueAtual[size_t(n - 1)] =
                     estoqueAtual[size_t(n - 1)] + (fatorExistente * existente->qt[size_t(n - 1)]).arredonda(4);
@@ -673,8 +668,8 @@ void TFPAConfP::BtnAcrescClick()
         if (!est.empty()) {
             Fixo total;
             for (int n = 1; n <= QtSlots; ++n)
-                total = total + fx(est[0][n - 1]);
-            const Fixo minimo = fx(est[0][QtSlots]);
+                total = total + FixoDe(est[0][n - 1]);
+            const Fixo minimo = FixoDe(est[0][QtSlots]);
             if (minimo >= total)
                 MsgCuidado(QStringLiteral("Estoque atingiu o mínimo.\r\rEstoque geral atual : ") + geral(total)
                            + QStringLiteral("\rEstoque mínimo : ") + geral(minimo));

@@ -7,6 +7,7 @@
 #include "core/controle.h"
 #include "core/db/conexao.h"
 #include "core/mensagens.h"
+#include "core/modulos/calculos.h"
 #include "core/modulos/modulos.h"
 #include "core/relogio.h"
 #include "core/ui/campos.h"
@@ -119,22 +120,19 @@ bool TFPAConfT::EdCodPedidoExit()
         const auto tot = FModule->conexao()->linhas(
             QStringLiteral("select VrBruto, VrLiq from PAPedC where Flag <> 3 and Codigo = 'CT' and CodPed = cast(? as varchar(7))"),
             {p->codigo});
-        ui->REdTBrPed->setText(Texto2(financeiro::FixoDe(tot[0][0])));
-        ui->REdTLiqPed->setText(Texto2(financeiro::FixoDe(tot[0][1])));
+        ui->REdTBrPed->setText(Texto2(FixoDe(tot[0][0])));
+        ui->REdTLiqPed->setText(Texto2(FixoDe(tot[0][1])));
     } else {
         const QString tabela =
             Controle::sim(QStringLiteral("Lote")) ? QStringLiteral("PAPedItemL") : QStringLiteral("PAPedItem");
         Fixo bruto, liq;
         for (const QVariantList &r : FModule->conexao()->linhas(
-                 QStringLiteral("select VrBruto, VrLiq, coalesce(Qt1,0)+coalesce(Qt2,0)+coalesce(Qt3,0)+coalesce(Qt4,0)"
-                                "+coalesce(Qt5,0)+coalesce(Qt6,0)+coalesce(Qt7,0)+coalesce(Qt8,0)+coalesce(Qt9,0)"
-                                "+coalesce(Qt10,0)+coalesce(Qt11,0)+coalesce(Qt12,0)+coalesce(Qt13,0)+coalesce(Qt14,0)"
-                                "+coalesce(Qt15,0) from ")
+                 QStringLiteral("select VrBruto, VrLiq, ") + calculos::somaQtSql() + QStringLiteral(" from ")
                      + tabela + QStringLiteral(" where Flag <> 3 and CodPed = cast(? as varchar(7))"),
                  {p->codigo})) {
-            const Fixo qt = financeiro::FixoDe(r[2]);
-            bruto = bruto + (financeiro::FixoDe(r[0]) * qt).arredonda(4);
-            liq = liq + (financeiro::FixoDe(r[1]) * qt).arredonda(4, Arredondamento::Par);
+            const Fixo qt = FixoDe(r[2]);
+            bruto = bruto + (FixoDe(r[0]) * qt).arredonda(4);
+            liq = liq + (FixoDe(r[1]) * qt).arredonda(4, Arredondamento::Par);
         }
         ui->REdTBrPed->setText(Texto2(bruto));
         ui->REdTLiqPed->setText(Texto2(liq));

@@ -568,17 +568,12 @@ ResultadoRegra GeraRecVinc(const QString &codConf, const QString &codPed, bool l
 
 namespace {
 
-Fixo colunaFixo(const QVariant &v)
-{
-    return financeiro::FixoDe(v);
-}
-
 // The first tier (highest META first) that valor reaches.
 Fixo faixa(const QString &sql, const QVariantList &params, Fixo valor)
 {
     for (const QVariantList &r : FModule->conexao()->linhas(sql, params))
-        if (colunaFixo(r[0]) <= valor)
-            return colunaFixo(r[1]);
+        if (FixoDe(r[0]) <= valor)
+            return FixoDe(r[1]);
     return Fixo();
 }
 
@@ -663,7 +658,7 @@ Fixo DescMetaCliente(const QString &tipoComiss, const QString &codCliente, const
         {cliente, compet});
     if (!desc.isValid())
         return valor;
-    const Fixo d = colunaFixo(desc);
+    const Fixo d = FixoDe(desc);
     return valores::DescontoMeta(valor, d);
 }
 

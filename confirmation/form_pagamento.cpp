@@ -131,8 +131,8 @@ bool PagamentoVenda::mostraVenda(const QVariantList &p)
     (p[4].toString().trimmed() == QLatin1String("Sim") ? RBtnJuridica : RBtnFisica)->setChecked(true);
     if (DoPedido) {
         PnlVrFinal->hide();
-        REdTBrPed->setText(financeiro::TextoValor(financeiro::FixoDe(p[5])));
-        REdTLiqPed->setText(financeiro::TextoValor(financeiro::FixoDe(p[6])));
+        REdTBrPed->setText(financeiro::TextoValor(FixoDe(p[5])));
+        REdTLiqPed->setText(financeiro::TextoValor(FixoDe(p[6])));
         REdVrFinal->setText(REdTLiqPed->text());
         return true;
     }
@@ -146,10 +146,10 @@ bool PagamentoVenda::mostraVenda(const QVariantList &p)
         return false;
     }
     const QVariantList &f = conf.front();
-    REdTBrPed->setText(financeiro::TextoValor(financeiro::FixoDe(f[0])));
-    REdTLiqPed->setText(financeiro::TextoValor(financeiro::FixoDe(f[1])));
-    const Fixo frete = (Fixo(f[2].toInt()) * financeiro::FixoDe(f[3])).arredonda(4);
-    REdVrFinal->setText(financeiro::TextoValor(financeiro::FixoDe(f[1]) + frete));
+    REdTBrPed->setText(financeiro::TextoValor(FixoDe(f[0])));
+    REdTLiqPed->setText(financeiro::TextoValor(FixoDe(f[1])));
+    const Fixo frete = (Fixo(f[2].toInt()) * FixoDe(f[3])).arredonda(4);
+    REdVrFinal->setText(financeiro::TextoValor(FixoDe(f[1]) + frete));
     return true;
 }
 

@@ -85,10 +85,10 @@ void LeItemConf(Item &it, const QVariantList &r, int colQt)
     it.tipo = r[5].toString();
     it.grade = r[6].toString().trimmed();
     it.unid = r[7].toString();
-    it.vrBruto = financeiro::FixoDe(r[8]);
-    it.vrLiq = financeiro::FixoDe(r[9]);
+    it.vrBruto = FixoDe(r[8]);
+    it.vrLiq = FixoDe(r[9]);
     for (int n = 0; n < QtSlots; ++n)
-        it.qt[size_t(n)] = financeiro::FixoDe(r[colQt + n]);
+        it.qt[size_t(n)] = FixoDe(r[colQt + n]);
 }
 
 // The gross and net totals of a list of items (each unit value times its total quantity).

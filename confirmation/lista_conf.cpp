@@ -10,6 +10,7 @@
 #include "core/modulos/tfmoduledoc.h"
 #include "core/modulos/tfmodulepa.h"
 #include "reporting/base/registro_relatorios.h"
+#include "reporting/campos_banda.h"
 #include "reporting/fontes.h"
 #include "reporting/saida_impressao.h"
 #include "sales/pedido_regras.h"
@@ -25,38 +26,7 @@ using namespace rel;
 
 namespace {
 
-constexpr double Linha = 15;
-const QString Moeda = QStringLiteral("###,###,##0.00");
 const QString Moeda4 = QStringLiteral("###,###,##0.0000");
-
-QString n(int i)
-{
-    return QString::number(i);
-}
-
-QFont fonteRel(bool negrito = false)
-{
-    return fonteRelatorio(QStringLiteral("Arial"), 7, negrito);
-}
-
-Rotulo *rotulo(Banda *b, const QString &nome, double x, double y, double w, const QString &texto,
-               Alinhamento a = Alinhamento::Esquerda)
-{
-    Rotulo *r = b->criaRotulo(nome, QRectF(x, y, w, Linha), texto);
-    r->defineFonte(fonteRel(true));
-    r->defineAlinhamento(a);
-    r->defineAutoTamanho(false);
-    return r;
-}
-
-CampoBD *campo(Banda *b, const QString &nome, double x, double y, double w, db::FonteDados *f, const QString &coluna,
-               const QString &formato = QString(), Alinhamento a = Alinhamento::Esquerda)
-{
-    CampoBD *c = b->criaCampo(nome, QRectF(x, y, w, Linha), f, coluna, formato);
-    c->defineFonte(fonteRel());
-    c->defineAlinhamento(a);
-    return c;
-}
 
 bool ativo(db::DataSet *ds)
 {
@@ -78,7 +48,7 @@ QString media(Fixo valor, Fixo qt, const QString &padrao)
 
 QString qtDe(int i)
 {
-    return QStringLiteral("Qt") + n(i);
+    return QStringLiteral("Qt") + QString::number(i);
 }
 
 std::function<void(rel::Relatorio &)> &saida()
@@ -136,7 +106,7 @@ db::TabelaMemoria &CDSPAConfItem()
         t->adicionaCampo(QStringLiteral("Tam"), TipoCampo::Inteiro);
         t->adicionaCampo(QStringLiteral("PesoReal"), TipoCampo::Fixo);
         t->adicionaCalculado(QStringLiteral("QtTotal"), TipoCampo::Fixo);
-        t->setDisplayFormat(QStringLiteral("VrBruto"), Moeda);
+        t->setDisplayFormat(QStringLiteral("VrBruto"), FormatoMoeda);
         t->setDisplayFormat(QStringLiteral("VrLiq"), Moeda4);
         t->adicionaIndice(QStringLiteral("idxProd"), QStringLiteral("Tam;Prod;CodProd;Cor;CodCor;Tipo;CodTipo;Grade"));
         t->setIndiceAtivo(QStringLiteral("idxProd"));
@@ -162,7 +132,7 @@ void PreencheConfItem(db::TabelaMemoria &t, db::DataSet &itens)
     for (itens.first(); !itens.eof(); itens.next()) {
         int minimo = 16, maximo = 0;
         for (int i = 1; i <= 15; ++i)
-            if (!itens.campo(QStringLiteral("QT") + n(i)).asFixo().ehZero()) {
+            if (!itens.campo(QStringLiteral("QT") + QString::number(i)).asFixo().ehZero()) {
                 minimo = std::min(minimo, i);
                 maximo = std::max(maximo, i);
             }
@@ -195,12 +165,12 @@ void PreencheConfItem(db::TabelaMemoria &t, db::DataSet &itens)
             db::Campo &tMin = t.campo(QStringLiteral("TamMin"));
             db::Campo &tMax = t.campo(QStringLiteral("TamMax"));
             if (tMin.asString().isEmpty() || tMin.asString().toInt() > minimo)
-                tMin.setAsString(n(minimo));
+                tMin.setAsString(QString::number(minimo));
             if (tMax.asString().isEmpty() || tMax.asString().toInt() < maximo)
-                tMax.setAsString(n(maximo));
+                tMax.setAsString(QString::number(maximo));
         }
         for (int i = 1; i <= 15; ++i)
-            soma(qtDe(i).toLatin1().constData(), itens.campo(QStringLiteral("QT") + n(i)).asFixo());
+            soma(qtDe(i).toLatin1().constData(), itens.campo(QStringLiteral("QT") + QString::number(i)).asFixo());
         t.post();
     }
     t.first();
@@ -212,7 +182,7 @@ QString FaixaTamanhos(int minimo, int maximo, bool primeiraSerie)
         return QString();
     db::DataSet *tam = FModulePA->IBDSTamanho;
     auto nome = [&](int i) {
-        const QString col = (primeiraSerie ? QStringLiteral("ITAM") : QStringLiteral("ATAM")) + n(i);
+        const QString col = (primeiraSerie ? QStringLiteral("ITAM") : QStringLiteral("ATAM")) + QString::number(i);
         return ativo(tam) && tam->procuraCampo(col) ? tam->campo(col).asString().trimmed() : QString();
     };
     return minimo == maximo ? nome(minimo) : nome(minimo) + QStringLiteral(" à ") + nome(maximo);
@@ -245,16 +215,18 @@ void RelConf::criaCabecalho()
     TitleBandPadrao->defineHabilitada(false);
     Banda *b = PageHeaderBandPadrao->criaFilha(QStringLiteral("ChildBandCabecalho"), 62);
     // A long name takes the room up to the order number's box, in a smaller size if need be.
-    auto *razao = campo(b, QStringLiteral("QRDBTxtRazaoSoc2"), 0, 2, 555, FModule->IBDSEmpresa, QStringLiteral("RAZAOSOC"));
+    auto *razao = campoBanda(b, EstiloLista, QStringLiteral("QRDBTxtRazaoSoc2"), 0, 2, 555, FModule->IBDSEmpresa,
+                             QStringLiteral("RAZAOSOC"));
     razao->defineFonte(fonteRelatorio(QStringLiteral("Arial"), 12, true));
     razao->defineAltura(22);
     razao->defineReduzAte(7);
-    rotulo(b, QStringLiteral("QRLabel2"), 0, 26, 450, QString())->defineFonte(fonteRel());
-    rotulo(b, QStringLiteral("QRLblControle"), 0, 42, 450, QString())->defineFonte(fonteRel());
-    Rotulo *r = rotulo(b, QStringLiteral("QRLblNumPed"), 560, 4, 140, QStringLiteral("Nº do Pedido Confirmado"),
+    rotuloBanda(b, EstiloLista, QStringLiteral("QRLabel2"), 0, 26, 450, QString())->defineFonte(EstiloLista.fonte());
+    rotuloBanda(b, EstiloLista, QStringLiteral("QRLblControle"), 0, 42, 450,
+                QString())->defineFonte(EstiloLista.fonte());
+    Rotulo *r = rotuloBanda(b, EstiloLista, QStringLiteral("QRLblNumPed"), 560, 4, 140, QStringLiteral("Nº do Pedido Confirmado"),
                        Alinhamento::Centro);
     r->moldura().topo = r->moldura().esquerda = r->moldura().direita = true;
-    CampoBD *c = campo(b, QStringLiteral("QRDBTxtCodPed"), 560, 19, 140, FModulePA->IBDSPAPedC, QStringLiteral("CODPED"),
+    CampoBD *c = campoBanda(b, EstiloLista, QStringLiteral("QRDBTxtCodPed"), 560, 19, 140, FModulePA->IBDSPAPedC, QStringLiteral("CODPED"),
                        QString(), Alinhamento::Centro);
     c->defineFonte([] {
         QFont f = fonteRelatorio(QStringLiteral("Arial"), 9, true);
@@ -276,31 +248,32 @@ void RelConf::criaCliente()
     Banda *b = TitleBandPadrao->criaFilha(QStringLiteral("ChildBandCliente"), curto ? 72 : (l2 ? 120 : 90));
     double y = 2;
     if (curto) {
-        rotulo(b, QStringLiteral("QRLblOrdem"), 0, y, 40, QStringLiteral("Ordem"));
-        campo(b, QStringLiteral("QRDBTxtNumOrdem"), 40, y, 120, ped, QStringLiteral("NUMORDEM"));
-        rotulo(b, QStringLiteral("QRLblVend"), 170, y, 65, QStringLiteral("Vendedor(a)"));
-        campo(b, QStringLiteral("QRDBTxtCodVend"), 235, y, 40, ped, QStringLiteral("CODVEND"));
-        campo(b, QStringLiteral("QRDBTxtVend"), 275, y, 250, ped, QStringLiteral("VEND"));
+        rotuloBanda(b, EstiloLista, QStringLiteral("QRLblOrdem"), 0, y, 40, QStringLiteral("Ordem"));
+        campoBanda(b, EstiloLista, QStringLiteral("QRDBTxtNumOrdem"), 40, y, 120, ped, QStringLiteral("NUMORDEM"));
+        rotuloBanda(b, EstiloLista, QStringLiteral("QRLblVend"), 170, y, 65, QStringLiteral("Vendedor(a)"));
+        campoBanda(b, EstiloLista, QStringLiteral("QRDBTxtCodVend"), 235, y, 40, ped, QStringLiteral("CODVEND"));
+        campoBanda(b, EstiloLista, QStringLiteral("QRDBTxtVend"), 275, y, 250, ped, QStringLiteral("VEND"));
         y += 18;
     }
     if (l2) {
-        rotulo(b, QStringLiteral("QRLblDtConf0"), 0, y, 55, QStringLiteral("Dt. Conf."));
-        campo(b, QStringLiteral("QRDBTxtDtConf0"), 55, y, 60, conf, QStringLiteral("DTCONF"));
-        rotulo(b, QStringLiteral("QRLblCodConf0"), 120, y, 65, QStringLiteral("Nº da Conf."));
-        campo(b, QStringLiteral("QRDBTxtCodConf0"), 185, y, 25, conf, QStringLiteral("CODIGO"));
-        rotulo(b, QStringLiteral("QRLblQtVol0"), 215, y, 45, QStringLiteral("Qt. Vol."));
-        campo(b, QStringLiteral("QRDBTxtQtVol0"), 260, y, 35, conf, QStringLiteral("QTVOL"));
-        rotulo(b, QStringLiteral("QRLblPgto0"), 300, y, 65, QStringLiteral("Forma Pgto."));
-        campo(b, QStringLiteral("QRDBTxtPgto0"), 365, y, 120, ped, QStringLiteral("PGTO"));
-        rotulo(b, QStringLiteral("QRLblDtPedido0"), 490, y, 60, QStringLiteral("Dt. Pedido"));
-        campo(b, QStringLiteral("QRDBTxtDtPedido0"), 550, y, 60, ped, QStringLiteral("DTPEDIDO"));
+        rotuloBanda(b, EstiloLista, QStringLiteral("QRLblDtConf0"), 0, y, 55, QStringLiteral("Dt. Conf."));
+        campoBanda(b, EstiloLista, QStringLiteral("QRDBTxtDtConf0"), 55, y, 60, conf, QStringLiteral("DTCONF"));
+        rotuloBanda(b, EstiloLista, QStringLiteral("QRLblCodConf0"), 120, y, 65, QStringLiteral("Nº da Conf."));
+        campoBanda(b, EstiloLista, QStringLiteral("QRDBTxtCodConf0"), 185, y, 25, conf, QStringLiteral("CODIGO"));
+        rotuloBanda(b, EstiloLista, QStringLiteral("QRLblQtVol0"), 215, y, 45, QStringLiteral("Qt. Vol."));
+        campoBanda(b, EstiloLista, QStringLiteral("QRDBTxtQtVol0"), 260, y, 35, conf, QStringLiteral("QTVOL"));
+        rotuloBanda(b, EstiloLista, QStringLiteral("QRLblPgto0"), 300, y, 65, QStringLiteral("Forma Pgto."));
+        campoBanda(b, EstiloLista, QStringLiteral("QRDBTxtPgto0"), 365, y, 120, ped, QStringLiteral("PGTO"));
+        rotuloBanda(b, EstiloLista, QStringLiteral("QRLblDtPedido0"), 490, y, 60, QStringLiteral("Dt. Pedido"));
+        campoBanda(b, EstiloLista, QStringLiteral("QRDBTxtDtPedido0"), 550, y, 60, ped, QStringLiteral("DTPEDIDO"));
         y += 16;
-        rotulo(b, QStringLiteral("QRLblVend0"), 0, y, 65, QStringLiteral("Vendedor(a)"));
-        campo(b, QStringLiteral("QRDBTxtCodVend0"), 65, y, 40, ped, QStringLiteral("CODVEND"));
-        campo(b, QStringLiteral("QRDBTxtVend0"), 105, y, 300, ped, QStringLiteral("VEND"));
+        rotuloBanda(b, EstiloLista, QStringLiteral("QRLblVend0"), 0, y, 65, QStringLiteral("Vendedor(a)"));
+        campoBanda(b, EstiloLista, QStringLiteral("QRDBTxtCodVend0"), 65, y, 40, ped, QStringLiteral("CODVEND"));
+        campoBanda(b, EstiloLista, QStringLiteral("QRDBTxtVend0"), 105, y, 300, ped, QStringLiteral("VEND"));
         y += 16;
     }
-    Rotulo *caixa = rotulo(b, QStringLiteral("QRLblDadosCliente"), 0, y, 110, QStringLiteral(" Dados do Cliente "));
+    Rotulo *caixa = rotuloBanda(b, EstiloLista, QStringLiteral("QRLblDadosCliente"), 0, y, 110,
+                                QStringLiteral(" Dados do Cliente "));
     caixa->moldura().topo = caixa->moldura().esquerda = caixa->moldura().direita = true;
     y += 18;
     struct C {
@@ -320,8 +293,9 @@ void RelConf::criaCliente()
         {"Cidade", "Cidade", "CIDADE", 0, 16, 45, 200}, {"UF", "UF", "UF", 250, 16, 20, 30},
     };
     auto cria = [&](const C &c) {
-        rotulo(b, QStringLiteral("QRLblCli") + QLatin1String(c.nome), c.x, y + c.dy, c.wr, QString::fromUtf8(c.rotulo));
-        campo(b, QStringLiteral("QRDBTxtCli") + QLatin1String(c.nome), c.x + c.wr, y + c.dy, c.wc, cli,
+        rotuloBanda(b, EstiloLista, QStringLiteral("QRLblCli") + QLatin1String(c.nome), c.x, y + c.dy, c.wr,
+                    QString::fromUtf8(c.rotulo));
+        campoBanda(b, EstiloLista, QStringLiteral("QRDBTxtCli") + QLatin1String(c.nome), c.x + c.wr, y + c.dy, c.wc, cli,
               QLatin1String(c.coluna));
     };
     if (curto) {
@@ -331,8 +305,8 @@ void RelConf::criaCliente()
     }
     for (const C &c : completo)
         cria(c);
-    rotulo(b, QStringLiteral("QRLblCNPJ"), 280, y + 48, 40, QStringLiteral("CNPJ"));
-    campo(b, QStringLiteral("QRDBTxtCNPJ"), 320, y + 48, 150, cli, QStringLiteral("CNPJ"));
+    rotuloBanda(b, EstiloLista, QStringLiteral("QRLblCNPJ"), 280, y + 48, 40, QStringLiteral("CNPJ"));
+    campoBanda(b, EstiloLista, QStringLiteral("QRDBTxtCNPJ"), 320, y + 48, 150, cli, QStringLiteral("CNPJ"));
 }
 
 // The item lines: their column headers at the start, then a line (or a pair) per row of
@@ -346,8 +320,9 @@ void RelConf::criaItens()
     h->moldura().base = true;
     s->defineImprimeSeVazio(true);
     auto par = [&](const char *col, const char *rot, double x, double y, double w, Alinhamento a) {
-        rotulo(h, QStringLiteral("QRLbl") + QLatin1String(col), x, y, w, QString::fromUtf8(rot), a);
-        campo(s, QStringLiteral("QRDBTxt") + QLatin1String(col), x, y, w, t, QLatin1String(col), QString(), a);
+        rotuloBanda(h, EstiloLista, QStringLiteral("QRLbl") + QLatin1String(col), x, y, w, QString::fromUtf8(rot), a);
+        campoBanda(s, EstiloLista, QStringLiteral("QRDBTxt") + QLatin1String(col), x, y, w, t, QLatin1String(col),
+                   QString(), a);
     };
     const auto E = Alinhamento::Esquerda, D = Alinhamento::Direita;
     // The product code's column holds a code as long as the column of the register.
@@ -412,18 +387,18 @@ void RelConf::criaTotais()
     SubDetalhe *s = criaSubDetalhe(QStringLiteral("QRSubDetailTotais"), l2 ? 20 : 72, nullptr);
     s->moldura().topo = true;
     double y = 3;
-    rotulo(s, QStringLiteral("QRLblTotalGeral"), 0, y, 70, QStringLiteral("Total Geral"));
+    rotuloBanda(s, EstiloLista, QStringLiteral("QRLblTotalGeral"), 0, y, 70, QStringLiteral("Total Geral"));
     if (!l2)
-        s->criaExpressao(QStringLiteral("QRExprTtlQt"), QRectF(l5 ? 364 : 264, y, l5 ? 60 : 55, Linha), [this] { return totalQt_; })
+        s->criaExpressao(QStringLiteral("QRExprTtlQt"), QRectF(l5 ? 364 : 264, y, l5 ? 60 : 55, EstiloLista.altura), [this] { return totalQt_; })
             ->defineAlinhamento(Alinhamento::Direita);
     if (!l5)
-        campo(s, QStringLiteral("QRDBTxtTtlPesoReal"), l2 ? 488 : 321, y, l2 ? 55 : 60, conf, QStringLiteral("PESOREAL"),
+        campoBanda(s, EstiloLista, QStringLiteral("QRDBTxtTtlPesoReal"), l2 ? 488 : 321, y, l2 ? 55 : 60, conf, QStringLiteral("PESOREAL"),
               QString(), Alinhamento::Direita);
     if (!l2 && !l5)
-        campo(s, QStringLiteral("QRDBTxtTtlVrBruto"), 383, y, 80, conf, QStringLiteral("VRBRUTO"), Moeda,
+        campoBanda(s, EstiloLista, QStringLiteral("QRDBTxtTtlVrBruto"), 383, y, 80, conf, QStringLiteral("VRBRUTO"), FormatoMoeda,
               Alinhamento::Direita);
-    campo(s, QStringLiteral("QRDBTxtTtlVrLiq"), l2 ? 617 : (l5 ? 600 : 557), y, l2 ? 83 : 100, conf, QStringLiteral("VRLIQ"),
-          Moeda, Alinhamento::Direita);
+    campoBanda(s, EstiloLista, QStringLiteral("QRDBTxtTtlVrLiq"), l2 ? 617 : (l5 ? 600 : 557), y, l2 ? 83 : 100, conf, QStringLiteral("VRLIQ"),
+          FormatoMoeda, Alinhamento::Direita);
     if (l2)
         return;
     struct P {
@@ -455,9 +430,10 @@ void RelConf::criaTotais()
             if (!p.nome)
                 continue;
             if (p.rot)
-                rotulo(s, QStringLiteral("QRLbl") + QLatin1String(p.nome), p.x, y, p.wr, QString::fromUtf8(p.rot));
-            campo(s, QStringLiteral("QRDBTxt") + QLatin1String(p.nome), p.x + p.wr, y, p.wc, p.doPedido ? ped : conf,
-                  QLatin1String(p.coluna), p.moeda ? Moeda : QString());
+                rotuloBanda(s, EstiloLista, QStringLiteral("QRLbl") + QLatin1String(p.nome), p.x, y, p.wr,
+                            QString::fromUtf8(p.rot));
+            campoBanda(s, EstiloLista, QStringLiteral("QRDBTxt") + QLatin1String(p.nome), p.x + p.wr, y, p.wc, p.doPedido ? ped : conf,
+                  QLatin1String(p.coluna), p.moeda ? FormatoMoeda : QString());
         }
     }
 }
@@ -470,10 +446,10 @@ void RelConf::criaDocumentos()
     const char *const rr[][3] = {{"Codigo", "Nº do Doc.", "CODIGO"}, {"Tipo", "Tipo", "TIPO"},
                                  {"DtVenc", "Dt. Venc.", "DTVENC"}, {"Valor", "Valor Doc.", "VALOR"}};
     for (int i = 0; i < 4; ++i) {
-        rotulo(hr, QStringLiteral("QRLblRec") + QLatin1String(rr[i][0]), i * 110, 2, 100, QString::fromUtf8(rr[i][1]),
+        rotuloBanda(hr, EstiloLista, QStringLiteral("QRLblRec") + QLatin1String(rr[i][0]), i * 110, 2, 100, QString::fromUtf8(rr[i][1]),
                i == 3 ? Alinhamento::Direita : Alinhamento::Esquerda);
-        campo(sr, QStringLiteral("QRDBTxtRec") + QLatin1String(rr[i][0]), i * 110, 0, 100, rec, QLatin1String(rr[i][2]),
-              i == 3 ? Moeda : QString(), i == 3 ? Alinhamento::Direita : Alinhamento::Esquerda);
+        campoBanda(sr, EstiloLista, QStringLiteral("QRDBTxtRec") + QLatin1String(rr[i][0]), i * 110, 0, 100, rec, QLatin1String(rr[i][2]),
+              i == 3 ? FormatoMoeda : QString(), i == 3 ? Alinhamento::Direita : Alinhamento::Esquerda);
     }
     db::DataSet *rch = FModuleDoc->IBDSRCh;
     SubDetalhe *sc = criaSubDetalhe(QStringLiteral("QRSubDetailRCh"), 15, rch);
@@ -481,10 +457,10 @@ void RelConf::criaDocumentos()
     const char *const cc[][3] = {{"Cheque", "Nº Cheque", "CHEQUE"}, {"Banco", "Banco", "BANCO"},
                                  {"Data", "Dt. Cheque", "DATA"}, {"Valor", "Vr. Cheque", "VALOR"}};
     for (int i = 0; i < 4; ++i) {
-        rotulo(hc, QStringLiteral("QRLblRCh") + QLatin1String(cc[i][0]), i * 110, 2, 100, QString::fromUtf8(cc[i][1]),
+        rotuloBanda(hc, EstiloLista, QStringLiteral("QRLblRCh") + QLatin1String(cc[i][0]), i * 110, 2, 100, QString::fromUtf8(cc[i][1]),
                i == 3 ? Alinhamento::Direita : Alinhamento::Esquerda);
-        campo(sc, QStringLiteral("QRDBTxtRCh") + QLatin1String(cc[i][0]), i * 110, 0, 100, rch, QLatin1String(cc[i][2]),
-              i == 3 ? Moeda : QString(), i == 3 ? Alinhamento::Direita : Alinhamento::Esquerda);
+        campoBanda(sc, EstiloLista, QStringLiteral("QRDBTxtRCh") + QLatin1String(cc[i][0]), i * 110, 0, 100, rch, QLatin1String(cc[i][2]),
+              i == 3 ? FormatoMoeda : QString(), i == 3 ? Alinhamento::Direita : Alinhamento::Esquerda);
     }
 }
 
@@ -519,7 +495,7 @@ void RelConf::preencheLinhas(bool grade)
                                     p.campo(QStringLiteral("Tam")).asInteger() == 1),
                       grade ? QString() : p.campo(QStringLiteral("Unid")).asString(), QString(), QString(), qt,
                       p.campo(QStringLiteral("PesoReal")).asFixo().paraTexto(),
-                      media(p.campo(QStringLiteral("VrBruto")).asFixo(), qt, Moeda),
+                      media(p.campo(QStringLiteral("VrBruto")).asFixo(), qt, FormatoMoeda),
                       media(p.campo(QStringLiteral("VrLiq")).asFixo(), qt, Moeda4),
                       p.campo(QStringLiteral("VrLiq")).asFixo().formata(Moeda4));
             }
@@ -535,7 +511,7 @@ void RelConf::preencheLinhas(bool grade)
     }
     auto faixaItem = [&](int &mn, int &mx) {
         for (int i = 1; i <= 15; ++i)
-            if (!it->campo(QStringLiteral("QT") + n(i)).asFixo().ehZero()) {
+            if (!it->campo(QStringLiteral("QT") + QString::number(i)).asFixo().ehZero()) {
                 mn = std::min(mn, i);
                 mx = std::max(mx, i);
             }
@@ -550,7 +526,7 @@ void RelConf::preencheLinhas(bool grade)
                   FaixaTamanhos(mn, mx, serie1(g)), grade ? g : it->campo(QStringLiteral("UNID")).asString(),
                   it->campo(QStringLiteral("Cor")).asString(), it->campo(QStringLiteral("TIPO")).asString(), qt,
                   Fixo(it->campo(QStringLiteral("PESOREAL")).asFloat()).paraTexto(),
-                  it->campo(QStringLiteral("VRBRUTO")).asFixo().formata(Moeda),
+                  it->campo(QStringLiteral("VRBRUTO")).asFixo().formata(FormatoMoeda),
                   it->campo(QStringLiteral("VRLIQ")).asFixo().formata(Moeda4),
                   it->campo(QStringLiteral("VrTotal")).asFixo().formata(Moeda4),
                   calculos::multiplicaPar(qt, it->campo(QStringLiteral("VRBRUTO")).asFixo()).formata(Moeda4));
@@ -590,7 +566,7 @@ void RelConf::preencheLinhas(bool grade)
     }
     for (const Grupo &g : grupos)
         linha(g.codProd, g.prod, FaixaTamanhos(g.mn, g.mx, serie1(g.grade)), grade ? g.grade : g.unid, QString(),
-              QString(), g.qt, g.peso.paraTexto(), media(g.bruto, g.qt, Moeda), media(g.liq, g.qt, Moeda4),
+              QString(), g.qt, g.peso.paraTexto(), media(g.bruto, g.qt, FormatoMoeda), media(g.liq, g.qt, Moeda4),
               g.vrTotal.formata(Moeda4));
     totalQt_ = total.paraTexto();
     t->first();

@@ -6,6 +6,7 @@
 #include "core/mensagens.h"
 #include "core/modulos/tfmodule.h"
 #include "finance/financeiro_regras.h"
+#include "reporting/campos_banda.h"
 #include "reporting/fontes.h"
 
 #include <QApplication>
@@ -16,7 +17,6 @@ using namespace rel;
 
 namespace {
 
-const QString Moeda = QStringLiteral("###,###,##0.00");
 
 QFont fonteRel(bool negrito = false)
 {
@@ -43,7 +43,7 @@ db::TabelaMemoria *CriaTabelaMetaCliente(QObject *dono)
     for (const auto &c : campos)
         t->adicionaCampo(QLatin1String(c.nome), c.tipo, c.tam);
     for (const char *c : {"Meta", "Descont", "VrPed"})
-        t->setDisplayFormat(QLatin1String(c), Moeda);
+        t->setDisplayFormat(QLatin1String(c), FormatoMoeda);
     t->adicionaIndice(QStringLiteral("idxCliente"), QStringLiteral("Cliente;Compet"));
     t->setIndiceAtivo(QStringLiteral("idxCliente"));
     t->cria();
@@ -82,14 +82,14 @@ bool PreencheMetaCliente(db::TabelaMemoria &t, const QString &mesInicial, const 
                                                             "and CodCliente = ? and DtPedido >= ? and DtPedido <= ?"),
                                              {m[0], primeiro, ultimo})
                                      .front();
-        const Fixo meta = financeiro::FixoDe(m[2]);
-        const Fixo soma = financeiro::FixoDe(ped[1]);
+        const Fixo meta = FixoDe(m[2]);
+        const Fixo soma = FixoDe(ped[1]);
         const QVariantList &c = cli.front();
         t.append();
         t.campo(QStringLiteral("Compet")).setAsString(compet);
         t.campo(QStringLiteral("SCompet")).setAsString(metas::MesAnoDeCompet(compet));
         t.campo(QStringLiteral("Meta")).setAsFixo(meta);
-        t.campo(QStringLiteral("Descont")).setAsFixo(financeiro::FixoDe(m[3]));
+        t.campo(QStringLiteral("Descont")).setAsFixo(FixoDe(m[3]));
         t.campo(QStringLiteral("CodCliente")).setAsInteger(c[0].toInt());
         const char *nomes[] = {"Cliente", "Ender", "Comp", "Bairro", "Cidade", "UF", "CEP", "Fone", "Fax", "Cel", "email"};
         for (int i = 0; i < 11; ++i)

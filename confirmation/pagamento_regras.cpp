@@ -327,14 +327,14 @@ Fixo TotalDocumentos(const Venda &v, db::Conexao *conexao)
 {
     const QVariant t = con(conexao).valor(
         QStringLiteral("select sum(Valor) from Rec where Flag <> 3 and CodVinc = cast(? as varchar(25))"), {v.codVinc()});
-    return financeiro::FixoDe(t);
+    return FixoDe(t);
 }
 
 Fixo TotalCheques(const Venda &v, db::Conexao *conexao)
 {
     const QVariant t = con(conexao).valor(
         QStringLiteral("select sum(Valor) from RCh where Flag <> 3 and CodVinc = cast(? as varchar(25))"), {v.codVinc()});
-    return financeiro::FixoDe(t);
+    return FixoDe(t);
 }
 
 Resultado CancelaLancamentos(const Venda &v, db::Conexao *conexao)

@@ -9,6 +9,7 @@
 #include "core/modulos/tfmodule.h"
 #include "finance/financeiro_regras.h"
 #include "reporting/base/registro_relatorios.h"
+#include "reporting/campos_banda.h"
 #include "reporting/fontes.h"
 
 #include <QApplication>
@@ -21,23 +22,7 @@ using relconf::TipoFaixa;
 
 namespace {
 
-const QString Moeda = QStringLiteral("###,###,##0.00");
 const char *const MsgNada = "Não foi encontrado registro com os dados solicitado.  Tente novamente.";
-
-QString n(int i)
-{
-    return QString::number(i);
-}
-
-QFont fonteRel(bool negrito = false)
-{
-    return fonteRelatorio(QStringLiteral("Arial"), 7, negrito);
-}
-
-Fixo fx(const QVariant &v)
-{
-    return financeiro::FixoDe(v);
-}
 
 QString colunasQt()
 {
@@ -128,10 +113,10 @@ Item leItem(const QVariantList &l)
     i.tipo = l[7].toString();
     i.unid = l[8].toString();
     for (int k = 0; k < 15; ++k) {
-        i.qt[k] = fx(l[10 + k]);
+        i.qt[k] = FixoDe(l[10 + k]);
         i.qtTotal += i.qt[k];
     }
-    i.vrTotal = calculos::multiplicaPar(i.qtTotal, fx(l[9]));
+    i.vrTotal = calculos::multiplicaPar(i.qtTotal, FixoDe(l[9]));
     return i;
 }
 
@@ -184,7 +169,7 @@ PedidoLido lePedido(const Selecao &s, const FiltroConf &f, const QString &codPed
                                                  + per.sqlAnd() + QStringLiteral(" order by Codigo"),
                                              QVariantList{codPed} + per.valores())) {
         p.confirmacoes << c[0].toString();
-        p.expositores[c[0].toString()] += calculos::multiplicaPar(fx(c[1]), fx(c[2]));
+        p.expositores[c[0].toString()] += calculos::multiplicaPar(FixoDe(c[1]), FixoDe(c[2]));
     }
     return p;
 }
@@ -210,7 +195,7 @@ db::TabelaMemoria *CriaTabelaPedConf(QObject *dono)
     for (const char *c : {"QtPed", "VrPed", "QtConf", "VrConf", "VrExpTtl", "VrFinal"}) {
         t->adicionaCampo(QLatin1String(c), TipoCampo::Fixo);
         if (QLatin1String(c).startsWith(QLatin1String("Vr")))
-            t->setDisplayFormat(QLatin1String(c), Moeda);
+            t->setDisplayFormat(QLatin1String(c), FormatoMoeda);
     }
     t->adicionaIndice(QStringLiteral("idxCliente"), QStringLiteral("Cliente;CodCliente;CodPed"));
     t->setIndiceAtivo(QStringLiteral("idxCliente"));
@@ -230,13 +215,13 @@ db::TabelaMemoria *CriaTabelaProdConf(QObject *dono)
     for (const auto &c : textos)
         t->adicionaCampo(QLatin1String(c.nome), TipoCampo::Texto, c.tam);
     for (int i = 1; i <= 15; ++i) {
-        t->adicionaCampo(QStringLiteral("QtPed") + n(i), TipoCampo::Fixo);
-        t->adicionaCampo(QStringLiteral("QtConf") + n(i), TipoCampo::Fixo);
+        t->adicionaCampo(QStringLiteral("QtPed") + QString::number(i), TipoCampo::Fixo);
+        t->adicionaCampo(QStringLiteral("QtConf") + QString::number(i), TipoCampo::Fixo);
     }
     for (const char *c : {"QtPed", "QtConf", "VrPed", "VrConf"})
         t->adicionaCampo(QLatin1String(c), TipoCampo::Fixo);
-    t->setDisplayFormat(QStringLiteral("VrPed"), Moeda);
-    t->setDisplayFormat(QStringLiteral("VrConf"), Moeda);
+    t->setDisplayFormat(QStringLiteral("VrPed"), FormatoMoeda);
+    t->setDisplayFormat(QStringLiteral("VrConf"), FormatoMoeda);
     t->adicionaIndice(QStringLiteral("idxProd"), QStringLiteral("Prod;Cor;Tipo;Grade"));
     t->adicionaIndice(QStringLiteral("idxCor"), QStringLiteral("Cor;Prod;Tipo;Grade"));
     t->adicionaIndice(QStringLiteral("idxTipo"), QStringLiteral("Tipo;Prod;Cor;Grade"));
@@ -341,8 +326,8 @@ bool PreencheProdConf(db::TabelaMemoria &t, const FiltroConf &f, AgrupaConf agru
                 t.campo(k).setAsString(desc[k]);
             Fixo qt;
             for (int k = 1; k <= N; ++k) {
-                soma(t, QStringLiteral("QtPed") + n(k), it.qt[k - 1]);
-                soma(t, QStringLiteral("QtConf") + n(k), Fixo());
+                soma(t, QStringLiteral("QtPed") + QString::number(k), it.qt[k - 1]);
+                soma(t, QStringLiteral("QtConf") + QString::number(k), Fixo());
                 qt += it.qt[k - 1];
             }
             soma(t, QStringLiteral("QtPed"), qt);
@@ -353,7 +338,7 @@ bool PreencheProdConf(db::TabelaMemoria &t, const FiltroConf &f, AgrupaConf agru
                     continue;
                 Fixo qc;
                 for (int k = 1; k <= N; ++k) {
-                    soma(t, QStringLiteral("QtConf") + n(k), c.second.qt[k - 1]);
+                    soma(t, QStringLiteral("QtConf") + QString::number(k), c.second.qt[k - 1]);
                     qc += c.second.qt[k - 1];
                 }
                 soma(t, QStringLiteral("QtConf"), qc);
@@ -393,42 +378,14 @@ QString LinhaProduto(const FiltroConf &f)
 
 namespace {
 
-Rotulo *rot(Banda *b, const QString &nome, double x, double y, double w, const QString &texto, bool direita = false)
-{
-    Rotulo *r = b->criaRotulo(nome, QRectF(x, y, w, 15), texto);
-    r->defineFonte(fonteRel(true));
-    r->defineAutoTamanho(false);
-    if (direita)
-        r->defineAlinhamento(Alinhamento::Direita);
-    return r;
-}
-
-CampoBD *cmp(Banda *b, const QString &nome, double x, double y, double w, db::FonteDados *f, const QString &col,
-             bool direita = false)
-{
-    CampoBD *c = b->criaCampo(nome, QRectF(x, y, w, 15), f, col);
-    c->defineFonte(fonteRel());
-    if (direita)
-        c->defineAlinhamento(Alinhamento::Direita);
-    return c;
-}
-
-Expressao *expr(Banda *b, const QString &nome, double x, double y, double w, std::function<QString()> f, bool negrito = false)
-{
-    Expressao *e = b->criaExpressao(nome, QRectF(x, y, w, 15), std::move(f));
-    e->defineFonte(fonteRel(negrito));
-    e->defineAlinhamento(Alinhamento::Direita);
-    return e;
-}
-
 QString qtTexto(Fixo v)
 {
     return v.paraTexto();
 }
 
-QString media(Fixo valor, Fixo qt)
+QString mediaMoeda(Fixo valor, Fixo qt)
 {
-    return qt.ehZero() ? QStringLiteral("0,00") : (valor / qt).formata(Moeda);
+    return qt.ehZero() ? QStringLiteral("0,00") : (valor / qt).formata(FormatoMoeda);
 }
 
 } // namespace
@@ -437,8 +394,8 @@ RelPedConf::RelPedConf(QObject *dono, const QString &nome, db::TabelaMemoria *t)
 {
     defineFonteDados(tabela_);
     Banda *b = TitleBandPadrao->criaFilha(QStringLiteral("ChildBandPeriodo"), 34);
-    periodo_ = rot(b, QStringLiteral("QRLblPeriodo"), 0, 1, 700, QString());
-    produto_ = rot(b, QStringLiteral("QRLblProduto"), 0, 17, 700, QString());
+    periodo_ = rotuloBanda(b, EstiloLista, QStringLiteral("QRLblPeriodo"), 0, 1, 700, QString());
+    produto_ = rotuloBanda(b, EstiloLista, QStringLiteral("QRLblProduto"), 0, 17, 700, QString());
 }
 
 void RelPedConf::defineTitulos(const QString &periodo, const QString &produto)
@@ -461,38 +418,44 @@ TFRPAPedConfA::TFRPAPedConfA(QObject *dono, db::TabelaMemoria *t)
     Banda *d = criaBanda(TipoBanda::Detalhe, QStringLiteral("DetailBand1"), 34);
     Banda *s = criaBanda(TipoBanda::Sumario, QStringLiteral("SummaryBand1"), 36);
     s->moldura().topo = true;
-    rot(s, QStringLiteral("QRLblTotalGeral"), 0, 3, 65, QStringLiteral("Total Geral"));
+    rotuloBanda(s, EstiloLista, QStringLiteral("QRLblTotalGeral"), 0, 3, 65, QStringLiteral("Total Geral"));
     for (int i = 0; i < 7; ++i) {
-        rot(h, QStringLiteral("QRLblCol%1").arg(i), x1[i], 1, w1[i], QString::fromUtf8(l1[i]), i >= 2);
+        rotuloBanda(h, EstiloLista, QStringLiteral("QRLblCol%1").arg(i), x1[i], 1, w1[i], QString::fromUtf8(l1[i]),
+                    i >= 2 ? Alinhamento::Direita : Alinhamento::Esquerda);
         if (c1[i])
-            cmp(d, QStringLiteral("QRDBTxt") + QLatin1String(c1[i]), x1[i], 1, w1[i], tabela_, QLatin1String(c1[i]), i >= 2);
+            campoBanda(d, EstiloLista, QStringLiteral("QRDBTxt") + QLatin1String(c1[i]), x1[i], 1, w1[i], tabela_,
+                       QLatin1String(c1[i]), QString(), i >= 2 ? Alinhamento::Direita : Alinhamento::Esquerda);
         else
-            expr(d, QStringLiteral("QRExprQtRest"), x1[i], 1, w1[i], [this] {
+            expressaoBanda(d, EstiloLista, QStringLiteral("QRExprQtRest"), x1[i], 1, w1[i], [this] {
                 return qtTexto(tabela_->campo(QStringLiteral("QtPed")).asFixo() - tabela_->campo(QStringLiteral("QtConf")).asFixo());
-            });
+            }, Alinhamento::Direita);
         if (i >= 2)
-            expr(s, QStringLiteral("QRExprTotal%1").arg(i), x1[i], 3, w1[i], [this, i] {
+            expressaoBanda(s, EstiloLista, QStringLiteral("QRExprTotal%1").arg(i), x1[i], 3, w1[i], [this, i] {
                 const Fixo v = i == 6 ? soma_[2] - soma_[4] : soma_[i];
-                return (i == 3 || i == 5) ? v.formata(Moeda) : qtTexto(v);
-            }, true);
+                return (i == 3 || i == 5) ? v.formata(FormatoMoeda) : qtTexto(v);
+            }, Alinhamento::Direita, true);
     }
-    rot(h, QStringLiteral("QRLblCliente"), 0, 17, 300, QStringLiteral("Cliente"));
-    rot(h, QStringLiteral("QRLblCidade"), 305, 17, 150, QStringLiteral("Cidade"));
-    rot(h, QStringLiteral("QRLblVrExp"), 460, 17, 110, QStringLiteral("Vr. Expositores"), true);
-    rot(h, QStringLiteral("QRLblVrFinal"), 580, 17, 110, QStringLiteral("Vr. Final"), true);
-    cmp(d, QStringLiteral("QRDBTxtCodCliente"), 0, 17, 45, tabela_, QStringLiteral("CodCliente"), true);
+    rotuloBanda(h, EstiloLista, QStringLiteral("QRLblCliente"), 0, 17, 300, QStringLiteral("Cliente"));
+    rotuloBanda(h, EstiloLista, QStringLiteral("QRLblCidade"), 305, 17, 150, QStringLiteral("Cidade"));
+    rotuloBanda(h, EstiloLista, QStringLiteral("QRLblVrExp"), 460, 17, 110, QStringLiteral("Vr. Expositores"),
+                Alinhamento::Direita);
+    rotuloBanda(h, EstiloLista, QStringLiteral("QRLblVrFinal"), 580, 17, 110, QStringLiteral("Vr. Final"),
+                Alinhamento::Direita);
+    campoBanda(d, EstiloLista, QStringLiteral("QRDBTxtCodCliente"), 0, 17, 45, tabela_, QStringLiteral("CodCliente"),
+               QString(), Alinhamento::Direita);
     // The client's name, city and state as the client row holds them now.
     auto cliente = [this](int col) {
         const auto l = FModule->conexao()->linhas(QStringLiteral("select Nome, Cidade, UF from Cliente where Codigo = ?"),
                                                   {tabela_->campo(QStringLiteral("CodCliente")).asInteger()});
         return l.empty() ? QString() : l.front().value(col).toString();
     };
-    Expressao *nome = expr(d, QStringLiteral("QRExprNome"), 50, 17, 250, [cliente] { return cliente(0); });
+    Expressao *nome = expressaoBanda(d, EstiloLista, QStringLiteral("QRExprNome"), 50, 17, 250,
+                                     [cliente] { return cliente(0); }, Alinhamento::Direita);
     nome->defineAlinhamento(Alinhamento::Esquerda);
     nome->defineCortaNoCaractere(true);
     // A long city ends at a whole character before its state, which always shows.
-    Expressao *cidade = expr(d, QStringLiteral("QRExprCidade"), 305, 17, 150,
-                             [cliente] { return cliente(1) + QStringLiteral(" - ") + cliente(2); });
+    Expressao *cidade = expressaoBanda(d, EstiloLista, QStringLiteral("QRExprCidade"), 305, 17, 150,
+                             [cliente] { return cliente(1) + QStringLiteral(" - ") + cliente(2); }, Alinhamento::Direita);
     cidade->defineAlinhamento(Alinhamento::Esquerda);
     cidade->defineAoImprimir([](ElementoTexto &e, QString &texto) {
         const int traco = texto.lastIndexOf(QStringLiteral(" - "));
@@ -505,10 +468,14 @@ TFRPAPedConfA::TFRPAPedConfA(QObject *dono, db::TabelaMemoria *t)
             nome.chop(1);
         texto = nome.trimmed() + uf;
     });
-    cmp(d, QStringLiteral("QRDBTxtVrExpTtl"), 460, 17, 110, tabela_, QStringLiteral("VrExpTtl"), true);
-    cmp(d, QStringLiteral("QRDBTxtVrFinal"), 580, 17, 110, tabela_, QStringLiteral("VrFinal"), true);
-    expr(s, QStringLiteral("QRExprTotalVrExp"), 460, 19, 110, [this] { return soma_[0].formata(Moeda); }, true);
-    expr(s, QStringLiteral("QRExprTotalVrFinal"), 580, 19, 110, [this] { return soma_[1].formata(Moeda); }, true);
+    campoBanda(d, EstiloLista, QStringLiteral("QRDBTxtVrExpTtl"), 460, 17, 110, tabela_, QStringLiteral("VrExpTtl"),
+               QString(), Alinhamento::Direita);
+    campoBanda(d, EstiloLista, QStringLiteral("QRDBTxtVrFinal"), 580, 17, 110, tabela_, QStringLiteral("VrFinal"),
+               QString(), Alinhamento::Direita);
+    expressaoBanda(s, EstiloLista, QStringLiteral("QRExprTotalVrExp"), 460, 19, 110,
+                   [this] { return soma_[0].formata(FormatoMoeda); }, Alinhamento::Direita, true);
+    expressaoBanda(s, EstiloLista, QStringLiteral("QRExprTotalVrFinal"), 580, 19, 110,
+                   [this] { return soma_[1].formata(FormatoMoeda); }, Alinhamento::Direita, true);
     d->defineAntesImprimir([this](Banda &, bool &) {
         const char *c[] = {"VrExpTtl", "VrFinal", "QtPed", "VrPed", "QtConf", "VrConf"};
         const int onde[] = {0, 1, 2, 3, 4, 5};
@@ -544,55 +511,66 @@ TFRPAPedConf::TFRPAPedConf(QObject *dono, db::TabelaMemoria *t)
     Banda *d = criaBanda(TipoBanda::Detalhe, QStringLiteral("DetailBand1"), 85);
     const char *c1[] = {"CodProd", "Prod", "Cor", "Tipo", "QtPed", "QtConf", nullptr};
     for (int i = 0; i < 7; ++i) {
-        rot(h, QStringLiteral("QRLblCol%1").arg(i), x1[i], 1, w1[i], QString::fromUtf8(l1[i]), i >= 4);
+        rotuloBanda(h, EstiloLista, QStringLiteral("QRLblCol%1").arg(i), x1[i], 1, w1[i], QString::fromUtf8(l1[i]),
+                    i >= 4 ? Alinhamento::Direita : Alinhamento::Esquerda);
         if (c1[i])
-            cmp(d, QStringLiteral("QRDBTxt") + QLatin1String(c1[i]), x1[i], 1, w1[i], tabela_, QLatin1String(c1[i]), i >= 4);
+            campoBanda(d, EstiloLista, QStringLiteral("QRDBTxt") + QLatin1String(c1[i]), x1[i], 1, w1[i], tabela_,
+                       QLatin1String(c1[i]), QString(), i >= 4 ? Alinhamento::Direita : Alinhamento::Esquerda);
     }
-    expr(d, QStringLiteral("QRExprQtRest"), x1[6], 1, w1[6], [this] {
+    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprQtRest"), x1[6], 1, w1[6], [this] {
         return qtTexto(tabela_->campo(QStringLiteral("QtPed")).asFixo() - tabela_->campo(QStringLiteral("QtConf")).asFixo());
-    });
+    }, Alinhamento::Direita);
     const char *linhas[] = {"Qt. Pedido", "Qt. Confirmado", "Qt. Restante"};
     for (int l = 0; l < 3; ++l)
-        rot(d, QStringLiteral("QRLblLinha%1").arg(l), 0, 17 + 16 * l, 105, QString::fromUtf8(linhas[l]));
+        rotuloBanda(d, EstiloLista, QStringLiteral("QRLblLinha%1").arg(l), 0, 17 + 16 * l, 105,
+                    QString::fromUtf8(linhas[l]));
     for (int i = 1; i <= 15; ++i) {
         const double x = 110 + (i - 1) * 60;
-        rot(h, QStringLiteral("QRLblITam") + n(i), x, 17, 55, QString(), true);
-        rot(h, QStringLiteral("QRLblATam") + n(i), x, 33, 55, QString(), true);
-        cmp(d, QStringLiteral("QRDBTxtQtPed") + n(i), x, 17, 55, tabela_, QStringLiteral("QtPed") + n(i), true);
-        cmp(d, QStringLiteral("QRDBTxtQtConf") + n(i), x, 33, 55, tabela_, QStringLiteral("QtConf") + n(i), true);
-        expr(d, QStringLiteral("QRExprQtRest") + n(i), x, 49, 55, [this, i] {
+        rotuloBanda(h, EstiloLista, QStringLiteral("QRLblITam") + QString::number(i), x, 17, 55, QString(),
+                    Alinhamento::Direita);
+        rotuloBanda(h, EstiloLista, QStringLiteral("QRLblATam") + QString::number(i), x, 33, 55, QString(),
+                    Alinhamento::Direita);
+        campoBanda(d, EstiloLista, QStringLiteral("QRDBTxtQtPed") + QString::number(i), x, 17, 55, tabela_,
+                   QStringLiteral("QtPed") + QString::number(i), QString(), Alinhamento::Direita);
+        campoBanda(d, EstiloLista, QStringLiteral("QRDBTxtQtConf") + QString::number(i), x, 33, 55, tabela_,
+                   QStringLiteral("QtConf") + QString::number(i), QString(), Alinhamento::Direita);
+        expressaoBanda(d, EstiloLista, QStringLiteral("QRExprQtRest") + QString::number(i), x, 49, 55, [this, i] {
             if (i > Slots)
                 return QString();
-            return qtTexto(tabela_->campo(QStringLiteral("QtPed") + n(i)).asFixo()
-                           - tabela_->campo(QStringLiteral("QtConf") + n(i)).asFixo());
-        });
+            return qtTexto(tabela_->campo(QStringLiteral("QtPed") + QString::number(i)).asFixo()
+                           - tabela_->campo(QStringLiteral("QtConf") + QString::number(i)).asFixo());
+        }, Alinhamento::Direita);
     }
     d->defineAntesImprimir([this](Banda &, bool &) {
         ++linhas_;
         qtPed_ += tabela_->campo(QStringLiteral("QtPed")).asFixo();
         qtConf_ += tabela_->campo(QStringLiteral("QtConf")).asFixo();
         for (int i = 1; i <= Slots && i <= 15; ++i) {
-            ped_[i - 1] += tabela_->campo(QStringLiteral("QtPed") + n(i)).asFixo();
-            conf_[i - 1] += tabela_->campo(QStringLiteral("QtConf") + n(i)).asFixo();
+            ped_[i - 1] += tabela_->campo(QStringLiteral("QtPed") + QString::number(i)).asFixo();
+            conf_[i - 1] += tabela_->campo(QStringLiteral("QtConf") + QString::number(i)).asFixo();
         }
     });
     Banda *s = criaBanda(TipoBanda::Sumario, QStringLiteral("SummaryBand1"), 20);
     s->moldura().topo = true;
-    expr(s, QStringLiteral("QRExprTotalGeral"), 0, 3, 400, [this] {
+    expressaoBanda(s, EstiloLista, QStringLiteral("QRExprTotalGeral"), 0, 3, 400, [this] {
         return QStringLiteral("Total Geral em ") + QString::number(linhas_) + QStringLiteral(" Produto(s)");
-    }, true)->defineAlinhamento(Alinhamento::Esquerda);
-    expr(s, QStringLiteral("QRExprTtlQtPed"), x1[4], 3, w1[4], [this] { return qtTexto(qtPed_); }, true);
-    expr(s, QStringLiteral("QRExprTtlQtConf"), x1[5], 3, w1[5], [this] { return qtTexto(qtConf_); }, true);
-    expr(s, QStringLiteral("QRExprTtlQtRest"), x1[6], 3, w1[6], [this] { return qtTexto(qtPed_ - qtConf_); }, true);
+    }, Alinhamento::Direita, true)->defineAlinhamento(Alinhamento::Esquerda);
+    expressaoBanda(s, EstiloLista, QStringLiteral("QRExprTtlQtPed"), x1[4], 3, w1[4],
+                   [this] { return qtTexto(qtPed_); }, Alinhamento::Direita, true);
+    expressaoBanda(s, EstiloLista, QStringLiteral("QRExprTtlQtConf"), x1[5], 3, w1[5],
+                   [this] { return qtTexto(qtConf_); }, Alinhamento::Direita, true);
+    expressaoBanda(s, EstiloLista, QStringLiteral("QRExprTtlQtRest"), x1[6], 3, w1[6],
+                   [this] { return qtTexto(qtPed_ - qtConf_); }, Alinhamento::Direita, true);
     Banda *c = s->criaFilha(QStringLiteral("ChildBandSlots"), 52);
     const char *tl[] = {"Qt. Total Pedido", "Qt. Total Confirmado", "Qt. Total Restante"};
     for (int l = 0; l < 3; ++l) {
-        rot(c, QStringLiteral("QRLblTotal%1").arg(l), 0, 2 + 16 * l, 105, QString::fromUtf8(tl[l]));
+        rotuloBanda(c, EstiloLista, QStringLiteral("QRLblTotal%1").arg(l), 0, 2 + 16 * l, 105,
+                    QString::fromUtf8(tl[l]));
         for (int i = 1; i <= 15; ++i)
-            expr(c, QStringLiteral("QRExprSlot%1_%2").arg(l).arg(i), 110 + (i - 1) * 60, 2 + 16 * l, 55, [this, l, i] {
+            expressaoBanda(c, EstiloLista, QStringLiteral("QRExprSlot%1_%2").arg(l).arg(i), 110 + (i - 1) * 60, 2 + 16 * l, 55, [this, l, i] {
                 const Fixo v = l == 0 ? ped_[i - 1] : l == 1 ? conf_[i - 1] : ped_[i - 1] - conf_[i - 1];
                 return qtTexto(v);
-            });
+            }, Alinhamento::Direita);
     }
 }
 
@@ -606,12 +584,12 @@ void TFRPAPedConf::antesImprimir(bool &imprime)
     // Slot names with grid; without it only the first line of the header and the detail.
     const auto tam = FModule->conexao()->linhas(QStringLiteral("select * from Tamanho"));
     for (int i = 1; i <= 15; ++i) {
-        componente<Rotulo>(QStringLiteral("QRLblITam") + n(i))
+        componente<Rotulo>(QStringLiteral("QRLblITam") + QString::number(i))
             ->defineCaption(ComGrade && !tam.empty() ? tam.front().value(i - 1).toString() : QString());
-        componente<Rotulo>(QStringLiteral("QRLblATam") + n(i))
+        componente<Rotulo>(QStringLiteral("QRLblATam") + QString::number(i))
             ->defineCaption(ComGrade && !tam.empty() ? tam.front().value(14 + i).toString() : QString());
-        for (const QString &nome : {QStringLiteral("QRDBTxtQtPed") + n(i), QStringLiteral("QRDBTxtQtConf") + n(i),
-                                    QStringLiteral("QRExprQtRest") + n(i)})
+        for (const QString &nome : {QStringLiteral("QRDBTxtQtPed") + QString::number(i), QStringLiteral("QRDBTxtQtConf") + QString::number(i),
+                                    QStringLiteral("QRExprQtRest") + QString::number(i)})
             componente<Elemento>(nome)->defineHabilitado(ComGrade);
     }
     for (int l = 0; l < 3; ++l)
@@ -649,7 +627,7 @@ void TFRPAPedConfAgr::cria(bool duplo)
         }
     });
     g->moldura().base = true;
-    expr(g, QStringLiteral("QRExprGrupo"), 0, 1, 500, [this, t] {
+    expressaoBanda(g, EstiloLista, QStringLiteral("QRExprGrupo"), 0, 1, 500, [this, t] {
         const QString cor = t->campo(QStringLiteral("Cor")).asString(), tipo = t->campo(QStringLiteral("Tipo")).asString();
         switch (Agrupa) {
         case AgrupaConf::Tipo: return QStringLiteral("Tipo : ") + tipo;
@@ -657,32 +635,40 @@ void TFRPAPedConfAgr::cria(bool duplo)
         case AgrupaConf::TipoCor: return QStringLiteral("Tipo ") + tipo + QStringLiteral("   Cor ") + cor;
         default: return QStringLiteral("Cor : ") + cor;
         }
-    }, true)->defineAlinhamento(Alinhamento::Esquerda);
+    }, Alinhamento::Direita, true)->defineAlinhamento(Alinhamento::Esquerda);
     const char *l[] = {"Cód. Produto", "Produto", "", "Qt. Ped.", "Vr. Pedido", "Vr. Médio", "Qt. Conf.", "Vr. Confir.",
                        "Vr. Médio", "Qt. Rest."};
     const double x[] = {0, 86, 200, 285, 333, 400, 458, 506, 573, 631}, w[] = {84, 111, 80, 45, 65, 55, 45, 65, 55, 45};
     Banda *d = criaBanda(TipoBanda::Detalhe, QStringLiteral("DetailBand1"), 17);
     auto valores = [&](Banda *b, const QString &prefixo, std::function<Fixo(int)> v, bool negrito) {
         // QtPed, VrPed, mean, QtConf, VrConf, mean, remaining.
-        expr(b, prefixo + QStringLiteral("QtPed"), x[3], 1, w[3], [v] { return qtTexto(v(0)); }, negrito);
-        expr(b, prefixo + QStringLiteral("VrPed"), x[4], 1, w[4], [v] { return v(1).formata(Moeda); }, negrito);
-        expr(b, prefixo + QStringLiteral("MedPed"), x[5], 1, w[5], [v] { return media(v(1), v(0)); }, negrito);
-        expr(b, prefixo + QStringLiteral("QtConf"), x[6], 1, w[6], [v] { return qtTexto(v(2)); }, negrito);
-        expr(b, prefixo + QStringLiteral("VrConf"), x[7], 1, w[7], [v] { return v(3).formata(Moeda); }, negrito);
-        expr(b, prefixo + QStringLiteral("MedConf"), x[8], 1, w[8], [v] { return media(v(3), v(2)); }, negrito);
-        expr(b, prefixo + QStringLiteral("QtRest"), x[9], 1, w[9], [v] { return qtTexto(v(0) - v(2)); }, negrito);
+        expressaoBanda(b, EstiloLista, prefixo + QStringLiteral("QtPed"), x[3], 1, w[3], [v] { return qtTexto(v(0)); },
+                       Alinhamento::Direita, negrito);
+        expressaoBanda(b, EstiloLista, prefixo + QStringLiteral("VrPed"), x[4], 1, w[4],
+                       [v] { return v(1).formata(FormatoMoeda); }, Alinhamento::Direita, negrito);
+        expressaoBanda(b, EstiloLista, prefixo + QStringLiteral("MedPed"), x[5], 1, w[5],
+                       [v] { return mediaMoeda(v(1), v(0)); }, Alinhamento::Direita, negrito);
+        expressaoBanda(b, EstiloLista, prefixo + QStringLiteral("QtConf"), x[6], 1, w[6],
+                       [v] { return qtTexto(v(2)); }, Alinhamento::Direita, negrito);
+        expressaoBanda(b, EstiloLista, prefixo + QStringLiteral("VrConf"), x[7], 1, w[7],
+                       [v] { return v(3).formata(FormatoMoeda); }, Alinhamento::Direita, negrito);
+        expressaoBanda(b, EstiloLista, prefixo + QStringLiteral("MedConf"), x[8], 1, w[8],
+                       [v] { return mediaMoeda(v(3), v(2)); }, Alinhamento::Direita, negrito);
+        expressaoBanda(b, EstiloLista, prefixo + QStringLiteral("QtRest"), x[9], 1, w[9],
+                       [v] { return qtTexto(v(0) - v(2)); }, Alinhamento::Direita, negrito);
     };
     for (int i = 0; i < 10; ++i)
         if (!(duplo && i == 2))
-            rot(g, QStringLiteral("QRLblCol%1").arg(i), x[i], 19, w[i], QString::fromUtf8(l[i]), i >= 3);
-    cmp(d, QStringLiteral("QRDBTxtCodProd"), x[0], 1, w[0], t, QStringLiteral("CodProd"));
-    cmp(d, QStringLiteral("QRDBTxtProd"), x[1], 1, w[1], t, QStringLiteral("Prod"));
+            rotuloBanda(g, EstiloLista, QStringLiteral("QRLblCol%1").arg(i), x[i], 19, w[i], QString::fromUtf8(l[i]),
+                        i >= 3 ? Alinhamento::Direita : Alinhamento::Esquerda);
+    campoBanda(d, EstiloLista, QStringLiteral("QRDBTxtCodProd"), x[0], 1, w[0], t, QStringLiteral("CodProd"));
+    campoBanda(d, EstiloLista, QStringLiteral("QRDBTxtProd"), x[1], 1, w[1], t, QStringLiteral("Prod"));
     if (!duplo) {
-        Expressao *outra = expr(d, QStringLiteral("QRExprOutra"), x[2], 1, w[2], [this, t] {
+        Expressao *outra = expressaoBanda(d, EstiloLista, QStringLiteral("QRExprOutra"), x[2], 1, w[2], [this, t] {
             if (Unificado)
                 return QString();
             return t->campo(Agrupa == AgrupaConf::Tipo ? QStringLiteral("Cor") : QStringLiteral("Tipo")).asString();
-        });
+        }, Alinhamento::Direita);
         outra->defineAlinhamento(Alinhamento::Esquerda);
         outra->defineCortaNoCaractere(true);
     }
@@ -700,11 +686,11 @@ void TFRPAPedConfAgr::cria(bool duplo)
     });
     Banda *r = g->criaRodape(QStringLiteral("QRGroupFooter1"), 20);
     r->moldura().topo = true;
-    rot(r, QStringLiteral("QRLblSubTotal"), 0, 2, 65, QStringLiteral("Sub-Total"));
+    rotuloBanda(r, EstiloLista, QStringLiteral("QRLblSubTotal"), 0, 2, 65, QStringLiteral("Sub-Total"));
     valores(r, QStringLiteral("QRExprGrupo"), [this](int k) { return grupo_[k]; }, true);
     Banda *s = criaBanda(TipoBanda::Sumario, QStringLiteral("SummaryBand1"), 20);
     s->moldura().topo = true;
-    rot(s, QStringLiteral("QRLblTotalGeral"), 0, 2, 65, QStringLiteral("Total Geral"));
+    rotuloBanda(s, EstiloLista, QStringLiteral("QRLblTotalGeral"), 0, 2, 65, QStringLiteral("Total Geral"));
     valores(s, QStringLiteral("QRExprTotal"), [this](int k) { return total_[k]; }, true);
 }
 

@@ -7,6 +7,7 @@
 #include "core/modulos/tfmodulepa.h"
 #include "core/modulos/tfmodulepa2.h"
 #include "reporting/base/registro_relatorios.h"
+#include "reporting/campos_banda.h"
 #include "reporting/fontes.h"
 
 namespace vx {
@@ -16,37 +17,6 @@ using relconf::TipoFaixa;
 
 namespace {
 
-const QString Moeda = QStringLiteral("###,###,##0.00");
-
-QFont fonteRel(bool negrito = false)
-{
-    return fonteRelatorio(QStringLiteral("Arial"), 7, negrito);
-}
-
-Rotulo *rot(Banda *b, const QString &nome, double x, double y, double w, const QString &texto, bool direita = false)
-{
-    Rotulo *r = b->criaRotulo(nome, QRectF(x, y, w, 15), texto);
-    r->defineFonte(fonteRel(true));
-    r->defineAutoTamanho(false);
-    if (direita)
-        r->defineAlinhamento(Alinhamento::Direita);
-    return r;
-}
-
-CampoBD *cmp(Banda *b, const QString &nome, double x, double y, double w, db::FonteDados *f, const QString &col,
-             const QString &formato = QString(), bool direita = false)
-{
-    CampoBD *c = b->criaCampo(nome, QRectF(x, y, w, 15), f, col, formato);
-    c->defineFonte(fonteRel());
-    if (direita)
-        c->defineAlinhamento(Alinhamento::Direita);
-    return c;
-}
-
-QString n(int i)
-{
-    return QString::number(i);
-}
 
 } // namespace
 
@@ -134,13 +104,13 @@ TFRPAPedD2::TFRPAPedD2(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("FRPAP
                     {"Pagamento", "PGTO", 755, 100, false, false},       {"Tipo Venda", "TIPO", 858, 80, false, false}};
     for (const C &c : cs) {
         if (c.rotulo)
-            rot(h, QStringLiteral("QRLbl") + QLatin1String(c.coluna), c.x, 1, c.coluna == QLatin1String("CODCLIENTE") ? 210
+            rotuloBanda(h, EstiloLista, QStringLiteral("QRLbl") + QLatin1String(c.coluna), c.x, 1, c.coluna == QLatin1String("CODCLIENTE") ? 210
                                                                                  : c.coluna == QLatin1String("CODVEND") ? 150
                                                                                  : c.coluna == QLatin1String("DESC1") ? 105
                                                                                                                       : c.w,
                 QString::fromUtf8(c.rotulo));
-        cmp(d, QStringLiteral("QRDBTxt") + QLatin1String(c.coluna), c.x, 1, c.w, ped, QLatin1String(c.coluna),
-            c.moeda ? Moeda : QString(), c.direita);
+        campoBanda(d, EstiloLista, QStringLiteral("QRDBTxt") + QLatin1String(c.coluna), c.x, 1, c.w, ped, QLatin1String(c.coluna),
+            c.moeda ? FormatoMoeda : QString(), c.direita ? Alinhamento::Direita : Alinhamento::Esquerda);
     }
     d->defineAntesImprimir([this, ped](Banda &, bool &) {
         ++qt_;
@@ -151,11 +121,11 @@ TFRPAPedD2::TFRPAPedD2(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("FRPAP
     s->moldura().topo = true;
     s->criaExpressao(QStringLiteral("QRExprQtPed"), QRectF(0, 3, 115, 15), [this] {
         return QStringLiteral("Qt. Pedidos : ") + QString::number(qt_);
-    })->defineFonte(fonteRel(true));
-    Expressao *eb = s->criaExpressao(QStringLiteral("QRExprVrBruto"), QRectF(119, 3, 75, 15), [this] { return bruto_.formata(Moeda); });
-    Expressao *el = s->criaExpressao(QStringLiteral("QRExprVrLiq"), QRectF(305, 3, 75, 15), [this] { return liq_.formata(Moeda); });
+    })->defineFonte(EstiloLista.fonte(true));
+    Expressao *eb = s->criaExpressao(QStringLiteral("QRExprVrBruto"), QRectF(119, 3, 75, 15), [this] { return bruto_.formata(FormatoMoeda); });
+    Expressao *el = s->criaExpressao(QStringLiteral("QRExprVrLiq"), QRectF(305, 3, 75, 15), [this] { return liq_.formata(FormatoMoeda); });
     for (Expressao *e : {eb, el}) {
-        e->defineFonte(fonteRel(true));
+        e->defineFonte(EstiloLista.fonte(true));
         e->defineAlinhamento(Alinhamento::Direita);
     }
 }
@@ -176,37 +146,41 @@ TFRPAPedD::TFRPAPedD(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("FRPAPed
     defineFonteDados(ped);
     Banda *h = criaBanda(TipoBanda::CabecalhoColuna, QStringLiteral("ColumnHeaderBand1"), 65);
     h->moldura().base = true;
-    rot(h, QStringLiteral("QRLblProd"), 88, 1, 242, QStringLiteral("Produto"));
-    rot(h, QStringLiteral("QRLblGrade"), 335, 1, 50, QStringLiteral("Grade"));
-    rot(h, QStringLiteral("QRLblQuat"), 390, 1, 50, QStringLiteral("Quat."), true);
-    rot(h, QStringLiteral("QRLblCor"), 445, 1, 120, QStringLiteral("Cor"));
-    rot(h, QStringLiteral("QRLblTipo"), 570, 1, 120, QStringLiteral("Tipo"));
-    rot(h, QStringLiteral("QRLblCodProd"), 0, 1, 86, QStringLiteral("Cód. Produto"));
+    rotuloBanda(h, EstiloLista, QStringLiteral("QRLblProd"), 88, 1, 242, QStringLiteral("Produto"));
+    rotuloBanda(h, EstiloLista, QStringLiteral("QRLblGrade"), 335, 1, 50, QStringLiteral("Grade"));
+    rotuloBanda(h, EstiloLista, QStringLiteral("QRLblQuat"), 390, 1, 50, QStringLiteral("Quat."), Alinhamento::Direita);
+    rotuloBanda(h, EstiloLista, QStringLiteral("QRLblCor"), 445, 1, 120, QStringLiteral("Cor"));
+    rotuloBanda(h, EstiloLista, QStringLiteral("QRLblTipo"), 570, 1, 120, QStringLiteral("Tipo"));
+    rotuloBanda(h, EstiloLista, QStringLiteral("QRLblCodProd"), 0, 1, 86, QStringLiteral("Cód. Produto"));
     for (int i = 1; i <= 15; ++i) {
-        rot(h, QStringLiteral("QRLblITam") + n(i), 80 + (i - 1) * 55, 17, 50, QString(), true);
-        rot(h, QStringLiteral("QRLblATam") + n(i), 80 + (i - 1) * 55, 33, 50, QString(), true);
+        rotuloBanda(h, EstiloLista, QStringLiteral("QRLblITam") + QString::number(i), 80 + (i - 1) * 55, 17, 50,
+                    QString(), Alinhamento::Direita);
+        rotuloBanda(h, EstiloLista, QStringLiteral("QRLblATam") + QString::number(i), 80 + (i - 1) * 55, 33, 50,
+                    QString(), Alinhamento::Direita);
     }
     Banda *d = criaBanda(TipoBanda::Detalhe, QStringLiteral("DetailBand1"), 36);
-    rot(d, QStringLiteral("QRLblNumPed"), 0, 1, 70, QStringLiteral("Nº do Pedido"));
-    cmp(d, QStringLiteral("QRDBTxtCodigo"), 72, 1, 60, ped, QStringLiteral("CODIGO"));
-    rot(d, QStringLiteral("QRLblDtPedido"), 140, 1, 60, QStringLiteral("Dt. Pedido"));
-    cmp(d, QStringLiteral("QRDBTxtDtPedido"), 202, 1, 60, ped, QStringLiteral("DTPEDIDO"));
-    rot(d, QStringLiteral("QRLblCliente"), 270, 1, 45, QStringLiteral("Cliente"));
-    cmp(d, QStringLiteral("QRDBTxtCodCliente"), 317, 1, 40, ped, QStringLiteral("CODCLIENTE"));
-    cmp(d, QStringLiteral("QRDBTxtCliente"), 360, 1, 250, ped, QStringLiteral("CLIENTE"));
-    rot(d, QStringLiteral("QRLblVend"), 0, 18, 70, QStringLiteral("Vendedor(a)"));
-    cmp(d, QStringLiteral("QRDBTxtCodVend"), 72, 18, 40, ped, QStringLiteral("CODVEND"));
-    cmp(d, QStringLiteral("QRDBTxtVend"), 115, 18, 250, ped, QStringLiteral("VEND"));
+    rotuloBanda(d, EstiloLista, QStringLiteral("QRLblNumPed"), 0, 1, 70, QStringLiteral("Nº do Pedido"));
+    campoBanda(d, EstiloLista, QStringLiteral("QRDBTxtCodigo"), 72, 1, 60, ped, QStringLiteral("CODIGO"));
+    rotuloBanda(d, EstiloLista, QStringLiteral("QRLblDtPedido"), 140, 1, 60, QStringLiteral("Dt. Pedido"));
+    campoBanda(d, EstiloLista, QStringLiteral("QRDBTxtDtPedido"), 202, 1, 60, ped, QStringLiteral("DTPEDIDO"));
+    rotuloBanda(d, EstiloLista, QStringLiteral("QRLblCliente"), 270, 1, 45, QStringLiteral("Cliente"));
+    campoBanda(d, EstiloLista, QStringLiteral("QRDBTxtCodCliente"), 317, 1, 40, ped, QStringLiteral("CODCLIENTE"));
+    campoBanda(d, EstiloLista, QStringLiteral("QRDBTxtCliente"), 360, 1, 250, ped, QStringLiteral("CLIENTE"));
+    rotuloBanda(d, EstiloLista, QStringLiteral("QRLblVend"), 0, 18, 70, QStringLiteral("Vendedor(a)"));
+    campoBanda(d, EstiloLista, QStringLiteral("QRDBTxtCodVend"), 72, 18, 40, ped, QStringLiteral("CODVEND"));
+    campoBanda(d, EstiloLista, QStringLiteral("QRDBTxtVend"), 115, 18, 250, ped, QStringLiteral("VEND"));
     SubDetalhe *s = criaSubDetalhe(QStringLiteral("QRSubDetail1"), 45, it);
     // A product code as long as the register's (15 characters), the name after it.
-    cmp(s, QStringLiteral("QRDBTxtItCodProd"), 0, 1, 86, it, QStringLiteral("CODPROD"));
-    cmp(s, QStringLiteral("QRDBTxtItProd"), 88, 1, 242, it, QStringLiteral("PROD"));
-    cmp(s, QStringLiteral("QRDBTxtItGrade"), 335, 1, 50, it, QStringLiteral("GRADE"));
-    cmp(s, QStringLiteral("QRDBTxtItQtTotal"), 390, 1, 50, it, QStringLiteral("QtTotal"), QString(), true);
-    cmp(s, QStringLiteral("QRDBTxtItCor"), 445, 1, 120, it, QStringLiteral("Cor"));
-    cmp(s, QStringLiteral("QRDBTxtItTipo"), 570, 1, 120, it, QStringLiteral("TIPO"));
+    campoBanda(s, EstiloLista, QStringLiteral("QRDBTxtItCodProd"), 0, 1, 86, it, QStringLiteral("CODPROD"));
+    campoBanda(s, EstiloLista, QStringLiteral("QRDBTxtItProd"), 88, 1, 242, it, QStringLiteral("PROD"));
+    campoBanda(s, EstiloLista, QStringLiteral("QRDBTxtItGrade"), 335, 1, 50, it, QStringLiteral("GRADE"));
+    campoBanda(s, EstiloLista, QStringLiteral("QRDBTxtItQtTotal"), 390, 1, 50, it, QStringLiteral("QtTotal"),
+               QString(), Alinhamento::Direita);
+    campoBanda(s, EstiloLista, QStringLiteral("QRDBTxtItCor"), 445, 1, 120, it, QStringLiteral("Cor"));
+    campoBanda(s, EstiloLista, QStringLiteral("QRDBTxtItTipo"), 570, 1, 120, it, QStringLiteral("TIPO"));
     for (int i = 1; i <= 15; ++i)
-        cmp(s, QStringLiteral("QRDBTxtItQt") + n(i), 80 + (i - 1) * 55, 20, 50, it, QStringLiteral("QT") + n(i), QString(), true);
+        campoBanda(s, EstiloLista, QStringLiteral("QRDBTxtItQt") + QString::number(i), 80 + (i - 1) * 55, 20, 50, it,
+                   QStringLiteral("QT") + QString::number(i), QString(), Alinhamento::Direita);
     // A thin shaded line after every order, with or without item lines.
     Banda *sep = d->criaFilha(QStringLiteral("ChildBandSeparador"), 4);
     sep->defineCor(QColor(220, 220, 220));
@@ -230,11 +204,11 @@ void TFRPAPedD::antesImprimir(bool &imprime)
     }
     for (int i = 1; i <= 15; ++i) {
         for (const char *serie : {"ITAM", "ATAM"}) {
-            const QString col = QLatin1String(serie) + n(i);
-            componente<Rotulo>(QStringLiteral("QRLbl") + QLatin1String(serie[0] == 'I' ? "ITam" : "ATam") + n(i))
+            const QString col = QLatin1String(serie) + QString::number(i);
+            componente<Rotulo>(QStringLiteral("QRLbl") + QLatin1String(serie[0] == 'I' ? "ITam" : "ATam") + QString::number(i))
                 ->defineCaption(ComGrade && tam->active() && !tam->isEmpty() ? tam->campo(col).asString() : QString());
         }
-        componente<CampoBD>(QStringLiteral("QRDBTxtItQt") + n(i))->defineHabilitado(ComGrade);
+        componente<CampoBD>(QStringLiteral("QRDBTxtItQt") + QString::number(i))->defineHabilitado(ComGrade);
     }
 }
 

@@ -119,7 +119,7 @@ void TFPAConfRCh::carregaGrade()
                        "where Flag <> 3 and CodVinc = cast(? as varchar(25)) order by CodBanco, Cheque, Conta"),
         [](int col, const QVariant &v) {
             if (col == 4)
-                return financeiro::TextoValor(financeiro::FixoDe(v));
+                return financeiro::TextoValor(FixoDe(v));
             if (col == 6)
                 return v.toDate().toString(QStringLiteral("dd/MM/yy"));
             return v.toString();
@@ -194,7 +194,7 @@ bool TFPAConfRCh::EntraDadosCheque()
     }
     EdAgencia->setText(r[3].toString());
     MEdData->setText(r[4].toDate().toString(QStringLiteral("dd/MM/yy")));
-    EdValor->setText(financeiro::TextoValor(financeiro::FixoDe(r[5])));
+    EdValor->setText(financeiro::TextoValor(FixoDe(r[5])));
     TitularPJ(r[6].toString().trimmed() == QLatin1String("Sim"));
     EdTitular->setText(r[7].toString());
     MEdCNPJ_CPF->setText(r[8].toString());

@@ -33,11 +33,6 @@ QDate leData(const QString &t)
     return LeData(t.trimmed());
 }
 
-Fixo fixo(const QVariant &v)
-{
-    return financeiro::FixoDe(v);
-}
-
 } // namespace
 
 TFPAConfRec::TFPAConfRec(bool doPedido, const QString &codConf, const QString &codPed, const QString &dataVenda,
@@ -115,7 +110,7 @@ void TFPAConfRec::carregaGrade()
             if (col == 2)
                 return v.toDate().toString(QStringLiteral("dd/MM/yy"));
             if (col >= 3)
-                return financeiro::TextoValor(fixo(v));
+                return financeiro::TextoValor(FixoDe(v));
             return v.toString();
         });
 }
@@ -171,7 +166,7 @@ bool TFPAConfRec::EntraLancamento()
     if (l.empty())
         return true;
     const QVariantList &r = l.front();
-    const QString motivo = financeiro::MotivoRecBloqueado(r[0].toString(), fixo(r[1]));
+    const QString motivo = financeiro::MotivoRecBloqueado(r[0].toString(), FixoDe(r[1]));
     if (!motivo.isEmpty()) {
         MsgErro(motivo + QStringLiteral("  Alteração negada."));
         LimpaLancamento();
@@ -179,10 +174,10 @@ bool TFPAConfRec::EntraLancamento()
     }
     CBoxTipo->setCurrentText(r[2].toString());
     MEdDtVenc->setText(dataCurta(r[3].toDate()));
-    EdValor->setText(financeiro::TextoValor(fixo(r[4])));
-    EdJrMes->setText(financeiro::TextoValor(fixo(r[5])));
-    EdMulta->setText(financeiro::TextoValor(fixo(r[6])));
-    EdDescont->setText(financeiro::TextoValor(fixo(r[7])));
+    EdValor->setText(financeiro::TextoValor(FixoDe(r[4])));
+    EdJrMes->setText(financeiro::TextoValor(FixoDe(r[5])));
+    EdMulta->setText(financeiro::TextoValor(FixoDe(r[6])));
+    EdDescont->setText(financeiro::TextoValor(FixoDe(r[7])));
     recalcula();
     return true;
 }

@@ -188,7 +188,7 @@ std::unique_ptr<db::Conjunto> RegistroImpressao(const QString &codBanco, const Q
     if (l.empty())
         return t;
     const QVariantList &row = l.front();
-    const Fixo valor = financeiro::FixoDe(row.value(2));
+    const Fixo valor = FixoDe(row.value(2));
     const QDate data = row.value(4).toDate();
     const RegistroCheque r = MontaRegistro(valor, data);
     t->append();

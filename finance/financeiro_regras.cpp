@@ -169,17 +169,6 @@ ValoresDoc CalculaValoresDoc(Fixo valor, Fixo jrMes, Fixo multa, Fixo descont)
     return v;
 }
 
-Fixo FixoDe(const QVariant &v)
-{
-    if (!v.isValid() || v.isNull())
-        return Fixo();
-    if (v.metaType() == QMetaType::fromType<Fixo>())
-        return v.value<Fixo>();
-    if (v.metaType().id() == QMetaType::Double || v.metaType().id() == QMetaType::Float)
-        return Fixo(v.toDouble());
-    return Fixo::deTexto(v.toString());
-}
-
 QString TextoValor(Fixo v)
 {
     return v.arredonda(2).paraTexto(2);

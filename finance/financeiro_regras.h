@@ -90,9 +90,6 @@ struct ValoresDoc {
 };
 ValoresDoc CalculaValoresDoc(Fixo valor, Fixo jrMes, Fixo multa, Fixo descont);
 
-// A column value read by the connection (a NUMERIC arrives as a Fixo) as a Fixo; null 0.
-Fixo FixoDe(const QVariant &v);
-
 // Amount as the dialogs show it: two decimals, decimal comma, no thousands separator.
 QString TextoValor(Fixo v);
 // With the thousands separator ("1.234,50").

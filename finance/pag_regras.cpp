@@ -160,7 +160,7 @@ Resultado mudaParciais(const QString &codigo, int codFornec, const QDate &data, 
         MsgErro(QStringLiteral("Número do documento não localizado.  Tente novamente."));
         return Resultado::Recusado;
     }
-    const Fixo valorDoc = financeiro::FixoDe(lido);
+    const Fixo valorDoc = FixoDe(lido);
     Fecho fecho = Fecho::Aberto;
     if (valorDoc - totalPrevisto <= Fixo())
         fecho = MsgSimNao(QString::fromUtf8(MsgPergBaixaParcial)) ? Fecho::Baixa : Fecho::NaoBaixa;
@@ -243,7 +243,7 @@ std::vector<Parcial> Parciais(const QString &codigo, int codFornec, db::Conexao 
              QStringLiteral("select Data, Valor from PagPC where Flag <> 3 "
                             "and CodDoc = cast(? as varchar(20)) and CodFornec = ? order by Data desc"),
              {codigo.trimmed(), codFornec}))
-        r.push_back({l.value(0).toDate(), financeiro::FixoDe(l.value(1))});
+        r.push_back({l.value(0).toDate(), FixoDe(l.value(1))});
     return r;
 }
 

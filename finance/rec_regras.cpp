@@ -127,12 +127,12 @@ bool ImprimeRec(const QString &codigo, const QDate &dtDoc, const QString &tipo)
         t.adicionaCampo(nome, tc, tc == db::TipoCampo::Texto ? 200 : 0);
     }
     t.cria();
-    const TextosImpressao tx = TextosRec(r[5].toDate(), r[4].toDate(), financeiro::FixoDe(r[3]));
+    const TextosImpressao tx = TextosRec(r[5].toDate(), r[4].toDate(), FixoDe(r[3]));
     t.append();
     for (int i = 0; i < 15; ++i) {
         QVariant v = r[i];
         if (i == 3 || i == 6)
-            v = financeiro::FixoDe(v).paraDouble();
+            v = FixoDe(v).paraDouble();
         if (!v.isNull())
             t.campo(QString::fromLatin1(nomes[i])).setValor(v);
     }
@@ -232,7 +232,7 @@ Fixo somaPCs(GravacaoConjunta &g, const QString &codigo)
                                  QStringLiteral("and CodDoc = cast(:CODDOC as varchar(20))")});
     q->setParametro(QStringLiteral("CODDOC"), codigo.trimmed());
     q->open();
-    const Fixo t = q->isEmpty() ? Fixo() : financeiro::FixoDe(q->campo(QStringLiteral("VALOR")).valor());
+    const Fixo t = q->isEmpty() ? Fixo() : FixoDe(q->campo(QStringLiteral("VALOR")).valor());
     q->close();
     return t;
 }
@@ -421,13 +421,13 @@ std::vector<LinhaPC> PagamentosConta(const QString &codigo, db::Conexao *conexao
          con(conexao).linhas(QStringLiteral("select Data, Valor, VrPC, FormaPgto from RecPC where Flag <> 3 "
                                             "and CodDoc = cast(? as varchar(20)) order by Data desc"),
                              {codigo.trimmed()}))
-        r.push_back({l[0].toDate(), financeiro::FixoDe(l[1]), financeiro::FixoDe(l[2]), l[3].toString()});
+        r.push_back({l[0].toDate(), FixoDe(l[1]), FixoDe(l[2]), l[3].toString()});
     return r;
 }
 
 Fixo TotalConta(const QString &codigo, db::Conexao *conexao)
 {
-    return financeiro::FixoDe(con(conexao).valor(
+    return FixoDe(con(conexao).valor(
         QStringLiteral("select sum(Valor) from RecPC where Flag <> 3 and CodDoc = cast(? as varchar(20))"), {codigo.trimmed()}));
 }
 

@@ -626,8 +626,8 @@ void TFRelRec::BtnPesquisarClick()
     leitura->inicia();
     FModuleDoc->conexao()->percorre(*leitura, relrec::SelectChavesRec(f), {}, [&](const QVariantList &l) {
         chaves.acrescenta(l.value(0).toString(), l.value(1).toDate());
-        relrec::SomaRec(t, {l.value(2).toString(), financeiro::FixoDe(l.value(3)), financeiro::FixoDe(l.value(4)),
-                            financeiro::FixoDe(l.value(5)), financeiro::FixoDe(l.value(6))});
+        relrec::SomaRec(t, {l.value(2).toString(), FixoDe(l.value(3)), FixoDe(l.value(4)),
+                            FixoDe(l.value(5)), FixoDe(l.value(6))});
         respira();
         return true;
     });

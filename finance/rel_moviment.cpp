@@ -50,7 +50,7 @@ QString dt(const QVariant &v)
 
 QString vr(const QVariant &v)
 {
-    return financeiro::TextoValorMilhar(financeiro::FixoDe(v));
+    return financeiro::TextoValorMilhar(FixoDe(v));
 }
 
 int vend(const QVariant &v)
@@ -319,7 +319,7 @@ void DadosMoviment::monta(const Filtro &f, Modo modo)
     auto pc = [](const QVariantList &l, int codVend) -> std::vector<QVariant> {
         const bool baixa = l.value(8).toString().trimmed() == QLatin1String("Sim");
         const QString resta = baixa ? QStringLiteral("0")
-                                    : financeiro::TextoValor(financeiro::FixoDe(l.value(6)) - financeiro::FixoDe(l.value(7)));
+                                    : financeiro::TextoValor(FixoDe(l.value(6)) - FixoDe(l.value(7)));
         return {l.value(0), dt(l.value(1)), vr(l.value(2)), l.value(3), dt(l.value(4)), vr(l.value(5)), resta, l.value(8),
                 codVend};
     };

@@ -41,11 +41,6 @@ bool algumaLinha(const Selecao &s)
     return con().percorre(s.sql.join(QLatin1Char(' ')), s.params, [](const QVariantList &) { return false; }) > 0;
 }
 
-Fixo fx(const QVariant &v)
-{
-    return financeiro::FixoDe(v);
-}
-
 const QString Sim = QStringLiteral("Sim");
 
 // Column positions of the selections.
@@ -234,25 +229,25 @@ std::vector<LinhaClassif> PorFormaPgto(const Filtro &f)
     std::vector<LinhaClassif> r;
     const QString pc = QStringLiteral("Vr. p/ Conta");
     cada(SelecaoVendas(f), [&](const QVariantList &l) {
-        IncMovClassif(r, QStringLiteral("Pedido"), TipoVenda(f, l), fx(l.value(VLiq)), Fixo());
+        IncMovClassif(r, QStringLiteral("Pedido"), TipoVenda(f, l), FixoDe(l.value(VLiq)), Fixo());
     });
     cada(SelecaoRec(f), [&](const QVariantList &l) {
         if (contaRec(l))
-            IncMovClassif(r, QStringLiteral("Recebimento"), l.value(RTipo).toString(), fx(l.value(RVrPgto)), Fixo());
+            IncMovClassif(r, QStringLiteral("Recebimento"), l.value(RTipo).toString(), FixoDe(l.value(RVrPgto)), Fixo());
     });
     for (const QVariantList &l : recPC(f))
-        IncMovClassif(r, QStringLiteral("Recebimento"), pc, fx(l.value(PCValor)), Fixo());
+        IncMovClassif(r, QStringLiteral("Recebimento"), pc, FixoDe(l.value(PCValor)), Fixo());
     cada(SelecaoRCh(f), [&](const QVariantList &l) {
-        IncMovClassif(r, QStringLiteral("Cheque Recebido"), QStringLiteral("Cheque"), fx(l.value(CHValor)), Fixo());
+        IncMovClassif(r, QStringLiteral("Cheque Recebido"), QStringLiteral("Cheque"), FixoDe(l.value(CHValor)), Fixo());
     });
     cada(SelecaoPag(f), [&](const QVariantList &l) {
         if (contaPag(l))
-            IncMovClassif(r, QStringLiteral("Pagamento"), l.value(RTipo).toString(), Fixo(), fx(l.value(RVrPgto)));
+            IncMovClassif(r, QStringLiteral("Pagamento"), l.value(RTipo).toString(), Fixo(), FixoDe(l.value(RVrPgto)));
     });
     for (const QVariantList &l : pagPC(f))
-        IncMovClassif(r, QStringLiteral("Pagamento"), pc, Fixo(), fx(l.value(PCValor)));
+        IncMovClassif(r, QStringLiteral("Pagamento"), pc, Fixo(), FixoDe(l.value(PCValor)));
     cada(SelecaoECh(f), [&](const QVariantList &l) {
-        IncMovClassif(r, QStringLiteral("Cheque Pago"), QStringLiteral("Cheque"), Fixo(), fx(l.value(5)));
+        IncMovClassif(r, QStringLiteral("Cheque Pago"), QStringLiteral("Cheque"), Fixo(), FixoDe(l.value(5)));
     });
     std::stable_sort(r.begin(), r.end(), [](const LinhaClassif &a, const LinhaClassif &b) {
         const int c = a.classif.compare(b.classif, Qt::CaseInsensitive);
@@ -267,19 +262,19 @@ std::vector<LinhaVend> PorVendedor(const Filtro &f)
     auto cod = [](const QVariant &v) { return v.isNull() ? 0 : v.toInt(); };
     cada(SelecaoVendas(f), [&](const QVariantList &l) {
         IncMovVend(r, cod(l.value(VCodVend)), l.value(VVend).toString(), QStringLiteral("Pedido"), TipoVenda(f, l),
-                   fx(l.value(VLiq)));
+                   FixoDe(l.value(VLiq)));
     });
     cada(SelecaoRec(f), [&](const QVariantList &l) {
         if (contaRec(l))
             IncMovVend(r, cod(l.value(RCodVend)), l.value(RVend).toString(), QStringLiteral("Recebimento"),
-                       l.value(RTipo).toString(), fx(l.value(RVrPgto)));
+                       l.value(RTipo).toString(), FixoDe(l.value(RVrPgto)));
     });
     for (const QVariantList &l : recPC(f))
         IncMovVend(r, cod(l.value(PCCodVend)), l.value(PCVend).toString(), QStringLiteral("Recebimento"),
-                   QStringLiteral("Vr. p/ Conta"), fx(l.value(PCValor)));
+                   QStringLiteral("Vr. p/ Conta"), FixoDe(l.value(PCValor)));
     cada(SelecaoRCh(f), [&](const QVariantList &l) {
         IncMovVend(r, cod(l.value(CHCodVend)), l.value(CHVend).toString(), QStringLiteral("Cheque Recebido"),
-                   QStringLiteral("Cheque"), fx(l.value(CHValor)));
+                   QStringLiteral("Cheque"), FixoDe(l.value(CHValor)));
     });
     std::stable_sort(r.begin(), r.end(), [](const LinhaVend &a, const LinhaVend &b) {
         int c = a.vend.compare(b.vend, Qt::CaseInsensitive);
@@ -297,40 +292,40 @@ Totais Analitico(const Filtro &f, std::optional<int> codVend)
     Totais t;
     cada(SelecaoVendas(f, codVend), [&](const QVariantList &l) {
         ++t.qtVendas;
-        t.vendasBruto += fx(l.value(VBruto));
-        t.vendasLiq += fx(l.value(VLiq));
+        t.vendasBruto += FixoDe(l.value(VBruto));
+        t.vendasLiq += FixoDe(l.value(VLiq));
     });
     cada(SelecaoRec(f, codVend), [&](const QVariantList &l) {
         if (contaRec(l)) {
             ++t.qtRec;
-            t.recLiq += fx(l.value(RVrLiq));
-            t.recPgto += fx(l.value(RVrPgto));
+            t.recLiq += FixoDe(l.value(RVrLiq));
+            t.recPgto += FixoDe(l.value(RVrPgto));
         }
     });
     for (const QVariantList &l : recPC(f, codVend)) {
         ++t.qtRecPC;
-        t.recPC += fx(l.value(PCValor));
+        t.recPC += FixoDe(l.value(PCValor));
     }
     cada(SelecaoRCh(f, codVend), [&](const QVariantList &l) {
         ++t.qtRCh;
-        t.rch += fx(l.value(CHValor));
+        t.rch += FixoDe(l.value(CHValor));
     });
     if (codVend)
         return t;
     cada(SelecaoPag(f), [&](const QVariantList &l) {
         if (contaPag(l)) {
             ++t.qtPag;
-            t.pagLiq += fx(l.value(RVrLiq));
-            t.pagPgto += fx(l.value(RVrPgto));
+            t.pagLiq += FixoDe(l.value(RVrLiq));
+            t.pagPgto += FixoDe(l.value(RVrPgto));
         }
     });
     for (const QVariantList &l : pagPC(f)) {
         ++t.qtPagPC;
-        t.pagPC += fx(l.value(PCValor));
+        t.pagPC += FixoDe(l.value(PCValor));
     }
     cada(SelecaoECh(f), [&](const QVariantList &l) {
         ++t.qtECh;
-        t.ech += fx(l.value(5));
+        t.ech += FixoDe(l.value(5));
     });
     return t;
 }

@@ -37,7 +37,7 @@ const QString MoedaTroca = QStringLiteral("###,###,##0.00");
 
 QString moedaTroca(const QVariant &v)
 {
-    return v.isNull() ? QString() : financeiro::FixoDe(v).formata(MoedaTroca);
+    return v.isNull() ? QString() : FixoDe(v).formata(MoedaTroca);
 }
 
 QString dataCurtaTroca(const QVariant &v)
@@ -91,7 +91,7 @@ LinhaTroca linhaDocTroca(const QVariantMap &r, bool comPagamento)
     if (!pago && venc.isValid() && hojeLocal() > venc)
         l.insert(QStringLiteral("ATRASO"), QString::number(venc.daysTo(hojeLocal())));
     l.insert(QStringLiteral("VRREST"),
-             (financeiro::FixoDe(r.value("VALOR")) - financeiro::FixoDe(r.value("VRCONTA"))).formata(MoedaTroca));
+             (FixoDe(r.value("VALOR")) - FixoDe(r.value("VRCONTA"))).formata(MoedaTroca));
     if (!comPagamento)
         for (const QString &c : ColsPgtoTroca)
             l.insert(c, QString());
@@ -132,8 +132,8 @@ TrocaImpressa LeTroca(int codigo, Modelo modelo, bool combinado)
     t.codigo = codigo;
     t.cab.insert(QStringLiteral("CODIGO"), h.value("CODIGO").toString());
     t.cab.insert(QStringLiteral("DTTROCA"), h.value("DTTROCA").toDate().toString(QStringLiteral("dd/MM/yyyy")));
-    t.cab.insert(QStringLiteral("VRPC"), financeiro::FixoDe(h.value("VRPC")).formata(MoedaTroca));
-    t.cab.insert(QStringLiteral("VRDESC"), financeiro::FixoDe(h.value("VRDESC")).formata(MoedaTroca));
+    t.cab.insert(QStringLiteral("VRPC"), FixoDe(h.value("VRPC")).formata(MoedaTroca));
+    t.cab.insert(QStringLiteral("VRDESC"), FixoDe(h.value("VRDESC")).formata(MoedaTroca));
     t.cab.insert(QStringLiteral("CLIENTE"), codigoNomeTroca(h.value("CODCLIENTE"), h.value("CLIENTE")));
     t.cab.insert(QStringLiteral("VEND"), codigoNomeTroca(h.value("CODVEND"), h.value("VEND")));
     t.cab.insert(QStringLiteral("OBS"), h.value("OBS").toString());
@@ -153,8 +153,8 @@ TrocaImpressa LeTroca(int codigo, Modelo modelo, bool combinado)
                 l.insert(QStringLiteral("CODIGO"), codRec);
             } else {
                 l = linhaDocTroca(r.front(), true);
-                s.novosRecBruto += financeiro::FixoDe(r.front().value("VALOR"));
-                s.novosRecLiq += financeiro::FixoDe(r.front().value("VRLIQ"));
+                s.novosRecBruto += FixoDe(r.front().value("VALOR"));
+                s.novosRecLiq += FixoDe(r.front().value("VRLIQ"));
             }
             if (!r.empty() || !combinado)
                 ++s.nNovosRec;
@@ -171,7 +171,7 @@ TrocaImpressa LeTroca(int codigo, Modelo modelo, bool combinado)
                 l.insert(QStringLiteral("CONTA"), k.value("CONTA").toString());
             } else {
                 l = linhaChTroca(r.front());
-                s.novosRCh += financeiro::FixoDe(r.front().value("VALOR"));
+                s.novosRCh += FixoDe(r.front().value("VALOR"));
             }
             // The bank prints as the link names it.
             l.insert(QStringLiteral("BANCO"), codigoNomeTroca(k.value("CODBANCO"), k.value("BANCO")));
@@ -193,8 +193,8 @@ TrocaImpressa LeTroca(int codigo, Modelo modelo, bool combinado)
                      ColsDocTroca, p)) {
         t.rec.push_back(linhaDocTroca(r, false));
         ++s.nRec;
-        s.recBruto += financeiro::FixoDe(r.value("VALOR"));
-        s.recLiq += financeiro::FixoDe(r.value("VRLIQ"));
+        s.recBruto += FixoDe(r.value("VALOR"));
+        s.recLiq += FixoDe(r.value("VRLIQ"));
     }
     for (const QVariantMap &r :
          linhasTroca(QStringLiteral("select %1 from RChTroca where Flag <> 3 and CodTroca = ? %2")
@@ -204,11 +204,11 @@ TrocaImpressa LeTroca(int codigo, Modelo modelo, bool combinado)
                      ColsChTroca, p)) {
         t.rch.push_back(linhaChTroca(r));
         ++s.nRCh;
-        s.rch += financeiro::FixoDe(r.value("VALOR"));
+        s.rch += FixoDe(r.value("VALOR"));
     }
     s.lancado = s.novosRecLiq + s.novosRCh;
     s.trocados = s.recLiq + s.rch;
-    s.status = troca::StatusTroca(s.lancado + financeiro::FixoDe(h.value("VRPC")) + financeiro::FixoDe(h.value("VRDESC")),
+    s.status = troca::StatusTroca(s.lancado + FixoDe(h.value("VRPC")) + FixoDe(h.value("VRDESC")),
                                   s.trocados);
     return t;
 }

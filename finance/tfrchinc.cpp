@@ -94,7 +94,7 @@ void FormChequeChave::mostraDadosCheque(const QVariantMap &c, QLineEdit *data, Q
                                         QLineEdit *codCliente, QLineEdit *cliente, QLineEdit *obs)
 {
     poeData(data, c.value("DATA").toDate());
-    poeValor(valor, financeiro::FixoDe(c.value("VALOR")));
+    poeValor(valor, FixoDe(c.value("VALOR")));
     titular->setText(c.value("TITULAR").toString());
     codCliente->setText(c.value("CODCLIENTE").toString());
     cliente->setText(c.value("CLIENTE").toString());

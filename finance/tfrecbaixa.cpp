@@ -280,7 +280,7 @@ bool TFRecBaixa::PnVrPCEnter()
     const QVariant vrPgto = FModule->conexao()->valor(
         QStringLiteral("select VrPgto from Rec where Flag <> 3 and Codigo = cast(? as varchar(20)) and DtDoc = ?"),
         {carregado_->codigo, carregado_->dtDoc});
-    if (!financeiro::FixoDe(vrPgto).ehZero()) {
+    if (!FixoDe(vrPgto).ehZero()) {
         if (!MsgSimNao(QStringLiteral("Documento já dado baixa.  Deseja mudar a baixa do documento por valores dados por conta ?"))
             || recebimento::ReabreBaixa(*carregado_) != Resultado::Gravado) {
             FormShow();

@@ -49,7 +49,7 @@ db::Conexao &conTroca()
 
 QString valorTroca(const QVariant &v)
 {
-    return financeiro::FixoDe(v).formata(QStringLiteral("###,###,##0.00"));
+    return FixoDe(v).formata(QStringLiteral("###,###,##0.00"));
 }
 
 QString dataTroca(const QVariant &v)
@@ -183,7 +183,7 @@ bool TFTrocaRec::EdCodigoExit()
         {REdValor, "VALOR"},       {ui->REdJrMes, "JRMES"},     {ui->REdVrJuro, "VRJURO"}, {ui->REdMulta, "MULTA"},
         {ui->REdVrMulta, "VRMULTA"}, {ui->REdDescont, "DESCONT"}, {ui->REdVrDesc, "VRDESC"}, {REdVrLiq, "VRLIQ"}};
     for (const auto &[ed, col] : valores)
-        poeValor(ed, financeiro::FixoDe(r.value(QLatin1String(col))));
+        poeValor(ed, FixoDe(r.value(QLatin1String(col))));
     localizado_ = r.value("CODIGO").toString();
     if (r.value("CODCLIENTE").toString() != codCliente.toString())
         MsgCuidado(QStringLiteral("Atenção !!!\r\rCliente da Troca : ") + codCliente.toString() + QStringLiteral(" - ")
@@ -293,7 +293,7 @@ bool TFTrocaRCh::PnlChequeExit()
     MEdCheque->setText(r.value("CHEQUE").toString());
     ui->EdAgencia->setText(r.value("AGENCIA").toString());
     poeData(ui->MEdData, r.value("DATA").toDate());
-    poeValor(EdValor, financeiro::FixoDe(r.value("VALOR")));
+    poeValor(EdValor, FixoDe(r.value("VALOR")));
     EdTitular->setText(r.value("TITULAR").toString());
     ui->ChBoxTPJ->setChecked(r.value("TPJ").toString() == QLatin1String("Sim"));
     ui->LblCPF_CNPJ->setText(ui->ChBoxTPJ->isChecked() ? QStringLiteral("CNPJ do Títular") : QStringLiteral("CPF do Títular"));
@@ -486,8 +486,8 @@ bool FormTroca::EdCodTrocaExit()
     EdCodVendTr->setText(r.value("CODVEND").toString());
     EdVendTr->setText(r.value("VEND").toString());
     poeData(MEdDtTroca, r.value("DTTROCA").toDate());
-    poeValor(REdVrPCTr, financeiro::FixoDe(r.value("VRPC")));
-    poeValor(REdVrDescTr, financeiro::FixoDe(r.value("VRDESC")));
+    poeValor(REdVrPCTr, FixoDe(r.value("VRPC")));
+    poeValor(REdVrDescTr, FixoDe(r.value("VRDESC")));
     EdObsTr->setText(r.value("OBS").toString());
     mudouNumero(t);
     return true;
@@ -744,7 +744,7 @@ bool PaginaDocTroca::EdCodDocExit()
         aviso = descricao + QStringLiteral("Esse documento já foi lançado mas não está vinculado a essa troca");
     else if (r.value("BAIXA").toString().trimmed() == QLatin1String("Sim"))
         aviso = QStringLiteral("Documento já foi dado baixa.  Alteração negada.");
-    else if (!financeiro::FixoDe(r.value("VRCONTA")).ehZero())
+    else if (!FixoDe(r.value("VRCONTA")).ehZero())
         aviso = QStringLiteral("Documento já recebeu valor por conta.  Alteração negada.");
     if (!aviso.isEmpty()) {
         MsgCuidado(aviso);
@@ -755,10 +755,10 @@ bool PaginaDocTroca::EdCodDocExit()
     CBoxTipo->setCurrentIndex(CBoxTipo->findText(r.value("TIPO").toString()));
     poeData(MEdDtDoc, r.value("DTDOC").toDate());
     poeData(MEdDtVenc, r.value("DTVENC").toDate());
-    poeValor(REdValor, financeiro::FixoDe(r.value("VALOR")));
-    poeValor(REdJrMes, financeiro::FixoDe(r.value("JRMES")));
-    poeValor(REdMulta, financeiro::FixoDe(r.value("MULTA")));
-    poeValor(REdDescont, financeiro::FixoDe(r.value("DESCONT")));
+    poeValor(REdValor, FixoDe(r.value("VALOR")));
+    poeValor(REdJrMes, FixoDe(r.value("JRMES")));
+    poeValor(REdMulta, FixoDe(r.value("MULTA")));
+    poeValor(REdDescont, FixoDe(r.value("DESCONT")));
     Calcula();
     return true;
 }
@@ -927,7 +927,7 @@ bool PaginaChTroca::PnlChDadosExit()
     // One of this exchange's: loaded for alteration.
     EdAgencia->setText(r.value("AGENCIA").toString());
     poeData(MEdData, r.value("DATA").toDate());
-    poeValor(REdValorCh, financeiro::FixoDe(r.value("VALOR")));
+    poeValor(REdValorCh, FixoDe(r.value("VALOR")));
     EdTitular->setText(r.value("TITULAR").toString());
     TitularPJ(r.value("TPJ").toString().trimmed() == QLatin1String("Sim"));
     MEdCNPJ_CPF->setText(r.value("CNPJ_CPF").toString());

@@ -87,7 +87,7 @@ void abre(db::DataSet *ds, const QStringList &sql, const QVariantMap &params)
 
 QString valorN(const QVariant &v)
 {
-    return financeiro::FixoDe(v).formata(QStringLiteral("###,###,##0.00"));
+    return FixoDe(v).formata(QStringLiteral("###,###,##0.00"));
 }
 
 QString dataTxt(const QVariant &v)
@@ -609,11 +609,11 @@ TotaisTroca TotalizaTroca(int codTroca, Fixo vrPC, Fixo vrDesc)
     db::Conexao &c = *FModule->conexao();
     TotaisTroca t;
     const QVariantList p{codTroca};
-    t.novosRec = financeiro::FixoDe(
+    t.novosRec = FixoDe(
         c.valor(QStringLiteral("select sum(a.Valor) from Rec a join TrocaDoc b on a.Codigo = b.CodRec "
                                "where a.Flag <> 3 and b.Flag <> 3 and b.CodTroca = ?"),
                 p));
-    t.novosRCh = financeiro::FixoDe(
+    t.novosRCh = FixoDe(
         c.valor(QStringLiteral("select sum(a.Valor) from RCh a join TrocaDoc b on ( a.CodBanco = b.CodBanco "
                                "and a.Conta = b.Conta and a.Cheque = b.Cheque ) "
                                "where a.Flag <> 3 and b.Flag <> 3 and b.CodTroca = ?"),
@@ -623,9 +623,9 @@ TotaisTroca TotalizaTroca(int codTroca, Fixo vrPC, Fixo vrDesc)
                               p);
     const auto rch = c.linhas(QStringLiteral("select count(*), sum(Valor) from RChTroca where Flag <> 3 and CodTroca = ?"), p);
     t.nRec = rec.at(0).at(0).toInt();
-    t.vrRec = financeiro::FixoDe(rec.at(0).at(1));
+    t.vrRec = FixoDe(rec.at(0).at(1));
     t.nRCh = rch.at(0).at(0).toInt();
-    t.vrRCh = financeiro::FixoDe(rch.at(0).at(1));
+    t.vrRCh = FixoDe(rch.at(0).at(1));
     t.lancado = t.novosRec + t.novosRCh + vrPC + vrDesc;
     t.trocado = t.vrRec + t.vrRCh;
     return t;
@@ -673,20 +673,20 @@ ResumoTroca ResumeTroca(int codTroca)
     const auto rch = c.linhas(QStringLiteral("select count(*), sum(Valor) from RChTroca where Flag <> 3 and CodTroca = ?"), p);
     const auto troca = c.linhas(QStringLiteral("select VrPC, VrDesc, Tipo from Troca where Flag <> 3 and Codigo = ?"), p);
     r.nNovosRec = novosRec.at(0).at(0).toInt();
-    r.novosRecBruto = financeiro::FixoDe(novosRec.at(0).at(1));
-    r.novosRecLiq = financeiro::FixoDe(novosRec.at(0).at(2));
+    r.novosRecBruto = FixoDe(novosRec.at(0).at(1));
+    r.novosRecLiq = FixoDe(novosRec.at(0).at(2));
     r.nNovosRCh = novosRCh.at(0).at(0).toInt();
-    r.novosRCh = financeiro::FixoDe(novosRCh.at(0).at(1));
+    r.novosRCh = FixoDe(novosRCh.at(0).at(1));
     r.nRec = rec.at(0).at(0).toInt();
-    r.recBruto = financeiro::FixoDe(rec.at(0).at(1));
-    r.recLiq = financeiro::FixoDe(rec.at(0).at(2));
+    r.recBruto = FixoDe(rec.at(0).at(1));
+    r.recLiq = FixoDe(rec.at(0).at(2));
     r.nRCh = rch.at(0).at(0).toInt();
-    r.rch = financeiro::FixoDe(rch.at(0).at(1));
+    r.rch = FixoDe(rch.at(0).at(1));
     r.lancado = r.novosRecLiq + r.novosRCh;
     r.trocados = r.recLiq + r.rch;
     Fixo comparado = r.lancado;
     if (!troca.empty())
-        comparado = comparado + financeiro::FixoDe(troca[0].at(0)) + financeiro::FixoDe(troca[0].at(1));
+        comparado = comparado + FixoDe(troca[0].at(0)) + FixoDe(troca[0].at(1));
     r.status = StatusTroca(comparado, r.trocados);
     return r;
 }

@@ -12,6 +12,8 @@
 
 #include <QDir>
 
+#include <optional>
+
 namespace vx::dief {
 
 using namespace sisif;
@@ -278,6 +280,238 @@ struct ErroDief {
     QString texto;
 };
 
+// One generation of the file: what every phase reads and writes, and the progress shown.
+// Each phase writes its records in the file's order; a failure throws ErroDief.
+class GeracaoDief
+{
+public:
+    GeracaoDief(const Pedido &pedido, const sisif::Progresso &progresso, sisif::ArquivoTemporario &arq, const QDate &ini,
+                const QDate &fim)
+        : pedido_(pedido), progresso_(progresso), arq_(arq), ini_(ini), fim_(fim), cx_(FModule->conexao())
+    {
+        cfg_.regime = Controle::texto(QStringLiteral("DIEFRegime"));
+        cfg_.ipi = Controle::texto(QStringLiteral("DIEFIPI"));
+        cfg_.subst = Controle::texto(QStringLiteral("DIEFSubst"));
+        cfg_.fdi = Controle::texto(QStringLiteral("DIEFFDI"));
+        cfg_.fdiPerc = Controle::decimal(QStringLiteral("DIEFFDIPerc"));
+        cfg_.fdiVenc = Controle::data(QStringLiteral("DIEFFDIVenc"));
+        dec_ = Controle::inteiro(QStringLiteral("DFEDec"));
+    }
+
+    db::Conexao *conexao() const { return cx_; }
+    void proximoPasso()
+    {
+        ++passo_;
+        avanca(0, 0);
+    }
+
+    // The company and the accountant; gives the company's record, which the last line names.
+    Reg escreveCabecalho();
+    // The documents of the period are read one at a time in one snapshot, taken here: once
+    // for the products, once for the documents, once for the cancelled ones.
+    void contaDocumentos();
+    void escreveProdutos();
+    void escreveDocumentos();
+    void escreveContas();
+    void escreveOutros(const QDate &mes);
+    void escreveCancelados();
+
+private:
+    void avanca(int total, int feito)
+    {
+        if (progresso_)
+            progresso_(passo_, total, feito);
+    }
+    static bool cancelado(const Reg &cab) { return txtD(cab, "OPERACAO").trimmed() == QLatin1String("08"); }
+    void escreveDocumento(Tipo t, const Documento &d);
+
+    const Pedido &pedido_;
+    const sisif::Progresso &progresso_;
+    sisif::ArquivoTemporario &arq_;
+    const QDate ini_, fim_;
+    db::Conexao *cx_;
+    std::optional<sisif::Leitura> leitura_;
+    Configuracao cfg_;
+    int dec_ = 0;
+    int passo_ = 0;
+    int nRecebidos_ = 0, nEmitidos_ = 0;
+};
+
+Reg GeracaoDief::escreveCabecalho()
+{
+    const Reg transm = Primeiro(LeRegs(cx_, ColunasTransmissor, QStringLiteral("from Transmissor where Flag <> 3"), {}));
+    const Reg contab = Primeiro(LeRegs(cx_, ColunasContabilista, QStringLiteral("from Contabilista where Flag <> 3"), {}));
+    const Reg empresa = Primeiro(LeRegs(cx_, ColunasEmpresa, QStringLiteral("from Empresa"), {}));
+    arq_.escreve(RegEMP(empresa, cfg_, ini_, fim_, pedido_.finalidade, pedido_.motivo, transm));
+    proximoPasso();
+    arq_.escreve(RegCTD(contab, contab.isEmpty() ? QStringLiteral("XXXXX") : CodMunic(cx_, contab)));
+    proximoPasso();
+    return empresa;
+}
+
+void GeracaoDief::contaDocumentos()
+{
+    leitura_.emplace(cx_);
+    nRecebidos_ = sisif::ContaRecebidos(*leitura_, ini_, fim_);
+    nEmitidos_ = sisif::ContaEmitidos(*leitura_, ini_, fim_, QString());
+}
+
+void GeracaoDief::escreveProdutos()
+{
+    tabelasFiscais().CDSDFItem->esvazia();
+    int feitoProd = 0;
+    auto incluiProdutos = [&](int total) {
+        return [&, total](const Documento &d) {
+            for (const Reg &it : d.itens)
+                if (!IncProdDFItem(txtD(it, "CODPROD"), txtD(it, "PROD"), FModuleSif->UnidPadrao(txtD(it, "UNID").trimmed()),
+                                   txtD(it, "CODICMS").trimmed()))
+                    throw ErroDief{QString()};   // the routine told why
+            avanca(total, ++feitoProd);
+        };
+    };
+    sisif::PercorreRecebidos(*leitura_, ini_, fim_, dec_, sisif::Partes::Produtos, incluiProdutos(nRecebidos_));
+    proximoPasso();
+    feitoProd = 0;
+    sisif::PercorreEmitidos(*leitura_, ini_, fim_, dec_, QString(), sisif::Partes::Produtos, incluiProdutos(nEmitidos_));
+    proximoPasso();
+    db::TabelaMemoria &produtos = *tabelasFiscais().CDSDFItem;
+    int feito = 0;
+    for (produtos.first(); !produtos.eof(); produtos.next()) {
+        arq_.escreve(RegPRD(produtos.campo(QStringLiteral("CodProd")).asString(), produtos.campo(QStringLiteral("Prod")).asString(),
+                            produtos.campo(QStringLiteral("Unid")).asString()));
+        avanca(produtos.recordCount(), ++feito);
+    }
+    proximoPasso();
+}
+
+void GeracaoDief::escreveDocumento(Tipo t, const Documento &d)
+{
+    const Reg &c = d.cab;
+    arq_.escreve(RegDOC(t, c, d.aidf));
+    Totais tt;
+    Fixo vrLiqDF;
+    const Fixo vrOutros =
+        VrOutros(t == Tipo::Recebido ? sisif::Tipo::Recebido : sisif::Tipo::Emitido, c, cfg_.regime, dec_, &vrLiqDF);
+    const bool semItens = t == Tipo::Recebido && txtD(c, "ITEM").trimmed() != QLatin1String("Sim");
+    if (semItens) {
+        Reg cabecalho = c;
+        cabecalho.remove(QStringLiteral("CODICMS"));
+        SomaItem(tt, cabecalho);
+        if (txtD(c, "CODICMS").trimmed() == QLatin1String("02"))
+            tt.isento = vrLiqDF;
+    } else {
+        int n = 0;
+        for (const Reg &it : d.itens) {
+            SomaItem(tt, it);
+            ++n;
+            if (pedido_.itens) {
+                const ConversaoUnid conv = FModuleSif->ConversaoUnidade(txtD(it, "UNID").trimmed());
+                if (!conv.valida)
+                    throw ErroDief{
+                        MensagemSemFator(t == Tipo::Recebido ? sisif::Tipo::Recebido : sisif::Tipo::Emitido, c, it)};
+                arq_.escreve(RegITE(t, it, n, txtD(c, "OPERACAO"), conv));
+            }
+        }
+    }
+    arq_.escreve(RegPAR(t, c));
+    if (!txtD(c, "REFMOTIVO").trimmed().isEmpty())
+        arq_.escreve(RegREF(c));
+    arq_.escreve(RegTOT(t, c, tt, vrOutros));
+}
+
+void GeracaoDief::escreveDocumentos()
+{
+    int feito = 0;
+    sisif::PercorreRecebidos(*leitura_, ini_, fim_, dec_, sisif::Partes::Completo, [&](const Documento &d) {
+        escreveDocumento(Tipo::Recebido, d);
+        avanca(nRecebidos_, ++feito);
+    });
+    proximoPasso();
+    feito = 0;
+    sisif::PercorreEmitidos(*leitura_, ini_, fim_, dec_, QString(), sisif::Partes::Completo, [&](const Documento &d) {
+        if (!cancelado(d.cab))
+            escreveDocumento(Tipo::Emitido, d);
+        avanca(nEmitidos_, ++feito);
+    });
+    proximoPasso();
+}
+
+// Transport, telecommunication and electricity bills of the period.
+void GeracaoDief::escreveContas()
+{
+    const QString regime = cfg_.regime;
+    const std::vector<Reg> transportes =
+        LeRegs(cx_, {"CODIGO", "MODELO", "CFOP", "DTEMISSAO", "DTENT", "FRETE", "CNPJ_CPF", "CGF", "FORNEC", "UF", "VALOR",
+                     "DESCONT", "BASEICMS", "VRICMS"},
+               QStringLiteral("from Transp where Flag <> 3 and DtEnt between ? and ? order by Codigo, CNPJ_CPF"), {ini_, fim_});
+    int feito = 0;
+    for (const Reg &t : transportes) {
+        const contas::Calculados c =
+            contas::Calcula(contas::Conta::Transporte, fxD(t, "VALOR"), fxD(t, "DESCONT"), fxD(t, "BASEICMS"), regime);
+        arq_.escreve(RegDOC02(t));
+        arq_.escreve(RegPAR01(t));
+        arq_.escreve(RegTOTConta(c.vrLiq, c.vrDescont, fxD(t, "VALOR") - c.vrDescont, fxD(t, "BASEICMS"), fxD(t, "VRICMS")));
+        avanca(int(transportes.size()), ++feito);
+    }
+    proximoPasso();
+    const QStringList colContas{"CODIGO", "CFOP", "DTEMISSAO", "DTCONT", "CNPJ_CPF", "CGF", "FORNEC", "UF", "VALOR",
+                                "BASEICMS", "VRICMS"};
+    const std::vector<Reg> telecs =
+        LeRegs(cx_, QStringList(colContas) << "DESCONT",
+               QStringLiteral("from Telec where Flag <> 3 and DtCont between ? and ? order by Codigo, CNPJ_CPF"), {ini_, fim_});
+    feito = 0;
+    for (const Reg &t : telecs) {
+        const contas::Calculados c =
+            contas::Calcula(contas::Conta::Telecom, fxD(t, "VALOR"), fxD(t, "DESCONT"), fxD(t, "BASEICMS"), regime);
+        arq_.escreve(RegCFC(false, t));
+        arq_.escreve(RegPAR01(t));
+        arq_.escreve(RegTOTConta(fxD(t, "VALOR"), c.vrDescont, c.vrLiq, fxD(t, "BASEICMS"), fxD(t, "VRICMS")));
+        avanca(int(telecs.size()), ++feito);
+    }
+    proximoPasso();
+    const std::vector<Reg> elets =
+        LeRegs(cx_, QStringList(colContas) << "VRCONSUMO",
+               QStringLiteral("from Elet where Flag <> 3 and DtCont between ? and ? order by Codigo, CNPJ_CPF"), {ini_, fim_});
+    feito = 0;
+    for (const Reg &e : elets) {
+        arq_.escreve(RegCFC(true, e));
+        arq_.escreve(RegPAR01(e));
+        arq_.escreve(RegTOTConta(fxD(e, "VRCONSUMO"), Fixo(), fxD(e, "VALOR"), fxD(e, "BASEICMS"), fxD(e, "VRICMS")));
+        avanca(int(elets.size()), ++feito);
+    }
+    proximoPasso();
+}
+
+// The month's other debits and credits, with the credit carried from the month before.
+void GeracaoDief::escreveOutros(const QDate &mes)
+{
+    const Reg socd =
+        Primeiro(LeRegs(cx_, ColunasSocd, QStringLiteral("from SOCD where Flag <> 3 and Periodo = ?"), {saldo::Periodo(mes)}));
+    Fixo debAnt, credAnt;
+    saldo::LeTransporte(saldo::Periodo(mes.addDays(-1)), &debAnt, &credAnt, cx_);
+    for (const QString &l : RegsOutros(socd, credAnt, cfg_.regime))
+        arq_.escreve(l);
+    proximoPasso();
+}
+
+void GeracaoDief::escreveCancelados()
+{
+    int feito = 0;
+    sisif::PercorreEmitidos(
+        *leitura_, ini_, fim_, dec_, QString(), sisif::Partes::Cabecalho,
+        [&](const Documento &d) {
+            arq_.escreve(RegDCE02(d.cab, d.aidf));
+            avanca(nEmitidos_, ++feito);
+        },
+        [&](const Reg &cab) {
+            if (cancelado(cab))
+                return true;
+            avanca(nEmitidos_, ++feito);
+            return false;
+        });
+    proximoPasso();
+}
+
 } // namespace
 
 sisif::Resultado Gera(const Pedido &pedido, const sisif::Progresso &progresso)
@@ -292,193 +526,28 @@ sisif::Resultado Gera(const Pedido &pedido, const sisif::Progresso &progresso)
     if (!arquivo)
         return res;
     sisif::ArquivoTemporario &arq = *arquivo;
-
-    db::Conexao *cx = FModule->conexao();
-    Configuracao cfg;
-    cfg.regime = Controle::texto(QStringLiteral("DIEFRegime"));
-    cfg.ipi = Controle::texto(QStringLiteral("DIEFIPI"));
-    cfg.subst = Controle::texto(QStringLiteral("DIEFSubst"));
-    cfg.fdi = Controle::texto(QStringLiteral("DIEFFDI"));
-    cfg.fdiPerc = Controle::decimal(QStringLiteral("DIEFFDIPerc"));
-    cfg.fdiVenc = Controle::data(QStringLiteral("DIEFFDIVenc"));
-    const int dec = Controle::inteiro(QStringLiteral("DFEDec"));
-    int passo = 0;
-    auto avanca = [&](int total, int feito) {
-        if (progresso)
-            progresso(passo, total, feito);
-    };
-    auto proximoPasso = [&] {
-        ++passo;
-        avanca(0, 0);
-    };
-
+    GeracaoDief g(pedido, progresso, arq, ini, fim);
     try {
-        const Reg transm = Primeiro(LeRegs(cx, ColunasTransmissor, QStringLiteral("from Transmissor where Flag <> 3"), {}));
-        const Reg contab = Primeiro(LeRegs(cx, ColunasContabilista, QStringLiteral("from Contabilista where Flag <> 3"), {}));
-        const Reg empresa = Primeiro(LeRegs(cx, ColunasEmpresa, QStringLiteral("from Empresa"), {}));
-        arq.escreve(RegEMP(empresa, cfg, ini, fim, pedido.finalidade, pedido.motivo, transm));
-        proximoPasso();
-        arq.escreve(RegCTD(contab, contab.isEmpty() ? QStringLiteral("XXXXX") : CodMunic(cx, contab)));
-        proximoPasso();
-
-        // The documents of the period read one at a time in one snapshot: once for the
-        // products, once for the documents, once for the cancelled ones.
-        sisif::Leitura leitura(cx);
-        const int nRecebidos = sisif::ContaRecebidos(leitura, ini, fim);
-        const int nEmitidos = sisif::ContaEmitidos(leitura, ini, fim, QString());
-        auto cancelado = [](const Reg &cab) { return txtD(cab, "OPERACAO").trimmed() == QLatin1String("08"); };
-
-        if (pedido.itens) {
-            tabelasFiscais().CDSDFItem->esvazia();
-            int feitoProd = 0;
-            auto incluiProdutos = [&](int total) {
-                return [&, total](const Documento &d) {
-                    for (const Reg &it : d.itens)
-                        if (!IncProdDFItem(txtD(it, "CODPROD"), txtD(it, "PROD"),
-                                           FModuleSif->UnidPadrao(txtD(it, "UNID").trimmed()), txtD(it, "CODICMS").trimmed()))
-                            throw ErroDief{QString()};   // the routine told why
-                    avanca(total, ++feitoProd);
-                };
-            };
-            sisif::PercorreRecebidos(leitura, ini, fim, dec, sisif::Partes::Produtos, incluiProdutos(nRecebidos));
-            proximoPasso();
-            feitoProd = 0;
-            sisif::PercorreEmitidos(leitura, ini, fim, dec, QString(), sisif::Partes::Produtos, incluiProdutos(nEmitidos));
-            proximoPasso();
-            db::TabelaMemoria &produtos = *tabelasFiscais().CDSDFItem;
-            int feito = 0;
-            for (produtos.first(); !produtos.eof(); produtos.next()) {
-                arq.escreve(RegPRD(produtos.campo(QStringLiteral("CodProd")).asString(),
-                                   produtos.campo(QStringLiteral("Prod")).asString(),
-                                   produtos.campo(QStringLiteral("Unid")).asString()));
-                avanca(produtos.recordCount(), ++feito);
-            }
-            proximoPasso();
-        }
-
-        auto escreveDoc = [&](Tipo t, const Documento &d) {
-            const Reg &c = d.cab;
-            arq.escreve(RegDOC(t, c, d.aidf));
-            Totais tt;
-            Fixo vrLiqDF;
-            const Fixo vrOutros = VrOutros(t == Tipo::Recebido ? sisif::Tipo::Recebido : sisif::Tipo::Emitido, c,
-                                           cfg.regime, dec, &vrLiqDF);
-            const bool semItens = t == Tipo::Recebido && txtD(c, "ITEM").trimmed() != QLatin1String("Sim");
-            if (semItens) {
-                Reg cabecalho = c;
-                cabecalho.remove(QStringLiteral("CODICMS"));
-                SomaItem(tt, cabecalho);
-                if (txtD(c, "CODICMS").trimmed() == QLatin1String("02"))
-                    tt.isento = vrLiqDF;
-            } else {
-                int n = 0;
-                for (const Reg &it : d.itens) {
-                    SomaItem(tt, it);
-                    ++n;
-                    if (pedido.itens) {
-                        const ConversaoUnid conv = FModuleSif->ConversaoUnidade(txtD(it, "UNID").trimmed());
-                        if (!conv.valida)
-                            throw ErroDief{MensagemSemFator(
-                                t == Tipo::Recebido ? sisif::Tipo::Recebido : sisif::Tipo::Emitido, c, it)};
-                        arq.escreve(RegITE(t, it, n, txtD(c, "OPERACAO"), conv));
-                    }
-                }
-            }
-            arq.escreve(RegPAR(t, c));
-            if (!txtD(c, "REFMOTIVO").trimmed().isEmpty())
-                arq.escreve(RegREF(c));
-            arq.escreve(RegTOT(t, c, tt, vrOutros));
-        };
-        int feito = 0;
-        sisif::PercorreRecebidos(leitura, ini, fim, dec, sisif::Partes::Completo, [&](const Documento &d) {
-            escreveDoc(Tipo::Recebido, d);
-            avanca(nRecebidos, ++feito);
-        });
-        proximoPasso();
-        feito = 0;
-        sisif::PercorreEmitidos(leitura, ini, fim, dec, QString(), sisif::Partes::Completo, [&](const Documento &d) {
-            if (!cancelado(d.cab))
-                escreveDoc(Tipo::Emitido, d);
-            avanca(nEmitidos, ++feito);
-        });
-        proximoPasso();
-
-        const QString regime = cfg.regime;
-        const std::vector<Reg> transportes =
-            LeRegs(cx, {"CODIGO", "MODELO", "CFOP", "DTEMISSAO", "DTENT", "FRETE", "CNPJ_CPF", "CGF", "FORNEC", "UF", "VALOR",
-                        "DESCONT", "BASEICMS", "VRICMS"},
-                   QStringLiteral("from Transp where Flag <> 3 and DtEnt between ? and ? order by Codigo, CNPJ_CPF"), {ini, fim});
-        feito = 0;
-        for (const Reg &t : transportes) {
-            const contas::Calculados c =
-                contas::Calcula(contas::Conta::Transporte, fxD(t, "VALOR"), fxD(t, "DESCONT"), fxD(t, "BASEICMS"), regime);
-            arq.escreve(RegDOC02(t));
-            arq.escreve(RegPAR01(t));
-            arq.escreve(RegTOTConta(c.vrLiq, c.vrDescont, fxD(t, "VALOR") - c.vrDescont, fxD(t, "BASEICMS"), fxD(t, "VRICMS")));
-            avanca(int(transportes.size()), ++feito);
-        }
-        proximoPasso();
-        const QStringList colContas{"CODIGO", "CFOP", "DTEMISSAO", "DTCONT", "CNPJ_CPF", "CGF", "FORNEC", "UF", "VALOR",
-                                    "BASEICMS", "VRICMS"};
-        const std::vector<Reg> telecs =
-            LeRegs(cx, QStringList(colContas) << "DESCONT",
-                   QStringLiteral("from Telec where Flag <> 3 and DtCont between ? and ? order by Codigo, CNPJ_CPF"), {ini, fim});
-        feito = 0;
-        for (const Reg &t : telecs) {
-            const contas::Calculados c =
-                contas::Calcula(contas::Conta::Telecom, fxD(t, "VALOR"), fxD(t, "DESCONT"), fxD(t, "BASEICMS"), regime);
-            arq.escreve(RegCFC(false, t));
-            arq.escreve(RegPAR01(t));
-            arq.escreve(RegTOTConta(fxD(t, "VALOR"), c.vrDescont, c.vrLiq, fxD(t, "BASEICMS"), fxD(t, "VRICMS")));
-            avanca(int(telecs.size()), ++feito);
-        }
-        proximoPasso();
-        const std::vector<Reg> elets =
-            LeRegs(cx, QStringList(colContas) << "VRCONSUMO",
-                   QStringLiteral("from Elet where Flag <> 3 and DtCont between ? and ? order by Codigo, CNPJ_CPF"), {ini, fim});
-        feito = 0;
-        for (const Reg &e : elets) {
-            arq.escreve(RegCFC(true, e));
-            arq.escreve(RegPAR01(e));
-            arq.escreve(RegTOTConta(fxD(e, "VRCONSUMO"), Fixo(), fxD(e, "VALOR"), fxD(e, "BASEICMS"), fxD(e, "VRICMS")));
-            avanca(int(elets.size()), ++feito);
-        }
-        proximoPasso();
-
+        const Reg empresa = g.escreveCabecalho();
+        g.contaDocumentos();
+        if (pedido.itens)
+            g.escreveProdutos();
+        g.escreveDocumentos();
+        g.escreveContas();
         const QDate mes(ini.year(), ini.month(), 1);
-        if (fechaMes) {
-            const Reg socd =
-                Primeiro(LeRegs(cx, ColunasSocd, QStringLiteral("from SOCD where Flag <> 3 and Periodo = ?"), {saldo::Periodo(mes)}));
-            Fixo debAnt, credAnt;
-            saldo::LeTransporte(saldo::Periodo(mes.addDays(-1)), &debAnt, &credAnt, cx);
-            for (const QString &l : RegsOutros(socd, credAnt, regime))
-                arq.escreve(l);
-            proximoPasso();
-        }
-        feito = 0;
-        sisif::PercorreEmitidos(
-            leitura, ini, fim, dec, QString(), sisif::Partes::Cabecalho,
-            [&](const Documento &d) {
-                arq.escreve(RegDCE02(d.cab, d.aidf));
-                avanca(nEmitidos, ++feito);
-            },
-            [&](const Reg &cab) {
-                if (cancelado(cab))
-                    return true;
-                avanca(nEmitidos, ++feito);
-                return false;
-            });
-        proximoPasso();
+        if (fechaMes)
+            g.escreveOutros(mes);
+        g.escreveCancelados();
         arq.escreve(RegFIM(empresa, arq.proxima()));
-        proximoPasso();
+        g.proximoPasso();
         if (!arq.fecha())
             throw ErroDief{arq.erro()};
 
         // The file is complete: it takes its name together with the month's carry.
-        if (!sisif::Conclui(arq, saldo::Gerador::DIEF, pedido.remessa, mes, cx, &res.erro))
+        if (!sisif::Conclui(arq, saldo::Gerador::DIEF, pedido.remessa, mes, g.conexao(), &res.erro))
             return res;
         if (fechaMes)
-            proximoPasso();
+            g.proximoPasso();
         res.ok = true;
         res.arquivo = destino;
         res.linhas = arq.linhas();

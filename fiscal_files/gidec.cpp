@@ -1,5 +1,6 @@
 #include "fiscal_files/gidec.h"
 
+#include "reporting/campos_banda.h"
 #include "ui_TFRelPADFGIDEC.h"
 
 #include "core/db/campo.h"
@@ -67,18 +68,7 @@ TextoMarcado TextoSituacao(const QString &situacao)
 
 namespace {
 
-QFont fonteGidec(bool negrito = false)
-{
-    return rel::fonteRelatorio(QStringLiteral("Arial"), 8, negrito);
-}
-
-rel::Rotulo *rotuloGidec(rel::Banda *b, const QString &nome, double x, double w, const QString &texto, bool negrito = false)
-{
-    rel::Rotulo *r = b->criaRotulo(nome, QRectF(x, 1, w, 13), texto);
-    r->defineFonte(fonteGidec(negrito));
-    r->defineAutoTamanho(false);
-    return r;
-}
+const rel::EstiloBanda EstiloGidec{8, 13};
 
 void marcaGidec(rel::Rotulo *r, const gidec::TextoMarcado &t)
 {
@@ -105,7 +95,7 @@ TFRPADFGIDEC::TFRPADFGIDEC(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("F
     defineFonteDados(padf);
 
     rel::Banda *filha = PageHeaderBandPadrao->criaFilha(QStringLiteral("ChildBand1"), 16);
-    QRLblPeriodo = rotuloGidec(filha, QStringLiteral("QRLblPeriodo"), 0, 400, QString(), true);
+    QRLblPeriodo = rel::rotuloBanda(filha, EstiloGidec, QStringLiteral("QRLblPeriodo"), 0, 1, 400, QString());
 
     rel::Banda *cab = criaBanda(rel::TipoBanda::CabecalhoColuna, QStringLiteral("ColumnHeaderBand1"), 16);
     cab->moldura().base = true;
@@ -115,20 +105,29 @@ TFRPADFGIDEC::TFRPADFGIDEC(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("F
         {"Situação", ColSituacao}, {"Núm. Segurança", ColSerieNum}, {"Operação", ColOperacao}};
     int i = 1;
     for (const auto &[titulo, col] : titulos)
-        rotuloGidec(cab, QStringLiteral("QRLabel%1").arg(i++), col.x, col.w, QString::fromUtf8(titulo), true);
+        rel::rotuloBanda(cab, EstiloGidec, QStringLiteral("QRLabel%1").arg(i++), col.x, 1, col.w,
+                         QString::fromUtf8(titulo));
 
     rel::Banda *det = criaBanda(rel::TipoBanda::Detalhe, QStringLiteral("DetailBand1"), 15);
     rel::CampoBD *codigo = det->criaCampo(QStringLiteral("QRDBTxtCodigo"), QRectF(ColNumero.x, 1, ColNumero.w, 13), padf,
                                      QStringLiteral("CODIGO"));
-    codigo->defineFonte(fonteGidec());
-    QRLblAIDF = rotuloGidec(det, QStringLiteral("QRLblAIDF"), ColAIDF.x, ColAIDF.w, QString());
-    rotuloGidec(det, QStringLiteral("QRLblTipo"), ColTipo.x, ColTipo.w, QStringLiteral("02 - Formulário Contínuo"));
-    QRLblModelo = rotuloGidec(det, QStringLiteral("QRLblModelo"), ColModelo.x, ColModelo.w, QString());
-    QRLblSerie = rotuloGidec(det, QStringLiteral("QRLblSerie"), ColSerie.x, ColSerie.w, QString());
-    QRLblSubSerie = rotuloGidec(det, QStringLiteral("QRLblSubSerie"), ColSubSerie.x, ColSubSerie.w, QString());
-    QRLblSituacao = rotuloGidec(det, QStringLiteral("QRLblSituacao"), ColSituacao.x, ColSituacao.w, QString());
-    QRLblSerieNum = rotuloGidec(det, QStringLiteral("QRLblSerieNum"), ColSerieNum.x, ColSerieNum.w, QString());
-    QRLblOperacao = rotuloGidec(det, QStringLiteral("QRLblOperacao"), ColOperacao.x, ColOperacao.w, QString());
+    codigo->defineFonte(EstiloGidec.fonte());
+    QRLblAIDF = rel::rotuloBanda(det, EstiloGidec, QStringLiteral("QRLblAIDF"), ColAIDF.x, 1, ColAIDF.w, QString(),
+                                 rel::Alinhamento::Esquerda, false);
+    rel::rotuloBanda(det, EstiloGidec, QStringLiteral("QRLblTipo"), ColTipo.x, 1, ColTipo.w,
+                     QStringLiteral("02 - Formulário Contínuo"), rel::Alinhamento::Esquerda, false);
+    QRLblModelo = rel::rotuloBanda(det, EstiloGidec, QStringLiteral("QRLblModelo"), ColModelo.x, 1, ColModelo.w,
+                                   QString(), rel::Alinhamento::Esquerda, false);
+    QRLblSerie = rel::rotuloBanda(det, EstiloGidec, QStringLiteral("QRLblSerie"), ColSerie.x, 1, ColSerie.w, QString(),
+                                  rel::Alinhamento::Esquerda, false);
+    QRLblSubSerie = rel::rotuloBanda(det, EstiloGidec, QStringLiteral("QRLblSubSerie"), ColSubSerie.x, 1,
+                                     ColSubSerie.w, QString(), rel::Alinhamento::Esquerda, false);
+    QRLblSituacao = rel::rotuloBanda(det, EstiloGidec, QStringLiteral("QRLblSituacao"), ColSituacao.x, 1,
+                                     ColSituacao.w, QString(), rel::Alinhamento::Esquerda, false);
+    QRLblSerieNum = rel::rotuloBanda(det, EstiloGidec, QStringLiteral("QRLblSerieNum"), ColSerieNum.x, 1,
+                                     ColSerieNum.w, QString(), rel::Alinhamento::Esquerda, false);
+    QRLblOperacao = rel::rotuloBanda(det, EstiloGidec, QStringLiteral("QRLblOperacao"), ColOperacao.x, 1,
+                                     ColOperacao.w, QString(), rel::Alinhamento::Esquerda, false);
     det->defineAntesImprimir([this](rel::Banda &, bool &imprime) { DetailBand1BeforePrint(imprime); });
 }
 

@@ -1,5 +1,6 @@
 #include "fiscal_files/livro_saida.h"
 
+#include "reporting/campos_banda.h"
 #include "ui_TFRelLvSaida.h"
 
 #include "core/db/campo.h"
@@ -164,32 +165,30 @@ EmpresaLv LeEmpresa()
     return e;
 }
 
-rel::Rotulo *RotuloLv(rel::Banda *b, const QString &nome, double x, double y, double w, const QString &texto,
-                      bool negrito, rel::Alinhamento al, double pontos)
-{
-    rel::Rotulo *r = b->criaRotulo(nome, QRectF(x, y, w, pontos * 1.9), texto);
-    r->defineFonte(rel::fonteRelatorio(QStringLiteral("Arial"), pontos, negrito));
-    r->defineAutoTamanho(false);
-    r->defineAlinhamento(al);
-    return r;
-}
-
 void CabecalhoLivro(rel::Banda *b, const QString &titulo, double largura, QPointer<rel::Rotulo> &rs,
                     QPointer<rel::Rotulo> &cgf, QPointer<rel::Rotulo> &cnpj, QPointer<rel::Rotulo> &pag,
                     QPointer<rel::Rotulo> &compet)
 {
-    RotuloLv(b, QStringLiteral("QRLblTitulo"), 0, 0, largura, titulo, true, rel::Alinhamento::Centro, 12);
-    RotuloLv(b, QStringLiteral("QRLabelFirma"), 0, 28, 70, QStringLiteral("Firma :"), true, rel::Alinhamento::Esquerda, 8);
-    rs = RotuloLv(b, QStringLiteral("QRLblEmpRS"), 72, 28, 500, QString(), false, rel::Alinhamento::Esquerda, 8);
-    RotuloLv(b, QStringLiteral("QRLabelCGF"), 0, 44, 70, QStringLiteral("Insc. Est. :"), true, rel::Alinhamento::Esquerda, 8);
-    cgf = RotuloLv(b, QStringLiteral("QRLblEmpCGF"), 72, 44, 200, QString(), false, rel::Alinhamento::Esquerda, 8);
-    RotuloLv(b, QStringLiteral("QRLabelCNPJ"), 280, 44, 70, QStringLiteral("CNPJ (MF) :"), true, rel::Alinhamento::Esquerda, 8);
-    cnpj = RotuloLv(b, QStringLiteral("QRLblEmpCNPJ"), 352, 44, 200, QString(), false, rel::Alinhamento::Esquerda, 8);
+    rel::rotuloBanda(b, EstiloLivro(12), QStringLiteral("QRLblTitulo"), 0, 0, largura, titulo,
+                     rel::Alinhamento::Centro);
+    rel::rotuloBanda(b, EstiloLivro(8), QStringLiteral("QRLabelFirma"), 0, 28, 70, QStringLiteral("Firma :"));
+    rs = rel::rotuloBanda(b, EstiloLivro(8), QStringLiteral("QRLblEmpRS"), 72, 28, 500, QString(),
+                          rel::Alinhamento::Esquerda, false);
+    rel::rotuloBanda(b, EstiloLivro(8), QStringLiteral("QRLabelCGF"), 0, 44, 70, QStringLiteral("Insc. Est. :"));
+    cgf = rel::rotuloBanda(b, EstiloLivro(8), QStringLiteral("QRLblEmpCGF"), 72, 44, 200, QString(),
+                           rel::Alinhamento::Esquerda, false);
+    rel::rotuloBanda(b, EstiloLivro(8), QStringLiteral("QRLabelCNPJ"), 280, 44, 70, QStringLiteral("CNPJ (MF) :"));
+    cnpj = rel::rotuloBanda(b, EstiloLivro(8), QStringLiteral("QRLblEmpCNPJ"), 352, 44, 200, QString(),
+                            rel::Alinhamento::Esquerda, false);
     // The competence as wide as its longest ("Dezembro de 2025").
-    RotuloLv(b, QStringLiteral("QRLabelFolha"), largura - 160, 28, 60, QStringLiteral("Folha :"), true, rel::Alinhamento::Esquerda, 8);
-    pag = RotuloLv(b, QStringLiteral("QRLblPag"), largura - 98, 28, 98, QString(), false, rel::Alinhamento::Esquerda, 8);
-    RotuloLv(b, QStringLiteral("QRLabelMesAno"), largura - 160, 44, 60, QStringLiteral("Mês/Ano :"), true, rel::Alinhamento::Esquerda, 8);
-    compet = RotuloLv(b, QStringLiteral("QRLblCompet"), largura - 98, 44, 98, QString(), false, rel::Alinhamento::Esquerda, 8);
+    rel::rotuloBanda(b, EstiloLivro(8), QStringLiteral("QRLabelFolha"), largura - 160, 28, 60,
+                     QStringLiteral("Folha :"));
+    pag = rel::rotuloBanda(b, EstiloLivro(8), QStringLiteral("QRLblPag"), largura - 98, 28, 98, QString(),
+                           rel::Alinhamento::Esquerda, false);
+    rel::rotuloBanda(b, EstiloLivro(8), QStringLiteral("QRLabelMesAno"), largura - 160, 44, 60,
+                     QStringLiteral("Mês/Ano :"));
+    compet = rel::rotuloBanda(b, EstiloLivro(8), QStringLiteral("QRLblCompet"), largura - 98, 44, 98, QString(),
+                              rel::Alinhamento::Esquerda, false);
 }
 
 bool AceitaCompetencia(const QString &competencia)
@@ -251,7 +250,7 @@ QString valorLinhaLv(const char *campo)
 
 TFRLvSaida::TFRLvSaida(QObject *dono) : rel::Relatorio(dono, QStringLiteral("RLvSaida"))
 {
-    using livro::RotuloLv;
+    using livro::EstiloLivro;
     using A = rel::Alinhamento;
     defineTitulo(QStringLiteral("Registro de Saídas"));
     definePapel(rel::Papel::A4);
@@ -272,38 +271,55 @@ TFRLvSaida::TFRLvSaida(QObject *dono) : rel::Relatorio(dono, QStringLiteral("RLv
     rel::Banda *col = criaBanda(rel::TipoBanda::CabecalhoColuna, QStringLiteral("ColumnHeaderBand1"), 44);
     col->moldura().base = true;
     col->moldura().topo = true;
-    RotuloLv(col, QStringLiteral("QRLabel1"), SaiEspecie.x, 0, SaiUF.x + SaiUF.w, QStringLiteral("Documentos Fiscais"), true, A::Centro);
-    RotuloLv(col, QStringLiteral("QRLabel2"), SaiEspecie.x, 28, SaiEspecie.w, QStringLiteral("Espécie"), true);
-    RotuloLv(col, QStringLiteral("QRLabel3"), SaiSerie.x, 18, SaiSerie.w, QStringLiteral("Série"), true);
-    RotuloLv(col, QStringLiteral("QRLabel4"), SaiSerie.x, 30, SaiSerie.w, QStringLiteral("SubSérie"), true);
-    RotuloLv(col, QStringLiteral("QRLabel5"), SaiNumero.x, 28, SaiNumero.w, QStringLiteral("Número"), true);
-    RotuloLv(col, QStringLiteral("QRLabel6"), SaiDia.x, 28, SaiDia.w, QStringLiteral("Dia"), true);
-    RotuloLv(col, QStringLiteral("QRLabel7"), SaiUF.x, 18, SaiUF.w, QStringLiteral("UF"), true);
-    RotuloLv(col, QStringLiteral("QRLabel8"), SaiUF.x, 30, SaiUF.w, QStringLiteral("Destino"), true);
-    RotuloLv(col, QStringLiteral("QRLabel9"), SaiContabil.x, 18, SaiContabil.w, QStringLiteral("Valor"), true, A::Direita);
-    RotuloLv(col, QStringLiteral("QRLabel10"), SaiContabil.x, 30, SaiContabil.w, QStringLiteral("Contábil"), true, A::Direita);
-    RotuloLv(col, QStringLiteral("QRLabel11"), SaiCodContabil.x, 0, SaiCFOP.x + SaiCFOP.w - SaiCodContabil.x,
-             QStringLiteral("Codificação"), true, A::Centro);
-    RotuloLv(col, QStringLiteral("QRLabel12"), SaiCodContabil.x, 28, SaiCodContabil.w, QStringLiteral("Contábil"), true);
-    RotuloLv(col, QStringLiteral("QRLabel13"), SaiCFOP.x, 28, SaiCFOP.w, QStringLiteral("Fiscal"), true);
-    RotuloLv(col, QStringLiteral("QRLabel14"), SaiImposto.x, 18, SaiImposto.w, QStringLiteral("ICMS"), true);
-    RotuloLv(col, QStringLiteral("QRLabel15"), SaiImposto.x, 30, SaiImposto.w, QStringLiteral("IPI"), true);
-    RotuloLv(col, QStringLiteral("QRLabel16"), SaiBase.x, 0, SaiOutros.x + SaiOutros.w - SaiBase.x,
-             QStringLiteral("Valores Fiscais"), true, A::Centro);
-    RotuloLv(col, QStringLiteral("QRLabel17"), SaiBase.x, 12, SaiImp.x + SaiImp.w - SaiBase.x,
-             QStringLiteral("Operações com Débito de Imposto"), true, A::Centro);
-    RotuloLv(col, QStringLiteral("QRLabel18"), SaiIsentas.x, 12, SaiOutros.x + SaiOutros.w - SaiIsentas.x,
-             QStringLiteral("Operações sem Débito de Imposto"), true, A::Centro);
-    RotuloLv(col, QStringLiteral("QRLabel19"), SaiBase.x, 28, SaiBase.w, QStringLiteral("Base Cálculo"), true, A::Direita);
-    RotuloLv(col, QStringLiteral("QRLabel20"), SaiAliq.x, 28, SaiAliq.w, QStringLiteral("Alíq."), true, A::Direita);
-    RotuloLv(col, QStringLiteral("QRLabel21"), SaiImp.x, 28, SaiImp.w, QStringLiteral("Imp. Debitado"), true, A::Direita);
-    RotuloLv(col, QStringLiteral("QRLabel22"), SaiIsentas.x, 28, SaiIsentas.w, QStringLiteral("Isento/ñ Trib."), true, A::Direita);
-    RotuloLv(col, QStringLiteral("QRLabel23"), SaiOutros.x, 28, SaiOutros.w, QStringLiteral("Outras"), true, A::Direita);
-    RotuloLv(col, QStringLiteral("QRLabel24"), SaiObs.x + 4, 28, SaiObs.w - 4, QStringLiteral("Observação"), true);
+    rel::rotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabel1"), SaiEspecie.x, 0, SaiUF.x + SaiUF.w,
+                     QStringLiteral("Documentos Fiscais"), A::Centro);
+    rel::rotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabel2"), SaiEspecie.x, 28, SaiEspecie.w,
+                     QStringLiteral("Espécie"));
+    rel::rotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabel3"), SaiSerie.x, 18, SaiSerie.w,
+                     QStringLiteral("Série"));
+    rel::rotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabel4"), SaiSerie.x, 30, SaiSerie.w,
+                     QStringLiteral("SubSérie"));
+    rel::rotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabel5"), SaiNumero.x, 28, SaiNumero.w,
+                     QStringLiteral("Número"));
+    rel::rotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabel6"), SaiDia.x, 28, SaiDia.w, QStringLiteral("Dia"));
+    rel::rotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabel7"), SaiUF.x, 18, SaiUF.w, QStringLiteral("UF"));
+    rel::rotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabel8"), SaiUF.x, 30, SaiUF.w, QStringLiteral("Destino"));
+    rel::rotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabel9"), SaiContabil.x, 18, SaiContabil.w,
+                     QStringLiteral("Valor"), A::Direita);
+    rel::rotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabel10"), SaiContabil.x, 30, SaiContabil.w,
+                     QStringLiteral("Contábil"), A::Direita);
+    rel::rotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabel11"), SaiCodContabil.x, 0, SaiCFOP.x + SaiCFOP.w - SaiCodContabil.x,
+             QStringLiteral("Codificação"), A::Centro);
+    rel::rotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabel12"), SaiCodContabil.x, 28, SaiCodContabil.w,
+                     QStringLiteral("Contábil"));
+    rel::rotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabel13"), SaiCFOP.x, 28, SaiCFOP.w,
+                     QStringLiteral("Fiscal"));
+    rel::rotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabel14"), SaiImposto.x, 18, SaiImposto.w,
+                     QStringLiteral("ICMS"));
+    rel::rotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabel15"), SaiImposto.x, 30, SaiImposto.w,
+                     QStringLiteral("IPI"));
+    rel::rotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabel16"), SaiBase.x, 0, SaiOutros.x + SaiOutros.w - SaiBase.x,
+             QStringLiteral("Valores Fiscais"), A::Centro);
+    rel::rotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabel17"), SaiBase.x, 12, SaiImp.x + SaiImp.w - SaiBase.x,
+             QStringLiteral("Operações com Débito de Imposto"), A::Centro);
+    rel::rotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabel18"), SaiIsentas.x, 12, SaiOutros.x + SaiOutros.w - SaiIsentas.x,
+             QStringLiteral("Operações sem Débito de Imposto"), A::Centro);
+    rel::rotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabel19"), SaiBase.x, 28, SaiBase.w,
+                     QStringLiteral("Base Cálculo"), A::Direita);
+    rel::rotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabel20"), SaiAliq.x, 28, SaiAliq.w,
+                     QStringLiteral("Alíq."), A::Direita);
+    rel::rotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabel21"), SaiImp.x, 28, SaiImp.w,
+                     QStringLiteral("Imp. Debitado"), A::Direita);
+    rel::rotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabel22"), SaiIsentas.x, 28, SaiIsentas.w,
+                     QStringLiteral("Isento/ñ Trib."), A::Direita);
+    rel::rotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabel23"), SaiOutros.x, 28, SaiOutros.w,
+                     QStringLiteral("Outras"), A::Direita);
+    rel::rotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabel24"), SaiObs.x + 4, 28, SaiObs.w - 4,
+                     QStringLiteral("Observação"));
 
     rel::Banda *det = criaBanda(rel::TipoBanda::Detalhe, QStringLiteral("DetailBand1"), 14);
     auto l = [&](const char *nome, ColunaSaida c, A al = A::Esquerda) {
-        return RotuloLv(det, QLatin1String(nome), c.x, 0, c.w, QString(), false, al);
+        return rel::rotuloBanda(det, EstiloLivro(), QLatin1String(nome), c.x, 0, c.w, QString(), al, false);
     };
     QRLblEspecie = l("QRLblEspecie", SaiEspecie);
     QRLblSerie_Sub = l("QRLblSerie_Sub", SaiSerie);
@@ -319,7 +335,8 @@ TFRLvSaida::TFRLvSaida(QObject *dono) : rel::Relatorio(dono, QStringLiteral("RLv
     QRLblVrImpost = l("QRDBTxtVrImpostICMS_IPI", SaiImp, A::Direita);
     QRLblVrIsentas = l("QRDBTxtVrIsentasICMS_IPI", SaiIsentas, A::Direita);
     QRLblVrOutros = l("QRDBTxtVrOutrosICMS_IPI", SaiOutros, A::Direita);
-    QRLblObs = RotuloLv(det, QStringLiteral("QRLblObs"), SaiObs.x + 4, 0, SaiObs.w - 4, QString());
+    QRLblObs = rel::rotuloBanda(det, EstiloLivro(), QStringLiteral("QRLblObs"), SaiObs.x + 4, 0, SaiObs.w - 4,
+                                QString(), rel::Alinhamento::Esquerda, false);
     QRLblObs->defineCortaNoCaractere(true);
     det->defineAntesImprimir([this](rel::Banda &, bool &) { DetailBand1BeforePrint(); });
 
@@ -327,10 +344,13 @@ TFRLvSaida::TFRLvSaida(QObject *dono) : rel::Relatorio(dono, QStringLiteral("RLv
     sum->criaFilha(QStringLiteral("ChildBand4"), 6);
     rel::Banda *tot = sum->criaFilha(QStringLiteral("ChildBand3"), 34);
     tot->moldura().topo = true;
-    RotuloLv(tot, QStringLiteral("QRLabelTotICMS"), SaiImposto.x - 40, 2, 70, QStringLiteral("ICMS"), true);
-    RotuloLv(tot, QStringLiteral("QRLabelTotIPI"), SaiImposto.x - 40, 18, 70, QStringLiteral("IPI"), true);
+    rel::rotuloBanda(tot, EstiloLivro(), QStringLiteral("QRLabelTotICMS"), SaiImposto.x - 40, 2, 70,
+                     QStringLiteral("ICMS"));
+    rel::rotuloBanda(tot, EstiloLivro(), QStringLiteral("QRLabelTotIPI"), SaiImposto.x - 40, 18, 70,
+                     QStringLiteral("IPI"));
     auto t = [&](const char *nome, ColunaSaida c, double y) {
-        return RotuloLv(tot, QLatin1String(nome), c.x, y, c.w, QStringLiteral("0,00"), true, A::Direita);
+        return rel::rotuloBanda(tot, EstiloLivro(), QLatin1String(nome), c.x, y, c.w, QStringLiteral("0,00"),
+                                A::Direita);
     };
     QRLblVrContabilICMS = t("QRLblVrContabilICMS", SaiContabil, 2);
     QRLblVrBaseICMS = t("QRLblVrBaseICMS", SaiBase, 2);

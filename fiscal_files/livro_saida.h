@@ -9,6 +9,7 @@
 
 #include "core/db/fixo.h"
 #include "core/ui/formbase.h"
+#include "reporting/campos_banda.h"
 #include "reporting/relatorio.h"
 
 #include <QPointer>
@@ -159,8 +160,12 @@ private:
 
 namespace livro {
 // Widgets and helpers the book reports share.
-rel::Rotulo *RotuloLv(rel::Banda *b, const QString &nome, double x, double y, double w, const QString &texto,
-                      bool negrito = false, rel::Alinhamento al = rel::Alinhamento::Esquerda, double pontos = 7);
+// The books' captions: Arial of `pontos` in a box 1.9 times as high, bold where told,
+// as wide as given.
+inline rel::EstiloBanda EstiloLivro(double pontos = 7)
+{
+    return rel::EstiloBanda{pontos, pontos * 1.9, false};
+}
 // The company block of a book's page header (title centred, firm, CGF, CNPJ, page, month).
 void CabecalhoLivro(rel::Banda *b, const QString &titulo, double largura, QPointer<rel::Rotulo> &rs,
                     QPointer<rel::Rotulo> &cgf, QPointer<rel::Rotulo> &cnpj, QPointer<rel::Rotulo> &pag,

@@ -38,17 +38,6 @@ db::Conexao *conexaoSaldo(db::Conexao *c)
     return c ? c : FModule->conexao();
 }
 
-Fixo fixoDeSaldo(const QVariant &v)
-{
-    if (v.isNull())
-        return Fixo();
-    if (v.userType() == qMetaTypeId<Fixo>())
-        return v.value<Fixo>();
-    bool ok = false;
-    const Fixo f = Fixo::deTexto(v.toString(), &ok, Arredondamento::Par);
-    return ok ? f : Fixo();
-}
-
 // One aggregate over the month's documents; a null sum counts as zero.
 Fixo somaSaldo(db::Conexao *c, const QString &coluna, const QString &tabela, const QString &data,
                const QString &operacao, const QDate &ini, const QDate &fim)
@@ -56,7 +45,7 @@ Fixo somaSaldo(db::Conexao *c, const QString &coluna, const QString &tabela, con
     QString sql = QStringLiteral("select sum(%1) from %2 where Flag <> 3 and %3 between ? and ?").arg(coluna, tabela, data);
     if (!operacao.isEmpty())
         sql += QStringLiteral(" and ") + operacao;
-    return fixoDeSaldo(c->valor(sql, {ini, fim}));
+    return FixoDe(c->valor(sql, {ini, fim}));
 }
 
 } // namespace
@@ -94,9 +83,9 @@ void LeOutros(const QString &periodo, Fixo *debitos, Fixo *creditos, db::Conexao
     if (!l.empty()) {
         const QVariantList &r = l.front();
         for (int k = 0; k < 7; ++k)
-            d += fixoDeSaldo(r.at(k));
+            d += FixoDe(r.at(k));
         for (int k = 7; k < r.size(); ++k)
-            c += fixoDeSaldo(r.at(k));
+            c += FixoDe(r.at(k));
     }
     *debitos = d;
     *creditos = c;
@@ -110,7 +99,7 @@ void LeTransporte(const QString &periodo, Fixo *debito, Fixo *credito, db::Conex
     *credito = Fixo();
     if (l.empty())
         return;
-    const Fixo v = fixoDeSaldo(l.front().at(1));
+    const Fixo v = FixoDe(l.front().at(1));
     if (l.front().at(0).toString().trimmed() == QLatin1String("C"))
         *credito = v;
     else

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <tuple>
 
@@ -182,196 +183,281 @@ bool LePeriodo(const QString &mesInicial, const QString &mesFinal, QDate &inicio
     return true;
 }
 
+namespace {
+
+// One generation of the files: what the passes read and build, and the progress shown.
+// A pass that refuses leaves its message in the result (or none when the routine it
+// called told the user) and gives false.
+class GeracaoSefaz
+{
+public:
+    GeracaoSefaz(FonteSefaz &fonte, const PedidoSefaz &pedido, const ProgressoSefaz &progresso, ResultadoSefaz &r)
+        : fonte_(fonte), pedido_(pedido), progresso_(progresso), r_(r), layout_(std::clamp(pedido.layout, 1, 3)),
+          produtos_(*tabelasFiscais().CDSDFItem)
+    {
+    }
+
+    // Read: the product table from every document's items, in the order of the item files.
+    bool leProdutosDosDocumentos();
+    // Read: the products of the inventories; rows of one table repeated whole count once.
+    bool leProdutosDoInventario();
+    // Check: every unit that reaches a file needs its factor; all that lack one are named at once.
+    bool confereFatores();
+    // Compute: the product table's file, numbering the products in its order.
+    ArquivoSefaz tabela();
+    // Compute: the item files of the entries and of the exits.
+    ArquivoSefaz itensDeEntrada();
+    ArquivoSefaz itensDeSaida();
+    // Compute: the inventory's file; nothing when a row's month is invalid.
+    std::optional<ArquivoSefaz> inventario();
+    void proximoPasso() { ++passo_; }
+    void avanca(int total, int feito)
+    {
+        if (progresso_)
+            progresso_(passo_, total, feito);
+    }
+
+private:
+    // The documents of one item file in the one order.
+    std::vector<const DocSefaz *> grupo(OrigemDoc origem, const QString &operacao) const;
+    std::vector<const DocSefaz *> entradas() const;
+    QString numeroProduto(const QString &cod) const { return numeros_.value(chaveProdSefaz(cod), QStringLiteral("XXXXX")); }
+    // Item lines of a group of documents; those whose number does not fit are left out.
+    void itens(ArquivoSefaz &arq, const std::vector<const DocSefaz *> &grupo);
+
+    FonteSefaz &fonte_;
+    const PedidoSefaz &pedido_;
+    const ProgressoSefaz &progresso_;
+    ResultadoSefaz &r_;
+    const int layout_;
+    db::TabelaMemoria &produtos_;
+    int passo_ = 0;
+    std::vector<DocSefaz> docs_;
+    std::vector<const DocSefaz *> ordem_;
+    std::vector<InventSefaz> invent_;
+    QHash<QString, QString> numeros_;
+};
+
+bool GeracaoSefaz::leProdutosDosDocumentos()
+{
+    produtos_.esvazia();
+    docs_ = fonte_.documentos(pedido_.inicio, pedido_.fim);
+    ordem_ = ordenaDocsSefaz(docs_);
+    ++passo_;
+    int feito = 0;
+    for (const DocSefaz *d : ordem_) {
+        for (const ItemSefaz &it : d->itens) {
+            if (!icmsSefazValido(it.codICMS)) {
+                r_.erro = QStringLiteral("Código de ICMS \"%1\" inválido no produto %2 do %3.")
+                              .arg(it.codICMS.trimmed(), it.codProd, nomeDocSefaz(*d));
+                return false;
+            }
+            if (!IncProdDFItem(it.codProd, it.prod, fonte_.unidPadrao(it.unid), it.codICMS.trimmed()))
+                return false;   // the routine told why
+        }
+        avanca(int(ordem_.size()), ++feito);
+    }
+    return true;
+}
+
+bool GeracaoSefaz::leProdutosDoInventario()
+{
+    ++passo_;
+    std::set<std::tuple<int, QString, QString, QString, QString, qint64, qint64>> vistos;
+    for (InventSefaz &l : fonte_.inventario(periodoSefaz(pedido_.inicio), periodoSefaz(pedido_.fim))) {
+        if (l.quant <= Fixo(0) || l.valor <= Fixo(0))
+            continue;
+        if (!vistos.insert({l.tabela, l.periodo, l.codProd, l.prod, l.unid, l.quant.bruto(), l.valor.bruto()}).second)
+            continue;
+        invent_.push_back(std::move(l));
+    }
+    int feito = 0;
+    for (const InventSefaz &l : invent_) {
+        if (!IncProdDFItem(l.codProd, l.prod, fonte_.unidPadrao(l.unid), QStringLiteral("01")))
+            return false;
+        avanca(int(invent_.size()), ++feito);
+    }
+    return true;
+}
+
+std::vector<const DocSefaz *> GeracaoSefaz::grupo(OrigemDoc origem, const QString &operacao) const
+{
+    std::vector<const DocSefaz *> g;
+    for (const DocSefaz *d : ordem_)
+        if (d->origem == origem && (operacao.isEmpty() || d->operacao.trimmed() == operacao))
+            g.push_back(d);
+    return g;
+}
+
+std::vector<const DocSefaz *> GeracaoSefaz::entradas() const
+{
+    std::vector<const DocSefaz *> e = grupo(OrigemDoc::MateriaPrima, QString());
+    for (const DocSefaz *d : grupo(OrigemDoc::MaterialDiverso, QString()))
+        e.push_back(d);
+    for (const DocSefaz *d : grupo(OrigemDoc::Emitido, QStringLiteral("01")))
+        e.push_back(d);
+    return e;
+}
+
+bool GeracaoSefaz::confereFatores()
+{
+    QStringList semFator;
+    auto confere = [&](const QString &unid, const QString &linha) {
+        if (!fonte_.conversao(unid).valida && !semFator.contains(linha))
+            semFator << linha;
+    };
+    const std::vector<const DocSefaz *> saidas = grupo(OrigemDoc::Emitido, QStringLiteral("03"));
+    for (const std::vector<const DocSefaz *> &g : {entradas(), saidas})
+        for (const DocSefaz *d : g)
+            if (!NumeroDocumento(d->codigo).isEmpty())
+                for (const ItemSefaz &it : d->itens)
+                    confere(it.unid, semFatorSefaz(it.unid, it.codProd, nomeDocSefaz(*d)));
+    for (const InventSefaz &l : invent_)
+        confere(l.unid, semFatorSefaz(l.unid, l.codProd,
+                                      QStringLiteral("inventário de %1/%2").arg(l.periodo.mid(4, 2), l.periodo.left(4))));
+    if (semFator.isEmpty())
+        return true;
+    r_.erro = QStringLiteral("Unidades sem fator de conversão cadastrado:\r\r") + semFator.join(QLatin1Char('\r')) +
+              QStringLiteral("\r\rNenhum arquivo foi gerado.");
+    return false;
+}
+
+// Product numbers in the table's order (the first product is 00002).
+ArquivoSefaz GeracaoSefaz::tabela()
+{
+    ++passo_;
+    ArquivoSefaz tabela{QStringLiteral("Tabela.txt"), {}};
+    int n = 1;
+    int feito = 0;
+    const int total = produtos_.recordCount();
+    for (produtos_.first(); !produtos_.eof(); produtos_.next(), ++n) {
+        const QString cod = produtos_.campo(QStringLiteral("CodProd")).asString();
+        const QString prod = produtos_.campo(QStringLiteral("Prod")).asString();
+        const QString num = ZeroEsquerda(QString::number(n + 1), 5);
+        numeros_.insert(chaveProdSefaz(cod), num);
+        const QString unid = RemoveAcento(produtos_.campo(QStringLiteral("Unid")).asString());
+        const QString icms = QString::number(produtos_.campo(QStringLiteral("CodICMS")).asString().trimmed().toInt() - 1);
+        if (layout_ == 1)
+            tabela.linha(num + Descricao(cod, prod, 1) + CompletaTexto(false, unid, QStringLiteral(" "), 3) + icms);
+        else
+            tabela.linha(QStringList{num, Descricao(cod, prod, layout_), unid, icms}.join(SepSefaz));
+        avanca(total, ++feito);
+    }
+    return tabela;
+}
+
+void GeracaoSefaz::itens(ArquivoSefaz &arq, const std::vector<const DocSefaz *> &grupo)
+{
+    int f = 0;
+    for (const DocSefaz *d : grupo) {
+        const QString num = NumeroDocumento(d->codigo);
+        if (num.isEmpty()) {
+            r_.deixados << nomeDocSefaz(*d);
+            avanca(int(grupo.size()), ++f);
+            continue;
+        }
+        for (const ItemSefaz &it : d->itens) {
+            // Rounded once, to the decimals written.
+            const ConversaoUnid conv = fonte_.conversao(it.unid);
+            const Fixo quant = conv.quantidade(it.quant, layout_ == 3 ? 2 : 3);
+            const Fixo valor = conv.valorUnitario(it.vrLiq, 2);
+            const QString desc = Descricao(it.codProd, it.prod, layout_);
+            const QString prodNum = numeroProduto(it.codProd);
+            if (layout_ == 1)
+                arq.linha(num + QStringLiteral("   ") + dataSefaz(d->dtEmissao, 1) + prodNum + desc + Numero(quant, 3, 1, 11) +
+                          Numero(valor, 2, 1, 16) + d->uf);
+            else if (layout_ == 2)
+                arq.linha(QStringList{num, QStringLiteral("   "), dataSefaz(d->dtEmissao, 2), prodNum, desc,
+                                      Numero(quant, 3, 2, 0), Numero(valor, 2, 2, 0), d->uf}
+                              .join(SepSefaz));
+            else
+                arq.linha(QStringList{num, QStringLiteral("    "), dataSefaz(d->dtEmissao, 3), prodNum, desc,
+                                      Numero(quant, 2, 3, 0), Numero(valor, 2, 3, 0)}
+                              .join(SepSefaz));
+        }
+        avanca(int(grupo.size()), ++f);
+    }
+}
+
+ArquivoSefaz GeracaoSefaz::itensDeEntrada()
+{
+    ++passo_;
+    ArquivoSefaz entrada{QStringLiteral("ItemEntrada.txt"), {}};
+    itens(entrada, entradas());
+    return entrada;
+}
+
+ArquivoSefaz GeracaoSefaz::itensDeSaida()
+{
+    ++passo_;
+    ArquivoSefaz saida{QStringLiteral("ItemSaida.txt"), {}};
+    itens(saida, grupo(OrigemDoc::Emitido, QStringLiteral("03")));
+    return saida;
+}
+
+std::optional<ArquivoSefaz> GeracaoSefaz::inventario()
+{
+    ++passo_;
+    ArquivoSefaz inv{QStringLiteral("Inventario.txt"), {}};
+    std::vector<const InventSefaz *> linhasInv;
+    for (const InventSefaz &l : invent_)
+        linhasInv.push_back(&l);
+    std::stable_sort(linhasInv.begin(), linhasInv.end(), [&](const InventSefaz *a, const InventSefaz *b) {
+        return std::make_tuple(numeroProduto(a->codProd), a->periodo, a->tabela) <
+               std::make_tuple(numeroProduto(b->codProd), b->periodo, b->tabela);
+    });
+    int feito = 0;
+    for (const InventSefaz *l : linhasInv) {
+        const QDate mes = QDate::fromString(l->periodo.trimmed() + QStringLiteral("01"), QStringLiteral("yyyyMMdd"));
+        if (!mes.isValid()) {
+            r_.erro = QStringLiteral("Período \"%1\" inválido no inventário do produto %2.").arg(l->periodo, l->codProd);
+            return std::nullopt;
+        }
+        const QDate data(mes.year(), mes.month(), mes.daysInMonth());
+        const ConversaoUnid conv = fonte_.conversao(l->unid);
+        const Fixo quant = conv.quantidade(l->quant, layout_ == 3 ? 2 : 3);
+        const Fixo valor = conv.valorUnitario(l->valor, 2);
+        const QString num = numeroProduto(l->codProd);
+        // The row's own code and description, as the stock-taking recorded them.
+        const QString desc = Descricao(l->codProd, l->prod, layout_);
+        if (layout_ == 1)
+            inv.linha(num + dataSefaz(data, 1) + Numero(quant, 3, 1, 11) + Numero(valor, 2, 1, 16));
+        else if (layout_ == 2)
+            inv.linha(QStringList{num, desc, dataSefaz(data, 2), Numero(quant, 3, 2, 0), Numero(valor, 2, 2, 0)}.join(SepSefaz));
+        else
+            inv.linha(QStringList{num, desc, Numero(quant, 2, 3, 0), Numero(valor, 2, 3, 0)}.join(SepSefaz));
+        avanca(int(linhasInv.size()), ++feito);
+    }
+    return inv;
+}
+
+} // namespace
+
 ResultadoSefaz GeraArquivos(FonteSefaz &fonte, const PedidoSefaz &pedido, const ProgressoSefaz &progresso)
 {
     ResultadoSefaz r;
-    const int layout = std::clamp(pedido.layout, 1, 3);
-    int passo = 0;
-    auto avanca = [&](int total, int feito) {
-        if (progresso)
-            progresso(passo, total, feito);
-    };
+    GeracaoSefaz g(fonte, pedido, progresso, r);
+    if (!g.leProdutosDosDocumentos())
+        return r;
+    if (pedido.inventario && !g.leProdutosDoInventario())
+        return r;
+    if (!g.confereFatores())
+        return r;
 
-    // 1. The product table from every document's items, read in the order of the item files.
-    db::TabelaMemoria &produtos = *tabelasFiscais().CDSDFItem;
-    produtos.esvazia();
-    const std::vector<DocSefaz> docs = fonte.documentos(pedido.inicio, pedido.fim);
-    const std::vector<const DocSefaz *> ordem = ordenaDocsSefaz(docs);
-    ++passo;
-    int feito = 0;
-    for (const DocSefaz *d : ordem) {
-        for (const ItemSefaz &it : d->itens) {
-            if (!icmsSefazValido(it.codICMS)) {
-                r.erro = QStringLiteral("Código de ICMS \"%1\" inválido no produto %2 do %3.")
-                             .arg(it.codICMS.trimmed(), it.codProd, nomeDocSefaz(*d));
-                return r;
-            }
-            if (!IncProdDFItem(it.codProd, it.prod, fonte.unidPadrao(it.unid), it.codICMS.trimmed()))
-                return r;   // the routine told why
-        }
-        avanca(int(ordem.size()), ++feito);
-    }
-
-    // 2. The products of the inventories: rows of one table repeated whole count once.
-    std::vector<InventSefaz> invent;
+    std::vector<ArquivoSefaz> conteudos;
+    conteudos.push_back(g.tabela());
+    conteudos.push_back(g.itensDeEntrada());
+    conteudos.push_back(g.itensDeSaida());
     if (pedido.inventario) {
-        ++passo;
-        std::set<std::tuple<int, QString, QString, QString, QString, qint64, qint64>> vistos;
-        for (InventSefaz &l : fonte.inventario(periodoSefaz(pedido.inicio), periodoSefaz(pedido.fim))) {
-            if (l.quant <= Fixo(0) || l.valor <= Fixo(0))
-                continue;
-            if (!vistos.insert({l.tabela, l.periodo, l.codProd, l.prod, l.unid, l.quant.bruto(), l.valor.bruto()}).second)
-                continue;
-            invent.push_back(std::move(l));
-        }
-        feito = 0;
-        for (const InventSefaz &l : invent) {
-            if (!IncProdDFItem(l.codProd, l.prod, fonte.unidPadrao(l.unid), QStringLiteral("01")))
-                return r;
-            avanca(int(invent.size()), ++feito);
-        }
-    }
-
-    // The documents of each item file, in the one order, and those whose number does not fit.
-    auto grupo = [&](OrigemDoc origem, const QString &operacao) {
-        std::vector<const DocSefaz *> g;
-        for (const DocSefaz *d : ordem)
-            if (d->origem == origem && (operacao.isEmpty() || d->operacao.trimmed() == operacao))
-                g.push_back(d);
-        return g;
-    };
-    std::vector<const DocSefaz *> entradas = grupo(OrigemDoc::MateriaPrima, QString());
-    for (const DocSefaz *d : grupo(OrigemDoc::MaterialDiverso, QString()))
-        entradas.push_back(d);
-    for (const DocSefaz *d : grupo(OrigemDoc::Emitido, QStringLiteral("01")))
-        entradas.push_back(d);
-    std::vector<const DocSefaz *> saidas = grupo(OrigemDoc::Emitido, QStringLiteral("03"));
-
-    // Every unit that reaches a file needs its factor: all that lack one are named at once.
-    {
-        QStringList semFator;
-        auto confere = [&](const QString &unid, const QString &linha) {
-            if (!fonte.conversao(unid).valida && !semFator.contains(linha))
-                semFator << linha;
-        };
-        for (const std::vector<const DocSefaz *> *g : {&entradas, &saidas})
-            for (const DocSefaz *d : *g)
-                if (!NumeroDocumento(d->codigo).isEmpty())
-                    for (const ItemSefaz &it : d->itens)
-                        confere(it.unid, semFatorSefaz(it.unid, it.codProd, nomeDocSefaz(*d)));
-        for (const InventSefaz &l : invent)
-            confere(l.unid, semFatorSefaz(l.unid, l.codProd,
-                                          QStringLiteral("inventário de %1/%2").arg(l.periodo.mid(4, 2), l.periodo.left(4))));
-        if (!semFator.isEmpty()) {
-            r.erro = QStringLiteral("Unidades sem fator de conversão cadastrado:\r\r") + semFator.join(QLatin1Char('\r')) +
-                     QStringLiteral("\r\rNenhum arquivo foi gerado.");
+        std::optional<ArquivoSefaz> inv = g.inventario();
+        if (!inv)
             return r;
-        }
+        conteudos.push_back(std::move(*inv));
     }
 
-    // Product numbers in the table's order (the first product is 00002).
-    QHash<QString, QString> numeros;
-    ++passo;
-    ArquivoSefaz tabela{QStringLiteral("Tabela.txt"), {}};
-    {
-        int n = 1;
-        feito = 0;
-        const int total = produtos.recordCount();
-        for (produtos.first(); !produtos.eof(); produtos.next(), ++n) {
-            const QString cod = produtos.campo(QStringLiteral("CodProd")).asString();
-            const QString prod = produtos.campo(QStringLiteral("Prod")).asString();
-            const QString num = ZeroEsquerda(QString::number(n + 1), 5);
-            numeros.insert(chaveProdSefaz(cod), num);
-            const QString unid = RemoveAcento(produtos.campo(QStringLiteral("Unid")).asString());
-            const QString icms = QString::number(produtos.campo(QStringLiteral("CodICMS")).asString().trimmed().toInt() - 1);
-            if (layout == 1)
-                tabela.linha(num + Descricao(cod, prod, 1) + CompletaTexto(false, unid, QStringLiteral(" "), 3) + icms);
-            else
-                tabela.linha(QStringList{num, Descricao(cod, prod, layout), unid, icms}.join(SepSefaz));
-            avanca(total, ++feito);
-        }
-    }
-    auto numeroProduto = [&](const QString &cod) { return numeros.value(chaveProdSefaz(cod), QStringLiteral("XXXXX")); };
-
-    // Item lines of a group of documents.
-    auto itens = [&](ArquivoSefaz &arq, const std::vector<const DocSefaz *> &grupo) {
-        int f = 0;
-        for (const DocSefaz *d : grupo) {
-            const QString num = NumeroDocumento(d->codigo);
-            if (num.isEmpty()) {
-                r.deixados << nomeDocSefaz(*d);
-                avanca(int(grupo.size()), ++f);
-                continue;
-            }
-            for (const ItemSefaz &it : d->itens) {
-                // Rounded once, to the decimals written.
-                const ConversaoUnid conv = fonte.conversao(it.unid);
-                const Fixo quant = conv.quantidade(it.quant, layout == 3 ? 2 : 3);
-                const Fixo valor = conv.valorUnitario(it.vrLiq, 2);
-                const QString desc = Descricao(it.codProd, it.prod, layout);
-                const QString prodNum = numeroProduto(it.codProd);
-                if (layout == 1)
-                    arq.linha(num + QStringLiteral("   ") + dataSefaz(d->dtEmissao, 1) + prodNum + desc +
-                              Numero(quant, 3, 1, 11) + Numero(valor, 2, 1, 16) + d->uf);
-                else if (layout == 2)
-                    arq.linha(QStringList{num, QStringLiteral("   "), dataSefaz(d->dtEmissao, 2), prodNum, desc,
-                                          Numero(quant, 3, 2, 0), Numero(valor, 2, 2, 0), d->uf}
-                                  .join(SepSefaz));
-                else
-                    arq.linha(QStringList{num, QStringLiteral("    "), dataSefaz(d->dtEmissao, 3), prodNum, desc,
-                                          Numero(quant, 2, 3, 0), Numero(valor, 2, 3, 0)}
-                                  .join(SepSefaz));
-            }
-            avanca(int(grupo.size()), ++f);
-        }
-    };
-
-    ++passo;
-    ArquivoSefaz entrada{QStringLiteral("ItemEntrada.txt"), {}};
-    itens(entrada, entradas);
-    ++passo;
-    ArquivoSefaz saida{QStringLiteral("ItemSaida.txt"), {}};
-    itens(saida, saidas);
-
-    std::vector<ArquivoSefaz> conteudos{tabela, entrada, saida};
-    if (pedido.inventario) {
-        ++passo;
-        ArquivoSefaz inv{QStringLiteral("Inventario.txt"), {}};
-        std::vector<const InventSefaz *> linhasInv;
-        for (const InventSefaz &l : invent)
-            linhasInv.push_back(&l);
-        std::stable_sort(linhasInv.begin(), linhasInv.end(), [&](const InventSefaz *a, const InventSefaz *b) {
-            return std::make_tuple(numeroProduto(a->codProd), a->periodo, a->tabela) <
-                   std::make_tuple(numeroProduto(b->codProd), b->periodo, b->tabela);
-        });
-        feito = 0;
-        for (const InventSefaz *l : linhasInv) {
-            const QDate mes = QDate::fromString(l->periodo.trimmed() + QStringLiteral("01"), QStringLiteral("yyyyMMdd"));
-            if (!mes.isValid()) {
-                r.erro = QStringLiteral("Período \"%1\" inválido no inventário do produto %2.").arg(l->periodo, l->codProd);
-                return r;
-            }
-            const QDate data(mes.year(), mes.month(), mes.daysInMonth());
-            const ConversaoUnid conv = fonte.conversao(l->unid);
-            const Fixo quant = conv.quantidade(l->quant, layout == 3 ? 2 : 3);
-            const Fixo valor = conv.valorUnitario(l->valor, 2);
-            const QString num = numeroProduto(l->codProd);
-            // The row's own code and description, as the stock-taking recorded them.
-            const QString desc = Descricao(l->codProd, l->prod, layout);
-            if (layout == 1)
-                inv.linha(num + dataSefaz(data, 1) + Numero(quant, 3, 1, 11) + Numero(valor, 2, 1, 16));
-            else if (layout == 2)
-                inv.linha(QStringList{num, desc, dataSefaz(data, 2), Numero(quant, 3, 2, 0), Numero(valor, 2, 2, 0)}.join(SepSefaz));
-            else
-                inv.linha(QStringList{num, desc, Numero(quant, 2, 3, 0), Numero(valor, 2, 3, 0)}.join(SepSefaz));
-            avanca(int(linhasInv.size()), ++feito);
-        }
-        conteudos.push_back(inv);
-    }
-
-    ++passo;
+    g.proximoPasso();
     r.erro = gravaArquivosSefaz(pedido.pasta, conteudos, r.arquivos);
-    avanca(1, 1);
+    g.avanca(1, 1);
     r.ok = r.erro.isEmpty();
     if (!r.ok)
         r.arquivos.clear();

@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QStringList>
 
+#include <optional>
 #include <stdexcept>
 
 namespace vx::sisif {
@@ -857,6 +858,229 @@ std::unique_ptr<ArquivoTemporario> AbreArquivo(Remessa r, const QString &pasta, 
     return arq;
 }
 
+namespace {
+
+// One generation of the file: what every phase reads and writes, and the progress shown.
+// Each phase writes its records in the file's order; a failure throws ErroGeracao.
+class GeracaoSisif
+{
+public:
+    GeracaoSisif(const Pedido &pedido, const Progresso &progresso, ArquivoTemporario &arq, const QDate &ini, const QDate &fim)
+        : pedido_(pedido), progresso_(progresso), arq_(arq), ini_(ini), fim_(fim), cx_(FModule->conexao()),
+          regime_(Controle::texto(QStringLiteral("DIEFRegime"))), dec_(Controle::inteiro(QStringLiteral("DFEDec")))
+    {
+    }
+
+    db::Conexao *conexao() const { return cx_; }
+    void proximoPasso()
+    {
+        ++passo_;
+        avanca(0, 0);
+    }
+
+    // The transmitter, the company and the accountant; gives the company's record, which
+    // later records name.
+    Reg escreveCabecalho();
+    // The documents of the period, each with its items (and AIDF row), are read one at a
+    // time in one snapshot, taken here: once for the products, once for the documents.
+    void contaDocumentos();
+    void escreveProdutos();
+    void escreveDocumentos(const Reg &empresa);
+    void escreveContas();
+    // The month's closing: other debits and credits and the balance.
+    void escreveApuracao(const QDate &mes);
+
+private:
+    void avanca(int total, int feito)
+    {
+        if (progresso_)
+            progresso_(passo_, total, feito);
+    }
+    // The unit factors, checked before the items are written.
+    static ConversaoUnid fator(Tipo t, const Documento &d, const Reg &item)
+    {
+        const ConversaoUnid c = FModuleSif->ConversaoUnidade(txtSi(item, "UNID").trimmed());
+        if (!c.valida)
+            throw ErroGeracao{MensagemSemFator(t, d.cab, item)};
+        return c;
+    }
+    void escreveDocumento(Tipo t, const Documento &d, const Reg &empresa);
+
+    const Pedido &pedido_;
+    const Progresso &progresso_;
+    ArquivoTemporario &arq_;
+    const QDate ini_, fim_;
+    db::Conexao *cx_;
+    const QString regime_;
+    const int dec_;
+    std::optional<Leitura> leitura_;
+    int passo_ = 0;
+    int nRecebidos_ = 0, nEmitidos_ = 0;
+};
+
+Reg GeracaoSisif::escreveCabecalho()
+{
+    const Reg transm = Primeiro(LeRegs(cx_, ColunasTransmissor, QStringLiteral("from Transmissor where Flag <> 3"), {}));
+    const Reg contab = Primeiro(LeRegs(cx_, ColunasContabilista, QStringLiteral("from Contabilista where Flag <> 3"), {}));
+    const Reg empresa = Primeiro(LeRegs(cx_, ColunasEmpresa, QStringLiteral("from Empresa"), {}));
+
+    arq_.escreve(Reg10(transm, arq_.proxima()));
+    proximoPasso();
+    arq_.escreve(Reg11(transm, transm.isEmpty() ? QStringLiteral("XXXXX") : CodMunic(cx_, transm), arq_.proxima()));
+    proximoPasso();
+    arq_.escreve(Reg20(empresa, empresa.isEmpty() ? QStringLiteral("XXXXX") : CodMunic(cx_, empresa), ini_, fim_,
+                       pedido_.finalidade, arq_.proxima()));
+    proximoPasso();
+    arq_.escreve(Reg21(contab, contab.isEmpty() ? QStringLiteral("XXXXX") : CodMunic(cx_, contab), arq_.proxima()));
+    proximoPasso();
+    return empresa;
+}
+
+void GeracaoSisif::contaDocumentos()
+{
+    leitura_.emplace(cx_);
+    nRecebidos_ = ContaRecebidos(*leitura_, ini_, fim_);
+    nEmitidos_ = ContaEmitidos(*leitura_, ini_, fim_, QString());
+}
+
+void GeracaoSisif::escreveProdutos()
+{
+    tabelasFiscais().CDSDFItem->esvazia();
+    int feitoProd = 0;
+    auto incluiProdutos = [&](int total) {
+        return [&, total](const Documento &d) {
+            for (const Reg &it : d.itens)
+                if (!IncProdDFItem(txtSi(it, "CODPROD"), txtSi(it, "PROD"), FModuleSif->UnidPadrao(txtSi(it, "UNID").trimmed()),
+                                   txtSi(it, "CODICMS").trimmed()))
+                    throw ErroGeracao{QString()};   // the routine told why
+            avanca(total, ++feitoProd);
+        };
+    };
+    PercorreRecebidos(*leitura_, ini_, fim_, dec_, Partes::Produtos, incluiProdutos(nRecebidos_));
+    proximoPasso();
+    feitoProd = 0;
+    PercorreEmitidos(*leitura_, ini_, fim_, dec_, QString(), Partes::Produtos, incluiProdutos(nEmitidos_));
+    proximoPasso();
+    db::TabelaMemoria &produtos = *tabelasFiscais().CDSDFItem;
+    int feito = 0;
+    for (produtos.first(); !produtos.eof(); produtos.next()) {
+        arq_.escreve(Reg30(produtos.campo(QStringLiteral("CodProd")).asString(), produtos.campo(QStringLiteral("Prod")).asString(),
+                           produtos.campo(QStringLiteral("Unid")).asString(), arq_.proxima()));
+        avanca(produtos.recordCount(), ++feito);
+    }
+    proximoPasso();
+}
+
+void GeracaoSisif::escreveDocumento(Tipo t, const Documento &d, const Reg &empresa)
+{
+    const Reg &c = d.cab;
+    const QString op = txtSi(c, "OPERACAO");
+    arq_.escreve(Reg40(t, c, d.aidf, arq_.proxima()));
+    Somas s;
+    const bool semItens = t == Tipo::Recebido && txtSi(c, "ITEM").trimmed() != QLatin1String("Sim");
+    if (semItens) {
+        Reg cabecalho = c;
+        cabecalho.remove(QStringLiteral("CODICMS"));
+        SomaItem(s, cabecalho);
+        s.itens = 0;
+    } else {
+        int n = 0;
+        for (const Reg &it : d.itens) {
+            SomaItem(s, it);
+            ++n;
+            if (pedido_.itens)
+                arq_.escreve(Reg60(t, it, n, op, fator(t, d, it), arq_.proxima()));
+        }
+    }
+    if (!operacaoEspecialSi(op))
+        arq_.escreve(Reg62(t, c, arq_.proxima()));
+    if (t == Tipo::Emitido)
+        arq_.escreve(Reg6602(d.aidf, arq_.proxima()));
+    if (!txtSi(c, "REFMOTIVO").trimmed().isEmpty())
+        arq_.escreve(Reg67(t, c, d.aidf, empresa, arq_.proxima()));
+    Fixo vrLiqDF;
+    const Fixo vrOutros = VrOutros(t, c, regime_, dec_, &vrLiqDF);
+    if (semItens && txtSi(c, "CODICMS").trimmed() == QLatin1String("02"))
+        s.isento = vrLiqDF;
+    arq_.escreve(Reg69(c, s, vrOutros, arq_.proxima()));
+}
+
+void GeracaoSisif::escreveDocumentos(const Reg &empresa)
+{
+    int feito = 0;
+    PercorreRecebidos(*leitura_, ini_, fim_, dec_, Partes::Completo, [&](const Documento &d) {
+        escreveDocumento(Tipo::Recebido, d, empresa);
+        avanca(nRecebidos_, ++feito);
+    });
+    proximoPasso();
+    feito = 0;
+    PercorreEmitidos(*leitura_, ini_, fim_, dec_, QString(), Partes::Completo, [&](const Documento &d) {
+        escreveDocumento(Tipo::Emitido, d, empresa);
+        avanca(nEmitidos_, ++feito);
+    });
+    proximoPasso();
+}
+
+// Transport, telecommunication and electricity bills of the period.
+void GeracaoSisif::escreveContas()
+{
+    const std::vector<Reg> transportes =
+        LeRegs(cx_, {"CODIGO", "MODELO", "CFOP", "DTEMISSAO", "DTENT", "FRETE", "FATURA", "SITUACAO", "CNPJ_CPF", "CGF",
+                     "FORNEC", "UF", "VALOR", "DESCONT", "BASEICMS", "VRICMS"},
+               QStringLiteral("from Transp where Flag <> 3 and DtEnt between ? and ? order by Codigo, CNPJ_CPF"), {ini_, fim_});
+    int feito = 0;
+    for (const Reg &t : transportes) {
+        const contas::Calculados c =
+            contas::Calcula(contas::Conta::Transporte, fxSi(t, "VALOR"), fxSi(t, "DESCONT"), fxSi(t, "BASEICMS"), regime_);
+        arq_.escreve(Reg4104(t, arq_.proxima()));
+        arq_.escreve(Reg6201(t, arq_.proxima()));
+        arq_.escreve(Reg69Transporte(t, c.vrLiq, c.vrDescont, c.vrOutros, arq_.proxima()));
+        avanca(int(transportes.size()), ++feito);
+    }
+    proximoPasso();
+    const std::vector<Reg> telecs =
+        LeRegs(cx_, {"CODIGO", "TELNUM", "CFOP", "DTEMISSAO", "DTCONT", "DTVENC", "CNPJ_CPF", "FORNEC", "UF", "VALOR",
+                     "DESCONT", "BASEICMS", "VRICMS"},
+               QStringLiteral("from Telec where Flag <> 3 and DtCont between ? and ? order by Codigo, CNPJ_CPF"), {ini_, fim_});
+    feito = 0;
+    for (const Reg &t : telecs) {
+        const contas::Calculados c =
+            contas::Calcula(contas::Conta::Telecom, fxSi(t, "VALOR"), fxSi(t, "DESCONT"), fxSi(t, "BASEICMS"), regime_);
+        arq_.escreve(Reg7004(t, c.vrDescont, arq_.proxima()));
+        avanca(int(telecs.size()), ++feito);
+    }
+    proximoPasso();
+    const std::vector<Reg> elets =
+        LeRegs(cx_, {"CODIGO", "CONTA", "CFOP", "DTEMISSAO", "DTCONT", "DTVENC", "CNPJ_CPF", "FORNEC", "UF", "CONSUMO",
+                     "VALOR", "VRCONSUMO", "BASEICMS", "VRICMS"},
+               QStringLiteral("from Elet where Flag <> 3 and DtCont between ? and ? order by Codigo, CNPJ_CPF"), {ini_, fim_});
+    feito = 0;
+    for (const Reg &e : elets) {
+        arq_.escreve(Reg7600(e, arq_.proxima()));
+        avanca(int(elets.size()), ++feito);
+    }
+    proximoPasso();
+}
+
+void GeracaoSisif::escreveApuracao(const QDate &mes)
+{
+    arq_.escreve(Reg86(arq_.proxima()));
+    proximoPasso();
+    const Reg socd =
+        Primeiro(LeRegs(cx_, ColunasSocd, QStringLiteral("from SOCD where Flag <> 3 and Periodo = ?"), {saldo::Periodo(mes)}));
+    arq_.escreve(Reg87(socd, arq_.proxima()));
+    proximoPasso();
+    arq_.escreve(Reg88(socd, arq_.proxima()));
+    proximoPasso();
+    const saldo::Entradas e = saldo::LeEntradas(saldo::Gerador::SISIF, mes, cx_);
+    const saldo::Apuracao a = saldo::Apura(e);
+    const Fixo aTransportar = a.unidades >= Fixo(20) ? Fixo() : a.saldo;
+    arq_.escreve(Reg90(a.condicao, a.saldo, e.creditoAnterior, aTransportar, arq_.proxima()));
+    proximoPasso();
+}
+
+} // namespace
+
 Resultado Gera(const Pedido &pedido, const Progresso &progresso)
 {
     Resultado res;
@@ -869,184 +1093,25 @@ Resultado Gera(const Pedido &pedido, const Progresso &progresso)
     if (!arquivo)
         return res;
     ArquivoTemporario &arq = *arquivo;
-
-    db::Conexao *cx = FModule->conexao();
-    const QString regime = Controle::texto(QStringLiteral("DIEFRegime"));
-    const int dec = Controle::inteiro(QStringLiteral("DFEDec"));
-    int passo = 0;
-    auto avanca = [&](int total, int feito) {
-        if (progresso)
-            progresso(passo, total, feito);
-    };
-    auto proximoPasso = [&] {
-        ++passo;
-        avanca(0, 0);
-    };
-
+    GeracaoSisif g(pedido, progresso, arq, ini, fim);
     try {
-        const Reg transm = Primeiro(LeRegs(cx, ColunasTransmissor, QStringLiteral("from Transmissor where Flag <> 3"), {}));
-        const Reg contab = Primeiro(LeRegs(cx, ColunasContabilista, QStringLiteral("from Contabilista where Flag <> 3"), {}));
-        const Reg empresa = Primeiro(LeRegs(cx, ColunasEmpresa, QStringLiteral("from Empresa"), {}));
-
-        arq.escreve(Reg10(transm, arq.proxima()));
-        proximoPasso();
-        arq.escreve(Reg11(transm, transm.isEmpty() ? QStringLiteral("XXXXX") : CodMunic(cx, transm), arq.proxima()));
-        proximoPasso();
-        arq.escreve(Reg20(empresa, empresa.isEmpty() ? QStringLiteral("XXXXX") : CodMunic(cx, empresa), ini, fim,
-                          pedido.finalidade, arq.proxima()));
-        proximoPasso();
-        arq.escreve(Reg21(contab, contab.isEmpty() ? QStringLiteral("XXXXX") : CodMunic(cx, contab), arq.proxima()));
-        proximoPasso();
-
-        // The documents of the period, each with its items (and AIDF row), read one at a
-        // time in one snapshot: once for the products, once for the documents.
-        Leitura leitura(cx);
-        const int nRecebidos = ContaRecebidos(leitura, ini, fim);
-        const int nEmitidos = ContaEmitidos(leitura, ini, fim, QString());
-
-        // The unit factors, checked before the items are written.
-        auto fator = [&](Tipo t, const Documento &d, const Reg &item) {
-            const ConversaoUnid c = FModuleSif->ConversaoUnidade(txtSi(item, "UNID").trimmed());
-            if (!c.valida)
-                throw ErroGeracao{MensagemSemFator(t, d.cab, item)};
-            return c;
-        };
-
-        if (pedido.itens) {
-            tabelasFiscais().CDSDFItem->esvazia();
-            int feitoProd = 0;
-            auto incluiProdutos = [&](int total) {
-                return [&, total](const Documento &d) {
-                    for (const Reg &it : d.itens)
-                        if (!IncProdDFItem(txtSi(it, "CODPROD"), txtSi(it, "PROD"), FModuleSif->UnidPadrao(txtSi(it, "UNID").trimmed()),
-                                           txtSi(it, "CODICMS").trimmed()))
-                            throw ErroGeracao{QString()};   // the routine told why
-                    avanca(total, ++feitoProd);
-                };
-            };
-            PercorreRecebidos(leitura, ini, fim, dec, Partes::Produtos, incluiProdutos(nRecebidos));
-            proximoPasso();
-            feitoProd = 0;
-            PercorreEmitidos(leitura, ini, fim, dec, QString(), Partes::Produtos, incluiProdutos(nEmitidos));
-            proximoPasso();
-            db::TabelaMemoria &produtos = *tabelasFiscais().CDSDFItem;
-            int feito = 0;
-            for (produtos.first(); !produtos.eof(); produtos.next()) {
-                arq.escreve(Reg30(produtos.campo(QStringLiteral("CodProd")).asString(),
-                                  produtos.campo(QStringLiteral("Prod")).asString(),
-                                  produtos.campo(QStringLiteral("Unid")).asString(), arq.proxima()));
-                avanca(produtos.recordCount(), ++feito);
-            }
-            proximoPasso();
-        }
-
-        auto escreveDoc = [&](Tipo t, const Documento &d) {
-            const Reg &c = d.cab;
-            const QString op = txtSi(c, "OPERACAO");
-            arq.escreve(Reg40(t, c, d.aidf, arq.proxima()));
-            Somas s;
-            const bool semItens = t == Tipo::Recebido && txtSi(c, "ITEM").trimmed() != QLatin1String("Sim");
-            if (semItens) {
-                Reg cabecalho = c;
-                cabecalho.remove(QStringLiteral("CODICMS"));
-                SomaItem(s, cabecalho);
-                s.itens = 0;
-            } else {
-                int n = 0;
-                for (const Reg &it : d.itens) {
-                    SomaItem(s, it);
-                    ++n;
-                    if (pedido.itens)
-                        arq.escreve(Reg60(t, it, n, op, fator(t, d, it), arq.proxima()));
-                }
-            }
-            if (!operacaoEspecialSi(op))
-                arq.escreve(Reg62(t, c, arq.proxima()));
-            if (t == Tipo::Emitido)
-                arq.escreve(Reg6602(d.aidf, arq.proxima()));
-            if (!txtSi(c, "REFMOTIVO").trimmed().isEmpty())
-                arq.escreve(Reg67(t, c, d.aidf, empresa, arq.proxima()));
-            Fixo vrLiqDF;
-            const Fixo vrOutros = VrOutros(t, c, regime, dec, &vrLiqDF);
-            if (semItens && txtSi(c, "CODICMS").trimmed() == QLatin1String("02"))
-                s.isento = vrLiqDF;
-            arq.escreve(Reg69(c, s, vrOutros, arq.proxima()));
-        };
-
-        int feito = 0;
-        PercorreRecebidos(leitura, ini, fim, dec, Partes::Completo, [&](const Documento &d) {
-            escreveDoc(Tipo::Recebido, d);
-            avanca(nRecebidos, ++feito);
-        });
-        proximoPasso();
-        feito = 0;
-        PercorreEmitidos(leitura, ini, fim, dec, QString(), Partes::Completo, [&](const Documento &d) {
-            escreveDoc(Tipo::Emitido, d);
-            avanca(nEmitidos, ++feito);
-        });
-        proximoPasso();
-
-        const std::vector<Reg> transportes =
-            LeRegs(cx, {"CODIGO", "MODELO", "CFOP", "DTEMISSAO", "DTENT", "FRETE", "FATURA", "SITUACAO", "CNPJ_CPF", "CGF",
-                        "FORNEC", "UF", "VALOR", "DESCONT", "BASEICMS", "VRICMS"},
-                   QStringLiteral("from Transp where Flag <> 3 and DtEnt between ? and ? order by Codigo, CNPJ_CPF"), {ini, fim});
-        feito = 0;
-        for (const Reg &t : transportes) {
-            const contas::Calculados c = contas::Calcula(contas::Conta::Transporte, fxSi(t, "VALOR"),
-                                                                         fxSi(t, "DESCONT"), fxSi(t, "BASEICMS"), regime);
-            arq.escreve(Reg4104(t, arq.proxima()));
-            arq.escreve(Reg6201(t, arq.proxima()));
-            arq.escreve(Reg69Transporte(t, c.vrLiq, c.vrDescont, c.vrOutros, arq.proxima()));
-            avanca(int(transportes.size()), ++feito);
-        }
-        proximoPasso();
-        const std::vector<Reg> telecs =
-            LeRegs(cx, {"CODIGO", "TELNUM", "CFOP", "DTEMISSAO", "DTCONT", "DTVENC", "CNPJ_CPF", "FORNEC", "UF", "VALOR",
-                        "DESCONT", "BASEICMS", "VRICMS"},
-                   QStringLiteral("from Telec where Flag <> 3 and DtCont between ? and ? order by Codigo, CNPJ_CPF"), {ini, fim});
-        feito = 0;
-        for (const Reg &t : telecs) {
-            const contas::Calculados c = contas::Calcula(contas::Conta::Telecom, fxSi(t, "VALOR"),
-                                                                         fxSi(t, "DESCONT"), fxSi(t, "BASEICMS"), regime);
-            arq.escreve(Reg7004(t, c.vrDescont, arq.proxima()));
-            avanca(int(telecs.size()), ++feito);
-        }
-        proximoPasso();
-        const std::vector<Reg> elets =
-            LeRegs(cx, {"CODIGO", "CONTA", "CFOP", "DTEMISSAO", "DTCONT", "DTVENC", "CNPJ_CPF", "FORNEC", "UF", "CONSUMO",
-                        "VALOR", "VRCONSUMO", "BASEICMS", "VRICMS"},
-                   QStringLiteral("from Elet where Flag <> 3 and DtCont between ? and ? order by Codigo, CNPJ_CPF"), {ini, fim});
-        feito = 0;
-        for (const Reg &e : elets) {
-            arq.escreve(Reg7600(e, arq.proxima()));
-            avanca(int(elets.size()), ++feito);
-        }
-        proximoPasso();
-
+        const Reg empresa = g.escreveCabecalho();
+        g.contaDocumentos();
+        if (pedido.itens)
+            g.escreveProdutos();
+        g.escreveDocumentos(empresa);
+        g.escreveContas();
         const QDate mes(ini.year(), ini.month(), 1);
-        if (fechaMes) {
-            arq.escreve(Reg86(arq.proxima()));
-            proximoPasso();
-            const Reg socd = Primeiro(
-                LeRegs(cx, ColunasSocd, QStringLiteral("from SOCD where Flag <> 3 and Periodo = ?"), {saldo::Periodo(mes)}));
-            arq.escreve(Reg87(socd, arq.proxima()));
-            proximoPasso();
-            arq.escreve(Reg88(socd, arq.proxima()));
-            proximoPasso();
-            const saldo::Entradas e = saldo::LeEntradas(saldo::Gerador::SISIF, mes, cx);
-            const saldo::Apuracao a = saldo::Apura(e);
-            const Fixo aTransportar = a.unidades >= Fixo(20) ? Fixo() : a.saldo;
-            arq.escreve(Reg90(a.condicao, a.saldo, e.creditoAnterior, aTransportar, arq.proxima()));
-            proximoPasso();
-        }
+        if (fechaMes)
+            g.escreveApuracao(mes);
         arq.escreve(Reg95(empresa, arq.proxima()));
         arq.escreve(Reg99(arq.proxima()));
-        proximoPasso();
+        g.proximoPasso();
         if (!arq.fecha())
             throw ErroGeracao{arq.erro()};
 
         // The file is complete: it takes its name together with the month's carry.
-        if (!Conclui(arq, saldo::Gerador::SISIF, pedido.remessa, mes, cx, &res.erro))
+        if (!Conclui(arq, saldo::Gerador::SISIF, pedido.remessa, mes, g.conexao(), &res.erro))
             return res;
         res.ok = true;
         res.arquivo = destino;

@@ -70,6 +70,198 @@ struct LinhaDF {
     Fixo quant, vrBruto, vrLiq, nBase, nAliq, pesoBruto, pesoLiq;
 };
 
+// Read: one line per product, colour and type of the confirmed items, with the stock row's
+// fiscal data; the message naming an item missing from the stock (empty when all are there).
+QString leLinhasDF(GravacaoConjunta &g, db::DataSet *itens, Fixo aliq, int dec, std::vector<LinhaDF> &linhas)
+{
+    db::DataSet *est = g.consulta({QStringLiteral("select * from PAEstoque"), QStringLiteral("where Flag <> 3"),
+                                   QStringLiteral("and CodProd = cast(:P as varchar(15))"),
+                                   QStringLiteral("and CodCor = cast(:C as varchar(3))"),
+                                   QStringLiteral("and CodTipo = cast(:T as varchar(3))")});
+    std::map<QString, size_t> porChave;
+    for (itens->first(); !itens->eof(); itens->next()) {
+        const QString prod = texto(itens, "CODPROD"), cor = texto(itens, "CODCOR"), tipo = texto(itens, "CODTIPO");
+        est->close();
+        est->setParametro(QStringLiteral("P"), prod);
+        est->setParametro(QStringLiteral("C"), cor);
+        est->setParametro(QStringLiteral("T"), tipo);
+        est->open();
+        if (est->isEmpty())
+            return QStringLiteral("Produto : ") + prod + QStringLiteral(" - ") + texto(itens, "PROD")
+                   + QStringLiteral("\rCor : ") + cor + QStringLiteral("\rTipo : ") + tipo
+                   + QStringLiteral("\r\rProduto confirmado não localizado no estoque de produto acabado."
+                                    "\rGravação do documento fiscal cancelada.");
+        const QString chave = (prod + QLatin1Char('|') + cor + QLatin1Char('|') + tipo).toUpper();
+        auto it = porChave.find(chave);
+        if (it == porChave.end()) {
+            it = porChave.emplace(chave, linhas.size()).first;
+            linhas.emplace_back();
+        }
+        LinhaDF &l = linhas[it->second];
+        l.codProd = texto(est, "CODPROD");
+        l.prod = texto(est, "PROD");
+        for (int i = 0; i < 5; ++i)
+            l.descr[i] = est->campo(QStringLiteral("DESCR%1").arg(i + 1)).asString();
+        l.codCor = texto(est, "CODCOR");
+        l.codTipo = texto(est, "CODTIPO");
+        l.unid = texto(est, "UNID");
+        l.cf = texto(est, "CF");
+        l.pesoBruto = est->campo(QStringLiteral("PESOBRUTO")).asFixo().arredonda(3);
+        l.pesoLiq = est->campo(QStringLiteral("PESOLIQ")).asFixo().arredonda(3);
+        const Fixo qt = itens->campo(QStringLiteral("QTTOTAL")).asFixo();
+        l.quant = (l.quant + qt).arredonda(dec);
+        l.vrLiq = itens->campo(QStringLiteral("VRLIQ")).asFixo().arredonda(dec);
+        l.vrBruto = itens->campo(QStringLiteral("VRBRUTO")).asFixo().arredonda(dec);
+        l.nBase = (l.nBase + (qt * itens->campo(QStringLiteral("VRLIQ")).asFixo()).arredonda(dec)).arredonda(dec);
+        l.nAliq = aliq;
+    }
+    return QString();
+}
+
+// Compute: the lines' sums (*s), the discount by percentage or value (the one not typed
+// written back to d) and the header's values; simples: the Simples Nacional rate and
+// credit (zero for a client of the Simples).
+Cabecalho calculaCabecalhoDF(DadosDFConf &d, const std::vector<LinhaDF> &linhas, int dec, const QString &suframa,
+                             std::pair<Fixo, Fixo> simples, Somas *s)
+{
+    std::vector<Linha> calc;
+    for (const LinhaDF &l : linhas) {
+        Linha c;
+        c.quant = l.quant;
+        c.vrBruto = l.vrBruto;
+        c.vrLiq = l.vrLiq;
+        c.nBase = l.nBase;
+        c.nAliq = l.nAliq;
+        c.pesoBruto = l.pesoBruto;
+        c.pesoLiq = l.pesoLiq;
+        calc.push_back(c);
+    }
+    *s = SomaItens(calc, dec);
+    if (d.descPorc == 0)
+        d.vrDescont = ValorPerc(d.descont, s->totalLiq).arredonda(dec);
+    else
+        d.descont = PercentualDe(d.vrDescont, s->totalLiq).arredonda(dec);
+    const Fixo red = d.descAliq == 0 ? d.descont : Fixo();
+    Cabecalho cab;
+    cab.valor = s->totalLiq.arredonda(dec);
+    cab.vrDescont = d.vrDescont.arredonda(dec);
+    AplicaSomas(cab, *s, red, dec);
+    cab.vrFrete = d.vrFrete.arredonda(dec);
+    cab.vrSeguro = d.vrSeguro.arredonda(dec);
+    cab.vrOutras = d.vrOutras.arredonda(dec);
+    cab.suframa = suframa;
+    cab.simplesCred = simples.first.arredonda(dec);
+    cab.simplesVrCred = simples.second.arredonda(dec);
+    return cab;
+}
+
+// Write: the document's lines.
+void gravaItensDF(GravacaoConjunta &g, const DadosDFConf &d, const std::vector<LinhaDF> &linhas)
+{
+    db::DataSet *item = g.conjunto(FModuleSif->IBDSPADFItem);
+    item->setSql(QStringList{QStringLiteral("select * from PADFItem"), QStringLiteral("where Flag <> 3"),
+                             QStringLiteral("and CodDF = cast(:N as varchar(10))")});
+    item->setParametro(QStringLiteral("N"), d.numero);
+    item->open();
+    const QString cst = d.origem.trimmed().left(1) + d.tribIcms.trimmed().left(2);
+    for (const LinhaDF &l : linhas) {
+        item->append();
+        auto c = [item](const char *n) -> db::Campo & { return item->campo(QLatin1String(n)); };
+        c("CODDF").setAsString(d.numero);
+        c("CODPROD").setAsString(l.codProd);
+        c("PROD").setAsString(l.prod);
+        for (int i = 0; i < 5; ++i)
+            item->campo(QStringLiteral("DESCR%1").arg(i + 1)).setAsString(l.descr[i]);
+        c("CODCOR").setAsString(l.codCor);
+        c("CODTIPO").setAsString(l.codTipo);
+        c("UNID").setAsString(l.unid);
+        c("CF").setAsString(l.cf);
+        c("PESOBRUTO").setAsFixo(l.pesoBruto);
+        c("PESOLIQ").setAsFixo(l.pesoLiq);
+        c("QUANT").setAsFixo(l.quant);
+        c("VRLIQ").setAsFixo(l.vrLiq);
+        c("VRBRUTO").setAsFixo(l.vrBruto);
+        c("CST").setAsString(cst);
+        c("CODICMS").setAsString(doisPrimeiros(d.codIcms));
+        c("NBASEICMS").setAsFixo(l.nBase);
+        c("NICMS").setAsFixo(l.nAliq);
+        g.grava(item);
+    }
+}
+
+// Write: the header's fields, from the form, the client and the computed sums.
+void preencheCabecalhoDF(db::DataSet *h, const DadosDFConf &d, db::DataSet *cli, bool pj, bool clienteSimples,
+                         const Cabecalho &cab, const Somas &s, int dec)
+{
+    auto c = [h](const char *n) -> db::Campo & { return h->campo(QLatin1String(n)); };
+    auto opcional = [](const QString &v) { return temDigito(v) ? v.trimmed() : QString(); };
+    c("CODIGO").setAsString(d.numero);
+    c("UTIL").setAsString(QStringLiteral("Sim"));
+    c("OPERACAO").setAsString(doisPrimeiros(d.operacao));
+    c("MODELO").setAsString(doisPrimeiros(d.modelo));
+    c("SITUACAO").setAsString(doisPrimeiros(d.situacao));
+    c("REFMOTIVO").setAsString(doisPrimeiros(d.refMotivo));
+    c("CFOP1").setAsString(d.cfop1.trimmed());
+    c("CFOP2").setAsString(opcional(d.cfop2));
+    c("CFOP3").setAsString(opcional(d.cfop3));
+    c("CFOP4").setAsString(opcional(d.cfop4));
+    c("CFOPDESCR").setAsString(d.cfopDescr);
+    c("CGFSUBST").setAsString(d.cgfSubst);
+    c("DTEMISSAO").setValor(d.dtEmissao);
+    if (d.dtSaida.isValid())
+        c("DTSAIDA").setValor(d.dtSaida);
+    c("HSSAIDA").setAsString(d.hsSaida);
+    c("FATURA").setAsInteger(d.fatura);
+    c("FRETE").setAsInteger(d.frete);
+    c("TRTIPO").setAsInteger(d.trTipo);
+    c("CONDCLIENTE").setAsString(QStringLiteral("02"));
+    c("PJ").setAsString(texto(cli, "PJ"));
+    c("CODCLIENTE").setValor(cli->campo(QStringLiteral("CODIGO")).valor());
+    c("CLIENTE").setAsString(texto(cli, "NOME"));
+    for (const char *col : {"ENDER", "BAIRRO", "CIDADE", "UF", "CEP", "SUFRAMA", "FONE", "FAX"})
+        c(col).setAsString(texto(cli, col));
+    c("CNPJ_CPF").setAsString(pj ? texto(cli, "CNPJ") : texto(cli, "CPF"));
+    c("CGF").setAsString(texto(cli, "CGF"));
+    c("CLSIMPLES").setAsString(clienteSimples ? QStringLiteral("Sim") : QStringLiteral("Não"));
+    c("SIMPLESCREDICMS").setAsFixo(cab.simplesCred);
+    c("SIMPLESVRCREDICMS").setAsFixo(cab.simplesVrCred);
+    c("NBASEICMS").setAsFixo(cab.nBase);
+    c("NVRICMS").setAsFixo(cab.nVrIcms);
+    c("ABASEICMS").setAsFixo(cab.aBase);
+    c("AVRICMS").setAsFixo(cab.aVrIcms);
+    c("IBASEICMS").setAsFixo(cab.iBase);
+    c("IVRICMS").setAsFixo(cab.iVrIcms);
+    c("BASEIPI").setAsFixo(cab.baseIpi);
+    c("IVRIPI").setAsFixo(cab.iVrIpi);
+    c("OVRIPI").setAsFixo(cab.oVrIpi);
+    c("NVRIPI").setAsFixo(cab.nVrIpi);
+    c("DESCPORC").setAsString(QString::number(d.descPorc));
+    c("DESCALIQ").setAsString(QString::number(d.descAliq));
+    c("VALOR").setAsFixo(cab.valor);
+    c("DESCONT").setAsFixo(d.descont.arredonda(dec));
+    c("VRDESCONT").setAsFixo(cab.vrDescont);
+    c("VRFRETE").setAsFixo(cab.vrFrete);
+    c("VRSEGURO").setAsFixo(cab.vrSeguro);
+    c("VROUTRAS").setAsFixo(cab.vrOutras);
+    c("TRIDENT").setAsString(d.trIdent);
+    c("TRPLACA").setAsString(opcional(d.trPlaca).isEmpty() ? QString() : d.trPlaca.trimmed());
+    c("TRUFVEIC").setAsString(d.trUfVeic);
+    c("TRANSP").setAsString(d.transp);
+    c("TRENDER").setAsString(d.trEnder);
+    c("TRCIDADE").setAsString(d.trCidade);
+    c("TRUF").setAsString(d.trUf);
+    c("QTVOL").setAsInteger(d.qtVol);
+    c("ESPECIE").setAsString(d.especie);
+    c("MARCA").setAsString(d.marca);
+    c("NUMERO").setAsString(d.numeroVol);
+    c("PESOBRUTO").setAsFixo(d.pesoBruto.ehZero() ? s.pesoBruto.arredonda(3) : d.pesoBruto.arredonda(3));
+    c("PESOLIQ").setAsFixo(d.pesoLiq.ehZero() ? s.pesoLiq.arredonda(3) : d.pesoLiq.arredonda(3));
+    const QString obs = d.obs.trimmed();
+    for (int i = 0; i < 5; ++i)
+        h->campo(QStringLiteral("OBS%1").arg(i + 1)).setAsString(obs.mid(i * 50, 50));
+    c("REFOBS").setAsString(d.refObs);
+}
+
 } // namespace
 
 Desfecho GravaDFConf(DadosDFConf &d, const QString &codPed, const QString &codConf, Falha *falha,
@@ -196,80 +388,13 @@ Desfecho GravaDFConf(DadosDFConf &d, const QString &codPed, const QString &codCo
                                                                                    : QStringLiteral("ALIQPF"))
                               .asFixo();
         // one line per product, colour and type, with the stock row's fiscal data
-        db::DataSet *est = g->consulta({QStringLiteral("select * from PAEstoque"), QStringLiteral("where Flag <> 3"),
-                                        QStringLiteral("and CodProd = cast(:P as varchar(15))"),
-                                        QStringLiteral("and CodCor = cast(:C as varchar(3))"),
-                                        QStringLiteral("and CodTipo = cast(:T as varchar(3))")});
         std::vector<LinhaDF> linhas;
-        std::map<QString, size_t> porChave;
-        for (itens->first(); !itens->eof(); itens->next()) {
-            const QString prod = texto(itens, "CODPROD"), cor = texto(itens, "CODCOR"), tipo = texto(itens, "CODTIPO");
-            est->close();
-            est->setParametro(QStringLiteral("P"), prod);
-            est->setParametro(QStringLiteral("C"), cor);
-            est->setParametro(QStringLiteral("T"), tipo);
-            est->open();
-            if (est->isEmpty())
-                return parar(1, QString(),
-                             QStringLiteral("Produto : ") + prod + QStringLiteral(" - ") + texto(itens, "PROD")
-                                 + QStringLiteral("\rCor : ") + cor + QStringLiteral("\rTipo : ") + tipo
-                                 + QStringLiteral("\r\rProduto confirmado não localizado no estoque de produto acabado."
-                                                  "\rGravação do documento fiscal cancelada."));
-            const QString chave = (prod + QLatin1Char('|') + cor + QLatin1Char('|') + tipo).toUpper();
-            auto it = porChave.find(chave);
-            if (it == porChave.end()) {
-                it = porChave.emplace(chave, linhas.size()).first;
-                linhas.emplace_back();
-            }
-            LinhaDF &l = linhas[it->second];
-            l.codProd = texto(est, "CODPROD");
-            l.prod = texto(est, "PROD");
-            for (int i = 0; i < 5; ++i)
-                l.descr[i] = est->campo(QStringLiteral("DESCR%1").arg(i + 1)).asString();
-            l.codCor = texto(est, "CODCOR");
-            l.codTipo = texto(est, "CODTIPO");
-            l.unid = texto(est, "UNID");
-            l.cf = texto(est, "CF");
-            l.pesoBruto = est->campo(QStringLiteral("PESOBRUTO")).asFixo().arredonda(3);
-            l.pesoLiq = est->campo(QStringLiteral("PESOLIQ")).asFixo().arredonda(3);
-            const Fixo qt = itens->campo(QStringLiteral("QTTOTAL")).asFixo();
-            l.quant = (l.quant + qt).arredonda(dec);
-            l.vrLiq = itens->campo(QStringLiteral("VRLIQ")).asFixo().arredonda(dec);
-            l.vrBruto = itens->campo(QStringLiteral("VRBRUTO")).asFixo().arredonda(dec);
-            l.nBase = (l.nBase + (qt * itens->campo(QStringLiteral("VRLIQ")).asFixo()).arredonda(dec)).arredonda(dec);
-            l.nAliq = aliq;
-        }
+        if (const QString falta = leLinhasDF(*g, itens, aliq, dec, linhas); !falta.isEmpty())
+            return parar(1, QString(), falta);
         // sums, discount and total
-        std::vector<Linha> calc;
-        for (const LinhaDF &l : linhas) {
-            Linha c;
-            c.quant = l.quant;
-            c.vrBruto = l.vrBruto;
-            c.vrLiq = l.vrLiq;
-            c.nBase = l.nBase;
-            c.nAliq = l.nAliq;
-            c.pesoBruto = l.pesoBruto;
-            c.pesoLiq = l.pesoLiq;
-            calc.push_back(c);
-        }
-        const Somas s = SomaItens(calc, dec);
-        if (d.descPorc == 0)
-            d.vrDescont = ValorPerc(d.descont, s.totalLiq).arredonda(dec);
-        else
-            d.descont = PercentualDe(d.vrDescont, s.totalLiq).arredonda(dec);
-        const Fixo red = d.descAliq == 0 ? d.descont : Fixo();
-        Cabecalho cab;
-        cab.valor = s.totalLiq.arredonda(dec);
-        cab.vrDescont = d.vrDescont.arredonda(dec);
-        AplicaSomas(cab, s, red, dec);
-        cab.vrFrete = d.vrFrete.arredonda(dec);
-        cab.vrSeguro = d.vrSeguro.arredonda(dec);
-        cab.vrOutras = d.vrOutras.arredonda(dec);
-        cab.suframa = texto(cli, "SUFRAMA");
-        if (!clienteSimples) {
-            cab.simplesCred = simplesAliq.arredonda(dec);
-            cab.simplesVrCred = simplesVr.arredonda(dec);
-        }
+        Somas s;
+        const Cabecalho cab = calculaCabecalhoDF(d, linhas, dec, texto(cli, "SUFRAMA"),
+                                                 clienteSimples ? std::pair<Fixo, Fixo>() : std::make_pair(simplesAliq, simplesVr), &s);
         // The duplicatas divide the document's total as it is stored (after any SUFRAMA
         // deduction), so the receivables always add up to the document.
         const CalculadosCabecalho calcCab = CalculaCabecalho(cab, dec, Regime());
@@ -328,35 +453,7 @@ Desfecho GravaDFConf(DadosDFConf &d, const QString &codPed, const QString &codCo
                                            "Novo documento fiscal vinculado negado!"));
         }
 
-        db::DataSet *item = g->conjunto(FModuleSif->IBDSPADFItem);
-        item->setSql(QStringList{QStringLiteral("select * from PADFItem"), QStringLiteral("where Flag <> 3"),
-                                 QStringLiteral("and CodDF = cast(:N as varchar(10))")});
-        item->setParametro(QStringLiteral("N"), d.numero);
-        item->open();
-        const QString cst = d.origem.trimmed().left(1) + d.tribIcms.trimmed().left(2);
-        for (const LinhaDF &l : linhas) {
-            item->append();
-            auto c = [item](const char *n) -> db::Campo & { return item->campo(QLatin1String(n)); };
-            c("CODDF").setAsString(d.numero);
-            c("CODPROD").setAsString(l.codProd);
-            c("PROD").setAsString(l.prod);
-            for (int i = 0; i < 5; ++i)
-                item->campo(QStringLiteral("DESCR%1").arg(i + 1)).setAsString(l.descr[i]);
-            c("CODCOR").setAsString(l.codCor);
-            c("CODTIPO").setAsString(l.codTipo);
-            c("UNID").setAsString(l.unid);
-            c("CF").setAsString(l.cf);
-            c("PESOBRUTO").setAsFixo(l.pesoBruto);
-            c("PESOLIQ").setAsFixo(l.pesoLiq);
-            c("QUANT").setAsFixo(l.quant);
-            c("VRLIQ").setAsFixo(l.vrLiq);
-            c("VRBRUTO").setAsFixo(l.vrBruto);
-            c("CST").setAsString(cst);
-            c("CODICMS").setAsString(doisPrimeiros(d.codIcms));
-            c("NBASEICMS").setAsFixo(l.nBase);
-            c("NICMS").setAsFixo(l.nAliq);
-            g->grava(item);
-        }
+        gravaItensDF(*g, d, linhas);
 
         EscreveParcelas(*g, dp, *parcelas, hojeLocal());
 
@@ -366,73 +463,7 @@ Desfecho GravaDFConf(DadosDFConf &d, const QString &codPed, const QString &codCo
         h->setParametro(QStringLiteral("N"), d.numero);
         h->open();
         h->append();
-        auto c = [h](const char *n) -> db::Campo & { return h->campo(QLatin1String(n)); };
-        auto opcional = [](const QString &v) { return temDigito(v) ? v.trimmed() : QString(); };
-        c("CODIGO").setAsString(d.numero);
-        c("UTIL").setAsString(QStringLiteral("Sim"));
-        c("OPERACAO").setAsString(doisPrimeiros(d.operacao));
-        c("MODELO").setAsString(doisPrimeiros(d.modelo));
-        c("SITUACAO").setAsString(doisPrimeiros(d.situacao));
-        c("REFMOTIVO").setAsString(doisPrimeiros(d.refMotivo));
-        c("CFOP1").setAsString(d.cfop1.trimmed());
-        c("CFOP2").setAsString(opcional(d.cfop2));
-        c("CFOP3").setAsString(opcional(d.cfop3));
-        c("CFOP4").setAsString(opcional(d.cfop4));
-        c("CFOPDESCR").setAsString(d.cfopDescr);
-        c("CGFSUBST").setAsString(d.cgfSubst);
-        c("DTEMISSAO").setValor(d.dtEmissao);
-        if (d.dtSaida.isValid())
-            c("DTSAIDA").setValor(d.dtSaida);
-        c("HSSAIDA").setAsString(d.hsSaida);
-        c("FATURA").setAsInteger(d.fatura);
-        c("FRETE").setAsInteger(d.frete);
-        c("TRTIPO").setAsInteger(d.trTipo);
-        c("CONDCLIENTE").setAsString(QStringLiteral("02"));
-        c("PJ").setAsString(texto(cli, "PJ"));
-        c("CODCLIENTE").setValor(cli->campo(QStringLiteral("CODIGO")).valor());
-        c("CLIENTE").setAsString(texto(cli, "NOME"));
-        for (const char *col : {"ENDER", "BAIRRO", "CIDADE", "UF", "CEP", "SUFRAMA", "FONE", "FAX"})
-            c(col).setAsString(texto(cli, col));
-        c("CNPJ_CPF").setAsString(pj ? texto(cli, "CNPJ") : texto(cli, "CPF"));
-        c("CGF").setAsString(texto(cli, "CGF"));
-        c("CLSIMPLES").setAsString(clienteSimples ? QStringLiteral("Sim") : QStringLiteral("Não"));
-        c("SIMPLESCREDICMS").setAsFixo(cab.simplesCred);
-        c("SIMPLESVRCREDICMS").setAsFixo(cab.simplesVrCred);
-        c("NBASEICMS").setAsFixo(cab.nBase);
-        c("NVRICMS").setAsFixo(cab.nVrIcms);
-        c("ABASEICMS").setAsFixo(cab.aBase);
-        c("AVRICMS").setAsFixo(cab.aVrIcms);
-        c("IBASEICMS").setAsFixo(cab.iBase);
-        c("IVRICMS").setAsFixo(cab.iVrIcms);
-        c("BASEIPI").setAsFixo(cab.baseIpi);
-        c("IVRIPI").setAsFixo(cab.iVrIpi);
-        c("OVRIPI").setAsFixo(cab.oVrIpi);
-        c("NVRIPI").setAsFixo(cab.nVrIpi);
-        c("DESCPORC").setAsString(QString::number(d.descPorc));
-        c("DESCALIQ").setAsString(QString::number(d.descAliq));
-        c("VALOR").setAsFixo(cab.valor);
-        c("DESCONT").setAsFixo(d.descont.arredonda(dec));
-        c("VRDESCONT").setAsFixo(cab.vrDescont);
-        c("VRFRETE").setAsFixo(cab.vrFrete);
-        c("VRSEGURO").setAsFixo(cab.vrSeguro);
-        c("VROUTRAS").setAsFixo(cab.vrOutras);
-        c("TRIDENT").setAsString(d.trIdent);
-        c("TRPLACA").setAsString(opcional(d.trPlaca).isEmpty() ? QString() : d.trPlaca.trimmed());
-        c("TRUFVEIC").setAsString(d.trUfVeic);
-        c("TRANSP").setAsString(d.transp);
-        c("TRENDER").setAsString(d.trEnder);
-        c("TRCIDADE").setAsString(d.trCidade);
-        c("TRUF").setAsString(d.trUf);
-        c("QTVOL").setAsInteger(d.qtVol);
-        c("ESPECIE").setAsString(d.especie);
-        c("MARCA").setAsString(d.marca);
-        c("NUMERO").setAsString(d.numeroVol);
-        c("PESOBRUTO").setAsFixo(d.pesoBruto.ehZero() ? s.pesoBruto.arredonda(3) : d.pesoBruto.arredonda(3));
-        c("PESOLIQ").setAsFixo(d.pesoLiq.ehZero() ? s.pesoLiq.arredonda(3) : d.pesoLiq.arredonda(3));
-        const QString obs = d.obs.trimmed();
-        for (int i = 0; i < 5; ++i)
-            h->campo(QStringLiteral("OBS%1").arg(i + 1)).setAsString(obs.mid(i * 50, 50));
-        c("REFOBS").setAsString(d.refObs);
+        preencheCabecalhoDF(h, d, cli, pj, clienteSimples, cab, s, dec);
         g->grava(h);
         link->edit();
         link->campo(QStringLiteral("CODDF")).setAsString(d.numero);

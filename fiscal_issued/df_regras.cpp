@@ -196,7 +196,7 @@ Fixo AliqICMSCFOP(const QString &cfop, bool pessoaFisica)
         {cfop.trimmed()});
     if (l.empty())
         return Fixo();
-    return financeiro::FixoDe(l.front()[pessoaFisica ? 0 : 1]);
+    return FixoDe(l.front()[pessoaFisica ? 0 : 1]);
 }
 
 // --- CFOP -----------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "core/db/gravacao_conjunta.h"
 
 #include <memory>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -43,17 +44,11 @@ std::vector<Linha> linhasDoDocumento(const QString &numero, db::Conexao *conexao
                             "IBaseICMS, IICMS, BaseIPI, IIPI, OIPI, NIPI, PesoBruto, PesoLiq from PADFItem "
                             "where Flag <> 3 and CodDF = cast(? as varchar(10))"),
              {numero.trimmed()})) {
-        auto f = [&l](int i) {
-            const QVariant v = l.value(i);
-            if (v.userType() == qMetaTypeId<Fixo>())
-                return v.value<Fixo>();
-            return Fixo::deTexto(v.toString().replace(QLatin1Char('.'), QLatin1Char(',')));
-        };
         Linha x;
         Fixo *campos[] = {&x.quant, &x.vrBruto, &x.vrLiq, &x.nBase, &x.nAliq, &x.aAgreBase, &x.aAgre, &x.aBase, &x.aAliq,
                           &x.iBase, &x.iAliq, &x.baseIpi, &x.iIpi, &x.oIpi, &x.nIpi, &x.pesoBruto, &x.pesoLiq};
         for (int i = 0; i < 17; ++i)
-            *campos[i] = f(i);
+            *campos[i] = FixoDe(l.value(i));
         r.push_back(x);
     }
     return r;
@@ -85,91 +80,231 @@ TotaisPADF CalculaTotaisPADF(const DadosPADFInc &d, Fixo simplesCred, Fixo simpl
     return t;
 }
 
+namespace {
+
+// Where a refusal sends the user: the page and field, and the outcome that stops the save.
+Desfecho falhaInc(Falha &f, int pagina, const char *campo)
+{
+    f = Falha{pagina, QString::fromLatin1(campo)};
+    return Desfecho::Parar;
+}
+
+// Check: the fields a document needs, its items and duplicates against the limits of the
+// printed form, the questions on what may be missing; the outcome that stops the save, or
+// nothing when it may go on.
+std::optional<Desfecho> confereCamposInc(const DadosPADFInc &d, const QString &numero, int itens, Falha &f,
+                                         db::Conexao *conexao)
+{
+    const int dec = Decimais();
+    const std::tuple<bool, int, const char *, const char *> exigidos[] = {
+        {d.operacao.trimmed().isEmpty(), PgIniciais, "CBoxOperacao", "natureza da operação"},
+        {d.modelo.trimmed().isEmpty(), PgIniciais, "CBoxModelo", "modelo"},
+        {!temDigitoInc(d.cfop1), PgIniciais, "MEdCFOP1", "CFOP"},
+        {d.cfopDescr.trimmed().isEmpty(), PgIniciais, "EdCFOPDescr", "descrição da natureza da operação"},
+        {!d.dtEmissao.isValid(), PgIniciais, "MEdDtEmissao", "data de emissão"},
+        {d.condCliente.trimmed().isEmpty(), PgCliente, "CBoxCondCliente", "condição do cliente"},
+        {d.cliente.trimmed().isEmpty(), PgCliente, "EdCodCliente", "nome do cliente"},
+        {d.ender.trimmed().isEmpty(), PgCliente, "EdCodCliente", "endereço do cliente"},
+        {d.cidade.trimmed().isEmpty(), PgCliente, "EdCodCliente", "cidade do cliente"},
+        {d.uf.trimmed().isEmpty(), PgCliente, "EdCodCliente", "estado do cliente"},
+        {itens > 0 && d.transp.trimmed().isEmpty(), PgTransp, "EdTransp", "nome do responsável pelo transporte"},
+        {d.situacao.trimmed().isEmpty(), PgAdicionais, "CBoxSituacao", "situação do documento fiscal"},
+    };
+    for (const auto &[falta, pagina, campo, nome] : exigidos)
+        if (falta) {
+            MsgErro(QStringLiteral("Tem que ser informado ") + QString::fromUtf8(nome));
+            return falhaInc(f, pagina, campo);
+        }
+    auto continua = [](const QString &rotulo) {
+        return MsgSimNao(QStringLiteral("Não foi informado ") + rotulo + QStringLiteral(" do cliente")
+                         + QStringLiteral("\r\r") + QStringLiteral("Deseja continuar a gravação ?"));
+    };
+    if (!temDigitoInc(d.cnpjCpf) && !continua(d.pj ? QStringLiteral("CNPJ") : QStringLiteral("CPF")))
+        return falhaInc(f, PgCliente, "EdCodCliente");
+    if (d.cgf.trimmed().isEmpty() && !continua(QStringLiteral("CGF")))
+        return falhaInc(f, PgCliente, "EdCodCliente");
+    auto pergunta = [](const char *oque) {
+        return MsgSimNao(QStringLiteral("Não foi informado \"") + QString::fromUtf8(oque)
+                         + QStringLiteral("\" no Documento Fiscal.\r\rDeseja continuar gravação ?"));
+    };
+    if (itens > 0) {
+        const int maxItens = Controle::inteiro(QStringLiteral("DFEQTITEM"));
+        if (itens > maxItens) {
+            MsgErro(QStringLiteral("Foram detectados ") + QString::number(itens)
+                    + QStringLiteral(" produtos.  Seu Documento Fiscal está configurado para aceitar")
+                    + QStringLiteral(" apenas ") + QString::number(maxItens)
+                    + QStringLiteral(" produto(s).  Gravação cancelada."));
+            return falhaInc(f, PgItens, "BtnElimItem");
+        }
+        if (d.qtVol == 0 && !pergunta("Quantidade"))
+            return falhaInc(f, PgTransp, "IEdQtVol");
+        if (d.especie.trimmed().isEmpty() && !pergunta("Espécie"))
+            return falhaInc(f, PgTransp, "EdEspecie");
+        if (d.pesoBruto.ehZero() && !pergunta("Peso Bruto"))
+            return falhaInc(f, PgTransp, "REdPesoBruto");
+    } else if (!pergunta("Item")) {
+        return falhaInc(f, PgProduto, "EdCodProd");
+    }
+    const int dups = ContaDuplicatas(numero, conexao);
+    if (dups > 0) {
+        const int maxDup = Controle::inteiro(QStringLiteral("DFEQTDUP"));
+        if (dups > maxDup) {
+            MsgErro(QStringLiteral("Foram detectadas ") + QString::number(dups)
+                    + QStringLiteral(" Duplicatas.  Seu Documento Fiscal está configurado para aceitar")
+                    + QStringLiteral(" apenas ") + QString::number(maxDup)
+                    + QStringLiteral(" duplicata(s).  Gravação cancelada."));
+            return falhaInc(f, PgDuplicatas, "BtnGerar");
+        }
+        const Fixo soma = SomaDuplicatas(numero, conexao);
+        const Fixo total = CalculaTotaisPADF(d, {}, {}, conexao).calc.vrDF;
+        if (!(soma - total).arredonda(dec).ehZero()
+            && !MsgSimNao(QStringLiteral("Valor total da(s) duplicata(s) : ") + soma.paraTexto(2) + QStringLiteral("\r")
+                          + QStringLiteral("Valor total documento fiscal : ") + total.paraTexto(dec)
+                          + QStringLiteral("\r\r") + QStringLiteral("Valor total da(s) duplicata(s) está diferente do ")
+                          + QStringLiteral("Valor total documento fiscal.") + QStringLiteral("\r\r")
+                          + QStringLiteral("Deseja continuar gravação ?")))
+            return falhaInc(f, PgDuplicatas, "BtnGerar");
+    } else if (!pergunta("Duplicata")) {
+        return falhaInc(f, PgDuplicatas, "BtnGerar");
+    }
+    return std::nullopt;
+}
+
+// Lock and read: the header under the settings-row lock (a new header takes the number under
+// the lock the lines and the confirmation's document take too), opened to edit or appended;
+// the outcome that stops the save, or nothing.
+std::optional<Desfecho> abreCabecalhoInc(GravacaoConjunta &g, db::DataSet *h, const QString &numero, bool carregado,
+                                         Falha &f)
+{
+    g.bloqueia({QStringLiteral("select Empresa from Controle"), QStringLiteral("with lock")}, {});
+    h->setSql(QStringList{QStringLiteral("select * from PADF"), QStringLiteral("where Flag <> 3"),
+                          QStringLiteral("and Codigo = cast(:N as varchar(10))")});
+    h->setParametro(QStringLiteral("N"), numero);
+    h->open();
+    if (h->isEmpty()) {
+        if (carregado) {
+            // deleted by another station meanwhile
+            g.desfaz();
+            MsgErro(msgRegistroAlteradoPorOutro());
+            return Desfecho::Conflito;
+        }
+        // a document sent as NF-e keeps its number even deleted
+        db::DataSet *nfe = g.consulta({QStringLiteral("select count(*) as Qt from PADF where Print = 'Sim'"),
+                                       QStringLiteral("and Codigo = cast(:N as varchar(10))")});
+        nfe->setParametro(QStringLiteral("N"), numero);
+        nfe->open();
+        if (ModoNFe() && nfe->campo(QStringLiteral("QT")).asInteger() > 0) {
+            g.desfaz();
+            MsgErro(QString::fromUtf8(MsgNumeroTomado));
+            return falhaInc(f, PgIniciais, "EdCodigo");
+        }
+        h->append();
+    } else {
+        if (!carregado) {
+            g.desfaz();
+            MsgErro(QString::fromUtf8(MsgNumeroTomado));
+            return falhaInc(f, PgIniciais, "EdCodigo");
+        }
+        h->first();
+        h->edit();
+    }
+    return std::nullopt;
+}
+
+// Write: the header's fields, as typed and as computed.
+void preencheCabecalhoInc(db::DataSet *h, const DadosPADFInc &d, const QString &numero, const TotaisPADF &t)
+{
+    auto c = [h](const char *n) -> db::Campo & { return h->campo(QLatin1String(n)); };
+    auto opcional = [](const QString &v) { return temDigitoInc(v) ? v.trimmed() : QString(); };
+    c("CODIGO").setAsString(numero);
+    c("UTIL").setAsString(QStringLiteral("Sim"));
+    c("OPERACAO").setAsString(doisPrimeirosInc(d.operacao));
+    c("MODELO").setAsString(doisPrimeirosInc(d.modelo));
+    c("CONDCLIENTE").setAsString(doisPrimeirosInc(d.condCliente));
+    c("SITUACAO").setAsString(doisPrimeirosInc(d.situacao));
+    c("REFMOTIVO").setAsString(doisPrimeirosInc(d.refMotivo));
+    c("CGFSUBST").setAsString(d.cgfSubst);
+    c("CFOP1").setAsString(d.cfop1.trimmed());
+    c("CFOP2").setAsString(opcional(d.cfop2));
+    c("CFOP3").setAsString(opcional(d.cfop3));
+    c("CFOP4").setAsString(opcional(d.cfop4));
+    c("CFOPDESCR").setAsString(d.cfopDescr);
+    c("DTEMISSAO").setValor(d.dtEmissao);
+    if (d.dtSaida.isValid())
+        c("DTSAIDA").setValor(d.dtSaida);
+    else
+        c("DTSAIDA").setValor(QVariant());
+    c("HSSAIDA").setAsString(d.hsSaida);
+    c("FATURA").setAsInteger(d.fatura);
+    c("FRETE").setAsInteger(d.frete);
+    c("TRTIPO").setAsInteger(d.trTipo);
+    c("DESCPORC").setAsString(QString::number(d.descPorc));
+    c("DESCALIQ").setAsString(QString::number(d.descAliq));
+    c("PJ").setAsString(d.pj ? QStringLiteral("Sim") : QStringLiteral("Não"));
+    c("CODCLIENTE").setValor(d.codCliente);
+    c("CLIENTE").setAsString(d.cliente);
+    c("ENDER").setAsString(d.ender);
+    c("BAIRRO").setAsString(d.bairro);
+    c("CIDADE").setAsString(d.cidade);
+    c("UF").setAsString(d.uf);
+    c("CEP").setAsString(opcional(d.cep));
+    c("CNPJ_CPF").setAsString(d.cnpjCpf);
+    c("CGF").setAsString(d.cgf);
+    c("SUFRAMA").setAsString(d.suframa);
+    c("CLSIMPLES").setAsString(d.clSimples ? QStringLiteral("Sim") : QStringLiteral("Não"));
+    c("SIMPLESCREDICMS").setAsFixo(t.cab.simplesCred);
+    c("SIMPLESVRCREDICMS").setAsFixo(t.cab.simplesVrCred);
+    c("FONE").setAsString(d.fone);
+    c("FAX").setAsString(d.fax);
+    c("NBASEICMS").setAsFixo(t.cab.nBase);
+    c("NVRICMS").setAsFixo(t.cab.nVrIcms);
+    c("ABASEICMS").setAsFixo(t.cab.aBase);
+    c("AVRICMS").setAsFixo(t.cab.aVrIcms);
+    c("IBASEICMS").setAsFixo(t.cab.iBase);
+    c("IVRICMS").setAsFixo(t.cab.iVrIcms);
+    c("BASEIPI").setAsFixo(t.cab.baseIpi);
+    c("IVRIPI").setAsFixo(t.cab.iVrIpi);
+    c("OVRIPI").setAsFixo(t.cab.oVrIpi);
+    c("NVRIPI").setAsFixo(t.cab.nVrIpi);
+    c("VALOR").setAsFixo(t.cab.valor);
+    c("DESCONT").setAsFixo(t.descont.arredonda(2));
+    c("VRDESCONT").setAsFixo(t.cab.vrDescont);
+    c("VRFRETE").setAsFixo(t.cab.vrFrete);
+    c("VRSEGURO").setAsFixo(t.cab.vrSeguro);
+    c("VROUTRAS").setAsFixo(t.cab.vrOutras);
+    c("TRIDENT").setAsString(d.trIdent);
+    c("TRPLACA").setAsString(opcional(d.trPlaca));
+    c("TRUFVEIC").setAsString(d.trUfVeic);
+    c("TRANSP").setAsString(d.transp);
+    c("TRENDER").setAsString(d.trEnder);
+    c("TRCIDADE").setAsString(d.trCidade);
+    c("TRUF").setAsString(d.trUf);
+    c("QTVOL").setAsInteger(d.qtVol);
+    c("ESPECIE").setAsString(d.especie);
+    c("MARCA").setAsString(d.marca);
+    c("NUMERO").setAsString(d.numeroVol);
+    c("PESOBRUTO").setAsFixo(d.pesoBruto.arredonda(3));
+    c("PESOLIQ").setAsFixo(d.pesoLiq.arredonda(3));
+    const QString obs = d.obs.trimmed();
+    for (int i = 0; i < 5; ++i)
+        h->campo(QStringLiteral("OBS%1").arg(i + 1)).setAsString(obs.mid(i * 50, 50));
+    c("REFOBS").setAsString(d.refObs);
+    c("REFDOCINI").setAsString(d.refDocIni);
+    c("REFDOCFIM").setAsString(d.refDocFim);
+}
+
+} // namespace
+
 Desfecho GravaPADFInc(const DadosPADFInc &d, bool carregado, Falha *falha, const PedeSimples &pedeSimples,
                       db::Conexao *conexao)
 {
-    const int dec = Decimais();
     Falha semUso;
     Falha &f = falha ? *falha : semUso;
-    auto para = [&f](int pagina, const char *campo) {
-        f = Falha{pagina, QString::fromLatin1(campo)};
-        return Desfecho::Parar;
-    };
     const QString numero = d.numero.trimmed();
-    const int itens = ContaItens(numero, conexao);
     const bool cancelado = doisPrimeirosInc(d.operacao) == QLatin1String("08");
     if (!cancelado) {
-        const std::tuple<bool, int, const char *, const char *> exigidos[] = {
-            {d.operacao.trimmed().isEmpty(), PgIniciais, "CBoxOperacao", "natureza da operação"},
-            {d.modelo.trimmed().isEmpty(), PgIniciais, "CBoxModelo", "modelo"},
-            {!temDigitoInc(d.cfop1), PgIniciais, "MEdCFOP1", "CFOP"},
-            {d.cfopDescr.trimmed().isEmpty(), PgIniciais, "EdCFOPDescr", "descrição da natureza da operação"},
-            {!d.dtEmissao.isValid(), PgIniciais, "MEdDtEmissao", "data de emissão"},
-            {d.condCliente.trimmed().isEmpty(), PgCliente, "CBoxCondCliente", "condição do cliente"},
-            {d.cliente.trimmed().isEmpty(), PgCliente, "EdCodCliente", "nome do cliente"},
-            {d.ender.trimmed().isEmpty(), PgCliente, "EdCodCliente", "endereço do cliente"},
-            {d.cidade.trimmed().isEmpty(), PgCliente, "EdCodCliente", "cidade do cliente"},
-            {d.uf.trimmed().isEmpty(), PgCliente, "EdCodCliente", "estado do cliente"},
-            {itens > 0 && d.transp.trimmed().isEmpty(), PgTransp, "EdTransp", "nome do responsável pelo transporte"},
-            {d.situacao.trimmed().isEmpty(), PgAdicionais, "CBoxSituacao", "situação do documento fiscal"},
-        };
-        for (const auto &[falta, pagina, campo, nome] : exigidos)
-            if (falta) {
-                MsgErro(QStringLiteral("Tem que ser informado ") + QString::fromUtf8(nome));
-                return para(pagina, campo);
-            }
-        auto continua = [](const QString &rotulo) {
-            return MsgSimNao(QStringLiteral("Não foi informado ") + rotulo + QStringLiteral(" do cliente")
-                             + QStringLiteral("\r\r") + QStringLiteral("Deseja continuar a gravação ?"));
-        };
-        if (!temDigitoInc(d.cnpjCpf) && !continua(d.pj ? QStringLiteral("CNPJ") : QStringLiteral("CPF")))
-            return para(PgCliente, "EdCodCliente");
-        if (d.cgf.trimmed().isEmpty() && !continua(QStringLiteral("CGF")))
-            return para(PgCliente, "EdCodCliente");
-        auto pergunta = [](const char *oque) {
-            return MsgSimNao(QStringLiteral("Não foi informado \"") + QString::fromUtf8(oque)
-                             + QStringLiteral("\" no Documento Fiscal.\r\rDeseja continuar gravação ?"));
-        };
-        if (itens > 0) {
-            const int maxItens = Controle::inteiro(QStringLiteral("DFEQTITEM"));
-            if (itens > maxItens) {
-                MsgErro(QStringLiteral("Foram detectados ") + QString::number(itens)
-                        + QStringLiteral(" produtos.  Seu Documento Fiscal está configurado para aceitar")
-                        + QStringLiteral(" apenas ") + QString::number(maxItens)
-                        + QStringLiteral(" produto(s).  Gravação cancelada."));
-                return para(PgItens, "BtnElimItem");
-            }
-            if (d.qtVol == 0 && !pergunta("Quantidade"))
-                return para(PgTransp, "IEdQtVol");
-            if (d.especie.trimmed().isEmpty() && !pergunta("Espécie"))
-                return para(PgTransp, "EdEspecie");
-            if (d.pesoBruto.ehZero() && !pergunta("Peso Bruto"))
-                return para(PgTransp, "REdPesoBruto");
-        } else if (!pergunta("Item")) {
-            return para(PgProduto, "EdCodProd");
-        }
-        const int dups = ContaDuplicatas(numero, conexao);
-        if (dups > 0) {
-            const int maxDup = Controle::inteiro(QStringLiteral("DFEQTDUP"));
-            if (dups > maxDup) {
-                MsgErro(QStringLiteral("Foram detectadas ") + QString::number(dups)
-                        + QStringLiteral(" Duplicatas.  Seu Documento Fiscal está configurado para aceitar")
-                        + QStringLiteral(" apenas ") + QString::number(maxDup)
-                        + QStringLiteral(" duplicata(s).  Gravação cancelada."));
-                return para(PgDuplicatas, "BtnGerar");
-            }
-            const Fixo soma = SomaDuplicatas(numero, conexao);
-            const Fixo total = CalculaTotaisPADF(d, {}, {}, conexao).calc.vrDF;
-            if (!(soma - total).arredonda(dec).ehZero()
-                && !MsgSimNao(QStringLiteral("Valor total da(s) duplicata(s) : ") + soma.paraTexto(2) + QStringLiteral("\r")
-                              + QStringLiteral("Valor total documento fiscal : ") + total.paraTexto(dec)
-                              + QStringLiteral("\r\r") + QStringLiteral("Valor total da(s) duplicata(s) está diferente do ")
-                              + QStringLiteral("Valor total documento fiscal.") + QStringLiteral("\r\r")
-                              + QStringLiteral("Deseja continuar gravação ?")))
-                return para(PgDuplicatas, "BtnGerar");
-        } else if (!pergunta("Duplicata")) {
-            return para(PgDuplicatas, "BtnGerar");
-        }
+        if (std::optional<Desfecho> parada = confereCamposInc(d, numero, ContaItens(numero, conexao), f, conexao))
+            return *parada;
     }
     // the Simples Nacional credit
     Fixo simplesVr, simplesAliq;
@@ -180,118 +315,10 @@ Desfecho GravaPADFInc(const DadosPADFInc &d, bool carregado, Falha *falha, const
     std::unique_ptr<GravacaoConjunta> g =
         conexao ? std::make_unique<GravacaoConjunta>(conexao) : std::make_unique<GravacaoConjunta>();
     try {
-        // A new header takes the number under the lock the lines and the confirmation's
-        // document take too.
-        g->bloqueia({QStringLiteral("select Empresa from Controle"), QStringLiteral("with lock")}, {});
         db::DataSet *h = g->conjunto(FModuleSif->IBDSPADF);
-        h->setSql(QStringList{QStringLiteral("select * from PADF"), QStringLiteral("where Flag <> 3"),
-                              QStringLiteral("and Codigo = cast(:N as varchar(10))")});
-        h->setParametro(QStringLiteral("N"), numero);
-        h->open();
-        if (h->isEmpty()) {
-            if (carregado) {
-                // deleted by another station meanwhile
-                g->desfaz();
-                MsgErro(msgRegistroAlteradoPorOutro());
-                return Desfecho::Conflito;
-            }
-            // a document sent as NF-e keeps its number even deleted
-            db::DataSet *nfe = g->consulta({QStringLiteral("select count(*) as Qt from PADF where Print = 'Sim'"),
-                                            QStringLiteral("and Codigo = cast(:N as varchar(10))")});
-            nfe->setParametro(QStringLiteral("N"), numero);
-            nfe->open();
-            if (ModoNFe() && nfe->campo(QStringLiteral("QT")).asInteger() > 0) {
-                g->desfaz();
-                MsgErro(QString::fromUtf8(MsgNumeroTomado));
-                return para(PgIniciais, "EdCodigo");
-            }
-            h->append();
-        } else {
-            if (!carregado) {
-                g->desfaz();
-                MsgErro(QString::fromUtf8(MsgNumeroTomado));
-                return para(PgIniciais, "EdCodigo");
-            }
-            h->first();
-            h->edit();
-        }
-        auto c = [h](const char *n) -> db::Campo & { return h->campo(QLatin1String(n)); };
-        auto opcional = [](const QString &v) { return temDigitoInc(v) ? v.trimmed() : QString(); };
-        c("CODIGO").setAsString(numero);
-        c("UTIL").setAsString(QStringLiteral("Sim"));
-        c("OPERACAO").setAsString(doisPrimeirosInc(d.operacao));
-        c("MODELO").setAsString(doisPrimeirosInc(d.modelo));
-        c("CONDCLIENTE").setAsString(doisPrimeirosInc(d.condCliente));
-        c("SITUACAO").setAsString(doisPrimeirosInc(d.situacao));
-        c("REFMOTIVO").setAsString(doisPrimeirosInc(d.refMotivo));
-        c("CGFSUBST").setAsString(d.cgfSubst);
-        c("CFOP1").setAsString(d.cfop1.trimmed());
-        c("CFOP2").setAsString(opcional(d.cfop2));
-        c("CFOP3").setAsString(opcional(d.cfop3));
-        c("CFOP4").setAsString(opcional(d.cfop4));
-        c("CFOPDESCR").setAsString(d.cfopDescr);
-        c("DTEMISSAO").setValor(d.dtEmissao);
-        if (d.dtSaida.isValid())
-            c("DTSAIDA").setValor(d.dtSaida);
-        else
-            c("DTSAIDA").setValor(QVariant());
-        c("HSSAIDA").setAsString(d.hsSaida);
-        c("FATURA").setAsInteger(d.fatura);
-        c("FRETE").setAsInteger(d.frete);
-        c("TRTIPO").setAsInteger(d.trTipo);
-        c("DESCPORC").setAsString(QString::number(d.descPorc));
-        c("DESCALIQ").setAsString(QString::number(d.descAliq));
-        c("PJ").setAsString(d.pj ? QStringLiteral("Sim") : QStringLiteral("Não"));
-        c("CODCLIENTE").setValor(d.codCliente);
-        c("CLIENTE").setAsString(d.cliente);
-        c("ENDER").setAsString(d.ender);
-        c("BAIRRO").setAsString(d.bairro);
-        c("CIDADE").setAsString(d.cidade);
-        c("UF").setAsString(d.uf);
-        c("CEP").setAsString(opcional(d.cep));
-        c("CNPJ_CPF").setAsString(d.cnpjCpf);
-        c("CGF").setAsString(d.cgf);
-        c("SUFRAMA").setAsString(d.suframa);
-        c("CLSIMPLES").setAsString(d.clSimples ? QStringLiteral("Sim") : QStringLiteral("Não"));
-        c("SIMPLESCREDICMS").setAsFixo(t.cab.simplesCred);
-        c("SIMPLESVRCREDICMS").setAsFixo(t.cab.simplesVrCred);
-        c("FONE").setAsString(d.fone);
-        c("FAX").setAsString(d.fax);
-        c("NBASEICMS").setAsFixo(t.cab.nBase);
-        c("NVRICMS").setAsFixo(t.cab.nVrIcms);
-        c("ABASEICMS").setAsFixo(t.cab.aBase);
-        c("AVRICMS").setAsFixo(t.cab.aVrIcms);
-        c("IBASEICMS").setAsFixo(t.cab.iBase);
-        c("IVRICMS").setAsFixo(t.cab.iVrIcms);
-        c("BASEIPI").setAsFixo(t.cab.baseIpi);
-        c("IVRIPI").setAsFixo(t.cab.iVrIpi);
-        c("OVRIPI").setAsFixo(t.cab.oVrIpi);
-        c("NVRIPI").setAsFixo(t.cab.nVrIpi);
-        c("VALOR").setAsFixo(t.cab.valor);
-        c("DESCONT").setAsFixo(t.descont.arredonda(2));
-        c("VRDESCONT").setAsFixo(t.cab.vrDescont);
-        c("VRFRETE").setAsFixo(t.cab.vrFrete);
-        c("VRSEGURO").setAsFixo(t.cab.vrSeguro);
-        c("VROUTRAS").setAsFixo(t.cab.vrOutras);
-        c("TRIDENT").setAsString(d.trIdent);
-        c("TRPLACA").setAsString(opcional(d.trPlaca));
-        c("TRUFVEIC").setAsString(d.trUfVeic);
-        c("TRANSP").setAsString(d.transp);
-        c("TRENDER").setAsString(d.trEnder);
-        c("TRCIDADE").setAsString(d.trCidade);
-        c("TRUF").setAsString(d.trUf);
-        c("QTVOL").setAsInteger(d.qtVol);
-        c("ESPECIE").setAsString(d.especie);
-        c("MARCA").setAsString(d.marca);
-        c("NUMERO").setAsString(d.numeroVol);
-        c("PESOBRUTO").setAsFixo(d.pesoBruto.arredonda(3));
-        c("PESOLIQ").setAsFixo(d.pesoLiq.arredonda(3));
-        const QString obs = d.obs.trimmed();
-        for (int i = 0; i < 5; ++i)
-            h->campo(QStringLiteral("OBS%1").arg(i + 1)).setAsString(obs.mid(i * 50, 50));
-        c("REFOBS").setAsString(d.refObs);
-        c("REFDOCINI").setAsString(d.refDocIni);
-        c("REFDOCFIM").setAsString(d.refDocFim);
+        if (std::optional<Desfecho> parada = abreCabecalhoInc(*g, h, numero, carregado, f))
+            return *parada;
+        preencheCabecalhoInc(h, d, numero, t);
         g->grava(h);
         g->confirma();
         return Desfecho::Gravado;

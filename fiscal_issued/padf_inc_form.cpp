@@ -51,18 +51,6 @@ namespace {
 const char *const MascaraCNPJ = "99.999.999/9999-99;_";
 const char *const MascaraCPF = "999.999.999-99;_";
 
-bool regraRealInc(QLineEdit *e, int dec)
-{
-    QString t = e->text().trimmed();
-    t.replace(QLatin1Char('.'), QLatin1Char(','));
-    if (t.isEmpty())
-        t = QStringLiteral("0");
-    if (!ValidaReal(t, true))
-        return false;
-    e->setText(Fixo::deTexto(t).paraTexto(dec));
-    return true;
-}
-
 QString semMascaraInc(const QLineEdit *e)
 {
     return soMascara(e) ? QString() : e->text().trimmed();
@@ -101,6 +89,17 @@ QTableWidgetItem *celula(const QString &t)
 
 TFPADFInc::TFPADFInc(QWidget *pai) : FormBase(pai), ui(new Ui::TFPADFInc)
 {
+    montaComponentes();
+    defineAcoesDoDocumento();
+    defineRegrasDeSaida();
+    ligaCalculos();
+    ligaGruposDeOpcoes();
+    ligaBotoes();
+}
+
+// The form's components and how the base form treats them.
+void TFPADFInc::montaComponentes()
+{
     ui->setupUi(this);
     EdCodigo = ui->EdCodigo;
     PagCtrl = ui->PagCtrl;
@@ -131,6 +130,12 @@ TFPADFInc::TFPADFInc(QWidget *pai) : FormBase(pai), ui(new Ui::TFPADFInc)
         ignoraMudanca(w);
     // the number field's width follows the number's digits
     EdCodigo->setMaximumWidth(fontMetrics().horizontalAdvance(QLatin1Char('0')) * (df::DigitosNumero() + 3));
+}
+
+// What the document's actions call: the NF-e transmitter, the DANFE, the correction letter
+// and the Simples Nacional credit.
+void TFPADFInc::defineAcoesDoDocumento()
+{
     if (df::ModoNFe())
         nfe_ = std::make_unique<nfe::TQUELTANFe>(nfe::CNPJEmpresa());
     imprimeDANFE = [this](const QString &n) { return nfe_ ? nfe_->ImprimeDANFE(n) : false; };
@@ -144,19 +149,19 @@ TFPADFInc::TFPADFInc(QWidget *pai) : FormBase(pai), ui(new Ui::TFPADFInc)
         for (const QVariantList &l : FModule->conexao()->linhas(
                  QStringLiteral("select SimplesVrCredICMS, SimplesCredICMS from PADF where Flag <> 3 and Codigo = cast(? as varchar(10))"),
                  {numeroDoc_})) {
-            auto f = [](const QVariant &v) {
-                return v.userType() == qMetaTypeId<Fixo>() ? v.value<Fixo>() : Fixo::deTexto(v.toString().replace(QLatin1Char('.'), QLatin1Char(',')));
-            };
-            valor = f(l.value(0));
-            aliquota = f(l.value(1));
+            valor = FixoDe(l.value(0));
+            aliquota = FixoDe(l.value(1));
         }
         TFPADFSimplesCredICMS d(valor, aliquota, this);
         ExecutaModal(d);
         return std::pair<Fixo, Fixo>(d.valor(), d.aliquota());
     };
+}
 
+// The field-exit rules, in the order of the pages, and what leaving a value recomputes.
+void TFPADFInc::defineRegrasDeSaida()
+{
     const int dec = df::Decimais();
-    // --- field-exit rules, in the order of the pages
     regraSaida(EdCodigo, [this] { return saiNumero(); });
     regraSaida(ui->CBoxOperacao, [this] {
         if (!Controle::sim(QStringLiteral("CFOPDESCR")) && ui->EdCFOPDescr->text().trimmed().isEmpty())
@@ -212,7 +217,7 @@ TFPADFInc::TFPADFInc(QWidget *pai) : FormBase(pai), ui(new Ui::TFPADFInc)
         if (!e->objectName().startsWith(QLatin1String("REd")) || e->isReadOnly())
             continue;
         const int casas = pesos.contains(e) ? 3 : (e == ui->REdDescont || e == ui->REdDupJrMes ? 2 : dec);
-        regraSaida(e, [e, casas] { return regraRealInc(e, casas); });
+        regraSaida(e, [e, casas] { return RegraValorDF(e, casas); });
     }
     // what leaving a value recomputes, by its page
     for (QLineEdit *e : {ui->REdQuant, ui->REdVrBruto, ui->REdVrLiq, ui->REdPesoBrutoUn, ui->REdPesoLiqUn})
@@ -229,8 +234,12 @@ TFPADFInc::TFPADFInc(QWidget *pai) : FormBase(pai), ui(new Ui::TFPADFInc)
             BtnGravar->setFocus();
         return true;
     });
+}
 
-    // --- the item's calculated values while it is typed
+// The item's calculated values while it is typed, and the duplicate's interest.
+void TFPADFInc::ligaCalculos()
+{
+    const int dec = df::Decimais();
     for (QLineEdit *e : ui->TabProduto->findChildren<QLineEdit *>() + ui->TabProdICMS->findChildren<QLineEdit *>()
                             + ui->TabProdIPI->findChildren<QLineEdit *>()) {
         connect(e, &QLineEdit::textEdited, this, [this] {
@@ -253,8 +262,11 @@ TFPADFInc::TFPADFInc(QWidget *pai) : FormBase(pai), ui(new Ui::TFPADFInc)
         connect(e, &QLineEdit::textChanged, this, [this, dec] {
             mostra(ui->REdDupVrJuro, df::JuroDia(fx(ui->REdDupValor), fx(ui->REdDupJrMes), dec), dec);
         });
+}
 
-    // --- radio groups
+// The radio groups: person kind, carrier's identification, discount by percentage or value.
+void TFPADFInc::ligaGruposDeOpcoes()
+{
     // Choosing the person kind empties the client and moves on to its code.
     connect(ui->RGrpPJ0, &QRadioButton::clicked, this, [this] {
         defineMascaraPJ(true);
@@ -290,8 +302,11 @@ TFPADFInc::TFPADFInc(QWidget *pai) : FormBase(pai), ui(new Ui::TFPADFInc)
         ui->REdVrDescont->setReadOnly(porPerc);
     });
     ui->TabImpostos->setEnabled(false);
+}
 
-    // --- buttons
+// The buttons, the pages, and what entering the number and item panels does.
+void TFPADFInc::ligaBotoes()
+{
     connect(BtnAnt, &QPushButton::clicked, this, [this] { mudaPagina(-1); });
     connect(BtnProx, &QPushButton::clicked, this, [this] { mudaPagina(1); });
     connect(BtnGravar, &QPushButton::clicked, this, [this] { BtnGravarClick(); });
@@ -797,10 +812,7 @@ void TFPADFInc::preencheDoEstoque()
     if (linhas.empty())
         return;
     const QVariantList &l = linhas.front();
-    auto fixo = [&l](int i) {
-        const QVariant v = l.value(i);
-        return v.userType() == qMetaTypeId<Fixo>() ? v.value<Fixo>() : Fixo::deTexto(v.toString().replace(QLatin1Char('.'), QLatin1Char(',')));
-    };
+    auto fixo = [&l](int i) { return FixoDe(l.value(i)); };
     ui->EdCodProd->setText(l.value(0).toString());
     ui->EdProd->setText(l.value(1).toString());
     QString descr;
@@ -1147,10 +1159,7 @@ void TFPADFInc::atualizaDuplicatas()
              {numeroDoc_})) {
         const int r = g->rowCount();
         g->insertRow(r);
-        auto fx2 = [](const QVariant &v, int casas) {
-            return (v.userType() == qMetaTypeId<Fixo>() ? v.value<Fixo>() : Fixo::deTexto(v.toString().replace(QLatin1Char('.'), QLatin1Char(','))))
-                .paraTexto(casas);
-        };
+        auto fx2 = [](const QVariant &v, int casas) { return FixoDe(v).paraTexto(casas); };
         g->setItem(r, 0, celula(l.value(0).toString()));
         g->setItem(r, 1, celula(dataCurta(l.value(1).toDate())));
         g->setItem(r, 2, celula(fx2(l.value(2), dec)));

@@ -91,6 +91,13 @@ protected:
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
+    // The constructor's steps.
+    void montaComponentes();
+    void defineAcoesDoDocumento();
+    void defineRegrasDeSaida();
+    void ligaCalculos();
+    void ligaGruposDeOpcoes();
+    void ligaBotoes();
     void carrega();
     // Shows the header's sums and totals as the save computes them; the ones shown are returned.
     df::TotaisPADF mostraTotais();

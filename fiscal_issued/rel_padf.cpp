@@ -10,6 +10,7 @@
 #include "fiscal_issued/df_regras.h"
 #include "fiscal_issued/impressao_df.h"
 #include "reporting/base/registro_relatorios.h"
+#include "reporting/campos_banda.h"
 #include "reporting/fontes.h"
 
 #include <QHash>
@@ -24,15 +25,6 @@ const char *const MsgNenhumPADF = "Não foi encontrado registro com os dados sol
 void rpdNenhum()
 {
     MsgInformacao(QString::fromUtf8(MsgNenhumPADF));
-}
-
-Fixo rpdFixo(const QVariant &v)
-{
-    if (v.isNull() || !v.isValid())
-        return Fixo();
-    if (v.userType() == qMetaTypeId<Fixo>())
-        return v.value<Fixo>();
-    return Fixo::deTexto(v.toString().replace(QLatin1Char('.'), QLatin1Char(',')));
 }
 
 } // namespace
@@ -180,7 +172,7 @@ Fixo TotalDocumento(const QString &codigo)
                       &c.iBase,  &c.iVrIcms,   &c.baseIpi, &c.iVrIpi,   &c.oVrIpi,      &c.nVrIpi,
                       &c.vrFrete, &c.vrSeguro, &c.vrOutras, &c.simplesCred, &c.simplesVrCred};
     for (int i = 0; i < 17; ++i)
-        *campos[i] = rpdFixo(l.value(i));
+        *campos[i] = FixoDe(l.value(i));
     c.suframa = l.value(17).toString();
     return df::CalculaCabecalho(c, df::Decimais(), df::Regime()).vrDF;
 }
@@ -209,14 +201,14 @@ bool PreencheProd(db::TabelaMemoria &t, const FiltroProd &f)
     QHash<QString, Fixo> totais;
     for (const QVariantList &l : linhas) {
         t.append();
-        const Fixo quant = rpdFixo(l.value(0)), vrLiq = rpdFixo(l.value(3));
+        const Fixo quant = FixoDe(l.value(0)), vrLiq = FixoDe(l.value(3));
         t.campo(QStringLiteral("Quant")).setAsFixo(quant);
         t.campo(QStringLiteral("CodProd")).setAsString(l.value(1).toString());
         t.campo(QStringLiteral("Prod")).setAsString(l.value(2).toString());
         t.campo(QStringLiteral("VrLiq")).setAsFixo(vrLiq);
         t.campo(QStringLiteral("Unid")).setAsString(l.value(4).toString());
-        t.campo(QStringLiteral("PesoBruto")).setAsFixo(rpdFixo(l.value(5)));
-        t.campo(QStringLiteral("PesoLiq")).setAsFixo(rpdFixo(l.value(6)));
+        t.campo(QStringLiteral("PesoBruto")).setAsFixo(FixoDe(l.value(5)));
+        t.campo(QStringLiteral("PesoLiq")).setAsFixo(FixoDe(l.value(6)));
         t.campo(QStringLiteral("VrTotal")).setAsFixo((quant * vrLiq).arredonda(4));
         if (f.analitico) {
             const QString codigo = l.value(7).toString();
@@ -243,41 +235,6 @@ namespace {
 
 const QString RpdMoeda = QStringLiteral("###,###,##0.00");
 
-QFont rpdFonte(bool negrito = false)
-{
-    return rel::fonteRelatorio(QStringLiteral("Arial"), 7, negrito);
-}
-
-rel::Rotulo *rpdRot(rel::Banda *b, const QString &nome, double x, double y, double w, const QString &texto, bool direita = false)
-{
-    rel::Rotulo *r = b->criaRotulo(nome, QRectF(x, y, w, 15), texto);
-    r->defineFonte(rpdFonte(true));
-    r->defineAutoTamanho(false);
-    if (direita)
-        r->defineAlinhamento(rel::Alinhamento::Direita);
-    return r;
-}
-
-rel::CampoBD *rpdCmp(rel::Banda *b, const QString &nome, double x, double y, double w, db::FonteDados *f, const QString &col,
-                const QString &formato = QString(), bool direita = false)
-{
-    rel::CampoBD *c = b->criaCampo(nome, QRectF(x, y, w, 15), f, col, formato);
-    c->defineFonte(rpdFonte());
-    if (direita)
-        c->defineAlinhamento(rel::Alinhamento::Direita);
-    return c;
-}
-
-rel::Expressao *rpdExpr(rel::Banda *b, const QString &nome, double x, double y, double w, std::function<QString()> calc,
-                   bool direita = true, bool negrito = true)
-{
-    rel::Expressao *e = b->criaExpressao(nome, QRectF(x, y, w, 15), std::move(calc));
-    e->defineFonte(rpdFonte(negrito));
-    if (direita)
-        e->defineAlinhamento(rel::Alinhamento::Direita);
-    return e;
-}
-
 // A block of label/value cells, four to a line of a portrait page.
 struct RpdCelula {
     const char *rotulo;
@@ -294,10 +251,11 @@ void rpdBloco(rel::Banda *b, db::FonteDados *f, const std::vector<RpdCelula> &cs
     for (const RpdCelula &c : cs) {
         const double x = c.celula * 178.0, y = y0 + c.linha * 16.0;
         const QString suf = QLatin1String(c.nome ? c.nome : c.coluna);
-        rpdRot(b, QStringLiteral("QRLbl") + suf, x, y, c.recuo - 2, QString::fromUtf8(c.rotulo));
+        rel::rotuloBanda(b, rel::EstiloLista, QStringLiteral("QRLbl") + suf, x, y, c.recuo - 2,
+                         QString::fromUtf8(c.rotulo));
         if (c.coluna)
-            rpdCmp(b, QStringLiteral("QRDBTxt") + suf, x + c.recuo, y, c.largura, f, QLatin1String(c.coluna),
-                   c.valor ? RpdMoeda : QString(), c.valor);
+            rel::campoBanda(b, rel::EstiloLista, QStringLiteral("QRDBTxt") + suf, x + c.recuo, y, c.largura, f, QLatin1String(c.coluna),
+                   c.valor ? RpdMoeda : QString(), c.valor ? rel::Alinhamento::Direita : rel::Alinhamento::Esquerda);
     }
 }
 
@@ -324,22 +282,29 @@ TFRPADF::TFRPADF(QObject *dono) : rel::TFRPadraoRel(dono, QStringLiteral("FRPADF
                     {"Dédito ICMS", "NVRICMS", 530, 90, true},       {"Insentas Ñ Trib.", "VrIsentaNTrib", 625, 90, true},
                     {"Valor de Outros", "VrOutros", 720, 90, true}};
     for (const C &c : cs) {
-        rpdRot(h, QStringLiteral("QRLbl") + QLatin1String(c.coluna), c.x, 1, c.w, QString::fromUtf8(c.rotulo), c.moeda);
+        rel::rotuloBanda(h, rel::EstiloLista, QStringLiteral("QRLbl") + QLatin1String(c.coluna), c.x, 1, c.w,
+                         QString::fromUtf8(c.rotulo), c.moeda ? rel::Alinhamento::Direita : rel::Alinhamento::Esquerda);
         if (QLatin1String(c.coluna) == QLatin1String("VrIsentaNTrib"))   // no document carries it: prints empty
-            rpdExpr(d, QStringLiteral("QRDBTxtVrIsentaNTrib"), c.x, 1, c.w, [] { return QString(); }, true, false);
+            rel::expressaoBanda(d, rel::EstiloLista, QStringLiteral("QRDBTxtVrIsentaNTrib"), c.x, 1, c.w,
+                                [] { return QString(); }, rel::Alinhamento::Direita);
         else
-            rpdCmp(d, QStringLiteral("QRDBTxt") + QLatin1String(c.coluna), c.x, 1, c.w, ds, QLatin1String(c.coluna),
-                   c.moeda ? RpdMoeda : QString(), c.moeda);
+            rel::campoBanda(d, rel::EstiloLista, QStringLiteral("QRDBTxt") + QLatin1String(c.coluna), c.x, 1, c.w, ds, QLatin1String(c.coluna),
+                   c.moeda ? RpdMoeda : QString(), c.moeda ? rel::Alinhamento::Direita : rel::Alinhamento::Esquerda);
     }
     rel::Banda *s = criaBanda(rel::TipoBanda::Sumario, QStringLiteral("SummaryBand1"), 20);
     s->moldura().topo = true;
-    rpdExpr(s, QStringLiteral("QRExprQtDoc"), 0, 3, 170, [this] { return QStringLiteral("Qt. Doc : ") + QString::number(Somas.qt); },
-            false);
-    rpdExpr(s, QStringLiteral("QRExprVrDF"), 275, 3, 90, [this] { return Somas.vrDF.formata(RpdMoeda); });
-    rpdExpr(s, QStringLiteral("QRExprBaseICMS"), 425, 3, 100, [this] { return Somas.base.formata(RpdMoeda); });
-    rpdExpr(s, QStringLiteral("QRExprVrICMS"), 530, 3, 90, [this] { return Somas.icms.formata(RpdMoeda); });
-    rpdExpr(s, QStringLiteral("QRExprIsentas"), 625, 3, 90, [] { return Fixo().formata(RpdMoeda); });
-    rpdExpr(s, QStringLiteral("QRExprVrOutros"), 720, 3, 90, [this] { return Somas.outros.formata(RpdMoeda); });
+    rel::expressaoBanda(s, rel::EstiloLista, QStringLiteral("QRExprQtDoc"), 0, 3, 170, [this] { return QStringLiteral("Qt. Doc : ") + QString::number(Somas.qt); },
+            rel::Alinhamento::Esquerda, true);
+    rel::expressaoBanda(s, rel::EstiloLista, QStringLiteral("QRExprVrDF"), 275, 3, 90,
+                        [this] { return Somas.vrDF.formata(RpdMoeda); }, rel::Alinhamento::Direita, true);
+    rel::expressaoBanda(s, rel::EstiloLista, QStringLiteral("QRExprBaseICMS"), 425, 3, 100,
+                        [this] { return Somas.base.formata(RpdMoeda); }, rel::Alinhamento::Direita, true);
+    rel::expressaoBanda(s, rel::EstiloLista, QStringLiteral("QRExprVrICMS"), 530, 3, 90,
+                        [this] { return Somas.icms.formata(RpdMoeda); }, rel::Alinhamento::Direita, true);
+    rel::expressaoBanda(s, rel::EstiloLista, QStringLiteral("QRExprIsentas"), 625, 3, 90,
+                        [] { return Fixo().formata(RpdMoeda); }, rel::Alinhamento::Direita, true);
+    rel::expressaoBanda(s, rel::EstiloLista, QStringLiteral("QRExprVrOutros"), 720, 3, 90,
+                        [this] { return Somas.outros.formata(RpdMoeda); }, rel::Alinhamento::Direita, true);
 }
 
 TFRPADFCl::TFRPADFCl(QObject *dono) : TFRPADFCl(dono, QStringLiteral("FRPADFCl"), false) {}
@@ -377,8 +342,8 @@ TFRPADFCl::TFRPADFCl(QObject *dono, const QString &nome, bool itens) : rel::TFRP
               {"Vr. Total IPI", "NVRIPI", 8, 0, true},
               {"Vr. Total NF", "VrDF", 8, 1, true}},
              3);
-    rpdExpr(d, QStringLiteral("QRExprNatOper"), 102, 3 + 16, 250,
-            [ds] { return relpadf::NaturezaOperacao(ds->campo(QStringLiteral("OPERACAO")).asString()); }, false, false);
+    rel::expressaoBanda(d, rel::EstiloLista, QStringLiteral("QRExprNatOper"), 102, 3 + 16, 250,
+            [ds] { return relpadf::NaturezaOperacao(ds->campo(QStringLiteral("OPERACAO")).asString()); });
     if (!itens)
         return;
     db::DataSet *it = FModuleSif->IBDSPADFItem;
@@ -430,23 +395,24 @@ TFRPADFHist::TFRPADFHist(QObject *dono) : rel::TFRPadraoRel(dono, QStringLiteral
     defineFonteDados(cl);
     rel::Banda *d = criaBanda(rel::TipoBanda::Detalhe, QStringLiteral("DetailBand1"), 52);
     d->moldura().topo = true;
-    rpdRot(d, QStringLiteral("QRLblCliente"), 0, 2, 50, QStringLiteral("Cliente :"));
-    rpdCmp(d, QStringLiteral("QRDBTxtCodigo"), 52, 2, 40, cl, QStringLiteral("CODIGO"), QString(), true);
-    rpdCmp(d, QStringLiteral("QRDBTxtNome"), 97, 2, 260, cl, QStringLiteral("NOME"));
-    rpdRot(d, QStringLiteral("QRLblCidade"), 365, 2, 40, QStringLiteral("Cidade"));
-    rpdCmp(d, QStringLiteral("QRDBTxtCidade"), 407, 2, 200, cl, QStringLiteral("CIDADE"));
-    rpdCmp(d, QStringLiteral("QRDBTxtUF"), 612, 2, 25, cl, QStringLiteral("UF"));
-    rpdRot(d, QStringLiteral("QRLblFone"), 0, 18, 30, QStringLiteral("Fone"));
-    rpdCmp(d, QStringLiteral("QRDBTxtFone"), 32, 18, 90, cl, QStringLiteral("FONE"));
-    rpdRot(d, QStringLiteral("QRLblFax"), 130, 18, 25, QStringLiteral("Fax"));
-    rpdCmp(d, QStringLiteral("QRDBTxtFax"), 157, 18, 90, cl, QStringLiteral("FAX"));
-    rpdRot(d, QStringLiteral("QRLblCelular"), 255, 18, 40, QStringLiteral("Celular"));
-    rpdCmp(d, QStringLiteral("QRDBTxtCel"), 297, 18, 90, cl, QStringLiteral("CEL"));
-    rpdRot(d, QStringLiteral("QRLblObs"), 0, 34, 55, QStringLiteral("Observação"));
-    rpdExpr(d, QStringLiteral("QRExprObs"), 57, 34, 640, [cl] {
+    rel::rotuloBanda(d, rel::EstiloLista, QStringLiteral("QRLblCliente"), 0, 2, 50, QStringLiteral("Cliente :"));
+    rel::campoBanda(d, rel::EstiloLista, QStringLiteral("QRDBTxtCodigo"), 52, 2, 40, cl, QStringLiteral("CODIGO"),
+                    QString(), rel::Alinhamento::Direita);
+    rel::campoBanda(d, rel::EstiloLista, QStringLiteral("QRDBTxtNome"), 97, 2, 260, cl, QStringLiteral("NOME"));
+    rel::rotuloBanda(d, rel::EstiloLista, QStringLiteral("QRLblCidade"), 365, 2, 40, QStringLiteral("Cidade"));
+    rel::campoBanda(d, rel::EstiloLista, QStringLiteral("QRDBTxtCidade"), 407, 2, 200, cl, QStringLiteral("CIDADE"));
+    rel::campoBanda(d, rel::EstiloLista, QStringLiteral("QRDBTxtUF"), 612, 2, 25, cl, QStringLiteral("UF"));
+    rel::rotuloBanda(d, rel::EstiloLista, QStringLiteral("QRLblFone"), 0, 18, 30, QStringLiteral("Fone"));
+    rel::campoBanda(d, rel::EstiloLista, QStringLiteral("QRDBTxtFone"), 32, 18, 90, cl, QStringLiteral("FONE"));
+    rel::rotuloBanda(d, rel::EstiloLista, QStringLiteral("QRLblFax"), 130, 18, 25, QStringLiteral("Fax"));
+    rel::campoBanda(d, rel::EstiloLista, QStringLiteral("QRDBTxtFax"), 157, 18, 90, cl, QStringLiteral("FAX"));
+    rel::rotuloBanda(d, rel::EstiloLista, QStringLiteral("QRLblCelular"), 255, 18, 40, QStringLiteral("Celular"));
+    rel::campoBanda(d, rel::EstiloLista, QStringLiteral("QRDBTxtCel"), 297, 18, 90, cl, QStringLiteral("CEL"));
+    rel::rotuloBanda(d, rel::EstiloLista, QStringLiteral("QRLblObs"), 0, 34, 55, QStringLiteral("Observação"));
+    rel::expressaoBanda(d, rel::EstiloLista, QStringLiteral("QRExprObs"), 57, 34, 640, [cl] {
         // The first line of the remark, as much as the line holds (ending at a whole character).
         return cl->campo(QStringLiteral("OBS")).asString().section(QRegularExpression(QStringLiteral("[\r\n]")), 0, 0).left(120);
-    }, false, false)->defineCortaNoCaractere(true);
+    })->defineCortaNoCaractere(true);
 
     rel::SubDetalhe *s = criaSubDetalhe(QStringLiteral("QRSubDetailDF"), 16, ds);
     s->defineAoIniciar([this, cl](rel::SubDetalhe &) {
@@ -465,9 +431,10 @@ TFRPADFHist::TFRPADFHist(QObject *dono) : rel::TFRPadraoRel(dono, QStringLiteral
                     {"Vr. Desconto", "VRDESCONT", 325, 90, true}, {"Vr. Liquido", "VrLiqDF", 420, 90, true},
                     {"Vr. Total DF", "VrDF", 515, 90, true}};
     for (const C &c : cs) {
-        rpdRot(sh, QStringLiteral("QRLblDF") + QLatin1String(c.coluna), c.x, 1, c.w, QString::fromUtf8(c.rotulo), c.moeda);
-        rpdCmp(s, QStringLiteral("QRDBTxtDF") + QLatin1String(c.coluna), c.x, 1, c.w, ds, QLatin1String(c.coluna),
-               c.moeda ? RpdMoeda : QString(), c.moeda);
+        rel::rotuloBanda(sh, rel::EstiloLista, QStringLiteral("QRLblDF") + QLatin1String(c.coluna), c.x, 1, c.w,
+                         QString::fromUtf8(c.rotulo), c.moeda ? rel::Alinhamento::Direita : rel::Alinhamento::Esquerda);
+        rel::campoBanda(s, rel::EstiloLista, QStringLiteral("QRDBTxtDF") + QLatin1String(c.coluna), c.x, 1, c.w, ds, QLatin1String(c.coluna),
+               c.moeda ? RpdMoeda : QString(), c.moeda ? rel::Alinhamento::Direita : rel::Alinhamento::Esquerda);
     }
     s->defineAntesImprimir([this, ds](rel::Banda &, bool &) {
         const Fixo v[4] = {ds->campo(QStringLiteral("VALOR")).asFixo(), ds->campo(QStringLiteral("VRDESCONT")).asFixo(),
@@ -481,13 +448,17 @@ TFRPADFHist::TFRPADFHist(QObject *dono) : rel::TFRPadraoRel(dono, QStringLiteral
     sr->moldura().topo = true;
     rel::Banda *sum = criaBanda(rel::TipoBanda::Sumario, QStringLiteral("SummaryBand1"), 20);
     sum->moldura().topo = true;
-    rpdRot(sr, QStringLiteral("QRLblTotalCliente"), 0, 3, 120, QStringLiteral("Total do Cliente"));
-    rpdRot(sum, QStringLiteral("QRLblTotalGeral"), 0, 3, 120, QStringLiteral("Total Geral"));
+    rel::rotuloBanda(sr, rel::EstiloLista, QStringLiteral("QRLblTotalCliente"), 0, 3, 120,
+                     QStringLiteral("Total do Cliente"));
+    rel::rotuloBanda(sum, rel::EstiloLista, QStringLiteral("QRLblTotalGeral"), 0, 3, 120,
+                     QStringLiteral("Total Geral"));
     const char *const nomes[] = {"Valor", "VrDescont", "VrLiqDF", "VrDF"};
     for (int i = 0; i < 4; ++i) {
         const double x = cs[3 + i].x, w = cs[3 + i].w;
-        rpdExpr(sr, QStringLiteral("QRExprCl") + QLatin1String(nomes[i]), x, 3, w, [this, i] { return cliente_[i].formata(RpdMoeda); });
-        rpdExpr(sum, QStringLiteral("QRExprGeral") + QLatin1String(nomes[i]), x, 3, w, [this, i] { return geral_[i].formata(RpdMoeda); });
+        rel::expressaoBanda(sr, rel::EstiloLista, QStringLiteral("QRExprCl") + QLatin1String(nomes[i]), x, 3, w,
+                            [this, i] { return cliente_[i].formata(RpdMoeda); }, rel::Alinhamento::Direita, true);
+        rel::expressaoBanda(sum, rel::EstiloLista, QStringLiteral("QRExprGeral") + QLatin1String(nomes[i]), x, 3, w,
+                            [this, i] { return geral_[i].formata(RpdMoeda); }, rel::Alinhamento::Direita, true);
     }
 }
 
@@ -520,30 +491,39 @@ TFRPADFProd::TFRPADFProd(QObject *dono, const QString &nome, db::TabelaMemoria *
                     {"Quantidade", "Quant", 500, 75, &RpdMoeda},    {"Unid.", "Unid", 580, 35, nullptr},
                     {"Vr. Unitário", "VrLiq", 620, 90, &RpdMoeda},  {"Vr. Total", "VrTotal", 715, 100, &RpdMoeda}};
     for (const C &c : cs) {
-        rpdRot(h, QStringLiteral("QRLbl") + QLatin1String(c.coluna), c.x, 1, c.w, QString::fromUtf8(c.rotulo), c.formato != nullptr);
-        rpdCmp(d, QStringLiteral("QRDBTxt") + QLatin1String(c.coluna), c.x, y, c.w, tabela_, QLatin1String(c.coluna),
-               c.formato ? *c.formato : QString(), c.formato != nullptr);
+        rel::rotuloBanda(h, rel::EstiloLista, QStringLiteral("QRLbl") + QLatin1String(c.coluna), c.x, 1, c.w,
+                         QString::fromUtf8(c.rotulo),
+                         c.formato != nullptr ? rel::Alinhamento::Direita : rel::Alinhamento::Esquerda);
+        rel::campoBanda(d, rel::EstiloLista, QStringLiteral("QRDBTxt") + QLatin1String(c.coluna), c.x, y, c.w, tabela_, QLatin1String(c.coluna),
+               c.formato ? *c.formato : QString(), c.formato != nullptr ? rel::Alinhamento::Direita : rel::Alinhamento::Esquerda);
     }
     if (analitico) {
         d->moldura().topo = true;
-        rpdRot(d, QStringLiteral("QRLblCodigo"), 0, 1, 95, QStringLiteral("Nº Documento Fiscal"));
-        rpdCmp(d, QStringLiteral("QRDBTxtCodigo"), 97, 1, 60, tabela_, QStringLiteral("Codigo"));
-        rpdRot(d, QStringLiteral("QRLblDtEmissao"), 162, 1, 55, QStringLiteral("Dt. Emissão"));
-        rpdCmp(d, QStringLiteral("QRDBTxtDtEmissao"), 219, 1, 50, tabela_, QStringLiteral("DtEmissao"));
-        rpdRot(d, QStringLiteral("QRLblVrDF"), 274, 1, 55, QStringLiteral("Valor do DF"));
-        rpdCmp(d, QStringLiteral("QRDBTxtVrDF"), 331, 1, 80, tabela_, QStringLiteral("VrDF"), RpdMoeda, true);
-        rpdRot(d, QStringLiteral("QRLblCliente"), 418, 1, 40, QStringLiteral("Cliente"));
-        rpdCmp(d, QStringLiteral("QRDBTxtCliente"), 460, 1, 250, tabela_, QStringLiteral("Cliente"));
-        rpdRot(d, QStringLiteral("QRLblCNPJ_CPF"), 715, 1, 50, QStringLiteral("CNPJ/CPF"));
-        rpdCmp(d, QStringLiteral("QRDBTxtCNPJ_CPF"), 767, 1, 95, tabela_, QStringLiteral("CNPJ_CPF"));
-        rpdRot(d, QStringLiteral("QRLblCGF"), 867, 1, 25, QStringLiteral("CGF"));
-        rpdCmp(d, QStringLiteral("QRDBTxtCGF"), 894, 1, 80, tabela_, QStringLiteral("CGF"));
+        rel::rotuloBanda(d, rel::EstiloLista, QStringLiteral("QRLblCodigo"), 0, 1, 95,
+                         QStringLiteral("Nº Documento Fiscal"));
+        rel::campoBanda(d, rel::EstiloLista, QStringLiteral("QRDBTxtCodigo"), 97, 1, 60, tabela_,
+                        QStringLiteral("Codigo"));
+        rel::rotuloBanda(d, rel::EstiloLista, QStringLiteral("QRLblDtEmissao"), 162, 1, 55,
+                         QStringLiteral("Dt. Emissão"));
+        rel::campoBanda(d, rel::EstiloLista, QStringLiteral("QRDBTxtDtEmissao"), 219, 1, 50, tabela_,
+                        QStringLiteral("DtEmissao"));
+        rel::rotuloBanda(d, rel::EstiloLista, QStringLiteral("QRLblVrDF"), 274, 1, 55, QStringLiteral("Valor do DF"));
+        rel::campoBanda(d, rel::EstiloLista, QStringLiteral("QRDBTxtVrDF"), 331, 1, 80, tabela_,
+                        QStringLiteral("VrDF"), RpdMoeda, rel::Alinhamento::Direita);
+        rel::rotuloBanda(d, rel::EstiloLista, QStringLiteral("QRLblCliente"), 418, 1, 40, QStringLiteral("Cliente"));
+        rel::campoBanda(d, rel::EstiloLista, QStringLiteral("QRDBTxtCliente"), 460, 1, 250, tabela_,
+                        QStringLiteral("Cliente"));
+        rel::rotuloBanda(d, rel::EstiloLista, QStringLiteral("QRLblCNPJ_CPF"), 715, 1, 50, QStringLiteral("CNPJ/CPF"));
+        rel::campoBanda(d, rel::EstiloLista, QStringLiteral("QRDBTxtCNPJ_CPF"), 767, 1, 95, tabela_,
+                        QStringLiteral("CNPJ_CPF"));
+        rel::rotuloBanda(d, rel::EstiloLista, QStringLiteral("QRLblCGF"), 867, 1, 25, QStringLiteral("CGF"));
+        rel::campoBanda(d, rel::EstiloLista, QStringLiteral("QRDBTxtCGF"), 894, 1, 80, tabela_, QStringLiteral("CGF"));
     }
     d->defineAntesImprimir([this](rel::Banda &, bool &) { total_ += tabela_->campo(QStringLiteral("VrTotal")).asFixo(); });
     rel::Banda *s = criaBanda(rel::TipoBanda::Sumario, QStringLiteral("SummaryBand1"), 20);
     s->moldura().topo = true;
-    rpdExpr(s, QStringLiteral("QRExprTotalGeral"), 565, 3, 250,
-            [this] { return QStringLiteral("Total Geral : ") + total_.formata(RpdMoeda); });
+    rel::expressaoBanda(s, rel::EstiloLista, QStringLiteral("QRExprTotalGeral"), 565, 3, 250,
+            [this] { return QStringLiteral("Total Geral : ") + total_.formata(RpdMoeda); }, rel::Alinhamento::Direita, true);
 }
 
 void TFRPADFProd::antesImprimir(bool &imprime)

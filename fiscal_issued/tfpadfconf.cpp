@@ -31,18 +31,6 @@ namespace vx {
 
 namespace {
 
-bool regraReal(QLineEdit *e, int dec)
-{
-    QString t = e->text().trimmed();
-    t.replace(QLatin1Char('.'), QLatin1Char(','));
-    if (t.isEmpty())
-        t = QStringLiteral("0");
-    if (!ValidaReal(t, true))
-        return false;
-    e->setText(Fixo::deTexto(t).paraTexto(dec));
-    return true;
-}
-
 QString semMascara(const QLineEdit *e)
 {
     return soMascara(e) ? QString() : e->text().trimmed();
@@ -84,9 +72,9 @@ TFPADFConf::TFPADFConf(const QString &codConf, const QString &codPed, QWidget *p
     for (QLineEdit *e : {ui->IEdQtParc, ui->IEdParcP, ui->IEdParcR, ui->IEdQtVol})
         regraSaida(e, [e] { return SoDigitos(e->text(), true); });
     for (QLineEdit *e : {ui->REdJrMes, ui->REdVrFrete, ui->REdVrSeguro, ui->REdVrOutras, ui->REdDescont, ui->REdVrDescont})
-        regraSaida(e, [e, dec] { return regraReal(e, dec); });
+        regraSaida(e, [e, dec] { return RegraValorDF(e, dec); });
     for (QLineEdit *e : {ui->REdPesoBruto, ui->REdPesoLiq})
-        regraSaida(e, [e] { return regraReal(e, 3); });
+        regraSaida(e, [e] { return RegraValorDF(e, 3); });
     // The transporter as on the hand entry's transport page: the identification checked by
     // its kind, the city only from the municipalities.
     regraSaida(ui->EdTrIdent, [this] {

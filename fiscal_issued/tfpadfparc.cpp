@@ -12,10 +12,7 @@
 
 namespace vx {
 
-namespace {
-
-// A real number rewritten with dec decimals; false (with the message) otherwise.
-bool regraReal(QLineEdit *e, int dec)
+bool RegraValorDF(QLineEdit *e, int dec)
 {
     QString t = e->text().trimmed();
     t.replace(QLatin1Char('.'), QLatin1Char(','));
@@ -26,8 +23,6 @@ bool regraReal(QLineEdit *e, int dec)
     e->setText(Fixo::deTexto(t).paraTexto(dec));
     return true;
 }
-
-} // namespace
 
 TFPADFParc::TFPADFParc(QWidget *pai) : FormBase(pai), ui(new Ui::TFPADFParc)
 {
@@ -42,7 +37,7 @@ TFPADFParc::TFPADFParc(QWidget *pai) : FormBase(pai), ui(new Ui::TFPADFParc)
     defineBotaoAbandonar(BtnAbandonar);
     for (QLineEdit *e : {IEdQtParc, IEdParcP, IEdParcR})
         regraSaida(e, [e] { return ValidaInteiro(e->text().trimmed().isEmpty() ? QStringLiteral("0") : e->text(), true); });
-    regraSaida(REdJrMes, [this] { return regraReal(REdJrMes, 2); });
+    regraSaida(REdJrMes, [this] { return RegraValorDF(REdJrMes, 2); });
     connect(BtnGerar, &QPushButton::clicked, this, [this] { BtnGerarClick(); });
     connect(BtnAbandonar, &QPushButton::clicked, this, [this] { reject(); });
 }
@@ -100,8 +95,8 @@ TFPADFSimplesCredICMS::TFPADFSimplesCredICMS(Fixo valor, Fixo aliquota, QWidget 
     const int dec = df::Decimais();
     REdVrCredICMS->setText(valor.paraTexto(dec));
     REdCredICMS->setText(aliquota.paraTexto(dec));
-    regraSaida(REdVrCredICMS, [this, dec] { return regraReal(REdVrCredICMS, dec); });
-    regraSaida(REdCredICMS, [this, dec] { return regraReal(REdCredICMS, dec); });
+    regraSaida(REdVrCredICMS, [this, dec] { return RegraValorDF(REdVrCredICMS, dec); });
+    regraSaida(REdCredICMS, [this, dec] { return RegraValorDF(REdCredICMS, dec); });
     connect(BtnConfirmar, &QPushButton::clicked, this, [this] {
         if (confereRegras())
             accept();

@@ -270,8 +270,8 @@ Quantidades QuantidadeAberta(const QString &codPed, int codFornec, const QString
             + QStringLiteral(" and CodConf <> cast(? as varchar(2))"),
         k2);
     for (int s = 0; s < QtSlots; ++s) {
-        const Fixo p = ped.empty() ? Fixo() : pedidomp::ValorFixo(ped[0][s]);
-        const Fixo o = outras.empty() ? Fixo() : pedidomp::ValorFixo(outras[0][s]);
+        const Fixo p = ped.empty() ? Fixo() : FixoDe(ped[0][s]);
+        const Fixo o = outras.empty() ? Fixo() : FixoDe(outras[0][s]);
         q[size_t(s)] = p - o;
     }
     return q;

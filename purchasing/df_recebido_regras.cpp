@@ -242,7 +242,7 @@ Fixo AliqICMSCFOP(const QString &cfopItem, const QString &cfopDoc, bool pj, db::
         QStringLiteral("select AliqPJ, AliqPF from CFOP where Flag <> 3 and Util = 'Sim' and Codigo = ?"), {cfop});
     if (l.empty())
         return Fixo();
-    return financeiro::FixoDe(l.front().at(pj ? 0 : 1));
+    return FixoDe(l.front().at(pj ? 0 : 1));
 }
 Item NormalizaItem(const Item &i, int dec)
 {
@@ -314,12 +314,12 @@ bool PadraoEstoque(const ChaveDoc &c, const QString &codProd, int codCor, int co
     const QVariantList &r = l.front();
     item->codProd = r.at(0).toString().trimmed();
     item->prod = r.at(1).toString();
-    item->vrBruto = item->vrLiq = financeiro::FixoDe(r.at(2));
+    item->vrBruto = item->vrLiq = FixoDe(r.at(2));
     item->unid = r.at(3).toString().trimmed();
     item->cfop = r.at(4).toString();
     item->cf = r.at(5).toString();
-    item->pesoBruto = financeiro::FixoDe(r.at(6));
-    item->pesoLiq = financeiro::FixoDe(r.at(7));
+    item->pesoBruto = FixoDe(r.at(6));
+    item->pesoLiq = FixoDe(r.at(7));
     item->codIcms = r.at(8).toString().trimmed();
     item->aTipoIcms = r.at(9).toString().trimmed();
     item->codIpi = r.at(10).toString().trimmed();
@@ -398,7 +398,7 @@ std::vector<Item> Itens(const ChaveDoc &c, db::Conexao *conexao)
         Fixo *fs[] = {&i.quant, &i.vrBruto, &i.vrLiq, &i.nBase,   &i.nAliq, &i.aBase,     &i.aAliq,  &i.iBase,
                       &i.iAliq, &i.baseIpi, &i.iIpi,  &i.oIpi,    &i.nIpi,  &i.pesoBruto, &i.pesoLiq};
         for (int k = 0; k < 15; ++k)
-            *fs[k] = financeiro::FixoDe(l.at(4 + k));
+            *fs[k] = FixoDe(l.at(4 + k));
         i.unid = l.at(19).toString();
         i.cfop = l.at(20).toString();
         r.push_back(i);
@@ -415,9 +415,9 @@ std::vector<Duplicata> Duplicatas(const ChaveDoc &c, db::Conexao *conexao)
     const QVariantList v = lista(sql, params(c), &t);
     std::vector<Duplicata> r;
     for (const QVariantList &l : conRec(conexao).linhas(t, v))
-        r.push_back({l.at(0).toString().trimmed(), l.at(1).toDate(), financeiro::FixoDe(l.at(2)),
-                     financeiro::FixoDe(l.at(3)), financeiro::FixoDe(l.at(4)), l.at(5).toString().trimmed(),
-                     financeiro::FixoDe(l.at(6))});
+        r.push_back({l.at(0).toString().trimmed(), l.at(1).toDate(), FixoDe(l.at(2)),
+                     FixoDe(l.at(3)), FixoDe(l.at(4)), l.at(5).toString().trimmed(),
+                     FixoDe(l.at(6))});
     return r;
 }
 

@@ -111,12 +111,12 @@ std::vector<LinhaItem> LeItens(const QString &tabela, const QString &codPed, int
         it.cor = r[3].toString();
         it.codTipo = r[4].toInt();
         it.tipo = r[5].toString();
-        it.vrBruto = ValorFixo(r[6]);
-        it.vrLiq = ValorFixo(r[7]);
+        it.vrBruto = FixoDe(r[6]);
+        it.vrLiq = FixoDe(r[7]);
         for (int s = 0; s < QtSlots; ++s) {
             const QVariant &q = r[8 + s];
             it.temQt[size_t(s)] = q.isValid() && !q.isNull();
-            it.qt[size_t(s)] = it.temQt[size_t(s)] ? ValorFixo(q) : Fixo();
+            it.qt[size_t(s)] = it.temQt[size_t(s)] ? FixoDe(q) : Fixo();
         }
         itens.push_back(it);
     }

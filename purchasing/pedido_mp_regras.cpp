@@ -4,6 +4,7 @@
 #include "core/db/conexao.h"
 #include "core/db/dataset.h"
 #include "core/mensagens.h"
+#include "core/modulos/calculos.h"
 #include "core/modulos/modulo_dados.h"
 #include "core/modulos/modulos.h"
 #include "core/usecundaria.h"
@@ -132,17 +133,6 @@ bool BloqueiaPedido(db::GravacaoConjunta &g, const QString &codPed, int codForne
            > 0;
 }
 
-Fixo ValorFixo(const QVariant &v)
-{
-    if (!v.isValid() || v.isNull())
-        return Fixo();
-    if (v.metaType() == QMetaType::fromType<Fixo>())
-        return v.value<Fixo>();
-    if (v.metaType().id() == QMetaType::Double || v.metaType().id() == QMetaType::Float)
-        return Fixo(v.toDouble());
-    return Fixo::deTexto(v.toString());
-}
-
 QString NumeroPedido(const QString &texto)
 {
     bool ok = false;
@@ -210,15 +200,12 @@ Totais TotaisPedido(const QString &codPed, int codFornec)
 {
     Totais t;
     for (const QVariantList &r : FModule->conexao()->linhas(
-             QStringLiteral("select VrBruto, VrLiq, coalesce(Qt1,0)+coalesce(Qt2,0)+coalesce(Qt3,0)+coalesce(Qt4,0)"
-                            "+coalesce(Qt5,0)+coalesce(Qt6,0)+coalesce(Qt7,0)+coalesce(Qt8,0)+coalesce(Qt9,0)"
-                            "+coalesce(Qt10,0)+coalesce(Qt11,0)+coalesce(Qt12,0)+coalesce(Qt13,0)+coalesce(Qt14,0)"
-                            "+coalesce(Qt15,0) from MPPedItem where Flag <> 3 and CodPed = cast(? as varchar(7))"
-                            " and CodFornec = ?"),
+             QStringLiteral("select VrBruto, VrLiq, ") + calculos::somaQtSql()
+                 + QStringLiteral(" from MPPedItem where Flag <> 3 and CodPed = cast(? as varchar(7)) and CodFornec = ?"),
              {codPed.trimmed(), codFornec})) {
-        const Fixo qt = ValorFixo(r[2]);
-        t.bruto += (ValorFixo(r[0]) * qt).arredonda(4);
-        t.liq += (ValorFixo(r[1]) * qt).arredonda(4);
+        const Fixo qt = FixoDe(r[2]);
+        t.bruto += (FixoDe(r[0]) * qt).arredonda(4);
+        t.liq += (FixoDe(r[1]) * qt).arredonda(4);
     }
     return t;
 }

@@ -43,9 +43,6 @@ enum class Resultado {
     Conflito,   // another station changed a row meanwhile: the user was told, nothing written
 };
 
-// A value read from the database as a fixed-point number (NUMERIC comes as Fixo; null: 0).
-Fixo ValorFixo(const QVariant &v);
-
 // The order number as typed, without leading zeros ("007" -> "7"); empty when the text is
 // not an integer (no message).
 QString NumeroPedido(const QString &texto);

@@ -24,27 +24,6 @@ QString MascaraMoeda()
     return QStringLiteral("###,###,##0.00");
 }
 
-rel::Rotulo *CriaRotulo(Banda *b, const QString &nome, double x, double y, double w, const QString &texto, bool direita,
-                        bool negrito)
-{
-    rel::Rotulo *r = b->criaRotulo(nome, QRectF(x, y, w, 13), texto);
-    r->defineFonte(fonteRelatorio(QStringLiteral("Arial"), 7, negrito));
-    r->defineAutoTamanho(false);
-    if (direita)
-        r->defineAlinhamento(Alinhamento::Direita);
-    return r;
-}
-
-CampoBD *CriaCampo(Banda *b, const QString &nome, double x, double y, double w, db::FonteDados *f, const QString &col,
-                   bool moeda)
-{
-    CampoBD *c = b->criaCampo(nome, QRectF(x, y, w, 13), f, col, moeda ? MascaraMoeda() : QString());
-    c->defineFonte(fonteRelatorio(QStringLiteral("Arial"), 7, false));
-    if (moeda)
-        c->defineAlinhamento(Alinhamento::Direita);
-    return c;
-}
-
 bool TemDigito(const QString &t)
 {
     for (QChar ch : t)

@@ -1,7 +1,9 @@
 #pragma once
-// What the purchasing report dialogs and layouts share: the money mask and the small
-// Arial 7 label and field of their layouts, the period date fields, the CFOP field checked
+// What the purchasing report dialogs and layouts share: the money mask and the style of
+// their layouts' labels and fields, the period date fields, the CFOP field checked
 // against the fiscal module's CFOP table, and a text field that types in capitals.
+
+#include "reporting/campos_banda.h"
 
 #include <QDate>
 #include <QString>
@@ -9,28 +11,14 @@
 class QLineEdit;
 class QWidget;
 
-namespace vx::db {
-class FonteDados;
-}
-
-namespace vx::rel {
-class Banda;
-class CampoBD;
-class Rotulo;
-}
-
 namespace vx::relcompras {
 
 // The money mask of the purchasing report layouts.
 QString MascaraMoeda();
 
-// A label 13 points high in Arial 7 (bold unless told otherwise), not growing with its text.
-rel::Rotulo *CriaRotulo(rel::Banda *b, const QString &nome, double x, double y, double w, const QString &texto,
-                        bool direita = false, bool negrito = true);
-
-// A data field 13 points high in Arial 7; a money one takes the mask and is right-aligned.
-rel::CampoBD *CriaCampo(rel::Banda *b, const QString &nome, double x, double y, double w, db::FonteDados *f,
-                        const QString &col, bool moeda = false);
+// The layouts' labels and fields: Arial 7 in boxes 13 high, labels bold unless told
+// otherwise and as wide as given; a money field takes MascaraMoeda() and is right-aligned.
+inline constexpr rel::EstiloBanda EstiloCompras{7, 13, false};
 
 // Whether the text holds any digit (a mask with nothing typed holds none).
 bool TemDigito(const QString &t);

@@ -1,5 +1,6 @@
 #include "purchasing/rel_contas_consumo.h"
 
+#include "reporting/campos_banda.h"
 #include "ui_TFRelElet.h"
 #include "ui_TFRelTelec.h"
 #include "ui_TFRelTransp.h"
@@ -84,8 +85,8 @@ Totais Soma(Conta c, const std::function<void()> &passo)
 
 namespace {
 
-using relcompras::CriaCampo;
-using relcompras::CriaRotulo;
+using relcompras::EstiloCompras;
+using relcompras::MascaraMoeda;
 
 QString tituloContas(Conta c)
 {
@@ -138,14 +139,18 @@ TFRContasLista::TFRContasLista(Conta c, QObject *dono, const QString &nome) : TF
                       {"Valor de Outras", QStringLiteral("VrOutros"), 716, 92, true}};
     for (const Col &col : cols) {
         const QString id = col.campo.isEmpty() ? QStringLiteral("Isentas") : col.campo;
-        CriaRotulo(h, QStringLiteral("QRLbl") + id, col.x, 2, col.w, QString::fromUtf8(col.rotulo), col.moeda);
+        rotuloBanda(h, EstiloCompras, QStringLiteral("QRLbl") + id, col.x, 2, col.w, QString::fromUtf8(col.rotulo),
+                    col.moeda ? Alinhamento::Direita : Alinhamento::Esquerda);
         // The bills keep no exempt value: that column has a caption and a zero total only.
         if (!col.campo.isEmpty())
-            CriaCampo(d, QStringLiteral("QRDBTxt") + col.campo, col.x, 1, col.w, ds, col.campo, col.moeda);
+            campoBanda(d, EstiloCompras, QStringLiteral("QRDBTxt") + col.campo, col.x, 1, col.w, ds, col.campo,
+                       col.moeda ? MascaraMoeda() : QString(),
+                       col.moeda ? Alinhamento::Direita : Alinhamento::Esquerda);
     }
-    QRLblQtDoc = CriaRotulo(s, QStringLiteral("QRLblQtDoc"), 0, 3, 180, QStringLiteral("Qt. Doc : 0"));
+    QRLblQtDoc = rotuloBanda(s, EstiloCompras, QStringLiteral("QRLblQtDoc"), 0, 3, 180, QStringLiteral("Qt. Doc : 0"));
     auto total = [&](const char *nome, double x, double w) {
-        return CriaRotulo(s, QString::fromLatin1(nome), x, 3, w, QStringLiteral("0,00"), true);
+        return rotuloBanda(s, EstiloCompras, QString::fromLatin1(nome), x, 3, w, QStringLiteral("0,00"),
+                           Alinhamento::Direita);
     };
     QRLblValor = total("QRLblTotValor", 276, 92);
     QRLblBaseICMS = total("QRLblTotBaseICMS", 414, 100);
@@ -219,8 +224,9 @@ TFRContasAnalitico::TFRContasAnalitico(Conta c, QObject *dono, const QString &no
     }
     for (const Par &p : pares) {
         const double y = 6 + p.linha * 15 + (p.linha >= 4 ? 8 : 0);
-        CriaRotulo(d, QStringLiteral("QRLbl") + p.campo, p.x, y, p.wr, QString::fromUtf8(p.rotulo));
-        CriaCampo(d, QStringLiteral("QRDBTxt") + p.campo, p.x + p.wr + 4, y, p.wv, ds, p.campo, p.moeda);
+        rotuloBanda(d, EstiloCompras, QStringLiteral("QRLbl") + p.campo, p.x, y, p.wr, QString::fromUtf8(p.rotulo));
+        campoBanda(d, EstiloCompras, QStringLiteral("QRDBTxt") + p.campo, p.x + p.wr + 4, y, p.wv, ds, p.campo,
+                   p.moeda ? MascaraMoeda() : QString(), p.moeda ? Alinhamento::Direita : Alinhamento::Esquerda);
     }
     d->criaForma(QStringLiteral("QRShapeTopo"), QRectF(0, 0, 700, 4), TipoForma::LinhaHorizontal);
     d->criaForma(QStringLiteral("QRShapeValores"), QRectF(0, 64, 700, 4), TipoForma::LinhaHorizontal);

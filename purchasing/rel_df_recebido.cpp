@@ -1,5 +1,6 @@
 #include "purchasing/rel_df_recebido.h"
 
+#include "reporting/campos_banda.h"
 #include "ui_TFRelMDDF.h"
 #include "ui_TFRelMDDFFornec.h"
 #include "ui_TFRelMPDF.h"
@@ -171,8 +172,8 @@ QString NaturezaOperacao(const QString &operacao)
 
 namespace {
 
-using relcompras::CriaCampo;
-using relcompras::CriaRotulo;
+using relcompras::EstiloCompras;
+using relcompras::MascaraMoeda;
 
 const QString MoedaRec = relcompras::MascaraMoeda();
 
@@ -223,12 +224,15 @@ TFRDFRecLista::TFRDFRecLista(Tipo tipo, QObject *dono, const QString &nome, cons
                       {"Valor de Outros", "VrOutros", 716, 92, true}};
     for (const Col &c : cols) {
         const QString campo = QString::fromLatin1(c.campo);
-        CriaRotulo(h, QStringLiteral("QRLbl") + campo, c.x, 2, c.w, QString::fromUtf8(c.rotulo), c.moeda);
-        CriaCampo(d, QStringLiteral("QRDBTxt") + campo, c.x, 1, c.w, ds, campo, c.moeda);
+        rotuloBanda(h, EstiloCompras, QStringLiteral("QRLbl") + campo, c.x, 2, c.w, QString::fromUtf8(c.rotulo),
+                    c.moeda ? Alinhamento::Direita : Alinhamento::Esquerda);
+        campoBanda(d, EstiloCompras, QStringLiteral("QRDBTxt") + campo, c.x, 1, c.w, ds, campo,
+                   c.moeda ? MascaraMoeda() : QString(), c.moeda ? Alinhamento::Direita : Alinhamento::Esquerda);
     }
-    QRLblQtDoc = CriaRotulo(s, QStringLiteral("QRLblQtDoc"), 0, 3, 180, QStringLiteral("Qt. Doc : 0"));
+    QRLblQtDoc = rotuloBanda(s, EstiloCompras, QStringLiteral("QRLblQtDoc"), 0, 3, 180, QStringLiteral("Qt. Doc : 0"));
     auto total = [&](const char *nome, double x, double w) {
-        return CriaRotulo(s, QString::fromLatin1(nome), x, 3, w, QStringLiteral("0,00"), true);
+        return rotuloBanda(s, EstiloCompras, QString::fromLatin1(nome), x, 3, w, QStringLiteral("0,00"),
+                           Alinhamento::Direita);
     };
     QRLblVrDF = total("QRLblTotVrDF", 276, 92);
     QRLblNBaseICMS = total("QRLblTotNBaseICMS", 414, 100);
@@ -281,12 +285,12 @@ TFRDFRecDocs::TFRDFRecDocs(Tipo tipo, bool comItens, QObject *dono, const QStrin
     for (const Par &p : pares) {
         const QString campo = QString::fromLatin1(p.campo);
         const double y = 6 + p.linha * 15;
-        CriaRotulo(d, QStringLiteral("QRLbl") + campo, p.x, y, p.wr, QString::fromUtf8(p.rotulo));
-        CriaCampo(d, QStringLiteral("QRDBTxt") + campo, p.x + p.wr + 4, y, p.wv, ds, campo);
+        rotuloBanda(d, EstiloCompras, QStringLiteral("QRLbl") + campo, p.x, y, p.wr, QString::fromUtf8(p.rotulo));
+        campoBanda(d, EstiloCompras, QStringLiteral("QRDBTxt") + campo, p.x + p.wr + 4, y, p.wv, ds, campo);
     }
     if (!mp) {
-        CriaRotulo(d, QStringLiteral("QRLblNatOperRot"), 580, 6, 55, QStringLiteral("Nat. Oper."));
-        QPointer<Rotulo> nat = CriaRotulo(d, QStringLiteral("QRLblNatOper"), 580, 21, 110, QString());
+        rotuloBanda(d, EstiloCompras, QStringLiteral("QRLblNatOperRot"), 580, 6, 55, QStringLiteral("Nat. Oper."));
+        QPointer<Rotulo> nat = rotuloBanda(d, EstiloCompras, QStringLiteral("QRLblNatOper"), 580, 21, 110, QString());
         nat->defineFonte(fonteRec());
         d->defineAntesImprimir([nat, ds](Banda &, bool &) {
             if (nat)
@@ -304,8 +308,10 @@ TFRDFRecDocs::TFRDFRecDocs(Tipo tipo, bool comItens, QObject *dono, const QStrin
         const QString campo = QString::fromLatin1(valores[k].campo);
         const double x = (k % 5) * 140;
         const double y = 72 + (k / 5) * 34;
-        CriaRotulo(d, QStringLiteral("QRLblV") + campo, x, y, 130, QString::fromUtf8(valores[k].rotulo), true);
-        CriaCampo(d, QStringLiteral("QRDBTxtV") + campo, x, y + 14, 130, ds, campo, true);
+        rotuloBanda(d, EstiloCompras, QStringLiteral("QRLblV") + campo, x, y, 130,
+                    QString::fromUtf8(valores[k].rotulo), Alinhamento::Direita);
+        campoBanda(d, EstiloCompras, QStringLiteral("QRDBTxtV") + campo, x, y + 14, 130, ds, campo, MascaraMoeda(),
+                   Alinhamento::Direita);
     }
     d->criaForma(QStringLiteral("QRShapeTopo"), QRectF(0, 0, 700, 4), TipoForma::LinhaHorizontal);
     d->criaForma(QStringLiteral("QRShapeValores"), QRectF(0, 64, 700, 4), TipoForma::LinhaHorizontal);
@@ -348,8 +354,10 @@ TFRDFRecDocs::TFRDFRecDocs(Tipo tipo, bool comItens, QObject *dono, const QStrin
         for (const ColItem &c : cols) {
             const QString campo = QString::fromLatin1(c.campo);
             const QString id = QString::number(++n);
-            CriaRotulo(cab, QStringLiteral("QRLblIt") + id, c.x, 1 + c.linha * 15, c.w, QString::fromUtf8(c.rotulo), c.moeda);
-            CriaCampo(sub, QStringLiteral("QRDBTxtIt") + id, c.x, 1 + c.linha * 15, c.w, it, campo, c.moeda);
+            rotuloBanda(cab, EstiloCompras, QStringLiteral("QRLblIt") + id, c.x, 1 + c.linha * 15, c.w,
+                        QString::fromUtf8(c.rotulo), c.moeda ? Alinhamento::Direita : Alinhamento::Esquerda);
+            campoBanda(sub, EstiloCompras, QStringLiteral("QRDBTxtIt") + id, c.x, 1 + c.linha * 15, c.w, it, campo,
+                       c.moeda ? MascaraMoeda() : QString(), c.moeda ? Alinhamento::Direita : Alinhamento::Esquerda);
         }
         sub->moldura().base = true;
     }

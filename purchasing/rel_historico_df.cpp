@@ -1,5 +1,6 @@
 #include "purchasing/rel_historico_df.h"
 
+#include "reporting/campos_banda.h"
 #include "ui_TFRelMPDFHist.h"
 #include "ui_TFRelMPDFProd.h"
 
@@ -154,8 +155,8 @@ Fixo ValorDocumento(db::DataSet *ds)
 
 namespace {
 
-using relcompras::CriaCampo;
-using relcompras::CriaRotulo;
+using relcompras::EstiloCompras;
+using relcompras::MascaraMoeda;
 
 const QString MoedaHist = relcompras::MascaraMoeda();
 
@@ -204,20 +205,20 @@ TFRMPDFHist::TFRMPDFHist(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("FRM
     defineFonteDados(fornec);
     // The supplier's header and the caption line.
     Banda *d = criaBanda(TipoBanda::Detalhe, QStringLiteral("DetailBand1"), 64);
-    CriaRotulo(d, QStringLiteral("QRLblFornec"), 0, 2, 60, QStringLiteral("Fornecedor :"));
-    CriaCampo(d, QStringLiteral("QRDBTxtCODIGO"), 62, 2, 50, fornec, QStringLiteral("CODIGO"));
-    CriaCampo(d, QStringLiteral("QRDBTxtNOME"), 116, 2, 300, fornec, QStringLiteral("NOME"));
-    CriaRotulo(d, QStringLiteral("QRLblCidade"), 420, 2, 40, QStringLiteral("Cidade"));
-    CriaCampo(d, QStringLiteral("QRDBTxtCIDADE"), 462, 2, 180, fornec, QStringLiteral("CIDADE"));
-    CriaCampo(d, QStringLiteral("QRDBTxtUF"), 646, 2, 24, fornec, QStringLiteral("UF"));
-    CriaRotulo(d, QStringLiteral("QRLblFone"), 0, 17, 30, QStringLiteral("Fone"));
-    CriaCampo(d, QStringLiteral("QRDBTxtFONE"), 32, 17, 100, fornec, QStringLiteral("FONE"));
-    CriaRotulo(d, QStringLiteral("QRLblFax"), 140, 17, 24, QStringLiteral("Fax"));
-    CriaCampo(d, QStringLiteral("QRDBTxtFAX"), 166, 17, 100, fornec, QStringLiteral("FAX"));
-    CriaRotulo(d, QStringLiteral("QRLblCelular"), 274, 17, 40, QStringLiteral("Celular"));
-    CriaCampo(d, QStringLiteral("QRDBTxtCEL"), 316, 17, 100, fornec, QStringLiteral("CEL"));
-    CriaRotulo(d, QStringLiteral("QRLblObs"), 0, 32, 60, QStringLiteral("Observação"));
-    CriaCampo(d, QStringLiteral("QRDBTxtOBS"), 62, 32, 500, fornec, QStringLiteral("OBS"));
+    rotuloBanda(d, EstiloCompras, QStringLiteral("QRLblFornec"), 0, 2, 60, QStringLiteral("Fornecedor :"));
+    campoBanda(d, EstiloCompras, QStringLiteral("QRDBTxtCODIGO"), 62, 2, 50, fornec, QStringLiteral("CODIGO"));
+    campoBanda(d, EstiloCompras, QStringLiteral("QRDBTxtNOME"), 116, 2, 300, fornec, QStringLiteral("NOME"));
+    rotuloBanda(d, EstiloCompras, QStringLiteral("QRLblCidade"), 420, 2, 40, QStringLiteral("Cidade"));
+    campoBanda(d, EstiloCompras, QStringLiteral("QRDBTxtCIDADE"), 462, 2, 180, fornec, QStringLiteral("CIDADE"));
+    campoBanda(d, EstiloCompras, QStringLiteral("QRDBTxtUF"), 646, 2, 24, fornec, QStringLiteral("UF"));
+    rotuloBanda(d, EstiloCompras, QStringLiteral("QRLblFone"), 0, 17, 30, QStringLiteral("Fone"));
+    campoBanda(d, EstiloCompras, QStringLiteral("QRDBTxtFONE"), 32, 17, 100, fornec, QStringLiteral("FONE"));
+    rotuloBanda(d, EstiloCompras, QStringLiteral("QRLblFax"), 140, 17, 24, QStringLiteral("Fax"));
+    campoBanda(d, EstiloCompras, QStringLiteral("QRDBTxtFAX"), 166, 17, 100, fornec, QStringLiteral("FAX"));
+    rotuloBanda(d, EstiloCompras, QStringLiteral("QRLblCelular"), 274, 17, 40, QStringLiteral("Celular"));
+    campoBanda(d, EstiloCompras, QStringLiteral("QRDBTxtCEL"), 316, 17, 100, fornec, QStringLiteral("CEL"));
+    rotuloBanda(d, EstiloCompras, QStringLiteral("QRLblObs"), 0, 32, 60, QStringLiteral("Observação"));
+    campoBanda(d, EstiloCompras, QStringLiteral("QRDBTxtOBS"), 62, 32, 500, fornec, QStringLiteral("OBS"));
     struct Col {
         const char *rotulo, *campo;
         double x, w;
@@ -230,17 +231,23 @@ TFRMPDFHist::TFRMPDFHist(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("FRM
     sub->defineAoIniciar([this](SubDetalhe &) { abreDocumentos(); });
     for (const Col &c : cols) {
         const QString campo = QString::fromLatin1(c.campo);
-        CriaRotulo(d, QStringLiteral("QRLblCap") + campo, c.x, 48, c.w, QString::fromUtf8(c.rotulo), c.moeda);
-        CriaCampo(sub, QStringLiteral("QRDBTxtDoc") + campo, c.x, 1, c.w, hist, campo, c.moeda);
+        rotuloBanda(d, EstiloCompras, QStringLiteral("QRLblCap") + campo, c.x, 48, c.w, QString::fromUtf8(c.rotulo),
+                    c.moeda ? Alinhamento::Direita : Alinhamento::Esquerda);
+        campoBanda(sub, EstiloCompras, QStringLiteral("QRDBTxtDoc") + campo, c.x, 1, c.w, hist, campo,
+                   c.moeda ? MascaraMoeda() : QString(), c.moeda ? Alinhamento::Direita : Alinhamento::Esquerda);
     }
     // The supplier's totals, then a blank line.
     Banda *rod = sub->criaRodape(QStringLiteral("QRBand1"), 30);
     rod->moldura().topo = true;
-    CriaRotulo(rod, QStringLiteral("QRLblTotFornec"), 0, 2, 120, QStringLiteral("Total do Cliente"));
-    QRLblValor = CriaRotulo(rod, QStringLiteral("QRLblValor"), 216, 2, 90, QStringLiteral("0,00"), true);
-    QRLblVrDescont = CriaRotulo(rod, QStringLiteral("QRLblVrDescont"), 310, 2, 90, QStringLiteral("0,00"), true);
-    QRLblVrLiqDF = CriaRotulo(rod, QStringLiteral("QRLblVrLiqDF"), 404, 2, 90, QStringLiteral("0,00"), true);
-    QRLblVrDF = CriaRotulo(rod, QStringLiteral("QRLblVrDF"), 498, 2, 90, QStringLiteral("0,00"), true);
+    rotuloBanda(rod, EstiloCompras, QStringLiteral("QRLblTotFornec"), 0, 2, 120, QStringLiteral("Total do Cliente"));
+    QRLblValor = rotuloBanda(rod, EstiloCompras, QStringLiteral("QRLblValor"), 216, 2, 90, QStringLiteral("0,00"),
+                             Alinhamento::Direita);
+    QRLblVrDescont = rotuloBanda(rod, EstiloCompras, QStringLiteral("QRLblVrDescont"), 310, 2, 90,
+                                 QStringLiteral("0,00"), Alinhamento::Direita);
+    QRLblVrLiqDF = rotuloBanda(rod, EstiloCompras, QStringLiteral("QRLblVrLiqDF"), 404, 2, 90, QStringLiteral("0,00"),
+                               Alinhamento::Direita);
+    QRLblVrDF = rotuloBanda(rod, EstiloCompras, QStringLiteral("QRLblVrDF"), 498, 2, 90, QStringLiteral("0,00"),
+                            Alinhamento::Direita);
     rod->defineAntesImprimir([this](Banda &, bool &) {
         const QPointer<Rotulo> rots[4] = {QRLblValor, QRLblVrDescont, QRLblVrLiqDF, QRLblVrDF};
         for (int k = 0; k < 4; ++k)
@@ -249,11 +256,15 @@ TFRMPDFHist::TFRMPDFHist(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("FRM
     });
     Banda *s = criaBanda(TipoBanda::Sumario, QStringLiteral("SummaryBand1"), 18);
     s->moldura().topo = true;
-    CriaRotulo(s, QStringLiteral("QRLblTotGeral"), 0, 3, 120, QStringLiteral("Total Geral"));
-    QRLblTtlValor = CriaRotulo(s, QStringLiteral("QRLblTtlValor"), 216, 3, 90, QStringLiteral("0,00"), true);
-    QRLblTtlVrDescont = CriaRotulo(s, QStringLiteral("QRLblTtlVrDescont"), 310, 3, 90, QStringLiteral("0,00"), true);
-    QRLblTtlVrLiqDF = CriaRotulo(s, QStringLiteral("QRLblTtlVrLiqDF"), 404, 3, 90, QStringLiteral("0,00"), true);
-    QRLblTtlVrDF = CriaRotulo(s, QStringLiteral("QRLblTtlVrDF"), 498, 3, 90, QStringLiteral("0,00"), true);
+    rotuloBanda(s, EstiloCompras, QStringLiteral("QRLblTotGeral"), 0, 3, 120, QStringLiteral("Total Geral"));
+    QRLblTtlValor = rotuloBanda(s, EstiloCompras, QStringLiteral("QRLblTtlValor"), 216, 3, 90, QStringLiteral("0,00"),
+                                Alinhamento::Direita);
+    QRLblTtlVrDescont = rotuloBanda(s, EstiloCompras, QStringLiteral("QRLblTtlVrDescont"), 310, 3, 90,
+                                    QStringLiteral("0,00"), Alinhamento::Direita);
+    QRLblTtlVrLiqDF = rotuloBanda(s, EstiloCompras, QStringLiteral("QRLblTtlVrLiqDF"), 404, 3, 90,
+                                  QStringLiteral("0,00"), Alinhamento::Direita);
+    QRLblTtlVrDF = rotuloBanda(s, EstiloCompras, QStringLiteral("QRLblTtlVrDF"), 498, 3, 90, QStringLiteral("0,00"),
+                               Alinhamento::Direita);
     s->defineAntesImprimir([this](Banda &, bool &) {
         const QPointer<Rotulo> rots[4] = {QRLblTtlValor, QRLblTtlVrDescont, QRLblTtlVrLiqDF, QRLblTtlVrDF};
         for (int k = 0; k < 4; ++k)
@@ -351,11 +362,14 @@ TFRMPDFProdBase::TFRMPDFProdBase(bool analitico, QObject *dono, const QString &n
     for (const Col &c : cols) {
         const QString campo = c.campo ? QString::fromLatin1(c.campo) : QStringLiteral("VrTotal");
         Banda *br = analitico ? d : cab;
-        CriaRotulo(br, QStringLiteral("QRLblCap") + campo, c.x, analitico ? 1 : 2, c.w, QString::fromUtf8(c.rotulo), c.moeda);
+        rotuloBanda(br, EstiloCompras, QStringLiteral("QRLblCap") + campo, c.x, analitico ? 1 : 2, c.w,
+                    QString::fromUtf8(c.rotulo), c.moeda ? Alinhamento::Direita : Alinhamento::Esquerda);
         if (c.campo)
-            CriaCampo(d, QStringLiteral("QRDBTxt") + campo, c.x, yv, c.w, ds, campo, c.moeda);
+            campoBanda(d, EstiloCompras, QStringLiteral("QRDBTxt") + campo, c.x, yv, c.w, ds, campo,
+                       c.moeda ? MascaraMoeda() : QString(), c.moeda ? Alinhamento::Direita : Alinhamento::Esquerda);
         else
-            QRLblVrTotal = CriaRotulo(d, QStringLiteral("QRLblVrTotal"), c.x, yv, c.w, QStringLiteral("0,00"), true, false);
+            QRLblVrTotal = rotuloBanda(d, EstiloCompras, QStringLiteral("QRLblVrTotal"), c.x, yv, c.w,
+                                       QStringLiteral("0,00"), Alinhamento::Direita, false);
     }
     QPointer<Rotulo> vrDF;
     if (analitico) {
@@ -368,11 +382,13 @@ TFRMPDFProdBase::TFRMPDFProdBase(bool analitico, QObject *dono, const QString &n
                            {"CNPJ/CPF", "CNPJ_CPF", 498, 110},        {"CGF", "CGF", 612, 96}};
         for (const Par &p : pares) {
             const QString campo = p.campo ? QString::fromLatin1(p.campo) : QStringLiteral("VrDF");
-            CriaRotulo(f, QStringLiteral("QRLblDoc") + campo, p.x, 1, p.w, QString::fromUtf8(p.rotulo), !p.campo);
+            rotuloBanda(f, EstiloCompras, QStringLiteral("QRLblDoc") + campo, p.x, 1, p.w, QString::fromUtf8(p.rotulo),
+                        !p.campo ? Alinhamento::Direita : Alinhamento::Esquerda);
             if (p.campo)
-                CriaCampo(f, QStringLiteral("QRDBTxtDoc") + campo, p.x, 15, p.w, ds, campo);
+                campoBanda(f, EstiloCompras, QStringLiteral("QRDBTxtDoc") + campo, p.x, 15, p.w, ds, campo);
             else
-                vrDF = CriaRotulo(f, QStringLiteral("QRLblVrDF"), p.x, 15, p.w, QStringLiteral("0,00"), true, false);
+                vrDF = rotuloBanda(f, EstiloCompras, QStringLiteral("QRLblVrDF"), p.x, 15, p.w, QStringLiteral("0,00"),
+                                   Alinhamento::Direita, false);
         }
         f->moldura().base = true;
         f->defineAntesImprimir([vrDF, ds](Banda &, bool &) {
@@ -388,7 +404,8 @@ TFRMPDFProdBase::TFRMPDFProdBase(bool analitico, QObject *dono, const QString &n
     });
     Banda *s = criaBanda(TipoBanda::Sumario, QStringLiteral("SummaryBand1"), 18);
     s->moldura().topo = true;
-    QRLblTtlGeral = CriaRotulo(s, QStringLiteral("QRLblTtlGeral"), 300, 3, 300, QStringLiteral("Total Geral : 0,00"), true);
+    QRLblTtlGeral = rotuloBanda(s, EstiloCompras, QStringLiteral("QRLblTtlGeral"), 300, 3, 300,
+                                QStringLiteral("Total Geral : 0,00"), Alinhamento::Direita);
     s->defineAntesImprimir([this](Banda &, bool &) {
         if (QRLblTtlGeral)
             QRLblTtlGeral->defineCaption(QStringLiteral("Total Geral : ") + geral_.formata(MoedaHist));

@@ -101,6 +101,15 @@ TFDFRecebido::~TFDFRecebido() = default;
 
 void TFDFRecebido::inicia()
 {
+    achaComponentes();
+    montaGrades();
+    defineRegrasDeSaida();
+    ligaBotoes();
+}
+
+// The form's components, by their names in the form of the document's kind.
+void TFDFRecebido::achaComponentes()
+{
     auto le = [this](const char *n) { return findChild<QLineEdit *>(QString::fromLatin1(n)); };
     auto cb = [this](const char *n) { return findChild<QComboBox *>(QString::fromLatin1(n)); };
     auto rb = [this](const char *n) { return findChild<QRadioButton *>(QString::fromLatin1(n)); };
@@ -232,7 +241,14 @@ void TFDFRecebido::inicia()
     BtnNovo = bt("BtnNovo");
     BtnExcluir = bt("BtnExcluir");
     BtnAbandonar = bt("BtnAbandonar");
+    EdCor = le("EdCor");
+    EdTipo = le("EdTipo");
+    PnlProdQt = findChild<QFrame *>(QStringLiteral("PnlProdQt"));
+}
 
+// How the base form treats the components, and the grids' columns.
+void TFDFRecebido::montaGrades()
+{
     configuraCampos();
     defineBotaoAbandonar(BtnAbandonar);
     isentaSaida(BtnNovo);
@@ -264,11 +280,12 @@ void TFDFRecebido::inicia()
     GrdPag->setColumnCount(5);
     GrdPag->setHorizontalHeaderLabels({QStringLiteral("Nº Documento"), QStringLiteral("Dt. Venc."),
                                        QStringLiteral("Valor"), QStringLiteral("Juro (%)"), QStringLiteral("Juro Dia")});
+}
 
+// The field-exit rules (checks) and actions (lookups, recomputations).
+void TFDFRecebido::defineRegrasDeSaida()
+{
     regraSaida(EdCodigo, [this] { return EdCodigoExit(); });
-    EdCor = le("EdCor");
-    EdTipo = le("EdTipo");
-    PnlProdQt = findChild<QFrame *>(QStringLiteral("PnlProdQt"));
     // The supplier's CNPJ/CPF is checked; leaving it looks the supplier up.
     regraSaida(MEdCNPJ_CPF, [this] {
         const QString t = MEdCNPJ_CPF->text();
@@ -304,9 +321,6 @@ void TFDFRecebido::inicia()
     });
     // The carrier's city is chosen from the municipalities only (the supplier forms' rule).
     new fornecfunc::RegraCidade(this, EdTrCidade, EdTrUF);
-    for (QRadioButton *r : {RGrpTrTipo0, RGrpTrTipo1, RGrpTrTipo2})
-        connect(r, &QRadioButton::clicked, this, [this] { RGrpTrTipoClick(); });
-    connect(ChBoxPJ, &QCheckBox::clicked, this, [this] { ChBoxPJClick(); });
     for (QLineEdit *e : {REdQuant, REdVrBruto, REdVrLiq, REdNBaseICMS, REdNICMS, REdABaseICMS, REdAICMS, REdIBaseICMS,
                          REdIICMS, REdBaseIPI, REdIIPI, REdOIPI, REdNIPI, REdDescont, REdVrDescont, REdVrFrete,
                          REdVrSeguro, REdVrOutras, REdValorPag, REdJrMes}) {
@@ -314,6 +328,14 @@ void TFDFRecebido::inicia()
         regraSaida(e, [this, e] { return confereValorDF(e); });
         acaoSaida(e, [this, e] { return REdQuantExit(e); });
     }
+}
+
+// The radio groups, the buttons and the pages.
+void TFDFRecebido::ligaBotoes()
+{
+    for (QRadioButton *r : {RGrpTrTipo0, RGrpTrTipo1, RGrpTrTipo2})
+        connect(r, &QRadioButton::clicked, this, [this] { RGrpTrTipoClick(); });
+    connect(ChBoxPJ, &QCheckBox::clicked, this, [this] { ChBoxPJClick(); });
     connect(BtnPAcresc, &QPushButton::clicked, this, [this] { BtnPAcrescClick(); });
     connect(BtnPElim, &QPushButton::clicked, this, [this] { BtnPElimClick(); });
     connect(BtnDAcresc, &QPushButton::clicked, this, [this] { BtnDAcrescClick(); });

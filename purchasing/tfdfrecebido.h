@@ -120,6 +120,11 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
+    // inicia's steps.
+    void achaComponentes();
+    void montaGrades();
+    void defineRegrasDeSaida();
+    void ligaBotoes();
     void reset(bool total);
     void carregaItens();
     void carregaDuplicatas();

@@ -309,17 +309,6 @@ struct Recusa {
 
 } // namespace
 
-Fixo FixoDe(const QVariant &v)
-{
-    if (v.isNull() || !v.isValid())
-        return Fixo();
-    if (v.metaType() == QMetaType::fromType<Fixo>())
-        return v.value<Fixo>();
-    if (v.metaType().id() == QMetaType::Double || v.metaType().id() == QMetaType::Float)
-        return Fixo(v.toDouble());
-    return Fixo::deTexto(v.toString().replace(QLatin1Char('.'), QLatin1Char(',')));
-}
-
 bool PedidoBaixaEstoque()
 {
     return Controle::sim(QStringLiteral("PAConfBaixa")) && Controle::sim(QStringLiteral("PAPedBaixaEst"));

@@ -32,10 +32,6 @@ using QtSlotsPedido = std::array<Fixo, SlotsPedido>;
 
 enum class Resultado { Gravado, Recusado, Conflito };
 
-// A number read from the database (fixed point, floating point or text) as fixed point;
-// null reads as 0.
-Fixo FixoDe(const QVariant &v);
-
 // Whether order entry tests and debits stock (PAConfBaixa and PAPedBaixaEst both "Sim").
 bool PedidoBaixaEstoque();
 

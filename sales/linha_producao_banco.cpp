@@ -18,11 +18,6 @@ db::Conexao &lpConexao()
     return *FModule->conexao();
 }
 
-Fixo lpFixo(const QVariant &v)
-{
-    return v.isNull() ? Fixo() : v.value<Fixo>();
-}
-
 QString lpTam(const QString &prefixo)
 {
     QStringList l;
@@ -85,9 +80,9 @@ std::optional<EstoquePALP> FonteLPBanco::leEstoquePA(const QString &codProd, con
         return std::nullopt;
     EstoquePALP e;
     e.unid = r.front().at(0).toString().trimmed();
-    e.estMin = lpFixo(r.front().at(1));
+    e.estMin = FixoDe(r.front().at(1));
     for (int n = 0; n < SlotsCor; ++n)
-        e.qt[n] = lpFixo(r.front().at(2 + n));
+        e.qt[n] = FixoDe(r.front().at(2 + n));
     return e;
 }
 
@@ -144,7 +139,7 @@ void FonteLPBanco::leConfirmados(const QStringList &pedidos, const QString &cond
                                   + chaveItemLP(semBrancosFinais(r.at(1).toString()), semBrancosFinais(r.at(2).toString()),
                                                 semBrancosFinais(r.at(3).toString()), semBrancosFinais(r.at(4).toString()))];
         for (int n = 0; n < SlotsCor; ++n)
-            c[n] += lpFixo(r.at(5 + n));
+            c[n] += FixoDe(r.at(5 + n));
         return true;
     });
     for (const QString &p : pedidos)
@@ -205,7 +200,7 @@ std::optional<CorCompostaLP> FonteLPBanco::corComposta(const QString &codCor, co
     auto comps = LeCorComposta(codCor, grade, false);
     if (!comps)
         return std::nullopt;
-    return CorCompostaLP{lpFixo(cab.front().at(0)), std::move(*comps)};
+    return CorCompostaLP{FixoDe(cab.front().at(0)), std::move(*comps)};
 }
 
 std::optional<ComposicaoLP> FonteLPBanco::composicao(const QString &codProd, const QString &codCor,
@@ -219,7 +214,7 @@ std::optional<ComposicaoLP> FonteLPBanco::composicao(const QString &codProd, con
         return std::nullopt;
     ComposicaoLP comp;
     comp.codigo = cab.front().at(0).toString();
-    comp.quant = lpFixo(cab.front().at(1));
+    comp.quant = FixoDe(cab.front().at(1));
     const auto itens = c.linhas(QStringLiteral("select a.CodProd, a.Prod, a.CodCor, b.Tipo, a.CodTipo, c.Tipo, a.Quant "
                                                "from PAComposItem a "
                                                "left outer join MPCor b on (b.Codigo = a.CodCor and b.Flag <> 3) "
@@ -229,7 +224,7 @@ std::optional<ComposicaoLP> FonteLPBanco::composicao(const QString &codProd, con
     for (const QVariantList &r : itens)
         comp.itens.push_back(ItemComposicaoLP{r.at(0).toString(), r.at(1).toString(), r.at(2).toString(),
                                               r.at(3).toString(), r.at(4).toString(), r.at(5).toString(),
-                                              lpFixo(r.at(6))});
+                                              FixoDe(r.at(6))});
     return comp;
 }
 
@@ -264,7 +259,7 @@ std::optional<EstoqueMPLP> FonteLPBanco::estoqueMP(const QString &codProd, const
     e.lpIndiv = x.at(8).toString().trimmed() == QLatin1String("Sim");
     e.lpPA = x.at(9).toString().trimmed() == QLatin1String("Sim");
     for (int n = 0; n < SlotsCor; ++n)
-        e.qt[n] = lpFixo(x.at(10 + n));
+        e.qt[n] = FixoDe(x.at(10 + n));
     return e;
 }
 
@@ -382,7 +377,7 @@ int PercorreItensLP(OrigemLP origem, const QString &lote, const QString &pedInic
         i.tipo = x.at(7).toString();
         i.unid = x.at(8).toString().trimmed();
         for (int n = 0; n < SlotsCor; ++n)
-            i.qt[n] = lpFixo(x.at(9 + n));
+            i.qt[n] = FixoDe(x.at(9 + n));
         i.pcp = pcp;
         if (!pcp)
             i.codCliente = x.at(9 + SlotsCor).isNull() ? QString() : x.at(9 + SlotsCor).toString();

@@ -25,11 +25,6 @@ namespace vx::vendas {
 
 namespace {
 
-db::Conexao &con()
-{
-    return *FModule->conexao();
-}
-
 QString hora(const QDateTime &d)
 {
     return d.time().toString(QStringLiteral("hh:mm:ss"));
@@ -68,16 +63,16 @@ using ChaveLinha = std::tuple<QString, QString, QString, QString, QString>;
 
 // Lines are merged by their codes (product, colour, type, grid and, for the first merge,
 // unit); the names and the unit of the line added last are kept.
-ChaveLinha chave(const LinhaLote &l, bool comUnidade)
+ChaveLinha chaveLinha(const LinhaLote &l, bool comUnidade)
 {
     return {l.codProd, l.codCor, l.codTipo, l.grade, comUnidade ? l.unid : QString()};
 }
 
 void soma(std::map<ChaveLinha, LinhaLote> &linhas, const LinhaLote &l, bool comUnidade)
 {
-    auto it = linhas.find(chave(l, comUnidade));
+    auto it = linhas.find(chaveLinha(l, comUnidade));
     if (it == linhas.end()) {
-        linhas.emplace(chave(l, comUnidade), l);
+        linhas.emplace(chaveLinha(l, comUnidade), l);
         return;
     }
     LinhaLote &d = it->second;
@@ -103,16 +98,11 @@ std::vector<LinhaLote> emOrdem(const std::map<ChaveLinha, LinhaLote> &linhas)
     return r;
 }
 
-Fixo fixo(const QVariant &v)
-{
-    return v.isNull() ? Fixo() : v.value<Fixo>();
-}
-
 // The order's items merged, composite colours split; empty optional when a composite
 // colour has no definition for its grid (the user was told).
 std::optional<std::vector<LinhaLote>> linhasDoPedido(const QString &codPed, const std::function<void()> &passo)
 {
-    const auto itens = con().linhas(
+    const auto itens = FModule->conexao()->linhas(
         QStringLiteral("select a.CodProd, a.Prod, a.CodCor, b.Tipo, d.Tipo, a.CodTipo, c.Tipo, a.Grade, a.Unid, "
                        "a.VrBruto, a.VrLiq, ")
             + slotsSql(QStringLiteral("a."))
@@ -134,10 +124,10 @@ std::optional<std::vector<LinhaLote>> linhasDoPedido(const QString &codPed, cons
         l.tipo = r[6].toString();
         l.grade = r[7].toString().trimmed();
         l.unid = r[8].toString();
-        l.vrBruto = fixo(r[9]);
-        l.vrLiq = fixo(r[10]);
+        l.vrBruto = FixoDe(r[9]);
+        l.vrLiq = FixoDe(r[10]);
         for (int n = 0; n < SlotsCor; ++n)
-            l.qt[n] = fixo(r[11 + n]);
+            l.qt[n] = FixoDe(r[11 + n]);
         soma(agrupadas, l, true);
         if (passo)
             passo();
@@ -164,7 +154,7 @@ std::optional<std::vector<LinhaLote>> linhasDoPedido(const QString &codPed, cons
     return emOrdem(finais);
 }
 
-void abre(db::DataSet *ds, const QStringList &sql, const QVariantMap &params)
+void reabreLote(db::DataSet *ds, const QStringList &sql, const QVariantMap &params)
 {
     ds->close();
     ds->limpaParametros();
@@ -195,14 +185,13 @@ QString LinhaMemoPedido(const PedidoLote &p)
            + QStringLiteral("  ") + p.codCliente + QStringLiteral(" - ") + p.cliente;
 }
 
-ResultadoLote GeraLote(const ParametrosLote &p, const std::function<void()> &passo)
-{
-    ResultadoLote r;
-    const QDateTime inicio = agoraLocal();
-    r.memo << QStringLiteral("Inicializado : ") + data(inicio.date()) + QLatin1Char(' ') + hora(inicio)
-           << QStringLiteral("Usuário      : ") + UsuarioAtual << QString() << ReplicaTexto(QStringLiteral("="), LarguraMemoLote);
+namespace {
 
-    // Candidates: the live items of live orders without a lot, of the grid kind and sale type.
+// Read: the candidates, the live items of live orders without a lot, of the grid kind and
+// sale type, each order's quantity summed as its items are read (the items are not kept).
+// *itens: how many items were read.
+std::vector<PedidoLote> leCandidatos(const ParametrosLote &p, int *itens)
+{
     QString sql = QStringLiteral("select a.CodPed, ") + slotsSql(QStringLiteral("a."))
                   + QStringLiteral(", e.CodCliente, e.Cliente from PAPedItem a "
                                    "join PAPed e on (a.CodPed = e.Codigo) "
@@ -214,9 +203,8 @@ ResultadoLote GeraLote(const ParametrosLote &p, const std::function<void()> &pas
         params << p.tipoVenda;
     }
     sql += QStringLiteral("and e.Lote is null order by a.CodPed, a.CodProd, a.CodCor, a.CodTipo, a.Grade");
-    // Each order's quantity summed as its items are read; the items are not kept.
     std::vector<PedidoLote> pedidos;
-    const int itens = con().percorre(sql, params, [&pedidos](const QVariantList &row) {
+    *itens = FModule->conexao()->percorre(sql, params, [&pedidos](const QVariantList &row) {
         const QString cod = row[0].toString().trimmed();
         if (pedidos.empty() || pedidos.back().codPed != cod) {
             PedidoLote pl;
@@ -226,18 +214,17 @@ ResultadoLote GeraLote(const ParametrosLote &p, const std::function<void()> &pas
             pedidos.push_back(pl);
         }
         for (int n = 0; n < SlotsCor; ++n)
-            pedidos.back().quant += fixo(row[1 + n]);
+            pedidos.back().quant += FixoDe(row[1 + n]);
         return true;
     });
-    if (itens == 0) {
-        MsgInformacao(QStringLiteral("Não existe pedido sem lote informado.  Geração Cancelada!"));
-        r.memo << QStringLiteral("Não existe pedido sem lote informado.") << QStringLiteral("Geração Cancelada!");
-        return r;
-    }
+    return pedidos;
+}
 
-    // Admission in order-code order (as text) while the orders fit the target; an order
-    // that does not fit is left out and a later, smaller one may still be taken.
-    const Fixo alvo = Fixo::deTexto(p.alvo);
+// Check: admission in order-code order (as text) while the orders fit the target; an order
+// that does not fit is left out and a later, smaller one may still be taken.  The taken
+// orders come first.
+void admite(std::vector<PedidoLote> &pedidos, Fixo alvo)
+{
     Fixo tomado;
     for (PedidoLote &pl : pedidos) {
         pl.gerar = tomado + pl.quant <= alvo;
@@ -246,134 +233,197 @@ ResultadoLote GeraLote(const ParametrosLote &p, const std::function<void()> &pas
     }
     std::stable_sort(pedidos.begin(), pedidos.end(),
                      [](const PedidoLote &a, const PedidoLote &b) { return a.gerar && !b.gerar; });
-    r.pedidos = pedidos;
-    r.memo << QStringLiteral("Pedidos  Status      Clientes") << ReplicaTexto(QStringLiteral("-"), LarguraMemoLote);
+}
 
-    // Every taken order is merged and split before anything is written.
+// Compute: every taken order merged and split before anything is written; nothing when
+// the user interrupted.
+std::optional<std::vector<std::vector<LinhaLote>>> linhasDosTomados(const std::vector<PedidoLote> &pedidos,
+                                                                   const std::function<void()> &passo)
+{
     std::vector<std::vector<LinhaLote>> linhas;
     for (const PedidoLote &pl : pedidos) {
         if (!pl.gerar)
             break;
         auto ls = linhasDoPedido(pl.codPed, passo);
-        if (!ls) {
-            r.estado = ResultadoLote::Estado::Interrompido;
-            return r;
-        }
+        if (!ls)
+            return std::nullopt;
         linhas.push_back(std::move(*ls));
         if (passo)
             passo();
+    }
+    return linhas;
+}
+
+// Lock: the orders taken must still be live and without a lot.
+void bloqueiaTomados(db::GravacaoConjunta &g, const std::vector<PedidoLote> &pedidos)
+{
+    for (const PedidoLote &pl : pedidos) {
+        if (!pl.gerar)
+            break;
+        if (g.bloqueia({QStringLiteral("select Codigo from PAPed where Flag <> 3"),
+                        QStringLiteral("and Codigo = cast(:CODPED as varchar(7))"), QStringLiteral("and Lote is null"),
+                        QStringLiteral("with lock")},
+                       {{QStringLiteral("CODPED"), pl.codPed}})
+            == 0)
+            throw db::RegistroAlterado();
+    }
+}
+
+int novoNumeroLote(db::GravacaoConjunta &g)
+{
+    db::DataSet *gen = g.consulta({QStringLiteral("select gen_id(Gen_PALoteGerar, 1) as ID from rdb$database")});
+    gen->open();
+    const int lote = gen->campo(QStringLiteral("ID")).asInteger();
+    gen->close();
+    return lote;
+}
+
+// Write: one order's lotted items (those of an earlier lot replaced) and its lot number;
+// gives the quantity written.
+// ped and itl: the set's datasets of orders and lotted items.
+Fixo gravaPedidoLote(db::GravacaoConjunta &g, db::DataSet *ped, db::DataSet *itl, int lote, const QString &cod,
+                     const std::vector<LinhaLote> &linhas, const std::function<void()> &passo)
+{
+    reabreLote(itl, {QStringLiteral("select * from PAPedItemL where Flag <> 3"), QStringLiteral("and CodPed = cast(:CODPED as varchar(7))")},
+         {{QStringLiteral("CODPED"), cod}});
+    while (!itl->isEmpty()) {
+        itl->first();
+        g.marcaExcluido(itl);
+        reabreLote(itl, {QStringLiteral("select * from PAPedItemL where Flag <> 3"),
+                   QStringLiteral("and CodPed = cast(:CODPED as varchar(7))")},
+             {{QStringLiteral("CODPED"), cod}});
+        if (passo)
+            passo();
+    }
+    db::abreVazio(itl, {QStringLiteral("select * from PAPedItemL")});
+    Fixo total;
+    for (const LinhaLote &l : linhas) {
+        const Fixo t = l.total();
+        if (t.ehZero())
+            continue;
+        itl->append();
+        itl->campo(QStringLiteral("CODPED")).setAsString(cod);
+        itl->campo(QStringLiteral("CODPROD")).setAsString(l.codProd);
+        itl->campo(QStringLiteral("PROD")).setAsString(l.prod);
+        itl->campo(QStringLiteral("CODCOR")).setAsString(l.codCor);
+        itl->campo(QStringLiteral("CODTIPO")).setAsString(l.codTipo);
+        itl->campo(QStringLiteral("GRADE")).setAsString(l.grade);
+        itl->campo(QStringLiteral("UNID")).setAsString(l.unid);
+        if (l.vrBruto > Fixo())
+            itl->campo(QStringLiteral("VRBRUTO")).setAsFixo(l.vrBruto);
+        if (l.vrLiq > Fixo())
+            itl->campo(QStringLiteral("VRLIQ")).setAsFixo(l.vrLiq);
+        itl->campo(QStringLiteral("QTGRADE")).setAsFixo(t);
+        for (int n = 0; n < SlotsCor; ++n)
+            if (!l.qt[n].ehZero())
+                itl->campo(QStringLiteral("QT%1").arg(n + 1)).setAsFixo(l.qt[n]);
+        g.grava(itl);
+        total += t;
+        if (passo)
+            passo();
+    }
+    reabreLote(ped, {QStringLiteral("select * from PAPed where Flag <> 3"), QStringLiteral("and Codigo = cast(:CODPED as varchar(7))")},
+         {{QStringLiteral("CODPED"), cod}});
+    if (ped->isEmpty())
+        throw db::RegistroAlterado();
+    ped->edit();
+    ped->campo(QStringLiteral("LOTE")).setAsInteger(lote);
+    g.grava(ped);
+    return total;
+}
+
+// Write: the lot's list of analysed orders with their status, and the lot itself.
+void gravaLote(db::GravacaoConjunta &g, int lote, const ParametrosLote &p, const std::vector<PedidoLote> &pedidos,
+               const QDateTime &inicio, Fixo alvo, Fixo total)
+{
+    db::DataSet *lp = g.conjunto(FModulePA->IBDSPALotePed);
+    db::abreVazio(lp, {QStringLiteral("select * from PALotePed")});
+    for (const PedidoLote &pl : pedidos) {
+        lp->append();
+        lp->campo(QStringLiteral("ID_LOTE")).setAsInteger(lote);
+        lp->campo(QStringLiteral("CODPED")).setAsString(pl.codPed);
+        lp->campo(QStringLiteral("STATUS")).setAsString(pl.gerar ? QStringLiteral("Gerado") : QStringLiteral("Não Gerado"));
+        g.grava(lp);
+    }
+
+    const QDateTime fim = agoraLocal();
+    db::DataSet *lt = g.conjunto(FModulePA->IBDSPALote);
+    db::abreVazio(lt, {QStringLiteral("select * from PALote")});
+    lt->append();
+    lt->campo(QStringLiteral("ID")).setAsInteger(lote);
+    lt->campo(QStringLiteral("DTINICIAL")).setAsDate(inicio.date());
+    lt->campo(QStringLiteral("HSINICIAL")).setAsString(hora(inicio));
+    lt->campo(QStringLiteral("DTFINAL")).setAsDate(fim.date());
+    lt->campo(QStringLiteral("HSFINAL")).setAsString(hora(fim));
+    lt->campo(QStringLiteral("USUARIO")).setAsString(UsuarioAtual.left(10));
+    lt->campo(QStringLiteral("QTSOLIC")).setAsFixo(alvo);
+    lt->campo(QStringLiteral("QTGERAD")).setAsFixo(total);
+    lt->campo(QStringLiteral("CANCELADO")).setAsString(QStringLiteral("Não"));
+    lt->campo(QStringLiteral("GRADE")).setAsString(p.comGrade ? QStringLiteral("Sim") : QStringLiteral("Não"));
+    g.grava(lt);
+}
+
+// Lock and write in one transaction: the taken orders' lotted items, the lot's orders and
+// the lot; false (nothing written, the user told) when another station changed an order.
+bool gravaTomados(ResultadoLote &r, const ParametrosLote &p, const std::vector<PedidoLote> &pedidos,
+                  const std::vector<std::vector<LinhaLote>> &linhas, const QDateTime &inicio, Fixo alvo,
+                  const std::function<void()> &passo)
+{
+    db::GravacaoConjunta g;
+    try {
+        bloqueiaTomados(g, pedidos);
+        const int lote = novoNumeroLote(g);
+        db::DataSet *ped = g.conjunto(FModulePA->IBDSPAPed);
+        db::DataSet *itl = g.conjunto(FModulePA->IBDSPAPedItemL);
+        Fixo total;
+        for (size_t i = 0; i < linhas.size(); ++i)
+            total += gravaPedidoLote(g, ped, itl, lote, pedidos[i].codPed, linhas[i], passo);
+        gravaLote(g, lote, p, pedidos, inicio, alvo, total);
+        g.confirma();
+        r.lote = lote;
+        r.total = total;
+        return true;
+    } catch (const db::RegistroAlterado &) {
+        g.desfaz();
+        MsgErro(msgRegistroAlteradoPorOutro());
+        return false;
+    }
+}
+
+} // namespace
+
+ResultadoLote GeraLote(const ParametrosLote &p, const std::function<void()> &passo)
+{
+    ResultadoLote r;
+    const QDateTime inicio = agoraLocal();
+    r.memo << QStringLiteral("Inicializado : ") + data(inicio.date()) + QLatin1Char(' ') + hora(inicio)
+           << QStringLiteral("Usuário      : ") + UsuarioAtual << QString() << ReplicaTexto(QStringLiteral("="), LarguraMemoLote);
+
+    int itens = 0;
+    std::vector<PedidoLote> pedidos = leCandidatos(p, &itens);
+    if (itens == 0) {
+        MsgInformacao(QStringLiteral("Não existe pedido sem lote informado.  Geração Cancelada!"));
+        r.memo << QStringLiteral("Não existe pedido sem lote informado.") << QStringLiteral("Geração Cancelada!");
+        return r;
+    }
+
+    const Fixo alvo = Fixo::deTexto(p.alvo);
+    admite(pedidos, alvo);
+    r.pedidos = pedidos;
+    r.memo << QStringLiteral("Pedidos  Status      Clientes") << ReplicaTexto(QStringLiteral("-"), LarguraMemoLote);
+
+    const auto linhas = linhasDosTomados(pedidos, passo);
+    if (!linhas) {
+        r.estado = ResultadoLote::Estado::Interrompido;
+        return r;
     }
 
     int gerados = 0, naoGerados = 0;
     for (const PedidoLote &pl : pedidos)
         (pl.gerar ? gerados : naoGerados)++;
-
-    if (gerados > 0) {
-        db::GravacaoConjunta g;
-        try {
-            // The orders taken must still be live and without a lot.
-            for (const PedidoLote &pl : pedidos) {
-                if (!pl.gerar)
-                    break;
-                if (g.bloqueia({QStringLiteral("select Codigo from PAPed where Flag <> 3"),
-                                QStringLiteral("and Codigo = cast(:CODPED as varchar(7))"), QStringLiteral("and Lote is null"),
-                                QStringLiteral("with lock")},
-                               {{QStringLiteral("CODPED"), pl.codPed}})
-                    == 0)
-                    throw db::RegistroAlterado();
-            }
-            db::DataSet *gen = g.consulta({QStringLiteral("select gen_id(Gen_PALoteGerar, 1) as ID from rdb$database")});
-            gen->open();
-            const int lote = gen->campo(QStringLiteral("ID")).asInteger();
-            gen->close();
-
-            db::DataSet *ped = g.conjunto(FModulePA->IBDSPAPed);
-            db::DataSet *itl = g.conjunto(FModulePA->IBDSPAPedItemL);
-            Fixo total;
-            for (size_t i = 0; i < linhas.size(); ++i) {
-                const QString cod = pedidos[i].codPed;
-                // Lotted items of an earlier lot are replaced.
-                abre(itl, {QStringLiteral("select * from PAPedItemL where Flag <> 3"),
-                           QStringLiteral("and CodPed = cast(:CODPED as varchar(7))")},
-                     {{QStringLiteral("CODPED"), cod}});
-                while (!itl->isEmpty()) {
-                    itl->first();
-                    g.marcaExcluido(itl);
-                    abre(itl, {QStringLiteral("select * from PAPedItemL where Flag <> 3"),
-                               QStringLiteral("and CodPed = cast(:CODPED as varchar(7))")},
-                         {{QStringLiteral("CODPED"), cod}});
-                    if (passo)
-                        passo();
-                }
-                db::abreVazio(itl, {QStringLiteral("select * from PAPedItemL")});
-                for (const LinhaLote &l : linhas[i]) {
-                    const Fixo t = l.total();
-                    if (t.ehZero())
-                        continue;
-                    itl->append();
-                    itl->campo(QStringLiteral("CODPED")).setAsString(cod);
-                    itl->campo(QStringLiteral("CODPROD")).setAsString(l.codProd);
-                    itl->campo(QStringLiteral("PROD")).setAsString(l.prod);
-                    itl->campo(QStringLiteral("CODCOR")).setAsString(l.codCor);
-                    itl->campo(QStringLiteral("CODTIPO")).setAsString(l.codTipo);
-                    itl->campo(QStringLiteral("GRADE")).setAsString(l.grade);
-                    itl->campo(QStringLiteral("UNID")).setAsString(l.unid);
-                    if (l.vrBruto > Fixo())
-                        itl->campo(QStringLiteral("VRBRUTO")).setAsFixo(l.vrBruto);
-                    if (l.vrLiq > Fixo())
-                        itl->campo(QStringLiteral("VRLIQ")).setAsFixo(l.vrLiq);
-                    itl->campo(QStringLiteral("QTGRADE")).setAsFixo(t);
-                    for (int n = 0; n < SlotsCor; ++n)
-                        if (!l.qt[n].ehZero())
-                            itl->campo(QStringLiteral("QT%1").arg(n + 1)).setAsFixo(l.qt[n]);
-                    g.grava(itl);
-                    total += t;
-                    if (passo)
-                        passo();
-                }
-                abre(ped, {QStringLiteral("select * from PAPed where Flag <> 3"), QStringLiteral("and Codigo = cast(:CODPED as varchar(7))")},
-                     {{QStringLiteral("CODPED"), cod}});
-                if (ped->isEmpty())
-                    throw db::RegistroAlterado();
-                ped->edit();
-                ped->campo(QStringLiteral("LOTE")).setAsInteger(lote);
-                g.grava(ped);
-            }
-
-            db::DataSet *lp = g.conjunto(FModulePA->IBDSPALotePed);
-            db::abreVazio(lp, {QStringLiteral("select * from PALotePed")});
-            for (const PedidoLote &pl : pedidos) {
-                lp->append();
-                lp->campo(QStringLiteral("ID_LOTE")).setAsInteger(lote);
-                lp->campo(QStringLiteral("CODPED")).setAsString(pl.codPed);
-                lp->campo(QStringLiteral("STATUS")).setAsString(pl.gerar ? QStringLiteral("Gerado") : QStringLiteral("Não Gerado"));
-                g.grava(lp);
-            }
-
-            const QDateTime fim = agoraLocal();
-            db::DataSet *lt = g.conjunto(FModulePA->IBDSPALote);
-            db::abreVazio(lt, {QStringLiteral("select * from PALote")});
-            lt->append();
-            lt->campo(QStringLiteral("ID")).setAsInteger(lote);
-            lt->campo(QStringLiteral("DTINICIAL")).setAsDate(inicio.date());
-            lt->campo(QStringLiteral("HSINICIAL")).setAsString(hora(inicio));
-            lt->campo(QStringLiteral("DTFINAL")).setAsDate(fim.date());
-            lt->campo(QStringLiteral("HSFINAL")).setAsString(hora(fim));
-            lt->campo(QStringLiteral("USUARIO")).setAsString(UsuarioAtual.left(10));
-            lt->campo(QStringLiteral("QTSOLIC")).setAsFixo(alvo);
-            lt->campo(QStringLiteral("QTGERAD")).setAsFixo(total);
-            lt->campo(QStringLiteral("CANCELADO")).setAsString(QStringLiteral("Não"));
-            lt->campo(QStringLiteral("GRADE")).setAsString(p.comGrade ? QStringLiteral("Sim") : QStringLiteral("Não"));
-            g.grava(lt);
-            g.confirma();
-            r.lote = lote;
-            r.total = total;
-        } catch (const db::RegistroAlterado &) {
-            g.desfaz();
-            MsgErro(msgRegistroAlteradoPorOutro());
-            r.estado = ResultadoLote::Estado::Interrompido;
-            return r;
-        }
+    if (gerados > 0 && !gravaTomados(r, p, pedidos, *linhas, inicio, alvo, passo)) {
+        r.estado = ResultadoLote::Estado::Interrompido;
+        return r;
     }
 
     for (const PedidoLote &pl : pedidos)
@@ -443,7 +493,7 @@ bool ImprimeMemoLote(const QStringList &memo, TPLPT &prn, const QString &arquivo
 LoteLido LeLote(int numero)
 {
     LoteLido l;
-    const auto rows = con().linhas(QStringLiteral("select ID, Cancelado, DtInicial, HsInicial, DtFinal, HsFinal, Usuario "
+    const auto rows = FModule->conexao()->linhas(QStringLiteral("select ID, Cancelado, DtInicial, HsInicial, DtFinal, HsFinal, Usuario "
                                                   "from PALote where Flag <> 3 and ID = ?"),
                                    {numero});
     if (rows.empty())
@@ -476,7 +526,7 @@ QString PerguntaLoteDefinitivo()
 QStringList PedidosConfirmadosDoLote(int numero)
 {
     QStringList r;
-    const auto rows = con().linhas(QStringLiteral("select distinct p.Codigo from PAPed p "
+    const auto rows = FModule->conexao()->linhas(QStringLiteral("select distinct p.Codigo from PAPed p "
                                                   "where p.Flag <> 3 and p.Lote = ? "
                                                   "and exists (select 1 from PAPedC c where c.Flag <> 3 and c.CodPed = p.Codigo) "
                                                   "order by p.Codigo"),
@@ -517,26 +567,26 @@ ResultadoRegra CancelaLote(int numero, const QString &motivo, const std::functio
             return recusaConfirmados(PedidosConfirmadosDoLote(numero));
         }
         db::DataSet *ped = g.conjunto(FModulePA->IBDSPAPed);
-        abre(ped, {QStringLiteral("select * from PAPed where Flag <> 3"), QStringLiteral("and Lote = :LOTE")},
+        reabreLote(ped, {QStringLiteral("select * from PAPed where Flag <> 3"), QStringLiteral("and Lote = :LOTE")},
              {{QStringLiteral("LOTE"), numero}});
         QStringList codigos;
         for (ped->first(); !ped->eof(); ped->next())
             codigos << ped->campo(QStringLiteral("CODIGO")).asString();
         db::DataSet *itl = g.conjunto(FModulePA->IBDSPAPedItemL);
         for (const QString &cod : codigos) {
-            abre(itl, {QStringLiteral("select * from PAPedItemL where Flag <> 3"),
+            reabreLote(itl, {QStringLiteral("select * from PAPedItemL where Flag <> 3"),
                        QStringLiteral("and CodPed = cast(:CODPED as varchar(7))")},
                  {{QStringLiteral("CODPED"), cod}});
             while (!itl->isEmpty()) {
                 itl->first();
                 g.marcaExcluido(itl);
-                abre(itl, {QStringLiteral("select * from PAPedItemL where Flag <> 3"),
+                reabreLote(itl, {QStringLiteral("select * from PAPedItemL where Flag <> 3"),
                            QStringLiteral("and CodPed = cast(:CODPED as varchar(7))")},
                      {{QStringLiteral("CODPED"), cod}});
                 if (passo)
                     passo();
             }
-            abre(ped, {QStringLiteral("select * from PAPed where Flag <> 3"), QStringLiteral("and Codigo = cast(:CODPED as varchar(7))")},
+            reabreLote(ped, {QStringLiteral("select * from PAPed where Flag <> 3"), QStringLiteral("and Codigo = cast(:CODPED as varchar(7))")},
                  {{QStringLiteral("CODPED"), cod}});
             ped->edit();
             ped->campo(QStringLiteral("LOTE")).clear();
@@ -545,7 +595,7 @@ ResultadoRegra CancelaLote(int numero, const QString &motivo, const std::functio
                 passo();
         }
         db::DataSet *lt = g.conjunto(FModulePA->IBDSPALote);
-        abre(lt, {QStringLiteral("select * from PALote where Flag <> 3"), QStringLiteral("and ID = :ID")},
+        reabreLote(lt, {QStringLiteral("select * from PALote where Flag <> 3"), QStringLiteral("and ID = :ID")},
              {{QStringLiteral("ID"), numero}});
         if (!lt->isEmpty() && lt->campo(QStringLiteral("CANCELADO")).asString().trimmed() != QLatin1String("Sim")) {
             const QDateTime agora = agoraLocal();

@@ -15,12 +15,7 @@ namespace vx::vendas {
 
 namespace {
 
-db::Conexao &con()
-{
-    return *FModule->conexao();
-}
-
-void abre(db::DataSet *ds, const QStringList &sql, const QVariantMap &params)
+void reabrePcp(db::DataSet *ds, const QStringList &sql, const QVariantMap &params)
 {
     ds->close();
     ds->limpaParametros();
@@ -56,7 +51,7 @@ QString NovoNumeroPCP()
         const QString numero = IncGerador(QStringLiteral("Gen_PAPedPCP"), 1);
         if (numero.isEmpty() || numero == QLatin1String("0"))
             return QString();
-        const int vivos = con().valor(QStringLiteral("select count(*) from PAPedPCP where Flag <> 3 "
+        const int vivos = FModule->conexao()->valor(QStringLiteral("select count(*) from PAPedPCP where Flag <> 3 "
                                                      "and Codigo = cast(? as varchar(7))"),
                                       {numero})
                               .toInt();
@@ -79,7 +74,7 @@ GradePCP LeGradePCP(const QString &codigo)
     QStringList qts;
     for (int n = 1; n <= 15; ++n)
         qts << QStringLiteral("Qt%1").arg(n);
-    const auto r = con().linhas(QStringLiteral("select Aberta, ") + qts.join(QStringLiteral(", "))
+    const auto r = FModule->conexao()->linhas(QStringLiteral("select Aberta, ") + qts.join(QStringLiteral(", "))
                                     + QStringLiteral(" from Grade where Flag <> 3 and Codigo = cast(? as varchar(6))"),
                                 {codigo.trimmed()});
     if (r.empty())
@@ -152,7 +147,7 @@ std::optional<QString> AcrescentaItemPCP(const CabecalhoPCP &cab, const ItemPCP 
                 return std::nullopt;
         }
         db::DataSet *h = gc.conjunto(FModulePA2->IBDSPAPedPCP);
-        abre(h, {QStringLiteral("select * from PAPedPCP where Flag <> 3"), QStringLiteral("and Codigo = cast(:C as varchar(7))")},
+        reabrePcp(h, {QStringLiteral("select * from PAPedPCP where Flag <> 3"), QStringLiteral("and Codigo = cast(:C as varchar(7))")},
              {{QStringLiteral("C"), numero}});
         const QString obs = cab.obs.left(100);
         const bool igual = !h->isEmpty() && h->campo(QStringLiteral("DTPEDIDO")).asDate() == cab.dtPedido
@@ -160,7 +155,7 @@ std::optional<QString> AcrescentaItemPCP(const CabecalhoPCP &cab, const ItemPCP 
                            && h->campo(QStringLiteral("OBS")).asString() == obs;
         if (!igual) {
             if (h->isEmpty()) {
-                if (!novo && con().valor(QStringLiteral("select count(*) from PAPedPCP where Codigo = cast(? as varchar(7))"),
+                if (!novo && FModule->conexao()->valor(QStringLiteral("select count(*) from PAPedPCP where Codigo = cast(? as varchar(7))"),
                                          {numero})
                                      .toInt()
                                  > 0)
@@ -189,7 +184,7 @@ std::optional<QString> AcrescentaItemPCP(const CabecalhoPCP &cab, const ItemPCP 
             sql << QStringLiteral("and Grade = cast(:G as varchar(6))");
             params.insert(QStringLiteral("G"), item.grade.trimmed());
         }
-        abre(it, sql, params);
+        reabrePcp(it, sql, params);
         if (it->isEmpty())
             it->append();
         else
@@ -237,12 +232,12 @@ bool EliminaItemPCP(const QString &codPed, const QString &codProd, const QString
             sql << QStringLiteral("and Grade = cast(:G as varchar(6))");
             params.insert(QStringLiteral("G"), grade.trimmed());
         }
-        abre(it, sql, params);
+        reabrePcp(it, sql, params);
         if (it->isEmpty())
             throw db::RegistroAlterado();
         for (it->first(); !it->isEmpty();) {
             gc.marcaExcluido(it);
-            abre(it, sql, params);
+            reabrePcp(it, sql, params);
         }
         gc.confirma();
         return true;

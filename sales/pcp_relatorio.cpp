@@ -5,6 +5,7 @@
 #include "core/modulos/tfmodulepa.h"
 #include "core/modulos/tfmodulepa2.h"
 #include "reporting/base/registro_relatorios.h"
+#include "reporting/campos_banda.h"
 #include "reporting/fontes.h"
 #include "reporting/saida_impressao.h"
 
@@ -14,37 +15,10 @@ using namespace rel;
 
 namespace {
 
-constexpr double Linha = 15;
 
-QFont fonte(bool negrito = false)
-{
-    return fonteRelatorio(QStringLiteral("Arial"), 7, negrito);
-}
+const EstiloBanda EstiloPcp{7, 15, true};
 
-Rotulo *rotulo(Banda *b, const QString &nome, double x, double y, double w, const QString &texto,
-               Alinhamento a = Alinhamento::Esquerda)
-{
-    Rotulo *r = b->criaRotulo(nome, QRectF(x, y, w, Linha), texto);
-    r->defineFonte(fonte(true));
-    r->defineAlinhamento(a);
-    return r;
-}
-
-CampoBD *campo(Banda *b, const QString &nome, double x, double y, double w, db::FonteDados *f, const QString &coluna,
-               Alinhamento a = Alinhamento::Esquerda)
-{
-    CampoBD *c = b->criaCampo(nome, QRectF(x, y, w, Linha), f, coluna, QString());
-    c->defineFonte(fonte());
-    c->defineAlinhamento(a);
-    return c;
-}
-
-QString n(int i)
-{
-    return QString::number(i);
-}
-
-SaidaPedido &saida()
+SaidaPedido &saidaPcp()
 {
     static SaidaPedido s;
     return s;
@@ -61,29 +35,33 @@ TFRPAPedPCP::TFRPAPedPCP(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("FRP
     PageHeaderBandPadrao->defineHabilitada(false);
 
     Banda *t = TitleBandPadrao->criaFilha(QStringLiteral("ChildBandTitulo"), 40);
-    Rotulo *r = rotulo(t, QStringLiteral("QRLblNumPed"), 580, 2, 120, QStringLiteral("Nº do Pedido"), Alinhamento::Centro);
+    Rotulo *r = rotuloBanda(t, EstiloPcp, QStringLiteral("QRLblNumPed"), 580, 2, 120, QStringLiteral("Nº do Pedido"),
+                            Alinhamento::Centro);
     r->moldura().topo = r->moldura().esquerda = r->moldura().direita = true;
-    CampoBD *c = campo(t, QStringLiteral("QRDBTxtPedCodigo"), 580, 17, 120, ped, QStringLiteral("CODIGO"), Alinhamento::Centro);
+    CampoBD *c = campoBanda(t, EstiloPcp, QStringLiteral("QRDBTxtPedCodigo"), 580, 17, 120, ped,
+                            QStringLiteral("CODIGO"), QString(), Alinhamento::Centro);
     c->defineFonte(fonteRelatorio(QStringLiteral("Arial"), 10, true));
     c->defineAltura(18);
     c->moldura().base = c->moldura().esquerda = c->moldura().direita = true;
-    rotulo(t, QStringLiteral("QRLblDtPedido"), 0, 2, 60, QStringLiteral("Dt. Pedido"));
-    campo(t, QStringLiteral("QRDBTxtDtPedido"), 60, 2, 70, ped, QStringLiteral("DTPEDIDO"));
-    rotulo(t, QStringLiteral("QRLblOrdem"), 140, 2, 40, QStringLiteral("Ordem"));
-    campo(t, QStringLiteral("QRDBTxtNumOrdem"), 180, 2, 100, ped, QStringLiteral("NUMORDEM"));
+    rotuloBanda(t, EstiloPcp, QStringLiteral("QRLblDtPedido"), 0, 2, 60, QStringLiteral("Dt. Pedido"));
+    campoBanda(t, EstiloPcp, QStringLiteral("QRDBTxtDtPedido"), 60, 2, 70, ped, QStringLiteral("DTPEDIDO"));
+    rotuloBanda(t, EstiloPcp, QStringLiteral("QRLblOrdem"), 140, 2, 40, QStringLiteral("Ordem"));
+    campoBanda(t, EstiloPcp, QStringLiteral("QRDBTxtNumOrdem"), 180, 2, 100, ped, QStringLiteral("NUMORDEM"));
 
     ColumnHeaderBand1 = criaBanda(TipoBanda::CabecalhoColuna, QStringLiteral("ColumnHeaderBand1"), 105);
     Banda *h = ColumnHeaderBand1;
     h->moldura().base = true;
-    rotulo(h, QStringLiteral("QRLblCodProd"), 0, 2, 86, QStringLiteral("Cód. Produto"));
-    rotulo(h, QStringLiteral("QRLblProd"), 88, 2, 192, QStringLiteral("Produto"));
-    rotulo(h, QStringLiteral("QRLblCor"), 20, 18, 140, QStringLiteral("Cor"));
-    rotulo(h, QStringLiteral("QRLblTipo"), 170, 18, 100, QStringLiteral("Tipo"));
-    rotulo(h, QStringLiteral("QRLblGrade"), 280, 18, 50, QStringLiteral("Grade"));
-    rotulo(h, QStringLiteral("QRLblQuat"), 340, 18, 50, QStringLiteral("Quat."), Alinhamento::Direita);
+    rotuloBanda(h, EstiloPcp, QStringLiteral("QRLblCodProd"), 0, 2, 86, QStringLiteral("Cód. Produto"));
+    rotuloBanda(h, EstiloPcp, QStringLiteral("QRLblProd"), 88, 2, 192, QStringLiteral("Produto"));
+    rotuloBanda(h, EstiloPcp, QStringLiteral("QRLblCor"), 20, 18, 140, QStringLiteral("Cor"));
+    rotuloBanda(h, EstiloPcp, QStringLiteral("QRLblTipo"), 170, 18, 100, QStringLiteral("Tipo"));
+    rotuloBanda(h, EstiloPcp, QStringLiteral("QRLblGrade"), 280, 18, 50, QStringLiteral("Grade"));
+    rotuloBanda(h, EstiloPcp, QStringLiteral("QRLblQuat"), 340, 18, 50, QStringLiteral("Quat."), Alinhamento::Direita);
     for (int i = 1; i <= 15; ++i) {
-        rotulo(h, QStringLiteral("QRLblITam") + n(i), 20 + (i - 1) * 42, 56, 40, QString(), Alinhamento::Direita);
-        rotulo(h, QStringLiteral("QRLblATam") + n(i), 20 + (i - 1) * 42, 72, 40, QString(), Alinhamento::Direita);
+        rotuloBanda(h, EstiloPcp, QStringLiteral("QRLblITam") + QString::number(i), 20 + (i - 1) * 42, 56, 40,
+                    QString(), Alinhamento::Direita);
+        rotuloBanda(h, EstiloPcp, QStringLiteral("QRLblATam") + QString::number(i), 20 + (i - 1) * 42, 72, 40,
+                    QString(), Alinhamento::Direita);
     }
 
     criaBanda(TipoBanda::Detalhe, QStringLiteral("DetailBand1"), 0);
@@ -104,24 +82,28 @@ TFRPAPedPCP::TFRPAPedPCP(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("FRP
     });
     QRGroup1->rodape()->defineAltura(5);   // a gap after each product
     // A product code as long as the register's (15 characters), the name after it.
-    campo(QRGroup1, QStringLiteral("QRDBTxtCodProd"), 0, 2, 86, it, QStringLiteral("CODPROD"));
-    campo(QRGroup1, QStringLiteral("QRDBTxtProd"), 88, 2, 242, it, QStringLiteral("PROD"));
-    campo(QRGroup4, QStringLiteral("QRDBTxtCor"), 20, 2, 140, it, QStringLiteral("Cor"));
-    campo(QRGroup4, QStringLiteral("QRDBTxtTipo"), 170, 2, 100, it, QStringLiteral("TIPO"));
-    campo(QRGroup4, QStringLiteral("QRDBTxtGrade"), 280, 2, 50, it, QStringLiteral("GRADE"));
-    campo(QRGroup4, QStringLiteral("QRDBTxtQtTotal"), 340, 2, 50, it, QStringLiteral("QtTotal"), Alinhamento::Direita);
+    campoBanda(QRGroup1, EstiloPcp, QStringLiteral("QRDBTxtCodProd"), 0, 2, 86, it, QStringLiteral("CODPROD"));
+    campoBanda(QRGroup1, EstiloPcp, QStringLiteral("QRDBTxtProd"), 88, 2, 242, it, QStringLiteral("PROD"));
+    campoBanda(QRGroup4, EstiloPcp, QStringLiteral("QRDBTxtCor"), 20, 2, 140, it, QStringLiteral("Cor"));
+    campoBanda(QRGroup4, EstiloPcp, QStringLiteral("QRDBTxtTipo"), 170, 2, 100, it, QStringLiteral("TIPO"));
+    campoBanda(QRGroup4, EstiloPcp, QStringLiteral("QRDBTxtGrade"), 280, 2, 50, it, QStringLiteral("GRADE"));
+    campoBanda(QRGroup4, EstiloPcp, QStringLiteral("QRDBTxtQtTotal"), 340, 2, 50, it, QStringLiteral("QtTotal"),
+               QString(), Alinhamento::Direita);
     for (int i = 1; i <= 15; ++i)
-        campo(s, QStringLiteral("QRDBTxtQt") + n(i), 20 + (i - 1) * 42, 2, 40, it, QStringLiteral("QT") + n(i), Alinhamento::Direita);
+        campoBanda(s, EstiloPcp, QStringLiteral("QRDBTxtQt") + QString::number(i), 20 + (i - 1) * 42, 2, 40, it,
+                   QStringLiteral("QT") + QString::number(i), QString(), Alinhamento::Direita);
     QRSubDetail1->defineAntesImprimir([this](Banda &, bool &) { QRSubDetail1BeforePrint(); });
 
     SummaryBand1 = criaBanda(TipoBanda::Sumario, QStringLiteral("SummaryBand1"), 0);
     ChildBand1 = SummaryBand1->criaFilha(QStringLiteral("ChildBand1"), 45);
     Banda *c1 = ChildBand1;
     c1->moldura().topo = true;
-    rotulo(c1, QStringLiteral("QRLblTotalizador"), 0, 2, 200, QStringLiteral("Totalizador das Quantidades"));
-    rotulo(c1, QStringLiteral("QRLblTtlQt"), 340, 2, 50, QString(), Alinhamento::Direita);
+    rotuloBanda(c1, EstiloPcp, QStringLiteral("QRLblTotalizador"), 0, 2, 200,
+                QStringLiteral("Totalizador das Quantidades"));
+    rotuloBanda(c1, EstiloPcp, QStringLiteral("QRLblTtlQt"), 340, 2, 50, QString(), Alinhamento::Direita);
     for (int i = 1; i <= 15; ++i)
-        rotulo(c1, QStringLiteral("QRLblQt") + n(i), 20 + (i - 1) * 42, 20, 40, QString(), Alinhamento::Direita)->defineFonte(fonte());
+        rotuloBanda(c1, EstiloPcp, QStringLiteral("QRLblQt") + QString::number(i), 20 + (i - 1) * 42, 20, 40,
+                    QString(), Alinhamento::Direita)->defineFonte(EstiloPcp.fonte());
     ChildBand1->defineAntesImprimir([this](Banda &, bool &) { ChildBand1BeforePrint(); });
 }
 
@@ -151,11 +133,11 @@ void TFRPAPedPCP::antesImprimir(bool &imprime)
     }
     for (int i = 1; i <= 15; ++i) {
         for (const char *serie : {"ITam", "ATam"}) {
-            const QString coluna = QLatin1String(serie) + n(i);
+            const QString coluna = QLatin1String(serie) + QString::number(i);
             const bool tem = grade_ && !tam->isEmpty() && tam->procuraCampo(coluna);
             componente<Rotulo>(QStringLiteral("QRLbl") + coluna)->defineCaption(tem ? tam->campo(coluna).asString() : QString());
         }
-        componente<Rotulo>(QStringLiteral("QRLblQt") + n(i))->defineCaption(grade_ ? QStringLiteral("0") : QString());
+        componente<Rotulo>(QStringLiteral("QRLblQt") + QString::number(i))->defineCaption(grade_ ? QStringLiteral("0") : QString());
         acum_[i - 1] = Fixo();
     }
 }
@@ -164,7 +146,7 @@ void TFRPAPedPCP::QRSubDetail1BeforePrint()
 {
     db::DataSet *it = FModulePA2->IBDSPAPedItemPCP;
     for (int i = 1; i <= 15; ++i)
-        acum_[i - 1] += it->campo(QStringLiteral("QT") + n(i)).asFixo();
+        acum_[i - 1] += it->campo(QStringLiteral("QT") + QString::number(i)).asFixo();
 }
 
 void TFRPAPedPCP::ChildBand1BeforePrint()
@@ -172,7 +154,7 @@ void TFRPAPedPCP::ChildBand1BeforePrint()
     Fixo total;
     for (int i = 1; i <= 15; ++i) {
         if (grade_)
-            componente<Rotulo>(QStringLiteral("QRLblQt") + n(i))->defineCaption(acum_[i - 1].paraTexto());
+            componente<Rotulo>(QStringLiteral("QRLblQt") + QString::number(i))->defineCaption(acum_[i - 1].paraTexto());
         total += acum_[i - 1];
     }
     componente<Rotulo>(QStringLiteral("QRLblTtlQt"))->defineCaption(total.paraTexto());
@@ -185,17 +167,17 @@ void registraRelatorioPedidoPCP()
 
 void instalaSaidaPedidoPCP(SaidaPedido s)
 {
-    saida() = std::move(s);
+    saidaPcp() = std::move(s);
 }
 
 void ImprimePedidoPCP()
 {
     TFRPAPedPCP r;
-    const bool ok = saida().configura ? saida().configura(r) : r.configuraImpressora();
+    const bool ok = saidaPcp().configura ? saidaPcp().configura(r) : r.configuraImpressora();
     if (!ok)
         return;
     // A failed print is told with its reason.
-    rel::imprimeAvisando(r, saida().imprime);
+    rel::imprimeAvisando(r, saidaPcp().imprime);
 }
 
 } // namespace vx

@@ -28,16 +28,6 @@ namespace vx {
 
 namespace {
 
-db::Conexao &con()
-{
-    return *FModule->conexao();
-}
-
-Fixo fxv(const QVariant &v)
-{
-    return vendas::FixoDe(v);
-}
-
 } // namespace
 
 TFPAPedCopia::TFPAPedCopia(QWidget *pai)
@@ -112,7 +102,7 @@ bool TFPAPedCopia::EdCodPedidoExit()
         if (!ValidaInteiro(t, true))
             return false;
         t = QString::number(t.toLongLong());
-        achou = !con().valor(QStringLiteral("select Codigo from PAPed where Flag <> 3 and Codigo = cast(? as varchar(7))"), {t}).isNull();
+        achou = !FModule->conexao()->valor(QStringLiteral("select Codigo from PAPed where Flag <> 3 and Codigo = cast(? as varchar(7))"), {t}).isNull();
     }
     if (!achou) {
         if (!EscolhePedido(ComGrade, this))
@@ -124,7 +114,7 @@ bool TFPAPedCopia::EdCodPedidoExit()
 
 bool TFPAPedCopia::mostra(const QString &codPed)
 {
-    const auto r = con().linhas(
+    const auto r = FModule->conexao()->linhas(
         QStringLiteral("select Codigo, CodTabela, NumOrdem, Pgto, Tipo, CodVend, Vend, CodCliente, Cliente, Obs, PJ, Comiss,"
                        " VrLiq, VrBruto, Grade from PAPed where Flag <> 3 and Codigo = cast(? as varchar(7))"),
         {codPed});
@@ -150,7 +140,7 @@ bool TFPAPedCopia::mostra(const QString &codPed)
     poe("EdCliente", p[8].toString());
     poe("EdObs", p[9].toString());
     findChild<QRadioButton *>(p[10].toString() == QLatin1String("Sim") ? QStringLiteral("RBtnPJ") : QStringLiteral("RBtnPF"))->setChecked(true);
-    poe("REdComiss", fxv(p[11]).paraTexto(2));
+    poe("REdComiss", FixoDe(p[11]).paraTexto(2));
     origem_ = p[0].toString().trimmed();
     AbreItens(origem_);
     BtnCopiar->setEnabled(true);
@@ -159,7 +149,7 @@ bool TFPAPedCopia::mostra(const QString &codPed)
 
 void TFPAPedCopia::AbreItens(const QString &codPed)
 {
-    const auto rows = con().linhas(
+    const auto rows = FModule->conexao()->linhas(
         QStringLiteral("select a.CodProd, a.CodCor, b.Tipo, a.CodTipo, c.Tipo, a.Grade, a.QtGrade, a.Prod,"
                        " a.Qt1, a.Qt2, a.Qt3, a.Qt4, a.Qt5, a.Qt6, a.Qt7, a.Qt8, a.Qt9, a.Qt10, a.Qt11,"
                        " a.Qt12, a.Qt13, a.Qt14, a.Qt15, a.VrBruto, a.VrLiq from PAPedItem a"
@@ -174,18 +164,18 @@ void TFPAPedCopia::AbreItens(const QString &codPed)
     for (const QVariantList &r : rows) {
         Fixo total;
         for (int c = 0; c < 8; ++c)
-            DBGrdItem->setItem(i, c, new QTableWidgetItem(c == 6 ? fxv(r[c]).paraTexto() : r[c].toString()));
+            DBGrdItem->setItem(i, c, new QTableWidgetItem(c == 6 ? FixoDe(r[c]).paraTexto() : r[c].toString()));
         for (int n = 0; n < 15; ++n) {
-            const Fixo q = fxv(r[8 + n]);
+            const Fixo q = FixoDe(r[8 + n]);
             total += q;
             DBGrdItem->setItem(i, 8 + n, new QTableWidgetItem(q.ehZero() ? QString() : q.paraTexto()));
         }
-        const Fixo vt = calculos::multiplicaPar(total, fxv(r[24]));
-        bruto += calculos::multiplicaPar(total, fxv(r[23]));
+        const Fixo vt = calculos::multiplicaPar(total, FixoDe(r[24]));
+        bruto += calculos::multiplicaPar(total, FixoDe(r[23]));
         liq += vt;
         DBGrdItem->setItem(i, 23, new QTableWidgetItem(total.paraTexto()));
-        DBGrdItem->setItem(i, 24, new QTableWidgetItem(fxv(r[23]).paraTexto(2)));
-        DBGrdItem->setItem(i, 25, new QTableWidgetItem(fxv(r[24]).paraTexto(4)));
+        DBGrdItem->setItem(i, 24, new QTableWidgetItem(FixoDe(r[23]).paraTexto(2)));
+        DBGrdItem->setItem(i, 25, new QTableWidgetItem(FixoDe(r[24]).paraTexto(4)));
         DBGrdItem->setItem(i, 26, new QTableWidgetItem(vt.paraTexto(4)));
         ++i;
     }
@@ -202,7 +192,7 @@ void TFPAPedCopia::BtnCopiarClick()
     QMap<int, Exato> fatores;
     if (!ComGrade && vendas::PedidoBaixaEstoque()) {
         const QString cliente = findChild<QLineEdit *>(QStringLiteral("EdCodCliente"))->text();
-        for (const QVariantList &r : con().linhas(
+        for (const QVariantList &r : FModule->conexao()->linhas(
                  QStringLiteral("select a.Codigo, a.CodProd, a.CodTipo, a.Unid, e.Unid from PAPedItem a left outer join PAEstoque e on"
                                 " (e.CodProd = a.CodProd and e.CodCor = a.CodCor and e.CodTipo = a.CodTipo and e.Flag <> 3)"
                                 " where a.Flag <> 3 and a.CodPed = cast(? as varchar(7))"),

@@ -19,14 +19,9 @@ namespace vx {
 
 namespace {
 
-db::Conexao &con()
-{
-    return *FModule->conexao();
-}
-
 QString qtTexto(const QVariant &v)
 {
-    return v.isNull() ? QString() : vendas::FixoDe(v).paraTexto();
+    return v.isNull() ? QString() : FixoDe(v).paraTexto();
 }
 
 } // namespace
@@ -105,7 +100,7 @@ void TFPAPedExc::RGrpPedidoClick(Busca b)
                         + (ComGrade ? QStringLiteral("Grade = 'Sim' ") : QStringLiteral("Grade <> 'Sim' "))
                         + QLatin1String(ordem[int(b)]);
     // Orders compared by number: the text column ordered as integers.
-    auto rows = con().linhas(sql);
+    auto rows = FModule->conexao()->linhas(sql);
     if (b == Busca::Codigo)
         std::stable_sort(rows.begin(), rows.end(),
                          [](const QVariantList &a, const QVariantList &c) { return a[0].toString().toLongLong() < c[0].toString().toLongLong(); });
@@ -183,7 +178,7 @@ void TFPAPedExc::abreItens()
     const QString cod = pedidoAtual();
     const auto rows = cod.isEmpty()
                           ? std::vector<QVariantList>{}
-                          : con().linhas(QStringLiteral("select a.CodProd, a.CodCor, b.Tipo, a.CodTipo, c.Tipo, a.Grade, a.QtGrade, a.Prod,"
+                          : FModule->conexao()->linhas(QStringLiteral("select a.CodProd, a.CodCor, b.Tipo, a.CodTipo, c.Tipo, a.Grade, a.QtGrade, a.Prod,"
                                                         " a.Qt1, a.Qt2, a.Qt3, a.Qt4, a.Qt5, a.Qt6, a.Qt7, a.Qt8, a.Qt9, a.Qt10, a.Qt11,"
                                                         " a.Qt12, a.Qt13, a.Qt14, a.Qt15, a.VrBruto, a.VrLiq from PAPedItem a"
                                                         " left outer join Cor b on (b.Codigo = a.CodCor and b.Flag <> 3)"
@@ -204,7 +199,7 @@ void TFPAPedExc::abreItens()
         DBGrdItem->setItem(i, 24, new QTableWidgetItem(qtTexto(r[23])));
         DBGrdItem->setItem(i, 25, new QTableWidgetItem(qtTexto(r[24])));
         // The line's value as order entry shows it: quantity x net price, to four decimals.
-        DBGrdItem->setItem(i, 26, new QTableWidgetItem(calculos::multiplicaPar(total, vendas::FixoDe(r[24])).paraTexto(4)));
+        DBGrdItem->setItem(i, 26, new QTableWidgetItem(calculos::multiplicaPar(total, FixoDe(r[24])).paraTexto(4)));
         ++i;
     }
 }
@@ -240,7 +235,7 @@ void TFPAPedExc::BtnExcluirClick()
     // fails; that item's stock is then left alone).
     QMap<int, Exato> fatores;
     if (!ComGrade && vendas::PedidoBaixaEstoque())
-        for (const QVariantList &r : con().linhas(
+        for (const QVariantList &r : FModule->conexao()->linhas(
                  QStringLiteral("select a.Codigo, a.CodProd, a.CodTipo, a.Unid, e.Unid from PAPedItem a left outer join PAEstoque e on"
                                 " (e.CodProd = a.CodProd and e.CodCor = a.CodCor and e.CodTipo = a.CodTipo and e.Flag <> 3)"
                                 " where a.Flag <> 3 and a.CodPed = cast(? as varchar(7))"),

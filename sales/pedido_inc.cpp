@@ -45,11 +45,6 @@ using vendas::Resultado;
 
 namespace {
 
-db::Conexao &con()
-{
-    return *FModule->conexao();
-}
-
 QString t2(Fixo v)
 {
     return v.paraTexto(2);
@@ -60,12 +55,7 @@ Fixo fx(const QString &t)
     return Fixo::deTexto(t.trimmed().isEmpty() ? QStringLiteral("0") : t.trimmed().replace(QLatin1Char('.'), QLatin1Char(',')));
 }
 
-Fixo fxv(const QVariant &v)
-{
-    return vendas::FixoDe(v);
-}
-
-bool dentro(QWidget *w, QWidget *pai)
+bool dentroDe(QWidget *w, QWidget *pai)
 {
     return w && pai && (w == pai || pai->isAncestorOf(w));
 }
@@ -80,7 +70,7 @@ std::function<bool()> exceto(std::initializer_list<QWidget *> destinos, std::fun
     return [para, regra] {
         QWidget *novo = QApplication::focusWidget();
         for (const QPointer<QWidget> &d : para)
-            if (dentro(novo, d))
+            if (dentroDe(novo, d))
                 return true;
         return regra();
     };
@@ -226,7 +216,7 @@ TFPAPedInc::TFPAPedInc(QWidget *pai)
             if (!e->text().trimmed().isEmpty() && !ValidaReal(e->text(), true))
                 return false;
             TotalizaItem();
-            if (!dentro(QApplication::focusWidget(), PnlQuant))
+            if (!dentroDe(QApplication::focusWidget(), PnlQuant))
                 return PnlQuantExit();
             return true;
         }));
@@ -281,9 +271,9 @@ void TFPAPedInc::FormShow()
     CBoxGrade->clear();
     nomesTamanho_ = vendas::NomesTamanhoEstoque();
     if (ComGrade) {
-        for (const QVariantList &r : con().linhas(QStringLiteral("select Codigo from Grade where Flag <> 3 order by Codigo")))
+        for (const QVariantList &r : FModule->conexao()->linhas(QStringLiteral("select Codigo from Grade where Flag <> 3 order by Codigo")))
             CBoxGrade->addItem(r[0].toString().trimmed());
-        const auto tam = con().linhas(
+        const auto tam = FModule->conexao()->linhas(
             QStringLiteral("select ITam1, ITam2, ITam3, ITam4, ITam5, ITam6, ITam7, ITam8, ITam9, ITam10, ITam11, ITam12,"
                            " ITam13, ITam14, ITam15, ATam1, ATam2, ATam3, ATam4, ATam5, ATam6, ATam7, ATam8, ATam9, ATam10,"
                            " ATam11, ATam12, ATam13, ATam14, ATam15 from Tamanho where Flag <> 3"));
@@ -303,7 +293,7 @@ void TFPAPedInc::FormShow()
             DBGrdItem->setColumnHidden(8 + n, true);
     }
     DBLkupCBoxPAPedTipo->clear();
-    for (const QVariantList &r : con().linhas(QStringLiteral("select Codigo, Descr from PAPedTipo where Flag <> 3 order by Descr")))
+    for (const QVariantList &r : FModule->conexao()->linhas(QStringLiteral("select Codigo, Descr from PAPedTipo where Flag <> 3 order by Descr")))
         DBLkupCBoxPAPedTipo->addItem(r[1].toString(), r[0].toInt());
     if (FCorLoc)
         FCorLoc->ComGrade = ComGrade;
@@ -315,7 +305,7 @@ void TFPAPedInc::FormShow()
 void TFPAPedInc::preencheCombos()
 {
     DBLkupCBoxFPgto->clear();
-    for (const QVariantList &r : con().linhas(QStringLiteral("select Codigo, Descr from FPgto where Flag <> 3 order by Descr")))
+    for (const QVariantList &r : FModule->conexao()->linhas(QStringLiteral("select Codigo, Descr from FPgto where Flag <> 3 order by Descr")))
         DBLkupCBoxFPgto->addItem(r[1].toString(), r[0].toInt());
     DBLkupCBoxFPgto->setCurrentIndex(-1);
     DBLkupCBoxPAPedTipo->setCurrentIndex(-1);
@@ -397,7 +387,7 @@ void TFPAPedInc::focoMudou(QWidget *antigo, QWidget *novo)
     }
     if (novo == EdCodTabela && antigo != EdCodTabela)
         tabelaAnterior_ = EdCodTabela->text().trimmed();
-    if (dentro(novo, GrpBoxProduto) && !dentro(antigo, GrpBoxProduto)) {
+    if (dentroDe(novo, GrpBoxProduto) && !dentroDe(antigo, GrpBoxProduto)) {
         if (!GrpBoxProdutoEnter())
             return;
     }
@@ -406,11 +396,11 @@ void TFPAPedInc::focoMudou(QWidget *antigo, QWidget *novo)
                       {EdCodCor, EdCodCor->text().trimmed().isEmpty(), "cor"},
                       {EdCodTipo, EdCodTipo->text().trimmed().isEmpty(), "tipo"}}))
         return;
-    if (dentro(novo, PnlQtVr) && !dentro(antigo, PnlQtVr)) {
+    if (dentroDe(novo, PnlQtVr) && !dentroDe(antigo, PnlQtVr)) {
         if (!PnlQtVrEnter(false))
             return;
     }
-    if (dentro(novo, PnlQuant) && !dentro(antigo, PnlQuant)) {
+    if (dentroDe(novo, PnlQuant) && !dentroDe(antigo, PnlQuant)) {
         // Straight into the slots (a click): the price step of the value panel first, when
         // it has not run for this item (with no product there is no item to price).
         if (precoDoItem_ != chaveItem() && !EdCodProd->text().trimmed().isEmpty() && !PnlQtVrEnter(false))
@@ -484,7 +474,7 @@ bool TFPAPedInc::EdCodClienteExit()
     if (!t.isEmpty()) {
         if (!ValidaInteiro(t, true))
             return false;
-        r = con().linhas(QStringLiteral("select Codigo, Nome from Cliente where Flag <> 3 and PJ = ? and Codigo = ?"),
+        r = FModule->conexao()->linhas(QStringLiteral("select Codigo, Nome from Cliente where Flag <> 3 and PJ = ? and Codigo = ?"),
                          {pj, t.toInt()});
     }
     if (r.empty()) {
@@ -550,7 +540,7 @@ bool TFPAPedInc::EdCodTabelaExit()
             EdCodTabela->setText(tabelaAnterior_);
             return false;
         }
-        const auto r = con().linhas(QStringLiteral("select Codigo, Descr from PATabela where Flag <> 3 and Codigo = ?"), {t.toInt()});
+        const auto r = FModule->conexao()->linhas(QStringLiteral("select Codigo, Descr from PATabela where Flag <> 3 and Codigo = ?"), {t.toInt()});
         if (r.empty()) {
             db::DataSet *ds = FModulePA2->IBDSTabela;
             if (!FPATabelaLoc
@@ -592,7 +582,7 @@ bool TFPAPedInc::EdCodPedidoExit()
     t = QString::number(t.toLongLong());
     EdCodPedido->setText(t);
     const QVariant existe =
-        con().valor(QStringLiteral("select Codigo from PAPed where Flag <> 3 and Codigo = cast(? as varchar(7))"), {t});
+        FModule->conexao()->valor(QStringLiteral("select Codigo from PAPed where Flag <> 3 and Codigo = cast(? as varchar(7))"), {t});
     if (existe.isNull()) {
         if (!EscolhePedido(ComGrade, this))
             return false;
@@ -603,7 +593,7 @@ bool TFPAPedInc::EdCodPedidoExit()
 
 bool TFPAPedInc::carregaPedido(const QString &codPed)
 {
-    const auto r = con().linhas(
+    const auto r = FModule->conexao()->linhas(
         QStringLiteral("select Codigo, DtPedido, CodVend, Vend, Comiss, PJ, CodCliente, Cliente, Obs, VrBruto, VrLiq, NumOrdem,"
                        " CodPgto, CodTipo, CodTabela, Grade, Lote, Pgto from PAPed where Flag <> 3 and Codigo = cast(? as varchar(7))"),
         {codPed});
@@ -622,7 +612,7 @@ bool TFPAPedInc::carregaPedido(const QString &codPed)
     MEdDtPedido->setText(p[1].toDate().toString(QStringLiteral("dd/MM/yy")));
     EdCodVend->setText(p[2].isNull() ? QString() : p[2].toString());
     EdVend->setText(p[3].toString());
-    REdComiss->setText(t2(fxv(p[4])));
+    REdComiss->setText(t2(FixoDe(p[4])));
     (p[5].toString() == QLatin1String("Sim") ? RBtnPJ : RBtnPF)->setChecked(true);
     EdCodCliente->setText(p[6].isNull() ? QString() : p[6].toString());
     EdCliente->setText(p[7].toString());
@@ -674,7 +664,7 @@ bool TFPAPedInc::carregaPedido(const QString &codPed)
 void TFPAPedInc::AbreItens(const QString &codPed)
 {
     itens_.clear();
-    const auto r = con().linhas(
+    const auto r = FModule->conexao()->linhas(
         QStringLiteral("select a.Codigo, a.CodProd, a.Prod, a.CodCor, b.Tipo, a.CodTipo, c.Tipo, a.Grade, a.Unid, a.Obs,"
                        " a.VrBruto, a.VrLiq, a.QtGrade, a.Comiss, a.Qt1, a.Qt2, a.Qt3, a.Qt4, a.Qt5, a.Qt6, a.Qt7, a.Qt8, a.Qt9,"
                        " a.Qt10, a.Qt11, a.Qt12, a.Qt13, a.Qt14, a.Qt15 from PAPedItem a"
@@ -697,12 +687,12 @@ void TFPAPedInc::AbreItens(const QString &codPed)
         l.grade = v[7].toString();
         l.unid = v[8].toString();
         l.obs = v[9].toString();
-        l.vrBruto = fxv(v[10]);
-        l.vrLiq = fxv(v[11]);
-        l.qtGrade = fxv(v[12]);
-        l.comiss = fxv(v[13]);
+        l.vrBruto = FixoDe(v[10]);
+        l.vrLiq = FixoDe(v[11]);
+        l.qtGrade = FixoDe(v[12]);
+        l.comiss = FixoDe(v[13]);
         for (int n = 0; n < 15; ++n)
-            l.qt[size_t(n)] = fxv(v[14 + n]);
+            l.qt[size_t(n)] = FixoDe(v[14 + n]);
         const QStringList cels{l.codProd, l.codCor, l.cor, l.codTipo, l.tipo, l.grade, l.qtGrade.paraTexto(), l.prod};
         int c = 0;
         for (const QString &s : cels)
@@ -733,7 +723,7 @@ bool TFPAPedInc::EdCodProdExit()
     std::vector<QVariantList> r;
     bool escolhido = false;
     if (!t.isEmpty())
-        r = con().linhas(QString::fromLatin1(SelEstoque), {t});
+        r = FModule->conexao()->linhas(QString::fromLatin1(SelEstoque), {t});
     if (r.empty()) {
         TFPAProdLoc *l = garanteFPAProdLoc(this);
         l->ComGrade = ComGrade;
@@ -742,7 +732,7 @@ bool TFPAPedInc::EdCodProdExit()
         db::DataSet *ds = FModulePA->IBDSPAEstoque;
         if (ExecutaModal(*l) != FormLoc::Escolhido || !ds->active() || ds->isEmpty())
             return false;
-        r = con().linhas(QString::fromLatin1(SelEstoque) + QStringLiteral(" and a.CodCor = cast(? as varchar(3)) and a.CodTipo = cast(? as varchar(3))"),
+        r = FModule->conexao()->linhas(QString::fromLatin1(SelEstoque) + QStringLiteral(" and a.CodCor = cast(? as varchar(3)) and a.CodTipo = cast(? as varchar(3))"),
                          {ds->campo(QStringLiteral("CODPROD")).asString(), ds->campo(QStringLiteral("CODCOR")).asString(),
                           ds->campo(QStringLiteral("CODTIPO")).asString()});
         if (r.empty())
@@ -791,7 +781,7 @@ bool TFPAPedInc::EdCodCorExit()
             sql += QStringLiteral(" union select Codigo, Tipo from CorGrade where Flag <> 3 and Codigo = cast(? as varchar(3))");
             par << t;
         }
-        const auto r = con().linhas(sql, par);
+        const auto r = FModule->conexao()->linhas(sql, par);
         if (!r.empty()) {
             EdTipoCor->setText(r[0][1].toString());
             return true;
@@ -815,7 +805,7 @@ bool TFPAPedInc::EdCodTipoExit()
     if (!t.isEmpty()) {
         if (!ValidaInteiro(t, true))
             return false;
-        const auto r = con().linhas(QStringLiteral("select Codigo, Tipo from TipCalc where Flag <> 3 and Codigo = cast(? as varchar(3))"), {t});
+        const auto r = FModule->conexao()->linhas(QStringLiteral("select Codigo, Tipo from TipCalc where Flag <> 3 and Codigo = cast(? as varchar(3))"), {t});
         if (!r.empty()) {
             EdCodTipo->setText(r[0][0].toString().trimmed());
             EdTipo->setText(r[0][1].toString());
@@ -838,7 +828,7 @@ bool TFPAPedInc::CBoxGradeExit()
     const QString cor = EdCodCor->text().trimmed();
     if (!cor.startsWith(QLatin1Char('E')) || CBoxGrade->currentText().isEmpty())
         return true;
-    if (con().valor(QStringLiteral("select count(*) from CorGrade where Flag <> 3 and Codigo = cast(? as varchar(3)) "
+    if (FModule->conexao()->valor(QStringLiteral("select count(*) from CorGrade where Flag <> 3 and Codigo = cast(? as varchar(3)) "
                                    "and Grade = cast(? as varchar(6))"),
                     {cor, CBoxGrade->currentText()})
             .toInt()
@@ -852,7 +842,7 @@ bool TFPAPedInc::CBoxGradeExit()
 bool TFPAPedInc::semItem() const
 {
     // Leaving the item box with no product typed: nothing is being prepared, no list opens.
-    return EdCodProd->text().trimmed().isEmpty() && !dentro(QApplication::focusWidget(), GrpBoxProduto);
+    return EdCodProd->text().trimmed().isEmpty() && !dentroDe(QApplication::focusWidget(), GrpBoxProduto);
 }
 
 int TFPAPedInc::itemIgual() const
@@ -876,7 +866,7 @@ bool TFPAPedInc::PnlQtVrEnter(bool recalculo)
                    {CBoxGrade, ComGrade && CBoxGrade->currentText().trimmed().isEmpty(), "grade"}}))
         return false;
     const QString prod = EdCodProd->text().trimmed(), cor = EdCodCor->text().trimmed(), tipo = EdCodTipo->text().trimmed();
-    const auto r = con().linhas(QString::fromLatin1(SelEstoque)
+    const auto r = FModule->conexao()->linhas(QString::fromLatin1(SelEstoque)
                                     + QStringLiteral(" and a.CodCor = cast(? as varchar(3)) and a.CodTipo = cast(? as varchar(3))"),
                                 {prod, cor, tipo});
     const bool gradeEst = !r.empty() && r[0][4].toString().trimmed() == QLatin1String("Sim");
@@ -895,7 +885,7 @@ bool TFPAPedInc::PnlQtVrEnter(bool recalculo)
                      ? FModulePA2->PrecoCliente(EdCodCliente->text().trimmed(), prod, cor, tipo)
                      : FModulePA2->PrecoTabela(EdCodTabela->text().trimmed(), prod, cor, tipo);
     if (preco.ehZero() && !r.empty())
-        preco = fxv(r[0][6]);
+        preco = FixoDe(r[0][6]);
     if (!preco.ehZero()) {
         if (const auto d = servicos::DescMetaCliente(TipoComiss, EdCodCliente->text().trimmed(), MEdDtPedido->text(), preco))
             preco = *d;
@@ -905,18 +895,15 @@ bool TFPAPedInc::PnlQtVrEnter(bool recalculo)
     REdVrUnitExit();
     CarregaUnidades(unidEstoque_);
     if (!recalculo && vendas::PedidoBaixaEstoque() && Controle::sim(QStringLiteral("PAPedShowEst")) && !r.empty()) {
-        const Fixo est = fxv(con().valor(QStringLiteral("select coalesce(Qt1,0)+coalesce(Qt2,0)+coalesce(Qt3,0)+coalesce(Qt4,0)"
-                                                        "+coalesce(Qt5,0)+coalesce(Qt6,0)+coalesce(Qt7,0)+coalesce(Qt8,0)"
-                                                        "+coalesce(Qt9,0)+coalesce(Qt10,0)+coalesce(Qt11,0)+coalesce(Qt12,0)"
-                                                        "+coalesce(Qt13,0)+coalesce(Qt14,0)+coalesce(Qt15,0) from PAEstoque "
-                                                        "where Flag <> 3 and CodProd = cast(? as varchar(15)) and "
-                                                        "CodCor = cast(? as varchar(3)) and CodTipo = cast(? as varchar(3))"),
+        const Fixo est = FixoDe(FModule->conexao()->valor(QStringLiteral("select ") + calculos::somaQtSql()
+                                            + QStringLiteral(" from PAEstoque where Flag <> 3 and CodProd = cast(? as varchar(15)) "
+                                                             "and CodCor = cast(? as varchar(3)) and CodTipo = cast(? as varchar(3))"),
                                          {prod, cor, tipo}));
         MsgInformacao(QStringLiteral("Estoque atual : ") + est.paraTexto());
     }
     if (ComGrade) {
         const QString g = CBoxGrade->currentText().trimmed();
-        const auto gr = con().linhas(QStringLiteral("select Aberta, Qt1, Qt2, Qt3, Qt4, Qt5, Qt6, Qt7, Qt8, Qt9, Qt10, Qt11, Qt12,"
+        const auto gr = FModule->conexao()->linhas(QStringLiteral("select Aberta, Qt1, Qt2, Qt3, Qt4, Qt5, Qt6, Qt7, Qt8, Qt9, Qt10, Qt11, Qt12,"
                                                     " Qt13, Qt14, Qt15 from Grade where Flag <> 3 and upper(Codigo) = upper(cast(? as varchar(6)))"),
                                      {g});
         if (gr.empty()) {
@@ -928,7 +915,7 @@ bool TFPAPedInc::PnlQtVrEnter(bool recalculo)
         PnlQuant->setEnabled(gradeAberta_ && PnlQt->isEnabled());
         Fixo total;
         for (int n = 0; n < 15; ++n) {
-            qtPadrao_[size_t(n)] = fxv(gr[0][1 + n]);
+            qtPadrao_[size_t(n)] = FixoDe(gr[0][1 + n]);
             total += qtPadrao_[size_t(n)];
             EdQt[n]->setText(qtPadrao_[size_t(n)].ehZero() ? QString() : qtPadrao_[size_t(n)].paraTexto());
         }
@@ -966,21 +953,21 @@ void TFPAPedInc::CarregaUnidades(const QString &u)
     CBoxUnid->addItem(u);
     QString s = u;
     if (!TFModuleSif::UnidadePadrao(u)) {
-        s = con().valor(QStringLiteral("select Padrao from Unid where Flag <> 3 and Unid = cast(? as varchar(6))"), {u}).toString().trimmed();
+        s = FModule->conexao()->valor(QStringLiteral("select Padrao from Unid where Flag <> 3 and Unid = cast(? as varchar(6))"), {u}).toString().trimmed();
         if (!s.isEmpty() && s != u)
             CBoxUnid->addItem(s);
     }
     if (!s.isEmpty())
-        for (const QVariantList &r : con().linhas(QStringLiteral("select Unid from Unid where Flag <> 3 and Padrao = cast(? as varchar(6)) order by Unid"), {s})) {
+        for (const QVariantList &r : FModule->conexao()->linhas(QStringLiteral("select Unid from Unid where Flag <> 3 and Padrao = cast(? as varchar(6)) order by Unid"), {s})) {
             const QString x = r[0].toString().trimmed();
             if (x != u && CBoxUnid->findText(x) < 0)
                 CBoxUnid->addItem(x);
         }
     if (s == QLatin1String("KG")) {
         const QVariantList par{EdCodCliente->text().trimmed().toInt(), EdCodProd->text().trimmed(), EdCodTipo->text().trimmed()};
-        if (con().valor(QStringLiteral("select count(*) from ClM2toKg where Flag <> 3 and CodCliente = ? and CodProd = cast(? as varchar(15)) and CodTipo = cast(? as varchar(3))"), par).toInt() > 0)
+        if (FModule->conexao()->valor(QStringLiteral("select count(*) from ClM2toKg where Flag <> 3 and CodCliente = ? and CodProd = cast(? as varchar(15)) and CodTipo = cast(? as varchar(3))"), par).toInt() > 0)
             CBoxUnid->addItem(QStringLiteral("MpK"));
-        if (con().valor(QStringLiteral("select count(*) from ClUntoKg where Flag <> 3 and CodCliente = ? and CodProd = cast(? as varchar(15)) and CodTipo = cast(? as varchar(3))"), par).toInt() > 0)
+        if (FModule->conexao()->valor(QStringLiteral("select count(*) from ClUntoKg where Flag <> 3 and CodCliente = ? and CodProd = cast(? as varchar(15)) and CodTipo = cast(? as varchar(3))"), par).toInt() > 0)
             CBoxUnid->addItem(QStringLiteral("UpK"));
     }
     CBoxUnid->setCurrentIndex(0);
@@ -1072,7 +1059,7 @@ Exato TFPAPedInc::fatorDe(const QString &codProd, const QString &codCor, const Q
 {
     if (ComGrade)
         return Exato(1);
-    const QVariant u = con().valor(QStringLiteral("select Unid from PAEstoque where Flag <> 3 and CodProd = cast(? as varchar(15)) "
+    const QVariant u = FModule->conexao()->valor(QStringLiteral("select Unid from PAEstoque where Flag <> 3 and CodProd = cast(? as varchar(15)) "
                                                   "and CodCor = cast(? as varchar(3)) and CodTipo = cast(? as varchar(3))"),
                                    {codProd, codCor, codTipo});
     unidEstoque_ = u.toString().trimmed();

@@ -5,8 +5,8 @@
 #include "core/db/tabela_memoria.h"
 #include "core/modulos/tfmodule.h"
 #include "reporting/base/registro_relatorios.h"
+#include "reporting/campos_banda.h"
 #include "reporting/fontes.h"
-#include "sales/rel_relatorio_campos.h"
 
 #include <algorithm>
 #include <utility>
@@ -19,22 +19,6 @@ using namespace rel;
 namespace {
 
 const QString RacMoeda = QStringLiteral("###,###,##0.00");
-
-Rotulo *racRot(Banda *b, const QString &nome, double x, double y, double w, const QString &texto, bool direita = false)
-{
-    return relRotuloVendas(b, nome, x, y, w, texto, true, direita);
-}
-
-Expressao *racExpr(Banda *b, const QString &nome, double x, double y, double w, std::function<QString()> f,
-                   bool direita = true, bool negrito = false)
-{
-    return relExpressaoVendas(b, nome, x, y, w, std::move(f), direita, negrito);
-}
-
-Fixo racFixo(const QVariant &v)
-{
-    return relFixoOuZero(v);
-}
 
 // Columns of the figures: x and width.
 struct RacCol {
@@ -142,10 +126,10 @@ int PercorreItensAcomp(AssuntoAcomp assunto, const QString &inicial, const QStri
         i.codTipo = l.value(9).toString().trimmed();
         i.tipo = l.value(10).toString();
         i.unid = l.value(11).toString();
-        i.vrBruto = racFixo(l.value(12));
-        i.vrLiq = racFixo(l.value(13));
+        i.vrBruto = FixoDe(l.value(12));
+        i.vrLiq = FixoDe(l.value(13));
         for (int k = 0; k < 15; ++k)
-            i.quant += racFixo(l.value(14 + k));
+            i.quant += FixoDe(l.value(14 + k));
         doPedido.emplace_back(linha.value(1).toLongLong(), std::move(i));
         return true;
     });
@@ -244,26 +228,36 @@ TFRPAAcomp1::TFRPAAcomp1(QObject *dono) : RelAcomp(dono, QStringLiteral("FRPAAco
 {
     Banda *h = criaBanda(TipoBanda::CabecalhoColuna, QStringLiteral("ColumnHeaderBand1"), 40);
     h->moldura().base = true;
-    racRot(h, QStringLiteral("QRLblCodigo"), 0, 2, 85, QStringLiteral("Código"));
-    racRot(h, QStringLiteral("QRLblNome"), 90, 2, 160, QString());
-    racRot(h, QStringLiteral("QRLblCor"), 255, 2, 110, QStringLiteral("Cor"));
-    racRot(h, QStringLiteral("QRLblTipo"), 370, 2, 110, QStringLiteral("Tipo"));
+    rotuloBanda(h, EstiloLista, QStringLiteral("QRLblCodigo"), 0, 2, 85, QStringLiteral("Código"));
+    rotuloBanda(h, EstiloLista, QStringLiteral("QRLblNome"), 90, 2, 160, QString());
+    rotuloBanda(h, EstiloLista, QStringLiteral("QRLblCor"), 255, 2, 110, QStringLiteral("Cor"));
+    rotuloBanda(h, EstiloLista, QStringLiteral("QRLblTipo"), 370, 2, 110, QStringLiteral("Tipo"));
     for (const RacCol &c : RacCols)
-        racRot(h, QStringLiteral("QRLbl") + QLatin1String(c.nome), c.x, 22, c.w, QString::fromUtf8(c.rotulo), true);
+        rotuloBanda(h, EstiloLista, QStringLiteral("QRLbl") + QLatin1String(c.nome), c.x, 22, c.w,
+                    QString::fromUtf8(c.rotulo), Alinhamento::Direita);
     Banda *d = criaBanda(TipoBanda::Detalhe, QStringLiteral("DetailBand1"), 45);
-    racExpr(d, QStringLiteral("QRExprCodigo"), 0, 2, 85, [this] { return codigo(); }, false);
+    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprCodigo"), 0, 2, 85, [this] { return codigo(); });
     // Names, colours and types longer than their room end at a whole character.
-    racExpr(d, QStringLiteral("QRExprNome"), 90, 2, 160, [this] { return nome(); }, false)->defineCortaNoCaractere(true);
-    racExpr(d, QStringLiteral("QRExprCor"), 255, 2, 110, [this] { return linha().codCor + QLatin1Char(' ') + linha().cor; }, false)
+    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprNome"), 90, 2, 160,
+                   [this] { return nome(); })->defineCortaNoCaractere(true);
+    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprCor"), 255, 2, 110,
+                   [this] { return linha().codCor + QLatin1Char(' ') + linha().cor; })
         ->defineCortaNoCaractere(true);
-    racExpr(d, QStringLiteral("QRExprTipo"), 370, 2, 110, [this] { return linha().codTipo + QLatin1Char(' ') + linha().tipo; }, false)
+    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprTipo"), 370, 2, 110,
+                   [this] { return linha().codTipo + QLatin1Char(' ') + linha().tipo; })
         ->defineCortaNoCaractere(true);
-    racExpr(d, QStringLiteral("QRExprQtPed"), RacCols[0].x, 22, RacCols[0].w, [this] { return QString::number(linha().qtPed); });
-    racExpr(d, QStringLiteral("QRExprQuant"), RacCols[1].x, 22, RacCols[1].w, [this] { return linha().quant.paraTexto(); });
-    racExpr(d, QStringLiteral("QRExprVrBruto"), RacCols[2].x, 22, RacCols[2].w, [this] { return linha().vrBruto.formata(RacMoeda); });
-    racExpr(d, QStringLiteral("QRExprPerc"), RacCols[3].x, 22, RacCols[3].w, [this] { return TextoPercAcomp(linha().perc); });
-    racExpr(d, QStringLiteral("QRExprVrLiq"), RacCols[4].x, 22, RacCols[4].w, [this] { return linha().vrLiq.formata(RacMoeda); });
-    racExpr(d, QStringLiteral("QRExprPercAcum"), RacCols[5].x, 22, RacCols[5].w, [this] { return TextoPercAcomp(linha().percAcum); });
+    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprQtPed"), RacCols[0].x, 22, RacCols[0].w,
+                   [this] { return QString::number(linha().qtPed); }, Alinhamento::Direita);
+    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprQuant"), RacCols[1].x, 22, RacCols[1].w,
+                   [this] { return linha().quant.paraTexto(); }, Alinhamento::Direita);
+    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprVrBruto"), RacCols[2].x, 22, RacCols[2].w,
+                   [this] { return linha().vrBruto.formata(RacMoeda); }, Alinhamento::Direita);
+    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprPerc"), RacCols[3].x, 22, RacCols[3].w,
+                   [this] { return TextoPercAcomp(linha().perc); }, Alinhamento::Direita);
+    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprVrLiq"), RacCols[4].x, 22, RacCols[4].w,
+                   [this] { return linha().vrLiq.formata(RacMoeda); }, Alinhamento::Direita);
+    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprPercAcum"), RacCols[5].x, 22, RacCols[5].w,
+                   [this] { return TextoPercAcomp(linha().percAcum); }, Alinhamento::Direita);
     d->defineAntesImprimir([this](Banda &, bool &) {
         const LinhaAcomp &l = linha();
         ++linhas_;
@@ -274,11 +268,16 @@ TFRPAAcomp1::TFRPAAcomp1(QObject *dono) : RelAcomp(dono, QStringLiteral("FRPAAco
     });
     Banda *s = criaBanda(TipoBanda::Sumario, QStringLiteral("SummaryBand1"), 22);
     s->moldura().topo = true;
-    racExpr(s, QStringLiteral("QRExprTotalGeral"), 0, 3, 250, [this] { return TotalGeralAcomp(linhas_, palavra()); }, false, true);
-    racExpr(s, QStringLiteral("QRExprTtlQtPed"), RacCols[0].x, 3, RacCols[0].w, [this] { return QString::number(qtPed_); }, true, true);
-    racExpr(s, QStringLiteral("QRExprTtlQuant"), RacCols[1].x, 3, RacCols[1].w, [this] { return quant_.paraTexto(); }, true, true);
-    racExpr(s, QStringLiteral("QRExprTtlVrBruto"), RacCols[2].x, 3, RacCols[2].w, [this] { return vrBruto_.formata(RacMoeda); }, true, true);
-    racExpr(s, QStringLiteral("QRExprTtlVrLiq"), RacCols[4].x, 3, RacCols[4].w, [this] { return vrLiq_.formata(RacMoeda); }, true, true);
+    expressaoBanda(s, EstiloLista, QStringLiteral("QRExprTotalGeral"), 0, 3, 250,
+                   [this] { return TotalGeralAcomp(linhas_, palavra()); }, Alinhamento::Esquerda, true);
+    expressaoBanda(s, EstiloLista, QStringLiteral("QRExprTtlQtPed"), RacCols[0].x, 3, RacCols[0].w,
+                   [this] { return QString::number(qtPed_); }, Alinhamento::Direita, true);
+    expressaoBanda(s, EstiloLista, QStringLiteral("QRExprTtlQuant"), RacCols[1].x, 3, RacCols[1].w,
+                   [this] { return quant_.paraTexto(); }, Alinhamento::Direita, true);
+    expressaoBanda(s, EstiloLista, QStringLiteral("QRExprTtlVrBruto"), RacCols[2].x, 3, RacCols[2].w,
+                   [this] { return vrBruto_.formata(RacMoeda); }, Alinhamento::Direita, true);
+    expressaoBanda(s, EstiloLista, QStringLiteral("QRExprTtlVrLiq"), RacCols[4].x, 3, RacCols[4].w,
+                   [this] { return vrLiq_.formata(RacMoeda); }, Alinhamento::Direita, true);
 }
 
 void TFRPAAcomp1::antesImprimir(bool &imprime)
@@ -325,17 +324,20 @@ TFRPAAcomp2::TFRPAAcomp2(QObject *dono) : RelAcomp(dono, QStringLiteral("FRPAAco
     BandaGrupo *g = criaGrupo(QStringLiteral("QRGroup1"), 50);
     g->defineExpressao([t] { return QVariant(t->campo(QStringLiteral("Codigo")).asString()); });
     g->moldura().topo = true;
-    racRot(g, QStringLiteral("QRLblGNome"), 0, 8, 90, QString());
-    racExpr(g, QStringLiteral("QRExprGCodigo"), 92, 8, 50, [this] { return codigo(); }, false, true);
-    racExpr(g, QStringLiteral("QRExprGNome"), 145, 8, 300, [this] { return nome(); }, false, true)->defineCortaNoCaractere(true);
-    racRot(g, QStringLiteral("QRLblCodigo"), xs[0], 30, 85, QStringLiteral("Código"));
-    racRot(g, QStringLiteral("QRLblProduto"), xs[1], 30, 160, QStringLiteral("Produto"));
-    racRot(g, QStringLiteral("QRLblCor"), xs[2], 30, 110, QStringLiteral("Cor"));
-    racRot(g, QStringLiteral("QRLblTipo"), xs[3], 30, 75, QStringLiteral("Tipo"));
+    rotuloBanda(g, EstiloLista, QStringLiteral("QRLblGNome"), 0, 8, 90, QString());
+    expressaoBanda(g, EstiloLista, QStringLiteral("QRExprGCodigo"), 92, 8, 50, [this] { return codigo(); },
+                   Alinhamento::Esquerda, true);
+    expressaoBanda(g, EstiloLista, QStringLiteral("QRExprGNome"), 145, 8, 300, [this] { return nome(); },
+                   Alinhamento::Esquerda, true)->defineCortaNoCaractere(true);
+    rotuloBanda(g, EstiloLista, QStringLiteral("QRLblCodigo"), xs[0], 30, 85, QStringLiteral("Código"));
+    rotuloBanda(g, EstiloLista, QStringLiteral("QRLblProduto"), xs[1], 30, 160, QStringLiteral("Produto"));
+    rotuloBanda(g, EstiloLista, QStringLiteral("QRLblCor"), xs[2], 30, 110, QStringLiteral("Cor"));
+    rotuloBanda(g, EstiloLista, QStringLiteral("QRLblTipo"), xs[3], 30, 75, QStringLiteral("Tipo"));
     const char *figs[] = {"Qt. Pedidos", "Quant. Total", "Vr. Bruto Total", "Vr. Líq. Total"};
     const double fx[] = {450, 510, 580, 652}, fw[] = {55, 65, 68, 65};
     for (int k = 0; k < 4; ++k)
-        racRot(g, QStringLiteral("QRLblFig%1").arg(k), fx[k], 30, fw[k], QString::fromUtf8(figs[k]), true);
+        rotuloBanda(g, EstiloLista, QStringLiteral("QRLblFig%1").arg(k), fx[k], 30, fw[k], QString::fromUtf8(figs[k]),
+                    Alinhamento::Direita);
     g->defineAntesImprimir([this](Banda &, bool &) {
         ++grupos_;
         linhasGrupo_ = 0;
@@ -343,17 +345,24 @@ TFRPAAcomp2::TFRPAAcomp2(QObject *dono) : RelAcomp(dono, QStringLiteral("FRPAAco
         quant_[0] = vrBruto_[0] = vrLiq_[0] = Fixo();
     });
     Banda *d = criaBanda(TipoBanda::Detalhe, QStringLiteral("DetailBand1"), 17);
-    racExpr(d, QStringLiteral("QRExprCodProd"), xs[0], 1, 85, [this] { return linha().codProd; }, false);
+    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprCodProd"), xs[0], 1, 85, [this] { return linha().codProd; });
     // Products, colours and types longer than their room end at a whole character.
-    racExpr(d, QStringLiteral("QRExprProd"), xs[1], 1, 160, [this] { return linha().prod; }, false)->defineCortaNoCaractere(true);
-    racExpr(d, QStringLiteral("QRExprCor"), xs[2], 1, 110, [this] { return linha().codCor + QLatin1Char(' ') + linha().cor; }, false)
+    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprProd"), xs[1], 1, 160,
+                   [this] { return linha().prod; })->defineCortaNoCaractere(true);
+    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprCor"), xs[2], 1, 110,
+                   [this] { return linha().codCor + QLatin1Char(' ') + linha().cor; })
         ->defineCortaNoCaractere(true);
-    racExpr(d, QStringLiteral("QRExprTipo"), xs[3], 1, 75, [this] { return linha().codTipo + QLatin1Char(' ') + linha().tipo; }, false)
+    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprTipo"), xs[3], 1, 75,
+                   [this] { return linha().codTipo + QLatin1Char(' ') + linha().tipo; })
         ->defineCortaNoCaractere(true);
-    racExpr(d, QStringLiteral("QRExprQtPed"), fx[0], 1, fw[0], [this] { return QString::number(linha().qtPed); });
-    racExpr(d, QStringLiteral("QRExprQuant"), fx[1], 1, fw[1], [this] { return linha().quant.paraTexto(); });
-    racExpr(d, QStringLiteral("QRExprVrBruto"), fx[2], 1, fw[2], [this] { return linha().vrBruto.formata(RacMoeda); });
-    racExpr(d, QStringLiteral("QRExprVrLiq"), fx[3], 1, fw[3], [this] { return linha().vrLiq.formata(RacMoeda); });
+    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprQtPed"), fx[0], 1, fw[0],
+                   [this] { return QString::number(linha().qtPed); }, Alinhamento::Direita);
+    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprQuant"), fx[1], 1, fw[1],
+                   [this] { return linha().quant.paraTexto(); }, Alinhamento::Direita);
+    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprVrBruto"), fx[2], 1, fw[2],
+                   [this] { return linha().vrBruto.formata(RacMoeda); }, Alinhamento::Direita);
+    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprVrLiq"), fx[3], 1, fw[3],
+                   [this] { return linha().vrLiq.formata(RacMoeda); }, Alinhamento::Direita);
     d->defineAntesImprimir([this](Banda &, bool &) {
         const LinhaAcomp &l = linha();
         ++linhasGrupo_;
@@ -366,20 +375,25 @@ TFRPAAcomp2::TFRPAAcomp2(QObject *dono) : RelAcomp(dono, QStringLiteral("FRPAAco
         }
     });
     auto somas = [&](Banda *b, const QString &pre, int k) {
-        racExpr(b, pre + QStringLiteral("QtPed"), fx[0], 3, fw[0], [this, k] { return QString::number(qtPed_[k]); }, true, true);
-        racExpr(b, pre + QStringLiteral("Quant"), fx[1], 3, fw[1], [this, k] { return quant_[k].paraTexto(); }, true, true);
-        racExpr(b, pre + QStringLiteral("VrBruto"), fx[2], 3, fw[2], [this, k] { return vrBruto_[k].formata(RacMoeda); }, true, true);
-        racExpr(b, pre + QStringLiteral("VrLiq"), fx[3], 3, fw[3], [this, k] { return vrLiq_[k].formata(RacMoeda); }, true, true);
+        expressaoBanda(b, EstiloLista, pre + QStringLiteral("QtPed"), fx[0], 3, fw[0],
+                       [this, k] { return QString::number(qtPed_[k]); }, Alinhamento::Direita, true);
+        expressaoBanda(b, EstiloLista, pre + QStringLiteral("Quant"), fx[1], 3, fw[1],
+                       [this, k] { return quant_[k].paraTexto(); }, Alinhamento::Direita, true);
+        expressaoBanda(b, EstiloLista, pre + QStringLiteral("VrBruto"), fx[2], 3, fw[2],
+                       [this, k] { return vrBruto_[k].formata(RacMoeda); }, Alinhamento::Direita, true);
+        expressaoBanda(b, EstiloLista, pre + QStringLiteral("VrLiq"), fx[3], 3, fw[3],
+                       [this, k] { return vrLiq_[k].formata(RacMoeda); }, Alinhamento::Direita, true);
     };
     Banda *r = g->criaRodape(QStringLiteral("QRBand1"), 22);
     r->moldura().topo = true;
-    racExpr(r, QStringLiteral("QRExprSubTotal"), 0, 3, 300, [this] { return SubTotalAcomp(linhasGrupo_); }, false, true);
+    expressaoBanda(r, EstiloLista, QStringLiteral("QRExprSubTotal"), 0, 3, 300,
+                   [this] { return SubTotalAcomp(linhasGrupo_); }, Alinhamento::Esquerda, true);
     somas(r, QStringLiteral("QRExprSub"), 0);
     Banda *s = criaBanda(TipoBanda::Sumario, QStringLiteral("SummaryBand1"), 30);
     s->moldura().topo = true;
-    racExpr(s, QStringLiteral("QRExprTotalGeral"), 0, 8, 400, [this] {
+    expressaoBanda(s, EstiloLista, QStringLiteral("QRExprTotalGeral"), 0, 8, 400, [this] {
         return TotalGeralAnaliticoAcomp(grupos_, palavra(), linhas_);
-    }, false, true)->defineTopo(3);
+    }, Alinhamento::Esquerda, true)->defineTopo(3);
     somas(s, QStringLiteral("QRExprTtl"), 1);
 }
 

@@ -4,8 +4,8 @@
 #include "core/db/tabela_memoria.h"
 #include "core/modulos/tfmodule.h"
 #include "reporting/base/registro_relatorios.h"
+#include "reporting/campos_banda.h"
 #include "reporting/fontes.h"
-#include "sales/rel_relatorio_campos.h"
 
 #include <QRegularExpression>
 
@@ -24,18 +24,6 @@ constexpr double LpXSlot = 45, LpWSlot = 44;
 double lpXSlot(int n)
 {
     return LpXSlot + n * LpWSlot;
-}
-
-Rotulo *lpRot(Banda *b, const QString &nome, double x, double y, double w, const QString &texto, bool negrito = true,
-              bool direita = false)
-{
-    return relRotuloVendas(b, nome, x, y, w, texto, negrito, direita);
-}
-
-Expressao *lpExpr(Banda *b, const QString &nome, double x, double y, double w, std::function<QString()> f,
-                  bool direita = false, bool negrito = false)
-{
-    return relExpressaoVendas(b, nome, x, y, w, std::move(f), direita, negrito);
 }
 
 // A slot cell: its value only when above 0.
@@ -220,24 +208,27 @@ void RelLinhaProducao::criaSecaoMP()
     BandaGrupo *gp = criaGrupo(QStringLiteral("QRGroupMPProd"), 20, subLP3_);
     gp->defineExpressao([t] { return QVariant(t->campo(QStringLiteral("CodProd")).asString()); });
     gp->moldura().topo = true;
-    lpRot(gp, QStringLiteral("QRLblMPCodProd"), 0, 3, 60, QStringLiteral("Cód. Produto"));
-    lpExpr(gp, QStringLiteral("QRExprMPCodProd"), 62, 3, 86, [t] { return t->campo(QStringLiteral("CodProd")).asString(); });
-    lpRot(gp, QStringLiteral("QRLblMPProd"), 150, 3, 45, QStringLiteral("Produto"));
-    lpExpr(gp, QStringLiteral("QRExprMPProd"), 197, 3, 330, [t] { return t->campo(QStringLiteral("Prod")).asString(); });
-    lpRot(gp, QStringLiteral("QRLblMPQuant"), 560, 3, 80, QStringLiteral("Quantidade"), true, true);
+    rotuloBanda(gp, EstiloLista, QStringLiteral("QRLblMPCodProd"), 0, 3, 60, QStringLiteral("Cód. Produto"));
+    expressaoBanda(gp, EstiloLista, QStringLiteral("QRExprMPCodProd"), 62, 3, 86,
+                   [t] { return t->campo(QStringLiteral("CodProd")).asString(); });
+    rotuloBanda(gp, EstiloLista, QStringLiteral("QRLblMPProd"), 150, 3, 45, QStringLiteral("Produto"));
+    expressaoBanda(gp, EstiloLista, QStringLiteral("QRExprMPProd"), 197, 3, 330,
+                   [t] { return t->campo(QStringLiteral("Prod")).asString(); });
+    rotuloBanda(gp, EstiloLista, QStringLiteral("QRLblMPQuant"), 560, 3, 80, QStringLiteral("Quantidade"),
+                Alinhamento::Direita);
     gp->defineAntesImprimir([this](Banda &, bool &) {
         totalMP_ = Fixo();
         slotsMP_.fill(Fixo());
         ultimaComQt_ = false;
     });
     Banda *rp = gp->criaRodape(QStringLiteral("QRGroupFooterMPProd"), 45);
-    lpExpr(rp, QStringLiteral("QRExprTotalMP"), 0, 3, 640, [this] {
+    expressaoBanda(rp, EstiloLista, QStringLiteral("QRExprTotalMP"), 0, 3, 640, [this] {
         return QStringLiteral("Quantidade Total de Matéria Prima : ") + totalMP_.paraTexto();
-    }, true, true);
-    lpRot(rp, QStringLiteral("QRLblTotMPQt"), 0, 22, 40, QStringLiteral("Qt."));
+    }, Alinhamento::Direita, true);
+    rotuloBanda(rp, EstiloLista, QStringLiteral("QRLblTotMPQt"), 0, 22, 40, QStringLiteral("Qt."));
     for (int n = 0; n < 15; ++n)
-        lpExpr(rp, QStringLiteral("QRExprTotMP%1").arg(n + 1), lpXSlot(n), 22, LpWSlot - 2,
-               [this, n] { return lpSlot(slotsMP_[size_t(n)]); }, true, true);
+        expressaoBanda(rp, EstiloLista, QStringLiteral("QRExprTotMP%1").arg(n + 1), lpXSlot(n), 22, LpWSlot - 2,
+               [this, n] { return lpSlot(slotsMP_[size_t(n)]); }, Alinhamento::Direita, true);
     rp->defineAntesImprimir([this](Banda &b, bool &) {
         const bool qt = ComGrade && ultimaComQt_;
         b.defineAltura(qt ? 45 : 25);
@@ -248,8 +239,8 @@ void RelLinhaProducao::criaSecaoMP()
 
     BandaGrupo *gc = criaGrupo(QStringLiteral("QRGroupMPCor"), 17, subLP3_);
     gc->defineExpressao([t] { return QVariant(t->campo(QStringLiteral("CodCor")).asString()); });
-    lpRot(gc, QStringLiteral("QRLblMPCor"), 20, 1, 25, QStringLiteral("Cor"));
-    lpExpr(gc, QStringLiteral("QRExprMPCor"), 47, 1, 300, [t] {
+    rotuloBanda(gc, EstiloLista, QStringLiteral("QRLblMPCor"), 20, 1, 25, QStringLiteral("Cor"));
+    expressaoBanda(gc, EstiloLista, QStringLiteral("QRExprMPCor"), 47, 1, 300, [t] {
         return t->campo(QStringLiteral("CodCor")).asString() + QStringLiteral(" - ") + t->campo(QStringLiteral("Cor")).asString();
     });
     BandaGrupo *gt = criaGrupo(QStringLiteral("QRGroupMPTipo"), 0, subLP3_);
@@ -257,20 +248,21 @@ void RelLinhaProducao::criaSecaoMP()
 
     // The row itself: status, type, total and series (or unit).
     Banda *d = subLP3_;
-    lpRot(d, QStringLiteral("QRLblMPStatus"), 40, 2, 35, QStringLiteral("Status"));
-    lpExpr(d, QStringLiteral("QRExprMPStatus"), 77, 2, 275, [this] { return StatusLP(linha3().status); });
-    lpRot(d, QStringLiteral("QRLblMPTipo"), 355, 2, 25, QStringLiteral("Tipo"));
-    lpExpr(d, QStringLiteral("QRExprMPTipo"), 382, 2, 170, [this] {
+    rotuloBanda(d, EstiloLista, QStringLiteral("QRLblMPStatus"), 40, 2, 35, QStringLiteral("Status"));
+    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprMPStatus"), 77, 2, 275,
+                   [this] { return StatusLP(linha3().status); });
+    rotuloBanda(d, EstiloLista, QStringLiteral("QRLblMPTipo"), 355, 2, 25, QStringLiteral("Tipo"));
+    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprMPTipo"), 382, 2, 170, [this] {
         return linha3().codTipo + QStringLiteral(" - ") + linha3().tipo;
     });
-    lpExpr(d, QStringLiteral("QRExprMPQuant"), 560, 2, 80, [this] {
+    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprMPQuant"), 560, 2, 80, [this] {
         const LinhaLP3 &l = linha3();
         Fixo tot;
         for (int n = 0; n < (ComGrade ? 15 : 1); ++n)
             tot += l.pqt[size_t(n)];
         return tot.paraTexto();
-    }, true);
-    lpExpr(d, QStringLiteral("QRExprMPTamUnid"), 650, 2, 65, [this] {
+    }, Alinhamento::Direita);
+    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprMPTamUnid"), 650, 2, 65, [this] {
         const LinhaLP3 &l = linha3();
         return ComGrade ? QStringLiteral("Tam ") + lpN(l.tam).rightJustified(2, QLatin1Char('0')) : l.unid;
     });
@@ -290,16 +282,17 @@ void RelLinhaProducao::criaSecaoMP()
     Banda *f = d->criaFilha(QStringLiteral("ChildBandMPTam"), 65);
     const char *rotulos[] = {"Tam", "Qt.", "LP"};
     for (int k = 0; k < 3; ++k) {
-        lpRot(f, QStringLiteral("QRLblMPLinha%1").arg(k), 40, 3 + 20 * k, 30, QLatin1String(rotulos[k]));
+        rotuloBanda(f, EstiloLista, QStringLiteral("QRLblMPLinha%1").arg(k), 40, 3 + 20 * k, 30,
+                    QLatin1String(rotulos[k]));
         for (int n = 0; n < 15; ++n) {
             const double x = 75 + n * 42;
-            lpExpr(f, QStringLiteral("QRExprMP%1%2").arg(QLatin1String(k == 0 ? "Tam" : k == 1 ? "Qt" : "LP")).arg(n + 1), x, 3 + 20 * k,
+            expressaoBanda(f, EstiloLista, QStringLiteral("QRExprMP%1%2").arg(QLatin1String(k == 0 ? "Tam" : k == 1 ? "Qt" : "LP")).arg(n + 1), x, 3 + 20 * k,
                    40, [this, k, n] {
                        const LinhaLP3 &l = linha3();
                        if (k == 0)
                            return nomeTamanhoMP(l.codFornec, l.tam, n);
                        return lpSlot(k == 1 ? l.pqt[size_t(n)] : l.uqt[size_t(n)]);
-                   }, true);
+                   }, Alinhamento::Direita);
         }
     }
     f->defineAntesImprimir([this](Banda &b, bool &) {
@@ -341,46 +334,52 @@ TFRPALP::TFRPALP(QObject *dono) : RelLinhaProducao(dono, QStringLiteral("FRPALP"
     BandaGrupo *gp = criaGrupo(QStringLiteral("QRGroupProd"), 20, subLP2_);
     gp->defineExpressao([t] { return QVariant(t->campo(QStringLiteral("CodProd")).asString()); });
     gp->moldura().topo = true;
-    lpRot(gp, QStringLiteral("QRLblCodProd"), 0, 3, 60, QStringLiteral("Cód. Produto"));
-    lpExpr(gp, QStringLiteral("QRExprCodProd"), 62, 3, 86, [t] { return t->campo(QStringLiteral("CodProd")).asString(); });
-    lpRot(gp, QStringLiteral("QRLblProd"), 150, 3, 45, QStringLiteral("Produto"));
-    lpExpr(gp, QStringLiteral("QRExprProd"), 197, 3, 330, [t] { return t->campo(QStringLiteral("Prod")).asString(); });
-    lpRot(gp, QStringLiteral("QRLblQuant"), 560, 3, 80, QStringLiteral("Quantidade"), true, true);
+    rotuloBanda(gp, EstiloLista, QStringLiteral("QRLblCodProd"), 0, 3, 60, QStringLiteral("Cód. Produto"));
+    expressaoBanda(gp, EstiloLista, QStringLiteral("QRExprCodProd"), 62, 3, 86,
+                   [t] { return t->campo(QStringLiteral("CodProd")).asString(); });
+    rotuloBanda(gp, EstiloLista, QStringLiteral("QRLblProd"), 150, 3, 45, QStringLiteral("Produto"));
+    expressaoBanda(gp, EstiloLista, QStringLiteral("QRExprProd"), 197, 3, 330,
+                   [t] { return t->campo(QStringLiteral("Prod")).asString(); });
+    rotuloBanda(gp, EstiloLista, QStringLiteral("QRLblQuant"), 560, 3, 80, QStringLiteral("Quantidade"),
+                Alinhamento::Direita);
     gp->defineAntesImprimir([this](Banda &, bool &) {
         totalProd_ = Fixo();
         slotsProd_.fill(Fixo());
     });
     Banda *rp = gp->criaRodape(QStringLiteral("QRGroupFooterProd"), 45);
-    lpExpr(rp, QStringLiteral("QRExprTotalProd"), 0, 3, 640, [this] {
+    expressaoBanda(rp, EstiloLista, QStringLiteral("QRExprTotalProd"), 0, 3, 640, [this] {
         return QStringLiteral("Quantidade Total no Produto : ") + totalProd_.paraTexto();
-    }, true, true);
-    lpRot(rp, QStringLiteral("QRLblTotProdQt"), 0, 22, 40, QStringLiteral("Qt."));
+    }, Alinhamento::Direita, true);
+    rotuloBanda(rp, EstiloLista, QStringLiteral("QRLblTotProdQt"), 0, 22, 40, QStringLiteral("Qt."));
     for (int n = 0; n < 15; ++n)
-        lpExpr(rp, QStringLiteral("QRExprTotProd%1").arg(n + 1), lpXSlot(n), 22, LpWSlot - 2,
-               [this, n] { return lpSlot(slotsProd_[size_t(n)]); }, true, true);
+        expressaoBanda(rp, EstiloLista, QStringLiteral("QRExprTotProd%1").arg(n + 1), lpXSlot(n), 22, LpWSlot - 2,
+               [this, n] { return lpSlot(slotsProd_[size_t(n)]); }, Alinhamento::Direita, true);
 
     BandaGrupo *gs = criaGrupo(QStringLiteral("QRGroupTam"), 20, subLP2_);
     gs->defineExpressao([t] { return QVariant(t->campo(QStringLiteral("Tam")).asInteger()); });
-    lpRot(gs, QStringLiteral("QRLblTam"), 0, 3, 40, QStringLiteral("Tam"));
+    rotuloBanda(gs, EstiloLista, QStringLiteral("QRLblTam"), 0, 3, 40, QStringLiteral("Tam"));
     for (int n = 0; n < 15; ++n)
-        lpExpr(gs, QStringLiteral("QRExprTam%1").arg(n + 1), lpXSlot(n), 3, LpWSlot - 2,
-               [this, n] { return nomeTamanho(linha2().tam, n); }, true, true);
+        expressaoBanda(gs, EstiloLista, QStringLiteral("QRExprTam%1").arg(n + 1), lpXSlot(n), 3, LpWSlot - 2,
+               [this, n] { return nomeTamanho(linha2().tam, n); }, Alinhamento::Direita, true);
 
     BandaGrupo *gc = criaGrupo(QStringLiteral("QRGroupCor"), 17, subLP2_);
     gc->defineExpressao([t] { return QVariant(t->campo(QStringLiteral("CodCor")).asString()); });
-    lpRot(gc, QStringLiteral("QRLblCor"), 20, 1, 25, QStringLiteral("Cor"));
-    lpExpr(gc, QStringLiteral("QRExprCor"), 47, 1, 300, [t] {
+    rotuloBanda(gc, EstiloLista, QStringLiteral("QRLblCor"), 20, 1, 25, QStringLiteral("Cor"));
+    expressaoBanda(gc, EstiloLista, QStringLiteral("QRExprCor"), 47, 1, 300, [t] {
         return t->campo(QStringLiteral("CodCor")).asString() + QStringLiteral(" - ") + t->campo(QStringLiteral("Cor")).asString();
     });
 
     // The row ("CodTipo" header): status, type, total, unit; then its pending slots.
     Banda *d = subLP2_;
-    lpRot(d, QStringLiteral("QRLblStatus"), 40, 1, 35, QStringLiteral("Status"));
-    lpExpr(d, QStringLiteral("QRExprStatus"), 77, 1, 275, [this] { return StatusLP(linha2().status); });
-    lpRot(d, QStringLiteral("QRLblTipo"), 355, 1, 25, QStringLiteral("Tipo"));
-    lpExpr(d, QStringLiteral("QRExprTipo"), 382, 1, 170, [this] { return linha2().codTipo + QStringLiteral(" - ") + linha2().tipo; });
-    lpExpr(d, QStringLiteral("QRExprQtLinha"), 560, 1, 80, [this] { return totalLinha_.paraTexto(); }, true);
-    lpExpr(d, QStringLiteral("QRExprUnid"), 650, 1, 65, [this] { return linha2().unid; });
+    rotuloBanda(d, EstiloLista, QStringLiteral("QRLblStatus"), 40, 1, 35, QStringLiteral("Status"));
+    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprStatus"), 77, 1, 275,
+                   [this] { return StatusLP(linha2().status); });
+    rotuloBanda(d, EstiloLista, QStringLiteral("QRLblTipo"), 355, 1, 25, QStringLiteral("Tipo"));
+    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprTipo"), 382, 1, 170,
+                   [this] { return linha2().codTipo + QStringLiteral(" - ") + linha2().tipo; });
+    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprQtLinha"), 560, 1, 80,
+                   [this] { return totalLinha_.paraTexto(); }, Alinhamento::Direita);
+    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprUnid"), 650, 1, 65, [this] { return linha2().unid; });
     d->defineAntesImprimir([this](Banda &, bool &) {
         const LinhaLP2 &l = linha2();
         totalLinha_ = TotalLinhaLP(l, ComGrade);
@@ -390,10 +389,10 @@ TFRPALP::TFRPALP(QObject *dono) : RelLinhaProducao(dono, QStringLiteral("FRPALP"
                 slotsProd_[size_t(n)] += SaldoImpressoLP(l.pendente(n));
     });
     Banda *f = d->criaFilha(QStringLiteral("ChildBandQt"), 20);
-    lpRot(f, QStringLiteral("QRLblQt"), 0, 2, 40, QStringLiteral("Qt."));
+    rotuloBanda(f, EstiloLista, QStringLiteral("QRLblQt"), 0, 2, 40, QStringLiteral("Qt."));
     for (int n = 0; n < 15; ++n)
-        lpExpr(f, QStringLiteral("QRExprQt%1").arg(n + 1), lpXSlot(n), 2, LpWSlot - 2,
-               [this, n] { return lpSlot(SaldoImpressoLP(linha2().pendente(n))); }, true);
+        expressaoBanda(f, EstiloLista, QStringLiteral("QRExprQt%1").arg(n + 1), lpXSlot(n), 2, LpWSlot - 2,
+               [this, n] { return lpSlot(SaldoImpressoLP(linha2().pendente(n))); }, Alinhamento::Direita);
     criaSecaoMP();
 }
 
@@ -431,31 +430,40 @@ TFRPALPGroupTipo2::TFRPALPGroupTipo2(QObject *dono) : RelLinhaProducao(dono, QSt
     });
     Banda *tk = gc->criaRodape(QStringLiteral("QRGroupFooterTicket"), 210);
     tk->moldura().base = true;
-    lpRot(tk, QStringLiteral("QRLblTkTipo"), 0, 5, 30, QStringLiteral("Tipo"));
-    lpExpr(tk, QStringLiteral("QRExprTkTipo"), 32, 5, 250, [this] { return linha2().codTipo + QStringLiteral(" - ") + linha2().tipo; }, false, true);
-    lpRot(tk, QStringLiteral("QRLblTkCor"), 300, 5, 25, QStringLiteral("Cor"));
-    lpExpr(tk, QStringLiteral("QRExprTkCor"), 327, 5, 250, [this] { return linha2().codCor + QStringLiteral(" - ") + linha2().cor; }, false, true);
-    lpRot(tk, QStringLiteral("QRLblTkStatus"), 0, 25, 35, QStringLiteral("Status"));
-    lpExpr(tk, QStringLiteral("QRExprTkStatus"), 37, 25, 300, [this] { return StatusLP(linha2().status); });
-    lpRot(tk, QStringLiteral("QRLblTkQuant"), 400, 25, 60, QStringLiteral("Quantidade"));
-    lpExpr(tk, QStringLiteral("QRExprTkQuant"), 462, 25, 80, [this] { return TotalTicketLP(acc_, ComGrade).paraTexto(); }, true, true);
-    lpExpr(tk, QStringLiteral("QRExprTkUnid"), 550, 25, 60, [this] { return linha2().unid; });
+    rotuloBanda(tk, EstiloLista, QStringLiteral("QRLblTkTipo"), 0, 5, 30, QStringLiteral("Tipo"));
+    expressaoBanda(tk, EstiloLista, QStringLiteral("QRExprTkTipo"), 32, 5, 250,
+                   [this] { return linha2().codTipo + QStringLiteral(" - ") + linha2().tipo; }, Alinhamento::Esquerda,
+                   true);
+    rotuloBanda(tk, EstiloLista, QStringLiteral("QRLblTkCor"), 300, 5, 25, QStringLiteral("Cor"));
+    expressaoBanda(tk, EstiloLista, QStringLiteral("QRExprTkCor"), 327, 5, 250,
+                   [this] { return linha2().codCor + QStringLiteral(" - ") + linha2().cor; }, Alinhamento::Esquerda,
+                   true);
+    rotuloBanda(tk, EstiloLista, QStringLiteral("QRLblTkStatus"), 0, 25, 35, QStringLiteral("Status"));
+    expressaoBanda(tk, EstiloLista, QStringLiteral("QRExprTkStatus"), 37, 25, 300,
+                   [this] { return StatusLP(linha2().status); });
+    rotuloBanda(tk, EstiloLista, QStringLiteral("QRLblTkQuant"), 400, 25, 60, QStringLiteral("Quantidade"));
+    expressaoBanda(tk, EstiloLista, QStringLiteral("QRExprTkQuant"), 462, 25, 80,
+                   [this] { return TotalTicketLP(acc_, ComGrade).paraTexto(); }, Alinhamento::Direita, true);
+    expressaoBanda(tk, EstiloLista, QStringLiteral("QRExprTkUnid"), 550, 25, 60, [this] { return linha2().unid; });
     for (int s = 0; s < 2; ++s) {
         const double y = 50 + s * 40;
-        lpRot(tk, QStringLiteral("QRLblTkTam%1").arg(s + 1), 0, y, 40, QStringLiteral("Tam"));
-        lpRot(tk, QStringLiteral("QRLblTkQt%1").arg(s + 1), 0, y + 17, 40, QStringLiteral("Qt."));
+        rotuloBanda(tk, EstiloLista, QStringLiteral("QRLblTkTam%1").arg(s + 1), 0, y, 40, QStringLiteral("Tam"));
+        rotuloBanda(tk, EstiloLista, QStringLiteral("QRLblTkQt%1").arg(s + 1), 0, y + 17, 40, QStringLiteral("Qt."));
         for (int n = 0; n < 15; ++n) {
-            lpExpr(tk, QStringLiteral("QRExprTk%1Tam%2").arg(QLatin1String(s == 0 ? "I" : "A")).arg(n + 1), lpXSlot(n), y,
-                   LpWSlot - 2, [this, s, n] { return nomeTamanho(s + 1, n); }, true);
-            lpExpr(tk, QStringLiteral("QRExprTk%1Qt%2").arg(QLatin1String(s == 0 ? "I" : "A")).arg(n + 1), lpXSlot(n),
-                   y + 17, LpWSlot - 2, [this, s, n] { return lpSlot(acc_[size_t(n + 15 * s)]); }, true);
+            expressaoBanda(tk, EstiloLista, QStringLiteral("QRExprTk%1Tam%2").arg(QLatin1String(s == 0 ? "I" : "A")).arg(n + 1), lpXSlot(n), y,
+                   LpWSlot - 2, [this, s, n] { return nomeTamanho(s + 1, n); }, Alinhamento::Direita);
+            expressaoBanda(tk, EstiloLista, QStringLiteral("QRExprTk%1Qt%2").arg(QLatin1String(s == 0 ? "I" : "A")).arg(n + 1), lpXSlot(n),
+                   y + 17, LpWSlot - 2, [this, s, n] { return lpSlot(acc_[size_t(n + 15 * s)]); }, Alinhamento::Direita);
         }
     }
     const char *etapas[] = {"(    ) Corte", "(    ) Palmilha", "(    ) Costura", "(    ) Montagem"};
     for (int k = 0; k < 4; ++k)
-        lpRot(tk, QStringLiteral("QRLblTkEtapa%1").arg(k + 1), k * 170, 135, 160, QLatin1String(etapas[k]), false);
-    lpRot(tk, QStringLiteral("QRLblTkEnfeite"), 0, 160, 340, QStringLiteral("Enfeite : _____________________________"), false);
-    lpRot(tk, QStringLiteral("QRLblTkCorLinha"), 360, 160, 340, QStringLiteral("Cor : _____________________________"), false);
+        rotuloBanda(tk, EstiloLista, QStringLiteral("QRLblTkEtapa%1").arg(k + 1), k * 170, 135, 160,
+                    QLatin1String(etapas[k]), Alinhamento::Esquerda, false);
+    rotuloBanda(tk, EstiloLista, QStringLiteral("QRLblTkEnfeite"), 0, 160, 340,
+                QStringLiteral("Enfeite : _____________________________"), Alinhamento::Esquerda, false);
+    rotuloBanda(tk, EstiloLista, QStringLiteral("QRLblTkCorLinha"), 360, 160, 340,
+                QStringLiteral("Cor : _____________________________"), Alinhamento::Esquerda, false);
     criaSecaoMP();
 }
 
@@ -489,10 +497,10 @@ TFRPALPGroupTipo::TFRPALPGroupTipo(QObject *dono) : RelLinhaProducao(dono, QStri
     BandaGrupo *gt = criaGrupo(QStringLiteral("QRGroupTipo"), 20, subLP2_);
     gt->defineExpressao([t] { return QVariant(t->campo(QStringLiteral("CodTipo")).asString()); });
     gt->moldura().topo = true;
-    lpRot(gt, QStringLiteral("QRLblTipo"), 0, 3, 30, QStringLiteral("Tipo"));
-    lpExpr(gt, QStringLiteral("QRExprTipo"), 32, 3, 300, [t] {
+    rotuloBanda(gt, EstiloLista, QStringLiteral("QRLblTipo"), 0, 3, 30, QStringLiteral("Tipo"));
+    expressaoBanda(gt, EstiloLista, QStringLiteral("QRExprTipo"), 32, 3, 300, [t] {
         return t->campo(QStringLiteral("CodTipo")).asString() + QStringLiteral(" - ") + t->campo(QStringLiteral("Tipo")).asString();
-    }, false, true);
+    }, Alinhamento::Esquerda, true);
     gt->defineAntesImprimir([this](Banda &, bool &) {
         totalTipo_ = Fixo();
         slotsTipo_.fill(Fixo());
@@ -515,22 +523,25 @@ TFRPALPGroupTipo::TFRPALPGroupTipo(QObject *dono) : RelLinhaProducao(dono, QStri
         }
     });
     auto rodape = [this](Banda *b, const QString &pre, std::array<Fixo, 15> *somaSlots) {
-        lpRot(b, QStringLiteral("QRLbl%1Qt").arg(pre), 0, 20, 40, QStringLiteral("Qt."));
+        rotuloBanda(b, EstiloLista, QStringLiteral("QRLbl%1Qt").arg(pre), 0, 20, 40, QStringLiteral("Qt."));
         for (int n = 0; n < 15; ++n)
-            lpExpr(b, QStringLiteral("QRExpr%1Qt%2").arg(pre).arg(n + 1), lpXSlot(n), 20, LpWSlot - 2,
-                   [somaSlots, n] { return lpSlot((*somaSlots)[size_t(n)]); }, true);
+            expressaoBanda(b, EstiloLista, QStringLiteral("QRExpr%1Qt%2").arg(pre).arg(n + 1), lpXSlot(n), 20, LpWSlot - 2,
+                   [somaSlots, n] { return lpSlot((*somaSlots)[size_t(n)]); }, Alinhamento::Direita);
     };
     Banda *rc = gc->criaRodape(QStringLiteral("QRGroupFooterCor"), 40);
-    lpRot(rc, QStringLiteral("QRLblCor"), 20, 2, 25, QStringLiteral("Cor"));
-    lpExpr(rc, QStringLiteral("QRExprCor"), 47, 2, 200, [this] { return linha2().codCor + QStringLiteral(" - ") + linha2().cor; });
-    lpExpr(rc, QStringLiteral("QRExprCorStatus"), 250, 2, 300, [this] { return StatusLP(linha2().status); });
-    lpExpr(rc, QStringLiteral("QRExprCorQuant"), 560, 2, 80, [this] { return totalCor_.paraTexto(); }, true);
+    rotuloBanda(rc, EstiloLista, QStringLiteral("QRLblCor"), 20, 2, 25, QStringLiteral("Cor"));
+    expressaoBanda(rc, EstiloLista, QStringLiteral("QRExprCor"), 47, 2, 200,
+                   [this] { return linha2().codCor + QStringLiteral(" - ") + linha2().cor; });
+    expressaoBanda(rc, EstiloLista, QStringLiteral("QRExprCorStatus"), 250, 2, 300,
+                   [this] { return StatusLP(linha2().status); });
+    expressaoBanda(rc, EstiloLista, QStringLiteral("QRExprCorQuant"), 560, 2, 80,
+                   [this] { return totalCor_.paraTexto(); }, Alinhamento::Direita);
     rodape(rc, QStringLiteral("Cor"), &slotsCor_);
     Banda *rt = gt->criaRodape(QStringLiteral("QRGroupFooterTipo"), 40);
     rt->moldura().topo = true;
-    lpExpr(rt, QStringLiteral("QRExprTotalTipo"), 0, 2, 640, [this] {
+    expressaoBanda(rt, EstiloLista, QStringLiteral("QRExprTotalTipo"), 0, 2, 640, [this] {
         return QStringLiteral("Quantidade Total no Tipo : ") + totalTipo_.paraTexto();
-    }, true, true);
+    }, Alinhamento::Direita, true);
     rodape(rt, QStringLiteral("Tipo"), &slotsTipo_);
     criaSecaoMP();
 }

@@ -7,6 +7,7 @@
 #include "core/modulos/tfmodulepa.h"
 #include "core/modulos/tfmodulepa2.h"
 #include "reporting/base/registro_relatorios.h"
+#include "reporting/campos_banda.h"
 #include "reporting/fontes.h"
 
 namespace vx {
@@ -16,40 +17,13 @@ using vendas::LayoutPedido;
 
 namespace {
 
-constexpr double Linha = 15;
 // The thirty size slots of the layouts on the in-memory table (letter, landscape: 980 units
 // between the margins), and the quantity total after them, inside the right margin.
 constexpr double PassoSlotMemoria = 31, LarguraSlotMemoria = 29, XTotalMemoria = 932, LarguraTotalMemoria = 48;
 const QString Moeda = QStringLiteral("###,###,##0.00");
 const QString Moeda4 = QStringLiteral("###,###,##0.0000");
 
-QFont fonte(bool negrito = false)
-{
-    return fonteRelatorio(QStringLiteral("Arial"), 7, negrito);
-}
-
-Rotulo *rotulo(Banda *b, const QString &nome, double x, double y, double w, const QString &texto,
-               Alinhamento a = Alinhamento::Esquerda)
-{
-    Rotulo *r = b->criaRotulo(nome, QRectF(x, y, w, Linha), texto);
-    r->defineFonte(fonte(true));
-    r->defineAlinhamento(a);
-    return r;
-}
-
-CampoBD *campo(Banda *b, const QString &nome, double x, double y, double w, db::FonteDados *f, const QString &coluna,
-               const QString &formato = QString(), Alinhamento a = Alinhamento::Esquerda)
-{
-    CampoBD *c = b->criaCampo(nome, QRectF(x, y, w, Linha), f, coluna, formato);
-    c->defineFonte(fonte());
-    c->defineAlinhamento(a);
-    return c;
-}
-
-QString n(int i)
-{
-    return QString::number(i);
-}
+const EstiloBanda EstiloPedido{7, 15, true};
 
 } // namespace
 
@@ -89,20 +63,23 @@ void RelPedido::criaCabecalho()
     PageHeaderBandPadrao->defineHabilitada(false);
     TitleBandPadrao->defineHabilitada(false);
     Banda *b = PageHeaderBandPadrao->criaFilha(QStringLiteral("ChildBandCabecalho"), 50);
-    auto *razao = campo(b, QStringLiteral("QRDBTxtRazaoSoc2"), 0, 2, 450, FModule->IBDSEmpresa, QStringLiteral("RAZAOSOC"));
+    auto *razao = campoBanda(b, EstiloPedido, QStringLiteral("QRDBTxtRazaoSoc2"), 0, 2, 450, FModule->IBDSEmpresa,
+                             QStringLiteral("RAZAOSOC"));
     razao->defineFonte(fonteRelatorio(QStringLiteral("Arial"), 12, true));
     razao->defineAltura(22);
     // A long name takes the room up to the order number's box, in a smaller size if need be.
     razao->defineLargura(memoria() ? 515 : 575);
     razao->defineReduzAte(7);
-    rotulo(b, QStringLiteral("QRLabel2"), 0, 26, 450, QString());
+    rotuloBanda(b, EstiloPedido, QStringLiteral("QRLabel2"), 0, 26, 450, QString());
     if (memoria()) {
-        Rotulo *r = rotulo(b, QStringLiteral("QRLblPedCodigo"), 520, 10, 200, QStringLiteral("Nº do Pedido : "));
+        Rotulo *r = rotuloBanda(b, EstiloPedido, QStringLiteral("QRLblPedCodigo"), 520, 10, 200,
+                                QStringLiteral("Nº do Pedido : "));
         r->moldura().topo = r->moldura().base = r->moldura().esquerda = r->moldura().direita = true;
     } else {
-        Rotulo *r = rotulo(b, QStringLiteral("QRLblNumPed"), 580, 4, 120, QStringLiteral("Nº do Pedido"), Alinhamento::Centro);
+        Rotulo *r = rotuloBanda(b, EstiloPedido, QStringLiteral("QRLblNumPed"), 580, 4, 120,
+                                QStringLiteral("Nº do Pedido"), Alinhamento::Centro);
         r->moldura().topo = r->moldura().esquerda = r->moldura().direita = true;
-        CampoBD *c = campo(b, QStringLiteral("QRDBTxtPedCodigo"), 580, 19, 120, ped, QStringLiteral("CODIGO"), QString(),
+        CampoBD *c = campoBanda(b, EstiloPedido, QStringLiteral("QRDBTxtPedCodigo"), 580, 19, 120, ped, QStringLiteral("CODIGO"), QString(),
                            Alinhamento::Centro);
         c->moldura().base = c->moldura().esquerda = c->moldura().direita = true;
     }
@@ -116,30 +93,32 @@ void RelPedido::criaTitulo()
     const bool curto = layout_ == LayoutPedido::Ped3;
     Banda *pai = curto ? static_cast<Banda *>(PageHeaderBandPadrao->filha()) : TitleBandPadrao.data();
     Banda *b = pai->criaFilha(QStringLiteral("ChildBandTitulo"), curto ? 55 : 120);
-    rotulo(b, QStringLiteral("QRLblDtPedido"), 0, 2, 60, QStringLiteral("Dt. Pedido"));
-    campo(b, QStringLiteral("QRDBTxtDtPedido"), 60, 2, 70, ped, QStringLiteral("DTPEDIDO"));
-    rotulo(b, QStringLiteral("QRLblOrdem"), 140, 2, 40, QStringLiteral("Ordem"));
-    campo(b, QStringLiteral("QRDBTxtNumOrdem"), 180, 2, 100, ped, QStringLiteral("NUMORDEM"));
-    rotulo(b, QStringLiteral("QRLblPgto"), 290, 2, 65, QStringLiteral("Cond. Pgto."));
-    campo(b, QStringLiteral("QRDBTxtPgto"), 355, 2, 140, ped, QStringLiteral("PGTO"));
-    rotulo(b, QStringLiteral("QRLblVend"), 0, 18, 65, QStringLiteral("Vendedor(a)"));
-    campo(b, QStringLiteral("QRDBTxtCodVend"), 65, 18, 40, ped, QStringLiteral("CODVEND"));
-    campo(b, QStringLiteral("QRDBTxtVend"), 105, 18, 250, ped, QStringLiteral("VEND"));
-    rotulo(b, QStringLiteral("QRLblTab"), 360, 18, 40, QStringLiteral("Tabela"));
-    campo(b, QStringLiteral("QRDBTxtCodTabela"), 400, 18, 40, ped, QStringLiteral("CODTABELA"));
-    rotulo(b, QStringLiteral("QRLblTabela"), 440, 18, 250, QString())->defineFonte(fonte());
+    rotuloBanda(b, EstiloPedido, QStringLiteral("QRLblDtPedido"), 0, 2, 60, QStringLiteral("Dt. Pedido"));
+    campoBanda(b, EstiloPedido, QStringLiteral("QRDBTxtDtPedido"), 60, 2, 70, ped, QStringLiteral("DTPEDIDO"));
+    rotuloBanda(b, EstiloPedido, QStringLiteral("QRLblOrdem"), 140, 2, 40, QStringLiteral("Ordem"));
+    campoBanda(b, EstiloPedido, QStringLiteral("QRDBTxtNumOrdem"), 180, 2, 100, ped, QStringLiteral("NUMORDEM"));
+    rotuloBanda(b, EstiloPedido, QStringLiteral("QRLblPgto"), 290, 2, 65, QStringLiteral("Cond. Pgto."));
+    campoBanda(b, EstiloPedido, QStringLiteral("QRDBTxtPgto"), 355, 2, 140, ped, QStringLiteral("PGTO"));
+    rotuloBanda(b, EstiloPedido, QStringLiteral("QRLblVend"), 0, 18, 65, QStringLiteral("Vendedor(a)"));
+    campoBanda(b, EstiloPedido, QStringLiteral("QRDBTxtCodVend"), 65, 18, 40, ped, QStringLiteral("CODVEND"));
+    campoBanda(b, EstiloPedido, QStringLiteral("QRDBTxtVend"), 105, 18, 250, ped, QStringLiteral("VEND"));
+    rotuloBanda(b, EstiloPedido, QStringLiteral("QRLblTab"), 360, 18, 40, QStringLiteral("Tabela"));
+    campoBanda(b, EstiloPedido, QStringLiteral("QRDBTxtCodTabela"), 400, 18, 40, ped, QStringLiteral("CODTABELA"));
+    rotuloBanda(b, EstiloPedido, QStringLiteral("QRLblTabela"), 440, 18, 250,
+                QString())->defineFonte(EstiloPedido.fonte());
     if (curto) {
-        rotulo(b, QStringLiteral("QRLblCliNome"), 0, 34, 45, QStringLiteral("Cliente"));
-        campo(b, QStringLiteral("QRDBTxtCliNome"), 45, 34, 300, cli, QStringLiteral("NOME"));
-        rotulo(b, QStringLiteral("QRLblCliCodigo"), 350, 34, 45, QStringLiteral("Codigo"));
-        campo(b, QStringLiteral("QRDBTxtCliCodigo"), 395, 34, 60, cli, QStringLiteral("CODIGO"));
-        rotulo(b, QStringLiteral("QRLblCliCidade"), 460, 34, 45, QStringLiteral("Cidade"));
-        campo(b, QStringLiteral("QRDBTxtCliCidade"), 505, 34, 150, cli, QStringLiteral("CIDADE"));
-        rotulo(b, QStringLiteral("QRLblCliUF"), 660, 34, 20, QStringLiteral("UF"));
-        campo(b, QStringLiteral("QRDBTxtCliUF"), 680, 34, 30, cli, QStringLiteral("UF"));
+        rotuloBanda(b, EstiloPedido, QStringLiteral("QRLblCliNome"), 0, 34, 45, QStringLiteral("Cliente"));
+        campoBanda(b, EstiloPedido, QStringLiteral("QRDBTxtCliNome"), 45, 34, 300, cli, QStringLiteral("NOME"));
+        rotuloBanda(b, EstiloPedido, QStringLiteral("QRLblCliCodigo"), 350, 34, 45, QStringLiteral("Codigo"));
+        campoBanda(b, EstiloPedido, QStringLiteral("QRDBTxtCliCodigo"), 395, 34, 60, cli, QStringLiteral("CODIGO"));
+        rotuloBanda(b, EstiloPedido, QStringLiteral("QRLblCliCidade"), 460, 34, 45, QStringLiteral("Cidade"));
+        campoBanda(b, EstiloPedido, QStringLiteral("QRDBTxtCliCidade"), 505, 34, 150, cli, QStringLiteral("CIDADE"));
+        rotuloBanda(b, EstiloPedido, QStringLiteral("QRLblCliUF"), 660, 34, 20, QStringLiteral("UF"));
+        campoBanda(b, EstiloPedido, QStringLiteral("QRDBTxtCliUF"), 680, 34, 30, cli, QStringLiteral("UF"));
         return;
     }
-    Rotulo *caixa = rotulo(b, QStringLiteral("QRLblDadosCliente"), 0, 38, 110, QStringLiteral(" Dados do Cliente "));
+    Rotulo *caixa = rotuloBanda(b, EstiloPedido, QStringLiteral("QRLblDadosCliente"), 0, 38, 110,
+                                QStringLiteral(" Dados do Cliente "));
     caixa->moldura().topo = caixa->moldura().esquerda = caixa->moldura().direita = true;
     struct C {
         const char *rotulo, *nome, *coluna;
@@ -153,11 +132,13 @@ void RelPedido::criaTitulo()
         {"CGF", "CGF", "CGF", 520, 104, 30, 120},
     };
     for (const C &c : cs) {
-        rotulo(b, QStringLiteral("QRLblCli") + QLatin1String(c.nome), c.x, c.y, c.wr, QString::fromUtf8(c.rotulo));
-        campo(b, QStringLiteral("QRDBTxtCli") + QLatin1String(c.nome), c.x + c.wr, c.y, c.wc, cli, QLatin1String(c.coluna));
+        rotuloBanda(b, EstiloPedido, QStringLiteral("QRLblCli") + QLatin1String(c.nome), c.x, c.y, c.wr,
+                    QString::fromUtf8(c.rotulo));
+        campoBanda(b, EstiloPedido, QStringLiteral("QRDBTxtCli") + QLatin1String(c.nome), c.x + c.wr, c.y, c.wc, cli,
+                   QLatin1String(c.coluna));
     }
-    rotulo(b, QStringLiteral("QRLblCNPJ"), 280, 104, 40, QStringLiteral("CNPJ"));
-    campo(b, QStringLiteral("QRDBTxtCNPJ"), 320, 104, 150, cli, QStringLiteral("CNPJ"));
+    rotuloBanda(b, EstiloPedido, QStringLiteral("QRLblCNPJ"), 280, 104, 40, QStringLiteral("CNPJ"));
+    campoBanda(b, EstiloPedido, QStringLiteral("QRDBTxtCNPJ"), 320, 104, 150, cli, QStringLiteral("CNPJ"));
 }
 
 // The items of the order: product, colour, type and grid groups over the item dataset; the
@@ -172,26 +153,33 @@ void RelPedido::criaCorpoItens()
     ColumnHeaderBand1 = criaBanda(TipoBanda::CabecalhoColuna, QStringLiteral("ColumnHeaderBand1"), 105);
     Banda *h = ColumnHeaderBand1;
     h->moldura().base = true;
-    rotulo(h, QStringLiteral("QRLblCodProd"), 0, 2, 86, QStringLiteral("Cód. Produto"));
-    rotulo(h, QStringLiteral("QRLblProd"), 88, 2, 192, QStringLiteral("Produto"));
+    rotuloBanda(h, EstiloPedido, QStringLiteral("QRLblCodProd"), 0, 2, 86, QStringLiteral("Cód. Produto"));
+    rotuloBanda(h, EstiloPedido, QStringLiteral("QRLblProd"), 88, 2, 192, QStringLiteral("Produto"));
     // Value columns: on the grid line (standard, type-ordered) or on the product line.
     const double xTipo = l4 ? 340 : 170, xQt = l4 ? 465 : 320, xBruto = 375, xLiq = l4 ? 515 : 440,
                  xTotal = l4 ? 595 : 520, yCol = l2 ? 2 : 18;
     if (!l2) {
-        rotulo(h, QStringLiteral("QRLblCor"), 20, yCol, 100, QStringLiteral("Cor"));
+        rotuloBanda(h, EstiloPedido, QStringLiteral("QRLblCor"), 20, yCol, 100, QStringLiteral("Cor"));
     }
     if (!l2 || l4)
-        rotulo(h, QStringLiteral("QRLblTipo"), xTipo, yCol, 100, QStringLiteral("Tipo"));
-    rotulo(h, QStringLiteral("QRLblGrade"), l2 ? 640 : 270, l2 ? 34 : yCol, 50, QStringLiteral("Grade"));
-    rotulo(h, QStringLiteral("QRLblQuat"), xQt, yCol, 50, QStringLiteral("Quat."), Alinhamento::Direita);
+        rotuloBanda(h, EstiloPedido, QStringLiteral("QRLblTipo"), xTipo, yCol, 100, QStringLiteral("Tipo"));
+    rotuloBanda(h, EstiloPedido, QStringLiteral("QRLblGrade"), l2 ? 640 : 270, l2 ? 34 : yCol, 50,
+                QStringLiteral("Grade"));
+    rotuloBanda(h, EstiloPedido, QStringLiteral("QRLblQuat"), xQt, yCol, 50, QStringLiteral("Quat."),
+                Alinhamento::Direita);
     if (!l4)
-        valor(rotulo(h, QStringLiteral("QRLblVrBruto"), xBruto, yCol, 60, QStringLiteral("Vr. Bruto"), Alinhamento::Direita));
-    valor(rotulo(h, QStringLiteral("QRLblVrLiq"), xLiq, yCol, 70, QStringLiteral("Vr. Liquido"), Alinhamento::Direita));
-    valor(rotulo(h, QStringLiteral("QRLblVrTotal"), xTotal, yCol, 90, QStringLiteral("Vr. Total Liq."), Alinhamento::Direita));
-    rotulo(h, QStringLiteral("QRLblObs"), 20, l2 ? 18 : 34, 100, QStringLiteral("Observação"));
+        valor(rotuloBanda(h, EstiloPedido, QStringLiteral("QRLblVrBruto"), xBruto, yCol, 60,
+                          QStringLiteral("Vr. Bruto"), Alinhamento::Direita));
+    valor(rotuloBanda(h, EstiloPedido, QStringLiteral("QRLblVrLiq"), xLiq, yCol, 70, QStringLiteral("Vr. Liquido"),
+                      Alinhamento::Direita));
+    valor(rotuloBanda(h, EstiloPedido, QStringLiteral("QRLblVrTotal"), xTotal, yCol, 90,
+                      QStringLiteral("Vr. Total Liq."), Alinhamento::Direita));
+    rotuloBanda(h, EstiloPedido, QStringLiteral("QRLblObs"), 20, l2 ? 18 : 34, 100, QStringLiteral("Observação"));
     for (int i = 1; i <= 15; ++i) {
-        rotulo(h, QStringLiteral("QRLblITam") + n(i), 20 + (i - 1) * 42, 56, 40, QString(), Alinhamento::Direita);
-        rotulo(h, QStringLiteral("QRLblATam") + n(i), 20 + (i - 1) * 42, 72, 40, QString(), Alinhamento::Direita);
+        rotuloBanda(h, EstiloPedido, QStringLiteral("QRLblITam") + QString::number(i), 20 + (i - 1) * 42, 56, 40,
+                    QString(), Alinhamento::Direita);
+        rotuloBanda(h, EstiloPedido, QStringLiteral("QRLblATam") + QString::number(i), 20 + (i - 1) * 42, 72, 40,
+                    QString(), Alinhamento::Direita);
     }
 
     QRSubDetail1 = criaSubDetalhe(QStringLiteral("QRSubDetail1"), 18, it);
@@ -219,35 +207,40 @@ void RelPedido::criaCorpoItens()
 
     Banda *p = QRGroup1;
     // A product code as long as the register's (15 characters), the name after it.
-    campo(p, QStringLiteral("QRDBTxtCodProd"), 0, 2, 86, it, QStringLiteral("CODPROD"));
-    campo(p, QStringLiteral("QRDBTxtProd"), 88, 2, l4 ? 247 : 192, it, QStringLiteral("PROD"));
+    campoBanda(p, EstiloPedido, QStringLiteral("QRDBTxtCodProd"), 0, 2, 86, it, QStringLiteral("CODPROD"));
+    campoBanda(p, EstiloPedido, QStringLiteral("QRDBTxtProd"), 88, 2, l4 ? 247 : 192, it, QStringLiteral("PROD"));
     // The line that carries the item's values.
     Banda *v = l2 ? p : static_cast<Banda *>(QRGroup4);
     const double yv = 2;
     if (!l2) {
-        campo(v, QStringLiteral("QRDBTxtCor"), 20, yv, 140, it, QStringLiteral("Cor"));
-        campo(v, QStringLiteral("QRDBTxtTipo"), xTipo, yv, 100, it, QStringLiteral("TIPO"));
-        campo(v, QStringLiteral("QRDBTxtGrade"), 270, yv, 50, it, QStringLiteral("GRADE"));
+        campoBanda(v, EstiloPedido, QStringLiteral("QRDBTxtCor"), 20, yv, 140, it, QStringLiteral("Cor"));
+        campoBanda(v, EstiloPedido, QStringLiteral("QRDBTxtTipo"), xTipo, yv, 100, it, QStringLiteral("TIPO"));
+        campoBanda(v, EstiloPedido, QStringLiteral("QRDBTxtGrade"), 270, yv, 50, it, QStringLiteral("GRADE"));
     } else {
         if (l4)
-            campo(v, QStringLiteral("QRDBTxtTipo"), xTipo, yv, 100, it, QStringLiteral("TIPO"));
+            campoBanda(v, EstiloPedido, QStringLiteral("QRDBTxtTipo"), xTipo, yv, 100, it, QStringLiteral("TIPO"));
         // The grid at the right end of the size line; the unit at the right of the product line.
-        campo(s, QStringLiteral("QRDBTxtGrade"), 650, 2, 50, it, QStringLiteral("GRADE"));
+        campoBanda(s, EstiloPedido, QStringLiteral("QRDBTxtGrade"), 650, 2, 50, it, QStringLiteral("GRADE"));
         // The unit beyond the total's column, to the right margin.
         if (l4)
-            campo(v, QStringLiteral("QRDBTxtUnid"), 690, yv, 28, it, QStringLiteral("UNID"));
+            campoBanda(v, EstiloPedido, QStringLiteral("QRDBTxtUnid"), 690, yv, 28, it, QStringLiteral("UNID"));
     }
-    campo(v, QStringLiteral("QRDBTxtQtTotal"), xQt, yv, 50, it, QStringLiteral("QtTotal"), QString(), Alinhamento::Direita);
+    campoBanda(v, EstiloPedido, QStringLiteral("QRDBTxtQtTotal"), xQt, yv, 50, it, QStringLiteral("QtTotal"),
+               QString(), Alinhamento::Direita);
     if (!l4)
-        valor(campo(v, QStringLiteral("QRDBTxtVrBruto"), xBruto, yv, 60, it, QStringLiteral("VRBRUTO"), Moeda, Alinhamento::Direita));
-    valor(campo(v, QStringLiteral("QRDBTxtVrLiq"), xLiq, yv, 70, it, QStringLiteral("VRLIQ"), Moeda4, Alinhamento::Direita));
-    valor(campo(v, QStringLiteral("QRDBTxtVrTotal"), xTotal, yv, 90, it, QStringLiteral("VrTotal"), Moeda, Alinhamento::Direita));
-    CampoBD *obs = campo(QRGroup4, QStringLiteral("QRDBTxtObs"), 20, l2 ? 5 : 20, 680, it, QStringLiteral("OBS"));
+        valor(campoBanda(v, EstiloPedido, QStringLiteral("QRDBTxtVrBruto"), xBruto, yv, 60, it,
+                         QStringLiteral("VRBRUTO"), Moeda, Alinhamento::Direita));
+    valor(campoBanda(v, EstiloPedido, QStringLiteral("QRDBTxtVrLiq"), xLiq, yv, 70, it, QStringLiteral("VRLIQ"),
+                     Moeda4, Alinhamento::Direita));
+    valor(campoBanda(v, EstiloPedido, QStringLiteral("QRDBTxtVrTotal"), xTotal, yv, 90, it, QStringLiteral("VrTotal"),
+                     Moeda, Alinhamento::Direita));
+    CampoBD *obs = campoBanda(QRGroup4, EstiloPedido, QStringLiteral("QRDBTxtObs"), 20, l2 ? 5 : 20, 680, it,
+                              QStringLiteral("OBS"));
     obs->defineQuebraLinha(true);
     QRGroup4->defineAntesImprimir([this](Banda &b, bool &) { ObsBeforePrint(b); });
 
     for (int i = 1; i <= 15; ++i)
-        campo(s, QStringLiteral("QRDBTxtQt") + n(i), 20 + (i - 1) * 42, 2, 40, it, QStringLiteral("QT") + n(i), QString(),
+        campoBanda(s, EstiloPedido, QStringLiteral("QRDBTxtQt") + QString::number(i), 20 + (i - 1) * 42, 2, 40, it, QStringLiteral("QT") + QString::number(i), QString(),
               Alinhamento::Direita);
     QRSubDetail1->defineAntesImprimir([this](Banda &, bool &) { QRSubDetail1BeforePrint(); });
 }
@@ -266,31 +259,37 @@ void RelPedido::criaCorpoMemoria()
     h->moldura().base = true;
     double x = 0;
     if (l5) {
-        rotulo(h, QStringLiteral("QRLblCodProd"), 0, 2, 86, QStringLiteral("Cód. Produto"));
-        rotulo(h, QStringLiteral("QRLblProd"), 88, 2, 192, QStringLiteral("Produto"));
-        rotulo(h, QStringLiteral("QRLblTipo"), 280, 2, 100, QStringLiteral("Tipo"));
+        rotuloBanda(h, EstiloPedido, QStringLiteral("QRLblCodProd"), 0, 2, 86, QStringLiteral("Cód. Produto"));
+        rotuloBanda(h, EstiloPedido, QStringLiteral("QRLblProd"), 88, 2, 192, QStringLiteral("Produto"));
+        rotuloBanda(h, EstiloPedido, QStringLiteral("QRLblTipo"), 280, 2, 100, QStringLiteral("Tipo"));
         x = 380;
     } else {
-        rotulo(h, QStringLiteral("QRLblCor"), 0, 2, 140, QStringLiteral("Cor"));
+        rotuloBanda(h, EstiloPedido, QStringLiteral("QRLblCor"), 0, 2, 140, QStringLiteral("Cor"));
         if (g2)
-            rotulo(h, QStringLiteral("QRLblTipo"), 140, 2, 100, QStringLiteral("Tipo"));
+            rotuloBanda(h, EstiloPedido, QStringLiteral("QRLblTipo"), 140, 2, 100, QStringLiteral("Tipo"));
         x = 240;
     }
-    rotulo(h, QStringLiteral("QRLblQuant"), x, 2, 50, QStringLiteral("Quant."), Alinhamento::Direita);
+    rotuloBanda(h, EstiloPedido, QStringLiteral("QRLblQuant"), x, 2, 50, QStringLiteral("Quant."),
+                Alinhamento::Direita);
     x += 55;
     for (int s = 1; s <= 2; ++s) {
         if (!l5) {
-            valor(rotulo(h, QStringLiteral("QRLblVrBruto") + n(s), x, 2, 70, QStringLiteral("Vr. Bruto ") + n(s), Alinhamento::Direita));
+            valor(rotuloBanda(h, EstiloPedido, QStringLiteral("QRLblVrBruto") + QString::number(s), x, 2, 70,
+                              QStringLiteral("Vr. Bruto ") + QString::number(s), Alinhamento::Direita));
             x += 75;
         }
-        valor(rotulo(h, QStringLiteral("QRLblVrLiq") + n(s), x, 2, 75, QStringLiteral("Vr. Liquido ") + n(s), Alinhamento::Direita));
+        valor(rotuloBanda(h, EstiloPedido, QStringLiteral("QRLblVrLiq") + QString::number(s), x, 2, 75,
+                          QStringLiteral("Vr. Liquido ") + QString::number(s), Alinhamento::Direita));
         x += 80;
-        valor(rotulo(h, QStringLiteral("QRLblVrTotal") + n(s), x, 2, 90, QStringLiteral("Vr. Total Liq. ") + n(s), Alinhamento::Direita));
+        valor(rotuloBanda(h, EstiloPedido, QStringLiteral("QRLblVrTotal") + QString::number(s), x, 2, 90,
+                          QStringLiteral("Vr. Total Liq. ") + QString::number(s), Alinhamento::Direita));
         x += 95;
     }
     for (int i = 1; i <= 15; ++i) {
-        rotulo(h, QStringLiteral("QRLblITam") + n(i), (i - 1) * PassoSlotMemoria, 20, LarguraSlotMemoria, QString(), Alinhamento::Direita);
-        rotulo(h, QStringLiteral("QRLblATam") + n(i), (15 + i - 1) * PassoSlotMemoria, 20, LarguraSlotMemoria, QString(), Alinhamento::Direita);
+        rotuloBanda(h, EstiloPedido, QStringLiteral("QRLblITam") + QString::number(i), (i - 1) * PassoSlotMemoria, 20,
+                    LarguraSlotMemoria, QString(), Alinhamento::Direita);
+        rotuloBanda(h, EstiloPedido, QStringLiteral("QRLblATam") + QString::number(i), (15 + i - 1) * PassoSlotMemoria,
+                    20, LarguraSlotMemoria, QString(), Alinhamento::Direita);
     }
 
     QRSubDetail1 = criaSubDetalhe(QStringLiteral("QRSubDetail1"), 18, t);
@@ -306,43 +305,46 @@ void RelPedido::criaCorpoMemoria()
     if (l5) {
         QRGroup1 = grupo("QRGroup1", 18, [=] { return txt("CodProd") + QLatin1Char('|') + txt("CodCor") + QLatin1Char('|') + txt("CodTipo"); });
         linha = QRGroup1;
-        campo(linha, QStringLiteral("QRDBTxtCodProd"), 0, 2, 86, t, QStringLiteral("CodProd"));
-        campo(linha, QStringLiteral("QRDBTxtProd"), 88, 2, 192, t, QStringLiteral("Prod"));
-        campo(linha, QStringLiteral("QRDBTxtTipo"), 280, 2, 100, t, QStringLiteral("Tipo"));
+        campoBanda(linha, EstiloPedido, QStringLiteral("QRDBTxtCodProd"), 0, 2, 86, t, QStringLiteral("CodProd"));
+        campoBanda(linha, EstiloPedido, QStringLiteral("QRDBTxtProd"), 88, 2, 192, t, QStringLiteral("Prod"));
+        campoBanda(linha, EstiloPedido, QStringLiteral("QRDBTxtTipo"), 280, 2, 100, t, QStringLiteral("Tipo"));
         x = 380;
     } else {
         QRGroup1 = grupo("QRGroup1", 18, [=] { return txt("CodTipo"); });
         QRGroup1->rodape()->defineAltura(5);   // a gap after each type
-        campo(QRGroup1, QStringLiteral("QRDBTxtTipoGrupo"), 0, 2, 200, t, QStringLiteral("Tipo"));
+        campoBanda(QRGroup1, EstiloPedido, QStringLiteral("QRDBTxtTipoGrupo"), 0, 2, 200, t, QStringLiteral("Tipo"));
         QRGroup2 = grupo("QRGroup2", 25, [=] { return txt("CodCor") + QLatin1Char('|') + txt("CodTipo"); });
         linha = QRGroup2;
-        campo(linha, QStringLiteral("QRDBTxtCor"), 0, 2, 140, t, QStringLiteral("Cor"));
+        campoBanda(linha, EstiloPedido, QStringLiteral("QRDBTxtCor"), 0, 2, 140, t, QStringLiteral("Cor"));
         if (g2)
-            campo(linha, QStringLiteral("QRDBTxtTipo"), 140, 2, 100, t, QStringLiteral("Tipo"));
+            campoBanda(linha, EstiloPedido, QStringLiteral("QRDBTxtTipo"), 140, 2, 100, t, QStringLiteral("Tipo"));
         x = 240;
-        CampoBD *obs = campo(linha, QStringLiteral("QRDBTxtObs"), 20, 20, 900, t, QStringLiteral("Obs"));
+        CampoBD *obs = campoBanda(linha, EstiloPedido, QStringLiteral("QRDBTxtObs"), 20, 20, 900, t,
+                                  QStringLiteral("Obs"));
         obs->defineQuebraLinha(true);
         QRGroup2->defineAntesImprimir([this](Banda &b, bool &) { ObsBeforePrint(b); });
     }
-    campo(linha, QStringLiteral("QRDBTxtQuant"), x, 2, 50, t, QStringLiteral("QtTotal"), QString(), Alinhamento::Direita);
+    campoBanda(linha, EstiloPedido, QStringLiteral("QRDBTxtQuant"), x, 2, 50, t, QStringLiteral("QtTotal"), QString(),
+               Alinhamento::Direita);
     x += 55;
     for (int sr = 1; sr <= 2; ++sr) {
         if (!l5) {
-            valor(campo(linha, QStringLiteral("QRDBTxtVrBruto") + n(sr), x, 2, 70, t, QStringLiteral("VrBruto") + n(sr), Moeda,
+            valor(campoBanda(linha, EstiloPedido, QStringLiteral("QRDBTxtVrBruto") + QString::number(sr), x, 2, 70, t, QStringLiteral("VrBruto") + QString::number(sr), Moeda,
                         Alinhamento::Direita));
             x += 75;
         }
-        valor(campo(linha, QStringLiteral("QRDBTxtVrLiq") + n(sr), x, 2, 75, t, QStringLiteral("VrLiq") + n(sr), Moeda4,
+        valor(campoBanda(linha, EstiloPedido, QStringLiteral("QRDBTxtVrLiq") + QString::number(sr), x, 2, 75, t, QStringLiteral("VrLiq") + QString::number(sr), Moeda4,
                     Alinhamento::Direita));
         x += 80;
-        valor(campo(linha, QStringLiteral("QRDBTxtVrTotal") + n(sr), x, 2, 90, t, QStringLiteral("VrTotal") + n(sr), Moeda,
+        valor(campoBanda(linha, EstiloPedido, QStringLiteral("QRDBTxtVrTotal") + QString::number(sr), x, 2, 90, t, QStringLiteral("VrTotal") + QString::number(sr), Moeda,
                     Alinhamento::Direita));
         x += 95;
     }
     for (int i = 1; i <= 30; ++i)
-        campo(s, QStringLiteral("QRDBTxtQt") + n(i), (i - 1) * PassoSlotMemoria, 2, LarguraSlotMemoria, t, QStringLiteral("Qt") + n(i), QString(),
+        campoBanda(s, EstiloPedido, QStringLiteral("QRDBTxtQt") + QString::number(i), (i - 1) * PassoSlotMemoria, 2, LarguraSlotMemoria, t, QStringLiteral("Qt") + QString::number(i), QString(),
               Alinhamento::Direita);
-    campo(s, QStringLiteral("QRDBTxtQtTotal"), XTotalMemoria, 2, LarguraTotalMemoria, t, QStringLiteral("QtTotal"), QString(), Alinhamento::Direita);
+    campoBanda(s, EstiloPedido, QStringLiteral("QRDBTxtQtTotal"), XTotalMemoria, 2, LarguraTotalMemoria, t,
+               QStringLiteral("QtTotal"), QString(), Alinhamento::Direita);
     QRSubDetail1->defineAntesImprimir([this](Banda &, bool &) { QRSubDetail1BeforePrint(); });
 }
 
@@ -357,8 +359,9 @@ void RelPedido::criaFim()
         const char *const rr[][3] = {{"Codigo", "Nº do Doc.", "CODIGO"}, {"Tipo", "Tipo", "TIPO"},
                                      {"DtVenc", "Dt. Venc.", "DTVENC"}, {"Valor", "Valor Doc.", "VALOR"}};
         for (int i = 0; i < 4; ++i) {
-            valor(rotulo(hr, QStringLiteral("QRLblRec") + QLatin1String(rr[i][0]), i * 110, 0, 100, QString::fromUtf8(rr[i][1])));
-            valor(campo(QRSubDetail2, QStringLiteral("QRDBTxtRec") + QLatin1String(rr[i][0]), i * 110, 0, 100, rec,
+            valor(rotuloBanda(hr, EstiloPedido, QStringLiteral("QRLblRec") + QLatin1String(rr[i][0]), i * 110, 0, 100,
+                              QString::fromUtf8(rr[i][1])));
+            valor(campoBanda(QRSubDetail2, EstiloPedido, QStringLiteral("QRDBTxtRec") + QLatin1String(rr[i][0]), i * 110, 0, 100, rec,
                         QLatin1String(rr[i][2]), i == 3 ? Moeda : QString()));
         }
         db::DataSet *rch = FModuleDoc->IBDSRCh;
@@ -367,43 +370,50 @@ void RelPedido::criaFim()
         const char *const cc[][3] = {{"Cheque", "Nº Cheque", "CHEQUE"}, {"Banco", "Banco", "BANCO"},
                                      {"Data", "Dt. Cheque", "DATA"}, {"Valor", "Vr. Cheque", "VALOR"}};
         for (int i = 0; i < 4; ++i) {
-            valor(rotulo(hc, QStringLiteral("QRLblRCh") + QLatin1String(cc[i][0]), i * 110, 0, 100, QString::fromUtf8(cc[i][1])));
-            valor(campo(QRSubDetail3, QStringLiteral("QRDBTxtRCh") + QLatin1String(cc[i][0]), i * 110, 0, 100, rch,
+            valor(rotuloBanda(hc, EstiloPedido, QStringLiteral("QRLblRCh") + QLatin1String(cc[i][0]), i * 110, 0, 100,
+                              QString::fromUtf8(cc[i][1])));
+            valor(campoBanda(QRSubDetail3, EstiloPedido, QStringLiteral("QRDBTxtRCh") + QLatin1String(cc[i][0]), i * 110, 0, 100, rch,
                         QLatin1String(cc[i][2]), i == 3 ? Moeda : QString()));
         }
 
         SummaryBand1 = criaBanda(TipoBanda::Sumario, QStringLiteral("SummaryBand1"), 25);
         Banda *sm = SummaryBand1;
-        valor(rotulo(sm, QStringLiteral("QRLblTotalBruto"), 0, 5, 70, QStringLiteral("Total Bruto")));
-        valor(campo(sm, QStringLiteral("QRDBTxtTotalBruto"), 70, 5, 90, ped, QStringLiteral("VRBRUTO"), Moeda, Alinhamento::Direita));
-        valor(rotulo(sm, QStringLiteral("QRLblDesc"), 200, 5, 80, QStringLiteral("Desconto (%)")));
-        valor(campo(sm, QStringLiteral("QRDBTxtDesc1"), 280, 5, 40, ped, QStringLiteral("DESC1")));
-        valor(campo(sm, QStringLiteral("QRDBTxtDesc2"), 320, 5, 40, ped, QStringLiteral("DESC2")));
-        valor(rotulo(sm, QStringLiteral("QRLblTotalLiq"), 400, 5, 80, QStringLiteral("Total Líquido")));
-        valor(campo(sm, QStringLiteral("QRDBTxtTotalLiq"), 480, 5, 90, ped, QStringLiteral("VRLIQ"), Moeda, Alinhamento::Direita));
+        valor(rotuloBanda(sm, EstiloPedido, QStringLiteral("QRLblTotalBruto"), 0, 5, 70,
+                          QStringLiteral("Total Bruto")));
+        valor(campoBanda(sm, EstiloPedido, QStringLiteral("QRDBTxtTotalBruto"), 70, 5, 90, ped,
+                         QStringLiteral("VRBRUTO"), Moeda, Alinhamento::Direita));
+        valor(rotuloBanda(sm, EstiloPedido, QStringLiteral("QRLblDesc"), 200, 5, 80, QStringLiteral("Desconto (%)")));
+        valor(campoBanda(sm, EstiloPedido, QStringLiteral("QRDBTxtDesc1"), 280, 5, 40, ped, QStringLiteral("DESC1")));
+        valor(campoBanda(sm, EstiloPedido, QStringLiteral("QRDBTxtDesc2"), 320, 5, 40, ped, QStringLiteral("DESC2")));
+        valor(rotuloBanda(sm, EstiloPedido, QStringLiteral("QRLblTotalLiq"), 400, 5, 80,
+                          QStringLiteral("Total Líquido")));
+        valor(campoBanda(sm, EstiloPedido, QStringLiteral("QRDBTxtTotalLiq"), 480, 5, 90, ped, QStringLiteral("VRLIQ"),
+                         Moeda, Alinhamento::Direita));
 
         ChildBand1 = sm->criaFilha(QStringLiteral("ChildBand1"), 45);
         Banda *c1 = ChildBand1;
         if (!memoria())
-            rotulo(c1, QStringLiteral("QRLblTotalizador"), 0, 2, 200, QStringLiteral("Totalizador das Quantidades"));
+            rotuloBanda(c1, EstiloPedido, QStringLiteral("QRLblTotalizador"), 0, 2, 200,
+                        QStringLiteral("Totalizador das Quantidades"));
         const bool m = memoria();
         for (int i = 1; i <= quantidadeSlots(); ++i)
-            rotulo(c1, QStringLiteral("QRLblQt") + n(i), m ? (i - 1) * PassoSlotMemoria : 20 + (i - 1) * 42, m ? 2 : 20, m ? LarguraSlotMemoria : 40,
+            rotuloBanda(c1, EstiloPedido, QStringLiteral("QRLblQt") + QString::number(i), m ? (i - 1) * PassoSlotMemoria : 20 + (i - 1) * 42, m ? 2 : 20, m ? LarguraSlotMemoria : 40,
                    QString(), Alinhamento::Direita)
-                ->defineFonte(fonte());
-        rotulo(c1, QStringLiteral("QRLblTtlQt"), m ? XTotalMemoria : 650, m ? 2 : 20, m ? LarguraTotalMemoria : 45, QString(), Alinhamento::Direita);
+                ->defineFonte(EstiloPedido.fonte());
+        rotuloBanda(c1, EstiloPedido, QStringLiteral("QRLblTtlQt"), m ? XTotalMemoria : 650, m ? 2 : 20,
+                    m ? LarguraTotalMemoria : 45, QString(), Alinhamento::Direita);
         ChildBand1->defineAntesImprimir([this](Banda &, bool &) { ChildBand1BeforePrint(); });
     } else {
         SummaryBand1 = criaBanda(TipoBanda::Sumario, QStringLiteral("SummaryBand1"), 0);
     }
     Banda *o = (ChildBand1 ? ChildBand1.data() : SummaryBand1.data())->criaFilha(QStringLiteral("ChildBandObs"), 75);
-    rotulo(o, QStringLiteral("QRLblPedObs"), 0, 5, 70, QStringLiteral("Observação"));
-    CampoBD *obs = campo(o, QStringLiteral("QRDBTxtPedObs"), 70, 5, 630, ped, QStringLiteral("OBS"));
+    rotuloBanda(o, EstiloPedido, QStringLiteral("QRLblPedObs"), 0, 5, 70, QStringLiteral("Observação"));
+    CampoBD *obs = campoBanda(o, EstiloPedido, QStringLiteral("QRDBTxtPedObs"), 70, 5, 630, ped, QStringLiteral("OBS"));
     obs->defineQuebraLinha(true);
     obs->defineEstica(true);   // the band grows with a long observation
     if (layout_ != LayoutPedido::Ped3)
         for (int i = 0; i < 3; ++i)
-            o->criaForma(QStringLiteral("QRShapeObs") + n(i + 1), QRectF(0, 30 + i * 15, 700, 2), TipoForma::LinhaHorizontal);
+            o->criaForma(QStringLiteral("QRShapeObs") + QString::number(i + 1), QRectF(0, 30 + i * 15, 700, 2), TipoForma::LinhaHorizontal);
 }
 
 void RelPedido::antesImprimir(bool &imprime)
@@ -560,9 +570,8 @@ void RelPedido::QRSubDetail1BeforePrint()
 {
     db::FonteDados *f = QRSubDetail1->fonteDados();
     for (int i = 1; i <= quantidadeSlots(); ++i) {
-        const QVariant v = f->valorCampo(QStringLiteral("Qt") + n(i));
-        if (v.isValid() && !v.isNull())
-            acum_[i - 1] += v.userType() == qMetaTypeId<Fixo>() ? v.value<Fixo>() : Fixo(v.toDouble());
+        const QVariant v = f->valorCampo(QStringLiteral("Qt") + QString::number(i));
+        acum_[i - 1] += FixoDe(v);
     }
 }
 
@@ -572,7 +581,7 @@ void RelPedido::ChildBand1BeforePrint()
     for (int i = 1; i <= quantidadeSlots(); ++i) {
         soma += acum_[i - 1];
         if (grade_) {
-            auto *r = componente<Rotulo>(QStringLiteral("QRLblQt") + n(i));
+            auto *r = componente<Rotulo>(QStringLiteral("QRLblQt") + QString::number(i));
             r->defineCaption(memoria() && acum_[i - 1].ehZero() ? QString() : acum_[i - 1].paraTexto());
         }
     }

@@ -7,8 +7,8 @@
 #include "core/modulos/calculos.h"
 #include "core/modulos/tfmodule.h"
 #include "reporting/base/registro_relatorios.h"
+#include "reporting/campos_banda.h"
 #include "reporting/fontes.h"
-#include "sales/rel_relatorio_campos.h"
 
 #include <QHash>
 
@@ -25,37 +25,6 @@ const QString RpdMoeda = QStringLiteral("###,###,##0.00");
 QString rpdN(int i)
 {
     return QString::number(i);
-}
-
-Fixo rpdFixo(const QVariant &v)
-{
-    return relFixoOuZero(v);
-}
-
-QFont rpdFonte(bool negrito = false)
-{
-    return relFonteVendas(negrito);
-}
-
-Rotulo *rpdRot(Banda *b, const QString &nome, double x, double y, double w, const QString &texto, bool direita = false)
-{
-    return relRotuloVendas(b, nome, x, y, w, texto, true, direita);
-}
-
-CampoBD *rpdCampo(Banda *b, const QString &nome, double x, double y, double w, db::FonteDados *f, const QString &col,
-                  const QString &formato = QString(), bool direita = false)
-{
-    CampoBD *c = b->criaCampo(nome, QRectF(x, y, w, 15), f, col, formato);
-    c->defineFonte(rpdFonte());
-    if (direita)
-        c->defineAlinhamento(Alinhamento::Direita);
-    return c;
-}
-
-Expressao *rpdExpr(Banda *b, const QString &nome, double x, double y, double w, std::function<QString()> f,
-                   bool negrito = false)
-{
-    return relExpressaoVendas(b, nome, x, y, w, std::move(f), true, negrito);
 }
 
 Fixo rpdF(db::TabelaMemoria *t, const QString &campo)
@@ -113,12 +82,12 @@ void rpdAcrescentaItem(db::TabelaMemoria &t, const QVariantList &l, const QStrin
     for (int k = 0; k < 9; ++k)
         t.campo(QLatin1String(textos[k])).setAsString(l.value(k).toString().trimmed());
     t.campo(QStringLiteral("CodConf")).setAsString(codConf);
-    const Fixo vrLiq = rpdFixo(l.value(10));
-    t.campo(QStringLiteral("VrBruto")).setAsFixo(rpdFixo(l.value(9)));
+    const Fixo vrLiq = FixoDe(l.value(10));
+    t.campo(QStringLiteral("VrBruto")).setAsFixo(FixoDe(l.value(9)));
     t.campo(QStringLiteral("VrLiq")).setAsFixo(vrLiq);
     Fixo total;
     for (int n = 0; n < 15; ++n) {
-        const Fixo q = rpdFixo(l.value(11 + n));
+        const Fixo q = FixoDe(l.value(11 + n));
         t.campo(QStringLiteral("Qt") + rpdN(n + 1)).setAsFixo(q);
         total += q;
     }
@@ -154,8 +123,10 @@ QStringList rpdTamanhos()
 void rpdCriaTamanhos(Banda *h, double x, double w)
 {
     for (int i = 1; i <= 15; ++i) {
-        rpdRot(h, QStringLiteral("QRLblITam") + rpdN(i), x + (i - 1) * w, 17, w - 4, QString(), true);
-        rpdRot(h, QStringLiteral("QRLblATam") + rpdN(i), x + (i - 1) * w, 33, w - 4, QString(), true);
+        rotuloBanda(h, EstiloLista, QStringLiteral("QRLblITam") + rpdN(i), x + (i - 1) * w, 17, w - 4, QString(),
+                    Alinhamento::Direita);
+        rotuloBanda(h, EstiloLista, QStringLiteral("QRLblATam") + rpdN(i), x + (i - 1) * w, 33, w - 4, QString(),
+                    Alinhamento::Direita);
     }
 }
 
@@ -205,10 +176,10 @@ void CarregaPedidosRel(db::TabelaMemoria &t, const SelecaoRelPed &s)
             con->percorre(leitura, sqlExp, codigos, [&](const QVariantList &c) {
                 Exp &x = exps[c.value(0).toString().trimmed()];
                 const Fixo q(c.value(1).toInt());
-                const Fixo e = calculos::multiplicaPar(q, rpdFixo(c.value(2)));
+                const Fixo e = calculos::multiplicaPar(q, FixoDe(c.value(2)));
                 x.qt += q;
                 x.ttl += e;
-                x.fin += rpdFixo(c.value(3)) + e;
+                x.fin += FixoDe(c.value(3)) + e;
                 return true;
             });
         }
@@ -223,10 +194,10 @@ void CarregaPedidosRel(db::TabelaMemoria &t, const SelecaoRelPed &s)
             t.campo(QStringLiteral("Cliente")).setAsString(l.value(5).toString());
             t.campo(QStringLiteral("CodVend")).setValor(l.value(6));
             t.campo(QStringLiteral("Vend")).setAsString(l.value(7).toString());
-            t.campo(QStringLiteral("VrBruto")).setAsFixo(rpdFixo(l.value(8)));
+            t.campo(QStringLiteral("VrBruto")).setAsFixo(FixoDe(l.value(8)));
             t.campo(QStringLiteral("Desc1")).setAsString(l.value(9).toString());
             t.campo(QStringLiteral("Desc2")).setAsString(l.value(10).toString());
-            t.campo(QStringLiteral("VrLiq")).setAsFixo(rpdFixo(l.value(11)));
+            t.campo(QStringLiteral("VrLiq")).setAsFixo(FixoDe(l.value(11)));
             t.campo(QStringLiteral("Lote")).setValor(l.value(12));
             if (comExp) {
                 const Exp x = exps.value(codigo);
@@ -323,18 +294,23 @@ TFRPAPeds2::TFRPAPeds2(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("FRPAP
     for (const auto &c : cs) {
         const double y = 2 + 20 * c.linha;
         if (c.rotulo)
-            rpdRot(h, QStringLiteral("QRLbl") + QLatin1String(c.campo), c.x, y, c.linha ? 300 : c.w, QString::fromUtf8(c.rotulo),
-                   c.moeda);
-        rpdCampo(d, QStringLiteral("QRDBTxt") + QLatin1String(c.campo), c.x, y, c.w, t, QLatin1String(c.campo),
-                 c.moeda ? RpdMoeda : QString(), c.moeda);
+            rotuloBanda(h, EstiloLista, QStringLiteral("QRLbl") + QLatin1String(c.campo), c.x, y, c.linha ? 300 : c.w, QString::fromUtf8(c.rotulo),
+                   c.moeda ? Alinhamento::Direita : Alinhamento::Esquerda);
+        campoBanda(d, EstiloLista, QStringLiteral("QRDBTxt") + QLatin1String(c.campo), c.x, y, c.w, t, QLatin1String(c.campo),
+                 c.moeda ? RpdMoeda : QString(), c.moeda ? Alinhamento::Direita : Alinhamento::Esquerda);
     }
-    rpdRot(h, QStringLiteral("QRLblQtExp"), 0, 42, 120, QStringLiteral("Qt. Expositores"));
-    rpdRot(h, QStringLiteral("QRLblVrExpTtl"), 380, 42, 130, QStringLiteral("Vr. Total Expositores"), true);
-    rpdRot(h, QStringLiteral("QRLblVrFinal"), 590, 42, 125, QStringLiteral("Vr. Final Pedido"), true);
-    rpdExpr(d, QStringLiteral("QRExprQtExp"), 0, 42, 60, [t] { return rpdF(t, QStringLiteral("QtExp")).paraTexto(); })
+    rotuloBanda(h, EstiloLista, QStringLiteral("QRLblQtExp"), 0, 42, 120, QStringLiteral("Qt. Expositores"));
+    rotuloBanda(h, EstiloLista, QStringLiteral("QRLblVrExpTtl"), 380, 42, 130, QStringLiteral("Vr. Total Expositores"),
+                Alinhamento::Direita);
+    rotuloBanda(h, EstiloLista, QStringLiteral("QRLblVrFinal"), 590, 42, 125, QStringLiteral("Vr. Final Pedido"),
+                Alinhamento::Direita);
+    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprQtExp"), 0, 42, 60,
+                   [t] { return rpdF(t, QStringLiteral("QtExp")).paraTexto(); }, Alinhamento::Direita)
         ->defineAlinhamento(Alinhamento::Esquerda);
-    rpdExpr(d, QStringLiteral("QRExprVrExpTtl"), 380, 42, 130, [t] { return rpdF(t, QStringLiteral("VrExpTtl")).formata(RpdMoeda); });
-    rpdExpr(d, QStringLiteral("QRExprVrFinal"), 590, 42, 125, [t] { return rpdF(t, QStringLiteral("VrFinal")).formata(RpdMoeda); });
+    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprVrExpTtl"), 380, 42, 130,
+                   [t] { return rpdF(t, QStringLiteral("VrExpTtl")).formata(RpdMoeda); }, Alinhamento::Direita);
+    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprVrFinal"), 590, 42, 125,
+                   [t] { return rpdF(t, QStringLiteral("VrFinal")).formata(RpdMoeda); }, Alinhamento::Direita);
     d->defineAntesImprimir([this, t](Banda &, bool &) {
         ++qt_;
         const char *c[] = {"VrBruto", "VrLiq", "QtExp", "VrExpTtl", "VrFinal"};
@@ -343,14 +319,20 @@ TFRPAPeds2::TFRPAPeds2(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("FRPAP
     });
     Banda *s = criaBanda(TipoBanda::Sumario, QStringLiteral("SummaryBand1"), 45);
     s->moldura().topo = true;
-    rpdExpr(s, QStringLiteral("QRExprQtPed"), 0, 3, 200, [this] { return QStringLiteral("Qt. Pedidos : ") + rpdN(qt_); }, true)
+    expressaoBanda(s, EstiloLista, QStringLiteral("QRExprQtPed"), 0, 3, 200,
+                   [this] { return QStringLiteral("Qt. Pedidos : ") + rpdN(qt_); }, Alinhamento::Direita, true)
         ->defineAlinhamento(Alinhamento::Esquerda);
-    rpdExpr(s, QStringLiteral("QRExprTtlVrBruto"), 380, 3, 85, [this] { return soma_[0].formata(RpdMoeda); }, true);
-    rpdExpr(s, QStringLiteral("QRExprTtlVrLiq"), 620, 3, 95, [this] { return soma_[1].formata(RpdMoeda); }, true);
-    rpdExpr(s, QStringLiteral("QRExprTtlQtExp"), 0, 23, 60, [this] { return soma_[2].paraTexto(); }, true)
+    expressaoBanda(s, EstiloLista, QStringLiteral("QRExprTtlVrBruto"), 380, 3, 85,
+                   [this] { return soma_[0].formata(RpdMoeda); }, Alinhamento::Direita, true);
+    expressaoBanda(s, EstiloLista, QStringLiteral("QRExprTtlVrLiq"), 620, 3, 95,
+                   [this] { return soma_[1].formata(RpdMoeda); }, Alinhamento::Direita, true);
+    expressaoBanda(s, EstiloLista, QStringLiteral("QRExprTtlQtExp"), 0, 23, 60,
+                   [this] { return soma_[2].paraTexto(); }, Alinhamento::Direita, true)
         ->defineAlinhamento(Alinhamento::Esquerda);
-    rpdExpr(s, QStringLiteral("QRExprTtlVrExpTtl"), 380, 23, 130, [this] { return soma_[3].formata(RpdMoeda); }, true);
-    rpdExpr(s, QStringLiteral("QRExprTtlVrFinal"), 590, 23, 125, [this] { return soma_[4].formata(RpdMoeda); }, true);
+    expressaoBanda(s, EstiloLista, QStringLiteral("QRExprTtlVrExpTtl"), 380, 23, 130,
+                   [this] { return soma_[3].formata(RpdMoeda); }, Alinhamento::Direita, true);
+    expressaoBanda(s, EstiloLista, QStringLiteral("QRExprTtlVrFinal"), 590, 23, 125,
+                   [this] { return soma_[4].formata(RpdMoeda); }, Alinhamento::Direita, true);
 }
 
 void TFRPAPeds2::antesImprimir(bool &imprime)
@@ -396,32 +378,39 @@ TFRPAPeds::TFRPAPeds(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("FRPAPed
                 {"Quat.", "QtTotal", 635, 60, true},       {"Vr. Bruto", "VrBruto", 700, 85, true},
                 {"Vr. Liquido", "VrLiq", 790, 85, true},   {"Vr. Total Liq.", "VrTotal", 880, 95, true}};
     for (const auto &c : cols)
-        rpdRot(h, QStringLiteral("QRLblCol") + QLatin1String(c.campo), c.x, 1, c.w, QString::fromUtf8(c.rotulo), c.direita);
+        rotuloBanda(h, EstiloLista, QStringLiteral("QRLblCol") + QLatin1String(c.campo), c.x, 1, c.w,
+                    QString::fromUtf8(c.rotulo), c.direita ? Alinhamento::Direita : Alinhamento::Esquerda);
     rpdCriaTamanhos(h, xs, ws);
 
     Banda *d = criaBanda(TipoBanda::Detalhe, QStringLiteral("DetailBand1"), 40);
     d->moldura().base = true;
-    rpdRot(d, QStringLiteral("QRLblNumPed"), 0, 2, 70, QStringLiteral("Nº do Pedido"));
-    rpdCampo(d, QStringLiteral("QRDBTxtCodigo"), 72, 2, 60, p, QStringLiteral("Codigo"));
-    rpdRot(d, QStringLiteral("QRLblDtPedido"), 140, 2, 60, QStringLiteral("Dt. Pedido"));
-    rpdCampo(d, QStringLiteral("QRDBTxtDtPedido"), 202, 2, 60, p, QStringLiteral("DtPedido"), QStringLiteral("dd/mm/yy"));
-    rpdRot(d, QStringLiteral("QRLblCliente"), 270, 2, 45, QStringLiteral("Cliente"));
-    rpdCampo(d, QStringLiteral("QRDBTxtCodCliente"), 317, 2, 40, p, QStringLiteral("CodCliente"));
-    rpdCampo(d, QStringLiteral("QRDBTxtCliente"), 360, 2, 250, p, QStringLiteral("Cliente"));
-    rpdRot(d, QStringLiteral("QRLblVend"), 620, 2, 65, QStringLiteral("Vendedor(a)"));
-    rpdCampo(d, QStringLiteral("QRDBTxtCodVend"), 687, 2, 38, p, QStringLiteral("CodVend"));   // seven digits
-    rpdCampo(d, QStringLiteral("QRDBTxtVend"), 725, 2, 250, p, QStringLiteral("Vend"));
-    rpdRot(d, QStringLiteral("QRLblVrBruto"), 0, 20, 65, QStringLiteral("Total Bruto"));
-    rpdCampo(d, QStringLiteral("QRDBTxtVrBruto"), 67, 20, 85, p, QStringLiteral("VrBruto"), RpdMoeda, true);
-    rpdRot(d, QStringLiteral("QRLblDesc"), 160, 20, 70, QStringLiteral("Desconto (%)"));
-    rpdCampo(d, QStringLiteral("QRDBTxtDesc1"), 232, 20, 40, p, QStringLiteral("Desc1"));
-    rpdCampo(d, QStringLiteral("QRDBTxtDesc2"), 275, 20, 40, p, QStringLiteral("Desc2"));
-    rpdRot(d, QStringLiteral("QRLblVrLiq"), 320, 20, 75, QStringLiteral("Total Líquido"));
-    rpdCampo(d, QStringLiteral("QRDBTxtVrLiq"), 397, 20, 85, p, QStringLiteral("VrLiq"), RpdMoeda, true);
-    rpdRot(d, QStringLiteral("QRLblVrExp"), 500, 20, 85, QStringLiteral("Vr. Expositores"));
-    rpdExpr(d, QStringLiteral("QRExprVrExp"), 587, 20, 85, [p] { return rpdF(p, QStringLiteral("VrExpTtl")).formata(RpdMoeda); });
-    rpdRot(d, QStringLiteral("QRLblVrFinal"), 690, 20, 55, QStringLiteral("Vr. Final"));
-    rpdExpr(d, QStringLiteral("QRExprVrFinal"), 747, 20, 85, [p] { return rpdF(p, QStringLiteral("VrFinal")).formata(RpdMoeda); });
+    rotuloBanda(d, EstiloLista, QStringLiteral("QRLblNumPed"), 0, 2, 70, QStringLiteral("Nº do Pedido"));
+    campoBanda(d, EstiloLista, QStringLiteral("QRDBTxtCodigo"), 72, 2, 60, p, QStringLiteral("Codigo"));
+    rotuloBanda(d, EstiloLista, QStringLiteral("QRLblDtPedido"), 140, 2, 60, QStringLiteral("Dt. Pedido"));
+    campoBanda(d, EstiloLista, QStringLiteral("QRDBTxtDtPedido"), 202, 2, 60, p, QStringLiteral("DtPedido"),
+               QStringLiteral("dd/mm/yy"));
+    rotuloBanda(d, EstiloLista, QStringLiteral("QRLblCliente"), 270, 2, 45, QStringLiteral("Cliente"));
+    campoBanda(d, EstiloLista, QStringLiteral("QRDBTxtCodCliente"), 317, 2, 40, p, QStringLiteral("CodCliente"));
+    campoBanda(d, EstiloLista, QStringLiteral("QRDBTxtCliente"), 360, 2, 250, p, QStringLiteral("Cliente"));
+    rotuloBanda(d, EstiloLista, QStringLiteral("QRLblVend"), 620, 2, 65, QStringLiteral("Vendedor(a)"));
+    campoBanda(d, EstiloLista, QStringLiteral("QRDBTxtCodVend"), 687, 2, 38, p,
+               QStringLiteral("CodVend"));   // seven digits
+    campoBanda(d, EstiloLista, QStringLiteral("QRDBTxtVend"), 725, 2, 250, p, QStringLiteral("Vend"));
+    rotuloBanda(d, EstiloLista, QStringLiteral("QRLblVrBruto"), 0, 20, 65, QStringLiteral("Total Bruto"));
+    campoBanda(d, EstiloLista, QStringLiteral("QRDBTxtVrBruto"), 67, 20, 85, p, QStringLiteral("VrBruto"), RpdMoeda,
+               Alinhamento::Direita);
+    rotuloBanda(d, EstiloLista, QStringLiteral("QRLblDesc"), 160, 20, 70, QStringLiteral("Desconto (%)"));
+    campoBanda(d, EstiloLista, QStringLiteral("QRDBTxtDesc1"), 232, 20, 40, p, QStringLiteral("Desc1"));
+    campoBanda(d, EstiloLista, QStringLiteral("QRDBTxtDesc2"), 275, 20, 40, p, QStringLiteral("Desc2"));
+    rotuloBanda(d, EstiloLista, QStringLiteral("QRLblVrLiq"), 320, 20, 75, QStringLiteral("Total Líquido"));
+    campoBanda(d, EstiloLista, QStringLiteral("QRDBTxtVrLiq"), 397, 20, 85, p, QStringLiteral("VrLiq"), RpdMoeda,
+               Alinhamento::Direita);
+    rotuloBanda(d, EstiloLista, QStringLiteral("QRLblVrExp"), 500, 20, 85, QStringLiteral("Vr. Expositores"));
+    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprVrExp"), 587, 20, 85,
+                   [p] { return rpdF(p, QStringLiteral("VrExpTtl")).formata(RpdMoeda); }, Alinhamento::Direita);
+    rotuloBanda(d, EstiloLista, QStringLiteral("QRLblVrFinal"), 690, 20, 55, QStringLiteral("Vr. Final"));
+    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprVrFinal"), 747, 20, 85,
+                   [p] { return rpdF(p, QStringLiteral("VrFinal")).formata(RpdMoeda); }, Alinhamento::Direita);
 
     // The order's items, read when its band prints.
     SubDetalhe *si = criaSubDetalhe(QStringLiteral("QRSubDetail1"), 45, it);
@@ -432,16 +421,16 @@ TFRPAPeds::TFRPAPeds(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("FRPAPed
     for (const auto &c : cols) {
         const QString nome = (c.direita ? QStringLiteral("QRExprIt") : QStringLiteral("QRDBTxtIt")) + QLatin1String(c.campo);
         if (c.direita)
-            rpdExpr(si, nome, c.x, 2, c.w, [it, c] {
+            expressaoBanda(si, EstiloLista, nome, c.x, 2, c.w, [it, c] {
                 const Fixo v = rpdF(it, QLatin1String(c.campo));
                 return QLatin1String(c.campo) == QLatin1String("QtTotal") ? v.paraTexto() : v.formata(RpdMoeda);
-            });
+            }, Alinhamento::Direita);
         else
-            rpdCampo(si, nome, c.x, 2, c.w, it, QLatin1String(c.campo));
+            campoBanda(si, EstiloLista, nome, c.x, 2, c.w, it, QLatin1String(c.campo));
     }
     for (int n = 1; n <= 15; ++n)
-        rpdExpr(si, QStringLiteral("QRExprItQt") + rpdN(n), xs + (n - 1) * ws, 22, ws - 4,
-                [it, n] { return rpdF(it, QStringLiteral("Qt") + rpdN(n)).paraTexto(); });
+        expressaoBanda(si, EstiloLista, QStringLiteral("QRExprItQt") + rpdN(n), xs + (n - 1) * ws, 22, ws - 4,
+                [it, n] { return rpdF(it, QStringLiteral("Qt") + rpdN(n)).paraTexto(); }, Alinhamento::Direita);
 
     // Each confirmed item of the order item, then what is left to confirm.
     SubDetalhe *sc = criaSubDetalhe(QStringLiteral("QRSubDetail2"), 45, ic, si);
@@ -455,19 +444,21 @@ TFRPAPeds::TFRPAPeds(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("FRPAPed
         ic->first();
         restante_ = RestantePedido(rpdSlots(it), conf);
     });
-    rpdRot(sc, QStringLiteral("QRLblConf"), 80, 2, 75, QStringLiteral("Confirmação :"));
-    rpdCampo(sc, QStringLiteral("QRDBTxtCfCodConf"), 160, 2, 40, ic, QStringLiteral("CodConf"));
-    rpdExpr(sc, QStringLiteral("QRExprCfQtTotal"), 635, 2, 60, [ic] { return rpdF(ic, QStringLiteral("QtTotal")).paraTexto(); });
+    rotuloBanda(sc, EstiloLista, QStringLiteral("QRLblConf"), 80, 2, 75, QStringLiteral("Confirmação :"));
+    campoBanda(sc, EstiloLista, QStringLiteral("QRDBTxtCfCodConf"), 160, 2, 40, ic, QStringLiteral("CodConf"));
+    expressaoBanda(sc, EstiloLista, QStringLiteral("QRExprCfQtTotal"), 635, 2, 60,
+                   [ic] { return rpdF(ic, QStringLiteral("QtTotal")).paraTexto(); }, Alinhamento::Direita);
     for (int n = 1; n <= 15; ++n)
-        rpdExpr(sc, QStringLiteral("QRExprCfQt") + rpdN(n), xs + (n - 1) * ws, 22, ws - 4,
-                [ic, n] { return rpdF(ic, QStringLiteral("Qt") + rpdN(n)).paraTexto(); });
+        expressaoBanda(sc, EstiloLista, QStringLiteral("QRExprCfQt") + rpdN(n), xs + (n - 1) * ws, 22, ws - 4,
+                [ic, n] { return rpdF(ic, QStringLiteral("Qt") + rpdN(n)).paraTexto(); }, Alinhamento::Direita);
     Banda *rr = sc->criaRodape(QStringLiteral("QRSubDetail3"), 45);
     rr->moldura().topo = true;
-    rpdRot(rr, QStringLiteral("QRLblRestante"), 80, 2, 120, QStringLiteral("Quantidade Restante"));
-    rpdExpr(rr, QStringLiteral("QRExprRestTotal"), 635, 2, 60, [this] { return restante_.total.paraTexto(); }, true);
+    rotuloBanda(rr, EstiloLista, QStringLiteral("QRLblRestante"), 80, 2, 120, QStringLiteral("Quantidade Restante"));
+    expressaoBanda(rr, EstiloLista, QStringLiteral("QRExprRestTotal"), 635, 2, 60,
+                   [this] { return restante_.total.paraTexto(); }, Alinhamento::Direita, true);
     for (int n = 1; n <= 15; ++n)
-        rpdExpr(rr, QStringLiteral("QRExprRestQt") + rpdN(n), xs + (n - 1) * ws, 22, ws - 4,
-                [this, n] { return restante_.qt[size_t(n - 1)].paraTexto(); }, true);
+        expressaoBanda(rr, EstiloLista, QStringLiteral("QRExprRestQt") + rpdN(n), xs + (n - 1) * ws, 22, ws - 4,
+                [this, n] { return restante_.qt[size_t(n - 1)].paraTexto(); }, Alinhamento::Direita, true);
     Banda *fim = d->criaFilha(QStringLiteral("ChildBandFim"), 5);
     fim->moldura().base = true;
     Q_UNUSED(fim);
@@ -506,14 +497,15 @@ TFRPAPedsItem::TFRPAPedsItem(QObject *dono) : TFRPadraoRel(dono, QStringLiteral(
     const double xs = 60, ws = 58;
     Banda *h = criaBanda(TipoBanda::CabecalhoColuna, QStringLiteral("ColumnHeaderBand1"), 65);
     h->moldura().base = true;
-    rpdRot(h, QStringLiteral("QRLblNumPed"), 0, 1, 75, QStringLiteral("Nº do Pedido"));
+    rotuloBanda(h, EstiloLista, QStringLiteral("QRLblNumPed"), 0, 1, 75, QStringLiteral("Nº do Pedido"));
     const struct {
         const char *rotulo, *campo;
         double x, w;
     } cols[] = {{"Unid.", "Unid", 595, 35}, {"Quat.", "QtTotal", 635, 60}, {"Vr. Bruto", "VrBruto", 700, 85},
                 {"Vr. Liquido", "VrLiq", 790, 85}, {"Vr. Total Liq.", "VrTotal", 880, 95}};
     for (const auto &c : cols)
-        rpdRot(h, QStringLiteral("QRLblCol") + QLatin1String(c.campo), c.x, 1, c.w, QString::fromUtf8(c.rotulo), c.x > 600);
+        rotuloBanda(h, EstiloLista, QStringLiteral("QRLblCol") + QLatin1String(c.campo), c.x, 1, c.w,
+                    QString::fromUtf8(c.rotulo), c.x > 600 ? Alinhamento::Direita : Alinhamento::Esquerda);
     rpdCriaTamanhos(h, xs, ws);
 
     BandaGrupo *g = criaGrupo(QStringLiteral("QRGroup1"), 20);
@@ -522,16 +514,17 @@ TFRPAPedsItem::TFRPAPedsItem(QObject *dono) : TFRPadraoRel(dono, QStringLiteral(
                         + QLatin1Char('|') + rpdTexto(it, QStringLiteral("CodTipo")) + QLatin1Char('|')
                         + rpdTexto(it, QStringLiteral("Grade")));
     });
-    rpdRot(g, QStringLiteral("QRLblGCodProd"), 0, 3, 65, QStringLiteral("Cód. Produto"));
-    rpdCampo(g, QStringLiteral("QRDBTxtGCodProd"), 67, 3, 82, it, QStringLiteral("CodProd"));   // a code of 15 characters
-    rpdRot(g, QStringLiteral("QRLblGProd"), 150, 3, 45, QStringLiteral("Produto"));
-    rpdCampo(g, QStringLiteral("QRDBTxtGProd"), 197, 3, 230, it, QStringLiteral("Prod"));
-    rpdRot(g, QStringLiteral("QRLblGCor"), 435, 3, 25, QStringLiteral("Cor"));
-    rpdCampo(g, QStringLiteral("QRDBTxtGCor"), 462, 3, 120, it, QStringLiteral("Cor"));
-    rpdRot(g, QStringLiteral("QRLblGTipo"), 590, 3, 30, QStringLiteral("Tipo"));
-    rpdCampo(g, QStringLiteral("QRDBTxtGTipo"), 622, 3, 120, it, QStringLiteral("Tipo"));
-    rpdRot(g, QStringLiteral("QRLblGGrade"), 750, 3, 35, QStringLiteral("Grade"));
-    rpdCampo(g, QStringLiteral("QRDBTxtGGrade"), 787, 3, 60, it, QStringLiteral("Grade"));
+    rotuloBanda(g, EstiloLista, QStringLiteral("QRLblGCodProd"), 0, 3, 65, QStringLiteral("Cód. Produto"));
+    campoBanda(g, EstiloLista, QStringLiteral("QRDBTxtGCodProd"), 67, 3, 82, it,
+               QStringLiteral("CodProd"));   // a code of 15 characters
+    rotuloBanda(g, EstiloLista, QStringLiteral("QRLblGProd"), 150, 3, 45, QStringLiteral("Produto"));
+    campoBanda(g, EstiloLista, QStringLiteral("QRDBTxtGProd"), 197, 3, 230, it, QStringLiteral("Prod"));
+    rotuloBanda(g, EstiloLista, QStringLiteral("QRLblGCor"), 435, 3, 25, QStringLiteral("Cor"));
+    campoBanda(g, EstiloLista, QStringLiteral("QRDBTxtGCor"), 462, 3, 120, it, QStringLiteral("Cor"));
+    rotuloBanda(g, EstiloLista, QStringLiteral("QRLblGTipo"), 590, 3, 30, QStringLiteral("Tipo"));
+    campoBanda(g, EstiloLista, QStringLiteral("QRDBTxtGTipo"), 622, 3, 120, it, QStringLiteral("Tipo"));
+    rotuloBanda(g, EstiloLista, QStringLiteral("QRLblGGrade"), 750, 3, 35, QStringLiteral("Grade"));
+    campoBanda(g, EstiloLista, QStringLiteral("QRDBTxtGGrade"), 787, 3, 60, it, QStringLiteral("Grade"));
     g->defineAntesImprimir([this](Banda &, bool &) {
         for (Fixo &f : slots_)
             f = Fixo();
@@ -539,15 +532,19 @@ TFRPAPedsItem::TFRPAPedsItem(QObject *dono) : TFRPadraoRel(dono, QStringLiteral(
 
     Banda *d = criaBanda(TipoBanda::Detalhe, QStringLiteral("DetailBand1"), 45);
     d->moldura().topo = true;
-    rpdCampo(d, QStringLiteral("QRDBTxtCodPed"), 0, 2, 75, it, QStringLiteral("CodPed"));
-    rpdCampo(d, QStringLiteral("QRDBTxtUnid"), 595, 2, 35, it, QStringLiteral("Unid"));
-    rpdExpr(d, QStringLiteral("QRExprQtTotal"), 635, 2, 60, [it] { return rpdF(it, QStringLiteral("QtTotal")).paraTexto(); });
-    rpdExpr(d, QStringLiteral("QRExprVrBruto"), 700, 2, 85, [it] { return rpdF(it, QStringLiteral("VrBruto")).formata(RpdMoeda); });
-    rpdExpr(d, QStringLiteral("QRExprVrLiq"), 790, 2, 85, [it] { return rpdF(it, QStringLiteral("VrLiq")).formata(RpdMoeda); });
-    rpdExpr(d, QStringLiteral("QRExprVrTotal"), 880, 2, 95, [it] { return rpdF(it, QStringLiteral("VrTotal")).formata(RpdMoeda); });
+    campoBanda(d, EstiloLista, QStringLiteral("QRDBTxtCodPed"), 0, 2, 75, it, QStringLiteral("CodPed"));
+    campoBanda(d, EstiloLista, QStringLiteral("QRDBTxtUnid"), 595, 2, 35, it, QStringLiteral("Unid"));
+    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprQtTotal"), 635, 2, 60,
+                   [it] { return rpdF(it, QStringLiteral("QtTotal")).paraTexto(); }, Alinhamento::Direita);
+    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprVrBruto"), 700, 2, 85,
+                   [it] { return rpdF(it, QStringLiteral("VrBruto")).formata(RpdMoeda); }, Alinhamento::Direita);
+    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprVrLiq"), 790, 2, 85,
+                   [it] { return rpdF(it, QStringLiteral("VrLiq")).formata(RpdMoeda); }, Alinhamento::Direita);
+    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprVrTotal"), 880, 2, 95,
+                   [it] { return rpdF(it, QStringLiteral("VrTotal")).formata(RpdMoeda); }, Alinhamento::Direita);
     for (int n = 1; n <= 15; ++n)
-        rpdExpr(d, QStringLiteral("QRExprQt") + rpdN(n), xs + (n - 1) * ws, 22, ws - 4,
-                [it, n] { return rpdF(it, QStringLiteral("Qt") + rpdN(n)).paraTexto(); });
+        expressaoBanda(d, EstiloLista, QStringLiteral("QRExprQt") + rpdN(n), xs + (n - 1) * ws, 22, ws - 4,
+                [it, n] { return rpdF(it, QStringLiteral("Qt") + rpdN(n)).paraTexto(); }, Alinhamento::Direita);
     d->defineAntesImprimir([this, it](Banda &, bool &) {
         for (int n = 0; n < 15; ++n)
             slots_[n] += rpdF(it, QStringLiteral("Qt") + rpdN(n + 1));
@@ -555,16 +552,16 @@ TFRPAPedsItem::TFRPAPedsItem(QObject *dono) : TFRPadraoRel(dono, QStringLiteral(
     Banda *r = g->criaRodape(QStringLiteral("QRBand1"), 45);
     r->moldura().topo = true;
     r->moldura().base = true;
-    rpdExpr(r, QStringLiteral("QRExprTotalGeral"), 0, 2, 300, [this] {
+    expressaoBanda(r, EstiloLista, QStringLiteral("QRExprTotalGeral"), 0, 2, 300, [this] {
         Fixo t;
         for (const Fixo &f : slots_)
             t += f;
         return QStringLiteral("Total Geral : ") + t.paraTexto();
-    }, true)->defineAlinhamento(Alinhamento::Esquerda);
+    }, Alinhamento::Direita, true)->defineAlinhamento(Alinhamento::Esquerda);
     for (int n = 1; n <= 15; ++n)
-        rpdExpr(r, QStringLiteral("QRExprTotQt") + rpdN(n), xs + (n - 1) * ws, 22, ws - 4, [this, n] {
+        expressaoBanda(r, EstiloLista, QStringLiteral("QRExprTotQt") + rpdN(n), xs + (n - 1) * ws, 22, ws - 4, [this, n] {
             return slots_[n - 1].ehZero() ? QString() : slots_[n - 1].paraTexto();
-        }, true);
+        }, Alinhamento::Direita, true);
     Banda *sep = r->criaFilha(QStringLiteral("ChildBandFim"), 5);
     sep->moldura().base = true;
 }

@@ -68,34 +68,14 @@ QDateTime dataHoraDeTexto(const QString &s)
     return QDateTime::fromString(t, Qt::ISODate);
 }
 
+// A value for a NUMERIC field: text that is no number is refused.
 vx::Fixo fixoDe(const QVariant &v)
 {
-    const int t = v.typeId();
-    if (t == idFixo)
-        return v.value<vx::Fixo>();
-    switch (t) {
-    case QMetaType::Int:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::UInt:
-        return vx::Fixo(v.toInt());
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-        return vx::Fixo(static_cast<long long>(v.toLongLong()));
-    case QMetaType::Bool:
-        return vx::Fixo(v.toBool() ? 1 : 0);
-    case QMetaType::QString: {
-        bool ok = false;
-        vx::Fixo f = vx::Fixo::deTexto(v.toString(), &ok);
-        if (!ok)
-            invalido(v.toString(), "um número");
-        return f;
-    }
-    default:
-        return vx::Fixo(v.toDouble());
-    }
+    bool ok = true;
+    const vx::Fixo f = vx::FixoDe(v, &ok);
+    if (!ok && v.typeId() == QMetaType::QString)
+        invalido(v.toString(), "um número");
+    return f;
 }
 
 } // namespace

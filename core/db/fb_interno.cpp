@@ -204,37 +204,14 @@ bool ehTexto(const QVariant &v)
     return v.typeId() == QMetaType::QString;
 }
 
+// A parameter for a NUMERIC column: text that is no number is refused.
 Fixo paraFixo(const QVariant &v)
 {
-    const int t = v.typeId();
-    if (t == idFixo)
-        return v.value<Fixo>();
-    switch (t) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-        return Fixo(v.toInt());
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-        return Fixo(static_cast<long long>(v.toLongLong()));
-    case QMetaType::Bool:
-        return Fixo(v.toBool() ? 1 : 0);
-    case QMetaType::QString: {
-        bool ok = false;
-        Fixo f = Fixo::deTexto(v.toString(), &ok);
-        if (!ok)
-            throw ErroBanco(QStringLiteral("'%1' não é um valor numérico válido.").arg(v.toString()));
-        return f;
-    }
-    default:
-        return Fixo(v.toDouble());
-    }
+    bool ok = true;
+    const Fixo f = FixoDe(v, &ok);
+    if (!ok && ehTexto(v))
+        throw ErroBanco(QStringLiteral("'%1' não é um valor numérico válido.").arg(v.toString()));
+    return f;
 }
 
 double paraDouble(const QVariant &v)

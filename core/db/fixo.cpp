@@ -2,6 +2,7 @@
 
 #include <QMetaType>
 #include <QStringList>
+#include <QVariant>
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -725,6 +726,38 @@ QString formataDouble(double v, const QString &padrao)
     if (digitos.isEmpty())
         digitos = QStringLiteral("0");
     return formataNumero(negativo, digitos, casas, padrao);
+}
+
+Fixo FixoDe(const QVariant &v, bool *ok)
+{
+    if (ok)
+        *ok = true;
+    if (!v.isValid() || v.isNull())
+        return Fixo();
+    if (v.metaType() == QMetaType::fromType<Fixo>())
+        return v.value<Fixo>();
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return Fixo(v.toInt());
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        return Fixo(static_cast<long long>(v.toLongLong()));
+    case QMetaType::Bool:
+        return Fixo(v.toBool() ? 1 : 0);
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return Fixo(v.toDouble());
+    default:
+        return Fixo::deTexto(v.toString(), ok);
+    }
 }
 
 } // namespace vx

@@ -22,6 +22,7 @@
 
 #include <QMetaType>
 #include <QString>
+#include <QVariant>
 #include <cstdint>
 #include <stdexcept>
 
@@ -226,6 +227,12 @@ private:
 
 inline Exato Fixo::operator*(Fixo o) const { return Exato(*this) * Exato(o); }
 inline Exato Fixo::operator/(Fixo o) const { return Exato(*this) / Exato(o); }
+
+// The number a QVariant holds (a value read from the database, a parameter, a cell), as a
+// Fixo: a Fixo as it is; null or invalid gives 0; integers and bool exactly; a double or
+// float rounded to four decimals (half away from zero); anything else is read as text, as
+// Fixo::deTexto reads it ("1.234,56", "12.5"), and invalid text gives 0 with *ok = false.
+Fixo FixoDe(const QVariant &v, bool *ok = nullptr);
 
 // Formats an exact decimal with a display pattern in the style the forms use:
 //   "0" a digit always shown, "#" a digit shown when significant, "." the decimal

@@ -2,6 +2,8 @@
 
 #include "core/relogio.h"
 
+#include <QStringList>
+
 namespace vx::calculos {
 
 namespace {
@@ -63,6 +65,14 @@ Fixo multiplicaPar(Fixo a, Fixo b)
 void quantidadeTotal(db::DataSet &ds)
 {
     defineFixo(ds, "QtTotal", somaQt(ds));
+}
+
+QString somaQtSql()
+{
+    QStringList partes;
+    for (int n = 1; n <= 15; ++n)
+        partes << QStringLiteral("coalesce(Qt%1,0)").arg(n);
+    return partes.join(QLatin1Char('+'));
 }
 
 void itemPedido(db::DataSet &ds, bool valor, bool cor)

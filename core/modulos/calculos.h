@@ -14,6 +14,9 @@ Fixo multiplicaPar(Fixo a, Fixo b);
 
 // QtTotal = Qt1 + ... + Qt15.
 void quantidadeTotal(db::DataSet &ds);
+// The same sum as an SQL expression over a row's size columns, an empty slot counting as 0:
+// "coalesce(Qt1,0)+coalesce(Qt2,0)+...+coalesce(Qt15,0)".
+QString somaQtSql();
 // Order items: QtTotal; with valor, VrTotal = QtTotal x VrLiq (multiplicaPar); with cor, Cor = CorTipo
 // when it is not blank after trimming, else CorGrade.
 void itemPedido(db::DataSet &ds, bool valor, bool cor);

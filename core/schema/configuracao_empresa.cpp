@@ -305,15 +305,6 @@ QString colunasControle()
     return nomes.join(QStringLiteral(", "));
 }
 
-Fixo fixoDe(const QVariant &v)
-{
-    if (v.isNull() || !v.isValid())
-        return Fixo();
-    if (v.userType() == qMetaTypeId<Fixo>())
-        return v.value<Fixo>();
-    return Fixo::deTexto(v.toString());
-}
-
 } // namespace
 
 const std::vector<DescricaoControle> &descricoesControle()
@@ -362,7 +353,7 @@ QString textoDoValor(const QString &tabelaNome, const QString &coluna, const QVa
     const Coluna &c = colunaConfig(tabelaNome, coluna);
     switch (c.tipo) {
     case TipoColuna::Numeric:
-        return fixoDe(valor).paraTexto(c.escala);
+        return FixoDe(valor).paraTexto(c.escala);
     case TipoColuna::Date:
         return valor.toDate().toString(QStringLiteral("dd/MM/yyyy"));
     case TipoColuna::Char:
@@ -504,7 +495,7 @@ QString textoConfiguracao(db::Conexao &con)
     std::vector<CfopTexto> cfops;
     for (const QVariantList &l : con.linhas(QStringLiteral("select CODIGO, DESCR, ALIQPJ, ALIQPF from CFOP where FLAG <> 3 "
                                                             "and UTIL = 'Sim' order by CODIGO")))
-        cfops.push_back({l[0].toString().trimmed(), l[1].toString().trimmed(), fixoDe(l[2]), fixoDe(l[3])});
+        cfops.push_back({l[0].toString().trimmed(), l[1].toString().trimmed(), FixoDe(l[2]), FixoDe(l[3])});
     std::vector<ConfiguracaoEmpresa::FormaPgto> formas;
     for (const QVariantList &l : con.linhas(QStringLiteral("select DESCR, QTPARC, PARCP, PARCR, TXFINANC, COMISS from FPGTO "
                                                             "where FLAG <> 3 order by CODIGO"))) {
@@ -513,8 +504,8 @@ QString textoConfiguracao(db::Conexao &con)
         f.qtParc = l[1].toInt();
         f.parcP = l[2].toInt();
         f.parcR = l[3].toInt();
-        f.txFinanc = fixoDe(l[4]);
-        f.comiss = fixoDe(l[5]);
+        f.txFinanc = FixoDe(l[4]);
+        f.comiss = FixoDe(l[5]);
         formas.push_back(f);
     }
     const QString apresentacao = QStringLiteral("#\n# Estas são as configurações gravadas no banco %1.\n").arg(con.caminho());
@@ -561,7 +552,7 @@ QStringList aplicaConfiguracao(db::Conexao &con, const ConfiguracaoEmpresa &cfg)
         if (linhas.empty())
             throw ErroConfiguracao(QStringLiteral("O CFOP %1 não está no cadastro de CFOP.").arg(c.codigo));
         const QVariantList &l = linhas.front();
-        if (l[0].toString().trimmed() == QLatin1String("Sim") && fixoDe(l[1]) == c.aliqPJ && fixoDe(l[2]) == c.aliqPF)
+        if (l[0].toString().trimmed() == QLatin1String("Sim") && FixoDe(l[1]) == c.aliqPJ && FixoDe(l[2]) == c.aliqPF)
             continue;
         con.executa(tr, QStringLiteral("update CFOP set UTIL = 'Sim', ALIQPJ = ?, ALIQPF = ?, UDHUM = ?, FLAG = 2 "
                                        "where CODIGO = ? and FLAG <> 3"),
@@ -587,8 +578,8 @@ QStringList aplicaConfiguracao(db::Conexao &con, const ConfiguracaoEmpresa &cfg)
             if (l[0].toLongLong() < (*primeira)[0].toLongLong())
                 primeira = &l;
         const QVariantList &l = *primeira;
-        if (l[1].toInt() == f.qtParc && l[2].toInt() == f.parcP && l[3].toInt() == f.parcR && fixoDe(l[4]) == f.txFinanc
-            && fixoDe(l[5]) == f.comiss)
+        if (l[1].toInt() == f.qtParc && l[2].toInt() == f.parcP && l[3].toInt() == f.parcR && FixoDe(l[4]) == f.txFinanc
+            && FixoDe(l[5]) == f.comiss)
             continue;
         con.executa(tr, QStringLiteral("update FPGTO set QTPARC = ?, PARCP = ?, PARCR = ?, TXFINANC = ?, COMISS = ?, UDHUM = ?, "
                                        "FLAG = 2 where CODIGO = ?"),

@@ -552,32 +552,12 @@ QString valorXlsx(const db::Campo &c, CelulaXlsx tipo)
     return QString();
 }
 
-} // namespace
-
-bool gravaXlsx(db::Conjunto &dados, const QString &arquivo, QString *erro)
+// The workbook's parts other than the sheet: the workbook, its relations and the styles
+// (0: general; 1.. one per number format).
+QByteArray xlsxPasta()
 {
     const QString ns = QStringLiteral("http://schemas.openxmlformats.org/spreadsheetml/2006/main");
     const QString nsR = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships");
-    const QString nsRel = QStringLiteral("http://schemas.openxmlformats.org/package/2006/relationships");
-    const std::vector<Coluna> cols = colunas(dados);
-
-    // Per column: how its cells go, and its style (0: general; 1.. one per number format).
-    std::vector<CelulaXlsx> tipos;
-    std::vector<int> estilos;
-    QStringList formatos;
-    for (const Coluna &c : cols) {
-        const db::Campo &campo = dados.campo(c.indice);
-        tipos.push_back(celulaDe(campo.tipo()));
-        const QString f = formatoXlsx(tipos.back(), campo.displayFormat());
-        int estilo = 0;
-        if (!f.isEmpty()) {
-            if (!formatos.contains(f))
-                formatos << f;
-            estilo = int(formatos.indexOf(f)) + 1;
-        }
-        estilos.push_back(estilo);
-    }
-
     QByteArray pasta;
     {
         QXmlStreamWriter x(&pasta);
@@ -595,6 +575,12 @@ bool gravaXlsx(db::Conjunto &dados, const QString &arquivo, QString *erro)
         x.writeEndElement();
         x.writeEndDocument();
     }
+    return pasta;
+}
+
+QByteArray xlsxRelacoesPasta()
+{
+    const QString nsRel = QStringLiteral("http://schemas.openxmlformats.org/package/2006/relationships");
     QByteArray relPasta;
     {
         QXmlStreamWriter x(&relPasta);
@@ -614,6 +600,12 @@ bool gravaXlsx(db::Conjunto &dados, const QString &arquivo, QString *erro)
         x.writeEndElement();
         x.writeEndDocument();
     }
+    return relPasta;
+}
+
+QByteArray xlsxEstilos(const QStringList &formatos)
+{
+    const QString ns = QStringLiteral("http://schemas.openxmlformats.org/spreadsheetml/2006/main");
     QByteArray estilosXml;
     {
         QXmlStreamWriter x(&estilosXml);
@@ -675,6 +667,107 @@ bool gravaXlsx(db::Conjunto &dados, const QString &arquivo, QString *erro)
         x.writeEndElement();   // styleSheet
         x.writeEndDocument();
     }
+    return estilosXml;
+}
+
+// How each column's cells go, and its style.
+struct ColunasXlsx {
+    std::vector<CelulaXlsx> tipos;
+    std::vector<int> estilos;
+    QStringList formatos;   // the number formats, style k being formatos[k - 1]
+};
+
+ColunasXlsx colunasXlsx(db::Conjunto &dados, const std::vector<Coluna> &cols)
+{
+    ColunasXlsx r;
+    for (const Coluna &c : cols) {
+        const db::Campo &campo = dados.campo(c.indice);
+        r.tipos.push_back(celulaDe(campo.tipo()));
+        const QString f = formatoXlsx(r.tipos.back(), campo.displayFormat());
+        int estilo = 0;
+        if (!f.isEmpty()) {
+            if (!r.formatos.contains(f))
+                r.formatos << f;
+            estilo = int(r.formatos.indexOf(f)) + 1;
+        }
+        r.estilos.push_back(estilo);
+    }
+    return r;
+}
+
+// The sheet, written row by row to destino; false when the writing failed.
+bool xlsxFolha(QIODevice *destino, db::Conjunto &dados, const std::vector<Coluna> &cols, const ColunasXlsx &cx)
+{
+    const QString ns = QStringLiteral("http://schemas.openxmlformats.org/spreadsheetml/2006/main");
+    const std::vector<CelulaXlsx> &tipos = cx.tipos;
+    const std::vector<int> &estilos = cx.estilos;
+    QXmlStreamWriter x(destino);
+    x.writeStartDocument(QStringLiteral("1.0"), true);
+    x.writeStartElement(QStringLiteral("worksheet"));
+    x.writeDefaultNamespace(ns);
+    x.writeStartElement(QStringLiteral("sheetData"));
+    std::vector<QString> letras;
+    for (size_t k = 0; k < cols.size(); ++k)
+        letras.push_back(colunaExcel(int(k)));
+    int numero = 0;
+    auto texto = [&](const QString &t) {
+        x.writeAttribute(QStringLiteral("t"), QStringLiteral("inlineStr"));
+        x.writeStartElement(QStringLiteral("is"));
+        x.writeStartElement(QStringLiteral("t"));
+        x.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
+        x.writeCharacters(textoXml(t));
+        x.writeEndElement();
+        x.writeEndElement();
+    };
+    auto inicioLinha = [&] {
+        ++numero;
+        x.writeStartElement(QStringLiteral("row"));
+        x.writeAttribute(QStringLiteral("r"), QString::number(numero));
+    };
+    inicioLinha();
+    for (size_t k = 0; k < cols.size(); ++k) {
+        x.writeStartElement(QStringLiteral("c"));
+        x.writeAttribute(QStringLiteral("r"), letras[k] + QString::number(numero));
+        texto(cols[k].nome);
+        x.writeEndElement();
+    }
+    x.writeEndElement();
+    for (dados.first(); !dados.eof(); dados.next()) {
+        inicioLinha();
+        for (size_t k = 0; k < cols.size(); ++k) {
+            const db::Campo &campo = dados.campo(cols[k].indice);
+            if (campo.isNull())
+                continue;   // an empty cell
+            x.writeStartElement(QStringLiteral("c"));
+            x.writeAttribute(QStringLiteral("r"), letras[k] + QString::number(numero));
+            const QString valor = tipos[k] == CelulaXlsx::Texto ? QString() : valorXlsx(campo, tipos[k]);
+            if (valor.isEmpty() && tipos[k] == CelulaXlsx::Data) {
+                // A date the spreadsheet cannot hold as a date: its text with the whole
+                // year, since a two-digit year would read as another century.
+                texto(campo.asDate().toString(QStringLiteral("dd/MM/yyyy")));
+            } else if (valor.isEmpty()) {
+                texto(campo.displayText());
+            } else {
+                if (estilos[k] > 0)
+                    x.writeAttribute(QStringLiteral("s"), QString::number(estilos[k]));
+                x.writeTextElement(QStringLiteral("v"), valor);
+            }
+            x.writeEndElement();
+        }
+        x.writeEndElement();
+    }
+    x.writeEndElement();   // sheetData
+    x.writeEndElement();   // worksheet
+    x.writeEndDocument();
+    return !x.hasError();
+}
+
+} // namespace
+
+bool gravaXlsx(db::Conjunto &dados, const QString &arquivo, QString *erro)
+{
+    const std::vector<Coluna> cols = colunas(dados);
+    const ColunasXlsx cx = colunasXlsx(dados, cols);
 
     Pacote pacote(arquivo);
     pacote.parte(QStringLiteral("[Content_Types].xml"),
@@ -685,71 +778,13 @@ bool gravaXlsx(db::Conjunto &dados, const QString &arquivo, QString *erro)
                                 {QStringLiteral("/xl/styles.xml"),
                                  QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml")}}));
     pacote.parte(QStringLiteral("_rels/.rels"), relacoes(QStringLiteral("xl/workbook.xml")));
-    pacote.parte(QStringLiteral("xl/workbook.xml"), pasta);
-    pacote.parte(QStringLiteral("xl/_rels/workbook.xml.rels"), relPasta);
-    pacote.parte(QStringLiteral("xl/styles.xml"), estilosXml);
+    pacote.parte(QStringLiteral("xl/workbook.xml"), xlsxPasta());
+    pacote.parte(QStringLiteral("xl/_rels/workbook.xml.rels"), xlsxRelacoesPasta());
+    pacote.parte(QStringLiteral("xl/styles.xml"), xlsxEstilos(cx.formatos));
 
     // The sheet goes into the zip row by row, never whole in memory.
     if (QIODevice *destino = pacote.abreParte(QStringLiteral("xl/worksheets/sheet1.xml"))) {
-        QXmlStreamWriter x(destino);
-        x.writeStartDocument(QStringLiteral("1.0"), true);
-        x.writeStartElement(QStringLiteral("worksheet"));
-        x.writeDefaultNamespace(ns);
-        x.writeStartElement(QStringLiteral("sheetData"));
-        std::vector<QString> letras;
-        for (size_t k = 0; k < cols.size(); ++k)
-            letras.push_back(colunaExcel(int(k)));
-        int numero = 0;
-        auto texto = [&](const QString &t) {
-            x.writeAttribute(QStringLiteral("t"), QStringLiteral("inlineStr"));
-            x.writeStartElement(QStringLiteral("is"));
-            x.writeStartElement(QStringLiteral("t"));
-            x.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
-            x.writeCharacters(textoXml(t));
-            x.writeEndElement();
-            x.writeEndElement();
-        };
-        auto inicioLinha = [&] {
-            ++numero;
-            x.writeStartElement(QStringLiteral("row"));
-            x.writeAttribute(QStringLiteral("r"), QString::number(numero));
-        };
-        inicioLinha();
-        for (size_t k = 0; k < cols.size(); ++k) {
-            x.writeStartElement(QStringLiteral("c"));
-            x.writeAttribute(QStringLiteral("r"), letras[k] + QString::number(numero));
-            texto(cols[k].nome);
-            x.writeEndElement();
-        }
-        x.writeEndElement();
-        for (dados.first(); !dados.eof(); dados.next()) {
-            inicioLinha();
-            for (size_t k = 0; k < cols.size(); ++k) {
-                const db::Campo &campo = dados.campo(cols[k].indice);
-                if (campo.isNull())
-                    continue;   // an empty cell
-                x.writeStartElement(QStringLiteral("c"));
-                x.writeAttribute(QStringLiteral("r"), letras[k] + QString::number(numero));
-                const QString valor = tipos[k] == CelulaXlsx::Texto ? QString() : valorXlsx(campo, tipos[k]);
-                if (valor.isEmpty() && tipos[k] == CelulaXlsx::Data) {
-                    // A date the spreadsheet cannot hold as a date: its text with the whole
-                    // year, since a two-digit year would read as another century.
-                    texto(campo.asDate().toString(QStringLiteral("dd/MM/yyyy")));
-                } else if (valor.isEmpty()) {
-                    texto(campo.displayText());
-                } else {
-                    if (estilos[k] > 0)
-                        x.writeAttribute(QStringLiteral("s"), QString::number(estilos[k]));
-                    x.writeTextElement(QStringLiteral("v"), valor);
-                }
-                x.writeEndElement();
-            }
-            x.writeEndElement();
-        }
-        x.writeEndElement();   // sheetData
-        x.writeEndElement();   // worksheet
-        x.writeEndDocument();
-        if (x.hasError())
+        if (!xlsxFolha(destino, dados, cols, cx))
             pacote.falha();
     }
     return pacote.conclui(erro);

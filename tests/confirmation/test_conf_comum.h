@@ -113,7 +113,7 @@ protected:
                        "FLAG"},
                {"001", "BANCO", "1", "123", numero, QDate(2024, 6, 1), "50", codVinc, devol, "Não", "Não", 1});
     }
-    Fixo noBanco(const QString &sql, const QVariantList &p = {}) { return financeiro::FixoDe(valorNoBanco(sql, p)); }
+    Fixo noBanco(const QString &sql, const QVariantList &p = {}) { return FixoDe(valorNoBanco(sql, p)); }
     int conta(const QString &sql, const QVariantList &p = {}) { return valorNoBanco(sql, p).toInt(); }
     Fixo estoqueSlot(const QString &prod, int n)
     {

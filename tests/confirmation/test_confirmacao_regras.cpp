@@ -39,7 +39,7 @@ protected:
     Fixo noBanco(const QString &sql, const QVariantList &p = {})
     {
         const QVariant v = valorNoBanco(sql, p);
-        return financeiro::FixoDe(v);
+        return FixoDe(v);
     }
     ItemConfirmado itemA(const QString &codConf, int id, const char *qt, Exato fator = Exato(1))
     {

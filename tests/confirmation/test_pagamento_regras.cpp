@@ -39,7 +39,7 @@ protected:
         for (const QVariantList &l : outra().linhas("select Codigo, DtVenc, Valor from Rec where Flag <> 3 and CodVinc = ? "
                                                     "order by DtVenc, Codigo",
                                                     {vinc}))
-            r.push_back({l[0].toString(), l[1].toDate(), financeiro::FixoDe(l[2]).paraTexto(2)});
+            r.push_back({l[0].toString(), l[1].toDate(), FixoDe(l[2]).paraTexto(2)});
         return r;
     }
     Venda venda;

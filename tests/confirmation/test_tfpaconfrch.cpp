@@ -48,7 +48,7 @@ protected:
         ASSERT_TRUE(f.BtnAcresc->isEnabled());
         f.BtnAcresc->click();
     }
-    Fixo noBanco(const QString &sql) { return financeiro::FixoDe(valorNoBanco(sql)); }
+    Fixo noBanco(const QString &sql) { return FixoDe(valorNoBanco(sql)); }
     teste::DialogosTeste dialogos;
 };
 

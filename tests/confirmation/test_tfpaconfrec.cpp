@@ -54,7 +54,7 @@ TEST_F(ConfRec, TresParcelasEFechaAVenda)
     EXPECT_EQ(msgs.unica(), QStringLiteral("Valor da compra : 1000,00\rValor acertado : 1000,00\rPagamento acertado !\r\r"
                                            "Deseja fechar a venda ?"));
     EXPECT_EQ(documentos(), 3);
-    EXPECT_EQ(financeiro::FixoDe(valorNoBanco("select VrPC from PAPedC where Codigo = '02'")), Fixo());
+    EXPECT_EQ(FixoDe(valorNoBanco("select VrPC from PAPedC where Codigo = '02'")), Fixo());
 }
 
 TEST_F(ConfRec, CodigoDeOutraVendaRecusadoNaEntrada)

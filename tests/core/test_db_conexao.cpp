@@ -65,6 +65,22 @@ TEST_F(DbConexao, ErrosViramErroBancoComCodigo)
     EXPECT_EQ(con.valor(QStringLiteral("select count(*) from T")).toInt(), 2);
 }
 
+// A number parameter given as text is read as typed; text that is no number (blank
+// included) is refused before the statement runs.
+TEST_F(DbConexao, ParametroNumericoEmTexto)
+{
+    con.executa(QStringLiteral("create table T (CODIGO integer not null primary key, VALOR numeric(18,4))"));
+    EXPECT_EQ(con.executa(QStringLiteral("insert into T values (?, ?)"), {1, QStringLiteral("1.234,5")}), 1);
+    EXPECT_EQ(con.executa(QStringLiteral("insert into T values (?, ?)"), {2, QStringLiteral("-0.25")}), 1);
+    for (const char *texto : {"abc", "", "1,2,3"})
+        EXPECT_THROW(con.executa(QStringLiteral("insert into T values (?, ?)"), {3, QString::fromUtf8(texto)}), ErroBanco)
+            << texto;
+    const auto l = con.linhas(QStringLiteral("select VALOR from T order by CODIGO"));
+    ASSERT_EQ(l.size(), 2u);
+    EXPECT_EQ(l[0][0].value<Fixo>(), Fixo::deBruto(12345000));
+    EXPECT_EQ(l[1][0].value<Fixo>(), Fixo::deBruto(-2500));
+}
+
 TEST_F(DbConexao, BancoExistenteOuCaminhoInvalido)
 {
     EXPECT_THROW(Conexao::criaBanco(caminho, usuario(), senha()), ErroBanco);

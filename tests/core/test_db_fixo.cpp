@@ -164,6 +164,36 @@ TEST(FixoConversao, TextoDoubleEEscala)
     EXPECT_TRUE(v.canConvert<double>());
 }
 
+// A number from the database, a parameter or a cell: whatever type the QVariant holds, the
+// same value; null is 0 and text that is no number is 0 with ok false.
+TEST(FixoConversao, DeUmQVariant)
+{
+    struct Caso { const char *nome; QVariant v; qint64 bruto; bool ok; };
+    const Caso casos[] = {
+        {"invalido", QVariant(), 0, true},
+        {"texto nulo", QVariant(QMetaType::fromType<QString>()), 0, true},
+        {"numerico nulo", QVariant(QMetaType::fromType<Fixo>()), 0, true},
+        {"numerico escala 3", QVariant::fromValue(Fixo::deEscalado(-123456, -3)), -1234560, true},
+        {"inteiro", QVariant(12), 120000, true},
+        {"inteiro negativo", QVariant(-7), -70000, true},
+        {"bigint", QVariant(qlonglong(3000000000LL)), 30000000000000LL, true},
+        {"smallint", QVariant::fromValue(short(-15)), -150000, true},
+        {"logico", QVariant(true), 10000, true},
+        {"double", QVariant(2.5), 25000, true},
+        {"double cinco casas", QVariant(-1.23456), -12346, true},
+        {"texto com virgula", QVariant(QStringLiteral("1.234,56")), 12345600, true},
+        {"texto com ponto", QVariant(QStringLiteral("12.5")), 125000, true},
+        {"texto negativo", QVariant(QStringLiteral("-0,75")), -7500, true},
+        {"texto invalido", QVariant(QStringLiteral("abc")), 0, false},
+    };
+    for (const Caso &c : casos) {
+        bool ok = !c.ok;
+        EXPECT_EQ(vx::FixoDe(c.v, &ok).bruto(), c.bruto) << c.nome;
+        EXPECT_EQ(ok, c.ok) << c.nome;
+        EXPECT_EQ(vx::FixoDe(c.v).bruto(), c.bruto) << c.nome;
+    }
+}
+
 TEST(FixoFormato, PadroesDeExibicao)
 {
     struct Caso { const char *valor; const char *padrao; const char *esperado; };

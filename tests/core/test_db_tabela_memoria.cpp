@@ -120,6 +120,36 @@ TEST_F(TabelaMemoriaTeste, FindKeySemCaixaComChaveParcialDoIndice)
     EXPECT_EQ(t.campo("UF").asString(), QStringLiteral("SP"));
 }
 
+// A number field given a value of another type: text is read as typed (decimal comma or
+// point), blank text empties the field, and text that is no number is refused, the field
+// keeping what it held.
+TEST_F(TabelaMemoriaTeste, CampoNumericoDeOutroTipo)
+{
+    struct Caso { const char *nome; QVariant v; bool nulo; qint64 bruto; };
+    const Caso casos[] = {
+        {"inteiro", QVariant(12), false, 120000},
+        {"bigint", QVariant(qlonglong(-3)), false, -30000},
+        {"double", QVariant(2.5), false, 25000},
+        {"texto com virgula", QVariant(QStringLiteral("1.234,56")), false, 12345600},
+        {"texto com ponto", QVariant(QStringLiteral("0.75")), false, 7500},
+        {"texto em branco", QVariant(QStringLiteral("  ")), true, 0},
+        {"nulo", QVariant(), true, 0},
+    };
+    t.first();
+    t.edit();
+    for (const Caso &c : casos) {
+        t.campo("VALOR").setValor(c.v);
+        EXPECT_EQ(t.campo("VALOR").isNull(), c.nulo) << c.nome;
+        EXPECT_EQ(t.campo("VALOR").asFixo().bruto(), c.bruto) << c.nome;
+    }
+    t.campo("VALOR").setAsString(QStringLiteral("7"));
+    for (const char *texto : {"abc", "1,2,3", "12a"}) {
+        EXPECT_THROW(t.campo("VALOR").setAsString(QString::fromUtf8(texto)), ErroBanco) << texto;
+        EXPECT_EQ(t.campo("VALOR").asFixo(), Fixo(7)) << texto;
+    }
+    t.cancel();
+}
+
 TEST_F(TabelaMemoriaTeste, TextoCortadoNoTamanhoEEsvazia)
 {
     t.append();

@@ -103,7 +103,7 @@ TEST_F(EChForms, ChequeGravadoEImpressoNaImpressoraDeCheques)
     EXPECT_EQ(msgs.textos().value(1), QStringLiteral("Deseja imprimir cheque ?"));
     const QVariantList l = cheque("000.123", "Valor, RepFornec, CodFornec, Fornec, Baixa, DtCad");
     ASSERT_FALSE(l.isEmpty());
-    EXPECT_EQ(financeiro::FixoDe(l.value(0)), Fixo::deTexto(QStringLiteral("250,5")));
+    EXPECT_EQ(FixoDe(l.value(0)), Fixo::deTexto(QStringLiteral("250,5")));
     EXPECT_EQ(l.value(1).toString().trimmed(), QStringLiteral("Sim"));
     EXPECT_EQ(l.value(2).toInt(), 5);
     EXPECT_EQ(l.value(4).toString().trimmed(), QStringLiteral("Não"));

@@ -181,7 +181,7 @@ TEST_F(Cheques, MesmoNumeroEmDoisBancosSaoDoisCheques)
     novo("001", "77", "000.005", "10,00");
     novo("237", "77", "000.005", "20,00");
     ASSERT_EQ(ExcluiECh("237", "77", "000.005"), Resultado::Gravado);
-    EXPECT_EQ(financeiro::FixoDe(linha("001", "77", "000.005", "Valor").value(0)), Fixo(10));
+    EXPECT_EQ(FixoDe(linha("001", "77", "000.005", "Valor").value(0)), Fixo(10));
     EXPECT_TRUE(linha("237", "77", "000.005", "Valor").isEmpty());
 }
 

@@ -92,8 +92,8 @@ TEST_F(GravarGuarda, BaixaDePagamentoGuardaOValorPagoDigitado)
     const auto l = outra().linhas("select Baixa, VrPgto, VrJrPgto from Pag where Codigo = 'NF1'");
     ASSERT_EQ(l.size(), 1u);
     EXPECT_EQ(l[0].value(0).toString().trimmed(), QStringLiteral("Sim"));
-    EXPECT_EQ(financeiro::FixoDe(l[0].value(1)), Fixo(1030));
-    EXPECT_EQ(financeiro::FixoDe(l[0].value(2)), Fixo(30));
+    EXPECT_EQ(FixoDe(l[0].value(1)), Fixo(1030));
+    EXPECT_EQ(FixoDe(l[0].value(2)), Fixo(30));
 }
 
 // A cheque already listed, typed again by bank, number and account, is shown for
@@ -145,7 +145,7 @@ TEST_F(GravarGuarda, ChequeDaListaCorrigidoEntraComOValorCorrigido)
     });
     TFRecBaixa f;
     ExecutaModal(f);
-    EXPECT_EQ(financeiro::FixoDe(valorNoBanco("select Valor from RCh where Cheque = '000.007' and Conta = 'C9' and Flag <> 3")),
+    EXPECT_EQ(FixoDe(valorNoBanco("select Valor from RCh where Cheque = '000.007' and Conta = 'C9' and Flag <> 3")),
               Fixo(150));
 }
 

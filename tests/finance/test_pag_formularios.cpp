@@ -123,9 +123,9 @@ TEST_F(PagForms, ValorAlemDoLimiteRecusadoNadaGravado)
         const std::vector<QVariantList> r =
             outra().linhas(QStringLiteral("select VALOR, JRMES, MULTA, DESCONT from PAG where CODIGO = 'NF3' and FLAG <> 3"));
         ASSERT_EQ(r.size(), 1u);
-        EXPECT_EQ(financeiro::FixoDe(r[0][0]), Fixo(1000));
+        EXPECT_EQ(FixoDe(r[0][0]), Fixo(1000));
         for (int k = 1; k < 4; ++k)
-            EXPECT_EQ(financeiro::FixoDe(r[0][k]), Fixo()) << k;
+            EXPECT_EQ(FixoDe(r[0][k]), Fixo()) << k;
     }
 }
 

@@ -37,7 +37,6 @@ protected:
                                       {codigo, fornec});
         return l.empty() ? QVariantList() : l.front();
     }
-    Fixo fixo(const QVariant &v) { return financeiro::FixoDe(v); }
     int vivos(const QString &tabela, const QString &cond, const QVariantList &p)
     {
         return valorNoBanco(QStringLiteral("select count(*) from %1 where Flag <> 3 and %2").arg(tabela, cond), p).toInt();
@@ -106,7 +105,7 @@ TEST_F(Pagar, UmNumeroDeDoisFornecedoresSaoDuasContasEExcluirUmaGuardaAOutra)
     // Supplier 1's payable goes with nothing of supplier 2's.
     ASSERT_EQ(ExcluiPag("NF 100", 1), Resultado::Gravado);
     EXPECT_TRUE(linha("NF 100", 1, "Valor").isEmpty());
-    EXPECT_EQ(fixo(linha("NF 100", 2, "Valor").value(0)), Fixo(700));
+    EXPECT_EQ(FixoDe(linha("NF 100", 2, "Valor").value(0)), Fixo(700));
     EXPECT_EQ(vivos("PagPC", "CodDoc = 'NF 100' and CodFornec = 2", {}), 1);
     EXPECT_EQ(valorNoBanco("select count(*) from Pag where Flag = 3 and Codigo = 'NF 100' and CodFornec = 1").toInt(), 1);
 }
@@ -129,10 +128,10 @@ TEST_F(Pagar, ContaPagaOuComValorPorContaNaoEGravadaDeNovoAbertaNemExcluida)
         msgs.limpa();
         EXPECT_EQ(ExcluiPag(c.codigo, 1), Resultado::Recusado) << c.codigo;
         EXPECT_EQ(msgs.unica(), QString::fromUtf8(c.motivo) + QStringLiteral("Exclusão negada."));
-        EXPECT_EQ(fixo(linha(c.codigo, 1, "Valor").value(0)), Fixo(1000)) << c.codigo;
+        EXPECT_EQ(FixoDe(linha(c.codigo, 1, "Valor").value(0)), Fixo(1000)) << c.codigo;
     }
     EXPECT_EQ(linha("A1", 1, "Baixa").value(0).toString().trimmed(), QStringLiteral("Sim"));
-    EXPECT_EQ(fixo(linha("B1", 1, "VrConta").value(0)), Fixo(100));
+    EXPECT_EQ(FixoDe(linha("B1", 1, "VrConta").value(0)), Fixo(100));
     EXPECT_EQ(vivos("PagPC", "CodDoc = 'B1'", {}), 1);
     // The entry form's refusal on load.
     EXPECT_EQ(MotivoPagBloqueado("Sim", Fixo()), QStringLiteral("Documento já foi dado baixa.  Alteração negada."));
@@ -147,7 +146,7 @@ TEST_F(Pagar, GravacaoSobreLinhaMudadaEmOutraEstacaoEConflito)
     executa("update Pag set Obs = 'OUTRA', UdHum = 'X' where Codigo = 'C1' and CodFornec = 3");
     DadosPag d = dados("C1", 3, "50,00");
     EXPECT_EQ(GravaPag(d, carimbo), Resultado::Conflito);
-    EXPECT_EQ(fixo(linha("C1", 3, "Valor").value(0)), Fixo(1000));
+    EXPECT_EQ(FixoDe(linha("C1", 3, "Valor").value(0)), Fixo(1000));
     EXPECT_EQ(linha("C1", 3, "Obs").value(0).toString(), QStringLiteral("OUTRA"));
 }
 
@@ -176,7 +175,7 @@ TEST_F(Pagar, DuasParciaisNoMesmoDiaSomamNaLinhaDoDia)
     const std::vector<Parcial> p = Parciais("E1", 1);
     ASSERT_EQ(p.size(), 1u);
     EXPECT_EQ(p[0].valor, Fixo(250));
-    EXPECT_EQ(fixo(linha("E1", 1, "VrConta").value(0)), Fixo(250));
+    EXPECT_EQ(FixoDe(linha("E1", 1, "VrConta").value(0)), Fixo(250));
     EXPECT_EQ(msgs.textos().last(), QStringLiteral("Valor do documento : 1.000,00\rTotal dado p/Conta : 250,00\r\r"
                                                    "Vr. Bruto Restante : 750,00"));
 }
@@ -204,9 +203,9 @@ TEST_F(Pagar, ParciaisQueAtingemOuPassamOValor)
         EXPECT_TRUE(msgs.textos().contains(QString::fromUtf8(MsgPergBaixaParcial))) << c.codigo;
         const QVariantList l = linha(c.codigo, 1, "Baixa, VrConta, VrPgto, VrJrPgto, DtPgto");
         EXPECT_EQ(l.value(0).toString().trimmed(), QString::fromUtf8(c.baixa)) << c.codigo;
-        EXPECT_EQ(fixo(l.value(1)), Fixo(c.vrConta)) << c.codigo;
-        EXPECT_EQ(fixo(l.value(2)), Fixo(c.vrPgto)) << c.codigo;
-        EXPECT_EQ(fixo(l.value(3)), Fixo(c.vrJr)) << c.codigo;
+        EXPECT_EQ(FixoDe(l.value(1)), Fixo(c.vrConta)) << c.codigo;
+        EXPECT_EQ(FixoDe(l.value(2)), Fixo(c.vrPgto)) << c.codigo;
+        EXPECT_EQ(FixoDe(l.value(3)), Fixo(c.vrJr)) << c.codigo;
         if (QString::fromUtf8(c.baixa) == QStringLiteral("Sim"))
             EXPECT_EQ(l.value(4).toDate(), QDate(2024, 5, 12)) << c.codigo;
         else
@@ -220,7 +219,7 @@ TEST_F(Pagar, RemoverAUltimaParcialVoltaATudoEmAberto)
     ASSERT_EQ(AcrescentaParcial("G1", 1, QDate(2024, 5, 12), Fixo(300)), Resultado::Gravado);
     msgs.limpa();
     ASSERT_EQ(EliminaParcial("G1", 1, QDate(2024, 5, 12)), Resultado::Gravado);
-    EXPECT_EQ(fixo(linha("G1", 1, "VrConta").value(0)), Fixo());
+    EXPECT_EQ(FixoDe(linha("G1", 1, "VrConta").value(0)), Fixo());
     EXPECT_TRUE(msgs.unica().endsWith(QStringLiteral("Vr. Bruto Restante : 1.000,00")));
     EXPECT_EQ(vivos("PagPC", "CodDoc = 'G1'", {}), 0);
     EXPECT_EQ(valorNoBanco("select count(*) from PagPC where Flag = 3 and CodDoc = 'G1'").toInt(), 1);
@@ -240,7 +239,7 @@ TEST_F(Pagar, BaixaInteiraRecusadaComParciaisEReabertaDepois)
     QVariantList l = linha("H1", 1, "Baixa, PJ, VrPgto, VrJrPgto, DtPgto");
     EXPECT_EQ(l.value(0).toString().trimmed(), QStringLiteral("Sim"));
     EXPECT_EQ(l.value(1).toString().trimmed(), QStringLiteral("Não"));
-    EXPECT_EQ(fixo(l.value(2)), Fixo(1010));
+    EXPECT_EQ(FixoDe(l.value(2)), Fixo(1010));
     EXPECT_EQ(l.value(4).toDate(), QDate(2024, 5, 15));
     // A settled payable takes no partial payment until it is opened again.
     EXPECT_EQ(AcrescentaParcial("H1", 1, QDate(2024, 5, 16), Fixo(10)), Resultado::Recusado);

@@ -57,7 +57,7 @@ TEST_F(ChequesRecebidos, EntradaNovoEAlteracaoDeChequeAberto)
     DadosCheque d = dados("2");
     d.valor = F("321,50");
     ASSERT_EQ(GravaCheque(d), Resultado::Gravado);
-    EXPECT_EQ(financeiro::FixoDe(col("VALOR", "000.002")), F("321,50"));
+    EXPECT_EQ(FixoDe(col("VALOR", "000.002")), F("321,50"));
     EXPECT_EQ(col("CODVINC", "000.002").toString(), QStringLiteral("T5"));    // kept
     EXPECT_EQ(col("DTCAD", "000.002").toDate(), QDate(2024, 1, 2));        // kept
     EXPECT_EQ(col("BAIXA", "000.002").toString(), QStringLiteral("Não"));
@@ -84,7 +84,7 @@ TEST_F(ChequesRecebidos, EntradaRecusaAlterarOuExcluirChequeVinculadoOuMovimenta
         msgs.limpa();
         EXPECT_EQ(ExcluiCheque(k(c.numero)), Resultado::Recusado);
         EXPECT_EQ(msgs.unica(), QString::fromUtf8(c.motivo) + QStringLiteral("  Exclusão negada."));
-        EXPECT_EQ(financeiro::FixoDe(col("VALOR", c.numero)), Fixo(250));
+        EXPECT_EQ(FixoDe(col("VALOR", c.numero)), Fixo(250));
     }
     cheque("000.017");
     ASSERT_EQ(ExcluiCheque(k("000.017")), Resultado::Gravado);

@@ -44,7 +44,7 @@ protected:
                {"D1", "Duplicata", QDate(2024, 4, 10), "Sim", 7, "CLIENTE SETE", QDate(2024, 5, 10), "1000", "3", "1", "2",
                 "20", "5", "50", "950", "0", "Não", "S1", 1});
     }
-    Fixo col(const char *c) { return financeiro::FixoDe(valorNoBanco(QStringLiteral("select %1 from Rec where Codigo = 'D1'").arg(QLatin1String(c)))); }
+    Fixo col(const char *c) { return FixoDe(valorNoBanco(QStringLiteral("select %1 from Rec where Codigo = 'D1'").arg(QLatin1String(c)))); }
     teste::DialogosTeste dialogos;
 };
 
@@ -174,7 +174,7 @@ TEST_F(FormsRec, PagamentoPorContaEmChequeSoFechaAcertado)
     EXPECT_EQ(msgs.textos()[2], QStringLiteral("Valor líquido do documento : 950,00\rTotal dado p/Conta : 500,00\r\r"
                                                "Vr. Bruto Restante : 450,00"));
     EXPECT_EQ(col("VRCONTA"), Fixo(500));
-    EXPECT_EQ(financeiro::FixoDe(valorNoBanco("select VrPC from RecPC where CodDoc = 'D1' and Flag <> 3")), Fixo(200));
+    EXPECT_EQ(FixoDe(valorNoBanco("select VrPC from RecPC where CodDoc = 'D1' and Flag <> 3")), Fixo(200));
     EXPECT_EQ(valorNoBanco("select CodVinc from RCh where Cheque = '000.007' and Conta = 'C9'").toString(), QStringLiteral("RPCD1"));
 }
 
@@ -696,7 +696,7 @@ TEST_F(FormsRec, EntradaNovaGravaEImprimeComOLayoutDoTipo)
     ExecutaModal(f);
     instalaAmbienteLPT({});
     EXPECT_EQ(msgs.textos(), (QStringList{"Deseja incluir novo Recebimento?", "Deseja imprimir Promissória ?"}));
-    EXPECT_EQ(financeiro::FixoDe(valorNoBanco("select VrLiq from Rec where Codigo = 'N-1'")), Fixo(950));
+    EXPECT_EQ(FixoDe(valorNoBanco("select VrLiq from Rec where Codigo = 'N-1'")), Fixo(950));
     EXPECT_EQ(valorNoBanco("select DtVenc from Rec where Codigo = 'N-1'").toDate(), QDate(2024, 6, 17));
     QFile saida(pasta.filePath("saida.prn"));
     ASSERT_TRUE(saida.open(QIODevice::ReadOnly));

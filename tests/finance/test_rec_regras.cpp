@@ -117,8 +117,8 @@ TEST_F(Recebimentos, BaixaGravaOsValoresERecusaReconfirmada)
     ASSERT_EQ(BaixaRec(carregado("D1"), QDate(2024, 5, 11), Fixo(1), Fixo(1021)), Resultado::Gravado);
     EXPECT_EQ(col("BAIXA").toString(), QStringLiteral("Sim"));
     EXPECT_EQ(col("DTPGTO").toDate(), QDate(2024, 5, 11));
-    EXPECT_EQ(financeiro::FixoDe(col("VRPGTO")), Fixo(1021));
-    EXPECT_EQ(financeiro::FixoDe(col("VRJRPGTO")), Fixo(1));
+    EXPECT_EQ(FixoDe(col("VRPGTO")), Fixo(1021));
+    EXPECT_EQ(FixoDe(col("VRJRPGTO")), Fixo(1));
 
     // A second user reconfirmed it: no alteration, no reopening.
     executa("update Rec set DtReconf = ?, UserReconf = 'X' where Codigo = 'D1'", {QDate(2024, 5, 12)});
@@ -129,7 +129,7 @@ TEST_F(Recebimentos, BaixaGravaOsValoresERecusaReconfirmada)
         EXPECT_EQ(r, Resultado::Recusado);
         EXPECT_EQ(msgs.unica(), QString::fromUtf8(MsgBaixaReconfirmada));
     }
-    EXPECT_EQ(financeiro::FixoDe(col("VRPGTO")), Fixo(1021));
+    EXPECT_EQ(FixoDe(col("VRPGTO")), Fixo(1021));
     EXPECT_EQ(col("BAIXA").toString(), QStringLiteral("Sim"));
 }
 
@@ -147,7 +147,7 @@ TEST_F(Recebimentos, PagamentosPorContaEDarBaixaAgora)
     rec("D1");
     PagamentoConta p{QDate(2024, 5, 2), Fixo(500), QStringLiteral("Dinheiro"), Fixo(), {}};
     ASSERT_EQ(AcrescentaPC(carregado("D1"), p, Fixo(), false), Resultado::Gravado);
-    EXPECT_EQ(financeiro::FixoDe(col("VRCONTA")), Fixo(500));
+    EXPECT_EQ(FixoDe(col("VRCONTA")), Fixo(500));
     // A second cash payment on the same date is a row of its own.
     p.valor = Fixo(100);
     ASSERT_EQ(AcrescentaPC(carregado("D1"), p, Fixo(500), false), Resultado::Gravado);
@@ -162,10 +162,10 @@ TEST_F(Recebimentos, PagamentosPorContaEDarBaixaAgora)
     ASSERT_TRUE(AtingeLiquido(F("950"), Fixo(600) + p.valor));
     ASSERT_EQ(AcrescentaPC(carregado("D1"), p, Fixo(600), true), Resultado::Gravado);
     EXPECT_EQ(col("BAIXA").toString(), QStringLiteral("Sim"));
-    EXPECT_EQ(financeiro::FixoDe(col("VRCONTA")), Fixo());
+    EXPECT_EQ(FixoDe(col("VRCONTA")), Fixo());
     EXPECT_EQ(col("DTPGTO").toDate(), QDate(2024, 5, 9));
-    EXPECT_EQ(financeiro::FixoDe(col("VRPGTO")), Fixo(950));
-    EXPECT_EQ(financeiro::FixoDe(col("VRJRPGTO")), Fixo(-50));   // the discount shows as negative interest
+    EXPECT_EQ(FixoDe(col("VRPGTO")), Fixo(950));
+    EXPECT_EQ(FixoDe(col("VRJRPGTO")), Fixo(-50));   // the discount shows as negative interest
     EXPECT_EQ(MsgResumoConta(F("950"), F("1000")),
               QStringLiteral("Valor líquido do documento : 950,00\rTotal dado p/Conta : 1.000,00\r\r"
                              "Valor dado p/Conta ultrapassou valor líquido do documento : 50,00"));
@@ -184,7 +184,7 @@ TEST_F(Recebimentos, SegundoPagamentoEmChequeNaMesmaDataSomaNaLinhaDaData)
     ASSERT_EQ(pcs.size(), 1u);
     EXPECT_EQ(pcs[0].valor, Fixo(550));
     EXPECT_EQ(pcs[0].vrPC, Fixo(50));
-    EXPECT_EQ(financeiro::FixoDe(col("VRCONTA")), Fixo(550));
+    EXPECT_EQ(FixoDe(col("VRCONTA")), Fixo(550));
     EXPECT_EQ(valorNoBanco("select count(*) from RCh where Flag <> 3 and CodVinc = 'RPCD1' and DtCad = ?", {dia}).toInt(), 2);
     // The cheques take the receivable's client and salesperson.
     EXPECT_EQ(valorNoBanco("select Cliente from RCh where Cheque = '000.002'").toString(), QStringLiteral("CLIENTE SETE"));
@@ -226,7 +226,7 @@ TEST_F(Recebimentos, EliminarPagamentoEmChequeApagaSoOsChequesDaData)
     EXPECT_EQ(valorNoBanco("select Flag from RCh where Cheque = '000.001'").toInt(), 3);
     EXPECT_EQ(valorNoBanco("select Flag from RCh where Cheque = '000.002'").toInt(), 1);
     EXPECT_EQ(TotalConta("D1"), Fixo(200));
-    EXPECT_EQ(financeiro::FixoDe(col("VRCONTA")), Fixo(200));
+    EXPECT_EQ(FixoDe(col("VRCONTA")), Fixo(200));
 }
 
 TEST_F(Recebimentos, EntradaRecusaDocumentoVinculadoBaixadoOuPorConta)
@@ -252,7 +252,7 @@ TEST_F(Recebimentos, EntradaRecusaDocumentoVinculadoBaixadoOuPorConta)
         msgs.limpa();
         EXPECT_EQ(ExcluiRec(carregado(cod)), Resultado::Recusado);
         EXPECT_EQ(msgs.unica(), QString::fromUtf8(c.inicio) + QStringLiteral("  Exclusão negada."));
-        EXPECT_EQ(financeiro::FixoDe(col("VALOR", cod)), Fixo(1000));
+        EXPECT_EQ(FixoDe(col("VALOR", cod)), Fixo(1000));
     }
 }
 
@@ -272,7 +272,7 @@ TEST_F(Recebimentos, EntradaGravaAlteraEExclui)
     executa("update Rec set DtCad = ? where Codigo = 'NF-9'", {QDate(2024, 1, 2)});
     d.valor = F("200");
     ASSERT_EQ(GravaRec(d, carregado("NF-9")), Resultado::Gravado);
-    EXPECT_EQ(financeiro::FixoDe(col("VALOR", "NF-9")), Fixo(200));
+    EXPECT_EQ(FixoDe(col("VALOR", "NF-9")), Fixo(200));
     EXPECT_EQ(col("DTCAD", "NF-9").toDate(), QDate(2024, 1, 2));   // kept
 
     // A row changed at another station after it was loaded is not overwritten.
@@ -281,7 +281,7 @@ TEST_F(Recebimentos, EntradaGravaAlteraEExclui)
     msgs.limpa();
     EXPECT_EQ(GravaRec(d, lido), Resultado::Conflito);
     EXPECT_EQ(ExcluiRec(lido), Resultado::Conflito);
-    EXPECT_EQ(financeiro::FixoDe(col("VALOR", "NF-9")), Fixo(300));
+    EXPECT_EQ(FixoDe(col("VALOR", "NF-9")), Fixo(300));
 
     ASSERT_EQ(ExcluiRec(carregado("NF-9")), Resultado::Gravado);
     EXPECT_EQ(valorNoBanco("select Flag from Rec where Codigo = 'NF-9'").toInt(), 3);
@@ -354,7 +354,7 @@ TEST_F(Recebimentos, LinhaEmUsoNoutraEstacaoEAlteradaSaoDitasAssim)
     msgs.limpa();
     EXPECT_EQ(GravaRec(d, lido), Resultado::Conflito);
     EXPECT_EQ(msgs.unica(), QStringLiteral("Registro alterado ou excluído por outro usuário.\r\rA alteração não foi gravada."));
-    EXPECT_EQ(financeiro::FixoDe(col("VALOR", "D1")), Fixo(300));
+    EXPECT_EQ(FixoDe(col("VALOR", "D1")), Fixo(300));
 }
 
 } // namespace

@@ -94,7 +94,7 @@ TEST_F(Trocas, NovoRecebimentoNumeraTrocaEDocumentoNoPrimeiroAcrescimo)
     ASSERT_EQ(AcrescentaRecebimento(c, alt), Resultado::Gravado);
     EXPECT_EQ(conta(QStringLiteral("select count(*) from TrocaDoc where Flag <> 3 and CodTroca = ?"), {c.codigo.toInt()}), 2);
     EXPECT_EQ(conta(QStringLiteral("select count(*) from Troca where Flag <> 3")), 1);
-    EXPECT_EQ(financeiro::FixoDe(valorNoBanco(QStringLiteral("select Valor from Rec where Flag <> 3 and Codigo = ?"), {codigo})),
+    EXPECT_EQ(FixoDe(valorNoBanco(QStringLiteral("select Valor from Rec where Flag <> 3 and Codigo = ?"), {codigo})),
               F("450"));
     EXPECT_TRUE(msgs.mensagens().isEmpty());
 }
@@ -137,7 +137,7 @@ TEST_F(Trocas, NumeroJaUsadoForaDaTrocaRecusadoSemGravar)
         EXPECT_TRUE(msgs.unica().endsWith(QStringLiteral("Documento informado já foi lançado mas não está vinculado a essa troca")));
         EXPECT_TRUE(c.codigo.isEmpty());
         EXPECT_EQ(conta(QStringLiteral("select count(*) from Troca")), antes);
-        EXPECT_EQ(financeiro::FixoDe(valorNoBanco(QStringLiteral("select Valor from Rec where Codigo = 'TR/55'"))), F("300"));
+        EXPECT_EQ(FixoDe(valorNoBanco(QStringLiteral("select Valor from Rec where Codigo = 'TR/55'"))), F("300"));
     }
 }
 
@@ -166,8 +166,8 @@ TEST_F(Trocas, TomadaDeRecebimento)
                                                  "where Flag <> 3 and Codigo = 'OUTRO'"));
     ASSERT_EQ(l.size(), 1u);
     EXPECT_EQ(l[0][0].toString(), QStringLiteral("PD1"));
-    EXPECT_EQ(financeiro::FixoDe(l[0][1]), F("200"));
-    EXPECT_EQ(financeiro::FixoDe(l[0][2]), F("50"));
+    EXPECT_EQ(FixoDe(l[0][1]), F("200"));
+    EXPECT_EQ(FixoDe(l[0][2]), F("50"));
     EXPECT_EQ(l[0][3].toString(), QStringLiteral("Não"));
     EXPECT_EQ(l[0][4].toInt(), 9);
     EXPECT_EQ(l[0][5].toDate(), QDate(2024, 6, 1));
@@ -223,7 +223,7 @@ TEST_F(Trocas, ChequeRestauradoVoltaComSeuEstado)
     EXPECT_EQ(l[0][1].toString(), QStringLiteral("Sim"));
     EXPECT_EQ(l[0][2].toString(), QStringLiteral("Não"));
     EXPECT_EQ(l[0][3].toDate(), QDate(2024, 5, 3));
-    EXPECT_EQ(financeiro::FixoDe(l[0][4]), F("250"));
+    EXPECT_EQ(FixoDe(l[0][4]), F("250"));
     EXPECT_EQ(l[0][5].toString(), QStringLiteral("TITULAR"));
     EXPECT_EQ(l[0][6].toDate(), QDate(2024, 1, 2));
     EXPECT_EQ(conta(QStringLiteral("select count(*) from RChTroca where Flag <> 3")), 0);

@@ -297,8 +297,8 @@ TEST_F(ConfMPRegras, GradeComTamanhoEmBrancoMantemItemEEstoque)
     EXPECT_EQ(GravaItemParcial(it), Resultado::Gravado);
     const auto r = outra().linhas("select Qt1, Qt2 from MPPedItemC where Flag <> 3 and CodConf = '01'");
     ASSERT_EQ(r.size(), 1u);
-    EXPECT_EQ(pedidomp::ValorFixo(r[0][0]), F("10"));
-    EXPECT_EQ(pedidomp::ValorFixo(r[0][1]), F("3"));
+    EXPECT_EQ(FixoDe(r[0][0]), F("10"));
+    EXPECT_EQ(FixoDe(r[0][1]), F("3"));
     EXPECT_EQ(estoque("SOLA", 1), F("10"));
     EXPECT_EQ(estoque("SOLA", 2), F("3"));
     EXPECT_EQ(entrada("SOLA", QDate(2024, 5, 17), 2), F("3"));

@@ -76,7 +76,7 @@ protected:
     int conta(const QString &sql) { return valorNoBanco(sql).toInt(); }
     Fixo num(const QString &sql)
     {
-        return pedidomp::ValorFixo(valorNoBanco(sql));
+        return FixoDe(valorNoBanco(sql));
     }
 };
 

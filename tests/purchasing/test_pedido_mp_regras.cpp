@@ -97,9 +97,9 @@ TEST_F(PedidoMPRegras, GradeMantemTamanhoEmBrancoOuZero)
     EXPECT_EQ(GravaItem(c, item("SOLA", {F("1"), std::nullopt, F("0")})), Resultado::Gravado);
     const auto r = outra().linhas("select Qt1, Qt2, Qt3 from MPPedItem where Flag <> 3 and CodPed = '8'");
     ASSERT_EQ(r.size(), 1u);
-    EXPECT_EQ(ValorFixo(r[0][0]), F("1"));
-    EXPECT_EQ(ValorFixo(r[0][1]), F("6"));
-    EXPECT_EQ(ValorFixo(r[0][2]), F("8"));
+    EXPECT_EQ(FixoDe(r[0][0]), F("1"));
+    EXPECT_EQ(FixoDe(r[0][1]), F("6"));
+    EXPECT_EQ(FixoDe(r[0][2]), F("8"));
 }
 
 TEST_F(PedidoMPRegras, ConfirmacaoTotalDoProprioFornecedorFechaOPedido)

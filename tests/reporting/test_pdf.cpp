@@ -126,7 +126,7 @@ QImage renderiza(const QString &pdf, const QString &prefixo)
     return QImage(prefixo + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
 }
 
-QByteArray le(const QString &arquivo)
+QByteArray lePdf(const QString &arquivo)
 {
     QFile f(arquivo);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -202,7 +202,7 @@ TEST(PdfRelatorio, FontsEmbeddedTextInWindows1252AndPageSizes)
     d.paginas << paisagem;
     const QString arquivo = dir.filePath(QStringLiteral("d.pdf"));
     ASSERT_TRUE(escrevePdf(d, arquivo));
-    const QByteArray pdf = le(arquivo);
+    const QByteArray pdf = lePdf(arquivo);
     ASSERT_TRUE(pdf.startsWith("%PDF-"));
     EXPECT_TRUE(pdf.trimmed().endsWith("%%EOF"));
     // The fonts the families map to, embedded, in the Windows-1252 encoding.
@@ -252,7 +252,7 @@ TEST(PdfRelatorio, TextsWithTheStringDelimitersReadBackAsWritten)
     QTemporaryDir dir;
     const QString arquivo = dir.filePath(QStringLiteral("d.pdf"));
     ASSERT_TRUE(escrevePdf(d, arquivo));
-    const QStringList linhas = vx::teste::textoPdf(le(arquivo)).split(QLatin1Char('\n'));
+    const QStringList linhas = vx::teste::textoPdf(lePdf(arquivo)).split(QLatin1Char('\n'));
     EXPECT_EQ(linhas.size(), casos.size()) << linhas.join(QLatin1Char('|')).toStdString();
     for (const QString &c : casos)
         EXPECT_TRUE(linhas.contains(c)) << c.toStdString();
@@ -270,7 +270,7 @@ TEST(PdfRelatorio, WrittenWholeOrNotAtAll)
     // An empty document is one blank page.
     Documento vazio;
     ASSERT_TRUE(escrevePdf(vazio, arquivo));
-    const QByteArray pdf = le(arquivo);
+    const QByteArray pdf = lePdf(arquivo);
     EXPECT_TRUE(pdf.startsWith("%PDF-"));
     EXPECT_EQ(pdf.count("/Type /Page\n"), 1);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("r.pdf")});
@@ -333,7 +333,7 @@ TEST(PdfRelatorio, PlacesEachLineWhereTheLayoutMeasuresIt)
     QTemporaryDir pasta;
     const QString arquivo = pasta.filePath(QStringLiteral("larguras.pdf"));
     ASSERT_TRUE(escrevePdf(d, arquivo));
-    const QList<teste::LinhaPdf> linhas = teste::linhasPdf(le(arquivo));
+    const QList<teste::LinhaPdf> linhas = teste::linhasPdf(lePdf(arquivo));
     ASSERT_EQ(linhas.size(), p.itens.size());
     for (int i = 0; i < linhas.size(); ++i) {
         const ItemPagina &item = p.itens[i];

@@ -79,7 +79,7 @@ protected:
     {
         if (v.isNull())
             return QString();
-        return vendas::FixoDe(v).paraTexto();
+        return FixoDe(v).paraTexto();
     }
     QString ultima() const { return msgs.textos().isEmpty() ? QString() : msgs.textos().last(); }
     int conta(const QString &sql, const QVariantList &p = {}) { return valorNoBanco(sql, p).toInt(); }

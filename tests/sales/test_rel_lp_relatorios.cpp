@@ -29,7 +29,7 @@ using vx::teste::DialogosTeste;
 
 namespace {
 
-Fixo fx(const char *t)
+Fixo fixoDoTexto(const char *t)
 {
     return Fixo::deTexto(QString::fromLatin1(t));
 }
@@ -48,9 +48,9 @@ LinhaLP2 produto(const char *codCor, const char *cor, int tam, std::initializer_
     l.tam = tam;
     int n = 0;
     for (const auto &s : qtSlots) {   // ordered, confirmed, stock
-        l.pqt[size_t(n)] = fx(s[0]);
-        l.cqt[size_t(n)] = fx(s[1]);
-        l.eqt[size_t(n)] = fx(s[2]);
+        l.pqt[size_t(n)] = fixoDoTexto(s[0]);
+        l.cqt[size_t(n)] = fixoDoTexto(s[1]);
+        l.eqt[size_t(n)] = fixoDoTexto(s[2]);
         ++n;
     }
     return l;
@@ -74,10 +74,10 @@ LinhaLP3 materia(const char *cod, const char *codFornec, const char *fornec, boo
     m.lpPA = pa;
     int n = 0;
     for (const char *q : pqt)
-        m.pqt[size_t(n++)] = fx(q);
+        m.pqt[size_t(n++)] = fixoDoTexto(q);
     n = 0;
     for (const char *q : uqt)
-        m.uqt[size_t(n++)] = fx(q);
+        m.uqt[size_t(n++)] = fixoDoTexto(q);
     return m;
 }
 
