@@ -15,6 +15,14 @@ using namespace rel;
 namespace {
 
 constexpr double Linha = 15;
+// The 15 size columns: where each begins and how wide it is.  A size's total of six digits
+// (999998) fits its column and keeps clear of the next.
+constexpr double XTam = 20, PassoTam = 45, LarguraTam = 43;
+
+double xTam(int i)
+{
+    return XTam + (i - 1) * PassoTam;
+}
 
 QFont fonte(bool negrito = false)
 {
@@ -82,8 +90,8 @@ TFRPAPedPCP::TFRPAPedPCP(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("FRP
     rotulo(h, QStringLiteral("QRLblGrade"), 280, 18, 50, QStringLiteral("Grade"));
     rotulo(h, QStringLiteral("QRLblQuat"), 340, 18, 50, QStringLiteral("Quat."), Alinhamento::Direita);
     for (int i = 1; i <= 15; ++i) {
-        rotulo(h, QStringLiteral("QRLblITam") + n(i), 20 + (i - 1) * 42, 56, 40, QString(), Alinhamento::Direita);
-        rotulo(h, QStringLiteral("QRLblATam") + n(i), 20 + (i - 1) * 42, 72, 40, QString(), Alinhamento::Direita);
+        rotulo(h, QStringLiteral("QRLblITam") + n(i), xTam(i), 56, LarguraTam, QString(), Alinhamento::Direita);
+        rotulo(h, QStringLiteral("QRLblATam") + n(i), xTam(i), 72, LarguraTam, QString(), Alinhamento::Direita);
     }
 
     criaBanda(TipoBanda::Detalhe, QStringLiteral("DetailBand1"), 0);
@@ -111,7 +119,7 @@ TFRPAPedPCP::TFRPAPedPCP(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("FRP
     campo(QRGroup4, QStringLiteral("QRDBTxtGrade"), 280, 2, 50, it, QStringLiteral("GRADE"));
     campo(QRGroup4, QStringLiteral("QRDBTxtQtTotal"), 340, 2, 50, it, QStringLiteral("QtTotal"), Alinhamento::Direita);
     for (int i = 1; i <= 15; ++i)
-        campo(s, QStringLiteral("QRDBTxtQt") + n(i), 20 + (i - 1) * 42, 2, 40, it, QStringLiteral("QT") + n(i), Alinhamento::Direita);
+        campo(s, QStringLiteral("QRDBTxtQt") + n(i), xTam(i), 2, LarguraTam, it, QStringLiteral("QT") + n(i), Alinhamento::Direita);
     QRSubDetail1->defineAntesImprimir([this](Banda &, bool &) { QRSubDetail1BeforePrint(); });
 
     SummaryBand1 = criaBanda(TipoBanda::Sumario, QStringLiteral("SummaryBand1"), 0);
@@ -121,7 +129,7 @@ TFRPAPedPCP::TFRPAPedPCP(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("FRP
     rotulo(c1, QStringLiteral("QRLblTotalizador"), 0, 2, 200, QStringLiteral("Totalizador das Quantidades"));
     rotulo(c1, QStringLiteral("QRLblTtlQt"), 340, 2, 50, QString(), Alinhamento::Direita);
     for (int i = 1; i <= 15; ++i)
-        rotulo(c1, QStringLiteral("QRLblQt") + n(i), 20 + (i - 1) * 42, 20, 40, QString(), Alinhamento::Direita)->defineFonte(fonte());
+        rotulo(c1, QStringLiteral("QRLblQt") + n(i), xTam(i), 20, LarguraTam, QString(), Alinhamento::Direita)->defineFonte(fonte());
     ChildBand1->defineAntesImprimir([this](Banda &, bool &) { ChildBand1BeforePrint(); });
 }
 
