@@ -496,8 +496,8 @@ bool TFDFRecebido::EdCodProdExit(QWidget *destino)
     }
     nomeCorTipo(EdCodTipo, EdTipo, false);
     // Colour and type known: on to the quantity at once, so that its panel's values are in
-    // before the user types there.
-    if (!EdCodCor->text().trimmed().isEmpty() && !EdCodTipo->text().trimmed().isEmpty())
+    // before the user types there (not while the quantity panel's refusal names a field).
+    if (!emEntradaQt_ && !EdCodCor->text().trimmed().isEmpty() && !EdCodTipo->text().trimmed().isEmpty())
         REdQuant->setFocus(Qt::TabFocusReason);
     return true;
 }
