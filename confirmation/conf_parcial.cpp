@@ -20,6 +20,7 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QLineEdit>
 
 namespace vx {
 
@@ -96,11 +97,25 @@ TFPAConfP::TFPAConfP(QWidget *pai) : FormBase(pai), ui(new Ui::TFPAConfP)
     connect(ui->REdVrliq, &QLineEdit::textChanged, this, habilita);
     for (int n = 1; n <= QtSlots; ++n)
         connect(edQt(n), &QLineEdit::textChanged, this, habilita);
-    for (QWidget *w : {static_cast<QWidget *>(ui->EdCodPedido), static_cast<QWidget *>(ui->EdCodConf),
-                       static_cast<QWidget *>(ui->IEdQt), static_cast<QWidget *>(ui->REdVrUnit)})
+    for (QWidget *w : {static_cast<QWidget *>(ui->EdCodPedido), static_cast<QWidget *>(ui->EdCodConf)})
         w->installEventFilter(this);
+    // Any way into the quantity panel (Tab, Enter, a click into the price, the quantity or
+    // any size) runs its step once for the item on the panel, after the field left has run
+    // its rules (a click straight from the product code into the quantity finds the item
+    // its code loaded); moving inside the panel keeps what was typed there.
+    // The values the step offers are selected in the field entered, to be typed over.
+    auto passoDoPainel = [this] {
+        if (!emReinicio_ && passoDoItem_ != chaveItem()) {
+            PnlQtVrEnter();
+            if (auto *e = qobject_cast<QLineEdit *>(focusWidget()); e && ui->GrpBoxProduto->isAncestorOf(e))
+                e->selectAll();
+        }
+        return true;
+    };
+    regraEntrada(ui->IEdQt, passoDoPainel);
+    regraEntrada(ui->REdVrUnit, passoDoPainel);
     for (int n = 1; n <= QtSlots; ++n)
-        edQt(n)->installEventFilter(this);
+        regraEntrada(edQt(n), passoDoPainel);
     ConfiguraGradeItensConf(ui->DBGrdItemC, {QStringLiteral("Cód. Prod."), QStringLiteral("Cód. Cor"), QStringLiteral("Cor"),
                                              QStringLiteral("Cód. Tipo"), QStringLiteral("Tipo"), QStringLiteral("Grade"),
                                              QStringLiteral("Produto")});
@@ -167,12 +182,6 @@ bool TFPAConfP::eventFilter(QObject *o, QEvent *e)
             MsgErro(QStringLiteral("Tem que ser informado número do pedido"));
             ui->EdCodPedido->setFocus();
             return true;
-        } else if (o == ui->IEdQt || o == ui->REdVrUnit || ehSlot(o)) {
-            // Any way into the quantity panel (Tab, Enter, a click into the price, the
-            // quantity or any size) runs its step once for the item on the panel; moving
-            // inside the panel keeps what was typed there.
-            if (passoDoItem_ != chaveItem())
-                PnlQtVrEnter();
         }
     }
     return FormBase::eventFilter(o, e);
@@ -435,14 +444,6 @@ QString TFPAConfP::chaveItem() const
             + ui->EdCodTipo->text().trimmed() + QLatin1Char('\n')
             + (ComGrade ? ui->CBoxGrade->currentText().trimmed() : QString()))
         .toUpper();
-}
-
-bool TFPAConfP::ehSlot(const QObject *o) const
-{
-    for (int n = 1; n <= QtSlots; ++n)
-        if (o == edQt(n))
-            return true;
-    return false;
 }
 
 void TFPAConfP::linhaTotais()

@@ -90,7 +90,6 @@ private:
     QString codConf() const;
     // Product, colour, type and grid of the item on the panel, as one text.
     QString chaveItem() const;
-    bool ehSlot(const QObject *o) const;
 
     std::vector<ItemPedido> itensPed_;
     std::vector<ItemConfirmadoLido> itensConf_;

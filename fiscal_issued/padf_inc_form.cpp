@@ -734,7 +734,10 @@ bool TFPADFInc::regraCFOP(QLineEdit *e, bool vazioPermitido)
 
 bool TFPADFInc::saiProduto()
 {
-    if (QApplication::focusWidget() != ui->EdCodCor)
+    // Looked up on the way into the item's fields: the colour next in line, or a click into
+    // any field of the item's page (a page button or "Abandonar" looks nothing up).
+    QWidget *destino = QApplication::focusWidget();
+    if (destino != ui->EdCodCor && !(destino && ui->TabProduto->isAncestorOf(destino)))
         return true;
     const QString cod = ui->EdCodProd->text().trimmed();
     db::DataSet *est = FModulePA->IBDSPAEstoque;

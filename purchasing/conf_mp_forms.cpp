@@ -242,8 +242,13 @@ void TFMPConfP::focoMudou(QWidget *antigo, QWidget *novo)
         return;
     if (DentroDe(novo, ui->GrpBoxProduto) && !DentroDe(antigo, ui->GrpBoxProduto) && !GrpBoxProdutoEnter())
         return;
-    if ((novo == ui->IEdQt || novo == ui->REdVrUnit) && antigo != novo)
-        REdVrUnitEnter(static_cast<QLineEdit *>(novo));
+    if ((novo == ui->IEdQt || novo == ui->REdVrUnit) && antigo != novo) {
+        auto *campo = static_cast<QLineEdit *>(novo);
+        // What the step offers is selected, to be typed over (it fills the field after the
+        // field selected its old text on the focus).
+        if (REdVrUnitEnter(campo) && QApplication::focusWidget() == campo)
+            campo->selectAll();
+    }
 }
 
 void TFMPConfP::FormShow()

@@ -373,8 +373,13 @@ void TFDFRecebido::focoSaiu(QWidget *antigo, QWidget *novo)
     else if (PnlProdQt && PnlProdQt->isAncestorOf(novo) && !PnlProdQt->isAncestorOf(antigo) && !emEntradaQt_) {
         // Deferred: the exit rule of the field left runs first (it may refuse the exit).
         QTimer::singleShot(0, this, [this, alvo = QPointer<QWidget>(novo)] {
-            if (alvo && alvo->hasFocus() && isVisible())
-                PnlProdQtEnter();
+            if (!alvo || !alvo->hasFocus() || !isVisible())
+                return;
+            // The values it shows fill the field after the field selected its old text on
+            // the focus: selected again, what the user types next replaces them.
+            if (PnlProdQtEnter() && alvo && alvo->hasFocus())
+                if (auto *e = qobject_cast<QLineEdit *>(alvo.data()))
+                    e->selectAll();
         });
     }
 }
@@ -464,7 +469,10 @@ bool TFDFRecebido::nomeCorTipo(QLineEdit *codigo, QLineEdit *nome, bool cor)
 bool TFDFRecebido::EdCodProdExit(QWidget *destino)
 {
     const bool mpDoc = tipo_ == Tipo::MateriaPrima;
-    if (mpDoc && destino != EdCodCor)
+    // The raw material is looked up on the way into the item's fields: the colour next in
+    // line, or a click into any field of the item's page (a page button looks nothing up).
+    const QWidget *pagina = PagCtrl->currentWidget();
+    if (mpDoc && destino != EdCodCor && !(destino && pagina && pagina->isAncestorOf(destino)))
         return true;
     if (!mpDoc && (destino == BtnAnt || destino == BtnProx || destino == BtnGravar || destino == BtnNovo
                    || destino == BtnAbandonar))
@@ -509,11 +517,10 @@ bool TFDFRecebido::EdCodProdExit(QWidget *destino)
         return true;
     }
     nomeCorTipo(EdCodTipo, EdTipo, false);
-    if (!EdCodCor->text().trimmed().isEmpty() && !EdCodTipo->text().trimmed().isEmpty())
-        QTimer::singleShot(0, this, [q = QPointer<QLineEdit>(REdQuant)] {
-            if (q)
-                q->setFocus();
-        });
+    // Colour and type known: on to the quantity at once, so that its panel's values are in
+    // before the user types there (not while the quantity panel's refusal names a field).
+    if (!emEntradaQt_ && !EdCodCor->text().trimmed().isEmpty() && !EdCodTipo->text().trimmed().isEmpty())
+        REdQuant->setFocus(Qt::TabFocusReason);
     return true;
 }
 

@@ -15,6 +15,14 @@ using namespace rel;
 
 namespace {
 
+// The 15 size columns: where each begins and how wide it is.  A size's total of six digits
+// (999998) fits its column and keeps clear of the next.
+constexpr double XTamPcp = 20, PassoTamPcp = 45, LarguraTamPcp = 43;
+
+double xTamPcp(int i)
+{
+    return XTamPcp + (i - 1) * PassoTamPcp;
+}
 
 const EstiloBanda EstiloPcp{7, 15, true};
 
@@ -58,9 +66,9 @@ TFRPAPedPCP::TFRPAPedPCP(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("FRP
     rotuloBanda(h, EstiloPcp, QStringLiteral("QRLblGrade"), 280, 18, 50, QStringLiteral("Grade"));
     rotuloBanda(h, EstiloPcp, QStringLiteral("QRLblQuat"), 340, 18, 50, QStringLiteral("Quat."), Alinhamento::Direita);
     for (int i = 1; i <= 15; ++i) {
-        rotuloBanda(h, EstiloPcp, QStringLiteral("QRLblITam") + QString::number(i), 20 + (i - 1) * 42, 56, 40,
+        rotuloBanda(h, EstiloPcp, QStringLiteral("QRLblITam") + QString::number(i), xTamPcp(i), 56, LarguraTamPcp,
                     QString(), Alinhamento::Direita);
-        rotuloBanda(h, EstiloPcp, QStringLiteral("QRLblATam") + QString::number(i), 20 + (i - 1) * 42, 72, 40,
+        rotuloBanda(h, EstiloPcp, QStringLiteral("QRLblATam") + QString::number(i), xTamPcp(i), 72, LarguraTamPcp,
                     QString(), Alinhamento::Direita);
     }
 
@@ -90,7 +98,7 @@ TFRPAPedPCP::TFRPAPedPCP(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("FRP
     campoBanda(QRGroup4, EstiloPcp, QStringLiteral("QRDBTxtQtTotal"), 340, 2, 50, it, QStringLiteral("QtTotal"),
                QString(), Alinhamento::Direita);
     for (int i = 1; i <= 15; ++i)
-        campoBanda(s, EstiloPcp, QStringLiteral("QRDBTxtQt") + QString::number(i), 20 + (i - 1) * 42, 2, 40, it,
+        campoBanda(s, EstiloPcp, QStringLiteral("QRDBTxtQt") + QString::number(i), xTamPcp(i), 2, LarguraTamPcp, it,
                    QStringLiteral("QT") + QString::number(i), QString(), Alinhamento::Direita);
     QRSubDetail1->defineAntesImprimir([this](Banda &, bool &) { QRSubDetail1BeforePrint(); });
 
@@ -102,7 +110,7 @@ TFRPAPedPCP::TFRPAPedPCP(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("FRP
                 QStringLiteral("Totalizador das Quantidades"));
     rotuloBanda(c1, EstiloPcp, QStringLiteral("QRLblTtlQt"), 340, 2, 50, QString(), Alinhamento::Direita);
     for (int i = 1; i <= 15; ++i)
-        rotuloBanda(c1, EstiloPcp, QStringLiteral("QRLblQt") + QString::number(i), 20 + (i - 1) * 42, 20, 40,
+        rotuloBanda(c1, EstiloPcp, QStringLiteral("QRLblQt") + QString::number(i), xTamPcp(i), 20, LarguraTamPcp,
                     QString(), Alinhamento::Direita)->defineFonte(EstiloPcp.fonte());
     ChildBand1->defineAntesImprimir([this](Banda &, bool &) { ChildBand1BeforePrint(); });
 }

@@ -162,7 +162,12 @@ void FormBase::configuraCampos()
             QPointer<QWidget> antes = QApplication::focusWidget();
             QPointer<QTabWidget> p(paginas);
             QTimer::singleShot(0, this, [this, p, antes] {
-                if (!p || !isVisible() || fechando_ || QApplication::focusWidget() != antes.data() || !antes)
+                if (!p || !isVisible() || fechando_ || !antes)
+                    return;
+                // "&Próximo" bringing up the last page disables itself: the focus fell on the
+                // next control by itself, not by the user's choice.
+                const bool botaoDesligado = qobject_cast<QAbstractButton *>(antes.data()) && !antes->isEnabled();
+                if (QApplication::focusWidget() != antes.data() && !botaoDesligado)
                     return;
                 const bool peloBotao = qobject_cast<QAbstractButton *>(antes.data()) && !p->isAncestorOf(antes);
                 const bool pelaAba = antes.data() == p->tabBar();

@@ -262,6 +262,18 @@ private:
         return -1;
     }
 
+    // The first line of a list whose text begins with the one given (letter case aside).
+    static QModelIndex linhaDaLista(QAbstractItemView *v, const QString &texto)
+    {
+        const QAbstractItemModel *m = v->model();
+        for (int r = 0; m && r < m->rowCount(v->rootIndex()); ++r) {
+            const QModelIndex i = m->index(r, 0, v->rootIndex());
+            if (i.data().toString().startsWith(texto, Qt::CaseInsensitive))
+                return i;
+        }
+        return {};
+    }
+
     // By mouse: the click that takes the user to the control (the field left before runs
     // its rules on the press), then what he does there.
     bool chegaPeloMouse(QDialog &d, QWidget *w, const Passo &p, const QString &pendente, const QString &anterior)
@@ -347,6 +359,20 @@ private:
                 QTest::mouseRelease(ed, Qt::LeftButton, {}, ed->rect().center());
             }
             digita(d, texto);
+            return true;
+        }
+        // A list with a line named: that line is clicked (the text it begins with).
+        if (auto *v = qobject_cast<QAbstractItemView *>(w); v && !texto.isEmpty() && !texto.startsWith(QLatin1Char('{'))) {
+            const QModelIndex i = linhaDaLista(v, texto);
+            if (!i.isValid()) {
+                ADD_FAILURE() << nomeDe(v).toStdString() << " has no line \"" << texto.toStdString() << "\"";
+                return false;
+            }
+            v->scrollTo(i);
+            const QPoint ponto = v->visualRect(i).center();
+            QTest::mousePress(v->viewport(), Qt::LeftButton, {}, ponto);
+            confere(d, pendente, anterior);
+            QTest::mouseRelease(v->viewport(), Qt::LeftButton, {}, ponto);
             return true;
         }
         // Buttons, check boxes, radios, grids, memos: a click in the middle.

@@ -345,6 +345,36 @@ TEST_F(PcpImpressao, ValoresLongosCabemNaPagina)
     }
 }
 
+// Every size of a grid order at its widest: two items of 499.999 pairs in each of the 15
+// sizes, so that each size's total has six digits (999998) and the overall one eight.
+// Nothing runs over its neighbour, is cut or leaves the page.
+TEST_F(PcpImpressao, TotaisDeSeisDigitosPorTamanhoNaoSeSobrepoem)
+{
+    grade("GRADEA", "Sim", {"1", "1", "1"});
+    executa("update Grade set Aberta = 'Sim' where Codigo = 'GRADEA'");
+    QString numero;
+    QStringList inteiros;
+    for (int k = 0; k < 2; ++k) {
+        ItemPCP i{QStringLiteral("P%1").arg(k), QStringLiteral("PRODUTO %1").arg(k), QStringLiteral("001"),
+                  QStringLiteral("001"), QStringLiteral("GRADEA"), QStringLiteral("PAR"), QString(), {}};
+        for (int n = 0; n < 15; ++n)
+            i.qts << QStringLiteral("499999");
+        const std::optional<QString> r = AcrescentaItemPCP(cab(numero, true), i);
+        ASSERT_TRUE(r.has_value()) << msgs.textos().join('|').toStdString();
+        numero = *r;
+    }
+    abre(numero);
+    ImprimePedidoPCP();
+    ASSERT_FALSE(doc.paginas.isEmpty());
+    EXPECT_EQ(textosDe("QRLblQt15"), QStringList{"999998"});
+    EXPECT_EQ(textosDe("QRLblTtlQt"), QStringList{"14999970"});
+    TFRPAPedPCP margens;
+    const QStringList p = teste::ConferePagina(margens).problemas(doc)
+                          + ::vx::teste::longo::cortados(doc, {QStringLiteral("999998"), QStringLiteral("499999"),
+                                                              QStringLiteral("14999970")});
+    EXPECT_TRUE(p.isEmpty()) << p.join('\n').toStdString();
+}
+
 TEST_F(PcpImpressao, SemGradeUnidadeETotalSemLinhaDeSlots)
 {
     ASSERT_TRUE(AcrescentaItemPCP(cab("", false), item("", "2,5")).has_value());
