@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 
 namespace vx {
@@ -150,8 +151,18 @@ void TFContaConsumo::inicia()
                 m->setCursorPosition(p);
             });
     if (PagCtrl) {
-        connect(BtnAnt, &QPushButton::clicked, this, [this] { PagCtrl->setCurrentIndex(PagCtrl->currentIndex() - 1); });
-        connect(BtnProx, &QPushButton::clicked, this, [this] { PagCtrl->setCurrentIndex(PagCtrl->currentIndex() + 1); });
+        // The page shown takes the focus: its first field, where the user goes on typing.
+        auto vaiParaPagina = [this](int passo) {
+            PagCtrl->setCurrentIndex(PagCtrl->currentIndex() + passo);
+            QWidget *pagina = PagCtrl->currentWidget();
+            for (QWidget *w = pagina->nextInFocusChain(); w && w != pagina; w = w->nextInFocusChain())
+                if (pagina->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()) {
+                    w->setFocus(Qt::TabFocusReason);
+                    return;
+                }
+        };
+        connect(BtnAnt, &QPushButton::clicked, this, [vaiParaPagina] { vaiParaPagina(-1); });
+        connect(BtnProx, &QPushButton::clicked, this, [vaiParaPagina] { vaiParaPagina(1); });
         connect(PagCtrl, &QTabWidget::currentChanged, this, [this](int i) {
             BtnAnt->setEnabled(i == 1);
             BtnProx->setEnabled(i == 0);
@@ -228,9 +239,14 @@ void TFContaConsumo::limpa(bool doPainel)
     BtnExcluir->setEnabled(false);
     if (!isVisible())
         return;
-    if (doPainel)
-        (CBoxModelo ? static_cast<QWidget *>(CBoxModelo) : MEdCFOP)->setFocus();
-    else
+    if (doPainel) {
+        // A click into a field of the details stays where it was: the user types there.
+        QWidget *atual = QApplication::focusWidget();
+        const bool clicado = atual && PnlDetalhe->isAncestorOf(atual) && !qobject_cast<QTabBar *>(atual)
+                             && focoPorClique();
+        if (!clicado)
+            (CBoxModelo ? static_cast<QWidget *>(CBoxModelo) : MEdCFOP)->setFocus();
+    } else
         MEdCNPJ_CPF->setFocus();
 }
 

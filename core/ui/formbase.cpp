@@ -339,6 +339,11 @@ bool FormBase::isento(QWidget *destino) const
     return false;
 }
 
+bool FormBase::focoPorClique()
+{
+    return RazaoFoco::instancia().ultima == Qt::MouseFocusReason;
+}
+
 void FormBase::trocaFoco(QWidget *antigo, QWidget *novo)
 {
     // Only a move between two controls of this form is an exit; the focus leaving for
@@ -352,6 +357,10 @@ void FormBase::trocaFoco(QWidget *antigo, QWidget *novo)
         return;  // still inside the same field (the parts of a composite widget)
     const bool clique = RazaoFoco::instancia().ultima == Qt::MouseFocusReason;
     const QPointer<QWidget> clicado = novo;
+    // The field the keyboard reached, as it stood before the field left loaded anything.
+    const QPointer<QLineEdit> alcancado = clique ? nullptr : qobject_cast<QLineEdit *>(novo);
+    const QString textoAlcancado = alcancado ? alcancado->text() : QString();
+    const bool selecionado = alcancado && alcancado->hasSelectedText() && alcancado->selectedText() == alcancado->text();
     ajustaNumerico(antigo);
     // The check, then the action of the field left; the panel entered takes its step once
     // both accepted (also when the focus went to an exempt widget, which runs no rule).
@@ -374,6 +383,12 @@ void FormBase::trocaFoco(QWidget *antigo, QWidget *novo)
         Contador c(emRegra_);
         clicado->setFocus(Qt::MouseFocusReason);
     }
+    // A field the keyboard reached selects its text to be typed over; when the field left
+    // has just written it (a record loaded), the selection is made again over what is there
+    // now, so what the user types next replaces it rather than joining it.
+    if (alcancado && focusWidget() == alcancado.data() && !alcancado->isReadOnly() && !alcancado->text().isEmpty()
+        && (selecionado || alcancado->text() != textoAlcancado) && alcancado->selectedText() != alcancado->text())
+        alcancado->selectAll();
     entra(antigo, novo);
 }
 

@@ -124,6 +124,9 @@ public:
     void semSaidas(const std::function<void()> &trabalho);
     // Esc rejects the form (when there is no abandon button answering it).
     void fechaComEsc(bool sim = true) { fechaComEsc_ = sim; }
+    // The last move of the focus was a click (a panel entered by a click leaves the focus
+    // in the field clicked).
+    static bool focoPorClique();
 
     // --- Register forms
     void defineBotaoGravar(QAbstractButton *botao);

@@ -465,6 +465,38 @@ TEST_F(UiForm, SaidaConfereEDepoisAge)
     }
 }
 
+// The field the keyboard reaches is typed over even when the field left has just written it
+// (a record loaded on leaving a code): with the same text as before or another.
+TEST_F(UiForm, CampoQueASaidaPreencheEDigitadoPorCima)
+{
+    QString carregado;
+    form.acaoSaida(form.IEdQuant, [&] {
+        form.REdValor->setText(carregado);
+        return true;
+    });
+    struct Caso {
+        const char *descricao;
+        QString antes, carregado;
+        Qt::Key tecla;
+    } casos[] = {
+        {"Enter, a new value loaded", QStringLiteral("0,00"), QStringLiteral("12,50"), Qt::Key_Return},
+        {"Tab, the same value loaded", QStringLiteral("0,00"), QStringLiteral("0,00"), Qt::Key_Tab},
+        {"Enter into an empty field", QString(), QStringLiteral("3,00"), Qt::Key_Return},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.descricao);
+        form.REdValor->setText(c.antes);
+        carregado = c.carregado;
+        foca(form.IEdQuant);
+        QTest::keyClick(form.IEdQuant, c.tecla);
+        ASSERT_EQ(QApplication::focusWidget(), form.REdValor);
+        EXPECT_EQ(form.REdValor->text(), c.carregado);
+        QTest::keyClicks(form.REdValor, QStringLiteral("7"));
+        EXPECT_EQ(form.REdValor->text(), QStringLiteral("7"));
+    }
+    form.acaoSaida(form.IEdQuant, {});
+}
+
 // What a save button runs: the checks of the fields the user can see and change, in their
 // order, never an action; a hidden or disabled field's check is not run either.
 TEST_F(UiForm, GravarConfereSoOsCamposVisiveisENenhumaAcao)
