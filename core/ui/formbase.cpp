@@ -165,9 +165,12 @@ void FormBase::configuraCampos()
                 if (!p || !isVisible() || fechando_ || !antes)
                     return;
                 // "&Próximo" bringing up the last page disables itself: the focus fell on the
-                // next control by itself, not by the user's choice.
+                // next button by itself, not by the user's choice.  A form that put the focus
+                // in a field itself keeps its choice.
                 const bool botaoDesligado = qobject_cast<QAbstractButton *>(antes.data()) && !antes->isEnabled();
-                if (QApplication::focusWidget() != antes.data() && !botaoDesligado)
+                QWidget *agora = QApplication::focusWidget();
+                const bool caiuSozinho = botaoDesligado && (!agora || qobject_cast<QAbstractButton *>(agora));
+                if (agora != antes.data() && !caiuSozinho)
                     return;
                 const bool peloBotao = qobject_cast<QAbstractButton *>(antes.data()) && !p->isAncestorOf(antes);
                 const bool pelaAba = antes.data() == p->tabBar();
