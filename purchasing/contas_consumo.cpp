@@ -151,18 +151,8 @@ void TFContaConsumo::inicia()
                 m->setCursorPosition(p);
             });
     if (PagCtrl) {
-        // The page shown takes the focus: its first field, where the user goes on typing.
-        auto vaiParaPagina = [this](int passo) {
-            PagCtrl->setCurrentIndex(PagCtrl->currentIndex() + passo);
-            QWidget *pagina = PagCtrl->currentWidget();
-            for (QWidget *w = pagina->nextInFocusChain(); w && w != pagina; w = w->nextInFocusChain())
-                if (pagina->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()) {
-                    w->setFocus(Qt::TabFocusReason);
-                    return;
-                }
-        };
-        connect(BtnAnt, &QPushButton::clicked, this, [vaiParaPagina] { vaiParaPagina(-1); });
-        connect(BtnProx, &QPushButton::clicked, this, [vaiParaPagina] { vaiParaPagina(1); });
+        connect(BtnAnt, &QPushButton::clicked, this, [this] { PagCtrl->setCurrentIndex(PagCtrl->currentIndex() - 1); });
+        connect(BtnProx, &QPushButton::clicked, this, [this] { PagCtrl->setCurrentIndex(PagCtrl->currentIndex() + 1); });
         connect(PagCtrl, &QTabWidget::currentChanged, this, [this](int i) {
             BtnAnt->setEnabled(i == 1);
             BtnProx->setEnabled(i == 0);
