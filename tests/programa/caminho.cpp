@@ -105,6 +105,20 @@ bool eOuContem(const QWidget *campo, const QWidget *foco)
     return campo && foco && (campo == foco || campo->isAncestorOf(foco));
 }
 
+// A control of the form by its name.  A lookup list or dialog the form owns is a window of
+// its own among the form's children and may have controls of the same names (its own
+// "BtnAbandonar"): the form's own control comes first, another window's only when the form
+// has none of that name and `soDoForm` is false.
+template <class T = QWidget>
+T *controleDe(QDialog &d, const QString &nome, bool soDoForm = false)
+{
+    const QList<T *> todos = d.findChildren<T *>(nome);
+    for (T *w : todos)
+        if (w->window() == &d)
+            return w;
+    return soDoForm ? nullptr : todos.value(0);
+}
+
 // What a field shows.
 QString textoDe(QWidget *w)
 {
@@ -205,7 +219,7 @@ private:
             const int sep = inicio ? item.indexOf(QLatin1Char('~')) : item.indexOf(QLatin1Char('='));
             const QString nome = item.left(sep).trimmed();
             const QString esperado = item.mid(sep + 1);
-            QWidget *w = d.findChild<QWidget *>(nome);
+            QWidget *w = controleDe(d, nome);
             if (!w) {
                 ADD_FAILURE() << "no control " << nome.toStdString() << " to check after " << apos.toStdString();
                 continue;
@@ -433,7 +447,7 @@ private:
                 return;
             }
             ativa(d);
-            QWidget *w = p.campo.isEmpty() ? QApplication::focusWidget() : d.findChild<QWidget *>(p.campo);
+            QWidget *w = p.campo.isEmpty() ? QApplication::focusWidget() : controleDe(d, p.campo);
             if (!w) {
                 ADD_FAILURE() << onde << ": no such control";
                 return;
@@ -497,9 +511,9 @@ private:
                 QWidget *alvo = QApplication::focusWidget() ? QApplication::focusWidget() : &d;
                 QTest::keyClick(alvo, Qt::Key_Escape);
             } else {
-                QAbstractButton *sai = d.findChild<QAbstractButton *>(QStringLiteral("BtnAbandonar"));
+                QAbstractButton *sai = controleDe<QAbstractButton>(d, QStringLiteral("BtnAbandonar"), true);
                 if (!sai)
-                    sai = d.findChild<QAbstractButton *>(QStringLiteral("BtnAband"));
+                    sai = controleDe<QAbstractButton>(d, QStringLiteral("BtnAband"), true);
                 if (sai && sai->isVisible())
                     QTest::mouseClick(sai, Qt::LeftButton, {}, sai->rect().center());
             }

@@ -74,8 +74,8 @@ const std::vector<Caminho> &caminhosProducao()
     return tabela;
 }
 
-// By keyboard only: a click on "Abandonar" after an item leaves the form open (not mended
-// yet).
+// By mouse the form is left by its own "&Abandonar" (its order lookup list, a window the
+// form owns, has an "&Abandonar" of its own).
 const std::vector<Caminho> &caminhosPedidoPCP()
 {
     static const std::vector<Caminho> tabela{
@@ -105,6 +105,5 @@ INSTANTIATE_TEST_SUITE_P(Producao, CaminhoPrograma,
                          nomeDoCaso);
 
 INSTANTIATE_TEST_SUITE_P(PedidoPCP, CaminhoPrograma,
-                         ::testing::Combine(::testing::ValuesIn(ponteiros(caminhosPedidoPCP())),
-                                            ::testing::Values(Modo::Enter, Modo::Tab)),
+                         ::testing::Combine(::testing::ValuesIn(ponteiros(caminhosPedidoPCP())), ::testing::ValuesIn(modos())),
                          nomeDoCaso);
