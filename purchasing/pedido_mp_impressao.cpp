@@ -85,10 +85,12 @@ RelPedidoMP::RelPedidoMP(QObject *dono, bool confirmacao, const QString &nome)
 
     DetailBand1 = criaBanda(TipoBanda::Detalhe, QStringLiteral("DetailBand1"), 18);
     Banda *d = DetailBand1;
-    d->criaCampo(QStringLiteral("QRDBTxtCodProd"), QRectF(0, 1, 90, 16), det, QStringLiteral("CODPROD"));
-    d->criaCampo(QStringLiteral("QRDBTxtCodCor"), QRectF(92, 1, 30, 16), det, QStringLiteral("CODCOR"));
-    d->criaRotulo(QStringLiteral("QRLblTraco"), QRectF(124, 1, 8, 16), QStringLiteral("-"));
-    d->criaCampo(QStringLiteral("QRDBTxtProd"), QRectF(134, 1, 240, 16), det, QStringLiteral("PROD"));
+    // Codes print whole: room for a product code of 15 characters and a colour code of seven
+    // digits; the name takes what is left up to the quantity and ends at a whole character.
+    d->criaCampo(QStringLiteral("QRDBTxtCodProd"), QRectF(0, 1, 120, 16), det, QStringLiteral("CODPROD"));
+    d->criaCampo(QStringLiteral("QRDBTxtCodCor"), QRectF(122, 1, 56, 16), det, QStringLiteral("CODCOR"));
+    d->criaRotulo(QStringLiteral("QRLblTraco"), QRectF(180, 1, 8, 16), QStringLiteral("-"));
+    d->criaCampo(QStringLiteral("QRDBTxtProd"), QRectF(190, 1, 186, 16), det, QStringLiteral("PROD"));
     struct Valor {
         const char *nome, *campo;
         double x, w;

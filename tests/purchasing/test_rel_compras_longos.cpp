@@ -1,12 +1,16 @@
 // The purchasing reports as the user prints them, on registers whose every field is as long
-// as its column: received-document lists, their suppliers' blocks and histories, and the
-// consumption bills, each with every choice that changes the layout.  Nothing is cut, runs
+// as its column: received-document lists, their suppliers' blocks and histories, the
+// consumption bills, each with every choice that changes the layout, and the raw-material
+// order and confirmation printed from their forms.  Nothing is cut, runs
 // over another text or leaves the page.
 
 #include "core/relogio.h"
 #include "core/ui/modal.h"
+#include "purchasing/conf_mp_forms.h"
 #include "purchasing/contas_consumo_regras.h"
 #include "purchasing/df_recebido_regras.h"
+#include "purchasing/pedido_mp_impressao.h"
+#include "purchasing/pedido_mp_inc.h"
 #include "purchasing/rel_contas_consumo.h"
 #include "purchasing/rel_df_recebido.h"
 #include "purchasing/rel_historico_df.h"
@@ -208,6 +212,83 @@ TEST_F(RelComprasLongos, ContasDeConsumo)
     confere({caso<TFRelElet>("energia elétrica", 2, ambos), caso<TFRelTelec>("telecomunicação", 2, ambos),
              caso<TFRelTransp>("transporte", 2, ambos)},
             margens);
+}
+
+// The raw-material order printed from the order form and its confirmation from the partial
+// confirmation form: supplier, colour and type of seven digits, product codes as long as
+// their column, names of 40 characters, a quantity of seven digits and amounts of
+// 9.999.999,99.  Codes and numbers print whole; a name ends at a whole character.
+TEST_F(RelComprasLongos, PedidoEConfirmacaoDeMateriaPrima)
+{
+    longo::insere(outra(), QStringLiteral("FORNEC"), {{"CODIGO", 9999999}, {"PJ", "Sim"}});
+    longo::insere(outra(), QStringLiteral("MPCOR"), {{"CODIGO", 9999999}});
+    longo::insere(outra(), QStringLiteral("MPTIPO"), {{"CODIGO", 9999999}}, 1);
+    longo::insere(outra(), QStringLiteral("MPPED"),
+                  valores("MPPED", {{"CODIGO", "1234567"}, {"CODFORNEC", 9999999}, {"PJ", "Sim"}, {"GRADE", "Não"},
+                                    {"DESC1", "0"}, {"DESC2", "0"}, {"DTPEDIDO", longo::data(1)}}));
+    longo::insere(outra(), QStringLiteral("MPPEDC"),
+                  valores("MPPEDC", {{"CODIGO", "99"}, {"CODPED", "1234567"}, {"CODFORNEC", 9999999}, {"CODDF", QVariant()},
+                                     {"DTCONF", longo::data(10)}}));
+    // 9.999.998 units at nothing and one at 9.999.999,99: both totals as wide as they come.
+    const struct {
+        const char *codigo, *qt, *valor;
+    } itens[] = {{"SND-1234567-PRT", "9999998", "0"}, {"SND-7654321-PRT", "1", "9999999.99"}};
+    int k = 0;
+    for (const auto &i : itens) {
+        const QVariantMap item{{"CODPED", "1234567"}, {"CODFORNEC", 9999999}, {"CODPROD", i.codigo}, {"CODCOR", 9999999},
+                               {"CODTIPO", 9999999}, {"UNID", "MTS"}, {"QT1", i.qt}, {"VRBRUTO", i.valor}, {"VRLIQ", i.valor}};
+        longo::insere(outra(), QStringLiteral("MPPEDITEM"), valores("MPPEDITEM", item), k);
+        QVariantMap conf = item;
+        conf.insert(QStringLiteral("CODCONF"), QStringLiteral("99"));
+        longo::insere(outra(), QStringLiteral("MPPEDITEMC"), valores("MPPEDITEMC", conf), k++);
+    }
+    QList<rel::Documento> impressos;
+    instalaSaidaPedidoMP([&impressos](rel::Relatorio &r) {
+        if (r.prepara())
+            impressos << r.documento();
+    });
+    struct Restaura {
+        ~Restaura() { instalaSaidaPedidoMP({}); }
+    } restaura;
+    auto digita = [](QWidget &f, const char *nome, const char *texto) {
+        f.findChild<QLineEdit *>(QLatin1String(nome))->setText(QString::fromLatin1(texto));
+    };
+    // "Deseja listar uma 2ª cópia ?" answered No each time.
+    msgs.responde({BotaoMsg::Nao, BotaoMsg::Nao});
+    {
+        TFMPPedInc f;
+        f.FormShow();
+        digita(f, "EdCodFornec", "9999999");
+        ASSERT_TRUE(f.EdCodFornecExit());
+        digita(f, "EdCodPedido", "1234567");
+        ASSERT_TRUE(f.EdCodPedidoExit());
+        f.findChild<QPushButton *>(QStringLiteral("BtnListar"))->click();
+    }
+    {
+        TFMPConfP f;
+        f.FormShow();
+        digita(f, "EdCodFornec", "9999999");
+        ASSERT_TRUE(f.EdCodFornecExit());
+        digita(f, "EdCodPedido", "1234567");
+        ASSERT_TRUE(f.EdCodPedidoExit());
+        digita(f, "EdCodConf", "99");
+        ASSERT_TRUE(f.EdCodConfExit());
+        f.findChild<QPushButton *>(QStringLiteral("BtnListar"))->click();
+    }
+    EXPECT_EQ(msgs.textos(), (QStringList{"Deseja listar uma 2ª cópia ?", "Deseja listar uma 2ª cópia ?"}));
+    ASSERT_EQ(impressos.size(), 2);
+    TFRMPPed margens;
+    const QStringList inteiros{QStringLiteral("SND-1234567-PRT"), QStringLiteral("SND-7654321-PRT"), QStringLiteral("9999999"),
+                               QStringLiteral("9999998"), QStringLiteral("1234567"), QStringLiteral("9.999.999,99")};
+    for (int i = 0; i < impressos.size(); ++i) {
+        SCOPED_TRACE(i ? "confirmação" : "pedido");
+        ASSERT_FALSE(impressos[i].paginas.isEmpty());
+        const QStringList textos = impressos[i].paginas[0].textos();
+        for (const char *t : {"SND-1234567-PRT", "SND-7654321-PRT", "9999999", "9.999.999,99"})
+            EXPECT_TRUE(textos.contains(QLatin1String(t))) << t << ": " << textos.join(QLatin1Char('|')).toStdString();
+        const QStringList problemas = teste::ConferePagina(margens).problemas(impressos[i]) + longo::cortados(impressos[i], inteiros);
+        EXPECT_TRUE(problemas.isEmpty()) << problemas.join(QLatin1Char('\n')).toStdString();
+    }
 }
 
 } // namespace
