@@ -3,6 +3,7 @@
 #include "ui_TFMPPedExc.h"
 #include "ui_TFMPPedInc.h"
 
+#include "core/acesso/acesso.h"
 #include "core/db/campo.h"
 #include "core/db/conexao.h"
 #include "core/db/dataset.h"
@@ -60,6 +61,9 @@ TFMPPedInc::TFMPPedInc(QWidget *pai) : FormBase(pai), ui(new Ui::TFMPPedInc)
     connect(ui->BtnNovo, &QPushButton::clicked, this, [this] { BtnNovoClick(); });
     for (QWidget *w : {static_cast<QWidget *>(ui->BtnListar), static_cast<QWidget *>(ui->BtnNovo)})
         isentaSaida(w);
+    // The order number and the product code are typed in upper case (a product "m1" is M1).
+    caixaAlta(ui->EdCodPedido);
+    caixaAlta(ui->EdCodProd);
     regraSaida(ui->EdCodFornec, [this] { return EdCodFornecExit(); });
     regraSaida(ui->EdCodPedido, [this] { return EdCodPedidoExit(); });
     regraSaida(ui->MEdDtPedido, [this] { return MEdDtPedidoExit(); });
@@ -553,6 +557,8 @@ void TFMPPedExc::FormShow()
     nomes_ = LeTamanhos();
     ui->RGrpPedido1->setChecked(true);
     RGrpPedidoClick();
+    // The form opens on its search kind: the one chosen, not the first of the group.
+    ui->RGrpPedido1->setFocus(Qt::OtherFocusReason);
 }
 
 int TFMPPedExc::atual() const

@@ -87,8 +87,11 @@ void TFPAPedExc::FormShow()
     }
     DBGrdItem->setColumnHidden(5, !ComGrade);
     DBGrdItem->setColumnHidden(6, !ComGrade);
-    findChild<QRadioButton *>(QStringLiteral("RBtnCliente"))->setChecked(true);
+    auto *cliente = findChild<QRadioButton *>(QStringLiteral("RBtnCliente"));
+    cliente->setChecked(true);
     RGrpPedidoClick(Busca::Cliente);
+    // The form opens on its search kind: the one chosen, not the first of the group.
+    cliente->setFocus(Qt::OtherFocusReason);
 }
 
 void TFPAPedExc::RGrpPedidoClick(Busca b)
