@@ -309,32 +309,47 @@ const std::vector<Caminho> &caminhosInventario()
     return tabela;
 }
 
+// A copy of the stock row only: the origin typed (its only colour and type come with it),
+// the destination code and description typed over the origin's, one colour and one type
+// added.  Once the colour is added, Enter on the empty colour goes on to the types, and from
+// the empty type to what is copied.
+std::vector<Passo> copia(const QString &origem, const QString &cor, const QString &destino, const QString &descricao,
+                         const QString &corDest, const QString &nomeCorDest)
+{
+    return {P("EdCodProd", origem, "EdCodCor=" + cor + ";EdCodTipo=1;EdCodProdDest=" + origem.toUpper()),
+            T("EdCodCor|EdCodTipo"),
+            // By mouse the origin's code appears in the destination at the click: the user
+            // then selects it to type over it.
+            M("EdCodProdDest", {}, "EdCodProdDest=" + origem.toUpper()),
+            P("EdCodProdDest", destino),
+            P("EdProdDest", descricao),
+            P("EdCodCorDest", corDest, "EdTipoCorDest=" + nomeCorDest),
+            P("BtnCorAcresc", {}, "EdCodCorDest="),
+            T("EdCodCorDest"),
+            P("EdCodTipoDest", "1", "EdTipCalcDest=SANDALIA"),
+            P("BtnTipoAcresc", {}, "EdCodTipoDest="),
+            T("EdCodTipoDest"),
+            T("ChBoxProd|ChBoxComp"),
+            P("BtnCopiar", {}, "EdCodProd=")};
+}
+
 const std::vector<Caminho> &caminhosCopia()
 {
+    static const QString linhas =
+        QStringLiteral("select CODPROD, PROD, CODCOR, CODTIPO, VRCUSTO, GRADE from PAESTOQUE where FLAG <> 3 order by CODPROD");
+    static const QStringList antes{"P1|SAPATO SOCIAL|001|1|30|Sim", "P2|CHINELO|002|1|10|Não", "P3|TENIS|001|1|40|Sim"};
     static const std::vector<Caminho> tabela{
-        // The shoe copied to a new code in white: the stock row only.  Once the new colour is
-        // added, Enter on the empty colour goes on to the types, and from the empty type to
-        // what is copied.
+        // The shoe copied to a new code in white, from the plain item (grid products only).
         {"CopiaPA", "MenuPAOutrosPAEstCopia1", "TFPAEstCopia", junta(produtos, {gradeSim}),
-         {P("EdCodProd", "p1", "EdProd=SAPATO SOCIAL;EdCodCor=001;EdCodTipo=1;EdCodProdDest=P1"),
-          T("EdCodCor|EdCodTipo"),
-          // By mouse the origin's code appears in the destination at the click: the user
-          // then selects it to type over it.
-          M("EdCodProdDest", {}, "EdCodProdDest=P1"),
-          P("EdCodProdDest", "p4"),
-          P("EdProdDest", "SAPATO CASUAL"),
-          P("EdCodCorDest", "002", "EdTipoCorDest=BRANCO"),
-          P("BtnCorAcresc", {}, "EdCodCorDest="),
-          T("EdCodCorDest"),
-          P("EdCodTipoDest", "1", "EdTipCalcDest=SANDALIA"),
-          P("BtnTipoAcresc", {}, "EdCodTipoDest="),
-          T("EdCodTipoDest"),
-          T("ChBoxProd|ChBoxComp"),
-          P("BtnCopiar", {}, "EdCodProd=")},
-         {}, {},
-         "select CODPROD, PROD, CODCOR, CODTIPO, VRCUSTO, GRADE from PAESTOQUE where FLAG <> 3 order by CODPROD, CODCOR",
-         {"P1|SAPATO SOCIAL|001|1|30|Sim", "P2|CHINELO|002|1|10|Não", "P3|TENIS|001|1|40|Sim",
-          "P4|SAPATO CASUAL|002|1|30|Sim"}},
+         copia("p1", "001", "p4", "SAPATO CASUAL", "002", "BRANCO"), {}, {},
+         linhas, junta(antes, {"P4|SAPATO CASUAL|002|1|30|Sim"})},
+        // From the twins: the sneaker with grid, the slipper without it.
+        {"CopiaPAComGrade", "MenuPAOutrosPAEstCopiaCG", "TFPAEstCopia", junta(produtos, {gradeAmbas}),
+         copia("p3", "001", "p6", "TENIS CASUAL", "002", "BRANCO"), {}, {},
+         linhas, junta(antes, {"P6|TENIS CASUAL|002|1|40|Sim"})},
+        {"CopiaPASemGrade", "MenuPAOutrosPAEstCopiaSG", "TFPAEstCopia", junta(produtos, {gradeAmbas}),
+         copia("p2", "002", "p5", "CHINELO LISO", "001", "PRETO"), {}, {},
+         linhas, junta(antes, {"P5|CHINELO LISO|001|1|10|Não"})},
     };
     return tabela;
 }
