@@ -495,9 +495,9 @@ void DialogoInventEst::FormShow()
     ui->EdLoc->clear();
     ui->MEdPeriodo->setText(periodoPadrao(hojeLocal()));
     ui->PnlPeriodo->show();
-    for (QWidget *w : {static_cast<QWidget *>(ui->GBoxLoc), static_cast<QWidget *>(ui->GBoxAlterar),
-                       static_cast<QWidget *>(ui->DBGrdInvent)})
-        w->setEnabled(false);
+    // The search, the edit boxes and the grid stay in use while the period is asked for:
+    // Enter or Tab from the period, or a click into any of them, leaves the period, which
+    // opens its snapshot (or refuses and brings the focus back).
     ui->MEdPeriodo->setFocus();
 }
 
@@ -529,11 +529,10 @@ bool DialogoInventEst::PnlPeriodoExit()
     grade_->defineMarcas([this](int linha, int coluna, int papel) { return marcaLinha(linha, coluna, papel); });
     connect(ui->DBGrdInvent->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { mostraLinha(); });
     ui->PnlPeriodo->hide();
-    for (QWidget *w : {static_cast<QWidget *>(ui->GBoxLoc), static_cast<QWidget *>(ui->GBoxAlterar),
-                       static_cast<QWidget *>(ui->DBGrdInvent)})
-        w->setEnabled(true);
     mostraLinha();
-    QMetaObject::invokeMethod(ui->EdLoc, qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
+    // Enter and Tab go on to the search; a click stays where the user clicked.
+    if (!focoPorClique())
+        QMetaObject::invokeMethod(ui->EdLoc, qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
     return true;
 }
 

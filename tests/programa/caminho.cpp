@@ -334,7 +334,9 @@ private:
             // clicks it.  The list takes no release until the mouse has moved away from the
             // press that opened it, nor for the double-click interval after it opened: both
             // are waited for, not guessed.
-            const QPoint ponto = lista->visualRect(i).center();
+            // The middle of the part of the line the user sees (a line may reach past the
+            // list's right edge).
+            const QPoint ponto = lista->visualRect(i).intersected(lista->viewport()->rect()).center();
             QMouseEvent movimento(QEvent::MouseMove, QPointF(ponto), lista->viewport()->mapToGlobal(QPointF(ponto)),
                                   Qt::NoButton, Qt::NoButton, Qt::NoModifier);
             QApplication::sendEvent(lista->viewport(), &movimento);
@@ -383,7 +385,7 @@ private:
                 return false;
             }
             v->scrollTo(i);
-            const QPoint ponto = v->visualRect(i).center();
+            const QPoint ponto = v->visualRect(i).intersected(v->viewport()->rect()).center();
             QTest::mousePress(v->viewport(), Qt::LeftButton, {}, ponto);
             confere(d, pendente, anterior);
             QTest::mouseRelease(v->viewport(), Qt::LeftButton, {}, ponto);

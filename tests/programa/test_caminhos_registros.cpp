@@ -170,8 +170,8 @@ const std::vector<Caminho> &caminhosRegistros()
     return tabela;
 }
 
-// The unit conversion, by keyboard: by mouse the list of the standard unit, which opens with
-// no line chosen, does not take the click on a line in this harness (left open).
+// The unit conversion.  By mouse the standard unit is clicked in its list, whose lines reach
+// past the list's narrow right edge.
 const std::vector<Caminho> &caminhosUnidade()
 {
     static const std::vector<Caminho> tabela{
@@ -191,9 +191,8 @@ const std::vector<Caminho> &caminhosUnidade()
 
 } // namespace
 
-INSTANTIATE_TEST_SUITE_P(RegistrosTeclado, CaminhoPrograma,
-                         ::testing::Combine(::testing::ValuesIn(ponteiros(caminhosUnidade())),
-                                            ::testing::Values(Modo::Enter, Modo::Tab)),
+INSTANTIATE_TEST_SUITE_P(RegistrosUnidade, CaminhoPrograma,
+                         ::testing::Combine(::testing::ValuesIn(ponteiros(caminhosUnidade())), ::testing::ValuesIn(modos())),
                          nomeDoCaso);
 
 INSTANTIATE_TEST_SUITE_P(Registros, CaminhoPrograma,
