@@ -11,6 +11,7 @@
 #include "core/menus/registro_formularios.h"
 #include "core/modulos/tfmodule.h"
 #include "core/principal/aplicacao.h"
+#include "core/principal/tfprincipal.h"
 #include "core/relogio.h"
 #include "core/ui/larguras.h"
 #include "core/ui/modal.h"
@@ -405,8 +406,10 @@ void TFBackup::ZipMasterBackupDirUpdate(const QString &zip)
 
 void registraFormularioBackup()
 {
+    // The program folder is the main form's, as for the database location dialog: the
+    // settings file read and the backup folder are those of the running program.
     registraForm(QStringLiteral("TFBackup"), [](QWidget *pai, const AjustesAbertura &) -> QDialog * {
-        return new TFBackup(pai);
+        return new TFBackup(pai, FPrincipal ? FPrincipal->PastaPrograma : QString());
     });
 }
 

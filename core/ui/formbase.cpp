@@ -48,6 +48,24 @@ bool guardaEnter(QWidget *w, const QWidget *form)
     return false;
 }
 
+// The field a form opens on when it puts the focus nowhere: the first one Tab reaches; in a
+// radio group, its chosen item (Tab enters a group there).
+QWidget *primeiroCampo(QWidget *form)
+{
+    for (QWidget *w = form->nextInFocusChain(); w && w != form; w = w->nextInFocusChain()) {
+        if (w->window() != form || !(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(form) || !w->isEnabled())
+            continue;
+        auto *radio = qobject_cast<QRadioButton *>(w);
+        if (radio && radio->autoExclusive() && !radio->isChecked() && radio->parentWidget()) {
+            for (QRadioButton *outro : radio->parentWidget()->findChildren<QRadioButton *>(Qt::FindDirectChildrenOnly))
+                if (outro->autoExclusive() && outro->isChecked() && outro->isVisibleTo(form) && outro->isEnabled())
+                    return outro;
+        }
+        return w;
+    }
+    return nullptr;
+}
+
 // A field of the form, as opposed to the parts of another widget (the line edit of a spin
 // box or combo box, the editor of a grid cell).
 bool campoProprio(QWidget *w, const QWidget *form)
@@ -595,6 +613,12 @@ void FormBase::showEvent(QShowEvent *evento)
 {
     configuraCampos();
     QDialog::showEvent(evento);
+    // A form that puts the focus nowhere opens on its first field, reached as by Tab: its
+    // text selected to be typed over (a masked field at its first blank).  A form that
+    // chooses the field itself (in its constructor, or on showing, after this) keeps it.
+    if (!evento->spontaneous() && !focusWidget())
+        if (QWidget *w = primeiroCampo(this))
+            w->setFocus(Qt::TabFocusReason);
 }
 
 void FormBase::done(int resultado)

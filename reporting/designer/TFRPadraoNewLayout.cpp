@@ -14,6 +14,8 @@
 #include "reporting/designer/visao_layout.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QShowEvent>
 #include <QStyle>
@@ -93,6 +95,11 @@ TFRPadraoNewLayout::TFRPadraoNewLayout(QWidget *pai)
     connect(ui->EdNewName, &QLineEdit::textChanged, this, &TFRPadraoNewLayout::EdNewNameChange);
     connect(ui->SBtnSalvar, &QToolButton::clicked, this, &TFRPadraoNewLayout::SBtnSalvarClick);
     connect(ui->SBtnExcluir, &QToolButton::clicked, this, &TFRPadraoNewLayout::SBtnExcluirClick);
+    // Enter in a font list's box takes the font typed (the list's own step) and moves on, as
+    // in every field: the list keeps the key to itself.
+    for (QComboBox *fontes : {static_cast<QComboBox *>(ui->FontCBoxRel), static_cast<QComboBox *>(ui->FontCBoxObject)})
+        if (QLineEdit *ed = fontes->lineEdit())
+            connect(ed, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
     ligaEditor();
 }
 

@@ -424,13 +424,26 @@ void TFTableExport::NoteBookPageChanged(int pagina)
         ui->CBoxFiltro->setFocus();
         break;
     case Campos:
+        // "Avançar" waits for a ticked field: the page takes the focus in the master's list
+        // (left on a disabled button it would fall on the closing one).
         ui->BtnAvancar->setEnabled(algumMarcado(0));
+        ui->ChLstBoxMaster->setFocus();
         break;
     case Ordem:
         carregaOrdem();
         break;
-    case Resultado:
+    case Resultado: {
+        // "Avançar" is disabled while the result opens: the focus it had comes back to it.
+        const bool emAvancar = focusWidget() == ui->BtnAvancar;
         abreResultado();
+        if (emAvancar && ui->BtnAvancar->isEnabled())
+            ui->BtnAvancar->setFocus();
+        break;
+    }
+    case Exportar:
+        // The last page has no "Avançar": the focus goes to its first field, not to the
+        // closing button, with the folder selected to be typed over.
+        ui->DirListBoxDest->setFocus(Qt::TabFocusReason);
         break;
     default:
         break;

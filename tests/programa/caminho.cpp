@@ -464,7 +464,10 @@ private:
                 confere(d, pendente, anterior);
                 auto *botao = qobject_cast<QAbstractButton *>(w);
                 const bool marca = botao && (qobject_cast<QCheckBox *>(botao) || qobject_cast<QRadioButton *>(botao));
-                if (botao && !marca) {
+                if (botao && !marca && p.texto == QLatin1String("{Tab}")) {
+                    // Passed over, not pressed.
+                    QTest::keyClick(botao, Qt::Key_Tab);
+                } else if (botao && !marca) {
                     if (!botao->isEnabled()) {
                         ADD_FAILURE() << onde << ": the button is disabled";
                         return;
@@ -513,11 +516,14 @@ private:
                 QWidget *alvo = QApplication::focusWidget() ? QApplication::focusWidget() : &d;
                 QTest::keyClick(alvo, Qt::Key_Escape);
             } else {
-                QAbstractButton *sai = controleDe<QAbstractButton>(d, QStringLiteral("BtnAbandonar"), true);
-                if (!sai)
-                    sai = controleDe<QAbstractButton>(d, QStringLiteral("BtnAband"), true);
+                QAbstractButton *sai = nullptr;
+                for (const char *nome : {"BtnAbandonar", "BtnAband", "BotaoAbandonar"})
+                    if (!sai)
+                        sai = controleDe<QAbstractButton>(d, QLatin1String(nome), true);
                 if (sai && sai->isVisible())
                     QTest::mouseClick(sai, Qt::LeftButton, {}, sai->rect().center());
+                else if (!sai)
+                    d.close();   // a form without one: the close button of its title bar
             }
             if (d.isVisible()) {
                 ADD_FAILURE() << nomeClasse(&d).toStdString() << " did not close when abandoned";
