@@ -554,6 +554,12 @@ bool FormTroca::PagCtrlEnter()
     return false;
 }
 
+bool FormTroca::paraBotoesTroca() const
+{
+    const QWidget *w = QApplication::focusWidget();
+    return w && (w == BtnRec || w == BtnRCh || w == BtnListar);
+}
+
 bool FormTroca::clienteEVendedor()
 {
     if (EdClienteTr->text().trimmed().isEmpty()) {
@@ -854,8 +860,11 @@ PaginaChTroca::PaginaChTroca(FormTroca *f) : QObject(f), f_(f)
         caixaAlta(ed);
     mascaraCheque(MEdCheque);
     mascaraData(MEdData);
-    f->regraSaida(EdCodBanco, [this] { return confereCodigoBanco(EdCodBanco); });
-    f->acaoSaida(EdCodBanco, [this] { return informaBanco(EdCodBanco, EdBanco, f_, true); });
+    // Bank code and the panel of bank, number and account are not checked when the user
+    // leaves them for the exchange's buttons (an empty bank code after an add would open
+    // the bank list on the way to "&Cheque").
+    f->regraSaida(EdCodBanco, [this] { return f_->paraBotoesTroca() || confereCodigoBanco(EdCodBanco); });
+    f->acaoSaida(EdCodBanco, [this] { return f_->paraBotoesTroca() || informaBanco(EdCodBanco, EdBanco, f_, true); });
     f->regraSaida(MEdCheque, [this] {
         if (!EdCodBanco->text().trimmed().isEmpty() && !VazioSeMascara(MEdCheque->text()).isEmpty())
             MEdCheque->setText(financeiro::FormataCheque(MEdCheque->text()));
@@ -864,7 +873,7 @@ PaginaChTroca::PaginaChTroca(FormTroca *f) : QObject(f), f_(f)
     f->regraSaida(REdValorCh, [this] { return saidaValor(REdValorCh); });
     f->regraSaida(MEdData, [this] { return f_->confirmaDataPassada(MEdData); });
     // Leaving the bank, cheque and account (the account is the panel's last field).
-    f->acaoSaida(EdConta, [this] { return PnlChDadosExit(); });
+    f->acaoSaida(EdConta, [this] { return f_->paraBotoesTroca() || PnlChDadosExit(); });
     f->regraSaida(MEdCNPJ_CPF, [this] {
         const QString n = VazioSeMascara(MEdCNPJ_CPF->text());
         return ChBoxTPJ->isChecked() ? ValidaCNPJ(n, true) : ValidaCPF(n, true);

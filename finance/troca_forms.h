@@ -112,6 +112,9 @@ public:
     // holds the field comes to the front.
     bool confirmaDataPassada(QLineEdit *ed);
     void mostraPaginaDe(QWidget *w);
+    // True while the focus is going to "&Documento", "&Cheque" or "&Listar": the new
+    // item's fields are not checked on the way there.
+    bool paraBotoesTroca() const;
 
 protected:
     FormTroca(QWidget *pai, const QString &tipo, const QString &titulo);
