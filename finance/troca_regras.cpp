@@ -22,6 +22,21 @@ const QString TipoDocumento = QStringLiteral("Documento");
 const QString TipoCheque = QStringLiteral("Cheque");
 const QString TipoDocCheque = QStringLiteral("Doc/Cheque");
 
+const Variante VarianteDocumento{TipoDocumento, QStringLiteral("Documento de Troca"), true, false, false,
+                                 QStringLiteral("documento")};
+const Variante VarianteCheque{TipoCheque, QStringLiteral("Cheque de Troca"), false, true, false, QStringLiteral("cheque")};
+const Variante VarianteDocCheque{TipoDocCheque, QStringLiteral("Documento e Cheque de Troca"), true, true, true,
+                                 QStringLiteral("documento e cheque")};
+
+const Variante &VarianteDoTipo(const QString &tipo)
+{
+    if (tipo == TipoDocumento)
+        return VarianteDocumento;
+    if (tipo == TipoCheque)
+        return VarianteCheque;
+    return VarianteDocCheque;
+}
+
 namespace {
 
 // The columns of a receivable kept in the exchange's copy (payment data stays behind: a
@@ -269,11 +284,7 @@ QString MotivoTipoTroca(const QString &tipoTroca, const QString &tipoForm)
 {
     if (tipoTroca.trimmed() == tipoForm)
         return QString();
-    if (tipoForm == TipoDocumento)
-        return QStringLiteral("Essa troca não foi realizada com documento");
-    if (tipoForm == TipoCheque)
-        return QStringLiteral("Essa troca não foi realizada com cheque");
-    return QStringLiteral("Essa troca não foi realizada com documento e cheque");
+    return QStringLiteral("Essa troca não foi realizada com ") + VarianteDoTipo(tipoForm).itens;
 }
 
 Resultado TomaRecebimento(int codTroca, const QString &codigoRec, db::Conexao *conexao)
