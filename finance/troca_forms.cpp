@@ -11,6 +11,7 @@
 #include "core/db/conexao.h"
 #include "core/menus/registro_formularios.h"
 #include "core/mensagens.h"
+#include "core/resultado_regra.h"
 #include "core/modulos/modulos.h"
 #include "core/relogio.h"
 #include "core/ui/campos.h"
@@ -614,7 +615,7 @@ void FormTroca::BtnRecClick()
     p.codVend = EdCodVendTr->text().trimmed();
     p.vend = EdVendTr->text();
     if (ExecutaModal(p) == QDialog::Accepted)
-        troca::TomaRecebimento(codTroca(), p.codigo());
+        mostra(troca::TomaRecebimento(codTroca(), p.codigo()));
     Atualiza();
 }
 
@@ -626,7 +627,7 @@ void FormTroca::BtnRChClick()
     p.codCliente = EdCodClienteTr->text().trimmed();
     p.cliente = EdClienteTr->text();
     if (ExecutaModal(p) == QDialog::Accepted)
-        troca::TomaCheque(codTroca(), p.chave());
+        mostra(troca::TomaCheque(codTroca(), p.chave()));
     Atualiza();
 }
 
@@ -673,7 +674,7 @@ void FormTroca::RestauraDoc()
                    + QStringLiteral("\rValor : ") + valorTroca(r.value("VALOR")) + QStringLiteral("     Dt. Venc. : ")
                    + dataTroca(r.value("DTVENC")) + QStringLiteral("\r\rConfirma Exclusão ?")))
         return;
-    troca::RestauraRecebimento(codTroca(), codigo, r.value("DTDOC").toDate());
+    mostra(troca::RestauraRecebimento(codTroca(), codigo, r.value("DTDOC").toDate()));
     Atualiza();
 }
 
@@ -695,7 +696,7 @@ void FormTroca::RestauraCh()
                    + r.value("CLIENTE").toString() + QStringLiteral("\rValor : ") + valorTroca(r.value("VALOR"))
                    + QStringLiteral("     Data : ") + dataTroca(r.value("DATA")) + QStringLiteral("\r\rConfirma Exclusão ?")))
         return;
-    troca::RestauraCheque(codTroca(), k);
+    mostra(troca::RestauraCheque(codTroca(), k));
     Atualiza();
 }
 
@@ -845,7 +846,7 @@ void PaginaDocTroca::BtnAcrescClick()
     r.descont = valor(REdDescont);
     r.vrDesc = valor(REdVrDesc);
     r.vrLiq = valor(REdVrLiq);
-    if (troca::AcrescentaRecebimento(cab, r) != Resultado::Gravado) {
+    if (!mostra(troca::AcrescentaRecebimento(cab, r))) {
         EdCodDoc->setFocus();
         return;
     }
@@ -863,7 +864,7 @@ void PaginaDocTroca::BtnEliminarClick()
                    + valorTroca(celulaTroca(DBGrdTrocaRec, 2)) + QStringLiteral("     Dt. Venc. : ")
                    + dataTroca(celulaTroca(DBGrdTrocaRec, 1)) + QStringLiteral("\r\rConfirma Exclusão ?")))
         return;
-    troca::EliminaRecebimento(f_->codTroca(), codigo);
+    mostra(troca::EliminaRecebimento(f_->codTroca(), codigo));
     Limpa();
     f_->Atualiza();
 }
@@ -1020,7 +1021,7 @@ void PaginaChTroca::BtnAcrescClick()
     d.tpj = ChBoxTPJ->isChecked();
     d.cnpjCpf = VazioSeMascara(MEdCNPJ_CPF->text()).isEmpty() ? QString() : MEdCNPJ_CPF->text();
     d.obs = EdObs->text();
-    if (troca::AcrescentaCheque(cab, d) != Resultado::Gravado) {
+    if (!mostra(troca::AcrescentaCheque(cab, d))) {
         EdCodBanco->setFocus();
         return;
     }
@@ -1040,7 +1041,7 @@ void PaginaChTroca::BtnEliminarClick()
                    + valorTroca(celulaTroca(DBGrdTrocaRCh, 2)) + QStringLiteral("     Data : ")
                    + dataTroca(celulaTroca(DBGrdTrocaRCh, 1)) + QStringLiteral("\r\rConfirma Exclusão ?")))
         return;
-    troca::EliminaCheque(f_->codTroca(), k);
+    mostra(troca::EliminaCheque(f_->codTroca(), k));
     Limpa();
     f_->Atualiza();
 }

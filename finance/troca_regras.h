@@ -5,8 +5,8 @@
 // taking an old item in, restoring it, issuing a new receivable or cheque and eliminating
 // it.  Each is one transaction with the rows it reads locked first, so the check and the
 // write it guards cannot be split by another station; the copy and the delete of a take-in
-// or a restore commit together or not at all.  A refusal tells the user why and writes
-// nothing; a row changed meanwhile gives the data modules' conflict message.
+// or a restore commit together or not at all.  A refusal returns why and writes nothing; a
+// row changed meanwhile returns the data modules' conflict message; the form shows both.
 //
 // A taken-in cheque keeps its clearing, return and repass state in the exchange's copy, so
 // that a restore gives back the cheque exactly as it was.
