@@ -39,20 +39,18 @@ std::unique_ptr<GravacaoConjunta> novaGravacao(db::Conexao *c)
     return c ? std::make_unique<GravacaoConjunta>(c) : std::make_unique<GravacaoConjunta>();
 }
 
-// A row in use at another station, or changed or deleted there: nothing written, the user
-// told which (as the register forms tell it).
+// A row in use at another station, or changed or deleted there: nothing written, and the
+// message says which (as the register forms tell it).
 Resultado conflito(GravacaoConjunta &g)
 {
     g.desfaz();
-    MsgErro(g.mensagemConflito());
-    return Resultado::Conflito;
+    return Resultado::conflito(g.mensagemConflito());
 }
 
 Resultado recusa(GravacaoConjunta &g, const QString &msg)
 {
     g.desfaz();
-    MsgErro(msg);
-    return Resultado::Recusado;
+    return Resultado::recusa(msg);
 }
 
 QVariantMap chaveCheque(const QString &codBanco, const QString &conta, const QString &cheque)
@@ -234,11 +232,11 @@ bool ExisteLayoutCheque(const QString &codBanco)
            > 0;
 }
 
-bool ImprimeCheque(const QString &codBanco, const QString &conta, const QString &cheque)
+Resultado ImprimeCheque(const QString &codBanco, const QString &conta, const QString &cheque)
 {
     std::unique_ptr<db::Conjunto> reg = RegistroImpressao(codBanco, conta, cheque);
     if (reg->isEmpty())
-        return false;
+        return Resultado::recusa(QString());
     if (UsaImpressoraCheque()) {
         ChequeImpressora c;
         c.banco = codBanco.trimmed();
@@ -246,14 +244,15 @@ bool ImprimeCheque(const QString &codBanco, const QString &conta, const QString 
         c.valor = reg->campo(QStringLiteral("Valor")).asFixo();
         c.cidade = reg->campo(QStringLiteral("Cidade")).asString();
         c.nominal = reg->campo(QStringLiteral("Fornec")).asString();
-        return impressoraCheque().imprimir(c);
+        return impressoraCheque().imprimir(c) ? Resultado() : Resultado::recusa(QString());
     }
     try {
         return ImprimePRNLPT(*reg, QStringLiteral("ECh"), QStringLiteral("ECh") + codBanco.trimmed(), true, true,
-                             QString(), QString(), QString(), true, true, false);
+                             QString(), QString(), QString(), true, true, false)
+                   ? Resultado()
+                   : Resultado::recusa(QString());
     } catch (const std::exception &e) {
-        MsgErro(QString::fromUtf8(e.what()));
-        return false;
+        return Resultado::recusa(QString::fromUtf8(e.what()));
     }
 }
 
@@ -262,12 +261,12 @@ ResultadoRun ImprimeRun(const QString &codBanco, const QString &conta, const QSt
 {
     ResultadoRun r;
     if (!UsaImpressoraCheque() && !ExisteLayoutCheque(codBanco)) {
-        MsgErro(QStringLiteral("Não foi possível encontrar um modo de impressão solicitado."));
+        r.resultado = Resultado::recusa(QStringLiteral("Não foi possível encontrar um modo de impressão solicitado."));
         return r;
     }
     const QString ini = financeiro::FormataCheque(inicial), fim = financeiro::FormataCheque(final_);
     if (ini.isEmpty() || fim.isEmpty()) {
-        MsgErro(QStringLiteral("Tem que ser informado o Cheque inicial e final"));
+        r.resultado = Resultado::recusa(QStringLiteral("Tem que ser informado o Cheque inicial e final"));
         return r;
     }
     const int nIni = QString(ini).remove(QLatin1Char('.')).toInt();
@@ -279,20 +278,21 @@ ResultadoRun ImprimeRun(const QString &codBanco, const QString &conta, const QSt
                        "and Cheque between cast(? as varchar(7)) and cast(? as varchar(7)) order by Cheque"),
         {conta.trimmed(), codBanco.trimmed(), ini, fim});
     if (linhas.empty()) {
-        MsgInformacao(MsgNaoEncontrado);
+        r.resultado = Resultado::recusa(MsgNaoEncontrado, TipoMsg::Informacao);
         return r;
     }
     if (int(linhas.size()) != nFim - nIni + 1) {
-        MsgErro(QStringLiteral("Não existe seqüencial correto entre o cheque inicial e final."));
+        r.resultado = Resultado::recusa(QStringLiteral("Não existe seqüencial correto entre o cheque inicial e final."));
         return r;
     }
     const int total = int(linhas.size());
     for (const QVariantList &l : linhas) {
         // A cheque that did not print (the failure was told) ends the run: the later ones
         // would only fail again, one message each.
-        const bool saiu = ImprimeCheque(codBanco, conta, l.value(0).toString());
+        const Resultado saiu = ImprimeCheque(codBanco, conta, l.value(0).toString());
         if (!saiu) {
-            r.resultado = Resultado::Cancelado;
+            r.resultado = saiu;
+            r.interrompido = true;
             return r;
         }
         ++r.impressos;
@@ -300,7 +300,7 @@ ResultadoRun ImprimeRun(const QString &codBanco, const QString &conta, const QSt
         if (progresso)
             progresso(r.impressos, total);
     }
-    r.resultado = Resultado::Gravado;
+    r.resultado = Resultado();
     return r;
 }
 
@@ -308,14 +308,12 @@ ResultadoRun ImprimeRun(const QString &codBanco, const QString &conta, const QSt
 
 Resultado GravaECh(const DadosECh &d, const std::optional<QString> &udhumCarregado, db::Conexao *conexao)
 {
-    if (d.valor.ehZero()) {
-        MsgErro(QStringLiteral("Valor do cheque tem que ser diferente de \"0,00\""));
-        return Resultado::Recusado;
-    }
-    if (d.valor < Fixo()) {
-        MsgErro(QStringLiteral("Valor do cheque tem que ser maior que \"0,00\""));
-        return Resultado::Recusado;
-    }
+    if (d.valor.ehZero())
+        return Resultado::recusa(QStringLiteral("Valor do cheque tem que ser diferente de \"0,00\""), TipoMsg::Erro,
+                                 QStringLiteral("EdValor"));
+    if (d.valor < Fixo())
+        return Resultado::recusa(QStringLiteral("Valor do cheque tem que ser maior que \"0,00\""), TipoMsg::Erro,
+                                 QStringLiteral("EdValor"));
     std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
     try {
         db::DataSet *ds = g->conjunto(FModuleDoc->IBDSECh);
@@ -352,7 +350,7 @@ Resultado GravaECh(const DadosECh &d, const std::optional<QString> &udhumCarrega
         c("BAIXA").setAsString(Nao);
         g->grava(ds);
         g->confirma();
-        return Resultado::Gravado;
+        return Resultado();
     } catch (const RegistroAlterado &) {
         return conflito(*g);
     }
@@ -369,7 +367,7 @@ Resultado ExcluiECh(const QString &codBanco, const QString &conta, const QString
             return recusa(*g, QStringLiteral("Cheque foi dado baixa.  Exclusão negada."));
         g->marcaExcluido(ds);
         g->confirma();
-        return Resultado::Gravado;
+        return Resultado();
     } catch (const RegistroAlterado &) {
         return conflito(*g);
     }
@@ -394,7 +392,7 @@ Resultado BaixaECh(const QString &codBanco, const QString &conta, const QString 
         }
         g->grava(ds);
         g->confirma();
-        return Resultado::Gravado;
+        return Resultado();
     } catch (const RegistroAlterado &) {
         return conflito(*g);
     }
@@ -429,7 +427,7 @@ Resultado GravaCC(const DadosCC &d, db::Conexao *conexao)
         ds->campo(QStringLiteral("TITULAR")).setAsString(d.titular.toUpper());
         g->grava(ds);
         g->confirma();
-        return Resultado::Gravado;
+        return Resultado();
     } catch (const RegistroAlterado &) {
         return conflito(*g);
     }
@@ -456,7 +454,7 @@ Resultado ExcluiCC(const QString &conta, const QString &codBanco, db::Conexao *c
             return conflito(*g);
         g->marcaExcluido(ds);
         g->confirma();
-        return Resultado::Gravado;
+        return Resultado();
     } catch (const RegistroAlterado &) {
         return conflito(*g);
     }

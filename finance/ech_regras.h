@@ -9,6 +9,7 @@
 // the bank's text layout "ECH" + bank code.
 
 #include "core/db/fixo.h"
+#include "core/resultado_regra.h"
 
 #include <QDate>
 #include <QString>
@@ -24,7 +25,9 @@ class Conjunto;
 
 namespace vx::cheques {
 
-enum class Resultado { Gravado, Recusado, Conflito, Cancelado };
+// Done, refused with its message (nothing written; the field to focus where it is about
+// one) or a conflict with another station (nothing written): the form shows it (mostra).
+using Resultado = ResultadoRegra;
 
 // --- Print record -----------------------------------------------------------------------
 
@@ -76,17 +79,19 @@ bool UsaImpressoraCheque();
 // True when the text layout of the bank exists for the settings' company or "ALL".
 bool ExisteLayoutCheque(const QString &codBanco);
 
-// Prints one stored cheque, on the cheque printer or through the text layout; true when
-// it went out.
-bool ImprimeCheque(const QString &codBanco, const QString &conta, const QString &cheque);
+// Prints one stored cheque, on the cheque printer or through the text layout; done when it
+// went out, else refused (with the print's error, or with no message when the printer
+// told its own failure).
+Resultado ImprimeCheque(const QString &codBanco, const QString &conta, const QString &cheque);
 
 // A numbered run on one account of one bank: every number from the first to the last
 // must be a live cheque not cleared.  progresso(feitos, total) after each cheque.  The
-// refusals are the messages of the run form; the cheque printer's failure stops the
-// run after the cheques already printed.
+// refusals carry the messages of the run form; a cheque that did not print stops the run
+// after the cheques already printed (interrompido, with that cheque's outcome).
 struct ResultadoRun {
-    Resultado resultado = Resultado::Recusado;
+    Resultado resultado = Resultado::recusa(QString());
     int impressos = 0;
+    bool interrompido = false;
 };
 ResultadoRun ImprimeRun(const QString &codBanco, const QString &conta, const QString &inicial, const QString &final_,
                         const std::function<void(int, int)> &progresso = {});
@@ -105,8 +110,8 @@ struct DadosECh {
     QString obs;
 };
 // Saves the cheque of that bank, account and number (the row found is altered, else one
-// is added with today as its entry day).  The amount must be above zero; a cleared cheque
-// is refused.  udhumCarregado: the stamp of the row the form loaded (none: a new cheque).
+// is added with today as its entry day).  The amount must be above zero (else refused
+// naming EdValor); a cleared cheque is refused.  udhumCarregado: the stamp of the row the form loaded (none: a new cheque).
 Resultado GravaECh(const DadosECh &d, const std::optional<QString> &udhumCarregado = std::nullopt,
                    db::Conexao *conexao = nullptr);
 // Deletes the cheque (kept with FLAG 3); a cleared one is refused.

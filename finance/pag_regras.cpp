@@ -97,20 +97,18 @@ bool ehSim(const QString &t)
     return t.trimmed() == Sim;
 }
 
-// A row in use at another station, or changed or deleted there: nothing written, the user
-// told which (as the register forms tell it).
+// A row in use at another station, or changed or deleted there: nothing written, and the
+// message says which (as the register forms tell it).
 Resultado conflito(GravacaoConjunta &g)
 {
     g.desfaz();
-    MsgErro(g.mensagemConflito());
-    return Resultado::Conflito;
+    return Resultado::conflito(g.mensagemConflito());
 }
 
 Resultado recusa(GravacaoConjunta &g, const QString &msg)
 {
     g.desfaz();
-    MsgErro(msg);
-    return Resultado::Recusado;
+    return Resultado::recusa(msg);
 }
 
 QString motivoDe(db::DataSet *pag)
@@ -150,20 +148,18 @@ void atualizaPag(db::DataSet *pag, Fixo total, Fecho fecho, const QDate &data)
 // that one.
 Resultado mudaParciais(const QString &codigo, int codFornec, const QDate &data, Fixo totalPrevisto,
                        const std::function<Resultado(GravacaoConjunta &, db::DataSet *pag, db::DataSet *pc)> &muda,
-                       db::Conexao *conexao)
+                       const PerguntaBaixa &baixar, db::Conexao *conexao)
 {
     const QVariant lido = con(conexao).valor(
         QStringLiteral("select Valor from Pag where Flag <> 3 "
                        "and Codigo = cast(? as varchar(20)) and CodFornec = ?"),
         {codigo.trimmed(), codFornec});
-    if (lido.isNull() || !lido.isValid()) {
-        MsgErro(QStringLiteral("Número do documento não localizado.  Tente novamente."));
-        return Resultado::Recusado;
-    }
+    if (lido.isNull() || !lido.isValid())
+        return Resultado::recusa(QStringLiteral("Número do documento não localizado.  Tente novamente."));
     const Fixo valorDoc = FixoDe(lido);
     Fecho fecho = Fecho::Aberto;
     if (valorDoc - totalPrevisto <= Fixo())
-        fecho = MsgSimNao(QString::fromUtf8(MsgPergBaixaParcial)) ? Fecho::Baixa : Fecho::NaoBaixa;
+        fecho = baixar && baixar() ? Fecho::Baixa : Fecho::NaoBaixa;
 
     std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
     try {
@@ -177,7 +173,7 @@ Resultado mudaParciais(const QString &codigo, int codFornec, const QDate &data, 
         if (ehSim(pag->campo(QStringLiteral("BAIXA")).asString()))
             return recusa(*g, QStringLiteral("Documento já foi dado baixa.  Alteração negada."));
         const Resultado r = muda(*g, pag, pc);
-        if (r != Resultado::Gravado)
+        if (r != Resultado::Feito)
             return r;
         abrePC(pc, codigo, codFornec);
         const Fixo total = somaPC(pc);
@@ -190,8 +186,8 @@ Resultado mudaParciais(const QString &codigo, int codFornec, const QDate &data, 
         return conflito(*g);
     }
     if (fecho != Fecho::Baixa)
-        MsgInformacao(MsgSituacaoParcial(valorDoc, totalPrevisto));
-    return Resultado::Gravado;
+        return Resultado::feitoComAviso(MsgSituacaoParcial(valorDoc, totalPrevisto));
+    return Resultado();
 }
 
 } // namespace
@@ -271,14 +267,12 @@ QString MsgSituacaoParcial(Fixo valor, Fixo total)
 
 Resultado GravaPag(const DadosPag &d, const std::optional<QString> &udhumCarregado, db::Conexao *conexao)
 {
-    if (d.tipo.trimmed().isEmpty()) {
-        MsgErro(QStringLiteral("Tem que ser informado o tipo de documento."));
-        return Resultado::Recusado;
-    }
-    if (d.valor.ehZero()) {
-        MsgErro(QStringLiteral("Valor do documento tem que ser diferente de \"0,00\""));
-        return Resultado::Recusado;
-    }
+    if (d.tipo.trimmed().isEmpty())
+        return Resultado::recusa(QStringLiteral("Tem que ser informado o tipo de documento."), TipoMsg::Erro,
+                                 QStringLiteral("CBoxTipo"));
+    if (d.valor.ehZero())
+        return Resultado::recusa(QStringLiteral("Valor do documento tem que ser diferente de \"0,00\""), TipoMsg::Erro,
+                                 QStringLiteral("EdValor"));
     const QString codigo = d.codigo.trimmed().toUpper();
     std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
     try {
@@ -322,7 +316,7 @@ Resultado GravaPag(const DadosPag &d, const std::optional<QString> &udhumCarrega
         c("PJ").setAsString(d.pj ? Sim : Nao);
         g->grava(pag);
         g->confirma();
-        return Resultado::Gravado;
+        return Resultado();
     } catch (const RegistroAlterado &) {
         return conflito(*g);
     }
@@ -355,7 +349,7 @@ Resultado ExcluiPag(const QString &codigo, int codFornec, const std::optional<QS
         }
         g->marcaExcluido(pag);
         g->confirma();
-        return Resultado::Gravado;
+        return Resultado();
     } catch (const RegistroAlterado &) {
         return conflito(*g);
     }
@@ -388,13 +382,14 @@ Resultado BaixaPag(const QString &codigo, int codFornec, bool pj, const QDate &d
         pag->campo(QStringLiteral("PJ")).setAsString(pj ? Sim : Nao);
         g->grava(pag);
         g->confirma();
-        return Resultado::Gravado;
+        return Resultado();
     } catch (const RegistroAlterado &) {
         return conflito(*g);
     }
 }
 
-Resultado AcrescentaParcial(const QString &codigo, int codFornec, const QDate &data, Fixo valor, db::Conexao *conexao)
+Resultado AcrescentaParcial(const QString &codigo, int codFornec, const QDate &data, Fixo valor, const PerguntaBaixa &baixar,
+                            db::Conexao *conexao)
 {
     // The total the addition gives: the day's row grows by the value.
     const Fixo previsto = TotalParciais(codigo, codFornec, conexao) + valor;
@@ -413,12 +408,13 @@ Resultado AcrescentaParcial(const QString &codigo, int codFornec, const QDate &d
                 pc->campo(QStringLiteral("VALOR")).setAsFixo(pc->campo(QStringLiteral("VALOR")).asFixo() + valor);
             }
             g.grava(pc);
-            return Resultado::Gravado;
+            return Resultado();
         },
-        conexao);
+        baixar, conexao);
 }
 
-Resultado EliminaParcial(const QString &codigo, int codFornec, const QDate &data, db::Conexao *conexao)
+Resultado EliminaParcial(const QString &codigo, int codFornec, const QDate &data, const PerguntaBaixa &baixar,
+                         db::Conexao *conexao)
 {
     Fixo previsto, doDia;
     bool achou = false;
@@ -429,10 +425,8 @@ Resultado EliminaParcial(const QString &codigo, int codFornec, const QDate &data
             achou = true;
         }
     }
-    if (!achou) {
-        MsgErro(msgRegistroAlteradoPorOutro());
-        return Resultado::Conflito;
-    }
+    if (!achou)
+        return Resultado::conflito();
     previsto = previsto - doDia;
     return mudaParciais(
         codigo, codFornec, data, previsto,
@@ -441,9 +435,9 @@ Resultado EliminaParcial(const QString &codigo, int codFornec, const QDate &data
             if (pc->isEmpty() || pc->campo(QStringLiteral("VALOR")).asFixo() != doDia)
                 throw RegistroAlterado();
             g.marcaExcluido(pc);
-            return Resultado::Gravado;
+            return Resultado();
         },
-        conexao);
+        baixar, conexao);
 }
 
 Resultado ReabreBaixa(const QString &codigo, int codFornec, db::Conexao *conexao)
@@ -463,7 +457,7 @@ Resultado ReabreBaixa(const QString &codigo, int codFornec, db::Conexao *conexao
         pag->campo(QStringLiteral("BAIXA")).setAsString(Nao);
         g->grava(pag);
         g->confirma();
-        return Resultado::Gravado;
+        return Resultado();
     } catch (const RegistroAlterado &) {
         return conflito(*g);
     }

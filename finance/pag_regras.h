@@ -6,10 +6,12 @@
 // number, supplier and day.  Each write is one transaction on the payable's row, locked
 // before it is checked, so two stations cannot both pass a check; a row changed by
 // another station rolls the whole action back with the data modules' conflict message.
-// Questions are asked before anything is locked: what the user agreed to is checked
-// again under the lock.
+// Every write returns its outcome for the form to show; the one question (settle the
+// payable) is the form's, handed in as a callback and asked before anything is locked:
+// what the user agreed to is checked again under the lock.
 
 #include "core/db/fixo.h"
+#include "core/resultado_regra.h"
 
 #include <QDate>
 #include <QString>
@@ -24,7 +26,9 @@ class Conexao;
 
 namespace vx::pagar {
 
-enum class Resultado { Gravado, Recusado, Conflito, Cancelado };
+// Done (at times with a notice), refused with its message (nothing written) or a conflict
+// with another station (nothing written): the form shows it (mostra).
+using Resultado = ResultadoRegra;
 
 // --- Values ---------------------------------------------------------------------------
 
@@ -74,7 +78,7 @@ struct DadosPag {
     QString obs;
 };
 // Saves the payable of that number and supplier: the row found is altered, else one is
-// added with today as its entry day.  Refused: no type, value zero, or a row found that
+// added with today as its entry day.  Refused: no type (field CBoxTipo), value zero (EdValor), or a row found that
 // is settled or paid on account (it is never written back as open).  udhumCarregado:
 // the stamp of the row the form loaded (none for a new payable); a row changed since is
 // a conflict.
@@ -92,14 +96,19 @@ Resultado ExcluiPag(const QString &codigo, int codFornec, const std::optional<QS
 Resultado BaixaPag(const QString &codigo, int codFornec, bool pj, const QDate &dtPgto, Fixo jrPgto, Fixo vrPgto,
                    db::Conexao *conexao = nullptr);
 
+// Asked when a change of the partial payments makes them reach the payable's value
+// (MsgPergBaixaParcial): true settles the payable.  Asked before anything is locked.
+using PerguntaBaixa = std::function<bool()>;
+
 // Adds a partial payment: a second one on the same day adds its value to that day's row.
-// When the total on account reaches the value the user is asked whether to settle the
-// payable; then the information message of the new state.
+// When the total on account reaches the value, baixar says whether to settle the payable;
+// unless settled, done with the notice of the new state (MsgSituacaoParcial).
 Resultado AcrescentaParcial(const QString &codigo, int codFornec, const QDate &data, Fixo valor,
-                            db::Conexao *conexao = nullptr);
+                            const PerguntaBaixa &baixar, db::Conexao *conexao = nullptr);
 // Removes the partial payment of that day, with the same update of the payable.  The
 // removal question is the form's.
-Resultado EliminaParcial(const QString &codigo, int codFornec, const QDate &data, db::Conexao *conexao = nullptr);
+Resultado EliminaParcial(const QString &codigo, int codFornec, const QDate &data, const PerguntaBaixa &baixar,
+                         db::Conexao *conexao = nullptr);
 // Turns a settled payable back to open (its partial payments stay).
 Resultado ReabreBaixa(const QString &codigo, int codFornec, db::Conexao *conexao = nullptr);
 

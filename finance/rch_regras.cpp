@@ -68,17 +68,15 @@ bool bloqueiaCheque(GravacaoConjunta &g, db::DataSet *ch, const ChaveCheque &k)
 Resultado recusa(GravacaoConjunta &g, const QString &msg)
 {
     g.desfaz();
-    MsgErro(msg);
-    return Resultado::Recusado;
+    return Resultado::recusa(msg);
 }
 
-// A row in use at another station, or changed or deleted there: nothing written, the user
-// told which (as the register forms tell it).
+// A row in use at another station, or changed or deleted there: nothing written, and the
+// message says which (as the register forms tell it).
 Resultado conflito(GravacaoConjunta &g)
 {
     g.desfaz();
-    MsgErro(g.mensagemConflito());
-    return Resultado::Conflito;
+    return Resultado::conflito(g.mensagemConflito());
 }
 
 bool ehSim(const QString &t)
@@ -135,10 +133,10 @@ Resultado gravaNoChequeRec(db::Conexao *conexao, const std::function<Resultado(G
     try {
         db::DataSet *ch = g->conjunto(FModuleDoc->IBDSRCh);
         const Resultado r = passo(*g, ch);
-        if (r != Resultado::Gravado)
+        if (r != Resultado::Feito)
             return r;
         g->confirma();
-        return Resultado::Gravado;
+        return Resultado();
     } catch (const RegistroAlterado &) {
         return conflito(*g);
     }
@@ -169,8 +167,7 @@ QString MotivoEntradaNegada(const QString &devol, const QString &baixa, const QS
 Resultado GravaCheque(const DadosCheque &c, db::Conexao *conexao)
 {
     if (c.valor.ehZero()) {
-        MsgErro(QStringLiteral("Valor do cheque tem que ser diferente de \"0,00\""));
-        return Resultado::Recusado;
+        return Resultado::recusa(QStringLiteral("Valor do cheque tem que ser diferente de \"0,00\""));
     }
     return gravaNoChequeRec(conexao, [&](GravacaoConjunta &g, db::DataSet *ch) {
         if (bloqueiaCheque(g, ch, c.chave())) {
@@ -185,7 +182,7 @@ Resultado GravaCheque(const DadosCheque &c, db::Conexao *conexao)
         }
         poeCheque(ch, c);
         g.grava(ch);
-        return Resultado::Gravado;
+        return Resultado();
     });
 }
 
@@ -198,7 +195,7 @@ Resultado ExcluiCheque(const ChaveCheque &k, db::Conexao *conexao)
         if (!motivo.isEmpty())
             return recusa(g, motivo + QStringLiteral("  Exclusão negada."));
         g.marcaExcluido(ch);
-        return Resultado::Gravado;
+        return Resultado();
     });
 }
 
@@ -226,7 +223,7 @@ Resultado bloqueiaParaBaixaRec(GravacaoConjunta &g, db::DataSet *ch, const Chave
     if (!motivo.isEmpty())
         return recusa(g, motivo);
     ch->edit();
-    return Resultado::Gravado;
+    return Resultado();
 }
 
 } // namespace
@@ -236,7 +233,7 @@ Resultado BaixaCheque(const ChaveCheque &k, const QDate &dtComp1, const std::opt
 {
     return gravaNoChequeRec(conexao, [&](GravacaoConjunta &g, db::DataSet *ch) {
         const Resultado livre = bloqueiaParaBaixaRec(g, ch, k);
-        if (livre != Resultado::Gravado)
+        if (livre != Resultado::Feito)
             return livre;
         ch->campo(QStringLiteral("DTCOMP1")).setValor(dtComp1);
         if (dtComp2)
@@ -247,7 +244,7 @@ Resultado BaixaCheque(const ChaveCheque &k, const QDate &dtComp1, const std::opt
         ch->campo(QStringLiteral("BAIXA")).setAsString(devolvido ? QStringLiteral("Não") : QStringLiteral("Sim"));
         ch->campo(QStringLiteral("DEVOL")).setAsString(devolvido ? QStringLiteral("Sim") : QStringLiteral("Não"));
         g.grava(ch);
-        return Resultado::Gravado;
+        return Resultado();
     });
 }
 
@@ -255,14 +252,14 @@ Resultado RetiraBaixa(const ChaveCheque &k, db::Conexao *conexao)
 {
     return gravaNoChequeRec(conexao, [&](GravacaoConjunta &g, db::DataSet *ch) {
         const Resultado livre = bloqueiaParaBaixaRec(g, ch, k);
-        if (livre != Resultado::Gravado)
+        if (livre != Resultado::Feito)
             return livre;
         ch->campo(QStringLiteral("DTCOMP1")).clear();
         ch->campo(QStringLiteral("DTCOMP2")).clear();
         ch->campo(QStringLiteral("BAIXA")).setAsString(QStringLiteral("Não"));
         ch->campo(QStringLiteral("DEVOL")).setAsString(QStringLiteral("Não"));
         g.grava(ch);
-        return Resultado::Gravado;
+        return Resultado();
     });
 }
 
@@ -285,7 +282,7 @@ Resultado Repassa(const ChaveCheque &k, const DadosRepasse &r, db::Conexao *cone
         ch->campo(QStringLiteral("REP")).setAsString(QStringLiteral("Sim"));
         ch->campo(QStringLiteral("OBS")).setAsString(r.obs.toUpper());
         g.grava(ch);
-        return Resultado::Gravado;
+        return Resultado();
     });
 }
 
@@ -299,7 +296,7 @@ Resultado CancelaRepasse(const ChaveCheque &k, db::Conexao *conexao)
             ch->campo(QLatin1String(n)).clear();
         ch->campo(QStringLiteral("REP")).setAsString(QStringLiteral("Não"));
         g.grava(ch);
-        return Resultado::Gravado;
+        return Resultado();
     });
 }
 

@@ -6,10 +6,11 @@
 // A cheque is named by its whole key (bank, account, number).  Each action is one
 // transaction with the cheque's row locked first, so the check of its state and the write
 // it guards are one step: two stations cannot clear and repass the same cheque at once.
-// A refusal tells the user why and writes nothing; a row changed meanwhile at another
-// station gives the data modules' conflict message.
+// A refusal returns why and writes nothing; a row changed meanwhile at another station
+// returns the data modules' conflict message.
 
 #include "core/db/fixo.h"
+#include "core/resultado_regra.h"
 
 #include <QDate>
 #include <QString>
@@ -23,7 +24,9 @@ class Conexao;
 
 namespace vx::chequerec {
 
-enum class Resultado { Gravado, Recusado, Conflito };
+// Done (Feito), refused with its message (nothing written) or a conflict with another
+// station (nothing written): the form shows it (mostra).
+using Resultado = ResultadoRegra;
 
 struct ChaveCheque {
     QString codBanco;   // three digits

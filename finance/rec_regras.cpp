@@ -279,10 +279,10 @@ Resultado gravaNoRecebimento(db::Conexao *conexao, const std::function<Resultado
     try {
         db::DataSet *rec = g->conjunto(FModuleDoc->IBDSRec);
         const Resultado r = passo(*g, rec);
-        if (r != Resultado::Gravado)
+        if (r != Resultado::Feito)
             return r;
         g->confirma();
-        return Resultado::Gravado;
+        return Resultado();
     } catch (const RegistroAlterado &) {
         return conflito(*g);
     }
@@ -293,14 +293,12 @@ Resultado gravaNoRecebimento(db::Conexao *conexao, const std::function<Resultado
 Resultado GravaRec(const DadosRec &d, const std::optional<RecCarregado> &carregado, db::Conexao *conexao)
 {
     if (!entradaComoNoFormulario(d))
-        return Resultado::Recusado;
+        return Resultado::recusa(QString());   // the column checks told the user
     if (d.tipo.trimmed().isEmpty()) {
-        MsgErro(QStringLiteral("Tem que ser informado o tipo de documento"));
-        return Resultado::Recusado;
+        return Resultado::recusa(QStringLiteral("Tem que ser informado o tipo de documento"));
     }
     if (d.valor.ehZero()) {
-        MsgErro(QStringLiteral("Valor do documento tem que ser diferente de \"0,00\""));
-        return Resultado::Recusado;
+        return Resultado::recusa(QStringLiteral("Valor do documento tem que ser diferente de \"0,00\""));
     }
     return gravaNoRecebimento(conexao, [&](GravacaoConjunta &g, db::DataSet *rec) {
         if (carregado) {
@@ -333,7 +331,7 @@ Resultado GravaRec(const DadosRec &d, const std::optional<RecCarregado> &carrega
         }
         poeRec(rec, d);
         g.grava(rec);
-        return Resultado::Gravado;
+        return Resultado();
     });
 }
 
@@ -353,7 +351,7 @@ Resultado ExcluiRec(const RecCarregado &r, db::Conexao *conexao)
             abrePCs(pc, r.codigo);
         }
         g.marcaExcluido(rec);
-        return Resultado::Gravado;
+        return Resultado();
     });
 }
 
@@ -393,7 +391,7 @@ Resultado BaixaRec(const RecCarregado &r, const QDate &dtPgto, Fixo juro, Fixo v
         rec->campo(QStringLiteral("VRPGTO")).setAsFixo(vrPgto);
         rec->campo(QStringLiteral("BAIXA")).setAsString(Sim);
         g.grava(rec);
-        return Resultado::Gravado;
+        return Resultado();
     });
 }
 
@@ -410,7 +408,7 @@ Resultado ReabreBaixa(const RecCarregado &r, db::Conexao *conexao)
         rec->campo(QStringLiteral("VRPGTO")).clear();
         rec->campo(QStringLiteral("BAIXA")).setAsString(Nao);
         g.grava(rec);
-        return Resultado::Gravado;
+        return Resultado();
     });
 }
 
@@ -451,25 +449,20 @@ bool ChequesNaData(const QString &codigo, const QDate &data, db::Conexao *conexa
                                             "and DtCad = ?"),
                              {QStringLiteral("RPC") + codigo.trimmed(), data})
                       .toInt();
-    if (n == 0)
-        return false;
-    MsgCuidado(QString::fromUtf8(MsgChequesNaData));
-    return true;
+    return n > 0;
 }
 
 Resultado AcrescentaPC(const RecCarregado &r, const PagamentoConta &p, Fixo totalAntes, bool baixar, db::Conexao *conexao)
 {
     const bool porCheque = p.formaPgto == QLatin1String("Cheque");
     if (p.valor <= Fixo()) {
-        MsgErro(QStringLiteral("Valor por conta tem que ser maior que \"0,00\""));
-        return Resultado::Recusado;
+        return Resultado::recusa(QStringLiteral("Valor por conta tem que ser maior que \"0,00\""));
     }
     Fixo totalCheques;
     for (const chequerec::DadosCheque &c : p.cheques)
         totalCheques += c.valor;
     if (porCheque && (p.cheques.empty() || !AcertoFechado(p.valor, p.vrPC, totalCheques))) {
-        MsgErro(QStringLiteral("Valor do recebimento está diferente do valor acertado."));
-        return Resultado::Recusado;
+        return Resultado::recusa(QStringLiteral("Valor do recebimento está diferente do valor acertado."));
     }
     return gravaNoRecebimento(conexao, [&](GravacaoConjunta &g, db::DataSet *rec) {
         if (!carregaRec(g, rec, r))
@@ -483,8 +476,7 @@ Resultado AcrescentaPC(const RecCarregado &r, const PagamentoConta &p, Fixo tota
             abreChequesPC(ch, r.codigo, p.data);
             if (!ch->isEmpty()) {
                 g.desfaz();
-                MsgCuidado(QString::fromUtf8(MsgChequesNaData));
-                return Resultado::Recusado;
+                return Resultado::recusa(QString::fromUtf8(MsgChequesNaData), TipoMsg::Cuidado);
             }
         }
         for (const chequerec::DadosCheque &c : p.cheques) {
@@ -529,7 +521,7 @@ Resultado AcrescentaPC(const RecCarregado &r, const PagamentoConta &p, Fixo tota
         g.grava(pc);
         atualizaConta(rec, totalAntes + p.valor, baixar, p.data);
         g.grava(rec);
-        return Resultado::Gravado;
+        return Resultado();
     });
 }
 
@@ -572,7 +564,7 @@ Resultado EliminaPC(const RecCarregado &r, const LinhaPC &l, Fixo totalAntes, bo
         g.marcaExcluido(pc);
         atualizaConta(rec, totalAntes - l.valor, baixar, l.data);
         g.grava(rec);
-        return Resultado::Gravado;
+        return Resultado();
     });
 }
 

@@ -120,7 +120,7 @@ struct PagamentoConta {
     std::vector<chequerec::DadosCheque> cheques;
 };
 // A cash payment on a date that has the cheques of a cheque payment is refused (the cheques
-// must go first): true, after the warning, when the date has such cheques.
+// must go first, MsgChequesNaData tells the user): true when the date has such cheques.
 extern const char *const MsgChequesNaData;
 bool ChequesNaData(const QString &codigo, const QDate &data, db::Conexao *conexao = nullptr);
 

@@ -6,6 +6,7 @@
 #include "core/db/dataset.h"
 #include "core/loc/formloc.h"
 #include "core/mensagens.h"
+#include "core/resultado_regra.h"
 #include "core/modulos/modulos.h"
 #include "core/ui/modal.h"
 #include "core/usecundaria.h"
@@ -151,7 +152,7 @@ void TFCCInc::BtnGravarClick()
     // The account was named when its number was left; the bank code is checked again.
     if (EdConta->text().trimmed().isEmpty() || !confereRegras())
         return;
-    cheques::GravaCC({EdConta->text(), EdCodBanco->text(), EdBanco->text(), EdAgencia->text(), EdTitular->text()});
+    mostra(cheques::GravaCC({EdConta->text(), EdCodBanco->text(), EdBanco->text(), EdAgencia->text(), EdTitular->text()}));
     Limpa(false);
 }
 
@@ -160,7 +161,7 @@ void TFCCInc::BtnExcluirClick()
     if (!contaCarregada_.isEmpty()
         && MsgSimNao(QStringLiteral("Nº Conta : ") + contaCarregada_ + QStringLiteral("\rNº Banco : ") + bancoCarregado_
                      + QStringLiteral("\rBanco : ") + EdBanco->text() + QStringLiteral("\r\rConfirma Exclusão ?")))
-        cheques::ExcluiCC(contaCarregada_, bancoCarregado_);
+        mostra(cheques::ExcluiCC(contaCarregada_, bancoCarregado_));
     Limpa(false);
 }
 

@@ -7,6 +7,7 @@
 #include "core/db/campo.h"
 #include "core/db/dataset.h"
 #include "core/mensagens.h"
+#include "core/resultado_regra.h"
 #include "core/modulos/modulos.h"
 #include "core/relogio.h"
 #include "core/ui/campos.h"
@@ -307,19 +308,17 @@ void TFEChInc::BtnGravarClick()
     d.fornecPJ = ChBoxFornecPJ->isChecked();
     d.obs = EdObs->text();
     const cheques::Resultado r = cheques::GravaECh(d, carregado_);
-    if (r == cheques::Resultado::Recusado && !d.valor.ehZero() && d.valor > Fixo()) {
-        Limpa();
-        return;
-    }
-    if (r == cheques::Resultado::Recusado) {
-        EdValor->setFocus();
+    if (!mostra(r)) {
+        if (r.campo == QLatin1String("EdValor"))
+            EdValor->setFocus();
+        else
+            Limpa();
         return;
     }
     // Saved first: a print that fails or is given up never loses the cheque.
-    if (r == cheques::Resultado::Gravado
-        && (cheques::UsaImpressoraCheque() || cheques::ExisteLayoutCheque(d.codBanco))
+    if ((cheques::UsaImpressoraCheque() || cheques::ExisteLayoutCheque(d.codBanco))
         && MsgSimNao(QStringLiteral("Deseja imprimir cheque ?")))
-        cheques::ImprimeCheque(d.codBanco, d.conta, financeiro::FormataCheque(d.cheque));
+        mostra(cheques::ImprimeCheque(d.codBanco, d.conta, financeiro::FormataCheque(d.cheque)));
     Limpa();
 }
 
@@ -333,7 +332,7 @@ void TFEChInc::BtnExcluirClick()
         if (MsgSimNao(QStringLiteral("Nº Cheque : ") + cheque + QStringLiteral("\rNº Conta : ") + conta
                       + QStringLiteral("\rFornecedor : ") + ds->campo(QStringLiteral("FORNEC")).asString()
                       + QStringLiteral("\r\rConfirma Exclusão ?")))
-            cheques::ExcluiECh(banco, conta, cheque);
+            mostra(cheques::ExcluiECh(banco, conta, cheque));
     }
     Limpa();
 }
@@ -418,7 +417,7 @@ void TFEChBaixa::BtnGravarClick()
         Limpa();
         return;
     }
-    cheques::BaixaECh(EdCodBanco->text(), EdConta->text(), MEdCheque->text(), dtComp, EdObs->text());
+    mostra(cheques::BaixaECh(EdCodBanco->text(), EdConta->text(), MEdCheque->text(), dtComp, EdObs->text()));
     Limpa();
 }
 
@@ -476,7 +475,8 @@ void TFEChPrint::BtnListarClick()
                                 PrgBarPrint->setMaximum(total);
                                 PrgBarPrint->setValue(feitos);
                             });
-    if (r.resultado == cheques::Resultado::Recusado && r.impressos == 0 && !temDigito(MEdInicial->text())) {
+    mostra(r.resultado);
+    if (!r.resultado.feito() && !r.interrompido && r.impressos == 0 && !temDigito(MEdInicial->text())) {
         MEdInicial->setFocus();
         return;
     }

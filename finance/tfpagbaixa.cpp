@@ -6,6 +6,7 @@
 #include "core/db/dataset.h"
 #include "core/loc/formloc.h"
 #include "core/mensagens.h"
+#include "core/resultado_regra.h"
 #include "core/modulos/modulos.h"
 #include "core/relogio.h"
 #include "core/ui/campos.h"
@@ -31,6 +32,17 @@
 namespace vx {
 
 namespace campos = financeiro::campos;
+
+namespace {
+
+// Whether a change on account that reaches the document's value settles it: asked by the
+// form, before the rules lock anything.
+bool perguntaBaixaParcial()
+{
+    return MsgSimNao(QString::fromUtf8(pagar::MsgPergBaixaParcial));
+}
+
+} // namespace
 
 TFPagBaixa::TFPagBaixa(QWidget *pai)
     : FormBase(pai), ui(new Ui::TFPagBaixa)
@@ -291,7 +303,7 @@ void TFPagBaixa::PnVrPCEnter()
         Limpa();
         return;
     }
-    if (pagar::ReabreBaixa(codigo_, codFornec_) == pagar::Resultado::Gravado)
+    if (mostra(pagar::ReabreBaixa(codigo_, codFornec_)))
         vrPgto_ = Fixo();
     else
         Limpa();
@@ -301,8 +313,8 @@ void TFPagBaixa::BtnGravarClick()
 {
     if (!carregado_ || !confereRegras())
         return;
-    pagar::BaixaPag(codigo_, codFornec_, ChBoxPJ->isChecked(), campos::Data(MEdDtPgto), campos::Valor(EdJrPgto),
-                    campos::Valor(EdVrPgto));
+    mostra(pagar::BaixaPag(codigo_, codFornec_, ChBoxPJ->isChecked(), campos::Data(MEdDtPgto), campos::Valor(EdJrPgto),
+                           campos::Valor(EdVrPgto)));
     Limpa();
 }
 
@@ -310,7 +322,8 @@ void TFPagBaixa::BtnAcrescentarClick()
 {
     if (!carregado_ || !confereRegras())
         return;
-    pagar::AcrescentaParcial(codigo_, codFornec_, campos::Data(MEdDtVrConta), campos::Valor(EdVrConta));
+    mostra(pagar::AcrescentaParcial(codigo_, codFornec_, campos::Data(MEdDtVrConta), campos::Valor(EdVrConta),
+                                    perguntaBaixaParcial));
     Limpa();
 }
 
@@ -324,7 +337,7 @@ void TFPagBaixa::BtnEliminarClick()
                              + QStringLiteral("\rValor por Conta : ") + DBGrdPagPC->item(linha, 0)->text()
                              + QStringLiteral("\r\rConfirma exclusão do valor dado por conta ?");
     if (MsgSimNao(pergunta))
-        pagar::EliminaParcial(codigo_, codFornec_, data);
+        mostra(pagar::EliminaParcial(codigo_, codFornec_, data, perguntaBaixaParcial));
     Limpa();
 }
 

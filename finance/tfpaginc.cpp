@@ -7,6 +7,7 @@
 #include "core/db/dataset.h"
 #include "core/loc/formloc.h"
 #include "core/mensagens.h"
+#include "core/resultado_regra.h"
 #include "core/modulos/modulos.h"
 #include "core/relogio.h"
 #include "core/ui/campos.h"
@@ -242,18 +243,13 @@ void TFPagInc::BtnGravarClick()
     d.multa = campos::Valor(EdMulta);
     d.descont = campos::Valor(EdDescont);
     d.obs = EdObs->text();
-    switch (pagar::GravaPag(d, carregada_)) {
-    case pagar::Resultado::Recusado:
-        if (d.tipo.isEmpty())
-            CBoxTipo->setFocus();
-        else if (d.valor.ehZero())
-            EdValor->setFocus();
-        else
-            Limpa(false);
-        return;
-    default:
-        Limpa(false);
-    }
+    const pagar::Resultado r = pagar::GravaPag(d, carregada_);
+    if (!mostra(r) && r == pagar::Resultado::Recusado && !r.campo.isEmpty())
+        if (QWidget *campo = findChild<QWidget *>(r.campo)) {
+            campo->setFocus();
+            return;
+        }
+    Limpa(false);
 }
 
 void TFPagInc::BtnExcluirClick()
@@ -267,7 +263,7 @@ void TFPagInc::BtnExcluirClick()
                                  + QStringLiteral("     Dt. Venc. : ") + c("DTVENC").asDate().toString(QStringLiteral("dd/MM/yyyy"))
                                  + QStringLiteral("\r\rConfirma Exclusão ?");
         if (MsgSimNao(pergunta))
-            pagar::ExcluiPag(c("CODIGO").asString(), c("CODFORNEC").asInteger(), carregada_);
+            mostra(pagar::ExcluiPag(c("CODIGO").asString(), c("CODFORNEC").asInteger(), carregada_));
     }
     Limpa(false);
 }

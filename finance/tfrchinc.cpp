@@ -9,6 +9,7 @@
 #include "core/db/conexao.h"
 #include "core/db/dataset.h"
 #include "core/mensagens.h"
+#include "core/resultado_regra.h"
 #include "core/modulos/modulos.h"
 #include "core/relogio.h"
 #include "core/ui/campos.h"
@@ -248,7 +249,7 @@ void TFRChInc::BtnGravarClick()
     d.codCliente = EdCodCliente->text().trimmed().isEmpty() ? QVariant() : QVariant(LeInteiro(EdCodCliente->text()));
     d.cliente = EdCliente->text();
     d.obs = EdObs->text();
-    if (chequerec::GravaCheque(d) == Resultado::Gravado)
+    if (mostra(chequerec::GravaCheque(d)))
         LimpaCampos();
 }
 
@@ -256,7 +257,7 @@ void TFRChInc::BtnExcluirClick()
 {
     if (MsgSimNao(QStringLiteral("Nº do Cheque : ") + chave().cheque + QStringLiteral("\rTítular : ") + EdTitular->text()
                   + QStringLiteral("\rCliente : ") + EdCliente->text() + QStringLiteral("\r\rConfirma Exclusão ?")))
-        chequerec::ExcluiCheque(chave());
+        mostra(chequerec::ExcluiCheque(chave()));
     LimpaCampos();
 }
 
@@ -351,10 +352,10 @@ void TFRChBaixa::BtnGravarClick()
     const QDate d1 = dataDe(MEdDtComp1);
     if (d1.isValid()) {
         const QDate d2 = dataDe(MEdDtComp2);
-        chequerec::BaixaCheque(chave(), d1, d2.isValid() ? std::optional<QDate>(d2) : std::nullopt, EdObs->text(),
-                               ChBoxDevol->isChecked());
+        mostra(chequerec::BaixaCheque(chave(), d1, d2.isValid() ? std::optional<QDate>(d2) : std::nullopt, EdObs->text(),
+                                      ChBoxDevol->isChecked()));
     } else if (MsgSimNao(QStringLiteral("Deseja retirar o cheque da baixa ?"))) {
-        chequerec::RetiraBaixa(chave());
+        mostra(chequerec::RetiraBaixa(chave()));
     }
     LimpaCampos();
 }
@@ -495,7 +496,7 @@ void TFRChRepInc::BtnGravarClick()
     r.fpj = ChBoxFPJ->isChecked();
     r.dtRep = dataDe(MEdDtRep);
     r.obs = EdObs->text();
-    chequerec::Repassa(chave(), r);
+    mostra(chequerec::Repassa(chave(), r));
     LimpaCampos();
 }
 
@@ -506,7 +507,7 @@ void TFRChRepInc::BtnExcluirClick()
     if (MsgSimNao(QStringLiteral("Nº Cheque : ") + chave().cheque + QStringLiteral("\rTítular : ") + EdTitular->text()
                   + QStringLiteral("\rCliente : ") + EdCliente->text()
                   + QStringLiteral("\r\rConfirma cancelamento de repasse ?"))) {
-        chequerec::CancelaRepasse(chave());
+        mostra(chequerec::CancelaRepasse(chave()));
         LimpaCampos();
     }
 }

@@ -8,6 +8,7 @@
 #include "core/db/conexao.h"
 #include "core/db/dataset.h"
 #include "core/mensagens.h"
+#include "core/resultado_regra.h"
 #include "core/modulos/modulos.h"
 #include "core/relogio.h"
 #include "core/ui/campos.h"
@@ -267,7 +268,7 @@ void TFRecBaixa::BtnGravarClick()
 {
     if (!carregado_)
         return;
-    recebimento::BaixaRec(*carregado_, dataDe(MEdDtPgto), valor(EdJrPgto), valor(EdVrPgto));
+    mostra(recebimento::BaixaRec(*carregado_, dataDe(MEdDtPgto), valor(EdJrPgto), valor(EdVrPgto)));
     FormShow();
 }
 
@@ -282,7 +283,7 @@ bool TFRecBaixa::PnVrPCEnter()
         {carregado_->codigo, carregado_->dtDoc});
     if (!FixoDe(vrPgto).ehZero()) {
         if (!MsgSimNao(QStringLiteral("Documento já dado baixa.  Deseja mudar a baixa do documento por valores dados por conta ?"))
-            || recebimento::ReabreBaixa(*carregado_) != Resultado::Gravado) {
+            || !mostra(recebimento::ReabreBaixa(*carregado_))) {
             FormShow();
             return false;
         }
@@ -313,6 +314,7 @@ void TFRecBaixa::BtnAcrescentarClick()
     }
     // Cash on a date of a cheque payment: refused before any question, back to "Cheque".
     if (p.formaPgto != Cheque && recebimento::ChequesNaData(carregado_->codigo, p.data)) {
+        MsgCuidado(QString::fromUtf8(recebimento::MsgChequesNaData));
         CBoxFormaPgto->setCurrentIndex(CBoxFormaPgto->findText(Cheque));
         return;
     }
@@ -330,7 +332,7 @@ void TFRecBaixa::BtnAcrescentarClick()
     const bool baixar = recebimento::AtingeLiquido(valor(EdVrLiq), total)
                         && MsgSimNao(QStringLiteral("Valor dado por conta é igual ou superior ao valor líquido do documento.  "
                                                     "Deseja dá baixa no documento ?"));
-    if (recebimento::AcrescentaPC(*carregado_, p, antes, baixar) == Resultado::Gravado && !baixar)
+    if (mostra(recebimento::AcrescentaPC(*carregado_, p, antes, baixar)) && !baixar)
         MsgInformacao(recebimento::MsgResumoConta(valor(EdVrLiq), total));
     FormShow();
 }
@@ -352,7 +354,7 @@ void TFRecBaixa::BtnEliminarClick()
     const bool baixar = recebimento::AtingeLiquido(valor(EdVrLiq), total) && total > Fixo()
                         && MsgSimNao(QStringLiteral("Valor dado por conta é igual ou superior ao valor líquido do documento.  "
                                                     "Deseja dá baixa no documento ?"));
-    if (recebimento::EliminaPC(*carregado_, l, antes, baixar) == Resultado::Gravado && !baixar)
+    if (mostra(recebimento::EliminaPC(*carregado_, l, antes, baixar)) && !baixar)
         MsgInformacao(recebimento::MsgResumoConta(valor(EdVrLiq), total));
     FormShow();
 }

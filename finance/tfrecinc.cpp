@@ -9,6 +9,7 @@
 #include "core/db/conexao.h"
 #include "core/db/dataset.h"
 #include "core/mensagens.h"
+#include "core/resultado_regra.h"
 #include "core/modulos/modulos.h"
 #include "core/relogio.h"
 #include "core/ui/campos.h"
@@ -222,7 +223,7 @@ void TFRecInc::BtnGravarClick()
     d.descont = valor(EdDescont);
     d.vrDesc = valor(EdVrDesc);
     d.vrLiq = valor(EdVrLiq);
-    if (recebimento::GravaRec(d, carregado_) != Resultado::Gravado)
+    if (!mostra(recebimento::GravaRec(d, carregado_)))
         return;
     if (recebimento::ExisteLayoutRec(d.tipo) && MsgSimNao(QStringLiteral("Deseja imprimir ") + d.tipo + QStringLiteral(" ?")))
         recebimento::ImprimeRec(d.codigo.toUpper(), d.dtDoc, d.tipo);
@@ -236,7 +237,7 @@ void TFRecInc::BtnExcluirClick()
     if (MsgSimNao(QStringLiteral("Nº do Documento : ") + carregado_->codigo + QStringLiteral("\rCliente : ") + EdCliente->text()
                   + QStringLiteral("\rValor : ") + financeiro::TextoValorMilhar(valor(EdValor))
                   + QStringLiteral("     Dt. Venc. : ") + MEdDtVenc->text() + QStringLiteral("\r\rConfirma Exclusão ?")))
-        recebimento::ExcluiRec(*carregado_);
+        mostra(recebimento::ExcluiRec(*carregado_));
     LimpaCampos(true);
 }
 

@@ -11,6 +11,7 @@
 #include "core/db/conexao.h"
 #include "core/menus/registro_formularios.h"
 #include "core/mensagens.h"
+#include "core/resultado_regra.h"
 #include "core/modulos/modulos.h"
 #include "core/relogio.h"
 #include "core/ui/campos.h"
@@ -95,6 +96,23 @@ void encheGradeTroca(QTableWidget *g, const QStringList &cab, const std::vector<
         }
     if (!linhas.empty())
         g->setCurrentCell(0, 0);
+}
+
+// A cheque is named by bank, number and account: the first one left empty gives its
+// message and takes the focus; false then.
+bool chaveChequeCompleta(QLineEdit *banco, QLineEdit *cheque, QLineEdit *conta)
+{
+    const std::pair<QLineEdit *, QString> faltas[] = {{banco, banco->text().trimmed()},
+                                                      {cheque, VazioSeMascara(cheque->text())},
+                                                      {conta, conta->text().trimmed()}};
+    const char *const nomes[] = {"banco", "número do cheque", "número da conta"};
+    for (int i = 0; i < 3; ++i)
+        if (faltas[i].second.isEmpty()) {
+            MsgErro(QStringLiteral("Tem que ser informado o ") + QString::fromUtf8(nomes[i]));
+            faltas[i].first->setFocus();
+            return false;
+        }
+    return true;
 }
 
 QVariant celulaTroca(QTableWidget *g, int c)
@@ -259,16 +277,8 @@ bool TFTrocaRCh::PnlChequeExit()
     achado_ = false;
     const troca::ChaveCheque k{EdCodBanco->text().trimmed(), financeiro::FormataCheque(MEdCheque->text()),
                                EdConta->text().trimmed()};
-    const std::pair<QLineEdit *, QString> faltas[] = {{EdCodBanco, EdCodBanco->text().trimmed()},
-                                                      {MEdCheque, VazioSeMascara(MEdCheque->text())},
-                                                      {EdConta, EdConta->text().trimmed()}};
-    const char *const nomes[] = {"banco", "número do cheque", "número da conta"};
-    for (int i = 0; i < 3; ++i)
-        if (faltas[i].second.isEmpty()) {
-            MsgErro(QStringLiteral("Tem que ser informado o ") + QString::fromUtf8(nomes[i]));
-            faltas[i].first->setFocus();
-            return false;
-        }
+    if (!chaveChequeCompleta(EdCodBanco, MEdCheque, EdConta))
+        return false;
     const QStringList cols{"CODBANCO", "CHEQUE", "CONTA", "AGENCIA", "DATA", "VALOR", "TITULAR", "TPJ", "CNPJ_CPF",
                            "PJ", "CODCLIENTE", "CLIENTE", "OBS", "DEVOL", "BAIXA", "REP"};
     const QVariantMap r = linhaTroca(QStringLiteral("select %1 from RCh where Flag <> 3 and CodBanco = cast(? as varchar(3)) "
@@ -327,9 +337,7 @@ void TFTrocaRCh::BtnExportarClick()
 
 // --- the shared exchange form --------------------------------------------------------------
 
-FormTroca::FormTroca(QWidget *pai, const QString &tipo, const QString &titulo) : FormBase(pai), tipo_(tipo), titulo_(titulo)
-{
-}
+FormTroca::FormTroca(QWidget *pai, const troca::Variante &variante) : FormBase(pai), variante_(variante) {}
 
 int FormTroca::codTroca() const
 {
@@ -375,6 +383,10 @@ void FormTroca::iniciaTroca()
     DBGrid1->installEventFilter(this);
     DBGrid2->installEventFilter(this);
     EdCodTroca->installEventFilter(this);
+    if (variante_.novosRecebimentos)
+        doc = new PaginaDocTroca(this);
+    if (variante_.novosCheques)
+        ch = new PaginaChTroca(this);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *antes, QWidget *agora) {
         // Entering the pages or the button panel from the header needs a client and a
         // salesperson; focus coming back from another window is no entry.
@@ -427,7 +439,7 @@ troca::CabecalhoTroca FormTroca::cabecalho() const
 {
     troca::CabecalhoTroca c;
     c.codigo = EdCodTroca->text().trimmed();
-    c.tipo = tipo_;
+    c.tipo = variante_.tipo;
     c.pj = ChBoxPJ->isChecked();
     c.codCliente = EdCodClienteTr->text().trimmed().isEmpty() ? QVariant() : QVariant(EdCodClienteTr->text().trimmed().toInt());
     c.cliente = EdClienteTr->text();
@@ -442,7 +454,7 @@ troca::CabecalhoTroca FormTroca::cabecalho() const
 
 void FormTroca::LimpaTroca(bool foco)
 {
-    setWindowTitle(titulo_);
+    setWindowTitle(variante_.titulo);
     for (QLineEdit *ed : {EdCodTroca, EdCodClienteTr, EdClienteTr, EdCodVendTr, EdVendTr, EdObsTr})
         ed->clear();
     for (QLineEdit *ed : {REdVrLanc, REdVrTroca, REdVrPCTr, REdVrDescTr})
@@ -450,8 +462,10 @@ void FormTroca::LimpaTroca(bool foco)
     poeData(MEdDtTroca, hojeLocal());
     ChBoxPJ->setChecked(true);
     PgCtrl->setCurrentIndex(0);
-    limpaNovo();
-    iniciaNovaTroca();
+    limpaNovos();
+    // Every added cheque clears it again.
+    if (ch && variante_.titularPJNaNova)
+        ch->TitularPJ(true);
     Atualiza();
     if (foco)
         EdCodTroca->setFocus();
@@ -474,7 +488,7 @@ bool FormTroca::EdCodTrocaExit()
     if (r.isEmpty())
         motivo = QStringLiteral("Troca não localizada.  Tente novamente");
     else
-        motivo = troca::MotivoTipoTroca(r.value("TIPO").toString(), tipo_);
+        motivo = troca::MotivoTipoTroca(r.value("TIPO").toString(), variante_.tipo);
     if (!motivo.isEmpty()) {
         MsgErro(motivo);
         LimpaTroca();
@@ -496,8 +510,21 @@ bool FormTroca::EdCodTrocaExit()
 void FormTroca::mudouNumero(const QString &codigo)
 {
     EdCodTroca->setText(codigo);
-    setWindowTitle(titulo_ + QStringLiteral(" - ") + codigo);
+    setWindowTitle(variante_.titulo + QStringLiteral(" - ") + codigo);
     Atualiza();
+}
+
+void FormTroca::limpaNovos()
+{
+    if (doc)
+        doc->Limpa();
+    if (ch)
+        ch->Limpa();
+}
+
+void FormTroca::acrescentou(const QString &codigo)
+{
+    mudouNumero(codigo);
 }
 
 void FormTroca::Atualiza()
@@ -519,7 +546,10 @@ void FormTroca::Atualiza()
                                                      "order by Cheque, CodBanco, Conta"),
                                       {t}),
                     {2});
-    atualizaNovos();
+    if (doc)
+        doc->Atualiza(t);
+    if (ch)
+        ch->Atualiza(t);
     totais_ = troca::TotalizaTroca(t, valor(REdVrPCTr), valor(REdVrDescTr));
     LblQtDoc->setText(QStringLiteral("Qt. Documentos : %1").arg(totais_.nRec));
     LblVrDoc->setText(QStringLiteral("Vr. Documentos : ") + totais_.vrRec.formata(QStringLiteral("###,###,##0.00")));
@@ -554,6 +584,12 @@ bool FormTroca::PagCtrlEnter()
     return false;
 }
 
+bool FormTroca::paraBotoesTroca() const
+{
+    const QWidget *w = QApplication::focusWidget();
+    return w && (w == BtnRec || w == BtnRCh || w == BtnListar);
+}
+
 bool FormTroca::clienteEVendedor()
 {
     if (EdClienteTr->text().trimmed().isEmpty()) {
@@ -579,7 +615,7 @@ void FormTroca::BtnRecClick()
     p.codVend = EdCodVendTr->text().trimmed();
     p.vend = EdVendTr->text();
     if (ExecutaModal(p) == QDialog::Accepted)
-        troca::TomaRecebimento(codTroca(), p.codigo());
+        mostra(troca::TomaRecebimento(codTroca(), p.codigo()));
     Atualiza();
 }
 
@@ -591,7 +627,7 @@ void FormTroca::BtnRChClick()
     p.codCliente = EdCodClienteTr->text().trimmed();
     p.cliente = EdClienteTr->text();
     if (ExecutaModal(p) == QDialog::Accepted)
-        troca::TomaCheque(codTroca(), p.chave());
+        mostra(troca::TomaCheque(codTroca(), p.chave()));
     Atualiza();
 }
 
@@ -607,11 +643,8 @@ void FormTroca::BtnListarClick()
     const int n = t.toInt(&ok);
     const QVariantMap r = ok ? linhaTroca(QStringLiteral("select Tipo from Troca where Flag <> 3 and Codigo = ?"), {"TIPO"}, {n})
                              : QVariantMap();
-    if (r.value("TIPO").toString() != tipo_) {
-        const QString com = tipo_ == troca::TipoDocumento ? QStringLiteral("documento")
-                            : tipo_ == troca::TipoCheque  ? QStringLiteral("cheque")
-                                                          : QStringLiteral("documento e cheque");
-        MsgErro(QStringLiteral("A troca ") + t + QStringLiteral(" não foi realizada com ") + com);
+    if (r.value("TIPO").toString() != variante_.tipo) {
+        MsgErro(QStringLiteral("A troca ") + t + QStringLiteral(" não foi realizada com ") + variante_.itens);
         LimpaTroca();
         return;
     }
@@ -620,8 +653,8 @@ void FormTroca::BtnListarClick()
         LimpaTroca();
         return;
     }
-    reltroca::ImprimeTroca(tipo_, n, this);
-    limpaNovo();
+    reltroca::ImprimeTroca(variante_.tipo, n, this);
+    limpaNovos();
     Atualiza();
 }
 
@@ -641,7 +674,7 @@ void FormTroca::RestauraDoc()
                    + QStringLiteral("\rValor : ") + valorTroca(r.value("VALOR")) + QStringLiteral("     Dt. Venc. : ")
                    + dataTroca(r.value("DTVENC")) + QStringLiteral("\r\rConfirma Exclusão ?")))
         return;
-    troca::RestauraRecebimento(codTroca(), codigo, r.value("DTDOC").toDate());
+    mostra(troca::RestauraRecebimento(codTroca(), codigo, r.value("DTDOC").toDate()));
     Atualiza();
 }
 
@@ -663,7 +696,7 @@ void FormTroca::RestauraCh()
                    + r.value("CLIENTE").toString() + QStringLiteral("\rValor : ") + valorTroca(r.value("VALOR"))
                    + QStringLiteral("     Data : ") + dataTroca(r.value("DATA")) + QStringLiteral("\r\rConfirma Exclusão ?")))
         return;
-    troca::RestauraCheque(codTroca(), k);
+    mostra(troca::RestauraCheque(codTroca(), k));
     Atualiza();
 }
 
@@ -813,14 +846,12 @@ void PaginaDocTroca::BtnAcrescClick()
     r.descont = valor(REdDescont);
     r.vrDesc = valor(REdVrDesc);
     r.vrLiq = valor(REdVrLiq);
-    if (troca::AcrescentaRecebimento(cab, r) != Resultado::Gravado) {
+    if (!mostra(troca::AcrescentaRecebimento(cab, r))) {
         EdCodDoc->setFocus();
         return;
     }
     Limpa();
-    f_->EdCodTroca->setText(cab.codigo);
-    f_->setWindowTitle(f_->windowTitle().section(QStringLiteral(" - "), 0, 0) + QStringLiteral(" - ") + cab.codigo);
-    f_->Atualiza();
+    f_->acrescentou(cab.codigo);
     EdCodDoc->setFocus();
 }
 
@@ -833,7 +864,7 @@ void PaginaDocTroca::BtnEliminarClick()
                    + valorTroca(celulaTroca(DBGrdTrocaRec, 2)) + QStringLiteral("     Dt. Venc. : ")
                    + dataTroca(celulaTroca(DBGrdTrocaRec, 1)) + QStringLiteral("\r\rConfirma Exclusão ?")))
         return;
-    troca::EliminaRecebimento(f_->codTroca(), codigo);
+    mostra(troca::EliminaRecebimento(f_->codTroca(), codigo));
     Limpa();
     f_->Atualiza();
 }
@@ -854,8 +885,11 @@ PaginaChTroca::PaginaChTroca(FormTroca *f) : QObject(f), f_(f)
         caixaAlta(ed);
     mascaraCheque(MEdCheque);
     mascaraData(MEdData);
-    f->regraSaida(EdCodBanco, [this] { return confereCodigoBanco(EdCodBanco); });
-    f->acaoSaida(EdCodBanco, [this] { return informaBanco(EdCodBanco, EdBanco, f_, true); });
+    // Bank code and the panel of bank, number and account are not checked when the user
+    // leaves them for the exchange's buttons (an empty bank code after an add would open
+    // the bank list on the way to "&Cheque").
+    f->regraSaida(EdCodBanco, [this] { return f_->paraBotoesTroca() || confereCodigoBanco(EdCodBanco); });
+    f->acaoSaida(EdCodBanco, [this] { return f_->paraBotoesTroca() || informaBanco(EdCodBanco, EdBanco, f_, true); });
     f->regraSaida(MEdCheque, [this] {
         if (!EdCodBanco->text().trimmed().isEmpty() && !VazioSeMascara(MEdCheque->text()).isEmpty())
             MEdCheque->setText(financeiro::FormataCheque(MEdCheque->text()));
@@ -864,7 +898,7 @@ PaginaChTroca::PaginaChTroca(FormTroca *f) : QObject(f), f_(f)
     f->regraSaida(REdValorCh, [this] { return saidaValor(REdValorCh); });
     f->regraSaida(MEdData, [this] { return f_->confirmaDataPassada(MEdData); });
     // Leaving the bank, cheque and account (the account is the panel's last field).
-    f->acaoSaida(EdConta, [this] { return PnlChDadosExit(); });
+    f->acaoSaida(EdConta, [this] { return f_->paraBotoesTroca() || PnlChDadosExit(); });
     f->regraSaida(MEdCNPJ_CPF, [this] {
         const QString n = VazioSeMascara(MEdCNPJ_CPF->text());
         return ChBoxTPJ->isChecked() ? ValidaCNPJ(n, true) : ValidaCPF(n, true);
@@ -883,16 +917,8 @@ PaginaChTroca::PaginaChTroca(FormTroca *f) : QObject(f), f_(f)
 
 bool PaginaChTroca::PnlChDadosExit()
 {
-    const std::pair<QLineEdit *, QString> faltas[] = {{EdCodBanco, EdCodBanco->text().trimmed()},
-                                                      {MEdCheque, VazioSeMascara(MEdCheque->text())},
-                                                      {EdConta, EdConta->text().trimmed()}};
-    const char *const nomes[] = {"banco", "número do cheque", "número da conta"};
-    for (int i = 0; i < 3; ++i)
-        if (faltas[i].second.isEmpty()) {
-            MsgErro(QStringLiteral("Tem que ser informado o ") + QString::fromUtf8(nomes[i]));
-            faltas[i].first->setFocus();
-            return false;
-        }
+    if (!chaveChequeCompleta(EdCodBanco, MEdCheque, EdConta))
+        return false;
     const QStringList cols{"CODCLIENTE", "CLIENTE", "VALOR", "DATA", "CODVINC", "DEVOL", "BAIXA", "REP", "AGENCIA",
                            "TITULAR", "TPJ", "CNPJ_CPF", "OBS"};
     const QVariantMap r = linhaTroca(QStringLiteral("select %1 from RCh where Flag <> 3 and CodBanco = cast(? as varchar(3)) "
@@ -972,16 +998,8 @@ void PaginaChTroca::Atualiza(int codTroca)
 
 void PaginaChTroca::BtnAcrescClick()
 {
-    const std::pair<QLineEdit *, QString> faltas[] = {{EdCodBanco, EdCodBanco->text().trimmed()},
-                                                      {MEdCheque, VazioSeMascara(MEdCheque->text())},
-                                                      {EdConta, EdConta->text().trimmed()}};
-    const char *const nomes[] = {"banco", "número do cheque", "número da conta"};
-    for (int i = 0; i < 3; ++i)
-        if (faltas[i].second.isEmpty()) {
-            MsgErro(QStringLiteral("Tem que ser informado o ") + QString::fromUtf8(nomes[i]));
-            faltas[i].first->setFocus();
-            return;
-        }
+    if (!chaveChequeCompleta(EdCodBanco, MEdCheque, EdConta))
+        return;
     for (QWidget *w : std::initializer_list<QWidget *>{REdValorCh, MEdCNPJ_CPF})
         if (!f_->confereRegra(w))
             return;
@@ -1003,14 +1021,12 @@ void PaginaChTroca::BtnAcrescClick()
     d.tpj = ChBoxTPJ->isChecked();
     d.cnpjCpf = VazioSeMascara(MEdCNPJ_CPF->text()).isEmpty() ? QString() : MEdCNPJ_CPF->text();
     d.obs = EdObs->text();
-    if (troca::AcrescentaCheque(cab, d) != Resultado::Gravado) {
+    if (!mostra(troca::AcrescentaCheque(cab, d))) {
         EdCodBanco->setFocus();
         return;
     }
     Limpa();
-    f_->EdCodTroca->setText(cab.codigo);
-    f_->setWindowTitle(f_->windowTitle().section(QStringLiteral(" - "), 0, 0) + QStringLiteral(" - ") + cab.codigo);
-    f_->Atualiza();
+    f_->acrescentou(cab.codigo);
     EdCodBanco->setFocus();
 }
 
@@ -1025,19 +1041,17 @@ void PaginaChTroca::BtnEliminarClick()
                    + valorTroca(celulaTroca(DBGrdTrocaRCh, 2)) + QStringLiteral("     Data : ")
                    + dataTroca(celulaTroca(DBGrdTrocaRCh, 1)) + QStringLiteral("\r\rConfirma Exclusão ?")))
         return;
-    troca::EliminaCheque(f_->codTroca(), k);
+    mostra(troca::EliminaCheque(f_->codTroca(), k));
     Limpa();
     f_->Atualiza();
 }
 
-// --- the three forms -----------------------------------------------------------------------
+// --- the three forms ------------------------------------------------------------------------
 
-TFRecTroca::TFRecTroca(QWidget *pai)
-    : FormTroca(pai, troca::TipoDocumento, QStringLiteral("Documento de Troca")), ui(new Ui::TFRecTroca)
+TFRecTroca::TFRecTroca(QWidget *pai) : FormTroca(pai, troca::VarianteDocumento), ui(new Ui::TFRecTroca)
 {
     ui->setupUi(this);
     iniciaTroca();
-    doc = new PaginaDocTroca(this);
 }
 
 TFRecTroca::~TFRecTroca()
@@ -1045,24 +1059,10 @@ TFRecTroca::~TFRecTroca()
     delete ui;
 }
 
-void TFRecTroca::atualizaNovos()
-{
-    if (doc)
-        doc->Atualiza(codTroca());
-}
-
-void TFRecTroca::limpaNovo()
-{
-    if (doc)
-        doc->Limpa();
-}
-
-TFRChTroca::TFRChTroca(QWidget *pai)
-    : FormTroca(pai, troca::TipoCheque, QStringLiteral("Cheque de Troca")), ui(new Ui::TFRChTroca)
+TFRChTroca::TFRChTroca(QWidget *pai) : FormTroca(pai, troca::VarianteCheque), ui(new Ui::TFRChTroca)
 {
     ui->setupUi(this);
     iniciaTroca();
-    ch = new PaginaChTroca(this);
 }
 
 TFRChTroca::~TFRChTroca()
@@ -1070,53 +1070,15 @@ TFRChTroca::~TFRChTroca()
     delete ui;
 }
 
-void TFRChTroca::atualizaNovos()
-{
-    if (ch)
-        ch->Atualiza(codTroca());
-}
-
-void TFRChTroca::limpaNovo()
-{
-    if (ch)
-        ch->Limpa();
-}
-
-TFRecRChTroca::TFRecRChTroca(QWidget *pai)
-    : FormTroca(pai, troca::TipoDocCheque, QStringLiteral("Documento e Cheque de Troca")), ui(new Ui::TFRecRChTroca)
+TFRecRChTroca::TFRecRChTroca(QWidget *pai) : FormTroca(pai, troca::VarianteDocCheque), ui(new Ui::TFRecRChTroca)
 {
     ui->setupUi(this);
     iniciaTroca();
-    doc = new PaginaDocTroca(this);
-    ch = new PaginaChTroca(this);
 }
 
 TFRecRChTroca::~TFRecRChTroca()
 {
     delete ui;
-}
-
-void TFRecRChTroca::atualizaNovos()
-{
-    if (doc)
-        doc->Atualiza(codTroca());
-    if (ch)
-        ch->Atualiza(codTroca());
-}
-
-void TFRecRChTroca::limpaNovo()
-{
-    if (doc)
-        doc->Limpa();
-    if (ch)
-        ch->Limpa();
-}
-
-// A new mixed exchange starts with a legal-person holder; every added cheque clears it.
-void TFRecRChTroca::iniciaNovaTroca()
-{
-    if (ch)
-        ch->TitularPJ(true);
 }
 
 void registraFormulariosTroca()

@@ -2,9 +2,9 @@
 // The exchange forms: "Documento de Troca" (TFRecTroca, new receivables), "Cheque de
 // Troca" (TFRChTroca, new cheques) and "Documento e Cheque de Troca" (TFRecRChTroca, both),
 // and the two pickers of the items taken in ("Documento a ser trocado", "Cheque a ser
-// trocado").  The three forms share one class for the header, the loading of an exchange,
-// the take-in and restore and the totals; every write is one call of the exchange rules
-// (finance/troca_regras.h).
+// trocado").  The three forms are one core (FormTroca) given their variant: the header, the
+// loading of an exchange, the take-in and restore, the totals and the pages of the new
+// items; every write is one call of the exchange rules (finance/troca_regras.h).
 
 #include "core/ui/formbase.h"
 #include "finance/troca_regras.h"
@@ -79,7 +79,12 @@ private:
     bool achado_ = false;
 };
 
-// What the three exchange forms share.  Widgets are found by their names after setupUi.
+class PaginaDocTroca;
+class PaginaChTroca;
+
+// The one core of the three exchange forms, parameterised by their variant (which new
+// items they issue, the kind they record, their caption).  Widgets are found by their
+// names after setupUi; the pages of the new items the variant issues are made then.
 class FormTroca : public FormBase {
     Q_OBJECT
 public:
@@ -90,6 +95,10 @@ public:
     QTableWidget *DBGrid1, *DBGrid2;
     QLabel *LblQtDoc, *LblVrDoc, *LblQtRCh, *LblVrRCh;
     QPushButton *BtnRec, *BtnRCh, *BtnListar, *BtnNovo, *BtnAband;
+    // The pages of the new receivable and of the new cheque (null when the variant issues
+    // none of them).
+    PaginaDocTroca *doc = nullptr;
+    PaginaChTroca *ch = nullptr;
 
     int codTroca() const;
     troca::CabecalhoTroca cabecalho() const;
@@ -112,21 +121,23 @@ public:
     // holds the field comes to the front.
     bool confirmaDataPassada(QLineEdit *ed);
     void mostraPaginaDe(QWidget *w);
+    // True while the focus is going to "&Documento", "&Cheque" or "&Listar": the new
+    // item's fields are not checked on the way there.
+    bool paraBotoesTroca() const;
+    // After a new item was written: the exchange number it drew, the caption and the lists.
+    void acrescentou(const QString &codigo);
 
 protected:
-    FormTroca(QWidget *pai, const QString &tipo, const QString &titulo);
+    FormTroca(QWidget *pai, const troca::Variante &variante);
     void iniciaTroca();
     bool eventFilter(QObject *o, QEvent *e) override;
     void showEvent(QShowEvent *e) override;
-    // Fills the lists of the new items and clears the page of the new item.
-    virtual void atualizaNovos() = 0;
-    virtual void limpaNovo() = 0;
-    // What a new exchange starts with beyond the cleared pages.
-    virtual void iniciaNovaTroca() {}
     bool clienteEVendedor();
     void mudouNumero(const QString &codigo);
+    // Clears the pages of the new items.
+    void limpaNovos();
 
-    QString tipo_, titulo_;
+    const troca::Variante &variante_;
     troca::TotaisTroca totais_;
 };
 
@@ -178,16 +189,12 @@ private:
     FormTroca *f_;
 };
 
+// The three forms: each its own layout, the one core.
 class TFRecTroca : public FormTroca {
     Q_OBJECT
 public:
     explicit TFRecTroca(QWidget *pai = nullptr);
     ~TFRecTroca() override;
-    PaginaDocTroca *doc = nullptr;
-
-protected:
-    void atualizaNovos() override;
-    void limpaNovo() override;
 
 private:
     Ui::TFRecTroca *ui;
@@ -198,11 +205,6 @@ class TFRChTroca : public FormTroca {
 public:
     explicit TFRChTroca(QWidget *pai = nullptr);
     ~TFRChTroca() override;
-    PaginaChTroca *ch = nullptr;
-
-protected:
-    void atualizaNovos() override;
-    void limpaNovo() override;
 
 private:
     Ui::TFRChTroca *ui;
@@ -213,13 +215,6 @@ class TFRecRChTroca : public FormTroca {
 public:
     explicit TFRecRChTroca(QWidget *pai = nullptr);
     ~TFRecRChTroca() override;
-    PaginaDocTroca *doc = nullptr;
-    PaginaChTroca *ch = nullptr;
-
-protected:
-    void atualizaNovos() override;
-    void limpaNovo() override;
-    void iniciaNovaTroca() override;
 
 private:
     Ui::TFRecRChTroca *ui;

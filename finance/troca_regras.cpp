@@ -22,6 +22,21 @@ const QString TipoDocumento = QStringLiteral("Documento");
 const QString TipoCheque = QStringLiteral("Cheque");
 const QString TipoDocCheque = QStringLiteral("Doc/Cheque");
 
+const Variante VarianteDocumento{TipoDocumento, QStringLiteral("Documento de Troca"), true, false, false,
+                                 QStringLiteral("documento")};
+const Variante VarianteCheque{TipoCheque, QStringLiteral("Cheque de Troca"), false, true, false, QStringLiteral("cheque")};
+const Variante VarianteDocCheque{TipoDocCheque, QStringLiteral("Documento e Cheque de Troca"), true, true, true,
+                                 QStringLiteral("documento e cheque")};
+
+const Variante &VarianteDoTipo(const QString &tipo)
+{
+    if (tipo == TipoDocumento)
+        return VarianteDocumento;
+    if (tipo == TipoCheque)
+        return VarianteCheque;
+    return VarianteDocCheque;
+}
+
 namespace {
 
 // The columns of a receivable kept in the exchange's copy (payment data stays behind: a
@@ -67,17 +82,15 @@ std::unique_ptr<GravacaoConjunta> novaGravacao(db::Conexao *c)
 Resultado recusa(GravacaoConjunta &g, const QString &msg)
 {
     g.desfaz();
-    MsgErro(msg);
-    return Resultado::Recusado;
+    return Resultado::recusa(msg);
 }
 
-// A row in use at another station, or changed or deleted there: nothing written, the user
-// told which (as the register forms tell it).
+// A row in use at another station, or changed or deleted there: nothing written, and the
+// message says which (as the register forms tell it).
 Resultado conflito(GravacaoConjunta &g)
 {
     g.desfaz();
-    MsgErro(g.mensagemConflito());
-    return Resultado::Conflito;
+    return Resultado::conflito(g.mensagemConflito());
 }
 
 void abre(db::DataSet *ds, const QStringList &sql, const QVariantMap &params)
@@ -143,15 +156,15 @@ bool bloqueiaTroca(GravacaoConjunta &g, db::DataSet *tr, int codTroca)
 }
 
 // The exchange number the header names, or the next one of the generator; 0 when the
-// typed number is not a number or the generator failed (the message already shown).
-int numeroTroca(const CabecalhoTroca &cab, bool &nova)
+// typed number is not a number (motivo says so) or the generator failed (its message
+// already shown, motivo left empty).
+int numeroTroca(const CabecalhoTroca &cab, QString &motivo)
 {
-    nova = cab.codigo.trimmed().isEmpty();
-    if (!nova) {
+    if (!cab.codigo.trimmed().isEmpty()) {
         bool ok = false;
         const int n = cab.codigo.trimmed().toInt(&ok);
         if (!ok || n <= 0) {
-            MsgErro(QStringLiteral("Troca não localizada.  Tente novamente"));
+            motivo = QStringLiteral("Troca não localizada.  Tente novamente");
             return 0;
         }
         return n;
@@ -269,11 +282,7 @@ QString MotivoTipoTroca(const QString &tipoTroca, const QString &tipoForm)
 {
     if (tipoTroca.trimmed() == tipoForm)
         return QString();
-    if (tipoForm == TipoDocumento)
-        return QStringLiteral("Essa troca não foi realizada com documento");
-    if (tipoForm == TipoCheque)
-        return QStringLiteral("Essa troca não foi realizada com cheque");
-    return QStringLiteral("Essa troca não foi realizada com documento e cheque");
+    return QStringLiteral("Essa troca não foi realizada com ") + VarianteDoTipo(tipoForm).itens;
 }
 
 Resultado TomaRecebimento(int codTroca, const QString &codigoRec, db::Conexao *conexao)
@@ -306,7 +315,7 @@ Resultado TomaRecebimento(int codTroca, const QString &codigoRec, db::Conexao *c
         g->grava(rt);
         g->marcaExcluido(rec);
         g->confirma();
-        return Resultado::Gravado;
+        return Resultado();
     } catch (const RegistroAlterado &) {
         return conflito(*g);
     }
@@ -342,7 +351,7 @@ Resultado TomaCheque(int codTroca, const ChaveCheque &k, db::Conexao *conexao)
         g->grava(rt);
         g->marcaExcluido(ch);
         g->confirma();
-        return Resultado::Gravado;
+        return Resultado();
     } catch (const RegistroAlterado &) {
         return conflito(*g);
     }
@@ -375,7 +384,7 @@ Resultado RestauraRecebimento(int codTroca, const QString &codigo, const QDate &
         g->grava(rec);
         g->marcaExcluido(rt);
         g->confirma();
-        return Resultado::Gravado;
+        return Resultado();
     } catch (const RegistroAlterado &) {
         return conflito(*g);
     }
@@ -404,7 +413,7 @@ Resultado RestauraCheque(int codTroca, const ChaveCheque &k, db::Conexao *conexa
         g->grava(ch);
         g->marcaExcluido(rt);
         g->confirma();
-        return Resultado::Gravado;
+        return Resultado();
     } catch (const RegistroAlterado &) {
         return conflito(*g);
     }
@@ -416,7 +425,7 @@ Resultado AcrescentaRecebimento(CabecalhoTroca &cab, NovoRecebimento &r, db::Con
     if (novo.numero.trimmed().isEmpty()) {
         const QString n = IncGerador(QStringLiteral("Gen_RecTroca"), 1);
         if (n.toLongLong() <= 0)
-            return Resultado::Recusado;   // the generator's failure was shown by IncGerador
+            return Resultado::recusa(QString());   // the generator's failure was shown by IncGerador
         novo.numero = n;
     }
     const QString codigo = novo.codigo();
@@ -436,12 +445,10 @@ Resultado AcrescentaRecebimento(CabecalhoTroca &cab, NovoRecebimento &r, db::Con
             if (!motivo.isEmpty())
                 return recusa(*g, motivo);
         }
-        bool nova = false;
-        const int codTroca = numeroTroca(cab, nova);
-        if (codTroca == 0) {
-            g->desfaz();
-            return Resultado::Recusado;
-        }
+        QString motivoNumero;
+        const int codTroca = numeroTroca(cab, motivoNumero);
+        if (codTroca == 0)
+            return recusa(*g, motivoNumero);
         const QString motivoCab = gravaCabecalho(*g, cab, codTroca);
         if (!motivoCab.isEmpty())
             return recusa(*g, motivoCab);
@@ -485,7 +492,7 @@ Resultado AcrescentaRecebimento(CabecalhoTroca &cab, NovoRecebimento &r, db::Con
         g->confirma();
         cab.codigo = QString::number(codTroca);
         r.numero = novo.numero;
-        return Resultado::Gravado;
+        return Resultado();
     } catch (const RegistroAlterado &) {
         return conflito(*g);
     }
@@ -509,12 +516,10 @@ Resultado AcrescentaCheque(CabecalhoTroca &cab, const DadosCheque &c, db::Conexa
             if (!motivo.isEmpty())
                 return recusa(*g, motivo);
         }
-        bool nova = false;
-        const int codTroca = numeroTroca(cab, nova);
-        if (codTroca == 0) {
-            g->desfaz();
-            return Resultado::Recusado;
-        }
+        QString motivoNumero;
+        const int codTroca = numeroTroca(cab, motivoNumero);
+        if (codTroca == 0)
+            return recusa(*g, motivoNumero);
         const QString motivoCab = gravaCabecalho(*g, cab, codTroca);
         if (!motivoCab.isEmpty())
             return recusa(*g, motivoCab);
@@ -547,7 +552,7 @@ Resultado AcrescentaCheque(CabecalhoTroca &cab, const DadosCheque &c, db::Conexa
         g->grava(ch);
         g->confirma();
         cab.codigo = QString::number(codTroca);
-        return Resultado::Gravado;
+        return Resultado();
     } catch (const RegistroAlterado &) {
         return conflito(*g);
     }
@@ -573,7 +578,7 @@ Resultado EliminaRecebimento(int codTroca, const QString &codigo, db::Conexao *c
              td = abreVinculos(*g, codTroca, CondVincRec, pv))
             g->marcaExcluido(td);
         g->confirma();
-        return Resultado::Gravado;
+        return Resultado();
     } catch (const RegistroAlterado &) {
         return conflito(*g);
     }
@@ -598,7 +603,7 @@ Resultado EliminaCheque(int codTroca, const ChaveCheque &k, db::Conexao *conexao
              td = abreVinculos(*g, codTroca, CondRCh, paramsRCh(k)))
             g->marcaExcluido(td);
         g->confirma();
-        return Resultado::Gravado;
+        return Resultado();
     } catch (const RegistroAlterado &) {
         return conflito(*g);
     }

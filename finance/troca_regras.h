@@ -5,8 +5,8 @@
 // taking an old item in, restoring it, issuing a new receivable or cheque and eliminating
 // it.  Each is one transaction with the rows it reads locked first, so the check and the
 // write it guards cannot be split by another station; the copy and the delete of a take-in
-// or a restore commit together or not at all.  A refusal tells the user why and writes
-// nothing; a row changed meanwhile gives the data modules' conflict message.
+// or a restore commit together or not at all.  A refusal returns why and writes nothing; a
+// row changed meanwhile returns the data modules' conflict message; the form shows both.
 //
 // A taken-in cheque keeps its clearing, return and repass state in the exchange's copy, so
 // that a restore gives back the cheque exactly as it was.
@@ -33,6 +33,20 @@ using chequerec::Resultado;
 extern const QString TipoDocumento;   // "Documento": new receivables
 extern const QString TipoCheque;      // "Cheque": new cheques
 extern const QString TipoDocCheque;   // "Doc/Cheque": both
+
+// What sets the three exchange forms apart; everything else (the header, the take-in and
+// restore, the totals, the writes) is the same for the three.
+struct Variante {
+    QString tipo;                 // the kind it records and the only one it loads
+    QString titulo;               // the form's caption
+    bool novosRecebimentos;       // issues new receivables
+    bool novosCheques;            // issues new cheques
+    bool titularPJNaNova;         // a new exchange's cheque holder starts as a legal person
+    QString itens;                // what it is made with: "documento", "cheque", "documento e cheque"
+};
+extern const Variante VarianteDocumento, VarianteCheque, VarianteDocCheque;
+// The variant recording that kind (the combined one for an unknown kind).
+const Variante &VarianteDoTipo(const QString &tipo);
 
 // The header as the exchange form holds it.  codigo empty: a new exchange, numbered at
 // its first new item.
@@ -66,8 +80,8 @@ QString MotivoRecebimentoRecusado(const QString &baixa);
 // Why a received cheque may not be taken in: repassed (even when returned), or settled
 // without having been returned.  A returned cheque may be taken in.
 QString MotivoChequeRecusado(const QString &devol, const QString &baixa, const QString &rep);
-// The message of loading an exchange of another kind into a form of kind tipoForm ("" when
-// the kinds agree).
+// The message of loading an exchange of another kind into the form of the variant of kind
+// tipoForm ("" when the kinds agree).
 QString MotivoTipoTroca(const QString &tipoTroca, const QString &tipoForm);
 
 // Take-in: copies the open REC row (by its code) into RECTROCA of the exchange and marks

@@ -237,7 +237,7 @@ private:
     // Key by key into the focused control; {Key} for named keys.
     void digita(QDialog &d, const QString &texto)
     {
-        static const QRegularExpression tecla(QStringLiteral("\\{([A-Za-z]+)\\}"));
+        static const QRegularExpression tecla(QStringLiteral("\\{((?:Ctrl\\+|Alt\\+)?[A-Za-z]+)\\}"));
         int pos = 0;
         while (pos < texto.size()) {
             const QRegularExpressionMatch m = tecla.match(texto, pos);
@@ -252,7 +252,21 @@ private:
             }
             if (!m.hasMatch())
                 break;
-            const QString nome = m.captured(1);
+            QString nome = m.captured(1);
+            // "{Ctrl+Tab}": the key with Ctrl held (a page control's next page).
+            const bool ctrl = nome.startsWith(QLatin1String("Ctrl+"));
+            if (ctrl)
+                nome.remove(0, 5);
+            if (nome.startsWith(QLatin1String("Alt+"))) {
+                // "{Alt+C}": a button's underlined letter.  The button is pressed a moment
+                // later (its press is shown first): that moment is waited for.
+                ativa(d);
+                QWidget *alvo = QApplication::focusWidget() ? QApplication::focusWidget() : &d;
+                QTest::keyClick(alvo, Qt::Key(nome.at(4).toUpper().unicode()), Qt::AltModifier);
+                QTest::qWait(250);
+                pos = m.capturedEnd();
+                continue;
+            }
             if (nome != QLatin1String("Fica") && nome != QLatin1String("x")) {
                 const auto k = teclas().find(nome);
                 if (k == teclas().end())
@@ -260,7 +274,7 @@ private:
                 else {
                     ativa(d);
                     QWidget *alvo = QApplication::focusWidget() ? QApplication::focusWidget() : &d;
-                    QTest::keyClick(alvo, *k);
+                    QTest::keyClick(alvo, *k, ctrl ? Qt::ControlModifier : Qt::NoModifier);
                 }
             }
             pos = m.capturedEnd();

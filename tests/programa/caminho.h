@@ -45,11 +45,13 @@ struct Passo {
     // during the next steps, walked with `dialogo`.
     QString campo;
     // What is typed.  Keys in braces: {Enter} {Tab} {Esc} {Espaco} {Baixo} {Cima} {F5} {F10}
-    // {Del}; {x} ticks/unticks a check box or picks a radio (Space, or a click); {Aba:N}
-    // shows page N of a page control (a click on its tab); {Fica} at the end: the field is
-    // not left by keyboard (the next step's key does it).  On a list, plain text is typed
-    // (the line it begins chosen) by keyboard and that line clicked by mouse.  On a button,
-    // "{Tab}" alone: the keyboard passes it with Tab instead of pressing it.
+    // {Del}, and any of them with Ctrl held ({Ctrl+Tab}: a page control's next page);
+    // {Alt+C} presses the button whose underlined letter is C; {x} ticks/unticks a check box
+    // or picks a radio (Space, or a click); {Aba:N} shows page N of a page control (a click
+    // on its tab); {Fica} at the end: the field is not left by keyboard (the next step's key
+    // does it).  On a list, plain text is typed (the line it begins chosen) by keyboard and
+    // that line clicked by mouse.  On a button, "{Tab}" alone: the keyboard passes it with
+    // Tab instead of pressing it.
     QString texto;
     // "Campo=texto;Campo2=texto" once the field is left.  "Campo~texto": the text begins so.
     QString confere;
