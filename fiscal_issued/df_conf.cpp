@@ -212,8 +212,6 @@ void preencheCabecalhoDF(db::DataSet *h, const DadosDFConf &d, db::DataSet *cli,
         c("DTSAIDA").setValor(d.dtSaida);
     c("HSSAIDA").setAsString(d.hsSaida);
     c("FATURA").setAsInteger(d.fatura);
-    c("FRETE").setAsInteger(d.frete);
-    c("TRTIPO").setAsInteger(d.trTipo);
     c("CONDCLIENTE").setAsString(QStringLiteral("02"));
     c("PJ").setAsString(texto(cli, "PJ"));
     c("CODCLIENTE").setValor(cli->campo(QStringLiteral("CODIGO")).valor());
@@ -243,19 +241,7 @@ void preencheCabecalhoDF(db::DataSet *h, const DadosDFConf &d, db::DataSet *cli,
     c("VRFRETE").setAsFixo(cab.vrFrete);
     c("VRSEGURO").setAsFixo(cab.vrSeguro);
     c("VROUTRAS").setAsFixo(cab.vrOutras);
-    c("TRIDENT").setAsString(d.trIdent);
-    c("TRPLACA").setAsString(opcional(d.trPlaca).isEmpty() ? QString() : d.trPlaca.trimmed());
-    c("TRUFVEIC").setAsString(d.trUfVeic);
-    c("TRANSP").setAsString(d.transp);
-    c("TRENDER").setAsString(d.trEnder);
-    c("TRCIDADE").setAsString(d.trCidade);
-    c("TRUF").setAsString(d.trUf);
-    c("QTVOL").setAsInteger(d.qtVol);
-    c("ESPECIE").setAsString(d.especie);
-    c("MARCA").setAsString(d.marca);
-    c("NUMERO").setAsString(d.numeroVol);
-    c("PESOBRUTO").setAsFixo(d.pesoBruto.ehZero() ? s.pesoBruto.arredonda(3) : d.pesoBruto.arredonda(3));
-    c("PESOLIQ").setAsFixo(d.pesoLiq.ehZero() ? s.pesoLiq.arredonda(3) : d.pesoLiq.arredonda(3));
+    EscreveTransporte(h, TransporteDe(d), s.pesoBruto, s.pesoLiq);
     const QString obs = d.obs.trimmed();
     for (int i = 0; i < 5; ++i)
         h->campo(QStringLiteral("OBS%1").arg(i + 1)).setAsString(obs.mid(i * 50, 50));

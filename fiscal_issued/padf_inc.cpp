@@ -236,8 +236,6 @@ void preencheCabecalhoInc(db::DataSet *h, const DadosPADFInc &d, const QString &
         c("DTSAIDA").setValor(QVariant());
     c("HSSAIDA").setAsString(d.hsSaida);
     c("FATURA").setAsInteger(d.fatura);
-    c("FRETE").setAsInteger(d.frete);
-    c("TRTIPO").setAsInteger(d.trTipo);
     c("DESCPORC").setAsString(QString::number(d.descPorc));
     c("DESCALIQ").setAsString(QString::number(d.descAliq));
     c("PJ").setAsString(d.pj ? QStringLiteral("Sim") : QStringLiteral("Não"));
@@ -272,19 +270,7 @@ void preencheCabecalhoInc(db::DataSet *h, const DadosPADFInc &d, const QString &
     c("VRFRETE").setAsFixo(t.cab.vrFrete);
     c("VRSEGURO").setAsFixo(t.cab.vrSeguro);
     c("VROUTRAS").setAsFixo(t.cab.vrOutras);
-    c("TRIDENT").setAsString(d.trIdent);
-    c("TRPLACA").setAsString(opcional(d.trPlaca));
-    c("TRUFVEIC").setAsString(d.trUfVeic);
-    c("TRANSP").setAsString(d.transp);
-    c("TRENDER").setAsString(d.trEnder);
-    c("TRCIDADE").setAsString(d.trCidade);
-    c("TRUF").setAsString(d.trUf);
-    c("QTVOL").setAsInteger(d.qtVol);
-    c("ESPECIE").setAsString(d.especie);
-    c("MARCA").setAsString(d.marca);
-    c("NUMERO").setAsString(d.numeroVol);
-    c("PESOBRUTO").setAsFixo(d.pesoBruto.arredonda(3));
-    c("PESOLIQ").setAsFixo(d.pesoLiq.arredonda(3));
+    EscreveTransporte(h, TransporteDe(d), Fixo(), Fixo());
     const QString obs = d.obs.trimmed();
     for (int i = 0; i < 5; ++i)
         h->campo(QStringLiteral("OBS%1").arg(i + 1)).setAsString(obs.mid(i * 50, 50));
