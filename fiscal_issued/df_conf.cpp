@@ -15,6 +15,7 @@
 #include <QVariantMap>
 
 #include <map>
+#include <optional>
 #include <memory>
 #include <tuple>
 #include <vector>
@@ -212,8 +213,6 @@ void preencheCabecalhoDF(db::DataSet *h, const DadosDFConf &d, db::DataSet *cli,
         c("DTSAIDA").setValor(d.dtSaida);
     c("HSSAIDA").setAsString(d.hsSaida);
     c("FATURA").setAsInteger(d.fatura);
-    c("FRETE").setAsInteger(d.frete);
-    c("TRTIPO").setAsInteger(d.trTipo);
     c("CONDCLIENTE").setAsString(QStringLiteral("02"));
     c("PJ").setAsString(texto(cli, "PJ"));
     c("CODCLIENTE").setValor(cli->campo(QStringLiteral("CODIGO")).valor());
@@ -243,23 +242,276 @@ void preencheCabecalhoDF(db::DataSet *h, const DadosDFConf &d, db::DataSet *cli,
     c("VRFRETE").setAsFixo(cab.vrFrete);
     c("VRSEGURO").setAsFixo(cab.vrSeguro);
     c("VROUTRAS").setAsFixo(cab.vrOutras);
-    c("TRIDENT").setAsString(d.trIdent);
-    c("TRPLACA").setAsString(opcional(d.trPlaca).isEmpty() ? QString() : d.trPlaca.trimmed());
-    c("TRUFVEIC").setAsString(d.trUfVeic);
-    c("TRANSP").setAsString(d.transp);
-    c("TRENDER").setAsString(d.trEnder);
-    c("TRCIDADE").setAsString(d.trCidade);
-    c("TRUF").setAsString(d.trUf);
-    c("QTVOL").setAsInteger(d.qtVol);
-    c("ESPECIE").setAsString(d.especie);
-    c("MARCA").setAsString(d.marca);
-    c("NUMERO").setAsString(d.numeroVol);
-    c("PESOBRUTO").setAsFixo(d.pesoBruto.ehZero() ? s.pesoBruto.arredonda(3) : d.pesoBruto.arredonda(3));
-    c("PESOLIQ").setAsFixo(d.pesoLiq.ehZero() ? s.pesoLiq.arredonda(3) : d.pesoLiq.arredonda(3));
+    EscreveTransporte(h, TransporteDe(d), s.pesoBruto, s.pesoLiq);
     const QString obs = d.obs.trimmed();
     for (int i = 0; i < 5; ++i)
         h->campo(QStringLiteral("OBS%1").arg(i + 1)).setAsString(obs.mid(i * 50, 50));
     c("REFOBS").setAsString(d.refObs);
+}
+
+// One save of the document made from a confirmation, in its phases: what each reads and
+// computes for the next.  A refusal shows its message and gives the outcome that ends the
+// save (nothing is written before the last phase).
+class GravacaoDFConf
+{
+public:
+    GravacaoDFConf(DadosDFConf &d, const QString &codPed, const QString &codConf, Falha &f, GravacaoConjunta &g,
+                   db::Conexao *conexao)
+        : d_(d), codPed_(codPed), codConf_(codConf), f_(f), g_(g), conexao_(conexao), dec_(Decimais()), nfe_(ModoNFe())
+    {
+    }
+
+    std::optional<Desfecho> le();
+    std::optional<Desfecho> confereCliente();
+    void pedeCredito(const PedeSimples &pedeSimples);
+    std::optional<Desfecho> confereCampos();
+    std::optional<Desfecho> calcula();
+    std::optional<Desfecho> reserva();
+    void grava();
+
+private:
+    Desfecho parar(int pagina, const QString &campo, const QString &msg)
+    {
+        MsgErro(msg);
+        f_ = Falha{pagina, campo};
+        return Desfecho::Parar;
+    }
+    static Desfecho fechar(const QString &msg)
+    {
+        MsgErro(msg);
+        return Desfecho::Fechar;
+    }
+    QString cabPedido() const { return QStringLiteral("Número do Pedido : ") + codPed_; }
+    QString cabConf() const { return cabPedido() + QStringLiteral("\rNúmero da Confirmação : ") + codConf_; }
+
+    DadosDFConf &d_;
+    const QString &codPed_, &codConf_;
+    Falha &f_;
+    GravacaoConjunta &g_;
+    db::Conexao *conexao_;
+    const int dec_;
+    const bool nfe_;
+    // read
+    db::DataSet *ped_ = nullptr, *itens_ = nullptr, *cli_ = nullptr, *link_ = nullptr;
+    QString pjPedido_;
+    bool pj_ = true, clienteSimples_ = false;
+    Fixo simplesVr_, simplesAliq_;
+    // computed
+    std::vector<LinhaDF> linhas_;
+    Somas somas_;
+    Cabecalho cab_;
+    DadosParcelas dp_;
+    std::vector<Parcela> parcelas_;
+};
+
+// Check: the number typed, in the printed forms' range when not NF-e, and still free; the
+// message of a refusal (the next free number proposed in d.numero when it is used).
+QString confereNumeroDF(DadosDFConf &d, db::Conexao *conexao)
+{
+    d.numero = PreencheNumero(d.numero);
+    if (d.numero.toLongLong() == 0)
+        return QStringLiteral("Tem que ser informado número do documento fiscal");
+    if (!ModoNFe() && !NumeroNoAIDF(d.numero, conexao))
+        return QStringLiteral("Documento fiscal não informado no AIDF");
+    if (NumeroUsado(d.numero, conexao)) {
+        d.numero = ProximoNumero(conexao);
+        return QString::fromUtf8(MsgNumeroUtilizado);
+    }
+    return QString();
+}
+
+// Read: the order, the confirmation and its items, the client.
+std::optional<Desfecho> GravacaoDFConf::le()
+{
+    ped_ = consulta(g_,
+                    {QStringLiteral("select * from PAPed"), QStringLiteral("where Flag <> 3"),
+                     QStringLiteral("and Codigo = cast(:P as varchar(7))")},
+                    {{QStringLiteral("P"), codPed_}});
+    if (ped_->isEmpty())
+        return fechar(cabPedido() + QStringLiteral("\rFalha na localização do pedido.  Tente novamente!"));
+    db::DataSet *conf = consulta(g_,
+                                 {QStringLiteral("select * from PAPedC"), QStringLiteral("where Flag <> 3"),
+                                  QStringLiteral("and Codigo = cast(:C as varchar(2))"),
+                                  QStringLiteral("and CodPed = cast(:P as varchar(7))")},
+                                 {{QStringLiteral("C"), codConf_}, {QStringLiteral("P"), codPed_}});
+    if (conf->isEmpty())
+        return fechar(cabConf() + QStringLiteral("\r\rFalha na localização da confirmação.  Tente novamente!"));
+    itens_ = consulta(
+        g_,
+        {QStringLiteral("select a.CodProd, a.Prod, a.CodCor, a.CodTipo, a.VrLiq, a.VrBruto, (") + somaQts(QStringLiteral("a."))
+             + QStringLiteral(") as QtTotal"),
+         QStringLiteral("from PAPedItemC a"), QStringLiteral("where a.Flag <> 3"),
+         QStringLiteral("and a.CodConf = cast(:C as varchar(2))"), QStringLiteral("and a.CodPed = cast(:P as varchar(7))"),
+         QStringLiteral("order by a.Codigo")},
+        {{QStringLiteral("C"), codConf_}, {QStringLiteral("P"), codPed_}});
+    if (itens_->isEmpty())
+        return fechar(cabConf() + QStringLiteral("\r\rFalha na localização dos itens confirmado.  Tente novamente!"));
+    pjPedido_ = texto(ped_, "PJ");
+    cli_ = consulta(g_,
+                    {QStringLiteral("select * from Cliente"), QStringLiteral("where Flag <> 3"),
+                     QStringLiteral("and PJ = cast(:PJ as varchar(3))"), QStringLiteral("and Codigo = :C")},
+                    {{QStringLiteral("PJ"), pjPedido_}, {QStringLiteral("C"), ped_->campo(QStringLiteral("CODCLIENTE")).valor()}});
+    if (cli_->isEmpty())
+        return fechar(cabPedido() + QStringLiteral("\rCliente : ") + texto(ped_, "CODCLIENTE") + QStringLiteral(" - ")
+                      + texto(ped_, "CLIENTE") + QStringLiteral("\r\rFalha na localização do cliente.  Tente novamente!"));
+    pj_ = texto(cli_, "PJ").trimmed() != QLatin1String("Não");
+    clienteSimples_ = texto(cli_, "SIMPLES").trimmed() == QLatin1String("Sim");
+    return std::nullopt;
+}
+
+// Check: the client's required data, and the questions on its missing documents.
+std::optional<Desfecho> GravacaoDFConf::confereCliente()
+{
+    const std::pair<const char *, const char *> exigidos[] = {{"NOME", "nome do cliente"},
+                                                              {"ENDER", "endereço do cliente"},
+                                                              {"CIDADE", "cidade do cliente"},
+                                                              {"UF", "estado do cliente"}};
+    for (const auto &[col, nome] : exigidos)
+        if (texto(cli_, col).trimmed().isEmpty())
+            return fechar(QStringLiteral("Tem que ser informado ") + QString::fromUtf8(nome));
+    const QString numDoc = pj_ ? texto(cli_, "CNPJ") : texto(cli_, "CPF");
+    const QString numEst = pj_ ? texto(cli_, "CGF") : texto(cli_, "IDENT");
+    auto continua = [](const QString &oque) {
+        return MsgSimNao(QStringLiteral("Não foi informado ") + oque + QStringLiteral(" do cliente\r\rDeseja continuar a gravação ?"));
+    };
+    if (!temDigito(numDoc) && !continua(pj_ ? QStringLiteral("CNPJ") : QStringLiteral("CPF")))
+        return Desfecho::Fechar;
+    if (numEst.trimmed().isEmpty() && !continua(pj_ ? QStringLiteral("CGF") : QStringLiteral("Identidade")))
+        return Desfecho::Fechar;
+    return std::nullopt;
+}
+
+// The Simples Nacional credit, asked for a client outside the Simples under that regime.
+void GravacaoDFConf::pedeCredito(const PedeSimples &pedeSimples)
+{
+    if (RegimeSimples(Regime()) && !clienteSimples_ && pedeSimples)
+        std::tie(simplesVr_, simplesAliq_) = pedeSimples();
+}
+
+// Check: the form's required fields and the number of duplicatas.
+std::optional<Desfecho> GravacaoDFConf::confereCampos()
+{
+    const DadosDFConf &d = d_;
+    const std::tuple<bool, int, const char *, const char *> campos[] = {
+        {d.operacao.trimmed().isEmpty(), 0, "CBoxOperacao", "natureza da operação"},
+        {d.modelo.trimmed().isEmpty(), 0, "CBoxModelo", "modelo"},
+        {!temDigito(d.cfop1), 0, "MEdCFOP1", "CFOP"},
+        {d.cfopDescr.trimmed().isEmpty(), 0, "EdCFOPDescr", "descrição da natureza da operação"},
+        {!d.dtEmissao.isValid(), 0, "MEdDtEmissao", "data de emissão"},
+        {d.transp.trimmed().isEmpty(), 3, "EdTransp", "nome do responsável pelo transporte"},
+        {d.qtVol == 0, 3, "IEdQtVol", "quantidade"},
+        {d.especie.trimmed().isEmpty(), 3, "EdEspecie", "espécie"},
+        {d.situacao.trimmed().isEmpty(), 4, "CBoxSituacao", "situação do documento fiscal"},
+    };
+    for (const auto &[falta, pagina, campo, nome] : campos)
+        if (falta)
+            return parar(pagina, QString::fromLatin1(campo), QStringLiteral("Tem que ser informado ") + QString::fromUtf8(nome));
+    if (d.qtParc < 1)
+        return parar(1, QStringLiteral("IEdQtParc"), QString::fromUtf8(MsgParcelasInvalidas));
+    const int qtDup = Controle::inteiro(QStringLiteral("DFEQTDUP"));
+    if (qtDup < d.qtParc)
+        return parar(1, QStringLiteral("IEdQtParc"),
+                     QStringLiteral("Foram detectadas ") + QString::number(d.qtParc)
+                         + QStringLiteral(" Duplicatas.  Seu Documento Fiscal está configurada para aceitar ")
+                         + QStringLiteral(" apenas ") + QString::number(qtDup)
+                         + QStringLiteral(" duplicata(s).  Gravação cancelada."));
+    return std::nullopt;
+}
+
+// Compute: the lines (the first CFOP gives their rate), sums, discount and totals, and the
+// duplicatas.
+std::optional<Desfecho> GravacaoDFConf::calcula()
+{
+    db::DataSet *cfop = consulta(g_,
+                                 {QStringLiteral("select * from CFOP"), QStringLiteral("where Flag <> 3"),
+                                  QStringLiteral("and Util = 'Sim'"), QStringLiteral("and Codigo = cast(:C as char(5))")},
+                                 {{QStringLiteral("C"), d_.cfop1.trimmed()}});
+    if (cfop->isEmpty())
+        return parar(0, QStringLiteral("MEdCFOP1"),
+                     QStringLiteral("CFOP : ") + d_.cfop1 + QStringLiteral("\r\rFalha na localização do CFOP.  Tente novamente!"));
+    const Fixo aliq =
+        cfop->campo(pjPedido_.trimmed() == QLatin1String("Sim") ? QStringLiteral("ALIQPJ") : QStringLiteral("ALIQPF")).asFixo();
+    if (const QString falta = leLinhasDF(g_, itens_, aliq, dec_, linhas_); !falta.isEmpty())
+        return parar(1, QString(), falta);
+    cab_ = calculaCabecalhoDF(d_, linhas_, dec_, texto(cli_, "SUFRAMA"),
+                              clienteSimples_ ? std::pair<Fixo, Fixo>() : std::make_pair(simplesAliq_, simplesVr_), &somas_);
+    // The duplicatas divide the document's total as it is stored (after any SUFRAMA
+    // deduction), so the receivables always add up to the document.
+    const CalculadosCabecalho calcCab = CalculaCabecalho(cab_, dec_, Regime());
+    dp_.numero = d_.numero;
+    dp_.total = calcCab.vrDF;
+    dp_.emissao = d_.dtEmissao;
+    dp_.pj = pj_;
+    dp_.codCliente = cli_->campo(QStringLiteral("CODIGO")).asInteger();
+    dp_.cliente = texto(cli_, "NOME");
+    dp_.qtParc = d_.qtParc;
+    dp_.prazo1 = d_.prazo1;
+    dp_.prazoRest = d_.prazoRest;
+    dp_.jrMes = d_.jrMes;
+    const auto parcelas = CalculaParcelas(dp_.numero, dp_.total, dp_.qtParc, dp_.emissao, dp_.prazo1, dp_.prazoRest, dp_.jrMes);
+    if (!parcelas)
+        return parar(1, QStringLiteral("IEdQtParc"), QString::fromUtf8(MsgParcelasInvalidas));
+    parcelas_ = *parcelas;
+    return std::nullopt;
+}
+
+// Lock: the number is reserved (the settings row stays locked until the save ends, and the
+// number is checked again under the lock), and the confirmation's row is locked, so a
+// second station cannot issue a second document for it.
+std::optional<Desfecho> GravacaoDFConf::reserva()
+{
+    g_.bloqueia({QStringLiteral("select Empresa from Controle"), QStringLiteral("with lock")}, {});
+    db::DataSet *uso = consulta(g_,
+                                {QStringLiteral("select count(*) as Qt from ("),
+                                 QStringLiteral("select Codigo from PADF where Flag <> 3 or (Print = 'Sim' and cast(:NFE as varchar(3)) = 'Sim')"),
+                                 QStringLiteral("union select CodDF from PADFItem where Flag <> 3"),
+                                 QStringLiteral("union select CodVinc from Rec where Flag <> 3 and Tipo = 'Duplicata'"),
+                                 QStringLiteral(") where Codigo = cast(:N as varchar(10))")},
+                                {{QStringLiteral("NFE"), nfe_ ? QStringLiteral("Sim") : QStringLiteral("Não")},
+                                 {QStringLiteral("N"), d_.numero}});
+    if (uso->campo(QStringLiteral("QT")).asInteger() > 0) {
+        g_.desfaz();
+        d_.numero = ProximoNumero(conexao_);
+        return parar(0, QStringLiteral("EdCodigo"), QString::fromUtf8(MsgNumeroUtilizado));
+    }
+    link_ = g_.conjunto(FModulePA->IBDSPAPedC);
+    link_->setSql(QStringList{QStringLiteral("select * from PAPedC"), QStringLiteral("where Flag <> 3"),
+                              QStringLiteral("and Codigo = cast(:C as varchar(2))"),
+                              QStringLiteral("and CodPed = cast(:P as varchar(7))"), QStringLiteral("with lock")});
+    link_->setParametro(QStringLiteral("C"), codConf_);
+    link_->setParametro(QStringLiteral("P"), codPed_);
+    link_->open();
+    if (link_->isEmpty()) {
+        g_.desfaz();
+        return fechar(cabConf() + QStringLiteral("\r\rFalha na localização da confirmação.  Tente novamente!"));
+    }
+    const QString dfAnterior = link_->campo(QStringLiteral("CODDF")).asString().trimmed();
+    if (!dfAnterior.isEmpty()) {
+        g_.desfaz();
+        return fechar(cabConf() + QStringLiteral("\rNúmero do Documento Fiscal : ") + dfAnterior
+                      + QStringLiteral("\r\rPedido já teve confirmação e documento fiscal emitido.\r"
+                                       "Novo documento fiscal vinculado negado!"));
+    }
+    return std::nullopt;
+}
+
+// Write: the lines, the duplicatas, the header and the confirmation's link, then commit.
+void GravacaoDFConf::grava()
+{
+    gravaItensDF(g_, d_, linhas_);
+    EscreveParcelas(g_, dp_, parcelas_, hojeLocal());
+    db::DataSet *h = g_.conjunto(FModuleSif->IBDSPADF);
+    h->setSql(QStringList{QStringLiteral("select * from PADF"), QStringLiteral("where Flag <> 3"),
+                          QStringLiteral("and Codigo = cast(:N as varchar(10))")});
+    h->setParametro(QStringLiteral("N"), d_.numero);
+    h->open();
+    h->append();
+    preencheCabecalhoDF(h, d_, cli_, pj_, clienteSimples_, cab_, somas_, dec_);
+    g_.grava(h);
+    link_->edit();
+    link_->campo(QStringLiteral("CODDF")).setAsString(d_.numero);
+    g_.grava(link_);
+    g_.confirma();
 }
 
 } // namespace
@@ -267,208 +519,29 @@ void preencheCabecalhoDF(db::DataSet *h, const DadosDFConf &d, db::DataSet *cli,
 Desfecho GravaDFConf(DadosDFConf &d, const QString &codPed, const QString &codConf, Falha *falha,
                      const PedeSimples &pedeSimples, db::Conexao *conexao, const GanchosDFConf &ganchos)
 {
-    const int dec = Decimais();
-    const bool nfe = ModoNFe();
     Falha semUso;
     Falha &f = falha ? *falha : semUso;
-    auto parar = [&](int pagina, const QString &campo, const QString &msg) {
-        MsgErro(msg);
-        f = Falha{pagina, campo};
+    if (const QString recusa = confereNumeroDF(d, conexao); !recusa.isEmpty()) {
+        MsgErro(recusa);
+        f = Falha{0, QStringLiteral("EdCodigo")};
         return Desfecho::Parar;
-    };
-    auto fechar = [](const QString &msg) {
-        MsgErro(msg);
-        return Desfecho::Fechar;
-    };
-
-    d.numero = PreencheNumero(d.numero);
-    if (d.numero.toLongLong() == 0)
-        return parar(0, QStringLiteral("EdCodigo"), QStringLiteral("Tem que ser informado número do documento fiscal"));
-    // the number
-    if (!nfe && !NumeroNoAIDF(d.numero, conexao))
-        return parar(0, QStringLiteral("EdCodigo"), QStringLiteral("Documento fiscal não informado no AIDF"));
-    if (NumeroUsado(d.numero, conexao)) {
-        d.numero = ProximoNumero(conexao);
-        return parar(0, QStringLiteral("EdCodigo"), QString::fromUtf8(MsgNumeroUtilizado));
     }
-
     std::unique_ptr<GravacaoConjunta> g =
         conexao ? std::make_unique<GravacaoConjunta>(conexao) : std::make_unique<GravacaoConjunta>();
-    const QString cabPedido = QStringLiteral("Número do Pedido : ") + codPed;
-    const QString cabConf = cabPedido + QStringLiteral("\rNúmero da Confirmação : ") + codConf;
+    GravacaoDFConf gravacao(d, codPed, codConf, f, *g, conexao);
     try {
-        // the order, the confirmation and its items
-        db::DataSet *ped = consulta(*g,
-                                    {QStringLiteral("select * from PAPed"), QStringLiteral("where Flag <> 3"),
-                                     QStringLiteral("and Codigo = cast(:P as varchar(7))")},
-                                    {{QStringLiteral("P"), codPed}});
-        if (ped->isEmpty())
-            return fechar(cabPedido + QStringLiteral("\rFalha na localização do pedido.  Tente novamente!"));
-        db::DataSet *conf = consulta(*g,
-                                     {QStringLiteral("select * from PAPedC"), QStringLiteral("where Flag <> 3"),
-                                      QStringLiteral("and Codigo = cast(:C as varchar(2))"),
-                                      QStringLiteral("and CodPed = cast(:P as varchar(7))")},
-                                     {{QStringLiteral("C"), codConf}, {QStringLiteral("P"), codPed}});
-        if (conf->isEmpty())
-            return fechar(cabConf + QStringLiteral("\r\rFalha na localização da confirmação.  Tente novamente!"));
-        db::DataSet *itens = consulta(
-            *g,
-            {QStringLiteral("select a.CodProd, a.Prod, a.CodCor, a.CodTipo, a.VrLiq, a.VrBruto, (") + somaQts(QStringLiteral("a."))
-                 + QStringLiteral(") as QtTotal"),
-             QStringLiteral("from PAPedItemC a"), QStringLiteral("where a.Flag <> 3"),
-             QStringLiteral("and a.CodConf = cast(:C as varchar(2))"), QStringLiteral("and a.CodPed = cast(:P as varchar(7))"),
-             QStringLiteral("order by a.Codigo")},
-            {{QStringLiteral("C"), codConf}, {QStringLiteral("P"), codPed}});
-        if (itens->isEmpty())
-            return fechar(cabConf + QStringLiteral("\r\rFalha na localização dos itens confirmado.  Tente novamente!"));
-        // the client
-        const QString pjPedido = texto(ped, "PJ");
-        db::DataSet *cli = consulta(*g,
-                                    {QStringLiteral("select * from Cliente"), QStringLiteral("where Flag <> 3"),
-                                     QStringLiteral("and PJ = cast(:PJ as varchar(3))"), QStringLiteral("and Codigo = :C")},
-                                    {{QStringLiteral("PJ"), pjPedido}, {QStringLiteral("C"), ped->campo(QStringLiteral("CODCLIENTE")).valor()}});
-        if (cli->isEmpty())
-            return fechar(cabPedido + QStringLiteral("\rCliente : ") + texto(ped, "CODCLIENTE") + QStringLiteral(" - ")
-                          + texto(ped, "CLIENTE") + QStringLiteral("\r\rFalha na localização do cliente.  Tente novamente!"));
-        const std::pair<const char *, const char *> exigidos[] = {{"NOME", "nome do cliente"},
-                                                                  {"ENDER", "endereço do cliente"},
-                                                                  {"CIDADE", "cidade do cliente"},
-                                                                  {"UF", "estado do cliente"}};
-        for (const auto &[col, nome] : exigidos)
-            if (texto(cli, col).trimmed().isEmpty())
-                return fechar(QStringLiteral("Tem que ser informado ") + QString::fromUtf8(nome));
-        const bool pj = texto(cli, "PJ").trimmed() != QLatin1String("Não");
-        const QString numDoc = pj ? texto(cli, "CNPJ") : texto(cli, "CPF");
-        const QString numEst = pj ? texto(cli, "CGF") : texto(cli, "IDENT");
-        auto continua = [](const QString &oque) {
-            return MsgSimNao(QStringLiteral("Não foi informado ") + oque + QStringLiteral(" do cliente\r\rDeseja continuar a gravação ?"));
-        };
-        if (!temDigito(numDoc) && !continua(pj ? QStringLiteral("CNPJ") : QStringLiteral("CPF")))
-            return Desfecho::Fechar;
-        if (numEst.trimmed().isEmpty() && !continua(pj ? QStringLiteral("CGF") : QStringLiteral("Identidade")))
-            return Desfecho::Fechar;
-        // the Simples Nacional credit
-        const bool clienteSimples = texto(cli, "SIMPLES").trimmed() == QLatin1String("Sim");
-        Fixo simplesVr, simplesAliq;
-        if (RegimeSimples(Regime()) && !clienteSimples && pedeSimples)
-            std::tie(simplesVr, simplesAliq) = pedeSimples();
-        // the form's required fields and the number of duplicatas
-        const std::tuple<bool, int, const char *, const char *> campos[] = {
-            {d.operacao.trimmed().isEmpty(), 0, "CBoxOperacao", "natureza da operação"},
-            {d.modelo.trimmed().isEmpty(), 0, "CBoxModelo", "modelo"},
-            {!temDigito(d.cfop1), 0, "MEdCFOP1", "CFOP"},
-            {d.cfopDescr.trimmed().isEmpty(), 0, "EdCFOPDescr", "descrição da natureza da operação"},
-            {!d.dtEmissao.isValid(), 0, "MEdDtEmissao", "data de emissão"},
-            {d.transp.trimmed().isEmpty(), 3, "EdTransp", "nome do responsável pelo transporte"},
-            {d.qtVol == 0, 3, "IEdQtVol", "quantidade"},
-            {d.especie.trimmed().isEmpty(), 3, "EdEspecie", "espécie"},
-            {d.situacao.trimmed().isEmpty(), 4, "CBoxSituacao", "situação do documento fiscal"},
-        };
-        for (const auto &[falta, pagina, campo, nome] : campos)
-            if (falta)
-                return parar(pagina, QString::fromLatin1(campo), QStringLiteral("Tem que ser informado ") + QString::fromUtf8(nome));
-        if (d.qtParc < 1)
-            return parar(1, QStringLiteral("IEdQtParc"), QString::fromUtf8(MsgParcelasInvalidas));
-        const int qtDup = Controle::inteiro(QStringLiteral("DFEQTDUP"));
-        if (qtDup < d.qtParc)
-            return parar(1, QStringLiteral("IEdQtParc"),
-                         QStringLiteral("Foram detectadas ") + QString::number(d.qtParc)
-                             + QStringLiteral(" Duplicatas.  Seu Documento Fiscal está configurada para aceitar ")
-                             + QStringLiteral(" apenas ") + QString::number(qtDup)
-                             + QStringLiteral(" duplicata(s).  Gravação cancelada."));
-        // the first CFOP gives the lines' rate
-        db::DataSet *cfop = consulta(*g,
-                                     {QStringLiteral("select * from CFOP"), QStringLiteral("where Flag <> 3"),
-                                      QStringLiteral("and Util = 'Sim'"), QStringLiteral("and Codigo = cast(:C as char(5))")},
-                                     {{QStringLiteral("C"), d.cfop1.trimmed()}});
-        if (cfop->isEmpty())
-            return parar(0, QStringLiteral("MEdCFOP1"),
-                         QStringLiteral("CFOP : ") + d.cfop1 + QStringLiteral("\r\rFalha na localização do CFOP.  Tente novamente!"));
-        const Fixo aliq = cfop->campo(pjPedido.trimmed() == QLatin1String("Sim") ? QStringLiteral("ALIQPJ")
-                                                                                   : QStringLiteral("ALIQPF"))
-                              .asFixo();
-        // one line per product, colour and type, with the stock row's fiscal data
-        std::vector<LinhaDF> linhas;
-        if (const QString falta = leLinhasDF(*g, itens, aliq, dec, linhas); !falta.isEmpty())
-            return parar(1, QString(), falta);
-        // sums, discount and total
-        Somas s;
-        const Cabecalho cab = calculaCabecalhoDF(d, linhas, dec, texto(cli, "SUFRAMA"),
-                                                 clienteSimples ? std::pair<Fixo, Fixo>() : std::make_pair(simplesAliq, simplesVr), &s);
-        // The duplicatas divide the document's total as it is stored (after any SUFRAMA
-        // deduction), so the receivables always add up to the document.
-        const CalculadosCabecalho calcCab = CalculaCabecalho(cab, dec, Regime());
-        DadosParcelas dp;
-        dp.numero = d.numero;
-        dp.total = calcCab.vrDF;
-        dp.emissao = d.dtEmissao;
-        dp.pj = pj;
-        dp.codCliente = cli->campo(QStringLiteral("CODIGO")).asInteger();
-        dp.cliente = texto(cli, "NOME");
-        dp.qtParc = d.qtParc;
-        dp.prazo1 = d.prazo1;
-        dp.prazoRest = d.prazoRest;
-        dp.jrMes = d.jrMes;
-        const auto parcelas = CalculaParcelas(dp.numero, dp.total, dp.qtParc, dp.emissao, dp.prazo1, dp.prazoRest, dp.jrMes);
-        if (!parcelas)
-            return parar(1, QStringLiteral("IEdQtParc"), QString::fromUtf8(MsgParcelasInvalidas));
-
+        for (auto fase : {&GravacaoDFConf::le, &GravacaoDFConf::confereCliente})
+            if (std::optional<Desfecho> parada = (gravacao.*fase)())
+                return *parada;
+        gravacao.pedeCredito(pedeSimples);
+        for (auto fase : {&GravacaoDFConf::confereCampos, &GravacaoDFConf::calcula})
+            if (std::optional<Desfecho> parada = (gravacao.*fase)())
+                return *parada;
         if (ganchos.aposLeitura)
             ganchos.aposLeitura();
-
-        // The number is reserved: the settings row stays locked until the save ends, and the
-        // number is checked again under the lock.
-        g->bloqueia({QStringLiteral("select Empresa from Controle"), QStringLiteral("with lock")}, {});
-        db::DataSet *uso = consulta(*g,
-                                    {QStringLiteral("select count(*) as Qt from ("),
-                                     QStringLiteral("select Codigo from PADF where Flag <> 3 or (Print = 'Sim' and cast(:NFE as varchar(3)) = 'Sim')"),
-                                     QStringLiteral("union select CodDF from PADFItem where Flag <> 3"),
-                                     QStringLiteral("union select CodVinc from Rec where Flag <> 3 and Tipo = 'Duplicata'"),
-                                     QStringLiteral(") where Codigo = cast(:N as varchar(10))")},
-                                    {{QStringLiteral("NFE"), nfe ? QStringLiteral("Sim") : QStringLiteral("Não")},
-                                     {QStringLiteral("N"), d.numero}});
-        if (uso->campo(QStringLiteral("QT")).asInteger() > 0) {
-            g->desfaz();
-            d.numero = ProximoNumero(conexao);
-            return parar(0, QStringLiteral("EdCodigo"), QString::fromUtf8(MsgNumeroUtilizado));
-        }
-        // The confirmation is linked in the same transaction, its row locked: a second
-        // station cannot issue a second document for it.
-        db::DataSet *link = g->conjunto(FModulePA->IBDSPAPedC);
-        link->setSql(QStringList{QStringLiteral("select * from PAPedC"), QStringLiteral("where Flag <> 3"),
-                                 QStringLiteral("and Codigo = cast(:C as varchar(2))"),
-                                 QStringLiteral("and CodPed = cast(:P as varchar(7))"), QStringLiteral("with lock")});
-        link->setParametro(QStringLiteral("C"), codConf);
-        link->setParametro(QStringLiteral("P"), codPed);
-        link->open();
-        if (link->isEmpty()) {
-            g->desfaz();
-            return fechar(cabConf + QStringLiteral("\r\rFalha na localização da confirmação.  Tente novamente!"));
-        }
-        const QString dfAnterior = link->campo(QStringLiteral("CODDF")).asString().trimmed();
-        if (!dfAnterior.isEmpty()) {
-            g->desfaz();
-            return fechar(cabConf + QStringLiteral("\rNúmero do Documento Fiscal : ") + dfAnterior
-                          + QStringLiteral("\r\rPedido já teve confirmação e documento fiscal emitido.\r"
-                                           "Novo documento fiscal vinculado negado!"));
-        }
-
-        gravaItensDF(*g, d, linhas);
-
-        EscreveParcelas(*g, dp, *parcelas, hojeLocal());
-
-        db::DataSet *h = g->conjunto(FModuleSif->IBDSPADF);
-        h->setSql(QStringList{QStringLiteral("select * from PADF"), QStringLiteral("where Flag <> 3"),
-                              QStringLiteral("and Codigo = cast(:N as varchar(10))")});
-        h->setParametro(QStringLiteral("N"), d.numero);
-        h->open();
-        h->append();
-        preencheCabecalhoDF(h, d, cli, pj, clienteSimples, cab, s, dec);
-        g->grava(h);
-        link->edit();
-        link->campo(QStringLiteral("CODDF")).setAsString(d.numero);
-        g->grava(link);
-        g->confirma();
+        if (std::optional<Desfecho> parada = gravacao.reserva())
+            return *parada;
+        gravacao.grava();
         return Desfecho::Gravado;
     } catch (const RegistroAlterado &) {
         g->desfaz();

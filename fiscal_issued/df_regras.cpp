@@ -13,6 +13,8 @@
 
 #include <QVariantMap>
 
+#include <algorithm>
+
 #include <memory>
 
 namespace vx::df {
@@ -550,6 +552,27 @@ ResultadoRegra ExcluiDF(const QString &numero, db::Conexao *conexao)
     } catch (const RegistroAlterado &) {
         return conflito(*g);
     }
+}
+
+void EscreveTransporte(db::DataSet *h, const Transporte &t, Fixo pesoBrutoSeZero, Fixo pesoLiqSeZero)
+{
+    auto c = [h](const char *n) -> db::Campo & { return h->campo(QLatin1String(n)); };
+    const bool placaComDigito = std::any_of(t.trPlaca.cbegin(), t.trPlaca.cend(), [](QChar ch) { return ch.isDigit(); });
+    c("FRETE").setAsInteger(t.frete);
+    c("TRTIPO").setAsInteger(t.trTipo);
+    c("TRIDENT").setAsString(t.trIdent);
+    c("TRPLACA").setAsString(placaComDigito ? t.trPlaca.trimmed() : QString());
+    c("TRUFVEIC").setAsString(t.trUfVeic);
+    c("TRANSP").setAsString(t.transp);
+    c("TRENDER").setAsString(t.trEnder);
+    c("TRCIDADE").setAsString(t.trCidade);
+    c("TRUF").setAsString(t.trUf);
+    c("QTVOL").setAsInteger(t.qtVol);
+    c("ESPECIE").setAsString(t.especie);
+    c("MARCA").setAsString(t.marca);
+    c("NUMERO").setAsString(t.numeroVol);
+    c("PESOBRUTO").setAsFixo((t.pesoBruto.ehZero() ? pesoBrutoSeZero : t.pesoBruto).arredonda(3));
+    c("PESOLIQ").setAsFixo((t.pesoLiq.ehZero() ? pesoLiqSeZero : t.pesoLiq).arredonda(3));
 }
 
 } // namespace vx::df

@@ -21,6 +21,7 @@
 
 namespace vx::db {
 class Conexao;
+class DataSet;
 class GravacaoConjunta;
 }
 
@@ -171,5 +172,46 @@ void EscreveParcelas(db::GravacaoConjunta &g, const DadosParcelas &d, const std:
 // Deletes a document (partial payments, duplicatas, lines and header marked deleted) in one
 // transaction; refused when a duplicata is settled or partly paid.
 ResultadoRegra ExcluiDF(const QString &numero, db::Conexao *conexao = nullptr);
+
+// --- Transport and volumes ------------------------------------------------------------------
+
+// The header's transport and volume columns as the forms hold them (the radio groups by
+// their index, the plate as typed).
+struct Transporte {
+    int frete = 0, trTipo = 0;
+    QString trIdent, transp, trEnder, trPlaca, trUfVeic, trCidade, trUf;
+    int qtVol = 0;
+    QString especie, marca, numeroVol;
+    Fixo pesoBruto, pesoLiq;
+};
+// The transport and volume fields of a document form's data (DadosDFConf, DadosPADFInc).
+template <class Dados>
+Transporte TransporteDe(const Dados &d)
+{
+    Transporte t;
+    t.frete = d.frete;
+    t.trTipo = d.trTipo;
+    t.trIdent = d.trIdent;
+    t.transp = d.transp;
+    t.trEnder = d.trEnder;
+    t.trPlaca = d.trPlaca;
+    t.trUfVeic = d.trUfVeic;
+    t.trCidade = d.trCidade;
+    t.trUf = d.trUf;
+    t.qtVol = d.qtVol;
+    t.especie = d.especie;
+    t.marca = d.marca;
+    t.numeroVol = d.numeroVol;
+    t.pesoBruto = d.pesoBruto;
+    t.pesoLiq = d.pesoLiq;
+    return t;
+}
+// Writes the transport and volume columns (FRETE, TRTIPO, TRIDENT, TRPLACA, TRUFVEIC, TRANSP,
+// TRENDER, TRCIDADE, TRUF, QTVOL, ESPECIE, MARCA, NUMERO, PESOBRUTO, PESOLIQ) of the header
+// being written.  A plate without its digits is stored empty.  A weight left at zero is
+// stored as the weight given for it: the lines' sums for the document made from a
+// confirmation; zero for the one entered by hand, whose form already shows the sums.
+// Weights with 3 places.
+void EscreveTransporte(db::DataSet *h, const Transporte &t, Fixo pesoBrutoSeZero, Fixo pesoLiqSeZero);
 
 } // namespace vx::df

@@ -236,8 +236,6 @@ void preencheCabecalhoInc(db::DataSet *h, const DadosPADFInc &d, const QString &
         c("DTSAIDA").setValor(QVariant());
     c("HSSAIDA").setAsString(d.hsSaida);
     c("FATURA").setAsInteger(d.fatura);
-    c("FRETE").setAsInteger(d.frete);
-    c("TRTIPO").setAsInteger(d.trTipo);
     c("DESCPORC").setAsString(QString::number(d.descPorc));
     c("DESCALIQ").setAsString(QString::number(d.descAliq));
     c("PJ").setAsString(d.pj ? QStringLiteral("Sim") : QStringLiteral("Não"));
@@ -272,19 +270,7 @@ void preencheCabecalhoInc(db::DataSet *h, const DadosPADFInc &d, const QString &
     c("VRFRETE").setAsFixo(t.cab.vrFrete);
     c("VRSEGURO").setAsFixo(t.cab.vrSeguro);
     c("VROUTRAS").setAsFixo(t.cab.vrOutras);
-    c("TRIDENT").setAsString(d.trIdent);
-    c("TRPLACA").setAsString(opcional(d.trPlaca));
-    c("TRUFVEIC").setAsString(d.trUfVeic);
-    c("TRANSP").setAsString(d.transp);
-    c("TRENDER").setAsString(d.trEnder);
-    c("TRCIDADE").setAsString(d.trCidade);
-    c("TRUF").setAsString(d.trUf);
-    c("QTVOL").setAsInteger(d.qtVol);
-    c("ESPECIE").setAsString(d.especie);
-    c("MARCA").setAsString(d.marca);
-    c("NUMERO").setAsString(d.numeroVol);
-    c("PESOBRUTO").setAsFixo(d.pesoBruto.arredonda(3));
-    c("PESOLIQ").setAsFixo(d.pesoLiq.arredonda(3));
+    EscreveTransporte(h, TransporteDe(d), Fixo(), Fixo());
     const QString obs = d.obs.trimmed();
     for (int i = 0; i < 5; ++i)
         h->campo(QStringLiteral("OBS%1").arg(i + 1)).setAsString(obs.mid(i * 50, 50));
@@ -327,6 +313,191 @@ Desfecho GravaPADFInc(const DadosPADFInc &d, bool carregado, Falha *falha, const
         MsgErro(msgRegistroAlteradoPorOutro());
         return Desfecho::Conflito;
     }
+}
+
+// --- What the form shows, read for it ---------------------------------------------------------
+
+namespace {
+
+db::Conexao &conexaoInc(db::Conexao *conexao)
+{
+    return conexao ? *conexao : *FModule->conexao();
+}
+
+} // namespace
+
+bool CabecalhoGravado(const QString &numero, db::Conexao *conexao)
+{
+    return conexaoInc(conexao)
+               .valor(QStringLiteral("select count(*) from PADF where Flag <> 3 and Codigo = cast(? as varchar(10))"), {numero})
+               .toInt()
+           > 0;
+}
+
+std::pair<Fixo, Fixo> CreditoSimplesGravado(const QString &numero, db::Conexao *conexao)
+{
+    std::pair<Fixo, Fixo> r;
+    for (const QVariantList &l : conexaoInc(conexao).linhas(
+             QStringLiteral("select SimplesVrCredICMS, SimplesCredICMS from PADF where Flag <> 3 and Codigo = cast(? as varchar(10))"),
+             {numero}))
+        r = {FixoDe(l.value(0)), FixoDe(l.value(1))};
+    return r;
+}
+
+bool DocumentoImpresso(const QString &numero, db::Conexao *conexao)
+{
+    return conexaoInc(conexao)
+               .valor(QStringLiteral("select Print from PADF where Flag <> 3 and Codigo = cast(? as varchar(10))"), {numero})
+               .toString()
+               .trimmed()
+           == QLatin1String("Sim");
+}
+
+QStringList UnidadesDoDocumento(db::Conexao *conexao)
+{
+    QStringList r{QStringLiteral("UN"), QStringLiteral("KG"), QStringLiteral("LT"), QStringLiteral("MT"),
+                  QStringLiteral("M2"), QStringLiteral("M3"), QStringLiteral("PR")};
+    for (const QVariantList &l : conexaoInc(conexao).linhas(QStringLiteral("select Unid from Unid where Flag <> 3 order by Unid")))
+        r << l.value(0).toString().trimmed();
+    return r;
+}
+
+QString NomeCor(const QString &codigo, db::Conexao *conexao)
+{
+    return conexaoInc(conexao)
+        .valor(QStringLiteral("select Tipo from Cor where Flag <> 3 and Codigo = cast(? as varchar(3))"), {codigo})
+        .toString();
+}
+
+QString NomeTipo(const QString &codigo, db::Conexao *conexao)
+{
+    return conexaoInc(conexao)
+        .valor(QStringLiteral("select Tipo from TipCalc where Flag <> 3 and Codigo = cast(? as integer)"), {codigo.toInt()})
+        .toString();
+}
+
+std::optional<ItemLido> ItemDoEstoque(const QString &codProd, const QString &codCor, const QString &codTipo,
+                                      db::Conexao *conexao)
+{
+    const auto linhas = conexaoInc(conexao).linhas(
+        QStringLiteral("select a.CodProd, a.Prod, a.Descr1, a.Descr2, a.Descr3, a.Descr4, a.Descr5, a.CodCor, a.CodTipo, "
+                       "a.VrVenda, a.Unid, a.CFOP, a.CF, a.NCM, a.PesoBruto, a.PesoLiq, a.CST, a.CodICMS, a.ATipoICMS, "
+                       "a.CodIPI, a.AICMSAgre from PAEstoque a where a.Flag <> 3 "
+                       "and upper(a.CodProd) = upper(cast(? as varchar(15))) and upper(a.CodCor) = upper(cast(? as varchar(3))) "
+                       "and upper(a.CodTipo) = upper(cast(? as varchar(3)))"),
+        {codProd, codCor, codTipo});
+    if (linhas.empty())
+        return std::nullopt;
+    const QVariantList &l = linhas.front();
+    ItemLido r;
+    ItemDF &i = r.item;
+    i.codProd = l.value(0).toString();
+    i.prod = l.value(1).toString();
+    for (int c = 2; c <= 6; ++c)
+        i.descricao += l.value(c).toString();
+    i.codCor = l.value(7).toString();
+    i.codTipo = l.value(8).toString();
+    i.v.vrBruto = FixoDe(l.value(9));
+    i.v.vrLiq = i.v.vrBruto;
+    i.unid = l.value(10).toString().trimmed();
+    i.cfop = l.value(11).toString();
+    i.cf = l.value(12).toString();
+    i.ncm = l.value(13).toString();
+    i.v.pesoBruto = FixoDe(l.value(14));
+    i.v.pesoLiq = FixoDe(l.value(15));
+    r.cst = l.value(16).toString().trimmed();
+    i.codIcms = l.value(17).toString();
+    i.aTipo = l.value(18).toString();
+    i.codIpi = l.value(19).toString();
+    i.v.aAgre = FixoDe(l.value(20));
+    return r;
+}
+
+std::optional<ItemLido> ItemDoDocumento(const QString &numero, const QString &codProd, const QString &codCor,
+                                        const QString &codTipo, db::Conexao *conexao)
+{
+    const auto linhas = conexaoInc(conexao).linhas(
+        QStringLiteral("select CodProd, Prod, Descr1, Descr2, Descr3, Descr4, Descr5, Unid, CFOP, CF, NCM, CST, CodICMS, "
+                       "ATipoICMS, ITipoICMS, CodIPI, Quant, VrBruto, VrLiq, NBaseICMS, NICMS, AICMSAgreBase, AICMSAgre, "
+                       "AICMS, IBaseICMS, IICMS, BaseIPI, IIPI, OIPI, NIPI, PesoBruto, PesoLiq from PADFItem "
+                       "where Flag <> 3 and CodDF = cast(? as varchar(10)) "
+                       "and upper(CodProd) = upper(cast(? as varchar(15))) and upper(CodCor) = upper(cast(? as varchar(3))) "
+                       "and upper(CodTipo) = upper(cast(? as varchar(3)))"),
+        {numero, codProd, codCor, codTipo});
+    if (linhas.empty())
+        return std::nullopt;
+    const QVariantList &l = linhas.front();
+    ItemLido r;
+    ItemDF &i = r.item;
+    i.codProd = l.value(0).toString();
+    i.prod = l.value(1).toString();
+    for (int c = 2; c <= 6; ++c)
+        i.descricao += l.value(c).toString();
+    i.unid = l.value(7).toString().trimmed();
+    i.cfop = l.value(8).toString();
+    i.cf = l.value(9).toString();
+    i.ncm = l.value(10).toString();
+    r.cst = l.value(11).toString().trimmed();
+    i.codIcms = l.value(12).toString();
+    i.aTipo = l.value(13).toString();
+    i.iTipo = l.value(14).toString();
+    i.codIpi = l.value(15).toString();
+    Fixo *valores[] = {&i.v.quant, &i.v.vrBruto, &i.v.vrLiq, &i.v.nBase, &i.v.nAliq, &i.v.aAgreBase, &i.v.aAgre,
+                       &i.v.aAliq, &i.v.iBase, &i.v.iAliq, &i.v.baseIpi, &i.v.iIpi, &i.v.oIpi, &i.v.nIpi,
+                       &i.v.pesoBruto, &i.v.pesoLiq};
+    for (int c = 0; c < int(std::size(valores)); ++c)
+        *valores[c] = FixoDe(l.value(16 + c));
+    return r;
+}
+
+std::vector<QStringList> GradeItens(const QString &numero, int dec)
+{
+    db::DataSet *it = FModuleSif->IBDSPADFItem;
+    it->close();
+    it->limpaParametros();
+    it->setSql(QStringList{QStringLiteral("select * from PADFItem"), QStringLiteral("where Flag <> 3"),
+                           QStringLiteral("and CodDF = cast(:N as varchar(10))"),
+                           QStringLiteral("order by CodProd, CodCor, CodTipo")});
+    it->setParametro(QStringLiteral("N"), numero);
+    it->open();
+    const char *colunas[] = {"CODPROD", "PROD", "CODCOR", "CODTIPO", "UNID", "QUANT", "VRBRUTO", "VRLIQ", "CFOP", "CF", "NCM",
+                             "CST", "CODICMS", "NBASEICMS", "NICMS", "NVrICMS", "ABASEICMS", "AICMS", "AVrICMS",
+                             "ATIPOICMS", "IBASEICMS", "IICMS", "IVrICMS", "ITIPOICMS", "CODIPI", "BASEIPI", "IIPI",
+                             "IVrIPI", "OIPI", "OVrIPI", "NIPI", "NVrIPI", "TotalBruto", "TotalLiq", "PESOBRUTO", "PESOLIQ"};
+    std::vector<QStringList> r;
+    for (it->first(); !it->eof(); it->next()) {
+        QStringList linha;
+        for (int c = 0; c < int(std::size(colunas)); ++c) {
+            db::Campo *x = it->procuraCampo(QLatin1String(colunas[c]));
+            QString t;
+            if (x && !x->isNull())
+                t = c >= 5 && c != 8 && c != 9 && c != 10 && c != 11 && c != 12 && c != 19 && c != 23 && c != 24
+                        ? x->asFixo().paraTexto(c >= 34 ? 3 : dec)
+                        : x->asString();
+            linha << t;
+        }
+        r.push_back(linha);
+    }
+    return r;
+}
+
+std::vector<DuplicataGrade> GradeDuplicatas(const QString &numero, db::Conexao *conexao)
+{
+    std::vector<DuplicataGrade> r;
+    for (const QVariantList &l : conexaoInc(conexao).linhas(
+             QStringLiteral("select Codigo, DtVenc, Valor, JrMes, VrJuro, Cliente from Rec where Flag <> 3 and Tipo = 'Duplicata' "
+                            "and CodVinc = cast(? as varchar(10)) order by DtVenc, Codigo"),
+             {numero})) {
+        DuplicataGrade d;
+        d.codigo = l.value(0).toString();
+        d.vencimento = l.value(1).toDate();
+        d.valor = FixoDe(l.value(2));
+        d.jrMes = FixoDe(l.value(3));
+        d.vrJuro = FixoDe(l.value(4));
+        d.cliente = l.value(5).toString();
+        r.push_back(d);
+    }
+    return r;
 }
 
 } // namespace vx::df

@@ -7,9 +7,15 @@
 #include "core/db/fixo.h"
 #include "fiscal_issued/df_conf.h"
 #include "fiscal_issued/df_regras.h"
+#include "fiscal_issued/padf_linhas.h"
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace vx::db {
 class Conexao;
@@ -71,5 +77,44 @@ TotaisPADF CalculaTotaisPADF(const DadosPADFInc &d, Fixo simplesCred = {}, Fixo 
 // other headers).
 Desfecho GravaPADFInc(const DadosPADFInc &d, bool carregado, Falha *falha, const PedeSimples &pedeSimples,
                       db::Conexao *conexao = nullptr);
+
+// --- What the form shows, read for it ---------------------------------------------------------
+
+// The header of that number is stored (not deleted).
+bool CabecalhoGravado(const QString &numero, db::Conexao *conexao = nullptr);
+// The Simples Nacional credit stored in the header (value, rate); zeros without a header.
+std::pair<Fixo, Fixo> CreditoSimplesGravado(const QString &numero, db::Conexao *conexao = nullptr);
+// The header was sent or printed ("Print" is "Sim").
+bool DocumentoImpresso(const QString &numero, db::Conexao *conexao = nullptr);
+// The unit list: the fixed units, then the register's in its order.
+QStringList UnidadesDoDocumento(db::Conexao *conexao = nullptr);
+// The names of a colour and of a kind by their codes (empty when not registered).
+QString NomeCor(const QString &codigo, db::Conexao *conexao = nullptr);
+QString NomeTipo(const QString &codigo, db::Conexao *conexao = nullptr);
+
+// A stock row or a stored line as the item pages show it: the description's pieces joined,
+// the coded lists by their stored codes (the CST whole in cst).
+struct ItemLido {
+    ItemDF item;
+    QString cst;
+};
+// The finished-product stock row of that product, colour and kind (case ignored).
+std::optional<ItemLido> ItemDoEstoque(const QString &codProd, const QString &codCor, const QString &codTipo,
+                                      db::Conexao *conexao = nullptr);
+// The document's stored line of that product, colour and kind (case ignored).
+std::optional<ItemLido> ItemDoDocumento(const QString &numero, const QString &codProd, const QString &codCor,
+                                        const QString &codTipo, db::Conexao *conexao = nullptr);
+// The item grid's rows: the document's lines by product, colour and kind, each as the texts
+// of its columns (values with dec places, weights with 3).
+std::vector<QStringList> GradeItens(const QString &numero, int dec);
+
+// A row of the duplicatas grid.
+struct DuplicataGrade {
+    QString codigo, cliente;
+    QDate vencimento;
+    Fixo valor, jrMes, vrJuro;
+};
+// The document's duplicatas by due date and code.
+std::vector<DuplicataGrade> GradeDuplicatas(const QString &numero, db::Conexao *conexao = nullptr);
 
 } // namespace vx::df

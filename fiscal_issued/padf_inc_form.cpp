@@ -145,13 +145,7 @@ void TFPADFInc::defineAcoesDoDocumento()
         ExecutaModal(carta);
     };
     pedeSimples = [this] {
-        Fixo valor, aliquota;
-        for (const QVariantList &l : FModule->conexao()->linhas(
-                 QStringLiteral("select SimplesVrCredICMS, SimplesCredICMS from PADF where Flag <> 3 and Codigo = cast(? as varchar(10))"),
-                 {numeroDoc_})) {
-            valor = FixoDe(l.value(0));
-            aliquota = FixoDe(l.value(1));
-        }
+        const auto [valor, aliquota] = df::CreditoSimplesGravado(numeroDoc_);
         TFPADFSimplesCredICMS d(valor, aliquota, this);
         ExecutaModal(d);
         return std::pair<Fixo, Fixo>(d.valor(), d.aliquota());
@@ -437,11 +431,7 @@ void TFPADFInc::reinicia(bool completo)
     }
     // the unit list: the fixed units, then the register's
     ui->CBoxUnid->clear();
-    QStringList unidades{QStringLiteral("UN"), QStringLiteral("KG"), QStringLiteral("LT"), QStringLiteral("MT"),
-                         QStringLiteral("M2"), QStringLiteral("M3"), QStringLiteral("PR")};
-    for (const QVariantList &l : FModule->conexao()->linhas(QStringLiteral("select Unid from Unid where Flag <> 3 order by Unid")))
-        unidades << l.value(0).toString().trimmed();
-    ui->CBoxUnid->addItems(unidades);
+    ui->CBoxUnid->addItems(df::UnidadesDoDocumento());
     const QString zero = Fixo().paraTexto(dec);
     for (QLineEdit *e : findChildren<QLineEdit *>()) {
         if (e == EdCodigo)
@@ -523,9 +513,7 @@ bool TFPADFInc::saiNumero()
     numeroDoc_ = n;
     atualizaItens();
     atualizaDuplicatas();
-    const auto cab = FModule->conexao()->valor(
-        QStringLiteral("select count(*) from PADF where Flag <> 3 and Codigo = cast(? as varchar(10))"), {n});
-    if (cab.toInt() == 0) {
+    if (!df::CabecalhoGravado(n)) {
         reinicia(false);
         numeroAtivo_ = true;
         EdCodigo->setText(n);
@@ -772,14 +760,8 @@ bool TFPADFInc::saiProduto()
         ui->EdCodTipo->clear();
     }
     const QString cor = ui->EdCodCor->text().trimmed(), tipo = ui->EdCodTipo->text().trimmed();
-    ui->EdCor->setText(cor.isEmpty() ? QString()
-                                     : FModule->conexao()
-                                           ->valor(QStringLiteral("select Tipo from Cor where Flag <> 3 and Codigo = cast(? as varchar(3))"), {cor})
-                                           .toString());
-    ui->EdTipo->setText(tipo.isEmpty() ? QString()
-                                       : FModule->conexao()
-                                             ->valor(QStringLiteral("select Tipo from TipCalc where Flag <> 3 and Codigo = cast(? as integer)"), {tipo.toInt()})
-                                             .toString());
+    ui->EdCor->setText(cor.isEmpty() ? QString() : df::NomeCor(cor));
+    ui->EdTipo->setText(tipo.isEmpty() ? QString() : df::NomeTipo(tipo));
     if (!cor.isEmpty() && ui->EdCor->text().isEmpty())
         return true;   // the colour field, next in line, looks it up
     if (!cor.isEmpty() && !tipo.isEmpty())
@@ -802,109 +784,86 @@ bool TFPADFInc::entraPainelItem()
     return true;
 }
 
-void TFPADFInc::preencheDoEstoque()
+// The CST's origin and taxation code chosen in their lists.
+void TFPADFInc::escolheCST(const QString &cst)
 {
-    const int dec = df::Decimais();
-    const auto linhas = FModule->conexao()->linhas(
-        QStringLiteral("select a.CodProd, a.Prod, a.Descr1, a.Descr2, a.Descr3, a.Descr4, a.Descr5, a.CodCor, a.CodTipo, "
-                       "a.VrVenda, a.Unid, a.CFOP, a.CF, a.NCM, a.PesoBruto, a.PesoLiq, a.CST, a.CodICMS, a.ATipoICMS, "
-                       "a.CodIPI, a.AICMSAgre from PAEstoque a where a.Flag <> 3 "
-                       "and upper(a.CodProd) = upper(cast(? as varchar(15))) and upper(a.CodCor) = upper(cast(? as varchar(3))) "
-                       "and upper(a.CodTipo) = upper(cast(? as varchar(3)))"),
-        {ui->EdCodProd->text().trimmed(), ui->EdCodCor->text().trimmed(), ui->EdCodTipo->text().trimmed()});
-    if (linhas.empty())
-        return;
-    const QVariantList &l = linhas.front();
-    auto fixo = [&l](int i) { return FixoDe(l.value(i)); };
-    ui->EdCodProd->setText(l.value(0).toString());
-    ui->EdProd->setText(l.value(1).toString());
-    QString descr;
-    for (int i = 2; i <= 6; ++i)
-        descr += l.value(i).toString();
-    ui->EdDescr->setText(descr);
-    ui->EdCodCor->setText(l.value(7).toString());
-    ui->EdCodTipo->setText(l.value(8).toString());
-    mostra(ui->REdVrBruto, fixo(9), dec);
-    mostra(ui->REdVrLiq, fixo(9), dec);
-    const int u = ui->CBoxUnid->findText(l.value(10).toString().trimmed());
-    if (u >= 0)
-        ui->CBoxUnid->setCurrentIndex(u);
-    ui->MEdCFOP->setText(l.value(11).toString());
-    ui->EdCF->setText(l.value(12).toString());
-    ui->EdNCM->setText(l.value(13).toString());
-    mostra(ui->REdPesoBrutoUn, fixo(14), 3);
-    mostra(ui->REdPesoLiqUn, fixo(15), 3);
-    const QString cst = l.value(16).toString().trimmed();
     escolhePorCodigo(ui->CBoxOrigem, cst.left(1), 1);
     for (int i = 0; i < ui->CBoxTribICMS->count(); ++i)
         if (ui->CBoxTribICMS->itemText(i).section(QStringLiteral(" - "), 0, 0).trimmed() == cst.mid(1) && cst.size() > 1)
             ui->CBoxTribICMS->setCurrentIndex(i);
-    escolhePorCodigo(ui->CBoxCodICMS, l.value(17).toString());
-    escolhePorCodigo(ui->CBoxATipoICMS, l.value(18).toString());
-    escolhePorCodigo(ui->CBoxCodIPI, l.value(19).toString());
-    mostra(ui->REdAICMSAgre, fixo(20), dec);
+}
+
+void TFPADFInc::escolheUnidade(const QString &unid)
+{
+    const int u = ui->CBoxUnid->findText(unid);
+    if (u >= 0)
+        ui->CBoxUnid->setCurrentIndex(u);
+}
+
+void TFPADFInc::preencheDoEstoque()
+{
+    const int dec = df::Decimais();
+    const std::optional<df::ItemLido> lido =
+        df::ItemDoEstoque(ui->EdCodProd->text().trimmed(), ui->EdCodCor->text().trimmed(), ui->EdCodTipo->text().trimmed());
+    if (!lido)
+        return;
+    const df::ItemDF &i = lido->item;
+    ui->EdCodProd->setText(i.codProd);
+    ui->EdProd->setText(i.prod);
+    ui->EdDescr->setText(i.descricao);
+    ui->EdCodCor->setText(i.codCor);
+    ui->EdCodTipo->setText(i.codTipo);
+    mostra(ui->REdVrBruto, i.v.vrBruto, dec);
+    mostra(ui->REdVrLiq, i.v.vrLiq, dec);
+    escolheUnidade(i.unid);
+    ui->MEdCFOP->setText(i.cfop);
+    ui->EdCF->setText(i.cf);
+    ui->EdNCM->setText(i.ncm);
+    mostra(ui->REdPesoBrutoUn, i.v.pesoBruto, 3);
+    mostra(ui->REdPesoLiqUn, i.v.pesoLiq, 3);
+    escolheCST(lido->cst);
+    escolhePorCodigo(ui->CBoxCodICMS, i.codIcms);
+    escolhePorCodigo(ui->CBoxATipoICMS, i.aTipo);
+    escolhePorCodigo(ui->CBoxCodIPI, i.codIpi);
+    mostra(ui->REdAICMSAgre, i.v.aAgre, dec);
 }
 
 void TFPADFInc::preencheDaLinha()
 {
     const int dec = df::Decimais();
-    db::DataSet *it = FModuleSif->IBDSPADFItem;
-    it->close();
-    it->limpaParametros();
-    it->setSql(QStringList{QStringLiteral("select * from PADFItem"), QStringLiteral("where Flag <> 3"),
-                           QStringLiteral("and CodDF = cast(:N as varchar(10))"),
-                           QStringLiteral("and upper(CodProd) = upper(cast(:P as varchar(15)))"),
-                           QStringLiteral("and upper(CodCor) = upper(cast(:C as varchar(3)))"),
-                           QStringLiteral("and upper(CodTipo) = upper(cast(:T as varchar(3)))")});
-    it->setParametro(QStringLiteral("N"), numeroDoc_);
-    it->setParametro(QStringLiteral("P"), ui->EdCodProd->text().trimmed());
-    it->setParametro(QStringLiteral("C"), ui->EdCodCor->text().trimmed());
-    it->setParametro(QStringLiteral("T"), ui->EdCodTipo->text().trimmed());
-    it->open();
-    if (it->isEmpty())
+    const std::optional<df::ItemLido> lido = df::ItemDoDocumento(
+        numeroDoc_, ui->EdCodProd->text().trimmed(), ui->EdCodCor->text().trimmed(), ui->EdCodTipo->text().trimmed());
+    if (!lido)
         return;
-    auto s = [it](const char *c) { return it->campo(QLatin1String(c)).asString(); };
-    auto f = [it](const char *c) {
-        db::Campo *x = it->procuraCampo(QLatin1String(c));
-        return x && !x->isNull() ? x->asFixo() : Fixo();
-    };
-    ui->EdCodProd->setText(s("CODPROD"));
-    ui->EdProd->setText(s("PROD"));
-    QString descr;
-    for (int i = 1; i <= 5; ++i)
-        descr += it->campo(QStringLiteral("DESCR%1").arg(i)).asString();
-    ui->EdDescr->setText(descr);
-    mostra(ui->REdQuant, f("QUANT"), dec);
-    mostra(ui->REdVrBruto, f("VRBRUTO"), dec);
-    mostra(ui->REdVrLiq, f("VRLIQ"), dec);
-    const int u = ui->CBoxUnid->findText(s("UNID").trimmed());
-    if (u >= 0)
-        ui->CBoxUnid->setCurrentIndex(u);
-    ui->MEdCFOP->setText(s("CFOP"));
-    ui->EdCF->setText(s("CF"));
-    ui->EdNCM->setText(s("NCM"));
-    mostra(ui->REdPesoBrutoUn, f("PESOBRUTO"), 3);
-    mostra(ui->REdPesoLiqUn, f("PESOLIQ"), 3);
-    const QString cst = s("CST").trimmed();
-    escolhePorCodigo(ui->CBoxOrigem, cst.left(1), 1);
-    for (int i = 0; i < ui->CBoxTribICMS->count(); ++i)
-        if (ui->CBoxTribICMS->itemText(i).section(QStringLiteral(" - "), 0, 0).trimmed() == cst.mid(1) && cst.size() > 1)
-            ui->CBoxTribICMS->setCurrentIndex(i);
-    escolhePorCodigo(ui->CBoxCodICMS, s("CODICMS"));
-    mostra(ui->REdNBaseICMS, f("NBASEICMS"), dec);
-    mostra(ui->REdNICMS, f("NICMS"), 2);
-    mostra(ui->REdAICMSAgreBase, f("AICMSAGREBASE"), dec);
-    mostra(ui->REdAICMSAgre, f("AICMSAGRE"), 2);
-    mostra(ui->REdAICMS, f("AICMS"), 2);
-    escolhePorCodigo(ui->CBoxATipoICMS, s("ATIPOICMS"));
-    mostra(ui->REdIBaseICMS, f("IBASEICMS"), dec);
-    mostra(ui->REdIICMS, f("IICMS"), 2);
-    escolhePorCodigo(ui->CBoxITipoICMS, s("ITIPOICMS"));
-    escolhePorCodigo(ui->CBoxCodIPI, s("CODIPI"));
-    mostra(ui->REdBaseIPI, f("BASEIPI"), dec);
-    mostra(ui->REdIIPI, f("IIPI"), 2);
-    mostra(ui->REdOIPI, f("OIPI"), 2);
-    mostra(ui->REdNIPI, f("NIPI"), 2);
+    const df::ItemDF &i = lido->item;
+    ui->EdCodProd->setText(i.codProd);
+    ui->EdProd->setText(i.prod);
+    ui->EdDescr->setText(i.descricao);
+    mostra(ui->REdQuant, i.v.quant, dec);
+    mostra(ui->REdVrBruto, i.v.vrBruto, dec);
+    mostra(ui->REdVrLiq, i.v.vrLiq, dec);
+    escolheUnidade(i.unid);
+    ui->MEdCFOP->setText(i.cfop);
+    ui->EdCF->setText(i.cf);
+    ui->EdNCM->setText(i.ncm);
+    mostra(ui->REdPesoBrutoUn, i.v.pesoBruto, 3);
+    mostra(ui->REdPesoLiqUn, i.v.pesoLiq, 3);
+    escolheCST(lido->cst);
+    escolhePorCodigo(ui->CBoxCodICMS, i.codIcms);
+    mostra(ui->REdNBaseICMS, i.v.nBase, dec);
+    mostra(ui->REdNICMS, i.v.nAliq, 2);
+    mostra(ui->REdAICMSAgreBase, i.v.aAgreBase, dec);
+    mostra(ui->REdAICMSAgre, i.v.aAgre, 2);
+    mostra(ui->REdAICMS, i.v.aAliq, 2);
+    escolhePorCodigo(ui->CBoxATipoICMS, i.aTipo);
+    mostra(ui->REdIBaseICMS, i.v.iBase, dec);
+    mostra(ui->REdIICMS, i.v.iAliq, 2);
+    escolhePorCodigo(ui->CBoxITipoICMS, i.iTipo);
+    escolhePorCodigo(ui->CBoxCodIPI, i.codIpi);
+    mostra(ui->REdBaseIPI, i.v.baseIpi, dec);
+    mostra(ui->REdIIPI, i.v.iIpi, 2);
+    mostra(ui->REdOIPI, i.v.oIpi, 2);
+    mostra(ui->REdNIPI, i.v.nIpi, 2);
     recalculaItem();
 }
 
@@ -1069,30 +1028,11 @@ void TFPADFInc::atualizaItens()
     const int dec = df::Decimais();
     QTableWidget *g = ui->DBGrdItens;
     g->setRowCount(0);
-    db::DataSet *it = FModuleSif->IBDSPADFItem;
-    it->close();
-    it->limpaParametros();
-    it->setSql(QStringList{QStringLiteral("select * from PADFItem"), QStringLiteral("where Flag <> 3"),
-                           QStringLiteral("and CodDF = cast(:N as varchar(10))"),
-                           QStringLiteral("order by CodProd, CodCor, CodTipo")});
-    it->setParametro(QStringLiteral("N"), numeroDoc_);
-    it->open();
-    const char *colunas[] = {"CODPROD", "PROD", "CODCOR", "CODTIPO", "UNID", "QUANT", "VRBRUTO", "VRLIQ", "CFOP", "CF", "NCM",
-                             "CST", "CODICMS", "NBASEICMS", "NICMS", "NVrICMS", "ABASEICMS", "AICMS", "AVrICMS",
-                             "ATIPOICMS", "IBASEICMS", "IICMS", "IVrICMS", "ITIPOICMS", "CODIPI", "BASEIPI", "IIPI",
-                             "IVrIPI", "OIPI", "OVrIPI", "NIPI", "NVrIPI", "TotalBruto", "TotalLiq", "PESOBRUTO", "PESOLIQ"};
-    for (it->first(); !it->eof(); it->next()) {
+    for (const QStringList &linha : df::GradeItens(numeroDoc_, dec)) {
         const int r = g->rowCount();
         g->insertRow(r);
-        for (int c = 0; c < int(std::size(colunas)) && c < g->columnCount(); ++c) {
-            db::Campo *x = it->procuraCampo(QLatin1String(colunas[c]));
-            QString t;
-            if (x && !x->isNull())
-                t = c >= 5 && c != 8 && c != 9 && c != 10 && c != 11 && c != 12 && c != 19 && c != 23 && c != 24
-                        ? x->asFixo().paraTexto(c >= 34 ? 3 : dec)
-                        : x->asString();
-            g->setItem(r, c, celula(t));
-        }
+        for (int c = 0; c < linha.size() && c < g->columnCount(); ++c)
+            g->setItem(r, c, celula(linha.at(c)));
     }
     if (g->rowCount() > 0)
         g->setCurrentCell(0, 0);
@@ -1156,20 +1096,16 @@ void TFPADFInc::atualizaDuplicatas()
     const int dec = df::Decimais();
     QTableWidget *g = ui->DBGrdDup;
     g->setRowCount(0);
-    for (const QVariantList &l : FModule->conexao()->linhas(
-             QStringLiteral("select Codigo, DtVenc, Valor, JrMes, VrJuro, Cliente from Rec where Flag <> 3 and Tipo = 'Duplicata' "
-                            "and CodVinc = cast(? as varchar(10)) order by DtVenc, Codigo"),
-             {numeroDoc_})) {
+    for (const df::DuplicataGrade &d : df::GradeDuplicatas(numeroDoc_)) {
         const int r = g->rowCount();
         g->insertRow(r);
-        auto fx2 = [](const QVariant &v, int casas) { return FixoDe(v).paraTexto(casas); };
-        g->setItem(r, 0, celula(l.value(0).toString()));
-        g->setItem(r, 1, celula(dataCurta(l.value(1).toDate())));
-        g->setItem(r, 2, celula(fx2(l.value(2), dec)));
-        g->setItem(r, 3, celula(fx2(l.value(3), 2)));
-        g->setItem(r, 4, celula(fx2(l.value(4), dec)));
-        g->item(r, 0)->setData(Qt::UserRole, l.value(5).toString());
-        g->item(r, 2)->setData(Qt::UserRole, fx2(l.value(2), 4));
+        g->setItem(r, 0, celula(d.codigo));
+        g->setItem(r, 1, celula(dataCurta(d.vencimento)));
+        g->setItem(r, 2, celula(d.valor.paraTexto(dec)));
+        g->setItem(r, 3, celula(d.jrMes.paraTexto(2)));
+        g->setItem(r, 4, celula(d.vrJuro.paraTexto(dec)));
+        g->item(r, 0)->setData(Qt::UserRole, d.cliente);
+        g->item(r, 2)->setData(Qt::UserRole, d.valor.paraTexto(4));
     }
     if (g->rowCount() > 0)
         g->setCurrentCell(0, 0);
@@ -1337,11 +1273,7 @@ void TFPADFInc::BtnGravarClick()
     if (r != df::Desfecho::Gravado)
         return;
     const QString n = d.numero;
-    const bool impresso = FModule->conexao()
-                              ->valor(QStringLiteral("select Print from PADF where Flag <> 3 and Codigo = cast(? as varchar(10))"), {n})
-                              .toString()
-                              .trimmed()
-                          == QLatin1String("Sim");
+    const bool impresso = df::DocumentoImpresso(n);
     carregado_ = true;
     if (!impresso) {
         if (!df::ModoNFe()) {

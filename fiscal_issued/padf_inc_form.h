@@ -114,6 +114,8 @@ private:
     static int indiceRadio(const QGroupBox *g);
     static void marcaRadio(QGroupBox *g, int i);
     static void escolhePorCodigo(QComboBox *c, const QString &codigo, int letras = 2);
+    void escolheCST(const QString &cst);
+    void escolheUnidade(const QString &unid);
     bool carregado_ = false;       // a stored header is on the form
     QString numeroDoc_;            // the number of the document on the form (the field may be retyped)
     bool numeroAtivo_ = false;     // the number was accepted (the document is open)

@@ -36,6 +36,46 @@ TEST_F(DFConf, UmaLinhaPorProdutoCorTipoETresDuplicatas)
     EXPECT_EQ(coluna("select CodDF from PAPedC where Codigo = '02'"), QStringList{"000001"});
 }
 
+// The transport and volume columns as typed; a plate without its digits is stored empty,
+// and a weight left at zero takes the lines' sum.
+TEST_F(DFConf, TransporteEVolumesGravadosComoDigitados)
+{
+    const struct {
+        const char *placa;
+        const char *pesoBruto, *pesoLiq;
+        const char *esperado;
+    } casos[] = {
+        {"KLM-2345", "5,5", "4,25", "1|2|12.345.678/0001-90|KLM-2345|CE|TRANSP X|RUA A|FORTALEZA|CE|7|CAIXA|MX|12|5,50|4,25"},
+        {"   -    ", "0", "0", "1|2|12.345.678/0001-90||CE|TRANSP X|RUA A|FORTALEZA|CE|7|CAIXA|MX|12|2,75|2,75"},
+        {"ABC-    ", "0", "1", "1|2|12.345.678/0001-90||CE|TRANSP X|RUA A|FORTALEZA|CE|7|CAIXA|MX|12|2,75|1,00"},
+    };
+    int n = 0;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.placa);
+        executa("update PAPEDC set CodDF = null");
+        df::DadosDFConf d = dadosForm(QStringLiteral("00000%1").arg(++n));
+        d.frete = 1;
+        d.trTipo = 2;
+        d.trIdent = QStringLiteral("12.345.678/0001-90");
+        d.trPlaca = QString::fromLatin1(c.placa);
+        d.trUfVeic = QStringLiteral("CE");
+        d.transp = QStringLiteral("TRANSP X");
+        d.trEnder = QStringLiteral("RUA A");
+        d.trCidade = QStringLiteral("FORTALEZA");
+        d.trUf = QStringLiteral("CE");
+        d.qtVol = 7;
+        d.marca = QStringLiteral("MX");
+        d.numeroVol = QStringLiteral("12");
+        d.pesoBruto = F(c.pesoBruto);
+        d.pesoLiq = F(c.pesoLiq);
+        ASSERT_EQ(grava(d), df::Desfecho::Gravado);
+        EXPECT_EQ(coluna("select Frete, TrTipo, TrIdent, coalesce(TrPlaca, ''), TrUFVeic, Transp, TrEnder, TrCidade, TrUF, "
+                         "QtVol, Especie, Marca, Numero, PesoBruto, PesoLiq from PADF where Codigo = ?",
+                         {d.numero}),
+                  QStringList{QString::fromLatin1(c.esperado)});
+    }
+}
+
 TEST_F(DFConf, NumeroJaUtilizadoNadaGravadoEProximoProposto)
 {
     insere("PADF", {"CODIGO", "CLIENTE", "UTIL", "FLAG"}, {"000001", "OUTRO", "Sim", 1});

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 
 using namespace vx;
@@ -640,6 +641,49 @@ TEST_F(PADFIncTeste, DataEHoraDeSaidaVaziasGravadasVazias)
     f->BtnGravar->click();
     EXPECT_EQ(coluna("select coalesce(cast(DtSaida as varchar(10)), 'vazia'), '[' || HsSaida || ']' from PADF"),
               QStringList{"vazia|[  :  ]"});
+}
+
+// The transport and volume columns as typed on the form: a plate without its digits is
+// stored empty, and a weight is stored as the field shows it (zero stays zero).
+TEST_F(PADFIncTeste, TransporteEVolumesGravadosComoDigitados)
+{
+    const struct {
+        const char *placa;
+        const char *pesoBruto, *pesoLiq;
+        const char *esperado;
+    } casos[] = {
+        {"KLM2345", "5,500", "4,250", "1|2|123.456.789-09|KLM-2345|CE|TRANSP X|RUA A|FORTALEZA|CE|7|CAIXA|MX|12|5,50|4,25"},
+        {"", "0,000", "0,000", "1|2|123.456.789-09||CE|TRANSP X|RUA A|FORTALEZA|CE|7|CAIXA|MX|12|0,00|0,00"},
+        {"ABC", "0,000", "1,000", "1|2|123.456.789-09||CE|TRANSP X|RUA A|FORTALEZA|CE|7|CAIXA|MX|12|0,00|1,00"},
+    };
+    int n = 0;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.placa);
+        auto f = form(QStringLiteral("00000%1").arg(++n));
+        cabecalhoCompleto(*f);
+        f->findChild<QRadioButton *>("RGrpFrete1")->setChecked(true);
+        f->findChild<QRadioButton *>("RGrpTrTipo2")->setChecked(true);
+        ed(*f, "MEdTrIdent")->setText(QStringLiteral("123.456.789-09"));
+        ed(*f, "MEdTrPlaca")->setText(QString::fromLatin1(c.placa));
+        f->findChild<QComboBox *>("CBoxTrUFVeic")->setCurrentText(QStringLiteral("CE"));
+        ed(*f, "EdTransp")->setText(QStringLiteral("TRANSP X"));
+        ed(*f, "EdTrEnder")->setText(QStringLiteral("RUA A"));
+        ed(*f, "EdTrCidade")->setText(QStringLiteral("FORTALEZA"));
+        ed(*f, "EdTrUF")->setText(QStringLiteral("CE"));
+        ed(*f, "IEdQtVol")->setText(QStringLiteral("7"));
+        ed(*f, "EdMarca")->setText(QStringLiteral("MX"));
+        ed(*f, "EdNumero")->setText(QStringLiteral("12"));
+        ed(*f, "REdPesoBruto")->setText(QString::fromLatin1(c.pesoBruto));
+        ed(*f, "REdPesoLiq")->setText(QString::fromLatin1(c.pesoLiq));
+        // no item, no duplicata, no listing
+        msgs.responde({BotaoMsg::Sim, BotaoMsg::Sim, BotaoMsg::Nao});
+        f->BtnGravar->setEnabled(true);
+        f->BtnGravar->click();
+        EXPECT_EQ(coluna("select Frete, TrTipo, TrIdent, coalesce(TrPlaca, ''), TrUFVeic, Transp, TrEnder, TrCidade, TrUF, "
+                         "QtVol, Especie, Marca, Numero, PesoBruto, PesoLiq from PADF where Codigo = ?",
+                         {QStringLiteral("00000%1").arg(n)}),
+                  QStringList{QString::fromLatin1(c.esperado)});
+    }
 }
 
 } // namespace
