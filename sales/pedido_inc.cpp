@@ -1018,7 +1018,7 @@ bool TFPAPedInc::IEdQtExit(bool reencheSlots)
         for (const Fixo &p : qtPadrao_)
             total += p;
         if (!total.ehZero()) {
-            if (!vendas::ValidaMultiploGrade(total, q))
+            if (!vx::mostra(vendas::ValidaMultiploGrade(total, q)))
                 return false;
             const Fixo grades = (q / total).arredonda(4, Arredondamento::Par);
             IEdQtTotal->setText(grades.paraTexto());
@@ -1170,7 +1170,7 @@ void TFPAPedInc::BtnAcrescClick()
             Fixo total;
             for (const Fixo &p : qtPadrao_)
                 total += p;
-            if (!total.ehZero() && !vendas::ValidaMultiploGrade(total, soma)) {
+            if (!total.ehZero() && !vx::mostra(vendas::ValidaMultiploGrade(total, soma))) {
                 EdCodCor->setFocus();
                 return;
             }
