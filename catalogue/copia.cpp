@@ -347,10 +347,12 @@ void TFPAEstCopia::BtnCopiarClick()
     p.produto = ui->ChBoxProd->isChecked();
     p.composicao = ui->ChBoxComp->isChecked();
     p.comGrade = ComGrade;
-    copia::copiaProduto(p, [this](int maximo, int posicao) {
+    const copia::ResultadoCopia r = copia::copiaProduto(p, [this](int maximo, int posicao) {
         ui->PBarCopiar->setMaximum(qMax(1, maximo));
         ui->PBarCopiar->setValue(posicao);
     });
+    for (const ResultadoRegra &m : r.mensagens)
+        vx::mostra(m);
     FormShow();
 }
 

@@ -1,7 +1,6 @@
 #include "catalogue/copia_regras.h"
 
 #include "catalogue/compos_dados.h"
-#include "core/mensagens.h"
 #include "core/modulos/modulos.h"
 #include "core/usecundaria.h"
 #include "core/db/gravacao_conjunta.h"
@@ -64,8 +63,9 @@ QString grade(bool comGradeNoEstoque)
 
 } // namespace
 
-bool copiaProduto(const Pedido &p, const std::function<void(int, int)> &progresso)
+ResultadoCopia copiaProduto(const Pedido &p, const std::function<void(int, int)> &progresso)
 {
+    ResultadoCopia r;
     const int total = int(p.cores.size() * p.tipos.size());
     if (progresso)
         progresso(total, 0);
@@ -85,9 +85,9 @@ bool copiaProduto(const Pedido &p, const std::function<void(int, int)> &progress
     mv->open();
     if (mv->isEmpty()) {
         // Gone since it was checked: there is nothing to copy from.
-        MsgInformacao(QStringLiteral("Não localizado produto no estoque."));
+        r.mensagens << ResultadoRegra::recusa(QStringLiteral("Não localizado produto no estoque."), TipoMsg::Informacao);
         mv->close();
-        return false;
+        return r;
     }
     const Linha origem = leLinha(mv);
     mv->close();
@@ -99,15 +99,15 @@ bool copiaProduto(const Pedido &p, const std::function<void(int, int)> &progress
         db::DataSet *cab = FModulePA2->IBDSPACompos;
         composicao::abreCabecalho(cab, p.origem);
         if (cab->isEmpty()) {
-            MsgErro(QStringLiteral("Produto não tem composição registrada.\r\rCópia cancelada!"));
-            return false;
+            r.mensagens << ResultadoRegra::recusa(QStringLiteral("Produto não tem composição registrada.\r\rCópia cancelada!"));
+            return r;
         }
         cabecalho = leLinha(cab);
         db::DataSet *it = FModulePA2->IBDSPAComposItem;
         composicao::abreItens(it, cab->campo(QStringLiteral("CODIGO")).asInteger());
         if (it->isEmpty()) {
-            MsgErro(QStringLiteral("Composição não tem itens vinculados.\r\rCópia cancelada!"));
-            return false;
+            r.mensagens << ResultadoRegra::recusa(QStringLiteral("Composição não tem itens vinculados.\r\rCópia cancelada!"));
+            return r;
         }
         for (it->first(); !it->eof(); it->next())
             itens << leLinha(it);
@@ -137,7 +137,7 @@ bool copiaProduto(const Pedido &p, const std::function<void(int, int)> &progress
                            + QStringLiteral("Tipo : ") + texto(est, "CODTIPO") + QStringLiteral("\r\r");
                 };
                 if (!est->isEmpty() && comGrade(est) != p.comGrade) {
-                    MsgCuidado(cabecalhoAviso() + grade(comGrade(est)));
+                    r.mensagens << ResultadoRegra::recusa(cabecalhoAviso() + grade(comGrade(est)), TipoMsg::Cuidado);
                     avanca();
                     continue;
                 }
@@ -156,9 +156,11 @@ bool copiaProduto(const Pedido &p, const std::function<void(int, int)> &progress
                                                "AICMSAGRE", "AICMSALIQ", "CODICMS", "CODIPI", "GRADE"});
                     g.grava(est);
                 } else if (est->isEmpty()) {
-                    MsgCuidado(QStringLiteral("Produto : ") + codDestino + QStringLiteral(" - ") + p.descDestino
-                               + QStringLiteral("\rCor : ") + entradaCor + Dez + QStringLiteral("Tipo : ") + entradaTipo
-                               + QStringLiteral("\r\rProduto não cadastrado no estoque."));
+                    r.mensagens << ResultadoRegra::recusa(QStringLiteral("Produto : ") + codDestino + QStringLiteral(" - ")
+                                                              + p.descDestino + QStringLiteral("\rCor : ") + entradaCor + Dez
+                                                              + QStringLiteral("Tipo : ") + entradaTipo
+                                                              + QStringLiteral("\r\rProduto não cadastrado no estoque."),
+                                                          TipoMsg::Cuidado);
                     avanca();
                     continue;
                 }
@@ -189,14 +191,16 @@ bool copiaProduto(const Pedido &p, const std::function<void(int, int)> &progress
                 g.confirma();
             } catch (const db::RegistroAlterado &) {
                 g.desfaz();
-                MsgErro(QStringLiteral("Registro alterado ou excluído por outro usuário.\r\r")
-                        + QStringLiteral("Produto : ") + codDestino + QStringLiteral("\rCor : ") + entradaCor + Dez
-                        + QStringLiteral("Tipo : ") + entradaTipo + QStringLiteral("\r\rA cópia deste item não foi gravada."));
+                r.mensagens << ResultadoRegra::conflito(
+                    QStringLiteral("Registro alterado ou excluído por outro usuário.\r\r") + QStringLiteral("Produto : ") + codDestino
+                    + QStringLiteral("\rCor : ") + entradaCor + Dez + QStringLiteral("Tipo : ") + entradaTipo
+                    + QStringLiteral("\r\rA cópia deste item não foi gravada."));
             }
             avanca();
         }
     }
-    return true;
+    r.copiou = true;
+    return r;
 }
 
 } // namespace vx::copia

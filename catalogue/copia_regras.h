@@ -10,6 +10,7 @@
 
 #include "catalogue/regras_estoque.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -36,8 +37,12 @@ struct Pedido {
     bool comGrade = false;   // the form's grid mode
 };
 
-// Copies with its messages; false when the copy was cancelled before writing anything.
-// progresso(maximo, posicao) follows the destinations.
-bool copiaProduto(const Pedido &p, const std::function<void(int, int)> &progresso = {});
+struct ResultadoCopia {
+    bool copiou = false;               // false: cancelled before writing anything
+    QList<ResultadoRegra> mensagens;   // for the user, in order: the refusal that cancelled the
+                                       // copy, or each destination skipped or not written
+};
+// Copies; progresso(maximo, posicao) follows the destinations.
+ResultadoCopia copiaProduto(const Pedido &p, const std::function<void(int, int)> &progresso = {});
 
 } // namespace vx::copia

@@ -193,6 +193,8 @@ void TFPAComposEntInc::BtnGravarClick()
         ui->PBarCompos->setMaximum(qMax(1, maximo));
         ui->PBarCompos->setValue(posicao);
     });
+    for (const ResultadoRegra &m : r.mensagens)
+        vx::mostra(m);
     switch (r.resultado) {
     case producao::Resultado::Gravado:
     case producao::Resultado::RecusadoLimpa:

@@ -55,6 +55,14 @@ bool comGradeNoEstoque(db::DataSet *ds)
 
 const QString Cancelada = QStringLiteral("Rotina cancelada.");
 
+// A refusal: what becomes of the form, the field to focus and the message.
+Resposta recusaLancamento(Resultado resultado, Campo foco, const QString &mensagem, TipoMsg tipo = TipoMsg::Erro)
+{
+    Resposta r{resultado, foco, {}};
+    r.mensagens << ResultadoRegra::recusa(mensagem, tipo);
+    return r;
+}
+
 // The day row of the item and date: found, edited; else a new one.
 void editaOuInclui(db::DataSet *ds)
 {
@@ -211,28 +219,24 @@ std::optional<Resposta> LancamentoProducao::leComposicao()
 {
     composicao::abreCabecalho(cab_, l_.produto);
     if (cab_->isEmpty()) {
-        MsgErro(QStringLiteral("Falha na localização da composição do produto"));
-        return Resposta{Resultado::RecusadoMantem, Campo::Produto};
+        return recusaLancamento(Resultado::RecusadoMantem, Campo::Produto, QStringLiteral("Falha na localização da composição do produto"));
     }
     estoque::abreItem(paEst_, QStringLiteral("PAEstoque"), Material::ProdutoAcabado, l_.produto);
     if (paEst_->isEmpty()) {
-        MsgErro(QStringLiteral("Produto não localizado no estoque de produto acabado.  Rotina cancelada."));
-        return Resposta{Resultado::RecusadoMantem, Campo::Produto};
+        return recusaLancamento(Resultado::RecusadoMantem, Campo::Produto,
+                      QStringLiteral("Produto não localizado no estoque de produto acabado.  Rotina cancelada."));
     }
     const bool estoqueComGrade = comGradeNoEstoque(paEst_);
     if (!l_.quantidades.comGrade && estoqueComGrade) {
-        MsgCuidado(QStringLiteral("Produto lançado com grade."));
-        return Resposta{Resultado::RecusadoLimpa, Campo::Nenhum};
+        return recusaLancamento(Resultado::RecusadoLimpa, Campo::Nenhum, QStringLiteral("Produto lançado com grade."), TipoMsg::Cuidado);
     }
     if (l_.quantidades.comGrade && !estoqueComGrade) {
-        MsgCuidado(QStringLiteral("Produto lançado sem grade."));
-        return Resposta{Resultado::RecusadoLimpa, Campo::Nenhum};
+        return recusaLancamento(Resultado::RecusadoLimpa, Campo::Nenhum, QStringLiteral("Produto lançado sem grade."), TipoMsg::Cuidado);
     }
     // Nothing made, nothing to enter (the day rows would only be touched).
     produzido_ = l_.quantidades.total();
     if (produzido_.ehZero()) {
-        MsgErro(QStringLiteral("Tem que ser informado quantidade"));
-        return Resposta{Resultado::RecusadoMantem, Campo::Quantidade};
+        return recusaLancamento(Resultado::RecusadoMantem, Campo::Quantidade, QStringLiteral("Tem que ser informado quantidade"));
     }
 
     codCompos_ = cab_->campo(QStringLiteral("CODIGO")).asInteger();
@@ -241,8 +245,8 @@ std::optional<Resposta> LancamentoProducao::leComposicao()
     nItens_ = itens_->recordCount();
     // A composition that states no quantity gives no proportion to consume by.
     if (nItens_ > 0 && quantCompos_.ehZero()) {
-        MsgErro(QStringLiteral("Composição do produto sem quantidade informada.\r\rRotina cancelada."));
-        return Resposta{Resultado::RecusadoMantem, Campo::Produto};
+        return recusaLancamento(Resultado::RecusadoMantem, Campo::Produto,
+                      QStringLiteral("Composição do produto sem quantidade informada.\r\rRotina cancelada."));
     }
     return std::nullopt;
 }
@@ -256,15 +260,13 @@ std::optional<Resposta> LancamentoProducao::confereMateriasPrimas()
         const QString cabecalho = composicao::cabecalhoItem(itens_);
         estoque::abreItem(mpEst_, QStringLiteral("MPEstoque"), Material::MateriaPrima, chaveDoItem(itens_));
         if (mpEst_->isEmpty()) {
-            MsgErro(cabecalho + QStringLiteral("Produto não localizado no estoque de matéria prima.\r\r") + Cancelada);
-            return Resposta{Resultado::RecusadoLimpa, Campo::Nenhum};
+            return recusaLancamento(Resultado::RecusadoLimpa, Campo::Nenhum,
+                          cabecalho + QStringLiteral("Produto não localizado no estoque de matéria prima.\r\r") + Cancelada);
         }
         const Consumo c = consumoDoItem(l_.quantidades, comGradeNoEstoque(mpEst_), valor(itens_, "QUANT"), quantCompos_, false);
         const QString f = falta(c, l_.quantidades, mpEst_, cabecalho);
-        if (!f.isEmpty()) {
-            MsgErro(f);
-            return Resposta{Resultado::RecusadoLimpa, Campo::Nenhum};
-        }
+        if (!f.isEmpty())
+            return recusaLancamento(Resultado::RecusadoLimpa, Campo::Nenhum, f);
         avanca();
     }
     return std::nullopt;
@@ -373,22 +375,23 @@ Resposta LancamentoProducao::grava()
         if (!perdido.isEmpty()) {
             // Gone since the check: nothing of this entry stays written.
             g_.desfaz();
-            MsgErro(perdido);
-            return {Resultado::RecusadoLimpa, Campo::Nenhum};
+            return recusaLancamento(Resultado::RecusadoLimpa, Campo::Nenhum, perdido);
         }
         gravaProducaoDoDia();
         entraProdutoAcabado();
         g_.confirma();
     } catch (const db::RegistroAlterado &) {
         g_.desfaz();
-        MsgErro(QStringLiteral("Registro alterado ou excluído por outro usuário.\r\r"
-                               "A entrada de produção não foi gravada."));
-        return {Resultado::RecusadoLimpa, Campo::Nenhum};
+        Resposta r{Resultado::RecusadoLimpa, Campo::Nenhum, {}};
+        r.mensagens << ResultadoRegra::conflito(QStringLiteral("Registro alterado ou excluído por outro usuário.\r\r"
+                                                               "A entrada de produção não foi gravada."));
+        return r;
     }
+    Resposta r{Resultado::Gravado, Campo::Nenhum, {}};
     for (const QString &a : avisos_)
-        MsgCuidado(a);
-    estoque::MensagemEstoqueEntrada(totalPA_, minimoPA_, maximoPA_);
-    return {Resultado::Gravado, Campo::Nenhum};
+        r.mensagens << ResultadoRegra::feitoComAviso(a, TipoMsg::Cuidado);
+    r.mensagens << estoque::AvisoEstoqueEntrada(totalPA_, minimoPA_, maximoPA_);
+    return r;
 }
 
 } // namespace

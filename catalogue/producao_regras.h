@@ -61,10 +61,13 @@ enum class Campo { Nenhum, Produto, Quantidade };
 struct Resposta {
     Resultado resultado = Resultado::Gravado;
     Campo foco = Campo::Nenhum;
+    // What the form shows, in order: the refusal or conflict, or after a written entry the
+    // raw materials that reached their minimum and then the product's stock level.
+    QList<ResultadoRegra> mensagens;
 };
 
-// The whole entry with its messages; progresso(maximo, posicao) follows the two passes
-// over the items.  Today is the station's date.
+// The whole entry; progresso(maximo, posicao) follows the two passes over the items.
+// Today is the station's date.
 Resposta lancaProducao(const Lancamento &l, const std::function<void(int, int)> &progresso = {});
 
 // Size slot names for the shortage message: "ITAM", "ATAM" or both as "ITAM/ATAM".

@@ -379,8 +379,9 @@ void TFPATabela::BtnExcluirClick()
         tabela->close();
         FModulePA2->IBDSTabelaItem->close();
         if (carregada.existe())
-            vx::tabela::excluiTabelaComAviso(*tabela->conexao(), LeInteiro(codigo), carregada.valor(QStringLiteral("UDHUM")),
-                                         carregada.valor(QStringLiteral("FLAG")));
+            vx::mostra(vx::tabela::excluiTabelaComResultado(*tabela->conexao(), LeInteiro(codigo),
+                                                            carregada.valor(QStringLiteral("UDHUM")),
+                                                            carregada.valor(QStringLiteral("FLAG"))));
         else
             MsgErro(msgExclusaoNaoFeita());
     }

@@ -2,7 +2,6 @@
 
 #include "core/db/conexao.h"
 #include "core/db/erro_banco.h"
-#include "core/mensagens.h"
 #include "core/modulos/modulo_dados.h"
 #include "core/usecundaria_dados.h"
 
@@ -73,18 +72,12 @@ Exclusao excluiTabela(db::Conexao &conexao, int codigo, const QVariant &udhum, c
     return r;
 }
 
-bool excluiTabelaComAviso(db::Conexao &conexao, int codigo, const QVariant &udhum, const QVariant &flag)
+ResultadoRegra excluiTabelaComResultado(db::Conexao &conexao, int codigo, const QVariant &udhum, const QVariant &flag)
 {
     const Exclusao r = excluiTabela(conexao, codigo, udhum, flag);
-    switch (r.resultado) {
-    case ResultadoExclusao::Excluida:
-        return true;
-    case ResultadoExclusao::Alterada:
-    case ResultadoExclusao::Falhou:
-        MsgErro(msgExclusaoNaoFeita());
-        return false;
-    }
-    return false;
+    if (r.resultado == ResultadoExclusao::Excluida)
+        return ResultadoRegra();
+    return ResultadoRegra::conflito(msgExclusaoNaoFeita());
 }
 
 } // namespace vx::tabela

@@ -7,6 +7,8 @@
 // as it is; an item locked or changed by a concurrent transaction makes the whole delete
 // roll back.
 
+#include "core/resultado_regra.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -33,8 +35,8 @@ struct Exclusao {
 // thrown (db::ErroBanco), with nothing written.
 Exclusao excluiTabela(db::Conexao &conexao, int codigo, const QVariant &udhum, const QVariant &flag);
 
-// The same with its message: the data modules' message when the table was not deleted.
-// True when it was.
-bool excluiTabelaComAviso(db::Conexao &conexao, int codigo, const QVariant &udhum, const QVariant &flag);
+// The same as an outcome: done, or a conflict with the data modules' message when the table
+// was not deleted.
+ResultadoRegra excluiTabelaComResultado(db::Conexao &conexao, int codigo, const QVariant &udhum, const QVariant &flag);
 
 } // namespace vx::tabela

@@ -79,7 +79,7 @@ void FormMeta::inicia()
             ignoraMudanca(MEdCompet);
         // The month is checked; leaving it shows that month's stored target, which a save
         // must not put back over what the user typed.
-        regraSaida(MEdCompet, [this] { return metas::ValidaMesAno(MEdCompet->text()); });
+        regraSaida(MEdCompet, [this] { return vx::mostra(metas::ValidaMesAno(MEdCompet->text())); });
         acaoSaida(MEdCompet, [this] { return exitCompet(); });
     }
     defineFaixa(EdMeta);
@@ -210,8 +210,11 @@ void FormMeta::BtnGravarClick()
     if (!confereRegras())
         return;
     const metas::Meta m = meta();
-    const QString campo = metas::ConfereMeta(m);
-    if (!campo.isEmpty()) {
+    const QList<ResultadoRegra> recusas = metas::ConfereMeta(m);
+    if (!recusas.isEmpty()) {
+        for (const ResultadoRegra &r : recusas)
+            vx::mostra(r);
+        const QString campo = recusas.last().campo;
         QWidget *foco = campo == QLatin1String("codigo") ? (ChBoxPJ ? static_cast<QWidget *>(ChBoxPJ) : EdCodigo)
                         : campo == QLatin1String("mesAno") ? MEdCompet
                                                            : EdTaxa;

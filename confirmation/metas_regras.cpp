@@ -1,7 +1,6 @@
 #include "confirmation/metas_regras.h"
 
 #include "core/db/dataset.h"
-#include "core/mensagens.h"
 #include "core/modulos/modulo_dados.h"
 #include "core/modulos/tfmodulepa2.h"
 #include "core/relogio.h"
@@ -58,15 +57,14 @@ QString MesAnoDeCompet(const QString &compet)
     return c.size() == 6 ? c.mid(4, 2) + QLatin1Char('/') + c.left(4) : QString();
 }
 
-bool ValidaMesAno(const QString &mesAno, bool mostra)
+ResultadoRegra ValidaMesAno(const QString &mesAno)
 {
     const QString data = QStringLiteral("01/") + mesAno.trimmed();
-    if (CompetDeMesAno(mesAno).isEmpty()) {
-        if (mostra)
-            MsgErro(QStringLiteral("Data inválida."));
-        return false;
-    }
-    return !DataFutura(data, mostra);
+    if (CompetDeMesAno(mesAno).isEmpty() || !ValidaData(data, false))
+        return ResultadoRegra::recusa(QStringLiteral("Data inválida."));
+    if (DataFutura(data, false))
+        return ResultadoRegra::recusa(QStringLiteral("Data não pode ser superior a data do sistema."));
+    return ResultadoRegra();
 }
 
 db::DataSet *SelecionaMetas(const Meta &m)
@@ -99,48 +97,52 @@ db::DataSet *SelecionaMetas(const Meta &m)
     return ds;
 }
 
-QString ConfereMeta(const Meta &m)
+namespace {
+
+// The refusal of a save on one field.
+QList<ResultadoRegra> recusaCampo(const QString &mensagem, const QString &campo)
+{
+    return {ResultadoRegra::recusa(mensagem, TipoMsg::Erro, campo)};
+}
+
+// The month of the key: its date message, then the field's.
+QList<ResultadoRegra> recusaMesAno(const ResultadoRegra &data)
+{
+    return {data, ResultadoRegra::recusa(QStringLiteral("Tem que ser informado Mês/Ano"), TipoMsg::Erro,
+                                         QStringLiteral("mesAno"))};
+}
+
+} // namespace
+
+QList<ResultadoRegra> ConfereMeta(const Meta &m)
 {
     switch (m.tabela) {
     case Tabela::Cliente:
-        if (m.codigo.trimmed().isEmpty()) {
-            MsgErro(QStringLiteral("Tem que ser informado cliente"));
-            return QStringLiteral("codigo");
-        }
-        if (!ValidaMesAno(m.mesAno)) {
-            MsgErro(QStringLiteral("Tem que ser informado Mês/Ano"));
-            return QStringLiteral("mesAno");
-        }
-        if (m.taxa.ehZero()) {
-            MsgErro(QStringLiteral("Tem que ser informado desconto"));
-            return QStringLiteral("taxa");
-        }
-        return QString();
+        if (m.codigo.trimmed().isEmpty())
+            return recusaCampo(QStringLiteral("Tem que ser informado cliente"), QStringLiteral("codigo"));
+        if (const ResultadoRegra data = ValidaMesAno(m.mesAno); !data)
+            return recusaMesAno(data);
+        if (m.taxa.ehZero())
+            return recusaCampo(QStringLiteral("Tem que ser informado desconto"), QStringLiteral("taxa"));
+        return {};
     case Tabela::Comiss:
-        if (m.taxa.ehZero()) {
-            MsgErro(QStringLiteral("Tem que ser informada a comissão"));
-            return QStringLiteral("taxa");
-        }
-        return QString();
+        if (m.taxa.ehZero())
+            return recusaCampo(QStringLiteral("Tem que ser informada a comissão"), QStringLiteral("taxa"));
+        return {};
     case Tabela::Vend:
     case Tabela::Vend2:
-        if (m.codigo.trimmed().isEmpty()) {
-            MsgErro(QStringLiteral("Tem que ser informado vendedor(a)"));
-            return QStringLiteral("codigo");
-        }
+        if (m.codigo.trimmed().isEmpty())
+            return recusaCampo(QStringLiteral("Tem que ser informado vendedor(a)"), QStringLiteral("codigo"));
         // A month is the key of the rows: one that is not a month up to today never
         // reaches the table (the form checks it on leaving the field too).
-        if (m.tabela == Tabela::Vend2 && !ValidaMesAno(m.mesAno)) {
-            MsgErro(QStringLiteral("Tem que ser informado Mês/Ano"));
-            return QStringLiteral("mesAno");
-        }
-        if (m.taxa.ehZero()) {
-            MsgErro(QStringLiteral("Tem que ser informado comissão"));
-            return QStringLiteral("taxa");
-        }
-        return QString();
+        if (m.tabela == Tabela::Vend2)
+            if (const ResultadoRegra data = ValidaMesAno(m.mesAno); !data)
+                return recusaMesAno(data);
+        if (m.taxa.ehZero())
+            return recusaCampo(QStringLiteral("Tem que ser informado comissão"), QStringLiteral("taxa"));
+        return {};
     }
-    return QString();
+    return {};
 }
 
 Resultado GravaMeta(const Meta &m, const LinhaCarregada &carregada)

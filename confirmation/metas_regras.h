@@ -9,8 +9,10 @@
 // another station meanwhile is left as it is and the user gets the data modules' message.
 
 #include "core/db/fixo.h"
+#include "core/resultado_regra.h"
 #include "core/usecundaria_dados.h"
 
+#include <QList>
 #include <QString>
 
 namespace vx::metas {
@@ -21,9 +23,9 @@ enum class Tabela { Cliente, Comiss, Vend, Vend2 };
 QString CompetDeMesAno(const QString &mesAno);
 // "mm/yyyy" of a stored "yyyymm".
 QString MesAnoDeCompet(const QString &compet);
-// A typed month is a real month not later than the current one; else the date messages
-// ("Data inválida.", "Data não pode ser superior a data do sistema.") and false.
-bool ValidaMesAno(const QString &mesAno, bool mostra = true);
+// A typed month is a real month not later than the current one: done, or refused with the
+// date message ("Data inválida.", "Data não pode ser superior a data do sistema.").
+ResultadoRegra ValidaMesAno(const QString &mesAno);
 
 // What a save writes.  codigo: the client (Cliente) or the salesperson (Vend, Vend2), as
 // typed; mesAno: the month (Cliente, Vend2); taxa: the discount (Cliente) or the rate.
@@ -38,12 +40,13 @@ struct Meta {
 // The register's dataset (FModulePA2) selected on the rows the form shows for that key.
 db::DataSet *SelecionaMetas(const Meta &m);
 
-// Checks of a save, in the form's order; the first that fails shows its message and gives
-// the field to focus ("codigo", "mesAno", "taxa"); "" when all pass.
-QString ConfereMeta(const Meta &m);
+// Checks of a save, in the form's order: empty when all pass, else the first that fails as
+// the messages to show in their order (a month's date message before the field's), the
+// last naming the field to focus ("codigo", "mesAno", "taxa").
+QList<ResultadoRegra> ConfereMeta(const Meta &m);
 
 enum class Resultado { Gravado, Recusado, Conflito };
-// Checks, then writes the target: the row of the same key is overwritten, else a row is
+// Checks (refused without a message when a check fails), then writes the target: the row of the same key is overwritten, else a row is
 // added.  carregada is that row as the form showed it (or "no row").
 Resultado GravaMeta(const Meta &m, const LinhaCarregada &carregada = LinhaCarregada());
 // Marks the row CODIGO deleted, when it still is as the form showed it.

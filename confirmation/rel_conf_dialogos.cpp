@@ -390,7 +390,7 @@ DialogoComissao::DialogoComissao(QWidget *pai, bool venda)
         });
     for (QLineEdit *e : {ui->MEdDtInicial, ui->MEdDtFinal})
         regraSaida(e, [e] { return dataOk(e); });
-    regraSaida(ui->MEdCompet, [this] { return metas::ValidaMesAno(ui->MEdCompet->text()); });
+    regraSaida(ui->MEdCompet, [this] { return vx::mostra(metas::ValidaMesAno(ui->MEdCompet->text())); });
     for (QLineEdit *e : {ui->EdInicial, ui->EdFinal})
         regraSaida(e, [this, e] { return !ui->RBtnCodigo->isChecked() || inteiroOk(e); });
 }
@@ -474,7 +474,7 @@ TFRelMetaCliente::TFRelMetaCliente(QWidget *pai)
     connect(ui->BtnAband, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
     connect(ui->BtnRelatorio, &QPushButton::clicked, this, [this] { BtnRelatorioClick(); });
     for (QLineEdit *e : {ui->MEdDtInicial, ui->MEdDtFinal})
-        regraSaida(e, [e] { return soMascara(e) || metas::ValidaMesAno(e->text()); });
+        regraSaida(e, [e] { return soMascara(e) || vx::mostra(metas::ValidaMesAno(e->text())); });
 }
 
 TFRelMetaCliente::~TFRelMetaCliente()

@@ -525,7 +525,8 @@ void TFContaConsumo::BtnGravarClick()
     contas::NaTela tela = tela_;
     if (estado_ != Estado::Carregado)
         tela.linha = LinhaCarregada::nenhuma();
-    const contas::Resultado r = contas::Grava(conta_, codigo, cnpj, colunas(), tela);
+    const contas::Resultado r =
+        contas::Grava(conta_, codigo, cnpj, colunas(), tela, [](const QString &pergunta) { return MsgSimNao(pergunta); });
     if (r == contas::Resultado::Recusado)
         return;
     FormShow();

@@ -2,7 +2,6 @@
 
 #include "core/db/campo.h"
 #include "core/db/dataset.h"
-#include "core/mensagens.h"
 #include "core/modulos/modulos.h"
 #include "core/modulos/tfmodulesif.h"
 #include "core/usecundaria.h"
@@ -149,7 +148,8 @@ QString PerguntaSubstituir(Conta c, const QString &codigo, const QString &cnpj)
         .arg(doc, codigo, cnpj);
 }
 
-Resultado Grava(Conta c, const QString &codigo, const QString &cnpj, const Colunas &colunas, const NaTela &tela)
+Resultado Grava(Conta c, const QString &codigo, const QString &cnpj, const Colunas &colunas, const NaTela &tela,
+                const std::function<bool(const QString &pergunta)> &confirmaSubstituir)
 {
     db::DataSet *ds = Conjunto(c);
     const bool achou = Abre(c, codigo, cnpj);
@@ -159,7 +159,7 @@ Resultado Grava(Conta c, const QString &codigo, const QString &cnpj, const Colun
         guarda = tela.linha;   // the bill on the form: changed or gone meanwhile is a conflict
     } else if (achou) {
         // A stored bill the user never saw under this key: replaced only when agreed.
-        if (!MsgSimNao(PerguntaSubstituir(c, codigo, cnpj)))
+        if (!confirmaSubstituir || !confirmaSubstituir(PerguntaSubstituir(c, codigo, cnpj)))
             return Resultado::Recusado;
         guarda = LinhaCarregada::de(*ds);
     } else {

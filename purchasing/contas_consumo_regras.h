@@ -18,6 +18,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -87,10 +88,11 @@ struct NaTela {
 QString PerguntaSubstituir(Conta c, const QString &codigo, const QString &cnpj);
 
 // Saves the bill under the key (codigo, cnpj): alters the bill the form loaded; appends a
-// new one; a stored bill that was not the one on the form is replaced only after the user
-// agrees (otherwise Recusado and nothing written).  A row changed or deleted at another
-// station: the conflict message and Conflito.
-Resultado Grava(Conta c, const QString &codigo, const QString &cnpj, const Colunas &colunas, const NaTela &tela);
+// new one; a stored bill that was not the one on the form is replaced only when
+// confirmaSubstituir, given the question, answers true (otherwise Recusado and nothing
+// written).  A row changed or deleted at another station: the conflict message and Conflito.
+Resultado Grava(Conta c, const QString &codigo, const QString &cnpj, const Colunas &colunas, const NaTela &tela,
+                const std::function<bool(const QString &pergunta)> &confirmaSubstituir);
 
 // Marks the loaded bill deleted (FLAG 3, the row kept); Conflito when another station changed
 // or deleted it meanwhile.

@@ -1,7 +1,6 @@
 #include "sales/cor_composta_regras.h"
 
 #include "core/db/conexao.h"
-#include "core/mensagens.h"
 #include "core/modulos/tfmodule.h"
 
 #include <functional>
@@ -197,19 +196,20 @@ std::vector<LinhaComponente> DivideCorComposta(const QtSlots &pedido, const std:
     return linhas;
 }
 
-std::optional<std::vector<ComponenteCor>> LeCorComposta(const QString &codCor, const QString &grade, bool avisa,
-                                                        db::Conexao *conexao)
+QString MsgCorCompostaNaoLocalizada(const QString &codCor, const QString &grade)
+{
+    return QStringLiteral("Não localizada a cor composta ") + codCor.trimmed() + QStringLiteral(" com a grade ")
+           + grade.trimmed() + QStringLiteral("\r\rGeração do lote cancelada");
+}
+
+std::optional<std::vector<ComponenteCor>> LeCorComposta(const QString &codCor, const QString &grade, db::Conexao *conexao)
 {
     db::Conexao &c = conexao ? *conexao : *FModule->conexao();
     const auto cab = c.linhas(QStringLiteral("select ID from CorGrade where Flag <> 3 and Codigo = cast(? as varchar(3)) "
                                              "and Grade = cast(? as varchar(6))"),
                               {codCor.trimmed(), grade.trimmed()});
-    if (cab.empty()) {
-        if (avisa)
-            MsgErro(QStringLiteral("Não localizada a cor composta ") + codCor.trimmed() + QStringLiteral(" com a grade ")
-                    + grade.trimmed() + QStringLiteral("\r\rGeração do lote cancelada"));
+    if (cab.empty())
         return std::nullopt;
-    }
     const QVariant id = cab.front().at(0);
     std::vector<ComponenteCor> comps;
     const auto linhas = c.linhas(QStringLiteral("select CodCor, Cor, Quant from CorGradeCor where Flag <> 3 and CodGrade = ? "

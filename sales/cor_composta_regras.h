@@ -56,10 +56,11 @@ std::vector<LinhaComponente> DivideCorComposta(const QtSlots &pedido, const std:
 
 // The components of composite colour codCor for grid `grade`, in the order of their names
 // (then codes), with their slot restrictions.  Empty optional when the colour has no live
-// definition for that grid; with `avisa` the user is told ("Não localizada a cor composta
-// ... Geração do lote cancelada", error).
-std::optional<std::vector<ComponenteCor>> LeCorComposta(const QString &codCor, const QString &grade, bool avisa,
+// definition for that grid.
+std::optional<std::vector<ComponenteCor>> LeCorComposta(const QString &codCor, const QString &grade,
                                                         db::Conexao *conexao = nullptr);
+// The lot generation's refusal when a composite colour has no definition for its grid.
+QString MsgCorCompostaNaoLocalizada(const QString &codCor, const QString &grade);
 
 // A colour code that names a composite colour: "E" followed by two digits.
 bool EhCorComposta(const QString &codCor);

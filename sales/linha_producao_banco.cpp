@@ -197,7 +197,7 @@ std::optional<CorCompostaLP> FonteLPBanco::corComposta(const QString &codCor, co
                                         {codCor.trimmed(), grade.trimmed()});
     if (cab.empty())
         return std::nullopt;
-    auto comps = LeCorComposta(codCor, grade, false);
+    auto comps = LeCorComposta(codCor, grade);
     if (!comps)
         return std::nullopt;
     return CorCompostaLP{FixoDe(cab.front().at(0)), std::move(*comps)};

@@ -2,7 +2,6 @@
 
 #include "core/controle.h"
 #include "core/db/conexao.h"
-#include "core/mensagens.h"
 #include "core/modulos/tfmodule.h"
 #include "core/modulos/tfmodulesif.h"
 #include "sales/pedido_regras.h"
@@ -153,8 +152,7 @@ bool itensLP(const ItensLP &itens, FonteLP &fonte, const ConfigLP &cfg, const Op
             const auto cc = fonte.corComposta(l.codCor.trimmed(), l.grade.trimmed());
             if (!cc) {
                 const QString m = QStringLiteral("Não localizada a cor composta ") + l.codCor.trimmed();
-                res.avisos << m;
-                MsgErro(m);
+                res.avisos << ResultadoRegra::recusa(m);
                 return false;
             }
             for (const ComponenteCor &c : cc->componentes)
@@ -226,8 +224,7 @@ void materiaPrimaLP(LinhaLP2 &p, FonteLP &fonte, ResultadoLP &res)
         const QString m = QStringLiteral("A composição do produto ") + p.codProd.trimmed() + QStringLiteral(" cor ")
             + p.codCor.trimmed() + QStringLiteral(" tipo ") + p.codTipo.trimmed()
             + QStringLiteral(" está com quantidade 0.\rA necessidade de matéria prima desse produto não foi calculada.");
-        res.avisos << m;
-        MsgCuidado(m);
+        res.avisos << ResultadoRegra::feitoComAviso(m, TipoMsg::Cuidado);
         return;
     }
 
@@ -378,8 +375,7 @@ bool GeraLinhaProducaoDe(const ItensLP &itens, FonteLP &fonte, const ConfigLP &c
     res.lp3.clear();
     if (!itensLP(itens, fonte, cfg, op, res)) {
         res.lp2.clear();
-        res.avisos << QStringLiteral("Relatório cancelado");
-        MsgErro(QStringLiteral("Relatório cancelado"));
+        res.avisos << ResultadoRegra::recusa(QStringLiteral("Relatório cancelado"));
         return false;
     }
     std::vector<LinhaLP2> pendentes;
@@ -429,8 +425,7 @@ bool GeraLinhaProducaoDe(const ItensLP &itens, FonteLP &fonte, const ConfigLP &c
 
     if (res.lp2.empty()) {
         const QString m = QStringLiteral("Não existe pedido pendente com os dados solicitado.  Tente novamente.");
-        res.avisos << m;
-        MsgInformacao(m);
+        res.avisos << ResultadoRegra::recusa(m, TipoMsg::Informacao);
         return false;
     }
     return true;

@@ -20,10 +20,12 @@
 //   composition written for 0 units cannot give a need and is reported, not divided.
 
 #include "core/db/fixo.h"
+#include "core/resultado_regra.h"
 #include "sales/cor_composta_regras.h"
 
 #include <QDate>
 #include <QHash>
+#include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -160,11 +162,11 @@ struct ResultadoLP {
     std::vector<LinhaLP1> lp1;
     std::vector<LinhaLP2> lp2;           // in the report's order
     std::vector<LinhaLP3> lp3;           // in the report's order (supplier, name, ...)
-    QStringList avisos;                  // messages shown during the computation
+    QList<ResultadoRegra> avisos;        // the messages for the user, in the order they arose
 };
 
 // The whole computation.  False when a composite colour is missing ("Relatório cancelado")
-// or nothing is pending (the information message); the user has been told.
+// or nothing is pending (the information message); res.avisos holds what to tell the user.
 bool GeraLinhaProducao(const std::vector<ItemLP> &itens, FonteLP &fonte, const ConfigLP &cfg,
                        const OpcoesLP &op, ResultadoLP &res);
 // The same over items handed one by one to `comItem` as they are read (so that the items

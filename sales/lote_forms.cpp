@@ -105,6 +105,7 @@ void TFPALotGerar::BtnGerarClick()
         respira(PrgBarLote2, ++passos % 101);
     });
     BtnAband->setEnabled(true);
+    vx::mostra(r.resultado);
     PrgBarLote1->setValue(100);
     MmAviso->setPlainText(r.memo.join(QLatin1Char('\n')));
     if (r.estado == vendas::ResultadoLote::Estado::SemPedido)

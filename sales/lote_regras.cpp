@@ -98,9 +98,10 @@ std::vector<LinhaLote> emOrdem(const std::map<ChaveLinha, LinhaLote> &linhas)
     return r;
 }
 
-// The order's items merged, composite colours split; empty optional when a composite
-// colour has no definition for its grid (the user was told).
-std::optional<std::vector<LinhaLote>> linhasDoPedido(const QString &codPed, const std::function<void()> &passo)
+// The order's items merged, composite colours split; empty optional, with the refusal in
+// *recusa, when a composite colour has no definition for its grid.
+std::optional<std::vector<LinhaLote>> linhasDoPedido(const QString &codPed, const std::function<void()> &passo,
+                                                     ResultadoRegra *recusa)
 {
     const auto itens = FModule->conexao()->linhas(
         QStringLiteral("select a.CodProd, a.Prod, a.CodCor, b.Tipo, d.Tipo, a.CodTipo, c.Tipo, a.Grade, a.Unid, "
@@ -138,9 +139,11 @@ std::optional<std::vector<LinhaLote>> linhasDoPedido(const QString &codPed, cons
             soma(finais, l, false);
             continue;
         }
-        const auto comps = LeCorComposta(l.codCor, l.grade, true);
-        if (!comps)
+        const auto comps = LeCorComposta(l.codCor, l.grade);
+        if (!comps) {
+            *recusa = ResultadoRegra::recusa(MsgCorCompostaNaoLocalizada(l.codCor, l.grade));
             return std::nullopt;
+        }
         for (const LinhaComponente &c : DivideCorComposta(l.qt, *comps)) {
             LinhaLote x = l;
             x.codCor = c.codCor;
@@ -235,16 +238,17 @@ void admite(std::vector<PedidoLote> &pedidos, Fixo alvo)
                      [](const PedidoLote &a, const PedidoLote &b) { return a.gerar && !b.gerar; });
 }
 
-// Compute: every taken order merged and split before anything is written; nothing when
-// the user interrupted.
+// Compute: every taken order merged and split before anything is written; nothing, with
+// the refusal in *recusa, when an order cannot be split.
 std::optional<std::vector<std::vector<LinhaLote>>> linhasDosTomados(const std::vector<PedidoLote> &pedidos,
-                                                                   const std::function<void()> &passo)
+                                                                   const std::function<void()> &passo,
+                                                                   ResultadoRegra *recusa)
 {
     std::vector<std::vector<LinhaLote>> linhas;
     for (const PedidoLote &pl : pedidos) {
         if (!pl.gerar)
             break;
-        auto ls = linhasDoPedido(pl.codPed, passo);
+        auto ls = linhasDoPedido(pl.codPed, passo, recusa);
         if (!ls)
             return std::nullopt;
         linhas.push_back(std::move(*ls));
@@ -364,7 +368,8 @@ void gravaLote(db::GravacaoConjunta &g, int lote, const ParametrosLote &p, const
 }
 
 // Lock and write in one transaction: the taken orders' lotted items, the lot's orders and
-// the lot; false (nothing written, the user told) when another station changed an order.
+// the lot; false (nothing written, r.resultado the conflict) when another station changed
+// an order.
 bool gravaTomados(ResultadoLote &r, const ParametrosLote &p, const std::vector<PedidoLote> &pedidos,
                   const std::vector<std::vector<LinhaLote>> &linhas, const QDateTime &inicio, Fixo alvo,
                   const std::function<void()> &passo)
@@ -385,7 +390,7 @@ bool gravaTomados(ResultadoLote &r, const ParametrosLote &p, const std::vector<P
         return true;
     } catch (const db::RegistroAlterado &) {
         g.desfaz();
-        MsgErro(msgRegistroAlteradoPorOutro());
+        r.resultado = ResultadoRegra::conflito();
         return false;
     }
 }
@@ -402,7 +407,8 @@ ResultadoLote GeraLote(const ParametrosLote &p, const std::function<void()> &pas
     int itens = 0;
     std::vector<PedidoLote> pedidos = leCandidatos(p, &itens);
     if (itens == 0) {
-        MsgInformacao(QStringLiteral("Não existe pedido sem lote informado.  Geração Cancelada!"));
+        r.resultado = ResultadoRegra::recusa(QStringLiteral("Não existe pedido sem lote informado.  Geração Cancelada!"),
+                                             TipoMsg::Informacao);
         r.memo << QStringLiteral("Não existe pedido sem lote informado.") << QStringLiteral("Geração Cancelada!");
         return r;
     }
@@ -412,7 +418,7 @@ ResultadoLote GeraLote(const ParametrosLote &p, const std::function<void()> &pas
     r.pedidos = pedidos;
     r.memo << QStringLiteral("Pedidos  Status      Clientes") << ReplicaTexto(QStringLiteral("-"), LarguraMemoLote);
 
-    const auto linhas = linhasDosTomados(pedidos, passo);
+    const auto linhas = linhasDosTomados(pedidos, passo, &r.resultado);
     if (!linhas) {
         r.estado = ResultadoLote::Estado::Interrompido;
         return r;
@@ -430,7 +436,7 @@ ResultadoLote GeraLote(const ParametrosLote &p, const std::function<void()> &pas
         r.memo << LinhaMemoPedido(pl);
     memoFinal(r, p, gerados, naoGerados, agoraLocal());
     r.estado = ResultadoLote::Estado::Concluido;
-    MsgInformacao(QStringLiteral("Rotina concluída"));
+    r.resultado = ResultadoRegra::feitoComAviso(QStringLiteral("Rotina concluída"));
     return r;
 }
 

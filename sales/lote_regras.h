@@ -48,6 +48,9 @@ struct ResultadoLote {
     Fixo total;                        // quantity written into lotted items
     std::vector<PedidoLote> pedidos;   // taken orders first, each group by order code
     QStringList memo;
+    // What the form tells the user: "Rotina concluída" when done; the refusal (no candidate
+    // order, a composite colour without definition) or the conflict otherwise.
+    ResultadoRegra resultado;
 };
 
 // Width of the memo's lines of "=" and "-".

@@ -614,7 +614,7 @@ bool TFPAPedPCPInc::IEdQtExit()
     }
     // A typed quantity is a number of whole grids; the slots follow it.
     const Fixo T = grade_.total();
-    return T.ehZero() || vendas::ValidaMultiploGrade(T, q);
+    return T.ehZero() || vx::mostra(vendas::ValidaMultiploGrade(T, q));
 }
 
 void TFPAPedPCPInc::PnlQuantEnter()
@@ -655,15 +655,15 @@ void TFPAPedPCPInc::BtnAcrescClick()
     item.quant = IEdQt->text();
     for (QLineEdit *e : EdQt)
         item.qts << e->text();
-    const std::optional<QString> numero = vendas::AcrescentaItemPCP(cab, item);
-    if (!numero) {
+    const vendas::AcrescimoPCP r = vendas::AcrescentaItemPCP(cab, item);
+    if (!vx::mostra(r.resultado)) {
         if (!cab.dtPedido.isValid())
             MEdDtPedido->setFocus();
         else
             EdCodCor->setFocus();
         return;
     }
-    numero_ = *numero;
+    numero_ = r.numero;
     EdCodPedido->setText(numero_);
     abre(FModulePA2->IBDSPAPedPCP, {QStringLiteral("select * from PAPedPCP"), QStringLiteral("where Flag <> 3"),
                                     QStringLiteral("and Codigo = cast(:C as varchar(7))")},
@@ -687,8 +687,8 @@ void TFPAPedPCPInc::BtnEliminarClick()
         pergunta += QStringLiteral("Grade : ") + texto(it, "GRADE") + QStringLiteral("\r");
     pergunta += QStringLiteral("\rConfirma Exclusão ?");
     if (MsgSimNao(pergunta))
-        vendas::EliminaItemPCP(numero_, texto(it, "CODPROD"), texto(it, "CODCOR"), texto(it, "CODTIPO"), texto(it, "GRADE"),
-                               ComGrade);
+        vx::mostra(vendas::EliminaItemPCP(numero_, texto(it, "CODPROD"), texto(it, "CODCOR"), texto(it, "CODTIPO"),
+                                          texto(it, "GRADE"), ComGrade));
     AtualizaItens();
     BtnEliminar->setEnabled(!it->isEmpty());
     LimpaItem();

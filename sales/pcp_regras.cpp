@@ -2,7 +2,6 @@
 
 #include "core/db/conexao.h"
 #include "core/db/dataset.h"
-#include "core/mensagens.h"
 #include "core/modulos/modulo_dados.h"
 #include "core/modulos/tfmodule.h"
 #include "core/modulos/tfmodulepa2.h"
@@ -25,12 +24,17 @@ void reabrePcp(db::DataSet *ds, const QStringList &sql, const QVariantMap &param
     ds->open();
 }
 
-bool falta(const QString &valor, const char *nome)
+// The refusal of a required field left empty (done when it holds something).
+ResultadoRegra exigidoPCP(const QString &valor, const char *nome)
 {
     if (!valor.trimmed().isEmpty())
-        return false;
-    MsgErro(QStringLiteral("Tem que ser informado ") + QString::fromUtf8(nome));
-    return true;
+        return ResultadoRegra();
+    return ResultadoRegra::recusa(QStringLiteral("Tem que ser informado ") + QString::fromUtf8(nome));
+}
+
+AcrescimoPCP recusaPCP(const ResultadoRegra &r)
+{
+    return AcrescimoPCP{r, QString()};
 }
 
 } // namespace
@@ -96,16 +100,14 @@ QStringList SlotsPadrao(const GradePCP &g, qint64 grades)
     return s;
 }
 
-std::optional<QString> AcrescentaItemPCP(const CabecalhoPCP &cab, const ItemPCP &item)
+AcrescimoPCP AcrescentaItemPCP(const CabecalhoPCP &cab, const ItemPCP &item)
 {
-    if (!cab.dtPedido.isValid()) {
-        MsgErro(QStringLiteral("Tem que ser informado data do pedido"));
-        return std::nullopt;
-    }
-    if (falta(item.codProd, "produto") || falta(item.codCor, "cor") || falta(item.codTipo, "tipo"))
-        return std::nullopt;
-    if (cab.comGrade ? falta(item.grade, "grade") : falta(item.unid, "unidade"))
-        return std::nullopt;
+    if (!cab.dtPedido.isValid())
+        return recusaPCP(ResultadoRegra::recusa(QStringLiteral("Tem que ser informado data do pedido")));
+    for (const ResultadoRegra &r : {exigidoPCP(item.codProd, "produto"), exigidoPCP(item.codCor, "cor"), exigidoPCP(item.codTipo, "tipo"),
+                                    cab.comGrade ? exigidoPCP(item.grade, "grade") : exigidoPCP(item.unid, "unidade")})
+        if (!r)
+            return recusaPCP(r);
 
     Fixo quant = Fixo::deTexto(item.quant);
     std::array<Fixo, 15> quantias{};
@@ -121,8 +123,8 @@ std::optional<QString> AcrescentaItemPCP(const CabecalhoPCP &cab, const ItemPCP 
         }
         if (!g.aberta && !T.ehZero()) {
             // A closed grid takes whole grids only: the slots follow the number of grids.
-            if (!ValidaMultiploGrade(T, quant))
-                return std::nullopt;
+            if (const ResultadoRegra m = ValidaMultiploGrade(T, quant); !m)
+                return recusaPCP(m);
             const qint64 grades = quant.parteInteira() / T.parteInteira();
             for (int n = 0; n < 15; ++n) {
                 quantias[n] = (g.padrao[n] * Fixo(static_cast<long long>(grades))).arredonda(4, Arredondamento::Par);
@@ -130,8 +132,8 @@ std::optional<QString> AcrescentaItemPCP(const CabecalhoPCP &cab, const ItemPCP 
             }
         } else if (!soma.ehZero()) {
             quant = soma;
-            if (!ValidaMultiploGrade(soma, soma))
-                return std::nullopt;
+            if (const ResultadoRegra m = ValidaMultiploGrade(soma, soma); !m)
+                return recusaPCP(m);
         }
         if (quant.ehZero())
             quant = Fixo(1);
@@ -144,7 +146,7 @@ std::optional<QString> AcrescentaItemPCP(const CabecalhoPCP &cab, const ItemPCP 
         if (novo) {
             numero = NovoNumeroPCP();
             if (numero.isEmpty())
-                return std::nullopt;
+                return recusaPCP(ResultadoRegra::recusa(QString()));
         }
         db::DataSet *h = gc.conjunto(FModulePA2->IBDSPAPedPCP);
         reabrePcp(h, {QStringLiteral("select * from PAPedPCP where Flag <> 3"), QStringLiteral("and Codigo = cast(:C as varchar(7))")},
@@ -207,15 +209,14 @@ std::optional<QString> AcrescentaItemPCP(const CabecalhoPCP &cab, const ItemPCP 
         }
         gc.grava(it);
         gc.confirma();
-        return numero;
+        return AcrescimoPCP{ResultadoRegra(), numero};
     } catch (const db::RegistroAlterado &) {
         gc.desfaz();
-        MsgErro(msgRegistroAlteradoPorOutro());
-        return std::nullopt;
+        return recusaPCP(ResultadoRegra::conflito());
     }
 }
 
-bool EliminaItemPCP(const QString &codPed, const QString &codProd, const QString &codCor, const QString &codTipo,
+ResultadoRegra EliminaItemPCP(const QString &codPed, const QString &codProd, const QString &codCor, const QString &codTipo,
                     const QString &grade, bool comGrade)
 {
     db::GravacaoConjunta gc;
@@ -240,11 +241,10 @@ bool EliminaItemPCP(const QString &codPed, const QString &codProd, const QString
             reabrePcp(it, sql, params);
         }
         gc.confirma();
-        return true;
+        return ResultadoRegra();
     } catch (const db::RegistroAlterado &) {
         gc.desfaz();
-        MsgErro(msgExclusaoNaoFeita());
-        return false;
+        return ResultadoRegra::conflito(msgExclusaoNaoFeita());
     }
 }
 

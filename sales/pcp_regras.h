@@ -8,6 +8,7 @@
 // open grid the slots may be typed, and their sum must then be a whole number.
 
 #include "core/db/fixo.h"
+#include "core/resultado_regra.h"
 
 #include <QDate>
 #include <QString>
@@ -52,15 +53,19 @@ struct ItemPCP {
 };
 
 // Adds (or changes) the item; the header is written with it when new or when its date,
-// reference or observation differ.  Checks first, with the messages of the form; on a
-// refusal nothing is written and the result is empty.  On success the order's number
-// (drawn now for a new order).
-std::optional<QString> AcrescentaItemPCP(const CabecalhoPCP &cab, const ItemPCP &item);
+// reference or observation differ.  Checks first, refusing with the messages of the form;
+// on a refusal or a conflict nothing is written.  When done, the order's number (drawn
+// now for a new order).
+struct AcrescimoPCP {
+    ResultadoRegra resultado;
+    QString numero;
+};
+AcrescimoPCP AcrescentaItemPCP(const CabecalhoPCP &cab, const ItemPCP &item);
 
 // Marks the item deleted (by order, product, colour, type and, with grid, grid); the
-// header stays even when it was the last item.  False when the row was changed or
-// removed meanwhile (the user was told).
-bool EliminaItemPCP(const QString &codPed, const QString &codProd, const QString &codCor, const QString &codTipo,
+// header stays even when it was the last item.  A conflict with the data modules' delete
+// message when the row was changed or removed meanwhile.
+ResultadoRegra EliminaItemPCP(const QString &codPed, const QString &codProd, const QString &codCor, const QString &codTipo,
                     const QString &grade, bool comGrade);
 
 // The highest order number ("0" when none), as the form's panel shows it.

@@ -19,6 +19,7 @@
 #include "core/usecundaria_dados.h"
 #include "parties/funcloc.h"
 #include "parties/loc/tfclloc.h"
+#include "sales/consultas_pedido_regras.h"
 #include "sales/lista_pedido.h"
 #include "sales/pedido_loc.h"
 #include "sales/pedido_regras.h"
@@ -75,11 +76,6 @@ std::function<bool()> exceto(std::initializer_list<QWidget *> destinos, std::fun
         return regra();
     };
 }
-
-const char *const SelEstoque =
-    "select a.CodProd, a.Prod, a.CodCor, a.CodTipo, a.Grade, a.Unid, a.VrVenda, b.Tipo, c.Tipo from PAEstoque a "
-    "left outer join Cor b on (b.Codigo = a.CodCor and b.Flag <> 3) "
-    "left outer join TipCalc c on (c.Codigo = a.CodTipo and c.Flag <> 3) where a.Flag <> 3 and a.CodProd = cast(? as varchar(15))";
 
 // Reads ds again with sql (and its parameters) and opens the lookup list loc over it; true
 // when a row was chosen, ds then on it.
@@ -271,15 +267,11 @@ void TFPAPedInc::FormShow()
     CBoxGrade->clear();
     nomesTamanho_ = vendas::NomesTamanhoEstoque();
     if (ComGrade) {
-        for (const QVariantList &r : FModule->conexao()->linhas(QStringLiteral("select Codigo from Grade where Flag <> 3 order by Codigo")))
-            CBoxGrade->addItem(r[0].toString().trimmed());
-        const auto tam = FModule->conexao()->linhas(
-            QStringLiteral("select ITam1, ITam2, ITam3, ITam4, ITam5, ITam6, ITam7, ITam8, ITam9, ITam10, ITam11, ITam12,"
-                           " ITam13, ITam14, ITam15, ATam1, ATam2, ATam3, ATam4, ATam5, ATam6, ATam7, ATam8, ATam9, ATam10,"
-                           " ATam11, ATam12, ATam13, ATam14, ATam15 from Tamanho where Flag <> 3"));
+        CBoxGrade->addItems(vendas::CodigosGrade());
+        const auto tam = vendas::SeriesTamanho();
         for (int n = 0; n < 15; ++n) {
-            const QString i = tam.empty() ? QString() : tam[0][n].toString().trimmed();
-            const QString a = tam.empty() ? QString() : tam[0][n + 15].toString().trimmed();
+            const QString i = tam.first.value(n);
+            const QString a = tam.second.value(n);
             w<QLabel>(QStringLiteral("LblITam%1").arg(n + 1).toLatin1().constData())->setText(i);
             w<QLabel>(QStringLiteral("LblATam%1").arg(n + 1).toLatin1().constData())->setText(a);
             w<QWidget>(QStringLiteral("PnlQt%1").arg(n + 1).toLatin1().constData())->setVisible(!i.isEmpty() || !a.isEmpty());
@@ -293,8 +285,8 @@ void TFPAPedInc::FormShow()
             DBGrdItem->setColumnHidden(8 + n, true);
     }
     DBLkupCBoxPAPedTipo->clear();
-    for (const QVariantList &r : FModule->conexao()->linhas(QStringLiteral("select Codigo, Descr from PAPedTipo where Flag <> 3 order by Descr")))
-        DBLkupCBoxPAPedTipo->addItem(r[1].toString(), r[0].toInt());
+    for (const auto &[codigo, descr] : vendas::TiposPedido())
+        DBLkupCBoxPAPedTipo->addItem(descr, codigo);
     if (FCorLoc)
         FCorLoc->ComGrade = ComGrade;
     if (FFuncLoc)
@@ -305,8 +297,8 @@ void TFPAPedInc::FormShow()
 void TFPAPedInc::preencheCombos()
 {
     DBLkupCBoxFPgto->clear();
-    for (const QVariantList &r : FModule->conexao()->linhas(QStringLiteral("select Codigo, Descr from FPgto where Flag <> 3 order by Descr")))
-        DBLkupCBoxFPgto->addItem(r[1].toString(), r[0].toInt());
+    for (const auto &[codigo, descr] : vendas::FormasPagamento())
+        DBLkupCBoxFPgto->addItem(descr, codigo);
     DBLkupCBoxFPgto->setCurrentIndex(-1);
     DBLkupCBoxPAPedTipo->setCurrentIndex(-1);
 }
@@ -470,14 +462,13 @@ bool TFPAPedInc::EdCodClienteExit()
 {
     const QString t = EdCodCliente->text().trimmed();
     const QString pj = RBtnPJ->isChecked() ? QStringLiteral("Sim") : QStringLiteral("Não");
-    std::vector<QVariantList> r;
+    std::optional<std::pair<QVariant, QString>> r;
     if (!t.isEmpty()) {
         if (!ValidaInteiro(t, true))
             return false;
-        r = FModule->conexao()->linhas(QStringLiteral("select Codigo, Nome from Cliente where Flag <> 3 and PJ = ? and Codigo = ?"),
-                         {pj, t.toInt()});
+        r = vendas::ClienteDoCodigo(RBtnPJ->isChecked(), t.toInt());
     }
-    if (r.empty()) {
+    if (!r) {
         if (!FClLoc)
             return false;
         FClLoc->PessoaJuridica = RBtnPJ->isChecked();
@@ -485,10 +476,10 @@ bool TFPAPedInc::EdCodClienteExit()
         if (!escolheNaLista(*FClLoc, ds, QStringLiteral("select * from Cliente where Flag <> 3 and PJ = :PJ order by Nome"),
                             {{QStringLiteral("PJ"), pj}}))
             return false;
-        r.push_back({ds->campo(QStringLiteral("CODIGO")).valor(), ds->campo(QStringLiteral("NOME")).valor()});
+        r = std::make_pair(ds->campo(QStringLiteral("CODIGO")).valor(), ds->campo(QStringLiteral("NOME")).valor().toString());
     }
-    EdCodCliente->setText(r[0][0].toString());
-    EdCliente->setText(r[0][1].toString());
+    EdCodCliente->setText(r->first.toString());
+    EdCliente->setText(r->second);
     return true;
 }
 
@@ -540,8 +531,7 @@ bool TFPAPedInc::EdCodTabelaExit()
             EdCodTabela->setText(tabelaAnterior_);
             return false;
         }
-        const auto r = FModule->conexao()->linhas(QStringLiteral("select Codigo, Descr from PATabela where Flag <> 3 and Codigo = ?"), {t.toInt()});
-        if (r.empty()) {
+        if (!vendas::TabelaExiste(t.toInt())) {
             db::DataSet *ds = FModulePA2->IBDSTabela;
             if (!FPATabelaLoc
                 || !escolheNaLista(*FPATabelaLoc, ds, QStringLiteral("select * from PATabela where Flag <> 3 order by Descr"))) {
@@ -581,9 +571,7 @@ bool TFPAPedInc::EdCodPedidoExit()
         return false;
     t = QString::number(t.toLongLong());
     EdCodPedido->setText(t);
-    const QVariant existe =
-        FModule->conexao()->valor(QStringLiteral("select Codigo from PAPed where Flag <> 3 and Codigo = cast(? as varchar(7))"), {t});
-    if (existe.isNull()) {
+    if (!vendas::PedidoExiste(t)) {
         if (!EscolhePedido(ComGrade, this))
             return false;
         t = FModulePA->IBDSPAPed->campo(QStringLiteral("CODIGO")).asString().trimmed();
@@ -593,38 +581,35 @@ bool TFPAPedInc::EdCodPedidoExit()
 
 bool TFPAPedInc::carregaPedido(const QString &codPed)
 {
-    const auto r = FModule->conexao()->linhas(
-        QStringLiteral("select Codigo, DtPedido, CodVend, Vend, Comiss, PJ, CodCliente, Cliente, Obs, VrBruto, VrLiq, NumOrdem,"
-                       " CodPgto, CodTipo, CodTabela, Grade, Lote, Pgto from PAPed where Flag <> 3 and Codigo = cast(? as varchar(7))"),
-        {codPed});
-    if (r.empty()) {
+    const std::optional<vendas::PedidoGravado> lido = vendas::LePedidoGravado(codPed);
+    if (!lido) {
         LimpaPedido(false);
         return true;
     }
-    const QVariantList &p = r[0];
-    const bool gradePed = p[15].toString().trimmed() == QLatin1String("Sim");
+    const vendas::PedidoGravado &p = *lido;
+    const bool gradePed = p.grade;
     if (gradePed != ComGrade) {
         MsgCuidado(gradePed ? QStringLiteral("Pedido já lançado com grade.") : QStringLiteral("Pedido já lançado sem grade."));
         LimpaPedido(false);
         return true;
     }
-    EdCodPedido->setText(p[0].toString().trimmed());
-    MEdDtPedido->setText(p[1].toDate().toString(QStringLiteral("dd/MM/yy")));
-    EdCodVend->setText(p[2].isNull() ? QString() : p[2].toString());
-    EdVend->setText(p[3].toString());
-    REdComiss->setText(t2(FixoDe(p[4])));
-    (p[5].toString() == QLatin1String("Sim") ? RBtnPJ : RBtnPF)->setChecked(true);
-    EdCodCliente->setText(p[6].isNull() ? QString() : p[6].toString());
-    EdCliente->setText(p[7].toString());
-    EdObs->setText(p[8].toString());
-    EdNumOrdem->setText(p[11].toString());
-    DBLkupCBoxFPgto->setCurrentIndex(DBLkupCBoxFPgto->findData(p[12].toInt()));
-    DBLkupCBoxPAPedTipo->setCurrentIndex(DBLkupCBoxPAPedTipo->findData(p[13].toInt()));
-    EdCodTabela->setText(p[14].isNull() ? QString() : p[14].toString());
+    EdCodPedido->setText(p.codigo);
+    MEdDtPedido->setText(p.dtPedido.toString(QStringLiteral("dd/MM/yy")));
+    EdCodVend->setText(p.codVend.isNull() ? QString() : p.codVend.toString());
+    EdVend->setText(p.vend);
+    REdComiss->setText(t2(p.comiss));
+    (p.pj ? RBtnPJ : RBtnPF)->setChecked(true);
+    EdCodCliente->setText(p.codCliente.isNull() ? QString() : p.codCliente.toString());
+    EdCliente->setText(p.cliente);
+    EdObs->setText(p.obs);
+    EdNumOrdem->setText(p.numOrdem);
+    DBLkupCBoxFPgto->setCurrentIndex(DBLkupCBoxFPgto->findData(p.codPgto.toInt()));
+    DBLkupCBoxPAPedTipo->setCurrentIndex(DBLkupCBoxPAPedTipo->findData(p.codTipo.toInt()));
+    EdCodTabela->setText(p.codTabela.isNull() ? QString() : p.codTabela.toString());
     EdTabela->setText(FModulePA2->DescrTabela(EdCodTabela->text()));
     tabelaAnterior_ = EdCodTabela->text();
-    codPgtoGravado_ = p[12].isNull() ? -1 : p[12].toInt();
-    pgtoGravado_ = p[17].toString();
+    codPgtoGravado_ = p.codPgto.isNull() ? -1 : p.codPgto.toInt();
+    pgtoGravado_ = p.pgto;
     AbreItens(codPed);
     if (!itens_.empty()) {
         const bool gradeItem = !itens_.front().grade.trimmed().isEmpty();
@@ -642,8 +627,8 @@ bool TFPAPedInc::carregaPedido(const QString &codPed)
         LimpaPedido(false);
         return true;
     }
-    if (!p[16].isNull()) {
-        lote_ = p[16].toString();
+    if (!p.lote.isNull()) {
+        lote_ = p.lote.toString();
         MsgCuidado(QStringLiteral("Lote : ") + lote_ + QStringLiteral("\rPedido já tem lote registrado.\r\r")
                    + QStringLiteral("Alterações de quantidades, inclusões de novos itens ou exclusões de ")
                    + QStringLiteral("itens já cadastrados serão negadas!"));
@@ -664,35 +649,26 @@ bool TFPAPedInc::carregaPedido(const QString &codPed)
 void TFPAPedInc::AbreItens(const QString &codPed)
 {
     itens_.clear();
-    const auto r = FModule->conexao()->linhas(
-        QStringLiteral("select a.Codigo, a.CodProd, a.Prod, a.CodCor, b.Tipo, a.CodTipo, c.Tipo, a.Grade, a.Unid, a.Obs,"
-                       " a.VrBruto, a.VrLiq, a.QtGrade, a.Comiss, a.Qt1, a.Qt2, a.Qt3, a.Qt4, a.Qt5, a.Qt6, a.Qt7, a.Qt8, a.Qt9,"
-                       " a.Qt10, a.Qt11, a.Qt12, a.Qt13, a.Qt14, a.Qt15 from PAPedItem a"
-                       " left outer join Cor b on (b.Codigo = a.CodCor and b.Flag <> 3)"
-                       " left outer join TipCalc c on (c.Codigo = a.CodTipo and c.Flag <> 3)"
-                       " where a.Flag <> 3 and a.CodPed = cast(? as varchar(7))"
-                       " order by a.Prod, a.CodProd, b.Tipo, a.CodCor, c.Tipo, a.CodTipo, a.Grade"),
-        {codPed});
+    const std::vector<vendas::ItemGravado> r = vendas::LeItensGravados(codPed);
     DBGrdItem->setRowCount(int(r.size()));
     int i = 0;
-    for (const QVariantList &v : r) {
+    for (const vendas::ItemGravado &v : r) {
         LinhaItem l;
-        l.codigo = v[0].toInt();
-        l.codProd = v[1].toString();
-        l.prod = v[2].toString();
-        l.codCor = v[3].toString();
-        l.cor = v[4].toString();
-        l.codTipo = v[5].toString();
-        l.tipo = v[6].toString();
-        l.grade = v[7].toString();
-        l.unid = v[8].toString();
-        l.obs = v[9].toString();
-        l.vrBruto = FixoDe(v[10]);
-        l.vrLiq = FixoDe(v[11]);
-        l.qtGrade = FixoDe(v[12]);
-        l.comiss = FixoDe(v[13]);
-        for (int n = 0; n < 15; ++n)
-            l.qt[size_t(n)] = FixoDe(v[14 + n]);
+        l.codigo = v.codigo;
+        l.codProd = v.codProd;
+        l.prod = v.prod;
+        l.codCor = v.codCor;
+        l.cor = v.cor;
+        l.codTipo = v.codTipo;
+        l.tipo = v.tipo;
+        l.grade = v.grade;
+        l.unid = v.unid;
+        l.obs = v.obs;
+        l.vrBruto = v.vrBruto;
+        l.vrLiq = v.vrLiq;
+        l.qtGrade = v.qtGrade;
+        l.comiss = v.comiss;
+        l.qt = v.qt;
         const QStringList cels{l.codProd, l.codCor, l.cor, l.codTipo, l.tipo, l.grade, l.qtGrade.paraTexto(), l.prod};
         int c = 0;
         for (const QString &s : cels)
@@ -720,10 +696,10 @@ bool TFPAPedInc::EdCodProdExit()
     if (semSaida_ || semItem())
         return true;
     const QString t = EdCodProd->text().trimmed();
-    std::vector<QVariantList> r;
+    std::vector<vendas::VarianteEstoque> r;
     bool escolhido = false;
     if (!t.isEmpty())
-        r = FModule->conexao()->linhas(QString::fromLatin1(SelEstoque), {t});
+        r = vendas::VariantesDoProduto(t);
     if (r.empty()) {
         TFPAProdLoc *l = garanteFPAProdLoc(this);
         l->ComGrade = ComGrade;
@@ -732,20 +708,21 @@ bool TFPAPedInc::EdCodProdExit()
         db::DataSet *ds = FModulePA->IBDSPAEstoque;
         if (ExecutaModal(*l) != FormLoc::Escolhido || !ds->active() || ds->isEmpty())
             return false;
-        r = FModule->conexao()->linhas(QString::fromLatin1(SelEstoque) + QStringLiteral(" and a.CodCor = cast(? as varchar(3)) and a.CodTipo = cast(? as varchar(3))"),
-                         {ds->campo(QStringLiteral("CODPROD")).asString(), ds->campo(QStringLiteral("CODCOR")).asString(),
-                          ds->campo(QStringLiteral("CODTIPO")).asString()});
-        if (r.empty())
+        const std::optional<vendas::VarianteEstoque> v =
+            vendas::VarianteDoItem(ds->campo(QStringLiteral("CODPROD")).asString(), ds->campo(QStringLiteral("CODCOR")).asString(),
+                                   ds->campo(QStringLiteral("CODTIPO")).asString());
+        if (!v)
             return false;
+        r.push_back(*v);
         escolhido = true;
     }
-    EdCodProd->setText(r[0][0].toString().trimmed());
-    EdProd->setText(r[0][1].toString());
+    EdCodProd->setText(r[0].codProd.trimmed());
+    EdProd->setText(r[0].prod);
     if (escolhido || r.size() == 1) {
-        EdCodCor->setText(r[0][2].toString().trimmed());
-        EdTipoCor->setText(r[0][7].toString());
-        EdCodTipo->setText(r[0][3].toString().trimmed());
-        EdTipo->setText(r[0][8].toString());
+        EdCodCor->setText(r[0].codCor.trimmed());
+        EdTipoCor->setText(r[0].cor);
+        EdCodTipo->setText(r[0].codTipo.trimmed());
+        EdTipo->setText(r[0].tipo);
     } else {
         for (QLineEdit *e : {EdCodCor, EdTipoCor, EdCodTipo, EdTipo})
             e->clear();
@@ -775,15 +752,8 @@ bool TFPAPedInc::EdCodCorExit()
             t = ZeroEsquerda(QString::number(t.toInt()), 3);
         }
         EdCodCor->setText(t);
-        QString sql = QStringLiteral("select Codigo, Tipo from Cor where Flag <> 3 and Codigo = cast(? as varchar(3))");
-        QVariantList par{t};
-        if (ComGrade && Controle::sim(QStringLiteral("Lote"))) {
-            sql += QStringLiteral(" union select Codigo, Tipo from CorGrade where Flag <> 3 and Codigo = cast(? as varchar(3))");
-            par << t;
-        }
-        const auto r = FModule->conexao()->linhas(sql, par);
-        if (!r.empty()) {
-            EdTipoCor->setText(r[0][1].toString());
+        if (const std::optional<QString> nome = vendas::NomeDaCor(t, ComGrade && Controle::sim(QStringLiteral("Lote")))) {
+            EdTipoCor->setText(*nome);
             return true;
         }
     }
@@ -805,10 +775,9 @@ bool TFPAPedInc::EdCodTipoExit()
     if (!t.isEmpty()) {
         if (!ValidaInteiro(t, true))
             return false;
-        const auto r = FModule->conexao()->linhas(QStringLiteral("select Codigo, Tipo from TipCalc where Flag <> 3 and Codigo = cast(? as varchar(3))"), {t});
-        if (!r.empty()) {
-            EdCodTipo->setText(r[0][0].toString().trimmed());
-            EdTipo->setText(r[0][1].toString());
+        if (const auto r = vendas::TipoDoCodigo(t)) {
+            EdCodTipo->setText(r->first);
+            EdTipo->setText(r->second);
             return true;
         }
     }
@@ -828,11 +797,7 @@ bool TFPAPedInc::CBoxGradeExit()
     const QString cor = EdCodCor->text().trimmed();
     if (!cor.startsWith(QLatin1Char('E')) || CBoxGrade->currentText().isEmpty())
         return true;
-    if (FModule->conexao()->valor(QStringLiteral("select count(*) from CorGrade where Flag <> 3 and Codigo = cast(? as varchar(3)) "
-                                   "and Grade = cast(? as varchar(6))"),
-                    {cor, CBoxGrade->currentText()})
-            .toInt()
-        == 0) {
+    if (!vendas::CorCompostaNaGrade(cor, CBoxGrade->currentText())) {
         MsgErro(QStringLiteral("Não localizada a cor composta com a grade informada."));
         EdCodCor->setFocus();
     }
@@ -866,26 +831,24 @@ bool TFPAPedInc::PnlQtVrEnter(bool recalculo)
                    {CBoxGrade, ComGrade && CBoxGrade->currentText().trimmed().isEmpty(), "grade"}}))
         return false;
     const QString prod = EdCodProd->text().trimmed(), cor = EdCodCor->text().trimmed(), tipo = EdCodTipo->text().trimmed();
-    const auto r = FModule->conexao()->linhas(QString::fromLatin1(SelEstoque)
-                                    + QStringLiteral(" and a.CodCor = cast(? as varchar(3)) and a.CodTipo = cast(? as varchar(3))"),
-                                {prod, cor, tipo});
-    const bool gradeEst = !r.empty() && r[0][4].toString().trimmed() == QLatin1String("Sim");
-    if (!r.empty() && !ComGrade && gradeEst) {
+    const std::optional<vendas::VarianteEstoque> r = vendas::VarianteDoItem(prod, cor, tipo);
+    const bool gradeEst = r && r->grade;
+    if (r && !ComGrade && gradeEst) {
         MsgCuidado(QStringLiteral("Produto lançado com grade."));
         LimpaItem();
         return false;
     }
-    if (!r.empty() && ComGrade && !gradeEst && !cor.startsWith(QLatin1Char('E'))) {
+    if (r && ComGrade && !gradeEst && !cor.startsWith(QLatin1Char('E'))) {
         MsgCuidado(QStringLiteral("Produto lançado sem grade."));
         LimpaItem();
         return false;
     }
-    unidEstoque_ = r.empty() ? QString() : r[0][5].toString().trimmed();
+    unidEstoque_ = r ? r->unid.trimmed() : QString();
     Fixo preco = Controle::sim(QStringLiteral("PATabelaCl"))
                      ? FModulePA2->PrecoCliente(EdCodCliente->text().trimmed(), prod, cor, tipo)
                      : FModulePA2->PrecoTabela(EdCodTabela->text().trimmed(), prod, cor, tipo);
-    if (preco.ehZero() && !r.empty())
-        preco = FixoDe(r[0][6]);
+    if (preco.ehZero() && r)
+        preco = r->vrVenda;
     if (!preco.ehZero()) {
         if (const auto d = servicos::DescMetaCliente(TipoComiss, EdCodCliente->text().trimmed(), MEdDtPedido->text(), preco))
             preco = *d;
@@ -894,28 +857,23 @@ bool TFPAPedInc::PnlQtVrEnter(bool recalculo)
     precoRegistrado_ = REdVrUnit->text();
     REdVrUnitExit();
     CarregaUnidades(unidEstoque_);
-    if (!recalculo && vendas::PedidoBaixaEstoque() && Controle::sim(QStringLiteral("PAPedShowEst")) && !r.empty()) {
-        const Fixo est = FixoDe(FModule->conexao()->valor(QStringLiteral("select ") + calculos::somaQtSql()
-                                            + QStringLiteral(" from PAEstoque where Flag <> 3 and CodProd = cast(? as varchar(15)) "
-                                                             "and CodCor = cast(? as varchar(3)) and CodTipo = cast(? as varchar(3))"),
-                                         {prod, cor, tipo}));
+    if (!recalculo && vendas::PedidoBaixaEstoque() && Controle::sim(QStringLiteral("PAPedShowEst")) && r) {
+        const Fixo est = vendas::EstoqueAtualDoItem(prod, cor, tipo);
         MsgInformacao(QStringLiteral("Estoque atual : ") + est.paraTexto());
     }
     if (ComGrade) {
         const QString g = CBoxGrade->currentText().trimmed();
-        const auto gr = FModule->conexao()->linhas(QStringLiteral("select Aberta, Qt1, Qt2, Qt3, Qt4, Qt5, Qt6, Qt7, Qt8, Qt9, Qt10, Qt11, Qt12,"
-                                                    " Qt13, Qt14, Qt15 from Grade where Flag <> 3 and upper(Codigo) = upper(cast(? as varchar(6)))"),
-                                     {g});
-        if (gr.empty()) {
+        const std::optional<vendas::GradePadrao> gr = vendas::LeGradePadrao(g);
+        if (!gr) {
             MsgErro(QStringLiteral("Falha na localização da grade."));
             CBoxGrade->setFocus();
             return false;
         }
-        gradeAberta_ = gr[0][0].toString().trimmed() == QLatin1String("Sim");
+        gradeAberta_ = gr->aberta;
         PnlQuant->setEnabled(gradeAberta_ && PnlQt->isEnabled());
         Fixo total;
         for (int n = 0; n < 15; ++n) {
-            qtPadrao_[size_t(n)] = FixoDe(gr[0][1 + n]);
+            qtPadrao_[size_t(n)] = gr->qt[size_t(n)];
             total += qtPadrao_[size_t(n)];
             EdQt[n]->setText(qtPadrao_[size_t(n)].ehZero() ? QString() : qtPadrao_[size_t(n)].paraTexto());
         }
@@ -953,22 +911,18 @@ void TFPAPedInc::CarregaUnidades(const QString &u)
     CBoxUnid->addItem(u);
     QString s = u;
     if (!TFModuleSif::UnidadePadrao(u)) {
-        s = FModule->conexao()->valor(QStringLiteral("select Padrao from Unid where Flag <> 3 and Unid = cast(? as varchar(6))"), {u}).toString().trimmed();
+        s = vendas::PadraoDaUnidade(u);
         if (!s.isEmpty() && s != u)
             CBoxUnid->addItem(s);
     }
     if (!s.isEmpty())
-        for (const QVariantList &r : FModule->conexao()->linhas(QStringLiteral("select Unid from Unid where Flag <> 3 and Padrao = cast(? as varchar(6)) order by Unid"), {s})) {
-            const QString x = r[0].toString().trimmed();
+        for (const QString &x : vendas::UnidadesDoPadrao(s)) {
             if (x != u && CBoxUnid->findText(x) < 0)
                 CBoxUnid->addItem(x);
         }
     if (s == QLatin1String("KG")) {
-        const QVariantList par{EdCodCliente->text().trimmed().toInt(), EdCodProd->text().trimmed(), EdCodTipo->text().trimmed()};
-        if (FModule->conexao()->valor(QStringLiteral("select count(*) from ClM2toKg where Flag <> 3 and CodCliente = ? and CodProd = cast(? as varchar(15)) and CodTipo = cast(? as varchar(3))"), par).toInt() > 0)
-            CBoxUnid->addItem(QStringLiteral("MpK"));
-        if (FModule->conexao()->valor(QStringLiteral("select count(*) from ClUntoKg where Flag <> 3 and CodCliente = ? and CodProd = cast(? as varchar(15)) and CodTipo = cast(? as varchar(3))"), par).toInt() > 0)
-            CBoxUnid->addItem(QStringLiteral("UpK"));
+        CBoxUnid->addItems(vendas::ConversoesKgDoCliente(EdCodCliente->text().trimmed().toInt(), EdCodProd->text().trimmed(),
+                                                         EdCodTipo->text().trimmed()));
     }
     CBoxUnid->setCurrentIndex(0);
 }
@@ -1018,7 +972,7 @@ bool TFPAPedInc::IEdQtExit(bool reencheSlots)
         for (const Fixo &p : qtPadrao_)
             total += p;
         if (!total.ehZero()) {
-            if (!vendas::ValidaMultiploGrade(total, q))
+            if (!vx::mostra(vendas::ValidaMultiploGrade(total, q)))
                 return false;
             const Fixo grades = (q / total).arredonda(4, Arredondamento::Par);
             IEdQtTotal->setText(grades.paraTexto());
@@ -1059,9 +1013,7 @@ Exato TFPAPedInc::fatorDe(const QString &codProd, const QString &codCor, const Q
 {
     if (ComGrade)
         return Exato(1);
-    const QVariant u = FModule->conexao()->valor(QStringLiteral("select Unid from PAEstoque where Flag <> 3 and CodProd = cast(? as varchar(15)) "
-                                                  "and CodCor = cast(? as varchar(3)) and CodTipo = cast(? as varchar(3))"),
-                                   {codProd, codCor, codTipo});
+    const QVariant u = vendas::UnidEstoqueDoItem(codProd, codCor, codTipo);
     unidEstoque_ = u.toString().trimmed();
     if (u.isNull())
         return Exato(1);
@@ -1170,7 +1122,7 @@ void TFPAPedInc::BtnAcrescClick()
             Fixo total;
             for (const Fixo &p : qtPadrao_)
                 total += p;
-            if (!total.ehZero() && !vendas::ValidaMultiploGrade(total, soma)) {
+            if (!total.ehZero() && !vx::mostra(vendas::ValidaMultiploGrade(total, soma))) {
                 EdCodCor->setFocus();
                 return;
             }

@@ -89,22 +89,19 @@ Fixo QtGrade(const QString &CodGrade, const QString &Campo, bool Total)
     return c ? c->asFixo() : Fixo();
 }
 
-bool ValidaMultiploGrade(Fixo GradePadrao, Fixo Quant)
+ResultadoRegra ValidaMultiploGrade(Fixo GradePadrao, Fixo Quant)
 {
-    if (!ValidaInteiro(GradePadrao.paraTexto(), false) || !ValidaInteiro(Quant.paraTexto(), false)) {
-        MsgErro(QStringLiteral("Alguma quantidade informada não é um inteiro válido."));
-        return false;
-    }
+    if (!ValidaInteiro(GradePadrao.paraTexto(), false) || !ValidaInteiro(Quant.paraTexto(), false))
+        return ResultadoRegra::recusa(QStringLiteral("Alguma quantidade informada não é um inteiro válido."));
     const qint64 g = GradePadrao.parteInteira();
     const qint64 q = Quant.parteInteira();
     // A grid without standard quantities sets no multiple.
     if (g == 0 || q % g == 0)
-        return true;
-    MsgErro(QStringLiteral("Grade Padrão : ") + QString::number(g) + QStringLiteral("\rQuant. Informada : ")
+        return ResultadoRegra();
+    return ResultadoRegra::recusa(QStringLiteral("Grade Padrão : ") + QString::number(g) + QStringLiteral("\rQuant. Informada : ")
             + QString::number(q) + QStringLiteral("\r\rA quantidade informada equivale a ") + QString::number(q / g)
             + QStringLiteral(" grade(s) e ") + QString::number(q % g)
             + QStringLiteral(" unidade(s).\r\rFavor informe um múltiplo da grade padrão!"));
-    return false;
 }
 
 // ---------------------------------------------------------------------------------------

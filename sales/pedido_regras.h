@@ -13,6 +13,7 @@
 // price are rounded with an exact half going to the even neighbour.
 
 #include "core/db/fixo.h"
+#include "core/resultado_regra.h"
 
 #include <QString>
 
@@ -46,11 +47,11 @@ bool GradeInf(const QString &CodGrade);
 // "Qt3"); 0 for a grid that does not exist.  Leaves FModulePA->IBDSGrade on that grid and
 // reads the database only when it does not stand on it already.
 Fixo QtGrade(const QString &CodGrade, const QString &Campo, bool Total);
-// True when Quant is a whole number of grids of GradePadrao units; otherwise an error
-// message and false: "Alguma quantidade informada não é um inteiro válido." when either is
-// not a whole number, else the grids and units it makes.  A grid of 0 units sets no
-// multiple: true, without a message (the callers skip the check for such a grid).
-bool ValidaMultiploGrade(Fixo GradePadrao, Fixo Quant);
+// Done when Quant is a whole number of grids of GradePadrao units; otherwise refused with
+// the error "Alguma quantidade informada não é um inteiro válido." when either is not a
+// whole number, else with the grids and units it makes.  A grid of 0 units sets no
+// multiple: done (the callers skip the check for such a grid).
+ResultadoRegra ValidaMultiploGrade(Fixo GradePadrao, Fixo Quant);
 
 // ---------------------------------------------------------------------------------------
 // The in-memory order item table

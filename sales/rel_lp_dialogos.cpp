@@ -78,7 +78,10 @@ bool ExecutaLinhaProducao(QWidget *pai, const vendas::ItensLP &itens, int quanto
     vendas::FonteLPBanco fonte;
     vendas::ResultadoLP res;
     // The confirmations are read for a block of orders at a time.
-    if (!vendas::GeraLinhaProducaoDe(fonte.emBlocos(itens, op.condicao), fonte, cfg, op, res))
+    const bool gerou = vendas::GeraLinhaProducaoDe(fonte.emBlocos(itens, op.condicao), fonte, cfg, op, res);
+    for (const ResultadoRegra &a : res.avisos)
+        vx::mostra(a);
+    if (!gerou)
         return false;
     std::unique_ptr<vendas::RelLinhaProducao> rel;
     if (cfg.agrupaTipo)

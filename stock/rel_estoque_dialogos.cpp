@@ -361,8 +361,8 @@ void DialogoInventCria::BtnCriarClick()
         ui->BtnCriar->setEnabled(true);
     };
     const QString digitado = ui->MEdPeriodo->text();
-    const QString periodo = confirmaPeriodo(digitado);
-    if (periodo.isEmpty())
+    QString periodo;
+    if (!vx::mostra(confirmaPeriodo(digitado, &periodo)))
         return para();
     if (linhasInventario(tipo_, periodo) > 0) {
         if (!MsgSimNao(QStringLiteral("Já existe estoque referente a competência ") + digitado +
@@ -505,8 +505,8 @@ bool DialogoInventEst::PnlPeriodoExit()
 {
     if (!ui->PnlPeriodo->isVisible())
         return true;
-    const QString periodo = confirmaPeriodo(ui->MEdPeriodo->text());
-    if (periodo.isEmpty())
+    QString periodo;
+    if (!vx::mostra(confirmaPeriodo(ui->MEdPeriodo->text(), &periodo)))
         return false;
     ds_->close();
     ds_->limpaParametros();
@@ -671,8 +671,8 @@ void DialogoLivro::BtnRelClick()
         ui->MEdDtInvent->setFocus();
         return;
     }
-    const QString periodo = confirmaPeriodo(ui->MEdPeriodo->text());
-    if (periodo.isEmpty()) {
+    QString periodo;
+    if (!vx::mostra(confirmaPeriodo(ui->MEdPeriodo->text(), &periodo))) {
         ui->MEdPeriodo->setFocus();
         return;
     }

@@ -1,7 +1,6 @@
 #include "stock/relatorios_estoque_regras.h"
 
 #include "core/db/dataset.h"
-#include "core/mensagens.h"
 #include "core/modulos/modulos.h"
 #include "core/usecundaria.h"
 #include "core/db/gravacao_conjunta.h"
@@ -93,26 +92,22 @@ QString periodoPadrao(const QDate &hoje)
     return QStringLiteral("%1/%2").arg(anterior.month(), 2, 10, QLatin1Char('0')).arg(anterior.year(), 4, 10, QLatin1Char('0'));
 }
 
-QString confirmaPeriodo(const QString &digitado)
+ResultadoRegra confirmaPeriodo(const QString &digitado, QString *periodo)
 {
+    periodo->clear();
     const QString ano = RemoveCaracter(digitado.mid(3, 4), QStringLiteral(" ")).remove(QLatin1Char('_'));
-    if (ano.size() != 4) {
-        MsgErro(QStringLiteral("Tem que ser informado quatro dígitos para o ano da competência"));
-        return QString();
-    }
+    if (ano.size() != 4)
+        return ResultadoRegra::recusa(QStringLiteral("Tem que ser informado quatro dígitos para o ano da competência"));
     const QString mes = RemoveCaracter(digitado.left(2), QStringLiteral(" ")).remove(QLatin1Char('_'));
-    if (mes.size() != 2) {
-        MsgErro(QStringLiteral("Tem que ser informado dois dígitos para o mês da competência"));
-        return QString();
-    }
+    if (mes.size() != 2)
+        return ResultadoRegra::recusa(QStringLiteral("Tem que ser informado dois dígitos para o mês da competência"));
     bool okMes = false, okAno = false;
     const int m = mes.toInt(&okMes);
     ano.toInt(&okAno);
-    if (!okMes || !okAno || m < 1 || m > 12) {
-        MsgErro(QStringLiteral("Mês da competência inválido."));
-        return QString();
-    }
-    return ano + mes;
+    if (!okMes || !okAno || m < 1 || m > 12)
+        return ResultadoRegra::recusa(QStringLiteral("Mês da competência inválido."));
+    *periodo = ano + mes;
+    return ResultadoRegra();
 }
 
 // ---------------------------------------------------------------------------------------

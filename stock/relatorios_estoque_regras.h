@@ -6,6 +6,7 @@
 // texts of an inventory book.
 
 #include "core/db/fixo.h"
+#include "core/resultado_regra.h"
 
 #include <QDate>
 #include <QString>
@@ -53,8 +54,8 @@ QString periodoPadrao(const QDate &hoje);
 // The typed period as "YYYYMM": four year digits (else "Tem que ser informado quatro
 // dígitos para o ano da competência"), then two month digits (else "Tem que ser informado
 // dois dígitos para o mês da competência"), then a month from 01 to 12 (else "Mês da
-// competência inválido."); errors shown, empty returned on refusal.
-QString confirmaPeriodo(const QString &digitado);
+// competência inválido."); refused with that error, *periodo then empty.
+ResultadoRegra confirmaPeriodo(const QString &digitado, QString *periodo);
 
 // ---------------------------------------------------------------------------------------
 // Snapshot creation

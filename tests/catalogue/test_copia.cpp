@@ -49,6 +49,15 @@ protected:
         return c;
     }
 
+    // The copy as the form runs it: the rule, then its messages shown in their order; true
+    // when it was not cancelled.
+    bool copiaComoFormulario(const copia::Pedido &p, const std::function<void(int, int)> &progresso = {})
+    {
+        const copia::ResultadoCopia r = copia::copiaProduto(p, progresso);
+        for (const ResultadoRegra &m : r.mensagens)
+            mostra(m);
+        return r.copiou;
+    }
     copia::Pedido pedido(const QStringList &cores, const QStringList &tipos, bool produto, bool comp)
     {
         copia::Pedido p;
@@ -117,7 +126,7 @@ TEST_F(Copia, QuatroDestinosComProdutoEComposicao)
     origem();
     const int c = composicaoOrigem();
     QList<std::pair<int, int>> passos;
-    ASSERT_TRUE(copia::copiaProduto(pedido({"001", "002"}, {t1, t2}, true, true),
+    ASSERT_TRUE(copiaComoFormulario(pedido({"001", "002"}, {t1, t2}, true, true),
                                     [&](int maximo, int posicao) { passos << std::make_pair(maximo, posicao); }));
     EXPECT_TRUE(msgs.vazio()) << msgs.textos().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(passos, (QList<std::pair<int, int>>{{4, 0}, {4, 1}, {4, 2}, {4, 3}, {4, 4}}));
@@ -150,7 +159,7 @@ TEST_F(Copia, SoProdutoSobreLinhaExistenteMantemQuantidadesEComissao)
            {"CODPROD", "PROD", "DESCR1", "CODCOR", "CODTIPO", "QT1", "QT2", "COMISS", "VRVENDA", "DTENT", "QTENT",
             "GRADE", "FLAG"},
            {"A", "VELHO", "DESCR VELHA", "002", t1, 4, 6, 5, 1, QDate(2024, 1, 2), 4, "Não", 1});
-    ASSERT_TRUE(copia::copiaProduto(pedido({"002"}, {t1}, true, false)));
+    ASSERT_TRUE(copiaComoFormulario(pedido({"002"}, {t1}, true, false)));
     EXPECT_TRUE(msgs.vazio());
     EXPECT_EQ(linhas(QStringLiteral("select PROD, DESCR1, VRVENDA, QT1, QT2, COMISS, DTENT, QTENT from PAESTOQUE "
                                     "where CODCOR = '002'")),
@@ -166,7 +175,7 @@ TEST_F(Copia, SoComposicaoPulaOParSemLinhaDeEstoqueESubstituiACompostaExistente)
     // 002/t1 exists with a composition of its own; 002/t2 has no stock row.
     estoquePA(QStringLiteral("A"), QStringLiteral("SAPATO A AZUL"), QStringLiteral("002"), t1);
     const int velha = composicao(QStringLiteral("A"), QStringLiteral("SAPATO A AZUL"), QStringLiteral("002"), t1, 1);
-    ASSERT_TRUE(copia::copiaProduto(pedido({"002"}, {t1, t2}, false, true)));
+    ASSERT_TRUE(copiaComoFormulario(pedido({"002"}, {t1, t2}, false, true)));
     EXPECT_EQ(msgs.textos(),
               QStringList{QStringLiteral("Produto : A - SAPATO A\rCor : 002 - COR            ") + QStringLiteral("          ")
                           + QStringLiteral("Tipo : %1 - TIPO           \r\rProduto não cadastrado no estoque.")
@@ -187,7 +196,7 @@ TEST_F(Copia, DestinoDeOutraGradeEhPuladoComAviso)
     origem();
     composicaoOrigem();
     estoquePA(QStringLiteral("A"), QStringLiteral("SAPATO A GRADE"), QStringLiteral("002"), t1, QStringLiteral("Sim"));
-    ASSERT_TRUE(copia::copiaProduto(pedido({"002"}, {t1, t2}, true, true)));
+    ASSERT_TRUE(copiaComoFormulario(pedido({"002"}, {t1, t2}, true, true)));
     EXPECT_EQ(msgs.textos(),
               QStringList{QStringLiteral("Produto : A - SAPATO A GRADE\rCor : 002          Tipo : %1\r\r"
                                          "Produto já lançado com grade.")
@@ -205,7 +214,7 @@ TEST_F(Copia, NovoCodigoCriaProdutoComADescricaoDigitada)
     copia::Pedido p = pedido({"001"}, {t1}, true, false);
     p.codDestino = QStringLiteral(" B ");
     p.descDestino = QStringLiteral(" SAPATO B ");
-    ASSERT_TRUE(copia::copiaProduto(p));
+    ASSERT_TRUE(copiaComoFormulario(p));
     EXPECT_EQ(mestres(), (QStringList{mestre(QStringLiteral("A"), QStringLiteral("SAPATO A"), "001", t1),
                                       mestre(QStringLiteral("B"), QStringLiteral("SAPATO B"), "001", t1)}));
 }
@@ -229,7 +238,7 @@ TEST_F(Copia, RecusasNaoCopiamNada)
         c.prepara();
         const QStringList antes = mestres() + composicoes();
         // The product box ticked too: nothing at all is written.
-        EXPECT_FALSE(copia::copiaProduto(pedido({"002"}, {t2}, true, true)));
+        EXPECT_FALSE(copiaComoFormulario(pedido({"002"}, {t2}, true, true)));
         EXPECT_EQ(msgs.textos(), QStringList{c.mensagem});
         EXPECT_EQ(mestres() + composicoes(), antes);
     }

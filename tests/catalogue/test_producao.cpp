@@ -77,6 +77,14 @@ protected:
         return c;
     }
 
+    // The entry as the form runs it: the rule, then its messages shown in their order.
+    producao::Resposta lanca(const producao::Lancamento &l, const std::function<void(int, int)> &progresso = {})
+    {
+        const producao::Resposta r = producao::lancaProducao(l, progresso);
+        for (const ResultadoRegra &m : r.mensagens)
+            mostra(m);
+        return r;
+    }
     producao::Lancamento simples(const char *quant)
     {
         producao::Lancamento l;
@@ -106,7 +114,7 @@ protected:
 TEST_F(Producao, ExemploSimplesMoveAsQuantidadesESomaNasLinhasDoDia)
 {
     const int c = composicaoSimples();
-    EXPECT_EQ(producao::lancaProducao(simples("20")).resultado, producao::Resultado::Gravado);
+    EXPECT_EQ(lanca(simples("20")).resultado, producao::Resultado::Gravado);
     EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("Estoque Atual : 25")});
     EXPECT_EQ(msgs.mensagens().value(0).tipo, TipoMsg::Informacao);
 
@@ -125,7 +133,7 @@ TEST_F(Producao, ExemploSimplesMoveAsQuantidadesESomaNasLinhasDoDia)
 
     // A second production the same day adds to the same day rows.
     msgs.limpa();
-    EXPECT_EQ(producao::lancaProducao(simples("4")).resultado, producao::Resultado::Gravado);
+    EXPECT_EQ(lanca(simples("4")).resultado, producao::Resultado::Gravado);
     EXPECT_EQ(linhas(QStringLiteral("select CODPROD, QT1 from MPSAIDA order by CODPROD")),
               (QStringList{"A|1.5", "B|2"}));   // + 0,25 and + 0,3333
     EXPECT_EQ(linhas(QStringLiteral("select CODPROD, QT1, QTSAIDA from MPESTOQUE order by CODPROD")),
@@ -152,7 +160,7 @@ TEST_F(Producao, ComGradeConsomePorTamanhoSoOQueTemGrade)
     l.quantidades.porTamanho[2] = fx("4");
     l.quantidades.porTamanho[4] = fx("8");
     l.quantidades.porTamanho[6] = fx("0");   // typed 0: nothing moved there
-    EXPECT_EQ(producao::lancaProducao(l).resultado, producao::Resultado::Gravado);
+    EXPECT_EQ(lanca(l).resultado, producao::Resultado::Gravado);
 
     EXPECT_EQ(linhas(QStringLiteral("select CODPROD, QT1, QT3, QT5, QT7 from MPESTOQUE order by CODPROD")),
               (QStringList{"A|0|0.75|0.5|<null>", "B|0.25|<null>|<null>|<null>"}));
@@ -170,7 +178,7 @@ TEST_F(Producao, EstoqueExatoPassaEUmDecimoMilesimoAMaisRecusaSemGravar)
 {
     // A needs exactly 1,25 for 20.
     composicaoSimples(1.25, 10);
-    EXPECT_EQ(producao::lancaProducao(simples("20")).resultado, producao::Resultado::Gravado);
+    EXPECT_EQ(lanca(simples("20")).resultado, producao::Resultado::Gravado);
     EXPECT_EQ(coluna(QStringLiteral("select QT1 from MPESTOQUE where CODPROD = 'A'")), QStringList{"0"});
     // A at the minimum (0): warned, the entry goes on.
     EXPECT_EQ(msgs.textos().value(0), QStringLiteral("Estoque atingiu o mínimo.\r\rEstoque geral atual : 0\r"
@@ -179,7 +187,7 @@ TEST_F(Producao, EstoqueExatoPassaEUmDecimoMilesimoAMaisRecusaSemGravar)
     msgs.limpa();
     executa(QStringLiteral("update MPESTOQUE set QT1 = 1.2499 where CODPROD = 'A'"));
     const QStringList antes = fotografia();
-    const producao::Resposta r = producao::lancaProducao(simples("20"));
+    const producao::Resposta r = lanca(simples("20"));
     EXPECT_EQ(r.resultado, producao::Resultado::RecusadoLimpa);
     EXPECT_EQ(msgs.textos(),
               QStringList{QStringLiteral("Produto : A - COURO\rCor : %1 - MARROM\rTipo : %2 - LISO\r\r"
@@ -202,7 +210,7 @@ TEST_F(Producao, FaltaNoTamanhoNomeiaOTamanhoNasDuasSeries)
     l.quantidades.porTamanho[2] = fx("4");
     l.quantidades.porTamanho[4] = fx("8");
     const QStringList antes = fotografia();
-    EXPECT_EQ(producao::lancaProducao(l).resultado, producao::Resultado::RecusadoLimpa);
+    EXPECT_EQ(lanca(l).resultado, producao::Resultado::RecusadoLimpa);
     // Slot 5 is named 21 in the first series and 36 in the second.
     EXPECT_EQ(msgs.textos(),
               QStringList{QStringLiteral("Produto : A - COURO\rCor : %1 - MARROM\rTipo : %2 - LISO\r\r"
@@ -259,7 +267,7 @@ TEST_F(Producao, RecusasNaoGravamNada)
         l.quantidades.comGrade = c.grade;
         if (c.grade)
             l.quantidades.porTamanho[0] = fx(c.quant);
-        EXPECT_EQ(producao::lancaProducao(l).resultado, c.resultado);
+        EXPECT_EQ(lanca(l).resultado, c.resultado);
         EXPECT_EQ(msgs.textos(), QStringList{c.mensagem});
     }
     EXPECT_EQ(fotografia(), antes);
@@ -272,7 +280,7 @@ TEST_F(Producao, OutraEstacaoNoMeioDesfazTudo)
     composicaoSimples();
     const QStringList antes = fotografia();
     bool mexeu = false;
-    const producao::Resposta r = producao::lancaProducao(simples("20"), [&](int maximo, int posicao) {
+    const producao::Resposta r = lanca(simples("20"), [&](int maximo, int posicao) {
         if (posicao == maximo / 2 && !mexeu) {   // the checks are done
             mexeu = true;
             executa(QStringLiteral("update MPESTOQUE set QT1 = QT1 + 1 where CODPROD = 'B'"));

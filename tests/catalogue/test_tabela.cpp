@@ -409,8 +409,11 @@ TEST_F(ExclusaoDeTabela, RecusaOuFalhaNaoDeixaNadaPelaMetade)
         if (c.lanca) {
             EXPECT_THROW(tabela::excluiTabela(banco.conexao(), codigo, QStringLiteral("CARREGADO"), 1), db::ErroBanco);
         } else {
-            EXPECT_FALSE(tabela::excluiTabelaComAviso(banco.conexao(), codigo, QStringLiteral("CARREGADO"), 1));
-            EXPECT_EQ(msgs.unica(), msgExclusaoNaoFeita());
+            const ResultadoRegra r = tabela::excluiTabelaComResultado(banco.conexao(), codigo, QStringLiteral("CARREGADO"), 1);
+            EXPECT_EQ(r, ResultadoRegra::Conflito);
+            EXPECT_EQ(r.mensagem, msgExclusaoNaoFeita());
+            EXPECT_EQ(r.tipoMsg, TipoMsg::Erro);
+            EXPECT_TRUE(msgs.vazio());
         }
         EXPECT_EQ(flagTabela(codigo), c.flagFinal);
         EXPECT_EQ(vivos(codigo), 3000);

@@ -32,14 +32,19 @@ TEST_F(Metas, MesAno)
     EXPECT_EQ(CompetDeMesAno("13/2007"), QString());
     EXPECT_EQ(MesAnoDeCompet("200703"), QStringLiteral("03/2007"));
     // The clock stands on 17/05/2024: this month is accepted, the next one refused.
-    EXPECT_TRUE(ValidaMesAno("05/2024"));
-    EXPECT_TRUE(ValidaMesAno("12/2023"));
+    EXPECT_TRUE(ValidaMesAno("05/2024").feito());
+    EXPECT_TRUE(ValidaMesAno("12/2023").feito());
+    EXPECT_TRUE(ValidaMesAno("05/2024").mensagem.isEmpty());
+    const ResultadoRegra futuro = ValidaMesAno("06/2024");
+    EXPECT_EQ(futuro, ResultadoRegra::Recusado);
+    EXPECT_EQ(futuro.mensagem, QStringLiteral("Data não pode ser superior a data do sistema."));
+    EXPECT_EQ(futuro.tipoMsg, TipoMsg::Erro);
+    for (const char *invalido : {"  /    ", "13/2024", "00/2024"}) {
+        const ResultadoRegra r = ValidaMesAno(invalido);
+        EXPECT_EQ(r, ResultadoRegra::Recusado) << invalido;
+        EXPECT_EQ(r.mensagem, QStringLiteral("Data inválida.")) << invalido;
+    }
     EXPECT_TRUE(msgs.vazio());
-    EXPECT_FALSE(ValidaMesAno("06/2024"));
-    EXPECT_EQ(msgs.unica(), QStringLiteral("Data não pode ser superior a data do sistema."));
-    msgs.limpa();
-    EXPECT_FALSE(ValidaMesAno("  /    "));
-    EXPECT_EQ(msgs.unica(), QStringLiteral("Data inválida."));
 }
 
 TEST_F(Metas, MesmaChaveSubstituiOutraAcrescenta)
@@ -90,15 +95,23 @@ TEST_F(Metas, RecusasNadaGravam)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.mensagem);
-        EXPECT_EQ(ConfereMeta(c.m), QString::fromLatin1(c.campo));
-        msgs.limpa();
+        const QList<ResultadoRegra> r = ConfereMeta(c.m);
+        ASSERT_EQ(r.size(), 1);
+        EXPECT_EQ(r[0], ResultadoRegra::Recusado);
+        EXPECT_EQ(r[0].mensagem, QString::fromUtf8(c.mensagem));
+        EXPECT_EQ(r[0].campo, QString::fromLatin1(c.campo));
         EXPECT_EQ(GravaMeta(c.m), Resultado::Recusado);
-        EXPECT_EQ(msgs.unica(), QString::fromUtf8(c.mensagem));
-        msgs.limpa();
     }
-    // A future month: the date message, then the field's.
-    EXPECT_EQ(GravaMeta(meta(Tabela::Cliente, "5", "06/2024", "1000", "5")), Resultado::Recusado);
-    EXPECT_EQ(msgs.textos(), (QStringList{"Data não pode ser superior a data do sistema.", "Tem que ser informado Mês/Ano"}));
+    // A future month: the date message, then the field's, which names the field.
+    for (const Meta &m : {meta(Tabela::Cliente, "5", "06/2024", "1000", "5"), meta(Tabela::Vend2, "7", "06/2024", "1000", "5")}) {
+        const QList<ResultadoRegra> r = ConfereMeta(m);
+        ASSERT_EQ(r.size(), 2);
+        EXPECT_EQ(r[0].mensagem, "Data não pode ser superior a data do sistema.");
+        EXPECT_EQ(r[1].mensagem, "Tem que ser informado Mês/Ano");
+        EXPECT_EQ(r[1].campo, "mesAno");
+        EXPECT_EQ(GravaMeta(m), Resultado::Recusado);
+    }
+    EXPECT_TRUE(msgs.vazio());
     for (const char *t : {"METACLIENTE", "METACOMISS", "METAVEND", "METAVEND2"})
         EXPECT_EQ(conta(t, "1 = 1"), 0) << t;
 }

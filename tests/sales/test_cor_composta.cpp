@@ -145,7 +145,7 @@ TEST_F(CorCompostaBanco, LeComponentesPorNomeComRestricoes)
     componente(1, "001", "BRANCO", "40");
     componente(1, "003", "AZUL", "10", 3);   // deleted
     insere("CORGRADECORTAM", {"CODGRADE", "CODCOR", "TAM2", "TAM3", "FLAG"}, {1, "002", "X", "X", 1});
-    const auto comps = LeCorComposta("E01", "G1", true);
+    const auto comps = LeCorComposta("E01", "G1");
     ASSERT_TRUE(comps.has_value());
     ASSERT_EQ(comps->size(), 2u);
     EXPECT_EQ((*comps)[0].cor, "BRANCO");
@@ -162,13 +162,10 @@ TEST_F(CorCompostaBanco, LeComponentesPorNomeComRestricoes)
 TEST_F(CorCompostaBanco, CorSemDefinicaoNaGradeAvisa)
 {
     cor(1, "E01", "G1", "MESCLA");
-    EXPECT_FALSE(LeCorComposta("E01", "G2", true).has_value());
-    ASSERT_EQ(msgs.mensagens().size(), 1);
-    EXPECT_EQ(msgs.mensagens()[0].tipo, TipoMsg::Erro);
-    EXPECT_EQ(msgs.mensagens()[0].texto,
+    EXPECT_FALSE(LeCorComposta("E01", "G2").has_value());
+    EXPECT_TRUE(msgs.mensagens().isEmpty());
+    EXPECT_EQ(MsgCorCompostaNaoLocalizada(" E01", "G2 "),
               QStringLiteral("Não localizada a cor composta E01 com a grade G2\r\rGeração do lote cancelada"));
-    EXPECT_FALSE(LeCorComposta("E01", "G2", false).has_value());
-    EXPECT_EQ(msgs.mensagens().size(), 1);
 }
 
 } // namespace

@@ -127,11 +127,20 @@ QStringList linhas(const ResultadoLP &r)
     return out;
 }
 
+// The texts of the messages the computation leaves for the user, in order.
+QStringList avisos(const ResultadoLP &r)
+{
+    QStringList out;
+    for (const ResultadoRegra &a : r.avisos)
+        out << a.mensagem;
+    return out;
+}
+
 struct CasoLP {
     const char *nome;
     std::function<void(FonteFalsa &, std::vector<ItemLP> &, ConfigLP &, OpcoesLP &)> monta;
     QStringList esperado;      // product rows
-    QStringList mensagens;     // messages shown, in order
+    QStringList mensagens;     // messages for the user, in order
 };
 
 class LinhaProducao : public ::testing::TestWithParam<CasoLP> {};
@@ -149,7 +158,8 @@ TEST_P(LinhaProducao, CalculoFeitoAMao)
     const bool ok = GeraLinhaProducao(itens, f, cfg, op, r);
     EXPECT_EQ(linhas(r), c.esperado);
     EXPECT_EQ(ok, !c.esperado.isEmpty());
-    EXPECT_EQ(msgs.textos(), c.mensagens);
+    EXPECT_EQ(avisos(r), c.mensagens);
+    EXPECT_TRUE(msgs.vazio());
 }
 
 const QString semPendente = QStringLiteral("Não existe pedido pendente com os dados solicitado.  Tente novamente.");
@@ -460,8 +470,10 @@ TEST(NecessidadeMP, ComposicaoDeQuantidadeZeroAvisaSemDividir)
     EXPECT_TRUE(c.r.lp3.empty());
     ASSERT_EQ(c.r.lp2.size(), 1u);
     EXPECT_EQ(c.r.lp2.front().status, LPComposicaoQtZero);
-    ASSERT_EQ(c.msgs.mensagens().size(), 1);
-    EXPECT_TRUE(c.msgs.unica().contains(QStringLiteral("quantidade 0")));
+    ASSERT_EQ(c.r.avisos.size(), 1);
+    EXPECT_TRUE(c.r.avisos[0].mensagem.contains(QStringLiteral("quantidade 0")));
+    EXPECT_EQ(c.r.avisos[0].tipoMsg, TipoMsg::Cuidado);
+    EXPECT_TRUE(c.msgs.vazio());
 }
 
 // A negative pending slot (stock over the order) adds no need and no units.

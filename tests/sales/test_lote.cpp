@@ -95,7 +95,10 @@ TEST_F(Lote, AdmiteAteOAlvoPulandoOQueNaoCabe)
     EXPECT_TRUE(r.memo.contains("Quant. Gerada no Lote       : 10"));
     EXPECT_EQ(r.memo.value(0), "Inicializado : 17/05/2024 10:30:15");
     EXPECT_EQ(r.memo.value(3), QString(80, '='));
-    EXPECT_EQ(msgs.textos(), QStringList{"Rotina concluída"});
+    EXPECT_TRUE(r.resultado.feito());
+    EXPECT_EQ(r.resultado.mensagem, "Rotina concluída");
+    EXPECT_EQ(r.resultado.tipoMsg, TipoMsg::Informacao);
+    EXPECT_TRUE(msgs.vazio());
 }
 
 TEST_F(Lote, AlvoZeroNaoTiraNumero)
@@ -118,8 +121,9 @@ TEST_F(Lote, SemPedidoCandidatoAvisaENaoGrava)
     pedidoCom("1", "6", false);
     const ResultadoLote r = GeraLote(alvo("10"));
     EXPECT_EQ(r.estado, ResultadoLote::Estado::SemPedido);
-    EXPECT_EQ(msgs.unica(), "Não existe pedido sem lote informado.  Geração Cancelada!");
-    EXPECT_EQ(msgs.mensagens()[0].tipo, TipoMsg::Informacao);
+    EXPECT_EQ(r.resultado, ResultadoRegra::Recusado);
+    EXPECT_EQ(r.resultado.mensagem, "Não existe pedido sem lote informado.  Geração Cancelada!");
+    EXPECT_EQ(r.resultado.tipoMsg, TipoMsg::Informacao);
     EXPECT_EQ(r.memo.mid(r.memo.size() - 2), (QStringList{"Não existe pedido sem lote informado.", "Geração Cancelada!"}));
     EXPECT_EQ(conta("select count(*) from PALote"), 0);
 }
@@ -177,7 +181,9 @@ TEST_F(Lote, CorCompostaSemDefinicaoNaoGravaNada)
     const int antes = geradorLote();
     const ResultadoLote r = GeraLote(alvo("100"));
     EXPECT_EQ(r.estado, ResultadoLote::Estado::Interrompido);
-    EXPECT_EQ(msgs.unica(), "Não localizada a cor composta E09 com a grade G1\r\rGeração do lote cancelada");
+    EXPECT_EQ(r.resultado, ResultadoRegra::Recusado);
+    EXPECT_EQ(r.resultado.mensagem, "Não localizada a cor composta E09 com a grade G1\r\rGeração do lote cancelada");
+    EXPECT_EQ(r.resultado.tipoMsg, TipoMsg::Erro);
     EXPECT_TRUE(loteDe("1").isNull());
     EXPECT_TRUE(loteDe("2").isNull());
     EXPECT_EQ(conta("select count(*) from PALote"), 0);
@@ -200,7 +206,8 @@ TEST_F(Lote, PedidoTomadoPorOutraEstacaoDesfazTudo)
     EXPECT_TRUE(loteDe("1").isNull());
     EXPECT_EQ(conta("select count(*) from PAPedItemL"), 0);
     EXPECT_EQ(conta("select count(*) from PALote"), 0);
-    EXPECT_EQ(msgs.mensagens().size(), 1);
+    EXPECT_EQ(r.resultado, ResultadoRegra::Conflito);
+    EXPECT_EQ(r.resultado.mensagem, msgRegistroAlteradoPorOutro());
 }
 
 TEST_F(Lote, ImpressaoDoMemoNaImpressoraDeTexto)
@@ -368,11 +375,48 @@ TEST_F(Lote, FormularioGeraUmaVezPorAbertura)
     f.BtnGerarClick();
     EXPECT_FALSE(f.BtnGerar->isEnabled());
     EXPECT_TRUE(f.MmAviso->toPlainText().contains("      1  Gerado      5 - CLIENTE"));
+    ASSERT_EQ(msgs.mensagens().size(), 1);
+    EXPECT_EQ(msgs.mensagens()[0].texto, "Rotina concluída");
+    EXPECT_EQ(msgs.mensagens()[0].tipo, TipoMsg::Informacao);
     const int lotes = conta("select count(*) from PALote");
     pedidoCom("2", "2");
     f.BtnGerarClick();
     EXPECT_EQ(conta("select count(*) from PALote"), lotes);
     EXPECT_TRUE(loteDe("2").isNull());
+}
+
+TEST_F(Lote, FormularioMostraARecusaSemGravar)
+{
+    const struct {
+        bool corComposta;
+        QString mensagem;
+        TipoMsg tipo;
+    } casos[] = {
+        {false, "Não existe pedido sem lote informado.  Geração Cancelada!", TipoMsg::Informacao},
+        {true, "Não localizada a cor composta E09 com a grade G1\r\rGeração do lote cancelada", TipoMsg::Erro},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.mensagem.toStdString());
+        executa("delete from PAPedItem");
+        executa("delete from PAPed");
+        msgs.limpa();
+        if (c.corComposta) {
+            pedido("2", true, 1, QString(), 5);
+            item("2", "P1", "E09", "001", "G1", {"2"}, "10");
+        } else {
+            pedidoCom("1", "6", false);
+        }
+        TFPALotGerar f;
+        f.ComGrade = true;
+        f.show();
+        f.IEdLote->setText("10");
+        f.BtnGerarClick();
+        ASSERT_EQ(msgs.mensagens().size(), 1);
+        EXPECT_EQ(msgs.mensagens()[0].texto, c.mensagem);
+        EXPECT_EQ(msgs.mensagens()[0].tipo, c.tipo);
+        EXPECT_EQ(conta("select count(*) from PALote"), 0);
+        EXPECT_EQ(conta("select count(*) from PAPed where Lote is not null"), 0);
+    }
 }
 
 TEST_F(Lote, F5ImprimeOMemoSoDepoisDeUmaExecucao)

@@ -3,6 +3,7 @@
 #include "reporting/saida_impressao.h"
 #include "core/controle.h"
 #include "core/db/dataset.h"
+#include "core/modulos/modulo_dados.h"
 #include "core/modulos/tfmodulepa2.h"
 #include "reporting/pagina.h"
 #include "reporting/relatorio.h"
@@ -75,12 +76,12 @@ TEST_F(Pcp, NovoNumeroPulaPedidoVivo)
 TEST_F(Pcp, ReAcrescentarMantemSlotsVaziosEOsNaoDados)
 {
     const auto num = AcrescentaItemPCP(cab("", true), item("GA", "3", {"2", "3", "", ""}));
-    ASSERT_TRUE(num.has_value());
-    EXPECT_EQ(*num, "1");
+    ASSERT_TRUE(num.resultado.feito());
+    EXPECT_EQ(num.numero, "1");
     ASSERT_EQ(itens("1").size(), 1u);
     EXPECT_EQ(linha(itens("1")[0]), "5 2 3 - -");   // slot 3 never given stays empty
     // Again with 5 in slot 3 and slot 1 empty: slot 3 becomes 5, slots 1 and 2 keep theirs.
-    ASSERT_TRUE(AcrescentaItemPCP(cab("1", true), item("GA", "5", {"", "", "5"})).has_value());
+    ASSERT_TRUE(AcrescentaItemPCP(cab("1", true), item("GA", "5", {"", "", "5"})).resultado.feito());
     ASSERT_EQ(itens("1").size(), 1u);
     EXPECT_EQ(linha(itens("1")[0]), "5 2 3 5 -");
     EXPECT_TRUE(msgs.vazio());
@@ -88,28 +89,30 @@ TEST_F(Pcp, ReAcrescentarMantemSlotsVaziosEOsNaoDados)
 
 TEST_F(Pcp, SomaDosSlotsTemQueSerInteira)
 {
-    EXPECT_TRUE(AcrescentaItemPCP(cab("", true), item("GA", "0", {"1,5", "2,5"})).has_value());
+    EXPECT_TRUE(AcrescentaItemPCP(cab("", true), item("GA", "0", {"1,5", "2,5"})).resultado.feito());
     EXPECT_EQ(linha(itens("1")[0]), "4 1,5 2,5 - -");
-    EXPECT_FALSE(AcrescentaItemPCP(cab("1", true), item("GA", "0", {"1,5"})).has_value());
-    EXPECT_EQ(msgs.unica(), "Alguma quantidade informada não é um inteiro válido.");
+    const AcrescimoPCP r = AcrescentaItemPCP(cab("1", true), item("GA", "0", {"1,5"}));
+    EXPECT_EQ(r.resultado, ResultadoRegra::Recusado);
+    EXPECT_EQ(r.resultado.mensagem, "Alguma quantidade informada não é um inteiro válido.");
     EXPECT_EQ(linha(itens("1")[0]), "4 1,5 2,5 - -");
 }
 
 TEST_F(Pcp, GradeFechadaEmGradesInteiras)
 {
     // 24 on a closed grid of 12 is two grids: each slot twice its standard.
-    ASSERT_TRUE(AcrescentaItemPCP(cab("", true), item("G12", "24", {"4", "4", "4"})).has_value());
+    ASSERT_TRUE(AcrescentaItemPCP(cab("", true), item("G12", "24", {"4", "4", "4"})).resultado.feito());
     EXPECT_EQ(linha(itens("1")[0]), "24 8 8 8 -");
     // 18 is one grid and 6 units: refused, nothing changes.
-    EXPECT_FALSE(AcrescentaItemPCP(cab("1", true), item("G12", "18", {"4", "4", "4"})).has_value());
-    EXPECT_EQ(msgs.unica(), "Grade Padrão : 12\rQuant. Informada : 18\r\rA quantidade informada equivale a 1 grade(s) e 6 "
+    const AcrescimoPCP r = AcrescentaItemPCP(cab("1", true), item("G12", "18", {"4", "4", "4"}));
+    EXPECT_EQ(r.resultado, ResultadoRegra::Recusado);
+    EXPECT_EQ(r.resultado.mensagem, "Grade Padrão : 12\rQuant. Informada : 18\r\rA quantidade informada equivale a 1 grade(s) e 6 "
                             "unidade(s).\r\rFavor informe um múltiplo da grade padrão!");
     EXPECT_EQ(linha(itens("1")[0]), "24 8 8 8 -");
 }
 
 TEST_F(Pcp, SemGradeQuantidadeZeroGravada)
 {
-    ASSERT_TRUE(AcrescentaItemPCP(cab("", false), item("", "0")).has_value());
+    ASSERT_TRUE(AcrescentaItemPCP(cab("", false), item("", "0")).resultado.feito());
     EXPECT_EQ(linha(itens("1")[0]), "0 0 - - -");
     EXPECT_EQ(valorNoBanco("select Grade from PAPedPCP where Codigo = '1'").toString(), "Não");
     EXPECT_EQ(valorNoBanco("select Grade from PAPedItemPCP where CodPed = '1'").toString(), "");
@@ -130,38 +133,40 @@ TEST_F(Pcp, CamposObrigatoriosNaOrdem)
     semUnid.unid.clear();
     for (const Caso &c : {Caso{semProd, true, "produto"}, Caso{semCor, true, "cor"}, Caso{semTipo, true, "tipo"},
                           Caso{semGrade, true, "grade"}, Caso{semUnid, false, "unidade"}}) {
-        msgs.limpa();
-        EXPECT_FALSE(AcrescentaItemPCP(cab("", c.comGrade), c.it).has_value());
-        EXPECT_EQ(msgs.unica(), QStringLiteral("Tem que ser informado ") + c.msg);
+        const AcrescimoPCP r = AcrescentaItemPCP(cab("", c.comGrade), c.it);
+        EXPECT_EQ(r.resultado, ResultadoRegra::Recusado);
+        EXPECT_EQ(r.resultado.mensagem, QStringLiteral("Tem que ser informado ") + c.msg);
     }
-    msgs.limpa();
     CabecalhoPCP semData = cab("", true);
     semData.dtPedido = QDate();
-    EXPECT_FALSE(AcrescentaItemPCP(semData, item("GA", "1")).has_value());
-    EXPECT_EQ(msgs.unica(), "Tem que ser informado data do pedido");
+    const AcrescimoPCP r = AcrescentaItemPCP(semData, item("GA", "1"));
+    EXPECT_EQ(r.resultado, ResultadoRegra::Recusado);
+    EXPECT_EQ(r.resultado.mensagem, "Tem que ser informado data do pedido");
+    EXPECT_TRUE(msgs.vazio());
     EXPECT_EQ(valorNoBanco("select count(*) from PAPedPCP").toInt(), 0);
 }
 
 TEST_F(Pcp, CabecalhoReescritoSoQuandoMuda)
 {
-    ASSERT_TRUE(AcrescentaItemPCP(cab("", true), item("GA", "1", {"1"})).has_value());
+    ASSERT_TRUE(AcrescentaItemPCP(cab("", true), item("GA", "1", {"1"})).resultado.feito());
     EXPECT_EQ(valorNoBanco("select Flag from PAPedPCP where Codigo = '1'").toInt(), 1);
-    ASSERT_TRUE(AcrescentaItemPCP(cab("1", true), item("GA", "1", {"1"})).has_value());
+    ASSERT_TRUE(AcrescentaItemPCP(cab("1", true), item("GA", "1", {"1"})).resultado.feito());
     EXPECT_EQ(valorNoBanco("select Flag from PAPedPCP where Codigo = '1'").toInt(), 1);
-    ASSERT_TRUE(AcrescentaItemPCP(cab("1", true, QString(120, 'X')), item("GA", "1", {"1"})).has_value());
+    ASSERT_TRUE(AcrescentaItemPCP(cab("1", true, QString(120, 'X')), item("GA", "1", {"1"})).resultado.feito());
     EXPECT_EQ(valorNoBanco("select Flag from PAPedPCP where Codigo = '1'").toInt(), 2);
     EXPECT_EQ(valorNoBanco("select Obs from PAPedPCP where Codigo = '1'").toString(), QString(100, 'X'));
 }
 
 TEST_F(Pcp, CabecalhoFicaSemItens)
 {
-    ASSERT_TRUE(AcrescentaItemPCP(cab("", true), item("GA", "1", {"1"})).has_value());
-    EXPECT_TRUE(EliminaItemPCP("1", "P1", "001", "001", "GA", true));
+    ASSERT_TRUE(AcrescentaItemPCP(cab("", true), item("GA", "1", {"1"})).resultado.feito());
+    EXPECT_TRUE(EliminaItemPCP("1", "P1", "001", "001", "GA", true).feito());
     EXPECT_EQ(itens("1")[0][5].toInt(), 3);
     EXPECT_EQ(valorNoBanco("select count(*) from PAPedPCP where Flag <> 3 and Codigo = '1'").toInt(), 1);
     // A second removal finds nothing: told, nothing done.
-    EXPECT_FALSE(EliminaItemPCP("1", "P1", "001", "001", "GA", true));
-    EXPECT_EQ(msgs.mensagens().size(), 1);
+    const ResultadoRegra r = EliminaItemPCP("1", "P1", "001", "001", "GA", true);
+    EXPECT_EQ(r, ResultadoRegra::Conflito);
+    EXPECT_EQ(r.mensagem, msgExclusaoNaoFeita());
 }
 
 // ---------------------------------------------------------------------------------------
@@ -193,7 +198,7 @@ TEST_F(Pcp, ListaAchaONumeroEmQualquerPosicaoSoDoTipoDeGrade)
 
 TEST_F(Pcp, FormularioCarregaNumeroSemZerosEConfereTipoDeGrade)
 {
-    ASSERT_TRUE(AcrescentaItemPCP(cab("", true), item("GA", "1", {"1"})).has_value());
+    ASSERT_TRUE(AcrescentaItemPCP(cab("", true), item("GA", "1", {"1"})).resultado.feito());
     executa("update PAPedPCP set Codigo = '7' where Codigo = '1'");
     executa("update PAPedItemPCP set CodPed = '7' where CodPed = '1'");
     {
@@ -272,10 +277,10 @@ protected:
 
 TEST_F(PcpImpressao, ComGradeSlotsETotais)
 {
-    ASSERT_TRUE(AcrescentaItemPCP(cab("", true), item("GA", "0", {"2", "3"})).has_value());
+    ASSERT_TRUE(AcrescentaItemPCP(cab("", true), item("GA", "0", {"2", "3"})).resultado.feito());
     ItemPCP outro = item("GA", "0", {"1", "", "4"});
     outro.codProd = "P2";
-    ASSERT_TRUE(AcrescentaItemPCP(cab("1", true), outro).has_value());
+    ASSERT_TRUE(AcrescentaItemPCP(cab("1", true), outro).resultado.feito());
     abre("1");
     ImprimePedidoPCP();
     ASSERT_FALSE(doc.paginas.isEmpty());
@@ -294,7 +299,7 @@ TEST_F(PcpImpressao, ComGradeSlotsETotais)
 // A production order printed on a computer without a printer: the reason is told.
 TEST_F(PcpImpressao, SemImpressoraDizOMotivo)
 {
-    ASSERT_TRUE(AcrescentaItemPCP(cab("", true), item("GA", "0", {"2", "3"})).has_value());
+    ASSERT_TRUE(AcrescentaItemPCP(cab("", true), item("GA", "0", {"2", "3"})).resultado.feito());
     abre("1");
     rel::instalaImpressorasInstaladas([] { return QStringList(); });
     struct Restaura {
@@ -331,9 +336,9 @@ TEST_F(PcpImpressao, ValoresLongosCabemNaPagina)
                 i.qts << (comGrade && n < 3 ? QStringLiteral("49999") : QString());
             CabecalhoPCP cabecalho = c;
             cabecalho.codigo = numero;
-            const std::optional<QString> r = AcrescentaItemPCP(cabecalho, i);
-            ASSERT_TRUE(r.has_value()) << msgs.textos().join('|').toStdString();
-            numero = *r;
+            const AcrescimoPCP r = AcrescentaItemPCP(cabecalho, i);
+            ASSERT_TRUE(r.resultado.feito()) << msgs.textos().join('|').toStdString();
+            numero = r.numero;
             inteiros << i.codProd;
         }
         abre(numero);
@@ -359,9 +364,9 @@ TEST_F(PcpImpressao, TotaisDeSeisDigitosPorTamanhoNaoSeSobrepoem)
                   QStringLiteral("001"), QStringLiteral("GRADEA"), QStringLiteral("PAR"), QString(), {}};
         for (int n = 0; n < 15; ++n)
             i.qts << QStringLiteral("499999");
-        const std::optional<QString> r = AcrescentaItemPCP(cab(numero, true), i);
-        ASSERT_TRUE(r.has_value()) << msgs.textos().join('|').toStdString();
-        numero = *r;
+        const AcrescimoPCP r = AcrescentaItemPCP(cab(numero, true), i);
+        ASSERT_TRUE(r.resultado.feito()) << msgs.textos().join('|').toStdString();
+        numero = r.numero;
     }
     abre(numero);
     ImprimePedidoPCP();
@@ -377,11 +382,11 @@ TEST_F(PcpImpressao, TotaisDeSeisDigitosPorTamanhoNaoSeSobrepoem)
 
 TEST_F(PcpImpressao, SemGradeUnidadeETotalSemLinhaDeSlots)
 {
-    ASSERT_TRUE(AcrescentaItemPCP(cab("", false), item("", "2,5")).has_value());
+    ASSERT_TRUE(AcrescentaItemPCP(cab("", false), item("", "2,5")).resultado.feito());
     ItemPCP outro = item("", "4");
     outro.codProd = "P2";
     outro.unid = "UN";
-    ASSERT_TRUE(AcrescentaItemPCP(cab("1", false), outro).has_value());
+    ASSERT_TRUE(AcrescentaItemPCP(cab("1", false), outro).resultado.feito());
     abre("1");
     ImprimePedidoPCP();
     ASSERT_FALSE(doc.paginas.isEmpty());

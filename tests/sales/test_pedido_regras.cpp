@@ -141,16 +141,14 @@ TEST_F(RegrasPedido, MultiploDaGrade)
         {"0", "7", true, {}},
     };
     for (const Caso &c : casos) {
-        msgs.limpa();
-        EXPECT_EQ(ValidaMultiploGrade(F(c.grade), F(c.quant)), c.ok) << c.grade << " / " << c.quant;
-        if (c.msg.isEmpty()) {
-            EXPECT_TRUE(msgs.vazio());
-        } else {
-            ASSERT_EQ(msgs.mensagens().size(), 1);
-            EXPECT_EQ(msgs.mensagens()[0].tipo, TipoMsg::Erro);
-            EXPECT_EQ(msgs.unica(), c.msg);
+        const ResultadoRegra r = ValidaMultiploGrade(F(c.grade), F(c.quant));
+        EXPECT_EQ(r.feito(), c.ok) << c.grade << " / " << c.quant;
+        EXPECT_EQ(r.mensagem, c.msg) << c.grade << " / " << c.quant;
+        if (!c.ok) {
+            EXPECT_EQ(r.tipoMsg, TipoMsg::Erro);
         }
     }
+    EXPECT_TRUE(msgs.vazio());
 }
 
 TEST(TabelaItensPedido, CamposCalculados)

@@ -140,14 +140,15 @@ TEST_F(RelEstoque, PeriodoPadraoEConferencia)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.digitado);
-        msgs.limpa();
-        EXPECT_EQ(confirmaPeriodo(QString::fromLatin1(c.digitado)), QString::fromLatin1(c.periodo));
+        QString periodo = QStringLiteral("lixo");
+        const ResultadoRegra r = confirmaPeriodo(QString::fromLatin1(c.digitado), &periodo);
+        EXPECT_EQ(periodo, QString::fromLatin1(c.periodo));
+        EXPECT_EQ(r.feito(), c.mensagem == nullptr);
+        EXPECT_EQ(r.mensagem, QString::fromUtf8(c.mensagem));
         if (c.mensagem) {
-            EXPECT_EQ(msgs.unica(), QString::fromUtf8(c.mensagem));
-            EXPECT_EQ(msgs.mensagens().value(0).tipo, TipoMsg::Erro);
-        } else {
-            EXPECT_TRUE(msgs.vazio());
+            EXPECT_EQ(r.tipoMsg, TipoMsg::Erro);
         }
+        EXPECT_TRUE(msgs.vazio());
     }
 }
 
