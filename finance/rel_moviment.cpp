@@ -252,6 +252,80 @@ Fixo DadosMoviment::totalDe(int codVend) const
     return Fixo();
 }
 
+void DadosMoviment::percorre(int secao, const Filtro &f)
+{
+    auto pc = [](const QVariantList &l, int codVend) -> std::vector<QVariant> {
+        const bool baixa = l.value(8).toString().trimmed() == QLatin1String("Sim");
+        const QString resta = baixa ? QStringLiteral("0")
+                                    : financeiro::TextoValor(FixoDe(l.value(6)) - FixoDe(l.value(7)));
+        return {l.value(0), dt(l.value(1)), vr(l.value(2)), l.value(3), dt(l.value(4)), vr(l.value(5)), resta, l.value(8),
+                codVend};
+    };
+    switch (Secao(secao)) {
+    case SVendas:
+        PercorreLinhas(SelecaoVendas(f), [&](const QVariantList &l) {
+            const financeiro::DocVinc dv = financeiro::TextoDocVinc(f.vendasSaoPedidos, l.value(0).toString(),
+                                                                    l.value(1).toString(), l.value(5).toString(),
+                                                                    l.value(2).toDate());
+            acrescenta(SVendas, {l.value(0), l.value(1), dt(l.value(2)), vr(l.value(3)), vr(l.value(4)), l.value(7),
+                                 l.value(8), dv.tipo, dv.prazo, vend(l.value(6))});
+        });
+        break;
+    case SRec:
+        PercorreLinhas(SelecaoRec(f), [&](const QVariantList &l) {
+            if (ContaRec(l))
+                acrescenta(SRec, {l.value(0), l.value(1), dt(l.value(2)), dt(l.value(3)), dt(l.value(4)), vr(l.value(5)),
+                                  l.value(6), vr(l.value(7)), vend(l.value(8))});
+        });
+        break;
+    case SRecPC: {
+        DadosParciais parciais;
+        parciais.abreRecPC(f.inicial, f.final_);
+        for (const QVariantList &l : DadosParciais::linhas(parciais.IBDSRecPC))
+            acrescenta(SRecPC, pc(l, vend(l.value(9))));
+        parciais.IBDSRecPC->close();
+        break;
+    }
+    case SRCh:
+        PercorreLinhas(SelecaoRCh(f), [&](const QVariantList &l) {
+            acrescenta(SRCh, {l.value(2), l.value(0), l.value(1), dt(l.value(3)), dt(l.value(4)), vr(l.value(5)),
+                              dt(l.value(6)), dt(l.value(7)), vend(l.value(8))});
+        });
+        break;
+    case SPag:
+        PercorreLinhas(SelecaoPag(f), [&](const QVariantList &l) {
+            if (ContaPag(l))
+                acrescenta(SPag, {l.value(0), l.value(1), dt(l.value(2)), dt(l.value(3)), dt(l.value(4)), vr(l.value(5)),
+                                  l.value(6), vr(l.value(7)), 0});
+        });
+        break;
+    case SPagPC: {
+        DadosParciais parciais;
+        parciais.abrePagPC(f.inicial, f.final_);
+        for (const QVariantList &l : DadosParciais::linhas(parciais.IBDSPagPC))
+            acrescenta(SPagPC, pc(l, 0));
+        parciais.IBDSPagPC->close();
+        break;
+    }
+    case SECh:
+        PercorreLinhas(SelecaoECh(f), [&](const QVariantList &l) {
+            acrescenta(SECh, {l.value(2), l.value(0), l.value(1), dt(l.value(3)), dt(l.value(4)), vr(l.value(5)),
+                              dt(l.value(6)), 0});
+        });
+        break;
+    }
+}
+
+void DadosMoviment::leSecao(int secao)
+{
+    if (!secoesAoImprimir)
+        return;
+    for (auto &t : secoes)
+        t->esvazia();
+    percorre(secao, filtro);
+    secoes[secao]->first();
+}
+
 void DadosMoviment::monta(const Filtro &f, Modo modo)
 {
     pedidos = f.vendasSaoPedidos;
@@ -266,6 +340,7 @@ void DadosMoviment::monta(const Filtro &f, Modo modo)
         t->esvazia();
     const bool porVend = modo == Modo::AnaliticoVendedor;
     guardaLinhas = porVend;
+    secoesAoImprimir = false;
     if (modo == Modo::FormaPgto) {
         for (const LinhaClassif &l : PorFormaPgto(f)) {
             CDSMoviment->append();
@@ -303,54 +378,16 @@ void DadosMoviment::monta(const Filtro &f, Modo modo)
         CDSVend->first();
         return;
     }
-    // The detailed listings: each row goes to its section as it is read.
-    PercorreLinhas(SelecaoVendas(f), [&](const QVariantList &l) {
-        const financeiro::DocVinc dv = financeiro::TextoDocVinc(f.vendasSaoPedidos, l.value(0).toString(),
-                                                                l.value(1).toString(), l.value(5).toString(),
-                                                                l.value(2).toDate());
-        acrescenta(SVendas, {l.value(0), l.value(1), dt(l.value(2)), vr(l.value(3)), vr(l.value(4)), l.value(7), l.value(8),
-                             dv.tipo, dv.prazo, vend(l.value(6))});
-    });
-    PercorreLinhas(SelecaoRec(f), [&](const QVariantList &l) {
-        if (ContaRec(l))
-            acrescenta(SRec, {l.value(0), l.value(1), dt(l.value(2)), dt(l.value(3)), dt(l.value(4)), vr(l.value(5)),
-                              l.value(6), vr(l.value(7)), vend(l.value(8))});
-    });
-    auto pc = [](const QVariantList &l, int codVend) -> std::vector<QVariant> {
-        const bool baixa = l.value(8).toString().trimmed() == QLatin1String("Sim");
-        const QString resta = baixa ? QStringLiteral("0")
-                                    : financeiro::TextoValor(FixoDe(l.value(6)) - FixoDe(l.value(7)));
-        return {l.value(0), dt(l.value(1)), vr(l.value(2)), l.value(3), dt(l.value(4)), vr(l.value(5)), resta, l.value(8),
-                codVend};
-    };
-    DadosParciais parciais;
-    parciais.abreRecPC(f.inicial, f.final_);
-    for (const QVariantList &l : DadosParciais::linhas(parciais.IBDSRecPC))
-        acrescenta(SRecPC, pc(l, vend(l.value(9))));
-    parciais.IBDSRecPC->close();
-    PercorreLinhas(SelecaoRCh(f), [&](const QVariantList &l) {
-        acrescenta(SRCh, {l.value(2), l.value(0), l.value(1), dt(l.value(3)), dt(l.value(4)), vr(l.value(5)), dt(l.value(6)),
-                          dt(l.value(7)), vend(l.value(8))});
-    });
     if (!porVend) {
-        PercorreLinhas(SelecaoPag(f), [&](const QVariantList &l) {
-            if (ContaPag(l))
-                acrescenta(SPag, {l.value(0), l.value(1), dt(l.value(2)), dt(l.value(3)), dt(l.value(4)), vr(l.value(5)),
-                                  l.value(6), vr(l.value(7)), 0});
-        });
-        parciais.abrePagPC(f.inicial, f.final_);
-        for (const QVariantList &l : DadosParciais::linhas(parciais.IBDSPagPC))
-            acrescenta(SPagPC, pc(l, 0));
-        parciais.IBDSPagPC->close();
-        PercorreLinhas(SelecaoECh(f), [&](const QVariantList &l) {
-            acrescenta(SECh, {l.value(2), l.value(0), l.value(1), dt(l.value(3)), dt(l.value(4)), vr(l.value(5)),
-                              dt(l.value(6)), 0});
-        });
+        // The listing of everyone reads each section from its select when the report comes
+        // to it (leSecao): only the section being printed is held.
+        filtro = f;
+        secoesAoImprimir = true;
         totais = Analitico(f);
-        for (auto &t : secoes)
-            t->first();
         return;
     }
+    for (int s = SVendas; s <= SRCh; ++s)
+        percorre(s, f);
     for (const Vendedor &v : moviment::Vendedores()) {
         const Totais t = Analitico(f, v.codigo);
         if (t.qtVendas + t.qtRec + t.qtRecPC + t.qtRCh == 0)
@@ -399,6 +436,10 @@ TFRMoviment::TFRMoviment(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("FRM
         return QStringLiteral("Total Cheque : ") + QString::number(t.qtECh) + QStringLiteral("     ") + n(t.ech);
     });
     vermelhoSeDifere(*this);
+    for (int i = SVendas; i <= SECh; ++i)
+        componente<SubDetalhe>(QStringLiteral("SubDetail%1").arg(i))->defineAoIniciar([i](SubDetalhe &) {
+            dadosMoviment().leSecao(i);
+        });
     Banda *s = financeiro::rel::SumarioTotais(*this, {QStringLiteral("QRLblGeralEnt"), QStringLiteral("QRLblGeralSaida"),
                                                       QStringLiteral("QRLblSaldoGeral")});
     s->defineAntesImprimir([&t](Banda &b, bool &) {

@@ -38,15 +38,23 @@ struct DadosMoviment {
     // cheques, payables, partial payments, issued cheques.
     std::unique_ptr<db::TabelaMemoria> secoes[7];
     // Every row of a section, packed, when the listing goes by salesperson (the salesperson
-    // last); the listing of everyone fills the sections' tables at once and keeps nothing.
+    // last); the listing of everyone fills each section's table as it prints.
     std::vector<db::LinhaCompacta> linhas[7];
     moviment::Totais totais;
     std::vector<std::pair<int, Fixo>> totalVend;   // per salesperson of the grouped reports
     bool pedidos = false;
     QString periodo;
 
-    // Collects the movement of the filter for the mode.
+    // Collects the movement of the filter for the mode.  The listing of everyone keeps
+    // only the filter and the totals: each section is read when it prints (leSecao).
     void monta(const moviment::Filtro &f, moviment::Modo modo);
+    // Fills a section's table from its select (the other sections' tables emptied), when
+    // the last build was the listing of everyone.
+    void leSecao(int secao);
+    // Each row of a section's select, into acrescenta.
+    void percorre(int secao, const moviment::Filtro &f);
+    moviment::Filtro filtro;
+    bool secoesAoImprimir = false;
     // Refills a section's table with its rows (of one salesperson when given).
     void enche(int secao, std::optional<int> codVend = std::nullopt);
     // The fields' types of each section's rows.

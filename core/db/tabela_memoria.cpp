@@ -1,39 +1,57 @@
 #include "core/db/tabela_memoria.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <numeric>
 
 namespace vx::db {
 
-// The kept keys of one kind of locate: for every posted row, the key of its values in the
-// locate's fields, and the rows (by arrival number) of each key.
+// The kept keys of one kind of locate: for every posted row a hash of its values in the
+// locate's fields, and the rows (by arrival number) under each hash.  A hash only narrows
+// the search: the rows under it are compared with the values field by field.  Nothing is
+// kept per row but the hash and its entry (a row's key as bytes, kept twice, took some 250
+// bytes a row).
 struct TabelaMemoria::ChavesLocate
 {
     std::vector<int> camposSlot;
     std::vector<TipoCampo> tipos;
     std::vector<bool> textos;
     bool semCaixa = false;
-    QHash<QByteArray, std::vector<quint64>> linhas;
-    std::unordered_map<quint64, QByteArray> chaveDe;
+    struct Identidade
+    {
+        size_t operator()(quint64 h) const { return size_t(h); }
+    };
+    std::unordered_multimap<quint64, quint64, Identidade> linhas;   // hash -> arrival number
+    // The hash each row was kept under, by arrival number from `base` on.
+    std::vector<quint64> hashDe;
+    quint64 base = 0;
 
     void tira(quint64 seq)
     {
-        auto it = chaveDe.find(seq);
-        if (it == chaveDe.end())
+        if (seq < base || seq - base >= hashDe.size())
             return;
-        auto l = linhas.find(it->second);
-        if (l != linhas.end()) {
-            std::vector<quint64> &v = l.value();
-            v.erase(std::remove(v.begin(), v.end(), seq), v.end());
-            if (v.empty())
-                linhas.erase(l);
+        auto [de, ate] = linhas.equal_range(hashDe[size_t(seq - base)]);
+        for (auto it = de; it != ate; ++it) {
+            if (it->second == seq) {
+                linhas.erase(it);
+                return;
+            }
         }
-        chaveDe.erase(it);
     }
-    void poe(quint64 seq, const QByteArray &chave)
+    void poe(quint64 seq, quint64 hash)
     {
         tira(seq);
-        linhas[chave].push_back(seq);
-        chaveDe.emplace(seq, chave);
+        if (hashDe.empty())
+            base = seq;
+        if (seq < base) {
+            hashDe.insert(hashDe.begin(), size_t(base - seq), 0);
+            base = seq;
+        }
+        if (seq - base >= hashDe.size())
+            hashDe.resize(size_t(seq - base) + 1);
+        hashDe[size_t(seq - base)] = hash;
+        linhas.emplace(hash, seq);
     }
 };
 
@@ -132,15 +150,18 @@ void TabelaMemoria::linhasDescartadas()
 void TabelaMemoria::esqueceChaves()
 {
     m_chaves.clear();
-    m_posicaoDoSeq.clear();
+    std::vector<int>().swap(m_posicaoDoSeq);
+    m_basePosicao = 0;
 }
 
-bool TabelaMemoria::chaveLocate(const ChavesLocate &c, int linha, QByteArray &chave) const
+bool TabelaMemoria::chaveLocate(const ChavesLocate &c, int linha, quint64 &hash) const
 {
-    chave.clear();
+    QByteArray &chave = m_bufferChave;
+    chave.truncate(0);
     for (size_t i = 0; i < c.camposSlot.size(); ++i)
         if (!codificaValor(chave, celula(linha, c.camposSlot[i]), c.tipos[i], c.textos[i], c.semCaixa))
             return false;
+    hash = quint64(qHash(chave));
     return true;
 }
 
@@ -162,11 +183,12 @@ TabelaMemoria::ChavesLocate *TabelaMemoria::chavesPara(const std::vector<Criteri
         c->tipos.push_back(k.tipo);
         c->textos.push_back(k.texto);
     }
-    QByteArray chave;
+    c->linhas.reserve(m_linhas.size());
+    quint64 hash = 0;
     for (int r = 0; r < int(m_linhas.size()); ++r) {
-        if (!chaveLocate(*c, r, chave))
+        if (!chaveLocate(*c, r, hash))
             return nullptr;
-        c->poe(m_linhas[size_t(r)].seq, chave);
+        c->poe(m_linhas[size_t(r)].seq, hash);
     }
     if (m_chaves.size() >= MaxChavesLocate)
         m_chaves.erase(m_chaves.begin());
@@ -179,31 +201,45 @@ void TabelaMemoria::guardaChave(int linha)
     if (linha < 0 || m_chaves.empty())
         return;
     const quint64 seq = m_linhas[size_t(linha)].seq;
-    QByteArray chave;
+    quint64 hash = 0;
     for (size_t i = 0; i < m_chaves.size();) {
-        if (chaveLocate(*m_chaves[i], linha, chave)) {
-            m_chaves[i]->poe(seq, chave);
+        if (chaveLocate(*m_chaves[i], linha, hash)) {
+            m_chaves[i]->poe(seq, hash);
             ++i;
         } else {
             m_chaves.erase(m_chaves.begin() + std::ptrdiff_t(i));   // this row cannot be keyed: kept no more
         }
     }
-    m_posicaoDoSeq[seq] = linha;
+    if (m_posicaoDoSeq.empty() || seq < m_basePosicao)
+        return;   // read again at the next look (posicaoDe)
+    if (seq - m_basePosicao >= m_posicaoDoSeq.size())
+        m_posicaoDoSeq.resize(size_t(seq - m_basePosicao) + 1, -1);
+    m_posicaoDoSeq[size_t(seq - m_basePosicao)] = linha;
 }
 
 int TabelaMemoria::posicaoDe(quint64 seq)
 {
-    auto it = m_posicaoDoSeq.find(seq);
-    if (it != m_posicaoDoSeq.end() && it->second >= 0 && size_t(it->second) < m_linhas.size()
-        && m_linhas[size_t(it->second)].seq == seq)
-        return it->second;
+    if (seq >= m_basePosicao && seq - m_basePosicao < m_posicaoDoSeq.size()) {
+        const int r = m_posicaoDoSeq[size_t(seq - m_basePosicao)];
+        if (r >= 0 && size_t(r) < m_linhas.size() && m_linhas[size_t(r)].seq == seq)
+            return r;
+    }
     // Rows moved since: the positions are read again, once.
     m_posicaoDoSeq.clear();
-    m_posicaoDoSeq.reserve(m_linhas.size());
+    if (m_linhas.empty())
+        return -1;
+    quint64 menor = m_linhas[0].seq, maior = m_linhas[0].seq;
+    for (const Linha &l : m_linhas) {
+        menor = std::min(menor, l.seq);
+        maior = std::max(maior, l.seq);
+    }
+    m_basePosicao = menor;
+    m_posicaoDoSeq.assign(size_t(maior - menor) + 1, -1);
     for (size_t i = 0; i < m_linhas.size(); ++i)
-        m_posicaoDoSeq[m_linhas[i].seq] = int(i);
-    it = m_posicaoDoSeq.find(seq);
-    return it == m_posicaoDoSeq.end() ? -1 : it->second;
+        m_posicaoDoSeq[size_t(m_linhas[i].seq - menor)] = int(i);
+    if (seq < menor || seq > maior)
+        return -1;
+    return m_posicaoDoSeq[size_t(seq - menor)];
 }
 
 int TabelaMemoria::localizaPorChave(const std::vector<CriterioLocate> &criterios, int opcoes)
@@ -222,10 +258,12 @@ int TabelaMemoria::localizaPorChave(const std::vector<CriterioLocate> &criterios
     ChavesLocate *chaves = chavesPara(criterios, semCaixa);
     if (!chaves)
         return -2;
-    const auto it = chaves->linhas.constFind(alvo);
-    if (it == chaves->linhas.constEnd())
+    std::vector<quint64> candidatos;
+    const auto [de, ate] = chaves->linhas.equal_range(quint64(qHash(alvo)));
+    for (auto it = de; it != ate; ++it)
+        candidatos.push_back(it->second);
+    if (candidatos.empty())
         return -1;
-    const std::vector<quint64> candidatos = it.value();
     auto posicoes = [&] {
         std::vector<int> p;
         for (quint64 seq : candidatos) {
@@ -253,7 +291,8 @@ void TabelaMemoria::gravaExclusao()
     const quint64 seq = m_linhas[size_t(m_atual)].seq;
     for (const auto &c : m_chaves)
         c->tira(seq);
-    m_posicaoDoSeq.erase(seq);
+    if (seq >= m_basePosicao && seq - m_basePosicao < m_posicaoDoSeq.size())
+        m_posicaoDoSeq[size_t(seq - m_basePosicao)] = -1;
 }
 
 void TabelaMemoria::adicionaCampo(const QString &nome, TipoCampo tipo, int tamanho)
@@ -377,12 +416,121 @@ int TabelaMemoria::comparaChaves(const std::vector<QVariant> &a, quint64 seqA, c
     return seqA < seqB ? -1 : (seqA > seqB ? 1 : 0);
 }
 
+std::vector<uint32_t> TabelaMemoria::postosDasLinhas() const
+{
+    if (m_indiceAtivo < 0)
+        return {};
+    const Indice &ix = m_indices[size_t(m_indiceAtivo)];
+    const size_t n = m_linhas.size();
+    const size_t k = ix.defs.size();
+    std::vector<uint32_t> postos(n * k);
+    std::vector<uint32_t> idDaLinha(n);
+    QByteArray exato;
+    for (size_t f = 0; f < k; ++f) {
+        const DefCampo &dc = def(ix.defs[f]);
+        // The field's distinct values: rows with the same value share one (found by its exact
+        // bytes; a value that has none, a real number or a date and time, stands alone).
+        std::vector<QVariant> distintos;
+        {
+            QHash<QByteArray, uint32_t> idDe;
+            for (size_t i = 0; i < n; ++i) {
+                QVariant v = celulaDe(m_linhas[i], dc.slot);
+                exato.truncate(0);
+                const bool temBytes = codificaValor(exato, v, dc.tipo, ehTextual(dc.tipo), false);
+                if (temBytes) {
+                    const auto it = idDe.constFind(exato);
+                    if (it != idDe.constEnd()) {
+                        idDaLinha[i] = it.value();
+                        continue;
+                    }
+                    idDe.insert(exato, uint32_t(distintos.size()));
+                }
+                idDaLinha[i] = uint32_t(distintos.size());
+                distintos.push_back(std::move(v));
+            }
+        }
+        // Their places in the index's order; values the order holds equal share a place.
+        std::vector<uint32_t> ordem(distintos.size());
+        std::iota(ordem.begin(), ordem.end(), 0u);
+        std::sort(ordem.begin(), ordem.end(), [&](uint32_t a, uint32_t b) {
+            return compara(distintos[a], distintos[b], dc.tipo) < 0;
+        });
+        std::vector<uint32_t> posto(distintos.size());
+        uint32_t p = 0;
+        for (size_t j = 0; j < ordem.size(); ++j) {
+            if (j > 0 && compara(distintos[ordem[j - 1]], distintos[ordem[j]], dc.tipo) != 0)
+                ++p;
+            posto[ordem[j]] = p;
+        }
+        const bool desc = ix.desc[f];
+        for (size_t i = 0; i < n; ++i) {
+            const uint32_t r = posto[idDaLinha[i]];
+            postos[i * k + f] = desc ? p - r : r;
+        }
+    }
+    return postos;
+}
+
+void TabelaMemoria::ordenaPorPostos()
+{
+    const size_t n = m_linhas.size();
+    const size_t k = m_indiceAtivo < 0 ? 0 : m_indices[size_t(m_indiceAtivo)].defs.size();
+    std::vector<uint32_t> ordem(n);
+    {
+        // Each row's place in each field of the index: the rows are then sorted comparing
+        // small numbers, with no key kept per row.
+        const std::vector<uint32_t> postos = postosDasLinhas();
+        std::iota(ordem.begin(), ordem.end(), 0u);
+        std::sort(ordem.begin(), ordem.end(), [&](uint32_t a, uint32_t b) {
+            const uint32_t *pa = postos.data() + size_t(a) * k, *pb = postos.data() + size_t(b) * k;
+            for (size_t f = 0; f < k; ++f)
+                if (pa[f] != pb[f])
+                    return pa[f] < pb[f];
+            return m_linhas[a].seq < m_linhas[b].seq;
+        });
+    }
+    // The rows are moved to their places in the same vector, one cycle of the permutation
+    // at a time.
+    constexpr uint32_t feito = std::numeric_limits<uint32_t>::max();
+    int novoAtual = m_atual;
+    for (size_t i = 0; i < n; ++i)
+        if (m_atual >= 0 && ordem[i] == uint32_t(m_atual))
+            novoAtual = int(i);
+    for (size_t i = 0; i < n; ++i) {
+        if (ordem[i] == feito)
+            continue;
+        if (ordem[i] == i) {
+            ordem[i] = feito;
+            continue;
+        }
+        Linha guardada = std::move(m_linhas[i]);
+        size_t j = i;
+        for (;;) {
+            const size_t de = ordem[j];
+            ordem[j] = feito;
+            if (de == i) {
+                m_linhas[j] = std::move(guardada);
+                break;
+            }
+            m_linhas[j] = std::move(m_linhas[de]);
+            j = de;
+        }
+    }
+    m_atual = novoAtual;
+}
+
 void TabelaMemoria::ordenaTrecho(size_t de)
 {
     guardaEdicao();
     const size_t n = m_linhas.size();
     if (n < 2)
         return;
+    if (de == 0 || (n - de) * 8 > n) {
+        ordenaPorPostos();
+        return;
+    }
+    // Few rows waiting after the ordered ones: only their keys are read and sorted, and
+    // each finds its place among the others by a binary search.
     struct Chave
     {
         std::vector<QVariant> k;
@@ -393,22 +541,7 @@ void TabelaMemoria::ordenaTrecho(size_t de)
     int novoAtual = m_atual;
     std::vector<Linha> ordenadas;
     ordenadas.reserve(n);
-    if (de == 0) {
-        // Everything: each row's key is read once; the rows are then put in order by moving
-        // them.
-        std::vector<Chave> chaves;
-        chaves.reserve(n);
-        for (size_t i = 0; i < n; ++i)
-            chaves.push_back({chaveDaLinha(m_linhas[i]), m_linhas[i].seq, i});
-        std::sort(chaves.begin(), chaves.end(), menor);
-        for (size_t i = 0; i < n; ++i) {
-            if (m_atual >= 0 && chaves[i].linha == size_t(m_atual))
-                novoAtual = int(i);
-            ordenadas.push_back(std::move(m_linhas[chaves[i].linha]));
-        }
-    } else {
-        // The rows before `de` are in order: only the waiting rows' keys are read and sorted,
-        // and each finds its place among the others by a binary search.
+    {
         std::vector<Chave> cauda;
         cauda.reserve(n - de);
         for (size_t i = de; i < n; ++i)

@@ -8,20 +8,24 @@
 // (accented letters next to their plain ones).
 //
 // Cost: rows posted out of the active order wait at the end until a position is asked for
-// and are then put in place together (one sort of the waiting rows, one merge).  A locate
-// on plain fields (not partial, no calculated field) keeps the rows' keys for those fields
-// from its first use on, updated as rows are posted and deleted, so that a table filled by
-// "locate, then edit or append" finds each row without reading every row and without
-// putting the waiting rows in place; which row is found, and the order rows are walked in,
-// are those of the plain search.
+// and are then put in place together (a few: one sort of them and one merge; many: one sort
+// of every row by the places of its values among each field's distinct values, so that no
+// key is kept per row).  A locate on plain fields (not partial, no calculated field) keeps
+// the rows' keys for those fields from its first use on, updated as rows are posted and
+// deleted, so that a table filled by "locate, then edit or append" finds each row without
+// reading every row and without putting the waiting rows in place (a hash per row and kind
+// of locate, the rows under a hash then compared field by field); which row is found, and
+// the order rows are walked in, are those of the plain search.
 
 #include "core/db/conjunto.h"
 
 #include <QCollator>
 #include <QHash>
 
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 namespace vx::db {
 
@@ -93,11 +97,16 @@ private:
     int comparaChaves(const std::vector<QVariant> &a, quint64 seqA, const std::vector<QVariant> &b, quint64 seqB) const;
     // Puts the rows in the active order; the rows before `de` are known to be in order.
     void ordenaTrecho(size_t de);
+    // Every row's place (0, 1, ...) in each field of the active index, descending fields
+    // counted from the end: row i's places at i * fields of the index.
+    std::vector<uint32_t> postosDasLinhas() const;
+    // Puts every row in the active order.
+    void ordenaPorPostos();
 
     // The kept keys of one kind of locate (its fields and letter case).
     struct ChavesLocate;
-    // The key of row `linha` for a locate's fields; false when a value cannot be keyed.
-    bool chaveLocate(const ChavesLocate &c, int linha, QByteArray &chave) const;
+    // The hash of row `linha`'s key for a locate's fields; false when a value cannot be keyed.
+    bool chaveLocate(const ChavesLocate &c, int linha, quint64 &hash) const;
     ChavesLocate *chavesPara(const std::vector<CriterioLocate> &criterios, bool semCaixa);
     void esqueceChaves();
     void guardaChave(int linha);
@@ -105,7 +114,10 @@ private:
     int posicaoDe(quint64 seq);
 
     std::vector<std::unique_ptr<ChavesLocate>> m_chaves;
-    std::unordered_map<quint64, int> m_posicaoDoSeq;
+    // The row of each arrival number from m_basePosicao on (-1: none), as last known.
+    std::vector<int> m_posicaoDoSeq;
+    quint64 m_basePosicao = 0;
+    mutable QByteArray m_bufferChave;
 
     std::vector<Indice> m_indices;
     int m_indiceAtivo = -1;

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCollator>
+#include <QDate>
+
 #include <algorithm>
 #include <random>
 
@@ -327,6 +330,131 @@ TEST(TabelaMemoriaOrdem, CemMilLinhasEmOrdemInversa)
     EXPECT_EQ(t.campo(QStringLiteral("N")).asInteger(), total);
     EXPECT_TRUE(t.findKey({54321}));
     EXPECT_EQ(t.recNo(), 54321);
+}
+
+// The walk order of an index against a comparison of the rows field by field (Portuguese
+// collation without regard to case, nulls first, descending fields reversed, arrival last),
+// for several kinds of field: texts equal to the collation though spelt apart ("bruna",
+// "BRUNA"), accented names, nulls and empty texts, repeated numbers, real numbers and dates.
+// Each order is reached three ways: the index chosen on a full table, rows posted against
+// the order (waiting together at the end), and a few rows posted out of order after many in
+// order.
+TEST(TabelaMemoriaOrdem, OrdemDoIndiceComoAComparacaoCampoACampo)
+{
+    struct Linha {
+        QVariant nome, n, r, d;
+        int chegada;
+    };
+    const QVariant nomes[] = {QStringLiteral("bruna"), QStringLiteral("BRUNA"), QStringLiteral("Bruno"), QStringLiteral("ávila"),
+                              QStringLiteral("Álvaro"), QStringLiteral("avila"), QStringLiteral("Zélia"), QStringLiteral("ção"),
+                              QStringLiteral("Cao"), QString(), QStringLiteral("")};
+    std::mt19937 sorte(7);
+    auto sorteia = [&](int n) { return int(sorte() % unsigned(n)); };
+    auto nova = [&](int chegada) {
+        Linha l;
+        l.nome = nomes[sorteia(int(std::size(nomes)))];
+        l.n = sorteia(9) == 0 ? QVariant() : QVariant(sorteia(5) - 2);
+        l.r = sorteia(9) == 0 ? QVariant() : QVariant(double(sorteia(7)) / 4);
+        l.d = sorteia(9) == 0 ? QVariant() : QVariant(QDate(2024, 1, 1).addDays(sorteia(6)));
+        l.chegada = chegada;
+        return l;
+    };
+    const TipoCampo tipos[] = {TipoCampo::Texto, TipoCampo::Inteiro, TipoCampo::Real, TipoCampo::Data};
+    const QCollator colacao = [] {
+        QCollator c(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        return c;
+    }();
+    auto valor = [](const Linha &l, int f) { return f == 0 ? l.nome : f == 1 ? l.n : f == 2 ? l.r : l.d; };
+    auto compara = [&](const QVariant &a, const QVariant &b, TipoCampo t) {
+        if (t == TipoCampo::Texto && !a.isNull() && !b.isNull())
+            return colacao.compare(a.toString(), b.toString());
+        return comparaValores(a, b, t, true);
+    };
+    struct Indice {
+        const char *nome, *campos, *desc;
+        std::vector<int> ordem;
+        std::vector<bool> decrescente;
+    } indices[] = {
+        {"PorNome", "NOME", "", {0}, {false}},
+        {"PorNomeNDesc", "NOME;N", "N", {0, 1}, {false, true}},
+        {"PorDataRealNome", "D;R;NOME", "D;NOME", {3, 2, 0}, {true, false, true}},
+        {"PorNRealDesc", "N;R", "R", {1, 2}, {false, true}},
+    };
+    auto esperado = [&](std::vector<Linha> linhas, const Indice &ix) {
+        std::stable_sort(linhas.begin(), linhas.end(), [&](const Linha &a, const Linha &b) {
+            for (size_t k = 0; k < ix.ordem.size(); ++k) {
+                const int f = ix.ordem[k];
+                const int r = compara(valor(a, f), valor(b, f), tipos[f]);
+                if (r != 0)
+                    return ix.decrescente[k] ? r > 0 : r < 0;
+            }
+            return a.chegada < b.chegada;
+        });
+        std::vector<int> r;
+        for (const Linha &l : linhas)
+            r.push_back(l.chegada);
+        return r;
+    };
+
+    TabelaMemoria t(QStringLiteral("cdsOrdemCampos"));
+    t.adicionaCampo(QStringLiteral("NOME"), TipoCampo::Texto, 8);
+    t.adicionaCampo(QStringLiteral("N"), TipoCampo::Inteiro);
+    t.adicionaCampo(QStringLiteral("R"), TipoCampo::Real);
+    t.adicionaCampo(QStringLiteral("D"), TipoCampo::Data);
+    t.adicionaCampo(QStringLiteral("CHEGADA"), TipoCampo::Inteiro);
+    for (const Indice &ix : indices)
+        t.adicionaIndice(QString::fromLatin1(ix.nome), QString::fromLatin1(ix.campos), QString::fromLatin1(ix.desc));
+    t.cria();
+    auto acrescenta = [&](const Linha &l) {
+        t.append();
+        const char *campos[] = {"NOME", "N", "R", "D"};
+        for (int f = 0; f < 4; ++f)
+            if (!valor(l, f).isNull())
+                t.campo(QString::fromLatin1(campos[f])).setValor(valor(l, f));
+        t.campo(QStringLiteral("CHEGADA")).setAsInteger(l.chegada);
+        t.post();
+    };
+    auto lidas = [&] {
+        std::vector<int> r;
+        for (t.first(); !t.eof(); t.next())
+            r.push_back(t.campo(QStringLiteral("CHEGADA")).asInteger());
+        return r;
+    };
+
+    std::vector<Linha> linhas;
+    for (int i = 0; i < 400; ++i)
+        linhas.push_back(nova(i));
+    std::vector<int> chegada(linhas.size());
+    for (size_t i = 0; i < chegada.size(); ++i)
+        chegada[i] = int(i);
+    for (const Indice &ix : indices) {
+        SCOPED_TRACE(ix.nome);
+        // Chosen on a full table, then back to the order of arrival.
+        t.esvazia();
+        t.setIndiceAtivo(QString());
+        for (const Linha &l : linhas)
+            acrescenta(l);
+        t.setIndiceAtivo(QString::fromLatin1(ix.nome));
+        EXPECT_EQ(lidas(), esperado(linhas, ix));
+        t.setIndiceAtivo(QString());
+        EXPECT_EQ(lidas(), chegada);
+
+        // Posted with the index chosen.
+        t.setIndiceAtivo(QString::fromLatin1(ix.nome));
+        t.esvazia();
+        for (const Linha &l : linhas)
+            acrescenta(l);
+        EXPECT_EQ(lidas(), esperado(linhas, ix));
+
+        // A few more rows after the ones in order.
+        std::vector<Linha> mais = linhas;
+        for (int i = 0; i < 5; ++i)
+            mais.push_back(nova(int(mais.size())));
+        for (size_t i = linhas.size(); i < mais.size(); ++i)
+            acrescenta(mais[i]);
+        EXPECT_EQ(lidas(), esperado(mais, ix));
+    }
 }
 
 // A table filled as the books and files fill theirs: locate a row by a field outside the
