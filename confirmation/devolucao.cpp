@@ -44,6 +44,21 @@ TFPAPedDev::TFPAPedDev(QWidget *pai) : FormBase(pai), ui(new Ui::TFPAPedDev)
     acaoSaida(ui->EdCodCor, [this] { return ConfereCodCor(ui->EdCodCor, ui->EdTipoCor, ComGrade); });
     regraSaida(ui->EdCodTipo, [this] { return CodTipoValido(ui->EdCodTipo); });
     acaoSaida(ui->EdCodTipo, [this] { return ConfereCodTipo(ui->EdCodTipo, ui->EdTipo); });
+    // Any way into the quantity panel (Tab, Enter, a click into the quantity or a size)
+    // locates the item on the panel in the confirmation and offers what it holds, once per
+    // item: moving inside the panel keeps what was typed there.  The field entered has its
+    // value selected, to be typed over.
+    auto passoDoPainel = [this] {
+        if (chaveDoPainel() == itemDoPainel_)
+            return true;
+        if (!PnlQtEnter())
+            return false;
+        if (auto *e = qobject_cast<QLineEdit *>(focusWidget()); e && ui->GrpBoxProduto->isAncestorOf(e))
+            e->selectAll();
+        return true;
+    };
+    regraEntrada(ui->IEdQt, passoDoPainel);
+    regraEntrada(ui->PnlQuant, passoDoPainel);
     auto habilita = [this] { ui->BtnDevolver->setEnabled(true); };
     connect(ui->IEdQt, &QLineEdit::textEdited, this, habilita);
     for (int n = 1; n <= QtSlots; ++n)
@@ -89,6 +104,7 @@ void TFPAPedDev::configura()
 
 void TFPAPedDev::LimpaTela()
 {
+    itemDoPainel_.clear();
     limpaEdicoes();
     ui->IEdQtTotal->setText(ComGrade ? QStringLiteral("0") : QStringLiteral("0,00"));
     ui->CBoxGrade->setCurrentIndex(-1);
@@ -105,6 +121,7 @@ void TFPAPedDev::LimpaTela()
 
 void TFPAPedDev::LimpaItem()
 {
+    itemDoPainel_.clear();
     LimpaCamposItemConf(ui, this);
     ui->BtnDevolver->setEnabled(false);
     if (isVisible())
@@ -198,20 +215,32 @@ bool TFPAPedDev::EdCodProdExit()
     return SaidaProdutoConf(ui, this, ComGrade, itens_, [](const ItemLido &) { return Fixo(); });
 }
 
-void TFPAPedDev::PnlQtEnter()
+QString TFPAPedDev::chaveDoPainel() const
+{
+    QStringList partes;
+    for (const QWidget *w : {static_cast<const QWidget *>(ui->EdCodProd), static_cast<const QWidget *>(ui->EdCodCor),
+                             static_cast<const QWidget *>(ui->EdCodTipo)})
+        partes << static_cast<const QLineEdit *>(w)->text().trimmed().toUpper();
+    partes << (ComGrade ? ui->CBoxGrade->currentText().trimmed().toUpper() : QString());
+    return partes.join(QLatin1Char('\n'));
+}
+
+bool TFPAPedDev::PnlQtEnter()
 {
     const ItemLido *it = itemAtual();
     if (!it) {
         MsgErro(QStringLiteral("Item não informado na confirmação"));
         LimpaItem();
-        return;
+        return false;
     }
+    itemDoPainel_ = chaveDoPainel();
     for (int n = 1; n <= QtSlots; ++n)
         edQt(n)->setText(it->qt[size_t(n - 1)].ehZero() ? QString() : QStringLiteral("0"));
     ui->REdVrUnit->setText(Texto2(it->vrBruto));
     ui->REdVrliq->setText(it->vrLiq.paraTexto(4));
     ui->EdUnid->setText(it->unid);
     ui->IEdQt->setText(QStringLiteral("0"));
+    return true;
 }
 
 void TFPAPedDev::devolve(const ItemLido &chave, const Quantidades &qt)

@@ -30,7 +30,7 @@ public:
     bool EdCodPedidoExit();
     bool EdCodConfExit();
     bool EdCodProdExit();
-    void PnlQtEnter();
+    bool PnlQtEnter();
     void BtnDevolverClick();
     void BtnEliminarClick();
     void BtnNovoClick(bool listar);
@@ -53,8 +53,11 @@ private:
     QLineEdit *edQt(int n) const;
     QString codPed() const;
     QString codConf() const;
+    QString chaveDoPainel() const;
 
     std::vector<ItemLido> itens_;
+    // The item the quantity panel was last entered for (its step runs once per item).
+    QString itemDoPainel_;
     QStringList nomesTam_;
 };
 

@@ -103,6 +103,20 @@ const std::vector<Caminho> &caminhosPedidos()
          {}, {},
          "select c.CODIGO, c.FLAG, i.FLAG from PAPEDC c join PAPEDITEMC i on i.ID_CONF = c.ID", {"01|3|3"},
          "select e.QT1, s.QT1 from PAESTOQUE e, PASAIDA s", {"100|0"}},
+
+        // One of the 4 pairs of confirmation 01 returned: the product brings its colour and
+        // type, the quantity panel the confirmed item; the pair goes back to stock.
+        {"DevolucaoConfirmado", "MenuPAPedidoConfDev", "TFPAPedDev",
+         juntaVendas(juntaVendas(pedidosDeVenda, confirmacao01), {QStringLiteral("update CONTROLE set PAPEDGERARDOC = 'Sim'")}),
+         {P("EdCodPedido", "1", "EdCodConf=01;EdCliente=CALCADOS PJ LTDA"),
+          P("EdCodConf"),
+          P("EdCodProd", "p1", "EdCodCor=001;EdCodTipo=1;EdProd=SAPATO SOCIAL"),
+          T("EdCodCor|EdCodTipo"),
+          P("IEdQt", "1", "REdVrliq=50,0000"),
+          P("BtnDevolver", {}, "EdCodProd=;REdTLiqPed=150,00")},
+         {}, {},
+         "select CODCONF, CODPED, CODPROD, CODCOR, CODTIPO, QT1 from PAPEDITEMD", {"01|1|P1|001|1|1"},
+         "select i.QT1, e.QT1, s.QT1 from PAPEDITEMC i, PAESTOQUE e, PASAIDA s", {"3|97|3"}},
     };
     return tabela;
 }
