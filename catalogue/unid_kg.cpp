@@ -24,11 +24,6 @@ namespace vx {
 
 namespace {
 
-bool dentro(const QWidget *recipiente, const QWidget *w)
-{
-    return recipiente && w && (recipiente == w || recipiente->isAncestorOf(w));
-}
-
 const QString ZeroPeso = QStringLiteral("0,000");
 
 } // namespace
@@ -65,10 +60,11 @@ void ConversaoKg::configura(const Config &c)
     for (QLineEdit *ed : valores()) {
         // "," or "." typed is the decimal separator.
         ed->setValidator(new ValidadorNumerico(ed));
-        regraSaida(ed, [this, ed] { return entrandoDados_ || NEdExit(ed); });
+        regraSaida(ed, [this, ed] { return NEdExit(ed); });
         connect(ed, &QLineEdit::textChanged, this, [this] { BtnGravar->setEnabled(true); });
     }
-    connect(qApp, &QApplication::focusChanged, this, &ConversaoKg::trocaFoco);
+    // Entering the data group from elsewhere in the form reads the client's conversion.
+    regraEntrada(GBoxDados, [this] { return GBoxDadosEnter(); });
     connect(BtnGravar, &QPushButton::clicked, this, [this] { semSaidas([this] { BtnGravarClick(); }); });
     connect(BtnAband, &QPushButton::clicked, this, [this] { done(Rejected); });
 }
@@ -185,23 +181,11 @@ void ConversaoKg::abreConversao()
                     QStringLiteral("and CodTipo = ") + AspasSql(EdCodTipo->text())});
 }
 
-void ConversaoKg::trocaFoco(QWidget *antigo, QWidget *novo)
-{
-    // Entering the data group from elsewhere in the form.
-    if (!isVisible() || !antigo || !novo || antigo->window() != this || novo->window() != this)
-        return;
-    if (!dentro(GBoxDados, novo) || dentro(GBoxDados, antigo) || QApplication::focusWidget() != novo)
-        return;
-    GBoxDadosEnter();
-}
-
 bool ConversaoKg::GBoxDadosEnter()
 {
     if (EdCodCliente->text().trimmed().isEmpty()) {
         MsgErro(QStringLiteral("Tem que ser informado o cliente"));
-        entrandoDados_ = true;
         EdCodCliente->setFocus();
-        entrandoDados_ = false;
         return false;
     }
     abreConversao();

@@ -63,10 +63,8 @@ protected:
 private:
     QList<QLineEdit *> valores() const;
     void abreConversao();
-    void trocaFoco(QWidget *antigo, QWidget *novo);
 
     Config config_{};
-    bool entrandoDados_ = false;
     LinhaCarregada carregada_;   // the conversion as shown
 };
 

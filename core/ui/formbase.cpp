@@ -6,6 +6,7 @@
 #include "core/mensagens.h"
 
 #include <QAbstractButton>
+#include <QButtonGroup>
 #include <QAbstractItemView>
 #include <QPointer>
 #include <QAbstractSpinBox>
@@ -16,6 +17,7 @@
 #include <QDoubleSpinBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -104,6 +106,75 @@ protected:
     }
 };
 
+// The buttons a radio button is exclusive with: those of its button group, or the
+// auto-exclusive buttons beside it.
+QList<QAbstractButton *> grupoDoRadio(QRadioButton *rb)
+{
+    if (rb->group())
+        return rb->group()->buttons();
+    QList<QAbstractButton *> r;
+    if (!rb->autoExclusive() || !rb->parentWidget())
+        return r;
+    for (QAbstractButton *b : rb->parentWidget()->findChildren<QAbstractButton *>(Qt::FindDirectChildrenOnly))
+        if (b->isCheckable() && b->autoExclusive())
+            r << b;
+    return r;
+}
+
+// Tab and Enter enter a radio group at its checked button: it is the group's only stop.
+// (Qt keeps one stop per group too, but the one last focused, the group's first button
+// until the user has been there, whatever is checked.)
+void paradaNoMarcado(QRadioButton *rb)
+{
+    if (!rb->isChecked() || !rb->isEnabled())
+        return;
+    for (QAbstractButton *b : grupoDoRadio(rb)) {
+        const Qt::FocusPolicy p = b->focusPolicy();
+        if (p == Qt::NoFocus)
+            continue;
+        b->setFocusPolicy(b == rb ? Qt::FocusPolicy(p | Qt::TabFocus) : Qt::FocusPolicy(p & ~Qt::TabFocus));
+    }
+}
+
+// A click into an edit whose text the field left (or the panel entered) has just loaded
+// selects that text once the click is over, so that what the user types replaces it (the
+// press itself puts the cursor where it landed, at the end of a text that was not there).
+// A drag across the text is the user's own selection and stays.
+class SelecionaAoSoltar : public QObject {
+public:
+    explicit SelecionaAoSoltar(QLineEdit *campo) : QObject(campo), campo_(campo)
+    {
+        setObjectName(QStringLiteral("vx_selecionaAoSoltar"));
+        campo->installEventFilter(this);
+    }
+    static void pede(QLineEdit *campo)
+    {
+        if (!campo->findChild<SelecionaAoSoltar *>(QStringLiteral("vx_selecionaAoSoltar"), Qt::FindDirectChildrenOnly))
+            new SelecionaAoSoltar(campo);
+    }
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        if (objeto != campo_)
+            return false;
+        if (evento->type() == QEvent::MouseButtonRelease
+            && static_cast<QMouseEvent *>(evento)->button() == Qt::LeftButton) {
+            if (!campo_->hasSelectedText() && !soMascara(campo_))
+                campo_->selectAll();
+            deleteLater();
+            campo_->removeEventFilter(this);
+        } else if (evento->type() == QEvent::FocusOut) {
+            deleteLater();
+            campo_->removeEventFilter(this);
+        }
+        return false;
+    }
+
+private:
+    QLineEdit *campo_;
+};
+
 // Keeps a counter raised while a rule runs, also when the rule throws.
 class Contador {
 public:
@@ -153,6 +224,16 @@ void FormBase::configuraCampos()
     }
     // Tab leaves a memo (Enter still makes a new line in it) and a grid whose cells are
     // not edited.
+    for (QRadioButton *rb : findChildren<QRadioButton *>()) {
+        if (rb->property("vx_paradaNoMarcado").toBool())
+            continue;
+        rb->setProperty("vx_paradaNoMarcado", true);
+        paradaNoMarcado(rb);
+        connect(rb, &QRadioButton::toggled, this, [rb](bool marcado) {
+            if (marcado)
+                paradaNoMarcado(rb);
+        });
+    }
     for (QPlainTextEdit *pt : findChildren<QPlainTextEdit *>())
         pt->setTabChangesFocus(true);
     for (QTextEdit *te : findChildren<QTextEdit *>())
@@ -380,6 +461,9 @@ void FormBase::trocaFoco(QWidget *antigo, QWidget *novo)
     const QPointer<QWidget> clicado = novo;
     // The field the keyboard reached, as it stood before the field left loaded anything.
     const QPointer<QLineEdit> alcancado = clique ? nullptr : qobject_cast<QLineEdit *>(novo);
+    // The edit clicked into, as it stood before the field left loaded anything.
+    const QPointer<QLineEdit> clicadoEd = clique ? qobject_cast<QLineEdit *>(novo) : nullptr;
+    const QString textoClicado = clicadoEd ? clicadoEd->text() : QString();
     const QString textoAlcancado = alcancado ? alcancado->text() : QString();
     const bool selecionado = alcancado && alcancado->hasSelectedText() && alcancado->selectedText() == alcancado->text();
     ajustaNumerico(antigo);
@@ -404,13 +488,16 @@ void FormBase::trocaFoco(QWidget *antigo, QWidget *novo)
         Contador c(emRegra_);
         clicado->setFocus(Qt::MouseFocusReason);
     }
-    // A field the keyboard reached selects its text to be typed over; when the field left
-    // has just written it (a record loaded), the selection is made again over what is there
-    // now, so what the user types next replaces it rather than joining it.
+    entra(antigo, novo);
+    // A field the keyboard reached selects its text to be typed over; when the field left or
+    // the panel entered has just written it (a record loaded), the selection is made again
+    // over what is there now, so what the user types next replaces it rather than joining it.
     if (alcancado && focusWidget() == alcancado.data() && !alcancado->isReadOnly() && !alcancado->text().isEmpty()
         && (selecionado || alcancado->text() != textoAlcancado) && alcancado->selectedText() != alcancado->text())
         alcancado->selectAll();
-    entra(antigo, novo);
+    if (clicadoEd && focusWidget() == clicadoEd.data() && !clicadoEd->isReadOnly() && clicadoEd->text() != textoClicado
+        && !soMascara(clicadoEd) && !fechando_ && isVisible())
+        SelecionaAoSoltar::pede(clicadoEd);
 }
 
 void FormBase::entra(QWidget *antigo, QWidget *novo)

@@ -24,11 +24,14 @@
 // abandon button (or rejects the form after fechaComEsc()); without either it does nothing.
 //
 // Read-only edits (names shown beside their codes, totals) are no stops of Tab and Enter.
+// A radio group is entered at its checked button, its only stop.
 //
 // Mouse: a click into a masked edit puts the cursor on its first blank (campos.h).  A click
 // is where the user goes: when the field he leaves accepts and its action moves the focus on
 // (where Enter would take him next), the focus comes back to the control he clicked, and a
-// panel he clicked into takes its step.
+// panel he clicked into takes its step.  A text that leaving the other field (or entering
+// the panel) loaded into the edit he clicked is selected once the click is over, to be typed
+// over, as it is when the keyboard reaches the field.
 //
 // Field-exit rules come in two kinds.
 //   - A check (regraSaida) validates its field: it may refuse (it gives its own message and

@@ -32,7 +32,7 @@ const std::vector<Caminho> &caminhosRegistros()
         {"Grade", "MenuOutrosGrade", "TFGrade", {},
          {P("EdCodigo", "g1", "EdCodigo=G1;RGrpTipoFechada=[x];RGrpTam002=[x]"),
           T("RGrpTipoFechada"),
-          T("RGrpTam001"),
+          T("RGrpTam002"),  // a radio group is entered at its checked button
           P("EdQt1", "1"),
           P("EdQt2", "2"),
           P("EdQt3", "2", "EdTotal=5"),
