@@ -8,6 +8,7 @@
 #include "core/mensagens.h"
 #include "core/modulos/modulos.h"
 #include "core/relogio.h"
+#include "core/resultado_regra.h"
 #include "core/usecundaria.h"
 #include "finance/dados_parciais.h"
 #include "finance/financeiro_regras.h"
@@ -635,12 +636,14 @@ void TFRelMoviment::BtnPesquisarClick()
     const Modo modo = ModoDe(RBtnAnalitico->isChecked(), ChBoxVend->isChecked());
     const int tipo = DBLkupCBoxPAPedTipo->currentData().toInt();
     Foco foco = Foco::Nenhum;
+    ResultadoRegra recusa;
     const std::optional<Filtro> f =
         ConfereEntrada(MEdDtInicial->text(), MEdDtFinal->text(), modo, tipo >= 0 && DBLkupCBoxPAPedTipo->currentIndex() > 0
                                                                             ? std::optional<int>(tipo)
                                                                             : std::nullopt,
-                       Controle::sim(QStringLiteral("PAPEDGERARDOC")), &foco);
+                       Controle::sim(QStringLiteral("PAPEDGERARDOC")), recusa, &foco);
     if (!f) {
+        mostra(recusa);
         BtnPesquisar->setEnabled(true);
         if (foco == Foco::TipoVenda)
             DBLkupCBoxPAPedTipo->setFocus();

@@ -364,43 +364,40 @@ Modo ModoDe(bool analitico, bool agrupaVendedor)
 }
 
 std::optional<Filtro> ConfereEntrada(const QString &dtInicial, const QString &dtFinal, Modo modo,
-                                     std::optional<int> codTipo, bool vendasSaoPedidos, Foco *foco)
+                                     std::optional<int> codTipo, bool vendasSaoPedidos, ResultadoRegra &resultado,
+                                     Foco *foco)
 {
-    auto recusa = [foco](Foco f) {
+    resultado = ResultadoRegra();
+    auto recusa = [foco, &resultado](Foco f, const QString &msg, TipoMsg tipo = TipoMsg::Erro) {
+        resultado = ResultadoRegra::recusa(msg, tipo);
         if (foco)
             *foco = f;
         return std::nullopt;
     };
-    if (modo == Modo::AnaliticoVendedor && Vendedores().empty()) {
-        MsgErro(QStringLiteral("Não existe funcionário(a) cadastrado(a) como \"Vendedor(a)\""));
-        return recusa(Foco::TipoVenda);
-    }
-    if (RemoveMascara(dtInicial).isEmpty()) {
-        MsgErro(QStringLiteral("Tem que ser informado a data de lançamento inicial"));
-        return recusa(Foco::DtInicial);
-    }
-    if (RemoveMascara(dtFinal).isEmpty()) {
-        MsgErro(QStringLiteral("Tem que ser informado a data de lançamento final"));
-        return recusa(Foco::DtFinal);
-    }
+    if (modo == Modo::AnaliticoVendedor && Vendedores().empty())
+        return recusa(Foco::TipoVenda, QStringLiteral("Não existe funcionário(a) cadastrado(a) como \"Vendedor(a)\""));
+    if (RemoveMascara(dtInicial).isEmpty())
+        return recusa(Foco::DtInicial, QStringLiteral("Tem que ser informado a data de lançamento inicial"));
+    if (RemoveMascara(dtFinal).isEmpty())
+        return recusa(Foco::DtFinal, QStringLiteral("Tem que ser informado a data de lançamento final"));
     Filtro f;
     f.inicial = QDate::fromString(FormataData(dtInicial, 1, 0), QStringLiteral("dd/MM/yyyy"));
     f.final_ = QDate::fromString(FormataData(dtFinal, 1, 0), QStringLiteral("dd/MM/yyyy"));
+    // An invalid date: the date check tells the user why.
     if (!f.inicial.isValid()) {
         ValidaData(dtInicial, true);
-        return recusa(Foco::DtInicial);
+        return recusa(Foco::DtInicial, QString());
     }
     if (!f.final_.isValid()) {
         ValidaData(dtFinal, true);
-        return recusa(Foco::DtFinal);
+        return recusa(Foco::DtFinal, QString());
     }
     f.codTipo = codTipo;
     f.vendasSaoPedidos = vendasSaoPedidos;
     if (!TemMovimento(f, modo == Modo::AnaliticoVendedor || modo == Modo::FormaPgtoVendedor,
-                      modo == Modo::Analitico || modo == Modo::AnaliticoVendedor)) {
-        MsgInformacao(QStringLiteral("Não foi encontrado registro com os dados solicitado.  Tente novamente."));
-        return recusa(Foco::DtInicial);
-    }
+                      modo == Modo::Analitico || modo == Modo::AnaliticoVendedor))
+        return recusa(Foco::DtInicial, QStringLiteral("Não foi encontrado registro com os dados solicitado.  Tente novamente."),
+                      TipoMsg::Informacao);
     if (foco)
         *foco = Foco::Nenhum;
     return f;

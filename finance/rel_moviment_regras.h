@@ -10,6 +10,7 @@
 // when it cleared and was not returned.  Values go to the database as parameters.
 
 #include "core/db/fixo.h"
+#include "core/resultado_regra.h"
 
 #include <QDate>
 #include <QString>
@@ -104,9 +105,11 @@ Modo ModoDe(bool analitico, bool agrupaVendedor);
 
 // The dialog's checks before a build, in its order: salespeople for the grouped detail,
 // then the initial and the final date (typed "dd/mm/yy"), then something to report.  A
-// refusal shows its message and names the field to focus; nullopt then.
+// refusal gives nullopt, its message in resultado for the dialog to show, and names the
+// field to focus (an invalid date's message is the date check's own, already shown).
 enum class Foco { Nenhum, TipoVenda, DtInicial, DtFinal };
 std::optional<Filtro> ConfereEntrada(const QString &dtInicial, const QString &dtFinal, Modo modo,
-                                     std::optional<int> codTipo, bool vendasSaoPedidos, Foco *foco = nullptr);
+                                     std::optional<int> codTipo, bool vendasSaoPedidos, ResultadoRegra &resultado,
+                                     Foco *foco = nullptr);
 
 } // namespace vx::moviment

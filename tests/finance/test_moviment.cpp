@@ -184,6 +184,7 @@ TEST_F(Moviment, VendasSaoPedidosETipoDeVendaSoLimitaAsVendas)
 TEST_F(Moviment, MensagensDoDialogo)
 {
     Foco foco = Foco::Nenhum;
+    ResultadoRegra recusa;
     struct Caso {
         const char *ini, *fim;
         Modo modo;
@@ -197,20 +198,25 @@ TEST_F(Moviment, MensagensDoDialogo)
     };
     for (const Caso &c : casos) {
         msgs.limpa();
-        EXPECT_FALSE(ConfereEntrada(QString::fromLatin1(c.ini), QString::fromLatin1(c.fim), c.modo, std::nullopt, false, &foco))
+        EXPECT_FALSE(ConfereEntrada(QString::fromLatin1(c.ini), QString::fromLatin1(c.fim), c.modo, std::nullopt, false,
+                                    recusa, &foco))
             << c.msg;
+        teste::mostrado(recusa);
         EXPECT_EQ(msgs.unica(), QString::fromUtf8(c.msg));
         EXPECT_EQ(foco, c.foco) << c.msg;
     }
     msgs.limpa();
-    const std::optional<Filtro> f = ConfereEntrada("01/05/24", "31/05/24", Modo::AnaliticoVendedor, std::nullopt, false, &foco);
+    const std::optional<Filtro> f =
+        ConfereEntrada("01/05/24", "31/05/24", Modo::AnaliticoVendedor, std::nullopt, false, recusa, &foco);
     ASSERT_TRUE(f);
+    EXPECT_TRUE(recusa.feito());
     EXPECT_EQ(f->inicial, QDate(2024, 5, 1));
     EXPECT_EQ(f->final_, QDate(2024, 5, 31));
     // No salesperson: the grouped detail is refused before the dates are looked at.
     executa("update Funcion set Cargo = 'Gerente'");
     msgs.limpa();
-    EXPECT_FALSE(ConfereEntrada("  /  /  ", "", Modo::AnaliticoVendedor, std::nullopt, false, &foco));
+    EXPECT_FALSE(ConfereEntrada("  /  /  ", "", Modo::AnaliticoVendedor, std::nullopt, false, recusa, &foco));
+    teste::mostrado(recusa);
     EXPECT_EQ(msgs.unica(), QStringLiteral("Não existe funcionário(a) cadastrado(a) como \"Vendedor(a)\""));
     EXPECT_EQ(foco, Foco::TipoVenda);
 }
