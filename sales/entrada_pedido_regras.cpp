@@ -340,10 +340,10 @@ QStringList NomesTamanhoEstoque()
 // ---------------------------------------------------------------------------------------
 // Adding an item
 
-bool EstoqueCobreItem(const ItemPedido &item, const ContextoAcrescimo &ctx, db::Conexao *conexao)
+ResultadoRegra EstoqueCobreItem(const ItemPedido &item, const ContextoAcrescimo &ctx, db::Conexao *conexao)
 {
     if (!PedidoBaixaEstoque())
-        return true;
+        return ResultadoRegra();
     std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
     db::DataSet *est = g->conjunto(FModulePA->IBDSPAEstoque);
     QStringList sql = estoque::selectComNomes(QStringLiteral("PAEstoque"), estoque::Material::ProdutoAcabado);
@@ -352,9 +352,8 @@ bool EstoqueCobreItem(const ItemPedido &item, const ContextoAcrescimo &ctx, db::
     const QString falta = est->isEmpty() ? QString::fromUtf8(MsgSemEstoque) : recusaEstoque(est, item, ctx);
     g->desfaz();
     if (falta.isEmpty())
-        return true;
-    MsgErro(falta);
-    return false;
+        return ResultadoRegra();
+    return ResultadoRegra::recusa(falta);
 }
 
 namespace {

@@ -10,6 +10,7 @@
 // action back and the user gets the data modules' conflict message.
 
 #include "core/db/fixo.h"
+#include "core/resultado_regra.h"
 
 #include <QDate>
 #include <QMap>
@@ -89,9 +90,9 @@ Acrescimo AcrescentaItem(const CabecalhoPedido &cab, const ItemPedido &item, con
                          db::Conexao *conexao = nullptr);
 
 // The stock check of an add, read without locking, for the form to give it in its place
-// (before the grid-multiple check): false after the refusal's message (the same as the add
-// gives).  The add checks again on the locked row.  True when order entry debits no stock.
-bool EstoqueCobreItem(const ItemPedido &item, const ContextoAcrescimo &ctx, db::Conexao *conexao = nullptr);
+// (before the grid-multiple check): refused with the message the add gives.  The add checks
+// again on the locked row.  Done when order entry debits no stock.
+ResultadoRegra EstoqueCobreItem(const ItemPedido &item, const ContextoAcrescimo &ctx, db::Conexao *conexao = nullptr);
 
 // The release record's tag: 500 plus the order's item rows, kept within its three
 // characters.

@@ -1110,7 +1110,7 @@ void TFPAPedInc::BtnAcrescClick()
         for (int n = 0; n < 15; ++n)
             it.qt[size_t(n)] = fx(EdQt[n]->text());
     // The stock first, then the grid multiple.
-    if (!vendas::EstoqueCobreItem(it, ctx)) {
+    if (!vx::mostra(vendas::EstoqueCobreItem(it, ctx))) {
         LimpaItem();
         return;
     }
