@@ -298,21 +298,21 @@ QString FormataHora(const QString &Hora, int Formato)
 // ---------------------------------------------------------------------------------------
 // Numbers
 
-bool ValidaInteiro(const QString &Texto, bool Mostra)
+QString MotivoInteiro(const QString &Texto)
 {
-    if (Texto.trimmed().isEmpty()) {
-        if (Mostra)
-            MsgErro(QStringLiteral("É preciso ser informado um inteiro válido."));
-        return false;
-    }
+    if (Texto.trimmed().isEmpty())
+        return QStringLiteral("É preciso ser informado um inteiro válido.");
     bool ok = false;
     LeInteiro(Texto, &ok);
-    if (!ok) {
-        if (Mostra)
-            MsgErro(QStringLiteral("O número informado não é um inteiro válido."));
-        return false;
-    }
-    return true;
+    return ok ? QString() : QStringLiteral("O número informado não é um inteiro válido.");
+}
+
+bool ValidaInteiro(const QString &Texto, bool Mostra)
+{
+    const QString motivo = MotivoInteiro(Texto);
+    if (!motivo.isEmpty() && Mostra)
+        MsgErro(motivo);
+    return motivo.isEmpty();
 }
 
 bool SoDigitos(const QString &Texto, bool Mostra)
@@ -327,21 +327,21 @@ bool SoDigitos(const QString &Texto, bool Mostra)
     return true;
 }
 
-bool ValidaReal(const QString &Texto, bool Mostra)
+QString MotivoReal(const QString &Texto)
 {
-    if (Texto.trimmed().isEmpty()) {
-        if (Mostra)
-            MsgErro(QStringLiteral("É preciso ser informado um real válido."));
-        return false;
-    }
+    if (Texto.trimmed().isEmpty())
+        return QStringLiteral("É preciso ser informado um real válido.");
     bool ok = false;
     LeReal(Texto, &ok);
-    if (!ok) {
-        if (Mostra)
-            MsgErro(QStringLiteral("O número informado não é um real válido."));
-        return false;
-    }
-    return true;
+    return ok ? QString() : QStringLiteral("O número informado não é um real válido.");
+}
+
+bool ValidaReal(const QString &Texto, bool Mostra)
+{
+    const QString motivo = MotivoReal(Texto);
+    if (!motivo.isEmpty() && Mostra)
+        MsgErro(motivo);
+    return motivo.isEmpty();
 }
 
 double AplicaPercentual(bool Acrescimo, bool ZeroSemPerc, double Perc, double Valor)
@@ -508,40 +508,66 @@ ResultadoDoc confereDocumento(const QString &doc, int tamanho, const int *pesos1
     return ResultadoDoc::Valido;
 }
 
-bool validaDocumento(ResultadoDoc r, bool mostra, const QString &nome)
+QString motivoDocumento(ResultadoDoc r, const QString &nome)
 {
     switch (r) {
     case ResultadoDoc::Vazio:
     case ResultadoDoc::Valido:
-        return true;
+        return QString();
     case ResultadoDoc::Incompleto:
-        if (mostra)
-            MsgErro(nome + QStringLiteral(" incompleto. Digite novamente."));
-        return false;
+        return nome + QStringLiteral(" incompleto. Digite novamente.");
     case ResultadoDoc::Invalido:
         break;
     }
-    if (mostra)
-        MsgErro(nome + QStringLiteral(" inválido."));
-    return false;
+    return nome + QStringLiteral(" inválido.");
+}
+
+bool validaDocumento(ResultadoDoc r, bool mostra, const QString &nome)
+{
+    const QString motivo = motivoDocumento(r, nome);
+    if (!motivo.isEmpty() && mostra)
+        MsgErro(motivo);
+    return motivo.isEmpty();
+}
+
+} // namespace
+
+namespace {
+
+ResultadoDoc confereCNPJ(const QString &CNPJ)
+{
+    static const int pesos1[] = {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
+    static const int pesos2[] = {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
+    return confereDocumento(CNPJ, 14, pesos1, pesos2);
+}
+
+ResultadoDoc confereCPF(const QString &CPF)
+{
+    static const int pesos1[] = {10, 9, 8, 7, 6, 5, 4, 3, 2};
+    static const int pesos2[] = {11, 10, 9, 8, 7, 6, 5, 4, 3, 2};
+    return confereDocumento(CPF, 11, pesos1, pesos2);
 }
 
 } // namespace
 
 bool ValidaCNPJ(const QString &CNPJ, bool Mostra)
 {
-    static const int pesos1[] = {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
-    static const int pesos2[] = {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
-    return validaDocumento(confereDocumento(CNPJ, 14, pesos1, pesos2), Mostra,
-                           QStringLiteral("CNPJ"));
+    return validaDocumento(confereCNPJ(CNPJ), Mostra, QStringLiteral("CNPJ"));
 }
 
 bool ValidaCPF(const QString &CPF, bool Mostra)
 {
-    static const int pesos1[] = {10, 9, 8, 7, 6, 5, 4, 3, 2};
-    static const int pesos2[] = {11, 10, 9, 8, 7, 6, 5, 4, 3, 2};
-    return validaDocumento(confereDocumento(CPF, 11, pesos1, pesos2), Mostra,
-                           QStringLiteral("CPF"));
+    return validaDocumento(confereCPF(CPF), Mostra, QStringLiteral("CPF"));
+}
+
+QString MotivoCNPJ(const QString &CNPJ)
+{
+    return motivoDocumento(confereCNPJ(CNPJ), QStringLiteral("CNPJ"));
+}
+
+QString MotivoCPF(const QString &CPF)
+{
+    return motivoDocumento(confereCPF(CPF), QStringLiteral("CPF"));
 }
 
 // ---------------------------------------------------------------------------------------

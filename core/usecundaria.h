@@ -60,6 +60,9 @@ QString FormataHora(const QString &Hora, int Formato);
 // Numbers
 
 bool ValidaInteiro(const QString &Texto, bool Mostra);
+// The message ValidaInteiro / ValidaReal shows for Texto; "" when it is valid.
+QString MotivoInteiro(const QString &Texto);
+QString MotivoReal(const QString &Texto);
 // Texto trimmed; true when every character is a decimal digit (an empty text is true).
 bool SoDigitos(const QString &Texto, bool Mostra);
 bool ValidaReal(const QString &Texto, bool Mostra);
@@ -106,6 +109,9 @@ QString RemoveAcento(const QString &Texto);
 bool ValidaCNPJ(const QString &CNPJ, bool Mostra);
 // "CPF incompleto. Digite novamente." / "CPF inválido." when Mostra.
 bool ValidaCPF(const QString &CPF, bool Mostra);
+// The message ValidaCNPJ / ValidaCPF shows for the number; "" when it is valid.
+QString MotivoCNPJ(const QString &CNPJ);
+QString MotivoCPF(const QString &CPF);
 
 // ---------------------------------------------------------------------------------------
 // Report filters

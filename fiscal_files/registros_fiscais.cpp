@@ -174,13 +174,13 @@ void TFCadastroFiscal::RGrpIdentClick(int indice)
 
 bool TFCadastroFiscal::MEdIdentExit()
 {
-    return registros::ConfereIdent(ident(), MEdIdent->text(), true);
+    return mostra(registros::ConfereIdent(ident(), MEdIdent->text()));
 }
 
 bool TFCadastroFiscal::EdCodEmpExit()
 {
     QString t = EdCodEmp->text();
-    if (!registros::ConfereLoja(&t, true))
+    if (!mostra(registros::ConfereLoja(&t)))
         return false;
     EdCodEmp->setText(t);
     return true;
@@ -215,7 +215,7 @@ void TFCadastroFiscal::BtnGravarClick()
         return;
     }
     // The exits may have been skipped by a click straight on "Gravar".
-    if (!registros::ConfereIdent(c.ident, c.identific, true) || (EdCodEmp && !EdCodEmpExit())) {
+    if (!mostra(registros::ConfereIdent(c.ident, c.identific)) || (EdCodEmp && !EdCodEmpExit())) {
         if (isVisible())
             MEdIdent->setFocus();
         return;
@@ -365,7 +365,7 @@ bool TFSOCD::EdCPresumidoExit(QLineEdit *campo)
 {
     QString t = campo->text();
     Fixo v;
-    const bool ok = registros::ConfereValor(&t, &v, true);
+    const bool ok = mostra(registros::ConfereValor(&t, &v));
     campo->setText(t);
     return ok;
 }
@@ -384,7 +384,7 @@ void TFSOCD::BtnGravarClick()
     for (auto it = valores.cbegin(); it != valores.cend(); ++it) {
         QString t = it.value()->text();
         Fixo v;
-        if (!registros::ConfereValor(&t, &v, true)) {
+        if (!mostra(registros::ConfereValor(&t, &v))) {
             PagCtrl->setCurrentWidget(PagCtrl->widget(PagCtrl->widget(1)->isAncestorOf(it.value()) ? 1 : 0));
             if (isVisible())
                 it.value()->setFocus();

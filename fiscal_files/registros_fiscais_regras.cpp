@@ -41,24 +41,24 @@ QString NomeIdent(Ident i)
     return QStringLiteral("CPF");
 }
 
-bool ConfereIdent(Ident i, const QString &texto, bool mostra)
+ResultadoRegra ConfereIdent(Ident i, const QString &texto)
 {
+    QString motivo;
     switch (i) {
     case Ident::CGF: {
         const QString d = RemoveMascara(texto);
-        if (!d.isEmpty() && d.size() != 9) {
-            if (mostra)
-                MsgErro(QStringLiteral("CGF incompleto. Digite novamente."));
-            return false;
-        }
-        return true;
-    }
-    case Ident::CNPJ:
-        return ValidaCNPJ(texto, mostra);
-    case Ident::CPF:
+        if (!d.isEmpty() && d.size() != 9)
+            motivo = QStringLiteral("CGF incompleto. Digite novamente.");
         break;
     }
-    return ValidaCPF(texto, mostra);
+    case Ident::CNPJ:
+        motivo = MotivoCNPJ(texto);
+        break;
+    case Ident::CPF:
+        motivo = MotivoCPF(texto);
+        break;
+    }
+    return motivo.isEmpty() ? ResultadoRegra() : ResultadoRegra::recusa(motivo);
 }
 
 namespace {
@@ -110,18 +110,15 @@ QString MsgFaltaContabilista(const QString &nome)
     return QStringLiteral("Tem que ser informado \"%1\" do contabilista.").arg(nome);
 }
 
-bool ConfereLoja(QString *texto, bool mostra)
+ResultadoRegra ConfereLoja(QString *texto)
 {
-    if (!ValidaInteiro(*texto, mostra))
-        return false;
+    if (const QString motivo = MotivoInteiro(*texto); !motivo.isEmpty())
+        return ResultadoRegra::recusa(motivo);
     const int n = LeInteiro(*texto);
-    if (n < 0 || n > 99) {
-        if (mostra)
-            MsgErro(QStringLiteral("O número informado não é um inteiro válido."));
-        return false;
-    }
+    if (n < 0 || n > 99)
+        return ResultadoRegra::recusa(QStringLiteral("O número informado não é um inteiro válido."));
     *texto = ZeroEsquerda(QString::number(n), 2);
-    return true;
+    return ResultadoRegra();
 }
 
 QString PeriodoDeMesAno(const QString &mesAno)
@@ -135,25 +132,23 @@ bool MesRecusado(const QString &mesAno, bool mostra)
     return DataFutura(QStringLiteral("01/") + mesAno, mostra);
 }
 
-bool ConfereValor(QString *texto, Fixo *valor, bool mostra)
+ResultadoRegra ConfereValor(QString *texto, Fixo *valor)
 {
     QString t = texto->trimmed();
     t.replace(QLatin1Char('.'), QLatin1Char(','));
-    if (!ValidaReal(t, mostra)) {
+    if (const QString motivo = MotivoReal(t); !motivo.isEmpty()) {
         *texto = t;
-        return false;
+        return ResultadoRegra::recusa(motivo);
     }
     bool ok = false;
     const Fixo v = Fixo::deTexto(t, &ok);
     if (!ok) {   // read as a real (an exponent) but not as an amount
-        if (mostra)
-            MsgErro(QStringLiteral("O número informado não é um real válido."));
         *texto = t;
-        return false;
+        return ResultadoRegra::recusa(QStringLiteral("O número informado não é um real válido."));
     }
     *valor = v;
     *texto = v.paraTexto(2);
-    return true;
+    return ResultadoRegra();
 }
 
 const ColunaSOCD ColunasSOCD[18] = {

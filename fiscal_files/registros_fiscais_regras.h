@@ -4,6 +4,7 @@
 // Checks, identifier masks, periods and amounts, testable without the forms.
 
 #include "core/db/fixo.h"
+#include "core/resultado_regra.h"
 
 #include <QString>
 
@@ -20,8 +21,9 @@ Ident IdentContabilista(int tipo);
 QString MascaraIdent(Ident i);
 QString NomeIdent(Ident i);
 // The exit check of an identifier: a CGF whose digits are neither none nor exactly nine is
-// refused with "CGF incompleto. Digite novamente."; CNPJ and CPF by their check digits.
-bool ConfereIdent(Ident i, const QString &texto, bool mostra);
+// refused with "CGF incompleto. Digite novamente."; CNPJ and CPF by their check digits
+// (ValidaCNPJ's and ValidaCPF's messages).
+ResultadoRegra ConfereIdent(Ident i, const QString &texto);
 
 // --- Required fields ---------------------------------------------------------------------
 
@@ -39,9 +41,9 @@ QString FaltaContabilista(const Cadastro &c);
 QString MsgFaltaTransmissor(const QString &nome);
 QString MsgFaltaContabilista(const QString &nome);
 
-// "Nº da Empresa": an integer shown with two digits ("7" -> "07"); false (with
-// ValidaInteiro's message when mostra) for anything else, an empty text included.
-bool ConfereLoja(QString *texto, bool mostra);
+// "Nº da Empresa": an integer shown with two digits ("7" -> "07"); refused (with
+// ValidaInteiro's message) for anything else, an empty text included.
+ResultadoRegra ConfereLoja(QString *texto);
 
 // --- Other credits and debits ------------------------------------------------------------
 
@@ -51,9 +53,9 @@ QString PeriodoDeMesAno(const QString &mesAno);
 // month, with the messages of DataFutura when mostra.
 bool MesRecusado(const QString &mesAno, bool mostra);
 // An amount as typed: "." is the decimal key, so it becomes "," (a thousands point makes a
-// second comma and the text is refused, with ValidaReal's message when mostra).  On success
-// *valor holds the amount and *texto its two-decimal form ("1234,5" -> "1234,50").
-bool ConfereValor(QString *texto, Fixo *valor, bool mostra);
+// second comma and the text is refused, with ValidaReal's message).  Done: *valor holds the
+// amount and *texto its two-decimal form ("1234,5" -> "1234,50").
+ResultadoRegra ConfereValor(QString *texto, Fixo *valor);
 
 // The eighteen amount columns of SOCD in the form's order, with their edits' names.
 struct ColunaSOCD {

@@ -64,9 +64,9 @@ void TFSEFAZ_CE::BtnGerarClick()
     if (!BtnGerar->isEnabled())
         return;
     sefaz::PedidoSefaz pedido;
-    int campoErrado = 0;
-    if (!sefaz::LePeriodo(MEdInicial->text(), MEdFinal->text(), pedido.inicio, pedido.fim, campoErrado)) {
-        (campoErrado == 1 ? MEdInicial : MEdFinal)->setFocus();
+    const ResultadoRegra periodo = sefaz::LePeriodo(MEdInicial->text(), MEdFinal->text(), pedido.inicio, pedido.fim);
+    if (!mostra(periodo)) {
+        (periodo.campo == QLatin1String("MEdInicial") ? MEdInicial : MEdFinal)->setFocus();
         return;
     }
     pedido.pasta = DirListBoxDest->text().trimmed();

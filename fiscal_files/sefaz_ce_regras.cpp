@@ -163,24 +163,17 @@ QString BuscaNumProd(const QString &codigo)
     return ZeroEsquerda(QString::number(t.recNo() + 1), 5);
 }
 
-bool LePeriodo(const QString &mesInicial, const QString &mesFinal, QDate &inicio, QDate &fim, int &campoErrado)
+ResultadoRegra LePeriodo(const QString &mesInicial, const QString &mesFinal, QDate &inicio, QDate &fim)
 {
     const QString i = QStringLiteral("01/") + mesInicial;
-    if (!ValidaData(i, false)) {
-        MsgErro(QStringLiteral("Período inicial inválido"));
-        campoErrado = 1;
-        return false;
-    }
+    if (!ValidaData(i, false))
+        return ResultadoRegra::recusa(QStringLiteral("Período inicial inválido"), TipoMsg::Erro, QStringLiteral("MEdInicial"));
     const QString f = UltimoDiaMes(QStringLiteral("01/") + mesFinal) + QLatin1Char('/') + mesFinal;
-    if (!ValidaData(f, false)) {
-        MsgErro(QStringLiteral("Período final inválido"));
-        campoErrado = 2;
-        return false;
-    }
+    if (!ValidaData(f, false))
+        return ResultadoRegra::recusa(QStringLiteral("Período final inválido"), TipoMsg::Erro, QStringLiteral("MEdFinal"));
     inicio = LeData(i);
     fim = LeData(f);
-    campoErrado = 0;
-    return true;
+    return ResultadoRegra();
 }
 
 namespace {

@@ -29,6 +29,7 @@
 
 #include "core/db/fixo.h"
 #include "core/modulos/tfmodulesif.h"
+#include "core/resultado_regra.h"
 
 #include <QDate>
 #include <QString>
@@ -132,7 +133,8 @@ QString Descricao(const QString &codProd, const QString &prod, int layout);
 // A formatted quantity or value: decimals digits; layout 1 without separators, zero-filled.
 QString Numero(Fixo valor, int decimais, int layout, int largura);
 
-// The period messages' check of the typed months ("mm/yyyy"): false with the message shown.
-bool LePeriodo(const QString &mesInicial, const QString &mesFinal, QDate &inicio, QDate &fim, int &campoErrado);
+// The typed months ("mm/yyyy") as the first and last days of the period; refused with
+// "Período inicial inválido" (field MEdInicial) or "Período final inválido" (MEdFinal).
+ResultadoRegra LePeriodo(const QString &mesInicial, const QString &mesFinal, QDate &inicio, QDate &fim);
 
 } // namespace vx::sefaz

@@ -101,9 +101,9 @@ TEST_F(RegistrosFiscaisTeste, IdentificadoresConferidosAoSair)
         {registros::Ident::CPF, "529.982.247-25", true, ""},
     };
     for (const Caso &c : casos) {
-        msgs.limpa();
-        EXPECT_EQ(registros::ConfereIdent(c.ident, QString::fromLatin1(c.texto), true), c.aceito) << c.texto;
-        EXPECT_EQ(msgs.textos().join(QString()), QString::fromUtf8(c.msg)) << c.texto;
+        const ResultadoRegra r = registros::ConfereIdent(c.ident, QString::fromLatin1(c.texto));
+        EXPECT_EQ(r.feito(), c.aceito) << c.texto;
+        EXPECT_EQ(r.mensagem, QString::fromUtf8(c.msg)) << c.texto;
     }
 }
 
@@ -152,10 +152,10 @@ TEST_F(RegistrosFiscaisTeste, ValoresDigitados)
     for (const Caso &c : casos) {
         QString t = QString::fromLatin1(c.digitado);
         Fixo v;
-        msgs.limpa();
-        EXPECT_EQ(registros::ConfereValor(&t, &v, true), c.aceito) << c.digitado;
+        const ResultadoRegra r = registros::ConfereValor(&t, &v);
+        EXPECT_EQ(r.feito(), c.aceito) << c.digitado;
         EXPECT_EQ(t, QString::fromLatin1(c.fica)) << c.digitado;
-        EXPECT_EQ(msgs.vazio(), c.aceito) << c.digitado;
+        EXPECT_EQ(r.mensagem.isEmpty(), c.aceito) << c.digitado;
     }
     EXPECT_EQ(registros::PeriodoDeMesAno(QStringLiteral("05/2024")), QStringLiteral("202405"));
     EXPECT_EQ(registros::PeriodoDeMesAno(QStringLiteral("13/2024")), QString());

@@ -319,24 +319,31 @@ TEST(SefazCampos, PeriodoDigitado)
 {
     GravadorMensagens msgs;
     QDate i, f;
-    int campo = 0;
-    ASSERT_TRUE(sefaz::LePeriodo(QStringLiteral("03/2008"), QStringLiteral("03/2008"), i, f, campo));
+    ASSERT_TRUE(sefaz::LePeriodo(QStringLiteral("03/2008"), QStringLiteral("03/2008"), i, f));
     EXPECT_EQ(i, QDate(2008, 3, 1));
     EXPECT_EQ(f, QDate(2008, 3, 31));
-    ASSERT_TRUE(sefaz::LePeriodo(QStringLiteral("01/2008"), QStringLiteral("02/2008"), i, f, campo));
+    ASSERT_TRUE(sefaz::LePeriodo(QStringLiteral("01/2008"), QStringLiteral("02/2008"), i, f));
     EXPECT_EQ(f, QDate(2008, 2, 29));
+
     EXPECT_TRUE(msgs.vazio());
 
-    EXPECT_FALSE(sefaz::LePeriodo(QStringLiteral("13/2008"), QStringLiteral("03/2008"), i, f, campo));
-    EXPECT_EQ(campo, 1);
-    EXPECT_EQ(msgs.unica(), QStringLiteral("Período inicial inválido"));
-    msgs.limpa();
-    EXPECT_FALSE(sefaz::LePeriodo(QStringLiteral("  /    "), QStringLiteral("03/2008"), i, f, campo));
-    EXPECT_EQ(msgs.textos().value(0), QStringLiteral("Período inicial inválido"));
-    msgs.limpa();
-    EXPECT_FALSE(sefaz::LePeriodo(QStringLiteral("03/2008"), QStringLiteral("13/2008"), i, f, campo));
-    EXPECT_EQ(campo, 2);
-    EXPECT_EQ(msgs.textos().value(msgs.textos().size() - 1), QStringLiteral("Período final inválido"));
+    // The refusal is the form's to show; only the last-day lookup of an impossible final
+    // month tells the user itself, before it.
+    const struct {
+        const char *inicial, *final_, *mensagem, *campo, *antes;
+    } recusas[] = {
+        {"13/2008", "03/2008", "Período inicial inválido", "MEdInicial", nullptr},
+        {"  /    ", "03/2008", "Período inicial inválido", "MEdInicial", nullptr},
+        {"03/2008", "13/2008", "Período final inválido", "MEdFinal", "Falha na localizaçao do último dia do mês"},
+    };
+    for (const auto &c : recusas) {
+        msgs.limpa();
+        const ResultadoRegra r = sefaz::LePeriodo(QString::fromLatin1(c.inicial), QString::fromLatin1(c.final_), i, f);
+        EXPECT_EQ(r, ResultadoRegra::Recusado) << c.inicial << " " << c.final_;
+        EXPECT_EQ(r.mensagem, QString::fromUtf8(c.mensagem));
+        EXPECT_EQ(r.campo, QString::fromLatin1(c.campo));
+        EXPECT_EQ(msgs.textos(), c.antes ? QStringList{QString::fromUtf8(c.antes)} : QStringList());
+    }
 }
 
 } // namespace
