@@ -224,6 +224,8 @@ DocVinc TextoDocVinc(bool doPedido, const QString &codPed, const QString &codCon
     // The order's documents carry its own link code; a confirmation's carry its code.
     const QString vinc = CodVinc(codPed, doPedido ? QStringLiteral("PD") : codConf);
     const QString cond = QStringLiteral(" and CodVinc = cast(? as varchar(25))");
+    // The few rows of a link code are sorted after they are found: ordered by the bare
+    // column, the engine walks the whole due-date index of the receivables for each code.
     if (forma != QLatin1String("Documento")) {
         r.tipo = forma;
         if (forma != QLatin1String("Cheque")) {
@@ -237,7 +239,7 @@ DocVinc TextoDocVinc(bool doPedido, const QString &codPed, const QString &codCon
         return r;
     }
     auto rows = con().linhas(QStringLiteral("select Tipo, DtVenc from Rec where Flag <> 3") + cond
-                                 + QStringLiteral(" order by DtVenc"),
+                                 + QStringLiteral(" order by DtVenc + 0"),
                              {vinc});
     if (!rows.empty()) {
         r.tipo = rows.front()[0].toString();
@@ -245,7 +247,7 @@ DocVinc TextoDocVinc(bool doPedido, const QString &codPed, const QString &codCon
         return r;
     }
     rows = con().linhas(QStringLiteral("select Tipo, DtVenc from RecTroca where Flag <> 3") + cond
-                            + QStringLiteral(" order by DtVenc"),
+                            + QStringLiteral(" order by DtVenc + 0"),
                         {vinc});
     if (!rows.empty()) {
         r.tipo = QStringLiteral("Trocado-") + rows.front()[0].toString();
@@ -253,7 +255,7 @@ DocVinc TextoDocVinc(bool doPedido, const QString &codPed, const QString &codCon
         return r;
     }
     rows = con().linhas(QStringLiteral("select Tipo, DtVenc from Rec where Flag = 3") + cond
-                            + QStringLiteral(" order by DtVenc"),
+                            + QStringLiteral(" order by DtVenc + 0"),
                         {vinc});
     if (!rows.empty()) {
         r.tipo = QStringLiteral("Excluído-") + rows.front()[0].toString();
