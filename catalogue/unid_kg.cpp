@@ -22,12 +22,9 @@
 
 namespace vx {
 
-namespace {
+using catalogo::dentro;
 
-bool dentro(const QWidget *recipiente, const QWidget *w)
-{
-    return recipiente && w && (recipiente == w || recipiente->isAncestorOf(w));
-}
+namespace {
 
 const QString ZeroPeso = QStringLiteral("0,000");
 
