@@ -5,6 +5,7 @@
 // series' names consecutive.
 
 #include "core/db/fixo.h"
+#include "core/ui/filho.h"
 
 #include <QList>
 #include <QString>
@@ -28,16 +29,24 @@ class DataSet;
 
 namespace vx::catalogo {
 
-// The widget of the form's Designer file named nome; a form built without it is a
-// programming error (std::logic_error "<forma> without <nome>", forma: "colour register").
-template <class W>
-W *filho(QWidget *form, const char *nome, const char *forma)
+// The widget of the form's Designer file named nome (core/ui/filho.h; forma: "colour
+// register").
+using vx::filho;
+
+// The widget w is the container or lies inside it.
+inline bool dentro(const QWidget *recipiente, const QWidget *w)
 {
-    W *w = form->findChild<W *>(QString::fromLatin1(nome));
-    if (!w)
-        throw std::logic_error(std::string(forma) + " without " + nome);
-    return w;
+    return recipiente && w && (recipiente == w || recipiente->isAncestorOf(w));
 }
+
+// Keeps a form's "rule running" counter raised for its lifetime, also when the rule throws.
+struct Marca {
+    int &n;
+    explicit Marca(int &c) : n(c) { ++n; }
+    ~Marca() { --n; }
+    Marca(const Marca &) = delete;
+    Marca &operator=(const Marca &) = delete;
+};
 
 // Letters typed (or pasted) into the edit become upper case, as the names are stored.
 void caixaAlta(QLineEdit *ed);

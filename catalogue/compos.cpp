@@ -26,6 +26,8 @@
 
 namespace vx {
 
+using catalogo::Marca;
+using catalogo::dentro;
 using estoque::ChaveItem;
 using estoque::Material;
 
@@ -51,11 +53,6 @@ Fixo valor(const QLineEdit *ed)
     return Fixo::deTexto(ed->text());
 }
 
-bool dentro(const QWidget *recipiente, const QWidget *w)
-{
-    return recipiente && w && (recipiente == w || recipiente->isAncestorOf(w));
-}
-
 // The code of the header the item list belongs to (-1: none).
 int composicaoDosItens()
 {
@@ -64,12 +61,6 @@ int composicaoDosItens()
         return -1;
     return i->campo(QStringLiteral("CODPACOMPOS")).asInteger();
 }
-
-struct Marca {
-    int &n;
-    explicit Marca(int &c) : n(c) { ++n; }
-    ~Marca() { --n; }
-};
 
 } // namespace
 

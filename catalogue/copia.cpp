@@ -16,21 +16,12 @@
 
 namespace vx {
 
+using catalogo::Marca;
+using catalogo::dentro;
 using estoque::ChaveItem;
 using estoque::Material;
 
 namespace {
-
-bool dentro(const QWidget *recipiente, const QWidget *w)
-{
-    return recipiente && w && (recipiente == w || recipiente->isAncestorOf(w));
-}
-
-struct Marca {
-    int &n;
-    explicit Marca(int &c) : n(c) { ++n; }
-    ~Marca() { --n; }
-};
 
 // The colour name, composite colours included where the form may use them.
 bool leNomeCor(const QString &codigo, bool comGrade, QString &nome)

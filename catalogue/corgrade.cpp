@@ -26,6 +26,8 @@
 
 namespace vx {
 
+using catalogo::dentro;
+
 namespace {
 
 const int ColunaRestr = 3;
@@ -46,11 +48,6 @@ public:
 private:
     TFCorGrade *form_;
 };
-
-bool dentro(const QWidget *recipiente, const QWidget *w)
-{
-    return recipiente && w && (recipiente == w || recipiente->isAncestorOf(w));
-}
 
 } // namespace
 

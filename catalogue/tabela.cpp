@@ -28,12 +28,9 @@
 
 namespace vx {
 
-namespace {
+using catalogo::dentro;
 
-bool dentro(const QWidget *recipiente, const QWidget *w)
-{
-    return recipiente && w && (recipiente == w || recipiente->isAncestorOf(w));
-}
+namespace {
 
 QStringList selectItens(const QString &codTabela)
 {

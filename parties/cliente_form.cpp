@@ -28,13 +28,6 @@ namespace {
 // The widths of the columns the memo and the free texts go to.
 constexpr int TamanhoObs = 1502;
 
-// A masked field as stored: its text with the punctuation, or empty when it holds only
-// its mask.
-QString textoMascara(const QLineEdit *ed)
-{
-    return ed ? VazioSeMascara(ed->text()) : QString();
-}
-
 void gravaCodigo(db::DataSet &ds, const char *coluna, const QLineEdit *ed)
 {
     db::Campo &c = ds.campo(QString::fromLatin1(coluna));
@@ -358,7 +351,7 @@ void ClienteForm::gravaColunas(db::DataSet &ds)
     texto("BAIRRO", EdBairro->text());
     texto("CIDADE", EdCidade->text());
     texto("UF", EdUF->text());
-    texto("CEP", textoMascara(MEdCEP));
+    texto("CEP", fornecfunc::textoMascara(MEdCEP));
     texto("CGF", EdCGF->text());
     texto("FONE", EdFone->text());
     texto("FAX", EdFax->text());
@@ -374,14 +367,14 @@ void ClienteForm::gravaColunas(db::DataSet &ds)
     texto("PJ", cliente::textoPJ(pj_));
     if (pj_) {
         texto("FANT", EdFant->text());
-        texto("CNPJ", textoMascara(MEdCNPJ));
+        texto("CNPJ", fornecfunc::textoMascara(MEdCNPJ));
         texto("SUFRAMA", EdSUFRAMA->text());
         texto("SIMPLES", cliente::simNao(ChBoxSimples->isChecked()));
         texto("CONT2", EdCont2->text());
     } else {
         texto("ESTCIVIL", CBoxEstCivil->currentText());
         texto("CONJUGE", EdConjuge->text());
-        texto("CPF", textoMascara(MEdCPF));
+        texto("CPF", fornecfunc::textoMascara(MEdCPF));
         texto("IDENT", EdIdent->text());
         texto("NCIDADE", EdNCidade->text());
         texto("NUF", EdNUF->text());

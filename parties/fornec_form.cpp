@@ -4,6 +4,7 @@
 #include "core/mensagens.h"
 #include "core/modulos/modulos.h"
 #include "core/ui/campos.h"
+#include "core/ui/filho.h"
 #include "core/ui/modal.h"
 #include "core/usecundaria.h"
 #include "core/usecundaria_dados.h"
@@ -24,14 +25,7 @@ using namespace fornecfunc;
 
 namespace {
 
-template <class W>
-W *filho(QWidget *form, const char *nome, bool exigido)
-{
-    W *w = form->findChild<W *>(QString::fromLatin1(nome));
-    if (!w && exigido)
-        throw std::logic_error(std::string("supplier form without ") + nome);
-    return w;
-}
+const char *const FormaFornec = "supplier form";
 
 } // namespace
 
@@ -66,33 +60,33 @@ QWidget *FormFornec::primeiroCampo() const
 void FormFornec::configura()
 {
     const bool pj = juridica_;
-    EdCodigo = filho<QLineEdit>(this, "EdCodigo", alteracao_);
-    PnlDados = filho<QWidget>(this, "PnlDados", true);
-    MEdCNPJ = filho<QLineEdit>(this, "MEdCNPJ", pj);
-    EdCGF = filho<QLineEdit>(this, "EdCGF", pj);
-    EdSUFRAMA = filho<QLineEdit>(this, "EdSUFRAMA", pj);
-    EdFant = filho<QLineEdit>(this, "EdFant", pj);
-    MEdCPF = filho<QLineEdit>(this, "MEdCPF", !pj);
-    EdIdent = filho<QLineEdit>(this, "EdIdent", !pj);
-    EdCel = filho<QLineEdit>(this, "EdCel", !pj);
-    EdNome = filho<QLineEdit>(this, "EdNome", true);
-    EdEnder = filho<QLineEdit>(this, "EdEnder", true);
-    EdComp = filho<QLineEdit>(this, "EdComp", true);
-    EdBairro = filho<QLineEdit>(this, "EdBairro", true);
-    EdCidade = filho<QLineEdit>(this, "EdCidade", true);
-    EdUF = filho<QLineEdit>(this, "EdUF", true);
-    MEdCEP = filho<QLineEdit>(this, "MEdCEP", true);
-    CkBoxParceiro = filho<QCheckBox>(this, "CkBoxParceiro", true);
-    EdFone = filho<QLineEdit>(this, "EdFone", true);
-    EdFax = filho<QLineEdit>(this, "EdFax", true);
-    EdEmail = filho<QLineEdit>(this, "EdEmail", true);
-    EdHP = filho<QLineEdit>(this, "EdHP", true);
-    EdCont1 = filho<QLineEdit>(this, "EdCont1", true);
-    EdCont2 = filho<QLineEdit>(this, "EdCont2", true);
-    EdObs = filho<QLineEdit>(this, "EdObs", true);
-    BtnGravar = filho<QPushButton>(this, "BtnGravar", true);
-    BtnExcluir = filho<QPushButton>(this, "BtnExcluir", alteracao_);
-    BtnAbandonar = filho<QPushButton>(this, "BtnAbandonar", true);
+    EdCodigo = filho<QLineEdit>(this, "EdCodigo", FormaFornec, alteracao_);
+    PnlDados = filho<QWidget>(this, "PnlDados", FormaFornec, true);
+    MEdCNPJ = filho<QLineEdit>(this, "MEdCNPJ", FormaFornec, pj);
+    EdCGF = filho<QLineEdit>(this, "EdCGF", FormaFornec, pj);
+    EdSUFRAMA = filho<QLineEdit>(this, "EdSUFRAMA", FormaFornec, pj);
+    EdFant = filho<QLineEdit>(this, "EdFant", FormaFornec, pj);
+    MEdCPF = filho<QLineEdit>(this, "MEdCPF", FormaFornec, !pj);
+    EdIdent = filho<QLineEdit>(this, "EdIdent", FormaFornec, !pj);
+    EdCel = filho<QLineEdit>(this, "EdCel", FormaFornec, !pj);
+    EdNome = filho<QLineEdit>(this, "EdNome", FormaFornec, true);
+    EdEnder = filho<QLineEdit>(this, "EdEnder", FormaFornec, true);
+    EdComp = filho<QLineEdit>(this, "EdComp", FormaFornec, true);
+    EdBairro = filho<QLineEdit>(this, "EdBairro", FormaFornec, true);
+    EdCidade = filho<QLineEdit>(this, "EdCidade", FormaFornec, true);
+    EdUF = filho<QLineEdit>(this, "EdUF", FormaFornec, true);
+    MEdCEP = filho<QLineEdit>(this, "MEdCEP", FormaFornec, true);
+    CkBoxParceiro = filho<QCheckBox>(this, "CkBoxParceiro", FormaFornec, true);
+    EdFone = filho<QLineEdit>(this, "EdFone", FormaFornec, true);
+    EdFax = filho<QLineEdit>(this, "EdFax", FormaFornec, true);
+    EdEmail = filho<QLineEdit>(this, "EdEmail", FormaFornec, true);
+    EdHP = filho<QLineEdit>(this, "EdHP", FormaFornec, true);
+    EdCont1 = filho<QLineEdit>(this, "EdCont1", FormaFornec, true);
+    EdCont2 = filho<QLineEdit>(this, "EdCont2", FormaFornec, true);
+    EdObs = filho<QLineEdit>(this, "EdObs", FormaFornec, true);
+    BtnGravar = filho<QPushButton>(this, "BtnGravar", FormaFornec, true);
+    BtnExcluir = filho<QPushButton>(this, "BtnExcluir", FormaFornec, alteracao_);
+    BtnAbandonar = filho<QPushButton>(this, "BtnAbandonar", FormaFornec, true);
 
     for (QLineEdit *e : {EdCGF, EdFant, EdNome, EdEnder, EdComp, EdBairro, EdCont1, EdCont2, EdObs})
         if (e)

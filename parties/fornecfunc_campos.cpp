@@ -67,7 +67,7 @@ bool ehSim(const QString &texto)
 
 QString textoMascara(const QLineEdit *campo)
 {
-    return VazioSeMascara(campo->text());
+    return campo ? VazioSeMascara(campo->text()) : QString();
 }
 
 // ---------------------------------------------------------------------------------------

@@ -26,7 +26,7 @@ QString simNao(bool sim);
 bool ehSim(const QString &texto);
 
 // The text of a masked edit as it is stored: with its punctuation, or empty when the edit
-// holds only its mask.
+// holds only its mask (or the form has no such edit).
 QString textoMascara(const QLineEdit *campo);
 
 // A focus-in event of the user's own doing: not the window coming back to the front nor a

@@ -6,6 +6,7 @@
 #include "core/mensagens.h"
 #include "core/modulos/modulos.h"
 #include "core/ui/campos.h"
+#include "core/ui/filho.h"
 #include "core/ui/modal.h"
 #include "core/usecundaria.h"
 #include "core/usecundaria_dados.h"
@@ -28,14 +29,7 @@ using namespace fornecfunc;
 
 namespace {
 
-template <class W>
-W *filho(QWidget *form, const char *nome, bool exigido = true)
-{
-    W *w = form->findChild<W *>(QString::fromLatin1(nome));
-    if (!w && exigido)
-        throw std::logic_error(std::string("employee form without ") + nome);
-    return w;
-}
+const char *const FormaFunc = "employee form";
 
 // The pay bases: the stored text, the caption of the hours field and its preset.
 struct Base {
@@ -100,59 +94,59 @@ QList<QLineEdit *> FormFunc::inteiros() const
 
 void FormFunc::configura()
 {
-    EdCodigo = filho<QLineEdit>(this, "EdCodigo", alteracao_);
-    PagCtrl = filho<QTabWidget>(this, "PagCtrl");
-    EdNome = filho<QLineEdit>(this, "EdNome");
-    CBoxEstCivil = filho<QComboBox>(this, "CBoxEstCivil");
-    EdConjuge = filho<QLineEdit>(this, "EdConjuge");
-    EdEnder = filho<QLineEdit>(this, "EdEnder");
-    EdComp = filho<QLineEdit>(this, "EdComp");
-    EdBairro = filho<QLineEdit>(this, "EdBairro");
-    EdCidade = filho<QLineEdit>(this, "EdCidade");
-    EdUF = filho<QLineEdit>(this, "EdUF");
-    MEdCEP = filho<QLineEdit>(this, "MEdCEP");
-    EdFone = filho<QLineEdit>(this, "EdFone");
-    EdCel = filho<QLineEdit>(this, "EdCel");
-    MEdDtNasc = filho<QLineEdit>(this, "MEdDtNasc");
-    EdNCidade = filho<QLineEdit>(this, "EdNCidade");
-    EdNUF = filho<QLineEdit>(this, "EdNUF");
-    MEdCPF = filho<QLineEdit>(this, "MEdCPF");
-    EdIdent = filho<QLineEdit>(this, "EdIdent");
-    EdEmissor = filho<QLineEdit>(this, "EdEmissor");
-    EdMae = filho<QLineEdit>(this, "EdMae");
-    EdPai = filho<QLineEdit>(this, "EdPai");
-    EdReduz = filho<QLineEdit>(this, "EdReduz");
-    CBoxCargo = filho<QComboBox>(this, "CBoxCargo");
-    EdCTPSNum = filho<QLineEdit>(this, "EdCTPSNum");
-    EdCTPSSerie = filho<QLineEdit>(this, "EdCTPSSerie");
-    CBoxCTPSUF = filho<QComboBox>(this, "CBoxCTPSUF");
-    MEdPIS = filho<QLineEdit>(this, "MEdPIS");
-    EdSalario = filho<QLineEdit>(this, "EdSalario");
-    EdComiss1 = filho<QLineEdit>(this, "EdComiss1");
-    EdComiss2 = filho<QLineEdit>(this, "EdComiss2");
-    RBtnHora = filho<QRadioButton>(this, "RBtnHora");
-    RBtnDiaria = filho<QRadioButton>(this, "RBtnDiaria");
-    RBtnSemanal = filho<QRadioButton>(this, "RBtnSemanal");
-    RBtnQuinzenal = filho<QRadioButton>(this, "RBtnQuinzenal");
-    RBtnMensal = filho<QRadioButton>(this, "RBtnMensal");
-    LblHsMes = filho<QLabel>(this, "LblHsMes");
-    EdHsMes = filho<QLineEdit>(this, "EdHsMes");
-    MEdCBO = filho<QLineEdit>(this, "MEdCBO");
-    RBtnSindicSim = filho<QRadioButton>(this, "RBtnSindicSim");
-    RBtnSindicNao = filho<QRadioButton>(this, "RBtnSindicNao");
-    RBtnINSSSim = filho<QRadioButton>(this, "RBtnINSSSim");
-    RBtnINSSNao = filho<QRadioButton>(this, "RBtnINSSNao");
-    EdVrINSS = filho<QLineEdit>(this, "EdVrINSS");
-    RBtnPericSim = filho<QRadioButton>(this, "RBtnPericSim");
-    RBtnPericNao = filho<QRadioButton>(this, "RBtnPericNao");
-    EdInsalub = filho<QLineEdit>(this, "EdInsalub");
-    MEdDtAdm = filho<QLineEdit>(this, "MEdDtAdm");
-    EdQtFilho = filho<QLineEdit>(this, "EdQtFilho");
-    EdDepend = filho<QLineEdit>(this, "EdDepend");
-    EdObs = filho<QLineEdit>(this, "EdObs");
-    BtnGravar = filho<QPushButton>(this, "BtnGravar");
-    BtnExcluir = filho<QPushButton>(this, "BtnExcluir", alteracao_);
-    BtnAbandonar = filho<QPushButton>(this, "BtnAbandonar");
+    EdCodigo = filho<QLineEdit>(this, "EdCodigo", FormaFunc, alteracao_);
+    PagCtrl = filho<QTabWidget>(this, "PagCtrl", FormaFunc);
+    EdNome = filho<QLineEdit>(this, "EdNome", FormaFunc);
+    CBoxEstCivil = filho<QComboBox>(this, "CBoxEstCivil", FormaFunc);
+    EdConjuge = filho<QLineEdit>(this, "EdConjuge", FormaFunc);
+    EdEnder = filho<QLineEdit>(this, "EdEnder", FormaFunc);
+    EdComp = filho<QLineEdit>(this, "EdComp", FormaFunc);
+    EdBairro = filho<QLineEdit>(this, "EdBairro", FormaFunc);
+    EdCidade = filho<QLineEdit>(this, "EdCidade", FormaFunc);
+    EdUF = filho<QLineEdit>(this, "EdUF", FormaFunc);
+    MEdCEP = filho<QLineEdit>(this, "MEdCEP", FormaFunc);
+    EdFone = filho<QLineEdit>(this, "EdFone", FormaFunc);
+    EdCel = filho<QLineEdit>(this, "EdCel", FormaFunc);
+    MEdDtNasc = filho<QLineEdit>(this, "MEdDtNasc", FormaFunc);
+    EdNCidade = filho<QLineEdit>(this, "EdNCidade", FormaFunc);
+    EdNUF = filho<QLineEdit>(this, "EdNUF", FormaFunc);
+    MEdCPF = filho<QLineEdit>(this, "MEdCPF", FormaFunc);
+    EdIdent = filho<QLineEdit>(this, "EdIdent", FormaFunc);
+    EdEmissor = filho<QLineEdit>(this, "EdEmissor", FormaFunc);
+    EdMae = filho<QLineEdit>(this, "EdMae", FormaFunc);
+    EdPai = filho<QLineEdit>(this, "EdPai", FormaFunc);
+    EdReduz = filho<QLineEdit>(this, "EdReduz", FormaFunc);
+    CBoxCargo = filho<QComboBox>(this, "CBoxCargo", FormaFunc);
+    EdCTPSNum = filho<QLineEdit>(this, "EdCTPSNum", FormaFunc);
+    EdCTPSSerie = filho<QLineEdit>(this, "EdCTPSSerie", FormaFunc);
+    CBoxCTPSUF = filho<QComboBox>(this, "CBoxCTPSUF", FormaFunc);
+    MEdPIS = filho<QLineEdit>(this, "MEdPIS", FormaFunc);
+    EdSalario = filho<QLineEdit>(this, "EdSalario", FormaFunc);
+    EdComiss1 = filho<QLineEdit>(this, "EdComiss1", FormaFunc);
+    EdComiss2 = filho<QLineEdit>(this, "EdComiss2", FormaFunc);
+    RBtnHora = filho<QRadioButton>(this, "RBtnHora", FormaFunc);
+    RBtnDiaria = filho<QRadioButton>(this, "RBtnDiaria", FormaFunc);
+    RBtnSemanal = filho<QRadioButton>(this, "RBtnSemanal", FormaFunc);
+    RBtnQuinzenal = filho<QRadioButton>(this, "RBtnQuinzenal", FormaFunc);
+    RBtnMensal = filho<QRadioButton>(this, "RBtnMensal", FormaFunc);
+    LblHsMes = filho<QLabel>(this, "LblHsMes", FormaFunc);
+    EdHsMes = filho<QLineEdit>(this, "EdHsMes", FormaFunc);
+    MEdCBO = filho<QLineEdit>(this, "MEdCBO", FormaFunc);
+    RBtnSindicSim = filho<QRadioButton>(this, "RBtnSindicSim", FormaFunc);
+    RBtnSindicNao = filho<QRadioButton>(this, "RBtnSindicNao", FormaFunc);
+    RBtnINSSSim = filho<QRadioButton>(this, "RBtnINSSSim", FormaFunc);
+    RBtnINSSNao = filho<QRadioButton>(this, "RBtnINSSNao", FormaFunc);
+    EdVrINSS = filho<QLineEdit>(this, "EdVrINSS", FormaFunc);
+    RBtnPericSim = filho<QRadioButton>(this, "RBtnPericSim", FormaFunc);
+    RBtnPericNao = filho<QRadioButton>(this, "RBtnPericNao", FormaFunc);
+    EdInsalub = filho<QLineEdit>(this, "EdInsalub", FormaFunc);
+    MEdDtAdm = filho<QLineEdit>(this, "MEdDtAdm", FormaFunc);
+    EdQtFilho = filho<QLineEdit>(this, "EdQtFilho", FormaFunc);
+    EdDepend = filho<QLineEdit>(this, "EdDepend", FormaFunc);
+    EdObs = filho<QLineEdit>(this, "EdObs", FormaFunc);
+    BtnGravar = filho<QPushButton>(this, "BtnGravar", FormaFunc);
+    BtnExcluir = filho<QPushButton>(this, "BtnExcluir", FormaFunc, alteracao_);
+    BtnAbandonar = filho<QPushButton>(this, "BtnAbandonar", FormaFunc);
 
     for (QLineEdit *e : {EdNome, EdConjuge, EdEnder, EdComp, EdBairro, EdEmissor, EdMae, EdPai, EdReduz, EdObs})
         maiusculas(e);

@@ -1,5 +1,7 @@
 #include "parties/historico.h"
 
+#include "parties/mensagens_partes.h"
+
 #include "ui_TFRelClHist.h"
 #include "ui_TFRelFuncHist.h"
 
@@ -9,6 +11,7 @@
 #include "core/modulos/modulos.h"
 #include "core/relogio.h"
 #include "core/ui/campos.h"
+#include "core/ui/filho.h"
 #include "core/ui/modal.h"
 #include "core/usecundaria.h"
 #include "parties/cliente_campos.h"
@@ -29,24 +32,12 @@ namespace vx {
 
 namespace {
 
-QString msgNadaEncontrado()
-{
-    return QStringLiteral("Não foi encontrado registro com os dados solicitado.  Tente novamente.");
-}
+const char *const FormaHistorico = "history dialog";
 
 // "Sim" marks a settled document; a document whose mark is empty is not settled.
 const QString RecEmAberto = QStringLiteral("and coalesce(Baixa, '') <> 'Sim'");
 const QString ChequeEmAberto = QStringLiteral(
     "and coalesce(Baixa, '') <> 'Sim' and coalesce(Devol, '') <> 'Sim' and coalesce(Rep, '') <> 'Sim'");
-
-template <class W>
-W *filho(QWidget *w, const char *nome)
-{
-    W *f = w->findChild<W *>(QString::fromLatin1(nome));
-    if (!f)
-        throw std::logic_error(std::string("history dialog without ") + nome);
-    return f;
-}
 
 } // namespace
 
@@ -61,16 +52,16 @@ HistoricoDialogo::~HistoricoDialogo()
 
 void HistoricoDialogo::ligaHistorico()
 {
-    EdCodigo = filho<QLineEdit>(this, "EdCodigo");
-    EdNome = filho<QLineEdit>(this, "EdNome");
-    MEdDtInicial = filho<QLineEdit>(this, "MEdDtInicial");
-    MEdDtFinal = filho<QLineEdit>(this, "MEdDtFinal");
-    ChBoxRec = filho<QCheckBox>(this, "ChBoxRec");
-    ChBoxRecBaixa = filho<QCheckBox>(this, "ChBoxRecBaixa");
-    ChBoxRCh = filho<QCheckBox>(this, "ChBoxRCh");
-    ChBoxRChBaixa = filho<QCheckBox>(this, "ChBoxRChBaixa");
-    BtnRelatorio = filho<QPushButton>(this, "BtnRelatorio");
-    BtnAbandonar = filho<QPushButton>(this, "BtnAbandonar");
+    EdCodigo = filho<QLineEdit>(this, "EdCodigo", FormaHistorico);
+    EdNome = filho<QLineEdit>(this, "EdNome", FormaHistorico);
+    MEdDtInicial = filho<QLineEdit>(this, "MEdDtInicial", FormaHistorico);
+    MEdDtFinal = filho<QLineEdit>(this, "MEdDtFinal", FormaHistorico);
+    ChBoxRec = filho<QCheckBox>(this, "ChBoxRec", FormaHistorico);
+    ChBoxRecBaixa = filho<QCheckBox>(this, "ChBoxRecBaixa", FormaHistorico);
+    ChBoxRCh = filho<QCheckBox>(this, "ChBoxRCh", FormaHistorico);
+    ChBoxRChBaixa = filho<QCheckBox>(this, "ChBoxRChBaixa", FormaHistorico);
+    BtnRelatorio = filho<QPushButton>(this, "BtnRelatorio", FormaHistorico);
+    BtnAbandonar = filho<QPushButton>(this, "BtnAbandonar", FormaHistorico);
 
     defineBotaoAbandonar(BtnAbandonar);
     regraSaida(EdCodigo, [this] { return inteiroOuVazio(EdCodigo); });
@@ -249,7 +240,7 @@ void TFRelClHist::BtnRelatorioClick()
         return;
     const QString codigo = EdCodigo->text().trimmed();
     if (!ValidaInteiro(codigo, false) || !cliente::abreCliente(codigo, cliente::Tipo::Ambos)) {
-        MsgInformacao(msgNadaEncontrado());
+        MsgInformacao(partes::MsgNadaEncontrado);
         EdCodigo->setFocus();
         return;
     }
@@ -360,7 +351,7 @@ void TFRelFuncHist::BtnRelatorioClick()
         achou = !cli->isEmpty();
     }
     if (!achou) {
-        MsgInformacao(msgNadaEncontrado());
+        MsgInformacao(partes::MsgNadaEncontrado);
         EdCodigo->setFocus();
         return;
     }

@@ -1,5 +1,7 @@
 #include "parties/rel_cliente.h"
 
+#include "parties/mensagens_partes.h"
+
 #include "ui_TFRelCF.h"
 #include "ui_TFRelCJ.h"
 #include "ui_TFRelCliente.h"
@@ -30,11 +32,6 @@ namespace {
 // Range fields of a code order are short, of a name order long.
 constexpr int LarguraCodigo = 90;
 constexpr int DigitosCodigo = 9;   // a client code: an INTEGER
-
-QString msgNadaEncontrado()
-{
-    return QStringLiteral("Não foi encontrado registro com os dados solicitado.  Tente novamente.");
-}
 
 } // namespace
 
@@ -189,7 +186,7 @@ void RelClienteDialogo::BtnPesquisarClick()
     ds->setSql(sql_);
     ds->open();
     if (ds->isEmpty()) {
-        MsgInformacao(msgNadaEncontrado());
+        MsgInformacao(partes::MsgNadaEncontrado);
         RGrpTipo.at(ordemEscolhida())->setFocus();
         return;
     }

@@ -1,5 +1,7 @@
 #include "parties/rel_partes_dialogos.h"
 
+#include "parties/mensagens_partes.h"
+
 #include "ui_TFRelBanco.h"
 #include "ui_TFRelCargo.h"
 #include "ui_TFRelFornecPF.h"
@@ -141,7 +143,7 @@ void TFRelFunc::BtnRelatorioClick()
     if (RBtnCodigo->isChecked() && !faixaInteira())
         return;
     if (!abre(FModulePA->IBDSFuncion, sqlRelatorio())) {
-        MsgInformacao(QStringLiteral("Não foi encontrado registro com os dados solicitado.  Tente novamente."));
+        MsgInformacao(partes::MsgNadaEncontrado);
         EdInicial->setFocus();
         return;
     }
@@ -182,7 +184,7 @@ QStringList TFRelCargo::sqlRelatorio() const
 void TFRelCargo::BtnRelatorioClick()
 {
     if (!abre(FModulePA->IBDSCargo, sqlRelatorio())) {
-        MsgInformacao(QStringLiteral("Não foi encontrado registro com os dados solicitado.  Tente novamente."));
+        MsgInformacao(partes::MsgNadaEncontrado);
         EdInicial->setFocus();
         return;
     }

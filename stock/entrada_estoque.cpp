@@ -16,6 +16,7 @@
 #include "core/ui/modal.h"
 #include "core/usecundaria.h"
 #include "stock/form_estoque.h"
+#include "stock/movimento_regras.h"
 #include "catalogue/tfmdprodloc.h"
 #include "catalogue/tfmpprodloc.h"
 #include "catalogue/tfpaprodloc.h"
@@ -31,13 +32,9 @@
 namespace vx {
 
 using estoque::Familia;
+using estoque::texto;
 
 namespace {
-
-QString texto(db::DataSet *ds, const char *c)
-{
-    return ds->campo(QLatin1String(c)).asString();
-}
 
 // Numbers shown with two decimals; the others (weights, stock limits) with three.
 bool duasCasas(const QString &nome)

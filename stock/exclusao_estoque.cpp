@@ -18,6 +18,7 @@
 #include "core/relogio.h"
 #include "core/usecundaria.h"
 #include "stock/form_estoque.h"
+#include "stock/movimento_regras.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,13 +30,9 @@
 namespace vx {
 
 using estoque::Familia;
+using estoque::texto;
 
 namespace {
-
-QString texto(db::DataSet *ds, const char *c)
-{
-    return ds->campo(QLatin1String(c)).asString();
-}
 
 QString dataTexto(db::DataSet *ds)
 {

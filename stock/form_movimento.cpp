@@ -12,6 +12,7 @@
 #include "core/ui/modal.h"
 #include "core/usecundaria.h"
 #include "stock/form_estoque.h"
+#include "stock/movimento_regras.h"
 #include "catalogue/tfmdprodloc.h"
 #include "catalogue/tfmpprodloc.h"
 #include "catalogue/tfpaprodloc.h"
@@ -24,20 +25,8 @@
 namespace vx {
 
 using estoque::Familia;
-
-namespace {
-
-QString texto(db::DataSet *ds, const char *c)
-{
-    return ds->campo(QLatin1String(c)).asString();
-}
-
-estoque::Material materialDe(Familia f)
-{
-    return f == Familia::MP ? estoque::Material::MateriaPrima : estoque::Material::ProdutoAcabado;
-}
-
-} // namespace
+using estoque::texto;
+using estoque::materialDe;
 
 MovimentoEstoque::MovimentoEstoque(Familia f, QWidget *pai) : FormBase(pai), familia_(f) {}
 

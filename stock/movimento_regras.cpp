@@ -11,11 +11,6 @@ namespace vx::estoque {
 
 namespace {
 
-Material materialDe(Familia f)
-{
-    return f == Familia::MP ? Material::MateriaPrima : Material::ProdutoAcabado;
-}
-
 db::DataSet *modeloEstoque(Familia f)
 {
     switch (f) {
@@ -168,11 +163,6 @@ void poeColunas(db::DataSet *ds, const Colunas &cols)
 {
     for (const auto &c : cols)
         poe(ds, c.first, c.second);
-}
-
-QString texto(db::DataSet *ds, const char *c)
-{
-    return ds->campo(QLatin1String(c)).asString();
 }
 
 Fixo valor(db::DataSet *ds, const char *c)
@@ -602,6 +592,11 @@ Resultado excluiEstoque(Familia f, const ItemEstoque &item, db::Conexao *conexao
         return ResultadoRegra::conflito(g->mensagemConflito(true));
     }
     return ResultadoRegra();
+}
+
+QString texto(db::DataSet *ds, const char *coluna)
+{
+    return ds->campo(QLatin1String(coluna)).asString();
 }
 
 } // namespace vx::estoque

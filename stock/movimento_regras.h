@@ -30,6 +30,7 @@
 
 namespace vx::db {
 class Conexao;
+class DataSet;
 }
 
 namespace vx::estoque {
@@ -37,6 +38,16 @@ namespace vx::estoque {
 // The three kinds of stock: finished product and raw material per product, colour and
 // type (size slots); miscellaneous material per product and supplier (one quantity).
 enum class Familia { PA, MP, MD };
+
+// The material a family's items are looked up as: raw material for MP, else finished
+// product.
+inline Material materialDe(Familia f)
+{
+    return f == Familia::MP ? Material::MateriaPrima : Material::ProdutoAcabado;
+}
+
+// The text of a column of the dataset's current row.
+QString texto(db::DataSet *ds, const char *coluna);
 
 // The item a movement names.  MD: codProd and codFornec; the others: product, colour and
 // type (codFornec of a raw-material entry is the supplier of that entry).

@@ -16,6 +16,7 @@
 #include "core/ui/modal.h"
 #include "core/usecundaria.h"
 #include "stock/form_estoque.h"
+#include "stock/movimento_regras.h"
 #include "catalogue/tfmdprodloc.h"
 #include "catalogue/tfmpprodloc.h"
 #include "catalogue/tfpaprodloc.h"
@@ -31,15 +32,7 @@
 namespace vx {
 
 using estoque::Familia;
-
-namespace {
-
-QString texto(db::DataSet *ds, const char *c)
-{
-    return ds->campo(QLatin1String(c)).asString();
-}
-
-} // namespace
+using estoque::texto;
 
 SaidaEstoque::SaidaEstoque(Familia f, QWidget *pai) : MovimentoEstoque(f, pai) {}
 

@@ -31,7 +31,7 @@ QFileDevice::Permissions permissoes(const QString &arquivo)
 }
 
 // The rows of a few tables, as text: a restored copy must give the same.
-QStringList retrato(db::Conexao &c)
+QStringList retratoResumido(db::Conexao &c)
 {
     QStringList r;
     for (const char *tabela : {"CONTROLE", "EMPRESA", "COR", "SENHA"}) {
@@ -80,7 +80,7 @@ template <class F> void rodaServico(backup::ServicoBackup &s, F &&comLinha)
 TEST_F(ModulosServidor, BackupDoServidorChegaAoClienteSoParaODono)
 {
     outra().executa("insert into COR (CODIGO, TIPO, UDHUM, FLAG) values ('020', 'BACKUP', 's0', 1)");
-    const QStringList antes = retrato(outra());
+    const QStringList antes = retratoResumido(outra());
 
     QTemporaryDir cliente;   // 0700: the server's account cannot write here when it is another
     const QString gbk = cliente.filePath(QStringLiteral("copia.gbk"));
@@ -103,7 +103,7 @@ TEST_F(ModulosServidor, BackupDoServidorChegaAoClienteSoParaODono)
     restaura(gbk, restaurado);
     db::Conexao nova;
     nova.conecta(restaurado, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
-    EXPECT_EQ(retrato(nova), antes);
+    EXPECT_EQ(retratoResumido(nova), antes);
 
     if (servidor().outraConta()) {
         // What the old way did: ask the server to write into the client's folder.

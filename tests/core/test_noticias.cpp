@@ -6,6 +6,7 @@
 #include "core/noticias/tfrssshow.h"
 #include "core/noticias/trssreader.h"
 #include "core/relogio.h"
+#include "support/relogio_teste.h"
 #include "support/gravador_mensagens.h"
 
 #include <QAbstractButton>
@@ -32,7 +33,7 @@ using vx::teste::GravadorMensagens;
 
 namespace {
 
-const QDate Hoje(2024, 5, 17);
+using vx::teste::Hoje;
 
 struct ItemFeed
 {

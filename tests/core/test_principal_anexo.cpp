@@ -12,6 +12,7 @@
 #include "core/principal/tfprincipal.h"
 #include "core/relogio.h"
 #include "core/usecundaria_dados.h"
+#include "support/relogio_teste.h"
 #include "support/banco_teste.h"
 #include "support/gravador_mensagens.h"
 
@@ -28,7 +29,7 @@ using vx::teste::GravadorMensagens;
 
 namespace {
 
-const QDate Hoje(2024, 5, 17);
+using vx::teste::Hoje;
 
 class AnexoAntecipado : public ::testing::Test {
 protected:
@@ -83,7 +84,6 @@ protected:
     int logins = 0;
 };
 
-} // namespace
 
 TEST_F(AnexoAntecipado, ASequenciaConectaEDescartaOAnexoAntecipado)
 {
@@ -166,3 +166,5 @@ TEST_F(AnexoAntecipado, LiberarSemTerIniciadoNaoFazNada)
     EXPECT_TRUE(FModule->IBDbMaster->conectado());
     EXPECT_EQ(anexos(), 2);
 }
+
+} // namespace

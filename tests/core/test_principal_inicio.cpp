@@ -25,6 +25,7 @@
 #include "core/ui/modal.h"
 #include "core/usecundaria.h"
 #include "core/usecundaria_dados.h"
+#include "support/relogio_teste.h"
 #include "support/banco_antigo.h"
 #include "support/banco_teste.h"
 #include "support/dialogos_teste.h"
@@ -52,7 +53,7 @@ using vx::teste::GravadorMensagens;
 
 namespace {
 
-const QDate Hoje(2024, 5, 17);
+using vx::teste::Hoje;
 const QString SemBackup = QStringLiteral("Atenção!!!\r\rNão existe registro de backup no sistema.\r\rAvise ao responsável!");
 
 QString passaram(int dias)
@@ -128,7 +129,6 @@ protected:
     QString usuario = QStringLiteral("JOSE");
 };
 
-} // namespace
 
 TEST_F(Inicio, SemIniAbandonarALocalizacaoEncerraEmSilencio)
 {
@@ -487,3 +487,5 @@ TEST_F(Inicio, PrimeiraExecucaoPedeOPrimeiroUsuarioEEntra)
     EXPECT_TRUE(p->Menus->alcancavel(QStringLiteral("MenuOutrosUsuario")));
     EXPECT_TRUE(p->Timer1->isActive());
 }
+
+} // namespace

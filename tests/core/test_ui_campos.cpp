@@ -83,10 +83,10 @@ TEST(UiCampos, AjusteAoSairPeloPrefixoDoNome)
     }
     QLineEdit semTexto;
     semTexto.setObjectName(QStringLiteral("IEdQuant"));
-    EXPECT_EQ(tipoCampo(&semTexto), TipoCampo::Quantidade);
+    EXPECT_EQ(tipoCampo(&semTexto), vx::TipoCampo::Quantidade);
     QWidget naoEdit;
     naoEdit.setObjectName(QStringLiteral("REdValor"));
-    EXPECT_EQ(tipoCampo(&naoEdit), TipoCampo::Comum);
+    EXPECT_EQ(tipoCampo(&naoEdit), vx::TipoCampo::Comum);
 }
 
 TEST(UiCampos, EditComMascaraVazioQuandoSoTemAMascara)

@@ -2,6 +2,7 @@
 // duplicate check, alteration and deletion, the city rule and the supplier lookup list.
 
 #include "core/usecundaria_dados.h"
+#include "test_cliente_apoio.h"
 #include "test_fornecfunc_apoio.h"
 
 #include "core/usecundaria.h"
@@ -18,10 +19,10 @@ using vx::teste::DialogosTeste;
 
 namespace {
 
-const QString CNPJ_A = QStringLiteral("11.222.333/0001-81");
-const QString CNPJ_B = QStringLiteral("11.444.777/0001-61");
-const QString CPF_A = QStringLiteral("529.982.247-25");
-const QString CPF_B = QStringLiteral("111.444.777-35");
+using vx::teste::CNPJ_A;
+using vx::teste::CNPJ_B;
+using vx::teste::CPF_A;
+using vx::teste::CPF_B;
 
 class Fornec : public vx::teste::FornecFuncBanco {
 protected:
@@ -49,7 +50,6 @@ protected:
     int maiorCodigo() { return inteiro(QStringLiteral("select max(CODIGO) from FORNEC")); }
 };
 
-} // namespace
 
 TEST_F(Fornec, InclusaoPessoaJuridicaGravaOsCamposELeOCodigoDoBanco)
 {
@@ -579,3 +579,5 @@ TEST_F(Fornec, ListaFiltraOTipoEIncluirAbreAInclusaoDoTipo)
     ASSERT_EQ(m->columnCount(), 22);
     EXPECT_EQ(m->headerData(20, Qt::Horizontal).toString(), QStringLiteral("Observação"));
 }
+
+} // namespace

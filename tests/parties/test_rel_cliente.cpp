@@ -55,7 +55,6 @@ protected:
     }
 };
 
-} // namespace
 
 TEST_F(RelCliente, PessoaJuridicaPorFaixaDeNomeCidadeEstadoEFaixasRecusadas)
 {
@@ -245,3 +244,5 @@ TEST_F(RelCliente, TodosOsClientesMisturadosNaOrdemEscolhida)
     });
     ExecutaModal(dialogo);
 }
+
+} // namespace

@@ -18,6 +18,8 @@
 #include "reporting/exportacao/arquivos_exportacao.h"
 #include "reporting/texto/tplpt.h"
 
+#include "support/arquivo_teste.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -43,12 +45,6 @@ const QString &pasta()
 QString naPasta(const QString &nome)
 {
     return QDir(pasta()).filePath(nome);
-}
-
-QByteArray conteudo(const QString &arquivo)
-{
-    QFile f(arquivo);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<sem arquivo>");
 }
 
 // A text as an SQL literal (a cipher may hold quotes).
@@ -355,7 +351,7 @@ const std::map<QString, Extras> &extras()
                   .gravaTexto(QStringLiteral("PORTAS"), QStringLiteral("LPT1"), naPasta(QStringLiteral("lpt1.prn")));
           },
           [](CaminhoSistema &) {
-              const QByteArray impresso = conteudo(naPasta(QStringLiteral("lpt1.prn")));
+              const QByteArray impresso = teste::conteudoArquivo(naPasta(QStringLiteral("lpt1.prn")));
               EXPECT_TRUE(impresso.contains(QByteArray("\x1b\x40"))) << impresso.constData();
               for (const char *linha : {"00 .|....10...|....20...", "01 .|....-....|....-....", "02 .|....10...|....20..."})
                   EXPECT_TRUE(impresso.contains(linha)) << linha << "\n" << impresso.constData();
@@ -379,14 +375,14 @@ const std::map<QString, Extras> &extras()
               ASSERT_TRUE(QFile::link(f.banco(), naPasta(QStringLiteral("banco.fdb"))));
           },
           [](CaminhoSistema &) {
-              const QByteArray ini = conteudo(naPasta(QStringLiteral("PRNLPT.INI")));
+              const QByteArray ini = teste::conteudoArquivo(naPasta(QStringLiteral("PRNLPT.INI")));
               EXPECT_TRUE(ini.contains("VALOR")) << ini.constData();
               EXPECT_TRUE(ini.contains("FORNEC")) << ini.constData();
           }}},
         {"ListagemDocFiscal",
          {{},
           [](CaminhoSistema &) {
-              const QByteArray impresso = conteudo(naPasta(QStringLiteral("df.prn")));
+              const QByteArray impresso = teste::conteudoArquivo(naPasta(QStringLiteral("df.prn")));
               EXPECT_TRUE(impresso.contains("CALCADOS PJ LTDA")) << impresso.constData();
           }}},
 
@@ -411,7 +407,7 @@ const std::map<QString, Extras> &extras()
          {[](CaminhoSistema &) { exportacao::instalaAbridorArquivos([](const QString &) {}); },
           [](CaminhoSistema &) {
               exportacao::instalaAbridorArquivos({});
-              const QByteArray texto = conteudo(naPasta(QStringLiteral("bancos.txt")));
+              const QByteArray texto = teste::conteudoArquivo(naPasta(QStringLiteral("bancos.txt")));
               EXPECT_TRUE(texto.startsWith("CODIGO;BANCO;")) << texto.constData();
               EXPECT_TRUE(texto.contains("001;BANCO DO BRASIL;")) << texto.constData();
           }}},
@@ -419,7 +415,7 @@ const std::map<QString, Extras> &extras()
         {"ListagemConfigurada",
          {{},
           [](CaminhoSistema &) {
-              const QByteArray impresso = conteudo(naPasta(QStringLiteral("dfc.prn")));
+              const QByteArray impresso = teste::conteudoArquivo(naPasta(QStringLiteral("dfc.prn")));
               EXPECT_TRUE(impresso.contains("CALCADOS PJ LTDA")) << impresso.constData();
           }}},
     };

@@ -7,6 +7,7 @@
 #include "reporting/TFRPadrao.h"
 #include "reporting/relatorio.h"
 #include "reporting/saida_impressao.h"
+#include "support/arquivo_teste.h"
 #include "support/gravador_mensagens.h"
 
 #include <QApplication>
@@ -40,12 +41,6 @@ struct DuasPaginas {
         d->criaCampo(QStringLiteral("QRDBTxtNome"), QRectF(0, 0, 200, 16), &fonte, QStringLiteral("NOME"));
     }
 };
-
-QByteArray le(const QString &arquivo)
-{
-    QFile f(arquivo);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 } // namespace
 
@@ -110,7 +105,7 @@ TEST(ImpressaoFalha, PreviewImprimeEmPdfDepoisDeUmaFalha)
         imprimir->click();
         EXPECT_TRUE(g.vazio()) << g.textos().join(QLatin1Char('\n')).toStdString();
     }
-    const QString texto = vx::teste::textoPdf(le(pdf));
+    const QString texto = vx::teste::textoPdf(teste::conteudoArquivo(pdf));
     EXPECT_TRUE(texto.contains(QStringLiteral("Banco do Nordeste")));
     EXPECT_TRUE(texto.contains(QStringLiteral("Banco do Brasil")));
     p.close();

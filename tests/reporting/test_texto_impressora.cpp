@@ -3,6 +3,7 @@
 
 #include "reporting/texto/tplpt.h"
 
+#include "support/arquivo_teste.h"
 #include "support/dialogos_teste.h"
 #include "support/qt_impressao.h"
 
@@ -18,12 +19,6 @@
 using namespace vx;
 
 namespace {
-
-QByteArray le(const QString &caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<sem arquivo>");
-}
 
 class TextoImpressora : public ::testing::Test
 {
@@ -43,7 +38,6 @@ protected:
     TPLPT prn;
 };
 
-} // namespace
 
 TEST(TextoImpressoraAlinhamento, PadsButNeverCuts)
 {
@@ -115,7 +109,7 @@ TEST_F(TextoImpressora, JobWithTheDefaultControlStrings)
                                 + "\x1b" "F" "\x12" "\x1bW0" "\x1bU0" "\x1b" "8"
                                 + "\x0c"                                   // EndPrint with eject
                                 + "\x1b" "2";                              // PrintEnd
-    EXPECT_EQ(le(saida()), esperado);
+    EXPECT_EQ(teste::conteudoArquivo(saida()), esperado);
 }
 
 TEST_F(TextoImpressora, PortNameMapsToTheConfiguredDevice)
@@ -136,7 +130,7 @@ TEST_F(TextoImpressora, PortNameMapsToTheConfiguredDevice)
     prn.WriteLine(0, QStringLiteral("ok"), 0);
     EXPECT_EQ(prn.destinoAtual(), saida());
     prn.EndPrint(false);
-    EXPECT_EQ(le(saida()), QByteArray("ok\r\n"));
+    EXPECT_EQ(teste::conteudoArquivo(saida()), QByteArray("ok\r\n"));
 }
 
 TEST_F(TextoImpressora, PreviewShowsOnlyTheTextAndGivesTheSettingsBack)
@@ -252,7 +246,7 @@ TEST_F(TextoImpressora, CancelledPreviewJobLeavesACleanPrinter)
     // The next job goes to the printer, whole.
     prn.WriteLine(0, QStringLiteral("novo"), 0);
     prn.EndPrint(false);
-    EXPECT_EQ(le(saida()), QByteArray("\x1bx0novo\r\n\x1b" "2"));
+    EXPECT_EQ(teste::conteudoArquivo(saida()), QByteArray("\x1bx0novo\r\n\x1b" "2"));
 }
 
 TEST_F(TextoImpressora, BadControlStringInTheMiddleOfAJob)
@@ -266,5 +260,7 @@ TEST_F(TextoImpressora, BadControlStringInTheMiddleOfAJob)
     prn.BoldOn = QStringLiteral("#27#69");
     prn.SendBoldOn();
     prn.EndPrint(false);
-    EXPECT_EQ(le(saida()), QByteArray("\x1bx0\x1b" "E" "\x1b" "2"));
+    EXPECT_EQ(teste::conteudoArquivo(saida()), QByteArray("\x1bx0\x1b" "E" "\x1b" "2"));
 }
+
+} // namespace

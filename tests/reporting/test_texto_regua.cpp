@@ -12,6 +12,7 @@
 #include "core/arquivoini.h"
 #include "core/menus/registro_formularios.h"
 #include "core/db/conexao.h"
+#include "support/arquivo_teste.h"
 #include "support/banco_teste.h"
 #include "support/gravador_mensagens.h"
 #include "support/qt_impressao.h"
@@ -33,12 +34,6 @@ using vx::teste::w;
 
 namespace {
 
-QByteArray le(const QString &caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<sem arquivo>");
-}
-
 class LayoutRegua : public ::testing::Test
 {
 protected:
@@ -57,7 +52,6 @@ protected:
     TFPRNLPT form;
 };
 
-} // namespace
 
 TEST(LayoutReguaTextos, RulersFillTheLinesOfEachMode)
 {
@@ -102,7 +96,7 @@ TEST_F(LayoutRegua, PrintsTheRulersOfTheChosenMode)
         form.BtnListarClick();
         EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("Rotina Concluída")});
         EXPECT_FALSE(form.PRNLPT.Printing);
-        EXPECT_EQ(le(saida()), c.esperado);
+        EXPECT_EQ(teste::conteudoArquivo(saida()), c.esperado);
     }
 }
 
@@ -110,7 +104,7 @@ TEST_F(LayoutRegua, LineNumbersFromHundredUpTakeThreeDigits)
 {
     w<QSpinBox>(form, "SEdFim")->setValue(101);
     form.BtnListarClick();
-    const QList<QByteArray> linhas = le(saida()).split('\n');
+    const QList<QByteArray> linhas = teste::conteudoArquivo(saida()).split('\n');
     ASSERT_EQ(linhas.size(), 102);
     EXPECT_TRUE(linhas[99].startsWith("99 .|....-")) << linhas[99].constData();
     EXPECT_EQ(linhas[100], "100" + TFPRNLPT::Regua(1, true).toLatin1() + "\r");
@@ -128,12 +122,11 @@ TEST_F(LayoutRegua, BadControlStringDropsTheJob)
     msgs.limpa();
     w<QPlainTextEdit>(form, "MmConfigIni")->clear();
     form.BtnListarClick();
-    EXPECT_EQ(le(saida()), "\x1bx0\x1b" "F\x1bW0\x12" "00" + TFPRNLPT::Regua(1, true).toLatin1() + "\r\n\x1b" "2");
+    EXPECT_EQ(teste::conteudoArquivo(saida()),
+              "\x1bx0\x1b" "F\x1bW0\x12" "00" + TFPRNLPT::Regua(1, true).toLatin1() + "\r\n\x1b" "2");
 }
 
 // ---------------------------------------------------------------------------------------
-
-namespace {
 
 // Rows of a layout as texts, an empty column and NULL alike.
 std::vector<QStringList> linhasLayout(db::Conexao &cx, const QString &empresa, const QString &impressao)
@@ -195,7 +188,7 @@ protected:
     // The transfer file rewritten with one text replaced; false when it cannot be written.
     bool trocaNaTransferencia(const char *de, const char *para)
     {
-        QByteArray texto = le(transferencia());
+        QByteArray texto = teste::conteudoArquivo(transferencia());
         texto.replace(de, para);
         QFile f(transferencia());
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -225,7 +218,6 @@ protected:
     TFArqPRNLPT form;
 };
 
-} // namespace
 
 TEST_F(LayoutTransferencia, ExportThenImportIntoAnotherDatabaseGivesTheSameRows)
 {
@@ -458,3 +450,5 @@ TEST(LayoutRegistro, TheMenusFindTheFormsByTheirClassNames)
         EXPECT_STREQ(d->metaObject()->className(), f.metaClasse);
     }
 }
+
+} // namespace
