@@ -128,12 +128,19 @@ void paradaNoMarcado(QRadioButton *rb)
 {
     if (!rb->isChecked() || !rb->isEnabled())
         return;
+    bool focoNoGrupo = false;
     for (QAbstractButton *b : grupoDoRadio(rb)) {
         const Qt::FocusPolicy p = b->focusPolicy();
         if (p == Qt::NoFocus)
             continue;
+        focoNoGrupo = focoNoGrupo || (b != rb && b->hasFocus());
         b->setFocusPolicy(b == rb ? Qt::FocusPolicy(p | Qt::TabFocus) : Qt::FocusPolicy(p & ~Qt::TabFocus));
     }
+    // Checked by the program while the focus stood on another button of the group (a load
+    // on leaving the field before it): the focus follows the check, or the next Enter or Tab
+    // would stop once more inside the group, on the checked button.
+    if (focoNoGrupo)
+        rb->setFocus(Qt::OtherFocusReason);
 }
 
 // A click into an edit whose text the field left (or the panel entered) has just loaded
