@@ -343,18 +343,21 @@ private:
                 return false;
             }
             const QModelIndex i = lista->model()->index(linha, cb->modelColumn(), lista->rootIndex());
-            lista->scrollTo(i);
             // The user moves the mouse down to the line (it becomes the current one), then
             // clicks it.  The list takes no release until the mouse has moved away from the
             // press that opened it, nor for the double-click interval after it opened: both
-            // are waited for, not guessed.
+            // are waited for, not guessed.  The line is brought into view and placed after
+            // that wait: a long list may still be scrolling itself to its current line while
+            // it opens.
+            ate([&aberta] { return aberta.elapsed() > QApplication::doubleClickInterval(); });
+            lista->scrollTo(i);
+            QCoreApplication::processEvents();
             // The middle of the part of the line the user sees (a line may reach past the
             // list's right edge).
             const QPoint ponto = lista->visualRect(i).intersected(lista->viewport()->rect()).center();
             QMouseEvent movimento(QEvent::MouseMove, QPointF(ponto), lista->viewport()->mapToGlobal(QPointF(ponto)),
                                   Qt::NoButton, Qt::NoButton, Qt::NoModifier);
             QApplication::sendEvent(lista->viewport(), &movimento);
-            ate([&aberta] { return aberta.elapsed() > QApplication::doubleClickInterval(); });
             QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, ponto);
             if (!ate([lista] { return !lista->isVisible(); }))
                 ADD_FAILURE() << nomeDe(cb).toStdString() << ": its list did not close";
