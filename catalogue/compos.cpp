@@ -26,7 +26,6 @@
 
 namespace vx {
 
-using catalogo::Marca;
 using catalogo::dentro;
 using estoque::ChaveItem;
 using estoque::Material;
@@ -118,7 +117,25 @@ TFPACompos::TFPACompos(QWidget *pai) : FormBase(pai), ui(new Ui::TFPACompos)
     connect(ui->BtnListar, &QPushButton::clicked, this, [this] { BtnListarClick(); });
     connect(ui->BtnNovo, &QPushButton::clicked, this, [this] { BtnNovoClick(); });
     connect(ui->BtnAband, &QPushButton::clicked, this, [this] { reject(); });
-    connect(qApp, &QApplication::focusChanged, this, &TFPACompos::entradaFoco);
+
+    // Entering the quantity, the composition panel or the raw material's quantity: steps of
+    // the base form, so that what they load into the field the user reached is selected for
+    // him to type over.  The panel comes first: a click from outside it straight into the
+    // raw material's quantity runs both steps.
+    regraEntrada(ui->PnlCompos, [this] {
+        PnlComposEnter();
+        if (focusWidget() == ui->IEdQtMP)
+            IEdQtMPEnter();
+        return true;
+    });
+    regraEntrada(ui->IEdQtPA, [this] {
+        IEdQtPAEnter();
+        return true;
+    });
+    regraEntrada(ui->IEdQtMP, [this] {
+        IEdQtMPEnter();
+        return true;
+    });
 
     mostraRelatorio = [this](rel::TFRPadraoRel &r, bool previa) {
         if (previa)
@@ -130,7 +147,6 @@ TFPACompos::TFPACompos(QWidget *pai) : FormBase(pai), ui(new Ui::TFPACompos)
 
 TFPACompos::~TFPACompos()
 {
-    disconnect(qApp, nullptr, this, nullptr);
     delete ui;
 }
 
@@ -144,7 +160,6 @@ void TFPACompos::regra(QWidget *campo, QList<QWidget *> isentos, std::function<b
         for (const QPointer<QWidget> &w : lista)
             if (dentro(w, destino))
                 return true;
-        Marca m(emRegra_);
         return f();
     };
     if (acao)
@@ -157,23 +172,6 @@ void TFPACompos::showEvent(QShowEvent *e)
 {
     FormBase::showEvent(e);
     FormShow();
-}
-
-// Entering the quantity, the composition panel or the raw material's quantity.  Focus
-// moves made by a field's rule (putting the focus back) are not entries.
-void TFPACompos::entradaFoco(QWidget *antigo, QWidget *novo)
-{
-    if (emRegra_ > 0 || !isVisible() || !antigo || !novo || antigo->window() != this || novo->window() != this)
-        return;
-    if (QApplication::focusWidget() != novo)
-        return;  // the focus did not stay there
-    Marca m(emRegra_);
-    if (novo == ui->IEdQtPA)
-        IEdQtPAEnter();
-    if (dentro(ui->PnlCompos, novo) && !dentro(ui->PnlCompos, antigo) && QApplication::focusWidget() == novo)
-        PnlComposEnter();
-    if (novo == ui->IEdQtMP && QApplication::focusWidget() == novo)
-        IEdQtMPEnter();
 }
 
 ChaveItem TFPACompos::produtoDigitado() const
@@ -295,15 +293,18 @@ void TFPACompos::CarregaComposicao()
     }
     ui->EdTipoDescrPA->setText(nome);
 
+    // The stored values come in when the header is read for this product; while it stays the
+    // current one the fields keep what the user has typed over them since.
     db::DataSet *cab = cabecalho();
-    if (!composicao::estaNoCabecalho(cab, produto))
+    if (!composicao::estaNoCabecalho(cab, produto)) {
         composicao::abreCabecalho(cab, produto);
-    if (!cab->isEmpty()) {
-        ui->IEdQtPA->setText(valor(cab, "QUANT").paraTexto());
-        ui->REdVrElet->setText(composicao::duasCasas(valor(cab, "VRELET")));
-        ui->REdVrMaoObra->setText(composicao::duasCasas(valor(cab, "VRMAOOBRA")));
-        ui->REdVrOutros->setText(composicao::duasCasas(valor(cab, "VROUTROS")));
-        ui->REdVrUnit->setText(composicao::duasCasas(valor(cab, "VRUNIT")));
+        if (!cab->isEmpty()) {
+            ui->IEdQtPA->setText(valor(cab, "QUANT").paraTexto());
+            ui->REdVrElet->setText(composicao::duasCasas(valor(cab, "VRELET")));
+            ui->REdVrMaoObra->setText(composicao::duasCasas(valor(cab, "VRMAOOBRA")));
+            ui->REdVrOutros->setText(composicao::duasCasas(valor(cab, "VROUTROS")));
+            ui->REdVrUnit->setText(composicao::duasCasas(valor(cab, "VRUNIT")));
+        }
     }
     const int codigo = cab->isEmpty() ? -1 : cab->campo(QStringLiteral("CODIGO")).asInteger();
     if (codigo >= 0 && composicaoDosItens() == codigo)

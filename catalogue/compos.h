@@ -72,12 +72,10 @@ private:
     void Recalcular(bool grava);
     void mostraCusto();
     bool confereMateriaPrima();
-    void entradaFoco(QWidget *antigo, QWidget *novo);
     // A check (acao false) or an action on leaving, skipped when the focus goes to isentos.
     void regra(QWidget *campo, QList<QWidget *> isentos, std::function<bool()> f, bool acao);
 
     Ui::TFPACompos *ui;
-    int emRegra_ = 0;
 };
 
 } // namespace vx

@@ -366,8 +366,18 @@ void TFDFRecebido::focoSaiu(QWidget *antigo, QWidget *novo)
     if (!isVisible() || !antigo || !novo || novo->window() != this || novo == BtnAbandonar || novo == BtnNovo)
         return;
     const bool deDF = PnlDF->isAncestorOf(antigo), paraDF = PnlDF->isAncestorOf(novo);
-    if (deDF && !paraDF && !PnQtDec->isAncestorOf(novo) && !identificado_)
+    if (deDF && !paraDF && !PnQtDec->isAncestorOf(novo) && !identificado_) {
+        // The supplier of the number typed, when leaving the number did not look it up (the
+        // focus went on to the person-kind check box, as it does by keyboard where the model
+        // is not in the panel): the document is identified with its supplier or not at all.
+        if (!VazioSeMascara(MEdCNPJ_CPF->text()).isEmpty() && MEdCNPJ_CPF->text() != cnpjDoFornecedor_
+            && !MEdCNPJ_CPFExit()) {
+            if (isVisible() && MEdCNPJ_CPF->isEnabled())
+                MEdCNPJ_CPF->setFocus(Qt::TabFocusReason);
+            return;
+        }
         PnlDFExit();
+    }
     else if (PnQtDec->isAncestorOf(antigo) && !PnQtDec->isAncestorOf(novo) && PnQtDec->isVisible())
         PnQtDecExit();
     else if (PnlProdQt && PnlProdQt->isAncestorOf(novo) && !PnlProdQt->isAncestorOf(antigo) && !emEntradaQt_) {
@@ -432,6 +442,7 @@ bool TFDFRecebido::MEdCNPJ_CPFExit()
     auto col = [ds](const char *n) { return ds->campo(QString::fromLatin1(n)).asString(); };
     MEdCNPJ_CPF->setText(col(pj ? "CNPJ" : "CPF"));
     codFornec_ = ds->campo(QStringLiteral("CODIGO")).asInteger();
+    cnpjDoFornecedor_ = MEdCNPJ_CPF->text();
     FEdCodFornec->setText(QString::number(codFornec_));
     FEdNome->setText(col("NOME"));
     FEdEnder->setText(col("ENDER"));
@@ -720,6 +731,7 @@ void TFDFRecebido::reset(bool total)
         identificado_ = false;
         cabecalhoGravado_ = completo_ = false;
         codFornec_ = 0;
+        cnpjDoFornecedor_.clear();
         itens_.clear();
         duplicatas_.clear();
     }

@@ -141,6 +141,7 @@ private:
     bool completo_ = false;
     bool emEntradaQt_ = false;
     int codFornec_ = 0;
+    QString cnpjDoFornecedor_;   // the CNPJ/CPF the supplier shown was looked up by
     std::vector<recebido::Item> itens_;
     std::vector<recebido::Duplicata> duplicatas_;
 };
