@@ -92,11 +92,15 @@ TFPACompos::TFPACompos(QWidget *pai) : FormBase(pai), ui(new Ui::TFPACompos)
     regra(ui->EdCodCorPA, isentosPA, [this] { return EdCodCorPAExit(); }, true);
     regra(ui->EdCodTipoPA, isentosPA, [this] { return CodTipoValido(ui->EdCodTipoPA); }, false);
     regra(ui->EdCodTipoPA, isentosPA, [this] { return EdCodTipoPAExit(); }, true);
-    regra(ui->EdCodProdMP, {ui->BtnNovo, ui->BtnListar, ui->BtnCalc, ui->DBGrid1}, [this] { return EdCodProdMPExit(); }, true);
+    // "Gravar" stores the header and needs no raw material: going there opens none of the
+    // raw material's lists (the item is left as it stands, empty after "Acrescentar").
+    const QList<QWidget *> isentosListasMP{ui->BtnNovo, ui->BtnCalc, ui->DBGrid1, ui->BtnGravar};
+    regra(ui->EdCodProdMP, {ui->BtnNovo, ui->BtnListar, ui->BtnCalc, ui->DBGrid1, ui->BtnGravar},
+          [this] { return EdCodProdMPExit(); }, true);
     regra(ui->EdCodCorMP, isentosMP, [this] { return inteiroOuVazio(ui->EdCodCorMP); }, false);
-    regra(ui->EdCodCorMP, isentosMP, [this] { return EdCodCorMPExit(); }, true);
+    regra(ui->EdCodCorMP, isentosListasMP, [this] { return EdCodCorMPExit(); }, true);
     regra(ui->EdCodTipoMP, isentosMP, [this] { return inteiroOuVazio(ui->EdCodTipoMP); }, false);
-    regra(ui->EdCodTipoMP, isentosMP, [this] { return EdCodTipoMPExit(); }, true);
+    regra(ui->EdCodTipoMP, isentosListasMP, [this] { return EdCodTipoMPExit(); }, true);
     for (QLineEdit *ed : {ui->IEdQtPA, ui->REdVrElet, ui->REdVrMaoObra, ui->REdVrOutros, ui->REdVrUnitMP, ui->IEdQtMP})
         regra(ed, isentosMP, [this, ed] { return IEdQtPAExit(ed); }, false);
 

@@ -67,7 +67,10 @@ const std::vector<Caminho> &caminhosComposicao()
           P("EdCodProdMP", "m2", "EdProdMP=SOLA"),
           T("EdCodCorMP|EdCodTipoMP"),
           P("IEdQtMP", "1", "REdVrUnitMP=3,00"),
-          P("BtnAcresc", {}, "EdCodProdMP=;REdVrUnit=5,20;REdVrTotal=52,00")},
+          P("BtnAcresc", {}, "EdCodProdMP=;REdVrUnit=5,20;REdVrTotal=52,00"),
+          // The mouse user saves at once, the raw material's code left empty by "Acrescentar"
+          // (by keyboard "Gravar" lies past that code, whose empty exit opens the list).
+          M("BtnGravar", {}, "EdCodProdPA=;IEdQtPA=0")},
          {}, {},
          cabecalhoLido, {"P1|001|1|10|5|20|0|5,2|5,2"},
          itensLidos, {"M1|COURO|1|1|2|12", "M2|SOLA|1|1|1|3"}},
@@ -100,6 +103,26 @@ const std::vector<Caminho> &caminhosComposicao()
          {}, {"Estoque Atual : 15"},
          "select CODPROD, CODCOR, CODTIPO, DTLANC, QUANT from PACOMPOSENT where FLAG <> 3", {"P1|001|1|17/05/2024|5"},
          "select e.QT1, m.QT1 from PAESTOQUE e, MPESTOQUE m where m.CODPROD = 'M1'", {"15|99"}},
+    };
+    return tabela;
+}
+
+// By mouse only: the keyboard reaches "Gravar" only through the raw material's code, whose
+// exit, left empty, opens the raw-material list and takes the focus back when it is closed.
+const std::vector<Caminho> &caminhosComposicaoMouse()
+{
+    static const std::vector<Caminho> tabela{
+        // Only the energy of the stored composition changed (the quantity clicked first loads
+        // it), then "Gravar": the unit cost recalculated into the composition and the
+        // product, (24 + 8 + 20) / 10 = 5,20, and the form shown afresh.
+        {"ComposicaoCustosGravados", "MenuPAEstComposCompos", "TFPACompos", composicaoP1,
+         {P("EdCodProdPA", "p1"),
+          P("IEdQtPA", {}, "IEdQtPA=10;REdVrElet=5,00"),
+          P("REdVrElet", "8", "REdVrElet=8,00"),
+          P("BtnGravar", {}, "EdCodProdPA=;IEdQtPA=0;REdVrElet=0,00")},
+         {}, {},
+         cabecalhoLido, {"P1|001|1|10|8|20|0|5,2|5,2"},
+         itensLidos, {"M1|COURO|1|1|2|12"}},
     };
     return tabela;
 }
@@ -175,6 +198,11 @@ const std::vector<Caminho> &caminhosMaterialDiverso()
 
 INSTANTIATE_TEST_SUITE_P(Composicao, CaminhoPrograma,
                          ::testing::Combine(::testing::ValuesIn(ponteiros(compos_mddf::caminhosComposicao())), ::testing::ValuesIn(modos())),
+                         nomeDoCaso);
+
+INSTANTIATE_TEST_SUITE_P(ComposicaoMouse, CaminhoPrograma,
+                         ::testing::Combine(::testing::ValuesIn(ponteiros(compos_mddf::caminhosComposicaoMouse())),
+                                            ::testing::Values(Modo::Mouse)),
                          nomeDoCaso);
 
 INSTANTIATE_TEST_SUITE_P(MaterialDiverso, CaminhoPrograma,
