@@ -103,6 +103,21 @@ const std::vector<Caminho> &caminhosComposicao()
          {}, {"Estoque Atual : 15"},
          "select CODPROD, CODCOR, CODTIPO, DTLANC, QUANT from PACOMPOSENT where FLAG <> 3", {"P1|001|1|17/05/2024|5"},
          "select e.QT1, m.QT1 from PAESTOQUE e, MPESTOQUE m where m.CODPROD = 'M1'", {"15|99"}},
+
+        // The same by size, the company working with the grid: three pairs of the first size
+        // and two of the second; the leather still taken as one quantity (it has no grid).
+        {"ProducaoPorComposicaoComGrade", "MenuPAEstComposEnt", "TFPAComposEntInc",
+         junta(composicaoP1, {QStringLiteral("update CONTROLE set GRADE = 'Sim'"),
+                              QStringLiteral("update PAESTOQUE set GRADE = 'Sim'")}),
+         {P("EdCodProd", "p1", "EdCodCor=001;EdCodTipo=1"),
+          T("EdCodCor|EdCodTipo"),
+          P("EdQt1", "3"),
+          P("EdQt2", "2"),
+          T("EdQt3|EdQt4|EdQt5|EdQt6|EdQt7|EdQt8|EdQt9|EdQt10|EdQt11|EdQt12|EdQt13|EdQt14|EdQt15"),
+          P("BtnGravar", {}, "EdCodProd=;EdQt1=")},
+         {}, {"Estoque Atual : 15"},
+         "select CODPROD, CODCOR, CODTIPO, DTLANC, QUANT from PACOMPOSENT where FLAG <> 3", {"P1|001|1|17/05/2024|5"},
+         "select e.QT1, e.QT2, m.QT1 from PAESTOQUE e, MPESTOQUE m where m.CODPROD = 'M1'", {"13|2|99"}},
     };
     return tabela;
 }
