@@ -6,6 +6,7 @@
 #include "core/ui/modal.h"
 #include "purchasing/df_recebido_regras.h"
 #include "purchasing/registro_compras.h"
+#include "parties/fornecloc.h"
 #include "purchasing/tfdfrecebido.h"
 #include "sales/test_vendas_comum.h"
 
@@ -14,7 +15,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTabWidget>
+#include <QTest>
 
 using namespace vx;
 using vx::teste::DialogosTeste;
@@ -223,6 +226,48 @@ TEST_F(DFRecForms, MaterialDiversoComSuasPropriasDuplicatas)
     EXPECT_EQ(vivos("select count(*) from MDDFItem where Flag <> 3 and CodDF = '0000000042'"), 1);
     EXPECT_EQ(vivos("select count(*) from Pag where Flag <> 3 and OrigVinc = 'MD'"), 1);
     EXPECT_EQ(vivos("select count(*) from Pag where Flag <> 3 and OrigVinc starting with 'MP'"), 0);
+}
+
+// By keyboard the miscellaneous-material form goes from the CNPJ to the person-kind check
+// box (the model is not in its panel), which looks nothing up: leaving the panel does.  A
+// registered supplier identifies the document and the decimals are asked; an unknown one
+// shows the supplier list, and leaving it without a choice keeps the document unidentified
+// with the focus back on the CNPJ.
+TEST_F(DFRecForms, MaterialDiversoPeloTecladoIdentificadoComSeuFornecedor)
+{
+    const struct Caso {
+        const char *cnpj;
+        bool cadastrado;
+    } casos[] = {{"11222333000181", true}, {"11444777000161", false}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.cnpj);
+        msgs.limpa();
+        TFMDDFInc form;
+        DialogosTeste d;
+        d.espera<TFMDDFInc>([&c](TFMDDFInc &f) {
+            teste::digitaNoCampo(f.EdCodigo, QStringLiteral("42"));
+            QTest::keyClick(f.EdCodigo, Qt::Key_Tab);
+            teste::digitaNoCampo(f.MEdCNPJ_CPF, QString::fromLatin1(c.cnpj));
+            QTest::keyClick(f.MEdCNPJ_CPF, Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget(), f.ChBoxPJ);
+            QTest::keyClick(f.ChBoxPJ, Qt::Key_Tab);
+            if (c.cadastrado) {
+                EXPECT_EQ(f.FEdNome->text(), QStringLiteral("CURTUME BOA VISTA"));
+                EXPECT_EQ(f.FEdCodFornec->text(), QStringLiteral("7"));
+                EXPECT_TRUE(f.PnQtDec->isVisible());
+                EXPECT_EQ(QApplication::focusWidget(), f.SpEdQtDec);
+            } else {
+                EXPECT_EQ(f.FEdNome->text(), QString());
+                EXPECT_FALSE(f.PnQtDec->isVisible());
+                EXPECT_EQ(f.focusWidget(), f.MEdCNPJ_CPF);
+            }
+            f.done(0);
+        });
+        if (!c.cadastrado)
+            d.espera<TFFornecLoc>([](TFFornecLoc &l) { l.reject(); });
+        ExecutaModal(form);
+        EXPECT_EQ(msgs.textos(), QStringList());
+    }
 }
 
 TEST_F(DFRecForms, CabecalhoSemItemRecusadoETaxaDoCFOP)
