@@ -276,15 +276,35 @@ const std::vector<Caminho> &caminhos()
         {"MalaDireta", "MenuRelClMDir", "TFClMDir",
          {"insert into CLIENTE (CODIGO, NOME, PJ, CNPJ, ENDER, BAIRRO, CIDADE, UF, CEP, FLAG) values (3, 'SAPATARIA BOA "
           "VIAGEM', 'Sim', '11.444.777/0001-61', 'RUA DAS FLORES, 10', 'CENTRO', 'SOBRAL', 'CE', '62010-000', 1)"},
+         // By keyboard "A&crescentar" with no code takes the user to the code; Enter after
+         // the code looks it up on the way back to the kind box.
          {T("CBoxPJ"),
+          T("BtnAcr"),
           P("EdCodigo", "3", "EdNome=SAPATARIA BOA VIAGEM"),
+          T("CBoxPJ"),
           P("BtnAcr", {}, "EdCodigo=;EdNome="),
           P("EdCodigo", "1", "EdNome=CALCADOS PJ LTDA"),
+          T("CBoxPJ"),
           P("BtnAcr", {}, "EdCodigo="),
           // "&Listar" by its letter: an empty code left forwards opens the client list.
           T("EdCodigo", "{Alt+L}{Fica}"),
           M("BtnListar")},
          {}, {},
+         {}, {}},
+
+        // Labels of every company: "Todos os Clientes" reached by keyboard past the client
+        // code; the labels in name order.
+        {"MalaDiretaTodos", "MenuRelClMDir", "TFClMDir",
+         {"insert into CLIENTE (CODIGO, NOME, PJ, CNPJ, ENDER, BAIRRO, CIDADE, UF, CEP, FLAG) values (3, 'SAPATARIA BOA "
+          "VIAGEM', 'Sim', '11.444.777/0001-61', 'RUA DAS FLORES, 10', 'CENTRO', 'SOBRAL', 'CE', '62010-000', 1)"},
+         {T("CBoxPJ"),
+          T("BtnAcr", "{Tab}"),
+          T("LBoxMDir"),
+          T("RGrpAll1", "{Esquerda}"),
+          M("RGrpAll0", "{x}"),
+          T("SpEdLin|SpEdCol"),
+          P("BtnListar")},
+         {BotaoMsg::Sim}, {"Todos os clientes pessoa jurídica ?"},
          {}, {}},
 
         // A range of NF-e numbers voided: the transmitter accepts it, the range recorded
@@ -306,6 +326,30 @@ const std::vector<Caminho> &caminhos()
          {"15|17|pedido anterior sem resposta|3", "15|17|numeracao pulada por falha|1"}},
     };
     return tabela;
+}
+
+// The labels printed, one document of one page: the first label's texts in the first cell,
+// the second's in the next cell of the row, each with its client's name and city.
+void confereEtiquetas(CaminhoArquivosFiscais &f, const QStringList &primeira, const QStringList &segunda)
+{
+    const EtiquetasImpressas &e = f.etiquetas();
+    EXPECT_EQ(e.documentos, QStringList{"Cliente - Mala Direta"});
+    EXPECT_GT(QFileInfo(naPasta(QStringLiteral("etiquetas.pdf"))).size(), 0);
+    int esquerda = INT_MAX;
+    for (const auto &t : e.textos) {
+        EXPECT_EQ(t.pagina, 1) << t.texto.toStdString();
+        esquerda = std::min(esquerda, t.x);
+    }
+    const int x2 = f.linhasSql(QStringLiteral("select MDIRX2COL from CONTROLE")).value(0).toInt();
+    ASSERT_GT(x2, 0);
+    QMap<int, QStringList> porCelula;
+    for (const auto &t : e.textos)
+        porCelula[(t.x - esquerda) / x2] << t.texto;
+    ASSERT_EQ(porCelula.keys(), (QList<int>{0, 1})) << porCelula.value(0).join('|').toStdString();
+    for (const QString &texto : primeira)
+        EXPECT_TRUE(porCelula[0].contains(texto)) << texto.toStdString() << ": " << porCelula[0].join('|').toStdString();
+    for (const QString &texto : segunda)
+        EXPECT_TRUE(porCelula[1].contains(texto)) << texto.toStdString() << ": " << porCelula[1].join('|').toStdString();
 }
 
 const std::map<QString, Extras> &extras()
@@ -360,31 +404,9 @@ const std::map<QString, Extras> &extras()
               EXPECT_FALSE(QFile::exists(naPasta(QStringLiteral("sefaz/Inventario.txt"))));
           }}},
         {"MalaDireta",
-         {{},
-          [](CaminhoArquivosFiscais &f) {
-              const EtiquetasImpressas &e = f.etiquetas();
-              EXPECT_EQ(e.documentos, QStringList{"Cliente - Mala Direta"});
-              EXPECT_GT(QFileInfo(naPasta(QStringLiteral("etiquetas.pdf"))).size(), 0);
-              // The first label in the first cell, the second in the next cell of the row;
-              // each label's texts hold its client's name and city.
-              QMap<int, QStringList> porColuna;
-              int esquerda = INT_MAX;
-              for (const auto &t : e.textos) {
-                  EXPECT_EQ(t.pagina, 1) << t.texto.toStdString();
-                  esquerda = std::min(esquerda, t.x);
-              }
-              const int x2 = f.linhasSql("select MDIRX2COL from CONTROLE").value(0).toInt();
-              ASSERT_GT(x2, 0);
-              for (const auto &t : e.textos)
-                  porColuna[(t.x - esquerda) / x2] << t.texto;
-              ASSERT_EQ(porColuna.size(), 2) << porColuna.value(0).join('|').toStdString();
-              EXPECT_TRUE(porColuna[0].join('|').contains(QStringLiteral("SAPATARIA BOA VIAGEM")))
-                  << porColuna[0].join('|').toStdString();
-              EXPECT_TRUE(porColuna[0].join('|').contains(QStringLiteral("SOBRAL"))) << porColuna[0].join('|').toStdString();
-              EXPECT_TRUE(porColuna[1].join('|').contains(QStringLiteral("CALCADOS PJ LTDA")))
-                  << porColuna[1].join('|').toStdString();
-              EXPECT_TRUE(porColuna[1].join('|').contains(QStringLiteral("FORTALEZA"))) << porColuna[1].join('|').toStdString();
-          }}},
+         {{}, [](CaminhoArquivosFiscais &f) { confereEtiquetas(f, {"SAPATARIA BOA VIAGEM", "SOBRAL"}, {"CALCADOS PJ LTDA", "FORTALEZA"}); }}},
+        {"MalaDiretaTodos",
+         {{}, [](CaminhoArquivosFiscais &f) { confereEtiquetas(f, {"CALCADOS PJ LTDA", "FORTALEZA"}, {"SAPATARIA BOA VIAGEM", "SOBRAL"}); }}},
         {"InutilizacaoNFe",
          {[](CaminhoArquivosFiscais &f) {
               f.transmissor().roteiro({teste::TransmissorSimulado::linhas({"01000", "0620215"})});
