@@ -242,6 +242,33 @@ const std::vector<Caminho> &caminhos()
          "select PERIODO, CONDICAO, VALOR from SOCD where FLAG <> 3", {"202404|C|17"},
          "select SISIFDEST from CONTROLE", {naPasta(QStringLiteral("sisif"))}},
 
+        // A folder that does not exist is refused and named; what the user chose stays, so
+        // the folder typed again writes the month he chose, not the current one.
+        {"SisifPastaRecusada", "MenuOutrosEscritFiscalSISIF", "TFSISIF", documentosDoMes(),
+         {P("DirListBoxDest", naPasta(QStringLiteral("nao-existe"))),
+          T("CBoxFinalidade|RBtnMes"),
+          P("MEdMesAno", "042024"),
+          T("ChBoxItens"),
+          P("BtnGerar", {}, "MEdMesAno=04/2024;DirListBoxDest=" + naPasta(QStringLiteral("nao-existe"))),
+          P("DirListBoxDest", naPasta(QStringLiteral("sisif"))),
+          T("CBoxFinalidade|RBtnMes|MEdMesAno|ChBoxItens"),
+          P("BtnGerar")},
+         {}, {"Pasta de destino inválida.", pronto(naPasta(QStringLiteral("sisif/SISIF.TXT")))},
+         "select PERIODO, CONDICAO, VALOR from SOCD where FLAG <> 3", {"202404|C|17"},
+         "select SISIFDEST from CONTROLE", {naPasta(QStringLiteral("sisif"))}},
+        {"DiefPastaRecusada", "MenuOutrosEscritFiscalDIEF", "TFDIEF", documentosDoMes(),
+         {P("DirListBoxDest", naPasta(QStringLiteral("nao-existe"))),
+          T("CBoxFinalidade|CBoxMotivo|RBtnMes"),
+          P("MEdMesAno", "042024"),
+          T("ChBoxItens"),
+          P("BtnGerar", {}, "MEdMesAno=04/2024;DirListBoxDest=" + naPasta(QStringLiteral("nao-existe"))),
+          P("DirListBoxDest", naPasta(QStringLiteral("dief"))),
+          T("CBoxFinalidade|CBoxMotivo|RBtnMes|MEdMesAno|ChBoxItens"),
+          P("BtnGerar")},
+         {}, {"Pasta de destino inválida.", pronto(naPasta(QStringLiteral("dief/DIEF.TXT")))},
+         "select PERIODO, CONDICAO, VALOR from SOCD where FLAG <> 3", {"202404|C|17"},
+         "select DIEFDEST from CONTROLE", {naPasta(QStringLiteral("dief"))}},
+
         // DIEF of the second fortnight: its documents from the 16th, the carry of the whole
         // month.
         {"Dief", "MenuOutrosEscritFiscalDIEF", "TFDIEF",
