@@ -242,8 +242,9 @@ const std::vector<Caminho> &caminhos()
          "select PERIODO, CONDICAO, VALOR from SOCD where FLAG <> 3", {"202404|C|17"},
          "select SISIFDEST from CONTROLE", {naPasta(QStringLiteral("sisif"))}},
 
-        // A folder that does not exist is refused and named; what the user chose stays, so
-        // the folder typed again writes the month he chose, not the current one.
+        // SISIF and DIEF: a folder that does not exist is refused and named; what the user
+        // chose stays, so the folder typed again writes the month he chose, not the current
+        // one.
         {"SisifPastaRecusada", "MenuOutrosEscritFiscalSISIF", "TFSISIF", documentosDoMes(),
          {P("DirListBoxDest", naPasta(QStringLiteral("nao-existe"))),
           T("CBoxFinalidade|RBtnMes"),
@@ -258,12 +259,14 @@ const std::vector<Caminho> &caminhos()
          "select SISIFDEST from CONTROLE", {naPasta(QStringLiteral("sisif"))}},
         {"DiefPastaRecusada", "MenuOutrosEscritFiscalDIEF", "TFDIEF", documentosDoMes(),
          {P("DirListBoxDest", naPasta(QStringLiteral("nao-existe"))),
-          T("CBoxFinalidade|CBoxMotivo|RBtnMes"),
+          T("CBoxFinalidade|CBoxMotivo"),
+          T("RBtnMes", "{Cima}"),
+          M("RBtnQuinzena2", "{x}"),
           P("MEdMesAno", "042024"),
           T("ChBoxItens"),
-          P("BtnGerar", {}, "MEdMesAno=04/2024;DirListBoxDest=" + naPasta(QStringLiteral("nao-existe"))),
+          P("BtnGerar", {}, "MEdMesAno=04/2024;RBtnQuinzena2=[x];DirListBoxDest=" + naPasta(QStringLiteral("nao-existe"))),
           P("DirListBoxDest", naPasta(QStringLiteral("dief"))),
-          T("CBoxFinalidade|CBoxMotivo|RBtnMes|MEdMesAno|ChBoxItens"),
+          T("CBoxFinalidade|CBoxMotivo|RBtnQuinzena2|MEdMesAno|ChBoxItens"),
           P("BtnGerar")},
          {}, {"Pasta de destino inválida.", pronto(naPasta(QStringLiteral("dief/DIEF.TXT")))},
          "select PERIODO, CONDICAO, VALOR from SOCD where FLAG <> 3", {"202404|C|17"},
@@ -379,45 +382,52 @@ void confereEtiquetas(CaminhoArquivosFiscais &f, const QStringList &primeira, co
         EXPECT_TRUE(porCelula[1].contains(texto)) << texto.toStdString() << ": " << porCelula[1].join('|').toStdString();
 }
 
+// SISIF.TXT of April: every line 300 characters numbered from 1, the documents of April
+// only, the month's balance as stored; nothing else left in the folder.
+void confereSisif(CaminhoArquivosFiscais &)
+{
+    // Every line 300 characters numbered from 1; the documents of April only.
+    const QStringList l = linhasDe(naPasta(QStringLiteral("sisif/SISIF.TXT")));
+    ASSERT_FALSE(l.isEmpty());
+    for (int i = 0; i < l.size(); ++i) {
+        EXPECT_EQ(l[i].size(), 300) << i;
+        EXPECT_EQ(l[i].mid(292, 8), QString::number(i + 1).rightJustified(8, QLatin1Char('0'))) << i;
+    }
+    // A document record for the purchase and the sale of April, none for March's
+    // sale; the month's balance a credit of 17,00, as stored.
+    const QStringList docs = l.filter(QRegularExpression(QStringLiteral("^40")));
+    ASSERT_EQ(docs.size(), 2) << l.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(docs[0].contains(QStringLiteral("0000000101"))) << docs[0].toStdString();
+    EXPECT_TRUE(docs[1].contains(QStringLiteral("000010"))) << docs[1].toStdString();
+    const QStringList saldo = l.filter(QRegularExpression(QStringLiteral("^90")));
+    ASSERT_EQ(saldo.size(), 1);
+    EXPECT_TRUE(saldo[0].startsWith(QStringLiteral("90C00000000017"))) << saldo[0].toStdString();
+    EXPECT_EQ(QDir(naPasta(QStringLiteral("sisif"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"SISIF.TXT"});
+}
+
+// DIEF.TXT of the second fortnight of April.
+void confereDief(CaminhoArquivosFiscais &)
+{
+    const QStringList l = linhasDe(naPasta(QStringLiteral("dief/DIEF.TXT")));
+    ASSERT_FALSE(l.isEmpty());
+    // The sale of the 20th is in the fortnight; the purchase of the 5th is not.
+    const QStringList docs = l.filter(QRegularExpression(QStringLiteral("^DOC")));
+    ASSERT_EQ(docs.size(), 1) << l.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(docs[0].contains(QStringLiteral("000010"))) << docs[0].toStdString();
+    EXPECT_TRUE(l.first().startsWith(QStringLiteral("EMP"))) << l.first().toStdString();
+    EXPECT_EQ(l.last(), QStringLiteral("FIM         %1").arg(l.size(), 10, 10, QLatin1Char('0')));
+    EXPECT_EQ(QDir(naPasta(QStringLiteral("dief"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"DIEF.TXT"});
+}
+
 const std::map<QString, Extras> &extras()
 {
     static const std::map<QString, Extras> e{
-        {"Sisif",
-         {{},
-          [](CaminhoArquivosFiscais &) {
-              // Every line 300 characters numbered from 1; the documents of April only.
-              const QStringList l = linhasDe(naPasta(QStringLiteral("sisif/SISIF.TXT")));
-              ASSERT_FALSE(l.isEmpty());
-              for (int i = 0; i < l.size(); ++i) {
-                  EXPECT_EQ(l[i].size(), 300) << i;
-                  EXPECT_EQ(l[i].mid(292, 8), QString::number(i + 1).rightJustified(8, QLatin1Char('0'))) << i;
-              }
-              // A document record for the purchase and the sale of April, none for March's
-              // sale; the month's balance a credit of 17,00, as stored.
-              const QStringList docs = l.filter(QRegularExpression(QStringLiteral("^40")));
-              ASSERT_EQ(docs.size(), 2) << l.join(QLatin1Char('\n')).toStdString();
-              EXPECT_TRUE(docs[0].contains(QStringLiteral("0000000101"))) << docs[0].toStdString();
-              EXPECT_TRUE(docs[1].contains(QStringLiteral("000010"))) << docs[1].toStdString();
-              const QStringList saldo = l.filter(QRegularExpression(QStringLiteral("^90")));
-              ASSERT_EQ(saldo.size(), 1);
-              EXPECT_TRUE(saldo[0].startsWith(QStringLiteral("90C00000000017"))) << saldo[0].toStdString();
-              EXPECT_EQ(QDir(naPasta(QStringLiteral("sisif"))).entryList(QDir::Files | QDir::Hidden),
-                        QStringList{"SISIF.TXT"});
-          }}},
-        {"Dief",
-         {{},
-          [](CaminhoArquivosFiscais &) {
-              const QStringList l = linhasDe(naPasta(QStringLiteral("dief/DIEF.TXT")));
-              ASSERT_FALSE(l.isEmpty());
-              // The sale of the 20th is in the fortnight; the purchase of the 5th is not.
-              const QStringList docs = l.filter(QRegularExpression(QStringLiteral("^DOC")));
-              ASSERT_EQ(docs.size(), 1) << l.join(QLatin1Char('\n')).toStdString();
-              EXPECT_TRUE(docs[0].contains(QStringLiteral("000010"))) << docs[0].toStdString();
-              EXPECT_TRUE(l.first().startsWith(QStringLiteral("EMP"))) << l.first().toStdString();
-              EXPECT_EQ(l.last(), QStringLiteral("FIM         %1").arg(l.size(), 10, 10, QLatin1Char('0')));
-              EXPECT_EQ(QDir(naPasta(QStringLiteral("dief"))).entryList(QDir::Files | QDir::Hidden),
-                        QStringList{"DIEF.TXT"});
-          }}},
+        {"Sisif", {{}, confereSisif}},
+        {"SisifPastaRecusada", {{}, confereSisif}},
+        {"Dief", {{}, confereDief}},
+        {"DiefPastaRecusada", {{}, confereDief}},
         {"SefazCe",
          {{},
           [](CaminhoArquivosFiscais &) {
