@@ -98,7 +98,12 @@ void TFSEFAZ_CE::BtnGerarClick()
     if (!r.ok) {
         if (!r.erro.isEmpty())
             MsgErro(r.erro);
-        FormShow();
+        // What the user chose stays for another try (the folder, where a failure usually
+        // lies, to be typed over): reset, the next "Gerar" would write the current month.
+        BtnGerar->setEnabled(true);
+        PrgBarTable->setValue(0);
+        PrgBarReg->setValue(0);
+        DirListBoxDest->setFocus(Qt::TabFocusReason);
         return;
     }
     PrgBarReg->setValue(PrgBarReg->maximum());

@@ -15,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
@@ -124,11 +125,16 @@ TFClMDir::TFClMDir(QWidget *pai) : FormBase(pai), ui(new Ui::TFClMDir)
     CBoxPJ->setChecked(true);
     defineBotaoAbandonar(BtnAband);
     // Towards these the code is not looked up.
-    for (QWidget *w : {static_cast<QWidget *>(BtnListar), static_cast<QWidget *>(BtnEl),
-                       static_cast<QWidget *>(CBoxPJ), static_cast<QWidget *>(LBoxMDir)})
+    for (QWidget *w : {static_cast<QWidget *>(BtnListar), static_cast<QWidget *>(BtnEl), static_cast<QWidget *>(LBoxMDir)})
         isentaSaida(w);
-    regraSaida(EdCodigo, [this] { return inteiroOuVazio(EdCodigo); });
-    acaoSaida(EdCodigo, [this] { return EdCodigoExit(); });
+    // Nor towards the kind of client, clicked or gone back to (the user changes the kind
+    // before the code is looked up), or given the focus by the form.  Enter or Tab after the
+    // code goes on to the kind box too: that leaves the code, which is looked up then, so
+    // that "A&crescentar" never adds a code nobody checked.
+    CBoxPJ->installEventFilter(this);
+    auto paraOTipo = [this] { return CBoxPJ->hasFocus() && !tipoAdiante_; };
+    regraSaida(EdCodigo, [this, paraOTipo] { return paraOTipo() || inteiroOuVazio(EdCodigo); });
+    acaoSaida(EdCodigo, [this, paraOTipo] { return paraOTipo() || EdCodigoExit(); });
     connect(BtnAcr, &QPushButton::clicked, this, &TFClMDir::BtnAcrClick);
     connect(BtnEl, &QPushButton::clicked, this, &TFClMDir::BtnElClick);
     connect(BtnListar, &QPushButton::clicked, this, &TFClMDir::BtnListarClick);
@@ -146,6 +152,13 @@ void TFClMDir::showEvent(QShowEvent *evento)
 {
     FormBase::showEvent(evento);
     FormShow();
+}
+
+bool TFClMDir::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (objeto == CBoxPJ && evento->type() == QEvent::FocusIn)
+        tipoAdiante_ = static_cast<QFocusEvent *>(evento)->reason() == Qt::TabFocusReason;
+    return FormBase::eventFilter(objeto, evento);
 }
 
 void TFClMDir::FormShow()

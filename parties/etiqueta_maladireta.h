@@ -107,6 +107,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *evento) override;
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
     void atualizaTitulo();
@@ -116,6 +117,8 @@ private:
     Ui::TFClMDir *ui;
     std::vector<ItemListagem> layout_;
     FolhaEtiquetas *folha_ = nullptr;
+    // The kind box was reached going forwards (Enter or Tab), not clicked.
+    bool tipoAdiante_ = false;
 };
 
 } // namespace vx
