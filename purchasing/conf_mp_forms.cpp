@@ -157,7 +157,7 @@ void TFMPConfT::BtnConfClick()
     d.verificado = [this](int i) { ui->PrgBarVerif->setValue(i); };
     d.gravado = [this](int i) { ui->PrgBarEntrada->setValue(i); };
     const confmp::ResultadoTotal r = confmp::ConfirmaTotal(d);
-    if (r.resultado == Resultado::Gravado && MsgSimNao(QStringLiteral("Deseja listar a confirmação?")))
+    if (vx::mostra(r.resultado) && MsgSimNao(QStringLiteral("Deseja listar a confirmação?")))
         ImprimeConfirmacao(p.codigo, p.codFornec);
     emConfirmacao_ = false;
     Reinicia();
@@ -556,8 +556,7 @@ void TFMPConfP::BtnAcrescClick()
         return (void)falta(ui->EdCodCor, QStringLiteral("cor"));
     if (ui->EdCodTipo->text().trimmed().isEmpty())
         return (void)falta(ui->EdCodTipo, QStringLiteral("tipo"));
-    const Resultado r = confmp::GravaItemParcial(itemDaTela());
-    if (r == Resultado::Gravado)
+    if (vx::mostra(confmp::GravaItemParcial(itemDaTela())))
         confNova_ = false;
     ListaItens();
     LimpaItem();
@@ -580,7 +579,7 @@ void TFMPConfP::BtnEliminarClick()
     it.codCor = c.codCor;
     it.codTipo = c.codTipo;
     it.nova = false;
-    confmp::EliminaItemParcial(it);
+    vx::mostra(confmp::EliminaItemParcial(it));
     ListaItens();
     LimpaItem();
 }

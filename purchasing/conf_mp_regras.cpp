@@ -4,7 +4,6 @@
 #include "core/db/campo.h"
 #include "core/db/conexao.h"
 #include "core/db/dataset.h"
-#include "core/mensagens.h"
 #include "core/modulos/modulo_dados.h"
 #include "core/modulos/modulos.h"
 #include "core/usecundaria.h"
@@ -126,11 +125,15 @@ EstadoEstoque posta(db::GravacaoConjunta &g, db::DataSet *est, const Postagem &p
     return e;
 }
 
-void avisaMaximo(const EstadoEstoque &e)
+// Done, with the warning when the stock row reached its maximum.
+ResultadoRegra feitoComMaximo(const EstadoEstoque &e)
 {
     if (e.existe && e.total >= e.maximo)
-        MsgCuidado(QStringLiteral("Estoque atingiu o máximo.\r\rEstoque geral atual : ") + estoque::numeroMsg(e.total)
-                   + QStringLiteral("\rEstoque máximo : ") + estoque::numeroMsg(e.maximo));
+        return ResultadoRegra::feitoComAviso(QStringLiteral("Estoque atingiu o máximo.\r\rEstoque geral atual : ")
+                                                 + estoque::numeroMsg(e.total) + QStringLiteral("\rEstoque máximo : ")
+                                                 + estoque::numeroMsg(e.maximo),
+                                             TipoMsg::Cuidado);
+    return ResultadoRegra();
 }
 
 struct TotaisConf {
@@ -208,13 +211,6 @@ QString confereConfirmacao(db::GravacaoConjunta &g, const ItemParcial &it, bool 
     return QString();
 }
 
-enum class Tipo { Aviso, Erro };
-
-struct Recusa {
-    QString texto;
-    Tipo tipo = Tipo::Aviso;
-};
-
 Quantidades quantidadesDe(db::DataSet *ds)
 {
     Quantidades q{};
@@ -283,7 +279,11 @@ ResultadoTotal ConfirmaTotal(const DadosConfTotal &d, db::Conexao *conexao)
     const bool baixa = BaixaEstoque();
     const QString codPed = d.codPed.trimmed();
     std::unique_ptr<db::GravacaoConjunta> g = pedidomp::GravacaoEm(conexao);
-    Recusa recusa;
+    auto recusado = [&](const char *m) {
+        g->desfaz();
+        res.resultado = ResultadoRegra::recusa(QString::fromUtf8(m));
+        return res;
+    };
     try {
         const bool existe = pedidomp::BloqueiaPedido(*g, codPed, d.codFornec);
         if (d.aposBloqueio)
@@ -298,10 +298,8 @@ ResultadoTotal ConfirmaTotal(const DadosConfTotal &d, db::Conexao *conexao)
         pedidomp::AbreCom(itens, sqlItensDe(QStringLiteral("MPPedItem")) << QStringLiteral("order by a.Codigo"),
                  pedidomp::ChavePedido(codPed, d.codFornec));
         res.itens = existe ? itens->recordCount() : 0;
-        if (res.itens == 0) {
-            recusa = {QString::fromUtf8(MsgSemItem), Tipo::Erro};
-            throw db::RegistroAlterado();
-        }
+        if (res.itens == 0)
+            return recusado(MsgSemItem);
         db::DataSet *ja = g->consulta(
             {QStringLiteral("select (select count(*) from MPPedItemC where Flag <> 3"),
              QStringLiteral("  and CodPed = cast(:CODPED as varchar(7)) and CodFornec = :CODFORNEC)"),
@@ -311,10 +309,8 @@ ResultadoTotal ConfirmaTotal(const DadosConfTotal &d, db::Conexao *conexao)
         ja->setParametro(QStringLiteral("CODPED"), codPed);
         ja->setParametro(QStringLiteral("CODFORNEC"), d.codFornec);
         ja->open();
-        if (ja->campo(QStringLiteral("N")).asInteger() > 0) {
-            recusa = {QString::fromUtf8(MsgJaTemItemConfirmado), Tipo::Erro};
-            throw db::RegistroAlterado();
-        }
+        if (ja->campo(QStringLiteral("N")).asInteger() > 0)
+            return recusado(MsgJaTemItemConfirmado);
         const QString fornec = txtConf(ped, "FORNEC");
         const QString pj = txtConf(ped, "PJ").trimmed();
         db::DataSet *conf = g->conjunto(FModuleMP->IBDSMPPedItemC);
@@ -370,17 +366,11 @@ ResultadoTotal ConfirmaTotal(const DadosConfTotal &d, db::Conexao *conexao)
         cab->campo(QStringLiteral("VRLIQ")).setAsFixo(ped->campo(QStringLiteral("VRLIQ")).asFixo());
         g->grava(cab);
         g->confirma();
-        res.resultado = Resultado::Gravado;
+        res.resultado = ResultadoRegra();
         return res;
     } catch (const db::RegistroAlterado &) {
         g->desfaz();
-        if (recusa.texto.isEmpty()) {
-            MsgErro(msgRegistroAlteradoPorOutro());
-            res.resultado = Resultado::Conflito;
-        } else {
-            MsgErro(recusa.texto);
-            res.resultado = Resultado::Recusado;
-        }
+        res.resultado = ResultadoRegra::conflito();
         return res;
     }
 }
@@ -408,14 +398,17 @@ Resultado alteraParcial(const ItemParcial &it, bool remove, db::Conexao *conexao
 {
     const bool baixa = BaixaEstoque();
     std::unique_ptr<db::GravacaoConjunta> g = pedidomp::GravacaoEm(conexao);
-    Recusa recusa;
+    auto recusado = [&](const QString &m, TipoMsg tipo) {
+        g->desfaz();
+        return ResultadoRegra::recusa(m, tipo);
+    };
     EstadoEstoque estado;
     try {
         if (!pedidomp::BloqueiaPedido(*g, it.codPed, it.codFornec))
             throw db::RegistroAlterado();
-        recusa.texto = confereConfirmacao(*g, it, it.nova && !remove);
-        if (!recusa.texto.isEmpty())
-            throw db::RegistroAlterado();
+        const QString recusa = confereConfirmacao(*g, it, it.nova && !remove);
+        if (!recusa.isEmpty())
+            return recusado(recusa, TipoMsg::Cuidado);
         const QVariantMap kp = chaveProduto(it.codProd, it.codCor, it.codTipo);
         db::DataSet *est = estoqueTravado(*g, it.codProd, it.codCor, it.codTipo);
         db::DataSet *ped = g->consulta(sqlItensDe(QStringLiteral("MPPedItem")) + CondProduto);
@@ -424,16 +417,12 @@ Resultado alteraParcial(const ItemParcial &it, bool remove, db::Conexao *conexao
                 ped->setParametro(x.key(), x.value());
         ped->open();
         if (!remove) {
-            if (est->isEmpty()) {
-                recusa = {QString::fromUtf8(MsgSemEstoque), Tipo::Erro};
-                throw db::RegistroAlterado();
-            }
-            if (ped->isEmpty()) {
-                recusa = {MsgItemForaDoPedido(it.codProd, it.prod, ZeroEsquerda(QString::number(it.codCor), 2),
-                                              txtConf(est, "COR"), QString::number(it.codTipo), txtConf(est, "TIPO")),
-                          Tipo::Erro};
-                throw db::RegistroAlterado();
-            }
+            if (est->isEmpty())
+                return recusado(QString::fromUtf8(MsgSemEstoque), TipoMsg::Erro);
+            if (ped->isEmpty())
+                return recusado(MsgItemForaDoPedido(it.codProd, it.prod, ZeroEsquerda(QString::number(it.codCor), 2),
+                                                    txtConf(est, "COR"), QString::number(it.codTipo), txtConf(est, "TIPO")),
+                                TipoMsg::Erro);
         }
         db::DataSet *item = g->conjunto(FModuleMP->IBDSMPPedItemC);
         QVariantMap kc = chaveConf(it.codConf, it.codPed, it.codFornec);
@@ -495,19 +484,9 @@ Resultado alteraParcial(const ItemParcial &it, bool remove, db::Conexao *conexao
         g->confirma();
     } catch (const db::RegistroAlterado &) {
         g->desfaz();
-        if (recusa.texto.isEmpty()) {
-            MsgErro(msgRegistroAlteradoPorOutro());
-            return Resultado::Conflito;
-        }
-        if (recusa.tipo == Tipo::Erro)
-            MsgErro(recusa.texto);
-        else
-            MsgCuidado(recusa.texto);
-        return Resultado::Recusado;
+        return ResultadoRegra::conflito();
     }
-    if (!remove)
-        avisaMaximo(estado);
-    return Resultado::Gravado;
+    return remove ? ResultadoRegra() : feitoComMaximo(estado);
 }
 
 } // namespace

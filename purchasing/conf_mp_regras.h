@@ -10,6 +10,9 @@
 // at all, and two stations never both confirm an order totally nor both start the same
 // partial confirmation.  Removing a confirmed item takes its quantities back on the day's
 // entry row (created when missing), as a reduced quantity does.
+//
+// The routines show nothing: each returns its outcome (core/resultado_regra.h), a refusal
+// with the message the users know, and the form shows it.
 
 #include "core/db/fixo.h"
 #include "purchasing/pedido_mp_regras.h"
@@ -58,7 +61,7 @@ struct DadosConfTotal {
 };
 
 struct ResultadoTotal {
-    Resultado resultado = Resultado::Recusado;
+    Resultado resultado = ResultadoRegra::recusa(QString());
     int itens = 0;
 };
 
@@ -93,8 +96,9 @@ struct ItemParcial {
 };
 
 // Adds or changes the item of the confirmation, posting the difference to the day's entry
-// row and the stock row when the settings ask.  Warns afterwards when the stock reached its
-// maximum.
+// row and the stock row when the settings ask.  Done with a warning when the stock reached
+// its maximum.  Refused (a warning) by a total confirmation, a code taken meanwhile or a
+// linked fiscal document; refused (an error) without a stock row or an order item.
 Resultado GravaItemParcial(const ItemParcial &it, db::Conexao *conexao = nullptr);
 
 // Removes the item of the confirmation; with posting, its quantities leave the stock row

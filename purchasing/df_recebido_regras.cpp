@@ -3,7 +3,6 @@
 #include "core/db/campo.h"
 #include "core/db/conexao.h"
 #include "core/db/dataset.h"
-#include "core/mensagens.h"
 #include "core/modulos/modulo_dados.h"
 #include "core/modulos/modulos.h"
 #include "core/valores.h"
@@ -130,14 +129,12 @@ QString tx(db::DataSet *ds, const char *n)
 Resultado recusaRec(GravacaoConjunta &g, const QString &msg)
 {
     g.desfaz();
-    MsgErro(msg);
-    return Resultado::Recusado;
+    return ResultadoRegra::recusa(msg);
 }
 Resultado conflitoRec(GravacaoConjunta &g)
 {
     g.desfaz();
-    MsgErro(msgRegistroAlteradoPorOutro());
-    return Resultado::Conflito;
+    return ResultadoRegra::conflito();
 }
 bool quitado(db::DataSet *pag)
 {
@@ -435,10 +432,9 @@ Sobras SobrasSemCabecalho(const ChaveDoc &c, db::Conexao *conexao)
 
 Resultado AcrescentaItem(const ChaveDoc &c, const Item &item, int dec, db::Conexao *conexao)
 {
-    if (item.codProd.trimmed().isEmpty()) {
-        MsgErro(QString::fromUtf8(MsgTemQue) + QStringLiteral("produto"));
-        return Resultado::Recusado;
-    }
+    if (item.codProd.trimmed().isEmpty())
+        return ResultadoRegra::recusa(QString::fromUtf8(MsgTemQue) + QStringLiteral("produto"), TipoMsg::Erro,
+                                      QStringLiteral("EdCodProd"));
     const Item i = NormalizaItem(item, dec);
     auto g = gravacaoRec(conexao);
     try {
@@ -495,7 +491,7 @@ Resultado AcrescentaItem(const ChaveDoc &c, const Item &item, int dec, db::Conex
         cp("PESOLIQ").setAsFixo(i.pesoLiq);
         g->grava(ds);
         g->confirma();
-        return Resultado::Gravado;
+        return ResultadoRegra();
     } catch (const RegistroAlterado &) {
         return conflitoRec(*g);
     }
@@ -518,7 +514,7 @@ Resultado EliminaItem(const ChaveDoc &c, const QString &codProd, int codCor, int
         if (!ds->isEmpty())
             g->marcaExcluido(ds);
         g->confirma();
-        return Resultado::Gravado;
+        return ResultadoRegra();
     } catch (const RegistroAlterado &) {
         return conflitoRec(*g);
     }
@@ -560,14 +556,12 @@ void excluiPag(GravacaoConjunta &g, db::DataSet *pag, int fornec)
 Resultado AcrescentaDuplicata(const ChaveDoc &c, const DadosDuplicata &d, int dec, db::Conexao *conexao)
 {
     const QString codigo = d.codigo.trimmed();
-    if (codigo.isEmpty()) {
-        MsgErro(QString::fromUtf8(MsgTemQue) + QStringLiteral("número da duplicata"));
-        return Resultado::Recusado;
-    }
-    if (d.valor.ehZero()) {
-        MsgErro(QString::fromUtf8(MsgTemQue) + QStringLiteral("valor da duplicata"));
-        return Resultado::Recusado;
-    }
+    if (codigo.isEmpty())
+        return ResultadoRegra::recusa(QString::fromUtf8(MsgTemQue) + QStringLiteral("número da duplicata"), TipoMsg::Erro,
+                                      QStringLiteral("EdCodigoPag"));
+    if (d.valor.ehZero())
+        return ResultadoRegra::recusa(QString::fromUtf8(MsgTemQue) + QStringLiteral("valor da duplicata"), TipoMsg::Erro,
+                                      QStringLiteral("REdValorPag"));
     auto g = gravacaoRec(conexao);
     try {
         db::DataSet *ds = pagDoFornecedor(*g, codigo, c.codFornec);
@@ -599,7 +593,7 @@ Resultado AcrescentaDuplicata(const ChaveDoc &c, const DadosDuplicata &d, int de
         cp("BAIXA").setAsString(QStringLiteral("Não"));
         g->grava(ds);
         g->confirma();
-        return Resultado::Gravado;
+        return ResultadoRegra();
     } catch (const RegistroAlterado &) {
         return conflitoRec(*g);
     }
@@ -612,13 +606,13 @@ Resultado EliminaDuplicata(const ChaveDoc &c, const QString &codigo, db::Conexao
         db::DataSet *ds = pagDoFornecedor(*g, codigo.trimmed(), c.codFornec);
         if (ds->isEmpty() || !doDocumento(ds, c)) {
             g->desfaz();
-            return Resultado::Gravado;
+            return ResultadoRegra();
         }
         if (quitado(ds) || contaPC(*g, codigo.trimmed(), c.codFornec) > 0)
             return recusaRec(*g, QString::fromUtf8(MsgPagQuitado));
         excluiPag(*g, ds, c.codFornec);
         g->confirma();
-        return Resultado::Gravado;
+        return ResultadoRegra();
     } catch (const RegistroAlterado &) {
         return conflitoRec(*g);
     }
@@ -659,7 +653,7 @@ Resultado ExcluiDocumento(const ChaveDoc &c, db::Conexao *conexao)
         if (!cab->isEmpty())
             g->marcaExcluido(cab);
         g->confirma();
-        return Resultado::Gravado;
+        return ResultadoRegra();
     } catch (const RegistroAlterado &) {
         return conflitoRec(*g);
     }

@@ -10,9 +10,12 @@
 //
 // Each write is one transaction: an item or an instalment added or removed, a document
 // cancelled or deleted with everything it stored.  A payable that finance settled or paid
-// in part is never reopened, changed or deleted from here.
+// in part is never reopened, changed or deleted from here.  The writes show nothing: each
+// returns its outcome (core/resultado_regra.h), a refusal with its message and, where it
+// is about one field, the field to focus; the form shows it.
 
 #include "core/db/fixo.h"
+#include "core/resultado_regra.h"
 
 #include <QDate>
 #include <QString>
@@ -27,7 +30,9 @@ class Conexao;
 namespace vx::recebido {
 
 enum class Tipo { MateriaPrima, MaterialDiverso };
-enum class Resultado { Gravado, Recusado, Conflito };
+// Feito: written and committed; Recusado: refused with its message, nothing written;
+// Conflito: another station changed a row meanwhile, nothing written.
+using Resultado = ResultadoRegra;
 
 // The document as the tables name it: the model takes part in the raw-material key only.
 struct ChaveDoc {

@@ -266,7 +266,7 @@ bool TFMPPedInc::MEdDtPedidoExit()
 
 bool TFMPPedInc::REdDescExit(QLineEdit *campo)
 {
-    if (!ConfereDesconto(campo->text(), true))
+    if (!vx::mostra(ConfereDesconto(campo->text())))
         return false;
     campo->setText(TextoDesconto(LeDesconto(campo->text())));
     if (campo == ui->REdDesc1 && !LeDesconto(campo->text()).ehZero()) {
@@ -428,7 +428,7 @@ void TFMPPedInc::BtnAcrescClick()
         return (void)falta(ui->REdVrUnit, QStringLiteral("valor"));
     // The discounts are checked again: a box never left keeps what was typed.
     for (QLineEdit *d : {ui->REdDesc1, ui->REdDesc2})
-        if (!ConfereDesconto(d->text(), true)) {
+        if (!vx::mostra(ConfereDesconto(d->text()))) {
             d->setFocus();
             return;
         }
@@ -455,6 +455,7 @@ void TFMPPedInc::BtnAcrescClick()
         it.qt[0] = Numero(ui->IEdQt->text());
     }
     const Resultado r = GravaItem(c, it);
+    vx::mostra(r);
     if (r == Resultado::Recusado) {
         LimpaCampos();
         return;
@@ -473,7 +474,7 @@ void TFMPPedInc::BtnEliminarClick()
                   + ZeroEsquerda(QString::number(it.codCor), 2) + QStringLiteral(" - ") + it.cor
                   + QStringLiteral("\rTipo : ") + QString::number(it.codTipo) + QStringLiteral(" - ") + it.tipo
                   + QStringLiteral("\r\rConfirma Exclusão ?")))
-        EliminaItem(ui->EdCodPedido->text().trimmed(), codFornec(), it.codProd, it.codCor, it.codTipo);
+        vx::mostra(EliminaItem(ui->EdCodPedido->text().trimmed(), codFornec(), it.codProd, it.codCor, it.codTipo));
     ListaItens();
 }
 
@@ -666,7 +667,7 @@ void TFMPPedExc::BtnExcluirClick()
                    + QString::number(p.codFornec) + QStringLiteral(" - ") + p.fornec + QStringLiteral("\rDt. Pedido : ")
                    + p.data.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("\r\rConfirma Exclusão ?")))
         return;
-    ExcluiPedido(p.codigo, p.codFornec);
+    vx::mostra(ExcluiPedido(p.codigo, p.codFornec));
     RGrpPedidoClick();
 }
 

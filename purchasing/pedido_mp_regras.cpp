@@ -3,7 +3,6 @@
 #include "core/db/campo.h"
 #include "core/db/conexao.h"
 #include "core/db/dataset.h"
-#include "core/mensagens.h"
 #include "core/modulos/calculos.h"
 #include "core/modulos/modulo_dados.h"
 #include "core/modulos/modulos.h"
@@ -89,16 +88,13 @@ Resultado naGravacao(db::Conexao *conexao, F corpo)
     try {
         if (!corpo(*g, recusa)) {
             g->desfaz();
-            if (!recusa.isEmpty())
-                MsgCuidado(recusa);
-            return Resultado::Recusado;
+            return ResultadoRegra::recusa(recusa, TipoMsg::Cuidado);
         }
         g->confirma();
-        return Resultado::Gravado;
+        return ResultadoRegra();
     } catch (const db::RegistroAlterado &) {
         g->desfaz();
-        MsgErro(msgRegistroAlteradoPorOutro());
-        return Resultado::Conflito;
+        return ResultadoRegra::conflito();
     }
 }
 
@@ -140,17 +136,15 @@ QString NumeroPedido(const QString &texto)
     return ok ? QString::number(n) : QString();
 }
 
-bool ConfereDesconto(const QString &texto, bool mostra)
+ResultadoRegra ConfereDesconto(const QString &texto)
 {
-    if (!ValidaReal(texto, mostra))
-        return false;
+    const QString motivo = MotivoReal(texto);
+    if (!motivo.isEmpty())
+        return ResultadoRegra::recusa(motivo);
     const Fixo d = LeDesconto(texto);
-    if (d < Fixo(0) || d > Fixo(100)) {
-        if (mostra)
-            MsgErro(QString::fromUtf8(MsgDescontoFaixa));
-        return false;
-    }
-    return true;
+    if (d < Fixo(0) || d > Fixo(100))
+        return ResultadoRegra::recusa(QString::fromUtf8(MsgDescontoFaixa));
+    return ResultadoRegra();
 }
 
 QString TextoDesconto(Fixo d)

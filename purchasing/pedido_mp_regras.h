@@ -7,13 +7,16 @@
 // Every write is one transaction (core/db/gravacao_conjunta.h) with the order row locked
 // first: adding or changing an item writes the item, the header and its totals together;
 // removing an item and deleting an order likewise.  A row another station changed
-// meanwhile rolls the action back with the data modules' conflict message.
+// meanwhile rolls the action back: a conflict, with the data modules' conflict message.
+// The routines show nothing: each returns its outcome (core/resultado_regra.h) and the
+// form shows it.
 //
 // Discounts are percentages from 0 to 100, stored as the text of the number with two
 // decimals ("10,00") in a six-character column; the net price is the unit price reduced by
 // the first discount and then by the second, each step rounded to four decimals.
 
 #include "core/db/fixo.h"
+#include "core/resultado_regra.h"
 
 #include <QDate>
 #include <QString>
@@ -37,18 +40,17 @@ namespace vx::pedidomp {
 
 constexpr int QtSlots = 15;
 
-enum class Resultado {
-    Gravado,    // written and committed
-    Recusado,   // refused with a message; nothing written
-    Conflito,   // another station changed a row meanwhile: the user was told, nothing written
-};
+// Feito: written and committed; Recusado: refused with its message (a warning), nothing
+// written; Conflito: another station changed a row meanwhile, nothing written.
+using Resultado = ResultadoRegra;
 
 // The order number as typed, without leading zeros ("007" -> "7"); empty when the text is
 // not an integer (no message).
 QString NumeroPedido(const QString &texto);
 
-// A discount typed: a real number from 0 to 100.  Shows the message when asked.
-bool ConfereDesconto(const QString &texto, bool mostra);
+// A discount typed: a real number from 0 to 100; refused (an error) with the number's
+// message or MsgDescontoFaixa.
+ResultadoRegra ConfereDesconto(const QString &texto);
 extern const char *const MsgDescontoFaixa;
 // A discount as the header stores it and the boxes show it: two decimals, decimal comma.
 QString TextoDesconto(Fixo d);

@@ -51,8 +51,6 @@
 
 namespace vx {
 
-using namespace recebido;
-
 namespace {
 
 Fixo lerFixoDF(const QString &texto)
@@ -95,7 +93,7 @@ QString dataCurtaDF(const QDate &d)
 
 } // namespace
 
-TFDFRecebido::TFDFRecebido(Tipo tipo, QWidget *pai) : FormBase(pai), tipo_(tipo) {}
+TFDFRecebido::TFDFRecebido(recebido::Tipo tipo, QWidget *pai) : FormBase(pai), tipo_(tipo) {}
 
 TFDFRecebido::~TFDFRecebido() = default;
 
@@ -262,7 +260,7 @@ void TFDFRecebido::montaGrades()
         isentaSaida(w);
     {
         QStringList cab{QStringLiteral("Código"), QStringLiteral("Produto")};
-        if (tipo_ == Tipo::MateriaPrima)
+        if (tipo_ == recebido::Tipo::MateriaPrima)
             cab << QStringLiteral("Cor") << QStringLiteral("Tipo");
         cab << QStringLiteral("Unid") << QStringLiteral("Quant.") << QStringLiteral("Vr. Bruto")
             << QStringLiteral("Vr. Liquído") << QStringLiteral("Total Bruto") << QStringLiteral("Total Liquído")
@@ -479,7 +477,7 @@ bool TFDFRecebido::nomeCorTipo(QLineEdit *codigo, QLineEdit *nome, bool cor)
 
 bool TFDFRecebido::EdCodProdExit(QWidget *destino)
 {
-    const bool mpDoc = tipo_ == Tipo::MateriaPrima;
+    const bool mpDoc = tipo_ == recebido::Tipo::MateriaPrima;
     // The raw material is looked up on the way into the item's fields: the colour next in
     // line, or a click into any field of the item's page (a page button looks nothing up).
     const QWidget *pagina = PagCtrl->currentWidget();
@@ -612,7 +610,7 @@ bool TFDFRecebido::IEdQtVolExit(QLineEdit *campo)
     return SoDigitos(campo->text(), true);
 }
 
-void TFDFRecebido::mostraItem(const Item &i)
+void TFDFRecebido::mostraItem(const recebido::Item &i)
 {
     EdCodProd->setText(i.codProd);
     EdProd->setText(i.prod);
@@ -635,29 +633,29 @@ bool TFDFRecebido::PnlProdQtEnter()
         bool &b;
         ~Volta() { b = false; }
     } volta{emEntradaQt_};
-    const bool mpDoc = tipo_ == Tipo::MateriaPrima;
+    const bool mpDoc = tipo_ == recebido::Tipo::MateriaPrima;
     const std::pair<QLineEdit *, const char *> exigidos[] = {
         {EdCodProd, "produto"}, {mpDoc ? EdCodCor : nullptr, "cor"}, {mpDoc ? EdCodTipo : nullptr, "tipo"}};
     for (const auto &[campo, nome] : exigidos)
         if (campo && campo->text().trimmed().isEmpty()) {
-            MsgErro(QString::fromUtf8(MsgTemQue) + QString::fromUtf8(nome));
+            MsgErro(QString::fromUtf8(recebido::MsgTemQue) + QString::fromUtf8(nome));
             campo->setFocus();
             return false;
         }
     const QString codProd = EdCodProd->text().trimmed();
     const int cor = mpDoc ? EdCodCor->text().trimmed().toInt() : 0;
     const int tip = mpDoc ? EdCodTipo->text().trimmed().toInt() : 0;
-    Item padrao;
-    if (PadraoEstoque(chave(), codProd, cor, tip, &padrao))
+    recebido::Item padrao;
+    if (recebido::PadraoEstoque(chave(), codProd, cor, tip, &padrao))
         mostraItem(padrao);
     // The document's stored item of this product replaces the defaults.
     carregaItens();
-    for (const Item &i : itens_) {
+    for (const recebido::Item &i : itens_) {
         if (i.codProd.compare(codProd, Qt::CaseInsensitive) != 0 || i.codCor != cor || i.codTipo != tip)
             continue;
         mostraItem(i);
         REdQuant->setText(fmt(i.quant));
-        const ValoresItem v = CalculaItem(i, decimais());
+        const recebido::ValoresItem v = recebido::CalculaItem(i, decimais());
         REdTotalBruto->setText(fmt(v.totalBruto));
         REdTotalLiq->setText(fmt(v.totalLiq));
         escolhePorInicioDF(CBoxITipoICMS, i.iTipoIcms);
@@ -703,12 +701,12 @@ int TFDFRecebido::decimais() const
 
 QString TFDFRecebido::fmt(Fixo v) const
 {
-    return Arred(v, decimais()).paraTexto(qMin(decimais(), 4));
+    return recebido::Arred(v, decimais()).paraTexto(qMin(decimais(), 4));
 }
 
-ChaveDoc TFDFRecebido::chave() const
+recebido::ChaveDoc TFDFRecebido::chave() const
 {
-    ChaveDoc c;
+    recebido::ChaveDoc c;
     c.tipo = tipo_;
     c.codigo = EdCodigo->text().trimmed();
     c.cnpjCpf = MEdCNPJ_CPF->text();
@@ -737,7 +735,7 @@ void TFDFRecebido::reset(bool total)
     }
     PnQtDec->hide();
     // The product lists: every grid kind and "&Incluir" offered.
-    if (tipo_ == Tipo::MateriaPrima) {
+    if (tipo_ == recebido::Tipo::MateriaPrima) {
         TFMPProdLoc *l = garanteFMPProdLoc(this);
         l->TodasGrades = true;
         l->PermiteIncluir = true;
@@ -757,7 +755,7 @@ void TFDFRecebido::reset(bool total)
             e->clear();
     }
     for (QComboBox *c : findChildren<QComboBox *>())
-        if (c != CBoxModelo || tipo_ == Tipo::MaterialDiverso)
+        if (c != CBoxModelo || tipo_ == recebido::Tipo::MaterialDiverso)
             c->setCurrentIndex(0);
     for (QRadioButton *r : {RGrpDescAliq0, RGrpDescPorc0, RGrpFrete0, RGrpTrTipo0})
         r->setChecked(true);
@@ -798,7 +796,7 @@ bool TFDFRecebido::EdCodigoExit()
         return true;
     if (!ValidaInteiro(t, true))
         return false;
-    EdCodigo->setText(PreencheCodigo(t));
+    EdCodigo->setText(recebido::PreencheCodigo(t));
     return true;
 }
 
@@ -812,34 +810,34 @@ void TFDFRecebido::ChBoxPJClick()
 bool TFDFRecebido::PnlDFExit()
 {
     EdCodigoExit();
-    const QString falta = FaltaIdentificacao(tipo_, EdCodigo->text(), !VazioSeMascara(MEdCNPJ_CPF->text()).isEmpty(),
-                                             tipo_ == Tipo::MateriaPrima ? CBoxModelo->currentText() : QString());
+    const QString falta = recebido::FaltaIdentificacao(tipo_, EdCodigo->text(), !VazioSeMascara(MEdCNPJ_CPF->text()).isEmpty(),
+                                             tipo_ == recebido::Tipo::MateriaPrima ? CBoxModelo->currentText() : QString());
     if (!falta.isEmpty()) {
-        MsgErro(QString::fromUtf8(MsgTemQue) + falta);
+        MsgErro(QString::fromUtf8(recebido::MsgTemQue) + falta);
         if (falta == QStringLiteral("número do documento fiscal"))
             EdCodigo->setFocus();
         return false;
     }
-    const ChaveDoc c = chave();
+    const recebido::ChaveDoc c = chave();
     int qtDec = 0;
-    const Cabeca cab = LeCabecalho(c, &qtDec);
-    if (cab == Cabeca::SemItem) {
-        MsgCuidado(QString::fromUtf8(MsgSemItem));
+    const recebido::Cabeca cab = recebido::LeCabecalho(c, &qtDec);
+    if (cab == recebido::Cabeca::SemItem) {
+        MsgCuidado(QString::fromUtf8(recebido::MsgSemItem));
         reset(true);
         return false;
     }
-    cabecalhoGravado_ = cab == Cabeca::Completo;
+    cabecalhoGravado_ = cab == recebido::Cabeca::Completo;
     if (cabecalhoGravado_ && qtDec >= 2)
         SpEdQtDec->setValue(qtDec);
     // What a document never saved left behind (the program stopped) is offered for removal.
     if (!cabecalhoGravado_) {
-        const Sobras s = SobrasSemCabecalho(c);
+        const recebido::Sobras s = recebido::SobrasSemCabecalho(c);
         if (!s.vazio()
             && MsgSimNao(QStringLiteral("Existem itens ou duplicatas de um lançamento não concluído deste documento "
                                         "(%1 item(ns), %2 duplicata(s)).\r\rDeseja excluí-los ?")
                              .arg(s.itens)
                              .arg(s.duplicatas))) {
-            ExcluiDocumento(c);
+            vx::mostra(recebido::ExcluiDocumento(c));
         }
     }
     identificado_ = true;
@@ -852,13 +850,13 @@ bool TFDFRecebido::PnlDFExit()
 
 void TFDFRecebido::carregaItens()
 {
-    itens_ = Itens(chave());
+    itens_ = recebido::Itens(chave());
     GrdItens->setRowCount(int(itens_.size()));
     for (int r = 0; r < int(itens_.size()); ++r) {
-        const Item &i = itens_[size_t(r)];
-        const ValoresItem v = CalculaItem(i, decimais());
+        const recebido::Item &i = itens_[size_t(r)];
+        const recebido::ValoresItem v = recebido::CalculaItem(i, decimais());
         QStringList t{i.codProd, i.prod};
-        if (tipo_ == Tipo::MateriaPrima)
+        if (tipo_ == recebido::Tipo::MateriaPrima)
             t << ZeroEsquerda(QString::number(i.codCor), 2) << QString::number(i.codTipo);
         t << i.unid << fmt(i.quant) << fmt(i.vrBruto) << fmt(i.vrLiq) << fmt(v.totalBruto) << fmt(v.totalLiq) << i.cfop
           << i.cf << i.codIcms << fmt(i.nBase) << i.nAliq.paraTexto(2) << fmt(v.nVrIcms) << fmt(i.aBase)
@@ -875,10 +873,10 @@ void TFDFRecebido::carregaItens()
 
 void TFDFRecebido::carregaDuplicatas()
 {
-    duplicatas_ = Duplicatas(chave());
+    duplicatas_ = recebido::Duplicatas(chave());
     GrdPag->setRowCount(int(duplicatas_.size()));
     for (int r = 0; r < int(duplicatas_.size()); ++r) {
-        const Duplicata &d = duplicatas_[size_t(r)];
+        const recebido::Duplicata &d = duplicatas_[size_t(r)];
         const QStringList t{d.codigo, dataCurtaDF(d.dtVenc), fmt(d.valor), d.jrMes.paraTexto(2), fmt(d.vrJuro)};
         for (int k = 0; k < t.size(); ++k)
             GrdPag->setItem(r, k, new QTableWidgetItem(t[k]));
@@ -889,7 +887,7 @@ void TFDFRecebido::carregaDuplicatas()
 void TFDFRecebido::PnQtDecExit()
 {
     PnQtDec->hide();
-    DefineDecimaisNovo(decimais());
+    recebido::DefineDecimaisNovo(decimais());
     carregaItens();
     carregaDuplicatas();
     if (!cabecalhoGravado_) {
@@ -911,18 +909,18 @@ void TFDFRecebido::PnQtDecExit()
 
 void TFDFRecebido::mostraCabecalho()
 {
-    const ChaveDoc c = chave();
-    db::DataSet *ds = tipo_ == Tipo::MateriaPrima ? FModuleSif->IBDSMPDF : FModuleSif->IBDSMDDF;
+    const recebido::ChaveDoc c = chave();
+    db::DataSet *ds = tipo_ == recebido::Tipo::MateriaPrima ? FModuleSif->IBDSMPDF : FModuleSif->IBDSMDDF;
     ds->close();
     ds->limpaParametros();
-    QStringList sql{QStringLiteral("select * from ") + (tipo_ == Tipo::MateriaPrima ? QStringLiteral("MPDF") : QStringLiteral("MDDF")),
+    QStringList sql{QStringLiteral("select * from ") + (tipo_ == recebido::Tipo::MateriaPrima ? QStringLiteral("MPDF") : QStringLiteral("MDDF")),
                     QStringLiteral("where Flag <> 3"), QStringLiteral("and Codigo = :C"), QStringLiteral("and CNPJ_CPF = :J")};
-    if (tipo_ == Tipo::MateriaPrima)
+    if (tipo_ == recebido::Tipo::MateriaPrima)
         sql << QStringLiteral("and Modelo = :M");
     ds->setSql(sql);
     ds->setParametro(QStringLiteral("C"), c.codigo);
     ds->setParametro(QStringLiteral("J"), c.cnpjCpf);
-    if (tipo_ == Tipo::MateriaPrima)
+    if (tipo_ == recebido::Tipo::MateriaPrima)
         ds->setParametro(QStringLiteral("M"), c.modelo);
     ds->open();
     if (ds->isEmpty())
@@ -935,7 +933,7 @@ void TFDFRecebido::mostraCabecalho()
     MEdDtEnt->setText(dataCurtaDF(ds->campo(QStringLiteral("DTENT")).valor().toDate()));
     MEdHsEnt->setText(s("HSENT"));
     CBoxFatura->setCurrentIndex(ds->campo(QStringLiteral("FATURA")).asInteger());
-    if (tipo_ == Tipo::MaterialDiverso)
+    if (tipo_ == recebido::Tipo::MaterialDiverso)
         escolhePorInicioDF(CBoxModelo, s("MODELO"));
     escolhePorInicioDF(CBoxCondFornec, s("CONDFORNEC"));
     (ds->campo(QStringLiteral("DESCALIQ")).asInteger() == 0 ? RGrpDescAliq0 : RGrpDescAliq1)->setChecked(true);
@@ -983,7 +981,7 @@ bool TFDFRecebido::REdQuantExit(QLineEdit *e)
 {
     const int dec = decimais();
     if (e == REdQuant || e == REdVrBruto || e == REdVrLiq) {
-        const ValoresItem v = CalculaItem(itemDaTela(), dec);
+        const recebido::ValoresItem v = recebido::CalculaItem(itemDaTela(), dec);
         REdTotalBruto->setText(fmt(v.totalBruto));
         REdTotalLiq->setText(fmt(v.totalLiq));
         const Fixo base = lerDF(REdNBaseICMS);
@@ -997,27 +995,27 @@ bool TFDFRecebido::REdQuantExit(QLineEdit *e)
     } else if (e == REdNBaseICMS || e == REdNICMS || e == REdABaseICMS || e == REdAICMS || e == REdIBaseICMS
                || e == REdIICMS) {
         if ((e == REdNBaseICMS || e == REdNICMS) && lerDF(REdNICMS).ehZero())
-            REdNICMS->setText(fmt(AliqICMSCFOP(MEdCFOP->text(), MEdCFOPDF->text(), ChBoxPJ->isChecked())));
-        const ValoresItem v = CalculaItem(itemDaTela(), dec);
+            REdNICMS->setText(fmt(recebido::AliqICMSCFOP(MEdCFOP->text(), MEdCFOPDF->text(), ChBoxPJ->isChecked())));
+        const recebido::ValoresItem v = recebido::CalculaItem(itemDaTela(), dec);
         REdNVrICMS->setText(fmt(v.nVrIcms));
         REdAVrICMS->setText(fmt(v.aVrIcms));
         REdIVrICMS->setText(fmt(v.iVrIcms));
         CBoxATipoICMS->setEnabled(!lerDF(REdABaseICMS).ehZero());
         CBoxITipoICMS->setEnabled(!lerDF(REdIBaseICMS).ehZero());
     } else if (e == REdBaseIPI || e == REdIIPI || e == REdOIPI || e == REdNIPI) {
-        const ValoresItem v = CalculaItem(itemDaTela(), dec);
+        const recebido::ValoresItem v = recebido::CalculaItem(itemDaTela(), dec);
         REdIVrIPI->setText(fmt(v.iVrIpi));
         REdOVrIPI->setText(fmt(v.oVrIpi));
         REdNVrIPI->setText(fmt(v.nVrIpi));
     } else if (e == REdValorPag || e == REdJrMes) {
         // The daily interest follows both the value and the rate.
-        REdVrJuro->setText(fmt(JuroDia(lerDF(REdJrMes), lerDF(REdValorPag), dec)));
+        REdVrJuro->setText(fmt(recebido::JuroDia(lerDF(REdJrMes), lerDF(REdValorPag), dec)));
     } else {
         const Fixo total = lerDF(RTValor);
         if (RGrpDescPorc0->isChecked())
-            REdVrDescont->setText(fmt(DescontoValor(lerDF(REdDescont), total, dec)));
+            REdVrDescont->setText(fmt(recebido::DescontoValor(lerDF(REdDescont), total, dec)));
         else
-            REdDescont->setText(DescontoPercentual(lerDF(REdVrDescont), total, 2).paraTexto(2));
+            REdDescont->setText(recebido::DescontoPercentual(lerDF(REdVrDescont), total, 2).paraTexto(2));
         if (RGrpDescAliq0->isChecked())
             SomaItens();
         else
@@ -1026,9 +1024,9 @@ bool TFDFRecebido::REdQuantExit(QLineEdit *e)
     return true;
 }
 
-Item TFDFRecebido::itemDaTela() const
+recebido::Item TFDFRecebido::itemDaTela() const
 {
-    Item i;
+    recebido::Item i;
     i.codProd = EdCodProd->text().trimmed();
     i.prod = EdProd->text();
     if (EdCodCor)
@@ -1063,12 +1061,12 @@ Item TFDFRecebido::itemDaTela() const
 void TFDFRecebido::BtnPAcrescClick()
 {
     if (EdCodProd->text().trimmed().isEmpty()) {
-        MsgErro(QString::fromUtf8(MsgTemQue) + QStringLiteral("produto"));
+        MsgErro(QString::fromUtf8(recebido::MsgTemQue) + QStringLiteral("produto"));
         PagCtrl->setCurrentIndex(2);
         EdCodProd->setFocus();
         return;
     }
-    if (AcrescentaItem(chave(), itemDaTela(), decimais()) == Resultado::Gravado)
+    if (vx::mostra(recebido::AcrescentaItem(chave(), itemDaTela(), decimais())))
         LimpaItem();
 }
 
@@ -1077,13 +1075,13 @@ void TFDFRecebido::BtnPElimClick()
     const int r = GrdItens->currentRow();
     if (r < 0 || r >= int(itens_.size()))
         return;
-    const Item &i = itens_[size_t(r)];
+    const recebido::Item &i = itens_[size_t(r)];
     QString texto = QStringLiteral("Produto : ") + i.codProd + QStringLiteral(" - ") + i.prod;
-    if (tipo_ == Tipo::MateriaPrima)
+    if (tipo_ == recebido::Tipo::MateriaPrima)
         texto += QStringLiteral("\rCor : ") + QString::number(i.codCor) + QStringLiteral("\rTipo : ")
                  + QString::number(i.codTipo);
     if (MsgSimNao(texto + QStringLiteral("\r\rConfirma Exclusão ?")))
-        EliminaItem(chave(), i.codProd, i.codCor, i.codTipo);
+        vx::mostra(recebido::EliminaItem(chave(), i.codProd, i.codCor, i.codTipo));
     LimpaItem();
 }
 
@@ -1115,7 +1113,7 @@ void TFDFRecebido::SomaItens()
 {
     const int dec = decimais();
     const Fixo p = RGrpDescAliq0->isChecked() ? lerDF(REdDescont) : Fixo();
-    const Somas s = recebido::SomaItens(itens_, p, dec);
+    const recebido::Somas s = recebido::SomaItens(itens_, p, dec);
     RTValor->setText(fmt(s.t.valor));
     const std::pair<QLineEdit *, Fixo> tot[] = {{RTNBaseICMS, s.t.nBase}, {RTNVrICMS, s.t.nVrIcms},
                                                 {RTABaseICMS, s.t.aBase}, {RTAVrICMS, s.t.aVrIcms},
@@ -1133,7 +1131,7 @@ void TFDFRecebido::SomaItens()
 
 void TFDFRecebido::TotalizaDF()
 {
-    Totais t;
+    recebido::Totais t;
     t.valor = lerDF(RTValor);
     t.vrDescont = lerDF(REdVrDescont);
     t.nBase = lerDF(RTNBaseICMS);
@@ -1146,7 +1144,7 @@ void TFDFRecebido::TotalizaDF()
     t.vrFrete = lerDF(REdVrFrete);
     t.vrSeguro = lerDF(REdVrSeguro);
     t.vrOutras = lerDF(REdVrOutras);
-    const Calculados c = recebido::TotalizaDF(t, df::Regime(), decimais());
+    const recebido::Calculados c = recebido::TotalizaDF(t, df::Regime(), decimais());
     RTVrLiqDF->setText(fmt(c.vrLiqDF));
     RTVrDF->setText(fmt(c.vrDF));
     RTVrOutros->setText(fmt(c.vrOutros));
@@ -1155,16 +1153,16 @@ void TFDFRecebido::TotalizaDF()
 void TFDFRecebido::BtnDAcrescClick()
 {
     if (EdCodigoPag->text().trimmed().isEmpty()) {
-        MsgErro(QString::fromUtf8(MsgTemQue) + QStringLiteral("número da duplicata"));
+        MsgErro(QString::fromUtf8(recebido::MsgTemQue) + QStringLiteral("número da duplicata"));
         EdCodigoPag->setFocus();
         return;
     }
     if (lerDF(REdValorPag).ehZero()) {
-        MsgErro(QString::fromUtf8(MsgTemQue) + QStringLiteral("valor da duplicata"));
+        MsgErro(QString::fromUtf8(recebido::MsgTemQue) + QStringLiteral("valor da duplicata"));
         REdValorPag->setFocus();
         return;
     }
-    DadosDuplicata d;
+    recebido::DadosDuplicata d;
     d.codigo = EdCodigoPag->text().trimmed();
     d.fornec = FEdNome->text();
     d.pj = ChBoxPJ->isChecked();
@@ -1172,7 +1170,7 @@ void TFDFRecebido::BtnDAcrescClick()
     d.dtVenc = LeData(MEdDtVenc->text());
     d.valor = lerDF(REdValorPag);
     d.jrMes = lerDF(REdJrMes);
-    if (AcrescentaDuplicata(chave(), d, decimais()) == Resultado::Gravado)
+    if (vx::mostra(recebido::AcrescentaDuplicata(chave(), d, decimais())))
         LimpaDuplicata();
 }
 
@@ -1181,13 +1179,13 @@ void TFDFRecebido::BtnDElimClick()
     const int r = GrdPag->currentRow();
     if (r < 0 || r >= int(duplicatas_.size()))
         return;
-    const Duplicata &d = duplicatas_[size_t(r)];
+    const recebido::Duplicata &d = duplicatas_[size_t(r)];
     const QString texto = QStringLiteral("Nº do Documento : ") + d.codigo + QStringLiteral("\rFornecedor : ")
                           + FEdNome->text() + QStringLiteral("\rValor : ") + d.valor.formata(QStringLiteral("###,###,##0.00"))
                           + QStringLiteral("     Dt. Venc. : ") + dataCurtaDF(d.dtVenc)
                           + QStringLiteral("\r\rConfirma Exclusão ?");
     if (MsgSimNao(texto))
-        EliminaDuplicata(chave(), d.codigo);
+        vx::mostra(recebido::EliminaDuplicata(chave(), d.codigo));
     LimpaDuplicata();
 }
 
@@ -1208,7 +1206,7 @@ void TFDFRecebido::LimpaDuplicata()
 
 void TFDFRecebido::BtnGravarClick()
 {
-    Cabecalho h;
+    recebido::Cabecalho h;
     h.cnpjInformado = !VazioSeMascara(MEdCNPJ_CPF->text()).isEmpty();
     h.pj = ChBoxPJ->isChecked();
     h.codigo = EdCodigo->text();
@@ -1220,9 +1218,9 @@ void TFDFRecebido::BtnGravarClick()
     h.modelo = CBoxModelo->currentText();
     h.cfopInformado = temDigitosDF(MEdCFOPDF->text());
     h.emissaoInformada = temDigitosDF(MEdDtEmissao->text());
-    const QString falta = FaltaGravacao(h);
+    const QString falta = recebido::FaltaGravacao(h);
     if (!falta.isEmpty()) {
-        MsgErro(QString::fromUtf8(MsgTemQue) + falta);
+        MsgErro(QString::fromUtf8(recebido::MsgTemQue) + falta);
         return;
     }
     if (FEdCGF->text().trimmed().isEmpty()
@@ -1249,10 +1247,10 @@ void TFDFRecebido::BtnGravarClick()
         }
     } else {
         Fixo soma;
-        for (const Duplicata &d : duplicatas_)
+        for (const recebido::Duplicata &d : duplicatas_)
             soma += d.valor;
         const Fixo total = lerDF(RTVrDF);
-        if (DuplicatasDiferem(soma, total, decimais())
+        if (recebido::DuplicatasDiferem(soma, total, decimais())
             && !MsgSimNao(QStringLiteral("Valor total da(s) duplicata(s) : ") + soma.paraTexto(2) + QStringLiteral("\r")
                           + QStringLiteral("Valor total documento fiscal : ") + RTVrDF->text()
                           + QStringLiteral("\r\rValor total da(s) duplicata(s) está diferente do Valor total documento "
@@ -1261,10 +1259,10 @@ void TFDFRecebido::BtnGravarClick()
             return;
         }
     }
-    const ChaveDoc c = chave();
+    const recebido::ChaveDoc c = chave();
     db::GravacaoConjunta g;
     try {
-        const bool mpDoc = tipo_ == Tipo::MateriaPrima;
+        const bool mpDoc = tipo_ == recebido::Tipo::MateriaPrima;
         db::DataSet *ds = g.conjunto(mpDoc ? FModuleSif->IBDSMPDF : FModuleSif->IBDSMDDF);
         QStringList sql{QStringLiteral("select * from ") + (mpDoc ? QStringLiteral("MPDF") : QStringLiteral("MDDF")),
                         QStringLiteral("where Flag <> 3"), QStringLiteral("and Codigo = :C"),
@@ -1385,7 +1383,7 @@ bool TFDFRecebido::CancelaDocumento(bool excluir)
         CBoxCondFornec->setFocus();
         return false;
     }
-    return ExcluiDocumento(chave()) == Resultado::Gravado;
+    return vx::mostra(recebido::ExcluiDocumento(chave()));
 }
 
 void TFDFRecebido::BtnNovoClick()
@@ -1418,14 +1416,14 @@ void TFDFRecebido::keyPressEvent(QKeyEvent *e)
     FormBase::keyPressEvent(e);
 }
 
-TFMPDFInc::TFMPDFInc(QWidget *pai) : TFDFRecebido(Tipo::MateriaPrima, pai)
+TFMPDFInc::TFMPDFInc(QWidget *pai) : TFDFRecebido(recebido::Tipo::MateriaPrima, pai)
 {
     Ui::TFMPDFInc ui;
     ui.setupUi(this);
     inicia();
 }
 
-TFMDDFInc::TFMDDFInc(QWidget *pai) : TFDFRecebido(Tipo::MaterialDiverso, pai)
+TFMDDFInc::TFMDDFInc(QWidget *pai) : TFDFRecebido(recebido::Tipo::MaterialDiverso, pai)
 {
     Ui::TFMDDFInc ui;
     ui.setupUi(this);

@@ -4,7 +4,6 @@
 #include "core/db/campo.h"
 #include "core/db/conexao.h"
 #include "core/db/dataset.h"
-#include "core/mensagens.h"
 #include "core/modulos/calculos.h"
 #include "core/modulos/modulo_dados.h"
 #include "core/modulos/modulos.h"
@@ -166,8 +165,7 @@ void excluiTodos(GravacaoConjunta &g, db::DataSet *ds, const QStringList &sql, c
 }
 
 // Runs corpo, a set of writes in g that confirms itself; a row changed by another station
-// meanwhile rolls the whole set back with the data modules' conflict message, and the
-// answer is emConflito().
+// meanwhile rolls the whole set back, and the answer is emConflito().
 template <class Corpo, class EmConflito>
 auto comConflito(GravacaoConjunta &g, Corpo corpo, EmConflito emConflito) -> decltype(corpo())
 {
@@ -175,34 +173,29 @@ auto comConflito(GravacaoConjunta &g, Corpo corpo, EmConflito emConflito) -> dec
         return corpo();
     } catch (const RegistroAlterado &) {
         g.desfaz();
-        MsgErro(msgRegistroAlteradoPorOutro());
         return emConflito();
     }
 }
 template <class Corpo>
 Resultado comConflito(GravacaoConjunta &g, Corpo corpo)
 {
-    return comConflito(g, corpo, [] { return Resultado::Conflito; });
+    return comConflito(g, corpo, [] { return ResultadoRegra::conflito(); });
 }
 
 // The answer r with its resultado set.
 template <class R>
-R comResultado(R &r, Resultado resultado)
+R comResultado(R &r, const Resultado &resultado)
 {
     r.resultado = resultado;
     return r;
 }
 
-// The set g undone and m shown (as a warning when cuidado, else as an error): r refused.
+// The set g undone: r refused with m (a warning when cuidado, else an error).
 template <class R>
 R recusado(GravacaoConjunta &g, R &r, const QString &m, bool cuidado = false)
 {
     g.desfaz();
-    if (cuidado)
-        MsgCuidado(m);
-    else
-        MsgErro(m);
-    return comResultado(r, Resultado::Recusado);
+    return comResultado(r, ResultadoRegra::recusa(m, cuidado ? TipoMsg::Cuidado : TipoMsg::Erro));
 }
 
 // The totals of the live items read in the set of writes.
@@ -300,13 +293,6 @@ QString recusaEstoque(db::DataSet *est, const ItemPedido &item, const ContextoAc
     return QString();
 }
 
-// Runs an action on a set of writes: a refusal rolls back before its message (no message
-// waits while rows are locked), a conflict rolls back with the conflict message.
-struct Recusa {
-    QString mensagem;
-    bool cuidado = false;
-};
-
 } // namespace
 
 bool PedidoBaixaEstoque()
@@ -391,7 +377,7 @@ Acrescimo AcrescentaItem(const CabecalhoPedido &cab, const ItemPedido &item, con
     std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
     Acrescimo r;
     auto recusa = [&](const QString &m, bool cuidado = false) { return recusado(*g, r, m, cuidado); };
-    auto conflito = [&] { return comResultado(r, Resultado::Conflito); };
+    auto conflito = [&] { return comResultado(r, ResultadoRegra::conflito()); };
     return comConflito(*g, [&] {
         // The stock row locked and tested on the whole quantity entered.
         db::DataSet *est = g->conjunto(FModulePA->IBDSPAEstoque);
@@ -526,7 +512,7 @@ Acrescimo AcrescentaItem(const CabecalhoPedido &cab, const ItemPedido &item, con
             g->grava(lib);
         }
         g->confirma();
-        r.resultado = Resultado::Gravado;
+        r.resultado = ResultadoRegra();
         r.codPed = codPed;
         return r;
     }, conflito);
@@ -594,7 +580,7 @@ Resultado ExcluiItem(const QString &codPed, int codigoItem, bool comGrade, const
         g->marcaExcluido(it);
         gravaTotaisEm(*g, abreCabecalho(*g, codPed), totaisEm(*g, codPed));
         g->confirma();
-        return Resultado::Gravado;
+        return ResultadoRegra();
     });
 }
 
@@ -617,7 +603,7 @@ Resultado GravaTotais(const QString &codPed, db::Conexao *conexao)
         if (!cab->isEmpty())
             gravaTotaisEm(*g, cab, totaisEm(*g, codPed));
         g->confirma();
-        return Resultado::Gravado;
+        return ResultadoRegra();
     });
 }
 
@@ -649,15 +635,13 @@ Resultado reescreveItens(const QString &codPed, db::Conexao *conexao,
         muda(*g, it, cab);
         gravaTotaisEm(*g, abreCabecalho(*g, codPed), totaisEm(*g, codPed));
         g->confirma();
-        return Resultado::Gravado;
+        return ResultadoRegra();
     } catch (const RegistroAlterado &) {
         g->desfaz();
-        MsgErro(msgRegistroAlteradoPorOutro());
-        return Resultado::Conflito;
+        return ResultadoRegra::conflito();
     } catch (const std::exception &e) {
         g->desfaz();
-        MsgErro(QStringLiteral("Os itens do pedido não foram alterados.\r\r") + QString::fromUtf8(e.what()));
-        return Resultado::Recusado;
+        return ResultadoRegra::recusa(QStringLiteral("Os itens do pedido não foram alterados.\r\r") + QString::fromUtf8(e.what()));
     }
 }
 
@@ -799,8 +783,7 @@ Resultado ExcluiPedido(const QString &codPed, bool comGrade, const QMap<int, Exa
         conf->open();
         if (!conf->isEmpty()) {
             g->desfaz();
-            MsgCuidado(QStringLiteral("Pedido já tem confirmação.  Exclusão cancelada."));
-            return Resultado::Recusado;
+            return ResultadoRegra::recusa(QStringLiteral("Pedido já tem confirmação.  Exclusão cancelada."), TipoMsg::Cuidado);
         }
         const QString vinc = financeiro::CodVinc(codPed, QStringLiteral("PD"));
         db::DataSet *rec = g->conjunto(FModuleDoc->IBDSRec);
@@ -811,8 +794,7 @@ Resultado ExcluiPedido(const QString &codPed, bool comGrade, const QMap<int, Exa
         if (!bloqueio.isEmpty()) {
             g->desfaz();
             bloqueio.chop(Pergunta.size());
-            MsgCuidado(bloqueio + QStringLiteral("\r\rExclusão cancelada."));
-            return Resultado::Recusado;
+            return ResultadoRegra::recusa(bloqueio + QStringLiteral("\r\rExclusão cancelada."), TipoMsg::Cuidado);
         }
         const bool baixa = PedidoBaixaEstoque();
         db::DataSet *it = g->conjunto(FModulePA->IBDSPAPedItem);
@@ -836,7 +818,7 @@ Resultado ExcluiPedido(const QString &codPed, bool comGrade, const QMap<int, Exa
             throw RegistroAlterado();
         g->marcaExcluido(cab);
         g->confirma();
-        return Resultado::Gravado;
+        return ResultadoRegra();
     });
 }
 
@@ -850,7 +832,7 @@ Copia CopiaPedido(const QString &codPed, bool comGrade, const QDate &dtPedido, c
     std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
     Copia r;
     auto recusa = [&](const QString &m) { return recusado(*g, r, m); };
-    auto conflito = [&] { return comResultado(r, Resultado::Conflito); };
+    auto conflito = [&] { return comResultado(r, ResultadoRegra::conflito()); };
     return comConflito(*g, [&] {
         db::DataSet *orig = g->consulta({SelCab});
         orig->setParametro(QStringLiteral("CODPED"), codPed);
@@ -903,7 +885,7 @@ Copia CopiaPedido(const QString &codPed, bool comGrade, const QDate &dtPedido, c
             g->grava(it);
         }
         g->confirma();
-        r.resultado = Resultado::Gravado;
+        r.resultado = ResultadoRegra();
         r.codPed = novo;
         return r;
     }, conflito);
@@ -941,12 +923,11 @@ Resultado ExcluiDocsVinculados(const QString &codPed, bool cheques, db::Conexao 
         if (!bloqueio.isEmpty()) {
             g->desfaz();
             bloqueio.chop(Pergunta.size());
-            MsgCuidado(bloqueio + QStringLiteral("\r\rAlteração negada!"));
-            return Resultado::Recusado;
+            return ResultadoRegra::recusa(bloqueio + QStringLiteral("\r\rAlteração negada!"), TipoMsg::Cuidado);
         }
         excluiTodos(*g, cheques ? rch : rec, cheques ? SelRCh : SelRec, {{QStringLiteral("CODVINC"), vinc}});
         g->confirma();
-        return Resultado::Gravado;
+        return ResultadoRegra();
     });
 }
 

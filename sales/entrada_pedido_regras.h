@@ -7,7 +7,10 @@
 // applying the financing rate, deleting an order and copying one likewise.  The stock row
 // is locked before it is tested, so the test and the debit are one step: two stations
 // cannot both sell the last pair.  A row another station changed meanwhile rolls the whole
-// action back and the user gets the data modules' conflict message.
+// action back: a conflict, with the data modules' conflict message.
+//
+// The routines show nothing: each returns what became of the action (core/resultado_regra.h),
+// a refusal with the message the users know (an error or a warning), and the form shows it.
 
 #include "core/db/fixo.h"
 #include "core/resultado_regra.h"
@@ -31,7 +34,9 @@ namespace vx::vendas {
 constexpr int SlotsPedido = 15;
 using QtSlotsPedido = std::array<Fixo, SlotsPedido>;
 
-enum class Resultado { Gravado, Recusado, Conflito };
+// Feito: written and committed; Recusado: refused with its message, nothing written;
+// Conflito: another station changed a row meanwhile, nothing written.
+using Resultado = ResultadoRegra;
 
 // Whether order entry tests and debits stock (PAConfBaixa and PAPedBaixaEst both "Sim").
 bool PedidoBaixaEstoque();
@@ -78,7 +83,7 @@ struct ContextoAcrescimo {
 };
 
 struct Acrescimo {
-    Resultado resultado = Resultado::Recusado;
+    Resultado resultado = ResultadoRegra::recusa(QString());
     QString codPed;   // the order number (drawn now for a new order)
 };
 
@@ -152,7 +157,7 @@ Resultado ExcluiPedido(const QString &codPed, bool comGrade, const QMap<int, Exa
 // --- Copy ---------------------------------------------------------------------------------
 
 struct Copia {
-    Resultado resultado = Resultado::Recusado;
+    Resultado resultado = ResultadoRegra::recusa(QString());
     QString codPed;
 };
 // Copies the order under a new number and the date given: header (observation whole) and

@@ -202,7 +202,7 @@ void TFPAPedCopia::BtnCopiarClick()
                                                                  r[3].toString().trimmed(), r[4].toString().trimmed()));
     }
     const vendas::Copia c = vendas::CopiaPedido(origem_, ComGrade, hojeLocal(), fatores, vendas::NomesTamanhoEstoque());
-    if (c.resultado != vendas::Resultado::Gravado) {
+    if (!vx::mostra(c.resultado)) {
         BtnCopiar->setEnabled(true);
         return;
     }

@@ -247,7 +247,7 @@ void TFPAPedExc::BtnExcluirClick()
                                                        : FModuleSif->FatorKg(QString::number(p.codCliente), r[1].toString(),
                                                                              r[2].toString(), r[3].toString().trimmed(),
                                                                              r[4].toString().trimmed()));
-    vendas::ExcluiPedido(p.codigo, ComGrade, fatores, hojeLocal());
+    vx::mostra(vendas::ExcluiPedido(p.codigo, ComGrade, fatores, hojeLocal()));
     RGrpPedidoClick(busca_);
 }
 

@@ -42,7 +42,6 @@
 
 namespace vx {
 
-using vendas::Resultado;
 
 namespace {
 
@@ -1129,7 +1128,7 @@ void TFPAPedInc::BtnAcrescClick()
         }
     }
     const vendas::Acrescimo a = vendas::AcrescentaItem(cabecalho(), it, ctx);
-    if (a.resultado == Resultado::Gravado) {
+    if (vx::mostra(a.resultado)) {
         EdCodPedido->setText(a.codPed);
         AbreItens(a.codPed);
     } else if (!numeroPedido().isEmpty()) {
@@ -1149,7 +1148,7 @@ bool TFPAPedInc::VerificaDocVinc()
     if (vendas::ContaDocsVinculados(cod, false) > 0) {
         if (!MsgSimNao(QStringLiteral("Pedido já possui recebimento(s) vinculado(s).\rPara alterar o mesmo é necessário excluir "
                                       "o(s) recebimento(s) vinculado(s).\r\rDeseja excluir o(s) recebimento(s) vinculado(s)?"))
-            || vendas::ExcluiDocsVinculados(cod, false) != Resultado::Gravado) {
+            || !vx::mostra(vendas::ExcluiDocsVinculados(cod, false))) {
             LimpaPedido(true);
             return false;
         }
@@ -1157,7 +1156,7 @@ bool TFPAPedInc::VerificaDocVinc()
     if (vendas::ContaDocsVinculados(cod, true) > 0) {
         if (!MsgSimNao(QStringLiteral("Pedido já possui cheque(s) vinculado(s).\rPara alterar o mesmo é necessário excluir "
                                       "o(s) cheque(s) vinculado(s).\r\rDeseja excluir o(s) cheque(s) vinculado(s)?"))
-            || vendas::ExcluiDocsVinculados(cod, true) != Resultado::Gravado) {
+            || !vx::mostra(vendas::ExcluiDocsVinculados(cod, true))) {
             LimpaPedido(true);
             return false;
         }
@@ -1200,7 +1199,7 @@ void TFPAPedInc::BtnEliminarClick()
             return;
         }
     }
-    vendas::ExcluiItem(numeroPedido(), l.codigo, ComGrade, fator, hojeLocal());
+    vx::mostra(vendas::ExcluiItem(numeroPedido(), l.codigo, ComGrade, fator, hojeLocal()));
     AbreItens(numeroPedido());
     LimpaItem();
 }
@@ -1211,7 +1210,7 @@ void TFPAPedInc::AtualizaTotais()
     vendas::Totais t;
     if (!cod.isEmpty()) {
         t = vendas::TotaisPedido(cod);
-        vendas::GravaTotais(cod);
+        vx::mostra(vendas::GravaTotais(cod));
     }
     PnlItens->setText(QStringLiteral("Itens : ") + ZeroEsquerda(QString::number(t.itens), 3));
     REdTBrPed->setText(t2(t.bruto));
@@ -1222,7 +1221,7 @@ void TFPAPedInc::AplicaTxFinanc()
 {
     if (numeroPedido().isEmpty())
         return;
-    if (vendas::AplicaTxFinanc(numeroPedido(), codPgto(), DBLkupCBoxFPgto->currentText(), taxaFinanc()) == Resultado::Gravado) {
+    if (vx::mostra(vendas::AplicaTxFinanc(numeroPedido(), codPgto(), DBLkupCBoxFPgto->currentText(), taxaFinanc()))) {
         codPgtoGravado_ = codPgto();
         pgtoGravado_ = DBLkupCBoxFPgto->currentText();
     }
@@ -1251,7 +1250,7 @@ void TFPAPedInc::RecalculaItens()
         }
         precos.insert(l.codigo, {fx(REdVrUnit->text()), fx(REdVrLiq->text())});
     }
-    vendas::RecalculaItens(cod, EdCodTabela->text().trimmed(), precos);
+    vx::mostra(vendas::RecalculaItens(cod, EdCodTabela->text().trimmed(), precos));
     AbreItens(cod);
     AplicaTxFinanc();
     LimpaItem();

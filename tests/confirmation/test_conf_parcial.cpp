@@ -205,7 +205,7 @@ TEST_F(ConfParcial, PrecoFinanciadoIgualAoDaEntradaDoPedido)
 {
     executa("update FPGTO set TXFINANC = 2.5 where CODIGO = 2");
     executa("update PAPedItem set VRBRUTO = 10.002 where CodPed = '40'");
-    ASSERT_EQ(vendas::AplicaTxFinanc("40", 2, "30 DIAS", vendas::TaxaFinanc(2)), vendas::Resultado::Gravado);
+    ASSERT_EQ(vendas::AplicaTxFinanc("40", 2, "30 DIAS", vendas::TaxaFinanc(2)), vendas::Resultado::Feito);
     const Fixo doPedido = noBanco("select VrLiq from PAPedItem where Flag <> 3 and CodPed = '40'");
     EXPECT_EQ(doPedido, F("10,252"));
 

@@ -172,7 +172,7 @@ TEST_F(OrdemDosItens, EscritoresNumeramNaOrdemEmQueOsItensChegam)
         i.quant = Fixo(1);
         i.vrLiq = Fixo(2);
         i.vrBruto = Fixo(2);
-        ASSERT_EQ(recebido::AcrescentaItem(c, i, 2), recebido::Resultado::Gravado) << cod.toStdString();
+        ASSERT_EQ(recebido::AcrescentaItem(c, i, 2), recebido::Resultado::Feito) << cod.toStdString();
     }
     QStringList recebidos;
     for (const QVariantList &r :

@@ -174,6 +174,32 @@ TEST_F(ConfMPForms, ParcialAcrescentaEElimina)
     EXPECT_EQ(num("select sum(Qt1) from MPEnt where CodProd = 'COURO' and DtLanc = '2024-05-17'"), F("0"));
 }
 
+// The stock at its maximum after a partial confirmation: the item is written and listed,
+// and the form shows the warning.
+TEST_F(ConfMPForms, ParcialNoEstoqueMaximoGravaEAvisa)
+{
+    controle("Sim");
+    executa("update MPEstoque set EstMax = 0 where CodProd = 'COURO'");
+    pedidoMP("7", 1, false);
+    itemMP("7", 1, "COURO", {"100"});
+    TFMPConfP f;
+    f.FormShow();
+    pedido(f, "1", "7");
+    teste::widgetMP<QLineEdit>(f, "EdCodConf")->clear();
+    ASSERT_TRUE(f.EdCodConfExit());
+    teste::widgetMP<QLineEdit>(f, "EdCodProd")->setText("COURO");
+    ASSERT_TRUE(f.EdCodProdExit());
+    ASSERT_TRUE(f.REdVrUnitEnter(teste::widgetMP<QLineEdit>(f, "IEdQt")));
+    teste::widgetMP<QLineEdit>(f, "IEdQt")->setText("3");
+    msgs.limpa();
+    f.BtnAcrescClick();
+    ASSERT_EQ(msgs.mensagens().size(), 1) << msgs.textos().join('|').toStdString();
+    EXPECT_EQ(msgs.mensagens()[0].texto, QStringLiteral("Estoque atingiu o máximo.\r\rEstoque geral atual : 3\rEstoque máximo : 0"));
+    EXPECT_EQ(msgs.mensagens()[0].tipo, TipoMsg::Cuidado);
+    EXPECT_EQ(f.itensConfirmacao().size(), 1u);
+    EXPECT_EQ(num("select Qt1 from MPEstoque where CodProd = 'COURO'"), F("3"));
+}
+
 TEST_F(ConfMPForms, ConfirmacaoComDocumentoFiscalFechada)
 {
     pedidoMP("4", 1, false);

@@ -193,7 +193,7 @@ TEST_F(DFRecForms, SobrasDeLancamentoInterrompidoOferecidasNaProximaVez)
     i.codProd = QStringLiteral("P");
     i.quant = Fixo(1);
     i.vrLiq = Fixo(10);
-    ASSERT_EQ(recebido::AcrescentaItem(c, i, 2), recebido::Resultado::Gravado);
+    ASSERT_EQ(recebido::AcrescentaItem(c, i, 2), recebido::Resultado::Feito);
     TFMPDFInc form;
     DialogosTeste d;
     d.espera<TFMPDFInc>([this](TFMPDFInc &f) {
@@ -206,6 +206,39 @@ TEST_F(DFRecForms, SobrasDeLancamentoInterrompidoOferecidasNaProximaVez)
     });
     ExecutaModal(form);
     EXPECT_EQ(vivos("select count(*) from MPDFItem where Flag <> 3"), 0);
+}
+
+// A payable settled in finance meanwhile: the form shows the refusal of its change (the
+// instalment typed stays) and of the document's removal on closing (the form stays open).
+TEST_F(DFRecForms, DuplicataQuitadaNoFinanceiroRecusadaPeloFormulario)
+{
+    TFMPDFInc form;
+    DialogosTeste d;
+    d.espera<TFMPDFInc>([this](TFMPDFInc &f) {
+        f.CBoxModelo->setCurrentIndex(1);
+        identifica(f, QStringLiteral("42"));
+        duplicata(f, "1", "500");
+        executa("update Pag set Baixa = 'Sim' where Codigo = '0000000042/1'");
+        msgs.limpa();
+        f.EdCodigoPag->setText(QStringLiteral("0000000042/1"));
+        f.REdValorPag->setText(QStringLiteral("700"));
+        f.BtnDAcresc->click();
+        ASSERT_EQ(msgs.mensagens().size(), 1) << msgs.textos().join('|').toStdString();
+        EXPECT_EQ(msgs.mensagens()[0].texto, QString::fromUtf8(recebido::MsgPagQuitado));
+        EXPECT_EQ(msgs.mensagens()[0].tipo, TipoMsg::Erro);
+        EXPECT_EQ(f.EdCodigoPag->text(), QStringLiteral("0000000042/1"));
+        msgs.limpa();
+        msgs.responde(BotaoMsg::Sim);
+        f.done(0);
+        EXPECT_EQ(msgs.textos(), (QStringList{QStringLiteral("Deseja cancelar documento atual e excluir dados já armazenados ?"),
+                                              QString::fromUtf8(recebido::MsgPagQuitado)}));
+        EXPECT_TRUE(f.isVisible());
+        executa("update Pag set Baixa = 'Não' where Codigo = '0000000042/1'");
+        msgs.responde(BotaoMsg::Sim);
+        f.done(0);
+    });
+    ExecutaModal(form);
+    EXPECT_EQ(vivos("select count(*) from Pag where Flag <> 3"), 0);
 }
 
 TEST_F(DFRecForms, MaterialDiversoComSuasPropriasDuplicatas)

@@ -157,6 +157,31 @@ TEST_F(PedidoMPForms, ItensPeloFormularioEQuantidadeZero)
     EXPECT_FALSE(teste::widgetMP<QPushButton>(f, "BtnEliminar")->isEnabled());
 }
 
+// The order confirmed totally at another station after the form loaded it: the add is
+// refused with the warning, nothing changes, and the form starts over.
+TEST_F(PedidoMPForms, ItemRecusadoPorConfirmacaoTotalDeOutraEstacao)
+{
+    pedidoMP("7", 1, false);
+    itemMP("7", 1, "COURO", {"2"});
+    TFMPPedInc f;
+    f.FormShow();
+    fornecedor(f, "1");
+    teste::widgetMP<QLineEdit>(f, "EdCodPedido")->setText("7");
+    ASSERT_TRUE(f.EdCodPedidoExit());
+    teste::widgetMP<QLineEdit>(f, "EdCodProd")->setText("COURO");
+    ASSERT_TRUE(f.EdCodProdExit());
+    ASSERT_TRUE(f.REdVrUnitEnter(teste::widgetMP<QLineEdit>(f, "REdVrUnit")));
+    teste::widgetMP<QLineEdit>(f, "IEdQt")->setText("5");
+    confMP("CT", "7", 1);
+    msgs.limpa();
+    f.BtnAcrescClick();
+    ASSERT_EQ(msgs.mensagens().size(), 1) << msgs.textos().join('|').toStdString();
+    EXPECT_EQ(msgs.mensagens()[0].texto, QString::fromUtf8(MsgAlteracaoNegada));
+    EXPECT_EQ(msgs.mensagens()[0].tipo, TipoMsg::Cuidado);
+    EXPECT_EQ(num("select Qt1 from MPPedItem where Flag <> 3 and CodPed = '7' and CodFornec = 1"), F("2"));
+    EXPECT_TRUE(teste::widgetMP<QLineEdit>(f, "EdFornec")->text().isEmpty());
+}
+
 TEST_F(PedidoMPForms, ListarPerguntaCopiasContando)
 {
     pedidoMP("7", 1, false);

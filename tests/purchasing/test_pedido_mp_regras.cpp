@@ -8,9 +8,7 @@
 
 #include <stdexcept>
 
-using namespace vx;
-using namespace vx::pedidomp;
-
+namespace vx::pedidomp {
 namespace {
 
 class PedidoMPRegras : public teste::CompraMP {
@@ -41,8 +39,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(PedidoMPRegras, NumeroSemZerosEDescontos)
 {
     EXPECT_EQ(NumeroPedido("007"), QStringLiteral("7"));
@@ -62,10 +58,14 @@ TEST_F(PedidoMPRegras, NumeroSemZerosEDescontos)
         bool aceito;
     } const descontos[] = {{"0", true}, {"10,5", true}, {"100", true}, {"100,01", false}, {"1000", false}, {"-5", false}};
     for (const Desc &d : descontos) {
-        msgs.limpa();
-        EXPECT_EQ(ConfereDesconto(QString::fromLatin1(d.texto), true), d.aceito) << d.texto;
-        EXPECT_EQ(msgs.textos(), d.aceito ? QStringList{} : QStringList{QString::fromUtf8(MsgDescontoFaixa)}) << d.texto;
+        const ResultadoRegra r = ConfereDesconto(QString::fromLatin1(d.texto));
+        EXPECT_EQ(r.feito(), d.aceito) << d.texto;
+        EXPECT_EQ(r.mensagem, d.aceito ? QString() : QString::fromUtf8(MsgDescontoFaixa)) << d.texto;
     }
+    const ResultadoRegra letras = ConfereDesconto(QStringLiteral("1x"));
+    EXPECT_EQ(letras, Resultado::Recusado);
+    EXPECT_EQ(letras.mensagem, QStringLiteral("O número informado não é um real válido."));
+    EXPECT_TRUE(msgs.vazio());
     EXPECT_EQ(TextoDesconto(F("100")), QStringLiteral("100,00"));
     EXPECT_LE(TextoDesconto(F("100")).size(), 6);
 }
@@ -74,16 +74,16 @@ TEST_F(PedidoMPRegras, ItemComCabecalhoETotaisEmUmaGravacao)
 {
     Cabecalho c = cab("7", 1);
     c.desc1 = F("10");
-    EXPECT_EQ(GravaItem(c, item("COURO", {F("3")}, "100")), Resultado::Gravado);
+    EXPECT_EQ(GravaItem(c, item("COURO", {F("3")}, "100")), Resultado::Feito);
     EXPECT_EQ(conta("select count(*) from MPPed where Flag <> 3 and Codigo = '7' and CodFornec = 1"
                     " and Grade = 'Não' and Desc1 = '10,00' and VrBruto = 300"),
               1);
     // The same product, colour and type again changes the item; the totals follow.
-    EXPECT_EQ(GravaItem(c, item("couro", {F("5")}, "100")), Resultado::Gravado);
+    EXPECT_EQ(GravaItem(c, item("couro", {F("5")}, "100")), Resultado::Feito);
     EXPECT_EQ(conta("select count(*) from MPPedItem where Flag <> 3 and CodPed = '7' and CodFornec = 1"), 1);
     EXPECT_EQ(num("select VrBruto from MPPed where Flag <> 3 and Codigo = '7' and CodFornec = 1"), F("500"));
     // Order 7 of the other supplier is another order.
-    EXPECT_EQ(GravaItem(cab("7", 2), item("COURO", {F("1")})), Resultado::Gravado);
+    EXPECT_EQ(GravaItem(cab("7", 2), item("COURO", {F("1")})), Resultado::Feito);
     EXPECT_EQ(conta("select count(*) from MPPed where Flag <> 3 and Codigo = '7'"), 2);
     EXPECT_EQ(UltimoPedido(3), QStringLiteral("0"));
     pedidoMP("10", 1, false);
@@ -93,8 +93,8 @@ TEST_F(PedidoMPRegras, ItemComCabecalhoETotaisEmUmaGravacao)
 TEST_F(PedidoMPRegras, GradeMantemTamanhoEmBrancoOuZero)
 {
     const Cabecalho c = cab("8", 1, true);
-    EXPECT_EQ(GravaItem(c, item("SOLA", {F("4"), F("6"), F("8")})), Resultado::Gravado);
-    EXPECT_EQ(GravaItem(c, item("SOLA", {F("1"), std::nullopt, F("0")})), Resultado::Gravado);
+    EXPECT_EQ(GravaItem(c, item("SOLA", {F("4"), F("6"), F("8")})), Resultado::Feito);
+    EXPECT_EQ(GravaItem(c, item("SOLA", {F("1"), std::nullopt, F("0")})), Resultado::Feito);
     const auto r = outra().linhas("select Qt1, Qt2, Qt3 from MPPedItem where Flag <> 3 and CodPed = '8'");
     ASSERT_EQ(r.size(), 1u);
     EXPECT_EQ(FixoDe(r[0][0]), F("1"));
@@ -109,12 +109,15 @@ TEST_F(PedidoMPRegras, ConfirmacaoTotalDoProprioFornecedorFechaOPedido)
     confMP("CT", "7", 2);
     // Another supplier's order 7 confirmed totally does not close this one.
     EXPECT_FALSE(TemConfirmacaoTotal("7", 1));
-    EXPECT_EQ(GravaItem(cab("7", 1), item("COURO", {F("1")})), Resultado::Gravado);
+    EXPECT_EQ(GravaItem(cab("7", 1), item("COURO", {F("1")})), Resultado::Feito);
     EXPECT_TRUE(msgs.vazio());
     // Its own total confirmation does, also when it came after the form loaded the order.
     confMP("CT", "7", 1);
-    EXPECT_EQ(GravaItem(cab("7", 1), item("COURO", {F("9")})), Resultado::Recusado);
-    EXPECT_EQ(msgs.unica(), QString::fromUtf8(MsgAlteracaoNegada));
+    const Resultado r = GravaItem(cab("7", 1), item("COURO", {F("9")}));
+    EXPECT_EQ(r, Resultado::Recusado);
+    EXPECT_EQ(r.mensagem, QString::fromUtf8(MsgAlteracaoNegada));
+    EXPECT_EQ(r.tipoMsg, TipoMsg::Cuidado);
+    EXPECT_TRUE(msgs.vazio());
     EXPECT_EQ(num("select Qt1 from MPPedItem where Flag <> 3 and CodPed = '7' and CodFornec = 1"), F("1"));
 }
 
@@ -125,7 +128,7 @@ TEST_F(PedidoMPRegras, ExclusaoMarcaPedidoEItens)
         itemMP("7", 1, QString::fromLatin1(p), {"1"});
     pedidoMP("7", 2, false);
     itemMP("7", 2, "A", {"1"});
-    EXPECT_EQ(ExcluiPedido("7", 1), Resultado::Gravado);
+    EXPECT_EQ(ExcluiPedido("7", 1), Resultado::Feito);
     EXPECT_TRUE(msgs.vazio());
     EXPECT_EQ(conta("select count(*) from MPPedItem where Flag = 3 and CodFornec = 1")
                   + conta("select count(*) from MPPed where Flag = 3 and CodFornec = 1"),
@@ -156,9 +159,9 @@ TEST_F(PedidoMPRegras, ExclusaoRecusadaPorConfirmacaoDoPedido)
             confMP("01", ped, c.fornecConf);
         if (c.item)
             itemMP(ped, c.fornecConf, "A", {"1"}, "10", "MPPEDITEMC", "01");
-        msgs.limpa();
-        EXPECT_EQ(ExcluiPedido(ped, 1), c.msg ? Resultado::Recusado : Resultado::Gravado);
-        EXPECT_EQ(msgs.textos(), c.msg ? QStringList{QString::fromUtf8(c.msg)} : QStringList{});
+        const Resultado r = ExcluiPedido(ped, 1);
+        EXPECT_EQ(r, c.msg ? Resultado::Recusado : Resultado::Feito);
+        EXPECT_EQ(r.mensagem, c.msg ? QString::fromUtf8(c.msg) : QString());
         EXPECT_EQ(conta("select count(*) from MPPed where Flag <> 3 and CodFornec = 1 and Codigo = '" + ped + "'"),
                   c.msg ? 1 : 0);
     }
@@ -177,13 +180,16 @@ TEST_F(PedidoMPRegras, ExclusaoTerminaEDesfazNumaFalha)
         if (feitos == 2)
             throw db::RegistroAlterado();
     };
-    EXPECT_EQ(ExcluiPedido("7", 1, nullptr, g), Resultado::Conflito);
+    const Resultado r = ExcluiPedido("7", 1, nullptr, g);
+    EXPECT_EQ(r, Resultado::Conflito);
     EXPECT_EQ(visitas, 2);
-    EXPECT_EQ(msgs.unica(), msgRegistroAlteradoPorOutro());
+    EXPECT_EQ(r.mensagem, msgRegistroAlteradoPorOutro());
     EXPECT_EQ(conta("select count(*) from MPPedItem where Flag <> 3 and CodPed = '7'"), 3);
     EXPECT_EQ(conta("select count(*) from MPPed where Flag <> 3 and Codigo = '7'"), 1);
     // An order deleted at another station meanwhile is a conflict, not a success.
     executa("update MPPed set Flag = 3 where Codigo = '7'");
-    msgs.limpa();
     EXPECT_EQ(ExcluiPedido("7", 1), Resultado::Conflito);
 }
+
+} // namespace
+} // namespace vx::pedidomp
