@@ -1,5 +1,6 @@
 #include "catalogue/regras_estoque.h"
 
+#include "core/db/gravacao_conjunta.h"
 #include "core/mensagens.h"
 
 namespace vx::estoque {
@@ -85,6 +86,36 @@ void abreItem(db::DataSet *ds, const QString &tabela, Material material, const C
 void abreProduto(db::DataSet *ds, const QString &tabela, Material material, const QString &codProd)
 {
     abreItem(ds, tabela, material, ChaveItem{codProd, QString(), QString()});
+}
+
+QVariantMap parametrosItemPA(const QString &codProd, const QString &codCor, const QString &codTipo)
+{
+    return {{QStringLiteral("CODPROD"), codProd.trimmed()},
+            {QStringLiteral("CODCOR"), codCor.trimmed()},
+            {QStringLiteral("CODTIPO"), codTipo.trimmed()}};
+}
+
+const QStringList &condicoesItemPA()
+{
+    static const QStringList c{QStringLiteral("and a.CodProd = cast(:CODPROD as varchar(15))"),
+                               QStringLiteral("and a.CodCor = cast(:CODCOR as varchar(3))"),
+                               QStringLiteral("and a.CodTipo = cast(:CODTIPO as varchar(3))")};
+    return c;
+}
+
+bool bloqueiaEstoquePA(db::GravacaoConjunta &g, db::DataSet *est, const QVariantMap &item)
+{
+    QStringList lock{QStringLiteral("select CodProd from PAEstoque a where a.Flag <> 3")};
+    lock << condicoesItemPA() << QStringLiteral("with lock");
+    if (g.bloqueia(lock, item) == 0)
+        return false;
+    est->close();
+    est->limpaParametros();
+    est->setSql(selectComNomes(QStringLiteral("PAEstoque"), Material::ProdutoAcabado) + condicoesItemPA());
+    for (auto it = item.cbegin(); it != item.cend(); ++it)
+        est->setParametro(it.key(), it.value());
+    est->open();
+    return !est->isEmpty();
 }
 
 ChaveItem chaveAtual(db::DataSet *ds)

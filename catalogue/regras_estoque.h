@@ -16,6 +16,11 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
+
+namespace vx::db {
+class GravacaoConjunta;
+}
 
 namespace vx::estoque {
 
@@ -42,6 +47,16 @@ void abreItem(db::DataSet *ds, const QString &tabela, Material material, const C
 
 // Closes ds and opens it on the live rows of the product code (any colour and type).
 void abreProduto(db::DataSet *ds, const QString &tabela, Material material, const QString &codProd);
+
+// A finished-product item as the named parameters CODPROD, CODCOR and CODTIPO (codes
+// trimmed), and the conditions that select its rows by them (table alias a), for the
+// writers that lock the rows they read.
+QVariantMap parametrosItemPA(const QString &codProd, const QString &codCor, const QString &codTipo);
+const QStringList &condicoesItemPA();
+// In the joint write g: locks the live finished-product stock row of the item (parameters
+// of parametrosItemPA) and opens it in est with the colour and type names; false when the
+// item has no stock row.
+bool bloqueiaEstoquePA(db::GravacaoConjunta &g, db::DataSet *est, const QVariantMap &item);
 
 // The item of the current row of a stock or movement dataset.
 ChaveItem chaveAtual(db::DataSet *ds);

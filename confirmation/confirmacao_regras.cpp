@@ -62,18 +62,7 @@ bool bloqueiaPedido(db::GravacaoConjunta &g, const QString &codPed)
 
 QVariantMap chaveItem(const ItemConf &it)
 {
-    return {{QStringLiteral("CODPROD"), it.codProd.trimmed()},
-            {QStringLiteral("CODCOR"), it.codCor.trimmed()},
-            {QStringLiteral("CODTIPO"), it.codTipo.trimmed()}};
-}
-
-const QStringList CondItem{QStringLiteral("and a.CodProd = cast(:CODPROD as varchar(15))"),
-                           QStringLiteral("and a.CodCor = cast(:CODCOR as varchar(3))"),
-                           QStringLiteral("and a.CodTipo = cast(:CODTIPO as varchar(3))")};
-
-QString numero(Fixo v)
-{
-    return v.paraTexto();
+    return estoque::parametrosItemPA(it.codProd, it.codCor, it.codTipo);
 }
 
 } // namespace
@@ -200,7 +189,7 @@ QStringList sqlConfirmado(bool comGrade)
 {
     QStringList sql{QStringLiteral("select * from PAPedItemC a where a.Flag <> 3"),
                     QStringLiteral("and a.CodPed = cast(:CODPED as varchar(7))")};
-    sql << CondItem;
+    sql << estoque::condicoesItemPA();
     if (comGrade)
         sql << QStringLiteral("and a.Grade = cast(:GRADE as varchar(6))");
     sql << QStringLiteral("and a.CodConf <> cast(:CODCONF as varchar(2))");
@@ -260,7 +249,7 @@ Fixo vezes(const Exato &fator, Fixo q)
 void abreSaidaDia(db::DataSet *ds, const ItemConf &it, const QDate &dia, bool comGrade)
 {
     QStringList sql = estoque::selectComNomes(QStringLiteral("PASaida"), estoque::Material::ProdutoAcabado);
-    sql << CondItem << QStringLiteral("and a.DtLanc = :DTLANC")
+    sql << estoque::condicoesItemPA() << QStringLiteral("and a.DtLanc = :DTLANC")
         << (comGrade ? QStringLiteral("and a.Grade = 'Sim'") : QStringLiteral("and a.Grade <> 'Sim'"))
         << QStringLiteral("order by a.Codigo");
     QVariantMap p = chaveItem(it);
@@ -268,18 +257,6 @@ void abreSaidaDia(db::DataSet *ds, const ItemConf &it, const QDate &dia, bool co
     abre(ds, sql, p);
 }
 
-// Locks and reads the stock row of the item; false when there is none.
-bool abreEstoque(db::GravacaoConjunta &g, db::DataSet *est, const ItemConf &it)
-{
-    QStringList lock{QStringLiteral("select CodProd from PAEstoque a where a.Flag <> 3")};
-    lock << CondItem << QStringLiteral("with lock");
-    if (g.bloqueia(lock, chaveItem(it)) == 0)
-        return false;
-    QStringList sql = estoque::selectComNomes(QStringLiteral("PAEstoque"), estoque::Material::ProdutoAcabado);
-    sql << CondItem;
-    abre(est, sql, chaveItem(it));
-    return !est->isEmpty();
-}
 
 QString identificaItem(const ItemConfirmado &ic, bool comGrade)
 {
@@ -324,7 +301,7 @@ ResultadoRegra GravaItemConfirmadoEm(db::GravacaoConjunta &gc, const ItemConfirm
                                                                         : QStringLiteral("PAPedItem"))
                                + QStringLiteral(" a where a.Flag <> 3"),
                            QStringLiteral("and a.CodPed = cast(:CODPED as varchar(7))")};
-        sqlPed << CondItem;
+        sqlPed << estoque::condicoesItemPA();
         if (comGrade)
             sqlPed << QStringLiteral("and a.Grade = cast(:GRADE as varchar(6))");
         db::DataSet *ped = doItem(g->consulta(sqlPed));
@@ -344,21 +321,22 @@ ResultadoRegra GravaItemConfirmadoEm(db::GravacaoConjunta &gc, const ItemConfirm
             const Fixo aberto = pedido[size_t(n - 1)] - conf[size_t(n - 1)];
             if (q < Fixo() || (q > aberto && (comGrade || !aceitaAcimaDoAberto)))
                 return ResultadoRegra::recusa(identificaItem(ic, comGrade) + QStringLiteral("Quantidade em aberto : ")
-                                              + numero(aberto) + QStringLiteral("\rQuantidade informada : ") + numero(q)
+                                              + aberto.paraTexto() + QStringLiteral("\rQuantidade informada : ")
+                                              + q.paraTexto()
                                               + QStringLiteral("\r\rQuantidade maior que a quantidade em aberto.  "
                                                                "Inclusão negada."));
         }
         db::DataSet *est = doItem(g->conjunto(FModulePA->IBDSPAEstoque));
         if (baixa) {
-            if (!abreEstoque(*g, est, ic.item))
+            if (!estoque::bloqueiaEstoquePA(*g, est, chaveItem(ic.item)))
                 return ResultadoRegra::recusa(identificaItem(ic, comGrade)
                                               + QStringLiteral("Produto não localizado no estoque.  Inclusão negada."));
             for (int n = 1; n <= QtSlots; ++n) {
                 const Fixo q = vezes(ic.fator, ic.qt[size_t(n - 1)]);
                 if (q > estoque::valorSlot(est, n))
                     return ResultadoRegra::recusa(identificaItem(ic, comGrade) + QStringLiteral("Estoque atual : ")
-                                                  + numero(estoque::valorSlot(est, n))
-                                                  + QStringLiteral("\rQuantidade informada : ") + numero(q)
+                                                  + estoque::valorSlot(est, n).paraTexto()
+                                                  + QStringLiteral("\rQuantidade informada : ") + q.paraTexto()
                                                   + QStringLiteral("\r\rEstoque insuficiente.  Inclusão negada."));
             }
         }
@@ -451,7 +429,7 @@ void ExcluiItemConfirmadoEm(db::GravacaoConjunta &gc, int codigoItem, bool comGr
         g->marcaExcluido(item);
         if (baixa) {
             db::DataSet *est = g->conjunto(FModulePA->IBDSPAEstoque);
-            if (abreEstoque(*g, est, it)) {
+            if (estoque::bloqueiaEstoquePA(*g, est, chaveItem(it))) {
                 db::DataSet *saida = g->conjunto(FModulePA->IBDSPASaida);
                 abreSaidaDia(saida, it, dia, comGrade);
                 est->edit();
@@ -618,8 +596,8 @@ Fixo TaxaComiss(const QString &compet, const QString &tipoComiss, int tipoCalc, 
             return Fixo();
         db::DataSet *est = FModulePA->IBDSPAEstoque;
         QStringList sql = estoque::selectComNomes(QStringLiteral("PAEstoque"), estoque::Material::ProdutoAcabado);
-        sql << CondItem;
-        abre(est, sql, chaveItem(ItemConf{QString(), codProd, codCor, codTipo, QString()}));
+        sql << estoque::condicoesItemPA();
+        abre(est, sql, estoque::parametrosItemPA(codProd, codCor, codTipo));
         return est->isEmpty() ? Fixo() : est->campo(QStringLiteral("COMISS")).asFixo();
     }
     if (tipoComiss == QLatin1String("201"))

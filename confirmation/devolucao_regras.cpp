@@ -19,28 +19,6 @@ using apoio_conf::novaGravacao;
 using apoio_conf::abre;
 using apoio_conf::txt;
 
-QVariantMap chaveItem(const QString &prod, const QString &cor, const QString &tipo)
-{
-    return {{QStringLiteral("CODPROD"), prod.trimmed()},
-            {QStringLiteral("CODCOR"), cor.trimmed()},
-            {QStringLiteral("CODTIPO"), tipo.trimmed()}};
-}
-
-const QStringList CondItem{QStringLiteral("and a.CodProd = cast(:CODPROD as varchar(15))"),
-                           QStringLiteral("and a.CodCor = cast(:CODCOR as varchar(3))"),
-                           QStringLiteral("and a.CodTipo = cast(:CODTIPO as varchar(3))")};
-
-// Locks and opens the stock row of the item in est; false when there is none.
-bool abreEstoque(db::GravacaoConjunta &g, db::DataSet *est, const QVariantMap &k)
-{
-    QStringList lock{QStringLiteral("select CodProd from PAEstoque a where a.Flag <> 3")};
-    lock << CondItem << QStringLiteral("with lock");
-    if (g.bloqueia(lock, k) == 0)
-        return false;
-    abre(est, estoque::selectComNomes(QStringLiteral("PAEstoque"), estoque::Material::ProdutoAcabado) + CondItem, k);
-    return !est->isEmpty();
-}
-
 // Gives f x q back to the stock row and takes it off the exit row of the day, when it exists.
 void estorna(db::GravacaoConjunta &g, db::DataSet *est, const QVariantMap &k, const QDate &dia, bool comGrade,
              const Exato &f, const Quantidades &qt)
@@ -49,7 +27,8 @@ void estorna(db::GravacaoConjunta &g, db::DataSet *est, const QVariantMap &k, co
     QVariantMap p = k;
     p.insert(QStringLiteral("DTLANC"), dia);
     abre(saida,
-         estoque::selectComNomes(QStringLiteral("PASaida"), estoque::Material::ProdutoAcabado) + CondItem
+         estoque::selectComNomes(QStringLiteral("PASaida"), estoque::Material::ProdutoAcabado)
+             + estoque::condicoesItemPA()
              + QStringList{comGrade ? QStringLiteral("and a.Grade = 'Sim'") : QStringLiteral("and a.Grade <> 'Sim'"),
                            QStringLiteral("and a.DtLanc = :DTLANC"), QStringLiteral("order by a.Codigo")},
          p);
@@ -69,11 +48,6 @@ void estorna(db::GravacaoConjunta &g, db::DataSet *est, const QVariantMap &k, co
     g.grava(est);
 }
 
-QString geral(Fixo v)
-{
-    return v.paraTexto();
-}
-
 } // namespace
 
 Resultado Devolve(const Devolucao &d, db::Conexao *conexao)
@@ -90,9 +64,9 @@ Resultado Devolve(const Devolucao &d, db::Conexao *conexao)
         for (const Fixo &q : d.qt)
             if (q < Fixo())
                 return recusaCom(QStringLiteral("Quantidade informada não pode ser negativa.  Devolução cancelada."));
-        const QVariantMap k = chaveItem(d.codProd, d.codCor, d.codTipo);
+        const QVariantMap k = estoque::parametrosItemPA(d.codProd, d.codCor, d.codTipo);
         db::DataSet *est = g->conjunto(FModulePA->IBDSPAEstoque);
-        if (!abreEstoque(*g, est, k))
+        if (!estoque::bloqueiaEstoquePA(*g, est, k))
             return recusaCom(QStringLiteral("Produto não localizado no estoque.  Devolução cancelada."));
         db::DataSet *cab = g->conjunto(FModulePA->IBDSPAPedC);
         abre(cab, {QStringLiteral("select * from PAPedC where Flag <> 3"), QStringLiteral("and Codigo = cast(:C as varchar(2))"),
@@ -128,8 +102,8 @@ Resultado Devolve(const Devolucao &d, db::Conexao *conexao)
                 QString m;
                 if (d.comGrade)
                     m = QStringLiteral("Tamanho : ") + d.nomesTamanho.value(n - 1) + QStringLiteral("\r");
-                return recusaCom(m + QStringLiteral("Qt. Confirmado : ") + geral(conf) + QStringLiteral("\rQt. Informada : ")
-                                 + geral(q)
+                return recusaCom(m + QStringLiteral("Qt. Confirmado : ") + conf.paraTexto()
+                                 + QStringLiteral("\rQt. Informada : ") + q.paraTexto()
                                  + QStringLiteral("\r\rQuantidade informada é superior a quantidade confirmada no "
                                                   "pedido.  Devolução cancelada."));
             }
@@ -219,8 +193,9 @@ Resultado CancelaConfirmacao(const Cancelamento &c, db::Conexao *conexao)
         for (itens->first(); !itens->eof(); itens->next(), ++i) {
             Exato f = Exato(1);
             if (baixa) {
-                const QVariantMap k = chaveItem(txt(itens, "CODPROD"), txt(itens, "CODCOR"), txt(itens, "CODTIPO"));
-                if (!abreEstoque(*g, est, k))
+                const QVariantMap k =
+                    estoque::parametrosItemPA(txt(itens, "CODPROD"), txt(itens, "CODCOR"), txt(itens, "CODTIPO"));
+                if (!estoque::bloqueiaEstoquePA(*g, est, k))
                     return recusaCom(BlocoItem(txt(itens, "CODPROD"), txt(itens, "PROD"), txt(itens, "CODCOR"),
                                                txt(itens, "Cor"), txt(itens, "CODTIPO"), txt(itens, "TIPO"), nullptr)
                                          + QStringLiteral("Produto não localizado no estoque.  Rotina cancelada."),
@@ -243,11 +218,12 @@ Resultado CancelaConfirmacao(const Cancelamento &c, db::Conexao *conexao)
         i = 0;
         for (itens->first(); !itens->eof(); itens->next(), ++i) {
             if (baixa) {
-                const QVariantMap k = chaveItem(txt(itens, "CODPROD"), txt(itens, "CODCOR"), txt(itens, "CODTIPO"));
+                const QVariantMap k =
+                    estoque::parametrosItemPA(txt(itens, "CODPROD"), txt(itens, "CODCOR"), txt(itens, "CODTIPO"));
                 Quantidades qt{};
                 for (int n = 1; n <= QtSlots; ++n)
                     qt[size_t(n - 1)] = estoque::valorSlot(itens, n);
-                if (abreEstoque(*g, est, k))
+                if (estoque::bloqueiaEstoquePA(*g, est, k))
                     estorna(*g, est, k, dtConf, c.comGrade, fatores[size_t(i)], qt);
             }
             codigos.push_back(itens->campo(QStringLiteral("CODIGO")).asInteger());

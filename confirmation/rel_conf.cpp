@@ -133,17 +133,17 @@ QString selectItens(const QString &tabela)
 
 // The order's items of the filter, and for each the confirmed rows of its product, colour,
 // type (and grid, in grid mode) with their confirmation code.
-struct PedidoLido {
+struct ItensDoPedido {
     std::vector<Item> itens;
     std::vector<std::vector<std::pair<QString, Item>>> confirmados;
     QStringList confirmacoes;   // codes in the period
     QHash<QString, Fixo> expositores;
 };
 
-PedidoLido lePedido(const Selecao &s, const FiltroConf &f, const QString &codPed)
+ItensDoPedido lePedido(const Selecao &s, const FiltroConf &f, const QString &codPed)
 {
     db::Conexao *con = FModule->conexao();
-    PedidoLido p;
+    ItensDoPedido p;
     relconf::Filtro ci = condicaoItens(f, QStringLiteral("a"));
     for (const QVariantList &l : con->linhas(selectItens(s.tabelaItens).replace(QStringLiteral(", a.CodConf"), QString())
                                                  + QStringLiteral("and a.CodPed = ? ") + ci.sqlAnd(),
@@ -254,7 +254,7 @@ bool PreenchePedConf(db::TabelaMemoria &t, const FiltroConf &f)
     t.esvazia();
     for (const QVariantList &ped : s.pedidos) {
         const QString codPed = ped[0].toString();
-        const PedidoLido p = lePedido(s, f, codPed);
+        const ItensDoPedido p = lePedido(s, f, codPed);
         for (const QString &conf : p.confirmacoes) {
             if (t.locate(QStringLiteral("CodPed;CodConf"), {codPed, conf}))
                 t.edit();
@@ -311,7 +311,7 @@ bool PreencheProdConf(db::TabelaMemoria &t, const FiltroConf &f, AgrupaConf agru
     const QStringList campos = chave.split(QLatin1Char(';'));
     const int N = SlotsContados();
     for (const QVariantList &ped : s.pedidos) {
-        const PedidoLido p = lePedido(s, f, ped[0].toString());
+        const ItensDoPedido p = lePedido(s, f, ped[0].toString());
         for (size_t i = 0; i < p.itens.size(); ++i) {
             const Item &it = p.itens[i];
             QVariantList valores;

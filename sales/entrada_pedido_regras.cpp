@@ -75,35 +75,11 @@ QStringList selItens()
             QStringLiteral("and a.CodPed = cast(:CODPED as varchar(7))")};
 }
 
-QVariantMap chave(const QString &codProd, const QString &codCor, const QString &codTipo)
-{
-    return {{QStringLiteral("CODPROD"), codProd.trimmed()},
-            {QStringLiteral("CODCOR"), codCor.trimmed()},
-            {QStringLiteral("CODTIPO"), codTipo.trimmed()}};
-}
-
-const QStringList CondItem{QStringLiteral("and a.CodProd = cast(:CODPROD as varchar(15))"),
-                           QStringLiteral("and a.CodCor = cast(:CODCOR as varchar(3))"),
-                           QStringLiteral("and a.CodTipo = cast(:CODTIPO as varchar(3))")};
-
-// Locks and reads the stock row of the item into est; false when there is none.
-bool abreEstoque(GravacaoConjunta &g, db::DataSet *est, const QVariantMap &k)
-{
-    QStringList lock{QStringLiteral("select CodProd from PAEstoque a where a.Flag <> 3")};
-    lock << CondItem << QStringLiteral("with lock");
-    if (g.bloqueia(lock, k) == 0)
-        return false;
-    QStringList sql = estoque::selectComNomes(QStringLiteral("PAEstoque"), estoque::Material::ProdutoAcabado);
-    sql << CondItem;
-    abre(est, sql, k);
-    return !est->isEmpty();
-}
-
 // Today's exit row of the item for the grid kind, opened in ds (maybe empty).
 void abreSaidaDia(db::DataSet *ds, const QVariantMap &k, const QDate &dia, bool comGrade)
 {
     QStringList sql = estoque::selectComNomes(QStringLiteral("PASaida"), estoque::Material::ProdutoAcabado);
-    sql << CondItem << QStringLiteral("and a.DtLanc = :DTLANC")
+    sql << estoque::condicoesItemPA() << QStringLiteral("and a.DtLanc = :DTLANC")
         << (comGrade ? QStringLiteral("and a.Grade = 'Sim'") : QStringLiteral("and a.Grade <> 'Sim'"))
         << QStringLiteral("order by a.Codigo");
     QVariantMap p = k;
@@ -333,8 +309,8 @@ ResultadoRegra EstoqueCobreItem(const ItemPedido &item, const ContextoAcrescimo 
     std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
     db::DataSet *est = g->conjunto(FModulePA->IBDSPAEstoque);
     QStringList sql = estoque::selectComNomes(QStringLiteral("PAEstoque"), estoque::Material::ProdutoAcabado);
-    sql << CondItem;
-    abre(est, sql, chave(item.codProd, item.codCor, item.codTipo));
+    sql << estoque::condicoesItemPA();
+    abre(est, sql, estoque::parametrosItemPA(item.codProd, item.codCor, item.codTipo));
     const QString falta = est->isEmpty() ? QString::fromUtf8(MsgSemEstoque) : recusaEstoque(est, item, ctx);
     g->desfaz();
     if (falta.isEmpty())
@@ -373,7 +349,7 @@ Acrescimo AcrescentaItem(const CabecalhoPedido &cab, const ItemPedido &item, con
     if (!itemComoNoFormulario(cab, item))
         return Acrescimo{};
     const bool baixa = PedidoBaixaEstoque();
-    const QVariantMap k = chave(item.codProd, item.codCor, item.codTipo);
+    const QVariantMap k = estoque::parametrosItemPA(item.codProd, item.codCor, item.codTipo);
     std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
     Acrescimo r;
     auto recusa = [&](const QString &m, bool cuidado = false) { return recusado(*g, r, m, cuidado); };
@@ -383,7 +359,7 @@ Acrescimo AcrescentaItem(const CabecalhoPedido &cab, const ItemPedido &item, con
         db::DataSet *est = g->conjunto(FModulePA->IBDSPAEstoque);
         bool temEstoque = false;
         if (baixa) {
-            temEstoque = abreEstoque(*g, est, k);
+            temEstoque = estoque::bloqueiaEstoquePA(*g, est, k);
             if (!temEstoque)
                 return recusa(QString::fromUtf8(MsgSemEstoque));
             const QString falta = recusaEstoque(est, item, ctx);
@@ -527,9 +503,10 @@ namespace {
 // (each only when it exists).
 void devolveEstoque(GravacaoConjunta &g, db::DataSet *item, bool comGrade, const Exato &fator, const QDate &hoje)
 {
-    const QVariantMap k = chave(txt(item, "CODPROD"), txt(item, "CODCOR"), txt(item, "CODTIPO"));
+    const QVariantMap k =
+        estoque::parametrosItemPA(txt(item, "CODPROD"), txt(item, "CODCOR"), txt(item, "CODTIPO"));
     db::DataSet *est = g.conjunto(FModulePA->IBDSPAEstoque);
-    const bool temEst = abreEstoque(g, est, k);
+    const bool temEst = estoque::bloqueiaEstoquePA(g, est, k);
     db::DataSet *saida = g.conjunto(FModulePA->IBDSPASaida);
     abreSaidaDia(saida, k, hoje, comGrade);
     const bool temSaida = !saida->isEmpty();
@@ -858,12 +835,13 @@ Copia CopiaPedido(const QString &codPed, bool comGrade, const QDate &dtPedido, c
         db::abreVazio(it, {QStringLiteral("select * from PAPedItem")});
         for (its->first(); !its->eof(); its->next()) {
             if (baixa) {
-                const QVariantMap k = chave(txt(its, "CODPROD"), txt(its, "CODCOR"), txt(its, "CODTIPO"));
+                const QVariantMap k =
+                    estoque::parametrosItemPA(txt(its, "CODPROD"), txt(its, "CODCOR"), txt(its, "CODTIPO"));
                 const Exato f = comGrade ? Exato(1) : fatores.value(its->campo(QStringLiteral("CODIGO")).asInteger(), Exato(1));
                 if (f.ehZero())
                     return recusa(QStringLiteral("Confirmação do produto cancelada"));
                 db::DataSet *est = g->conjunto(FModulePA->IBDSPAEstoque);
-                if (!abreEstoque(*g, est, k))
+                if (!estoque::bloqueiaEstoquePA(*g, est, k))
                     return recusa(QString::fromUtf8(MsgSemEstoque));
                 for (int n = 1; n <= SlotsPedido; ++n) {
                     const Fixo q = estoque::valorSlot(its, n);

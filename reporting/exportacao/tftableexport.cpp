@@ -155,12 +155,14 @@ TFTableExport::TFTableExport(QWidget *pai, db::Conexao *conexao)
                 ChLstBoxMasterClick();
         });
     }
-    const QPushButton *botoes[3][3] = {{ui->SpBtnMasterTodos, ui->SpBtnMasterNenhum, ui->SpBtnMasterInverte},
+    QPushButton *const botoes[3][3] = {{ui->SpBtnMasterTodos, ui->SpBtnMasterNenhum, ui->SpBtnMasterInverte},
                                        {ui->SpBtnDetail1Todos, ui->SpBtnDetail1Nenhum, ui->SpBtnDetail1Inverte},
                                        {ui->SpBtnDetail2Todos, ui->SpBtnDetail2Nenhum, ui->SpBtnDetail2Inverte}};
     for (int k = 0; k < 3; ++k)
-        for (int m = 0; m < 3; ++m)
+        for (int m = 0; m < 3; ++m) {
+            m_btnLista[k][m] = botoes[k][m];
             connect(botoes[k][m], &QPushButton::clicked, this, [this, k, m] { SpBtnTodosClick(k, m); });
+        }
     connect(ui->SBtnDirDest, &QToolButton::clicked, this, [this] {
         const QString p = EscolhePasta(this, QStringLiteral("Destino do(s) arquivo(s)"), ui->DirListBoxDest->text());
         if (!p.isEmpty())
@@ -373,6 +375,10 @@ void TFTableExport::carregaUniao()
             item->setCheckState(Qt::Unchecked);
         }
         m_chLst[k]->setEnabled(tem);
+        // A list with nothing to tick has no use for its buttons (a click would only forget
+        // the sort keys).
+        for (QPushButton *botao : m_btnLista[k])
+            botao->setEnabled(tem);
 
         m_cboxFiltro[k]->clear();
         m_cboxFiltro[k]->addItems(m_campos[k]);

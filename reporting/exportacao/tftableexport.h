@@ -19,6 +19,7 @@ class TFTableExport;
 class QCheckBox;
 class QComboBox;
 class QListWidget;
+class QPushButton;
 class QTableView;
 class QToolButton;
 
@@ -112,6 +113,8 @@ private:
     QToolButton *m_sbtnOrdem[3];
     QCheckBox *m_chOrdem[3];
     QListWidget *m_chLst[3];
+    // "Todos", "Nenhum" and "Inverte" under each check list.
+    QPushButton *m_btnLista[3][3];
     QTableView *m_grades[3];
     QStringList m_campos[3];
     bool m_flag[3] = {false, false, false};

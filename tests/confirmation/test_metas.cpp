@@ -6,9 +6,7 @@
 #include "core/modulos/tfmodulepa2.h"
 #include "sales/test_vendas_comum.h"
 
-using namespace vx;
-using namespace vx::metas;
-
+namespace vx::metas {
 namespace {
 
 class Metas : public teste::Vendas {
@@ -23,8 +21,6 @@ protected:
         return Meta{t, QString::fromLatin1(cod), QString::fromLatin1(mes), F(valor), F(taxa)};
     }
 };
-
-} // namespace
 
 TEST_F(Metas, MesAno)
 {
@@ -166,3 +162,6 @@ TEST_F(Metas, PerguntaDeExclusao)
     ds = SelecionaMetas(meta(Tabela::Comiss, "", "", "0", "0"));
     EXPECT_EQ(PerguntaExclusao(Tabela::Comiss, *ds), QStringLiteral("Meta : 800,00\rComissão : 4,00\r\rConfirma Exclusão ?"));
 }
+
+} // namespace
+} // namespace vx::metas

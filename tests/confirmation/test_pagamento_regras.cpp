@@ -7,11 +7,9 @@
 #include "finance/financeiro_regras.h"
 #include "sales/test_vendas_comum.h"
 
-using namespace vx;
-using namespace vx::pagamento;
-
 using vx::teste::mostrado;
 
+namespace vx::pagamento {
 namespace {
 
 class Pagamento : public teste::Vendas {
@@ -45,8 +43,6 @@ protected:
     Venda venda;
     DadosDoc dados;
 };
-
-} // namespace
 
 TEST_F(Pagamento, TresParcelasDeMil)
 {
@@ -169,3 +165,6 @@ TEST_F(Pagamento, CancelarApagaTudoOuNada)
     EXPECT_TRUE(valorNoBanco("select VrPC from PAPedC where Codigo = '02'").isNull());
     EXPECT_EQ(valorNoBanco("select FormaPgto from PAPedC where Codigo = '02'").toString(), QStringLiteral("Documento"));
 }
+
+} // namespace
+} // namespace vx::pagamento

@@ -14,9 +14,7 @@
 #include <memory>
 #include "finance/ech_relatorio.h"
 
-using namespace vx;
-using namespace vx::cheques;
-
+namespace vx::cheques {
 namespace {
 
 class ImpressoraFalsa : public ImpressoraCheque {
@@ -311,3 +309,4 @@ TEST(RelatorioChequeEmitido, CondicoesEOrdens)
 }
 
 } // namespace
+} // namespace vx::cheques

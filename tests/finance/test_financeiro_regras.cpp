@@ -5,9 +5,7 @@
 #include "finance/financeiro_regras.h"
 #include "sales/test_vendas_comum.h"
 
-using namespace vx;
-using namespace vx::financeiro;
-
+namespace vx::financeiro {
 namespace {
 
 class Financeiro : public teste::Vendas {
@@ -202,3 +200,4 @@ TEST_F(Financeiro, TextoDocVincTrocadosExcluidosEAusentes)
 }
 
 } // namespace
+} // namespace vx::financeiro

@@ -14,9 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-using namespace vx;
-using namespace vx::moviment;
-
+namespace vx::moviment {
 namespace {
 
 class Moviment : public teste::Vendas {
@@ -401,3 +399,4 @@ TEST_F(MovimentLongo, ValoresLongosNosQuatroModos)
 }
 
 } // namespace
+} // namespace vx::moviment

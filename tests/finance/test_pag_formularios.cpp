@@ -18,9 +18,7 @@
 #include <QTableWidget>
 #include <QTest>
 
-using namespace vx;
-using vx::teste::DialogosTeste;
-
+namespace vx::teste {
 namespace {
 
 class PagForms : public teste::Vendas {
@@ -47,8 +45,6 @@ protected:
     }
     static void vaiPara(QWidget *destino) { destino->setFocus(Qt::TabFocusReason); }
 };
-
-} // namespace
 
 TEST_F(PagForms, PagamentoBaixadoOuComValorPorContaRecusadoAoCarregar)
 {
@@ -244,3 +240,6 @@ TEST_F(PagForms, RelatorioComValoresLongosCabeNaPagina)
         EXPECT_TRUE(problemas.isEmpty()) << problemas.join('\n').toStdString();
     }
 }
+
+} // namespace
+} // namespace vx::teste

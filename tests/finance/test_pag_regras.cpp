@@ -6,9 +6,7 @@
 #include "finance/pag_regras.h"
 #include "sales/test_vendas_comum.h"
 
-using namespace vx;
-using namespace vx::pagar;
-
+namespace vx::pagar {
 namespace {
 
 // The settle question as the settlement form asks it.
@@ -48,8 +46,6 @@ protected:
         return valorNoBanco(QStringLiteral("select count(*) from %1 where Flag <> 3 and %2").arg(tabela, cond), p).toInt();
     }
 };
-
-} // namespace
 
 TEST(ValoresPagamento, CalculadosAMao)
 {
@@ -259,3 +255,6 @@ TEST_F(Pagar, BaixaInteiraRecusadaComParciaisEReabertaDepois)
     EXPECT_EQ(teste::mostrado(BaixaPag("NAO HA", 1, true, QDate(2024, 5, 15), Fixo(), Fixo(1))), Resultado::Recusado);
     EXPECT_EQ(msgs.unica(), QStringLiteral("Falha na tentativa de atualização"));
 }
+
+} // namespace
+} // namespace vx::pagar

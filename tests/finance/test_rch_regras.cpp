@@ -6,9 +6,7 @@
 
 #include "sales/test_vendas_comum.h"
 
-using namespace vx;
-using namespace vx::chequerec;
-
+namespace vx::chequerec {
 namespace {
 
 class ChequesRecebidos : public teste::Vendas {
@@ -42,8 +40,6 @@ protected:
         return d;
     }
 };
-
-} // namespace
 
 TEST_F(ChequesRecebidos, EntradaNovoEAlteracaoDeChequeAberto)
 {
@@ -164,3 +160,6 @@ TEST_F(ChequesRecebidos, RepasseERecusas)
     EXPECT_EQ(col("DEVOL", "000.003").toString(), QStringLiteral("Sim"));
     EXPECT_EQ(col("REP", "000.003").toString(), QStringLiteral("Sim"));
 }
+
+} // namespace
+} // namespace vx::chequerec

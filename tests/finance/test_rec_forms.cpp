@@ -10,10 +10,15 @@
 #include "finance/troca_forms.h"
 #include "finance/tfpagloc.h"
 #include "finance/tfrecinc.h"
-
 #include "finance/financeiro_regras.h"
 #include "finance/rec_reconf.h"
 #include "sales/test_vendas_comum.h"
+#include "support/captura_previa.h"
+#include "support/confere_pagina.h"
+#include "support/valores_longos.h"
+#include "finance/tfrchinc.h"
+#include "reporting/texto/imprimeprnlpt.h"
+#include "reporting/texto/tplpt.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -26,9 +31,11 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QProgressBar>
+#include <QFile>
+#include <QTemporaryDir>
 
-using namespace vx;
-
+namespace vx::teste {
 namespace {
 
 class FormsRec : public teste::Vendas {
@@ -47,8 +54,6 @@ protected:
     Fixo col(const char *c) { return FixoDe(valorNoBanco(QStringLiteral("select %1 from Rec where Codigo = 'D1'").arg(QLatin1String(c)))); }
     teste::DialogosTeste dialogos;
 };
-
-} // namespace
 
 TEST_F(FormsRec, BaixaUmDiaAtrasadoEValorDigitado)
 {
@@ -178,8 +183,6 @@ TEST_F(FormsRec, PagamentoPorContaEmChequeSoFechaAcertado)
     EXPECT_EQ(valorNoBanco("select CodVinc from RCh where Cheque = '000.007' and Conta = 'C9'").toString(), QStringLiteral("RPCD1"));
 }
 
-namespace {
-
 // Cash on a date that has a cheque payment on account is refused before the settle-now
 // question, and the form of payment goes back to "Cheque"; the document stays loaded.
 TEST_F(FormsRec, DinheiroNaDataDeUmPagamentoEmChequeVoltaParaCheque)
@@ -210,10 +213,6 @@ TEST_F(FormsRec, DinheiroNaDataDeUmPagamentoEmChequeVoltaParaCheque)
     EXPECT_EQ(valorNoBanco("select count(*) from RecPC where Flag <> 3").toInt(), 1);
     EXPECT_EQ(col("VRCONTA"), Fixo(500));
 }
-
-} // namespace
-
-namespace {
 
 // Captions as the Parts give them: the payable list's grid, the settlement reconfirmation
 // grid, the pages of the mixed exchange form.
@@ -259,8 +258,6 @@ TEST_F(FormsRec, TitulosDasGradesEDasPaginas)
     EXPECT_EQ(paginas, (QStringList{"Dados Doc.", "Dados Cheque", "Doc. Trocados", "Ch. Trocados"}));
 }
 
-} // namespace
-
 TEST_F(FormsRec, ReconfirmacaoDeLinhaAlteradaDizQueNaoLocalizou)
 {
     executa("update Rec set Baixa = 'Sim', DtPgto = ?, VrPgto = 950 where Codigo = 'D1'", {QDate(2024, 5, 15)});
@@ -293,9 +290,6 @@ TEST_F(FormsRec, RelatorioPorDataDaBaixaPedePosicaoTodosOuPagos)
     EXPECT_EQ(msgs.unica(), QStringLiteral("\"Relatório por Data da Baixa\" só pode ser pedido para "
                                            "\"Posição do Documento Todos ou Pagos\""));
 }
-
-#include "support/captura_previa.h"
-#include "support/confere_pagina.h"
 
 TEST_F(FormsRec, RelatoriosImprimemOsTotaisPorPosicaoEOsPagamentosPorConta)
 {
@@ -356,8 +350,6 @@ TEST_F(FormsRec, RelatoriosImprimemOsTotaisPorPosicaoEOsPagamentosPorConta)
             << i;
 }
 
-namespace {
-
 // What the rows of a report printed, page by page: the data fields, the payments on
 // account and the totals, each as "element: text" (the page header's date and time left
 // out).
@@ -373,8 +365,6 @@ QList<QStringList> linhasImpressas(const rel::Documento &d)
     }
     return r;
 }
-
-} // namespace
 
 // A selection of more receivables than the report reads at a time prints as the whole
 // selection opened at once in the module's dataset prints it: the same pages, the rows in
@@ -444,8 +434,6 @@ TEST_F(FormsRec, RelatorioLidoAosBlocosImprimeComoASelecaoInteira)
     EXPECT_FALSE(todos.contains(QStringLiteral("R00101")));
 }
 
-#include <QProgressBar>
-
 // The report is one snapshot: receivables changed, removed and paid on account by another
 // station after the dialog has read the selection's keys and totals (its bar full) print as
 // they stood when the totals were added up, in both kinds; the next report shows the
@@ -507,8 +495,6 @@ TEST_F(FormsRec, RelatorioLeUmaSoFotografiaDasChavesAoUltimoBloco)
     }
 }
 
-#include "support/valores_longos.h"
-
 // Receivables and received cheques, every position, analytic and synthetic, through their
 // dialogs with long real-world values: names as long as their columns, seven-digit codes
 // and cheque numbers, amounts of 9.999.999,99 in every amount, December dates.  Nothing is
@@ -562,8 +548,6 @@ TEST_F(FormsRec, RelatoriosComValoresLongosCabemNaPagina)
     }
 }
 
-#include "finance/tfrchinc.h"
-
 TEST_F(FormsRec, ChequeDigitadoUmApareceComoMilesimoERepassadoRecusaBaixa)
 {
     insere("RCH", {"CODBANCO", "CONTA", "CHEQUE", "DATA", "VALOR", "BAIXA", "DEVOL", "REP", "FLAG"},
@@ -580,8 +564,6 @@ TEST_F(FormsRec, ChequeDigitadoUmApareceComoMilesimoERepassadoRecusaBaixa)
     EXPECT_EQ(msgs.unica(), QStringLiteral("Cheque foi repassado.  Baixa negada."));
     EXPECT_TRUE(f.EdConta->text().isEmpty());   // reset
 }
-
-namespace {
 
 // Entering the second clearing date while the first is empty clears the second and hands
 // the focus to the remark; with a first date the second is kept and saved.
@@ -620,8 +602,6 @@ TEST_F(FormsRec, SegundaDataDeCompensacaoSemAPrimeira)
     EXPECT_EQ(valorNoBanco("select Baixa from RCh").toString(), QStringLiteral("Sim"));
 }
 
-} // namespace
-
 TEST_F(FormsRec, BaixaIntegralReabertaAoDarPorConta)
 {
     executa("update Rec set Baixa = 'Sim', DtPgto = ?, VrPgto = 950, VrJrPgto = 0 where Codigo = 'D1'", {QDate(2024, 5, 10)});
@@ -647,13 +627,6 @@ TEST_F(FormsRec, BaixaIntegralReabertaAoDarPorConta)
     EXPECT_EQ(col("VRCONTA"), Fixo(100));
     EXPECT_EQ(msgs.textos().size(), 3);
 }
-
-#include "finance/tfrecinc.h"
-#include "reporting/texto/imprimeprnlpt.h"
-#include "reporting/texto/tplpt.h"
-
-#include <QFile>
-#include <QTemporaryDir>
 
 TEST_F(FormsRec, EntradaNovaGravaEImprimeComOLayoutDoTipo)
 {
@@ -703,3 +676,6 @@ TEST_F(FormsRec, EntradaNovaGravaEImprimeComOLayoutDoTipo)
     const QByteArray impresso = saida.readAll();
     EXPECT_TRUE(impresso.contains("N-1       Um Mil Reais")) << impresso.toHex(' ').constData() << " " << impresso.constData();
 }
+
+} // namespace
+} // namespace vx::teste

@@ -8,9 +8,7 @@
 #include "finance/financeiro_regras.h"
 #include "sales/test_vendas_comum.h"
 
-using namespace vx;
-using namespace vx::reconf;
-
+namespace vx::reconf {
 namespace {
 
 const QDate Dia(2024, 5, 15);
@@ -196,3 +194,4 @@ TEST_F(Reconf, SelectsDosRelatoriosRodamNoBanco)
 }
 
 } // namespace
+} // namespace vx::reconf

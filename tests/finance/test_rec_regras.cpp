@@ -20,9 +20,7 @@
 
 #include <functional>
 
-using namespace vx;
-using namespace vx::recebimento;
-
+namespace vx::recebimento {
 namespace {
 
 const QDate DtDoc(2024, 4, 10);
@@ -63,8 +61,6 @@ protected:
     }
     static ValoresRec valores() { return {DtVenc, F("1000"), F("1"), F("20"), F("950")}; }
 };
-
-} // namespace
 
 TEST(BaixaRec, CalculoFeitoAMao)
 {
@@ -287,8 +283,6 @@ TEST_F(Recebimentos, EntradaGravaAlteraEExclui)
     EXPECT_EQ(valorNoBanco("select Flag from Rec where Codigo = 'NF-9'").toInt(), 3);
 }
 
-namespace {
-
 // What the entry form never lets through (its amount fields take no minus sign, its number
 // field stops at 20 characters, its dates are checked) is refused by the rule as well, with
 // the fields' messages, and nothing is written: neither a credit nor an exception nor a
@@ -357,8 +351,6 @@ TEST_F(Recebimentos, LinhaEmUsoNoutraEstacaoEAlteradaSaoDitasAssim)
     EXPECT_EQ(FixoDe(col("VALOR", "D1")), Fixo(300));
 }
 
-} // namespace
-
 TEST(ImpressaoRec, TextosDoDocumento)
 {
     TextosImpressao t = TextosRec(DtDoc, DtDoc, Fixo(100));
@@ -387,8 +379,6 @@ TEST(ImpressaoRec, TextosDoDocumento)
 
     EXPECT_EQ(NomeLayoutRec(QStringLiteral("Nota Promissória")), QStringLiteral("NOTA PROMISSORIA"));
 }
-
-namespace {
 
 class ImpressaoRecBanco : public Recebimentos {
 protected:
@@ -430,8 +420,6 @@ protected:
     TPLPT prn;
 };
 
-} // namespace
-
 TEST_F(ImpressaoRecBanco, ImprimeComOLayoutDoTipoSemAcento)
 {
     insere(QStringLiteral("CLIENTE"), {"CODIGO", "NOME", "PJ", "CNPJ", "CGF", "CPF", "FLAG"},
@@ -461,3 +449,6 @@ TEST_F(ImpressaoRecBanco, ImprimeComOLayoutDoTipoSemAcento)
     EXPECT_TRUE(impresso().contains("000050")) << impresso().constData();
     EXPECT_FALSE(impresso().contains("950,00")) << impresso().constData();
 }
+
+} // namespace
+} // namespace vx::recebimento

@@ -7,9 +7,7 @@
 
 #include "sales/test_vendas_comum.h"
 
-using namespace vx;
-using namespace vx::troca;
-
+namespace vx::troca {
 namespace {
 
 class Trocas : public teste::Vendas {
@@ -69,8 +67,6 @@ protected:
     int conta(const QString &sql, const QVariantList &p = {}) { return valorNoBanco(sql, p).toInt(); }
     QString texto(const QString &sql, const QVariantList &p = {}) { return valorNoBanco(sql, p).toString(); }
 };
-
-} // namespace
 
 TEST_F(Trocas, NovoRecebimentoNumeraTrocaEDocumentoNoPrimeiroAcrescimo)
 {
@@ -377,3 +373,6 @@ TEST(TrocaTextos, StatusETitulos)
     EXPECT_EQ(TituloTotalSecao(3, QStringLiteral("Cheque"), QStringLiteral("Trocado")),
               QStringLiteral("Total Geral em 3 Cheques Trocados"));
 }
+
+} // namespace
+} // namespace vx::troca

@@ -6,9 +6,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace vx;
-using namespace vx::sisif;
-
+namespace vx::sisif {
 namespace {
 
 Fixo FSi(const char *t)
@@ -21,8 +19,6 @@ QString posSi(const QString &l, int a, int b)
 {
     return l.mid(a - 1, b - a + 1);
 }
-
-} // namespace
 
 TEST(SisifCampos, FormasDosCampos)
 {
@@ -282,3 +278,6 @@ TEST(SisifRegistros, TransporteComDesconto)
     EXPECT_EQ(posSi(l, 59, 71), "0000000018000");
     EXPECT_EQ(posSi(l, 98, 110), "0000000002160");
 }
+
+} // namespace
+} // namespace vx::sisif

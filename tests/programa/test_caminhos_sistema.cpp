@@ -279,13 +279,7 @@ const std::vector<Caminho> &caminhosSistema()
           T("SpBtnMasterTodos", "{Tab}"),
           T("SpBtnMasterNenhum", "{Tab}"),
           T("SpBtnMasterInverte", "{Tab}"),
-          // (the buttons of the detail lists stay, with nothing to tick)
-          T("SpBtnDetail1Todos", "{Tab}"),
-          T("SpBtnDetail1Nenhum", "{Tab}"),
-          T("SpBtnDetail1Inverte", "{Tab}"),
-          T("SpBtnDetail2Todos", "{Tab}"),
-          T("SpBtnDetail2Nenhum", "{Tab}"),
-          T("SpBtnDetail2Inverte", "{Tab}"),
+          // (no detail table: its lists and their buttons are passed over)
           T("BtnVoltar", "{Tab}"),
           P("BtnAvancar"),
           P("BtnAvancar"),

@@ -29,6 +29,7 @@
 #include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextDocument>
 #include <QXmlStreamReader>
 
@@ -666,6 +667,52 @@ TEST_F(ExportacaoTabelaAssistente, JoinsFiltersSortKeysAndTheExportedFiles)
     ASSERT_TRUE(txt.open(QIODevice::ReadOnly));
     EXPECT_EQ(txt.readAll(), QByteArray("CODIGO;CLIENTE;TOTAL;DESCR;QTD;\r\n120;D'Avila;10,5;Sapato;2;\r\n"
                                         "121;Bruno;20;Sand\xe1lia;3;\r\n"));
+}
+
+// The buttons under a field list act only where there are fields to tick: a click under the
+// empty list of a table not chosen would forget the sort keys.
+TEST_F(ExportacaoTabelaAssistente, ListButtonsOnlyForTablesChosen)
+{
+    const char *botoes[3][3] = {{"SpBtnMasterTodos", "SpBtnMasterNenhum", "SpBtnMasterInverte"},
+                                {"SpBtnDetail1Todos", "SpBtnDetail1Nenhum", "SpBtnDetail1Inverte"},
+                                {"SpBtnDetail2Todos", "SpBtnDetail2Nenhum", "SpBtnDetail2Inverte"}};
+    auto ativos = [&] {
+        QList<QList<bool>> r;
+        for (const auto &lista : botoes) {
+            QList<bool> l;
+            for (const char *b : lista)
+                l << w<QPushButton>(*form, b)->isEnabled();
+            r << l;
+        }
+        return r;
+    };
+    const QList<bool> sim{true, true, true}, nao{false, false, false};
+
+    form->BtnAvancarClick(1);
+    combo("CBoxTableMaster")->setCurrentText(QStringLiteral("TXPEDIDO"));
+    form->BtnAvancarClick(1);
+    form->BtnAvancarClick(1);
+    ASSERT_EQ(pagina(), TFTableExport::Campos);
+    EXPECT_EQ(ativos(), (QList<QList<bool>>{sim, nao, nao}));
+    QTest::mouseClick(w<QPushButton>(*form, "SpBtnMasterTodos"), Qt::LeftButton);
+    form->BtnAvancarClick(1);
+    ASSERT_EQ(pagina(), TFTableExport::Ordem);
+    combo("CBoxMasterOrdem")->setCurrentText(QStringLiteral("CLIENTE"));
+    form->SBtnOrdemClick(0);
+    form->BtnAvancarClick(-1);
+    ASSERT_EQ(pagina(), TFTableExport::Campos);
+    for (const char *b : botoes[2])
+        QTest::mouseClick(w<QPushButton>(*form, b), Qt::LeftButton);
+    EXPECT_EQ(form->CDSOrdem->recordCount(), 1);   // the sort key stays
+
+    // With a first detail its buttons come; the second's stay off.
+    form->BtnAvancarClick(-1);
+    form->BtnAvancarClick(-1);
+    ASSERT_EQ(pagina(), TFTableExport::Tabelas);
+    combo("CBoxTableDetail1")->setCurrentText(QStringLiteral("TXITEM"));
+    form->BtnAvancarClick(1);
+    ASSERT_EQ(pagina(), TFTableExport::Uniao);
+    EXPECT_EQ(ativos(), (QList<QList<bool>>{sim, sim, nao}));
 }
 
 TEST_F(ExportacaoTabelaAssistente, RemovingEntriesAsksFirst)

@@ -1,12 +1,18 @@
-// The printer-layout transfer opens its file lists in the program folder, wherever the
-// program was started from.
+// The printer-layout transfer: its file lists open in the program folder, wherever the
+// program was started from, and follow the folder the user gives.
 
 #include "reporting/texto/tfarqprnlpt.h"
 
+#include "support/dialogos_teste.h"
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -28,4 +34,50 @@ TEST(TransferenciaPasta, ListasAbremNaPastaDoPrograma)
         }
     }
     QDir::setCurrent(antes);
+}
+
+// Each list shows the files of its folder, whether the folder is chosen with the chooser
+// button or typed and the field left.
+TEST(TransferenciaPasta, ListasSeguemAPastaEscolhidaOuDigitada)
+{
+    QTemporaryDir escolhida, digitada;
+    ASSERT_TRUE(escolhida.isValid() && digitada.isValid());
+    for (const char *nome : {"PRNLPT.INI", "outro.ini", "base.fdb", "velha.gdb", "leia.txt"}) {
+        QFile f(escolhida.filePath(QString::fromLatin1(nome)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << nome;
+    }
+    for (const char *nome : {"copia.ini", "nova.fdb"}) {
+        QFile f(digitada.filePath(QString::fromLatin1(nome)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << nome;
+    }
+    TFArqPRNLPT form;
+    form.show();
+    ASSERT_TRUE(teste::ativaJanela(&form));
+    auto nomes = [&](const char *lista) {
+        QStringList r;
+        QListWidget *l = form.findChild<QListWidget *>(QString::fromLatin1(lista));
+        for (int i = 0; l && i < l->count(); ++i)
+            r << l->item(i)->text();
+        return r;
+    };
+    struct Caso {
+        const char *botao, *pasta, *lista;
+        QStringList daEscolhida, daDigitada;
+    } const casos[] = {
+        {"SBtnDirINI", "DirLBoxINI", "FileLBoxINI", {"outro.ini", "PRNLPT.INI"}, {"copia.ini"}},
+        {"SBtnDirGDB", "DirLBoxGDB", "FileLBoxGDB", {"base.fdb"}, {"nova.fdb"}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.lista);
+        {
+            teste::DialogosTeste dialogos;
+            dialogos.respondeEscolha(escolhida.path());
+            QTest::mouseClick(form.findChild<QToolButton *>(QString::fromLatin1(c.botao)), Qt::LeftButton);
+        }
+        EXPECT_EQ(nomes(c.lista), c.daEscolhida);
+        auto *pasta = form.findChild<QLineEdit *>(QString::fromLatin1(c.pasta));
+        teste::digitaNoCampo(pasta, digitada.path());
+        ASSERT_TRUE(teste::saiDoCampo(pasta));
+        EXPECT_EQ(nomes(c.lista), c.daDigitada);
+    }
 }
