@@ -88,6 +88,30 @@ public:
     }
 };
 
+// With VX_BENCH_PAGINAS=FILE, every item of every page (its element, place and text) is
+// written to FILE: two runs of an action compare page by page.
+void escrevePaginas(const rel::Documento &d)
+{
+    const QString nome = qEnvironmentVariable("VX_BENCH_PAGINAS");
+    if (nome.isEmpty())
+        return;
+    QFile f(nome);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+        return;
+    for (int n = 0; n < d.paginas.size(); ++n) {
+        f.write(QStringLiteral("# página %1\n").arg(n + 1).toUtf8());
+        for (const rel::ItemPagina &i : d.paginas[n].itens)
+            f.write(QStringLiteral("%1 %2,%3 %4x%5 %6\n")
+                        .arg(i.origem)
+                        .arg(i.ret.x())
+                        .arg(i.ret.y())
+                        .arg(i.ret.width())
+                        .arg(i.ret.height())
+                        .arg(i.texto)
+                        .toUtf8());
+    }
+}
+
 // Closes every report preview once its report is prepared (what the user looks at).
 class FechaPrevias
 {
@@ -99,6 +123,7 @@ public:
                 auto *p = qobject_cast<rel::TFRPadrao *>(w);
                 if (p && p->isVisible() && !p->preparando() && p->relatorio()) {
                     paginas += int(p->relatorio()->documento().paginas.size());
+                    escrevePaginas(p->relatorio()->documento());
                     p->SBtnCloseClick();
                 }
             }

@@ -316,27 +316,18 @@ QString CondicaoNumeroPedido(const QString &coluna, const QString &inicial, cons
 
 namespace {
 
-QString sqlItensLP(OrigemLP origem, const QString &lote, const QString &pedInicial, const QString &pedFinal,
-                   const QDate &dtInicial, const QDate &dtFinal, bool comGrade, QVariantList &params, bool contagem = false)
+QString lpTabelaItens(OrigemLP origem)
 {
-    const bool pcp = origem == OrigemLP::PedidosPCP;
-    const QString itens = origem == OrigemLP::Lote ? QStringLiteral("PAPedItemL")
-                          : pcp                    ? QStringLiteral("PAPedItemPCP")
-                                                   : QStringLiteral("PAPedItem");
-    const QString cab = pcp ? QStringLiteral("PAPedPCP") : QStringLiteral("PAPed");
-    // A count reads only the items and their orders (the names joined do not change it).
-    QString sql = (contagem ? QStringLiteral("select count(*)")
-                            : QStringLiteral("select i.CodPed, i.CodProd, i.Prod, i.Grade, i.CodCor, coalesce(b.Tipo, d.Tipo), "
-                                             "i.CodTipo, c.Tipo, i.Unid, ")
-                                  + lpTam(QStringLiteral("i.")) + (pcp ? QStringLiteral(", null") : QStringLiteral(", a.CodCliente")))
-        + QStringLiteral(" from ") + itens + QStringLiteral(" i join ") + cab
-        + QStringLiteral(" a on (a.Codigo = i.CodPed and a.Flag <> 3) ")
-        + (contagem ? QString()
-                    : QStringLiteral("left outer join Cor b on (b.Codigo = i.CodCor and b.Flag <> 3) "
-                                     "left outer join TipCalc c on (c.Codigo = i.CodTipo and c.Flag <> 3) "
-                                     "left outer join CorGrade d on (d.Codigo = i.CodCor and d.Grade = i.Grade and d.Flag <> 3) "))
-        + QStringLiteral("where i.Flag <> 3 and ")
-        + (comGrade ? QStringLiteral("a.Grade = 'Sim'") : QStringLiteral("a.Grade <> 'Sim'"));
+    return origem == OrigemLP::Lote ? QStringLiteral("PAPedItemL")
+           : origem == OrigemLP::PedidosPCP ? QStringLiteral("PAPedItemPCP")
+                                            : QStringLiteral("PAPedItem");
+}
+
+// The chosen orders' conditions on "a" (the orders' table), their values appended.
+QString condicaoPedidosLP(OrigemLP origem, const QString &lote, const QString &pedInicial, const QString &pedFinal,
+                          const QDate &dtInicial, const QDate &dtFinal, bool comGrade, QVariantList &params)
+{
+    QString sql = QStringLiteral("a.Flag <> 3 and ") + (comGrade ? QStringLiteral("a.Grade = 'Sim'") : QStringLiteral("a.Grade <> 'Sim'"));
     if (origem == OrigemLP::Lote) {
         sql += QStringLiteral(" and a.Lote = ?");
         params << lote.trimmed().toInt();
@@ -351,10 +342,47 @@ QString sqlItensLP(OrigemLP origem, const QString &lote, const QString &pedInici
             params << dtFinal;
         }
     }
-    if (!contagem)
-        sql += QStringLiteral(" order by i.CodPed, i.Codigo");
     return sql;
 }
+
+// The names of the colours, types and grid colours, read once: an item takes them by its
+// codes as the database compares codes (trailing blanks ignored, a null never equal), one
+// row for every live row of each code in turn, as the joins of its select gave them.
+struct NomesLP
+{
+    using Nomes = std::vector<QVariant>;   // Tipo of each live row of a code, as read
+    QHash<QString, Nomes> cor, tipo, corGrade;
+
+    static QString chave(const QVariant &a, const QVariant &b = QVariant())
+    {
+        return b.isValid() ? semBrancosFinais(a.toString()) + QChar(0x1f) + semBrancosFinais(b.toString())
+                           : semBrancosFinais(a.toString());
+    }
+    static void le(QHash<QString, Nomes> &h, const QString &sql, bool doisCodigos)
+    {
+        lpConexao().percorre(sql, {}, [&](const QVariantList &r) {
+            const int n = doisCodigos ? 2 : 1;
+            for (int k = 0; k < n; ++k)
+                if (r.at(k).isNull())
+                    return true;
+            h[doisCodigos ? chave(r.at(0), r.at(1)) : chave(r.at(0))].push_back(r.at(n));
+            return true;
+        });
+    }
+    NomesLP()
+    {
+        le(cor, QStringLiteral("select Codigo, Tipo from Cor where Flag <> 3"), false);
+        le(tipo, QStringLiteral("select Codigo, Tipo from TipCalc where Flag <> 3"), false);
+        le(corGrade, QStringLiteral("select Codigo, Grade, Tipo from CorGrade where Flag <> 3"), true);
+    }
+    static const Nomes *de(const QHash<QString, Nomes> &h, const QVariant &a, const QVariant &b = QVariant(), bool doisCodigos = false)
+    {
+        if (a.isNull() || (doisCodigos && b.isNull()))
+            return nullptr;
+        auto it = h.constFind(doisCodigos ? chave(a, b) : chave(a));
+        return it == h.constEnd() ? nullptr : &it.value();
+    }
+};
 
 } // namespace
 
@@ -364,33 +392,79 @@ int PercorreItensLP(OrigemLP origem, const QString &lote, const QString &pedInic
 {
     const bool pcp = origem == OrigemLP::PedidosPCP;
     QVariantList params;
-    const QString sql = sqlItensLP(origem, lote, pedInicial, pedFinal, dtInicial, dtFinal, comGrade, params);
-    return lpConexao().percorre(sql, params, [&](const QVariantList &x) {
+    // Only the chosen orders are sorted (by code, narrow), and they lead: each order's
+    // items come through its index and are put in item order here.
+    const QString sql = QStringLiteral("select a.Codigo, i.Codigo, i.CodPed, i.CodProd, i.Prod, i.Grade, i.CodCor, i.CodTipo, i.Unid, ")
+        + lpTam(QStringLiteral("i.")) + QStringLiteral(", a.CodCliente from (select a.Codigo, ")
+        + (pcp ? QStringLiteral("null") : QStringLiteral("a.CodCliente")) + QStringLiteral(" as CodCliente from ")
+        + (pcp ? QStringLiteral("PAPedPCP") : QStringLiteral("PAPed")) + QStringLiteral(" a where ")
+        + condicaoPedidosLP(origem, lote, pedInicial, pedFinal, dtInicial, dtFinal, comGrade, params)
+        + QStringLiteral(" order by a.Codigo || '') a left outer join ") + lpTabelaItens(origem)
+        + QStringLiteral(" i on (i.CodPed = a.Codigo) where i.Flag <> 3");
+    const NomesLP nomes;
+    // The items of the order being read, with their item codes (a null code first).
+    std::vector<std::pair<std::pair<bool, qint64>, ItemLP>> doPedido;
+    QString pedido;
+    bool primeiro = true;
+    auto entrega = [&] {
+        std::stable_sort(doPedido.begin(), doPedido.end(),
+                         [](const auto &x, const auto &y) { return x.first < y.first; });
+        for (const auto &x : doPedido)
+            comItem(x.second);
+        doPedido.clear();
+    };
+    int n = 0;
+    const NomesLP::Nomes semNome{QVariant()};
+    lpConexao().percorre(sql, params, [&](const QVariantList &x) {
+        const QString p = semBrancosFinais(x.at(0).toString());
+        if (primeiro || p != pedido) {
+            if (!primeiro && p < pedido)   // never a report out of order
+                throw db::ErroBanco(QStringLiteral("Linha de produção: pedidos fora de ordem (%1 depois de %2).").arg(p, pedido));
+            entrega();
+            pedido = p;
+            primeiro = false;
+        }
         ItemLP i;
-        i.codPed = x.at(0).toString().trimmed();
-        i.codProd = x.at(1).toString().trimmed();
-        i.prod = x.at(2).toString();
-        i.grade = x.at(3).toString().trimmed();
-        i.codCor = x.at(4).toString().trimmed();
-        i.cor = x.at(5).toString();
-        i.codTipo = x.at(6).toString().trimmed();
-        i.tipo = x.at(7).toString();
+        i.codPed = x.at(2).toString().trimmed();
+        i.codProd = x.at(3).toString().trimmed();
+        i.prod = x.at(4).toString();
+        i.grade = x.at(5).toString().trimmed();
+        i.codCor = x.at(6).toString().trimmed();
+        i.codTipo = x.at(7).toString().trimmed();
         i.unid = x.at(8).toString().trimmed();
-        for (int n = 0; n < SlotsCor; ++n)
-            i.qt[n] = FixoDe(x.at(9 + n));
+        for (int k = 0; k < SlotsCor; ++k)
+            i.qt[k] = FixoDe(x.at(9 + k));
         i.pcp = pcp;
         if (!pcp)
             i.codCliente = x.at(9 + SlotsCor).isNull() ? QString() : x.at(9 + SlotsCor).toString();
-        comItem(i);
+        const std::pair<bool, qint64> ordem{!x.at(1).isNull(), x.at(1).toLongLong()};
+        // One item for every combination of the live names of its codes (none: one, unnamed).
+        const NomesLP::Nomes *cores = NomesLP::de(nomes.cor, x.at(6));
+        const NomesLP::Nomes *tipos = NomesLP::de(nomes.tipo, x.at(7));
+        const NomesLP::Nomes *grades = NomesLP::de(nomes.corGrade, x.at(6), x.at(5), true);
+        for (const QVariant &b : cores ? *cores : semNome)
+            for (const QVariant &c : tipos ? *tipos : semNome)
+                for (const QVariant &d : grades ? *grades : semNome) {
+                    i.cor = (b.isNull() ? d : b).toString();
+                    i.tipo = c.toString();
+                    doPedido.emplace_back(ordem, i);
+                    ++n;
+                }
         return true;
     });
+    entrega();
+    return n;
 }
 
 int ContaItensLP(OrigemLP origem, const QString &lote, const QString &pedInicial, const QString &pedFinal,
                  const QDate &dtInicial, const QDate &dtFinal, bool comGrade)
 {
+    // The items and their orders only (the names joined to them do not change the count).
     QVariantList params;
-    const QString sql = sqlItensLP(origem, lote, pedInicial, pedFinal, dtInicial, dtFinal, comGrade, params, true);
+    const QString sql = QStringLiteral("select count(*) from ") + lpTabelaItens(origem) + QStringLiteral(" i join ")
+        + (origem == OrigemLP::PedidosPCP ? QStringLiteral("PAPedPCP") : QStringLiteral("PAPed"))
+        + QStringLiteral(" a on (a.Codigo = i.CodPed) where i.Flag <> 3 and ")
+        + condicaoPedidosLP(origem, lote, pedInicial, pedFinal, dtInicial, dtFinal, comGrade, params);
     return lpConexao().valor(sql, params).toInt();
 }
 

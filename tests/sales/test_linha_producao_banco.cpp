@@ -95,6 +95,46 @@ TEST_F(LinhaProducaoBanco, CalculoCompletoComFornecedorDaUltimaEntrada)
     EXPECT_EQ(r.lp3.front().codFornec, QStringLiteral("0"));
 }
 
+// The chosen orders' items come order after order (codes compared as text) and in item
+// order within each, whatever order they were written in.  Each takes the names of its
+// codes as the database joins them: its colour's, or without one the composite colour's
+// of its own grid, and its type's; codes equal with trailing blanks ignored, deleted rows
+// left out, and one item for each live row of a repeated code.
+TEST_F(LinhaProducaoBanco, ItensNaOrdemDosPedidosComOsNomesDeSeusCodigos)
+{
+    for (const char *p : {"7", "12", "5", "6"})
+        pedido(QString::fromLatin1(p), true, QLatin1String(p) == QLatin1String("6") ? 3 : 1);
+    const struct {
+        const char *cod, *nome;
+        int flag;
+    } cores[] = {{"001", "AZUL", 1}, {"002 ", "VERDE", 1}, {"003", "APAGADA", 3}, {"004", "PRETO", 1}, {"004", "NEGRO", 1}};
+    for (const auto &c : cores)
+        insere(QStringLiteral("COR"), {"CODIGO", "TIPO", "FLAG"}, {c.cod, c.nome, c.flag});
+    insere(QStringLiteral("TIPCALC"), {"CODIGO", "TIPO", "FLAG"}, {"1", "COURO", 1});
+    const struct {
+        int id;
+        const char *cod, *nome, *grade;
+    } compostas[] = {{1, "E01", "MISTA G1", "G1"}, {2, "E01", "MISTA G2", "G2"}, {3, "003", "GRADE 003", "G1"}};
+    for (const auto &c : compostas)
+        insere(QStringLiteral("CORGRADE"), {"ID", "CODIGO", "TIPO", "GRADE", "FLAG"}, {c.id, c.cod, c.nome, c.grade, 1});
+    const struct {
+        int codigo;
+        const char *ped, *cor, *tipo, *grade;
+        int flag;
+    } itens[] = {{30, "12", "001", "1", "G1", 1}, {10, "7", "E01", "1", "G1", 1}, {20, "5", "002", "9", "G1", 1},
+                 {5, "7", "003", "1", "G1", 1},   {40, "5", "004", "1", "G2", 1}, {2, "12", "E01", "1", "G2", 1},
+                 {1, "12", "001", "1", "G1", 3},  {3, "6", "001", "1", "G1", 1}};
+    for (const auto &i : itens)
+        insere(QStringLiteral("PAPEDITEM"), {"CODIGO", "CODPED", "CODPROD", "PROD", "CODCOR", "CODTIPO", "GRADE", "VRLIQ", "UNID", "QT1", "FLAG"},
+               {i.codigo, i.ped, "A", "PRODUTO A", i.cor, i.tipo, i.grade, 10, "PR", i.codigo, i.flag});
+    QStringList lidos;
+    for (const ItemLP &i : LeItensLP(OrigemLP::Pedidos, QString(), QString(), QString(), QDate(), QDate(), true))
+        lidos << QStringLiteral("%1/%2 %3 %4").arg(i.codPed, i.qt[0].paraTexto(), i.cor, i.tipo);
+    EXPECT_EQ(lidos, (QStringList{"12/2 MISTA G2 COURO", "12/30 AZUL COURO", "5/20 VERDE ", "5/40 PRETO COURO",
+                                  "5/40 NEGRO COURO", "7/5 GRADE 003 COURO", "7/10 MISTA G1 COURO"}));
+    EXPECT_EQ(ContaItensLP(OrigemLP::Pedidos, QString(), QString(), QString(), QDate(), QDate(), true), 6);
+}
+
 // Without grids an item in units per kilogram is converted by its own order's client's
 // weight: the client comes with the item as the range is read (orders of two clients in
 // turn, a deleted order left out).
