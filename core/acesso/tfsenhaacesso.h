@@ -18,8 +18,7 @@
 // user is logged in.
 //
 // The dialog has no border; it appears transparent and fades in (TimerAlphaBV, 10 ms,
-// +PassoAlpha of 255 per tick: five ticks, so the fade is soft but adds no wait before the
-// user sees the dialog) and fades out when it closes.
+// +PassoAlpha of 255 per tick: opaque after 51 ticks) and fades out when it closes.
 
 #include "core/ui/formbase.h"
 
@@ -106,7 +105,7 @@ public:
 
     QTimer *TimerAlphaBV = nullptr;
     // The opacity added at each tick of TimerAlphaBV, and taken at each step of the fade-out.
-    static constexpr int PassoAlpha = 51;
+    static constexpr int PassoAlpha = 5;
     // Opacity 0..255.
     int AlphaBlendValue() const { return Alpha; }
 

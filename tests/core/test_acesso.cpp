@@ -403,14 +403,14 @@ TEST_F(Login, AparecePorTransparenciaEOLogoffMostraOUltimoNome)
                   const bool ativo = f.TimerAlphaBV->isActive();
                   f.TimerAlphaBV->stop();  // the ticks are given by hand from here
                   const int visto = f.AlphaBlendValue();
-                  EXPECT_EQ(visto % 51, 0);
+                  EXPECT_EQ(visto % TFSenhaAcesso::PassoAlpha, 0);
                   EXPECT_TRUE(ativo || visto == 255);
                   EXPECT_EQ(f.TimerAlphaBV->interval(), 10);
                   EXPECT_EQ(f.Imagem()->pixmap().toImage(), figura->Imagem()->pixmap().toImage());
                   EXPECT_TRUE(f.windowFlags() & Qt::FramelessWindowHint);
-                  // Five ticks from transparent to opaque: soft, but no wait before the
-                  // dialog can be seen.
-                  for (int v = visto + 51; v < 255; v += 51) {
+                  // +5 a tick from transparent to opaque: 51 ticks.
+                  EXPECT_EQ(TFSenhaAcesso::PassoAlpha, 5);
+                  for (int v = visto + TFSenhaAcesso::PassoAlpha; v < 255; v += TFSenhaAcesso::PassoAlpha) {
                       f.TimerAlphaBVTimer();
                       EXPECT_EQ(f.AlphaBlendValue(), v);
                   }
