@@ -44,6 +44,8 @@ const QStringList composicaoP1 = junta(
 const QString cabecalhoLido = QStringLiteral(
     "select c.CODPROD, c.CODCOR, c.CODTIPO, c.QUANT, c.VRELET, c.VRMAOOBRA, c.VROUTROS, c.VRUNIT, e.VRCUSTO "
     "from PACOMPOS c join PAESTOQUE e on e.CODPROD = c.CODPROD where c.FLAG <> 3");
+// The raw material's colour read as the number it is: leaving the colour field writes it with
+// two digits ("01"), a click past that field keeps the stock row's "1".
 const QString itensLidos = QStringLiteral(
     "select CODPROD, PROD, cast(CODCOR as integer), CODTIPO, QUANT, VRUNIT from PACOMPOSITEM where FLAG <> 3 order by CODPROD");
 
