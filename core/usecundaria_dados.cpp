@@ -411,30 +411,27 @@ bool ConfereDataHoraServidor()
 
 // ---------------------------------------------------------------------------------------
 
-bool DataNaRegra(const QDate &data)
+ResultadoRegra DataNaRegra(const QDate &data)
 {
     if (data.isValid())
-        return true;
-    MsgErro(QStringLiteral("Data inválida."));
-    return false;
+        return ResultadoRegra();
+    return ResultadoRegra::recusa(QStringLiteral("Data inválida."));
 }
 
-bool NaoNegativoNaRegra(const Fixo &valor)
+ResultadoRegra NaoNegativoNaRegra(const Fixo &valor)
 {
     if (!(valor < Fixo()))
-        return true;
-    MsgErro(QStringLiteral("O número informado não é um real válido."));
-    return false;
+        return ResultadoRegra();
+    return ResultadoRegra::recusa(QStringLiteral("O número informado não é um real válido."));
 }
 
-bool CabeNaColuna(const QString &tabela, const QString &coluna, const QString &texto)
+ResultadoRegra CabeNaColuna(const QString &tabela, const QString &coluna, const QString &texto)
 {
     const schema::Tabela *t = schema::tabela(tabela);
     const schema::Coluna *c = t ? t->coluna(coluna) : nullptr;
     if (!c || c->tamanho <= 0 || texto.size() <= c->tamanho)
-        return true;
-    MsgErro(QStringLiteral("Texto informado maior que o campo permite.  Gravação negada."));
-    return false;
+        return ResultadoRegra();
+    return ResultadoRegra::recusa(QStringLiteral("Texto informado maior que o campo permite.  Gravação negada."));
 }
 
 } // namespace vx

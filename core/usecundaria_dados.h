@@ -9,6 +9,7 @@
 
 #include "core/db/dataset.h"
 #include "core/db/fixo.h"
+#include "core/resultado_regra.h"
 #include "core/usecundaria.h"
 
 #include <QDate>
@@ -127,16 +128,17 @@ void instalaDataHoraServidor(std::function<QDateTime()> fonte);
 // ---------------------------------------------------------------------------------------
 // What a rule is given, checked as its form checks it.  A rule may be called by other code
 // than its form; it refuses what the form's fields never let through, before anything is
-// written, with the message the fields' checks give (error), and returns false.
+// written, with the message the fields' checks give.  Each check shows nothing: it returns
+// done when the value passes, else the refusal (an error, no field) for the rule to return.
 
 // A date that is missing or not a calendar date: "Data inválida." (as ValidaData).
-bool DataNaRegra(const QDate &data);
+ResultadoRegra DataNaRegra(const QDate &data);
 // A number below zero, which the numeric fields do not take: "O número informado não é um
 // real válido." (as ValidaReal).
-bool NaoNegativoNaRegra(const Fixo &valor);
+ResultadoRegra NaoNegativoNaRegra(const Fixo &valor);
 // A text longer than its column (TABELA.COLUNA of the catalogue) holds, where the field
 // stops typing: "Texto informado maior que o campo permite.  Gravação negada.".
-bool CabeNaColuna(const QString &tabela, const QString &coluna, const QString &texto);
+ResultadoRegra CabeNaColuna(const QString &tabela, const QString &coluna, const QString &texto);
 
 // ---------------------------------------------------------------------------------------
 

@@ -208,15 +208,26 @@ void poeRec(db::DataSet *rec, const DadosRec &d)
 }
 
 // What the entry form's fields let through: whole dates, no typed amount below zero, texts
-// that fit their columns.
-bool entradaComoNoFormulario(const DadosRec &d)
+// that fit their columns.  Done, or the first refusal in the order the form checks them.
+Resultado entradaComoNoFormulario(const DadosRec &d)
 {
     const QString rec = QStringLiteral("REC");
-    return CabeNaColuna(rec, QStringLiteral("CODIGO"), d.codigo.trimmed())
-           && CabeNaColuna(rec, QStringLiteral("TIPO"), d.tipo) && CabeNaColuna(rec, QStringLiteral("VEND"), d.vend)
-           && CabeNaColuna(rec, QStringLiteral("CLIENTE"), d.cliente) && DataNaRegra(d.dtDoc) && DataNaRegra(d.dtVenc)
-           && NaoNegativoNaRegra(d.valor) && NaoNegativoNaRegra(d.jrMes) && NaoNegativoNaRegra(d.multa)
-           && NaoNegativoNaRegra(d.descont);
+    const struct {
+        QString coluna, texto;
+    } textos[] = {
+        {QStringLiteral("CODIGO"), d.codigo.trimmed()}, {QStringLiteral("TIPO"), d.tipo},
+        {QStringLiteral("VEND"), d.vend},               {QStringLiteral("CLIENTE"), d.cliente},
+    };
+    for (const auto &t : textos)
+        if (Resultado r = CabeNaColuna(rec, t.coluna, t.texto); !r)
+            return r;
+    for (const QDate &data : {d.dtDoc, d.dtVenc})
+        if (Resultado r = DataNaRegra(data); !r)
+            return r;
+    for (const Fixo &v : {d.valor, d.jrMes, d.multa, d.descont})
+        if (Resultado r = NaoNegativoNaRegra(v); !r)
+            return r;
+    return Resultado();
 }
 
 void abrePCs(db::DataSet *pc, const QString &codigo)
@@ -292,8 +303,8 @@ Resultado gravaNoRecebimento(db::Conexao *conexao, const std::function<Resultado
 
 Resultado GravaRec(const DadosRec &d, const std::optional<RecCarregado> &carregado, db::Conexao *conexao)
 {
-    if (!entradaComoNoFormulario(d))
-        return Resultado::recusa(QString());   // the column checks told the user
+    if (Resultado checagem = entradaComoNoFormulario(d); !checagem)
+        return checagem;
     if (d.tipo.trimmed().isEmpty()) {
         return Resultado::recusa(QStringLiteral("Tem que ser informado o tipo de documento"));
     }

@@ -4,6 +4,7 @@
 #include "core/mensagens.h"
 #include "core/modulos/modulos.h"
 #include "core/usecundaria.h"
+#include "core/usecundaria_dados.h"
 #include "finance/dados_parciais.h"
 #include "finance/financeiro_regras.h"
 
@@ -383,15 +384,11 @@ std::optional<Filtro> ConfereEntrada(const QString &dtInicial, const QString &dt
     Filtro f;
     f.inicial = QDate::fromString(FormataData(dtInicial, 1, 0), QStringLiteral("dd/MM/yyyy"));
     f.final_ = QDate::fromString(FormataData(dtFinal, 1, 0), QStringLiteral("dd/MM/yyyy"));
-    // An invalid date: the date check tells the user why.
-    if (!f.inicial.isValid()) {
-        ValidaData(dtInicial, true);
-        return recusa(Foco::DtInicial, QString());
-    }
-    if (!f.final_.isValid()) {
-        ValidaData(dtFinal, true);
-        return recusa(Foco::DtFinal, QString());
-    }
+    // An invalid date: the date check's message ("Data inválida." where the text is no date).
+    if (!f.inicial.isValid())
+        return recusa(Foco::DtInicial, DataNaRegra(LeData(dtInicial)).mensagem);
+    if (!f.final_.isValid())
+        return recusa(Foco::DtFinal, DataNaRegra(LeData(dtFinal)).mensagem);
     f.codTipo = codTipo;
     f.vendasSaoPedidos = vendasSaoPedidos;
     if (!TemMovimento(f, modo == Modo::AnaliticoVendedor || modo == Modo::FormaPgtoVendedor,

@@ -294,7 +294,7 @@ TFSOCD::TFSOCD(QWidget *pai) : FormBase(pai)
     defineBotaoGravar(BtnGravar);
     ignoraMudanca(MEdMesAno);
     // The month is checked; leaving it loads that month's amounts.
-    regraSaida(MEdMesAno, [this] { return !registros::MesRecusado(MEdMesAno->text(), true); });
+    regraSaida(MEdMesAno, [this] { return mostra(registros::ConfereMes(MEdMesAno->text())); });
     acaoSaida(MEdMesAno, [this] { return MEdMesAnoExit(); });
     for (QLineEdit *e : std::as_const(valores)) {
         defineFaixa(e);

@@ -2,6 +2,7 @@
 
 #include "core/mensagens.h"
 #include "core/usecundaria.h"
+#include "core/usecundaria_dados.h"
 
 namespace vx::registros {
 
@@ -127,9 +128,14 @@ QString PeriodoDeMesAno(const QString &mesAno)
     return d.isValid() ? d.toString(QStringLiteral("yyyyMM")) : QString();
 }
 
-bool MesRecusado(const QString &mesAno, bool mostra)
+ResultadoRegra ConfereMes(const QString &mesAno)
 {
-    return DataFutura(QStringLiteral("01/") + mesAno, mostra);
+    const QString data = QStringLiteral("01/") + mesAno;
+    if (ResultadoRegra r = DataNaRegra(LeData(data)); !r)
+        return r;
+    if (DataFutura(data, false))
+        return ResultadoRegra::recusa(QStringLiteral("Data não pode ser superior a data do sistema."));
+    return ResultadoRegra();
 }
 
 ResultadoRegra ConfereValor(QString *texto, Fixo *valor)

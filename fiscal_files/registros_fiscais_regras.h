@@ -49,9 +49,9 @@ ResultadoRegra ConfereLoja(QString *texto);
 
 // "mm/yyyy" as yyyymm ("05/2024" -> "202405"); "" when it is not a month.
 QString PeriodoDeMesAno(const QString &mesAno);
-// The exit check of a month: refused (true) for an impossible month or one after the current
-// month, with the messages of DataFutura when mostra.
-bool MesRecusado(const QString &mesAno, bool mostra);
+// The exit check of a month: refused for an impossible month ("Data inválida.") or one after
+// the current month ("Data não pode ser superior a data do sistema."), as DataFutura says it.
+ResultadoRegra ConfereMes(const QString &mesAno);
 // An amount as typed: "." is the decimal key, so it becomes "," (a thousands point makes a
 // second comma and the text is refused, with ValidaReal's message).  Done: *valor holds the
 // amount and *texto its two-decimal form ("1234,5" -> "1234,50").

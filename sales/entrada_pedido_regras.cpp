@@ -322,23 +322,29 @@ namespace {
 
 // What the order form's fields let through: a whole date, no quantity, price or commission
 // below zero (a negative quantity would credit the stock), codes that fit their columns.
-bool itemComoNoFormulario(const CabecalhoPedido &cab, const ItemPedido &item)
+// Done, or the first refusal in the order the form checks them.
+ResultadoRegra itemComoNoFormulario(const CabecalhoPedido &cab, const ItemPedido &item)
 {
     const QString ped = QStringLiteral("PAPED"), it = QStringLiteral("PAPEDITEM");
-    if (!CabeNaColuna(ped, QStringLiteral("CODIGO"), cab.codigo.trimmed())
-        || !CabeNaColuna(it, QStringLiteral("CODPROD"), item.codProd.trimmed())
-        || !CabeNaColuna(it, QStringLiteral("CODCOR"), item.codCor.trimmed())
-        || !CabeNaColuna(it, QStringLiteral("CODTIPO"), item.codTipo.trimmed())
-        || !CabeNaColuna(it, QStringLiteral("GRADE"), item.grade.trimmed())
-        || !CabeNaColuna(it, QStringLiteral("UNID"), item.unid) || !DataNaRegra(cab.dtPedido))
-        return false;
+    const struct {
+        QString tabela, coluna, texto;
+    } textos[] = {
+        {ped, QStringLiteral("CODIGO"), cab.codigo.trimmed()},   {it, QStringLiteral("CODPROD"), item.codProd.trimmed()},
+        {it, QStringLiteral("CODCOR"), item.codCor.trimmed()},   {it, QStringLiteral("CODTIPO"), item.codTipo.trimmed()},
+        {it, QStringLiteral("GRADE"), item.grade.trimmed()},     {it, QStringLiteral("UNID"), item.unid},
+    };
+    for (const auto &t : textos)
+        if (ResultadoRegra r = CabeNaColuna(t.tabela, t.coluna, t.texto); !r)
+            return r;
+    if (ResultadoRegra r = DataNaRegra(cab.dtPedido); !r)
+        return r;
     for (const Fixo &v : {item.quant, item.vrBruto, item.vrLiq, item.comiss, cab.comiss})
-        if (!NaoNegativoNaRegra(v))
-            return false;
+        if (ResultadoRegra r = NaoNegativoNaRegra(v); !r)
+            return r;
     for (const Fixo &q : item.qt)
-        if (!NaoNegativoNaRegra(q))
-            return false;
-    return true;
+        if (ResultadoRegra r = NaoNegativoNaRegra(q); !r)
+            return r;
+    return ResultadoRegra();
 }
 
 } // namespace
@@ -346,8 +352,8 @@ bool itemComoNoFormulario(const CabecalhoPedido &cab, const ItemPedido &item)
 Acrescimo AcrescentaItem(const CabecalhoPedido &cab, const ItemPedido &item, const ContextoAcrescimo &ctx,
                          db::Conexao *conexao)
 {
-    if (!itemComoNoFormulario(cab, item))
-        return Acrescimo{};
+    if (Resultado checagem = itemComoNoFormulario(cab, item); !checagem)
+        return Acrescimo{checagem, QString()};
     const bool baixa = PedidoBaixaEstoque();
     const QVariantMap k = estoque::parametrosItemPA(item.codProd, item.codCor, item.codTipo);
     std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);

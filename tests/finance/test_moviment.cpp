@@ -193,12 +193,15 @@ TEST_F(Moviment, MensagensDoDialogo)
         {"01/05/24", "  /  /  ", Modo::Analitico, "Tem que ser informado a data de lançamento final", Foco::DtFinal},
         {"01/01/23", "31/01/23", Modo::FormaPgto, "Não foi encontrado registro com os dados solicitado.  Tente novamente.",
          Foco::DtInicial},
+        {"31/02/24", "31/05/24", Modo::FormaPgto, "Data inválida.", Foco::DtInicial},
+        {"01/05/24", "32/05/24", Modo::Analitico, "Data inválida.", Foco::DtFinal},
     };
     for (const Caso &c : casos) {
         msgs.limpa();
         EXPECT_FALSE(ConfereEntrada(QString::fromLatin1(c.ini), QString::fromLatin1(c.fim), c.modo, std::nullopt, false,
                                     recusa, &foco))
             << c.msg;
+        EXPECT_TRUE(msgs.vazio()) << c.msg << ": the check shows nothing itself";
         teste::mostrado(recusa);
         EXPECT_EQ(msgs.unica(), QString::fromUtf8(c.msg));
         EXPECT_EQ(foco, c.foco) << c.msg;

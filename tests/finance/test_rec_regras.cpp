@@ -313,8 +313,11 @@ TEST_F(Recebimentos, EntradaRecusaOQueOFormularioRecusa)
         DadosRec d = base;
         c.muda(d);
         msgs.limpa();
-        EXPECT_EQ(teste::mostrado(GravaRec(d, std::nullopt)), Resultado::Recusado);
+        const Resultado r = GravaRec(d, std::nullopt);
+        EXPECT_TRUE(msgs.vazio()) << "the rule shows nothing itself";
+        EXPECT_EQ(teste::mostrado(r), Resultado::Recusado);
         EXPECT_EQ(msgs.unica(), c.msg);
+        EXPECT_EQ(msgs.mensagens().value(0).tipo, TipoMsg::Erro);
         EXPECT_EQ(valorNoBanco("select count(*) from Rec").toInt(), 0);
     }
     // 20 characters are what the field holds.

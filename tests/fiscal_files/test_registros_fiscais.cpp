@@ -166,10 +166,14 @@ TEST_F(RegistrosFiscaisTeste, MesSemLinhaMostraZerosEGravarAcrescentaSemTranspor
     TFSOCD f;
     f.FormShow();
     EXPECT_EQ(f.MEdMesAno->text(), QStringLiteral("05/2024"));
-    f.MEdMesAno->setText(QStringLiteral("06/2024"));
-    EXPECT_FALSE(f.confereRegra(f.MEdMesAno));   // the month's check: no month is loaded
-    EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("Data não pode ser superior a data do sistema.")});
-    msgs.limpa();
+    // The month's check: a month after this one or no month at all is refused, nothing loaded.
+    for (const auto &[mes, msg] : {std::pair{"06/2024", "Data não pode ser superior a data do sistema."},
+                                   std::pair{"13/2024", "Data inválida."}}) {
+        f.MEdMesAno->setText(QString::fromLatin1(mes));
+        EXPECT_FALSE(f.confereRegra(f.MEdMesAno)) << mes;
+        EXPECT_EQ(msgs.textos(), QStringList{QString::fromUtf8(msg)}) << mes;
+        msgs.limpa();
+    }
     f.MEdMesAno->setText(QStringLiteral("04/2024"));
     ASSERT_TRUE(f.MEdMesAnoExit());
     EXPECT_EQ(f.EdValor->text(), QStringLiteral("0,00"));

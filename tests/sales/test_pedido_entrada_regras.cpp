@@ -127,8 +127,11 @@ TEST_F(EscritaPedido, AcrescimoRecusaOQueOFormularioRecusa)
         ItemPedido i = c.grade ? comGrade({"2", "2"}) : semGrade("P1", "2");
         c.muda(k, i);
         msgs.limpa();
-        EXPECT_EQ(AcrescentaItem(k, i, ctx(c.grade)).resultado, Resultado::Recusado);
+        const Acrescimo a = AcrescentaItem(k, i, ctx(c.grade));
+        EXPECT_TRUE(msgs.vazio()) << "the rule shows nothing itself";
+        EXPECT_EQ(teste::mostrado(a.resultado), Resultado::Recusado);
         EXPECT_EQ(msgs.unica(), c.msg);
+        EXPECT_EQ(msgs.mensagens().value(0).tipo, TipoMsg::Erro);
         EXPECT_EQ(conta("select count(*) from PAPED"), 0);
         EXPECT_EQ(conta("select count(*) from PASAIDA"), 0);
     }
