@@ -87,6 +87,16 @@ ResultadoPADFInc recusaInc(int pagina, const char *campo, const QString &mensage
     return {ResultadoRegra::recusa(mensagem, TipoMsg::Erro, QString::fromLatin1(campo)), pagina};
 }
 
+// The refusal of more items or duplicatas than the printed form holds ("detectados",
+// "produtos", "produto(s)").
+QString msgAcimaDoLimite(const char *detectados, int quantos, const char *nomes, int maximo, const char *unidade)
+{
+    return QStringLiteral("Foram ") + QString::fromLatin1(detectados) + QLatin1Char(' ') + QString::number(quantos)
+           + QLatin1Char(' ') + QString::fromLatin1(nomes)
+           + QStringLiteral(".  Seu Documento Fiscal está configurado para aceitar apenas ") + QString::number(maximo)
+           + QLatin1Char(' ') + QString::fromLatin1(unidade) + QStringLiteral(".  Gravação cancelada.");
+}
+
 // Check: the fields a document needs, its items and duplicates against the limits of the
 // printed form, the questions on what may be missing; the refusal that stops the save, or
 // nothing when it may go on.
@@ -128,10 +138,7 @@ std::optional<ResultadoPADFInc> confereCamposInc(const DadosPADFInc &d, const QS
         const int maxItens = Controle::inteiro(QStringLiteral("DFEQTITEM"));
         if (itens > maxItens)
             return recusaInc(PgItens, "BtnElimItem",
-                             QStringLiteral("Foram detectados ") + QString::number(itens)
-                                 + QStringLiteral(" produtos.  Seu Documento Fiscal está configurado para aceitar")
-                                 + QStringLiteral(" apenas ") + QString::number(maxItens)
-                                 + QStringLiteral(" produto(s).  Gravação cancelada."));
+                             msgAcimaDoLimite("detectados", itens, "produtos", maxItens, "produto(s)"));
         if (d.qtVol == 0 && !faltaNoDocumento("Quantidade"))
             return recusaInc(PgTransp, "IEdQtVol");
         if (d.especie.trimmed().isEmpty() && !faltaNoDocumento("Espécie"))
@@ -146,10 +153,7 @@ std::optional<ResultadoPADFInc> confereCamposInc(const DadosPADFInc &d, const QS
         const int maxDup = Controle::inteiro(QStringLiteral("DFEQTDUP"));
         if (dups > maxDup)
             return recusaInc(PgDuplicatas, "BtnGerar",
-                             QStringLiteral("Foram detectadas ") + QString::number(dups)
-                                 + QStringLiteral(" Duplicatas.  Seu Documento Fiscal está configurado para aceitar")
-                                 + QStringLiteral(" apenas ") + QString::number(maxDup)
-                                 + QStringLiteral(" duplicata(s).  Gravação cancelada."));
+                             msgAcimaDoLimite("detectadas", dups, "Duplicatas", maxDup, "duplicata(s)"));
         const Fixo soma = SomaDuplicatas(numero, conexao);
         const Fixo total = CalculaTotaisPADF(d, {}, {}, conexao).calc.vrDF;
         if (!(soma - total).arredonda(dec).ehZero()

@@ -361,6 +361,25 @@ TEST_F(PADFIncTeste, VinteEUmProdutosNumDocumentoDeVinteSaoRecusados)
     EXPECT_EQ(f->findChild<QLabel *>("LblTotalItens")->text(), "Total de Itens : 0021");
 }
 
+TEST_F(PADFIncTeste, SeteDuplicatasNumDocumentoDeSeisSaoRecusadas)
+{
+    for (int i = 1; i <= 7; ++i)
+        insere("REC", {"CODIGO", "CODVINC", "TIPO", "VALOR", "VRCONTA", "BAIXA", "FLAG"},
+               {QStringLiteral("000001/%1").arg(i), "000001", "Duplicata", "10", "0", "Não", 1});
+    auto f = form();
+    cabecalhoCompleto(*f);
+    msgs.limpa();
+    msgs.responde(BotaoMsg::Sim);   // no item
+    f->BtnGravar->setEnabled(true);
+    f->BtnGravar->click();
+    EXPECT_EQ(msgs.textos(), (QStringList{"Não foi informado \"Item\" no Documento Fiscal.\r\rDeseja continuar gravação ?",
+                                          "Foram detectadas 7 Duplicatas.  Seu Documento Fiscal está configurado para "
+                                          "aceitar apenas 6 duplicata(s).  Gravação cancelada."}));
+    EXPECT_EQ(f->PagCtrl->currentIndex(), df::PgDuplicatas);
+    EXPECT_EQ(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), "BtnGerar");
+    EXPECT_EQ(conta("PADF"), 0);
+}
+
 TEST_F(PADFIncTeste, DuplicatasDiferentesDoTotalPerguntamAntesDeGravar)
 {
     auto f = form();
