@@ -3,6 +3,7 @@
 #include "core/db/dataset.h"
 #include "core/menus/registro_formularios.h"
 #include "core/ui/modal.h"
+#include "catalogue/regras_estoque.h"
 #include "catalogue/tfmdprodloc.h"
 #include "catalogue/tfmpcorloc.h"
 #include "catalogue/tfmpprodloc.h"
@@ -58,6 +59,29 @@ void ListaEstoque::BtnIncluirClick()
         BtnExportar->setFocus();
     else
         BtnBusca->setFocus();
+}
+
+ListaProdutos::ListaProdutos(const QString &entrada, QWidget *pai) : ListaEstoque(pai), entrada_(entrada) {}
+
+bool ListaProdutos::inclusaoPermitida() const
+{
+    return PermiteIncluir && formRegistrado(entrada_);
+}
+
+QString ListaProdutos::formInclusao() const
+{
+    return entrada_;
+}
+
+QStringList ListaProdutos::pesquisaComNomes(const QString &tabela, estoque::Material material, bool soDaGrade,
+                                            bool comGrade) const
+{
+    QStringList sql = estoque::selectComNomes(tabela, material);
+    sql << QStringLiteral("and ") + condicaoBusca(QStringLiteral("a.Prod"));
+    if (soDaGrade)
+        sql << (comGrade ? QStringLiteral("and a.Grade = 'Sim'") : QStringLiteral("and a.Grade <> 'Sim'"));
+    sql << QStringLiteral("order by a.Prod, b.Tipo, c.Tipo");
+    return sql;
 }
 
 void abreEntradaEstoque(QWidget *pai, const QString &classe, bool grade, int altura,

@@ -11,7 +11,13 @@
 
 #include <QStringList>
 
+#include <functional>
+
 class QWidget;
+
+namespace vx::estoque {
+enum class Material;
+}
 
 namespace vx {
 
@@ -41,6 +47,29 @@ protected:
     static QString condicaoBusca(const QString &coluna);
 };
 
+// A product lookup list over one stock table (FPAProdLoc, FMPProdLoc, FMDProdLoc): its
+// "&Incluir" opens the stock entry form registered as entrada, usable when PermiteIncluir is
+// set and that form is registered.  Each list gives its search and what "&Incluir" does.
+class ListaProdutos : public ListaEstoque {
+    Q_OBJECT
+public:
+    bool PermiteIncluir = false;
+
+protected:
+    ListaProdutos(const QString &entrada, QWidget *pai);
+
+    bool inclusaoPermitida() const override;
+    QString formInclusao() const override;
+
+    // The search of a stock table with the colour and type names joined in, by product
+    // name, in name, colour name and type name order; with soDaGrade, only the rows of
+    // comGrade's grid kind.
+    QStringList pesquisaComNomes(const QString &tabela, estoque::Material material, bool soDaGrade, bool comGrade) const;
+
+private:
+    QString entrada_;
+};
+
 // Opens the stock entry form registered as classe with the grid flag, at the height its
 // menu opening gives it (0: as designed); does nothing when the form is not registered.  ajusta, when
 // given, runs on the form before it is shown.
@@ -60,6 +89,14 @@ void criaLista(L *&lista, QWidget *pai)
 {
     if (!lista)
         lista = new L(pai);
+}
+
+// The list held in its global, made (child of pai) when it does not exist yet.
+template <class L>
+L *garanteLista(L *&lista, QWidget *pai)
+{
+    criaLista(lista, pai);
+    return lista;
 }
 
 template <class L>

@@ -11,11 +11,7 @@ namespace vx {
 
 TFMDProdLoc *FMDProdLoc = nullptr;
 
-namespace {
-const QString EntradaMD = QStringLiteral("TFMDEntInc");
-}
-
-TFMDProdLoc::TFMDProdLoc(QWidget *pai) : ListaEstoque(pai), ui(new Ui::TFMDProdLoc)
+TFMDProdLoc::TFMDProdLoc(QWidget *pai) : ListaProdutos(QStringLiteral("TFMDEntInc"), pai), ui(new Ui::TFMDProdLoc)
 {
     ui->setupUi(this);
     if (!FModuleMD)
@@ -38,27 +34,15 @@ QStringList TFMDProdLoc::sqlPesquisa() const
             QStringLiteral("and ") + condicaoBusca(QStringLiteral("Prod")), QStringLiteral("order by Prod")};
 }
 
-QString TFMDProdLoc::formInclusao() const
-{
-    return EntradaMD;
-}
-
-bool TFMDProdLoc::inclusaoPermitida() const
-{
-    return PermiteIncluir && formRegistrado(EntradaMD);
-}
-
 void TFMDProdLoc::inclui()
 {
-    abreEntradaEstoque(this, EntradaMD, false, 0);
+    abreEntradaEstoque(this, formInclusao(), false, 0);
     PermiteIncluir = true;
 }
 
 TFMDProdLoc *garanteFMDProdLoc(QWidget *pai)
 {
-    if (!FMDProdLoc)
-        FMDProdLoc = new TFMDProdLoc(pai);
-    return FMDProdLoc;
+    return garanteLista(FMDProdLoc, pai);
 }
 
 } // namespace vx

@@ -11,20 +11,16 @@ class TFMDProdLoc;
 
 namespace vx {
 
-class TFMDProdLoc : public ListaEstoque {
+class TFMDProdLoc : public ListaProdutos {
     Q_OBJECT
 public:
     explicit TFMDProdLoc(QWidget *pai = nullptr);
     ~TFMDProdLoc() override;
 
-    bool PermiteIncluir = false;
-
     QStringList sqlPesquisa() const override;
 
 protected:
     void inclui() override;
-    bool inclusaoPermitida() const override;
-    QString formInclusao() const override;
 
 private:
     Ui::TFMDProdLoc *ui;

@@ -16,11 +16,7 @@ namespace vx {
 
 TFMPProdLoc *FMPProdLoc = nullptr;
 
-namespace {
-const QString EntradaMP = QStringLiteral("TFMPEntInc");
-}
-
-TFMPProdLoc::TFMPProdLoc(QWidget *pai) : ListaEstoque(pai), ui(new Ui::TFMPProdLoc)
+TFMPProdLoc::TFMPProdLoc(QWidget *pai) : ListaProdutos(QStringLiteral("TFMPEntInc"), pai), ui(new Ui::TFMPProdLoc)
 {
     ui->setupUi(this);
     if (!FModuleMP)
@@ -44,22 +40,7 @@ TFMPProdLoc::~TFMPProdLoc()
 
 QStringList TFMPProdLoc::sqlPesquisa() const
 {
-    QStringList sql = estoque::selectComNomes(QStringLiteral("MPEstoque"), estoque::Material::MateriaPrima);
-    sql << QStringLiteral("and ") + condicaoBusca(QStringLiteral("a.Prod"));
-    if (!TodasGrades)
-        sql << (ComGrade ? QStringLiteral("and a.Grade = 'Sim'") : QStringLiteral("and a.Grade <> 'Sim'"));
-    sql << QStringLiteral("order by a.Prod, b.Tipo, c.Tipo");
-    return sql;
-}
-
-QString TFMPProdLoc::formInclusao() const
-{
-    return EntradaMP;
-}
-
-bool TFMPProdLoc::inclusaoPermitida() const
-{
-    return PermiteIncluir && formRegistrado(EntradaMP);
+    return pesquisaComNomes(QStringLiteral("MPEstoque"), estoque::Material::MateriaPrima, !TodasGrades, ComGrade);
 }
 
 void TFMPProdLoc::inclui()
@@ -70,7 +51,7 @@ void TFMPProdLoc::inclui()
     // grid, and then only where the grid is in use at all.
     const bool caixaLP = !ComGrade && (ModoGrade == QLatin1String("Two") || ModoGrade == QLatin1String("Sim"));
     const int altura = ComGrade ? 442 : (caixaLP ? 402 : 362);
-    abreEntradaEstoque(this, EntradaMP, ComGrade, altura, [caixaLP](QWidget &f) {
+    abreEntradaEstoque(this, formInclusao(), ComGrade, altura, [caixaLP](QWidget &f) {
         if (QWidget *caixa = f.findChild<QWidget *>(QStringLiteral("GBoxRelLP")))
             caixa->setVisible(caixaLP);
     });
@@ -80,9 +61,7 @@ void TFMPProdLoc::inclui()
 
 TFMPProdLoc *garanteFMPProdLoc(QWidget *pai)
 {
-    if (!FMPProdLoc)
-        FMPProdLoc = new TFMPProdLoc(pai);
-    return FMPProdLoc;
+    return garanteLista(FMPProdLoc, pai);
 }
 
 } // namespace vx

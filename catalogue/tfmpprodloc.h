@@ -18,7 +18,7 @@ class TFMPProdLoc;
 
 namespace vx {
 
-class TFMPProdLoc : public ListaEstoque {
+class TFMPProdLoc : public ListaProdutos {
     Q_OBJECT
 public:
     explicit TFMPProdLoc(QWidget *pai = nullptr);
@@ -26,14 +26,11 @@ public:
 
     bool ComGrade = false;
     bool TodasGrades = false;
-    bool PermiteIncluir = false;
 
     QStringList sqlPesquisa() const override;
 
 protected:
     void inclui() override;
-    bool inclusaoPermitida() const override;
-    QString formInclusao() const override;
 
 private:
     Ui::TFMPProdLoc *ui;

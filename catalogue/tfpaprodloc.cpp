@@ -16,11 +16,7 @@ namespace vx {
 
 TFPAProdLoc *FPAProdLoc = nullptr;
 
-namespace {
-const QString EntradaPA = QStringLiteral("TFPAEntInc");
-}
-
-TFPAProdLoc::TFPAProdLoc(QWidget *pai) : ListaEstoque(pai), ui(new Ui::TFPAProdLoc)
+TFPAProdLoc::TFPAProdLoc(QWidget *pai) : ListaProdutos(QStringLiteral("TFPAEntInc"), pai), ui(new Ui::TFPAProdLoc)
 {
     ui->setupUi(this);
     if (!FModulePA)
@@ -45,22 +41,7 @@ TFPAProdLoc::~TFPAProdLoc()
 
 QStringList TFPAProdLoc::sqlPesquisa() const
 {
-    QStringList sql = estoque::selectComNomes(QStringLiteral("PAEstoque"), estoque::Material::ProdutoAcabado);
-    sql << QStringLiteral("and ") + condicaoBusca(QStringLiteral("a.Prod"));
-    if (FiltraGrade)
-        sql << (ComGrade ? QStringLiteral("and a.Grade = 'Sim'") : QStringLiteral("and a.Grade <> 'Sim'"));
-    sql << QStringLiteral("order by a.Prod, b.Tipo, c.Tipo");
-    return sql;
-}
-
-QString TFPAProdLoc::formInclusao() const
-{
-    return EntradaPA;
-}
-
-bool TFPAProdLoc::inclusaoPermitida() const
-{
-    return PermiteIncluir && formRegistrado(EntradaPA);
+    return pesquisaComNomes(QStringLiteral("PAEstoque"), estoque::Material::ProdutoAcabado, FiltraGrade, ComGrade);
 }
 
 void TFPAProdLoc::showEvent(QShowEvent *e)
@@ -74,16 +55,14 @@ void TFPAProdLoc::inclui()
 {
     if (FiltraGrade)
         ComGrade = MsgSimNao(QStringLiteral("Produto com grade"));
-    abreEntradaEstoque(this, EntradaPA, ComGrade, ComGrade ? 505 : 425);
+    abreEntradaEstoque(this, formInclusao(), ComGrade, ComGrade ? 505 : 425);
     PermiteIncluir = true;
     FiltraGrade = true;
 }
 
 TFPAProdLoc *garanteFPAProdLoc(QWidget *pai)
 {
-    if (!FPAProdLoc)
-        FPAProdLoc = new TFPAProdLoc(pai);
-    return FPAProdLoc;
+    return garanteLista(FPAProdLoc, pai);
 }
 
 } // namespace vx

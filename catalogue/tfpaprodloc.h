@@ -19,7 +19,7 @@ class TFPAProdLoc;
 
 namespace vx {
 
-class TFPAProdLoc : public ListaEstoque {
+class TFPAProdLoc : public ListaProdutos {
     Q_OBJECT
 public:
     explicit TFPAProdLoc(QWidget *pai = nullptr);
@@ -27,14 +27,11 @@ public:
 
     bool ComGrade = false;
     bool FiltraGrade = false;
-    bool PermiteIncluir = false;
 
     QStringList sqlPesquisa() const override;
 
 protected:
     void inclui() override;
-    bool inclusaoPermitida() const override;
-    QString formInclusao() const override;
     void showEvent(QShowEvent *e) override;
 
 private:

@@ -240,9 +240,7 @@ std::vector<LinhaVenda> ComissaoVenda(const Filtro &f, bool analitico)
             if (f.tipoComiss == QLatin1String("104")) {
                 t[1].coPed += aplica(vrLiq, FixoDe(p[5]));
             } else if (esquemaPorItem(f.tipoComiss)) {
-                QString cols = QStringLiteral("CodProd, CodCor, CodTipo, VrLiq, Comiss");
-                for (int n = 1; n <= 15; ++n)
-                    cols += QStringLiteral(", Qt%1").arg(n);
+                const QString cols = QStringLiteral("CodProd, CodCor, CodTipo, VrLiq, Comiss, ") + calculos::colunasQtSql();
                 for (const QVariantList &it : con->linhas(
                          QStringLiteral("select ") + cols + QStringLiteral(" from PAPedItem where Flag <> 3 and CodPed = ?"),
                          {p[0]})) {

@@ -24,14 +24,6 @@ namespace {
 
 const char *const MsgNada = "Não foi encontrado registro com os dados solicitado.  Tente novamente.";
 
-QString colunasQt()
-{
-    QString c;
-    for (int i = 1; i <= 15; ++i)
-        c += QStringLiteral(", Qt%1").arg(i);
-    return c;
-}
-
 // The orders of the report and the item condition, as the dialog's filter says.
 struct Selecao {
     QString tabelaItens;
@@ -123,7 +115,7 @@ Item leItem(const QVariantList &l)
 QString selectItens(const QString &tabela)
 {
     return QStringLiteral("select a.CodProd, a.Prod, a.Grade, a.CodCor, b.Tipo, d.Tipo, a.CodTipo, c.Tipo, a.Unid, a.VrLiq")
-           + colunasQt().replace(QStringLiteral(", Qt"), QStringLiteral(", a.Qt")) + QStringLiteral(", a.CodConf from ")
+           + QStringLiteral(", ") + calculos::colunasQtSql(QStringLiteral("a.")) + QStringLiteral(", a.CodConf from ")
            + tabela
            + QStringLiteral(" a left outer join Cor b on (b.Codigo = a.CodCor and b.Flag <> 3) "
                             "left outer join TipCalc c on (c.Codigo = a.CodTipo and c.Flag <> 3) "

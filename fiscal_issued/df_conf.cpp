@@ -5,6 +5,7 @@
 #include "core/db/conexao.h"
 #include "core/db/dataset.h"
 #include "core/mensagens.h"
+#include "core/modulos/calculos.h"
 #include "core/modulos/modulo_dados.h"
 #include "core/modulos/modulos.h"
 #include "core/relogio.h"
@@ -54,15 +55,6 @@ bool temDigito(const QString &s)
 QString doisPrimeiros(const QString &entrada)
 {
     return entrada.trimmed().left(2);
-}
-
-// The sum of the fifteen size slots.
-QString somaQts(const QString &prefixo)
-{
-    QStringList partes;
-    for (int i = 1; i <= 15; ++i)
-        partes << QStringLiteral("coalesce(%1QT%2, 0)").arg(prefixo).arg(i);
-    return partes.join(QStringLiteral(" + "));
 }
 
 // One line of the document being made.
@@ -338,7 +330,7 @@ std::optional<Desfecho> GravacaoDFConf::le()
         return fechar(cabConf() + QStringLiteral("\r\rFalha na localização da confirmação.  Tente novamente!"));
     itens_ = consulta(
         g_,
-        {QStringLiteral("select a.CodProd, a.Prod, a.CodCor, a.CodTipo, a.VrLiq, a.VrBruto, (") + somaQts(QStringLiteral("a."))
+        {QStringLiteral("select a.CodProd, a.Prod, a.CodCor, a.CodTipo, a.VrLiq, a.VrBruto, (") + calculos::somaQtSql(QStringLiteral("a."))
              + QStringLiteral(") as QtTotal"),
          QStringLiteral("from PAPedItemC a"), QStringLiteral("where a.Flag <> 3"),
          QStringLiteral("and a.CodConf = cast(:C as varchar(2))"), QStringLiteral("and a.CodPed = cast(:P as varchar(7))"),

@@ -4,7 +4,6 @@
 #include "core/db/campo.h"
 #include "core/db/conexao.h"
 #include "core/db/dataset.h"
-#include "core/mensagens.h"
 #include "core/modulos/modulo_dados.h"
 #include "core/modulos/modulos.h"
 #include "fiscal_issued/padf_linhas.h"
@@ -82,20 +81,30 @@ TotaisPADF CalculaTotaisPADF(const DadosPADFInc &d, Fixo simplesCred, Fixo simpl
 
 namespace {
 
-// Where a refusal sends the user: the page and field, and the outcome that stops the save.
-Desfecho falhaInc(Falha &f, int pagina, const char *campo)
+// A refusal: its message (none after a "Não") and the page and field it sends the user to.
+ResultadoPADFInc recusaInc(int pagina, const char *campo, const QString &mensagem = QString())
 {
-    f = Falha{pagina, QString::fromLatin1(campo)};
-    return Desfecho::Parar;
+    return {ResultadoRegra::recusa(mensagem, TipoMsg::Erro, QString::fromLatin1(campo)), pagina};
+}
+
+// The refusal of more items or duplicatas than the printed form holds ("detectados",
+// "produtos", "produto(s)").
+QString msgAcimaDoLimite(const char *detectados, int quantos, const char *nomes, int maximo, const char *unidade)
+{
+    return QStringLiteral("Foram ") + QString::fromLatin1(detectados) + QLatin1Char(' ') + QString::number(quantos)
+           + QLatin1Char(' ') + QString::fromLatin1(nomes)
+           + QStringLiteral(".  Seu Documento Fiscal está configurado para aceitar apenas ") + QString::number(maximo)
+           + QLatin1Char(' ') + QString::fromLatin1(unidade) + QStringLiteral(".  Gravação cancelada.");
 }
 
 // Check: the fields a document needs, its items and duplicates against the limits of the
-// printed form, the questions on what may be missing; the outcome that stops the save, or
+// printed form, the questions on what may be missing; the refusal that stops the save, or
 // nothing when it may go on.
-std::optional<Desfecho> confereCamposInc(const DadosPADFInc &d, const QString &numero, int itens, Falha &f,
-                                         db::Conexao *conexao)
+std::optional<ResultadoPADFInc> confereCamposInc(const DadosPADFInc &d, const QString &numero, int itens,
+                                                 const PerguntaPADF &pergunta, db::Conexao *conexao)
 {
     const int dec = Decimais();
+    const auto sim = [&pergunta](const QString &texto) { return pergunta && pergunta(texto); };
     const std::tuple<bool, int, const char *, const char *> exigidos[] = {
         {d.operacao.trimmed().isEmpty(), PgIniciais, "CBoxOperacao", "natureza da operação"},
         {d.modelo.trimmed().isEmpty(), PgIniciais, "CBoxModelo", "modelo"},
@@ -111,70 +120,60 @@ std::optional<Desfecho> confereCamposInc(const DadosPADFInc &d, const QString &n
         {d.situacao.trimmed().isEmpty(), PgAdicionais, "CBoxSituacao", "situação do documento fiscal"},
     };
     for (const auto &[falta, pagina, campo, nome] : exigidos)
-        if (falta) {
-            MsgErro(QStringLiteral("Tem que ser informado ") + QString::fromUtf8(nome));
-            return falhaInc(f, pagina, campo);
-        }
-    auto continua = [](const QString &rotulo) {
-        return MsgSimNao(QStringLiteral("Não foi informado ") + rotulo + QStringLiteral(" do cliente")
-                         + QStringLiteral("\r\r") + QStringLiteral("Deseja continuar a gravação ?"));
+        if (falta)
+            return recusaInc(pagina, campo, QStringLiteral("Tem que ser informado ") + QString::fromUtf8(nome));
+    auto continua = [&sim](const QString &rotulo) {
+        return sim(QStringLiteral("Não foi informado ") + rotulo + QStringLiteral(" do cliente") + QStringLiteral("\r\r")
+                   + QStringLiteral("Deseja continuar a gravação ?"));
     };
     if (!temDigitoInc(d.cnpjCpf) && !continua(d.pj ? QStringLiteral("CNPJ") : QStringLiteral("CPF")))
-        return falhaInc(f, PgCliente, "EdCodCliente");
+        return recusaInc(PgCliente, "EdCodCliente");
     if (d.cgf.trimmed().isEmpty() && !continua(QStringLiteral("CGF")))
-        return falhaInc(f, PgCliente, "EdCodCliente");
-    auto pergunta = [](const char *oque) {
-        return MsgSimNao(QStringLiteral("Não foi informado \"") + QString::fromUtf8(oque)
-                         + QStringLiteral("\" no Documento Fiscal.\r\rDeseja continuar gravação ?"));
+        return recusaInc(PgCliente, "EdCodCliente");
+    auto faltaNoDocumento = [&sim](const char *oque) {
+        return sim(QStringLiteral("Não foi informado \"") + QString::fromUtf8(oque)
+                   + QStringLiteral("\" no Documento Fiscal.\r\rDeseja continuar gravação ?"));
     };
     if (itens > 0) {
         const int maxItens = Controle::inteiro(QStringLiteral("DFEQTITEM"));
-        if (itens > maxItens) {
-            MsgErro(QStringLiteral("Foram detectados ") + QString::number(itens)
-                    + QStringLiteral(" produtos.  Seu Documento Fiscal está configurado para aceitar")
-                    + QStringLiteral(" apenas ") + QString::number(maxItens)
-                    + QStringLiteral(" produto(s).  Gravação cancelada."));
-            return falhaInc(f, PgItens, "BtnElimItem");
-        }
-        if (d.qtVol == 0 && !pergunta("Quantidade"))
-            return falhaInc(f, PgTransp, "IEdQtVol");
-        if (d.especie.trimmed().isEmpty() && !pergunta("Espécie"))
-            return falhaInc(f, PgTransp, "EdEspecie");
-        if (d.pesoBruto.ehZero() && !pergunta("Peso Bruto"))
-            return falhaInc(f, PgTransp, "REdPesoBruto");
-    } else if (!pergunta("Item")) {
-        return falhaInc(f, PgProduto, "EdCodProd");
+        if (itens > maxItens)
+            return recusaInc(PgItens, "BtnElimItem",
+                             msgAcimaDoLimite("detectados", itens, "produtos", maxItens, "produto(s)"));
+        if (d.qtVol == 0 && !faltaNoDocumento("Quantidade"))
+            return recusaInc(PgTransp, "IEdQtVol");
+        if (d.especie.trimmed().isEmpty() && !faltaNoDocumento("Espécie"))
+            return recusaInc(PgTransp, "EdEspecie");
+        if (d.pesoBruto.ehZero() && !faltaNoDocumento("Peso Bruto"))
+            return recusaInc(PgTransp, "REdPesoBruto");
+    } else if (!faltaNoDocumento("Item")) {
+        return recusaInc(PgProduto, "EdCodProd");
     }
     const int dups = ContaDuplicatas(numero, conexao);
     if (dups > 0) {
         const int maxDup = Controle::inteiro(QStringLiteral("DFEQTDUP"));
-        if (dups > maxDup) {
-            MsgErro(QStringLiteral("Foram detectadas ") + QString::number(dups)
-                    + QStringLiteral(" Duplicatas.  Seu Documento Fiscal está configurado para aceitar")
-                    + QStringLiteral(" apenas ") + QString::number(maxDup)
-                    + QStringLiteral(" duplicata(s).  Gravação cancelada."));
-            return falhaInc(f, PgDuplicatas, "BtnGerar");
-        }
+        if (dups > maxDup)
+            return recusaInc(PgDuplicatas, "BtnGerar",
+                             msgAcimaDoLimite("detectadas", dups, "Duplicatas", maxDup, "duplicata(s)"));
         const Fixo soma = SomaDuplicatas(numero, conexao);
         const Fixo total = CalculaTotaisPADF(d, {}, {}, conexao).calc.vrDF;
         if (!(soma - total).arredonda(dec).ehZero()
-            && !MsgSimNao(QStringLiteral("Valor total da(s) duplicata(s) : ") + soma.paraTexto(2) + QStringLiteral("\r")
-                          + QStringLiteral("Valor total documento fiscal : ") + total.paraTexto(dec)
-                          + QStringLiteral("\r\r") + QStringLiteral("Valor total da(s) duplicata(s) está diferente do ")
-                          + QStringLiteral("Valor total documento fiscal.") + QStringLiteral("\r\r")
-                          + QStringLiteral("Deseja continuar gravação ?")))
-            return falhaInc(f, PgDuplicatas, "BtnGerar");
-    } else if (!pergunta("Duplicata")) {
-        return falhaInc(f, PgDuplicatas, "BtnGerar");
+            && !sim(QStringLiteral("Valor total da(s) duplicata(s) : ") + soma.paraTexto(2) + QStringLiteral("\r")
+                    + QStringLiteral("Valor total documento fiscal : ") + total.paraTexto(dec) + QStringLiteral("\r\r")
+                    + QStringLiteral("Valor total da(s) duplicata(s) está diferente do ")
+                    + QStringLiteral("Valor total documento fiscal.") + QStringLiteral("\r\r")
+                    + QStringLiteral("Deseja continuar gravação ?")))
+            return recusaInc(PgDuplicatas, "BtnGerar");
+    } else if (!faltaNoDocumento("Duplicata")) {
+        return recusaInc(PgDuplicatas, "BtnGerar");
     }
     return std::nullopt;
 }
 
 // Lock and read: the header under the settings-row lock (a new header takes the number under
 // the lock the lines and the confirmation's document take too), opened to edit or appended;
-// the outcome that stops the save, or nothing.
-std::optional<Desfecho> abreCabecalhoInc(GravacaoConjunta &g, db::DataSet *h, const QString &numero, bool carregado,
-                                         Falha &f)
+// the outcome that stops the save (nothing written), or nothing.
+std::optional<ResultadoPADFInc> abreCabecalhoInc(GravacaoConjunta &g, db::DataSet *h, const QString &numero,
+                                                 bool carregado)
 {
     g.bloqueia({QStringLiteral("select Empresa from Controle"), QStringLiteral("with lock")}, {});
     h->setSql(QStringList{QStringLiteral("select * from PADF"), QStringLiteral("where Flag <> 3"),
@@ -185,8 +184,7 @@ std::optional<Desfecho> abreCabecalhoInc(GravacaoConjunta &g, db::DataSet *h, co
         if (carregado) {
             // deleted by another station meanwhile
             g.desfaz();
-            MsgErro(msgRegistroAlteradoPorOutro());
-            return Desfecho::Conflito;
+            return ResultadoPADFInc{ResultadoRegra::conflito(), PgIniciais};
         }
         // a document sent as NF-e keeps its number even deleted
         db::DataSet *nfe = g.consulta({QStringLiteral("select count(*) as Qt from PADF where Print = 'Sim'"),
@@ -195,15 +193,13 @@ std::optional<Desfecho> abreCabecalhoInc(GravacaoConjunta &g, db::DataSet *h, co
         nfe->open();
         if (ModoNFe() && nfe->campo(QStringLiteral("QT")).asInteger() > 0) {
             g.desfaz();
-            MsgErro(QString::fromUtf8(MsgNumeroTomado));
-            return falhaInc(f, PgIniciais, "EdCodigo");
+            return recusaInc(PgIniciais, "EdCodigo", QString::fromUtf8(MsgNumeroTomado));
         }
         h->append();
     } else {
         if (!carregado) {
             g.desfaz();
-            MsgErro(QString::fromUtf8(MsgNumeroTomado));
-            return falhaInc(f, PgIniciais, "EdCodigo");
+            return recusaInc(PgIniciais, "EdCodigo", QString::fromUtf8(MsgNumeroTomado));
         }
         h->first();
         h->edit();
@@ -281,15 +277,14 @@ void preencheCabecalhoInc(db::DataSet *h, const DadosPADFInc &d, const QString &
 
 } // namespace
 
-Desfecho GravaPADFInc(const DadosPADFInc &d, bool carregado, Falha *falha, const PedeSimples &pedeSimples,
-                      db::Conexao *conexao)
+ResultadoPADFInc GravaPADFInc(const DadosPADFInc &d, bool carregado, const PerguntaPADF &pergunta,
+                              const PedeSimples &pedeSimples, db::Conexao *conexao)
 {
-    Falha semUso;
-    Falha &f = falha ? *falha : semUso;
     const QString numero = d.numero.trimmed();
     const bool cancelado = doisPrimeirosInc(d.operacao) == QLatin1String("08");
     if (!cancelado) {
-        if (std::optional<Desfecho> parada = confereCamposInc(d, numero, ContaItens(numero, conexao), f, conexao))
+        if (std::optional<ResultadoPADFInc> parada =
+                confereCamposInc(d, numero, ContaItens(numero, conexao), pergunta, conexao))
             return *parada;
     }
     // the Simples Nacional credit
@@ -302,16 +297,15 @@ Desfecho GravaPADFInc(const DadosPADFInc &d, bool carregado, Falha *falha, const
         conexao ? std::make_unique<GravacaoConjunta>(conexao) : std::make_unique<GravacaoConjunta>();
     try {
         db::DataSet *h = g->conjunto(FModuleSif->IBDSPADF);
-        if (std::optional<Desfecho> parada = abreCabecalhoInc(*g, h, numero, carregado, f))
+        if (std::optional<ResultadoPADFInc> parada = abreCabecalhoInc(*g, h, numero, carregado))
             return *parada;
         preencheCabecalhoInc(h, d, numero, t);
         g->grava(h);
         g->confirma();
-        return Desfecho::Gravado;
+        return {};
     } catch (const RegistroAlterado &) {
         g->desfaz();
-        MsgErro(msgRegistroAlteradoPorOutro());
-        return Desfecho::Conflito;
+        return {ResultadoRegra::conflito(), PgIniciais};
     }
 }
 
@@ -376,57 +370,17 @@ QString NomeTipo(const QString &codigo, db::Conexao *conexao)
         .toString();
 }
 
-std::optional<ItemLido> ItemDoEstoque(const QString &codProd, const QString &codCor, const QString &codTipo,
-                                      db::Conexao *conexao)
-{
-    const auto linhas = conexaoInc(conexao).linhas(
-        QStringLiteral("select a.CodProd, a.Prod, a.Descr1, a.Descr2, a.Descr3, a.Descr4, a.Descr5, a.CodCor, a.CodTipo, "
-                       "a.VrVenda, a.Unid, a.CFOP, a.CF, a.NCM, a.PesoBruto, a.PesoLiq, a.CST, a.CodICMS, a.ATipoICMS, "
-                       "a.CodIPI, a.AICMSAgre from PAEstoque a where a.Flag <> 3 "
-                       "and upper(a.CodProd) = upper(cast(? as varchar(15))) and upper(a.CodCor) = upper(cast(? as varchar(3))) "
-                       "and upper(a.CodTipo) = upper(cast(? as varchar(3)))"),
-        {codProd, codCor, codTipo});
-    if (linhas.empty())
-        return std::nullopt;
-    const QVariantList &l = linhas.front();
-    ItemLido r;
-    ItemDF &i = r.item;
-    i.codProd = l.value(0).toString();
-    i.prod = l.value(1).toString();
-    for (int c = 2; c <= 6; ++c)
-        i.descricao += l.value(c).toString();
-    i.codCor = l.value(7).toString();
-    i.codTipo = l.value(8).toString();
-    i.v.vrBruto = FixoDe(l.value(9));
-    i.v.vrLiq = i.v.vrBruto;
-    i.unid = l.value(10).toString().trimmed();
-    i.cfop = l.value(11).toString();
-    i.cf = l.value(12).toString();
-    i.ncm = l.value(13).toString();
-    i.v.pesoBruto = FixoDe(l.value(14));
-    i.v.pesoLiq = FixoDe(l.value(15));
-    r.cst = l.value(16).toString().trimmed();
-    i.codIcms = l.value(17).toString();
-    i.aTipo = l.value(18).toString();
-    i.codIpi = l.value(19).toString();
-    i.v.aAgre = FixoDe(l.value(20));
-    return r;
-}
+namespace {
 
-std::optional<ItemLido> ItemDoDocumento(const QString &numero, const QString &codProd, const QString &codCor,
-                                        const QString &codTipo, db::Conexao *conexao)
+// The columns a stock row and a document line share, first in both selects: code, name, the
+// description's pieces, unit, CFOP, CF, NCM, CST and the ICMS and IPI codes.
+const QLatin1String ColunasItemComuns("CodProd, Prod, Descr1, Descr2, Descr3, Descr4, Descr5, Unid, CFOP, CF, NCM, CST, "
+                                      "CodICMS, ATipoICMS, CodIPI");
+constexpr int NColunasItemComuns = 15;
+
+// The shared columns of a row read into the item (the description's pieces joined).
+ItemLido itemComum(const QVariantList &l)
 {
-    const auto linhas = conexaoInc(conexao).linhas(
-        QStringLiteral("select CodProd, Prod, Descr1, Descr2, Descr3, Descr4, Descr5, Unid, CFOP, CF, NCM, CST, CodICMS, "
-                       "ATipoICMS, ITipoICMS, CodIPI, Quant, VrBruto, VrLiq, NBaseICMS, NICMS, AICMSAgreBase, AICMSAgre, "
-                       "AICMS, IBaseICMS, IICMS, BaseIPI, IIPI, OIPI, NIPI, PesoBruto, PesoLiq from PADFItem "
-                       "where Flag <> 3 and CodDF = cast(? as varchar(10)) "
-                       "and upper(CodProd) = upper(cast(? as varchar(15))) and upper(CodCor) = upper(cast(? as varchar(3))) "
-                       "and upper(CodTipo) = upper(cast(? as varchar(3)))"),
-        {numero, codProd, codCor, codTipo});
-    if (linhas.empty())
-        return std::nullopt;
-    const QVariantList &l = linhas.front();
     ItemLido r;
     ItemDF &i = r.item;
     i.codProd = l.value(0).toString();
@@ -440,13 +394,59 @@ std::optional<ItemLido> ItemDoDocumento(const QString &numero, const QString &co
     r.cst = l.value(11).toString().trimmed();
     i.codIcms = l.value(12).toString();
     i.aTipo = l.value(13).toString();
-    i.iTipo = l.value(14).toString();
-    i.codIpi = l.value(15).toString();
+    i.codIpi = l.value(14).toString();
+    return r;
+}
+
+} // namespace
+
+std::optional<ItemLido> ItemDoEstoque(const QString &codProd, const QString &codCor, const QString &codTipo,
+                                      db::Conexao *conexao)
+{
+    const auto linhas = conexaoInc(conexao).linhas(
+        QStringLiteral("select ") + ColunasItemComuns
+            + QStringLiteral(", CodCor, CodTipo, VrVenda, PesoBruto, PesoLiq, AICMSAgre from PAEstoque where Flag <> 3 "
+                             "and upper(CodProd) = upper(cast(? as varchar(15))) and upper(CodCor) = upper(cast(? as varchar(3))) "
+                             "and upper(CodTipo) = upper(cast(? as varchar(3)))"),
+        {codProd, codCor, codTipo});
+    if (linhas.empty())
+        return std::nullopt;
+    const QVariantList &l = linhas.front();
+    ItemLido r = itemComum(l);
+    ItemDF &i = r.item;
+    const int c = NColunasItemComuns;
+    i.codCor = l.value(c).toString();
+    i.codTipo = l.value(c + 1).toString();
+    i.v.vrBruto = FixoDe(l.value(c + 2));
+    i.v.vrLiq = i.v.vrBruto;
+    i.v.pesoBruto = FixoDe(l.value(c + 3));
+    i.v.pesoLiq = FixoDe(l.value(c + 4));
+    i.v.aAgre = FixoDe(l.value(c + 5));
+    return r;
+}
+
+std::optional<ItemLido> ItemDoDocumento(const QString &numero, const QString &codProd, const QString &codCor,
+                                        const QString &codTipo, db::Conexao *conexao)
+{
+    const auto linhas = conexaoInc(conexao).linhas(
+        QStringLiteral("select ") + ColunasItemComuns
+            + QStringLiteral(", ITipoICMS, Quant, VrBruto, VrLiq, NBaseICMS, NICMS, AICMSAgreBase, AICMSAgre, AICMS, "
+                             "IBaseICMS, IICMS, BaseIPI, IIPI, OIPI, NIPI, PesoBruto, PesoLiq from PADFItem "
+                             "where Flag <> 3 and CodDF = cast(? as varchar(10)) "
+                             "and upper(CodProd) = upper(cast(? as varchar(15))) and upper(CodCor) = upper(cast(? as varchar(3))) "
+                             "and upper(CodTipo) = upper(cast(? as varchar(3)))"),
+        {numero, codProd, codCor, codTipo});
+    if (linhas.empty())
+        return std::nullopt;
+    const QVariantList &l = linhas.front();
+    ItemLido r = itemComum(l);
+    ItemDF &i = r.item;
+    i.iTipo = l.value(NColunasItemComuns).toString();
     Fixo *valores[] = {&i.v.quant, &i.v.vrBruto, &i.v.vrLiq, &i.v.nBase, &i.v.nAliq, &i.v.aAgreBase, &i.v.aAgre,
                        &i.v.aAliq, &i.v.iBase, &i.v.iAliq, &i.v.baseIpi, &i.v.iIpi, &i.v.oIpi, &i.v.nIpi,
                        &i.v.pesoBruto, &i.v.pesoLiq};
     for (int c = 0; c < int(std::size(valores)); ++c)
-        *valores[c] = FixoDe(l.value(16 + c));
+        *valores[c] = FixoDe(l.value(NColunasItemComuns + 1 + c));
     return r;
 }
 

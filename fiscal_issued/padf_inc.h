@@ -1,10 +1,12 @@
 #pragma once
 // The header of an issued document entered by hand: its totals from the stored lines, the
-// checks and questions of a save in their order, and the header write (one transaction).
+// checks of a save in their order (its questions asked through the form), and the header
+// write (one transaction).
 // The lines and duplicatas are written as they are added (padf_linhas.h); discarding an
 // unfinished document is df::ExcluiDF (all together, refused over partial payments).
 
 #include "core/db/fixo.h"
+#include "core/resultado_regra.h"
 #include "fiscal_issued/df_conf.h"
 #include "fiscal_issued/df_regras.h"
 #include "fiscal_issued/padf_linhas.h"
@@ -13,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -71,12 +74,23 @@ struct TotaisPADF {
 TotaisPADF CalculaTotaisPADF(const DadosPADFInc &d, Fixo simplesCred = {}, Fixo simplesVrCred = {},
                              db::Conexao *conexao = nullptr);
 
-// Saves the header.  The checks and questions run in the form's order; a refusal (or a
-// "Não") gives the page and widget to show in falha and writes nothing.  carregado: the
-// form loaded a stored header for the number (else the number must still be free of
-// other headers).
-Desfecho GravaPADFInc(const DadosPADFInc &d, bool carregado, Falha *falha, const PedeSimples &pedeSimples,
-                      db::Conexao *conexao = nullptr);
+// A question of the save, asked by the form; true goes on ("Sim").
+using PerguntaPADF = std::function<bool(const QString &pergunta)>;
+
+// What a save did: done; refused, with the message to show (none after a "Não") and the
+// field to focus on its page; or a conflict with another station.  Nothing is written
+// unless done.
+struct ResultadoPADFInc {
+    ResultadoRegra resultado;
+    int pagina = PgIniciais;
+};
+
+// Saves the header.  The checks run in the form's order, the questions among them through
+// pergunta (none given answers "Não"), the Simples credit through pedeSimples; nothing is
+// shown.  carregado: the form loaded a stored header for the number (else the number must
+// still be free of other headers).
+ResultadoPADFInc GravaPADFInc(const DadosPADFInc &d, bool carregado, const PerguntaPADF &pergunta,
+                              const PedeSimples &pedeSimples, db::Conexao *conexao = nullptr);
 
 // --- What the form shows, read for it ---------------------------------------------------------
 

@@ -800,6 +800,24 @@ void TFPADFInc::escolheUnidade(const QString &unid)
         ui->CBoxUnid->setCurrentIndex(u);
 }
 
+// The fields a stock row and a stored line both fill: code, name, description, unit, CFOP,
+// CF, NCM, CST and the ICMS and IPI codes.
+void TFPADFInc::preencheComum(const df::ItemLido &lido)
+{
+    const df::ItemDF &i = lido.item;
+    ui->EdCodProd->setText(i.codProd);
+    ui->EdProd->setText(i.prod);
+    ui->EdDescr->setText(i.descricao);
+    escolheUnidade(i.unid);
+    ui->MEdCFOP->setText(i.cfop);
+    ui->EdCF->setText(i.cf);
+    ui->EdNCM->setText(i.ncm);
+    escolheCST(lido.cst);
+    escolhePorCodigo(ui->CBoxCodICMS, i.codIcms);
+    escolhePorCodigo(ui->CBoxATipoICMS, i.aTipo);
+    escolhePorCodigo(ui->CBoxCodIPI, i.codIpi);
+}
+
 void TFPADFInc::preencheDoEstoque()
 {
     const int dec = df::Decimais();
@@ -807,24 +825,14 @@ void TFPADFInc::preencheDoEstoque()
         df::ItemDoEstoque(ui->EdCodProd->text().trimmed(), ui->EdCodCor->text().trimmed(), ui->EdCodTipo->text().trimmed());
     if (!lido)
         return;
+    preencheComum(*lido);
     const df::ItemDF &i = lido->item;
-    ui->EdCodProd->setText(i.codProd);
-    ui->EdProd->setText(i.prod);
-    ui->EdDescr->setText(i.descricao);
     ui->EdCodCor->setText(i.codCor);
     ui->EdCodTipo->setText(i.codTipo);
     mostra(ui->REdVrBruto, i.v.vrBruto, dec);
     mostra(ui->REdVrLiq, i.v.vrLiq, dec);
-    escolheUnidade(i.unid);
-    ui->MEdCFOP->setText(i.cfop);
-    ui->EdCF->setText(i.cf);
-    ui->EdNCM->setText(i.ncm);
     mostra(ui->REdPesoBrutoUn, i.v.pesoBruto, 3);
     mostra(ui->REdPesoLiqUn, i.v.pesoLiq, 3);
-    escolheCST(lido->cst);
-    escolhePorCodigo(ui->CBoxCodICMS, i.codIcms);
-    escolhePorCodigo(ui->CBoxATipoICMS, i.aTipo);
-    escolhePorCodigo(ui->CBoxCodIPI, i.codIpi);
     mostra(ui->REdAICMSAgre, i.v.aAgre, dec);
 }
 
@@ -835,31 +843,21 @@ void TFPADFInc::preencheDaLinha()
         numeroDoc_, ui->EdCodProd->text().trimmed(), ui->EdCodCor->text().trimmed(), ui->EdCodTipo->text().trimmed());
     if (!lido)
         return;
+    preencheComum(*lido);
     const df::ItemDF &i = lido->item;
-    ui->EdCodProd->setText(i.codProd);
-    ui->EdProd->setText(i.prod);
-    ui->EdDescr->setText(i.descricao);
     mostra(ui->REdQuant, i.v.quant, dec);
     mostra(ui->REdVrBruto, i.v.vrBruto, dec);
     mostra(ui->REdVrLiq, i.v.vrLiq, dec);
-    escolheUnidade(i.unid);
-    ui->MEdCFOP->setText(i.cfop);
-    ui->EdCF->setText(i.cf);
-    ui->EdNCM->setText(i.ncm);
     mostra(ui->REdPesoBrutoUn, i.v.pesoBruto, 3);
     mostra(ui->REdPesoLiqUn, i.v.pesoLiq, 3);
-    escolheCST(lido->cst);
-    escolhePorCodigo(ui->CBoxCodICMS, i.codIcms);
     mostra(ui->REdNBaseICMS, i.v.nBase, dec);
     mostra(ui->REdNICMS, i.v.nAliq, 2);
     mostra(ui->REdAICMSAgreBase, i.v.aAgreBase, dec);
     mostra(ui->REdAICMSAgre, i.v.aAgre, 2);
     mostra(ui->REdAICMS, i.v.aAliq, 2);
-    escolhePorCodigo(ui->CBoxATipoICMS, i.aTipo);
     mostra(ui->REdIBaseICMS, i.v.iBase, dec);
     mostra(ui->REdIICMS, i.v.iAliq, 2);
     escolhePorCodigo(ui->CBoxITipoICMS, i.iTipo);
-    escolhePorCodigo(ui->CBoxCodIPI, i.codIpi);
     mostra(ui->REdBaseIPI, i.v.baseIpi, dec);
     mostra(ui->REdIIPI, i.v.iIpi, 2);
     mostra(ui->REdOIPI, i.v.oIpi, 2);
@@ -1261,17 +1259,17 @@ void TFPADFInc::BtnGravarClick()
 {
     if (!numeroAtivo_)
         return;
-    df::Falha falha;
     const df::DadosPADFInc d = dados();
-    const df::Desfecho r = df::GravaPADFInc(d, carregado_, &falha, pedeSimples);
-    if (r == df::Desfecho::Parar) {
-        PagCtrl->setCurrentIndex(falha.pagina);
-        if (QWidget *w = findChild<QWidget *>(falha.campo))
-            w->setFocus();
+    const df::ResultadoPADFInc r =
+        df::GravaPADFInc(d, carregado_, [](const QString &pergunta) { return MsgSimNao(pergunta); }, pedeSimples);
+    if (!mostra(r.resultado)) {
+        if (r.resultado == ResultadoRegra::Recusado) {
+            PagCtrl->setCurrentIndex(r.pagina);
+            if (QWidget *w = findChild<QWidget *>(r.resultado.campo))
+                w->setFocus();
+        }
         return;
     }
-    if (r != df::Desfecho::Gravado)
-        return;
     const QString n = d.numero;
     const bool impresso = df::DocumentoImpresso(n);
     carregado_ = true;

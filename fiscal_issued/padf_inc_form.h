@@ -110,6 +110,7 @@ private:
     void defineMascaraPJ(bool pj);
     void preencheDoEstoque();
     void preencheDaLinha();
+    void preencheComum(const df::ItemLido &lido);
     void vaiPara(int pagina, QWidget *campo);
     static int indiceRadio(const QGroupBox *g);
     static void marcaRadio(QGroupBox *g, int i);

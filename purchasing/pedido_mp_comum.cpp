@@ -6,6 +6,7 @@
 #include "core/db/campo.h"
 #include "core/db/conexao.h"
 #include "core/db/dataset.h"
+#include "core/modulos/calculos.h"
 #include "core/modulos/modulos.h"
 #include "core/ui/modal.h"
 #include "core/usecundaria.h"
@@ -89,9 +90,8 @@ std::optional<Fixo> Numero(const QString &texto)
 
 std::vector<LinhaItem> LeItens(const QString &tabela, const QString &codPed, int codFornec, const QString &codConf)
 {
-    QString sql = QStringLiteral("select a.CodProd, a.Prod, a.CodCor, b.Tipo, a.CodTipo, c.Tipo, a.VrBruto, a.VrLiq");
-    for (int s = 1; s <= QtSlots; ++s)
-        sql += QStringLiteral(", a.Qt%1").arg(s);
+    QString sql = QStringLiteral("select a.CodProd, a.Prod, a.CodCor, b.Tipo, a.CodTipo, c.Tipo, a.VrBruto, a.VrLiq, ")
+                  + calculos::colunasQtSql(QStringLiteral("a."));
     sql += QStringLiteral(" from ") + tabela
            + QStringLiteral(" a left outer join MPCor b on (b.Codigo = a.CodCor and b.Flag <> 3)"
                             " left outer join MPTipo c on (c.Codigo = a.CodTipo and c.Flag <> 3)"

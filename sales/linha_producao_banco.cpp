@@ -3,6 +3,7 @@
 #include "sales/linha_producao_regras.h"
 
 #include "core/db/conexao.h"
+#include "core/modulos/calculos.h"
 #include "core/modulos/tfmodule.h"
 #include "core/modulos/tfmodulesif.h"
 #include "sales/pedido_regras.h"
@@ -16,14 +17,6 @@ namespace {
 db::Conexao &lpConexao()
 {
     return *FModule->conexao();
-}
-
-QString lpTam(const QString &prefixo)
-{
-    QStringList l;
-    for (int n = 1; n <= SlotsCor; ++n)
-        l << prefixo + QStringLiteral("Qt%1").arg(n);
-    return l.join(QStringLiteral(", "));
 }
 
 // Texts compare in the database with trailing blanks ignored.
@@ -72,7 +65,7 @@ std::optional<EstoquePALP> FonteLPBanco::estoquePA(const QString &codProd, const
 std::optional<EstoquePALP> FonteLPBanco::leEstoquePA(const QString &codProd, const QString &codCor,
                                                      const QString &codTipo)
 {
-    const auto r = lpConexao().linhas(QStringLiteral("select Unid, EstMin, ") + lpTam(QString())
+    const auto r = lpConexao().linhas(QStringLiteral("select Unid, EstMin, ") + calculos::colunasQtSql()
                                           + QStringLiteral(" from PAEstoque where Flag <> 3 and CodProd = ? "
                                                            "and CodCor = ? and CodTipo = ?"),
                                       {codProd.trimmed(), codCor.trimmed(), codTipo.trimmed()});
@@ -124,7 +117,7 @@ void FonteLPBanco::leConfirmados(const QStringList &pedidos, const QString &cond
         params << pedidos.value(std::min(i, int(pedidos.size()) - 1));
     }
     // The condition is text of the program's own dialogs, never typed by the user.
-    QString sql = QStringLiteral("select a.CodPed, a.CodProd, a.CodCor, a.CodTipo, a.Grade, ") + lpTam(QStringLiteral("a."))
+    QString sql = QStringLiteral("select a.CodPed, a.CodProd, a.CodCor, a.CodTipo, a.Grade, ") + calculos::colunasQtSql(QStringLiteral("a."))
         + QStringLiteral(" from PAPedItemC a where a.Flag <> 3 and a.CodPed in (") + marcas.join(QStringLiteral(", "))
         + QLatin1Char(')');
     if (!condicao.trimmed().isEmpty())
@@ -238,7 +231,7 @@ std::optional<EstoqueMPLP> FonteLPBanco::estoqueMP(const QString &codProd, const
         return std::nullopt;   // raw-material colours and types are whole numbers
     const auto r = lpConexao().linhas(
         QStringLiteral("select a.CodProd, a.Prod, a.CodCor, b.Tipo, a.CodTipo, c.Tipo, a.Unid, a.Grade, a.LPIndiv, a.LPPA, ")
-            + lpTam(QStringLiteral("a."))
+            + calculos::colunasQtSql(QStringLiteral("a."))
             + QStringLiteral(" from MPEstoque a "
                              "left outer join MPCor b on (b.Codigo = a.CodCor and b.Flag <> 3) "
                              "left outer join MPTipo c on (c.Codigo = a.CodTipo and c.Flag <> 3) "
@@ -395,7 +388,7 @@ int PercorreItensLP(OrigemLP origem, const QString &lote, const QString &pedInic
     // Only the chosen orders are sorted (by code, narrow), and they lead: each order's
     // items come through its index and are put in item order here.
     const QString sql = QStringLiteral("select a.Codigo, i.Codigo, i.CodPed, i.CodProd, i.Prod, i.Grade, i.CodCor, i.CodTipo, i.Unid, ")
-        + lpTam(QStringLiteral("i.")) + QStringLiteral(", a.CodCliente from (select a.Codigo, ")
+        + calculos::colunasQtSql(QStringLiteral("i.")) + QStringLiteral(", a.CodCliente from (select a.Codigo, ")
         + (pcp ? QStringLiteral("null") : QStringLiteral("a.CodCliente")) + QStringLiteral(" as CodCliente from ")
         + (pcp ? QStringLiteral("PAPedPCP") : QStringLiteral("PAPed")) + QStringLiteral(" a where ")
         + condicaoPedidosLP(origem, lote, pedInicial, pedFinal, dtInicial, dtFinal, comGrade, params)

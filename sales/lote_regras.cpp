@@ -4,6 +4,7 @@
 #include "core/db/conexao.h"
 #include "core/db/dataset.h"
 #include "core/mensagens.h"
+#include "core/modulos/calculos.h"
 #include "core/modulos/modulo_dados.h"
 #include "core/modulos/tfmodule.h"
 #include "core/modulos/tfmodulepa.h"
@@ -33,14 +34,6 @@ QString hora(const QDateTime &d)
 QString data(const QDate &d)
 {
     return d.toString(QStringLiteral("dd/MM/yyyy"));
-}
-
-QString slotsSql(const QString &prefixo)
-{
-    QStringList s;
-    for (int n = 1; n <= SlotsCor; ++n)
-        s << prefixo + QStringLiteral("Qt%1").arg(n);
-    return s.join(QStringLiteral(", "));
 }
 
 // One merged line of an order: the working lines of the run (first per product, colour,
@@ -106,7 +99,7 @@ std::optional<std::vector<LinhaLote>> linhasDoPedido(const QString &codPed, cons
     const auto itens = FModule->conexao()->linhas(
         QStringLiteral("select a.CodProd, a.Prod, a.CodCor, b.Tipo, d.Tipo, a.CodTipo, c.Tipo, a.Grade, a.Unid, "
                        "a.VrBruto, a.VrLiq, ")
-            + slotsSql(QStringLiteral("a."))
+            + calculos::colunasQtSql(QStringLiteral("a."))
             + QStringLiteral(" from PAPedItem a "
                              "left outer join Cor b on (b.Codigo = a.CodCor and b.Flag <> 3) "
                              "left outer join TipCalc c on (c.Codigo = a.CodTipo and c.Flag <> 3) "
@@ -195,7 +188,7 @@ namespace {
 // *itens: how many items were read.
 std::vector<PedidoLote> leCandidatos(const ParametrosLote &p, int *itens)
 {
-    QString sql = QStringLiteral("select a.CodPed, ") + slotsSql(QStringLiteral("a."))
+    QString sql = QStringLiteral("select a.CodPed, ") + calculos::colunasQtSql(QStringLiteral("a."))
                   + QStringLiteral(", e.CodCliente, e.Cliente from PAPedItem a "
                                    "join PAPed e on (a.CodPed = e.Codigo) "
                                    "where a.Flag <> 3 and e.Flag <> 3 ")

@@ -67,12 +67,20 @@ void quantidadeTotal(db::DataSet &ds)
     defineFixo(ds, "QtTotal", somaQt(ds));
 }
 
-QString somaQtSql()
+QString somaQtSql(const QString &prefixo)
 {
     QStringList partes;
     for (int n = 1; n <= 15; ++n)
-        partes << QStringLiteral("coalesce(Qt%1,0)").arg(n);
+        partes << QStringLiteral("coalesce(%1Qt%2,0)").arg(prefixo).arg(n);
     return partes.join(QLatin1Char('+'));
+}
+
+QString colunasQtSql(const QString &prefixo)
+{
+    QStringList partes;
+    for (int n = 1; n <= 15; ++n)
+        partes << prefixo + QStringLiteral("Qt%1").arg(n);
+    return partes.join(QStringLiteral(", "));
 }
 
 void itemPedido(db::DataSet &ds, bool valor, bool cor)

@@ -10,6 +10,7 @@
 #include "fiscal_issued/registro_fiscal_emitido.h"
 #include "core/menus/registro_formularios.h"
 #include "core/loc/formloc.h"
+#include "core/modulos/modulo_dados.h"
 #include "parties/loc/tfcidadeloc.h"
 
 #include <QApplication>
@@ -360,6 +361,25 @@ TEST_F(PADFIncTeste, VinteEUmProdutosNumDocumentoDeVinteSaoRecusados)
     EXPECT_EQ(f->findChild<QLabel *>("LblTotalItens")->text(), "Total de Itens : 0021");
 }
 
+TEST_F(PADFIncTeste, SeteDuplicatasNumDocumentoDeSeisSaoRecusadas)
+{
+    for (int i = 1; i <= 7; ++i)
+        insere("REC", {"CODIGO", "CODVINC", "TIPO", "VALOR", "VRCONTA", "BAIXA", "FLAG"},
+               {QStringLiteral("000001/%1").arg(i), "000001", "Duplicata", "10", "0", "Não", 1});
+    auto f = form();
+    cabecalhoCompleto(*f);
+    msgs.limpa();
+    msgs.responde(BotaoMsg::Sim);   // no item
+    f->BtnGravar->setEnabled(true);
+    f->BtnGravar->click();
+    EXPECT_EQ(msgs.textos(), (QStringList{"Não foi informado \"Item\" no Documento Fiscal.\r\rDeseja continuar gravação ?",
+                                          "Foram detectadas 7 Duplicatas.  Seu Documento Fiscal está configurado para "
+                                          "aceitar apenas 6 duplicata(s).  Gravação cancelada."}));
+    EXPECT_EQ(f->PagCtrl->currentIndex(), df::PgDuplicatas);
+    EXPECT_EQ(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), "BtnGerar");
+    EXPECT_EQ(conta("PADF"), 0);
+}
+
 TEST_F(PADFIncTeste, DuplicatasDiferentesDoTotalPerguntamAntesDeGravar)
 {
     auto f = form();
@@ -495,16 +515,27 @@ TEST_F(PADFIncTeste, DocumentoGravadoRecarregaEAbandonaSemPerguntar)
 
 TEST_F(PADFIncTeste, PainelDoItemPreenchidoDoEstoqueEDepoisDaLinhaGuardada)
 {
+    executa("update PAEstoque set Descr2 = '/SOLA', CFOP = '5.102', NCM = '64039900', CST = '110', CodICMS = '02', "
+            "ATipoICMS = '03', CodIPI = '03', VrVenda = 45.5, AICMSAgre = 30 where CodProd = 'P1'");
     auto f = form();
+    auto combo = [&f](const char *nome) { return f->findChild<QComboBox *>(nome)->currentText().left(2); };
     ed(*f, "EdCodProd")->setText("P1");
     ed(*f, "EdCodCor")->setText("001");
     ed(*f, "EdCodTipo")->setText("001");
     ASSERT_TRUE(f->entraPainelItem());
     EXPECT_EQ(ed(*f, "EdProd")->text(), "SAPATO P1");
-    EXPECT_EQ(ed(*f, "EdDescr")->text(), "COURO");
+    EXPECT_EQ(ed(*f, "EdDescr")->text(), "COURO/SOLA");
     EXPECT_EQ(ed(*f, "EdCF")->text(), "6403");
+    EXPECT_EQ(ed(*f, "MEdCFOP")->text(), "5.102");
+    EXPECT_EQ(ed(*f, "EdNCM")->text(), "64039900");
     EXPECT_EQ(ed(*f, "REdPesoBrutoUn")->text(), "0,500");
+    EXPECT_EQ(ed(*f, "REdVrBruto")->text(), "45,50");
+    EXPECT_EQ(ed(*f, "REdVrLiq")->text(), "45,50");
+    EXPECT_EQ(ed(*f, "REdAICMSAgre")->text(), "30,00");
     EXPECT_EQ(f->findChild<QComboBox *>("CBoxUnid")->currentText(), "PR");
+    EXPECT_EQ((QStringList{combo("CBoxOrigem"), combo("CBoxTribICMS"), combo("CBoxCodICMS"), combo("CBoxATipoICMS"),
+                           combo("CBoxCodIPI")}),
+              (QStringList{"1 ", "10", "02", "03", "03"}));
     // the document's own line of that key wins
     df::ItemDF i = itemSimples("P1", QStringLiteral("FORRO"));
     i.v.quant = Fixo(3);
@@ -513,6 +544,8 @@ TEST_F(PADFIncTeste, PainelDoItemPreenchidoDoEstoqueEDepoisDaLinhaGuardada)
     EXPECT_EQ(ed(*f, "EdDescr")->text(), "FORRO");
     EXPECT_EQ(ed(*f, "REdQuant")->text(), "3,00");
     EXPECT_EQ(ed(*f, "REdTotalLiq")->text(), "150,00");
+    EXPECT_EQ((QStringList{combo("CBoxOrigem"), combo("CBoxTribICMS"), combo("CBoxCodICMS")}),
+              (QStringList{"0 ", "00", "01"}));
     // a panel without the type is refused
     msgs.limpa();
     ed(*f, "EdCodTipo")->clear();
@@ -590,18 +623,96 @@ TEST_F(PADFIncTeste, DocumentoCanceladoGravaSemConferenciasESegundaGravacaoEdita
     d.operacao = QStringLiteral("08 - DF cancelados");
     d.dtEmissao = QDate(2024, 3, 1);
     d.obs = QString(60, QLatin1Char('O'));
-    df::Falha falha;
-    ASSERT_EQ(df::GravaPADFInc(d, false, &falha, {}), df::Desfecho::Gravado);
+    ASSERT_EQ(df::GravaPADFInc(d, false, {}, {}).resultado, ResultadoRegra::Feito);
     EXPECT_TRUE(msgs.vazio());
     executa("update PADF set Print = 'Sim' where Codigo = '000001'");
-    // the same number as a new document again: another document has it now
-    EXPECT_EQ(df::GravaPADFInc(d, false, &falha, {}), df::Desfecho::Parar);
-    EXPECT_EQ(msgs.unica(), QString::fromUtf8(df::MsgNumeroTomado));
+    // the same number as a new document again: another document has it now; the refusal
+    // comes back to the caller with the number field to focus, nothing shown
+    const df::ResultadoPADFInc tomado = df::GravaPADFInc(d, false, {}, {});
+    EXPECT_EQ(tomado.resultado, ResultadoRegra::Recusado);
+    EXPECT_EQ(tomado.resultado.mensagem, QString::fromUtf8(df::MsgNumeroTomado));
+    EXPECT_EQ(tomado.resultado.campo, "EdCodigo");
+    EXPECT_EQ(tomado.pagina, df::PgIniciais);
+    EXPECT_TRUE(msgs.vazio());
     // loaded, it is edited: UTIL stays, PRINT is kept
     d.cfopDescr = QStringLiteral("CANCELADO");
-    ASSERT_EQ(df::GravaPADFInc(d, true, &falha, {}), df::Desfecho::Gravado);
+    ASSERT_EQ(df::GravaPADFInc(d, true, {}, {}).resultado, ResultadoRegra::Feito);
     EXPECT_EQ(coluna("select Codigo, Util, Print, Operacao, CFOPDescr, Obs1, Obs2, DtSaida from PADF"),
               QStringList{"000001|Sim|Sim|08|CANCELADO|" + QString(50, QLatin1Char('O')) + "|" + QString(10, QLatin1Char('O')) + "|"});
+}
+
+// The save asks its questions only through the callback it is given, in the form's order,
+// and shows nothing itself: a "Não" to any of them is a refusal without a message that
+// names the page and field to go to, and nothing is written.
+TEST_F(PADFIncTeste, GravacaoPerguntaPeloChamadorERecusaSemMostrarNada)
+{
+    df::DadosPADFInc d;
+    d.numero = QStringLiteral("000001");
+    d.operacao = QStringLiteral("03 - Saída de mercadoria");
+    d.modelo = QStringLiteral("01 - Nota Fiscal");
+    d.cfop1 = QStringLiteral("5.101");
+    d.cfopDescr = QStringLiteral("VENDA");
+    d.dtEmissao = QDate(2024, 3, 1);
+    d.condCliente = QStringLiteral("01 - Contribuinte");
+    d.cliente = QStringLiteral("CLIENTE");
+    d.ender = QStringLiteral("RUA");
+    d.cidade = QStringLiteral("FORTALEZA");
+    d.uf = QStringLiteral("CE");
+    d.situacao = QStringLiteral("00 - Documento regular");
+    const QStringList perguntas{
+        "Não foi informado CNPJ do cliente\r\rDeseja continuar a gravação ?",
+        "Não foi informado CGF do cliente\r\rDeseja continuar a gravação ?",
+        "Não foi informado \"Item\" no Documento Fiscal.\r\rDeseja continuar gravação ?",
+        "Não foi informado \"Duplicata\" no Documento Fiscal.\r\rDeseja continuar gravação ?",
+    };
+    const struct {
+        int nao;   // the question answered "Não" (-1: every one "Sim")
+        int pagina;
+        const char *campo;
+    } casos[] = {
+        {0, df::PgCliente, "EdCodCliente"},
+        {1, df::PgCliente, "EdCodCliente"},
+        {2, df::PgProduto, "EdCodProd"},
+        {3, df::PgDuplicatas, "BtnGerar"},
+        {-1, df::PgIniciais, ""},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nao);
+        QStringList feitas;
+        const df::ResultadoPADFInc r = df::GravaPADFInc(
+            d, false,
+            [&](const QString &p) {
+                feitas << p;
+                return feitas.size() - 1 != c.nao;
+            },
+            {});
+        EXPECT_TRUE(msgs.vazio());
+        EXPECT_EQ(feitas, c.nao < 0 ? perguntas : perguntas.mid(0, c.nao + 1));
+        EXPECT_EQ(r.resultado, c.nao < 0 ? ResultadoRegra::Feito : ResultadoRegra::Recusado);
+        EXPECT_EQ(r.resultado.mensagem, "");
+        EXPECT_EQ(r.resultado.campo, QString::fromLatin1(c.campo));
+        EXPECT_EQ(r.pagina, c.pagina);
+        EXPECT_EQ(conta("PADF"), c.nao < 0 ? 1 : 0);
+    }
+    // without a callback nothing is asked and the first question counts as "Não"
+    executa("delete from PADF");
+    EXPECT_EQ(df::GravaPADFInc(d, false, {}, {}).resultado.campo, "EdCodCliente");
+    EXPECT_EQ(conta("PADF"), 0);
+}
+
+// A stored header the form loaded and another station deleted meanwhile: the save returns
+// the conflict with the data modules' message, shows nothing and writes nothing.
+TEST_F(PADFIncTeste, CabecalhoCarregadoExcluidoPorOutraEstacaoVoltaComoConflito)
+{
+    df::DadosPADFInc d;
+    d.numero = QStringLiteral("000001");
+    d.operacao = QStringLiteral("08 - DF cancelados");
+    d.dtEmissao = QDate(2024, 3, 1);
+    const df::ResultadoPADFInc r = df::GravaPADFInc(d, true, {}, {});
+    EXPECT_EQ(r.resultado, ResultadoRegra::Conflito);
+    EXPECT_EQ(r.resultado.mensagem, msgRegistroAlteradoPorOutro());
+    EXPECT_TRUE(msgs.vazio());
+    EXPECT_EQ(conta("PADF"), 0);
 }
 
 TEST_F(PADFIncTeste, CidadeDoTransportadorSoEscolhidaNaLista)
