@@ -264,8 +264,10 @@ void BM_PostsPeloModulo(benchmark::State &state)
 
 // The same rows into the same table through one prepared statement: values written straight
 // into the message buffer, a fixed stamp, a commit retaining after each (or, with
-// porLinha, each row in a transaction of its own: a commit and a new transaction after
-// each, as a data module ends its transaction at every post so that no reader is held back).
+// porLinha, each row in a transaction of its own: the rows it wrote asked, a commit and a
+// new transaction started as a module starts one to write, after each, as a data module
+// ends its transaction at every post so that no reader is held back: the engine's floor
+// for a post).
 void insertsCrusGrade(benchmark::State &state, bool porLinha, const char *chave)
 {
     bancoSistema();
@@ -299,6 +301,11 @@ void insertsCrusGrade(benchmark::State &state, bool porLinha, const char *chave)
             *reinterpret_cast<short *>(buf + nul[i]) = 0;
         }
         const QByteArray udhum = CARIMBO.toUtf8();
+        // A row's transaction as a module starts it for writing: snapshot, write, waiting
+        // for a locked row at most the configured seconds.
+        const unsigned char espera = static_cast<unsigned char>(Transacao::esperaTrava());
+        const unsigned char tpbModulo[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_concurrency, isc_tpb_wait,
+                                           isc_tpb_lock_timeout, 4, espera, 0, 0, 0};
         auto texto = [&](unsigned i, const QByteArray &v) {
             const quint16 n = quint16(v.size());
             std::memcpy(buf + off[i], &n, 2);
@@ -319,8 +326,9 @@ void insertsCrusGrade(benchmark::State &state, bool porLinha, const char *chave)
             std::memcpy(buf + off[19], &flag, 4);
             stmt->execute(&st, tr, m, buf, nullptr, nullptr);
             if (porLinha) {
+                benchmark::DoNotOptimize(stmt->getAffectedRecords(&st));
                 tr->commit(&st);
-                tr = anexo->startTransaction(&st, 0, nullptr);
+                tr = anexo->startTransaction(&st, unsigned(sizeof tpbModulo), tpbModulo);
             } else {
                 tr->commitRetaining(&st);
             }

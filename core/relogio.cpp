@@ -21,4 +21,9 @@ void instalaRelogio(std::function<QDateTime()> relogio)
     relogioInstalado() = std::move(relogio);
 }
 
+bool relogioDoSistema()
+{
+    return !relogioInstalado();
+}
+
 } // namespace vx

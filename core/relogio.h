@@ -12,5 +12,7 @@ QDateTime agoraLocal();
 inline QDate hojeLocal() { return agoraLocal().date(); }
 // Replaces the clock (tests); an empty function restores the system clock.
 void instalaRelogio(std::function<QDateTime()> relogio);
+// True while no other clock is installed (agoraLocal is the system's).
+bool relogioDoSistema();
 
 } // namespace vx

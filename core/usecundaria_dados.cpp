@@ -226,6 +226,20 @@ bool InsModDel(db::DataSet *DataSet, const QString &Campos, const QString &Valor
 
 QString TextoPlanoUDHUM()
 {
+    // Asking the system for the local time reads the time zone every time, and every post
+    // stamps its row: the text, which goes to the minute, is kept for the UTC minute it was
+    // made in (offsets from UTC are whole minutes, so the local minute turns with it) and
+    // the user it names.  A clock installed in the system's place is asked every time.
+    struct Feito
+    {
+        qint64 minuto = -1;
+        QString usuario, texto;
+    };
+    static Feito feito;
+    const bool sistema = relogioDoSistema();
+    const qint64 minuto = sistema ? QDateTime::currentMSecsSinceEpoch() / 60000 : -1;
+    if (sistema && minuto == feito.minuto && feito.usuario == UsuarioAtual)
+        return feito.texto;
     QString usuario = UsuarioAtual;
     if (usuario.size() < 10)
         usuario = usuario.leftJustified(10, QLatin1Char(' '));
@@ -247,6 +261,8 @@ QString TextoPlanoUDHUM()
     r += QString::number(hora.hour()).rightJustified(2, QLatin1Char('0'));
     r += QLatin1Char(':');
     r += QString::number(hora.minute()).rightJustified(2, QLatin1Char('0'));
+    if (sistema)
+        feito = Feito{minuto, UsuarioAtual, r};
     return r;
 }
 

@@ -125,9 +125,11 @@ bool itensLP(const ItensLP &itens, FonteLP &fonte, const ConfigLP &cfg, const Op
             achada = linhaLP1.insert(chave, res.lp1.size() - 1);
         }
         LinhaLP1 &linha = res.lp1[achada.value()];
+        // A factor of 1 leaves every quantity as it is (they have four decimals already).
+        const bool unitario = fator == Exato(1);
         for (int n = 0; n < SlotsCor; ++n) {
-            linha.pqt[n] += (item.qt[n] * fator).arredonda(4, Arredondamento::Par);
-            linha.cqt[n] += (conf[n] * fator).arredonda(4, Arredondamento::Par);
+            linha.pqt[n] += unitario ? item.qt[n] : (item.qt[n] * fator).arredonda(4, Arredondamento::Par);
+            linha.cqt[n] += unitario ? conf[n] : (conf[n] * fator).arredonda(4, Arredondamento::Par);
         }
         if (op.avancaItem)
             op.avancaItem();

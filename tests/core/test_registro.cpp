@@ -125,6 +125,21 @@ TEST_F(ModulosBanco, TextoDoCarimbo)
         instalaRelogio([d] { return QDateTime(d, QTime(7, 5, 0)); });
         EXPECT_EQ(TextoPlanoUDHUM(), "TESTE      " + FormataData(d.toString("dd/MM/yy"), 1, 2) + " 07:05");
     }
+    // The system's clock: its local time to the minute, and the user who posts now (the
+    // text is kept within a minute, never for another user).
+    instalaRelogio({});
+    for (const char *u : {"ANA", "BETO", "ANA"}) {
+        SCOPED_TRACE(u);
+        UsuarioAtual = QString::fromLatin1(u);
+        const QDateTime antes = QDateTime::currentDateTime();
+        const QString texto = TextoPlanoUDHUM();
+        const QDateTime depois = QDateTime::currentDateTime();
+        auto plano = [u](const QDateTime &t) {
+            return QString::fromLatin1(u).leftJustified(10) + QLatin1Char(' ') + t.toString(QStringLiteral("yyyyMMdd hh:mm"));
+        };
+        EXPECT_TRUE(texto == plano(antes) || texto == plano(depois)) << texto.toStdString();
+        EXPECT_EQ(decifra(CarimboUDHUM(2), 2), texto);
+    }
 }
 
 TEST_F(ModulosBanco, UDHUMDeTipoDesconhecidoSoAvisa)
