@@ -44,19 +44,6 @@ QString texto(db::DataSet *ds, const char *campo)
     return ds->campo(QLatin1String(campo)).asString();
 }
 
-bool temDigito(const QString &s)
-{
-    for (QChar c : s)
-        if (c.isDigit())
-            return true;
-    return false;
-}
-
-QString doisPrimeiros(const QString &entrada)
-{
-    return entrada.trimmed().left(2);
-}
-
 // One line of the document being made.
 struct LinhaDF {
     QString codProd, prod, descr[5], codCor, codTipo, unid, cf;
@@ -175,7 +162,7 @@ void gravaItensDF(GravacaoConjunta &g, const DadosDFConf &d, const std::vector<L
         c("VRLIQ").setAsFixo(l.vrLiq);
         c("VRBRUTO").setAsFixo(l.vrBruto);
         c("CST").setAsString(cst);
-        c("CODICMS").setAsString(doisPrimeiros(d.codIcms));
+        c("CODICMS").setAsString(DoisPrimeiros(d.codIcms));
         c("NBASEICMS").setAsFixo(l.nBase);
         c("NICMS").setAsFixo(l.nAliq);
         g.grava(item);
@@ -187,13 +174,13 @@ void preencheCabecalhoDF(db::DataSet *h, const DadosDFConf &d, db::DataSet *cli,
                          const Cabecalho &cab, const Somas &s, int dec)
 {
     auto c = [h](const char *n) -> db::Campo & { return h->campo(QLatin1String(n)); };
-    auto opcional = [](const QString &v) { return temDigito(v) ? v.trimmed() : QString(); };
+    auto opcional = [](const QString &v) { return TemDigito(v) ? v.trimmed() : QString(); };
     c("CODIGO").setAsString(d.numero);
     c("UTIL").setAsString(QStringLiteral("Sim"));
-    c("OPERACAO").setAsString(doisPrimeiros(d.operacao));
-    c("MODELO").setAsString(doisPrimeiros(d.modelo));
-    c("SITUACAO").setAsString(doisPrimeiros(d.situacao));
-    c("REFMOTIVO").setAsString(doisPrimeiros(d.refMotivo));
+    c("OPERACAO").setAsString(DoisPrimeiros(d.operacao));
+    c("MODELO").setAsString(DoisPrimeiros(d.modelo));
+    c("SITUACAO").setAsString(DoisPrimeiros(d.situacao));
+    c("REFMOTIVO").setAsString(DoisPrimeiros(d.refMotivo));
     c("CFOP1").setAsString(d.cfop1.trimmed());
     c("CFOP2").setAsString(opcional(d.cfop2));
     c("CFOP3").setAsString(opcional(d.cfop3));
@@ -366,7 +353,7 @@ std::optional<Desfecho> GravacaoDFConf::confereCliente()
     auto continua = [](const QString &oque) {
         return MsgSimNao(QStringLiteral("Não foi informado ") + oque + QStringLiteral(" do cliente\r\rDeseja continuar a gravação ?"));
     };
-    if (!temDigito(numDoc) && !continua(pj_ ? QStringLiteral("CNPJ") : QStringLiteral("CPF")))
+    if (!TemDigito(numDoc) && !continua(pj_ ? QStringLiteral("CNPJ") : QStringLiteral("CPF")))
         return Desfecho::Fechar;
     if (numEst.trimmed().isEmpty() && !continua(pj_ ? QStringLiteral("CGF") : QStringLiteral("Identidade")))
         return Desfecho::Fechar;
@@ -387,7 +374,7 @@ std::optional<Desfecho> GravacaoDFConf::confereCampos()
     const std::tuple<bool, int, const char *, const char *> campos[] = {
         {d.operacao.trimmed().isEmpty(), 0, "CBoxOperacao", "natureza da operação"},
         {d.modelo.trimmed().isEmpty(), 0, "CBoxModelo", "modelo"},
-        {!temDigito(d.cfop1), 0, "MEdCFOP1", "CFOP"},
+        {!TemDigito(d.cfop1), 0, "MEdCFOP1", "CFOP"},
         {d.cfopDescr.trimmed().isEmpty(), 0, "EdCFOPDescr", "descrição da natureza da operação"},
         {!d.dtEmissao.isValid(), 0, "MEdDtEmissao", "data de emissão"},
         {d.transp.trimmed().isEmpty(), 3, "EdTransp", "nome do responsável pelo transporte"},

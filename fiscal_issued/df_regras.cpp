@@ -575,4 +575,17 @@ void EscreveTransporte(db::DataSet *h, const Transporte &t, Fixo pesoBrutoSeZero
     c("PESOLIQ").setAsFixo((t.pesoLiq.ehZero() ? pesoLiqSeZero : t.pesoLiq).arredonda(3));
 }
 
+bool TemDigito(const QString &texto)
+{
+    for (QChar ch : texto)
+        if (ch.isDigit())
+            return true;
+    return false;
+}
+
+QString DoisPrimeiros(const QString &entrada)
+{
+    return entrada.trimmed().left(2);
+}
+
 } // namespace vx::df

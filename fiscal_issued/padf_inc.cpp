@@ -7,6 +7,7 @@
 #include "core/modulos/modulo_dados.h"
 #include "core/modulos/modulos.h"
 #include "fiscal_issued/padf_linhas.h"
+#include "fiscal_issued/df_regras.h"
 #include "core/db/gravacao_conjunta.h"
 
 #include <memory>
@@ -20,19 +21,6 @@ using db::GravacaoConjunta;
 using db::RegistroAlterado;
 
 namespace {
-
-bool temDigitoInc(const QString &s)
-{
-    for (QChar c : s)
-        if (c.isDigit())
-            return true;
-    return false;
-}
-
-QString doisPrimeirosInc(const QString &entrada)
-{
-    return entrada.trimmed().left(2);
-}
 
 std::vector<Linha> linhasDoDocumento(const QString &numero, db::Conexao *conexao)
 {
@@ -108,7 +96,7 @@ std::optional<ResultadoPADFInc> confereCamposInc(const DadosPADFInc &d, const QS
     const std::tuple<bool, int, const char *, const char *> exigidos[] = {
         {d.operacao.trimmed().isEmpty(), PgIniciais, "CBoxOperacao", "natureza da operação"},
         {d.modelo.trimmed().isEmpty(), PgIniciais, "CBoxModelo", "modelo"},
-        {!temDigitoInc(d.cfop1), PgIniciais, "MEdCFOP1", "CFOP"},
+        {!TemDigito(d.cfop1), PgIniciais, "MEdCFOP1", "CFOP"},
         {d.cfopDescr.trimmed().isEmpty(), PgIniciais, "EdCFOPDescr", "descrição da natureza da operação"},
         {!d.dtEmissao.isValid(), PgIniciais, "MEdDtEmissao", "data de emissão"},
         {d.condCliente.trimmed().isEmpty(), PgCliente, "CBoxCondCliente", "condição do cliente"},
@@ -126,7 +114,7 @@ std::optional<ResultadoPADFInc> confereCamposInc(const DadosPADFInc &d, const QS
         return sim(QStringLiteral("Não foi informado ") + rotulo + QStringLiteral(" do cliente") + QStringLiteral("\r\r")
                    + QStringLiteral("Deseja continuar a gravação ?"));
     };
-    if (!temDigitoInc(d.cnpjCpf) && !continua(d.pj ? QStringLiteral("CNPJ") : QStringLiteral("CPF")))
+    if (!TemDigito(d.cnpjCpf) && !continua(d.pj ? QStringLiteral("CNPJ") : QStringLiteral("CPF")))
         return recusaInc(PgCliente, "EdCodCliente");
     if (d.cgf.trimmed().isEmpty() && !continua(QStringLiteral("CGF")))
         return recusaInc(PgCliente, "EdCodCliente");
@@ -211,14 +199,14 @@ std::optional<ResultadoPADFInc> abreCabecalhoInc(GravacaoConjunta &g, db::DataSe
 void preencheCabecalhoInc(db::DataSet *h, const DadosPADFInc &d, const QString &numero, const TotaisPADF &t)
 {
     auto c = [h](const char *n) -> db::Campo & { return h->campo(QLatin1String(n)); };
-    auto opcional = [](const QString &v) { return temDigitoInc(v) ? v.trimmed() : QString(); };
+    auto opcional = [](const QString &v) { return TemDigito(v) ? v.trimmed() : QString(); };
     c("CODIGO").setAsString(numero);
     c("UTIL").setAsString(QStringLiteral("Sim"));
-    c("OPERACAO").setAsString(doisPrimeirosInc(d.operacao));
-    c("MODELO").setAsString(doisPrimeirosInc(d.modelo));
-    c("CONDCLIENTE").setAsString(doisPrimeirosInc(d.condCliente));
-    c("SITUACAO").setAsString(doisPrimeirosInc(d.situacao));
-    c("REFMOTIVO").setAsString(doisPrimeirosInc(d.refMotivo));
+    c("OPERACAO").setAsString(DoisPrimeiros(d.operacao));
+    c("MODELO").setAsString(DoisPrimeiros(d.modelo));
+    c("CONDCLIENTE").setAsString(DoisPrimeiros(d.condCliente));
+    c("SITUACAO").setAsString(DoisPrimeiros(d.situacao));
+    c("REFMOTIVO").setAsString(DoisPrimeiros(d.refMotivo));
     c("CGFSUBST").setAsString(d.cgfSubst);
     c("CFOP1").setAsString(d.cfop1.trimmed());
     c("CFOP2").setAsString(opcional(d.cfop2));
@@ -281,7 +269,7 @@ ResultadoPADFInc GravaPADFInc(const DadosPADFInc &d, bool carregado, const Pergu
                               const PedeSimples &pedeSimples, db::Conexao *conexao)
 {
     const QString numero = d.numero.trimmed();
-    const bool cancelado = doisPrimeirosInc(d.operacao) == QLatin1String("08");
+    const bool cancelado = DoisPrimeiros(d.operacao) == QLatin1String("08");
     if (!cancelado) {
         if (std::optional<ResultadoPADFInc> parada =
                 confereCamposInc(d, numero, ContaItens(numero, conexao), pergunta, conexao))

@@ -8,6 +8,7 @@
 #include "core/modulos/modulo_dados.h"
 #include "core/modulos/modulos.h"
 #include "finance/financeiro_regras.h"
+#include "fiscal_issued/df_regras.h"
 #include "core/db/gravacao_conjunta.h"
 
 #include <memory>
@@ -75,19 +76,6 @@ QString antesDoTraco(const QString &entrada)
 {
     const int p = entrada.indexOf(QLatin1String(" - "));
     return (p < 0 ? entrada : entrada.left(p)).trimmed();
-}
-
-QString doisPrimeirosL(const QString &entrada)
-{
-    return entrada.trimmed().left(2);
-}
-
-bool temDigitoL(const QString &s)
-{
-    for (QChar c : s)
-        if (c.isDigit())
-            return true;
-    return false;
 }
 
 // Why the duplicata may not change ("" when it may), acao ending the message.
@@ -253,13 +241,13 @@ Resultado GravaItem(const QString &numero, const ItemDF &item, const LimiteLinha
         c("VRLIQ").setAsFixo(item.v.vrLiq);
         c("VRBRUTO").setAsFixo(item.v.vrBruto);
         c("UNID").setAsString(item.unid.trimmed());
-        c("CFOP").setAsString(temDigitoL(item.cfop) ? item.cfop.trimmed() : QString());
+        c("CFOP").setAsString(TemDigito(item.cfop) ? item.cfop.trimmed() : QString());
         c("CF").setAsString(item.cf);
         c("NCM").setAsString(item.ncm);
         c("PESOBRUTO").setAsFixo(item.v.pesoBruto.arredonda(3));
         c("PESOLIQ").setAsFixo(item.v.pesoLiq.arredonda(3));
         c("CST").setAsString(CSTDe(item.origem, item.tribIcms));
-        c("CODICMS").setAsString(doisPrimeirosL(item.codIcms));
+        c("CODICMS").setAsString(DoisPrimeiros(item.codIcms));
         // A tax whose value is zero leaves its base and rates empty, whatever was typed.
         if (!calc.nVrIcms.ehZero()) {
             c("NBASEICMS").setAsFixo(item.v.nBase);
@@ -273,7 +261,7 @@ Resultado GravaItem(const QString &numero, const ItemDF &item, const LimiteLinha
             c("AICMSAGREBASE").setAsFixo(item.v.aAgreBase);
             c("AICMSAGRE").setAsFixo(item.v.aAgre);
             c("AICMS").setAsFixo(item.v.aAliq);
-            c("ATIPOICMS").setAsString(doisPrimeirosL(item.aTipo));
+            c("ATIPOICMS").setAsString(DoisPrimeiros(item.aTipo));
         } else {
             for (const char *col : {"ABASEICMS", "AICMSAGREBASE", "AICMSAGRE", "AICMS", "ATIPOICMS"})
                 nulo(col);
@@ -281,7 +269,7 @@ Resultado GravaItem(const QString &numero, const ItemDF &item, const LimiteLinha
         if (!calc.iVrIcms.ehZero()) {
             c("IBASEICMS").setAsFixo(item.v.iBase);
             c("IICMS").setAsFixo(item.v.iAliq);
-            c("ITIPOICMS").setAsString(doisPrimeirosL(item.iTipo));
+            c("ITIPOICMS").setAsString(DoisPrimeiros(item.iTipo));
         } else {
             for (const char *col : {"IBASEICMS", "IICMS", "ITIPOICMS"})
                 nulo(col);
@@ -290,7 +278,7 @@ Resultado GravaItem(const QString &numero, const ItemDF &item, const LimiteLinha
             for (const char *col : {"CODIPI", "BASEIPI", "IIPI", "OIPI", "NIPI"})
                 nulo(col);
         } else {
-            c("CODIPI").setAsString(doisPrimeirosL(item.codIpi));
+            c("CODIPI").setAsString(DoisPrimeiros(item.codIpi));
             c("BASEIPI").setAsFixo(item.v.baseIpi);
             c("IIPI").setAsFixo(item.v.iIpi);
             c("OIPI").setAsFixo(item.v.oIpi);
