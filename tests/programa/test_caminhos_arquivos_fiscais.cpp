@@ -11,6 +11,7 @@
 // 85,00) and an issued sale of March that stays out.  Credits above debits: the month
 // carries a credit of 17,00.
 
+#include "core/usecundaria_dados.h"
 #include "caminho_programa.h"
 
 #include "fiscal_issued/tfpadf_nfeinut.h"
@@ -49,11 +50,6 @@ const QString &pasta()
 QString naPasta(const QString &nome)
 {
     return QDir(pasta()).filePath(nome);
-}
-
-QString literal(const QString &texto)
-{
-    return QLatin1Char('\'') + QString(texto).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
 }
 
 // A file's lines (CR LF each; the check fails on a line without its CR).
@@ -340,8 +336,8 @@ const std::vector<Caminho> &caminhos()
         // A range of NF-e numbers voided: the transmitter accepts it, the range recorded
         // again replaces the row recorded before.
         {"InutilizacaoNFe", "MenuPAOutrosInutNFe", "TFPADF_NFeInut",
-         {"update CONTROLE set NFE_USE = 'Sim', NFE_IN = " + literal(naPasta(QStringLiteral("in")) + "/")
-              + ", NFE_OUT = " + literal(naPasta(QStringLiteral("out")) + "/"),
+         {"update CONTROLE set NFE_USE = 'Sim', NFE_IN = " + AspasSql(naPasta(QStringLiteral("in")) + "/")
+              + ", NFE_OUT = " + AspasSql(naPasta(QStringLiteral("out")) + "/"),
           "insert into NFE_INUTILIZAR (ID_NFE_INI, ID_NFE_FIN, JUSTIFICATIVA, FLAG) values (15, 17, 'pedido anterior sem "
           "resposta', 1)"},
          {P("EdNFe_Inicial", "15"),

@@ -5,6 +5,7 @@
 // rows, the settings file, the files written in a folder of the test's own, the pages and
 // cheques printed.
 
+#include "core/usecundaria_dados.h"
 #include "caminho_programa.h"
 
 #include "core/acesso/acesso.h"
@@ -45,12 +46,6 @@ const QString &pasta()
 QString naPasta(const QString &nome)
 {
     return QDir(pasta()).filePath(nome);
-}
-
-// A text as an SQL literal (a cipher may hold quotes).
-QString literal(const QString &texto)
-{
-    return QLatin1Char('\'') + QString(texto).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
 }
 
 // The cheque printer: keeps what it was given.
@@ -182,9 +177,9 @@ const std::vector<Caminho> &caminhosSistema()
           T("CheckBox1|CheckListBox1"),
           P("BotaoGravar", {}, "Edit1=")},
          {BotaoMsg::Sim}, {"O Usuário ainda não foi cadastrado.  Incluir novo Usuário ?"},
-         "select SENHA from SENHA where USUARIO = " + literal(CifraNomeUsuario(QStringLiteral("MARIA"))),
+         "select SENHA from SENHA where USUARIO = " + AspasSql(CifraNomeUsuario(QStringLiteral("MARIA"))),
          {CifraSenhaUsuario(QStringLiteral("Abc1"))},
-         "select count(*) from ACESSO where USUARIO = " + literal(CifraNomeUsuario(QStringLiteral("MARIA"))),
+         "select count(*) from ACESSO where USUARIO = " + AspasSql(CifraNomeUsuario(QStringLiteral("MARIA"))),
          {"5"}},
 
         // The run of cheques 1 to 2 of an account: the account loads its bank, the numbers
@@ -244,7 +239,7 @@ const std::vector<Caminho> &caminhosSistema()
 
         // The listing of an issued document on the text printer, without a preview.
         {"ListagemDocFiscal", "MenuOutrosDFEPrint", "TFPADFPrint",
-         QStringList{"update CONTROLE set NFE_USE = 'Não', PRNLPT = " + literal(naPasta(QStringLiteral("df.prn")))}
+         QStringList{"update CONTROLE set NFE_USE = 'Não', PRNLPT = " + AspasSql(naPasta(QStringLiteral("df.prn")))}
              + documentoParaListar(),
          {P("EdCodigo", "4", "EdCodigo=000004;EdCliente=CALCADOS PJ LTDA"),
           P("BtnListar")},
@@ -309,7 +304,7 @@ const std::vector<Caminho> &caminhosSistema()
         // The configured listing of an issued document: every field of the heading printed,
         // the choice kept for the document.
         {"ListagemConfigurada", "MenuOutrosDFEPrintConf", "TFPADFPrintConf",
-         QStringList{"update CONTROLE set NFE_USE = 'Não', PRNLPT = " + literal(naPasta(QStringLiteral("dfc.prn")))}
+         QStringList{"update CONTROLE set NFE_USE = 'Não', PRNLPT = " + AspasSql(naPasta(QStringLiteral("dfc.prn")))}
              + documentoParaListar(),
          {P("EdDocFiscal", "4", "EdDocFiscal=000004"),
           T("LBoxPADF1Origem"),
