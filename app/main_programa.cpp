@@ -14,7 +14,6 @@
 #include "core/modulos/modulos.h"
 #include "core/principal/aplicacao.h"
 #include "core/principal/programa.h"
-#include "core/principal/programa_anexo.h"
 #include "core/principal/tfprincipal.h"
 #include "core/principal/traducoes.h"
 #include "finance/registro_financeiro.h"
@@ -38,12 +37,16 @@
 
 namespace vx {
 
-void criaFormulariosSubsistemas(QWidget *principal)
+void criaListasSubsistemas(QWidget *principal)
 {
     criaListasLoc(principal);
     criaListasFornecFunc(principal);
     criaListasCatalogo(principal);
     criaListasEstoque(principal);
+}
+
+void registraFormulariosSubsistemas()
+{
     // The client forms pick a price table from the catalogue's list.
     cliente::defineListaTabelaPreco([]() -> FormLoc * { return FPATabelaLoc; });
 
@@ -68,6 +71,12 @@ void criaFormulariosSubsistemas(QWidget *principal)
     registraFormulariosArquivosFiscais();
 }
 
+void criaFormulariosSubsistemas(QWidget *principal)
+{
+    criaListasSubsistemas(principal);
+    registraFormulariosSubsistemas();
+}
+
 void destroiFormulariosSubsistemas()
 {
     destroiListasEstoque();
@@ -76,25 +85,27 @@ void destroiFormulariosSubsistemas()
 
 int programaVorelix(int &argc, char **argv, const OpcoesPrograma &opcoes)
 {
-    // The database starts opening first, on a worker thread, while the application object
-    // and the windows are built; the start-up sequence waits for it before the program's
-    // own attach.  The program folder is the executable's, as the application reports it.
+    // The program folder is the executable's, as the application reports it.
     const QString pasta = opcoes.pastaPrograma.isEmpty()
                               ? QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).absolutePath()
                               : opcoes.pastaPrograma;
-    if (opcoes.anexoAntecipado)
-        iniciaAnexoAntecipado(pasta);
-
     AplicacaoVorelix app(argc, argv);
     iniciaAplicacao();
     carregaTraducoesQt();
 
-    // The data modules first (the main one holds the connection), then the main form and
-    // the forms that live for the whole run.
-    criaModulos();
-    TFPrincipal *principal = criaFormulariosNucleo();
+    // Until the login only what it needs: the main data module (it holds the connection),
+    // the main form with its menus, the login and the forms on the menus by name.  The other
+    // data modules, the users, company and about forms and the lookup lists are made once
+    // the login has been accepted.
+    criaModuloPrincipal();
+    TFPrincipal *principal = criaFormulariosInicio();
     principal->PastaPrograma = pasta;
-    criaFormulariosSubsistemas(principal);
+    registraFormulariosSubsistemas();
+    principal->aposLogin = [principal] {
+        criaModulos();
+        criaFormulariosNucleo();
+        criaListasSubsistemas(principal);
+    };
 
     if (opcoes.antesDoLaco)
         opcoes.antesDoLaco(*principal);

@@ -2,9 +2,7 @@
 // first frame is painted and flushed; the dialog then fades in over 51 ticks of 10 ms, also
 // timed, until opaque), beside a bare Qt window from its launch until its first paint plus a
 // raw attachment to the same database through the client library alone (the embedded
-// engine loading in a fresh process), all measured in the same run.  The program is also
-// measured with the database attached only once the main window is up, as it was before
-// the attach was overlapped with building the windows.
+// engine loading in a fresh process), all measured in the same run.
 //
 // Every sample is a fresh process (the engine loads once per process): this binary starts
 // itself with --filho=... and the child writes one line on its standard output when it is
@@ -166,11 +164,10 @@ public:
     }
 };
 
-int filhoPrograma(int argc, char **argv, const char *pasta, bool antecipa, bool opaco)
+int filhoPrograma(int argc, char **argv, const char *pasta, bool opaco)
 {
     vx::OpcoesPrograma o;
     o.pastaPrograma = QString::fromLocal8Bit(pasta);
-    o.anexoAntecipado = antecipa;
     o.antesDoLaco = [opaco](vx::TFPrincipal &) {
         if (opaco) {
             QObject::connect(vx::FSenhaAcesso->TimerAlphaBV, &QTimer::timeout, [] {
@@ -299,23 +296,20 @@ void BM_InicioAteLogin(benchmark::State &state)
         const Amostra janela = executaFilho({"--filho=janela"});
         const Amostra anexo = executaFilho({"--filho=anexo", banco});
         const Amostra programa = executaFilho({"--filho=programa", pasta});
-        const Amostra semAntecipar = executaFilho({"--filho=programa-sem-antecipar", pasta});
         const Amostra opaco = executaFilho({"--filho=programa-opaco", pasta});
-        if (janela.ms < 0 || anexo.ms < 0 || programa.ms < 0 || semAntecipar.ms < 0 || opaco.ms < 0) {
+        if (janela.ms < 0 || anexo.ms < 0 || programa.ms < 0 || opaco.ms < 0) {
             state.SkipWithError("a child did not get ready");
             break;
         }
         g_amostras["janela"].push_back(janela.ms);
         g_amostras["anexo"].push_back(anexo.proprio);
         g_amostras["programa"].push_back(programa.ms);
-        g_amostras["sem_antecipar"].push_back(semAntecipar.ms);
         g_amostras["opaco"].push_back(opaco.ms);
         state.SetIterationTime(programa.ms / 1000.0);
     }
     state.counters["janela_ms"] = mediana(g_amostras["janela"]);
     state.counters["anexo_ms"] = mediana(g_amostras["anexo"]);
     state.counters["programa_ms"] = mediana(g_amostras["programa"]);
-    state.counters["sem_antecipar_ms"] = mediana(g_amostras["sem_antecipar"]);
     state.counters["opaco_ms"] = mediana(g_amostras["opaco"]);
 }
 BENCHMARK(BM_InicioAteLogin)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -339,10 +333,8 @@ int main(int argc, char **argv)
         }
         if (modo == "--filho=janela-anexo" && argc >= 3)
             return filhoJanelaEAnexo(argc, argv, argv[2]);
-        if ((modo == "--filho=programa" || modo == "--filho=programa-sem-antecipar" || modo == "--filho=programa-opaco")
-            && argc >= 3)
-            return filhoPrograma(argc, argv, argv[2], modo != "--filho=programa-sem-antecipar",
-                                 modo == "--filho=programa-opaco");
+        if ((modo == "--filho=programa" || modo == "--filho=programa-opaco") && argc >= 3)
+            return filhoPrograma(argc, argv, argv[2], modo == "--filho=programa-opaco");
     }
     // The children show their windows offscreen; the parent shows nothing.
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
@@ -353,14 +345,12 @@ int main(int argc, char **argv)
     const double janela = mediana(g_amostras["janela"]);
     const double anexo = mediana(g_amostras["anexo"]);
     const double programa = mediana(g_amostras["programa"]);
-    const double sem = mediana(g_amostras["sem_antecipar"]);
     const double opaco = mediana(g_amostras["opaco"]);
     if (janela + anexo > 0) {
         std::printf("\nMedians: bare Qt window %.0f ms, raw embedded attach %.0f ms, program to the login shown %.0f ms "
-                    "(attaching only after the main window is up: %.0f ms; until the login has faded in: %.0f ms)\n",
-                    janela, anexo, programa, sem, opaco);
-        std::printf("Program / (window + attach): %.2f (target 1.5); without the early attach: %.2f\n",
-                    programa / (janela + anexo), sem / (janela + anexo));
+                    "(until the login has faded in: %.0f ms)\n",
+                    janela, anexo, programa, opaco);
+        std::printf("Program / (window + attach): %.2f (target 1.5)\n", programa / (janela + anexo));
     }
     return 0;
 }

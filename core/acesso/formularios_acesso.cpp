@@ -32,10 +32,15 @@ void destroi(F *&instancia)
 
 } // namespace
 
-void criaFormulariosAcesso(QWidget *principal)
+void criaFormulariosLogin(QWidget *principal)
 {
     cria(FImagem, principal);
     cria(FSenhaAcesso, principal);
+}
+
+void criaFormulariosAcesso(QWidget *principal)
+{
+    criaFormulariosLogin(principal);
     cria(FUsuario, principal);
     cria(FEmpresa, principal);
     cria(FSobre, principal);

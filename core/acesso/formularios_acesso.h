@@ -17,6 +17,9 @@ namespace vx {
 // Makes the process-wide instances (nothing happens for those that exist).  The data
 // modules must exist before any of them is shown.
 void criaFormulariosAcesso(QWidget *principal = nullptr);
+// The two the login shows (FImagem, FSenhaAcesso); the program makes the others once the
+// login has been accepted.
+void criaFormulariosLogin(QWidget *principal = nullptr);
 // Destroys them and clears the instance pointers.
 void destroiFormulariosAcesso();
 

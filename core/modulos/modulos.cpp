@@ -2,19 +2,29 @@
 
 namespace vx {
 
+void criaModuloPrincipal()
+{
+    if (!FModule)
+        FModule = new TFModule;
+}
+
 void criaModulos()
 {
-    if (FModule)
-        return;
     // In the program's order of creation.
-    FModule = new TFModule;
+    criaModuloPrincipal();
     db::Conexao *con = FModule->IBDbMaster;
-    FModulePA = new TFModulePA(con);
-    FModuleDoc = new TFModuleDoc(con);
-    FModuleSif = new TFModuleSif(con);
-    FModuleMP = new TFModuleMP(con);
-    FModuleMD = new TFModuleMD(con);
-    FModulePA2 = new TFModulePA2(con);
+    if (!FModulePA)
+        FModulePA = new TFModulePA(con);
+    if (!FModuleDoc)
+        FModuleDoc = new TFModuleDoc(con);
+    if (!FModuleSif)
+        FModuleSif = new TFModuleSif(con);
+    if (!FModuleMP)
+        FModuleMP = new TFModuleMP(con);
+    if (!FModuleMD)
+        FModuleMD = new TFModuleMD(con);
+    if (!FModulePA2)
+        FModulePA2 = new TFModulePA2(con);
 }
 
 void destroiModulos()

@@ -13,8 +13,11 @@
 namespace vx {
 
 // Creates the seven data modules (FModule first: it holds the connection, still closed) and
-// sets the instance pointers.  Nothing happens when they exist already.
+// sets the instance pointers.  Those that exist already are kept.
 void criaModulos();
+// FModule alone (the connection, the company, users and settings the login reads); the
+// program makes the other six once the login has been accepted.
+void criaModuloPrincipal();
 // Destroys them (FModule last, closing the connection) and clears the instance pointers.
 void destroiModulos();
 

@@ -5,7 +5,6 @@
 #include "core/configbd/tfconfigbd.h"
 #include "core/menus/registro_formularios.h"
 #include "core/modulos/modulos.h"
-#include "core/principal/programa_anexo.h"
 #include "core/principal/tfprincipal.h"
 
 #include <QApplication>
@@ -21,13 +20,20 @@ void iniciaAplicacao()
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
 }
 
-TFPrincipal *criaFormulariosNucleo()
+TFPrincipal *criaFormulariosInicio()
 {
     if (!FPrincipal)
         FPrincipal = new TFPrincipal;
-    criaFormulariosAcesso(FPrincipal);
+    criaFormulariosLogin(FPrincipal);
     if (!FConfigBD)
         FConfigBD = new TFConfigBD(FPrincipal);
+    return FPrincipal;
+}
+
+TFPrincipal *criaFormulariosNucleo()
+{
+    criaFormulariosInicio();
+    criaFormulariosAcesso(FPrincipal);
     return FPrincipal;
 }
 
@@ -58,8 +64,6 @@ int executaPrograma(QApplication &app)
 
 void destroiFormulariosNucleo()
 {
-    // Normally released by the start-up sequence; not when it ended before connecting.
-    liberaAnexoAntecipado();
     destroiFormulariosAcesso();
     delete FPrincipal;
     delete FConfigBD;

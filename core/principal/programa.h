@@ -22,9 +22,13 @@ class TFPrincipal;
 // (thousands ".", decimals ",", dates dd/mm/yy).
 void iniciaAplicacao();
 
-// The core's process-wide forms, in order: FPrincipal (the main window), the login,
-// users, company and about forms, FConfigBD.  The data modules must exist.
+// The core's process-wide forms: FPrincipal (the main window), the login, FConfigBD, then
+// the users, company and about forms (those that exist are kept).  The data modules must
+// exist.
 TFPrincipal *criaFormulariosNucleo();
+// Only what the start-up needs until the login: FPrincipal, the login and FConfigBD (the
+// main data module must exist).  criaFormulariosNucleo makes the rest later.
+TFPrincipal *criaFormulariosInicio();
 
 // The core's forms on the menus: the login's subsystem, the backup and "TFConfigBD".
 void registraFormulariosNucleo();

@@ -16,7 +16,6 @@
 #include "core/noticias/trssreader.h"
 #include "core/principal/aplicacao.h"
 #include "core/principal/lembrete_backup.h"
-#include "core/principal/programa_anexo.h"
 #include "core/relogio.h"
 #include "core/schema/atualizacao.h"
 #include "core/schema/catalogo.h"
@@ -238,16 +237,9 @@ bool TFPrincipal::sequencia()
     const int dias = ini.leInteiro(QStringLiteral("Backup"), QStringLiteral("Dias"), 7);
     const int ativo = ini.leInteiro(QStringLiteral("Backup"), QStringLiteral("Ativo"), 1);
 
-    // 4. The connection (kept across logoffs).  The engine and the file may have been
-    // opened early, on a worker thread, while the windows were built: wait for that first.
-    if (FModule && !FModule->IBDbMaster->conectado()) {
-        aguardaAnexoAntecipado();
-        if (!conectaBanco(caminho, caminhoIni)) {
-            liberaAnexoAntecipado();
-            return false;
-        }
-    }
-    liberaAnexoAntecipado();
+    // 4. The connection (kept across logoffs).
+    if (FModule && !FModule->IBDbMaster->conectado() && !conectaBanco(caminho, caminhoIni))
+        return false;
 
     // 5. The general menu (a logoff always comes back to it).
     Menus->colocaMenu(Menus->MenuPrincipal());
@@ -260,6 +252,11 @@ bool TFPrincipal::sequencia()
         executaLogin();
     if (encerrado_)
         return false;
+    if (aposLogin) {
+        const std::function<void()> f = std::move(aposLogin);
+        aposLogin = nullptr;
+        f();
+    }
 
     // 8 - 10. Status bar and caption.
     paineis_[1]->setText(QStringLiteral(" ") + UsuarioAtual);

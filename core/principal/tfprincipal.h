@@ -81,6 +81,9 @@ public:
     QString EnderecoNoticias;   // empty: the news column shows only the kept file
     // Shows the login; a failed or abandoned login calls EncerraPrograma().
     std::function<void()> executaLogin;
+    // Run once, after the first login accepted and before the status bar and the menus are
+    // set for the user: what the program makes only for a user who is in.
+    std::function<void()> aposLogin;
     // Ends the program (default: the application leaves its event loops).
     std::function<void()> encerra;
     // The lock keys (default: the station's keyboard lights).

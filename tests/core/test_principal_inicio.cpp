@@ -280,6 +280,43 @@ TEST_F(Inicio, LoginRecusadoEncerraEONadaMaisAcontece)
     EXPECT_TRUE(msgs.vazio());
 }
 
+// What only a user who is in needs (the program's other data modules, forms and lists) is
+// made once: after the first login accepted, before the status bar shows the user; never
+// after a refused login, and not again after a logoff.
+TEST_F(Inicio, OQueSoOUsuarioUsaEFeitoUmaVezDepoisDoPrimeiroLogin)
+{
+    gravaIni(banco.caminho());
+    int feitos = 0;
+    int loginsAntes = -1;
+    QString painelAntes = QStringLiteral("?");
+    const auto aposLogin = [&] {
+        ++feitos;
+        loginsAntes = logins;
+        painelAntes = p->textoPainel(1);
+    };
+
+    entrar = false;
+    p->aposLogin = aposLogin;
+    p->FormShow();
+    EXPECT_EQ(encerrou, 1);
+    EXPECT_EQ(feitos, 0);
+
+    novaPrincipal();
+    entrar = true;
+    p->aposLogin = aposLogin;
+    p->FormShow();
+    EXPECT_EQ(feitos, 1);
+    EXPECT_EQ(loginsAntes, 2);
+    EXPECT_EQ(painelAntes, QString());
+    EXPECT_EQ(p->textoPainel(1), QStringLiteral(" JOSE"));
+
+    msgs.responde(BotaoMsg::Sim);
+    p->Menus->escolhe(QStringLiteral("MenuLogoff"));
+    EXPECT_EQ(logins, 3);
+    EXPECT_EQ(feitos, 1);
+    EXPECT_EQ(encerrou, 1);
+}
+
 TEST_F(Inicio, LembreteDeBackup)
 {
     struct Caso {
