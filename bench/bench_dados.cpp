@@ -251,7 +251,7 @@ void BM_PostsPeloModulo(benchmark::State &state)
                 qt[k]->setAsFixo(Fixo::deBruto(qint64(i + int(k)) * 2500));
             ds->campo(QStringLiteral("ABERTA")).setAsString(QStringLiteral("Não"));
             ds->campo(QStringLiteral("INF")).setAsString(QStringLiteral("Sim"));
-            ds->post();     // insert, refresh, commit retaining
+            ds->post();     // insert, refresh, commit
         }
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         state.PauseTiming();
