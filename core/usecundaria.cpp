@@ -443,6 +443,14 @@ QString VazioSeMascara(const QString &Texto)
     return RemoveMascara(Texto).isEmpty() ? QString() : Texto;
 }
 
+bool TemDigito(const QString &Texto)
+{
+    for (const QChar c : Texto)
+        if (c.isDigit())
+            return true;
+    return false;
+}
+
 QString ReplicaTexto(const QString &Texto, int N)
 {
     return N <= 0 ? Texto : Texto.repeated(N);

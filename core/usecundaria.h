@@ -97,6 +97,8 @@ QString RemoveMascara(const QString &Texto);
 // Texto unchanged when RemoveMascara leaves something, else "" (an edit that holds only
 // its mask is empty).
 QString VazioSeMascara(const QString &Texto);
+// True when the text holds a digit: a masked field with something typed in it.
+bool TemDigito(const QString &Texto);
 // Texto repeated N times; once when N is 0 or less.
 QString ReplicaTexto(const QString &Texto, int N);
 // Accented letters to plain ones, "º"/"°" to "o.", "ª" to "a.".

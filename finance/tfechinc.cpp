@@ -48,14 +48,6 @@ bool abreCheque(const QString &codBanco, const QString &conta, const QString &ch
     return !ds->isEmpty();
 }
 
-bool temDigito(const QString &t)
-{
-    for (const QChar c : t)
-        if (c.isDigit())
-            return true;
-    return false;
-}
-
 // The cheque's key must be typed before it is looked up: the account, then the number
 // (the error shown and the field focused); true when both are there.
 bool chaveEChInformada(QLineEdit *conta, QLineEdit *cheque)
@@ -65,7 +57,7 @@ bool chaveEChInformada(QLineEdit *conta, QLineEdit *cheque)
         conta->setFocus();
         return false;
     }
-    if (!temDigito(cheque->text())) {
+    if (!TemDigito(cheque->text())) {
         MsgErro(QStringLiteral("Tem que ser informado número do cheque"));
         cheque->setFocus();
         return false;
@@ -289,7 +281,7 @@ void TFEChInc::BtnGravarClick()
 {
     if (!confereRegras())
         return;
-    if (EdConta->text().trimmed().isEmpty() || !temDigito(MEdCheque->text())) {
+    if (EdConta->text().trimmed().isEmpty() || !TemDigito(MEdCheque->text())) {
         CarregaCheque();
         return;
     }
@@ -356,7 +348,7 @@ TFEChBaixa::TFEChBaixa(QWidget *pai)
         fornecfunc::maiusculas(e);
     defineBotaoAbandonar(BtnAbandonar);
     regrasContaChequeECh(this, &conta_);
-    regraSaida(MEdDtComp, [this] { return !temDigito(MEdDtComp->text()) || !DataFutura(MEdDtComp->text(), true); });
+    regraSaida(MEdDtComp, [this] { return !TemDigito(MEdDtComp->text()) || !DataFutura(MEdDtComp->text(), true); });
     carregaAoEntrarECh(this, PnlChComp, [this] { CarregaCheque(); });
     for (QLineEdit *e : {MEdDtComp, EdObs})
         connect(e, &QLineEdit::textEdited, this, [this] { BtnGravar->setEnabled(carregado_); });
@@ -411,7 +403,7 @@ void TFEChBaixa::BtnGravarClick()
     if (!carregado_ || !confereRegras())
         return;
     std::optional<QDate> dtComp;
-    if (temDigito(MEdDtComp->text())) {
+    if (TemDigito(MEdDtComp->text())) {
         dtComp = campos::Data(MEdDtComp);
     } else if (!MsgSimNao(QStringLiteral("Deseja retirar o cheque da baixa ?"))) {
         Limpa();
@@ -476,7 +468,7 @@ void TFEChPrint::BtnListarClick()
                                 PrgBarPrint->setValue(feitos);
                             });
     mostra(r.resultado);
-    if (!r.resultado.feito() && !r.interrompido && r.impressos == 0 && !temDigito(MEdInicial->text())) {
+    if (!r.resultado.feito() && !r.interrompido && r.impressos == 0 && !TemDigito(MEdInicial->text())) {
         MEdInicial->setFocus();
         return;
     }

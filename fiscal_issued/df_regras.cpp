@@ -188,10 +188,7 @@ void AplicaSomas(Cabecalho &c, const Somas &s, Fixo d, int dec)
 
 Fixo AliqICMSCFOP(const QString &cfop, bool pessoaFisica)
 {
-    bool temDigito = false;
-    for (QChar ch : cfop)
-        temDigito = temDigito || ch.isDigit();
-    if (!temDigito)
+    if (!TemDigito(cfop))
         return Fixo();
     const auto l = FModule->conexao()->linhas(
         QStringLiteral("select AliqPF, AliqPJ from CFOP where Flag <> 3 and Util = 'Sim' and Codigo = cast(? as char(5))"),
@@ -573,14 +570,6 @@ void EscreveTransporte(db::DataSet *h, const Transporte &t, Fixo pesoBrutoSeZero
     c("NUMERO").setAsString(t.numeroVol);
     c("PESOBRUTO").setAsFixo((t.pesoBruto.ehZero() ? pesoBrutoSeZero : t.pesoBruto).arredonda(3));
     c("PESOLIQ").setAsFixo((t.pesoLiq.ehZero() ? pesoLiqSeZero : t.pesoLiq).arredonda(3));
-}
-
-bool TemDigito(const QString &texto)
-{
-    for (QChar ch : texto)
-        if (ch.isDigit())
-            return true;
-    return false;
 }
 
 QString DoisPrimeiros(const QString &entrada)

@@ -214,8 +214,6 @@ Transporte TransporteDe(const Dados &d)
 // Weights with 3 places.
 void EscreveTransporte(db::DataSet *h, const Transporte &t, Fixo pesoBrutoSeZero, Fixo pesoLiqSeZero);
 
-// True when the text holds a digit: a masked field (CFOP, CNPJ/CPF) with something typed in it.
-bool TemDigito(const QString &texto);
 // The code a combo's "NN - description" text starts with: its first two characters.
 QString DoisPrimeiros(const QString &entrada);
 

@@ -6,6 +6,7 @@
 #include "core/db/dataset.h"
 #include "core/modulos/modulo_dados.h"
 #include "core/modulos/modulos.h"
+#include "core/usecundaria.h"
 #include "fiscal_issued/padf_linhas.h"
 #include "fiscal_issued/df_regras.h"
 #include "core/db/gravacao_conjunta.h"

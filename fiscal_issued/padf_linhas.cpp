@@ -7,6 +7,7 @@
 #include "core/mensagens.h"
 #include "core/modulos/modulo_dados.h"
 #include "core/modulos/modulos.h"
+#include "core/usecundaria.h"
 #include "finance/financeiro_regras.h"
 #include "fiscal_issued/df_regras.h"
 #include "core/db/gravacao_conjunta.h"

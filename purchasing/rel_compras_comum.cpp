@@ -24,14 +24,6 @@ QString MascaraMoeda()
     return QStringLiteral("###,###,##0.00");
 }
 
-bool TemDigito(const QString &t)
-{
-    for (QChar ch : t)
-        if (ch.isDigit())
-            return true;
-    return false;
-}
-
 void DatasDeHoje(QLineEdit *inicial, QLineEdit *final_)
 {
     const QString hoje = hojeLocal().toString(QStringLiteral("dd/MM/yy"));

@@ -20,9 +20,6 @@ QString MascaraMoeda();
 // otherwise and as wide as given; a money field takes MascaraMoeda() and is right-aligned.
 inline constexpr rel::EstiloBanda EstiloCompras{7, 13, false};
 
-// Whether the text holds any digit (a mask with nothing typed holds none).
-bool TemDigito(const QString &t);
-
 // Both period fields set to today's date.
 void DatasDeHoje(QLineEdit *inicial, QLineEdit *final_);
 

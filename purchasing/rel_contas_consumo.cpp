@@ -298,7 +298,7 @@ void TFRelContas::BtnRelatorioClick()
     f.conta = conta_;
     f.inicio = LeData(MEdInicial->text());
     f.fim = LeData(MEdFinal->text());
-    f.cfop = relcompras::TemDigito(MEdCFOP->text()) ? MEdCFOP->text().trimmed() : QString();
+    f.cfop = TemDigito(MEdCFOP->text()) ? MEdCFOP->text().trimmed() : QString();
     if (!relcontas::Seleciona(f)) {
         MsgInformacao(QString::fromUtf8(relcontas::MsgNadaEncontrado));
         MEdInicial->setFocus();

@@ -450,7 +450,7 @@ void TFRelDFRecebido::BtnRelatorioClick()
     f.tipo = tipo_;
     f.inicio = relcompras::DataOpcional(MEdInicial);
     f.fim = relcompras::DataOpcional(MEdFinal);
-    f.cfop = relcompras::TemDigito(MEdCFOP->text()) ? MEdCFOP->text().trimmed() : QString();
+    f.cfop = TemDigito(MEdCFOP->text()) ? MEdCFOP->text().trimmed() : QString();
     if (EdCidade)
         f.cidade = EdCidade->text().trimmed();
     if (CBoxUF)

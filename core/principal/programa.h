@@ -4,9 +4,10 @@
 //
 //     vx::AplicacaoVorelix app(argc, argv);
 //     vx::iniciaAplicacao();
-//     vx::criaModulos();
-//     auto *principal = vx::criaFormulariosNucleo();
-//     ... the other subsystems' process-wide forms and registrations ...
+//     vx::criaModuloPrincipal();
+//     auto *principal = vx::criaFormulariosInicio();
+//     ... the other subsystems' registrations ...
+//     principal->aposLogin = [] { vx::criaModulos(); vx::criaFormulariosNucleo(); ... lists ... };
 //     const int r = vx::executaPrograma(app);
 //     ... the other subsystems' lists destroyed ...
 //     vx::destroiFormulariosNucleo();
