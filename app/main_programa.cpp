@@ -83,6 +83,25 @@ void destroiFormulariosSubsistemas()
     destroiListasCatalogo();
 }
 
+TFPrincipal *montaAteLogin(const QString &pastaPrograma)
+{
+    // Until the login only what it needs: the main data module (it holds the connection),
+    // the main form with its menus, the login and the forms on the menus by name.
+    criaModuloPrincipal();
+    TFPrincipal *principal = criaFormulariosInicio();
+    principal->PastaPrograma = pastaPrograma;
+    registraFormulariosSubsistemas();
+    principal->aposLogin = [principal] { criaAposLogin(principal); };
+    return principal;
+}
+
+void criaAposLogin(QWidget *principal)
+{
+    criaModulos();
+    criaFormulariosNucleo();
+    criaListasSubsistemas(principal);
+}
+
 int programaVorelix(int &argc, char **argv, const OpcoesPrograma &opcoes)
 {
     // The program folder is the executable's, as the application reports it.
@@ -93,20 +112,7 @@ int programaVorelix(int &argc, char **argv, const OpcoesPrograma &opcoes)
     iniciaAplicacao();
     carregaTraducoesQt();
 
-    // Until the login only what it needs: the main data module (it holds the connection),
-    // the main form with its menus, the login and the forms on the menus by name.  The other
-    // data modules, the users, company and about forms and the lookup lists are made once
-    // the login has been accepted.
-    criaModuloPrincipal();
-    TFPrincipal *principal = criaFormulariosInicio();
-    principal->PastaPrograma = pasta;
-    registraFormulariosSubsistemas();
-    principal->aposLogin = [principal] {
-        criaModulos();
-        criaFormulariosNucleo();
-        criaListasSubsistemas(principal);
-    };
-
+    TFPrincipal *principal = montaAteLogin(pasta);
     if (opcoes.antesDoLaco)
         opcoes.antesDoLaco(*principal);
     const int resultado = executaPrograma(app);
