@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, prepares the database on a first run, and starts the
-# program.
+# Installs what is missing, builds the program and its tools (not the tests: ./test.sh),
+# prepares the database on a first run, and starts the program.
 #
 # First run: when the program folder (build/bin) has no DatabaseName.INI, a new database
 # is created at build/bin/dados/VORELIX.FDB with the company's settings of
@@ -10,7 +10,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 bash scripts/instala-dependencias.sh
-bash scripts/compila.sh
+bash scripts/compila.sh programa
 
 PASTA_PROGRAMA="$(pwd)/build/bin"
 bash scripts/primeira-execucao.sh "$PASTA_PROGRAMA"

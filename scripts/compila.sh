@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
 # Configures (once) and builds into build/.
+#
+# Usage: scripts/compila.sh [ALVO...]   (default: everything; ./run.sh asks for "programa",
+# the program and its tools)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # ccache hashes paths below this folder relative to it, so a build in a fresh clone reuses
@@ -7,10 +10,21 @@ cd "$(dirname "$0")/.."
 # through its compiler launcher).
 export CCACHE_BASEDIR="$(pwd)"
 if [ ! -f build/CMakeCache.txt ]; then
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+    # Ninja when there is one: it compiles a library's sources while the libraries it links
+    # are still being built (Make waits for each one to be complete), so every processor
+    # stays busy.  A build folder keeps the generator it was configured with.
+    gerador=()
+    if command -v ninja >/dev/null 2>&1; then
+        gerador=(-G Ninja)
+    fi
+    cmake -S . -B build "${gerador[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
 # VX_WERROR=1 in the environment (CI sets it) builds with warnings as errors.
 if [ "${VX_WERROR:-0}" = 1 ]; then
     cmake -S . -B build -DVX_WERROR=ON > /dev/null
 fi
-cmake --build build -j"$(bash scripts/nucleos.sh)"
+alvos=()
+for a in "$@"; do
+    alvos+=(--target "$a")
+done
+cmake --build build -j"$(bash scripts/nucleos.sh)" "${alvos[@]}"

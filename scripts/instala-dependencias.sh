@@ -3,7 +3,7 @@
 set -euo pipefail
 
 PACOTES=(
-    build-essential cmake ccache pkg-config
+    build-essential cmake ccache pkg-config ninja-build lld
     qt6-base-dev qt6-base-dev-tools libgl-dev
     firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
     firebird3.0-server

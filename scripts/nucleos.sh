@@ -2,6 +2,10 @@
 # Prints how many processors this process may use: its CPU affinity (nproc, which taskset
 # narrows), capped by a cgroup CPU quota (a container limited to 2 CPUs on a bigger host
 # still sees every processor in its affinity).
+#
+# --testes: how many tests CTest runs at once, twice that: a test spends much of its time
+# waiting (on the disk, on the database engine's locks, on a server it started), and a
+# second test per processor uses that time.
 n=$(nproc)
 cota=""
 if [ -r /sys/fs/cgroup/cpu.max ]; then
@@ -20,4 +24,7 @@ if [ -n "$cota" ]; then
     fi
 fi
 [ "$n" -lt 1 ] && n=1
+if [ "${1:-}" = --testes ]; then
+    n=$((2 * n))
+fi
 echo "$n"

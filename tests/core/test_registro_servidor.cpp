@@ -101,12 +101,22 @@ TEST_F(ModulosBanco, IncGerador)
 TEST_F(ModulosBanco, DataHoraServidorDoBanco)
 {
     instalaRelogio({});
+    // The server's clock is this machine's: its day is the one of before or of after the
+    // calls (the two differ when midnight passes meanwhile).
+    const QDate antes = QDate::currentDate();
     const QString data = DataHoraServidor(1);
     const QString hora = DataHoraServidor(2);
     const QString ambas = DataHoraServidor(0);
-    EXPECT_EQ(data, QDate::currentDate().toString("dd/MM/yy"));
+    const QDate depois = QDate::currentDate();
+    EXPECT_TRUE(data == antes.toString("dd/MM/yy") || data == depois.toString("dd/MM/yy")) << data.toStdString();
     EXPECT_TRUE(QRegularExpression("^\\d\\d:\\d\\d:\\d\\d$").match(hora).hasMatch()) << hora.toStdString();
-    EXPECT_LE(std::abs(QTime::fromString(hora, "hh:mm:ss").secsTo(QTime::currentTime())), 5);
+    // Seconds apart, across midnight too.
+    int diferenca = QTime::fromString(hora, "hh:mm:ss").secsTo(QTime::currentTime());
+    if (diferenca > 12 * 3600)
+        diferenca -= 24 * 3600;
+    else if (diferenca < -12 * 3600)
+        diferenca += 24 * 3600;
+    EXPECT_LE(std::abs(diferenca), 5);
     EXPECT_TRUE(ambas.startsWith(data + ' ')) << ambas.toStdString();
     EXPECT_EQ(ambas.size(), 17);
     EXPECT_TRUE(FModule->IBDSMaiorValor->active());

@@ -24,6 +24,8 @@
 #include <gtest/gtest.h>
 #include <gtest/gtest-spi.h>
 
+#include <utime.h>
+
 using namespace vx;
 using vx::teste::DialogosTeste;
 
@@ -270,6 +272,14 @@ TEST(ModalSeam, EscolhaDeArquivoRealEmPortugues)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray(2048, 'x'));
     }
+    // Both dated on a day of their own (midday, local time), not today's: the check below
+    // must not depend on the day the test runs, nor fail when the clock passes midnight.
+    const QDateTime dataFixa(QDate(2021, 2, 3), QTime(12, 0));
+    for (const QString &nome : {QStringLiteral("sub"), QStringLiteral("dados.txt")}) {
+        utimbuf tempos{};
+        tempos.actime = tempos.modtime = time_t(dataFixa.toSecsSinceEpoch());
+        ASSERT_EQ(::utime(QFile::encodeName(pasta.filePath(nome)).constData(), &tempos), 0) << nome.toStdString();
+    }
     QFileDialog *visto = nullptr;
     QStringList rotulos, cabecalhos, colunasPasta, colunasArquivo;
     QString aceitar, gravado;
@@ -323,12 +333,12 @@ TEST(ModalSeam, EscolhaDeArquivoRealEmPortugues)
     EXPECT_EQ(rotulos, (QStringList{"Examinar:", "Nome do arquivo:", "Arquivos do tipo:"}));
     EXPECT_EQ(cabecalhos, (QStringList{"Nome", "Tamanho", "Tipo", "Modificado em"}));
     EXPECT_EQ(aceitar, QStringLiteral("&Salvar"));
-    const QString hoje = QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy"));
+    const QString dia = dataFixa.toString(QStringLiteral("dd/MM/yyyy"));
     ASSERT_EQ(colunasPasta.size(), 3);
     EXPECT_EQ(colunasPasta[0], QString());
     EXPECT_EQ(colunasPasta[1], QStringLiteral("Pasta"));
-    EXPECT_TRUE(colunasPasta[2].startsWith(hoje)) << colunasPasta[2].toStdString();
+    EXPECT_TRUE(colunasPasta[2].startsWith(dia)) << colunasPasta[2].toStdString();
     EXPECT_EQ(colunasArquivo[0], QStringLiteral("2,0 KB"));
     EXPECT_EQ(colunasArquivo[1], QStringLiteral("Arquivo TXT"));
-    EXPECT_TRUE(colunasArquivo[2].startsWith(hoje)) << colunasArquivo[2].toStdString();
+    EXPECT_TRUE(colunasArquivo[2].startsWith(dia)) << colunasArquivo[2].toStdString();
 }

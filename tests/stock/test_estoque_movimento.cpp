@@ -5,6 +5,7 @@
 #include "catalogue/test_compos_comum.h"
 #include "stock/movimento_regras.h"
 
+#include <QElapsedTimer>
 #include <QThread>
 
 #include <atomic>
@@ -234,18 +235,40 @@ TEST_F(Movimento, DuasSaidasAoMesmoTempoQueOEstoqueCobreAmbasGravam)
     // The other station works on a thread of its own, as another program would.
     Resultado rOutra = ResultadoRegra::recusa(QString());
     std::atomic<bool> outraTerminou{false};
+    std::atomic<bool> outraLeu{false};
     std::atomic<bool> primeiraGravou{false};
     bool outraTerminouAntes = true;
     std::thread estacao;
+    // Watches the other station's attachment from a third one.
+    const QVariant anexoOutra = outra().valor(QStringLiteral("select current_connection from rdb$database"));
+    db::Conexao monitor;
+    monitor.conecta(banco.caminho(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+    Ganchos gOutra;
+    gOutra.aposLeitura = [&] { outraLeu = true; };
     Ganchos g;
     g.entreGravacoes = [&] {
         // This station holds the stock row now; the other one starts its exit and waits.
         estacao = std::thread([&] {
-            rOutra = mostrado(gravaSaida(Familia::PA, saidaGrade(3, "2"), &outra()));
+            rOutra = mostrado(gravaSaida(Familia::PA, saidaGrade(3, "2"), &outra(), gOutra));
             outraTerminouAntes = !primeiraGravou;
             outraTerminou = true;
         });
-        QThread::msleep(400);
+        // It has read the stock and its next statement takes the row: that statement is
+        // seen running (waiting for this station) however slow the machine is.  The other
+        // waits at most esperaTrava() seconds once it waits, and it is seen within a few milliseconds.
+        QElapsedTimer relogio;
+        relogio.start();
+        bool esperando = false;
+        while (!esperando && !outraTerminou && relogio.elapsed() < 30000) {
+            esperando = outraLeu
+                        && monitor.valor(QStringLiteral("select count(*) from MON$STATEMENTS "
+                                                        "where MON$ATTACHMENT_ID = ? and MON$STATE = 1"),
+                                         {anexoOutra})
+                                   .toInt() > 0;
+            if (!esperando)
+                QThread::msleep(5);
+        }
+        EXPECT_TRUE(esperando) << "the other station never reached the locked row";
         EXPECT_FALSE(outraTerminou);
     };
     const Resultado rEsta = mostrado(gravaSaida(Familia::PA, saidaGrade(3, "2"), nullptr, g));

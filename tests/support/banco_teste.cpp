@@ -1,6 +1,9 @@
 #include "support/banco_teste.h"
 
+#include "core/db/erro_banco.h"
 #include "core/schema/banco_novo.h"
+
+#include <firebird/Interface.h>
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -57,11 +60,50 @@ QString bancoModelo()
     QDir().mkpath(info.absolutePath());
     const QString novo = info.absolutePath() + QStringLiteral("/modelo-%1.fdb").arg(QUuid::createUuid().toString(QUuid::Id128));
     vx::schema::criaBancoNovo(novo, senha);
+    desligaEscritaForcada(novo);
     if (velho)
         QFile::remove(modelo);
     if (!QFile::rename(novo, modelo))
         QFile::remove(novo);  // another program put its template there first
     return modelo;
+}
+
+void desligaEscritaForcada(const QString &caminho)
+{
+    // The setting is changed by an attach that asks for it (the owner's or SYSDBA's).
+    vx::db::preparaPastaTravas();
+    Firebird::IMaster *mestre = Firebird::fb_get_master_interface();
+    Firebird::ThrowStatusWrapper st(mestre->getStatus());
+    Firebird::IXpbBuilder *dpb = nullptr;
+    Firebird::IProvider *prov = nullptr;
+    Firebird::IAttachment *anexo = nullptr;
+    try {
+        dpb = mestre->getUtilInterface()->getXpbBuilder(&st, Firebird::IXpbBuilder::DPB, nullptr, 0);
+        dpb->insertString(&st, isc_dpb_user_name, "SYSDBA");
+        dpb->insertString(&st, isc_dpb_password, senha.toUtf8().constData());
+        dpb->insertTag(&st, isc_dpb_utf8_filename);
+        dpb->insertString(&st, isc_dpb_config, "Providers=Engine12");
+        dpb->insertInt(&st, isc_dpb_force_write, 0);
+        prov = mestre->getDispatcher();
+        anexo = prov->attachDatabase(&st, caminho.toUtf8().constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
+        anexo->detach(&st);
+        anexo = nullptr;
+    } catch (const Firebird::FbException &e) {
+        char texto[1024];
+        mestre->getUtilInterface()->formatStatus(texto, sizeof texto, e.getStatus());
+        if (anexo)
+            anexo->release();
+        if (prov)
+            prov->release();
+        if (dpb)
+            dpb->dispose();
+        st.dispose();
+        throw vx::db::ErroBanco(QStringLiteral("Não foi possível desligar a escrita forçada de %1: %2")
+                                    .arg(caminho, QString::fromUtf8(texto)));
+    }
+    prov->release();
+    dpb->dispose();
+    st.dispose();
 }
 
 QString copiaBancoModelo()

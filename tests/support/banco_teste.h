@@ -6,6 +6,11 @@
 // a test program run by hand makes it when it is missing or older than the program itself
 // (so a changed schema never meets an old template).  The environment variable
 // VX_BANCO_MODELO names another template, used as it is.
+//
+// Every template is made with synchronous writes off (and so is every copy of it, the
+// setting lives in the file's header): a test's commits do not wait for the disk.  A test
+// database is thrown away after the test, so what a crash could lose does not matter; a
+// company's database is never made this way.
 
 #include "core/db/conexao.h"
 
@@ -22,6 +27,10 @@ QString pastaFontes();
 QString pastaProgramas();
 
 QString bancoModelo();
+
+// Turns off synchronous writes (forced writes) of the database file `caminho`, which no one
+// else may have open.  For test databases only.  Throws vx::db::ErroBanco.
+void desligaEscritaForcada(const QString &caminho);
 
 // A copy of the template in the current test's own temporary folder (one folder per test,
 // removed when the next test asks for a copy, and at the end of the program).
