@@ -41,7 +41,8 @@ protected:
     RecCarregado carregado(const QString &codigo, const QDate &dtDoc = DtDoc)
     {
         return {codigo, dtDoc,
-                valorNoBanco("select UDHUM from Rec where Flag <> 3 and Codigo = ? and DtDoc = ?", {codigo, dtDoc}).toString()};
+                valorNoBanco("select UDHUM from Rec where Flag <> 3 and Codigo = ? and DtDoc = ?", {codigo, dtDoc}).toString(),
+                valorNoBanco("select VERSAOREG from Rec where Flag <> 3 and Codigo = ? and DtDoc = ?", {codigo, dtDoc})};
     }
     QVariant col(const QString &coluna, const QString &codigo = QStringLiteral("D1"))
     {
