@@ -485,6 +485,7 @@ void DataSet::carrega(int lote)
     m_linhas.clear();
     m_linhas.shrink_to_fit();
     d->lote = lote;
+    antesDoComando();
     ThrowStatusWrapper &st = status();
     try {
         d->cursor = c.p->stmt->openCursor(&st, tr, c.p->entrada.metadados(), c.p->entrada.buffer(), c.p->saida.metadados(), 0);
@@ -650,6 +651,7 @@ void DataSet::executaEscrita(Comando &c, const QString &oque)
     d->afetadas = -1;
     d->conflito = false;
     d->emUso = false;
+    antesDoComando();
     if (d->transacao && d->transacao->ativa())
         d->transacao->preparaEscrita();
     ligaParametros(c);

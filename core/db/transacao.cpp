@@ -146,6 +146,7 @@ void Transacao::commit()
         fechaDataSets();
         return;
     }
+    antesDoComando();
     ThrowStatusWrapper &st = status();
     try {
         m_tr->commit(&st);   // releases the interface on success
@@ -159,6 +160,7 @@ void Transacao::commit()
 void Transacao::commitRetaining()
 {
     exigeAtiva("CommitRetaining");
+    antesDoComando();
     ThrowStatusWrapper &st = status();
     if (m_isolamento == Isolamento::LeituraLeve) {
         if (m_leituraAdiada || m_leitura)
