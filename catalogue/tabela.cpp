@@ -378,7 +378,8 @@ void TFPATabela::BtnExcluirClick()
         if (carregada.existe())
             vx::mostra(vx::tabela::excluiTabelaComResultado(*tabela->conexao(), LeInteiro(codigo),
                                                             carregada.valor(QStringLiteral("UDHUM")),
-                                                            carregada.valor(QStringLiteral("FLAG"))));
+                                                            carregada.valor(QStringLiteral("FLAG")),
+                                                            carregada.valor(QStringLiteral("VERSAOREG"))));
         else
             MsgErro(msgExclusaoNaoFeita());
     }

@@ -9,17 +9,20 @@ namespace vx::tabela {
 
 namespace {
 
-// One statement, so one transaction: the table row first (guarded by its loaded stamp);
+// One statement, so one transaction: the table row first (guarded by its loaded stamp and
+// version);
 // the items only when the table row was marked.  Returns the table rows and the items
 // marked.
 const char *const SQL_EXCLUI = R"(execute block (
-  CODTABELA integer = ?, CARIMBO varchar(75) = ?, UDHUM_CARREGADO varchar(75) = ?, FLAG_CARREGADA integer = ?)
+  CODTABELA integer = ?, CARIMBO varchar(75) = ?, UDHUM_CARREGADO varchar(75) = ?, FLAG_CARREGADA integer = ?,
+  COMPARA_VERSAO integer = ?, VERSAO_CARREGADA bigint = ?)
 returns (TABELAS integer, ITENS integer)
 as
 begin
   update PATABELA set FLAG = 3, UDHUM = :CARIMBO
    where CODIGO = :CODTABELA and FLAG <> 3
-     and UDHUM is not distinct from :UDHUM_CARREGADO and FLAG is not distinct from :FLAG_CARREGADA;
+     and UDHUM is not distinct from :UDHUM_CARREGADO and FLAG is not distinct from :FLAG_CARREGADA
+     and (COMPARA_VERSAO = 0 or VERSAOREG is not distinct from :VERSAO_CARREGADA);
   TABELAS = row_count;
   ITENS = 0;
   if (TABELAS = 1) then
@@ -48,14 +51,16 @@ bool ehConflito(const db::ErroBanco &e)
 
 } // namespace
 
-Exclusao excluiTabela(db::Conexao &conexao, int codigo, const QVariant &udhum, const QVariant &flag)
+Exclusao excluiTabela(db::Conexao &conexao, int codigo, const QVariant &udhum, const QVariant &flag,
+                      const QVariant &versao)
 {
     Exclusao r;
     try {
         const std::vector<QVariantList> linhas = conexao.linhas(
             QString::fromLatin1(SQL_EXCLUI),
             {codigo, CarimboUDHUM(3), udhum.isNull() ? QVariant() : QVariant(udhum.toString()),
-             flag.isNull() ? QVariant() : QVariant(flag.toInt())});
+             flag.isNull() ? QVariant() : QVariant(flag.toInt()), versao.isValid() ? 1 : 0,
+             versao.isNull() ? QVariant() : QVariant(versao.toLongLong())});
         const int tabelas = linhas.empty() ? 0 : linhas.front().value(0).toInt();
         if (tabelas != 1) {
             r.resultado = ResultadoExclusao::Alterada;
@@ -72,9 +77,10 @@ Exclusao excluiTabela(db::Conexao &conexao, int codigo, const QVariant &udhum, c
     return r;
 }
 
-ResultadoRegra excluiTabelaComResultado(db::Conexao &conexao, int codigo, const QVariant &udhum, const QVariant &flag)
+ResultadoRegra excluiTabelaComResultado(db::Conexao &conexao, int codigo, const QVariant &udhum, const QVariant &flag,
+                                        const QVariant &versao)
 {
-    const Exclusao r = excluiTabela(conexao, codigo, udhum, flag);
+    const Exclusao r = excluiTabela(conexao, codigo, udhum, flag, versao);
     if (r.resultado == ResultadoExclusao::Excluida)
         return ResultadoRegra();
     return ResultadoRegra::conflito(msgExclusaoNaoFeita());

@@ -31,12 +31,15 @@ struct Exclusao {
 };
 
 // Marks table `codigo` and its live items deleted, provided the table row still has the
-// stamp udhum/flag that the form loaded (udhum may be null).  Other database failures are
-// thrown (db::ErroBanco), with nothing written.
-Exclusao excluiTabela(db::Conexao &conexao, int codigo, const QVariant &udhum, const QVariant &flag);
+// stamp udhum/flag that the form loaded (udhum may be null) and, when versao is given (a
+// null one: the row had none), the same row version.  Other database failures are thrown
+// (db::ErroBanco), with nothing written.
+Exclusao excluiTabela(db::Conexao &conexao, int codigo, const QVariant &udhum, const QVariant &flag,
+                      const QVariant &versao = QVariant());
 
 // The same as an outcome: done, or a conflict with the data modules' message when the table
 // was not deleted.
-ResultadoRegra excluiTabelaComResultado(db::Conexao &conexao, int codigo, const QVariant &udhum, const QVariant &flag);
+ResultadoRegra excluiTabelaComResultado(db::Conexao &conexao, int codigo, const QVariant &udhum, const QVariant &flag,
+                                        const QVariant &versao = QVariant());
 
 } // namespace vx::tabela

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QEvent>
 
+#include <exception>
 #include <memory>
 
 namespace vx {
@@ -159,6 +160,19 @@ void TFPAConfT::BtnConfClick()
     if (!ui->BtnConf->isEnabled() || emConfirmacao_)
         return;
     emConfirmacao_ = true;
+    // A failure that ends the click (a lost server) leaves the form ready for the next
+    // one: nothing was written (or all was), and the order stays chosen.
+    struct Fim {
+        TFPAConfT *f;
+        int emCurso = std::uncaught_exceptions();
+        ~Fim()
+        {
+            if (std::uncaught_exceptions() > emCurso) {
+                f->emConfirmacao_ = false;
+                f->ui->BtnConf->setEnabled(true);
+            }
+        }
+    } fim{this};
     ui->BtnAbandonar->setFocus();
     ui->BtnConf->setEnabled(false);
     const QString codPed = QString::number(ui->EdCodPedido->text().trimmed().toLongLong());

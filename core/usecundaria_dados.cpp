@@ -139,6 +139,39 @@ bool ConfereLinhaCarregada(db::DataSet *DataSet, const LinhaCarregada &Carregada
     return false;
 }
 
+QVariant VersaoDaLinha(const db::DataSet &dsConst)
+{
+    auto &ds = const_cast<db::DataSet &>(dsConst);   // fields are read only
+    const QString v = schema::colunaVersaoLinha();
+    if (v.isEmpty() || !ds.active() || ds.isEmpty())
+        return QVariant();
+    const db::Campo *c = ds.procuraCampo(v);
+    return c && !c->isNull() ? QVariant(c->valor().toLongLong()) : QVariant();
+}
+
+CarimboLido CarimboLido::de(const db::DataSet &dsConst)
+{
+    auto &ds = const_cast<db::DataSet &>(dsConst);   // fields are read only
+    const db::Campo *c = ds.active() && !ds.isEmpty() ? ds.procuraCampo(QStringLiteral("UDHUM")) : nullptr;
+    return CarimboLido(c ? c->asString() : QString(), VersaoDaLinha(ds));
+}
+
+bool CarimboLido::confere(const db::DataSet &dsConst) const
+{
+    auto &ds = const_cast<db::DataSet &>(dsConst);
+    const db::Campo *c = ds.active() && !ds.isEmpty() ? ds.procuraCampo(QStringLiteral("UDHUM")) : nullptr;
+    return c && c->asString() == udhum && MesmaVersao(VersaoDaLinha(ds), versao);
+}
+
+bool MesmaVersao(const QVariant &a, const QVariant &b)
+{
+    const bool nulaA = !a.isValid() || a.isNull();
+    const bool nulaB = !b.isValid() || b.isNull();
+    if (nulaA || nulaB)
+        return nulaA == nulaB;
+    return a.toLongLong() == b.toLongLong();
+}
+
 bool InsModDel(db::DataSet *DataSet, const QString &Campos, const QString &Valores, const QString &Modo)
 {
     return InsModDel(DataSet, Campos, Valores, Modo, LinhaCarregada());

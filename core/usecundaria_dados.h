@@ -86,6 +86,28 @@ bool InsModDel(db::DataSet *DataSet, const QString &Campos, const QString &Valor
 // when it is empty) is still Carregada; otherwise the data modules' message and false.
 bool ConfereLinhaCarregada(db::DataSet *DataSet, const LinhaCarregada &Carregada);
 
+// The stamp and version of the row a form loaded, which a rule compares with the row as it
+// stands when it writes (a stamp alone, from a caller that has no version, matches only a
+// row that has none).
+struct CarimboLido {
+    QString udhum;
+    QVariant versao;
+    CarimboLido() = default;
+    CarimboLido(const QString &u, const QVariant &v = QVariant()) : udhum(u), versao(v) {}
+    // The dataset's current row.
+    static CarimboLido de(const db::DataSet &ds);
+    // The dataset's current row has this stamp and version.
+    bool confere(const db::DataSet &ds) const;
+};
+
+// The version of the dataset's current row (the column every guarded table has, kept by the
+// database at each change; null when the select does not read it or the row was written
+// before the column existed).  A rule that names the row a form loaded by its stamp
+// compares this too, so that two changes by the same user within one minute are told apart.
+QVariant VersaoDaLinha(const db::DataSet &ds);
+// The same version: both null, or equal.
+bool MesmaVersao(const QVariant &a, const QVariant &b);
+
 // The audit stamp of the current row.  Tipo 1 (after insert) and 2 (after edit): UDHUM :=
 // the stamp, Flag := Tipo.  Tipo 3 (before delete): cancels any pending change, puts the
 // row into edit, stamps it with Flag 3 and posts.  Any other Tipo: a message, nothing done.

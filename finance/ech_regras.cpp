@@ -306,7 +306,7 @@ ResultadoRun ImprimeRun(const QString &codBanco, const QString &conta, const QSt
 
 // --- Cheques ----------------------------------------------------------------------------
 
-Resultado GravaECh(const DadosECh &d, const std::optional<QString> &udhumCarregado, db::Conexao *conexao)
+Resultado GravaECh(const DadosECh &d, const std::optional<CarimboLido> &udhumCarregado, db::Conexao *conexao)
 {
     if (d.valor.ehZero())
         return Resultado::recusa(QStringLiteral("Valor do cheque tem que ser diferente de \"0,00\""), TipoMsg::Erro,
@@ -319,7 +319,7 @@ Resultado GravaECh(const DadosECh &d, const std::optional<QString> &udhumCarrega
         db::DataSet *ds = g->conjunto(FModuleDoc->IBDSECh);
         const bool existe = pegaCheque(*g, ds, d.codBanco, d.conta, d.cheque);
         if (existe) {
-            if (udhumCarregado && ds->campo(QStringLiteral("UDHUM")).asString() != *udhumCarregado)
+            if (udhumCarregado && !udhumCarregado->confere(*ds))
                 return conflito(*g);
             if (clareado(ds))
                 return recusa(*g, QStringLiteral("Cheque foi dado baixa.  Alteração negada."));

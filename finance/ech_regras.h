@@ -10,6 +10,7 @@
 
 #include "core/db/fixo.h"
 #include "core/resultado_regra.h"
+#include "core/usecundaria_dados.h"
 
 #include <QDate>
 #include <QString>
@@ -111,8 +112,8 @@ struct DadosECh {
 };
 // Saves the cheque of that bank, account and number (the row found is altered, else one
 // is added with today as its entry day).  The amount must be above zero (else refused
-// naming EdValor); a cleared cheque is refused.  udhumCarregado: the stamp of the row the form loaded (none: a new cheque).
-Resultado GravaECh(const DadosECh &d, const std::optional<QString> &udhumCarregado = std::nullopt,
+// naming EdValor); a cleared cheque is refused.  udhumCarregado: the stamp and version of the row the form loaded (none: a new cheque).
+Resultado GravaECh(const DadosECh &d, const std::optional<CarimboLido> &udhumCarregado = std::nullopt,
                    db::Conexao *conexao = nullptr);
 // Deletes the cheque (kept with FLAG 3); a cleared one is refused.
 Resultado ExcluiECh(const QString &codBanco, const QString &conta, const QString &cheque,

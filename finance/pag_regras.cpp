@@ -265,7 +265,7 @@ QString MsgSituacaoParcial(Fixo valor, Fixo total)
 
 // --- Entry ----------------------------------------------------------------------------
 
-Resultado GravaPag(const DadosPag &d, const std::optional<QString> &udhumCarregado, db::Conexao *conexao)
+Resultado GravaPag(const DadosPag &d, const std::optional<CarimboLido> &udhumCarregado, db::Conexao *conexao)
 {
     if (d.tipo.trimmed().isEmpty())
         return Resultado::recusa(QStringLiteral("Tem que ser informado o tipo de documento."), TipoMsg::Erro,
@@ -282,7 +282,7 @@ Resultado GravaPag(const DadosPag &d, const std::optional<QString> &udhumCarrega
         if (existe != !pag->isEmpty())
             return conflito(*g);
         if (existe) {
-            if (udhumCarregado && pag->campo(QStringLiteral("UDHUM")).asString() != *udhumCarregado)
+            if (udhumCarregado && !udhumCarregado->confere(*pag))
                 return conflito(*g);
             const QString motivo = motivoDe(pag);
             if (!motivo.isEmpty())
@@ -322,7 +322,7 @@ Resultado GravaPag(const DadosPag &d, const std::optional<QString> &udhumCarrega
     }
 }
 
-Resultado ExcluiPag(const QString &codigo, int codFornec, const std::optional<QString> &udhumCarregado,
+Resultado ExcluiPag(const QString &codigo, int codFornec, const std::optional<CarimboLido> &udhumCarregado,
                     db::Conexao *conexao)
 {
     std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
@@ -333,7 +333,7 @@ Resultado ExcluiPag(const QString &codigo, int codFornec, const std::optional<QS
         abrePag(pag, codigo, codFornec);
         if (pag->isEmpty())
             return conflito(*g);
-        if (udhumCarregado && pag->campo(QStringLiteral("UDHUM")).asString() != *udhumCarregado)
+        if (udhumCarregado && !udhumCarregado->confere(*pag))
             return conflito(*g);
         const QString motivo = MotivoPagBloqueado(pag->campo(QStringLiteral("BAIXA")).asString(),
                                                   pag->campo(QStringLiteral("VRCONTA")).asFixo());

@@ -12,6 +12,7 @@
 
 #include "core/db/fixo.h"
 #include "core/resultado_regra.h"
+#include "core/usecundaria_dados.h"
 
 #include <QDate>
 #include <QString>
@@ -80,13 +81,13 @@ struct DadosPag {
 // Saves the payable of that number and supplier: the row found is altered, else one is
 // added with today as its entry day.  Refused: no type (field CBoxTipo), value zero (EdValor), or a row found that
 // is settled or paid on account (it is never written back as open).  udhumCarregado:
-// the stamp of the row the form loaded (none for a new payable); a row changed since is
+// the stamp and version of the row the form loaded (none for a new payable); a row changed since is
 // a conflict.
-Resultado GravaPag(const DadosPag &d, const std::optional<QString> &udhumCarregado = std::nullopt,
+Resultado GravaPag(const DadosPag &d, const std::optional<CarimboLido> &udhumCarregado = std::nullopt,
                    db::Conexao *conexao = nullptr);
 // Deletes the payable of that number and supplier and its partial payments (each kept
 // with FLAG 3).  A settled payable or one paid on account is refused.
-Resultado ExcluiPag(const QString &codigo, int codFornec, const std::optional<QString> &udhumCarregado = std::nullopt,
+Resultado ExcluiPag(const QString &codigo, int codFornec, const std::optional<CarimboLido> &udhumCarregado = std::nullopt,
                     db::Conexao *conexao = nullptr);
 
 // --- Settlement -----------------------------------------------------------------------

@@ -30,14 +30,14 @@ const QStringList &ColunasReconf(Tipo t)
         QStringLiteral("VEND"),    QStringLiteral("DTVENC"),   QStringLiteral("MULTA"),    QStringLiteral("VRMULTA"),
         QStringLiteral("JRMES"),   QStringLiteral("VRJURO"),   QStringLiteral("VRCONTA"),  QStringLiteral("VRJRPGTO"),
         QStringLiteral("BAIXA"),   QStringLiteral("DESCONT"),  QStringLiteral("VRDESC"),   QStringLiteral("DTRECONF"),
-        QStringLiteral("USERRECONF"), QStringLiteral("UDHUM"), QStringLiteral("FLAG")};
+        QStringLiteral("USERRECONF"), QStringLiteral("UDHUM"), QStringLiteral("FLAG"), QStringLiteral("VERSAOREG")};
     static const QStringList rch{
         QStringLiteral("CHEQUE"),  QStringLiteral("DATA"),     QStringLiteral("DTCOMP1"),  QStringLiteral("DTCOMP2"),
         QStringLiteral("VALOR"),   QStringLiteral("AGENCIA"),  QStringLiteral("CONTA"),    QStringLiteral("CODBANCO"),
         QStringLiteral("BANCO"),   QStringLiteral("CODVEND"),  QStringLiteral("VEND"),     QStringLiteral("TITULAR"),
         QStringLiteral("CNPJ_CPF"), QStringLiteral("CODCLIENTE"), QStringLiteral("CLIENTE"), QStringLiteral("OBS"),
         QStringLiteral("BAIXA"),   QStringLiteral("DTRECONF"), QStringLiteral("USERRECONF"), QStringLiteral("UDHUM"),
-        QStringLiteral("FLAG")};
+        QStringLiteral("FLAG"),    QStringLiteral("VERSAOREG")};
     return t == Tipo::Recebimento ? rec : rch;
 }
 
@@ -72,6 +72,7 @@ std::vector<LinhaReconf> ConfirmaReconf(Tipo t, const std::vector<LinhaReconf> &
 {
     std::vector<LinhaReconf> restantes;
     const QString guarda = QStringLiteral(" and Flag = ? and UDHUM is not distinct from cast(? as varchar(75))"
+                                          " and VERSAOREG is not distinct from cast(? as bigint)"
                                           " and (UserReconf is null or UserReconf = cast(? as varchar(30)))");
     for (const LinhaReconf &l : linhas) {
         const QVariantMap &c = l.colunas;
@@ -86,7 +87,8 @@ std::vector<LinhaReconf> ConfirmaReconf(Tipo t, const std::vector<LinhaReconf> &
                                  " and Cheque = cast(? as varchar(7)) and Conta = cast(? as varchar(15))");
             params << c.value(QStringLiteral("CODBANCO")) << c.value(QStringLiteral("CHEQUE")) << c.value(QStringLiteral("CONTA"));
         }
-        params << c.value(QStringLiteral("FLAG")) << c.value(QStringLiteral("UDHUM")) << usuarioCifrado;
+        params << c.value(QStringLiteral("FLAG")) << c.value(QStringLiteral("UDHUM")) << c.value(QStringLiteral("VERSAOREG"))
+               << usuarioCifrado;
         try {
             if (con(conexao).executa(sql + guarda, params) == 0)
                 restantes.push_back(l);

@@ -180,7 +180,7 @@ bool carregaRec(GravacaoConjunta &g, db::DataSet *rec, const RecCarregado &r)
         == 0)
         return false;
     abre(rec, {QStringLiteral("select * from Rec"), QStringLiteral("where Flag <> 3"), cond}, paramsChave(r.codigo, r.dtDoc));
-    return !rec->isEmpty() && campo(rec, "UDHUM") == r.udhum;
+    return !rec->isEmpty() && campo(rec, "UDHUM") == r.udhum && MesmaVersao(VersaoDaLinha(*rec), r.versao);
 }
 
 void poeRec(db::DataSet *rec, const DadosRec &d)

@@ -49,11 +49,12 @@ bool ImprimeRec(const QString &codigo, const QDate &dtDoc, const QString &tipo);
 
 // --- Entry ------------------------------------------------------------------------------------
 
-// The row a form loaded: its key and stamp.
+// The row a form loaded: its key, stamp and version (VersaoDaLinha).
 struct RecCarregado {
     QString codigo;
     QDate dtDoc;
     QString udhum;
+    QVariant versao;
 };
 
 struct DadosRec {

@@ -273,7 +273,7 @@ void TFEChInc::CarregaCheque()
         return;
     }
     mostraChequeECh(this);
-    carregado_ = ds->campo(QStringLiteral("UDHUM")).asString();
+    carregado_ = CarimboLido::de(*ds);
     BtnExcluir->setEnabled(true);
 }
 

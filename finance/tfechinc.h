@@ -5,6 +5,7 @@
 // comes with it) and its number.
 
 #include "core/ui/formbase.h"
+#include "core/usecundaria_dados.h"
 #include "finance/pag_campos.h"
 
 #include <optional>
@@ -49,7 +50,7 @@ protected:
 private:
     Ui::TFEChInc *ui;
     financeiro::campos::CamposConta conta_;
-    std::optional<QString> carregado_;
+    std::optional<CarimboLido> carregado_;
 };
 
 class TFEChBaixa : public FormBase {

@@ -176,7 +176,7 @@ void TFPagInc::carrega()
     campos::PoeValor(EdVrDesc, c("VRDESC").asFixo());
     campos::PoeValor(EdVrLiq, c("VRLIQ").asFixo());
     EdObs->setText(c("OBS").asString());
-    carregada_ = c("UDHUM").asString();
+    carregada_ = CarimboLido::de(*ds);
     nomeado_ = true;
     if (!jaAlterado)
         reiniciaEdicao();

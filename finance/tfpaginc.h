@@ -4,6 +4,7 @@
 // when found, else offered as new); a settled payable or one paid on account is refused.
 
 #include "core/ui/formbase.h"
+#include "core/usecundaria_dados.h"
 
 #include <optional>
 
@@ -50,7 +51,7 @@ private:
 
     Ui::TFPagInc *ui;
     bool nomeado_ = false;                 // the document panel has its payable
-    std::optional<QString> carregada_;     // stamp of the payable loaded (none: new)
+    std::optional<CarimboLido> carregada_;   // stamp of the payable loaded (none: new)
 };
 
 } // namespace vx

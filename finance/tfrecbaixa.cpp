@@ -15,6 +15,7 @@
 #include "core/ui/larguras.h"
 #include "core/ui/modal.h"
 #include "core/usecundaria.h"
+#include "core/usecundaria_dados.h"
 #include "finance/financeiro_regras.h"
 #include "finance/rec_campos.h"
 #include "finance/tfrecloc.h"
@@ -196,7 +197,8 @@ void TFRecBaixa::carrega()
         QTimer::singleShot(0, this, [this] { FormShow(); });
         return;
     }
-    carregado_ = recebimento::RecCarregado{t("CODIGO"), ds->campo(QStringLiteral("DTDOC")).asDate(), t("UDHUM")};
+    carregado_ = recebimento::RecCarregado{t("CODIGO"), ds->campo(QStringLiteral("DTDOC")).asDate(), t("UDHUM"),
+                                                 VersaoDaLinha(*ds)};
     EdCodigo->setText(t("CODIGO"));
     EdTipo->setText(t("TIPO"));
     poeData(MEdDtDoc, ds->campo(QStringLiteral("DTDOC")).asDate());
@@ -287,12 +289,13 @@ bool TFRecBaixa::PnVrPCEnter()
             FormShow();
             return false;
         }
-        // The row changed: its new stamp is the one later writes check.
-        carregado_->udhum = FModule->conexao()
-                                ->valor(QStringLiteral("select UDHUM from Rec where Flag <> 3 and Codigo = cast(? as varchar(20)) "
-                                                       "and DtDoc = ?"),
-                                        {carregado_->codigo, carregado_->dtDoc})
-                                .toString();
+        // The row changed: its new stamp and version are the ones later writes check.
+        const std::vector<QVariantList> agora =
+            FModule->conexao()->linhas(QStringLiteral("select UDHUM, VERSAOREG from Rec where Flag <> 3 "
+                                                      "and Codigo = cast(? as varchar(20)) and DtDoc = ?"),
+                                       {carregado_->codigo, carregado_->dtDoc});
+        carregado_->udhum = agora.empty() ? QString() : agora.front().value(0).toString();
+        carregado_->versao = agora.empty() ? QVariant() : agora.front().value(1);
     }
     escolheModo(true);
     return true;

@@ -15,6 +15,7 @@
 #include "core/ui/campos.h"
 #include "core/ui/modal.h"
 #include "core/usecundaria.h"
+#include "core/usecundaria_dados.h"
 #include "finance/financeiro_regras.h"
 #include "finance/rec_campos.h"
 #include "finance/tfrecloc.h"
@@ -157,7 +158,8 @@ bool TFRecInc::carrega()
         LimpaCampos(true);
         return true;
     }
-    carregado_ = recebimento::RecCarregado{t("CODIGO"), ds->campo(QStringLiteral("DTDOC")).asDate(), t("UDHUM")};
+    carregado_ = recebimento::RecCarregado{t("CODIGO"), ds->campo(QStringLiteral("DTDOC")).asDate(), t("UDHUM"),
+                                                 VersaoDaLinha(*ds)};
     EdCodigo->setText(t("CODIGO"));
     CBoxTipo->setCurrentIndex(CBoxTipo->findText(t("TIPO"), Qt::MatchExactly));
     poeData(MEdDtDoc, ds->campo(QStringLiteral("DTDOC")).asDate());

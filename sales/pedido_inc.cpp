@@ -12,6 +12,7 @@
 #include "core/mensagens.h"
 #include "core/modulos/calculos.h"
 #include "core/modulos/modulos.h"
+#include "core/principal/aplicacao.h"
 #include "sales/servicos_vendas.h"
 #include "core/relogio.h"
 #include "core/ui/modal.h"
@@ -27,6 +28,7 @@
 #include "catalogue/tfpaprodloc.h"
 
 #include <QApplication>
+#include <exception>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -1041,12 +1043,36 @@ vendas::CabecalhoPedido TFPAPedInc::cabecalho() const
     return c;
 }
 
+namespace {
+
+// Brings the order's totals up to date when the action ends, however it ends.  Nothing may
+// leave a destructor: while the action's own failure unwinds (a lost server among them) the
+// totals are left for the next action, and a failure of the totals alone reaches the user
+// as any other failure does.
+struct FimAtualizaTotais {
+    TFPAPedInc *f;
+    int emCurso = std::uncaught_exceptions();
+    ~FimAtualizaTotais()
+    {
+        if (std::uncaught_exceptions() > emCurso) {
+            try {
+                f->AtualizaTotais();
+            } catch (...) {
+            }
+            return;
+        }
+        executaProtegido([this] {
+            f->AtualizaTotais();
+            return true;
+        });
+    }
+};
+
+} // namespace
+
 void TFPAPedInc::BtnAcrescClick()
 {
-    struct Fim {
-        TFPAPedInc *f;
-        ~Fim() { f->AtualizaTotais(); }
-    } fim{this};
+    FimAtualizaTotais fim{this};
     if (!exigidos({{MEdDtPedido, dataPedidoVazia(), "data do pedido"},
                    {DBLkupCBoxFPgto, DBLkupCBoxFPgto->currentIndex() < 0, "forma de pagamento"},
                    {DBLkupCBoxPAPedTipo, DBLkupCBoxPAPedTipo->currentIndex() < 0, "tipo de venda"},
@@ -1166,10 +1192,7 @@ bool TFPAPedInc::VerificaDocVinc()
 
 void TFPAPedInc::BtnEliminarClick()
 {
-    struct Fim {
-        TFPAPedInc *f;
-        ~Fim() { f->AtualizaTotais(); }
-    } fim{this};
+    FimAtualizaTotais fim{this};
     const int linha = DBGrdItem->currentRow() >= 0 ? DBGrdItem->currentRow() : 0;
     if (itens_.empty() || linha >= int(itens_.size()))
         return;

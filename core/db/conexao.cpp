@@ -394,6 +394,7 @@ int Conexao::roda(const QString &sql, const QVariantList &params, const std::fun
                   ITransaction *externa)
 {
     exigeConexao(*this);
+    antesDoComando();
     ThrowStatusWrapper &st = status();
     ITransaction *propria = nullptr;
     IResultSet *rs = nullptr;
@@ -557,6 +558,29 @@ std::vector<QVariantList> Conexao::linhas(Transacao &tr, const QString &sql, con
         },
         transacaoDe(*this, tr));
     return r;
+}
+
+namespace {
+
+GanchoComando &ganchoComando()
+{
+    static GanchoComando g;
+    return g;
+}
+
+} // namespace
+
+GanchoComando instalaAntesDoComando(GanchoComando gancho)
+{
+    GanchoComando anterior = std::move(ganchoComando());
+    ganchoComando() = std::move(gancho);
+    return anterior;
+}
+
+void antesDoComando()
+{
+    if (ganchoComando())
+        ganchoComando()();
 }
 
 } // namespace vx::db

@@ -157,4 +157,12 @@ QString preparaPastaTravas();
 // answers is marked lost.  Called by the data-access layer.
 void verificaConexoes();
 
+// Called before every statement, cursor and commit the data layer sends to the engine
+// (tests and benches: a server that dies at a chosen moment of an action).  Empty in the
+// program; returns the one it replaces.
+using GanchoComando = std::function<void()>;
+GanchoComando instalaAntesDoComando(GanchoComando gancho);
+// Runs the installed hook (for the data-access layer).
+void antesDoComando();
+
 } // namespace vx::db

@@ -6,6 +6,7 @@
 #include "core/db/transacao.h"
 
 #include <QPointer>
+#include <QRegularExpression>
 
 using namespace Firebird;
 
@@ -148,6 +149,10 @@ struct DataSet::Privado
     Transacao *transacao = nullptr;
     QStringList linhasSql;
     Comando select, insere, altera, exclui, atualiza;
+    // The row-version column the guard compares, and the modify and delete without that term
+    // for a select that does not read the column.
+    QString colunaVersao;
+    Comando alteraSemVersao, excluiSemVersao;
     QHash<QString, QVariant> parametros;   // upper-case name -> value
     QPointer<DataSet> master;
     QMetaObject::Connection ligacaoMestre1, ligacaoMestre2;
@@ -168,6 +173,8 @@ struct DataSet::Privado
         altera.solta();
         exclui.solta();
         atualiza.solta();
+        alteraSemVersao.solta();
+        excluiSemVersao.solta();
     }
 };
 
@@ -313,6 +320,8 @@ void DataSet::setInsertSql(const QString &s) { d->insere.define(s); }
 void DataSet::setModifySql(const QString &s) { d->altera.define(s); }
 void DataSet::setDeleteSql(const QString &s) { d->exclui.define(s); }
 void DataSet::setRefreshSql(const QString &s) { d->atualiza.define(s); }
+void DataSet::setColunaVersao(const QString &coluna) { d->colunaVersao = coluna.toUpper(); }
+QString DataSet::colunaVersao() const { return d->colunaVersao; }
 void DataSet::setReleAposGravar(bool rele) { d->releAposGravar = rele; }
 bool DataSet::releAposGravar() const { return d->releAposGravar; }
 
@@ -476,6 +485,7 @@ void DataSet::carrega(int lote)
     m_linhas.clear();
     m_linhas.shrink_to_fit();
     d->lote = lote;
+    antesDoComando();
     ThrowStatusWrapper &st = status();
     try {
         d->cursor = c.p->stmt->openCursor(&st, tr, c.p->entrada.metadados(), c.p->entrada.buffer(), c.p->saida.metadados(), 0);
@@ -641,6 +651,7 @@ void DataSet::executaEscrita(Comando &c, const QString &oque)
     d->afetadas = -1;
     d->conflito = false;
     d->emUso = false;
+    antesDoComando();
     if (d->transacao && d->transacao->ativa())
         d->transacao->preparaEscrita();
     ligaParametros(c);
@@ -702,11 +713,26 @@ void DataSet::gravaInsercao()
         m_antigos = valoresLinha(m_atual);
 }
 
+Comando &DataSet::comandoGuardado(Comando &c, Comando &semVersao)
+{
+    const QString &v = d->colunaVersao;
+    if (v.isEmpty() || slotDeDados(v) >= 0 || !c.texto.contains(QStringLiteral(":OLD_") + v, Qt::CaseInsensitive))
+        return c;
+    // A select of chosen columns without the version: the guard stays the key, the stamp and
+    // the state, as it was before rows had versions.
+    QString texto = c.texto;
+    texto.remove(QRegularExpression(QStringLiteral("\\s+and\\s+%1\\s+(=|is\\s+not\\s+distinct\\s+from)\\s+:OLD_%1\\b")
+                                        .arg(QRegularExpression::escape(v)),
+                                    QRegularExpression::CaseInsensitiveOption));
+    semVersao.define(texto);
+    return semVersao;
+}
+
 void DataSet::gravaAlteracao()
 {
     if (d->altera.vazio())
         throw ErroBanco(QStringLiteral("%1: o conjunto de dados não permite alteração (não tem comando de alteração).").arg(nome()));
-    executaEscrita(d->altera, QStringLiteral("alteração"));
+    executaEscrita(comandoGuardado(d->altera, d->alteraSemVersao), QStringLiteral("alteração"));
     // The old values stay those of the edit (see the header).
     releLinha();
 }
@@ -714,7 +740,7 @@ void DataSet::gravaAlteracao()
 void DataSet::gravaExclusao()
 {
     exigeExclusao();
-    executaEscrita(d->exclui, QStringLiteral("exclusão"));
+    executaEscrita(comandoGuardado(d->exclui, d->excluiSemVersao), QStringLiteral("exclusão"));
 }
 
 void abreVazio(DataSet *ds, const QStringList &sql)

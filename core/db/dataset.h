@@ -64,6 +64,11 @@ public:
     void setModifySql(const QString &s);
     void setDeleteSql(const QString &s);
     void setRefreshSql(const QString &s);
+    // The row-version column the modify and delete statements compare (":OLD_VERSAOREG"):
+    // a select that does not read it leaves that term out of them, so that a form's select
+    // of chosen columns still writes (guarded by the other terms).
+    void setColunaVersao(const QString &coluna);
+    QString colunaVersao() const;
     // Re-read a posted row through the refresh statement (off by default: the row as posted
     // is the row as stored, and codes the database assigns come back through RETURNING).
     // Turn it on for tables whose triggers change other columns.
@@ -141,6 +146,7 @@ private:
     void ligaParametros(Comando &c);
     void copiaSaida(Comando &c);
     void executaEscrita(Comando &c, const QString &oque);
+    Comando &comandoGuardado(Comando &c, Comando &semVersao);
     bool releLinha();   // true when it ran
 };
 

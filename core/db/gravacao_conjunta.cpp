@@ -27,8 +27,14 @@ GravacaoConjunta::GravacaoConjunta(db::Conexao *conexao, Leitura leitura)
 
 GravacaoConjunta::~GravacaoConjunta()
 {
-    if (!confirmada_)
-        desfaz();
+    // Often reached while a failure unwinds the action (a lost server among them): nothing
+    // may leave a destructor, and the server undoes whatever the rollback could not.
+    if (!confirmada_) {
+        try {
+            desfaz();
+        } catch (...) {
+        }
+    }
     // The datasets go before their transaction.
     conjuntos_.clear();
 }
@@ -41,6 +47,7 @@ db::DataSet *GravacaoConjunta::conjunto(db::DataSet *modelo)
     ds->setModifySql(modelo->modifySql());
     ds->setDeleteSql(modelo->deleteSql());
     ds->setRefreshSql(modelo->refreshSql());
+    ds->setColunaVersao(modelo->colunaVersao());
     if (const vx::schema::Tabela *t = ModuloDados::tabelaDe(modelo)) {
         for (const vx::schema::Coluna &c : t->calculadas)
             ds->adicionaCalculado(c.nome, vx::tipoCampoDe(c), c.tamanho);

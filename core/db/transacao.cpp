@@ -146,6 +146,7 @@ void Transacao::commit()
         fechaDataSets();
         return;
     }
+    antesDoComando();
     ThrowStatusWrapper &st = status();
     try {
         m_tr->commit(&st);   // releases the interface on success
@@ -159,6 +160,7 @@ void Transacao::commit()
 void Transacao::commitRetaining()
 {
     exigeAtiva("CommitRetaining");
+    antesDoComando();
     ThrowStatusWrapper &st = status();
     if (m_isolamento == Isolamento::LeituraLeve) {
         if (m_leituraAdiada || m_leitura)
@@ -193,11 +195,17 @@ void Transacao::rollback()
         m_tr->rollback(&st);
         m_tr = nullptr;
     } catch (const FbException &e) {
-        // The transaction is gone either way (e.g. the connection was lost).
+        // The transaction is gone either way.  On a lost connection that is what was asked:
+        // the server undoes the work of an attachment that dies, so nothing of it stands
+        // and there is nothing to report (a rollback is what every destructor, close and
+        // failed action does on its way out; it must not turn one failure into two).
+        const ErroBanco erro = erroDe(e.getStatus());
         m_tr->release();
         m_tr = nullptr;
         fechaDataSets();
-        lanca(e);
+        if (erro.conexaoPerdida() || (m_conexao && m_conexao->perdida()))
+            return;
+        throw erro;
     }
     fechaDataSets();
 }

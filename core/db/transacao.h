@@ -59,6 +59,8 @@ public:
     void commit();
     // Commits and keeps the transaction (and its datasets) open.
     void commitRetaining();
+    // Ends the transaction undoing its work.  On a connection found lost it ends quietly:
+    // the server has undone the work already (the transaction died with the attachment).
     void rollback();
     void rollbackRetaining();
     bool ativa() const { return m_tr != nullptr || m_leituraAdiada; }

@@ -19,21 +19,37 @@ std::vector<ModuloDados *> &registro()
 
 // The row is named by its stamp compared null-safely, so that a row whose stamp is empty
 // (written outside the program) can still be altered and marked deleted.
+// The row version is compared the same way: a row written before the database had the
+// column holds none until its first change.
 QString guardaNula(QString sql)
 {
     sql.replace(QStringLiteral("UDHUM = :OLD_UDHUM"), QStringLiteral("UDHUM is not distinct from :OLD_UDHUM"));
+    const QString v = schema::colunaVersaoLinha();
+    if (!v.isEmpty())
+        sql.replace(QStringLiteral("%1 = :OLD_%1").arg(v), QStringLiteral("%1 is not distinct from :OLD_%1").arg(v));
     return sql;
 }
 
-// The codes the database assigns come back with the insert, so that the dataset holds the
-// row as stored and can alter or delete it at once.
+// The modify gives back the row's new version, so that the next edit of the row names it
+// as it stands now.
+QString comVersaoDevolvida(const schema::Tabela &t, QString sql)
+{
+    if (sql.isEmpty())
+        return sql;
+    if (const schema::Coluna *v = schema::versaoDaLinha(t))
+        sql += QStringLiteral("\nreturning ") + v->nome;
+    return sql;
+}
+
+// The codes the database assigns, and the row's version, come back with the insert, so that
+// the dataset holds the row as stored and can alter or delete it at once.
 QString comCodigoDoBanco(const schema::Tabela &t, QString sql)
 {
     if (sql.isEmpty())
         return sql;
     QStringList devolvidas;
     for (const schema::Coluna &c : t.colunas)
-        if (c.atribuidaPeloBanco && !c.foraDosComandos)
+        if ((c.atribuidaPeloBanco || c.versaoDaLinha) && !c.foraDosComandos)
             devolvidas << c.nome;
     if (!devolvidas.isEmpty())
         sql += QStringLiteral("\nreturning ") + devolvidas.join(QStringLiteral(", "));
@@ -121,7 +137,9 @@ ModuloDados::ModuloDados(const QString &instancia, db::Conexao *conexao, QObject
         if (!t.selectPadrao.isEmpty())
             d->setSql(t.selectPadrao);
         d->setInsertSql(comCodigoDoBanco(t, schema::sqlInsert(t)));
-        d->setModifySql(guardaNula(schema::sqlModify(t)));
+        d->setModifySql(comVersaoDevolvida(t, guardaNula(schema::sqlModify(t))));
+        if (const schema::Coluna *v = schema::versaoDaLinha(t))
+            d->setColunaVersao(v->nome);
         d->setDeleteSql(guardaNula(schema::sqlDelete(t)));
         d->setRefreshSql(schema::sqlRefresh(t));
         for (const schema::Coluna &c : t.colunas)
@@ -307,14 +325,18 @@ void ModuloDados::registroPerdido(db::DataSet &ds)
 {
     m_recusados.insert(&ds);
     const bool excluindo = m_excluindo == &ds;
-    // A conflict whose row still carries the stamp this station read was never changed:
-    // another station holds it locked with a write it has not committed.
+    // A conflict whose row still carries the stamp and version this station read was never
+    // changed: another station holds it locked with a write it has not committed.
     const bool conflito = ds.conflito();
     const db::Campo *carimbo = ds.procuraCampo(QStringLiteral("UDHUM"));
     const QVariant carimboLido = carimbo ? carimbo->valorAntigo() : QVariant();
+    const db::Campo *versao = ds.colunaVersao().isEmpty() ? nullptr : ds.procuraCampo(ds.colunaVersao());
+    const QVariant versaoLida = versao ? versao->valorAntigo() : QVariant();
     const bool achou = releDoBanco(ds);
     const db::Campo *carimboAgora = ds.procuraCampo(QStringLiteral("UDHUM"));
-    const bool emUso = conflito && achou && (!carimboAgora || carimboAgora->valor() == carimboLido);
+    const db::Campo *versaoAgora = ds.colunaVersao().isEmpty() ? nullptr : ds.procuraCampo(ds.colunaVersao());
+    const bool emUso = conflito && achou && (!carimboAgora || carimboAgora->valor() == carimboLido)
+                       && (!versaoAgora || MesmaVersao(versaoAgora->valor(), versaoLida));
     if (emUso)
         MsgErro(excluindo ? msgRegistroEmUsoExclusao() : msgRegistroEmUso());
     else

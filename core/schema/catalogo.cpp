@@ -25,6 +25,7 @@ struct Catalogo {
     QHash<QString, int> porNome;     // upper-case table name -> index
     QHash<QString, int> porDataset;  // upper-case dataset name -> index
     QStringList geradoresDoPrograma; // drawn through IncGerador, upper case
+    QString colunaVersao;            // the row-version column of the guarded tables
     int versaoAtual = 1;             // the highest version the catalogue names
 };
 
@@ -177,6 +178,7 @@ Catalogo carrega()
     Catalogo cat;
     Tabela *t = nullptr;
     int numLinha = 0;
+    int versaoColunaVersao = 1;
     while (!in.atEnd()) {
         const QString bruta = in.readLine();
         ++numLinha;
@@ -201,6 +203,15 @@ Catalogo carrega()
         }
         if (palavra == QLatin1String("gerador")) {
             cat.geradoresDoPrograma.append(resto.toUpper());
+            continue;
+        }
+        if (palavra == QLatin1String("versao-linha")) {
+            Marcas m;
+            const QStringList nome = separaMarcas(numLinha, resto.split(QLatin1Char(' '), Qt::SkipEmptyParts), m);
+            if (nome.size() != 1 || !cat.colunaVersao.isEmpty() || m.mudouEm)
+                falha(numLinha, QStringLiteral("versão da linha sem nome ou repetida: ") + resto);
+            cat.colunaVersao = nome[0].toUpper();
+            versaoColunaVersao = m.versao;
             continue;
         }
         if (!t)
@@ -262,6 +273,22 @@ Catalogo carrega()
             falha(numLinha, QStringLiteral("palavra desconhecida: ") + palavra);
     }
 
+    // Every guarded table gets the row version, after its own columns.
+    if (!cat.colunaVersao.isEmpty()) {
+        for (Tabela &tab : cat.tabelas) {
+            if (!tab.guarda)
+                continue;
+            if (tab.coluna(cat.colunaVersao))
+                throw std::logic_error(("coluna de versão da linha repetida: " + tab.nome).toStdString());
+            Coluna c;
+            c.nome = cat.colunaVersao;
+            c.tipo = TipoColuna::BigInt;
+            c.versaoDaLinha = true;
+            c.versao = std::max(versaoColunaVersao, tab.versao);
+            tab.colunas.append(c);
+        }
+    }
+
     // Checks that catch a mistyped catalogue at the first use rather than in the database.
     for (int i = 0; i < cat.tabelas.size(); ++i) {
         const Tabela &tab = cat.tabelas[i];
@@ -311,7 +338,7 @@ QStringList nomesColunas(const Tabela &t, const QString &prefixo)
 {
     QStringList r;
     for (const Coluna &c : t.colunas)
-        if (!c.foraDosComandos)
+        if (!c.foraDosComandos && !c.versaoDaLinha)
             r << prefixo + c.nome;
     return r;
 }
@@ -327,6 +354,8 @@ QString condicao(const Tabela &t, bool valoresAntigos)
     if (valoresAntigos && t.guarda) {
         termos << QStringLiteral("UDHUM = :OLD_UDHUM");
         termos << QStringLiteral("FLAG = :OLD_FLAG");
+        if (const Coluna *v = versaoDaLinha(t))
+            termos << v->nome + QStringLiteral(" = :OLD_") + v->nome;
     }
     return termos.join(QStringLiteral(" and "));
 }
@@ -370,9 +399,47 @@ QString gatilhoDaColuna(const Tabela &t, const Coluna &c)
     return QStringLiteral("TG_%1_%2").arg(t.nome, c.nome.toUpper());
 }
 
+QString colunaVersaoLinha()
+{
+    return catalogo().colunaVersao;
+}
+
+QString geradorVersaoLinha()
+{
+    return colunaVersaoLinha().isEmpty() ? QString() : QStringLiteral("GEN_") + colunaVersaoLinha();
+}
+
+const Coluna *versaoDaLinha(const Tabela &t)
+{
+    for (const Coluna &c : t.colunas)
+        if (c.versaoDaLinha)
+            return &c;
+    return nullptr;
+}
+
+QString gatilhoVersaoLinha(const Tabela &t)
+{
+    return QStringLiteral("TV_") + t.nome;
+}
+
+// Every insert and every update of the row draws a new version from the one generator (a
+// generator's values are never given twice, whatever rolls back), so a row deleted and
+// written again under the same key never takes a version an old screen still holds.
+QString ddlGatilhoVersaoLinha(const Tabela &t)
+{
+    const Coluna *v = versaoDaLinha(t);
+    if (!v)
+        return {};
+    return QStringLiteral("CREATE TRIGGER %1 FOR %2\nACTIVE BEFORE INSERT OR UPDATE POSITION 32000\nAS\n"
+                          "BEGIN\n  NEW.%3 = NEXT VALUE FOR %4;\nEND")
+        .arg(gatilhoVersaoLinha(t), t.nome, v->nome, geradorVersaoLinha());
+}
+
 QStringList geradores()
 {
     QStringList r = catalogo().geradoresDoPrograma;
+    if (!catalogo().colunaVersao.isEmpty())
+        r << geradorVersaoLinha();
     for (const Tabela &t : tabelas())
         for (const Coluna &c : t.colunas)
             if (c.atribuidaPeloBanco)
@@ -413,8 +480,11 @@ QString sqlRefresh(const Tabela &t)
 {
     if (!(t.comandos & Atualizar))
         return {};
+    QStringList lidas = nomesColunas(t, QString());
+    if (const Coluna *v = versaoDaLinha(t))
+        lidas << v->nome;
     QString sql = QStringLiteral("select\n  %1\nfrom %2")
-                      .arg(nomesColunas(t, QString()).join(QStringLiteral(", ")), t.nome);
+                      .arg(lidas.join(QStringLiteral(", ")), t.nome);
     if (!t.umaLinha && !t.chave.isEmpty())
         sql += QStringLiteral("\nwhere\n  ") + condicao(t, false);
     return sql;
@@ -547,6 +617,12 @@ QStringList ddl(int versao)
     QStringList r;
     for (const QString &g : catalogo().geradoresDoPrograma)
         r << QStringLiteral("CREATE SEQUENCE ") + g;
+    bool comVersao = false;
+    for (const Tabela &t : tabelas())
+        if (const Coluna *v = versaoDaLinha(t); v && v->versao <= versao && t.versao <= versao)
+            comVersao = true;
+    if (comVersao)
+        r << QStringLiteral("CREATE SEQUENCE ") + geradorVersaoLinha();
     for (const Tabela &t : tabelas())
         for (const Coluna &c : t.colunas)
             if (c.atribuidaPeloBanco && c.versao <= versao)
@@ -564,6 +640,9 @@ QStringList ddl(int versao)
         for (const Coluna &c : t.colunas)
             if (c.atribuidaPeloBanco && c.versao <= versao)
                 r << ddlGatilho(t, c);
+    for (const Tabela &t : tabelas())
+        if (const Coluna *v = versaoDaLinha(t); v && v->versao <= versao && t.versao <= versao)
+            r << ddlGatilhoVersaoLinha(t);
     for (const IndiceEsquema &i : indicesDoEsquema(versao))
         r << i.sql();
     return r;

@@ -23,6 +23,11 @@ struct Coluna {
     QString exibicao;      // display pattern ("###,###,##0.00"), may be empty
     bool foraDosComandos = false;  // in the table, but never written or read by the statements
     QString gerador;       // the generator the program draws this column's value from (IncGerador)
+    // The row's version, kept by a trigger of the database: every insert and every update of
+    // the row gives it a new value, so two changes of a row are told apart whoever made them
+    // and whenever (the stamp UDHUM only tells users and minutes apart).  Never written by
+    // the statements; the guard compares it and the insert and modify give it back.
+    bool versaoDaLinha = false;
     QString origem;        // joined columns: "TABELA.COLUNA" the default select takes it from
     int versao = 1;        // schema version the column appeared in
     QString tipoAntes;     // its type before version tipoMudouEm ("DOUBLE"); empty: never changed
@@ -87,6 +92,15 @@ QStringList ddl();
 // later versions left out, changed columns and indexes as they were): what a database made
 // by that version of the program has.
 QStringList ddl(int versao);
+
+// The row-version column every guarded table has ("VERSAOREG"; empty when the catalogue
+// names none), the generator its trigger draws from and that trigger, by table.
+QString colunaVersaoLinha();
+QString geradorVersaoLinha();
+QString gatilhoVersaoLinha(const Tabela &t);
+QString ddlGatilhoVersaoLinha(const Tabela &t);
+// The table's row-version column (nullptr when it has none).
+const Coluna *versaoDaLinha(const Tabela &t);
 
 // The schema version of this program: the highest version the catalogue names.  A database
 // stores the version it is in (table ESQUEMA, core/schema/atualizacao.h).

@@ -6,6 +6,8 @@
 #include "core/schema/banco_novo.h"
 #include "core/schema/configuracao_empresa.h"
 
+#include <QDateTime>
+
 #include <exception>
 #include <optional>
 
@@ -13,10 +15,28 @@ namespace vx::schema {
 
 namespace {
 
+// Thrown when the upgrade may not start: the message says why and what to do.
+struct Recusa {
+    QString mensagem;
+};
+
 void atualiza(const QString &caminho, const QString &senha, QTextStream &out)
 {
     db::Conexao con;
     con.conecta(caminho, QStringLiteral("SYSDBA"), senha);
+    // A station working on the database while its tables change would meet statements that
+    // no longer fit them, or hold the tables the upgrade must alter.
+    const QStringList outras = outrasEstacoes(con);
+    if (!outras.isEmpty()) {
+        con.desconecta();
+        throw Recusa{QStringLiteral("O banco %1 não foi atualizado: há %2 conexão(ões) de outras estações com ele:\n"
+                                    "%3\n"
+                                    "Feche o sistema em todas as estações (e qualquer outro programa ligado ao banco) "
+                                    "e execute o comando de novo.")
+                         .arg(caminho)
+                         .arg(outras.size())
+                         .arg(QStringLiteral("  ") + outras.join(QStringLiteral("\n  ")))};
+    }
     const ResultadoAtualizacao r = atualizaBanco(con);
     con.desconecta();
     if (r.comandos.isEmpty())
@@ -42,6 +62,28 @@ void cria(const QString &caminho, const QString &senha, const QString &arquivoCo
 }
 
 } // namespace
+
+QStringList outrasEstacoes(db::Conexao &con)
+{
+    QStringList r;
+    const auto linhas = con.linhas(QStringLiteral(
+        "select trim(MON$USER), trim(coalesce(MON$REMOTE_ADDRESS, '')), trim(coalesce(MON$REMOTE_PROCESS, '')), "
+        "MON$TIMESTAMP from MON$ATTACHMENTS "
+        "where MON$ATTACHMENT_ID <> current_connection and coalesce(MON$SYSTEM_FLAG, 0) = 0 "
+        "order by MON$TIMESTAMP"));
+    for (const QVariantList &l : linhas) {
+        QString linha = QStringLiteral("usuário %1").arg(l.value(0).toString());
+        const QString endereco = l.value(1).toString();
+        linha += endereco.isEmpty() ? QStringLiteral(", nesta máquina") : QStringLiteral(", de %1").arg(endereco);
+        if (!l.value(2).toString().isEmpty())
+            linha += QStringLiteral(", programa %1").arg(l.value(2).toString());
+        const QDateTime desde = l.value(3).toDateTime();
+        if (desde.isValid())
+            linha += QStringLiteral(", desde %1").arg(desde.toString(QStringLiteral("dd/MM/yyyy hh:mm")));
+        r << linha;
+    }
+    return r;
+}
 
 int executaNewdb(const QStringList &args, QTextStream &out, QTextStream &err)
 {
@@ -78,6 +120,9 @@ int executaNewdb(const QStringList &args, QTextStream &out, QTextStream &err)
             atualiza(caminho, senha, out);
         else
             cria(caminho, senha, arquivoConfig, out);
+    } catch (const Recusa &e) {
+        err << e.mensagem << "\n";
+        status = 1;
     } catch (const ErroConfiguracao &e) {
         err << e.mensagem() << "\n";
         status = 1;

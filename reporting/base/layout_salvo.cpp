@@ -181,6 +181,7 @@ public:
         setModifySql(modelo.modifySql());
         setDeleteSql(modelo.deleteSql());
         setRefreshSql(modelo.refreshSql());
+        setColunaVersao(modelo.colunaVersao());
         afterInsert = [](db::DataSet &d) { UDHUM(&d, 1); };
         afterEdit = [](db::DataSet &d) { UDHUM(&d, 2); };
     }

@@ -38,7 +38,8 @@ QStringList CamposTabela(db::Conexao &conexao, const QString &tabela, bool *temF
         const QString nome = l.value(0).toString().trimmed();
         if (nome.compare(QLatin1String("FLAG"), Qt::CaseInsensitive) == 0)
             flag = true;
-        else if (nome.compare(QLatin1String("UDHUM"), Qt::CaseInsensitive) != 0)
+        else if (nome.compare(QLatin1String("UDHUM"), Qt::CaseInsensitive) != 0
+                 && nome.compare(QLatin1String("VERSAOREG"), Qt::CaseInsensitive) != 0)
             r << nome;
     }
     if (temFlag)

@@ -17,7 +17,7 @@ namespace vx::exportacao {
 // The user tables of the database (no system tables, no views), without the settings,
 // company, users, rights, listing, backup-log, text-layout and report-layout tables.
 QStringList TabelasUsuario(db::Conexao &conexao);
-// The fields of a table in their order, without FLAG and UDHUM; *temFlag tells whether
+// The fields of a table in their order, without FLAG, UDHUM and the row version; *temFlag tells whether
 // the table has FLAG.
 QStringList CamposTabela(db::Conexao &conexao, const QString &tabela, bool *temFlag = nullptr);
 // The type of a field, as a select of it gives it.

@@ -20,6 +20,7 @@ ModuloDados *moduloPorInstancia(const QString &instancia)
 
 QString nulaSegura(QString sql)
 {
+    sql.replace(QStringLiteral("VERSAOREG = :OLD_VERSAOREG"), QStringLiteral("VERSAOREG is not distinct from :OLD_VERSAOREG"));
     return sql.replace(QStringLiteral("UDHUM = :OLD_UDHUM"), QStringLiteral("UDHUM is not distinct from :OLD_UDHUM"));
 }
 
@@ -45,13 +46,17 @@ TEST_F(ModulosBanco, CadaDataSetDoCatalogoEstaNoSeuModuloComSuaTransacaoEAbreCom
         EXPECT_EQ(ds->textoSql(), t.selectPadrao);
         QStringList devolvidas;
         for (const schema::Coluna &c : t.colunas)
-            if (c.atribuidaPeloBanco)
+            if (c.atribuidaPeloBanco || c.versaoDaLinha)
                 devolvidas << c.nome;
         EXPECT_EQ(ds->insertSql(), schema::sqlInsert(t) + (devolvidas.isEmpty() || schema::sqlInsert(t).isEmpty()
                                                                ? QString()
                                                                : "\nreturning " + devolvidas.join(", ")));
         EXPECT_EQ(ds->refreshSql(), schema::sqlRefresh(t));
-        EXPECT_EQ(ds->modifySql(), nulaSegura(schema::sqlModify(t)));
+        // The modify gives back the row's new version.
+        const schema::Coluna *versao = schema::versaoDaLinha(t);
+        EXPECT_EQ(ds->modifySql(), nulaSegura(schema::sqlModify(t))
+                                       + (versao && !schema::sqlModify(t).isEmpty() ? "\nreturning " + versao->nome : QString()));
+        EXPECT_EQ(ds->colunaVersao(), versao ? versao->nome : QString());
         EXPECT_EQ(ds->deleteSql(), nulaSegura(schema::sqlDelete(t)));
         for (const schema::Coluna &c : t.calculadas) {
             Campo *f = ds->procuraCampo(c.nome);

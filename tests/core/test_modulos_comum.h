@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         criaModulos();
-        FModule->Conecta(banco.caminho(), QStringLiteral("masterkey"));
+        conectaModulos();
         UsuarioAtual = QStringLiteral("TESTE");
         instalaRelogio([] { return agoraFixo(); });
     }
@@ -33,8 +33,12 @@ protected:
         UsuarioAtual.clear();
     }
 
+    // Where the data modules connect: the copy of the template (a test on the test server
+    // connects them there, and names its other station in m_outraEstacao).
+    virtual void conectaModulos() { FModule->Conecta(banco.caminho(), QStringLiteral("masterkey")); }
     // Another station on the same database.
-    db::Conexao &outra() { return banco.conexao(); }
+    db::Conexao &outra() { return m_outraEstacao ? *m_outraEstacao : banco.conexao(); }
+    db::Conexao *m_outraEstacao = nullptr;
     QVariant valorNoBanco(const QString &sql, const QVariantList &params = {}) { return outra().valor(sql, params); }
 
     BancoTeste banco;

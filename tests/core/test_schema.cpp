@@ -171,12 +171,14 @@ TEST(SchemaComandos, NomeiamALinhaPelaChaveEPelaGuarda)
         const char *condicaoAtualizar;  // nullptr: no refresh statement
     };
     const Caso casos[] = {
-        {"CLIENTE", "CODIGO = :OLD_CODIGO and UDHUM = :OLD_UDHUM and FLAG = :OLD_FLAG", "CODIGO = :CODIGO"},
+        {"CLIENTE", "CODIGO = :OLD_CODIGO and UDHUM = :OLD_UDHUM and FLAG = :OLD_FLAG and VERSAOREG = :OLD_VERSAOREG",
+         "CODIGO = :CODIGO"},
         {"PAESTOQUE",
          "CODPROD = :OLD_CODPROD and CODCOR = :OLD_CODCOR and CODTIPO = :OLD_CODTIPO and UDHUM = :OLD_UDHUM and FLAG = "
-         ":OLD_FLAG",
+         ":OLD_FLAG and VERSAOREG = :OLD_VERSAOREG",
          "CODPROD = :CODPROD and CODCOR = :CODCOR and CODTIPO = :CODTIPO"},
-        {"METAVEND", "CODIGO = :OLD_CODIGO and UDHUM = :OLD_UDHUM and FLAG = :OLD_FLAG", "CODIGO = :CODIGO"},
+        {"METAVEND", "CODIGO = :OLD_CODIGO and UDHUM = :OLD_UDHUM and FLAG = :OLD_FLAG and VERSAOREG = :OLD_VERSAOREG",
+         "CODIGO = :CODIGO"},
         {"MUNIC", "CODIGO = :OLD_CODIGO and CIDADE = :OLD_CIDADE and UF = :OLD_UF", "CODIGO = :CODIGO and CIDADE = :CIDADE and UF = :UF"},
         {"SENHA", "CODIGO = :OLD_CODIGO and USUARIO = :OLD_USUARIO", "CODIGO = :CODIGO and USUARIO = :USUARIO"},
         {"CONTROLE", "", nullptr},
@@ -226,7 +228,8 @@ TEST(SchemaComandos, ModificarGravaTodasAsColunasMenosAsForaDosComandos)
         const QString atu = sqlRefresh(t);
         for (const Coluna &c : t.colunas) {
             const QString p = QStringLiteral(":") + c.nome;
-            const bool esperado = !c.foraDosComandos;
+            // The row version is the database's: written by no statement, read by the refresh.
+            const bool esperado = !c.foraDosComandos && !c.versaoDaLinha;
             if (!ins.isEmpty()) {
                 EXPECT_EQ(ins.contains(QRegularExpression(p + QStringLiteral("\\b"))), esperado) << c.nome.toStdString();
             }
@@ -236,7 +239,8 @@ TEST(SchemaComandos, ModificarGravaTodasAsColunasMenosAsForaDosComandos)
                     << c.nome.toStdString();
             }
             if (!atu.isEmpty()) {
-                EXPECT_EQ(atu.contains(QRegularExpression(QStringLiteral("\\b") + c.nome + QStringLiteral("\\b"))), esperado)
+                EXPECT_EQ(atu.contains(QRegularExpression(QStringLiteral("\\b") + c.nome + QStringLiteral("\\b"))),
+                          !c.foraDosComandos)
                     << c.nome.toStdString();
             }
         }
@@ -364,6 +368,9 @@ TEST(SchemaBanco, GeradoresGatilhosEIndicesSemChavesUnicas)
         for (const Coluna &c : t.colunas)
             if (c.atribuidaPeloBanco)
                 gatilhosEsperados << gatilhoDaColuna(t, c);
+    for (const Tabela &t : tabelas())
+        if (versaoDaLinha(t))
+            gatilhosEsperados << gatilhoVersaoLinha(t);
     gatilhosEsperados.sort();
     EXPECT_EQ(gatilhos, gatilhosEsperados);
     EXPECT_GE(gatilhos.size(), 40);
@@ -477,6 +484,10 @@ TEST(SchemaBanco, NomeComApostrofoPassaPelosComandosEAGuardaBarraAlteracaoVelha)
     const int codigo = con.valor(QStringLiteral("select max(CODIGO) from CLIENTE")).toInt();
     ASSERT_GT(codigo, 0);
     v["CODIGO"] = codigo;
+    // The row's version, given by the database.
+    auto versao = [&] { return con.valor(QStringLiteral("select VERSAOREG from CLIENTE where CODIGO = ?"), {codigo}); };
+    ASSERT_FALSE(versao().isNull());
+    v["VERSAOREG"] = versao();
 
     auto lido = vx::teste::linhasNomeadas(con, sqlRefresh(cli), v);
     ASSERT_EQ(lido.size(), 1u);
@@ -513,6 +524,7 @@ TEST(SchemaBanco, NomeComApostrofoPassaPelosComandosEAGuardaBarraAlteracaoVelha)
     atual["OLD_NOME"] = alt["NOME"];
     atual["OLD_UDHUM"] = QStringLiteral("CARIMBO-2");
     atual["OLD_FLAG"] = 2;
+    atual["OLD_VERSAOREG"] = versao();
     EXPECT_EQ(vx::teste::executaNomeado(con, sqlDelete(cli), atual), 1);
     EXPECT_EQ(con.valor(QStringLiteral("select count(*) from CLIENTE where CODIGO = ?"), {codigo}).toInt(), 0);
 }

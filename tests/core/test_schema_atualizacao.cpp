@@ -115,6 +115,37 @@ TEST_P(AtualizaDaVersao, FicaIgualAUmBancoNovoComOsMesmosDados)
 
 INSTANTIATE_TEST_SUITE_P(Versoes, AtualizaDaVersao, ::testing::Values(1, 5, -1));
 
+// Another station attached to the database: the upgrade names it and changes nothing; once
+// it has gone, the upgrade runs.
+TEST_F(AtualizaBanco, RecusaEnquantoOutraEstacaoEstaLigadaENomeiaAEstacao)
+{
+    criaAntigo(versaoAtual() - 1);
+    const QStringList antes = esquemaDe(caminho);
+    {
+        db::Conexao estacao;
+        estacao.conecta(caminho, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+        EXPECT_EQ(outrasEstacoes(estacao), QStringList());   // itself is not another station
+        db::Conexao segunda;
+        segunda.conecta(caminho, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+        ASSERT_EQ(outrasEstacoes(estacao).size(), 1);
+        EXPECT_TRUE(outrasEstacoes(estacao).front().startsWith(QStringLiteral("usuário SYSDBA, ")))
+            << outrasEstacoes(estacao).front().toStdString();
+        segunda.desconecta();
+
+        const Saida s = newdb({QStringLiteral("--atualiza"), caminho});
+        EXPECT_EQ(s.status, 1);
+        EXPECT_TRUE(s.out.isEmpty()) << s.out.toStdString();
+        EXPECT_TRUE(s.err.startsWith(QStringLiteral("O banco %1 não foi atualizado: há 1 conexão(ões) de outras estações com ele:\n"
+                                                     "  usuário SYSDBA, ")
+                                         .arg(caminho)))
+            << s.err.toStdString();
+        EXPECT_TRUE(s.err.contains(QStringLiteral("Feche o sistema em todas as estações"))) << s.err.toStdString();
+        EXPECT_EQ(versaoDoBanco(estacao), versaoAtual() - 1);
+    }
+    EXPECT_EQ(esquemaDe(caminho), antes);
+    atualizaEConfere();
+}
+
 TEST_F(AtualizaBanco, ValoresConvertidosEOrdemDosItensExistentes)
 {
     // Amounts once stored as DOUBLE, one not exact in binary; items stored in an order of

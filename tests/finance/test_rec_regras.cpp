@@ -9,6 +9,7 @@
 
 #include "core/db/dataset.h"
 #include "core/db/transacao.h"
+#include "core/modulos/modulo_dados.h"
 #include "core/modulos/modulos.h"
 #include "reporting/texto/imprimeprnlpt.h"
 #include "reporting/texto/tplpt.h"
@@ -41,7 +42,8 @@ protected:
     RecCarregado carregado(const QString &codigo, const QDate &dtDoc = DtDoc)
     {
         return {codigo, dtDoc,
-                valorNoBanco("select UDHUM from Rec where Flag <> 3 and Codigo = ? and DtDoc = ?", {codigo, dtDoc}).toString()};
+                valorNoBanco("select UDHUM from Rec where Flag <> 3 and Codigo = ? and DtDoc = ?", {codigo, dtDoc}).toString(),
+                valorNoBanco("select VERSAOREG from Rec where Flag <> 3 and Codigo = ? and DtDoc = ?", {codigo, dtDoc})};
     }
     QVariant col(const QString &coluna, const QString &codigo = QStringLiteral("D1"))
     {
@@ -352,6 +354,47 @@ TEST_F(Recebimentos, LinhaEmUsoNoutraEstacaoEAlteradaSaoDitasAssim)
     EXPECT_EQ(teste::mostrado(GravaRec(d, lido)), Resultado::Conflito);
     EXPECT_EQ(msgs.unica(), QStringLiteral("Registro alterado ou excluído por outro usuário.\r\rA alteração não foi gravada."));
     EXPECT_EQ(FixoDe(col("VALOR", "D1")), Fixo(300));
+}
+
+// Two stations logged in as the same user ("CAIXA" for the office), within one minute: the
+// stamp of every change is the same text.  A save from a screen loaded before the other
+// station's change is refused with the conflict message, whatever that change was.
+TEST_F(Recebimentos, MesmoUsuarioNoMesmoMinutoTelaVelhaERecusada)
+{
+    auto dados = [](const char *valor) {
+        return DadosRec{QStringLiteral("D1"), QStringLiteral("Boleto"), DtDoc, DtVenc, 3, QStringLiteral("VENDEDORA"),
+                        true, 7, QStringLiteral("CLIENTE SETE"), F(valor), F("3"), F("1"), F("2"), F("20"), F("5"),
+                        F("50"), F(valor)};
+    };
+    const struct Caso {
+        const char *nome;
+        std::function<void()> estacaoA;   // what the first station does after the second loaded
+    } casos[] = {
+        {"dá baixa e reabre",
+         [&] {
+             ASSERT_EQ(teste::mostrado(BaixaRec(carregado("D1"), DtVenc, Fixo(), Fixo(950))), Resultado::Feito);
+             ASSERT_EQ(teste::mostrado(ReabreBaixa(carregado("D1"))), Resultado::Feito);
+         }},
+        {"grava a entrada com os mesmos valores",
+         [&] { ASSERT_EQ(teste::mostrado(GravaRec(dados("1000"), carregado("D1"))), Resultado::Feito); }},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        executa("delete from Rec");
+        rec("D1");
+        // The first station's change: from now on the row carries this user's stamp.
+        ASSERT_EQ(teste::mostrado(GravaRec(dados("1000"), carregado("D1"))), Resultado::Feito);
+        const RecCarregado telaDaSegunda = carregado("D1");
+        c.estacaoA();
+        ASSERT_EQ(carregado("D1").udhum, telaDaSegunda.udhum);   // the stamp cannot tell them apart
+        msgs.limpa();
+        EXPECT_EQ(teste::mostrado(GravaRec(dados("55,55"), telaDaSegunda, &outra())), Resultado::Conflito);
+        EXPECT_EQ(msgs.unica(), msgRegistroAlteradoPorOutro());
+        EXPECT_EQ(FixoDe(col("VALOR", "D1")), Fixo(1000));
+        msgs.limpa();
+        EXPECT_EQ(teste::mostrado(BaixaRec(telaDaSegunda, DtVenc, Fixo(), Fixo(55), &outra())), Resultado::Conflito);
+        EXPECT_EQ(col("BAIXA").toString().trimmed(), QStringLiteral("Não"));
+    }
 }
 
 TEST(ImpressaoRec, TextosDoDocumento)

@@ -1,0 +1,173 @@
+// A server killed in the middle of an action: the action ends with the lost-connection
+// message through the program's error handler (never a terminated program), the database
+// keeps all of it or none of it, and after a reconnection the next action works.  The
+// server is killed at a chosen statement of the action (the data layer's hook before each
+// statement and commit), not after a pause.
+
+#include "core/db/dataset.h"
+#include "core/db/erro_banco.h"
+#include "core/db/gravacao_conjunta.h"
+#include "core/modulos/modulo_dados.h"
+#include "core/modulos/tfmodulepa.h"
+#include "core/principal/aplicacao.h"
+#include "support/servidor_caido.h"
+#include "test_db_servidor_comum.h"
+
+#include <functional>
+#include <memory>
+
+using namespace vx;
+using namespace vx::db;
+using vx::teste::ModulosServidor;
+
+using vx::teste::MataNoComando;
+
+class ServidorPerdido : public ModulosServidor
+{
+protected:
+    void SetUp() override
+    {
+        ModulosServidor::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        anterior = instalaTratadorExcecao({});   // the default: the message in a box (recorded)
+    }
+    void TearDown() override
+    {
+        instalaTratadorExcecao(anterior);
+        if (!servidor().rodando())
+            servidor().reinicia();
+        ModulosServidor::TearDown();
+    }
+
+    // Ten colours written through a unit of work on the data modules' connection, as an
+    // action of a form does (run as the event loop runs a form's handler).
+    bool gravaDezCores(const QString &prefixo)
+    {
+        return executaProtegido([&] {
+            GravacaoConjunta g;
+            DataSet *cor = g.conjunto(FModulePA->IBDSCor);
+            cor->setSql(QStringLiteral("select * from Cor where 1 = 0"));
+            cor->open();
+            for (int i = 0; i < 10; ++i) {
+                cor->append();
+                cor->campo(QStringLiteral("CODIGO")).setAsString(prefixo + QString::number(i));
+                cor->campo(QStringLiteral("TIPO")).setAsString(QStringLiteral("COR %1").arg(i));
+                g.grava(cor);
+            }
+            g.confirma();
+            return true;
+        });
+    }
+    int coresNoBanco(const QString &prefixo)
+    {
+        return outra().valor(QStringLiteral("select count(*) from COR where CODIGO starting with ?"), {prefixo}).toInt();
+    }
+    void reconectaTudo()
+    {
+        ASSERT_TRUE(servidor().reinicia()) << servidor().motivo().toStdString();
+        FModule->IBDbMaster->reconecta();
+        outra().reconecta();
+    }
+
+    TratadorExcecao anterior;
+};
+
+TEST_F(ServidorPerdido, NoMeioDeUmaGravacaoConjuntaOProgramaSegueENadaFica)
+{
+    // How many statements the action sends, on a healthy server.
+    int total = 0;
+    {
+        MataNoComando conta(0);
+        ASSERT_TRUE(gravaDezCores(QStringLiteral("A")));
+        total = conta.contados();
+    }
+    ASSERT_EQ(coresNoBanco(QStringLiteral("A")), 10);
+    ASSERT_GT(total, 10);
+
+    const struct Momento {
+        const char *nome;
+        int comando;
+    } momentos[] = {
+        {"no primeiro comando", 1},
+        {"no meio das inclusões", total / 2},
+        {"na confirmação", total},
+    };
+    int rodada = 0;
+    for (const Momento &m : momentos) {
+        SCOPED_TRACE(m.nome);
+        const QString prefixo = QStringLiteral("B%1").arg(rodada++);
+        msgs.limpa();
+        bool feito = true;
+        {
+            MataNoComando mata(m.comando);
+            feito = gravaDezCores(prefixo);
+            EXPECT_TRUE(mata.matou());
+        }
+        // Still here, with the reason, and nothing half-written.
+        EXPECT_FALSE(feito);
+        ASSERT_EQ(msgs.mensagens().size(), 1) << msgs.textos().join('|').toStdString();
+        EXPECT_TRUE(msgs.unica().startsWith(msgConexaoPerdida())) << msgs.unica().toStdString();
+        EXPECT_TRUE(FModule->IBDbMaster->perdida());
+        reconectaTudo();
+        EXPECT_EQ(coresNoBanco(prefixo), 0);
+        // The next action works.
+        msgs.limpa();
+        EXPECT_TRUE(gravaDezCores(prefixo + QStringLiteral("X")));
+        EXPECT_TRUE(msgs.vazio()) << msgs.textos().join('|').toStdString();
+        EXPECT_EQ(coresNoBanco(prefixo + QStringLiteral("X")), 10);
+    }
+}
+
+// The data modules' own writes (a register form's post, committed at once), the close of
+// their datasets and the end of the session meet the lost server quietly or with the message:
+// never an exception out of a close, a destructor or the end of the modules.
+TEST_F(ServidorPerdido, CadastroFechamentoEFimDaSessaoComOServidorCaido)
+{
+    outra().executa("insert into COR (CODIGO, TIPO, UDHUM, FLAG) values ('020', 'ORIGINAL', 's0', 1)");
+    DataSet *cor = FModulePA->IBDSCor;
+    cor->setSql(QStringLiteral("select * from Cor where Flag <> 3 order by Codigo"));
+    cor->open();
+    ASSERT_TRUE(cor->locate(QStringLiteral("CODIGO"), {QStringLiteral("020")}));
+    // A unit of work with a write pending when the server goes, ended without confirming it
+    // (its rollback meets the lost connection inside its destructor).
+    auto pendente = std::make_unique<GravacaoConjunta>();
+    DataSet *nova = pendente->conjunto(FModulePA->IBDSCor);
+    nova->setSql(QStringLiteral("select * from Cor where 1 = 0"));
+    nova->open();
+    nova->append();
+    nova->campo(QStringLiteral("CODIGO")).setAsString(QStringLiteral("030"));
+    nova->campo(QStringLiteral("TIPO")).setAsString(QStringLiteral("PENDENTE"));
+    pendente->grava(nova);
+    msgs.limpa();
+    {
+        MataNoComando mata(1);
+        EXPECT_FALSE(executaProtegido([&] {
+            cor->edit();
+            cor->campo(QStringLiteral("TIPO")).setAsString(QStringLiteral("NOVA"));
+            cor->post();
+            return true;
+        }));
+        EXPECT_TRUE(mata.matou());
+    }
+    ASSERT_EQ(msgs.mensagens().size(), 1) << msgs.textos().join('|').toStdString();
+    EXPECT_TRUE(msgs.unica().startsWith(msgConexaoPerdida())) << msgs.unica().toStdString();
+    // Closing what the form had open, and the modules' end of the form, say nothing more.
+    msgs.limpa();
+    EXPECT_NO_THROW(cor->cancel());
+    EXPECT_NO_THROW(cor->close());
+    EXPECT_NO_THROW(FModule->FechaTransacoes());
+    EXPECT_NO_THROW(pendente.reset());
+    EXPECT_TRUE(msgs.vazio()) << msgs.textos().join('|').toStdString();
+
+    reconectaTudo();
+    EXPECT_EQ(outra().valor("select TIPO from COR where CODIGO = '020'").toString(), QStringLiteral("ORIGINAL"));
+    EXPECT_EQ(outra().valor("select count(*) from COR where CODIGO = '030'").toInt(), 0);
+    cor->open();
+    ASSERT_TRUE(cor->locate(QStringLiteral("CODIGO"), {QStringLiteral("020")}));
+    cor->edit();
+    cor->campo(QStringLiteral("TIPO")).setAsString(QStringLiteral("NOVA"));
+    cor->post();
+    EXPECT_TRUE(msgs.vazio()) << msgs.textos().join('|').toStdString();
+    EXPECT_EQ(outra().valor("select TIPO from COR where CODIGO = '020'").toString(), QStringLiteral("NOVA"));
+}
