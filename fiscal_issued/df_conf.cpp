@@ -28,6 +28,13 @@ using db::RegistroAlterado;
 
 const char *const MsgNumeroUtilizado = "Documento fiscal já utilizado.  Sistema vai gerar novo número!";
 
+QString MsgNumeroTrocado(const QString &proposto, const QString &gravado)
+{
+    return QStringLiteral("O número ") + proposto
+           + QStringLiteral(" foi utilizado por outra estação durante a gravação.\r\rDocumento fiscal gravado com o número ")
+           + gravado + QLatin1Char('.');
+}
+
 namespace {
 
 db::DataSet *consulta(GravacaoConjunta &g, const QStringList &sql, const QVariantMap &params)
@@ -281,6 +288,8 @@ private:
     Cabecalho cab_;
     DadosParcelas dp_;
     std::vector<Parcela> parcelas_;
+
+    bool calculaParcelas();
 };
 
 // Check: the number typed, in the printed forms' range when not NF-e, and still free; the
@@ -417,7 +426,6 @@ std::optional<Desfecho> GravacaoDFConf::calcula()
     // The duplicatas divide the document's total as it is stored (after any SUFRAMA
     // deduction), so the receivables always add up to the document.
     const CalculadosCabecalho calcCab = CalculaCabecalho(cab_, dec_, Regime());
-    dp_.numero = d_.numero;
     dp_.total = calcCab.vrDF;
     dp_.emissao = d_.dtEmissao;
     dp_.pj = pj_;
@@ -427,32 +435,29 @@ std::optional<Desfecho> GravacaoDFConf::calcula()
     dp_.prazo1 = d_.prazo1;
     dp_.prazoRest = d_.prazoRest;
     dp_.jrMes = d_.jrMes;
-    const auto parcelas = CalculaParcelas(dp_.numero, dp_.total, dp_.qtParc, dp_.emissao, dp_.prazo1, dp_.prazoRest, dp_.jrMes);
-    if (!parcelas)
+    if (!calculaParcelas())
         return parar(1, QStringLiteral("IEdQtParc"), QString::fromUtf8(MsgParcelasInvalidas));
-    parcelas_ = *parcelas;
     return std::nullopt;
 }
 
-// Lock: the number is reserved (the settings row stays locked until the save ends, and the
-// number is checked again under the lock), and the confirmation's row is locked, so a
-// second station cannot issue a second document for it.
+// The duplicatas of the document's number (their codes carry it).
+bool GravacaoDFConf::calculaParcelas()
+{
+    dp_.numero = d_.numero;
+    const auto parcelas = CalculaParcelas(dp_.numero, dp_.total, dp_.qtParc, dp_.emissao, dp_.prazo1, dp_.prazoRest, dp_.jrMes);
+    if (!parcelas)
+        return false;
+    parcelas_ = *parcelas;
+    return true;
+}
+
+// Lock: the confirmation's row, so that a second station cannot issue a second document
+// for it; then, last, the numbering, held from here to the commit: the number is checked
+// again under it.  A number another station took since the form proposed it gives way to
+// the next free one (in the printed forms' range when not NF-e), so a save never fails
+// because another station saved first.
 std::optional<Desfecho> GravacaoDFConf::reserva()
 {
-    g_.bloqueia({QStringLiteral("select Empresa from Controle"), QStringLiteral("with lock")}, {});
-    db::DataSet *uso = consulta(g_,
-                                {QStringLiteral("select count(*) as Qt from ("),
-                                 QStringLiteral("select Codigo from PADF where Flag <> 3 or (Print = 'Sim' and cast(:NFE as varchar(3)) = 'Sim')"),
-                                 QStringLiteral("union select CodDF from PADFItem where Flag <> 3"),
-                                 QStringLiteral("union select CodVinc from Rec where Flag <> 3 and Tipo = 'Duplicata'"),
-                                 QStringLiteral(") where Codigo = cast(:N as varchar(10))")},
-                                {{QStringLiteral("NFE"), nfe_ ? QStringLiteral("Sim") : QStringLiteral("Não")},
-                                 {QStringLiteral("N"), d_.numero}});
-    if (uso->campo(QStringLiteral("QT")).asInteger() > 0) {
-        g_.desfaz();
-        d_.numero = ProximoNumero(conexao_);
-        return parar(0, QStringLiteral("EdCodigo"), QString::fromUtf8(MsgNumeroUtilizado));
-    }
     link_ = g_.conjunto(FModulePA->IBDSPAPedC);
     link_->setSql(QStringList{QStringLiteral("select * from PAPedC"), QStringLiteral("where Flag <> 3"),
                               QStringLiteral("and Codigo = cast(:C as varchar(2))"),
@@ -470,6 +475,25 @@ std::optional<Desfecho> GravacaoDFConf::reserva()
         return fechar(cabConf() + QStringLiteral("\rNúmero do Documento Fiscal : ") + dfAnterior
                       + QStringLiteral("\r\rPedido já teve confirmação e documento fiscal emitido.\r"
                                        "Novo documento fiscal vinculado negado!"));
+    }
+    if (!BloqueiaNumeracao(g_)) {
+        g_.desfaz();
+        return parar(0, QStringLiteral("EdCodigo"), QString::fromUtf8(MsgNumeracaoOcupada));
+    }
+    if (NumeroUsado(d_.numero, g_)) {
+        const QString proximo = ProximoNumero(g_);
+        if (!nfe_ && !NumeroNoAIDF(proximo, g_)) {
+            g_.desfaz();
+            d_.numero = proximo;
+            return parar(0, QStringLiteral("EdCodigo"),
+                         QString::fromUtf8(MsgNumeroUtilizado) + QStringLiteral("\r\rNúmero ") + proximo
+                             + QStringLiteral(" : Documento fiscal não informado no AIDF"));
+        }
+        d_.numero = proximo;
+        if (!calculaParcelas()) {
+            g_.desfaz();
+            return parar(1, QStringLiteral("IEdQtParc"), QString::fromUtf8(MsgParcelasInvalidas));
+        }
     }
     return std::nullopt;
 }
@@ -505,8 +529,11 @@ Desfecho GravaDFConf(DadosDFConf &d, const QString &codPed, const QString &codCo
         f = Falha{0, QStringLiteral("EdCodigo")};
         return Desfecho::Parar;
     }
+    // Reads what is committed, so that the locks taken late lock the rows as they stand
+    // then, whatever other stations committed since the save began.
+    const auto leitura = GravacaoConjunta::Leitura::Confirmada;
     std::unique_ptr<GravacaoConjunta> g =
-        conexao ? std::make_unique<GravacaoConjunta>(conexao) : std::make_unique<GravacaoConjunta>();
+        conexao ? std::make_unique<GravacaoConjunta>(conexao, leitura) : std::make_unique<GravacaoConjunta>(leitura);
     GravacaoDFConf gravacao(d, codPed, codConf, f, *g, conexao);
     try {
         for (auto fase : {&GravacaoDFConf::le, &GravacaoDFConf::confereCliente})
@@ -520,6 +547,8 @@ Desfecho GravaDFConf(DadosDFConf &d, const QString &codPed, const QString &codCo
             ganchos.aposLeitura();
         if (std::optional<Desfecho> parada = gravacao.reserva())
             return *parada;
+        if (ganchos.aposReserva)
+            ganchos.aposReserva();
         gravacao.grava();
         return Desfecho::Gravado;
     } catch (const RegistroAlterado &) {

@@ -4,9 +4,10 @@
 // header's sums and totals, the duplicatas, the header and the confirmation's link to the
 // document, written in one transaction.
 //
-// The number is reserved before anything is written: the settings row is locked for the
-// save, so two stations saving at once wait for each other and the second finds the number
-// taken (or meets the conflict message) instead of writing a second document under it.
+// Everything is read and computed before the number is taken; the numbering is then locked
+// (df::BloqueiaNumeracao) for the writes alone, so two stations saving at once wait for each
+// other only that long, and the second, finding its number taken meanwhile, saves under the
+// next free one instead of writing a second document under it or failing.
 
 #include "core/db/fixo.h"
 
@@ -66,16 +67,21 @@ struct Falha {
 // Points a test uses to act between the steps of a save.
 struct GanchosDFConf {
     std::function<void()> aposLeitura;   // everything read and computed, nothing written yet
+    std::function<void()> aposReserva;   // the numbering locked and the number checked, nothing written yet
 };
 
 // The Simples Nacional credit (value, rate) the user typed; asked only when it applies.
 using PedeSimples = std::function<std::pair<Fixo, Fixo>()>;
 
-// Saves the document of confirmation codConf of order codPed.  An already used number is
-// replaced in d.numero by the next free one (Parar).  Nothing is written on any refusal.
+// Saves the document of confirmation codConf of order codPed.  A number already used when
+// the save begins is replaced in d.numero by the next free one (Parar); one taken by another
+// station during the save gives way to the next free one and d.numero holds it (Gravado;
+// the form tells the user, MsgNumeroTrocado).  Nothing is written on any refusal.
 Desfecho GravaDFConf(DadosDFConf &d, const QString &codPed, const QString &codConf, Falha *falha,
                      const PedeSimples &pedeSimples, db::Conexao *conexao = nullptr, const GanchosDFConf &ganchos = {});
 
 extern const char *const MsgNumeroUtilizado;
+// The document was saved under another number than the one proposed.
+QString MsgNumeroTrocado(const QString &proposto, const QString &gravado);
 
 } // namespace vx::df

@@ -10,6 +10,10 @@
 #include "core/valores.h"
 #include "finance/financeiro_regras.h"
 #include "core/db/gravacao_conjunta.h"
+#include "core/db/transacao.h"
+#include "core/schema/catalogo.h"
+
+#include <QElapsedTimer>
 
 #include <QVariantMap>
 
@@ -243,45 +247,172 @@ QString PreencheNumero(const QString &digitado)
 
 namespace {
 
-// Numbers in use: live headers, lines and duplicatas (a document being entered writes them
-// before its header), and the documents sent as NF-e even when deleted.
-const char *const SqlNumerosUsados =
-    "select Codigo from PADF where Flag <> 3 or (Print = 'Sim' and cast(? as varchar(3)) = 'Sim') "
-    "union select CodDF from PADFItem where Flag <> 3 "
-    "union select CodVinc from Rec where Flag <> 3 and Tipo = 'Duplicata'";
+// A select's first column of its first row (invalid without a row), read on a connection
+// or in a set of writes; the parameters are the '?' marks in order.
+using LePrimeiro = std::function<QVariant(const QString &sql, const QVariantList &params)>;
 
-} // namespace
+LePrimeiro naConexao(db::Conexao *conexao)
+{
+    return [&c = con(conexao)](const QString &sql, const QVariantList &params) { return c.valor(sql, params); };
+}
 
-QString ProximoNumero(db::Conexao *conexao)
+LePrimeiro naGravacao(GravacaoConjunta &g)
+{
+    return [&g](const QString &sql, const QVariantList &params) {
+        QString comNomes;
+        int n = 0;
+        for (const QChar ch : sql)
+            comNomes += ch == QLatin1Char('?') ? QStringLiteral(":P%1").arg(++n) : QString(ch);
+        db::DataSet *ds = g.consulta({comNomes});
+        for (int i = 0; i < params.size(); ++i)
+            ds->setParametro(QStringLiteral("P%1").arg(i + 1), params[i]);
+        ds->open();
+        const QVariant v = ds->isEmpty() ? QVariant() : ds->campo(0).valor();
+        g.solta(ds);
+        return v;
+    };
+}
+
+QString nfe()
+{
+    return ModoNFe() ? QStringLiteral("Sim") : QStringLiteral("Não");
+}
+
+// Where numbers are in use: the header (also a deleted one sent as NF-e), the lines (a
+// document being entered by hand writes them before its header) and the duplicatas.  Each
+// table's number index (schema::expressaoNumero) holds the number of its rows that count;
+// the header's also holds the deleted ones that were printed, which count only with NF-e.
+struct OndeNumero {
+    const char *tabela, *coluna, *filtro;
+    bool comNFe;
+};
+const OndeNumero Onde[] = {
+    {"PADF", "Codigo", "and (Flag <> 3 or cast(? as varchar(3)) = 'Sim')", true},
+    {"PADFITEM", "CodDF", "", false},
+    {"REC", "CodVinc", "", false},
+};
+
+// A number as the table's index holds it: padded with zeros to the column's length.
+QString comoNoIndice(const OndeNumero &o, const QString &numero)
+{
+    const schema::Coluna *c = schema::tabela(QLatin1String(o.tabela))->coluna(QLatin1String(o.coluna));
+    return numero.trimmed().rightJustified(c->tamanho, QLatin1Char('0'));
+}
+
+qint64 maiorUsado(const LePrimeiro &le)
 {
     qint64 maior = 0;
-    for (const QVariantList &l : con(conexao).linhas(QString::fromLatin1(SqlNumerosUsados),
-                                                     {ModoNFe() ? QStringLiteral("Sim") : QStringLiteral("Não")})) {
+    for (const OndeNumero &o : Onde) {
+        const QString expr = schema::expressaoNumero(QLatin1String(o.tabela));
+        // The first entry of the descending index whose number is all digits.
+        const QString sql = QStringLiteral("select first 1 trim(%1) from %2 where %3 is not null %4 "
+                                           "and trim(%1) similar to '[0-9]+' order by %3 desc")
+                                .arg(QLatin1String(o.coluna), QLatin1String(o.tabela), expr, QLatin1String(o.filtro));
+        const QVariant v = le(sql, o.comNFe ? QVariantList{nfe()} : QVariantList{});
         bool ok = false;
-        const qint64 n = l.value(0).toString().trimmed().toLongLong(&ok);
+        const qint64 n = v.toString().toLongLong(&ok);
         if (ok && n > maior)
             maior = n;
     }
-    return ZeroEsquerda(QString::number(maior + 1), DigitosNumero());
+    return maior;
+}
+
+bool usado(const QString &numero, const LePrimeiro &le)
+{
+    const QString n = numero.trimmed();
+    if (n.isEmpty())
+        return false;
+    for (const OndeNumero &o : Onde) {
+        const QString expr = schema::expressaoNumero(QLatin1String(o.tabela));
+        const QString sql = QStringLiteral("select first 1 1 from %1 where %2 = cast(? as varchar(10)) %3")
+                                .arg(QLatin1String(o.tabela), expr, QLatin1String(o.filtro));
+        QVariantList params{comoNoIndice(o, n)};
+        if (o.comNFe)
+            params << nfe();
+        if (le(sql, params).isValid())
+            return true;
+    }
+    return false;
+}
+
+bool noAIDF(const QString &numero, const LePrimeiro &le)
+{
+    return le(QStringLiteral("select first 1 1 from AIDF where Flag <> 3 and CodDF = cast(? as varchar(10))"),
+              {numero.trimmed()})
+        .isValid();
+}
+
+int g_esperaNumeracao = 60;
+
+} // namespace
+
+const char *const MsgNumeracaoOcupada =
+    "A numeração dos documentos fiscais está ocupada por outra estação há mais tempo que o esperado.\r\r"
+    "Nada foi gravado.  Tente novamente!";
+
+QString ProximoNumero(db::Conexao *conexao)
+{
+    return ZeroEsquerda(QString::number(maiorUsado(naConexao(conexao)) + 1), DigitosNumero());
+}
+
+QString ProximoNumero(GravacaoConjunta &g)
+{
+    return ZeroEsquerda(QString::number(maiorUsado(naGravacao(g)) + 1), DigitosNumero());
 }
 
 bool NumeroUsado(const QString &numero, db::Conexao *conexao)
 {
-    return con(conexao)
-               .valor(QStringLiteral("select count(*) from (") + QString::fromLatin1(SqlNumerosUsados)
-                          + QStringLiteral(") where Codigo = cast(? as varchar(10))"),
-                      {ModoNFe() ? QStringLiteral("Sim") : QStringLiteral("Não"), numero.trimmed()})
-               .toInt()
-           > 0;
+    return usado(numero, naConexao(conexao));
+}
+
+bool NumeroUsado(const QString &numero, GravacaoConjunta &g)
+{
+    return usado(numero, naGravacao(g));
 }
 
 bool NumeroNoAIDF(const QString &numero, db::Conexao *conexao)
 {
-    return con(conexao)
-               .valor(QStringLiteral("select count(*) from AIDF where Flag <> 3 and CodDF = cast(? as varchar(10))"),
-                      {numero.trimmed()})
-               .toInt()
-           > 0;
+    return noAIDF(numero, naConexao(conexao));
+}
+
+bool NumeroNoAIDF(const QString &numero, GravacaoConjunta &g)
+{
+    return noAIDF(numero, naGravacao(g));
+}
+
+int EsperaNumeracao()
+{
+    return g_esperaNumeracao;
+}
+
+void SetEsperaNumeracao(int segundos)
+{
+    g_esperaNumeracao = std::max(1, segundos);
+}
+
+bool BloqueiaNumeracao(GravacaoConjunta &g)
+{
+    // Each try waits for the holder up to the engine's lock wait.  When the holder commits
+    // meanwhile the engine refuses the lock as an update conflict: the row is locked again
+    // as it now stands, which a set that reads what is committed can do.
+    QElapsedTimer relogio;
+    relogio.start();
+    for (;;) {
+        try {
+            if (g.bloqueia({QStringLiteral("select ID from DFNumeracao"), QStringLiteral("with lock")}, {}) > 0)
+                return true;
+            // A database whose numbering row went missing gets it back (committed at once,
+            // so that every station locks the same row).
+            db::DataSet *ds = g.consulta({});
+            db::Conexao *c = ds->transacao()->conexao();
+            g.solta(ds);
+            c->executa(QStringLiteral("insert into DFNumeracao (ID) select 1 from rdb$database "
+                                      "where not exists (select 1 from DFNumeracao)"));
+        } catch (const RegistroAlterado &) {
+            if (relogio.elapsed() >= qint64(g_esperaNumeracao) * 1000)
+                return false;
+        }
+    }
 }
 
 // --- AIDF -----------------------------------------------------------------------------------

@@ -114,10 +114,28 @@ QString DigitoCFOPEsperado(const QString &operacao, const QString &uf, const QSt
 QString PreencheNumero(const QString &digitado);   // zero-padded to DFECodigo digits
 // The next free number: one above the highest number in use.  A number is in use while a
 // live header, line or duplicata has it; a document sent as NF-e keeps its number even
-// after its deletion.
+// after its deletion.  Read from the number indexes (the first entry of each), in a time
+// that does not grow with the documents issued.
 QString ProximoNumero(db::Conexao *conexao = nullptr);
+// Whether a number is in use (as a number: "7" and "000007" are the same).
 bool NumeroUsado(const QString &numero, db::Conexao *conexao = nullptr);
 bool NumeroNoAIDF(const QString &numero, db::Conexao *conexao = nullptr);
+// The same, read inside a set of writes (what it wrote counts).
+QString ProximoNumero(db::GravacaoConjunta &g);
+bool NumeroUsado(const QString &numero, db::GravacaoConjunta &g);
+bool NumeroNoAIDF(const QString &numero, db::GravacaoConjunta &g);
+
+// Takes the numbering for a set of writes that reads what is committed
+// (GravacaoConjunta::Leitura::Confirmada): the numbering row stays locked until the set
+// ends, so what the set checks of the numbers in use and writes under its number cannot
+// be taken by another station meanwhile.  Taken as the last step before the writes that
+// take a number, so it is held only for them.  While another station holds it, waits for
+// it (up to EsperaNumeracao() seconds in all); false when it did not come free in that
+// time (nothing is locked then).
+bool BloqueiaNumeracao(db::GravacaoConjunta &g);
+int EsperaNumeracao();
+void SetEsperaNumeracao(int segundos);
+extern const char *const MsgNumeracaoOcupada;
 
 // --- AIDF -----------------------------------------------------------------------------------
 

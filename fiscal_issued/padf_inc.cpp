@@ -158,13 +158,16 @@ std::optional<ResultadoPADFInc> confereCamposInc(const DadosPADFInc &d, const QS
     return std::nullopt;
 }
 
-// Lock and read: the header under the settings-row lock (a new header takes the number under
-// the lock the lines and the confirmation's document take too), opened to edit or appended;
-// the outcome that stops the save (nothing written), or nothing.
+// Lock and read: the header, opened to edit or appended; a new header takes the number
+// under the numbering lock the lines and the confirmation's document take too.  The
+// outcome that stops the save (nothing written), or nothing.
 std::optional<ResultadoPADFInc> abreCabecalhoInc(GravacaoConjunta &g, db::DataSet *h, const QString &numero,
                                                  bool carregado)
 {
-    g.bloqueia({QStringLiteral("select Empresa from Controle"), QStringLiteral("with lock")}, {});
+    if (!carregado && !BloqueiaNumeracao(g)) {
+        g.desfaz();
+        return recusaInc(PgIniciais, "EdCodigo", QString::fromUtf8(MsgNumeracaoOcupada));
+    }
     h->setSql(QStringList{QStringLiteral("select * from PADF"), QStringLiteral("where Flag <> 3"),
                           QStringLiteral("and Codigo = cast(:N as varchar(10))")});
     h->setParametro(QStringLiteral("N"), numero);
@@ -282,8 +285,11 @@ ResultadoPADFInc GravaPADFInc(const DadosPADFInc &d, bool carregado, const Pergu
         std::tie(simplesVr, simplesAliq) = pedeSimples();
     const TotaisPADF t = CalculaTotaisPADF(d, d.clSimples ? Fixo() : simplesAliq, d.clSimples ? Fixo() : simplesVr, conexao);
 
+    // Reads what is committed, so that the numbering, locked after the set began, is locked
+    // as it stands then.
+    const auto leitura = GravacaoConjunta::Leitura::Confirmada;
     std::unique_ptr<GravacaoConjunta> g =
-        conexao ? std::make_unique<GravacaoConjunta>(conexao) : std::make_unique<GravacaoConjunta>();
+        conexao ? std::make_unique<GravacaoConjunta>(conexao, leitura) : std::make_unique<GravacaoConjunta>(leitura);
     try {
         db::DataSet *h = g->conjunto(FModuleSif->IBDSPADF);
         if (std::optional<ResultadoPADFInc> parada = abreCabecalhoInc(*g, h, numero, carregado))

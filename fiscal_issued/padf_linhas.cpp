@@ -29,9 +29,12 @@ db::Conexao &conLinhas(db::Conexao *c)
     return c ? *c : *FModule->conexao();
 }
 
+// Reads what is committed, so that the numbering, locked after the set began, is locked as
+// it stands then.
 std::unique_ptr<GravacaoConjunta> gravacaoLinhas(db::Conexao *c)
 {
-    return c ? std::make_unique<GravacaoConjunta>(c) : std::make_unique<GravacaoConjunta>();
+    const auto leitura = GravacaoConjunta::Leitura::Confirmada;
+    return c ? std::make_unique<GravacaoConjunta>(c, leitura) : std::make_unique<GravacaoConjunta>(leitura);
 }
 
 Resultado recusaLinha(GravacaoConjunta &g, const QString &msg)
@@ -48,20 +51,22 @@ Resultado conflitoLinha(GravacaoConjunta &g)
     return Resultado::Conflito;
 }
 
-// Reserves the number for this set of writes: the settings row stays locked until it ends.
-// False when the form thinks the document new and another document took the number.
-bool reservaNumero(GravacaoConjunta &g, const QString &numero, bool documentoNovo)
+// Locks the numbering for this set of writes (until it ends), which takes the number when
+// the form thinks the document new.  Why the set may not go on ("" when it may): the
+// numbering stayed busy, or another document took the number.
+QString reservaNumero(GravacaoConjunta &g, const QString &numero, bool documentoNovo)
 {
-    g.bloqueia({QStringLiteral("select Empresa from Controle"), QStringLiteral("with lock")}, {});
+    if (!BloqueiaNumeracao(g))
+        return QString::fromUtf8(MsgNumeracaoOcupada);
     if (!documentoNovo)
-        return true;
+        return QString();
     db::DataSet *q = g.consulta({QStringLiteral("select count(*) as Qt from PADF"),
                                  QStringLiteral("where (Flag <> 3 or (Print = 'Sim' and cast(:NFE as varchar(3)) = 'Sim'))"),
                                  QStringLiteral("and Codigo = cast(:N as varchar(10))")});
     q->setParametro(QStringLiteral("NFE"), ModoNFe() ? QStringLiteral("Sim") : QStringLiteral("Não"));
     q->setParametro(QStringLiteral("N"), numero.trimmed());
     q->open();
-    return q->campo(QStringLiteral("QT")).asInteger() == 0;
+    return q->campo(QStringLiteral("QT")).asInteger() == 0 ? QString() : QString::fromUtf8(MsgNumeroTomado);
 }
 
 int linhasDoRegistro(db::DataSet *ds)
@@ -197,8 +202,8 @@ Resultado GravaItem(const QString &numero, const ItemDF &item, const LimiteLinha
     const QString n = numero.trimmed();
     std::unique_ptr<GravacaoConjunta> g = gravacaoLinhas(conexao);
     try {
-        if (!reservaNumero(*g, n, documentoNovo))
-            return recusaLinha(*g, QString::fromUtf8(MsgNumeroTomado));
+        if (const QString recusa = reservaNumero(*g, n, documentoNovo); !recusa.isEmpty())
+            return recusaLinha(*g, recusa);
         db::DataSet *it = g->conjunto(FModuleSif->IBDSPADFItem);
         it->setSql(QStringList{QStringLiteral("select * from PADFItem"), QStringLiteral("where Flag <> 3"),
                                QStringLiteral("and CodDF = cast(:N as varchar(10))")});
@@ -340,8 +345,8 @@ Resultado GravaDuplicata(const QString &numero, const DuplicataDF &d, bool docum
     const QString n = numero.trimmed();
     std::unique_ptr<GravacaoConjunta> g = gravacaoLinhas(conexao);
     try {
-        if (!reservaNumero(*g, n, documentoNovo))
-            return recusaLinha(*g, QString::fromUtf8(MsgNumeroTomado));
+        if (const QString recusa = reservaNumero(*g, n, documentoNovo); !recusa.isEmpty())
+            return recusaLinha(*g, recusa);
         // the receivables of that code, locked, whichever document they belong to
         g->bloqueia({QStringLiteral("select Codigo from Rec where Flag <> 3"),
                      QStringLiteral("and upper(Codigo) = upper(cast(:C as varchar(20)))"), QStringLiteral("with lock")},

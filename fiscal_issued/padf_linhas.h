@@ -2,12 +2,12 @@
 // The lines and duplicatas of an issued document entered by hand, written one at a time as
 // the user adds or removes them, before the header exists.
 //
-// Every add or removal is one transaction with what it changes.  The settings row is
-// locked for it, as the document made from a confirmation locks it for its save, so the
-// number a hand-entered document starts to use is reserved: the other save waits, then
-// finds the number in use and takes the next one; and a hand entry that finds the number
-// taken meanwhile by another document is refused.  The printed-line limit is checked under
-// the same lock as the line it guards.
+// Every add or removal is one transaction with what it changes.  The numbering of the
+// documents (df::BloqueiaNumeracao) is locked for it, as the document made from a
+// confirmation locks it for its writes, so the number a hand-entered document starts to
+// use is reserved: the other save waits, then finds the number in use and takes the next
+// one; and a hand entry that finds the number taken meanwhile by another document is
+// refused.  The printed-line limit is checked under the same lock as the line it guards.
 
 #include "core/db/fixo.h"
 #include "fiscal_issued/df_regras.h"

@@ -300,11 +300,14 @@ void TFPADFConf::BtnGravarClick()
         return;
     df::DadosDFConf d = dados();
     df::Falha falha;
+    const QString proposto = df::PreencheNumero(d.numero);
     const df::Desfecho r = df::GravaDFConf(d, CodPed, CodConf, &falha, pedeSimples);
     EdCodigo->setText(d.numero);
     switch (r) {
     case df::Desfecho::Gravado:
         numeroGravado_ = d.numero;
+        if (d.numero != proposto)
+            MsgInformacao(df::MsgNumeroTrocado(proposto, d.numero));
         df::OfereceListagem(d.numero, d.operacao);
         accept();
         return;

@@ -69,6 +69,7 @@ struct Metadados {
         QString tabela;
         QStringList colunas;
         QString expressao;
+        bool descendente = false;
     };
     QHash<QString, Indice> indices;
     QSet<QString> geradores;
@@ -102,7 +103,8 @@ Metadados leMetadados(db::Conexao &con)
                                                            l[6].toInt()));
     }
     for (const QVariantList &l : con.linhas(QStringLiteral(
-             "select i.rdb$index_name, i.rdb$relation_name, i.rdb$expression_source, s.rdb$field_name "
+             "select i.rdb$index_name, i.rdb$relation_name, i.rdb$expression_source, s.rdb$field_name, "
+             "coalesce(i.rdb$index_type, 0) "
              "from rdb$indices i left join rdb$index_segments s on s.rdb$index_name = i.rdb$index_name "
              "where coalesce(i.rdb$system_flag, 0) = 0 "
              "order by i.rdb$index_name, s.rdb$field_position"))) {
@@ -112,6 +114,7 @@ Metadados leMetadados(db::Conexao &con)
         if (expr.startsWith(QLatin1Char('(')) && expr.endsWith(QLatin1Char(')')))
             expr = expr.mid(1, expr.size() - 2).trimmed();
         ind.expressao = expr;
+        ind.descendente = l[4].toInt() == 1;
         if (!l[3].isNull())
             ind.colunas << texto(l[3]);
     }
@@ -151,7 +154,7 @@ void executaJuntos(db::Conexao &con, const QStringList &comandos, const QVariant
 
 bool mesmoIndice(const Metadados::Indice &noBanco, const IndiceEsquema &i)
 {
-    return noBanco.tabela == i.tabela && noBanco.colunas == i.colunas
+    return noBanco.tabela == i.tabela && noBanco.colunas == i.colunas && noBanco.descendente == i.descendente
            && (i.colunas.isEmpty() ? noBanco.expressao == i.expressao : noBanco.expressao.isEmpty());
 }
 
@@ -220,6 +223,14 @@ ResultadoAtualizacao atualizaBanco(db::Conexao &con)
     for (const Conversao &cv : preenchidas)
         dados << QStringLiteral("UPDATE %1 SET %2 = NEXT VALUE FOR %3 WHERE %2 IS NULL ORDER BY RDB$DB_KEY")
                      .arg(cv.tabela->nome, cv.coluna->nome, geradorDaColuna(*cv.tabela, *cv.coluna));
+    // A one-row table that came after the database's version gets its row, also when an
+    // upgrade that stopped halfway left it empty (the version row has its own).
+    for (const Tabela &t : tabelas()) {
+        if (!t.umaLinha || t.versao <= r.versaoAntes || t.nome == QLatin1String("ESQUEMA"))
+            continue;
+        if (!m.tabelas.contains(t.nome) || con.valor(QStringLiteral("select count(*) from %1").arg(t.nome)).toInt() == 0)
+            dados << QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(t.nome);
+    }
     executaJuntos(con, dados, {}, r.comandos);
 
     // 3. The new forms in their places, the columns in order, triggers, indexes, the version.

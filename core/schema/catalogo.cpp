@@ -248,6 +248,16 @@ Catalogo carrega()
             t->ordens.append(normalizaOrdem(def.join(QLatin1Char(' '))));
             t->historiaOrdens.append({std::max(m.versao, t->versao), QString(), 0});
         }
+        else if (palavra == QLatin1String("numero")) {
+            // numero COLUNA quando CONDICAO [versao=N]
+            Marcas m;
+            const QStringList def = separaMarcas(numLinha, resto.split(QLatin1Char(' '), Qt::SkipEmptyParts), m);
+            if (def.size() < 3 || def[1] != QLatin1String("quando") || m.mudouEm || !t->colunaNumero.isEmpty())
+                falha(numLinha, QStringLiteral("numero inválido: ") + resto);
+            t->colunaNumero = def[0].toUpper();
+            t->condicaoNumero = def.mid(2).join(QLatin1Char(' '));
+            t->versaoNumero = std::max(m.versao, t->versao);
+        }
         else if (palavra == QLatin1String("comandos")) {
             for (const QString &c : resto.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
                 if (c == QLatin1String("inserir"))
@@ -575,8 +585,9 @@ Coluna colunaNaVersao(const Coluna &c, int versao)
 
 QString IndiceEsquema::sql() const
 {
+    const QString tipo = descendente ? QStringLiteral("CREATE DESCENDING INDEX") : QStringLiteral("CREATE INDEX");
     if (colunas.isEmpty())
-        return QStringLiteral("CREATE INDEX %1 ON %2 COMPUTED BY (%3)").arg(nome, tabela, expressao);
+        return QStringLiteral("%1 %2 ON %3 COMPUTED BY (%4)").arg(tipo, nome, tabela, expressao);
     return QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(nome, tabela, colunas.join(QStringLiteral(", ")));
 }
 
@@ -603,6 +614,8 @@ QList<IndiceEsquema> indicesDoEsquema(int versao)
         for (int n = 0; n < t.ordens.size(); ++n)
             if (t.historiaOrdens[n].versao <= versao)
                 r.append({QStringLiteral("IX_%1_ORDEM%2").arg(t.nome).arg(n + 1), t.nome, {}, expressaoOrdem(t, t.ordens[n])});
+        if (!t.colunaNumero.isEmpty() && t.versaoNumero <= versao)
+            r.append({QStringLiteral("IX_%1_NUMERO").arg(t.nome), t.nome, {}, expressaoNumero(t.nome), true});
     }
     return r;
 }
@@ -686,6 +699,17 @@ QString expressaoOrdem(const Tabela &t, const QString &ordem)
         partes << QStringLiteral("iif(%1 is null, %2, %3 || %4)").arg(c->nome, nulo, valor, texto);
     }
     return partes.join(QStringLiteral(" || "));
+}
+
+QString expressaoNumero(const QString &tabela)
+{
+    const Tabela *t = schema::tabela(tabela);
+    if (!t || t->colunaNumero.isEmpty())
+        return QString();
+    const Coluna *c = t->coluna(t->colunaNumero);
+    if (!c)
+        throw std::logic_error(("numero em coluna desconhecida: " + t->nome + "." + t->colunaNumero).toStdString());
+    return QStringLiteral("iif(%1, lpad(trim(%2), %3, '0'), null)").arg(t->condicaoNumero, c->nome).arg(c->tamanho);
 }
 
 QString ordemIndexada(const QString &tabela, const QString &ordem)

@@ -52,6 +52,12 @@ struct Tabela {
     // Orders with columns in both directions ("CLIENTE,DTPEDIDO DESC"), which a plain index
     // cannot give: each has an index on one expression whose order is that order.
     QStringList ordens;
+    // A column holding a document number (digits, zero-padded or not) and the condition a
+    // row's number counts under ("FLAG <> 3"): a descending index on the number as a text
+    // of the column's length padded with zeros on the left, so that the highest number in
+    // use is the first entry of the index (expressaoNumero).  Empty: none.
+    QString colunaNumero, condicaoNumero;
+    int versaoNumero = 1;
     bool indiceChave = true; // the row key gets an index
     QList<Coluna> calculadas; // calculated fields of the dataset (never stored)
     QList<Coluna> juntadas;   // columns the default select brings from joined tables
@@ -115,6 +121,7 @@ struct IndiceEsquema {
     QString tabela;
     QStringList colunas;   // empty for an index on an expression
     QString expressao;
+    bool descendente = false;
     QString sql() const;   // its CREATE INDEX
 };
 // Every index of the schema in `versao` (0: this program's), in DDL order.
@@ -127,6 +134,13 @@ QList<IndiceEsquema> indicesDoEsquema(int versao = 0);
 QString ordemIndexada(const QString &tabela, const QString &ordem);
 // The expression of a declared order (as Tabela::ordens holds it).
 QString expressaoOrdem(const Tabela &t, const QString &ordem);
+
+// The expression of a table's number index (numero): the number padded with zeros to the
+// column's length where the row counts, null where it does not.  A select that orders by it
+// descending reads the highest number first from the index (IX_T_NUMERO); one that compares
+// it with a padded number finds that number's rows through the index.  Empty when the table
+// declares none.
+QString expressaoNumero(const QString &tabela);
 
 // The SQL type of a column as the DDL writes it ("VARCHAR(50) CHARACTER SET UTF8",
 // "NUMERIC(18,2)", "DOUBLE PRECISION", ...).

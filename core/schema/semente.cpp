@@ -277,6 +277,7 @@ void semeia(vx::db::Conexao &con, int versao)
     const QString carimbo = carimboSemente();
     insereControle(con, versao);
     insere(con, tabelaSemente(QStringLiteral("ESQUEMA")), {QStringLiteral("VERSAO")}, {{versao}}, QString(), versao);
+    insere(con, tabelaSemente(QStringLiteral("DFNUMERACAO")), {QStringLiteral("ID")}, {{1}}, QString(), versao);
     insereArquivo(con, versao, QStringLiteral("EMPRESA"), QStringLiteral("empresa.csv"), carimbo);
     insereArquivo(con, versao, QStringLiteral("TAMANHO"), QStringLiteral("tamanho.csv"), carimbo);
     insereArquivo(con, versao, QStringLiteral("CLTIPO"), QStringLiteral("cltipo.csv"), carimbo);

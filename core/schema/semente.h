@@ -1,5 +1,6 @@
 #pragma once
-// The rows a new database comes with: its schema version ESQUEMA, the settings row CONTROLE, the company row EMPRESA,
+// The rows a new database comes with: its schema version ESQUEMA, the settings row CONTROLE,
+// the fiscal documents' numbering row DFNUMERACAO, the company row EMPRESA,
 // the size names TAMANHO, the municipalities MUNIC, the CFOP list, and the protected
 // default rows (client type 1, role 1 "Vendedor(a)", document types 1 to 3, payment form 1,
 // sale types 1 and 2).

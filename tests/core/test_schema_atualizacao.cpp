@@ -85,6 +85,13 @@ protected:
         EXPECT_EQ(con.valor(QStringLiteral("select count(*) from ESQUEMA")).toInt(), 1);
         EXPECT_EQ(teste::retratoEsquema(con), esquemaNovo());
         EXPECT_EQ(teste::retratoDados(con, versaoDados), dadosAntes);
+        // A one-row table that came after the database's version has its row, as in a new
+        // database.
+        for (const Tabela &t : tabelas()) {
+            if (t.umaLinha && t.versao > versaoDados && t.nome != QLatin1String("ESQUEMA")) {
+                EXPECT_EQ(con.valor(QStringLiteral("select count(*) from %1").arg(t.nome)).toInt(), 1) << t.nome.toStdString();
+            }
+        }
         con.desconecta();
         // Again: nothing to do, nothing changed.
         const Saida outra = newdb({QStringLiteral("--atualiza"), caminho});

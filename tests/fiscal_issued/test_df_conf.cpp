@@ -178,8 +178,8 @@ TEST_F(DFConf, SuframaDeduzidaDoTotalEDasDuplicatas)
 }
 
 // Two stations save the documents of two confirmations at the same moment, each with the
-// number it was proposed: one writes, the other is stopped before writing anything, and
-// saving again gives it the next number.
+// number it was proposed: the first writes it, the second, finding it taken when it takes
+// the numbering, writes under the next one; nothing is refused, no number is given twice.
 TEST_F(DFConf, DuasEstacoesNuncaComOMesmoNumero)
 {
     insere("PAPEDC", {"ID", "CODIGO", "CODPED", "DTCONF", "VRBRUTO", "VRLIQ", "FLAG"},
@@ -201,20 +201,40 @@ TEST_F(DFConf, DuasEstacoesNuncaComOMesmoNumero)
         g.aposLeitura = [&] { r1 = grava(d1, primeira); };
         const df::Desfecho r2 = grava(d2, segunda, g, {}, "03");
         EXPECT_EQ(r1, df::Desfecho::Gravado);
-        EXPECT_NE(r2, df::Desfecho::Gravado);
-        EXPECT_EQ(coluna("select Codigo from PADF"), QStringList{"000001"});
-        EXPECT_EQ(conta("PADFItem"), 2);
-        EXPECT_EQ(conta("Rec"), 3);
-        // Saved again, the second station gets the next number.
-        msgs.limpa();
-        d2.numero = "000001";
-        EXPECT_EQ(grava(d2, segunda, {}, {}, "03"), df::Desfecho::Parar);
+        EXPECT_EQ(r2, df::Desfecho::Gravado);
+        EXPECT_EQ(d1.numero, "000001");
         EXPECT_EQ(d2.numero, "000002");
-        EXPECT_EQ(grava(d2, segunda, {}, {}, "03"), df::Desfecho::Gravado);
+        EXPECT_TRUE(msgs.vazio()) << msgs.textos().join(" | ").toStdString();
         EXPECT_EQ(coluna("select Codigo, Valor from PADF order by Codigo"), (QStringList{"000001|100,00", "000002|40,00"}));
         EXPECT_EQ(coluna("select Codigo, CodDF from PAPedC order by Codigo"), (QStringList{"02|000001", "03|000002"}));
+        EXPECT_EQ(coluna("select CodDF, count(*) from PADFItem group by CodDF order by CodDF"),
+                  (QStringList{"000001|2", "000002|1"}));
+        // The second document's duplicatas carry its own number.
+        EXPECT_EQ(coluna("select Codigo, CodVinc from Rec where CodVinc = '000002' order by Codigo"),
+                  (QStringList{"000002/1|000002", "000002/2|000002", "000002/3|000002"}));
         EXPECT_EQ(conta("Rec"), 6);
     }
+}
+
+// The number taken meanwhile is followed by one outside the printed forms' range: nothing is
+// written and that number is named.
+TEST_F(DFConf, NumeroTomadoEProximoForaDoAIDFRecusaSemGravar)
+{
+    insere("PAPEDC", {"ID", "CODIGO", "CODPED", "DTCONF", "VRBRUTO", "VRLIQ", "FLAG"},
+           {2, "03", "1520", QDate(2024, 5, 17), "40", "40", 1});
+    itemConf("P2", "002", "G1", "1", "40", "03");
+    executa("delete from AIDF where CodDF = '000002'");
+    df::DadosDFConf d1 = dadosForm(), d2 = dadosForm();
+    df::Desfecho r1 = df::Desfecho::Fechar;
+    df::GanchosDFConf g;
+    g.aposLeitura = [&] { r1 = grava(d1, &outra()); };
+    EXPECT_EQ(grava(d2, nullptr, g, {}, "03"), df::Desfecho::Parar);
+    EXPECT_EQ(r1, df::Desfecho::Gravado);
+    EXPECT_EQ(d2.numero, "000002");
+    EXPECT_TRUE(msgs.unica().endsWith("Número 000002 : Documento fiscal não informado no AIDF"));
+    EXPECT_EQ(coluna("select Codigo from PADF"), QStringList{"000001"});
+    EXPECT_EQ(coluna("select Codigo, CodDF from PAPedC order by Codigo"), (QStringList{"02|000001", "03|"}));
+    EXPECT_EQ(conta("Rec"), 3);
 }
 
 // Two stations invoicing the same confirmation: one document only.

@@ -318,4 +318,21 @@ QString ServidorTeste::copiaBancoModelo(const QString &nome)
     return destino;
 }
 
+qint64 ServidorTeste::pid() const
+{
+    return m_processo ? m_processo->processId() : 0;
+}
+
+QString ServidorTeste::entregaBanco(const QString &arquivo, const QString &nome)
+{
+    const QString destino = QDir(pastaDados()).filePath(nome);
+    QFile::remove(destino);
+    if (!QFile::rename(arquivo, destino) && !(QFile::copy(arquivo, destino) && QFile::remove(arquivo)))
+        return QString();
+    QFile::setPermissions(destino, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (outraConta() && ::chown(QFile::encodeName(destino).constData(), m_uid, m_gid) != 0)
+        return QString();
+    return destino;
+}
+
 } // namespace vx::teste

@@ -48,9 +48,14 @@ public:
     // A copy of the template database in the data folder, owned by the server's account;
     // returns its path on the server (== on this machine).
     QString copiaBancoModelo(const QString &nome);
+    // A database file made here handed to the server: moved into the data folder as nome,
+    // owned by the server's account; its path on the server (empty when it failed).
+    QString entregaBanco(const QString &arquivo, const QString &nome);
     // True when the server runs as another account than the test program (run as root).
     bool outraConta() const { return m_uid != uid_t(-1); }
 
+    // The server's process id (0 when it is not running): its processor time, for the benches.
+    qint64 pid() const;
     // Kills the server process at once (as a crash or a power cut would).
     void derruba();
     // Starts it again on the same port and folders; false (with motivo()) when it fails.

@@ -1,0 +1,466 @@
+// The numbering of the issued documents on a server, as the shop's stations reach it:
+//
+//  - the next number (what the document forms propose when they open) on a database with
+//    K years of documents (K=1: 60,000 headers with 300,000 lines, 60,000 duplicatas and
+//    40,000 other receivables; every count times K), beside the read of every number used
+//    that it replaces;
+//  - fiscal documents saved from order confirmations by N stations at once (N processes,
+//    each its own connection), every station proposing the next number and saving, as fast
+//    as it can: saves per second, the save's median and 95th percentile, the saves refused.
+//
+// The server is the test programs' private one (tests/support/servidor_teste.h) on a free
+// loopback port, with its own folder; the databases are made here and handed to it.  Times
+// are wall times; the processor time of the stations and of the server is given beside
+// them.
+//
+//     bench_numeracao [-n RODADAS] [--k 1,10] [--estacoes 1,5,10,20] [--gravacoes M]
+
+#include "core/db/conexao.h"
+#include "core/mensagens.h"
+#include "core/modulos/modulos.h"
+#include "core/modulos/tfmodule.h"
+#include "core/relogio.h"
+#include "core/schema/banco_novo.h"
+#include "core/usecundaria_dados.h"
+#include "fiscal_issued/df_conf.h"
+#include "fiscal_issued/df_regras.h"
+#include "support/servidor_teste.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <sys/resource.h>
+#include <unistd.h>
+
+using namespace vx;
+
+namespace {
+
+const QString Senha = QStringLiteral("masterkey");
+// Orders with one confirmation each, for the saves; codes from here.
+constexpr int PrimeiroPedido = 1000001;
+
+double cpuMs()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
+}
+
+// The processor time of a process (the server), in ms.
+double cpuMsDe(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (pid <= 0 || !f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray s = f.readAll();
+    const QList<QByteArray> campos = s.mid(s.lastIndexOf(')') + 2).split(' ');
+    // utime and stime are fields 14 and 15 of the line, 12 and 13 after the name.
+    const double ticks = campos.value(11).toDouble() + campos.value(12).toDouble();
+    return ticks * 1000.0 / double(sysconf(_SC_CLK_TCK));
+}
+
+double mediana(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double percentil(std::vector<double> v, double p)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, size_t(p * double(v.size())))];
+}
+
+class Respostas : public CanalMensagens
+{
+public:
+    BotaoMsg mostra(TipoMsg, const QString &texto, const QList<BotaoMsg> &botoes) override
+    {
+        ultima = texto;
+        if (botoes.contains(BotaoMsg::Nao))
+            return BotaoMsg::Nao;
+        return botoes.isEmpty() ? BotaoMsg::Ok : botoes.first();
+    }
+    QString ultima;
+};
+
+// ---------------------------------------------------------------------------------------
+// The database
+
+// Runs an execute block of inserts for i from a to b, committed.
+void emBlocos(db::Conexao &c, qint64 total, const QString &corpo)
+{
+    const qint64 bloco = 50000;
+    for (qint64 a = 1; a <= total; a += bloco) {
+        const qint64 b = std::min(total, a + bloco - 1);
+        c.executa(QStringLiteral("execute block as declare i integer; begin i = %1; while (i <= %2) do begin %3 "
+                                 "i = i + 1; end end")
+                      .arg(a)
+                      .arg(b)
+                      .arg(corpo));
+    }
+}
+
+// A database of the system with K years of issued documents and the orders to save
+// documents from; made locally, then handed to the server.
+QString criaBanco(int k, int pedidos)
+{
+    QTemporaryDir pasta;
+    pasta.setAutoRemove(false);
+    const QString arquivo = QDir(pasta.path()).filePath(QStringLiteral("numeracao.fdb"));
+    const auto t0 = std::chrono::steady_clock::now();
+    schema::criaBancoNovo(arquivo, Senha);
+    db::Conexao c;
+    c.conecta(arquivo, QStringLiteral("SYSDBA"), Senha);
+    const qint64 docs = 60000LL * k;
+    // Headers (a document in fifty deleted), five lines each, a duplicata each, the printed
+    // forms' authorisations of every number and of the next ones.
+    emBlocos(c, docs,
+             QStringLiteral("insert into PADF (CODIGO, OPERACAO, MODELO, DTEMISSAO, CODCLIENTE, CLIENTE, VALOR, UTIL, PRINT, "
+                            "FLAG) values (lpad(:i, 7, '0'), '03', '01', dateadd(mod(:i, 365) day to date '2023-01-01'), "
+                            "1, 'CLIENTE', 1000, 'Sim', 'Sim', iif(mod(:i, 50) = 0, 3, 1)); "
+                            "insert into PADFITEM (CODDF, CODPROD, CODCOR, CODTIPO, QUANT, VRLIQ, FLAG) "
+                            "select lpad(:i, 7, '0'), 'P' || r, '001', '001', 2, 100, 1 from (select 1 r from rdb$database "
+                            "union all select 2 from rdb$database union all select 3 from rdb$database "
+                            "union all select 4 from rdb$database union all select 5 from rdb$database); "
+                            "insert into REC (CODIGO, CODVINC, TIPO, DTDOC, VALOR, FLAG) values (lpad(:i, 7, '0') || '/1', "
+                            "lpad(:i, 7, '0'), 'Duplicata', date '2023-01-01', 1000, 1); "
+                            "insert into AIDF (CODDF, SERIE, SERIENUM, FLAG) values (lpad(:i, 7, '0'), 'A', :i, 1);"));
+    emBlocos(c, 40000LL * k,
+             QStringLiteral("insert into REC (CODIGO, CODVINC, TIPO, DTDOC, VALOR, FLAG) values ('B' || :i, 8000000 + :i, "
+                            "'Boleto', date '2023-01-01', 100, 1);"));
+    emBlocos(c, 20000,
+             QStringLiteral("insert into AIDF (CODDF, SERIE, SERIENUM, FLAG) values (lpad(:i + %1, 7, '0'), 'A', :i, 1);")
+                 .arg(docs));
+    // The company, the client, the stock, the CFOP, the settings.
+    c.executa(QStringLiteral("update CONTROLE set DFECODIGO = 7, DFEDEC = 2, DFEQTDUP = 6, DFEQTITEM = 20, NFE_USE = 'Não', "
+                             "DIEFREGIME = '01', CFOPDESCR = 'Não', QTPARC = 3, PARCP = 30, PARCR = 30, TXPERM = 3"));
+    c.executa(QStringLiteral("update EMPRESA set UF = 'CE'"));
+    c.executa(QStringLiteral("update CFOP set Util = 'Sim', AliqPJ = 17, AliqPF = 12 where Codigo = '5.101'"));
+    c.executa(QStringLiteral("insert into CLIENTE (CODIGO, NOME, ENDER, BAIRRO, CIDADE, UF, CEP, PJ, CNPJ, CGF, SIMPLES, FLAG) "
+                             "values (1, 'CALCADOS DO CLIENTE LTDA', 'RUA A, 10', 'CENTRO', 'FORTALEZA', 'CE', '60.000-000', "
+                             "'Sim', '12.345.678/0001-95', '06.123.456-7', 'Não', 1)"));
+    for (int p = 1; p <= 5; ++p)
+        c.executa(QStringLiteral("insert into PAESTOQUE (CODPROD, PROD, DESCR1, CODCOR, CODTIPO, UNID, CF, PESOBRUTO, PESOLIQ, "
+                                 "GRADE, FLAG) values (?, ?, 'COURO', '001', '001', 'PR', '6403', 0.5, 0.5, 'Não', 1)"),
+                  {QStringLiteral("P%1").arg(p), QStringLiteral("SAPATO P%1").arg(p)});
+    // Orders with one confirmation of five items each.
+    emBlocos(c, pedidos,
+             QStringLiteral("insert into PAPED (CODIGO, DTPEDIDO, GRADE, CODCLIENTE, CLIENTE, PJ, VRBRUTO, VRLIQ, FLAG) "
+                            "values (%1 + :i - 1, date '2024-05-17', 'Não', 1, 'CLIENTE', 'Sim', 500, 500, 1); "
+                            "insert into PAPEDC (ID, CODIGO, CODPED, DTCONF, VRBRUTO, VRLIQ, FLAG) values (:i, '01', "
+                            "%1 + :i - 1, date '2024-05-17', 500, 500, 1); "
+                            "insert into PAPEDITEMC (ID_CONF, CODCONF, CODPED, CODPROD, PROD, GRADE, CODCOR, CODTIPO, QT1, "
+                            "UNID, VRBRUTO, VRLIQ, FLAG) select :i, '01', %1 + :i - 1, 'P' || r, 'SAPATO', 'G1', '001', '001', "
+                            "2, 'PR', 50, 50, 1 from (select 1 r from rdb$database union all select 2 from rdb$database "
+                            "union all select 3 from rdb$database union all select 4 from rdb$database "
+                            "union all select 5 from rdb$database);")
+                 .arg(PrimeiroPedido));
+    c.executa(QStringLiteral("execute block as declare n varchar(63); begin "
+                             "for select rdb$index_name from rdb$indices where coalesce(rdb$system_flag, 0) = 0 into :n do "
+                             "execute statement 'set statistics index ' || :n; end"));
+    c.desconecta();
+    std::fprintf(stderr, "K=%d: banco feito em %.0f s\n", k,
+                 std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    const QString noServidor =
+        teste::ServidorTeste::instancia().entregaBanco(arquivo, QStringLiteral("numeracao-k%1.fdb").arg(k));
+    QDir(pasta.path()).removeRecursively();
+    return noServidor;
+}
+
+// The number as it was read before the indexes: every number used, the highest found here.
+QString proximoLendoTudo(db::Conexao &c)
+{
+    qint64 maior = 0;
+    for (const QVariantList &l :
+         c.linhas(QStringLiteral("select Codigo from PADF where Flag <> 3 or (Print = 'Sim' and cast(? as varchar(3)) = 'Sim') "
+                                 "union select CodDF from PADFItem where Flag <> 3 "
+                                 "union select CodVinc from Rec where Flag <> 3 and Tipo = 'Duplicata'"),
+                  {QStringLiteral("Não")})) {
+        bool ok = false;
+        const qint64 n = l.value(0).toString().trimmed().toLongLong(&ok);
+        if (ok && n > maior)
+            maior = n;
+    }
+    return QString::number(maior + 1);
+}
+
+// ---------------------------------------------------------------------------------------
+// A station: saves the documents of its orders, one after the other, when told to start.
+
+df::DadosDFConf dadosForm(const QString &numero)
+{
+    df::DadosDFConf d;
+    d.numero = numero;
+    d.modelo = QStringLiteral("01 - Nota Fiscal Modelo 1");
+    d.cfop1 = QStringLiteral("5.101");
+    d.cfopDescr = QStringLiteral("Saída de mercadoria");
+    d.dtEmissao = QDate(2024, 5, 17);
+    d.dtSaida = QDate(2024, 5, 17);
+    d.hsSaida = QStringLiteral("10:30");
+    d.origem = QStringLiteral("0 - Nacional");
+    d.tribIcms = QStringLiteral("00 - Tributada integralmente");
+    d.codIcms = QStringLiteral("01 - Operação com crédito do imposto");
+    d.qtParc = 3;
+    d.prazo1 = 30;
+    d.prazoRest = 30;
+    d.descAliq = 1;
+    d.qtVol = 2;
+    d.especie = QStringLiteral("CAIXA");
+    d.transp = QStringLiteral("O MESMO");
+    d.situacao = QStringLiteral("01 - Documento Emitido");
+    return d;
+}
+
+int estacao(int argc, char **argv)
+{
+    if (argc != 7)
+        return 2;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QString endereco = QString::fromLocal8Bit(argv[2]);
+    const QString usuario = QString::fromLocal8Bit(argv[3]);
+    const QString senha = QString::fromLocal8Bit(argv[4]);
+    const int primeiro = std::atoi(argv[5]);
+    const int quantos = std::atoi(argv[6]);
+    Respostas respostas;
+    instalaCanalMensagens(&respostas);
+    criaModulos();
+    FModule->Conecta(endereco, usuario, senha);
+    UsuarioAtual = QStringLiteral("BENCH");
+    instalaRelogio([] { return QDateTime(QDate(2024, 5, 17), QTime(10, 0)); });
+    (void)df::Decimais();
+    std::printf("pronto\n");
+    std::fflush(stdout);
+    char linha[16];
+    if (!std::fgets(linha, sizeof linha, stdin))
+        return 1;
+    const double cpu0 = cpuMs();
+    for (int i = 0; i < quantos; ++i) {
+        const QString pedido = QString::number(primeiro + i);
+        QElapsedTimer t;
+        t.start();
+        df::DadosDFConf d = dadosForm(df::ProximoNumero());
+        df::Falha f;
+        respostas.ultima.clear();
+        const df::Desfecho r = df::GravaDFConf(d, pedido, QStringLiteral("01"), &f, {});
+        const double ms = double(t.nsecsElapsed()) / 1e6;
+        const char *desfecho = r == df::Desfecho::Gravado ? "gravado" : r == df::Desfecho::Conflito ? "conflito" : "recusado";
+        std::printf("gravacao %.2f %s %s\n", ms, desfecho, qPrintable(d.numero));
+        if (r != df::Desfecho::Gravado)
+            std::fprintf(stderr, "estação: %s %s\n", desfecho,
+                         qPrintable(respostas.ultima.replace(QLatin1Char('\r'), QLatin1Char(' '))));
+    }
+    std::printf("cpu %.1f\n", cpuMs() - cpu0);
+    std::fflush(stdout);
+    destroiModulos();
+    return 0;
+}
+
+// ---------------------------------------------------------------------------------------
+// The parent
+
+QList<int> lista(const char *texto)
+{
+    QList<int> r;
+    for (const QString &p : QString::fromLatin1(texto).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        r << p.toInt();
+    return r;
+}
+
+void medeProximo(const QString &endereco, int k, int rodadas)
+{
+    teste::ServidorTeste &s = teste::ServidorTeste::instancia();
+    FModule->Conecta(endereco, s.usuario(), s.senha());
+    (void)df::ProximoNumero();   // statements prepared, settings read
+    std::vector<double> wall, cpu, servidor;
+    QString numero;
+    for (int i = 0; i < rodadas; ++i) {
+        const double c0 = cpuMs(), s0 = cpuMsDe(s.pid());
+        QElapsedTimer t;
+        t.start();
+        numero = df::ProximoNumero();
+        wall.push_back(double(t.nsecsElapsed()) / 1e6);
+        cpu.push_back(cpuMs() - c0);
+        servidor.push_back(cpuMsDe(s.pid()) - s0);
+    }
+    std::printf("| K=%d | next number (indexes) | %s | %.2f / %.2f ms | %.2f ms | %.1f ms |\n", k, qPrintable(numero),
+                *std::min_element(wall.begin(), wall.end()), mediana(wall), mediana(cpu), mediana(servidor));
+    std::vector<double> wallT, cpuT, servT;
+    const int lentas = std::max(1, std::min(3, rodadas));
+    for (int i = 0; i < lentas; ++i) {
+        const double c0 = cpuMs(), s0 = cpuMsDe(s.pid());
+        QElapsedTimer t;
+        t.start();
+        numero = proximoLendoTudo(*FModule->conexao());
+        wallT.push_back(double(t.nsecsElapsed()) / 1e6);
+        cpuT.push_back(cpuMs() - c0);
+        servT.push_back(cpuMsDe(s.pid()) - s0);
+    }
+    std::printf("| K=%d | every number read (before) | %s | %.0f / %.0f ms | %.0f ms | %.0f ms |\n", k, qPrintable(numero),
+                *std::min_element(wallT.begin(), wallT.end()), mediana(wallT), mediana(cpuT), mediana(servT));
+    std::fflush(stdout);
+    FModule->IBDbMaster->desconecta();
+}
+
+struct Rodada {
+    double segundos = 0, cpuEstacoes = 0, cpuServidor = 0;
+    std::vector<double> ms;
+    int gravados = 0, recusados = 0;
+    QStringList numeros;
+};
+
+Rodada rodaEstacoes(const char *programa, const QString &endereco, int n, int gravacoes, int &proximoPedido)
+{
+    teste::ServidorTeste &s = teste::ServidorTeste::instancia();
+    std::vector<std::unique_ptr<QProcess>> ps;
+    for (int i = 0; i < n; ++i) {
+        auto p = std::make_unique<QProcess>();
+        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p->start(QString::fromLocal8Bit(programa),
+                 {QStringLiteral("--estacao"), endereco, s.usuario(), s.senha(), QString::number(proximoPedido),
+                  QString::number(gravacoes)});
+        proximoPedido += gravacoes;
+        ps.push_back(std::move(p));
+    }
+    for (auto &p : ps) {
+        while (!p->canReadLine())
+            if (!p->waitForReadyRead(60000))
+                throw std::runtime_error("estação não ficou pronta");
+        p->readLine();
+    }
+    Rodada r;
+    const double s0 = cpuMsDe(s.pid());
+    QElapsedTimer t;
+    t.start();
+    for (auto &p : ps) {
+        p->write("vai\n");
+        p->waitForBytesWritten();
+    }
+    for (auto &p : ps)
+        p->waitForFinished(-1);
+    r.segundos = double(t.nsecsElapsed()) / 1e9;
+    r.cpuServidor = cpuMsDe(s.pid()) - s0;
+    for (auto &p : ps) {
+        for (const QByteArray &l : p->readAllStandardOutput().split('\n')) {
+            const QList<QByteArray> c = l.trimmed().split(' ');
+            if (c.value(0) == "gravacao") {
+                r.ms.push_back(c.value(1).toDouble());
+                if (c.value(2) == "gravado") {
+                    ++r.gravados;
+                    r.numeros << QString::fromLatin1(c.value(3));
+                } else {
+                    ++r.recusados;
+                }
+            } else if (c.value(0) == "cpu") {
+                r.cpuEstacoes += c.value(1).toDouble();
+            }
+        }
+    }
+    return r;
+}
+
+int pai(int argc, char **argv)
+{
+    int rodadas = 3, gravacoes = 10;
+    QList<int> ks{1, 10}, estacoes{1, 5, 10, 20};
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (!std::strcmp(argv[i], "-n"))
+            rodadas = std::atoi(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--k"))
+            ks = lista(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--estacoes"))
+            estacoes = lista(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--gravacoes"))
+            gravacoes = std::atoi(argv[i + 1]);
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Respostas respostas;
+    instalaCanalMensagens(&respostas);
+    teste::ServidorTeste &s = teste::ServidorTeste::instancia();
+    if (!s.disponivel()) {
+        std::fprintf(stderr, "servidor indisponível: %s\n", qPrintable(s.motivo()));
+        return 1;
+    }
+    criaModulos();
+    UsuarioAtual = QStringLiteral("BENCH");
+    int total = 0;
+    for (int n : estacoes)
+        total += n * gravacoes * rodadas;
+    std::printf("| database | measure | number | wall min / median | client CPU (median) | server CPU (median) |\n"
+                "|---|---|---|---|---|---|\n");
+    QString bancoK1;
+    for (int k : ks) {
+        const QString banco = criaBanco(k, k == ks.first() ? total : 0);
+        if (banco.isEmpty()) {
+            std::fprintf(stderr, "não foi possível entregar o banco ao servidor\n");
+            return 1;
+        }
+        medeProximo(s.endereco(banco), k, std::max(rodadas, 31));
+        if (k == ks.first())
+            bancoK1 = banco;
+        else
+            QFile::remove(banco);
+    }
+    std::printf("\nSaves at K=%d, %d per station per round, %d rounds:\n\n"
+                "| stations | saves/s min / median | save median | save p95 | refused | stations CPU / save | server CPU / "
+                "save |\n|---|---|---|---|---|---|---|\n",
+                ks.first(), gravacoes, rodadas);
+    std::fflush(stdout);
+    int proximoPedido = PrimeiroPedido;
+    QStringList todos;
+    for (int n : estacoes) {
+        std::vector<double> porSegundo, ms, cpuE, cpuS;
+        int recusados = 0;
+        for (int r = 0; r < rodadas; ++r) {
+            const Rodada rr = rodaEstacoes(argv[0], s.endereco(bancoK1), n, gravacoes, proximoPedido);
+            porSegundo.push_back(rr.gravados / rr.segundos);
+            ms.insert(ms.end(), rr.ms.begin(), rr.ms.end());
+            recusados += rr.recusados;
+            cpuE.push_back(rr.cpuEstacoes / std::max(1, rr.gravados));
+            cpuS.push_back(rr.cpuServidor / std::max(1, rr.gravados));
+            todos << rr.numeros;
+        }
+        std::printf("| %d | %.1f / %.1f | %.0f ms | %.0f ms | %d of %d | %.0f ms | %.0f ms |\n", n,
+                    *std::min_element(porSegundo.begin(), porSegundo.end()), mediana(porSegundo), mediana(ms),
+                    percentil(ms, 0.95), recusados, int(ms.size()), mediana(cpuE), mediana(cpuS));
+        std::fflush(stdout);
+    }
+    // Every number once, consecutive.
+    QList<qint64> nums;
+    for (const QString &t : todos)
+        nums << t.toLongLong();
+    std::sort(nums.begin(), nums.end());
+    bool seguidos = true;
+    for (int i = 1; i < nums.size(); ++i)
+        seguidos = seguidos && nums[i] == nums[i - 1] + 1;
+    std::printf("\n%lld numbers given, %s\n", qint64(nums.size()),
+                seguidos ? "each once and consecutive" : "NOT CONSECUTIVE OR REPEATED");
+    destroiModulos();
+    QFile::remove(bancoK1);
+    return seguidos ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc > 1 && !std::strcmp(argv[1], "--estacao"))
+        return estacao(argc, argv);
+    return pai(argc, argv);
+}
