@@ -9,9 +9,11 @@
 #include "core/modulos/modulo_dados.h"
 #include "core/modulos/modulos.h"
 #include "core/texto1252.h"
+#include "core/usecundaria_dados.h"
 #include "core/ui/modal.h"
 #include "fiscal_issued/impressao_df.h"
 #include "core/db/gravacao_conjunta.h"
+#include "core/db/transacao.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -19,6 +21,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QSysInfo>
 #include <QThread>
 
 #include <algorithm>
@@ -164,34 +167,19 @@ bool LeResposta(const QStringList &linhas, RespostaNFe *r, QString *falha)
 EstadoResposta ExaminaResposta(const QByteArray &bytes, RespostaNFe *r, QString *falha)
 {
     // Every line ended by CR LF: a response cut inside a line is not whole.
-    if (!bytes.endsWith("\r\n"))
+    if (bytes.isEmpty() || !bytes.endsWith("\r\n"))
         return EstadoResposta::Incompleta;
-    const QList<QByteArray> linhas = bytes.left(bytes.size() - 1).split('\n');   // each keeps its CR
-    int contagem = -1, textosErro = 0;
-    bool temStatus = false, numeros = true;
-    for (QByteArray l : linhas) {
-        if (!l.endsWith('\r'))
-            return EstadoResposta::Incompleta;   // a bare LF: not the layout
-        l.chop(1);
-        if (l.size() < 4 || !std::all_of(l.begin(), l.begin() + 4, [](char c) { return c >= '0' && c <= '9'; }))
-            return EstadoResposta::Incompleta;   // a line of the layout starts with its four-digit code
-        if (l.startsWith("0100")) {
-            bool ok = false;
-            contagem = QString::fromLatin1(l.mid(4)).trimmed().toInt(&ok);
-            numeros = numeros && ok;
-        } else if (l.startsWith("01")) {
-            ++textosErro;
-        } else if (l.startsWith("0620")) {
-            temStatus = true;
-        }
-    }
-    // Its status and its error count there, and as many error records as the count says.
-    if (!temStatus || (numeros && (contagem < 0 || contagem != textosErro)))
+    const QStringList linhas = LinhasResposta(bytes);
+    // Its status there: the transmitter writes it once it has finished the request.
+    const bool temStatus = std::any_of(linhas.begin(), linhas.end(),
+                                       [](const QString &l) { return l.startsWith(QLatin1String("0620")); });
+    if (!temStatus)
         return EstadoResposta::Incompleta;
     RespostaNFe lida;
-    if (!numeros || !LeResposta(LinhasResposta(bytes), &lida, falha)) {
-        if (falha && falha->isEmpty())
-            *falha = QStringLiteral("número de erros inválido");
+    QString motivo;
+    if (!LeResposta(linhas, &lida, &motivo)) {
+        if (falha)
+            *falha = motivo;
         return EstadoResposta::Ilegivel;
     }
     if (r)
@@ -243,13 +231,65 @@ QByteArray BytesSolicitacao(const QStringList &linhas)
 
 QStringList LinhasResposta(const QByteArray &bytes)
 {
-    QString t = deCp1252(bytes);
-    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QStringList l = t.split(QLatin1Char('\n'));
+    const QString t = deCp1252(bytes);
+    QStringList l = t.split(QLatin1String("\r\n"));
     if (!l.isEmpty() && l.last().isEmpty())
-        l.removeLast();
+        l.removeLast();   // nothing after the last line end
     return l;
+}
+
+PedidoNFe LePedido(const QStringList &linhas)
+{
+    PedidoNFe p;
+    for (const QString &l : linhas) {
+        const QString valor = l.mid(4);
+        if (l.startsWith(QLatin1String("0002")))
+            nfeInteiro(valor, &p.operacao);
+        else if (l.startsWith(QLatin1String("0500")))
+            p.numero = valor.trimmed();
+        else if (l.startsWith(QLatin1String("0600")))
+            p.inicial = valor.trimmed();
+        else if (l.startsWith(QLatin1String("0601")))
+            p.final_ = valor.trimmed();
+    }
+    return p;
+}
+
+namespace {
+
+// A document number as a number (leading zeros and blanks aside); false when it is not one.
+bool nfeNumeroDoc(const QString &t, qulonglong *n)
+{
+    const QString v = t.trimmed();
+    if (v.isEmpty() || !std::all_of(v.begin(), v.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }))
+        return false;
+    bool ok = false;
+    *n = v.toULongLong(&ok);
+    return ok;
+}
+
+} // namespace
+
+QString ConfereDocumento(const RespostaNFe &r, const PedidoNFe &pedido)
+{
+    const QString processada = r.processada.trimmed();
+    if (processada.isEmpty())
+        return QString();   // names no document: the turn makes it this request's
+    const bool faixa = pedido.numero.isEmpty() && !pedido.inicial.isEmpty();
+    const QString doPedido = faixa ? pedido.inicial + QStringLiteral(" a ") + pedido.final_ : pedido.numero;
+    qulonglong n = 0, ini = 0, fin = 0;
+    bool confere = false;
+    if (nfeNumeroDoc(processada, &n)) {
+        if (faixa)
+            confere = nfeNumeroDoc(pedido.inicial, &ini) && nfeNumeroDoc(pedido.final_, &fin) && n >= ini && n <= fin;
+        else
+            confere = nfeNumeroDoc(pedido.numero, &ini) && n == ini;
+    }
+    if (confere)
+        return QString();
+    return QStringLiteral("A resposta do Tarvion-MD é de outro documento: ela diz ter processado a nota fiscal ") +
+           processada + QStringLiteral(", e a solicitação era ") + (faixa ? QStringLiteral("da faixa ") : QStringLiteral("do documento ")) +
+           (doPedido.isEmpty() ? QStringLiteral("sem número") : doPedido) + QLatin1Char('.');
 }
 
 QString CaminhoNaPasta(const QString &pasta, const QString &arquivo)
@@ -306,12 +346,99 @@ bool GravaPendente(const QString &arquivo, const Pendente &p)
                            nullptr);
 }
 
+// --- The exchange's turn ------------------------------------------------------------------
+
+VezTroca::~VezTroca() { solta(); }
+
+bool VezTroca::tomada() const { return tr_ && tr_->ativa(); }
+
+void VezTroca::solta()
+{
+    if (!tr_)
+        return;
+    try {
+        if (tr_->ativa())
+            tr_->rollback();   // nothing was written in it: the lock alone goes
+    } catch (const std::exception &) {
+        // A lost connection has let the lock go already.
+    }
+    tr_.reset();
+}
+
+VezTroca::Tentativa VezTroca::tenta(const QString &usuario, const QString &estacao, QString *texto)
+{
+    if (tomada())
+        return Tentativa::Tomada;
+    if (!conexao_ || !conexao_->conectado()) {
+        *texto = QStringLiteral("sem conexão com o banco de dados");
+        return Tentativa::Falha;
+    }
+    try {
+        for (int vez = 0; vez < 2; ++vez) {
+            tr_ = std::make_unique<db::Transacao>(conexao_, QStringLiteral("VezTrocaNFe"));
+            tr_->setIsolamento(db::Transacao::Isolamento::LeituraConfirmada);
+            tr_->setSemEspera(true);
+            tr_->inicia();
+            try {
+                const auto linhas =
+                    conexao_->linhas(*tr_, QStringLiteral("select ID from NFE_TROCA where ID = 1 with lock"));
+                if (!linhas.empty())
+                    break;
+            } catch (const db::ErroBanco &e) {
+                tr_->rollback();
+                tr_.reset();
+                if (!e.registroEmUso())
+                    throw;
+                // Held by another station: say who took it last.
+                const auto quem = conexao_->linhas(
+                    QStringLiteral("select USUARIO, ESTACAO, DESDE from NFE_TROCA where ID = 2"));
+                if (quem.empty() || quem[0].value(1).toString().trimmed().isEmpty()) {
+                    *texto = QStringLiteral("outra estação");
+                } else {
+                    const QVariantList &q = quem[0];
+                    *texto = QStringLiteral("a estação ") + q.value(1).toString().trimmed() + QStringLiteral(" (usuário ") +
+                             q.value(0).toString().trimmed() + QStringLiteral(", desde ") +
+                             q.value(2).toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) + QLatin1Char(')');
+                }
+                return Tentativa::Ocupada;
+            }
+            // The first use on this database: the turn's row is made (by one station; the
+            // other's insert finds it there or fails on the key, and both lock it next).
+            tr_->rollback();
+            tr_.reset();
+            try {
+                conexao_->executa(QStringLiteral("insert into NFE_TROCA (ID) select 1 from RDB$DATABASE "
+                                                 "where not exists (select 1 from NFE_TROCA where ID = 1)"));
+            } catch (const db::ErroBanco &e) {
+                if (!e.chaveDuplicada() && !e.registroEmUso())
+                    throw;
+            }
+        }
+        if (!tomada()) {
+            *texto = QStringLiteral("a linha da vez da troca de NF-e (NFE_TROCA) não pôde ser criada");
+            return Tentativa::Falha;
+        }
+        // Who holds it, for the stations that will wait (only the holder writes this row).
+        conexao_->executa(QStringLiteral("update or insert into NFE_TROCA (ID, USUARIO, ESTACAO, DESDE) "
+                                         "values (2, ?, ?, current_timestamp) matching (ID)"),
+                          {usuario.left(31), estacao.left(100)});
+        return Tentativa::Tomada;
+    } catch (const std::exception &e) {
+        solta();
+        const auto *eb = dynamic_cast<const db::ErroBanco *>(&e);
+        *texto = eb ? eb->mensagem() : QString::fromUtf8(e.what());
+        return Tentativa::Falha;
+    }
+}
+
 // --- The exchange -------------------------------------------------------------------------
 
 TQUELTANFe::TQUELTANFe(const QString &cnpj)
     : pastaLocal(QCoreApplication::applicationDirPath()), espera(nfeEsperaPadrao), cnpj_(cnpj)
 {
 }
+
+TQUELTANFe::~TQUELTANFe() = default;
 
 QString TQUELTANFe::ArquivoLocal() const { return CaminhoNaPasta(pastaLocal, nfeNomeArquivoSolic()); }
 QString TQUELTANFe::ArquivoPendente() const { return CaminhoNaPasta(pastaLocal, QStringLiteral("NFE_PENDENTE.TXT")); }
@@ -338,6 +465,9 @@ bool TQUELTANFe::ConfigPastas()
 
 QString TQUELTANFe::GetPasta(int modo)
 {
+    const QString fixa = (modo == 0 ? pastaEntrada : pastaSaida).trimmed();
+    if (!fixa.isEmpty())
+        return fixa;
     const QString coluna = modo == 0 ? QStringLiteral("NFe_In") : QStringLiteral("NFe_Out");
     QString p = Controle::texto(coluna).trimmed();
     while (p.isEmpty()) {
@@ -348,7 +478,8 @@ QString TQUELTANFe::GetPasta(int modo)
     return p;
 }
 
-TQUELTANFe::Leitura TQUELTANFe::LeRespostaInteira(const QString &caminho, Desfecho *d, QString *falha)
+TQUELTANFe::Leitura TQUELTANFe::LeRespostaInteira(const QString &caminho, const PedidoNFe &pedido, Desfecho *d,
+                                                   QString *falha)
 {
     QFileInfo fi(caminho);
     if (!fi.exists())
@@ -381,6 +512,11 @@ TQUELTANFe::Leitura TQUELTANFe::LeRespostaInteira(const QString &caminho, Desfec
     if (!fi.exists() || fi.size() != bytes.size())
         return Leitura::Incompleta;
     QFile::remove(caminho);
+    const QString outro = ConfereDocumento(r, pedido);
+    if (!outro.isEmpty()) {
+        *falha = outro;
+        return Leitura::Outra;
+    }
     *d = AvaliaResposta(r);
     return Leitura::Lida;
 }
@@ -405,6 +541,55 @@ void TQUELTANFe::Registra(const Pendente &p, bool aceito)
     }
 }
 
+namespace {
+
+PedidoNFe nfePedidoDe(const Pendente &p)
+{
+    PedidoNFe r;
+    r.operacao = static_cast<int>(p.operacao);
+    if (p.operacao == Operacao::Inutilizacao) {
+        r.inicial = p.numero.trimmed();
+        r.final_ = p.final_.trimmed();
+    } else {
+        r.numero = p.numero.trimmed();
+    }
+    return r;
+}
+
+// Where the folders are set and how the request is made again, for a request not sent.
+QString nfeComoReenviar(int operacao)
+{
+    QString onde;
+    switch (static_cast<Operacao>(operacao)) {
+    case Operacao::Emissao:
+        onde = QStringLiteral("abra o documento em Pedido > Documento Fiscal Emitido e grave-o de novo: o programa "
+                              "pergunta \"Emitir NF-e ?\".");
+        break;
+    case Operacao::Danfe:
+        onde = QStringLiteral("abra o documento em Pedido > Documento Fiscal Emitido: o programa pergunta "
+                              "\"Deseja reimprimir DANFE ?\".");
+        break;
+    case Operacao::Cancelamento:
+        onde = QStringLiteral("use Outros > Escrituração Fiscal > Cancelar NF-e.");
+        break;
+    case Operacao::Inutilizacao:
+        onde = QStringLiteral("use Outros > Escrituração Fiscal > Inutilizar NF-e.");
+        break;
+    case Operacao::Email:
+        onde = QStringLiteral("use Outros > Escrituração Fiscal > Reenviar e-mail da NF-e.");
+        break;
+    default:
+        onde = QStringLiteral("faça de novo a operação que a enviou.");
+        break;
+    }
+    return QStringLiteral("\r\rAs pastas In e Out do Tarvion-MD são as configurações NFE_IN e NFE_OUT da empresa: "
+                          "corrija-as com vorelix-config BANCO NFE_IN=pasta NFE_OUT=pasta, ou deixe-as vazias para "
+                          "que o programa peça o endereço do Tarvion-MD no próximo envio.") +
+           QStringLiteral("\r\rPara enviar a solicitação depois, ") + onde;
+}
+
+} // namespace
+
 // A late response to the request the user stopped waiting for is read, shown and recorded
 // before anything new is handed over.  False when the new request must not go now.
 bool TQUELTANFe::ResolvePendente(const Pendente &nova)
@@ -419,7 +604,7 @@ bool TQUELTANFe::ResolvePendente(const Pendente &nova)
     const QString resp = CaminhoNaPasta(pastaOut, nfeNomeArquivoResp());
     Desfecho d;
     QString falha;
-    switch (LeRespostaInteira(resp, &d, &falha)) {
+    switch (LeRespostaInteira(resp, nfePedidoDe(p), &d, &falha)) {
     case Leitura::Lida: {
         QFile::remove(ArquivoPendente());
         const QString texto = QStringLiteral("Resposta da solicitação anterior (documento ") + p.numero +
@@ -438,6 +623,11 @@ bool TQUELTANFe::ResolvePendente(const Pendente &nova)
                 QStringLiteral(")."));
         QFile::remove(ArquivoPendente());
         return true;
+    case Leitura::Outra:
+        // Not the answer it waits for: set aside, and the request is still unanswered.
+        MsgErro(falha + QStringLiteral("\r\rNada foi registrado da solicitação anterior (documento ") + p.numero +
+                QStringLiteral(")."));
+        break;
     case Leitura::Incompleta:
         MsgErro(QStringLiteral("Resposta do Tarvion-MD incompleta:\r\r") + resp +
                 QStringLiteral("\r\rNada foi registrado da solicitação anterior (documento ") + p.numero +
@@ -463,8 +653,64 @@ bool TQUELTANFe::ResolvePendente(const Pendente &nova)
     return true;
 }
 
+bool TQUELTANFe::TomaVez()
+{
+    if (!vez_)
+        vez_ = std::make_unique<VezTroca>(conexaoVez ? conexaoVez : (FModule ? FModule->conexao() : nullptr));
+    const QString quem = usuario.isEmpty() ? UsuarioAtual : usuario;
+    const QString onde = estacao.isEmpty() ? QSysInfo::machineHostName() : estacao;
+    int olhadas = 0;
+    for (;;) {
+        if (antesDeOlhar)
+            antesDeOlhar();
+        else
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        ++olhadas;
+        QString texto;
+        switch (vez_->tenta(quem, onde, &texto)) {
+        case VezTroca::Tentativa::Tomada:
+            return true;
+        case VezTroca::Tentativa::Falha:
+            MsgErro(QStringLiteral("Não foi possível reservar a vez da troca de NF-e no banco de dados:\r\r") + texto +
+                    QStringLiteral("\r\rSolicitação não enviada."));
+            return false;
+        case VezTroca::Tentativa::Ocupada:
+            break;
+        }
+        if (olhadas == 7) {
+            if (!MsgSimNao(QStringLiteral("Outra solicitação ao Tarvion-MD está em andamento: ") + texto +
+                           QStringLiteral(".\r\rSó uma solicitação por vez pode ser enviada.\r\rPermanece aguardando?")))
+                return false;   // nothing sent; the user asked to stop
+            olhadas = 0;
+        }
+        espera(intervaloMs);
+    }
+}
+
 bool TQUELTANFe::EnviaSolic(const QString &arquivoLocal)
 {
+    // Taken here when a caller hands over a request file of its own.
+    const bool minha = !(vez_ && vez_->tomada());
+    if (minha && !TomaVez())
+        return false;
+    const bool ok = Troca(arquivoLocal);
+    if (minha)
+        vez_->solta();
+    return ok;
+}
+
+bool TQUELTANFe::Troca(const QString &arquivoLocal)
+{
+    aguardando_ = false;
+    QFile local(arquivoLocal);
+    if (!local.open(QIODevice::ReadOnly)) {
+        MsgErro(QStringLiteral("Não foi possível ler a solicitação:\r\r") + arquivoLocal + QStringLiteral("\r\r") + local.errorString());
+        return false;
+    }
+    const QByteArray bytes = local.readAll();
+    local.close();
+    const PedidoNFe pedido = LePedido(LinhasResposta(bytes));
+
     const QString pastaIn = GetPasta(0);
     const QString pastaOut = GetPasta(1);
     if (pastaIn.isEmpty() || pastaOut.isEmpty()) {
@@ -473,28 +719,22 @@ bool TQUELTANFe::EnviaSolic(const QString &arquivoLocal)
     }
     for (const QString &p : {pastaIn, pastaOut}) {
         if (!QFileInfo(CaminhoNaPasta(p, QString())).isDir()) {
-            MsgErro(QStringLiteral("Pasta do Tarvion-MD não encontrada:\r\r") + p + QStringLiteral("\r\rSolicitação não enviada."));
+            MsgErro(QStringLiteral("Pasta do Tarvion-MD não encontrada:\r\r") + p + QStringLiteral("\r\rSolicitação não enviada.") +
+                    nfeComoReenviar(pedido.operacao));
             return false;
         }
     }
     const QString req = CaminhoNaPasta(pastaIn, nfeNomeArquivoSolic());
     const QString resp = CaminhoNaPasta(pastaOut, nfeNomeArquivoResp());
-    aguardando_ = false;
+    // With the turn held, no other station's request is out: what is there is left over.
     QFile::remove(req);
     QFile::remove(resp);   // an answer left from an earlier request never counts
 
-    QFile local(arquivoLocal);
-    if (!local.open(QIODevice::ReadOnly)) {
-        MsgErro(QStringLiteral("Não foi possível ler a solicitação:\r\r") + arquivoLocal + QStringLiteral("\r\r") + local.errorString());
-        return false;
-    }
-    const QByteArray bytes = local.readAll();
-    local.close();
     QString falha;
     // Written under a temporary name and renamed, so the transmitter never takes half a request.
     if (!nfeGravaInteiro(req, bytes, &falha)) {
         MsgErro(QStringLiteral("Não foi possível copiar a solicitação para a pasta do Tarvion-MD:\r\r") + req +
-                QStringLiteral("\r\r") + falha);
+                QStringLiteral("\r\r") + falha + QStringLiteral("\r\rSolicitação não enviada.") + nfeComoReenviar(pedido.operacao));
         return false;
     }
     aguardando_ = true;
@@ -507,7 +747,7 @@ bool TQUELTANFe::EnviaSolic(const QString &arquivoLocal)
             QCoreApplication::processEvents(QEventLoop::AllEvents);
         ++olhadas;
         Desfecho d;
-        const Leitura l = LeRespostaInteira(resp, &d, &falha);
+        const Leitura l = LeRespostaInteira(resp, pedido, &d, &falha);
         if (l == Leitura::Lida) {
             aguardando_ = false;
             if (d.erro)
@@ -520,6 +760,11 @@ bool TQUELTANFe::EnviaSolic(const QString &arquivoLocal)
             aguardando_ = false;
             MsgErro(QStringLiteral("Resposta do Tarvion-MD ilegível:\r\r") + resp + QStringLiteral("\r\r") + falha +
                     QStringLiteral("\r\rNada foi registrado."));
+            return false;
+        }
+        if (l == Leitura::Outra) {
+            // This request stays unanswered (pending): its own answer is read before the next.
+            MsgErro(falha + QStringLiteral("\r\rNada foi registrado."));
             return false;
         }
         // A response still being written waits exactly as one that has not come.
@@ -538,6 +783,13 @@ bool TQUELTANFe::EnviaSolic(const QString &arquivoLocal)
 
 bool TQUELTANFe::Envia(const Pendente &p, const QStringList &linhas)
 {
+    // The turn first: the pending answer and the new request both use the fixed files.
+    if (!TomaVez())
+        return false;
+    struct Solta {
+        VezTroca *v;
+        ~Solta() { v->solta(); }
+    } solta{vez_.get()};
     if (!ResolvePendente(p))
         return false;
     QString falha;
@@ -547,7 +799,7 @@ bool TQUELTANFe::Envia(const Pendente &p, const QStringList &linhas)
     }
     // Noted before handing over: if the user stops waiting, the late answer is still read.
     GravaPendente(ArquivoPendente(), p);
-    const bool ok = EnviaSolic(ArquivoLocal());
+    const bool ok = Troca(ArquivoLocal());
     if (!aguardando_)
         QFile::remove(ArquivoPendente());
     return ok;

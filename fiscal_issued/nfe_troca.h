@@ -8,24 +8,36 @@
 // four-character record code followed at once by its value.
 //
 // Beyond the plain exchange:
-// - a response is taken only once it is whole (RespostaInteira: every line a record of the
-//   response layout ended by CR LF, its status and error-count records there, as many error
-//   records as the count says, and its size holding still over a short pause).  Until then
-//   the exchange waits exactly as for a response that has not come; one that never becomes
-//   whole, or is larger than LimiteResposta, is an error naming the file, nothing is
-//   recorded and the file is left where it is;
+// - one request is in flight for the whole company: the file names are the transmitter's and
+//   fixed, so a station first takes the exchange's turn (VezTroca: a row locked in the
+//   database by a transaction of its own, held for the time of one request, released when
+//   its answer is taken or given up; it dies with a killed station's connection).  While
+//   another station holds it, the exchange waits with the same looks and "keep waiting?"
+//   question as for an answer, naming who holds it;
+// - an answer is used only when the document it says it processed ("9980") is the
+//   request's; any other answer records nothing and says so;
+// - a response is taken only once it is whole (ExaminaResposta: a status record, every line
+//   ended by CR LF, its size holding still over a short pause, at most LimiteResposta).
+//   Until then the exchange waits exactly as for a response that has not come; one that
+//   never becomes whole, or is larger than LimiteResposta, is an error naming the file,
+//   nothing is recorded and the file is left where it is;
 // - a rejection status (10, 14, 114, 214) is a failure even when no error line came;
 // - when the user stops waiting, the request is remembered as pending: before the next
 //   request its late response is read, shown and recorded on its document;
-// - every failure (copy, missing folder, unreadable response) is said to the user.
+// - every failure (copy, missing folder, unreadable response) is said to the user, with
+//   where the folders are set and how to send the document again when nothing was sent.
+
+#include "core/db/transacao.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 namespace vx::db {
+class Conexao;
 class DataSet;
 }
 
@@ -46,8 +58,9 @@ struct RespostaNFe {
     QString processada;                // "9980"
     QString disponiveis = QStringLiteral("0");   // "9990"
 };
-// Reads the lines of a response.  The error count is settled after the whole file was read,
-// so the order of the count and status lines does not matter.  False (with the reason in
+// Reads the lines of a response.  The error count starts at 0 and only a "0100" line sets it;
+// it is settled after the whole file was read, so the order of the count and status lines
+// does not matter; a line that matches no record is ignored.  False (with the reason in
 // *falha) when a count or status is not an integer.
 bool LeResposta(const QStringList &linhas, RespostaNFe *r, QString *falha = nullptr);
 // How much of a response file has arrived.
@@ -57,7 +70,9 @@ enum class EstadoResposta {
     Ilegivel,     // whole in form, but a count or status is not a number
 };
 // Judges the bytes of a response file; a whole one is read into *r (Ilegivel: the reason in
-// *falha).
+// *falha).  Whole: every line ended by CR LF (the last one too) and a status record there;
+// the lines are those LinhasResposta gives, so the check and the reading never differ.  The
+// number of error lines says nothing about wholeness (the count governs the outcome).
 EstadoResposta ExaminaResposta(const QByteArray &bytes, RespostaNFe *r = nullptr, QString *falha = nullptr);
 // Responses beyond this size are never read (no answer of the transmitter comes near it).
 constexpr qint64 LimiteResposta = 1024 * 1024;
@@ -72,6 +87,8 @@ Desfecho AvaliaResposta(const RespostaNFe &r);
 // Windows-1252, CR LF; line breaks inside a value are replaced by a blank so that every
 // record stays on its line.
 QByteArray BytesSolicitacao(const QStringList &linhas);
+// The lines of a file: split at every CR LF only (a bare CR or LF stays inside its line, as
+// part of the value); the text after the last CR LF, if any, is a last line.
 QStringList LinhasResposta(const QByteArray &bytes);
 // A folder setting as a path of this platform: "\" becomes "/", doubled separators collapse.
 QString CaminhoNaPasta(const QString &pasta, const QString &arquivo);
@@ -83,6 +100,44 @@ QString DataCurta(const QVariant &data);      // "dd/mm/yy"
 
 // The request operations.
 enum class Operacao { Emissao = 1, Cancelamento = 2, Inutilizacao = 3, Danfe = 4, Email = 5 };
+
+// What a request asks about: its operation ("0002"), its document ("0500") or range ("0600",
+// "0601").
+struct PedidoNFe {
+    int operacao = 0;
+    QString numero;
+    QString inicial, final_;
+};
+PedidoNFe LePedido(const QStringList &linhas);
+// Empty when the response is for the request: it names no processed document, or the one it
+// names ("9980", compared as a number) is the request's document or lies in its range.  Else
+// the reason, to tell the user.
+QString ConfereDocumento(const RespostaNFe &r, const PedidoNFe &pedido);
+
+// The exchange's turn for the whole company, held in the database (table NFE_TROCA) on a
+// transaction of its own of the given connection, so the rest of the station's work goes on.
+class VezTroca {
+public:
+    explicit VezTroca(db::Conexao *conexao) : conexao_(conexao) {}
+    ~VezTroca();   // released
+    VezTroca(const VezTroca &) = delete;
+    VezTroca &operator=(const VezTroca &) = delete;
+
+    enum class Tentativa {
+        Tomada,    // held now (or already)
+        Ocupada,   // another station holds it: *texto says who and since when
+        Falha,     // the database refused: *texto says why
+    };
+    // One try, without waiting.  On Tomada the holder (user, station) is recorded for the
+    // stations that will wait.
+    Tentativa tenta(const QString &usuario, const QString &estacao, QString *texto);
+    void solta();
+    bool tomada() const;
+
+private:
+    db::Conexao *conexao_;
+    std::unique_ptr<db::Transacao> tr_;
+};
 
 // A request the user stopped waiting for: kept beside the local request file until its
 // response is read.
@@ -96,6 +151,7 @@ struct Pendente {
 class TQUELTANFe {
 public:
     explicit TQUELTANFe(const QString &cnpj);
+    ~TQUELTANFe();
 
     // Asks for the transmitter program and stores its In/Out folders; true when stored.
     bool ConfigPastas();
@@ -135,6 +191,15 @@ public:
     std::function<void()> antesDeOlhar;
     // Picks the transmitter program (default: the file dialog).
     std::function<QString()> escolhePrograma;
+    // The connection the exchange's turn is taken on (default: the program's), and who this
+    // station is, as the waiting stations are told (default: the logged user and the
+    // machine's name).
+    db::Conexao *conexaoVez = nullptr;
+    QString usuario;
+    QString estacao;
+    // When set, the request and response folders in place of the settings (stations run
+    // side by side in one test program).
+    QString pastaEntrada, pastaSaida;
 
     // The local request file's path.
     QString ArquivoLocal() const;
@@ -142,10 +207,17 @@ public:
 
 private:
     bool Envia(const Pendente &p, const QStringList &linhas);
+    // Waits for the exchange's turn with the looks and question of the answer's wait; false
+    // (told to the user) when the database refused or the user stopped waiting.
+    bool TomaVez();
+    // The hand-over and wait, with the turn held.
+    bool Troca(const QString &arquivoLocal);
     bool ResolvePendente(const Pendente &nova);
-    enum class Leitura { Ausente, Incompleta, Lida, Falha };
-    // One look at the response file: Lida (removed, *d set) only when it is whole.
-    Leitura LeRespostaInteira(const QString &caminho, Desfecho *d, QString *falha);
+    enum class Leitura { Ausente, Incompleta, Lida, Falha, Outra };
+    // One look at the response file: Lida (removed, *d set) only when it is whole; a whole
+    // answer about another document than the request's is Outra (removed, the reason in
+    // *falha).
+    Leitura LeRespostaInteira(const QString &caminho, const PedidoNFe &pedido, Desfecho *d, QString *falha);
     void Registra(const Pendente &p, bool aceito);
 
     db::DataSet *munic_ = nullptr;
@@ -153,6 +225,7 @@ private:
     QString rua_;
     QString numero_;
     bool aguardando_ = false;   // handed over, no answer read yet
+    std::unique_ptr<VezTroca> vez_;
 };
 
 // The refusal message for a cancellation or inutilisation justification (trimmed first);

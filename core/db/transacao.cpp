@@ -83,10 +83,13 @@ void Transacao::comeca(bool leitura) const
             tpb.insert(tpb.end(), {isc_tpb_read_committed, isc_tpb_rec_version});
         else
             tpb.push_back(isc_tpb_concurrency);
-        // A row locked by another station: wait a little, never for ever.
+        // A row locked by another station: wait a little, never for ever (or not at all).
         const unsigned espera = unsigned(g_esperaTrava);
-        tpb.insert(tpb.end(), {isc_tpb_wait, isc_tpb_lock_timeout, 4, static_cast<unsigned char>(espera & 0xFF),
-                               static_cast<unsigned char>((espera >> 8) & 0xFF), 0, 0});
+        if (m_semEspera)
+            tpb.push_back(isc_tpb_nowait);
+        else
+            tpb.insert(tpb.end(), {isc_tpb_wait, isc_tpb_lock_timeout, 4, static_cast<unsigned char>(espera & 0xFF),
+                                   static_cast<unsigned char>((espera >> 8) & 0xFF), 0, 0});
     }
     ThrowStatusWrapper &st = status();
     try {

@@ -52,6 +52,9 @@ public:
     Isolamento isolamento() const { return m_isolamento; }
     // Takes effect at the next start.
     void setIsolamento(Isolamento i) { m_isolamento = i; }
+    // A write or lock that meets a row locked by another transaction fails at once (a lock
+    // conflict) instead of waiting esperaTrava() seconds.  Takes effect at the next start.
+    void setSemEspera(bool semEspera) { m_semEspera = semEspera; }
 
     // Starts the transaction.  Throws ErroBanco when it is active already or the connection
     // is closed.
@@ -87,6 +90,7 @@ private:
     Conexao *m_conexao = nullptr;
     QString m_nome;
     Isolamento m_isolamento = Isolamento::Padrao;
+    bool m_semEspera = false;
     mutable Firebird::ITransaction *m_tr = nullptr;
     mutable bool m_leitura = false;
     // Active in its read-only part, the engine's transaction not started yet.

@@ -73,6 +73,125 @@ TEST(NFeResposta, Desfechos)
     EXPECT_FALSE(nfe::LeResposta({"0620"}, &r));
 }
 
+// Whole responses and those still being written, judged from their bytes by the one reader:
+// every form the transmitter may give whole is taken with its own outcome; a response cut
+// inside a line, without its last CR LF or without its status waits; a count or status that
+// is not a number (or out of an integer's bounds) is never taken as whole.
+TEST(NFeResposta, InteiraOuAguarda)
+{
+    using E = nfe::EstadoResposta;
+    struct Caso {
+        const char *nome;
+        QByteArray bytes;
+        E estado;
+        bool aceito = false;
+        QString texto = {};
+    };
+    const QList<Caso> casos{
+        {"exemplo: contagem 1 e status 18, sem texto de erro", "01001\r\n062018\r\n", E::Inteira, true,
+         "Status da NF-e: 18 - NF aceita: e-mail não enviado\r"},
+        {"sem 0100: cancelamento aceito", "0620115\r\n", E::Inteira, true, "Status da NF-e: 115 - Cancelamento aceito\r"},
+        {"sem 0100: inutilização aceita", "00020001\r\n0620215\r\n", E::Inteira, true,
+         "Status da NF-e: 215 - Inutilização aceita\rNota fiscal processada: \rNF-e disponíveis: 0"},
+        {"linha vazia no fim", "01000\r\n062015\r\n\r\n", E::Inteira, true, "Status da NF-e: 15 - NF aceita\r"},
+        {"linha FIM no fim", "01000\r\n062015\r\nFIM\r\n", E::Inteira, true, "Status da NF-e: 15 - NF aceita\r"},
+        {"linha sem registro no meio", "01000\r\nxx\r\n062015\r\n", E::Inteira, true, "Status da NF-e: 15 - NF aceita\r"},
+        {"mais linhas de erro que a contagem", "01001\r\n0101a\r\n0102b\r\n06204\r\n", E::Inteira, false,
+         "Status da NF-e: 4 - Não validado\r\rTotal de erros: 1\r\rMessagens de erros: \r\r\"a\"\r\r\"b\""},
+        {"menos linhas de erro que a contagem", "01002\r\n0101a\r\n06204\r\n", E::Inteira, false,
+         "Status da NF-e: 4 - Não validado\r\rTotal de erros: 2\r\rMessagens de erros: \r\r\"a\""},
+        {"contagem 0 com linha de erro", "01000\r\n0101aviso\r\n062015\r\n", E::Inteira, true,
+         "Status da NF-e: 15 - NF aceita\r"},
+        {"status 19 perdoa um erro", "01001\r\n0101smtp\r\n062019\r\n", E::Inteira, true,
+         "Status da NF-e: 19 - NF aceita: e-mail enviado\r"},
+        {"status 16 perdoa um erro", "01001\r\n062016\r\n", E::Inteira, true,
+         "Status da NF-e: 16 - NF aceita: Arquivo XML do e-mail não criado\r"},
+        {"status 15 não perdoa", "01001\r\n0101x\r\n062015\r\n", E::Inteira, false,
+         "Status da NF-e: 15 - NF aceita\r\rTotal de erros: 1\r\rMessagens de erros: \r\r\"x\""},
+        {"status 20 não perdoa", "01001\r\n0101x\r\n062020\r\n", E::Inteira, false,
+         "Status da NF-e: 20 - Status não esperado\r\rTotal de erros: 1\r\rMessagens de erros: \r\r\"x\""},
+        // A bare CR stays inside its line: the check and the reading see the same lines.
+        {"CR solto dentro de um texto de erro", "01001\r\n0101linha\rsegue\r\n062014\r\n", E::Inteira, false,
+         "Status da NF-e: 14 - NF não aceita\r\rTotal de erros: 1\r\rMessagens de erros: \r\r\"linha\rsegue\""},
+        {"CR solto antes do status", "01000\r\n0101a\r062015\r\n", E::Incompleta},
+        {"sem o CR LF final", "01000\r\n062015", E::Incompleta},
+        {"só LF no fim", "01000\r\n062015\n", E::Incompleta},
+        {"cortada dentro do status", "01000\r\n0620", E::Incompleta},
+        {"cortada depois do CR do status", "01000\r\n062015\r", E::Incompleta},
+        {"sem status", "00020001\r\n01000\r\n9980000123\r\n", E::Incompleta},
+        {"vazia", "", E::Incompleta},
+        {"só CR LF", "\r\n", E::Incompleta},
+        {"status fora dos limites de um inteiro", "01000\r\n06209999999999999999999\r\n", E::Ilegivel},
+        {"status não numérico", "01000\r\n0620OK\r\n", E::Ilegivel},
+        {"contagem não numérica", "0100um\r\n062015\r\n", E::Ilegivel},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        nfe::RespostaNFe r;
+        QString falha;
+        EXPECT_EQ(nfe::ExaminaResposta(c.bytes, &r, &falha), c.estado);
+        if (c.estado == E::Inteira) {
+            const nfe::Desfecho d = nfe::AvaliaResposta(r);
+            EXPECT_EQ(d.aceito, c.aceito);
+            EXPECT_EQ(d.texto, c.texto);
+        } else if (c.estado == E::Ilegivel) {
+            EXPECT_FALSE(falha.isEmpty());
+        }
+    }
+    // A response growing byte by byte, its status last: no part of it is whole.
+    const QByteArray inteira = nfe::BytesSolicitacao({"00020001", "01001", "0101smtp", "9980000123", "99904", "062018"});
+    for (int k = 0; k < inteira.size(); ++k)
+        EXPECT_EQ(nfe::ExaminaResposta(inteira.left(k)), E::Incompleta) << k;
+    EXPECT_EQ(nfe::ExaminaResposta(inteira), E::Inteira);
+}
+
+// An answer is for the request when it names no processed document, or names the request's
+// document (as a number) or a number of its range; any other is refused with the reason.
+TEST(NFeResposta, DocumentoDaResposta)
+{
+    struct Caso {
+        const char *processada;
+        QString numero, inicial, final_;
+        bool confere;
+    };
+    const QList<Caso> casos{
+        {"", "000123", "", "", true},
+        {"000123", "000123", "", "", true},
+        {"123", "000123", "", "", true},
+        {"000124", "000123", "", "", false},
+        {"000012", "000123", "", "", false},
+        {"ABC", "000123", "", "", false},
+        {"000123", "", "", "", false},
+        {"11", "", "10", "12", true},
+        {"10", "", "10", "12", true},
+        {"12", "", "10", "12", true},
+        {"13", "", "10", "12", false},
+        {"9", "", "10", "12", false},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.processada) + " / " + c.numero.toStdString() + c.inicial.toStdString());
+        nfe::RespostaNFe r;
+        r.processada = c.processada;
+        nfe::PedidoNFe p;
+        p.numero = c.numero;
+        p.inicial = c.inicial;
+        p.final_ = c.final_;
+        const QString motivo = nfe::ConfereDocumento(r, p);
+        EXPECT_EQ(motivo.isEmpty(), c.confere) << motivo.toStdString();
+        if (!c.confere) {
+            EXPECT_TRUE(motivo.startsWith(QStringLiteral("A resposta do Tarvion-MD é de outro documento: ela diz ter "
+                                                         "processado a nota fiscal ") + c.processada));
+        }
+    }
+    // What the request asks about, read from its own records.
+    const nfe::PedidoNFe p = nfe::LePedido({"000011.222.333/0001-44", "000101.01.001", "00020003", "0520justificativa",
+                                            "060010", "060112", "999911.222.333/0001-44"});
+    EXPECT_EQ(p.operacao, 3);
+    EXPECT_EQ(p.inicial, "10");
+    EXPECT_EQ(p.final_, "12");
+    EXPECT_EQ(p.numero, "");
+}
+
 TEST(NFeResposta, StatusDescr)
 {
     const QList<QPair<int, QString>> t{{0, "Não criado XML"}, {11, "Lote aceita"}, {17, "NF aceita: Arquivo XML do e-mail criado"},
@@ -510,10 +629,10 @@ TEST_F(NFe, ReimpressaoEReenvioDaListagem)
 }
 
 
-// A response the transmitter would give: the status comes last, so no part of it cut at a
-// line end is a whole response.
-const QStringList RespostaAceita{"00020001", "01000", "9980000123", "99904", "062015"};
-const char *const TextoAceita = "Status da NF-e: 15 - NF aceita\rNota fiscal processada: 000123\rNF-e disponíveis: 4";
+// A response the transmitter would give to the request about document 000001: the status
+// comes last, so no part of it cut at a line end is a whole response.
+const QStringList RespostaAceita{"00020001", "01000", "9980000001", "99904", "062015"};
+const char *const TextoAceita = "Status da NF-e: 15 - NF aceita\rNota fiscal processada: 000001\rNF-e disponíveis: 4";
 
 // Responses that never become whole (empty, CR LF only, random bytes, cut after any line) or
 // that are larger than any answer (100 MB, as a sparse file): the exchange waits as for no
@@ -631,6 +750,206 @@ TEST_F(NFe, RespostaEmDuasEtapasDaOResultadoCerto)
         EXPECT_FALSE(QFile::exists(dir.path() + "/out/NFE_RESP.TXT"));
         EXPECT_FALSE(QFile::exists(t.ArquivoPendente()));
     }
+}
+
+// The whole forms of an answer (no count, the count with no error text, a trailing empty or
+// "FIM" line) are taken through the listing's actions, and each records its operation.
+TEST_F(NFe, RespostasInteirasRegistramAOperacao)
+{
+    const QString just = "Cliente desistiu da compra";
+    struct Caso {
+        const char *nome;
+        int acao;   // 0 cancel, 1 DANFE, 2 inutilise
+        QStringList resposta;
+    };
+    const QList<Caso> casos{
+        {"cancelamento aceito sem 0100", 0, {"0620115"}},
+        {"cancelamento aceito com linha FIM", 0, {"01000", "0620115", "FIM"}},
+        {"DANFE: contagem 1 e status 18, sem texto de erro", 1, {"01001", "062018"}},
+        {"DANFE com linha vazia no fim", 1, {"01000", "062015", ""}},
+        {"inutilização aceita sem 0100", 2, {"0620215"}},
+        {"inutilização com linha FIM", 2, {"0620215", "FIM"}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        executa("delete from PADFITEM");
+        executa("delete from PADF");
+        executa("delete from NFE_INUTILIZAR");
+        documento();
+        transmissor.roteiro({resposta(c.resposta)});
+        msgs.limpa();
+        if (c.acao == 2)
+            msgs.responde(BotaoMsg::Sim);   // the range confirmed
+        const bool r = c.acao == 0   ? nfe::CancelaDocumento(t, "000001", just)
+                       : c.acao == 1 ? nfe::ReimprimeDANFE(t, "000001")
+                                     : nfe::InutilizaFaixa(t, "20", "25", just);
+        EXPECT_TRUE(r) << msgs.textos().join("|").toStdString();
+        EXPECT_EQ(msgs.mensagens().last().tipo, TipoMsg::Informacao);
+        EXPECT_EQ(op("000001"), c.acao == 0 ? "08" : "03");
+        EXPECT_EQ(print("000001"), c.acao == 1 ? "Sim" : "");
+        EXPECT_EQ(valorNoBanco("select count(*) from NFE_INUTILIZAR where ID_NFE_INI = 20 and ID_NFE_FIN = 25").toInt(),
+                  c.acao == 2 ? 1 : 0);
+        EXPECT_FALSE(QFile::exists(pendente()));
+        EXPECT_FALSE(QFile::exists(dir.path() + "/out/NFE_RESP.TXT"));
+    }
+}
+
+// An answer naming another document than the request's records nothing and says so; the
+// request stays unanswered, and its own late answer is read and recorded before the next one.
+TEST_F(NFe, RespostaDeOutroDocumentoNaoRegistraNada)
+{
+    documento("000001");
+    documento("000002");
+    const QString just = "Cliente desistiu da compra";
+    transmissor.roteiro({resposta({"00020001", "01000", "9980000002", "0620115"})});
+    msgs.limpa();
+    EXPECT_FALSE(nfe::CancelaDocumento(t, "000001", just));
+    EXPECT_EQ(msgs.unica(), "A resposta do Tarvion-MD é de outro documento: ela diz ter processado a nota fiscal 000002, "
+                            "e a solicitação era do documento 000001.\r\rNada foi registrado.");
+    EXPECT_EQ(op("000001"), "03");
+    EXPECT_EQ(op("000002"), "03");
+    EXPECT_TRUE(QFile::exists(pendente()));
+
+    // A DANFE answered for another document: neither document printed.
+    transmissor.roteiro({resposta({"00020001", "01000", "9980000001", "062015"})});
+    msgs.limpa();
+    msgs.responde(BotaoMsg::Sim);   // the unanswered cancellation set aside
+    EXPECT_FALSE(nfe::ReimprimeDANFE(t, "000002"));
+    EXPECT_EQ(msgs.textos().last(), "A resposta do Tarvion-MD é de outro documento: ela diz ter processado a nota fiscal "
+                                    "000001, e a solicitação era do documento 000002.\r\rNada foi registrado.");
+    EXPECT_EQ(print("000001"), "");
+    EXPECT_EQ(print("000002"), "");
+
+    // The DANFE's own late answer comes: the next request reads it first and records it.
+    QFile late(dir.path() + "/out/NFE_RESP.TXT");
+    ASSERT_TRUE(late.open(QIODevice::WriteOnly));
+    late.write(resposta({"00020001", "01000", "9980000002", "062015"}));
+    late.close();
+    transmissor.roteiro({resposta({"0620215"})});
+    msgs.limpa();
+    msgs.responde(BotaoMsg::Sim);
+    EXPECT_TRUE(nfe::InutilizaFaixa(t, "20", "25", just));
+    EXPECT_EQ(msgs.textos()[1], "Resposta da solicitação anterior (documento 000002):\r\rStatus da NF-e: 15 - NF aceita\r"
+                                "Nota fiscal processada: 000002\rNF-e disponíveis: 0");
+    EXPECT_EQ(print("000002"), "Sim");
+    EXPECT_EQ(print("000001"), "");
+    // Inutilisation answers name a number of the range.
+    transmissor.roteiro({resposta({"00020001", "9980000031", "0620215"})});
+    msgs.limpa();
+    msgs.responde(BotaoMsg::Sim);
+    EXPECT_FALSE(nfe::InutilizaFaixa(t, "26", "30", just));
+    EXPECT_EQ(valorNoBanco("select count(*) from NFE_INUTILIZAR where ID_NFE_INI = 26").toInt(), 0);
+    EXPECT_TRUE(msgs.textos().last().startsWith("A resposta do Tarvion-MD é de outro documento: ela diz ter processado "
+                                                "a nota fiscal 000031, e a solicitação era da faixa 26 a 30."));
+}
+
+// A missing transmitter folder says where the folders are set and how to send the request
+// again, for each operation.
+TEST_F(NFe, PastaNaoEncontradaDizOndeConfigurarEComoReenviar)
+{
+    documento();
+    Controle::gravaNFeIn(dir.path() + "/nao_existe/In/");
+    const QString just = "Cliente desistiu da compra";
+    const QString onde = "\r\rAs pastas In e Out do Tarvion-MD são as configurações NFE_IN e NFE_OUT da empresa: "
+                         "corrija-as com vorelix-config BANCO NFE_IN=pasta NFE_OUT=pasta, ou deixe-as vazias para que "
+                         "o programa peça o endereço do Tarvion-MD no próximo envio.\r\rPara enviar a solicitação depois, ";
+    struct Caso {
+        const char *nome;
+        std::function<bool()> acao;
+        QString como;
+    };
+    const QList<Caso> casos{
+        {"emissão", [&] { return t.EmiteNFe("000001"); },
+         "abra o documento em Pedido > Documento Fiscal Emitido e grave-o de novo: o programa pergunta \"Emitir NF-e ?\"."},
+        {"DANFE", [&] { return t.ImprimeDANFE("000001"); },
+         "abra o documento em Pedido > Documento Fiscal Emitido: o programa pergunta \"Deseja reimprimir DANFE ?\"."},
+        {"cancelamento", [&] { return nfe::CancelaDocumento(t, "000001", just); },
+         "use Outros > Escrituração Fiscal > Cancelar NF-e."},
+        {"inutilização", [&] { return t.InutilizaNFe("20", "25", just); }, "use Outros > Escrituração Fiscal > Inutilizar NF-e."},
+        {"e-mail", [&] { return t.EnviaEmailNFe("000001"); }, "use Outros > Escrituração Fiscal > Reenviar e-mail da NF-e."},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        msgs.limpa();
+        EXPECT_FALSE(c.acao());
+        EXPECT_EQ(msgs.unica(), "Pasta do Tarvion-MD não encontrada:\r\r" + dir.path() + "/nao_existe/In/" +
+                                    "\r\rSolicitação não enviada." + onde + c.como);
+        EXPECT_EQ(op("000001"), "03");
+        EXPECT_TRUE(transmissor.recebidas.isEmpty());
+    }
+}
+
+// One request in flight for the whole company: while another station holds the exchange's
+// turn, this one waits with the looks of the answer's wait, says who holds it, and sends
+// nothing until it is released; the turn goes back once the answer is taken or given up.
+TEST_F(NFe, UmaSolicitacaoPorVezNaEmpresa)
+{
+    documento();
+    nfe::VezTroca outraEstacao(&outra());
+    QString texto;
+    ASSERT_EQ(outraEstacao.tenta("MARIA", "CAIXA-2", &texto), nfe::VezTroca::Tentativa::Tomada) << texto.toStdString();
+    transmissor.roteiro({resposta({"00020001", "01000", "9980000001", "062015"})});
+    msgs.limpa();
+    msgs.responde(BotaoMsg::Nao);
+    EXPECT_FALSE(nfe::ReimprimeDANFE(t, "000001"));
+    EXPECT_EQ(transmissor.esperas.count(7000), 6);   // the question comes at the seventh look
+    EXPECT_TRUE(transmissor.recebidas.isEmpty());
+    ASSERT_EQ(msgs.mensagens().size(), 1);
+    EXPECT_TRUE(msgs.unica().startsWith(
+        "Outra solicitação ao Tarvion-MD está em andamento: a estação CAIXA-2 (usuário MARIA, desde "))
+        << msgs.unica().toStdString();
+    EXPECT_TRUE(msgs.unica().endsWith(").\r\rSó uma solicitação por vez pode ser enviada.\r\rPermanece aguardando?"));
+    EXPECT_EQ(print("000001"), "");
+    EXPECT_FALSE(QFile::exists(pendente()));
+
+    // Sim keeps waiting; once the other station lets the turn go, the request goes.
+    transmissor.esperas.clear();
+    msgs.limpa();
+    msgs.responde(BotaoMsg::Sim);
+    int pausas = 0;
+    const auto esperaTransmissor = t.espera;
+    t.espera = [&](int ms) {
+        if (++pausas == 9)
+            outraEstacao.solta();
+        esperaTransmissor(ms);
+    };
+    EXPECT_TRUE(nfe::ReimprimeDANFE(t, "000001"));
+    EXPECT_EQ(transmissor.recebidas.size(), 1);
+    EXPECT_GE(pausas, 9);
+    EXPECT_EQ(print("000001"), "Sim");
+    EXPECT_EQ(msgs.textos().last(), "Status da NF-e: 15 - NF aceita\rNota fiscal processada: 000001\rNF-e disponíveis: 0");
+
+    // Released after the answer: the other station takes it at once.
+    EXPECT_EQ(outraEstacao.tenta("MARIA", "CAIXA-2", &texto), nfe::VezTroca::Tentativa::Tomada);
+    outraEstacao.solta();
+
+    // Released when this station stops waiting for its answer too.
+    t.espera = esperaTransmissor;
+    transmissor.roteiro({resposta({"01000", "062015"}), 100});
+    msgs.limpa();
+    msgs.responde(BotaoMsg::Nao);
+    EXPECT_FALSE(nfe::ReimprimeDANFE(t, "000001"));
+    EXPECT_EQ(outraEstacao.tenta("MARIA", "CAIXA-2", &texto), nfe::VezTroca::Tentativa::Tomada);
+    outraEstacao.solta();
+}
+
+// A station whose connection ends lets the turn go with it: nobody waits for it for ever.
+TEST_F(NFe, VezDeEstacaoQueCaiSeSolta)
+{
+    auto caida = std::make_unique<db::Conexao>();
+    caida->conecta(banco.caminho(), "SYSDBA", "masterkey");
+    auto vez = std::make_unique<nfe::VezTroca>(caida.get());
+    QString texto;
+    ASSERT_EQ(vez->tenta("JOSE", "BALCAO", &texto), nfe::VezTroca::Tentativa::Tomada);
+    nfe::VezTroca outraEstacao(&outra());
+    EXPECT_EQ(outraEstacao.tenta("MARIA", "CAIXA-2", &texto), nfe::VezTroca::Tentativa::Ocupada);
+    EXPECT_TRUE(texto.startsWith("a estação BALCAO (usuário JOSE, desde ")) << texto.toStdString();
+    caida->desconecta();
+    EXPECT_EQ(outraEstacao.tenta("MARIA", "CAIXA-2", &texto), nfe::VezTroca::Tentativa::Tomada) << texto.toStdString();
+    vez.reset();
+    caida.reset();
+    // The holder is recorded for the next one who waits.
+    EXPECT_EQ(valorNoBanco("select ESTACAO from NFE_TROCA where ID = 2").toString(), "CAIXA-2");
 }
 
 } // namespace
