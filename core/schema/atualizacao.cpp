@@ -169,7 +169,7 @@ QString sqlRenumeraNaOrdemGuardada(const Tabela &t, const Coluna &c)
                "  DECLARE limite INTEGER;\n"
                "  DECLARE novo INTEGER;\n"
                "  DECLARE chave CHAR(8) CHARACTER SET OCTETS;\n"
-               "  DECLARE numeros CURSOR FOR (SELECT %2 + 0 FROM %1 WHERE %2 + 0 <= :limite ORDER BY 1);\n"
+               "  DECLARE numeros CURSOR FOR (SELECT %2 + 0 AS NUMERO FROM %1 WHERE %2 + 0 <= :limite ORDER BY 1);\n"
                "BEGIN\n"
                "  FOR SELECT %2 FROM %1 WHERE %2 + 0 IS NOT NULL ORDER BY RDB$DB_KEY DESC INTO :n DO\n"
                "  BEGIN\n"

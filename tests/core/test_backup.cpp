@@ -93,6 +93,48 @@ QStringList retrato(db::Conexao &c)
     return linhas;
 }
 
+// Runs this test program's disabled test `teste` in a child process with `ambiente`; kills
+// it after `espera` ms (negative: lets it end).  Gives the time it ran, in ms.
+qint64 rodaFilho(const QString &teste, const QProcessEnvironment &ambiente, int espera)
+{
+    QProcess p;
+    p.setProcessEnvironment(ambiente);
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer t;
+    t.start();
+    p.start(QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=") + teste});
+    if (!p.waitForStarted())
+        return -1;
+    if (espera >= 0 && !p.waitForFinished(espera))
+        p.kill();
+    p.waitForFinished(120000);
+    return t.elapsed();
+}
+
+// A complete archive: every entry reads whole with its checksum.
+bool zipInteiro(const QString &zip)
+{
+    QuaZip z(zip);
+    if (!z.open(QuaZip::mdUnzip))
+        return false;
+    int entradas = 0;
+    for (bool mais = z.goToFirstFile(); mais; mais = z.goToNextFile()) {
+        QuaZipFile e(&z);
+        if (!e.open(QIODevice::ReadOnly))
+            return false;
+        while (!e.atEnd())
+            if (e.read(1 << 20).isEmpty() && e.getZipError() != UNZ_OK)
+                return false;
+        e.close();
+        if (e.getZipError() != UNZ_OK)
+            return false;
+        ++entradas;
+    }
+    return entradas > 0 && z.getZipError() == UNZ_OK;
+}
+
 // The program folder of a test: DatabaseName.INI naming the test database, and another INI.
 class BackupForm : public vx::teste::ModulosBanco
 {
@@ -845,48 +887,6 @@ TEST_F(BackupForm, DISABLED_FilhoFazUmBackup)
     EXPECT_TRUE(msgs.vazio()) << msgs.textos().join('|').toStdString();
 }
 
-// Runs this test program's disabled test `teste` in a child process with `ambiente`; kills
-// it after `espera` ms (negative: lets it end).  Gives the time it ran, in ms.
-qint64 rodaFilho(const QString &teste, const QProcessEnvironment &ambiente, int espera)
-{
-    QProcess p;
-    p.setProcessEnvironment(ambiente);
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.setStandardOutputFile(QProcess::nullDevice());
-    QElapsedTimer t;
-    t.start();
-    p.start(QCoreApplication::applicationFilePath(),
-            {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=") + teste});
-    if (!p.waitForStarted())
-        return -1;
-    if (espera >= 0 && !p.waitForFinished(espera))
-        p.kill();
-    p.waitForFinished(120000);
-    return t.elapsed();
-}
-
-// A complete archive: every entry reads whole with its checksum.
-bool zipInteiro(const QString &zip)
-{
-    QuaZip z(zip);
-    if (!z.open(QuaZip::mdUnzip))
-        return false;
-    int entradas = 0;
-    for (bool mais = z.goToFirstFile(); mais; mais = z.goToNextFile()) {
-        QuaZipFile e(&z);
-        if (!e.open(QIODevice::ReadOnly))
-            return false;
-        while (!e.atEnd())
-            if (e.read(1 << 20).isEmpty() && e.getZipError() != UNZ_OK)
-                return false;
-        e.close();
-        if (e.getZipError() != UNZ_OK)
-            return false;
-        ++entradas;
-    }
-    return entradas > 0 && z.getZipError() == UNZ_OK;
-}
-
 // Backups killed at random moments (20): never a file cut short under a backup's name (the
 // ".gbk" whole or absent, the zip whole or absent); the next backup that runs to its end
 // removes what the killed ones left.
@@ -921,10 +921,12 @@ TEST_F(BackupForm, MortoAQualquerMomentoNaoDeixaMeioArquivo)
         const int espera = momento(sorte);
         SCOPED_TRACE(espera);
         rodaFilho(teste, amb, espera);
-        if (QFileInfo::exists(gbk))
+        if (QFileInfo::exists(gbk)) {
             EXPECT_EQ(QFileInfo(gbk).size(), tamanhoGbk);
-        if (QFileInfo::exists(zip))
+        }
+        if (QFileInfo::exists(zip)) {
             EXPECT_TRUE(zipInteiro(zip));
+        }
     }
     rodaFilho(teste, amb, -1);
     EXPECT_EQ(QDir(QDir(filhoPrograma).filePath(QStringLiteral("Backup"))).entryList(QDir::Files | QDir::Hidden),

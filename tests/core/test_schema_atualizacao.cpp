@@ -226,7 +226,7 @@ TEST_F(AtualizaBanco, ItensNumeradosNaOrdemDaChavePorUmaAtualizacaoAnteriorVolta
     con.conecta(caminho, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
     poeDocumentos(con);
     QMap<QString, OrdemPorDocumento> esperada;
-    QMap<QString, QList<QVariantList>> depois;
+    QMap<QString, std::vector<QVariantList>> depois;
     for (const TabelaDeItens &t : tabelasDeItens) {
         numeraComoAsVersoesAnteriores(con, t.tabela);
         esperada[t.tabela] = ordemDosItens(con, t.tabela, QString());
