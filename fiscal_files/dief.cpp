@@ -110,7 +110,10 @@ void TFDIEF::BtnGerarClick()
     try {
         r = dief::Gera(pedido, progresso);
     } catch (...) {
-        FormShow();
+        // Told by the application's handler; the month, folder and options stay as chosen.
+        BtnGerar->setEnabled(true);
+        PrgBarTable->setValue(0);
+        PrgBarReg->setValue(0);
         throw;
     }
     if (!r.ok) {

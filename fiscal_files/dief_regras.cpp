@@ -8,6 +8,7 @@
 #include "core/usecundaria.h"
 #include "fiscal_files/saldo_icms.h"
 #include "fiscal_files/tabelas_fiscais.h"
+#include "fiscal_files/troca_arquivos.h"
 #include "purchasing/contas_consumo_regras.h"
 
 #include <QDir>
@@ -541,7 +542,7 @@ sisif::Resultado Gera(const Pedido &pedido, const sisif::Progresso &progresso)
         arq.escreve(RegFIM(empresa, arq.proxima()));
         g.proximoPasso();
         if (!arq.fecha())
-            throw ErroDief{arq.erro()};
+            throw ErroDief{arq.erro() + QStringLiteral("\r\rO arquivo anterior e o saldo do ICMS do mês foram mantidos.")};
 
         // The file is complete: it takes its name together with the month's carry.
         if (!sisif::Conclui(arq, saldo::Gerador::DIEF, pedido.remessa, mes, g.conexao(), &res.erro))
@@ -554,6 +555,10 @@ sisif::Resultado Gera(const Pedido &pedido, const sisif::Progresso &progresso)
         return res;
     } catch (const ErroDief &e) {
         res.erro = e.texto;
+        return res;
+    } catch (const arquivos::ErroGravacao &e) {
+        // The disk refused a line: the temporary goes, the old file and the carry stay.
+        res.erro = e.mensagem() + QStringLiteral("\r\rO arquivo anterior e o saldo do ICMS do mês foram mantidos.");
         return res;
     }
 }

@@ -92,7 +92,10 @@ void TFSEFAZ_CE::BtnGerarClick()
         sefaz::FonteSefazBanco fonte;
         r = sefaz::GeraArquivos(fonte, pedido, progresso);
     } catch (...) {
-        FormShow();
+        // Told by the application's handler; the month, folder and options stay as chosen.
+        BtnGerar->setEnabled(true);
+        PrgBarTable->setValue(0);
+        PrgBarReg->setValue(0);
         throw;
     }
     if (!r.ok) {

@@ -113,12 +113,11 @@ QString gravaArquivosSefaz(const QString &pasta, const std::vector<ArquivoSefaz>
             return troca.erro();
         try {
             troca.escreve(c.bytes);
-        } catch (const std::runtime_error &e) {
-            return QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
-                .arg(QDir(pasta).filePath(c.nome), QString::fromUtf8(e.what()));
+        } catch (const arquivos::ErroGravacao &e) {
+            return e.mensagem() + QStringLiteral("\r\rNenhum arquivo foi substituído: os arquivos anteriores foram mantidos.");
         }
         if (!troca.fecha())
-            return troca.erro();
+            return troca.erro() + QStringLiteral("\r\rNenhum arquivo foi substituído: os arquivos anteriores foram mantidos.");
     }
     if (!troca.poeNoLugar())
         return troca.erro() + QStringLiteral("\r\rNenhum arquivo foi substituído: os arquivos anteriores foram mantidos.");

@@ -101,7 +101,10 @@ void TFSISIF::BtnGerarClick()
     try {
         r = sisif::Gera(pedido, progresso);
     } catch (...) {
-        FormShow();
+        // Told by the application's handler; the month, folder and options stay as chosen.
+        BtnGerar->setEnabled(true);
+        PrgBarTable->setValue(0);
+        PrgBarReg->setValue(0);
         throw;
     }
     if (!r.ok) {

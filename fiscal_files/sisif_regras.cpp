@@ -12,6 +12,7 @@
 #include "core/usecundaria.h"
 #include "fiscal_files/saldo_icms.h"
 #include "fiscal_files/tabelas_fiscais.h"
+#include "fiscal_files/troca_arquivos.h"
 #include "fiscal_issued/df_regras.h"
 #include "purchasing/contas_consumo_regras.h"
 #include "purchasing/df_recebido_regras.h"
@@ -1108,7 +1109,7 @@ Resultado Gera(const Pedido &pedido, const Progresso &progresso)
         arq.escreve(Reg99(arq.proxima()));
         g.proximoPasso();
         if (!arq.fecha())
-            throw ErroGeracao{arq.erro()};
+            throw ErroGeracao{arq.erro() + QStringLiteral("\r\rO arquivo anterior e o saldo do ICMS do mês foram mantidos.")};
 
         // The file is complete: it takes its name together with the month's carry.
         if (!Conclui(arq, saldo::Gerador::SISIF, pedido.remessa, mes, g.conexao(), &res.erro))
@@ -1119,6 +1120,10 @@ Resultado Gera(const Pedido &pedido, const Progresso &progresso)
         return res;
     } catch (const ErroGeracao &e) {
         res.erro = e.texto;
+        return res;
+    } catch (const arquivos::ErroGravacao &e) {
+        // The disk refused a line: the temporary goes, the old file and the carry stay.
+        res.erro = e.mensagem() + QStringLiteral("\r\rO arquivo anterior e o saldo do ICMS do mês foram mantidos.");
         return res;
     }
 }

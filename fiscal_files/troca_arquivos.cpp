@@ -1,14 +1,19 @@
 #include "fiscal_files/troca_arquivos.h"
 
+#include "core/falha_arquivo.h"
+#include "core/temporarios.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <cerrno>
 #include <cstdio>
 #include <stdexcept>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace vx::arquivos {
 
@@ -39,12 +44,16 @@ QString nomeAoLado(const QString &caminho)
 
 } // namespace
 
+ErroGravacao::ErroGravacao(const QString &mensagem) : std::runtime_error(mensagem.toStdString()), mensagem_(mensagem) {}
+
 struct TrocaArquivos::Arquivo {
     QString destino;
     std::unique_ptr<QTemporaryFile> temporario;
     QString nomeTemporario;
     QString anterior;        // where the old file waits while the new one is in place
     bool posto = false;      // the new file has its name
+    int trava = -1;          // held while the temporary lives (see removeDeixadosPorOutraExecucao)
+    ~Arquivo() { soltaTrava(trava); }
 };
 
 TrocaArquivos::TrocaArquivos(const QString &pasta) : pasta_(pasta) {}
@@ -67,40 +76,73 @@ bool TrocaArquivos::renomeia(const QString &de, const QString &para) const
     return r ? r(de, para) : renomeiaSistema(de, para);
 }
 
+void TrocaArquivos::removeDeixadosPorOutraExecucao(const QString &nome) const
+{
+    // "~NOME.xxxxxx.gerando" of a run that stopped before it ended: nobody holds its lock.
+    const QString prefixo = QLatin1Char('~') + nome + QLatin1Char('.');
+    removeTemporariosAbandonados(pasta_, {prefixo + QStringLiteral("*.gerando")},
+                                 [&](const QString &n) { return n.size() == prefixo.size() + 6 + 8; });
+}
+
 bool TrocaArquivos::novo(const QString &nome)
 {
     const QDir dir(pasta_);
     auto a = std::make_unique<Arquivo>();
     a->destino = dir.filePath(nome);
+    if (pasta_.trimmed().isEmpty()) {
+        erro_ = QStringLiteral("Não foi possível criar o arquivo \"%1\": a pasta de destino não foi informada.").arg(nome);
+        return false;
+    }
+    if (QFileInfo(a->destino).isDir()) {
+        erro_ = mensagemFalhaCriacao(a->destino, EISDIR);
+        return false;
+    }
+    if (dir.exists())
+        removeDeixadosPorOutraExecucao(nome);
     a->temporario =
         std::make_unique<QTemporaryFile>(dir.filePath(QLatin1Char('~') + nome + QStringLiteral(".XXXXXX.gerando")));
-    if (pasta_.trimmed().isEmpty() || !dir.exists() || !a->temporario->open()) {
-        erro_ = QStringLiteral("Não foi possível criar o arquivo \"%1\": %2")
-                    .arg(a->destino, a->temporario->errorString());
+    errno = 0;
+    if (!dir.exists() || !a->temporario->open()) {
+        erro_ = mensagemFalhaCriacao(a->destino, dir.exists() ? errno : ENOENT);
         return false;
     }
     a->nomeTemporario = a->temporario->fileName();
     a->temporario->setAutoRemove(false);   // removed here, unless it took its name
+    a->trava = travaArquivo(a->nomeTemporario);
     arquivos_.push_back(std::move(a));
     return true;
 }
 
 void TrocaArquivos::escreve(const QByteArray &bytes)
 {
-    QTemporaryFile &f = *arquivos_.back()->temporario;
-    if (f.write(bytes) != bytes.size())
-        throw std::runtime_error(f.errorString().toStdString());
+    Arquivo &a = *arquivos_.back();
+    QTemporaryFile &f = *a.temporario;
+    errno = 0;
+    if (f.write(bytes) != bytes.size()) {
+        const int e = errno;
+        throw ErroGravacao(mensagemFalhaGravacao(a.destino, e));
+    }
 }
 
 bool TrocaArquivos::fecha()
 {
     Arquivo &a = *arquivos_.back();
     QTemporaryFile &f = *a.temporario;
-    const bool ok = f.flush() && f.error() == QFileDevice::NoError;
-    const QString motivo = f.errorString();
+    errno = 0;
+    bool ok = f.flush() && f.error() == QFileDevice::NoError;
+    int e = errno;
+    // On the disk before it takes its name: a full disk shows here, not after the rename.
+    if (ok && ::fsync(f.handle()) != 0) {
+        ok = false;
+        e = errno;
+    }
     f.close();
-    if (!ok || f.error() != QFileDevice::NoError) {
-        erro_ = QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(a.destino, motivo);
+    if (ok && f.error() != QFileDevice::NoError) {
+        ok = false;
+        e = errno;
+    }
+    if (!ok) {
+        erro_ = mensagemFalhaGravacao(a.destino, e);
         return false;
     }
     // The file gets the folder's usual permissions, not the private ones of a temporary file.
@@ -122,10 +164,13 @@ bool TrocaArquivos::poeNoLugar()
             if (!ok)
                 a->anterior.clear();
         }
+        errno = 0;
         if (ok)
             ok = renomeia(a->nomeTemporario, a->destino);
         if (!ok) {
-            erro_ = QStringLiteral("Não foi possível substituir o arquivo \"%1\".").arg(a->destino);
+            const int e = errno;
+            erro_ = QStringLiteral("Não foi possível substituir o arquivo \"%1\": %2.")
+                        .arg(QDir::toNativeSeparators(a->destino), motivoFalhaGravacao(a->destino, e));
             noLugar_ = true;
             desfaz();
             return false;

@@ -7,7 +7,10 @@
 // step fails the new files go, the old ones come back, and erro() names the file that failed.
 // Once the set is in place the caller may still undo it (something stored with the files
 // could not be committed) until it confirms, which removes the old copies.  Whatever is left
-// unconfirmed when the object goes is undone, and no temporary file stays behind.
+// unconfirmed when the object goes is undone, and no temporary file stays behind.  A run
+// that was killed leaves its temporary: the next one of the same file in that folder removes
+// it (only temporaries of that name that no running writer holds: each holds a lock on its
+// own while it lives).  Every message is in Portuguese and names the file and the cause.
 //
 //     TrocaArquivos t(pasta);
 //     t.novo("SISIF.TXT"); t.escreve(...); t.fecha();
@@ -21,11 +24,22 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 class QFile;
 
 namespace vx::arquivos {
+
+// A write that failed: its message names the file and the cause, in Portuguese.
+class ErroGravacao : public std::runtime_error {
+public:
+    explicit ErroGravacao(const QString &mensagem);
+    QString mensagem() const { return mensagem_; }
+
+private:
+    QString mensagem_;
+};
 
 class TrocaArquivos {
 public:
@@ -37,7 +51,7 @@ public:
     // Starts the new file `nome` of the folder (the one written to until the next novo);
     // false, with erro(), when it cannot be created.
     bool novo(const QString &nome);
-    // Appends to the file started last; throws std::runtime_error when the write fails.
+    // Appends to the file started last; throws ErroGravacao when the write fails.
     void escreve(const QByteArray &bytes);
     // Closes the file started last; false, with erro(), when it was not written whole.
     bool fecha();
@@ -62,6 +76,7 @@ public:
 private:
     struct Arquivo;
     void removeTemporarios();
+    void removeDeixadosPorOutraExecucao(const QString &nome) const;
     bool renomeia(const QString &de, const QString &para) const;
 
     QString pasta_;

@@ -296,7 +296,7 @@ void TFRPadrao::SBtnSalvarClick()
         arquivo += QLatin1String(".qrp");
     QString erro;
     if (!relatorio_->documento().grava(arquivo, &erro))
-        MsgErro(QStringLiteral("Falha na gravação do arquivo %1.\n%2").arg(arquivo, erro));
+        MsgErro(erro);
 }
 
 void TFRPadrao::SBtnExportClick()
@@ -321,7 +321,7 @@ void TFRPadrao::SBtnExportClick()
     }
     QString erro;
     if (!exporta(relatorio_->documento(), entrada.formato, arquivo, &erro))
-        MsgErro(QStringLiteral("Falha na exportação do arquivo %1.\n%2").arg(arquivo, erro));
+        MsgErro(erro);
 }
 
 void TFRPadrao::SBtnCloseClick()

@@ -1,10 +1,12 @@
 #include "reporting/exportacao.h"
 
+#include "core/falha_arquivo.h"
 #include "core/texto1252.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
 #include <algorithm>
 #include <cmath>
 
@@ -219,9 +221,11 @@ bool exporta(const Documento &documento, FormatoExportacao formato, const QStrin
 {
     QSaveFile f(arquivo);
     const QByteArray dados = exportacao(documento, formato);
-    if (!f.open(QIODevice::WriteOnly) || f.write(dados) != dados.size() || !f.commit()) {
+    errno = 0;
+    if (QFileInfo(arquivo).isDir() || !f.open(QIODevice::WriteOnly) || f.write(dados) != dados.size() || !f.commit()) {
+        const int e = QFileInfo(arquivo).isDir() ? EISDIR : errno;
         if (erro)
-            *erro = f.errorString();
+            *erro = mensagemFalhaGravacao(arquivo, e);
         return false;
     }
     return true;

@@ -1,5 +1,8 @@
 #include "reporting/pagina.h"
 
+#include "core/falha_arquivo.h"
+
+#include <QFileInfo>
 #include <QBuffer>
 #include <QDataStream>
 #include <QDir>
@@ -8,6 +11,7 @@
 #include <QSaveFile>
 #include <QTemporaryFile>
 
+#include <cerrno>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -843,9 +847,11 @@ bool Documento::grava(QIODevice &destino) const
 bool Documento::grava(const QString &arquivo, QString *erro) const
 {
     QSaveFile f(arquivo);
-    if (!f.open(QIODevice::WriteOnly) || !grava(f) || !f.commit()) {
+    errno = 0;
+    if (QFileInfo(arquivo).isDir() || !f.open(QIODevice::WriteOnly) || !grava(f) || !f.commit()) {
+        const int e = QFileInfo(arquivo).isDir() ? EISDIR : errno;
         if (erro)
-            *erro = f.errorString();
+            *erro = mensagemFalhaGravacao(arquivo, e);
         return false;
     }
     return true;

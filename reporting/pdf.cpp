@@ -1,5 +1,7 @@
 #include "reporting/pdf.h"
 
+#include "core/falha_arquivo.h"
+#include "core/temporarios.h"
 #include "core/texto1252.h"
 #include "reporting/fontes.h"
 
@@ -16,12 +18,15 @@
 #include <QTemporaryFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <iterator>
 #include <cstdio>
 #include <string>
 #include <memory>
 #include <vector>
+
+#include <unistd.h>
 
 namespace vx::rel {
 
@@ -632,29 +637,55 @@ bool escrevePdf(const Documento &documento, const QString &arquivo, QString *err
         return false;
     };
     const QFileInfo destino(arquivo);
-    QTemporaryFile temporario(destino.absoluteDir().filePath(destino.fileName() + QStringLiteral(".XXXXXX")));
-    if (!temporario.open())
-        return falha(QStringLiteral("Não foi possível criar o arquivo %1.").arg(arquivo));
+    if (destino.isDir())
+        return falha(mensagemFalhaCriacao(arquivo, EISDIR));
+    // What a killed run of this file left (nobody holds it), then this run's own, held
+    // while it is written.
+    const QString prefixo = QLatin1Char('~') + destino.fileName() + QLatin1Char('.');
+    if (destino.absoluteDir().exists())
+        removeTemporariosAbandonados(destino.absolutePath(), {prefixo + QStringLiteral("*.gerando")},
+                                     [&](const QString &n) { return n.size() == prefixo.size() + 6 + 8; });
+    QTemporaryFile temporario(destino.absoluteDir().filePath(prefixo + QStringLiteral("XXXXXX.gerando")));
+    errno = 0;
+    if (!destino.absoluteDir().exists() || !temporario.open())
+        return falha(mensagemFalhaCriacao(arquivo, destino.absoluteDir().exists() ? errno : ENOENT));
     temporario.close();
+    int trava = travaArquivo(temporario.fileName());
+    struct Solta {
+        int &fd;
+        ~Solta() { soltaTrava(fd); }
+    } solta{trava};
     // Read by others as a file saved by any program would be.
     temporario.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
                               | QFileDevice::ReadOther);
 
     EscritorPdf w;
     if (!w.valido())
-        return falha(QStringLiteral("Não foi possível criar o arquivo %1.").arg(arquivo));
+        return falha(QStringLiteral("Não foi possível criar o arquivo \"%1\": o gerador de PDF não iniciou (%2).")
+                         .arg(QDir::toNativeSeparators(arquivo), w.erro()));
     w.titulo(documento.titulo);
     if (documento.vazio())
         w.paginaEmBranco(QSizeF(mmParaUnidades(210), mmParaUnidades(297)));
     for (int n = 0; n < documento.quantidadePaginas(); ++n) {
         w.pagina(documento.paginas, n);
         if (!w.valido())
-            return falha(QStringLiteral("Não foi possível gravar o arquivo %1: %2.").arg(arquivo, w.erro()));
+            return falha(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2.")
+                             .arg(QDir::toNativeSeparators(arquivo), w.erro()));
     }
-    if (!w.grava(temporario.fileName()))
-        return falha(QStringLiteral("Não foi possível gravar o arquivo %1: %2.").arg(arquivo, w.erro()));
+    errno = 0;
+    bool gravou = w.grava(temporario.fileName());
+    int e = errno;
+    if (gravou) {
+        // On the disk before it takes its name: a full disk shows here.
+        QFile f(temporario.fileName());
+        errno = 0;
+        gravou = f.open(QIODevice::ReadWrite) && ::fsync(f.handle()) == 0;
+        e = errno;
+    }
+    if (!gravou)
+        return falha(mensagemFalhaGravacao(arquivo, e));
     if (std::rename(QFile::encodeName(temporario.fileName()).constData(), QFile::encodeName(destino.absoluteFilePath()).constData()) != 0)
-        return falha(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(arquivo));
+        return falha(mensagemFalhaGravacao(arquivo, errno));
     temporario.setAutoRemove(false);
     return true;
 }

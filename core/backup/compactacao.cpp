@@ -1,5 +1,8 @@
 #include "core/backup/compactacao.h"
 
+#include "core/falha_arquivo.h"
+#include "core/temporarios.h"
+
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 #include <quazip/quazipfileinfo.h>
@@ -9,10 +12,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QRegularExpression>
 #include <QUuid>
 
+#include <cerrno>
 #include <cstdio>
 #include <zlib.h>
+
+#include <unistd.h>
 
 namespace vx::backup {
 
@@ -26,6 +33,15 @@ QString nomeTemporario(const QFileInfo &destino)
 {
     return destino.absolutePath() + QLatin1String("/.") + destino.fileName() + QLatin1Char('.')
            + QUuid::createUuid().toString(QUuid::Id128).left(12) + QLatin1String(".tmp");
+}
+
+// The temporaries of archives of the folder whose writer was killed (".NOME.zip.xxxxxxxxxxxx.tmp"
+// that no running backup holds): a backup's name changes every time, so any archive's.
+void removeTemporariosAbandonadosZip(const QString &pasta)
+{
+    static const QRegularExpression nome(QStringLiteral("^\\..+\\.[zZ][iI][pP]\\.[0-9a-f]{12}\\.tmp$"));
+    removeTemporariosAbandonados(pasta, {QStringLiteral(".*.tmp")},
+                                 [](const QString &n) { return nome.match(n).hasMatch(); });
 }
 
 // Copies the entries of the old archive that the new files do not replace, compressed
@@ -118,13 +134,25 @@ ResultadoZip adicionaAoZip(const QString &zip, const QStringList &arquivos, cons
 
     const QFileInfo destino(zip);
     if (destino.exists() && !destino.isFile())
-        return falha(QStringLiteral("%1 não é um arquivo.").arg(zip));
+        return falha(mensagemFalhaCriacao(zip, EISDIR));
+    if (destino.absoluteDir().exists())
+        removeTemporariosAbandonadosZip(destino.absolutePath());
     const QString temporario = nomeTemporario(destino);
     QuaZip novo(temporario);
     novo.setUtf8Enabled(true);
     novo.setZip64Enabled(grande || total >= LimiteZip32);
-    if (!novo.open(QuaZip::mdCreate))
-        return falha(QStringLiteral("Não foi possível criar o arquivo Zip %1.").arg(zip));
+    errno = 0;
+    if (!novo.open(QuaZip::mdCreate)) {
+        const int e = errno;
+        QFile::remove(temporario);
+        return falha(mensagemFalhaCriacao(zip, e));
+    }
+    // Held while it is written: a backup that starts meanwhile leaves it alone.
+    int trava = travaArquivo(temporario);
+    struct Solta {
+        int &fd;
+        ~Solta() { soltaTrava(fd); }
+    } solta{trava};
     // The backup holds every row of the database: its owner alone reads it (set before a
     // byte is written; the rename keeps it).
     QFile::setPermissions(temporario, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -159,8 +187,9 @@ ResultadoZip adicionaAoZip(const QString &zip, const QStringList &arquivos, cons
             eventos.novoArquivo(arquivo, entrada.size());
         QuaZipFile saida(&novo);
         const QuaZipNewInfo info(nomeNoZip(arquivo), arquivo);
+        errno = 0;
         if (!saida.open(QIODevice::WriteOnly, info, nullptr, 0, Z_DEFLATED, nivel))
-            return abandona(ResultadoZip::Erro, QStringLiteral("Falha ao gravar o arquivo Zip %1.").arg(zip));
+            return abandona(ResultadoZip::Erro, mensagemFalhaGravacao(zip, errno));
         for (;;) {
             const QByteArray bloco = entrada.read(TamanhoBloco);
             if (bloco.isEmpty()) {
@@ -168,27 +197,40 @@ ResultadoZip adicionaAoZip(const QString &zip, const QStringList &arquivos, cons
                     return abandona(ResultadoZip::Erro, QStringLiteral("Não foi possível ler %1.").arg(arquivo));
                 break;
             }
+            errno = 0;
             if (saida.write(bloco) != bloco.size())
-                return abandona(ResultadoZip::Erro, QStringLiteral("Falha ao gravar o arquivo Zip %1.").arg(zip));
+                return abandona(ResultadoZip::Erro, mensagemFalhaGravacao(zip, errno));
             if (eventos.progresso)
                 eventos.progresso(bloco.size());
             if (eventos.continua && !eventos.continua())
                 return abandona(ResultadoZip::NadaAdicionado, QString());
         }
+        errno = 0;
         saida.close();
         if (saida.getZipError() != ZIP_OK)
-            return abandona(ResultadoZip::Erro, QStringLiteral("Falha ao gravar o arquivo Zip %1.").arg(zip));
+            return abandona(ResultadoZip::Erro, mensagemFalhaGravacao(zip, errno));
     }
 
+    errno = 0;
     novo.close();
-    if (novo.getZipError() != ZIP_OK) {
+    int e = errno;
+    bool gravou = novo.getZipError() == ZIP_OK;
+    if (gravou) {
+        // On the disk before it takes its name: a full disk shows here, not in the archive.
+        QFile f(temporario);
+        errno = 0;
+        gravou = f.open(QIODevice::ReadWrite) && ::fsync(f.handle()) == 0;
+        e = errno;
+    }
+    if (!gravou) {
         QFile::remove(temporario);
-        return falha(QStringLiteral("Falha ao gravar o arquivo Zip %1.").arg(zip));
+        return falha(mensagemFalhaGravacao(zip, e));
     }
     // rename() puts the new archive in place in one step, replacing an old one.
     if (std::rename(QFile::encodeName(temporario).constData(), QFile::encodeName(destino.absoluteFilePath()).constData()) != 0) {
+        e = errno;
         QFile::remove(temporario);
-        return falha(QStringLiteral("Não foi possível gravar o arquivo Zip %1.").arg(zip));
+        return falha(mensagemFalhaGravacao(zip, e));
     }
     if (eventos.fimLote)
         eventos.fimLote();

@@ -2,8 +2,18 @@
 
 #include "core/db/conexao.h"
 #include "core/db/fb_interno.h"
+#include "core/falha_arquivo.h"
+#include "core/temporarios.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <cstdio>
@@ -98,6 +108,7 @@ void ServicoBanco::Attach()
 void ServicoBanco::Detach() noexcept
 {
     abandonaRecebido();
+    saidaAbandonada();
     if (!m_servico)
         return;
     try {
@@ -137,6 +148,8 @@ void ServicoBanco::ServiceStart()
                                         .arg(m_arquivoRecebido, erro));
             }
             QFile::setPermissions(m_recebido->fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            // Held while it is written: the next backup removes it only when this one was killed.
+            (void)::flock(m_recebido->handle(), LOCK_EX | LOCK_NB);
         }
         m_fim = false;
         m_servico->start(&st, pedido->getBufferLength(&st), pedido->getBuffer(&st));
@@ -255,6 +268,7 @@ bool ServicoBanco::GetNextLine(QString &linha)
         m_servico->query(&status(), sizeof envio, envio, sizeof pedido, pedido, sizeof resposta, resposta);
     } catch (const FbException &e) {
         m_fim = true;
+        saidaAbandonada();
         lanca(e);
     }
 
@@ -291,6 +305,7 @@ bool ServicoBanco::GetNextLine(QString &linha)
     if (!recebido || dados.isEmpty()) {
         // An empty line that is not a timeout: the output is over.
         m_fim = true;
+        saidaCompleta();
         if (m_pendente.isEmpty())
             return false;
     }
@@ -326,16 +341,66 @@ void ServicoBackup::montaPedido(IXpbBuilder *pedido, const QString &nomeNoServid
         pedido->insertInt(&st, isc_spb_bkp_factor, BlockingFactor);
 }
 
+ServicoRestauracao::~ServicoRestauracao()
+{
+    Detach();   // here, while saidaAbandonada is still this class's
+}
+
 void ServicoRestauracao::montaPedido(IXpbBuilder *pedido, const QString &nomeNoServidor)
 {
     ThrowStatusWrapper &st = status();
     pedido->insertTag(&st, isc_action_svc_restore);
     for (const QString &arquivo : BackupFile)
         pedido->insertString(&st, isc_spb_bkp_file, arquivo.toUtf8().constData());
-    pedido->insertString(&st, isc_spb_dbname, nomeNoServidor.toUtf8().constData());
+    QString nome = nomeNoServidor;
+    m_destino.clear();
+    m_temporario.clear();
+    if (db::Conexao::caminhoLocal(DatabaseName)) {
+        const QFileInfo fi(nomeNoServidor);
+        if (fi.exists())
+            throw db::ErroBanco(QStringLiteral("Não foi possível restaurar o banco de dados \"%1\": já existe um arquivo "
+                                               "com esse nome.")
+                                    .arg(nomeNoServidor));
+        // What a killed restore to this name left: no process has it open.
+        const QString prefixo = QLatin1Char('~') + fi.fileName() + QLatin1Char('.');
+        removeTemporariosAbandonados(fi.absolutePath(), {prefixo + QStringLiteral("*.restaurando")});
+        m_destino = fi.absoluteFilePath();
+        m_temporario = fi.absoluteDir().filePath(prefixo + QUuid::createUuid().toString(QUuid::Id128).left(12)
+                                                 + QStringLiteral(".restaurando"));
+        nome = m_temporario;
+    }
+    pedido->insertString(&st, isc_spb_dbname, nome.toUtf8().constData());
     pedido->insertInt(&st, isc_spb_options, isc_spb_res_create);
     if (PageSize > 0)
         pedido->insertInt(&st, isc_spb_res_page_size, PageSize);
+}
+
+void ServicoRestauracao::saidaCompleta()
+{
+    if (m_temporario.isEmpty())
+        return;
+    const QString de = m_temporario;
+    m_temporario.clear();
+    // The whole database takes its name; an existing file of that name is never replaced.
+    const QByteArray para = QFile::encodeName(m_destino);
+    bool ok = ::link(QFile::encodeName(de).constData(), para.constData()) == 0;
+    if (!ok && errno != EEXIST && !QFileInfo::exists(m_destino))
+        ok = std::rename(QFile::encodeName(de).constData(), para.constData()) == 0;   // no hard links there
+    if (!ok) {
+        const int e = errno;
+        QFile::remove(de);
+        throw db::ErroBanco(QStringLiteral("Não foi possível dar ao banco restaurado o nome \"%1\": %2.")
+                                .arg(m_destino, motivoFalhaGravacao(m_destino, e)));
+    }
+    QFile::remove(de);
+}
+
+void ServicoRestauracao::saidaAbandonada() noexcept
+{
+    if (m_temporario.isEmpty())
+        return;
+    QFile::remove(m_temporario);
+    m_temporario.clear();
 }
 
 } // namespace vx::backup

@@ -83,6 +83,10 @@ protected:
     // The request buffer of the service (SPB_START), without the action's own settings
     // that the derived class adds in montaPedido.
     virtual void montaPedido(Firebird::IXpbBuilder *pedido, const QString &nomeNoServidor) = 0;
+    // The output ended without a failure: the service's work is complete (may throw).
+    virtual void saidaCompleta() {}
+    // The service failed, or was let go before its output ended.
+    virtual void saidaAbandonada() noexcept {}
 
 private:
     bool recebeBloco(QString &linha);
@@ -117,15 +121,26 @@ protected:
     void montaPedido(Firebird::IXpbBuilder *pedido, const QString &nomeNoServidor) override;
 };
 
-// A new database made from a backup file (never replacing an existing one).
+// A new database made from a backup file (never replacing an existing one).  A local one is
+// built under a temporary name of its own beside it ("~NOME.xxxxxxxxxxxx.restaurando") and
+// takes its name only when the restore is complete: a restore that failed or was killed
+// never leaves a database under the name, and the next restore to that name removes what a
+// killed one left.
 class ServicoRestauracao : public ServicoBanco
 {
 public:
+    ~ServicoRestauracao() override;
     QStringList BackupFile;
     int PageSize = 0;   // 0: the page size kept in the backup
 
 protected:
     void montaPedido(Firebird::IXpbBuilder *pedido, const QString &nomeNoServidor) override;
+    void saidaCompleta() override;
+    void saidaAbandonada() noexcept override;
+
+private:
+    QString m_destino;
+    QString m_temporario;
 };
 
 } // namespace vx::backup

@@ -7,12 +7,14 @@
 #include "core/backup/log_backup.h"
 #include "core/backup/motor_backup.h"
 #include "core/db/conexao.h"
+#include "core/falha_arquivo.h"
 #include "core/mensagens.h"
 #include "core/menus/registro_formularios.h"
 #include "core/modulos/tfmodule.h"
 #include "core/principal/aplicacao.h"
 #include "core/principal/tfprincipal.h"
 #include "core/relogio.h"
+#include "core/temporarios.h"
 #include "core/ui/larguras.h"
 #include "core/ui/modal.h"
 #include "core/usecundaria.h"
@@ -25,8 +27,11 @@
 #include <QLabel>
 #include <QStatusBar>
 #include <QTableWidgetItem>
+#include <QTemporaryFile>
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 
 namespace vx {
@@ -232,6 +237,10 @@ void TFBackup::executaBackup()
             return;
     }
 
+    // What killed backups left in the folder: their ".gbk" under the temporary name, never
+    // under a backup's name (the ones that a backup running now holds stay).
+    removeTemporariosAbandonados(pastaGbk, {QStringLiteral("~Backup_*.gbk.*.gerando"), QStringLiteral("Backup_*.gbk.parcial")});
+
     // From here on the form belongs to the work: no input, no closing.
     Executando = true;
     ui->BtnGerar->setEnabled(false);
@@ -303,6 +312,8 @@ void TFBackup::executaBackup()
                                                                : QStringLiteral("Falha na compactação"));
         ZipMasterBackupDirUpdate(zip);
         Executando = false;
+        if (r == backup::ResultadoZip::Erro)
+            MsgErro(QStringLiteral("O backup não foi feito.\r\r") + erro);
         return;
     }
     ui->PnlStatus->setText(QStringLiteral("Compactação concluída"));
@@ -330,13 +341,21 @@ void TFBackup::executaBackup()
 // the file is made owner-only first (the engine keeps the mode of the file it overwrites).
 void TFBackup::defineDestinoGbk(const QString &gbk)
 {
+    soltaTrava(TravaGbk);
+    GbkParcial.clear();
     if (db::Conexao::caminhoLocal(IBGBKService.DatabaseName)) {
         IBGBKService.ArquivoLocal.clear();
-        IBGBKService.BackupFile = QStringList{gbk};
-        QFile f(gbk);
-        if (!QFileInfo::exists(gbk) && f.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-            f.close();
-        QFile::setPermissions(gbk, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QTemporaryFile f(QFileInfo(gbk).dir().filePath(QLatin1Char('~') + QFileInfo(gbk).fileName()
+                                                        + QStringLiteral(".XXXXXX.gerando")));
+        f.setAutoRemove(false);
+        errno = 0;
+        if (!f.open())
+            throw std::runtime_error(mensagemFalhaCriacao(gbk, errno).toStdString());
+        GbkParcial = f.fileName();
+        f.close();
+        QFile::setPermissions(GbkParcial, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        TravaGbk = travaArquivo(GbkParcial);
+        IBGBKService.BackupFile = QStringList{GbkParcial};
     } else {
         IBGBKService.ArquivoLocal = gbk;
         IBGBKService.BackupFile.clear();
@@ -345,7 +364,17 @@ void TFBackup::defineDestinoGbk(const QString &gbk)
 
 void TFBackup::primeiraEtapa(const QString &gbk)
 {
-    const bool gbkExistia = QFileInfo::exists(gbk) && QFileInfo(gbk).size() > 0;
+    // What failed is removed and never taken for a backup: the engine's file under its
+    // temporary name; the final name only ever holds a complete one.
+    auto abandona = [this] {
+        if (!GbkParcial.isEmpty())
+            QFile::remove(GbkParcial);
+        GbkParcial.clear();
+        soltaTrava(TravaGbk);
+        ui->PnlStatus->setText(QStringLiteral("Falha na criação do arquivo GBK"));
+        ui->PnlArq->setText(QStringLiteral("Backup cancelado"));
+        Executando = false;
+    };
     try {
         IBGBKService.Verbose = true;
         IBGBKService.Attach();
@@ -367,16 +396,31 @@ void TFBackup::primeiraEtapa(const QString &gbk)
             repintaAsVezes();
         }
         IBGBKService.Detach();
+    } catch (const db::ErroBanco &e) {
+        IBGBKService.Detach();
+        const QString alvo = GbkParcial.isEmpty() ? gbk : GbkParcial;
+        const QString problema = problemaDeGravacao(alvo);
+        abandona();
+        if (problema.isEmpty())
+            throw;
+        // A disk that filled or refused the file: said in Portuguese before the engine's words.
+        throw db::ErroBanco(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2.\r\r%3")
+                                .arg(QDir::toNativeSeparators(gbk), problema, e.mensagem()));
     } catch (...) {
         IBGBKService.Detach();
-        ui->PnlStatus->setText(QStringLiteral("Falha na criação do arquivo GBK"));
-        ui->PnlArq->setText(QStringLiteral("Backup cancelado"));
-        // A backup file cut short is no backup: it must not be taken for one later.
-        if (!gbkExistia)
-            QFile::remove(gbk);
-        Executando = false;
+        abandona();
         throw;
     }
+    if (GbkParcial.isEmpty())
+        return;   // received from a server: ServicoBackup put it in place whole
+    errno = 0;
+    if (std::rename(QFile::encodeName(GbkParcial).constData(), QFile::encodeName(gbk).constData()) != 0) {
+        const int e = errno;
+        abandona();
+        throw std::runtime_error(mensagemFalhaGravacao(gbk, e).toStdString());
+    }
+    GbkParcial.clear();
+    soltaTrava(TravaGbk);
 }
 
 void TFBackup::ZipMasterBackupDirUpdate(const QString &zip)

@@ -78,6 +78,10 @@ private:
     // it) until another backup asks for a name of its own.
     QString ZipFeito;
     bool Executando = false;
+    // The engine writes the ".gbk" under a temporary name of its own, locked while it writes
+    // ("~NOME.gbk.xxxxxx.gerando"), renamed only when the backup is complete.
+    QString GbkParcial;
+    int TravaGbk = -1;
     QElapsedTimer UltimaPintura;
     // Progress of the zip: the current file and the whole batch.
     qint64 TamArq = 0;

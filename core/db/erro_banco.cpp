@@ -1,5 +1,9 @@
 #include "core/db/erro_banco.h"
 
+#include "core/db/conexao.h"
+
+#include <QFileInfo>
+
 #include <firebird/Interface.h>
 
 #include <cerrno>
@@ -71,6 +75,8 @@ ErroBanco::CausaConexao ErroBanco::causaConexao() const
     if (temCodigo(isc_bad_db_format) || temCodigo(isc_wrong_ods))
         return CausaConexao::NaoEBanco;
     if (temCodigo(isc_io_error)) {
+        if (sistema(EISDIR, "Is a directory"))
+            return CausaConexao::CaminhoEPasta;
         if (sistema(ENOENT, "No such file") || sistema(ENOTDIR, "Not a directory"))
             return CausaConexao::ArquivoInexistente;
         if (sistema(EACCES, "Permission denied") || sistema(EPERM, "Operation not permitted")
@@ -118,6 +124,10 @@ QString textoCausa(ErroBanco::CausaConexao causa)
     case C::TravasInacessiveis:
         return QStringLiteral("O gerenciador do banco de dados não consegue gravar os seus arquivos de controle "
                               "(pasta de travas).  Verifique as permissões da pasta temporária.");
+    case C::CaminhoEPasta:
+        return QStringLiteral("O endereço configurado é o de uma pasta, não o do arquivo do banco de dados.  "
+                              "Confira no \"DatabaseName.INI\" o endereço, que termina no nome do arquivo "
+                              "(por exemplo VORELIX.FDB).");
     case C::ConexaoPerdida:
         return msgConexaoPerdida();
     case C::Outra:
@@ -129,6 +139,8 @@ QString textoCausa(ErroBanco::CausaConexao causa)
 QString mensagemFalhaAbertura(const QString &caminho, const ErroBanco &erro)
 {
     QString causa = textoCausa(erro.causaConexao());
+    if (Conexao::caminhoLocal(caminho) && QFileInfo(caminho).isDir())
+        causa = textoCausa(ErroBanco::CausaConexao::CaminhoEPasta);
     if (causa.isEmpty())
         causa = QStringLiteral("Não foi possível abrir o banco de dados.");
     return caminho + QStringLiteral("\r\r") + causa + QStringLiteral("\r\r")

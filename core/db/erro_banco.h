@@ -58,6 +58,7 @@ public:
         ServidorDesconhecido,   // the host name is unknown
         LoginRecusado,          // user name or password refused
         TravasInacessiveis,     // the engine cannot keep its lock files
+        CaminhoEPasta,          // the path names a folder, not the database file
         ConexaoPerdida,
     };
     CausaConexao causaConexao() const;

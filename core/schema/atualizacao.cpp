@@ -152,6 +152,46 @@ void executaJuntos(db::Conexao &con, const QStringList &comandos, const QVariant
     feitos << comandos;
 }
 
+// The rows without a number get the next ones in the order a plain scan of the table reads
+// them (never sorted on RDB$DB_KEY: its bytes do not follow the record numbers).
+QString sqlNumeraNaOrdemGuardada(const Tabela &t, const Coluna &c)
+{
+    return QStringLiteral("UPDATE %1 SET %2 = NEXT VALUE FOR %3 WHERE %2 + 0 IS NULL PLAN (%1 NATURAL)")
+        .arg(t.nome, c.nome, geradorDaColuna(t, c));
+}
+
+// The rows an earlier upgrade numbered in RDB$DB_KEY order (those whose numbers still rise in
+// that order: the bound is one below the smallest number that a later key's number undercuts)
+// get the same numbers again in the order a plain scan reads them (atualizacao.h).
+QString sqlRenumeraNaOrdemGuardada(const Tabela &t, const Coluna &c)
+{
+    return QStringLiteral(
+               "EXECUTE BLOCK AS\n"
+               "  DECLARE n INTEGER;\n"
+               "  DECLARE menor INTEGER;\n"
+               "  DECLARE limite INTEGER;\n"
+               "  DECLARE novo INTEGER;\n"
+               "  DECLARE chave CHAR(8) CHARACTER SET OCTETS;\n"
+               "  DECLARE numeros CURSOR FOR (SELECT %2 + 0 AS NUMERO FROM %1 WHERE %2 + 0 <= :limite ORDER BY 1);\n"
+               "BEGIN\n"
+               "  FOR SELECT %2 FROM %1 WHERE %2 + 0 IS NOT NULL ORDER BY RDB$DB_KEY DESC INTO :n DO\n"
+               "  BEGIN\n"
+               "    IF (menor IS NOT NULL AND n > menor AND (limite IS NULL OR n - 1 < limite)) THEN limite = n - 1;\n"
+               "    IF (menor IS NULL OR n < menor) THEN menor = n;\n"
+               "  END\n"
+               "  IF (limite IS NULL) THEN limite = (SELECT MAX(%2) FROM %1);\n"
+               "  IF (limite IS NULL) THEN EXIT;\n"
+               "  OPEN numeros;\n"
+               "  FOR SELECT RDB$DB_KEY, %2 FROM %1 WHERE %2 + 0 <= :limite PLAN (%1 NATURAL) INTO :chave, :n DO\n"
+               "  BEGIN\n"
+               "    FETCH numeros INTO :novo;\n"
+               "    IF (novo <> n) THEN UPDATE %1 SET %2 = :novo WHERE RDB$DB_KEY = :chave;\n"
+               "  END\n"
+               "  CLOSE numeros;\n"
+               "END")
+        .arg(t.nome, c.nome);
+}
+
 bool mesmoIndice(const Metadados::Indice &noBanco, const IndiceEsquema &i)
 {
     return noBanco.tabela == i.tabela && noBanco.colunas == i.colunas && noBanco.descendente == i.descendente
@@ -221,8 +261,7 @@ ResultadoAtualizacao atualizaBanco(db::Conexao &con)
     for (const Conversao &cv : conversoes)
         dados << QStringLiteral("UPDATE %1 SET %2 = %3").arg(cv.tabela->nome, nomeProvisorio(*cv.coluna), cv.coluna->nome);
     for (const Conversao &cv : preenchidas)
-        dados << QStringLiteral("UPDATE %1 SET %2 = NEXT VALUE FOR %3 WHERE %2 IS NULL ORDER BY RDB$DB_KEY")
-                     .arg(cv.tabela->nome, cv.coluna->nome, geradorDaColuna(*cv.tabela, *cv.coluna));
+        dados << sqlNumeraNaOrdemGuardada(*cv.tabela, *cv.coluna);
     // A one-row table that came after the database's version gets its row, also when an
     // upgrade that stopped halfway left it empty (the version row has its own).
     for (const Tabela &t : tabelas()) {
@@ -279,6 +318,14 @@ ResultadoAtualizacao atualizaBanco(db::Conexao &con)
         }
         conclusao << i.sql();
     }
+    // Items numbered by an earlier upgrade sorted on the record key get the order they were
+    // stored in; with the version stamp, so a stopped run leaves them as they were.
+    if (r.versaoAntes < VersaoOrdemDosItens)
+        for (const Tabela &t : tabelas())
+            for (const Coluna &c : t.colunas)
+                if (c.atribuidaPeloBanco && c.versao > 1 && c.versao <= r.versaoAntes && m.tabelas.contains(t.nome)
+                    && m.colunas.value(t.nome).contains(c.nome))
+                    conclusao.prepend(sqlRenumeraNaOrdemGuardada(t, c));
     const QVariant guardada = m.tabelas.contains(QStringLiteral("ESQUEMA"))
                                   ? con.valor(QStringLiteral("select count(*) from ESQUEMA"))
                                   : QVariant(0);

@@ -16,10 +16,18 @@
 //      amount now NUMERIC) gets its new form beside it under a provisional name;
 //   2. the data: a changed column's values copied into its new form (rounded once to its
 //      scale), and a column the database fills (the items' entry order SEQ) given values
-//      for the rows already there, in the order they were stored;
+//      for the rows already there, in the order a plain scan of the table reads them (the
+//      order they were stored and listed in before the column existed);
 //   3. the old forms dropped and the new ones renamed into their places, the columns in the
-//      catalogue's order, the missing triggers, the indexes made or made again, and last
-//      the version stamped.
+//      catalogue's order, the missing triggers, the indexes made or made again, the items'
+//      entry order mended (below), and last the version stamped.
+//
+// Versions 5 to 9 numbered the stored items sorted on RDB$DB_KEY, whose bytes do not sort in
+// record order: a database upgraded by them has its old items out of their order.  Version
+// VersaoOrdemDosItens renumbers them, in the transaction that stamps the version: the rows
+// that upgrade numbered are the ones whose SEQ still rises in RDB$DB_KEY order (rows entered
+// later break that rise at once); they get the same set of numbers again, given out in the
+// order a plain scan reads them, so rows entered after the upgrade keep theirs.
 // Until the third has committed the database still reads as older, so the program keeps
 // refusing it and the next run takes up where the last one stopped.
 
@@ -31,6 +39,9 @@ class Conexao;
 }
 
 namespace vx::schema {
+
+// The schema version whose upgrade mends the entry order of items numbered by versions 5 to 9.
+inline constexpr int VersaoOrdemDosItens = 10;
 
 // The schema version a database is in: ESQUEMA.VERSAO; 1 when it has no ESQUEMA.
 // Throws vx::db::ErroBanco.

@@ -1,5 +1,7 @@
 #include "core/schema/catalogo.h"
 
+#include "core/schema/atualizacao.h"
+
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
@@ -335,6 +337,8 @@ Catalogo carrega()
         for (const Tabela::Historia &h : tab.historiaIndices + tab.historiaOrdens)
             cat.versaoAtual = std::max({cat.versaoAtual, h.versao, h.mudouEm});
     }
+    // A version may change only stored rows (atualizacao.h): it is the program's all the same.
+    cat.versaoAtual = std::max(cat.versaoAtual, VersaoOrdemDosItens);
     return cat;
 }
 

@@ -86,6 +86,70 @@ qint64 inteiroConfig(const QString &texto, qint64 minimo, qint64 maximo, const Q
     return v;
 }
 
+// What a setting's value means bounds it beyond its column's type: counts of lines, items,
+// instalments and labels start at 1, amounts and rates are never negative, percentages stop
+// at 100, the decimals and digits of an issued document's amounts and number are few.
+struct FaixaControle {
+    const char *coluna;
+    qint64 minimo;
+    qint64 maximo;   // whole units (the column may keep decimals below it)
+};
+
+constexpr qint64 SemMaximo = std::numeric_limits<qint64>::max();
+
+const FaixaControle faixasControle[] = {
+    {"DFEDEC", 0, 4},          {"DFECODIGO", 0, 10},       {"DFEQTITEM", 1, 9999},      {"DFEQTDUP", 1, 999},
+    {"UFIRUF", 0, SemMaximo},  {"TXPERM", 0, 100},         {"QTPARC", 1, 999},          {"PARCP", 0, 9999},
+    {"PARCR", 0, 9999},        {"MDIRQTLIN", 1, 999},      {"MDIRQTCOL", 1, 999},       {"MDIRY2LIN", 1, SemMaximo},
+    {"MDIRX2COL", 1, SemMaximo}, {"DIEFFDIPERC", 0, 100},  {"PAETIQQTLIN", 1, 999},     {"PAETIQQTCOL", 1, 999},
+    {"PAETIQY2LIN", 1, SemMaximo}, {"PAETIQX2COL", 1, SemMaximo},
+};
+
+QString faixaEmPalavras(qint64 minimo, qint64 maximo)
+{
+    if (maximo == SemMaximo)
+        return minimo == 0 ? QStringLiteral("não pode ser negativo") : QStringLiteral("deve ser pelo menos %1").arg(minimo);
+    return QStringLiteral("vai de %1 a %2").arg(minimo).arg(maximo);
+}
+
+void confereFaixa(const QString &coluna, const Fixo &valor, const QString &texto, const QString &onde)
+{
+    for (const FaixaControle &f : faixasControle) {
+        if (coluna.compare(QLatin1String(f.coluna), Qt::CaseInsensitive) != 0)
+            continue;
+        if (valor < Fixo(static_cast<long long>(f.minimo)) || (f.maximo != SemMaximo && valor > Fixo(static_cast<long long>(f.maximo))))
+            recusaConfig(onde, QStringLiteral("%1 %2 (\"%3\").").arg(coluna, faixaEmPalavras(f.minimo, f.maximo), texto));
+        return;
+    }
+}
+
+void confereFaixa(const QString &coluna, qint64 valor, const QString &texto, const QString &onde)
+{
+    for (const FaixaControle &f : faixasControle) {
+        if (coluna.compare(QLatin1String(f.coluna), Qt::CaseInsensitive) != 0)
+            continue;
+        if (valor < f.minimo || valor > f.maximo)
+            recusaConfig(onde, QStringLiteral("%1 %2 (\"%3\").").arg(coluna, faixaEmPalavras(f.minimo, f.maximo), texto));
+        return;
+    }
+}
+
+// A text setting is printed, stored in files and compared: no control or invisible
+// formatting characters (NUL, tabs, line breaks, direction marks).
+void confereTexto(const QString &nome, const QString &t, const QString &onde)
+{
+    for (int i = 0; i < t.size(); ++i) {
+        const QChar::Category c = t.at(i).category();
+        if (c == QChar::Other_Control || c == QChar::Other_Format || c == QChar::Other_Surrogate
+            || c == QChar::Other_NotAssigned || c == QChar::Other_PrivateUse || c == QChar::Separator_Line
+            || c == QChar::Separator_Paragraph)
+            recusaConfig(onde, QStringLiteral("%1 tem um caractere de controle ou invisível (U+%2 na posição %3).")
+                                   .arg(nome)
+                                   .arg(QString::number(t.at(i).unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0')))
+                                   .arg(i + 1));
+    }
+}
+
 // "Não" written without its accent or in another letter case is still "Não".
 QString semAcento(QString t)
 {
@@ -113,15 +177,26 @@ QVariant valorControle(const DescricaoControle &d, const QString &texto, const Q
     case TipoColuna::Char:
         if (t.size() > col.tamanho)
             recusaConfig(onde, QStringLiteral("%1 aceita até %2 caracteres.").arg(d.coluna).arg(col.tamanho));
+        confereTexto(d.coluna, t, onde);
         return t;
     case TipoColuna::Integer:
-        return inteiroConfig(t, -2147483647LL - 1, 2147483647LL, onde, d.coluna);
     case TipoColuna::SmallInt:
-        return inteiroConfig(t, -32768, 32767, onde, d.coluna);
-    case TipoColuna::BigInt:
-        return inteiroConfig(t, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max(), onde, d.coluna);
-    case TipoColuna::Numeric:
-        return QVariant::fromValue(numeroConfig(t, col.precisao, col.escala, onde, d.coluna));
+    case TipoColuna::BigInt: {
+        const qint64 minimo = col.tipo == TipoColuna::Integer ? -2147483647LL - 1
+                              : col.tipo == TipoColuna::SmallInt ? -32768
+                                                                 : std::numeric_limits<qint64>::min();
+        const qint64 maximo = col.tipo == TipoColuna::Integer ? 2147483647LL
+                              : col.tipo == TipoColuna::SmallInt ? 32767
+                                                                 : std::numeric_limits<qint64>::max();
+        const qint64 v = inteiroConfig(t, minimo, maximo, onde, d.coluna);
+        confereFaixa(d.coluna, v, t, onde);
+        return v;
+    }
+    case TipoColuna::Numeric: {
+        const Fixo v = numeroConfig(t, col.precisao, col.escala, onde, d.coluna);
+        confereFaixa(d.coluna, v, t, onde);
+        return QVariant::fromValue(v);
+    }
     case TipoColuna::Date: {
         const QDate data = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
         if (!data.isValid())
@@ -174,11 +249,16 @@ ConfiguracaoEmpresa::FormaPgto formaDaLinha(const QString &chave, const QString 
     const Coluna &tx = colunaConfig(SecaoFpgto, QStringLiteral("TXFINANC"));
     ConfiguracaoEmpresa::FormaPgto f;
     f.descr = chave;
-    f.qtParc = int(inteiroConfig(partes[0].trimmed(), 0, 999, onde, QStringLiteral("O número de parcelas")));
+    confereTexto(QStringLiteral("A descrição da forma de pagamento"), chave, onde);
+    f.qtParc = int(inteiroConfig(partes[0].trimmed(), 1, 999, onde, QStringLiteral("O número de parcelas")));
     f.parcP = int(inteiroConfig(partes[1].trimmed(), 0, 9999, onde, QStringLiteral("Os dias até a 1ª parcela")));
     f.parcR = int(inteiroConfig(partes[2].trimmed(), 0, 9999, onde, QStringLiteral("Os dias entre as parcelas")));
     f.txFinanc = numeroConfig(partes[3].trimmed(), tx.precisao, tx.escala, onde, QStringLiteral("A taxa de financiamento"));
     f.comiss = numeroConfig(partes[4].trimmed(), tx.precisao, tx.escala, onde, QStringLiteral("A comissão"));
+    if (f.txFinanc < Fixo())
+        recusaConfig(onde, QStringLiteral("a taxa de financiamento não pode ser negativa (\"%1\").").arg(partes[3].trimmed()));
+    if (f.comiss < Fixo() || f.comiss > Fixo(100))
+        recusaConfig(onde, QStringLiteral("a comissão vai de 0 a 100 (\"%1\").").arg(partes[4].trimmed()));
     return f;
 }
 

@@ -2,6 +2,7 @@
 
 #include "ui_TFTableExport.h"
 
+#include "core/falha_arquivo.h"
 #include "core/acesso/errolog.h"
 #include "core/db/conexao.h"
 #include "core/db/dataset.h"
@@ -15,11 +16,14 @@
 #include "reporting/exportacao/consulta_exportacao.h"
 #include "reporting/exportacao/modelo_conjunto.h"
 
+#include <QFileInfo>
 #include <QDir>
 #include <QKeyEvent>
 #include <QSaveFile>
 
 #include <QShowEvent>
+
+#include <cerrno>
 
 namespace vx {
 
@@ -715,13 +719,15 @@ std::function<bool(const QString &, QString *)> gravaBytes(std::function<QByteAr
 {
     return [conteudo](const QString &caminho, QString *erro) {
         QSaveFile f(caminho);
-        if (!f.open(QIODevice::WriteOnly)) {
-            *erro = QStringLiteral("Erro ao gravar \"%1\": %2").arg(caminho, f.errorString());
+        errno = 0;
+        if (QFileInfo(caminho).isDir() || !f.open(QIODevice::WriteOnly)) {
+            *erro = mensagemFalhaCriacao(caminho, QFileInfo(caminho).isDir() ? EISDIR : errno);
             return false;
         }
         f.write(conteudo());
+        errno = 0;
         if (!f.commit()) {
-            *erro = QStringLiteral("Erro ao gravar \"%1\": %2").arg(caminho, f.errorString());
+            *erro = mensagemFalhaGravacao(caminho, errno);
             return false;
         }
         return true;

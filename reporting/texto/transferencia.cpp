@@ -4,6 +4,7 @@
 #include "core/db/conexao.h"
 #include "core/db/dataset.h"
 #include "core/db/transacao.h"
+#include "core/falha_arquivo.h"
 #include "core/mensagens.h"
 #include "core/texto1252.h"
 #include "core/usecundaria.h"
@@ -16,6 +17,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include <cerrno>
 #include <vector>
 
 namespace vx {
@@ -175,8 +177,11 @@ void gravaSecao(const QString &arquivo, const QString &secao, const QList<QPair<
     for (const QString &l : linhas)
         bytes += paraCp1252(l) + QByteArrayLiteral("\r\n");
     QSaveFile f(arquivo);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        throw ErroImpressao(QStringLiteral("Erro ao gravar \"%1\": %2").arg(arquivo, f.errorString()));
+    errno = 0;
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
+        const int e = errno;
+        throw ErroImpressao(mensagemFalhaGravacao(arquivo, e));
+    }
 }
 
 } // namespace

@@ -11,22 +11,28 @@
 #include "core/menus/registro_formularios.h"
 #include "core/usecundaria.h"
 #include "support/dialogos_teste.h"
+#include "support/disco_cheio.h"
 #include "test_modulos_comum.h"
 
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -85,6 +91,48 @@ QStringList retrato(db::Conexao &c)
         linhas << desta;
     }
     return linhas;
+}
+
+// Runs this test program's disabled test `teste` in a child process with `ambiente`; kills
+// it after `espera` ms (negative: lets it end).  Gives the time it ran, in ms.
+qint64 rodaFilho(const QString &teste, const QProcessEnvironment &ambiente, int espera)
+{
+    QProcess p;
+    p.setProcessEnvironment(ambiente);
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer t;
+    t.start();
+    p.start(QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=") + teste});
+    if (!p.waitForStarted())
+        return -1;
+    if (espera >= 0 && !p.waitForFinished(espera))
+        p.kill();
+    p.waitForFinished(120000);
+    return t.elapsed();
+}
+
+// A complete archive: every entry reads whole with its checksum.
+bool zipInteiro(const QString &zip)
+{
+    QuaZip z(zip);
+    if (!z.open(QuaZip::mdUnzip))
+        return false;
+    int entradas = 0;
+    for (bool mais = z.goToFirstFile(); mais; mais = z.goToNextFile()) {
+        QuaZipFile e(&z);
+        if (!e.open(QIODevice::ReadOnly))
+            return false;
+        while (!e.atEnd())
+            if (e.read(1 << 20).isEmpty() && e.getZipError() != UNZ_OK)
+                return false;
+        e.close();
+        if (e.getZipError() != UNZ_OK)
+            return false;
+        ++entradas;
+    }
+    return entradas > 0 && z.getZipError() == UNZ_OK;
 }
 
 // The program folder of a test: DatabaseName.INI naming the test database, and another INI.
@@ -383,6 +431,82 @@ TEST(BackupServico, BackupERestauracaoDoBancoEmUso)
     EXPECT_EQ(retrato(nova), antes);
 }
 
+// The child process of the restore kill test: one restore of the parent's backup.
+TEST(BackupServico, DISABLED_FilhoRestaura)
+{
+    backup::ServicoRestauracao r;
+    r.DatabaseName = qEnvironmentVariable("VX_FILHO_BANCO");
+    r.BackupFile = {qEnvironmentVariable("VX_FILHO_GBK")};
+    r.usuario = QStringLiteral("SYSDBA");
+    r.senha = Senha;
+    r.Attach();
+    r.ServiceStart();
+    while (!r.Eof()) {
+        QString l;
+        r.GetNextLine(l);
+    }
+    r.Detach();
+}
+
+// Restores killed at random moments (20): the new database's name holds a whole database
+// (all 20,000 items) or nothing; the next restore to that name removes what the killed ones
+// left and makes it whole.
+TEST(BackupServico, RestauracaoMortaNaoDeixaBancoPelaMetade)
+{
+    QTemporaryDir d;
+    const QString gbk = d.filePath(QStringLiteral("copia.gbk"));
+    {
+        vx::teste::BancoTeste banco;
+        banco.conexao().executa(QStringLiteral(
+            "execute block as declare i integer = 0; begin while (i < 20000) do begin "
+            "insert into PADFITEM (CODDF, CODPROD, PROD, QUANT, FLAG) values ('1', :i, 'ITEM ' || :i, 1, 1); "
+            "i = i + 1; end end"));
+        backup::ServicoBackup s;
+        s.DatabaseName = banco.caminho();
+        s.BackupFile = {gbk};
+        s.usuario = QStringLiteral("SYSDBA");
+        s.senha = Senha;
+        s.Attach();
+        s.ServiceStart();
+        while (!s.Eof()) {
+            QString l;
+            s.GetNextLine(l);
+        }
+        s.Detach();
+    }
+    const QString novo = d.filePath(QStringLiteral("NOVO.FDB"));
+    QProcessEnvironment amb = QProcessEnvironment::systemEnvironment();
+    amb.insert(QStringLiteral("VX_FILHO_BANCO"), novo);
+    amb.insert(QStringLiteral("VX_FILHO_GBK"), gbk);
+    const QString teste = QStringLiteral("BackupServico.DISABLED_FilhoRestaura");
+    auto itens = [&] {
+        db::Conexao c;
+        c.conecta(novo, QStringLiteral("SYSDBA"), Senha);
+        const int n = c.valor(QStringLiteral("select count(*) from PADFITEM")).toInt();
+        c.desconecta();
+        return n;
+    };
+
+    const qint64 duracao = rodaFilho(teste, amb, -1);
+    ASSERT_EQ(itens(), 20000);
+    QFile::remove(novo);
+
+    std::mt19937 sorte(17052024);
+    std::uniform_int_distribution<int> momento(0, int(duracao));
+    for (int i = 0; i < 20; ++i) {
+        const int espera = momento(sorte);
+        SCOPED_TRACE(espera);
+        rodaFilho(teste, amb, espera);
+        if (QFileInfo::exists(novo)) {
+            EXPECT_EQ(itens(), 20000);
+            QFile::remove(novo);
+        }
+    }
+    rodaFilho(teste, amb, -1);
+    EXPECT_EQ(itens(), 20000);
+    EXPECT_EQ(QDir(d.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"NOVO.FDB", "copia.gbk"}));
+}
+
 TEST(BackupServico, FalhasDoServico)
 {
     QTemporaryDir d;
@@ -664,7 +788,10 @@ TEST_F(BackupForm, PastaDoZipInacessivel)
     gravaArquivo(arquivoComum, "x");
     auto f = abreForm();
     gera(*f, arquivoComum + QStringLiteral("/copias/X.zip"));
-    EXPECT_TRUE(msgs.vazio()) << msgs.textos().join(QLatin1Char('\n')).toStdString();
+    // Told, naming the archive and why.
+    EXPECT_EQ(msgs.unica(), QStringLiteral("O backup não foi feito.\r\rNão foi possível criar o arquivo \"%1\": a pasta \"%2\" "
+                                           "não existe.")
+                                .arg(arquivoComum + QStringLiteral("/copias/X.zip"), arquivoComum + QStringLiteral("/copias")));
     EXPECT_EQ(texto(*f, "PnlStatus"), QStringLiteral("Erro de compactação"));
     EXPECT_EQ(texto(*f, "PnlArq"), QStringLiteral("Compactação cancelada"));
     EXPECT_EQ(texto(*f, "PnlQuant"), QStringLiteral("000 arquivo(s) compactado(s)"));
@@ -700,6 +827,112 @@ TEST_F(BackupForm, EscolhaDoArquivo)
     EXPECT_EQ(dialogos.pedidos()[0].titulo, QStringLiteral("Criar novo arquivo Zip"));
     EXPECT_EQ(dialogos.pedidos()[0].inicial, programa + QStringLiteral("/Backup_20240517_103015.zip"));
     EXPECT_EQ(dialogos.pedidos()[0].filtro, QStringLiteral("Arquivo ZIP (*.zip)"));
+}
+
+// A disk that fills while the backup writes: in the engine's stage (the ".gbk") or in the
+// zip's.  Told in Portuguese with the file and the cause; nothing is left under a backup's
+// name, no temporary stays, nothing is recorded.
+TEST_F(BackupForm, DiscoCheioDizOMotivoENaoDeixaPedaco)
+{
+    const QString copias = pasta.filePath(QStringLiteral("copias"));
+    const QString zip = copias + QStringLiteral("/X.ZIP");
+    struct Caso {
+        const char *nome;
+        QString cheia;
+        QString mensagem;
+    };
+    const Caso casos[] = {
+        {"gbk", pastaGbk(),
+         QStringLiteral("Não foi possível gravar o arquivo \"%1\": o disco está cheio.").arg(gbkEsperado())},
+        {"zip", copias,
+         QStringLiteral("O backup não foi feito.\r\rNão foi possível gravar o arquivo \"%1\": o disco está cheio.").arg(zip)},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        QDir(pastaGbk()).removeRecursively();
+        QDir().mkpath(copias);
+        msgs.limpa();
+        vx::teste::DiscoCheio disco(c.cheia, 1024);
+        if (!disco.montado())
+            GTEST_SKIP() << "sem como montar um disco pequeno (precisa de root)";
+        disco.enche();
+        auto f = abreForm();
+        gera(*f, zip);
+        ASSERT_FALSE(msgs.textos().isEmpty());
+        EXPECT_TRUE(msgs.textos().last().contains(c.mensagem)) << msgs.textos().last().toStdString();
+        EXPECT_FALSE(f->emExecucao());
+        EXPECT_TRUE(disco.arquivos().isEmpty()) << disco.arquivos().join(' ').toStdString();
+        EXPECT_FALSE(QFileInfo::exists(zip));
+        semRegistro();
+    }
+}
+
+// The child process of the kill tests: one backup through the form into the program folder
+// and the zip the parent names (run only by them).
+TEST_F(BackupForm, DISABLED_FilhoFazUmBackup)
+{
+    programa = qEnvironmentVariable("VX_FILHO_PROGRAMA");
+    ASSERT_FALSE(programa.isEmpty());
+    ArquivoIni ini(arquivoIni());
+    ASSERT_TRUE(ini.gravaTexto(QStringLiteral("DatabaseName"), QStringLiteral("Path"), banco.caminho()));
+    ASSERT_TRUE(ini.gravaTexto(QStringLiteral("DatabaseName"), QStringLiteral("Password"), Senha));
+    ASSERT_TRUE(ini.gravaTexto(QStringLiteral("Backup"), QStringLiteral("ServerName"), QStringLiteral("localhost")));
+    ASSERT_TRUE(ini.gravaTexto(QStringLiteral("Backup"), QStringLiteral("DatabaseName"), banco.caminho()));
+    // Enough rows for the engine's stage and the zip's to take a while.
+    outra().executa(QStringLiteral("execute block as declare i integer = 0; begin while (i < 20000) do begin "
+                                   "insert into PADFITEM (CODDF, CODPROD, PROD, QUANT, FLAG) values ('1', :i, 'ITEM ' || :i, 1, 1); "
+                                   "i = i + 1; end end"));
+    auto f = abreForm();
+    gera(*f, qEnvironmentVariable("VX_FILHO_ZIP"));
+    EXPECT_TRUE(msgs.vazio()) << msgs.textos().join('|').toStdString();
+}
+
+// Backups killed at random moments (20): never a file cut short under a backup's name (the
+// ".gbk" whole or absent, the zip whole or absent); the next backup that runs to its end
+// removes what the killed ones left.
+TEST_F(BackupForm, MortoAQualquerMomentoNaoDeixaMeioArquivo)
+{
+    const QString filhoPrograma = pasta.filePath(QStringLiteral("filho"));
+    const QString copias = pasta.filePath(QStringLiteral("copias-filho"));
+    ASSERT_TRUE(QDir().mkpath(filhoPrograma));
+    ASSERT_TRUE(QDir().mkpath(copias));
+    const QString zip = copias + QStringLiteral("/X.ZIP");
+    QProcessEnvironment amb = QProcessEnvironment::systemEnvironment();
+    amb.insert(QStringLiteral("VX_FILHO_PROGRAMA"), filhoPrograma);
+    amb.insert(QStringLiteral("VX_FILHO_ZIP"), zip);
+    // The child's copy of the test database goes with this test's folder, killed or not.
+    amb.insert(QStringLiteral("TMPDIR"), pasta.filePath(QStringLiteral("tmp-filho")));
+    ASSERT_TRUE(QDir().mkpath(pasta.filePath(QStringLiteral("tmp-filho"))));
+    const QString teste = QStringLiteral("BackupForm.DISABLED_FilhoFazUmBackup");
+    const QString gbk = QDir(filhoPrograma).filePath(QStringLiteral("Backup/Backup_20240517_103015.gbk"));
+
+    // One whole run: the complete files and how long it takes.
+    const qint64 duracao = rodaFilho(teste, amb, -1);
+    ASSERT_GT(duracao, 0);
+    ASSERT_TRUE(QFileInfo(gbk).isFile());
+    const qint64 tamanhoGbk = QFileInfo(gbk).size();
+    ASSERT_TRUE(zipInteiro(zip));
+    QFile::remove(gbk);
+    QFile::remove(zip);
+
+    std::mt19937 sorte(20240517);
+    std::uniform_int_distribution<int> momento(0, int(duracao));
+    for (int i = 0; i < 20; ++i) {
+        const int espera = momento(sorte);
+        SCOPED_TRACE(espera);
+        rodaFilho(teste, amb, espera);
+        if (QFileInfo::exists(gbk)) {
+            EXPECT_EQ(QFileInfo(gbk).size(), tamanhoGbk);
+        }
+        if (QFileInfo::exists(zip)) {
+            EXPECT_TRUE(zipInteiro(zip));
+        }
+    }
+    rodaFilho(teste, amb, -1);
+    EXPECT_EQ(QDir(QDir(filhoPrograma).filePath(QStringLiteral("Backup"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("Backup_20240517_103015.gbk")});
+    EXPECT_EQ(QDir(copias).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("X.ZIP")});
+    EXPECT_TRUE(zipInteiro(zip));
 }
 
 TEST_F(BackupForm, RegistradoParaOMenu)

@@ -133,12 +133,38 @@ TEST(ConfiguracaoEmpresa, LeituraRecusaComALinhaEOMotivo)
         {"[FPGTO]\n30 DIAS = 1; 30; 30; 0", "x.ini, linha 2: a forma de pagamento leva cinco valores"},
         {"[FPGTO]\nUMA DESCRICAO LONGA DEMAIS = 1; 30; 30; 0; 0", "x.ini, linha 2: a descrição da forma de pagamento tem de 1 a 20"},
         {"[FPGTO]\n30 DIAS = 1; -30; 30; 0; 0", "x.ini, linha 2: Os dias até a 1ª parcela deve ser um número inteiro de 0 a 9999"},
+        // Values the column's type holds but the setting's meaning does not.
+        {"[CONTROLE]\nUFIRUF = -6,0297", "x.ini, linha 2: UFIRUF não pode ser negativo (\"-6,0297\")."},
+        {"[CONTROLE]\nDFEQTITEM = -5", "x.ini, linha 2: DFEQTITEM vai de 1 a 9999 (\"-5\")."},
+        {"[CONTROLE]\nDFEQTITEM = 0", "x.ini, linha 2: DFEQTITEM vai de 1 a 9999 (\"0\")."},
+        {"[CONTROLE]\nDFEQTDUP = 0", "x.ini, linha 2: DFEQTDUP vai de 1 a 999 (\"0\")."},
+        {"[CONTROLE]\nQTPARC = 0", "x.ini, linha 2: QTPARC vai de 1 a 999 (\"0\")."},
+        {"[CONTROLE]\nMDIRQTCOL = 0", "x.ini, linha 2: MDIRQTCOL vai de 1 a 999 (\"0\")."},
+        {"[CONTROLE]\nPAETIQX2COL = -1", "x.ini, linha 2: PAETIQX2COL deve ser pelo menos 1 (\"-1\")."},
+        {"[CONTROLE]\nTXPERM = -1", "x.ini, linha 2: TXPERM vai de 0 a 100 (\"-1\")."},
+        {"[CONTROLE]\nDIEFFDIPERC = 100,01", "x.ini, linha 2: DIEFFDIPERC vai de 0 a 100 (\"100,01\")."},
+        {"[CONTROLE]\nDFEDEC = 9", "x.ini, linha 2: DFEDEC vai de 0 a 4 (\"9\")."},
+        {"[CONTROLE]\nEMPRESA = A\001B", "x.ini, linha 2: EMPRESA tem um caractere de controle ou invisível (U+0001 na posição 2)."},
+        {"[CONTROLE]\nEMPRESA = A\u200FB", "x.ini, linha 2: EMPRESA tem um caractere de controle ou invisível (U+200F na posição 2)."},
+        {"[CONTROLE]\nEMPRESA = A\tB", "x.ini, linha 2: EMPRESA tem um caractere de controle ou invisível (U+0009 na posição 2)."},
+        {"[FPGTO]\n30 DIAS = 0; 30; 30; 0; 0", "x.ini, linha 2: O número de parcelas deve ser um número inteiro de 1 a 999 (\"0\")."},
+        {"[FPGTO]\n30 DIAS = 1; 30; 30; -5; 0", "x.ini, linha 2: a taxa de financiamento não pode ser negativa (\"-5\")."},
+        {"[FPGTO]\n30 DIAS = 1; 30; 30; 0; 1000", "x.ini, linha 2: a comissão vai de 0 a 100 (\"1000\")."},
+        {"[FPGTO]\n30\u202EDIAS = 1; 30; 30; 0; 0", "x.ini, linha 2: A descrição da forma de pagamento tem um caractere de controle"},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.texto);
         EXPECT_TRUE(mensagemDe(QString::fromUtf8(c.texto)).startsWith(QString::fromUtf8(c.mensagem)))
             << mensagemDe(QString::fromUtf8(c.texto)).toStdString();
     }
+
+    // A NUL inside a text is refused as any other control character.
+    EXPECT_TRUE(mensagemDe(QStringLiteral("[CONTROLE]\nEMPRESA = A") + QChar(0) + QStringLiteral("B"))
+                    .startsWith(QStringLiteral("x.ini, linha 2: EMPRESA tem um caractere de controle ou invisível (U+0000")));
+    // The edges of each range are taken.
+    for (const char *bom : {"[CONTROLE]\nUFIRUF = 0\nDFEQTITEM = 1\nDIEFFDIPERC = 100\nDFECODIGO = 0",
+                            "[FPGTO]\nX = 1; 0; 0; 0; 100"})
+        EXPECT_NO_THROW(leConfiguracao(QString::fromUtf8(bom), QStringLiteral("x.ini"))) << bom;
 
     // What is written in other ways but means the same is taken as the column keeps it.
     const ConfiguracaoEmpresa cfg = leConfiguracao(

@@ -60,6 +60,8 @@ TEST(DbFalhas, CausaPelosCodigosDoMotor)
         {"arquivo inexistente", {isc_io_error, isc_io_open_err}, ENOENT, "", {"open", "/d/x.fdb"}, Causa::ArquivoInexistente, false, false},
         {"inexistente, pelo servidor", {isc_io_error, isc_io_open_err}, 0, "No such file or directory", {"open", "/d/x.fdb"}, Causa::ArquivoInexistente, false, false},
         {"pasta inexistente", {isc_io_error, isc_io_open_err}, ENOTDIR, "", {"open", "/d/x.fdb"}, Causa::ArquivoInexistente, false, false},
+        {"uma pasta", {isc_io_error, isc_io_open_err}, EISDIR, "", {"open", "/d/dados"}, Causa::CaminhoEPasta, false, false},
+        {"uma pasta, pelo servidor", {isc_io_error, isc_io_open_err}, 0, "Is a directory", {"open", "/d/dados"}, Causa::CaminhoEPasta, false, false},
         {"sem permissão", {isc_io_error, isc_io_open_err}, EACCES, "", {"open", "/d/x.fdb"}, Causa::SemPermissao, false, false},
         {"disco só de leitura", {isc_io_error, isc_io_open_err}, EROFS, "", {"open", "/d/x.fdb"}, Causa::SemPermissao, false, false},
         {"arquivo só de leitura", {isc_no_priv}, 0, "", {"read-write", "database", "/d/x.fdb"}, Causa::SemPermissao, false, false},
@@ -104,7 +106,10 @@ TEST(DbFalhas, AberturaLocalMostraACausaEOTextoDoMotor)
         QString caminho;
         Causa causa;
     };
-    std::vector<Caso> casos{{inexistente, Causa::ArquivoInexistente}, {texto, Causa::NaoEBanco}};
+    // A folder where the file's name was due (the path ends before the file).
+    const QString pasta = d.filePath(QStringLiteral("Dados"));
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    std::vector<Caso> casos{{inexistente, Causa::ArquivoInexistente}, {texto, Causa::NaoEBanco}, {pasta, Causa::CaminhoEPasta}};
     if (::geteuid() != 0) {
         // A database file marked read-only (root would open it anyway).
         const QString soLeitura = d.filePath(QStringLiteral("so-leitura.fdb"));

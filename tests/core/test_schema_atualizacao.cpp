@@ -12,6 +12,7 @@
 #include "support/banco_teste.h"
 #include "test_schema_apoio.h"
 
+#include <QMap>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -179,6 +180,124 @@ TEST_F(AtualizaBanco, ValoresConvertidosEOrdemDosItensExistentes)
     con.executa(QStringLiteral("insert into PADFITEM (CODDF, CODPROD, FLAG) values ('77', '1', 1)"));
     EXPECT_EQ(con.valor(QStringLiteral("select CODPROD from PADFITEM where SEQ = (select max(SEQ) from PADFITEM)")).toString(),
               QStringLiteral("1"));
+}
+
+// The entry order of the items stored before it existed.  A plain scan of a table reads the
+// rows in their stored order, which is the order the program listed them in; the records of
+// hundreds of items cross the boundaries where the record key's bytes stop sorting as the
+// record numbers do, and items deleted and entered again may take freed places.
+struct TabelaDeItens {
+    const char *tabela;
+    const char *insere;   // CODDF, PROD
+};
+
+const TabelaDeItens tabelasDeItens[] = {
+    {"PADFITEM", "insert into PADFITEM (CODDF, CODPROD, PROD, QUANT, FLAG) values (?, '1', ?, 1, 1)"},
+    {"MPDFITEM", "insert into MPDFITEM (CODDF, CODFORNEC, MODELO, CODPROD, PROD, QUANT, FLAG) values (?, 5, '01', '1', ?, 1, 1)"},
+    {"MDDFITEM", "insert into MDDFITEM (CODDF, CODFORNEC, CODPROD, PROD, QUANT, FLAG) values (?, 5, '1', ?, 1, 1)"},
+};
+
+using OrdemPorDocumento = QMap<QString, QStringList>;
+
+OrdemPorDocumento ordemDosItens(db::Conexao &con, const QString &tabela, const QString &ordem)
+{
+    OrdemPorDocumento r;
+    for (const QVariantList &l : con.linhas(QStringLiteral("select CODDF, PROD from %1 %2").arg(tabela, ordem)))
+        r[l[0].toString().trimmed()] << l[1].toString();
+    return r;
+}
+
+// A document of 417 items and one of 12 in every item table, some of the first deleted and
+// entered again after the second was stored.
+void poeDocumentos(db::Conexao &con)
+{
+    for (const TabelaDeItens &t : tabelasDeItens) {
+        const QString ins = QString::fromLatin1(t.insere);
+        for (int i = 1; i <= 417; ++i)
+            con.executa(ins, {QStringLiteral("A"), QStringLiteral("ITEM-%1").arg(i)});
+        for (int i = 1; i <= 12; ++i)
+            con.executa(ins, {QStringLiteral("B"), QStringLiteral("ITEM-%1").arg(i)});
+        con.executa(QStringLiteral("delete from %1 where CODDF = 'A' and PROD in ('ITEM-3', 'ITEM-200', 'ITEM-301')")
+                        .arg(QString::fromLatin1(t.tabela)));
+        // Read once more: the deleted records are cleared and their places free.
+        con.valor(QStringLiteral("select count(*) from %1").arg(QString::fromLatin1(t.tabela)));
+        for (const char *p : {"ITEM-3", "ITEM-200", "ITEM-301"})
+            con.executa(ins, {QStringLiteral("A"), QString::fromLatin1(p)});
+    }
+}
+
+TEST_F(AtualizaBanco, ItensGuardadosAntesDaOrdemGanhamAOrdemEmQueForamGuardados)
+{
+    teste::copiaBancoNaVersao(4, caminho);
+    con.conecta(caminho, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+    poeDocumentos(con);
+    QMap<QString, OrdemPorDocumento> guardada;
+    for (const TabelaDeItens &t : tabelasDeItens)
+        guardada[t.tabela] = ordemDosItens(con, t.tabela, QString());
+    con.desconecta();
+
+    const Saida s = newdb({QStringLiteral("--atualiza"), caminho});
+    ASSERT_EQ(s.status, 0) << s.err.toStdString();
+    con.conecta(caminho, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+    for (const TabelaDeItens &t : tabelasDeItens) {
+        SCOPED_TRACE(t.tabela);
+        EXPECT_EQ(ordemDosItens(con, t.tabela, QStringLiteral("order by SEQ")), guardada[t.tabela]);
+        EXPECT_EQ(guardada[t.tabela]["A"].size(), 417);
+    }
+}
+
+// What versions 5 to 9 ran on the stored items: numbers given out sorted on the record key.
+void numeraComoAsVersoesAnteriores(db::Conexao &con, const QString &tabela)
+{
+    con.executa(QStringLiteral("update %1 set SEQ = null").arg(tabela));
+    con.executa(QStringLiteral("alter sequence GEN_%1_SEQ restart with 0").arg(tabela));
+    con.executa(QStringLiteral("update %1 set SEQ = next value for GEN_%1_SEQ order by RDB$DB_KEY").arg(tabela));
+}
+
+TEST_F(AtualizaBanco, ItensNumeradosNaOrdemDaChavePorUmaAtualizacaoAnteriorVoltamAOrdemGuardada)
+{
+    // A database of the last version that numbered the old items on the record key: its items
+    // out of order, and rows entered after that upgrade (numbered as they were entered).
+    constexpr int versaoQueNumerouPelaChave = 8;
+    ASSERT_LT(versaoQueNumerouPelaChave, VersaoOrdemDosItens);
+    teste::copiaBancoNaVersao(versaoQueNumerouPelaChave, caminho);
+    con.conecta(caminho, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+    poeDocumentos(con);
+    QMap<QString, OrdemPorDocumento> esperada;
+    QMap<QString, std::vector<QVariantList>> depois;
+    for (const TabelaDeItens &t : tabelasDeItens) {
+        numeraComoAsVersoesAnteriores(con, t.tabela);
+        esperada[t.tabela] = ordemDosItens(con, t.tabela, QString());
+        ASSERT_NE(ordemDosItens(con, t.tabela, QStringLiteral("order by SEQ")), esperada[t.tabela]) << t.tabela;
+        const QString ins = QString::fromLatin1(t.insere);
+        for (const char *doc : {"B", "C", "B", "C", "A"}) {
+            const QString prod = QStringLiteral("NOVO-%1").arg(esperada[t.tabela][doc].size());
+            con.executa(ins, {QString::fromLatin1(doc), prod});
+            esperada[t.tabela][doc] << prod;
+        }
+        depois[t.tabela] = con.linhas(QStringLiteral("select PROD, SEQ from %1 where PROD starting with 'NOVO-' order by SEQ")
+                                          .arg(QString::fromLatin1(t.tabela)));
+    }
+    con.desconecta();
+
+    const Saida s = newdb({QStringLiteral("--atualiza"), caminho});
+    ASSERT_EQ(s.status, 0) << s.err.toStdString();
+    con.conecta(caminho, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+    EXPECT_EQ(versaoDoBanco(con), versaoAtual());
+    for (const TabelaDeItens &t : tabelasDeItens) {
+        SCOPED_TRACE(t.tabela);
+        EXPECT_EQ(ordemDosItens(con, t.tabela, QStringLiteral("order by SEQ")), esperada[t.tabela]);
+        EXPECT_EQ(con.linhas(QStringLiteral("select PROD, SEQ from %1 where PROD starting with 'NOVO-' order by SEQ")
+                                 .arg(QString::fromLatin1(t.tabela))),
+                  depois[t.tabela]);
+    }
+    con.desconecta();
+
+    // Run again: nothing moves.
+    ASSERT_EQ(newdb({QStringLiteral("--atualiza"), caminho}).status, 0);
+    con.conecta(caminho, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+    for (const TabelaDeItens &t : tabelasDeItens)
+        EXPECT_EQ(ordemDosItens(con, t.tabela, QStringLiteral("order by SEQ")), esperada[t.tabela]) << t.tabela;
 }
 
 // What a hand may have done after the old README, or an upgrade that stopped midway: each

@@ -91,7 +91,8 @@ TEST_F(TransporteComArquivo, NomeFinalQueNaoPodeSerSubstituidoMantemArquivoESald
     ASSERT_TRUE(QDir(pasta.path()).mkpath(QStringLiteral("SISIF.TXT/dentro")));
     const sisif::Resultado r = gera(true);
     EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(r.erro.startsWith(QStringLiteral("Não foi possível substituir o arquivo \""))) << r.erro.toStdString();
+    EXPECT_EQ(r.erro, QStringLiteral("Não foi possível criar o arquivo \"%1\": já existe uma pasta com esse nome.")
+                          .arg(QDir(pasta.path()).filePath(QStringLiteral("SISIF.TXT"))));
     EXPECT_TRUE(QDir(QDir(pasta.path()).filePath(QStringLiteral("SISIF.TXT/dentro"))).exists());
     confereSaldoAntigo("pasta");
 }

@@ -7,6 +7,7 @@
 #include "reporting/pagina.h"
 #include "reporting/pdf.h"
 #include "reporting/pintor.h"
+#include "support/disco_cheio.h"
 
 #include <QDir>
 #include <QFile>
@@ -278,11 +279,53 @@ TEST(PdfRelatorio, WrittenWholeOrNotAtAll)
     // Where it cannot be written, nothing is, and the reason is told.
     QString erro;
     EXPECT_FALSE(escrevePdf(vazio, dir.filePath(QStringLiteral("nao/existe.pdf")), &erro));
-    EXPECT_FALSE(erro.isEmpty());
+    EXPECT_EQ(erro, QStringLiteral("Não foi possível criar o arquivo \"%1\": a pasta \"%2\" não existe.")
+                        .arg(dir.filePath(QStringLiteral("nao/existe.pdf")), dir.filePath(QStringLiteral("nao"))));
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("pasta.pdf")));
     EXPECT_FALSE(escrevePdf(vazio, dir.filePath(QStringLiteral("pasta.pdf")), &erro));
+    EXPECT_EQ(erro, QStringLiteral("Não foi possível criar o arquivo \"%1\": já existe uma pasta com esse nome.")
+                        .arg(dir.filePath(QStringLiteral("pasta.pdf"))));
     EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("pasta.pdf"))).isDir());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("r.pdf")});
+}
+
+// A disk that fills while the PDF is written: the reason in Portuguese, the old file kept,
+// no temporary left; what a killed run left of this file goes with the next run.
+TEST(Pdf, DiscoCheioEPedacoDeExecucaoMorta)
+{
+    QTemporaryDir dir;
+    vx::teste::DiscoCheio disco(dir.filePath(QStringLiteral("cheio")), 256);
+    if (!disco.montado())
+        GTEST_SKIP() << "sem como montar um disco pequeno (precisa de root)";
+    const QString arquivo = QDir(disco.pasta()).filePath(QStringLiteral("r.pdf"));
+    {
+        QFile antigo(arquivo);
+        ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
+        antigo.write("antigo");
+    }
+    disco.enche();
+    Documento d;
+    for (int i = 0; i < 40; ++i) {
+        Pagina p;
+        p.tamanho = QSizeF(794, 1123);
+        d.paginas << p;
+    }
+    QString erro;
+    EXPECT_FALSE(escrevePdf(d, arquivo, &erro));
+    EXPECT_EQ(erro, QStringLiteral("Não foi possível gravar o arquivo \"%1\": o disco está cheio.").arg(arquivo));
+    EXPECT_EQ(lePdf(arquivo), QByteArray("antigo"));
+    EXPECT_EQ(disco.arquivos(), QStringList{QStringLiteral("r.pdf")});
+
+    // Space again, and the piece of a killed run beside it: it goes, the new file comes.
+    disco.esvazia();
+    {
+        QFile pedaco(QDir(disco.pasta()).filePath(QStringLiteral("~r.pdf.Ab12Cd.gerando")));
+        ASSERT_TRUE(pedaco.open(QIODevice::WriteOnly));
+        pedaco.write("%PDF-1.4 cortado");
+    }
+    ASSERT_TRUE(escrevePdf(d, arquivo, &erro)) << erro.toStdString();
+    EXPECT_TRUE(lePdf(arquivo).startsWith("%PDF-"));
+    EXPECT_EQ(disco.arquivos(), QStringList{QStringLiteral("r.pdf")});
 }
 
 namespace {
