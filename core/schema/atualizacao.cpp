@@ -220,6 +220,10 @@ ResultadoAtualizacao atualizaBanco(db::Conexao &con)
     for (const Conversao &cv : preenchidas)
         dados << QStringLiteral("UPDATE %1 SET %2 = NEXT VALUE FOR %3 WHERE %2 IS NULL ORDER BY RDB$DB_KEY")
                      .arg(cv.tabela->nome, cv.coluna->nome, geradorDaColuna(*cv.tabela, *cv.coluna));
+    // A table of names made now gets the names its table already has.
+    for (const Tabela &t : tabelas())
+        if (!t.nomesDeTabela.isEmpty() && !m.tabelas.contains(t.nome))
+            dados << sqlPreencheNomes(t);
     executaJuntos(con, dados, {}, r.comandos);
 
     // 3. The new forms in their places, the columns in order, triggers, indexes, the version.
@@ -256,6 +260,9 @@ ResultadoAtualizacao atualizaBanco(db::Conexao &con)
         for (const Coluna &c : t.colunas)
             if (c.atribuidaPeloBanco && !m.gatilhos.contains(gatilhoDaColuna(t, c)))
                 conclusao << ddlGatilho(t, c);
+    for (const Tabela &t : tabelas())
+        if (!t.nomesDeTabela.isEmpty() && !m.gatilhos.contains(gatilhoDeNomes(t)))
+            conclusao << ddlGatilhoNomes(t);
     for (const IndiceEsquema &i : indicesDoEsquema()) {
         const auto it = m.indices.find(i.nome);
         if (it != m.indices.end() && !indicesIdos.contains(i.nome)) {
