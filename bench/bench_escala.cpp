@@ -188,7 +188,7 @@ void tiraConfirmacao(const QString &ped)
 const QString InicioAno = QStringLiteral("01/01/23");
 const QString FimAno = QStringLiteral("31/12/23");
 
-double comparaLista(FormLoc &lista, const char *nome);
+double comparaLista(FormLoc &lista, const char *nome, const QString &texto = QString());
 
 // The month of the fiscal files and books (every document of the generator is of 2023).
 const QString MesFiscal = QStringLiteral("06/2023");
@@ -371,11 +371,13 @@ std::vector<Acao> acoes()
                      std::printf("extra lv_entrada: %d páginas\n", p.paginas);
                  },
                  {}});
-    auto lista = [&r](const char *nome, std::function<FormLoc *()> cria) {
-        r.push_back({nome, "lista de localização: busca vazia e select first 100 cru", {},
-                     [nome, cria](int) {
+    auto lista = [&r](const char *nome, std::function<FormLoc *()> cria, const char *texto = "") {
+        r.push_back({nome, *texto ? "lista de localização: busca por parte do nome e select first 100 cru"
+                                  : "lista de localização: busca vazia e select first 100 cru",
+                     {},
+                     [nome, cria, texto](int) {
                          std::unique_ptr<FormLoc> l(cria());
-                         comparaLista(*l, nome);
+                         comparaLista(*l, nome, QString::fromUtf8(texto));
                      },
                      {}});
     };
@@ -384,59 +386,110 @@ std::vector<Acao> acoes()
     lista("loc_pag", [] { return new TFPagLoc(); });
     lista("loc_mpped", [] { return new TFMPPedLoc(); });
     lista("loc_cliente", [] { return new TFClLoc(); });
+    // By a client's first name, as the user searches (the names of the generator begin with
+    // one of 26 first names; the suppliers' with "FORNECEDOR ", so theirs is found inside).
+    lista("loc_pedido_maria", [] { return new TFPAPedLoc(); }, "MARIA");
+    lista("loc_rec_maria", [] { return new TFRecLoc(); }, "MARIA");
+    lista("loc_cliente_maria", [] { return new TFClLoc(); }, "MARIA");
+    lista("loc_pag_maria", [] { return new TFPagLoc(); }, "MARIA");
+    lista("loc_mpped_maria", [] { return new TFMPPedLoc(); }, "MARIA");
     return r;
 }
 
 long vmKb(const char *campo);
+double cpuMs();
 
-// A lookup list's empty search (the rows the grid shows first) beside a raw "select first
-// 100" of the same columns, conditions and order through a prepared statement: several
-// runs of each in turn, the medians, their ratio, the plan and the memory the first search
-// added.  Prints "extra" lines; the list's median is the action's time.
-double comparaLista(FormLoc &lista, const char *nome)
+// A lookup list's search (empty, or by part of the name: texto) beside a raw "select first
+// 100" of the same statement (columns, conditions, order) through a prepared statement:
+// several runs of each in turn, the medians, their ratio, the plan and the memory the first
+// search added.  A search by a name also runs once the statement without the bounds the
+// table of names gives (the search as it was: walking the order from its beginning).
+// Prints "extra" lines; the list's median is the action's time.
+namespace {
+struct Cru
+{
+    double ms = 0;
+    int linhas = 0;
+};
+
+Cru leCru(const QString &sql, const QString &padrao)
 {
     using namespace Firebird;
     db::Conexao &c = con();
+    ThrowStatusWrapper &st = db::interno::status();
+    const auto t0 = Relogio::now();
+    ITransaction *tr = c.anexo()->startTransaction(&st, 0, nullptr);
+    IStatement *stmt = db::interno::prepara(c.anexo(), tr, sql);
+    db::interno::Mensagem e, s;
+    e.prepara(stmt->getInputMetadata(&st), true);
+    s.prepara(stmt->getOutputMetadata(&st), false);
+    for (int i = 0; i < e.contagem(); ++i)
+        e.define(i, padrao, c.anexo(), tr);
+    IResultSet *rs = stmt->openCursor(&st, tr, e.metadados(), e.buffer(), s.metadados(), 0);
+    Cru r;
+    while (r.linhas < 100 && rs->fetchNext(&st, s.buffer()) == IStatus::RESULT_OK) {
+        for (int k = 0; k < s.contagem(); ++k)
+            s.le(k, c.anexo(), tr);
+        ++r.linhas;
+    }
+    rs->close(&st);
+    stmt->free(&st);
+    tr->commit(&st);
+    r.ms = std::chrono::duration<double, std::milli>(Relogio::now() - t0).count();
+    return r;
+}
+} // namespace
+
+double comparaLista(FormLoc &lista, const char *nome, const QString &texto)
+{
+    db::Conexao &c = con();
     lista.resize(760, 420);
-    lista.EdLoc->clear();
+    lista.EdLoc->setText(texto);
+    const QString padrao = FormLoc::padraoBusca(texto);
     const QString sql = lista.sqlBusca().join(QLatin1Char(' '));
     const QString bruto = QStringLiteral("select first 100 ") + sql.mid(7).replace(QStringLiteral(":BUSCA"), QStringLiteral("?"));
     const QString plano = c.plano(bruto);
     const long antes = vmKb("VmRSS");
+    const double cpu0 = cpuMs();
+    const auto t0 = Relogio::now();
     lista.BtnBuscaClick();
+    const double primeira = std::chrono::duration<double, std::milli>(Relogio::now() - t0).count();
+    const double cpuPrimeira = cpuMs() - cpu0;
     const long depois = vmKb("VmRSS");
+    const int linhas = lista.dataSet()->linhasLidas();
     lista.dataSet()->close();
-    std::vector<double> tl, tb;
-    ThrowStatusWrapper &st = db::interno::status();
+    std::vector<double> tl, tb, cl;
     for (int i = 0; i < 15; ++i) {
-        auto t0 = Relogio::now();
+        const double c0 = cpuMs();
+        const auto t1 = Relogio::now();
         lista.BtnBuscaClick();
-        tl.push_back(std::chrono::duration<double, std::milli>(Relogio::now() - t0).count());
+        tl.push_back(std::chrono::duration<double, std::milli>(Relogio::now() - t1).count());
+        cl.push_back(cpuMs() - c0);
         lista.dataSet()->close();
         // Raw: its own transaction, prepared, the first 100 rows read.
-        t0 = Relogio::now();
-        ITransaction *tr = c.anexo()->startTransaction(&st, 0, nullptr);
-        IStatement *stmt = db::interno::prepara(c.anexo(), tr, bruto);
-        db::interno::Mensagem e, s;
-        e.prepara(stmt->getInputMetadata(&st), true);
-        s.prepara(stmt->getOutputMetadata(&st), false);
-        e.define(0, FormLoc::padraoBusca(QString()), c.anexo(), tr);
-        IResultSet *rs = stmt->openCursor(&st, tr, e.metadados(), e.buffer(), s.metadados(), 0);
-        int n = 0;
-        while (n < 100 && rs->fetchNext(&st, s.buffer()) == IStatus::RESULT_OK) {
-            for (int k = 0; k < s.contagem(); ++k)
-                s.le(k, c.anexo(), tr);
-            ++n;
-        }
-        rs->close(&st);
-        stmt->free(&st);
-        tr->commit(&st);
-        tb.push_back(std::chrono::duration<double, std::milli>(Relogio::now() - t0).count());
+        tb.push_back(leCru(bruto, padrao).ms);
     }
     std::sort(tl.begin(), tl.end());
     std::sort(tb.begin(), tb.end());
-    std::printf("extra %s: lista %.2f ms, bruto %.2f ms, razao %.2f, crescimento %.1f MB, %s\n", nome, tl[tl.size() / 2],
-                tb[tb.size() / 2], tl[tl.size() / 2] / tb[tb.size() / 2], (depois - antes) / 1024.0, qPrintable(plano));
+    std::sort(cl.begin(), cl.end());
+    std::printf("extra %s: \"%s\" %d linhas, primeira %.2f ms (cpu %.2f), lista min %.2f / med %.2f ms (cpu med %.2f), "
+                "bruto min %.2f / med %.2f ms, razao %.2f, crescimento %.1f MB, %s\n",
+                nome, qPrintable(texto), linhas, primeira, cpuPrimeira, tl.front(), tl[tl.size() / 2], cl[cl.size() / 2],
+                tb.front(), tb[tb.size() / 2], tl[tl.size() / 2] / tb[tb.size() / 2], (depois - antes) / 1024.0,
+                qPrintable(plano));
+    if (!texto.isEmpty() && qEnvironmentVariable("VX_BENCH_SEM_ANTIGA").isEmpty()) {
+        // The statement without the bounds, once (at K=10 it took minutes).
+        QStringList semLimites;
+        for (const QString &l : lista.sqlBusca())
+            if (!l.contains(QStringLiteral(" NM_")))
+                semLimites << l;
+        const QString antiga =
+            QStringLiteral("select first 100 ") + semLimites.join(QLatin1Char(' ')).mid(7).replace(QStringLiteral(":BUSCA"), QStringLiteral("?"));
+        const double c0 = cpuMs();
+        const Cru a = leCru(antiga, padrao);
+        std::printf("extra %s sem limites: %d linhas, %.2f ms (cpu %.2f), %s\n", nome, a.linhas, a.ms, cpuMs() - c0,
+                    qPrintable(c.plano(antiga)));
+    }
     return tl[tl.size() / 2];
 }
 

@@ -1,21 +1,31 @@
 // The scale generator: a database of the system (made as vorelix-newdb makes one) filled
-// with K years' worth of a busy factory's rows, all dated within one calendar year, so that
-// a year's report reads K times the rows of K=1 and a month's fiscal files K times the
-// month's documents, while an action on one order or one list meets K times the history.
+// with K years' worth of a busy factory's rows, so that an action on one order or one list
+// meets K times the history.
 //
 // At K=1: 10,000 clients, 2,000 stock products, 100,000 orders with 500,000 items (30% on
 // size grids), 50,000 total confirmations with 250,000 items, 60,000 issued documents with
 // 300,000 items (one month = 5,000), 100,000 receivables, 20,000 received documents with
-// 60,000 items, payables, cheques and purchase orders; every count times K.  A tenth of
-// the orders has no lot yet; ten extra orders of 200 items each (codes 9000001..9000010)
-// are left unconfirmed for the total-confirmation bench, with stock enough for each.
+// 60,000 items, payables, cheques and purchase orders; every count times K.  Ten extra
+// orders of 200 items each (codes 9000001..9000010) are left unconfirmed for the
+// total-confirmation bench, with stock enough for each.
+//
+// The shape of the data (options before K):
+//   --sem-lote P     the share of the orders without a lot, in percent (default 10; 100: a
+//                    company that does not use lots); the newest orders are the unlotted ones
+//   --anos N         the rows spread over the N calendar years ending in 2023 (default 1:
+//                    all in 2023, so a year's report reads K times the rows of K=1; with
+//                    N = K a year holds what K=1 holds, as a company's years do)
+//   --sem-estatisticas   the index statistics left as the program's own database has them
+//                    (made with its indexes on the empty tables, never recomputed); by
+//                    default they are recomputed after the fill
+//   --empresa        all three: every order without a lot, K years, statistics as left
 //
 // Rows go in through one prepared insert per table and a commit every 50,000 rows, with
 // synchronous writes off while loading; the finished file has them on again, as the
 // program's databases have.  The file is made under a temporary name and renamed when
 // complete.
 //
-//     bench_gera_escala K DESTINO.fdb
+//     bench_gera_escala [--sem-lote P] [--anos N] [--sem-estatisticas] [--empresa] K DESTINO.fdb
 //     bench_gera_escala --indices BANCO.fdb     the catalogue's indexes it lacks, made now
 
 #include "core/db/conexao.h"
@@ -56,10 +66,21 @@ int entre(int a, int b)
     return std::uniform_int_distribution<int>(a, b)(sorte());
 }
 
+// The shape of the data (see the options above).
+struct Forma
+{
+    int semLotePct = 10;
+    int anos = 1;
+    bool estatisticas = true;
+};
+Forma forma;
+
 QDate diaDoAno(int i, int n)
 {
-    // The i-th of n rows spread evenly over 2023.
-    return QDate(2023, 1, 1).addDays(qint64(i) * 365 / std::max(n, 1));
+    // The i-th of n rows spread evenly over the years of the data, the last one 2023.
+    const QDate inicio(2024 - forma.anos, 1, 1);
+    const qint64 dias = inicio.daysTo(QDate(2024, 1, 1));
+    return inicio.addDays(qint64(i) * dias / std::max(n, 1));
 }
 
 QVariant fx(qint64 centesimos)
@@ -233,7 +254,7 @@ struct Gerador
     {
         const int nPed = e.n(100000);
         const int confirmados = nPed / 2;
-        const int semLote = nPed / 10;
+        const int semLote = int(qint64(nPed) * forma.semLotePct / 100);
         Carga ped(anexo, tr, "PAPED",
                   {"CODIGO", "DTPEDIDO", "CODPGTO", "PGTO", "CODVEND", "VEND", "COMISS", "CODCLIENTE", "CLIENTE", "PJ",
                    "VRBRUTO", "VRLIQ", "LOTE", "GRADE", "FORMAPGTO"});
@@ -547,16 +568,38 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     if (argc == 3 && std::strcmp(argv[1], "--indices") == 0)
         return atualizaIndices(QFileInfo(QString::fromLocal8Bit(argv[2])).absoluteFilePath());
-    if (argc != 3) {
-        std::fprintf(stderr, "uso: bench_gera_escala K DESTINO.fdb | --indices BANCO.fdb\n");
+    int a = 1;
+    bool empresa = false;
+    for (; a < argc && std::strncmp(argv[a], "--", 2) == 0; ++a) {
+        if (std::strcmp(argv[a], "--sem-lote") == 0 && a + 1 < argc)
+            forma.semLotePct = std::atoi(argv[++a]);
+        else if (std::strcmp(argv[a], "--anos") == 0 && a + 1 < argc)
+            forma.anos = std::atoi(argv[++a]);
+        else if (std::strcmp(argv[a], "--sem-estatisticas") == 0)
+            forma.estatisticas = false;
+        else if (std::strcmp(argv[a], "--empresa") == 0)
+            empresa = true;
+        else
+            break;
+    }
+    if (argc - a != 2) {
+        std::fprintf(stderr, "uso: bench_gera_escala [--sem-lote P] [--anos N] [--sem-estatisticas] [--empresa] K DESTINO.fdb\n"
+                             "     bench_gera_escala --indices BANCO.fdb\n");
         return 2;
     }
-    const int k = std::atoi(argv[1]);
-    const QString destino = QFileInfo(QString::fromLocal8Bit(argv[2])).absoluteFilePath();
-    if (k < 1 || QFile::exists(destino)) {
-        std::fprintf(stderr, "K deve ser 1 ou mais, e o destino não pode existir.\n");
+    const int k = std::atoi(argv[a]);
+    if (empresa) {
+        forma.semLotePct = 100;
+        forma.anos = std::max(k, 1);
+        forma.estatisticas = false;
+    }
+    const QString destino = QFileInfo(QString::fromLocal8Bit(argv[a + 1])).absoluteFilePath();
+    if (k < 1 || QFile::exists(destino) || forma.semLotePct < 0 || forma.semLotePct > 100 || forma.anos < 1) {
+        std::fprintf(stderr, "K deve ser 1 ou mais, a parte sem lote de 0 a 100, os anos 1 ou mais, e o destino não pode existir.\n");
         return 2;
     }
+    std::fprintf(stderr, "K=%d, %d%% dos pedidos sem lote, %d ano(s) até 2023, estatísticas %s\n", k, forma.semLotePct,
+                 forma.anos, forma.estatisticas ? "recalculadas" : "como o banco as deixa");
     const QString temporario = destino + QStringLiteral(".gerando");
     QFile::remove(temporario);
     const auto t0 = std::chrono::steady_clock::now();
@@ -598,8 +641,10 @@ int main(int argc, char **argv)
                                  "update CONTROLE set PACONFBAIXA = 'Sim', PAPEDBAIXAEST = 'Não', LOTE = 'Não', "
                                  "PAPEDGERARDOC = 'Não'",
                                  3, nullptr, nullptr, nullptr, nullptr);
-                // Fresh index statistics, as a database in use has them.
-                g.anexo->execute(&st, t, 0,
+                // Fresh index statistics, unless the database is to have them as the
+                // program's own leaves them.
+                if (forma.estatisticas)
+                    g.anexo->execute(&st, t, 0,
                                  "execute block as declare n varchar(63); begin "
                                  "for select rdb$index_name from rdb$indices where coalesce(rdb$system_flag, 0) = 0 into :n do "
                                  "execute statement 'set statistics index ' || :n; end",

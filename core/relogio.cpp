@@ -8,7 +8,33 @@ std::function<QDateTime()> &relogioInstalado()
     static std::function<QDateTime()> r;
     return r;
 }
+// The day of the DiaFixo scopes alive, and how many there are.
+QDate diaFixo;
+int escoposDiaFixo = 0;
 } // namespace
+
+QDate hojeLocal()
+{
+    return escoposDiaFixo > 0 ? diaFixo : agoraLocal().date();
+}
+
+DiaFixo::DiaFixo()
+{
+    if (escoposDiaFixo++ == 0)
+        diaFixo = agoraLocal().date();
+}
+
+DiaFixo::DiaFixo(const QDate &dia)
+{
+    if (escoposDiaFixo++ == 0)
+        diaFixo = dia;
+}
+
+DiaFixo::~DiaFixo()
+{
+    if (--escoposDiaFixo == 0)
+        diaFixo = QDate();
+}
 
 QDateTime agoraLocal()
 {

@@ -119,6 +119,9 @@ bool Motor::executa()
     r_.paginaAtual_ = 0;
     r_.numeroDetalhe_ = 0;
     r_.momento_ = agoraLocal();
+    // Every row of the run reckons with the day of that one reading of the clock (days
+    // late, due today), whichever day it ends in.
+    const DiaFixo dia(r_.momento_.date());
 
     bool imprime = true;
     r_.antesImprimir(imprime);

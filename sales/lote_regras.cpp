@@ -398,7 +398,9 @@ ResultadoLote GeraLote(const ParametrosLote &p, const std::function<void()> &pas
            << QStringLiteral("Usuário      : ") + UsuarioAtual << QString() << ReplicaTexto(QStringLiteral("="), LarguraMemoLote);
 
     int itens = 0;
-    std::vector<PedidoLote> pedidos = leCandidatos(p, &itens);
+    // The candidates are the result's own list (one copy of them, however many there are).
+    std::vector<PedidoLote> &pedidos = r.pedidos;
+    pedidos = leCandidatos(p, &itens);
     if (itens == 0) {
         r.resultado = ResultadoRegra::recusa(QStringLiteral("Não existe pedido sem lote informado.  Geração Cancelada!"),
                                              TipoMsg::Informacao);
@@ -408,7 +410,6 @@ ResultadoLote GeraLote(const ParametrosLote &p, const std::function<void()> &pas
 
     const Fixo alvo = Fixo::deTexto(p.alvo);
     admite(pedidos, alvo);
-    r.pedidos = pedidos;
     r.memo << QStringLiteral("Pedidos  Status      Clientes") << ReplicaTexto(QStringLiteral("-"), LarguraMemoLote);
 
     const auto linhas = linhasDosTomados(pedidos, passo, &r.resultado);

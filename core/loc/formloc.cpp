@@ -112,8 +112,13 @@ QStringList FormLoc::sqlBuscaCom(const QString &colunas) const
     // The search text is upper case; the name is compared in upper case too, so that a
     // name not stored in upper case (the municipalities come as the official list spells
     // them) is found as well.
-    condicoes << QStringLiteral("upper(") + consulta_.campoBusca
-                     + QStringLiteral(") like cast(:BUSCA as varchar(250)) escape '\\'");
+    const QString busca = QStringLiteral("upper(%1) like cast(:BUSCA as varchar(250)) escape '\\'");
+    condicoes << busca.arg(consulta_.campoBusca);
+    // A search by part of a name, in an order that begins with that name, starts reading
+    // where the first name found lies in the order and stops after the last one, instead of
+    // walking the whole history from its beginning (the same rows: see limitesBuscaNome).
+    if (!EdLoc || !EdLoc->text().isEmpty())
+        condicoes << schema::limitesBuscaNome(consulta_.tabela, consulta_.campoBusca, consulta_.ordem, busca);
     for (int i = 0; i < condicoes.size(); ++i)
         sql << (i == 0 ? QStringLiteral("where ") : QStringLiteral("and ")) + condicoes.at(i);
     // A declared order of the table is read through its index (no sort of the table).

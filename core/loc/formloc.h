@@ -27,7 +27,11 @@
 //
 // A search reads only what a screen needs: it selects the key and the grid's columns (not
 // every column of the register) and reads the first rows, the grid reading on as it is
-// scrolled (DataSet::abreGradual).  Choosing a line of such a search selects that row
+// scrolled (DataSet::abreGradual).  When the list's order begins with the searched column and
+// that column has a table of its distinct names (schema::limitesBuscaNome), a search by
+// part of the name first finds the first and last names that match among those few and
+// reads the list's order only between them: the same rows, without walking the history
+// that lies before them.  Choosing a line of such a search selects that row
 // again, whole, by its key, so that the dataset's current row is the complete row the
 // caller expects.  A list whose dataset computes fields, or whose grid shows columns the
 // table does not have, selects every column.

@@ -270,6 +270,10 @@ ResultadoAtualizacao atualizaBanco(db::Conexao &con)
         if (!m.tabelas.contains(t.nome) || con.valor(QStringLiteral("select count(*) from %1").arg(t.nome)).toInt() == 0)
             dados << QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(t.nome);
     }
+    // A table of names made now gets the names its table already has.
+    for (const Tabela &t : tabelas())
+        if (!t.nomesDeTabela.isEmpty() && !m.tabelas.contains(t.nome))
+            dados << sqlPreencheNomes(t);
     executaJuntos(con, dados, {}, r.comandos);
 
     // 3. The new forms in their places, the columns in order, triggers, indexes, the version.
@@ -309,6 +313,8 @@ ResultadoAtualizacao atualizaBanco(db::Conexao &con)
     for (const Tabela &t : tabelas())
         if (versaoDaLinha(t) && !m.gatilhos.contains(gatilhoVersaoLinha(t)))
             conclusao << ddlGatilhoVersaoLinha(t);
+        if (!t.nomesDeTabela.isEmpty() && !m.gatilhos.contains(gatilhoDeNomes(t)))
+            conclusao << ddlGatilhoNomes(t);
     for (const IndiceEsquema &i : indicesDoEsquema()) {
         const auto it = m.indices.find(i.nome);
         if (it != m.indices.end() && !indicesIdos.contains(i.nome)) {

@@ -281,7 +281,13 @@ Catalogo carrega()
             t->calculadas.append(leColuna(numLinha, resto, false));
         else if (palavra == QLatin1String("juntada"))
             t->juntadas.append(leColuna(numLinha, resto, true));
-        else
+        else if (palavra == QLatin1String("nomes")) {
+            const QStringList de = resto.toUpper().split(QLatin1Char('.'));
+            if (de.size() != 2 || de[0].isEmpty() || de[1].isEmpty())
+                falha(numLinha, QStringLiteral("nomes sem TABELA.COLUNA: ") + resto);
+            t->nomesDeTabela = de[0];
+            t->nomesDeColuna = de[1];
+        } else
             falha(numLinha, QStringLiteral("palavra desconhecida: ") + palavra);
     }
 
@@ -329,6 +335,18 @@ Catalogo carrega()
             throw std::logic_error(("tabela carimbada sem UDHUM/FLAG: " + tab.nome).toStdString());
         if ((tab.comandos & (Modificar | Excluir)) && tab.chave.isEmpty() && !tab.umaLinha)
             throw std::logic_error(("tabela sem chave para modificar/excluir: " + tab.nome).toStdString());
+        if (!tab.nomesDeTabela.isEmpty()) {
+            // A table of names: one column NOME of its column's type, no key, made with or
+            // after the table it follows.
+            const auto de = cat.porNome.find(tab.nomesDeTabela);
+            const Tabela *origem = de == cat.porNome.end() ? nullptr : &cat.tabelas[de.value()];
+            const Coluna *c = origem ? origem->coluna(tab.nomesDeColuna) : nullptr;
+            const bool texto = c && (c->tipo == TipoColuna::VarChar || c->tipo == TipoColuna::Char);
+            if (!texto || tab.colunas.size() != 1 || tab.colunas[0].nome != QLatin1String("NOME")
+                || tab.colunas[0].tipo != c->tipo || tab.colunas[0].tamanho != c->tamanho || !tab.chave.isEmpty()
+                || origem->versao > tab.versao || c->versao > tab.versao || !tab.dataset.isEmpty())
+                throw std::logic_error(("tabela de nomes inválida: " + tab.nome).toStdString());
+        }
         if (!tab.dataset.isEmpty())
             cat.porDataset.insert(tab.dataset.toUpper(), i);
         cat.versaoAtual = std::max(cat.versaoAtual, tab.versao);
@@ -394,6 +412,69 @@ const Tabela *tabela(const QString &nome)
     const Catalogo &cat = catalogo();
     auto it = cat.porNome.find(nome.trimmed().toUpper());
     return it == cat.porNome.end() ? nullptr : &cat.tabelas[it.value()];
+}
+
+const Tabela *tabelaDeNomes(const QString &tabela, const QString &coluna)
+{
+    const QString t = tabela.trimmed().toUpper();
+    const QString c = coluna.trimmed().toUpper();
+    for (const Tabela &n : tabelas())
+        if (n.nomesDeTabela == t && n.nomesDeColuna == c)
+            return &n;
+    return nullptr;
+}
+
+QString gatilhoDeNomes(const Tabela &nomes)
+{
+    return (QStringLiteral("TG_") + nomes.nome).left(31);
+}
+
+QString ddlGatilhoNomes(const Tabela &nomes)
+{
+    // A name is written once with its exact spelling: texts that differ only in trailing
+    // blanks compare equal, but a search by part of the name tells them apart.
+    return QStringLiteral(
+               "CREATE TRIGGER %1 FOR %2 ACTIVE AFTER INSERT OR UPDATE POSITION 10 AS\n"
+               "BEGIN\n"
+               "  IF (NEW.%3 IS NOT NULL\n"
+               "      AND (INSERTING OR OLD.%3 IS NULL OR NEW.%3 <> OLD.%3 OR CHAR_LENGTH(NEW.%3) <> CHAR_LENGTH(OLD.%3))\n"
+               "      AND NOT EXISTS (SELECT 1 FROM %4 WHERE NOME = NEW.%3 AND CHAR_LENGTH(NOME) = CHAR_LENGTH(NEW.%3))) THEN\n"
+               "    INSERT INTO %4 (NOME) VALUES (NEW.%3);\n"
+               "END")
+        .arg(gatilhoDeNomes(nomes), nomes.nomesDeTabela, nomes.nomesDeColuna, nomes.nome);
+}
+
+QString sqlPreencheNomes(const Tabela &nomes)
+{
+    // Grouped by the length too, so that names differing only in trailing blanks each stay.
+    return QStringLiteral("INSERT INTO %1 (NOME) SELECT %2 FROM %3 WHERE %2 IS NOT NULL GROUP BY %2, CHAR_LENGTH(%2)")
+        .arg(nomes.nome, nomes.nomesDeColuna, nomes.nomesDeTabela);
+}
+
+QStringList limitesBuscaNome(const QString &tabela, const QString &coluna, const QString &ordem,
+                             const QString &condicao)
+{
+    const Tabela *t = schema::tabela(tabela);
+    const Tabela *nomes = tabelaDeNomes(tabela, coluna);
+    if (!t || !nomes)
+        return {};
+    const Coluna *c = t->coluna(coluna);
+    const QString normal = normalizaOrdem(ordem);
+    const QString primeira = normal.section(QLatin1Char(','), 0, 0);
+    if (!c || primeira != c->nome)
+        return {};
+    const QString achados = QStringLiteral("from %1 where %2").arg(nomes->nome, condicao.arg(QStringLiteral("NOME")));
+    if (t->ordens.contains(normal)) {
+        const QString indexada = ordemIndexada(tabela, ordem);
+        // The order's expression begins with the column as "'1' || rpad(column, length)"
+        // (a null is '0'), followed by the other columns' parts, each beginning with '0' or
+        // '1': every row of a name lies from '1' || rpad(name) to that followed by '2'.
+        const QString tamanho = QString::number(c->tamanho);
+        return {QStringLiteral("%1 >= (select '1' || rpad(min(NOME), %2) %3)").arg(indexada, tamanho, achados),
+                QStringLiteral("%1 < (select '1' || rpad(max(NOME), %2) || '2' %3)").arg(indexada, tamanho, achados)};
+    }
+    return {QStringLiteral("%1 >= (select min(NOME) %2)").arg(c->nome, achados),
+            QStringLiteral("%1 <= (select max(NOME) %2)").arg(c->nome, achados)};
 }
 
 const Tabela *tabelaDoDataset(const QString &dataset)
@@ -660,6 +741,8 @@ QStringList ddl(int versao)
     for (const Tabela &t : tabelas())
         if (const Coluna *v = versaoDaLinha(t); v && v->versao <= versao && t.versao <= versao)
             r << ddlGatilhoVersaoLinha(t);
+        if (!t.nomesDeTabela.isEmpty() && t.versao <= versao)
+            r << ddlGatilhoNomes(t);
     for (const IndiceEsquema &i : indicesDoEsquema(versao))
         r << i.sql();
     return r;

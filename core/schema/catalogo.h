@@ -71,6 +71,10 @@ struct Tabela {
     };
     QList<Historia> historiaIndices;
     QList<Historia> historiaOrdens;
+    // A table of names (nomes TABELA.COLUNA): the table and the text column whose distinct
+    // values it holds in its one column NOME; empty for every other table.
+    QString nomesDeTabela;
+    QString nomesDeColuna;
 
     const Coluna *coluna(const QString &nome) const;  // case-insensitive; nullptr when absent
 };
@@ -141,6 +145,23 @@ QString expressaoOrdem(const Tabela &t, const QString &ordem);
 // it with a padded number finds that number's rows through the index.  Empty when the table
 // declares none.
 QString expressaoNumero(const QString &tabela);
+// The table of names kept for a table's text column (see nomes in the catalogue); nullptr
+// when the column has none.
+const Tabela *tabelaDeNomes(const QString &tabela, const QString &coluna);
+// The trigger that keeps a table of names as its table's rows are inserted and changed
+// ("TG_NM_PAPED"), its CREATE TRIGGER, and the insert that fills the table of names from the
+// rows already there (a database brought up to the version that made it).
+QString gatilhoDeNomes(const Tabela &nomes);
+QString ddlGatilhoNomes(const Tabela &nomes);
+QString sqlPreencheNomes(const Tabela &nomes);
+// A search of `coluna` of `tabela` in the order `ordem` (as a lookup list writes them) by a
+// condition on the column, written with %1 for the column ("upper(%1) like :BUSCA"): when
+// the column has a table of names and the order begins with it, two conditions that bound
+// the rows to those between the first and the last name meeting the condition, in the
+// terms of the order's index (ordemIndexada), so that the engine starts reading there
+// instead of at the beginning; they leave out no row the condition takes.  Empty otherwise.
+QStringList limitesBuscaNome(const QString &tabela, const QString &coluna, const QString &ordem,
+                             const QString &condicao);
 
 // The SQL type of a column as the DDL writes it ("VARCHAR(50) CHARACTER SET UTF8",
 // "NUMERIC(18,2)", "DOUBLE PRECISION", ...).

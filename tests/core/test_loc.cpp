@@ -23,6 +23,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 using namespace vx;
@@ -447,6 +448,69 @@ TEST_F(Loc, EscolhaDeClienteExcluidoEmOutraEstacaoAvisaEFicaNaLista)
     });
     EXPECT_EQ(ExecutaModal(*cl), FormLoc::Escolhido);
     EXPECT_EQ(ds->campo(QStringLiteral("CODIGO")).asInteger(), 4);
+}
+
+// The client list keeps the distinct names beside the clients, and a search by part of the
+// name reads only from the first name found to the last: the same rows in the same order as
+// the plain search, for names found in the middle, with trailing blanks, in small letters,
+// changed after they were entered, or with the pattern characters in them.
+TEST_F(Loc, BuscaLimitadaPelosNomesAchadosTrazAsMesmasLinhas)
+{
+    const char *const nomes[] = {"ANA MARIA", "MARIA", "MARIA ", "MARIANA", "JOSE MARIA", "ZELIA MARIA", "maria lima",
+                                 "MARCOS", "ÁUREA MARIA", "ROSA", "100% MARIA", "MARIA_B"};
+    int codigo = 100;
+    for (const char *nome : nomes)
+        cliente(++codigo, nome, false);
+    cliente(++codigo, "MARIA JURIDICA", true);
+    cliente(++codigo, "MARIA EXCLUIDA", false, 3);
+    cliente(++codigo, "ROSA", false);
+    outra().executa(QStringLiteral("update CLIENTE set NOME = 'ROSA MARIA' where CODIGO = ?"), {codigo});
+    auto esperados = [&](const QString &texto) {
+        QStringList r;
+        for (const QVariantList &l : outra().linhas(
+                 QStringLiteral("select CODIGO from CLIENTE where Flag <> 3 and PJ = 'Não' "
+                                "and upper(Nome) like cast(? as varchar(250)) escape '\\' order by Nome, CODIGO"),
+                 {FormLoc::padraoBusca(texto)}))
+            r << l[0].toString();
+        return r;
+    };
+    struct Caso {
+        const char *texto;
+        int quantos;
+    } casos[] = {{"MARIA", 11}, {"ARIA ", 2}, {"MARIA_", 1}, {"100%", 1}, {"Á", 1}, {"ROSA", 2}, {"XYZ", 0}, {"", 13}};
+    cl->PessoaJuridica = false;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.texto);
+        const QString texto = QString::fromUtf8(c.texto);
+        const QStringList esperado = esperados(texto.toUpper());
+        EXPECT_EQ(esperado.size(), c.quantos);
+        DialogosTeste d;
+        d.espera<TFClLoc>([&](TFClLoc &f) {
+            busca(f, texto);
+            QStringList achados;
+            db::DataSet *ds = f.dataSet();
+            for (ds->first(); !ds->eof(); ds->next())
+                achados << ds->campo(QStringLiteral("CODIGO")).asString();
+            // Names equal but for trailing blanks may come either way round: by code within them.
+            EXPECT_EQ(achados.size(), esperado.size());
+            QStringList emOrdem = achados;
+            std::stable_sort(emOrdem.begin(), emOrdem.end(), [&](const QString &a, const QString &b) {
+                return esperado.indexOf(a) < esperado.indexOf(b);
+            });
+            EXPECT_EQ(emOrdem, esperado);
+            for (int i = 0; i < achados.size(); ++i) {
+                const QString nomeAchado = outra().valor(QStringLiteral("select NOME from CLIENTE where CODIGO = ?"),
+                                                         {achados[i]}).toString();
+                const QString nomeEsperado = outra().valor(QStringLiteral("select NOME from CLIENTE where CODIGO = ?"),
+                                                           {esperado.value(i)}).toString();
+                EXPECT_EQ(nomeAchado.trimmed(), nomeEsperado.trimmed()) << i;
+            }
+            EXPECT_EQ(ds->textoSql().contains(QStringLiteral("NM_CLIENTE")), !texto.isEmpty());
+            f.BtnAbandonar->click();
+        });
+        EXPECT_EQ(ExecutaModal(*cl), FormLoc::Abandonado);
+    }
+    EXPECT_TRUE(msgs.vazio());
 }
 
 TEST_F(Loc, GradeLeAsLinhasAoRolarENaoTodasDeUmaVez)

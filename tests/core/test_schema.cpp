@@ -62,11 +62,14 @@ const TabelaEsperada tabelasEsperadas[] = {
     {"PRNPADF", ""},
 
     {"ESQUEMA", ""},
+
+    {"NM_PAPED", ""}, {"NM_REC", ""}, {"NM_PAG", ""}, {"NM_MPPED", ""}, {"NM_CLIENTE", ""},
 };
 
 // The tables whose rows are deleted for good or never deleted: no FLAG, no stamp.
 const QSet<QString> semFlag = {"ACESSO", "CONTROLE", "EMPRESA", "ESQUEMA", "LISTAGEM", "MOVBCK",
-                               "MUNIC", "PRNLPT", "PRNPADF", "SENHA"};
+                               "MUNIC", "PRNLPT", "PRNPADF", "SENHA",
+                               "NM_PAPED", "NM_REC", "NM_PAG", "NM_MPPED", "NM_CLIENTE"};
 
 } // namespace
 
@@ -80,7 +83,7 @@ TEST(SchemaCatalogo, TemExatamenteAsTabelasDoSistemaEmSeusModulos)
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(t->modulo, QString::fromLatin1(e.modulo));
     }
-    EXPECT_EQ(esperadas.size(), 102);
+    EXPECT_EQ(esperadas.size(), 107);
     QSet<QString> catalogo;
     for (const Tabela &t : tabelas())
         catalogo.insert(t.nome);
@@ -371,6 +374,8 @@ TEST(SchemaBanco, GeradoresGatilhosEIndicesSemChavesUnicas)
     for (const Tabela &t : tabelas())
         if (versaoDaLinha(t))
             gatilhosEsperados << gatilhoVersaoLinha(t);
+        if (!t.nomesDeTabela.isEmpty())
+            gatilhosEsperados << gatilhoDeNomes(t);
     gatilhosEsperados.sort();
     EXPECT_EQ(gatilhos, gatilhosEsperados);
     EXPECT_GE(gatilhos.size(), 40);
@@ -579,4 +584,53 @@ TEST(SchemaBanco, OrdemDeclaradaLidaPeloIndiceNaMesmaOrdem)
     EXPECT_EQ(codigos(colunas), (QStringList{"4", "8", "12", "9", "3", "2", "5", "1", "10", "11", "7", "6"}));
     // An order the table does not declare is left as it is.
     EXPECT_EQ(ordemIndexada(QStringLiteral("PAPED"), QStringLiteral("Codigo")), QStringLiteral("Codigo"));
+}
+
+// A table of names holds every distinct name its table's rows have had, each spelling once
+// (trailing blanks and letter case apart), as the rows are inserted and changed by any
+// writer; a name no longer used stays (it finds no rows).
+TEST(SchemaBanco, TabelaDeNomesSegueAsLinhasGravadas)
+{
+    BancoTeste banco;
+    auto &con = banco.conexao();
+    const Tabela *nomes = tabelaDeNomes(QStringLiteral("PAPed"), QStringLiteral("cliente"));
+    ASSERT_NE(nomes, nullptr);
+    EXPECT_EQ(nomes->nome, "NM_PAPED");
+    EXPECT_EQ(tabelaDeNomes(QStringLiteral("PAPED"), QStringLiteral("VEND")), nullptr);
+    auto guardados = [&] {
+        QStringList r;
+        for (const QVariantList &l : con.linhas(QStringLiteral("select NOME from NM_PAPED")))
+            r << QLatin1Char('[') + l[0].toString() + QLatin1Char(']');
+        r.sort();
+        return r;
+    };
+    struct Passo {
+        const char *comando;
+        QVariantList params;
+        QStringList depois;
+    };
+    const Passo passos[] = {
+        {"insert into PAPED (CODIGO, CLIENTE, FLAG) values (?, ?, 1)", {"1", "ANA"}, {"[ANA]"}},
+        {"insert into PAPED (CODIGO, CLIENTE, FLAG) values (?, ?, 1)", {"2", "ANA"}, {"[ANA]"}},
+        // Equal to a blank-padded comparison, but another spelling for a search.
+        {"insert into PAPED (CODIGO, CLIENTE, FLAG) values (?, ?, 1)", {"3", "ANA "}, {"[ANA ]", "[ANA]"}},
+        {"insert into PAPED (CODIGO, CLIENTE, FLAG) values (?, ?, 1)", {"4", "Ana"}, {"[ANA ]", "[ANA]", "[Ana]"}},
+        {"insert into PAPED (CODIGO, CLIENTE, FLAG) values (?, ?, 1)", {"5", QVariant()}, {"[ANA ]", "[ANA]", "[Ana]"}},
+        // A change of name, and a name given to a row that had none.
+        {"update PAPED set CLIENTE = ? where CODIGO = ?", {"JOSE MARIA", "1"}, {"[ANA ]", "[ANA]", "[Ana]", "[JOSE MARIA]"}},
+        {"update PAPED set CLIENTE = ? where CODIGO = ?", {"ÁUREA", "5"},
+         {"[ANA ]", "[ANA]", "[Ana]", "[JOSE MARIA]", "[ÁUREA]"}},
+        // Other columns changed, rows deleted: nothing new.
+        {"update PAPED set VEND = ? where CODIGO = ?", {"X", "2"}, {"[ANA ]", "[ANA]", "[Ana]", "[JOSE MARIA]", "[ÁUREA]"}},
+        {"delete from PAPED where CODIGO = ?", {"4"}, {"[ANA ]", "[ANA]", "[Ana]", "[JOSE MARIA]", "[ÁUREA]"}},
+    };
+    for (const Passo &p : passos) {
+        SCOPED_TRACE(std::string(p.comando) + " " + p.params.value(0).toString().toStdString());
+        con.executa(QString::fromUtf8(p.comando), p.params);
+        EXPECT_EQ(guardados(), p.depois);
+    }
+    // The fill of a table made on a database with rows: the same names, once each.
+    con.executa(QStringLiteral("delete from NM_PAPED"));
+    con.executa(sqlPreencheNomes(*nomes));
+    EXPECT_EQ(guardados(), (QStringList{"[ANA ]", "[ANA]", "[JOSE MARIA]", "[ÁUREA]"}));
 }

@@ -632,6 +632,35 @@ TEST_F(RelatorioTeste, DadosDoSistema)
     EXPECT_EQ(numeros, (QStringList{"Nº 1", "Nº 2", "Nº 3"}));
 }
 
+// A run reads the clock once: every row reckons with the day of that reading (days late,
+// due today), even when the run goes past midnight, and none of them reads the clock again.
+TEST_F(RelatorioTeste, UmaLeituraDoRelogioPorPreparacao)
+{
+    int leituras = 0;
+    // Each reading is an hour after the one before, from a minute to midnight.
+    instalaRelogio([&] { return QDateTime(QDate(2026, 12, 9), QTime(23, 59)).addSecs(3600LL * leituras++); });
+    Montagem m(4);
+    m.detalhe->criaExpressao(QStringLiteral("QRExprAtraso"), QRectF(400, 2, 60, 16),
+                             [] { return QString::number(QDate(2026, 12, 1).daysTo(hojeLocal())); });
+    ASSERT_TRUE(m.rel.prepara());
+    EXPECT_EQ(leituras, 1);
+    QStringList atrasos;
+    for (const Pagina &p : m.rel.documento().paginas)
+        for (const ItemPagina &i : p.itensDe(QStringLiteral("QRExprAtraso")))
+            atrasos << i.texto;
+    EXPECT_EQ(atrasos, (QStringList{"8", "8", "8", "8"}));
+    EXPECT_EQ(m.rel.momento(), QDateTime(QDate(2026, 12, 9), QTime(23, 59)));
+    // Outside a run the clock is read again; the next run takes its own day.
+    EXPECT_EQ(hojeLocal(), QDate(2026, 12, 10));
+    ASSERT_TRUE(m.rel.prepara());
+    atrasos.clear();
+    for (const Pagina &p : m.rel.documento().paginas)
+        for (const ItemPagina &i : p.itensDe(QStringLiteral("QRExprAtraso")))
+            atrasos << i.texto;
+    EXPECT_EQ(atrasos, (QStringList{"9", "9", "9", "9"}));
+    EXPECT_EQ(leituras, 3);
+}
+
 TEST_F(RelatorioTeste, FormasImagensMolduraEFundoDaBanda)
 {
     FonteMemoria fotos(QStringLiteral("CDSFoto"), {QStringLiteral("FOTO")});
