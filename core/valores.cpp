@@ -1,5 +1,7 @@
 #include "core/valores.h"
 
+#include <algorithm>
+
 namespace vx::valores {
 
 int CasasFormataValor(int decimais)
@@ -56,22 +58,34 @@ Fixo DescontoMeta(Fixo valor, Fixo desc)
 
 std::vector<Fixo> RateiaCentavos(const std::vector<Exato> &valores, int casas)
 {
+    // Largest remainder: every value taken down to its unit below (a cent), then the units the
+    // exact sum still asks for given one each to the values that lost most, the first of equals
+    // first.  Each value stays within one unit of its exact value.
+    const Fixo um = Fixo::deEscalado(1, -casas);   // one unit of the last decimal kept
     std::vector<Fixo> r;
+    std::vector<Exato> sobra;
     r.reserve(valores.size());
-    Exato exato, maiorValor;
+    sobra.reserve(valores.size());
+    Exato exato;
     Fixo soma;
-    size_t maior = 0;
-    for (size_t k = 0; k < valores.size(); ++k) {
-        exato += valores[k];
-        if (k == 0 || valores[k].abs() > maiorValor) {
-            maior = k;
-            maiorValor = valores[k].abs();
-        }
-        r.push_back(valores[k].arredonda(casas));
-        soma += r.back();
+    for (const Exato &v : valores) {
+        exato += v;
+        Fixo piso = v.trunca(casas);
+        if (Exato(piso) > v)
+            piso -= um;
+        r.push_back(piso);
+        sobra.push_back(v - Exato(piso));
+        soma += piso;
     }
-    if (!r.empty())
-        r[maior] += exato.arredonda(casas) - soma;
+    Fixo falta = exato.arredonda(casas) - soma;
+    std::vector<size_t> ordem(valores.size());
+    for (size_t k = 0; k < ordem.size(); ++k)
+        ordem[k] = k;
+    std::stable_sort(ordem.begin(), ordem.end(), [&](size_t a, size_t b) { return sobra[a] > sobra[b]; });
+    for (size_t k = 0; k < ordem.size() && falta > Fixo(); ++k) {
+        r[ordem[k]] += um;
+        falta -= um;
+    }
     return r;
 }
 

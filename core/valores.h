@@ -39,9 +39,10 @@ Fixo JuroDiario(const Exato &valor, Fixo jrMes, int casas = 2);
 Fixo DescontoMeta(Fixo valor, Fixo desc);
 
 // The values rounded to `casas` decimals (two: cents) so that they add up to their exact sum
-// rounded once: each is rounded half away from zero and the remainder goes to the value
-// largest in size (the first of equals).  The lines of a document printed this way add up to
-// the document's own total.
+// rounded once (half away from zero), each within one cent of its exact value: every value is
+// taken down to the cent below, and the cents still missing go one each to the values with
+// the largest fractions (the first of equals first).  The lines of a document printed this
+// way add up to the document's own total.
 std::vector<Fixo> RateiaCentavos(const std::vector<Exato> &valores, int casas = 2);
 
 } // namespace vx::valores

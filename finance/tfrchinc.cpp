@@ -379,7 +379,10 @@ TFRChRepInc::TFRChRepInc(QWidget *pai) : FormChequeChave(pai), ui(new Ui::TFRChR
     defineBotaoAbandonar(BtnAbandonar);
     configuraChave(false, BtnAbandonar, BtnNovo);
     connect(BtnAbandonar, &QPushButton::clicked, this, &QDialog::reject);
-    regraEntrada(PnlRep, [this] { return PnlRepEnter(); });
+    // The party of the repass (supplier or other) belongs to the repass: moving between its
+    // panels and the date or the note is no new entry, and does not read the stored repass
+    // over what the user changed.
+    regraEntrada({PnlRep, PnlFornec, PnlOutros}, [this] { return PnlRepEnter(); });
     regraSaida(MEdDtRep, [this] { return !DataFutura(MEdDtRep->text(), true); });
     isentaSaida(ChBoxFPJ);
     isentaSaida(RBtnFornec);

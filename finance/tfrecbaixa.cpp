@@ -254,6 +254,9 @@ void TFRecBaixa::MEdDtPgtoExit()
     EdAtraso->setText(QString::number(c.atraso));
     poeValor(EdJrPgto, c.juro);
     poeValor(EdVrPgto, c.vrPgto);
+    // The amount proposed is the user's to accept: "Gravar" is where Enter takes him next.
+    if (PnBaixa->isEnabled())
+        BtnGravar->setEnabled(true);
 }
 
 void TFRecBaixa::EdVrPgtoExit()

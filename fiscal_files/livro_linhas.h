@@ -87,11 +87,12 @@ ValoresExatosLv ValoresItem(const DocLv &d, const ItemLv &i, const QString &regi
 // The values of a received document entered without items, in cents.
 ValoresLv ValoresDocumento(const DocLv &d, const QString &regime);
 // The values of every item of a document, each rounded once to cents so that the items add
-// up to the document's own sum rounded to cents: the remainder of the rounding goes to the
-// item whose value is the largest.  Every printed line and total of the books is a sum of these.
+// up to the document's own sum rounded to cents, each within one cent of its exact value (the
+// cents of the rounding go to the items with the largest fractions).  Every printed line and
+// total of the books is a sum of these.
 std::vector<ValoresLv> ValoresDosItens(const DocLv &d, const QString &regime);
-// Rounds each value to cents (half away from zero) so that they add up to their exact sum
-// rounded to cents; the remainder goes to the largest value (the first of equals).
+// Rounds each value to cents so that they add up to their exact sum rounded to cents, each
+// within one cent of its exact value (valores::RateiaCentavos: largest remainder).
 void RateiaCentavos(std::vector<Fixo> &valores);
 // The CFOP an item is booked under: its own, or its document's when empty.  Empty when both
 // are empty or only the mask.

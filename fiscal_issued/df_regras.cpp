@@ -101,7 +101,7 @@ ValoresLinha CalculaLinha(const Linha &l, int dec)
     v.totalBruto = (l.quant * l.vrBruto).arredonda(dec);
     v.nVrIcms = ValorPerc(l.nAliq, l.nBase).arredonda(dec);
     if (!l.aAgre.ehZero() && !l.aBase.ehZero() && !l.aAliq.ehZero())
-        v.aVrIcms = ValorPerc(l.aAliq, l.aBase).arredonda(dec) - v.nVrIcms;
+        v.aVrIcms = (ValorPerc(l.aAliq, l.aBase) - Exato(v.nVrIcms)).arredonda(dec);   // rounded once
     v.iVrIcms = ValorPerc(l.iAliq, l.iBase).arredonda(dec);
     v.iVrIpi = ValorPerc(l.iIpi, l.baseIpi).arredonda(dec);
     v.oVrIpi = ValorPerc(l.oIpi, l.baseIpi).arredonda(dec);
@@ -498,8 +498,8 @@ std::optional<std::vector<Parcela>> CalculaParcelas(const QString &numero, Fixo 
         r.push_back({numero.trimmed() + QLatin1Char('/') + QString::number(i), data, parte, parte, juro});
         soma += parte;
     }
+    // Only the first one's VALOR carries the rest; its VRLIQ keeps the rounded share.
     r.front().valor += total.arredonda(2) - soma;
-    r.front().vrLiq = r.front().valor;
     return r;
 }
 

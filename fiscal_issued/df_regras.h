@@ -158,7 +158,7 @@ struct Parcela {
     QDate vencimento;
     Fixo valor, vrLiq, vrJuro;
 };
-// total in n equal instalments of 2 decimals, the first taking the rest in VALOR and VRLIQ;
+// total in n equal instalments of 2 decimals, the first taking the rest in VALOR (its VRLIQ keeps the share);
 // due dates by calendar days from the issue; nullopt when n < 1.
 std::optional<std::vector<Parcela>> CalculaParcelas(const QString &numero, Fixo total, int n, const QDate &emissao,
                                                     int prazo1, int prazoRest, Fixo jrMes);

@@ -7,10 +7,12 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QRegularExpression>
 
+#include <functional>
 #include <limits>
 
 namespace vx {
@@ -129,10 +131,39 @@ QString nomeCampo(const QWidget *campo)
                 return nomeCampo(l->text());
             }
     }
+    // A label named after the field, with or without the field's kind ("LblREdComiss",
+    // "LblComiss").
+    QString semTipo = campo->objectName();
+    static const QRegularExpression tipo(QStringLiteral("^(DBLkupCBox|CBox|ChBox|RBtn|REd|IEd|MEd|Ed)(?=[A-Z0-9_])"));
+    semTipo.remove(tipo);
     if (const QWidget *janela = campo->window())
-        if (const QLabel *l = janela->findChild<QLabel *>(QStringLiteral("Lbl") + campo->objectName()))
-            return nomeCampo(l->text());
-    return campo->objectName();
+        for (const QString &n : {campo->objectName(), semTipo})
+            if (const QLabel *l = janela->findChild<QLabel *>(QStringLiteral("Lbl") + n))
+                if (!nomeCampo(l->text()).isEmpty())
+                    return nomeCampo(l->text());
+    // The label just before the field in its row.
+    if (const QWidget *pai = campo->parentWidget())
+        if (const QLayout *layout = pai->layout()) {
+            const QLabel *anterior = nullptr;
+            std::function<const QLabel *(const QLayout *)> procura = [&](const QLayout *lay) -> const QLabel * {
+                for (int i = 0; i < lay->count(); ++i) {
+                    QLayoutItem *it = lay->itemAt(i);
+                    if (QLayout *sub = it->layout()) {
+                        if (const QLabel *l = procura(sub))
+                            return l;
+                    } else if (QWidget *w = it->widget()) {
+                        if (w == campo)
+                            return anterior ? anterior : nullptr;
+                        if (auto *l = qobject_cast<QLabel *>(w); l && !nomeCampo(l->text()).isEmpty())
+                            anterior = l;
+                    }
+                }
+                return nullptr;
+            };
+            if (const QLabel *l = procura(layout))
+                return nomeCampo(l->text());
+        }
+    return semTipo;
 }
 
 QString msgForaDaFaixa(const QWidget *campo)

@@ -72,7 +72,9 @@ bool vazioRecusado(const QLineEdit *campo);
 // or unreadable text is left to the field's other checks.
 bool cabeNaColuna(const QString &texto, FaixaColuna faixa = FaixaColuna::Numeric18);
 // The field's name for messages: the text of the label whose buddy it is, without "&" and
-// a final ":"; else the object name.
+// a final ":"; else of the label named after it ("Lbl" and its name, with or without its
+// kind: "LblREdComiss", "LblComiss"); else of the label before it in its row; else its name
+// without its kind.  Never the widget's own name ("REdQuant").
 QString nomeCampo(const QWidget *campo);
 // The message for a number that does not fit the field's column.
 QString msgForaDaFaixa(const QWidget *campo);

@@ -20,6 +20,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QShortcutEvent>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -106,6 +107,82 @@ protected:
     }
 };
 
+// A push or tool button (a check box or radio button is a field, not a button).
+bool botaoDeAcao(QObject *o)
+{
+    return qobject_cast<QAbstractButton *>(o) && !qobject_cast<QCheckBox *>(o) && !qobject_cast<QRadioButton *>(o);
+}
+
+// Every press of a button of a form, however it comes (a click, the accelerator, Enter on
+// the button, an F-key of the form), first lets the form complete the field the focus is in
+// (FormBase::antesDoBotao); a press the field's rules refuse never reaches the button.
+class PressaoBotao : public QObject {
+public:
+    static void instala()
+    {
+        static PressaoBotao *p = [] {
+            auto *novo = new PressaoBotao(qApp);
+            qApp->installEventFilter(novo);
+            return novo;
+        }();
+        (void)p;
+    }
+
+protected:
+    explicit PressaoBotao(QObject *pai) : QObject(pai) {}
+    static FormBase *formDe(QWidget *w) { return w ? qobject_cast<FormBase *>(w->window()) : nullptr; }
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
+            auto *m = static_cast<QMouseEvent *>(e);
+            if (m->button() != Qt::LeftButton || !botaoDeAcao(o))
+                break;
+            auto *b = static_cast<QAbstractButton *>(o);
+            FormBase *f = formDe(b);
+            if (f && b->isEnabled() && b->rect().contains(m->position().toPoint()) && !f->antesDoBotao(b, true))
+                return true;
+            break;
+        }
+        case QEvent::Shortcut: {
+            if (!botaoDeAcao(o) || static_cast<QShortcutEvent *>(e)->isAmbiguous())
+                break;
+            auto *b = static_cast<QAbstractButton *>(o);
+            FormBase *f = formDe(b);
+            if (f && b->isEnabled() && !f->antesDoBotao(b, false))
+                return true;
+            break;
+        }
+        case QEvent::KeyPress: {
+            auto *k = static_cast<QKeyEvent *>(e);
+            const bool semModificador = (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+            if (botaoDeAcao(o) && semModificador && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+                // Enter on a focused button presses it, on every form (whatever the button's
+                // default settings or the form's own key handling).
+                auto *b = static_cast<QAbstractButton *>(o);
+                FormBase *f = formDe(b);
+                if (!f || !b->hasFocus())
+                    break;
+                if (!k->isAutoRepeat() && b->isEnabled() && f->antesDoBotao(b, false))
+                    b->click();
+                return true;
+            }
+            if (k->key() >= Qt::Key_F1 && k->key() <= Qt::Key_F35) {
+                // An F-key that reached the form itself is the form's command.
+                auto *f = qobject_cast<FormBase *>(o);
+                if (f && !f->concluiCampo())
+                    return true;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        return QObject::eventFilter(o, e);
+    }
+};
+
 // The buttons a radio button is exclusive with: those of its button group, or the
 // auto-exclusive buttons beside it.
 QList<QAbstractButton *> grupoDoRadio(QRadioButton *rb)
@@ -147,17 +224,19 @@ void paradaNoMarcado(QRadioButton *rb)
 // selects that text once the click is over, so that what the user types replaces it (the
 // press itself puts the cursor where it landed, at the end of a text that was not there).
 // A drag across the text is the user's own selection and stays.
+// The text is compared when the click is over with the one the edit held when the focus came
+// to it, so a load made by the form's own focus handlers counts too.
 class SelecionaAoSoltar : public QObject {
 public:
-    explicit SelecionaAoSoltar(QLineEdit *campo) : QObject(campo), campo_(campo)
+    SelecionaAoSoltar(QLineEdit *campo, const QString &antes) : QObject(campo), campo_(campo), antes_(antes)
     {
         setObjectName(QStringLiteral("vx_selecionaAoSoltar"));
         campo->installEventFilter(this);
     }
-    static void pede(QLineEdit *campo)
+    static void pede(QLineEdit *campo, const QString &antes)
     {
         if (!campo->findChild<SelecionaAoSoltar *>(QStringLiteral("vx_selecionaAoSoltar"), Qt::FindDirectChildrenOnly))
-            new SelecionaAoSoltar(campo);
+            new SelecionaAoSoltar(campo, antes);
     }
 
 protected:
@@ -167,7 +246,7 @@ protected:
             return false;
         if (evento->type() == QEvent::MouseButtonRelease
             && static_cast<QMouseEvent *>(evento)->button() == Qt::LeftButton) {
-            if (!campo_->hasSelectedText() && !soMascara(campo_))
+            if (campo_->text() != antes_ && !campo_->hasSelectedText() && !soMascara(campo_))
                 campo_->selectAll();
             deleteLater();
             campo_->removeEventFilter(this);
@@ -180,6 +259,7 @@ protected:
 
 private:
     QLineEdit *campo_;
+    QString antes_;
 };
 
 // Keeps a counter raised while a rule runs, also when the rule throws.
@@ -199,6 +279,7 @@ private:
 FormBase::FormBase(QWidget *pai, Qt::WindowFlags flags) : QDialog(pai, flags)
 {
     RazaoFoco::instancia();
+    PressaoBotao::instala();
     connect(qApp, &QApplication::focusChanged, this, &FormBase::trocaFoco);
 }
 
@@ -465,6 +546,8 @@ void FormBase::trocaFoco(QWidget *antigo, QWidget *novo)
     if (r && dentro(r->campo, novo))
         return;  // still inside the same field (the parts of a composite widget)
     const bool clique = RazaoFoco::instancia().ultima == Qt::MouseFocusReason;
+    // A button's accelerator goes to the button as a click does.
+    const bool aoBotao = clique || (RazaoFoco::instancia().ultima == Qt::ShortcutFocusReason && botaoDeAcao(novo));
     const QPointer<QWidget> clicado = novo;
     // The field the keyboard reached, as it stood before the field left loaded anything.
     const QPointer<QLineEdit> alcancado = clique ? nullptr : qobject_cast<QLineEdit *>(novo);
@@ -476,21 +559,26 @@ void FormBase::trocaFoco(QWidget *antigo, QWidget *novo)
     ajustaNumerico(antigo);
     // The check, then the action of the field left; the panel entered takes its step once
     // both accepted (also when the focus went to an exempt widget, which runs no rule).
+    recusaPara_ = nullptr;
     if (!isento(novo)) {
-        if (!confereFaixa(antigo))
+        if (!confereFaixa(antigo)) {
+            recusaPara_ = clicado;
             return;
+        }
         if (r) {
             // Copies: a rule may change the list of rules.
             const QPointer<QWidget> campo = r->campo;
             const std::function<bool()> acao = r->acao;
-            if (!executa(campo, r->conferencia, false) || !executa(campo, acao, true))
+            if (!executa(campo, r->conferencia, false) || !executa(campo, acao, true)) {
+                recusaPara_ = clicado;
                 return;
+            }
         }
     }
     // An action that accepted and moved the focus on (where Enter goes next) does not undo a
     // click: the user is where he clicked, and types there.
     QWidget *agora = focusWidget();
-    if (clique && clicado && agora && agora != clicado.data() && !dentro(clicado, agora) && !fechando_ && isVisible()
+    if (aoBotao && clicado && agora && agora != clicado.data() && !dentro(clicado, agora) && !fechando_ && isVisible()
         && clicado->window() == this && clicado->isVisible() && clicado->isEnabled()) {
         Contador c(emRegra_);
         clicado->setFocus(Qt::MouseFocusReason);
@@ -502,9 +590,8 @@ void FormBase::trocaFoco(QWidget *antigo, QWidget *novo)
     if (alcancado && focusWidget() == alcancado.data() && !alcancado->isReadOnly() && !alcancado->text().isEmpty()
         && (selecionado || alcancado->text() != textoAlcancado) && alcancado->selectedText() != alcancado->text())
         alcancado->selectAll();
-    if (clicadoEd && focusWidget() == clicadoEd.data() && !clicadoEd->isReadOnly() && clicadoEd->text() != textoClicado
-        && !soMascara(clicadoEd) && !fechando_ && isVisible())
-        SelecionaAoSoltar::pede(clicadoEd);
+    if (clicadoEd && focusWidget() == clicadoEd.data() && !clicadoEd->isReadOnly() && !fechando_ && isVisible())
+        SelecionaAoSoltar::pede(clicadoEd, textoClicado);
 }
 
 void FormBase::entra(QWidget *antigo, QWidget *novo)
@@ -522,6 +609,8 @@ void FormBase::entra(QWidget *antigo, QWidget *novo)
             Contador c(emRegra_);
             aceito = e.passo();
         }
+        if (!aceito)
+            recusaPara_ = novo;
         if (!aceito && !fechando_ && isVisible()) {
             QWidget *depois = focusWidget();
             if (depois && e.contem(depois) && antigo && antigo->window() == this && antigo->isEnabled()) {
@@ -577,6 +666,53 @@ bool FormBase::confereRegra(QWidget *campo)
         if (r.campo == campo)
             return executa(campo, r.conferencia, false);
     return true;
+}
+
+bool FormBase::concluiCampo()
+{
+    if (emRegra_ > 0 || fechando_ || !isVisible())
+        return true;
+    QWidget *foco = focusWidget();
+    if (!foco || foco->window() != this)
+        return true;
+    ajustaNumerico(foco);
+    if (!confereFaixa(foco))
+        return false;
+    Regra *r = regraDe(foco);
+    if (!r)
+        return true;
+    // Copies: a rule may change the list of rules.
+    const QPointer<QWidget> campo = r->campo;
+    const std::function<bool()> conferencia = r->conferencia;
+    const std::function<bool()> acao = r->acao;
+    return executa(campo, conferencia, false) && executa(campo, acao, true);
+}
+
+bool FormBase::antesDoBotao(QAbstractButton *botao, bool porClique)
+{
+    if (emRegra_ > 0 || fechando_ || !isVisible() || !botao)
+        return true;
+    // A click moved the focus to the button before the press reached it: the field's exit
+    // ran then, and a refusal sent the focus back.
+    const QPointer<QWidget> recusa = recusaPara_;
+    recusaPara_ = nullptr;
+    const bool tomaFoco = (botao->focusPolicy() & Qt::ClickFocus) && botao->isVisible();
+    if (porClique && tomaFoco)
+        return recusa != botao;
+    QWidget *foco = focusWidget();
+    if (!foco || foco == botao || foco->window() != this)
+        return true;
+    if (tomaFoco) {
+        // The accelerator (or the program) goes to the button as a click does.
+        botao->setFocus(Qt::ShortcutFocusReason);
+        const bool recusado = recusaPara_ == botao;
+        recusaPara_ = nullptr;
+        return !recusado && !fechando_ && isVisible();
+    }
+    // A button that takes no focus: the field is completed where it stands.
+    if (isento(botao))
+        return true;
+    return concluiCampo();
 }
 
 void FormBase::semSaidas(const std::function<void()> &trabalho)

@@ -18,8 +18,9 @@
 // and is shown with vx::ExecutaModal (core/ui/modal.h).
 //
 // Keyboard: Enter moves the focus to the next control as Tab does; on a button it presses
-// the button; on an item grid it moves on too (the editor of a grid cell and a memo keep
-// their own meaning: Enter ends the cell, makes a new line).  Tab leaves a memo instead of
+// the button (every push button of a form, whatever its default settings); on an item grid
+// it moves on too (the editor of a grid cell and a memo keep their own meaning: Enter ends
+// the cell, makes a new line).  Tab leaves a memo instead of
 // typing a tab, and leaves a read-only grid instead of walking its cells.  Esc clicks the
 // abandon button (or rejects the form after fechaComEsc()); without either it does nothing.
 //
@@ -63,6 +64,13 @@
 // (core/ui/campos.h); a number that does not fit the field's column is refused there with
 // a message (defineFaixa).  A rule that stops on an overflow (ErroEstouro, core/db/fixo.h)
 // is refused with the overflow's message.
+//
+// A button's work sees what the screen shows, however it is pressed: a click, its
+// accelerator (Alt+letter), Enter or Space on it, or an F-key of the form.  Before the work
+// the field the focus is in is left as a click on the button leaves it (its check, then its
+// action: the price typed has its net price), and when that refuses the press does nothing
+// more.  An accelerator moves the focus to its button as the click does; a button that takes
+// no focus and an F-key complete the field where it stands (concluiCampo).
 //
 // Register forms: the save button starts disabled and the first change of an edit,
 // combo, check box, radio, spin or memo of the form enables it (changes made by the
@@ -121,6 +129,11 @@ public:
     // can see and change (visible and enabled), in the order they were defined, up to the
     // first refusal.  No action runs.
     bool confereRegras();
+    // Completes the field that has the focus as leaving it would (its number adjusted and
+    // kept in its column's range, its check, then its action), the focus staying there.
+    // False when one of them refused.  Every press of a button runs it first by itself
+    // (below); a form calls it where a key of its own does a button's work.
+    bool concluiCampo();
     // Runs a button's work with the focus it moves being no exit: a save or print that puts
     // the focus on a field to fix, or back on the first field after storing, sets off no
     // rule of the field the focus leaves.
@@ -130,6 +143,12 @@ public:
     // The last move of the focus was a click (a panel entered by a click leaves the focus
     // in the field clicked).
     static bool focoPorClique();
+    // What runs before a button's work, however it is pressed (a click, its accelerator,
+    // Enter or Space on it, an F-key of the form): the field the focus is in is left for the
+    // button as a click leaves it (check, then action; none toward the abandon button or an
+    // exempt widget).  When that refuses, the press does nothing.  Called by the
+    // application-wide filter of this file; true when the press may go on.
+    bool antesDoBotao(QAbstractButton *botao, bool porClique);
 
     // --- Register forms
     void defineBotaoGravar(QAbstractButton *botao);
@@ -166,6 +185,7 @@ private:
     bool executa(QWidget *campo, const std::function<bool()> &regra, bool acao);
     void entra(QWidget *antigo, QWidget *novo);
     bool confereFaixa(QWidget *campo);
+    bool concluiRegra(QWidget *foco);
     void ajustaNumerico(QWidget *w);
     void ligaMudancas(QWidget *w);
     bool mudancaIgnorada(QWidget *w) const;
@@ -185,6 +205,9 @@ private:
     QPointer<QAbstractButton> botaoAbandonar_;
     QPointer<QAbstractButton> botaoEsc_;
     QPointer<QAbstractButton> botaoGravar_;
+    // The control an exit was refused toward (the focus went back): a press of that button
+    // that moved the focus does nothing more.
+    QPointer<QWidget> recusaPara_;
     int emRegra_ = 0;
     bool fechando_ = false;
     bool fechaComEsc_ = false;

@@ -46,8 +46,17 @@ TEST(DFCalculos, ImpostosDaLinha)
     cem.iAliq = F("100");
     cem.baseIpi = F("80");
     cem.nIpi = F("100");
+    // Aggregated base 10,10 at 15 % (1,515) less the normal 2,00: -0,485, rounded once -0,49.
+    Linha empate;
+    empate.nBase = F("10");
+    empate.nAliq = F("20");
+    empate.aAgreBase = F("10");
+    empate.aAgre = F("1");
+    empate.aBase = F("10,10");
+    empate.aAliq = F("15");
     const Caso casos[] = {
         {"17 % de 1000,00", normal, "170,00", "0,00", "0,00", "0,00"},
+        {"agregado negativo num empate: arredondado uma vez", empate, "2,00", "-0,49", "0,00", "0,00"},
         {"agregado: fator 30 e 17 % sobre 1000,00", agregado, "170,00", "51,00", "0,00", "0,00"},
         {"fator 0: sem ICMS agregado", semFator, "170,00", "0,00", "0,00", "0,00"},
         {"alíquota 100 dá a base", cem, "456,78", "0,00", "200,00", "80,00"},
@@ -177,13 +186,13 @@ TEST(DFCalculos, Parcelas)
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ((*p)[i].codigo, codigos[i]);
         EXPECT_EQ(T((*p)[i].valor), valores[i]);
-        EXPECT_EQ(T((*p)[i].vrLiq), valores[i]);
+        EXPECT_EQ(T((*p)[i].vrLiq), "33,33") << "the rest goes to VALOR only";
         EXPECT_EQ((*p)[i].vencimento, vencs[i]);
         soma += (*p)[i].valor;
         somaLiq += (*p)[i].vrLiq;
     }
     EXPECT_EQ(T(soma), "100,00");
-    EXPECT_EQ(T(somaLiq), "100,00");
+    EXPECT_EQ(T(somaLiq), "99,99");
     // Daily interest: 3 % a month of 300,00 is 9,00, a thirtieth a day.
     EXPECT_EQ(T(CalculaParcelas("1", F("300"), 1, QDate(2024, 3, 1), 0, 0, F("3"))->front().vrJuro), "0,30");
     EXPECT_FALSE(CalculaParcelas("1", F("100"), 0, QDate(2024, 3, 1), 30, 30, Fixo()));

@@ -26,7 +26,7 @@ TEST_F(DFConf, UmaLinhaPorProdutoCorTipoETresDuplicatas)
                      "order by CodProd"),
               (QStringList{"P1|3,00|20,00|60,00|17,00|000|01|6403", "P2|1,00|40,00|40,00|17,00|000|01|6403"}));
     EXPECT_EQ(coluna("select Codigo, Valor, VrLiq, DtVenc, Tipo, DtCad from Rec where CodVinc = '000001' order by Codigo"),
-              (QStringList{"000001/1|33,34|33,34|2024-03-31|Duplicata|2024-05-17",
+              (QStringList{"000001/1|33,34|33,33|2024-03-31|Duplicata|2024-05-17",
                            "000001/2|33,33|33,33|2024-04-30|Duplicata|2024-05-17",
                            "000001/3|33,33|33,33|2024-05-30|Duplicata|2024-05-17"}));
     EXPECT_EQ(coluna("select Valor, NBaseICMS, NVrICMS, CondCliente, Util, Operacao, Modelo, CFOP1, ClSimples, PesoBruto "

@@ -1,0 +1,240 @@
+// A button's work sees what the screen shows, however the button is pressed: the field the
+// focus is in is completed first (its check, then its action), and a refusal stops the press.
+
+#include "core/db/fixo.h"
+#include "core/mensagens.h"
+#include "core/ui/formbase.h"
+#include "support/dialogos_teste.h"
+#include "support/gravador_mensagens.h"
+#include "support/qt_impressao.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace vx;
+using vx::teste::ativaJanela;
+using vx::teste::GravadorMensagens;
+
+namespace {
+
+// An item panel: a price whose check refuses "0,00" and whose action writes the net price
+// (10 % over it); "A&crescentar" stores what the panel shows; F5 does the same work; a tool
+// button that takes no focus too; "&Novo" starts again without looking at the price.
+class FormItem : public FormBase {
+public:
+    FormItem()
+    {
+        auto *layout = new QVBoxLayout(this);
+        EdCodigo = novo<QLineEdit>("EdCodigo");
+        REdPreco = novo<QLineEdit>("REdPreco");
+        REdLiq = novo<QLineEdit>("REdLiq");
+        REdLiq->setReadOnly(true);
+        EdObs = novo<QLineEdit>("EdObs");
+        BtnAcresc = novo<QPushButton>("BtnAcresc");
+        BtnAcresc->setText(QStringLiteral("A&crescentar"));
+        BtnSoma = novo<QToolButton>("BtnSoma");
+        BtnSoma->setText(QStringLiteral("&Somar"));
+        BtnSoma->setFocusPolicy(Qt::NoFocus);
+        BtnNovo = novo<QPushButton>("BtnNovo");
+        BtnNovo->setText(QStringLiteral("&Novo"));
+        BtnAbandonar = novo<QPushButton>("BtnAbandonar");
+        BtnAbandonar->setText(QStringLiteral("A&bandonar"));
+        for (QWidget *w : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            layout->addWidget(w);
+        for (QPushButton *b : {BtnAcresc, BtnNovo, BtnAbandonar})
+            b->setAutoDefault(false);
+        configuraCampos();
+        defineBotaoAbandonar(BtnAbandonar);
+        isentaSaida(BtnNovo);
+        REdPreco->setText(QStringLiteral("10,00"));
+        REdLiq->setText(QStringLiteral("11,00"));
+        regraSaida(REdPreco, [this] {
+            ++conferencias;
+            if (REdPreco->text() == QLatin1String("0,00")) {
+                MsgErro(QStringLiteral("Tem que ser informado valor"));
+                return false;
+            }
+            return true;
+        });
+        acaoSaida(REdPreco, [this] {
+            ++acoes;
+            REdLiq->setText((Fixo::deTexto(REdPreco->text()) * Fixo::deTexto(QStringLiteral("1,1"))).arredonda(2).paraTexto(2));
+            return true;
+        });
+        auto guarda = [this] { guardados << REdPreco->text() + QLatin1Char('/') + REdLiq->text(); };
+        connect(BtnAcresc, &QPushButton::clicked, this, guarda);
+        connect(BtnSoma, &QToolButton::clicked, this, guarda);
+        connect(BtnNovo, &QPushButton::clicked, this, [this] { ++novos; });
+        connect(BtnAbandonar, &QPushButton::clicked, this, [this] { ++abandonos; });
+    }
+
+    template <class W>
+    W *novo(const char *nome)
+    {
+        auto *w = new W(this);
+        w->setObjectName(QString::fromLatin1(nome));
+        return w;
+    }
+
+    QLineEdit *EdCodigo, *REdPreco, *REdLiq, *EdObs;
+    QPushButton *BtnAcresc, *BtnNovo, *BtnAbandonar;
+    QToolButton *BtnSoma;
+    QStringList guardados;
+    int conferencias = 0, acoes = 0, novos = 0, abandonos = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override
+    {
+        if (e->key() == Qt::Key_F5) {
+            guardados << REdPreco->text() + QLatin1Char('/') + REdLiq->text();
+            return;
+        }
+        FormBase::keyPressEvent(e);
+    }
+};
+
+// The ways a user presses "A&crescentar" (or the form's F5, or the tool button) straight
+// after typing in the price.
+enum class Modo { Clique, Acelerador, TeclaF, BotaoSemFoco };
+
+struct ModoPressao {
+    const char *nome;
+    Modo modo;
+};
+
+const ModoPressao modos[] = {
+    {"mouse click", Modo::Clique},
+    {"Alt+C", Modo::Acelerador},
+    {"F5 of the form", Modo::TeclaF},
+    {"a button that takes no focus", Modo::BotaoSemFoco},
+};
+
+void digita(QLineEdit *ed, const QString &texto)
+{
+    ed->setFocus(Qt::TabFocusReason);
+    ed->selectAll();
+    QTest::keyClick(ed, Qt::Key_Delete);
+    QTest::keyClicks(ed, texto);
+}
+
+// Presses the button the way given; the animation of an accelerator's click is waited for.
+void pressiona(FormItem &f, Modo modo)
+{
+    switch (modo) {
+    case Modo::Clique:
+        QTest::mouseClick(f.BtnAcresc, Qt::LeftButton);
+        break;
+    case Modo::Acelerador:
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
+        QTest::qWait(200);
+        break;
+    case Modo::TeclaF:
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+        break;
+    case Modo::BotaoSemFoco:
+        QTest::mouseClick(f.BtnSoma, Qt::LeftButton);
+        break;
+    }
+}
+
+class UiBotoes : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        form.show();
+        ASSERT_TRUE(ativaJanela(&form));
+    }
+    GravadorMensagens msgs;
+    FormItem form;
+};
+
+TEST_F(UiBotoes, ABotaoApertadoDeQualquerModoGuardaOQueATelaMostra)
+{
+    for (const ModoPressao &m : modos) {
+        SCOPED_TRACE(m.nome);
+        form.guardados.clear();
+        form.acoes = 0;
+        digita(form.REdPreco, QStringLiteral("12"));
+        pressiona(form, m.modo);
+        ASSERT_EQ(form.guardados.size(), 1) << msgs.textos().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(form.guardados.first(), QStringLiteral("12,00/13,20"));
+        EXPECT_EQ(form.REdLiq->text(), QStringLiteral("13,20"));
+        EXPECT_EQ(form.acoes, 1) << "the action once, for one press";
+    }
+    // Enter on the button (reached by Tab from the price) presses it once, with the price done.
+    form.guardados.clear();
+    digita(form.REdPreco, QStringLiteral("7"));
+    form.BtnAcresc->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(form.BtnAcresc, Qt::Key_Return);
+    EXPECT_EQ(form.guardados, QStringList{QStringLiteral("7,00/7,70")});
+    EXPECT_TRUE(msgs.textos().isEmpty()) << msgs.textos().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(UiBotoes, RecusaDoCampoDetemOBotaoDeQualquerModo)
+{
+    for (const ModoPressao &m : modos) {
+        SCOPED_TRACE(m.nome);
+        form.guardados.clear();
+        msgs.limpa();
+        digita(form.REdPreco, QStringLiteral("0"));
+        pressiona(form, m.modo);
+        EXPECT_TRUE(form.guardados.isEmpty()) << form.guardados.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("Tem que ser informado valor")});
+        EXPECT_EQ(QApplication::focusWidget(), form.REdPreco);
+        EXPECT_EQ(form.REdLiq->text(), QStringLiteral("11,00"));
+    }
+}
+
+TEST_F(UiBotoes, AbandonarEBotaoIsentoNaoConferemOCampo)
+{
+    // "Novo" (exempt) by its accelerator and by a click: no check, no action, the work done.
+    struct {
+        const char *nome;
+        std::function<void()> aperta;
+    } const casos[] = {
+        {"Alt+N", [this] {
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);
+             QTest::qWait(200);
+         }},
+        {"click", [this] { QTest::mouseClick(form.BtnNovo, Qt::LeftButton); }},
+    };
+    int esperados = 0;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        digita(form.REdPreco, QStringLiteral("0"));
+        const int antes = form.conferencias;
+        c.aperta();
+        EXPECT_EQ(form.novos, ++esperados);
+        EXPECT_EQ(form.conferencias, antes);
+        EXPECT_TRUE(msgs.textos().isEmpty()) << msgs.textos().join(QLatin1Char('|')).toStdString();
+    }
+    digita(form.REdPreco, QStringLiteral("0"));
+    const int antes = form.conferencias;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_B, Qt::AltModifier);
+    QTest::qWait(200);
+    EXPECT_EQ(form.abandonos, 1);
+    EXPECT_EQ(form.conferencias, antes);
+}
+
+TEST_F(UiBotoes, ConcluiCampoSemSairDele)
+{
+    digita(form.REdPreco, QStringLiteral("20"));
+    EXPECT_TRUE(form.concluiCampo());
+    EXPECT_EQ(form.REdPreco->text(), QStringLiteral("20,00"));
+    EXPECT_EQ(form.REdLiq->text(), QStringLiteral("22,00"));
+    EXPECT_EQ(QApplication::focusWidget(), form.REdPreco);
+    digita(form.REdPreco, QStringLiteral("0"));
+    EXPECT_FALSE(form.concluiCampo());
+    EXPECT_EQ(form.REdLiq->text(), QStringLiteral("22,00"));
+}
+
+} // namespace
