@@ -389,8 +389,8 @@ void RelConf::criaTotais()
     double y = 3;
     rotuloBanda(s, EstiloLista, QStringLiteral("QRLblTotalGeral"), 0, y, 70, QStringLiteral("Total Geral"));
     if (!l2)
-        s->criaExpressao(QStringLiteral("QRExprTtlQt"), QRectF(l5 ? 364 : 264, y, l5 ? 60 : 55, EstiloLista.altura), [this] { return totalQt_; })
-            ->defineAlinhamento(Alinhamento::Direita);
+        expressaoBanda(s, EstiloLista, QStringLiteral("QRExprTtlQt"), l5 ? 364 : 264, y, l5 ? 60 : 55,
+                       [this] { return totalQt_; }, Alinhamento::Direita);
     if (!l5)
         campoBanda(s, EstiloLista, QStringLiteral("QRDBTxtTtlPesoReal"), l2 ? 488 : 321, y, l2 ? 55 : 60, conf, QStringLiteral("PESOREAL"),
               QString(), Alinhamento::Direita);

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QStringList>
 #include <QScreen>
 
 #include <algorithm>
@@ -32,6 +33,29 @@ QString textoBotao(BotaoMsg botao)
     case BotaoMsg::Cancelar: return QStringLiteral("Cancelar");
     }
     return QString();
+}
+
+CorpoMensagem corpoMensagem(const QString &texto)
+{
+    // Messages use single carriage returns as line breaks.
+    QString corpo = texto;
+    corpo.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QStringList linhas = corpo.split(QLatin1Char('\n'));
+    const QString recuo = QStringLiteral("    ");
+    bool temComando = false;
+    for (const QString &l : linhas)
+        if (l.startsWith(recuo) && !l.trimmed().isEmpty())
+            temComando = true;
+    if (!temComando)
+        return {corpo, false};
+    QStringList html;
+    for (const QString &l : linhas) {
+        if (l.startsWith(recuo) && !l.trimmed().isEmpty())
+            html << QStringLiteral("<span style=\"white-space:pre\">") + l.toHtmlEscaped() + QStringLiteral("</span>");
+        else
+            html << l.toHtmlEscaped();
+    }
+    return {html.join(QStringLiteral("<br>")), true};
 }
 
 namespace {
@@ -105,10 +129,9 @@ public:
         if (titulo.isEmpty())
             titulo = QApplication::applicationDisplayName();
         caixa.setWindowTitle(titulo);
-        // Messages use single carriage returns as line breaks.
-        QString corpo = texto;
-        corpo.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        caixa.setText(corpo);
+        const CorpoMensagem corpo = corpoMensagem(texto);
+        caixa.setTextFormat(corpo.ricoTexto ? Qt::RichText : Qt::PlainText);
+        caixa.setText(corpo.texto);
         QList<QPair<QAbstractButton *, BotaoMsg>> mapa;
         const QList<BotaoMsg> lista = botoes.isEmpty() ? QList<BotaoMsg>{BotaoMsg::Ok} : botoes;
         for (BotaoMsg b : lista) {

@@ -26,6 +26,16 @@ QString tituloMsg(TipoMsg tipo);
 // Text of a button ("&Sim", "&Não", "OK", "Cancelar").
 QString textoBotao(BotaoMsg botao);
 
+// The body of a message as the box shows it.  Messages break lines with carriage returns;
+// a line indented by four spaces is a command or a path to copy, which the box never
+// breaks: a message holding one is given as rich text (`ricoTexto`), with that line kept
+// whole and every other character shown as typed.
+struct CorpoMensagem {
+    QString texto;
+    bool ricoTexto = false;
+};
+CorpoMensagem corpoMensagem(const QString &texto);
+
 class CanalMensagens {
 public:
     virtual ~CanalMensagens() = default;

@@ -189,6 +189,17 @@ void Conexao::criaBanco(const QString &caminho, const QString &usuario, const QS
                    });
 }
 
+void Conexao::ligaEscritaForcada(const QString &caminho, const QString &usuario, const QString &senha)
+{
+    peloDispatcher(caminho, usuario, senha, QStringLiteral("Não foi possível abrir o banco de dados %1.").arg(caminho),
+                   [&](ThrowStatusWrapper &st, IXpbBuilder *dpb, IProvider *prov, const QByteArray &nome) {
+                       dpb->insertInt(&st, isc_dpb_force_write, 1);
+                       IAttachment *a = prov->attachDatabase(&st, nome.constData(), dpb->getBufferLength(&st),
+                                                             dpb->getBuffer(&st));
+                       a->detach(&st);
+                   });
+}
+
 void Conexao::conecta(const QString &caminho, const QString &usuario, const QString &senha)
 {
     if (conectado())

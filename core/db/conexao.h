@@ -40,6 +40,9 @@ public:
     // synchronous writes (scratch and benchmark databases only: a crash may lose commits).
     static void criaBanco(const QString &caminho, const QString &usuario, const QString &senha,
                           bool escritaForcada = true);
+    // Turns synchronous writes on for good in a database made without them (one attachment
+    // of its owner, alone).  Throws ErroBanco.
+    static void ligaEscritaForcada(const QString &caminho, const QString &usuario, const QString &senha);
 
     // Opens the attachment.  Already connected: nothing happens (a logoff keeps it).
     // Throws ErroBanco (wrong path, missing file, server down, refused login); its

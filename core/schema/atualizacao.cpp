@@ -5,6 +5,8 @@
 #include "core/db/transacao.h"
 #include "core/schema/catalogo.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QHash>
 #include <QSet>
 
@@ -348,9 +350,10 @@ QString mensagemBancoAntigo(const QString &caminho)
     return QStringLiteral("O banco de dados %1 foi criado por uma versão anterior do sistema e precisa ser "
                           "atualizado antes de ser usado.\r\r"
                           "Feche o sistema, faça uma cópia de segurança do banco e execute o comando\r\r"
-                          "    vorelix-newdb --atualiza %1\r\r"
+                          "    %2 --atualiza %1\r\r"
                           "O sistema será encerrado.")
-        .arg(caminho);
+        .arg(caminho, QDir::toNativeSeparators(QDir(QCoreApplication::applicationDirPath())
+                                                   .filePath(QStringLiteral("vorelix-newdb"))));
 }
 
 } // namespace vx::schema

@@ -59,7 +59,7 @@ struct ResultadoAtualizacao {
 ResultadoAtualizacao atualizaBanco(vx::db::Conexao &con);
 
 // What the program says when the database it opened is of an earlier version: the command
-// that upgrades it.
+// that upgrades it, with the program's folder, on a line of its own that the box keeps whole.
 QString mensagemBancoAntigo(const QString &caminho);
 
 } // namespace vx::schema

@@ -5,6 +5,7 @@
 #include "core/schema/atualizacao.h"
 #include "core/schema/banco_novo.h"
 #include "core/schema/configuracao_empresa.h"
+#include "core/schema/configuracao_padrao.h"
 
 #include <QDateTime>
 
@@ -38,12 +39,15 @@ void atualiza(const QString &caminho, const QString &senha, QTextStream &out)
                          .arg(QStringLiteral("  ") + outras.join(QStringLiteral("\n  ")))};
     }
     const ResultadoAtualizacao r = atualizaBanco(con);
+    const QList<ConfiguracaoNoPadrao> noPadrao = configuracoesNoPadrao(con);
     con.desconecta();
     if (r.comandos.isEmpty())
         out << "O banco " << caminho << " já está atualizado (esquema versão " << r.versaoDepois << ").\n";
     else
         out << "Banco " << caminho << " atualizado da versão " << r.versaoAntes << " para a versão "
             << r.versaoDepois << " do esquema (" << r.comandos.size() << " comandos).\n";
+    for (const QString &linha : avisoConfiguracoesNoPadrao(noPadrao, caminho))
+        out << linha << "\n";
 }
 
 void cria(const QString &caminho, const QString &senha, const QString &arquivoConfig, QTextStream &out)
@@ -52,10 +56,23 @@ void cria(const QString &caminho, const QString &senha, const QString &arquivoCo
     if (!arquivoConfig.isEmpty())
         cfg = leArquivoConfiguracao(arquivoConfig);
     QStringList feito;
-    criaBancoNovo(caminho, senha, [&](db::Conexao &con) {
-        if (cfg)
-            feito = aplicaConfiguracao(con, *cfg);
-    });
+    // A line at each fifth of the work, so that the wait shows it moves.
+    int quinto = 0;
+    const auto progresso = [&](int pronto, int total) {
+        const int agora = pronto * 5 / total;
+        if (agora <= quinto)
+            return;
+        quinto = agora;
+        out << "  " << agora * 20 << "% (" << pronto << " de " << total << " etapas)\n";
+        out.flush();
+    };
+    criaBancoNovo(
+        caminho, senha,
+        [&](db::Conexao &con) {
+            if (cfg)
+                feito = aplicaConfiguracao(con, *cfg);
+        },
+        progresso);
     if (cfg)
         out << "Configurações de " << arquivoConfig << " gravadas no banco " << caminho << " (" << feito.size()
             << " diferentes do padrão).\n";

@@ -166,6 +166,28 @@ TEST_F(ListaConfTeste, LayoutsImprimemOQueAConfirmacaoTem)
     EXPECT_TRUE(problemas.isEmpty()) << problemas.join('\n').toStdString();
 }
 
+// The totals row prints as one line: the summed quantity in the font and on the line of
+// the amounts beside it, in every layout that shows it.
+TEST_F(ListaConfTeste, QuantidadeDoTotalGeralNaLinhaENaFonteDosValores)
+{
+    for (const char *tipo : {"", "003", "004", "005", "006"}) {
+        SCOPED_TRACE(tipo);
+        imprime(tipo);
+        ASSERT_EQ(documentos.size(), 1);
+        QList<rel::ItemPagina> qts, liqs;
+        for (const rel::Pagina &p : documentos.value(0).paginas) {
+            qts << p.itensDe(QStringLiteral("QRExprTtlQt"));
+            liqs << p.itensDe(QStringLiteral("QRDBTxtTtlVrLiq"));
+        }
+        ASSERT_EQ(qts.size(), 1);
+        ASSERT_EQ(liqs.size(), 1);
+        const rel::ItemPagina *qt = &qts.first(), *liq = &liqs.first();
+        EXPECT_EQ(qt->fonte, liq->fonte);
+        EXPECT_DOUBLE_EQ(qt->ret.top(), liq->ret.top());
+        EXPECT_DOUBLE_EQ(qt->ret.height(), liq->ret.height());
+    }
+}
+
 TEST_F(ListaConfTeste, SemGradeUnidadeECpfOuCnpj)
 {
     imprime("");

@@ -9,6 +9,7 @@
 #include "core/configbd/tfconfigbd.h"
 #include "core/db/campo.h"
 #include "core/db/dataset.h"
+#include "core/mensagens.h"
 #include "core/menus/menus_principais.h"
 #include "core/modulos/modulos.h"
 #include "core/noticias/trssreader.h"
@@ -200,7 +201,18 @@ TEST_F(Inicio, BancoDeVersaoAnteriorDizOComandoQueOAtualizaEEncerra)
     ASSERT_EQ(msgs.mensagens().size(), 1);
     EXPECT_EQ(msgs.mensagens().at(0).tipo, TipoMsg::Erro);
     EXPECT_EQ(msgs.unica(), schema::mensagemBancoAntigo(antigo));
-    EXPECT_TRUE(msgs.unica().contains(QStringLiteral("vorelix-newdb --atualiza ") + antigo));
+    // The whole command with the program's folder, on a line of its own that the box shows
+    // unbroken.
+    const QString comando = QStringLiteral("    ")
+                            + QDir::toNativeSeparators(QDir(QCoreApplication::applicationDirPath())
+                                                           .filePath(QStringLiteral("vorelix-newdb --atualiza ")))
+                            + antigo;
+    EXPECT_TRUE(msgs.unica().split(QLatin1Char('\r')).contains(comando)) << msgs.unica().toStdString();
+    const CorpoMensagem corpo = corpoMensagem(msgs.unica());
+    EXPECT_TRUE(corpo.ricoTexto);
+    EXPECT_TRUE(corpo.texto.contains(QStringLiteral("<span style=\"white-space:pre\">") + comando.toHtmlEscaped()
+                                     + QStringLiteral("</span>")))
+        << corpo.texto.toStdString();
     EXPECT_EQ(encerrou, 1);
     EXPECT_EQ(logins, 0);
     EXPECT_FALSE(FModule->IBDbMaster->conectado());
@@ -210,6 +222,16 @@ TEST_F(Inicio, BancoDeVersaoAnteriorDizOComandoQueOAtualizaEEncerra)
     QTextStream out(&saida);
     QTextStream err(&saida);
     ASSERT_EQ(schema::executaNewdb({QStringLiteral("--atualiza"), antigo}, out, err), 0) << saida.toStdString();
+    // The upgrade names the settings still at the plain defaults and the command that sets
+    // them, one line each.
+    const QStringList linhas = saida.split(QLatin1Char('\n'));
+    const QString config =
+        QDir::toNativeSeparators(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("vorelix-config")));
+    EXPECT_TRUE(linhas.contains(QStringLiteral("    UFIRUF = 0,0000 (6,0297)"))) << saida.toStdString();
+    EXPECT_TRUE(linhas.contains(QStringLiteral("    LOTE = Não (Sim)"))) << saida.toStdString();
+    EXPECT_TRUE(linhas.contains(QStringLiteral("    ") + config + QLatin1Char(' ') + antigo
+                                + QStringLiteral(" UFIRUF=6,0297 LOTE=Sim")))
+        << saida.toStdString();
     msgs.limpa();
     novaPrincipal();
     p->FormShow();

@@ -25,7 +25,9 @@ namespace {
 
 constexpr int ItensOrdem = 30;
 
-QString codigoItem(int entrada) { return QStringLiteral("P%1").arg(entrada, 2, 10, QLatin1Char('0')); }
+// The product code of the item entered k-th: neither the codes nor the names (below) sort
+// in entry order, so a file that orders its items by either is told apart.
+QString codigoItem(int entrada) { return QStringLiteral("P%1").arg(entrada * 7 % 31, 2, 10, QLatin1Char('0')); }
 
 class OrdemDosItens : public BancoRetornos {
 protected:

@@ -32,6 +32,10 @@ TEST(SisifCampos, FormasDosCampos)
         {"meio centavo afasta do zero", Dinheiro(FSi("0,005")), "0000000000001"},
         {"meio centavo negativo", Dinheiro(FSi("-0,015")), "000000000-002"},
         {"negativo abaixo de 1,00", Dinheiro(FSi("-0,01")), "000000000-001"},
+        // The sign is the rounded value's: less than half a cent below zero is zero.
+        {"negativo que arredonda a zero", Dinheiro(FSi("-0,004")), "0000000000000"},
+        {"meio centavo negativo afasta do zero", Dinheiro(FSi("-0,005")), "000000000-001"},
+        {"negativo que arredonda a zero em duas casas", Decimal(FSi("-0,0049"), 2, 13), "0000000000000"},
         {"negativo de 0,99", Dinheiro(FSi("-0,99")), "000000000-099"},
         {"negativo em cinco casas", Dinheiro(FSi("-0,5"), 5), "0-050"},
         {"negativo com seis casas", Decimal(FSi("-0,0001"), 6, 15), "0000000-0000100"},

@@ -195,6 +195,28 @@ TEST_F(Movimento, MinimoAvisadoNaIgualdadeEZeroGravadoComoQualquerOutro)
     EXPECT_EQ(linhas(QStringLiteral("select QT1, DTSAIDA, QTSAIDA from PAESTOQUE")), QStringList{"5|2024-05-18|0"});
 }
 
+// Without grid the whole stock goes out as it does slot by slot: an exit equal to the stock
+// leaves 0, a cent more is refused and writes nothing.
+TEST_F(Movimento, SaidaSemGradeDeTodoOEstoqueZeraEUmPoucoMaisRecusa)
+{
+    estoquePA(QStringLiteral("P1"), QStringLiteral("SAPATO SOCIAL"), QStringLiteral("007"), tipo, QStringLiteral("Não"),
+              {7.5}, 0, 0);
+    Saida s = saidaGrade(1, "0");
+    s.quant.comGrade = false;
+    s.quant.unica = fx("7,5");
+    EXPECT_EQ(mostrado(gravaSaida(Familia::PA, s)), Resultado::Feito) << msgs.textos().join('|').toStdString();
+    EXPECT_EQ(linhas(QStringLiteral("select QT1, QTSAIDA from PAESTOQUE")), QStringList{"0|7.5"});
+    EXPECT_EQ(linhas(QStringLiteral("select QT1 from PASAIDA")), QStringList{"7.5"});
+
+    const QStringList antes = tudo();
+    s.quant.unica = fx("0,01");
+    s.dia = QDate(2024, 5, 18);
+    msgs.limpa();
+    EXPECT_EQ(mostrado(gravaSaida(Familia::PA, s)), Resultado::Recusado);
+    EXPECT_EQ(msgs.mensagens().size(), 1);
+    EXPECT_EQ(tudo(), antes);
+}
+
 // Two stations issue the last unit of slot 3: each has read the stock showing 1 before the
 // other writes.  The second checks again under the stock row's lock and finds 0: exactly one
 // exit is written and the stock ends at 0.
