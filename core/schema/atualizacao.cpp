@@ -312,11 +312,12 @@ ResultadoAtualizacao atualizaBanco(db::Conexao &con)
         for (const Coluna &c : t.colunas)
             if (c.atribuidaPeloBanco && !m.gatilhos.contains(gatilhoDaColuna(t, c)))
                 conclusao << ddlGatilho(t, c);
-    for (const Tabela &t : tabelas())
+    for (const Tabela &t : tabelas()) {
         if (versaoDaLinha(t) && !m.gatilhos.contains(gatilhoVersaoLinha(t)))
             conclusao << ddlGatilhoVersaoLinha(t);
         if (!t.nomesDeTabela.isEmpty() && !m.gatilhos.contains(gatilhoDeNomes(t)))
             conclusao << ddlGatilhoNomes(t);
+    }
     for (const IndiceEsquema &i : indicesDoEsquema()) {
         const auto it = m.indices.find(i.nome);
         if (it != m.indices.end() && !indicesIdos.contains(i.nome)) {

@@ -738,11 +738,12 @@ QStringList ddl(int versao)
         for (const Coluna &c : t.colunas)
             if (c.atribuidaPeloBanco && c.versao <= versao)
                 r << ddlGatilho(t, c);
-    for (const Tabela &t : tabelas())
+    for (const Tabela &t : tabelas()) {
         if (const Coluna *v = versaoDaLinha(t); v && v->versao <= versao && t.versao <= versao)
             r << ddlGatilhoVersaoLinha(t);
         if (!t.nomesDeTabela.isEmpty() && t.versao <= versao)
             r << ddlGatilhoNomes(t);
+    }
     for (const IndiceEsquema &i : indicesDoEsquema(versao))
         r << i.sql();
     return r;

@@ -371,11 +371,12 @@ TEST(SchemaBanco, GeradoresGatilhosEIndicesSemChavesUnicas)
         for (const Coluna &c : t.colunas)
             if (c.atribuidaPeloBanco)
                 gatilhosEsperados << gatilhoDaColuna(t, c);
-    for (const Tabela &t : tabelas())
+    for (const Tabela &t : tabelas()) {
         if (versaoDaLinha(t))
             gatilhosEsperados << gatilhoVersaoLinha(t);
         if (!t.nomesDeTabela.isEmpty())
             gatilhosEsperados << gatilhoDeNomes(t);
+    }
     gatilhosEsperados.sort();
     EXPECT_EQ(gatilhos, gatilhosEsperados);
     EXPECT_GE(gatilhos.size(), 40);
