@@ -60,12 +60,13 @@ const TabelaEsperada tabelasEsperadas[] = {
     {"MDESTOQUE", "FModuleMD"}, {"MDENT", "FModuleMD"}, {"MDSAIDA", "FModuleMD"}, {"MDINVENT", "FModuleMD"},
 
     {"PRNPADF", ""},
+    {"DFNUMERACAO", ""},
 
     {"ESQUEMA", ""},
 };
 
 // The tables whose rows are deleted for good or never deleted: no FLAG, no stamp.
-const QSet<QString> semFlag = {"ACESSO", "CONTROLE", "EMPRESA", "ESQUEMA", "LISTAGEM", "MOVBCK",
+const QSet<QString> semFlag = {"ACESSO", "CONTROLE", "DFNUMERACAO", "EMPRESA", "ESQUEMA", "LISTAGEM", "MOVBCK",
                                "MUNIC", "PRNLPT", "PRNPADF", "SENHA"};
 
 } // namespace
@@ -80,7 +81,7 @@ TEST(SchemaCatalogo, TemExatamenteAsTabelasDoSistemaEmSeusModulos)
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(t->modulo, QString::fromLatin1(e.modulo));
     }
-    EXPECT_EQ(esperadas.size(), 102);
+    EXPECT_EQ(esperadas.size(), 103);
     QSet<QString> catalogo;
     for (const Tabela &t : tabelas())
         catalogo.insert(t.nome);
