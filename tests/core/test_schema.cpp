@@ -60,6 +60,7 @@ const TabelaEsperada tabelasEsperadas[] = {
     {"MDESTOQUE", "FModuleMD"}, {"MDENT", "FModuleMD"}, {"MDSAIDA", "FModuleMD"}, {"MDINVENT", "FModuleMD"},
 
     {"PRNPADF", ""},
+    {"DFNUMERACAO", ""},
 
     {"ESQUEMA", ""},
 
@@ -67,7 +68,7 @@ const TabelaEsperada tabelasEsperadas[] = {
 };
 
 // The tables whose rows are deleted for good or never deleted: no FLAG, no stamp.
-const QSet<QString> semFlag = {"ACESSO", "CONTROLE", "EMPRESA", "ESQUEMA", "LISTAGEM", "MOVBCK",
+const QSet<QString> semFlag = {"ACESSO", "CONTROLE", "DFNUMERACAO", "EMPRESA", "ESQUEMA", "LISTAGEM", "MOVBCK",
                                "MUNIC", "PRNLPT", "PRNPADF", "SENHA",
                                "NM_PAPED", "NM_REC", "NM_PAG", "NM_MPPED", "NM_CLIENTE"};
 
@@ -83,7 +84,7 @@ TEST(SchemaCatalogo, TemExatamenteAsTabelasDoSistemaEmSeusModulos)
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(t->modulo, QString::fromLatin1(e.modulo));
     }
-    EXPECT_EQ(esperadas.size(), 107);
+    EXPECT_EQ(esperadas.size(), 108);
     QSet<QString> catalogo;
     for (const Tabela &t : tabelas())
         catalogo.insert(t.nome);
