@@ -96,7 +96,7 @@ TEST_F(PedidoLoc, BuscaPorParteDoNomeTrazAsMesmasLinhasNaMesmaOrdem)
             EXPECT_EQ(codigos(f.dataSet()), esperado);
             EXPECT_EQ(f.BtnExportar->isEnabled(), !esperado.isEmpty());
             // Read through the order's index from where the names found begin: no sort.
-            const QString plano = outra().plano(f.dataSet()->textoSql());
+            const QString plano = outra().plano(f.dataSet()->textoSql().replace(QStringLiteral(":BUSCA"), QStringLiteral("?")));
             EXPECT_TRUE(plano.contains(QStringLiteral("PAPED ORDER IX_PAPED_ORDEM1"))) << plano.toStdString();
             EXPECT_FALSE(plano.contains(QStringLiteral("SORT"))) << plano.toStdString();
             EXPECT_EQ(f.dataSet()->textoSql().contains(QStringLiteral("NM_PAPED")), !texto.isEmpty());
