@@ -504,7 +504,7 @@ TEST(BackupServico, RestauracaoMortaNaoDeixaBancoPelaMetade)
     }
     rodaFilho(teste, amb, -1);
     EXPECT_EQ(itens(), 20000);
-    EXPECT_EQ(QDir(d.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"NOVO.FDB", "copia.gbk"}));
+    EXPECT_EQ(QDir(d.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"copia.gbk", "NOVO.FDB"}));
 }
 
 TEST(BackupServico, FalhasDoServico)

@@ -78,24 +78,28 @@ TEST_F(DiscoCheioRetornos, SisifEDiefDizemDiscoCheioEMantemArquivoSaldoEEscolhas
     struct Caso {
         const char *nome;
         const char *arquivo;
-        std::function<void(const QString &)> gera;   // through the form, then checks its choices
+        // Through the form; a refused run is checked to keep its choices (a run that ends
+        // well starts the form anew).
+        std::function<void(const QString &, bool recusada)> gera;
     };
     const Caso casos[] = {
         {"SISIF", "SISIF.TXT",
-         [](const QString &p) {
+         [](const QString &p, bool recusada) {
              TFSISIF f;
              f.show();
              escolhe(f, p);
              f.BtnGerarClick();
-             confereEscolhas(f, p);
+             if (recusada)
+                 confereEscolhas(f, p);
          }},
         {"DIEF", "DIEF.TXT",
-         [](const QString &p) {
+         [](const QString &p, bool recusada) {
              TFDIEF f;
              f.show();
              escolhe(f, p);
              f.BtnGerarClick();
-             confereEscolhas(f, p);
+             if (recusada)
+                 confereEscolhas(f, p);
          }},
     };
     for (const Caso &c : casos) {
@@ -106,7 +110,7 @@ TEST_F(DiscoCheioRetornos, SisifEDiefDizemDiscoCheioEMantemArquivoSaldoEEscolhas
         antigo(QString::fromLatin1(c.arquivo));
         disco.enche();
         msgs.limpa();
-        c.gera(cheia());
+        c.gera(cheia(), true);
         const QString destino = QDir::toNativeSeparators(QDir(cheia()).filePath(QString::fromLatin1(c.arquivo)));
         EXPECT_EQ(msgs.unica(), QStringLiteral("Não foi possível gravar o arquivo \"%1\": o disco está cheio.\r\r"
                                                "O arquivo anterior e o saldo do ICMS do mês foram mantidos.")
@@ -121,7 +125,7 @@ TEST_F(DiscoCheioRetornos, SisifEDiefDizemDiscoCheioEMantemArquivoSaldoEEscolhas
         // Space again: the same choices make the file.
         disco.esvazia();
         msgs.limpa();
-        c.gera(cheia());
+        c.gera(cheia(), false);
         EXPECT_TRUE(msgs.unica().contains(QStringLiteral("Arquivo pronto para teste no validador"))) << msgs.unica().toStdString();
         EXPECT_NE(le(QDir(cheia()).filePath(QString::fromLatin1(c.arquivo))), "ANTIGO\r\n");
         ins("update SOCD set CONDICAO = 'D', VALOR = 77 where Periodo = '202403'");

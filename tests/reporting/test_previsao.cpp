@@ -358,7 +358,10 @@ TEST_F(PrevisaoTeste, ExportarPerguntaAntesEGravaNoTipoEscolhido)
         p.SBtnExportClick();
         ASSERT_EQ(g.mensagens().size(), 2);
         EXPECT_EQ(g.mensagens()[1].tipo, TipoMsg::Erro);
-        EXPECT_TRUE(g.mensagens()[1].texto.startsWith(QStringLiteral("Falha na exportação do arquivo ")));
+        // The file and the cause, in Portuguese.
+        EXPECT_EQ(g.mensagens()[1].texto, QStringLiteral("Não foi possível gravar o arquivo \"%1\": a pasta \"%2\" não existe.")
+                                              .arg(dir.filePath(QStringLiteral("nao/existe/r.xls")),
+                                                   dir.filePath(QStringLiteral("nao/existe"))));
     }
     p.close();
 }
