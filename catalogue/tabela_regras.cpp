@@ -22,7 +22,7 @@ begin
   update PATABELA set FLAG = 3, UDHUM = :CARIMBO
    where CODIGO = :CODTABELA and FLAG <> 3
      and UDHUM is not distinct from :UDHUM_CARREGADO and FLAG is not distinct from :FLAG_CARREGADA
-     and (COMPARA_VERSAO = 0 or VERSAOREG is not distinct from :VERSAO_CARREGADA);
+     and (:COMPARA_VERSAO = 0 or VERSAOREG is not distinct from :VERSAO_CARREGADA);
   TABELAS = row_count;
   ITENS = 0;
   if (TABELAS = 1) then

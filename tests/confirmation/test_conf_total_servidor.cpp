@@ -14,8 +14,8 @@
 using namespace vx;
 
 namespace {
-
 constexpr int Itens = 300;
+} // namespace
 
 class ConfTotalServidorCaido : public teste::NoServidor<teste::ConfComum> {
 protected:
@@ -40,7 +40,9 @@ protected:
     // escapes the click goes to the program's error handler.
     bool confirma(TFPAConfT &f, const QString &ped)
     {
-        msgs.responde({BotaoMsg::Nao, BotaoMsg::Nao, BotaoMsg::Nao});   // "Deseja listar a confirmação?"
+        // "Deseja listar a confirmação?", asked when the confirmation is done.
+        msgs.limpa();
+        msgs.responde(BotaoMsg::Nao);
         return executaProtegido([&] {
             f.Reinicia();
             QTest::keyClicks(teste::w(f, "EdCodPedido"), ped);
@@ -57,8 +59,6 @@ protected:
     }
     Fixo estoqueTotal() { return noBanco("select sum(Qt1) from PAEstoque where Flag <> 3"); }
 };
-
-} // namespace
 
 TEST_F(ConfTotalServidorCaido, ServidorMortoNoMeioDeTrezentosItensTudoOuNada)
 {
@@ -96,6 +96,7 @@ TEST_F(ConfTotalServidorCaido, ServidorMortoNoMeioDeTrezentosItensTudoOuNada)
             disse = disse || t.startsWith(db::msgConexaoPerdida());
         EXPECT_TRUE(disse) << msgs.textos().join('|').toStdString();
         figura.comMensagem += disse;
+        msgs.limpa();   // the question of a confirmation the kill cut short is never asked
 
         reergue();
         // All or nothing: the items and the stock agree.
