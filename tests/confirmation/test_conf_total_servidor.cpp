@@ -14,8 +14,8 @@
 using namespace vx;
 
 namespace {
+
 constexpr int Itens = 300;
-} // namespace
 
 class ConfTotalServidorCaido : public teste::NoServidor<teste::ConfComum> {
 protected:
@@ -115,3 +115,5 @@ TEST_F(ConfTotalServidorCaido, ServidorMortoNoMeioDeTrezentosItensTudoOuNada)
             break;
     }
 }
+
+} // namespace
