@@ -246,7 +246,7 @@ protected:
             return false;
         if (evento->type() == QEvent::MouseButtonRelease
             && static_cast<QMouseEvent *>(evento)->button() == Qt::LeftButton) {
-            if (campo_->text() != antes_ && !campo_->hasSelectedText() && !soMascara(campo_))
+            if ((antes_.isNull() || campo_->text() != antes_) && !campo_->hasSelectedText() && !soMascara(campo_))
                 campo_->selectAll();
             deleteLater();
             campo_->removeEventFilter(this);
@@ -527,6 +527,22 @@ bool FormBase::isento(QWidget *destino) const
         if (dentro(w, destino))
             return true;
     return false;
+}
+
+void FormBase::selecionaParaDigitar(QLineEdit *campo)
+{
+    if (!campo || campo->isReadOnly() || soMascara(campo))
+        return;
+    if (focoPorClique()) {
+        if (auto *pedido = campo->findChild<SelecionaAoSoltar *>(QStringLiteral("vx_selecionaAoSoltar"),
+                                                                 Qt::FindDirectChildrenOnly)) {
+            campo->removeEventFilter(pedido);
+            delete pedido;
+        }
+        SelecionaAoSoltar::pede(campo, QString());   // a null text: whatever it holds
+    } else {
+        campo->selectAll();
+    }
 }
 
 bool FormBase::focoPorClique()

@@ -143,6 +143,10 @@ public:
     // The last move of the focus was a click (a panel entered by a click leaves the focus
     // in the field clicked).
     static bool focoPorClique();
+    // A field that entering its panel has just filled (even with the text it held) is
+    // typed over: its text is selected once the click that entered it is over, or at once
+    // when the keyboard reached it.
+    static void selecionaParaDigitar(QLineEdit *campo);
     // What runs before a button's work, however it is pressed (a click, its accelerator,
     // Enter or Space on it, an F-key of the form): the field the focus is in is left for the
     // button as a click leaves it (check, then action; none toward the abandon button or an
