@@ -114,7 +114,7 @@ bool botaoDeAcao(QObject *o)
 }
 
 // Every press of a button of a form, however it comes (a click, the accelerator, Enter on
-// the button, an F-key of the form), first lets the form complete the field the focus is in
+// the button), first lets the form complete the field the focus is in
 // (FormBase::antesDoBotao); a press the field's rules refuse never reaches the button.
 class PressaoBotao : public QObject {
 public:
@@ -167,12 +167,6 @@ protected:
                 if (!k->isAutoRepeat() && b->isEnabled() && f->antesDoBotao(b, false))
                     b->click();
                 return true;
-            }
-            if (k->key() >= Qt::Key_F1 && k->key() <= Qt::Key_F35) {
-                // An F-key that reached the form itself is the form's command.
-                auto *f = qobject_cast<FormBase *>(o);
-                if (f && !f->concluiCampo())
-                    return true;
             }
             break;
         }
