@@ -59,9 +59,11 @@ TFPAConfP::TFPAConfP(QWidget *pai) : FormBase(pai), ui(new Ui::TFPAConfP)
     connect(ui->BtnEliminar, &QPushButton::clicked, this, [this] { BtnEliminarClick(); });
     connect(ui->BtnNovo, &QPushButton::clicked, this, [this] { BtnNovoClick(false); });
     connect(ui->BtnListar, &QPushButton::clicked, this, [this] { BtnNovoClick(true); });
+    // "A&crescentar" is no exemption: the price or quantity being typed is completed (its net
+    // price, its totals) before the item is stored, however the button is pressed.
     for (QWidget *w : {static_cast<QWidget *>(ui->BtnAbandonar), static_cast<QWidget *>(ui->BtnListar),
                        static_cast<QWidget *>(ui->BtnNovo), static_cast<QWidget *>(ui->DBGrdItemC),
-                       static_cast<QWidget *>(ui->BtnAcresc), static_cast<QWidget *>(ui->BtnEliminar)})
+                       static_cast<QWidget *>(ui->BtnEliminar)})
         isentaSaida(w);
     regraSaida(ui->EdCodPedido, [this] { return EdCodPedidoExit(); });
     regraSaida(ui->EdCodConf, [this] { return EdCodConfExit(); });
@@ -451,7 +453,8 @@ void TFPAConfP::linhaTotais()
     const Fixo qt = Fixo::deTexto(ui->IEdQt->text());
     if (!ComGrade)
         ui->IEdQtTotal->setText(Texto2((qt * Fixo::deTexto(ui->REdVrUnit->text())).arredonda(4)));
-    ui->REdTLiqGr->setText(calculos::multiplicaPar(qt, Fixo::deTexto(ui->REdVrliq->text())).paraTexto(4));
+    // Shown with four decimals, an exact half away from zero.
+    ui->REdTLiqGr->setText((qt * Fixo::deTexto(ui->REdVrliq->text())).arredonda(4).paraTexto(4));
 }
 
 bool TFPAConfP::IEdQtExit()

@@ -189,6 +189,9 @@ TFPAPedInc::TFPAPedInc(QWidget *pai)
     const auto item = [this, botoes](std::function<bool()> r) {
         return exceto({botoes[0], botoes[1], DBGrdItem, EdCodPedido}, std::move(r));
     };
+    // The commissions are NUMERIC(9,2) columns.
+    defineFaixa(REdComiss, FaixaColuna::Numeric9_2);
+    defineFaixa(REdComissItem, FaixaColuna::Numeric9_2);
     regraSaida(EdCodPedido, cabecalho([this] { return EdCodPedidoExit(); }));
     regraSaida(MEdDtPedido, cabecalho([this] { return MEdDtPedidoExit(); }));
     regraSaida(EdCodVend, cabecalho([this] { return EdCodVendExit(); }));
@@ -399,6 +402,9 @@ void TFPAPedInc::focoMudou(QWidget *antigo, QWidget *novo)
         if (precoDoItem_ != chaveItem() && !EdCodProd->text().trimmed().isEmpty() && !PnlQtVrEnter(false))
             return;
         PnlQuantEnter();
+        // The size entered holds what the panel just filled: typed over, not appended to.
+        if (auto *e = qobject_cast<QLineEdit *>(QApplication::focusWidget()); e && dentroDe(e, PnlQuant))
+            selecionaParaDigitar(e);
     }
 }
 
@@ -946,7 +952,8 @@ void TFPAPedInc::TotalizaItem()
     const Fixo q = fx(IEdQt->text());
     if (!ComGrade)
         IEdQtTotal->setText(t2((q * fx(REdVrUnit->text())).arredonda(2)));
-    REdTLiqGr->setText(calculos::multiplicaPar(q, fx(REdVrLiq->text())).paraTexto(4));
+    // Shown with four decimals, an exact half away from zero (0,5 x 0,0001 is 0,0001).
+    REdTLiqGr->setText((q * fx(REdVrLiq->text())).arredonda(4).paraTexto(4));
 }
 
 Fixo TFPAPedInc::somaQt() const

@@ -114,7 +114,7 @@ bool botaoDeAcao(QObject *o)
 }
 
 // Every press of a button of a form, however it comes (a click, the accelerator, Enter on
-// the button, an F-key of the form), first lets the form complete the field the focus is in
+// the button), first lets the form complete the field the focus is in
 // (FormBase::antesDoBotao); a press the field's rules refuse never reaches the button.
 class PressaoBotao : public QObject {
 public:
@@ -167,12 +167,6 @@ protected:
                 if (!k->isAutoRepeat() && b->isEnabled() && f->antesDoBotao(b, false))
                     b->click();
                 return true;
-            }
-            if (k->key() >= Qt::Key_F1 && k->key() <= Qt::Key_F35) {
-                // An F-key that reached the form itself is the form's command.
-                auto *f = qobject_cast<FormBase *>(o);
-                if (f && !f->concluiCampo())
-                    return true;
             }
             break;
         }
@@ -246,7 +240,7 @@ protected:
             return false;
         if (evento->type() == QEvent::MouseButtonRelease
             && static_cast<QMouseEvent *>(evento)->button() == Qt::LeftButton) {
-            if (campo_->text() != antes_ && !campo_->hasSelectedText() && !soMascara(campo_))
+            if ((antes_.isNull() || campo_->text() != antes_) && !campo_->hasSelectedText() && !soMascara(campo_))
                 campo_->selectAll();
             deleteLater();
             campo_->removeEventFilter(this);
@@ -527,6 +521,22 @@ bool FormBase::isento(QWidget *destino) const
         if (dentro(w, destino))
             return true;
     return false;
+}
+
+void FormBase::selecionaParaDigitar(QLineEdit *campo)
+{
+    if (!campo || campo->isReadOnly() || soMascara(campo))
+        return;
+    if (focoPorClique()) {
+        if (auto *pedido = campo->findChild<SelecionaAoSoltar *>(QStringLiteral("vx_selecionaAoSoltar"),
+                                                                 Qt::FindDirectChildrenOnly)) {
+            campo->removeEventFilter(pedido);
+            delete pedido;
+        }
+        SelecionaAoSoltar::pede(campo, QString());   // a null text: whatever it holds
+    } else {
+        campo->selectAll();
+    }
 }
 
 bool FormBase::focoPorClique()

@@ -66,11 +66,11 @@
 // is refused with the overflow's message.
 //
 // A button's work sees what the screen shows, however it is pressed: a click, its
-// accelerator (Alt+letter), Enter or Space on it, or an F-key of the form.  Before the work
+// accelerator (Alt+letter), Enter or Space on it.  Before the work
 // the field the focus is in is left as a click on the button leaves it (its check, then its
 // action: the price typed has its net price), and when that refuses the press does nothing
 // more.  An accelerator moves the focus to its button as the click does; a button that takes
-// no focus and an F-key complete the field where it stands (concluiCampo).
+// no focus completes the field where it stands (concluiCampo, which a form's own key may call).
 //
 // Register forms: the save button starts disabled and the first change of an edit,
 // combo, check box, radio, spin or memo of the form enables it (changes made by the
@@ -143,8 +143,12 @@ public:
     // The last move of the focus was a click (a panel entered by a click leaves the focus
     // in the field clicked).
     static bool focoPorClique();
+    // A field that entering its panel has just filled (even with the text it held) is
+    // typed over: its text is selected once the click that entered it is over, or at once
+    // when the keyboard reached it.
+    static void selecionaParaDigitar(QLineEdit *campo);
     // What runs before a button's work, however it is pressed (a click, its accelerator,
-    // Enter or Space on it, an F-key of the form): the field the focus is in is left for the
+    // Enter or Space on it): the field the focus is in is left for the
     // button as a click leaves it (check, then action; none toward the abandon button or an
     // exempt widget).  When that refuses, the press does nothing.  Called by the
     // application-wide filter of this file; true when the press may go on.

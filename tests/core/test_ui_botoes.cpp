@@ -114,7 +114,6 @@ struct ModoPressao {
 const ModoPressao modos[] = {
     {"mouse click", Modo::Clique},
     {"Alt+C", Modo::Acelerador},
-    {"F5 of the form", Modo::TeclaF},
     {"a button that takes no focus", Modo::BotaoSemFoco},
 };
 

@@ -1,0 +1,308 @@
+// The order entry's item panel ends its entry by every key and click a user has: a price typed
+// and then "A&crescentar" by its accelerator, by Enter on the button or by a click stores what
+// the screen shows; an open grid whose sizes are no multiple stores nothing; a size the
+// program filled is typed over; a whole order entered by Enter alone.
+
+#include "confirmation/registro_confirmacao.h"
+#include "core/registro_servicos.h"
+#include "sales/pedido_inc.h"
+#include "test_pedido_entrada_comum.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+using namespace vx;
+
+namespace {
+
+// How "A&crescentar" is pressed straight after typing the price.
+enum class Pressao { AltC, EnterNoBotao, Clique };
+
+struct ModoPressao {
+    const char *nome;
+    Pressao modo;
+};
+
+const ModoPressao pressoes[] = {
+    {"Alt+C", Pressao::AltC},
+    {"Enter on the button", Pressao::EnterNoBotao},
+    {"click", Pressao::Clique},
+};
+
+class PedidoTeclas : public vx::teste::PedidoEntrada {
+protected:
+    void SetUp() override
+    {
+        PedidoEntrada::SetUp();
+        registraFormulariosConfirmacao();
+        servicos::registraVerificaPgtoVinc([](const QString &, const QString &, bool) { return true; });
+        servicos::registraGeraRecVinc([](const QString &, const QString &, bool) { return true; });
+    }
+    void TearDown() override
+    {
+        servicos::limpa();
+        PedidoEntrada::TearDown();
+    }
+
+    static QPushButton *botao(QWidget *f, const char *nome) { return campo<QPushButton>(f, nome); }
+    static QComboBox *combo(QWidget *f, const char *nome) { return campo<QComboBox>(f, nome); }
+    static void tecla(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(foco(), k, m); }
+
+    void cabecalho(TFPAPedInc &f, int pgto)
+    {
+        digita(campo(&f, "EdCodVend"), QString::number(vend));
+        vai(campo(&f, "EdCodCliente"));
+        digita(campo(&f, "EdCodCliente"), QString::number(cliente));
+        vai(campo(&f, "EdObs"));
+        QComboBox *p = combo(&f, "DBLkupCBoxFPgto");
+        p->setCurrentIndex(p->findData(pgto));
+        QComboBox *t = combo(&f, "DBLkupCBoxPAPedTipo");
+        t->setCurrentIndex(t->findData(tipoVenda));
+    }
+    // Product, colour, type (and grid), then into the price: the price step has run.
+    void produto(TFPAPedInc &f, const QString &prod, const QString &grade = QString())
+    {
+        digita(campo(&f, "EdCodProd"), prod);
+        vai(campo(&f, "EdCodCor"));
+        digita(campo(&f, "EdCodCor"), "7");
+        vai(campo(&f, "EdCodTipo"));
+        digita(campo(&f, "EdCodTipo"), tipo);
+        if (!grade.isEmpty()) {
+            QComboBox *g = combo(&f, "CBoxGrade");
+            vai(g);
+            g->setCurrentIndex(g->findText(grade));
+        } else {
+            vai(combo(&f, "CBoxUnid"));
+        }
+        vai(campo(&f, "REdVrUnit"));
+    }
+    // "A&crescentar" pressed the way given, the focus where the user typed last.
+    static void pressiona(TFPAPedInc &f, Pressao p)
+    {
+        QPushButton *b = botao(&f, "BtnAcresc");
+        switch (p) {
+        case Pressao::AltC:
+            tecla(Qt::Key_C, Qt::AltModifier);
+            QTest::qWait(200);   // the button's pressed look, then its click
+            break;
+        case Pressao::EnterNoBotao:
+            b->setFocus(Qt::TabFocusReason);
+            if (foco() == b)
+                QTest::keyClick(b, Qt::Key_Return);
+            break;
+        case Pressao::Clique:
+            QTest::mouseClick(b, Qt::LeftButton);
+            break;
+        }
+    }
+    QString item(const QString &ped, const char *coluna)
+    {
+        return texto(valorNoBanco(QStringLiteral("select %1 from PAPEDITEM where FLAG <> 3 and CODPED = ?").arg(QLatin1String(coluna)),
+                                  {ped}));
+    }
+};
+
+TEST_F(PedidoTeclas, PrecoDigitadoEAcrescentarDeQualquerModoGravaOQueATelaMostra)
+{
+    executa("insert into GRADE (CODIGO, INF, ABERTA, QT1, QT2, QT3, QT4, FLAG) values ('GA', 'Sim', 'Sim', 3, 3, 3, 3, 1)");
+    struct Painel {
+        const char *nome;
+        bool comGrade;
+        const char *prod, *grade;
+        const char *qt;           // typed into the quantity (without grid) or kept (grid)
+        const char *preco;        // typed over the price step's
+        const char *liq;          // the net price at 10 % of financing
+        const char *vrBrutoPed, *vrLiqPed;
+    } const paineis[] = {
+        {"without grid", false, "P1", "", "2", "12", "13,2", "24", "26,4"},
+        {"grid", true, "PG", "G12", "12", "25", "27,5", "300", "330"},
+        {"open grid", true, "PG", "GA", "12", "25", "27,5", "300", "330"},
+    };
+    for (const Painel &p : paineis) {
+        for (const ModoPressao &m : pressoes) {
+            SCOPED_TRACE(std::string(p.nome) + ", " + m.nome);
+            executa("update PAESTOQUE set QT1 = 6, QT2 = 6, QT3 = 6, QT4 = 6 where CODPROD = 'PG'");
+            executa("update PAESTOQUE set QT1 = 5 where CODPROD = 'P1'");
+            TFPAPedInc f;
+            f.ComGrade = p.comGrade;
+            msgs.limpa();
+            msgs.responde(BotaoMsg::Sim);   // "Deseja incluir novo pedido ?"
+            QString ped;
+            abre(f, [&] {
+                cabecalho(f, pgtoPrazo);
+                produto(f, p.prod, p.grade);
+                if (!p.comGrade) {
+                    digita(campo(&f, "IEdQt"), p.qt);
+                    vai(campo(&f, "EdObsItem"));
+                }
+                digita(campo(&f, "REdVrUnit"), p.preco);
+                pressiona(f, m.modo);
+                ped = campo(&f, "EdCodPedido")->text();
+            });
+            ASSERT_FALSE(ped.isEmpty()) << msgs.textos().join('|').toStdString();
+            EXPECT_EQ(item(ped, "VRBRUTO"), p.preco);
+            EXPECT_EQ(item(ped, "VRLIQ"), p.liq);
+            EXPECT_EQ(texto(valorNoBanco("select VRBRUTO from PAPED where CODIGO = ?", {ped})), p.vrBrutoPed);
+            EXPECT_EQ(texto(valorNoBanco("select VRLIQ from PAPED where CODIGO = ?", {ped})), p.vrLiqPed);
+            EXPECT_EQ(texto(valorNoBanco("select sum(coalesce(QT1, 0) + coalesce(QT2, 0) + coalesce(QT3, 0) + coalesce(QT4, 0)) "
+                                         "from PAPEDITEM where FLAG <> 3 and CODPED = ?",
+                                         {ped})),
+                      p.qt);
+            // Only the question and the stock notices: no refusal, no error.
+            for (const QString &t : msgs.textos())
+                EXPECT_TRUE(t == QStringLiteral("Deseja incluir novo pedido ?") || t.startsWith(QStringLiteral("Estoque atual : ")))
+                    << t.toStdString();
+        }
+    }
+}
+
+// Sizes of an open grid that are no whole number of grids: refused however the button is
+// pressed, and nothing is stored or debited.
+TEST_F(PedidoTeclas, GradeAbertaForaDoMultiploNaoGravaNada)
+{
+    executa("insert into GRADE (CODIGO, INF, ABERTA, QT1, QT2, QT3, QT4, FLAG) values ('GA', 'Sim', 'Sim', 3, 3, 3, 3, 1)");
+    for (const ModoPressao &m : pressoes) {
+        SCOPED_TRACE(m.nome);
+        TFPAPedInc f;
+        f.ComGrade = true;
+        msgs.limpa();
+        msgs.responde(BotaoMsg::Sim);
+        abre(f, [&] {
+            cabecalho(f, pgtoVista);
+            produto(f, "PG", "GA");
+            QTest::mouseClick(campo(&f, "EdQt1"), Qt::LeftButton);
+            const char *qts[] = {"2", "1", "1", "1"};
+            for (int n = 0; n < 4; ++n)
+                digita(campo(&f, QStringLiteral("EdQt%1").arg(n + 1).toLatin1().constData()), qts[n]);
+            pressiona(f, m.modo);
+            EXPECT_TRUE(msgs.textos().join('|').contains(QStringLiteral("Favor informe um múltiplo da grade padrão!")))
+                << msgs.textos().join('|').toStdString();
+            EXPECT_FALSE(msgs.textos().contains(QStringLiteral("Tem que ser informado quantidade")));
+        });
+        EXPECT_EQ(conta("select count(*) from PAPEDITEM"), 0);
+        for (int n = 1; n <= 4; ++n)
+            EXPECT_EQ(qtEstoque("PG", n), "6");
+    }
+}
+
+// A size the program filled when the panel was entered by a click is selected once the click
+// is over: what the user types replaces it.
+TEST_F(PedidoTeclas, TamanhoPreenchidoPeloProgramaEDigitadoPorCima)
+{
+    executa("insert into GRADE (CODIGO, INF, ABERTA, QT1, QT2, QT3, QT4, FLAG) values ('GA', 'Sim', 'Sim', 3, 3, 3, 3, 1)");
+    TFPAPedInc f;
+    f.ComGrade = true;
+    msgs.responde(BotaoMsg::Sim);
+    abre(f, [&] {
+        cabecalho(f, pgtoVista);
+        produto(f, "PG", "GA");
+        QLineEdit *qt2 = campo(&f, "EdQt2");
+        QTest::mouseClick(qt2, Qt::LeftButton);
+        ASSERT_EQ(foco(), qt2);
+        EXPECT_EQ(qt2->text(), "3");
+        QTest::keyClicks(qt2, "4");
+        EXPECT_EQ(qt2->text(), "4");
+    });
+}
+
+// The net total of the line: 0,005 x 0,01 shows 0,0001 (four decimals, an exact half away
+// from zero).
+TEST_F(PedidoTeclas, TotalLiquidoDaLinhaComMeioNaQuartaCasa)
+{
+    TFPAPedInc f;
+    f.ComGrade = false;
+    msgs.responde(BotaoMsg::Sim);
+    abre(f, [&] {
+        cabecalho(f, pgtoVista);
+        produto(f, "PK");
+        digita(campo(&f, "REdVrUnit"), "0,01");
+        vai(campo(&f, "IEdQt"));
+        digita(campo(&f, "IEdQt"), "0,005");
+        vai(campo(&f, "EdObsItem"));
+        EXPECT_EQ(campo(&f, "REdTLiqGr")->text(), "0,0001");
+    });
+}
+
+// Fifteen items of distinct products typed with Enter alone, the prices proposed kept:
+// every key is Enter or a character, and every item reaches the database as shown.
+TEST_F(PedidoTeclas, QuinzeItensSoComEnter)
+{
+    for (int n = 1; n <= 15; ++n)
+        estoque(QStringLiteral("Q%1").arg(n), QStringLiteral("PRODUTO %1").arg(n), "Não", "PR", QString::number(n), {"50"});
+    TFPAPedInc f;
+    f.ComGrade = false;
+    msgs.responde(BotaoMsg::Sim);
+    QString ped;
+    abre(f, [&] {
+        cabecalho(f, pgtoVista);
+        vai(campo(&f, "EdCodProd"));
+        for (int n = 1; n <= 15; ++n) {
+            SCOPED_TRACE(n);
+            ASSERT_EQ(foco(), campo(&f, "EdCodProd")) << (foco() ? foco()->objectName().toStdString() : "");
+            QTest::keyClicks(foco(), QStringLiteral("Q%1").arg(n));
+            tecla(Qt::Key_Return);   // to the colour
+            QTest::keyClicks(foco(), "7");
+            tecla(Qt::Key_Return);   // to the type
+            QTest::keyClicks(foco(), tipo);
+            for (int k = 0; k < 4 && foco() != campo(&f, "REdVrUnit"); ++k)
+                tecla(Qt::Key_Return);   // through the unit to the price, the price step shown
+            ASSERT_EQ(foco(), campo(&f, "REdVrUnit")) << foco()->objectName().toStdString();
+            tecla(Qt::Key_Return);   // to the quantity
+            ASSERT_EQ(foco(), campo(&f, "IEdQt"));
+            QTest::keyClicks(foco(), QString::number(n % 4 + 1));
+            // Enter until "A&crescentar", then Enter on it.
+            for (int k = 0; k < 10 && foco() != botao(&f, "BtnAcresc"); ++k)
+                tecla(Qt::Key_Return);
+            ASSERT_EQ(foco(), botao(&f, "BtnAcresc"));
+            tecla(Qt::Key_Return);
+        }
+        ped = campo(&f, "EdCodPedido")->text();
+    });
+    ASSERT_FALSE(ped.isEmpty()) << msgs.textos().join('|').toStdString();
+    EXPECT_EQ(conta("select count(*) from PAPEDITEM where FLAG <> 3 and CODPED = ?", {ped}), 15);
+    for (int n = 1; n <= 15; ++n) {
+        SCOPED_TRACE(n);
+        const QVariantList l = {ped, QStringLiteral("Q%1").arg(n)};
+        const QString preco = QString::number(n);
+        EXPECT_EQ(texto(valorNoBanco("select VRBRUTO from PAPEDITEM where FLAG <> 3 and CODPED = ? and CODPROD = ?", l)), preco);
+        EXPECT_EQ(texto(valorNoBanco("select VRLIQ from PAPEDITEM where FLAG <> 3 and CODPED = ? and CODPROD = ?", l)), preco);
+        EXPECT_EQ(texto(valorNoBanco("select QT1 from PAPEDITEM where FLAG <> 3 and CODPED = ? and CODPROD = ?", l)),
+                  QString::number(n % 4 + 1));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The commissions are NUMERIC(9,2): a number beyond it is refused when the field is left, by
+// the label's name, and nothing reaches the generic error of the database.
+TEST_F(PedidoTeclas, ComissaoAlemDaColunaRecusadaPeloNomeDoCampo)
+{
+    TFPAPedInc f;
+    f.ComGrade = false;
+    f.TipoComiss = "105";
+    msgs.responde(BotaoMsg::Sim);
+    abre(f, [&] {
+        cabecalho(f, pgtoVista);
+        struct {
+            const char *nome, *depois;
+        } const campos[] = {{"REdComiss", "EdObs"}, {"REdComissItem", "EdObsItem"}};
+        for (const auto &k : campos) {
+            SCOPED_TRACE(k.nome);
+            QLineEdit *c = campo(&f, k.nome);
+            ASSERT_TRUE(c->isVisible());
+            vai(c);
+            msgs.limpa();
+            digita(c, "9999999999");
+            vai(campo(&f, k.depois));
+            EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("Valor informado em \"Comissão (%)\" excede o limite permitido.")});
+            EXPECT_EQ(foco(), c);
+            digita(c, "5");
+        }
+    });
+}
+
+} // namespace
