@@ -46,7 +46,9 @@ QStringList SqlCores(const QString &condicao, bool comCompostas)
         sql << QStringLiteral("and ") + condicao;
     if (comCompostas) {
         sql << QStringLiteral("union")
-            << QStringLiteral("select Codigo, Tipo, cast('UDHUM' as varchar(75) ) as UDHUM, 1 as Flag from CorGrade")
+            << QStringLiteral("select Codigo, Tipo, cast('UDHUM' as varchar(75) ) as UDHUM, 1 as Flag,")
+            // The colours' row version: a composite colour has none.
+            << QStringLiteral("cast(null as bigint) as VersaoReg from CorGrade")
             << QStringLiteral("where Flag <> 3");
         if (!condicao.isEmpty())
             sql << QStringLiteral("and ") + condicao;

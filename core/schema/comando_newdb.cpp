@@ -39,15 +39,18 @@ void atualiza(const QString &caminho, const QString &senha, QTextStream &out)
                          .arg(QStringLiteral("  ") + outras.join(QStringLiteral("\n  ")))};
     }
     const ResultadoAtualizacao r = atualizaBanco(con);
-    const QList<ConfiguracaoNoPadrao> noPadrao = configuracoesNoPadrao(con);
+    const QList<ConfiguracaoNoPadrao> noPadrao =
+        r.comandos.isEmpty() ? QList<ConfiguracaoNoPadrao>() : configuracoesNoPadrao(con);
     con.desconecta();
     if (r.comandos.isEmpty())
         out << "O banco " << caminho << " já está atualizado (esquema versão " << r.versaoDepois << ").\n";
     else
         out << "Banco " << caminho << " atualizado da versão " << r.versaoAntes << " para a versão "
             << r.versaoDepois << " do esquema (" << r.comandos.size() << " comandos).\n";
-    for (const QString &linha : avisoConfiguracoesNoPadrao(noPadrao, caminho))
-        out << linha << "\n";
+    // Said at the end of an upgrade that did something (run again, it only says it is done).
+    if (!r.comandos.isEmpty())
+        for (const QString &linha : avisoConfiguracoesNoPadrao(noPadrao, caminho))
+            out << linha << "\n";
 }
 
 void cria(const QString &caminho, const QString &senha, const QString &arquivoConfig, QTextStream &out)

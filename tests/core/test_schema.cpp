@@ -61,6 +61,7 @@ const TabelaEsperada tabelasEsperadas[] = {
 
     {"PRNPADF", ""},
     {"DFNUMERACAO", ""},
+    {"NFE_TROCA", ""},
 
     {"ESQUEMA", ""},
 
@@ -69,7 +70,7 @@ const TabelaEsperada tabelasEsperadas[] = {
 
 // The tables whose rows are deleted for good or never deleted: no FLAG, no stamp.
 const QSet<QString> semFlag = {"ACESSO", "CONTROLE", "DFNUMERACAO", "EMPRESA", "ESQUEMA", "LISTAGEM", "MOVBCK",
-                               "MUNIC", "PRNLPT", "PRNPADF", "SENHA",
+                               "MUNIC", "NFE_TROCA", "PRNLPT", "PRNPADF", "SENHA",
                                "NM_PAPED", "NM_REC", "NM_PAG", "NM_MPPED", "NM_CLIENTE"};
 
 } // namespace
@@ -84,7 +85,7 @@ TEST(SchemaCatalogo, TemExatamenteAsTabelasDoSistemaEmSeusModulos)
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(t->modulo, QString::fromLatin1(e.modulo));
     }
-    EXPECT_EQ(esperadas.size(), 108);
+    EXPECT_EQ(esperadas.size(), 109);
     QSet<QString> catalogo;
     for (const Tabela &t : tabelas())
         catalogo.insert(t.nome);
