@@ -139,9 +139,10 @@ TEST_F(CnpjAlfanumericoFornecedores, DigitadoConferidoGravadoDuplicadoEImpresso)
             f.BtnAbandonar->click();
         });
         ExecutaModal(form);
-        if (c.mensagem.isEmpty())
+        if (c.mensagem.isEmpty()) {
             EXPECT_EQ(texto(QStringLiteral("select CNPJ from FORNEC where NOME = ?"), {QStringLiteral("FORNECEDOR %1").arg(n)}),
                       c.gravado);
+        }
     }
     EXPECT_EQ(inteiro(QStringLiteral("select count(*) from FORNEC")), 4);
 
@@ -180,9 +181,11 @@ TEST_F(CnpjAlfanumericoFornecedores, DigitadoConferidoGravadoDuplicadoEImpresso)
     ExecutaModal(rel);
     ASSERT_EQ(captura.documentos.size(), 1);
     const QStringList textos = captura.todos(0);
-    for (const CasoCnpj &c : casos)
-        if (c.mensagem.isEmpty())
+    for (const CasoCnpj &c : casos) {
+        if (c.mensagem.isEmpty()) {
             EXPECT_TRUE(textos.contains(c.gravado)) << c.gravado.toStdString();
+        }
+    }
 }
 
 } // namespace
