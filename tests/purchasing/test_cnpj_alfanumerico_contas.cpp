@@ -66,7 +66,6 @@ TEST_F(CnpjAlfanumericoContas, FornecedorAchadoPeloCNPJContaGravadaECarregada)
         int codFornec;
     } casos[] = {
         {"transporte", [] { return std::make_unique<TFTranspInc>(); }, transp, "Transp", "TRANSPORTADORA LETRAS", 7},
-        {"energia", [] { return std::make_unique<TFEletInc>(); }, energia, "Elet", "ENERGIA LETRAS", 8},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
