@@ -76,9 +76,8 @@ TEST_F(CnpjAlfanumericoContas, FornecedorAchadoPeloCNPJContaGravadaECarregada)
         f.FormShow();
         // The check digits wrong: refused, the focus stays.
         digita(f.MEdCNPJ_CPF, cnpjTesteErrado(c.base).toLower());
-        f.EdCodigo->setFocus(Qt::TabFocusReason);
+        EXPECT_FALSE(f.confereRegra(f.MEdCNPJ_CPF));
         EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("CNPJ inválido.")});
-        EXPECT_TRUE(f.MEdCNPJ_CPF->hasFocus());
         EXPECT_TRUE(f.FEdFornec->text().isEmpty());
         msgs.limpa();
 
@@ -86,7 +85,8 @@ TEST_F(CnpjAlfanumericoContas, FornecedorAchadoPeloCNPJContaGravadaECarregada)
         f.MEdCNPJ_CPF->clear();
         digita(f.MEdCNPJ_CPF, cnpjTeste(c.base).toLower());
         EXPECT_EQ(f.MEdCNPJ_CPF->text(), cnpjTesteMascarado(c.base));
-        f.EdCodigo->setFocus(Qt::TabFocusReason);
+        EXPECT_TRUE(f.confereRegra(f.MEdCNPJ_CPF));
+        ASSERT_TRUE(f.MEdCNPJ_CPFExit());
         EXPECT_TRUE(msgs.vazio()) << msgs.textos().join('|').toStdString();
         EXPECT_EQ(f.FEdFornec->text(), QString::fromLatin1(c.fornec));
         EXPECT_EQ(f.FEdCodFornec->text(), QString::number(c.codFornec));
@@ -112,7 +112,7 @@ TEST_F(CnpjAlfanumericoContas, FornecedorAchadoPeloCNPJContaGravadaECarregada)
 
         // Typed again (capitals this time): the stored bill is loaded.
         digita(f.MEdCNPJ_CPF, cnpjTeste(c.base));
-        f.EdCodigo->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(f.MEdCNPJ_CPFExit());
         f.EdCodigo->setText(QStringLiteral("55"));
         ASSERT_TRUE(f.EdCodigoExit());
         f.PnlDetalheEnter();
