@@ -8,6 +8,7 @@
 #include "core/mensagens.h"
 #include "core/modulos/modulos.h"
 #include "core/relogio.h"
+#include "core/ui/campos.h"
 #include "core/usecundaria.h"
 #include "finance/financeiro_regras.h"
 #include "finance/rec_campos.h"
@@ -97,8 +98,9 @@ void TFPAConfRCh::TitularPJ(bool pj)
     ChBoxTPJ->setChecked(pj);
     MEdCNPJ_CPF->clear();
     LblCPF_CNPJ->setText(pj ? QStringLiteral("CNPJ") : QStringLiteral("CPF"));
-    MEdCNPJ_CPF->setInputMask(pj ? QStringLiteral("99.999.999/9999-99;_") : QStringLiteral("999.999.999-99;_"));
+    MEdCNPJ_CPF->setInputMask(pj ? MascaraCNPJ() : QStringLiteral("999.999.999-99;_"));
     MEdCNPJ_CPF->setFixedWidth(pj ? 107 : 87);
+    ajustaLarguraCampo(MEdCNPJ_CPF);   // wide enough for a CNPJ with letters
 }
 
 bool TFPAConfRCh::FormShow()

@@ -487,7 +487,8 @@ QString RemoveAcento(const QString &Texto)
 
 namespace {
 
-// Modulus-11 check digit of the digits of s over the given weights.
+// Modulus-11 check digit of the characters of s over the given weights, each character
+// valued as its code minus that of "0".
 int digitoMod11(const QString &s, const int *pesos, int n)
 {
     int soma = 0;
@@ -499,16 +500,23 @@ int digitoMod11(const QString &s, const int *pesos, int n)
 
 enum class ResultadoDoc { Vazio, Incompleto, Invalido, Valido };
 
+// The first `letras` characters may also be the capitals A-Z (the alphanumeric CNPJ);
+// lower case is taken as capitals.  Anything else outside the digits makes it invalid.
 ResultadoDoc confereDocumento(const QString &doc, int tamanho, const int *pesos1,
-                              const int *pesos2)
+                              const int *pesos2, int letras = 0)
 {
-    const QString n = RemoveMascara(doc).trimmed();
+    QString n = RemoveMascara(doc).trimmed();
     if (n.isEmpty())
         return ResultadoDoc::Vazio;
     if (n.size() != tamanho)
         return ResultadoDoc::Incompleto;
-    if (!soDigitosAscii(n))
-        return ResultadoDoc::Invalido;
+    for (int i = 0; i < tamanho; ++i) {
+        const QChar c = n.at(i);
+        if (i < letras && c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            n[i] = QChar(c.unicode() - u'a' + u'A');
+        else if (!ehDigito(c) && !(i < letras && c >= QLatin1Char('A') && c <= QLatin1Char('Z')))
+            return ResultadoDoc::Invalido;
+    }
     const int d1 = digitoMod11(n, pesos1, tamanho - 2);
     const int d2 = digitoMod11(n, pesos2, tamanho - 1);
     if (d1 != n[tamanho - 2].unicode() - '0' || d2 != n[tamanho - 1].unicode() - '0')
@@ -546,7 +554,7 @@ ResultadoDoc confereCNPJ(const QString &CNPJ)
 {
     static const int pesos1[] = {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
     static const int pesos2[] = {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
-    return confereDocumento(CNPJ, 14, pesos1, pesos2);
+    return confereDocumento(CNPJ, 14, pesos1, pesos2, 12);
 }
 
 ResultadoDoc confereCPF(const QString &CPF)
@@ -557,6 +565,11 @@ ResultadoDoc confereCPF(const QString &CPF)
 }
 
 } // namespace
+
+QString MascaraCNPJ()
+{
+    return QStringLiteral(">NN.NNN.NNN/NNNN-99;_");
+}
 
 bool ValidaCNPJ(const QString &CNPJ, bool Mostra)
 {

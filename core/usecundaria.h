@@ -107,13 +107,20 @@ QString RemoveAcento(const QString &Texto);
 // ---------------------------------------------------------------------------------------
 // Taxpayer numbers.  Masked or not; an empty number (or only the mask) is valid.
 
-// "CNPJ incompleto. Digite novamente." / "CNPJ inválido." when Mostra.
+// A CNPJ has 14 characters: the first twelve digits or capital letters A-Z, the last two
+// digits; both check digits by modulus 11 over the characters before them, each valued as
+// its code minus that of "0" (a digit its value, A 17 ... Z 42).  Lower-case letters are
+// taken as capitals.  "CNPJ incompleto. Digite novamente." / "CNPJ inválido." when Mostra.
 bool ValidaCNPJ(const QString &CNPJ, bool Mostra);
 // "CPF incompleto. Digite novamente." / "CPF inválido." when Mostra.
 bool ValidaCPF(const QString &CPF, bool Mostra);
 // The message ValidaCNPJ / ValidaCPF shows for the number; "" when it is valid.
 QString MotivoCNPJ(const QString &CNPJ);
 QString MotivoCPF(const QString &CPF);
+// The input mask of every CNPJ edit: letters or digits in the first twelve places, shown
+// and kept as capitals, digits in the last two; its dots, slash and dash are kept in the
+// text ("AB.CDE.FGH/0001-23", 18 characters).
+QString MascaraCNPJ();
 
 // ---------------------------------------------------------------------------------------
 // Report filters

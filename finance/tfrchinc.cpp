@@ -178,7 +178,7 @@ void TFRChInc::TitularPJ(bool pj)
     ChBoxTPJ->setChecked(pj);
     MEdCNPJ_CPF->clear();
     ui->LblMEdCNPJ_CPF->setText(pj ? QStringLiteral("CNPJ do Títular") : QStringLiteral("CPF do Títular"));
-    MEdCNPJ_CPF->setInputMask(pj ? QStringLiteral("99.999.999/9999-99;_") : QStringLiteral("999.999.999-99;_"));
+    MEdCNPJ_CPF->setInputMask(pj ? MascaraCNPJ() : QStringLiteral("999.999.999-99;_"));
     ajustaLarguraCampo(MEdCNPJ_CPF);
 }
 

@@ -445,7 +445,7 @@ void TFRecBaixaRCh::TitularPJ(bool pj)
     ChBoxTPJ->setChecked(pj);
     MEdCNPJ_CPF->clear();
     ui->LblMEdCNPJ_CPF->setText(pj ? QStringLiteral("CNPJ") : QStringLiteral("CPF"));
-    MEdCNPJ_CPF->setInputMask(pj ? QStringLiteral("99.999.999/9999-99;_") : QStringLiteral("999.999.999-99;_"));
+    MEdCNPJ_CPF->setInputMask(pj ? MascaraCNPJ() : QStringLiteral("999.999.999-99;_"));
     ajustaLarguraCampo(MEdCNPJ_CPF);
 }
 

@@ -968,7 +968,7 @@ void PaginaChTroca::TitularPJ(bool pj)
     MEdCNPJ_CPF->clear();
     if (auto *l = f_->findChild<QLabel *>(QStringLiteral("LblCPF_CNPJ")))
         l->setText(pj ? QStringLiteral("CNPJ do Títular") : QStringLiteral("CPF do Títular"));
-    MEdCNPJ_CPF->setInputMask(pj ? QStringLiteral("99.999.999/9999-99;_") : QStringLiteral("999.999.999-99;_"));
+    MEdCNPJ_CPF->setInputMask(pj ? MascaraCNPJ() : QStringLiteral("999.999.999-99;_"));
     ajustaLarguraCampo(MEdCNPJ_CPF);
 }
 

@@ -22,7 +22,7 @@ QString MascaraIdent(Ident i)
     case Ident::CGF:
         return QStringLiteral("99.999.999-9;_");
     case Ident::CNPJ:
-        return QStringLiteral("99.999.999/9999-99;_");
+        return MascaraCNPJ();
     case Ident::CPF:
         break;
     }

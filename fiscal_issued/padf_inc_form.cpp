@@ -48,7 +48,6 @@ using df::PaginaInc;
 
 namespace {
 
-const char *const MascaraCNPJ = "99.999.999/9999-99;_";
 const char *const MascaraCPF = "999.999.999-99;_";
 
 QString semMascaraInc(const QLineEdit *e)
@@ -280,7 +279,8 @@ void TFPADFInc::ligaGruposDeOpcoes()
     connect(ui->RGrpTrTipo1, &QRadioButton::toggled, this, [this](bool on) {
         if (!on)
             return;
-        ui->MEdTrIdent->setInputMask(QString::fromLatin1(MascaraCNPJ));
+        ui->MEdTrIdent->setInputMask(MascaraCNPJ());
+        ajustaLarguraCampo(ui->MEdTrIdent);
         ui->MEdTrIdent->clear();
         ui->LblTrIdent->setText(QStringLiteral("CNPJ"));
     });
@@ -482,7 +482,8 @@ void TFPADFInc::defineMascaraPJ(bool pj)
                          ui->EdFone, ui->EdFax, ui->EdSuframa, ui->MEdCEP})
         e->clear();
     ui->CBxCLSimples->setChecked(false);
-    ui->MEdCNPJ_CPF->setInputMask(QString::fromLatin1(pj ? MascaraCNPJ : MascaraCPF));
+    ui->MEdCNPJ_CPF->setInputMask(pj ? MascaraCNPJ() : QString::fromLatin1(MascaraCPF));
+    ajustaLarguraCampo(ui->MEdCNPJ_CPF);
     ui->MEdCNPJ_CPF->clear();
     ui->LblCNPJ_CPF->setText(pj ? QStringLiteral("CNPJ") : QStringLiteral("CPF"));
     marcaMudanca();

@@ -36,7 +36,6 @@ QString semMascara(const QLineEdit *e)
     return soMascara(e) ? QString() : e->text().trimmed();
 }
 
-const char *const MascaraCNPJ = "99.999.999/9999-99;_";
 const char *const MascaraCPF = "999.999.999-99;_";
 
 } // namespace
@@ -87,13 +86,17 @@ TFPADFConf::TFPADFConf(const QString &codConf, const QString &codPed, QWidget *p
     });
     const struct {
         QRadioButton *botao;
-        const char *mascara, *rotulo;
-    } tipos[] = {{ui->RGrpTrTipo0, "", "CGF"}, {ui->RGrpTrTipo1, MascaraCNPJ, "CNPJ"}, {ui->RGrpTrTipo2, MascaraCPF, "CPF"}};
+        QString mascara;
+        const char *rotulo;
+    } tipos[] = {{ui->RGrpTrTipo0, QString(), "CGF"},
+                 {ui->RGrpTrTipo1, MascaraCNPJ(), "CNPJ"},
+                 {ui->RGrpTrTipo2, QString::fromLatin1(MascaraCPF), "CPF"}};
     for (const auto &t : tipos)
         connect(t.botao, &QRadioButton::toggled, this, [this, t](bool marcado) {
             if (!marcado)
                 return;
-            ui->EdTrIdent->setInputMask(QString::fromLatin1(t.mascara));
+            ui->EdTrIdent->setInputMask(t.mascara);
+            ajustaLarguraCampo(ui->EdTrIdent);
             ui->EdTrIdent->clear();
             ui->Lbl42->setText(QString::fromLatin1(t.rotulo));
         });

@@ -584,13 +584,14 @@ void TFDFRecebido::RGrpTrTipoClick()
     QString mascara;
     QString legenda = QStringLiteral("CGF");
     if (RGrpTrTipo1->isChecked()) {
-        mascara = QStringLiteral("99.999.999/9999-99;_");
+        mascara = MascaraCNPJ();
         legenda = QStringLiteral("CNPJ");
     } else if (RGrpTrTipo2->isChecked()) {
         mascara = QStringLiteral("999.999.999-99;_");
         legenda = QStringLiteral("CPF");
     }
     MEdTrIdent->setInputMask(mascara);
+    ajustaLarguraCampo(MEdTrIdent);
     MEdTrIdent->clear();
     if (QLabel *l = rotuloDF(MEdTrIdent))
         l->setText(legenda);
@@ -803,8 +804,9 @@ bool TFDFRecebido::EdCodigoExit()
 void TFDFRecebido::ChBoxPJClick()
 {
     MEdCNPJ_CPF->clear();
-    MEdCNPJ_CPF->setInputMask(ChBoxPJ->isChecked() ? QStringLiteral("99.999.999/9999-99;_")
+    MEdCNPJ_CPF->setInputMask(ChBoxPJ->isChecked() ? MascaraCNPJ()
                                                    : QStringLiteral("999.999.999-99;_"));
+    ajustaLarguraCampo(MEdCNPJ_CPF);
 }
 
 bool TFDFRecebido::PnlDFExit()

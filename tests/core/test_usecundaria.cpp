@@ -3,12 +3,15 @@
 
 #include "core/relogio.h"
 #include "core/usecundaria.h"
+#include "support/cnpj_teste.h"
 #include "support/gravador_mensagens.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -604,6 +607,98 @@ TEST(RotinasDocumento, DigitosDeCNPJeCPF)
         EXPECT_EQ(valida(false), c.valido);
         EXPECT_TRUE(g.vazio());
     }
+}
+
+// The CNPJ with letters in its first twelve places: the check digits over the characters'
+// codes, expected from the tests' own calculator; the same messages as the numeric one.
+TEST(RotinasDocumento, CNPJAlfanumerico)
+{
+    using teste::cnpjTeste;
+    using teste::cnpjTesteErrado;
+    using teste::cnpjTesteMascarado;
+    // The calculator agrees with the published example.
+    ASSERT_EQ(cnpjTeste(QStringLiteral("12ABC34501DE")), QStringLiteral("12ABC34501DE35"));
+
+    const QString incompleto = QStringLiteral("CNPJ incompleto. Digite novamente.");
+    const QString invalido = QStringLiteral("CNPJ inválido.");
+    const QString base = QStringLiteral("12ABC34501DE");
+    const QString certo = cnpjTeste(base);
+    struct Caso {
+        QString numero;
+        QString mensagem;   // empty: valid
+    } casos[] = {
+        {cnpjTesteMascarado(base), {}},
+        {certo, {}},
+        {certo.toLower(), {}},                                        // typed in lower case
+        {cnpjTesteMascarado(QStringLiteral("ABCDEFGHIJKL")), {}},     // no digit before the check digits
+        {cnpjTeste(QStringLiteral("ZZZZZZZZZZZZ")), {}},
+        {cnpjTesteMascarado(QStringLiteral("A1B2C3D40001")), {}},
+        {cnpjTesteErrado(base), invalido},                            // second digit wrong
+        {certo.left(12) + QString::number((certo.at(12).digitValue() + 1) % 10) + certo.right(1), invalido},
+        {QStringLiteral("12BAC34501DE35"), invalido},                 // two letters swapped
+        {certo.left(13) + QLatin1Char('A'), invalido},                // a letter among the check digits
+        {certo.left(12) + QStringLiteral("3E"), invalido},
+        {QStringLiteral("12ÇBC34501DE35"), invalido},                 // a letter outside A-Z
+        {QStringLiteral("12ÁBC34501DE35"), invalido},
+        {QStringLiteral("12#BC34501DE35"), invalido},
+        {QStringLiteral("12.ABC.345/01DE-3"), incompleto},
+        {certo + QLatin1Char('5'), incompleto},
+        {QStringLiteral("12.ABC.345/01DE-"), incompleto},             // the check digits not typed
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.numero.toStdString());
+        {
+            GravadorMensagens g;
+            EXPECT_EQ(ValidaCNPJ(c.numero, true), c.mensagem.isEmpty());
+            EXPECT_EQ(mensagensComTipo(g), c.mensagem.isEmpty() ? QStringList() : QStringList{erro(c.mensagem)});
+        }
+        EXPECT_EQ(MotivoCNPJ(c.numero), c.mensagem);
+        GravadorMensagens g;
+        EXPECT_EQ(ValidaCNPJ(c.numero, false), c.mensagem.isEmpty());
+        EXPECT_TRUE(g.vazio());
+    }
+
+    // Every letter in every place of the base: the right number passes, either check digit
+    // one off does not (remainders 0 and 1, which give the digit 0, among them).
+    int digitoZero = 0;
+    for (int pos = 0; pos < 12; ++pos)
+        for (char letra = 'A'; letra <= 'Z'; ++letra) {
+            QString b = QStringLiteral("11222333000181").left(12);
+            b[pos] = QLatin1Char(letra);
+            const QString n = cnpjTeste(b);
+            SCOPED_TRACE(n.toStdString());
+            digitoZero += n.at(12) == QLatin1Char('0') ? 1 : 0;
+            EXPECT_TRUE(ValidaCNPJ(n, false));
+            for (int casa : {12, 13}) {
+                QString errado = n;
+                errado[casa] = QChar(u'0' + (n.at(casa).digitValue() + 1) % 10);
+                EXPECT_FALSE(ValidaCNPJ(errado, false)) << errado.toStdString();
+            }
+        }
+    EXPECT_GT(digitoZero, 0);
+}
+
+// The mask of the CNPJ edits takes letters, as capitals, in the first twelve places and
+// only digits in the last two; its text keeps the punctuation.
+TEST(RotinasDocumento, MascaraDoCNPJ)
+{
+    QLineEdit e;
+    e.setInputMask(MascaraCNPJ());
+    struct Caso {
+        const char *digitado, *texto;
+    } casos[] = {
+        {"12abc34501de35", "12.ABC.345/01DE-35"},
+        {"11222333000181", "11.222.333/0001-81"},
+        {"12ABC34501DEXY", "12.ABC.345/01DE-"},   // no letters among the check digits
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.digitado);
+        e.clear();
+        e.setCursorPosition(0);
+        QTest::keyClicks(&e, QString::fromLatin1(c.digitado));
+        EXPECT_EQ(e.text().trimmed(), QString::fromLatin1(c.texto));
+    }
+    EXPECT_TRUE(ValidaCNPJ(QStringLiteral("12.ABC.345/01DE-35"), false));
 }
 
 // ---------------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "core/loc/formloc.h"
 #include "core/modulos/modulo_dados.h"
 #include "parties/loc/tfcidadeloc.h"
+#include "support/cnpj_teste.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -794,6 +795,51 @@ TEST_F(PADFIncTeste, TransporteEVolumesGravadosComoDigitados)
                          "QtVol, Especie, Marca, Numero, PesoBruto, PesoLiq from PADF where Codigo = ?",
                          {QStringLiteral("00000%1").arg(n)}),
                   QStringList{QString::fromLatin1(c.esperado)});
+    }
+}
+
+// A client and a carrier whose CNPJs have letters: the client's shown and stored as it is
+// registered; the carrier's typed on the transport page (lower case too) is checked by its
+// digits and stored in capitals with its mask.
+TEST_F(PADFIncTeste, CNPJComLetrasDoClienteEDaTransportadora)
+{
+    const QString doCliente = cnpjTesteMascarado(QStringLiteral("CL1ENTE2Z0O1"));
+    executa(QStringLiteral("update CLIENTE set CNPJ = ? where Codigo = 3"), {doCliente});
+    const QString base = QStringLiteral("TRANSP000001");
+    const struct {
+        QString digitado, mensagem, gravado;
+    } casos[] = {
+        {cnpjTeste(base).toLower(), {}, cnpjTesteMascarado(base)},
+        {cnpjTeste(QStringLiteral("ABCDEFGHIJKL")), {}, cnpjTesteMascarado(QStringLiteral("ABCDEFGHIJKL"))},
+        {cnpjTesteErrado(base), QStringLiteral("CNPJ inválido."), {}},
+        {base.left(10), QStringLiteral("CNPJ incompleto. Digite novamente."), {}},
+    };
+    int n = 0;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.digitado.toStdString());
+        const QString numero = QStringLiteral("00000%1").arg(++n);
+        auto f = form(numero);
+        cabecalhoCompleto(*f);
+        EXPECT_EQ(ed(*f, "MEdCNPJ_CPF")->text(), doCliente);
+        f->findChild<QRadioButton *>("RGrpTrTipo1")->setChecked(true);
+        QLineEdit *ident = ed(*f, "MEdTrIdent");
+        ident->setFocus();
+        ident->setCursorPosition(0);
+        QTest::keyClicks(ident, c.digitado);
+        msgs.limpa();
+        ed(*f, "EdTransp")->setFocus();
+        if (!c.mensagem.isEmpty()) {
+            EXPECT_EQ(msgs.unica(), c.mensagem);
+            EXPECT_EQ(QApplication::focusWidget(), ident);
+            continue;
+        }
+        EXPECT_TRUE(msgs.vazio()) << msgs.textos().join('|').toStdString();
+        EXPECT_EQ(ident->text(), c.gravado);
+        msgs.responde({BotaoMsg::Sim, BotaoMsg::Sim, BotaoMsg::Nao});   // no item, no duplicata, no listing
+        f->BtnGravar->setEnabled(true);
+        f->BtnGravar->click();
+        EXPECT_EQ(coluna("select CNPJ_CPF, TrTipo, TrIdent from PADF where Codigo = ?", {numero}),
+                  QStringList{doCliente + QStringLiteral("|1|") + c.gravado});
     }
 }
 

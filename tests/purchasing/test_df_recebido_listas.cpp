@@ -292,7 +292,7 @@ TEST_F(DFRecListas, ConferenciasDeSaidaDosCampos)
         // The carrier's identifier follows its kind: caption, mask and check.
         msgs.limpa();
         f.RGrpTrTipo1->click();
-        EXPECT_EQ(f.MEdTrIdent->inputMask(), QStringLiteral("99.999.999/9999-99;_"));
+        EXPECT_EQ(f.MEdTrIdent->inputMask(), MascaraCNPJ());
         f.MEdTrIdent->setText(QStringLiteral("11.222.333/0001-00"));
         EXPECT_FALSE(f.confereRegra(f.MEdTrIdent));
         EXPECT_FALSE(msgs.textos().isEmpty());
