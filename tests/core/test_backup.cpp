@@ -98,7 +98,12 @@ QStringList retrato(db::Conexao &c)
 qint64 rodaFilho(const QString &teste, const QProcessEnvironment &ambiente, int espera)
 {
     QProcess p;
-    p.setProcessEnvironment(ambiente);
+    // The child runs the one test named, whatever batch of the test program this one is.
+    QProcessEnvironment amb = ambiente;
+    amb.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+    amb.remove(QStringLiteral("GTEST_SHARD_INDEX"));
+    amb.remove(QStringLiteral("GTEST_SHARD_STATUS_FILE"));
+    p.setProcessEnvironment(amb);
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p.setStandardOutputFile(QProcess::nullDevice());
     QElapsedTimer t;
