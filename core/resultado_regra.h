@@ -21,6 +21,8 @@
 
 #include <QString>
 
+#include <utility>
+
 namespace vx {
 
 class ResultadoRegra {
@@ -46,6 +48,25 @@ public:
     explicit operator bool() const { return feito(); }
     friend bool operator==(const ResultadoRegra &r, Tipo t) { return r.tipo == t; }
     friend bool operator!=(const ResultadoRegra &r, Tipo t) { return r.tipo != t; }
+};
+
+// The outcome of a rule that also gives a value back (the number it took, what it
+// counted): the value is meaningful when the outcome is done.
+//
+//     const ResultadoRegraCom<int> r = vendas::NovoNumeroPCP(...);
+//     if (!mostra(r))
+//         return;
+//     usa(r.valor);
+template <class T>
+class ResultadoRegraCom : public ResultadoRegra {
+public:
+    ResultadoRegraCom() = default;
+    ResultadoRegraCom(const ResultadoRegra &r) : ResultadoRegra(r) {}
+    ResultadoRegraCom(const ResultadoRegra &r, T v) : ResultadoRegra(r), valor(std::move(v)) {}
+    // Done, with the value.
+    static ResultadoRegraCom feitoCom(T v) { return ResultadoRegraCom(ResultadoRegra(), std::move(v)); }
+
+    T valor{};
 };
 
 // Shows the outcome's message (a refusal's, a conflict's or a done action's notice) through
