@@ -103,6 +103,10 @@ qint64 rodaFilho(const QString &teste, const QProcessEnvironment &ambiente, int 
     amb.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
     amb.remove(QStringLiteral("GTEST_SHARD_INDEX"));
     amb.remove(QStringLiteral("GTEST_SHARD_STATUS_FILE"));
+    // The child is killed at any moment, perhaps holding a lock of the embedded engine's
+    // shared memory: its lock folder is its own, so that this process never waits on it.
+    QTemporaryDir travas;
+    amb.insert(QStringLiteral("FIREBIRD_LOCK"), travas.path());
     p.setProcessEnvironment(amb);
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p.setStandardOutputFile(QProcess::nullDevice());
