@@ -23,6 +23,10 @@ fi
 if [ "${VX_WERROR:-0}" = 1 ]; then
     cmake -S . -B build -DVX_WERROR=ON > /dev/null
 fi
+# VX_DEPURACAO_LINHAS=1 (CI sets it) keeps line tables only as debug information.
+if [ "${VX_DEPURACAO_LINHAS:-0}" = 1 ]; then
+    cmake -S . -B build -DVX_DEPURACAO_LINHAS=ON > /dev/null
+fi
 alvos=()
 for a in "$@"; do
     alvos+=(--target "$a")
