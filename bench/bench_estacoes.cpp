@@ -12,7 +12,9 @@
 //
 // The stations call the rules the forms call, with what the forms hand them.  Each action
 // ends done, refused with the conflict message (a row another station changed), refused by
-// a lock wait that ran out, or refused otherwise; the refusals are counted by cause.
+// a lock wait that ran out, refused because the fiscal number proposed was taken meanwhile
+// (the user then saves again under the next one), or refused otherwise; the refusals are
+// counted by cause.
 //
 // The database is the scale generator's K=1 (a year of a busy factory), prepared once for
 // the mix (the settings of a fiscal document save, the printed forms' authorisations of the
@@ -139,13 +141,16 @@ public:
 // A station
 
 // The cause of a refusal, by its message: the conflict message, the lock wait that ran
-// out, or another.
+// out, the fiscal number proposed taken meanwhile by another station (the form then shows
+// the next one, and the user saves again), or another.
 const char *causa(const QString &mensagem)
 {
     if (mensagem.startsWith(msgRegistroAlteradoPorOutro()))
         return "conflito";
     if (mensagem.startsWith(db::msgRegistroEmUsoNoBanco()))
         return "espera";
+    if (mensagem.startsWith(QString::fromUtf8(df::MsgNumeroUtilizado)))
+        return "numero";
     return "outra";
 }
 
@@ -306,37 +311,44 @@ private:
         return !std::strcmp(r, "ok");
     }
 
+    // The document form opened on the confirmation (the next number proposed), then
+    // "Gravar"; when the number was taken meanwhile the form shows the next one and the user
+    // presses "Gravar" again (each press an action of its own).
     void documento(const QString &ped)
     {
-        mede("df", [&](QString &detalhe) -> const char * {
-            df::DadosDFConf d;
-            d.numero = df::ProximoNumero();
-            d.modelo = QStringLiteral("01 - Nota Fiscal Modelo 1");
-            d.cfop1 = QStringLiteral("5.101");
-            d.cfopDescr = QStringLiteral("Saída de mercadoria");
-            d.dtEmissao = hojeLocal();
-            d.dtSaida = hojeLocal();
-            d.hsSaida = QStringLiteral("10:30");
-            d.origem = QStringLiteral("0 - Nacional");
-            d.tribIcms = QStringLiteral("00 - Tributada integralmente");
-            d.codIcms = QStringLiteral("01 - Operação com crédito do imposto");
-            d.qtParc = 3;
-            d.prazo1 = 30;
-            d.prazoRest = 30;
-            d.descAliq = 1;
-            d.qtVol = 2;
-            d.especie = QStringLiteral("CAIXA");
-            d.transp = QStringLiteral("O MESMO");
-            d.situacao = QStringLiteral("01 - Documento Emitido");
-            df::Falha f;
-            const df::Desfecho r = df::GravaDFConf(d, ped, QStringLiteral("CT"), &f, {});
-            if (r == df::Desfecho::Gravado) {
-                detalhe = d.numero.trimmed();
-                return "ok";
-            }
-            detalhe = m_respostas.ultima;
-            return r == df::Desfecho::Conflito ? "conflito" : causa(m_respostas.ultima);
-        });
+        df::DadosDFConf d;
+        d.numero = df::ProximoNumero();
+        d.modelo = QStringLiteral("01 - Nota Fiscal Modelo 1");
+        d.cfop1 = QStringLiteral("5.101");
+        d.cfopDescr = QStringLiteral("Saída de mercadoria");
+        d.dtEmissao = hojeLocal();
+        d.dtSaida = hojeLocal();
+        d.hsSaida = QStringLiteral("10:30");
+        d.origem = QStringLiteral("0 - Nacional");
+        d.tribIcms = QStringLiteral("00 - Tributada integralmente");
+        d.codIcms = QStringLiteral("01 - Operação com crédito do imposto");
+        d.qtParc = 3;
+        d.prazo1 = 30;
+        d.prazoRest = 30;
+        d.descAliq = 1;
+        d.qtVol = 2;
+        d.especie = QStringLiteral("CAIXA");
+        d.transp = QStringLiteral("O MESMO");
+        d.situacao = QStringLiteral("01 - Documento Emitido");
+        for (int vez = 0; vez < 5; ++vez) {
+            const char *r = mede("df", [&](QString &detalhe) -> const char * {
+                df::Falha f;
+                const df::Desfecho r = df::GravaDFConf(d, ped, QStringLiteral("CT"), &f, {});
+                if (r == df::Desfecho::Gravado) {
+                    detalhe = d.numero.trimmed();
+                    return "ok";
+                }
+                detalhe = m_respostas.ultima;
+                return r == df::Desfecho::Conflito ? "conflito" : causa(m_respostas.ultima);
+            });
+            if (std::strcmp(r, "numero"))
+                return;
+        }
     }
 
     // A receivable as the settlement form loads it: chosen at random among the open ones
@@ -606,8 +618,9 @@ Rodada roda(const char *programa, const QString &endereco, int n, bool compartil
                         r.baixas << detalhe;
                     else if (acao == "conta")
                         r.contas << detalhe;
-                } else if (fim == "outra" && r.outras.size() < 10) {
-                    r.outras << QString::fromLatin1(acao.c_str()) + QStringLiteral(": ") + detalhe;
+                } else if (fim != "numero" && r.outras.size() < 10) {
+                    r.outras << QString::fromLatin1(acao.c_str()) + QStringLiteral(" (") + QString::fromLatin1(fim.c_str())
+                                    + QStringLiteral("): ") + detalhe;
                 }
             } else if (c.value(0) == "cpu") {
                 r.cpuEstacoes += c.value(1).toDouble();
@@ -783,15 +796,15 @@ int pai(int argc, char **argv)
                             n, n > 1 ? "s" : "", compartilhado ? "one shared" : "its own",
                             rodadas > 1 ? qPrintable(QStringLiteral(" (run %1)").arg(rodada + 1)) : "", r.acoes, r.segundos,
                             r.acoes / r.segundos, r.cpuEstacoes / 1000.0, r.cpuServidor / 1000.0);
-                std::printf("| action | done | median | p95 | max | conflict | lock wait | other |\n"
-                            "|---|---|---|---|---|---|---|---|\n");
+                std::printf("| action | done | median | p95 | max | conflict | lock wait | number taken | other |\n"
+                            "|---|---|---|---|---|---|---|---|---|\n");
                 for (const char *a : Acoes) {
                     const auto ms = r.ms.count(a) ? r.ms.at(a) : std::vector<double>{};
                     const auto fins = r.fins.count(a) ? r.fins.at(a) : std::map<std::string, int>{};
                     auto conta = [&fins](const char *f) { return fins.count(f) ? fins.at(f) : 0; };
-                    std::printf("| %s | %d | %.0f ms | %.0f ms | %.0f ms | %d | %d | %d |\n", a, conta("ok"), mediana(ms),
+                    std::printf("| %s | %d | %.0f ms | %.0f ms | %.0f ms | %d | %d | %d | %d |\n", a, conta("ok"), mediana(ms),
                                 percentil(ms, 0.95), ms.empty() ? 0.0 : *std::max_element(ms.begin(), ms.end()),
-                                conta("conflito"), conta("espera"), conta("outra"));
+                                conta("conflito"), conta("espera"), conta("numero"), conta("outra"));
                 }
                 for (const QString &o : r.outras)
                     std::printf("  recusa: %s\n", qPrintable(o));
