@@ -187,31 +187,24 @@ EstadoResposta ExaminaResposta(const QByteArray &bytes, RespostaNFe *r, QString 
     return EstadoResposta::Inteira;
 }
 
-Desfecho AvaliaResposta(const RespostaNFe &r)
+ResultadoRegra AvaliaResposta(const RespostaNFe &r)
 {
-    Desfecho d;
     const QString status = QStringLiteral("Status da NF-e: ") +
                            (r.temStatus ? QString::number(r.status) + QStringLiteral(" - ") + StatusDescr(r.status)
                                         : QStringLiteral("Status não processado"));
-    if (r.erros > 0) {
-        d.erro = true;
-        d.texto = status + QStringLiteral("\r\rTotal de erros: ") + QString::number(r.erros) +
-                  QStringLiteral("\r\rMessagens de erros: ") + r.textosErro;
-        return d;
-    }
+    if (r.erros > 0)
+        return ResultadoRegra::recusa(status + QStringLiteral("\r\rTotal de erros: ") + QString::number(r.erros) +
+                                      QStringLiteral("\r\rMessagens de erros: ") + r.textosErro);
     if (r.temStatus && StatusRecusado(r.status)) {
         // Not accepted, even with no error line: never recorded as done.
-        d.erro = true;
-        d.texto = status + (r.textosErro.isEmpty() ? QString() : QStringLiteral("\r\rMessagens de erros: ") + r.textosErro);
-        return d;
+        return ResultadoRegra::recusa(
+            status + (r.textosErro.isEmpty() ? QString() : QStringLiteral("\r\rMessagens de erros: ") + r.textosErro));
     }
-    d.aceito = true;
     QString extra;
     if (r.resultado == QLatin1String("0001"))
         extra = QStringLiteral("Nota fiscal processada: ") + r.processada + QStringLiteral("\rNF-e disponíveis: ") +
                 r.disponiveis;
-    d.texto = status + QStringLiteral("\r") + extra;
-    return d;
+    return ResultadoRegra::feitoComAviso(status + QStringLiteral("\r") + extra);
 }
 
 // --- File forms ---------------------------------------------------------------------------
@@ -478,7 +471,7 @@ QString TQUELTANFe::GetPasta(int modo)
     return p;
 }
 
-TQUELTANFe::Leitura TQUELTANFe::LeRespostaInteira(const QString &caminho, const PedidoNFe &pedido, Desfecho *d,
+TQUELTANFe::Leitura TQUELTANFe::LeRespostaInteira(const QString &caminho, const PedidoNFe &pedido, ResultadoRegra *d,
                                                    QString *falha)
 {
     QFileInfo fi(caminho);
@@ -602,18 +595,16 @@ bool TQUELTANFe::ResolvePendente(const Pendente &nova)
     if (pastaOut.isEmpty() || pastaIn.isEmpty())
         return false;
     const QString resp = CaminhoNaPasta(pastaOut, nfeNomeArquivoResp());
-    Desfecho d;
+    ResultadoRegra d;
     QString falha;
     switch (LeRespostaInteira(resp, nfePedidoDe(p), &d, &falha)) {
     case Leitura::Lida: {
         QFile::remove(ArquivoPendente());
-        const QString texto = QStringLiteral("Resposta da solicitação anterior (documento ") + p.numero +
-                              QStringLiteral("):\r\r") + d.texto;
-        if (d.erro)
-            MsgErro(texto);
-        else
-            MsgInformacao(texto);
-        Registra(p, d.aceito);
+        ResultadoRegra mostrado = d;
+        mostrado.mensagem = QStringLiteral("Resposta da solicitação anterior (documento ") + p.numero +
+                            QStringLiteral("):\r\r") + d.mensagem;
+        mostra(mostrado);
+        Registra(p, d.feito());
         return true;
     }
     case Leitura::Falha:
@@ -653,12 +644,8 @@ bool TQUELTANFe::ResolvePendente(const Pendente &nova)
     return true;
 }
 
-bool TQUELTANFe::TomaVez()
+bool TQUELTANFe::Aguarda(const std::function<bool()> &olha, const std::function<bool()> &continua)
 {
-    if (!vez_)
-        vez_ = std::make_unique<VezTroca>(conexaoVez ? conexaoVez : (FModule ? FModule->conexao() : nullptr));
-    const QString quem = usuario.isEmpty() ? UsuarioAtual : usuario;
-    const QString onde = estacao.isEmpty() ? QSysInfo::machineHostName() : estacao;
     int olhadas = 0;
     for (;;) {
         if (antesDeOlhar)
@@ -666,25 +653,47 @@ bool TQUELTANFe::TomaVez()
         else
             QCoreApplication::processEvents(QEventLoop::AllEvents);
         ++olhadas;
-        QString texto;
-        switch (vez_->tenta(quem, onde, &texto)) {
-        case VezTroca::Tentativa::Tomada:
+        if (olha())
             return true;
-        case VezTroca::Tentativa::Falha:
-            MsgErro(QStringLiteral("Não foi possível reservar a vez da troca de NF-e no banco de dados:\r\r") + texto +
-                    QStringLiteral("\r\rSolicitação não enviada."));
-            return false;
-        case VezTroca::Tentativa::Ocupada:
-            break;
-        }
         if (olhadas == 7) {
-            if (!MsgSimNao(QStringLiteral("Outra solicitação ao Tarvion-MD está em andamento: ") + texto +
-                           QStringLiteral(".\r\rSó uma solicitação por vez pode ser enviada.\r\rPermanece aguardando?")))
-                return false;   // nothing sent; the user asked to stop
+            if (!continua())
+                return false;
             olhadas = 0;
         }
         espera(intervaloMs);
     }
+}
+
+bool TQUELTANFe::TomaVez()
+{
+    if (!vez_)
+        vez_ = std::make_unique<VezTroca>(conexaoVez ? conexaoVez : (FModule ? FModule->conexao() : nullptr));
+    const QString quem = usuario.isEmpty() ? UsuarioAtual : usuario;
+    const QString onde = estacao.isEmpty() ? QSysInfo::machineHostName() : estacao;
+    QString texto;
+    bool tomada = false;
+    const bool fim = Aguarda(
+        [&] {
+            texto.clear();
+            switch (vez_->tenta(quem, onde, &texto)) {
+            case VezTroca::Tentativa::Tomada:
+                tomada = true;
+                return true;
+            case VezTroca::Tentativa::Falha:
+                MsgErro(QStringLiteral("Não foi possível reservar a vez da troca de NF-e no banco de dados:\r\r") + texto +
+                        QStringLiteral("\r\rSolicitação não enviada."));
+                return true;
+            case VezTroca::Tentativa::Ocupada:
+                break;
+            }
+            return false;
+        },
+        [&] {
+            return MsgSimNao(QStringLiteral("Outra solicitação ao Tarvion-MD está em andamento: ") + texto +
+                             QStringLiteral(".\r\rSó uma solicitação por vez pode ser enviada.\r\rPermanece aguardando?"));
+        });
+    // A "no" to waiting: nothing sent; the user asked to stop.
+    return fim && tomada;
 }
 
 bool TQUELTANFe::EnviaSolic(const QString &arquivoLocal)
@@ -739,46 +748,40 @@ bool TQUELTANFe::Troca(const QString &arquivoLocal)
     }
     aguardando_ = true;
 
-    int olhadas = 0;
-    for (;;) {
-        if (antesDeOlhar)
-            antesDeOlhar();
-        else
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
-        ++olhadas;
-        Desfecho d;
-        const Leitura l = LeRespostaInteira(resp, pedido, &d, &falha);
-        if (l == Leitura::Lida) {
-            aguardando_ = false;
-            if (d.erro)
-                MsgErro(d.texto);
-            else
-                MsgInformacao(d.texto);
-            return d.aceito;
-        }
-        if (l == Leitura::Falha) {
-            aguardando_ = false;
-            MsgErro(QStringLiteral("Resposta do Tarvion-MD ilegível:\r\r") + resp + QStringLiteral("\r\r") + falha +
-                    QStringLiteral("\r\rNada foi registrado."));
-            return false;
-        }
-        if (l == Leitura::Outra) {
-            // This request stays unanswered (pending): its own answer is read before the next.
-            MsgErro(falha + QStringLiteral("\r\rNada foi registrado."));
-            return false;
-        }
-        // A response still being written waits exactly as one that has not come.
-        if (olhadas == 7) {
-            if (!MsgSimNao(QString::fromUtf8(MsgAguardando))) {
-                if (l == Leitura::Incompleta)
-                    MsgErro(QStringLiteral("Resposta do Tarvion-MD incompleta:\r\r") + resp +
-                            QStringLiteral("\r\rNada foi registrado.  O arquivo foi mantido na pasta."));
-                return false;   // the caller keeps the request as pending
+    bool aceito = false;
+    Leitura l = Leitura::Ausente;
+    Aguarda(
+        [&] {
+            ResultadoRegra d;
+            l = LeRespostaInteira(resp, pedido, &d, &falha);
+            if (l == Leitura::Lida) {
+                aguardando_ = false;
+                aceito = mostra(d);
+                return true;
             }
-            olhadas = 0;
-        }
-        espera(intervaloMs);
-    }
+            if (l == Leitura::Falha) {
+                aguardando_ = false;
+                MsgErro(QStringLiteral("Resposta do Tarvion-MD ilegível:\r\r") + resp + QStringLiteral("\r\r") + falha +
+                        QStringLiteral("\r\rNada foi registrado."));
+                return true;
+            }
+            if (l == Leitura::Outra) {
+                // This request stays unanswered (pending): its own answer is read before the next.
+                MsgErro(falha + QStringLiteral("\r\rNada foi registrado."));
+                return true;
+            }
+            // A response still being written waits exactly as one that has not come.
+            return false;
+        },
+        [&] {
+            if (MsgSimNao(QString::fromUtf8(MsgAguardando)))
+                return true;
+            if (l == Leitura::Incompleta)
+                MsgErro(QStringLiteral("Resposta do Tarvion-MD incompleta:\r\r") + resp +
+                        QStringLiteral("\r\rNada foi registrado.  O arquivo foi mantido na pasta."));
+            return false;   // the caller keeps the request as pending
+        });
+    return aceito;
 }
 
 bool TQUELTANFe::Envia(const Pendente &p, const QStringList &linhas)

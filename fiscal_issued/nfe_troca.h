@@ -28,6 +28,7 @@
 //   where the folders are set and how to send the document again when nothing was sent.
 
 #include "core/db/transacao.h"
+#include "core/resultado_regra.h"
 
 #include <QByteArray>
 #include <QString>
@@ -76,13 +77,9 @@ enum class EstadoResposta {
 EstadoResposta ExaminaResposta(const QByteArray &bytes, RespostaNFe *r = nullptr, QString *falha = nullptr);
 // Responses beyond this size are never read (no answer of the transmitter comes near it).
 constexpr qint64 LimiteResposta = 1024 * 1024;
-// The message shown for a response and whether the request succeeded.
-struct Desfecho {
-    bool aceito = false;
-    bool erro = false;   // shown as an error (else as information)
-    QString texto;
-};
-Desfecho AvaliaResposta(const RespostaNFe &r);
+// What a response comes to: done (the request accepted) with its message as a notice, or
+// refused with its message as an error.
+ResultadoRegra AvaliaResposta(const RespostaNFe &r);
 
 // Windows-1252, CR LF; line breaks inside a value are replaced by a blank so that every
 // record stays on its line.
@@ -207,6 +204,12 @@ public:
 
 private:
     bool Envia(const Pendente &p, const QStringList &linhas);
+    // The wait of the exchange, for its turn and for its answer: before each look the
+    // window messages go through (or antesDeOlhar runs), then olha looks and says whether the
+    // wait is over; every seventh look that did not end it asks continua whether to keep
+    // waiting, and a pause of intervaloMs follows each look.  True when a look ended the
+    // wait, false when continua said to stop.
+    bool Aguarda(const std::function<bool()> &olha, const std::function<bool()> &continua);
     // Waits for the exchange's turn with the looks and question of the answer's wait; false
     // (told to the user) when the database refused or the user stopped waiting.
     bool TomaVez();
@@ -217,7 +220,7 @@ private:
     // One look at the response file: Lida (removed, *d set) only when it is whole; a whole
     // answer about another document than the request's is Outra (removed, the reason in
     // *falha).
-    Leitura LeRespostaInteira(const QString &caminho, const PedidoNFe &pedido, Desfecho *d, QString *falha);
+    Leitura LeRespostaInteira(const QString &caminho, const PedidoNFe &pedido, ResultadoRegra *d, QString *falha);
     void Registra(const Pendente &p, bool aceito);
 
     db::DataSet *munic_ = nullptr;

@@ -26,7 +26,7 @@ using namespace vx::teste;
 
 namespace {
 
-nfe::Desfecho avalia(const QStringList &linhas)
+ResultadoRegra avalia(const QStringList &linhas)
 {
     nfe::RespostaNFe r;
     EXPECT_TRUE(nfe::LeResposta(linhas, &r));
@@ -63,10 +63,10 @@ TEST(NFeResposta, Desfechos)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
-        const nfe::Desfecho d = avalia(c.linhas);
-        EXPECT_EQ(d.aceito, c.aceito);
-        EXPECT_EQ(d.erro, !c.aceito);
-        EXPECT_EQ(d.texto, c.texto);
+        const ResultadoRegra d = avalia(c.linhas);
+        EXPECT_EQ(d.feito(), c.aceito);
+        EXPECT_EQ(d.tipoMsg, c.aceito ? TipoMsg::Informacao : TipoMsg::Erro);   // shown as an error when refused
+        EXPECT_EQ(d.mensagem, c.texto);
     }
     nfe::RespostaNFe r;
     EXPECT_FALSE(nfe::LeResposta({"0100x"}, &r));
@@ -131,9 +131,9 @@ TEST(NFeResposta, InteiraOuAguarda)
         QString falha;
         EXPECT_EQ(nfe::ExaminaResposta(c.bytes, &r, &falha), c.estado);
         if (c.estado == E::Inteira) {
-            const nfe::Desfecho d = nfe::AvaliaResposta(r);
-            EXPECT_EQ(d.aceito, c.aceito);
-            EXPECT_EQ(d.texto, c.texto);
+            const ResultadoRegra d = nfe::AvaliaResposta(r);
+            EXPECT_EQ(d.feito(), c.aceito);
+            EXPECT_EQ(d.mensagem, c.texto);
         } else if (c.estado == E::Ilegivel) {
             EXPECT_FALSE(falha.isEmpty());
         }

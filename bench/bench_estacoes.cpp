@@ -1,0 +1,836 @@
+// A whole day's mix by N stations on one server: each station a process of its own (the
+// data modules connected to the server, no window), running in a loop, for a fixed time
+// or a fixed number of rounds, what the shop's stations do all day:
+//
+//   pedido     a 20-item order, item by item as order entry adds them (each add read back)
+//   conf       its total confirmation, with the payment guard the form runs after it
+//   df         its fiscal document: the next number proposed, then the save
+//   baixa      a receivable settled in full (loaded as the settlement form loads it)
+//   conta      another paid on account in cash for its whole net value, settling it
+//   busca      the order list searched by a client's first name (the list form's search)
+//   antigo     the total confirmation of an old order left open
+//
+// The stations call the rules the forms call, with what the forms hand them.  Each action
+// ends done, refused with the conflict message (a row another station changed), refused by
+// a lock wait that ran out, refused because the fiscal number proposed was taken meanwhile
+// (the user then saves again under the next one), or refused otherwise; the refusals are
+// counted by cause.
+//
+// The database is the scale generator's K=1 (a year of a busy factory), prepared once for
+// the mix (the settings of a fiscal document save, the printed forms' authorisations of the
+// next numbers, the order numbers' generator past the generated orders) and handed to the
+// test programs' private server on a loopback port as a fresh copy for every run.  Each
+// run is made with every station its own program user, then with one user shared by all
+// (as an office's common login): the row stamps of two stations are then alike.
+//
+// After each run, the checks: the fiscal numbers given are consecutive, each once, and
+// each the number of one document the stations saved; the stock of every product went
+// down by what the run confirmed of it; no receivable was settled by two stations, each
+// settled one holds the amount its station settled, and each payment on account is one
+// row.  A run that fails a check makes the program end with 1.
+//
+// Times are wall times; the processor time of the stations and of the server is given
+// beside them.
+//
+//     bench_estacoes [--estacoes 1,5,10,20] [--usuarios proprio,compartilhado]
+//                    [--segundos S | --voltas M] [-n RODADAS] BANCO_K1.fdb
+//
+// BANCO_K1.fdb is made with `bench_gera_escala 1 BANCO_K1.fdb` when it does not exist.
+
+#include "confirmation/conf_total_regras.h"
+#include "confirmation/confirmacao_regras.h"
+#include "core/db/conexao.h"
+#include "core/db/dataset.h"
+#include "core/db/erro_banco.h"
+#include "core/mensagens.h"
+#include "core/modulos/modulo_dados.h"
+#include "core/modulos/modulos.h"
+#include "core/modulos/tfmodule.h"
+#include "core/modulos/tfmoduledoc.h"
+#include "core/relogio.h"
+#include "core/resultado_regra.h"
+#include "core/usecundaria_dados.h"
+#include "finance/rec_regras.h"
+#include "fiscal_issued/df_conf.h"
+#include "fiscal_issued/df_regras.h"
+#include "sales/entrada_pedido_regras.h"
+#include "sales/pedido_loc.h"
+#include "support/servidor_teste.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <random>
+#include <set>
+#include <sys/resource.h>
+#include <unistd.h>
+
+using namespace vx;
+
+namespace {
+
+const QString Senha = QStringLiteral("masterkey");
+// What the scale generator makes at K=1 (bench/gera_escala.cpp).
+constexpr int Clientes = 10000;
+constexpr int Produtos = 2000;
+constexpr int PrimeiroAntigo = 50001;   // the orders from here to 100000 are left open
+constexpr int UltimoAntigo = 100000;
+constexpr int DocumentosGerados = 60000;
+const QDate Dia(2024, 5, 17);           // the working day, after the generated year
+
+const char *const Acoes[] = {"pedido", "conf", "df", "baixa", "conta", "busca", "antigo"};
+
+double cpuMs()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
+}
+
+// The processor time of a process (the server), in ms.
+double cpuMsDe(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (pid <= 0 || !f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray s = f.readAll();
+    const QList<QByteArray> campos = s.mid(s.lastIndexOf(')') + 2).split(' ');
+    const double ticks = campos.value(11).toDouble() + campos.value(12).toDouble();
+    return ticks * 1000.0 / double(sysconf(_SC_CLK_TCK));
+}
+
+double percentil(std::vector<double> v, double p)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, size_t(p * double(v.size())))];
+}
+
+double mediana(const std::vector<double> &v)
+{
+    return percentil(v, 0.5);
+}
+
+// The messages a station's rules show: recorded, every question answered "no" (the user
+// who does not want the listing, nor to change a settled document).
+class Respostas : public CanalMensagens
+{
+public:
+    BotaoMsg mostra(TipoMsg, const QString &texto, const QList<BotaoMsg> &botoes) override
+    {
+        ultima = texto;
+        if (botoes.contains(BotaoMsg::Nao))
+            return BotaoMsg::Nao;
+        return botoes.isEmpty() ? BotaoMsg::Ok : botoes.first();
+    }
+    QString ultima;
+};
+
+// ---------------------------------------------------------------------------------------
+// A station
+
+// The cause of a refusal, by its message: the conflict message, the lock wait that ran
+// out, the fiscal number proposed taken meanwhile by another station (the form then shows
+// the next one, and the user saves again), or another.
+const char *causa(const QString &mensagem)
+{
+    if (mensagem.startsWith(msgRegistroAlteradoPorOutro()))
+        return "conflito";
+    if (mensagem.startsWith(db::msgRegistroEmUsoNoBanco()))
+        return "espera";
+    if (mensagem.startsWith(QString::fromUtf8(df::MsgNumeroUtilizado)))
+        return "numero";
+    return "outra";
+}
+
+const char *causa(const ResultadoRegra &r)
+{
+    if (r.feito())
+        return "ok";
+    if (r.tipo == ResultadoRegra::Conflito)
+        return "conflito";
+    return causa(r.mensagem);
+}
+
+class Estacao
+{
+public:
+    Estacao(int indice, int estacoes, unsigned semente, Respostas &respostas)
+        : m_indice(indice), m_estacoes(estacoes), m_sorte(semente), m_respostas(respostas)
+    {
+    }
+
+    void prepara()
+    {
+        db::Conexao &c = *FModule->conexao();
+        // The open receivables (unsettled, nothing paid on account): what the stations settle.
+        for (const QVariantList &l : c.linhas(QStringLiteral("select Codigo, DtDoc from Rec where Flag <> 3 and Baixa = 'Não' "
+                                                             "and coalesce(VrConta, 0) = 0 and Tipo = 'BOLETO'")))
+            m_abertos.push_back({l.value(0).toString(), l.value(1).toDate()});
+        for (const QVariantList &l : c.linhas(QStringLiteral("select Codigo, Nome from Cliente where Codigo <= ?"), {Clientes}))
+            m_clientes[l.value(0).toInt()] = l.value(1).toString();
+        m_antigo = PrimeiroAntigo + m_indice;
+        m_lista = std::make_unique<TFPAPedLoc>();
+        m_lista->resize(760, 420);
+        (void)df::Decimais();
+    }
+
+    // The list form goes before the data modules do.
+    void fecha() { m_lista.reset(); }
+
+    void volta()
+    {
+        const QString ped = pedido();
+        if (!ped.isEmpty() && confirma(ped, "conf"))
+            documento(ped);
+        baixa();
+        conta();
+        busca();
+        if (m_antigo <= UltimoAntigo) {
+            confirma(QString::number(m_antigo), "antigo");
+            m_antigo += m_estacoes;
+        }
+    }
+
+private:
+    // Times one action and prints its line: "acao NOME MS CAUSA [DETALHE]".
+    template <class F>
+    const char *mede(const char *nome, F &&f)
+    {
+        QElapsedTimer t;
+        t.start();
+        QString detalhe;
+        const char *r = "outra";
+        m_respostas.ultima.clear();
+        try {
+            r = f(detalhe);
+        } catch (const db::ErroBanco &e) {
+            r = causa(e.mensagem());
+            if (!std::strcmp(r, "outra"))
+                r = e.registroEmUso() ? "espera" : "outra";
+            detalhe = e.mensagem();
+        }
+        const double ms = double(t.nsecsElapsed()) / 1e6;
+        std::printf("acao %s %.2f %s %s\n", nome, ms, r, qPrintable(detalhe.left(200).replace(QLatin1Char('\n'), QLatin1Char(' '))
+                                                                      .replace(QLatin1Char('\r'), QLatin1Char(' '))));
+        return r;
+    }
+
+    int entre(int a, int b) { return std::uniform_int_distribution<int>(a, b)(m_sorte); }
+
+    // Twenty distinct products, added one by one; the order's number drawn with the first.
+    QString pedido()
+    {
+        QString codPed;
+        const char *r = mede("pedido", [&](QString &detalhe) -> const char * {
+            const int cli = entre(1, Clientes);
+            vendas::CabecalhoPedido cab;
+            cab.dtPedido = hojeLocal();
+            cab.codVend = cli % 20 + 1;
+            cab.vend = QStringLiteral("VENDEDOR");
+            cab.codCliente = cli;
+            cab.cliente = m_clientes.value(cli);
+            cab.pj = true;
+            std::set<int> escolhidos;
+            while (escolhidos.size() < 20)
+                escolhidos.insert(entre(0, Produtos - 1));
+            for (const int p : escolhidos) {
+                vendas::ItemPedido it;
+                it.codProd = QStringLiteral("P%1").arg(p / 5 + 1, 5, 10, QLatin1Char('0'));
+                it.prod = QStringLiteral("CALCADO MODELO %1").arg(p / 5 + 1);
+                it.codCor = QStringLiteral("%1").arg(p % 5 + 1, 3, 10, QLatin1Char('0'));
+                it.codTipo = QStringLiteral("%1").arg(p % 3 + 1, 3, 10, QLatin1Char('0'));
+                it.unid = QStringLiteral("PR");
+                it.vrBruto = Fixo::deTexto(QStringLiteral("45,00"));
+                it.vrLiq = it.vrBruto;
+                it.comiss = Fixo(3);
+                it.quant = Fixo(entre(1, 12));
+                vendas::ContextoAcrescimo ctx;
+                ctx.hoje = hojeLocal();
+                ctx.agora = agoraLocal().time();
+                ctx.unidEstoque = QStringLiteral("PR");
+                const ResultadoRegra estoque = vendas::EstoqueCobreItem(it, ctx);
+                if (!estoque.feito()) {
+                    detalhe = estoque.mensagem;
+                    return causa(estoque);
+                }
+                const vendas::Acrescimo a = vendas::AcrescentaItem(cab, it, ctx);
+                if (!a.resultado.feito()) {
+                    detalhe = a.resultado.mensagem;
+                    return causa(a.resultado);
+                }
+                cab.codigo = a.codPed;
+                // The form shows the order's items again after each add.
+                (void)FModule->conexao()->linhas(QStringLiteral("select * from PAPedItem where Flag <> 3 and CodPed = cast(? as varchar(7))"),
+                                                 {cab.codigo});
+            }
+            detalhe = cab.codigo;
+            codPed = cab.codigo;
+            return "ok";
+        });
+        return std::strcmp(r, "ok") ? QString() : codPed;
+    }
+
+    bool confirma(const QString &ped, const char *nome)
+    {
+        const char *r = mede(nome, [&](QString &detalhe) -> const char * {
+            const int itens = FModule->conexao()
+                                  ->valor(QStringLiteral("select count(*) from PAPedItem where Flag <> 3 and CodPed = cast(? as varchar(7))"),
+                                          {ped})
+                                  .toInt();
+            (void)itens;   // the form's progress bars
+            const QVariant cli =
+                FModule->conexao()->valor(QStringLiteral("select CodCliente from PAPed where Flag <> 3 and Codigo = cast(? as varchar(7))"), {ped});
+            confirmacao::DadosConfTotal d;
+            d.codPed = ped;
+            d.codCliente = cli.toString();
+            d.volumes.qtVol = 1;
+            d.dia = hojeLocal();
+            const confirmacao::ResultadoTotal t = confirmacao::ConfirmaTotal(d);
+            if (!t.resultado.feito()) {
+                detalhe = t.resultado.mensagem;
+                return causa(t.resultado);
+            }
+            // After the confirmation the form runs the payment guard (a warning is no failure
+            // of the confirmation).
+            (void)confirmacao::VerificaPgtoVinc(QStringLiteral("CT"), ped, false);
+            detalhe = ped;
+            return "ok";
+        });
+        return !std::strcmp(r, "ok");
+    }
+
+    // The document form opened on the confirmation (the next number proposed), then
+    // "Gravar"; when the number was taken meanwhile the form shows the next one and the user
+    // presses "Gravar" again (each press an action of its own).
+    void documento(const QString &ped)
+    {
+        df::DadosDFConf d;
+        d.numero = df::ProximoNumero();
+        d.modelo = QStringLiteral("01 - Nota Fiscal Modelo 1");
+        d.cfop1 = QStringLiteral("5.101");
+        d.cfopDescr = QStringLiteral("Saída de mercadoria");
+        d.dtEmissao = hojeLocal();
+        d.dtSaida = hojeLocal();
+        d.hsSaida = QStringLiteral("10:30");
+        d.origem = QStringLiteral("0 - Nacional");
+        d.tribIcms = QStringLiteral("00 - Tributada integralmente");
+        d.codIcms = QStringLiteral("01 - Operação com crédito do imposto");
+        d.qtParc = 3;
+        d.prazo1 = 30;
+        d.prazoRest = 30;
+        d.descAliq = 1;
+        d.qtVol = 2;
+        d.especie = QStringLiteral("CAIXA");
+        d.transp = QStringLiteral("O MESMO");
+        d.situacao = QStringLiteral("01 - Documento Emitido");
+        for (int vez = 0; vez < 5; ++vez) {
+            const char *r = mede("df", [&](QString &detalhe) -> const char * {
+                df::Falha f;
+                const df::Desfecho r = df::GravaDFConf(d, ped, QStringLiteral("CT"), &f, {});
+                if (r == df::Desfecho::Gravado) {
+                    detalhe = d.numero.trimmed();
+                    return "ok";
+                }
+                detalhe = m_respostas.ultima;
+                return r == df::Desfecho::Conflito ? "conflito" : causa(m_respostas.ultima);
+            });
+            if (std::strcmp(r, "numero"))
+                return;
+        }
+    }
+
+    // A receivable as the settlement form loads it: chosen at random among the open ones
+    // (one found settled meanwhile is left, as the user answers "no" to changing it).
+    std::optional<recebimento::RecCarregado> carregaAberto(recebimento::ValoresRec &v)
+    {
+        db::DataSet *ds = FModuleDoc->IBDSRec;
+        for (int tentativa = 0; tentativa < 20 && !m_abertos.empty(); ++tentativa) {
+            const size_t i = size_t(entre(0, int(m_abertos.size()) - 1));
+            const auto escolhido = m_abertos[i];
+            m_abertos[i] = m_abertos.back();
+            m_abertos.pop_back();
+            ds->close();
+            ds->limpaParametros();
+            ds->setSql(QStringList{QStringLiteral("select * from Rec"), QStringLiteral("where Flag <> 3"),
+                                   QStringLiteral("and Codigo = :CODIGO")});
+            ds->setParametro(QStringLiteral("CODIGO"), escolhido.first);
+            ds->open();
+            if (ds->isEmpty() || ds->campo(QStringLiteral("BAIXA")).asString().trimmed() == QLatin1String("Sim"))
+                continue;
+            v = {ds->campo(QStringLiteral("DTVENC")).asDate(), ds->campo(QStringLiteral("VALOR")).asFixo(),
+                 ds->campo(QStringLiteral("VRJURO")).asFixo(), ds->campo(QStringLiteral("VRMULTA")).asFixo(),
+                 ds->campo(QStringLiteral("VRLIQ")).asFixo()};
+            recebimento::RecCarregado r{ds->campo(QStringLiteral("CODIGO")).asString(), ds->campo(QStringLiteral("DTDOC")).asDate(),
+                                        ds->campo(QStringLiteral("UDHUM")).asString(), VersaoDaLinha(*ds)};
+            (void)recebimento::PagamentosConta(r.codigo);
+            return r;
+        }
+        return std::nullopt;
+    }
+
+    void baixa()
+    {
+        mede("baixa", [&](QString &detalhe) -> const char * {
+            recebimento::ValoresRec v;
+            const auto r = carregaAberto(v);
+            if (!r) {
+                detalhe = QStringLiteral("nenhum documento aberto");
+                return "outra";
+            }
+            const Fixo totalConta = recebimento::TotalConta(r->codigo);
+            const recebimento::CalculoBaixa c = recebimento::CalculaBaixa(v, hojeLocal(), totalConta);
+            const ResultadoRegra g = recebimento::BaixaRec(*r, hojeLocal(), c.juro, c.vrPgto);
+            detalhe = g.feito() ? QStringLiteral("%1|%2|%3").arg(r->codigo.trimmed(), r->dtDoc.toString(Qt::ISODate),
+                                                                  c.vrPgto.paraTexto(2))
+                                : r->codigo.trimmed() + QLatin1Char('|') + g.mensagem;
+            return causa(g);
+        });
+    }
+
+    void conta()
+    {
+        mede("conta", [&](QString &detalhe) -> const char * {
+            recebimento::ValoresRec v;
+            const auto r = carregaAberto(v);
+            if (!r) {
+                detalhe = QStringLiteral("nenhum documento aberto");
+                return "outra";
+            }
+            const Fixo antes = recebimento::TotalConta(r->codigo);
+            recebimento::PagamentoConta p;
+            p.data = hojeLocal();
+            p.valor = v.vrLiq - antes;
+            p.formaPgto = QStringLiteral("Dinheiro");
+            const bool baixar = recebimento::AtingeLiquido(v.vrLiq, antes + p.valor);
+            const ResultadoRegra g = recebimento::AcrescentaPC(*r, p, antes, baixar);
+            detalhe = g.feito() ? QStringLiteral("%1|%2|%3").arg(r->codigo.trimmed(), r->dtDoc.toString(Qt::ISODate),
+                                                                  p.valor.paraTexto(2))
+                                : r->codigo.trimmed() + QLatin1Char('|') + g.mensagem;
+            return causa(g);
+        });
+    }
+
+    void busca()
+    {
+        static const char *const Nomes[] = {"ANA", "BRUNO", "CARLA", "DIEGO", "ELISA", "FABIO", "GRACA", "HUGO", "IRENE",
+                                            "JOAO", "KATIA", "LUCAS", "MARIA", "NUNO", "OLGA", "PAULO"};
+        mede("busca", [&](QString &detalhe) -> const char * {
+            m_lista->EdLoc->setText(QString::fromLatin1(Nomes[entre(0, 15)]));
+            m_lista->BtnBuscaClick();
+            detalhe = QString::number(m_lista->dataSet()->linhasLidas());
+            m_lista->dataSet()->close();
+            return "ok";
+        });
+    }
+
+    int m_indice, m_estacoes;
+    std::mt19937 m_sorte;
+    Respostas &m_respostas;
+    std::vector<std::pair<QString, QDate>> m_abertos;
+    QMap<int, QString> m_clientes;
+    int m_antigo = PrimeiroAntigo;
+    std::unique_ptr<TFPAPedLoc> m_lista;
+};
+
+int estacao(int argc, char **argv)
+{
+    // --estacao ENDERECO SENHA USUARIO INDICE ESTACOES SEGUNDOS VOLTAS
+    if (argc != 9)
+        return 2;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QString endereco = QString::fromLocal8Bit(argv[2]);
+    const QString senha = QString::fromLocal8Bit(argv[3]);
+    const QString usuario = QString::fromLocal8Bit(argv[4]);
+    const int indice = std::atoi(argv[5]);
+    const int estacoes = std::atoi(argv[6]);
+    const double segundos = std::atof(argv[7]);
+    const int voltas = std::atoi(argv[8]);
+    Respostas respostas;
+    instalaCanalMensagens(&respostas);
+    criaModulos();
+    FModule->Conecta(endereco, QStringLiteral("SYSDBA"), senha);
+    UsuarioAtual = usuario;
+    // The working day, at the machine's time of day (the stamps' minutes move on).
+    instalaRelogio([] { return QDateTime(Dia, QTime::currentTime()); });
+    Estacao e(indice, estacoes, 7919u * unsigned(indice + 1), respostas);
+    e.prepara();
+    std::printf("pronto\n");
+    std::fflush(stdout);
+    char linha[16];
+    if (!std::fgets(linha, sizeof linha, stdin))
+        return 1;
+    const double cpu0 = cpuMs();
+    QElapsedTimer t;
+    t.start();
+    int feitas = 0;
+    while ((voltas > 0 && feitas < voltas) || (voltas <= 0 && double(t.elapsed()) < segundos * 1000.0)) {
+        e.volta();
+        ++feitas;
+        std::fflush(stdout);
+    }
+    std::printf("cpu %.1f\n", cpuMs() - cpu0);
+    std::fflush(stdout);
+    e.fecha();
+    destroiModulos();
+    return 0;
+}
+
+// ---------------------------------------------------------------------------------------
+// The parent
+
+QList<int> lista(const char *texto)
+{
+    QList<int> r;
+    for (const QString &p : QString::fromLatin1(texto).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        r << p.toInt();
+    return r;
+}
+
+// The generated database made ready for the mix, once: a local copy, changed with the
+// embedded engine.
+bool preparaBase(const QString &gerado, const QString &base)
+{
+    QFile::remove(base);
+    if (!QFile::copy(gerado, base))
+        return false;
+    QFile::setPermissions(base, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    db::Conexao c;
+    c.conecta(base, QStringLiteral("SYSDBA"), Senha);
+    // The fiscal document save's settings; numbers unpadded, as the generator wrote them;
+    // stock debited by the confirmations; no lots.
+    c.executa(QStringLiteral("update CONTROLE set DFECODIGO = 0, DFEDEC = 2, DFEQTDUP = 6, DFEQTITEM = 30, NFE_USE = 'Não', "
+                             "DIEFREGIME = '01', CFOPDESCR = 'Não', QTPARC = 3, PARCP = 30, PARCR = 30, TXPERM = 3, "
+                             "LOTE = 'Não', PACONFBAIXA = 'Sim', PAPEDBAIXAEST = 'Não'"));
+    c.executa(QStringLiteral("update EMPRESA set UF = 'CE'"));
+    c.executa(QStringLiteral("update CFOP set Util = 'Sim', AliqPJ = 17, AliqPF = 12 where Codigo = '5.101'"));
+    c.executa(QStringLiteral("update PAESTOQUE set CF = '6403', PESOBRUTO = 0.5, PESOLIQ = 0.5, DESCR1 = 'COURO'"));
+    // The printed forms' authorisations of the next numbers.
+    c.executa(QStringLiteral("execute block as declare i integer; begin i = %1; while (i <= %2) do begin "
+                             "insert into AIDF (CODDF, SERIE, SERIENUM, FLAG) values (:i, '1', :i, 1); i = i + 1; end end")
+                  .arg(DocumentosGerados + 1)
+                  .arg(DocumentosGerados + 100000));
+    c.executa(QStringLiteral("set generator Gen_PAPed to 200000"));
+    c.desconecta();
+    return true;
+}
+
+struct Antes {
+    std::map<QString, Fixo> estoque;   // CODPROD|CODCOR|CODTIPO -> the sum of its slots
+    qint64 maiorConf = 0;
+    qint64 maiorPC = 0;
+};
+
+QString somaSlots(const char *prefixo = "")
+{
+    QStringList s;
+    for (int n = 1; n <= 15; ++n)
+        s << QStringLiteral("coalesce(%1QT%2, 0)").arg(QLatin1String(prefixo)).arg(n);
+    return s.join(QLatin1String(" + "));
+}
+
+std::map<QString, Fixo> estoque(db::Conexao &c)
+{
+    std::map<QString, Fixo> r;
+    for (const QVariantList &l :
+         c.linhas(QStringLiteral("select CodProd, CodCor, CodTipo, sum(%1) from PAEstoque where Flag <> 3 group by 1, 2, 3")
+                      .arg(somaSlots())))
+        r[l[0].toString().trimmed() + QLatin1Char('|') + l[1].toString().trimmed() + QLatin1Char('|') + l[2].toString().trimmed()] +=
+            FixoDe(l[3]);
+    return r;
+}
+
+Antes fotografa(db::Conexao &c)
+{
+    Antes a;
+    a.estoque = estoque(c);
+    a.maiorConf = c.valor(QStringLiteral("select coalesce(max(ID), 0) from PAPedC")).toLongLong();
+    a.maiorPC = c.valor(QStringLiteral("select count(*) from RecPC")).toLongLong();
+    return a;
+}
+
+struct Rodada {
+    double segundos = 0, cpuEstacoes = 0, cpuServidor = 0;
+    std::map<std::string, std::vector<double>> ms;           // action -> times of the done ones
+    std::map<std::string, std::map<std::string, int>> fins;  // action -> cause -> count
+    QStringList numeros;                                     // fiscal numbers saved
+    QStringList baixas, contas;                              // code|date|amount settled
+    QStringList outras;                                      // the texts of other refusals
+    int acoes = 0;
+};
+
+Rodada roda(const char *programa, const QString &endereco, int n, bool compartilhado, double segundos, int voltas)
+{
+    teste::ServidorTeste &s = teste::ServidorTeste::instancia();
+    std::vector<std::unique_ptr<QProcess>> ps;
+    for (int i = 0; i < n; ++i) {
+        auto p = std::make_unique<QProcess>();
+        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p->start(QString::fromLocal8Bit(programa),
+                 {QStringLiteral("--estacao"), endereco, s.senha(),
+                  compartilhado ? QStringLiteral("CAIXA") : QStringLiteral("EST%1").arg(i + 1, 2, 10, QLatin1Char('0')),
+                  QString::number(i), QString::number(n), QString::number(segundos), QString::number(voltas)});
+        ps.push_back(std::move(p));
+    }
+    for (auto &p : ps) {
+        while (!p->canReadLine())
+            if (!p->waitForReadyRead(300000))
+                throw std::runtime_error("estação não ficou pronta");
+        p->readLine();
+    }
+    Rodada r;
+    const double s0 = cpuMsDe(s.pid());
+    QElapsedTimer t;
+    t.start();
+    for (auto &p : ps) {
+        p->write("vai\n");
+        p->waitForBytesWritten();
+    }
+    for (auto &p : ps)
+        p->waitForFinished(-1);
+    r.segundos = double(t.nsecsElapsed()) / 1e9;
+    r.cpuServidor = cpuMsDe(s.pid()) - s0;
+    for (auto &p : ps) {
+        for (const QByteArray &l : p->readAllStandardOutput().split('\n')) {
+            const QList<QByteArray> c = l.trimmed().split(' ');
+            if (c.value(0) == "acao") {
+                const std::string acao = c.value(1).toStdString(), fim = c.value(3).toStdString();
+                const QString detalhe = QString::fromUtf8(l.trimmed()).section(QLatin1Char(' '), 4);
+                ++r.acoes;
+                ++r.fins[acao][fim];
+                if (fim == "ok") {
+                    r.ms[acao].push_back(c.value(2).toDouble());
+                    if (acao == "df")
+                        r.numeros << detalhe;
+                    else if (acao == "baixa")
+                        r.baixas << detalhe;
+                    else if (acao == "conta")
+                        r.contas << detalhe;
+                } else if (fim != "numero" && r.outras.size() < 10) {
+                    r.outras << QString::fromLatin1(acao.c_str()) + QStringLiteral(" (") + QString::fromLatin1(fim.c_str())
+                                    + QStringLiteral("): ") + detalhe;
+                }
+            } else if (c.value(0) == "cpu") {
+                r.cpuEstacoes += c.value(1).toDouble();
+            }
+        }
+        if (p->exitCode() != 0)
+            r.outras << QStringLiteral("estação terminou com %1").arg(p->exitCode());
+    }
+    return r;
+}
+
+// The checks after a run; prints each failure, true when all hold.  *confirmados: the
+// pairs the run confirmed (the stock check's amount).
+bool confere(db::Conexao &c, const Antes &antes, const Rodada &r, Fixo *confirmados)
+{
+    bool ok = true;
+    auto falha = [&ok](const QString &t) {
+        std::printf("  FALHA: %s\n", qPrintable(t));
+        ok = false;
+    };
+    // Fiscal numbers: each once, consecutive from the first after the generated ones, and
+    // the documents in the database are those.
+    QList<qint64> dados;
+    for (const QString &t : r.numeros)
+        dados << t.toLongLong();
+    std::sort(dados.begin(), dados.end());
+    for (int i = 0; i < dados.size(); ++i)
+        if (dados[i] != DocumentosGerados + 1 + i) {
+            falha(QStringLiteral("número fiscal repetido ou pulado perto de %1").arg(dados[i]));
+            break;
+        }
+    QList<qint64> noBanco;
+    for (const QVariantList &l : c.linhas(QStringLiteral("select Codigo from PADF where Flag <> 3 and char_length(trim(Codigo)) >= 5 "
+                                                         "and cast(trim(Codigo) as bigint) > ?"),
+                                          {DocumentosGerados}))
+        noBanco << l[0].toString().trimmed().toLongLong();
+    std::sort(noBanco.begin(), noBanco.end());
+    if (noBanco != dados)
+        falha(QStringLiteral("documentos no banco (%1) diferentes dos gravados pelas estações (%2)")
+                  .arg(noBanco.size())
+                  .arg(dados.size()));
+    // Stock: down by what the run confirmed, product by product.
+    std::map<QString, Fixo> confirmado;
+    for (const QVariantList &l :
+         c.linhas(QStringLiteral("select i.CodProd, i.CodCor, i.CodTipo, sum(%1) from PAPedItemC i join PAPedC h on h.ID = i.ID_Conf "
+                                 "where i.Flag <> 3 and h.Flag <> 3 and h.ID > ? group by 1, 2, 3")
+                      .arg(somaSlots("i.")),
+                  {antes.maiorConf}))
+        confirmado[l[0].toString().trimmed() + QLatin1Char('|') + l[1].toString().trimmed() + QLatin1Char('|') + l[2].toString().trimmed()] +=
+            FixoDe(l[3]);
+    for (const auto &cf : confirmado)
+        *confirmados += cf.second;
+    const std::map<QString, Fixo> depois = estoque(c);
+    int errados = 0;
+    for (const auto &[chave, qt] : antes.estoque) {
+        const auto d = depois.find(chave);
+        const Fixo agora = d == depois.end() ? Fixo() : d->second;
+        const auto cf = confirmado.find(chave);
+        const Fixo saiu = cf == confirmado.end() ? Fixo() : cf->second;
+        if (qt - agora != saiu && ++errados <= 3)
+            falha(QStringLiteral("estoque de %1: era %2, está %3, confirmado %4")
+                      .arg(chave, qt.paraTexto(), agora.paraTexto(), saiu.paraTexto()));
+    }
+    // Settlements: no receivable by two stations, each as its station settled it.
+    std::map<QString, QString> porCodigo;
+    for (const QString &b : r.baixas + r.contas) {
+        const QString cod = b.section(QLatin1Char('|'), 0, 0);
+        if (porCodigo.count(cod))
+            falha(QStringLiteral("documento %1 baixado duas vezes").arg(cod));
+        porCodigo[cod] = b;
+    }
+    for (const QString &b : r.baixas) {
+        const QStringList p = b.split(QLatin1Char('|'));
+        const auto l = c.linhas(QStringLiteral("select Baixa, VrPgto from Rec where Flag <> 3 and Codigo = cast(? as varchar(20)) and DtDoc = ?"),
+                                {p.value(0), QDate::fromString(p.value(1), Qt::ISODate)});
+        if (l.size() != 1 || l[0][0].toString().trimmed() != QLatin1String("Sim")
+            || FixoDe(l[0][1]).paraTexto(2) != p.value(2))
+            falha(QStringLiteral("baixa de %1 não está como a estação gravou").arg(b));
+    }
+    for (const QString &b : r.contas) {
+        const QStringList p = b.split(QLatin1Char('|'));
+        const auto l = c.linhas(QStringLiteral("select r.Baixa, (select count(*) from RecPC pc where pc.Flag <> 3 and pc.CodDoc = r.Codigo), "
+                                               "(select sum(pc.Valor) from RecPC pc where pc.Flag <> 3 and pc.CodDoc = r.Codigo) "
+                                               "from Rec r where r.Flag <> 3 and r.Codigo = cast(? as varchar(20)) and r.DtDoc = ?"),
+                                {p.value(0), QDate::fromString(p.value(1), Qt::ISODate)});
+        if (l.size() != 1 || l[0][0].toString().trimmed() != QLatin1String("Sim") || l[0][1].toInt() != 1
+            || FixoDe(l[0][2]).paraTexto(2) != p.value(2))
+            falha(QStringLiteral("pagamento por conta de %1 não está como a estação gravou").arg(b));
+    }
+    const qint64 pcs = c.valor(QStringLiteral("select count(*) from RecPC")).toLongLong() - antes.maiorPC;
+    if (pcs != r.contas.size())
+        falha(QStringLiteral("%1 pagamentos por conta no banco, %2 gravados pelas estações").arg(pcs).arg(r.contas.size()));
+    return ok;
+}
+
+int pai(int argc, char **argv)
+{
+    int rodadas = 1, voltas = 0;
+    double segundos = 60;
+    QList<int> estacoes{1, 5, 10, 20};
+    QStringList usuarios{QStringLiteral("proprio"), QStringLiteral("compartilhado")};
+    QString gerado;
+    for (int i = 1; i < argc; ++i) {
+        const bool temValor = i + 1 < argc;
+        if (!std::strcmp(argv[i], "-n") && temValor)
+            rodadas = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--estacoes") && temValor)
+            estacoes = lista(argv[++i]);
+        else if (!std::strcmp(argv[i], "--usuarios") && temValor)
+            usuarios = QString::fromLatin1(argv[++i]).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        else if (!std::strcmp(argv[i], "--segundos") && temValor)
+            segundos = std::atof(argv[++i]);
+        else if (!std::strcmp(argv[i], "--voltas") && temValor)
+            voltas = std::atoi(argv[++i]);
+        else if (argv[i][0] != '-')
+            gerado = QFileInfo(QString::fromLocal8Bit(argv[i])).absoluteFilePath();
+    }
+    if (gerado.isEmpty()) {
+        std::fprintf(stderr, "uso: bench_estacoes [--estacoes 1,5,10,20] [--usuarios proprio,compartilhado] "
+                             "[--segundos S | --voltas M] [-n RODADAS] BANCO_K1.fdb\n");
+        return 2;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Respostas respostas;
+    instalaCanalMensagens(&respostas);
+    if (!QFile::exists(gerado)) {
+        std::fprintf(stderr, "gerando %s (K=1)\n", qPrintable(gerado));
+        QDir().mkpath(QFileInfo(gerado).absolutePath());
+        const int rc = QProcess::execute(QCoreApplication::applicationDirPath() + QStringLiteral("/bench_gera_escala"),
+                                         {QStringLiteral("1"), gerado});
+        if (rc != 0)
+            return 1;
+    }
+    teste::ServidorTeste &s = teste::ServidorTeste::instancia();
+    if (!s.disponivel()) {
+        std::fprintf(stderr, "servidor indisponível: %s\n", qPrintable(s.motivo()));
+        return 1;
+    }
+    QTemporaryDir pasta;
+    const QString base = QDir(pasta.path()).filePath(QStringLiteral("estacoes-base.fdb"));
+    if (!preparaBase(gerado, base)) {
+        std::fprintf(stderr, "não foi possível copiar %s\n", qPrintable(gerado));
+        return 1;
+    }
+    criaModulos();
+    std::printf("Mix per station and round: %s; %s.\n\n",
+                "20-item order, its total confirmation, its fiscal document, a settlement, a payment on account "
+                "settling, an order-list search, an old order's total confirmation",
+                voltas > 0 ? qPrintable(QStringLiteral("%1 rounds per station").arg(voltas))
+                           : qPrintable(QStringLiteral("%1 s per run").arg(segundos)));
+    bool tudoCerto = true;
+    for (const QString &u : usuarios) {
+        const bool compartilhado = u.startsWith(QLatin1String("comp"));
+        for (const int n : estacoes) {
+            for (int rodada = 0; rodada < rodadas; ++rodada) {
+                const QString copia = QDir(pasta.path()).filePath(QStringLiteral("copia.fdb"));
+                QFile::remove(copia);
+                QFile::copy(base, copia);
+                const QString noServidor = s.entregaBanco(copia, QStringLiteral("estacoes.fdb"));
+                if (noServidor.isEmpty()) {
+                    std::fprintf(stderr, "não foi possível entregar o banco ao servidor\n");
+                    return 1;
+                }
+                const QString endereco = s.endereco(noServidor);
+                db::Conexao c;
+                c.conecta(endereco, s.usuario(), s.senha());
+                const Antes antes = fotografa(c);
+                c.desconecta();
+                const Rodada r = roda(argv[0], endereco, n, compartilhado, segundos, voltas);
+                std::printf("### %d station%s, %s user%s: %d actions in %.1f s = %.2f actions/s; CPU: stations %.1f s, "
+                            "server %.1f s\n\n",
+                            n, n > 1 ? "s" : "", compartilhado ? "one shared" : "its own",
+                            rodadas > 1 ? qPrintable(QStringLiteral(" (run %1)").arg(rodada + 1)) : "", r.acoes, r.segundos,
+                            r.acoes / r.segundos, r.cpuEstacoes / 1000.0, r.cpuServidor / 1000.0);
+                std::printf("| action | done | median | p95 | max | conflict | lock wait | number taken | other |\n"
+                            "|---|---|---|---|---|---|---|---|---|\n");
+                for (const char *a : Acoes) {
+                    const auto ms = r.ms.count(a) ? r.ms.at(a) : std::vector<double>{};
+                    const auto fins = r.fins.count(a) ? r.fins.at(a) : std::map<std::string, int>{};
+                    auto conta = [&fins](const char *f) { return fins.count(f) ? fins.at(f) : 0; };
+                    std::printf("| %s | %d | %.0f ms | %.0f ms | %.0f ms | %d | %d | %d | %d |\n", a, conta("ok"), mediana(ms),
+                                percentil(ms, 0.95), ms.empty() ? 0.0 : *std::max_element(ms.begin(), ms.end()),
+                                conta("conflito"), conta("espera"), conta("numero"), conta("outra"));
+                }
+                for (const QString &o : r.outras)
+                    std::printf("  recusa: %s\n", qPrintable(o));
+                c.conecta(endereco, s.usuario(), s.senha());
+                Fixo pares;
+                const bool certo = confere(c, antes, r, &pares);
+                c.desconecta();
+                std::printf("\nchecks: %s (%lld fiscal numbers, %s pairs confirmed, %lld settlements, %lld payments on "
+                            "account)\n\n",
+                            certo ? "all held" : "FAILED", qint64(r.numeros.size()), qPrintable(pares.paraTexto()),
+                            qint64(r.baixas.size()), qint64(r.contas.size()));
+                std::fflush(stdout);
+                tudoCerto = tudoCerto && certo;
+                QFile::remove(noServidor);
+            }
+        }
+    }
+    destroiModulos();
+    return tudoCerto ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc > 1 && !std::strcmp(argv[1], "--estacao"))
+        return estacao(argc, argv);
+    return pai(argc, argv);
+}
