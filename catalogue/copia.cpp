@@ -246,7 +246,7 @@ void TFPAEstCopia::acrescenta(QLineEdit *codigo, QLineEdit *nome, QListWidget *l
         codigo->setFocus();
         return;
     }
-    const QString entrada = copia::entradaLista(codigo->text().trimmed(), nome->text());
+    const QString entrada = copia::EntradaLista(codigo->text().trimmed(), nome->text());
     bool existe = false;
     for (int i = 0; i < lista->count() && !existe; ++i)
         existe = lista->item(i)->text() == entrada;
@@ -338,12 +338,13 @@ void TFPAEstCopia::BtnCopiarClick()
     p.produto = ui->ChBoxProd->isChecked();
     p.composicao = ui->ChBoxComp->isChecked();
     p.comGrade = ComGrade;
-    const copia::ResultadoCopia r = copia::copiaProduto(p, [this](int maximo, int posicao) {
+    const ResultadoRegraCom<QList<ResultadoRegra>> r = copia::CopiaProduto(p, [this](int maximo, int posicao) {
         ui->PBarCopiar->setMaximum(qMax(1, maximo));
         ui->PBarCopiar->setValue(posicao);
     });
-    for (const ResultadoRegra &m : r.mensagens)
-        vx::mostra(m);
+    if (vx::mostra(r))
+        for (const ResultadoRegra &m : r.valor)
+            vx::mostra(m);
     FormShow();
 }
 

@@ -14,13 +14,13 @@ namespace vx::copia {
 
 using estoque::Material;
 
-QString entradaLista(const QString &codigo, const QString &nome)
+QString EntradaLista(const QString &codigo, const QString &nome)
 {
     return CompletaTexto(false, codigo, QStringLiteral(" "), 3) + QStringLiteral(" - ")
            + CompletaTexto(false, nome, QStringLiteral(" "), 15);
 }
 
-QString codigoDaEntrada(const QString &entrada)
+QString CodigoDaEntrada(const QString &entrada)
 {
     return entrada.left(3).trimmed();
 }
@@ -63,9 +63,9 @@ QString grade(bool comGradeNoEstoque)
 
 } // namespace
 
-ResultadoCopia copiaProduto(const Pedido &p, const std::function<void(int, int)> &progresso)
+ResultadoRegraCom<QList<ResultadoRegra>> CopiaProduto(const Pedido &p, const std::function<void(int, int)> &progresso)
 {
-    ResultadoCopia r;
+    QList<ResultadoRegra> avisos;
     const int total = int(p.cores.size() * p.tipos.size());
     if (progresso)
         progresso(total, 0);
@@ -85,9 +85,8 @@ ResultadoCopia copiaProduto(const Pedido &p, const std::function<void(int, int)>
     mv->open();
     if (mv->isEmpty()) {
         // Gone since it was checked: there is nothing to copy from.
-        r.mensagens << ResultadoRegra::recusa(QStringLiteral("Não localizado produto no estoque."), TipoMsg::Informacao);
         mv->close();
-        return r;
+        return ResultadoRegra::recusa(QStringLiteral("Não localizado produto no estoque."), TipoMsg::Informacao);
     }
     const Linha origem = leLinha(mv);
     mv->close();
@@ -99,15 +98,13 @@ ResultadoCopia copiaProduto(const Pedido &p, const std::function<void(int, int)>
         db::DataSet *cab = FModulePA2->IBDSPACompos;
         composicao::abreCabecalho(cab, p.origem);
         if (cab->isEmpty()) {
-            r.mensagens << ResultadoRegra::recusa(QStringLiteral("Produto não tem composição registrada.\r\rCópia cancelada!"));
-            return r;
+            return ResultadoRegra::recusa(QStringLiteral("Produto não tem composição registrada.\r\rCópia cancelada!"));
         }
         cabecalho = leLinha(cab);
         db::DataSet *it = FModulePA2->IBDSPAComposItem;
         composicao::abreItens(it, cab->campo(QStringLiteral("CODIGO")).asInteger());
         if (it->isEmpty()) {
-            r.mensagens << ResultadoRegra::recusa(QStringLiteral("Composição não tem itens vinculados.\r\rCópia cancelada!"));
-            return r;
+            return ResultadoRegra::recusa(QStringLiteral("Composição não tem itens vinculados.\r\rCópia cancelada!"));
         }
         for (it->first(); !it->eof(); it->next())
             itens << leLinha(it);
@@ -124,7 +121,7 @@ ResultadoCopia copiaProduto(const Pedido &p, const std::function<void(int, int)>
 
     for (const QString &entradaCor : p.cores) {
         for (const QString &entradaTipo : p.tipos) {
-            const ChaveItem destino{codDestino, codigoDaEntrada(entradaCor), codigoDaEntrada(entradaTipo)};
+            const ChaveItem destino{codDestino, CodigoDaEntrada(entradaCor), CodigoDaEntrada(entradaTipo)};
             db::GravacaoConjunta g;
             db::DataSet *est = g.conjunto(FModulePA->IBDSPAEstoque);
             db::DataSet *cab = g.conjunto(FModulePA2->IBDSPACompos);
@@ -137,7 +134,7 @@ ResultadoCopia copiaProduto(const Pedido &p, const std::function<void(int, int)>
                            + QStringLiteral("Tipo : ") + texto(est, "CODTIPO") + QStringLiteral("\r\r");
                 };
                 if (!est->isEmpty() && comGrade(est) != p.comGrade) {
-                    r.mensagens << ResultadoRegra::recusa(cabecalhoAviso() + grade(comGrade(est)), TipoMsg::Cuidado);
+                    avisos << ResultadoRegra::recusa(cabecalhoAviso() + grade(comGrade(est)), TipoMsg::Cuidado);
                     avanca();
                     continue;
                 }
@@ -156,7 +153,7 @@ ResultadoCopia copiaProduto(const Pedido &p, const std::function<void(int, int)>
                                                "AICMSAGRE", "AICMSALIQ", "CODICMS", "CODIPI", "GRADE"});
                     g.grava(est);
                 } else if (est->isEmpty()) {
-                    r.mensagens << ResultadoRegra::recusa(QStringLiteral("Produto : ") + codDestino + QStringLiteral(" - ")
+                    avisos << ResultadoRegra::recusa(QStringLiteral("Produto : ") + codDestino + QStringLiteral(" - ")
                                                               + p.descDestino + QStringLiteral("\rCor : ") + entradaCor + Dez
                                                               + QStringLiteral("Tipo : ") + entradaTipo
                                                               + QStringLiteral("\r\rProduto não cadastrado no estoque."),
@@ -191,7 +188,7 @@ ResultadoCopia copiaProduto(const Pedido &p, const std::function<void(int, int)>
                 g.confirma();
             } catch (const db::RegistroAlterado &) {
                 g.desfaz();
-                r.mensagens << ResultadoRegra::conflito(
+                avisos << ResultadoRegra::conflito(
                     QStringLiteral("Registro alterado ou excluído por outro usuário.\r\r") + QStringLiteral("Produto : ") + codDestino
                     + QStringLiteral("\rCor : ") + entradaCor + Dez + QStringLiteral("Tipo : ") + entradaTipo
                     + QStringLiteral("\r\rA cópia deste item não foi gravada."));
@@ -199,8 +196,7 @@ ResultadoCopia copiaProduto(const Pedido &p, const std::function<void(int, int)>
             avanca();
         }
     }
-    r.copiou = true;
-    return r;
+    return ResultadoRegraCom<QList<ResultadoRegra>>::feitoCom(avisos);
 }
 
 } // namespace vx::copia

@@ -22,9 +22,9 @@ using estoque::ChaveItem;
 
 // A destination list entry: the code filled with blanks to 3 characters, " - ", the name
 // filled with blanks to 15.
-QString entradaLista(const QString &codigo, const QString &nome);
+QString EntradaLista(const QString &codigo, const QString &nome);
 // The code of an entry: its first three characters, trimmed.
-QString codigoDaEntrada(const QString &entrada);
+QString CodigoDaEntrada(const QString &entrada);
 
 struct Pedido {
     ChaveItem origem;
@@ -37,12 +37,10 @@ struct Pedido {
     bool comGrade = false;   // the form's grid mode
 };
 
-struct ResultadoCopia {
-    bool copiou = false;               // false: cancelled before writing anything
-    QList<ResultadoRegra> mensagens;   // for the user, in order: the refusal that cancelled the
-                                       // copy, or each destination skipped or not written
-};
-// Copies; progresso(maximo, posicao) follows the destinations.
-ResultadoCopia copiaProduto(const Pedido &p, const std::function<void(int, int)> &progresso = {});
+// Copies; progresso(maximo, posicao) follows the destinations.  Refused (with its message)
+// when cancelled before writing anything; done otherwise, the value holding, in order, a
+// notice for each destination skipped or not written.
+ResultadoRegraCom<QList<ResultadoRegra>> CopiaProduto(const Pedido &p,
+                                                      const std::function<void(int, int)> &progresso = {});
 
 } // namespace vx::copia

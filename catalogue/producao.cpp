@@ -189,26 +189,26 @@ void TFPAComposEntInc::BtnGravarClick()
     }
     // No second entry while this one runs (it lets the window repaint between items).
     ui->BtnGravar->setEnabled(false);
-    const producao::Resposta r = producao::lancaProducao(l, [this](int maximo, int posicao) {
+    const producao::Resposta r = producao::LancaProducao(l, [this](int maximo, int posicao) {
         ui->PBarCompos->setMaximum(qMax(1, maximo));
         ui->PBarCompos->setValue(posicao);
     });
-    for (const ResultadoRegra &m : r.mensagens)
-        vx::mostra(m);
-    switch (r.resultado) {
-    case producao::Resultado::Gravado:
-    case producao::Resultado::RecusadoLimpa:
+    if (vx::mostra(r)) {
+        for (const ResultadoRegra &m : r.valor)
+            vx::mostra(m);
         LimpaCampos();
-        break;
-    case producao::Resultado::RecusadoMantem:
-        ui->BtnGravar->setEnabled(true);
-        ui->PBarCompos->setValue(0);
-        if (r.foco == producao::Campo::Quantidade)
-            (ComGrade ? slots_.first() : ui->IEdQt)->setFocus();
-        else
-            ui->EdCodProd->setFocus();
-        break;
+        return;
     }
+    if (r.campo.isEmpty()) {
+        LimpaCampos();
+        return;
+    }
+    ui->BtnGravar->setEnabled(true);
+    ui->PBarCompos->setValue(0);
+    if (r.campo == QLatin1String(producao::CampoQuantidade))
+        (ComGrade ? slots_.first() : ui->IEdQt)->setFocus();
+    else
+        ui->EdCodProd->setFocus();
 }
 
 } // namespace vx

@@ -13,6 +13,9 @@
 
 namespace vx::producao {
 
+const char *const CampoProduto = "EdCodProd";
+const char *const CampoQuantidade = "IEdQt";
+
 using estoque::Material;
 
 namespace {
@@ -55,12 +58,10 @@ bool comGradeNoEstoque(db::DataSet *ds)
 
 const QString Cancelada = QStringLiteral("Rotina cancelada.");
 
-// A refusal: what becomes of the form, the field to focus and the message.
-Resposta recusaLancamento(Resultado resultado, Campo foco, const QString &mensagem, TipoMsg tipo = TipoMsg::Erro)
+// A refusal with its message and the field to focus (none: the form is reset).
+Resposta recusaLancamento(const char *campo, const QString &mensagem, TipoMsg tipo = TipoMsg::Erro)
 {
-    Resposta r{resultado, foco, {}};
-    r.mensagens << ResultadoRegra::recusa(mensagem, tipo);
-    return r;
+    return ResultadoRegra::recusa(mensagem, tipo, campo ? QString::fromLatin1(campo) : QString());
 }
 
 // The day row of the item and date: found, edited; else a new one.
@@ -83,7 +84,7 @@ Fixo Quantidades::total() const
     return t;
 }
 
-std::array<Fixo, 15> consumoPorSlot(const Quantidades &q, Fixo quantItem, Fixo quantComposicao, bool soDigitados)
+std::array<Fixo, 15> ConsumoPorSlot(const Quantidades &q, Fixo quantItem, Fixo quantComposicao, bool soDigitados)
 {
     std::array<Fixo, 15> c{};
     for (int n = 0; n < 15; ++n) {
@@ -94,12 +95,12 @@ std::array<Fixo, 15> consumoPorSlot(const Quantidades &q, Fixo quantItem, Fixo q
     return c;
 }
 
-Fixo consumoUnico(Fixo quantItem, Fixo totalProduzido, Fixo quantComposicao)
+Fixo ConsumoUnico(Fixo quantItem, Fixo totalProduzido, Fixo quantComposicao)
 {
     return proporcao(quantItem, totalProduzido, quantComposicao, Arredondamento::Par);
 }
 
-QString nomeTamanho(const QString &serie1, const QString &serie2)
+QString NomeTamanho(const QString &serie1, const QString &serie2)
 {
     const QString a = serie1.trimmed(), b = serie2.trimmed();
     if (!a.isEmpty() && !b.isEmpty())
@@ -120,9 +121,9 @@ Consumo consumoDoItem(const Quantidades &q, bool mpComGrade, Fixo quantItem, Fix
     Consumo c;
     c.porSlot = q.comGrade && mpComGrade;
     if (c.porSlot)
-        c.porTamanho = consumoPorSlot(q, quantItem, quantComposicao, soDigitados);
+        c.porTamanho = ConsumoPorSlot(q, quantItem, quantComposicao, soDigitados);
     else
-        c.unico = consumoUnico(quantItem, q.total(), quantComposicao);
+        c.unico = ConsumoUnico(quantItem, q.total(), quantComposicao);
     return c;
 }
 
@@ -147,7 +148,7 @@ QString falta(const Consumo &c, const Quantidades &q, db::DataSet *mp, const QSt
         if (consumo <= estoque)
             continue;
         return cabecalho + QStringLiteral("Estoque atual no tamanho ")
-               + nomeTamanho(nomes.serie1.value(n - 1), nomes.serie2.value(n - 1)) + QStringLiteral(" : ")
+               + NomeTamanho(nomes.serie1.value(n - 1), nomes.serie2.value(n - 1)) + QStringLiteral(" : ")
                + estoque::numeroMsg(estoque) + QStringLiteral("\rQuantidade informada : ")
                + estoque::numeroMsg(consumo) + fim;
     }
@@ -219,24 +220,24 @@ std::optional<Resposta> LancamentoProducao::leComposicao()
 {
     composicao::abreCabecalho(cab_, l_.produto);
     if (cab_->isEmpty()) {
-        return recusaLancamento(Resultado::RecusadoMantem, Campo::Produto, QStringLiteral("Falha na localização da composição do produto"));
+        return recusaLancamento(CampoProduto, QStringLiteral("Falha na localização da composição do produto"));
     }
     estoque::abreItem(paEst_, QStringLiteral("PAEstoque"), Material::ProdutoAcabado, l_.produto);
     if (paEst_->isEmpty()) {
-        return recusaLancamento(Resultado::RecusadoMantem, Campo::Produto,
+        return recusaLancamento(CampoProduto,
                       QStringLiteral("Produto não localizado no estoque de produto acabado.  Rotina cancelada."));
     }
     const bool estoqueComGrade = comGradeNoEstoque(paEst_);
     if (!l_.quantidades.comGrade && estoqueComGrade) {
-        return recusaLancamento(Resultado::RecusadoLimpa, Campo::Nenhum, QStringLiteral("Produto lançado com grade."), TipoMsg::Cuidado);
+        return recusaLancamento(nullptr, QStringLiteral("Produto lançado com grade."), TipoMsg::Cuidado);
     }
     if (l_.quantidades.comGrade && !estoqueComGrade) {
-        return recusaLancamento(Resultado::RecusadoLimpa, Campo::Nenhum, QStringLiteral("Produto lançado sem grade."), TipoMsg::Cuidado);
+        return recusaLancamento(nullptr, QStringLiteral("Produto lançado sem grade."), TipoMsg::Cuidado);
     }
     // Nothing made, nothing to enter (the day rows would only be touched).
     produzido_ = l_.quantidades.total();
     if (produzido_.ehZero()) {
-        return recusaLancamento(Resultado::RecusadoMantem, Campo::Quantidade, QStringLiteral("Tem que ser informado quantidade"));
+        return recusaLancamento(CampoQuantidade, QStringLiteral("Tem que ser informado quantidade"));
     }
 
     codCompos_ = cab_->campo(QStringLiteral("CODIGO")).asInteger();
@@ -245,7 +246,7 @@ std::optional<Resposta> LancamentoProducao::leComposicao()
     nItens_ = itens_->recordCount();
     // A composition that states no quantity gives no proportion to consume by.
     if (nItens_ > 0 && quantCompos_.ehZero()) {
-        return recusaLancamento(Resultado::RecusadoMantem, Campo::Produto,
+        return recusaLancamento(CampoProduto,
                       QStringLiteral("Composição do produto sem quantidade informada.\r\rRotina cancelada."));
     }
     return std::nullopt;
@@ -260,13 +261,13 @@ std::optional<Resposta> LancamentoProducao::confereMateriasPrimas()
         const QString cabecalho = composicao::cabecalhoItem(itens_);
         estoque::abreItem(mpEst_, QStringLiteral("MPEstoque"), Material::MateriaPrima, chaveDoItem(itens_));
         if (mpEst_->isEmpty()) {
-            return recusaLancamento(Resultado::RecusadoLimpa, Campo::Nenhum,
+            return recusaLancamento(nullptr,
                           cabecalho + QStringLiteral("Produto não localizado no estoque de matéria prima.\r\r") + Cancelada);
         }
         const Consumo c = consumoDoItem(l_.quantidades, comGradeNoEstoque(mpEst_), valor(itens_, "QUANT"), quantCompos_, false);
         const QString f = falta(c, l_.quantidades, mpEst_, cabecalho);
         if (!f.isEmpty())
-            return recusaLancamento(Resultado::RecusadoLimpa, Campo::Nenhum, f);
+            return recusaLancamento(nullptr, f);
         avanca();
     }
     return std::nullopt;
@@ -375,28 +376,26 @@ Resposta LancamentoProducao::grava()
         if (!perdido.isEmpty()) {
             // Gone since the check: nothing of this entry stays written.
             g_.desfaz();
-            return recusaLancamento(Resultado::RecusadoLimpa, Campo::Nenhum, perdido);
+            return recusaLancamento(nullptr, perdido);
         }
         gravaProducaoDoDia();
         entraProdutoAcabado();
         g_.confirma();
     } catch (const db::RegistroAlterado &) {
         g_.desfaz();
-        Resposta r{Resultado::RecusadoLimpa, Campo::Nenhum, {}};
-        r.mensagens << ResultadoRegra::conflito(QStringLiteral("Registro alterado ou excluído por outro usuário.\r\r"
+        return ResultadoRegra::conflito(QStringLiteral("Registro alterado ou excluído por outro usuário.\r\r"
                                                                "A entrada de produção não foi gravada."));
-        return r;
     }
-    Resposta r{Resultado::Gravado, Campo::Nenhum, {}};
+    QList<ResultadoRegra> avisos;
     for (const QString &a : avisos_)
-        r.mensagens << ResultadoRegra::feitoComAviso(a, TipoMsg::Cuidado);
-    r.mensagens << estoque::AvisoEstoqueEntrada(totalPA_, minimoPA_, maximoPA_);
-    return r;
+        avisos << ResultadoRegra::feitoComAviso(a, TipoMsg::Cuidado);
+    avisos << estoque::AvisoEstoqueEntrada(totalPA_, minimoPA_, maximoPA_);
+    return Resposta::feitoCom(avisos);
 }
 
 } // namespace
 
-Resposta lancaProducao(const Lancamento &l, const std::function<void(int, int)> &progresso)
+Resposta LancaProducao(const Lancamento &l, const std::function<void(int, int)> &progresso)
 {
     LancamentoProducao lanc(l, progresso);
     if (std::optional<Resposta> recusa = lanc.leComposicao())

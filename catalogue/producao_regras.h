@@ -40,8 +40,8 @@ struct Quantidades {
 };
 
 // Consumption of one item (slot n at index n-1).
-std::array<Fixo, 15> consumoPorSlot(const Quantidades &q, Fixo quantItem, Fixo quantComposicao, bool soDigitados);
-Fixo consumoUnico(Fixo quantItem, Fixo totalProduzido, Fixo quantComposicao);
+std::array<Fixo, 15> ConsumoPorSlot(const Quantidades &q, Fixo quantItem, Fixo quantComposicao, bool soDigitados);
+Fixo ConsumoUnico(Fixo quantItem, Fixo totalProduzido, Fixo quantComposicao);
 
 struct Lancamento {
     ChaveItem produto;   // product, colour and type as typed
@@ -49,28 +49,21 @@ struct Lancamento {
     Quantidades quantidades;
 };
 
-enum class Resultado {
-    Gravado,           // written; the form is reset
-    RecusadoMantem,    // refused before anything was read that matters; the fields stay
-    RecusadoLimpa      // refused; the form is reset
-};
+// The fields a refusal keeps the focus on; the typed fields stay.  A refusal without a
+// field (or a conflict) resets the form.
+extern const char *const CampoProduto;      // "EdCodProd"
+extern const char *const CampoQuantidade;   // "IEdQt" (the first slot with grid)
 
-// What a refusal keeps the focus on (RecusadoMantem).
-enum class Campo { Nenhum, Produto, Quantidade };
-
-struct Resposta {
-    Resultado resultado = Resultado::Gravado;
-    Campo foco = Campo::Nenhum;
-    // What the form shows, in order: the refusal or conflict, or after a written entry the
-    // raw materials that reached their minimum and then the product's stock level.
-    QList<ResultadoRegra> mensagens;
-};
+// The outcome of an entry: refused (its message, with the field to focus or none) or a
+// conflict, nothing written; or done, the value holding what the form shows after it, in
+// order: the raw materials that reached their minimum and then the product's stock level.
+using Resposta = ResultadoRegraCom<QList<ResultadoRegra>>;
 
 // The whole entry; progresso(maximo, posicao) follows the two passes over the items.
 // Today is the station's date.
-Resposta lancaProducao(const Lancamento &l, const std::function<void(int, int)> &progresso = {});
+Resposta LancaProducao(const Lancamento &l, const std::function<void(int, int)> &progresso = {});
 
 // Size slot names for the shortage message: "ITAM", "ATAM" or both as "ITAM/ATAM".
-QString nomeTamanho(const QString &serie1, const QString &serie2);
+QString NomeTamanho(const QString &serie1, const QString &serie2);
 
 } // namespace vx::producao

@@ -198,10 +198,10 @@ void TFPAConfT::BtnConfClick()
                       .toInt();
     ui->PrgBarVerif->setMaximum(std::max(n, 1));
     ui->PrgBarBaixa->setMaximum(std::max(n, 1));
-    const ResultadoTotal r = ConfirmaTotal(d);
-    if (mostra(r.resultado)) {
-        ui->REdTBrPed->setText(Texto2(r.totais.bruto));
-        ui->REdTLiqPed->setText(Texto2(r.totais.liq));
+    const ResultadoRegraCom<TotalConfirmado> r = ConfirmaTotal(d);
+    if (mostra(r)) {
+        ui->REdTBrPed->setText(Texto2(r.valor.totais.bruto));
+        ui->REdTLiqPed->setText(Texto2(r.valor.totais.liq));
         const QString ct = QString::fromLatin1(CodigoTotal);
         FinalizaConfirmacao(ct, codPed);
         if (MsgSimNao(QStringLiteral("Deseja listar a confirmação?")))

@@ -30,9 +30,10 @@ QString bloco(db::DataSet *ds, const char *cor, bool comGrade, const QString &gr
 
 } // namespace
 
-ResultadoTotal ConfirmaTotal(const DadosConfTotal &d, db::Conexao *conexao)
+ResultadoRegraCom<TotalConfirmado> ConfirmaTotal(const DadosConfTotal &d, db::Conexao *conexao)
 {
-    ResultadoTotal res;
+    TotalConfirmado feito;
+    auto res = [&](const ResultadoRegra &r) { return ResultadoRegraCom<TotalConfirmado>(r, feito); };
     const bool baixa = ConfirmacaoBaixaEstoque();
     const bool lote = Controle::sim(QStringLiteral("Lote"));
     const QString codPed = d.codPed.trimmed();
@@ -41,8 +42,7 @@ ResultadoTotal ConfirmaTotal(const DadosConfTotal &d, db::Conexao *conexao)
     try {
         if (!BloqueiaPedidoEm(*g, codPed)) {
             g->desfaz();
-            res.resultado = ResultadoRegra::recusa(QString::fromUtf8(MsgSemItem));
-            return res;
+            return res(ResultadoRegra::recusa(QString::fromUtf8(MsgSemItem)));
         }
         db::DataSet *itens = g->consulta(
             {QStringLiteral("select a.*, b.Tipo as CorTipo, d.Tipo as CorGrade, c.Tipo as Tipo"),
@@ -57,11 +57,10 @@ ResultadoTotal ConfirmaTotal(const DadosConfTotal &d, db::Conexao *conexao)
         int n = 0;
         for (itens->first(); !itens->eof(); itens->next())
             ++n;
-        res.itens = n;
+        feito.itens = n;
         if (n == 0) {
             g->desfaz();
-            res.resultado = ResultadoRegra::recusa(QString::fromUtf8(MsgSemItem));
-            return res;
+            return res(ResultadoRegra::recusa(QString::fromUtf8(MsgSemItem)));
         }
         db::DataSet *jaConf = g->consulta({QStringLiteral("select count(*) as N from PAPedItemC where Flag <> 3"),
                                            QStringLiteral("and CodPed = cast(:CODPED as varchar(7))")});
@@ -73,8 +72,7 @@ ResultadoTotal ConfirmaTotal(const DadosConfTotal &d, db::Conexao *conexao)
         jaCab->open();
         if (jaConf->campo(QStringLiteral("N")).asInteger() > 0 || jaCab->campo(QStringLiteral("N")).asInteger() > 0) {
             g->desfaz();
-            res.resultado = ResultadoRegra::recusa(QString::fromUtf8(MsgJaTemItemConfirmado));
-            return res;
+            return res(ResultadoRegra::recusa(QString::fromUtf8(MsgJaTemItemConfirmado)));
         }
         // Every slot of every item tested before anything is written; the stock rows stay
         // locked until the end, so the test holds for the writing.
@@ -129,8 +127,7 @@ ResultadoTotal ConfirmaTotal(const DadosConfTotal &d, db::Conexao *conexao)
         }
         if (!recusa.isEmpty()) {
             g->desfaz();
-            res.resultado = ResultadoRegra::recusa(recusa);
-            return res;
+            return res(ResultadoRegra::recusa(recusa));
         }
         db::DataSet *gen = g->consulta({QStringLiteral("select gen_id(Gen_PAPedC, 1) as ID from rdb$database")});
         gen->open();
@@ -149,23 +146,21 @@ ResultadoTotal ConfirmaTotal(const DadosConfTotal &d, db::Conexao *conexao)
             for (int s = 1; s <= QtSlots; ++s)
                 ic.qt[size_t(s - 1)] = estoque::valorSlot(itens, s);
             ic.fator = fatores[size_t(i)];
-            res.resultado = GravaItemConfirmadoEm(*g, ic, d.comGrade, d.dia, true);
-            if (!res.resultado.feito()) {
+            const ResultadoRegra item = GravaItemConfirmadoEm(*g, ic, d.comGrade, d.dia, true);
+            if (!item.feito()) {
                 g->desfaz();
-                return res;
+                return res(item);
             }
             if (d.gravado)
                 d.gravado(i + 1);
         }
-        res.totais = TotaisConfirmacaoEm(*g, QString::fromLatin1(CodigoTotal), codPed);
-        GravaCabecalhoEm(*g, QString::fromLatin1(CodigoTotal), codPed, res.totais, d.volumes, d.dia, id);
+        feito.totais = TotaisConfirmacaoEm(*g, QString::fromLatin1(CodigoTotal), codPed);
+        GravaCabecalhoEm(*g, QString::fromLatin1(CodigoTotal), codPed, feito.totais, d.volumes, d.dia, id);
         g->confirma();
-        res.resultado = ResultadoRegra();
-        return res;
+        return res(ResultadoRegra());
     } catch (const db::RegistroAlterado &) {
         g->desfaz();
-        res.resultado = ResultadoRegra::conflito();
-        return res;
+        return res(ResultadoRegra::conflito());
     }
 }
 

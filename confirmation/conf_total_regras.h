@@ -23,16 +23,17 @@ struct DadosConfTotal {
     std::function<void(int)> gravado;
 };
 
-struct ResultadoTotal {
-    Resultado resultado;
+// What a total confirmation wrote: the confirmation's totals and the items of the order
+// (the progress bars' maximum).
+struct TotalConfirmado {
     Totais totais;
-    int itens = 0;           // items of the order (the progress bars' maximum)
+    int itens = 0;
 };
 
 // A refusal (no order, no item, items already confirmed, a product without stock) comes
 // back with its message and nothing written; the form shows it, after the rollback, so no
 // row waits locked for the user.  Only a row another station changed is a conflict.
-ResultadoTotal ConfirmaTotal(const DadosConfTotal &d, db::Conexao *conexao = nullptr);
+ResultadoRegraCom<TotalConfirmado> ConfirmaTotal(const DadosConfTotal &d, db::Conexao *conexao = nullptr);
 
 extern const char *const MsgSemItem;
 extern const char *const MsgJaTemItemConfirmado;

@@ -338,8 +338,8 @@ void UDHUM(db::DataSet *DataSet, int Tipo)
 
 // ---------------------------------------------------------------------------------------
 
-QString BuscaMaiorValor(const QString &Campo, const QString &Tabela, const QString &Condicao, bool Bruto,
-                        bool Incrementa, int Digitos)
+ResultadoRegraCom<QString> MaiorValor(const QString &Campo, const QString &Tabela, const QString &Condicao, bool Bruto,
+                                      bool Incrementa, int Digitos)
 {
     try {
         db::DataSet &mv = maiorValor();
@@ -355,7 +355,7 @@ QString BuscaMaiorValor(const QString &Campo, const QString &Tabela, const QStri
         mv.open();
         QString valor = mv.campo(QStringLiteral("VrMax")).asString();
         if (Bruto)
-            return valor;
+            return ResultadoRegraCom<QString>::feitoCom(valor);
         if (valor.isEmpty())
             valor = QStringLiteral("0");
         mv.close();
@@ -363,12 +363,19 @@ QString BuscaMaiorValor(const QString &Campo, const QString &Tabela, const QStri
             valor = QString::number(valor.trimmed().toLongLong() + 1);
         if (Digitos > 0)
             valor = ZeroEsquerda(valor, Digitos);
-        return valor;
+        return ResultadoRegraCom<QString>::feitoCom(valor);
     } catch (const std::exception &) {
-        MsgErro(QStringLiteral("Falha na localização do valor máximo."));
-        return QString();
+        return ResultadoRegra::recusa(QStringLiteral("Falha na localização do valor máximo."));
     }
 }
+
+QString BuscaMaiorValor(const QString &Campo, const QString &Tabela, const QString &Condicao, bool Bruto,
+                        bool Incrementa, int Digitos)
+{
+    const ResultadoRegraCom<QString> r = MaiorValor(Campo, Tabela, Condicao, Bruto, Incrementa, Digitos);
+    return mostra(r) ? r.valor : QString();
+}
+
 
 int ContaRegistros(const QString &Tabela, const QString &Condicao)
 {
@@ -387,20 +394,26 @@ int ContaRegistros(const QString &Tabela, const QString &Condicao)
     }
 }
 
-QString IncGerador(const QString &Gerador, int Incremento)
+ResultadoRegraCom<QString> AvancaGerador(const QString &Gerador, int Incremento)
 {
-    QString resultado = QStringLiteral("0");
     try {
         db::DataSet &mv = maiorValor();
         mv.close();
         mv.setSql(QStringLiteral("select gen_id( ") + Gerador + QStringLiteral(", ") + QString::number(Incremento)
                   + QStringLiteral(") as ID_IncGenerator from RDB$DATABASE"));
         mv.open();
-        resultado = mv.campo(QStringLiteral("ID_IncGenerator")).asString();
+        return ResultadoRegraCom<QString>::feitoCom(mv.campo(QStringLiteral("ID_IncGenerator")).asString());
     } catch (const std::exception &) {
-        MsgErro(QStringLiteral("Falha na atualização do gerador de ID."));
+        return ResultadoRegraCom<QString>(ResultadoRegra::recusa(QStringLiteral("Falha na atualização do gerador de ID.")),
+                                          QStringLiteral("0"));
     }
-    return resultado;
+}
+
+QString IncGerador(const QString &Gerador, int Incremento)
+{
+    const ResultadoRegraCom<QString> r = AvancaGerador(Gerador, Incremento);
+    mostra(r);
+    return r.valor;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -125,13 +125,20 @@ QString CarimboUDHUM(int Tipo);
 
 // The highest value of Campo in Tabela.  Bruto: the value as text (empty when the table is
 // empty); otherwise the value compared as an integer, "0" when none, plus 1 with
-// Incrementa, filled with zeros to Digitos characters.  A server error: a message and "".
+// Incrementa, filled with zeros to Digitos characters.  A server error: refused with the
+// message "Falha na localização do valor máximo.", shown by nobody here (for the rules).
+ResultadoRegraCom<QString> MaiorValor(const QString &Campo, const QString &Tabela, const QString &Condicao = QString(),
+                                      bool Bruto = false, bool Incrementa = true, int Digitos = 0);
+// MaiorValor for the forms: a server error shows its message and gives "".
 QString BuscaMaiorValor(const QString &Campo, const QString &Tabela, const QString &Condicao = QString(),
                         bool Bruto = false, bool Incrementa = true, int Digitos = 0);
 // Number of rows; a server error gives a message and 0.
 int ContaRegistros(const QString &Tabela, const QString &Condicao = QString());
-// Advances the generator (outside every transaction) and returns its new value; an
-// unknown generator gives a message and "0".
+// Advances the generator (outside every transaction) and gives its new value; an unknown
+// generator (or a server error) is refused with "Falha na atualização do gerador de ID.",
+// shown by nobody here (for the rules).
+ResultadoRegraCom<QString> AvancaGerador(const QString &Gerador, int Incremento = 1);
+// AvancaGerador for the forms: a failure shows its message and gives "0".
 QString IncGerador(const QString &Gerador, int Incremento = 1);
 
 // ---------------------------------------------------------------------------------------

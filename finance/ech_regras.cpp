@@ -90,7 +90,8 @@ bool clareado(db::DataSet *ds)
 }
 
 // The printer used when no other was installed: the program's cheque printer component,
-// which asks for the cheque to be positioned and reports its own failures.
+// which takes the form's answer whether the cheque is positioned and reports its own
+// failures.
 class ImpressoraChequeComponente : public ImpressoraCheque {
 public:
     bool imprimir(const ChequeImpressora &c) override
@@ -101,7 +102,7 @@ public:
         p.SetValor(c.valor);
         p.SetCidade(c.cidade);
         p.SetNominal(c.nominal);
-        return p.Imprimir();
+        return p.Imprimir(c.posicionado);
     }
 };
 
@@ -232,7 +233,8 @@ bool ExisteLayoutCheque(const QString &codBanco)
            > 0;
 }
 
-Resultado ImprimeCheque(const QString &codBanco, const QString &conta, const QString &cheque)
+Resultado ImprimeCheque(const QString &codBanco, const QString &conta, const QString &cheque,
+                        const std::function<bool()> &posicionado)
 {
     std::unique_ptr<db::Conjunto> reg = RegistroImpressao(codBanco, conta, cheque);
     if (reg->isEmpty())
@@ -244,6 +246,7 @@ Resultado ImprimeCheque(const QString &codBanco, const QString &conta, const QSt
         c.valor = reg->campo(QStringLiteral("Valor")).asFixo();
         c.cidade = reg->campo(QStringLiteral("Cidade")).asString();
         c.nominal = reg->campo(QStringLiteral("Fornec")).asString();
+        c.posicionado = posicionado;
         return impressoraCheque().imprimir(c) ? Resultado() : Resultado::recusa(QString());
     }
     try {
@@ -256,19 +259,16 @@ Resultado ImprimeCheque(const QString &codBanco, const QString &conta, const QSt
     }
 }
 
-ResultadoRun ImprimeRun(const QString &codBanco, const QString &conta, const QString &inicial, const QString &final_,
-                        const std::function<void(int, int)> &progresso)
+ResultadoRegraCom<RunImpresso> ImprimeRun(const QString &codBanco, const QString &conta, const QString &inicial,
+                                          const QString &final_, const std::function<void(int, int)> &progresso,
+                                          const std::function<bool()> &posicionado)
 {
-    ResultadoRun r;
-    if (!UsaImpressoraCheque() && !ExisteLayoutCheque(codBanco)) {
-        r.resultado = Resultado::recusa(QStringLiteral("Não foi possível encontrar um modo de impressão solicitado."));
-        return r;
-    }
+    RunImpresso feito;
+    if (!UsaImpressoraCheque() && !ExisteLayoutCheque(codBanco))
+        return Resultado::recusa(QStringLiteral("Não foi possível encontrar um modo de impressão solicitado."));
     const QString ini = financeiro::FormataCheque(inicial), fim = financeiro::FormataCheque(final_);
-    if (ini.isEmpty() || fim.isEmpty()) {
-        r.resultado = Resultado::recusa(QStringLiteral("Tem que ser informado o Cheque inicial e final"));
-        return r;
-    }
+    if (ini.isEmpty() || fim.isEmpty())
+        return Resultado::recusa(QStringLiteral("Tem que ser informado o Cheque inicial e final"));
     const int nIni = QString(ini).remove(QLatin1Char('.')).toInt();
     const int nFim = QString(fim).remove(QLatin1Char('.')).toInt();
     // One account of one bank: a number used at two banks never mixes their cheques.
@@ -277,31 +277,25 @@ ResultadoRun ImprimeRun(const QString &codBanco, const QString &conta, const QSt
                        "and CodBanco = cast(? as varchar(3)) and Baixa = 'Não' "
                        "and Cheque between cast(? as varchar(7)) and cast(? as varchar(7)) order by Cheque"),
         {conta.trimmed(), codBanco.trimmed(), ini, fim});
-    if (linhas.empty()) {
-        r.resultado = Resultado::recusa(MsgNaoEncontrado, TipoMsg::Informacao);
-        return r;
-    }
-    if (int(linhas.size()) != nFim - nIni + 1) {
-        r.resultado = Resultado::recusa(QStringLiteral("Não existe seqüencial correto entre o cheque inicial e final."));
-        return r;
-    }
+    if (linhas.empty())
+        return Resultado::recusa(MsgNaoEncontrado, TipoMsg::Informacao);
+    if (int(linhas.size()) != nFim - nIni + 1)
+        return Resultado::recusa(QStringLiteral("Não existe seqüencial correto entre o cheque inicial e final."));
     const int total = int(linhas.size());
     for (const QVariantList &l : linhas) {
         // A cheque that did not print (the failure was told) ends the run: the later ones
         // would only fail again, one message each.
-        const Resultado saiu = ImprimeCheque(codBanco, conta, l.value(0).toString());
+        const Resultado saiu = ImprimeCheque(codBanco, conta, l.value(0).toString(), posicionado);
         if (!saiu) {
-            r.resultado = saiu;
-            r.interrompido = true;
-            return r;
+            feito.interrompido = true;
+            return ResultadoRegraCom<RunImpresso>(saiu, feito);
         }
-        ++r.impressos;
+        ++feito.impressos;
         QCoreApplication::processEvents();
         if (progresso)
-            progresso(r.impressos, total);
+            progresso(feito.impressos, total);
     }
-    r.resultado = Resultado();
-    return r;
+    return ResultadoRegraCom<RunImpresso>::feitoCom(feito);
 }
 
 // --- Cheques ----------------------------------------------------------------------------

@@ -62,9 +62,12 @@ struct ChequeImpressora {
     QString banco, cidade, nominal;
     QDate data;
     Fixo valor;
+    // The form's question whether the cheque is positioned, called by a printer that needs
+    // the answer (true: print; false: given up).  Empty: taken as positioned.
+    std::function<bool()> posicionado;
 };
-// The cheque printer: prints one cheque, true only when the printer took it (it first
-// asks whether the cheque is positioned; giving up is false).
+// The cheque printer: prints one cheque, true only when the printer took it (giving up
+// at the position question is false).
 class ImpressoraCheque {
 public:
     virtual ~ImpressoraCheque() = default;
@@ -82,20 +85,25 @@ bool ExisteLayoutCheque(const QString &codBanco);
 
 // Prints one stored cheque, on the cheque printer or through the text layout; done when it
 // went out, else refused (with the print's error, or with no message when the printer
-// told its own failure).
-Resultado ImprimeCheque(const QString &codBanco, const QString &conta, const QString &cheque);
+// told its own failure).  posicionado: the form's question whether the cheque is
+// positioned in the cheque printer (TBemaDP32::PerguntaPosicionado), asked when the
+// printer is ready for it; the rule asks nothing itself.
+Resultado ImprimeCheque(const QString &codBanco, const QString &conta, const QString &cheque,
+                        const std::function<bool()> &posicionado = {});
 
+// How far a run went: the cheques printed and whether a cheque that did not print stopped it.
+struct RunImpresso {
+    int impressos = 0;
+    bool interrompido = false;
+};
 // A numbered run on one account of one bank: every number from the first to the last
 // must be a live cheque not cleared.  progresso(feitos, total) after each cheque.  The
 // refusals carry the messages of the run form; a cheque that did not print stops the run
 // after the cheques already printed (interrompido, with that cheque's outcome).
-struct ResultadoRun {
-    Resultado resultado = Resultado::recusa(QString());
-    int impressos = 0;
-    bool interrompido = false;
-};
-ResultadoRun ImprimeRun(const QString &codBanco, const QString &conta, const QString &inicial, const QString &final_,
-                        const std::function<void(int, int)> &progresso = {});
+// posicionado: as for ImprimeCheque, for each cheque.
+ResultadoRegraCom<RunImpresso> ImprimeRun(const QString &codBanco, const QString &conta, const QString &inicial,
+                                          const QString &final_, const std::function<void(int, int)> &progresso = {},
+                                          const std::function<bool()> &posicionado = {});
 
 // --- Cheques ----------------------------------------------------------------------------
 

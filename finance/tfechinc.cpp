@@ -15,6 +15,7 @@
 #include "finance/ech_regras.h"
 #include "finance/financeiro_regras.h"
 #include "parties/fornecfunc_campos.h"
+#include "reporting/cheque/bemadp32.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -310,7 +311,8 @@ void TFEChInc::BtnGravarClick()
     // Saved first: a print that fails or is given up never loses the cheque.
     if ((cheques::UsaImpressoraCheque() || cheques::ExisteLayoutCheque(d.codBanco))
         && MsgSimNao(QStringLiteral("Deseja imprimir cheque ?")))
-        mostra(cheques::ImprimeCheque(d.codBanco, d.conta, financeiro::FormataCheque(d.cheque)));
+        mostra(cheques::ImprimeCheque(d.codBanco, d.conta, financeiro::FormataCheque(d.cheque),
+                                      &TBemaDP32::PerguntaPosicionado));
     Limpa();
 }
 
@@ -461,14 +463,15 @@ void TFEChPrint::BtnListarClick()
 {
     if (!confereRegras())
         return;
-    const cheques::ResultadoRun r =
+    const ResultadoRegraCom<cheques::RunImpresso> r =
         cheques::ImprimeRun(EdCodBanco->text(), EdConta->text(), MEdInicial->text(), MEdFinal->text(),
                             [this](int feitos, int total) {
                                 PrgBarPrint->setMaximum(total);
                                 PrgBarPrint->setValue(feitos);
-                            });
-    mostra(r.resultado);
-    if (!r.resultado.feito() && !r.interrompido && r.impressos == 0 && !TemDigito(MEdInicial->text())) {
+                            },
+                            &TBemaDP32::PerguntaPosicionado);
+    mostra(r);
+    if (!r.feito() && !r.valor.interrompido && r.valor.impressos == 0 && !TemDigito(MEdInicial->text())) {
         MEdInicial->setFocus();
         return;
     }

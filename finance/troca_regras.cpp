@@ -156,8 +156,7 @@ bool bloqueiaTroca(GravacaoConjunta &g, db::DataSet *tr, int codTroca)
 }
 
 // The exchange number the header names, or the next one of the generator; 0 when the
-// typed number is not a number (motivo says so) or the generator failed (its message
-// already shown, motivo left empty).
+// typed number is not a number or the generator failed (motivo says which).
 int numeroTroca(const CabecalhoTroca &cab, QString &motivo)
 {
     if (!cab.codigo.trimmed().isEmpty()) {
@@ -169,7 +168,12 @@ int numeroTroca(const CabecalhoTroca &cab, QString &motivo)
         }
         return n;
     }
-    const int n = IncGerador(QStringLiteral("Gen_Troca"), 1).toInt();
+    const ResultadoRegraCom<QString> gerado = AvancaGerador(QStringLiteral("Gen_Troca"), 1);
+    if (!gerado) {
+        motivo = gerado.mensagem;
+        return 0;
+    }
+    const int n = gerado.valor.toInt();
     return n > 0 ? n : 0;
 }
 
@@ -423,10 +427,12 @@ Resultado AcrescentaRecebimento(CabecalhoTroca &cab, NovoRecebimento &r, db::Con
 {
     NovoRecebimento novo = r;
     if (novo.numero.trimmed().isEmpty()) {
-        const QString n = IncGerador(QStringLiteral("Gen_RecTroca"), 1);
-        if (n.toLongLong() <= 0)
-            return Resultado::recusa(QString());   // the generator's failure was shown by IncGerador
-        novo.numero = n;
+        const ResultadoRegraCom<QString> n = AvancaGerador(QStringLiteral("Gen_RecTroca"), 1);
+        if (!n)
+            return n;
+        if (n.valor.toLongLong() <= 0)
+            return Resultado::recusa(QString());
+        novo.numero = n.valor;
     }
     const QString codigo = novo.codigo();
     std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);

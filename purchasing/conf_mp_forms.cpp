@@ -156,8 +156,8 @@ void TFMPConfT::BtnConfClick()
     d.dia = hojeLocal();
     d.verificado = [this](int i) { ui->PrgBarVerif->setValue(i); };
     d.gravado = [this](int i) { ui->PrgBarEntrada->setValue(i); };
-    const confmp::ResultadoTotal r = confmp::ConfirmaTotal(d);
-    if (vx::mostra(r.resultado) && MsgSimNao(QStringLiteral("Deseja listar a confirmação?")))
+    const ResultadoRegraCom<int> r = confmp::ConfirmaTotal(d);
+    if (vx::mostra(r) && MsgSimNao(QStringLiteral("Deseja listar a confirmação?")))
         ImprimeConfirmacao(p.codigo, p.codFornec);
     emConfirmacao_ = false;
     Reinicia();

@@ -273,16 +273,16 @@ Quantidades QuantidadeAberta(const QString &codPed, int codFornec, const QString
     return q;
 }
 
-ResultadoTotal ConfirmaTotal(const DadosConfTotal &d, db::Conexao *conexao)
+ResultadoRegraCom<int> ConfirmaTotal(const DadosConfTotal &d, db::Conexao *conexao)
 {
-    ResultadoTotal res;
+    int nItens = 0;
+    auto res = [&](const ResultadoRegra &r) { return ResultadoRegraCom<int>(r, nItens); };
     const bool baixa = BaixaEstoque();
     const QString codPed = d.codPed.trimmed();
     std::unique_ptr<db::GravacaoConjunta> g = pedidomp::GravacaoEm(conexao);
     auto recusado = [&](const char *m) {
         g->desfaz();
-        res.resultado = ResultadoRegra::recusa(QString::fromUtf8(m));
-        return res;
+        return res(ResultadoRegra::recusa(QString::fromUtf8(m)));
     };
     try {
         const bool existe = pedidomp::BloqueiaPedido(*g, codPed, d.codFornec);
@@ -297,8 +297,8 @@ ResultadoTotal ConfirmaTotal(const DadosConfTotal &d, db::Conexao *conexao)
         db::DataSet *itens = g->conjunto(FModuleMP->IBDSMPPedItem);
         pedidomp::AbreCom(itens, sqlItensDe(QStringLiteral("MPPedItem")) << QStringLiteral("order by a.Codigo"),
                  pedidomp::ChavePedido(codPed, d.codFornec));
-        res.itens = existe ? itens->recordCount() : 0;
-        if (res.itens == 0)
+        nItens = existe ? itens->recordCount() : 0;
+        if (nItens == 0)
             return recusado(MsgSemItem);
         db::DataSet *ja = g->consulta(
             {QStringLiteral("select (select count(*) from MPPedItemC where Flag <> 3"),
@@ -366,12 +366,10 @@ ResultadoTotal ConfirmaTotal(const DadosConfTotal &d, db::Conexao *conexao)
         cab->campo(QStringLiteral("VRLIQ")).setAsFixo(ped->campo(QStringLiteral("VRLIQ")).asFixo());
         g->grava(cab);
         g->confirma();
-        res.resultado = ResultadoRegra();
-        return res;
+        return res(ResultadoRegra());
     } catch (const db::RegistroAlterado &) {
         g->desfaz();
-        res.resultado = ResultadoRegra::conflito();
-        return res;
+        return res(ResultadoRegra::conflito());
     }
 }
 

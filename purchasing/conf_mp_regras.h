@@ -60,12 +60,9 @@ struct DadosConfTotal {
     std::function<void()> aposBloqueio;
 };
 
-struct ResultadoTotal {
-    Resultado resultado = ResultadoRegra::recusa(QString());
-    int itens = 0;
-};
-
-ResultadoTotal ConfirmaTotal(const DadosConfTotal &d, db::Conexao *conexao = nullptr);
+// The outcome with the number of items of the order (the progress bars' maximum; 0 when
+// it has none).
+ResultadoRegraCom<int> ConfirmaTotal(const DadosConfTotal &d, db::Conexao *conexao = nullptr);
 
 extern const char *const MsgSemItem;
 extern const char *const MsgJaTemItemConfirmado;

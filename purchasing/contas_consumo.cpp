@@ -4,6 +4,7 @@
 #include "ui_TFTelecInc.h"
 #include "ui_TFTranspInc.h"
 
+#include "core/resultado_regra.h"
 #include "core/db/campo.h"
 #include "core/db/dataset.h"
 #include "core/loc/formloc.h"
@@ -525,9 +526,9 @@ void TFContaConsumo::BtnGravarClick()
     contas::NaTela tela = tela_;
     if (estado_ != Estado::Carregado)
         tela.linha = LinhaCarregada::nenhuma();
-    const contas::Resultado r =
+    const ResultadoRegra r =
         contas::Grava(conta_, codigo, cnpj, colunas(), tela, [](const QString &pergunta) { return MsgSimNao(pergunta); });
-    if (r == contas::Resultado::Recusado)
+    if (!mostra(r) && r == ResultadoRegra::Recusado)
         return;
     FormShow();
 }
@@ -549,7 +550,7 @@ void TFContaConsumo::BtnExcluirClick()
                           valor + QStringLiteral("\r\rConfirma Exclusão ?");
     if (!MsgSimNao(texto))
         return;
-    contas::Exclui(conta_, codigo, cnpj, tela_.linha);
+    mostra(contas::Exclui(conta_, codigo, cnpj, tela_.linha));
     FormShow();
 }
 

@@ -148,7 +148,17 @@ QString PerguntaSubstituir(Conta c, const QString &codigo, const QString &cnpj)
         .arg(doc, codigo, cnpj);
 }
 
-Resultado Grava(Conta c, const QString &codigo, const QString &cnpj, const Colunas &colunas, const NaTela &tela,
+namespace {
+
+// A conflict whose message was already told by InsModDel (or the data module's post).
+ResultadoRegra conflitoJaDito()
+{
+    return ResultadoRegra::conflito(QString());
+}
+
+} // namespace
+
+ResultadoRegra Grava(Conta c, const QString &codigo, const QString &cnpj, const Colunas &colunas, const NaTela &tela,
                 const std::function<bool(const QString &pergunta)> &confirmaSubstituir)
 {
     db::DataSet *ds = Conjunto(c);
@@ -160,26 +170,26 @@ Resultado Grava(Conta c, const QString &codigo, const QString &cnpj, const Colun
     } else if (achou) {
         // A stored bill the user never saw under this key: replaced only when agreed.
         if (!confirmaSubstituir || !confirmaSubstituir(PerguntaSubstituir(c, codigo, cnpj)))
-            return Resultado::Recusado;
+            return ResultadoRegra::recusa(QString());
         guarda = LinhaCarregada::de(*ds);
     } else {
         guarda = LinhaCarregada::nenhuma();
     }
     if (!InsModDel(ds, QStringLiteral("Codigo;CNPJ_CPF"), codigo + QLatin1Char(';') + cnpj, QStringLiteral("A"), guarda))
-        return Resultado::Conflito;
+        return conflitoJaDito();
     for (const auto &[coluna, valor] : colunas)
         ds->campo(coluna).setValor(valor);
     ds->post();
-    return ds->linhasAfetadas() == 0 ? Resultado::Conflito : Resultado::Gravado;
+    return ds->linhasAfetadas() == 0 ? conflitoJaDito() : ResultadoRegra();
 }
 
-Resultado Exclui(Conta c, const QString &codigo, const QString &cnpj, const LinhaCarregada &linha)
+ResultadoRegra Exclui(Conta c, const QString &codigo, const QString &cnpj, const LinhaCarregada &linha)
 {
     db::DataSet *ds = Conjunto(c);
     Abre(c, codigo, cnpj);
     if (!InsModDel(ds, QStringLiteral("Codigo;CNPJ_CPF"), codigo + QLatin1Char(';') + cnpj, QStringLiteral("D"), linha))
-        return Resultado::Conflito;
-    return Resultado::Gravado;
+        return conflitoJaDito();
+    return ResultadoRegra();
 }
 
 } // namespace vx::contas

@@ -13,6 +13,7 @@
 // data modules' conflict message).
 
 #include "core/db/fixo.h"
+#include "core/resultado_regra.h"
 #include "core/usecundaria_dados.h"
 
 #include <QString>
@@ -29,7 +30,6 @@ class DataSet;
 namespace vx::contas {
 
 enum class Conta { Energia, Telecom, Transporte };
-enum class Resultado { Gravado, Recusado, Conflito };
 
 // The table ("Elet", "Telec", "Transp") and the fiscal data module's dataset of a kind.
 QString Tabela(Conta c);
@@ -89,14 +89,15 @@ QString PerguntaSubstituir(Conta c, const QString &codigo, const QString &cnpj);
 
 // Saves the bill under the key (codigo, cnpj): alters the bill the form loaded; appends a
 // new one; a stored bill that was not the one on the form is replaced only when
-// confirmaSubstituir, given the question, answers true (otherwise Recusado and nothing
-// written).  A row changed or deleted at another station: the conflict message and Conflito.
-Resultado Grava(Conta c, const QString &codigo, const QString &cnpj, const Colunas &colunas, const NaTela &tela,
+// confirmaSubstituir, given the question, answers true (otherwise refused without a message
+// and nothing written).  A row changed or deleted at another station: a conflict, whose
+// message the record write routine (InsModDel) or the data module has already told.
+ResultadoRegra Grava(Conta c, const QString &codigo, const QString &cnpj, const Colunas &colunas, const NaTela &tela,
                 const std::function<bool(const QString &pergunta)> &confirmaSubstituir);
 
-// Marks the loaded bill deleted (FLAG 3, the row kept); Conflito when another station changed
-// or deleted it meanwhile.
-Resultado Exclui(Conta c, const QString &codigo, const QString &cnpj, const LinhaCarregada &linha);
+// Marks the loaded bill deleted (FLAG 3, the row kept); a conflict (told as for Grava) when
+// another station changed or deleted it meanwhile.
+ResultadoRegra Exclui(Conta c, const QString &codigo, const QString &cnpj, const LinhaCarregada &linha);
 
 // Opens the dataset of the kind on the bill of that key (not deleted); true when found.
 bool Abre(Conta c, const QString &codigo, const QString &cnpj);

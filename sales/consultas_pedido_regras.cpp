@@ -131,8 +131,9 @@ std::vector<ItemGravado> LeItensGravados(const QString &codPed)
 {
     const auto r = conexaoPedido().linhas(
         QStringLiteral("select a.Codigo, a.CodProd, a.Prod, a.CodCor, b.Tipo, a.CodTipo, c.Tipo, a.Grade, a.Unid, a.Obs,"
-                       " a.VrBruto, a.VrLiq, a.QtGrade, a.Comiss, a.Qt1, a.Qt2, a.Qt3, a.Qt4, a.Qt5, a.Qt6, a.Qt7, a.Qt8, a.Qt9,"
-                       " a.Qt10, a.Qt11, a.Qt12, a.Qt13, a.Qt14, a.Qt15 from PAPedItem a"
+                       " a.VrBruto, a.VrLiq, a.QtGrade, a.Comiss, ")
+            + calculos::colunasQtSql(QStringLiteral("a."))
+            + QStringLiteral(" from PAPedItem a"
                        " left outer join Cor b on (b.Codigo = a.CodCor and b.Flag <> 3)"
                        " left outer join TipCalc c on (c.Codigo = a.CodTipo and c.Flag <> 3)"
                        " where a.Flag <> 3 and a.CodPed = cast(? as varchar(7))"
@@ -232,8 +233,8 @@ bool CorCompostaNaGrade(const QString &codCor, const QString &grade)
 std::optional<GradePadrao> LeGradePadrao(const QString &grade)
 {
     const auto gr = conexaoPedido().linhas(
-        QStringLiteral("select Aberta, Qt1, Qt2, Qt3, Qt4, Qt5, Qt6, Qt7, Qt8, Qt9, Qt10, Qt11, Qt12,"
-                       " Qt13, Qt14, Qt15 from Grade where Flag <> 3 and upper(Codigo) = upper(cast(? as varchar(6)))"),
+        QStringLiteral("select Aberta, ") + calculos::colunasQtSql()
+            + QStringLiteral(" from Grade where Flag <> 3 and upper(Codigo) = upper(cast(? as varchar(6)))"),
         {grade});
     if (gr.empty())
         return std::nullopt;

@@ -47,7 +47,7 @@ int lpCmp(const QString &a, const QString &b)
 
 // The row of lp2 a line goes to is found by a key: series, colour and type without regard
 // to case and surrounding blanks, and the product unless rows are grouped by type.
-void acumulaLP(ResultadoLP &res, QHash<QString, size_t> &linhas, const ConfigLP &cfg, const LinhaLP1 &orig,
+void acumulaLP(LinhasLP &res, QHash<QString, size_t> &linhas, const ConfigLP &cfg, const LinhaLP1 &orig,
                const QString &codCor, const QString &cor, Fixo q1, Fixo q2)
 {
     const bool usaPartilha = !q1.ehZero() && !q2.ehZero();
@@ -85,7 +85,7 @@ QString chaveLP1(int tam, const QString &codProd, const QString &codCor, const Q
            + grade.trimmed().toCaseFolded();
 }
 
-bool itensLP(const ItensLP &itens, FonteLP &fonte, const ConfigLP &cfg, const OpcoesLP &op, ResultadoLP &res)
+bool itensLP(const ItensLP &itens, FonteLP &fonte, const ConfigLP &cfg, const OpcoesLP &op, LinhasLP &res)
 {
     res.lp1.clear();
     res.lp2.clear();
@@ -209,7 +209,7 @@ bool pendenteLP(const LinhaLP2 &p, bool comGrade)
     return false;
 }
 
-void materiaPrimaLP(LinhaLP2 &p, FonteLP &fonte, ResultadoLP &res)
+void materiaPrimaLP(LinhaLP2 &p, FonteLP &fonte, LinhasLP &res)
 {
     const auto comp = fonte.composicao(p.codProd, p.codCor, p.codTipo);
     if (!comp) {
@@ -358,19 +358,10 @@ Fixo TotalTicketLP(const std::array<Fixo, 30> &acc, bool comGrade)
     return t;
 }
 
-bool GeraLinhaProducao(const std::vector<ItemLP> &itens, FonteLP &fonte, const ConfigLP &cfg, const OpcoesLP &op,
-                       ResultadoLP &res)
-{
-    return GeraLinhaProducaoDe(
-        [&itens](const std::function<void(const ItemLP &)> &comItem) {
-            for (const ItemLP &i : itens)
-                comItem(i);
-        },
-        fonte, cfg, op, res);
-}
+namespace {
 
-bool GeraLinhaProducaoDe(const ItensLP &itens, FonteLP &fonte, const ConfigLP &cfg, const OpcoesLP &op,
-                         ResultadoLP &res)
+// The computation; false with the refusal as the last of res.avisos.
+bool geraLinhas(const ItensLP &itens, FonteLP &fonte, const ConfigLP &cfg, const OpcoesLP &op, LinhasLP &res)
 {
     fonte.iniciaExecucao();
     res.avisos.clear();
@@ -431,6 +422,29 @@ bool GeraLinhaProducaoDe(const ItensLP &itens, FonteLP &fonte, const ConfigLP &c
         return false;
     }
     return true;
+}
+
+} // namespace
+
+ResultadoRegraCom<LinhasLP> GeraLinhaProducao(const std::vector<ItemLP> &itens, FonteLP &fonte, const ConfigLP &cfg,
+                                              const OpcoesLP &op)
+{
+    return GeraLinhaProducaoDe(
+        [&itens](const std::function<void(const ItemLP &)> &comItem) {
+            for (const ItemLP &i : itens)
+                comItem(i);
+        },
+        fonte, cfg, op);
+}
+
+ResultadoRegraCom<LinhasLP> GeraLinhaProducaoDe(const ItensLP &itens, FonteLP &fonte, const ConfigLP &cfg,
+                                                const OpcoesLP &op)
+{
+    LinhasLP res;
+    if (geraLinhas(itens, fonte, cfg, op, res))
+        return ResultadoRegraCom<LinhasLP>::feitoCom(std::move(res));
+    const ResultadoRegra recusa = res.avisos.takeLast();
+    return ResultadoRegraCom<LinhasLP>(recusa, std::move(res));
 }
 
 } // namespace vx::vendas

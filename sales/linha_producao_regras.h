@@ -158,22 +158,24 @@ struct OpcoesLP {
     std::function<void()> avancaItem, avancaProduto, avancaMP;   // progress, may be empty
 };
 
-struct ResultadoLP {
+struct LinhasLP {
     std::vector<LinhaLP1> lp1;
     std::vector<LinhaLP2> lp2;           // in the report's order
     std::vector<LinhaLP3> lp3;           // in the report's order (supplier, name, ...)
-    QList<ResultadoRegra> avisos;        // the messages for the user, in the order they arose
+    QList<ResultadoRegra> avisos;        // the messages for the user before the outcome's own,
+                                         // in the order they arose
 };
 
-// The whole computation.  False when a composite colour is missing ("Relatório cancelado")
-// or nothing is pending (the information message); res.avisos holds what to tell the user.
-bool GeraLinhaProducao(const std::vector<ItemLP> &itens, FonteLP &fonte, const ConfigLP &cfg,
-                       const OpcoesLP &op, ResultadoLP &res);
+// The whole computation.  Refused when a composite colour is missing ("Relatório
+// cancelado", after the colour's message in avisos) or nothing is pending (the information
+// message); the form shows the value's avisos and then the outcome.
+ResultadoRegraCom<LinhasLP> GeraLinhaProducao(const std::vector<ItemLP> &itens, FonteLP &fonte, const ConfigLP &cfg,
+                                              const OpcoesLP &op);
 // The same over items handed one by one to `comItem` as they are read (so that the items
 // of a long range need not be kept).
 using ItensLP = std::function<void(const std::function<void(const ItemLP &)> &comItem)>;
-bool GeraLinhaProducaoDe(const ItensLP &itens, FonteLP &fonte, const ConfigLP &cfg, const OpcoesLP &op,
-                         ResultadoLP &res);
+ResultadoRegraCom<LinhasLP> GeraLinhaProducaoDe(const ItensLP &itens, FonteLP &fonte, const ConfigLP &cfg,
+                                                const OpcoesLP &op);
 
 // The value a report prints for a pending slot: 0 (printed blank) for nothing or a surplus.
 // A surplus (stock over the order) never lowers a row's, a ticket's or a report's total.

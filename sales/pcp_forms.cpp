@@ -10,6 +10,7 @@
 #include "core/db/dataset.h"
 #include "core/loc/grade_conjunto.h"
 #include "core/mensagens.h"
+#include "core/modulos/calculos.h"
 #include "core/modulos/tfmodule.h"
 #include "core/modulos/tfmodulepa.h"
 #include "core/modulos/tfmodulepa2.h"
@@ -256,7 +257,8 @@ void TFPAPedPCPInc::LimpaPedido(bool foco)
     FModulePA2->IBDSPAPedItemPCP->close();
     modeloItens_->atualiza();
     numero_.clear();
-    PnlUltPed->setText(QStringLiteral("Último Pedido : ") + vendas::UltimoPedidoPCP());
+    const ResultadoRegraCom<QString> ultimo = vendas::UltimoPedidoPCP();
+    PnlUltPed->setText(QStringLiteral("Último Pedido : ") + (mostra(ultimo) ? ultimo.valor : QString()));
     PnlItens->setText(QStringLiteral("Itens : 000"));
     for (QLineEdit *e : {EdCodPedido, EdNumOrdem, EdObservacao, EdCodProd, EdProd, EdCodCor, EdTipoCor, EdCodTipo, EdTipo})
         e->clear();
@@ -482,9 +484,9 @@ bool TFPAPedPCPInc::PnlQtVrEnter(bool listaGrade)
         return true;
 
     const auto est = FModule->conexao()->linhas(
-        QStringLiteral("select Grade, Unid, Qt1, Qt2, Qt3, Qt4, Qt5, Qt6, Qt7, Qt8, Qt9, Qt10, Qt11, Qt12, Qt13, Qt14, Qt15 "
-                       "from PAEstoque where Flag <> 3 and CodProd = cast(? as varchar(15)) "
-                       "and CodCor = cast(? as varchar(3)) and CodTipo = cast(? as varchar(3))"),
+        QStringLiteral("select Grade, Unid, ") + calculos::colunasQtSql()
+            + QStringLiteral(" from PAEstoque where Flag <> 3 and CodProd = cast(? as varchar(15)) "
+                             "and CodCor = cast(? as varchar(3)) and CodTipo = cast(? as varchar(3))"),
         {EdCodProd->text().trimmed(), EdCodCor->text().trimmed(), EdCodTipo->text().trimmed()});
     if (est.empty()) {
         MsgInformacao(QStringLiteral("Não localizado produto no estoque."));

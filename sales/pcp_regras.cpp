@@ -49,18 +49,21 @@ QString NumeroPCP(const QString &digitado)
     return ok ? QString::number(n) : t;
 }
 
-QString NovoNumeroPCP()
+ResultadoRegraCom<QString> NovoNumeroPCP()
 {
     for (;;) {
-        const QString numero = IncGerador(QStringLiteral("Gen_PAPedPCP"), 1);
+        const ResultadoRegraCom<QString> gerado = AvancaGerador(QStringLiteral("Gen_PAPedPCP"), 1);
+        if (!gerado)
+            return gerado;
+        const QString numero = gerado.valor;
         if (numero.isEmpty() || numero == QLatin1String("0"))
-            return QString();
+            return ResultadoRegra::recusa(QString());
         const int vivos = FModule->conexao()->valor(QStringLiteral("select count(*) from PAPedPCP where Flag <> 3 "
                                                      "and Codigo = cast(? as varchar(7))"),
                                       {numero})
                               .toInt();
         if (vivos == 0)
-            return numero;
+            return ResultadoRegraCom<QString>::feitoCom(numero);
     }
 }
 
@@ -144,9 +147,10 @@ AcrescimoPCP AcrescentaItemPCP(const CabecalhoPCP &cab, const ItemPCP &item)
         QString numero = cab.codigo.trimmed();
         const bool novo = numero.isEmpty();
         if (novo) {
-            numero = NovoNumeroPCP();
-            if (numero.isEmpty())
-                return recusaPCP(ResultadoRegra::recusa(QString()));
+            const ResultadoRegraCom<QString> novoNumero = NovoNumeroPCP();
+            if (!novoNumero)
+                return recusaPCP(novoNumero);
+            numero = novoNumero.valor;
         }
         db::DataSet *h = gc.conjunto(FModulePA2->IBDSPAPedPCP);
         reabrePcp(h, {QStringLiteral("select * from PAPedPCP where Flag <> 3"), QStringLiteral("and Codigo = cast(:C as varchar(7))")},
@@ -248,9 +252,9 @@ ResultadoRegra EliminaItemPCP(const QString &codPed, const QString &codProd, con
     }
 }
 
-QString UltimoPedidoPCP()
+ResultadoRegraCom<QString> UltimoPedidoPCP()
 {
-    return BuscaMaiorValor(QStringLiteral("Codigo"), QStringLiteral("PAPedPCP"), QStringLiteral("Flag <> 3"), false, false);
+    return MaiorValor(QStringLiteral("Codigo"), QStringLiteral("PAPedPCP"), QStringLiteral("Flag <> 3"), false, false);
 }
 
 } // namespace vx::vendas

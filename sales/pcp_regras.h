@@ -23,8 +23,9 @@ namespace vx::vendas {
 // text.  The caller has checked that it is a whole number.
 QString NumeroPCP(const QString &digitado);
 
-// The next number from Gen_PAPedPCP, drawing again while a live header has it.
-QString NovoNumeroPCP();
+// The next number from Gen_PAPedPCP, drawing again while a live header has it; refused
+// with the generator's failure.
+ResultadoRegraCom<QString> NovoNumeroPCP();
 
 // A grid as the PCP form uses it.
 struct GradePCP {
@@ -68,7 +69,8 @@ AcrescimoPCP AcrescentaItemPCP(const CabecalhoPCP &cab, const ItemPCP &item);
 ResultadoRegra EliminaItemPCP(const QString &codPed, const QString &codProd, const QString &codCor, const QString &codTipo,
                     const QString &grade, bool comGrade);
 
-// The highest order number ("0" when none), as the form's panel shows it.
-QString UltimoPedidoPCP();
+// The highest order number ("0" when none), as the form's panel shows it; refused with the
+// server's failure.
+ResultadoRegraCom<QString> UltimoPedidoPCP();
 
 } // namespace vx::vendas

@@ -76,13 +76,14 @@ bool ExecutaLinhaProducao(QWidget *pai, const vendas::ItensLP &itens, int quanto
     op.avancaProduto = lpdAvanca(p2);
     op.avancaMP = lpdAvanca(p3);
     vendas::FonteLPBanco fonte;
-    vendas::ResultadoLP res;
     // The confirmations are read for a block of orders at a time.
-    const bool gerou = vendas::GeraLinhaProducaoDe(fonte.emBlocos(itens, op.condicao), fonte, cfg, op, res);
-    for (const ResultadoRegra &a : res.avisos)
+    const ResultadoRegraCom<vendas::LinhasLP> gerado =
+        vendas::GeraLinhaProducaoDe(fonte.emBlocos(itens, op.condicao), fonte, cfg, op);
+    for (const ResultadoRegra &a : gerado.valor.avisos)
         vx::mostra(a);
-    if (!gerou)
+    if (!vx::mostra(gerado))
         return false;
+    const vendas::LinhasLP &res = gerado.valor;
     std::unique_ptr<vendas::RelLinhaProducao> rel;
     if (cfg.agrupaTipo)
         rel.reset(new vendas::TFRPALPGroupTipo2());

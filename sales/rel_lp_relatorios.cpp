@@ -104,7 +104,7 @@ RelLinhaProducao::RelLinhaProducao(QObject *dono, const QString &nome, bool dist
     r->defineAutoTamanho(false);
 }
 
-void RelLinhaProducao::defineResultado(const ResultadoLP &r)
+void RelLinhaProducao::defineResultado(const LinhasLP &r)
 {
     res_ = r;
     lp2_->esvazia();

@@ -38,7 +38,7 @@ public:
     rel::Rotulo *QRLblLote = nullptr;
 
     // The rows to print (a copy: the report lives for one preview).
-    void defineResultado(const ResultadoLP &r);
+    void defineResultado(const LinhasLP &r);
     db::TabelaMemoria *CDSLP2() const { return lp2_; }
     db::TabelaMemoria *CDSLP3() const { return lp3_; }
 
@@ -53,7 +53,7 @@ protected:
     QString nomeTamanho(int tam, int n) const;       // TAMANHO ("ITam"n / "ATam"n)
     QString nomeTamanhoMP(const QString &codFornec, int tam, int n);   // the supplier's own names first
 
-    ResultadoLP res_;
+    LinhasLP res_;
     db::TabelaMemoria *lp2_ = nullptr;
     db::TabelaMemoria *lp3_ = nullptr;
     rel::SubDetalhe *subLP2_ = nullptr;

@@ -168,7 +168,24 @@ QString TBemaDP32::textoValor() const
     return m_valor.formata(QStringLiteral("###,###,##0.00"));
 }
 
+bool TBemaDP32::PerguntaPosicionado()
+{
+    for (;;) {
+        const BotaoMsg r = MsgPergunta(TipoMsg::Confirmacao, QStringLiteral("Cheque posicionado na impressora \"DP20 Plus\"?"),
+                                       {BotaoMsg::Sim, BotaoMsg::Nao, BotaoMsg::Cancelar});
+        if (r == BotaoMsg::Sim)
+            return true;
+        if (r == BotaoMsg::Cancelar)
+            return false;
+    }
+}
+
 bool TBemaDP32::Imprimir()
+{
+    return Imprimir(&TBemaDP32::PerguntaPosicionado);
+}
+
+bool TBemaDP32::Imprimir(const std::function<bool()> &posicionado)
 {
     const QString cancelada = QStringLiteral("Impressão do cheque cancelada");
     if (!m_bancoValido) {
@@ -193,17 +210,8 @@ bool TBemaDP32::Imprimir()
         }
     }
 
-    if (m_solicitar) {
-        for (;;) {
-            const BotaoMsg r = MsgPergunta(TipoMsg::Confirmacao,
-                                           QStringLiteral("Cheque posicionado na impressora \"DP20 Plus\"?"),
-                                           {BotaoMsg::Sim, BotaoMsg::Nao, BotaoMsg::Cancelar});
-            if (r == BotaoMsg::Sim)
-                break;
-            if (r == BotaoMsg::Cancelar)
-                return false;
-        }
-    }
+    if (m_solicitar && posicionado && !posicionado())
+        return false;
 
     const int retorno = m_biblioteca->Bematech_DP_ImprimeCheque(m_banco, textoValor(), TiraAcento(m_nominal),
                                                                 m_cidade, textoData(), nullptr);

@@ -37,6 +37,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace vx {
@@ -129,8 +130,15 @@ public:
     bool SolicitarPosicionarCh() const { return m_solicitar; }
     void SetSolicitarPosicionarCh(bool Value) { m_solicitar = Value; }
 
-    // Prints one cheque from the current values; true when the printer took it.
+    // Prints one cheque from the current values; true when the printer took it.  With
+    // SolicitarPosicionarCh, asks PerguntaPosicionado() once the port is open.
     bool Imprimir();
+    // The same, with the question asked by the caller: posicionado() is called where
+    // Imprimir() would ask (true: print; false: given up, nothing printed, no message).
+    bool Imprimir(const std::function<bool()> &posicionado);
+    // "Cheque posicionado na impressora ...?" until the answer is Sim (true) or Cancelar
+    // (false); Não asks again.
+    static bool PerguntaPosicionado();
 
     static QString StrZero(const QString &Texto, int N);
     static QString TiraAcento(const QString &Texto);

@@ -53,10 +53,11 @@ protected:
     // when it was not cancelled.
     bool copiaComoFormulario(const copia::Pedido &p, const std::function<void(int, int)> &progresso = {})
     {
-        const copia::ResultadoCopia r = copia::copiaProduto(p, progresso);
-        for (const ResultadoRegra &m : r.mensagens)
-            mostra(m);
-        return r.copiou;
+        const ResultadoRegraCom<QList<ResultadoRegra>> r = copia::CopiaProduto(p, progresso);
+        if (mostra(r))
+            for (const ResultadoRegra &m : r.valor)
+                mostra(m);
+        return r.feito();
     }
     copia::Pedido pedido(const QStringList &cores, const QStringList &tipos, bool produto, bool comp)
     {
@@ -65,9 +66,9 @@ protected:
         p.codDestino = QStringLiteral("A");
         p.descDestino = QStringLiteral("SAPATO A");
         for (const QString &c : cores)
-            p.cores << copia::entradaLista(c, QStringLiteral("COR"));
+            p.cores << copia::EntradaLista(c, QStringLiteral("COR"));
         for (const QString &t : tipos)
-            p.tipos << copia::entradaLista(t, QStringLiteral("TIPO"));
+            p.tipos << copia::EntradaLista(t, QStringLiteral("TIPO"));
         p.produto = produto;
         p.composicao = comp;
         return p;
@@ -113,10 +114,10 @@ protected:
 
 TEST(CopiaLista, EntradaComCodigoENomePreenchidos)
 {
-    EXPECT_EQ(copia::entradaLista(QStringLiteral("1"), QStringLiteral("SAPATO")), QStringLiteral("1   - SAPATO         "));
-    EXPECT_EQ(copia::entradaLista(QStringLiteral("001"), QStringLiteral("PRETO")), QStringLiteral("001 - PRETO          "));
-    EXPECT_EQ(copia::codigoDaEntrada(QStringLiteral("1   - SAPATO         ")), QStringLiteral("1"));
-    EXPECT_EQ(copia::codigoDaEntrada(QStringLiteral("E05 - MESCLA         ")), QStringLiteral("E05"));
+    EXPECT_EQ(copia::EntradaLista(QStringLiteral("1"), QStringLiteral("SAPATO")), QStringLiteral("1   - SAPATO         "));
+    EXPECT_EQ(copia::EntradaLista(QStringLiteral("001"), QStringLiteral("PRETO")), QStringLiteral("001 - PRETO          "));
+    EXPECT_EQ(copia::CodigoDaEntrada(QStringLiteral("1   - SAPATO         ")), QStringLiteral("1"));
+    EXPECT_EQ(copia::CodigoDaEntrada(QStringLiteral("E05 - MESCLA         ")), QStringLiteral("E05"));
 }
 
 // Origin A, colour 001, type 1; destination A in colours 001 and 002 and types 1 and 2,
@@ -351,15 +352,15 @@ TEST_F(Copia, FormularioRecusas)
         {"no destination type",
          [&](TFPAEstCopia &f) {
              destino(f);
-             campo<QListWidget>(&f, "LBoxCor")->addItem(copia::entradaLista("001", "PRETO"));
+             campo<QListWidget>(&f, "LBoxCor")->addItem(copia::EntradaLista("001", "PRETO"));
              campo<QPushButton>(&f, "BtnCopiar")->click();
          },
          {"Não foi informado tipo de destino"}},
         {"no kind of copy",
          [&](TFPAEstCopia &f) {
              destino(f);
-             campo<QListWidget>(&f, "LBoxCor")->addItem(copia::entradaLista("001", "PRETO"));
-             campo<QListWidget>(&f, "LBoxTipo")->addItem(copia::entradaLista(t2, "SANDALIA"));
+             campo<QListWidget>(&f, "LBoxCor")->addItem(copia::EntradaLista("001", "PRETO"));
+             campo<QListWidget>(&f, "LBoxTipo")->addItem(copia::EntradaLista(t2, "SANDALIA"));
              campo<QCheckBox>(&f, "ChBoxProd")->setChecked(false);
              campo<QPushButton>(&f, "BtnCopiar")->click();
          },

@@ -23,7 +23,7 @@ TEST(ProducaoConsumo, ProporcaoPorTamanhoEUnica)
     q.porTamanho[4] = fx("8");
     q.porTamanho[6] = fx("0");
     // 4 x 0,75 / 12 = 0,25; 8 x 0,75 / 12 = 0,5; the zero slot consumes nothing.
-    const auto c = producao::consumoPorSlot(q, fx("0,75"), fx("12"), true);
+    const auto c = producao::ConsumoPorSlot(q, fx("0,75"), fx("12"), true);
     EXPECT_EQ(c[2], fx("0,25"));
     EXPECT_EQ(c[4], fx("0,5"));
     EXPECT_EQ(c[6], Fixo());
@@ -39,18 +39,28 @@ TEST(ProducaoConsumo, ProporcaoPorTamanhoEUnica)
     };
     for (const Caso &k : casos) {
         SCOPED_TRACE(k.item);
-        EXPECT_EQ(producao::consumoUnico(fx(k.item), fx(k.produzido), fx(k.composicao)), fx(k.esperado));
+        EXPECT_EQ(producao::ConsumoUnico(fx(k.item), fx(k.produzido), fx(k.composicao)), fx(k.esperado));
     }
     // Per slot a half goes away from zero: 1 x 0,0001 / 2 = 0,00005 -> 0,0001.
     producao::Quantidades u;
     u.comGrade = true;
     u.porTamanho[0] = fx("1");
-    EXPECT_EQ(producao::consumoPorSlot(u, fx("0,0001"), fx("2"), false)[0], fx("0,0001"));
-    EXPECT_EQ(producao::nomeTamanho(QStringLiteral("19"), QStringLiteral("34")), QStringLiteral("19/34"));
-    EXPECT_EQ(producao::nomeTamanho(QString(), QStringLiteral("34")), QStringLiteral("34"));
+    EXPECT_EQ(producao::ConsumoPorSlot(u, fx("0,0001"), fx("2"), false)[0], fx("0,0001"));
+    EXPECT_EQ(producao::NomeTamanho(QStringLiteral("19"), QStringLiteral("34")), QStringLiteral("19/34"));
+    EXPECT_EQ(producao::NomeTamanho(QString(), QStringLiteral("34")), QStringLiteral("34"));
 }
 
 namespace {
+
+// What becomes of the form after an entry: written, refused keeping the fields (a field to
+// focus), refused or in conflict resetting it.
+enum class FimLancamento { Gravado, RecusadoMantem, RecusadoLimpa };
+FimLancamento fimDoLancamento(const producao::Resposta &r)
+{
+    if (r.feito())
+        return FimLancamento::Gravado;
+    return r.campo.isEmpty() ? FimLancamento::RecusadoLimpa : FimLancamento::RecusadoMantem;
+}
 
 class Producao : public vx::teste::Composicao {
 protected:
@@ -80,9 +90,10 @@ protected:
     // The entry as the form runs it: the rule, then its messages shown in their order.
     producao::Resposta lanca(const producao::Lancamento &l, const std::function<void(int, int)> &progresso = {})
     {
-        const producao::Resposta r = producao::lancaProducao(l, progresso);
-        for (const ResultadoRegra &m : r.mensagens)
-            mostra(m);
+        const producao::Resposta r = producao::LancaProducao(l, progresso);
+        if (mostra(r))
+            for (const ResultadoRegra &m : r.valor)
+                mostra(m);
         return r;
     }
     producao::Lancamento simples(const char *quant)
@@ -114,7 +125,7 @@ protected:
 TEST_F(Producao, ExemploSimplesMoveAsQuantidadesESomaNasLinhasDoDia)
 {
     const int c = composicaoSimples();
-    EXPECT_EQ(lanca(simples("20")).resultado, producao::Resultado::Gravado);
+    EXPECT_EQ(fimDoLancamento(lanca(simples("20"))), FimLancamento::Gravado);
     EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("Estoque Atual : 25")});
     EXPECT_EQ(msgs.mensagens().value(0).tipo, TipoMsg::Informacao);
 
@@ -133,7 +144,7 @@ TEST_F(Producao, ExemploSimplesMoveAsQuantidadesESomaNasLinhasDoDia)
 
     // A second production the same day adds to the same day rows.
     msgs.limpa();
-    EXPECT_EQ(lanca(simples("4")).resultado, producao::Resultado::Gravado);
+    EXPECT_EQ(fimDoLancamento(lanca(simples("4"))), FimLancamento::Gravado);
     EXPECT_EQ(linhas(QStringLiteral("select CODPROD, QT1 from MPSAIDA order by CODPROD")),
               (QStringList{"A|1.5", "B|2"}));   // + 0,25 and + 0,3333
     EXPECT_EQ(linhas(QStringLiteral("select CODPROD, QT1, QTSAIDA from MPESTOQUE order by CODPROD")),
@@ -160,7 +171,7 @@ TEST_F(Producao, ComGradeConsomePorTamanhoSoOQueTemGrade)
     l.quantidades.porTamanho[2] = fx("4");
     l.quantidades.porTamanho[4] = fx("8");
     l.quantidades.porTamanho[6] = fx("0");   // typed 0: nothing moved there
-    EXPECT_EQ(lanca(l).resultado, producao::Resultado::Gravado);
+    EXPECT_EQ(fimDoLancamento(lanca(l)), FimLancamento::Gravado);
 
     EXPECT_EQ(linhas(QStringLiteral("select CODPROD, QT1, QT3, QT5, QT7 from MPESTOQUE order by CODPROD")),
               (QStringList{"A|0|0.75|0.5|<null>", "B|0.25|<null>|<null>|<null>"}));
@@ -178,7 +189,7 @@ TEST_F(Producao, EstoqueExatoPassaEUmDecimoMilesimoAMaisRecusaSemGravar)
 {
     // A needs exactly 1,25 for 20.
     composicaoSimples(1.25, 10);
-    EXPECT_EQ(lanca(simples("20")).resultado, producao::Resultado::Gravado);
+    EXPECT_EQ(fimDoLancamento(lanca(simples("20"))), FimLancamento::Gravado);
     EXPECT_EQ(coluna(QStringLiteral("select QT1 from MPESTOQUE where CODPROD = 'A'")), QStringList{"0"});
     // A at the minimum (0): warned, the entry goes on.
     EXPECT_EQ(msgs.textos().value(0), QStringLiteral("Estoque atingiu o mínimo.\r\rEstoque geral atual : 0\r"
@@ -188,7 +199,7 @@ TEST_F(Producao, EstoqueExatoPassaEUmDecimoMilesimoAMaisRecusaSemGravar)
     executa(QStringLiteral("update MPESTOQUE set QT1 = 1.2499 where CODPROD = 'A'"));
     const QStringList antes = fotografia();
     const producao::Resposta r = lanca(simples("20"));
-    EXPECT_EQ(r.resultado, producao::Resultado::RecusadoLimpa);
+    EXPECT_EQ(fimDoLancamento(r), FimLancamento::RecusadoLimpa);
     EXPECT_EQ(msgs.textos(),
               QStringList{QStringLiteral("Produto : A - COURO\rCor : %1 - MARROM\rTipo : %2 - LISO\r\r"
                                          "Estoque atual : 1,2499\rQuantidade informada : 1,25\r\r"
@@ -210,7 +221,7 @@ TEST_F(Producao, FaltaNoTamanhoNomeiaOTamanhoNasDuasSeries)
     l.quantidades.porTamanho[2] = fx("4");
     l.quantidades.porTamanho[4] = fx("8");
     const QStringList antes = fotografia();
-    EXPECT_EQ(lanca(l).resultado, producao::Resultado::RecusadoLimpa);
+    EXPECT_EQ(fimDoLancamento(lanca(l)), FimLancamento::RecusadoLimpa);
     // Slot 5 is named 21 in the first series and 36 in the second.
     EXPECT_EQ(msgs.textos(),
               QStringList{QStringLiteral("Produto : A - COURO\rCor : %1 - MARROM\rTipo : %2 - LISO\r\r"
@@ -241,21 +252,21 @@ TEST_F(Producao, RecusasNaoGravamNada)
         const char *produto;
         bool grade;
         const char *quant;
-        producao::Resultado resultado;
+        FimLancamento resultado;
         QString mensagem;
     } casos[] = {
-        {"P9", false, "1", producao::Resultado::RecusadoMantem, "Falha na localização da composição do produto"},
-        {"PS", false, "1", producao::Resultado::RecusadoMantem,
+        {"P9", false, "1", FimLancamento::RecusadoMantem, "Falha na localização da composição do produto"},
+        {"PS", false, "1", FimLancamento::RecusadoMantem,
          "Produto não localizado no estoque de produto acabado.  Rotina cancelada."},
-        {"PG", false, "1", producao::Resultado::RecusadoLimpa, "Produto lançado com grade."},
-        {"P1", true, "1", producao::Resultado::RecusadoLimpa, "Produto lançado sem grade."},
-        {"P1", false, "0", producao::Resultado::RecusadoMantem, "Tem que ser informado quantidade"},
-        {"P2", false, "1", producao::Resultado::RecusadoLimpa,
+        {"PG", false, "1", FimLancamento::RecusadoLimpa, "Produto lançado com grade."},
+        {"P1", true, "1", FimLancamento::RecusadoLimpa, "Produto lançado sem grade."},
+        {"P1", false, "0", FimLancamento::RecusadoMantem, "Tem que ser informado quantidade"},
+        {"P2", false, "1", FimLancamento::RecusadoLimpa,
          QStringLiteral("Produto : Z - FIVELA\rCor : %1 - MARROM\rTipo : %2 - LISO\r\r"
                         "Produto não localizado no estoque de matéria prima.\r\rRotina cancelada.")
              .arg(cor)
              .arg(tp)},
-        {"P3", false, "1", producao::Resultado::RecusadoMantem,
+        {"P3", false, "1", FimLancamento::RecusadoMantem,
          "Composição do produto sem quantidade informada.\r\rRotina cancelada."},
     };
     const QStringList antes = fotografia();
@@ -267,7 +278,7 @@ TEST_F(Producao, RecusasNaoGravamNada)
         l.quantidades.comGrade = c.grade;
         if (c.grade)
             l.quantidades.porTamanho[0] = fx(c.quant);
-        EXPECT_EQ(lanca(l).resultado, c.resultado);
+        EXPECT_EQ(fimDoLancamento(lanca(l)), c.resultado);
         EXPECT_EQ(msgs.textos(), QStringList{c.mensagem});
     }
     EXPECT_EQ(fotografia(), antes);
@@ -287,7 +298,7 @@ TEST_F(Producao, OutraEstacaoNoMeioDesfazTudo)
         }
     });
     EXPECT_TRUE(mexeu);
-    EXPECT_EQ(r.resultado, producao::Resultado::RecusadoLimpa);
+    EXPECT_EQ(fimDoLancamento(r), FimLancamento::RecusadoLimpa);
     EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("Registro alterado ou excluído por outro usuário.\r\r"
                                                         "A entrada de produção não foi gravada.")});
     QStringList esperado = antes;

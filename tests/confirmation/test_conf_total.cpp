@@ -156,15 +156,15 @@ TEST_F(ConfTotal, DuasEstacoesSoUmaConfirma)
     confirmacao::DadosConfTotal d;
     d.codPed = "10";
     d.dia = QDate(2024, 5, 17);
-    EXPECT_EQ(confirmacao::ConfirmaTotal(d, &outra()).resultado, confirmacao::Resultado::Feito);
+    EXPECT_EQ(confirmacao::ConfirmaTotal(d, &outra()), confirmacao::Resultado::Feito);
     msgs.responde(BotaoMsg::Nao);
     TFPAConfT f;
     escolhe(f, "10");   // "CT" exists now: the payment steps are offered again
     msgs.limpa();
     chamadas.clear();
-    const confirmacao::ResultadoTotal r = confirmacao::ConfirmaTotal(d);
-    EXPECT_EQ(r.resultado, confirmacao::Resultado::Recusado);
-    EXPECT_EQ(r.resultado.mensagem,
+    const ResultadoRegraCom<confirmacao::TotalConfirmado> r = confirmacao::ConfirmaTotal(d);
+    EXPECT_EQ(r, confirmacao::Resultado::Recusado);
+    EXPECT_EQ(r.mensagem,
               QStringLiteral("Pedido já tem item confirmado\r\rConfirmação total não pode ser efetuada no mesmo"));
     EXPECT_TRUE(msgs.vazio());   // the rule shows nothing; the form shows its outcome
     EXPECT_EQ(conta("select count(*) from PAPedC where Flag <> 3 and CodPed = '10'"), 1);
@@ -178,9 +178,9 @@ TEST_F(ConfTotal, PedidoInexistenteERecusaNaoConflito)
     confirmacao::DadosConfTotal d;
     d.codPed = "99";
     d.dia = QDate(2024, 5, 17);
-    const confirmacao::ResultadoTotal r = confirmacao::ConfirmaTotal(d);
-    EXPECT_EQ(r.resultado, confirmacao::Resultado::Recusado);
-    EXPECT_EQ(r.resultado.mensagem, QString::fromUtf8(confirmacao::MsgSemItem));
+    const ResultadoRegraCom<confirmacao::TotalConfirmado> r = confirmacao::ConfirmaTotal(d);
+    EXPECT_EQ(r, confirmacao::Resultado::Recusado);
+    EXPECT_EQ(r.mensagem, QString::fromUtf8(confirmacao::MsgSemItem));
     EXPECT_EQ(conta("select count(*) from PAPedC where CodPed = '99'"), 0);
 }
 

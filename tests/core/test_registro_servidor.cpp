@@ -59,6 +59,16 @@ TEST_F(ModulosBanco, BuscaMaiorValor)
     msgs.limpa();
     EXPECT_EQ(BuscaMaiorValor("Codigo", "SENHA"), "13");
     EXPECT_TRUE(msgs.vazio());
+
+    // For the rules: the failure comes back in the outcome and nothing is shown.
+    const ResultadoRegraCom<QString> falha = MaiorValor("Codigo", "COR", "", false, true, 0);
+    EXPECT_EQ(falha, ResultadoRegra::Recusado);
+    EXPECT_EQ(falha.mensagem, "Falha na localização do valor máximo.");
+    EXPECT_EQ(falha.tipoMsg, TipoMsg::Erro);
+    const ResultadoRegraCom<QString> certo = MaiorValor("Codigo", "SENHA", "", false, true, 4);
+    EXPECT_TRUE(certo.feito());
+    EXPECT_EQ(certo.valor, "0013");
+    EXPECT_TRUE(msgs.vazio()) << msgs.textos().join('|').toStdString();
 }
 
 TEST_F(ModulosBanco, ContaRegistros)
@@ -93,6 +103,17 @@ TEST_F(ModulosBanco, IncGerador)
     EXPECT_EQ(IncGerador("Gen_NaoExiste", 1), "0");
     EXPECT_EQ(msgs.unica(), "Falha na atualização do gerador de ID.");
     EXPECT_EQ(msgs.mensagens().value(0).tipo, TipoMsg::Erro);
+
+    // For the rules: the failure comes back in the outcome and nothing is shown.
+    msgs.limpa();
+    const ResultadoRegraCom<QString> falha = AvancaGerador("Gen_NaoExiste", 1);
+    EXPECT_EQ(falha, ResultadoRegra::Recusado);
+    EXPECT_EQ(falha.mensagem, "Falha na atualização do gerador de ID.");
+    EXPECT_EQ(falha.tipoMsg, TipoMsg::Erro);
+    const ResultadoRegraCom<QString> certo = AvancaGerador("Gen_RecTroca", 2);
+    EXPECT_TRUE(certo.feito());
+    EXPECT_EQ(certo.valor, "3");
+    EXPECT_TRUE(msgs.vazio()) << msgs.textos().join('|').toStdString();
 }
 
 // ---------------------------------------------------------------------------------------

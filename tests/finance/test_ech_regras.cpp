@@ -22,6 +22,9 @@ public:
     bool imprimir(const ChequeImpressora &c) override
     {
         recebidos.push_back(c);
+        // Like the cheque printer: the position answer first; giving up prints nothing.
+        if (c.posicionado && !c.posicionado())
+            return false;
         return int(recebidos.size()) != falhaNo;
     }
     std::vector<ChequeImpressora> recebidos;
@@ -191,9 +194,9 @@ TEST_F(Cheques, RunNaImpressoraDeChequesSoDoBancoPedido)
         novo("237", "500", QString::fromLatin1(n));
     }
     std::vector<int> progresso;
-    const ResultadoRun r = ImprimeRun("001", "500", "120", "122", [&](int feitos, int) { progresso.push_back(feitos); });
-    EXPECT_EQ(r.resultado, Resultado::Feito);
-    EXPECT_EQ(r.impressos, 3);
+    const ResultadoRegraCom<RunImpresso> r = ImprimeRun("001", "500", "120", "122", [&](int feitos, int) { progresso.push_back(feitos); });
+    EXPECT_EQ(r, Resultado::Feito);
+    EXPECT_EQ(r.valor.impressos, 3);
     ASSERT_EQ(impressora->recebidos.size(), 3u);
     for (const ChequeImpressora &c : impressora->recebidos) {
         EXPECT_EQ(c.banco, QStringLiteral("001"));
@@ -201,6 +204,29 @@ TEST_F(Cheques, RunNaImpressoraDeChequesSoDoBancoPedido)
         EXPECT_EQ(c.valor, Fixo(100));
     }
     EXPECT_EQ(progresso, (std::vector<int>{1, 2, 3}));
+}
+
+// The position question belongs to the form: the rules hand its answer to the printer for
+// each cheque and show or ask nothing themselves; giving up ends the run.
+TEST_F(Cheques, PosicaoDoChequeRespondidaPeloFormulario)
+{
+    Controle::grava(QStringLiteral("DP20PLUSECH"), QStringLiteral("Sim"));
+    for (const char *n : {"000.120", "000.121", "000.122"})
+        novo("001", "500", QString::fromLatin1(n));
+    msgs.limpa();
+    int perguntas = 0;
+    EXPECT_EQ(ImprimeCheque("001", "500", "000.121", [&] { ++perguntas; return true; }), Resultado::Feito);
+    EXPECT_EQ(perguntas, 1);
+    EXPECT_EQ(ImprimeCheque("001", "500", "000.121", [&] { ++perguntas; return false; }), Resultado::Recusado);
+    EXPECT_EQ(perguntas, 2);
+
+    std::vector<bool> respostas{true, false, true};
+    const ResultadoRegraCom<RunImpresso> r = ImprimeRun("001", "500", "120", "122", {}, [&] { return respostas[perguntas++ - 2]; });
+    EXPECT_EQ(perguntas, 4);
+    EXPECT_TRUE(r.valor.interrompido);
+    EXPECT_EQ(r.valor.impressos, 1);
+    EXPECT_EQ(r.mensagem, QString());
+    EXPECT_TRUE(msgs.vazio()) << msgs.textos().join('|').toStdString();
 }
 
 TEST_F(Cheques, RunRecusadoOuInterrompido)
@@ -211,7 +237,7 @@ TEST_F(Cheques, RunRecusadoOuInterrompido)
     msgs.limpa();
 
     // Text layout without the bank's layout: nothing starts.
-    EXPECT_EQ(teste::mostrado(ImprimeRun("001", "500", "120", "121").resultado), Resultado::Recusado);
+    EXPECT_EQ(teste::mostrado(ImprimeRun("001", "500", "120", "121")), Resultado::Recusado);
     EXPECT_EQ(msgs.unica(), QStringLiteral("Não foi possível encontrar um modo de impressão solicitado."));
 
     Controle::grava(QStringLiteral("DP20PLUSECH"), QStringLiteral("Sim"));
@@ -225,7 +251,7 @@ TEST_F(Cheques, RunRecusadoOuInterrompido)
     };
     for (const Caso &c : casos) {
         msgs.limpa();
-        EXPECT_EQ(teste::mostrado(ImprimeRun("001", "500", QString::fromLatin1(c.ini), QString::fromLatin1(c.fim)).resultado),
+        EXPECT_EQ(teste::mostrado(ImprimeRun("001", "500", QString::fromLatin1(c.ini), QString::fromLatin1(c.fim))),
                   Resultado::Recusado)
             << c.ini << "-" << c.fim;
         EXPECT_EQ(msgs.unica(), QString::fromUtf8(c.msg)) << c.ini << "-" << c.fim;
@@ -235,9 +261,9 @@ TEST_F(Cheques, RunRecusadoOuInterrompido)
     // The printer refuses the second cheque: the run stops there.
     impressora->falhaNo = 2;
     msgs.limpa();
-    const ResultadoRun r = ImprimeRun("001", "500", "120", "121");
-    EXPECT_TRUE(r.interrompido);
-    EXPECT_EQ(r.impressos, 1);
+    const ResultadoRegraCom<RunImpresso> r = ImprimeRun("001", "500", "120", "121");
+    EXPECT_TRUE(r.valor.interrompido);
+    EXPECT_EQ(r.valor.impressos, 1);
     EXPECT_EQ(impressora->recebidos.size(), 2u);
 }
 
@@ -262,10 +288,10 @@ TEST_F(Cheques, RunNoLayoutDeTextoParaNaPrimeiraFalha)
         ~Restaura() { instalaAmbienteLPT({}); }
     } restaura;
     msgs.limpa();
-    const ResultadoRun r = ImprimeRun("001", "500", "120", "122");
-    teste::mostrado(r.resultado);
-    EXPECT_TRUE(r.interrompido);
-    EXPECT_EQ(r.impressos, 0);
+    const ResultadoRegraCom<RunImpresso> r = ImprimeRun("001", "500", "120", "122");
+    teste::mostrado(r);
+    EXPECT_TRUE(r.valor.interrompido);
+    EXPECT_EQ(r.valor.impressos, 0);
     ASSERT_EQ(msgs.textos().size(), 1) << msgs.textos().join(" | ").toStdString();
     EXPECT_TRUE(msgs.unica().contains(QStringLiteral("não existe"))) << msgs.unica().toStdString();
 }

@@ -7,6 +7,8 @@
 
 #include "sales/test_vendas_comum.h"
 
+#include <functional>
+
 namespace vx::troca {
 namespace {
 
@@ -332,6 +334,43 @@ TEST_F(Trocas, FalhaDoGeradorParaOAcrescimo)
     EXPECT_FALSE(msgs.mensagens().isEmpty());
     EXPECT_EQ(conta(QStringLiteral("select count(*) from Rec")), 0);
     EXPECT_EQ(conta(QStringLiteral("select count(*) from Troca")), 0);
+}
+
+// A generator that fails (the receivable's number, the exchange's number) refuses the
+// addition with the generator's message, which the rule hands back and does not show;
+// nothing is written.
+TEST_F(Trocas, FalhaDoGeradorVoltaNoResultadoSemMensagem)
+{
+    outra().executa(QStringLiteral("drop sequence Gen_RecTroca"));
+    outra().executa(QStringLiteral("drop sequence Gen_Troca"));
+    chequerec::DadosCheque d;
+    d.codBanco = QStringLiteral("001");
+    d.conta = QStringLiteral("X");
+    d.cheque = QStringLiteral("000.001");
+    d.valor = F("10");
+    const struct {
+        const char *caso;
+        std::function<Resultado()> acrescenta;
+    } casos[] = {
+        {"numero do recebimento", [&] { CabecalhoTroca c = cab(); NovoRecebimento r = novo("100"); return AcrescentaRecebimento(c, r); }},
+        {"numero da troca (recebimento)", [&] { CabecalhoTroca c = cab(); NovoRecebimento r = novo("100", "77"); return AcrescentaRecebimento(c, r); }},
+        {"numero da troca (cheque)", [&] { CabecalhoTroca c = cab(TipoCheque); return AcrescentaCheque(c, d); }},
+    };
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.caso);
+        msgs.limpa();
+        const Resultado r = k.acrescenta();
+        EXPECT_TRUE(msgs.vazio()) << msgs.textos().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(r, Resultado::Recusado);
+        EXPECT_EQ(r.mensagem, QStringLiteral("Falha na atualização do gerador de ID."));
+        EXPECT_EQ(r.tipoMsg, TipoMsg::Erro);
+        teste::mostrado(r);
+        EXPECT_EQ(msgs.unica(), QStringLiteral("Falha na atualização do gerador de ID."));
+    }
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from Rec")), 0);
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from RCh")), 0);
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from Troca")), 0);
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from TrocaDoc")), 0);
 }
 
 TEST_F(Trocas, ResumoDoRelatorioComPagamentoPorConta)

@@ -74,9 +74,9 @@ TEST_F(ConfMPRegras, TotalComBaixaSomaNaEntradaDoDiaENoEstoque)
     DadosConfTotal d = total("7", 1);
     d.verificado = [&](int) { ++verif; };
     d.gravado = [&](int) { ++grav; };
-    const ResultadoTotal r = ConfirmaTotal(d);
-    EXPECT_EQ(r.resultado, Resultado::Feito);
-    EXPECT_EQ(r.itens, 1);
+    const ResultadoRegraCom<int> r = ConfirmaTotal(d);
+    EXPECT_EQ(r, Resultado::Feito);
+    EXPECT_EQ(r.valor, 1);
     EXPECT_EQ(verif, 1);
     EXPECT_EQ(grav, 1);
     EXPECT_EQ(entrada("SOLA", QDate(2024, 5, 17), 1), F("12"));
@@ -98,7 +98,7 @@ TEST_F(ConfMPRegras, TotalSemBaixaSoMexeNasConfirmacoes)
     pedidoMP("7", 1, true);
     itemMP("7", 1, "SOLA", {"10", "5"});
     itemMP("7", 1, "COURO", {"3"});
-    EXPECT_EQ(ConfirmaTotal(total("7", 1)).resultado, Resultado::Feito);
+    EXPECT_EQ(ConfirmaTotal(total("7", 1)), Resultado::Feito);
     EXPECT_EQ(conta("select count(*) from MPPedItemC where Flag <> 3 and CodConf = 'CT'"), 2);
     EXPECT_EQ(conta("select count(*) from MPEnt"), 0);
     EXPECT_EQ(estoque("SOLA"), F("0"));
@@ -126,10 +126,10 @@ TEST_F(ConfMPRegras, TotalRecusadoNadaGrava)
     itemMP("3", 2, "COURO", {"4"});
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
-        const ResultadoTotal r = ConfirmaTotal(total(c.ped, c.fornec));
-        EXPECT_EQ(r.resultado, Resultado::Recusado);
-        EXPECT_EQ(r.resultado.mensagem, QString::fromUtf8(c.msg));
-        EXPECT_EQ(r.resultado.tipoMsg, TipoMsg::Erro);
+        const ResultadoRegraCom<int> r = ConfirmaTotal(total(c.ped, c.fornec));
+        EXPECT_EQ(r, Resultado::Recusado);
+        EXPECT_EQ(r.mensagem, QString::fromUtf8(c.msg));
+        EXPECT_EQ(r.tipoMsg, TipoMsg::Erro);
     }
     EXPECT_EQ(conta("select count(*) from MPPedC"), 0);
     EXPECT_EQ(conta("select count(*) from MPPedItemC where CodConf = 'CT'"), 0);
@@ -139,7 +139,7 @@ TEST_F(ConfMPRegras, TotalRecusadoNadaGrava)
     itemMP("7", 1, "COURO", {"4"});
     pedidoMP("7", 2, false);
     confMP("CT", "7", 2);
-    EXPECT_EQ(ConfirmaTotal(total("7", 1)).resultado, Resultado::Feito);
+    EXPECT_EQ(ConfirmaTotal(total("7", 1)), Resultado::Feito);
 }
 
 TEST_F(ConfMPRegras, DuasEstacoesConfirmamAoMesmoTempoUmaConsegue)
@@ -148,23 +148,23 @@ TEST_F(ConfMPRegras, DuasEstacoesConfirmamAoMesmoTempoUmaConsegue)
     pedidoMP("7", 1, false);
     itemMP("7", 1, "COURO", {"4"});
     db::Transacao::setEsperaTrava(0);
-    ResultadoTotal outraEstacao;
+    ResultadoRegraCom<int> outraEstacao;
     DadosConfTotal d = total("7", 1);
     // While this station holds the order, the other one tries the same confirmation.
     d.aposBloqueio = [&] {
         teste::GravadorMensagens m2;
         outraEstacao = ConfirmaTotal(total("7", 1), &outra());
     };
-    EXPECT_EQ(ConfirmaTotal(d).resultado, Resultado::Feito);
-    EXPECT_EQ(outraEstacao.resultado, Resultado::Conflito);
-    EXPECT_EQ(outraEstacao.resultado.mensagem, msgRegistroAlteradoPorOutro());
+    EXPECT_EQ(ConfirmaTotal(d), Resultado::Feito);
+    EXPECT_EQ(outraEstacao, Resultado::Conflito);
+    EXPECT_EQ(outraEstacao.mensagem, msgRegistroAlteradoPorOutro());
     EXPECT_EQ(conta("select count(*) from MPPedC where Flag <> 3 and Codigo = 'CT'"), 1);
     EXPECT_EQ(conta("select count(*) from MPPedItemC where Flag <> 3"), 1);
     EXPECT_EQ(estoque("COURO"), F("4"));
     // Afterwards the other station finds the order confirmed.
-    const ResultadoTotal depois = ConfirmaTotal(total("7", 1), &outra());
-    EXPECT_EQ(depois.resultado, Resultado::Recusado);
-    EXPECT_EQ(depois.resultado.mensagem, QString::fromUtf8(MsgJaTemItemConfirmado));
+    const ResultadoRegraCom<int> depois = ConfirmaTotal(total("7", 1), &outra());
+    EXPECT_EQ(depois, Resultado::Recusado);
+    EXPECT_EQ(depois.mensagem, QString::fromUtf8(MsgJaTemItemConfirmado));
     EXPECT_EQ(estoque("COURO"), F("4"));
 }
 
@@ -279,7 +279,7 @@ TEST_F(ConfMPRegras, TotalDeItemSemEstoqueLancaSoAEntrada)
     controle("Sim");
     pedidoMP("7", 1, false);
     itemMP("7", 1, "FIO", {"6", "0"});
-    EXPECT_EQ(ConfirmaTotal(total("7", 1)).resultado, Resultado::Feito);
+    EXPECT_EQ(ConfirmaTotal(total("7", 1)), Resultado::Feito);
     EXPECT_EQ(entrada("FIO", QDate(2024, 5, 17)), F("6"));
     EXPECT_EQ(conta("select count(*) from MPEnt where CodProd = 'FIO' and Grade = 'Não' and Qt2 is null"), 1);
     EXPECT_EQ(conta("select count(*) from MPEstoque where CodProd = 'FIO'"), 0);   // not created

@@ -129,6 +129,45 @@ TEST_F(Cheque, PrintsWithTheRightArgumentsAfterThePositionQuestion)
                                           QStringLiteral("ImprimeCheque")}));
 }
 
+// The caller's answer in place of the question: asked once the port is open, nothing
+// shown by the component, a refusal prints nothing; a port that cannot be opened reports
+// before any answer is sought.
+TEST_F(Cheque, TheCallersAnswerReplacesTheQuestion)
+{
+    int perguntas = 0;
+    EXPECT_FALSE(cheque->Imprimir([&] { ++perguntas; return false; }));
+    EXPECT_EQ(perguntas, 1);
+    EXPECT_EQ(sim.funcoes(), QStringList{QStringLiteral("IniciaPorta")});
+    EXPECT_TRUE(msgs.vazio()) << msgs.textos().join('|').toStdString();
+
+    EXPECT_TRUE(cheque->Imprimir([&] { ++perguntas; return true; }));
+    EXPECT_EQ(perguntas, 2);
+    EXPECT_EQ(sim.funcoes(), (QStringList{QStringLiteral("IniciaPorta"), QStringLiteral("ImprimeCheque")}));
+    EXPECT_TRUE(msgs.vazio()) << msgs.textos().join('|').toStdString();
+
+    // Without the position request the answer is not sought.
+    cheque->SetSolicitarPosicionarCh(false);
+    EXPECT_TRUE(cheque->Imprimir([&] { ++perguntas; return false; }));
+    EXPECT_EQ(perguntas, 2);
+
+    // The form's question: Não asks again, Sim gives true, Cancelar false.
+    msgs.responde({BotaoMsg::Nao, BotaoMsg::Sim, BotaoMsg::Cancelar});
+    EXPECT_TRUE(TBemaDP32::PerguntaPosicionado());
+    EXPECT_FALSE(TBemaDP32::PerguntaPosicionado());
+    EXPECT_EQ(msgs.textos(), QStringList(3, QStringLiteral("Cheque posicionado na impressora \"DP20 Plus\"?")));
+
+    SimuladorDP32 semPorta;
+    semPorta.retornoIniciaPorta = 0;
+    TBemaDP32 outro(nullptr, &semPorta);
+    outro.defineArquivoConfiguracao(config());
+    outro.SetBanco(QStringLiteral("1"));
+    msgs.limpa();
+    EXPECT_FALSE(outro.Imprimir([&] { ++perguntas; return true; }));
+    EXPECT_EQ(perguntas, 2);
+    EXPECT_EQ(msgs.textos(), (QStringList{QStringLiteral("Erro ao abrir a porta COM1\r") + cancelada,
+                                          QStringLiteral("Impressora não está on-line\r") + cancelada}));
+}
+
 TEST_F(Cheque, EachReturnCodeGivesItsMessage)
 {
     cheque->SetSolicitarPosicionarCh(false);

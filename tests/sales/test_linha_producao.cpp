@@ -115,7 +115,7 @@ ItemLP item(const char *ped, const char *prod, const char *cor, QtSlots qt, cons
 }
 
 // "prod cor tam: pendentes" of every product row, slots 1..6 (blank-free text).
-QStringList linhas(const ResultadoLP &r)
+QStringList linhas(const LinhasLP &r)
 {
     QStringList out;
     for (const LinhaLP2 &l : r.lp2) {
@@ -127,12 +127,15 @@ QStringList linhas(const ResultadoLP &r)
     return out;
 }
 
-// The texts of the messages the computation leaves for the user, in order.
-QStringList avisos(const ResultadoLP &r)
+// The texts of the messages the computation leaves for the user, in order: the notices,
+// then the outcome's own.
+QStringList avisos(const ResultadoRegraCom<LinhasLP> &r)
 {
     QStringList out;
-    for (const ResultadoRegra &a : r.avisos)
+    for (const ResultadoRegra &a : r.valor.avisos)
         out << a.mensagem;
+    if (!r.mensagem.isEmpty())
+        out << r.mensagem;
     return out;
 }
 
@@ -154,10 +157,9 @@ TEST_P(LinhaProducao, CalculoFeitoAMao)
     OpcoesLP op;
     c.monta(f, itens, cfg, op);
     teste::GravadorMensagens msgs;
-    ResultadoLP r;
-    const bool ok = GeraLinhaProducao(itens, f, cfg, op, r);
-    EXPECT_EQ(linhas(r), c.esperado);
-    EXPECT_EQ(ok, !c.esperado.isEmpty());
+    const ResultadoRegraCom<LinhasLP> r = GeraLinhaProducao(itens, f, cfg, op);
+    EXPECT_EQ(linhas(r.valor), c.esperado);
+    EXPECT_EQ(r.feito(), !c.esperado.isEmpty());
     EXPECT_EQ(avisos(r), c.mensagens);
     EXPECT_TRUE(msgs.vazio());
 }
@@ -319,8 +321,7 @@ TEST(LinhaProducaoPCP, NaoUsaClienteDoPedidoDeVendaDeMesmoNumero)
     OpcoesLP op;
     op.comGrade = false;
     teste::GravadorMensagens msgs;
-    ResultadoLP r;
-    GeraLinhaProducao({item("7", "A", "001", qts({{1, "1"}}), "", "PR", true)}, f, ConfigLP{}, op, r);
+    GeraLinhaProducao({item("7", "A", "001", qts({{1, "1"}}), "", "PR", true)}, f, ConfigLP{}, op);
     EXPECT_EQ(f.clientesPedidos, QStringList{QString()});
 }
 
@@ -354,9 +355,14 @@ struct Calculo {
     FonteFalsa f;
     ConfigLP cfg;
     OpcoesLP op;
-    ResultadoLP r;
+    LinhasLP r;
     teste::GravadorMensagens msgs;
-    bool roda(const std::vector<ItemLP> &itens) { return GeraLinhaProducao(itens, f, cfg, op, r); }
+    bool roda(const std::vector<ItemLP> &itens)
+    {
+        const ResultadoRegraCom<LinhasLP> g = GeraLinhaProducao(itens, f, cfg, op);
+        r = g.valor;
+        return g.feito();
+    }
     const LinhaLP3 *mp(const char *cod) const
     {
         for (const LinhaLP3 &l : r.lp3)

@@ -75,12 +75,12 @@ TEST_F(LinhaProducaoBanco, CalculoCompletoComFornecedorDaUltimaEntrada)
     entrada(QStringLiteral("SOLA"), 10, QStringLiteral("ATELIE PARCEIRO"), QDate(2024, 4, 1));
 
     FonteLPBanco fonte;
-    ResultadoLP r;
+    ResultadoRegraCom<LinhasLP> r;
     const auto itens = LeItensLP(OrigemLP::Pedidos, QString(), "5", "5", QDate(), QDate(), true);
     ASSERT_EQ(itens.size(), 1u);
-    ASSERT_TRUE(GeraLinhaProducao(itens, fonte, ConfigLP{}, OpcoesLP{}, r));
-    ASSERT_EQ(r.lp3.size(), 1u);
-    const LinhaLP3 &l = r.lp3.front();
+    ASSERT_TRUE((r = GeraLinhaProducao(itens, fonte, ConfigLP{}, OpcoesLP{})).feito());
+    ASSERT_EQ(r.valor.lp3.size(), 1u);
+    const LinhaLP3 &l = r.valor.lp3.front();
     EXPECT_EQ(l.pqt[4], Fixo(2));
     EXPECT_EQ(l.pqt[5], Fixo::deTexto(QStringLiteral("1,75")));
     EXPECT_EQ(l.codFornec, QStringLiteral("10"));
@@ -89,10 +89,10 @@ TEST_F(LinhaProducaoBanco, CalculoCompletoComFornecedorDaUltimaEntrada)
 
     // A later entry from a supplier that is no partner sends it to the warehouse.
     entrada(QStringLiteral("SOLA"), 11, QStringLiteral("DISTRIBUIDORA"), QDate(2024, 5, 1));
-    ASSERT_TRUE(GeraLinhaProducao(itens, fonte, ConfigLP{}, OpcoesLP{}, r));
-    ASSERT_EQ(r.lp3.size(), 1u);
-    EXPECT_EQ(r.lp3.front().fornec, QStringLiteral("000-ALMOXARIFADO-000"));
-    EXPECT_EQ(r.lp3.front().codFornec, QStringLiteral("0"));
+    ASSERT_TRUE((r = GeraLinhaProducao(itens, fonte, ConfigLP{}, OpcoesLP{})).feito());
+    ASSERT_EQ(r.valor.lp3.size(), 1u);
+    EXPECT_EQ(r.valor.lp3.front().fornec, QStringLiteral("000-ALMOXARIFADO-000"));
+    EXPECT_EQ(r.valor.lp3.front().codFornec, QStringLiteral("0"));
 }
 
 // The chosen orders' items come order after order (codes compared as text) and in item
@@ -161,14 +161,14 @@ TEST_F(LinhaProducaoBanco, ClienteDeCadaPedidoConverteSeusItens)
         });
     };
     FonteLPBanco fonte;
-    ResultadoLP r;
     OpcoesLP op;
     op.comGrade = false;
-    ASSERT_TRUE(GeraLinhaProducaoDe(itens, fonte, ConfigLP{}, op, r));
+    const ResultadoRegraCom<LinhasLP> r = GeraLinhaProducaoDe(itens, fonte, ConfigLP{}, op);
+    ASSERT_TRUE(r.feito());
     EXPECT_EQ(clientes, (QStringList{"5:7", "6:8", "7:7"}));
-    ASSERT_EQ(r.lp1.size(), 1u);
-    EXPECT_EQ(r.lp1.front().unid, QStringLiteral("KG"));
-    EXPECT_EQ(r.lp1.front().pqt[0], Fixo(3 * 2 + 1 + 1 * 2));   // 3 x 2, 2 x 0,5, 1 x 2
+    ASSERT_EQ(r.valor.lp1.size(), 1u);
+    EXPECT_EQ(r.valor.lp1.front().unid, QStringLiteral("KG"));
+    EXPECT_EQ(r.valor.lp1.front().pqt[0], Fixo(3 * 2 + 1 + 1 * 2));   // 3 x 2, 2 x 0,5, 1 x 2
     EXPECT_TRUE(msgs.vazio()) << msgs.textos().join('\n').toStdString();
 }
 

@@ -70,7 +70,34 @@ TEST_F(Pcp, NumeroSemZerosAEsquerda)
 TEST_F(Pcp, NovoNumeroPulaPedidoVivo)
 {
     insere("PAPEDPCP", {"CODIGO", "GRADE", "FLAG"}, {"1", "Sim", 1});
-    EXPECT_EQ(NovoNumeroPCP(), "2");
+    const ResultadoRegraCom<QString> n = NovoNumeroPCP();
+    ASSERT_TRUE(n.feito());
+    EXPECT_EQ(n.valor, "2");
+}
+
+// The generator's and the server's failures come back in the outcome, shown by the form:
+// the rule itself shows nothing, and a new order whose number could not be drawn writes
+// nothing.
+TEST_F(Pcp, FalhasDoNumeroVoltamNoResultado)
+{
+    outra().executa("insert into PAPEDPCP (CODIGO, GRADE, FLAG) values ('AB', 'Sim', 1)");
+    msgs.limpa();
+    const ResultadoRegraCom<QString> ultimo = UltimoPedidoPCP();
+    EXPECT_EQ(ultimo, ResultadoRegra::Recusado);
+    EXPECT_EQ(ultimo.mensagem, "Falha na localização do valor máximo.");
+    EXPECT_TRUE(msgs.vazio()) << msgs.textos().join('|').toStdString();
+
+    outra().executa("drop sequence Gen_PAPedPCP");
+    const ResultadoRegraCom<QString> novo = NovoNumeroPCP();
+    EXPECT_EQ(novo, ResultadoRegra::Recusado);
+    EXPECT_EQ(novo.mensagem, "Falha na atualização do gerador de ID.");
+    const AcrescimoPCP a = AcrescentaItemPCP(cab("", true), item("GA", "3", {"2", "3", "", ""}));
+    EXPECT_EQ(a.resultado, ResultadoRegra::Recusado);
+    EXPECT_EQ(a.resultado.mensagem, "Falha na atualização do gerador de ID.");
+    EXPECT_EQ(a.resultado.tipoMsg, TipoMsg::Erro);
+    EXPECT_TRUE(msgs.vazio()) << msgs.textos().join('|').toStdString();
+    EXPECT_EQ(outra().valor("select count(*) from PAPedItemPCP").toInt(), 0);
+    EXPECT_EQ(outra().valor("select count(*) from PAPedPCP").toInt(), 1);
 }
 
 TEST_F(Pcp, ReAcrescentarMantemSlotsVaziosEOsNaoDados)

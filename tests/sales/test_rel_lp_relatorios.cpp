@@ -90,7 +90,7 @@ protected:
         insere(QStringLiteral("FORNECTAM"), {"CODFORNEC", "ITAM1", "ITAM2", "FLAG"}, {10, "Pq", "Md", 1});
     }
     // Prepares a layout with the result; the document and the page check's problems.
-    rel::Documento prepara(RelLinhaProducao &r, const ResultadoLP &res, bool comGrade)
+    rel::Documento prepara(RelLinhaProducao &r, const LinhasLP &res, bool comGrade)
     {
         r.ComGrade = comGrade;
         r.QRLblLote->defineCaption(QStringLiteral("Nº Lote : 12"));
@@ -118,9 +118,9 @@ protected:
                 r << k + 1;
         return r;
     }
-    static ResultadoLP exemplo()
+    static LinhasLP exemplo()
     {
-        ResultadoLP r;
+        LinhasLP r;
         // Slot 2 has more stock than ordered: a surplus of 3.
         r.lp2.push_back(produto("001", "PRETO", 1, {{"10", "0", "0"}, {"5", "0", "8"}, {"4", "1", "0"}}));
         r.lp2.push_back(produto("002", "BRANCO", 1, {{"2", "0", "0"}}));
@@ -188,7 +188,7 @@ TEST_F(RelLPLayouts, MateriasPrimasPorFornecedor)
 TEST_F(RelLPLayouts, ValoresLongosCabemNaPagina)
 {
     executa(QStringLiteral("update EMPRESA set RAZAOSOC = ?"), {vx::teste::longo::empresa()});
-    ResultadoLP res;
+    LinhasLP res;
     for (int k = 0; k < 2; ++k) {
         LinhaLP2 l = produto("999", "", 1 + k, {{"9999999", "0", "0"}, {"666666", "0", "0"}, {"666666", "0", "0"}}, "999");
         l.codProd = QStringLiteral("SND-123456%1-PRT").arg(k);
@@ -277,7 +277,7 @@ TEST_F(RelLPLayouts, SemGradeSoOPrimeiroSlot)
 // blank and not subtracted; without grid slot 1 of both series.
 TEST_F(RelLPLayouts, BilhetesPorTipoECor)
 {
-    ResultadoLP res;
+    LinhasLP res;
     res.lp2.push_back(produto("001", "PRETO", 1, {{"5", "0", "0"}, {"2", "0", "4"}}));
     res.lp2.push_back(produto("001", "PRETO", 2, {{"3", "0", "0"}}));
     res.lp2.push_back(produto("002", "BRANCO", 1, {{"1", "0", "0"}}));

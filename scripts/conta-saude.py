@@ -1,0 +1,438 @@
+#!/usr/bin/env python3
+"""Counts a few measures of the code's health and prints them.
+
+    scripts/conta-saude.sh [--lista] [TREE]
+
+TREE is the source tree (default: the one this script lives in).  --lista also names
+what was counted.  The measures:
+
+  - the outcome types of the rules: enums, structs, classes and aliases named Resultado*
+    or Desfecho* declared in the rules' headers, beside the one outcome type
+    (ResultadoRegra, ResultadoRegraCom); the aliases of ResultadoRegra are counted apart;
+  - the rule functions reaching a message or a question: functions defined in the rules'
+    files that call one of the message seam's functions (core/mensagens.h), directly or
+    through other functions, by a call graph built from the names only;
+  - the copies of the converter of a value to Fixo: FixoDe and every function giving a
+    Fixo that converts a QVariant itself instead of through FixoDe; and the rule files'
+    own '.'-to-',' steps before reading a number's text;
+  - the free functions at namespace scope by naming style (PascalCase, camelCase).
+
+The rules' files are the *_regras.{h,cpp} files plus the few rule files with another
+name listed in REGRAS_EXTRA.  The call graph is by name: an overloaded name or a method
+sharing a helper's name may join the graph where the real call does not (the listing
+shows the path found, to check by eye).
+"""
+
+import os
+import re
+import sys
+from collections import defaultdict
+
+PASTAS = ["core", "reporting", "parties", "catalogue", "stock", "finance", "sales", "confirmation",
+          "fiscal_issued", "purchasing", "fiscal_files", "app"]
+REGRAS_EXTRA = {"fiscal_files/saldo_icms.h", "fiscal_files/saldo_icms.cpp",
+                "fiscal_issued/padf_inc.h", "fiscal_issued/padf_inc.cpp"}
+SEAM = {"MsgErro", "MsgCuidado", "MsgInformacao", "ShowMessage", "MsgSimNao", "MsgPergunta", "canalMensagens"}
+PERGUNTAS = {"MsgSimNao", "MsgPergunta"}
+PALAVRAS = {"if", "for", "while", "switch", "return", "sizeof", "catch", "decltype", "alignof", "static_assert",
+            "new", "delete", "throw", "defined", "noexcept", "typeid", "static_cast", "dynamic_cast",
+            "const_cast", "reinterpret_cast", "co_return", "co_await", "Q_UNUSED", "Q_OBJECT", "emit", "assert"}
+
+
+def eh_regra(rel):
+    base = os.path.basename(rel)
+    return re.search(r"_regras\.(h|cpp)$", base) is not None or rel in REGRAS_EXTRA
+
+
+def limpa(texto):
+    """The text without comments, string and character literals and preprocessor lines
+    (each replaced by blanks so that positions stay)."""
+    out = []
+    i, n = 0, len(texto)
+    inicio_linha = True
+    while i < n:
+        c = texto[i]
+        if inicio_linha and c == "#":
+            j = i
+            while j < n and texto[j] != "\n":
+                if texto[j] == "\\" and j + 1 < n and texto[j + 1] == "\n":
+                    j += 2
+                    continue
+                j += 1
+            out.append(" " * (j - i))
+            i = j
+            continue
+        if c == "/" and i + 1 < n and texto[i + 1] == "/":
+            j = texto.find("\n", i)
+            j = n if j < 0 else j
+            out.append(" " * (j - i))
+            i = j
+            continue
+        if c == "/" and i + 1 < n and texto[i + 1] == "*":
+            j = texto.find("*/", i + 2)
+            j = n if j < 0 else j + 2
+            out.append(re.sub(r"[^\n]", " ", texto[i:j]))
+            i = j
+            continue
+        if c == 'R' and texto.startswith('R"', i) and (i == 0 or not (texto[i - 1].isalnum() or texto[i - 1] == "_")):
+            m = re.match(r'R"([^(\s]*)\(', texto[i:])
+            if m:
+                fim = texto.find(")" + m.group(1) + '"', i)
+                fim = n if fim < 0 else fim + len(m.group(1)) + 2
+                out.append('""' + re.sub(r"[^\n]", " ", texto[i + 2:fim]))
+                i = fim
+                continue
+        if c == '"' or (c == "'" and not (i > 0 and texto[i - 1].isalnum())):
+            j = i + 1
+            while j < n and texto[j] != c:
+                if texto[j] == "\\":
+                    j += 1
+                elif texto[j] == "\n":
+                    break
+                j += 1
+            out.append(c + " " * (j - i - 1) + c)
+            i = j + 1
+            continue
+        out.append(c)
+        inicio_linha = c == "\n" or (inicio_linha and c in " \t")
+        i += 1
+    return "".join(out)
+
+
+class Funcao:
+    def __init__(self, nome, curto, arquivo, livre, chamadas, membro, escopo, anonimo):
+        self.nome = nome
+        self.curto = curto
+        self.arquivo = arquivo
+        self.livre = livre           # (defined outside a class body, the name's qualifiers)
+        self.chamadas = chamadas     # (qualifier, name) of the free calls
+        self.membro = membro         # names called through . or ->
+        self.escopo = escopo         # the enclosing namespaces and classes
+        self.anonimo = anonimo       # in an unnamed namespace (this file only)
+
+
+RE_NOME = re.compile(r"((?:[A-Za-z_]\w*\s*::\s*)*~?[A-Za-z_]\w*|operator\s*[^\s(]+)\s*$")
+
+
+def analisa(rel, texto, classes):
+    """The functions defined in the text (with their calls) and the classes declared."""
+    t = limpa(texto)
+    funcoes = []
+    pilha = []        # (kind, name) per open brace: ns, cls, fn, blk
+    cabeca_ini = 0
+    parens = 0
+    i, n = 0, len(t)
+    corpo_ini = None
+    while i < n:
+        c = t[i]
+        if c == "(":
+            parens += 1
+        elif c == ")":
+            parens = max(0, parens - 1)
+        elif c in ";":
+            if parens == 0 and not any(k == "fn" for k, _ in pilha):
+                cabeca_ini = i + 1
+        elif c == "{":
+            dentro_fn = any(k == "fn" for k, _ in pilha)
+            if dentro_fn or parens > 0:
+                pilha.append(("blk", None))
+            else:
+                cabeca = t[cabeca_ini:i]
+                # Access specifiers end a header too.
+                cabeca = re.split(r"\b(?:public|private|protected|signals|slots)\s*:(?!:)", cabeca)[-1]
+                kind, nome = classifica(cabeca)
+                if kind == "cls":
+                    classes.add(nome.split("::")[-1])
+                if kind == "fn":
+                    corpo_ini = i
+                    escopo = [p for k, x in pilha if k in ("ns", "cls") and x for p in x.split("::") if p]
+                    em_classe = any(k == "cls" for k, _ in pilha)
+                    anonimo = any(k == "ns" and not x for k, x in pilha)
+                    pilha.append(("fn", (nome, escopo, em_classe, anonimo)))
+                else:
+                    pilha.append((kind, nome))
+            cabeca_ini = i + 1
+        elif c == "}":
+            if pilha:
+                kind, info = pilha.pop()
+                if kind == "fn":
+                    nome, escopo, em_classe, anonimo = info
+                    corpo = t[corpo_ini:i]
+                    partes = [p.strip() for p in nome.split("::")]
+                    chamadas, membro = chamadas_de(corpo)
+                    funcoes.append(Funcao("::".join(escopo + partes), partes[-1], rel,
+                                          (not em_classe, partes[:-1]), chamadas, membro,
+                                          escopo + partes[:-1], anonimo))
+            if not any(k == "fn" for k, _ in pilha):
+                cabeca_ini = i + 1
+        i += 1
+    return funcoes
+
+
+def classifica(cabeca):
+    h = " ".join(cabeca.split())
+    if not h:
+        return "blk", None
+    m = re.search(r"\bnamespace\b\s*([\w:]*)\s*$", h)
+    if m:
+        return "ns", m.group(1).replace(" ", "")
+    if re.search(r'\bextern\s*"', cabeca) or h.startswith('extern ""'):
+        return "ns", ""
+    m = re.match(r"^(?:template\s*<.*>\s*)?(?:class|struct|union)\s+(?:\w+\s+)*?([A-Za-z_]\w*)\s*(?:final\s*)?(?::[^{]*)?$", h)
+    if m and "(" not in h.split(":")[0]:
+        return "cls", m.group(1)
+    if re.match(r"^(?:enum)\b", h) or re.search(r"\benum\s+(class\s+)?\w*\s*(:\s*\w+)?$", h):
+        return "blk", None
+    if "(" not in h:
+        return "blk", None
+    # The name before the first parenthesis at depth 0.
+    p = h.find("(")
+    antes = h[:p]
+    if "=" in antes.replace("operator=", "").replace("operator==", "") or "[" in antes:
+        return "blk", None
+    m = RE_NOME.search(antes)
+    if not m:
+        return "blk", None
+    nome = m.group(1).replace(" ", "")
+    if nome in PALAVRAS or nome in ("if", "else", "do", "try"):
+        return "blk", None
+    return "fn", nome
+
+
+RE_CHAMADA = re.compile(r"(\.|->)?\s*((?:\b[A-Za-z_]\w*\s*::\s*)*)\b([A-Za-z_]\w*)\s*(?:<[^<>;(){}]*>)?\s*\(")
+
+
+def chamadas_de(corpo):
+    livres, membros = set(), set()
+    for m in RE_CHAMADA.finditer(corpo):
+        nome = m.group(3)
+        if nome in PALAVRAS:
+            continue
+        if m.group(1) in (".", "->"):
+            membros.add(nome)
+        else:
+            qual = tuple(q.strip() for q in m.group(2).split("::") if q.strip())
+            livres.add((qual, nome))
+    return livres, membros
+
+
+def estilo(nome):
+    if re.match(r"^[A-Z]", nome):
+        return "PascalCase"
+    if re.match(r"^[a-z][a-z0-9]*$", nome):
+        return "minusculas"
+    if re.match(r"^[a-z]", nome):
+        return "camelCase"
+    return "outro"
+
+
+def main():
+    args = [a for a in sys.argv[1:] if not a.startswith("--")]
+    lista = "--lista" in sys.argv
+    raiz = os.path.abspath(args[0] if args else os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+
+    arquivos = []
+    for pasta in PASTAS:
+        base = os.path.join(raiz, pasta)
+        for d, _, nomes in os.walk(base):
+            for nome in sorted(nomes):
+                if nome.endswith((".h", ".cpp")):
+                    arquivos.append(os.path.relpath(os.path.join(d, nome), raiz))
+    arquivos.sort()
+
+    classes = set()
+    funcoes = []
+    textos = {}
+    for rel in arquivos:
+        with open(os.path.join(raiz, rel), encoding="utf-8", errors="replace") as f:
+            textos[rel] = f.read()
+        funcoes.extend(analisa(rel, textos[rel], classes))
+
+    # --- outcome types -------------------------------------------------------------------
+    tipos, apelidos = [], []
+    re_tipo = re.compile(r"\b(?:enum\s+class|enum|struct|class)\s+((?:Resultado|Desfecho)\w*)\s*(?::\s*\w+\s*)?\{")
+    re_using = re.compile(r"\busing\s+((?:Resultado|Desfecho)\w*)\s*=\s*([^;]+);")
+    for rel in arquivos:
+        if not rel.endswith(".h") or rel.startswith("core/"):
+            continue
+        if not eh_regra(rel) and "ResultadoRegra" not in textos[rel]:
+            continue
+        t = limpa(textos[rel])
+        for m in re_tipo.finditer(t):
+            tipos.append((rel, m.group(1)))
+        for m in re_using.finditer(t):
+            alvo = " ".join(m.group(2).split())
+            if re.match(r"^(vx::)?ResultadoRegra(Com<.*>)?$", alvo):
+                apelidos.append((rel, m.group(1), alvo))
+            else:
+                tipos.append((rel, m.group(1) + " = " + alvo))
+
+    # --- call graph --------------------------------------------------------------------
+    # A call "Nome(...)" goes to the free functions of that name and to the methods of that
+    # name of the caller's own class; a call "x.nome(...)" or "x->nome(...)" goes to the
+    # methods of that name when at most two classes define one (a name many classes share,
+    # like the library's, is left out rather than joining everything).
+    def classe_de(f):
+        if not f.livre[0]:
+            return f.escopo[-1] if f.escopo else None
+        quals = [q for q in f.livre[1] if q in classes]
+        return quals[-1] if quals else None
+
+    livres_por_nome = defaultdict(list)
+    metodos_por_nome = defaultdict(list)
+    for f in funcoes:
+        c = classe_de(f)
+        f.classe = c
+        f.ns = [x for x in f.escopo if x not in classes]
+        (metodos_por_nome if c else livres_por_nome)[f.curto].append(f)
+
+    def prefixo(a, b):
+        return len(a) <= len(b) and b[:len(a)] == a
+
+    def chamados(f, com_membros):
+        out = []
+        for qual, nome in f.chamadas:
+            if qual and qual[-1] in classes:
+                out.extend(g for g in metodos_por_nome.get(nome, []) if g.classe == qual[-1])
+                continue
+            for g in livres_por_nome.get(nome, []):
+                if g.anonimo and g.arquivo != f.arquivo:
+                    continue
+                if qual:
+                    if tuple(g.ns[-len(qual):]) == qual:
+                        out.append(g)
+                elif prefixo(g.ns, f.ns):
+                    out.append(g)
+            if not qual and f.classe:
+                out.extend(g for g in metodos_por_nome.get(nome, []) if g.classe == f.classe)
+        for nome in (f.membro if com_membros else ()):
+            ms = metodos_por_nome.get(nome, [])
+            if len({g.classe for g in ms}) <= 2:
+                out.extend(ms)
+        return out
+
+    def alcance(sementes, com_membros=True):
+        arestas = {id(f): chamados(f, com_membros) for f in funcoes}
+        mapa = {}   # id(function) -> (seam function, next function or None)
+        mudou = True
+        for f in funcoes:
+            direto = sorted(n for q, n in f.chamadas if n in sementes)
+            if direto:
+                mapa[id(f)] = (direto[0], None)
+        while mudou:
+            mudou = False
+            for f in funcoes:
+                if id(f) in mapa:
+                    continue
+                for g in arestas[id(f)]:
+                    if id(g) in mapa:
+                        mapa[id(f)] = (mapa[id(g)][0], g)
+                        mudou = True
+                        break
+        return mapa
+
+    alcanca = alcance(SEAM)
+    perg = alcance(PERGUNTAS)
+    alcanca_livre = alcance(SEAM, False)
+
+    def caminho(f, mapa):
+        passos = [f.nome]
+        atual = f
+        while mapa[id(atual)][1] is not None and len(passos) < 12:
+            atual = mapa[id(atual)][1]
+            passos.append(atual.nome)
+        passos.append(mapa[id(atual)][0])
+        return " -> ".join(passos)
+
+    regras = [f for f in funcoes if eh_regra(f.arquivo)]
+    diretas = [f for f in regras if any(n in SEAM for q, n in f.chamadas)]
+    alcancam = [f for f in regras if id(f) in alcanca]
+    alcancam_livre = [f for f in regras if id(f) in alcanca_livre]
+    perguntam = [f for f in regras if id(f) in perg]
+
+    # --- converter copies --------------------------------------------------------------
+    # A function giving a Fixo that converts a value itself (reads its text or its stored
+    # Fixo) instead of handing it to FixoDe.
+    conversores = []
+    for rel in arquivos:
+        t = limpa(textos[rel])
+        for m in re.finditer(r"(?:^|\n)\s*(?:static\s+|inline\s+)*(?:vx::)?Fixo\s+(?:\w+::)*(\w+)\s*\([^;{)]*\)\s*(?:const\s*)?\{", t):
+            fim, nivel = m.end(), 1
+            while fim < len(t) and nivel:
+                nivel += {"{": 1, "}": -1}.get(t[fim], 0)
+                fim += 1
+            corpo = t[m.end():fim]
+            proprio = ("deTexto(" in corpo or "value<Fixo>" in corpo) and "QVariant" in t[m.start():fim]
+            if m.group(1) == "FixoDe" or (proprio and "FixoDe(" not in corpo):
+                conversores.append((rel, m.group(1)))
+    embutidos = []
+    for rel in arquivos:
+        if not eh_regra(rel):
+            continue
+        for k, linha in enumerate(textos[rel].splitlines(), 1):
+            if re.search(r"replace\(\s*(QLatin1Char\(|QChar\(|)'\.'\)?\s*,\s*(QLatin1Char\(|QChar\(|)','", linha):
+                embutidos.append((rel, k))
+
+    # --- free functions by style -------------------------------------------------------
+    livres = {}
+    for f in funcoes:
+        em_classe = not f.livre[0]
+        qualificador = f.livre[1]
+        if em_classe or any(q in classes for q in qualificador) or f.curto.startswith("operator"):
+            continue
+        if f.curto in ("main",) or f.curto.startswith("~"):
+            continue
+        livres[(f.arquivo, f.nome)] = f
+    estilos = defaultdict(list)
+    for f in livres.values():
+        estilos[estilo(f.curto)].append(f)
+    por_pasta = defaultdict(lambda: defaultdict(int))
+    por_alcance = defaultdict(lambda: defaultdict(int))
+    for f in livres.values():
+        por_pasta[f.arquivo.split("/")[0]][estilo(f.curto)] += 1
+        local = f.anonimo or f.arquivo.endswith(".h") is False and re.search(
+            r"\bstatic\b[^;{}]*\b" + re.escape(f.curto) + r"\s*\(", textos[f.arquivo]) is not None
+        por_alcance["file-local" if local else "public"][estilo(f.curto)] += 1
+
+    print("Outcome types of the rules besides ResultadoRegra(Com): %d" % len(tipos))
+    print("Aliases of ResultadoRegra in the rules' headers: %d" % len(apelidos))
+    print("Rule functions calling the message seam directly: %d" % len(diretas))
+    print("Rule functions reaching a message or a question (directly or through helpers): %d" % len(alcancam))
+    print("  through calls of free functions alone: %d" % len(alcancam_livre))
+    print("  of which reaching a question: %d" % len(perguntam))
+    print("Copies of the value-to-Fixo converter (definitions): %d" % len(conversores))
+    print("Inline '.'-to-',' conversions in rule files: %d" % len(embutidos))
+    print("Free functions at namespace scope: PascalCase %d, camelCase %d, lower case %d, other %d"
+          % (len(estilos["PascalCase"]), len(estilos["camelCase"]), len(estilos["minusculas"]), len(estilos["outro"])))
+    pub, loc = por_alcance["public"], por_alcance["file-local"]
+    print("  against the convention (public PascalCase, file-local camelCase): %d public, %d file-local"
+          % (pub["camelCase"] + pub["minusculas"], loc["PascalCase"]))
+    for k in ("public", "file-local"):
+        e = por_alcance[k]
+        print("  %-14s PascalCase %4d  camelCase %4d  lower case %4d" % (k, e["PascalCase"], e["camelCase"], e["minusculas"]))
+    for pasta in PASTAS:
+        if pasta in por_pasta:
+            e = por_pasta[pasta]
+            print("  %-14s PascalCase %4d  camelCase %4d  lower case %4d" % (pasta, e["PascalCase"], e["camelCase"], e["minusculas"]))
+    if lista:
+        print("\n[outcome types]")
+        for rel, nome in tipos:
+            print("  %s: %s" % (rel, nome))
+        print("\n[aliases of ResultadoRegra]")
+        for rel, nome, alvo in apelidos:
+            print("  %s: %s = %s" % (rel, nome, alvo))
+        print("\n[rule functions reaching a message or a question]")
+        for f in sorted(alcancam, key=lambda f: (f.arquivo, f.nome)):
+            if id(f) in perg:
+                print("  %s: %s (question)" % (f.arquivo, caminho(f, perg)))
+            else:
+                print("  %s: %s" % (f.arquivo, caminho(f, alcanca)))
+        print("\n[converter copies]")
+        for rel, nome in conversores:
+            print("  %s: %s" % (rel, nome))
+        for rel, k in embutidos:
+            print("  %s:%d inline" % (rel, k))
+
+
+if __name__ == "__main__":
+    main()
