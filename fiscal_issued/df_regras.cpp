@@ -247,29 +247,29 @@ QString PreencheNumero(const QString &digitado)
 
 namespace {
 
-// A select's first column of its first row (invalid without a row), read on a connection
-// or in a set of writes; the parameters are the '?' marks in order.
-using LePrimeiro = std::function<QVariant(const QString &sql, const QVariantList &params)>;
+// A select's first row (empty without a row), read on a connection or in a set of writes;
+// the parameters are the '?' marks in order.  The statements stay prepared on the
+// connection between calls, so a save that checks its number under the numbering lock
+// sends each check as one command.
+using LeLinha = std::function<QVariantList(const QString &sql, const QVariantList &params)>;
 
-LePrimeiro naConexao(db::Conexao *conexao)
+LeLinha naConexao(db::Conexao *conexao)
 {
-    return [&c = con(conexao)](const QString &sql, const QVariantList &params) { return c.valor(sql, params); };
+    return [&c = con(conexao)](const QString &sql, const QVariantList &params) {
+        QVariantList r;
+        c.percorre(sql, params, [&r](const QVariantList &linha) {
+            r = linha;
+            return false;
+        });
+        return r;
+    };
 }
 
-LePrimeiro naGravacao(GravacaoConjunta &g)
+LeLinha naGravacao(GravacaoConjunta &g)
 {
     return [&g](const QString &sql, const QVariantList &params) {
-        QString comNomes;
-        int n = 0;
-        for (const QChar ch : sql)
-            comNomes += ch == QLatin1Char('?') ? QStringLiteral(":P%1").arg(++n) : QString(ch);
-        db::DataSet *ds = g.consulta({comNomes});
-        for (int i = 0; i < params.size(); ++i)
-            ds->setParametro(QStringLiteral("P%1").arg(i + 1), params[i]);
-        ds->open();
-        const QVariant v = ds->isEmpty() ? QVariant() : ds->campo(0).valor();
-        g.solta(ds);
-        return v;
+        std::vector<QVariantList> r = g.linhas(sql, params);
+        return r.empty() ? QVariantList() : r.front();
     };
 }
 
@@ -299,16 +299,25 @@ QString comoNoIndice(const OndeNumero &o, const QString &numero)
     return numero.trimmed().rightJustified(c->tamanho, QLatin1Char('0'));
 }
 
-qint64 maiorUsado(const LePrimeiro &le)
+// The highest number in use, read in one statement: the first entry of each table's
+// descending index whose number is all digits.
+qint64 maiorUsado(const LeLinha &le)
 {
-    qint64 maior = 0;
+    QStringList colunas;
+    QVariantList params;
     for (const OndeNumero &o : Onde) {
         const QString expr = schema::expressaoNumero(QLatin1String(o.tabela));
-        // The first entry of the descending index whose number is all digits.
-        const QString sql = QStringLiteral("select first 1 trim(%1) from %2 where %3 is not null %4 "
-                                           "and trim(%1) similar to '[0-9]+' order by %3 desc")
-                                .arg(QLatin1String(o.coluna), QLatin1String(o.tabela), expr, QLatin1String(o.filtro));
-        const QVariant v = le(sql, o.comNFe ? QVariantList{nfe()} : QVariantList{});
+        colunas << QStringLiteral("(select first 1 trim(%1) from %2 where %3 is not null %4 "
+                                  "and trim(%1) similar to '[0-9]+' order by %3 desc)")
+                       .arg(QLatin1String(o.coluna), QLatin1String(o.tabela), expr, QLatin1String(o.filtro));
+        if (o.comNFe)
+            params << nfe();
+    }
+    const QVariantList linha = le(QStringLiteral("select ") + colunas.join(QStringLiteral(", "))
+                                      + QStringLiteral(" from rdb$database"),
+                                  params);
+    qint64 maior = 0;
+    for (const QVariant &v : linha) {
         bool ok = false;
         const qint64 n = v.toString().toLongLong(&ok);
         if (ok && n > maior)
@@ -317,29 +326,32 @@ qint64 maiorUsado(const LePrimeiro &le)
     return maior;
 }
 
-bool usado(const QString &numero, const LePrimeiro &le)
+// Whether a number is in use, in one statement; deOutros: only rows that another set of
+// writes wrote count (the engine's record version names the transaction that wrote it).
+bool usado(const QString &numero, const LeLinha &le, bool deOutros = false)
 {
     const QString n = numero.trimmed();
     if (n.isEmpty())
         return false;
+    QStringList existe;
+    QVariantList params;
     for (const OndeNumero &o : Onde) {
         const QString expr = schema::expressaoNumero(QLatin1String(o.tabela));
-        const QString sql = QStringLiteral("select first 1 1 from %1 where %2 = cast(? as varchar(10)) %3")
-                                .arg(QLatin1String(o.tabela), expr, QLatin1String(o.filtro));
-        QVariantList params{comoNoIndice(o, n)};
+        existe << QStringLiteral("exists (select 1 from %1 where %2 = cast(? as varchar(10)) %3%4)")
+                      .arg(QLatin1String(o.tabela), expr, QLatin1String(o.filtro),
+                           deOutros ? QStringLiteral(" and rdb$record_version <> current_transaction") : QString());
+        params << comoNoIndice(o, n);
         if (o.comNFe)
             params << nfe();
-        if (le(sql, params).isValid())
-            return true;
     }
-    return false;
+    return !le(QStringLiteral("select 1 from rdb$database where ") + existe.join(QStringLiteral(" or ")), params).isEmpty();
 }
 
-bool noAIDF(const QString &numero, const LePrimeiro &le)
+bool noAIDF(const QString &numero, const LeLinha &le)
 {
-    return le(QStringLiteral("select first 1 1 from AIDF where Flag <> 3 and CodDF = cast(? as varchar(10))"),
-              {numero.trimmed()})
-        .isValid();
+    return !le(QStringLiteral("select first 1 1 from AIDF where Flag <> 3 and CodDF = cast(? as varchar(10))"),
+               {numero.trimmed()})
+                .isEmpty();
 }
 
 int g_esperaNumeracao = 60;
@@ -368,6 +380,11 @@ bool NumeroUsado(const QString &numero, db::Conexao *conexao)
 bool NumeroUsado(const QString &numero, GravacaoConjunta &g)
 {
     return usado(numero, naGravacao(g));
+}
+
+bool NumeroUsadoPorOutros(const QString &numero, GravacaoConjunta &g)
+{
+    return usado(numero, naGravacao(g), true);
 }
 
 bool NumeroNoAIDF(const QString &numero, db::Conexao *conexao)
