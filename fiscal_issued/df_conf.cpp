@@ -503,17 +503,19 @@ void GravacaoDFConf::grava()
 // Lock, last: the numbering, held from here to the commit.  The number written is checked
 // against what other stations committed; one taken since the form proposed it gives way
 // to the next free one (in the printed forms' range when not NF-e), so a save never fails
-// because another station saved first.  Under the lock go only the check and, when the
-// number moves, one statement per table written; every value was computed before.
+// because another station saved first.  Under the lock go only the check (one statement,
+// which also gives the next number) and, when the number moves, the AIDF check and one
+// block that moves the rows; every value was computed before.
 std::optional<Desfecho> GravacaoDFConf::numera()
 {
     if (!BloqueiaNumeracao(g_)) {
         g_.desfaz();
         return parar(0, QStringLiteral("EdCodigo"), QString::fromUtf8(MsgNumeracaoOcupada));
     }
-    if (!NumeroUsadoPorOutros(d_.numero, g_))
+    const std::optional<QString> livre = ProximoSeUsadoPorOutros(d_.numero, g_);
+    if (!livre)
         return std::nullopt;
-    const QString proximo = ProximoNumero(g_);
+    const QString proximo = *livre;
     if (!nfe_ && !NumeroNoAIDF(proximo, g_)) {
         g_.desfaz();
         d_.numero = proximo;
@@ -529,20 +531,21 @@ std::optional<Desfecho> GravacaoDFConf::numera()
 // header, the lines, the duplicatas with their codes (number "/" ordinal) and the link.
 void GravacaoDFConf::mudaNumero(const QString &novo)
 {
-    const QString antigo = d_.numero;
-    const QString nossas = QStringLiteral(" and rdb$record_version = current_transaction");
-    g_.executa(QStringLiteral("update PADF set Codigo = ? where Codigo = cast(? as varchar(10)) and Flag <> 3") + nossas,
-               {novo, antigo});
-    g_.executa(QStringLiteral("update PADFItem set CodDF = ? where CodDF = cast(? as varchar(10)) and Flag <> 3") + nossas,
-               {novo, antigo});
-    g_.executa(QStringLiteral("update Rec set CodVinc = ?, Codigo = cast(? as varchar(10)) || '/' || "
-                              "substring(Codigo from char_length(trim(cast(? as varchar(10)))) + 2) "
-                              "where CodVinc = cast(? as varchar(10)) and Tipo = 'Duplicata' and Flag <> 3")
-                   + nossas,
-               {novo, novo, antigo, antigo});
-    g_.executa(QStringLiteral("update PAPedC set CodDF = ? where Codigo = cast(? as varchar(2)) "
-                              "and CodPed = cast(? as varchar(7)) and Flag <> 3"),
-               {novo, codConf_, codPed_});
+    // One command: the statements of a block run on the server one after the other.
+    g_.executa(QStringLiteral(
+                   "execute block (novo varchar(10) = ?, antigo varchar(10) = ?, conf varchar(2) = ?, ped varchar(7) = ?) "
+                   "as begin "
+                   "update PADF set Codigo = :novo where Codigo = :antigo and Flag <> 3 "
+                   "and rdb$record_version = current_transaction; "
+                   "update PADFItem set CodDF = :novo where CodDF = :antigo and Flag <> 3 "
+                   "and rdb$record_version = current_transaction; "
+                   "update Rec set CodVinc = :novo, "
+                   "Codigo = :novo || '/' || substring(Codigo from char_length(:antigo) + 2) "
+                   "where CodVinc = :antigo and Tipo = 'Duplicata' and Flag <> 3 "
+                   "and rdb$record_version = current_transaction; "
+                   "update PAPedC set CodDF = :novo where Codigo = :conf and CodPed = :ped and Flag <> 3; "
+                   "end"),
+               {novo.trimmed(), d_.numero.trimmed(), codConf_, codPed_});
     d_.numero = novo;
     calculaParcelas();
 }

@@ -8,7 +8,7 @@
 // taken; the numbering is then locked (df::BloqueiaNumeracao) for the check of the number
 // and the commit alone, so two stations saving at once wait for each other only that long.
 // The second, finding its number taken meanwhile, moves what it wrote to the next free one
-// (one statement per table) instead of keeping a second document under it or failing.
+// (one command) instead of keeping a second document under it or failing.
 
 #include "core/db/fixo.h"
 

@@ -299,25 +299,34 @@ QString comoNoIndice(const OndeNumero &o, const QString &numero)
     return numero.trimmed().rightJustified(c->tamanho, QLatin1Char('0'));
 }
 
-// The highest number in use, read in one statement: the first entry of each table's
-// descending index whose number is all digits.
-qint64 maiorUsado(const LeLinha &le)
-{
-    QStringList colunas;
+// A piece of a select and its parameters (the '?' marks in order).
+struct Trecho {
+    QString sql;
     QVariantList params;
+};
+
+// The columns that give the highest number in use of each table: the first entry of its
+// descending index whose number is all digits.
+Trecho maioresPorTabela()
+{
+    Trecho t;
+    QStringList colunas;
     for (const OndeNumero &o : Onde) {
         const QString expr = schema::expressaoNumero(QLatin1String(o.tabela));
         colunas << QStringLiteral("(select first 1 trim(%1) from %2 where %3 is not null %4 "
                                   "and trim(%1) similar to '[0-9]+' order by %3 desc)")
                        .arg(QLatin1String(o.coluna), QLatin1String(o.tabela), expr, QLatin1String(o.filtro));
         if (o.comNFe)
-            params << nfe();
+            t.params << nfe();
     }
-    const QVariantList linha = le(QStringLiteral("select ") + colunas.join(QStringLiteral(", "))
-                                      + QStringLiteral(" from rdb$database"),
-                                  params);
+    t.sql = colunas.join(QStringLiteral(", "));
+    return t;
+}
+
+qint64 maiorDe(const QVariantList &colunas)
+{
     qint64 maior = 0;
-    for (const QVariant &v : linha) {
+    for (const QVariant &v : colunas) {
         bool ok = false;
         const qint64 n = v.toString().toLongLong(&ok);
         if (ok && n > maior)
@@ -326,25 +335,39 @@ qint64 maiorUsado(const LeLinha &le)
     return maior;
 }
 
-// Whether a number is in use, in one statement; deOutros: only rows that another set of
-// writes wrote count (the engine's record version names the transaction that wrote it).
-bool usado(const QString &numero, const LeLinha &le, bool deOutros = false)
+// The condition that holds when a number is in use; deOutros: only rows that another set
+// of writes wrote count (the engine's record version names the transaction that wrote it).
+Trecho condicaoUsado(const QString &numero, bool deOutros)
 {
-    const QString n = numero.trimmed();
-    if (n.isEmpty())
-        return false;
+    Trecho t;
     QStringList existe;
-    QVariantList params;
     for (const OndeNumero &o : Onde) {
         const QString expr = schema::expressaoNumero(QLatin1String(o.tabela));
         existe << QStringLiteral("exists (select 1 from %1 where %2 = cast(? as varchar(10)) %3%4)")
                       .arg(QLatin1String(o.tabela), expr, QLatin1String(o.filtro),
                            deOutros ? QStringLiteral(" and rdb$record_version <> current_transaction") : QString());
-        params << comoNoIndice(o, n);
+        t.params << comoNoIndice(o, numero.trimmed());
         if (o.comNFe)
-            params << nfe();
+            t.params << nfe();
     }
-    return !le(QStringLiteral("select 1 from rdb$database where ") + existe.join(QStringLiteral(" or ")), params).isEmpty();
+    t.sql = existe.join(QStringLiteral(" or "));
+    return t;
+}
+
+// The highest number in use, read in one statement.
+qint64 maiorUsado(const LeLinha &le)
+{
+    const Trecho m = maioresPorTabela();
+    return maiorDe(le(QStringLiteral("select ") + m.sql + QStringLiteral(" from rdb$database"), m.params));
+}
+
+// Whether a number is in use, in one statement.
+bool usado(const QString &numero, const LeLinha &le)
+{
+    if (numero.trimmed().isEmpty())
+        return false;
+    const Trecho u = condicaoUsado(numero, false);
+    return !le(QStringLiteral("select 1 from rdb$database where ") + u.sql, u.params).isEmpty();
 }
 
 bool noAIDF(const QString &numero, const LeLinha &le)
@@ -382,9 +405,18 @@ bool NumeroUsado(const QString &numero, GravacaoConjunta &g)
     return usado(numero, naGravacao(g));
 }
 
-bool NumeroUsadoPorOutros(const QString &numero, GravacaoConjunta &g)
+std::optional<QString> ProximoSeUsadoPorOutros(const QString &numero, GravacaoConjunta &g)
 {
-    return usado(numero, naGravacao(g), true);
+    if (numero.trimmed().isEmpty())
+        return std::nullopt;
+    const Trecho u = condicaoUsado(numero, true);
+    const Trecho m = maioresPorTabela();
+    const QVariantList linha = naGravacao(g)(
+        QStringLiteral("select iif(") + u.sql + QStringLiteral(", 1, 0), ") + m.sql + QStringLiteral(" from rdb$database"),
+        u.params + m.params);
+    if (linha.value(0).toInt() == 0)
+        return std::nullopt;
+    return ZeroEsquerda(QString::number(maiorDe(linha.mid(1)) + 1), DigitosNumero());
 }
 
 bool NumeroNoAIDF(const QString &numero, db::Conexao *conexao)
