@@ -268,13 +268,16 @@ int estacao(int argc, char **argv)
             antesDaTrava = comandos;
             naTrava.start();
         };
+        QElapsedTimer confirmando;
+        ganchos.aposReserva = [&] { confirmando.start(); };
         const int comandos0 = comandos;
         const df::Desfecho r = df::GravaDFConf(d, pedido, QStringLiteral("01"), &f, {}, nullptr, ganchos);
         const double ms = double(t.nsecsElapsed()) / 1e6;
         const double msTrava = naTrava.isValid() ? double(naTrava.nsecsElapsed()) / 1e6 : 0;
+        const double msCommit = confirmando.isValid() ? double(confirmando.nsecsElapsed()) / 1e6 : 0;
         const char *desfecho = r == df::Desfecho::Gravado ? "gravado" : r == df::Desfecho::Conflito ? "conflito" : "recusado";
-        std::printf("gravacao %.2f %s %s %d %d %.2f\n", ms, desfecho, qPrintable(d.numero), comandos - comandos0,
-                    antesDaTrava < 0 ? -1 : comandos - antesDaTrava, msTrava);
+        std::printf("gravacao %.2f %s %s %d %d %.2f %.2f\n", ms, desfecho, qPrintable(d.numero), comandos - comandos0,
+                    antesDaTrava < 0 ? -1 : comandos - antesDaTrava, msTrava, msCommit);
         if (r != df::Desfecho::Gravado)
             std::fprintf(stderr, "estação: %s %s\n", desfecho,
                          qPrintable(respostas.ultima.replace(QLatin1Char('\r'), QLatin1Char(' '))));
@@ -338,7 +341,7 @@ struct Rodada {
     QStringList numeros;
     // per save: all its commands, those from the numbering lock to the commit, and how long
     // that took (waiting for the lock included)
-    std::vector<double> comandos, sobATrava, msTrava;
+    std::vector<double> comandos, sobATrava, msTrava, msCommit;
 };
 
 Rodada rodaEstacoes(const char *programa, const QString &endereco, int n, int gravacoes, int &proximoPedido)
@@ -380,6 +383,7 @@ Rodada rodaEstacoes(const char *programa, const QString &endereco, int n, int gr
                 r.comandos.push_back(c.value(4).toDouble());
                 r.sobATrava.push_back(c.value(5).toDouble());
                 r.msTrava.push_back(c.value(6).toDouble());
+                r.msCommit.push_back(c.value(7).toDouble());
                 if (c.value(2) == "gravado") {
                     ++r.gravados;
                     r.numeros << QString::fromLatin1(c.value(3));
@@ -439,14 +443,14 @@ int pai(int argc, char **argv)
     }
     std::printf("\nSaves at K=%d, %d per station per round, %d rounds:\n\n"
                 "| stations | saves/s min / median | save median | save p95 | refused | stations CPU / save | server CPU / "
-                "save | commands / save (median) | under the lock (median / max) | lock to commit, median (wait included) |\n"
-                "|---|---|---|---|---|---|---|---|---|---|\n",
+                "save | commands / save (median) | under the lock (median / max) | lock to commit, median (wait included) | commit, median |\n"
+                "|---|---|---|---|---|---|---|---|---|---|---|\n",
                 ks.first(), gravacoes, rodadas);
     std::fflush(stdout);
     int proximoPedido = PrimeiroPedido;
     QStringList todos;
     for (int n : estacoes) {
-        std::vector<double> porSegundo, ms, cpuE, cpuS, comandos, sobATrava, msTrava;
+        std::vector<double> porSegundo, ms, cpuE, cpuS, comandos, sobATrava, msTrava, msCommit;
         int recusados = 0;
         for (int r = 0; r < rodadas; ++r) {
             const Rodada rr = rodaEstacoes(argv[0], s.endereco(bancoK1), n, gravacoes, proximoPedido);
@@ -455,16 +459,17 @@ int pai(int argc, char **argv)
             comandos.insert(comandos.end(), rr.comandos.begin(), rr.comandos.end());
             sobATrava.insert(sobATrava.end(), rr.sobATrava.begin(), rr.sobATrava.end());
             msTrava.insert(msTrava.end(), rr.msTrava.begin(), rr.msTrava.end());
+            msCommit.insert(msCommit.end(), rr.msCommit.begin(), rr.msCommit.end());
             recusados += rr.recusados;
             cpuE.push_back(rr.cpuEstacoes / std::max(1, rr.gravados));
             cpuS.push_back(rr.cpuServidor / std::max(1, rr.gravados));
             todos << rr.numeros;
         }
-        std::printf("| %d | %.1f / %.1f | %.0f ms | %.0f ms | %d of %d | %.0f ms | %.0f ms | %.0f | %.0f / %.0f | %.1f ms |\n", n,
+        std::printf("| %d | %.1f / %.1f | %.0f ms | %.0f ms | %d of %d | %.0f ms | %.0f ms | %.0f | %.0f / %.0f | %.1f ms | %.1f ms |\n", n,
                     *std::min_element(porSegundo.begin(), porSegundo.end()), mediana(porSegundo), mediana(ms),
                     percentil(ms, 0.95), recusados, int(ms.size()), mediana(cpuE), mediana(cpuS), mediana(comandos),
                     mediana(sobATrava), sobATrava.empty() ? 0.0 : *std::max_element(sobATrava.begin(), sobATrava.end()),
-                    mediana(msTrava));
+                    mediana(msTrava), mediana(msCommit));
         std::fflush(stdout);
     }
     // Every number once, consecutive.
