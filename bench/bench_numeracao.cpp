@@ -6,7 +6,9 @@
 //    that it replaces;
 //  - fiscal documents saved from order confirmations by N stations at once (N processes,
 //    each its own connection), every station proposing the next number and saving, as fast
-//    as it can: saves per second, the save's median and 95th percentile, the saves refused.
+//    as it can: saves per second, the save's median and 95th percentile, the saves refused,
+//    and of the part the stations take one at a time (from the numbering lock to the
+//    commit) the commands sent and the time, the wait for the lock and the commit apart.
 //
 // The server is the test programs' private one (tests/support/servidor_teste.h) on a free
 // loopback port, with its own folder; the databases are made here and handed to it.  Times
