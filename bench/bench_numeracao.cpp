@@ -6,7 +6,9 @@
 //    that it replaces;
 //  - fiscal documents saved from order confirmations by N stations at once (N processes,
 //    each its own connection), every station proposing the next number and saving, as fast
-//    as it can: saves per second, the save's median and 95th percentile, the saves refused.
+//    as it can: saves per second, the save's median and 95th percentile, the saves refused,
+//    and of the part the stations take one at a time (from the numbering lock to the
+//    commit) the commands sent and the time, the wait for the lock and the commit apart.
 //
 // The server is the test programs' private one (tests/support/servidor_teste.h) on a free
 // loopback port, with its own folder; the databases are made here and handed to it.  Times
@@ -249,6 +251,10 @@ int estacao(int argc, char **argv)
     char linha[16];
     if (!std::fgets(linha, sizeof linha, stdin))
         return 1;
+    // The commands each save sends to the server, and those from the numbering lock to the
+    // commit (the part of the save that the stations take one at a time).
+    int comandos = 0;
+    db::instalaAntesDoComando([&comandos] { ++comandos; });
     const double cpu0 = cpuMs();
     for (int i = 0; i < quantos; ++i) {
         const QString pedido = QString::number(primeiro + i);
@@ -257,10 +263,23 @@ int estacao(int argc, char **argv)
         df::DadosDFConf d = dadosForm(df::ProximoNumero());
         df::Falha f;
         respostas.ultima.clear();
-        const df::Desfecho r = df::GravaDFConf(d, pedido, QStringLiteral("01"), &f, {});
+        df::GanchosDFConf ganchos;
+        int antesDaTrava = -1;
+        QElapsedTimer naTrava;
+        ganchos.aposEscrita = [&] {
+            antesDaTrava = comandos;
+            naTrava.start();
+        };
+        QElapsedTimer confirmando;
+        ganchos.aposReserva = [&] { confirmando.start(); };
+        const int comandos0 = comandos;
+        const df::Desfecho r = df::GravaDFConf(d, pedido, QStringLiteral("01"), &f, {}, nullptr, ganchos);
         const double ms = double(t.nsecsElapsed()) / 1e6;
+        const double msTrava = naTrava.isValid() ? double(naTrava.nsecsElapsed()) / 1e6 : 0;
+        const double msCommit = confirmando.isValid() ? double(confirmando.nsecsElapsed()) / 1e6 : 0;
         const char *desfecho = r == df::Desfecho::Gravado ? "gravado" : r == df::Desfecho::Conflito ? "conflito" : "recusado";
-        std::printf("gravacao %.2f %s %s\n", ms, desfecho, qPrintable(d.numero));
+        std::printf("gravacao %.2f %s %s %d %d %.2f %.2f\n", ms, desfecho, qPrintable(d.numero), comandos - comandos0,
+                    antesDaTrava < 0 ? -1 : comandos - antesDaTrava, msTrava, msCommit);
         if (r != df::Desfecho::Gravado)
             std::fprintf(stderr, "estação: %s %s\n", desfecho,
                          qPrintable(respostas.ultima.replace(QLatin1Char('\r'), QLatin1Char(' '))));
@@ -322,6 +341,9 @@ struct Rodada {
     std::vector<double> ms;
     int gravados = 0, recusados = 0;
     QStringList numeros;
+    // per save: all its commands, those from the numbering lock to the commit, and how long
+    // that took (waiting for the lock included)
+    std::vector<double> comandos, sobATrava, msTrava, msCommit;
 };
 
 Rodada rodaEstacoes(const char *programa, const QString &endereco, int n, int gravacoes, int &proximoPedido)
@@ -360,6 +382,10 @@ Rodada rodaEstacoes(const char *programa, const QString &endereco, int n, int gr
             const QList<QByteArray> c = l.trimmed().split(' ');
             if (c.value(0) == "gravacao") {
                 r.ms.push_back(c.value(1).toDouble());
+                r.comandos.push_back(c.value(4).toDouble());
+                r.sobATrava.push_back(c.value(5).toDouble());
+                r.msTrava.push_back(c.value(6).toDouble());
+                r.msCommit.push_back(c.value(7).toDouble());
                 if (c.value(2) == "gravado") {
                     ++r.gravados;
                     r.numeros << QString::fromLatin1(c.value(3));
@@ -419,26 +445,33 @@ int pai(int argc, char **argv)
     }
     std::printf("\nSaves at K=%d, %d per station per round, %d rounds:\n\n"
                 "| stations | saves/s min / median | save median | save p95 | refused | stations CPU / save | server CPU / "
-                "save |\n|---|---|---|---|---|---|---|\n",
+                "save | commands / save (median) | under the lock (median / max) | lock to commit, median (wait included) | commit, median |\n"
+                "|---|---|---|---|---|---|---|---|---|---|---|\n",
                 ks.first(), gravacoes, rodadas);
     std::fflush(stdout);
     int proximoPedido = PrimeiroPedido;
     QStringList todos;
     for (int n : estacoes) {
-        std::vector<double> porSegundo, ms, cpuE, cpuS;
+        std::vector<double> porSegundo, ms, cpuE, cpuS, comandos, sobATrava, msTrava, msCommit;
         int recusados = 0;
         for (int r = 0; r < rodadas; ++r) {
             const Rodada rr = rodaEstacoes(argv[0], s.endereco(bancoK1), n, gravacoes, proximoPedido);
             porSegundo.push_back(rr.gravados / rr.segundos);
             ms.insert(ms.end(), rr.ms.begin(), rr.ms.end());
+            comandos.insert(comandos.end(), rr.comandos.begin(), rr.comandos.end());
+            sobATrava.insert(sobATrava.end(), rr.sobATrava.begin(), rr.sobATrava.end());
+            msTrava.insert(msTrava.end(), rr.msTrava.begin(), rr.msTrava.end());
+            msCommit.insert(msCommit.end(), rr.msCommit.begin(), rr.msCommit.end());
             recusados += rr.recusados;
             cpuE.push_back(rr.cpuEstacoes / std::max(1, rr.gravados));
             cpuS.push_back(rr.cpuServidor / std::max(1, rr.gravados));
             todos << rr.numeros;
         }
-        std::printf("| %d | %.1f / %.1f | %.0f ms | %.0f ms | %d of %d | %.0f ms | %.0f ms |\n", n,
+        std::printf("| %d | %.1f / %.1f | %.0f ms | %.0f ms | %d of %d | %.0f ms | %.0f ms | %.0f | %.0f / %.0f | %.1f ms | %.1f ms |\n", n,
                     *std::min_element(porSegundo.begin(), porSegundo.end()), mediana(porSegundo), mediana(ms),
-                    percentil(ms, 0.95), recusados, int(ms.size()), mediana(cpuE), mediana(cpuS));
+                    percentil(ms, 0.95), recusados, int(ms.size()), mediana(cpuE), mediana(cpuS), mediana(comandos),
+                    mediana(sobATrava), sobATrava.empty() ? 0.0 : *std::max_element(sobATrava.begin(), sobATrava.end()),
+                    mediana(msTrava), mediana(msCommit));
         std::fflush(stdout);
     }
     // Every number once, consecutive.

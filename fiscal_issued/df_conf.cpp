@@ -254,6 +254,8 @@ public:
     std::optional<Desfecho> calcula();
     std::optional<Desfecho> reserva();
     void grava();
+    std::optional<Desfecho> numera();
+    void confirma();
 
 private:
     Desfecho parar(int pagina, const QString &campo, const QString &msg)
@@ -290,6 +292,7 @@ private:
     std::vector<Parcela> parcelas_;
 
     bool calculaParcelas();
+    void mudaNumero(const QString &novo);
 };
 
 // Check: the number typed, in the printed forms' range when not NF-e, and still free; the
@@ -452,10 +455,7 @@ bool GravacaoDFConf::calculaParcelas()
 }
 
 // Lock: the confirmation's row, so that a second station cannot issue a second document
-// for it; then, last, the numbering, held from here to the commit: the number is checked
-// again under it.  A number another station took since the form proposed it gives way to
-// the next free one (in the printed forms' range when not NF-e), so a save never fails
-// because another station saved first.
+// for it.
 std::optional<Desfecho> GravacaoDFConf::reserva()
 {
     link_ = g_.conjunto(FModulePA->IBDSPAPedC);
@@ -476,29 +476,13 @@ std::optional<Desfecho> GravacaoDFConf::reserva()
                       + QStringLiteral("\r\rPedido já teve confirmação e documento fiscal emitido.\r"
                                        "Novo documento fiscal vinculado negado!"));
     }
-    if (!BloqueiaNumeracao(g_)) {
-        g_.desfaz();
-        return parar(0, QStringLiteral("EdCodigo"), QString::fromUtf8(MsgNumeracaoOcupada));
-    }
-    if (NumeroUsado(d_.numero, g_)) {
-        const QString proximo = ProximoNumero(g_);
-        if (!nfe_ && !NumeroNoAIDF(proximo, g_)) {
-            g_.desfaz();
-            d_.numero = proximo;
-            return parar(0, QStringLiteral("EdCodigo"),
-                         QString::fromUtf8(MsgNumeroUtilizado) + QStringLiteral("\r\rNúmero ") + proximo
-                             + QStringLiteral(" : Documento fiscal não informado no AIDF"));
-        }
-        d_.numero = proximo;
-        if (!calculaParcelas()) {
-            g_.desfaz();
-            return parar(1, QStringLiteral("IEdQtParc"), QString::fromUtf8(MsgParcelasInvalidas));
-        }
-    }
     return std::nullopt;
 }
 
-// Write: the lines, the duplicatas, the header and the confirmation's link, then commit.
+// Write, under the number proposed: the lines, the duplicatas, the header and the
+// confirmation's link (not committed).  Nothing of it needs the numbering: another station
+// does not see these rows until they are committed, and the number is settled under the
+// numbering lock afterwards.
 void GravacaoDFConf::grava()
 {
     gravaItensDF(g_, d_, linhas_);
@@ -514,6 +498,60 @@ void GravacaoDFConf::grava()
     link_->edit();
     link_->campo(QStringLiteral("CODDF")).setAsString(d_.numero);
     g_.grava(link_);
+}
+
+// Lock, last: the numbering, held from here to the commit.  The number written is checked
+// against what other stations committed; one taken since the form proposed it gives way
+// to the next free one (in the printed forms' range when not NF-e), so a save never fails
+// because another station saved first.  Under the lock go only the check (one statement,
+// which also gives the next number) and, when the number moves, the AIDF check and one
+// block that moves the rows; every value was computed before.
+std::optional<Desfecho> GravacaoDFConf::numera()
+{
+    if (!BloqueiaNumeracao(g_)) {
+        g_.desfaz();
+        return parar(0, QStringLiteral("EdCodigo"), QString::fromUtf8(MsgNumeracaoOcupada));
+    }
+    const std::optional<QString> livre = ProximoSeUsadoPorOutros(d_.numero, g_);
+    if (!livre)
+        return std::nullopt;
+    const QString proximo = *livre;
+    if (!nfe_ && !NumeroNoAIDF(proximo, g_)) {
+        g_.desfaz();
+        d_.numero = proximo;
+        return parar(0, QStringLiteral("EdCodigo"),
+                     QString::fromUtf8(MsgNumeroUtilizado) + QStringLiteral("\r\rNúmero ") + proximo
+                         + QStringLiteral(" : Documento fiscal não informado no AIDF"));
+    }
+    mudaNumero(proximo);
+    return std::nullopt;
+}
+
+// Moves what this save wrote (the rows of its own transaction) to another number: the
+// header, the lines, the duplicatas with their codes (number "/" ordinal) and the link.
+void GravacaoDFConf::mudaNumero(const QString &novo)
+{
+    // One command: the statements of a block run on the server one after the other.
+    g_.executa(QStringLiteral(
+                   "execute block (novo varchar(10) = ?, antigo varchar(10) = ?, conf varchar(2) = ?, ped varchar(7) = ?) "
+                   "as begin "
+                   "update PADF set Codigo = :novo where Codigo = :antigo and Flag <> 3 "
+                   "and rdb$record_version = current_transaction; "
+                   "update PADFItem set CodDF = :novo where CodDF = :antigo and Flag <> 3 "
+                   "and rdb$record_version = current_transaction; "
+                   "update Rec set CodVinc = :novo, "
+                   "Codigo = :novo || '/' || substring(Codigo from char_length(:antigo) + 2) "
+                   "where CodVinc = :antigo and Tipo = 'Duplicata' and Flag <> 3 "
+                   "and rdb$record_version = current_transaction; "
+                   "update PAPedC set CodDF = :novo where Codigo = :conf and CodPed = :ped and Flag <> 3; "
+                   "end"),
+               {novo.trimmed(), d_.numero.trimmed(), codConf_, codPed_});
+    d_.numero = novo;
+    calculaParcelas();
+}
+
+void GravacaoDFConf::confirma()
+{
     g_.confirma();
 }
 
@@ -547,9 +585,14 @@ Desfecho GravaDFConf(DadosDFConf &d, const QString &codPed, const QString &codCo
             ganchos.aposLeitura();
         if (std::optional<Desfecho> parada = gravacao.reserva())
             return *parada;
+        gravacao.grava();
+        if (ganchos.aposEscrita)
+            ganchos.aposEscrita();
+        if (std::optional<Desfecho> parada = gravacao.numera())
+            return *parada;
         if (ganchos.aposReserva)
             ganchos.aposReserva();
-        gravacao.grava();
+        gravacao.confirma();
         return Desfecho::Gravado;
     } catch (const RegistroAlterado &) {
         g->desfaz();

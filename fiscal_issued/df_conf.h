@@ -4,10 +4,11 @@
 // header's sums and totals, the duplicatas, the header and the confirmation's link to the
 // document, written in one transaction.
 //
-// Everything is read and computed before the number is taken; the numbering is then locked
-// (df::BloqueiaNumeracao) for the writes alone, so two stations saving at once wait for each
-// other only that long, and the second, finding its number taken meanwhile, saves under the
-// next free one instead of writing a second document under it or failing.
+// Everything is read, computed and written under the number proposed before the number is
+// taken; the numbering is then locked (df::BloqueiaNumeracao) for the check of the number
+// and the commit alone, so two stations saving at once wait for each other only that long.
+// The second, finding its number taken meanwhile, moves what it wrote to the next free one
+// (one command) instead of keeping a second document under it or failing.
 
 #include "core/db/fixo.h"
 
@@ -67,7 +68,9 @@ struct Falha {
 // Points a test uses to act between the steps of a save.
 struct GanchosDFConf {
     std::function<void()> aposLeitura;   // everything read and computed, nothing written yet
-    std::function<void()> aposReserva;   // the numbering locked and the number checked, nothing written yet
+    std::function<void()> aposEscrita;   // the document written under the number proposed, the numbering not taken
+    // the document written, the numbering locked and the number settled, nothing committed
+    std::function<void()> aposReserva;
 };
 
 // The Simples Nacional credit (value, rate) the user typed; asked only when it applies.

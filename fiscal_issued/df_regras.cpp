@@ -247,29 +247,29 @@ QString PreencheNumero(const QString &digitado)
 
 namespace {
 
-// A select's first column of its first row (invalid without a row), read on a connection
-// or in a set of writes; the parameters are the '?' marks in order.
-using LePrimeiro = std::function<QVariant(const QString &sql, const QVariantList &params)>;
+// A select's first row (empty without a row), read on a connection or in a set of writes;
+// the parameters are the '?' marks in order.  The statements stay prepared on the
+// connection between calls, so a save that checks its number under the numbering lock
+// sends each check as one command.
+using LeLinha = std::function<QVariantList(const QString &sql, const QVariantList &params)>;
 
-LePrimeiro naConexao(db::Conexao *conexao)
+LeLinha naConexao(db::Conexao *conexao)
 {
-    return [&c = con(conexao)](const QString &sql, const QVariantList &params) { return c.valor(sql, params); };
+    return [&c = con(conexao)](const QString &sql, const QVariantList &params) {
+        QVariantList r;
+        c.percorre(sql, params, [&r](const QVariantList &linha) {
+            r = linha;
+            return false;
+        });
+        return r;
+    };
 }
 
-LePrimeiro naGravacao(GravacaoConjunta &g)
+LeLinha naGravacao(GravacaoConjunta &g)
 {
     return [&g](const QString &sql, const QVariantList &params) {
-        QString comNomes;
-        int n = 0;
-        for (const QChar ch : sql)
-            comNomes += ch == QLatin1Char('?') ? QStringLiteral(":P%1").arg(++n) : QString(ch);
-        db::DataSet *ds = g.consulta({comNomes});
-        for (int i = 0; i < params.size(); ++i)
-            ds->setParametro(QStringLiteral("P%1").arg(i + 1), params[i]);
-        ds->open();
-        const QVariant v = ds->isEmpty() ? QVariant() : ds->campo(0).valor();
-        g.solta(ds);
-        return v;
+        std::vector<QVariantList> r = g.linhas(sql, params);
+        return r.empty() ? QVariantList() : r.front();
     };
 }
 
@@ -299,16 +299,34 @@ QString comoNoIndice(const OndeNumero &o, const QString &numero)
     return numero.trimmed().rightJustified(c->tamanho, QLatin1Char('0'));
 }
 
-qint64 maiorUsado(const LePrimeiro &le)
+// A piece of a select and its parameters (the '?' marks in order).
+struct Trecho {
+    QString sql;
+    QVariantList params;
+};
+
+// The columns that give the highest number in use of each table: the first entry of its
+// descending index whose number is all digits.
+Trecho maioresPorTabela()
 {
-    qint64 maior = 0;
+    Trecho t;
+    QStringList colunas;
     for (const OndeNumero &o : Onde) {
         const QString expr = schema::expressaoNumero(QLatin1String(o.tabela));
-        // The first entry of the descending index whose number is all digits.
-        const QString sql = QStringLiteral("select first 1 trim(%1) from %2 where %3 is not null %4 "
-                                           "and trim(%1) similar to '[0-9]+' order by %3 desc")
-                                .arg(QLatin1String(o.coluna), QLatin1String(o.tabela), expr, QLatin1String(o.filtro));
-        const QVariant v = le(sql, o.comNFe ? QVariantList{nfe()} : QVariantList{});
+        colunas << QStringLiteral("(select first 1 trim(%1) from %2 where %3 is not null %4 "
+                                  "and trim(%1) similar to '[0-9]+' order by %3 desc)")
+                       .arg(QLatin1String(o.coluna), QLatin1String(o.tabela), expr, QLatin1String(o.filtro));
+        if (o.comNFe)
+            t.params << nfe();
+    }
+    t.sql = colunas.join(QStringLiteral(", "));
+    return t;
+}
+
+qint64 maiorDe(const QVariantList &colunas)
+{
+    qint64 maior = 0;
+    for (const QVariant &v : colunas) {
         bool ok = false;
         const qint64 n = v.toString().toLongLong(&ok);
         if (ok && n > maior)
@@ -317,29 +335,46 @@ qint64 maiorUsado(const LePrimeiro &le)
     return maior;
 }
 
-bool usado(const QString &numero, const LePrimeiro &le)
+// The condition that holds when a number is in use; deOutros: only rows that another set
+// of writes wrote count (the engine's record version names the transaction that wrote it).
+Trecho condicaoUsado(const QString &numero, bool deOutros)
 {
-    const QString n = numero.trimmed();
-    if (n.isEmpty())
-        return false;
+    Trecho t;
+    QStringList existe;
     for (const OndeNumero &o : Onde) {
         const QString expr = schema::expressaoNumero(QLatin1String(o.tabela));
-        const QString sql = QStringLiteral("select first 1 1 from %1 where %2 = cast(? as varchar(10)) %3")
-                                .arg(QLatin1String(o.tabela), expr, QLatin1String(o.filtro));
-        QVariantList params{comoNoIndice(o, n)};
+        existe << QStringLiteral("exists (select 1 from %1 where %2 = cast(? as varchar(10)) %3%4)")
+                      .arg(QLatin1String(o.tabela), expr, QLatin1String(o.filtro),
+                           deOutros ? QStringLiteral(" and rdb$record_version <> current_transaction") : QString());
+        t.params << comoNoIndice(o, numero.trimmed());
         if (o.comNFe)
-            params << nfe();
-        if (le(sql, params).isValid())
-            return true;
+            t.params << nfe();
     }
-    return false;
+    t.sql = existe.join(QStringLiteral(" or "));
+    return t;
 }
 
-bool noAIDF(const QString &numero, const LePrimeiro &le)
+// The highest number in use, read in one statement.
+qint64 maiorUsado(const LeLinha &le)
 {
-    return le(QStringLiteral("select first 1 1 from AIDF where Flag <> 3 and CodDF = cast(? as varchar(10))"),
-              {numero.trimmed()})
-        .isValid();
+    const Trecho m = maioresPorTabela();
+    return maiorDe(le(QStringLiteral("select ") + m.sql + QStringLiteral(" from rdb$database"), m.params));
+}
+
+// Whether a number is in use, in one statement.
+bool usado(const QString &numero, const LeLinha &le)
+{
+    if (numero.trimmed().isEmpty())
+        return false;
+    const Trecho u = condicaoUsado(numero, false);
+    return !le(QStringLiteral("select 1 from rdb$database where ") + u.sql, u.params).isEmpty();
+}
+
+bool noAIDF(const QString &numero, const LeLinha &le)
+{
+    return !le(QStringLiteral("select first 1 1 from AIDF where Flag <> 3 and CodDF = cast(? as varchar(10))"),
+               {numero.trimmed()})
+                .isEmpty();
 }
 
 int g_esperaNumeracao = 60;
@@ -368,6 +403,20 @@ bool NumeroUsado(const QString &numero, db::Conexao *conexao)
 bool NumeroUsado(const QString &numero, GravacaoConjunta &g)
 {
     return usado(numero, naGravacao(g));
+}
+
+std::optional<QString> ProximoSeUsadoPorOutros(const QString &numero, GravacaoConjunta &g)
+{
+    if (numero.trimmed().isEmpty())
+        return std::nullopt;
+    const Trecho u = condicaoUsado(numero, true);
+    const Trecho m = maioresPorTabela();
+    const QVariantList linha = naGravacao(g)(
+        QStringLiteral("select iif(") + u.sql + QStringLiteral(", 1, 0), ") + m.sql + QStringLiteral(" from rdb$database"),
+        u.params + m.params);
+    if (linha.value(0).toInt() == 0)
+        return std::nullopt;
+    return ZeroEsquerda(QString::number(maiorDe(linha.mid(1)) + 1), DigitosNumero());
 }
 
 bool NumeroNoAIDF(const QString &numero, db::Conexao *conexao)

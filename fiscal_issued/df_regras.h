@@ -124,6 +124,11 @@ bool NumeroNoAIDF(const QString &numero, db::Conexao *conexao = nullptr);
 QString ProximoNumero(db::GravacaoConjunta &g);
 bool NumeroUsado(const QString &numero, db::GravacaoConjunta &g);
 bool NumeroNoAIDF(const QString &numero, db::GravacaoConjunta &g);
+// For a save that writes its document under the number proposed before it takes the
+// numbering, and checks the number under the numbering lock: nothing when the number is
+// free of what other stations wrote (committed; what g wrote itself under it does not
+// count), else the next free number.  One statement.
+std::optional<QString> ProximoSeUsadoPorOutros(const QString &numero, db::GravacaoConjunta &g);
 
 // Takes the numbering for a set of writes that reads what is committed
 // (GravacaoConjunta::Leitura::Confirmada): the numbering row stays locked until the set

@@ -4,7 +4,7 @@
 //
 // Every add or removal is one transaction with what it changes.  The numbering of the
 // documents (df::BloqueiaNumeracao) is locked for it, as the document made from a
-// confirmation locks it for its writes, so the number a hand-entered document starts to
+// confirmation locks it for its number check and commit, so the number a hand-entered document starts to
 // use is reserved: the other save waits, then finds the number in use and takes the next
 // one; and a hand entry that finds the number taken meanwhile by another document is
 // refused.  The printed-line limit is checked under the same lock as the line it guards.

@@ -3,6 +3,7 @@
 #include "core/modulos/modulo_dados.h"
 #include "core/modulos/modulos.h"
 #include "core/schema/catalogo.h"
+#include "core/db/conexao.h"
 #include "core/db/erro_banco.h"
 #include "core/usecundaria_dados.h"
 
@@ -111,6 +112,38 @@ int GravacaoConjunta::bloqueia(const QStringList &sql, const QVariantMap &parame
     const int n = ds->recordCount();
     solta(ds);
     return n;
+}
+
+namespace {
+
+// A statement of the set run in its transaction; a row held by another station refuses as
+// the set's other writes do.
+template <class F>
+auto noConjunto(db::Transacao &tr, bool &emUso, F &&f)
+{
+    if (!tr.ativa())
+        tr.inicia();
+    try {
+        return f(*tr.conexao());
+    } catch (const db::ErroBanco &e) {
+        if (ehConflito(e)) {
+            emUso = ehTravado(e);
+            throw RegistroAlterado();
+        }
+        throw;
+    }
+}
+
+} // namespace
+
+int GravacaoConjunta::executa(const QString &sql, const QVariantList &parametros)
+{
+    return noConjunto(*transacao_, emUso_, [&](db::Conexao &c) { return c.executa(*transacao_, sql, parametros); });
+}
+
+std::vector<QVariantList> GravacaoConjunta::linhas(const QString &sql, const QVariantList &parametros)
+{
+    return noConjunto(*transacao_, emUso_, [&](db::Conexao &c) { return c.linhas(*transacao_, sql, parametros); });
 }
 
 void GravacaoConjunta::solta(db::DataSet *ds)

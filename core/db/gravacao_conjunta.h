@@ -21,6 +21,7 @@
 #include "core/db/transacao.h"
 
 #include <QStringList>
+#include <QVariant>
 
 #include <memory>
 #include <stdexcept>
@@ -67,6 +68,12 @@ public:
     // throws RegistroAlterado when another station holds them longer than the wait, or (read
     // from the start) changed them since this set began.  The number of rows locked.
     int bloqueia(const QStringList &sql, const QVariantMap &parametros);
+    // Runs one statement in the set (parameters: the '?' marks in order): the rows
+    // affected, or the rows it gives.  The statement stays prepared on the connection, so a
+    // set repeated (the same save at another time) sends it as one command.  Throws
+    // RegistroAlterado as bloqueia does when it meets a row another station holds.
+    int executa(const QString &sql, const QVariantList &parametros = {});
+    std::vector<QVariantList> linhas(const QString &sql, const QVariantList &parametros = {});
     // Lets a dataset of this set go before the set ends (its writes stay in the set), so
     // that a set that runs over many rows keeps only the datasets it still uses.
     void solta(db::DataSet *ds);

@@ -404,3 +404,163 @@ TEST_F(DFNumeracao, NumeracaoPresaAlemDaEsperaRecusaSemGravar)
 }
 
 } // namespace
+
+namespace {
+
+// A station that has written its whole document but not yet taken the numbering holds
+// nothing another station needs: the other one saves the same number meanwhile without
+// waiting, and the first, finding it taken, moves its header, lines, duplicatas (with their
+// codes) and link to the next number.
+TEST_F(DFNumeracao, DocumentoEscritoAntesDaNumeracaoNaoPrendeAOutraEMudaDeNumero)
+{
+    confirmacao("03", 2);
+    preparaEstacoes();
+    std::unique_ptr<db::Conexao> c2 = estacao();
+    df::DadosDFConf d1 = dadosForm(), d2 = dadosForm();
+    df::Desfecho r2 = df::Desfecho::Fechar;
+    QElapsedTimer tempoDaOutra;
+    df::GanchosDFConf g;
+    g.aposEscrita = [&] {
+        // This station's document is written under 000001, uncommitted.
+        tempoDaOutra.start();
+        df::Falha f;
+        r2 = df::GravaDFConf(d2, "1520", "03", &f, {}, c2.get());
+        tempoDaOutra.invalidate();
+    };
+    const df::Desfecho r1 = grava(d1, nullptr, g);
+    EXPECT_EQ(r2, df::Desfecho::Gravado);
+    EXPECT_EQ(d2.numero, "000001");
+    EXPECT_EQ(r1, df::Desfecho::Gravado);
+    EXPECT_EQ(d1.numero, "000002");
+    EXPECT_TRUE(msgs.vazio()) << msgs.textos().join(" | ").toStdString();
+    EXPECT_EQ(coluna("select Codigo, Valor from PADF where Flag <> 3 order by Codigo"),
+              (QStringList{"000001|40,00", "000002|100,00"}));
+    EXPECT_EQ(coluna("select Codigo, CodDF from PAPedC order by Codigo"), (QStringList{"02|000002", "03|000001"}));
+    EXPECT_EQ(coluna("select CodDF, CodProd, Quant from PADFItem where Flag <> 3 order by CodDF, CodProd"),
+              (QStringList{"000001|P2|1,00", "000002|P1|3,00", "000002|P2|1,00"}));
+    EXPECT_EQ(coluna("select Codigo, CodVinc, Valor from Rec where Flag <> 3 order by Codigo"),
+              (QStringList{"000001/1|000001|13,34", "000001/2|000001|13,33", "000001/3|000001|13,33",
+                           "000002/1|000002|33,34", "000002/2|000002|33,33", "000002/3|000002|33,33"}));
+    EXPECT_EQ(df::ProximoNumero(), "000003");
+}
+
+// A deleted AIDF row authorises nothing: the number typed, and the next one a save moves to
+// when another station took its number, are refused unless a live row has them.
+TEST_F(DFNumeracao, LinhaDeAIDFExcluidaNaoAutorizaONumero)
+{
+    struct Caso {
+        const char *nome;
+        const char *excluir;            // the AIDF row deleted
+        bool reposto;                   // a live row of the same number entered again
+        bool outraTomaONumero;          // another station saves 000001 meanwhile
+        const char *numero;             // typed
+        df::Desfecho desfecho;
+        const char *gravado;            // the number saved, or the one left in the form
+        const char *mensagem;
+    };
+    const Caso casos[] = {
+        {"número digitado com a linha excluída", "000005", false, false, "000005", df::Desfecho::Parar, "000005",
+         "Documento fiscal não informado no AIDF"},
+        {"linha excluída e outra viva do mesmo número", "000005", true, false, "000005", df::Desfecho::Gravado, "000005",
+         ""},
+        {"o número seguinte com a linha excluída", "000002", false, true, "000001", df::Desfecho::Parar, "000002",
+         "Documento fiscal já utilizado.  Sistema vai gerar novo número!\r\rNúmero 000002 : Documento fiscal não "
+         "informado no AIDF"},
+        {"o número seguinte excluído e reposto", "000002", true, true, "000001", df::Desfecho::Gravado, "000002", ""},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        for (const char *tabela : {"PADF", "PADFITEM", "REC", "AIDF"})
+            executa(QStringLiteral("delete from %1").arg(QLatin1String(tabela)));
+        executa("delete from PAPEDITEMC where CodConf = '03'");
+        executa("delete from PAPEDC where Codigo = '03'");
+        executa("update PAPEDC set CodDF = null");
+        for (int i = 1; i <= 9; ++i)
+            insere("AIDF", {"CODDF", "AIDFNUM", "AIDFANO", "SERIE", "SERIENUM", "FORMULARIO", "FLAG"},
+                   {QStringLiteral("00000%1").arg(i), 1, 2024, "A", QString::number(499 + i), QStringLiteral("00000%1").arg(i),
+                    QLatin1String(c.excluir) == QStringLiteral("00000%1").arg(i) ? 3 : 1});
+        if (c.reposto)
+            insere("AIDF", {"CODDF", "AIDFNUM", "AIDFANO", "SERIE", "SERIENUM", "FORMULARIO", "FLAG"},
+                   {c.excluir, 2, 2024, "B", "900", c.excluir, 1});
+        EXPECT_EQ(df::NumeroNoAIDF(c.excluir), c.reposto);
+        confirmacao("03", 2);
+        preparaEstacoes();
+        std::unique_ptr<db::Conexao> c2 = estacao();
+        df::GanchosDFConf g;
+        if (c.outraTomaONumero)
+            g.aposLeitura = [&] {
+                df::DadosDFConf d2 = dadosForm();
+                df::Falha f;
+                EXPECT_EQ(df::GravaDFConf(d2, "1520", "03", &f, {}, c2.get()), df::Desfecho::Gravado);
+            };
+        msgs.limpa();
+        df::DadosDFConf d = dadosForm(QLatin1String(c.numero));
+        EXPECT_EQ(grava(d, nullptr, g), c.desfecho);
+        EXPECT_EQ(d.numero, QLatin1String(c.gravado));
+        EXPECT_EQ(msgs.textos().join(QLatin1Char('|')), QString::fromUtf8(c.mensagem));
+        // Nothing of a refused save is left.
+        const int deOutra = c.outraTomaONumero ? 1 : 0;
+        const int meu = c.desfecho == df::Desfecho::Gravado ? 1 : 0;
+        EXPECT_EQ(conta("PADF"), deOutra + meu);
+        EXPECT_EQ(conta("Rec"), 3 * (deOutra + meu));
+        EXPECT_EQ(coluna("select count(*) from PADF where Codigo = ? and Flag <> 3", {QLatin1String(c.gravado)}),
+                  QStringList{QString::number(meu)});
+    }
+}
+
+// Only duplicatas hold a number among the receivables: another receivable linked by a code
+// that looks like a document number, or a deleted duplicata, leaves the number free for the
+// save, for the check under the numbering and for the next number.
+TEST_F(DFNumeracao, SoDuplicatasVivasSeguramONumeroEntreOsRecebiveis)
+{
+    struct Caso {
+        const char *nome;
+        const char *tipo;
+        int flag;
+        bool comOutra;            // written by another station while this one saves
+        df::Desfecho desfecho;
+        const char *numero;       // saved, or proposed instead
+        const char *proximo;      // the next number before the save
+    };
+    const Caso casos[] = {
+        {"boleto com o número", "Boleto", 1, false, df::Desfecho::Gravado, "000001", "000001"},
+        {"cheque com o número, de outra estação durante a gravação", "Cheque", 1, true, df::Desfecho::Gravado, "000001",
+         "000001"},
+        {"duplicata excluída", "Duplicata", 3, false, df::Desfecho::Gravado, "000001", "000001"},
+        {"duplicata viva", "Duplicata", 1, false, df::Desfecho::Parar, "000002", "000002"},
+        {"duplicata viva de outra estação durante a gravação", "Duplicata", 1, true, df::Desfecho::Gravado, "000002",
+         "000001"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        for (const char *tabela : {"PADF", "PADFITEM", "REC"})
+            executa(QStringLiteral("delete from %1").arg(QLatin1String(tabela)));
+        executa("update PAPEDC set CodDF = null");
+        df::GanchosDFConf g;
+        if (c.comOutra)
+            g.aposLeitura = [&] {
+                db::Conexao &o = outra();
+                o.executa("insert into REC (CODIGO, CODVINC, TIPO, DTDOC, VALOR, FLAG) values (?, ?, ?, ?, ?, ?)",
+                          {"000001/1", "000001", c.tipo, QDate(2024, 3, 1), "10", c.flag});
+            };
+        else
+            receber("000001", QLatin1String(c.tipo), c.flag);
+        EXPECT_EQ(df::ProximoNumero(), QLatin1String(c.proximo));
+        msgs.limpa();
+        df::DadosDFConf d = dadosForm();
+        EXPECT_EQ(grava(d, nullptr, g), c.desfecho);
+        EXPECT_EQ(d.numero, QLatin1String(c.numero));
+        if (c.desfecho == df::Desfecho::Gravado) {
+            EXPECT_TRUE(msgs.vazio()) << msgs.textos().join(" | ").toStdString();
+            EXPECT_EQ(coluna("select Codigo from PADF where Flag <> 3"), QStringList{QLatin1String(c.numero)});
+            EXPECT_EQ(coluna("select count(*) from Rec where Flag <> 3 and Tipo = 'Duplicata' and CodVinc = ?",
+                             {QLatin1String(c.numero)}),
+                      QStringList{"3"});
+        } else {
+            EXPECT_EQ(msgs.unica(), QString::fromUtf8(df::MsgNumeroUtilizado));
+            EXPECT_EQ(conta("PADF"), 0);
+        }
+    }
+}
+
+} // namespace
