@@ -524,8 +524,11 @@ sisif::Resultado Gera(const Pedido &pedido, const fixo::Progresso &progresso)
             throw ErroDief{arq.erro() + QStringLiteral("\r\rO arquivo anterior e o saldo do ICMS do mês foram mantidos.")};
 
         // The file is complete: it takes its name together with the month's carry.
-        if (!fixo::Conclui(arq, saldo::Gerador::DIEF, pedido.remessa, mes, g.conexao(), &res.erro))
+        const ResultadoRegra concluido = fixo::Conclui(arq, saldo::Gerador::DIEF, pedido.remessa, mes, g.conexao());
+        if (!concluido) {
+            res.erro = concluido.mensagem;
             return res;
+        }
         if (fechaMes)
             g.proximoPasso();
         res.ok = true;

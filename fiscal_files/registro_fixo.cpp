@@ -151,7 +151,7 @@ QString ArquivoTemporario::erro() const
     return m_troca->erro();
 }
 
-bool Conclui(ArquivoTemporario &arq, saldo::Gerador g, Remessa r, const QDate &mes, db::Conexao *cx, QString *erro)
+ResultadoRegra Conclui(ArquivoTemporario &arq, saldo::Gerador g, Remessa r, const QDate &mes, db::Conexao *cx)
 {
     arquivos::TrocaArquivos &troca = arq.troca();
     bool noLugar = false;
@@ -159,7 +159,7 @@ bool Conclui(ArquivoTemporario &arq, saldo::Gerador g, Remessa r, const QDate &m
         noLugar = troca.poeNoLugar();
         return noLugar;
     };
-    saldo::Resultado s = saldo::Resultado::NadaAFazer;
+    ResultadoRegra s;
     try {
         if (r == Remessa::PrimeiraQuinzena)
             poe();
@@ -172,16 +172,13 @@ bool Conclui(ArquivoTemporario &arq, saldo::Gerador g, Remessa r, const QDate &m
             troca.desfaz();
         throw;
     }
-    if (s == saldo::Resultado::Recusado || s == saldo::Resultado::Conflito) {
-        erro->clear();   // told to the user
-        return false;
-    }
-    if (!noLugar) {
-        *erro = troca.erro() + QStringLiteral("\r\rO arquivo anterior e o saldo do ICMS do mês foram mantidos.");
-        return false;
-    }
+    // A refused or conflicting carry: the old file stays (put back when it had moved).
+    if (!s && !s.mensagem.isEmpty())
+        return s;
+    if (!noLugar)
+        return ResultadoRegra::recusa(troca.erro() + QStringLiteral("\r\rO arquivo anterior e o saldo do ICMS do mês foram mantidos."));
     troca.confirma();
-    return true;
+    return ResultadoRegra();
 }
 
 std::unique_ptr<ArquivoTemporario> AbreArquivo(Remessa r, const QString &pasta, const QString &nome, QString *destino,

@@ -17,6 +17,7 @@
 // 1252, CR LF) and takes its name only through Conclui, together with the month's carry.
 
 #include "core/db/fixo.h"
+#include "core/resultado_regra.h"
 #include "fiscal_files/saldo_icms.h"
 #include "fiscal_files/troca_arquivos.h"
 
@@ -105,9 +106,10 @@ std::unique_ptr<ArquivoTemporario> AbreArquivo(Remessa r, const QString &pasta, 
 // The end of a generation whose file is complete and closed: for a remittance that closes the
 // month the month's carry is computed and written, the file put in its place under the same
 // locks, and only then the carry committed; a first fortnight only puts the file in place.
-// The file and the carry are one outcome: when the file cannot take its name the old file and
-// the stored carry stay as they were (*erro names the file); a refused or conflicting carry
-// (the message already shown, *erro empty) leaves the old file.  True when both are done.
-bool Conclui(ArquivoTemporario &arq, saldo::Gerador g, Remessa r, const QDate &mes, db::Conexao *cx, QString *erro);
+// The file and the carry are one outcome, shown to no one: done when both are; refused when
+// the file cannot take its name (the message names the file; the old file and the stored
+// carry stay as they were); the carry's own refusal or conflict (saldo::ApuraEGrava) leaves
+// the old file.
+ResultadoRegra Conclui(ArquivoTemporario &arq, saldo::Gerador g, Remessa r, const QDate &mes, db::Conexao *cx);
 
 } // namespace vx::fixo

@@ -613,8 +613,11 @@ Resultado Gera(const Pedido &pedido, const Progresso &progresso)
             throw ErroGeracao{arq.erro() + QStringLiteral("\r\rO arquivo anterior e o saldo do ICMS do mês foram mantidos.")};
 
         // The file is complete: it takes its name together with the month's carry.
-        if (!Conclui(arq, saldo::Gerador::SISIF, pedido.remessa, mes, g.conexao(), &res.erro))
+        const ResultadoRegra concluido = Conclui(arq, saldo::Gerador::SISIF, pedido.remessa, mes, g.conexao());
+        if (!concluido) {
+            res.erro = concluido.mensagem;
             return res;
+        }
         res.ok = true;
         res.arquivo = destino;
         res.linhas = arq.linhas();
