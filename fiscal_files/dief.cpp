@@ -105,7 +105,7 @@ void TFDIEF::BtnGerarClick()
     BtnGerar->setEnabled(false);
     PrgBarReg->setMaximum(dief::Passos(pedido.remessa, pedido.itens));
     PrgBarReg->setValue(0);
-    const sisif::Progresso progresso = ProgressoNasBarras(PrgBarReg, PrgBarTable);
+    const fixo::Progresso progresso = ProgressoNasBarras(PrgBarReg, PrgBarTable);
     sisif::Resultado r;
     try {
         r = dief::Gera(pedido, progresso);

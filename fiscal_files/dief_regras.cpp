@@ -8,6 +8,8 @@
 #include "core/usecundaria.h"
 #include "fiscal_files/saldo_icms.h"
 #include "fiscal_files/tabelas_fiscais.h"
+#include "fiscal_files/leitura_periodo.h"
+#include "fiscal_files/registro_fixo.h"
 #include "fiscal_files/troca_arquivos.h"
 #include "purchasing/contas_consumo_regras.h"
 
@@ -17,31 +19,8 @@
 
 namespace vx::dief {
 
-using namespace sisif;
+using namespace fixo;
 
-namespace {
-
-QString txtD(const Reg &r, const char *c)
-{
-    const QVariant v = r.value(QLatin1String(c));
-    return v.isNull() ? QString() : v.toString();
-}
-
-Fixo fxD(const Reg &r, const char *c)
-{
-    const QVariant v = r.value(QLatin1String(c));
-    if (v.isNull() || !v.isValid())
-        return Fixo();
-    if (v.userType() == qMetaTypeId<Fixo>())
-        return v.value<Fixo>();
-    if (v.userType() == QMetaType::Double)
-        return Fixo(v.toDouble());
-    bool ok = false;
-    const Fixo f = Fixo::deTexto(v.toString(), &ok);
-    return ok ? f : Fixo();
-}
-
-} // namespace
 
 QString Regime(const QString &regime)
 {
@@ -58,23 +37,23 @@ QString RegEMP(const Reg &e, const Configuracao &cfg, const QDate &ini, const QD
                const QString &motivo, const Reg &t)
 {
     const QString transmissor =
-        QString::number(txtD(t, "TIPO").trimmed().toInt() + 1) + RemoveMascara(txtD(t, "IDENTIFIC"));
-    return QStringLiteral("EMP") + Texto(RemoveMascara(txtD(e, "CGF")), 9) + Texto(RemoveAcento(txtD(e, "RAZAOSOC")), 60) +
+        QString::number(TextoDe(t, "TIPO").trimmed().toInt() + 1) + RemoveMascara(TextoDe(t, "IDENTIFIC"));
+    return QStringLiteral("EMP") + Texto(RemoveMascara(TextoDe(e, "CGF")), 9) + Texto(RemoveAcento(TextoDe(e, "RAZAOSOC")), 60) +
            Regime(cfg.regime) + Data(ini) + Data(fim) + QStringLiteral("1") + Texto(finalidade.left(2), 2) +
            Texto(motivo.left(2), 2) + Texto(RemoveAcento(RemoveMascara(cfg.ipi)), 1) + Texto(RemoveAcento(cfg.subst), 1) +
            Texto(RemoveAcento(cfg.fdi), 1) + Dinheiro(cfg.fdiPerc, 5) + Data(cfg.fdiVenc) + Texto(transmissor, 20) +
-           Texto(RemoveAcento(txtD(e, "EMAIL")), 50) + QStringLiteral("400");
+           Texto(RemoveAcento(TextoDe(e, "EMAIL")), 50) + QStringLiteral("400");
 }
 
 QString RegCTD(const Reg &c, const QString &codMunic)
 {
-    return QStringLiteral("CTD") + Texto(RemoveMascara(txtD(c, "IDENTIFIC")), 14) +
-           QString::number(txtD(c, "TIPO").trimmed().toInt() + 2).left(1) + Texto(RemoveAcento(txtD(c, "RAZAOSOC")), 40) +
-           Texto(RemoveAcento(RemoveMascara(txtD(c, "CRC"))), 15) + Texto(RemoveAcento(txtD(c, "ENDER")), 40) +
-           Texto(txtD(c, "NUMERO"), 5) + Texto(RemoveAcento(txtD(c, "COMP")), 20) + Texto(RemoveAcento(txtD(c, "BAIRRO")), 15) +
-           Digitos(RemoveMascara(txtD(c, "CEP")), 8) + Digitos(codMunic, 5) + Texto(txtD(c, "UF"), 2) +
-           Texto(RemoveAcento(txtD(c, "EMAIL")), 50) + TextoAntes(RemoveMascara(txtD(c, "FONE")), 12) +
-           TextoAntes(RemoveMascara(txtD(c, "FAX")), 12);
+    return QStringLiteral("CTD") + Texto(RemoveMascara(TextoDe(c, "IDENTIFIC")), 14) +
+           QString::number(TextoDe(c, "TIPO").trimmed().toInt() + 2).left(1) + Texto(RemoveAcento(TextoDe(c, "RAZAOSOC")), 40) +
+           Texto(RemoveAcento(RemoveMascara(TextoDe(c, "CRC"))), 15) + Texto(RemoveAcento(TextoDe(c, "ENDER")), 40) +
+           Texto(TextoDe(c, "NUMERO"), 5) + Texto(RemoveAcento(TextoDe(c, "COMP")), 20) + Texto(RemoveAcento(TextoDe(c, "BAIRRO")), 15) +
+           Digitos(RemoveMascara(TextoDe(c, "CEP")), 8) + Digitos(codMunic, 5) + Texto(TextoDe(c, "UF"), 2) +
+           Texto(RemoveAcento(TextoDe(c, "EMAIL")), 50) + TextoAntes(RemoveMascara(TextoDe(c, "FONE")), 12) +
+           TextoAntes(RemoveMascara(TextoDe(c, "FAX")), 12);
 }
 
 QString RegPRD(const QString &codProd, const QString &prod, const QString &unid)
@@ -90,17 +69,17 @@ QStringList RegsOutros(const Reg &s, Fixo creditoAnterior, const QString &regime
         return l;
     if (!RegimeSimplificado(regime)) {
         const std::pair<const char *, Fixo> ocr[] = {
-            {"OCR01", fxD(s, "CPRESUMIDO")}, {"OCR02", fxD(s, "CICMSANT")},    {"OCR03", fxD(s, "CDIFALIQ")},
-            {"OCR04", fxD(s, "CTRANSFERIDO")}, {"OCR06", fxD(s, "CRESTIND")}, {"OCR08", fxD(s, "CICMSIMPDIF")},
-            {"OCR12", creditoAnterior},      {"OCR91", fxD(s, "COUTROS")},     {"OCR92", fxD(s, "EDOUTROS")},
+            {"OCR01", ValorDe(s, "CPRESUMIDO")}, {"OCR02", ValorDe(s, "CICMSANT")},    {"OCR03", ValorDe(s, "CDIFALIQ")},
+            {"OCR04", ValorDe(s, "CTRANSFERIDO")}, {"OCR06", ValorDe(s, "CRESTIND")}, {"OCR08", ValorDe(s, "CICMSIMPDIF")},
+            {"OCR12", creditoAnterior},      {"OCR91", ValorDe(s, "COUTROS")},     {"OCR92", ValorDe(s, "EDOUTROS")},
         };
         for (const auto &[codigo, valor] : ocr)
             if (!valor.ehZero())
                 l << QLatin1String(codigo) + Dinheiro(valor) + Brancos(100);
-        const Fixo ecMerc = fxD(s, "ECMERCDET"), ecOutros = fxD(s, "ECOUTROS");
+        const Fixo ecMerc = ValorDe(s, "ECMERCDET"), ecOutros = ValorDe(s, "ECOUTROS");
         const std::pair<const char *, Fixo> odb[] = {
-            {"ODB02", fxD(s, "DDIFALIQ")},     {"ODB03", fxD(s, "DTRANFCRED")}, {"ODB06", fxD(s, "ECSAIDANTRIB")},
-            {"ODB07", fxD(s, "ECBENSATIVO")}, {"ODB98", fxD(s, "DOUTROS")},
+            {"ODB02", ValorDe(s, "DDIFALIQ")},     {"ODB03", ValorDe(s, "DTRANFCRED")}, {"ODB06", ValorDe(s, "ECSAIDANTRIB")},
+            {"ODB07", ValorDe(s, "ECBENSATIVO")}, {"ODB98", ValorDe(s, "DOUTROS")},
         };
         for (const auto &[codigo, valor] : odb)
             if (!valor.ehZero())
@@ -108,7 +87,7 @@ QStringList RegsOutros(const Reg &s, Fixo creditoAnterior, const QString &regime
         if (!ecMerc.ehZero() || !ecOutros.ehZero())
             l << QStringLiteral("ODB99") + Dinheiro(ecMerc + ecOutros);
     }
-    const Fixo incentivo = fxD(s, "CINCETFISCAL");
+    const Fixo incentivo = ValorDe(s, "CINCETFISCAL");
     if (!incentivo.ehZero())
         l << QStringLiteral("DED03") + Dinheiro(incentivo);
     return l;
@@ -127,7 +106,7 @@ QString numeroAidfDief(const Reg &aidf)
 {
     if (aidf.isEmpty())
         return Zeros(11);
-    return Digitos(txtD(aidf, "AIDFANO").trimmed() + Digitos(txtD(aidf, "AIDFNUM"), 5), 11);
+    return Digitos(TextoDe(aidf, "AIDFANO").trimmed() + Digitos(TextoDe(aidf, "AIDFNUM"), 5), 11);
 }
 
 QString semPontoD(const QString &s)
@@ -139,29 +118,29 @@ QString semPontoD(const QString &s)
 
 void SomaItem(Totais &t, const Reg &item)
 {
-    const QString tipo = txtD(item, "ATIPOICMS").trimmed();
+    const QString tipo = TextoDe(item, "ATIPOICMS").trimmed();
     if (tipo == QLatin1String("03")) {
-        t.stBase += fxD(item, "ABASEICMS");
-        t.stValor += fxD(item, "AVRICMS");
+        t.stBase += ValorDe(item, "ABASEICMS");
+        t.stValor += ValorDe(item, "AVRICMS");
     } else if (tipo == QLatin1String("07")) {
-        t.retido += fxD(item, "AVRICMS");
+        t.retido += ValorDe(item, "AVRICMS");
     }
-    if (txtD(item, "CODICMS").trimmed() == QLatin1String("02"))
-        t.isento += fxD(item, "QUANT") * fxD(item, "VRLIQ");
+    if (TextoDe(item, "CODICMS").trimmed() == QLatin1String("02"))
+        t.isento += ValorDe(item, "QUANT") * ValorDe(item, "VRLIQ");
 }
 
 QString RegDOC(Tipo t, const Reg &d, const Reg &a)
 {
     if (t == Tipo::Recebido) {
-        const QString cod = Digitos(txtD(d, "CODIGO"), 10);
-        return QStringLiteral("DOC") + Texto(txtD(d, "OPERACAO"), 2) + Modelo(txtD(d, "MODELO")) + Brancos(10) + cod + cod +
-               Digitos(semPontoD(txtD(d, "CFOP")), 5) + Data(d.value("DTEMISSAO").toDate()) +
+        const QString cod = Digitos(TextoDe(d, "CODIGO"), 10);
+        return QStringLiteral("DOC") + Texto(TextoDe(d, "OPERACAO"), 2) + Modelo(TextoDe(d, "MODELO")) + Brancos(10) + cod + cod +
+               Digitos(semPontoD(TextoDe(d, "CFOP")), 5) + Data(d.value("DTEMISSAO").toDate()) +
                Data(d.value("DTENT").toDate()) + QStringLiteral(" ") + Zeros(11) + QStringLiteral("00") + Zeros(20);
     }
-    const QString form = Digitos(txtD(a, "FORMULARIO"), 10);
-    return QStringLiteral("DOC") + Texto(txtD(d, "OPERACAO"), 2) + Modelo(txtD(d, "MODELO")) +
-           Texto(txtD(a, "AIDFSERIE").left(3), 5) + Texto(txtD(a, "AIDFSUBSE").left(3), 5) + form + form +
-           Digitos(semPontoD(txtD(d, "CFOP1")), 5) + Data(d.value("DTEMISSAO").toDate()) + Data(d.value("DTSAIDA").toDate()) +
+    const QString form = Digitos(TextoDe(a, "FORMULARIO"), 10);
+    return QStringLiteral("DOC") + Texto(TextoDe(d, "OPERACAO"), 2) + Modelo(TextoDe(d, "MODELO")) +
+           Texto(TextoDe(a, "AIDFSERIE").left(3), 5) + Texto(TextoDe(a, "AIDFSUBSE").left(3), 5) + form + form +
+           Digitos(semPontoD(TextoDe(d, "CFOP1")), 5) + Data(d.value("DTEMISSAO").toDate()) + Data(d.value("DTSAIDA").toDate()) +
            QStringLiteral("0") + numeroAidfDief(a) + QStringLiteral("02") + form + form;
 }
 
@@ -169,85 +148,85 @@ QString RegITE(Tipo t, const Reg &it, int ordem, const QString &operacao, const 
 {
     const QString op = operacao.trimmed();
     const bool codigos = op == QLatin1String("01") || op == QLatin1String("02");
-    const bool st = txtD(it, "ATIPOICMS").trimmed() == QLatin1String("03");
-    const Fixo d = conv.valorUnitario(fxD(it, "VRBRUTO") - fxD(it, "VRLIQ"));
-    const QString cst = t == Tipo::Emitido && op == QLatin1String("03") ? RemoveAcento(txtD(it, "CST")) : QString();
-    return QStringLiteral("ITE") + Digitos(QString::number(ordem), 4) + Texto(RemoveAcento(txtD(it, "CODPROD")), 30) +
-           Decimal(conv.quantidade(fxD(it, "QUANT")), 8, 17) + Decimal(conv.valorUnitario(fxD(it, "VRLIQ")), 6, 15) +
+    const bool st = TextoDe(it, "ATIPOICMS").trimmed() == QLatin1String("03");
+    const Fixo d = conv.valorUnitario(ValorDe(it, "VRBRUTO") - ValorDe(it, "VRLIQ"));
+    const QString cst = t == Tipo::Emitido && op == QLatin1String("03") ? RemoveAcento(TextoDe(it, "CST")) : QString();
+    return QStringLiteral("ITE") + Digitos(QString::number(ordem), 4) + Texto(RemoveAcento(TextoDe(it, "CODPROD")), 30) +
+           Decimal(conv.quantidade(ValorDe(it, "QUANT")), 8, 17) + Decimal(conv.valorUnitario(ValorDe(it, "VRLIQ")), 6, 15) +
            Texto(cst, 3) +
-           Dinheiro(fxD(it, "NBASEICMS")) + Dinheiro(fxD(it, "NVRICMS")) + Dinheiro(st ? fxD(it, "ABASEICMS") : Fixo()) +
-           Dinheiro(st ? fxD(it, "AVRICMS") : Fixo()) + (codigos ? Digitos(txtD(it, "CODICMS"), 2) : QStringLiteral("00")) +
-           Dinheiro(fxD(it, "BASEIPI")) + Dinheiro(fxD(it, "IVRIPI")) + Dinheiro(fxD(it, "OVRIPI")) +
-           Dinheiro(fxD(it, "NVRIPI")) + (codigos ? Digitos(txtD(it, "CODIPI"), 2) : QStringLiteral("00")) +
+           Dinheiro(ValorDe(it, "NBASEICMS")) + Dinheiro(ValorDe(it, "NVRICMS")) + Dinheiro(st ? ValorDe(it, "ABASEICMS") : Fixo()) +
+           Dinheiro(st ? ValorDe(it, "AVRICMS") : Fixo()) + (codigos ? Digitos(TextoDe(it, "CODICMS"), 2) : QStringLiteral("00")) +
+           Dinheiro(ValorDe(it, "BASEIPI")) + Dinheiro(ValorDe(it, "IVRIPI")) + Dinheiro(ValorDe(it, "OVRIPI")) +
+           Dinheiro(ValorDe(it, "NVRIPI")) + (codigos ? Digitos(TextoDe(it, "CODIPI"), 2) : QStringLiteral("00")) +
            Decimal(d >= Fixo() ? d : Fixo(), 6, 15) + Decimal(d < Fixo() ? -d : Fixo(), 6, 15);
 }
 
 QString RegPAR(Tipo t, const Reg &d)
 {
     const bool rec = t == Tipo::Recebido;
-    return QStringLiteral("PAR") + Digitos(txtD(d, rec ? "CONDFORNEC" : "CONDCLIENTE"), 2) +
-           Texto(RemoveMascara(txtD(d, "CNPJ_CPF")), 14) + Texto(RemoveMascara(txtD(d, "CGF")), 20) +
-           Texto(RemoveAcento(txtD(d, rec ? "FORNEC" : "CLIENTE")), 60) + Texto(txtD(d, "UF"), 2) + Zeros(14);
+    return QStringLiteral("PAR") + Digitos(TextoDe(d, rec ? "CONDFORNEC" : "CONDCLIENTE"), 2) +
+           Texto(RemoveMascara(TextoDe(d, "CNPJ_CPF")), 14) + Texto(RemoveMascara(TextoDe(d, "CGF")), 20) +
+           Texto(RemoveAcento(TextoDe(d, rec ? "FORNEC" : "CLIENTE")), 60) + Texto(TextoDe(d, "UF"), 2) + Zeros(14);
 }
 
 QString RegREF(const Reg &d)
 {
-    QString ini = txtD(d, "REFDOCINI").trimmed(), fim = txtD(d, "REFDOCFIM").trimmed();
+    QString ini = TextoDe(d, "REFDOCINI").trimmed(), fim = TextoDe(d, "REFDOCFIM").trimmed();
     if (ini.isEmpty() && fim.isEmpty())
-        ini = fim = txtD(d, "CODIGO").trimmed();
+        ini = fim = TextoDe(d, "CODIGO").trimmed();
     else if (ini.isEmpty())
         ini = fim;
     else if (fim.isEmpty())
         fim = ini;
-    return QStringLiteral("REF") + Modelo(txtD(d, "MODELO")) + Brancos(10) + Digitos(ini, 10) + Digitos(fim, 10) +
-           Digitos(txtD(d, "REFMOTIVO"), 2) + Zeros(11) + Texto(RemoveMascara(txtD(d, "REFOBS")), 100) +
+    return QStringLiteral("REF") + Modelo(TextoDe(d, "MODELO")) + Brancos(10) + Digitos(ini, 10) + Digitos(fim, 10) +
+           Digitos(TextoDe(d, "REFMOTIVO"), 2) + Zeros(11) + Texto(RemoveMascara(TextoDe(d, "REFOBS")), 100) +
            QStringLiteral("00") + Zeros(20);
 }
 
 Fixo TotalDocumento(Tipo t, const Reg &d, const Totais &tt)
 {
-    Fixo total = fxD(d, "VALOR");
-    if (txtD(d, "FRETE").trimmed().toInt() == 1)
-        total += fxD(d, "VRFRETE");
-    total += fxD(d, "VROUTRAS");
-    total -= fxD(d, "VRDESCONT");
+    Fixo total = ValorDe(d, "VALOR");
+    if (TextoDe(d, "FRETE").trimmed().toInt() == 1)
+        total += ValorDe(d, "VRFRETE");
+    total += ValorDe(d, "VROUTRAS");
+    total -= ValorDe(d, "VRDESCONT");
     total += tt.retido;
-    if (t == Tipo::Recebido || txtD(d, "OPERACAO").trimmed() == QLatin1String("03"))
+    if (t == Tipo::Recebido || TextoDe(d, "OPERACAO").trimmed() == QLatin1String("03"))
         total += tt.stValor;
-    total += fxD(d, "NVRIPI");
-    total += fxD(d, "VRSEGURO");
+    total += ValorDe(d, "NVRIPI");
+    total += ValorDe(d, "VRSEGURO");
     return total;
 }
 
 QString RegTOT(Tipo t, const Reg &d, const Totais &tt, Fixo vrOutros)
 {
-    return QStringLiteral("TOT") + Dinheiro(fxD(d, "VALOR")) + Dinheiro(fxD(d, "VRFRETE")) + Dinheiro(fxD(d, "VROUTRAS")) +
-           Dinheiro(fxD(d, "VRDESCONT")) + Dinheiro(TotalDocumento(t, d, tt)) + Dinheiro(tt.retido) +
-           Dinheiro(fxD(d, "NBASEICMS")) + Dinheiro(fxD(d, "NVRICMS")) + Dinheiro(tt.isento.arredonda(2)) + Dinheiro(vrOutros) +
-           Dinheiro(tt.stBase) + Dinheiro(tt.stValor) + Dinheiro(fxD(d, "BASEIPI")) + Dinheiro(fxD(d, "IVRIPI")) +
-           Dinheiro(fxD(d, "OVRIPI")) + Dinheiro(fxD(d, "NVRIPI")) + Dinheiro(fxD(d, "VRSEGURO"));
+    return QStringLiteral("TOT") + Dinheiro(ValorDe(d, "VALOR")) + Dinheiro(ValorDe(d, "VRFRETE")) + Dinheiro(ValorDe(d, "VROUTRAS")) +
+           Dinheiro(ValorDe(d, "VRDESCONT")) + Dinheiro(TotalDocumento(t, d, tt)) + Dinheiro(tt.retido) +
+           Dinheiro(ValorDe(d, "NBASEICMS")) + Dinheiro(ValorDe(d, "NVRICMS")) + Dinheiro(tt.isento.arredonda(2)) + Dinheiro(vrOutros) +
+           Dinheiro(tt.stBase) + Dinheiro(tt.stValor) + Dinheiro(ValorDe(d, "BASEIPI")) + Dinheiro(ValorDe(d, "IVRIPI")) +
+           Dinheiro(ValorDe(d, "OVRIPI")) + Dinheiro(ValorDe(d, "NVRIPI")) + Dinheiro(ValorDe(d, "VRSEGURO"));
 }
 
 QString RegDOC02(const Reg &tr)
 {
-    const QString cod = Digitos(txtD(tr, "CODIGO"), 10);
-    return QStringLiteral("DOC02") + Modelo(txtD(tr, "MODELO")) + Brancos(10) + cod + cod +
-           Digitos(semPontoD(txtD(tr, "CFOP")), 5) + Data(tr.value("DTEMISSAO").toDate()) + Data(tr.value("DTENT").toDate()) +
-           QString::number(txtD(tr, "FRETE").trimmed().toInt() + 1).left(1) + Zeros(11) + QStringLiteral("00") + Zeros(20);
+    const QString cod = Digitos(TextoDe(tr, "CODIGO"), 10);
+    return QStringLiteral("DOC02") + Modelo(TextoDe(tr, "MODELO")) + Brancos(10) + cod + cod +
+           Digitos(semPontoD(TextoDe(tr, "CFOP")), 5) + Data(tr.value("DTEMISSAO").toDate()) + Data(tr.value("DTENT").toDate()) +
+           QString::number(TextoDe(tr, "FRETE").trimmed().toInt() + 1).left(1) + Zeros(11) + QStringLiteral("00") + Zeros(20);
 }
 
 QString RegCFC(bool energia, const Reg &c)
 {
-    const QString cod = Digitos(txtD(c, "CODIGO"), 10);
+    const QString cod = Digitos(TextoDe(c, "CODIGO"), 10);
     return (energia ? QStringLiteral("CFC026 ") : QStringLiteral("CFC0222")) + Brancos(10) + cod + cod +
-           QStringLiteral("0000") + Digitos(semPontoD(txtD(c, "CFOP")), 5) + Data(c.value("DTEMISSAO").toDate()) +
+           QStringLiteral("0000") + Digitos(semPontoD(TextoDe(c, "CFOP")), 5) + Data(c.value("DTEMISSAO").toDate()) +
            Data(c.value("DTCONT").toDate()) + Zeros(11) + QStringLiteral("00") + Zeros(20);
 }
 
 QString RegPAR01(const Reg &c)
 {
-    return QStringLiteral("PAR01") + Texto(RemoveMascara(txtD(c, "CNPJ_CPF")), 14) + Texto(RemoveMascara(txtD(c, "CGF")), 20) +
-           Texto(RemoveAcento(txtD(c, "FORNEC")), 60) + Texto(txtD(c, "UF"), 2) + Zeros(14);
+    return QStringLiteral("PAR01") + Texto(RemoveMascara(TextoDe(c, "CNPJ_CPF")), 14) + Texto(RemoveMascara(TextoDe(c, "CGF")), 20) +
+           Texto(RemoveAcento(TextoDe(c, "FORNEC")), 60) + Texto(TextoDe(c, "UF"), 2) + Zeros(14);
 }
 
 QString RegTOTConta(Fixo f2, Fixo f5, Fixo f6, Fixo base, Fixo icms)
@@ -259,20 +238,20 @@ QString RegTOTConta(Fixo f2, Fixo f5, Fixo f6, Fixo base, Fixo icms)
 
 QString RegDCE02(const Reg &d, const Reg &a)
 {
-    const QString form = Digitos(txtD(a, "FORMULARIO"), 10);
-    return QStringLiteral("DCE02") + Texto(QString::number(txtD(d, "SITUACAO").trimmed().toInt()), 1) + form + form + form +
-           form + Modelo(txtD(d, "MODELO")) + Texto(txtD(a, "AIDFSERIE").left(5), 5) + Texto(txtD(a, "AIDFSUBSE").left(5), 5) +
+    const QString form = Digitos(TextoDe(a, "FORMULARIO"), 10);
+    return QStringLiteral("DCE02") + Texto(QString::number(TextoDe(d, "SITUACAO").trimmed().toInt()), 1) + form + form + form +
+           form + Modelo(TextoDe(d, "MODELO")) + Texto(TextoDe(a, "AIDFSERIE").left(5), 5) + Texto(TextoDe(a, "AIDFSUBSE").left(5), 5) +
            numeroAidfDief(a);
 }
 
 QString RegFIM(const Reg &e, int linhas)
 {
-    return QStringLiteral("FIM") + Texto(RemoveMascara(txtD(e, "CGF")), 9) + Digitos(QString::number(linhas), 10);
+    return QStringLiteral("FIM") + Texto(RemoveMascara(TextoDe(e, "CGF")), 9) + Digitos(QString::number(linhas), 10);
 }
 
-int Passos(sisif::Remessa r, bool itens)
+int Passos(fixo::Remessa r, bool itens)
 {
-    return (r == sisif::Remessa::PrimeiraQuinzena ? 8 : 12) + (itens ? 3 : 0);
+    return (r == fixo::Remessa::PrimeiraQuinzena ? 8 : 12) + (itens ? 3 : 0);
 }
 
 namespace {
@@ -286,7 +265,7 @@ struct ErroDief {
 class GeracaoDief
 {
 public:
-    GeracaoDief(const Pedido &pedido, const sisif::Progresso &progresso, sisif::ArquivoTemporario &arq, const QDate &ini,
+    GeracaoDief(const Pedido &pedido, const fixo::Progresso &progresso, fixo::ArquivoTemporario &arq, const QDate &ini,
                 const QDate &fim)
         : pedido_(pedido), progresso_(progresso), arq_(arq), ini_(ini), fim_(fim), cx_(FModule->conexao())
     {
@@ -323,15 +302,15 @@ private:
         if (progresso_)
             progresso_(passo_, total, feito);
     }
-    static bool cancelado(const Reg &cab) { return txtD(cab, "OPERACAO").trimmed() == QLatin1String("08"); }
+    static bool cancelado(const Reg &cab) { return TextoDe(cab, "OPERACAO").trimmed() == QLatin1String("08"); }
     void escreveDocumento(Tipo t, const Documento &d);
 
     const Pedido &pedido_;
-    const sisif::Progresso &progresso_;
-    sisif::ArquivoTemporario &arq_;
+    const fixo::Progresso &progresso_;
+    fixo::ArquivoTemporario &arq_;
     const QDate ini_, fim_;
     db::Conexao *cx_;
-    std::optional<sisif::Leitura> leitura_;
+    std::optional<fixo::Leitura> leitura_;
     Configuracao cfg_;
     int dec_ = 0;
     int passo_ = 0;
@@ -353,8 +332,8 @@ Reg GeracaoDief::escreveCabecalho()
 void GeracaoDief::contaDocumentos()
 {
     leitura_.emplace(cx_);
-    nRecebidos_ = sisif::ContaRecebidos(*leitura_, ini_, fim_);
-    nEmitidos_ = sisif::ContaEmitidos(*leitura_, ini_, fim_, QString());
+    nRecebidos_ = fixo::ContaRecebidos(*leitura_, ini_, fim_);
+    nEmitidos_ = fixo::ContaEmitidos(*leitura_, ini_, fim_, QString());
 }
 
 void GeracaoDief::escreveProdutos()
@@ -364,16 +343,16 @@ void GeracaoDief::escreveProdutos()
     auto incluiProdutos = [&](int total) {
         return [&, total](const Documento &d) {
             for (const Reg &it : d.itens)
-                if (!IncProdDFItem(txtD(it, "CODPROD"), txtD(it, "PROD"), FModuleSif->UnidPadrao(txtD(it, "UNID").trimmed()),
-                                   txtD(it, "CODICMS").trimmed()))
+                if (!IncProdDFItem(TextoDe(it, "CODPROD"), TextoDe(it, "PROD"), FModuleSif->UnidPadrao(TextoDe(it, "UNID").trimmed()),
+                                   TextoDe(it, "CODICMS").trimmed()))
                     throw ErroDief{QString()};   // the routine told why
             avanca(total, ++feitoProd);
         };
     };
-    sisif::PercorreRecebidos(*leitura_, ini_, fim_, dec_, sisif::Partes::Produtos, incluiProdutos(nRecebidos_));
+    fixo::PercorreRecebidos(*leitura_, ini_, fim_, dec_, fixo::Partes::Produtos, incluiProdutos(nRecebidos_));
     proximoPasso();
     feitoProd = 0;
-    sisif::PercorreEmitidos(*leitura_, ini_, fim_, dec_, QString(), sisif::Partes::Produtos, incluiProdutos(nEmitidos_));
+    fixo::PercorreEmitidos(*leitura_, ini_, fim_, dec_, QString(), fixo::Partes::Produtos, incluiProdutos(nEmitidos_));
     proximoPasso();
     db::TabelaMemoria &produtos = *tabelasFiscais().CDSDFItem;
     int feito = 0;
@@ -392,13 +371,13 @@ void GeracaoDief::escreveDocumento(Tipo t, const Documento &d)
     Totais tt;
     Fixo vrLiqDF;
     const Fixo vrOutros =
-        VrOutros(t == Tipo::Recebido ? sisif::Tipo::Recebido : sisif::Tipo::Emitido, c, cfg_.regime, dec_, &vrLiqDF);
-    const bool semItens = t == Tipo::Recebido && txtD(c, "ITEM").trimmed() != QLatin1String("Sim");
+        VrOutros(t == Tipo::Recebido ? fixo::Tipo::Recebido : fixo::Tipo::Emitido, c, cfg_.regime, dec_, &vrLiqDF);
+    const bool semItens = t == Tipo::Recebido && TextoDe(c, "ITEM").trimmed() != QLatin1String("Sim");
     if (semItens) {
         Reg cabecalho = c;
         cabecalho.remove(QStringLiteral("CODICMS"));
         SomaItem(tt, cabecalho);
-        if (txtD(c, "CODICMS").trimmed() == QLatin1String("02"))
+        if (TextoDe(c, "CODICMS").trimmed() == QLatin1String("02"))
             tt.isento = vrLiqDF;
     } else {
         int n = 0;
@@ -406,16 +385,16 @@ void GeracaoDief::escreveDocumento(Tipo t, const Documento &d)
             SomaItem(tt, it);
             ++n;
             if (pedido_.itens) {
-                const ConversaoUnid conv = FModuleSif->ConversaoUnidade(txtD(it, "UNID").trimmed());
+                const ConversaoUnid conv = FModuleSif->ConversaoUnidade(TextoDe(it, "UNID").trimmed());
                 if (!conv.valida)
                     throw ErroDief{
-                        MensagemSemFator(t == Tipo::Recebido ? sisif::Tipo::Recebido : sisif::Tipo::Emitido, c, it)};
-                arq_.escreve(RegITE(t, it, n, txtD(c, "OPERACAO"), conv));
+                        MensagemSemFator(t == Tipo::Recebido ? fixo::Tipo::Recebido : fixo::Tipo::Emitido, c, it)};
+                arq_.escreve(RegITE(t, it, n, TextoDe(c, "OPERACAO"), conv));
             }
         }
     }
     arq_.escreve(RegPAR(t, c));
-    if (!txtD(c, "REFMOTIVO").trimmed().isEmpty())
+    if (!TextoDe(c, "REFMOTIVO").trimmed().isEmpty())
         arq_.escreve(RegREF(c));
     arq_.escreve(RegTOT(t, c, tt, vrOutros));
 }
@@ -423,13 +402,13 @@ void GeracaoDief::escreveDocumento(Tipo t, const Documento &d)
 void GeracaoDief::escreveDocumentos()
 {
     int feito = 0;
-    sisif::PercorreRecebidos(*leitura_, ini_, fim_, dec_, sisif::Partes::Completo, [&](const Documento &d) {
+    fixo::PercorreRecebidos(*leitura_, ini_, fim_, dec_, fixo::Partes::Completo, [&](const Documento &d) {
         escreveDocumento(Tipo::Recebido, d);
         avanca(nRecebidos_, ++feito);
     });
     proximoPasso();
     feito = 0;
-    sisif::PercorreEmitidos(*leitura_, ini_, fim_, dec_, QString(), sisif::Partes::Completo, [&](const Documento &d) {
+    fixo::PercorreEmitidos(*leitura_, ini_, fim_, dec_, QString(), fixo::Partes::Completo, [&](const Documento &d) {
         if (!cancelado(d.cab))
             escreveDocumento(Tipo::Emitido, d);
         avanca(nEmitidos_, ++feito);
@@ -448,10 +427,10 @@ void GeracaoDief::escreveContas()
     int feito = 0;
     for (const Reg &t : transportes) {
         const contas::Calculados c =
-            contas::Calcula(contas::Conta::Transporte, fxD(t, "VALOR"), fxD(t, "DESCONT"), fxD(t, "BASEICMS"), regime);
+            contas::Calcula(contas::Conta::Transporte, ValorDe(t, "VALOR"), ValorDe(t, "DESCONT"), ValorDe(t, "BASEICMS"), regime);
         arq_.escreve(RegDOC02(t));
         arq_.escreve(RegPAR01(t));
-        arq_.escreve(RegTOTConta(c.vrLiq, c.vrDescont, fxD(t, "VALOR") - c.vrDescont, fxD(t, "BASEICMS"), fxD(t, "VRICMS")));
+        arq_.escreve(RegTOTConta(c.vrLiq, c.vrDescont, ValorDe(t, "VALOR") - c.vrDescont, ValorDe(t, "BASEICMS"), ValorDe(t, "VRICMS")));
         avanca(int(transportes.size()), ++feito);
     }
     proximoPasso();
@@ -463,10 +442,10 @@ void GeracaoDief::escreveContas()
     feito = 0;
     for (const Reg &t : telecs) {
         const contas::Calculados c =
-            contas::Calcula(contas::Conta::Telecom, fxD(t, "VALOR"), fxD(t, "DESCONT"), fxD(t, "BASEICMS"), regime);
+            contas::Calcula(contas::Conta::Telecom, ValorDe(t, "VALOR"), ValorDe(t, "DESCONT"), ValorDe(t, "BASEICMS"), regime);
         arq_.escreve(RegCFC(false, t));
         arq_.escreve(RegPAR01(t));
-        arq_.escreve(RegTOTConta(fxD(t, "VALOR"), c.vrDescont, c.vrLiq, fxD(t, "BASEICMS"), fxD(t, "VRICMS")));
+        arq_.escreve(RegTOTConta(ValorDe(t, "VALOR"), c.vrDescont, c.vrLiq, ValorDe(t, "BASEICMS"), ValorDe(t, "VRICMS")));
         avanca(int(telecs.size()), ++feito);
     }
     proximoPasso();
@@ -477,7 +456,7 @@ void GeracaoDief::escreveContas()
     for (const Reg &e : elets) {
         arq_.escreve(RegCFC(true, e));
         arq_.escreve(RegPAR01(e));
-        arq_.escreve(RegTOTConta(fxD(e, "VRCONSUMO"), Fixo(), fxD(e, "VALOR"), fxD(e, "BASEICMS"), fxD(e, "VRICMS")));
+        arq_.escreve(RegTOTConta(ValorDe(e, "VRCONSUMO"), Fixo(), ValorDe(e, "VALOR"), ValorDe(e, "BASEICMS"), ValorDe(e, "VRICMS")));
         avanca(int(elets.size()), ++feito);
     }
     proximoPasso();
@@ -498,8 +477,8 @@ void GeracaoDief::escreveOutros(const QDate &mes)
 void GeracaoDief::escreveCancelados()
 {
     int feito = 0;
-    sisif::PercorreEmitidos(
-        *leitura_, ini_, fim_, dec_, QString(), sisif::Partes::Cabecalho,
+    fixo::PercorreEmitidos(
+        *leitura_, ini_, fim_, dec_, QString(), fixo::Partes::Cabecalho,
         [&](const Documento &d) {
             arq_.escreve(RegDCE02(d.cab, d.aidf));
             avanca(nEmitidos_, ++feito);
@@ -515,18 +494,18 @@ void GeracaoDief::escreveCancelados()
 
 } // namespace
 
-sisif::Resultado Gera(const Pedido &pedido, const sisif::Progresso &progresso)
+sisif::Resultado Gera(const Pedido &pedido, const fixo::Progresso &progresso)
 {
     sisif::Resultado res;
     QDate ini, fim;
-    sisif::Periodo(pedido.remessa, pedido.mes, &ini, &fim);
-    const bool fechaMes = pedido.remessa != sisif::Remessa::PrimeiraQuinzena;
+    fixo::Periodo(pedido.remessa, pedido.mes, &ini, &fim);
+    const bool fechaMes = pedido.remessa != fixo::Remessa::PrimeiraQuinzena;
     QString destino;
-    const std::unique_ptr<sisif::ArquivoTemporario> arquivo =
-        sisif::AbreArquivo(pedido.remessa, pedido.pasta, QStringLiteral("DIEF.TXT"), &destino, &res.erro);
+    const std::unique_ptr<fixo::ArquivoTemporario> arquivo =
+        fixo::AbreArquivo(pedido.remessa, pedido.pasta, QStringLiteral("DIEF.TXT"), &destino, &res.erro);
     if (!arquivo)
         return res;
-    sisif::ArquivoTemporario &arq = *arquivo;
+    fixo::ArquivoTemporario &arq = *arquivo;
     GeracaoDief g(pedido, progresso, arq, ini, fim);
     try {
         const Reg empresa = g.escreveCabecalho();
@@ -545,8 +524,11 @@ sisif::Resultado Gera(const Pedido &pedido, const sisif::Progresso &progresso)
             throw ErroDief{arq.erro() + QStringLiteral("\r\rO arquivo anterior e o saldo do ICMS do mês foram mantidos.")};
 
         // The file is complete: it takes its name together with the month's carry.
-        if (!sisif::Conclui(arq, saldo::Gerador::DIEF, pedido.remessa, mes, g.conexao(), &res.erro))
+        const ResultadoRegra concluido = fixo::Conclui(arq, saldo::Gerador::DIEF, pedido.remessa, mes, g.conexao());
+        if (!concluido) {
+            res.erro = concluido.mensagem;
             return res;
+        }
         if (fechaMes)
             g.proximoPasso();
         res.ok = true;

@@ -2,7 +2,7 @@
 // The state economic and fiscal return DIEF.TXT: one typed record per line, each of its own
 // fixed length, CR LF, Windows-1252.
 //
-// Rules the file keeps (the same field forms as SISIF.TXT, sisif_regras.h):
+// Rules the file keeps (the fixed-width layer's field forms, registro_fixo.h):
 //  - every record has exactly its stated length: a field is padded to its width and a longer
 //    value is cut to it; an empty plain field is blanks of its width;
 //  - money is written in hundredths rounded half away from zero, a negative amount keeping
@@ -26,7 +26,7 @@
 
 namespace vx::dief {
 
-using Reg = sisif::Reg;
+using Reg = fixo::Reg;
 
 // The settings of the header (CONTROLE.DIEF*).
 struct Configuracao {
@@ -91,14 +91,14 @@ struct Pedido {
     QString pasta;
     QString finalidade;   // "01", "02"
     QString motivo;       // "01", "03" .. "07"
-    sisif::Remessa remessa = sisif::Remessa::Mes;
+    fixo::Remessa remessa = fixo::Remessa::Mes;
     QDate mes;            // any day of the month
     bool itens = false;
 };
 
-int Passos(sisif::Remessa r, bool itens);
+int Passos(fixo::Remessa r, bool itens);
 
 // The same progress and failures as the SISIF generation.
-sisif::Resultado Gera(const Pedido &pedido, const sisif::Progresso &progresso = {});
+sisif::Resultado Gera(const Pedido &pedido, const fixo::Progresso &progresso = {});
 
 } // namespace vx::dief

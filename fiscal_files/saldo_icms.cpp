@@ -131,15 +131,13 @@ Entradas LeEntradas(Gerador g, const QDate &mes, db::Conexao *conexao)
     return e;
 }
 
-Resultado ApuraEGrava(Gerador g, Remessa r, const QDate &mes, Apuracao *apuracao, db::Conexao *conexao,
-                      const std::function<bool()> &antesDeConfirmar)
+ResultadoRegraCom<bool> ApuraEGrava(Gerador g, Remessa r, const QDate &mes, Apuracao *apuracao, db::Conexao *conexao,
+                                    const std::function<bool()> &antesDeConfirmar)
 {
     if (r == Remessa::PrimeiraQuinzena)
-        return Resultado::NadaAFazer;
-    if (Controle::decimal(QStringLiteral("UFIRUF")) <= Fixo()) {
-        MsgErro(QString::fromUtf8(MsgUfirZero));
-        return Resultado::Recusado;
-    }
+        return ResultadoRegraCom<bool>::feitoCom(false);
+    if (Controle::decimal(QStringLiteral("UFIRUF")) <= Fixo())
+        return ResultadoRegra::recusa(QString::fromUtf8(MsgUfirZero));
     const QString periodo = Periodo(mes);
     try {
         std::unique_ptr<db::GravacaoConjunta> gc =
@@ -182,13 +180,12 @@ Resultado ApuraEGrava(Gerador g, Remessa r, const QDate &mes, Apuracao *apuracao
             gc->grava(ds);
         if (antesDeConfirmar && !antesDeConfirmar()) {
             gc->desfaz();
-            return Resultado::Desistido;
+            return ResultadoRegra::recusa(QString());
         }
         gc->confirma();
-        return grava ? Resultado::Gravado : Resultado::NadaAFazer;
+        return ResultadoRegraCom<bool>::feitoCom(grava);
     } catch (const db::RegistroAlterado &) {
-        MsgErro(QString::fromUtf8(MsgOutraEstacao));
-        return Resultado::Conflito;
+        return ResultadoRegra::conflito(QString::fromUtf8(MsgOutraEstacao));
     }
 }
 

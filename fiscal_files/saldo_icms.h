@@ -12,6 +12,7 @@
 // row locked; the user's amounts in it are never changed.
 
 #include "core/db/fixo.h"
+#include "core/resultado_regra.h"
 
 #include <QDate>
 #include <QString>
@@ -64,17 +65,18 @@ extern const char *const MsgUfirZero;
 // The message when another station is storing a carry (or holds the month's row).
 extern const char *const MsgOutraEstacao;
 
-enum class Resultado { Gravado, NadaAFazer, Recusado, Conflito, Desistido };
-// The whole step of a return: nothing for the first fortnight (NadaAFazer); a zero UFIRUF
-// refused with a message (Recusado); otherwise the balance computed and the month's SOCD row
-// written or its carry cleared (Gravado; NadaAFazer when there was no row and nothing to
-// carry).  Conflito when another station held the row or was storing a carry itself (the
-// generations store theirs one at a time; the data modules' message).
+// The whole step of a return, shown to no one: the caller's form tells the user.
+//  - done, with the value true when the month's SOCD row was written or its carry cleared,
+//    false when there was nothing to do (the first fortnight; no row and nothing to carry);
+//  - refused with MsgUfirZero when UFIRUF is zero or empty, before anything is read;
+//  - a conflict with MsgOutraEstacao when another station held the row or was storing a
+//    carry itself (the generations store theirs one at a time).
 //
 // antesDeConfirmar runs with the month's row written but not committed, under the same
 // locks (the file the carry goes with is put in its place there): when it answers false
-// nothing is stored (Desistido).  An exception from the commit reaches the caller.
-Resultado ApuraEGrava(Gerador g, Remessa r, const QDate &mes, Apuracao *apuracao = nullptr,
+// nothing is stored and the outcome is a refusal without a message (the caller names what
+// failed).  An exception from the commit reaches the caller.
+ResultadoRegraCom<bool> ApuraEGrava(Gerador g, Remessa r, const QDate &mes, Apuracao *apuracao = nullptr,
                       db::Conexao *conexao = nullptr, const std::function<bool()> &antesDeConfirmar = {});
 
 } // namespace vx::saldo

@@ -167,11 +167,11 @@ ResultadoRegra LePeriodo(const QString &mesInicial, const QString &mesFinal, QDa
     const QString i = QStringLiteral("01/") + mesInicial;
     if (!ValidaData(i, false))
         return ResultadoRegra::recusa(QStringLiteral("Período inicial inválido"), TipoMsg::Erro, QStringLiteral("MEdInicial"));
-    const QString f = UltimoDiaMes(QStringLiteral("01/") + mesFinal) + QLatin1Char('/') + mesFinal;
-    if (!ValidaData(f, false))
+    const QDate primeiroFinal = LeData(QStringLiteral("01/") + mesFinal);
+    if (!primeiroFinal.isValid())
         return ResultadoRegra::recusa(QStringLiteral("Período final inválido"), TipoMsg::Erro, QStringLiteral("MEdFinal"));
     inicio = LeData(i);
-    fim = LeData(f);
+    fim = QDate(primeiroFinal.year(), primeiroFinal.month(), primeiroFinal.daysInMonth());
     return ResultadoRegra();
 }
 

@@ -445,8 +445,7 @@ Fixo SomaDuplicatas(const QString &numero, db::Conexao *conexao)
     for (const QVariantList &l : conLinhas(conexao).linhas(
              QStringLiteral("select Valor from Rec where Flag <> 3 and Tipo = 'Duplicata' and CodVinc = cast(? as varchar(10))"),
              {numero.trimmed()}))
-        s += l.value(0).userType() == qMetaTypeId<Fixo>() ? l.value(0).value<Fixo>()
-                                                           : Fixo::deTexto(l.value(0).toString().replace(QLatin1Char('.'), QLatin1Char(',')));
+        s += FixoDe(l.value(0));
     return s;
 }
 

@@ -45,13 +45,16 @@ void removeTemporariosAbandonadosZip(const QString &pasta)
 }
 
 // Copies the entries of the old archive that the new files do not replace, compressed
-// data as it is.
-bool copiaEntradas(QuaZip &antigo, QuaZip &novo, const QSet<QString> &substituidas, QString &erro)
+// data as it is, into the new one that will take the name `zip`.  erro names what failed:
+// the old archive that could not be read, or the new one that could not be written and why.
+bool copiaEntradas(QuaZip &antigo, QuaZip &novo, const QString &zip, const QSet<QString> &substituidas, QString &erro)
 {
+    const QString ilegivel = QStringLiteral("Não foi possível ler o arquivo Zip existente \"%1\".")
+                                 .arg(QDir::toNativeSeparators(zip));
     for (bool mais = antigo.goToFirstFile(); mais; mais = antigo.goToNextFile()) {
         QuaZipFileInfo64 info;
         if (!antigo.getCurrentFileInfo(&info)) {
-            erro = QStringLiteral("Não foi possível ler o arquivo Zip existente.");
+            erro = ilegivel;
             return false;
         }
         if (substituidas.contains(info.name))
@@ -60,34 +63,48 @@ bool copiaEntradas(QuaZip &antigo, QuaZip &novo, const QSet<QString> &substituid
         int metodo = 0;
         int nivel = 0;
         if (!origem.open(QIODevice::ReadOnly, &metodo, &nivel, true)) {
-            erro = QStringLiteral("Não foi possível ler %1 do arquivo Zip existente.").arg(info.name);
+            erro = QStringLiteral("Não foi possível ler %1 do arquivo Zip existente \"%2\".")
+                       .arg(info.name, QDir::toNativeSeparators(zip));
             return false;
         }
         QuaZipFile destino(&novo);
         QuaZipNewInfo nova(info);
+        errno = 0;
         if (!destino.open(QIODevice::WriteOnly, nova, nullptr, info.crc, metodo, nivel, true)) {
-            erro = QStringLiteral("Não foi possível copiar %1 do arquivo Zip existente.").arg(info.name);
+            erro = mensagemFalhaGravacao(zip, errno);
             return false;
         }
         while (!origem.atEnd()) {
             const QByteArray bloco = origem.read(TamanhoBloco);
             if (bloco.isEmpty() && origem.getZipError() != UNZ_OK)
                 break;
+            errno = 0;
             if (destino.write(bloco) != bloco.size()) {
-                erro = QStringLiteral("Falha ao gravar o arquivo Zip.");
+                erro = mensagemFalhaGravacao(zip, errno);
                 return false;
             }
             if (bloco.isEmpty())
                 break;
         }
+        errno = 0;
         destino.close();
+        const int e = errno;
         origem.close();
-        if (origem.getZipError() != UNZ_OK || destino.getZipError() != ZIP_OK) {
-            erro = QStringLiteral("Não foi possível copiar %1 do arquivo Zip existente.").arg(info.name);
+        if (destino.getZipError() != ZIP_OK) {
+            erro = mensagemFalhaGravacao(zip, e);
+            return false;
+        }
+        if (origem.getZipError() != UNZ_OK) {
+            erro = QStringLiteral("Não foi possível ler %1 do arquivo Zip existente \"%2\".")
+                       .arg(info.name, QDir::toNativeSeparators(zip));
             return false;
         }
     }
-    return antigo.getZipError() == UNZ_OK;
+    if (antigo.getZipError() != UNZ_OK) {
+        erro = ilegivel;
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -169,7 +186,7 @@ ResultadoZip adicionaAoZip(const QString &zip, const QStringList &arquivos, cons
         QuaZip antigo(destino.absoluteFilePath());
         if (!antigo.open(QuaZip::mdUnzip))
             return abandona(ResultadoZip::Erro, QStringLiteral("%1 não é um arquivo Zip válido.").arg(zip));
-        if (!copiaEntradas(antigo, novo, nomes, motivo))
+        if (!copiaEntradas(antigo, novo, zip, nomes, motivo))
             return abandona(ResultadoZip::Erro, motivo);
         antigo.close();
     }

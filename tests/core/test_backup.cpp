@@ -390,6 +390,43 @@ TEST(BackupZip, FalhaNaoDeixaZipPelaMetade)
         << QDir(d.path()).entryList(QDir::Files | QDir::Hidden).join(QLatin1Char(' ')).toStdString();
 }
 
+// Adding to an archive that is there already copies its other entries into the new one: a
+// disk that fills during that copy names the archive and the cause, keeps the old archive
+// as it was and leaves no temporary.
+TEST(BackupZip, DiscoCheioAoCopiarAsEntradasExistentesDizOMotivo)
+{
+    QTemporaryDir d;
+    vx::teste::DiscoCheio disco(d.filePath(QStringLiteral("pequeno")), 1024);
+    if (!disco.montado())
+        GTEST_SKIP() << "sem como montar um disco pequeno (precisa de root)";
+    // An entry that does not compress, more than half the disk: its copy cannot fit beside it.
+    QByteArray ruido(600 * 1024, '\0');
+    quint32 x = 2463534242u;
+    for (char &c : ruido) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        c = char(x);
+    }
+    const QString velho = d.filePath(QStringLiteral("velho.gbk"));
+    const QString novo = d.filePath(QStringLiteral("novo.ini"));
+    gravaArquivo(velho, ruido);
+    gravaArquivo(novo, "[x]\r\n");
+    const QString zip = QDir(disco.pasta()).filePath(QStringLiteral("copia.zip"));
+    ASSERT_EQ(backup::adicionaAoZip(zip, {velho}, {}), backup::ResultadoZip::Ok);
+    QFile f(zip);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray antes = f.readAll();
+    f.close();
+
+    QString erro;
+    EXPECT_EQ(backup::adicionaAoZip(zip, {novo}, {}, 9, &erro), backup::ResultadoZip::Erro);
+    EXPECT_EQ(erro, QStringLiteral("Não foi possível gravar o arquivo \"%1\": o disco está cheio.").arg(zip));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), antes);
+    EXPECT_EQ(disco.arquivos(), QStringList{QStringLiteral("copia.zip")});
+}
+
 // ---------------------------------------------------------------------------------------
 // The engine's services
 

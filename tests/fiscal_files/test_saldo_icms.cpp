@@ -13,6 +13,16 @@ using saldo::Entradas;
 
 namespace {
 
+// The outcome of a carry as the step names it: written, nothing to do, refused, conflict.
+std::string desfecho(const ResultadoRegraCom<bool> &r)
+{
+    if (r.tipo == ResultadoRegra::Conflito)
+        return "Conflito";
+    if (!r.feito())
+        return "Recusado";
+    return r.valor ? "Gravado" : "NadaAFazer";
+}
+
 // A NUMERIC column as the database layer gives it (a Fixo) as a double.
 double numSaldoT(const QVariant &v)
 {
@@ -107,7 +117,7 @@ TEST_F(SaldoIcmsTeste, CreditoDoMesCriaALinhaComC)
     insere("PADF", {"CODIGO", "OPERACAO", "DTEMISSAO", "NVRICMS", "FLAG"}, {"0000000002", "03", QDate(2024, 6, 1), "100", 1});
     insere("PADF", {"CODIGO", "OPERACAO", "DTEMISSAO", "NVRICMS", "FLAG"}, {"0000000003", "03", QDate(2024, 5, 31), "100", 3});
     Apuracao a;
-    EXPECT_EQ(saldo::ApuraEGrava(saldo::Gerador::DIEF, saldo::Remessa::Mes, maio, &a), saldo::Resultado::Gravado);
+    EXPECT_EQ(desfecho(saldo::ApuraEGrava(saldo::Gerador::DIEF, saldo::Remessa::Mes, maio, &a)), "Gravado");
     EXPECT_EQ(msgs.textos(), QStringList());
     const QVariantList r = linhaSOCD("202405");
     ASSERT_FALSE(r.isEmpty());
@@ -120,7 +130,7 @@ TEST_F(SaldoIcmsTeste, DebitoPequenoLimpaOTransporteEGuardaOsValoresDoUsuario)
 {
     // Debit 15 from the user's own amounts of the month; the row held a carry.
     socd("202405", "C", "40", "0", "15");
-    EXPECT_EQ(saldo::ApuraEGrava(saldo::Gerador::SISIF, saldo::Remessa::SegundaQuinzena, maio), saldo::Resultado::Gravado);
+    EXPECT_EQ(desfecho(saldo::ApuraEGrava(saldo::Gerador::SISIF, saldo::Remessa::SegundaQuinzena, maio)), "Gravado");
     const QVariantList r = linhaSOCD("202405");
     ASSERT_FALSE(r.isEmpty());
     EXPECT_TRUE(r.at(0).isNull());
@@ -133,7 +143,7 @@ TEST_F(SaldoIcmsTeste, DebitoAnteriorSomadoEDebitoTransportado)
     socd("202404", "D", "12");
     insere("PADF", {"CODIGO", "OPERACAO", "DTEMISSAO", "NVRICMS", "FLAG"}, {"0000000001", "03", QDate(2024, 5, 11), "18", 1});
     Apuracao a;
-    EXPECT_EQ(saldo::ApuraEGrava(saldo::Gerador::DIEF, saldo::Remessa::Mes, maio, &a), saldo::Resultado::Gravado);
+    EXPECT_EQ(desfecho(saldo::ApuraEGrava(saldo::Gerador::DIEF, saldo::Remessa::Mes, maio, &a)), "Gravado");
     EXPECT_EQ(a.saldo, FS("30"));
     EXPECT_EQ(a.unidades, FS("15"));
     const QVariantList r = linhaSOCD("202405");
@@ -147,7 +157,7 @@ TEST_F(SaldoIcmsTeste, DebitoAnteriorSomadoEDebitoTransportado)
 TEST_F(SaldoIcmsTeste, SemLinhaENadaATransportarNadaEscreve)
 {
     insere("PADF", {"CODIGO", "OPERACAO", "DTEMISSAO", "NVRICMS", "FLAG"}, {"0000000001", "03", QDate(2024, 5, 11), "50", 1});
-    EXPECT_EQ(saldo::ApuraEGrava(saldo::Gerador::DIEF, saldo::Remessa::Mes, maio), saldo::Resultado::NadaAFazer);
+    EXPECT_EQ(desfecho(saldo::ApuraEGrava(saldo::Gerador::DIEF, saldo::Remessa::Mes, maio)), "NadaAFazer");
     EXPECT_EQ(linhasSOCD(), 0);
 }
 
@@ -156,8 +166,7 @@ TEST_F(SaldoIcmsTeste, PrimeiraQuinzenaEUfirZeroNaoTocamOSOCD)
     socd("202405", "D", "25");
     insere("MPDF", {"CODIGO", "MODELO", "CNPJ_CPF", "OPERACAO", "DTENT", "NVRICMS", "FLAG"},
            {"0000000001", "01", "X", "01", QDate(2024, 5, 10), "100", 1});
-    EXPECT_EQ(saldo::ApuraEGrava(saldo::Gerador::SISIF, saldo::Remessa::PrimeiraQuinzena, maio),
-              saldo::Resultado::NadaAFazer);
+    EXPECT_EQ(desfecho(saldo::ApuraEGrava(saldo::Gerador::SISIF, saldo::Remessa::PrimeiraQuinzena, maio)), "NadaAFazer");
     EXPECT_EQ(msgs.textos(), QStringList());
     for (const char *u : {"0", ""}) {
         msgs.limpa();
@@ -167,8 +176,11 @@ TEST_F(SaldoIcmsTeste, PrimeiraQuinzenaEUfirZeroNaoTocamOSOCD)
             executa("update CONTROLE set UFIRUF = null");
             FModule->IBDSControle->close();
         }
-        EXPECT_EQ(saldo::ApuraEGrava(saldo::Gerador::DIEF, saldo::Remessa::Mes, maio), saldo::Resultado::Recusado);
-        EXPECT_EQ(msgs.textos(), QStringList{QString::fromUtf8(saldo::MsgUfirZero)});
+        // Refused with its message, which the generation's form shows: the rule shows nothing.
+        const ResultadoRegraCom<bool> recusa = saldo::ApuraEGrava(saldo::Gerador::DIEF, saldo::Remessa::Mes, maio);
+        EXPECT_EQ(desfecho(recusa), "Recusado");
+        EXPECT_EQ(recusa.mensagem, QString::fromUtf8(saldo::MsgUfirZero));
+        EXPECT_EQ(msgs.textos(), QStringList());
     }
     const QVariantList r = linhaSOCD("202405");
     EXPECT_EQ(r.at(0).toString(), QStringLiteral("D"));

@@ -327,14 +327,14 @@ TEST(SefazCampos, PeriodoDigitado)
 
     EXPECT_TRUE(msgs.vazio());
 
-    // The refusal is the form's to show; only the last-day lookup of an impossible final
-    // month tells the user itself, before it.
+    // The refusal is the form's to show: the rule itself tells the user nothing.
     const struct {
         const char *inicial, *final_, *mensagem, *campo, *antes;
     } recusas[] = {
         {"13/2008", "03/2008", "Período inicial inválido", "MEdInicial", nullptr},
         {"  /    ", "03/2008", "Período inicial inválido", "MEdInicial", nullptr},
-        {"03/2008", "13/2008", "Período final inválido", "MEdFinal", "Falha na localizaçao do último dia do mês"},
+        {"03/2008", "13/2008", "Período final inválido", "MEdFinal", nullptr},
+        {"03/2008", "  /    ", "Período final inválido", "MEdFinal", nullptr},
     };
     for (const auto &c : recusas) {
         msgs.limpa();

@@ -133,7 +133,9 @@ TEST_F(TransporteComArquivo, OutraEstacaoGravandoOSaldoRecusaSemGravar)
     outraEstacao.bloqueia({QStringLiteral("select Empresa from Controle"), QStringLiteral("with lock")}, {});
     const sisif::Resultado r = gera(true);
     EXPECT_FALSE(r.ok);
-    EXPECT_EQ(msgs.unica(), QString::fromUtf8(saldo::MsgOutraEstacao));
+    // The generation returns the conflict for its form to show; it shows nothing itself.
+    EXPECT_EQ(r.erro, QString::fromUtf8(saldo::MsgOutraEstacao));
+    EXPECT_TRUE(msgs.textos().isEmpty()) << msgs.textos().join('|').toStdString();
     EXPECT_EQ(arquivo(), "ANTIGO\r\n");
     EXPECT_TRUE(restos().isEmpty()) << restos().join(' ').toStdString();
     outraEstacao.desfaz();

@@ -1,0 +1,98 @@
+#pragma once
+// The documents of a period as the state returns read them (SISIF.TXT, DIEF.TXT): the
+// registers a header record names, and the received and issued documents with their items,
+// read one at a time from one snapshot so that a generation's passes over the period (the
+// products, then the documents) see the same rows.
+//
+//  - documents go by number, then the other party's CNPJ/CPF, then model; items in the order
+//    they were entered (SEQ); an issued document joins only its live AIDF row, so it is
+//    handed over once;
+//  - an item's tax values are completed as the document forms compute them.
+
+#include "core/db/fixo.h"
+#include "fiscal_files/registro_fixo.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace vx::db {
+class Conexao;
+class Transacao;
+}
+
+namespace vx::fixo {
+
+enum class Tipo { Recebido, Emitido };
+
+// The item's calculated values (NVRICMS, AVRICMS, IVRICMS, IVRIPI, OVRIPI, NVRIPI) from its
+// bases and rates, as the document forms compute them (dec: the documents' decimals).
+void CompletaItem(Tipo t, Reg &item, int dec);
+
+// --- Reading -------------------------------------------------------------------------------------
+
+// Rows of "select <colunas> <resto>", by column name ("a.X" is named X).
+std::vector<Reg> LeRegs(db::Conexao *cx, const QStringList &colunas, const QString &resto, const QVariantList &params);
+Reg Primeiro(const std::vector<Reg> &v);   // empty without rows
+// The city code of the row's CIDADE and UF in MUNIC; "XXXXX" when it is not there.
+QString CodMunic(db::Conexao *cx, const Reg &r);
+extern const QStringList ColunasTransmissor, ColunasContabilista, ColunasEmpresa, ColunasSocd;
+
+// A received or issued document with its live items (values completed) and, when issued,
+// its live AIDF row.
+struct Documento {
+    Reg cab, aidf;
+    std::vector<Reg> itens;
+};
+
+// The reading of a generation: every document and item it reads comes from one snapshot
+// transaction, so that its passes over the period (the products, then the documents) see the
+// same rows.  Rolled back when it goes.
+class Leitura {
+public:
+    explicit Leitura(db::Conexao *cx);
+    ~Leitura();
+    Leitura(const Leitura &) = delete;
+    Leitura &operator=(const Leitura &) = delete;
+    // As LeRegs, inside the snapshot.
+    std::vector<Reg> regs(const QStringList &colunas, const QString &resto, const QVariantList &params);
+    // Each row as it is read, nothing kept.
+    void percorre(const QStringList &colunas, const QString &resto, const QVariantList &params,
+                  const std::function<void(const Reg &)> &comRegistro);
+    int conta(const QString &resto, const QVariantList &params);
+
+private:
+    db::Conexao *m_cx;
+    std::unique_ptr<db::Transacao> m_tr;
+};
+
+// What a pass over the documents reads of each one: the header alone, the header with the
+// product columns of its items (CODPROD, PROD, UNID, CODICMS), or the whole document.
+enum class Partes { Cabecalho, Produtos, Completo };
+
+// Live received raw-material documents entered in the period, in the file's order (number,
+// CNPJ/CPF, model), one at a time and nothing kept: items (in entry order) only when ITEM
+// is "Sim".  Returns the documents handed over.
+int PercorreRecebidos(Leitura &l, const QDate &ini, const QDate &fim, int dec, Partes partes,
+                      const std::function<void(const Documento &)> &faz);
+// Live issued documents of the period likewise, with their live AIDF row (not with
+// Partes::Produtos); operacao: an extra condition ("and ...") or empty.  escolhe, when given,
+// picks the headers that are read further and handed over.
+int PercorreEmitidos(Leitura &l, const QDate &ini, const QDate &fim, int dec, const QString &operacao, Partes partes,
+                     const std::function<void(const Documento &)> &faz,
+                     const std::function<bool(const Reg &cab)> &escolhe = {});
+// How many documents a pass hands over (without escolhe).
+int ContaRecebidos(Leitura &l, const QDate &ini, const QDate &fim);
+int ContaEmitidos(Leitura &l, const QDate &ini, const QDate &fim, const QString &operacao);
+// The calculated value of other operations of a document header (and its net value).
+Fixo VrOutros(Tipo t, const Reg &doc, const QString &regime, int dec, Fixo *vrLiqDF = nullptr);
+
+// "O produto ... não tem fator de conversão da unidade. O arquivo não foi gerado."
+QString MensagemSemFator(Tipo t, const Reg &doc, const Reg &item);
+
+} // namespace vx::fixo

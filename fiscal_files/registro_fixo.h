@@ -1,0 +1,115 @@
+#pragma once
+// The fixed-width layer of the state returns (SISIF.TXT, DIEF.TXT and any later one): the
+// field forms a record is built from, the one reading of a row's values, the remittance and
+// its period, and the file a return is written to and put in place together with the
+// month's carry.
+//
+// Rules every field keeps:
+//  - a field has exactly its width: a shorter value is padded (blanks or zeros as its form
+//    says) and a longer one is cut;
+//  - money is written in hundredths rounded half away from zero, a negative amount keeping its
+//    minus after the leading zeros ("000000000-150"); an amount that rounds to zero has no
+//    minus; an empty date is eight zeros;
+//  - a row's value is read once, by ValorDe (a stored amount as it is, a DOUBLE rounded to
+//    four decimals, text as the forms read it, null as zero).
+//
+// The file is written under a temporary name of its own in the destination folder (Windows-
+// 1252, CR LF) and takes its name only through Conclui, together with the month's carry.
+
+#include "core/db/fixo.h"
+#include "core/resultado_regra.h"
+#include "fiscal_files/saldo_icms.h"
+#include "fiscal_files/troca_arquivos.h"
+
+#include <QDate>
+#include <QHash>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+
+namespace vx::db {
+class Conexao;
+}
+
+namespace vx::fixo {
+
+// One row read from a table, by upper-case column name.
+using Reg = QHash<QString, QVariant>;
+
+// --- Reading a row -------------------------------------------------------------------------
+
+QString TextoDe(const Reg &r, const char *coluna);   // empty when null
+Fixo ValorDe(const Reg &r, const char *coluna);      // FixoDe of the value: null, missing or bad text is 0
+int InteiroDe(const Reg &r, const char *coluna);     // the text trimmed, as a number (0 when none)
+QDate DataDe(const Reg &r, const char *coluna);      // invalid when null
+
+// --- Field forms ------------------------------------------------------------------------
+
+QString Texto(const QString &v, int largura);           // blanks after, cut
+QString TextoAntes(const QString &v, int largura);      // blanks before, cut
+QString Digitos(const QString &v, int largura);         // trimmed, zeros before, cut
+QString Zeros(int largura);
+QString Brancos(int largura);
+QString Dinheiro(Fixo v, int largura = 13);             // hundredths, zeros before
+QString Decimal(Fixo v, int casas, int largura);        // casas decimals (4, 6, 8), zeros before
+QString Data(const QDate &d);                           // yyyymmdd; zeros when empty
+// The line of a 300-character record: body cut or padded to 292, then the line number in 8
+// digits.
+QString Fecha(const QString &corpo, int numero);
+
+// --- Remittance ---------------------------------------------------------------------------
+
+enum class Remessa { PrimeiraQuinzena, SegundaQuinzena, Mes };
+
+// First and last day of the remittance.
+void Periodo(Remessa r, const QDate &mes, QDate *ini, QDate *fim);
+
+// Progress: step done so far, rows of the current table, row done.  It may throw: the
+// generation then stops as on any failure (the temporary file goes, nothing is stored).
+using Progresso = std::function<void(int passo, int total, int feito)>;
+
+// --- The file ------------------------------------------------------------------------------
+
+// The file of a return, written line by line (Windows-1252, CR LF) under a temporary name of
+// its own in the destination folder; it takes its name only through Conclui.  Removed when
+// it goes away before that.
+class ArquivoTemporario {
+public:
+    ArquivoTemporario(const QString &pasta, const QString &nome);
+    ~ArquivoTemporario();
+    ArquivoTemporario(const ArquivoTemporario &) = delete;
+    ArquivoTemporario &operator=(const ArquivoTemporario &) = delete;
+    bool abre();
+    void escreve(const QString &linha);   // throws arquivos::ErroGravacao when the write fails
+    bool fecha();
+    int linhas() const { return m_linhas; }
+    int proxima() const { return m_linhas + 1; }
+    QString erro() const;
+    QString destino() const { return m_destino; }
+    arquivos::TrocaArquivos &troca() { return *m_troca; }
+
+private:
+    std::unique_ptr<arquivos::TrocaArquivos> m_troca;
+    QString m_nome, m_destino;
+    int m_linhas = 0;
+};
+
+// What a generation checks before it writes a line (the fiscal unit when the remittance closes
+// the month, a destination folder that exists), then the file `nome` opened in that folder
+// under a temporary name; *destino gets the final path. Null with *erro set when something is
+// missing: nothing is written then.
+std::unique_ptr<ArquivoTemporario> AbreArquivo(Remessa r, const QString &pasta, const QString &nome, QString *destino,
+                                               QString *erro);
+
+// The end of a generation whose file is complete and closed: for a remittance that closes the
+// month the month's carry is computed and written, the file put in its place under the same
+// locks, and only then the carry committed; a first fortnight only puts the file in place.
+// The file and the carry are one outcome, shown to no one: done when both are; refused when
+// the file cannot take its name (the message names the file; the old file and the stored
+// carry stay as they were); the carry's own refusal or conflict (saldo::ApuraEGrava) leaves
+// the old file.
+ResultadoRegra Conclui(ArquivoTemporario &arq, saldo::Gerador g, Remessa r, const QDate &mes, db::Conexao *cx);
+
+} // namespace vx::fixo
