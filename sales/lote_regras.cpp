@@ -405,8 +405,11 @@ std::optional<std::vector<std::vector<LinhaLote>>> linhasDosTomados(const Pedido
 void bloqueiaTomados(db::GravacaoConjunta &g, const PedidosLote &pedidos)
 {
     for (size_t i = 0; i < pedidos.size() && pedidos.gerado(i); ++i) {
+        // "Lote + 0": the order is found by its key alone; the index of the lot numbers would
+        // gather every order without a lot (the whole history, where lots are not used) for
+        // each order locked.
         if (g.bloqueia({QStringLiteral("select Codigo from PAPed where Flag <> 3"),
-                        QStringLiteral("and Codigo = cast(:CODPED as varchar(7))"), QStringLiteral("and Lote is null"),
+                        QStringLiteral("and Codigo = cast(:CODPED as varchar(7))"), QStringLiteral("and Lote + 0 is null"),
                         QStringLiteral("with lock")},
                        {{QStringLiteral("CODPED"), pedidos.codPed(i)}})
             == 0)
