@@ -11,13 +11,13 @@
 #include "reporting/texto/imprimeprnlpt.h"
 #include "reporting/texto/tplpt.h"
 #include "sales/lote_regras.h"
+#include "sales/memo_linhas.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -68,6 +68,7 @@ void TFPALotGerar::showEvent(QShowEvent *e)
 void TFPALotGerar::FormShow()
 {
     BtnGerar->setEnabled(true);
+    memo_ = vendas::MemoLote();
     MmAviso->clear();
     for (QProgressBar *b : {PrgBarLote1, PrgBarLote2, PrgBarLote3})
         b->setValue(0);
@@ -91,6 +92,7 @@ void TFPALotGerar::BtnGerarClick()
         return;
     }
     BtnGerar->setEnabled(false);
+    memo_ = vendas::MemoLote();
     MmAviso->clear();
     vendas::ParametrosLote p;
     p.alvo = IEdLote->text().trimmed();
@@ -107,15 +109,15 @@ void TFPALotGerar::BtnGerarClick()
     BtnAband->setEnabled(true);
     vx::mostra(r.resultado);
     PrgBarLote1->setValue(100);
-    MmAviso->setPlainText(r.memo.join(QLatin1Char('\n')));
+    memo_ = r.memo;
+    MmAviso->mostra(memo_.size(), [this](int i) { return memo_.value(i); });
     if (r.estado == vendas::ResultadoLote::Estado::SemPedido)
         IEdLote->setFocus();
 }
 
 QStringList TFPALotGerar::linhasMemo() const
 {
-    const QString t = MmAviso->toPlainText();
-    return t.isEmpty() ? QStringList() : t.split(QLatin1Char('\n'));
+    return memo_.linhas();
 }
 
 void TFPALotGerar::ImprimeMemo()

@@ -3,12 +3,13 @@
 // and the cancellation of a lot (TFPALotCanc).  The work itself is in sales/lote_regras.h.
 
 #include "core/ui/formbase.h"
+#include "sales/lote_regras.h"
+#include "sales/memo_linhas.h"
 
 #include <QStringList>
 
 class QComboBox;
 class QLineEdit;
-class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 
@@ -34,7 +35,7 @@ public:
     QProgressBar *PrgBarLote1 = nullptr;
     QProgressBar *PrgBarLote2 = nullptr;
     QProgressBar *PrgBarLote3 = nullptr;
-    QPlainTextEdit *MmAviso = nullptr;
+    MemoLinhas *MmAviso = nullptr;
 
     void FormCreate();
     void FormShow();
@@ -50,6 +51,8 @@ protected:
 
 private:
     Ui::TFPALotGerar *ui;
+    // The last run's memo, which the box shows line by line.
+    vendas::MemoLote memo_;
 };
 
 class TFPALotCanc : public FormBase {

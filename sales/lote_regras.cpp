@@ -16,6 +16,7 @@
 #include "core/db/gravacao_conjunta.h"
 
 #include <QDateTime>
+#include <QHash>
 
 #include <algorithm>
 #include <map>
@@ -181,36 +182,186 @@ QString LinhaMemoPedido(const PedidoLote &p)
            + QStringLiteral("  ") + p.codCliente + QStringLiteral(" - ") + p.cliente;
 }
 
+// ---------------------------------------------------------------------------------------
+// The packed list of analysed orders and the memo
+
+struct PedidosLote::Dados {
+    struct Entrada {
+        Fixo quant;
+        quint32 inicio = 0;     // of the code in `codigos`
+        quint32 cliente = 0;    // index in `clientes`
+        quint16 tamanho = 0;    // of the code
+        bool gerar = false;
+    };
+    std::vector<Entrada> entradas;
+    QString codigos;
+    std::vector<std::pair<QString, QString>> clientes;   // code, name
+    QHash<QString, quint32> indiceClientes;              // while the list is built
+};
+
+PedidosLote::PedidosLote() : d(std::make_shared<Dados>()) {}
+
+size_t PedidosLote::size() const
+{
+    return d->entradas.size();
+}
+
+QString PedidosLote::codPed(size_t i) const
+{
+    const Dados::Entrada &e = d->entradas.at(i);
+    return d->codigos.mid(qsizetype(e.inicio), e.tamanho);
+}
+
+bool PedidosLote::gerado(size_t i) const
+{
+    return d->entradas.at(i).gerar;
+}
+
+Fixo PedidosLote::quant(size_t i) const
+{
+    return d->entradas.at(i).quant;
+}
+
+PedidoLote PedidosLote::operator[](size_t i) const
+{
+    const Dados::Entrada &e = d->entradas.at(i);
+    PedidoLote p;
+    p.codPed = codPed(i);
+    p.quant = e.quant;
+    p.gerar = e.gerar;
+    p.codCliente = d->clientes[e.cliente].first;
+    p.cliente = d->clientes[e.cliente].second;
+    return p;
+}
+
+QString PedidosLote::linhaMemo(size_t i) const
+{
+    return LinhaMemoPedido((*this)[i]);
+}
+
+void PedidosLote::acrescenta(const QString &codPed, Fixo quant, const QString &codCliente, const QString &cliente)
+{
+    Dados::Entrada e;
+    e.quant = quant;
+    e.inicio = quint32(d->codigos.size());
+    e.tamanho = quint16(codPed.size());
+    d->codigos += codPed;
+    // A null client code stays null (the memo shows it as empty either way).
+    const QString chave = (codCliente.isNull() ? QStringLiteral("N") : QStringLiteral("C") + codCliente) + QChar(0) + cliente;
+    auto it = d->indiceClientes.constFind(chave);
+    if (it == d->indiceClientes.cend()) {
+        it = d->indiceClientes.insert(chave, quint32(d->clientes.size()));
+        d->clientes.emplace_back(codCliente, cliente);
+    }
+    e.cliente = it.value();
+    d->entradas.push_back(e);
+}
+
+void PedidosLote::defineGerado(size_t i, bool gerar)
+{
+    d->entradas.at(i).gerar = gerar;
+}
+
+void PedidosLote::tomadosPrimeiro()
+{
+    std::stable_partition(d->entradas.begin(), d->entradas.end(), [](const Dados::Entrada &e) { return e.gerar; });
+    d->indiceClientes = {};
+    d->entradas.shrink_to_fit();
+    d->codigos.squeeze();
+}
+
+MemoLote &MemoLote::operator<<(const QString &linha)
+{
+    (comPedidos_ ? depois_ : antes_) << linha;
+    return *this;
+}
+
+void MemoLote::poePedidos(const PedidosLote &pedidos)
+{
+    pedidos_ = pedidos;
+    comPedidos_ = true;
+}
+
+int MemoLote::size() const
+{
+    return int(antes_.size() + (comPedidos_ ? qsizetype(pedidos_.size()) : 0) + depois_.size());
+}
+
+QString MemoLote::value(int i) const
+{
+    if (i < 0)
+        return QString();
+    if (i < antes_.size())
+        return antes_[i];
+    i -= int(antes_.size());
+    const int n = comPedidos_ ? int(pedidos_.size()) : 0;
+    if (i < n)
+        return pedidos_.linhaMemo(size_t(i));
+    return depois_.value(i - n);
+}
+
+int MemoLote::indexOf(const QString &linha) const
+{
+    const int total = size();
+    for (int i = 0; i < total; ++i)
+        if (value(i) == linha)
+            return i;
+    return -1;
+}
+
+QStringList MemoLote::mid(int pos, int n) const
+{
+    const int total = size();
+    const int fim = n < 0 ? total : std::min(total, pos + n);
+    QStringList r;
+    for (int i = std::max(0, pos); i < fim; ++i)
+        r << value(i);
+    return r;
+}
+
+QString MemoLote::texto() const
+{
+    const int total = size();
+    QString t;
+    // About the width of an order's line each; grows if more.
+    t.reserve(qsizetype(total) * 64);
+    for (int i = 0; i < total; ++i) {
+        if (i > 0)
+            t += QLatin1Char('\n');
+        t += value(i);
+    }
+    return t;
+}
+
 namespace {
 
-// Read: the candidates, the live items of live orders without a lot, of the grid kind and
-// sale type, each order's quantity summed as its items are read (the items are not kept).
-// *itens: how many items were read.
-std::vector<PedidoLote> leCandidatos(const ParametrosLote &p, int *itens)
+// Read: the candidates, the live orders without a lot, of the grid kind and sale type, that
+// have live items, in order-code order, each with the sum of its items' quantities (the
+// engine sums them; the items are neither kept nor sorted).
+PedidosLote leCandidatos(const ParametrosLote &p)
 {
-    QString sql = QStringLiteral("select a.CodPed, ") + calculos::colunasQtSql(QStringLiteral("a."))
-                  + QStringLiteral(", e.CodCliente, e.Cliente from PAPedItem a "
-                                   "join PAPed e on (a.CodPed = e.Codigo) "
-                                   "where a.Flag <> 3 and e.Flag <> 3 ")
+    QStringList soma;
+    for (int n = 1; n <= SlotsCor; ++n)
+        soma << QStringLiteral("coalesce(a.Qt%1, 0)").arg(n);
+    QString sql = QStringLiteral("select e.Codigo, e.CodCliente, e.Cliente, "
+                                 "(select sum(")
+                  + soma.join(QStringLiteral(" + "))
+                  + QStringLiteral(") from PAPedItem a where a.Flag <> 3 and a.CodPed = e.Codigo) "
+                                   "from PAPed e where e.Flag <> 3 ")
                   + (p.comGrade ? QStringLiteral("and e.Grade = 'Sim' ") : QStringLiteral("and e.Grade <> 'Sim' "));
     QVariantList params;
     if (p.tipoVenda.isValid() && !p.tipoVenda.isNull()) {
         sql += QStringLiteral("and e.CodTipo = ? ");
         params << p.tipoVenda;
     }
-    sql += QStringLiteral("and e.Lote is null order by a.CodPed, a.CodProd, a.CodCor, a.CodTipo, a.Grade");
-    std::vector<PedidoLote> pedidos;
-    *itens = FModule->conexao()->percorre(sql, params, [&pedidos](const QVariantList &row) {
-        const QString cod = row[0].toString().trimmed();
-        if (pedidos.empty() || pedidos.back().codPed != cod) {
-            PedidoLote pl;
-            pl.codPed = cod;
-            pl.codCliente = row[16].isNull() ? QString() : row[16].toString();
-            pl.cliente = row[17].toString();
-            pedidos.push_back(pl);
-        }
-        for (int n = 0; n < SlotsCor; ++n)
-            pedidos.back().quant += FixoDe(row[1 + n]);
+    sql += QStringLiteral("and e.Lote is null order by e.Codigo");
+    PedidosLote pedidos;
+    FModule->conexao()->percorre(sql, params, [&pedidos](const QVariantList &row) {
+        // An order without live items is no candidate.
+        if (row[3].isNull())
+            return true;
+        pedidos.acrescenta(row[0].toString().trimmed(), FixoDe(row[3]), row[1].isNull() ? QString() : row[1].toString(),
+                           row[2].toString());
         return true;
     });
     return pedidos;
@@ -219,29 +370,28 @@ std::vector<PedidoLote> leCandidatos(const ParametrosLote &p, int *itens)
 // Check: admission in order-code order (as text) while the orders fit the target; an order
 // that does not fit is left out and a later, smaller one may still be taken.  The taken
 // orders come first.
-void admite(std::vector<PedidoLote> &pedidos, Fixo alvo)
+void admite(PedidosLote &pedidos, Fixo alvo)
 {
     Fixo tomado;
-    for (PedidoLote &pl : pedidos) {
-        pl.gerar = tomado + pl.quant <= alvo;
-        if (pl.gerar)
-            tomado += pl.quant;
+    for (size_t i = 0; i < pedidos.size(); ++i) {
+        const Fixo q = pedidos.quant(i);
+        const bool gerar = tomado + q <= alvo;
+        pedidos.defineGerado(i, gerar);
+        if (gerar)
+            tomado += q;
     }
-    std::stable_sort(pedidos.begin(), pedidos.end(),
-                     [](const PedidoLote &a, const PedidoLote &b) { return a.gerar && !b.gerar; });
+    pedidos.tomadosPrimeiro();
 }
 
 // Compute: every taken order merged and split before anything is written; nothing, with
 // the refusal in *recusa, when an order cannot be split.
-std::optional<std::vector<std::vector<LinhaLote>>> linhasDosTomados(const std::vector<PedidoLote> &pedidos,
+std::optional<std::vector<std::vector<LinhaLote>>> linhasDosTomados(const PedidosLote &pedidos,
                                                                    const std::function<void()> &passo,
                                                                    ResultadoRegra *recusa)
 {
     std::vector<std::vector<LinhaLote>> linhas;
-    for (const PedidoLote &pl : pedidos) {
-        if (!pl.gerar)
-            break;
-        auto ls = linhasDoPedido(pl.codPed, passo, recusa);
+    for (size_t i = 0; i < pedidos.size() && pedidos.gerado(i); ++i) {
+        auto ls = linhasDoPedido(pedidos.codPed(i), passo, recusa);
         if (!ls)
             return std::nullopt;
         linhas.push_back(std::move(*ls));
@@ -252,15 +402,16 @@ std::optional<std::vector<std::vector<LinhaLote>>> linhasDosTomados(const std::v
 }
 
 // Lock: the orders taken must still be live and without a lot.
-void bloqueiaTomados(db::GravacaoConjunta &g, const std::vector<PedidoLote> &pedidos)
+void bloqueiaTomados(db::GravacaoConjunta &g, const PedidosLote &pedidos)
 {
-    for (const PedidoLote &pl : pedidos) {
-        if (!pl.gerar)
-            break;
+    for (size_t i = 0; i < pedidos.size() && pedidos.gerado(i); ++i) {
+        // "Lote + 0": the order is found by its key alone; the index of the lot numbers would
+        // gather every order without a lot (the whole history, where lots are not used) for
+        // each order locked.
         if (g.bloqueia({QStringLiteral("select Codigo from PAPed where Flag <> 3"),
-                        QStringLiteral("and Codigo = cast(:CODPED as varchar(7))"), QStringLiteral("and Lote is null"),
+                        QStringLiteral("and Codigo = cast(:CODPED as varchar(7))"), QStringLiteral("and Lote + 0 is null"),
                         QStringLiteral("with lock")},
-                       {{QStringLiteral("CODPED"), pl.codPed}})
+                       {{QStringLiteral("CODPED"), pedidos.codPed(i)}})
             == 0)
             throw db::RegistroAlterado();
     }
@@ -330,16 +481,20 @@ Fixo gravaPedidoLote(db::GravacaoConjunta &g, db::DataSet *ped, db::DataSet *itl
 }
 
 // Write: the lot's list of analysed orders with their status, and the lot itself.
-void gravaLote(db::GravacaoConjunta &g, int lote, const ParametrosLote &p, const std::vector<PedidoLote> &pedidos,
+void gravaLote(db::GravacaoConjunta &g, int lote, const ParametrosLote &p, const PedidosLote &pedidos,
                const QDateTime &inicio, Fixo alvo, Fixo total)
 {
     db::DataSet *lp = g.conjunto(FModulePA->IBDSPALotePed);
-    db::abreVazio(lp, {QStringLiteral("select * from PALotePed")});
-    for (const PedidoLote &pl : pedidos) {
+    // The dataset keeps the rows it posted: it is opened empty again every so many rows, so
+    // a lot over the whole history holds a bounded number of them.
+    constexpr size_t LinhasPorAbertura = 1000;
+    for (size_t i = 0; i < pedidos.size(); ++i) {
+        if (i % LinhasPorAbertura == 0)
+            db::abreVazio(lp, {QStringLiteral("select * from PALotePed")});
         lp->append();
         lp->campo(QStringLiteral("ID_LOTE")).setAsInteger(lote);
-        lp->campo(QStringLiteral("CODPED")).setAsString(pl.codPed);
-        lp->campo(QStringLiteral("STATUS")).setAsString(pl.gerar ? QStringLiteral("Gerado") : QStringLiteral("Não Gerado"));
+        lp->campo(QStringLiteral("CODPED")).setAsString(pedidos.codPed(i));
+        lp->campo(QStringLiteral("STATUS")).setAsString(pedidos.gerado(i) ? QStringLiteral("Gerado") : QStringLiteral("Não Gerado"));
         g.grava(lp);
     }
 
@@ -363,7 +518,7 @@ void gravaLote(db::GravacaoConjunta &g, int lote, const ParametrosLote &p, const
 // Lock and write in one transaction: the taken orders' lotted items, the lot's orders and
 // the lot; false (nothing written, r.resultado the conflict) when another station changed
 // an order.
-bool gravaTomados(ResultadoLote &r, const ParametrosLote &p, const std::vector<PedidoLote> &pedidos,
+bool gravaTomados(ResultadoLote &r, const ParametrosLote &p, const PedidosLote &pedidos,
                   const std::vector<std::vector<LinhaLote>> &linhas, const QDateTime &inicio, Fixo alvo,
                   const std::function<void()> &passo)
 {
@@ -375,7 +530,7 @@ bool gravaTomados(ResultadoLote &r, const ParametrosLote &p, const std::vector<P
         db::DataSet *itl = g.conjunto(FModulePA->IBDSPAPedItemL);
         Fixo total;
         for (size_t i = 0; i < linhas.size(); ++i)
-            total += gravaPedidoLote(g, ped, itl, lote, pedidos[i].codPed, linhas[i], passo);
+            total += gravaPedidoLote(g, ped, itl, lote, pedidos.codPed(i), linhas[i], passo);
         gravaLote(g, lote, p, pedidos, inicio, alvo, total);
         g.confirma();
         r.lote = lote;
@@ -397,11 +552,10 @@ ResultadoLote GeraLote(const ParametrosLote &p, const std::function<void()> &pas
     r.memo << QStringLiteral("Inicializado : ") + data(inicio.date()) + QLatin1Char(' ') + hora(inicio)
            << QStringLiteral("Usuário      : ") + UsuarioAtual << QString() << ReplicaTexto(QStringLiteral("="), LarguraMemoLote);
 
-    int itens = 0;
-    // The candidates are the result's own list (one copy of them, however many there are).
-    std::vector<PedidoLote> &pedidos = r.pedidos;
-    pedidos = leCandidatos(p, &itens);
-    if (itens == 0) {
+    // The candidates are the result's own list (one packed copy, however many there are).
+    r.pedidos = leCandidatos(p);
+    PedidosLote &pedidos = r.pedidos;
+    if (pedidos.empty()) {
         r.resultado = ResultadoRegra::recusa(QStringLiteral("Não existe pedido sem lote informado.  Geração Cancelada!"),
                                              TipoMsg::Informacao);
         r.memo << QStringLiteral("Não existe pedido sem lote informado.") << QStringLiteral("Geração Cancelada!");
@@ -418,16 +572,14 @@ ResultadoLote GeraLote(const ParametrosLote &p, const std::function<void()> &pas
         return r;
     }
 
-    int gerados = 0, naoGerados = 0;
-    for (const PedidoLote &pl : pedidos)
-        (pl.gerar ? gerados : naoGerados)++;
+    const int gerados = int(linhas->size());
+    const int naoGerados = int(pedidos.size()) - gerados;
     if (gerados > 0 && !gravaTomados(r, p, pedidos, *linhas, inicio, alvo, passo)) {
         r.estado = ResultadoLote::Estado::Interrompido;
         return r;
     }
 
-    for (const PedidoLote &pl : pedidos)
-        r.memo << LinhaMemoPedido(pl);
+    r.memo.poePedidos(pedidos);
     memoFinal(r, p, gerados, naoGerados, agoraLocal());
     r.estado = ResultadoLote::Estado::Concluido;
     r.resultado = ResultadoRegra::feitoComAviso(QStringLiteral("Rotina concluída"));

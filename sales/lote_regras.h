@@ -19,6 +19,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace vx {
@@ -41,13 +42,64 @@ struct PedidoLote {
     QString cliente;
 };
 
+// The orders a run analysed, in the order of the memo (taken orders first, each group by
+// order code).  A factory that does not use lots has every order of its history here, so
+// they are kept packed: the codes side by side, each client once.  Copies share the list.
+class PedidosLote {
+public:
+    PedidosLote();
+    size_t size() const;
+    bool empty() const { return size() == 0; }
+    PedidoLote operator[](size_t i) const;
+    QString codPed(size_t i) const;
+    bool gerado(size_t i) const;
+    Fixo quant(size_t i) const;
+    // The memo line of the i-th order (LinhaMemoPedido of it).
+    QString linhaMemo(size_t i) const;
+
+    // Building (before the list is shared).
+    void acrescenta(const QString &codPed, Fixo quant, const QString &codCliente, const QString &cliente);
+    void defineGerado(size_t i, bool gerar);
+    // Puts the taken orders first, keeping each group's order.
+    void tomadosPrimeiro();
+
+private:
+    struct Dados;
+    std::shared_ptr<Dados> d;
+};
+
+// The memo of a run: the lines before the orders, a line for every order analysed (made
+// when asked for, from the packed list) and the lines after.  Reads as a list of lines.
+class MemoLote {
+public:
+    MemoLote &operator<<(const QString &linha);
+    // From here on the orders' lines follow the lines given so far.
+    void poePedidos(const PedidosLote &pedidos);
+
+    int size() const;
+    bool isEmpty() const { return size() == 0; }
+    QString value(int i) const;   // empty outside the memo
+    int indexOf(const QString &linha) const;
+    bool contains(const QString &linha) const { return indexOf(linha) >= 0; }
+    QStringList mid(int pos, int n = -1) const;
+    // Every line (for the printer).
+    QStringList linhas() const { return mid(0); }
+    // The lines joined by '\n', built in one buffer.
+    QString texto() const;
+
+private:
+    QStringList antes_, depois_;
+    PedidosLote pedidos_;
+    bool comPedidos_ = false;
+};
+
 struct ResultadoLote {
     enum class Estado { SemPedido, Concluido, Interrompido };
     Estado estado = Estado::SemPedido;
     int lote = 0;                      // 0: no number drawn
     Fixo total;                        // quantity written into lotted items
-    std::vector<PedidoLote> pedidos;   // taken orders first, each group by order code
-    QStringList memo;
+    PedidosLote pedidos;               // taken orders first, each group by order code
+    MemoLote memo;
     // What the form tells the user: "Rotina concluída" when done; the refusal (no candidate
     // order, a composite colour without definition) or the conflict otherwise.
     ResultadoRegra resultado;

@@ -7,7 +7,10 @@
 #include "sales/lote_regras.h"
 #include "test_vendas_comum.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QItemSelectionModel>
 #include <QFile>
 #include <QKeyEvent>
 #include <QInputDialog>
@@ -147,6 +150,76 @@ TEST_F(Lote, CodigosEmOrdemDeTexto)
     EXPECT_EQ(r.pedidos[0].codPed, "100");
     EXPECT_TRUE(r.pedidos[0].gerar);
     EXPECT_FALSE(r.pedidos[1].gerar);
+}
+
+// Each order is analysed with the sum of its live items, and its memo line names its own
+// client: the same name under two codes, one code under two names and an order without a
+// client code are three different clients; an order whose items are all deleted is not
+// analysed.  The form's box shows the memo's lines, one per line, and copies the selected.
+TEST_F(Lote, MemoDeCadaPedidoComSeuClienteESuaSoma)
+{
+    pedidoCom("1", "3");
+    pedido("2", true, 1, QString(), 7);
+    item("2", "P1", "001", "001", "G1", {"2"}, "10");
+    item("2", "P2", "001", "001", "G1", {"1", "", "3"}, "10");
+    insere("PAPEDITEM", {"CODPED", "CODPROD", "CODCOR", "CODTIPO", "GRADE", "QT1", "FLAG"}, {"2", "P3", "001", "001", "G1", "100", 3});
+    pedido("3", true, 1, QString(), 0);
+    item("3", "P1", "001", "001", "G1", {"2"}, "10");
+    pedidoCom("4", "1");
+    executa("update PAPed set Cliente = 'OUTRO' where Codigo = '4'");
+    pedido("5", true, 1, QString(), 5);
+    insere("PAPEDITEM", {"CODPED", "CODPROD", "CODCOR", "CODTIPO", "GRADE", "QT1", "FLAG"}, {"5", "P1", "001", "001", "G1", "1", 3});
+
+    const QStringList esperadas{
+        "      1  Gerado      5 - CLIENTE",
+        "      2  Gerado      7 - CLIENTE",
+        "      4  Gerado      5 - OUTRO",
+        "      3  Não Gerado   - CLIENTE",
+    };
+    const struct {
+        const char *cod;
+        const char *quant;
+        bool gerar;
+    } pedidos[] = {{"1", "3", true}, {"2", "6", true}, {"4", "1", true}, {"3", "2", false}};
+
+    TFPALotGerar f;
+    f.ComGrade = true;
+    f.show();
+    f.IEdLote->setText("10");
+    f.BtnGerarClick();
+    ASSERT_EQ(msgs.mensagens().size(), 1);
+    EXPECT_EQ(msgs.mensagens()[0].texto, "Rotina concluída");
+    const QStringList memo = f.linhasMemo();
+    const int i1 = int(memo.indexOf(esperadas[0]));
+    ASSERT_GE(i1, 0) << memo.join('\n').toStdString();
+    EXPECT_EQ(memo.mid(i1, esperadas.size()), esperadas);
+    EXPECT_TRUE(memo.contains("Total de Pedidos Analisados : 4"));
+    EXPECT_TRUE(memo.contains("Quant. Gerada no Lote       : 10"));
+    ASSERT_EQ(f.MmAviso->quantasLinhas(), memo.size());
+    for (int i = 0; i < memo.size(); ++i)
+        EXPECT_EQ(f.MmAviso->linha(i), memo[i]) << i;
+    EXPECT_EQ(f.MmAviso->toPlainText(), memo.join('\n'));
+    EXPECT_TRUE(loteDe("5").isNull());
+    const int lote = loteDe("1").toInt();
+    for (const auto &p : pedidos) {
+        EXPECT_EQ(conta("select count(*) from PALotePed where ID_Lote = ? and CodPed = ? and Status = ?",
+                        {lote, p.cod, p.gerar ? "Gerado" : "Não Gerado"}),
+                  1)
+            << p.cod;
+        if (p.gerar) {
+            EXPECT_EQ(FixoDe(valorNoBanco("select sum(QtGrade) from PAPedItemL where Flag <> 3 and CodPed = ?", {p.cod})),
+                      Fixo::deTexto(p.quant))
+                << p.cod;
+        }
+    }
+    EXPECT_EQ(conta("select count(*) from PALotePed where ID_Lote = ?", {lote}), 4);
+
+    // Two lines selected and copied come out as they are shown.
+    f.MmAviso->selectionModel()->select(f.MmAviso->model()->index(i1 + 1, 0), QItemSelectionModel::Select);
+    f.MmAviso->selectionModel()->select(f.MmAviso->model()->index(i1 + 3, 0), QItemSelectionModel::Select);
+    QKeyEvent copia(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
+    QCoreApplication::sendEvent(f.MmAviso, &copia);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), esperadas[1] + "\n" + esperadas[3]);
 }
 
 TEST_F(Lote, CorCompostaDivididaNosItensDoLote)
