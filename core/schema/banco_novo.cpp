@@ -1,13 +1,34 @@
 #include "core/schema/banco_novo.h"
 
 #include "core/db/conexao.h"
+#include "core/db/transacao.h"
 #include "core/schema/catalogo.h"
 #include "core/schema/semente.h"
 
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace vx::schema {
+
+namespace {
+
+// The kind of object a DDL statement makes ("TABLE", "INDEX" for "CREATE DESCENDING INDEX"),
+// else its first two words.
+QString tipoComando(const QString &sql)
+{
+    static const QStringList tipos = {QStringLiteral("SEQUENCE"), QStringLiteral("GENERATOR"), QStringLiteral("DOMAIN"),
+                                      QStringLiteral("TABLE"),    QStringLiteral("TRIGGER"),   QStringLiteral("INDEX"),
+                                      QStringLiteral("VIEW"),     QStringLiteral("PROCEDURE"), QStringLiteral("EXCEPTION")};
+    const QStringList palavras = sql.simplified().toUpper().split(QLatin1Char(' '));
+    for (int i = 0; i < std::min<qsizetype>(4, palavras.size()); ++i)
+        if (tipos.contains(palavras.at(i)))
+            return palavras.at(i);
+    return palavras.mid(0, 2).join(QLatin1Char(' '));
+}
+
+} // namespace
 
 QString nomeProvisorio(const QString &caminho)
 {
@@ -38,19 +59,42 @@ void criaBancoNovo(const QString &caminho, const QString &senha,
         {
             vx::db::Conexao con;
             con.conecta(destino, usuario, senha);
+            // The statements of one kind (the generators, the tables, the triggers, the
+            // indexes) in one transaction each: a commit of metadata costs far more than a
+            // statement, and each kind uses only objects of the kinds before it, committed
+            // by then.  The indexes come after the seed rows, built once from them (as a
+            // restore builds them) instead of kept row by row.
             const QStringList comandos = ddl();
+            QStringList indices, outros;
+            for (const QString &c : comandos)
+                (tipoComando(c) == QLatin1String("INDEX") ? indices : outros) << c;
             const int total = comandos.size() + 1;
-            for (int i = 0; i < comandos.size(); ++i) {
-                con.executa(comandos.at(i));
-                if (progresso)
-                    progresso(i + 1, total);
-            }
+            int feitos = 0;
+            auto executaPorTipo = [&](const QStringList &lista) {
+                vx::db::Transacao tr(&con, QStringLiteral("banco novo"));
+                QString tipoAtual;
+                for (const QString &c : lista) {
+                    const QString tipo = tipoComando(c);
+                    if (tr.ativa() && tipo != tipoAtual)
+                        tr.commit();
+                    if (!tr.ativa())
+                        tr.inicia();
+                    tipoAtual = tipo;
+                    con.executa(tr, c);
+                    if (progresso)
+                        progresso(++feitos, total);
+                }
+                if (tr.ativa())
+                    tr.commit();
+            };
+            executaPorTipo(outros);
             semeia(con);
+            if (progresso)
+                progresso(++feitos, total);
+            executaPorTipo(indices);
             if (complemento)
                 complemento(con);
             con.desconecta();
-            if (progresso)
-                progresso(total, total);
         }
         vx::db::Conexao::ligaEscritaForcada(destino, usuario, senha);
         if (local && !QFile::rename(destino, caminho))

@@ -1,6 +1,7 @@
 #include "core/schema/semente.h"
 
 #include "core/db/conexao.h"
+#include "core/db/transacao.h"
 #include "core/db/fixo.h"
 #include "core/relogio.h"
 #include "core/schema/catalogo.h"
@@ -123,10 +124,10 @@ int bytesDaColuna(const Coluna &c)
 // Inserts rows of one table.  `colunas` names the columns the values fill, in order; the
 // stamped tables get FLAG 1 (inserted) and the seed stamp besides.  Rows go in blocks of
 // inserts (EXECUTE BLOCK with every value a parameter), so that thousands of rows take a
-// few transactions instead of one each.
+// few statements instead of one each, on the seed's transaction.
 // In a database of an earlier schema version (`versao`), the columns it lacks are left out.
-void insere(vx::db::Conexao &con, const Tabela &t, QStringList colunas, std::vector<QVariantList> linhas,
-            const QString &carimbo, int versao)
+void insere(vx::db::Conexao &con, vx::db::Transacao &tr, const Tabela &t, QStringList colunas,
+            std::vector<QVariantList> linhas, const QString &carimbo, int versao)
 {
     if (t.versao > versao)
         return;
@@ -170,7 +171,7 @@ void insere(vx::db::Conexao &con, const Tabela &t, QStringList colunas, std::vec
             inserts << QStringLiteral("  insert into %1 (%2) values (%3);")
                            .arg(t.nome, listaColunas, marcas.join(QStringLiteral(", ")));
         }
-        con.executa(QStringLiteral("execute block (%1)\nas\nbegin\n%2\nend")
+        con.executa(tr, QStringLiteral("execute block (%1)\nas\nbegin\n%2\nend")
                         .arg(declaracoes.join(QStringLiteral(", ")), inserts.join(QLatin1Char('\n'))),
                     params);
         i += n;
@@ -180,7 +181,7 @@ void insere(vx::db::Conexao &con, const Tabela &t, QStringList colunas, std::vec
 // A seed file whose header names the table's columns: each line becomes one row, with the
 // fixed values added to every row.
 // emMaiusculas: columns whose texts go in upper case (accents kept).
-void insereArquivo(vx::db::Conexao &con, int versao, const QString &nomeTabela, const QString &arquivo,
+void insereArquivo(vx::db::Conexao &con, vx::db::Transacao &tr, int versao, const QString &nomeTabela, const QString &arquivo,
                    const QString &carimbo, const QStringList &colunasArquivo = {},
                    const QList<QPair<QString, QVariant>> &fixas = {},
                    const QStringList &emMaiusculas = {})
@@ -220,11 +221,11 @@ void insereArquivo(vx::db::Conexao &con, int versao, const QString &nomeTabela, 
             valores << f.second;
         linhas.push_back(valores);
     }
-    insere(con, t, nomes, std::move(linhas), carimbo, versao);
+    insere(con, tr, t, nomes, std::move(linhas), carimbo, versao);
 }
 
 // The settings row: every column with the default of its description (controle.csv).
-void insereControle(vx::db::Conexao &con, int versao)
+void insereControle(vx::db::Conexao &con, vx::db::Transacao &tr, int versao)
 {
     const Tabela &t = tabelaSemente(QStringLiteral("CONTROLE"));
     QStringList nomes;
@@ -233,7 +234,7 @@ void insereControle(vx::db::Conexao &con, int versao)
         nomes << d.coluna;
         valores << d.padrao;
     }
-    insere(con, t, nomes, {valores}, QString(), versao);
+    insere(con, tr, t, nomes, {valores}, QString(), versao);
 }
 
 } // namespace
@@ -275,27 +276,32 @@ void semeia(vx::db::Conexao &con, int versao)
     if (versao <= 0)
         versao = versaoAtual();
     const QString carimbo = carimboSemente();
-    insereControle(con, versao);
-    insere(con, tabelaSemente(QStringLiteral("ESQUEMA")), {QStringLiteral("VERSAO")}, {{versao}}, QString(), versao);
-    insere(con, tabelaSemente(QStringLiteral("DFNUMERACAO")), {QStringLiteral("ID")}, {{1}}, QString(), versao);
-    insereArquivo(con, versao, QStringLiteral("EMPRESA"), QStringLiteral("empresa.csv"), carimbo);
-    insereArquivo(con, versao, QStringLiteral("TAMANHO"), QStringLiteral("tamanho.csv"), carimbo);
-    insereArquivo(con, versao, QStringLiteral("CLTIPO"), QStringLiteral("cltipo.csv"), carimbo);
-    insereArquivo(con, versao, QStringLiteral("CARGO"), QStringLiteral("cargo.csv"), carimbo);
-    insereArquivo(con, versao, QStringLiteral("TIPDOC"), QStringLiteral("tipdoc.csv"), carimbo);
-    insereArquivo(con, versao, QStringLiteral("FPGTO"), QStringLiteral("fpgto.csv"), carimbo);
-    insereArquivo(con, versao, QStringLiteral("PAPEDTIPO"), QStringLiteral("papedtipo.csv"), carimbo);
+    // Every row in one transaction: a commit costs more than a block of rows, and a seed
+    // that fails leaves no rows behind.
+    vx::db::Transacao tr(&con, QStringLiteral("semente"));
+    tr.inicia();
+    insereControle(con, tr, versao);
+    insere(con, tr, tabelaSemente(QStringLiteral("ESQUEMA")), {QStringLiteral("VERSAO")}, {{versao}}, QString(), versao);
+    insere(con, tr, tabelaSemente(QStringLiteral("DFNUMERACAO")), {QStringLiteral("ID")}, {{1}}, QString(), versao);
+    insereArquivo(con, tr, versao, QStringLiteral("EMPRESA"), QStringLiteral("empresa.csv"), carimbo);
+    insereArquivo(con, tr, versao, QStringLiteral("TAMANHO"), QStringLiteral("tamanho.csv"), carimbo);
+    insereArquivo(con, tr, versao, QStringLiteral("CLTIPO"), QStringLiteral("cltipo.csv"), carimbo);
+    insereArquivo(con, tr, versao, QStringLiteral("CARGO"), QStringLiteral("cargo.csv"), carimbo);
+    insereArquivo(con, tr, versao, QStringLiteral("TIPDOC"), QStringLiteral("tipdoc.csv"), carimbo);
+    insereArquivo(con, tr, versao, QStringLiteral("FPGTO"), QStringLiteral("fpgto.csv"), carimbo);
+    insereArquivo(con, tr, versao, QStringLiteral("PAPEDTIPO"), QStringLiteral("papedtipo.csv"), carimbo);
     // A plain label layout for each label the program prints (mailing and product labels).
-    insereArquivo(con, versao, QStringLiteral("LISTAGEM"), QStringLiteral("listagem.csv"), carimbo);
+    insereArquivo(con, tr, versao, QStringLiteral("LISTAGEM"), QStringLiteral("listagem.csv"), carimbo);
     // City names are stored in upper case, as the city fields and lists show and search
     // them ("SÃO PAULO"); the file keeps the official spelling.
-    insereArquivo(con, versao, QStringLiteral("MUNIC"), QStringLiteral("municipios.csv"), carimbo,
+    insereArquivo(con, tr, versao, QStringLiteral("MUNIC"), QStringLiteral("municipios.csv"), carimbo,
                   {QStringLiteral("CODIGO"), QStringLiteral("CIDADE"), QStringLiteral("UF")}, {},
                   {QStringLiteral("CIDADE")});
-    insereArquivo(con, versao, QStringLiteral("CFOP"), QStringLiteral("cfop.csv"), carimbo, {},
+    insereArquivo(con, tr, versao, QStringLiteral("CFOP"), QStringLiteral("cfop.csv"), carimbo, {},
                   {{QStringLiteral("UTIL"), QStringLiteral("Não")},
                    {QStringLiteral("ALIQPJ"), QVariant::fromValue(Fixo())},
                    {QStringLiteral("ALIQPF"), QVariant::fromValue(Fixo())}});
+    tr.commit();
 }
 
 } // namespace vx::schema

@@ -17,9 +17,9 @@ class Conexao;
 namespace vx::schema {
 
 // Inserts every seed row into a database that has the schema and no rows (values go in as
-// statement parameters), with the schema version it is in (ESQUEMA).  `versao` is that
-// version (0: this program's); a database of an earlier version gets the rows without the
-// columns it lacks.  Throws vx::db::ErroBanco.
+// statement parameters, all in one transaction), with the schema version it is in
+// (ESQUEMA).  `versao` is that version (0: this program's); a database of an earlier version
+// gets the rows without the columns it lacks.  Throws vx::db::ErroBanco.
 void semeia(vx::db::Conexao &con, int versao = 0);
 
 // The rows of a seed data file (a ';'-separated UTF-8 text with a header line; fields may be

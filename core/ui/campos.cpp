@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 
@@ -366,7 +367,57 @@ QString textoMaisLargo(const QLineEdit *campo)
     static const QRegularExpression tamanho(QStringLiteral("^EdQt\\d+$"));
     if (tamanho.match(campo->objectName()).hasMatch())
         return ate(QStringLiteral("9999"));
-    return QString();
+    if (const int caracteres = caracteresDoNome(campo); caracteres > 0)
+        return nomeComprido(maximo > 0 ? std::min(caracteres, maximo) : caracteres);
+    // The plain edits of the forms ("Ed...", "DBEd...", "FEd..."), so that a row that gives a
+    // long name its room never squeezes the code beside it: a code or number its seven
+    // digits (fewer when it takes fewer), a CNPJ or CPF its shape, an amount "9.999.999,99",
+    // any other text its first eight characters.
+    QString nome = campo->objectName();
+    if (nome.startsWith(QLatin1String("DBEd")))
+        nome.remove(0, 2);
+    else if (nome.startsWith(QLatin1String("FEd")))
+        nome.remove(0, 1);
+    if (!nome.startsWith(QLatin1String("Ed")))
+        return QString();
+    if (nome.startsWith(QLatin1String("EdCod")) || nome.startsWith(QLatin1String("EdNum"))
+        || nome.startsWith(QLatin1String("EdNr")))
+        return maximo > 0 && maximo <= 20 ? QString(std::min(maximo, 7), QLatin1Char('8')) : QString();
+    if (nome.contains(QLatin1String("CNPJ"), Qt::CaseInsensitive))
+        return ate(QStringLiteral("88.888.888/8888-88"));
+    if (nome.contains(QLatin1String("CPF"), Qt::CaseInsensitive))
+        return ate(QStringLiteral("888.888.888-88"));
+    static const QRegularExpression quantia(QStringLiteral("^Ed(Vr|Valor|Total)"));
+    if (quantia.match(nome).hasMatch())
+        return ate(QStringLiteral("9.999.999,99"));
+    return QStringLiteral("CALÇADOS").left(maximo > 0 ? std::min(maximo, 8) : 8);
+}
+
+int caracteresDoNome(const QLineEdit *campo)
+{
+    bool ok = false;
+    const int dado = campo->property("vx_caracteres").toInt(&ok);
+    if (ok && dado > 0)
+        return dado;
+    // Data-aware edits ("DBEdProd") and the forms' own prefixes ("FEdCliente") are told by
+    // the rest of the name.
+    QString nome = campo->objectName();
+    if (nome.startsWith(QLatin1String("DBEd")))
+        nome.remove(0, 2);
+    else if (nome.startsWith(QLatin1String("FEd")))
+        nome.remove(0, 1);
+    // The names shown beside their codes: a client's, a salesperson's (the other party's of
+    // an exchange too: "Tr"), a product's (finished, raw material, the one a copy goes to).
+    static const QRegularExpression cliente(QStringLiteral("^EdCliente(Tr)?$"));
+    static const QRegularExpression vendedor(QStringLiteral("^EdVend(Tr)?$"));
+    static const QRegularExpression produto(QStringLiteral("^EdProd(PA|MP|Dest)?$"));
+    if (cliente.match(nome).hasMatch())
+        return CaracteresNomeCliente;
+    if (vendedor.match(nome).hasMatch())
+        return CaracteresNomeVendedor;
+    if (produto.match(nome).hasMatch())
+        return CaracteresNomeProduto;
+    return 0;
 }
 
 void ajustaLarguraCampo(QLineEdit *campo)

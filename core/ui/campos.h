@@ -9,8 +9,9 @@
 //  - "MEd..." a masked edit (QLineEdit with an input mask); holding only the mask's
 //    literal characters and blanks, it counts as empty.
 //  - Any edit with an input mask keeps its cursor where typing can start (guiaCursorMascara).
-//  - All three, and the size quantities of a grid of sizes, are never narrower than the
-//    longest value of their kind (textoMaisLargo).
+//  - All three, the size quantities of a grid of sizes and the fields that show a client's,
+//    salesperson's or product's name, are never narrower than the longest value of their
+//    kind (textoMaisLargo).
 //
 // FormBase applies these to its edits (FormBase::configuraCampos); the functions are
 // public for forms that build edits at run time.
@@ -57,8 +58,20 @@ void ajustaCampoNumerico(QLineEdit *campo);
 // The widest text an IEd, REd or MEd edit must show whole: an amount "9.999.999,99", a
 // quantity "9.999.999" (a stock quantity, "IEdEst...", with three decimals), a masked edit
 // its whole mask, the quantity of a size in a grid of sizes ("EdQt1".."EdQt15") four
-// digits; fewer characters when the edit takes fewer.  Empty for other edits.
+// digits; a name edit (caracteresDoNome) a long name of its characters (nomeComprido);
+// fewer characters when the edit takes fewer.  Empty for other edits.
 QString textoMaisLargo(const QLineEdit *campo);
+
+// The longest names the database keeps: a client's, a salesperson's, a product's.
+constexpr int CaracteresNomeCliente = 50;
+constexpr int CaracteresNomeVendedor = 40;
+constexpr int CaracteresNomeProduto = 40;
+// How many characters of a name the edit must show whole: its "vx_caracteres" property
+// when the form gives one (a register's own name field), else by its name the client's
+// ("EdCliente"), salesperson's ("EdVend") or product's ("EdProd", "EdProdPA", "EdProdMP",
+// "EdProdDest") name shown beside its code, with "DBEd" and "FEd" for "Ed"; 0 for any
+// other edit.
+int caracteresDoNome(const QLineEdit *campo);
 
 // Makes the edit at least as wide as its textoMaisLargo in its font (larguras.h).
 void ajustaLarguraCampo(QLineEdit *campo);

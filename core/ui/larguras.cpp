@@ -13,6 +13,21 @@
 
 namespace vx {
 
+QString nomeComprido(int caracteres)
+{
+    // Wide capitals (M, W, Ã, Ç) more often than a name has them, so that a real name of
+    // that length fits with room to spare.
+    static const QString palavras = QStringLiteral(
+        "MAGALHÃES COMÉRCIO DE CALÇADOS WANDERLEY MOCASSIM MARIA MORAES BOM PASSO CONFORTO ");
+    QString r;
+    while (r.size() < caracteres)
+        r += palavras;
+    r.truncate(std::max(caracteres, 0));
+    if (r.endsWith(QLatin1Char(' ')))
+        r[r.size() - 1] = QLatin1Char('M');
+    return r;
+}
+
 int larguraParaTexto(const QLineEdit *campo, const QString &texto)
 {
     // As QLineEdit sizes itself: the text, the cursor, its margins, then the frame.

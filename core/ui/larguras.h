@@ -11,6 +11,11 @@ class QTableView;
 
 namespace vx {
 
+// A name of the given number of characters, upper case, accented and in words, as wide as
+// a long real name of that length (a client's, a salesperson's, a product's): what a field
+// that shows such a name is made wide enough for.
+QString nomeComprido(int caracteres);
+
 // The width an edit needs to show texto whole (with its cursor, margins and frame).
 int larguraParaTexto(const QLineEdit *campo, const QString &texto);
 

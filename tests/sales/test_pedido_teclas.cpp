@@ -6,6 +6,7 @@
 #include "confirmation/registro_confirmacao.h"
 #include "core/registro_servicos.h"
 #include "sales/pedido_inc.h"
+#include "sales/servicos_vendas.h"
 #include "test_pedido_entrada_comum.h"
 
 #include <QComboBox>

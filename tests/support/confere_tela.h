@@ -36,6 +36,8 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTextEdit>
+#include <QFontMetrics>
+#include <QPair>
 #include <QWidget>
 
 #include <algorithm>
@@ -335,6 +337,40 @@ inline QStringList problemasTelaEmCadaEstado(QWidget &form)
     }
     r.removeDuplicates();
     return r;
+}
+
+// Of the named edits of the form, those that do not show the text they should whole: one
+// that shows another text, or is narrower than its text in its own font.  One line each.
+inline QStringList textosCortados(QWidget &form, const QList<QPair<QString, QString>> &campos)
+{
+    QStringList r;
+    for (const auto &[nome, valor] : campos) {
+        QLineEdit *e = form.findChild<QLineEdit *>(nome);
+        if (!e) {
+            r << nome + QStringLiteral(" não existe");
+            continue;
+        }
+        if (e->text() != valor) {
+            r << QStringLiteral("%1 mostra \"%2\"").arg(nome, e->text());
+            continue;
+        }
+        const int precisa = QFontMetrics(e->font()).horizontalAdvance(valor) + 1;   // and the cursor
+        if (precisa > larguraTextoEdit(e))
+            r << QStringLiteral("%1 %2>%3").arg(nome).arg(precisa).arg(larguraTextoEdit(e));
+    }
+    return r;
+}
+
+// What the form asks of the screen for what it shows now (after its layouts ran): empty when
+// it fits below a title bar of a 1366x768 screen, else the size.
+inline QString tamanhoExcessivo(QWidget &form)
+{
+    for (int i = 0; i < 4; ++i)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QSize s = form.minimumSizeHint().expandedTo(form.minimumSize());
+    if (s.width() > LarguraMaximaForm || s.height() > AlturaMaximaForm)
+        return QStringLiteral("o formulário pede %1x%2").arg(s.width()).arg(s.height());
+    return QString();
 }
 
 } // namespace vx::teste
