@@ -237,10 +237,18 @@ TEST_F(PedidoTeclas, QuinzeItensSoComEnter)
             SCOPED_TRACE(n);
             ASSERT_EQ(foco(), campo(&f, "EdCodProd")) << (foco() ? foco()->objectName().toStdString() : "");
             QTest::keyClicks(foco(), QStringLiteral("Q%1").arg(n));
-            tecla(Qt::Key_Return);   // to the colour
-            QTest::keyClicks(foco(), "7");
-            tecla(Qt::Key_Return);   // to the type
-            QTest::keyClicks(foco(), tipo);
+            tecla(Qt::Key_Return);
+            // A product with one variant brings its colour and type and goes on to the unit;
+            // the colour and type are typed where the focus asks for them.
+            if (foco() == campo(&f, "EdCodCor")) {
+                QTest::keyClicks(foco(), "7");
+                tecla(Qt::Key_Return);
+            }
+            if (foco() == campo(&f, "EdCodTipo")) {
+                QTest::keyClicks(foco(), tipo);
+                tecla(Qt::Key_Return);
+            }
+            EXPECT_EQ(campo(&f, "EdCodCor")->text(), "007");
             for (int k = 0; k < 4 && foco() != campo(&f, "REdVrUnit"); ++k)
                 tecla(Qt::Key_Return);   // through the unit to the price, the price step shown
             ASSERT_EQ(foco(), campo(&f, "REdVrUnit")) << foco()->objectName().toStdString();
