@@ -10,7 +10,6 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 
 namespace vx::fornecfunc {
@@ -89,7 +88,7 @@ bool RegraCidade::saida()
     return busca();
 }
 
-bool RegraCidade::busca(const QString &digitado)
+bool RegraCidade::busca()
 {
     db::DataSet *ds = FModuleSif->IBDSMunic;
     ds->close();
@@ -101,20 +100,6 @@ bool RegraCidade::busca(const QString &digitado)
     if (ds->isEmpty()) {
         if (!FCidadeLoc)
             FCidadeLoc = new TFCidadeLoc(form_);
-        if (!digitado.isEmpty() && FCidadeLoc->EdLoc) {
-            // Once the list is up (its search field holding the focus), ahead of the keys
-            // typed after this one.
-            QPointer<QLineEdit> busca = FCidadeLoc->EdLoc;
-            QMetaObject::invokeMethod(
-                busca,
-                [busca, digitado] {
-                    if (!busca)
-                        return;
-                    busca->selectAll();
-                    busca->insert(digitado.toUpper());
-                },
-                Qt::QueuedConnection);
-        }
         if (ExecutaModal(*FCidadeLoc) != FormLoc::Escolhido) {
             if (form_ && form_->isVisible())
                 cidade_->setFocus();
@@ -142,7 +127,7 @@ bool RegraCidade::eventFilter(QObject *objeto, QEvent *evento)
         cidade_->clear();
         uf_->clear();
     }
-    busca(apaga ? QString() : texto);
+    busca();
     return true;
 }
 

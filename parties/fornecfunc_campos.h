@@ -46,9 +46,7 @@ void excluirSegueGravar(const QObject *objeto, const QEvent *evento, QPushButton
 //    arrows) and the form's keys (Enter, Tab, Esc) keep their meaning.
 //  - The search looks the pair up; found, city and state are written from the row; not
 //    found, the city list FCidadeLoc is shown: a choice fills the pair, anything else
-//    leaves the focus on the city.  The character that opened the list is the first of its
-//    search text (what was there selected and typed over), so a name typed straight on
-//    into the list is searched whole.
+//    leaves the focus on the city.
 //  - Leaving the city (the form's exit rule, so not towards the abandon button): a city
 //    runs the same search, refused when the list is abandoned; an empty city empties the
 //    state.
@@ -60,9 +58,8 @@ public:
 
     // The exit rule (EdCidadeExit).
     bool saida();
-    // The pair looked up, the list as fallback (its search text starting with digitado);
-    // true when city and state hold a pair.
-    bool busca(const QString &digitado = QString());
+    // The pair looked up, the list as fallback; true when city and state hold a pair.
+    bool busca();
 
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;

@@ -13,7 +13,6 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTimer>
 
 using namespace vx;
 using vx::teste::DialogosTeste;
@@ -356,47 +355,6 @@ TEST_F(ClienteInclusao, TabelaDePrecoPeloCodigoOuPelaLista)
     });
     ExecutaModal(form);
     cliente::defineListaTabelaPreco({});
-}
-
-// A typist types ahead, a key every 30 ms: the district, Tab, and the city's name, whose
-// first letter opens the city list.  No key is lost: the district holds its name, the
-// list's search the whole city name (its first letter too), and the city chosen there
-// comes back with its state.
-TEST_F(ClienteInclusao, TeclasDigitadasAdianteNaoSePerdemNaListaDeCidades)
-{
-    const QString teclas = QStringLiteral("CENTRO\tFORTALEZA");
-    TFClPFInc form;
-    QString buscaNaLista;
-    DialogosTeste d;
-    d.espera<TFClPFInc>([&](TFClPFInc &f) {
-         vaiPara(f.EdBairro);
-         int n = 0;
-         for (const QChar ch : teclas)
-             QTimer::singleShot(30 * ++n, qApp, [ch] {
-                 QWidget *w = QApplication::focusWidget();
-                 if (!w)
-                     return;
-                 if (ch == QLatin1Char('\t'))
-                     QTest::keyClick(w, Qt::Key_Tab);
-                 else
-                     QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-             });
-         QTest::qWait(30 * (int(teclas.size()) + 4));
-         EXPECT_EQ(f.EdBairro->text(), QStringLiteral("CENTRO"));
-         EXPECT_EQ(f.EdCidade->text(), QStringLiteral("FORTALEZA"));
-         EXPECT_EQ(f.EdUF->text(), QStringLiteral("CE"));
-         f.BtnAbandonar->click();
-     })
-        .espera<TFCidadeLoc>([&](TFCidadeLoc &l) {
-            // The rest of the name arrives while the list is up.
-            QTest::qWait(30 * 12);
-            buscaNaLista = l.EdLoc->text();
-            l.BtnBusca->click();
-            EXPECT_TRUE(l.dataSet()->locate(QStringLiteral("UF"), {QStringLiteral("CE")}));
-            l.BtnExportar->click();
-        });
-    ExecutaModal(form);
-    EXPECT_EQ(buscaNaLista, QStringLiteral("FORTALEZA"));
 }
 
 TEST_F(ClienteInclusao, CidadeSoPelaListaOuPeloParDaTabelaDeMunicipios)
