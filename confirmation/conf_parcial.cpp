@@ -33,19 +33,27 @@ QString geral(Fixo v)
     return v.paraTexto();
 }
 
-const QString SelectItens = QStringLiteral(
-    "select a.CodProd, a.Prod, a.CodCor, coalesce(b.Tipo, d.Tipo), a.CodTipo, c.Tipo, a.Grade, a.Unid, a.VrBruto, "
-    "a.VrLiq, a.QtGrade, a.Qt1, a.Qt2, a.Qt3, a.Qt4, a.Qt5, a.Qt6, a.Qt7, a.Qt8, a.Qt9, a.Qt10, a.Qt11, a.Qt12, "
-    "a.Qt13, a.Qt14, a.Qt15, %3, a.Codigo from %1 a "
-    "left outer join Cor b on (b.Codigo = a.CodCor and b.Flag <> 3) "
-    "left outer join TipCalc c on (c.Codigo = a.CodTipo and c.Flag <> 3) "
-    "left outer join CorGrade d on (d.Codigo = a.CodCor and d.Grade = a.Grade and d.Flag <> 3) "
-    "where a.Flag <> 3 and a.CodPed = cast(? as varchar(7)) %2 order by a.Prod, b.Tipo, c.Tipo, a.Grade");
+// The items of an order or of a confirmation: %1 the table, %2 a further filter, %3 the
+// column after the sizes.
+QString selectItens()
+{
+    return QStringLiteral("select a.CodProd, a.Prod, a.CodCor, coalesce(b.Tipo, d.Tipo), a.CodTipo, c.Tipo, a.Grade, "
+                          "a.Unid, a.VrBruto, a.VrLiq, a.QtGrade, ")
+           + calculos::colunasQtSql(QStringLiteral("a."))
+           + QStringLiteral(", %3, a.Codigo from %1 a "
+                            "left outer join Cor b on (b.Codigo = a.CodCor and b.Flag <> 3) "
+                            "left outer join TipCalc c on (c.Codigo = a.CodTipo and c.Flag <> 3) "
+                            "left outer join CorGrade d on (d.Codigo = a.CodCor and d.Grade = a.Grade and d.Flag <> 3) "
+                            "where a.Flag <> 3 and a.CodPed = cast(? as varchar(7)) %2 order by a.Prod, b.Tipo, c.Tipo, a.Grade");
+}
 
-const QString SqlEstoque = QStringLiteral(
-    "select Qt1, Qt2, Qt3, Qt4, Qt5, Qt6, Qt7, Qt8, Qt9, Qt10, Qt11, Qt12, Qt13, Qt14, Qt15, EstMin from PAEstoque "
-    "where Flag <> 3 and CodProd = cast(? as varchar(15)) and CodCor = cast(? as varchar(3)) "
-    "and CodTipo = cast(? as varchar(3))");
+QString sqlEstoque()
+{
+    return QStringLiteral("select ") + calculos::colunasQtSql()
+           + QStringLiteral(", EstMin from PAEstoque "
+                            "where Flag <> 3 and CodProd = cast(? as varchar(15)) and CodCor = cast(? as varchar(3)) "
+                            "and CodTipo = cast(? as varchar(3))");
+}
 
 } // namespace
 
@@ -272,7 +280,7 @@ void TFPAConfP::leItensPedido()
 {
     itensPed_.clear();
     const QString tabela = Controle::sim(QStringLiteral("Lote")) ? QStringLiteral("PAPedItemL") : QStringLiteral("PAPedItem");
-    for (const QVariantList &r : FModule->conexao()->linhas(SelectItens.arg(tabela, QString(), QStringLiteral("cast(0 as double precision)")), {codPed()})) {
+    for (const QVariantList &r : FModule->conexao()->linhas(selectItens().arg(tabela, QString(), QStringLiteral("cast(0 as double precision)")), {codPed()})) {
         ItemPedido it;
         LeItemConf(it, r, 11);
         it.qtGrade = FixoDe(r[10]);
@@ -284,7 +292,7 @@ void TFPAConfP::leItensConfirmados()
 {
     itensConf_.clear();
     for (const QVariantList &r : FModule->conexao()->linhas(
-             SelectItens.arg(QStringLiteral("PAPedItemC"), QStringLiteral("and a.CodConf = cast(? as varchar(2))"),
+             selectItens().arg(QStringLiteral("PAPedItemC"), QStringLiteral("and a.CodConf = cast(? as varchar(2))"),
                              QStringLiteral("a.PesoReal")),
              {codPed(), codConf()})) {
         ItemConfirmadoLido it;
@@ -583,7 +591,7 @@ void TFPAConfP::BtnAcrescClick()
     Quantidades estoqueAtual{};
     Fixo estMin, estTotal;
     {
-        const auto est = FModule->conexao()->linhas(SqlEstoque, {item.codProd, item.codCor, item.codTipo});
+        const auto est = FModule->conexao()->linhas(sqlEstoque(), {item.codProd, item.codCor, item.codTipo});
         for (int n = 1; n <= QtSlots; ++n) {
             estoqueAtual[size_t(n - 1)] = FixoDe(est[0][n - 1]);
             if (existente && baixa)
@@ -668,7 +676,7 @@ void TFPAConfP::BtnAcrescClick()
         AcrescentaItemParcial(ic, ComGrade, hojeLocal(), aceita, VolumesDe(ui), substitui, fatorExistente);
     mostra(r);
     if (r.feito() && baixa) {
-        const auto est = FModule->conexao()->linhas(SqlEstoque, {item.codProd, item.codCor, item.codTipo});
+        const auto est = FModule->conexao()->linhas(sqlEstoque(), {item.codProd, item.codCor, item.codTipo});
         if (!est.empty()) {
             Fixo total;
             for (int n = 1; n <= QtSlots; ++n)

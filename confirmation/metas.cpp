@@ -233,7 +233,7 @@ void FormMeta::BtnGravarClick()
     }
     const metas::Resultado r = metas::GravaMeta(m, vista);
     PnlMetaEnter();
-    if (r != metas::Resultado::Gravado)
+    if (!vx::mostra(r))
         return;
     if (tabela_ == Tabela::Comiss) {
         reiniciaMeta();
@@ -256,7 +256,7 @@ void FormMeta::ExcluiAtual()
         return;
     if (!MsgSimNao(metas::PerguntaExclusao(tabela_, *ds)))
         return;
-    metas::ExcluiMeta(tabela_, ds->campo(QStringLiteral("CODIGO")).asInteger(), LinhaCarregada::de(*ds));
+    vx::mostra(metas::ExcluiMeta(tabela_, ds->campo(QStringLiteral("CODIGO")).asInteger(), LinhaCarregada::de(*ds)));
     PnlMetaEnter();
 }
 

@@ -147,8 +147,8 @@ QList<ResultadoRegra> ConfereMeta(const Meta &m)
 
 Resultado GravaMeta(const Meta &m, const LinhaCarregada &carregada)
 {
-    if (!ConfereMeta(m).isEmpty())
-        return Resultado::Recusado;
+    if (const QList<ResultadoRegra> recusas = ConfereMeta(m); !recusas.isEmpty())
+        return recusas.first();
     db::DataSet *ds = SelecionaMetas(m);
     const QString compet = CompetDeMesAno(m.mesAno);
     const QString meta = m.meta.paraTexto(2);
@@ -172,7 +172,7 @@ Resultado GravaMeta(const Meta &m, const LinhaCarregada &carregada)
         break;
     }
     if (!InsModDel(ds, campos, valores, QStringLiteral("A"), carregada))
-        return Resultado::Conflito;
+        return ResultadoRegra::conflito(QString());
     if (m.tabela == Tabela::Cliente)
         ds->campo(QStringLiteral("CODCLIENTE")).setAsInteger(m.codigo.trimmed().toInt());
     if (m.tabela == Tabela::Vend || m.tabela == Tabela::Vend2)
@@ -183,7 +183,7 @@ Resultado GravaMeta(const Meta &m, const LinhaCarregada &carregada)
     ds->campo(m.tabela == Tabela::Cliente ? QStringLiteral("DESCONT") : QStringLiteral("COMISS"))
         .setAsFixo(m.taxa.arredonda(2));
     ds->post();
-    return recusada(ds) ? Resultado::Conflito : Resultado::Gravado;
+    return recusada(ds) ? ResultadoRegra::conflito(QString()) : ResultadoRegra();
 }
 
 Resultado ExcluiMeta(Tabela t, int codigo, const LinhaCarregada &carregada)
@@ -192,8 +192,8 @@ Resultado ExcluiMeta(Tabela t, int codigo, const LinhaCarregada &carregada)
     if (!ds->active())
         ds->open();
     if (!InsModDel(ds, QStringLiteral("Codigo"), QString::number(codigo), QStringLiteral("D"), carregada))
-        return Resultado::Conflito;
-    return Resultado::Gravado;
+        return ResultadoRegra::conflito(QString());
+    return ResultadoRegra();
 }
 
 QString PerguntaExclusao(Tabela t, db::DataSet &ds)

@@ -45,8 +45,11 @@ db::DataSet *SelecionaMetas(const Meta &m);
 // last naming the field to focus ("codigo", "mesAno", "taxa").
 QList<ResultadoRegra> ConfereMeta(const Meta &m);
 
-enum class Resultado { Gravado, Recusado, Conflito };
-// Checks (refused without a message when a check fails), then writes the target: the row of the same key is overwritten, else a row is
+// Done; refused (a check of ConfereMeta failed: its first message, naming the field); a
+// conflict (the row changed or deleted at another station: the data modules have told the
+// user, the outcome carries no message of its own).
+using Resultado = ResultadoRegra;
+// Checks, then writes the target: the row of the same key is overwritten, else a row is
 // added.  carregada is that row as the form showed it (or "no row").
 Resultado GravaMeta(const Meta &m, const LinhaCarregada &carregada = LinhaCarregada());
 // Marks the row CODIGO deleted, when it still is as the form showed it.

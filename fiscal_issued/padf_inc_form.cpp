@@ -94,6 +94,7 @@ TFPADFInc::TFPADFInc(QWidget *pai) : FormBase(pai), ui(new Ui::TFPADFInc)
     ligaCalculos();
     ligaGruposDeOpcoes();
     ligaBotoes();
+    defineTecla(Qt::Key_F5, [this] { somaItens(); }, [this] { return PagCtrl->currentIndex() == df::PgImpostos; });
 }
 
 // The form's components and how the base form treats them.
@@ -361,15 +362,6 @@ bool TFPADFInc::eventFilter(QObject *o, QEvent *e)
 bool TFPADFInc::buscaCidade()
 {
     return BuscaCidadeTransporte(this, ui->EdTrCidade, ui->EdTrUF);
-}
-
-void TFPADFInc::keyPressEvent(QKeyEvent *e)
-{
-    if (e->key() == Qt::Key_F5 && PagCtrl->currentIndex() == df::PgImpostos) {
-        somaItens();
-        return;
-    }
-    FormBase::keyPressEvent(e);
 }
 
 void TFPADFInc::done(int resultado)

@@ -103,6 +103,7 @@ void TFDFRecebido::inicia()
     montaGrades();
     defineRegrasDeSaida();
     ligaBotoes();
+    defineTecla(Qt::Key_F5, [this] { SomaItens(); }, [this] { return PagCtrl->currentIndex() == 6; });
 }
 
 // The form's components, by their names in the form of the document's kind.
@@ -1407,15 +1408,6 @@ void TFDFRecebido::done(int resultado)
         return;
     identificado_ = false;
     FormBase::done(resultado);
-}
-
-void TFDFRecebido::keyPressEvent(QKeyEvent *e)
-{
-    if (e->key() == Qt::Key_F5 && PagCtrl->currentIndex() == 6) {
-        SomaItens();
-        return;
-    }
-    FormBase::keyPressEvent(e);
 }
 
 TFMPDFInc::TFMPDFInc(QWidget *pai) : TFDFRecebido(recebido::Tipo::MateriaPrima, pai)

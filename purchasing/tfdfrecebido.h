@@ -117,7 +117,6 @@ protected:
     // After the subclass's setupUi: finds the controls and wires the behaviour.
     void inicia();
     void showEvent(QShowEvent *e) override;
-    void keyPressEvent(QKeyEvent *e) override;
 
 private:
     // inicia's steps.

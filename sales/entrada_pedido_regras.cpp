@@ -250,6 +250,8 @@ QString msgEstoqueSemGrade(Fixo est, const QString &unidEst, Fixo q, const QStri
 }
 
 const char *const MsgSemEstoque = "Produto não localizado no estoque.  Confirmação cancelada.";
+const char *const MsgTotalAlemDoLimite =
+    "Valor do item multiplicado pela quantidade excede o limite permitido.  Lançamento cancelado.";
 
 // The refusal of the stock check on the item's stock row ("" when the stock covers the
 // whole quantity entered; a lotted order's quantities are not checked).
@@ -360,144 +362,153 @@ Acrescimo AcrescentaItem(const CabecalhoPedido &cab, const ItemPedido &item, con
     Acrescimo r;
     auto recusa = [&](const QString &m, bool cuidado = false) { return recusado(*g, r, m, cuidado); };
     auto conflito = [&] { return comResultado(r, ResultadoRegra::conflito()); };
-    return comConflito(*g, [&] {
-        // The stock row locked and tested on the whole quantity entered.
-        db::DataSet *est = g->conjunto(FModulePA->IBDSPAEstoque);
-        bool temEstoque = false;
-        if (baixa) {
-            temEstoque = estoque::bloqueiaEstoquePA(*g, est, k);
-            if (!temEstoque)
-                return recusa(QString::fromUtf8(MsgSemEstoque));
-            const QString falta = recusaEstoque(est, item, ctx);
-            if (!falta.isEmpty())
-                return recusa(falta);
-        }
+    // A price times its quantity, or the order's totals with it, beyond what an amount
+    // holds: refused, nothing written.
+    try {
+        return comConflito(*g, [&] {
+            // The stock row locked and tested on the whole quantity entered.
+            db::DataSet *est = g->conjunto(FModulePA->IBDSPAEstoque);
+            bool temEstoque = false;
+            if (baixa) {
+                temEstoque = estoque::bloqueiaEstoquePA(*g, est, k);
+                if (!temEstoque)
+                    return recusa(QString::fromUtf8(MsgSemEstoque));
+                const QString falta = recusaEstoque(est, item, ctx);
+                if (!falta.isEmpty())
+                    return recusa(falta);
+            }
 
-        // The order: a new number, or the live order locked.
-        QString codPed = cab.codigo.trimmed();
-        if (codPed.isEmpty())
-            codPed = novoNumero(*g);
-        else if (!bloqueiaPedido(*g, codPed))
-            return recusa(QStringLiteral("Número do Pedido : ") + codPed + QStringLiteral("\rPedido não localizado."));
-        db::DataSet *pc = abreCabecalho(*g, codPed);
-        if (pc->isEmpty()) {
-            pc->append();
-            pc->campo(QStringLiteral("CODIGO")).setAsString(codPed);
-            pc->campo(QStringLiteral("VRBRUTO")).setAsFixo(Fixo());
-            pc->campo(QStringLiteral("VRLIQ")).setAsFixo(Fixo());
-        } else {
-            pc->edit();
-        }
-        pc->campo(QStringLiteral("DTPEDIDO")).setValor(cab.dtPedido);
-        pc->campo(QStringLiteral("CODVEND")).setAsInteger(cab.codVend);
-        pc->campo(QStringLiteral("VEND")).setAsString(cab.vend.left(40));
-        pc->campo(QStringLiteral("COMISS")).setAsFixo(cab.comiss);
-        pc->campo(QStringLiteral("CODCLIENTE")).setAsInteger(cab.codCliente);
-        pc->campo(QStringLiteral("CLIENTE")).setAsString(cab.cliente.left(50));
-        pc->campo(QStringLiteral("PJ")).setAsString(cab.pj ? QStringLiteral("Sim") : QStringLiteral("Não"));
-        pc->campo(QStringLiteral("OBS")).setAsString(cab.obs.left(250));
-        if (cab.codTabela.trimmed().isEmpty())
-            pc->campo(QStringLiteral("CODTABELA")).clear();
-        else
-            pc->campo(QStringLiteral("CODTABELA")).setAsInteger(cab.codTabela.trimmed().toInt());
-        pc->campo(QStringLiteral("NUMORDEM")).setAsString(cab.numOrdem.left(15));
-        pc->campo(QStringLiteral("CODPGTO")).setAsInteger(cab.codPgto);
-        pc->campo(QStringLiteral("PGTO")).setAsString(cab.pgto.left(20));
-        pc->campo(QStringLiteral("CODTIPO")).setAsInteger(cab.codTipo);
-        pc->campo(QStringLiteral("TIPO")).setAsString(cab.tipo.left(20));
-        pc->campo(QStringLiteral("GRADE")).setAsString(ctx.comGrade ? QStringLiteral("Sim") : QStringLiteral("Não"));
-        g->grava(pc);
-
-        // The item: the order's item of the same key (case-insensitive) or a new one.
-        db::DataSet *it = g->conjunto(FModulePA->IBDSPAPedItem);
-        QStringList sql = selItens();
-        sql << QStringLiteral("and upper(a.CodProd) = upper(cast(:CODPROD as varchar(15)))")
-            << QStringLiteral("and upper(a.CodCor) = upper(cast(:CODCOR as varchar(3)))")
-            << QStringLiteral("and upper(a.CodTipo) = upper(cast(:CODTIPO as varchar(3)))");
-        QVariantMap p = k;
-        p.insert(QStringLiteral("CODPED"), codPed);
-        if (ctx.comGrade) {
-            sql << QStringLiteral("and upper(a.Grade) = upper(cast(:GRADE as varchar(6)))");
-            p.insert(QStringLiteral("GRADE"), item.grade.trimmed());
-        }
-        abre(it, sql, p);
-        QtSlotsPedido velho{};
-        const bool existe = !it->isEmpty();
-        if (existe) {
-            for (int n = 1; n <= SlotsPedido; ++n)
-                velho[size_t(n - 1)] = estoque::valorSlot(it, n);
-            it->edit();
-        } else if (ctx.loteTravado) {
-            return recusa(QStringLiteral("Lote : ") + ctx.lote + QStringLiteral("\rPedido já tem lote registrado.")
-                              + QStringLiteral("\r\rInclusão de novo item negada!"),
-                          true);
-        } else {
-            it->append();
-        }
-        it->campo(QStringLiteral("CODPED")).setAsString(codPed);
-        it->campo(QStringLiteral("CODPROD")).setAsString(item.codProd.trimmed());
-        it->campo(QStringLiteral("PROD")).setAsString(item.prod.left(40));
-        it->campo(QStringLiteral("GRADE")).setAsString(ctx.comGrade ? item.grade.trimmed() : QString());
-        it->campo(QStringLiteral("CODCOR")).setAsString(item.codCor.trimmed());
-        it->campo(QStringLiteral("CODTIPO")).setAsString(item.codTipo.trimmed());
-        it->campo(QStringLiteral("UNID")).setAsString(item.unid);
-        it->campo(QStringLiteral("VRBRUTO")).setAsFixo(item.vrBruto);
-        it->campo(QStringLiteral("VRLIQ")).setAsFixo(item.vrLiq);
-        it->campo(QStringLiteral("COMISS")).setAsFixo(item.comiss);
-        it->campo(QStringLiteral("OBS")).setAsString(item.obs.left(250));
-        it->campo(QStringLiteral("QTGRADE")).setAsFixo(ctx.comGrade ? (item.quant.ehZero() ? Fixo(1) : item.quant) : item.quant);
-
-        // Quantities: the entered ones replace the item's, the stock moves by the difference.
-        if (!(existe && ctx.loteTravado)) {
-            QtSlotsPedido novo = velho;
-            if (ctx.comGrade) {
-                for (int n = 1; n <= SlotsPedido; ++n)
-                    if (!item.qt[size_t(n - 1)].ehZero())
-                        novo[size_t(n - 1)] = item.qt[size_t(n - 1)];
+            // The order: a new number, or the live order locked.
+            QString codPed = cab.codigo.trimmed();
+            if (codPed.isEmpty())
+                codPed = novoNumero(*g);
+            else if (!bloqueiaPedido(*g, codPed))
+                return recusa(QStringLiteral("Número do Pedido : ") + codPed + QStringLiteral("\rPedido não localizado."));
+            db::DataSet *pc = abreCabecalho(*g, codPed);
+            if (pc->isEmpty()) {
+                pc->append();
+                pc->campo(QStringLiteral("CODIGO")).setAsString(codPed);
+                pc->campo(QStringLiteral("VRBRUTO")).setAsFixo(Fixo());
+                pc->campo(QStringLiteral("VRLIQ")).setAsFixo(Fixo());
             } else {
-                novo[0] = item.quant;
+                pc->edit();
             }
-            for (int n = 1; n <= SlotsPedido; ++n) {
-                const Fixo q = novo[size_t(n - 1)];
-                if (q.ehZero())
-                    it->campo(estoque::nomeSlot(n)).clear();
-                else
-                    it->campo(estoque::nomeSlot(n)).setAsFixo(q);
+            pc->campo(QStringLiteral("DTPEDIDO")).setValor(cab.dtPedido);
+            pc->campo(QStringLiteral("CODVEND")).setAsInteger(cab.codVend);
+            pc->campo(QStringLiteral("VEND")).setAsString(cab.vend.left(40));
+            pc->campo(QStringLiteral("COMISS")).setAsFixo(cab.comiss);
+            pc->campo(QStringLiteral("CODCLIENTE")).setAsInteger(cab.codCliente);
+            pc->campo(QStringLiteral("CLIENTE")).setAsString(cab.cliente.left(50));
+            pc->campo(QStringLiteral("PJ")).setAsString(cab.pj ? QStringLiteral("Sim") : QStringLiteral("Não"));
+            pc->campo(QStringLiteral("OBS")).setAsString(cab.obs.left(250));
+            if (cab.codTabela.trimmed().isEmpty())
+                pc->campo(QStringLiteral("CODTABELA")).clear();
+            else
+                pc->campo(QStringLiteral("CODTABELA")).setAsInteger(cab.codTabela.trimmed().toInt());
+            pc->campo(QStringLiteral("NUMORDEM")).setAsString(cab.numOrdem.left(15));
+            pc->campo(QStringLiteral("CODPGTO")).setAsInteger(cab.codPgto);
+            pc->campo(QStringLiteral("PGTO")).setAsString(cab.pgto.left(20));
+            pc->campo(QStringLiteral("CODTIPO")).setAsInteger(cab.codTipo);
+            pc->campo(QStringLiteral("TIPO")).setAsString(cab.tipo.left(20));
+            pc->campo(QStringLiteral("GRADE")).setAsString(ctx.comGrade ? QStringLiteral("Sim") : QStringLiteral("Não"));
+            g->grava(pc);
+
+            // The item: the order's item of the same key (case-insensitive) or a new one.
+            db::DataSet *it = g->conjunto(FModulePA->IBDSPAPedItem);
+            QStringList sql = selItens();
+            sql << QStringLiteral("and upper(a.CodProd) = upper(cast(:CODPROD as varchar(15)))")
+                << QStringLiteral("and upper(a.CodCor) = upper(cast(:CODCOR as varchar(3)))")
+                << QStringLiteral("and upper(a.CodTipo) = upper(cast(:CODTIPO as varchar(3)))");
+            QVariantMap p = k;
+            p.insert(QStringLiteral("CODPED"), codPed);
+            if (ctx.comGrade) {
+                sql << QStringLiteral("and upper(a.Grade) = upper(cast(:GRADE as varchar(6)))");
+                p.insert(QStringLiteral("GRADE"), item.grade.trimmed());
             }
-            if (baixa && temEstoque)
-                moveParaSaida(*g, est, k, ctx.hoje, ctx.comGrade, txt(est, "PROD").isEmpty() ? item.prod : txt(est, "PROD"),
-                              [&](int n) {
-                                  return vezes(ctx.comGrade ? Exato(1) : ctx.fator, novo[size_t(n - 1)] - velho[size_t(n - 1)]);
-                              });
-        }
-        g->grava(it);
+            abre(it, sql, p);
+            QtSlotsPedido velho{};
+            const bool existe = !it->isEmpty();
+            if (existe) {
+                for (int n = 1; n <= SlotsPedido; ++n)
+                    velho[size_t(n - 1)] = estoque::valorSlot(it, n);
+                it->edit();
+            } else if (ctx.loteTravado) {
+                return recusa(QStringLiteral("Lote : ") + ctx.lote + QStringLiteral("\rPedido já tem lote registrado.")
+                                  + QStringLiteral("\r\rInclusão de novo item negada!"),
+                              true);
+            } else {
+                it->append();
+            }
+            it->campo(QStringLiteral("CODPED")).setAsString(codPed);
+            it->campo(QStringLiteral("CODPROD")).setAsString(item.codProd.trimmed());
+            it->campo(QStringLiteral("PROD")).setAsString(item.prod.left(40));
+            it->campo(QStringLiteral("GRADE")).setAsString(ctx.comGrade ? item.grade.trimmed() : QString());
+            it->campo(QStringLiteral("CODCOR")).setAsString(item.codCor.trimmed());
+            it->campo(QStringLiteral("CODTIPO")).setAsString(item.codTipo.trimmed());
+            it->campo(QStringLiteral("UNID")).setAsString(item.unid);
+            it->campo(QStringLiteral("VRBRUTO")).setAsFixo(item.vrBruto);
+            it->campo(QStringLiteral("VRLIQ")).setAsFixo(item.vrLiq);
+            it->campo(QStringLiteral("COMISS")).setAsFixo(item.comiss);
+            it->campo(QStringLiteral("OBS")).setAsString(item.obs.left(250));
+            it->campo(QStringLiteral("QTGRADE")).setAsFixo(ctx.comGrade ? (item.quant.ehZero() ? Fixo(1) : item.quant) : item.quant);
 
-        // Header totals with this item.
-        pc = abreCabecalho(*g, codPed);
-        gravaTotaisEm(*g, pc, totaisEm(*g, codPed));
+            // Quantities: the entered ones replace the item's, the stock moves by the difference.
+            if (!(existe && ctx.loteTravado)) {
+                QtSlotsPedido novo = velho;
+                if (ctx.comGrade) {
+                    for (int n = 1; n <= SlotsPedido; ++n)
+                        if (!item.qt[size_t(n - 1)].ehZero())
+                            novo[size_t(n - 1)] = item.qt[size_t(n - 1)];
+                } else {
+                    novo[0] = item.quant;
+                }
+                for (int n = 1; n <= SlotsPedido; ++n) {
+                    const Fixo q = novo[size_t(n - 1)];
+                    if (q.ehZero())
+                        it->campo(estoque::nomeSlot(n)).clear();
+                    else
+                        it->campo(estoque::nomeSlot(n)).setAsFixo(q);
+                }
+                if (baixa && temEstoque)
+                    moveParaSaida(*g, est, k, ctx.hoje, ctx.comGrade, txt(est, "PROD").isEmpty() ? item.prod : txt(est, "PROD"),
+                                  [&](int n) {
+                                      return vezes(ctx.comGrade ? Exato(1) : ctx.fator, novo[size_t(n - 1)] - velho[size_t(n - 1)]);
+                                  });
+            }
+            g->grava(it);
 
-        // Every release is recorded.
-        if (!ctx.usuarioLiberou.isEmpty()) {
-            db::DataSet *cnt = g->consulta({QStringLiteral("select count(*) as QtItem from PAPedItem"),
-                                            QStringLiteral("where CodPed = cast(:CODPED as varchar(7))")});
-            cnt->setParametro(QStringLiteral("CODPED"), codPed);
-            cnt->open();
-            db::DataSet *lib = g->conjunto(FModulePA->IBDSVLiberar);
-            db::abreVazio(lib, {QStringLiteral("select * from VLiberar")});
-            lib->append();
-            lib->campo(QStringLiteral("CODVENDA")).setAsString(codPed);
-            lib->campo(QStringLiteral("DTVENDA")).setValor(ctx.hoje);
-            lib->campo(QStringLiteral("HSVENDA")).setAsString(ctx.agora.toString(QStringLiteral("hh:mm")));
-            lib->campo(QStringLiteral("TIPO")).setAsString(TagLiberacao(cnt->campo(QStringLiteral("QTITEM")).asInteger()));
-            lib->campo(QStringLiteral("USUARIO1")).setAsString(UsuarioAtual.left(10));
-            lib->campo(QStringLiteral("USUARIO2")).setAsString(ctx.usuarioLiberou.left(10));
-            g->grava(lib);
-        }
-        g->confirma();
-        r.resultado = ResultadoRegra();
-        r.codPed = codPed;
-        return r;
-    }, conflito);
+            // Header totals with this item.
+            pc = abreCabecalho(*g, codPed);
+            gravaTotaisEm(*g, pc, totaisEm(*g, codPed));
+
+            // Every release is recorded.
+            if (!ctx.usuarioLiberou.isEmpty()) {
+                db::DataSet *cnt = g->consulta({QStringLiteral("select count(*) as QtItem from PAPedItem"),
+                                                QStringLiteral("where CodPed = cast(:CODPED as varchar(7))")});
+                cnt->setParametro(QStringLiteral("CODPED"), codPed);
+                cnt->open();
+                db::DataSet *lib = g->conjunto(FModulePA->IBDSVLiberar);
+                db::abreVazio(lib, {QStringLiteral("select * from VLiberar")});
+                lib->append();
+                lib->campo(QStringLiteral("CODVENDA")).setAsString(codPed);
+                lib->campo(QStringLiteral("DTVENDA")).setValor(ctx.hoje);
+                lib->campo(QStringLiteral("HSVENDA")).setAsString(ctx.agora.toString(QStringLiteral("hh:mm")));
+                lib->campo(QStringLiteral("TIPO")).setAsString(TagLiberacao(cnt->campo(QStringLiteral("QTITEM")).asInteger()));
+                lib->campo(QStringLiteral("USUARIO1")).setAsString(UsuarioAtual.left(10));
+                lib->campo(QStringLiteral("USUARIO2")).setAsString(ctx.usuarioLiberou.left(10));
+                g->grava(lib);
+            }
+            g->confirma();
+            r.resultado = ResultadoRegra();
+            r.codPed = codPed;
+            return r;
+        }, conflito);
+    } catch (const ErroEstouro &) {
+        g->desfaz();
+        return Acrescimo{ResultadoRegra::recusa(QString::fromUtf8(MsgTotalAlemDoLimite), TipoMsg::Erro,
+                                                QStringLiteral("REdVrUnit")),
+                         QString()};
+    }
 }
 
 // ---------------------------------------------------------------------------------------

@@ -41,6 +41,7 @@ TFPALotGerar::TFPALotGerar(QWidget *pai) : FormBase(pai), ui(new Ui::TFPALotGera
     defineBotaoAbandonar(BtnAband);
     regraSaida(IEdLote, [this] { return IEdLoteExit(); });
     connect(BtnGerar, &QPushButton::clicked, this, [this] { BtnGerarClick(); });
+    defineTecla(Qt::Key_F5, [this] { ImprimeMemo(); });
     connect(BtnAband, &QPushButton::clicked, this, [this] { reject(); });
     FormCreate();
 }
@@ -124,15 +125,6 @@ void TFPALotGerar::ImprimeMemo()
 {
     const AmbienteLPT amb = ambienteLPT();
     vendas::ImprimeMemoLote(linhasMemo(), amb.impressora ? *amb.impressora : PRNLPT(), amb.arquivoIni, amb.portaPadrao);
-}
-
-void TFPALotGerar::keyPressEvent(QKeyEvent *e)
-{
-    if (e->key() == Qt::Key_F5) {
-        ImprimeMemo();
-        return;
-    }
-    FormBase::keyPressEvent(e);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -64,13 +64,13 @@ bool dentroDe(QWidget *w, QWidget *pai)
 
 // A field's exit rule that does not run when the focus is going to one of the widgets
 // given (the abandon button never runs any).
-std::function<bool()> exceto(std::initializer_list<QWidget *> destinos, std::function<bool()> regra)
+std::function<bool()> exceto(FormBase *form, std::initializer_list<QWidget *> destinos, std::function<bool()> regra)
 {
     QList<QPointer<QWidget>> para;
     for (QWidget *d : destinos)
         para << d;
-    return [para, regra] {
-        QWidget *novo = QApplication::focusWidget();
+    return [form, para, regra] {
+        QWidget *novo = form->destinoSaida();
         for (const QPointer<QWidget> &d : para)
             if (dentroDe(novo, d))
                 return true;
@@ -185,9 +185,9 @@ TFPAPedInc::TFPAPedInc(QWidget *pai)
     // toward the item grid and the order number; the price table, the payment form and the
     // grid chooser only toward "Abandonar" (as every rule).
     QWidget *const botoes[] = {BtnListar, BtnNovo};
-    const auto cabecalho = [botoes](std::function<bool()> r) { return exceto({botoes[0], botoes[1]}, std::move(r)); };
+    const auto cabecalho = [this, botoes](std::function<bool()> r) { return exceto(this, {botoes[0], botoes[1]}, std::move(r)); };
     const auto item = [this, botoes](std::function<bool()> r) {
-        return exceto({botoes[0], botoes[1], DBGrdItem, EdCodPedido}, std::move(r));
+        return exceto(this, {botoes[0], botoes[1], DBGrdItem, EdCodPedido}, std::move(r));
     };
     // The commissions are NUMERIC(9,2) columns.
     defineFaixa(REdComiss, FaixaColuna::Numeric9_2);
@@ -216,7 +216,7 @@ TFPAPedInc::TFPAPedInc(QWidget *pai)
             if (!e->text().trimmed().isEmpty() && !ValidaReal(e->text(), true))
                 return false;
             TotalizaItem();
-            if (!dentroDe(QApplication::focusWidget(), PnlQuant))
+            if (!dentroDe(destinoSaida(), PnlQuant))
                 return PnlQuantExit();
             return true;
         }));
@@ -225,6 +225,7 @@ TFPAPedInc::TFPAPedInc(QWidget *pai)
         cb->installEventFilter(this);
 
     connect(BtnAcresc, &QPushButton::clicked, this, &TFPAPedInc::BtnAcrescClick);
+    defineTecla(Qt::Key_F10, [this] { FechaComPagamento(); });
     connect(BtnEliminar, &QPushButton::clicked, this, &TFPAPedInc::BtnEliminarClick);
     connect(BtnNovo, &QPushButton::clicked, this, [this] { BtnNovoClick(false); });
     connect(BtnListar, &QPushButton::clicked, this, [this] { BtnNovoClick(true); });
@@ -395,6 +396,10 @@ void TFPAPedInc::focoMudou(QWidget *antigo, QWidget *novo)
     if (dentroDe(novo, PnlQtVr) && !dentroDe(antigo, PnlQtVr)) {
         if (!PnlQtVrEnter(false))
             return;
+        // The price (or quantity) entered holds what the step just wrote: typed over, not
+        // appended to (the step's writing undid the selection Tab or Enter made).
+        if (auto *e = qobject_cast<QLineEdit *>(QApplication::focusWidget()); e && dentroDe(e, PnlQtVr))
+            selecionaParaDigitar(e);
     }
     if (dentroDe(novo, PnlQuant) && !dentroDe(antigo, PnlQuant)) {
         // Straight into the slots (a click): the price step of the value panel first, when
@@ -814,7 +819,7 @@ bool TFPAPedInc::CBoxGradeExit()
 bool TFPAPedInc::semItem() const
 {
     // Leaving the item box with no product typed: nothing is being prepared, no list opens.
-    return EdCodProd->text().trimmed().isEmpty() && !dentroDe(QApplication::focusWidget(), GrpBoxProduto);
+    return EdCodProd->text().trimmed().isEmpty() && !dentroDe(destinoSaida(), GrpBoxProduto);
 }
 
 int TFPAPedInc::itemIgual() const
@@ -1334,15 +1339,6 @@ bool TFPAPedInc::eventFilter(QObject *objeto, QEvent *evento)
         }
     }
     return FormBase::eventFilter(objeto, evento);
-}
-
-void TFPAPedInc::keyPressEvent(QKeyEvent *e)
-{
-    if (e->key() == Qt::Key_F10) {
-        FechaComPagamento();
-        return;
-    }
-    FormBase::keyPressEvent(e);
 }
 
 void TFPAPedInc::done(int r)

@@ -86,7 +86,6 @@ public:
 
 protected:
     void showEvent(QShowEvent *e) override;
-    void keyPressEvent(QKeyEvent *e) override;
     void done(int r) override;
     // The arrow keys open the payment-form and sale-type lists instead of changing the
     // choice unseen.

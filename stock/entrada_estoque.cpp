@@ -328,6 +328,16 @@ void EntradaEstoque::BtnGravarClick()
     mostra(r);
     if (r == estoque::Resultado::Conflito)
         return;   // the fields stay: the user may save again
+    if (r == estoque::Resultado::Recusado && r.campo == QLatin1String("quantidade")) {
+        // The quantity to correct: the fields stay, the focus on it.
+        QWidget *campo = IEdQt && IEdQt->isVisible() ? static_cast<QWidget *>(IEdQt) : nullptr;
+        for (QLineEdit *ed : slots_)
+            if (!campo && ed->isVisible())
+                campo = ed;
+        if (campo)
+            campo->setFocus();
+        return;
+    }
     // The stock row as it stands now is read again by the next entry.
     estoque()->close();
     LimpaCampos();

@@ -307,6 +307,12 @@ std::optional<Fixo> numeroDigitado(const QString &t)
 Resultado gravaEntrada(Familia f, const Entrada &e, db::Conexao *conexao, const Ganchos &ganchos)
 {
     const bool md = f == Familia::MD;
+    // The quantity fields take no minus sign; a negative entry would take from the stock.
+    // An entry of nothing (0, or every slot empty) is taken: it registers the product's
+    // master data.
+    if (negativo(e.quant))
+        return ResultadoRegra::recusa(QStringLiteral("Quantidade informada não pode ser negativa.  Entrada cancelada."),
+                                      TipoMsg::Erro, QStringLiteral("quantidade"));
     Fixo total, minimo, maximo;
     {
         std::unique_ptr<db::GravacaoConjunta> g = novaGravacao(conexao);

@@ -99,7 +99,9 @@ struct Entrada {
 };
 
 // Adds the entry to the day's entry row and to the stock row (created with the item's
-// first entry); done with the stock level notice.
+// first entry); done with the stock level notice.  A negative quantity is refused, naming
+// the field "quantidade"; an entry of nothing (zero, every slot empty) registers the item's
+// master data and is taken.
 Resultado gravaEntrada(Familia f, const Entrada &e, db::Conexao *conexao = nullptr, const Ganchos &g = {});
 
 // --- Exits -------------------------------------------------------------------------------

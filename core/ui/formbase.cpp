@@ -678,13 +678,28 @@ bool FormBase::confereRegra(QWidget *campo)
     return true;
 }
 
-bool FormBase::concluiCampo()
+bool FormBase::concluiCampo(QWidget *destino)
 {
     if (emRegra_ > 0 || fechando_ || !isVisible())
         return true;
     QWidget *foco = focusWidget();
     if (!foco || foco->window() != this)
         return true;
+    // The rules see the destination given, not the field the focus stays in.
+    const bool antes = concluindo_;
+    const QPointer<QWidget> destinoAntes = destinoConclusao_;
+    concluindo_ = true;
+    destinoConclusao_ = destino;
+    struct Restaura {
+        FormBase *f;
+        bool antes;
+        QPointer<QWidget> destino;
+        ~Restaura()
+        {
+            f->concluindo_ = antes;
+            f->destinoConclusao_ = destino;
+        }
+    } restaura{this, antes, destinoAntes};
     ajustaNumerico(foco);
     if (!confereFaixa(foco))
         return false;
@@ -696,6 +711,22 @@ bool FormBase::concluiCampo()
     const std::function<bool()> conferencia = r->conferencia;
     const std::function<bool()> acao = r->acao;
     return executa(campo, conferencia, false) && executa(campo, acao, true);
+}
+
+QWidget *FormBase::destinoSaida() const
+{
+    return concluindo_ ? destinoConclusao_.data() : QApplication::focusWidget();
+}
+
+void FormBase::defineTecla(int tecla, std::function<void()> trabalho, std::function<bool()> quando)
+{
+    for (Tecla &t : teclas_)
+        if (t.tecla == tecla) {
+            t.trabalho = std::move(trabalho);
+            t.quando = std::move(quando);
+            return;
+        }
+    teclas_.append(Tecla{tecla, std::move(trabalho), std::move(quando)});
 }
 
 bool FormBase::antesDoBotao(QAbstractButton *botao, bool porClique)
@@ -722,7 +753,7 @@ bool FormBase::antesDoBotao(QAbstractButton *botao, bool porClique)
     // A button that takes no focus: the field is completed where it stands.
     if (isento(botao))
         return true;
-    return concluiCampo();
+    return concluiCampo(botao);
 }
 
 void FormBase::semSaidas(const std::function<void()> &trabalho)
@@ -837,6 +868,18 @@ void FormBase::keyPressEvent(QKeyEvent *evento)
             focusNextChild();
         evento->accept();
         return;
+    }
+    if (semModificador && !evento->isAutoRepeat()) {
+        for (const Tecla &t : teclas_) {
+            if (t.tecla != tecla || (t.quando && !t.quando()))
+                continue;
+            // Copy: the work may redefine the keys.
+            const std::function<void()> trabalho = t.trabalho;
+            evento->accept();
+            if (concluiCampo() && trabalho && !fechando_)
+                trabalho();
+            return;
+        }
     }
     if (tecla == Qt::Key_Escape && semModificador) {
         if (botaoEsc_ && botaoEsc_->isVisible() && botaoEsc_->isEnabled())

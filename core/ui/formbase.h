@@ -66,11 +66,14 @@
 // is refused with the overflow's message.
 //
 // A button's work sees what the screen shows, however it is pressed: a click, its
-// accelerator (Alt+letter), Enter or Space on it.  Before the work
-// the field the focus is in is left as a click on the button leaves it (its check, then its
-// action: the price typed has its net price), and when that refuses the press does nothing
-// more.  An accelerator moves the focus to its button as the click does; a button that takes
-// no focus completes the field where it stands (concluiCampo, which a form's own key may call).
+// accelerator (Alt+letter), Enter or Space on it, or a key of the form that does a button's
+// work (defineTecla: F10, F5).  Before the work the field the focus is in is left as a click
+// on the button leaves it (its check, then its action: the price typed has its net price),
+// and when that refuses the press does nothing more.  An accelerator moves the focus to its
+// button as the click does; a button that takes no focus and a key of the form complete the
+// field where it stands (concluiCampo).  A rule that depends on where the focus goes asks
+// destinoSaida(): the button that takes no focus, or none for a key of the form (its work
+// belongs to no panel, so an empty item field that leaving its panel accepts is accepted).
 //
 // Register forms: the save button starts disabled and the first change of an edit,
 // combo, check box, radio, spin or memo of the form enables it (changes made by the
@@ -130,10 +133,20 @@ public:
     // first refusal.  No action runs.
     bool confereRegras();
     // Completes the field that has the focus as leaving it would (its number adjusted and
-    // kept in its column's range, its check, then its action), the focus staying there.
-    // False when one of them refused.  Every press of a button runs it first by itself
-    // (below); a form calls it where a key of its own does a button's work.
-    bool concluiCampo();
+    // kept in its column's range, its check, then its action), the focus staying there;
+    // destino is what its rules see as the place the focus goes (destinoSaida), none by
+    // default.  False when one of them refused.  Every press of a button and every key of
+    // defineTecla runs it first by itself.
+    bool concluiCampo(QWidget *destino = nullptr);
+    // Where the focus goes from the field whose rule is running: the control entered on an
+    // exit by Tab, Enter or a click; while concluiCampo runs, its destino (none for a key of
+    // the form), though the focus stays in the field.
+    QWidget *destinoSaida() const;
+    // A key of the form that does a button's work (F10 closes the order, F5 sums the items):
+    // the field the focus is in is completed first (concluiCampo) and a refusal stops the
+    // key.  quando, when given, says whether the key applies now (the page it belongs to);
+    // when it does not, the key goes on as any other.  Without modifiers only.
+    void defineTecla(int tecla, std::function<void()> trabalho, std::function<bool()> quando = {});
     // Runs a button's work with the focus it moves being no exit: a save or print that puts
     // the focus on a field to fix, or back on the first field after storing, sets off no
     // rule of the field the focus leaves.
@@ -200,8 +213,18 @@ private:
         bool contem(const QWidget *w) const;
     };
 
+    struct Tecla {
+        int tecla;
+        std::function<void()> trabalho;
+        std::function<bool()> quando;
+    };
+
     QList<Regra> regras_;
     QList<Entrada> entradas_;
+    QList<Tecla> teclas_;
+    // While concluiCampo runs: the destination its rules see.
+    bool concluindo_ = false;
+    QPointer<QWidget> destinoConclusao_;
     QList<QPointer<QWidget>> isentos_;
     QList<QPointer<QWidget>> ignorados_;
     QList<QPointer<QLineEdit>> numericos_;

@@ -11,7 +11,9 @@
 #include "confirmation/test_conf_comum.h"
 #include "sales/entrada_pedido_regras.h"
 #include "support/dialogos_teste.h"
+#include "support/pressao_botao.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QApplication>
@@ -495,6 +497,88 @@ TEST_F(ConfParcial, CliqueDiretoNoTamanhoTrazOPrecoEGuardaODigitado)
         EXPECT_EQ(noBanco("select VrLiq from PAPedItemC where Flag <> 3 and CodConf = '02' and CodPed = '30'"), F("10"));
         EXPECT_EQ(noBanco("select VrBruto from PAPedC where Flag <> 3 and Codigo = '02' and CodPed = '30'"), F("50"));
         EXPECT_EQ(estoqueSlot("A", 3), F("45"));
+    }
+}
+
+// With two grids of the same product, the grid is chosen in its drop-down by the mouse and
+// the user clicks straight into a size: the choice runs the panel's step (the order's price,
+// the open quantity of that grid), and the item is stored as the screen shows it.
+TEST_F(ConfParcial, GradeEscolhidaNaListaECliqueNoTamanhoTrazOPasso)
+{
+    grade("G2", "Sim", {"2", "2", "2"});
+    item("30", "A", "001", "001", "G2", {"", "", "8"}, "12");
+    TFPAConfP f;
+    confirmaNaTela(f, true, "30", "02", "A", [&] {
+        // Two items of "A": colour, type and grid are the user's.
+        EXPECT_EQ(teste::w(f, "EdCodCor")->text(), QString());
+        teste::digitaNoCampo(teste::w(f, "EdCodCor"), "001");
+        ASSERT_TRUE(teste::saiDoCampo(teste::w(f, "EdCodCor")));
+        teste::digitaNoCampo(teste::w(f, "EdCodTipo"), "001");
+        auto *cb = teste::w<QComboBox>(f, "CBoxGrade");
+        ASSERT_TRUE(teste::saiDoCampo(teste::w(f, "EdCodTipo"), cb));
+        // The drop-down opened by a click, G2 clicked in its list.
+        QTest::mouseClick(cb, Qt::LeftButton);
+        QAbstractItemView *lista = cb->view();
+        ASSERT_TRUE(lista->isVisible());
+        const int g2 = cb->findText(QStringLiteral("G2"));
+        ASSERT_GE(g2, 0);
+        const QRect r = lista->visualRect(lista->model()->index(g2, 0));
+        // A release right after the drop-down opened is taken as the end of the click that
+        // opened it: the user's choice comes a moment later.
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+        QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, r.center());
+        QTest::qWait(50);
+        ASSERT_EQ(cb->currentText(), QStringLiteral("G2"));
+        QTest::mouseClick(teste::w(f, "EdQt3"), Qt::LeftButton);
+        EXPECT_EQ(teste::w(f, "REdVrUnit")->text(), QStringLiteral("12,00"));
+        EXPECT_EQ(teste::w(f, "EdQt3")->text(), QStringLiteral("8"));
+        teste::digitaNoCampo(teste::w(f, "EdQt3"), "6");
+        QTest::mouseClick(teste::bt(f, "BtnAcresc"), Qt::LeftButton);
+    });
+    EXPECT_TRUE(msgs.vazio()) << msgs.textos().join('|').toStdString();
+    EXPECT_EQ(noBanco("select Qt3 from PAPedItemC where Flag <> 3 and CodConf = '02' and CodPed = '30' and Grade = 'G2'"), F("6"));
+    EXPECT_EQ(noBanco("select VrBruto from PAPedItemC where Flag <> 3 and CodConf = '02' and CodPed = '30' and Grade = 'G2'"), F("12"));
+}
+
+// A price typed over the order's and "A&crescentar" pressed straight away, by its
+// accelerator, by Enter on it or by a click, with and without grid: the confirmed item is
+// stored as the screen shows it, its net price from the typed one (the order's condition:
+// 3,33 % over 12 is 12,3996; none for order 30).
+TEST_F(ConfParcial, PrecoDigitadoEAcrescentarDeQualquerModoGravaOQueATelaMostra)
+{
+    struct Painel {
+        const char *nome;
+        bool grade;
+        const char *ped, *prod, *qtCampo, *qt, *coluna, *liq;
+    } const paineis[] = {
+        {"without grid", false, "40", "B", "IEdQt", "2", "Qt1", "12.3996"},
+        {"grid", true, "30", "A", "EdQt3", "5", "Qt3", "12"},
+    };
+    for (const Painel &p : paineis) {
+        for (const teste::ModoPressao &m : teste::ModosPressao) {
+            SCOPED_TRACE(std::string(p.nome) + ", " + m.nome);
+            executa("delete from PAPedItemC where CodConf = '02'");
+            executa("delete from PAPedC where Codigo = '02'");
+            msgs.limpa();
+            TFPAConfP f;
+            confirmaNaTela(f, p.grade, p.ped, "02", p.prod, [&] {
+                if (!p.grade) {
+                    ASSERT_TRUE(teste::saiDoCampo(teste::w(f, "EdCodCor")));
+                    ASSERT_TRUE(teste::saiDoCampo(teste::w(f, "EdCodTipo")));
+                }
+                QTest::mouseClick(teste::w(f, p.qtCampo), Qt::LeftButton);
+                teste::digitaNoCampo(teste::w(f, p.qtCampo), p.qt);
+                QLineEdit *preco = teste::w(f, "REdVrUnit");
+                teste::digitaNoCampo(preco, "12");
+                ASSERT_EQ(QApplication::focusWidget(), preco);
+                teste::pressiona(teste::bt(f, "BtnAcresc"), m.modo);
+            });
+            EXPECT_TRUE(msgs.vazio()) << msgs.textos().join('|').toStdString();
+            const QString onde = QStringLiteral(" from PAPedItemC where Flag <> 3 and CodConf = '02' and CodPed = '%1'").arg(p.ped);
+            EXPECT_EQ(noBanco(QStringLiteral("select %1").arg(p.coluna) + onde), F(p.qt));
+            EXPECT_EQ(noBanco("select VrBruto" + onde), F("12"));
+            EXPECT_EQ(noBanco("select VrLiq" + onde), F(p.liq));
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include "confirmation/metas.h"
 #include "sales/test_vendas_comum.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -66,6 +67,46 @@ TEST_F(MetaClienteGravar, GravarGuardaAMetaDigitadaNoMesExistenteENoNovo)
              "where Flag <> 3 and CodCliente = 5 order by Compet"))
         linhas << l.value(0).toString() + '|' + l.value(1).toString() + '|' + l.value(2).toString();
     EXPECT_EQ(linhas, (QStringList{"202404|1500.00|3.00", "202405|800.00|4.00"}));
+}
+
+// The client list opened from the code field and abandoned (an empty code, an unknown one)
+// leaves the form as it was: the client then typed shows its stored month's target.
+TEST_F(MetaClienteGravar, ListaAbandonadaNaoPerdeAMetaDoMes)
+{
+    for (const char *primeiro : {"", "99"}) {
+        SCOPED_TRACE(primeiro);
+        msgs.limpa();
+        msgs.responde({BotaoMsg::Nao});
+        TFMetaCliente form;
+        DialogosTeste d;
+        d.espera<TFMetaCliente>([&](TFMetaCliente &f) {
+            teste::digitaNoCampo(f.EdCodigo, QStringLiteral("5"));
+            ASSERT_TRUE(teste::saiDoCampo(f.EdCodigo));
+            // Back to the code: the list opens and is abandoned.
+            teste::digitaNoCampo(f.EdCodigo, QString::fromLatin1(primeiro));
+            teste::saiDoCampo(f.EdCodigo);
+            // The window below the list active again, as the window system leaves it.
+            ASSERT_TRUE(teste::ativaJanela(&f));
+            EXPECT_EQ(QApplication::focusWidget(), f.EdCodigo);
+            teste::digitaNoCampo(f.EdCodigo, QStringLiteral("5"));
+            ASSERT_TRUE(teste::saiDoCampo(f.EdCodigo));
+            EXPECT_EQ(f.EdNome->text(), QStringLiteral("CALCADOS CINCO LTDA"));
+            teste::digitaNoCampo(f.MEdCompet, QStringLiteral("042024"));
+            ASSERT_TRUE(teste::saiDoCampo(f.MEdCompet));
+            EXPECT_EQ(f.EdMeta->text(), QStringLiteral("1000,00"));
+            EXPECT_EQ(f.EdTaxa->text(), QStringLiteral("2,00"));
+            // Stored again as shown: the same values.
+            ASSERT_TRUE(teste::saiDoCampo(f.EdMeta));
+            ASSERT_TRUE(teste::saiDoCampo(f.EdTaxa, f.BtnGravar));
+            f.BtnGravar->click();
+            f.BtnAband->click();
+        });
+        d.espera([](QDialog &lista) { lista.reject(); });
+        ExecutaModal(form);
+        EXPECT_EQ(outra().linhas("select cast(Meta as varchar(20)), cast(Descont as varchar(20)) from MetaCliente "
+                                 "where Flag <> 3 and CodCliente = 5 and Compet = '202404'"),
+                  (std::vector<QVariantList>{{"1000.00", "2.00"}}));
+    }
 }
 
 } // namespace

@@ -61,14 +61,14 @@ TEST_F(Metas, MesmaChaveSubstituiOutraAcrescenta)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.tabela);
-        EXPECT_EQ(GravaMeta(c.primeira), Resultado::Gravado);
-        EXPECT_EQ(GravaMeta(c.mesmaChave), Resultado::Gravado);
+        EXPECT_EQ(GravaMeta(c.primeira), Resultado::Feito);
+        EXPECT_EQ(GravaMeta(c.mesmaChave), Resultado::Feito);
         EXPECT_EQ(conta(c.tabela), 1);
         const char *coluna = c.t == Tabela::Cliente ? "Descont" : "Comiss";
         EXPECT_EQ(valorNoBanco(QStringLiteral("select cast(%1 as varchar(20)) from %2").arg(QLatin1String(coluna), QLatin1String(c.tabela)))
                       .toString(),
                   QStringLiteral("3.00"));
-        EXPECT_EQ(GravaMeta(c.outraChave), Resultado::Gravado);   // a target amount of 0,00 is a target too
+        EXPECT_EQ(GravaMeta(c.outraChave), Resultado::Feito);   // a target amount of 0,00 is a target too
         EXPECT_EQ(conta(c.tabela), 2);
         EXPECT_TRUE(msgs.vazio()) << msgs.textos().join('\n').toStdString();
     }
@@ -96,7 +96,10 @@ TEST_F(Metas, RecusasNadaGravam)
         EXPECT_EQ(r[0], ResultadoRegra::Recusado);
         EXPECT_EQ(r[0].mensagem, QString::fromUtf8(c.mensagem));
         EXPECT_EQ(r[0].campo, QString::fromLatin1(c.campo));
-        EXPECT_EQ(GravaMeta(c.m), Resultado::Recusado);
+        const Resultado g = GravaMeta(c.m);
+        EXPECT_EQ(g, Resultado::Recusado);
+        EXPECT_EQ(g.mensagem, QString::fromUtf8(c.mensagem));
+        EXPECT_EQ(g.campo, QString::fromLatin1(c.campo));
     }
     // A future month: the date message, then the field's, which names the field.
     for (const Meta &m : {meta(Tabela::Cliente, "5", "06/2024", "1000", "5"), meta(Tabela::Vend2, "7", "06/2024", "1000", "5")}) {
@@ -119,7 +122,7 @@ TEST_F(Metas, LinhaMudadaEmOutraEstacaoNaoESobrescritaNemExcluida)
                                                                                                                   : "MetaCliente";
         SCOPED_TRACE(tabela);
         const Meta m = meta(t, "7", "04/2024", "1000", "2");
-        ASSERT_EQ(GravaMeta(m), Resultado::Gravado);
+        ASSERT_EQ(GravaMeta(m), Resultado::Feito);
         // The form shows the row...
         db::DataSet *ds = SelecionaMetas(m);
         ASSERT_EQ(ds->recordCount(), 1);
@@ -145,7 +148,7 @@ TEST_F(Metas, LinhaMudadaEmOutraEstacaoNaoESobrescritaNemExcluida)
 
         // Shown afresh, the delete marks the row and keeps it.
         ds = SelecionaMetas(m);
-        EXPECT_EQ(ExcluiMeta(t, codigo, LinhaCarregada::de(*ds)), Resultado::Gravado);
+        EXPECT_EQ(ExcluiMeta(t, codigo, LinhaCarregada::de(*ds)), Resultado::Feito);
         EXPECT_EQ(valorNoBanco(QStringLiteral("select Flag from %1").arg(QLatin1String(tabela))).toInt(), 3);
         EXPECT_EQ(SelecionaMetas(m)->recordCount(), 0);
         EXPECT_TRUE(msgs.vazio()) << msgs.textos().join('\n').toStdString();
@@ -154,11 +157,11 @@ TEST_F(Metas, LinhaMudadaEmOutraEstacaoNaoESobrescritaNemExcluida)
 
 TEST_F(Metas, PerguntaDeExclusao)
 {
-    ASSERT_EQ(GravaMeta(meta(Tabela::Cliente, "5", "04/2024", "12345.6", "2.5")), Resultado::Gravado);
+    ASSERT_EQ(GravaMeta(meta(Tabela::Cliente, "5", "04/2024", "12345.6", "2.5")), Resultado::Feito);
     db::DataSet *ds = SelecionaMetas(meta(Tabela::Cliente, "5", "", "0", "0"));
     EXPECT_EQ(PerguntaExclusao(Tabela::Cliente, *ds),
               QStringLiteral("Competência : 04/2024\rMeta : 12.345,60\rDesconto : 2,50\r\rConfirma Exclusão ?"));
-    ASSERT_EQ(GravaMeta(meta(Tabela::Comiss, "", "", "800", "4")), Resultado::Gravado);
+    ASSERT_EQ(GravaMeta(meta(Tabela::Comiss, "", "", "800", "4")), Resultado::Feito);
     ds = SelecionaMetas(meta(Tabela::Comiss, "", "", "0", "0"));
     EXPECT_EQ(PerguntaExclusao(Tabela::Comiss, *ds), QStringLiteral("Meta : 800,00\rComissão : 4,00\r\rConfirma Exclusão ?"));
 }

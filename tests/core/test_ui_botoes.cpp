@@ -75,6 +75,9 @@ public:
         connect(BtnSoma, &QToolButton::clicked, this, guarda);
         connect(BtnNovo, &QPushButton::clicked, this, [this] { ++novos; });
         connect(BtnAbandonar, &QPushButton::clicked, this, [this] { ++abandonos; });
+        defineTecla(Qt::Key_F5, guarda);
+        // F7 sums only on the second page, as a key of a tab does.
+        defineTecla(Qt::Key_F7, [this] { ++somas; }, [this] { return segundaPagina; });
     }
 
     template <class W>
@@ -89,17 +92,8 @@ public:
     QPushButton *BtnAcresc, *BtnNovo, *BtnAbandonar;
     QToolButton *BtnSoma;
     QStringList guardados;
-    int conferencias = 0, acoes = 0, novos = 0, abandonos = 0;
-
-protected:
-    void keyPressEvent(QKeyEvent *e) override
-    {
-        if (e->key() == Qt::Key_F5) {
-            guardados << REdPreco->text() + QLatin1Char('/') + REdLiq->text();
-            return;
-        }
-        FormBase::keyPressEvent(e);
-    }
+    int conferencias = 0, acoes = 0, novos = 0, abandonos = 0, somas = 0;
+    bool segundaPagina = false;
 };
 
 // The ways a user presses "A&crescentar" (or the form's F5, or the tool button) straight
@@ -114,6 +108,7 @@ struct ModoPressao {
 const ModoPressao modos[] = {
     {"mouse click", Modo::Clique},
     {"Alt+C", Modo::Acelerador},
+    {"F5", Modo::TeclaF},
     {"a button that takes no focus", Modo::BotaoSemFoco},
 };
 
@@ -222,6 +217,41 @@ TEST_F(UiBotoes, AbandonarEBotaoIsentoNaoConferemOCampo)
     QTest::qWait(200);
     EXPECT_EQ(form.abandonos, 1);
     EXPECT_EQ(form.conferencias, antes);
+}
+
+// A key of the form applies only where it belongs; where it does not, it neither completes
+// the field nor does the work.  Where it does, the field is completed (seen as a move to
+// nowhere) and a refusal stops it.
+TEST_F(UiBotoes, TeclaDoFormSoOndeValeEDepoisDoCampo)
+{
+    digita(form.REdPreco, QStringLiteral("0"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F7);
+    EXPECT_EQ(form.somas, 0);
+    EXPECT_TRUE(msgs.textos().isEmpty()) << msgs.textos().join(QLatin1Char('|')).toStdString();
+    form.segundaPagina = true;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F7);
+    EXPECT_EQ(form.somas, 0);
+    EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("Tem que ser informado valor")});
+    digita(form.REdPreco, QStringLiteral("5"));
+    QWidget *destino = form.REdPreco;
+    form.regraSaida(form.EdObs, [] { return true; });
+    form.acaoSaida(form.REdPreco, [&] {
+        destino = form.destinoSaida();
+        return true;
+    });
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F7);
+    EXPECT_EQ(form.somas, 1);
+    EXPECT_EQ(destino, nullptr) << "a key of the form goes to no control";
+    EXPECT_EQ(QApplication::focusWidget(), form.REdPreco);
+    // Tab: the control entered.
+    digita(form.REdPreco, QStringLiteral("6"));
+    form.REdLiq->setFocusPolicy(Qt::NoFocus);
+    QTest::keyClick(form.REdPreco, Qt::Key_Tab);
+    EXPECT_EQ(destino, form.EdObs);
+    // A button that takes no focus: that button.
+    digita(form.REdPreco, QStringLiteral("7"));
+    QTest::mouseClick(form.BtnSoma, Qt::LeftButton);
+    EXPECT_EQ(destino, form.BtnSoma);
 }
 
 TEST_F(UiBotoes, ConcluiCampoSemSairDele)

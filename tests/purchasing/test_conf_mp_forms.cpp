@@ -6,6 +6,9 @@
 
 #include "purchasing/conf_mp_forms.h"
 #include "purchasing/pedido_mp_impressao.h"
+#include "support/dialogos_teste.h"
+#include "support/pressao_botao.h"
+#include "core/ui/modal.h"
 
 
 #include <QCheckBox>
@@ -15,6 +18,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+
+#include <utility>
 
 using namespace vx;
 
@@ -224,6 +229,44 @@ TEST_F(ConfMPForms, ConfirmacaoComDocumentoFiscalFechada)
     EXPECT_TRUE(p.EdCodConfExit());
     EXPECT_EQ(msgs.unica(), confmp::MsgConfirmacaoComDF("5", "01", "56"));
     EXPECT_TRUE(teste::widgetMP<QLineEdit>(p, "EdCodPedido")->text().isEmpty());   // emptied
+}
+
+// The partial confirmation as the user has it: the quantity and a price typed over the
+// order's, then "A&crescentar" straight away, by its accelerator, by Enter on it or by a
+// click: the confirmed item is stored as the screen shows it (12 with net 12, never with the
+// order's net 10).
+TEST_F(ConfMPForms, ParcialPrecoDigitadoEAcrescentarDeQualquerModo)
+{
+    pedidoMP("7", 1, false);
+    itemMP("7", 1, "COURO", {"100"});
+    for (const teste::ModoPressao &m : teste::ModosPressao) {
+        SCOPED_TRACE(m.nome);
+        executa("delete from MPPedItemC");
+        executa("delete from MPPedC");
+        msgs.limpa();
+        TFMPConfP f;
+        teste::DialogosTeste d;
+        d.espera([&](QDialog &) {
+            for (const auto &[nome, texto] : {std::pair{"EdCodFornec", "1"}, {"EdCodPedido", "7"}, {"EdCodConf", ""},
+                                               {"EdCodProd", "COURO"}}) {
+                teste::digitaNoCampo(teste::widgetMP<QLineEdit>(f, nome), QString::fromLatin1(texto));
+                ASSERT_TRUE(teste::saiDoCampo(teste::widgetMP<QLineEdit>(f, nome))) << nome;
+            }
+            teste::digitaNoCampo(teste::widgetMP<QLineEdit>(f, "IEdQt"), "40");
+            QLineEdit *preco = teste::widgetMP<QLineEdit>(f, "REdVrUnit");
+            teste::digitaNoCampo(preco, "12");
+            ASSERT_EQ(QApplication::focusWidget(), preco);
+            teste::pressiona(teste::widgetMP<QPushButton>(f, "BtnAcresc"), m.modo);
+            if (f.isVisible())
+                f.done(0);
+        });
+        ExecutaModal(f);
+        for (const QString &t : msgs.textos())
+            EXPECT_FALSE(t.contains(QStringLiteral("negad")) || t.contains(QStringLiteral("cancelad"))) << t.toStdString();
+        EXPECT_EQ(num("select Qt1 from MPPedItemC where Flag <> 3 and CodPed = '7'"), F("40"));
+        EXPECT_EQ(num("select VrBruto from MPPedItemC where Flag <> 3 and CodPed = '7'"), F("12"));
+        EXPECT_EQ(num("select VrLiq from MPPedItemC where Flag <> 3 and CodPed = '7'"), F("12"));
+    }
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "purchasing/registro_compras.h"
 #include "support/confere_pagina.h"
 #include "support/dialogos_teste.h"
+#include "support/pressao_botao.h"
 
 
 #include <QCheckBox>
@@ -429,6 +430,37 @@ TEST_F(PedidoMPForms, ProdutoTrocadoDepoisDoPrecoNaoLevaOPrecoDoOutro)
     EXPECT_EQ(num("select VrBruto from MPPedItem where Flag <> 3 and CodPed = '9' and CodProd = 'LONA'"), F("40"));
     EXPECT_EQ(num("select Qt1 from MPPedItem where Flag <> 3 and CodPed = '9' and CodProd = 'LONA'"), F("3"));
     EXPECT_EQ(conta("select count(*) from MPPedItem where Flag <> 3"), 1);
+}
+
+// A price typed over the purchase price and "A&crescentar" pressed straight away, by its
+// accelerator, by Enter on it or by a click: the item is stored as the screen shows it, the
+// net price following the typed one through the order's discount (10 %: 120 gives 108).
+TEST_F(PedidoMPForms, PrecoDigitadoEAcrescentarDeQualquerModoGravaOQueATelaMostra)
+{
+    for (const teste::ModoPressao &m : teste::ModosPressao) {
+        SCOPED_TRACE(m.nome);
+        executa("delete from MPPedItem");
+        executa("delete from MPPed");
+        msgs.limpa();
+        TFMPPedInc f;
+        QString liqNaTela;
+        pedidoNaTela(f, false, "COURO", msgs, [&] {
+            QLineEdit *desc = teste::widgetMP<QLineEdit>(f, "REdDesc1");
+            teste::digitaNoCampo(desc, "10");
+            teste::digitaNoCampo(teste::widgetMP<QLineEdit>(f, "IEdQt"), "3");
+            QLineEdit *preco = teste::widgetMP<QLineEdit>(f, "REdVrUnit");
+            teste::digitaNoCampo(preco, "120");
+            ASSERT_EQ(QApplication::focusWidget(), preco);
+            teste::pressiona(teste::widgetMP<QPushButton>(f, "BtnAcresc"), m.modo);
+            liqNaTela = teste::widgetMP<QLineEdit>(f, "REdVrliq")->text();
+        });
+        EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("Deseja incluir novo Pedido?")});
+        EXPECT_EQ(num("select Qt1 from MPPedItem where Flag <> 3 and CodPed = '9'"), F("3"));
+        EXPECT_EQ(num("select VrBruto from MPPedItem where Flag <> 3 and CodPed = '9'"), F("120"));
+        EXPECT_EQ(num("select VrLiq from MPPedItem where Flag <> 3 and CodPed = '9'"), F("108"));
+        EXPECT_EQ(num("select VrBruto from MPPed where Flag <> 3 and Codigo = '9'"), F("360"));
+        EXPECT_EQ(num("select VrLiq from MPPed where Flag <> 3 and Codigo = '9'"), F("324"));
+    }
 }
 
 } // namespace

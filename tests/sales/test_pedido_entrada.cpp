@@ -26,65 +26,7 @@ using namespace vx;
 
 namespace {
 
-class FormPedido : public vx::teste::PedidoEntrada {
-protected:
-    void SetUp() override
-    {
-        PedidoEntrada::SetUp();
-        // The client's target discount and the payment services come from confirmation.
-        registraFormulariosConfirmacao();
-        servicos::registraVerificaPgtoVinc([this](const QString &, const QString &codPed, bool) {
-            pagamentos << codPed;
-            return true;
-        });
-        servicos::registraGeraRecVinc([](const QString &, const QString &, bool) { return true; });
-    }
-    void TearDown() override
-    {
-        servicos::limpa();
-        PedidoEntrada::TearDown();
-    }
-
-    static QPushButton *botao(QWidget *f, const char *nome) { return campo<QPushButton>(f, nome); }
-    static QComboBox *combo(QWidget *f, const char *nome) { return campo<QComboBox>(f, nome); }
-
-    // Fills the header as a user does: salesperson, client, payment form and sale type.
-    void cabecalho(TFPAPedInc &f, int pgto)
-    {
-        digita(campo(&f, "EdCodVend"), QString::number(vend));
-        vai(campo(&f, "EdCodCliente"));
-        digita(campo(&f, "EdCodCliente"), QString::number(cliente));
-        vai(campo(&f, "EdObs"));
-        QComboBox *p = combo(&f, "DBLkupCBoxFPgto");
-        p->setCurrentIndex(p->findData(pgto));
-        QComboBox *t = combo(&f, "DBLkupCBoxPAPedTipo");
-        t->setCurrentIndex(t->findData(tipoVenda));
-    }
-    // Product, colour and type typed, then the value panel entered (the price step).
-    void produto(TFPAPedInc &f, const QString &prod, const QString &grade = QString())
-    {
-        digita(campo(&f, "EdCodProd"), prod);
-        vai(campo(&f, "EdCodCor"));
-        digita(campo(&f, "EdCodCor"), "7");
-        vai(campo(&f, "EdCodTipo"));
-        digita(campo(&f, "EdCodTipo"), tipo);
-        if (!grade.isEmpty()) {
-            QComboBox *g = combo(&f, "CBoxGrade");
-            vai(g);
-            g->setCurrentIndex(g->findText(grade));
-        } else {
-            vai(combo(&f, "CBoxUnid"));
-        }
-        vai(campo(&f, "REdVrUnit"));
-    }
-    void quantidade(TFPAPedInc &f, const QString &q)
-    {
-        digita(campo(&f, "IEdQt"), q);
-        vai(campo(&f, "EdObsItem"));
-    }
-
-    QStringList pagamentos;
-};
+using FormPedido = vx::teste::FormPedidoNaTela;
 
 
 TEST_F(FormPedido, PedidoInteiroSemGradeComPrecosDescontoTaxaUnidadeTotaisERemocao)

@@ -8,11 +8,15 @@
 #include "core/controle.h"
 #include "core/registro_servicos.h"
 #include "sales/entrada_pedido_regras.h"
+#include "sales/servicos_vendas.h"
 #include "support/qt_impressao.h"
 #include "test_vendas_comum.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <functional>
@@ -127,6 +131,70 @@ protected:
 
     int vend = 0, cliente = 0, pgtoVista = 0, pgtoPrazo = 0, tipoVenda = 0;
     QString tipo;
+};
+
+// The order entry form as the user fills it (the tests that open TFPAPedInc): the payment
+// services recorded (the orders whose payment was opened), the header and an item typed
+// field by field.
+class FormPedidoNaTela : public PedidoEntrada {
+protected:
+    void SetUp() override
+    {
+        PedidoEntrada::SetUp();
+        // The client's target discount and the payment services come from confirmation.
+        registraFormulariosConfirmacao();
+        servicos::registraVerificaPgtoVinc([this](const QString &, const QString &codPed, bool) {
+            pagamentos << codPed;
+            return true;
+        });
+        servicos::registraGeraRecVinc([](const QString &, const QString &, bool) { return true; });
+    }
+    void TearDown() override
+    {
+        servicos::limpa();
+        PedidoEntrada::TearDown();
+    }
+
+    static QPushButton *botao(QWidget *f, const char *nome) { return campo<QPushButton>(f, nome); }
+    static QComboBox *combo(QWidget *f, const char *nome) { return campo<QComboBox>(f, nome); }
+    static void tecla(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(foco(), k, m); }
+
+    // Fills the header as a user does: salesperson, client, payment form and sale type.
+    void cabecalho(QDialog &f, int pgto)
+    {
+        digita(campo(&f, "EdCodVend"), QString::number(vend));
+        vai(campo(&f, "EdCodCliente"));
+        digita(campo(&f, "EdCodCliente"), QString::number(cliente));
+        vai(campo(&f, "EdObs"));
+        QComboBox *p = combo(&f, "DBLkupCBoxFPgto");
+        p->setCurrentIndex(p->findData(pgto));
+        QComboBox *t = combo(&f, "DBLkupCBoxPAPedTipo");
+        t->setCurrentIndex(t->findData(tipoVenda));
+    }
+    // Product, colour, type (and grid), then into the price: the price step has run.
+    void produto(QDialog &f, const QString &prod, const QString &grade = QString())
+    {
+        digita(campo(&f, "EdCodProd"), prod);
+        vai(campo(&f, "EdCodCor"));
+        digita(campo(&f, "EdCodCor"), "7");
+        vai(campo(&f, "EdCodTipo"));
+        digita(campo(&f, "EdCodTipo"), tipo);
+        if (!grade.isEmpty()) {
+            QComboBox *g = combo(&f, "CBoxGrade");
+            vai(g);
+            g->setCurrentIndex(g->findText(grade));
+        } else {
+            vai(combo(&f, "CBoxUnid"));
+        }
+        vai(campo(&f, "REdVrUnit"));
+    }
+    void quantidade(QDialog &f, const QString &q)
+    {
+        digita(campo(&f, "IEdQt"), q);
+        vai(campo(&f, "EdObsItem"));
+    }
+
+    QStringList pagamentos;
 };
 
 } // namespace vx::teste

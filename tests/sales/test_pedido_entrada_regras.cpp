@@ -140,6 +140,36 @@ TEST_F(EscritaPedido, AcrescimoRecusaOQueOFormularioRecusa)
 }
 
 
+// A price the field holds whose total with the quantity (or the order's total with it) is
+// beyond what an amount holds: refused with a message, nothing written, no exception to the
+// form.  (The largest amount is 922.337.203.685.477,5807.)
+TEST_F(EscritaPedido, TotalAlemDoLimiteERecusadoSemGravar)
+{
+    const QString msg = QStringLiteral("Valor do item multiplicado pela quantidade excede o limite permitido.  "
+                                       "Lançamento cancelado.");
+    // The item alone: 900 trillion x 2.
+    msgs.limpa();
+    Acrescimo a;
+    EXPECT_NO_THROW(a = AcrescentaItem(cab(), semGrade("P1", "2", "900000000000000"), ctx()));
+    EXPECT_EQ(teste::mostrado(a.resultado), Resultado::Recusado);
+    EXPECT_EQ(msgs.unica(), msg);
+    EXPECT_EQ(conta("select count(*) from PAPED"), 0);
+    EXPECT_EQ(conta("select count(*) from PASAIDA"), 0);
+    EXPECT_EQ(qtEstoque("P1", 1), "5");
+    // Each item fits, the order's total does not: the second is refused, the first stays.
+    const Acrescimo b = AcrescentaItem(cab(), semGrade("P1", "1", "500000000000000"), ctx());
+    ASSERT_EQ(b.resultado, Resultado::Feito) << b.resultado.mensagem.toStdString();
+    msgs.limpa();
+    Acrescimo c;
+    ItemPedido outro = semGrade("PK", "1", "500000000000000");
+    outro.unid = "KG";
+    EXPECT_NO_THROW(c = AcrescentaItem(cab(b.codPed), outro, ctx()));
+    EXPECT_EQ(teste::mostrado(c.resultado), Resultado::Recusado);
+    EXPECT_EQ(msgs.unica(), msg);
+    EXPECT_EQ(conta("select count(*) from PAPEDITEM where FLAG <> 3"), 1);
+    EXPECT_EQ(qtEstoque("P1", 1), "4");
+}
+
 TEST_F(EscritaPedido, NovoPedidoPulaNumeroDeUmPedidoVivoEGravaTudoJunto)
 {
     const QString prox = QString::number(valorNoBanco("select gen_id(Gen_PAPed, 0) from rdb$database").toLongLong() + 1);

@@ -32,53 +32,8 @@ const ModoPressao pressoes[] = {
     {"click", Pressao::Clique},
 };
 
-class PedidoTeclas : public vx::teste::PedidoEntrada {
+class PedidoTeclas : public vx::teste::FormPedidoNaTela {
 protected:
-    void SetUp() override
-    {
-        PedidoEntrada::SetUp();
-        registraFormulariosConfirmacao();
-        servicos::registraVerificaPgtoVinc([](const QString &, const QString &, bool) { return true; });
-        servicos::registraGeraRecVinc([](const QString &, const QString &, bool) { return true; });
-    }
-    void TearDown() override
-    {
-        servicos::limpa();
-        PedidoEntrada::TearDown();
-    }
-
-    static QPushButton *botao(QWidget *f, const char *nome) { return campo<QPushButton>(f, nome); }
-    static QComboBox *combo(QWidget *f, const char *nome) { return campo<QComboBox>(f, nome); }
-    static void tecla(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(foco(), k, m); }
-
-    void cabecalho(TFPAPedInc &f, int pgto)
-    {
-        digita(campo(&f, "EdCodVend"), QString::number(vend));
-        vai(campo(&f, "EdCodCliente"));
-        digita(campo(&f, "EdCodCliente"), QString::number(cliente));
-        vai(campo(&f, "EdObs"));
-        QComboBox *p = combo(&f, "DBLkupCBoxFPgto");
-        p->setCurrentIndex(p->findData(pgto));
-        QComboBox *t = combo(&f, "DBLkupCBoxPAPedTipo");
-        t->setCurrentIndex(t->findData(tipoVenda));
-    }
-    // Product, colour, type (and grid), then into the price: the price step has run.
-    void produto(TFPAPedInc &f, const QString &prod, const QString &grade = QString())
-    {
-        digita(campo(&f, "EdCodProd"), prod);
-        vai(campo(&f, "EdCodCor"));
-        digita(campo(&f, "EdCodCor"), "7");
-        vai(campo(&f, "EdCodTipo"));
-        digita(campo(&f, "EdCodTipo"), tipo);
-        if (!grade.isEmpty()) {
-            QComboBox *g = combo(&f, "CBoxGrade");
-            vai(g);
-            g->setCurrentIndex(g->findText(grade));
-        } else {
-            vai(combo(&f, "CBoxUnid"));
-        }
-        vai(campo(&f, "REdVrUnit"));
-    }
     // "A&crescentar" pressed the way given, the focus where the user typed last.
     static void pressiona(TFPAPedInc &f, Pressao p)
     {
@@ -159,6 +114,44 @@ TEST_F(PedidoTeclas, PrecoDigitadoEAcrescentarDeQualquerModoGravaOQueATelaMostra
     }
 }
 
+// F10 (close the order with its payment) first completes the field the focus is in, as
+// leaving it would: a commission beyond its column stops it with the field's message and the
+// order stays; the empty product field after an item (which leaving the item box accepts)
+// lets it through, with no product list.
+TEST_F(PedidoTeclas, F10CompletaOCampoAntesDeFechar)
+{
+    Controle::grava("PAPedGerarDoc", "Sim");
+    TFPAPedInc f;
+    f.ComGrade = false;
+    f.TipoComiss = "105";
+    msgs.responde(BotaoMsg::Sim);
+    QString ped;
+    abre(f, [&] {
+        cabecalho(f, pgtoVista);
+        produto(f, "P1");
+        quantidade(f, "2");
+        botao(&f, "BtnAcresc")->click();
+        ped = campo(&f, "EdCodPedido")->text();
+        ASSERT_FALSE(ped.isEmpty()) << ultima().toStdString();
+        // The commission typed beyond its column, F10 straight away.
+        QLineEdit *comiss = campo(&f, "REdComiss");
+        digita(comiss, "9999999999");
+        msgs.limpa();
+        tecla(Qt::Key_F10);
+        EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("Valor informado em \"Comissão (%)\" excede o limite permitido.")});
+        EXPECT_TRUE(pagamentos.isEmpty());
+        EXPECT_EQ(campo(&f, "EdCodPedido")->text(), ped);
+        EXPECT_EQ(foco(), comiss);
+        digita(comiss, "5");
+        // Back in the empty product field: F10 closes the order with its payment.
+        vai(campo(&f, "EdCodProd"));
+        msgs.limpa();
+        tecla(Qt::Key_F10);
+        EXPECT_EQ(pagamentos, QStringList{ped});
+        EXPECT_EQ(campo(&f, "EdCodPedido")->text(), QString());
+    });
+}
+
 // Sizes of an open grid that are no whole number of grids: refused however the button is
 // pressed, and nothing is stored or debited.
 TEST_F(PedidoTeclas, GradeAbertaForaDoMultiploNaoGravaNada)
@@ -226,10 +219,12 @@ TEST_F(PedidoTeclas, TotalLiquidoDaLinhaComMeioNaQuartaCasa)
     });
 }
 
-// Fifteen items of distinct products typed with Enter alone, the prices proposed kept:
-// every key is Enter or a character, and every item reaches the database as shown.
+// Fifteen items of distinct products typed with Enter alone, the prices proposed kept or
+// typed over: every key is Enter or a character, and every item reaches the database as
+// shown.
 TEST_F(PedidoTeclas, QuinzeItensSoComEnter)
 {
+    const auto precoDigitado = [](int n) { return QString::number(n * 10 + 1); };
     for (int n = 1; n <= 15; ++n)
         estoque(QStringLiteral("Q%1").arg(n), QStringLiteral("PRODUTO %1").arg(n), "Não", "PR", QString::number(n), {"50"});
     TFPAPedInc f;
@@ -243,20 +238,35 @@ TEST_F(PedidoTeclas, QuinzeItensSoComEnter)
             SCOPED_TRACE(n);
             ASSERT_EQ(foco(), campo(&f, "EdCodProd")) << (foco() ? foco()->objectName().toStdString() : "");
             QTest::keyClicks(foco(), QStringLiteral("Q%1").arg(n));
-            tecla(Qt::Key_Return);   // to the colour
-            QTest::keyClicks(foco(), "7");
-            tecla(Qt::Key_Return);   // to the type
-            QTest::keyClicks(foco(), tipo);
+            tecla(Qt::Key_Return);
+            // A product with one variant brings its colour and type and goes on to the unit;
+            // the colour and type are typed where the focus asks for them.
+            if (foco() == campo(&f, "EdCodCor")) {
+                QTest::keyClicks(foco(), "7");
+                tecla(Qt::Key_Return);
+            }
+            if (foco() == campo(&f, "EdCodTipo")) {
+                QTest::keyClicks(foco(), tipo);
+                tecla(Qt::Key_Return);
+            }
+            EXPECT_EQ(campo(&f, "EdCodCor")->text(), "007");
             for (int k = 0; k < 4 && foco() != campo(&f, "REdVrUnit"); ++k)
                 tecla(Qt::Key_Return);   // through the unit to the price, the price step shown
             ASSERT_EQ(foco(), campo(&f, "REdVrUnit")) << foco()->objectName().toStdString();
+            // Every third price typed over the proposal (the field selected by Enter).
+            if (n % 3 == 0) {
+                QTest::keyClicks(foco(), precoDigitado(n));
+                EXPECT_EQ(campo(&f, "REdVrUnit")->text(), precoDigitado(n));
+            }
             tecla(Qt::Key_Return);   // to the quantity
             ASSERT_EQ(foco(), campo(&f, "IEdQt"));
+            EXPECT_EQ(campo(&f, "REdVrUnit")->text(), (n % 3 == 0 ? precoDigitado(n) : QString::number(n)) + ",00");
             QTest::keyClicks(foco(), QString::number(n % 4 + 1));
             // Enter until "A&crescentar", then Enter on it.
             for (int k = 0; k < 10 && foco() != botao(&f, "BtnAcresc"); ++k)
                 tecla(Qt::Key_Return);
             ASSERT_EQ(foco(), botao(&f, "BtnAcresc"));
+            EXPECT_EQ(campo(&f, "REdVrUnit")->text(), (n % 3 == 0 ? precoDigitado(n) : QString::number(n)) + ",00");
             tecla(Qt::Key_Return);
         }
         ped = campo(&f, "EdCodPedido")->text();
@@ -266,7 +276,7 @@ TEST_F(PedidoTeclas, QuinzeItensSoComEnter)
     for (int n = 1; n <= 15; ++n) {
         SCOPED_TRACE(n);
         const QVariantList l = {ped, QStringLiteral("Q%1").arg(n)};
-        const QString preco = QString::number(n);
+        const QString preco = n % 3 == 0 ? precoDigitado(n) : QString::number(n);
         EXPECT_EQ(texto(valorNoBanco("select VRBRUTO from PAPEDITEM where FLAG <> 3 and CODPED = ? and CODPROD = ?", l)), preco);
         EXPECT_EQ(texto(valorNoBanco("select VRLIQ from PAPEDITEM where FLAG <> 3 and CODPED = ? and CODPROD = ?", l)), preco);
         EXPECT_EQ(texto(valorNoBanco("select QT1 from PAPEDITEM where FLAG <> 3 and CODPED = ? and CODPROD = ?", l)),

@@ -106,6 +106,35 @@ TEST_F(Movimento, DuasEntradasNoDiaSomamNumaLinhaEDataAnteriorNaoMexeNaUltimaEnt
               QStringList{QStringLiteral("Estoque atingiu o máximo.\r\rEstoque geral atual : 100\rEstoque máximo : 100")});
 }
 
+// The quantity fields take no minus sign: a negative entry, in the one quantity or in any
+// slot, is refused and writes nothing (it would take from the stock).  An entry of nothing
+// registers the product's master data, as the form saves it.
+TEST_F(Movimento, EntradaNegativaRecusadaEEntradaZeroCadastra)
+{
+    const QString msg = QStringLiteral("Quantidade informada não pode ser negativa.  Entrada cancelada.");
+    Entrada grade = entradaPA("0");
+    grade.quant.comGrade = true;
+    grade.quant.porTamanho[0] = fx("3");
+    grade.quant.porTamanho[4] = fx("-1");
+    struct Caso {
+        const char *nome;
+        Entrada e;
+    } const casos[] = {{"one quantity", entradaPA("-1")}, {"a slot", grade}};
+    const QStringList antes = tudo();
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        msgs.limpa();
+        const Resultado r = mostrado(gravaEntrada(Familia::PA, c.e));
+        EXPECT_EQ(r, Resultado::Recusado);
+        EXPECT_EQ(r.campo, QStringLiteral("quantidade"));
+        EXPECT_EQ(msgs.textos(), QStringList{msg});
+        EXPECT_EQ(tudo(), antes);
+    }
+    msgs.limpa();
+    EXPECT_EQ(mostrado(gravaEntrada(Familia::PA, entradaPA("0"))), Resultado::Feito);
+    EXPECT_EQ(linhas(QStringLiteral("select QT1, UNID, ESTMIN, ESTMAX from PAESTOQUE")), QStringList{"0|PR|2|100"});
+}
+
 TEST_F(Movimento, MateriaPrimaDeDoisFornecedoresDuasLinhasDeEntradaUmEstoque)
 {
     auto entrada = [&](const char *fornec, const char *quant, const char *obs) {
