@@ -9,7 +9,10 @@
 #include "catalogue/regras_estoque.h"
 #include "confirmation/regras_apoio_conf.h"
 
+#include <algorithm>
+#include <array>
 #include <memory>
+#include <vector>
 
 namespace vx::confirmacao {
 
@@ -77,7 +80,26 @@ ResultadoTotal ConfirmaTotal(const DadosConfTotal &d, db::Conexao *conexao)
             return res;
         }
         // Every slot of every item tested before anything is written; the stock rows stay
-        // locked until the end, so the test holds for the writing.
+        // locked until the end, so the test holds for the writing.  They are all locked
+        // first, in the order of their keys whatever the order's item sequence: two
+        // stations confirming orders that share products then queue on the first shared
+        // row instead of each holding a row the other waits for (which the server ends by
+        // failing one of them).
+        if (baixa) {
+            std::vector<std::array<QString, 3>> chaves;
+            for (itens->first(); !itens->eof(); itens->next())
+                chaves.push_back({txt(itens, "CODPROD").trimmed(), txt(itens, "CODCOR").trimmed(),
+                                  txt(itens, "CODTIPO").trimmed()});
+            std::sort(chaves.begin(), chaves.end());
+            chaves.erase(std::unique(chaves.begin(), chaves.end()), chaves.end());
+            for (const auto &c : chaves)
+                g->bloqueia({QStringLiteral("select CodProd from PAEstoque where Flag <> 3"),
+                             QStringLiteral("and CodProd = cast(:CODPROD as varchar(15))"),
+                             QStringLiteral("and CodCor = cast(:CODCOR as varchar(3))"),
+                             QStringLiteral("and CodTipo = cast(:CODTIPO as varchar(3))"), QStringLiteral("with lock")},
+                            {{QStringLiteral("CODPROD"), c[0]}, {QStringLiteral("CODCOR"), c[1]},
+                             {QStringLiteral("CODTIPO"), c[2]}});
+        }
         std::vector<Exato> fatores;
         db::DataSet *est = g->consulta(estoque::selectComNomes(QStringLiteral("PAEstoque"),
                                                                estoque::Material::ProdutoAcabado)
@@ -92,11 +114,6 @@ ResultadoTotal ConfirmaTotal(const DadosConfTotal &d, db::Conexao *conexao)
                 const QVariantMap k{{QStringLiteral("CODPROD"), txt(itens, "CODPROD").trimmed()},
                                     {QStringLiteral("CODCOR"), txt(itens, "CODCOR").trimmed()},
                                     {QStringLiteral("CODTIPO"), txt(itens, "CODTIPO").trimmed()}};
-                g->bloqueia({QStringLiteral("select CodProd from PAEstoque where Flag <> 3"),
-                             QStringLiteral("and CodProd = cast(:CODPROD as varchar(15))"),
-                             QStringLiteral("and CodCor = cast(:CODCOR as varchar(3))"),
-                             QStringLiteral("and CodTipo = cast(:CODTIPO as varchar(3))"), QStringLiteral("with lock")},
-                            k);
                 est->close();
                 for (auto it = k.cbegin(); it != k.cend(); ++it)
                     est->setParametro(it.key(), it.value());
