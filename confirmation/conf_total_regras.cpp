@@ -92,13 +92,25 @@ ResultadoTotal ConfirmaTotal(const DadosConfTotal &d, db::Conexao *conexao)
                                   txt(itens, "CODTIPO").trimmed()});
             std::sort(chaves.begin(), chaves.end());
             chaves.erase(std::unique(chaves.begin(), chaves.end()), chaves.end());
-            for (const auto &c : chaves)
-                g->bloqueia({QStringLiteral("select CodProd from PAEstoque where Flag <> 3"),
-                             QStringLiteral("and CodProd = cast(:CODPROD as varchar(15))"),
-                             QStringLiteral("and CodCor = cast(:CODCOR as varchar(3))"),
-                             QStringLiteral("and CodTipo = cast(:CODTIPO as varchar(3))"), QStringLiteral("with lock")},
-                            {{QStringLiteral("CODPROD"), c[0]}, {QStringLiteral("CODCOR"), c[1]},
-                             {QStringLiteral("CODTIPO"), c[2]}});
+            const QStringList trava{QStringLiteral("select CodProd from PAEstoque where Flag <> 3"),
+                                    QStringLiteral("and CodProd = cast(:CODPROD as varchar(15))"),
+                                    QStringLiteral("and CodCor = cast(:CODCOR as varchar(3))"),
+                                    QStringLiteral("and CodTipo = cast(:CODTIPO as varchar(3))"),
+                                    QStringLiteral("with lock")};
+            for (const auto &c : chaves) {
+                const QVariantMap k{{QStringLiteral("CODPROD"), c[0]}, {QStringLiteral("CODCOR"), c[1]},
+                                    {QStringLiteral("CODTIPO"), c[2]}};
+                try {
+                    g->bloqueia(trava, k);
+                } catch (const db::RegistroAlterado &) {
+                    // Still held when the wait ran out: with many stations, confirmations of
+                    // large orders queue on a popular product for longer than one wait.
+                    // Nothing of the row has been read yet, so waiting once more is safe.
+                    if (!g->registroEmUso())
+                        throw;
+                    g->bloqueia(trava, k);
+                }
+            }
         }
         std::vector<Exato> fatores;
         db::DataSet *est = g->consulta(estoque::selectComNomes(QStringLiteral("PAEstoque"),
@@ -180,8 +192,11 @@ ResultadoTotal ConfirmaTotal(const DadosConfTotal &d, db::Conexao *conexao)
         res.resultado = ResultadoRegra();
         return res;
     } catch (const db::RegistroAlterado &) {
+        // A row still held by another station when the waits ran out says so, rather than
+        // that it was changed.
+        const QString msg = g->mensagemConflito();
         g->desfaz();
-        res.resultado = ResultadoRegra::conflito();
+        res.resultado = ResultadoRegra::conflito(msg);
         return res;
     }
 }
