@@ -100,16 +100,7 @@ ResultadoTotal ConfirmaTotal(const DadosConfTotal &d, db::Conexao *conexao)
             for (const auto &c : chaves) {
                 const QVariantMap k{{QStringLiteral("CODPROD"), c[0]}, {QStringLiteral("CODCOR"), c[1]},
                                     {QStringLiteral("CODTIPO"), c[2]}};
-                try {
-                    g->bloqueia(trava, k);
-                } catch (const db::RegistroAlterado &) {
-                    // Still held when the wait ran out: with many stations, confirmations of
-                    // large orders queue on a popular product for longer than one wait.
-                    // Nothing of the row has been read yet, so waiting once more is safe.
-                    if (!g->registroEmUso())
-                        throw;
-                    g->bloqueia(trava, k);
-                }
+                g->bloqueia(trava, k);
             }
         }
         std::vector<Exato> fatores;
@@ -192,7 +183,7 @@ ResultadoTotal ConfirmaTotal(const DadosConfTotal &d, db::Conexao *conexao)
         res.resultado = ResultadoRegra();
         return res;
     } catch (const db::RegistroAlterado &) {
-        // A row still held by another station when the waits ran out says so, rather than
+        // A row still held by another station when the wait ran out says so, rather than
         // that it was changed.
         const QString msg = g->mensagemConflito();
         g->desfaz();

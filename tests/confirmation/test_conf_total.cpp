@@ -254,6 +254,31 @@ TEST_F(ConfTotal, DuasEstacoesPedidosDiferentesDosMesmosProdutosConfirmamAmbos)
     }
 }
 
+// A stock row another station keeps held past the confirmation's wait: refused with the
+// message of a row in use, not of a changed one, and nothing written.
+TEST_F(ConfTotal, EstoquePresoPorOutraEstacaoAlemDaEsperaRecusaEmUso)
+{
+    struct Espera {
+        int antes = db::Transacao::esperaTrava();
+        Espera() { db::Transacao::setEsperaTrava(1); }
+        ~Espera() { db::Transacao::setEsperaTrava(antes); }
+    } espera;
+    db::Transacao tr(&outra());
+    tr.inicia();
+    outra().executa(tr, QStringLiteral("update PAEstoque set Qt1 = Qt1 where CodProd = 'B'"));
+    confirmacao::DadosConfTotal d;
+    d.codPed = "10";
+    d.dia = QDate(2024, 5, 17);
+    const confirmacao::ResultadoTotal r = confirmacao::ConfirmaTotal(d);
+    tr.rollback();
+    EXPECT_EQ(r.resultado.tipo, ResultadoRegra::Conflito);
+    EXPECT_EQ(r.resultado.mensagem, msgRegistroEmUso());
+    EXPECT_EQ(conta("select count(*) from PAPedC where CodPed = '10'"), 0);
+    EXPECT_EQ(itensConfirmados(), 0);
+    EXPECT_EQ(estoqueSlot("A", 1), F("20"));
+    EXPECT_EQ(estoqueSlot("B", 1), F("20"));
+}
+
 // An order another station deleted meanwhile is a refusal with its message, not the
 // conflict of a changed row.
 TEST_F(ConfTotal, PedidoInexistenteERecusaNaoConflito)
