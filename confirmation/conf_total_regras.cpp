@@ -9,7 +9,10 @@
 #include "catalogue/regras_estoque.h"
 #include "confirmation/regras_apoio_conf.h"
 
+#include <algorithm>
+#include <array>
 #include <memory>
+#include <vector>
 
 namespace vx::confirmacao {
 
@@ -75,7 +78,29 @@ ResultadoRegraCom<TotalConfirmado> ConfirmaTotal(const DadosConfTotal &d, db::Co
             return res(ResultadoRegra::recusa(QString::fromUtf8(MsgJaTemItemConfirmado)));
         }
         // Every slot of every item tested before anything is written; the stock rows stay
-        // locked until the end, so the test holds for the writing.
+        // locked until the end, so the test holds for the writing.  They are all locked
+        // first, in the order of their keys whatever the order's item sequence: two
+        // stations confirming orders that share products then queue on the first shared
+        // row instead of each holding a row the other waits for (which the server ends by
+        // failing one of them).
+        if (baixa) {
+            std::vector<std::array<QString, 3>> chaves;
+            for (itens->first(); !itens->eof(); itens->next())
+                chaves.push_back({txt(itens, "CODPROD").trimmed(), txt(itens, "CODCOR").trimmed(),
+                                  txt(itens, "CODTIPO").trimmed()});
+            std::sort(chaves.begin(), chaves.end());
+            chaves.erase(std::unique(chaves.begin(), chaves.end()), chaves.end());
+            const QStringList trava{QStringLiteral("select CodProd from PAEstoque where Flag <> 3"),
+                                    QStringLiteral("and CodProd = cast(:CODPROD as varchar(15))"),
+                                    QStringLiteral("and CodCor = cast(:CODCOR as varchar(3))"),
+                                    QStringLiteral("and CodTipo = cast(:CODTIPO as varchar(3))"),
+                                    QStringLiteral("with lock")};
+            for (const auto &c : chaves) {
+                const QVariantMap k{{QStringLiteral("CODPROD"), c[0]}, {QStringLiteral("CODCOR"), c[1]},
+                                    {QStringLiteral("CODTIPO"), c[2]}};
+                g->bloqueia(trava, k);
+            }
+        }
         std::vector<Exato> fatores;
         db::DataSet *est = g->consulta(estoque::selectComNomes(QStringLiteral("PAEstoque"),
                                                                estoque::Material::ProdutoAcabado)
@@ -90,11 +115,6 @@ ResultadoRegraCom<TotalConfirmado> ConfirmaTotal(const DadosConfTotal &d, db::Co
                 const QVariantMap k{{QStringLiteral("CODPROD"), txt(itens, "CODPROD").trimmed()},
                                     {QStringLiteral("CODCOR"), txt(itens, "CODCOR").trimmed()},
                                     {QStringLiteral("CODTIPO"), txt(itens, "CODTIPO").trimmed()}};
-                g->bloqueia({QStringLiteral("select CodProd from PAEstoque where Flag <> 3"),
-                             QStringLiteral("and CodProd = cast(:CODPROD as varchar(15))"),
-                             QStringLiteral("and CodCor = cast(:CODCOR as varchar(3))"),
-                             QStringLiteral("and CodTipo = cast(:CODTIPO as varchar(3))"), QStringLiteral("with lock")},
-                            k);
                 est->close();
                 for (auto it = k.cbegin(); it != k.cend(); ++it)
                     est->setParametro(it.key(), it.value());
@@ -159,8 +179,11 @@ ResultadoRegraCom<TotalConfirmado> ConfirmaTotal(const DadosConfTotal &d, db::Co
         g->confirma();
         return res(ResultadoRegra());
     } catch (const db::RegistroAlterado &) {
+        // A row still held by another station when the wait ran out says so, rather than
+        // that it was changed.
+        const QString msg = g->mensagemConflito();
         g->desfaz();
-        return res(ResultadoRegra::conflito());
+        return res(ResultadoRegra::conflito(msg));
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The total confirmation of an order: every item with all its ordered quantities becomes
-// confirmation "CT".  One transaction on the order row locked first: the checks (items
+// confirmation "CT".  One transaction on the order row locked first (then the stock rows of
+// its products, in the order of their keys): the checks (items
 // exist, nothing of the order confirmed yet, the stock of every slot of every item), then
 // the items with their stock debit, then the header; a refusal or a conflict writes
 // nothing.  Two stations confirming the same order take turns, and the second finds the

@@ -7,7 +7,12 @@
 #include "confirmation/conf_total_regras.h"
 #include "confirmation/test_conf_comum.h"
 
+#include <QElapsedTimer>
 #include <QTest>
+#include <QThread>
+
+#include <atomic>
+#include <thread>
 
 using namespace vx;
 
@@ -169,6 +174,108 @@ TEST_F(ConfTotal, DuasEstacoesSoUmaConfirma)
     EXPECT_TRUE(msgs.vazio());   // the rule shows nothing; the form shows its outcome
     EXPECT_EQ(conta("select count(*) from PAPedC where Flag <> 3 and CodPed = '10'"), 1);
     EXPECT_EQ(estoqueSlot("A", 1), F("15"));
+}
+
+// Two stations confirm, at the same moment, two orders that share their products, each
+// order listing them in its own sequence.  The stations share only the stock rows and
+// their day exit rows: the second waits for the first and both confirm, the stock down by
+// both.  This station holds its stock rows when the other starts; it goes on only once
+// the other holds a row of its own or is seen waiting for one.
+TEST_F(ConfTotal, DuasEstacoesPedidosDiferentesDosMesmosProdutosConfirmamAmbos)
+{
+    confirmacao::ConfirmacaoBaixaEstoque();   // the settings read before the other station runs
+    const QVariant anexoOutra = outra().valor(QStringLiteral("select current_connection from rdb$database"));
+    db::Conexao monitor;
+    monitor.conecta(banco.caminho(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+    for (int rodada = 0; rodada < 3; ++rodada) {
+        SCOPED_TRACE(rodada);
+        const QString esta = QString::number(20 + 2 * rodada);
+        const QString daOutra = QString::number(21 + 2 * rodada);
+        pedido(esta, false);
+        item(esta, "A", "001", "001", "", {"1", "1"}, "10");
+        item(esta, "B", "001", "001", "", {"1"}, "10");
+        pedido(daOutra, false);
+        item(daOutra, "B", "001", "001", "", {"1"}, "10");
+        item(daOutra, "A", "001", "001", "", {"1"}, "10");
+
+        std::atomic<bool> outraVerificou{false};
+        std::atomic<bool> outraTerminou{false};
+        ResultadoRegraCom<confirmacao::TotalConfirmado> rOutra = ResultadoRegra::recusa(QString());
+        std::thread estacao;
+        bool viuOutra = false;
+        confirmacao::DadosConfTotal d;
+        d.codPed = esta;
+        d.dia = QDate(2024, 5, 17);
+        d.verificado = [&](int i) {
+            if (i != 1 || estacao.joinable())
+                return;
+            estacao = std::thread([&] {
+                confirmacao::DadosConfTotal o;
+                o.codPed = daOutra;
+                o.dia = QDate(2024, 5, 17);
+                o.verificado = [&](int) { outraVerificou = true; };
+                rOutra = confirmacao::ConfirmaTotal(o, &outra());
+                outraTerminou = true;
+            });
+            QElapsedTimer relogio;
+            relogio.start();
+            while (!viuOutra && !outraTerminou && relogio.elapsed() < 30000) {
+                viuOutra = outraVerificou
+                           || monitor.valor(QStringLiteral("select count(*) from MON$STATEMENTS where MON$ATTACHMENT_ID = ? "
+                                                           "and MON$STATE = 1 and MON$SQL_TEXT containing 'PAEstoque' "
+                                                           "and MON$SQL_TEXT containing 'with lock'"),
+                                            {anexoOutra})
+                                      .toInt()
+                                  > 0;
+                if (!viuOutra)
+                    QThread::msleep(5);
+            }
+        };
+        const ResultadoRegraCom<confirmacao::TotalConfirmado> r = confirmacao::ConfirmaTotal(d);
+        if (estacao.joinable())
+            estacao.join();
+        EXPECT_TRUE(viuOutra) << "the other station never reached the stock rows";
+        EXPECT_EQ(r, confirmacao::Resultado::Feito) << r.mensagem.toStdString();
+        EXPECT_EQ(rOutra, confirmacao::Resultado::Feito) << rOutra.mensagem.toStdString();
+        EXPECT_EQ(conta("select count(*) from PAPedC where Flag <> 3 and Codigo = 'CT' and CodPed in (?, ?)",
+                        {esta, daOutra}),
+                  2);
+        EXPECT_EQ(conta("select count(*) from PAPedItemC where Flag <> 3 and CodPed in (?, ?)", {esta, daOutra}), 4);
+        // Both orders take 2 of A's slot 1, 1 of its slot 2 and 2 of B's, every round.
+        const auto n = [](int v) { return Fixo::deTexto(QString::number(v)); };
+        const int feitas = rodada + 1;
+        EXPECT_EQ(estoqueSlot("A", 1), n(20 - 2 * feitas));
+        EXPECT_EQ(estoqueSlot("A", 2), n(20 - feitas));
+        EXPECT_EQ(estoqueSlot("B", 1), n(20 - 2 * feitas));
+        EXPECT_EQ(saidaSlot("A", QDate(2024, 5, 17), 1), n(2 * feitas));
+        EXPECT_EQ(saidaSlot("B", QDate(2024, 5, 17), 1), n(2 * feitas));
+        EXPECT_TRUE(msgs.vazio()) << msgs.textos().join(" | ").toStdString();
+    }
+}
+
+// A stock row another station keeps held past the confirmation's wait: refused with the
+// message of a row in use, not of a changed one, and nothing written.
+TEST_F(ConfTotal, EstoquePresoPorOutraEstacaoAlemDaEsperaRecusaEmUso)
+{
+    struct Espera {
+        int antes = db::Transacao::esperaTrava();
+        Espera() { db::Transacao::setEsperaTrava(1); }
+        ~Espera() { db::Transacao::setEsperaTrava(antes); }
+    } espera;
+    db::Transacao tr(&outra());
+    tr.inicia();
+    outra().executa(tr, QStringLiteral("update PAEstoque set Qt1 = Qt1 where CodProd = 'B'"));
+    confirmacao::DadosConfTotal d;
+    d.codPed = "10";
+    d.dia = QDate(2024, 5, 17);
+    const ResultadoRegraCom<confirmacao::TotalConfirmado> r = confirmacao::ConfirmaTotal(d);
+    tr.rollback();
+    EXPECT_EQ(r.tipo, ResultadoRegra::Conflito);
+    EXPECT_EQ(r.mensagem, msgRegistroEmUso());
+    EXPECT_EQ(conta("select count(*) from PAPedC where CodPed = '10'"), 0);
+    EXPECT_EQ(itensConfirmados(), 0);
+    EXPECT_EQ(estoqueSlot("A", 1), F("20"));
+    EXPECT_EQ(estoqueSlot("B", 1), F("20"));
 }
 
 // An order another station deleted meanwhile is a refusal with its message, not the
