@@ -88,14 +88,7 @@ TEST_F(ConfTotalServidorCaido, ServidorMortoNoMeioDeTrezentosItensTudoOuNada)
             vivo = !confirma(f, ped);   // here again, the click ended by the failure
             EXPECT_TRUE(mata.matou());
         }
-        ++figura.mortes;
-        figura.vivo += vivo;
-        // Told why.
-        bool disse = false;
-        for (const QString &t : msgs.textos())
-            disse = disse || t.startsWith(db::msgConexaoPerdida());
-        EXPECT_TRUE(disse) << msgs.textos().join('|').toStdString();
-        figura.comMensagem += disse;
+        figura.conta(vivo, msgs.textos());   // and told why
         msgs.limpa();   // the question of a confirmation the kill cut short is never asked
 
         reergue();

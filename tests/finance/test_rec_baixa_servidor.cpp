@@ -124,13 +124,7 @@ TEST_F(RecBaixaServidorCaido, ServidorMortoNoMeioDaBaixaTudoOuNada)
                 vivo = !baixa(f, cod, modo);   // here again, the click ended by the failure
                 EXPECT_TRUE(mata.matou());
             }
-            ++figura.mortes;
-            figura.vivo += vivo;
-            bool disse = false;
-            for (const QString &t : msgs.textos())
-                disse = disse || t.startsWith(db::msgConexaoPerdida());
-            EXPECT_TRUE(disse) << msgs.textos().join('|').toStdString();
-            figura.comMensagem += disse;
+            figura.conta(vivo, msgs.textos());   // and told why
 
             reergue();
             const QString depois = estado(cod, modo.pagamentos);

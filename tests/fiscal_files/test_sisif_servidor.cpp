@@ -87,13 +87,7 @@ TEST_F(SisifServidorCaido, ServidorMortoNoMeioDaGeracaoArquivoESaldoTudoOuNada)
             vivo = !gera(f);   // here again, the click ended by the failure
             EXPECT_TRUE(mata.matou());
         }
-        ++figura.mortes;
-        figura.vivo += vivo;
-        bool disse = false;
-        for (const QString &t : msgs.textos())
-            disse = disse || t.startsWith(db::msgConexaoPerdida());
-        EXPECT_TRUE(disse) << msgs.textos().join('|').toStdString();
-        figura.comMensagem += disse;
+        figura.conta(vivo, msgs.textos());   // and told why
 
         reergue();
         // All or nothing: the old file with the old carry, or the whole file with the new

@@ -119,15 +119,8 @@ TEST_F(DFServidorCaido, ServidorMortoNoMeioDaGravacaoTudoOuNadaEProximoNumero)
             vivo = !grava(f);   // here again, the click ended by the failure
             EXPECT_TRUE(mata.matou());
         }
-        ++figura.mortes;
-        figura.vivo += vivo;
         EXPECT_TRUE(vivo);
-        // Told why.
-        bool disse = false;
-        for (const QString &t : msgs.textos())
-            disse = disse || t.startsWith(db::msgConexaoPerdida());
-        EXPECT_TRUE(disse) << msgs.textos().join('|').toStdString();
-        figura.comMensagem += disse;
+        figura.conta(vivo, msgs.textos());   // and told why
 
         reergue();
         // All or nothing, the stock as it was.

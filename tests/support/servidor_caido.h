@@ -11,11 +11,13 @@
 // and print how many ended alive with the message and all or nothing.
 
 #include "core/db/conexao.h"
+#include "core/db/erro_banco.h"
 #include "core/modulos/tfmodule.h"
 #include "core/principal/aplicacao.h"
 #include "support/servidor_teste.h"
 
 #include <QFile>
+#include <QStringList>
 
 #include <cstdio>
 #include <cstdlib>
@@ -66,6 +68,18 @@ inline std::vector<int> momentosDeMorte(const std::vector<int> &fixos, int total
 struct ContaMortes {
     const char *acao;
     int mortes = 0, vivo = 0, comMensagem = 0, tudoOuNada = 0;
+    // One kill: whether the program lived on, and whether the messages shown say the
+    // connection was lost (a failed expectation when they do not).
+    void conta(bool vivoDepois, const QStringList &mensagens)
+    {
+        ++mortes;
+        vivo += vivoDepois;
+        bool disse = false;
+        for (const QString &t : mensagens)
+            disse = disse || t.startsWith(db::msgConexaoPerdida());
+        EXPECT_TRUE(disse) << mensagens.join('|').toStdString();
+        comMensagem += disse;
+    }
     ~ContaMortes()
     {
         if (std::getenv("VX_MORTES"))
