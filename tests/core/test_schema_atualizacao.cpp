@@ -10,9 +10,14 @@
 #include "core/schema/comando_newdb.h"
 #include "support/banco_antigo.h"
 #include "support/banco_teste.h"
+#include "support/servidor_caido.h"
 #include "test_schema_apoio.h"
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QMap>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -417,6 +422,58 @@ TEST(CatalogoVersoes, CadaVersaoTemODdlDoQueJaExistia)
     EXPECT_TRUE(ddl(5).contains(QStringLiteral("CREATE INDEX IX_PAPEDC_2 ON PAPEDC (CODPED)")));
     EXPECT_FALSE(ddl(5).join('\n').contains(QStringLiteral("IX_PAPEDC_3")));
     EXPECT_TRUE(ddl().contains(QStringLiteral("CREATE INDEX IX_PAPEDC_3 ON PAPEDC (DTCONF)")));
+}
+
+// The upgrade killed at any moment of its run (it runs in several transactions): what it
+// leaves is either the old database, a half-upgraded one the program takes for an older
+// version, or the upgraded one; the next run completes it with the data unchanged.
+TEST_F(AtualizaBanco, MortaAQualquerMomentoAProximaCompleta)
+{
+    criaAntigo(1);
+    const QString antigo = pasta.filePath(QStringLiteral("ORIGINAL.FDB"));
+    ASSERT_TRUE(QFile::copy(caminho, antigo));
+    const QString ferramenta = teste::pastaProgramas() + QStringLiteral("/vorelix-newdb");
+    // The tool is killed, perhaps holding a lock of the embedded engine's shared memory: its
+    // lock folder is its own.
+    QTemporaryDir travas;
+    QProcessEnvironment amb = QProcessEnvironment::systemEnvironment();
+    amb.insert(QStringLiteral("FIREBIRD_LOCK"), travas.path());
+    // Runs the tool on a fresh copy of the old database, killed after `espera` ms (never when
+    // negative); how long it ran.
+    const auto roda = [&](int espera) {
+        QFile::remove(caminho);
+        EXPECT_TRUE(QFile::copy(antigo, caminho));
+        QFile(caminho).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QProcess p;
+        p.setProcessEnvironment(amb);
+        QElapsedTimer t;
+        t.start();
+        p.start(ferramenta, {QStringLiteral("--atualiza"), caminho});
+        EXPECT_TRUE(p.waitForStarted());
+        if (espera >= 0 && !p.waitForFinished(espera))
+            p.kill();
+        p.waitForFinished(120000);
+        return int(t.elapsed());
+    };
+    const int duracao = roda(-1);
+    ASSERT_GT(duracao, 0);
+    for (const int momento : teste::momentosDeMorte({duracao / 6, duracao / 3, duracao / 2, 2 * duracao / 3, 5 * duracao / 6},
+                                                   duracao)) {
+        SCOPED_TRACE(momento);
+        roda(momento);
+        {
+            db::Conexao c;
+            c.conecta(caminho, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+            // Anything short of the whole upgrade still reads as an older version.
+            if (versaoDoBanco(c) == versaoAtual()) {
+                EXPECT_EQ(teste::retratoEsquema(c), esquemaNovo());
+            }
+            c.desconecta();
+        }
+        atualizaEConfere();
+        if (HasFailure())
+            return;
+    }
 }
 
 } // namespace
