@@ -461,16 +461,21 @@ TEST_F(AtualizaBanco, MortaAQualquerMomentoAProximaCompleta)
                                                    duracao)) {
         SCOPED_TRACE(momento);
         roda(momento);
+        bool completa = false;
         {
             db::Conexao c;
             c.conecta(caminho, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
-            // Anything short of the whole upgrade still reads as an older version.
-            if (versaoDoBanco(c) == versaoAtual()) {
+            // Anything short of the whole upgrade still reads as an older version; a kill
+            // that came after the last commit leaves it whole.
+            completa = versaoDoBanco(c) == versaoAtual();
+            if (completa) {
                 EXPECT_EQ(teste::retratoEsquema(c), esquemaNovo());
+                EXPECT_EQ(teste::retratoDados(c, versaoDados), dadosAntes);
             }
             c.desconecta();
         }
-        atualizaEConfere();
+        if (!completa)
+            atualizaEConfere();
         if (HasFailure())
             return;
     }
