@@ -93,6 +93,27 @@ QStringList retrato(db::Conexao &c)
     return linhas;
 }
 
+// Runs a backup or restore service of the engine to its end: the lines it printed.
+template <class Servico>
+QStringList rodaServico(const QString &banco, const QString &gbk)
+{
+    Servico s;
+    s.DatabaseName = banco;
+    s.BackupFile = {gbk};
+    s.usuario = QStringLiteral("SYSDBA");
+    s.senha = Senha;
+    s.Attach();
+    s.ServiceStart();
+    QStringList linhas;
+    while (!s.Eof()) {
+        QString l;
+        if (s.GetNextLine(l))
+            linhas << l;
+    }
+    s.Detach();
+    return linhas;
+}
+
 // Runs this test program's disabled test `teste` in a child process with `ambiente`; kills
 // it after `espera` ms (negative: lets it end).  Gives the time it ran, in ms.
 qint64 rodaFilho(const QString &teste, const QProcessEnvironment &ambiente, int espera)
@@ -439,20 +460,7 @@ TEST(BackupServico, BackupERestauracaoDoBancoEmUso)
 
     QTemporaryDir d;
     const QString gbk = d.filePath(QStringLiteral("copia.gbk"));
-    backup::ServicoBackup s;
-    s.DatabaseName = banco.caminho();
-    s.BackupFile = {gbk};
-    s.usuario = QStringLiteral("SYSDBA");
-    s.senha = Senha;
-    s.Attach();
-    s.ServiceStart();
-    QStringList linhas;
-    while (!s.Eof()) {
-        QString l;
-        if (s.GetNextLine(l))
-            linhas << l;
-    }
-    s.Detach();
+    const QStringList linhas = rodaServico<backup::ServicoBackup>(banco.caminho(), gbk);
     EXPECT_GT(linhas.size(), 10);
     EXPECT_TRUE(linhas.first().startsWith(QLatin1String("gbak:")));
     for (const QString &l : linhas)
@@ -460,18 +468,7 @@ TEST(BackupServico, BackupERestauracaoDoBancoEmUso)
     ASSERT_GT(QFileInfo(gbk).size(), 0);
 
     const QString restaurado = d.filePath(QStringLiteral("restaurado.fdb"));
-    backup::ServicoRestauracao r;
-    r.DatabaseName = restaurado;
-    r.BackupFile = {gbk};
-    r.usuario = QStringLiteral("SYSDBA");
-    r.senha = Senha;
-    r.Attach();
-    r.ServiceStart();
-    while (!r.Eof()) {
-        QString l;
-        r.GetNextLine(l);
-    }
-    r.Detach();
+    rodaServico<backup::ServicoRestauracao>(restaurado, gbk);
     db::Conexao nova;
     nova.conecta(restaurado, QStringLiteral("SYSDBA"), Senha);
     EXPECT_EQ(retrato(nova), antes);
@@ -480,18 +477,7 @@ TEST(BackupServico, BackupERestauracaoDoBancoEmUso)
 // The child process of the restore kill test: one restore of the parent's backup.
 TEST(BackupServico, DISABLED_FilhoRestaura)
 {
-    backup::ServicoRestauracao r;
-    r.DatabaseName = qEnvironmentVariable("VX_FILHO_BANCO");
-    r.BackupFile = {qEnvironmentVariable("VX_FILHO_GBK")};
-    r.usuario = QStringLiteral("SYSDBA");
-    r.senha = Senha;
-    r.Attach();
-    r.ServiceStart();
-    while (!r.Eof()) {
-        QString l;
-        r.GetNextLine(l);
-    }
-    r.Detach();
+    rodaServico<backup::ServicoRestauracao>(qEnvironmentVariable("VX_FILHO_BANCO"), qEnvironmentVariable("VX_FILHO_GBK"));
 }
 
 // Restores killed at random moments (20): the new database's name holds a whole database
@@ -507,18 +493,7 @@ TEST(BackupServico, RestauracaoMortaNaoDeixaBancoPelaMetade)
             "execute block as declare i integer = 0; begin while (i < 20000) do begin "
             "insert into PADFITEM (CODDF, CODPROD, PROD, QUANT, FLAG) values ('1', :i, 'ITEM ' || :i, 1, 1); "
             "i = i + 1; end end"));
-        backup::ServicoBackup s;
-        s.DatabaseName = banco.caminho();
-        s.BackupFile = {gbk};
-        s.usuario = QStringLiteral("SYSDBA");
-        s.senha = Senha;
-        s.Attach();
-        s.ServiceStart();
-        while (!s.Eof()) {
-            QString l;
-            s.GetNextLine(l);
-        }
-        s.Detach();
+        rodaServico<backup::ServicoBackup>(banco.caminho(), gbk);
     }
     const QString novo = d.filePath(QStringLiteral("NOVO.FDB"));
     QProcessEnvironment amb = QProcessEnvironment::systemEnvironment();
@@ -625,19 +600,7 @@ TEST_F(BackupForm, BackupCompleto)
     const QString gbkExtraido = pasta.filePath(QStringLiteral("extraido.gbk"));
     gravaArquivo(gbkExtraido, leDoZip(zip, backup::nomeNoZip(gbk)));
     const QString restaurado = pasta.filePath(QStringLiteral("restaurado.fdb"));
-    {
-        backup::ServicoRestauracao r;
-        r.DatabaseName = restaurado;
-        r.BackupFile = {gbkExtraido};
-        r.usuario = QStringLiteral("SYSDBA");
-        r.senha = Senha;
-        r.Attach();
-        r.ServiceStart();
-        while (!r.Eof()) {
-            QString l;
-            r.GetNextLine(l);
-        }
-    }
+    rodaServico<backup::ServicoRestauracao>(restaurado, gbkExtraido);
     db::Conexao nova;
     nova.conecta(restaurado, QStringLiteral("SYSDBA"), Senha);
     EXPECT_EQ(retrato(nova), antes);
