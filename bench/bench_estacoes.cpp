@@ -297,10 +297,10 @@ private:
             d.codCliente = cli.toString();
             d.volumes.qtVol = 1;
             d.dia = hojeLocal();
-            const confirmacao::ResultadoTotal t = confirmacao::ConfirmaTotal(d);
-            if (!t.resultado.feito()) {
-                detalhe = t.resultado.mensagem;
-                return causa(t.resultado);
+            const auto t = confirmacao::ConfirmaTotal(d);
+            if (!t.feito()) {
+                detalhe = t.mensagem;
+                return causa(t);
             }
             // After the confirmation the form runs the payment guard (a warning is no failure
             // of the confirmation).

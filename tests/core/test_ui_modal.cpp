@@ -281,12 +281,44 @@ TEST(ModalSeam, EscolhaDeArquivoRealEmPortugues)
         ASSERT_EQ(::utime(QFile::encodeName(pasta.filePath(nome)).constData(), &tempos), 0) << nome.toStdString();
     }
     QFileDialog *visto = nullptr;
-    QStringList rotulos, cabecalhos, colunasPasta, colunasArquivo;
+    QStringList rotulos, cabecalhos, colunasPasta, colunasArquivo, aninhados;
     QString aceitar, gravado;
     QTimer relogio;
     relogio.setInterval(20);
     QObject::connect(&relogio, &QTimer::timeout, [&] {
-        auto *d = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        QWidget *ativo = QApplication::activeModalWidget();
+        if (visto) {
+            // Qt's chooser may open a box of its own (an overwrite question when the old
+            // name was still in the field): answer it, note it, and try again; the test
+            // fails on the note instead of waiting for ever.
+            if (ativo && ativo != visto) {
+                if (auto *l = ativo->findChild<QLabel *>())
+                    aninhados << l->text();
+                else
+                    aninhados << ativo->metaObject()->className();
+                if (auto *dlg = qobject_cast<QDialog *>(ativo))
+                    dlg->reject();
+                else
+                    ativo->close();
+                return;
+            }
+            if (!visto->isVisible())
+                return;
+            auto *nome = visto->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            if (nome && nome->text() != QLatin1String("novo.txt")) {
+                // Typed into the name field, as the user does: selectFile() leaves a
+                // focused field as it is.
+                nome->setText(QStringLiteral("novo.txt"));
+                return;
+            }
+            if (aninhados.size() > 3) {
+                visto->reject();
+                return;
+            }
+            QMetaObject::invokeMethod(visto, "accept", Qt::QueuedConnection);
+            return;
+        }
+        auto *d = qobject_cast<QFileDialog *>(ativo);
         if (!d || !d->isVisible())
             return;
         QAbstractItemModel *m = d->proxyModel();
@@ -307,7 +339,6 @@ TEST(ModalSeam, EscolhaDeArquivoRealEmPortugues)
         }
         if (!linhaPasta.isValid() || !linhaArquivo.isValid())
             return;
-        relogio.stop();
         visto = d;
         for (const char *n : {"lookInLabel", "fileNameLabel", "fileTypeLabel"})
             if (auto *l = d->findChild<QLabel *>(QString::fromLatin1(n)))
@@ -321,14 +352,15 @@ TEST(ModalSeam, EscolhaDeArquivoRealEmPortugues)
         if (auto *b = d->findChild<QDialogButtonBox *>())
             if (QPushButton *ok = b->button(QDialogButtonBox::Save))
                 aceitar = ok->text();
-        d->selectFile(QStringLiteral("novo.txt"));
-        QMetaObject::invokeMethod(d, "accept");
+        // The name is typed and the chooser accepted on the next ticks, once the field
+        // really holds it.
     });
     relogio.start();
     gravado = EscolheArquivoGravar(nullptr, QStringLiteral("Exportar"), pasta.filePath(QStringLiteral("dados.txt")),
                                    QStringLiteral("Arquivo Texto (*.txt)"));
     relogio.stop();
     ASSERT_NE(visto, nullptr);
+    EXPECT_TRUE(aninhados.isEmpty()) << aninhados.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(gravado, pasta.filePath(QStringLiteral("novo.txt")));
     EXPECT_EQ(rotulos, (QStringList{"Examinar:", "Nome do arquivo:", "Arquivos do tipo:"}));
     EXPECT_EQ(cabecalhos, (QStringList{"Nome", "Tamanho", "Tipo", "Modificado em"}));
