@@ -5,7 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 bash scripts/instala-dependencias.sh
 inicio=$SECONDS
-bash scripts/compila.sh
+# Everything: the program, its tools, the tests and the benchmarks (built, not run).
+VX_BANCADAS=1 bash scripts/compila.sh
 compilado=$SECONDS
 echo "Compilação: $(( (compilado - inicio) / 60 )) min $(( (compilado - inicio) % 60 )) s"
 export QT_QPA_PLATFORM=offscreen

@@ -27,6 +27,11 @@ fi
 if [ "${VX_DEPURACAO_LINHAS:-0}" = 1 ]; then
     cmake -S . -B build -DVX_DEPURACAO_LINHAS=ON > /dev/null
 fi
+# VX_BANCADAS=1 (./test.sh sets it) builds the benchmarks too, so a change that breaks one
+# is seen at once (they are run by hand, never by the tests).
+if [ "${VX_BANCADAS:-0}" = 1 ]; then
+    cmake -S . -B build -DVX_BUILD_BENCH=ON > /dev/null
+fi
 alvos=()
 for a in "$@"; do
     alvos+=(--target "$a")
