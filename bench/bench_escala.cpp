@@ -4,7 +4,9 @@
 // answered), driven through its form as the user drives it, timed from the click to the
 // end (a report: until its preview has every page), with the process's peak memory and
 // its growth during the action.  The closing table gives min/median per database and the
-// ratio of the medians.
+// ratio of the medians.  A report also reads, in the same process, the rows it shows through
+// the bare statements (its raw floor, before and after the report), and prints its ratio to
+// that floor (VX_BENCH_SEM_PISO=1 leaves the floor out).
 //
 //     bench_escala [-n RUNS] [--acoes a,b,...] K1.fdb K10.fdb
 //     bench_escala --lista                      the actions
