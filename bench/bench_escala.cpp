@@ -4,7 +4,9 @@
 // answered), driven through its form as the user drives it, timed from the click to the
 // end (a report: until its preview has every page), with the process's peak memory and
 // its growth during the action.  The closing table gives min/median per database and the
-// ratio of the medians.
+// ratio of the medians.  A report also reads, in the same process, the rows it shows through
+// the bare statements (its raw floor, before and after the report), and prints its ratio to
+// that floor (VX_BENCH_SEM_PISO=1 leaves the floor out).
 //
 //     bench_escala [-n RUNS] [--acoes a,b,...] K1.fdb K10.fdb
 //     bench_escala --lista                      the actions
@@ -29,8 +31,10 @@
 #include "core/modulos/modulos.h"
 #include "core/relogio.h"
 #include "core/usecundaria_dados.h"
+#include "finance/rec_relatorio.h"
 #include "finance/rec_relatorio_forms.h"
 #include "finance/rel_moviment.h"
+#include "finance/rel_moviment_regras.h"
 #include "core/controle.h"
 #include "fiscal_files/dief.h"
 #include "fiscal_files/livro_entrada.h"
@@ -43,6 +47,7 @@
 #include "sales/rel_acomp_dialogo.h"
 #include "sales/rel_lp_dialogos.h"
 #include "sales/rel_pedidos_dialogo.h"
+#include "sales/rel_pedidos_periodo_regras.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -172,7 +177,61 @@ struct Acao
     std::function<void(int rodada)> prepara;   // not measured
     std::function<void(int rodada)> executa;   // measured
     std::function<void(int rodada)> desfaz;    // not measured
+    // A report's raw floor: the statements that read the rows the report shows.
+    std::function<std::vector<std::pair<QString, QVariantList>>()> piso = {};
 };
+
+// The raw floor of a report: its rows read by the bare statements, prepared, in one
+// transaction, every row fetched and every column read, nothing formatted.
+struct Piso
+{
+    double ms = 0, cpu = 0;
+    long linhas = 0;
+};
+double cpuMs();
+Piso lePiso(const std::vector<std::pair<QString, QVariantList>> &sqls)
+{
+    using namespace Firebird;
+    db::Conexao &c = con();
+    ThrowStatusWrapper &st = db::interno::status();
+    Piso r;
+    const double c0 = cpuMs();
+    const auto t0 = Relogio::now();
+    ITransaction *tr = c.anexo()->startTransaction(&st, 0, nullptr);
+    for (const auto &[sql, params] : sqls) {
+        IStatement *stmt = db::interno::prepara(c.anexo(), tr, sql);
+        db::interno::Mensagem e, s;
+        e.prepara(stmt->getInputMetadata(&st), true);
+        s.prepara(stmt->getOutputMetadata(&st), false);
+        for (int i = 0; i < e.contagem(); ++i)
+            e.define(i, params.value(i), c.anexo(), tr);
+        IResultSet *rs = stmt->openCursor(&st, tr, e.metadados(), e.buffer(), s.metadados(), 0);
+        while (rs->fetchNext(&st, s.buffer()) == IStatus::RESULT_OK) {
+            for (int k = 0; k < s.contagem(); ++k)
+                s.le(k, c.anexo(), tr);
+            ++r.linhas;
+        }
+        rs->close(&st);
+        stmt->free(&st);
+    }
+    tr->commit(&st);
+    r.ms = std::chrono::duration<double, std::milli>(Relogio::now() - t0).count();
+    r.cpu = cpuMs() - c0;
+    return r;
+}
+
+const QDate DiaInicioAno(2023, 1, 1);
+const QDate DiaFimAno(2023, 12, 31);
+
+// The items of a year's orders with their orders (the follow-up and the production line).
+std::vector<std::pair<QString, QVariantList>> pisoItensAno(const QString &condicao = QString())
+{
+    return {{QStringLiteral("select e.Codigo, e.CodCliente, e.Cliente, e.CodVend, e.Vend, a.* from PAPed e "
+                            "join PAPedItem a on (a.CodPed = e.Codigo) where e.Flag <> 3 and a.Flag <> 3 "
+                            "and e.DtPedido between ? and ?")
+                 + condicao,
+             {DiaInicioAno, DiaFimAno}}};
+}
 
 QString pedidoConf(int rodada)
 {
@@ -270,7 +329,7 @@ std::vector<Acao> acoes()
                      FechaPrevias p;
                      clica(f, "BtnRelatorio");
                  },
-                 {}});
+                 {}, [] { return pisoItensAno(); }});
     r.push_back({"moviment", "movimento financeiro de um ano (analítico)", {},
                  [](int) {
                      TFRelMoviment f;
@@ -281,7 +340,26 @@ std::vector<Acao> acoes()
                      FechaPrevias p;
                      clica(f, "BtnPesquisar");
                  },
-                 {}});
+                 {}, [] {
+                     moviment::Filtro f;
+                     f.inicial = DiaInicioAno;
+                     f.final_ = DiaFimAno;
+                     f.vendasSaoPedidos = Controle::sim(QStringLiteral("PAPEDGERARDOC"));
+                     std::vector<std::pair<QString, QVariantList>> r;
+                     for (const moviment::Selecao &x : {moviment::SelecaoVendas(f), moviment::SelecaoRec(f), moviment::SelecaoRCh(f),
+                                                        moviment::SelecaoPag(f), moviment::SelecaoECh(f)})
+                         r.push_back({x.sql.join(QLatin1Char(' ')), x.params});
+                     r.push_back({QStringLiteral("select a.CodDoc, a.Data, a.Valor, b.Tipo, b.DtVenc, b.VrLiq, b.Valor, b.VrConta, "
+                                                 "b.Baixa, b.CodVend, b.Vend from RecPC a join Rec b on (a.Data between ? and ? "
+                                                 "and a.CodDoc = b.Codigo) where a.Flag <> 3 and b.Flag <> 3 order by a.CodDoc, a.Data"),
+                                  {DiaInicioAno, DiaFimAno}});
+                     r.push_back({QStringLiteral("select a.CodDoc, a.Data, a.Valor, b.Tipo, b.DtVenc, b.VrLiq, b.Valor, b.VrConta, "
+                                                 "b.Baixa, a.CodFornec, b.Fornec from PagPC a join Pag b on (a.Data between ? and ? "
+                                                 "and a.CodDoc = b.Codigo and a.CodFornec = b.CodFornec) where a.Flag <> 3 "
+                                                 "and b.Flag <> 3 order by a.CodDoc, a.CodFornec, a.Data"),
+                                  {DiaInicioAno, DiaFimAno}});
+                     return r;
+                 }});
     r.push_back({"relped", "relatório de pedidos de um ano (por número)", {},
                  [](int) {
                      TFRelPAPed f;
@@ -292,7 +370,19 @@ std::vector<Acao> acoes()
                      FechaPrevias p;
                      clica(f, "BtnRel");
                  },
-                 {}});
+                 {}, [] {
+                     const vendas::SelecaoRelPed s = vendas::SelecaoRelPedidos(vendas::FaixaRelPed::Numero, QString(), QString(),
+                                                                                DiaInicioAno, DiaFimAno, vendas::StatusRelPed::Todos, false);
+                     return std::vector<std::pair<QString, QVariantList>>{
+                         {QStringLiteral("select a.Codigo, a.DtPedido, a.Pgto, a.Tipo, a.CodCliente, a.Cliente, a.CodVend, a.Vend, "
+                                         "a.VrBruto, a.Desc1, a.Desc2, a.VrLiq, a.Lote from PAPed a where a.Flag <> 3")
+                              + s.condicao + QLatin1Char(' ') + s.ordem,
+                          s.params},
+                         {QStringLiteral("select c.CodPed, c.QtExp, c.VrExp, c.VrLiq from PAPed a join PAPedC c on (c.CodPed = a.Codigo) "
+                                         "where a.Flag <> 3 and c.Flag <> 3")
+                              + s.condicao,
+                          s.params}};
+                 }});
     r.push_back({"relrec", "relatório de contas a receber de um ano (analítico)", {},
                  [](int) {
                      TFRelRec f;
@@ -304,7 +394,18 @@ std::vector<Acao> acoes()
                      FechaPrevias p;
                      clica(f, "BtnPesquisar");
                  },
-                 {}});
+                 {}, [] {
+                     relrec::FiltroRec f;
+                     f.dtInicial = InicioAno;
+                     f.dtFinal = FimAno;
+                     f.posicao = relrec::PosicaoRec::Todos;
+                     const QString sel = relrec::SelectRec(f);
+                     // The receivables with their payments on account, in the report's order.
+                     return std::vector<std::pair<QString, QVariantList>>{
+                         {QStringLiteral("select r.*, p.Data, p.Valor, p.FormaPgto from (") + sel
+                              + QStringLiteral(") r left join RecPC p on (p.CodDoc = r.Codigo and p.Flag <> 3)"),
+                          {}}};
+                 }});
     r.push_back({"linha_prod", "linha de produção dos pedidos de um ano", {},
                  [](int) {
                      TFRelPALP2 f;
@@ -316,7 +417,7 @@ std::vector<Acao> acoes()
                      FechaPrevias p;
                      clica(f, "BtnRel");
                  },
-                 {}});
+                 {}, [] { return pisoItensAno(QStringLiteral(" and e.Grade <> 'Sim' and e.Codigo between 1 and 8999999")); }});
     r.push_back({"sisif", "SISIF de um mês com itens",
                  [](int) { preparaFiscal(); },
                  [](int) {
@@ -533,6 +634,11 @@ int filho(int argc, char **argv)
         // The peak from here on: /proc/self/clear_refs "5" resets the high-water mark.
         if (QFile c(QStringLiteral("/proc/self/clear_refs")); c.open(QIODevice::WriteOnly))
             c.write("5");
+        // The raw floor before and after the report (the first also warms the engine's
+        // cache for the report as much as the report warms it for the second).
+        Piso p1, p2;
+        if (a.piso && qEnvironmentVariable("VX_BENCH_SEM_PISO").isEmpty())
+            p1 = lePiso(a.piso());
         const long antes = vmKb("VmRSS");
         const double cpu0 = cpuMs();
         const auto t0 = Relogio::now();
@@ -540,8 +646,16 @@ int filho(int argc, char **argv)
         const double ms = std::chrono::duration<double, std::milli>(Relogio::now() - t0).count();
         // On a loaded machine the wall time waits for the processor: the process's own
         // processor time beside it.
-        std::printf("extra %s: cpu %.0f ms\n", a.nome, cpuMs() - cpu0);
+        const double cpu = cpuMs() - cpu0;
+        std::printf("extra %s: cpu %.0f ms\n", a.nome, cpu);
         const long pico = vmKb("VmHWM");
+        if (a.piso && qEnvironmentVariable("VX_BENCH_SEM_PISO").isEmpty()) {
+            p2 = lePiso(a.piso());
+            const Piso &p = p1.ms <= p2.ms ? p1 : p2;
+            std::printf("extra %s piso: %ld linhas, %.0f / %.0f ms (cpu %.0f / %.0f), relatório %.0f ms (cpu %.0f), "
+                        "x piso %.2f (cpu %.2f)\n",
+                        a.nome, p.linhas, p1.ms, p2.ms, p1.cpu, p2.cpu, ms, cpu, ms / p.ms, cpu / std::max(1.0, p.cpu));
+        }
         if (a.desfaz)
             a.desfaz(rodada);
         std::printf("resultado %.1f %ld %ld\n", ms, pico, pico - antes);

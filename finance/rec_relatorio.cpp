@@ -37,7 +37,8 @@ QString AvisoRec(const FiltroRec &f)
 
 namespace {
 
-QString selectRec(const FiltroRec &f, const QString &colunas)
+// vencimentos: a due-date condition in place of the filter's date range.
+QString selectRec(const FiltroRec &f, const QString &colunas, const QString &vencimentos = QString())
 {
     struct Op {
         const char *coluna;
@@ -48,7 +49,8 @@ QString selectRec(const FiltroRec &f, const QString &colunas)
     const Op &op = ops[int(f.opcao)];
     const QString coluna = QString::fromLatin1(op.coluna);
     const QString faixa = FaixaSQL(coluna, semTodos(f.inicial), semTodos(f.final_), false, op.tipo);
-    const QString datas = FaixaSQL(QStringLiteral("DtVenc"), f.dtInicial, f.dtFinal, false, 0);
+    const QString datas = vencimentos.isEmpty() ? FaixaSQL(QStringLiteral("DtVenc"), f.dtInicial, f.dtFinal, false, 0)
+                                                : vencimentos;
     QString pos;
     switch (f.posicao) {
     case PosicaoRec::Todos: break;
@@ -70,9 +72,15 @@ QString SelectRec(const FiltroRec &f)
     return selectRec(f, QStringLiteral("*"));
 }
 
+QString SelectRecVencimentos(const FiltroRec &f, bool semVencimento)
+{
+    return selectRec(f, QStringLiteral("*"),
+                     semVencimento ? QStringLiteral("DtVenc is null") : QStringLiteral("DtVenc between :VENCINI and :VENCFIM"));
+}
+
 QString SelectChavesRec(const FiltroRec &f)
 {
-    return selectRec(f, QStringLiteral("Codigo, DtDoc, Baixa, Valor, VrConta, VrLiq, VrPgto"));
+    return selectRec(f, QStringLiteral("Codigo, DtDoc, Baixa, Valor, VrConta, VrLiq, VrPgto, DtVenc"));
 }
 
 void SomaRec(TotaisRec &t, const LinhaRec &l)

@@ -28,8 +28,11 @@ struct FiltroRec {
 QString AvisoRec(const FiltroRec &f);
 // The whole select of the receivables.
 QString SelectRec(const FiltroRec &f);
+// The rows of SelectRec whose due date lies between the parameters :VENCINI and :VENCFIM
+// (dates within the filter's range), or that have no due date, in the same order.
+QString SelectRecVencimentos(const FiltroRec &f, bool semVencimento);
 // The same rows in the same order, only their key and the columns of the totals:
-// Codigo, DtDoc, Baixa, Valor, VrConta, VrLiq, VrPgto.
+// Codigo, DtDoc, Baixa, Valor, VrConta, VrLiq, VrPgto, DtVenc.
 QString SelectChavesRec(const FiltroRec &f);
 
 struct LinhaRec {

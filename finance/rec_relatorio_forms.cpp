@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 
@@ -144,15 +145,16 @@ RelatorioColunas::RelatorioColunas(QObject *dono, const QString &nome, const QSt
 class FonteRec : public QObject, public db::FonteDados
 {
 public:
-    // The keys of the selection (code and document date) packed in one buffer.
+    // The keys of the selection (code, document date and due date) packed in one buffer.
     class Chaves
     {
     public:
-        void acrescenta(const QString &codigo, const QDate &dtDoc)
+        void acrescenta(const QString &codigo, const QDate &dtDoc, const QDate &dtVenc)
         {
             texto_ += codigo.toStdString();
             fim_.push_back(uint32_t(texto_.size()));
-            dtDoc_.push_back(dtDoc.isValid() ? dtDoc.toJulianDay() : std::numeric_limits<qint64>::min());
+            dtDoc_.push_back(dia(dtDoc));
+            dtVenc_.push_back(dia(dtVenc));
         }
         int size() const { return int(fim_.size()); }
         QString codigo(int i) const
@@ -161,21 +163,28 @@ public:
             return QString::fromUtf8(texto_.data() + de, qsizetype(fim_[size_t(i)] - de));
         }
         QString chave(int i) const { return FonteRec::chave(codigo(i), dtDoc_[size_t(i)]); }
+        // The due date (Nulo when there is none).
+        qint64 vencimento(int i) const { return dtVenc_[size_t(i)]; }
+
+        static constexpr qint64 Nulo = std::numeric_limits<qint64>::min();
 
     private:
+        static qint64 dia(const QDate &d) { return d.isValid() ? d.toJulianDay() : Nulo; }
         std::string texto_;
         std::vector<uint32_t> fim_;
-        std::vector<qint64> dtDoc_;
+        std::vector<qint64> dtDoc_, dtVenc_;
     };
 
-    // Receivables read together: the codes of a block go to one select as parameters.
+    // Receivables read together: a block is at least this many keys, made of whole due
+    // dates, and is read by its range of due dates; the payments on account go by blocks of
+    // this many codes, given to one select as parameters.
     static constexpr int Bloco = 500;
 
     FonteRec() : pcs_(this) {}
 
     // leitura: the active transaction the keys were read in; the source keeps it until it
-    // goes (rolled back then).
-    void usaChaves(Chaves c, std::unique_ptr<db::Transacao> leitura)
+    // goes (rolled back then).  filtro: the selection the keys came from (in its order).
+    void usaChaves(Chaves c, std::unique_ptr<db::Transacao> leitura, const relrec::FiltroRec &filtro)
     {
         recLeitura_.reset();
         pcLeitura_.reset();
@@ -186,7 +195,23 @@ public:
         chaves_ = std::move(c);
         temChaves_ = true;
         bloco_ = -1;
+        blocoPC_ = -1;
         pos_ = 0;
+        // A block's rows are those of the selection with the block's due dates, read through
+        // the due-date index as one range.  A block never splits a due date, nor mixes
+        // receivables without one with the others.
+        sqlFaixa_ = {relrec::SelectRecVencimentos(filtro, false)};
+        sqlSemVenc_ = {relrec::SelectRecVencimentos(filtro, true)};
+        inicios_.clear();
+        for (int i = 0, de = 0; i < chaves_.size(); ++i) {
+            const qint64 v = chaves_.vencimento(i);
+            const bool troca = i == 0 || v != chaves_.vencimento(i - 1);
+            const bool nuloMuda = i > 0 && (v == Chaves::Nulo) != (chaves_.vencimento(i - 1) == Chaves::Nulo);
+            if (i == 0 || (troca && (i - de >= Bloco || nuloMuda))) {
+                inicios_.push_back(i);
+                de = i;
+            }
+        }
     }
     // The source of the payments on account of the current receivable.
     db::FonteDados *pagamentos() { return &pcs_; }
@@ -200,6 +225,7 @@ public:
             abrePCs(r->campo(QStringLiteral("CODIGO")).asString());
             return;
         }
+        carregaPCs(std::min(pos_, chaves_.size() - 1) / Bloco);
         const auto it = pcsDe_.constFind(semBrancosFinais(r->campo(QStringLiteral("CODIGO")).asString()));
         if (it == pcsDe_.constEnd())
             pcs_.faixa(0, -1);
@@ -329,45 +355,59 @@ private:
         return sql;
     }
 
-    // Reads block b of the keys: its receivables into IBDSRec, their payments on account
-    // into IBDSRecPC, and where each key's row is.
+    // Reads block b of the keys (by its due dates): its receivables into IBDSRec, and
+    // where each key's row is.
     void carregaBloco(int b)
     {
         if (b == bloco_)
+            return;
+        const int de = inicios_[size_t(b)];
+        const int ate = size_t(b) + 1 < inicios_.size() ? inicios_[size_t(b) + 1] : chaves_.size();
+        db::DataSet *r = rec();
+        if (chaves_.vencimento(de) == Chaves::Nulo) {
+            db::reabreCom(r, sqlSemVenc_, {});
+        } else {
+            db::reabreCom(r, sqlFaixa_,
+                          {{QStringLiteral("VENCINI"), QDate::fromJulianDay(chaves_.vencimento(de))},
+                           {QStringLiteral("VENCFIM"), QDate::fromJulianDay(chaves_.vencimento(ate - 1))}});
+        }
+        linhaDe_.clear();
+        int n = 0;
+        for (r->first(); !r->eof(); r->next())
+            linhaDe_.insert(chaveDe(r), ++n);
+        bloco_ = b;
+    }
+    // Reads the payments on account of block b of Bloco keys into IBDSRecPC, and where each
+    // code's rows are.
+    void carregaPCs(int b)
+    {
+        db::DataSet *pc = this->pc();
+        if (b == blocoPC_ || !pc)
             return;
         QVariantMap params;
         const int de = b * Bloco, ate = std::min(chaves_.size(), de + Bloco);
         for (int i = 0; i < Bloco; ++i)
             params.insert(QStringLiteral("C%1").arg(i), chaves_.codigo(std::min(de + i, ate - 1)));
-        db::DataSet *r = rec();
-        static const QStringList sqlRec = sqlBloco(QStringLiteral("select * from Rec where Flag <> 3"), QStringLiteral("Codigo"), QString());
-        db::reabreCom(r, sqlRec, params);
-        linhaDe_.clear();
-        int n = 0;
-        for (r->first(); !r->eof(); r->next())
-            linhaDe_.insert(chaveDe(r), ++n);
         pcsDe_.clear();
-        if (db::DataSet *pc = this->pc()) {
-            static const QStringList sqlPC = sqlBloco(QStringLiteral("select * from RecPC where Flag <> 3"), QStringLiteral("CodDoc"),
-                                                      QStringLiteral("order by CodDoc, Data desc"));
-            db::reabreCom(pc, sqlPC, params);
-            int k = 0;
-            for (pc->first(); !pc->eof(); pc->next()) {
-                ++k;
-                auto &f = pcsDe_[semBrancosFinais(pc->campo(QStringLiteral("CODDOC")).asString())];
-                if (f.first == 0)
-                    f.first = k;
-                f.second = k;
-            }
+        static const QStringList sqlPC = sqlBloco(QStringLiteral("select * from RecPC where Flag <> 3"), QStringLiteral("CodDoc"),
+                                                  QStringLiteral("order by CodDoc, Data desc"));
+        db::reabreCom(pc, sqlPC, params);
+        int k = 0;
+        for (pc->first(); !pc->eof(); pc->next()) {
+            ++k;
+            auto &f = pcsDe_[semBrancosFinais(pc->campo(QStringLiteral("CODDOC")).asString())];
+            if (f.first == 0)
+                f.first = k;
+            f.second = k;
         }
-        bloco_ = b;
+        blocoPC_ = b;
     }
     // IBDSRec on the row of key pos_; a key whose row is gone (removed since the
     // selection was read) is passed over.
     void posiciona()
     {
         for (; pos_ < chaves_.size(); ++pos_) {
-            carregaBloco(pos_ / Bloco);
+            carregaBloco(int(std::upper_bound(inicios_.begin(), inicios_.end(), pos_) - inicios_.begin()) - 1);
             const auto it = linhaDe_.constFind(chaves_.chave(pos_));
             if (it != linhaDe_.constEnd()) {
                 rec()->setRecNo(it.value());
@@ -383,7 +423,9 @@ private:
     std::unique_ptr<db::Transacao> leitura_;
     std::unique_ptr<db::DataSet> recLeitura_, pcLeitura_;
     int pos_ = 0;
-    int bloco_ = -1;
+    int bloco_ = -1, blocoPC_ = -1;
+    std::vector<int> inicios_;                      // the first key of each block
+    QStringList sqlFaixa_, sqlSemVenc_;
     QHash<QString, int> linhaDe_;                   // key -> row of IBDSRec in the block
     QHash<QString, std::pair<int, int>> pcsDe_;     // code -> first and last row of IBDSRecPC
     Pagamentos pcs_;
@@ -625,7 +667,7 @@ void TFRelRec::BtnPesquisarClick()
     auto leitura = std::make_unique<db::Transacao>(FModuleDoc->conexao());
     leitura->inicia();
     FModuleDoc->conexao()->percorre(*leitura, relrec::SelectChavesRec(f), {}, [&](const QVariantList &l) {
-        chaves.acrescenta(l.value(0).toString(), l.value(1).toDate());
+        chaves.acrescenta(l.value(0).toString(), l.value(1).toDate(), l.value(7).toDate());
         relrec::SomaRec(t, {l.value(2).toString(), FixoDe(l.value(3)), FixoDe(l.value(4)),
                             FixoDe(l.value(5)), FixoDe(l.value(6))});
         respira();
@@ -648,7 +690,7 @@ void TFRelRec::BtnPesquisarClick()
         r = std::make_unique<TFRRec>();
     else
         r = std::make_unique<TFRRec2>();
-    r->Fonte->usaChaves(std::move(chaves), std::move(leitura));
+    r->Fonte->usaChaves(std::move(chaves), std::move(leitura), f);
     r->Totais = totais;
     r->Preview(this);
     r.reset();

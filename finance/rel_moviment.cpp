@@ -253,8 +253,10 @@ Fixo DadosMoviment::totalDe(int codVend) const
     return Fixo();
 }
 
-void DadosMoviment::percorre(int secao, const Filtro &f)
+void DadosMoviment::percorre(int secao, const Filtro &f, Totais *soma)
 {
+    Totais nada;
+    Totais &t = soma ? *soma : nada;
     auto pc = [](const QVariantList &l, int codVend) -> std::vector<QVariant> {
         const bool baixa = l.value(8).toString().trimmed() == QLatin1String("Sim");
         const QString resta = baixa ? QStringLiteral("0")
@@ -270,20 +272,30 @@ void DadosMoviment::percorre(int secao, const Filtro &f)
                                                                     l.value(2).toDate());
             acrescenta(SVendas, {l.value(0), l.value(1), dt(l.value(2)), vr(l.value(3)), vr(l.value(4)), l.value(7),
                                  l.value(8), dv.tipo, dv.prazo, vend(l.value(6))});
+            ++t.qtVendas;
+            t.vendasBruto += FixoDe(l.value(3));
+            t.vendasLiq += FixoDe(l.value(4));
         });
         break;
     case SRec:
         PercorreLinhas(SelecaoRec(f), [&](const QVariantList &l) {
-            if (ContaRec(l))
+            if (ContaRec(l)) {
                 acrescenta(SRec, {l.value(0), l.value(1), dt(l.value(2)), dt(l.value(3)), dt(l.value(4)), vr(l.value(5)),
                                   l.value(6), vr(l.value(7)), vend(l.value(8))});
+                ++t.qtRec;
+                t.recLiq += FixoDe(l.value(5));
+                t.recPgto += FixoDe(l.value(7));
+            }
         });
         break;
     case SRecPC: {
         DadosParciais parciais;
         parciais.abreRecPC(f.inicial, f.final_);
-        for (const QVariantList &l : DadosParciais::linhas(parciais.IBDSRecPC))
+        for (const QVariantList &l : DadosParciais::linhas(parciais.IBDSRecPC)) {
             acrescenta(SRecPC, pc(l, vend(l.value(9))));
+            ++t.qtRecPC;
+            t.recPC += FixoDe(l.value(2));
+        }
         parciais.IBDSRecPC->close();
         break;
     }
@@ -291,20 +303,29 @@ void DadosMoviment::percorre(int secao, const Filtro &f)
         PercorreLinhas(SelecaoRCh(f), [&](const QVariantList &l) {
             acrescenta(SRCh, {l.value(2), l.value(0), l.value(1), dt(l.value(3)), dt(l.value(4)), vr(l.value(5)),
                               dt(l.value(6)), dt(l.value(7)), vend(l.value(8))});
+            ++t.qtRCh;
+            t.rch += FixoDe(l.value(5));
         });
         break;
     case SPag:
         PercorreLinhas(SelecaoPag(f), [&](const QVariantList &l) {
-            if (ContaPag(l))
+            if (ContaPag(l)) {
                 acrescenta(SPag, {l.value(0), l.value(1), dt(l.value(2)), dt(l.value(3)), dt(l.value(4)), vr(l.value(5)),
                                   l.value(6), vr(l.value(7)), 0});
+                ++t.qtPag;
+                t.pagLiq += FixoDe(l.value(5));
+                t.pagPgto += FixoDe(l.value(7));
+            }
         });
         break;
     case SPagPC: {
         DadosParciais parciais;
         parciais.abrePagPC(f.inicial, f.final_);
-        for (const QVariantList &l : DadosParciais::linhas(parciais.IBDSPagPC))
+        for (const QVariantList &l : DadosParciais::linhas(parciais.IBDSPagPC)) {
             acrescenta(SPagPC, pc(l, 0));
+            ++t.qtPagPC;
+            t.pagPC += FixoDe(l.value(2));
+        }
         parciais.IBDSPagPC->close();
         break;
     }
@@ -312,6 +333,8 @@ void DadosMoviment::percorre(int secao, const Filtro &f)
         PercorreLinhas(SelecaoECh(f), [&](const QVariantList &l) {
             acrescenta(SECh, {l.value(2), l.value(0), l.value(1), dt(l.value(3)), dt(l.value(4)), vr(l.value(5)),
                               dt(l.value(6)), 0});
+            ++t.qtECh;
+            t.ech += FixoDe(l.value(5));
         });
         break;
     }
@@ -323,7 +346,42 @@ void DadosMoviment::leSecao(int secao)
         return;
     for (auto &t : secoes)
         t->esvazia();
-    percorre(secao, filtro);
+    // The section's totals are those of the rows it prints, read in the same pass.
+    Totais soma;
+    percorre(secao, filtro, &soma);
+    switch (Secao(secao)) {
+    case SVendas:
+        totais.qtVendas = soma.qtVendas;
+        totais.vendasBruto = soma.vendasBruto;
+        totais.vendasLiq = soma.vendasLiq;
+        break;
+    case SRec:
+        totais.qtRec = soma.qtRec;
+        totais.recLiq = soma.recLiq;
+        totais.recPgto = soma.recPgto;
+        break;
+    case SRecPC:
+        totais.qtRecPC = soma.qtRecPC;
+        totais.recPC = soma.recPC;
+        break;
+    case SRCh:
+        totais.qtRCh = soma.qtRCh;
+        totais.rch = soma.rch;
+        break;
+    case SPag:
+        totais.qtPag = soma.qtPag;
+        totais.pagLiq = soma.pagLiq;
+        totais.pagPgto = soma.pagPgto;
+        break;
+    case SPagPC:
+        totais.qtPagPC = soma.qtPagPC;
+        totais.pagPC = soma.pagPC;
+        break;
+    case SECh:
+        totais.qtECh = soma.qtECh;
+        totais.ech = soma.ech;
+        break;
+    }
     secoes[secao]->first();
 }
 
@@ -381,10 +439,11 @@ void DadosMoviment::monta(const Filtro &f, Modo modo)
     }
     if (!porVend) {
         // The listing of everyone reads each section from its select when the report comes
-        // to it (leSecao): only the section being printed is held.
+        // to it (leSecao): only the section being printed is held, and its totals are added
+        // up from the rows it prints as they are read (the summary comes after every section).
         filtro = f;
         secoesAoImprimir = true;
-        totais = Analitico(f);
+        totais = Totais();
         return;
     }
     for (int s = SVendas; s <= SRCh; ++s)

@@ -46,13 +46,14 @@ struct DadosMoviment {
     QString periodo;
 
     // Collects the movement of the filter for the mode.  The listing of everyone keeps
-    // only the filter and the totals: each section is read when it prints (leSecao).
+    // only the filter: each section is read when it prints (leSecao), with its totals.
     void monta(const moviment::Filtro &f, moviment::Modo modo);
     // Fills a section's table from its select (the other sections' tables emptied), when
     // the last build was the listing of everyone.
     void leSecao(int secao);
-    // Each row of a section's select, into acrescenta.
-    void percorre(int secao, const moviment::Filtro &f);
+    // Each row of a section's select, into acrescenta; with soma, the section's totals of
+    // those rows added into it.
+    void percorre(int secao, const moviment::Filtro &f, moviment::Totais *soma = nullptr);
     moviment::Filtro filtro;
     bool secoesAoImprimir = false;
     // Refills a section's table with its rows (of one salesperson when given).

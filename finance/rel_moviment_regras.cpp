@@ -36,27 +36,37 @@ void cada(const Selecao &s, F &&f)
     });
 }
 
-// True when the selection has a row (reads no further).
+// True when the selection has a row (reads no further).  Its order is left out: sorted,
+// the engine would read and sort every row of the range before giving the first.
 bool algumaLinha(const Selecao &s)
 {
-    return con().percorre(s.sql.join(QLatin1Char(' ')), s.params, [](const QVariantList &) { return false; }) > 0;
+    QStringList sql = s.sql;
+    if (!sql.isEmpty() && sql.last().startsWith(QLatin1String("order by")))
+        sql.removeLast();
+    return con().percorre(sql.join(QLatin1Char(' ')), s.params, [](const QVariantList &) { return false; }) > 0;
 }
 
 const QString Sim = QStringLiteral("Sim");
 
 // Column positions of the selections.
 enum { VCodPed, VCodigo, VData, VBruto, VLiq, VForma, VCodVend, VVend, VCliente };
-enum { RCodigo, RTipo, RDtCad, RDtPgto, RDtVenc, RVrLiq, RBaixa, RVrPgto, RCodVend, RVend, RCodFornec = RCodVend };
+enum { RCodigo, RTipo, RDtCad, RDtPgto, RDtVenc, RVrLiq, RBaixa, RVrPgto, RCodVend, RVend, RParcial, RCodFornec = RCodVend };
 enum { PCCodDoc, PCData, PCValor, PCTipo, PCDtVenc, PCVrLiq, PCVrDoc, PCVrConta, PCBaixa, PCCodVend, PCVend };
 enum { CHValor = 5, CHCodVend = 8, CHVend = 9 };
 
+// The selections of receivables and payables say in their last column whether the
+// document has a live partial payment (1) or none (0), read with the row.
 bool contaRec(const QVariantList &l)
 {
+    if (l.size() > RParcial)
+        return l.value(RParcial).toInt() == 0;
     return financeiro::SemParcialRec(l.value(RCodigo).toString());
 }
 
 bool contaPag(const QVariantList &l)
 {
+    if (l.size() > RParcial)
+        return l.value(RParcial).toInt() == 0;
     return financeiro::SemParcialPag(l.value(RCodigo).toString(), l.value(RCodFornec).toInt());
 }
 
@@ -121,7 +131,8 @@ Selecao SelecaoVendas(const Filtro &f, std::optional<int> codVend)
 Selecao SelecaoRec(const Filtro &f, std::optional<int> codVend)
 {
     Selecao s;
-    s.sql << QStringLiteral("select Codigo, Tipo, DtCad, DtPgto, DtVenc, VrLiq, Baixa, VrPgto, CodVend, Vend from Rec")
+    s.sql << QStringLiteral("select Codigo, Tipo, DtCad, DtPgto, DtVenc, VrLiq, Baixa, VrPgto, CodVend, Vend,")
+          << QStringLiteral("iif(exists(select 1 from RecPC p where p.Flag <> 3 and p.CodDoc = Rec.Codigo), 1, 0) from Rec")
           << QStringLiteral("where Flag <> 3") << QStringLiteral("and DtPgto between ? and ?");
     s.params << f.inicial << f.final_;
     if (codVend) {
@@ -152,7 +163,9 @@ Selecao SelecaoRCh(const Filtro &f, std::optional<int> codVend)
 Selecao SelecaoPag(const Filtro &f)
 {
     Selecao s;
-    s.sql << QStringLiteral("select Codigo, Tipo, DtCad, DtPgto, DtVenc, VrLiq, Baixa, VrPgto, CodFornec, Fornec from Pag")
+    s.sql << QStringLiteral("select Codigo, Tipo, DtCad, DtPgto, DtVenc, VrLiq, Baixa, VrPgto, CodFornec, Fornec,")
+          << QStringLiteral("iif(exists(select 1 from PagPC p where p.Flag <> 3 and p.CodDoc = Pag.Codigo")
+          << QStringLiteral("and p.CodFornec = coalesce(Pag.CodFornec, 0)), 1, 0) from Pag")
           << QStringLiteral("where Flag <> 3") << QStringLiteral("and DtPgto between ? and ?")
           << QStringLiteral("order by Codigo, CodFornec");
     s.params << f.inicial << f.final_;

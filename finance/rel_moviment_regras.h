@@ -30,7 +30,9 @@ struct Filtro {
 };
 
 // One selection: its SQL and parameters.  codVend: the grouped detail's salesperson.  The
-// partial payments are read through the datasets of finance/dados_parciais.h.
+// partial payments are read through the datasets of finance/dados_parciais.h; the rows of
+// the receivables and payables end with a column that is 1 when the document has a live
+// partial payment, 0 when it has none.
 struct Selecao {
     QStringList sql;
     QVariantList params;

@@ -13,6 +13,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <array>
 
 namespace vx::vendas {
 
@@ -165,6 +166,14 @@ void CarregaPedidosRel(db::TabelaMemoria &t, const SelecaoRelPed &s)
     std::vector<QVariantList> bloco;
     bloco.reserve(Bloco);
     QHash<QString, Exp> exps;
+    // The fields found once by name: a hundred thousand orders set each of them.
+    const auto campo = [&t](const char *nome) { return &t.campo(QLatin1String(nome)); };
+    db::Campo *const fCodigo = campo("Codigo"), *const fDtPedido = campo("DtPedido"), *const fPgto = campo("Pgto"),
+                     *const fTipo = campo("Tipo"), *const fCodCliente = campo("CodCliente"), *const fCliente = campo("Cliente"),
+                     *const fCodVend = campo("CodVend"), *const fVend = campo("Vend"), *const fVrBruto = campo("VrBruto"),
+                     *const fDesc1 = campo("Desc1"), *const fDesc2 = campo("Desc2"), *const fVrLiq = campo("VrLiq"),
+                     *const fLote = campo("Lote"), *const fQtExp = campo("QtExp"), *const fVrExpTtl = campo("VrExpTtl"),
+                     *const fVrFinal = campo("VrFinal");
     auto copiaBloco = [&] {
         if (bloco.empty())
             return;
@@ -186,24 +195,24 @@ void CarregaPedidosRel(db::TabelaMemoria &t, const SelecaoRelPed &s)
         for (const QVariantList &l : bloco) {
             const QString codigo = l.value(0).toString().trimmed();
             t.append();
-            t.campo(QStringLiteral("Codigo")).setAsString(codigo);
-            t.campo(QStringLiteral("DtPedido")).setValor(l.value(1));
-            t.campo(QStringLiteral("Pgto")).setAsString(l.value(2).toString());
-            t.campo(QStringLiteral("Tipo")).setAsString(l.value(3).toString());
-            t.campo(QStringLiteral("CodCliente")).setValor(l.value(4));
-            t.campo(QStringLiteral("Cliente")).setAsString(l.value(5).toString());
-            t.campo(QStringLiteral("CodVend")).setValor(l.value(6));
-            t.campo(QStringLiteral("Vend")).setAsString(l.value(7).toString());
-            t.campo(QStringLiteral("VrBruto")).setAsFixo(FixoDe(l.value(8)));
-            t.campo(QStringLiteral("Desc1")).setAsString(l.value(9).toString());
-            t.campo(QStringLiteral("Desc2")).setAsString(l.value(10).toString());
-            t.campo(QStringLiteral("VrLiq")).setAsFixo(FixoDe(l.value(11)));
-            t.campo(QStringLiteral("Lote")).setValor(l.value(12));
+            fCodigo->setAsString(codigo);
+            fDtPedido->setValor(l.value(1));
+            fPgto->setAsString(l.value(2).toString());
+            fTipo->setAsString(l.value(3).toString());
+            fCodCliente->setValor(l.value(4));
+            fCliente->setAsString(l.value(5).toString());
+            fCodVend->setValor(l.value(6));
+            fVend->setAsString(l.value(7).toString());
+            fVrBruto->setAsFixo(FixoDe(l.value(8)));
+            fDesc1->setAsString(l.value(9).toString());
+            fDesc2->setAsString(l.value(10).toString());
+            fVrLiq->setAsFixo(FixoDe(l.value(11)));
+            fLote->setValor(l.value(12));
             if (comExp) {
                 const Exp x = exps.value(codigo);
-                t.campo(QStringLiteral("QtExp")).setAsFixo(x.qt);
-                t.campo(QStringLiteral("VrExpTtl")).setAsFixo(x.ttl);
-                t.campo(QStringLiteral("VrFinal")).setAsFixo(x.fin);
+                fQtExp->setAsFixo(x.qt);
+                fVrExpTtl->setAsFixo(x.ttl);
+                fVrFinal->setAsFixo(x.fin);
             }
             t.post();
         }
@@ -311,11 +320,15 @@ TFRPAPeds2::TFRPAPeds2(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("FRPAP
                    [t] { return rpdF(t, QStringLiteral("VrExpTtl")).formata(RpdMoeda); }, Alinhamento::Direita);
     expressaoBanda(d, EstiloLista, QStringLiteral("QRExprVrFinal"), 590, 42, 125,
                    [t] { return rpdF(t, QStringLiteral("VrFinal")).formata(RpdMoeda); }, Alinhamento::Direita);
-    d->defineAntesImprimir([this, t](Banda &, bool &) {
+    // The summed fields found once (the table keeps its fields while it lives).
+    std::array<db::Campo *, 5> somados{};
+    const char *c[] = {"VrBruto", "VrLiq", "QtExp", "VrExpTtl", "VrFinal"};
+    for (size_t k = 0; k < somados.size(); ++k)
+        somados[k] = &t->campo(QLatin1String(c[k]));
+    d->defineAntesImprimir([this, somados](Banda &, bool &) {
         ++qt_;
-        const char *c[] = {"VrBruto", "VrLiq", "QtExp", "VrExpTtl", "VrFinal"};
-        for (int k = 0; k < 5; ++k)
-            soma_[k] += rpdF(t, QLatin1String(c[k]));
+        for (size_t k = 0; k < somados.size(); ++k)
+            soma_[k] += somados[k]->asFixo();
     });
     Banda *s = criaBanda(TipoBanda::Sumario, QStringLiteral("SummaryBand1"), 45);
     s->moldura().topo = true;

@@ -290,6 +290,31 @@ TEST_F(Moviment, RelatoriosDosQuatroModos)
     }
 }
 
+// The detailed listing's section footers and its summary add up the rows it prints: a
+// receivable settled and a payable paid by another station after the listing was asked
+// for, before it printed, show in the rows and in the totals alike; printed again, the
+// totals are the same, not counted twice.
+TEST_F(Moviment, TotaisDaListagemSaoOsDasLinhasImpressas)
+{
+    DadosMoviment &d = dadosMoviment();
+    d.totais = Totais();
+    d.monta(maio(), Modo::Analitico);
+    rec("R9", 1, "ANA", "40");
+    pag("P9", 3, "15", QDate(2024, 5, 9));
+    TFRMoviment r;
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez);
+        const QStringList t = textos(r);
+        EXPECT_TRUE(t.contains(QStringLiteral("R9")));
+        EXPECT_TRUE(t.contains(QStringLiteral("P9")));
+        EXPECT_TRUE(t.contains(QStringLiteral("Total Doc. : 3     155,00     160,00")));   // R1, R2 and R9
+        EXPECT_TRUE(t.contains(QStringLiteral("Total Doc. : 3     1.500,00     395,00")));   // P1, X of 2 and P9
+        EXPECT_TRUE(t.contains(QStringLiteral("Total Geral de Entradas : 540,00")));
+        EXPECT_TRUE(t.contains(QString::fromUtf8("Total Geral de Saídas : 480,00")));
+        EXPECT_TRUE(t.contains(QStringLiteral("Saldo Geral : 60,00")));
+    }
+}
+
 // Each run builds the detailed listings again from the range alone: rows of an earlier run,
 // of either listing, neither stay behind nor come twice, and the listing by salesperson
 // prints each salesperson's rows of the full listing.

@@ -434,6 +434,71 @@ TEST_F(FormsRec, RelatorioLidoAosBlocosImprimeComoASelecaoInteira)
     EXPECT_FALSE(todos.contains(QStringLiteral("R00101")));
 }
 
+// The report reads its receivables by ranges of due dates, never splitting a due date:
+// receivables without a due date, more of one due date than a block holds, and a date range
+// typed in the dialog print as the whole selection opened at once prints them (the same
+// pages, rows, payments on account and totals).
+TEST_F(FormsRec, RelatorioLidoPorVencimentosImprimeComoASelecaoInteira)
+{
+    executa("execute block as declare i integer = 0; declare c varchar(20); begin "
+            "while (i < 1500) do begin "
+            "c = 'V' || lpad(i, 5, '0'); "
+            "insert into Rec (Codigo, Tipo, DtDoc, CodCliente, Cliente, DtVenc, Valor, VrLiq, VrConta, VrPgto, Baixa, Flag) "
+            "values (:c, 'Boleto', date '2024-01-01', mod(:i, 7), 'CLIENTE ' || mod(:i, 7), "
+            "iif(mod(:i, 31) = 4, null, iif(:i between 300 and 1000, date '2024-03-10', "
+            "dateadd(mod(:i * 11, 200) day to date '2024-01-01'))), 100 + :i, 90 + :i, iif(mod(:i, 6) = 0, 25, 0), "
+            "iif(mod(:i, 4) = 0, 100 + :i, 0), iif(mod(:i, 4) = 0, 'Sim', 'Não'), iif(mod(:i, 97) = 0, 3, 1)); "
+            "if (mod(:i, 6) = 0) then insert into RecPC (CodDoc, Data, Valor, VrPC, FormaPgto, Flag) "
+            "values (:c, date '2024-02-01', 25, 0, 'Dinheiro', 1); "
+            "i = i + 1; end end");
+    teste::CapturaPrevia previa;
+    TFRelRec f;
+    int n = 0;
+    // No date range (the receivables without a due date included), then March to May.
+    const QStringList de{QString(), QStringLiteral("01/03/24")}, ate{QString(), QStringLiteral("31/05/24")};
+    for (int d = 0; d < 2; ++d)
+        for (bool analitico : {true, false}) {
+            SCOPED_TRACE(d * 2 + analitico);
+            f.findChild<QRadioButton *>(QStringLiteral("RBtnPos0"))->setChecked(true);
+            (analitico ? f.RBtnAnalitico : f.RBtnSintetico)->setChecked(true);
+            f.MEdDtInicial->setText(de[d]);
+            f.MEdDtFinal->setText(ate[d]);
+            db::DataSet *ds = FModuleDoc->IBDSRec;
+            ds->close();
+            ds->limpaParametros();
+            ds->setSql(relrec::SelectRec(f.filtro()));
+            ds->open();
+            std::vector<relrec::LinhaRec> linhas;
+            int semVencimento = 0;
+            for (ds->first(); !ds->eof(); ds->next()) {
+                linhas.push_back({ds->campo("BAIXA").asString(), ds->campo("VALOR").asFixo(), ds->campo("VRCONTA").asFixo(),
+                                  ds->campo("VRLIQ").asFixo(), ds->campo("VRPGTO").asFixo()});
+                semVencimento += ds->campo("DTVENC").isNull();
+            }
+            ASSERT_GT(linhas.size(), 700u);
+            EXPECT_EQ(semVencimento > 0, d == 0);
+            const relrec::TotaisRec t = relrec::TotalizaRec(linhas);
+            std::unique_ptr<RelatorioRec> inteira;
+            if (analitico)
+                inteira = std::make_unique<TFRRec>();
+            else
+                inteira = std::make_unique<TFRRec2>();
+            inteira->Totais = {"Total por Conta ( Doc. Aberto ) : " + financeiro::TextoValorMilhar(t.porConta),
+                               "Total em Aberto : " + financeiro::TextoValorMilhar(t.aberto),
+                               "Total Pgto. : " + financeiro::TextoValorMilhar(t.pago),
+                               "Total Geral : " + financeiro::TextoValorMilhar(t.geral)};
+            ASSERT_TRUE(inteira->prepara());
+            const QList<QStringList> esperado = linhasImpressas(inteira->documento());
+
+            f.BtnPesquisarClick();
+            ASSERT_EQ(previa.documentos.size(), ++n);
+            const QList<QStringList> impresso = linhasImpressas(previa.documentos.last());
+            ASSERT_EQ(impresso.size(), esperado.size());
+            for (int p = 0; p < esperado.size(); ++p)
+                ASSERT_EQ(impresso[p], esperado[p]) << "página " << p + 1;
+        }
+}
+
 // The report is one snapshot: receivables changed, removed and paid on account by another
 // station after the dialog has read the selection's keys and totals (its bar full) print as
 // they stood when the totals were added up, in both kinds; the next report shows the
