@@ -501,43 +501,53 @@ TEST_F(ConfParcial, CliqueDiretoNoTamanhoTrazOPrecoEGuardaODigitado)
 }
 
 // With two grids of the same product, the grid is chosen in its drop-down by the mouse and
-// the user clicks straight into a size: the choice runs the panel's step (the order's price,
+// the user clicks straight into a size (a moment later, or at once, the drop-down's click
+// and the size's one back to back): the choice runs the panel's step (the order's price,
 // the open quantity of that grid), and the item is stored as the screen shows it.
 TEST_F(ConfParcial, GradeEscolhidaNaListaECliqueNoTamanhoTrazOPasso)
 {
     grade("G2", "Sim", {"2", "2", "2"});
     item("30", "A", "001", "001", "G2", {"", "", "8"}, "12");
-    TFPAConfP f;
-    confirmaNaTela(f, true, "30", "02", "A", [&] {
-        // Two items of "A": colour, type and grid are the user's.
-        EXPECT_EQ(teste::w(f, "EdCodCor")->text(), QString());
-        teste::digitaNoCampo(teste::w(f, "EdCodCor"), "001");
-        ASSERT_TRUE(teste::saiDoCampo(teste::w(f, "EdCodCor")));
-        teste::digitaNoCampo(teste::w(f, "EdCodTipo"), "001");
-        auto *cb = teste::w<QComboBox>(f, "CBoxGrade");
-        ASSERT_TRUE(teste::saiDoCampo(teste::w(f, "EdCodTipo"), cb));
-        // The drop-down opened by a click, G2 clicked in its list.
-        QTest::mouseClick(cb, Qt::LeftButton);
-        QAbstractItemView *lista = cb->view();
-        ASSERT_TRUE(lista->isVisible());
-        const int g2 = cb->findText(QStringLiteral("G2"));
-        ASSERT_GE(g2, 0);
-        const QRect r = lista->visualRect(lista->model()->index(g2, 0));
-        // A release right after the drop-down opened is taken as the end of the click that
-        // opened it: the user's choice comes a moment later.
-        QTest::qWait(QApplication::doubleClickInterval() + 100);
-        QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, r.center());
-        QTest::qWait(50);
-        ASSERT_EQ(cb->currentText(), QStringLiteral("G2"));
-        QTest::mouseClick(teste::w(f, "EdQt3"), Qt::LeftButton);
-        EXPECT_EQ(teste::w(f, "REdVrUnit")->text(), QStringLiteral("12,00"));
-        EXPECT_EQ(teste::w(f, "EdQt3")->text(), QStringLiteral("8"));
-        teste::digitaNoCampo(teste::w(f, "EdQt3"), "6");
-        QTest::mouseClick(teste::bt(f, "BtnAcresc"), Qt::LeftButton);
-    });
-    EXPECT_TRUE(msgs.vazio()) << msgs.textos().join('|').toStdString();
-    EXPECT_EQ(noBanco("select Qt3 from PAPedItemC where Flag <> 3 and CodConf = '02' and CodPed = '30' and Grade = 'G2'"), F("6"));
-    EXPECT_EQ(noBanco("select VrBruto from PAPedItemC where Flag <> 3 and CodConf = '02' and CodPed = '30' and Grade = 'G2'"), F("12"));
+    for (const bool deImediato : {false, true}) {
+        SCOPED_TRACE(deImediato ? "size clicked at once" : "size clicked a moment later");
+        executa("delete from PAPedItemC where CodConf = '02'");
+        executa("delete from PAPedC where Codigo = '02'");
+        TFPAConfP f;
+        confirmaNaTela(f, true, "30", "02", "A", [&] {
+            // Two items of "A": colour, type and grid are the user's.
+            EXPECT_EQ(teste::w(f, "EdCodCor")->text(), QString());
+            teste::digitaNoCampo(teste::w(f, "EdCodCor"), "001");
+            ASSERT_TRUE(teste::saiDoCampo(teste::w(f, "EdCodCor")));
+            teste::digitaNoCampo(teste::w(f, "EdCodTipo"), "001");
+            auto *cb = teste::w<QComboBox>(f, "CBoxGrade");
+            ASSERT_TRUE(teste::saiDoCampo(teste::w(f, "EdCodTipo"), cb));
+            // The drop-down opened by a click, G2 clicked in its list.
+            QTest::mouseClick(cb, Qt::LeftButton);
+            QAbstractItemView *lista = cb->view();
+            ASSERT_TRUE(lista->isVisible());
+            const int g2 = cb->findText(QStringLiteral("G2"));
+            ASSERT_GE(g2, 0);
+            const QRect r = lista->visualRect(lista->model()->index(g2, 0));
+            // A release right after the drop-down opened is taken as the end of the click that
+            // opened it: the user's choice comes a moment later.
+            QTest::qWait(QApplication::doubleClickInterval() + 100);
+            QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, r.center());
+            if (!deImediato) {
+                QTest::qWait(50);
+                ASSERT_EQ(cb->currentText(), QStringLiteral("G2"));
+            }
+            QTest::mouseClick(teste::w(f, "EdQt3"), Qt::LeftButton);
+            EXPECT_EQ(cb->currentText(), QStringLiteral("G2"));
+            EXPECT_EQ(teste::w(f, "REdVrUnit")->text(), QStringLiteral("12,00"));
+            EXPECT_EQ(teste::w(f, "EdQt3")->text(), QStringLiteral("8"));
+            teste::digitaNoCampo(teste::w(f, "EdQt3"), "6");
+            QTest::mouseClick(teste::bt(f, "BtnAcresc"), Qt::LeftButton);
+        });
+        EXPECT_TRUE(msgs.vazio()) << msgs.textos().join('|').toStdString();
+        msgs.limpa();
+        EXPECT_EQ(noBanco("select Qt3 from PAPedItemC where Flag <> 3 and CodConf = '02' and CodPed = '30' and Grade = 'G2'"), F("6"));
+        EXPECT_EQ(noBanco("select VrBruto from PAPedItemC where Flag <> 3 and CodConf = '02' and CodPed = '30' and Grade = 'G2'"), F("12"));
+    }
 }
 
 // A price typed over the order's and "A&crescentar" pressed straight away, by its

@@ -69,12 +69,20 @@ TEST_F(MetaClienteGravar, GravarGuardaAMetaDigitadaNoMesExistenteENoNovo)
     EXPECT_EQ(linhas, (QStringList{"202404|1500.00|3.00", "202405|800.00|4.00"}));
 }
 
-// The client list opened from the code field and abandoned (an empty code, an unknown one)
-// leaves the form as it was: the client then typed shows its stored month's target.
+// The client list opened from the code field and abandoned (an empty code, an unknown one;
+// by Esc, by a click on its abandon button, or closed) leaves the form as it was: the
+// client then typed shows its stored month's target.
 TEST_F(MetaClienteGravar, ListaAbandonadaNaoPerdeAMetaDoMes)
 {
-    for (const char *primeiro : {"", "99"}) {
-        SCOPED_TRACE(primeiro);
+    enum class Abandono { Fecha, Esc, Clique };
+    struct Caso {
+        const char *primeiro;
+        Abandono abandono;
+    } const casos[] = {{"", Abandono::Fecha}, {"99", Abandono::Fecha}, {"", Abandono::Esc},
+                       {"99", Abandono::Esc}, {"", Abandono::Clique}, {"99", Abandono::Clique}};
+    for (const Caso &c : casos) {
+        const char *primeiro = c.primeiro;
+        SCOPED_TRACE(std::string(primeiro) + (c.abandono == Abandono::Esc ? " Esc" : c.abandono == Abandono::Clique ? " click" : " closed"));
         msgs.limpa();
         msgs.responde({BotaoMsg::Nao});
         TFMetaCliente form;
@@ -101,7 +109,21 @@ TEST_F(MetaClienteGravar, ListaAbandonadaNaoPerdeAMetaDoMes)
             f.BtnGravar->click();
             f.BtnAband->click();
         });
-        d.espera([](QDialog &lista) { lista.reject(); });
+        d.espera([&](QDialog &lista) {
+            switch (c.abandono) {
+            case Abandono::Fecha: lista.reject(); break;
+            case Abandono::Esc:
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &lista, Qt::Key_Escape);
+                break;
+            case Abandono::Clique:
+                if (auto *b = lista.findChild<QPushButton *>(QStringLiteral("BtnAbandonar")))
+                    QTest::mouseClick(b, Qt::LeftButton);
+                else
+                    ADD_FAILURE() << "the list has no abandon button";
+                break;
+            }
+            EXPECT_FALSE(lista.isVisible());
+        });
         ExecutaModal(form);
         EXPECT_EQ(outra().linhas("select cast(Meta as varchar(20)), cast(Descont as varchar(20)) from MetaCliente "
                                  "where Flag <> 3 and CodCliente = 5 and Compet = '202404'"),

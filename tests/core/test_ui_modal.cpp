@@ -4,6 +4,7 @@
 #include "core/ui/modal.h"
 #include "support/dialogos_teste.h"
 #include "support/qt_impressao.h"
+#include "support/teclas_adiante.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -23,6 +24,8 @@
 
 #include <gtest/gtest.h>
 #include <gtest/gtest-spi.h>
+
+#include <functional>
 
 #include <utime.h>
 
@@ -118,6 +121,75 @@ TEST(ModalSeam, DialogoAbertoDeDentroDeOutroSegueAOrdemDoRoteiro)
     DialogoNome primeiro;
     EXPECT_EQ(ExecutaModal(primeiro), QDialog::Accepted);
     EXPECT_EQ(interno, 1);
+}
+
+// Keys the user typed ahead while a key of a field opened a dialog (a lookup list opened by
+// a letter): the window system queued them for the window below, which the dialog blocks.
+// They reach the dialog's field whole, in order; those the dialog leaves unread when it
+// closes go back to the window below, to the field with the focus there.
+TEST(ModalSeam, TeclasDigitadasAdianteChegamAoDialogoOuVoltam)
+{
+    struct Caso {
+        const char *nome;
+        bool dialogoLe;          // the dialog runs (reads its keys) before closing
+        const char *noDialogo;   // its field's text when it closes
+        const char *noForm;      // the form's field afterwards
+    } const casos[] = {
+        {"read by the dialog", true, "YZ1", ""},
+        {"closed before reading", false, "", "YZ1"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        DialogoNome form;
+        QString noDialogo = QStringLiteral("?");
+        // "X" in the form's field opens the dialog (and is spent doing it).
+        struct AbreComX : QObject {
+            std::function<void()> abre;
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                if (e->type() != QEvent::KeyPress || static_cast<QKeyEvent *>(e)->text() != QLatin1String("X"))
+                    return false;
+                abre();
+                return true;
+            }
+        } filtro;
+        filtro.abre = [&] {
+            DialogoNome lista(&form);
+            ExecutaModal(lista);
+        };
+        // The dialog shown, then read (events processed) or closed at once.
+        struct LeOuFecha : ManipuladorModal {
+            bool le = false;
+            QString texto;
+            int executa(QDialog &d) override
+            {
+                if (le)
+                    for (int i = 0; i < 10; ++i)
+                        QCoreApplication::processEvents();
+                texto = static_cast<DialogoNome &>(d).EdNome->text();
+                return QDialog::Rejected;
+            }
+            QString escolhe(const PedidoEscolha &) override { return QString(); }
+        };
+        DialogosTeste dialogos;
+        dialogos.espera<DialogoNome>([&](DialogoNome &f) {
+            f.EdNome->installEventFilter(&filtro);
+            f.EdNome->setFocus();
+            LeOuFecha lista;
+            lista.le = c.dialogoLe;
+            ManipuladorModal *anterior = instalaManipuladorModal(&lista);
+            teste::teclasNaFila(&f, QStringLiteral("XYZ1"));
+            for (int i = 0; i < 10; ++i)
+                QCoreApplication::processEvents();
+            instalaManipuladorModal(anterior);
+            noDialogo = lista.texto;
+            EXPECT_EQ(f.EdNome->text(), QString::fromLatin1(c.noForm));
+            f.reject();
+        });
+        ExecutaModal(form);
+        EXPECT_EQ(noDialogo, QString::fromLatin1(c.noDialogo));
+        EXPECT_EQ(dialogos.pendentes(), 0);
+    }
 }
 
 TEST(ModalSeam, SemManipuladorODialogoRodaComExec)

@@ -5,9 +5,11 @@
 #include "finance/financeiro_regras.h"
 #include "finance/pag_relatorio.h"
 #include "finance/tfpagbaixa.h"
+#include "core/loc/formloc.h"
 #include "finance/tfpaginc.h"
 #include "sales/test_vendas_comum.h"
 #include "support/confere_pagina.h"
+#include "support/teclas_adiante.h"
 #include "support/valores_longos.h"
 
 #include <QCheckBox>
@@ -17,6 +19,8 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
+
+#include <memory>
 
 namespace vx::teste {
 namespace {
@@ -154,6 +158,74 @@ TEST_F(PagForms, ParciaisTravamBaixarDocumento)
             f.BtnAbandonar->click();
         });
         ExecutaModal(form);
+    }
+    EXPECT_TRUE(msgs.vazio()) << msgs.textos().join('|').toStdString();
+}
+
+// A typist types ahead in the settlement: Enter on the empty payable number opens the list
+// of payables, and the supplier's name typed straight on is the list's search, whole (none
+// of it lost while the number was looked up and the list came up).  The payable chosen
+// there is loaded.  Both while the keys wait for the program and struck one every 30 ms.
+// The list opened again takes the new name typed ahead as its search.
+TEST_F(PagForms, TeclasDigitadasAposONumeroChegamInteirasALista)
+{
+    pag("NF3", 5, "Não", "0");
+    pag("NF9", 6, "Não", "0");
+    for (const bool naFila : {true, false}) {
+        SCOPED_TRACE(naFila ? "all queued before the lookup" : "a key every 30 ms");
+        const QString teclas = QStringLiteral("\rCURTUME");
+        std::unique_ptr<Datilografo> datilografo;
+        auto esperaTeclas = [&] {
+            if (datilografo)
+                datilografo->esperaTerminar();
+            for (int i = 0; i < 10; ++i)
+                QCoreApplication::processEvents();
+        };
+        QString busca, buscaDeNovo;
+        TFPagBaixa form;
+        DialogosTeste d;
+        d.espera<TFPagBaixa>([&](TFPagBaixa &f) {
+             ativaJanela(&f);
+             f.EdCodigo->setFocus(Qt::TabFocusReason);
+             {
+                 // The lookups as slow as on a busy server: several keys are struck meanwhile.
+                 BancoLento lento;
+                 if (naFila)
+                     teclasNaFila(&f, teclas);
+                 else
+                     datilografo = std::make_unique<Datilografo>(&f, teclas);
+                 esperaTeclas();
+             }
+             EXPECT_EQ(f.EdCodigo->text(), QStringLiteral("NF3"));
+             EXPECT_EQ(f.EdFornec->text(), QStringLiteral("CURTUME BOA VISTA"));
+             // Back to an empty number: the list once more, another name typed ahead.
+             f.BtnAbandonar->setFocus();
+             f.EdCodigo->clear();
+             f.EdCodigo->setFocus(Qt::TabFocusReason);
+             datilografo.reset();
+             teclasNaFila(&f, QStringLiteral("\rSOLADOS"));
+             esperaTeclas();
+             EXPECT_EQ(f.EdCodigo->text(), QStringLiteral("NF9"));
+             EXPECT_EQ(f.EdFornec->text(), QStringLiteral("SOLADOS NORTE"));
+             f.BtnAbandonar->click();
+         })
+            .espera([&](QDialog &l) {
+                esperaTeclas();
+                auto &lista = dynamic_cast<FormLoc &>(l);
+                busca = lista.EdLoc->text();
+                lista.BtnBusca->click();
+                lista.BtnExportar->click();
+            })
+            .espera([&](QDialog &l) {
+                esperaTeclas();
+                auto &lista = dynamic_cast<FormLoc &>(l);
+                buscaDeNovo = lista.EdLoc->text();
+                lista.BtnBusca->click();
+                lista.BtnExportar->click();
+            });
+        ExecutaModal(form);
+        EXPECT_EQ(busca, QStringLiteral("CURTUME"));
+        EXPECT_EQ(buscaDeNovo, QStringLiteral("SOLADOS"));
     }
     EXPECT_TRUE(msgs.vazio()) << msgs.textos().join('|').toStdString();
 }

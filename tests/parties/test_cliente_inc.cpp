@@ -7,6 +7,7 @@
 #include "core/usecundaria.h"
 #include "parties/cliente_campos.h"
 #include "parties/cliente_inc.h"
+#include "support/teclas_adiante.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -400,6 +401,57 @@ TEST_F(ClienteInclusao, CidadeSoPelaListaOuPeloParDaTabelaDeMunicipios)
         .espera<TFCidadeLoc>(escolheCidade(QStringLiteral("FORTALEZA"), QStringLiteral("CE")))
         .espera<TFCidadeLoc>(escolheCidade(QStringLiteral("RECIFE"), QStringLiteral("PE")));
     ExecutaModal(form);
+}
+
+// A typist types ahead: the district, Tab, and a city's name, whose first letter opens the
+// city list (the city field takes no typing: that letter is spent opening it).  The keys
+// struck while the program looked the city up and brought the list up are not lost: the
+// rest of the name is the list's search, whole, and the city chosen there comes back with
+// its state.  Both while the keys wait for the program (all struck before it looked) and
+// struck one every 30 ms.
+TEST_F(ClienteInclusao, TeclasDigitadasAdianteChegamInteirasALista)
+{
+    for (const bool naFila : {true, false}) {
+        SCOPED_TRACE(naFila ? "all queued before the lookup" : "a key every 30 ms");
+        const QString teclas = QStringLiteral("CENTRO\tFORTALEZA");
+        TFClPFInc form;
+        std::unique_ptr<Datilografo> datilografo;
+        auto esperaTeclas = [&] {
+            if (datilografo)
+                datilografo->esperaTerminar();
+            for (int i = 0; i < 10; ++i)
+                QCoreApplication::processEvents();
+        };
+        QString buscaNaLista;
+        DialogosTeste d;
+        d.espera<TFClPFInc>([&](TFClPFInc &f) {
+             vaiPara(f.EdBairro);
+             {
+                 // The lookups as slow as on a busy server: several keys are struck meanwhile.
+                 BancoLento lento;
+                 if (naFila)
+                     teclasNaFila(&f, teclas);
+                 else
+                     datilografo = std::make_unique<Datilografo>(&f, teclas);
+                 esperaTeclas();
+             }
+             EXPECT_EQ(f.EdBairro->text(), QStringLiteral("CENTRO"));
+             EXPECT_EQ(f.EdCidade->text(), QStringLiteral("FORTALEZA"));
+             EXPECT_EQ(f.EdUF->text(), QStringLiteral("CE"));
+             EXPECT_TRUE(focado(f.EdCidade));
+             f.BtnAbandonar->click();
+         })
+            .espera<TFCidadeLoc>([&](TFCidadeLoc &l) {
+                esperaTeclas();
+                buscaNaLista = l.EdLoc->text();
+                l.BtnBusca->click();
+                EXPECT_TRUE(l.dataSet()->locate(QStringLiteral("UF"), {QStringLiteral("CE")}));
+                l.BtnExportar->click();
+            });
+        ExecutaModal(form);
+        EXPECT_EQ(buscaNaLista, QStringLiteral("ORTALEZA"));
+        EXPECT_TRUE(msgs.vazio());
+    }
 }
 
 TEST_F(ClienteInclusao, LimiteDeCreditoComDuasCasasOuRecusado)

@@ -25,6 +25,8 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
@@ -65,11 +67,65 @@ namespace {
 unsigned bitDe(Modo m)
 {
     switch (m) {
-    case Modo::Enter: return SoEnter;
+    case Modo::Enter:
+    case Modo::AposDigitar: return SoEnter;
     case Modo::Tab: return SoTab;
     case Modo::Mouse: return SoMouse;
     }
     return 0;
+}
+
+// "A|B|C": the keyboard passes these fields one after the other without typing.
+std::vector<Passo> expandePassos(const std::vector<Passo> &passos)
+{
+    std::vector<Passo> r;
+    for (const Passo &p : passos) {
+        if (!p.campo.contains(QLatin1Char('|'))) {
+            r.push_back(p);
+            continue;
+        }
+        // What the step checks is read once the first of them is left.
+        const QStringList nomes = p.campo.split(QLatin1Char('|'), Qt::SkipEmptyParts);
+        for (int i = 0; i < nomes.size(); ++i)
+            r.push_back(Passo{nomes[i], QString(), i == 0 ? p.confere : QString(), p.modos, {}});
+    }
+    return r;
+}
+
+// A button step that leaves the form or drives a list without storing anything is no
+// press to complete a field for.
+bool botaoQueConclui(const QString &nome)
+{
+    static const QRegularExpression nomes(QStringLiteral("^(Btn|Botao)(Abandonar|Aband|Sair|Fechar|Cancelar)$"));
+    return (nome.startsWith(QLatin1String("Btn")) || nome.startsWith(QLatin1String("Botao"))) && !nomes.match(nome).hasMatch();
+}
+
+// Passed by the keyboard without typing or checking anything.
+bool soPassagem(const Passo &p)
+{
+    return !p.campo.startsWith(QLatin1Char('@')) && p.texto.isEmpty() && p.confere.isEmpty();
+}
+
+// The step of passos (from i on, those of the Enter path) that is a button pressed straight
+// after the typing of step i - 1, or -1.
+int botaoAposDigitar(const std::vector<Passo> &passos, size_t i)
+{
+    if (i == 0)
+        return -1;
+    const Passo &digitado = passos[i - 1];
+    if (digitado.texto.isEmpty() || digitado.texto.contains(QLatin1Char('{')) || !digitado.confere.isEmpty()
+        || digitado.campo.startsWith(QLatin1Char('@')) || botaoQueConclui(digitado.campo))
+        return -1;
+    for (size_t j = i; j < passos.size(); ++j) {
+        const Passo &p = passos[j];
+        if (!(p.modos & SoEnter))
+            continue;
+        if (botaoQueConclui(p.campo) && p.texto.isEmpty())
+            return int(j);
+        if (!soPassagem(p) || p.campo.startsWith(QLatin1String("Btn")))
+            return -1;
+    }
+    return -1;
 }
 
 // Processes events until the condition holds.  The ceiling is only there so that a form
@@ -188,6 +244,8 @@ public:
     }
 
     bool formAberto() const { return formAberto_; }
+    int pressionadosPorAcelerador = 0;
+    int pressionadosAposDigitar = 0;
     QStringList vistos;
     QStringList esperadosNaoAbertos() const
     {
@@ -279,6 +337,32 @@ private:
             }
             pos = m.capturedEnd();
         }
+    }
+
+    // The letter after the "&" of a button's or label's text.
+    static Qt::Key teclaDoAcelerador(const QWidget *w)
+    {
+        QString texto;
+        if (auto *b = qobject_cast<const QAbstractButton *>(w))
+            texto = b->text();
+        else if (auto *l = qobject_cast<const QLabel *>(w))
+            texto = l->text();
+        const QKeySequence s = QKeySequence::mnemonic(texto);
+        return s.isEmpty() ? Qt::Key_unknown : Qt::Key(s[0].key());
+    }
+    // The button has an accelerator that no other control the user sees on its window has.
+    static bool aceleradorUnico(QDialog &d, QAbstractButton *botao)
+    {
+        const Qt::Key k = teclaDoAcelerador(botao);
+        if (k == Qt::Key_unknown || !botao->isVisible())
+            return false;
+        for (QWidget *w : d.findChildren<QWidget *>()) {
+            if (w == botao || w->window() != &d || !w->isVisible())
+                continue;
+            if ((qobject_cast<QAbstractButton *>(w) || qobject_cast<QLabel *>(w)) && teclaDoAcelerador(w) == k)
+                return false;
+        }
+        return true;
     }
 
     // The line of a combo's list the text names (its beginning, letter case aside).
@@ -429,22 +513,7 @@ private:
         return true;
     }
 
-    // "A|B|C": the keyboard passes these fields one after the other without typing.
-    static std::vector<Passo> expande(const std::vector<Passo> &passos)
-    {
-        std::vector<Passo> r;
-        for (const Passo &p : passos) {
-            if (!p.campo.contains(QLatin1Char('|'))) {
-                r.push_back(p);
-                continue;
-            }
-            // What the step checks is read once the first of them is left.
-            const QStringList nomes = p.campo.split(QLatin1Char('|'), Qt::SkipEmptyParts);
-            for (int i = 0; i < nomes.size(); ++i)
-                r.push_back(Passo{nomes[i], QString(), i == 0 ? p.confere : QString(), p.modos, {}});
-        }
-        return r;
-    }
+    static std::vector<Passo> expande(const std::vector<Passo> &passos) { return expandePassos(passos); }
 
     void anda(QDialog &d, const std::vector<Passo> &todos, bool principal)
     {
@@ -452,9 +521,43 @@ private:
         ativa(d);
         QString pendente;
         QString anterior = principal ? QStringLiteral("opening") : QStringLiteral("the dialog opening");
-        for (const Passo &p : passos) {
+        int botaoAposDigitar_ = -1;   // the button step pressed from the field typed last
+        for (size_t indice = 0; indice < passos.size(); ++indice) {
+            const Passo &p = passos[indice];
             if (!(p.modos & bitDe(modo_)))
                 continue;
+            if (botaoAposDigitar_ >= 0 && int(indice) < botaoAposDigitar_)
+                continue;   // passed over: the field typed last is still the focus
+            if (botaoAposDigitar_ >= 0 && int(indice) == botaoAposDigitar_) {
+                botaoAposDigitar_ = -1;
+                auto *botao = controleDe<QAbstractButton>(d, p.campo);
+                const bool acelerador = botao && aceleradorUnico(d, botao);
+                const std::string onde = nomeClasse(&d).toStdString() + " step " + p.campo.toStdString()
+                                         + (acelerador ? " by its accelerator" : " clicked") + " straight after typing";
+                if (!botao || !d.isVisible()) {
+                    ADD_FAILURE() << onde << ": no such button";
+                    return;
+                }
+                ativa(d);
+                confere(d, pendente, anterior);
+                if (acelerador) {
+                    QWidget *alvo = QApplication::focusWidget() ? QApplication::focusWidget() : &d;
+                    QTest::keyClick(alvo, teclaDoAcelerador(botao), Qt::AltModifier);
+                    QTest::qWait(250);
+                    ++pressionadosPorAcelerador;
+                } else {
+                    if (!botao->isEnabled()) {
+                        ADD_FAILURE() << onde << ": the button is disabled";
+                        return;
+                    }
+                    QTest::mouseClick(botao, Qt::LeftButton, {}, botao->rect().center());
+                }
+                ++pressionadosAposDigitar;
+                QCoreApplication::processEvents();
+                pendente = p.confere;
+                anterior = QString::fromStdString(onde);
+                continue;
+            }
             if (p.campo.startsWith(QLatin1Char('@'))) {
                 esperados_.append({p.campo.mid(1), &p.dialogo});
                 continue;
@@ -497,7 +600,15 @@ private:
                         QTest::keyClick(botao, Qt::Key_Space);
                     t.remove(QStringLiteral("{x}"));
                     digita(d, t);
-                    if (!fica && d.isVisible()) {
+                    // A button pressed straight after typing: by its accelerator (a click when it
+                    // has none), the field not left first.
+                    if (modo_ == Modo::AposDigitar && !fica && !marca && d.isVisible()) {
+                        const int b = botaoAposDigitar(passos, indice + 1);
+                        auto *botaoSeguinte = b >= 0 ? controleDe<QAbstractButton>(d, passos[size_t(b)].campo) : nullptr;
+                        if (botaoSeguinte && botaoSeguinte->isVisible())
+                            botaoAposDigitar_ = b;
+                    }
+                    if (!fica && d.isVisible() && botaoAposDigitar_ < 0) {
                         ativa(d);
                         QWidget *alvo = QApplication::focusWidget() ? QApplication::focusWidget() : &d;
                         // Enter makes a new line in a memo: the user leaves it with Tab.
@@ -632,6 +743,9 @@ void CaminhoPrograma::percorre(const Caminho &c, Modo modo)
         ASSERT_TRUE(principal_->Menus->alcancavel(c.item)) << c.item.toStdString() << " is not on the menus";
         principal_->Menus->escolhe(c.item);
         EXPECT_TRUE(motorista.formAberto()) << c.item.toStdString() << " opened no form";
+        if (modo == Modo::AposDigitar) {
+            EXPECT_GT(motorista.pressionadosAposDigitar, 0) << "no button was pressed straight after typing";
+        }
         EXPECT_TRUE(motorista.esperadosNaoAbertos().isEmpty())
             << "dialogs that never opened: " << motorista.esperadosNaoAbertos().join(QStringLiteral(", ")).toStdString()
             << "; seen: " << motorista.vistos.join(QStringLiteral(", ")).toStdString();
@@ -654,8 +768,28 @@ TEST_P(CaminhoPrograma, PorTecladoEPorMouse)
 std::string nomeDoCaso(const ::testing::TestParamInfo<CaminhoPrograma::ParamType> &info)
 {
     const Caminho &c = *std::get<0>(info.param);
-    const char *modo = std::get<1>(info.param) == Modo::Enter ? "Enter" : std::get<1>(info.param) == Modo::Tab ? "Tab" : "Mouse";
+    const char *modo = "Mouse";
+    switch (std::get<1>(info.param)) {
+    case Modo::Enter: modo = "Enter"; break;
+    case Modo::Tab: modo = "Tab"; break;
+    case Modo::Mouse: modo = "Mouse"; break;
+    case Modo::AposDigitar: modo = "AposDigitar"; break;
+    }
     return c.nome.toStdString() + "_" + modo;
+}
+
+std::vector<const Caminho *> comBotaoAposDigitar(const std::vector<Caminho> &tabela)
+{
+    std::vector<const Caminho *> r;
+    for (const Caminho &c : tabela) {
+        const std::vector<Passo> passos = expandePassos(c.passos);
+        for (size_t i = 1; i < passos.size(); ++i)
+            if ((passos[i - 1].modos & SoEnter) && botaoAposDigitar(passos, i) >= 0) {
+                r.push_back(&c);
+                break;
+            }
+    }
+    return r;
 }
 
 std::vector<const Caminho *> ponteiros(const std::vector<Caminho> &tabela)

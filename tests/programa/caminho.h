@@ -30,7 +30,12 @@
 
 namespace vx::teste::caminho {
 
-enum class Modo { Enter, Tab, Mouse };
+// AposDigitar: the keyboard path of Enter, except that a button the user reaches straight
+// after typing in a field (only fields he passes without typing between them) is pressed from
+// that field, which is never left first: by the button's accelerator (Alt+letter), or by a
+// click when it has none.  The press must complete the field as leaving it would, so the rows
+// read back are those of the other ways.
+enum class Modo { Enter, Tab, Mouse, AposDigitar };
 
 enum ModosPasso : unsigned {
     SoEnter = 1u,
@@ -86,6 +91,9 @@ struct Caminho {
 // bank, colours, types, a grid, products in stock, a CFOP in use, a payment form, a
 // document type, a city.  What they are is in caminho.cpp.
 QStringList dadosComuns();
+
+// The paths with a button pressed straight after typing (see Modo::AposDigitar).
+std::vector<const Caminho *> comBotaoAposDigitar(const std::vector<Caminho> &tabela);
 
 // Opens the form by its menu item and walks the path in the given mode; failures are
 // reported to GoogleTest.

@@ -80,3 +80,9 @@ const std::vector<Caminho> &caminhosAlteracao()
 INSTANTIATE_TEST_SUITE_P(Alteracao, CaminhoPrograma,
                          ::testing::Combine(::testing::ValuesIn(ponteiros(caminhosAlteracao())), ::testing::ValuesIn(modos())),
                          nomeDoCaso);
+
+// The buttons reached straight after typing, pressed from the field typed last.
+INSTANTIATE_TEST_SUITE_P(AlteracaoAposDigitar, CaminhoPrograma,
+                         ::testing::Combine(::testing::ValuesIn(comBotaoAposDigitar(caminhosAlteracao())),
+                                            ::testing::Values(Modo::AposDigitar)),
+                         nomeDoCaso);

@@ -46,3 +46,9 @@ const std::vector<Caminho> &caminhosCompras()
 INSTANTIATE_TEST_SUITE_P(Compras, CaminhoPrograma,
                          ::testing::Combine(::testing::ValuesIn(ponteiros(caminhosCompras())), ::testing::Values(Modo::Enter, Modo::Tab)),
                          nomeDoCaso);
+
+// The buttons reached straight after typing, pressed from the field typed last.
+INSTANTIATE_TEST_SUITE_P(ComprasAposDigitar, CaminhoPrograma,
+                         ::testing::Combine(::testing::ValuesIn(comBotaoAposDigitar(caminhosCompras())),
+                                            ::testing::Values(Modo::AposDigitar)),
+                         nomeDoCaso);

@@ -90,3 +90,9 @@ const std::vector<Caminho> &caminhosPedidosMP()
 INSTANTIATE_TEST_SUITE_P(PedidosMP, CaminhoPrograma,
                          ::testing::Combine(::testing::ValuesIn(ponteiros(caminhosPedidosMP())), ::testing::ValuesIn(modos())),
                          nomeDoCaso);
+
+// The buttons reached straight after typing, pressed from the field typed last.
+INSTANTIATE_TEST_SUITE_P(PedidosMPAposDigitar, CaminhoPrograma,
+                         ::testing::Combine(::testing::ValuesIn(comBotaoAposDigitar(caminhosPedidosMP())),
+                                            ::testing::Values(Modo::AposDigitar)),
+                         nomeDoCaso);

@@ -99,3 +99,9 @@ const std::vector<Caminho> &caminhosConfirmacao()
 INSTANTIATE_TEST_SUITE_P(Confirmacao, CaminhoPrograma,
                          ::testing::Combine(::testing::ValuesIn(ponteiros(caminhosConfirmacao())), ::testing::ValuesIn(modos())),
                          nomeDoCaso);
+
+// The buttons reached straight after typing, pressed from the field typed last.
+INSTANTIATE_TEST_SUITE_P(ConfirmacaoAposDigitar, CaminhoPrograma,
+                         ::testing::Combine(::testing::ValuesIn(comBotaoAposDigitar(caminhosConfirmacao())),
+                                            ::testing::Values(Modo::AposDigitar)),
+                         nomeDoCaso);

@@ -136,3 +136,9 @@ const std::vector<Caminho> &caminhosDocumentos()
 INSTANTIATE_TEST_SUITE_P(Documentos, CaminhoPrograma,
                          ::testing::Combine(::testing::ValuesIn(ponteiros(caminhosDocumentos())), ::testing::ValuesIn(modos())),
                          nomeDoCaso);
+
+// The buttons reached straight after typing, pressed from the field typed last.
+INSTANTIATE_TEST_SUITE_P(DocumentosAposDigitar, CaminhoPrograma,
+                         ::testing::Combine(::testing::ValuesIn(comBotaoAposDigitar(caminhosDocumentos())),
+                                            ::testing::Values(Modo::AposDigitar)),
+                         nomeDoCaso);

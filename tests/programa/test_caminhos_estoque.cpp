@@ -132,3 +132,9 @@ const std::vector<Caminho> &caminhosEstoque()
 INSTANTIATE_TEST_SUITE_P(Estoque, CaminhoPrograma,
                          ::testing::Combine(::testing::ValuesIn(ponteiros(caminhosEstoque())), ::testing::ValuesIn(modos())),
                          nomeDoCaso);
+
+// The buttons reached straight after typing, pressed from the field typed last.
+INSTANTIATE_TEST_SUITE_P(EstoqueAposDigitar, CaminhoPrograma,
+                         ::testing::Combine(::testing::ValuesIn(comBotaoAposDigitar(caminhosEstoque())),
+                                            ::testing::Values(Modo::AposDigitar)),
+                         nomeDoCaso);

@@ -126,3 +126,9 @@ const std::vector<Caminho> &caminhosPedidos()
 INSTANTIATE_TEST_SUITE_P(Pedidos, CaminhoPrograma,
                          ::testing::Combine(::testing::ValuesIn(ponteiros(caminhosPedidos())), ::testing::ValuesIn(modos())),
                          nomeDoCaso);
+
+// The buttons reached straight after typing, pressed from the field typed last.
+INSTANTIATE_TEST_SUITE_P(PedidosAposDigitar, CaminhoPrograma,
+                         ::testing::Combine(::testing::ValuesIn(comBotaoAposDigitar(caminhosPedidos())),
+                                            ::testing::Values(Modo::AposDigitar)),
+                         nomeDoCaso);

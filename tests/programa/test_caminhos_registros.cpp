@@ -198,3 +198,9 @@ INSTANTIATE_TEST_SUITE_P(RegistrosUnidade, CaminhoPrograma,
 INSTANTIATE_TEST_SUITE_P(Registros, CaminhoPrograma,
                          ::testing::Combine(::testing::ValuesIn(ponteiros(caminhosRegistros())), ::testing::ValuesIn(modos())),
                          nomeDoCaso);
+
+// The buttons reached straight after typing, pressed from the field typed last.
+INSTANTIATE_TEST_SUITE_P(RegistrosAposDigitar, CaminhoPrograma,
+                         ::testing::Combine(::testing::ValuesIn(comBotaoAposDigitar(caminhosRegistros())),
+                                            ::testing::Values(Modo::AposDigitar)),
+                         nomeDoCaso);

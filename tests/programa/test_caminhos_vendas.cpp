@@ -56,3 +56,9 @@ const std::vector<Caminho> &caminhosVendas()
 INSTANTIATE_TEST_SUITE_P(Vendas, CaminhoPrograma,
                          ::testing::Combine(::testing::ValuesIn(ponteiros(caminhosVendas())), ::testing::ValuesIn(modos())),
                          nomeDoCaso);
+
+// The buttons reached straight after typing, pressed from the field typed last.
+INSTANTIATE_TEST_SUITE_P(VendasAposDigitar, CaminhoPrograma,
+                         ::testing::Combine(::testing::ValuesIn(comBotaoAposDigitar(caminhosVendas())),
+                                            ::testing::Values(Modo::AposDigitar)),
+                         nomeDoCaso);
