@@ -280,17 +280,19 @@ void RelConf::criaCliente()
         const char *rotulo, *nome, *coluna;
         double x, dy, wr, wc;
     };
+    // Each text as wide as its column of the register holds in capitals: the name (50),
+    // the address, complement and city (40), the district (30).
     const C completo[] = {
         {"Nome", "Nome", "NOME", 0, 0, 45, 330},       {"Codigo", "Codigo", "CODIGO", 390, 0, 45, 70},
-        {"Endereço", "Ender", "ENDER", 0, 16, 50, 330}, {"Comp.", "Comp", "COMP", 390, 16, 40, 200},
-        {"Bairro", "Bairro", "BAIRRO", 0, 32, 45, 200}, {"Cidade", "Cidade", "CIDADE", 250, 32, 45, 160},
-        {"UF", "UF", "UF", 460, 32, 20, 30},            {"CEP", "CEP", "CEP", 520, 32, 30, 80},
+        {"Endereço", "Ender", "ENDER", 0, 16, 50, 330}, {"Comp.", "Comp", "COMP", 390, 16, 40, 270},
+        {"Bairro", "Bairro", "BAIRRO", 0, 32, 45, 190}, {"Cidade", "Cidade", "CIDADE", 240, 32, 45, 255},
+        {"UF", "UF", "UF", 545, 32, 20, 25},            {"CEP", "CEP", "CEP", 595, 32, 30, 75},
         {"Fone", "Fone", "FONE", 0, 48, 35, 110},       {"Fax", "Fax", "FAX", 150, 48, 30, 110},
         {"CGF", "CGF", "CGF", 520, 48, 30, 120},
     };
     const C resumido[] = {
         {"Nome", "Nome", "NOME", 0, 0, 45, 330},   {"Codigo", "Codigo", "CODIGO", 390, 0, 45, 70},
-        {"Cidade", "Cidade", "CIDADE", 0, 16, 45, 200}, {"UF", "UF", "UF", 250, 16, 20, 30},
+        {"Cidade", "Cidade", "CIDADE", 0, 16, 45, 255}, {"UF", "UF", "UF", 305, 16, 20, 30},
     };
     auto cria = [&](const C &c) {
         rotuloBanda(b, EstiloLista, QStringLiteral("QRLblCli") + QLatin1String(c.nome), c.x, y + c.dy, c.wr,
@@ -327,10 +329,14 @@ void RelConf::criaItens()
     const auto E = Alinhamento::Esquerda, D = Alinhamento::Direita;
     // The product code's column holds a code as long as the column of the register.
     if (layout_ == LayoutConf::P002) {
+        // Eight columns on one line leave the product's name, colour and type less room than
+        // their longest texts take: those three print in a smaller size where they need it.
         par("CodProd", "Cód. Produto", 0, 1, 86, E);
-        par("Prod", "Produto", 88, 1, 172, E);
-        par("Cor", "Cor", 262, 1, 95, E);
-        par("Tipo", "Tipo", 359, 1, 80, E);
+        par("Prod", "Produto", 88, 1, 214, E);
+        par("Cor", "Cor", 304, 1, 70, E);
+        par("Tipo", "Tipo", 376, 1, 63, E);
+        for (const char *c : {"QRDBTxtProd", "QRDBTxtCor", "QRDBTxtTipo"})
+            componente<ElementoTexto>(QLatin1String(c))->defineReduzAte(5.5);
         par("Qt", "Quat.", 441, 1, 45, D);
         par("PesoReal", "Peso Real", 488, 1, 55, D);
         par("VrLiq", "Vr. Liquido", 545, 1, 70, D);
@@ -418,10 +424,11 @@ void RelConf::criaTotais()
          {"Qt. Volumes", "QtVol", "QTVOL", 220, 65, 40, false, false},
          {"Peso", "PesoVol", "PESOVOL", 330, 30, 60, false, false},
          {"Unid.", "UnidVol", "UNIDVOL", 425, 35, 50, false, false}},
+        // The salesperson's code of seven digits and name of 40 characters.
         {{"Dt. Pedido", "DtPedido", "DTPEDIDO", 0, 60, 60, true, false},
-         {"Vendedor(a)", "CodVend", "CODVEND", 125, 65, 35, true, false},
-         {nullptr, "Vend", "VEND", 225, 0, 200, true, false},
-         {"Forma Pgto.", "Pgto", "PGTO", 430, 65, 140, true, false},
+         {"Vendedor(a)", "CodVend", "CODVEND", 125, 65, 42, true, false},
+         {nullptr, "Vend", "VEND", 234, 0, 266, true, false},
+         {"Forma Pgto.", "Pgto", "PGTO", 505, 65, 130, true, false},
          {nullptr, nullptr, nullptr, 0, 0, 0, false, false}},
     };
     for (int l = 0; l < 3; ++l) {

@@ -154,10 +154,13 @@ void RelPedido::criaCorpoItens()
     Banda *h = ColumnHeaderBand1;
     h->moldura().base = true;
     rotuloBanda(h, EstiloPedido, QStringLiteral("QRLblCodProd"), 0, 2, 86, QStringLiteral("Cód. Produto"));
-    rotuloBanda(h, EstiloPedido, QStringLiteral("QRLblProd"), 88, 2, 192, QStringLiteral("Produto"));
+    // The product's name of 40 characters whole: alone on its line after the code (standard,
+    // type-ordered), before the values that share its line ("002", "004").
+    const double larguraProd = l4 ? 247 : (l2 ? 290 : 300);
+    rotuloBanda(h, EstiloPedido, QStringLiteral("QRLblProd"), 88, 2, larguraProd, QStringLiteral("Produto"));
     // Value columns: on the grid line (standard, type-ordered) or on the product line.
-    const double xTipo = l4 ? 340 : 170, xQt = l4 ? 465 : 320, xBruto = 375, xLiq = l4 ? 515 : 440,
-                 xTotal = l4 ? 595 : 520, yCol = l2 ? 2 : 18;
+    const double xTipo = l4 ? 340 : 170, xQt = l4 ? 465 : (l2 ? 380 : 320), xBruto = l2 ? 435 : 375,
+                 xLiq = l4 ? 515 : (l2 ? 500 : 440), xTotal = l4 ? 595 : (l2 ? 580 : 520), yCol = l2 ? 2 : 18;
     if (!l2) {
         rotuloBanda(h, EstiloPedido, QStringLiteral("QRLblCor"), 20, yCol, 100, QStringLiteral("Cor"));
     }
@@ -208,7 +211,7 @@ void RelPedido::criaCorpoItens()
     Banda *p = QRGroup1;
     // A product code as long as the register's (15 characters), the name after it.
     campoBanda(p, EstiloPedido, QStringLiteral("QRDBTxtCodProd"), 0, 2, 86, it, QStringLiteral("CODPROD"));
-    campoBanda(p, EstiloPedido, QStringLiteral("QRDBTxtProd"), 88, 2, l4 ? 247 : 192, it, QStringLiteral("PROD"));
+    campoBanda(p, EstiloPedido, QStringLiteral("QRDBTxtProd"), 88, 2, larguraProd, it, QStringLiteral("PROD"));
     // The line that carries the item's values.
     Banda *v = l2 ? p : static_cast<Banda *>(QRGroup4);
     const double yv = 2;
@@ -306,7 +309,9 @@ void RelPedido::criaCorpoMemoria()
         QRGroup1 = grupo("QRGroup1", 18, [=] { return txt("CodProd") + QLatin1Char('|') + txt("CodCor") + QLatin1Char('|') + txt("CodTipo"); });
         linha = QRGroup1;
         campoBanda(linha, EstiloPedido, QStringLiteral("QRDBTxtCodProd"), 0, 2, 86, t, QStringLiteral("CodProd"));
-        campoBanda(linha, EstiloPedido, QStringLiteral("QRDBTxtProd"), 88, 2, 192, t, QStringLiteral("Prod"));
+        // The name shares its line with the type and eight values: a long one prints smaller.
+        campoBanda(linha, EstiloPedido, QStringLiteral("QRDBTxtProd"), 88, 2, 192, t, QStringLiteral("Prod"))
+            ->defineReduzAte(5.5);
         campoBanda(linha, EstiloPedido, QStringLiteral("QRDBTxtTipo"), 280, 2, 100, t, QStringLiteral("Tipo"));
         x = 380;
     } else {

@@ -557,6 +557,39 @@ int Conexao::percorre(Transacao &tr, const QString &sql, const QVariantList &par
     return roda(sql, params, [&comLinha](QVariantList &&linha) { return comLinha(linha); }, transacaoDe(*this, tr));
 }
 
+int Conexao::executaCada(Transacao &tr, const QString &sql, const std::vector<QVariantList> &linhas)
+{
+    exigeConexao(*this);
+    if (linhas.empty())
+        return 0;
+    antesDoComando();
+    ITransaction *t = transacaoDe(*this, tr);
+    ThrowStatusWrapper &st = status();
+    int afetadas = 0;
+    try {
+        // Prepared for this run only: a write statement kept would hold its table against
+        // another station's DDL.
+        const std::unique_ptr<interno::Preparado> p = preparaDescrito(m_anexo, t, sql);
+        Mensagem &entrada = p->entrada;
+        Mensagem &saida = p->saida;
+        if (p->consulta())
+            throw ErroBanco(QStringLiteral("O comando não é de gravação: %1").arg(sql));
+        for (const QVariantList &params : linhas) {
+            if (entrada.contagem() != params.size())
+                throw ErroBanco(QStringLiteral("O comando pede %1 parâmetro(s) e recebeu %2: %3")
+                                    .arg(entrada.contagem()).arg(params.size()).arg(sql));
+            for (int i = 0; i < entrada.contagem(); ++i)
+                entrada.define(i, params[i], m_anexo, t);
+            p->stmt->execute(&st, t, entrada.metadados(), entrada.buffer(),
+                             saida.contagem() ? saida.metadados() : nullptr, saida.contagem() ? saida.buffer() : nullptr);
+            afetadas += int(p->stmt->getAffectedRecords(&st));
+        }
+    } catch (const FbException &e) {
+        lanca(e, QStringLiteral("Comando: %1").arg(sql));
+    }
+    return afetadas;
+}
+
 std::vector<QVariantList> Conexao::linhas(Transacao &tr, const QString &sql, const QVariantList &params)
 {
     exigeConexao(*this);

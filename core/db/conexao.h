@@ -107,6 +107,10 @@ public:
     std::vector<QVariantList> linhas(Transacao &tr, const QString &sql, const QVariantList &params = {});
     int percorre(Transacao &tr, const QString &sql, const QVariantList &params,
                  const std::function<bool(const QVariantList &linha)> &comLinha);
+    // One write statement run once for each list of parameters, in the caller's transaction:
+    // prepared once (many rows of one table cost one compilation).  Returns the rows
+    // affected in all.  Throws ErroBanco naming the statement; nothing is rolled back here.
+    int executaCada(Transacao &tr, const QString &sql, const std::vector<QVariantList> &linhas);
 
     // True when `caminho` names a local file (opened by the embedded engine) rather than a
     // "host:path" on a server.

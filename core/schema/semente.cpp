@@ -109,32 +109,20 @@ const Tabela &tabelaSemente(const QString &nome)
     return *t;
 }
 
-// Bytes a value of the column takes in a statement's message (a rough upper bound).
-int bytesDaColuna(const Coluna &c)
-{
-    switch (c.tipo) {
-    case TipoColuna::VarChar:
-    case TipoColuna::Char:
-        return c.tamanho * 4 + 4;
-    default:
-        return 10;
-    }
-}
-
 // Inserts rows of one table.  `colunas` names the columns the values fill, in order; the
-// stamped tables get FLAG 1 (inserted) and the seed stamp besides.  Rows go in blocks of
-// inserts (EXECUTE BLOCK with every value a parameter), so that thousands of rows take a
-// few statements instead of one each, on the seed's transaction.
+// stamped tables get FLAG 1 (inserted) and the seed stamp besides.  One insert, prepared once
+// and run for each row on the seed's transaction: thousands of rows cost one compilation.
 // In a database of an earlier schema version (`versao`), the columns it lacks are left out.
 void insere(vx::db::Conexao &con, vx::db::Transacao &tr, const Tabela &t, QStringList colunas,
             std::vector<QVariantList> linhas, const QString &carimbo, int versao)
 {
     if (t.versao > versao)
         return;
-    if (t.carimbada)
+    if (t.carimbada) {
         colunas << QStringLiteral("UDHUM") << QStringLiteral("FLAG");
-    QList<const Coluna *> cols;
-    int bytesLinha = 0;
+        for (QVariantList &l : linhas)
+            l << carimbo << 1;
+    }
     for (int j = colunas.size() - 1; j >= 0; --j) {
         const Coluna *c = t.coluna(colunas[j]);
         if (c->versao <= versao)
@@ -144,38 +132,12 @@ void insere(vx::db::Conexao &con, vx::db::Transacao &tr, const Tabela &t, QStrin
             if (j < l.size())
                 l.removeAt(j);
     }
-    for (const QString &c : colunas) {
-        cols << t.coluna(c);
-        bytesLinha += bytesDaColuna(*cols.last());
-    }
-    const int porBloco = std::max(1, std::min(200, 30000 / std::max(1, bytesLinha)));
-    const QString listaColunas = colunas.join(QStringLiteral(", "));
-
-    size_t i = 0;
-    while (i < linhas.size()) {
-        const size_t n = std::min(linhas.size() - i, size_t(porBloco));
-        QStringList declaracoes;
-        QStringList inserts;
-        QVariantList params;
-        for (size_t k = 0; k < n; ++k) {
-            QStringList marcas;
-            QVariantList valores = linhas[i + k];
-            if (t.carimbada)
-                valores << carimbo << 1;
-            for (int j = 0; j < cols.size(); ++j) {
-                const QString p = QStringLiteral("P%1").arg(params.size());
-                declaracoes << p + QLatin1Char(' ') + tipoSql(*cols[j]) + QStringLiteral(" = ?");
-                marcas << QLatin1Char(':') + p;
-                params << valores[j];
-            }
-            inserts << QStringLiteral("  insert into %1 (%2) values (%3);")
-                           .arg(t.nome, listaColunas, marcas.join(QStringLiteral(", ")));
-        }
-        con.executa(tr, QStringLiteral("execute block (%1)\nas\nbegin\n%2\nend")
-                        .arg(declaracoes.join(QStringLiteral(", ")), inserts.join(QLatin1Char('\n'))),
-                    params);
-        i += n;
-    }
+    QStringList marcas;
+    for (int j = 0; j < colunas.size(); ++j)
+        marcas << QStringLiteral("?");
+    con.executaCada(tr, QStringLiteral("insert into %1 (%2) values (%3)")
+                            .arg(t.nome, colunas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
+                    linhas);
 }
 
 // A seed file whose header names the table's columns: each line becomes one row, with the

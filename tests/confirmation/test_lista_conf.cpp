@@ -14,6 +14,7 @@
 #include "sales/test_vendas_comum.h"
 #include "reporting/saida_impressao.h"
 #include "support/confere_pagina.h"
+#include "support/texto_pdf.h"
 #include "support/valores_longos.h"
 #include "confirmation/servicos_confirmacao.h"
 
@@ -315,6 +316,88 @@ TEST_F(ListaConfTeste, ValoresLongosEmTodosOsLayouts)
         EXPECT_EQ(textos("QRDBTxtCodPed"), QStringList{"1234567"});
         EXPECT_TRUE(textos("QRDBTxtCodProd").contains(codProd)) << textos("QRDBTxtCodProd").join('|').toStdString();
         EXPECT_TRUE(problemas.isEmpty()) << problemas.join('\n').toStdString();
+    }
+}
+
+// The names on paper: a client's name of 50 characters with an address, complement, district
+// and city as long as their columns, a salesperson's name as long as the order keeps it (40)
+// with a seven-digit code, and two products' names of 40 characters, printed in each layout
+// the confirmations print, to a PDF printer through the program's own print path.  The file
+// carries every name whole (none cut at a character), and on the page each name fits its
+// box (none clipped by it) and no text runs over another.
+TEST_F(ListaConfTeste, NomesLongosInteirosNoPapelEmCadaLayout)
+{
+    namespace longo = teste::longo;
+    const QString cliente = longo::texto(50, 7);
+    const QString vendedor = longo::texto(40, 9);
+    const QStringList produtos{longo::texto(40, 10), longo::texto(40, 13)};
+    ASSERT_EQ(cliente.size(), 50);
+    ASSERT_EQ(vendedor.size(), 40);
+    const QString ender = longo::texto(40, 12), comp = longo::texto(40, 5), bairro = longo::texto(30, 3),
+                  cidade = longo::texto(40, 4);
+    insere("CLIENTE", {"CODIGO", "NOME", "PJ", "CPF", "CNPJ", "ENDER", "COMP", "BAIRRO", "CIDADE", "UF", "CEP", "FLAG"},
+           {1234567, cliente, "Sim", "", "11.222.333/0001-81", ender, comp, bairro, cidade, "CE", "60160-230", 1});
+    insere("PAPED", {"CODIGO", "DTPEDIDO", "GRADE", "CODCLIENTE", "CLIENTE", "CODVEND", "VEND", "NUMORDEM", "VRBRUTO",
+                     "VRLIQ", "PGTO", "FLAG"},
+           {"1234567", longo::data(), "Sim", 1234567, cliente, 1234567, vendedor, 1234567, longo::quantia(),
+            longo::quantia(), longo::texto(20, 2), 1});
+    insere("PAPEDC", {"ID", "CODIGO", "CODPED", "DTCONF", "VRBRUTO", "VRLIQ", "QTEXP", "VREXP", "FLAG"},
+           {200, "01", "1234567", longo::data(), longo::quantia(), longo::quantia(), 0, 0, 1});
+    for (int k = 0; k < 2; ++k)
+        insere("PAPEDITEMC",
+               {"ID_CONF", "CODCONF", "CODPED", "CODPROD", "PROD", "CODCOR", "CODTIPO", "GRADE", "UNID", "VRBRUTO",
+                "VRLIQ", "QTGRADE", "FLAG", "QT1", "QT15"},
+               {200, "01", "1234567", QStringLiteral("SND-765432%1-PRT").arg(k), produtos[k], "001", "001", "G1", "PR",
+                "99999.99", "99999.99", 1, 1, "1", "1"});
+
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    QString arquivo;
+    instalaSaidaConf([&](rel::Relatorio &r) {
+        r.impressora().setOutputFormat(QPrinter::PdfFormat);
+        r.impressora().setOutputFileName(arquivo);
+        EXPECT_TRUE(r.imprime()) << r.erroImpressao().toStdString();
+        documentos << r.documento();
+        problemas << teste::ConferePagina(r).problemas(r.documento());
+    });
+    // Where each layout prints the salesperson: the totals block, the confirmation's line
+    // above the client ("002"), the short client block and the totals ("006").
+    struct Caso {
+        const char *tipo, *campoVendedor;
+        int vezes;
+    } const casos[] = {
+        {"", "QRDBTxtVend", 1},    {"002", "QRDBTxtVend0", 1}, {"003", "QRDBTxtVend", 1},
+        {"004", "QRDBTxtVend", 1}, {"005", "QRDBTxtVend", 1},  {"006", "QRDBTxtVend", 2},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string("layout \"") + c.tipo + "\"");
+        arquivo = pasta.filePath(QStringLiteral("conf%1.pdf").arg(QLatin1String(c.tipo)));
+        Controle::grava("TipoPAPedC", QString::fromLatin1(c.tipo));
+        documentos.clear();
+        problemas.clear();
+        msgs.limpa();
+        msgs.responde(BotaoMsg::Nao);
+        ListaConf("1234567", "01");
+        ASSERT_EQ(documentos.size(), 1);
+        EXPECT_EQ(textos("QRDBTxtCliNome"), QStringList{cliente});
+        EXPECT_EQ(textos("QRDBTxtCliCidade"), QStringList{cidade});
+        const bool curto = QLatin1String(c.tipo) == QLatin1String("006");
+        EXPECT_EQ(textos("QRDBTxtCliEnder"), curto ? QStringList() : QStringList{ender});
+        EXPECT_EQ(textos("QRDBTxtCliComp"), curto ? QStringList() : QStringList{comp});
+        EXPECT_EQ(textos("QRDBTxtCliBairro"), curto ? QStringList() : QStringList{bairro});
+        EXPECT_EQ(textos(QLatin1String(c.campoVendedor)), QStringList(c.vezes, vendedor));
+        // Compared in name order: the pivot's lines go by product name.
+        QStringList impressos = textos("QRDBTxtProd"), esperados = produtos;
+        impressos.sort();
+        esperados.sort();
+        EXPECT_EQ(impressos, esperados);
+        EXPECT_TRUE(problemas.isEmpty()) << problemas.join('\n').toStdString();
+
+        QFile pdf(arquivo);
+        ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+        const QString papel = teste::textoPdf(pdf.readAll());
+        for (const QString &nome : QStringList{cliente, cidade, vendedor} + produtos)
+            EXPECT_TRUE(papel.contains(nome)) << nome.toStdString() << "\n" << papel.toStdString();
     }
 }
 

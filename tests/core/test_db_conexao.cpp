@@ -1,6 +1,7 @@
 #include "test_db_comum.h"
 
 #include "core/db/fixo.h"
+#include "core/db/transacao.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -63,6 +64,54 @@ TEST_F(DbConexao, ErrosViramErroBancoComCodigo)
     EXPECT_THROW(con.executa(QStringLiteral("insert into T values (?, ?)"), {3}), ErroBanco);
     // The failed statements left nothing behind.
     EXPECT_EQ(con.valor(QStringLiteral("select count(*) from T")).toInt(), 2);
+}
+
+// Many rows through one statement in the caller's transaction (the new database's seed):
+// every row lands with its own values, the rows affected are counted, and a row the table
+// refuses stops the run with the statement named; the caller's rollback takes back the
+// rows before it.
+TEST_F(DbConexao, UmComandoParaMuitasLinhasNaTransacaoDoChamador)
+{
+    con.executa(QStringLiteral("create table T (CODIGO integer not null primary key, NOME varchar(5), VALOR numeric(18,2))"));
+    const QString insere = QStringLiteral("insert into T (CODIGO, NOME, VALOR) values (?, ?, ?)");
+    {
+        Transacao tr(&con);
+        tr.inicia();
+        std::vector<QVariantList> linhas;
+        for (int i = 1; i <= 300; ++i)
+            linhas.push_back({i, QStringLiteral("N%1").arg(i), QVariant::fromValue(Fixo::deBruto(i * 100))});
+        linhas.push_back({301, QVariant(), QVariant()});
+        EXPECT_EQ(con.executaCada(tr, insere, linhas), 301);
+        EXPECT_EQ(con.executaCada(tr, insere, {}), 0);
+        tr.commit();
+    }
+    EXPECT_EQ(con.valor(QStringLiteral("select count(*) from T")).toInt(), 301);
+    EXPECT_EQ(con.valor(QStringLiteral("select NOME from T where CODIGO = 217")).toString(), QStringLiteral("N217"));
+    EXPECT_EQ(con.valor(QStringLiteral("select VALOR from T where CODIGO = 217")).value<Fixo>(), Fixo::deBruto(217 * 100));
+    EXPECT_TRUE(con.valor(QStringLiteral("select NOME from T where CODIGO = 301")).isNull());
+
+    const struct {
+        const char *caso;
+        std::vector<QVariantList> linhas;
+        const char *motivo;
+    } falhas[] = {
+        {"chave repetida", {{400, "A", "1"}, {1, "B", "1"}}, "insert into T"},
+        {"texto longo", {{400, "A", "1"}, {401, "ABCDEF", "1"}}, ""},
+        {"parâmetros a menos", {{400, "A", "1"}, {401, "B"}}, "parâmetro"},
+    };
+    for (const auto &f : falhas) {
+        SCOPED_TRACE(f.caso);
+        Transacao tr(&con);
+        tr.inicia();
+        try {
+            con.executaCada(tr, insere, f.linhas);
+            ADD_FAILURE() << "linha recusada aceita";
+        } catch (const ErroBanco &e) {
+            EXPECT_TRUE(e.mensagem().contains(QString::fromUtf8(f.motivo))) << e.mensagem().toStdString();
+        }
+        tr.rollback();
+        EXPECT_EQ(con.valor(QStringLiteral("select count(*) from T")).toInt(), 301);
+    }
 }
 
 // A number parameter given as text is read as typed; text that is no number (blank

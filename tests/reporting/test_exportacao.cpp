@@ -2,7 +2,7 @@
 
 #include "apoio_relatorio.h"
 #include "fonte_memoria.h"
-#include "texto_pdf.h"
+#include "support/texto_pdf.h"
 
 #include "core/relogio.h"
 #include "core/texto1252.h"

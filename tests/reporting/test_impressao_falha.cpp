@@ -2,7 +2,7 @@
 // to another printer) with the same settings.
 
 #include "fonte_memoria.h"
-#include "texto_pdf.h"
+#include "support/texto_pdf.h"
 
 #include "reporting/TFRPadrao.h"
 #include "reporting/relatorio.h"

@@ -1,7 +1,7 @@
 // The report PDF files: what they hold, and that they look as the painter draws the page
 // (rendered back with poppler's pdftoppm where it is installed).
 
-#include "texto_pdf.h"
+#include "support/texto_pdf.h"
 
 #include "reporting/fontes.h"
 #include "reporting/pagina.h"

@@ -1,7 +1,7 @@
 // The report preview: paging, zoom, save, export, print, and the caller's wait.
 
 #include "fonte_memoria.h"
-#include "texto_pdf.h"
+#include "support/texto_pdf.h"
 
 #include "core/relogio.h"
 #include "reporting/TFRPadrao.h"

@@ -421,6 +421,65 @@ TEST_F(ListaPedidoTeste, NomeLongoObservacaoLongaEUnidadeCabemNaPagina)
         }
 }
 
+// The names on the printed order, in every layout the settings choose (with and without
+// grid, grouped by type): a client's name of 50 characters, the salesperson's as long as the
+// order keeps it (40) and a product's name of 40 characters (in the layouts by product; the
+// grouped ones print colours and types) print whole, inside their boxes.
+TEST_F(ListaPedidoTeste, NomesLongosInteirosEmCadaLayout)
+{
+    namespace longo = vx::teste::longo;
+    const QString cliente = longo::texto(50, 7), vendedor = longo::texto(40, 9), produto = longo::texto(40, 10);
+    insere("CLIENTE", {"CODIGO", "NOME", "CPF", "CNPJ", "PJ", "CIDADE", "UF", "FLAG"},
+           {1234567, cliente, "", "11.222.333/0001-81", "Sim", longo::texto(40, 4), "CE", 1});
+    for (const char *codigo : {"12", "13"}) {
+        pedido(QString::fromLatin1(codigo), QLatin1String(codigo) == QLatin1String("12"), 1, QString(), 1234567);
+        item(QString::fromLatin1(codigo), "SND-1234567-PRT", "001", tipo1, QLatin1String(codigo) == QLatin1String("12") ? "G1" : "",
+             {"2", "1"}, "10.00");
+    }
+    executa("update PAPED set CLIENTE = ?, CODVEND = 1234567, VEND = ?", {cliente, vendedor});
+    executa("update PAPEDITEM set PROD = ?", {produto});
+    struct Caso {
+        const char *cg, *sg, *group, *tipoGroup;
+        bool produto;
+    } const casos[] = {
+        {"", "", "", "", true},       {"002", "002", "", "", true},     {"003", "003", "", "", true},
+        {"004", "004", "", "", true}, {"005", "005", "", "", true},     {"002", "002", "Sim", "", false},
+        {"002", "002", "Sim", "002", false},
+    };
+    const QStringList vigiados{"QRDBTxtCliNome", "QRDBTxtVend", "QRDBTxtProd", "QRDBTxtCodVend", "QRDBTxtCliCodigo"};
+    for (const Caso &c : casos)
+        for (const char *codigo : {"12", "13"}) {
+            Controle::grava("TipoPAPedCG", QString::fromLatin1(c.cg));
+            Controle::grava("TipoPAPedSG", QString::fromLatin1(c.sg));
+            Controle::grava("PAPedGroupTipo", QString::fromLatin1(c.group));
+            Controle::grava("TipoPAPedGroupTipo", QString::fromLatin1(c.tipoGroup));
+            layouts.clear();
+            msgs.limpa();
+            msgs.responde(BotaoMsg::Sim);
+            abrePedido(QString::fromLatin1(codigo));
+            const bool grade = QLatin1String(codigo) == QLatin1String("12");
+            ListaPedido(grade, QString::fromLatin1(codigo));
+            ASSERT_EQ(layouts.size(), 1);
+            SCOPED_TRACE(layouts.first().toStdString() + (grade ? " com grade" : " sem grade"));
+            for (const QString &t : textosDe("QRDBTxtCliNome"))
+                EXPECT_EQ(t, cliente);
+            for (const QString &t : textosDe("QRDBTxtVend"))
+                EXPECT_EQ(t, vendedor);
+            const QStringList produtos = textosDe("QRDBTxtProd");
+            EXPECT_EQ(produtos.isEmpty(), !c.produto);
+            for (const QString &t : produtos)
+                EXPECT_EQ(t, produto);
+            TFRPAPed margens;
+            QStringList problemas;
+            for (const QString &p : vx::teste::ConferePagina(margens).problemas(doc))
+                for (const QString &v : vigiados)
+                    if (p.contains(v + QLatin1Char(' ')))
+                        problemas << p;
+            problemas.removeDuplicates();
+            EXPECT_TRUE(problemas.isEmpty()) << problemas.join(QLatin1Char('\n')).toStdString();
+        }
+}
+
 // An item observation as long as its column in every layout that prints item observations
 // (with and without grid): a remark in words, and one of the widest letters, which takes
 // more lines than the layouts' heights allow for.  It prints whole, its box grows with its
