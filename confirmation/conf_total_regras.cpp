@@ -82,7 +82,8 @@ ResultadoRegraCom<TotalConfirmado> ConfirmaTotal(const DadosConfTotal &d, db::Co
         // first, in the order of their keys whatever the order's item sequence: two
         // stations confirming orders that share products then queue on the first shared
         // row instead of each holding a row the other waits for (which the server ends by
-        // failing one of them).
+        // failing one of them).  A confirmation behind others waits its turn however long
+        // the queue (the other orders are not this one: nothing to refuse).
         if (baixa) {
             std::vector<std::array<QString, 3>> chaves;
             for (itens->first(); !itens->eof(); itens->next())
@@ -98,7 +99,7 @@ ResultadoRegraCom<TotalConfirmado> ConfirmaTotal(const DadosConfTotal &d, db::Co
             for (const auto &c : chaves) {
                 const QVariantMap k{{QStringLiteral("CODPROD"), c[0]}, {QStringLiteral("CODCOR"), c[1]},
                                     {QStringLiteral("CODTIPO"), c[2]}};
-                g->bloqueia(trava, k);
+                g->bloqueiaEmFila(trava, k);
             }
         }
         std::vector<Exato> fatores;
