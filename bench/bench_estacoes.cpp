@@ -60,6 +60,8 @@
 #include "fiscal_issued/transmissor_em_thread.h"
 #include "support/servidor_teste.h"
 
+#include "estacoes_comum.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -79,8 +81,6 @@
 #include <random>
 #include <set>
 #include <thread>
-#include <sys/resource.h>
-#include <unistd.h>
 
 using namespace vx;
 
@@ -97,37 +97,10 @@ const QDate Dia(2024, 5, 17);           // the working day, after the generated 
 
 const char *const Acoes[] = {"pedido", "conf", "df", "nfe", "canc", "baixa", "conta", "busca", "antigo"};
 
-double cpuMs()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
-}
-
-// The processor time of a process (the server), in ms.
-double cpuMsDe(qint64 pid)
-{
-    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (pid <= 0 || !f.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray s = f.readAll();
-    const QList<QByteArray> campos = s.mid(s.lastIndexOf(')') + 2).split(' ');
-    const double ticks = campos.value(11).toDouble() + campos.value(12).toDouble();
-    return ticks * 1000.0 / double(sysconf(_SC_CLK_TCK));
-}
-
-double percentil(std::vector<double> v, double p)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(p * double(v.size())))];
-}
-
-double mediana(const std::vector<double> &v)
-{
-    return percentil(v, 0.5);
-}
+using bancada::cpuMs;
+using bancada::cpuMsDe;
+using bancada::mediana;
+using bancada::percentil;
 
 // The messages a station's rules show: recorded, every question answered "no" (the user
 // who does not want the listing, nor to change a settled document), but "keep waiting?"
@@ -555,10 +528,7 @@ int estacao(int argc, char **argv)
     instalaRelogio([] { return QDateTime(Dia, QTime::currentTime()); });
     Estacao e(indice, estacoes, 7919u * unsigned(indice + 1), respostas, opcoes);
     e.prepara();
-    std::printf("pronto\n");
-    std::fflush(stdout);
-    char linha[16];
-    if (!std::fgets(linha, sizeof linha, stdin))
+    if (!bancada::esperaLargada())
         return 1;
     const double cpu0 = cpuMs();
     QElapsedTimer t;
@@ -721,45 +691,30 @@ Rodada roda(const char *programa, const QString &endereco, int n, bool compartil
             const Opcoes &opcoes, Monitor *monitor)
 {
     teste::ServidorTeste &s = teste::ServidorTeste::instancia();
-    std::vector<std::unique_ptr<QProcess>> ps;
-    for (int i = 0; i < n; ++i) {
-        auto p = std::make_unique<QProcess>();
-        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        QStringList args{QStringLiteral("--estacao"), endereco, s.senha(),
-                         compartilhado ? QStringLiteral("CAIXA") : QStringLiteral("EST%1").arg(i + 1, 2, 10, QLatin1Char('0')),
-                         QString::number(i), QString::number(n), QString::number(segundos), QString::number(voltas),
-                         QString::number(opcoes.pausaMs)};
-        if (!opcoes.nfeIn.isEmpty())
-            args << opcoes.nfeIn << opcoes.nfeOut;
-        p->start(QString::fromLocal8Bit(programa), args);
-        ps.push_back(std::move(p));
-    }
-    for (auto &p : ps) {
-        while (!p->canReadLine())
-            if (!p->waitForReadyRead(300000))
-                throw std::runtime_error("estação não ficou pronta");
-        p->readLine();
-    }
+    const bancada::Largada l = bancada::largaEstacoes(
+        programa, n,
+        [&](int i) {
+            QStringList args{QStringLiteral("--estacao"), endereco, s.senha(),
+                             compartilhado ? QStringLiteral("CAIXA") : QStringLiteral("EST%1").arg(i + 1, 2, 10, QLatin1Char('0')),
+                             QString::number(i), QString::number(n), QString::number(segundos), QString::number(voltas),
+                             QString::number(opcoes.pausaMs)};
+            if (!opcoes.nfeIn.isEmpty())
+                args << opcoes.nfeIn << opcoes.nfeOut;
+            return args;
+        },
+        s.pid(), 300000, [&] {
+            if (monitor)
+                monitor->inicia(endereco);
+        });
     Rodada r;
-    if (monitor)
-        monitor->inicia(endereco);
-    const double s0 = cpuMsDe(s.pid());
-    QElapsedTimer t;
-    t.start();
-    for (auto &p : ps) {
-        p->write("vai\n");
-        p->waitForBytesWritten();
-    }
-    for (auto &p : ps)
-        p->waitForFinished(-1);
-    r.segundos = double(t.nsecsElapsed()) / 1e9;
-    r.cpuServidor = cpuMsDe(s.pid()) - s0;
-    for (auto &p : ps) {
-        for (const QByteArray &l : p->readAllStandardOutput().split('\n')) {
-            const QList<QByteArray> c = l.trimmed().split(' ');
+    r.segundos = l.segundos;
+    r.cpuServidor = l.cpuServidor;
+    for (size_t e = 0; e < l.linhas.size(); ++e) {
+        for (const QByteArray &linha : l.linhas[e]) {
+            const QList<QByteArray> c = linha.trimmed().split(' ');
             if (c.value(0) == "acao") {
                 const std::string acao = c.value(1).toStdString(), fim = c.value(3).toStdString();
-                const QString detalhe = QString::fromUtf8(l.trimmed()).section(QLatin1Char(' '), 4);
+                const QString detalhe = QString::fromUtf8(linha.trimmed()).section(QLatin1Char(' '), 4);
                 ++r.acoes;
                 ++r.fins[acao][fim];
                 if (fim == "ok") {
@@ -782,8 +737,8 @@ Rodada roda(const char *programa, const QString &endereco, int n, bool compartil
                 r.cpuEstacoes += c.value(1).toDouble();
             }
         }
-        if (p->exitCode() != 0)
-            r.outras << QStringLiteral("estação terminou com %1").arg(p->exitCode());
+        if (l.saidas[e] != 0)
+            r.outras << QStringLiteral("estação terminou com %1").arg(l.saidas[e]);
     }
     return r;
 }
