@@ -181,8 +181,8 @@ TEST_F(ConfTotal, DuasEstacoesSoUmaConfirma)
 // Two stations confirm, at the same moment, two orders that share their products, each
 // order listing them in its own sequence.  The stations share only the stock rows and
 // their day exit rows: the second waits for the first and both confirm, the stock down by
-// both.  This station holds its stock rows when the other starts; it goes on only once
-// the other holds a row of its own or is seen waiting for one.
+// both.  This station holds its stock rows (debiting its first item) when the other
+// starts; it goes on only once the other holds its rows or is seen waiting for one.
 TEST_F(ConfTotal, DuasEstacoesPedidosDiferentesDosMesmosProdutosConfirmamAmbos)
 {
     confirmacao::ConfirmacaoBaixaEstoque();   // the settings read before the other station runs
@@ -208,14 +208,14 @@ TEST_F(ConfTotal, DuasEstacoesPedidosDiferentesDosMesmosProdutosConfirmamAmbos)
         confirmacao::DadosConfTotal d;
         d.codPed = esta;
         d.dia = QDate(2024, 5, 17);
-        d.verificado = [&](int i) {
+        d.gravado = [&](int i) {
             if (i != 1 || estacao.joinable())
                 return;
             estacao = std::thread([&] {
                 confirmacao::DadosConfTotal o;
                 o.codPed = daOutra;
                 o.dia = QDate(2024, 5, 17);
-                o.verificado = [&](int) { outraVerificou = true; };
+                o.gravado = [&](int) { outraVerificou = true; };
                 rOutra = confirmacao::ConfirmaTotal(o, &outra());
                 outraTerminou = true;
             });
