@@ -58,6 +58,7 @@
 #include "fiscal_issued/impressao_df.h"
 #include "fiscal_issued/nfe_troca.h"
 #include "fiscal_issued/transmissor_em_thread.h"
+#include "fiscal_issued/dados_form_df.h"
 #include "support/servidor_teste.h"
 
 #include "estacoes_comum.h"
@@ -330,25 +331,7 @@ private:
     // The number saved ("" when none was).
     QString documento(const QString &ped)
     {
-        df::DadosDFConf d;
-        d.numero = df::ProximoNumero();
-        d.modelo = QStringLiteral("01 - Nota Fiscal Modelo 1");
-        d.cfop1 = QStringLiteral("5.101");
-        d.cfopDescr = QStringLiteral("Saída de mercadoria");
-        d.dtEmissao = hojeLocal();
-        d.dtSaida = hojeLocal();
-        d.hsSaida = QStringLiteral("10:30");
-        d.origem = QStringLiteral("0 - Nacional");
-        d.tribIcms = QStringLiteral("00 - Tributada integralmente");
-        d.codIcms = QStringLiteral("01 - Operação com crédito do imposto");
-        d.qtParc = 3;
-        d.prazo1 = 30;
-        d.prazoRest = 30;
-        d.descAliq = 1;
-        d.qtVol = 2;
-        d.especie = QStringLiteral("CAIXA");
-        d.transp = QStringLiteral("O MESMO");
-        d.situacao = QStringLiteral("01 - Documento Emitido");
+        df::DadosDFConf d = teste::DadosFormDF(df::ProximoNumero(), hojeLocal());
         for (int vez = 0; vez < 5; ++vez) {
             const char *r = mede("df", [&](QString &detalhe) -> const char * {
                 df::Falha f;

@@ -26,6 +26,7 @@
 #include "core/usecundaria_dados.h"
 #include "fiscal_issued/df_conf.h"
 #include "fiscal_issued/df_regras.h"
+#include "fiscal_issued/dados_form_df.h"
 #include "support/servidor_teste.h"
 
 #include "estacoes_comum.h"
@@ -174,26 +175,7 @@ QString proximoLendoTudo(db::Conexao &c)
 
 df::DadosDFConf dadosForm(const QString &numero)
 {
-    df::DadosDFConf d;
-    d.numero = numero;
-    d.modelo = QStringLiteral("01 - Nota Fiscal Modelo 1");
-    d.cfop1 = QStringLiteral("5.101");
-    d.cfopDescr = QStringLiteral("Saída de mercadoria");
-    d.dtEmissao = QDate(2024, 5, 17);
-    d.dtSaida = QDate(2024, 5, 17);
-    d.hsSaida = QStringLiteral("10:30");
-    d.origem = QStringLiteral("0 - Nacional");
-    d.tribIcms = QStringLiteral("00 - Tributada integralmente");
-    d.codIcms = QStringLiteral("01 - Operação com crédito do imposto");
-    d.qtParc = 3;
-    d.prazo1 = 30;
-    d.prazoRest = 30;
-    d.descAliq = 1;
-    d.qtVol = 2;
-    d.especie = QStringLiteral("CAIXA");
-    d.transp = QStringLiteral("O MESMO");
-    d.situacao = QStringLiteral("01 - Documento Emitido");
-    return d;
+    return teste::DadosFormDF(numero, QDate(2024, 5, 17));
 }
 
 int estacao(int argc, char **argv)
