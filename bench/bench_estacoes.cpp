@@ -55,7 +55,13 @@
 #include "fiscal_issued/df_regras.h"
 #include "sales/entrada_pedido_regras.h"
 #include "sales/pedido_loc.h"
+#include "fiscal_issued/impressao_df.h"
+#include "fiscal_issued/nfe_troca.h"
+#include "fiscal_issued/transmissor_em_thread.h"
+#include "fiscal_issued/dados_form_df.h"
 #include "support/servidor_teste.h"
+
+#include "estacoes_comum.h"
 
 #include <QApplication>
 #include <QDir>
@@ -64,16 +70,18 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <random>
 #include <set>
-#include <sys/resource.h>
-#include <unistd.h>
+#include <thread>
 
 using namespace vx;
 
@@ -88,47 +96,23 @@ constexpr int UltimoAntigo = 100000;
 constexpr int DocumentosGerados = 60000;
 const QDate Dia(2024, 5, 17);           // the working day, after the generated year
 
-const char *const Acoes[] = {"pedido", "conf", "df", "baixa", "conta", "busca", "antigo"};
+const char *const Acoes[] = {"pedido", "conf", "df", "nfe", "canc", "baixa", "conta", "busca", "antigo"};
 
-double cpuMs()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
-}
-
-// The processor time of a process (the server), in ms.
-double cpuMsDe(qint64 pid)
-{
-    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (pid <= 0 || !f.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray s = f.readAll();
-    const QList<QByteArray> campos = s.mid(s.lastIndexOf(')') + 2).split(' ');
-    const double ticks = campos.value(11).toDouble() + campos.value(12).toDouble();
-    return ticks * 1000.0 / double(sysconf(_SC_CLK_TCK));
-}
-
-double percentil(std::vector<double> v, double p)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(p * double(v.size())))];
-}
-
-double mediana(const std::vector<double> &v)
-{
-    return percentil(v, 0.5);
-}
+using bancada::cpuMs;
+using bancada::cpuMsDe;
+using bancada::mediana;
+using bancada::percentil;
 
 // The messages a station's rules show: recorded, every question answered "no" (the user
-// who does not want the listing, nor to change a settled document).
+// who does not want the listing, nor to change a settled document), but "keep waiting?"
+// (for the NF-e transmitter's answer or turn) answered "yes".
 class Respostas : public CanalMensagens
 {
 public:
     BotaoMsg mostra(TipoMsg, const QString &texto, const QList<BotaoMsg> &botoes) override
     {
+        if (texto.contains(QLatin1String("Permanece aguardando")) && botoes.contains(BotaoMsg::Sim))
+            return BotaoMsg::Sim;
         ultima = texto;
         if (botoes.contains(BotaoMsg::Nao))
             return BotaoMsg::Nao;
@@ -147,7 +131,7 @@ const char *causa(const QString &mensagem)
 {
     if (mensagem.startsWith(msgRegistroAlteradoPorOutro()))
         return "conflito";
-    if (mensagem.startsWith(db::msgRegistroEmUsoNoBanco()))
+    if (mensagem.startsWith(db::msgRegistroEmUsoNoBanco()) || mensagem.startsWith(msgRegistroEmUso()))
         return "espera";
     if (mensagem.startsWith(QString::fromUtf8(df::MsgNumeroUtilizado)))
         return "numero";
@@ -158,17 +142,41 @@ const char *causa(const ResultadoRegra &r)
 {
     if (r.feito())
         return "ok";
-    if (r.tipo == ResultadoRegra::Conflito)
+    // A row held past the wait says so in a conflict's outcome too.
+    const char *c = causa(r.mensagem);
+    if (r.tipo == ResultadoRegra::Conflito && std::strcmp(c, "espera"))
         return "conflito";
-    return causa(r.mensagem);
+    return c;
 }
+
+// What a station does besides the mix: the NF-e of each document it saves (the transmitter's
+// folders, empty when off) and the user's pause after each action (0: none, tight loop).
+struct Opcoes {
+    QString nfeIn, nfeOut;
+    int pausaMs = 0;
+};
 
 class Estacao
 {
 public:
-    Estacao(int indice, int estacoes, unsigned semente, Respostas &respostas)
-        : m_indice(indice), m_estacoes(estacoes), m_sorte(semente), m_respostas(respostas)
+    Estacao(int indice, int estacoes, unsigned semente, Respostas &respostas, const Opcoes &opcoes)
+        : m_indice(indice), m_estacoes(estacoes), m_sorte(semente), m_respostas(respostas), m_opcoes(opcoes)
     {
+        if (!opcoes.nfeIn.isEmpty()) {
+            m_troca = std::make_unique<nfe::TQUELTANFe>(nfe::CNPJEmpresa());
+            nfe::TQUELTANFe &t = *m_troca;
+            t.pastaEntrada = opcoes.nfeIn;
+            t.pastaSaida = opcoes.nfeOut;
+            t.pastaLocal = m_local.path();
+            t.usuario = UsuarioAtual;
+            t.estacao = QStringLiteral("ESTACAO-%1").arg(indice + 1);
+            // Looks every 5 ms (the program's 7 s between looks is for a transmitter that
+            // takes seconds); a found answer settles 2 ms.
+            t.intervaloMs = 5;
+            t.assentaMs = 2;
+            t.espera = [](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); };
+            t.antesDeOlhar = [] {};
+        }
     }
 
     void prepara()
@@ -192,8 +200,11 @@ public:
     void volta()
     {
         const QString ped = pedido();
-        if (!ped.isEmpty() && confirma(ped, "conf"))
-            documento(ped);
+        if (!ped.isEmpty() && confirma(ped, "conf")) {
+            const QString numero = documento(ped);
+            if (m_troca && !numero.isEmpty())
+                notaEletronica(numero);
+        }
         baixa();
         conta();
         busca();
@@ -224,6 +235,9 @@ private:
         const double ms = double(t.nsecsElapsed()) / 1e6;
         std::printf("acao %s %.2f %s %s\n", nome, ms, r, qPrintable(detalhe.left(200).replace(QLatin1Char('\n'), QLatin1Char(' '))
                                                                       .replace(QLatin1Char('\r'), QLatin1Char(' '))));
+        // The user reads the outcome and starts the next action.
+        if (m_opcoes.pausaMs > 0)
+            QThread::msleep(static_cast<unsigned long>(m_opcoes.pausaMs));
         return r;
     }
 
@@ -314,27 +328,10 @@ private:
     // The document form opened on the confirmation (the next number proposed), then
     // "Gravar"; when the number was taken meanwhile the form shows the next one and the user
     // presses "Gravar" again (each press an action of its own).
-    void documento(const QString &ped)
+    // The number saved ("" when none was).
+    QString documento(const QString &ped)
     {
-        df::DadosDFConf d;
-        d.numero = df::ProximoNumero();
-        d.modelo = QStringLiteral("01 - Nota Fiscal Modelo 1");
-        d.cfop1 = QStringLiteral("5.101");
-        d.cfopDescr = QStringLiteral("Saída de mercadoria");
-        d.dtEmissao = hojeLocal();
-        d.dtSaida = hojeLocal();
-        d.hsSaida = QStringLiteral("10:30");
-        d.origem = QStringLiteral("0 - Nacional");
-        d.tribIcms = QStringLiteral("00 - Tributada integralmente");
-        d.codIcms = QStringLiteral("01 - Operação com crédito do imposto");
-        d.qtParc = 3;
-        d.prazo1 = 30;
-        d.prazoRest = 30;
-        d.descAliq = 1;
-        d.qtVol = 2;
-        d.especie = QStringLiteral("CAIXA");
-        d.transp = QStringLiteral("O MESMO");
-        d.situacao = QStringLiteral("01 - Documento Emitido");
+        df::DadosDFConf d = teste::DadosFormDF(df::ProximoNumero(), hojeLocal());
         for (int vez = 0; vez < 5; ++vez) {
             const char *r = mede("df", [&](QString &detalhe) -> const char * {
                 df::Falha f;
@@ -346,9 +343,46 @@ private:
                 detalhe = m_respostas.ultima;
                 return r == df::Desfecho::Conflito ? "conflito" : causa(m_respostas.ultima);
             });
+            if (!std::strcmp(r, "ok"))
+                return d.numero.trimmed();
             if (std::strcmp(r, "numero"))
-                return;
+                return QString();
         }
+        return QString();
+    }
+
+    // The new document's NF-e requested as the document form does after the save ("Emitir
+    // NF-e ?" answered yes: printed when the transmitter authorises it); every second
+    // authorised one then cancelled from the listing.  Each line's detail is the number and
+    // what the station recorded: "NUMERO|1" authorised (cancelled), "NUMERO|0" rejected.
+    void notaEletronica(const QString &numero)
+    {
+        bool autorizada = false;
+        mede("nfe", [&](QString &detalhe) -> const char * {
+            autorizada = m_troca->EmiteNFe(numero);
+            if (autorizada)
+                df::MarcaImpresso(numero);
+            return resultadoNFe(numero, autorizada, detalhe);
+        });
+        if (!autorizada || ++m_autorizadas % 2)
+            return;
+        mede("canc", [&](QString &detalhe) -> const char * {
+            const bool cancelada =
+                nfe::CancelaDocumento(*m_troca, numero, QStringLiteral("Cancelamento pedido pelo cliente na bancada"));
+            return resultadoNFe(numero, cancelada, detalhe);
+        });
+    }
+
+    // A request answered (accepted or rejected: both are what the transmitter decided) or
+    // failed otherwise (the message kept).
+    const char *resultadoNFe(const QString &numero, bool aceita, QString &detalhe)
+    {
+        if (aceita || m_respostas.ultima.startsWith(QLatin1String("Status da NF-e:"))) {
+            detalhe = numero + (aceita ? QStringLiteral("|1") : QStringLiteral("|0"));
+            return "ok";
+        }
+        detalhe = numero + QLatin1Char('|') + m_respostas.ultima;
+        return causa(m_respostas.ultima);
     }
 
     // A receivable as the settlement form loads it: chosen at random among the open ones
@@ -442,12 +476,16 @@ private:
     QMap<int, QString> m_clientes;
     int m_antigo = PrimeiroAntigo;
     std::unique_ptr<TFPAPedLoc> m_lista;
+    Opcoes m_opcoes;
+    QTemporaryDir m_local;   // the NF-e request written here first, and the pending note
+    std::unique_ptr<nfe::TQUELTANFe> m_troca;
+    int m_autorizadas = 0;
 };
 
 int estacao(int argc, char **argv)
 {
-    // --estacao ENDERECO SENHA USUARIO INDICE ESTACOES SEGUNDOS VOLTAS
-    if (argc != 9)
+    // --estacao ENDERECO SENHA USUARIO INDICE ESTACOES SEGUNDOS VOLTAS PAUSA_MS [NFE_IN NFE_OUT]
+    if (argc != 10 && argc != 12)
         return 2;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -458,6 +496,12 @@ int estacao(int argc, char **argv)
     const int estacoes = std::atoi(argv[6]);
     const double segundos = std::atof(argv[7]);
     const int voltas = std::atoi(argv[8]);
+    Opcoes opcoes;
+    opcoes.pausaMs = std::atoi(argv[9]);
+    if (argc == 12) {
+        opcoes.nfeIn = QString::fromLocal8Bit(argv[10]);
+        opcoes.nfeOut = QString::fromLocal8Bit(argv[11]);
+    }
     Respostas respostas;
     instalaCanalMensagens(&respostas);
     criaModulos();
@@ -465,12 +509,9 @@ int estacao(int argc, char **argv)
     UsuarioAtual = usuario;
     // The working day, at the machine's time of day (the stamps' minutes move on).
     instalaRelogio([] { return QDateTime(Dia, QTime::currentTime()); });
-    Estacao e(indice, estacoes, 7919u * unsigned(indice + 1), respostas);
+    Estacao e(indice, estacoes, 7919u * unsigned(indice + 1), respostas, opcoes);
     e.prepara();
-    std::printf("pronto\n");
-    std::fflush(stdout);
-    char linha[16];
-    if (!std::fgets(linha, sizeof linha, stdin))
+    if (!bancada::esperaLargada())
         return 1;
     const double cpu0 = cpuMs();
     QElapsedTimer t;
@@ -567,47 +608,96 @@ struct Rodada {
     std::map<std::string, std::map<std::string, int>> fins;  // action -> cause -> count
     QStringList numeros;                                     // fiscal numbers saved
     QStringList baixas, contas;                              // code|date|amount settled
+    QStringList emitidas, canceladas;                        // number|1 accepted, number|0 rejected
     QStringList outras;                                      // the texts of other refusals
     int acoes = 0;
 };
 
-Rodada roda(const char *programa, const QString &endereco, int n, bool compartilhado, double segundos, int voltas)
+// Where the server's time goes while the stations run (--monitora): every 200 ms the
+// statements the server is running (MON$STATEMENTS, state active or stalled), counted by
+// their text; at the end the most seen, each with its share of the samples.
+class Monitor
+{
+public:
+    // Starts sampling (when the stations are ready).
+    void inicia(const QString &endereco)
+    {
+        m_thread = std::thread([this, endereco] {
+            try {
+                db::Conexao c;
+                teste::ServidorTeste &s = teste::ServidorTeste::instancia();
+                c.conecta(endereco, s.usuario(), s.senha());
+                while (!m_parar) {
+                    // Each sample a snapshot of its own.
+                    const auto linhas = c.linhas(QStringLiteral("select s.MON$STATE, s.MON$SQL_TEXT from MON$STATEMENTS s "
+                                                                "where s.MON$STATE > 0 and s.MON$ATTACHMENT_ID <> current_connection"));
+                    ++m_amostras;
+                    for (const QVariantList &l : linhas) {
+                        QString t = l.value(1).toString().simplified().left(110);
+                        ++m_vistos[(l.value(0).toInt() == 2 ? QStringLiteral("[parado] ") : QString()) + t];
+                        ++m_ativos;
+                    }
+                    QThread::msleep(200);
+                }
+                c.desconecta();
+            } catch (const std::exception &e) {
+                m_erro = QString::fromUtf8(e.what());
+            }
+        });
+    }
+    void imprime()
+    {
+        m_parar = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        std::printf("server statements running (%d samples, %.1f running per sample on average)%s:\n", m_amostras,
+                    m_amostras ? double(m_ativos) / m_amostras : 0.0,
+                    m_erro.isEmpty() ? "" : qPrintable(QStringLiteral(" [%1]").arg(m_erro)));
+        std::vector<std::pair<int, QString>> v;
+        for (auto it = m_vistos.cbegin(); it != m_vistos.cend(); ++it)
+            v.push_back({it.value(), it.key()});
+        std::sort(v.begin(), v.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+        for (size_t i = 0; i < v.size() && i < 12; ++i)
+            std::printf("  %5.1f per sample  %s\n", m_amostras ? double(v[i].first) / m_amostras : 0.0, qPrintable(v[i].second));
+        std::printf("\n");
+    }
+
+private:
+    std::thread m_thread;
+    std::atomic<bool> m_parar{false};
+    int m_amostras = 0, m_ativos = 0;
+    QMap<QString, int> m_vistos;
+    QString m_erro;
+};
+
+Rodada roda(const char *programa, const QString &endereco, int n, bool compartilhado, double segundos, int voltas,
+            const Opcoes &opcoes, Monitor *monitor)
 {
     teste::ServidorTeste &s = teste::ServidorTeste::instancia();
-    std::vector<std::unique_ptr<QProcess>> ps;
-    for (int i = 0; i < n; ++i) {
-        auto p = std::make_unique<QProcess>();
-        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p->start(QString::fromLocal8Bit(programa),
-                 {QStringLiteral("--estacao"), endereco, s.senha(),
-                  compartilhado ? QStringLiteral("CAIXA") : QStringLiteral("EST%1").arg(i + 1, 2, 10, QLatin1Char('0')),
-                  QString::number(i), QString::number(n), QString::number(segundos), QString::number(voltas)});
-        ps.push_back(std::move(p));
-    }
-    for (auto &p : ps) {
-        while (!p->canReadLine())
-            if (!p->waitForReadyRead(300000))
-                throw std::runtime_error("estação não ficou pronta");
-        p->readLine();
-    }
+    const bancada::Largada l = bancada::largaEstacoes(
+        programa, n,
+        [&](int i) {
+            QStringList args{QStringLiteral("--estacao"), endereco, s.senha(),
+                             compartilhado ? QStringLiteral("CAIXA") : QStringLiteral("EST%1").arg(i + 1, 2, 10, QLatin1Char('0')),
+                             QString::number(i), QString::number(n), QString::number(segundos), QString::number(voltas),
+                             QString::number(opcoes.pausaMs)};
+            if (!opcoes.nfeIn.isEmpty())
+                args << opcoes.nfeIn << opcoes.nfeOut;
+            return args;
+        },
+        s.pid(), 300000, [&] {
+            if (monitor)
+                monitor->inicia(endereco);
+        });
     Rodada r;
-    const double s0 = cpuMsDe(s.pid());
-    QElapsedTimer t;
-    t.start();
-    for (auto &p : ps) {
-        p->write("vai\n");
-        p->waitForBytesWritten();
-    }
-    for (auto &p : ps)
-        p->waitForFinished(-1);
-    r.segundos = double(t.nsecsElapsed()) / 1e9;
-    r.cpuServidor = cpuMsDe(s.pid()) - s0;
-    for (auto &p : ps) {
-        for (const QByteArray &l : p->readAllStandardOutput().split('\n')) {
-            const QList<QByteArray> c = l.trimmed().split(' ');
+    r.segundos = l.segundos;
+    r.cpuServidor = l.cpuServidor;
+    for (size_t e = 0; e < l.linhas.size(); ++e) {
+        for (const QByteArray &linha : l.linhas[e]) {
+            const QList<QByteArray> c = linha.trimmed().split(' ');
             if (c.value(0) == "acao") {
                 const std::string acao = c.value(1).toStdString(), fim = c.value(3).toStdString();
-                const QString detalhe = QString::fromUtf8(l.trimmed()).section(QLatin1Char(' '), 4);
+                const QString detalhe = QString::fromUtf8(linha.trimmed()).section(QLatin1Char(' '), 4);
                 ++r.acoes;
                 ++r.fins[acao][fim];
                 if (fim == "ok") {
@@ -618,6 +708,10 @@ Rodada roda(const char *programa, const QString &endereco, int n, bool compartil
                         r.baixas << detalhe;
                     else if (acao == "conta")
                         r.contas << detalhe;
+                    else if (acao == "nfe")
+                        r.emitidas << detalhe;
+                    else if (acao == "canc")
+                        r.canceladas << detalhe;
                 } else if (fim != "numero" && r.outras.size() < 10) {
                     r.outras << QString::fromLatin1(acao.c_str()) + QStringLiteral(" (") + QString::fromLatin1(fim.c_str())
                                     + QStringLiteral("): ") + detalhe;
@@ -626,15 +720,79 @@ Rodada roda(const char *programa, const QString &endereco, int n, bool compartil
                 r.cpuEstacoes += c.value(1).toDouble();
             }
         }
-        if (p->exitCode() != 0)
-            r.outras << QStringLiteral("estação terminou com %1").arg(p->exitCode());
+        if (l.saidas[e] != 0)
+            r.outras << QStringLiteral("estação terminou com %1").arg(l.saidas[e]);
     }
     return r;
 }
 
 // The checks after a run; prints each failure, true when all hold.  *confirmados: the
 // pairs the run confirmed (the stock check's amount).
-bool confere(db::Conexao &c, const Antes &antes, const Rodada &r, Fixo *confirmados)
+// NF-e: the transmitter answered each request once, about a document the stations saved;
+// each station was told the answer for its own document; and each document's record is the
+// answer for it (PRINT "Sim" exactly when its issue was authorised, OPERACAO "08" exactly
+// when its cancellation was accepted).
+template <class Falha>
+void confereNFe(db::Conexao &c, const Rodada &r, const teste::TransmissorEmThread &transmissor, Falha &falha)
+{
+    std::map<QString, bool> emissao, cancelamento;   // number -> accepted, as answered
+    int repetidas = 0;
+    for (const teste::TransmissorEmThread::Resposta &a : transmissor.respostas()) {
+        auto &m = a.operacao == 2 ? cancelamento : emissao;
+        const QString n = a.numero.trimmed();
+        if (m.count(n) && ++repetidas <= 3)
+            falha(QStringLiteral("o transmissor respondeu duas vezes à operação %1 do documento %2").arg(a.operacao).arg(n));
+        m[n] = a.aceito;
+    }
+    const QSet<QString> salvos(r.numeros.begin(), r.numeros.end());
+    int erradas = 0;
+    auto errada = [&](const QString &t) {
+        if (++erradas <= 5)
+            falha(t);
+    };
+    auto confereDito = [&](const QStringList &ditos, const std::map<QString, bool> &respostas, const char *oque) {
+        for (const QString &d : ditos) {
+            const QString n = d.section(QLatin1Char('|'), 0, 0);
+            const auto a = respostas.find(n);
+            if (a == respostas.end())
+                errada(QStringLiteral("%1 %2: a estação registrou uma resposta que o transmissor não deu").arg(QLatin1String(oque), n));
+            else if (a->second != (d.section(QLatin1Char('|'), 1) == QLatin1String("1")))
+                errada(QStringLiteral("%1 %2: o transmissor %3, a estação registrou o contrário")
+                           .arg(QLatin1String(oque), n, a->second ? QStringLiteral("autorizou") : QStringLiteral("rejeitou")));
+        }
+    };
+    confereDito(r.emitidas, emissao, "emissão");
+    confereDito(r.canceladas, cancelamento, "cancelamento");
+    for (const auto &[n, aceito] : emissao)
+        if (!salvos.contains(n))
+            errada(QStringLiteral("NF-e %1 pedida de um documento que as estações não gravaram").arg(n));
+    for (const QString &n : r.numeros) {
+        const auto l = c.linhas(QStringLiteral("select Print, Operacao from PADF where Flag <> 3 and Codigo = cast(? as varchar(10))"), {n});
+        if (l.size() != 1) {
+            errada(QStringLiteral("documento %1: %2 linhas em PADF").arg(n).arg(l.size()));
+            continue;
+        }
+        const bool impresso = l[0][0].toString().trimmed() == QLatin1String("Sim");
+        const bool cancelado = l[0][1].toString().trimmed() == QLatin1String("08");
+        const auto e = emissao.find(n);
+        const auto k = cancelamento.find(n);
+        const bool autorizado = e != emissao.end() && e->second;
+        const bool cancelou = k != cancelamento.end() && k->second;
+        if (impresso != autorizado)
+            errada(QStringLiteral("documento %1: impresso '%2', mas a emissão foi %3").arg(n, l[0][0].toString().trimmed(),
+                                                                                         e == emissao.end() ? QStringLiteral("não respondida")
+                                                                                         : e->second ? QStringLiteral("autorizada")
+                                                                                                     : QStringLiteral("rejeitada")));
+        if (cancelado != cancelou)
+            errada(QStringLiteral("documento %1: operação '%2', mas o cancelamento %3").arg(n, l[0][1].toString().trimmed(),
+                                                                                           k == cancelamento.end() ? QStringLiteral("não foi pedido")
+                                                                                           : k->second ? QStringLiteral("foi aceito")
+                                                                                                       : QStringLiteral("foi rejeitado")));
+    }
+}
+
+bool confere(db::Conexao &c, const Antes &antes, const Rodada &r, Fixo *confirmados,
+             const teste::TransmissorEmThread *transmissor)
 {
     bool ok = true;
     auto falha = [&ok](const QString &t) {
@@ -713,6 +871,8 @@ bool confere(db::Conexao &c, const Antes &antes, const Rodada &r, Fixo *confirma
     const qint64 pcs = c.valor(QStringLiteral("select count(*) from RecPC")).toLongLong() - antes.maiorPC;
     if (pcs != r.contas.size())
         falha(QStringLiteral("%1 pagamentos por conta no banco, %2 gravados pelas estações").arg(pcs).arg(r.contas.size()));
+    if (transmissor)
+        confereNFe(c, r, *transmissor, falha);
     return ok;
 }
 
@@ -720,6 +880,9 @@ int pai(int argc, char **argv)
 {
     int rodadas = 1, voltas = 0;
     double segundos = 60;
+    bool comNFe = false, monitora = false;
+    int atrasoNFe = 50;
+    Opcoes opcoes;
     QList<int> estacoes{1, 5, 10, 20};
     QStringList usuarios{QStringLiteral("proprio"), QStringLiteral("compartilhado")};
     QString gerado;
@@ -735,12 +898,20 @@ int pai(int argc, char **argv)
             segundos = std::atof(argv[++i]);
         else if (!std::strcmp(argv[i], "--voltas") && temValor)
             voltas = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--nfe"))
+            comNFe = true;
+        else if (!std::strcmp(argv[i], "--monitora"))
+            monitora = true;
+        else if (!std::strcmp(argv[i], "--nfe-atraso") && temValor)
+            atrasoNFe = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--pausa") && temValor)
+            opcoes.pausaMs = std::atoi(argv[++i]);
         else if (argv[i][0] != '-')
             gerado = QFileInfo(QString::fromLocal8Bit(argv[i])).absoluteFilePath();
     }
     if (gerado.isEmpty()) {
         std::fprintf(stderr, "uso: bench_estacoes [--estacoes 1,5,10,20] [--usuarios proprio,compartilhado] "
-                             "[--segundos S | --voltas M] [-n RODADAS] BANCO_K1.fdb\n");
+                             "[--segundos S | --voltas M] [-n RODADAS] [--pausa MS] [--nfe [--nfe-atraso MS]] BANCO_K1.fdb\n");
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -767,9 +938,14 @@ int pai(int argc, char **argv)
         return 1;
     }
     criaModulos();
-    std::printf("Mix per station and round: %s; %s.\n\n",
+    std::printf("Mix per station and round: %s%s; %s; %s.\n\n",
                 "20-item order, its total confirmation, its fiscal document, a settlement, a payment on account "
                 "settling, an order-list search, an old order's total confirmation",
+                comNFe ? qPrintable(QStringLiteral("; the document's NF-e (every second authorised one cancelled), the "
+                                                   "stand-in transmitter answering after %1 ms").arg(atrasoNFe))
+                       : "",
+                opcoes.pausaMs > 0 ? qPrintable(QStringLiteral("PACED: a user's pause of %1 ms after each action").arg(opcoes.pausaMs))
+                                   : "TIGHT loops (no pause between actions)",
                 voltas > 0 ? qPrintable(QStringLiteral("%1 rounds per station").arg(voltas))
                            : qPrintable(QStringLiteral("%1 s per run").arg(segundos)));
     bool tudoCerto = true;
@@ -790,7 +966,20 @@ int pai(int argc, char **argv)
                 c.conecta(endereco, s.usuario(), s.senha());
                 const Antes antes = fotografa(c);
                 c.desconecta();
-                const Rodada r = roda(argv[0], endereco, n, compartilhado, segundos, voltas);
+                // The transmitter's folders (NF-e mode): fresh for every run.
+                std::unique_ptr<teste::TransmissorEmThread> transmissor;
+                if (comNFe) {
+                    const QString pastas = QDir(pasta.path()).filePath(QStringLiteral("nfe-%1-%2").arg(n).arg(rodada));
+                    opcoes.nfeIn = pastas + QStringLiteral("/In");
+                    opcoes.nfeOut = pastas + QStringLiteral("/Out");
+                    QDir().mkpath(opcoes.nfeIn);
+                    QDir().mkpath(opcoes.nfeOut);
+                    transmissor = std::make_unique<teste::TransmissorEmThread>(opcoes.nfeIn, opcoes.nfeOut, atrasoNFe);
+                }
+                std::unique_ptr<Monitor> monitor;
+                if (monitora)
+                    monitor = std::make_unique<Monitor>();
+                const Rodada r = roda(argv[0], endereco, n, compartilhado, segundos, voltas, opcoes, monitor.get());
                 std::printf("### %d station%s, %s user%s: %d actions in %.1f s = %.2f actions/s; CPU: stations %.1f s, "
                             "server %.1f s\n\n",
                             n, n > 1 ? "s" : "", compartilhado ? "one shared" : "its own",
@@ -808,14 +997,24 @@ int pai(int argc, char **argv)
                 }
                 for (const QString &o : r.outras)
                     std::printf("  recusa: %s\n", qPrintable(o));
+                if (monitor) {
+                    std::printf("\n");
+                    monitor->imprime();
+                }
                 c.conecta(endereco, s.usuario(), s.senha());
                 Fixo pares;
-                const bool certo = confere(c, antes, r, &pares);
+                const bool certo = confere(c, antes, r, &pares, transmissor.get());
+                transmissor.reset();
                 c.desconecta();
                 std::printf("\nchecks: %s (%lld fiscal numbers, %s pairs confirmed, %lld settlements, %lld payments on "
-                            "account)\n\n",
+                            "account%s)\n\n",
                             certo ? "all held" : "FAILED", qint64(r.numeros.size()), qPrintable(pares.paraTexto()),
-                            qint64(r.baixas.size()), qint64(r.contas.size()));
+                            qint64(r.baixas.size()), qint64(r.contas.size()),
+                            comNFe ? qPrintable(QStringLiteral(", %1 NF-e answered (%2 issues, %3 cancellations)")
+                                                    .arg(r.emitidas.size() + r.canceladas.size())
+                                                    .arg(r.emitidas.size())
+                                                    .arg(r.canceladas.size()))
+                                   : "");
                 std::fflush(stdout);
                 tudoCerto = tudoCerto && certo;
                 QFile::remove(noServidor);

@@ -26,13 +26,15 @@
 #include "core/usecundaria_dados.h"
 #include "fiscal_issued/df_conf.h"
 #include "fiscal_issued/df_regras.h"
+#include "fiscal_issued/dados_form_df.h"
 #include "support/servidor_teste.h"
+
+#include "estacoes_comum.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -40,8 +42,6 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <sys/resource.h>
-#include <unistd.h>
 
 using namespace vx;
 
@@ -51,41 +51,10 @@ const QString Senha = QStringLiteral("masterkey");
 // Orders with one confirmation each, for the saves; codes from here.
 constexpr int PrimeiroPedido = 1000001;
 
-double cpuMs()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
-}
-
-// The processor time of a process (the server), in ms.
-double cpuMsDe(qint64 pid)
-{
-    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (pid <= 0 || !f.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray s = f.readAll();
-    const QList<QByteArray> campos = s.mid(s.lastIndexOf(')') + 2).split(' ');
-    // utime and stime are fields 14 and 15 of the line, 12 and 13 after the name.
-    const double ticks = campos.value(11).toDouble() + campos.value(12).toDouble();
-    return ticks * 1000.0 / double(sysconf(_SC_CLK_TCK));
-}
-
-double mediana(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double percentil(std::vector<double> v, double p)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(p * double(v.size())))];
-}
+using bancada::cpuMs;
+using bancada::cpuMsDe;
+using bancada::mediana;
+using bancada::percentil;
 
 class Respostas : public CanalMensagens
 {
@@ -206,26 +175,7 @@ QString proximoLendoTudo(db::Conexao &c)
 
 df::DadosDFConf dadosForm(const QString &numero)
 {
-    df::DadosDFConf d;
-    d.numero = numero;
-    d.modelo = QStringLiteral("01 - Nota Fiscal Modelo 1");
-    d.cfop1 = QStringLiteral("5.101");
-    d.cfopDescr = QStringLiteral("Saída de mercadoria");
-    d.dtEmissao = QDate(2024, 5, 17);
-    d.dtSaida = QDate(2024, 5, 17);
-    d.hsSaida = QStringLiteral("10:30");
-    d.origem = QStringLiteral("0 - Nacional");
-    d.tribIcms = QStringLiteral("00 - Tributada integralmente");
-    d.codIcms = QStringLiteral("01 - Operação com crédito do imposto");
-    d.qtParc = 3;
-    d.prazo1 = 30;
-    d.prazoRest = 30;
-    d.descAliq = 1;
-    d.qtVol = 2;
-    d.especie = QStringLiteral("CAIXA");
-    d.transp = QStringLiteral("O MESMO");
-    d.situacao = QStringLiteral("01 - Documento Emitido");
-    return d;
+    return teste::DadosFormDF(numero, QDate(2024, 5, 17));
 }
 
 int estacao(int argc, char **argv)
@@ -246,10 +196,7 @@ int estacao(int argc, char **argv)
     UsuarioAtual = QStringLiteral("BENCH");
     instalaRelogio([] { return QDateTime(QDate(2024, 5, 17), QTime(10, 0)); });
     (void)df::Decimais();
-    std::printf("pronto\n");
-    std::fflush(stdout);
-    char linha[16];
-    if (!std::fgets(linha, sizeof linha, stdin))
+    if (!bancada::esperaLargada())
         return 1;
     // The commands each save sends to the server, and those from the numbering lock to the
     // commit (the part of the save that the stations take one at a time).
@@ -349,37 +296,21 @@ struct Rodada {
 Rodada rodaEstacoes(const char *programa, const QString &endereco, int n, int gravacoes, int &proximoPedido)
 {
     teste::ServidorTeste &s = teste::ServidorTeste::instancia();
-    std::vector<std::unique_ptr<QProcess>> ps;
-    for (int i = 0; i < n; ++i) {
-        auto p = std::make_unique<QProcess>();
-        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p->start(QString::fromLocal8Bit(programa),
-                 {QStringLiteral("--estacao"), endereco, s.usuario(), s.senha(), QString::number(proximoPedido),
-                  QString::number(gravacoes)});
-        proximoPedido += gravacoes;
-        ps.push_back(std::move(p));
-    }
-    for (auto &p : ps) {
-        while (!p->canReadLine())
-            if (!p->waitForReadyRead(60000))
-                throw std::runtime_error("estação não ficou pronta");
-        p->readLine();
-    }
+    const int primeiro = proximoPedido;
+    proximoPedido += n * gravacoes;
+    const bancada::Largada l = bancada::largaEstacoes(
+        programa, n,
+        [&](int i) {
+            return QStringList{QStringLiteral("--estacao"), endereco, s.usuario(), s.senha(),
+                               QString::number(primeiro + i * gravacoes), QString::number(gravacoes)};
+        },
+        s.pid(), 60000);
     Rodada r;
-    const double s0 = cpuMsDe(s.pid());
-    QElapsedTimer t;
-    t.start();
-    for (auto &p : ps) {
-        p->write("vai\n");
-        p->waitForBytesWritten();
-    }
-    for (auto &p : ps)
-        p->waitForFinished(-1);
-    r.segundos = double(t.nsecsElapsed()) / 1e9;
-    r.cpuServidor = cpuMsDe(s.pid()) - s0;
-    for (auto &p : ps) {
-        for (const QByteArray &l : p->readAllStandardOutput().split('\n')) {
-            const QList<QByteArray> c = l.trimmed().split(' ');
+    r.segundos = l.segundos;
+    r.cpuServidor = l.cpuServidor;
+    for (const QList<QByteArray> &linhas : l.linhas) {
+        for (const QByteArray &linha : linhas) {
+            const QList<QByteArray> c = linha.trimmed().split(' ');
             if (c.value(0) == "gravacao") {
                 r.ms.push_back(c.value(1).toDouble());
                 r.comandos.push_back(c.value(4).toDouble());

@@ -77,12 +77,85 @@ ResultadoRegraCom<TotalConfirmado> ConfirmaTotal(const DadosConfTotal &d, db::Co
             g->desfaz();
             return res(ResultadoRegra::recusa(QString::fromUtf8(MsgJaTemItemConfirmado)));
         }
-        // Every slot of every item tested before anything is written; the stock rows stay
-        // locked until the end, so the test holds for the writing.  They are all locked
-        // first, in the order of their keys whatever the order's item sequence: two
-        // stations confirming orders that share products then queue on the first shared
-        // row instead of each holding a row the other waits for (which the server ends by
-        // failing one of them).
+        // Every slot of every item tested twice: first before anything is written (the
+        // refusal costs nothing), then with the stock rows locked, after the item rows are
+        // written, so that the rows other stations' confirmations wait for are held only
+        // for the debit and the commit.  They are locked in the order of their keys whatever
+        // the order's item sequence: two stations confirming orders that share products
+        // then queue on the first shared row instead of each holding a row the other waits
+        // for (which the server ends by failing one of them).  A confirmation behind others
+        // waits its turn however long the queue (the other orders are not this one: nothing
+        // to refuse).
+        std::vector<Exato> fatores;
+        db::DataSet *est = g->consulta(estoque::selectComNomes(QStringLiteral("PAEstoque"),
+                                                               estoque::Material::ProdutoAcabado)
+                                       << QStringLiteral("and a.CodProd = cast(:CODPROD as varchar(15))")
+                                       << QStringLiteral("and a.CodCor = cast(:CODCOR as varchar(3))")
+                                       << QStringLiteral("and a.CodTipo = cast(:CODTIPO as varchar(3))"));
+        // The refusal of the first item the stock does not cover ("" when it covers all).
+        auto testaEstoque = [&](bool informa) -> QString {
+            fatores.clear();
+            int i = 0;
+            for (itens->first(); !itens->eof(); itens->next(), ++i) {
+                const QString grade = txt(itens, "GRADE");
+                Exato fator = Exato(1);
+                if (baixa) {
+                    const QVariantMap k{{QStringLiteral("CODPROD"), txt(itens, "CODPROD").trimmed()},
+                                        {QStringLiteral("CODCOR"), txt(itens, "CODCOR").trimmed()},
+                                        {QStringLiteral("CODTIPO"), txt(itens, "CODTIPO").trimmed()}};
+                    est->close();
+                    for (auto it = k.cbegin(); it != k.cend(); ++it)
+                        est->setParametro(it.key(), it.value());
+                    est->open();
+                    if (est->isEmpty())
+                        return bloco(itens, "CORTIPO", d.comGrade, grade)
+                               + QStringLiteral("Produto não localizado no estoque.  Confirmação cancelada.");
+                    fator = FatorUnidade(d.comGrade, d.codCliente, txt(est, "CODPROD"), txt(est, "CODTIPO"),
+                                         txt(est, "UNID"), txt(itens, "UNID"));
+                    if (fator.ehZero())
+                        return bloco(est, "COR", d.comGrade, grade) + QStringLiteral("Confirmação do produto cancelada");
+                    for (int s = 1; s <= QtSlots; ++s) {
+                        const Fixo q = (fator * estoque::valorSlot(itens, s)).arredonda(4);
+                        if (q > estoque::valorSlot(est, s))
+                            return bloco(est, "COR", d.comGrade, grade)
+                                   + QStringLiteral("Produto não tem estoque suficiente.  Confirmação cancelada.");
+                    }
+                }
+                fatores.push_back(fator);
+                if (informa && d.verificado)
+                    d.verificado(i + 1);
+            }
+            return QString();
+        };
+        recusa = testaEstoque(true);
+        if (!recusa.isEmpty()) {
+            g->desfaz();
+            return res(ResultadoRegra::recusa(recusa));
+        }
+        db::DataSet *gen = g->consulta({QStringLiteral("select gen_id(Gen_PAPedC, 1) as ID from rdb$database")});
+        gen->open();
+        const int id = gen->campo(QStringLiteral("ID")).asInteger();
+        std::vector<ItemConfirmado> confirmados;
+        for (itens->first(); !itens->eof(); itens->next()) {
+            ItemConfirmado ic;
+            ic.codConf = QString::fromLatin1(CodigoTotal);
+            ic.idConf = id;
+            ic.item = {codPed, txt(itens, "CODPROD"), txt(itens, "CODCOR"), txt(itens, "CODTIPO"), txt(itens, "GRADE")};
+            ic.prod = txt(itens, "PROD");
+            ic.unid = txt(itens, "UNID");
+            ic.vrBruto = itens->campo(QStringLiteral("VRBRUTO")).asFixo();
+            ic.vrLiq = itens->campo(QStringLiteral("VRLIQ")).asFixo();
+            ic.qtGrade = itens->campo(QStringLiteral("QTGRADE")).asFixo();
+            for (int s = 1; s <= QtSlots; ++s)
+                ic.qt[size_t(s - 1)] = estoque::valorSlot(itens, s);
+            ic.fator = fatores[confirmados.size()];
+            const ResultadoRegra item = GravaItemConfirmadoEm(*g, ic, d.comGrade, d.dia, true, ParteItem::Item);
+            if (!item.feito()) {
+                g->desfaz();
+                return res(item);
+            }
+            confirmados.push_back(ic);
+        }
         if (baixa) {
             std::vector<std::array<QString, 3>> chaves;
             for (itens->first(); !itens->eof(); itens->next())
@@ -98,81 +171,25 @@ ResultadoRegraCom<TotalConfirmado> ConfirmaTotal(const DadosConfTotal &d, db::Co
             for (const auto &c : chaves) {
                 const QVariantMap k{{QStringLiteral("CODPROD"), c[0]}, {QStringLiteral("CODCOR"), c[1]},
                                     {QStringLiteral("CODTIPO"), c[2]}};
-                g->bloqueia(trava, k);
+                g->bloqueiaEmFila(trava, k);
+            }
+            // What the other stations took meanwhile is seen now.
+            recusa = testaEstoque(false);
+            if (!recusa.isEmpty()) {
+                g->desfaz();
+                return res(ResultadoRegra::recusa(recusa));
             }
         }
-        std::vector<Exato> fatores;
-        db::DataSet *est = g->consulta(estoque::selectComNomes(QStringLiteral("PAEstoque"),
-                                                               estoque::Material::ProdutoAcabado)
-                                       << QStringLiteral("and a.CodProd = cast(:CODPROD as varchar(15))")
-                                       << QStringLiteral("and a.CodCor = cast(:CODCOR as varchar(3))")
-                                       << QStringLiteral("and a.CodTipo = cast(:CODTIPO as varchar(3))"));
-        int i = 0;
-        for (itens->first(); !itens->eof(); itens->next(), ++i) {
-            const QString grade = txt(itens, "GRADE");
-            Exato fator = Exato(1);
-            if (baixa) {
-                const QVariantMap k{{QStringLiteral("CODPROD"), txt(itens, "CODPROD").trimmed()},
-                                    {QStringLiteral("CODCOR"), txt(itens, "CODCOR").trimmed()},
-                                    {QStringLiteral("CODTIPO"), txt(itens, "CODTIPO").trimmed()}};
-                est->close();
-                for (auto it = k.cbegin(); it != k.cend(); ++it)
-                    est->setParametro(it.key(), it.value());
-                est->open();
-                if (est->isEmpty()) {
-                    recusa = bloco(itens, "CORTIPO", d.comGrade, grade)
-                             + QStringLiteral("Produto não localizado no estoque.  Confirmação cancelada.");
-                    break;
-                }
-                fator = FatorUnidade(d.comGrade, d.codCliente, txt(est, "CODPROD"), txt(est, "CODTIPO"),
-                                     txt(est, "UNID"), txt(itens, "UNID"));
-                if (fator.ehZero()) {
-                    recusa = bloco(est, "COR", d.comGrade, grade) + QStringLiteral("Confirmação do produto cancelada");
-                    break;
-                }
-                for (int s = 1; s <= QtSlots; ++s) {
-                    const Fixo q = (fator * estoque::valorSlot(itens, s)).arredonda(4);
-                    if (q > estoque::valorSlot(est, s)) {
-                        recusa = bloco(est, "COR", d.comGrade, grade)
-                                 + QStringLiteral("Produto não tem estoque suficiente.  Confirmação cancelada.");
-                        break;
-                    }
-                }
-                if (!recusa.isEmpty())
-                    break;
-            }
-            fatores.push_back(fator);
-            if (d.verificado)
-                d.verificado(i + 1);
-        }
-        if (!recusa.isEmpty()) {
-            g->desfaz();
-            return res(ResultadoRegra::recusa(recusa));
-        }
-        db::DataSet *gen = g->consulta({QStringLiteral("select gen_id(Gen_PAPedC, 1) as ID from rdb$database")});
-        gen->open();
-        const int id = gen->campo(QStringLiteral("ID")).asInteger();
-        i = 0;
-        for (itens->first(); !itens->eof(); itens->next(), ++i) {
-            ItemConfirmado ic;
-            ic.codConf = QString::fromLatin1(CodigoTotal);
-            ic.idConf = id;
-            ic.item = {codPed, txt(itens, "CODPROD"), txt(itens, "CODCOR"), txt(itens, "CODTIPO"), txt(itens, "GRADE")};
-            ic.prod = txt(itens, "PROD");
-            ic.unid = txt(itens, "UNID");
-            ic.vrBruto = itens->campo(QStringLiteral("VRBRUTO")).asFixo();
-            ic.vrLiq = itens->campo(QStringLiteral("VRLIQ")).asFixo();
-            ic.qtGrade = itens->campo(QStringLiteral("QTGRADE")).asFixo();
-            for (int s = 1; s <= QtSlots; ++s)
-                ic.qt[size_t(s - 1)] = estoque::valorSlot(itens, s);
-            ic.fator = fatores[size_t(i)];
-            const ResultadoRegra item = GravaItemConfirmadoEm(*g, ic, d.comGrade, d.dia, true);
+        for (size_t n = 0; n < confirmados.size(); ++n) {
+            confirmados[n].fator = fatores[n];
+            const ResultadoRegra item = GravaItemConfirmadoEm(*g, confirmados[n], d.comGrade, d.dia, true,
+                                                              ParteItem::Estoque);
             if (!item.feito()) {
                 g->desfaz();
                 return res(item);
             }
             if (d.gravado)
-                d.gravado(i + 1);
+                d.gravado(int(n) + 1);
         }
         feito.totais = TotaisConfirmacaoEm(*g, QString::fromLatin1(CodigoTotal), codPed);
         GravaCabecalhoEm(*g, QString::fromLatin1(CodigoTotal), codPed, feito.totais, d.volumes, d.dia, id);

@@ -270,9 +270,10 @@ QString identificaItem(const ItemConfirmado &ic, bool comGrade)
 } // namespace
 
 ResultadoRegra GravaItemConfirmadoEm(db::GravacaoConjunta &gc, const ItemConfirmado &ic, bool comGrade,
-                                     const QDate &dia, bool aceitaAcimaDoAberto)
+                                     const QDate &dia, bool aceitaAcimaDoAberto, ParteItem parte)
 {
-    const bool baixa = ConfirmacaoBaixaEstoque();
+    const bool baixa = ConfirmacaoBaixaEstoque() && parte != ParteItem::Item;
+    const bool item_ = parte != ParteItem::Estoque;
     db::GravacaoConjunta *g = &gc;
     // The item's datasets go when it is written (a confirmation of many items keeps the
     // statements, not the datasets).
@@ -290,7 +291,7 @@ ResultadoRegra GravaItemConfirmadoEm(db::GravacaoConjunta &gc, const ItemConfirm
                 g.solta(d);
         }
     } doItem{gc, {}};
-    {
+    if (item_) {
         if (!bloqueiaPedido(*g, ic.item.codPed))
             return ResultadoRegra::recusa(QStringLiteral("Número do Pedido : ") + ic.item.codPed
                                           + QStringLiteral("\rPedido não localizado."));
@@ -326,6 +327,8 @@ ResultadoRegra GravaItemConfirmadoEm(db::GravacaoConjunta &gc, const ItemConfirm
                                               + QStringLiteral("\r\rQuantidade maior que a quantidade em aberto.  "
                                                                "Inclusão negada."));
         }
+    }
+    {
         db::DataSet *est = doItem(g->conjunto(FModulePA->IBDSPAEstoque));
         if (baixa) {
             if (!estoque::bloqueiaEstoquePA(*g, est, chaveItem(ic.item)))
@@ -340,28 +343,30 @@ ResultadoRegra GravaItemConfirmadoEm(db::GravacaoConjunta &gc, const ItemConfirm
                                                   + QStringLiteral("\r\rEstoque insuficiente.  Inclusão negada."));
             }
         }
-        db::DataSet *item = doItem(g->conjunto(FModulePA->IBDSPAPedItemC));
-        db::abreVazio(item, {QStringLiteral("select * from PAPedItemC")});
-        item->append();
-        item->campo(QStringLiteral("ID_CONF")).setAsInteger(ic.idConf);
-        item->campo(QStringLiteral("CODCONF")).setAsString(ic.codConf);
-        item->campo(QStringLiteral("CODPED")).setAsString(ic.item.codPed.trimmed());
-        item->campo(QStringLiteral("CODPROD")).setAsString(ic.item.codProd.trimmed());
-        item->campo(QStringLiteral("PROD")).setAsString(ic.prod.left(40));
-        item->campo(QStringLiteral("GRADE")).setAsString(ic.item.grade.trimmed());
-        item->campo(QStringLiteral("CODCOR")).setAsString(ic.item.codCor.trimmed());
-        item->campo(QStringLiteral("CODTIPO")).setAsString(ic.item.codTipo.trimmed());
-        item->campo(QStringLiteral("UNID")).setAsString(ic.unid);
-        item->campo(QStringLiteral("VRBRUTO")).setAsFixo(ic.vrBruto);
-        item->campo(QStringLiteral("VRLIQ")).setAsFixo(ic.vrLiq);
-        if (ic.qtGrade)
-            item->campo(QStringLiteral("QTGRADE")).setAsFixo(*ic.qtGrade);
-        if (ic.pesoReal)
-            item->campo(QStringLiteral("PESOREAL")).setValor(*ic.pesoReal);
-        for (int n = 1; n <= QtSlots; ++n)
-            if (!ic.qt[size_t(n - 1)].ehZero())
-                item->campo(estoque::nomeSlot(n)).setAsFixo(ic.qt[size_t(n - 1)]);
-        g->grava(item);
+        if (item_) {
+            db::DataSet *item = doItem(g->conjunto(FModulePA->IBDSPAPedItemC));
+            db::abreVazio(item, {QStringLiteral("select * from PAPedItemC")});
+            item->append();
+            item->campo(QStringLiteral("ID_CONF")).setAsInteger(ic.idConf);
+            item->campo(QStringLiteral("CODCONF")).setAsString(ic.codConf);
+            item->campo(QStringLiteral("CODPED")).setAsString(ic.item.codPed.trimmed());
+            item->campo(QStringLiteral("CODPROD")).setAsString(ic.item.codProd.trimmed());
+            item->campo(QStringLiteral("PROD")).setAsString(ic.prod.left(40));
+            item->campo(QStringLiteral("GRADE")).setAsString(ic.item.grade.trimmed());
+            item->campo(QStringLiteral("CODCOR")).setAsString(ic.item.codCor.trimmed());
+            item->campo(QStringLiteral("CODTIPO")).setAsString(ic.item.codTipo.trimmed());
+            item->campo(QStringLiteral("UNID")).setAsString(ic.unid);
+            item->campo(QStringLiteral("VRBRUTO")).setAsFixo(ic.vrBruto);
+            item->campo(QStringLiteral("VRLIQ")).setAsFixo(ic.vrLiq);
+            if (ic.qtGrade)
+                item->campo(QStringLiteral("QTGRADE")).setAsFixo(*ic.qtGrade);
+            if (ic.pesoReal)
+                item->campo(QStringLiteral("PESOREAL")).setValor(*ic.pesoReal);
+            for (int n = 1; n <= QtSlots; ++n)
+                if (!ic.qt[size_t(n - 1)].ehZero())
+                    item->campo(estoque::nomeSlot(n)).setAsFixo(ic.qt[size_t(n - 1)]);
+            g->grava(item);
+        }
         if (baixa) {
             db::DataSet *saida = doItem(g->conjunto(FModulePA->IBDSPASaida));
             abreSaidaDia(saida, ic.item, dia, comGrade);

@@ -100,8 +100,11 @@ Resultado GravaItemConfirmado(const ItemConfirmado &ic, bool comGrade, const QDa
 // The same inside a set of writes the caller owns (one user action writing more rows):
 // the refusal with its message; a row changed by another station throws
 // db::RegistroAlterado; the caller commits or rolls back.
+// parte: the whole item, or (a confirmation of many items that holds the stock rows only
+// for its end) first every item row, then every stock debit.
+enum class ParteItem { Tudo, Item, Estoque };
 Resultado GravaItemConfirmadoEm(db::GravacaoConjunta &g, const ItemConfirmado &ic, bool comGrade, const QDate &dia,
-                                bool aceitaAcimaDoAberto = false);
+                                bool aceitaAcimaDoAberto = false, ParteItem parte = ParteItem::Tudo);
 void ExcluiItemConfirmadoEm(db::GravacaoConjunta &g, int codigoItem, bool comGrade, const Exato &fator, const QDate &dia);
 // Removes a confirmed item (row CODIGO of PAPEDITEMC) and gives its quantities back to
 // the stock (the day exit row reduced when it exists), in one transaction.

@@ -3,7 +3,8 @@
 # through sudo), on the machine that keeps the database.  It
 #   1. installs the server package (firebird3.0-server, with gbak in firebird3.0-utils),
 #      lets the server take connections from the network (firebird.conf: RemoteBindAddress
-#      no longer "localhost"), and enables and starts its service;
+#      no longer "localhost"), gives it a page cache of 400 MB (DefaultDbCachePages, unless
+#      set already), and enables and starts its service;
 #   2. sets the password of the server's SYSDBA when --senha is given (else keeps the one the
 #      package chose, kept in /etc/firebird/3.0/SYSDBA.password);
 #   3. puts the database in the server's data folder, owned by the server's account
@@ -115,6 +116,15 @@ if grep -Eq '^[[:space:]]*RemoteBindAddress[[:space:]]*=[[:space:]]*(localhost|1
     cp -p "$CONF" "$CONF.antes-vorelix"
     sed -i -E 's/^([[:space:]]*RemoteBindAddress[[:space:]]*=.*)$/# \1   (desligado por instala-servidor.sh: a rede local usa o servidor)/' "$CONF"
     echo "Servidor aberto à rede local ($CONF; o original ficou em $CONF.antes-vorelix)."
+fi
+
+# The page cache: 51200 pages of 8 KB (400 MB), a year's database whole, instead of the
+# engine's 2048 (16 MB), which the stations reading the large tables at once keep replacing
+# (the stations bench does more with it: bench/estacoes.md).  A value set by hand is kept.
+if ! grep -Eq '^[[:space:]]*DefaultDbCachePages[[:space:]]*=' "$CONF"; then
+    [ -f "$CONF.antes-vorelix" ] || cp -p "$CONF" "$CONF.antes-vorelix"
+    printf '\n# instala-servidor.sh: cache de páginas do banco da empresa (400 MB)\nDefaultDbCachePages = 51200\n' >> "$CONF"
+    echo "Cache de páginas do servidor: 51200 páginas ($CONF)."
 fi
 
 if command -v systemctl >/dev/null 2>&1 && [ -d /run/systemd/system ]; then

@@ -7,6 +7,10 @@
 #include "core/db/erro_banco.h"
 #include "core/usecundaria_dados.h"
 
+#include <QElapsedTimer>
+
+#include <algorithm>
+
 namespace vx::db {
 
 RegistroAlterado::RegistroAlterado()
@@ -24,6 +28,7 @@ GravacaoConjunta::GravacaoConjunta(db::Conexao *conexao, Leitura leitura)
 {
     if (leitura == Leitura::Confirmada)
         transacao_->setIsolamento(db::Transacao::Isolamento::LeituraConfirmada);
+    leituraConfirmada_ = leitura == Leitura::Confirmada;
 }
 
 GravacaoConjunta::~GravacaoConjunta()
@@ -112,6 +117,52 @@ int GravacaoConjunta::bloqueia(const QStringList &sql, const QVariantMap &parame
     const int n = ds->recordCount();
     solta(ds);
     return n;
+}
+
+namespace {
+
+int g_esperaFila = 60;
+
+} // namespace
+
+int GravacaoConjunta::esperaFila()
+{
+    return g_esperaFila;
+}
+
+void GravacaoConjunta::setEsperaFila(int segundos)
+{
+    g_esperaFila = std::max(1, segundos);
+}
+
+int GravacaoConjunta::bloqueiaEmFila(const QStringList &sql, const QVariantMap &parametros)
+{
+    QElapsedTimer relogio;
+    relogio.start();
+    for (;;) {
+        db::DataSet *ds = consulta(sql);
+        for (auto it = parametros.cbegin(); it != parametros.cend(); ++it)
+            ds->setParametro(it.key(), it.value());
+        try {
+            ds->open();
+            const int n = ds->recordCount();
+            solta(ds);
+            return n;
+        } catch (const db::ErroBanco &e) {
+            solta(ds);
+            if (!ehConflito(e))
+                throw;
+            // In the queue: the holder committed (the row is locked again as it now
+            // stands), or it still works and the wait goes on.  A deadlock (no wait would
+            // end it) or a row changed since a snapshot began refuses now.
+            const bool vez = e.temCodigo(isc_update_conflict_) && !e.temCodigo(isc_lock_timeout_);
+            const bool ocupado = e.temCodigo(isc_lock_timeout_);
+            if (leituraConfirmada_ && (vez || ocupado) && relogio.elapsed() < qint64(g_esperaFila) * 1000)
+                continue;
+            emUso_ = ehTravado(e);
+            throw RegistroAlterado();
+        }
+    }
 }
 
 namespace {

@@ -68,6 +68,17 @@ public:
     // throws RegistroAlterado when another station holds them longer than the wait, or (read
     // from the start) changed them since this set began.  The number of rows locked.
     int bloqueia(const QStringList &sql, const QVariantMap &parametros);
+    // bloqueia for rows the stations take in turn without changing the same document (the
+    // stock rows of two confirmations of different orders): in a set that reads what is
+    // committed, a row another station's live transaction holds is waited for as long as
+    // the queue needs (up to esperaFila() seconds, each try the engine's lock wait), and a
+    // row its holder committed meanwhile is locked again as it now stands.  A deadlock, a
+    // queue longer than esperaFila(), or (read from the start) a row changed since the set
+    // began refuse as bloqueia does.
+    int bloqueiaEmFila(const QStringList &sql, const QVariantMap &parametros);
+    // Seconds bloqueiaEmFila waits in all for rows held by other stations (default 60).
+    static int esperaFila();
+    static void setEsperaFila(int segundos);
     // Runs one statement in the set (parameters: the '?' marks in order): the rows
     // affected, or the rows it gives.  The statement stays prepared on the connection, so a
     // set repeated (the same save at another time) sends it as one command.  Throws
@@ -99,6 +110,7 @@ private:
     std::vector<std::unique_ptr<db::DataSet>> conjuntos_;
     bool confirmada_ = false;
     bool emUso_ = false;
+    bool leituraConfirmada_ = false;
 };
 
 } // namespace vx::db

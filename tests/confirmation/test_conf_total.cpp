@@ -6,6 +6,8 @@
 #include "confirmation/conf_total.h"
 #include "confirmation/conf_total_regras.h"
 #include "confirmation/test_conf_comum.h"
+#include "core/db/conexao.h"
+#include "core/db/gravacao_conjunta.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -179,8 +181,8 @@ TEST_F(ConfTotal, DuasEstacoesSoUmaConfirma)
 // Two stations confirm, at the same moment, two orders that share their products, each
 // order listing them in its own sequence.  The stations share only the stock rows and
 // their day exit rows: the second waits for the first and both confirm, the stock down by
-// both.  This station holds its stock rows when the other starts; it goes on only once
-// the other holds a row of its own or is seen waiting for one.
+// both.  This station holds its stock rows (debiting its first item) when the other
+// starts; it goes on only once the other holds its rows or is seen waiting for one.
 TEST_F(ConfTotal, DuasEstacoesPedidosDiferentesDosMesmosProdutosConfirmamAmbos)
 {
     confirmacao::ConfirmacaoBaixaEstoque();   // the settings read before the other station runs
@@ -206,14 +208,14 @@ TEST_F(ConfTotal, DuasEstacoesPedidosDiferentesDosMesmosProdutosConfirmamAmbos)
         confirmacao::DadosConfTotal d;
         d.codPed = esta;
         d.dia = QDate(2024, 5, 17);
-        d.verificado = [&](int i) {
+        d.gravado = [&](int i) {
             if (i != 1 || estacao.joinable())
                 return;
             estacao = std::thread([&] {
                 confirmacao::DadosConfTotal o;
                 o.codPed = daOutra;
                 o.dia = QDate(2024, 5, 17);
-                o.verificado = [&](int) { outraVerificou = true; };
+                o.gravado = [&](int) { outraVerificou = true; };
                 rOutra = confirmacao::ConfirmaTotal(o, &outra());
                 outraTerminou = true;
             });
@@ -259,8 +261,17 @@ TEST_F(ConfTotal, EstoquePresoPorOutraEstacaoAlemDaEsperaRecusaEmUso)
 {
     struct Espera {
         int antes = db::Transacao::esperaTrava();
-        Espera() { db::Transacao::setEsperaTrava(1); }
-        ~Espera() { db::Transacao::setEsperaTrava(antes); }
+        int fila = db::GravacaoConjunta::esperaFila();
+        Espera()
+        {
+            db::Transacao::setEsperaTrava(1);
+            db::GravacaoConjunta::setEsperaFila(2);
+        }
+        ~Espera()
+        {
+            db::Transacao::setEsperaTrava(antes);
+            db::GravacaoConjunta::setEsperaFila(fila);
+        }
     } espera;
     db::Transacao tr(&outra());
     tr.inicia();
@@ -276,6 +287,62 @@ TEST_F(ConfTotal, EstoquePresoPorOutraEstacaoAlemDaEsperaRecusaEmUso)
     EXPECT_EQ(itensConfirmados(), 0);
     EXPECT_EQ(estoqueSlot("A", 1), F("20"));
     EXPECT_EQ(estoqueSlot("B", 1), F("20"));
+}
+
+// Three stations on one product: one holds its stock row past several lock waits (a long
+// confirmation of its own), two others confirm orders of that product meanwhile, each
+// queued behind it.  Neither is refused for waiting: both confirm once the row is free,
+// and the stock is down by all three.
+TEST_F(ConfTotal, TresEstacoesNaFilaDoMesmoEstoqueConfirmamTodas)
+{
+    struct Espera {
+        int antes = db::Transacao::esperaTrava();
+        Espera() { db::Transacao::setEsperaTrava(1); }
+        ~Espera() { db::Transacao::setEsperaTrava(antes); }
+    } espera;
+    confirmacao::ConfirmacaoBaixaEstoque();   // the settings read before the other stations run
+    pedido("11", false);
+    item("11", "B", "001", "001", "", {"1"}, "10");
+    item("11", "A", "001", "001", "", {"1"}, "10");
+    db::Conexao terceira;
+    terceira.conecta(banco.caminho(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+
+    // The holder: takes one pair of B and keeps the row for three lock waits.
+    db::Transacao tr(&outra());
+    tr.inicia();
+    outra().executa(tr, QStringLiteral("update PAEstoque set Qt1 = Qt1 - 1 where CodProd = 'B'"));
+    std::atomic<bool> soltou{false};
+    std::thread dono([&] {
+        QThread::msleep(3000);
+        soltou = true;
+        tr.commit();
+    });
+    ResultadoRegraCom<confirmacao::TotalConfirmado> rTerceira = ResultadoRegra::recusa(QString());
+    std::thread estacao([&] {
+        confirmacao::DadosConfTotal o;
+        o.codPed = QStringLiteral("11");
+        o.dia = QDate(2024, 5, 17);
+        rTerceira = confirmacao::ConfirmaTotal(o, &terceira);
+    });
+    QElapsedTimer relogio;
+    relogio.start();
+    confirmacao::DadosConfTotal d;
+    d.codPed = "10";
+    d.dia = QDate(2024, 5, 17);
+    const ResultadoRegraCom<confirmacao::TotalConfirmado> r = confirmacao::ConfirmaTotal(d);
+    const bool esperou = soltou;
+    estacao.join();
+    dono.join();
+    EXPECT_TRUE(esperou) << "the confirmation ended while the row was still held";
+    EXPECT_GE(relogio.elapsed(), 2500);
+    EXPECT_EQ(r, confirmacao::Resultado::Feito) << r.mensagem.toStdString();
+    EXPECT_EQ(rTerceira, confirmacao::Resultado::Feito) << rTerceira.mensagem.toStdString();
+    EXPECT_EQ(conta("select count(*) from PAPedC where Flag <> 3 and Codigo = 'CT' and CodPed in ('10', '11')"), 2);
+    EXPECT_EQ(conta("select count(*) from PAPedItemC where Flag <> 3 and CodPed in ('10', '11')"), 4);
+    EXPECT_EQ(estoqueSlot("B", 1), F("16"));   // 20 - 1 (holder) - 2 (order 10) - 1 (order 11)
+    EXPECT_EQ(estoqueSlot("A", 1), F("14"));   // 20 - 5 - 1
+    EXPECT_EQ(saidaSlot("B", QDate(2024, 5, 17), 1), F("3"));
+    EXPECT_TRUE(msgs.vazio()) << msgs.textos().join(" | ").toStdString();
 }
 
 // An order another station deleted meanwhile is a refusal with its message, not the

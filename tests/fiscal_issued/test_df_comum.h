@@ -10,6 +10,7 @@
 #include "finance/financeiro_regras.h"
 #include "fiscal_issued/df_conf.h"
 #include "fiscal_issued/df_regras.h"
+#include "fiscal_issued/dados_form_df.h"
 #include "fiscal_issued/impressao_df.h"
 #include "sales/test_vendas_comum.h"
 
@@ -67,26 +68,7 @@ protected:
     // A form filled as a user would leave it.
     df::DadosDFConf dadosForm(const QString &numero = QStringLiteral("000001"))
     {
-        df::DadosDFConf d;
-        d.numero = numero;
-        d.modelo = QStringLiteral("01 - Nota Fiscal Modelo 1");
-        d.cfop1 = QStringLiteral("5.101");
-        d.cfopDescr = QStringLiteral("Saída de mercadoria");
-        d.dtEmissao = QDate(2024, 3, 1);
-        d.dtSaida = QDate(2024, 3, 1);
-        d.hsSaida = QStringLiteral("10:30");
-        d.origem = QStringLiteral("0 - Nacional");
-        d.tribIcms = QStringLiteral("00 - Tributada integralmente");
-        d.codIcms = QStringLiteral("01 - Operação com crédito do imposto");
-        d.qtParc = 3;
-        d.prazo1 = 30;
-        d.prazoRest = 30;
-        d.descAliq = 1;
-        d.qtVol = 2;
-        d.especie = QStringLiteral("CAIXA");
-        d.transp = QStringLiteral("O MESMO");
-        d.situacao = QStringLiteral("01 - Documento Emitido");
-        return d;
+        return DadosFormDF(numero, QDate(2024, 3, 1));
     }
     df::Desfecho grava(df::DadosDFConf &d, db::Conexao *c = nullptr, const df::GanchosDFConf &g = {},
                        const df::PedeSimples &simples = {}, const QString &codConf = QStringLiteral("02"))

@@ -12,6 +12,7 @@
 #include "core/db/conexao.h"
 #include "core/mensagens.h"
 #include "fiscal_issued/nfe_troca.h"
+#include "fiscal_issued/transmissor_em_thread.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -58,77 +59,9 @@ private:
     CanalMensagens *anterior_;
 };
 
-// Whether the transmitter authorises a document: a fixed mixture, so that stations next to
-// each other often get opposite answers.
-bool Autoriza(qulonglong numero) { return (numero * 7) % 3 != 0; }
-
-int StatusDe(int operacao, bool aceito)
-{
-    switch (operacao) {
-    case 2: return aceito ? 115 : 114;
-    case 3: return aceito ? 215 : 214;
-    default: return aceito ? 15 : 14;
-    }
-}
-
-// The stand-in transmitter, on a thread of its own and in real time: it takes the request
-// from the input folder, and after AtrasoMs writes its answer naming the document it
-// processed.
-class TransmissorEmThread {
-public:
-    TransmissorEmThread(const QString &in, const QString &out) : req_(in + "/NFE_SOLIC.TXT"), resp_(out + "/NFE_RESP.TXT")
-    {
-        thread_ = std::thread([this] { roda(); });
-    }
-    ~TransmissorEmThread()
-    {
-        parar_ = true;
-        thread_.join();
-    }
-    std::atomic<int> respondidas{0};
-
-private:
-    void roda()
-    {
-        int n = 0;
-        while (!parar_) {
-            QFile f(req_);
-            if (!f.exists() || !f.open(QIODevice::ReadOnly)) {
-                QThread::usleep(500);
-                continue;
-            }
-            const QByteArray pedido = f.readAll();
-            f.close();
-            QFile::remove(req_);
-            const nfe::PedidoNFe p = nfe::LePedido(nfe::LinhasResposta(pedido));
-            const QString numero = p.numero.isEmpty() ? p.inicial : p.numero;
-            const bool aceito = Autoriza(numero.toULongLong());
-            QStringList l{"00020001", aceito ? "01000" : "01001"};
-            if (!aceito)
-                l << "0101rejeitada";
-            l << "9980" + numero << "99900" << "0620" + QString::number(StatusDe(p.operacao, aceito));
-            const QByteArray resposta = nfe::BytesSolicitacao(l);
-            QThread::msleep(AtrasoMs);
-            QFile r(resp_);
-            r.open(QIODevice::WriteOnly);
-            if (++n % 2 == 0) {
-                // Written in two pieces, a pause between them.
-                r.write(resposta.left(resposta.size() / 2));
-                r.flush();
-                QThread::msleep(3);
-                r.write(resposta.mid(resposta.size() / 2));
-            } else {
-                r.write(resposta);
-            }
-            r.close();
-            ++respondidas;
-        }
-    }
-
-    QString req_, resp_;
-    std::atomic<bool> parar_{false};
-    std::thread thread_;
-};
+using teste::TransmissorEmThread;
+bool Autoriza(qulonglong numero) { return TransmissorEmThread::Autoriza(numero); }
+int StatusDe(int operacao, bool aceito) { return TransmissorEmThread::StatusDe(operacao, aceito); }
 
 struct Estacao {
     db::Conexao conexao;
@@ -178,7 +111,7 @@ TEST_P(NFeEstacoes, CadaEstacaoRecebeARespostaDoSeuDocumento)
         estacoes.push_back(std::move(e));
     }
 
-    TransmissorEmThread transmissor(pastas.path() + "/In", pastas.path() + "/Out");
+    TransmissorEmThread transmissor(pastas.path() + "/In", pastas.path() + "/Out", AtrasoMs);
     std::mt19937 sorteio(20261213u + unsigned(nEstacoes));
     std::uniform_int_distribution<int> inicio(0, AtrasoMs * 3 / 2);   // 0 to 1.5 answers later
     int falhas = 0, pedidos = 0, autorizados = 0;

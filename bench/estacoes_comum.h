@@ -1,0 +1,116 @@
+#pragma once
+// What the station benches share (bench_estacoes, bench_numeracao): the processor time of
+// this process and of the server, the median and percentiles, and the start of N station
+// processes that get ready (each prints "pronto"), start together on "vai", and are timed
+// until the last one ends.
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QList>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <vector>
+
+namespace vx::bancada {
+
+// This process's processor time, in ms.
+inline double cpuMs()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
+}
+
+// The processor time of another process (the server), in ms.
+inline double cpuMsDe(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (pid <= 0 || !f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray s = f.readAll();
+    const QList<QByteArray> campos = s.mid(s.lastIndexOf(')') + 2).split(' ');
+    // utime and stime are fields 14 and 15 of the line, 12 and 13 after the name.
+    const double ticks = campos.value(11).toDouble() + campos.value(12).toDouble();
+    return ticks * 1000.0 / double(sysconf(_SC_CLK_TCK));
+}
+
+inline double percentil(std::vector<double> v, double p)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, size_t(p * double(v.size())))];
+}
+
+inline double mediana(const std::vector<double> &v)
+{
+    return percentil(v, 0.5);
+}
+
+// A station's side: ready, then waits for the start.  False when the parent went away.
+inline bool esperaLargada()
+{
+    std::printf("pronto\n");
+    std::fflush(stdout);
+    char linha[16];
+    return std::fgets(linha, sizeof linha, stdin) != nullptr;
+}
+
+// The parent's side: N station processes of this program (argumentos(i) each one's
+// arguments), started together once all are ready; wall time and the server's processor
+// time from the start to the last one's end; each one's output lines and exit code.
+struct Largada {
+    double segundos = 0, cpuServidor = 0;
+    std::vector<QList<QByteArray>> linhas;
+    std::vector<int> saidas;
+};
+
+inline Largada largaEstacoes(const char *programa, int n, const std::function<QStringList(int)> &argumentos,
+                             qint64 pidServidor, int esperaProntaMs = 300000,
+                             const std::function<void()> &aoLargar = {})
+{
+    std::vector<std::unique_ptr<QProcess>> ps;
+    for (int i = 0; i < n; ++i) {
+        auto p = std::make_unique<QProcess>();
+        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p->start(QString::fromLocal8Bit(programa), argumentos(i));
+        ps.push_back(std::move(p));
+    }
+    for (auto &p : ps) {
+        while (!p->canReadLine())
+            if (!p->waitForReadyRead(esperaProntaMs))
+                throw std::runtime_error("estação não ficou pronta");
+        p->readLine();
+    }
+    if (aoLargar)
+        aoLargar();
+    Largada r;
+    const double s0 = cpuMsDe(pidServidor);
+    QElapsedTimer t;
+    t.start();
+    for (auto &p : ps) {
+        p->write("vai\n");
+        p->waitForBytesWritten();
+    }
+    for (auto &p : ps)
+        p->waitForFinished(-1);
+    r.segundos = double(t.nsecsElapsed()) / 1e9;
+    r.cpuServidor = cpuMsDe(pidServidor) - s0;
+    for (auto &p : ps) {
+        r.linhas.push_back(p->readAllStandardOutput().split('\n'));
+        r.saidas.push_back(p->exitCode());
+    }
+    return r;
+}
+
+} // namespace vx::bancada

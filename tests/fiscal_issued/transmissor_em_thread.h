@@ -1,0 +1,117 @@
+#pragma once
+// A stand-in for the NF-e transmitter program on a thread of its own and in real time: it
+// takes each request from the input folder and, after a pause, writes its whole answer
+// naming the document it processed (every second answer in two pieces, a short pause
+// between them).  Which documents it authorises is a fixed mixture (Autoriza), so that
+// stations next to each other often get opposite answers.  Every answer given is kept, for
+// checking each station's record against the answer for its own document.
+
+#include "fiscal_issued/nfe_troca.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+#include <QThread>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace vx::teste {
+
+class TransmissorEmThread {
+public:
+    // Whether the transmitter accepts a request about this document.
+    static bool Autoriza(qulonglong numero) { return (numero * 7) % 3 != 0; }
+
+    // The status an answer gives: issue 15/14, cancellation 115/114, inutilisation 215/214.
+    static int StatusDe(int operacao, bool aceito)
+    {
+        switch (operacao) {
+        case 2: return aceito ? 115 : 114;
+        case 3: return aceito ? 215 : 214;
+        default: return aceito ? 15 : 14;
+        }
+    }
+
+    struct Resposta {
+        int operacao = 0;   // as in the request (1 issue, 2 cancellation, 3 inutilisation)
+        QString numero;     // the document (the first number of an inutilisation)
+        bool aceito = false;
+    };
+
+    TransmissorEmThread(const QString &in, const QString &out, int atrasoMs)
+        : req_(in + QStringLiteral("/NFE_SOLIC.TXT")), resp_(out + QStringLiteral("/NFE_RESP.TXT")), atrasoMs_(atrasoMs)
+    {
+        thread_ = std::thread([this] { roda(); });
+    }
+    ~TransmissorEmThread()
+    {
+        parar_ = true;
+        thread_.join();
+    }
+    TransmissorEmThread(const TransmissorEmThread &) = delete;
+    TransmissorEmThread &operator=(const TransmissorEmThread &) = delete;
+
+    std::atomic<int> respondidas{0};
+
+    // Every answer given so far, in order.
+    std::vector<Resposta> respostas() const
+    {
+        std::lock_guard<std::mutex> l(mutex_);
+        return respostas_;
+    }
+
+private:
+    void roda()
+    {
+        int n = 0;
+        while (!parar_) {
+            QFile f(req_);
+            if (!f.exists() || !f.open(QIODevice::ReadOnly)) {
+                QThread::usleep(500);
+                continue;
+            }
+            const QByteArray pedido = f.readAll();
+            f.close();
+            QFile::remove(req_);
+            const nfe::PedidoNFe p = nfe::LePedido(nfe::LinhasResposta(pedido));
+            const QString numero = p.numero.isEmpty() ? p.inicial : p.numero;
+            const bool aceito = Autoriza(numero.toULongLong());
+            QStringList l{QStringLiteral("00020001"), aceito ? QStringLiteral("01000") : QStringLiteral("01001")};
+            if (!aceito)
+                l << QStringLiteral("0101rejeitada");
+            l << QStringLiteral("9980") + numero << QStringLiteral("99900")
+              << QStringLiteral("0620") + QString::number(StatusDe(p.operacao, aceito));
+            const QByteArray resposta = nfe::BytesSolicitacao(l);
+            QThread::msleep(static_cast<unsigned long>(atrasoMs_));
+            {
+                std::lock_guard<std::mutex> g(mutex_);
+                respostas_.push_back({p.operacao, numero, aceito});
+            }
+            QFile r(resp_);
+            r.open(QIODevice::WriteOnly);
+            if (++n % 2 == 0) {
+                r.write(resposta.left(resposta.size() / 2));
+                r.flush();
+                QThread::msleep(3);
+                r.write(resposta.mid(resposta.size() / 2));
+            } else {
+                r.write(resposta);
+            }
+            r.close();
+            ++respondidas;
+        }
+    }
+
+    QString req_, resp_;
+    int atrasoMs_;
+    std::atomic<bool> parar_{false};
+    mutable std::mutex mutex_;
+    std::vector<Resposta> respostas_;
+    std::thread thread_;
+};
+
+} // namespace vx::teste
