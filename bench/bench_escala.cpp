@@ -4,7 +4,9 @@
 // answered), driven through its form as the user drives it, timed from the click to the
 // end (a report: until its preview has every page), with the process's peak memory and
 // its growth during the action.  The closing table gives min/median per database and the
-// ratio of the medians.
+// ratio of the medians.  The state files and books also have a raw floor: the statements
+// that read the rows their output shows, run in a fresh process of its own in turn with each
+// run of the action, and again after the action in its process; the ratios are printed.
 //
 //     bench_escala [-n RUNS] [--acoes a,b,...] K1.fdb K10.fdb
 //     bench_escala --lista                      the actions
