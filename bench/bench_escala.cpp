@@ -4,9 +4,11 @@
 // answered), driven through its form as the user drives it, timed from the click to the
 // end (a report: until its preview has every page), with the process's peak memory and
 // its growth during the action.  The closing table gives min/median per database and the
-// ratio of the medians.  A report also reads, in the same process, the rows it shows through
-// the bare statements (its raw floor, before and after the report), and prints its ratio to
-// that floor (VX_BENCH_SEM_PISO=1 leaves the floor out).
+// ratio of the medians.  A report, a state file or a book also reads, in the same process,
+// the rows it shows through the bare statements (its raw floor, before and after the action),
+// and prints its ratio to that floor (VX_BENCH_SEM_PISO=1 leaves the floor out); the state
+// files and books run their floor again in a fresh process of its own, in turn with each run
+// of the action (the engine's cache cold, as the action finds it).
 //
 //     bench_escala [-n RUNS] [--acoes a,b,...] K1.fdb K10.fdb
 //     bench_escala --lista                      the actions
@@ -177,7 +179,7 @@ struct Acao
     std::function<void(int rodada)> prepara;   // not measured
     std::function<void(int rodada)> executa;   // measured
     std::function<void(int rodada)> desfaz;    // not measured
-    // A report's raw floor: the statements that read the rows the report shows.
+    // The raw floor: the statements that read the rows the report shows.
     std::function<std::vector<std::pair<QString, QVariantList>>()> piso = {};
 };
 
@@ -278,6 +280,99 @@ void preparaFiscal()
     if (Controle::decimal(QStringLiteral("UFIRUF")) <= Fixo())
         Controle::grava(QStringLiteral("UFIRUF"), QVariant::fromValue(Fixo::deTexto(QStringLiteral("4,7110"))));
     con().executa(QStringLiteral("delete from SOCD where Periodo = '202306'"));
+}
+
+// The raw floors of the fiscal files and books of MesFiscal: each statement's "?" are the
+// month's first and last days, in turn.
+const QString ColDoc = QStringLiteral(
+    "d.CODIGO, d.OPERACAO, d.MODELO, d.DTEMISSAO, d.FATURA, d.UF, d.CNPJ_CPF, d.CGF, d.NBASEICMS, d.NVRICMS, "
+    "d.ABASEICMS, d.AVRICMS, d.IBASEICMS, d.IVRICMS, d.BASEIPI, d.IVRIPI, d.OVRIPI, d.NVRIPI, d.VALOR, d.VRDESCONT, "
+    "d.VROUTRAS, d.VRFRETE, d.VRSEGURO, d.FRETE, d.SITUACAO, d.REFMOTIVO, d.REFOBS, d.REFDOCINI, d.REFDOCFIM");
+const QString ColItem = QStringLiteral(
+    "i.CODPROD, i.PROD, i.UNID, i.QUANT, i.VRBRUTO, i.VRLIQ, i.CFOP, i.CODICMS, i.NBASEICMS, i.NICMS, i.ABASEICMS, "
+    "i.AICMS, i.ATIPOICMS, i.IBASEICMS, i.IICMS, i.ITIPOICMS, i.CODIPI, i.BASEIPI, i.IIPI, i.OIPI, i.NIPI");
+const QString JuntaMPDF = QStringLiteral(
+    " from MPDF d join MPDFItem i on i.CodDF = d.Codigo and i.CodFornec = d.CodFornec and i.Modelo = d.Modelo"
+    " where d.Flag <> 3 and d.DtEnt between ? and ? and d.Item = 'Sim' and i.Flag <> 3");
+const QString JuntaPADF = QStringLiteral(
+    " from PADF d join PADFItem i on i.CodDF = d.Codigo where d.Flag <> 3 and d.DtEmissao between ? and ? and i.Flag <> 3");
+
+// The month's statements with their "?" the month's first and last days, in turn.
+std::vector<std::pair<QString, QVariantList>> pisoMes(const std::vector<QString> &sqls)
+{
+    const QDate ini(2023, 6, 1), fim(2023, 6, 30);
+    std::vector<std::pair<QString, QVariantList>> r;
+    for (const QString &sql : sqls) {
+        QVariantList params;
+        for (int i = 0, n = int(sql.count(QLatin1Char('?'))); i < n; ++i)
+            params << (i % 2 == 0 ? ini : fim);
+        r.emplace_back(sql, params);
+    }
+    return r;
+}
+
+std::vector<QString> pisoEstadual()
+{
+    return {
+        QStringLiteral("select ") + ColDoc
+            + QStringLiteral(", d.ATIPOICMS, d.CFOP, d.DTENT, d.CODFORNEC, d.FORNEC, d.CONDFORNEC, d.CODICMS, d.ITEM, d.DESCONT "
+                             "from MPDF d where d.Flag <> 3 and d.DtEnt between ? and ? order by d.Codigo, d.CNPJ_CPF, d.Modelo"),
+        QStringLiteral("select ") + ColItem + JuntaMPDF,
+        QStringLiteral("select ") + ColDoc
+            + QStringLiteral(", d.CFOP1, d.DTSAIDA, d.CLIENTE, d.CONDCLIENTE, d.DESCONT, d.SIMPLESCREDICMS, d.SIMPLESVRCREDICMS, "
+                             "d.SUFRAMA, a.FORMULARIO, a.SERIE, a.SUBSERIE, a.AIDFANO, a.AIDFNUM, a.AIDFSERIE, a.AIDFSUBSE "
+                             "from PADF d left join AIDF a on a.CodDF = d.Codigo and a.Flag <> 3 "
+                             "where d.Flag <> 3 and d.DtEmissao between ? and ? order by d.Codigo, d.CNPJ_CPF, d.Modelo"),
+        QStringLiteral("select ") + ColItem + QStringLiteral(", i.CST, i.AICMSAGRE") + JuntaPADF,
+        QStringLiteral("select CODIGO, MODELO, CFOP, DTEMISSAO, DTENT, FRETE, FATURA, SITUACAO, CNPJ_CPF, CGF, FORNEC, UF, VALOR, "
+                       "DESCONT, BASEICMS, VRICMS from Transp where Flag <> 3 and DtEnt between ? and ? order by Codigo, CNPJ_CPF"),
+        QStringLiteral("select CODIGO, TELNUM, CFOP, DTEMISSAO, DTCONT, DTVENC, CNPJ_CPF, FORNEC, UF, VALOR, DESCONT, BASEICMS, "
+                       "VRICMS from Telec where Flag <> 3 and DtCont between ? and ? order by Codigo, CNPJ_CPF"),
+        QStringLiteral("select CODIGO, CONTA, CFOP, DTEMISSAO, DTCONT, DTVENC, CNPJ_CPF, FORNEC, UF, CONSUMO, VALOR, VRCONSUMO, "
+                       "BASEICMS, VRICMS from Elet where Flag <> 3 and DtCont between ? and ? order by Codigo, CNPJ_CPF"),
+    };
+}
+
+std::vector<QString> pisoSefaz()
+{
+    return {
+        QStringLiteral("select d.CODIGO, d.OPERACAO, d.MODELO, d.CODFORNEC, d.DTEMISSAO, d.UF from MPDF d where d.Flag <> 3 "
+                       "and d.DtEnt between ? and ? and d.ITEM = 'Sim' order by d.DtEmissao, d.Codigo"),
+        QStringLiteral("select i.CODPROD, i.PROD, i.UNID, i.CODICMS, i.QUANT, i.VRLIQ") + JuntaMPDF,
+        QStringLiteral("select d.CODIGO, d.OPERACAO, d.CODFORNEC, d.DTEMISSAO, d.UF from MDDF d where d.Flag <> 3 "
+                       "and d.DtEnt between ? and ? and d.ITEM = 'Sim' order by d.DtEmissao, d.Codigo"),
+        QStringLiteral("select i.CODPROD, i.PROD, i.UNID, i.CODICMS, i.QUANT, i.VRLIQ from MDDF d join MDDFItem i on "
+                       "i.CodDF = d.Codigo and i.CodFornec = d.CodFornec where d.Flag <> 3 and d.DtEnt between ? and ? "
+                       "and d.Item = 'Sim' and i.Flag <> 3"),
+        QStringLiteral("select d.CODIGO, d.OPERACAO, d.DTEMISSAO, d.UF from PADF d where d.Flag <> 3 "
+                       "and d.DtEmissao between ? and ? order by d.DtEmissao, d.Codigo"),
+        QStringLiteral("select i.CODPROD, i.PROD, i.UNID, i.CODICMS, i.QUANT, i.VRLIQ") + JuntaPADF,
+    };
+}
+
+// The books read every column of their documents and items (their lines take values
+// calculated from many of them).
+std::vector<QString> pisoLivroEmitidos(const char *operacao)
+{
+    return {
+        QStringLiteral("select d.*, b.Serie, b.SubSerie, b.SerieNum from PADF d left join AIDF b on b.CodDF = d.Codigo "
+                       "and b.Flag <> 3 where d.Flag <> 3 and d.DtEmissao between ? and ? and d.Operacao = '%1' "
+                       "order by d.DtEmissao, d.Codigo").arg(QLatin1String(operacao)),
+        QStringLiteral("select i.* from PADF d join PADFItem i on i.CodDF = d.Codigo where d.Flag <> 3 "
+                       "and d.DtEmissao between ? and ? and d.Operacao = '%1' and i.Flag <> 3").arg(QLatin1String(operacao)),
+    };
+}
+
+std::vector<QString> pisoLivroEntradas()
+{
+    std::vector<QString> r = pisoLivroEmitidos("01");
+    r.push_back(QStringLiteral("select * from MPDF d where d.Flag <> 3 and d.DtEnt between ? and ? and d.Operacao = '02' "
+                               "order by d.DtEnt, d.Codigo"));
+    r.push_back(QStringLiteral("select i.*") + JuntaMPDF + QStringLiteral(" and d.Operacao = '02'"));
+    r.push_back(QStringLiteral("select * from Transp where Flag <> 3 and DtEnt between ? and ? order by DtEnt, Codigo"));
+    r.push_back(QStringLiteral("select * from Telec where Flag <> 3 and DtCont between ? and ? order by DtCont, Codigo"));
+    r.push_back(QStringLiteral("select * from Elet where Flag <> 3 and DtCont between ? and ? order by DtCont, Codigo"));
+    return r;
 }
 
 void desfazFiscal()
@@ -429,7 +524,7 @@ std::vector<Acao> acoes()
                      f.ChBoxItens->setChecked(true);
                      clica(f, "BtnGerar");
                  },
-                 [](int) { desfazFiscal(); }});
+                 [](int) { desfazFiscal(); }, [] { return pisoMes(pisoEstadual()); }});
     r.push_back({"dief", "DIEF de um mês com itens",
                  [](int) { preparaFiscal(); },
                  [](int) {
@@ -441,7 +536,7 @@ std::vector<Acao> acoes()
                      f.ChBoxItens->setChecked(true);
                      clica(f, "BtnGerar");
                  },
-                 [](int) { desfazFiscal(); }});
+                 [](int) { desfazFiscal(); }, [] { return pisoMes(pisoEstadual()); }});
     r.push_back({"sefaz_ce", "arquivos SEFAZ-CE de um mês (sem inventário)", [](int) { operacoesFiscais(); },
                  [](int) {
                      TFSEFAZ_CE f;
@@ -451,7 +546,7 @@ std::vector<Acao> acoes()
                      digita(f, "MEdFinal", MesFiscal);
                      clica(f, "BtnGerar");
                  },
-                 [](int) { desfazFiscal(); }});
+                 [](int) { desfazFiscal(); }, [] { return pisoMes(pisoSefaz()); }});
     r.push_back({"lv_saida", "livro de registro de saídas de um mês", [](int) { operacoesFiscais(); },
                  [](int) {
                      TFRelLvSaida f;
@@ -461,7 +556,7 @@ std::vector<Acao> acoes()
                      clica(f, "BtnPesquisar");
                      std::printf("extra lv_saida: %d páginas\n", p.paginas);
                  },
-                 {}});
+                 {}, [] { return pisoMes(pisoLivroEmitidos("03")); }});
     r.push_back({"lv_entrada", "livro de registro de entradas de um mês", [](int) { operacoesFiscais(); },
                  [](int) {
                      TFRelLvEnt f;
@@ -471,7 +566,7 @@ std::vector<Acao> acoes()
                      clica(f, "BtnPesquisar");
                      std::printf("extra lv_entrada: %d páginas\n", p.paginas);
                  },
-                 {}});
+                 {}, [] { return pisoMes(pisoLivroEntradas()); }});
     auto lista = [&r](const char *nome, std::function<FormLoc *()> cria, const char *texto = "") {
         r.push_back({nome, *texto ? "lista de localização: busca por parte do nome e select first 100 cru"
                                   : "lista de localização: busca vazia e select first 100 cru",
@@ -631,6 +726,14 @@ int filho(int argc, char **argv)
             continue;
         if (a.prepara)
             a.prepara(rodada);
+        if (!qEnvironmentVariable("VX_BENCH_SO_PISO").isEmpty()) {
+            // The floor alone in a fresh process, as the action runs: the engine's cache cold.
+            const Piso p = lePiso(a.piso());
+            std::printf("piso %.1f %.1f %ld\n", p.ms, p.cpu, p.linhas);
+            std::fflush(stdout);
+            destroiModulos();
+            return 0;
+        }
         // The peak from here on: /proc/self/clear_refs "5" resets the high-water mark.
         if (QFile c(QStringLiteral("/proc/self/clear_refs")); c.open(QIODevice::WriteOnly))
             c.write("5");
@@ -648,6 +751,7 @@ int filho(int argc, char **argv)
         // processor time beside it.
         const double cpu = cpuMs() - cpu0;
         std::printf("extra %s: cpu %.0f ms\n", a.nome, cpu);
+        std::printf("cpu %.1f\n", cpu);
         const long pico = vmKb("VmHWM");
         if (a.piso && qEnvironmentVariable("VX_BENCH_SEM_PISO").isEmpty()) {
             p2 = lePiso(a.piso());
@@ -675,10 +779,12 @@ struct Medida
     double ms = 0;
     long picoKb = 0, crescKb = 0;
     bool ok = false;
+    double cpu = 0;
+    double pisoMs = 0, pisoCpu = 0;   // a floor run (soPiso)
     std::vector<std::string> extras;
 };
 
-Medida roda(const char *programa, const std::string &acao, const std::string &banco, int rodada)
+Medida roda(const char *programa, const std::string &acao, const std::string &banco, int rodada, bool soPiso = false)
 {
     Medida m;
     int tubo[2];
@@ -687,6 +793,8 @@ Medida roda(const char *programa, const std::string &acao, const std::string &ba
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(tubo[1], 1);
+        if (soPiso)
+            setenv("VX_BENCH_SO_PISO", "1", 1);
         close(tubo[0]);
         close(tubo[1]);
         const std::string r = std::to_string(rodada);
@@ -707,6 +815,15 @@ Medida roda(const char *programa, const std::string &acao, const std::string &ba
         const size_t ate = saida.find('\n', de);
         m.extras.push_back(saida.substr(de + 6, ate == std::string::npos ? std::string::npos : ate - de - 6));
         de = ate;
+    }
+    if (const auto c = saida.find("\ncpu "); c != std::string::npos)
+        m.cpu = std::atof(saida.c_str() + c + 5);
+    if (soPiso) {
+        const auto q = saida.find("piso ");
+        long linhas = 0;
+        m.ok = q != std::string::npos && WIFEXITED(st) && WEXITSTATUS(st) == 0
+               && std::sscanf(saida.c_str() + q, "piso %lf %lf %ld", &m.pisoMs, &m.pisoCpu, &linhas) == 3;
+        return m;
     }
     const auto p = saida.find("resultado ");
     if (p != std::string::npos && std::sscanf(saida.c_str() + p, "resultado %lf %ld %ld", &m.ms, &m.picoKb, &m.crescKb) == 3)
@@ -753,13 +870,22 @@ int pai(int argc, char **argv)
             continue;
         std::vector<double> medianas;
         for (size_t b = 0; b < bancos.size(); ++b) {
-            std::vector<double> t;
+            std::vector<double> t, cpus, pisos, pisosCpu;
             std::vector<long> pico, cresc;
             for (int i = 0; i < vezes; ++i) {
                 const Medida m = roda(argv[0], a.nome, bancos[b], i);
                 if (!m.ok) {
                     std::fprintf(stderr, "%s falhou em %s\n", a.nome, bancos[b].c_str());
                     continue;
+                }
+                cpus.push_back(m.cpu);
+                if (a.piso) {
+                    // The floor in a fresh process of its own, in turn with the action.
+                    const Medida p = roda(argv[0], a.nome, bancos[b], i, true);
+                    if (p.ok) {
+                        pisos.push_back(p.pisoMs);
+                        pisosCpu.push_back(p.pisoCpu);
+                    }
                 }
                 for (const std::string &x : m.extras)
                     std::printf("    %s %s\n", b == 0 ? "K1 " : "K10", x.c_str());
@@ -770,6 +896,11 @@ int pai(int argc, char **argv)
             if (t.empty())
                 continue;
             medianas.push_back(mediana(t));
+            if (!pisos.empty())
+                std::printf("%-12s %-8s piso cru (processo próprio) min %.0f / med %.0f ms, cpu med %.0f ms; "
+                            "ação cpu med %.0f ms; razão %.2f (cpu %.2f)\n",
+                            a.nome, b == 0 ? "K1" : "K10", *std::min_element(pisos.begin(), pisos.end()), mediana(pisos),
+                            mediana(pisosCpu), mediana(cpus), mediana(t) / mediana(pisos), mediana(cpus) / mediana(pisosCpu));
             std::printf("%-12s %-8s %10.0f /%10.0f %16.1f %14.1f\n", a.nome, b == 0 ? "K1" : "K10",
                         *std::min_element(t.begin(), t.end()), mediana(t), mediana(pico) / 1024.0,
                         mediana(cresc) / 1024.0);

@@ -74,12 +74,13 @@ QStringList nomesRegs(const QStringList &colunas)
     return nomes;
 }
 
-Reg regDe(const QStringList &nomes, const QVariantList &l)
+// The row's values from column `de` on, under their names.
+Reg regDe(const QStringList &nomes, const QVariantList &l, int de = 0)
 {
     Reg r;
     r.reserve(nomes.size());
-    for (int k = 0; k < nomes.size() && k < l.size(); ++k)
-        r.insert(nomes.at(k), l.at(k));
+    for (int k = 0; k < nomes.size() && de + k < l.size(); ++k)
+        r.insert(nomes.at(k), l.at(de + k));
     return r;
 }
 
@@ -169,6 +170,15 @@ void Leitura::percorre(const QStringList &colunas, const QString &resto, const Q
     });
 }
 
+void Leitura::percorreLinhas(const QString &sql, const QVariantList &params,
+                             const std::function<void(const QVariantList &)> &comLinha)
+{
+    m_cx->percorre(*m_tr, sql, params, [&](const QVariantList &l) {
+        comLinha(l);
+        return true;
+    });
+}
+
 int Leitura::conta(const QString &resto, const QVariantList &params)
 {
     const auto l = m_cx->linhas(*m_tr, QStringLiteral("select count(*) ") + resto, params);
@@ -240,23 +250,56 @@ int PercorreEmitidos(Leitura &l, const QDate &ini, const QDate &fim, int dec, co
     QStringList colItemEmi = ColunasItem;
     colItemEmi << "CST" << "AICMSAGRE";
     int n = 0;
+    auto comDocumento = [&](Documento &d) {
+        if (partes != Partes::Cabecalho)
+            d.itens = l.regs(partes == Partes::Produtos ? ColunasProduto : colItemEmi,
+                             QStringLiteral("from PADFItem where Flag <> 3 and CodDF = ? order by Seq"), {TextoDe(d.cab, "CODIGO")});
+        if (partes == Partes::Completo)
+            for (Reg &it : d.itens)
+                CompletaItem(Tipo::Emitido, it, dec);
+        ++n;
+        faz(d);
+    };
+    if (partes != Partes::Produtos) {
+        // The document's live AIDF row comes joined to it, in the same select: the first
+        // one when there are more (the document is handed over once: the rows that follow
+        // with the same RDB$DB_KEY are passed by); none, an empty row.
+        const QStringList colAidf{"FORMULARIO", "SERIE", "SUBSERIE", "AIDFANO", "AIDFNUM", "AIDFSERIE", "AIDFSUBSE"};
+        QStringList col;
+        for (const QString &c : colEmi)
+            col << QStringLiteral("a.") + c;
+        for (const QString &c : colAidf)
+            col << QStringLiteral("b.") + c;
+        const QStringList nomesDoc = nomesRegs(colEmi);
+        const int nDoc = int(colEmi.size()), nAidf = int(colAidf.size());
+        const QString sql = QStringLiteral("select ") + col.join(QStringLiteral(", "))
+                            + QStringLiteral(", b.CodDF, a.K from (select PADF.*, PADF.RDB$DB_KEY as K ")
+                            + emitidosPeriodo(operacao)
+                            + QStringLiteral(") a left join AIDF b on b.CodDF = a.Codigo and b.Flag <> 3 "
+                                             "order by a.Codigo, a.CNPJ_CPF, a.Modelo, a.K");
+        QByteArray anterior;
+        bool primeira = true;
+        l.percorreLinhas(sql, {ini, fim}, [&](const QVariantList &linha) {
+            const QByteArray chave = linha.constLast().toByteArray();
+            if (!primeira && chave == anterior)
+                return;
+            primeira = false;
+            anterior = chave;
+            Documento d{regDe(nomesDoc, linha), {}, {}};
+            if (escolhe && !escolhe(d.cab))
+                return;
+            if (!linha.at(nDoc + nAidf).isNull())
+                d.aidf = regDe(colAidf, linha, nDoc);
+            comDocumento(d);
+        });
+        return n;
+    }
     l.percorre(colEmi, emitidosPeriodo(operacao) + QStringLiteral(" order by Codigo, CNPJ_CPF, Modelo"), {ini, fim},
                [&](const Reg &r) {
                    if (escolhe && !escolhe(r))
                        return;
                    Documento d{r, {}, {}};
-                   if (partes != Partes::Produtos)
-                       d.aidf = Primeiro(l.regs({"FORMULARIO", "SERIE", "SUBSERIE", "AIDFANO", "AIDFNUM", "AIDFSERIE", "AIDFSUBSE"},
-                                                QStringLiteral("from AIDF where Flag <> 3 and CodDF = ?"), {TextoDe(r, "CODIGO")}));
-                   if (partes != Partes::Cabecalho)
-                       d.itens = l.regs(partes == Partes::Produtos ? ColunasProduto : colItemEmi,
-                                        QStringLiteral("from PADFItem where Flag <> 3 and CodDF = ? order by Seq"),
-                                        {TextoDe(r, "CODIGO")});
-                   if (partes == Partes::Completo)
-                       for (Reg &it : d.itens)
-                           CompletaItem(Tipo::Emitido, it, dec);
-                   ++n;
-                   faz(d);
+                   comDocumento(d);
                });
     return n;
 }

@@ -65,6 +65,9 @@ public:
     void percorre(const QStringList &colunas, const QString &resto, const QVariantList &params,
                   const std::function<void(const Reg &)> &comRegistro);
     int conta(const QString &resto, const QVariantList &params);
+    // Each row of a select as it is read, its values in the select's order.
+    void percorreLinhas(const QString &sql, const QVariantList &params,
+                        const std::function<void(const QVariantList &)> &comLinha);
 
 private:
     db::Conexao *m_cx;

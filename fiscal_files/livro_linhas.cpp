@@ -447,25 +447,42 @@ QString tx(db::DataSet &ds, const char *campo)
     return ds.campo(QLatin1String(campo)).asString();
 }
 
-ItemLv leItemLv(db::DataSet &it)
+// The item dataset's fields, found by name once per opening (not once per item).
+struct CamposItemLv {
+    explicit CamposItemLv(db::DataSet &it)
+        : cfop(it.campo(QStringLiteral("CFOP"))), codICMS(it.campo(QStringLiteral("CODICMS"))),
+          codIPI(it.campo(QStringLiteral("CODIPI"))), aTipoICMS(it.campo(QStringLiteral("ATIPOICMS"))),
+          nICMS(it.campo(QStringLiteral("NICMS"))), nIPI(it.campo(QStringLiteral("NIPI"))),
+          nBaseICMS(it.campo(QStringLiteral("NBASEICMS"))), aBaseICMS(it.campo(QStringLiteral("ABASEICMS"))),
+          iBaseICMS(it.campo(QStringLiteral("IBASEICMS"))), baseIPI(it.campo(QStringLiteral("BASEIPI"))),
+          totalLiq(it.campo(QStringLiteral("TotalLiq"))), nVrICMS(it.campo(QStringLiteral("NVrICMS"))),
+          aVrICMS(it.campo(QStringLiteral("AVrICMS"))), iVrIPI(it.campo(QStringLiteral("IVrIPI"))),
+          oVrIPI(it.campo(QStringLiteral("OVrIPI"))), nVrIPI(it.campo(QStringLiteral("NVrIPI")))
+    {
+    }
+    db::Campo &cfop, &codICMS, &codIPI, &aTipoICMS, &nICMS, &nIPI, &nBaseICMS, &aBaseICMS, &iBaseICMS, &baseIPI,
+        &totalLiq, &nVrICMS, &aVrICMS, &iVrIPI, &oVrIPI, &nVrIPI;
+};
+
+ItemLv leItemLv(const CamposItemLv &c)
 {
     ItemLv i;
-    i.cfop = tx(it, "CFOP");
-    i.codICMS = tx(it, "CODICMS");
-    i.codIPI = tx(it, "CODIPI");
-    i.aTipoICMS = tx(it, "ATIPOICMS");
-    i.nICMS = fx(it, "NICMS");
-    i.nIPI = fx(it, "NIPI");
-    i.nBaseICMS = fx(it, "NBASEICMS");
-    i.aBaseICMS = fx(it, "ABASEICMS");
-    i.iBaseICMS = fx(it, "IBASEICMS");
-    i.baseIPI = fx(it, "BASEIPI");
-    i.totalLiq = fx(it, "TotalLiq");
-    i.nVrICMS = fx(it, "NVrICMS");
-    i.aVrICMS = fx(it, "AVrICMS");
-    i.iVrIPI = fx(it, "IVrIPI");
-    i.oVrIPI = fx(it, "OVrIPI");
-    i.nVrIPI = fx(it, "NVrIPI");
+    i.cfop = c.cfop.asString();
+    i.codICMS = c.codICMS.asString();
+    i.codIPI = c.codIPI.asString();
+    i.aTipoICMS = c.aTipoICMS.asString();
+    i.nICMS = c.nICMS.asFixo();
+    i.nIPI = c.nIPI.asFixo();
+    i.nBaseICMS = c.nBaseICMS.asFixo();
+    i.aBaseICMS = c.aBaseICMS.asFixo();
+    i.iBaseICMS = c.iBaseICMS.asFixo();
+    i.baseIPI = c.baseIPI.asFixo();
+    i.totalLiq = c.totalLiq.asFixo();
+    i.nVrICMS = c.nVrICMS.asFixo();
+    i.aVrICMS = c.aVrICMS.asFixo();
+    i.iVrIPI = c.iVrIPI.asFixo();
+    i.oVrIPI = c.oVrIPI.asFixo();
+    i.nVrIPI = c.nVrIPI.asFixo();
     return i;
 }
 
@@ -537,8 +554,11 @@ bool PercorreEmitidosLivro(const QDate &inicio, const QDate &fim, const QString 
         it->setSql(QStringLiteral("select * from PADFItem where Flag <> 3 and CodDF = :C order by Seq"));
         it->setParametro(QStringLiteral("C"), d.codigo);
         it->open();
-        for (it->first(); !it->eof(); it->next())
-            d.itens.push_back(leItemLv(*it));
+        if (!it->eof()) {
+            const CamposItemLv campos(*it);
+            for (it->first(); !it->eof(); it->next())
+                d.itens.push_back(leItemLv(campos));
+        }
         it->close();
         if (!comDoc(d)) {
             inteiro = false;
@@ -603,8 +623,11 @@ DocumentosLivro LeDocumentosLivro(const QDate &inicio, const QDate &fim, const Q
                 it->setParametro(QStringLiteral("F"), cab->campo(QStringLiteral("CODFORNEC")).asInteger());
                 it->setParametro(QStringLiteral("M"), d.modelo);
                 it->open();
-                for (it->first(); !it->eof(); it->next())
-                    d.itens.push_back(leItemLv(*it));
+                if (!it->eof()) {
+                    const CamposItemLv campos(*it);
+                    for (it->first(); !it->eof(); it->next())
+                        d.itens.push_back(leItemLv(campos));
+                }
                 it->close();
             }
             r.recebidos.push_back(std::move(d));

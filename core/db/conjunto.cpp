@@ -35,9 +35,16 @@ QString Conjunto::textoCampo(const QString &nome) const
 int Conjunto::defPorNome(const QString &nome) const
 {
     auto it = m_porNome.constFind(nome);
+    if (it != m_porNome.constEnd())
+        return it.value();
+    it = m_porNome.constFind(nome.toUpper());
     if (it == m_porNome.constEnd())
-        it = m_porNome.constFind(nome.toUpper());
-    return it == m_porNome.constEnd() ? -1 : it.value();
+        return -1;
+    // A name spelt in another case ("TotalLiq") is kept as it was asked for, so the next
+    // look-up finds it at once (a definition is never taken away).
+    const int d = it.value();
+    const_cast<Conjunto *>(this)->m_porNome.insert(nome, d);
+    return d;
 }
 
 void Conjunto::iniciaDefinicao()

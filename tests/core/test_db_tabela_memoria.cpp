@@ -579,4 +579,38 @@ TEST(TabelaMemoriaLocate, LocalizaEAcumulaComoABuscaSimples)
     EXPECT_FALSE(t.locate(QStringLiteral("CNPJ"), {QStringLiteral("x")}, LocSemCaixa));
 }
 
+// A field asked by a name spelt in another case is the same field every time (the spelling
+// is remembered for the next look-up): same values, same place, no field more, and a name
+// that is not a field stays unknown however often it is asked.
+TEST_F(TabelaMemoriaTeste, CampoPedidoEmOutraCaixaEhSempreOMesmo)
+{
+    const int campos = t.contagemCampos();
+    const QStringList nomes{t.nomesCampos()};
+    t.first();
+    const QString primeiro = t.campo(QStringLiteral("NOME")).asString();
+    ASSERT_FALSE(primeiro.isEmpty());
+    for (int vez = 0; vez < 3; ++vez) {
+        for (const char *nome : {"nome", "Nome", "NOME", "nOmE"}) {
+            SCOPED_TRACE(nome);
+            Campo *c = t.procuraCampo(QString::fromLatin1(nome));
+            ASSERT_NE(c, nullptr);
+            EXPECT_EQ(c, &t.campo(QStringLiteral("NOME")));
+            EXPECT_EQ(c->asString(), primeiro);
+            EXPECT_EQ(t.indiceCampo(QString::fromLatin1(nome)), t.indiceCampo(QStringLiteral("NOME")));
+        }
+        EXPECT_EQ(t.procuraCampo(QStringLiteral("Sobrenome")), nullptr);
+        EXPECT_EQ(t.procuraCampo(QStringLiteral("SOBRENOME")), nullptr);
+    }
+    EXPECT_EQ(t.contagemCampos(), campos);
+    EXPECT_EQ(t.nomesCampos(), nomes);
+    t.next();
+    EXPECT_NE(t.campo(QStringLiteral("Nome")).asString(), primeiro);
+    EXPECT_EQ(t.campo(QStringLiteral("Nome")).asString(), t.campo(QStringLiteral("NOME")).asString());
+    // Written through one spelling, read through another.
+    t.edit();
+    t.campo(QStringLiteral("Valor")).setAsString(QStringLiteral("8"));
+    t.post();
+    EXPECT_EQ(t.campo(QStringLiteral("vAlOr")).asFixo(), Fixo(8));
+}
+
 } // namespace

@@ -183,5 +183,60 @@ TEST_F(OrdemDosItens, EscritoresNumeramNaOrdemEmQueOsItensChegam)
     EXPECT_EQ(recebidos, ordem);
 }
 
+// Each issued document goes once, with its live AIDF row read with it: none (an empty
+// form number), one, a deleted one beside the live one, and two live ones (the document is
+// still written once, with one of them).
+TEST_F(OrdemDosItens, CadaDocumentoEmitidoUmaVezComSuaLinhaAIDF)
+{
+    struct Aidf { const char *formulario; int flag; };
+    const struct { const char *codigo; std::vector<Aidf> aidf; } docs[] = {
+        {"000031", {{"000111", 1}}},
+        {"000032", {}},
+        {"000033", {{"000999", 3}, {"000222", 2}}},
+        {"000034", {{"000333", 1}, {"000444", 1}}},
+    };
+    for (const auto &d : docs) {
+        insere("PADF",
+               {"CODIGO", "OPERACAO", "MODELO", "CFOP1", "DTEMISSAO", "DTSAIDA", "CLIENTE", "UF", "CNPJ_CPF", "VALOR", "FLAG"},
+               {d.codigo, "03", "01", "5.101", QDate(2024, 3, 12), QDate(2024, 3, 12), "CLIENTE", "CE", "22.333.444/0001-55",
+                "100", 1});
+        insere("PADFITEM",
+               {"CODDF", "CODPROD", "PROD", "UNID", "QUANT", "VRBRUTO", "VRLIQ", "CFOP", "CST", "CODICMS", "SEQ", "FLAG"},
+               {d.codigo, "P01", "PRODUTO", "PR", "1", "100", "100", "5.101", "000", "01", 1, 1});
+        for (const Aidf &a : d.aidf)
+            insere("AIDF", {"CODDF", "AIDFNUM", "AIDFANO", "FORMULARIO", "FLAG"}, {d.codigo, 1, 2024, a.formulario, a.flag});
+    }
+    ASSERT_TRUE(sisif::Gera(pedido(sisif::Remessa::PrimeiraQuinzena, true)).ok);
+    QStringList docs40;
+    QList<int> formularios;
+    for (const QString &l : linhas(QStringLiteral("SISIF.TXT"))) {
+        if (l.startsWith(QLatin1String("40")))
+            docs40 << l;
+        if (l.startsWith(QLatin1String("6602")))
+            formularios << l.mid(10, 10).toInt();
+    }
+    EXPECT_EQ(docs40.size(), 4);
+    ASSERT_EQ(formularios.size(), 4);
+    EXPECT_EQ(formularios[0], 111);
+    EXPECT_EQ(formularios[1], 0);
+    EXPECT_EQ(formularios[2], 222);
+    EXPECT_TRUE(formularios[3] == 333 || formularios[3] == 444) << formularios[3];
+
+    // DIEF: one DCE per document as well.
+    dief::Pedido pd;
+    pd.pasta = pasta.path();
+    pd.finalidade = QStringLiteral("01");
+    pd.motivo = QStringLiteral("01");
+    pd.remessa = sisif::Remessa::PrimeiraQuinzena;
+    pd.mes = QDate(2024, 3, 1);
+    pd.itens = true;
+    ASSERT_TRUE(dief::Gera(pd).ok);
+    int ite = 0;
+    for (const QString &l : linhas(QStringLiteral("DIEF.TXT")))
+        if (l.startsWith(QLatin1String("ITE")))
+            ++ite;
+    EXPECT_EQ(ite, 4);
+}
+
 } // namespace
 } // namespace vx::teste
