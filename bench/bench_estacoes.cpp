@@ -335,13 +335,13 @@ private:
         for (int vez = 0; vez < 5; ++vez) {
             const char *r = mede("df", [&](QString &detalhe) -> const char * {
                 df::Falha f;
-                const df::Desfecho r = df::GravaDFConf(d, ped, QStringLiteral("CT"), &f, {});
-                if (r == df::Desfecho::Gravado) {
+                const ResultadoRegra r = df::GravaDFConf(d, ped, QStringLiteral("CT"), &f, {});
+                if (mostra(r)) {
                     detalhe = d.numero.trimmed();
                     return "ok";
                 }
                 detalhe = m_respostas.ultima;
-                return r == df::Desfecho::Conflito ? "conflito" : causa(m_respostas.ultima);
+                return r == ResultadoRegra::Conflito ? "conflito" : causa(m_respostas.ultima);
             });
             if (!std::strcmp(r, "ok"))
                 return d.numero.trimmed();

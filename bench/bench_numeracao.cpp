@@ -220,14 +220,15 @@ int estacao(int argc, char **argv)
         QElapsedTimer confirmando;
         ganchos.aposReserva = [&] { confirmando.start(); };
         const int comandos0 = comandos;
-        const df::Desfecho r = df::GravaDFConf(d, pedido, QStringLiteral("01"), &f, {}, nullptr, ganchos);
+        const ResultadoRegra r = df::GravaDFConf(d, pedido, QStringLiteral("01"), &f, {}, nullptr, ganchos);
+        mostra(r);
         const double ms = double(t.nsecsElapsed()) / 1e6;
         const double msTrava = naTrava.isValid() ? double(naTrava.nsecsElapsed()) / 1e6 : 0;
         const double msCommit = confirmando.isValid() ? double(confirmando.nsecsElapsed()) / 1e6 : 0;
-        const char *desfecho = r == df::Desfecho::Gravado ? "gravado" : r == df::Desfecho::Conflito ? "conflito" : "recusado";
+        const char *desfecho = r.feito() ? "gravado" : r == ResultadoRegra::Conflito ? "conflito" : "recusado";
         std::printf("gravacao %.2f %s %s %d %d %.2f %.2f\n", ms, desfecho, qPrintable(d.numero), comandos - comandos0,
                     antesDaTrava < 0 ? -1 : comandos - antesDaTrava, msTrava, msCommit);
-        if (r != df::Desfecho::Gravado)
+        if (!r.feito())
             std::fprintf(stderr, "estação: %s %s\n", desfecho,
                          qPrintable(respostas.ultima.replace(QLatin1Char('\r'), QLatin1Char(' '))));
     }

@@ -108,9 +108,9 @@ void BM_ExcluiNumaTransacao(benchmark::State &state)
         const int codigo = tabelaNova();
         state.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();
-        const tabela::Exclusao r = tabela::excluiTabela(conexao(), codigo, QStringLiteral("U"), 1);
+        const ResultadoRegraCom<int> r = tabela::excluiTabela(conexao(), codigo, QStringLiteral("U"), 1);
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        if (r.itens != ITENS)
+        if (r.valor != ITENS)
             state.SkipWithError("itens não excluídos");
     }
     g_segundos["conjunto"] = total / double(state.iterations());

@@ -376,10 +376,10 @@ void TFPATabela::BtnExcluirClick()
         tabela->close();
         FModulePA2->IBDSTabelaItem->close();
         if (carregada.existe())
-            vx::mostra(vx::tabela::excluiTabelaComResultado(*tabela->conexao(), LeInteiro(codigo),
-                                                            carregada.valor(QStringLiteral("UDHUM")),
-                                                            carregada.valor(QStringLiteral("FLAG")),
-                                                            carregada.valor(QStringLiteral("VERSAOREG"))));
+            vx::mostra(vx::tabela::excluiTabela(*tabela->conexao(), LeInteiro(codigo),
+                                                carregada.valor(QStringLiteral("UDHUM")),
+                                                carregada.valor(QStringLiteral("FLAG")),
+                                                carregada.valor(QStringLiteral("VERSAOREG"))));
         else
             MsgErro(msgExclusaoNaoFeita());
     }

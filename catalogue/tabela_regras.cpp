@@ -51,10 +51,9 @@ bool ehConflito(const db::ErroBanco &e)
 
 } // namespace
 
-Exclusao excluiTabela(db::Conexao &conexao, int codigo, const QVariant &udhum, const QVariant &flag,
-                      const QVariant &versao)
+ResultadoRegraCom<int> excluiTabela(db::Conexao &conexao, int codigo, const QVariant &udhum, const QVariant &flag,
+                                    const QVariant &versao)
 {
-    Exclusao r;
     try {
         const std::vector<QVariantList> linhas = conexao.linhas(
             QString::fromLatin1(SQL_EXCLUI),
@@ -62,28 +61,15 @@ Exclusao excluiTabela(db::Conexao &conexao, int codigo, const QVariant &udhum, c
              flag.isNull() ? QVariant() : QVariant(flag.toInt()), versao.isValid() ? 1 : 0,
              versao.isNull() ? QVariant() : QVariant(versao.toLongLong())});
         const int tabelas = linhas.empty() ? 0 : linhas.front().value(0).toInt();
-        if (tabelas != 1) {
-            r.resultado = ResultadoExclusao::Alterada;
-            return r;
-        }
-        r.resultado = ResultadoExclusao::Excluida;
-        r.itens = linhas.front().value(1).toInt();
+        if (tabelas != 1)
+            return ResultadoRegra::conflito(msgExclusaoNaoFeita());   // changed or deleted at another station
+        return ResultadoRegraCom<int>::feitoCom(linhas.front().value(1).toInt());
     } catch (const db::ErroBanco &e) {
         if (!ehConflito(e))
             throw;   // not a concurrency refusal: the application's error handler reports it
-        r.resultado = ResultadoExclusao::Falhou;
-        r.detalhe = e.mensagem();
+        // a concurrent transaction changed or holds a row
+        return ResultadoRegra::conflito(msgExclusaoNaoFeita());
     }
-    return r;
-}
-
-ResultadoRegra excluiTabelaComResultado(db::Conexao &conexao, int codigo, const QVariant &udhum, const QVariant &flag,
-                                        const QVariant &versao)
-{
-    const Exclusao r = excluiTabela(conexao, codigo, udhum, flag, versao);
-    if (r.resultado == ResultadoExclusao::Excluida)
-        return ResultadoRegra();
-    return ResultadoRegra::conflito(msgExclusaoNaoFeita());
 }
 
 } // namespace vx::tabela

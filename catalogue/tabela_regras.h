@@ -18,28 +18,13 @@ class Conexao;
 
 namespace vx::tabela {
 
-enum class ResultadoExclusao {
-    Excluida,   // the table and its items are marked deleted
-    Alterada,   // the table was changed or deleted at another station: nothing written
-    Falhou      // a concurrent transaction changed or holds a row: nothing written
-};
-
-struct Exclusao {
-    ResultadoExclusao resultado = ResultadoExclusao::Falhou;
-    int itens = 0;        // items marked deleted
-    QString detalhe;      // the database's text when it refused
-};
-
 // Marks table `codigo` and its live items deleted, provided the table row still has the
 // stamp udhum/flag that the form loaded (udhum may be null) and, when versao is given (a
-// null one: the row had none), the same row version.  Other database failures are thrown
-// (db::ErroBanco), with nothing written.
-Exclusao excluiTabela(db::Conexao &conexao, int codigo, const QVariant &udhum, const QVariant &flag,
-                      const QVariant &versao = QVariant());
-
-// The same as an outcome: done, or a conflict with the data modules' message when the table
-// was not deleted.
-ResultadoRegra excluiTabelaComResultado(db::Conexao &conexao, int codigo, const QVariant &udhum, const QVariant &flag,
-                                        const QVariant &versao = QVariant());
+// null one: the row had none), the same row version: done with the number of items marked
+// deleted, or a conflict with the data modules' message (the table changed or deleted at
+// another station, or a row changed or held by a concurrent transaction), nothing written.
+// Other database failures are thrown (db::ErroBanco), with nothing written.
+ResultadoRegraCom<int> excluiTabela(db::Conexao &conexao, int codigo, const QVariant &udhum, const QVariant &flag,
+                                    const QVariant &versao = QVariant());
 
 } // namespace vx::tabela

@@ -111,9 +111,9 @@ QString BlocoItem(const QString &codProd, const QString &prod, const QString &co
     return t + QStringLiteral("\r\r");
 }
 
-Resultado AcrescentaItemParcial(ItemConfirmado ic, bool comGrade, const QDate &dia, bool aceitaAcimaDoAberto,
-                                const Volumes &volumes, std::optional<int> substitui, const Exato &fatorSubstituido,
-                                db::Conexao *conexao)
+ResultadoRegra AcrescentaItemParcial(ItemConfirmado ic, bool comGrade, const QDate &dia, bool aceitaAcimaDoAberto,
+                                     const Volumes &volumes, std::optional<int> substitui, const Exato &fatorSubstituido,
+                                     db::Conexao *conexao)
 {
     std::unique_ptr<db::GravacaoConjunta> g = novaGravacao(conexao);
     try {
@@ -170,8 +170,8 @@ Resultado AcrescentaItemParcial(ItemConfirmado ic, bool comGrade, const QDate &d
     }
 }
 
-Resultado RemoveItemParcial(int codigoItem, const QString &codConf, const QString &codPed, bool comGrade, const Exato &fator,
-                            const QDate &dia, db::Conexao *conexao)
+ResultadoRegra RemoveItemParcial(int codigoItem, const QString &codConf, const QString &codPed, bool comGrade, const Exato &fator,
+                                 const QDate &dia, db::Conexao *conexao)
 {
     std::unique_ptr<db::GravacaoConjunta> g = novaGravacao(conexao);
     try {
@@ -282,7 +282,7 @@ QString ExcluiVinculadosEm(db::GravacaoConjunta &g, const QString &codVinc)
 
 namespace vx::confirmacao {
 
-Resultado RegravaTotais(const QString &codConf, const QString &codPed, db::Conexao *conexao)
+ResultadoRegra RegravaTotais(const QString &codConf, const QString &codPed, db::Conexao *conexao)
 {
     std::unique_ptr<db::GravacaoConjunta> g = novaGravacao(conexao);
     try {
@@ -297,7 +297,7 @@ Resultado RegravaTotais(const QString &codConf, const QString &codPed, db::Conex
     }
 }
 
-Resultado ExcluiVinculados(const QString &codConf, const QString &codPed, db::Conexao *conexao)
+ResultadoRegra ExcluiVinculados(const QString &codConf, const QString &codPed, db::Conexao *conexao)
 {
     std::unique_ptr<db::GravacaoConjunta> g = novaGravacao(conexao);
     try {

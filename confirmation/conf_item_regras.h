@@ -66,12 +66,12 @@ QString BlocoItem(const QString &codProd, const QString &prod, const QString &co
 // with a new identifier): when substitui names a confirmed item of it, that item is
 // removed first (its stock given back), then the new one checked and written with its
 // debit, then the header's date, volumes and totals.  All in one transaction.
-Resultado AcrescentaItemParcial(ItemConfirmado ic, bool comGrade, const QDate &dia, bool aceitaAcimaDoAberto,
-                                const Volumes &volumes, std::optional<int> substitui = std::nullopt,
-                                const Exato &fatorSubstituido = Exato(1), db::Conexao *conexao = nullptr);
+ResultadoRegra AcrescentaItemParcial(ItemConfirmado ic, bool comGrade, const QDate &dia, bool aceitaAcimaDoAberto,
+                                     const Volumes &volumes, std::optional<int> substitui = std::nullopt,
+                                     const Exato &fatorSubstituido = Exato(1), db::Conexao *conexao = nullptr);
 // Removes a confirmed item (its stock given back) and rewrites the header's totals.
-Resultado RemoveItemParcial(int codigoItem, const QString &codConf, const QString &codPed, bool comGrade, const Exato &fator,
-                            const QDate &dia, db::Conexao *conexao = nullptr);
+ResultadoRegra RemoveItemParcial(int codigoItem, const QString &codConf, const QString &codPed, bool comGrade, const Exato &fator,
+                                 const QDate &dia, db::Conexao *conexao = nullptr);
 
 // The receivables and cheques linked to a sale: first the refusal a linked row gives
 // (the first settled or partly paid receivable, else the first returned, settled or
@@ -99,7 +99,7 @@ QString ExcluiVinculadosEm(db::GravacaoConjunta &g, const QString &codVinc);
 namespace vx::confirmacao {
 // Rewrites the header's totals from its live items (a reopened confirmation); nothing
 // when there is no header.
-Resultado RegravaTotais(const QString &codConf, const QString &codPed, db::Conexao *conexao = nullptr);
+ResultadoRegra RegravaTotais(const QString &codConf, const QString &codPed, db::Conexao *conexao = nullptr);
 // Deletes the sale's linked receivables and cheques in one transaction, all or none.
-Resultado ExcluiVinculados(const QString &codConf, const QString &codPed, db::Conexao *conexao = nullptr);
+ResultadoRegra ExcluiVinculados(const QString &codConf, const QString &codPed, db::Conexao *conexao = nullptr);
 } // namespace vx::confirmacao

@@ -672,7 +672,7 @@ void TFPAConfP::BtnAcrescClick()
     ic.qt = qt;
     ic.fator = fator;
     ic.pesoReal = Fixo::deTexto(ui->REdPesoReal->text()).paraDouble();
-    const Resultado r =
+    const ResultadoRegra r =
         AcrescentaItemParcial(ic, ComGrade, hojeLocal(), aceita, VolumesDe(ui), substitui, fatorExistente);
     mostra(r);
     if (r.feito() && baixa) {

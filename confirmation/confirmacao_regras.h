@@ -90,26 +90,25 @@ struct ItemConfirmado {
     std::optional<Fixo> qtGrade;     // copied from the order item by the total confirmation
     std::optional<double> pesoReal;  // the actual weight typed in a partial confirmation
 };
-using Resultado = ResultadoRegra;
 // Adds the item to the confirmation: in one transaction, the order row locked, the open
 // quantity read again (with the grid a slot above it is refused; without it acimaDoAberto
 // says whether the user accepted more), the stock row locked and tested when the debit
 // applies, then the item row, the stock debit and the day exit row written together.
-Resultado GravaItemConfirmado(const ItemConfirmado &ic, bool comGrade, const QDate &dia, bool aceitaAcimaDoAberto = false,
-                              db::Conexao *conexao = nullptr);
+ResultadoRegra GravaItemConfirmado(const ItemConfirmado &ic, bool comGrade, const QDate &dia, bool aceitaAcimaDoAberto = false,
+                                   db::Conexao *conexao = nullptr);
 // The same inside a set of writes the caller owns (one user action writing more rows):
 // the refusal with its message; a row changed by another station throws
 // db::RegistroAlterado; the caller commits or rolls back.
 // parte: the whole item, or (a confirmation of many items that holds the stock rows only
 // for its end) first every item row, then every stock debit.
 enum class ParteItem { Tudo, Item, Estoque };
-Resultado GravaItemConfirmadoEm(db::GravacaoConjunta &g, const ItemConfirmado &ic, bool comGrade, const QDate &dia,
-                                bool aceitaAcimaDoAberto = false, ParteItem parte = ParteItem::Tudo);
+ResultadoRegra GravaItemConfirmadoEm(db::GravacaoConjunta &g, const ItemConfirmado &ic, bool comGrade, const QDate &dia,
+                                     bool aceitaAcimaDoAberto = false, ParteItem parte = ParteItem::Tudo);
 void ExcluiItemConfirmadoEm(db::GravacaoConjunta &g, int codigoItem, bool comGrade, const Exato &fator, const QDate &dia);
 // Removes a confirmed item (row CODIGO of PAPEDITEMC) and gives its quantities back to
 // the stock (the day exit row reduced when it exists), in one transaction.
-Resultado ExcluiItemConfirmado(int codigoItem, bool comGrade, const Exato &fator, const QDate &dia,
-                               db::Conexao *conexao = nullptr);
+ResultadoRegra ExcluiItemConfirmado(int codigoItem, bool comGrade, const Exato &fator, const QDate &dia,
+                                    db::Conexao *conexao = nullptr);
 
 // --- Payment ---------------------------------------------------------------------------------
 
@@ -117,10 +116,10 @@ Resultado ExcluiItemConfirmado(int codigoItem, bool comGrade, const Exato &fator
 // ladoPedido when called from order entry) may be (re)done; else refused with a warning
 // naming the settled or partly paid receivable or the returned, cleared or repassed
 // cheque.  Leaves FModuleDoc's receivable and cheque datasets on the sale's linked rows.
-Resultado VerificaPgtoVinc(const QString &codConf, const QString &codPed, bool ladoPedido);
+ResultadoRegra VerificaPgtoVinc(const QString &codConf, const QString &codPed, bool ladoPedido);
 // Opens the payment form of the sale (through the services registry); refused (a warning)
 // only when the confirmation already has a fiscal document.
-Resultado GeraRecVinc(const QString &codConf, const QString &codPed, bool ladoPedido);
+ResultadoRegra GeraRecVinc(const QString &codConf, const QString &codPed, bool ladoPedido);
 
 // --- Commission and client targets -------------------------------------------------------------
 

@@ -50,7 +50,7 @@ void estorna(db::GravacaoConjunta &g, db::DataSet *est, const QVariantMap &k, co
 
 } // namespace
 
-Resultado Devolve(const Devolucao &d, db::Conexao *conexao)
+ResultadoRegra Devolve(const Devolucao &d, db::Conexao *conexao)
 {
     const bool baixa = ConfirmacaoBaixaEstoque();
     std::unique_ptr<db::GravacaoConjunta> g = novaGravacao(conexao);
@@ -157,7 +157,7 @@ Resultado Devolve(const Devolucao &d, db::Conexao *conexao)
     }
 }
 
-Resultado CancelaConfirmacao(const Cancelamento &c, db::Conexao *conexao)
+ResultadoRegra CancelaConfirmacao(const Cancelamento &c, db::Conexao *conexao)
 {
     const bool baixa = ConfirmacaoBaixaEstoque();
     std::unique_ptr<db::GravacaoConjunta> g = novaGravacao(conexao);

@@ -23,7 +23,7 @@ struct Devolucao {
 // is returned), adds them to the returned row of the item, gives them back to stock and
 // the confirmation day's exit row when the confirmation debited stock, and rewrites the
 // header's totals.  Refusals show their message after the rollback.
-Resultado Devolve(const Devolucao &d, db::Conexao *conexao = nullptr);
+ResultadoRegra Devolve(const Devolucao &d, db::Conexao *conexao = nullptr);
 
 struct Cancelamento {
     QString codConf, codPed;
@@ -34,6 +34,6 @@ struct Cancelamento {
 // Cancels the confirmation: its linked receivables and cheques deleted (refused with
 // nothing deleted when one moved on), every item's quantities given back to stock and
 // the day's exit row when it debited stock, the items and the header deleted.
-Resultado CancelaConfirmacao(const Cancelamento &c, db::Conexao *conexao = nullptr);
+ResultadoRegra CancelaConfirmacao(const Cancelamento &c, db::Conexao *conexao = nullptr);
 
 } // namespace vx::confirmacao

@@ -231,7 +231,7 @@ void FormMeta::BtnGravarClick()
                                : ds->locate(QStringLiteral("META"), {QVariant::fromValue(m.meta)});
         vista = achou ? LinhaCarregada::de(*ds) : LinhaCarregada::nenhuma();
     }
-    const metas::Resultado r = metas::GravaMeta(m, vista);
+    const ResultadoRegra r = metas::GravaMeta(m, vista);
     PnlMetaEnter();
     if (!vx::mostra(r))
         return;

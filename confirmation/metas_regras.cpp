@@ -145,7 +145,7 @@ QList<ResultadoRegra> ConfereMeta(const Meta &m)
     return {};
 }
 
-Resultado GravaMeta(const Meta &m, const LinhaCarregada &carregada)
+ResultadoRegra GravaMeta(const Meta &m, const LinhaCarregada &carregada)
 {
     if (const QList<ResultadoRegra> recusas = ConfereMeta(m); !recusas.isEmpty())
         return recusas.first();
@@ -186,7 +186,7 @@ Resultado GravaMeta(const Meta &m, const LinhaCarregada &carregada)
     return recusada(ds) ? ResultadoRegra::conflito(QString()) : ResultadoRegra();
 }
 
-Resultado ExcluiMeta(Tabela t, int codigo, const LinhaCarregada &carregada)
+ResultadoRegra ExcluiMeta(Tabela t, int codigo, const LinhaCarregada &carregada)
 {
     db::DataSet *ds = dataset(t);
     if (!ds->active())

@@ -48,12 +48,11 @@ QList<ResultadoRegra> ConfereMeta(const Meta &m);
 // Done; refused (a check of ConfereMeta failed: its first message, naming the field); a
 // conflict (the row changed or deleted at another station: the data modules have told the
 // user, the outcome carries no message of its own).
-using Resultado = ResultadoRegra;
 // Checks, then writes the target: the row of the same key is overwritten, else a row is
 // added.  carregada is that row as the form showed it (or "no row").
-Resultado GravaMeta(const Meta &m, const LinhaCarregada &carregada = LinhaCarregada());
+ResultadoRegra GravaMeta(const Meta &m, const LinhaCarregada &carregada = LinhaCarregada());
 // Marks the row CODIGO deleted, when it still is as the form showed it.
-Resultado ExcluiMeta(Tabela t, int codigo, const LinhaCarregada &carregada);
+ResultadoRegra ExcluiMeta(Tabela t, int codigo, const LinhaCarregada &carregada);
 
 // The question of the delete key for the dataset's current row.
 QString PerguntaExclusao(Tabela t, db::DataSet &ds);

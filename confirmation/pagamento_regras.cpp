@@ -126,13 +126,13 @@ void poeDocumento(db::DataSet *ds, const Venda &v, const DadosDoc &d, const QStr
     c("BAIXA").setAsString(QStringLiteral("Não"));
 }
 
-Resultado conflito(GravacaoConjunta &g)
+ResultadoRegra conflito(GravacaoConjunta &g)
 {
     g.desfaz();
     return ResultadoRegra::conflito();
 }
 
-Resultado recusa(GravacaoConjunta &g, const QString &msg)
+ResultadoRegra recusa(GravacaoConjunta &g, const QString &msg)
 {
     g.desfaz();
     return ResultadoRegra::recusa(msg);
@@ -140,8 +140,8 @@ Resultado recusa(GravacaoConjunta &g, const QString &msg)
 
 } // namespace
 
-Resultado AcrescentaDocumentos(const Venda &v, const DadosDoc &d, const QString &codigo, int n, const QDate &dtVenc,
-                               Fixo valor, Fixo restante, Fixo vrPC, int parcP, int parcR, db::Conexao *conexao)
+ResultadoRegra AcrescentaDocumentos(const Venda &v, const DadosDoc &d, const QString &codigo, int n, const QDate &dtVenc,
+                                    Fixo valor, Fixo restante, Fixo vrPC, int parcP, int parcR, db::Conexao *conexao)
 {
     if (d.tipo.trimmed().isEmpty())
         return ResultadoRegra::recusa(QStringLiteral("Tem que ser informado o tipo de documento"));
@@ -227,7 +227,7 @@ QString motivoCheque(db::DataSet *ch)
 
 } // namespace
 
-Resultado ExcluiDocumento(const Venda &v, const QString &codigo, db::Conexao *conexao)
+ResultadoRegra ExcluiDocumento(const Venda &v, const QString &codigo, db::Conexao *conexao)
 {
     std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
     try {
@@ -249,7 +249,7 @@ Resultado ExcluiDocumento(const Venda &v, const QString &codigo, db::Conexao *co
     }
 }
 
-Resultado AcrescentaCheque(const Venda &v, const DadosCheque &c, db::Conexao *conexao)
+ResultadoRegra AcrescentaCheque(const Venda &v, const DadosCheque &c, db::Conexao *conexao)
 {
     if (c.valor.ehZero())
         return ResultadoRegra::recusa(QStringLiteral("Valor do cheque tem que ser diferente de \"0,00\""));
@@ -301,8 +301,8 @@ Resultado AcrescentaCheque(const Venda &v, const DadosCheque &c, db::Conexao *co
     }
 }
 
-Resultado ExcluiCheque(const Venda &v, const QString &codBanco, const QString &cheque, const QString &conta,
-                       db::Conexao *conexao)
+ResultadoRegra ExcluiCheque(const Venda &v, const QString &codBanco, const QString &cheque, const QString &conta,
+                            db::Conexao *conexao)
 {
     std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
     try {
@@ -337,7 +337,7 @@ Fixo TotalCheques(const Venda &v, db::Conexao *conexao)
     return FixoDe(t);
 }
 
-Resultado CancelaLancamentos(const Venda &v, db::Conexao *conexao)
+ResultadoRegra CancelaLancamentos(const Venda &v, db::Conexao *conexao)
 {
     std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
     try {
@@ -392,8 +392,8 @@ Resultado CancelaLancamentos(const Venda &v, db::Conexao *conexao)
     }
 }
 
-Resultado FechaPagamento(const Venda &v, std::optional<Fixo> vrPC, const std::optional<QString> &formaPgto,
-                         db::Conexao *conexao)
+ResultadoRegra FechaPagamento(const Venda &v, std::optional<Fixo> vrPC, const std::optional<QString> &formaPgto,
+                              db::Conexao *conexao)
 {
     std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
     try {

@@ -31,7 +31,6 @@ struct Venda {
 };
 
 // What became of an action (nothing shown: the payment forms show it).
-using Resultado = ResultadoRegra;
 
 // What every document of one addition shares.
 struct DadosDoc {
@@ -51,13 +50,13 @@ struct DadosDoc {
 // the document on account when vrPC is not zero.  Every code is checked first: linked to
 // another sale or unlinked ("Documento informado já tem acerto vinculado !"), an existing
 // instalment code of the sale (never overwritten), a settled or partly paid document.
-Resultado AcrescentaDocumentos(const Venda &v, const DadosDoc &d, const QString &codigo, int n, const QDate &dtVenc,
-                               Fixo valor, Fixo restante, Fixo vrPC, int parcP, int parcR,
-                               db::Conexao *conexao = nullptr);
+ResultadoRegra AcrescentaDocumentos(const Venda &v, const DadosDoc &d, const QString &codigo, int n, const QDate &dtVenc,
+                                    Fixo valor, Fixo restante, Fixo vrPC, int parcP, int parcR,
+                                    db::Conexao *conexao = nullptr);
 
 // Deletes one linked document (with its partial payments); refused when settled or
 // partly paid.
-Resultado ExcluiDocumento(const Venda &v, const QString &codigo, db::Conexao *conexao = nullptr);
+ResultadoRegra ExcluiDocumento(const Venda &v, const QString &codigo, db::Conexao *conexao = nullptr);
 
 struct DadosCheque {
     QString codBanco, banco, agencia, conta, cheque;   // cheque as "ddd.ddd"
@@ -72,9 +71,9 @@ struct DadosCheque {
     QString cliente;
 };
 // Adds or alters a linked cheque (bank, account and number name it).
-Resultado AcrescentaCheque(const Venda &v, const DadosCheque &c, db::Conexao *conexao = nullptr);
-Resultado ExcluiCheque(const Venda &v, const QString &codBanco, const QString &cheque, const QString &conta,
-                       db::Conexao *conexao = nullptr);
+ResultadoRegra AcrescentaCheque(const Venda &v, const DadosCheque &c, db::Conexao *conexao = nullptr);
+ResultadoRegra ExcluiCheque(const Venda &v, const QString &codBanco, const QString &cheque, const QString &conta,
+                            db::Conexao *conexao = nullptr);
 
 // The sum of the linked documents' (or cheques') values.
 Fixo TotalDocumentos(const Venda &v, db::Conexao *conexao = nullptr);
@@ -82,9 +81,9 @@ Fixo TotalCheques(const Venda &v, db::Conexao *conexao = nullptr);
 
 // Deletes every linked document (and partial payment) and cheque and sets the sale's
 // VRPC to null, all in one step; refused, with nothing deleted, when one of them moved on.
-Resultado CancelaLancamentos(const Venda &v, db::Conexao *conexao = nullptr);
+ResultadoRegra CancelaLancamentos(const Venda &v, db::Conexao *conexao = nullptr);
 // Ends a settled payment: the sale's VRPC (and, when given, FORMAPGTO) in one write.
-Resultado FechaPagamento(const Venda &v, std::optional<Fixo> vrPC, const std::optional<QString> &formaPgto,
-                         db::Conexao *conexao = nullptr);
+ResultadoRegra FechaPagamento(const Venda &v, std::optional<Fixo> vrPC, const std::optional<QString> &formaPgto,
+                              db::Conexao *conexao = nullptr);
 
 } // namespace vx::pagamento

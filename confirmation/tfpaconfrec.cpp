@@ -204,7 +204,7 @@ void TFPAConfRec::BtnAcrescClick()
     const Fixo vrPC = n >= 2 ? valorDe(EdVrPC) : Fixo();
     // The rest still open, the amount on account left out when it becomes a document.
     const Fixo restante = valorDe(EdVrRest);
-    const pagamento::Resultado r = pagamento::AcrescentaDocumentos(
+    const ResultadoRegra r = pagamento::AcrescentaDocumentos(
         {DoPedido, CodConf, CodPed}, d, EdCodigo->text(), n, leData(MEdDtVenc->text()), valorDe(EdValor), restante, vrPC,
         EdParcP->text().trimmed().toInt(), EdParcR->text().trimmed().toInt());
     if (!mostra(r)) {

@@ -41,16 +41,16 @@ std::unique_ptr<GravacaoConjunta> novaGravacao(db::Conexao *c)
 
 // A row in use at another station, or changed or deleted there: nothing written, and the
 // message says which (as the register forms tell it).
-Resultado conflito(GravacaoConjunta &g)
+ResultadoRegra conflito(GravacaoConjunta &g)
 {
     g.desfaz();
-    return Resultado::conflito(g.mensagemConflito());
+    return ResultadoRegra::conflito(g.mensagemConflito());
 }
 
-Resultado recusa(GravacaoConjunta &g, const QString &msg)
+ResultadoRegra recusa(GravacaoConjunta &g, const QString &msg)
 {
     g.desfaz();
-    return Resultado::recusa(msg);
+    return ResultadoRegra::recusa(msg);
 }
 
 QVariantMap chaveCheque(const QString &codBanco, const QString &conta, const QString &cheque)
@@ -233,12 +233,12 @@ bool ExisteLayoutCheque(const QString &codBanco)
            > 0;
 }
 
-Resultado ImprimeCheque(const QString &codBanco, const QString &conta, const QString &cheque,
-                        const std::function<bool()> &posicionado)
+ResultadoRegra ImprimeCheque(const QString &codBanco, const QString &conta, const QString &cheque,
+                             const std::function<bool()> &posicionado)
 {
     std::unique_ptr<db::Conjunto> reg = RegistroImpressao(codBanco, conta, cheque);
     if (reg->isEmpty())
-        return Resultado::recusa(QString());
+        return ResultadoRegra::recusa(QString());
     if (UsaImpressoraCheque()) {
         ChequeImpressora c;
         c.banco = codBanco.trimmed();
@@ -247,15 +247,15 @@ Resultado ImprimeCheque(const QString &codBanco, const QString &conta, const QSt
         c.cidade = reg->campo(QStringLiteral("Cidade")).asString();
         c.nominal = reg->campo(QStringLiteral("Fornec")).asString();
         c.posicionado = posicionado;
-        return impressoraCheque().imprimir(c) ? Resultado() : Resultado::recusa(QString());
+        return impressoraCheque().imprimir(c) ? ResultadoRegra() : ResultadoRegra::recusa(QString());
     }
     try {
         return ImprimePRNLPT(*reg, QStringLiteral("ECh"), QStringLiteral("ECh") + codBanco.trimmed(), true, true,
                              QString(), QString(), QString(), true, true, false)
-                   ? Resultado()
-                   : Resultado::recusa(QString());
+                   ? ResultadoRegra()
+                   : ResultadoRegra::recusa(QString());
     } catch (const std::exception &e) {
-        return Resultado::recusa(QString::fromUtf8(e.what()));
+        return ResultadoRegra::recusa(QString::fromUtf8(e.what()));
     }
 }
 
@@ -265,10 +265,10 @@ ResultadoRegraCom<RunImpresso> ImprimeRun(const QString &codBanco, const QString
 {
     RunImpresso feito;
     if (!UsaImpressoraCheque() && !ExisteLayoutCheque(codBanco))
-        return Resultado::recusa(QStringLiteral("Não foi possível encontrar um modo de impressão solicitado."));
+        return ResultadoRegra::recusa(QStringLiteral("Não foi possível encontrar um modo de impressão solicitado."));
     const QString ini = financeiro::FormataCheque(inicial), fim = financeiro::FormataCheque(final_);
     if (ini.isEmpty() || fim.isEmpty())
-        return Resultado::recusa(QStringLiteral("Tem que ser informado o Cheque inicial e final"));
+        return ResultadoRegra::recusa(QStringLiteral("Tem que ser informado o Cheque inicial e final"));
     const int nIni = QString(ini).remove(QLatin1Char('.')).toInt();
     const int nFim = QString(fim).remove(QLatin1Char('.')).toInt();
     // One account of one bank: a number used at two banks never mixes their cheques.
@@ -278,14 +278,14 @@ ResultadoRegraCom<RunImpresso> ImprimeRun(const QString &codBanco, const QString
                        "and Cheque between cast(? as varchar(7)) and cast(? as varchar(7)) order by Cheque"),
         {conta.trimmed(), codBanco.trimmed(), ini, fim});
     if (linhas.empty())
-        return Resultado::recusa(MsgNaoEncontrado, TipoMsg::Informacao);
+        return ResultadoRegra::recusa(MsgNaoEncontrado, TipoMsg::Informacao);
     if (int(linhas.size()) != nFim - nIni + 1)
-        return Resultado::recusa(QStringLiteral("Não existe seqüencial correto entre o cheque inicial e final."));
+        return ResultadoRegra::recusa(QStringLiteral("Não existe seqüencial correto entre o cheque inicial e final."));
     const int total = int(linhas.size());
     for (const QVariantList &l : linhas) {
         // A cheque that did not print (the failure was told) ends the run: the later ones
         // would only fail again, one message each.
-        const Resultado saiu = ImprimeCheque(codBanco, conta, l.value(0).toString(), posicionado);
+        const ResultadoRegra saiu = ImprimeCheque(codBanco, conta, l.value(0).toString(), posicionado);
         if (!saiu) {
             feito.interrompido = true;
             return ResultadoRegraCom<RunImpresso>(saiu, feito);
@@ -300,14 +300,14 @@ ResultadoRegraCom<RunImpresso> ImprimeRun(const QString &codBanco, const QString
 
 // --- Cheques ----------------------------------------------------------------------------
 
-Resultado GravaECh(const DadosECh &d, const std::optional<CarimboLido> &udhumCarregado, db::Conexao *conexao)
+ResultadoRegra GravaECh(const DadosECh &d, const std::optional<CarimboLido> &udhumCarregado, db::Conexao *conexao)
 {
     if (d.valor.ehZero())
-        return Resultado::recusa(QStringLiteral("Valor do cheque tem que ser diferente de \"0,00\""), TipoMsg::Erro,
-                                 QStringLiteral("EdValor"));
+        return ResultadoRegra::recusa(QStringLiteral("Valor do cheque tem que ser diferente de \"0,00\""), TipoMsg::Erro,
+                                      QStringLiteral("EdValor"));
     if (d.valor < Fixo())
-        return Resultado::recusa(QStringLiteral("Valor do cheque tem que ser maior que \"0,00\""), TipoMsg::Erro,
-                                 QStringLiteral("EdValor"));
+        return ResultadoRegra::recusa(QStringLiteral("Valor do cheque tem que ser maior que \"0,00\""), TipoMsg::Erro,
+                                      QStringLiteral("EdValor"));
     std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
     try {
         db::DataSet *ds = g->conjunto(FModuleDoc->IBDSECh);
@@ -344,13 +344,13 @@ Resultado GravaECh(const DadosECh &d, const std::optional<CarimboLido> &udhumCar
         c("BAIXA").setAsString(Nao);
         g->grava(ds);
         g->confirma();
-        return Resultado();
+        return ResultadoRegra();
     } catch (const RegistroAlterado &) {
         return conflito(*g);
     }
 }
 
-Resultado ExcluiECh(const QString &codBanco, const QString &conta, const QString &cheque, db::Conexao *conexao)
+ResultadoRegra ExcluiECh(const QString &codBanco, const QString &conta, const QString &cheque, db::Conexao *conexao)
 {
     std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
     try {
@@ -361,14 +361,14 @@ Resultado ExcluiECh(const QString &codBanco, const QString &conta, const QString
             return recusa(*g, QStringLiteral("Cheque foi dado baixa.  Exclusão negada."));
         g->marcaExcluido(ds);
         g->confirma();
-        return Resultado();
+        return ResultadoRegra();
     } catch (const RegistroAlterado &) {
         return conflito(*g);
     }
 }
 
-Resultado BaixaECh(const QString &codBanco, const QString &conta, const QString &cheque,
-                   const std::optional<QDate> &dtComp, const QString &obs, db::Conexao *conexao)
+ResultadoRegra BaixaECh(const QString &codBanco, const QString &conta, const QString &cheque,
+                        const std::optional<QDate> &dtComp, const QString &obs, db::Conexao *conexao)
 {
     std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
     try {
@@ -386,7 +386,7 @@ Resultado BaixaECh(const QString &codBanco, const QString &conta, const QString 
         }
         g->grava(ds);
         g->confirma();
-        return Resultado();
+        return ResultadoRegra();
     } catch (const RegistroAlterado &) {
         return conflito(*g);
     }
@@ -394,7 +394,7 @@ Resultado BaixaECh(const QString &codBanco, const QString &conta, const QString 
 
 // --- Bank accounts ----------------------------------------------------------------------
 
-Resultado GravaCC(const DadosCC &d, db::Conexao *conexao)
+ResultadoRegra GravaCC(const DadosCC &d, db::Conexao *conexao)
 {
     std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
     try {
@@ -421,13 +421,13 @@ Resultado GravaCC(const DadosCC &d, db::Conexao *conexao)
         ds->campo(QStringLiteral("TITULAR")).setAsString(d.titular.toUpper());
         g->grava(ds);
         g->confirma();
-        return Resultado();
+        return ResultadoRegra();
     } catch (const RegistroAlterado &) {
         return conflito(*g);
     }
 }
 
-Resultado ExcluiCC(const QString &conta, const QString &codBanco, db::Conexao *conexao)
+ResultadoRegra ExcluiCC(const QString &conta, const QString &codBanco, db::Conexao *conexao)
 {
     std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
     try {
@@ -448,7 +448,7 @@ Resultado ExcluiCC(const QString &conta, const QString &codBanco, db::Conexao *c
             return conflito(*g);
         g->marcaExcluido(ds);
         g->confirma();
-        return Resultado();
+        return ResultadoRegra();
     } catch (const RegistroAlterado &) {
         return conflito(*g);
     }

@@ -28,7 +28,6 @@ namespace vx::cheques {
 
 // Done, refused with its message (nothing written; the field to focus where it is about
 // one) or a conflict with another station (nothing written): the form shows it (mostra).
-using Resultado = ResultadoRegra;
 
 // --- Print record -----------------------------------------------------------------------
 
@@ -88,8 +87,8 @@ bool ExisteLayoutCheque(const QString &codBanco);
 // told its own failure).  posicionado: the form's question whether the cheque is
 // positioned in the cheque printer (TBemaDP32::PerguntaPosicionado), asked when the
 // printer is ready for it; the rule asks nothing itself.
-Resultado ImprimeCheque(const QString &codBanco, const QString &conta, const QString &cheque,
-                        const std::function<bool()> &posicionado = {});
+ResultadoRegra ImprimeCheque(const QString &codBanco, const QString &conta, const QString &cheque,
+                             const std::function<bool()> &posicionado = {});
 
 // How far a run went: the cheques printed and whether a cheque that did not print stopped it.
 struct RunImpresso {
@@ -121,15 +120,15 @@ struct DadosECh {
 // Saves the cheque of that bank, account and number (the row found is altered, else one
 // is added with today as its entry day).  The amount must be above zero (else refused
 // naming EdValor); a cleared cheque is refused.  udhumCarregado: the stamp and version of the row the form loaded (none: a new cheque).
-Resultado GravaECh(const DadosECh &d, const std::optional<CarimboLido> &udhumCarregado = std::nullopt,
-                   db::Conexao *conexao = nullptr);
+ResultadoRegra GravaECh(const DadosECh &d, const std::optional<CarimboLido> &udhumCarregado = std::nullopt,
+                        db::Conexao *conexao = nullptr);
 // Deletes the cheque (kept with FLAG 3); a cleared one is refused.
-Resultado ExcluiECh(const QString &codBanco, const QString &conta, const QString &cheque,
-                    db::Conexao *conexao = nullptr);
+ResultadoRegra ExcluiECh(const QString &codBanco, const QString &conta, const QString &cheque,
+                         db::Conexao *conexao = nullptr);
 // Clears the cheque on that date with the remark, or, without a date, takes it back out
 // of clearing (the remark kept).  Gone: "Falha na tentativa de gravação. Tente novamente.".
-Resultado BaixaECh(const QString &codBanco, const QString &conta, const QString &cheque,
-                   const std::optional<QDate> &dtComp, const QString &obs, db::Conexao *conexao = nullptr);
+ResultadoRegra BaixaECh(const QString &codBanco, const QString &conta, const QString &cheque,
+                        const std::optional<QDate> &dtComp, const QString &obs, db::Conexao *conexao = nullptr);
 
 // --- Bank accounts ----------------------------------------------------------------------
 
@@ -138,9 +137,9 @@ struct DadosCC {
 };
 // Saves the account: the live row of that number is altered (the first one, when the
 // number exists at two banks), else one is added.
-Resultado GravaCC(const DadosCC &d, db::Conexao *conexao = nullptr);
+ResultadoRegra GravaCC(const DadosCC &d, db::Conexao *conexao = nullptr);
 // Deletes the account of that number and bank (kept with FLAG 3); its cheques keep their
 // copied bank data.
-Resultado ExcluiCC(const QString &conta, const QString &codBanco, db::Conexao *conexao = nullptr);
+ResultadoRegra ExcluiCC(const QString &conta, const QString &codBanco, db::Conexao *conexao = nullptr);
 
 } // namespace vx::cheques

@@ -99,16 +99,16 @@ bool ehSim(const QString &t)
 
 // A row in use at another station, or changed or deleted there: nothing written, and the
 // message says which (as the register forms tell it).
-Resultado conflito(GravacaoConjunta &g)
+ResultadoRegra conflito(GravacaoConjunta &g)
 {
     g.desfaz();
-    return Resultado::conflito(g.mensagemConflito());
+    return ResultadoRegra::conflito(g.mensagemConflito());
 }
 
-Resultado recusa(GravacaoConjunta &g, const QString &msg)
+ResultadoRegra recusa(GravacaoConjunta &g, const QString &msg)
 {
     g.desfaz();
-    return Resultado::recusa(msg);
+    return ResultadoRegra::recusa(msg);
 }
 
 QString motivoDe(db::DataSet *pag)
@@ -146,16 +146,16 @@ void atualizaPag(db::DataSet *pag, Fixo total, Fecho fecho, const QDate &data)
 // rows); then the payable is brought up to date.  The settle question is asked before
 // the lock, on the total the change would give; under the lock the total must still be
 // that one.
-Resultado mudaParciais(const QString &codigo, int codFornec, const QDate &data, Fixo totalPrevisto,
-                       const std::function<Resultado(GravacaoConjunta &, db::DataSet *pag, db::DataSet *pc)> &muda,
-                       const PerguntaBaixa &baixar, db::Conexao *conexao)
+ResultadoRegra mudaParciais(const QString &codigo, int codFornec, const QDate &data, Fixo totalPrevisto,
+                            const std::function<ResultadoRegra(GravacaoConjunta &, db::DataSet *pag, db::DataSet *pc)> &muda,
+                            const PerguntaBaixa &baixar, db::Conexao *conexao)
 {
     const QVariant lido = con(conexao).valor(
         QStringLiteral("select Valor from Pag where Flag <> 3 "
                        "and Codigo = cast(? as varchar(20)) and CodFornec = ?"),
         {codigo.trimmed(), codFornec});
     if (lido.isNull() || !lido.isValid())
-        return Resultado::recusa(QStringLiteral("Número do documento não localizado.  Tente novamente."));
+        return ResultadoRegra::recusa(QStringLiteral("Número do documento não localizado.  Tente novamente."));
     const Fixo valorDoc = FixoDe(lido);
     Fecho fecho = Fecho::Aberto;
     if (valorDoc - totalPrevisto <= Fixo())
@@ -172,8 +172,8 @@ Resultado mudaParciais(const QString &codigo, int codFornec, const QDate &data, 
             return conflito(*g);
         if (ehSim(pag->campo(QStringLiteral("BAIXA")).asString()))
             return recusa(*g, QStringLiteral("Documento já foi dado baixa.  Alteração negada."));
-        const Resultado r = muda(*g, pag, pc);
-        if (r != Resultado::Feito)
+        const ResultadoRegra r = muda(*g, pag, pc);
+        if (r != ResultadoRegra::Feito)
             return r;
         abrePC(pc, codigo, codFornec);
         const Fixo total = somaPC(pc);
@@ -186,8 +186,8 @@ Resultado mudaParciais(const QString &codigo, int codFornec, const QDate &data, 
         return conflito(*g);
     }
     if (fecho != Fecho::Baixa)
-        return Resultado::feitoComAviso(MsgSituacaoParcial(valorDoc, totalPrevisto));
-    return Resultado();
+        return ResultadoRegra::feitoComAviso(MsgSituacaoParcial(valorDoc, totalPrevisto));
+    return ResultadoRegra();
 }
 
 } // namespace
@@ -265,14 +265,14 @@ QString MsgSituacaoParcial(Fixo valor, Fixo total)
 
 // --- Entry ----------------------------------------------------------------------------
 
-Resultado GravaPag(const DadosPag &d, const std::optional<CarimboLido> &udhumCarregado, db::Conexao *conexao)
+ResultadoRegra GravaPag(const DadosPag &d, const std::optional<CarimboLido> &udhumCarregado, db::Conexao *conexao)
 {
     if (d.tipo.trimmed().isEmpty())
-        return Resultado::recusa(QStringLiteral("Tem que ser informado o tipo de documento."), TipoMsg::Erro,
-                                 QStringLiteral("CBoxTipo"));
+        return ResultadoRegra::recusa(QStringLiteral("Tem que ser informado o tipo de documento."), TipoMsg::Erro,
+                                      QStringLiteral("CBoxTipo"));
     if (d.valor.ehZero())
-        return Resultado::recusa(QStringLiteral("Valor do documento tem que ser diferente de \"0,00\""), TipoMsg::Erro,
-                                 QStringLiteral("EdValor"));
+        return ResultadoRegra::recusa(QStringLiteral("Valor do documento tem que ser diferente de \"0,00\""), TipoMsg::Erro,
+                                      QStringLiteral("EdValor"));
     const QString codigo = d.codigo.trimmed().toUpper();
     std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
     try {
@@ -316,14 +316,14 @@ Resultado GravaPag(const DadosPag &d, const std::optional<CarimboLido> &udhumCar
         c("PJ").setAsString(d.pj ? Sim : Nao);
         g->grava(pag);
         g->confirma();
-        return Resultado();
+        return ResultadoRegra();
     } catch (const RegistroAlterado &) {
         return conflito(*g);
     }
 }
 
-Resultado ExcluiPag(const QString &codigo, int codFornec, const std::optional<CarimboLido> &udhumCarregado,
-                    db::Conexao *conexao)
+ResultadoRegra ExcluiPag(const QString &codigo, int codFornec, const std::optional<CarimboLido> &udhumCarregado,
+                         db::Conexao *conexao)
 {
     std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
     try {
@@ -349,7 +349,7 @@ Resultado ExcluiPag(const QString &codigo, int codFornec, const std::optional<Ca
         }
         g->marcaExcluido(pag);
         g->confirma();
-        return Resultado();
+        return ResultadoRegra();
     } catch (const RegistroAlterado &) {
         return conflito(*g);
     }
@@ -357,8 +357,8 @@ Resultado ExcluiPag(const QString &codigo, int codFornec, const std::optional<Ca
 
 // --- Settlement -----------------------------------------------------------------------
 
-Resultado BaixaPag(const QString &codigo, int codFornec, bool pj, const QDate &dtPgto, Fixo jrPgto, Fixo vrPgto,
-                   db::Conexao *conexao)
+ResultadoRegra BaixaPag(const QString &codigo, int codFornec, bool pj, const QDate &dtPgto, Fixo jrPgto, Fixo vrPgto,
+                        db::Conexao *conexao)
 {
     std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
     try {
@@ -382,14 +382,14 @@ Resultado BaixaPag(const QString &codigo, int codFornec, bool pj, const QDate &d
         pag->campo(QStringLiteral("PJ")).setAsString(pj ? Sim : Nao);
         g->grava(pag);
         g->confirma();
-        return Resultado();
+        return ResultadoRegra();
     } catch (const RegistroAlterado &) {
         return conflito(*g);
     }
 }
 
-Resultado AcrescentaParcial(const QString &codigo, int codFornec, const QDate &data, Fixo valor, const PerguntaBaixa &baixar,
-                            db::Conexao *conexao)
+ResultadoRegra AcrescentaParcial(const QString &codigo, int codFornec, const QDate &data, Fixo valor, const PerguntaBaixa &baixar,
+                                 db::Conexao *conexao)
 {
     // The total the addition gives: the day's row grows by the value.
     const Fixo previsto = TotalParciais(codigo, codFornec, conexao) + valor;
@@ -408,13 +408,13 @@ Resultado AcrescentaParcial(const QString &codigo, int codFornec, const QDate &d
                 pc->campo(QStringLiteral("VALOR")).setAsFixo(pc->campo(QStringLiteral("VALOR")).asFixo() + valor);
             }
             g.grava(pc);
-            return Resultado();
+            return ResultadoRegra();
         },
         baixar, conexao);
 }
 
-Resultado EliminaParcial(const QString &codigo, int codFornec, const QDate &data, const PerguntaBaixa &baixar,
-                         db::Conexao *conexao)
+ResultadoRegra EliminaParcial(const QString &codigo, int codFornec, const QDate &data, const PerguntaBaixa &baixar,
+                              db::Conexao *conexao)
 {
     Fixo previsto, doDia;
     bool achou = false;
@@ -426,7 +426,7 @@ Resultado EliminaParcial(const QString &codigo, int codFornec, const QDate &data
         }
     }
     if (!achou)
-        return Resultado::conflito();
+        return ResultadoRegra::conflito();
     previsto = previsto - doDia;
     return mudaParciais(
         codigo, codFornec, data, previsto,
@@ -435,12 +435,12 @@ Resultado EliminaParcial(const QString &codigo, int codFornec, const QDate &data
             if (pc->isEmpty() || pc->campo(QStringLiteral("VALOR")).asFixo() != doDia)
                 throw RegistroAlterado();
             g.marcaExcluido(pc);
-            return Resultado();
+            return ResultadoRegra();
         },
         baixar, conexao);
 }
 
-Resultado ReabreBaixa(const QString &codigo, int codFornec, db::Conexao *conexao)
+ResultadoRegra ReabreBaixa(const QString &codigo, int codFornec, db::Conexao *conexao)
 {
     std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
     try {
@@ -457,7 +457,7 @@ Resultado ReabreBaixa(const QString &codigo, int codFornec, db::Conexao *conexao
         pag->campo(QStringLiteral("BAIXA")).setAsString(Nao);
         g->grava(pag);
         g->confirma();
-        return Resultado();
+        return ResultadoRegra();
     } catch (const RegistroAlterado &) {
         return conflito(*g);
     }

@@ -29,7 +29,6 @@ namespace vx::pagar {
 
 // Done (at times with a notice), refused with its message (nothing written) or a conflict
 // with another station (nothing written): the form shows it (mostra).
-using Resultado = ResultadoRegra;
 
 // --- Values ---------------------------------------------------------------------------
 
@@ -83,19 +82,19 @@ struct DadosPag {
 // is settled or paid on account (it is never written back as open).  udhumCarregado:
 // the stamp and version of the row the form loaded (none for a new payable); a row changed since is
 // a conflict.
-Resultado GravaPag(const DadosPag &d, const std::optional<CarimboLido> &udhumCarregado = std::nullopt,
-                   db::Conexao *conexao = nullptr);
+ResultadoRegra GravaPag(const DadosPag &d, const std::optional<CarimboLido> &udhumCarregado = std::nullopt,
+                        db::Conexao *conexao = nullptr);
 // Deletes the payable of that number and supplier and its partial payments (each kept
 // with FLAG 3).  A settled payable or one paid on account is refused.
-Resultado ExcluiPag(const QString &codigo, int codFornec, const std::optional<CarimboLido> &udhumCarregado = std::nullopt,
-                    db::Conexao *conexao = nullptr);
+ResultadoRegra ExcluiPag(const QString &codigo, int codFornec, const std::optional<CarimboLido> &udhumCarregado = std::nullopt,
+                         db::Conexao *conexao = nullptr);
 
 // --- Settlement -----------------------------------------------------------------------
 
 // Settles the payable at once.  Refused while it has partial payments (they settle it
 // themselves); gone meanwhile: "Falha na tentativa de atualização".
-Resultado BaixaPag(const QString &codigo, int codFornec, bool pj, const QDate &dtPgto, Fixo jrPgto, Fixo vrPgto,
-                   db::Conexao *conexao = nullptr);
+ResultadoRegra BaixaPag(const QString &codigo, int codFornec, bool pj, const QDate &dtPgto, Fixo jrPgto, Fixo vrPgto,
+                        db::Conexao *conexao = nullptr);
 
 // Asked when a change of the partial payments makes them reach the payable's value
 // (MsgPergBaixaParcial): true settles the payable.  Asked before anything is locked.
@@ -104,14 +103,14 @@ using PerguntaBaixa = std::function<bool()>;
 // Adds a partial payment: a second one on the same day adds its value to that day's row.
 // When the total on account reaches the value, baixar says whether to settle the payable;
 // unless settled, done with the notice of the new state (MsgSituacaoParcial).
-Resultado AcrescentaParcial(const QString &codigo, int codFornec, const QDate &data, Fixo valor,
-                            const PerguntaBaixa &baixar, db::Conexao *conexao = nullptr);
+ResultadoRegra AcrescentaParcial(const QString &codigo, int codFornec, const QDate &data, Fixo valor,
+                                 const PerguntaBaixa &baixar, db::Conexao *conexao = nullptr);
 // Removes the partial payment of that day, with the same update of the payable.  The
 // removal question is the form's.
-Resultado EliminaParcial(const QString &codigo, int codFornec, const QDate &data, const PerguntaBaixa &baixar,
-                         db::Conexao *conexao = nullptr);
+ResultadoRegra EliminaParcial(const QString &codigo, int codFornec, const QDate &data, const PerguntaBaixa &baixar,
+                              db::Conexao *conexao = nullptr);
 // Turns a settled payable back to open (its partial payments stay).
-Resultado ReabreBaixa(const QString &codigo, int codFornec, db::Conexao *conexao = nullptr);
+ResultadoRegra ReabreBaixa(const QString &codigo, int codFornec, db::Conexao *conexao = nullptr);
 
 // The texts of the settlement form.
 extern const char *const MsgPergBaixaParcial;

@@ -21,8 +21,8 @@ bool bloqueiaCheque(db::GravacaoConjunta &g, db::DataSet *ch, const ChaveCheque 
 void abreCheque(db::DataSet *ch, const ChaveCheque &k);
 
 // Rolls back, tells the user and answers Recusado / Conflito.
-Resultado recusa(db::GravacaoConjunta &g, const QString &msg);
-Resultado conflito(db::GravacaoConjunta &g);
+ResultadoRegra recusa(db::GravacaoConjunta &g, const QString &msg);
+ResultadoRegra conflito(db::GravacaoConjunta &g);
 
 // Writes the fields of c into the current (inserted or edited) row of ch.
 void poeCheque(db::DataSet *ch, const DadosCheque &c);

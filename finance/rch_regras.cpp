@@ -65,18 +65,18 @@ bool bloqueiaCheque(GravacaoConjunta &g, db::DataSet *ch, const ChaveCheque &k)
     return !ch->isEmpty();
 }
 
-Resultado recusa(GravacaoConjunta &g, const QString &msg)
+ResultadoRegra recusa(GravacaoConjunta &g, const QString &msg)
 {
     g.desfaz();
-    return Resultado::recusa(msg);
+    return ResultadoRegra::recusa(msg);
 }
 
 // A row in use at another station, or changed or deleted there: nothing written, and the
 // message says which (as the register forms tell it).
-Resultado conflito(GravacaoConjunta &g)
+ResultadoRegra conflito(GravacaoConjunta &g)
 {
     g.desfaz();
-    return Resultado::conflito(g.mensagemConflito());
+    return ResultadoRegra::conflito(g.mensagemConflito());
 }
 
 bool ehSim(const QString &t)
@@ -127,16 +127,16 @@ QString motivoEntrada(db::DataSet *ch)
 // One write on a cheque row as one transaction: passo locks and checks the row (answering a
 // refusal or conflict, already rolled back) and changes it; then everything commits.  A row
 // changed by another station rolls the whole write back with the conflict message.
-Resultado gravaNoChequeRec(db::Conexao *conexao, const std::function<Resultado(GravacaoConjunta &, db::DataSet *)> &passo)
+ResultadoRegra gravaNoChequeRec(db::Conexao *conexao, const std::function<ResultadoRegra(GravacaoConjunta &, db::DataSet *)> &passo)
 {
     std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
     try {
         db::DataSet *ch = g->conjunto(FModuleDoc->IBDSRCh);
-        const Resultado r = passo(*g, ch);
-        if (r != Resultado::Feito)
+        const ResultadoRegra r = passo(*g, ch);
+        if (r != ResultadoRegra::Feito)
             return r;
         g->confirma();
-        return Resultado();
+        return ResultadoRegra();
     } catch (const RegistroAlterado &) {
         return conflito(*g);
     }
@@ -164,10 +164,10 @@ QString MotivoEntradaNegada(const QString &devol, const QString &baixa, const QS
     return QString();
 }
 
-Resultado GravaCheque(const DadosCheque &c, db::Conexao *conexao)
+ResultadoRegra GravaCheque(const DadosCheque &c, db::Conexao *conexao)
 {
     if (c.valor.ehZero()) {
-        return Resultado::recusa(QStringLiteral("Valor do cheque tem que ser diferente de \"0,00\""));
+        return ResultadoRegra::recusa(QStringLiteral("Valor do cheque tem que ser diferente de \"0,00\""));
     }
     return gravaNoChequeRec(conexao, [&](GravacaoConjunta &g, db::DataSet *ch) {
         if (bloqueiaCheque(g, ch, c.chave())) {
@@ -182,11 +182,11 @@ Resultado GravaCheque(const DadosCheque &c, db::Conexao *conexao)
         }
         poeCheque(ch, c);
         g.grava(ch);
-        return Resultado();
+        return ResultadoRegra();
     });
 }
 
-Resultado ExcluiCheque(const ChaveCheque &k, db::Conexao *conexao)
+ResultadoRegra ExcluiCheque(const ChaveCheque &k, db::Conexao *conexao)
 {
     return gravaNoChequeRec(conexao, [&](GravacaoConjunta &g, db::DataSet *ch) {
         if (!bloqueiaCheque(g, ch, k))
@@ -195,7 +195,7 @@ Resultado ExcluiCheque(const ChaveCheque &k, db::Conexao *conexao)
         if (!motivo.isEmpty())
             return recusa(g, motivo + QStringLiteral("  Exclusão negada."));
         g.marcaExcluido(ch);
-        return Resultado();
+        return ResultadoRegra();
     });
 }
 
@@ -215,7 +215,7 @@ QString motivoBaixa(db::DataSet *ch)
 
 // The clearing's row locked, checked and put in edit; Gravado when it may be changed, else
 // the refusal (rolled back and shown).
-Resultado bloqueiaParaBaixaRec(GravacaoConjunta &g, db::DataSet *ch, const ChaveCheque &k)
+ResultadoRegra bloqueiaParaBaixaRec(GravacaoConjunta &g, db::DataSet *ch, const ChaveCheque &k)
 {
     if (!bloqueiaCheque(g, ch, k))
         return recusa(g, QStringLiteral("Falha na tentativa de gravação. Tente novamente."));
@@ -223,17 +223,17 @@ Resultado bloqueiaParaBaixaRec(GravacaoConjunta &g, db::DataSet *ch, const Chave
     if (!motivo.isEmpty())
         return recusa(g, motivo);
     ch->edit();
-    return Resultado();
+    return ResultadoRegra();
 }
 
 } // namespace
 
-Resultado BaixaCheque(const ChaveCheque &k, const QDate &dtComp1, const std::optional<QDate> &dtComp2,
-                      const QString &obs, bool devolvido, db::Conexao *conexao)
+ResultadoRegra BaixaCheque(const ChaveCheque &k, const QDate &dtComp1, const std::optional<QDate> &dtComp2,
+                           const QString &obs, bool devolvido, db::Conexao *conexao)
 {
     return gravaNoChequeRec(conexao, [&](GravacaoConjunta &g, db::DataSet *ch) {
-        const Resultado livre = bloqueiaParaBaixaRec(g, ch, k);
-        if (livre != Resultado::Feito)
+        const ResultadoRegra livre = bloqueiaParaBaixaRec(g, ch, k);
+        if (livre != ResultadoRegra::Feito)
             return livre;
         ch->campo(QStringLiteral("DTCOMP1")).setValor(dtComp1);
         if (dtComp2)
@@ -244,26 +244,26 @@ Resultado BaixaCheque(const ChaveCheque &k, const QDate &dtComp1, const std::opt
         ch->campo(QStringLiteral("BAIXA")).setAsString(devolvido ? QStringLiteral("Não") : QStringLiteral("Sim"));
         ch->campo(QStringLiteral("DEVOL")).setAsString(devolvido ? QStringLiteral("Sim") : QStringLiteral("Não"));
         g.grava(ch);
-        return Resultado();
+        return ResultadoRegra();
     });
 }
 
-Resultado RetiraBaixa(const ChaveCheque &k, db::Conexao *conexao)
+ResultadoRegra RetiraBaixa(const ChaveCheque &k, db::Conexao *conexao)
 {
     return gravaNoChequeRec(conexao, [&](GravacaoConjunta &g, db::DataSet *ch) {
-        const Resultado livre = bloqueiaParaBaixaRec(g, ch, k);
-        if (livre != Resultado::Feito)
+        const ResultadoRegra livre = bloqueiaParaBaixaRec(g, ch, k);
+        if (livre != ResultadoRegra::Feito)
             return livre;
         ch->campo(QStringLiteral("DTCOMP1")).clear();
         ch->campo(QStringLiteral("DTCOMP2")).clear();
         ch->campo(QStringLiteral("BAIXA")).setAsString(QStringLiteral("Não"));
         ch->campo(QStringLiteral("DEVOL")).setAsString(QStringLiteral("Não"));
         g.grava(ch);
-        return Resultado();
+        return ResultadoRegra();
     });
 }
 
-Resultado Repassa(const ChaveCheque &k, const DadosRepasse &r, db::Conexao *conexao)
+ResultadoRegra Repassa(const ChaveCheque &k, const DadosRepasse &r, db::Conexao *conexao)
 {
     return gravaNoChequeRec(conexao, [&](GravacaoConjunta &g, db::DataSet *ch) {
         if (!bloqueiaCheque(g, ch, k))
@@ -282,11 +282,11 @@ Resultado Repassa(const ChaveCheque &k, const DadosRepasse &r, db::Conexao *cone
         ch->campo(QStringLiteral("REP")).setAsString(QStringLiteral("Sim"));
         ch->campo(QStringLiteral("OBS")).setAsString(r.obs.toUpper());
         g.grava(ch);
-        return Resultado();
+        return ResultadoRegra();
     });
 }
 
-Resultado CancelaRepasse(const ChaveCheque &k, db::Conexao *conexao)
+ResultadoRegra CancelaRepasse(const ChaveCheque &k, db::Conexao *conexao)
 {
     return gravaNoChequeRec(conexao, [&](GravacaoConjunta &g, db::DataSet *ch) {
         if (!bloqueiaCheque(g, ch, k))
@@ -296,7 +296,7 @@ Resultado CancelaRepasse(const ChaveCheque &k, db::Conexao *conexao)
             ch->campo(QLatin1String(n)).clear();
         ch->campo(QStringLiteral("REP")).setAsString(QStringLiteral("Não"));
         g.grava(ch);
-        return Resultado();
+        return ResultadoRegra();
     });
 }
 

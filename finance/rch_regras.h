@@ -26,7 +26,6 @@ namespace vx::chequerec {
 
 // Done (Feito), refused with its message (nothing written) or a conflict with another
 // station (nothing written): the form shows it (mostra).
-using Resultado = ResultadoRegra;
 
 struct ChaveCheque {
     QString codBanco;   // three digits
@@ -58,17 +57,17 @@ QString MotivoEntradaNegada(const QString &devol, const QString &baixa, const QS
 
 // The hand entry: a new cheque (DTCAD today, no link) or an open unlinked one altered
 // (its link and DTCAD kept); BAIXA, DEVOL and REP written "Não".
-Resultado GravaCheque(const DadosCheque &c, db::Conexao *conexao = nullptr);
+ResultadoRegra GravaCheque(const DadosCheque &c, db::Conexao *conexao = nullptr);
 // Deletes an open unlinked cheque.
-Resultado ExcluiCheque(const ChaveCheque &k, db::Conexao *conexao = nullptr);
+ResultadoRegra ExcluiCheque(const ChaveCheque &k, db::Conexao *conexao = nullptr);
 
 // Clearing with the first date given: cleared (BAIXA "Sim", DEVOL "Não"), or returned with
 // devolvido (BAIXA "Não", DEVOL "Sim"); the dates and remark written.  Refused for a
 // repassed or a reconfirmed cheque.
-Resultado BaixaCheque(const ChaveCheque &k, const QDate &dtComp1, const std::optional<QDate> &dtComp2,
-                      const QString &obs, bool devolvido, db::Conexao *conexao = nullptr);
+ResultadoRegra BaixaCheque(const ChaveCheque &k, const QDate &dtComp1, const std::optional<QDate> &dtComp2,
+                           const QString &obs, bool devolvido, db::Conexao *conexao = nullptr);
 // Takes the cheque out of clearing: dates emptied, BAIXA and DEVOL "Não".
-Resultado RetiraBaixa(const ChaveCheque &k, db::Conexao *conexao = nullptr);
+ResultadoRegra RetiraBaixa(const ChaveCheque &k, db::Conexao *conexao = nullptr);
 
 struct DadosRepasse {
     bool fornecedor = true;   // to a registered supplier, else to another named party
@@ -79,8 +78,8 @@ struct DadosRepasse {
     QString obs;
 };
 // Records the repass on the cheque's row; refused for a cleared cheque.
-Resultado Repassa(const ChaveCheque &k, const DadosRepasse &r, db::Conexao *conexao = nullptr);
+ResultadoRegra Repassa(const ChaveCheque &k, const DadosRepasse &r, db::Conexao *conexao = nullptr);
 // Cancels it: the party and date emptied, REP "Não"; the remark is kept.
-Resultado CancelaRepasse(const ChaveCheque &k, db::Conexao *conexao = nullptr);
+ResultadoRegra CancelaRepasse(const ChaveCheque &k, db::Conexao *conexao = nullptr);
 
 } // namespace vx::chequerec

@@ -209,7 +209,7 @@ void poeRec(db::DataSet *rec, const DadosRec &d)
 
 // What the entry form's fields let through: whole dates, no typed amount below zero, texts
 // that fit their columns.  Done, or the first refusal in the order the form checks them.
-Resultado entradaComoNoFormulario(const DadosRec &d)
+ResultadoRegra entradaComoNoFormulario(const DadosRec &d)
 {
     const QString rec = QStringLiteral("REC");
     const struct {
@@ -219,15 +219,15 @@ Resultado entradaComoNoFormulario(const DadosRec &d)
         {QStringLiteral("VEND"), d.vend},               {QStringLiteral("CLIENTE"), d.cliente},
     };
     for (const auto &t : textos)
-        if (Resultado r = CabeNaColuna(rec, t.coluna, t.texto); !r)
+        if (ResultadoRegra r = CabeNaColuna(rec, t.coluna, t.texto); !r)
             return r;
     for (const QDate &data : {d.dtDoc, d.dtVenc})
-        if (Resultado r = DataNaRegra(data); !r)
+        if (ResultadoRegra r = DataNaRegra(data); !r)
             return r;
     for (const Fixo &v : {d.valor, d.jrMes, d.multa, d.descont})
-        if (Resultado r = NaoNegativoNaRegra(v); !r)
+        if (ResultadoRegra r = NaoNegativoNaRegra(v); !r)
             return r;
-    return Resultado();
+    return ResultadoRegra();
 }
 
 void abrePCs(db::DataSet *pc, const QString &codigo)
@@ -284,16 +284,16 @@ bool reconfirmado(db::DataSet *rec)
 // One write on a receivable as one transaction: passo locks and checks the row (answering a
 // refusal or conflict) and changes it and its dependants; then everything commits.  A row
 // changed by another station rolls the whole write back with the conflict message.
-Resultado gravaNoRecebimento(db::Conexao *conexao, const std::function<Resultado(GravacaoConjunta &, db::DataSet *)> &passo)
+ResultadoRegra gravaNoRecebimento(db::Conexao *conexao, const std::function<ResultadoRegra(GravacaoConjunta &, db::DataSet *)> &passo)
 {
     std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
     try {
         db::DataSet *rec = g->conjunto(FModuleDoc->IBDSRec);
-        const Resultado r = passo(*g, rec);
-        if (r != Resultado::Feito)
+        const ResultadoRegra r = passo(*g, rec);
+        if (r != ResultadoRegra::Feito)
             return r;
         g->confirma();
-        return Resultado();
+        return ResultadoRegra();
     } catch (const RegistroAlterado &) {
         return conflito(*g);
     }
@@ -301,15 +301,15 @@ Resultado gravaNoRecebimento(db::Conexao *conexao, const std::function<Resultado
 
 } // namespace
 
-Resultado GravaRec(const DadosRec &d, const std::optional<RecCarregado> &carregado, db::Conexao *conexao)
+ResultadoRegra GravaRec(const DadosRec &d, const std::optional<RecCarregado> &carregado, db::Conexao *conexao)
 {
-    if (Resultado checagem = entradaComoNoFormulario(d); !checagem)
+    if (ResultadoRegra checagem = entradaComoNoFormulario(d); !checagem)
         return checagem;
     if (d.tipo.trimmed().isEmpty()) {
-        return Resultado::recusa(QStringLiteral("Tem que ser informado o tipo de documento"));
+        return ResultadoRegra::recusa(QStringLiteral("Tem que ser informado o tipo de documento"));
     }
     if (d.valor.ehZero()) {
-        return Resultado::recusa(QStringLiteral("Valor do documento tem que ser diferente de \"0,00\""));
+        return ResultadoRegra::recusa(QStringLiteral("Valor do documento tem que ser diferente de \"0,00\""));
     }
     return gravaNoRecebimento(conexao, [&](GravacaoConjunta &g, db::DataSet *rec) {
         if (carregado) {
@@ -342,11 +342,11 @@ Resultado GravaRec(const DadosRec &d, const std::optional<RecCarregado> &carrega
         }
         poeRec(rec, d);
         g.grava(rec);
-        return Resultado();
+        return ResultadoRegra();
     });
 }
 
-Resultado ExcluiRec(const RecCarregado &r, db::Conexao *conexao)
+ResultadoRegra ExcluiRec(const RecCarregado &r, db::Conexao *conexao)
 {
     return gravaNoRecebimento(conexao, [&](GravacaoConjunta &g, db::DataSet *rec) {
         if (!carregaRec(g, rec, r))
@@ -362,7 +362,7 @@ Resultado ExcluiRec(const RecCarregado &r, db::Conexao *conexao)
             abrePCs(pc, r.codigo);
         }
         g.marcaExcluido(rec);
-        return Resultado();
+        return ResultadoRegra();
     });
 }
 
@@ -389,7 +389,7 @@ Fixo JuroDoValorPago(const ValoresRec &v, int atraso, Fixo vrPgto, Fixo totalCon
     return vrPgto - v.vrLiq + totalConta;
 }
 
-Resultado BaixaRec(const RecCarregado &r, const QDate &dtPgto, Fixo juro, Fixo vrPgto, db::Conexao *conexao)
+ResultadoRegra BaixaRec(const RecCarregado &r, const QDate &dtPgto, Fixo juro, Fixo vrPgto, db::Conexao *conexao)
 {
     return gravaNoRecebimento(conexao, [&](GravacaoConjunta &g, db::DataSet *rec) {
         if (!carregaRec(g, rec, r))
@@ -402,11 +402,11 @@ Resultado BaixaRec(const RecCarregado &r, const QDate &dtPgto, Fixo juro, Fixo v
         rec->campo(QStringLiteral("VRPGTO")).setAsFixo(vrPgto);
         rec->campo(QStringLiteral("BAIXA")).setAsString(Sim);
         g.grava(rec);
-        return Resultado();
+        return ResultadoRegra();
     });
 }
 
-Resultado ReabreBaixa(const RecCarregado &r, db::Conexao *conexao)
+ResultadoRegra ReabreBaixa(const RecCarregado &r, db::Conexao *conexao)
 {
     return gravaNoRecebimento(conexao, [&](GravacaoConjunta &g, db::DataSet *rec) {
         if (!carregaRec(g, rec, r))
@@ -419,7 +419,7 @@ Resultado ReabreBaixa(const RecCarregado &r, db::Conexao *conexao)
         rec->campo(QStringLiteral("VRPGTO")).clear();
         rec->campo(QStringLiteral("BAIXA")).setAsString(Nao);
         g.grava(rec);
-        return Resultado();
+        return ResultadoRegra();
     });
 }
 
@@ -463,17 +463,17 @@ bool ChequesNaData(const QString &codigo, const QDate &data, db::Conexao *conexa
     return n > 0;
 }
 
-Resultado AcrescentaPC(const RecCarregado &r, const PagamentoConta &p, Fixo totalAntes, bool baixar, db::Conexao *conexao)
+ResultadoRegra AcrescentaPC(const RecCarregado &r, const PagamentoConta &p, Fixo totalAntes, bool baixar, db::Conexao *conexao)
 {
     const bool porCheque = p.formaPgto == QLatin1String("Cheque");
     if (p.valor <= Fixo()) {
-        return Resultado::recusa(QStringLiteral("Valor por conta tem que ser maior que \"0,00\""));
+        return ResultadoRegra::recusa(QStringLiteral("Valor por conta tem que ser maior que \"0,00\""));
     }
     Fixo totalCheques;
     for (const chequerec::DadosCheque &c : p.cheques)
         totalCheques += c.valor;
     if (porCheque && (p.cheques.empty() || !AcertoFechado(p.valor, p.vrPC, totalCheques))) {
-        return Resultado::recusa(QStringLiteral("Valor do recebimento está diferente do valor acertado."));
+        return ResultadoRegra::recusa(QStringLiteral("Valor do recebimento está diferente do valor acertado."));
     }
     return gravaNoRecebimento(conexao, [&](GravacaoConjunta &g, db::DataSet *rec) {
         if (!carregaRec(g, rec, r))
@@ -487,7 +487,7 @@ Resultado AcrescentaPC(const RecCarregado &r, const PagamentoConta &p, Fixo tota
             abreChequesPC(ch, r.codigo, p.data);
             if (!ch->isEmpty()) {
                 g.desfaz();
-                return Resultado::recusa(QString::fromUtf8(MsgChequesNaData), TipoMsg::Cuidado);
+                return ResultadoRegra::recusa(QString::fromUtf8(MsgChequesNaData), TipoMsg::Cuidado);
             }
         }
         for (const chequerec::DadosCheque &c : p.cheques) {
@@ -532,11 +532,11 @@ Resultado AcrescentaPC(const RecCarregado &r, const PagamentoConta &p, Fixo tota
         g.grava(pc);
         atualizaConta(rec, totalAntes + p.valor, baixar, p.data);
         g.grava(rec);
-        return Resultado();
+        return ResultadoRegra();
     });
 }
 
-Resultado EliminaPC(const RecCarregado &r, const LinhaPC &l, Fixo totalAntes, bool baixar, db::Conexao *conexao)
+ResultadoRegra EliminaPC(const RecCarregado &r, const LinhaPC &l, Fixo totalAntes, bool baixar, db::Conexao *conexao)
 {
     return gravaNoRecebimento(conexao, [&](GravacaoConjunta &g, db::DataSet *rec) {
         if (!carregaRec(g, rec, r))
@@ -575,7 +575,7 @@ Resultado EliminaPC(const RecCarregado &r, const LinhaPC &l, Fixo totalAntes, bo
         g.marcaExcluido(pc);
         atualizaConta(rec, totalAntes - l.valor, baixar, l.data);
         g.grava(rec);
-        return Resultado();
+        return ResultadoRegra();
     });
 }
 

@@ -26,7 +26,6 @@ class Conexao;
 
 namespace vx::recebimento {
 
-using chequerec::Resultado;
 
 // --- Printing the document ------------------------------------------------------------------
 
@@ -75,9 +74,9 @@ QString MotivoEntradaNegada(const QString &baixa, Fixo vrConta, const QString &c
 
 // Saves the entry: carregado empty for a new receivable (DTCAD today), else the row loaded
 // (altered only while still open, unlinked and as loaded).
-Resultado GravaRec(const DadosRec &d, const std::optional<RecCarregado> &carregado, db::Conexao *conexao = nullptr);
+ResultadoRegra GravaRec(const DadosRec &d, const std::optional<RecCarregado> &carregado, db::Conexao *conexao = nullptr);
 // Deletes the row loaded and its partial payments.
-Resultado ExcluiRec(const RecCarregado &r, db::Conexao *conexao = nullptr);
+ResultadoRegra ExcluiRec(const RecCarregado &r, db::Conexao *conexao = nullptr);
 
 // --- Settlement ---------------------------------------------------------------------------------
 
@@ -99,9 +98,9 @@ Fixo JuroDoValorPago(const ValoresRec &v, int atraso, Fixo vrPgto, Fixo totalCon
 extern const char *const MsgBaixaReconfirmada;
 
 // Settles in full (DTPGTO, VRJRPGTO, VRPGTO, BAIXA "Sim"); refused when reconfirmed.
-Resultado BaixaRec(const RecCarregado &r, const QDate &dtPgto, Fixo juro, Fixo vrPgto, db::Conexao *conexao = nullptr);
+ResultadoRegra BaixaRec(const RecCarregado &r, const QDate &dtPgto, Fixo juro, Fixo vrPgto, db::Conexao *conexao = nullptr);
 // Undoes a settlement in full so that payments on account may be given.
-Resultado ReabreBaixa(const RecCarregado &r, db::Conexao *conexao = nullptr);
+ResultadoRegra ReabreBaixa(const RecCarregado &r, db::Conexao *conexao = nullptr);
 
 struct LinhaPC {
     QDate data;
@@ -136,11 +135,11 @@ bool AtingeLiquido(Fixo vrLiq, Fixo total);
 // on account the user saw (a different one means another station paid meanwhile:
 // conflict).  With baixar the receivable is settled by its payments (asked before when
 // AtingeLiquido); else VRCONTA takes the new total.
-Resultado AcrescentaPC(const RecCarregado &r, const PagamentoConta &p, Fixo totalAntes, bool baixar,
-                       db::Conexao *conexao = nullptr);
+ResultadoRegra AcrescentaPC(const RecCarregado &r, const PagamentoConta &p, Fixo totalAntes, bool baixar,
+                            db::Conexao *conexao = nullptr);
 // Removes one payment on account (for a cheque payment, with the date's linked cheques,
 // refused when one of them moved on).
-Resultado EliminaPC(const RecCarregado &r, const LinhaPC &l, Fixo totalAntes, bool baixar, db::Conexao *conexao = nullptr);
+ResultadoRegra EliminaPC(const RecCarregado &r, const LinhaPC &l, Fixo totalAntes, bool baixar, db::Conexao *conexao = nullptr);
 
 // The closing information of a change on account: net value, total, and the rest or the
 // excess.

@@ -300,7 +300,7 @@ void TFEChInc::BtnGravarClick()
     d.fornec = d.repFornec ? EdFornec->text() : EdOutros->text();
     d.fornecPJ = ChBoxFornecPJ->isChecked();
     d.obs = EdObs->text();
-    const cheques::Resultado r = cheques::GravaECh(d, carregado_);
+    const ResultadoRegra r = cheques::GravaECh(d, carregado_);
     if (!mostra(r)) {
         if (r.campo == QLatin1String("EdValor"))
             EdValor->setFocus();

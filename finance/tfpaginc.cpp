@@ -243,8 +243,8 @@ void TFPagInc::BtnGravarClick()
     d.multa = campos::Valor(EdMulta);
     d.descont = campos::Valor(EdDescont);
     d.obs = EdObs->text();
-    const pagar::Resultado r = pagar::GravaPag(d, carregada_);
-    if (!mostra(r) && r == pagar::Resultado::Recusado && !r.campo.isEmpty())
+    const ResultadoRegra r = pagar::GravaPag(d, carregada_);
+    if (!mostra(r) && r == ResultadoRegra::Recusado && !r.campo.isEmpty())
         if (QWidget *campo = findChild<QWidget *>(r.campo)) {
             campo->setFocus();
             return;

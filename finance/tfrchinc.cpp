@@ -31,7 +31,6 @@
 namespace vx {
 
 using namespace reccampos;
-using chequerec::Resultado;
 
 namespace {
 

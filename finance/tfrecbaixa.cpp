@@ -34,7 +34,6 @@
 namespace vx {
 
 using namespace reccampos;
-using recebimento::Resultado;
 
 namespace {
 

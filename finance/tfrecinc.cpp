@@ -30,7 +30,6 @@
 namespace vx {
 
 using namespace reccampos;
-using recebimento::Resultado;
 
 TFRecInc::TFRecInc(QWidget *pai) : FormBase(pai), ui(new Ui::TFRecInc)
 {

@@ -39,7 +39,6 @@
 namespace vx {
 
 using namespace reccampos;
-using troca::Resultado;
 
 namespace {
 

@@ -79,18 +79,18 @@ std::unique_ptr<GravacaoConjunta> novaGravacao(db::Conexao *c)
     return c ? std::make_unique<GravacaoConjunta>(c) : std::make_unique<GravacaoConjunta>();
 }
 
-Resultado recusa(GravacaoConjunta &g, const QString &msg)
+ResultadoRegra recusa(GravacaoConjunta &g, const QString &msg)
 {
     g.desfaz();
-    return Resultado::recusa(msg);
+    return ResultadoRegra::recusa(msg);
 }
 
 // A row in use at another station, or changed or deleted there: nothing written, and the
 // message says which (as the register forms tell it).
-Resultado conflito(GravacaoConjunta &g)
+ResultadoRegra conflito(GravacaoConjunta &g)
 {
     g.desfaz();
-    return Resultado::conflito(g.mensagemConflito());
+    return ResultadoRegra::conflito(g.mensagemConflito());
 }
 
 void abre(db::DataSet *ds, const QStringList &sql, const QVariantMap &params)
@@ -289,7 +289,7 @@ QString MotivoTipoTroca(const QString &tipoTroca, const QString &tipoForm)
     return QStringLiteral("Essa troca não foi realizada com ") + VarianteDoTipo(tipoForm).itens;
 }
 
-Resultado TomaRecebimento(int codTroca, const QString &codigoRec, db::Conexao *conexao)
+ResultadoRegra TomaRecebimento(int codTroca, const QString &codigoRec, db::Conexao *conexao)
 {
     std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
     try {
@@ -319,13 +319,13 @@ Resultado TomaRecebimento(int codTroca, const QString &codigoRec, db::Conexao *c
         g->grava(rt);
         g->marcaExcluido(rec);
         g->confirma();
-        return Resultado();
+        return ResultadoRegra();
     } catch (const RegistroAlterado &) {
         return conflito(*g);
     }
 }
 
-Resultado TomaCheque(int codTroca, const ChaveCheque &k, db::Conexao *conexao)
+ResultadoRegra TomaCheque(int codTroca, const ChaveCheque &k, db::Conexao *conexao)
 {
     std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
     try {
@@ -355,13 +355,13 @@ Resultado TomaCheque(int codTroca, const ChaveCheque &k, db::Conexao *conexao)
         g->grava(rt);
         g->marcaExcluido(ch);
         g->confirma();
-        return Resultado();
+        return ResultadoRegra();
     } catch (const RegistroAlterado &) {
         return conflito(*g);
     }
 }
 
-Resultado RestauraRecebimento(int codTroca, const QString &codigo, const QDate &dtDoc, db::Conexao *conexao)
+ResultadoRegra RestauraRecebimento(int codTroca, const QString &codigo, const QDate &dtDoc, db::Conexao *conexao)
 {
     std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
     try {
@@ -388,13 +388,13 @@ Resultado RestauraRecebimento(int codTroca, const QString &codigo, const QDate &
         g->grava(rec);
         g->marcaExcluido(rt);
         g->confirma();
-        return Resultado();
+        return ResultadoRegra();
     } catch (const RegistroAlterado &) {
         return conflito(*g);
     }
 }
 
-Resultado RestauraCheque(int codTroca, const ChaveCheque &k, db::Conexao *conexao)
+ResultadoRegra RestauraCheque(int codTroca, const ChaveCheque &k, db::Conexao *conexao)
 {
     std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
     try {
@@ -417,13 +417,13 @@ Resultado RestauraCheque(int codTroca, const ChaveCheque &k, db::Conexao *conexa
         g->grava(ch);
         g->marcaExcluido(rt);
         g->confirma();
-        return Resultado();
+        return ResultadoRegra();
     } catch (const RegistroAlterado &) {
         return conflito(*g);
     }
 }
 
-Resultado AcrescentaRecebimento(CabecalhoTroca &cab, NovoRecebimento &r, db::Conexao *conexao)
+ResultadoRegra AcrescentaRecebimento(CabecalhoTroca &cab, NovoRecebimento &r, db::Conexao *conexao)
 {
     NovoRecebimento novo = r;
     if (novo.numero.trimmed().isEmpty()) {
@@ -431,7 +431,7 @@ Resultado AcrescentaRecebimento(CabecalhoTroca &cab, NovoRecebimento &r, db::Con
         if (!n)
             return n;
         if (n.valor.toLongLong() <= 0)
-            return Resultado::recusa(QString());
+            return ResultadoRegra::recusa(QString());
         novo.numero = n.valor;
     }
     const QString codigo = novo.codigo();
@@ -498,13 +498,13 @@ Resultado AcrescentaRecebimento(CabecalhoTroca &cab, NovoRecebimento &r, db::Con
         g->confirma();
         cab.codigo = QString::number(codTroca);
         r.numero = novo.numero;
-        return Resultado();
+        return ResultadoRegra();
     } catch (const RegistroAlterado &) {
         return conflito(*g);
     }
 }
 
-Resultado AcrescentaCheque(CabecalhoTroca &cab, const DadosCheque &c, db::Conexao *conexao)
+ResultadoRegra AcrescentaCheque(CabecalhoTroca &cab, const DadosCheque &c, db::Conexao *conexao)
 {
     const ChaveCheque k = c.chave();
     std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
@@ -558,13 +558,13 @@ Resultado AcrescentaCheque(CabecalhoTroca &cab, const DadosCheque &c, db::Conexa
         g->grava(ch);
         g->confirma();
         cab.codigo = QString::number(codTroca);
-        return Resultado();
+        return ResultadoRegra();
     } catch (const RegistroAlterado &) {
         return conflito(*g);
     }
 }
 
-Resultado EliminaRecebimento(int codTroca, const QString &codigo, db::Conexao *conexao)
+ResultadoRegra EliminaRecebimento(int codTroca, const QString &codigo, db::Conexao *conexao)
 {
     std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
     try {
@@ -584,13 +584,13 @@ Resultado EliminaRecebimento(int codTroca, const QString &codigo, db::Conexao *c
              td = abreVinculos(*g, codTroca, CondVincRec, pv))
             g->marcaExcluido(td);
         g->confirma();
-        return Resultado();
+        return ResultadoRegra();
     } catch (const RegistroAlterado &) {
         return conflito(*g);
     }
 }
 
-Resultado EliminaCheque(int codTroca, const ChaveCheque &k, db::Conexao *conexao)
+ResultadoRegra EliminaCheque(int codTroca, const ChaveCheque &k, db::Conexao *conexao)
 {
     std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
     try {
@@ -609,7 +609,7 @@ Resultado EliminaCheque(int codTroca, const ChaveCheque &k, db::Conexao *conexao
              td = abreVinculos(*g, codTroca, CondRCh, paramsRCh(k)))
             g->marcaExcluido(td);
         g->confirma();
-        return Resultado();
+        return ResultadoRegra();
     } catch (const RegistroAlterado &) {
         return conflito(*g);
     }

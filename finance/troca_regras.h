@@ -27,7 +27,6 @@ namespace vx::troca {
 
 using chequerec::ChaveCheque;
 using chequerec::DadosCheque;
-using chequerec::Resultado;
 
 // Kinds of exchange (TROCA.TIPO).
 extern const QString TipoDocumento;   // "Documento": new receivables
@@ -86,27 +85,27 @@ QString MotivoTipoTroca(const QString &tipoTroca, const QString &tipoForm);
 
 // Take-in: copies the open REC row (by its code) into RECTROCA of the exchange and marks
 // the REC row deleted.
-Resultado TomaRecebimento(int codTroca, const QString &codigoRec, db::Conexao *conexao = nullptr);
+ResultadoRegra TomaRecebimento(int codTroca, const QString &codigoRec, db::Conexao *conexao = nullptr);
 // Take-in of a received cheque: copied with its state into RCHTROCA, the RCH row deleted.
-Resultado TomaCheque(int codTroca, const ChaveCheque &k, db::Conexao *conexao = nullptr);
+ResultadoRegra TomaCheque(int codTroca, const ChaveCheque &k, db::Conexao *conexao = nullptr);
 // Restore: the taken-in copy becomes a live REC row again (not settled, nothing paid
 // beyond what was paid on account) and the copy is marked deleted.  Refused when a live
 // receivable with the same code and date exists.
-Resultado RestauraRecebimento(int codTroca, const QString &codigo, const QDate &dtDoc, db::Conexao *conexao = nullptr);
+ResultadoRegra RestauraRecebimento(int codTroca, const QString &codigo, const QDate &dtDoc, db::Conexao *conexao = nullptr);
 // Restore of a cheque, with the clearing, return and repass state it had when taken in.
-Resultado RestauraCheque(int codTroca, const ChaveCheque &k, db::Conexao *conexao = nullptr);
+ResultadoRegra RestauraCheque(int codTroca, const ChaveCheque &k, db::Conexao *conexao = nullptr);
 
 // Issues (or alters) a new receivable of the exchange: draws the numbers still missing,
 // writes the header (kind cab.tipo), the link row when new and the REC row.  cab.codigo and
 // r.numero receive the numbers drawn.  Refused when "TR/" + number belongs to another
 // exchange or to none, or is one of this exchange's already settled or partly paid.
-Resultado AcrescentaRecebimento(CabecalhoTroca &cab, NovoRecebimento &r, db::Conexao *conexao = nullptr);
+ResultadoRegra AcrescentaRecebimento(CabecalhoTroca &cab, NovoRecebimento &r, db::Conexao *conexao = nullptr);
 // The same for a new cheque (named by bank, number and account, all typed).
-Resultado AcrescentaCheque(CabecalhoTroca &cab, const DadosCheque &c, db::Conexao *conexao = nullptr);
+ResultadoRegra AcrescentaCheque(CabecalhoTroca &cab, const DadosCheque &c, db::Conexao *conexao = nullptr);
 // Eliminates a new receivable and its link row; refused once it is settled or partly paid.
-Resultado EliminaRecebimento(int codTroca, const QString &codigo, db::Conexao *conexao = nullptr);
+ResultadoRegra EliminaRecebimento(int codTroca, const QString &codigo, db::Conexao *conexao = nullptr);
 // Eliminates a new cheque and its link row; refused once it is cleared, returned or repassed.
-Resultado EliminaCheque(int codTroca, const ChaveCheque &k, db::Conexao *conexao = nullptr);
+ResultadoRegra EliminaCheque(int codTroca, const ChaveCheque &k, db::Conexao *conexao = nullptr);
 
 // Running totals of an exchange form: issued = gross value of the new receivables + value
 // of the new cheques + on account + discount; taken in = remaining value (VALOR - VRCONTA)

@@ -106,7 +106,7 @@ void TFDIEF::BtnGerarClick()
     PrgBarReg->setMaximum(dief::Passos(pedido.remessa, pedido.itens));
     PrgBarReg->setValue(0);
     const fixo::Progresso progresso = ProgressoNasBarras(PrgBarReg, PrgBarTable);
-    sisif::Resultado r;
+    ResultadoRegraCom<sisif::Gerado> r;
     try {
         r = dief::Gera(pedido, progresso);
     } catch (...) {
@@ -116,9 +116,7 @@ void TFDIEF::BtnGerarClick()
         PrgBarReg->setValue(0);
         throw;
     }
-    if (!r.ok) {
-        if (!r.erro.isEmpty())
-            MsgErro(r.erro);
+    if (!mostra(r)) {
         // What the user chose stays for another try (the folder, where a failure usually
         // lies, to be typed over): reset, the next "Gerar" would write the current month.
         BtnGerar->setEnabled(true);
@@ -129,7 +127,7 @@ void TFDIEF::BtnGerarClick()
     }
     PrgBarReg->setValue(PrgBarReg->maximum());
     Controle::gravaDiefDest(pedido.pasta);
-    MsgInformacao(QLatin1Char('"') + QDir::toNativeSeparators(r.arquivo) + QStringLiteral("\"\n\nArquivo pronto para teste no validador"));
+    MsgInformacao(QLatin1Char('"') + QDir::toNativeSeparators(r.valor.arquivo) + QStringLiteral("\"\n\nArquivo pronto para teste no validador"));
     FormShow();
 }
 

@@ -494,17 +494,17 @@ void GeracaoDief::escreveCancelados()
 
 } // namespace
 
-sisif::Resultado Gera(const Pedido &pedido, const fixo::Progresso &progresso)
+ResultadoRegraCom<sisif::Gerado> Gera(const Pedido &pedido, const fixo::Progresso &progresso)
 {
-    sisif::Resultado res;
+    QString erro;
     QDate ini, fim;
     fixo::Periodo(pedido.remessa, pedido.mes, &ini, &fim);
     const bool fechaMes = pedido.remessa != fixo::Remessa::PrimeiraQuinzena;
     QString destino;
     const std::unique_ptr<fixo::ArquivoTemporario> arquivo =
-        fixo::AbreArquivo(pedido.remessa, pedido.pasta, QStringLiteral("DIEF.TXT"), &destino, &res.erro);
+        fixo::AbreArquivo(pedido.remessa, pedido.pasta, QStringLiteral("DIEF.TXT"), &destino, &erro);
     if (!arquivo)
-        return res;
+        return ResultadoRegra::recusa(erro);
     fixo::ArquivoTemporario &arq = *arquivo;
     GeracaoDief g(pedido, progresso, arq, ini, fim);
     try {
@@ -525,23 +525,16 @@ sisif::Resultado Gera(const Pedido &pedido, const fixo::Progresso &progresso)
 
         // The file is complete: it takes its name together with the month's carry.
         const ResultadoRegra concluido = fixo::Conclui(arq, saldo::Gerador::DIEF, pedido.remessa, mes, g.conexao());
-        if (!concluido) {
-            res.erro = concluido.mensagem;
-            return res;
-        }
+        if (!concluido)
+            return ResultadoRegra::recusa(concluido.mensagem);
         if (fechaMes)
             g.proximoPasso();
-        res.ok = true;
-        res.arquivo = destino;
-        res.linhas = arq.linhas();
-        return res;
+        return ResultadoRegraCom<sisif::Gerado>::feitoCom({destino, arq.linhas()});
     } catch (const ErroDief &e) {
-        res.erro = e.texto;
-        return res;
+        return ResultadoRegra::recusa(e.texto);
     } catch (const arquivos::ErroGravacao &e) {
         // The disk refused a line: the temporary goes, the old file and the carry stay.
-        res.erro = e.mensagem() + QStringLiteral("\r\rO arquivo anterior e o saldo do ICMS do mês foram mantidos.");
-        return res;
+        return ResultadoRegra::recusa(e.mensagem() + QStringLiteral("\r\rO arquivo anterior e o saldo do ICMS do mês foram mantidos."));
     }
 }
 

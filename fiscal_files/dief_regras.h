@@ -99,6 +99,6 @@ struct Pedido {
 int Passos(fixo::Remessa r, bool itens);
 
 // The same progress and failures as the SISIF generation.
-sisif::Resultado Gera(const Pedido &pedido, const fixo::Progresso &progresso = {});
+ResultadoRegraCom<sisif::Gerado> Gera(const Pedido &pedido, const fixo::Progresso &progresso = {});
 
 } // namespace vx::dief

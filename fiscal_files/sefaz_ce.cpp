@@ -87,7 +87,7 @@ void TFSEFAZ_CE::BtnGerarClick()
         PrgBarTable->setValue(feito);
         QCoreApplication::processEvents();
     };
-    sefaz::ResultadoSefaz r;
+    ResultadoRegraCom<sefaz::GeradosSefaz> r;
     try {
         sefaz::FonteSefazBanco fonte;
         r = sefaz::GeraArquivos(fonte, pedido, progresso);
@@ -98,9 +98,7 @@ void TFSEFAZ_CE::BtnGerarClick()
         PrgBarReg->setValue(0);
         throw;
     }
-    if (!r.ok) {
-        if (!r.erro.isEmpty())
-            MsgErro(r.erro);
+    if (!mostra(r)) {
         // What the user chose stays for another try (the folder, where a failure usually
         // lies, to be typed over): reset, the next "Gerar" would write the current month.
         BtnGerar->setEnabled(true);
@@ -112,12 +110,12 @@ void TFSEFAZ_CE::BtnGerarClick()
     PrgBarReg->setValue(PrgBarReg->maximum());
     Controle::gravaSefazCeDest(pedido.pasta);
     QStringList linhas;
-    for (const QString &a : r.arquivos)
+    for (const QString &a : r.valor.arquivos)
         linhas << QLatin1Char('"') + QDir::toNativeSeparators(a) + QLatin1Char('"');
     MsgInformacao(QStringLiteral("Arquivos gerados : \n\n") + linhas.join(QLatin1Char('\n')));
-    if (!r.deixados.isEmpty())
+    if (!r.valor.deixados.isEmpty())
         MsgCuidado(QStringLiteral("Documentos não incluídos nos arquivos de itens (o número não cabe em seis dígitos):\n\n") +
-                   r.deixados.join(QLatin1Char('\n')));
+                   r.valor.deixados.join(QLatin1Char('\n')));
     FormShow();
 }
 

@@ -180,10 +180,16 @@ namespace {
 // One generation of the files: what the passes read and build, and the progress shown.
 // A pass that refuses leaves its message in the result (or none when the routine it
 // called told the user) and gives false.
+// What the generation gathers on its way: why it stopped, the documents it left out.
+struct Andamento {
+    QString erro;
+    QStringList deixados;
+};
+
 class GeracaoSefaz
 {
 public:
-    GeracaoSefaz(FonteSefaz &fonte, const PedidoSefaz &pedido, const ProgressoSefaz &progresso, ResultadoSefaz &r)
+    GeracaoSefaz(FonteSefaz &fonte, const PedidoSefaz &pedido, const ProgressoSefaz &progresso, Andamento &r)
         : fonte_(fonte), pedido_(pedido), progresso_(progresso), r_(r), layout_(std::clamp(pedido.layout, 1, 3)),
           produtos_(*tabelasFiscais().CDSDFItem)
     {
@@ -220,7 +226,7 @@ private:
     FonteSefaz &fonte_;
     const PedidoSefaz &pedido_;
     const ProgressoSefaz &progresso_;
-    ResultadoSefaz &r_;
+    Andamento &r_;
     const int layout_;
     db::TabelaMemoria &produtos_;
     int passo_ = 0;
@@ -425,16 +431,16 @@ std::optional<ArquivoSefaz> GeracaoSefaz::inventario()
 
 } // namespace
 
-ResultadoSefaz GeraArquivos(FonteSefaz &fonte, const PedidoSefaz &pedido, const ProgressoSefaz &progresso)
+ResultadoRegraCom<GeradosSefaz> GeraArquivos(FonteSefaz &fonte, const PedidoSefaz &pedido, const ProgressoSefaz &progresso)
 {
-    ResultadoSefaz r;
+    Andamento r;
     GeracaoSefaz g(fonte, pedido, progresso, r);
     if (!g.leProdutosDosDocumentos())
-        return r;
+        return ResultadoRegra::recusa(r.erro);
     if (pedido.inventario && !g.leProdutosDoInventario())
-        return r;
+        return ResultadoRegra::recusa(r.erro);
     if (!g.confereFatores())
-        return r;
+        return ResultadoRegra::recusa(r.erro);
 
     std::vector<ArquivoSefaz> conteudos;
     conteudos.push_back(g.tabela());
@@ -443,17 +449,18 @@ ResultadoSefaz GeraArquivos(FonteSefaz &fonte, const PedidoSefaz &pedido, const 
     if (pedido.inventario) {
         std::optional<ArquivoSefaz> inv = g.inventario();
         if (!inv)
-            return r;
+            return ResultadoRegra::recusa(r.erro);
         conteudos.push_back(std::move(*inv));
     }
 
     g.proximoPasso();
-    r.erro = gravaArquivosSefaz(pedido.pasta, conteudos, r.arquivos);
+    GeradosSefaz gerados;
+    const QString erro = gravaArquivosSefaz(pedido.pasta, conteudos, gerados.arquivos);
     g.avanca(1, 1);
-    r.ok = r.erro.isEmpty();
-    if (!r.ok)
-        r.arquivos.clear();
-    return r;
+    if (!erro.isEmpty())
+        return ResultadoRegra::recusa(erro);
+    gerados.deixados = r.deixados;
+    return ResultadoRegraCom<GeradosSefaz>::feitoCom(std::move(gerados));
 }
 
 int PassosGeracao(bool inventario)

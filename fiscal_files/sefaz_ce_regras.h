@@ -106,9 +106,8 @@ struct PedidoSefaz {
     QDate fim;               // last day of the last month
 };
 
-struct ResultadoSefaz {
-    bool ok = false;
-    QString erro;              // why nothing was written
+// What a generation wrote (a refusal's message says why nothing was written).
+struct GeradosSefaz {
     QStringList arquivos;      // full paths written
     QStringList deixados;      // documents left out of the item files, as shown to the user
 };
@@ -119,7 +118,7 @@ using ProgressoSefaz = std::function<void(int passo, int total, int feito)>;
 // Passes a generation reports to its progress.
 int PassosGeracao(bool inventario);
 
-ResultadoSefaz GeraArquivos(FonteSefaz &fonte, const PedidoSefaz &pedido, const ProgressoSefaz &progresso = {});
+ResultadoRegraCom<GeradosSefaz> GeraArquivos(FonteSefaz &fonte, const PedidoSefaz &pedido, const ProgressoSefaz &progresso = {});
 
 // The product number of a code in the product table ("00002" for the first product in
 // its order); "XXXXX" when the code is not there.  Moves the table's current row.

@@ -97,7 +97,7 @@ void TFSISIF::BtnGerarClick()
     PrgBarReg->setMaximum(sisif::Passos(pedido.remessa, pedido.itens));
     PrgBarReg->setValue(0);
     const sisif::Progresso progresso = ProgressoNasBarras(PrgBarReg, PrgBarTable);
-    sisif::Resultado r;
+    ResultadoRegraCom<sisif::Gerado> r;
     try {
         r = sisif::Gera(pedido, progresso);
     } catch (...) {
@@ -107,9 +107,7 @@ void TFSISIF::BtnGerarClick()
         PrgBarReg->setValue(0);
         throw;
     }
-    if (!r.ok) {
-        if (!r.erro.isEmpty())
-            MsgErro(r.erro);
+    if (!mostra(r)) {
         // What the user chose stays for another try (the folder, where a failure usually
         // lies, to be typed over): reset, the next "Gerar" would write the current month.
         BtnGerar->setEnabled(true);
@@ -120,7 +118,7 @@ void TFSISIF::BtnGerarClick()
     }
     PrgBarReg->setValue(PrgBarReg->maximum());
     Controle::gravaSisifDest(pedido.pasta);
-    MsgInformacao(QLatin1Char('"') + QDir::toNativeSeparators(r.arquivo) + QStringLiteral("\"\n\nArquivo pronto para teste no validador"));
+    MsgInformacao(QLatin1Char('"') + QDir::toNativeSeparators(r.valor.arquivo) + QStringLiteral("\"\n\nArquivo pronto para teste no validador"));
     FormShow();
 }
 

@@ -583,17 +583,17 @@ void GeracaoSisif::escreveApuracao(const QDate &mes)
 
 } // namespace
 
-Resultado Gera(const Pedido &pedido, const Progresso &progresso)
+ResultadoRegraCom<Gerado> Gera(const Pedido &pedido, const Progresso &progresso)
 {
-    Resultado res;
+    QString erro;
     QDate ini, fim;
     Periodo(pedido.remessa, pedido.mes, &ini, &fim);
     const bool fechaMes = pedido.remessa != Remessa::PrimeiraQuinzena;
     QString destino;
     const std::unique_ptr<ArquivoTemporario> arquivo =
-        AbreArquivo(pedido.remessa, pedido.pasta, QStringLiteral("SISIF.TXT"), &destino, &res.erro);
+        AbreArquivo(pedido.remessa, pedido.pasta, QStringLiteral("SISIF.TXT"), &destino, &erro);
     if (!arquivo)
-        return res;
+        return ResultadoRegra::recusa(erro);
     ArquivoTemporario &arq = *arquivo;
     GeracaoSisif g(pedido, progresso, arq, ini, fim);
     try {
@@ -614,21 +614,14 @@ Resultado Gera(const Pedido &pedido, const Progresso &progresso)
 
         // The file is complete: it takes its name together with the month's carry.
         const ResultadoRegra concluido = Conclui(arq, saldo::Gerador::SISIF, pedido.remessa, mes, g.conexao());
-        if (!concluido) {
-            res.erro = concluido.mensagem;
-            return res;
-        }
-        res.ok = true;
-        res.arquivo = destino;
-        res.linhas = arq.linhas();
-        return res;
+        if (!concluido)
+            return ResultadoRegra::recusa(concluido.mensagem);
+        return ResultadoRegraCom<Gerado>::feitoCom({destino, arq.linhas()});
     } catch (const ErroGeracao &e) {
-        res.erro = e.texto;
-        return res;
+        return ResultadoRegra::recusa(e.texto);
     } catch (const arquivos::ErroGravacao &e) {
         // The disk refused a line: the temporary goes, the old file and the carry stay.
-        res.erro = e.mensagem() + QStringLiteral("\r\rO arquivo anterior e o saldo do ICMS do mês foram mantidos.");
-        return res;
+        return ResultadoRegra::recusa(e.mensagem() + QStringLiteral("\r\rO arquivo anterior e o saldo do ICMS do mês foram mantidos."));
     }
 }
 

@@ -21,6 +21,7 @@
 
 #include "core/db/fixo.h"
 #include "core/modulos/tfmodulesif.h"
+#include "core/resultado_regra.h"
 #include "fiscal_files/leitura_periodo.h"
 #include "fiscal_files/registro_fixo.h"
 
@@ -144,9 +145,8 @@ struct Pedido {
     bool itens = false;
 };
 
-struct Resultado {
-    bool ok = false;
-    QString erro;      // why nothing was written ("" when the message was already shown)
+// What a generation wrote (a refusal's message says why nothing was written).
+struct Gerado {
     QString arquivo;   // full path of the file written
     int linhas = 0;
 };
@@ -154,6 +154,6 @@ struct Resultado {
 // Steps the generation reports (the maximum of the steps bar).
 int Passos(Remessa r, bool itens);
 
-Resultado Gera(const Pedido &pedido, const Progresso &progresso = {});
+ResultadoRegraCom<Gerado> Gera(const Pedido &pedido, const Progresso &progresso = {});
 
 } // namespace vx::sisif

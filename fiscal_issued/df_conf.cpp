@@ -247,27 +247,26 @@ public:
     {
     }
 
-    std::optional<Desfecho> le();
-    std::optional<Desfecho> confereCliente();
+    std::optional<ResultadoRegra> le();
+    std::optional<ResultadoRegra> confereCliente();
     void pedeCredito(const PedeSimples &pedeSimples);
-    std::optional<Desfecho> confereCampos();
-    std::optional<Desfecho> calcula();
-    std::optional<Desfecho> reserva();
+    std::optional<ResultadoRegra> confereCampos();
+    std::optional<ResultadoRegra> calcula();
+    std::optional<ResultadoRegra> reserva();
     void grava();
-    std::optional<Desfecho> numera();
+    std::optional<ResultadoRegra> numera();
     void confirma();
 
 private:
-    Desfecho parar(int pagina, const QString &campo, const QString &msg)
+    ResultadoRegra parar(int pagina, const QString &campo, const QString &msg)
     {
-        MsgErro(msg);
         f_ = Falha{pagina, campo};
-        return Desfecho::Parar;
+        return ResultadoRegra::recusa(msg, TipoMsg::Erro, campo);
     }
-    static Desfecho fechar(const QString &msg)
+    ResultadoRegra fechar(const QString &msg)
     {
-        MsgErro(msg);
-        return Desfecho::Fechar;
+        f_.fecha = true;
+        return ResultadoRegra::recusa(msg);
     }
     QString cabPedido() const { return QStringLiteral("Número do Pedido : ") + codPed_; }
     QString cabConf() const { return cabPedido() + QStringLiteral("\rNúmero da Confirmação : ") + codConf_; }
@@ -312,7 +311,7 @@ QString confereNumeroDF(DadosDFConf &d, db::Conexao *conexao)
 }
 
 // Read: the order, the confirmation and its items, the client.
-std::optional<Desfecho> GravacaoDFConf::le()
+std::optional<ResultadoRegra> GravacaoDFConf::le()
 {
     ped_ = consulta(g_,
                     {QStringLiteral("select * from PAPed"), QStringLiteral("where Flag <> 3"),
@@ -351,7 +350,7 @@ std::optional<Desfecho> GravacaoDFConf::le()
 }
 
 // Check: the client's required data, and the questions on its missing documents.
-std::optional<Desfecho> GravacaoDFConf::confereCliente()
+std::optional<ResultadoRegra> GravacaoDFConf::confereCliente()
 {
     const std::pair<const char *, const char *> exigidos[] = {{"NOME", "nome do cliente"},
                                                               {"ENDER", "endereço do cliente"},
@@ -366,9 +365,9 @@ std::optional<Desfecho> GravacaoDFConf::confereCliente()
         return MsgSimNao(QStringLiteral("Não foi informado ") + oque + QStringLiteral(" do cliente\r\rDeseja continuar a gravação ?"));
     };
     if (!TemDigito(numDoc) && !continua(pj_ ? QStringLiteral("CNPJ") : QStringLiteral("CPF")))
-        return Desfecho::Fechar;
+        return fechar(QString());
     if (numEst.trimmed().isEmpty() && !continua(pj_ ? QStringLiteral("CGF") : QStringLiteral("Identidade")))
-        return Desfecho::Fechar;
+        return fechar(QString());
     return std::nullopt;
 }
 
@@ -380,7 +379,7 @@ void GravacaoDFConf::pedeCredito(const PedeSimples &pedeSimples)
 }
 
 // Check: the form's required fields and the number of duplicatas.
-std::optional<Desfecho> GravacaoDFConf::confereCampos()
+std::optional<ResultadoRegra> GravacaoDFConf::confereCampos()
 {
     const DadosDFConf &d = d_;
     const std::tuple<bool, int, const char *, const char *> campos[] = {
@@ -411,7 +410,7 @@ std::optional<Desfecho> GravacaoDFConf::confereCampos()
 
 // Compute: the lines (the first CFOP gives their rate), sums, discount and totals, and the
 // duplicatas.
-std::optional<Desfecho> GravacaoDFConf::calcula()
+std::optional<ResultadoRegra> GravacaoDFConf::calcula()
 {
     db::DataSet *cfop = consulta(g_,
                                  {QStringLiteral("select * from CFOP"), QStringLiteral("where Flag <> 3"),
@@ -456,7 +455,7 @@ bool GravacaoDFConf::calculaParcelas()
 
 // Lock: the confirmation's row, so that a second station cannot issue a second document
 // for it.
-std::optional<Desfecho> GravacaoDFConf::reserva()
+std::optional<ResultadoRegra> GravacaoDFConf::reserva()
 {
     link_ = g_.conjunto(FModulePA->IBDSPAPedC);
     link_->setSql(QStringList{QStringLiteral("select * from PAPedC"), QStringLiteral("where Flag <> 3"),
@@ -506,7 +505,7 @@ void GravacaoDFConf::grava()
 // because another station saved first.  Under the lock go only the check (one statement,
 // which also gives the next number) and, when the number moves, the AIDF check and one
 // block that moves the rows; every value was computed before.
-std::optional<Desfecho> GravacaoDFConf::numera()
+std::optional<ResultadoRegra> GravacaoDFConf::numera()
 {
     if (!BloqueiaNumeracao(g_)) {
         g_.desfaz();
@@ -557,15 +556,14 @@ void GravacaoDFConf::confirma()
 
 } // namespace
 
-Desfecho GravaDFConf(DadosDFConf &d, const QString &codPed, const QString &codConf, Falha *falha,
-                     const PedeSimples &pedeSimples, db::Conexao *conexao, const GanchosDFConf &ganchos)
+ResultadoRegra GravaDFConf(DadosDFConf &d, const QString &codPed, const QString &codConf, Falha *falha,
+                           const PedeSimples &pedeSimples, db::Conexao *conexao, const GanchosDFConf &ganchos)
 {
     Falha semUso;
     Falha &f = falha ? *falha : semUso;
     if (const QString recusa = confereNumeroDF(d, conexao); !recusa.isEmpty()) {
-        MsgErro(recusa);
         f = Falha{0, QStringLiteral("EdCodigo")};
-        return Desfecho::Parar;
+        return ResultadoRegra::recusa(recusa, TipoMsg::Erro, f.campo);
     }
     // Reads what is committed, so that the locks taken late lock the rows as they stand
     // then, whatever other stations committed since the save began.
@@ -575,29 +573,28 @@ Desfecho GravaDFConf(DadosDFConf &d, const QString &codPed, const QString &codCo
     GravacaoDFConf gravacao(d, codPed, codConf, f, *g, conexao);
     try {
         for (auto fase : {&GravacaoDFConf::le, &GravacaoDFConf::confereCliente})
-            if (std::optional<Desfecho> parada = (gravacao.*fase)())
+            if (std::optional<ResultadoRegra> parada = (gravacao.*fase)())
                 return *parada;
         gravacao.pedeCredito(pedeSimples);
         for (auto fase : {&GravacaoDFConf::confereCampos, &GravacaoDFConf::calcula})
-            if (std::optional<Desfecho> parada = (gravacao.*fase)())
+            if (std::optional<ResultadoRegra> parada = (gravacao.*fase)())
                 return *parada;
         if (ganchos.aposLeitura)
             ganchos.aposLeitura();
-        if (std::optional<Desfecho> parada = gravacao.reserva())
+        if (std::optional<ResultadoRegra> parada = gravacao.reserva())
             return *parada;
         gravacao.grava();
         if (ganchos.aposEscrita)
             ganchos.aposEscrita();
-        if (std::optional<Desfecho> parada = gravacao.numera())
+        if (std::optional<ResultadoRegra> parada = gravacao.numera())
             return *parada;
         if (ganchos.aposReserva)
             ganchos.aposReserva();
         gravacao.confirma();
-        return Desfecho::Gravado;
+        return ResultadoRegra();
     } catch (const RegistroAlterado &) {
         g->desfaz();
-        MsgErro(msgRegistroAlteradoPorOutro());
-        return Desfecho::Conflito;
+        return ResultadoRegra::conflito();
     }
 }
 

@@ -11,6 +11,7 @@
 // (one command) instead of keeping a second document under it or failing.
 
 #include "core/db/fixo.h"
+#include "core/resultado_regra.h"
 
 #include <QDate>
 #include <QString>
@@ -54,15 +55,11 @@ struct DadosDFConf {
     QString refMotivo, refObs, situacao, obs;
 };
 
-enum class Desfecho {
-    Gravado,   // the document was written; numero holds its number
-    Parar,     // refused: the form stays open (pagina and campo name where)
-    Fechar,    // refused: the form ends without a document
-    Conflito,  // another station changed a row meanwhile: nothing written
-};
+// Where a refused save leaves the form: open on a page and field, or ended without a document.
 struct Falha {
     int pagina = 0;
-    QString campo;   // the widget's name
+    QString campo;       // the widget's name
+    bool fecha = false;  // the form ends without a document
 };
 
 // Points a test uses to act between the steps of a save.
@@ -79,8 +76,9 @@ using PedeSimples = std::function<std::pair<Fixo, Fixo>()>;
 // Saves the document of confirmation codConf of order codPed.  A number already used when
 // the save begins is replaced in d.numero by the next free one (Parar); one taken by another
 // station during the save gives way to the next free one and d.numero holds it (Gravado;
-// the form tells the user, MsgNumeroTrocado).  Nothing is written on any refusal.
-Desfecho GravaDFConf(DadosDFConf &d, const QString &codPed, const QString &codConf, Falha *falha,
+// the form tells the user, MsgNumeroTrocado).  Nothing is written on a refusal (falha says
+// where the form stays, or that it ends) nor on a conflict with another station.
+ResultadoRegra GravaDFConf(DadosDFConf &d, const QString &codPed, const QString &codConf, Falha *falha,
                      const PedeSimples &pedeSimples, db::Conexao *conexao = nullptr, const GanchosDFConf &ganchos = {});
 
 extern const char *const MsgNumeroUtilizado;

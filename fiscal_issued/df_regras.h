@@ -179,7 +179,6 @@ struct DadosParcelas {
     int qtParc = 1, prazo1 = 0, prazoRest = 0;
     Fixo jrMes;
 };
-enum class Resultado { Gravado, Recusado, Conflito };
 // Replaces the document's duplicatas by the generated ones, in one transaction.  Refused
 // (nothing changed) when the count is below 1 or a duplicata is settled or partly paid.
 ResultadoRegra GeraParcelas(const DadosParcelas &d, db::Conexao *conexao = nullptr);

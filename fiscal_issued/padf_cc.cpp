@@ -128,21 +128,19 @@ CartaDF LeCarta(const QString &numero, db::Conexao *conexao)
     return r;
 }
 
-Resultado GravaCorrecao(const DadosCarta &d, int espec, const QString &texto, QString *campoFalho, db::Conexao *conexao)
+ResultadoRegra GravaCorrecao(const DadosCarta &d, int espec, const QString &texto, QString *campoFalho, db::Conexao *conexao)
 {
     const QString numero = d.numero.trimmed();
     auto falta = [campoFalho](const QString &oque, const QString &campo) {
-        MsgErro(QStringLiteral("Tem que ser informado ") + oque);
         if (campoFalho)
             *campoFalho = campo;
-        return Resultado::Recusado;
+        return ResultadoRegra::recusa(QStringLiteral("Tem que ser informado ") + oque, TipoMsg::Erro, campo);
     };
     if (campoFalho)
         campoFalho->clear();
     const CartaDF atual = LeCarta(numero, conexao);
     if (int(atual.correcoes.size()) >= MaxCorrecoes) {
-        MsgCuidado(QString::fromUtf8(MsgLimiteCorrecoes));
-        return Resultado::Recusado;
+        return ResultadoRegra::recusa(QString::fromUtf8(MsgLimiteCorrecoes), TipoMsg::Cuidado);
     }
     if (d.serie.trimmed().isEmpty())
         return falta(QStringLiteral("série do documento fiscal"), QStringLiteral("EdSerie"));
@@ -164,8 +162,7 @@ Resultado GravaCorrecao(const DadosCarta &d, int espec, const QString &texto, QS
         qt->open();
         if (qt->campo(QStringLiteral("QT")).asInteger() >= MaxCorrecoes) {
             g->desfaz();
-            MsgCuidado(QString::fromUtf8(MsgLimiteCorrecoes));
-            return Resultado::Recusado;
+            return ResultadoRegra::recusa(QString::fromUtf8(MsgLimiteCorrecoes), TipoMsg::Cuidado);
         }
         db::DataSet *cc = abreCartaEm(*g, numero);
         auto igual = [&] {
@@ -210,15 +207,14 @@ Resultado GravaCorrecao(const DadosCarta &d, int espec, const QString &texto, QS
             es->campo(QStringLiteral("OBS%1").arg(i + 1)).setAsString(t.mid(i * 50, 50));
         g->grava(es);
         g->confirma();
-        return Resultado::Gravado;
+        return ResultadoRegra();
     } catch (const RegistroAlterado &) {
         g->desfaz();
-        MsgErro(msgRegistroAlteradoPorOutro());
-        return Resultado::Conflito;
+        return ResultadoRegra::conflito();
     }
 }
 
-Resultado ExcluiCorrecao(const QString &numero, int codigo, db::Conexao *conexao)
+ResultadoRegra ExcluiCorrecao(const QString &numero, int codigo, db::Conexao *conexao)
 {
     const QString n = numero.trimmed();
     std::unique_ptr<GravacaoConjunta> g = gravacaoCarta(conexao);
@@ -232,8 +228,7 @@ Resultado ExcluiCorrecao(const QString &numero, int codigo, db::Conexao *conexao
         es->open();
         if (es->isEmpty()) {
             g->desfaz();
-            MsgErro(msgRegistroAlteradoPorOutro());
-            return Resultado::Conflito;
+            return ResultadoRegra::conflito();
         }
         es->first();
         g->marcaExcluido(es);
@@ -270,11 +265,10 @@ Resultado ExcluiCorrecao(const QString &numero, int codigo, db::Conexao *conexao
             }
         }
         g->confirma();
-        return Resultado::Gravado;
+        return ResultadoRegra();
     } catch (const RegistroAlterado &) {
         g->desfaz();
-        MsgErro(msgRegistroAlteradoPorOutro());
-        return Resultado::Conflito;
+        return ResultadoRegra::conflito();
     }
 }
 

@@ -59,10 +59,10 @@ struct DadosCarta {
 // Adds a correction (espec 1 .. 36, text up to 250 characters), creating the letter dated
 // today or bringing it up to date.  A refused required field names its widget in
 // *campoFalho (after the message).
-Resultado GravaCorrecao(const DadosCarta &d, int espec, const QString &texto, QString *campoFalho = nullptr,
-                        db::Conexao *conexao = nullptr);
+ResultadoRegra GravaCorrecao(const DadosCarta &d, int espec, const QString &texto, QString *campoFalho = nullptr,
+                             db::Conexao *conexao = nullptr);
 // Deletes a correction by its code; the letter goes with its last one.
-Resultado ExcluiCorrecao(const QString &numero, int codigo, db::Conexao *conexao = nullptr);
+ResultadoRegra ExcluiCorrecao(const QString &numero, int codigo, db::Conexao *conexao = nullptr);
 
 // The calculated fields of the corrections' dataset (Obs, EspecDescr1, EspecDescr2).
 void InstalaCalculadosCarta();

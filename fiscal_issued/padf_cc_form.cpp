@@ -236,7 +236,7 @@ void TFPADFCC::BtnGravarClick()
         d.livres[n - 32] = livre(n)->text();
     const int espec = CBoxEspec->currentIndex() < 0 ? 0 : CBoxEspec->currentText().left(2).trimmed().toInt();
     QString campo;
-    if (df::GravaCorrecao(d, espec, EdObs->text(), &campo) != df::Resultado::Gravado) {
+    if (!mostra(df::GravaCorrecao(d, espec, EdObs->text(), &campo))) {
         if (QWidget *w = findChild<QWidget *>(campo))
             w->setFocus();
         return;
@@ -254,7 +254,7 @@ void TFPADFCC::BtnExcluirClick()
     if (MsgSimNao(QStringLiteral("Especificação : ") + DBGrdCorrecoes->item(r, 0)->text() + QStringLiteral("\r")
                   + QStringLiteral("Observação : ") + DBGrdCorrecoes->item(r, 1)->text() + QStringLiteral("\r\r")
                   + QStringLiteral("Confirma Exclusão ?")))
-        df::ExcluiCorrecao(EdCodigo->text(), codigo);
+        mostra(df::ExcluiCorrecao(EdCodigo->text(), codigo));
     atualiza();
     CBoxEspec->setFocus();
 }

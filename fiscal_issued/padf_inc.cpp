@@ -71,7 +71,7 @@ TotaisPADF CalculaTotaisPADF(const DadosPADFInc &d, Fixo simplesCred, Fixo simpl
 namespace {
 
 // A refusal: its message (none after a "Não") and the page and field it sends the user to.
-ResultadoPADFInc recusaInc(int pagina, const char *campo, const QString &mensagem = QString())
+ResultadoRegraCom<PaginaPADF> recusaInc(int pagina, const char *campo, const QString &mensagem = QString())
 {
     return {ResultadoRegra::recusa(mensagem, TipoMsg::Erro, QString::fromLatin1(campo)), pagina};
 }
@@ -89,8 +89,8 @@ QString msgAcimaDoLimite(const char *detectados, int quantos, const char *nomes,
 // Check: the fields a document needs, its items and duplicates against the limits of the
 // printed form, the questions on what may be missing; the refusal that stops the save, or
 // nothing when it may go on.
-std::optional<ResultadoPADFInc> confereCamposInc(const DadosPADFInc &d, const QString &numero, int itens,
-                                                 const PerguntaPADF &pergunta, db::Conexao *conexao)
+std::optional<ResultadoRegraCom<PaginaPADF>> confereCamposInc(const DadosPADFInc &d, const QString &numero, int itens,
+                                                              const PerguntaPADF &pergunta, db::Conexao *conexao)
 {
     const int dec = Decimais();
     const auto sim = [&pergunta](const QString &texto) { return pergunta && pergunta(texto); };
@@ -161,8 +161,8 @@ std::optional<ResultadoPADFInc> confereCamposInc(const DadosPADFInc &d, const QS
 // Lock and read: the header, opened to edit or appended; a new header takes the number
 // under the numbering lock the lines and the confirmation's document take too.  The
 // outcome that stops the save (nothing written), or nothing.
-std::optional<ResultadoPADFInc> abreCabecalhoInc(GravacaoConjunta &g, db::DataSet *h, const QString &numero,
-                                                 bool carregado)
+std::optional<ResultadoRegraCom<PaginaPADF>> abreCabecalhoInc(GravacaoConjunta &g, db::DataSet *h, const QString &numero,
+                                                              bool carregado)
 {
     if (!carregado && !BloqueiaNumeracao(g)) {
         g.desfaz();
@@ -176,7 +176,7 @@ std::optional<ResultadoPADFInc> abreCabecalhoInc(GravacaoConjunta &g, db::DataSe
         if (carregado) {
             // deleted by another station meanwhile
             g.desfaz();
-            return ResultadoPADFInc{ResultadoRegra::conflito(), PgIniciais};
+            return ResultadoRegraCom<PaginaPADF>{ResultadoRegra::conflito(), PgIniciais};
         }
         // a document sent as NF-e keeps its number even deleted
         db::DataSet *nfe = g.consulta({QStringLiteral("select count(*) as Qt from PADF where Print = 'Sim'"),
@@ -269,13 +269,13 @@ void preencheCabecalhoInc(db::DataSet *h, const DadosPADFInc &d, const QString &
 
 } // namespace
 
-ResultadoPADFInc GravaPADFInc(const DadosPADFInc &d, bool carregado, const PerguntaPADF &pergunta,
-                              const PedeSimples &pedeSimples, db::Conexao *conexao)
+ResultadoRegraCom<PaginaPADF> GravaPADFInc(const DadosPADFInc &d, bool carregado, const PerguntaPADF &pergunta,
+                                           const PedeSimples &pedeSimples, db::Conexao *conexao)
 {
     const QString numero = d.numero.trimmed();
     const bool cancelado = DoisPrimeiros(d.operacao) == QLatin1String("08");
     if (!cancelado) {
-        if (std::optional<ResultadoPADFInc> parada =
+        if (std::optional<ResultadoRegraCom<PaginaPADF>> parada =
                 confereCamposInc(d, numero, ContaItens(numero, conexao), pergunta, conexao))
             return *parada;
     }
@@ -292,7 +292,7 @@ ResultadoPADFInc GravaPADFInc(const DadosPADFInc &d, bool carregado, const Pergu
         conexao ? std::make_unique<GravacaoConjunta>(conexao, leitura) : std::make_unique<GravacaoConjunta>(leitura);
     try {
         db::DataSet *h = g->conjunto(FModuleSif->IBDSPADF);
-        if (std::optional<ResultadoPADFInc> parada = abreCabecalhoInc(*g, h, numero, carregado))
+        if (std::optional<ResultadoRegraCom<PaginaPADF>> parada = abreCabecalhoInc(*g, h, numero, carregado))
             return *parada;
         preencheCabecalhoInc(h, d, numero, t);
         g->grava(h);

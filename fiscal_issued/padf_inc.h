@@ -79,18 +79,15 @@ using PerguntaPADF = std::function<bool(const QString &pergunta)>;
 
 // What a save did: done; refused, with the message to show (none after a "Não") and the
 // field to focus on its page; or a conflict with another station.  Nothing is written
-// unless done.
-struct ResultadoPADFInc {
-    ResultadoRegra resultado;
-    int pagina = PgIniciais;
-};
+// unless done.  The value: the page of the field a refusal sends the user to.
+using PaginaPADF = int;
 
 // Saves the header.  The checks run in the form's order, the questions among them through
 // pergunta (none given answers "Não"), the Simples credit through pedeSimples; nothing is
 // shown.  carregado: the form loaded a stored header for the number (else the number must
 // still be free of other headers).
-ResultadoPADFInc GravaPADFInc(const DadosPADFInc &d, bool carregado, const PerguntaPADF &pergunta,
-                              const PedeSimples &pedeSimples, db::Conexao *conexao = nullptr);
+ResultadoRegraCom<PaginaPADF> GravaPADFInc(const DadosPADFInc &d, bool carregado, const PerguntaPADF &pergunta,
+                                           const PedeSimples &pedeSimples, db::Conexao *conexao = nullptr);
 
 // --- What the form shows, read for it ---------------------------------------------------------
 

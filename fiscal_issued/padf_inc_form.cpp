@@ -966,8 +966,7 @@ void TFPADFInc::BtnAcresItemClick()
     lim.suframa = !ui->EdSuframa->text().trimmed().isEmpty();
     lim.simples = ui->CBxCLSimples->isChecked();
     lim.maximo = Controle::inteiro(QStringLiteral("DFEQTITEM"));
-    const df::Resultado r = df::GravaItem(numeroDoc_, item(), lim, !carregado_);
-    if (r != df::Resultado::Gravado)
+    if (!mostra(df::GravaItem(numeroDoc_, item(), lim, !carregado_)))
         return;
     const int n = df::ContaItens(numeroDoc_);
     if (n >= lim.maximo)
@@ -983,7 +982,7 @@ void TFPADFInc::BtnElimItemClick()
         if (MsgSimNao(QStringLiteral("Produto : ") + t(0) + QStringLiteral(" - ") + t(1) + QStringLiteral("\r")
                       + QStringLiteral("Cor : ") + t(2) + QStringLiteral("\r") + QStringLiteral("Tipo : ") + t(3)
                       + QStringLiteral("\r\r") + QStringLiteral("Confirma Exclusão ?")))
-            df::ExcluiItem(numeroDoc_, t(0), t(2), t(3));
+            mostra(df::ExcluiItem(numeroDoc_, t(0), t(2), t(3)));
     }
     fechamentoItem();
 }
@@ -1145,7 +1144,7 @@ void TFPADFInc::BtnAcresDupClick()
     d.cliente = ui->EdCliente->text().trimmed();
     d.valor = fx(ui->REdDupValor);
     d.jrMes = fx(ui->REdDupJrMes);
-    if (df::GravaDuplicata(numeroDoc_, d, !carregado_) != df::Resultado::Gravado)
+    if (!mostra(df::GravaDuplicata(numeroDoc_, d, !carregado_)))
         return;
     fechamentoDuplicata();
 }
@@ -1162,7 +1161,7 @@ void TFPADFInc::BtnElimDupClick()
                   + formataMilhar(Fixo::deTexto(g->item(row, 2)->data(Qt::UserRole).toString()))
                   + QStringLiteral("     ") + QStringLiteral("Dt. Venc. : ") + g->item(row, 1)->text()
                   + QStringLiteral("\r\r") + QStringLiteral("Confirma Exclusão ?"))
-        && df::ExcluiDuplicata(numeroDoc_, codigo) != df::Resultado::Gravado)
+        && !mostra(df::ExcluiDuplicata(numeroDoc_, codigo)))
         return;
     fechamentoDuplicata();
 }
@@ -1253,12 +1252,12 @@ void TFPADFInc::BtnGravarClick()
     if (!numeroAtivo_)
         return;
     const df::DadosPADFInc d = dados();
-    const df::ResultadoPADFInc r =
+    const ResultadoRegraCom<df::PaginaPADF> r =
         df::GravaPADFInc(d, carregado_, [](const QString &pergunta) { return MsgSimNao(pergunta); }, pedeSimples);
-    if (!mostra(r.resultado)) {
-        if (r.resultado == ResultadoRegra::Recusado) {
-            PagCtrl->setCurrentIndex(r.pagina);
-            if (QWidget *w = findChild<QWidget *>(r.resultado.campo))
+    if (!mostra(r)) {
+        if (r == ResultadoRegra::Recusado) {
+            PagCtrl->setCurrentIndex(r.valor);
+            if (QWidget *w = findChild<QWidget *>(r.campo))
                 w->setFocus();
         }
         return;

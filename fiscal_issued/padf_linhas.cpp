@@ -37,18 +37,16 @@ std::unique_ptr<GravacaoConjunta> gravacaoLinhas(db::Conexao *c)
     return c ? std::make_unique<GravacaoConjunta>(c, leitura) : std::make_unique<GravacaoConjunta>(leitura);
 }
 
-Resultado recusaLinha(GravacaoConjunta &g, const QString &msg)
+ResultadoRegra recusaLinha(GravacaoConjunta &g, const QString &msg)
 {
     g.desfaz();
-    MsgErro(msg);
-    return Resultado::Recusado;
+    return ResultadoRegra::recusa(msg);
 }
 
-Resultado conflitoLinha(GravacaoConjunta &g)
+ResultadoRegra conflitoLinha(GravacaoConjunta &g)
 {
     g.desfaz();
-    MsgErro(msgRegistroAlteradoPorOutro());
-    return Resultado::Conflito;
+    return ResultadoRegra::conflito();
 }
 
 // Locks the numbering for this set of writes (until it ends), which takes the number when
@@ -195,8 +193,8 @@ Linha LinhaDoRegistro(db::DataSet *ds)
     return l;
 }
 
-Resultado GravaItem(const QString &numero, const ItemDF &item, const LimiteLinhas &limite, bool documentoNovo,
-                    db::Conexao *conexao)
+ResultadoRegra GravaItem(const QString &numero, const ItemDF &item, const LimiteLinhas &limite, bool documentoNovo,
+                         db::Conexao *conexao)
 {
     const int dec = Decimais();
     const QString n = numero.trimmed();
@@ -292,14 +290,14 @@ Resultado GravaItem(const QString &numero, const ItemDF &item, const LimiteLinha
         }
         g->grava(it);
         g->confirma();
-        return Resultado::Gravado;
+        return ResultadoRegra();
     } catch (const RegistroAlterado &) {
         return conflitoLinha(*g);
     }
 }
 
-Resultado ExcluiItem(const QString &numero, const QString &codProd, const QString &codCor, const QString &codTipo,
-                     db::Conexao *conexao)
+ResultadoRegra ExcluiItem(const QString &numero, const QString &codProd, const QString &codCor, const QString &codTipo,
+                          db::Conexao *conexao)
 {
     std::unique_ptr<GravacaoConjunta> g = gravacaoLinhas(conexao);
     try {
@@ -319,7 +317,7 @@ Resultado ExcluiItem(const QString &numero, const QString &codProd, const QStrin
         it->first();
         g->marcaExcluido(it);
         g->confirma();
-        return Resultado::Gravado;
+        return ResultadoRegra();
     } catch (const RegistroAlterado &) {
         return conflitoLinha(*g);
     }
@@ -340,7 +338,7 @@ Fixo JuroDia(Fixo valor, Fixo jrMes, int dec)
     return valores::JuroDiario(valor, jrMes, dec);
 }
 
-Resultado GravaDuplicata(const QString &numero, const DuplicataDF &d, bool documentoNovo, db::Conexao *conexao)
+ResultadoRegra GravaDuplicata(const QString &numero, const DuplicataDF &d, bool documentoNovo, db::Conexao *conexao)
 {
     const QString n = numero.trimmed();
     std::unique_ptr<GravacaoConjunta> g = gravacaoLinhas(conexao);
@@ -395,13 +393,13 @@ Resultado GravaDuplicata(const QString &numero, const DuplicataDF &d, bool docum
         c("BAIXA").setAsString(QStringLiteral("Não"));
         g->grava(rec);
         g->confirma();
-        return Resultado::Gravado;
+        return ResultadoRegra();
     } catch (const RegistroAlterado &) {
         return conflitoLinha(*g);
     }
 }
 
-Resultado ExcluiDuplicata(const QString &numero, const QString &codigo, db::Conexao *conexao)
+ResultadoRegra ExcluiDuplicata(const QString &numero, const QString &codigo, db::Conexao *conexao)
 {
     std::unique_ptr<GravacaoConjunta> g = gravacaoLinhas(conexao);
     try {
@@ -424,7 +422,7 @@ Resultado ExcluiDuplicata(const QString &numero, const QString &codigo, db::Cone
         rec->first();
         g->marcaExcluido(rec);
         g->confirma();
-        return Resultado::Gravado;
+        return ResultadoRegra();
     } catch (const RegistroAlterado &) {
         return conflitoLinha(*g);
     }

@@ -61,11 +61,11 @@ struct LimiteLinhas {
 // Adds the line or replaces the document's line of the same product, colour and type.
 // documentoNovo: the form holds no stored header for the number (a header that appeared
 // meanwhile means the number went to another document).
-Resultado GravaItem(const QString &numero, const ItemDF &item, const LimiteLinhas &limite, bool documentoNovo,
-                    db::Conexao *conexao = nullptr);
+ResultadoRegra GravaItem(const QString &numero, const ItemDF &item, const LimiteLinhas &limite, bool documentoNovo,
+                         db::Conexao *conexao = nullptr);
 // Removes the line of that whole key.
-Resultado ExcluiItem(const QString &numero, const QString &codProd, const QString &codCor, const QString &codTipo,
-                     db::Conexao *conexao = nullptr);
+ResultadoRegra ExcluiItem(const QString &numero, const QString &codProd, const QString &codCor, const QString &codTipo,
+                          db::Conexao *conexao = nullptr);
 int ContaItens(const QString &numero, db::Conexao *conexao = nullptr);
 
 // --- Duplicatas -----------------------------------------------------------------------------
@@ -83,10 +83,10 @@ Fixo JuroDia(Fixo valor, Fixo jrMes, int dec);
 // Adds the duplicata, or alters the document's one of the same code (ignoring case).  A
 // settled or partly paid duplicata is never reopened: refused with a message.  A code
 // used by another document's receivable is refused too.
-Resultado GravaDuplicata(const QString &numero, const DuplicataDF &d, bool documentoNovo, db::Conexao *conexao = nullptr);
+ResultadoRegra GravaDuplicata(const QString &numero, const DuplicataDF &d, bool documentoNovo, db::Conexao *conexao = nullptr);
 // Removes the document's duplicata of that code; refused (with a message) when it is settled
 // or has partial payments, which are never removed.
-Resultado ExcluiDuplicata(const QString &numero, const QString &codigo, db::Conexao *conexao = nullptr);
+ResultadoRegra ExcluiDuplicata(const QString &numero, const QString &codigo, db::Conexao *conexao = nullptr);
 int ContaDuplicatas(const QString &numero, db::Conexao *conexao = nullptr);
 Fixo SomaDuplicatas(const QString &numero, db::Conexao *conexao = nullptr);
 

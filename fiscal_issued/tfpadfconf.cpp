@@ -304,27 +304,26 @@ void TFPADFConf::BtnGravarClick()
     df::DadosDFConf d = dados();
     df::Falha falha;
     const QString proposto = df::PreencheNumero(d.numero);
-    const df::Desfecho r = df::GravaDFConf(d, CodPed, CodConf, &falha, pedeSimples);
+    const ResultadoRegra r = df::GravaDFConf(d, CodPed, CodConf, &falha, pedeSimples);
+    const bool gravado = mostra(r);
     EdCodigo->setText(d.numero);
-    switch (r) {
-    case df::Desfecho::Gravado:
+    if (gravado) {
         numeroGravado_ = d.numero;
         if (d.numero != proposto)
             MsgInformacao(df::MsgNumeroTrocado(proposto, d.numero));
         df::OfereceListagem(d.numero, d.operacao);
         accept();
         return;
-    case df::Desfecho::Fechar:
+    }
+    if (r == ResultadoRegra::Conflito)
+        return;
+    if (falha.fecha) {
         reject();
         return;
-    case df::Desfecho::Parar:
-        PagCtrl->setCurrentIndex(falha.pagina);
-        if (QWidget *w = findChild<QWidget *>(falha.campo))
-            w->setFocus();
-        return;
-    case df::Desfecho::Conflito:
-        return;
     }
+    PagCtrl->setCurrentIndex(falha.pagina);
+    if (QWidget *w = findChild<QWidget *>(falha.campo))
+        w->setFocus();
 }
 
 } // namespace vx

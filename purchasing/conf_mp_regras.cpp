@@ -392,7 +392,7 @@ QString MsgItemForaDoPedido(const QString &codProd, const QString &prod, const Q
 namespace {
 
 // The body shared by adding and removing an item of a partial confirmation.
-Resultado alteraParcial(const ItemParcial &it, bool remove, db::Conexao *conexao)
+ResultadoRegra alteraParcial(const ItemParcial &it, bool remove, db::Conexao *conexao)
 {
     const bool baixa = BaixaEstoque();
     std::unique_ptr<db::GravacaoConjunta> g = pedidomp::GravacaoEm(conexao);
@@ -489,12 +489,12 @@ Resultado alteraParcial(const ItemParcial &it, bool remove, db::Conexao *conexao
 
 } // namespace
 
-Resultado GravaItemParcial(const ItemParcial &it, db::Conexao *conexao)
+ResultadoRegra GravaItemParcial(const ItemParcial &it, db::Conexao *conexao)
 {
     return alteraParcial(it, false, conexao);
 }
 
-Resultado EliminaItemParcial(const ItemParcial &it, db::Conexao *conexao)
+ResultadoRegra EliminaItemParcial(const ItemParcial &it, db::Conexao *conexao)
 {
     return alteraParcial(it, true, conexao);
 }

@@ -31,7 +31,6 @@ class Conexao;
 namespace vx::confmp {
 
 using pedidomp::QtSlots;
-using pedidomp::Resultado;
 using Quantidades = std::array<Fixo, QtSlots>;
 
 // True when the settings ask confirmations to post raw-material stock.
@@ -96,11 +95,11 @@ struct ItemParcial {
 // row and the stock row when the settings ask.  Done with a warning when the stock reached
 // its maximum.  Refused (a warning) by a total confirmation, a code taken meanwhile or a
 // linked fiscal document; refused (an error) without a stock row or an order item.
-Resultado GravaItemParcial(const ItemParcial &it, db::Conexao *conexao = nullptr);
+ResultadoRegra GravaItemParcial(const ItemParcial &it, db::Conexao *conexao = nullptr);
 
 // Removes the item of the confirmation; with posting, its quantities leave the stock row
 // and go, subtracted, into the day's entry row of the supplier.
-Resultado EliminaItemParcial(const ItemParcial &it, db::Conexao *conexao = nullptr);
+ResultadoRegra EliminaItemParcial(const ItemParcial &it, db::Conexao *conexao = nullptr);
 
 // The lock message of a confirmation linked to a fiscal document.
 QString MsgConfirmacaoComDF(const QString &codPed, const QString &codConf, const QString &codDF);

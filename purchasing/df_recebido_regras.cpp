@@ -126,12 +126,12 @@ QString tx(db::DataSet *ds, const char *n)
 {
     return ds->campo(QString::fromLatin1(n)).asString();
 }
-Resultado recusaRec(GravacaoConjunta &g, const QString &msg)
+ResultadoRegra recusaRec(GravacaoConjunta &g, const QString &msg)
 {
     g.desfaz();
     return ResultadoRegra::recusa(msg);
 }
-Resultado conflitoRec(GravacaoConjunta &g)
+ResultadoRegra conflitoRec(GravacaoConjunta &g)
 {
     g.desfaz();
     return ResultadoRegra::conflito();
@@ -430,7 +430,7 @@ Sobras SobrasSemCabecalho(const ChaveDoc &c, db::Conexao *conexao)
     return s;
 }
 
-Resultado AcrescentaItem(const ChaveDoc &c, const Item &item, int dec, db::Conexao *conexao)
+ResultadoRegra AcrescentaItem(const ChaveDoc &c, const Item &item, int dec, db::Conexao *conexao)
 {
     if (item.codProd.trimmed().isEmpty())
         return ResultadoRegra::recusa(QString::fromUtf8(MsgTemQue) + QStringLiteral("produto"), TipoMsg::Erro,
@@ -497,7 +497,7 @@ Resultado AcrescentaItem(const ChaveDoc &c, const Item &item, int dec, db::Conex
     }
 }
 
-Resultado EliminaItem(const ChaveDoc &c, const QString &codProd, int codCor, int codTipo, db::Conexao *conexao)
+ResultadoRegra EliminaItem(const ChaveDoc &c, const QString &codProd, int codCor, int codTipo, db::Conexao *conexao)
 {
     auto g = gravacaoRec(conexao);
     try {
@@ -553,7 +553,7 @@ void excluiPag(GravacaoConjunta &g, db::DataSet *pag, int fornec)
 }
 } // namespace
 
-Resultado AcrescentaDuplicata(const ChaveDoc &c, const DadosDuplicata &d, int dec, db::Conexao *conexao)
+ResultadoRegra AcrescentaDuplicata(const ChaveDoc &c, const DadosDuplicata &d, int dec, db::Conexao *conexao)
 {
     const QString codigo = d.codigo.trimmed();
     if (codigo.isEmpty())
@@ -599,7 +599,7 @@ Resultado AcrescentaDuplicata(const ChaveDoc &c, const DadosDuplicata &d, int de
     }
 }
 
-Resultado EliminaDuplicata(const ChaveDoc &c, const QString &codigo, db::Conexao *conexao)
+ResultadoRegra EliminaDuplicata(const ChaveDoc &c, const QString &codigo, db::Conexao *conexao)
 {
     auto g = gravacaoRec(conexao);
     try {
@@ -618,7 +618,7 @@ Resultado EliminaDuplicata(const ChaveDoc &c, const QString &codigo, db::Conexao
     }
 }
 
-Resultado ExcluiDocumento(const ChaveDoc &c, db::Conexao *conexao)
+ResultadoRegra ExcluiDocumento(const ChaveDoc &c, db::Conexao *conexao)
 {
     auto g = gravacaoRec(conexao);
     try {

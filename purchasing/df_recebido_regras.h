@@ -32,7 +32,6 @@ namespace vx::recebido {
 enum class Tipo { MateriaPrima, MaterialDiverso };
 // Feito: written and committed; Recusado: refused with its message, nothing written;
 // Conflito: another station changed a row meanwhile, nothing written.
-using Resultado = ResultadoRegra;
 
 // The document as the tables name it: the model takes part in the raw-material key only.
 struct ChaveDoc {
@@ -152,9 +151,9 @@ Sobras SobrasSemCabecalho(const ChaveDoc &c, db::Conexao *conexao = nullptr);
 // --- Writes ---------------------------------------------------------------------------
 
 // Adds the item, or replaces the stored one of the same product (colour and type).
-Resultado AcrescentaItem(const ChaveDoc &c, const Item &i, int dec, db::Conexao *conexao = nullptr);
-Resultado EliminaItem(const ChaveDoc &c, const QString &codProd, int codCor, int codTipo,
-                      db::Conexao *conexao = nullptr);
+ResultadoRegra AcrescentaItem(const ChaveDoc &c, const Item &i, int dec, db::Conexao *conexao = nullptr);
+ResultadoRegra EliminaItem(const ChaveDoc &c, const QString &codProd, int codCor, int codTipo,
+                           db::Conexao *conexao = nullptr);
 
 struct DadosDuplicata {
     QString codigo, fornec;
@@ -167,12 +166,12 @@ Fixo JuroDia(Fixo jrMes, Fixo valor, int dec);
 // Adds the payable, or changes this document's own open one of the same number.  Refused:
 // no number or a zero value ("Tem que ser informado ..."); a number of this supplier that
 // belongs to another document; a payable settled or paid in part.
-Resultado AcrescentaDuplicata(const ChaveDoc &c, const DadosDuplicata &d, int dec, db::Conexao *conexao = nullptr);
+ResultadoRegra AcrescentaDuplicata(const ChaveDoc &c, const DadosDuplicata &d, int dec, db::Conexao *conexao = nullptr);
 // Deletes the payable (soft); refused when settled or paid in part.
-Resultado EliminaDuplicata(const ChaveDoc &c, const QString &codigo, db::Conexao *conexao = nullptr);
+ResultadoRegra EliminaDuplicata(const ChaveDoc &c, const QString &codigo, db::Conexao *conexao = nullptr);
 // Deletes the document's items, payables and header together; refused (nothing deleted)
 // while any of its payables is settled or paid in part.
-Resultado ExcluiDocumento(const ChaveDoc &c, db::Conexao *conexao = nullptr);
+ResultadoRegra ExcluiDocumento(const ChaveDoc &c, db::Conexao *conexao = nullptr);
 
 // --- Calculated fields ------------------------------------------------------------------
 

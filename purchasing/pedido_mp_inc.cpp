@@ -454,9 +454,9 @@ void TFMPPedInc::BtnAcrescClick()
     } else {
         it.qt[0] = Numero(ui->IEdQt->text());
     }
-    const Resultado r = GravaItem(c, it);
+    const ResultadoRegra r = GravaItem(c, it);
     vx::mostra(r);
-    if (r == Resultado::Recusado) {
+    if (r == ResultadoRegra::Recusado) {
         LimpaCampos();
         return;
     }

@@ -81,7 +81,7 @@ void gravaTotais(db::GravacaoConjunta &g, db::DataSet *cab, const Totais &t)
 }
 
 template <class F>
-Resultado naGravacao(db::Conexao *conexao, F corpo)
+ResultadoRegra naGravacao(db::Conexao *conexao, F corpo)
 {
     std::unique_ptr<db::GravacaoConjunta> g = GravacaoEm(conexao);
     QString recusa;
@@ -204,7 +204,7 @@ Totais TotaisPedido(const QString &codPed, int codFornec)
     return t;
 }
 
-Resultado GravaItem(const Cabecalho &c, const Item &item, db::Conexao *conexao)
+ResultadoRegra GravaItem(const Cabecalho &c, const Item &item, db::Conexao *conexao)
 {
     return naGravacao(conexao, [&](db::GravacaoConjunta &g, QString &recusa) {
         const QString codPed = c.codigo.trimmed();
@@ -290,8 +290,8 @@ Resultado GravaItem(const Cabecalho &c, const Item &item, db::Conexao *conexao)
     });
 }
 
-Resultado EliminaItem(const QString &codPed, int codFornec, const QString &codProd, int codCor, int codTipo,
-                      db::Conexao *conexao)
+ResultadoRegra EliminaItem(const QString &codPed, int codFornec, const QString &codProd, int codCor, int codTipo,
+                           db::Conexao *conexao)
 {
     return naGravacao(conexao, [&](db::GravacaoConjunta &g, QString &recusa) {
         BloqueiaPedido(g, codPed, codFornec);
@@ -325,7 +325,7 @@ Resultado EliminaItem(const QString &codPed, int codFornec, const QString &codPr
     });
 }
 
-Resultado ExcluiPedido(const QString &codPed, int codFornec, db::Conexao *conexao, const GanchosExclusao &ganchos)
+ResultadoRegra ExcluiPedido(const QString &codPed, int codFornec, db::Conexao *conexao, const GanchosExclusao &ganchos)
 {
     return naGravacao(conexao, [&](db::GravacaoConjunta &g, QString &recusa) {
         if (!BloqueiaPedido(g, codPed, codFornec))

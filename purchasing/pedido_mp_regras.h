@@ -42,7 +42,6 @@ constexpr int QtSlots = 15;
 
 // Feito: written and committed; Recusado: refused with its message (a warning), nothing
 // written; Conflito: another station changed a row meanwhile, nothing written.
-using Resultado = ResultadoRegra;
 
 // The order number as typed, without leading zeros ("007" -> "7"); empty when the text is
 // not an integer (no message).
@@ -103,11 +102,11 @@ Totais TotaisPedido(const QString &codPed, int codFornec);
 // Adds the item to the order (or changes the one of the same product, colour and type),
 // creating the header with the first item, and stores the order's totals.  Refused when
 // the order was confirmed totally meanwhile.
-Resultado GravaItem(const Cabecalho &c, const Item &item, db::Conexao *conexao = nullptr);
+ResultadoRegra GravaItem(const Cabecalho &c, const Item &item, db::Conexao *conexao = nullptr);
 
 // Marks the item deleted and stores the order's new totals.
-Resultado EliminaItem(const QString &codPed, int codFornec, const QString &codProd, int codCor, int codTipo,
-                      db::Conexao *conexao = nullptr);
+ResultadoRegra EliminaItem(const QString &codPed, int codFornec, const QString &codProd, int codCor, int codTipo,
+                           db::Conexao *conexao = nullptr);
 
 // Test seam: called after each item marked deleted (an exception undoes everything).
 struct GanchosExclusao {
@@ -117,8 +116,8 @@ struct GanchosExclusao {
 // Deletes the order with its items (all marked FLAG 3), refused while the order has a
 // confirmation header or a confirmed item.  The items are walked once; a failure stops
 // the deletion with a message and leaves the order whole.
-Resultado ExcluiPedido(const QString &codPed, int codFornec, db::Conexao *conexao = nullptr,
-                       const GanchosExclusao &g = {});
+ResultadoRegra ExcluiPedido(const QString &codPed, int codFornec, db::Conexao *conexao = nullptr,
+                            const GanchosExclusao &g = {});
 extern const char *const MsgJaTemConfirmacao;
 extern const char *const MsgJaTemItemConfirmado;
 

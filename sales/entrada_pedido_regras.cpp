@@ -153,14 +153,14 @@ auto comConflito(GravacaoConjunta &g, Corpo corpo, EmConflito emConflito) -> dec
     }
 }
 template <class Corpo>
-Resultado comConflito(GravacaoConjunta &g, Corpo corpo)
+ResultadoRegra comConflito(GravacaoConjunta &g, Corpo corpo)
 {
     return comConflito(g, corpo, [] { return ResultadoRegra::conflito(); });
 }
 
 // The answer r with its resultado set.
 template <class R>
-R comResultado(R &r, const Resultado &resultado)
+R comResultado(R &r, const ResultadoRegra &resultado)
 {
     r.resultado = resultado;
     return r;
@@ -354,7 +354,7 @@ ResultadoRegra itemComoNoFormulario(const CabecalhoPedido &cab, const ItemPedido
 Acrescimo AcrescentaItem(const CabecalhoPedido &cab, const ItemPedido &item, const ContextoAcrescimo &ctx,
                          db::Conexao *conexao)
 {
-    if (Resultado checagem = itemComoNoFormulario(cab, item); !checagem)
+    if (ResultadoRegra checagem = itemComoNoFormulario(cab, item); !checagem)
         return Acrescimo{checagem, QString()};
     const bool baixa = PedidoBaixaEstoque();
     const QVariantMap k = estoque::parametrosItemPA(item.codProd, item.codCor, item.codTipo);
@@ -559,8 +559,8 @@ db::DataSet *abreItem(GravacaoConjunta &g, const QString &codPed, int codigoItem
 
 } // namespace
 
-Resultado ExcluiItem(const QString &codPed, int codigoItem, bool comGrade, const Exato &fator, const QDate &hoje,
-                     db::Conexao *conexao)
+ResultadoRegra ExcluiItem(const QString &codPed, int codigoItem, bool comGrade, const Exato &fator, const QDate &hoje,
+                          db::Conexao *conexao)
 {
     std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
     return comConflito(*g, [&] {
@@ -589,7 +589,7 @@ Totais TotaisPedido(const QString &codPed, db::Conexao *conexao)
     return t;
 }
 
-Resultado GravaTotais(const QString &codPed, db::Conexao *conexao)
+ResultadoRegra GravaTotais(const QString &codPed, db::Conexao *conexao)
 {
     std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
     return comConflito(*g, [&] {
@@ -616,8 +616,8 @@ Fixo TaxaFinanc(int codPgto)
 
 namespace {
 
-Resultado reescreveItens(const QString &codPed, db::Conexao *conexao,
-                         const std::function<void(GravacaoConjunta &, db::DataSet *it, db::DataSet *cab)> &muda)
+ResultadoRegra reescreveItens(const QString &codPed, db::Conexao *conexao,
+                              const std::function<void(GravacaoConjunta &, db::DataSet *it, db::DataSet *cab)> &muda)
 {
     std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
     try {
@@ -641,7 +641,7 @@ Resultado reescreveItens(const QString &codPed, db::Conexao *conexao,
 
 } // namespace
 
-Resultado AplicaTxFinanc(const QString &codPed, int codPgto, const QString &pgto, Fixo taxa, db::Conexao *conexao)
+ResultadoRegra AplicaTxFinanc(const QString &codPed, int codPgto, const QString &pgto, Fixo taxa, db::Conexao *conexao)
 {
     return reescreveItens(codPed, conexao, [&](GravacaoConjunta &g, db::DataSet *it, db::DataSet *cab) {
         for (it->first(); !it->eof(); it->next()) {
@@ -661,8 +661,8 @@ Resultado AplicaTxFinanc(const QString &codPed, int codPgto, const QString &pgto
     });
 }
 
-Resultado RecalculaItens(const QString &codPed, const QString &codTabela, const QMap<int, std::pair<Fixo, Fixo>> &precos,
-                         db::Conexao *conexao)
+ResultadoRegra RecalculaItens(const QString &codPed, const QString &codTabela, const QMap<int, std::pair<Fixo, Fixo>> &precos,
+                              db::Conexao *conexao)
 {
     return reescreveItens(codPed, conexao, [&](GravacaoConjunta &g, db::DataSet *it, db::DataSet *cab) {
         for (it->first(); !it->eof(); it->next()) {
@@ -763,8 +763,8 @@ QString RecusaExclusao(const QString &codPed)
     return QString();
 }
 
-Resultado ExcluiPedido(const QString &codPed, bool comGrade, const QMap<int, Exato> &fatores, const QDate &hoje,
-                       db::Conexao *conexao)
+ResultadoRegra ExcluiPedido(const QString &codPed, bool comGrade, const QMap<int, Exato> &fatores, const QDate &hoje,
+                            db::Conexao *conexao)
 {
     std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
     return comConflito(*g, [&] {
@@ -899,7 +899,7 @@ int ContaDocsVinculados(const QString &codPed, bool cheques)
         .toInt();
 }
 
-Resultado ExcluiDocsVinculados(const QString &codPed, bool cheques, db::Conexao *conexao)
+ResultadoRegra ExcluiDocsVinculados(const QString &codPed, bool cheques, db::Conexao *conexao)
 {
     std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
     return comConflito(*g, [&] {

@@ -36,7 +36,6 @@ using QtSlotsPedido = std::array<Fixo, SlotsPedido>;
 
 // Feito: written and committed; Recusado: refused with its message, nothing written;
 // Conflito: another station changed a row meanwhile, nothing written.
-using Resultado = ResultadoRegra;
 
 // Whether order entry tests and debits stock (PAConfBaixa and PAPedBaixaEst both "Sim").
 bool PedidoBaixaEstoque();
@@ -83,7 +82,7 @@ struct ContextoAcrescimo {
 };
 
 struct Acrescimo {
-    Resultado resultado = ResultadoRegra::recusa(QString());
+    ResultadoRegra resultado = ResultadoRegra::recusa(QString());
     QString codPed;   // the order number (drawn now for a new order)
 };
 
@@ -106,8 +105,8 @@ QString TagLiberacao(int itensDoPedido);
 // Removes the live item CODIGO of the order and gives its quantities back to the stock
 // (today's exit row reduced when it exists) when order entry debits stock; the header
 // totals follow.  fator: order unit -> stock unit.
-Resultado ExcluiItem(const QString &codPed, int codigoItem, bool comGrade, const Exato &fator, const QDate &hoje,
-                     db::Conexao *conexao = nullptr);
+ResultadoRegra ExcluiItem(const QString &codPed, int codigoItem, bool comGrade, const Exato &fator, const QDate &hoje,
+                          db::Conexao *conexao = nullptr);
 
 // The order totals: gross = sum of VRBRUTO x quantity, net = sum of VRLIQ x quantity, each
 // product rounded to four decimals (ties to even).
@@ -117,7 +116,7 @@ struct Totais {
 };
 Totais TotaisPedido(const QString &codPed, db::Conexao *conexao = nullptr);
 // Writes the totals (two decimals) to the header when they differ from it.
-Resultado GravaTotais(const QString &codPed, db::Conexao *conexao = nullptr);
+ResultadoRegra GravaTotais(const QString &codPed, db::Conexao *conexao = nullptr);
 
 // price x (100 + rate) / 100 to four decimals when both are non-zero, else the price.
 Fixo PrecoFinanciado(Fixo preco, Fixo taxa);
@@ -126,13 +125,13 @@ Fixo TaxaFinanc(int codPgto);
 
 // Every item's net price from its gross price and the rate, the header's payment form and
 // totals, in one transaction: all or none.
-Resultado AplicaTxFinanc(const QString &codPed, int codPgto, const QString &pgto, Fixo taxa,
-                         db::Conexao *conexao = nullptr);
+ResultadoRegra AplicaTxFinanc(const QString &codPed, int codPgto, const QString &pgto, Fixo taxa,
+                              db::Conexao *conexao = nullptr);
 
 // New gross and net unit prices per item CODIGO; the order's release records deleted; all
 // in one transaction with the header's table and totals.
-Resultado RecalculaItens(const QString &codPed, const QString &codTabela, const QMap<int, std::pair<Fixo, Fixo>> &precos,
-                         db::Conexao *conexao = nullptr);
+ResultadoRegra RecalculaItens(const QString &codPed, const QString &codTabela, const QMap<int, std::pair<Fixo, Fixo>> &precos,
+                              db::Conexao *conexao = nullptr);
 
 // --- Loading guards -----------------------------------------------------------------------
 
@@ -151,13 +150,13 @@ QString RecusaExclusao(const QString &codPed);
 // fatores[item CODIGO] the unit factor, 0 = no reversal), its open receivables and cheques
 // and the header, in one transaction.  A settled, partly paid, cleared, returned or
 // repassed document refuses the whole deletion (the message names it) and nothing changes.
-Resultado ExcluiPedido(const QString &codPed, bool comGrade, const QMap<int, Exato> &fatores, const QDate &hoje,
-                       db::Conexao *conexao = nullptr);
+ResultadoRegra ExcluiPedido(const QString &codPed, bool comGrade, const QMap<int, Exato> &fatores, const QDate &hoje,
+                            db::Conexao *conexao = nullptr);
 
 // --- Copy ---------------------------------------------------------------------------------
 
 struct Copia {
-    Resultado resultado = ResultadoRegra::recusa(QString());
+    ResultadoRegra resultado = ResultadoRegra::recusa(QString());
     QString codPed;
 };
 // Copies the order under a new number and the date given: header (observation whole) and
@@ -176,7 +175,7 @@ namespace vx::vendas {
 // Deletes the order's open receivables (cheques false) or received cheques (true) linked to
 // it, in one transaction; a settled, partly paid, cleared, returned or repassed one refuses
 // (message) and nothing is deleted.
-Resultado ExcluiDocsVinculados(const QString &codPed, bool cheques, db::Conexao *conexao = nullptr);
+ResultadoRegra ExcluiDocsVinculados(const QString &codPed, bool cheques, db::Conexao *conexao = nullptr);
 // How many live receivables (cheques false) or cheques the order has linked to it.
 int ContaDocsVinculados(const QString &codPed, bool cheques);
 } // namespace vx::vendas

@@ -104,15 +104,15 @@ void TFPALotGerar::BtnGerarClick()
     Respiro respira;
     // The run cannot be stopped half-way: the form stays open until it ends.
     BtnAband->setEnabled(false);
-    const vendas::ResultadoLote r = vendas::GeraLote(p, [&] {
+    const ResultadoRegraCom<vendas::LoteGerado> r = vendas::GeraLote(p, [&] {
         respira(PrgBarLote2, ++passos % 101);
     });
     BtnAband->setEnabled(true);
-    vx::mostra(r.resultado);
+    vx::mostra(r);
     PrgBarLote1->setValue(100);
-    memo_ = r.memo;
+    memo_ = r.valor.memo;
     MmAviso->mostra(memo_.size(), [this](int i) { return memo_.value(i); });
-    if (r.estado == vendas::ResultadoLote::Estado::SemPedido)
+    if (r.valor.estado == vendas::LoteGerado::Estado::SemPedido)
         IEdLote->setFocus();
 }
 

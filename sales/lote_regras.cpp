@@ -161,7 +161,7 @@ void reabreLote(db::DataSet *ds, const QStringList &sql, const QVariantMap &para
     ds->open();
 }
 
-void memoFinal(ResultadoLote &r, const ParametrosLote &p, int gerados, int naoGerados, const QDateTime &fim)
+void memoFinal(LoteGerado &r, const ParametrosLote &p, int gerados, int naoGerados, const QDateTime &fim)
 {
     r.memo << ReplicaTexto(QStringLiteral("="), LarguraMemoLote) << QString()
            << QStringLiteral("Número Gerado para o Lote   : ") + (r.lote ? QString::number(r.lote) : QString()) << QString()
@@ -516,9 +516,9 @@ void gravaLote(db::GravacaoConjunta &g, int lote, const ParametrosLote &p, const
 }
 
 // Lock and write in one transaction: the taken orders' lotted items, the lot's orders and
-// the lot; false (nothing written, r.resultado the conflict) when another station changed
+// the lot; false (nothing written, resultado the conflict) when another station changed
 // an order.
-bool gravaTomados(ResultadoLote &r, const ParametrosLote &p, const PedidosLote &pedidos,
+bool gravaTomados(LoteGerado &r, ResultadoRegra &resultado, const ParametrosLote &p, const PedidosLote &pedidos,
                   const std::vector<std::vector<LinhaLote>> &linhas, const QDateTime &inicio, Fixo alvo,
                   const std::function<void()> &passo)
 {
@@ -538,16 +538,17 @@ bool gravaTomados(ResultadoLote &r, const ParametrosLote &p, const PedidosLote &
         return true;
     } catch (const db::RegistroAlterado &) {
         g.desfaz();
-        r.resultado = ResultadoRegra::conflito();
+        resultado = ResultadoRegra::conflito();
         return false;
     }
 }
 
 } // namespace
 
-ResultadoLote GeraLote(const ParametrosLote &p, const std::function<void()> &passo)
+ResultadoRegraCom<LoteGerado> GeraLote(const ParametrosLote &p, const std::function<void()> &passo)
 {
-    ResultadoLote r;
+    LoteGerado r;
+    ResultadoRegra resultado;
     const QDateTime inicio = agoraLocal();
     r.memo << QStringLiteral("Inicializado : ") + data(inicio.date()) + QLatin1Char(' ') + hora(inicio)
            << QStringLiteral("Usuário      : ") + UsuarioAtual << QString() << ReplicaTexto(QStringLiteral("="), LarguraMemoLote);
@@ -556,34 +557,33 @@ ResultadoLote GeraLote(const ParametrosLote &p, const std::function<void()> &pas
     r.pedidos = leCandidatos(p);
     PedidosLote &pedidos = r.pedidos;
     if (pedidos.empty()) {
-        r.resultado = ResultadoRegra::recusa(QStringLiteral("Não existe pedido sem lote informado.  Geração Cancelada!"),
-                                             TipoMsg::Informacao);
+        resultado = ResultadoRegra::recusa(QStringLiteral("Não existe pedido sem lote informado.  Geração Cancelada!"),
+                                           TipoMsg::Informacao);
         r.memo << QStringLiteral("Não existe pedido sem lote informado.") << QStringLiteral("Geração Cancelada!");
-        return r;
+        return {resultado, std::move(r)};
     }
 
     const Fixo alvo = Fixo::deTexto(p.alvo);
     admite(pedidos, alvo);
     r.memo << QStringLiteral("Pedidos  Status      Clientes") << ReplicaTexto(QStringLiteral("-"), LarguraMemoLote);
 
-    const auto linhas = linhasDosTomados(pedidos, passo, &r.resultado);
+    const auto linhas = linhasDosTomados(pedidos, passo, &resultado);
     if (!linhas) {
-        r.estado = ResultadoLote::Estado::Interrompido;
-        return r;
+        r.estado = LoteGerado::Estado::Interrompido;
+        return {resultado, std::move(r)};
     }
 
     const int gerados = int(linhas->size());
     const int naoGerados = int(pedidos.size()) - gerados;
-    if (gerados > 0 && !gravaTomados(r, p, pedidos, *linhas, inicio, alvo, passo)) {
-        r.estado = ResultadoLote::Estado::Interrompido;
-        return r;
+    if (gerados > 0 && !gravaTomados(r, resultado, p, pedidos, *linhas, inicio, alvo, passo)) {
+        r.estado = LoteGerado::Estado::Interrompido;
+        return {resultado, std::move(r)};
     }
 
     r.memo.poePedidos(pedidos);
     memoFinal(r, p, gerados, naoGerados, agoraLocal());
-    r.estado = ResultadoLote::Estado::Concluido;
-    r.resultado = ResultadoRegra::feitoComAviso(QStringLiteral("Rotina concluída"));
-    return r;
+    r.estado = LoteGerado::Estado::Concluido;
+    return {ResultadoRegra::feitoComAviso(QStringLiteral("Rotina concluída")), std::move(r)};
 }
 
 bool ImprimeMemoLote(const QStringList &memo, TPLPT &prn, const QString &arquivoIni, const QString &portaPadrao)

@@ -93,16 +93,16 @@ private:
     bool comPedidos_ = false;
 };
 
-struct ResultadoLote {
+// What a run left: its state, the lot, the orders, the memo (given back whatever the outcome:
+// done with "Rotina concluída"; the refusal, no candidate order or a composite colour without
+// definition; or the conflict).
+struct LoteGerado {
     enum class Estado { SemPedido, Concluido, Interrompido };
     Estado estado = Estado::SemPedido;
     int lote = 0;                      // 0: no number drawn
     Fixo total;                        // quantity written into lotted items
     PedidosLote pedidos;               // taken orders first, each group by order code
     MemoLote memo;
-    // What the form tells the user: "Rotina concluída" when done; the refusal (no candidate
-    // order, a composite colour without definition) or the conflict otherwise.
-    ResultadoRegra resultado;
 };
 
 // Width of the memo's lines of "=" and "-".
@@ -110,7 +110,7 @@ constexpr int LarguraMemoLote = 80;
 
 // The generation run.  `passo` (optional) is called after every order, line and item so
 // the caller can move its progress bars and repaint.
-ResultadoLote GeraLote(const ParametrosLote &p, const std::function<void()> &passo = {});
+ResultadoRegraCom<LoteGerado> GeraLote(const ParametrosLote &p, const std::function<void()> &passo = {});
 
 // The memo line of one order: code right-aligned in 7, two blanks, status in 10, two
 // blanks, client code, " - ", client name.

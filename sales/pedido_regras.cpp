@@ -16,15 +16,16 @@ using calculos::multiplicaPar;
 // ---------------------------------------------------------------------------------------
 // Order numbers
 
-QString NovoNumeroPedido()
+ResultadoRegraCom<QString> NovoNumeroPedido()
 {
     db::DataSet &mv = *FModule->IBDSMaiorValor;
     // Every draw gives a new value, so the loop ends after as many live orders as sit
     // in a row just above the generator.
     for (;;) {
-        const QString numero = IncGerador(QStringLiteral("Gen_PAPed"), 1);
-        if (numero.isEmpty() || numero == QLatin1String("0"))
-            return QString();
+        const ResultadoRegraCom<QString> gerado = AvancaGerador(QStringLiteral("Gen_PAPed"), 1);
+        if (!gerado)
+            return gerado;
+        const QString numero = gerado.valor;
         mv.close();
         mv.limpaParametros();
         mv.setSql(QStringList{QStringLiteral("select count(*) as QtPed from PAPed"), QStringLiteral("where Flag <> 3"),
@@ -34,7 +35,7 @@ QString NovoNumeroPedido()
         const int vivos = mv.campo(QStringLiteral("QtPed")).asInteger();
         mv.close();
         if (vivos == 0)
-            return numero;
+            return gerado;
     }
 }
 

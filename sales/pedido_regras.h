@@ -28,9 +28,9 @@ namespace vx::vendas {
 // Order numbers
 
 // The next order number: the decimal text of the generator's next value, drawing again
-// while a live order (FLAG <> 3) already has that number.  Empty when the generator could
-// not be read (the user was told).
-QString NovoNumeroPedido();
+// while a live order (FLAG <> 3) already has that number.  Refused, with the reason, when
+// the generator could not be read.
+ResultadoRegraCom<QString> NovoNumeroPedido();
 
 // ---------------------------------------------------------------------------------------
 // Size grids (on FModulePA's datasets and the shared scratch query)

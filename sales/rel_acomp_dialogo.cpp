@@ -163,7 +163,7 @@ void TFRelPAAcomp::BtnRelatorioClick()
     }
     ui->PBarProd->setMaximum(itens);
     ui->BtnRelatorio->setEnabled(false);
-    const vendas::ResultadoAcomp res = acumulador.resultado();
+    const vendas::Acompanhamento res = acumulador.resultado();
     ui->PBarProd->setValue(itens);
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     const QString ini = soMascara(ui->MEdDtInicial) ? QStringLiteral("Inicial") : ui->MEdDtInicial->text();

@@ -58,7 +58,7 @@ TipoAcomp TipoEfetivoAcomp(AssuntoAcomp assunto, TipoAcomp tipo)
     return assunto == AssuntoAcomp::Produto && tipo == TipoAcomp::Analitico ? TipoAcomp::Sintetico : tipo;
 }
 
-ResultadoAcomp CalculaAcomp(const std::vector<ItemAcomp> &itens, AssuntoAcomp assunto, TipoAcomp tipoPedido)
+Acompanhamento CalculaAcomp(const std::vector<ItemAcomp> &itens, AssuntoAcomp assunto, TipoAcomp tipoPedido)
 {
     AcumuladorAcomp a(assunto, tipoPedido);
     for (const ItemAcomp &i : itens)
@@ -118,10 +118,10 @@ void AcumuladorAcomp::adiciona(const ItemAcomp &i, const QString &grupo)
     l.codPed = i.codPed;
 }
 
-ResultadoAcomp AcumuladorAcomp::resultado()
+Acompanhamento AcumuladorAcomp::resultado()
 {
-    ResultadoAcomp r = std::move(r_);
-    r_ = ResultadoAcomp{};
+    Acompanhamento r = std::move(r_);
+    r_ = Acompanhamento{};
     r_.tipo = r.tipo;
     linhaPorChave_.clear();
     linhasDoPedido_.clear();

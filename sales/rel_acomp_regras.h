@@ -39,7 +39,8 @@ struct LinhaAcomp {
     Fixo perc, percAcum;      // share and running share (Giro and Faturamento)
 };
 
-struct ResultadoAcomp {
+// The follow-up of sales: its lines and totals.
+struct Acompanhamento {
     std::vector<LinhaAcomp> linhas;   // in the kind's order
     Fixo totalQuant, totalVrLiq;       // over every item read
     TipoAcomp tipo = TipoAcomp::Sintetico;
@@ -50,7 +51,7 @@ TipoAcomp TipoEfetivoAcomp(AssuntoAcomp assunto, TipoAcomp tipo);
 
 // Sums the items (given in order of order code) into lines, ranks them and works out the
 // shares.  Orders are counted per line even when their items are not adjacent.
-ResultadoAcomp CalculaAcomp(const std::vector<ItemAcomp> &itens, AssuntoAcomp assunto, TipoAcomp tipo);
+Acompanhamento CalculaAcomp(const std::vector<ItemAcomp> &itens, AssuntoAcomp assunto, TipoAcomp tipo);
 
 // The same sums taken item by item as the items are read, so that the items need not be
 // kept: each item finds its line by a key.  With `porGrupo`, each item comes with the group
@@ -62,11 +63,11 @@ public:
     AcumuladorAcomp(AssuntoAcomp assunto, TipoAcomp tipo, bool porGrupo = false);
     void adiciona(const ItemAcomp &item, const QString &grupo = QString());
     int itens() const { return itens_; }
-    ResultadoAcomp resultado();
+    Acompanhamento resultado();
 
 private:
     AssuntoAcomp assunto_;
-    ResultadoAcomp r_;
+    Acompanhamento r_;
     bool porGrupo_;
     QHash<QString, int> linhaPorChave_;
     QString grupo_;

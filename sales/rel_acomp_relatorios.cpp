@@ -165,7 +165,7 @@ RelAcomp::RelAcomp(QObject *dono, const QString &nome) : TFRPadraoRel(dono, nome
     QRLblPeriodo->defineAutoTamanho(false);
 }
 
-void RelAcomp::defineResultado(const ResultadoAcomp &r)
+void RelAcomp::defineResultado(const Acompanhamento &r)
 {
     res_ = r;
     tabela_->esvazia();

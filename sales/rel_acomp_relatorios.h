@@ -37,7 +37,7 @@ public:
     bool MostraCorTipo = false;
     AssuntoAcomp Assunto = AssuntoAcomp::Produto;
     rel::Rotulo *QRLblPeriodo = nullptr;
-    void defineResultado(const ResultadoAcomp &r);
+    void defineResultado(const Acompanhamento &r);
     db::TabelaMemoria *CDSRelPAAcomp() const { return tabela_; }
 
 protected:
@@ -47,7 +47,7 @@ protected:
     QString nome() const;
     QString palavra() const;       // "Cliente", "Funcionário" or "Produto"
     QString captionNome() const;   // "Cliente", "Funcionário(a)" or "Produto"
-    ResultadoAcomp res_;
+    Acompanhamento res_;
     db::TabelaMemoria *tabela_ = nullptr;
 };
 

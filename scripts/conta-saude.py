@@ -111,6 +111,9 @@ class Funcao:
         self.anonimo = anonimo       # in an unnamed namespace (this file only)
 
 
+# Where each class's body is written: a class written in a .cpp file is seen by that file only.
+CORPOS_DE_CLASSE = defaultdict(set)
+
 RE_NOME = re.compile(r"((?:[A-Za-z_]\w*\s*::\s*)*~?[A-Za-z_]\w*|operator\s*[^\s(]+)\s*$")
 
 
@@ -143,6 +146,7 @@ def analisa(rel, texto, classes):
                 kind, nome = classifica(cabeca)
                 if kind == "cls":
                     classes.add(nome.split("::")[-1])
+                    CORPOS_DE_CLASSE[nome.split("::")[-1]].add(rel)
                 if kind == "fn":
                     corpo_ini = i
                     escopo = [p for k, x in pilha if k in ("ns", "cls") and x for p in x.split("::") if p]
@@ -289,6 +293,10 @@ def main():
     def prefixo(a, b):
         return len(a) <= len(b) and b[:len(a)] == a
 
+    def visivel(classe, arquivo):
+        corpos = CORPOS_DE_CLASSE.get(classe)
+        return not corpos or arquivo in corpos or any(c.endswith(".h") for c in corpos)
+
     def chamados(f, com_membros):
         out = []
         for qual, nome in f.chamadas:
@@ -306,7 +314,7 @@ def main():
             if not qual and f.classe:
                 out.extend(g for g in metodos_por_nome.get(nome, []) if g.classe == f.classe)
         for nome in (f.membro if com_membros else ()):
-            ms = metodos_por_nome.get(nome, [])
+            ms = [g for g in metodos_por_nome.get(nome, []) if visivel(g.classe, f.arquivo)]
             if len({g.classe for g in ms}) <= 2:
                 out.extend(ms)
         return out

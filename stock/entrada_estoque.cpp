@@ -324,11 +324,11 @@ void EntradaEstoque::BtnGravarClick()
             ed->setFocus();
             return;
         }
-    const estoque::Resultado r = estoque::gravaEntrada(familia_, entrada());
+    const ResultadoRegra r = estoque::gravaEntrada(familia_, entrada());
     mostra(r);
-    if (r == estoque::Resultado::Conflito)
+    if (r == ResultadoRegra::Conflito)
         return;   // the fields stay: the user may save again
-    if (r == estoque::Resultado::Recusado && r.campo == QLatin1String("quantidade")) {
+    if (r == ResultadoRegra::Recusado && r.campo == QLatin1String("quantidade")) {
         // The quantity to correct: the fields stay, the focus on it.
         QWidget *campo = IEdQt && IEdQt->isVisible() ? static_cast<QWidget *>(IEdQt) : nullptr;
         for (QLineEdit *ed : slots_)

@@ -304,7 +304,7 @@ std::optional<Fixo> numeroDigitado(const QString &t)
 
 // ---------------------------------------------------------------------------------------
 
-Resultado gravaEntrada(Familia f, const Entrada &e, db::Conexao *conexao, const Ganchos &ganchos)
+ResultadoRegra gravaEntrada(Familia f, const Entrada &e, db::Conexao *conexao, const Ganchos &ganchos)
 {
     const bool md = f == Familia::MD;
     // The quantity fields take no minus sign; a negative entry would take from the stock.
@@ -366,7 +366,7 @@ Resultado gravaEntrada(Familia f, const Entrada &e, db::Conexao *conexao, const 
     return AvisoEstoqueEntrada(total, minimo, maximo);
 }
 
-Resultado gravaSaida(Familia f, const Saida &s, db::Conexao *conexao, const Ganchos &ganchos)
+ResultadoRegra gravaSaida(Familia f, const Saida &s, db::Conexao *conexao, const Ganchos &ganchos)
 {
     const bool md = f == Familia::MD;
     if (negativo(s.quant)) {
@@ -462,8 +462,8 @@ ItemEstoque itemDaLinha(Familia f, db::DataSet *ds)
 
 } // namespace
 
-Resultado excluiEntrada(Familia f, int codigo, bool comGrade, const QStringList &titulosSlots, db::Conexao *conexao,
-                        const Ganchos &ganchos)
+ResultadoRegra excluiEntrada(Familia f, int codigo, bool comGrade, const QStringList &titulosSlots, db::Conexao *conexao,
+                             const Ganchos &ganchos)
 {
     const bool md = f == Familia::MD;
     std::optional<Fixo> restante;
@@ -538,7 +538,7 @@ Resultado excluiEntrada(Familia f, int codigo, bool comGrade, const QStringList 
     return ResultadoRegra();
 }
 
-Resultado excluiSaida(Familia f, int codigo, db::Conexao *conexao, const Ganchos &ganchos)
+ResultadoRegra excluiSaida(Familia f, int codigo, db::Conexao *conexao, const Ganchos &ganchos)
 {
     std::unique_ptr<db::GravacaoConjunta> g = novaGravacao(conexao);
     db::DataSet *sai = g->conjunto(modeloSaida(f));
@@ -580,7 +580,7 @@ Resultado excluiSaida(Familia f, int codigo, db::Conexao *conexao, const Ganchos
     return ResultadoRegra();
 }
 
-Resultado excluiEstoque(Familia f, const ItemEstoque &item, db::Conexao *conexao)
+ResultadoRegra excluiEstoque(Familia f, const ItemEstoque &item, db::Conexao *conexao)
 {
     std::unique_ptr<db::GravacaoConjunta> g = novaGravacao(conexao);
     db::DataSet *est = g->conjunto(modeloEstoque(f));

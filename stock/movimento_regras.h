@@ -85,7 +85,6 @@ struct Ganchos {
 // Feito: written and committed (at times with a notice); Recusado: refused with its
 // message, nothing written; Conflito: another station changed a row meanwhile, nothing
 // written.
-using Resultado = ResultadoRegra;
 
 // --- Entries -----------------------------------------------------------------------------
 
@@ -102,7 +101,7 @@ struct Entrada {
 // first entry); done with the stock level notice.  A negative quantity is refused, naming
 // the field "quantidade"; an entry of nothing (zero, every slot empty) registers the item's
 // master data and is taken.
-Resultado gravaEntrada(Familia f, const Entrada &e, db::Conexao *conexao = nullptr, const Ganchos &g = {});
+ResultadoRegra gravaEntrada(Familia f, const Entrada &e, db::Conexao *conexao = nullptr, const Ganchos &g = {});
 
 // --- Exits -------------------------------------------------------------------------------
 
@@ -118,23 +117,23 @@ struct Saida {
 // Checks the stock slot by slot (the first short slot refuses the exit), adds the exit to
 // the day's exit row and takes it from the stock row; done with a warning when the stock
 // reached its minimum.  A negative quantity is refused.
-Resultado gravaSaida(Familia f, const Saida &s, db::Conexao *conexao = nullptr, const Ganchos &g = {});
+ResultadoRegra gravaSaida(Familia f, const Saida &s, db::Conexao *conexao = nullptr, const Ganchos &g = {});
 
 // --- Deleting a day row ------------------------------------------------------------------
 
 // Deletes the live entry row CODIGO and takes its quantities out of its item's stock row
 // (refused, naming the first short slot by its title in titulosSlots, when the stock is
 // smaller).  comGrade: the slots are checked one by one (else slot 1 alone).
-Resultado excluiEntrada(Familia f, int codigo, bool comGrade, const QStringList &titulosSlots,
-                        db::Conexao *conexao = nullptr, const Ganchos &g = {});
+ResultadoRegra excluiEntrada(Familia f, int codigo, bool comGrade, const QStringList &titulosSlots,
+                             db::Conexao *conexao = nullptr, const Ganchos &g = {});
 
 // Deletes the live exit row CODIGO and gives its quantities back to the stock row.
-Resultado excluiSaida(Familia f, int codigo, db::Conexao *conexao = nullptr, const Ganchos &g = {});
+ResultadoRegra excluiSaida(Familia f, int codigo, db::Conexao *conexao = nullptr, const Ganchos &g = {});
 
 // --- Deleting a stock row ----------------------------------------------------------------
 
 // Marks the live stock row of the item deleted (its movements stay).
-Resultado excluiEstoque(Familia f, const ItemEstoque &item, db::Conexao *conexao = nullptr);
+ResultadoRegra excluiEstoque(Familia f, const ItemEstoque &item, db::Conexao *conexao = nullptr);
 
 // --- Shared pieces -----------------------------------------------------------------------
 

@@ -373,20 +373,15 @@ void DialogoInventCria::BtnCriarClick()
                        TipoMsg::Cuidado))
             return para();
     }
-    ResultadoCriacao r;
-    try {
-        r = criaInventario(tipo_, periodo, ui->RBtnPositivo->isChecked(), [this](int feitos, int total) {
+    const ResultadoRegraCom<Criacao> criado =
+        criaInventario(tipo_, periodo, ui->RBtnPositivo->isChecked(), [this](int feitos, int total) {
             ui->PBarEstoque->setMaximum(qMax(total, 1));
             ui->PBarEstoque->setValue(feitos);
             QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         });
-    } catch (const db::RegistroAlterado &) {
-        MsgErro(msgRegistroAlteradoPorOutro());
+    if (!vx::mostra(criado))
         return para();
-    } catch (const db::ErroBanco &e) {
-        MsgErro(QStringLiteral("Não foi possível criar o estoque para inventário; nada foi gravado.\r\r") + e.mensagem());
-        return para();
-    }
+    const Criacao &r = criado.valor;
     if (r.lidos == 0) {
         MsgErro(QStringLiteral("Não existe produto cadastrado no estoque atual"));
         return para();

@@ -182,10 +182,11 @@ int linhasInventario(Tipo t, const QString &periodo)
     return n;
 }
 
-ResultadoCriacao criaInventario(Tipo t, const QString &periodo, bool apenasPositivo,
-                                const std::function<void(int, int)> &progresso)
+namespace {
+
+Criacao criaInventarioEm(Tipo t, const QString &periodo, bool apenasPositivo, const std::function<void(int, int)> &progresso)
 {
-    ResultadoCriacao r;
+    Criacao r;
     db::GravacaoConjunta g;
     // The period's rows go first, all in this transaction.
     db::DataSet *antigo = g.conjunto(dataSetInventario(t));
@@ -235,6 +236,21 @@ ResultadoCriacao criaInventario(Tipo t, const QString &periodo, bool apenasPosit
     }
     g.confirma();
     return r;
+}
+
+} // namespace
+
+ResultadoRegraCom<Criacao> criaInventario(Tipo t, const QString &periodo, bool apenasPositivo,
+                                          const std::function<void(int, int)> &progresso)
+{
+    try {
+        return ResultadoRegraCom<Criacao>::feitoCom(criaInventarioEm(t, periodo, apenasPositivo, progresso));
+    } catch (const db::RegistroAlterado &) {
+        return ResultadoRegra::conflito();
+    } catch (const db::ErroBanco &e) {
+        return ResultadoRegra::recusa(QStringLiteral("Não foi possível criar o estoque para inventário; nada foi gravado.\r\r") +
+                                      e.mensagem());
+    }
 }
 
 // ---------------------------------------------------------------------------------------

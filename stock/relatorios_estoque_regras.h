@@ -68,7 +68,8 @@ db::DataSet *dataSetEstoque(Tipo t);    // the data module's stock dataset
 // Live rows of the period (YYYYMM).
 int linhasInventario(Tipo t, const QString &periodo);
 
-struct ResultadoCriacao {
+// What a snapshot took: rows read and written.
+struct Criacao {
     int lidos = 0;      // stock rows read (those passed over included)
     int criados = 0;    // snapshot rows written
 };
@@ -79,9 +80,10 @@ struct ResultadoCriacao {
 // price for finished product, purchase price otherwise).  A failure anywhere rolls the
 // whole replacement back, the old snapshot stays as it was.  With no stock row the old rows
 // are still deleted (the user confirmed that) and lidos is 0.  progresso(feitos, total)
-// runs after each row, to move a progress bar.
-ResultadoCriacao criaInventario(Tipo t, const QString &periodo, bool apenasPositivo,
-                                const std::function<void(int, int)> &progresso = {});
+// runs after each row, to move a progress bar.  A row changed by another station gives a
+// conflict, a database refusal a refusal with its text (nothing written either way).
+ResultadoRegraCom<Criacao> criaInventario(Tipo t, const QString &periodo, bool apenasPositivo,
+                                          const std::function<void(int, int)> &progresso = {});
 
 // ---------------------------------------------------------------------------------------
 // Inventory books

@@ -365,9 +365,9 @@ TEST_F(ExclusaoDeTabela, TresMilItensMarcadosNumaSoTransacao)
     const int outra = tabelaComItens(QStringLiteral("OUTRA"), 5);
     executa(QStringLiteral("update PATABELAITEM set FLAG = 3 where CODTABELA = ? and CODPROD = 'P0'"), {codigo});
 
-    const tabela::Exclusao r = tabela::excluiTabela(banco.conexao(), codigo, QStringLiteral("CARREGADO"), 1);
-    EXPECT_EQ(r.resultado, tabela::ResultadoExclusao::Excluida);
-    EXPECT_EQ(r.itens, 2999);   // the item deleted before is not counted again
+    const ResultadoRegraCom<int> r = tabela::excluiTabela(banco.conexao(), codigo, QStringLiteral("CARREGADO"), 1);
+    EXPECT_EQ(r, ResultadoRegra::Feito);
+    EXPECT_EQ(r.valor, 2999);   // the item deleted before is not counted again
     EXPECT_EQ(flagTabela(codigo), 3);
     EXPECT_EQ(vivos(codigo), 0);
     EXPECT_EQ(vivos(outra), 5);
@@ -409,7 +409,7 @@ TEST_F(ExclusaoDeTabela, RecusaOuFalhaNaoDeixaNadaPelaMetade)
         if (c.lanca) {
             EXPECT_THROW(tabela::excluiTabela(banco.conexao(), codigo, QStringLiteral("CARREGADO"), 1), db::ErroBanco);
         } else {
-            const ResultadoRegra r = tabela::excluiTabelaComResultado(banco.conexao(), codigo, QStringLiteral("CARREGADO"), 1);
+            const ResultadoRegra r = tabela::excluiTabela(banco.conexao(), codigo, QStringLiteral("CARREGADO"), 1);
             EXPECT_EQ(r, ResultadoRegra::Conflito);
             EXPECT_EQ(r.mensagem, msgExclusaoNaoFeita());
             EXPECT_EQ(r.tipoMsg, TipoMsg::Erro);

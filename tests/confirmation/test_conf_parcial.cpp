@@ -207,7 +207,7 @@ TEST_F(ConfParcial, PrecoFinanciadoIgualAoDaEntradaDoPedido)
 {
     executa("update FPGTO set TXFINANC = 2.5 where CODIGO = 2");
     executa("update PAPedItem set VRBRUTO = 10.002 where CodPed = '40'");
-    ASSERT_EQ(vendas::AplicaTxFinanc("40", 2, "30 DIAS", vendas::TaxaFinanc(2)), vendas::Resultado::Feito);
+    ASSERT_EQ(vendas::AplicaTxFinanc("40", 2, "30 DIAS", vendas::TaxaFinanc(2)), ResultadoRegra::Feito);
     const Fixo doPedido = noBanco("select VrLiq from PAPedItem where Flag <> 3 and CodPed = '40'");
     EXPECT_EQ(doPedido, F("10,252"));
 
@@ -331,7 +331,7 @@ TEST_F(ConfParcial, DuasEstacoesNoUltimoParAbertoSoUmaConfirma)
     ic.unid = "PR";
     ic.qt[2] = F("6");
     EXPECT_EQ(confirmacao::AcrescentaItemParcial(ic, true, QDate(2024, 5, 17), false, {}, std::nullopt, Exato(1), &outra()),
-              confirmacao::Resultado::Feito);
+              ResultadoRegra::Feito);
     digita(f, 3, "6");
     teste::bt(f, "BtnAcresc")->click();
     EXPECT_EQ(msgs.mensagens().size(), 1);
@@ -342,7 +342,7 @@ TEST_F(ConfParcial, DuasEstacoesNoUltimoParAbertoSoUmaConfirma)
     // quantity is refused even when the form's own check is passed by.
     msgs.limpa();
     ic.codConf = "04";
-    EXPECT_EQ(confirmacao::AcrescentaItemParcial(ic, true, QDate(2024, 5, 17), false, {}), confirmacao::Resultado::Recusado);
+    EXPECT_EQ(confirmacao::AcrescentaItemParcial(ic, true, QDate(2024, 5, 17), false, {}), ResultadoRegra::Recusado);
     EXPECT_EQ(conta("select count(*) from PAPedC where Flag <> 3 and Codigo = '04'"), 0);
     EXPECT_EQ(estoqueSlot("A", 3), F("44"));
 }

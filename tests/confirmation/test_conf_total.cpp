@@ -163,14 +163,14 @@ TEST_F(ConfTotal, DuasEstacoesSoUmaConfirma)
     confirmacao::DadosConfTotal d;
     d.codPed = "10";
     d.dia = QDate(2024, 5, 17);
-    EXPECT_EQ(confirmacao::ConfirmaTotal(d, &outra()), confirmacao::Resultado::Feito);
+    EXPECT_EQ(confirmacao::ConfirmaTotal(d, &outra()), ResultadoRegra::Feito);
     msgs.responde(BotaoMsg::Nao);
     TFPAConfT f;
     escolhe(f, "10");   // "CT" exists now: the payment steps are offered again
     msgs.limpa();
     chamadas.clear();
     const ResultadoRegraCom<confirmacao::TotalConfirmado> r = confirmacao::ConfirmaTotal(d);
-    EXPECT_EQ(r, confirmacao::Resultado::Recusado);
+    EXPECT_EQ(r, ResultadoRegra::Recusado);
     EXPECT_EQ(r.mensagem,
               QStringLiteral("Pedido já tem item confirmado\r\rConfirmação total não pode ser efetuada no mesmo"));
     EXPECT_TRUE(msgs.vazio());   // the rule shows nothing; the form shows its outcome
@@ -237,8 +237,8 @@ TEST_F(ConfTotal, DuasEstacoesPedidosDiferentesDosMesmosProdutosConfirmamAmbos)
         if (estacao.joinable())
             estacao.join();
         EXPECT_TRUE(viuOutra) << "the other station never reached the stock rows";
-        EXPECT_EQ(r, confirmacao::Resultado::Feito) << r.mensagem.toStdString();
-        EXPECT_EQ(rOutra, confirmacao::Resultado::Feito) << rOutra.mensagem.toStdString();
+        EXPECT_EQ(r, ResultadoRegra::Feito) << r.mensagem.toStdString();
+        EXPECT_EQ(rOutra, ResultadoRegra::Feito) << rOutra.mensagem.toStdString();
         EXPECT_EQ(conta("select count(*) from PAPedC where Flag <> 3 and Codigo = 'CT' and CodPed in (?, ?)",
                         {esta, daOutra}),
                   2);
@@ -353,7 +353,7 @@ TEST_F(ConfTotal, PedidoInexistenteERecusaNaoConflito)
     d.codPed = "99";
     d.dia = QDate(2024, 5, 17);
     const ResultadoRegraCom<confirmacao::TotalConfirmado> r = confirmacao::ConfirmaTotal(d);
-    EXPECT_EQ(r, confirmacao::Resultado::Recusado);
+    EXPECT_EQ(r, ResultadoRegra::Recusado);
     EXPECT_EQ(r.mensagem, QString::fromUtf8(confirmacao::MsgSemItem));
     EXPECT_EQ(conta("select count(*) from PAPedC where CodPed = '99'"), 0);
 }

@@ -156,7 +156,7 @@ TEST_F(Confirmacao, BaixaComFatorEEstorno)
     estoque("A", "20", "KG");
     conf("1", "01", 40);
 
-    ASSERT_EQ(GravaItemConfirmado(itemA("01", 40, "10", Exato::fracao(1, 2)), false, QDate(2024, 5, 17)), Resultado::Feito);
+    ASSERT_EQ(GravaItemConfirmado(itemA("01", 40, "10", Exato::fracao(1, 2)), false, QDate(2024, 5, 17)), ResultadoRegra::Feito);
     EXPECT_EQ(noBanco("select QT1 from PAEstoque where CodProd = 'A' and Flag <> 3"), F("15"));
     EXPECT_EQ(noBanco("select QT1 from PASaida where CodProd = 'A' and Flag <> 3 and DtLanc = ? and Grade = 'Não'",
                       {QDate(2024, 5, 17)}),
@@ -165,7 +165,7 @@ TEST_F(Confirmacao, BaixaComFatorEEstorno)
     EXPECT_EQ(valorNoBanco("select ID_CONF from PAPedItemC where CodPed = '1'").toInt(), 40);
 
     const int cod = valorNoBanco("select Codigo from PAPedItemC where CodPed = '1' and Flag <> 3").toInt();
-    ASSERT_EQ(ExcluiItemConfirmado(cod, false, Exato::fracao(1, 2), QDate(2024, 5, 17)), Resultado::Feito);
+    ASSERT_EQ(ExcluiItemConfirmado(cod, false, Exato::fracao(1, 2), QDate(2024, 5, 17)), ResultadoRegra::Feito);
     EXPECT_EQ(noBanco("select QT1 from PAEstoque where CodProd = 'A' and Flag <> 3"), F("20"));
     EXPECT_EQ(noBanco("select QT1 from PASaida where CodProd = 'A' and Flag <> 3"), F("0"));
     EXPECT_EQ(valorNoBanco("select count(*) from PAPedItemC where Flag <> 3").toInt(), 0);
@@ -186,7 +186,7 @@ TEST_F(Confirmacao, SemBaixaConformeConfiguracao)
         controle("PAPEDBAIXAEST", QString::fromUtf8(c.pedBaixa));
         FModule->IBDSControle->close();
         // More than the stock: neither tested nor debited.
-        EXPECT_EQ(GravaItemConfirmado(itemA("01", 40, "30"), false, QDate(2024, 5, 17)), Resultado::Feito);
+        EXPECT_EQ(GravaItemConfirmado(itemA("01", 40, "30"), false, QDate(2024, 5, 17)), ResultadoRegra::Feito);
     }
     EXPECT_EQ(noBanco("select QT1 from PAEstoque where CodProd = 'A'"), F("20"));
     EXPECT_EQ(valorNoBanco("select count(*) from PASaida").toInt(), 0);
@@ -201,10 +201,10 @@ TEST_F(Confirmacao, DuasEstacoesNaoConfirmamOMesmoSaldo)
     conf("1", "01", 40);
     conf("1", "02", 41);
     // What was open when both stations looked: 6.  The other station confirms 4 first.
-    ASSERT_EQ(GravaItemConfirmado(itemA("01", 40, "4"), true, QDate(2024, 5, 17), false, &outra()), Resultado::Feito);
+    ASSERT_EQ(GravaItemConfirmado(itemA("01", 40, "4"), true, QDate(2024, 5, 17), false, &outra()), ResultadoRegra::Feito);
     // This station's 4 is tested again against what is open now (2) and refused whole.
-    const Resultado r = GravaItemConfirmado(itemA("02", 41, "4"), true, QDate(2024, 5, 17));
-    EXPECT_EQ(r, Resultado::Recusado);
+    const ResultadoRegra r = GravaItemConfirmado(itemA("02", 41, "4"), true, QDate(2024, 5, 17));
+    EXPECT_EQ(r, ResultadoRegra::Recusado);
     EXPECT_TRUE(r.mensagem.endsWith("Quantidade maior que a quantidade em aberto.  Inclusão negada."));
     EXPECT_EQ(valorNoBanco("select count(*) from PAPedItemC where Flag <> 3").toInt(), 1);
     EXPECT_EQ(noBanco("select QT1 from PAEstoque where CodProd = 'A'"), F("96"));
@@ -217,8 +217,8 @@ TEST_F(Confirmacao, EstoqueInsuficienteNadaGravado)
     item("1", "A", "001", "001", "G1", {"10"}, "10");
     estoque("A", "3");
     conf("1", "01", 40);
-    const Resultado r = GravaItemConfirmado(itemA("01", 40, "4"), false, QDate(2024, 5, 17));
-    EXPECT_EQ(r, Resultado::Recusado);
+    const ResultadoRegra r = GravaItemConfirmado(itemA("01", 40, "4"), false, QDate(2024, 5, 17));
+    EXPECT_EQ(r, ResultadoRegra::Recusado);
     EXPECT_TRUE(r.mensagem.endsWith("Estoque insuficiente.  Inclusão negada."));
     EXPECT_EQ(valorNoBanco("select count(*) from PAPedItemC").toInt(), 0);
     EXPECT_EQ(noBanco("select QT1 from PAEstoque where CodProd = 'A'"), F("3"));
@@ -285,7 +285,7 @@ TEST_F(Confirmacao, GuardaDoPagamento)
         msgs.limpa();
         c.prepara(*this);
         const bool esperado = QString::fromUtf8(c.msg).isEmpty();
-        const Resultado r = VerificaPgtoVinc("02", "1234", false);
+        const ResultadoRegra r = VerificaPgtoVinc("02", "1234", false);
         EXPECT_EQ(r.feito(), esperado);
         EXPECT_EQ(r.mensagem, QString::fromUtf8(c.msg));
         if (!esperado) {
@@ -316,8 +316,8 @@ TEST_F(Confirmacao, FormaDePagamentoAbertaPeloRegistro)
     servicos::registraAbrePAPgto([&](const QString &cod, const QString &codPed) { chamada = QStringList{cod, codPed}; });
     conf("1234", "02", 50, 1, "000123");
     conf("1234", "03", 51);
-    const Resultado r = GeraRecVinc("02", "1234", false);
-    EXPECT_EQ(r, Resultado::Recusado);
+    const ResultadoRegra r = GeraRecVinc("02", "1234", false);
+    EXPECT_EQ(r, ResultadoRegra::Recusado);
     EXPECT_EQ(r.mensagem, QStringLiteral("Número do Pedido : 1234\rNúmero da Confirmação : 02\rNúmero do Documento Fiscal : "
                                            "000123\r\rPedido já teve confirmação e documento fiscal emitido.\r"
                                            "Geração de recebimento vinculado negado!"));

@@ -61,14 +61,14 @@ TEST_F(Metas, MesmaChaveSubstituiOutraAcrescenta)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.tabela);
-        EXPECT_EQ(GravaMeta(c.primeira), Resultado::Feito);
-        EXPECT_EQ(GravaMeta(c.mesmaChave), Resultado::Feito);
+        EXPECT_EQ(GravaMeta(c.primeira), ResultadoRegra::Feito);
+        EXPECT_EQ(GravaMeta(c.mesmaChave), ResultadoRegra::Feito);
         EXPECT_EQ(conta(c.tabela), 1);
         const char *coluna = c.t == Tabela::Cliente ? "Descont" : "Comiss";
         EXPECT_EQ(valorNoBanco(QStringLiteral("select cast(%1 as varchar(20)) from %2").arg(QLatin1String(coluna), QLatin1String(c.tabela)))
                       .toString(),
                   QStringLiteral("3.00"));
-        EXPECT_EQ(GravaMeta(c.outraChave), Resultado::Feito);   // a target amount of 0,00 is a target too
+        EXPECT_EQ(GravaMeta(c.outraChave), ResultadoRegra::Feito);   // a target amount of 0,00 is a target too
         EXPECT_EQ(conta(c.tabela), 2);
         EXPECT_TRUE(msgs.vazio()) << msgs.textos().join('\n').toStdString();
     }
@@ -96,8 +96,8 @@ TEST_F(Metas, RecusasNadaGravam)
         EXPECT_EQ(r[0], ResultadoRegra::Recusado);
         EXPECT_EQ(r[0].mensagem, QString::fromUtf8(c.mensagem));
         EXPECT_EQ(r[0].campo, QString::fromLatin1(c.campo));
-        const Resultado g = GravaMeta(c.m);
-        EXPECT_EQ(g, Resultado::Recusado);
+        const ResultadoRegra g = GravaMeta(c.m);
+        EXPECT_EQ(g, ResultadoRegra::Recusado);
         EXPECT_EQ(g.mensagem, QString::fromUtf8(c.mensagem));
         EXPECT_EQ(g.campo, QString::fromLatin1(c.campo));
     }
@@ -108,7 +108,7 @@ TEST_F(Metas, RecusasNadaGravam)
         EXPECT_EQ(r[0].mensagem, "Data não pode ser superior a data do sistema.");
         EXPECT_EQ(r[1].mensagem, "Tem que ser informado Mês/Ano");
         EXPECT_EQ(r[1].campo, "mesAno");
-        EXPECT_EQ(GravaMeta(m), Resultado::Recusado);
+        EXPECT_EQ(GravaMeta(m), ResultadoRegra::Recusado);
     }
     EXPECT_TRUE(msgs.vazio());
     for (const char *t : {"METACLIENTE", "METACOMISS", "METAVEND", "METAVEND2"})
@@ -122,7 +122,7 @@ TEST_F(Metas, LinhaMudadaEmOutraEstacaoNaoESobrescritaNemExcluida)
                                                                                                                   : "MetaCliente";
         SCOPED_TRACE(tabela);
         const Meta m = meta(t, "7", "04/2024", "1000", "2");
-        ASSERT_EQ(GravaMeta(m), Resultado::Feito);
+        ASSERT_EQ(GravaMeta(m), ResultadoRegra::Feito);
         // The form shows the row...
         db::DataSet *ds = SelecionaMetas(m);
         ASSERT_EQ(ds->recordCount(), 1);
@@ -135,11 +135,11 @@ TEST_F(Metas, LinhaMudadaEmOutraEstacaoNaoESobrescritaNemExcluida)
         // ...and neither the save nor the delete of this station goes over it.
         Meta nova = m;
         nova.taxa = F("5");
-        EXPECT_EQ(GravaMeta(nova, vista), Resultado::Conflito);
+        EXPECT_EQ(GravaMeta(nova, vista), ResultadoRegra::Conflito);
         EXPECT_EQ(msgs.mensagens().size(), 1);
         msgs.limpa();
         SelecionaMetas(m);
-        EXPECT_EQ(ExcluiMeta(t, codigo, vista), Resultado::Conflito);
+        EXPECT_EQ(ExcluiMeta(t, codigo, vista), ResultadoRegra::Conflito);
         EXPECT_EQ(msgs.mensagens().size(), 1);
         msgs.limpa();
         EXPECT_EQ(valorNoBanco(QStringLiteral("select %1 || '/' || Flag from %2").arg(QLatin1String(coluna), QLatin1String(tabela)))
@@ -148,7 +148,7 @@ TEST_F(Metas, LinhaMudadaEmOutraEstacaoNaoESobrescritaNemExcluida)
 
         // Shown afresh, the delete marks the row and keeps it.
         ds = SelecionaMetas(m);
-        EXPECT_EQ(ExcluiMeta(t, codigo, LinhaCarregada::de(*ds)), Resultado::Feito);
+        EXPECT_EQ(ExcluiMeta(t, codigo, LinhaCarregada::de(*ds)), ResultadoRegra::Feito);
         EXPECT_EQ(valorNoBanco(QStringLiteral("select Flag from %1").arg(QLatin1String(tabela))).toInt(), 3);
         EXPECT_EQ(SelecionaMetas(m)->recordCount(), 0);
         EXPECT_TRUE(msgs.vazio()) << msgs.textos().join('\n').toStdString();
@@ -157,11 +157,11 @@ TEST_F(Metas, LinhaMudadaEmOutraEstacaoNaoESobrescritaNemExcluida)
 
 TEST_F(Metas, PerguntaDeExclusao)
 {
-    ASSERT_EQ(GravaMeta(meta(Tabela::Cliente, "5", "04/2024", "12345.6", "2.5")), Resultado::Feito);
+    ASSERT_EQ(GravaMeta(meta(Tabela::Cliente, "5", "04/2024", "12345.6", "2.5")), ResultadoRegra::Feito);
     db::DataSet *ds = SelecionaMetas(meta(Tabela::Cliente, "5", "", "0", "0"));
     EXPECT_EQ(PerguntaExclusao(Tabela::Cliente, *ds),
               QStringLiteral("Competência : 04/2024\rMeta : 12.345,60\rDesconto : 2,50\r\rConfirma Exclusão ?"));
-    ASSERT_EQ(GravaMeta(meta(Tabela::Comiss, "", "", "800", "4")), Resultado::Feito);
+    ASSERT_EQ(GravaMeta(meta(Tabela::Comiss, "", "", "800", "4")), ResultadoRegra::Feito);
     ds = SelecionaMetas(meta(Tabela::Comiss, "", "", "0", "0"));
     EXPECT_EQ(PerguntaExclusao(Tabela::Comiss, *ds), QStringLiteral("Meta : 800,00\rComissão : 4,00\r\rConfirma Exclusão ?"));
 }

@@ -117,7 +117,7 @@ TEST_F(EChForms, BaixaNoFormularioDeCompensacao)
 {
     cheques::DadosECh dados{"001", "BANCO UM", "0042", "EMPRESA", "500", "000.007", QDate(2024, 5, 2), Fixo(80), false, 0,
                             "OUTRO FAVORECIDO", false, QString()};
-    ASSERT_EQ(teste::mostrado(cheques::GravaECh(dados)), cheques::Resultado::Feito);
+    ASSERT_EQ(teste::mostrado(cheques::GravaECh(dados)), ResultadoRegra::Feito);
     TFEChBaixa form;
     DialogosTeste d;
     d.espera<TFEChBaixa>([&](TFEChBaixa &f) {
@@ -149,7 +149,7 @@ TEST_F(EChForms, RunComFalhaNaSequenciaRecusado)
     for (const char *n : {"000.001", "000.003"}) {
         cheques::DadosECh dados{"001", "BANCO UM", "0042", "EMPRESA", "500", QString::fromLatin1(n), QDate(2024, 5, 2), Fixo(80),
                                 false, 0, "X", false, QString()};
-        ASSERT_EQ(teste::mostrado(cheques::GravaECh(dados)), cheques::Resultado::Feito);
+        ASSERT_EQ(teste::mostrado(cheques::GravaECh(dados)), ResultadoRegra::Feito);
     }
     TFEChPrint form;
     DialogosTeste d;

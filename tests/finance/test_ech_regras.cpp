@@ -61,7 +61,7 @@ protected:
     }
     void novo(const QString &banco, const QString &conta, const QString &cheque, const char *valor = "100,00")
     {
-        ASSERT_EQ(teste::mostrado(GravaECh(dados(banco, conta, cheque, valor))), Resultado::Feito) << msgs.textos().join('|').toStdString();
+        ASSERT_EQ(teste::mostrado(GravaECh(dados(banco, conta, cheque, valor))), ResultadoRegra::Feito) << msgs.textos().join('|').toStdString();
     }
     QVariantList linha(const QString &banco, const QString &conta, const QString &cheque, const QString &cols)
     {
@@ -149,31 +149,31 @@ TEST_F(Cheques, ValorTemQueSerMaiorQueZeroEChequeCompensadoNaoMuda)
                        {"-5,00", "Valor do cheque tem que ser maior que \"0,00\""}};
     for (const Caso &c : casos) {
         msgs.limpa();
-        EXPECT_EQ(teste::mostrado(GravaECh(dados("001", "1", "000.001", c.valor))), Resultado::Recusado) << c.valor;
+        EXPECT_EQ(teste::mostrado(GravaECh(dados("001", "1", "000.001", c.valor))), ResultadoRegra::Recusado) << c.valor;
         EXPECT_EQ(msgs.unica(), QString::fromUtf8(c.msg));
     }
     EXPECT_TRUE(linha("001", "1", "000.001", "Valor").isEmpty());
 
     novo("001", "1", "000.001");
-    ASSERT_EQ(teste::mostrado(BaixaECh("001", "1", "000.001", QDate(2024, 5, 17), "ok")), Resultado::Feito);
+    ASSERT_EQ(teste::mostrado(BaixaECh("001", "1", "000.001", QDate(2024, 5, 17), "ok")), ResultadoRegra::Feito);
     msgs.limpa();
-    EXPECT_EQ(teste::mostrado(GravaECh(dados("001", "1", "000.001", "999,00"))), Resultado::Recusado);
+    EXPECT_EQ(teste::mostrado(GravaECh(dados("001", "1", "000.001", "999,00"))), ResultadoRegra::Recusado);
     EXPECT_EQ(msgs.unica(), QStringLiteral("Cheque foi dado baixa.  Alteração negada."));
     msgs.limpa();
-    EXPECT_EQ(teste::mostrado(ExcluiECh("001", "1", "000.001")), Resultado::Recusado);
+    EXPECT_EQ(teste::mostrado(ExcluiECh("001", "1", "000.001")), ResultadoRegra::Recusado);
     QVariantList l = linha("001", "1", "000.001", "Valor, Baixa, DtComp, Obs");
     EXPECT_EQ(l.value(1).toString().trimmed(), QStringLiteral("Sim"));
     EXPECT_EQ(l.value(2).toDate(), QDate(2024, 5, 17));
     EXPECT_EQ(l.value(3).toString(), QStringLiteral("OK"));
     // Out of clearing: the remark stays.
-    ASSERT_EQ(teste::mostrado(BaixaECh("001", "1", "000.001", std::nullopt, "outra")), Resultado::Feito);
+    ASSERT_EQ(teste::mostrado(BaixaECh("001", "1", "000.001", std::nullopt, "outra")), ResultadoRegra::Feito);
     l = linha("001", "1", "000.001", "Baixa, DtComp, Obs");
     EXPECT_EQ(l.value(0).toString().trimmed(), QStringLiteral("Não"));
     EXPECT_TRUE(l.value(1).isNull());
     EXPECT_EQ(l.value(2).toString(), QStringLiteral("OK"));
     // Gone: the clearing's failure message.
     msgs.limpa();
-    EXPECT_EQ(teste::mostrado(BaixaECh("001", "1", "000.999", QDate(2024, 5, 17), "")), Resultado::Recusado);
+    EXPECT_EQ(teste::mostrado(BaixaECh("001", "1", "000.999", QDate(2024, 5, 17), "")), ResultadoRegra::Recusado);
     EXPECT_EQ(msgs.unica(), QStringLiteral("Falha na tentativa de gravação. Tente novamente."));
 }
 
@@ -181,7 +181,7 @@ TEST_F(Cheques, MesmoNumeroEmDoisBancosSaoDoisCheques)
 {
     novo("001", "77", "000.005", "10,00");
     novo("237", "77", "000.005", "20,00");
-    ASSERT_EQ(teste::mostrado(ExcluiECh("237", "77", "000.005")), Resultado::Feito);
+    ASSERT_EQ(teste::mostrado(ExcluiECh("237", "77", "000.005")), ResultadoRegra::Feito);
     EXPECT_EQ(FixoDe(linha("001", "77", "000.005", "Valor").value(0)), Fixo(10));
     EXPECT_TRUE(linha("237", "77", "000.005", "Valor").isEmpty());
 }
@@ -195,7 +195,7 @@ TEST_F(Cheques, RunNaImpressoraDeChequesSoDoBancoPedido)
     }
     std::vector<int> progresso;
     const ResultadoRegraCom<RunImpresso> r = ImprimeRun("001", "500", "120", "122", [&](int feitos, int) { progresso.push_back(feitos); });
-    EXPECT_EQ(r, Resultado::Feito);
+    EXPECT_EQ(r, ResultadoRegra::Feito);
     EXPECT_EQ(r.valor.impressos, 3);
     ASSERT_EQ(impressora->recebidos.size(), 3u);
     for (const ChequeImpressora &c : impressora->recebidos) {
@@ -215,9 +215,9 @@ TEST_F(Cheques, PosicaoDoChequeRespondidaPeloFormulario)
         novo("001", "500", QString::fromLatin1(n));
     msgs.limpa();
     int perguntas = 0;
-    EXPECT_EQ(ImprimeCheque("001", "500", "000.121", [&] { ++perguntas; return true; }), Resultado::Feito);
+    EXPECT_EQ(ImprimeCheque("001", "500", "000.121", [&] { ++perguntas; return true; }), ResultadoRegra::Feito);
     EXPECT_EQ(perguntas, 1);
-    EXPECT_EQ(ImprimeCheque("001", "500", "000.121", [&] { ++perguntas; return false; }), Resultado::Recusado);
+    EXPECT_EQ(ImprimeCheque("001", "500", "000.121", [&] { ++perguntas; return false; }), ResultadoRegra::Recusado);
     EXPECT_EQ(perguntas, 2);
 
     std::vector<bool> respostas{true, false, true};
@@ -233,11 +233,11 @@ TEST_F(Cheques, RunRecusadoOuInterrompido)
 {
     for (const char *n : {"000.120", "000.121", "000.123", "000.124"})
         novo("001", "500", QString::fromLatin1(n));
-    ASSERT_EQ(teste::mostrado(BaixaECh("001", "500", "000.124", QDate(2024, 5, 17), "")), Resultado::Feito);
+    ASSERT_EQ(teste::mostrado(BaixaECh("001", "500", "000.124", QDate(2024, 5, 17), "")), ResultadoRegra::Feito);
     msgs.limpa();
 
     // Text layout without the bank's layout: nothing starts.
-    EXPECT_EQ(teste::mostrado(ImprimeRun("001", "500", "120", "121")), Resultado::Recusado);
+    EXPECT_EQ(teste::mostrado(ImprimeRun("001", "500", "120", "121")), ResultadoRegra::Recusado);
     EXPECT_EQ(msgs.unica(), QStringLiteral("Não foi possível encontrar um modo de impressão solicitado."));
 
     Controle::grava(QStringLiteral("DP20PLUSECH"), QStringLiteral("Sim"));
@@ -252,7 +252,7 @@ TEST_F(Cheques, RunRecusadoOuInterrompido)
     for (const Caso &c : casos) {
         msgs.limpa();
         EXPECT_EQ(teste::mostrado(ImprimeRun("001", "500", QString::fromLatin1(c.ini), QString::fromLatin1(c.fim))),
-                  Resultado::Recusado)
+                  ResultadoRegra::Recusado)
             << c.ini << "-" << c.fim;
         EXPECT_EQ(msgs.unica(), QString::fromUtf8(c.msg)) << c.ini << "-" << c.fim;
     }
@@ -298,14 +298,14 @@ TEST_F(Cheques, RunNoLayoutDeTextoParaNaPrimeiraFalha)
 
 TEST_F(Cheques, ContaGravadaPeloNumeroEExcluidaPelaChaveInteira)
 {
-    ASSERT_EQ(teste::mostrado(GravaCC({"12-x", "001", "BANCO UM", "ag1", "fulano"})), Resultado::Feito);
+    ASSERT_EQ(teste::mostrado(GravaCC({"12-x", "001", "BANCO UM", "ag1", "fulano"})), ResultadoRegra::Feito);
     // The same number again moves the account (the form names an account by number).
-    ASSERT_EQ(teste::mostrado(GravaCC({"12-X", "237", "BANCO DOIS", "AG2", "FULANO"})), Resultado::Feito);
+    ASSERT_EQ(teste::mostrado(GravaCC({"12-X", "237", "BANCO DOIS", "AG2", "FULANO"})), ResultadoRegra::Feito);
     auto l = outra().linhas("select CodBanco, Agencia, Titular from CC where Flag <> 3 and Conta = '12-X'");
     ASSERT_EQ(l.size(), 1u);
     EXPECT_EQ(l[0].value(0).toString(), QStringLiteral("237"));
     novo("237", "12-X", "000.001");
-    ASSERT_EQ(teste::mostrado(ExcluiCC("12-X", "237")), Resultado::Feito);
+    ASSERT_EQ(teste::mostrado(ExcluiCC("12-X", "237")), ResultadoRegra::Feito);
     EXPECT_EQ(valorNoBanco("select count(*) from CC where Flag <> 3").toInt(), 0);
     // Its cheques keep their copied bank data.
     EXPECT_EQ(linha("237", "12-X", "000.001", "Banco").value(0).toString(), QStringLiteral("BANCO 237"));

@@ -156,7 +156,7 @@ TEST_F(GravarGuarda, ContaEscolhidaNaListaFicaComOBancoEscolhido)
 {
     cheques::DadosECh primeiro{"001", "BANCO UM", "0042", "EMPRESA UM", "500", "000.007", QDate(2024, 5, 2), Fixo(80), false, 0,
                                "OUTRO", false, QString()};
-    ASSERT_EQ(teste::mostrado(cheques::GravaECh(primeiro)), cheques::Resultado::Feito);
+    ASSERT_EQ(teste::mostrado(cheques::GravaECh(primeiro)), ResultadoRegra::Feito);
     {
         TFEChInc form;
         DialogosTeste d;

@@ -318,8 +318,8 @@ protected:
         ps.remessa = sisif::Remessa::Mes;
         ps.mes = QDate(2024, 3, 1);
         ps.itens = true;
-        const sisif::Resultado rs = sisif::Gera(ps);
-        EXPECT_TRUE(rs.ok) << rs.erro.toStdString() << msgs.textos().join('|').toStdString();
+        const ResultadoRegraCom<sisif::Gerado> rs = sisif::Gera(ps);
+        EXPECT_TRUE(rs.feito()) << rs.mensagem.toStdString() << msgs.textos().join('|').toStdString();
         guarda(QStringLiteral("sisif"));
 
         dir.mkpath(QStringLiteral("dief"));
@@ -330,8 +330,8 @@ protected:
         pd.remessa = sisif::Remessa::Mes;
         pd.mes = QDate(2024, 3, 1);
         pd.itens = true;
-        const sisif::Resultado rd = dief::Gera(pd);
-        EXPECT_TRUE(rd.ok) << rd.erro.toStdString() << msgs.textos().join('|').toStdString();
+        const ResultadoRegraCom<sisif::Gerado> rd = dief::Gera(pd);
+        EXPECT_TRUE(rd.feito()) << rd.mensagem.toStdString() << msgs.textos().join('|').toStdString();
         guarda(QStringLiteral("dief"));
 
         for (int layout : {1, 2}) {
@@ -343,8 +343,8 @@ protected:
             pz.layout = layout;
             pz.inicio = QDate(2024, 3, 1);
             pz.fim = QDate(2024, 3, 31);
-            const sefaz::ResultadoSefaz rz = sefaz::GeraArquivos(fonte, pz);
-            EXPECT_TRUE(rz.ok) << rz.erro.toStdString();
+            const ResultadoRegraCom<sefaz::GeradosSefaz> rz = sefaz::GeraArquivos(fonte, pz);
+            EXPECT_TRUE(rz.feito()) << rz.mensagem.toStdString();
             guarda(sub);
         }
 

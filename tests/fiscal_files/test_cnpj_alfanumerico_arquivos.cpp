@@ -67,8 +67,8 @@ protected:
 
         sisif::Pedido ps = pedido(sisif::Remessa::Mes, true);
         ps.pasta = pastaDe("sisif");
-        const sisif::Resultado rs = sisif::Gera(ps);
-        EXPECT_TRUE(rs.ok) << rs.erro.toStdString();
+        const ResultadoRegraCom<sisif::Gerado> rs = sisif::Gera(ps);
+        EXPECT_TRUE(rs.feito()) << rs.mensagem.toStdString();
         leArquivos(ps.pasta, "sisif/", r);
 
         dief::Pedido pd;
@@ -78,8 +78,8 @@ protected:
         pd.remessa = sisif::Remessa::Mes;
         pd.mes = QDate(2024, 3, 1);
         pd.itens = true;
-        const sisif::Resultado rd = dief::Gera(pd);
-        EXPECT_TRUE(rd.ok) << rd.erro.toStdString();
+        const ResultadoRegraCom<sisif::Gerado> rd = dief::Gera(pd);
+        EXPECT_TRUE(rd.feito()) << rd.mensagem.toStdString();
         leArquivos(pd.pasta, "dief/", r);
 
         {

@@ -85,7 +85,7 @@ TEST_F(UnidadesNosArquivos, TercoDozeAvosEOncaExatos)
     const QStringList quant{"00000001000000000", "00000000200000000", "00000000283490000"};
     const QStringList valor{"000000003000000", "000001200000000", "000000035274000"};
 
-    ASSERT_TRUE(sisif::Gera(pedido(sisif::Remessa::PrimeiraQuinzena, true)).ok);
+    ASSERT_TRUE(sisif::Gera(pedido(sisif::Remessa::PrimeiraQuinzena, true)).feito());
     QStringList q, v;
     for (const QByteArray &l : arquivo().split('\n'))
         if (l.startsWith("60")) {
@@ -102,7 +102,7 @@ TEST_F(UnidadesNosArquivos, TercoDozeAvosEOncaExatos)
     pd.remessa = sisif::Remessa::PrimeiraQuinzena;
     pd.mes = QDate(2024, 3, 1);
     pd.itens = true;
-    ASSERT_TRUE(dief::Gera(pd).ok);
+    ASSERT_TRUE(dief::Gera(pd).feito());
     nomeArquivo = QStringLiteral("DIEF.TXT");
     q.clear();
     v.clear();
@@ -124,7 +124,7 @@ TEST_F(UnidadesNosArquivos, TercoDozeAvosEOncaExatos)
         pz.layout = layout;
         pz.inicio = QDate(2024, 3, 1);
         pz.fim = QDate(2024, 3, 31);
-        ASSERT_TRUE(sefaz::GeraArquivos(fonte, pz).ok);
+        ASSERT_TRUE(sefaz::GeraArquivos(fonte, pz).feito());
         QFile f(QDir(pasta.path()).filePath(QStringLiteral("ItemSaida.txt")));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         QStringList obtidas;

@@ -52,8 +52,8 @@ protected:
 TEST_F(DiefBanco, MesInteiroIgualAoArquivoCalculadoAMao)
 {
     fixture();
-    const sisif::Resultado r = dief::Gera(pedidoDief(sisif::Remessa::Mes, true));
-    ASSERT_TRUE(r.ok) << r.erro.toStdString();
+    const ResultadoRegraCom<sisif::Gerado> r = dief::Gera(pedidoDief(sisif::Remessa::Mes, true));
+    ASSERT_TRUE(r.feito()) << r.mensagem.toStdString();
     const QByteArray esperado = le(caminhoDados("dief_mes.txt"));
     const QByteArray obtido = arquivo();
     const QList<QByteArray> le1 = esperado.split('\n'), lo = obtido.split('\n');
@@ -85,8 +85,8 @@ TEST_F(DiefBanco, PeriodosVaziosEFevereiroBissexto)
     };
     insere("SOCD", {"PERIODO", "COUTROS", "FLAG"}, {"202402", "1", 1});
     for (const Caso &c : casos) {
-        const sisif::Resultado r = dief::Gera(pedidoDief(c.remessa, true, c.mes));
-        ASSERT_TRUE(r.ok) << c.nome << ": " << r.erro.toStdString();
+        const ResultadoRegraCom<sisif::Gerado> r = dief::Gera(pedidoDief(c.remessa, true, c.mes));
+        ASSERT_TRUE(r.feito()) << c.nome << ": " << r.mensagem.toStdString();
         EXPECT_EQ(tipos(), c.tipos) << c.nome;
         const QList<QByteArray> l = arquivo().split('\n');
         EXPECT_EQ(l[0].mid(74, 16), c.periodo) << c.nome;
@@ -98,8 +98,8 @@ TEST_F(DiefBanco, PeriodosVaziosEFevereiroBissexto)
 TEST_F(DiefBanco, CanceladoSoComoDCE02)
 {
     fixture();
-    const sisif::Resultado r = dief::Gera(pedidoDief(sisif::Remessa::PrimeiraQuinzena, false));
-    ASSERT_TRUE(r.ok) << r.erro.toStdString();
+    const ResultadoRegraCom<sisif::Gerado> r = dief::Gera(pedidoDief(sisif::Remessa::PrimeiraQuinzena, false));
+    ASSERT_TRUE(r.feito()) << r.mensagem.toStdString();
     const QStringList t = tipos();
     EXPECT_EQ(t, (QStringList{"EMP", "CTD", "DOC", "PAR", "TOT", "DOC", "PAR", "REF", "TOT", "DOC", "PAR", "TOT", "DOC",
                               "PAR", "TOT", "CFC", "PAR", "TOT", "CFC", "PAR", "TOT", "DCE", "FIM"}));
@@ -146,9 +146,9 @@ TEST_F(DiefBanco, FalhasDeixamArquivoETransporteComoEstavam)
             };
             EXPECT_THROW(dief::Gera(pedidoDief(sisif::Remessa::Mes, true), quebra), std::runtime_error) << c.nome;
         } else {
-            const sisif::Resultado r = dief::Gera(pedidoDief(sisif::Remessa::Mes, true));
-            EXPECT_FALSE(r.ok) << c.nome;
-            EXPECT_TRUE(r.erro.contains(QString::fromLatin1(c.mensagem))) << c.nome << ": " << r.erro.toStdString();
+            const ResultadoRegraCom<sisif::Gerado> r = dief::Gera(pedidoDief(sisif::Remessa::Mes, true));
+            EXPECT_FALSE(r.feito()) << c.nome;
+            EXPECT_TRUE(r.mensagem.contains(QString::fromLatin1(c.mensagem))) << c.nome << ": " << r.mensagem.toStdString();
         }
         EXPECT_EQ(arquivo(), "ANTIGO\r\n") << c.nome;
         EXPECT_TRUE(restos().isEmpty()) << c.nome << ": " << restos().join(' ').toStdString();
@@ -185,8 +185,8 @@ TEST_F(DiefBanco, DocumentoSemOperacaoNaoEhCancelado)
 {
     insere("PADF", {"CODIGO", "MODELO", "CFOP1", "DTEMISSAO", "CLIENTE", "UF", "CNPJ_CPF", "VALOR", "FLAG"},
            {"000012", "01", "5.101", QDate(2024, 3, 20), "CLIENTE", "CE", "1", "10", 1});
-    const sisif::Resultado r = dief::Gera(pedidoDief(sisif::Remessa::SegundaQuinzena, false));
-    ASSERT_TRUE(r.ok) << r.erro.toStdString();
+    const ResultadoRegraCom<sisif::Gerado> r = dief::Gera(pedidoDief(sisif::Remessa::SegundaQuinzena, false));
+    ASSERT_TRUE(r.feito()) << r.mensagem.toStdString();
     EXPECT_EQ(tipos(), (QStringList{"EMP", "CTD", "DOC", "PAR", "TOT", "FIM"}));
 }
 

@@ -176,8 +176,8 @@ TEST_F(DiscoCheioRetornos, TemporarioDeExecucaoMortaSaiNaProxima)
     cria(QStringLiteral("~SISIF.TXT.gerando"));            // not this pattern
     int trava = travaArquivo(d.filePath(QStringLiteral("~SISIF.TXT.d4E5f6.gerando")));
     ASSERT_GE(trava, 0);
-    const sisif::Resultado r = sisif::Gera(pedido(sisif::Remessa::Mes, true));
-    EXPECT_TRUE(r.ok) << r.erro.toStdString();
+    const ResultadoRegraCom<sisif::Gerado> r = sisif::Gera(pedido(sisif::Remessa::Mes, true));
+    EXPECT_TRUE(r.feito()) << r.mensagem.toStdString();
     QStringList ficaram = d.entryList(QDir::Files | QDir::Hidden);
     ficaram.sort();
     EXPECT_EQ(ficaram, (QStringList{"SISIF.TXT", "~DIEF.TXT.a1B2c3.gerando", "~SISIF.TXT.d4E5f6.gerando",

@@ -12,6 +12,7 @@
 #include "fiscal_files/test_sisif_comum.h"
 #include "fiscal_issued/nfe_troca.h"
 #include "fiscal_issued/padf_linhas.h"
+#include "support/gravador_mensagens.h"
 #include "fiscal_issued/transmissor_simulado.h"
 #include "purchasing/df_recebido_regras.h"
 
@@ -77,7 +78,7 @@ TEST_F(OrdemDosItens, TrintaItensNaOrdemDeEntradaEmTodosOsArquivos)
 
     // SISIF: records 60 numbered 0001..0030, the code at 7-36.
     sisif::Pedido ps = pedido(sisif::Remessa::PrimeiraQuinzena, true);
-    ASSERT_TRUE(sisif::Gera(ps).ok);
+    ASSERT_TRUE(sisif::Gera(ps).feito());
     QStringList sisif;
     for (const QString &l : linhas(QStringLiteral("SISIF.TXT")))
         if (l.startsWith(QLatin1String("60"))) {
@@ -94,7 +95,7 @@ TEST_F(OrdemDosItens, TrintaItensNaOrdemDeEntradaEmTodosOsArquivos)
     pd.remessa = sisif::Remessa::PrimeiraQuinzena;
     pd.mes = QDate(2024, 3, 1);
     pd.itens = true;
-    ASSERT_TRUE(dief::Gera(pd).ok);
+    ASSERT_TRUE(dief::Gera(pd).feito());
     QStringList dief;
     for (const QString &l : linhas(QStringLiteral("DIEF.TXT")))
         if (l.startsWith(QLatin1String("ITE"))) {
@@ -110,8 +111,8 @@ TEST_F(OrdemDosItens, TrintaItensNaOrdemDeEntradaEmTodosOsArquivos)
     pz.layout = 2;
     pz.inicio = QDate(2024, 3, 1);
     pz.fim = QDate(2024, 3, 31);
-    const sefaz::ResultadoSefaz rz = sefaz::GeraArquivos(fonte, pz);
-    ASSERT_TRUE(rz.ok) << rz.erro.toStdString();
+    const ResultadoRegraCom<sefaz::GeradosSefaz> rz = sefaz::GeraArquivos(fonte, pz);
+    ASSERT_TRUE(rz.feito()) << rz.mensagem.toStdString();
     QStringList sefaz;
     for (const QString &l : linhas(QStringLiteral("ItemSaida.txt")))
         sefaz << l.split(QLatin1Char('\t')).value(4).section(QLatin1Char('-'), 0, 0);
@@ -155,7 +156,7 @@ TEST_F(OrdemDosItens, EscritoresNumeramNaOrdemEmQueOsItensChegam)
         it.v.vrBruto = Fixo(10);
         df::LimiteLinhas limite;
         limite.maximo = 50;
-        ASSERT_EQ(df::GravaItem(QStringLiteral("000030"), it, limite, true), df::Resultado::Gravado) << cod.toStdString();
+        ASSERT_EQ(mostrado(df::GravaItem(QStringLiteral("000030"), it, limite, true)), ResultadoRegra::Feito) << cod.toStdString();
     }
     QStringList emitidos;
     for (const QVariantList &r : outra().linhas(QStringLiteral("select CodProd from PADFItem where CodDF = '000030' order by Seq")))
@@ -174,7 +175,7 @@ TEST_F(OrdemDosItens, EscritoresNumeramNaOrdemEmQueOsItensChegam)
         i.quant = Fixo(1);
         i.vrLiq = Fixo(2);
         i.vrBruto = Fixo(2);
-        ASSERT_EQ(recebido::AcrescentaItem(c, i, 2), recebido::Resultado::Feito) << cod.toStdString();
+        ASSERT_EQ(recebido::AcrescentaItem(c, i, 2), ResultadoRegra::Feito) << cod.toStdString();
     }
     QStringList recebidos;
     for (const QVariantList &r :

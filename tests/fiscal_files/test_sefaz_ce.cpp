@@ -106,7 +106,7 @@ protected:
         tabelasFiscais().esvaziaTodas();
         ASSERT_TRUE(pasta.isValid());
     }
-    sefaz::ResultadoSefaz gera(int layout, bool inventario)
+    ResultadoRegraCom<sefaz::GeradosSefaz> gera(int layout, bool inventario)
     {
         sefaz::PedidoSefaz p;
         p.pasta = pasta.path();
@@ -143,8 +143,8 @@ class SefazLayouts : public SefazArquivos, public ::testing::WithParamInterface<
 TEST_P(SefazLayouts, ArquivosIguaisAosCalculadosAMao)
 {
     const CasoLayout c = GetParam();
-    const sefaz::ResultadoSefaz r = gera(c.layout, c.inventario);
-    ASSERT_TRUE(r.ok) << r.erro.toStdString();
+    const ResultadoRegraCom<sefaz::GeradosSefaz> r = gera(c.layout, c.inventario);
+    ASSERT_TRUE(r.feito()) << r.mensagem.toStdString();
     QStringList nomes{"Tabela.txt", "ItemEntrada.txt", "ItemSaida.txt"};
     if (c.inventario)
         nomes << QStringLiteral("Inventario.txt");
@@ -153,13 +153,13 @@ TEST_P(SefazLayouts, ArquivosIguaisAosCalculadosAMao)
         caminhos << QDir(pasta.path()).filePath(n);
         EXPECT_EQ(le(n), esperado(QStringLiteral("l%1_").arg(c.layout) + n)) << n.toStdString();
     }
-    EXPECT_EQ(r.arquivos, caminhos);
+    EXPECT_EQ(r.valor.arquivos, caminhos);
     // No temporary file stays behind; without the inventory there is no inventory file.
     QStringList ordenados = nomes;
     ordenados.sort();
     EXPECT_EQ(arquivosNaPasta(), ordenados);
     // The seven-digit number is named to the user, never written as another number.
-    EXPECT_EQ(r.deixados, QStringList{QStringLiteral("DF de matéria-prima nº 1234567 (fornecedor 5, modelo 01)")});
+    EXPECT_EQ(r.valor.deixados, QStringList{QStringLiteral("DF de matéria-prima nº 1234567 (fornecedor 5, modelo 01)")});
     EXPECT_TRUE(msgs.vazio());
 }
 
@@ -177,13 +177,13 @@ TEST_F(SefazArquivos, InventarioPedidoPelosPeriodosDoIntervalo)
     p.inventario = true;
     p.inicio = QDate(2008, 1, 1);
     p.fim = QDate(2008, 12, 31);
-    ASSERT_TRUE(sefaz::GeraArquivos(fonte, p).ok);
+    ASSERT_TRUE(sefaz::GeraArquivos(fonte, p).feito());
     EXPECT_EQ(fonte.periodosPedidos, (QStringList{"200801", "200812"}));
 }
 
 TEST_F(SefazArquivos, InventarioNoLayoutDoisTemData)
 {
-    ASSERT_TRUE(gera(2, true).ok);
+    ASSERT_TRUE(gera(2, true).feito());
     const QList<QByteArray> linhas = le(QStringLiteral("Inventario.txt")).split('\n');
     // The description is the row's own (its code and its blank name), not the table's.
     EXPECT_EQ(linhas.value(0), QByteArray("00002\tA1-\t31/03/2008\t4,000\t2,00\r"));
@@ -224,11 +224,11 @@ TEST_F(SefazArquivos, UnidadeSemFatorParaTudoENomeiaOItem)
         p.inventario = true;
         p.inicio = QDate(2008, 3, 1);
         p.fim = QDate(2008, 3, 31);
-        const sefaz::ResultadoSefaz r = sefaz::GeraArquivos(f, p);
-        EXPECT_FALSE(r.ok);
-        EXPECT_EQ(r.erro, QStringLiteral("Unidades sem fator de conversão cadastrado:\r\r") + c.linhas.join('\r') +
+        const ResultadoRegraCom<sefaz::GeradosSefaz> r = sefaz::GeraArquivos(f, p);
+        EXPECT_FALSE(r.feito());
+        EXPECT_EQ(r.mensagem, QStringLiteral("Unidades sem fator de conversão cadastrado:\r\r") + c.linhas.join('\r') +
                               QStringLiteral("\r\rNenhum arquivo foi gerado."));
-        EXPECT_TRUE(r.arquivos.isEmpty());
+        EXPECT_TRUE(r.valor.arquivos.isEmpty());
         EXPECT_EQ(arquivosNaPasta(), QStringList{QStringLiteral("Tabela.txt")});
         EXPECT_EQ(le(QStringLiteral("Tabela.txt")), QByteArray("antigo\r\n"));
     }
@@ -248,9 +248,9 @@ TEST_F(SefazArquivos, CodigoDeIcmsVazioOuNaoNumericoNomeiaODocumento)
         p.pasta = pasta.path();
         p.inicio = QDate(2008, 3, 1);
         p.fim = QDate(2008, 3, 31);
-        const sefaz::ResultadoSefaz r = sefaz::GeraArquivos(f, p);
-        EXPECT_FALSE(r.ok);
-        EXPECT_EQ(r.erro, mensagem);
+        const ResultadoRegraCom<sefaz::GeradosSefaz> r = sefaz::GeraArquivos(f, p);
+        EXPECT_FALSE(r.feito());
+        EXPECT_EQ(r.mensagem, mensagem);
         EXPECT_TRUE(arquivosNaPasta().isEmpty());
     }
 }
@@ -261,17 +261,17 @@ TEST_F(SefazArquivos, PastaQueNaoPodeSerGravadaNaoDeixaArquivos)
     p.pasta = QDir(pasta.path()).filePath(QStringLiteral("nao_existe"));
     p.inicio = QDate(2008, 3, 1);
     p.fim = QDate(2008, 3, 31);
-    const sefaz::ResultadoSefaz r = sefaz::GeraArquivos(fonte, p);
-    EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(r.erro.startsWith(QStringLiteral("Não foi possível criar o arquivo \"")));
-    EXPECT_TRUE(r.arquivos.isEmpty());
+    const ResultadoRegraCom<sefaz::GeradosSefaz> r = sefaz::GeraArquivos(fonte, p);
+    EXPECT_FALSE(r.feito());
+    EXPECT_TRUE(r.mensagem.startsWith(QStringLiteral("Não foi possível criar o arquivo \"")));
+    EXPECT_TRUE(r.valor.arquivos.isEmpty());
 }
 
 // Products of a cancelled document are in the table though none of its items is in a file;
 // a product of the inventory with zero quantity is not.
 TEST_F(SefazArquivos, TabelaDeProdutosENumeros)
 {
-    ASSERT_TRUE(gera(1, true).ok);
+    ASSERT_TRUE(gera(1, true).feito());
     EXPECT_EQ(sefaz::BuscaNumProd(QStringLiteral("A1")), QStringLiteral("00002"));
     EXPECT_EQ(sefaz::BuscaNumProd(QStringLiteral("canc")), QStringLiteral("00005"));
     EXPECT_EQ(sefaz::BuscaNumProd(QStringLiteral("P7")), QStringLiteral("00007"));
@@ -373,8 +373,8 @@ TEST_F(SefazArquivos, DocumentosNumaSoOrdemEmTodasAsPassagens)
     p.layout = 2;
     p.inicio = QDate(2008, 3, 1);
     p.fim = QDate(2008, 3, 31);
-    const sefaz::ResultadoSefaz r = sefaz::GeraArquivos(f, p);
-    ASSERT_TRUE(r.ok) << r.erro.toStdString();
+    const ResultadoRegraCom<sefaz::GeradosSefaz> r = sefaz::GeraArquivos(f, p);
+    ASSERT_TRUE(r.feito()) << r.mensagem.toStdString();
     const QList<QByteArray> tabela = le(QStringLiteral("Tabela.txt")).split('\n');
     EXPECT_EQ(tabela.value(2), QByteArray("00004\tP7-SOLADO NOVO\tUN\t0\r"));
     const QList<QByteArray> entrada = le(QStringLiteral("ItemEntrada.txt")).split('\n');
@@ -399,12 +399,12 @@ TEST_F(SefazArquivos, RenomeacaoQueFalhaNoMeioDevolveOConjuntoAntigo)
     arquivos::TrocaArquivos::instalaRenomeia([falha](const QString &de, const QString &para) {
         return para != falha && std::rename(QFile::encodeName(de).constData(), QFile::encodeName(para).constData()) == 0;
     });
-    const sefaz::ResultadoSefaz r = gera(1, true);
+    const ResultadoRegraCom<sefaz::GeradosSefaz> r = gera(1, true);
     arquivos::TrocaArquivos::instalaRenomeia({});
-    EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(r.arquivos.isEmpty());
-    EXPECT_TRUE(r.erro.startsWith(QStringLiteral("Não foi possível substituir o arquivo \"") + falha + '"'))
-        << r.erro.toStdString();
+    EXPECT_FALSE(r.feito());
+    EXPECT_TRUE(r.valor.arquivos.isEmpty());
+    EXPECT_TRUE(r.mensagem.startsWith(QStringLiteral("Não foi possível substituir o arquivo \"") + falha + '"'))
+        << r.mensagem.toStdString();
     QStringList ordenados = nomes;
     ordenados.sort();
     EXPECT_EQ(arquivosNaPasta(), ordenados);
@@ -412,7 +412,7 @@ TEST_F(SefazArquivos, RenomeacaoQueFalhaNoMeioDevolveOConjuntoAntigo)
         EXPECT_EQ(le(n), "antigo " + n.toLatin1() + "\r\n") << n.toStdString();
 
     // The same run without the failure replaces all four.
-    ASSERT_TRUE(gera(1, true).ok);
+    ASSERT_TRUE(gera(1, true).feito());
     for (const QString &n : nomes)
         EXPECT_EQ(le(n), esperado(QStringLiteral("l1_") + n)) << n.toStdString();
     EXPECT_EQ(arquivosNaPasta(), ordenados);

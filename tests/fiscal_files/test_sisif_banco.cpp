@@ -46,8 +46,8 @@ void confereLinhas(const QByteArray &bytes, int quantas)
 TEST_F(SisifBanco, MesInteiroIgualAoArquivoCalculadoAMao)
 {
     fixture();
-    const sisif::Resultado r = sisif::Gera(pedido(sisif::Remessa::Mes, true));
-    ASSERT_TRUE(r.ok) << r.erro.toStdString();
+    const ResultadoRegraCom<sisif::Gerado> r = sisif::Gera(pedido(sisif::Remessa::Mes, true));
+    ASSERT_TRUE(r.feito()) << r.mensagem.toStdString();
     const QByteArray esperado = le(caminhoDados("sisif_mes.txt"));
     const QByteArray obtido = arquivo();
     const QList<QByteArray> le1 = esperado.split('\n'), lo = obtido.split('\n');
@@ -56,7 +56,7 @@ TEST_F(SisifBanco, MesInteiroIgualAoArquivoCalculadoAMao)
         EXPECT_EQ(lo[i], le1[i]) << "linha " << i + 1;
     EXPECT_EQ(obtido, esperado);
     confereLinhas(obtido, 37);
-    EXPECT_EQ(r.linhas, 37);
+    EXPECT_EQ(r.valor.linhas, 37);
     EXPECT_TRUE(restos().isEmpty()) << restos().join(' ').toStdString();
     // The month's carry: a credit of 212,10 (prior credit 50 and the other credits in).
     const QVariantList c = carry("202403");
@@ -75,8 +75,8 @@ TEST_F(SisifBanco, RemessasVaziasTemSeisEDezLinhas)
         {sisif::Remessa::Mes, {"10", "11", "20", "21", "86", "87", "88", "90", "95", "99"}},
     };
     for (const Caso &c : casos) {
-        const sisif::Resultado r = sisif::Gera(pedido(c.remessa, false));
-        ASSERT_TRUE(r.ok) << r.erro.toStdString();
+        const ResultadoRegraCom<sisif::Gerado> r = sisif::Gera(pedido(c.remessa, false));
+        ASSERT_TRUE(r.feito()) << r.mensagem.toStdString();
         const QByteArray b = arquivo();
         confereLinhas(b, c.codigos.size());
         QStringList obtidos;
@@ -102,8 +102,8 @@ TEST_F(SisifBanco, RemessasVaziasTemSeisEDezLinhas)
 TEST_F(SisifBanco, SegundaQuinzenaEscreveSoDocumentosDoDia16EmDiante)
 {
     fixture();
-    const sisif::Resultado r = sisif::Gera(pedido(sisif::Remessa::SegundaQuinzena, false));
-    ASSERT_TRUE(r.ok) << r.erro.toStdString();
+    const ResultadoRegraCom<sisif::Gerado> r = sisif::Gera(pedido(sisif::Remessa::SegundaQuinzena, false));
+    ASSERT_TRUE(r.feito()) << r.mensagem.toStdString();
     QStringList obtidos;
     for (const QByteArray &l : arquivo().split('\n'))
         if (!l.isEmpty())
@@ -142,7 +142,7 @@ TEST_F(SisifBanco, FalhasDeixamArquivoETransporteComoEstavam)
     for (const Caso &c : casos) {
         arquivoAntigo();
         c.prepara();
-        sisif::Resultado r;
+        ResultadoRegraCom<sisif::Gerado> r;
         if (c.lancaExcecao) {
             // The run breaks after the received documents were written.
             auto quebra = [](int passo, int, int) {
@@ -152,8 +152,8 @@ TEST_F(SisifBanco, FalhasDeixamArquivoETransporteComoEstavam)
             EXPECT_THROW(sisif::Gera(pedido(sisif::Remessa::Mes, true), quebra), std::runtime_error) << c.nome;
         } else {
             r = sisif::Gera(pedido(sisif::Remessa::Mes, true));
-            EXPECT_FALSE(r.ok) << c.nome;
-            EXPECT_TRUE(r.erro.contains(QString::fromLatin1(c.mensagem))) << c.nome << ": " << r.erro.toStdString();
+            EXPECT_FALSE(r.feito()) << c.nome;
+            EXPECT_TRUE(r.mensagem.contains(QString::fromLatin1(c.mensagem))) << c.nome << ": " << r.mensagem.toStdString();
         }
         EXPECT_EQ(arquivo(), "ANTIGO\r\n") << c.nome;
         EXPECT_TRUE(restos().isEmpty()) << c.nome << ": " << restos().join(' ').toStdString();
@@ -210,8 +210,8 @@ TEST_F(SisifBanco, DocumentoSemOperacaoNaoEhCancelado)
 {
     insere("PADF", {"CODIGO", "MODELO", "CFOP1", "DTEMISSAO", "CLIENTE", "UF", "CNPJ_CPF", "VALOR", "FLAG"},
            {"000012", "01", "5.101", QDate(2024, 3, 20), "CLIENTE", "CE", "1", "10", 1});
-    const sisif::Resultado r = sisif::Gera(pedido(sisif::Remessa::SegundaQuinzena, false));
-    ASSERT_TRUE(r.ok) << r.erro.toStdString();
+    const ResultadoRegraCom<sisif::Gerado> r = sisif::Gera(pedido(sisif::Remessa::SegundaQuinzena, false));
+    ASSERT_TRUE(r.feito()) << r.mensagem.toStdString();
     QStringList obtidos;
     for (const QByteArray &l : arquivo().split('\n'))
         if (!l.isEmpty())

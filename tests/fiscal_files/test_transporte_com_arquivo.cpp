@@ -34,7 +34,7 @@ protected:
         db::Transacao::setEsperaTrava(5);
         BancoRetornos::TearDown();
     }
-    sisif::Resultado gera(bool sisif, const sisif::Progresso &progresso = {})
+    ResultadoRegraCom<sisif::Gerado> gera(bool sisif, const sisif::Progresso &progresso = {})
     {
         nomeArquivo = sisif ? QStringLiteral("SISIF.TXT") : QStringLiteral("DIEF.TXT");
         if (sisif)
@@ -76,9 +76,9 @@ TEST_F(TransporteComArquivo, NomeFinalQueNaoPodeSerSubstituidoMantemArquivoESald
         arquivos::TrocaArquivos::instalaRenomeia([destino](const QString &de, const QString &para) {
             return para != destino && std::rename(QFile::encodeName(de).constData(), QFile::encodeName(para).constData()) == 0;
         });
-        const sisif::Resultado r = gera(sisif);
-        EXPECT_FALSE(r.ok) << caso;
-        EXPECT_TRUE(r.erro.contains(destino)) << caso << ": " << r.erro.toStdString();
+        const ResultadoRegraCom<sisif::Gerado> r = gera(sisif);
+        EXPECT_FALSE(r.feito()) << caso;
+        EXPECT_TRUE(r.mensagem.contains(destino)) << caso << ": " << r.mensagem.toStdString();
         EXPECT_EQ(arquivo(), "ANTIGO\r\n") << caso;
         EXPECT_TRUE(restos().isEmpty()) << caso << ": " << restos().join(' ').toStdString();
         confereSaldoAntigo(caso);
@@ -89,9 +89,9 @@ TEST_F(TransporteComArquivo, NomeFinalQueNaoPodeSerSubstituidoMantemArquivoESald
     nomeArquivo = QStringLiteral("SISIF.TXT");
     QFile::remove(QDir(pasta.path()).filePath(nomeArquivo));
     ASSERT_TRUE(QDir(pasta.path()).mkpath(QStringLiteral("SISIF.TXT/dentro")));
-    const sisif::Resultado r = gera(true);
-    EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.erro, QStringLiteral("Não foi possível criar o arquivo \"%1\": já existe uma pasta com esse nome.")
+    const ResultadoRegraCom<sisif::Gerado> r = gera(true);
+    EXPECT_FALSE(r.feito());
+    EXPECT_EQ(r.mensagem, QStringLiteral("Não foi possível criar o arquivo \"%1\": já existe uma pasta com esse nome.")
                           .arg(QDir(pasta.path()).filePath(QStringLiteral("SISIF.TXT"))));
     EXPECT_TRUE(QDir(QDir(pasta.path()).filePath(QStringLiteral("SISIF.TXT/dentro"))).exists());
     confereSaldoAntigo("pasta");
@@ -104,17 +104,17 @@ TEST_F(TransporteComArquivo, DuasGeracoesNaMesmaPastaTerminamInteiras)
     for (const bool sisif : {true, false}) {
         const char *caso = sisif ? "SISIF" : "DIEF";
         bool segunda = false;
-        sisif::Resultado r2;
+        ResultadoRegraCom<sisif::Gerado> r2;
         auto progresso = [&](int passo, int, int) {
             if (passo == 8 && !segunda) {
                 segunda = true;
                 r2 = gera(sisif);
             }
         };
-        const sisif::Resultado r1 = gera(sisif, progresso);
+        const ResultadoRegraCom<sisif::Gerado> r1 = gera(sisif, progresso);
         ASSERT_TRUE(segunda) << caso;
-        EXPECT_TRUE(r1.ok) << caso << ": " << r1.erro.toStdString();
-        EXPECT_TRUE(r2.ok) << caso << ": " << r2.erro.toStdString();
+        EXPECT_TRUE(r1.feito()) << caso << ": " << r1.mensagem.toStdString();
+        EXPECT_TRUE(r2.feito()) << caso << ": " << r2.mensagem.toStdString();
         EXPECT_EQ(arquivo(), le(caminhoDados(sisif ? "sisif_mes.txt" : "dief_mes.txt"))) << caso;
         EXPECT_TRUE(restos().isEmpty()) << caso << ": " << restos().join(' ').toStdString();
         confereSaldoNovo();
@@ -131,10 +131,10 @@ TEST_F(TransporteComArquivo, OutraEstacaoGravandoOSaldoRecusaSemGravar)
     arquivoAntigo();
     db::GravacaoConjunta outraEstacao(&outra());
     outraEstacao.bloqueia({QStringLiteral("select Empresa from Controle"), QStringLiteral("with lock")}, {});
-    const sisif::Resultado r = gera(true);
-    EXPECT_FALSE(r.ok);
+    const ResultadoRegraCom<sisif::Gerado> r = gera(true);
+    EXPECT_FALSE(r.feito());
     // The generation returns the conflict for its form to show; it shows nothing itself.
-    EXPECT_EQ(r.erro, QString::fromUtf8(saldo::MsgOutraEstacao));
+    EXPECT_EQ(r.mensagem, QString::fromUtf8(saldo::MsgOutraEstacao));
     EXPECT_TRUE(msgs.textos().isEmpty()) << msgs.textos().join('|').toStdString();
     EXPECT_EQ(arquivo(), "ANTIGO\r\n");
     EXPECT_TRUE(restos().isEmpty()) << restos().join(' ').toStdString();

@@ -116,7 +116,7 @@ TEST_F(DFBanco, ParcelaQuitadaOuComPagamentoParcialBloqueia)
 TEST_F(DFBanco, ExcluiDocumentoInteiro)
 {
     df::DadosDFConf d = dadosForm();
-    ASSERT_EQ(grava(d), df::Desfecho::Gravado);
+    ASSERT_EQ(grava(d), Desfecho::Gravado);
     EXPECT_EQ(df::ExcluiDF("000001"), ResultadoRegra::Feito);
     EXPECT_EQ(conta("PADF") + conta("PADFItem") + conta("Rec"), 0);
     EXPECT_EQ(valorNoBanco("select count(*) from PADFItem where Flag = 3").toInt(), 2);

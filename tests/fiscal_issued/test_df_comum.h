@@ -16,6 +16,19 @@
 
 namespace vx::teste {
 
+// How a save of the confirmation's document ended, as its form tells it from the outcome
+// (whose message is shown as the form shows it).
+enum class Desfecho { Gravado, Parar, Fechar, Conflito };
+inline Desfecho desfechoDe(const ResultadoRegra &r, const df::Falha &f)
+{
+    mostra(r);
+    if (r.feito())
+        return Desfecho::Gravado;
+    if (r == ResultadoRegra::Conflito)
+        return Desfecho::Conflito;
+    return f.fecha ? Desfecho::Fechar : Desfecho::Parar;
+}
+
 class DocFiscal : public Vendas {
 protected:
     void SetUp() override
@@ -70,11 +83,12 @@ protected:
     {
         return DadosFormDF(numero, QDate(2024, 3, 1));
     }
-    df::Desfecho grava(df::DadosDFConf &d, db::Conexao *c = nullptr, const df::GanchosDFConf &g = {},
-                       const df::PedeSimples &simples = {}, const QString &codConf = QStringLiteral("02"))
+    Desfecho grava(df::DadosDFConf &d, db::Conexao *c = nullptr, const df::GanchosDFConf &g = {},
+                   const df::PedeSimples &simples = {}, const QString &codConf = QStringLiteral("02"))
     {
         df::Falha f;
-        return df::GravaDFConf(d, "1520", codConf, &f, simples, c, g);
+        const ResultadoRegra r = df::GravaDFConf(d, "1520", codConf, &f, simples, c, g);
+        return desfechoDe(r, f);
     }
     QStringList coluna(const QString &sql, const QVariantList &p = {})
     {

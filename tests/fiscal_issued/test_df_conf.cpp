@@ -20,7 +20,7 @@ public:
 TEST_F(DFConf, UmaLinhaPorProdutoCorTipoETresDuplicatas)
 {
     df::DadosDFConf d = dadosForm();
-    ASSERT_EQ(grava(d), df::Desfecho::Gravado);
+    ASSERT_EQ(grava(d), Desfecho::Gravado);
     EXPECT_TRUE(msgs.vazio()) << msgs.textos().join("\n").toStdString();
     EXPECT_EQ(coluna("select CodProd, Quant, VrLiq, NBaseICMS, NICMS, CST, CodICMS, CF from PADFItem where CodDF = '000001' "
                      "order by CodProd"),
@@ -68,7 +68,7 @@ TEST_F(DFConf, TransporteEVolumesGravadosComoDigitados)
         d.numeroVol = QStringLiteral("12");
         d.pesoBruto = F(c.pesoBruto);
         d.pesoLiq = F(c.pesoLiq);
-        ASSERT_EQ(grava(d), df::Desfecho::Gravado);
+        ASSERT_EQ(grava(d), Desfecho::Gravado);
         EXPECT_EQ(coluna("select Frete, TrTipo, TrIdent, coalesce(TrPlaca, ''), TrUFVeic, Transp, TrEnder, TrCidade, TrUF, "
                          "QtVol, Especie, Marca, Numero, PesoBruto, PesoLiq from PADF where Codigo = ?",
                          {d.numero}),
@@ -80,7 +80,7 @@ TEST_F(DFConf, NumeroJaUtilizadoNadaGravadoEProximoProposto)
 {
     insere("PADF", {"CODIGO", "CLIENTE", "UTIL", "FLAG"}, {"000001", "OUTRO", "Sim", 1});
     df::DadosDFConf d = dadosForm();
-    EXPECT_EQ(grava(d), df::Desfecho::Parar);
+    EXPECT_EQ(grava(d), Desfecho::Parar);
     EXPECT_EQ(msgs.unica(), "Documento fiscal já utilizado.  Sistema vai gerar novo número!");
     EXPECT_EQ(d.numero, "000002");
     EXPECT_EQ(conta("PADFItem"), 0);
@@ -89,7 +89,7 @@ TEST_F(DFConf, NumeroJaUtilizadoNadaGravadoEProximoProposto)
     // merged into them.
     insere("PADFITEM", {"CODDF", "CODPROD", "CODCOR", "CODTIPO", "FLAG"}, {"000002", "X", "001", "001", 1});
     msgs.limpa();
-    EXPECT_EQ(grava(d), df::Desfecho::Parar);
+    EXPECT_EQ(grava(d), Desfecho::Parar);
     EXPECT_EQ(d.numero, "000003");
     EXPECT_EQ(conta("PADFItem"), 1);
 }
@@ -99,31 +99,31 @@ TEST_F(DFConf, RecusasAntesDeGravar)
     struct Caso {
         const char *nome;
         std::function<void(DFConf &, df::DadosDFConf &)> prepara;
-        df::Desfecho desfecho;
+        Desfecho desfecho;
         const char *mensagem;
     } const casos[] = {
-        {"CFOP fora do cadastro", [](DFConf &, df::DadosDFConf &d) { d.cfop1 = "5.999"; }, df::Desfecho::Parar,
+        {"CFOP fora do cadastro", [](DFConf &, df::DadosDFConf &d) { d.cfop1 = "5.999"; }, Desfecho::Parar,
          "CFOP : 5.999\r\rFalha na localização do CFOP.  Tente novamente!"},
-        {"sem AIDF", [](DFConf &, df::DadosDFConf &d) { d.numero = "000010"; }, df::Desfecho::Parar,
+        {"sem AIDF", [](DFConf &, df::DadosDFConf &d) { d.numero = "000010"; }, Desfecho::Parar,
          "Documento fiscal não informado no AIDF"},
         {"item sem estoque",
          [](DFConf &t, df::DadosDFConf &) { t.executa("update PAESTOQUE set Flag = 3 where CodProd = 'P2'"); },
-         df::Desfecho::Parar,
+         Desfecho::Parar,
          "Produto : P2 - PRODUTO P2\rCor : 002\rTipo : 001\r\rProduto confirmado não localizado no estoque de produto "
          "acabado.\rGravação do documento fiscal cancelada."},
-        {"parcelas demais", [](DFConf &, df::DadosDFConf &d) { d.qtParc = 7; }, df::Desfecho::Parar,
+        {"parcelas demais", [](DFConf &, df::DadosDFConf &d) { d.qtParc = 7; }, Desfecho::Parar,
          "Foram detectadas 7 Duplicatas.  Seu Documento Fiscal está configurada para aceitar  apenas 6 duplicata(s).  "
          "Gravação cancelada."},
-        {"nenhuma parcela", [](DFConf &, df::DadosDFConf &d) { d.qtParc = 0; }, df::Desfecho::Parar,
+        {"nenhuma parcela", [](DFConf &, df::DadosDFConf &d) { d.qtParc = 0; }, Desfecho::Parar,
          df::MsgParcelasInvalidas},
-        {"sem espécie", [](DFConf &, df::DadosDFConf &d) { d.especie.clear(); }, df::Desfecho::Parar,
+        {"sem espécie", [](DFConf &, df::DadosDFConf &d) { d.especie.clear(); }, Desfecho::Parar,
          "Tem que ser informado espécie"},
         {"confirmação faturada por outra estação",
-         [](DFConf &t, df::DadosDFConf &) { t.executa("update PAPEDC set CodDF = '000009'"); }, df::Desfecho::Fechar,
+         [](DFConf &t, df::DadosDFConf &) { t.executa("update PAPEDC set CodDF = '000009'"); }, Desfecho::Fechar,
          "Número do Pedido : 1520\rNúmero da Confirmação : 02\rNúmero do Documento Fiscal : 000009\r\r"
          "Pedido já teve confirmação e documento fiscal emitido.\rNovo documento fiscal vinculado negado!"},
         {"confirmação inexistente", [](DFConf &t, df::DadosDFConf &) { t.executa("update PAPEDC set Flag = 3"); },
-         df::Desfecho::Fechar,
+         Desfecho::Fechar,
          "Número do Pedido : 1520\rNúmero da Confirmação : 02\r\rFalha na localização da confirmação.  Tente novamente!"},
     };
     for (const Caso &c : casos) {
@@ -150,7 +150,7 @@ TEST_F(DFConf, CreditoDoSimplesSoParaClienteForaDoSimples)
         return std::pair<Fixo, Fixo>(F("3,10"), F("3,1"));
     };
     df::DadosDFConf d = dadosForm();
-    ASSERT_EQ(grava(d, nullptr, {}, simples), df::Desfecho::Gravado);
+    ASSERT_EQ(grava(d, nullptr, {}, simples), Desfecho::Gravado);
     EXPECT_EQ(perguntas, 1);
     EXPECT_EQ(coluna("select ClSimples, SimplesCredICMS, SimplesVrCredICMS from PADF"), QStringList{"Não|3,10|3,10"});
 
@@ -158,7 +158,7 @@ TEST_F(DFConf, CreditoDoSimplesSoParaClienteForaDoSimples)
     executa("update CLIENTE set Simples = 'Sim'");
     executa("update PAPEDC set CodDF = null");
     df::DadosDFConf d2 = dadosForm("000002");
-    ASSERT_EQ(grava(d2, nullptr, {}, simples), df::Desfecho::Gravado);
+    ASSERT_EQ(grava(d2, nullptr, {}, simples), Desfecho::Gravado);
     EXPECT_EQ(perguntas, 1);
     EXPECT_EQ(coluna("select ClSimples, SimplesCredICMS, SimplesVrCredICMS from PADF where Codigo = '000002'"),
               QStringList{"Sim|0,00|0,00"});
@@ -169,7 +169,7 @@ TEST_F(DFConf, SuframaDeduzidaDoTotalEDasDuplicatas)
     executa("update CLIENTE set Suframa = '200123'");
     df::DadosDFConf d = dadosForm();
     d.qtParc = 1;
-    ASSERT_EQ(grava(d), df::Desfecho::Gravado);
+    ASSERT_EQ(grava(d), Desfecho::Gravado);
     // 100,00 - ICMS 17,00 - PIS 1,65 - COFINS 7,60
     EXPECT_EQ(coluna("select Valor from Rec where CodVinc = '000001'"), QStringList{"73,75"});
     ASSERT_TRUE(df::AbreDocumento("000001"));
@@ -196,12 +196,12 @@ TEST_F(DFConf, DuasEstacoesNuncaComOMesmoNumero)
         db::Conexao *primeira = primeiroOutra ? outraEstacao : estaEstacao;
         db::Conexao *segunda = primeiroOutra ? estaEstacao : outraEstacao;
         df::DadosDFConf d1 = dadosForm(), d2 = dadosForm();
-        df::Desfecho r1 = df::Desfecho::Fechar;
+        Desfecho r1 = Desfecho::Fechar;
         df::GanchosDFConf g;
         g.aposLeitura = [&] { r1 = grava(d1, primeira); };
-        const df::Desfecho r2 = grava(d2, segunda, g, {}, "03");
-        EXPECT_EQ(r1, df::Desfecho::Gravado);
-        EXPECT_EQ(r2, df::Desfecho::Gravado);
+        const Desfecho r2 = grava(d2, segunda, g, {}, "03");
+        EXPECT_EQ(r1, Desfecho::Gravado);
+        EXPECT_EQ(r2, Desfecho::Gravado);
         EXPECT_EQ(d1.numero, "000001");
         EXPECT_EQ(d2.numero, "000002");
         EXPECT_TRUE(msgs.vazio()) << msgs.textos().join(" | ").toStdString();
@@ -225,11 +225,11 @@ TEST_F(DFConf, NumeroTomadoEProximoForaDoAIDFRecusaSemGravar)
     itemConf("P2", "002", "G1", "1", "40", "03");
     executa("delete from AIDF where CodDF = '000002'");
     df::DadosDFConf d1 = dadosForm(), d2 = dadosForm();
-    df::Desfecho r1 = df::Desfecho::Fechar;
+    Desfecho r1 = Desfecho::Fechar;
     df::GanchosDFConf g;
     g.aposLeitura = [&] { r1 = grava(d1, &outra()); };
-    EXPECT_EQ(grava(d2, nullptr, g, {}, "03"), df::Desfecho::Parar);
-    EXPECT_EQ(r1, df::Desfecho::Gravado);
+    EXPECT_EQ(grava(d2, nullptr, g, {}, "03"), Desfecho::Parar);
+    EXPECT_EQ(r1, Desfecho::Gravado);
     EXPECT_EQ(d2.numero, "000002");
     EXPECT_TRUE(msgs.unica().endsWith("Número 000002 : Documento fiscal não informado no AIDF"));
     EXPECT_EQ(coluna("select Codigo from PADF"), QStringList{"000001"});
@@ -241,14 +241,14 @@ TEST_F(DFConf, NumeroTomadoEProximoForaDoAIDFRecusaSemGravar)
 TEST_F(DFConf, DuasEstacoesNaMesmaConfirmacaoUmDocumentoSo)
 {
     df::DadosDFConf d1 = dadosForm(), d2 = dadosForm("000002");
-    df::Desfecho r1 = df::Desfecho::Fechar;
+    Desfecho r1 = Desfecho::Fechar;
     df::GanchosDFConf g;
     g.aposLeitura = [&] { r1 = grava(d1, &outra()); };
-    EXPECT_NE(grava(d2, nullptr, g), df::Desfecho::Gravado);
-    EXPECT_EQ(r1, df::Desfecho::Gravado);
+    EXPECT_NE(grava(d2, nullptr, g), Desfecho::Gravado);
+    EXPECT_EQ(r1, Desfecho::Gravado);
     EXPECT_EQ(coluna("select Codigo from PADF"), QStringList{"000001"});
     msgs.limpa();
-    EXPECT_EQ(grava(d2), df::Desfecho::Fechar);
+    EXPECT_EQ(grava(d2), Desfecho::Fechar);
     EXPECT_TRUE(msgs.unica().endsWith("Novo documento fiscal vinculado negado!"));
     EXPECT_EQ(conta("PADF"), 1);
     EXPECT_EQ(conta("Rec"), 3);

@@ -45,7 +45,7 @@ protected:
             insere("PRNLPT", {"EMPRESA", "IMPRESSAO", "TABELA", "CAMPO", "TIPO", "TAM", "PREC", "LIN", "COL"},
                    {"ALL", "PADF", l.bloco, l.campo, l.tipo, l.tam, l.prec, l.lin, l.col});
         df::DadosDFConf d = dadosForm();
-        ASSERT_EQ(grava(d), df::Desfecho::Gravado);
+        ASSERT_EQ(grava(d), Desfecho::Gravado);
     }
     void TearDown() override
     {

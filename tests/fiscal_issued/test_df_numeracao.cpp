@@ -8,6 +8,7 @@
 #include "core/db/gravacao_conjunta.h"
 #include "fiscal_issued/padf_inc.h"
 #include "fiscal_issued/padf_linhas.h"
+#include "support/gravador_mensagens.h"
 #include "core/db/transacao.h"
 #include "core/usecundaria_dados.h"
 
@@ -202,7 +203,7 @@ TEST_F(DFNumeracao, SegundaEstacaoEsperaENaoERecusada)
     std::unique_ptr<db::Conexao> c2 = estacao();
     df::DadosDFConf d1 = dadosForm(), d2 = dadosForm();
     std::atomic<bool> segundaTerminou{false};
-    df::Desfecho r2 = df::Desfecho::Fechar;
+    Desfecho r2 = Desfecho::Fechar;
     std::thread outraEstacao;
     bool esperou = false, terminouAntes = true;
     df::GanchosDFConf g;
@@ -210,7 +211,7 @@ TEST_F(DFNumeracao, SegundaEstacaoEsperaENaoERecusada)
         // This station holds the numbering; the other one starts its save and waits for it.
         outraEstacao = std::thread([&] {
             df::Falha f;
-            r2 = df::GravaDFConf(d2, "1520", "03", &f, {}, c2.get());
+            r2 = desfechoDe(df::GravaDFConf(d2, "1520", "03", &f, {}, c2.get()), f);
             segundaTerminou = true;
         });
         QElapsedTimer t;
@@ -219,12 +220,12 @@ TEST_F(DFNumeracao, SegundaEstacaoEsperaENaoERecusada)
             esperou = esperandoNumeracao();
         terminouAntes = segundaTerminou;
     };
-    const df::Desfecho r1 = grava(d1, nullptr, g);
+    const Desfecho r1 = grava(d1, nullptr, g);
     outraEstacao.join();
     EXPECT_TRUE(esperou);
     EXPECT_FALSE(terminouAntes);
-    EXPECT_EQ(r1, df::Desfecho::Gravado);
-    EXPECT_EQ(r2, df::Desfecho::Gravado);
+    EXPECT_EQ(r1, Desfecho::Gravado);
+    EXPECT_EQ(r2, Desfecho::Gravado);
     EXPECT_EQ(d1.numero, "000001");
     EXPECT_EQ(d2.numero, "000002");
     EXPECT_TRUE(msgs.vazio()) << msgs.textos().join(" | ").toStdString();
@@ -250,7 +251,7 @@ TEST_F(DFNumeracao, VariasEstacoesAoMesmoTempoNumerosSeguidos)
         conexoes.push_back(estacao());
         dados.push_back(dadosForm());
     }
-    std::vector<df::Desfecho> r(n, df::Desfecho::Fechar);
+    std::vector<Desfecho> r(n, Desfecho::Fechar);
     std::atomic<int> prontas{0};
     std::vector<std::thread> estacoes;
     for (int i = 0; i < n; ++i)
@@ -263,14 +264,15 @@ TEST_F(DFNumeracao, VariasEstacoesAoMesmoTempoNumerosSeguidos)
                     std::this_thread::yield();
             };
             df::Falha f;
-            r[i] = df::GravaDFConf(dados[i], "1520", QStringLiteral("%1").arg(i + 3, 2, 10, QLatin1Char('0')), &f, {},
-                                   conexoes[i].get(), g);
+            r[i] = desfechoDe(df::GravaDFConf(dados[i], "1520", QStringLiteral("%1").arg(i + 3, 2, 10, QLatin1Char('0')),
+                                              &f, {}, conexoes[i].get(), g),
+                              f);
         });
     for (std::thread &t : estacoes)
         t.join();
     QStringList numeros;
     for (int i = 0; i < n; ++i) {
-        EXPECT_EQ(r[i], df::Desfecho::Gravado) << i;
+        EXPECT_EQ(r[i], Desfecho::Gravado) << i;
         numeros << dados[i].numero;
     }
     numeros.sort();
@@ -306,7 +308,7 @@ TEST_F(DFNumeracao, EntradaManualEsperaPelaNumeracaoEGrava)
              i.v.quant = Fixo(2);
              i.v.vrBruto = Fixo(50);
              i.v.vrLiq = Fixo(50);
-             return df::GravaItem("000001", i, {false, false, 20}, true) == df::Resultado::Gravado;
+             return mostrado(df::GravaItem("000001", i, {false, false, 20}, true)) == ResultadoRegra::Feito;
          },
          "PADFItem"},
         {"primeira duplicata",
@@ -316,7 +318,7 @@ TEST_F(DFNumeracao, EntradaManualEsperaPelaNumeracaoEGrava)
              d.emissao = QDate(2024, 3, 1);
              d.vencimento = QDate(2024, 4, 1);
              d.valor = Fixo(60);
-             return df::GravaDuplicata("000001", d, true) == df::Resultado::Gravado;
+             return mostrado(df::GravaDuplicata("000001", d, true)) == ResultadoRegra::Feito;
          },
          "Rec"},
         {"cabeçalho novo",
@@ -325,7 +327,7 @@ TEST_F(DFNumeracao, EntradaManualEsperaPelaNumeracaoEGrava)
              d.numero = QStringLiteral("000001");
              d.operacao = QStringLiteral("08 - DF cancelados");
              d.dtEmissao = QDate(2024, 3, 1);
-             return df::GravaPADFInc(d, false, {}, {}).resultado.feito();
+             return df::GravaPADFInc(d, false, {}, {}).feito();
          },
          "PADF"},
     };
@@ -374,7 +376,7 @@ TEST_F(DFNumeracao, FalhaDepoisDeTomarONumeroNaoOGasta)
     EXPECT_TRUE(df::BloqueiaNumeracao(outraEstacao));
     outraEstacao.desfaz();
     df::DadosDFConf de = dadosForm();
-    EXPECT_EQ(grava(de), df::Desfecho::Gravado);
+    EXPECT_EQ(grava(de), Desfecho::Gravado);
     EXPECT_EQ(de.numero, "000001");
 }
 
@@ -389,7 +391,7 @@ TEST_F(DFNumeracao, NumeracaoPresaAlemDaEsperaRecusaSemGravar)
     df::DadosDFConf d = dadosForm();
     QElapsedTimer t;
     t.start();
-    EXPECT_EQ(grava(d), df::Desfecho::Parar);
+    EXPECT_EQ(grava(d), Desfecho::Parar);
     EXPECT_GE(t.elapsed(), 2000);
     EXPECT_EQ(msgs.unica(), QString::fromUtf8(df::MsgNumeracaoOcupada));
     EXPECT_EQ(conta("PADF"), 0);
@@ -399,7 +401,7 @@ TEST_F(DFNumeracao, NumeracaoPresaAlemDaEsperaRecusaSemGravar)
     db::Transacao::setEsperaTrava(5);
     df::SetEsperaNumeracao(60);
     msgs.limpa();
-    EXPECT_EQ(grava(d), df::Desfecho::Gravado);
+    EXPECT_EQ(grava(d), Desfecho::Gravado);
     EXPECT_EQ(d.numero, "000001");
 }
 
@@ -417,20 +419,20 @@ TEST_F(DFNumeracao, DocumentoEscritoAntesDaNumeracaoNaoPrendeAOutraEMudaDeNumero
     preparaEstacoes();
     std::unique_ptr<db::Conexao> c2 = estacao();
     df::DadosDFConf d1 = dadosForm(), d2 = dadosForm();
-    df::Desfecho r2 = df::Desfecho::Fechar;
+    Desfecho r2 = Desfecho::Fechar;
     QElapsedTimer tempoDaOutra;
     df::GanchosDFConf g;
     g.aposEscrita = [&] {
         // This station's document is written under 000001, uncommitted.
         tempoDaOutra.start();
         df::Falha f;
-        r2 = df::GravaDFConf(d2, "1520", "03", &f, {}, c2.get());
+        r2 = desfechoDe(df::GravaDFConf(d2, "1520", "03", &f, {}, c2.get()), f);
         tempoDaOutra.invalidate();
     };
-    const df::Desfecho r1 = grava(d1, nullptr, g);
-    EXPECT_EQ(r2, df::Desfecho::Gravado);
+    const Desfecho r1 = grava(d1, nullptr, g);
+    EXPECT_EQ(r2, Desfecho::Gravado);
     EXPECT_EQ(d2.numero, "000001");
-    EXPECT_EQ(r1, df::Desfecho::Gravado);
+    EXPECT_EQ(r1, Desfecho::Gravado);
     EXPECT_EQ(d1.numero, "000002");
     EXPECT_TRUE(msgs.vazio()) << msgs.textos().join(" | ").toStdString();
     EXPECT_EQ(coluna("select Codigo, Valor from PADF where Flag <> 3 order by Codigo"),
@@ -454,19 +456,19 @@ TEST_F(DFNumeracao, LinhaDeAIDFExcluidaNaoAutorizaONumero)
         bool reposto;                   // a live row of the same number entered again
         bool outraTomaONumero;          // another station saves 000001 meanwhile
         const char *numero;             // typed
-        df::Desfecho desfecho;
+        Desfecho desfecho;
         const char *gravado;            // the number saved, or the one left in the form
         const char *mensagem;
     };
     const Caso casos[] = {
-        {"número digitado com a linha excluída", "000005", false, false, "000005", df::Desfecho::Parar, "000005",
+        {"número digitado com a linha excluída", "000005", false, false, "000005", Desfecho::Parar, "000005",
          "Documento fiscal não informado no AIDF"},
-        {"linha excluída e outra viva do mesmo número", "000005", true, false, "000005", df::Desfecho::Gravado, "000005",
+        {"linha excluída e outra viva do mesmo número", "000005", true, false, "000005", Desfecho::Gravado, "000005",
          ""},
-        {"o número seguinte com a linha excluída", "000002", false, true, "000001", df::Desfecho::Parar, "000002",
+        {"o número seguinte com a linha excluída", "000002", false, true, "000001", Desfecho::Parar, "000002",
          "Documento fiscal já utilizado.  Sistema vai gerar novo número!\r\rNúmero 000002 : Documento fiscal não "
          "informado no AIDF"},
-        {"o número seguinte excluído e reposto", "000002", true, true, "000001", df::Desfecho::Gravado, "000002", ""},
+        {"o número seguinte excluído e reposto", "000002", true, true, "000001", Desfecho::Gravado, "000002", ""},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -491,7 +493,7 @@ TEST_F(DFNumeracao, LinhaDeAIDFExcluidaNaoAutorizaONumero)
             g.aposLeitura = [&] {
                 df::DadosDFConf d2 = dadosForm();
                 df::Falha f;
-                EXPECT_EQ(df::GravaDFConf(d2, "1520", "03", &f, {}, c2.get()), df::Desfecho::Gravado);
+                EXPECT_EQ(desfechoDe(df::GravaDFConf(d2, "1520", "03", &f, {}, c2.get()), f), Desfecho::Gravado);
             };
         msgs.limpa();
         df::DadosDFConf d = dadosForm(QLatin1String(c.numero));
@@ -500,7 +502,7 @@ TEST_F(DFNumeracao, LinhaDeAIDFExcluidaNaoAutorizaONumero)
         EXPECT_EQ(msgs.textos().join(QLatin1Char('|')), QString::fromUtf8(c.mensagem));
         // Nothing of a refused save is left.
         const int deOutra = c.outraTomaONumero ? 1 : 0;
-        const int meu = c.desfecho == df::Desfecho::Gravado ? 1 : 0;
+        const int meu = c.desfecho == Desfecho::Gravado ? 1 : 0;
         EXPECT_EQ(conta("PADF"), deOutra + meu);
         EXPECT_EQ(conta("Rec"), 3 * (deOutra + meu));
         EXPECT_EQ(coluna("select count(*) from PADF where Codigo = ? and Flag <> 3", {QLatin1String(c.gravado)}),
@@ -518,17 +520,17 @@ TEST_F(DFNumeracao, SoDuplicatasVivasSeguramONumeroEntreOsRecebiveis)
         const char *tipo;
         int flag;
         bool comOutra;            // written by another station while this one saves
-        df::Desfecho desfecho;
+        Desfecho desfecho;
         const char *numero;       // saved, or proposed instead
         const char *proximo;      // the next number before the save
     };
     const Caso casos[] = {
-        {"boleto com o número", "Boleto", 1, false, df::Desfecho::Gravado, "000001", "000001"},
-        {"cheque com o número, de outra estação durante a gravação", "Cheque", 1, true, df::Desfecho::Gravado, "000001",
+        {"boleto com o número", "Boleto", 1, false, Desfecho::Gravado, "000001", "000001"},
+        {"cheque com o número, de outra estação durante a gravação", "Cheque", 1, true, Desfecho::Gravado, "000001",
          "000001"},
-        {"duplicata excluída", "Duplicata", 3, false, df::Desfecho::Gravado, "000001", "000001"},
-        {"duplicata viva", "Duplicata", 1, false, df::Desfecho::Parar, "000002", "000002"},
-        {"duplicata viva de outra estação durante a gravação", "Duplicata", 1, true, df::Desfecho::Gravado, "000002",
+        {"duplicata excluída", "Duplicata", 3, false, Desfecho::Gravado, "000001", "000001"},
+        {"duplicata viva", "Duplicata", 1, false, Desfecho::Parar, "000002", "000002"},
+        {"duplicata viva de outra estação durante a gravação", "Duplicata", 1, true, Desfecho::Gravado, "000002",
          "000001"},
     };
     for (const Caso &c : casos) {
@@ -550,7 +552,7 @@ TEST_F(DFNumeracao, SoDuplicatasVivasSeguramONumeroEntreOsRecebiveis)
         df::DadosDFConf d = dadosForm();
         EXPECT_EQ(grava(d, nullptr, g), c.desfecho);
         EXPECT_EQ(d.numero, QLatin1String(c.numero));
-        if (c.desfecho == df::Desfecho::Gravado) {
+        if (c.desfecho == Desfecho::Gravado) {
             EXPECT_TRUE(msgs.vazio()) << msgs.textos().join(" | ").toStdString();
             EXPECT_EQ(coluna("select Codigo from PADF where Flag <> 3"), QStringList{QLatin1String(c.numero)});
             EXPECT_EQ(coluna("select count(*) from Rec where Flag <> 3 and Tipo = 'Duplicata' and CodVinc = ?",

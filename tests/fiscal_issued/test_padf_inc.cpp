@@ -7,6 +7,7 @@
 #include "fiscal_issued/padf_inc.h"
 #include "fiscal_issued/padf_inc_form.h"
 #include "fiscal_issued/padf_linhas.h"
+#include "support/gravador_mensagens.h"
 #include "fiscal_issued/registro_fiscal_emitido.h"
 #include "core/menus/registro_formularios.h"
 #include "core/loc/formloc.h"
@@ -145,15 +146,15 @@ TEST_F(PADFIncTeste, LinhaQueExcedeOLimiteDeLinhasImpressasERecusada)
 {
     linhas("000001", 9, 1);   // 9 lines of 2 printed lines: 18 used
     EXPECT_EQ(df::LinhasUsadas("000001"), 18);
-    EXPECT_EQ(df::GravaItem("000001", itemSimples("P1", QString(60, QLatin1Char('D'))), limite(), true),
-              df::Resultado::Recusado);
+    EXPECT_EQ(mostrado(df::GravaItem("000001", itemSimples("P1", QString(60, QLatin1Char('D'))), limite(), true)),
+              ResultadoRegra::Recusado);
     EXPECT_EQ(msgs.unica(), "Já foram incluidas 18 linhas nos itens.\rO item atual requer mais 3 linha(s).\r\r"
                             " Seu Documento Fiscal está configurado para aceitar apenas 20 linhas para os itens.\r\r"
                             "Inclusão do item atual cancelada.");
     EXPECT_EQ(df::ContaItens("000001"), 9);
     msgs.limpa();
-    EXPECT_EQ(df::GravaItem("000001", itemSimples("P1", QString(40, QLatin1Char('D'))), limite(), true),
-              df::Resultado::Gravado);
+    EXPECT_EQ(mostrado(df::GravaItem("000001", itemSimples("P1", QString(40, QLatin1Char('D'))), limite(), true)),
+              ResultadoRegra::Feito);
     EXPECT_TRUE(msgs.vazio());
     EXPECT_EQ(df::LinhasUsadas("000001"), 20);
 }
@@ -162,8 +163,8 @@ TEST_F(PADFIncTeste, SuframaComSimplesPedeSeisLinhasAMais)
 {
     linhas("000001", 13);   // 13 lines used
     // 1 + 6 = 7 lines needed: 20 fits; the line itself then uses 1, and 14 + 7 does not
-    EXPECT_EQ(df::GravaItem("000001", itemSimples("P1"), limite(true, true), true), df::Resultado::Gravado);
-    EXPECT_EQ(df::GravaItem("000001", itemSimples("P2"), limite(true, true), true), df::Resultado::Recusado);
+    EXPECT_EQ(mostrado(df::GravaItem("000001", itemSimples("P1"), limite(true, true), true)), ResultadoRegra::Feito);
+    EXPECT_EQ(mostrado(df::GravaItem("000001", itemSimples("P2"), limite(true, true), true)), ResultadoRegra::Recusado);
     EXPECT_TRUE(msgs.unica().contains("O item atual requer mais 7 linha(s)."));
 }
 
@@ -180,8 +181,8 @@ TEST_F(PADFIncTeste, ImpostoDeValorZeroDeixaBaseEAliquotaVazias)
     comIcms.v.baseIpi = Fixo(100);
     comIcms.v.nIpi = Fixo(10);
     comIcms.codIpi = QStringLiteral("01 - Operações com crédito do imposto");
-    ASSERT_EQ(df::GravaItem("000001", semIcms, limite(), true), df::Resultado::Gravado);
-    ASSERT_EQ(df::GravaItem("000001", comIcms, limite(), true), df::Resultado::Gravado);
+    ASSERT_EQ(mostrado(df::GravaItem("000001", semIcms, limite(), true)), ResultadoRegra::Feito);
+    ASSERT_EQ(mostrado(df::GravaItem("000001", comIcms, limite(), true)), ResultadoRegra::Feito);
     EXPECT_EQ(coluna("select CodProd, coalesce(cast(NBaseICMS as varchar(20)), 'vazio'), coalesce(cast(NICMS as varchar(20)), 'vazio'), "
                      "coalesce(CodIPI, 'vazio'), coalesce(cast(BaseIPI as varchar(20)), 'vazio'), CST, CodICMS "
                      "from PADFItem where Flag <> 3 order by CodProd"),
@@ -191,12 +192,12 @@ TEST_F(PADFIncTeste, ImpostoDeValorZeroDeixaBaseEAliquotaVazias)
 TEST_F(PADFIncTeste, MesmaChaveSubstituiALinhaContandoSuasLinhasEntreAsUsadas)
 {
     linhas("000001", 8, 1);   // 16 used
-    ASSERT_EQ(df::GravaItem("000001", itemSimples("p1", QString(60, QLatin1Char('D'))), limite(), true),
-              df::Resultado::Gravado);   // 16 + 3 = 19
+    ASSERT_EQ(mostrado(df::GravaItem("000001", itemSimples("p1", QString(60, QLatin1Char('D'))), limite(), true)),
+              ResultadoRegra::Feito);   // 16 + 3 = 19
     // the same product, colour and type (other case) replaces it; its own 3 lines count as used
     df::ItemDF outra = itemSimples("P1", QStringLiteral("CURTA"));
     outra.v.quant = Fixo(5);
-    EXPECT_EQ(df::GravaItem("000001", outra, limite(), true), df::Resultado::Recusado);   // 19 + 2 > 20
+    EXPECT_EQ(mostrado(df::GravaItem("000001", outra, limite(), true)), ResultadoRegra::Recusado);   // 19 + 2 > 20
     EXPECT_EQ(coluna("select Quant from PADFItem where Flag <> 3 and upper(CodProd) = 'P1'"), QStringList{"2,00"});
 }
 
@@ -204,9 +205,9 @@ TEST_F(PADFIncTeste, MesmaChaveSubstituiALinhaContandoSuasLinhasEntreAsUsadas)
 
 TEST_F(PADFIncTeste, NumeroComLinhaGuardadaNaoVaiParaODocumentoDaConfirmacao)
 {
-    ASSERT_EQ(df::GravaItem("000001", itemSimples("P1"), limite(), true), df::Resultado::Gravado);
+    ASSERT_EQ(mostrado(df::GravaItem("000001", itemSimples("P1"), limite(), true)), ResultadoRegra::Feito);
     df::DadosDFConf d = dadosForm(QStringLiteral("000001"));
-    EXPECT_EQ(grava(d), df::Desfecho::Parar);
+    EXPECT_EQ(grava(d), Desfecho::Parar);
     EXPECT_EQ(d.numero, "000002");
     EXPECT_EQ(conta("PADF"), 0);
 }
@@ -214,16 +215,16 @@ TEST_F(PADFIncTeste, NumeroComLinhaGuardadaNaoVaiParaODocumentoDaConfirmacao)
 TEST_F(PADFIncTeste, NumeroTomadoPorOutroDocumentoRecusaLinhaEDuplicata)
 {
     insere("PADF", {"CODIGO", "UTIL", "FLAG"}, {"000001", "Sim", 1});   // another station's document
-    EXPECT_EQ(df::GravaItem("000001", itemSimples("P1"), limite(), true), df::Resultado::Recusado);
+    EXPECT_EQ(mostrado(df::GravaItem("000001", itemSimples("P1"), limite(), true)), ResultadoRegra::Recusado);
     df::DuplicataDF dup;
     dup.codigo = QStringLiteral("000001/1");
     dup.emissao = dup.vencimento = QDate(2024, 3, 1);
     dup.valor = Fixo(10);
-    EXPECT_EQ(df::GravaDuplicata("000001", dup, true), df::Resultado::Recusado);
+    EXPECT_EQ(mostrado(df::GravaDuplicata("000001", dup, true)), ResultadoRegra::Recusado);
     EXPECT_EQ(msgs.textos(), (QStringList(2, QString::fromUtf8(df::MsgNumeroTomado))));
     EXPECT_EQ(conta("PADFItem") + conta("Rec"), 0);
     // the document loaded on the form takes them
-    EXPECT_EQ(df::GravaItem("000001", itemSimples("P1"), limite(), false), df::Resultado::Gravado);
+    EXPECT_EQ(mostrado(df::GravaItem("000001", itemSimples("P1"), limite(), false)), ResultadoRegra::Feito);
 }
 
 // --- Duplicatas -----------------------------------------------------------------------------
@@ -254,8 +255,8 @@ TEST_F(PADFIncTeste, DuplicataQuitadaOuComParcialNuncaEReabertaNemExcluida)
         d.emissao = QDate(2024, 3, 1);
         d.vencimento = QDate(2024, 5, 1);
         d.valor = Fixo(80);
-        EXPECT_EQ(df::GravaDuplicata("000001", d, true), df::Resultado::Recusado);
-        EXPECT_EQ(df::ExcluiDuplicata("000001", "000001/1"), df::Resultado::Recusado);
+        EXPECT_EQ(mostrado(df::GravaDuplicata("000001", d, true)), ResultadoRegra::Recusado);
+        EXPECT_EQ(mostrado(df::ExcluiDuplicata("000001", "000001/1")), ResultadoRegra::Recusado);
         EXPECT_EQ(msgs.textos().size(), 2);
         EXPECT_TRUE(msgs.textos().value(0).endsWith("Alteração da duplicata negada!"));
         EXPECT_TRUE(msgs.textos().value(1).endsWith("Exclusão da duplicata negada!"));
@@ -275,16 +276,16 @@ TEST_F(PADFIncTeste, DuplicataAbertaEAlteradaPeloMesmoCodigoEExcluida)
     d.vencimento = QDate(2024, 4, 1);
     d.valor = Fixo(60);
     d.jrMes = Fixo(3);
-    ASSERT_EQ(df::GravaDuplicata("000001", d, true), df::Resultado::Gravado);
+    ASSERT_EQ(mostrado(df::GravaDuplicata("000001", d, true)), ResultadoRegra::Feito);
     d.codigo = QStringLiteral("a1");
     d.valor = Fixo(90);
-    ASSERT_EQ(df::GravaDuplicata("000001", d, true), df::Resultado::Gravado);
+    ASSERT_EQ(mostrado(df::GravaDuplicata("000001", d, true)), ResultadoRegra::Feito);
     EXPECT_EQ(coluna("select Codigo, Valor, VrLiq, VrJuro, Baixa from Rec where Flag <> 3"),
               QStringList{"A1|90,00|90,00|0,09|Não"});
     // a code of another document's receivable is refused
     df::DuplicataDF outra = d;
-    EXPECT_EQ(df::GravaDuplicata("000002", outra, true), df::Resultado::Recusado);
-    EXPECT_EQ(df::ExcluiDuplicata("000001", "A1"), df::Resultado::Gravado);
+    EXPECT_EQ(mostrado(df::GravaDuplicata("000002", outra, true)), ResultadoRegra::Recusado);
+    EXPECT_EQ(mostrado(df::ExcluiDuplicata("000001", "A1")), ResultadoRegra::Feito);
     EXPECT_EQ(conta("Rec"), 0);
 }
 
@@ -540,7 +541,7 @@ TEST_F(PADFIncTeste, PainelDoItemPreenchidoDoEstoqueEDepoisDaLinhaGuardada)
     // the document's own line of that key wins
     df::ItemDF i = itemSimples("P1", QStringLiteral("FORRO"));
     i.v.quant = Fixo(3);
-    ASSERT_EQ(df::GravaItem("000001", i, limite(), true), df::Resultado::Gravado);
+    ASSERT_EQ(mostrado(df::GravaItem("000001", i, limite(), true)), ResultadoRegra::Feito);
     ASSERT_TRUE(f->entraPainelItem());
     EXPECT_EQ(ed(*f, "EdDescr")->text(), "FORRO");
     EXPECT_EQ(ed(*f, "REdQuant")->text(), "3,00");
@@ -579,7 +580,7 @@ TEST_F(PADFIncTeste, EliminarItemRespondendoNaoAindaLimpaEPergunta)
 TEST_F(PADFIncTeste, ExcluirECorrecaoDoDocumentoCarregado)
 {
     insere("PADF", {"CODIGO", "UTIL", "OPERACAO", "CLIENTE", "PJ", "FLAG"}, {"000001", "Sim", "03", "CLIENTE", "Sim", 1});
-    ASSERT_EQ(df::GravaItem("000001", itemSimples("P1"), limite(), false), df::Resultado::Gravado);
+    ASSERT_EQ(mostrado(df::GravaItem("000001", itemSimples("P1"), limite(), false)), ResultadoRegra::Feito);
     auto f = form();
     ASSERT_TRUE(f->documentoCarregado());
     QStringList cartas;
@@ -624,20 +625,20 @@ TEST_F(PADFIncTeste, DocumentoCanceladoGravaSemConferenciasESegundaGravacaoEdita
     d.operacao = QStringLiteral("08 - DF cancelados");
     d.dtEmissao = QDate(2024, 3, 1);
     d.obs = QString(60, QLatin1Char('O'));
-    ASSERT_EQ(df::GravaPADFInc(d, false, {}, {}).resultado, ResultadoRegra::Feito);
+    ASSERT_EQ(df::GravaPADFInc(d, false, {}, {}), ResultadoRegra::Feito);
     EXPECT_TRUE(msgs.vazio());
     executa("update PADF set Print = 'Sim' where Codigo = '000001'");
     // the same number as a new document again: another document has it now; the refusal
     // comes back to the caller with the number field to focus, nothing shown
-    const df::ResultadoPADFInc tomado = df::GravaPADFInc(d, false, {}, {});
-    EXPECT_EQ(tomado.resultado, ResultadoRegra::Recusado);
-    EXPECT_EQ(tomado.resultado.mensagem, QString::fromUtf8(df::MsgNumeroTomado));
-    EXPECT_EQ(tomado.resultado.campo, "EdCodigo");
-    EXPECT_EQ(tomado.pagina, df::PgIniciais);
+    const ResultadoRegraCom<df::PaginaPADF> tomado = df::GravaPADFInc(d, false, {}, {});
+    EXPECT_EQ(tomado, ResultadoRegra::Recusado);
+    EXPECT_EQ(tomado.mensagem, QString::fromUtf8(df::MsgNumeroTomado));
+    EXPECT_EQ(tomado.campo, "EdCodigo");
+    EXPECT_EQ(tomado.valor, df::PgIniciais);
     EXPECT_TRUE(msgs.vazio());
     // loaded, it is edited: UTIL stays, PRINT is kept
     d.cfopDescr = QStringLiteral("CANCELADO");
-    ASSERT_EQ(df::GravaPADFInc(d, true, {}, {}).resultado, ResultadoRegra::Feito);
+    ASSERT_EQ(df::GravaPADFInc(d, true, {}, {}), ResultadoRegra::Feito);
     EXPECT_EQ(coluna("select Codigo, Util, Print, Operacao, CFOPDescr, Obs1, Obs2, DtSaida from PADF"),
               QStringList{"000001|Sim|Sim|08|CANCELADO|" + QString(50, QLatin1Char('O')) + "|" + QString(10, QLatin1Char('O')) + "|"});
 }
@@ -680,7 +681,7 @@ TEST_F(PADFIncTeste, GravacaoPerguntaPeloChamadorERecusaSemMostrarNada)
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nao);
         QStringList feitas;
-        const df::ResultadoPADFInc r = df::GravaPADFInc(
+        const ResultadoRegraCom<df::PaginaPADF> r = df::GravaPADFInc(
             d, false,
             [&](const QString &p) {
                 feitas << p;
@@ -689,15 +690,15 @@ TEST_F(PADFIncTeste, GravacaoPerguntaPeloChamadorERecusaSemMostrarNada)
             {});
         EXPECT_TRUE(msgs.vazio());
         EXPECT_EQ(feitas, c.nao < 0 ? perguntas : perguntas.mid(0, c.nao + 1));
-        EXPECT_EQ(r.resultado, c.nao < 0 ? ResultadoRegra::Feito : ResultadoRegra::Recusado);
-        EXPECT_EQ(r.resultado.mensagem, "");
-        EXPECT_EQ(r.resultado.campo, QString::fromLatin1(c.campo));
-        EXPECT_EQ(r.pagina, c.pagina);
+        EXPECT_EQ(r, c.nao < 0 ? ResultadoRegra::Feito : ResultadoRegra::Recusado);
+        EXPECT_EQ(r.mensagem, "");
+        EXPECT_EQ(r.campo, QString::fromLatin1(c.campo));
+        EXPECT_EQ(r.valor, c.pagina);
         EXPECT_EQ(conta("PADF"), c.nao < 0 ? 1 : 0);
     }
     // without a callback nothing is asked and the first question counts as "Não"
     executa("delete from PADF");
-    EXPECT_EQ(df::GravaPADFInc(d, false, {}, {}).resultado.campo, "EdCodCliente");
+    EXPECT_EQ(df::GravaPADFInc(d, false, {}, {}).campo, "EdCodCliente");
     EXPECT_EQ(conta("PADF"), 0);
 }
 
@@ -709,9 +710,9 @@ TEST_F(PADFIncTeste, CabecalhoCarregadoExcluidoPorOutraEstacaoVoltaComoConflito)
     d.numero = QStringLiteral("000001");
     d.operacao = QStringLiteral("08 - DF cancelados");
     d.dtEmissao = QDate(2024, 3, 1);
-    const df::ResultadoPADFInc r = df::GravaPADFInc(d, true, {}, {});
-    EXPECT_EQ(r.resultado, ResultadoRegra::Conflito);
-    EXPECT_EQ(r.resultado.mensagem, msgRegistroAlteradoPorOutro());
+    const ResultadoRegraCom<df::PaginaPADF> r = df::GravaPADFInc(d, true, {}, {});
+    EXPECT_EQ(r, ResultadoRegra::Conflito);
+    EXPECT_EQ(r.mensagem, msgRegistroAlteradoPorOutro());
     EXPECT_TRUE(msgs.vazio());
     EXPECT_EQ(conta("PADF"), 0);
 }

@@ -75,7 +75,7 @@ TEST_F(ConfMPRegras, TotalComBaixaSomaNaEntradaDoDiaENoEstoque)
     d.verificado = [&](int) { ++verif; };
     d.gravado = [&](int) { ++grav; };
     const ResultadoRegraCom<int> r = ConfirmaTotal(d);
-    EXPECT_EQ(r, Resultado::Feito);
+    EXPECT_EQ(r, ResultadoRegra::Feito);
     EXPECT_EQ(r.valor, 1);
     EXPECT_EQ(verif, 1);
     EXPECT_EQ(grav, 1);
@@ -98,7 +98,7 @@ TEST_F(ConfMPRegras, TotalSemBaixaSoMexeNasConfirmacoes)
     pedidoMP("7", 1, true);
     itemMP("7", 1, "SOLA", {"10", "5"});
     itemMP("7", 1, "COURO", {"3"});
-    EXPECT_EQ(ConfirmaTotal(total("7", 1)), Resultado::Feito);
+    EXPECT_EQ(ConfirmaTotal(total("7", 1)), ResultadoRegra::Feito);
     EXPECT_EQ(conta("select count(*) from MPPedItemC where Flag <> 3 and CodConf = 'CT'"), 2);
     EXPECT_EQ(conta("select count(*) from MPEnt"), 0);
     EXPECT_EQ(estoque("SOLA"), F("0"));
@@ -127,7 +127,7 @@ TEST_F(ConfMPRegras, TotalRecusadoNadaGrava)
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
         const ResultadoRegraCom<int> r = ConfirmaTotal(total(c.ped, c.fornec));
-        EXPECT_EQ(r, Resultado::Recusado);
+        EXPECT_EQ(r, ResultadoRegra::Recusado);
         EXPECT_EQ(r.mensagem, QString::fromUtf8(c.msg));
         EXPECT_EQ(r.tipoMsg, TipoMsg::Erro);
     }
@@ -139,7 +139,7 @@ TEST_F(ConfMPRegras, TotalRecusadoNadaGrava)
     itemMP("7", 1, "COURO", {"4"});
     pedidoMP("7", 2, false);
     confMP("CT", "7", 2);
-    EXPECT_EQ(ConfirmaTotal(total("7", 1)), Resultado::Feito);
+    EXPECT_EQ(ConfirmaTotal(total("7", 1)), ResultadoRegra::Feito);
 }
 
 TEST_F(ConfMPRegras, DuasEstacoesConfirmamAoMesmoTempoUmaConsegue)
@@ -155,15 +155,15 @@ TEST_F(ConfMPRegras, DuasEstacoesConfirmamAoMesmoTempoUmaConsegue)
         teste::GravadorMensagens m2;
         outraEstacao = ConfirmaTotal(total("7", 1), &outra());
     };
-    EXPECT_EQ(ConfirmaTotal(d), Resultado::Feito);
-    EXPECT_EQ(outraEstacao, Resultado::Conflito);
+    EXPECT_EQ(ConfirmaTotal(d), ResultadoRegra::Feito);
+    EXPECT_EQ(outraEstacao, ResultadoRegra::Conflito);
     EXPECT_EQ(outraEstacao.mensagem, msgRegistroAlteradoPorOutro());
     EXPECT_EQ(conta("select count(*) from MPPedC where Flag <> 3 and Codigo = 'CT'"), 1);
     EXPECT_EQ(conta("select count(*) from MPPedItemC where Flag <> 3"), 1);
     EXPECT_EQ(estoque("COURO"), F("4"));
     // Afterwards the other station finds the order confirmed.
     const ResultadoRegraCom<int> depois = ConfirmaTotal(total("7", 1), &outra());
-    EXPECT_EQ(depois, Resultado::Recusado);
+    EXPECT_EQ(depois, ResultadoRegra::Recusado);
     EXPECT_EQ(depois.mensagem, QString::fromUtf8(MsgJaTemItemConfirmado));
     EXPECT_EQ(estoque("COURO"), F("4"));
 }
@@ -174,7 +174,7 @@ TEST_F(ConfMPRegras, QuantidadeAbertaECodigos)
     itemMP("7", 1, "COURO", {"100"});
     EXPECT_EQ(ProximaConfirmacao("7", 1), QStringLiteral("01"));
     EXPECT_EQ(UltimaConfirmacao("7", 1), QString());
-    EXPECT_EQ(GravaItemParcial(parcial("01", "30", QDate(2024, 5, 17), true)), Resultado::Feito);
+    EXPECT_EQ(GravaItemParcial(parcial("01", "30", QDate(2024, 5, 17), true)), ResultadoRegra::Feito);
     EXPECT_EQ(QuantidadeAberta("7", 1, "02", "COURO", 5, 1)[0], F("70"));
     EXPECT_EQ(QuantidadeAberta("7", 1, "01", "COURO", 5, 1)[0], F("100"));
     EXPECT_EQ(ProximaConfirmacao("7", 1), QStringLiteral("02"));
@@ -192,10 +192,10 @@ TEST_F(ConfMPRegras, ParcialReduzidaEmOutroDiaLancaDiferencaNesseDia)
     pedidoMP("7", 1, false);
     itemMP("7", 1, "COURO", {"100"});
     const QDate d17(2024, 5, 17), d18(2024, 5, 18);
-    EXPECT_EQ(GravaItemParcial(parcial("01", "30", d17, true)), Resultado::Feito);
+    EXPECT_EQ(GravaItemParcial(parcial("01", "30", d17, true)), ResultadoRegra::Feito);
     EXPECT_EQ(entrada("COURO", d17), F("30"));
     EXPECT_EQ(estoque("COURO"), F("30"));
-    EXPECT_EQ(GravaItemParcial(parcial("01", "20", d18)), Resultado::Feito);
+    EXPECT_EQ(GravaItemParcial(parcial("01", "20", d18)), ResultadoRegra::Feito);
     EXPECT_EQ(entrada("COURO", d17), F("30"));
     EXPECT_EQ(entrada("COURO", d18), F("-10"));
     EXPECT_EQ(estoque("COURO"), F("20"));
@@ -213,8 +213,8 @@ TEST_F(ConfMPRegras, ItemRemovidoEstornaNaEntradaDeHoje)
     insere("MPENT", {"CODPROD", "PROD", "CODFORNEC", "CODCOR", "CODTIPO", "QT1", "DTLANC", "GRADE", "FLAG"},
            {"COURO", "DESC COURO", 1, 5, 1, "50", QDate(2024, 5, 2), "Não", 1});
     const QDate d16(2024, 5, 16), d17(2024, 5, 17), d02(2024, 5, 2);
-    EXPECT_EQ(GravaItemParcial(parcial("01", "20", d16, true)), Resultado::Feito);
-    EXPECT_EQ(EliminaItemParcial(parcial("01", "0", d17)), Resultado::Feito);
+    EXPECT_EQ(GravaItemParcial(parcial("01", "20", d16, true)), ResultadoRegra::Feito);
+    EXPECT_EQ(EliminaItemParcial(parcial("01", "0", d17)), ResultadoRegra::Feito);
     EXPECT_EQ(entrada("COURO", d02), F("50"));
     EXPECT_EQ(entrada("COURO", d16), F("20"));
     EXPECT_EQ(entrada("COURO", d17), F("-20"));
@@ -234,8 +234,8 @@ TEST_F(ConfMPRegras, ParcialRecusadaNaoGravaNada)
     semEstoque.codProd = "FIO";
     semEstoque.prod = "DESC FIO";
     // Each refusal with its message and kind; the rule itself shows nothing.
-    auto recusada = [](const Resultado &r, const QString &msg, TipoMsg tipo) {
-        EXPECT_EQ(r, Resultado::Recusado);
+    auto recusada = [](const ResultadoRegra &r, const QString &msg, TipoMsg tipo) {
+        EXPECT_EQ(r, ResultadoRegra::Recusado);
         EXPECT_EQ(r.mensagem, msg);
         EXPECT_EQ(r.tipoMsg, tipo);
     };
@@ -243,7 +243,7 @@ TEST_F(ConfMPRegras, ParcialRecusadaNaoGravaNada)
              TipoMsg::Erro);
 
     // The other station took "01" first: this one's new "01" is refused.
-    EXPECT_EQ(GravaItemParcial(parcial("01", "5", QDate(2024, 5, 17), true), &outra()), Resultado::Feito);
+    EXPECT_EQ(GravaItemParcial(parcial("01", "5", QDate(2024, 5, 17), true), &outra()), ResultadoRegra::Feito);
     recusada(GravaItemParcial(parcial("01", "8", QDate(2024, 5, 17), true)), QString::fromUtf8(MsgConfirmacaoTomada),
              TipoMsg::Cuidado);
 
@@ -268,8 +268,8 @@ TEST_F(ConfMPRegras, EstoqueNoMaximoAvisa)
     executa("update MPEstoque set EstMax = 0 where CodProd = 'COURO'");
     pedidoMP("7", 1, false);
     itemMP("7", 1, "COURO", {"100"});
-    const Resultado r = GravaItemParcial(parcial("01", "3", QDate(2024, 5, 17), true));
-    EXPECT_EQ(r, Resultado::Feito);
+    const ResultadoRegra r = GravaItemParcial(parcial("01", "3", QDate(2024, 5, 17), true));
+    EXPECT_EQ(r, ResultadoRegra::Feito);
     EXPECT_EQ(r.mensagem, QStringLiteral("Estoque atingiu o máximo.\r\rEstoque geral atual : 3\rEstoque máximo : 0"));
     EXPECT_EQ(r.tipoMsg, TipoMsg::Cuidado);
 }
@@ -279,7 +279,7 @@ TEST_F(ConfMPRegras, TotalDeItemSemEstoqueLancaSoAEntrada)
     controle("Sim");
     pedidoMP("7", 1, false);
     itemMP("7", 1, "FIO", {"6", "0"});
-    EXPECT_EQ(ConfirmaTotal(total("7", 1)), Resultado::Feito);
+    EXPECT_EQ(ConfirmaTotal(total("7", 1)), ResultadoRegra::Feito);
     EXPECT_EQ(entrada("FIO", QDate(2024, 5, 17)), F("6"));
     EXPECT_EQ(conta("select count(*) from MPEnt where CodProd = 'FIO' and Grade = 'Não' and Qt2 is null"), 1);
     EXPECT_EQ(conta("select count(*) from MPEstoque where CodProd = 'FIO'"), 0);   // not created
@@ -296,11 +296,11 @@ TEST_F(ConfMPRegras, GradeComTamanhoEmBrancoMantemItemEEstoque)
     it.comGrade = true;
     it.qt[0] = F("10");
     it.qt[1] = F("5");
-    EXPECT_EQ(GravaItemParcial(it), Resultado::Feito);
+    EXPECT_EQ(GravaItemParcial(it), ResultadoRegra::Feito);
     it.nova = false;
     it.qt[0] = std::nullopt;   // cleared: keeps its 10
     it.qt[1] = F("3");
-    EXPECT_EQ(GravaItemParcial(it), Resultado::Feito);
+    EXPECT_EQ(GravaItemParcial(it), ResultadoRegra::Feito);
     const auto r = outra().linhas("select Qt1, Qt2 from MPPedItemC where Flag <> 3 and CodConf = '01'");
     ASSERT_EQ(r.size(), 1u);
     EXPECT_EQ(FixoDe(r[0][0]), F("10"));

@@ -193,7 +193,7 @@ TEST_F(DFRecForms, SobrasDeLancamentoInterrompidoOferecidasNaProximaVez)
     i.codProd = QStringLiteral("P");
     i.quant = Fixo(1);
     i.vrLiq = Fixo(10);
-    ASSERT_EQ(recebido::AcrescentaItem(c, i, 2), recebido::Resultado::Feito);
+    ASSERT_EQ(recebido::AcrescentaItem(c, i, 2), ResultadoRegra::Feito);
     TFMPDFInc form;
     DialogosTeste d;
     d.espera<TFMPDFInc>([this](TFMPDFInc &f) {

@@ -191,9 +191,9 @@ TEST(DocRecebidoValores, JuroDiaSegueValorEJuro)
 TEST_F(Recebido, MesmoProdutoCorETipoFazUmItem)
 {
     const ChaveDoc c = chave();
-    ASSERT_EQ(AcrescentaItem(c, item("P", 1, 2, "3", "10,50"), 2), Resultado::Feito);
-    ASSERT_EQ(AcrescentaItem(c, item("P", 1, 2, "5", "9"), 2), Resultado::Feito);
-    ASSERT_EQ(AcrescentaItem(c, item("P", 2, 2, "1", "1"), 2), Resultado::Feito);
+    ASSERT_EQ(AcrescentaItem(c, item("P", 1, 2, "3", "10,50"), 2), ResultadoRegra::Feito);
+    ASSERT_EQ(AcrescentaItem(c, item("P", 1, 2, "5", "9"), 2), ResultadoRegra::Feito);
+    ASSERT_EQ(AcrescentaItem(c, item("P", 2, 2, "1", "1"), 2), ResultadoRegra::Feito);
     const auto itens = Itens(c);
     ASSERT_EQ(itens.size(), 2u);
     EXPECT_EQ(itens[0].quant + itens[1].quant, F("6"));
@@ -203,7 +203,7 @@ TEST_F(Recebido, MesmoProdutoCorETipoFazUmItem)
               QStringLiteral("9.0000"));
     // Another model of the same number and supplier does not see them.
     EXPECT_TRUE(Itens(chave(Tipo::MateriaPrima, 7, "42", "55")).empty());
-    ASSERT_EQ(EliminaItem(c, QStringLiteral("P"), 2, 2), Resultado::Feito);
+    ASSERT_EQ(EliminaItem(c, QStringLiteral("P"), 2, 2), ResultadoRegra::Feito);
     EXPECT_EQ(Itens(c).size(), 1u);
 }
 
@@ -217,7 +217,7 @@ TEST_F(Recebido, SemProdutoNumeroOuValorRecusaNomeandoOCampo)
     semNumero.codigo = QString();
     struct Caso {
         const char *nome;
-        Resultado r;
+        ResultadoRegra r;
         const char *msg, *campo;
     } const casos[] = {
         {"produto", AcrescentaItem(c, semProduto, 2), "Tem que ser informado produto", "EdCodProd"},
@@ -226,7 +226,7 @@ TEST_F(Recebido, SemProdutoNumeroOuValorRecusaNomeandoOCampo)
     };
     for (const Caso &k : casos) {
         SCOPED_TRACE(k.nome);
-        EXPECT_EQ(k.r, Resultado::Recusado);
+        EXPECT_EQ(k.r, ResultadoRegra::Recusado);
         EXPECT_EQ(k.r.mensagem, QString::fromUtf8(k.msg));
         EXPECT_EQ(k.r.campo, QString::fromLatin1(k.campo));
     }
@@ -238,14 +238,14 @@ TEST_F(Recebido, SemProdutoNumeroOuValorRecusaNomeandoOCampo)
 TEST_F(Recebido, DuplicatasComoPagaveis)
 {
     const ChaveDoc c = chave();
-    ASSERT_EQ(AcrescentaDuplicata(c, dup(c, "1", "500", "3"), 2), Resultado::Feito);
-    ASSERT_EQ(AcrescentaDuplicata(c, dup(c, "2", "500"), 2), Resultado::Feito);
+    ASSERT_EQ(AcrescentaDuplicata(c, dup(c, "1", "500", "3"), 2), ResultadoRegra::Feito);
+    ASSERT_EQ(AcrescentaDuplicata(c, dup(c, "2", "500"), 2), ResultadoRegra::Feito);
     EXPECT_EQ(vivos(QStringLiteral("select count(*) from Pag where Flag <> 3 and CodVinc = ? and CodFornec = 7"
                                    " and Tipo = 'Duplicata' and Baixa = 'Não'"),
                     {QStringLiteral("0000000042")}),
               2);
     // Re-adding the first edits it, and the daily interest follows the new value.
-    ASSERT_EQ(AcrescentaDuplicata(c, dup(c, "1", "1000", "3"), 2), Resultado::Feito);
+    ASSERT_EQ(AcrescentaDuplicata(c, dup(c, "1", "1000", "3"), 2), ResultadoRegra::Feito);
     const auto d = Duplicatas(c);
     ASSERT_EQ(d.size(), 2u);
     EXPECT_EQ(d[0].codigo, QStringLiteral("0000000042/1"));
@@ -260,15 +260,15 @@ TEST_F(Recebido, DuplicatasComoPagaveis)
 TEST_F(Recebido, QuitadaOuParcialNaoReabreNemSaiDoDocumento)
 {
     const ChaveDoc c = chave();
-    ASSERT_EQ(AcrescentaDuplicata(c, dup(c, "1", "500"), 2), Resultado::Feito);
-    ASSERT_EQ(AcrescentaDuplicata(c, dup(c, "2", "500"), 2), Resultado::Feito);
+    ASSERT_EQ(AcrescentaDuplicata(c, dup(c, "1", "500"), 2), ResultadoRegra::Feito);
+    ASSERT_EQ(AcrescentaDuplicata(c, dup(c, "2", "500"), 2), ResultadoRegra::Feito);
     executa(QStringLiteral("update Pag set Baixa = 'Sim' where Codigo = '0000000042/1'"));
     insere(QStringLiteral("PAGPC"), {"CODDOC", "CODFORNEC", "DATA", "VALOR", "FLAG"},
            {QStringLiteral("0000000042/2"), 7, QDate(2024, 5, 1), QStringLiteral("100"), 1});
-    for (const Resultado &r : {AcrescentaDuplicata(c, dup(c, "1", "700"), 2),
-                               EliminaDuplicata(c, QStringLiteral("0000000042/1")),
-                               EliminaDuplicata(c, QStringLiteral("0000000042/2")), ExcluiDocumento(c)}) {
-        EXPECT_EQ(r, Resultado::Recusado);
+    for (const ResultadoRegra &r : {AcrescentaDuplicata(c, dup(c, "1", "700"), 2),
+                                    EliminaDuplicata(c, QStringLiteral("0000000042/1")),
+                                    EliminaDuplicata(c, QStringLiteral("0000000042/2")), ExcluiDocumento(c)}) {
+        EXPECT_EQ(r, ResultadoRegra::Recusado);
         EXPECT_EQ(r.mensagem, QString::fromUtf8(MsgPagQuitado));
         EXPECT_EQ(r.tipoMsg, TipoMsg::Erro);
     }
@@ -281,28 +281,28 @@ TEST_F(Recebido, NumeroDeDuplicataDeOutroDocumentoRecusado)
 {
     const ChaveDoc mpDoc = chave();
     const ChaveDoc md = chave(Tipo::MaterialDiverso);
-    ASSERT_EQ(AcrescentaDuplicata(mpDoc, dup(mpDoc, "1", "500"), 2), Resultado::Feito);
-    const Resultado r = AcrescentaDuplicata(md, dup(md, "1", "300"), 2);
-    EXPECT_EQ(r, Resultado::Recusado);
+    ASSERT_EQ(AcrescentaDuplicata(mpDoc, dup(mpDoc, "1", "500"), 2), ResultadoRegra::Feito);
+    const ResultadoRegra r = AcrescentaDuplicata(md, dup(md, "1", "300"), 2);
+    EXPECT_EQ(r, ResultadoRegra::Recusado);
     EXPECT_EQ(r.mensagem, QString::fromUtf8(MsgDuplicataOutroDoc));
-    ASSERT_EQ(AcrescentaDuplicata(md, dup(md, "A", "300"), 2), Resultado::Feito);
+    ASSERT_EQ(AcrescentaDuplicata(md, dup(md, "A", "300"), 2), ResultadoRegra::Feito);
     EXPECT_EQ(Duplicatas(md).size(), 1u);
     EXPECT_EQ(Duplicatas(mpDoc).front().valor, F("500"));
     // Deleting one kind's document leaves the other's payables.
-    ASSERT_EQ(ExcluiDocumento(md), Resultado::Feito);
+    ASSERT_EQ(ExcluiDocumento(md), ResultadoRegra::Feito);
     EXPECT_EQ(Duplicatas(mpDoc).size(), 1u);
 }
 
 TEST_F(Recebido, SobrasDeDocumentoNaoGravadoSaoAchadasERemovidasJuntas)
 {
     const ChaveDoc c = chave();
-    ASSERT_EQ(AcrescentaItem(c, item("P", 1, 2, "1", "10"), 2), Resultado::Feito);
-    ASSERT_EQ(AcrescentaDuplicata(c, dup(c, "1", "10"), 2), Resultado::Feito);
+    ASSERT_EQ(AcrescentaItem(c, item("P", 1, 2, "1", "10"), 2), ResultadoRegra::Feito);
+    ASSERT_EQ(AcrescentaDuplicata(c, dup(c, "1", "10"), 2), ResultadoRegra::Feito);
     const Sobras s = SobrasSemCabecalho(c);
     EXPECT_EQ(s.itens, 1);
     EXPECT_EQ(s.duplicatas, 1);
     EXPECT_TRUE(SobrasSemCabecalho(chave(Tipo::MateriaPrima, 8)).vazio());
-    ASSERT_EQ(ExcluiDocumento(c), Resultado::Feito);
+    ASSERT_EQ(ExcluiDocumento(c), ResultadoRegra::Feito);
     EXPECT_TRUE(SobrasSemCabecalho(c).vazio());
     EXPECT_EQ(vivos(QStringLiteral("select count(*) from Pag where Flag = 3"), {}), 1);
     EXPECT_EQ(vivos(QStringLiteral("select count(*) from MPDFItem where Flag = 3"), {}), 1);

@@ -63,7 +63,7 @@ TEST_F(PedidoMPRegras, NumeroSemZerosEDescontos)
         EXPECT_EQ(r.mensagem, d.aceito ? QString() : QString::fromUtf8(MsgDescontoFaixa)) << d.texto;
     }
     const ResultadoRegra letras = ConfereDesconto(QStringLiteral("1x"));
-    EXPECT_EQ(letras, Resultado::Recusado);
+    EXPECT_EQ(letras, ResultadoRegra::Recusado);
     EXPECT_EQ(letras.mensagem, QStringLiteral("O número informado não é um real válido."));
     EXPECT_TRUE(msgs.vazio());
     EXPECT_EQ(TextoDesconto(F("100")), QStringLiteral("100,00"));
@@ -74,16 +74,16 @@ TEST_F(PedidoMPRegras, ItemComCabecalhoETotaisEmUmaGravacao)
 {
     Cabecalho c = cab("7", 1);
     c.desc1 = F("10");
-    EXPECT_EQ(GravaItem(c, item("COURO", {F("3")}, "100")), Resultado::Feito);
+    EXPECT_EQ(GravaItem(c, item("COURO", {F("3")}, "100")), ResultadoRegra::Feito);
     EXPECT_EQ(conta("select count(*) from MPPed where Flag <> 3 and Codigo = '7' and CodFornec = 1"
                     " and Grade = 'Não' and Desc1 = '10,00' and VrBruto = 300"),
               1);
     // The same product, colour and type again changes the item; the totals follow.
-    EXPECT_EQ(GravaItem(c, item("couro", {F("5")}, "100")), Resultado::Feito);
+    EXPECT_EQ(GravaItem(c, item("couro", {F("5")}, "100")), ResultadoRegra::Feito);
     EXPECT_EQ(conta("select count(*) from MPPedItem where Flag <> 3 and CodPed = '7' and CodFornec = 1"), 1);
     EXPECT_EQ(num("select VrBruto from MPPed where Flag <> 3 and Codigo = '7' and CodFornec = 1"), F("500"));
     // Order 7 of the other supplier is another order.
-    EXPECT_EQ(GravaItem(cab("7", 2), item("COURO", {F("1")})), Resultado::Feito);
+    EXPECT_EQ(GravaItem(cab("7", 2), item("COURO", {F("1")})), ResultadoRegra::Feito);
     EXPECT_EQ(conta("select count(*) from MPPed where Flag <> 3 and Codigo = '7'"), 2);
     EXPECT_EQ(UltimoPedido(3), QStringLiteral("0"));
     pedidoMP("10", 1, false);
@@ -93,8 +93,8 @@ TEST_F(PedidoMPRegras, ItemComCabecalhoETotaisEmUmaGravacao)
 TEST_F(PedidoMPRegras, GradeMantemTamanhoEmBrancoOuZero)
 {
     const Cabecalho c = cab("8", 1, true);
-    EXPECT_EQ(GravaItem(c, item("SOLA", {F("4"), F("6"), F("8")})), Resultado::Feito);
-    EXPECT_EQ(GravaItem(c, item("SOLA", {F("1"), std::nullopt, F("0")})), Resultado::Feito);
+    EXPECT_EQ(GravaItem(c, item("SOLA", {F("4"), F("6"), F("8")})), ResultadoRegra::Feito);
+    EXPECT_EQ(GravaItem(c, item("SOLA", {F("1"), std::nullopt, F("0")})), ResultadoRegra::Feito);
     const auto r = outra().linhas("select Qt1, Qt2, Qt3 from MPPedItem where Flag <> 3 and CodPed = '8'");
     ASSERT_EQ(r.size(), 1u);
     EXPECT_EQ(FixoDe(r[0][0]), F("1"));
@@ -109,12 +109,12 @@ TEST_F(PedidoMPRegras, ConfirmacaoTotalDoProprioFornecedorFechaOPedido)
     confMP("CT", "7", 2);
     // Another supplier's order 7 confirmed totally does not close this one.
     EXPECT_FALSE(TemConfirmacaoTotal("7", 1));
-    EXPECT_EQ(GravaItem(cab("7", 1), item("COURO", {F("1")})), Resultado::Feito);
+    EXPECT_EQ(GravaItem(cab("7", 1), item("COURO", {F("1")})), ResultadoRegra::Feito);
     EXPECT_TRUE(msgs.vazio());
     // Its own total confirmation does, also when it came after the form loaded the order.
     confMP("CT", "7", 1);
-    const Resultado r = GravaItem(cab("7", 1), item("COURO", {F("9")}));
-    EXPECT_EQ(r, Resultado::Recusado);
+    const ResultadoRegra r = GravaItem(cab("7", 1), item("COURO", {F("9")}));
+    EXPECT_EQ(r, ResultadoRegra::Recusado);
     EXPECT_EQ(r.mensagem, QString::fromUtf8(MsgAlteracaoNegada));
     EXPECT_EQ(r.tipoMsg, TipoMsg::Cuidado);
     EXPECT_TRUE(msgs.vazio());
@@ -128,7 +128,7 @@ TEST_F(PedidoMPRegras, ExclusaoMarcaPedidoEItens)
         itemMP("7", 1, QString::fromLatin1(p), {"1"});
     pedidoMP("7", 2, false);
     itemMP("7", 2, "A", {"1"});
-    EXPECT_EQ(ExcluiPedido("7", 1), Resultado::Feito);
+    EXPECT_EQ(ExcluiPedido("7", 1), ResultadoRegra::Feito);
     EXPECT_TRUE(msgs.vazio());
     EXPECT_EQ(conta("select count(*) from MPPedItem where Flag = 3 and CodFornec = 1")
                   + conta("select count(*) from MPPed where Flag = 3 and CodFornec = 1"),
@@ -159,8 +159,8 @@ TEST_F(PedidoMPRegras, ExclusaoRecusadaPorConfirmacaoDoPedido)
             confMP("01", ped, c.fornecConf);
         if (c.item)
             itemMP(ped, c.fornecConf, "A", {"1"}, "10", "MPPEDITEMC", "01");
-        const Resultado r = ExcluiPedido(ped, 1);
-        EXPECT_EQ(r, c.msg ? Resultado::Recusado : Resultado::Feito);
+        const ResultadoRegra r = ExcluiPedido(ped, 1);
+        EXPECT_EQ(r, c.msg ? ResultadoRegra::Recusado : ResultadoRegra::Feito);
         EXPECT_EQ(r.mensagem, c.msg ? QString::fromUtf8(c.msg) : QString());
         EXPECT_EQ(conta("select count(*) from MPPed where Flag <> 3 and CodFornec = 1 and Codigo = '" + ped + "'"),
                   c.msg ? 1 : 0);
@@ -180,15 +180,15 @@ TEST_F(PedidoMPRegras, ExclusaoTerminaEDesfazNumaFalha)
         if (feitos == 2)
             throw db::RegistroAlterado();
     };
-    const Resultado r = ExcluiPedido("7", 1, nullptr, g);
-    EXPECT_EQ(r, Resultado::Conflito);
+    const ResultadoRegra r = ExcluiPedido("7", 1, nullptr, g);
+    EXPECT_EQ(r, ResultadoRegra::Conflito);
     EXPECT_EQ(visitas, 2);
     EXPECT_EQ(r.mensagem, msgRegistroAlteradoPorOutro());
     EXPECT_EQ(conta("select count(*) from MPPedItem where Flag <> 3 and CodPed = '7'"), 3);
     EXPECT_EQ(conta("select count(*) from MPPed where Flag <> 3 and Codigo = '7'"), 1);
     // An order deleted at another station meanwhile is a conflict, not a success.
     executa("update MPPed set Flag = 3 where Codigo = '7'");
-    EXPECT_EQ(ExcluiPedido("7", 1), Resultado::Conflito);
+    EXPECT_EQ(ExcluiPedido("7", 1), ResultadoRegra::Conflito);
 }
 
 } // namespace

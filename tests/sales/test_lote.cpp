@@ -55,25 +55,25 @@ TEST_F(Lote, AdmiteAteOAlvoPulandoOQueNaoCabe)
     pedidoCom("2", "5");
     pedidoCom("3", "4");
     pedidoCom("4", "1", false);   // other grid kind: not a candidate
-    const ResultadoLote r = GeraLote(alvo("10"));
-    ASSERT_EQ(r.estado, ResultadoLote::Estado::Concluido);
-    ASSERT_GT(r.lote, 0);
-    EXPECT_EQ(r.total, Fixo(10));
-    ASSERT_EQ(r.pedidos.size(), 3u);
-    EXPECT_EQ(r.pedidos[0].codPed, "1");
-    EXPECT_EQ(r.pedidos[1].codPed, "3");
-    EXPECT_EQ(r.pedidos[2].codPed, "2");
-    EXPECT_TRUE(r.pedidos[1].gerar);
-    EXPECT_FALSE(r.pedidos[2].gerar);
+    const ResultadoRegraCom<LoteGerado> r = GeraLote(alvo("10"));
+    ASSERT_EQ(r.valor.estado, LoteGerado::Estado::Concluido);
+    ASSERT_GT(r.valor.lote, 0);
+    EXPECT_EQ(r.valor.total, Fixo(10));
+    ASSERT_EQ(r.valor.pedidos.size(), 3u);
+    EXPECT_EQ(r.valor.pedidos[0].codPed, "1");
+    EXPECT_EQ(r.valor.pedidos[1].codPed, "3");
+    EXPECT_EQ(r.valor.pedidos[2].codPed, "2");
+    EXPECT_TRUE(r.valor.pedidos[1].gerar);
+    EXPECT_FALSE(r.valor.pedidos[2].gerar);
 
-    EXPECT_EQ(loteDe("1").toInt(), r.lote);
+    EXPECT_EQ(loteDe("1").toInt(), r.valor.lote);
     EXPECT_TRUE(loteDe("2").isNull());
-    EXPECT_EQ(loteDe("3").toInt(), r.lote);
+    EXPECT_EQ(loteDe("3").toInt(), r.valor.lote);
     EXPECT_TRUE(loteDe("4").isNull());
-    EXPECT_EQ(conta("select count(*) from PALotePed where ID_Lote = ? and Status = 'Gerado'", {r.lote}), 2);
-    EXPECT_EQ(valorNoBanco("select Status from PALotePed where ID_Lote = ? and CodPed = '2'", {r.lote}).toString(),
+    EXPECT_EQ(conta("select count(*) from PALotePed where ID_Lote = ? and Status = 'Gerado'", {r.valor.lote}), 2);
+    EXPECT_EQ(valorNoBanco("select Status from PALotePed where ID_Lote = ? and CodPed = '2'", {r.valor.lote}).toString(),
               "Não Gerado");
-    const auto lote = outra().linhas("select QtSolic, QtGerad, Cancelado, Grade, Usuario from PALote where ID = ?", {r.lote});
+    const auto lote = outra().linhas("select QtSolic, QtGerad, Cancelado, Grade, Usuario from PALote where ID = ?", {r.valor.lote});
     ASSERT_EQ(lote.size(), 1u);
     EXPECT_EQ(lote[0][0].value<Fixo>(), Fixo(10));
     EXPECT_EQ(lote[0][1].value<Fixo>(), Fixo(10));
@@ -87,20 +87,20 @@ TEST_F(Lote, AdmiteAteOAlvoPulandoOQueNaoCabe)
     EXPECT_TRUE(itl[0][3].isNull());
 
     // The memo: taken orders first, then the ones left out, with their columns.
-    EXPECT_TRUE(r.memo.contains("      1  Gerado      5 - CLIENTE"));
-    const int i1 = r.memo.indexOf("      1  Gerado      5 - CLIENTE");
-    EXPECT_EQ(r.memo.value(i1 + 1), "      3  Gerado      5 - CLIENTE");
-    EXPECT_EQ(r.memo.value(i1 + 2), "      2  Não Gerado  5 - CLIENTE");
-    EXPECT_EQ(r.memo.value(i1 - 1), QString(80, '-'));
-    EXPECT_EQ(r.memo.value(i1 - 2), "Pedidos  Status      Clientes");
-    EXPECT_TRUE(r.memo.contains("Número Gerado para o Lote   : " + QString::number(r.lote)));
-    EXPECT_TRUE(r.memo.contains("Total de Pedidos Analisados : 3"));
-    EXPECT_TRUE(r.memo.contains("Quant. Gerada no Lote       : 10"));
-    EXPECT_EQ(r.memo.value(0), "Inicializado : 17/05/2024 10:30:15");
-    EXPECT_EQ(r.memo.value(3), QString(80, '='));
-    EXPECT_TRUE(r.resultado.feito());
-    EXPECT_EQ(r.resultado.mensagem, "Rotina concluída");
-    EXPECT_EQ(r.resultado.tipoMsg, TipoMsg::Informacao);
+    EXPECT_TRUE(r.valor.memo.contains("      1  Gerado      5 - CLIENTE"));
+    const int i1 = r.valor.memo.indexOf("      1  Gerado      5 - CLIENTE");
+    EXPECT_EQ(r.valor.memo.value(i1 + 1), "      3  Gerado      5 - CLIENTE");
+    EXPECT_EQ(r.valor.memo.value(i1 + 2), "      2  Não Gerado  5 - CLIENTE");
+    EXPECT_EQ(r.valor.memo.value(i1 - 1), QString(80, '-'));
+    EXPECT_EQ(r.valor.memo.value(i1 - 2), "Pedidos  Status      Clientes");
+    EXPECT_TRUE(r.valor.memo.contains("Número Gerado para o Lote   : " + QString::number(r.valor.lote)));
+    EXPECT_TRUE(r.valor.memo.contains("Total de Pedidos Analisados : 3"));
+    EXPECT_TRUE(r.valor.memo.contains("Quant. Gerada no Lote       : 10"));
+    EXPECT_EQ(r.valor.memo.value(0), "Inicializado : 17/05/2024 10:30:15");
+    EXPECT_EQ(r.valor.memo.value(3), QString(80, '='));
+    EXPECT_TRUE(r.feito());
+    EXPECT_EQ(r.mensagem, "Rotina concluída");
+    EXPECT_EQ(r.tipoMsg, TipoMsg::Informacao);
     EXPECT_TRUE(msgs.vazio());
 }
 
@@ -108,48 +108,48 @@ TEST_F(Lote, AlvoZeroNaoTiraNumero)
 {
     pedidoCom("1", "6");
     const int antes = geradorLote();
-    const ResultadoLote r = GeraLote(alvo("0"));
-    EXPECT_EQ(r.lote, 0);
+    const ResultadoRegraCom<LoteGerado> r = GeraLote(alvo("0"));
+    EXPECT_EQ(r.valor.lote, 0);
     EXPECT_EQ(geradorLote(), antes);
     EXPECT_EQ(conta("select count(*) from PALote"), 0);
     EXPECT_EQ(conta("select count(*) from PALotePed"), 0);
     EXPECT_TRUE(loteDe("1").isNull());
-    EXPECT_TRUE(r.memo.contains("Número Gerado para o Lote   : "));
-    EXPECT_TRUE(r.memo.contains("      1  Não Gerado  5 - CLIENTE"));
-    EXPECT_TRUE(r.memo.contains("Quant. Gerada no Lote       : 0"));
+    EXPECT_TRUE(r.valor.memo.contains("Número Gerado para o Lote   : "));
+    EXPECT_TRUE(r.valor.memo.contains("      1  Não Gerado  5 - CLIENTE"));
+    EXPECT_TRUE(r.valor.memo.contains("Quant. Gerada no Lote       : 0"));
 }
 
 TEST_F(Lote, SemPedidoCandidatoAvisaENaoGrava)
 {
     pedidoCom("1", "6", false);
-    const ResultadoLote r = GeraLote(alvo("10"));
-    EXPECT_EQ(r.estado, ResultadoLote::Estado::SemPedido);
-    EXPECT_EQ(r.resultado, ResultadoRegra::Recusado);
-    EXPECT_EQ(r.resultado.mensagem, "Não existe pedido sem lote informado.  Geração Cancelada!");
-    EXPECT_EQ(r.resultado.tipoMsg, TipoMsg::Informacao);
-    EXPECT_EQ(r.memo.mid(r.memo.size() - 2), (QStringList{"Não existe pedido sem lote informado.", "Geração Cancelada!"}));
+    const ResultadoRegraCom<LoteGerado> r = GeraLote(alvo("10"));
+    EXPECT_EQ(r.valor.estado, LoteGerado::Estado::SemPedido);
+    EXPECT_EQ(r, ResultadoRegra::Recusado);
+    EXPECT_EQ(r.mensagem, "Não existe pedido sem lote informado.  Geração Cancelada!");
+    EXPECT_EQ(r.tipoMsg, TipoMsg::Informacao);
+    EXPECT_EQ(r.valor.memo.mid(r.valor.memo.size() - 2), (QStringList{"Não existe pedido sem lote informado.", "Geração Cancelada!"}));
     EXPECT_EQ(conta("select count(*) from PALote"), 0);
 }
 
 TEST_F(Lote, PedidoDeQuantidadeZeroRecebeLoteSemItens)
 {
     pedidoCom("1", "0");
-    const ResultadoLote r = GeraLote(alvo("0"));
-    ASSERT_GT(r.lote, 0);
-    EXPECT_EQ(loteDe("1").toInt(), r.lote);
+    const ResultadoRegraCom<LoteGerado> r = GeraLote(alvo("0"));
+    ASSERT_GT(r.valor.lote, 0);
+    EXPECT_EQ(loteDe("1").toInt(), r.valor.lote);
     EXPECT_EQ(conta("select count(*) from PAPedItemL"), 0);
-    EXPECT_EQ(valorNoBanco("select QtGerad from PALote where ID = ?", {r.lote}).value<Fixo>(), Fixo());
+    EXPECT_EQ(valorNoBanco("select QtGerad from PALote where ID = ?", {r.valor.lote}).value<Fixo>(), Fixo());
 }
 
 TEST_F(Lote, CodigosEmOrdemDeTexto)
 {
     pedidoCom("99", "1");
     pedidoCom("100", "1");
-    const ResultadoLote r = GeraLote(alvo("1"));
-    ASSERT_EQ(r.pedidos.size(), 2u);
-    EXPECT_EQ(r.pedidos[0].codPed, "100");
-    EXPECT_TRUE(r.pedidos[0].gerar);
-    EXPECT_FALSE(r.pedidos[1].gerar);
+    const ResultadoRegraCom<LoteGerado> r = GeraLote(alvo("1"));
+    ASSERT_EQ(r.valor.pedidos.size(), 2u);
+    EXPECT_EQ(r.valor.pedidos[0].codPed, "100");
+    EXPECT_TRUE(r.valor.pedidos[0].gerar);
+    EXPECT_FALSE(r.valor.pedidos[1].gerar);
 }
 
 // Each order is analysed with the sum of its live items, and its memo line names its own
@@ -228,8 +228,8 @@ TEST_F(Lote, CorCompostaDivididaNosItensDoLote)
     pedido("1", true, 1, QString(), 5);
     item("1", "P1", "E01", "001", "G1", {"5", "", "4"}, "10");
     item("1", "P1", "001", "001", "G1", {"1"}, "12");   // merged with the AZUL component
-    const ResultadoLote r = GeraLote(alvo("100"));
-    ASSERT_EQ(r.estado, ResultadoLote::Estado::Concluido);
+    const ResultadoRegraCom<LoteGerado> r = GeraLote(alvo("100"));
+    ASSERT_EQ(r.valor.estado, LoteGerado::Estado::Concluido);
     const auto itl = outra().linhas("select CodCor, Qt1, Qt3, QtGrade, VrLiq from PAPedItemL where Flag <> 3 order by CodCor");
     ASSERT_EQ(itl.size(), 2u);
     EXPECT_EQ(itl[0][0].toString(), "001");
@@ -239,7 +239,7 @@ TEST_F(Lote, CorCompostaDivididaNosItensDoLote)
     EXPECT_EQ(itl[1][0].toString(), "002");
     EXPECT_EQ(itl[1][1].value<Fixo>(), Fixo(2));
     EXPECT_EQ(itl[1][2].value<Fixo>(), Fixo(2));
-    EXPECT_EQ(r.total, Fixo(10));
+    EXPECT_EQ(r.valor.total, Fixo(10));
 }
 
 TEST_F(Lote, CorCompostaSemDefinicaoNaoGravaNada)
@@ -252,11 +252,11 @@ TEST_F(Lote, CorCompostaSemDefinicaoNaoGravaNada)
     // Lotted items of an earlier lot stay as they were.
     insere("PAPEDITEML", {"CODPED", "CODPROD", "CODCOR", "CODTIPO", "QT1", "FLAG"}, {"1", "P1", "001", "001", "7", 1});
     const int antes = geradorLote();
-    const ResultadoLote r = GeraLote(alvo("100"));
-    EXPECT_EQ(r.estado, ResultadoLote::Estado::Interrompido);
-    EXPECT_EQ(r.resultado, ResultadoRegra::Recusado);
-    EXPECT_EQ(r.resultado.mensagem, "Não localizada a cor composta E09 com a grade G1\r\rGeração do lote cancelada");
-    EXPECT_EQ(r.resultado.tipoMsg, TipoMsg::Erro);
+    const ResultadoRegraCom<LoteGerado> r = GeraLote(alvo("100"));
+    EXPECT_EQ(r.valor.estado, LoteGerado::Estado::Interrompido);
+    EXPECT_EQ(r, ResultadoRegra::Recusado);
+    EXPECT_EQ(r.mensagem, "Não localizada a cor composta E09 com a grade G1\r\rGeração do lote cancelada");
+    EXPECT_EQ(r.tipoMsg, TipoMsg::Erro);
     EXPECT_TRUE(loteDe("1").isNull());
     EXPECT_TRUE(loteDe("2").isNull());
     EXPECT_EQ(conta("select count(*) from PALote"), 0);
@@ -271,16 +271,16 @@ TEST_F(Lote, PedidoTomadoPorOutraEstacaoDesfazTudo)
     pedidoCom("2", "2");
     // Another station lots order "2" while this run examines it.
     int n = 0;
-    const ResultadoLote r = GeraLote(alvo("100"), [&] {
+    const ResultadoRegraCom<LoteGerado> r = GeraLote(alvo("100"), [&] {
         if (++n == 1)
             executa("update PAPed set Lote = 999 where Codigo = '2'");
     });
-    EXPECT_EQ(r.estado, ResultadoLote::Estado::Interrompido);
+    EXPECT_EQ(r.valor.estado, LoteGerado::Estado::Interrompido);
     EXPECT_TRUE(loteDe("1").isNull());
     EXPECT_EQ(conta("select count(*) from PAPedItemL"), 0);
     EXPECT_EQ(conta("select count(*) from PALote"), 0);
-    EXPECT_EQ(r.resultado, ResultadoRegra::Conflito);
-    EXPECT_EQ(r.resultado.mensagem, msgRegistroAlteradoPorOutro());
+    EXPECT_EQ(r, ResultadoRegra::Conflito);
+    EXPECT_EQ(r.mensagem, msgRegistroAlteradoPorOutro());
 }
 
 TEST_F(Lote, ImpressaoDoMemoNaImpressoraDeTexto)
@@ -314,9 +314,9 @@ protected:
     {
         pedidoCom("1", "2");
         pedidoCom("2", "3");
-        const ResultadoLote r = GeraLote(alvo("100"));
+        const ResultadoRegraCom<LoteGerado> r = GeraLote(alvo("100"));
         msgs.limpa();
-        return r.lote;
+        return r.valor.lote;
     }
 };
 
@@ -336,8 +336,8 @@ TEST_F(CancelaLoteTeste, LiberaPedidosECarimbaOLoteSemTocarNaListaDoLote)
     EXPECT_EQ(l[0][3].toString(), "10:30:15");
     EXPECT_EQ(conta("select count(*) from PALotePed where ID_Lote = ? and Flag <> 3 and Status = 'Gerado'", {lote}), 2);
     // The next generation takes them again with a new number.
-    const ResultadoLote r = GeraLote(alvo("100"));
-    EXPECT_GT(r.lote, lote);
+    const ResultadoRegraCom<LoteGerado> r = GeraLote(alvo("100"));
+    EXPECT_GT(r.valor.lote, lote);
 }
 
 TEST_F(CancelaLoteTeste, PedidoConfirmadoImpedeECitaOPedido)

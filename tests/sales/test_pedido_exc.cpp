@@ -42,7 +42,7 @@ protected:
         x.hoje = QDate(2024, 5, 17);
         x.unidEstoque = "PR";
         const vendas::Acrescimo a = vendas::AcrescentaItem(c, i, x);
-        EXPECT_EQ(a.resultado, vendas::Resultado::Feito);
+        EXPECT_EQ(a.resultado, ResultadoRegra::Feito);
         return a.codPed;
     }
     static QString pergunta(const QString &oque)

@@ -66,8 +66,8 @@ TEST_F(RegrasPedido, NumeroNovoPulaNumeroDePedidoVivo)
     executa("set generator Gen_PAPed to 10");
     pedido("11", false);          // live: skipped
     pedido("12", false, 3);       // deleted: does not block
-    EXPECT_EQ(NovoNumeroPedido(), QStringLiteral("12"));
-    EXPECT_EQ(NovoNumeroPedido(), QStringLiteral("13"));
+    EXPECT_EQ(NovoNumeroPedido().valor, QStringLiteral("12"));
+    EXPECT_EQ(NovoNumeroPedido().valor, QStringLiteral("13"));
     EXPECT_TRUE(msgs.vazio());
 }
 

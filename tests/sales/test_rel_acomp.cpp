@@ -38,7 +38,7 @@ const std::vector<ItemAcomp> vendas = {
 
 TEST(RelAcomp, GiroPorClienteRankeiaPorQuantidadeComParticipacoes)
 {
-    const ResultadoAcomp r = CalculaAcomp(vendas, AssuntoAcomp::Cliente, TipoAcomp::Giro);
+    const Acompanhamento r = CalculaAcomp(vendas, AssuntoAcomp::Cliente, TipoAcomp::Giro);
     ASSERT_EQ(r.linhas.size(), 3u);
     EXPECT_EQ(r.totalQuant, Fixo(21));
     struct Esperado {
@@ -64,7 +64,7 @@ TEST(RelAcomp, GiroPorClienteRankeiaPorQuantidadeComParticipacoes)
 
 TEST(RelAcomp, FaturamentoPorValorLiquido)
 {
-    const ResultadoAcomp r = CalculaAcomp(vendas, AssuntoAcomp::Cliente, TipoAcomp::Faturamento);
+    const Acompanhamento r = CalculaAcomp(vendas, AssuntoAcomp::Cliente, TipoAcomp::Faturamento);
     ASSERT_EQ(r.linhas.size(), 3u);
     EXPECT_EQ(r.totalVrLiq, Fixo(63));
     EXPECT_EQ(r.linhas[0].codCliente, 10);   // 31
@@ -77,7 +77,7 @@ TEST(RelAcomp, ProdutoAnaliticoViraSinteticoEContaPedidosDistintos)
 {
     std::vector<ItemAcomp> v = vendas;
     v.push_back(it("5", 40, "A", "001", "1", "2"));
-    const ResultadoAcomp r = CalculaAcomp(v, AssuntoAcomp::Produto, TipoAcomp::Analitico);
+    const Acompanhamento r = CalculaAcomp(v, AssuntoAcomp::Produto, TipoAcomp::Analitico);
     EXPECT_EQ(r.tipo, TipoAcomp::Sintetico);
     ASSERT_EQ(r.linhas.size(), 2u);
     EXPECT_EQ(r.linhas[0].codProd, QStringLiteral("A"));
@@ -89,7 +89,7 @@ TEST(RelAcomp, ProdutoAnaliticoViraSinteticoEContaPedidosDistintos)
 
 TEST(RelAcomp, AnaliticoPorClienteUmaLinhaPorVariante)
 {
-    const ResultadoAcomp r = CalculaAcomp(vendas, AssuntoAcomp::Cliente, TipoAcomp::Analitico);
+    const Acompanhamento r = CalculaAcomp(vendas, AssuntoAcomp::Cliente, TipoAcomp::Analitico);
     ASSERT_EQ(r.linhas.size(), 4u);   // 10/A, 10/B, 20/A, 30/B
     EXPECT_EQ(r.linhas[0].codCliente, 10);
     EXPECT_EQ(r.linhas[1].codCliente, 10);
@@ -113,12 +113,12 @@ TEST(RelAcomp, AcumuladoPorGrupoComoOsItensInteiros)
     for (const AssuntoAcomp assunto : {AssuntoAcomp::Cliente, AssuntoAcomp::Funcionario, AssuntoAcomp::Produto}) {
         for (const TipoAcomp tipo : {TipoAcomp::Analitico, TipoAcomp::Sintetico, TipoAcomp::Giro, TipoAcomp::Faturamento}) {
             SCOPED_TRACE(int(assunto) * 10 + int(tipo));
-            const ResultadoAcomp inteiro = CalculaAcomp(v, assunto, tipo);
+            const Acompanhamento inteiro = CalculaAcomp(v, assunto, tipo);
             AcumuladorAcomp a(assunto, tipo, true);
             for (size_t i = 0; i < v.size(); ++i)
                 a.adiciona(v[i], grupos[int(i)]);
             EXPECT_EQ(a.itens(), int(v.size()));
-            const ResultadoAcomp lido = a.resultado();
+            const Acompanhamento lido = a.resultado();
             ASSERT_EQ(lido.linhas.size(), inteiro.linhas.size());
             for (size_t n = 0; n < lido.linhas.size(); ++n) {
                 EXPECT_EQ(lido.linhas[n].codCliente, inteiro.linhas[n].codCliente);
@@ -131,12 +131,12 @@ TEST(RelAcomp, AcumuladoPorGrupoComoOsItensInteiros)
         }
     }
     // Client 10's line: orders 12, 012 and 13; product A (any case): 12, 012 and 13 twice.
-    const ResultadoAcomp porCliente = CalculaAcomp(v, AssuntoAcomp::Cliente, TipoAcomp::Sintetico);
+    const Acompanhamento porCliente = CalculaAcomp(v, AssuntoAcomp::Cliente, TipoAcomp::Sintetico);
     ASSERT_EQ(porCliente.linhas.size(), 3u);
     EXPECT_EQ(porCliente.linhas[0].codCliente, 10);
     EXPECT_EQ(porCliente.linhas[0].qtPed, 3);
     EXPECT_EQ(porCliente.linhas[0].quant, Fixo(9));
-    const ResultadoAcomp porProduto = CalculaAcomp(v, AssuntoAcomp::Produto, TipoAcomp::Giro);
+    const Acompanhamento porProduto = CalculaAcomp(v, AssuntoAcomp::Produto, TipoAcomp::Giro);
     ASSERT_EQ(porProduto.linhas.size(), 3u);
     EXPECT_EQ(porProduto.linhas[0].codProd.trimmed().toUpper(), QStringLiteral("A"));
     EXPECT_EQ(porProduto.linhas[0].qtPed, 3);

@@ -79,8 +79,8 @@ protected:
 
 TEST_F(Movimento, DuasEntradasNoDiaSomamNumaLinhaEDataAnteriorNaoMexeNaUltimaEntrada)
 {
-    EXPECT_EQ(mostrado(gravaEntrada(Familia::PA, entradaPA("5"))), Resultado::Feito);
-    EXPECT_EQ(mostrado(gravaEntrada(Familia::PA, entradaPA("3"))), Resultado::Feito);
+    EXPECT_EQ(mostrado(gravaEntrada(Familia::PA, entradaPA("5"))), ResultadoRegra::Feito);
+    EXPECT_EQ(mostrado(gravaEntrada(Familia::PA, entradaPA("3"))), ResultadoRegra::Feito);
     EXPECT_EQ(linhas(QStringLiteral("select CODPROD, PROD, CODCOR, CODTIPO, QT1, QT2, DTLANC, GRADE, FLAG from PAENT")),
               QStringList{QStringLiteral("P1|SAPATO SOCIAL|007|%1|8|<null>|2024-05-17|Não|2").arg(tipo)});
     EXPECT_EQ(linhas(QStringLiteral("select QT1, UNID, ESTMIN, ESTMAX, DTENT, QTENT, GRADE from PAESTOQUE")),
@@ -89,7 +89,7 @@ TEST_F(Movimento, DuasEntradasNoDiaSomamNumaLinhaEDataAnteriorNaoMexeNaUltimaEnt
 
     // Dated before the latest entry day: its own day row, the latest day untouched.
     msgs.limpa();
-    EXPECT_EQ(mostrado(gravaEntrada(Familia::PA, entradaPA("1,5", QDate(2024, 5, 10)))), Resultado::Feito);
+    EXPECT_EQ(mostrado(gravaEntrada(Familia::PA, entradaPA("1,5", QDate(2024, 5, 10)))), ResultadoRegra::Feito);
     EXPECT_EQ(linhas(QStringLiteral("select QT1, DTENT, QTENT from PAESTOQUE")), QStringList{"9.5|2024-05-17|8"});
     EXPECT_EQ(coluna(QStringLiteral("select QT1 from PAENT order by DTLANC")), (QStringList{"1.5", "8"}));
 
@@ -124,14 +124,14 @@ TEST_F(Movimento, EntradaNegativaRecusadaEEntradaZeroCadastra)
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
         msgs.limpa();
-        const Resultado r = mostrado(gravaEntrada(Familia::PA, c.e));
-        EXPECT_EQ(r, Resultado::Recusado);
+        const ResultadoRegra r = mostrado(gravaEntrada(Familia::PA, c.e));
+        EXPECT_EQ(r, ResultadoRegra::Recusado);
         EXPECT_EQ(r.campo, QStringLiteral("quantidade"));
         EXPECT_EQ(msgs.textos(), QStringList{msg});
         EXPECT_EQ(tudo(), antes);
     }
     msgs.limpa();
-    EXPECT_EQ(mostrado(gravaEntrada(Familia::PA, entradaPA("0"))), Resultado::Feito);
+    EXPECT_EQ(mostrado(gravaEntrada(Familia::PA, entradaPA("0"))), ResultadoRegra::Feito);
     EXPECT_EQ(linhas(QStringLiteral("select QT1, UNID, ESTMIN, ESTMAX from PAESTOQUE")), QStringList{"0|PR|2|100"});
 }
 
@@ -149,9 +149,9 @@ TEST_F(Movimento, MateriaPrimaDeDoisFornecedoresDuasLinhasDeEntradaUmEstoque)
         e.estoque = {{QStringLiteral("LPINDIV"), QStringLiteral("Não")}, {QStringLiteral("LPPA"), QStringLiteral("Não")}};
         return mostrado(gravaEntrada(Familia::MP, e));
     };
-    EXPECT_EQ(entrada("1", "2", "PRIMEIRA"), Resultado::Feito);
-    EXPECT_EQ(entrada("2", "3", "OUTRO"), Resultado::Feito);
-    EXPECT_EQ(entrada("1", "4", "SEGUNDA"), Resultado::Feito);
+    EXPECT_EQ(entrada("1", "2", "PRIMEIRA"), ResultadoRegra::Feito);
+    EXPECT_EQ(entrada("2", "3", "OUTRO"), ResultadoRegra::Feito);
+    EXPECT_EQ(entrada("1", "4", "SEGUNDA"), ResultadoRegra::Feito);
     EXPECT_EQ(linhas(QStringLiteral("select CODFORNEC, FORNEC, QT1, OBS from MPENT order by CODFORNEC")),
               (QStringList{"1|FORN 1|6|SEGUNDA", "2|FORN 2|3|OUTRO"}));
     EXPECT_EQ(linhas(QStringLiteral("select CODPROD, QT1, QTENT, LPINDIV from MPESTOQUE")), QStringList{"M1|9|6|Não"});
@@ -161,7 +161,7 @@ TEST_F(Movimento, SaidaIgualAoEstoqueZeraEUmaAMaisRecusaNomeandoOTamanho)
 {
     estoquePA(QStringLiteral("P1"), QStringLiteral("SAPATO SOCIAL"), QStringLiteral("007"), tipo, QStringLiteral("Sim"),
               {2, 0, 4}, 0, 0);
-    EXPECT_EQ(mostrado(gravaSaida(Familia::PA, saidaGrade(3, "4"))), Resultado::Feito);
+    EXPECT_EQ(mostrado(gravaSaida(Familia::PA, saidaGrade(3, "4"))), ResultadoRegra::Feito);
     EXPECT_EQ(linhas(QStringLiteral("select QT1, QT3, QTSAIDA, DTSAIDA from PAESTOQUE")),
               QStringList{"2|0|4|2024-05-17"});
     // 2 left, above the minimum (0): no warning.
@@ -169,7 +169,7 @@ TEST_F(Movimento, SaidaIgualAoEstoqueZeraEUmaAMaisRecusaNomeandoOTamanho)
 
     msgs.limpa();
     const QStringList antes = tudo();
-    EXPECT_EQ(mostrado(gravaSaida(Familia::PA, saidaGrade(3, "1"))), Resultado::Recusado);
+    EXPECT_EQ(mostrado(gravaSaida(Familia::PA, saidaGrade(3, "1"))), ResultadoRegra::Recusado);
     EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("Estoque atual no tamanho 19/34 : 0\rQuantidade informada : 1\r\r"
                                                         "Quantidade informada é maior que estoque atual.  Saida cancelada.")});
     EXPECT_EQ(tudo(), antes);
@@ -190,14 +190,14 @@ TEST_F(Movimento, SaidaIgualAoEstoqueZeraEUmaAMaisRecusaNomeandoOTamanho)
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.mensagem.toStdString());
         msgs.limpa();
-        EXPECT_EQ(mostrado(gravaSaida(Familia::PA, c.s)), Resultado::Recusado);
+        EXPECT_EQ(mostrado(gravaSaida(Familia::PA, c.s)), ResultadoRegra::Recusado);
         EXPECT_EQ(msgs.textos(), QStringList{c.mensagem});
     }
     Saida semGrade = saidaGrade(1, "1");
     semGrade.quant.comGrade = false;
     semGrade.quant.unica = fx("1");
     msgs.limpa();
-    EXPECT_EQ(mostrado(gravaSaida(Familia::PA, semGrade)), Resultado::Recusado);
+    EXPECT_EQ(mostrado(gravaSaida(Familia::PA, semGrade)), ResultadoRegra::Recusado);
     EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("Produto já lançado com grade.")});
     EXPECT_EQ(tudo(), antes);
 }
@@ -209,16 +209,16 @@ TEST_F(Movimento, MinimoAvisadoNaIgualdadeEZeroGravadoComoQualquerOutro)
     Saida s = saidaGrade(1, "0");
     s.quant.comGrade = false;
     s.quant.unica = fx("4");
-    EXPECT_EQ(mostrado(gravaSaida(Familia::PA, s)), Resultado::Feito);
+    EXPECT_EQ(mostrado(gravaSaida(Familia::PA, s)), ResultadoRegra::Feito);
     EXPECT_EQ(msgs.textos(), QStringList{});   // 6 is above 5
     s.quant.unica = fx("1");
-    EXPECT_EQ(mostrado(gravaSaida(Familia::PA, s)), Resultado::Feito);
+    EXPECT_EQ(mostrado(gravaSaida(Familia::PA, s)), ResultadoRegra::Feito);
     EXPECT_EQ(msgs.textos(),
               QStringList{QStringLiteral("Estoque atingiu o mínimo.\r\rEstoque geral atual : 5\rEstoque mínimo : 5")});
     msgs.limpa();
     s.quant.unica = Fixo();
     s.dia = QDate(2024, 5, 18);
-    EXPECT_EQ(mostrado(gravaSaida(Familia::PA, s)), Resultado::Feito);
+    EXPECT_EQ(mostrado(gravaSaida(Familia::PA, s)), ResultadoRegra::Feito);
     EXPECT_EQ(linhas(QStringLiteral("select DTLANC, QT1 from PASAIDA order by DTLANC")),
               (QStringList{"2024-05-17|5", "2024-05-18|0"}));
     EXPECT_EQ(linhas(QStringLiteral("select QT1, DTSAIDA, QTSAIDA from PAESTOQUE")), QStringList{"5|2024-05-18|0"});
@@ -233,7 +233,7 @@ TEST_F(Movimento, SaidaSemGradeDeTodoOEstoqueZeraEUmPoucoMaisRecusa)
     Saida s = saidaGrade(1, "0");
     s.quant.comGrade = false;
     s.quant.unica = fx("7,5");
-    EXPECT_EQ(mostrado(gravaSaida(Familia::PA, s)), Resultado::Feito) << msgs.textos().join('|').toStdString();
+    EXPECT_EQ(mostrado(gravaSaida(Familia::PA, s)), ResultadoRegra::Feito) << msgs.textos().join('|').toStdString();
     EXPECT_EQ(linhas(QStringLiteral("select QT1, QTSAIDA from PAESTOQUE")), QStringList{"0|7.5"});
     EXPECT_EQ(linhas(QStringLiteral("select QT1 from PASAIDA")), QStringList{"7.5"});
 
@@ -241,7 +241,7 @@ TEST_F(Movimento, SaidaSemGradeDeTodoOEstoqueZeraEUmPoucoMaisRecusa)
     s.quant.unica = fx("0,01");
     s.dia = QDate(2024, 5, 18);
     msgs.limpa();
-    EXPECT_EQ(mostrado(gravaSaida(Familia::PA, s)), Resultado::Recusado);
+    EXPECT_EQ(mostrado(gravaSaida(Familia::PA, s)), ResultadoRegra::Recusado);
     EXPECT_EQ(msgs.mensagens().size(), 1);
     EXPECT_EQ(tudo(), antes);
 }
@@ -262,12 +262,12 @@ TEST_F(Movimento, DuasEstacoesNaUltimaUnidadeSoUmaLeva)
         db::Conexao *outraEstacao = &outra();
         db::Conexao *primeira = primeiroOutra ? outraEstacao : estaEstacao;
         db::Conexao *segunda = primeiroOutra ? estaEstacao : outraEstacao;
-        Resultado r1 = ResultadoRegra::recusa(QString());
+        ResultadoRegra r1 = ResultadoRegra::recusa(QString());
         Ganchos g;
         g.aposLeitura = [&] { r1 = mostrado(gravaSaida(Familia::PA, saidaGrade(3, "1"), primeira)); };
-        const Resultado r2 = mostrado(gravaSaida(Familia::PA, saidaGrade(3, "1"), segunda, g));
-        EXPECT_EQ(r1, Resultado::Feito);
-        EXPECT_EQ(r2, Resultado::Recusado);
+        const ResultadoRegra r2 = mostrado(gravaSaida(Familia::PA, saidaGrade(3, "1"), segunda, g));
+        EXPECT_EQ(r1, ResultadoRegra::Feito);
+        EXPECT_EQ(r2, ResultadoRegra::Recusado);
         EXPECT_EQ(coluna(QStringLiteral("select QT3 from PAESTOQUE")), QStringList{"0"});
         EXPECT_EQ(coluna(QStringLiteral("select QT3 from PASAIDA")), QStringList{"1"});
         EXPECT_EQ(msgs.textos().value(1), QStringLiteral("Estoque atual no tamanho 19/34 : 0\rQuantidade informada : 1\r\r"
@@ -284,7 +284,7 @@ TEST_F(Movimento, DuasSaidasAoMesmoTempoQueOEstoqueCobreAmbasGravam)
     estoquePA(QStringLiteral("P1"), QStringLiteral("SAPATO SOCIAL"), QStringLiteral("007"), tipo, QStringLiteral("Sim"),
               {0, 0, 5}, 0, 0);
     // The other station works on a thread of its own, as another program would.
-    Resultado rOutra = ResultadoRegra::recusa(QString());
+    ResultadoRegra rOutra = ResultadoRegra::recusa(QString());
     std::atomic<bool> outraTerminou{false};
     std::atomic<bool> outraLeu{false};
     std::atomic<bool> primeiraGravou{false};
@@ -322,11 +322,11 @@ TEST_F(Movimento, DuasSaidasAoMesmoTempoQueOEstoqueCobreAmbasGravam)
         EXPECT_TRUE(esperando) << "the other station never reached the locked row";
         EXPECT_FALSE(outraTerminou);
     };
-    const Resultado rEsta = mostrado(gravaSaida(Familia::PA, saidaGrade(3, "2"), nullptr, g));
+    const ResultadoRegra rEsta = mostrado(gravaSaida(Familia::PA, saidaGrade(3, "2"), nullptr, g));
     primeiraGravou = true;
     estacao.join();
-    EXPECT_EQ(rEsta, Resultado::Feito);
-    EXPECT_EQ(rOutra, Resultado::Feito);
+    EXPECT_EQ(rEsta, ResultadoRegra::Feito);
+    EXPECT_EQ(rOutra, ResultadoRegra::Feito);
     EXPECT_FALSE(outraTerminouAntes);
     EXPECT_TRUE(msgs.vazio()) << msgs.textos().join(" | ").toStdString();
     EXPECT_EQ(coluna(QStringLiteral("select QT3 from PAESTOQUE")), QStringList{"1"});
@@ -356,7 +356,7 @@ TEST_F(Movimento, FalhaEntreAsDuasGravacoesNaoDeixaNadaEscrito)
     EXPECT_THROW(mostrado(excluiSaida(Familia::PA, saida, nullptr, falha)), std::runtime_error);
     EXPECT_EQ(tudo(), antes);
     // And the connection goes on working.
-    EXPECT_EQ(mostrado(gravaEntrada(Familia::PA, entradaPA("1"))), Resultado::Feito);
+    EXPECT_EQ(mostrado(gravaEntrada(Familia::PA, entradaPA("1"))), ResultadoRegra::Feito);
 }
 
 TEST_F(Movimento, ExclusaoDeEntradaTiraOEstoqueUmaVezOuRecusaNomeandoOTamanho)
@@ -375,7 +375,7 @@ TEST_F(Movimento, ExclusaoDeEntradaTiraOEstoqueUmaVezOuRecusaNomeandoOTamanho)
     executa(QStringLiteral("update PAESTOQUE set QT2 = 3, QT3 = 6"));
     const QStringList antes = tudo();
     msgs.limpa();
-    EXPECT_EQ(mostrado(excluiEntrada(Familia::PA, codigo, true, titulos)), Resultado::Recusado);
+    EXPECT_EQ(mostrado(excluiEntrada(Familia::PA, codigo, true, titulos)), ResultadoRegra::Recusado);
     EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral(
                                  "Estoque atual no tamanho T2 : 3\rQuantidade informada : 4\r\r"
                                  "Quantidade atual do estoque é menor que a quantidade da entrada que será excluida.  "
@@ -384,7 +384,7 @@ TEST_F(Movimento, ExclusaoDeEntradaTiraOEstoqueUmaVezOuRecusaNomeandoOTamanho)
 
     executa(QStringLiteral("update PAESTOQUE set QT2 = 4, QT3 = 11"));
     msgs.limpa();
-    EXPECT_EQ(mostrado(excluiEntrada(Familia::PA, codigo, true, titulos)), Resultado::Feito);
+    EXPECT_EQ(mostrado(excluiEntrada(Familia::PA, codigo, true, titulos)), ResultadoRegra::Feito);
     EXPECT_EQ(linhas(QStringLiteral("select QT2, QT3, DTENT, QTENT from PAESTOQUE")), QStringList{"0|1|2024-05-17|14"});
     EXPECT_EQ(coluna(QStringLiteral("select FLAG from PAENT")), QStringList{"3"});
     // 1 left, at or below the minimum (2).
@@ -392,7 +392,7 @@ TEST_F(Movimento, ExclusaoDeEntradaTiraOEstoqueUmaVezOuRecusaNomeandoOTamanho)
               QStringList{QStringLiteral("Estoque atingiu o mínimo.\r\rEstoque atual : 1\rEstoque mínimo : 2")});
     // A second try (a list not refreshed) finds no row and takes nothing twice.
     msgs.limpa();
-    EXPECT_EQ(mostrado(excluiEntrada(Familia::PA, codigo, true, titulos)), Resultado::Recusado);
+    EXPECT_EQ(mostrado(excluiEntrada(Familia::PA, codigo, true, titulos)), ResultadoRegra::Recusado);
     EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("Falha na tentativa de exclusão")});
     EXPECT_EQ(linhas(QStringLiteral("select QT2, QT3 from PAESTOQUE")), QStringList{"0|1"});
 
@@ -408,12 +408,12 @@ TEST_F(Movimento, ExclusaoSemLinhaDeEstoqueAvisaEExcluiOMovimento)
     s.quant.comGrade = false;
     s.quant.unica = fx("1");
     mostrado(gravaSaida(Familia::PA, s));
-    EXPECT_EQ(mostrado(excluiEstoque(Familia::PA, itemPA())), Resultado::Feito);
+    EXPECT_EQ(mostrado(excluiEstoque(Familia::PA, itemPA())), ResultadoRegra::Feito);
     EXPECT_EQ(coluna(QStringLiteral("select FLAG from PAESTOQUE")), QStringList{"3"});
     msgs.limpa();
     EXPECT_EQ(mostrado(excluiEntrada(Familia::PA, valor(QStringLiteral("select CODIGO from PAENT")).toInt(), false, {})),
-              Resultado::Feito);
-    EXPECT_EQ(mostrado(excluiSaida(Familia::PA, valor(QStringLiteral("select CODIGO from PASAIDA")).toInt())), Resultado::Feito);
+              ResultadoRegra::Feito);
+    EXPECT_EQ(mostrado(excluiSaida(Familia::PA, valor(QStringLiteral("select CODIGO from PASAIDA")).toInt())), ResultadoRegra::Feito);
     const QString aviso = QStringLiteral("Não localizado produto no estoque.  Estorno cancelado.");
     EXPECT_EQ(msgs.textos(), (QStringList{aviso, aviso}));
     EXPECT_EQ(coluna(QStringLiteral("select FLAG from PAENT union all select FLAG from PASAIDA")),
@@ -434,14 +434,14 @@ TEST_F(Movimento, ExclusaoDeSaidaDevolveUmaVezSo)
 
     // Another station deletes the row while this one is on its way: nothing given back here.
     Ganchos g;
-    g.aposLeitura = [&] { EXPECT_EQ(mostrado(excluiSaida(Familia::PA, codigo, &outra())), Resultado::Feito); };
+    g.aposLeitura = [&] { EXPECT_EQ(mostrado(excluiSaida(Familia::PA, codigo, &outra())), ResultadoRegra::Feito); };
     msgs.limpa();
-    EXPECT_EQ(mostrado(excluiSaida(Familia::PA, codigo, nullptr, g)), Resultado::Conflito);
+    EXPECT_EQ(mostrado(excluiSaida(Familia::PA, codigo, nullptr, g)), ResultadoRegra::Conflito);
     EXPECT_EQ(msgs.textos(), QStringList{msgExclusaoNaoFeita()});
     EXPECT_EQ(linhas(QStringLiteral("select QT1, QT2, QT3, QTSAIDA from PAESTOQUE")), QStringList{"5|5|5|3"});
     EXPECT_EQ(coluna(QStringLiteral("select FLAG from PASAIDA")), QStringList{"3"});
     msgs.limpa();
-    EXPECT_EQ(mostrado(excluiSaida(Familia::PA, codigo)), Resultado::Recusado);
+    EXPECT_EQ(mostrado(excluiSaida(Familia::PA, codigo)), ResultadoRegra::Recusado);
     EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("Falha na tentativa de exclusão")});
     EXPECT_EQ(linhas(QStringLiteral("select QT1, QT2, QT3 from PAESTOQUE")), QStringList{"5|5|5"});
 }
@@ -459,9 +459,9 @@ TEST_F(Movimento, MaterialDiversoPorProdutoEFornecedor)
         e.estoque = {{QStringLiteral("ESTMIN"), fv("1")}};
         return mostrado(gravaEntrada(Familia::MD, e));
     };
-    EXPECT_EQ(entrada("1", "2,5"), Resultado::Feito);
-    EXPECT_EQ(entrada("1", "0"), Resultado::Feito);
-    EXPECT_EQ(entrada("2", "4"), Resultado::Feito);
+    EXPECT_EQ(entrada("1", "2,5"), ResultadoRegra::Feito);
+    EXPECT_EQ(entrada("1", "0"), ResultadoRegra::Feito);
+    EXPECT_EQ(entrada("2", "4"), ResultadoRegra::Feito);
     EXPECT_EQ(linhas(QStringLiteral("select CODFORNEC, FORNEC, PJ, QUANT, QTENT from MDESTOQUE order by CODFORNEC")),
               (QStringList{"1|FORN 1|Sim|2.5|2.5", "2|FORN 2|Sim|4|4"}));
     EXPECT_EQ(linhas(QStringLiteral("select CODFORNEC, QUANT from MDENT order by CODFORNEC")),
@@ -473,12 +473,12 @@ TEST_F(Movimento, MaterialDiversoPorProdutoEFornecedor)
     s.prod = QStringLiteral("FITA");
     s.quant.unica = fx("3");
     msgs.limpa();
-    EXPECT_EQ(mostrado(gravaSaida(Familia::MD, s)), Resultado::Recusado);
+    EXPECT_EQ(mostrado(gravaSaida(Familia::MD, s)), ResultadoRegra::Recusado);
     EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("Estoque atual : 2,5\rQuantidade informada : 3\r\r"
                                                         "Quantidade informada é maior que estoque atual.  Saida cancelada.")});
     s.quant.unica = fx("1,5");
     msgs.limpa();
-    EXPECT_EQ(mostrado(gravaSaida(Familia::MD, s)), Resultado::Feito);
+    EXPECT_EQ(mostrado(gravaSaida(Familia::MD, s)), ResultadoRegra::Feito);
     EXPECT_EQ(msgs.textos(),
               QStringList{QStringLiteral("Estoque atingiu o mínimo.\r\rEstoque geral atual : 1\rEstoque mínimo : 1")});
     EXPECT_EQ(linhas(QStringLiteral("select QUANT, QTSAIDA from MDESTOQUE where CODFORNEC = 1")), QStringList{"1|1.5"});
@@ -487,12 +487,12 @@ TEST_F(Movimento, MaterialDiversoPorProdutoEFornecedor)
     msgs.limpa();
     EXPECT_EQ(mostrado(excluiEntrada(Familia::MD, valor(QStringLiteral("select CODIGO from MDENT where CODFORNEC = 1")).toInt(),
                             false, {})),
-              Resultado::Recusado);
+              ResultadoRegra::Recusado);
     EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral(
                                  "Estoque atual : 1\rQuantidade informada : 2,5\r\r"
                                  "Quantidade atual do estoque é menor que a quantidade da entrada que será excluida.  "
                                  "Estorno no estoque cancelado.")});
-    EXPECT_EQ(mostrado(excluiSaida(Familia::MD, valor(QStringLiteral("select CODIGO from MDSAIDA")).toInt())), Resultado::Feito);
+    EXPECT_EQ(mostrado(excluiSaida(Familia::MD, valor(QStringLiteral("select CODIGO from MDSAIDA")).toInt())), ResultadoRegra::Feito);
     EXPECT_EQ(coluna(QStringLiteral("select QUANT from MDESTOQUE where CODFORNEC = 1")), QStringList{"2.5"});
 }
 

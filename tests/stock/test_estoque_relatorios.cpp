@@ -289,7 +289,7 @@ TEST_F(RelEstoque, CriaInventarioProdutoAcabado)
     pa(QStringLiteral("P3"), QStringLiteral("TENIS"), QStringLiteral("1"), QStringLiteral("1"), {-1}, 0, 7.5, QStringLiteral("Não"));
     pa(QStringLiteral("P4"), QStringLiteral("MORTO"), QStringLiteral("1"), QStringLiteral("1"), {9}, 0, 7.5, QStringLiteral("Não"), 3);
 
-    ResultadoCriacao r = criaInventario(Tipo::PA, QStringLiteral("202404"), true);
+    Criacao r = criaInventario(Tipo::PA, QStringLiteral("202404"), true).valor;
     EXPECT_EQ(r.lidos, 3);
     EXPECT_EQ(r.criados, 1);
     EXPECT_EQ(valorNoBanco(QStringLiteral("select count(*) from PAINVENT where FLAG <> 3")).toInt(), 1);
@@ -298,7 +298,7 @@ TEST_F(RelEstoque, CriaInventarioProdutoAcabado)
               QStringLiteral("5.0000|10.0000|1|2|PR"));
 
     // Taken again, all of it: the old row marked deleted, every live stock row copied.
-    r = criaInventario(Tipo::PA, QStringLiteral("202404"), false);
+    r = criaInventario(Tipo::PA, QStringLiteral("202404"), false).valor;
     EXPECT_EQ(r.lidos, 3);
     EXPECT_EQ(r.criados, 3);
     EXPECT_EQ(valorNoBanco(QStringLiteral("select count(*) from PAINVENT where FLAG = 3")).toInt(), 1);
@@ -332,14 +332,14 @@ TEST_F(RelEstoque, CriaInventarioMateriaPrimaEMaterialDiverso)
     // Stock empty of one kind: the period's old rows go all the same (the user confirmed it).
     invent("MPINVENT", QStringLiteral("202312"), QStringLiteral("X"), QStringLiteral("X"), 1, 1, 1);
 
-    ResultadoCriacao r = criaInventario(Tipo::MP, QStringLiteral("202404"), true);
+    Criacao r = criaInventario(Tipo::MP, QStringLiteral("202404"), true).valor;
     EXPECT_EQ(r.lidos, 2);
     EXPECT_EQ(r.criados, 1);
     EXPECT_EQ(valorNoBanco(QStringLiteral("select CODPROD || '|' || CODCOR || '|' || CODTIPO || '|' || QUANT || '|' || VALOR "
                                           "from MPINVENT where PERIODO = '202404'")).toString(),
               QStringLiteral("M1|3|4|2.5000|8.0000"));
 
-    r = criaInventario(Tipo::MD, QStringLiteral("202404"), true);
+    r = criaInventario(Tipo::MD, QStringLiteral("202404"), true).valor;
     EXPECT_EQ(r.lidos, 2);
     EXPECT_EQ(r.criados, 1);
     EXPECT_EQ(valorNoBanco(QStringLiteral("select CODPROD || '|' || PJ || '|' || CODFORNEC || '|' || FORNEC || '|' || QUANT "
@@ -347,7 +347,7 @@ TEST_F(RelEstoque, CriaInventarioMateriaPrimaEMaterialDiverso)
               QStringLiteral("D1|Sim|7|FORNECEDOR 7|6.0000|1.2500"));
 
     executa(QStringLiteral("update MPESTOQUE set FLAG = 3"));
-    r = criaInventario(Tipo::MP, QStringLiteral("202312"), false);
+    r = criaInventario(Tipo::MP, QStringLiteral("202312"), false).valor;
     EXPECT_EQ(r.lidos, 0);
     EXPECT_EQ(linhasInventario(Tipo::MP, QStringLiteral("202312")), 0);
 }
