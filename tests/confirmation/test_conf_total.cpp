@@ -335,8 +335,8 @@ TEST_F(ConfTotal, TresEstacoesNaFilaDoMesmoEstoqueConfirmamTodas)
     dono.join();
     EXPECT_TRUE(esperou) << "the confirmation ended while the row was still held";
     EXPECT_GE(relogio.elapsed(), 2500);
-    EXPECT_EQ(r, confirmacao::Resultado::Feito) << r.mensagem.toStdString();
-    EXPECT_EQ(rTerceira, confirmacao::Resultado::Feito) << rTerceira.mensagem.toStdString();
+    EXPECT_TRUE(r.feito()) << r.mensagem.toStdString();
+    EXPECT_TRUE(rTerceira.feito()) << rTerceira.mensagem.toStdString();
     EXPECT_EQ(conta("select count(*) from PAPedC where Flag <> 3 and Codigo = 'CT' and CodPed in ('10', '11')"), 2);
     EXPECT_EQ(conta("select count(*) from PAPedItemC where Flag <> 3 and CodPed in ('10', '11')"), 4);
     EXPECT_EQ(estoqueSlot("B", 1), F("16"));   // 20 - 1 (holder) - 2 (order 10) - 1 (order 11)

@@ -207,7 +207,7 @@ TEST_F(OrdemDosItens, CadaDocumentoEmitidoUmaVezComSuaLinhaAIDF)
         for (const Aidf &a : d.aidf)
             insere("AIDF", {"CODDF", "AIDFNUM", "AIDFANO", "FORMULARIO", "FLAG"}, {d.codigo, 1, 2024, a.formulario, a.flag});
     }
-    ASSERT_TRUE(sisif::Gera(pedido(sisif::Remessa::PrimeiraQuinzena, true)).ok);
+    ASSERT_TRUE(sisif::Gera(pedido(sisif::Remessa::PrimeiraQuinzena, true)).feito());
     QStringList docs40;
     QList<int> formularios;
     for (const QString &l : linhas(QStringLiteral("SISIF.TXT"))) {
@@ -231,7 +231,7 @@ TEST_F(OrdemDosItens, CadaDocumentoEmitidoUmaVezComSuaLinhaAIDF)
     pd.remessa = sisif::Remessa::PrimeiraQuinzena;
     pd.mes = QDate(2024, 3, 1);
     pd.itens = true;
-    ASSERT_TRUE(dief::Gera(pd).ok);
+    ASSERT_TRUE(dief::Gera(pd).feito());
     int ite = 0;
     for (const QString &l : linhas(QStringLiteral("DIEF.TXT")))
         if (l.startsWith(QLatin1String("ITE")))
