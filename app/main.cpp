@@ -4,5 +4,5 @@
 
 int main(int argc, char **argv)
 {
-    return vx::programaVorelix(argc, argv);
+    return vx::ProgramaVorelix(argc, argv);
 }

@@ -37,88 +37,88 @@
 
 namespace vx {
 
-void criaListasSubsistemas(QWidget *principal)
+void CriaListasSubsistemas(QWidget *principal)
 {
-    criaListasLoc(principal);
-    criaListasFornecFunc(principal);
-    criaListasCatalogo(principal);
-    criaListasEstoque(principal);
+    CriaListasLoc(principal);
+    CriaListasFornecFunc(principal);
+    CriaListasCatalogo(principal);
+    CriaListasEstoque(principal);
 }
 
-void registraFormulariosSubsistemas()
+void RegistraFormulariosSubsistemas()
 {
     // The client forms pick a price table from the catalogue's list.
-    cliente::defineListaTabelaPreco([]() -> FormLoc * { return FPATabelaLoc; });
+    cliente::DefineListaTabelaPreco([]() -> FormLoc * { return FPATabelaLoc; });
 
     // The forms of each subsystem on the menus.
-    registraFormulariosNucleo();
-    registraFormulariosImpressao();
-    rel::registraFormulariosLayout();
-    registraFormulariosParties();
-    registraFormulariosCatalogo();
-    registraFormulariosEstoque();
-    registraFormulariosFinanceiro();
-    registraFormulariosVendas();
-    registraFormulariosConfirmacao();
+    RegistraFormulariosNucleo();
+    RegistraFormulariosImpressao();
+    rel::RegistraFormulariosLayout();
+    RegistraFormulariosParties();
+    RegistraFormulariosCatalogo();
+    RegistraFormulariosEstoque();
+    RegistraFormulariosFinanceiro();
+    RegistraFormulariosVendas();
+    RegistraFormulariosConfirmacao();
     // The confirmation forms choose their order in the sales order list.
-    confirmacao::defineEscolhaPedido([](bool comGrade) -> QString {
+    confirmacao::DefineEscolhaPedido([](bool comGrade) -> QString {
         if (!EscolhePedido(comGrade, QApplication::activeWindow()))
             return QString();
         return FModulePA->IBDSPAPed->campo(QStringLiteral("CODIGO")).asString().trimmed();
     });
-    registraFormulariosFiscalEmitido();
-    registraFormulariosCompras();
-    registraFormulariosArquivosFiscais();
+    RegistraFormulariosFiscalEmitido();
+    RegistraFormulariosCompras();
+    RegistraFormulariosArquivosFiscais();
 }
 
-void criaFormulariosSubsistemas(QWidget *principal)
+void CriaFormulariosSubsistemas(QWidget *principal)
 {
-    criaListasSubsistemas(principal);
-    registraFormulariosSubsistemas();
+    CriaListasSubsistemas(principal);
+    RegistraFormulariosSubsistemas();
 }
 
-void destroiFormulariosSubsistemas()
+void DestroiFormulariosSubsistemas()
 {
-    destroiListasEstoque();
-    destroiListasCatalogo();
+    DestroiListasEstoque();
+    DestroiListasCatalogo();
 }
 
-TFPrincipal *montaAteLogin(const QString &pastaPrograma)
+TFPrincipal *MontaAteLogin(const QString &pastaPrograma)
 {
     // Until the login only what it needs: the main data module (it holds the connection),
     // the main form with its menus, the login and the forms on the menus by name.
-    criaModuloPrincipal();
-    TFPrincipal *principal = criaFormulariosInicio();
+    CriaModuloPrincipal();
+    TFPrincipal *principal = CriaFormulariosInicio();
     principal->PastaPrograma = pastaPrograma;
-    registraFormulariosSubsistemas();
-    principal->aposLogin = [principal] { criaAposLogin(principal); };
+    RegistraFormulariosSubsistemas();
+    principal->aposLogin = [principal] { CriaAposLogin(principal); };
     return principal;
 }
 
-void criaAposLogin(QWidget *principal)
+void CriaAposLogin(QWidget *principal)
 {
-    criaModulos();
-    criaFormulariosNucleo();
-    criaListasSubsistemas(principal);
+    CriaModulos();
+    CriaFormulariosNucleo();
+    CriaListasSubsistemas(principal);
 }
 
-int programaVorelix(int &argc, char **argv, const OpcoesPrograma &opcoes)
+int ProgramaVorelix(int &argc, char **argv, const OpcoesPrograma &opcoes)
 {
     // The program folder is the executable's, as the application reports it.
     const QString pasta = opcoes.pastaPrograma.isEmpty()
                               ? QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).absolutePath()
                               : opcoes.pastaPrograma;
     AplicacaoVorelix app(argc, argv);
-    iniciaAplicacao();
-    carregaTraducoesQt();
+    IniciaAplicacao();
+    CarregaTraducoesQt();
 
-    TFPrincipal *principal = montaAteLogin(pasta);
+    TFPrincipal *principal = MontaAteLogin(pasta);
     if (opcoes.antesDoLaco)
         opcoes.antesDoLaco(*principal);
-    const int resultado = executaPrograma(app);
-    destroiFormulariosSubsistemas();
-    destroiModuloRel();
-    destroiFormulariosNucleo();
+    const int resultado = ExecutaPrograma(app);
+    DestroiFormulariosSubsistemas();
+    DestroiModuloRel();
+    DestroiFormulariosNucleo();
     return resultado;
 }
 

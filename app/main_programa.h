@@ -24,21 +24,21 @@ struct OpcoesPrograma
 // Each subsystem's lookup lists (owned by principal) and its forms on the menus, once the data
 // modules exist; the whole-program tests make them as the program does.  The program
 // registers the forms before the login and makes the lists after it.
-void criaFormulariosSubsistemas(QWidget *principal);
-void registraFormulariosSubsistemas();
-void criaListasSubsistemas(QWidget *principal);
-void destroiFormulariosSubsistemas();
+void CriaFormulariosSubsistemas(QWidget *principal);
+void RegistraFormulariosSubsistemas();
+void CriaListasSubsistemas(QWidget *principal);
+void DestroiFormulariosSubsistemas();
 
 // What the program makes before the event loop: the main data module, the main form (its
 // folder set), the login, the location dialog and every subsystem's forms on the menus.
 // The main form makes the rest (criaAposLogin) once the first login is accepted.
-TFPrincipal *montaAteLogin(const QString &pastaPrograma);
+TFPrincipal *MontaAteLogin(const QString &pastaPrograma);
 // What only a user who is in needs: the other data modules, the users, company and about
 // forms and each subsystem's lookup lists.
-void criaAposLogin(QWidget *principal);
+void CriaAposLogin(QWidget *principal);
 
 // The application, the process-wide data modules and forms, each subsystem's forms on the
 // menus, the event loop, and everything destroyed in reverse order; the exit code.
-int programaVorelix(int &argc, char **argv, const OpcoesPrograma &opcoes = {});
+int ProgramaVorelix(int &argc, char **argv, const OpcoesPrograma &opcoes = {});
 
 } // namespace vx

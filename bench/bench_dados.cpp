@@ -214,11 +214,11 @@ struct BancoSistema
         for (const QString &comando : vx::schema::ddl())
             con.executa(comando);
         con.desconecta();
-        criaModulos();
+        CriaModulos();
         FModule->Conecta(caminho, QStringLiteral("masterkey"));
         UsuarioAtual = QStringLiteral("BENCH");
     }
-    ~BancoSistema() { destroiModulos(); }
+    ~BancoSistema() { DestroiModulos(); }
 };
 
 BancoSistema &bancoSistema()

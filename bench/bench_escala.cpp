@@ -716,11 +716,11 @@ int filho(int argc, char **argv)
     const QString banco = QString::fromLocal8Bit(argv[3]);
     const int rodada = std::atoi(argv[4]);
     Respostas respostas;
-    instalaCanalMensagens(&respostas);
-    criaModulos();
+    InstalaCanalMensagens(&respostas);
+    CriaModulos();
     FModule->Conecta(banco, QStringLiteral("masterkey"));
     UsuarioAtual = QStringLiteral("BENCH");
-    instalaRelogio([] { return QDateTime(QDate(2023, 12, 31), QTime(10, 0)); });
+    InstalaRelogio([] { return QDateTime(QDate(2023, 12, 31), QTime(10, 0)); });
     for (const Acao &a : acoes()) {
         if (nome != QLatin1String(a.nome))
             continue;
@@ -731,7 +731,7 @@ int filho(int argc, char **argv)
             const Piso p = lePiso(a.piso());
             std::printf("piso %.1f %.1f %ld\n", p.ms, p.cpu, p.linhas);
             std::fflush(stdout);
-            destroiModulos();
+            DestroiModulos();
             return 0;
         }
         // The peak from here on: /proc/self/clear_refs "5" resets the high-water mark.
@@ -764,7 +764,7 @@ int filho(int argc, char **argv)
             a.desfaz(rodada);
         std::printf("resultado %.1f %ld %ld\n", ms, pico, pico - antes);
         std::fflush(stdout);
-        destroiModulos();
+        DestroiModulos();
         return 0;
     }
     std::fprintf(stderr, "ação desconhecida: %s\n", argv[2]);

@@ -129,9 +129,9 @@ public:
 // the next one, and the user saves again), or another.
 const char *causa(const QString &mensagem)
 {
-    if (mensagem.startsWith(msgRegistroAlteradoPorOutro()))
+    if (mensagem.startsWith(MsgRegistroAlteradoPorOutro()))
         return "conflito";
-    if (mensagem.startsWith(db::msgRegistroEmUsoNoBanco()) || mensagem.startsWith(msgRegistroEmUso()))
+    if (mensagem.startsWith(db::MsgRegistroEmUsoNoBanco()) || mensagem.startsWith(MsgRegistroEmUso()))
         return "espera";
     if (mensagem.startsWith(QString::fromUtf8(df::MsgNumeroUtilizado)))
         return "numero";
@@ -272,7 +272,7 @@ private:
                 it.quant = Fixo(entre(1, 12));
                 vendas::ContextoAcrescimo ctx;
                 ctx.hoje = hojeLocal();
-                ctx.agora = agoraLocal().time();
+                ctx.agora = AgoraLocal().time();
                 ctx.unidEstoque = QStringLiteral("PR");
                 const ResultadoRegra estoque = vendas::EstoqueCobreItem(it, ctx);
                 if (!estoque.feito()) {
@@ -503,15 +503,15 @@ int estacao(int argc, char **argv)
         opcoes.nfeOut = QString::fromLocal8Bit(argv[11]);
     }
     Respostas respostas;
-    instalaCanalMensagens(&respostas);
-    criaModulos();
+    InstalaCanalMensagens(&respostas);
+    CriaModulos();
     FModule->Conecta(endereco, QStringLiteral("SYSDBA"), senha);
     UsuarioAtual = usuario;
     // The working day, at the machine's time of day (the stamps' minutes move on).
-    instalaRelogio([] { return QDateTime(Dia, QTime::currentTime()); });
+    InstalaRelogio([] { return QDateTime(Dia, QTime::currentTime()); });
     Estacao e(indice, estacoes, 7919u * unsigned(indice + 1), respostas, opcoes);
     e.prepara();
-    if (!bancada::esperaLargada())
+    if (!bancada::EsperaLargada())
         return 1;
     const double cpu0 = cpuMs();
     QElapsedTimer t;
@@ -525,7 +525,7 @@ int estacao(int argc, char **argv)
     std::printf("cpu %.1f\n", cpuMs() - cpu0);
     std::fflush(stdout);
     e.fecha();
-    destroiModulos();
+    DestroiModulos();
     return 0;
 }
 
@@ -674,7 +674,7 @@ Rodada roda(const char *programa, const QString &endereco, int n, bool compartil
             const Opcoes &opcoes, Monitor *monitor)
 {
     teste::ServidorTeste &s = teste::ServidorTeste::instancia();
-    const bancada::Largada l = bancada::largaEstacoes(
+    const bancada::Largada l = bancada::LargaEstacoes(
         programa, n,
         [&](int i) {
             QStringList args{QStringLiteral("--estacao"), endereco, s.senha(),
@@ -917,7 +917,7 @@ int pai(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     Respostas respostas;
-    instalaCanalMensagens(&respostas);
+    InstalaCanalMensagens(&respostas);
     if (!QFile::exists(gerado)) {
         std::fprintf(stderr, "gerando %s (K=1)\n", qPrintable(gerado));
         QDir().mkpath(QFileInfo(gerado).absolutePath());
@@ -937,7 +937,7 @@ int pai(int argc, char **argv)
         std::fprintf(stderr, "não foi possível copiar %s\n", qPrintable(gerado));
         return 1;
     }
-    criaModulos();
+    CriaModulos();
     std::printf("Mix per station and round: %s%s; %s; %s.\n\n",
                 "20-item order, its total confirmation, its fiscal document, a settlement, a payment on account "
                 "settling, an order-list search, an old order's total confirmation",
@@ -1021,7 +1021,7 @@ int pai(int argc, char **argv)
             }
         }
     }
-    destroiModulos();
+    DestroiModulos();
     return tudoCerto ? 0 : 1;
 }
 

@@ -178,7 +178,7 @@ int filhoPrograma(int argc, char **argv, const char *pasta, bool opaco)
             vx::FSenhaAcesso->installEventFilter(new ProntoNaPintura);
         }
     };
-    return vx::programaVorelix(argc, argv, o);
+    return vx::ProgramaVorelix(argc, argv, o);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -189,7 +189,7 @@ int filhoPrograma(int argc, char **argv, const char *pasta, bool opaco)
 QString preparaPasta(const QString &pasta)
 {
     const QString banco = QDir(pasta).filePath(QStringLiteral("VORELIX.FDB"));
-    vx::schema::criaBancoNovo(banco, QStringLiteral("masterkey"), [](vx::db::Conexao &c) {
+    vx::schema::CriaBancoNovo(banco, QStringLiteral("masterkey"), [](vx::db::Conexao &c) {
         c.executa(QStringLiteral("insert into SENHA (CODIGO, USUARIO, SENHA, ACESSO) values (?, ?, ?, ?)"),
                   {1, vx::CifraNomeUsuario(QStringLiteral("BENCH")), vx::CifraSenhaUsuario(QStringLiteral("x")),
                    vx::MarcaAcessoTotal(1)});

@@ -63,7 +63,7 @@ struct Banco
     Banco()
     {
         caminho = dir.filePath(QStringLiteral("clientes.fdb"));
-        schema::criaBancoNovo(caminho, SENHA, [](Conexao &c) {
+        schema::CriaBancoNovo(caminho, SENHA, [](Conexao &c) {
             c.executa(QStringLiteral(
                 "execute block as declare i integer = 1; begin while (i <= %1) do begin "
                 "insert into CLIENTE (CODIGO, NOME, ENDER, COMP, BAIRRO, CIDADE, UF, CEP, FONE, FAX, OBS, "
@@ -125,7 +125,7 @@ void BM_SelectFirst100Bruto(benchmark::State &estado)
 
 void BM_ListaClientes(benchmark::State &estado)
 {
-    criaModulos();
+    CriaModulos();
     FModule->Conecta(banco().caminho, SENHA);
     {
         TFClLoc lista;
@@ -157,7 +157,7 @@ void BM_ListaClientes(benchmark::State &estado)
         estado.counters["crescimento_MB"] = crescimentoMb;
         estado.counters["linhas_lidas"] = FormLoc::LinhasPorLeitura;
     }
-    destroiModulos();
+    DestroiModulos();
 }
 
 // The same search read whole with every column, as the list did before.

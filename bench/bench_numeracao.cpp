@@ -94,7 +94,7 @@ QString criaBanco(int k, int pedidos)
     pasta.setAutoRemove(false);
     const QString arquivo = QDir(pasta.path()).filePath(QStringLiteral("numeracao.fdb"));
     const auto t0 = std::chrono::steady_clock::now();
-    schema::criaBancoNovo(arquivo, Senha);
+    schema::CriaBancoNovo(arquivo, Senha);
     db::Conexao c;
     c.conecta(arquivo, QStringLiteral("SYSDBA"), Senha);
     const qint64 docs = 60000LL * k;
@@ -190,18 +190,18 @@ int estacao(int argc, char **argv)
     const int primeiro = std::atoi(argv[5]);
     const int quantos = std::atoi(argv[6]);
     Respostas respostas;
-    instalaCanalMensagens(&respostas);
-    criaModulos();
+    InstalaCanalMensagens(&respostas);
+    CriaModulos();
     FModule->Conecta(endereco, usuario, senha);
     UsuarioAtual = QStringLiteral("BENCH");
-    instalaRelogio([] { return QDateTime(QDate(2024, 5, 17), QTime(10, 0)); });
+    InstalaRelogio([] { return QDateTime(QDate(2024, 5, 17), QTime(10, 0)); });
     (void)df::Decimais();
-    if (!bancada::esperaLargada())
+    if (!bancada::EsperaLargada())
         return 1;
     // The commands each save sends to the server, and those from the numbering lock to the
     // commit (the part of the save that the stations take one at a time).
     int comandos = 0;
-    db::instalaAntesDoComando([&comandos] { ++comandos; });
+    db::InstalaAntesDoComando([&comandos] { ++comandos; });
     const double cpu0 = cpuMs();
     for (int i = 0; i < quantos; ++i) {
         const QString pedido = QString::number(primeiro + i);
@@ -234,7 +234,7 @@ int estacao(int argc, char **argv)
     }
     std::printf("cpu %.1f\n", cpuMs() - cpu0);
     std::fflush(stdout);
-    destroiModulos();
+    DestroiModulos();
     return 0;
 }
 
@@ -299,7 +299,7 @@ Rodada rodaEstacoes(const char *programa, const QString &endereco, int n, int gr
     teste::ServidorTeste &s = teste::ServidorTeste::instancia();
     const int primeiro = proximoPedido;
     proximoPedido += n * gravacoes;
-    const bancada::Largada l = bancada::largaEstacoes(
+    const bancada::Largada l = bancada::LargaEstacoes(
         programa, n,
         [&](int i) {
             return QStringList{QStringLiteral("--estacao"), endereco, s.usuario(), s.senha(),
@@ -349,13 +349,13 @@ int pai(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     Respostas respostas;
-    instalaCanalMensagens(&respostas);
+    InstalaCanalMensagens(&respostas);
     teste::ServidorTeste &s = teste::ServidorTeste::instancia();
     if (!s.disponivel()) {
         std::fprintf(stderr, "servidor indisponível: %s\n", qPrintable(s.motivo()));
         return 1;
     }
-    criaModulos();
+    CriaModulos();
     UsuarioAtual = QStringLiteral("BENCH");
     int total = 0;
     for (int n : estacoes)
@@ -416,7 +416,7 @@ int pai(int argc, char **argv)
         seguidos = seguidos && nums[i] == nums[i - 1] + 1;
     std::printf("\n%lld numbers given, %s\n", qint64(nums.size()),
                 seguidos ? "each once and consecutive" : "NOT CONSECUTIVE OR REPEATED");
-    destroiModulos();
+    DestroiModulos();
     QFile::remove(bancoK1);
     return seguidos ? 0 : 1;
 }

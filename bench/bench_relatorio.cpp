@@ -81,7 +81,7 @@ public:
     {
         const int i = indice(nome);
         const QVariant v = i < 0 || fimDados() ? QVariant() : linhas_[size_t(atual_)][i];
-        return i == LIMITE ? aplicaFormato(v, MOEDA) : v.toString();
+        return i == LIMITE ? AplicaFormato(v, MOEDA) : v.toString();
     }
 
 private:
@@ -111,7 +111,7 @@ struct Lista {
         rel.defineFonteDados(&fonte);
         Banda *cab = rel.criaBanda(TipoBanda::CabecalhoPagina, QStringLiteral("PageHeaderBandPadrao"), 60);
         auto *t = cab->criaDadoSistema(QStringLiteral("QRLblTitulo"), QRectF(0, 4, 300, 22), TipoDadoSistema::Titulo);
-        t->defineFonte(fonteRelatorio(QStringLiteral("Times New Roman"), 14, true, true));
+        t->defineFonte(FonteRelatorio(QStringLiteral("Times New Roman"), 14, true, true));
         t->defineCorFonte(Qt::red);
         cab->criaDadoSistema(QStringLiteral("QRSysDataData"), QRectF(320, 8, 150, 17), TipoDadoSistema::Data,
                              QStringLiteral("Data : "));
@@ -134,7 +134,7 @@ struct Lista {
         }
         Banda *rod = rel.criaBanda(TipoBanda::RodapePagina, QStringLiteral("PageFooterBandPadrao"), 13);
         rod->criaRotulo(QStringLiteral("QRLblRelName"), QRectF(600, 2, 110, 9), QStringLiteral("F.1F6.E65.96C"))
-            ->defineFonte(fonteRelatorio(QStringLiteral("Courier New"), 6));
+            ->defineFonte(FonteRelatorio(QStringLiteral("Courier New"), 6));
     }
 };
 
@@ -218,7 +218,7 @@ DocumentoMinimo minimo(const Documento &d)
         for (const ItemPagina &i : p.itens) {
             if (i.tipo != TipoItem::Texto || i.texto.isEmpty())
                 continue;
-            const QString arquivo = arquivoFonteTtf(i.fonte.family(), i.fonte.bold(), i.fonte.italic());
+            const QString arquivo = ArquivoFonteTtf(i.fonte.family(), i.fonte.bold(), i.fonte.italic());
             if (!m.arquivosFonte.contains(arquivo))
                 m.arquivosFonte << arquivo;
             auto a = ascendentes.find(i.fonte.key());
@@ -226,7 +226,7 @@ DocumentoMinimo minimo(const Documento &d)
                 a = ascendentes.emplace(i.fonte.key(), MedidaFonte(i.fonte).ascendente()).first;
             pm.textos.push_back({int(m.arquivosFonte.indexOf(arquivo)), float(i.fonte.pointSizeF()),
                                  float(i.ret.left() * 0.75), float((p.tamanho.height() - i.ret.top() - a->second) * 0.75),
-                                 paraCp1252(i.texto)});
+                                 ParaCp1252(i.texto)});
         }
         m.paginas.push_back(std::move(pm));
     }
@@ -279,7 +279,7 @@ void BM_PdfDasPaginas(benchmark::State &state)
     Lista l;
     l.rel.prepara();
     const QString arquivo = dir.filePath(QStringLiteral("clientes.pdf"));
-    mede(state, "escrita", [&] { escrevePdf(l.rel.documento(), arquivo); });
+    mede(state, "escrita", [&] { EscrevePdf(l.rel.documento(), arquivo); });
     state.counters["bytes"] = double(QFile(arquivo).size());
 }
 
@@ -381,7 +381,7 @@ void BM_Xlsx100mil(benchmark::State &state)
         reiniciaPico();
         const QString arquivo = dir.filePath(QStringLiteral("clientes.xlsx"));
         const auto t0 = std::chrono::steady_clock::now();
-        exportacao::gravaXlsx(t, arquivo);
+        exportacao::GravaXlsx(t, arquivo);
         segundosPorIteracao["xlsx"] = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         const long pico = campoStatus("VmHWM");
         state.counters["tabela_MB"] = (comTabela - inicio) / 1024.0;
@@ -395,7 +395,7 @@ void BM_Xlsx100mil(benchmark::State &state)
 
 void BM_QuebraLinhas(benchmark::State &state)
 {
-    const MedidaFonte m(fonteRelatorio(QStringLiteral("Arial"), 9));
+    const MedidaFonte m(FonteRelatorio(QStringLiteral("Arial"), 9));
     QStringList palavras;
     for (int i = 0; i < state.range(0); ++i)
         palavras << QStringLiteral("palavra%1").arg(i % 97);

@@ -43,11 +43,11 @@ struct BancoSistema
         for (const QString &comando : vx::schema::ddl())
             con.executa(comando);
         con.desconecta();
-        criaModulos();
+        CriaModulos();
         FModule->Conecta(caminho, QStringLiteral("masterkey"));
         UsuarioAtual = QStringLiteral("BENCH");
     }
-    ~BancoSistema() { destroiModulos(); }
+    ~BancoSistema() { DestroiModulos(); }
 };
 
 BancoSistema &banco()
@@ -108,7 +108,7 @@ void BM_ExcluiNumaTransacao(benchmark::State &state)
         const int codigo = tabelaNova();
         state.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();
-        const ResultadoRegraCom<int> r = tabela::excluiTabela(conexao(), codigo, QStringLiteral("U"), 1);
+        const ResultadoRegraCom<int> r = tabela::ExcluiTabela(conexao(), codigo, QStringLiteral("U"), 1);
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         if (r.valor != ITENS)
             state.SkipWithError("itens não excluídos");

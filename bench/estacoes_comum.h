@@ -58,7 +58,7 @@ inline double mediana(const std::vector<double> &v)
 }
 
 // A station's side: ready, then waits for the start.  False when the parent went away.
-inline bool esperaLargada()
+inline bool EsperaLargada()
 {
     std::printf("pronto\n");
     std::fflush(stdout);
@@ -75,7 +75,7 @@ struct Largada {
     std::vector<int> saidas;
 };
 
-inline Largada largaEstacoes(const char *programa, int n, const std::function<QStringList(int)> &argumentos,
+inline Largada LargaEstacoes(const char *programa, int n, const std::function<QStringList(int)> &argumentos,
                              qint64 pidServidor, int esperaProntaMs = 300000,
                              const std::function<void()> &aoLargar = {})
 {

@@ -604,7 +604,7 @@ int main(int argc, char **argv)
     QFile::remove(temporario);
     const auto t0 = std::chrono::steady_clock::now();
     try {
-        schema::criaBancoNovo(temporario, Senha);
+        schema::CriaBancoNovo(temporario, Senha);
         {
             // Loading without waiting for the disk at every page.
             Conexao c;

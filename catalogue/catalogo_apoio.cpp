@@ -16,7 +16,7 @@
 
 namespace vx::catalogo {
 
-void caixaAlta(QLineEdit *ed)
+void CaixaAlta(QLineEdit *ed)
 {
     QObject::connect(ed, &QLineEdit::textEdited, ed, [ed](const QString &t) {
         const QString maiusculo = t.toUpper();
@@ -63,7 +63,7 @@ int opcao(const QGroupBox *grupo)
     return -1;
 }
 
-void defineOpcao(QGroupBox *grupo, int indice)
+void DefineOpcao(QGroupBox *grupo, int indice)
 {
     const auto lista = botoes(grupo);
     if (indice >= 0 && indice < lista.size()) {
@@ -77,7 +77,7 @@ void defineOpcao(QGroupBox *grupo, int indice)
     }
 }
 
-void aoApagar(QWidget *w, std::function<void()> acao)
+void AoApagar(QWidget *w, std::function<void()> acao)
 {
     w->installEventFilter(new Vigia(w, [acao](QEvent *e) {
         if (e->type() != QEvent::KeyPress)
@@ -90,7 +90,7 @@ void aoApagar(QWidget *w, std::function<void()> acao)
     }));
 }
 
-void aoEntrar(QWidget *w, std::function<void()> acao)
+void AoEntrar(QWidget *w, std::function<void()> acao)
 {
     w->installEventFilter(new Vigia(w, [acao](QEvent *e) {
         if (e->type() == QEvent::FocusIn)
@@ -99,7 +99,7 @@ void aoEntrar(QWidget *w, std::function<void()> acao)
     }));
 }
 
-void aoDuploClique(QWidget *w, std::function<void()> acao)
+void AoDuploClique(QWidget *w, std::function<void()> acao)
 {
     QWidget *alvo = w;
     if (auto *area = qobject_cast<QAbstractScrollArea *>(w))
@@ -111,7 +111,7 @@ void aoDuploClique(QWidget *w, std::function<void()> acao)
     }));
 }
 
-bool achaProduto(const QLineEdit *codigo, db::DataSet *ds, const std::function<void(const QString &)> &abre,
+bool AchaProduto(const QLineEdit *codigo, db::DataSet *ds, const std::function<void(const QString &)> &abre,
                  const std::function<FormLoc *()> &lista)
 {
     const QString t = codigo->text().trimmed();
@@ -123,16 +123,16 @@ bool achaProduto(const QLineEdit *codigo, db::DataSet *ds, const std::function<v
     return ExecutaModal(*lista()) == FormLoc::Escolhido && ds->active() && !ds->isEmpty();
 }
 
-bool achaProdutoPA(const QLineEdit *codigo, QWidget *form)
+bool AchaProdutoPA(const QLineEdit *codigo, QWidget *form)
 {
     db::DataSet *pa = FModulePA->IBDSPAEstoque;
     const auto abre = [pa](const QString &cod) {
         estoque::abreProduto(pa, QStringLiteral("PAEstoque"), estoque::Material::ProdutoAcabado, cod);
     };
-    return achaProduto(codigo, pa, abre, [form] { return garanteFPAProdLoc(form); });
+    return AchaProduto(codigo, pa, abre, [form] { return GaranteFPAProdLoc(form); });
 }
 
-void mostraProdutoPA(db::DataSet *ds, QLineEdit *codProd, QLineEdit *prod, QLineEdit *codCor, QLineEdit *codTipo)
+void MostraProdutoPA(db::DataSet *ds, QLineEdit *codProd, QLineEdit *prod, QLineEdit *codCor, QLineEdit *codTipo)
 {
     auto texto = [ds](const char *c) { return ds->campo(QLatin1String(c)).asString(); };
     codProd->setText(texto("CODPROD"));
@@ -146,7 +146,7 @@ void mostraProdutoPA(db::DataSet *ds, QLineEdit *codProd, QLineEdit *prod, QLine
     }
 }
 
-bool haOutraVariante(db::DataSet *ds)
+bool HaOutraVariante(db::DataSet *ds)
 {
     const int proxima = ds->recNo();  // 0-based index of the next row
     if (proxima <= 0 || proxima >= ds->recordCount())
@@ -155,7 +155,7 @@ bool haOutraVariante(db::DataSet *ds)
            == ds->campo(QStringLiteral("CODPROD")).asString();
 }
 
-void mostraNome(QLineEdit *codigo, QLineEdit *nome, const std::function<bool(const QString &, QString &)> &le)
+void MostraNome(QLineEdit *codigo, QLineEdit *nome, const std::function<bool(const QString &, QString &)> &le)
 {
     QString lido;
     if (codigo->text().trimmed().isEmpty()) {
@@ -195,7 +195,7 @@ NomesTamanho leNomesTamanho()
     return n;
 }
 
-void limpaAposVazio(const QList<QLineEdit *> &serie)
+void LimpaAposVazio(const QList<QLineEdit *> &serie)
 {
     bool vazio = false;
     for (QLineEdit *ed : serie) {
@@ -206,19 +206,19 @@ void limpaAposVazio(const QList<QLineEdit *> &serie)
     }
 }
 
-int passoSlot(const QWidget *edicao)
+int PassoSlot(const QWidget *edicao)
 {
     return edicao ? qMax(LARGURA_SLOT, qMax(edicao->minimumWidth(), edicao->width()) + 2) : LARGURA_SLOT;
 }
 
-int larguraPainelSlots(int visiveis, int passo)
+int LarguraPainelSlots(int visiveis, int passo)
 {
     // The slots start 4 in and end 2 short of their step: the same margin on both sides,
     // so the last one is never cut.
     return qMax(108, 4 + passo * qMax(1, visiveis) + 2);
 }
 
-QString textoDecimal(Fixo v)
+QString TextoDecimal(Fixo v)
 {
     return v.paraTexto();
 }

@@ -69,7 +69,7 @@ TFPACompos::TFPACompos(QWidget *pai) : FormBase(pai), ui(new Ui::TFPACompos)
     configuraCampos();
     defineBotaoAbandonar(ui->BtnAband);
     for (QLineEdit *ed : {ui->EdCodProdPA, ui->EdCodCorPA, ui->EdCodTipoPA, ui->EdCodProdMP})
-        catalogo::caixaAlta(ed);
+        catalogo::CaixaAlta(ed);
 
     GradeConjunto::liga(ui->DBGrid1, itens(),
                         {{QStringLiteral("QUANT"), QStringLiteral("Quant.")},
@@ -97,9 +97,9 @@ TFPACompos::TFPACompos(QWidget *pai) : FormBase(pai), ui(new Ui::TFPACompos)
     const QList<QWidget *> isentosListasMP{ui->BtnNovo, ui->BtnCalc, ui->DBGrid1, ui->BtnGravar};
     regra(ui->EdCodProdMP, {ui->BtnNovo, ui->BtnListar, ui->BtnCalc, ui->DBGrid1, ui->BtnGravar},
           [this] { return EdCodProdMPExit(); }, true);
-    regra(ui->EdCodCorMP, isentosMP, [this] { return inteiroOuVazio(ui->EdCodCorMP); }, false);
+    regra(ui->EdCodCorMP, isentosMP, [this] { return InteiroOuVazio(ui->EdCodCorMP); }, false);
     regra(ui->EdCodCorMP, isentosListasMP, [this] { return EdCodCorMPExit(); }, true);
-    regra(ui->EdCodTipoMP, isentosMP, [this] { return inteiroOuVazio(ui->EdCodTipoMP); }, false);
+    regra(ui->EdCodTipoMP, isentosMP, [this] { return InteiroOuVazio(ui->EdCodTipoMP); }, false);
     regra(ui->EdCodTipoMP, isentosListasMP, [this] { return EdCodTipoMPExit(); }, true);
     for (QLineEdit *ed : {ui->IEdQtPA, ui->REdVrElet, ui->REdVrMaoObra, ui->REdVrOutros, ui->REdVrUnitMP, ui->IEdQtMP})
         regra(ed, isentosMP, [this, ed] { return IEdQtPAExit(ed); }, false);
@@ -145,7 +145,7 @@ TFPACompos::TFPACompos(QWidget *pai) : FormBase(pai), ui(new Ui::TFPACompos)
         if (previa)
             r.Preview(this);
         else
-            rel::imprimeAvisando(r);
+            rel::ImprimeAvisando(r);
     };
 }
 
@@ -191,10 +191,10 @@ void TFPACompos::FormShow()
 {
     // Every finished product whatever its grid kind, without inclusion; every raw material,
     // with inclusion; no composite colours.
-    TFPAProdLoc *pa = garanteFPAProdLoc(this);
+    TFPAProdLoc *pa = GaranteFPAProdLoc(this);
     pa->FiltraGrade = false;
     pa->PermiteIncluir = false;
-    TFMPProdLoc *mp = garanteFMPProdLoc(this);
+    TFMPProdLoc *mp = GaranteFMPProdLoc(this);
     mp->TodasGrades = true;
     mp->PermiteIncluir = true;
     if (FCorLoc)
@@ -216,11 +216,11 @@ void TFPACompos::FormShow()
 bool TFPACompos::EdCodProdPAExit()
 {
     db::DataSet *pa = estoquePA();
-    if (!catalogo::achaProdutoPA(ui->EdCodProdPA, this))
+    if (!catalogo::AchaProdutoPA(ui->EdCodProdPA, this))
         return false;
     ui->EdCodProdPA->setText(texto(pa, "CODPROD"));
     ui->EdProdPA->setText(texto(pa, "PROD"));
-    if (catalogo::haOutraVariante(pa)) {
+    if (catalogo::HaOutraVariante(pa)) {
         ui->EdCodCorPA->clear();
         ui->EdCodTipoPA->clear();
     } else {
@@ -234,8 +234,8 @@ bool TFPACompos::EdCodProdPAExit()
 // The colour and type names of the codes shown; a code that names nothing takes the focus.
 void TFPACompos::preencheNomesPA()
 {
-    catalogo::mostraNome(ui->EdCodCorPA, ui->EdTipoCorPA, composicao::leNomeCor);
-    catalogo::mostraNome(ui->EdCodTipoPA, ui->EdTipoDescrPA, composicao::leNomeTipo);
+    catalogo::MostraNome(ui->EdCodCorPA, ui->EdTipoCorPA, composicao::leNomeCor);
+    catalogo::MostraNome(ui->EdCodTipoPA, ui->EdTipoDescrPA, composicao::leNomeTipo);
 }
 
 bool TFPACompos::EdCodCorPAExit()
@@ -272,7 +272,7 @@ void TFPACompos::CarregaComposicao()
 {
     const ChaveItem produto = produtoDigitado();
     db::DataSet *pa = estoquePA();
-    if (!estoque::estaNoItem(pa, Material::ProdutoAcabado, produto))
+    if (!estoque::EstaNoItem(pa, Material::ProdutoAcabado, produto))
         estoque::abreItem(pa, QStringLiteral("PAEstoque"), Material::ProdutoAcabado, produto);
     if (pa->isEmpty()) {
         MsgInformacao(QStringLiteral("Não localizado produto no estoque."));
@@ -300,7 +300,7 @@ void TFPACompos::CarregaComposicao()
     // The stored values come in when the header is read for this product; while it stays the
     // current one the fields keep what the user has typed over them since.
     db::DataSet *cab = cabecalho();
-    if (!composicao::estaNoCabecalho(cab, produto)) {
+    if (!composicao::EstaNoCabecalho(cab, produto)) {
         composicao::abreCabecalho(cab, produto);
         if (!cab->isEmpty()) {
             ui->IEdQtPA->setText(valor(cab, "QUANT").paraTexto());
@@ -343,19 +343,19 @@ bool TFPACompos::EdCodProdMPExit()
     const auto abre = [mp](const QString &codigo) {
         estoque::abreProduto(mp, QStringLiteral("MPEstoque"), Material::MateriaPrima, codigo);
     };
-    if (!catalogo::achaProduto(ui->EdCodProdMP, mp, abre, [this] { return garanteFMPProdLoc(this); }))
+    if (!catalogo::AchaProduto(ui->EdCodProdMP, mp, abre, [this] { return GaranteFMPProdLoc(this); }))
         return false;
     ui->EdCodProdMP->setText(texto(mp, "CODPROD"));
     ui->EdProdMP->setText(texto(mp, "PROD"));
-    if (catalogo::haOutraVariante(mp)) {
+    if (catalogo::HaOutraVariante(mp)) {
         ui->EdCodCorMP->clear();
         ui->EdCodTipoMP->clear();
     } else {
         ui->EdCodCorMP->setText(texto(mp, "CODCOR"));
         ui->EdCodTipoMP->setText(texto(mp, "CODTIPO"));
     }
-    catalogo::mostraNome(ui->EdCodCorMP, ui->EdTipoCorMP, composicao::leNomeCorMP);
-    catalogo::mostraNome(ui->EdCodTipoMP, ui->EdTipoDescrMP, composicao::leNomeTipoMP);
+    catalogo::MostraNome(ui->EdCodCorMP, ui->EdTipoCorMP, composicao::leNomeCorMP);
+    catalogo::MostraNome(ui->EdCodTipoMP, ui->EdTipoDescrMP, composicao::leNomeTipoMP);
     return true;
 }
 
@@ -390,12 +390,12 @@ bool confereCodigoMP(QLineEdit *codigo, QLineEdit *nome, bool cor, Lista *lista,
 
 bool TFPACompos::EdCodCorMPExit()
 {
-    return confereCodigoMP(ui->EdCodCorMP, ui->EdTipoCorMP, true, garanteFMPCorLoc(this), FModuleMP->IBDSMPCor);
+    return confereCodigoMP(ui->EdCodCorMP, ui->EdTipoCorMP, true, GaranteFMPCorLoc(this), FModuleMP->IBDSMPCor);
 }
 
 bool TFPACompos::EdCodTipoMPExit()
 {
-    return confereCodigoMP(ui->EdCodTipoMP, ui->EdTipoDescrMP, false, garanteFMPTipoLoc(this), FModuleMP->IBDSMPTipo);
+    return confereCodigoMP(ui->EdCodTipoMP, ui->EdTipoDescrMP, false, GaranteFMPTipoLoc(this), FModuleMP->IBDSMPTipo);
 }
 
 // The raw material named, found in stock, with its purchase value shown; false after a
@@ -415,7 +415,7 @@ bool TFPACompos::confereMateriaPrima()
     const ChaveItem mp{ui->EdCodProdMP->text().trimmed(), ui->EdCodCorMP->text().trimmed(),
                        ui->EdCodTipoMP->text().trimmed()};
     db::DataSet *ds = estoqueMP();
-    if (!estoque::estaNoItem(ds, Material::MateriaPrima, mp))
+    if (!estoque::EstaNoItem(ds, Material::MateriaPrima, mp))
         estoque::abreItem(ds, QStringLiteral("MPEstoque"), Material::MateriaPrima, mp);
     if (ds->isEmpty()) {
         MsgErro(QStringLiteral("Matéria prima não localizada"));
@@ -454,7 +454,7 @@ void TFPACompos::mostraCusto()
             const int v = i->indiceCampo(QStringLiteral("VRUNIT"));
             lista << composicao::ItemCusto{i->valorEm(n, q).value<Fixo>(), i->valorEm(n, v).value<Fixo>()};
         }
-    const composicao::Custo c = composicao::calculaCusto(lista, valor(ui->REdVrElet), valor(ui->REdVrMaoObra),
+    const composicao::Custo c = composicao::CalculaCusto(lista, valor(ui->REdVrElet), valor(ui->REdVrMaoObra),
                                                          valor(ui->REdVrOutros), quantidade);
     ui->REdVrUnit->setText(composicao::duasCasas(c.unitario));
     ui->REdVrTotal->setText(composicao::duasCasas(c.total));
@@ -466,7 +466,7 @@ void TFPACompos::Recalcular(bool grava)
         return;
     const ChaveItem produto = produtoDigitado();
     db::DataSet *cab = cabecalho();
-    if (!composicao::estaNoCabecalho(cab, produto))
+    if (!composicao::EstaNoCabecalho(cab, produto))
         composicao::abreCabecalho(cab, produto);
     // The items as stored now.
     if (!cab->isEmpty())
@@ -506,7 +506,7 @@ void TFPACompos::CriaComposicao()
 {
     const ChaveItem produto = produtoDigitado();
     db::DataSet *cab = cabecalho();
-    if (!composicao::estaNoCabecalho(cab, produto))
+    if (!composicao::EstaNoCabecalho(cab, produto))
         composicao::abreCabecalho(cab, produto);
     if (!cab->isEmpty())
         return;

@@ -9,18 +9,18 @@ Fixo multiplicaPar(Fixo a, Fixo b)
     return (a * b).arredonda(4, Arredondamento::Par);
 }
 
-Fixo dividePar(Fixo a, Fixo b)
+Fixo DividePar(Fixo a, Fixo b)
 {
     return (a / b).arredonda(4, Arredondamento::Par);
 }
 
-Custo calculaCusto(const QList<ItemCusto> &itens, Fixo vrElet, Fixo vrMaoObra, Fixo vrOutros, Fixo quant)
+Custo CalculaCusto(const QList<ItemCusto> &itens, Fixo vrElet, Fixo vrMaoObra, Fixo vrOutros, Fixo quant)
 {
     Custo c;
     for (const ItemCusto &i : itens)
         c.somaItens += multiplicaPar(i.quant, i.vrUnit);
     c.total = c.somaItens + vrElet + vrMaoObra + vrOutros;
-    c.unitario = dividePar(c.total, quant);
+    c.unitario = DividePar(c.total, quant);
     return c;
 }
 

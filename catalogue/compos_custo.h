@@ -23,7 +23,7 @@ struct ItemCusto {
 // a x b to four decimals, a half at the fifth decimal going to the even digit.
 Fixo multiplicaPar(Fixo a, Fixo b);
 // a / b to four decimals, halves to even; b must not be zero (std::domain_error).
-Fixo dividePar(Fixo a, Fixo b);
+Fixo DividePar(Fixo a, Fixo b);
 
 struct Custo {
     Fixo somaItens;   // S
@@ -31,7 +31,7 @@ struct Custo {
     Fixo unitario;    // U
 };
 // quant must not be zero.
-Custo calculaCusto(const QList<ItemCusto> &itens, Fixo vrElet, Fixo vrMaoObra, Fixo vrOutros, Fixo quant);
+Custo CalculaCusto(const QList<ItemCusto> &itens, Fixo vrElet, Fixo vrMaoObra, Fixo vrOutros, Fixo quant);
 
 // An amount as the form shows and stores it: two decimals, decimal comma, halves away
 // from zero ("5,67").

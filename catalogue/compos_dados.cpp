@@ -20,7 +20,7 @@ void abreCabecalho(db::DataSet *ds, const ChaveItem &produto)
     ds->open();
 }
 
-void abreCabecalhosProduto(db::DataSet *ds, const QString &codProd)
+void AbreCabecalhosProduto(db::DataSet *ds, const QString &codProd)
 {
     ds->close();
     ds->limpaParametros();
@@ -34,16 +34,16 @@ void abreItens(db::DataSet *ds, int codCompos)
 {
     ds->close();
     ds->limpaParametros();
-    QStringList sql = estoque::selectComNomes(QStringLiteral("PAComposItem"), estoque::Material::MateriaPrima);
+    QStringList sql = estoque::SelectComNomes(QStringLiteral("PAComposItem"), estoque::Material::MateriaPrima);
     sql << QStringLiteral("and a.CodPACompos = :CODPACOMPOS") << QStringLiteral("order by a.Prod, b.Tipo, c.Tipo");
     ds->setSql(sql);
     ds->setParametro(QStringLiteral("CODPACOMPOS"), codCompos);
     ds->open();
 }
 
-bool estaNoCabecalho(db::DataSet *ds, const ChaveItem &produto)
+bool EstaNoCabecalho(db::DataSet *ds, const ChaveItem &produto)
 {
-    return estoque::estaNoItem(ds, estoque::Material::ProdutoAcabado, produto);
+    return estoque::EstaNoItem(ds, estoque::Material::ProdutoAcabado, produto);
 }
 
 namespace {
@@ -105,7 +105,7 @@ bool leNomeTipoMP(const QString &codigo, QString &nome)
                   nome);
 }
 
-QString cabecalhoItem(db::DataSet *itens)
+QString CabecalhoItem(db::DataSet *itens)
 {
     auto t = [itens](const char *c) { return itens->campo(QLatin1String(c)).asString(); };
     return QStringLiteral("Produto : ") + t("CODPROD") + QStringLiteral(" - ") + t("PROD") + QStringLiteral("\r")

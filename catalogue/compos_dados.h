@@ -22,12 +22,12 @@ using estoque::ChaveItem;
 // colour and type.
 void abreCabecalho(db::DataSet *ds, const ChaveItem &produto);
 // Closes ds and opens it on the live headers of the product code (any colour and type).
-void abreCabecalhosProduto(db::DataSet *ds, const QString &codProd);
+void AbreCabecalhosProduto(db::DataSet *ds, const QString &codProd);
 // Closes ds (IBDSPAComposItem or a copy) and opens it on the live items of the header, in
 // raw-material name, colour name and type name order.
 void abreItens(db::DataSet *ds, int codCompos);
 // True when ds is open on a row of that product, colour and type.
-bool estaNoCabecalho(db::DataSet *ds, const ChaveItem &produto);
+bool EstaNoCabecalho(db::DataSet *ds, const ChaveItem &produto);
 
 // The name of a colour or type, read into the register's dataset (left on the row found).
 // False when no live row has the code.
@@ -38,6 +38,6 @@ bool leNomeTipoMP(const QString &codigo, QString &nome);    // MPTIPO, integer c
 
 // The item head of the production messages: "Produto : cod - nome\rCor : cod - nome\r
 // Tipo : cod - nome\r\r" from the current item row.
-QString cabecalhoItem(db::DataSet *itens);
+QString CabecalhoItem(db::DataSet *itens);
 
 } // namespace vx::composicao

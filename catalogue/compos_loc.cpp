@@ -31,7 +31,7 @@ TFPAComposLoc::~TFPAComposLoc()
     delete ui;
 }
 
-TFPAComposLoc *garanteFPAComposLoc(QWidget *pai)
+TFPAComposLoc *GaranteFPAComposLoc(QWidget *pai)
 {
     if (!FPAComposLoc)
         FPAComposLoc = new TFPAComposLoc(pai);

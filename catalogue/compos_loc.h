@@ -24,6 +24,6 @@ private:
 extern TFPAComposLoc *FPAComposLoc;
 
 // FPAComposLoc, made (child of pai) when it does not exist yet.
-TFPAComposLoc *garanteFPAComposLoc(QWidget *pai);
+TFPAComposLoc *GaranteFPAComposLoc(QWidget *pai);
 
 } // namespace vx

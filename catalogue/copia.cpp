@@ -46,7 +46,7 @@ TFPAEstCopia::TFPAEstCopia(QWidget *pai) : FormBase(pai), ui(new Ui::TFPAEstCopi
     defineBotaoAbandonar(ui->BtnAband);
     for (QLineEdit *ed : {ui->EdCodProd, ui->EdCodCor, ui->EdCodTipo, ui->EdCodProdDest, ui->EdProdDest,
                           ui->EdCodCorDest, ui->EdCodTipoDest})
-        catalogo::caixaAlta(ed);
+        catalogo::CaixaAlta(ed);
 
     // The codes are checked, and looked up on leaving.
     regra(ui->EdCodProd, [this] { return EdCodProdExit(); }, true);
@@ -111,7 +111,7 @@ void TFPAEstCopia::entradaFoco(QWidget *antigo, QWidget *novo)
 
 void TFPAEstCopia::FormShow()
 {
-    TFPAProdLoc *lista = garanteFPAProdLoc(this);
+    TFPAProdLoc *lista = GaranteFPAProdLoc(this);
     lista->ComGrade = ComGrade;
     lista->FiltraGrade = true;
     lista->PermiteIncluir = false;
@@ -133,9 +133,9 @@ void TFPAEstCopia::FormShow()
 bool TFPAEstCopia::EdCodProdExit()
 {
     db::DataSet *pa = FModulePA->IBDSPAEstoque;
-    if (!catalogo::achaProdutoPA(ui->EdCodProd, this))
+    if (!catalogo::AchaProdutoPA(ui->EdCodProd, this))
         return false;
-    catalogo::mostraProdutoPA(pa, ui->EdCodProd, ui->EdProd, ui->EdCodCor, ui->EdCodTipo);
+    catalogo::MostraProdutoPA(pa, ui->EdCodProd, ui->EdProd, ui->EdCodCor, ui->EdCodTipo);
     ui->EdCodProdDest->setText(ui->EdCodProd->text());
     ui->EdProdDest->setText(ui->EdProd->text());
     preencheNomes();
@@ -144,9 +144,9 @@ bool TFPAEstCopia::EdCodProdExit()
 
 void TFPAEstCopia::preencheNomes()
 {
-    catalogo::mostraNome(ui->EdCodCor, ui->EdTipoCor,
+    catalogo::MostraNome(ui->EdCodCor, ui->EdTipoCor,
                          [this](const QString &codigo, QString &nome) { return leNomeCor(codigo, ComGrade, nome); });
-    catalogo::mostraNome(ui->EdCodTipo, ui->EdTipCalc, composicao::leNomeTipo);
+    catalogo::MostraNome(ui->EdCodTipo, ui->EdTipCalc, composicao::leNomeTipo);
 }
 
 bool TFPAEstCopia::EdCodCorExit()
@@ -187,7 +187,7 @@ bool TFPAEstCopia::confereOrigem()
     const ChaveItem origem{ui->EdCodProd->text().trimmed(), ui->EdCodCor->text().trimmed(),
                            ui->EdCodTipo->text().trimmed()};
     db::DataSet *pa = FModulePA->IBDSPAEstoque;
-    if (!estoque::estaNoItem(pa, Material::ProdutoAcabado, origem))
+    if (!estoque::EstaNoItem(pa, Material::ProdutoAcabado, origem))
         estoque::abreItem(pa, QStringLiteral("PAEstoque"), Material::ProdutoAcabado, origem);
     if (pa->isEmpty()) {
         MsgInformacao(QStringLiteral("Não localizado produto no estoque."));

@@ -74,7 +74,7 @@ ResultadoRegraCom<QList<ResultadoRegra>> CopiaProduto(const Pedido &p, const std
     db::DataSet *mv = FModule->IBDSMaiorValor;
     mv->close();
     mv->limpaParametros();
-    QStringList sql = estoque::selectComNomes(QStringLiteral("PAEstoque"), Material::ProdutoAcabado);
+    QStringList sql = estoque::SelectComNomes(QStringLiteral("PAEstoque"), Material::ProdutoAcabado);
     sql << QStringLiteral("and a.CodProd = cast(:CODPROD as varchar(60))")
         << QStringLiteral("and a.CodCor = cast(:CODCOR as varchar(60))")
         << QStringLiteral("and a.CodTipo = cast(:CODTIPO as varchar(60))");

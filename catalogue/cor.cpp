@@ -29,14 +29,14 @@ void CadastroCor::configura(const Config &c)
     BtnGravar = catalogo::filho<QPushButton>(this, "BtnGravar", forma);
     BtnAbandonar = catalogo::filho<QPushButton>(this, "BtnAbandonar", forma);
 
-    catalogo::caixaAlta(EdTipo);
+    catalogo::CaixaAlta(EdTipo);
     GradeConjunto::liga(DBGrid1, c.dataSet,
                         {{QStringLiteral("CODIGO"), QStringLiteral("Cód.")}, {QStringLiteral("TIPO"), QStringLiteral("Descrição")}});
     defineBotaoAbandonar(BtnAbandonar);
     regraSaida(EdCodigo, [this] { return confereCodigo(); });
     acaoSaida(EdCodigo, [this] { return EdCodigoExit(); });
-    catalogo::aoEntrar(EdCodigo, [this] { EdCodigoEnter(); });
-    catalogo::aoApagar(DBGrid1, [this] { DBGrid1Delete(); });
+    catalogo::AoEntrar(EdCodigo, [this] { EdCodigoEnter(); });
+    catalogo::AoApagar(DBGrid1, [this] { DBGrid1Delete(); });
     connect(EdTipo, &QLineEdit::textChanged, this, [this] { EdTipoChange(); });
     connect(BtnGravar, &QPushButton::clicked, this, [this] { BtnGravarClick(); });
     connect(BtnAbandonar, &QPushButton::clicked, this, [this] { done(Rejected); });

@@ -32,8 +32,8 @@ void duasColunas(TFRPadraoRel &r, db::DataSet *ds, const QString &tituloNome)
     r.defineImprimeVazio(false);
     r.defineFonteDados(ds);
     const double largura = r.larguraColuna();
-    const QFont rotulo = fonteRelatorio(QStringLiteral("Arial"), 8, true);
-    const QFont dado = fonteRelatorio(QStringLiteral("Arial"), 8);
+    const QFont rotulo = FonteRelatorio(QStringLiteral("Arial"), 8, true);
+    const QFont dado = FonteRelatorio(QStringLiteral("Arial"), 8);
     Banda *cab = r.criaBanda(TipoBanda::CabecalhoColuna, QStringLiteral("ColumnHeaderBand1"), 18);
     cab->moldura().base = true;
     Rotulo *c = cab->criaRotulo(QStringLiteral("QRLblCodigo"), QRectF(0, 2, 50, ALTURA_TEXTO), QStringLiteral("Código"));
@@ -87,7 +87,7 @@ void DialogoListaCorTipo::showEvent(QShowEvent *e)
 
 void DialogoListaCorTipo::FormShow()
 {
-    catalogo::defineOpcao(RGrpRelPor, 1);
+    catalogo::DefineOpcao(RGrpRelPor, 1);
     if (auto *b = findChild<QRadioButton *>(QStringLiteral("RGrpRelPor1")))
         b->setFocus();
 }

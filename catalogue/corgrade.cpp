@@ -68,7 +68,7 @@ TFCorGrade::TFCorGrade(QWidget *pai) : FormBase(pai), ui(new Ui::TFCorGrade)
     BtnNovo = ui->BtnNovo;
     BtnAband = ui->BtnAband;
 
-    catalogo::caixaAlta(EdTipo);
+    catalogo::CaixaAlta(EdTipo);
     GradeConjunto::liga(DBGrdCor, FModulePA->IBDSCorGradeCor,
                         {{QStringLiteral("CODCOR"), QStringLiteral("Cód.")},
                          {QStringLiteral("COR")},
@@ -79,14 +79,14 @@ TFCorGrade::TFCorGrade(QWidget *pai) : FormBase(pai), ui(new Ui::TFCorGrade)
     defineBotaoAbandonar(BtnAband);
     isentaSaida(BtnNovo);
     regraSaida(EdCodigo, [this] {
-        if (!inteiroOuVazio(EdCodigo))
+        if (!InteiroOuVazio(EdCodigo))
             return false;
         if (!EdCodigo->text().trimmed().isEmpty())
             EdCodigo->setText(ZeroEsquerda(EdCodigo->text().trimmed(), 2));
         return true;
     });
     acaoSaida(EdCodigo, [this] { return EdCodigoExit(); });
-    regraSaida(EdCodCor, [this] { return pulaSaidaComponente() || inteiroOuVazio(EdCodCor); });
+    regraSaida(EdCodCor, [this] { return pulaSaidaComponente() || InteiroOuVazio(EdCodCor); });
     acaoSaida(EdCodCor, [this] { return pulaSaidaComponente() || EdCodCorExit(); });
     regraSaida(IEdQuant, [this] { return pulaSaidaComponente() || IEdQuantExit(); });
     connect(qApp, &QApplication::focusChanged, this, &TFCorGrade::trocaFoco);
@@ -97,7 +97,7 @@ TFCorGrade::TFCorGrade(QWidget *pai) : FormBase(pai), ui(new Ui::TFCorGrade)
     connect(BtnRestr, &QPushButton::clicked, this, [this] { BtnRestrClick(); });
     connect(BtnNovo, &QPushButton::clicked, this, [this] { BtnNovoClick(); });
     connect(BtnAband, &QPushButton::clicked, this, [this] { done(Rejected); });
-    catalogo::aoDuploClique(DBGrdCor, [this] { BtnRestrClick(); });
+    catalogo::AoDuploClique(DBGrdCor, [this] { BtnRestrClick(); });
 }
 
 TFCorGrade::~TFCorGrade()
@@ -332,9 +332,9 @@ void TFCorGrade::BtnAcrescClick()
     const Fixo outras = somaComponentes(codCor);
     const Fixo informada = Fixo::deTexto(IEdQuant->text());
     if (existente + informada > Fixo(100)) {
-        MsgErro(QStringLiteral("Porcentagem existente : ") + catalogo::textoDecimal(existente) + QStringLiteral("\r")
+        MsgErro(QStringLiteral("Porcentagem existente : ") + catalogo::TextoDecimal(existente) + QStringLiteral("\r")
                 + QStringLiteral("Porcentagem informada : ") + IEdQuant->text() + QStringLiteral("\r")
-                + QStringLiteral("Porcentagem Total : ") + catalogo::textoDecimal(existente + informada)
+                + QStringLiteral("Porcentagem Total : ") + catalogo::TextoDecimal(existente + informada)
                 + QStringLiteral("\r\r") + QStringLiteral("A porcentagem informada ultrapassa 100%"));
         IEdQuant->setFocus();
         return;

@@ -127,7 +127,7 @@ void TFCorGradeCorTam::FormShow()
         if (!primeira)
             primeira = b;
     }
-    PnlTam->resize(catalogo::larguraPainelSlots(visiveis), PnlTam->height());
+    PnlTam->resize(catalogo::LarguraPainelSlots(visiveis), PnlTam->height());
     centraPainel();
     if (primeira)
         primeira->setFocus();

@@ -32,7 +32,7 @@ public:
     void inicia(const QString &titulo) override
     {
         impressora_.setDocName(titulo);
-        motivo_ = rel::motivoContraImpressora(impressora_);
+        motivo_ = rel::MotivoContraImpressora(impressora_);
         if (!motivo_.isEmpty())
             return;
         if (!pintor_.begin(&impressora_)) {
@@ -85,7 +85,7 @@ TFRelPAEtiq::TFRelPAEtiq(QWidget *pai) : FormBase(pai), ui(new Ui::TFRelPAEtiq)
     configuraCampos();
     defineBotaoAbandonar(ui->BtnAbandonar);
     for (QLineEdit *ed : {ui->EdCodProd, ui->EdCodCor, ui->EdCodTipo})
-        catalogo::caixaAlta(ed);
+        catalogo::CaixaAlta(ed);
     acaoSaida(ui->EdCodProd, [this] { return EdCodProdExit(); });
     regraSaida(ui->EdCodCor, [this] { return CodCorValido(ui->EdCodCor); });
     acaoSaida(ui->EdCodCor, [this] { return EdCodCorExit(); });
@@ -121,12 +121,12 @@ void TFRelPAEtiq::FormShow()
 bool TFRelPAEtiq::EdCodProdExit()
 {
     db::DataSet *pa = FModulePA->IBDSPAEstoque;
-    if (!catalogo::achaProdutoPA(ui->EdCodProd, this))
+    if (!catalogo::AchaProdutoPA(ui->EdCodProd, this))
         return false;
     // A product in a single colour and type needs no more.
-    catalogo::mostraProdutoPA(pa, ui->EdCodProd, ui->EdProd, ui->EdCodCor, ui->EdCodTipo);
-    catalogo::mostraNome(ui->EdCodCor, ui->EdTipoCor, composicao::leNomeCor);
-    catalogo::mostraNome(ui->EdCodTipo, ui->EdTipCalc, composicao::leNomeTipo);
+    catalogo::MostraProdutoPA(pa, ui->EdCodProd, ui->EdProd, ui->EdCodCor, ui->EdCodTipo);
+    catalogo::MostraNome(ui->EdCodCor, ui->EdTipoCor, composicao::leNomeCor);
+    catalogo::MostraNome(ui->EdCodTipo, ui->EdTipCalc, composicao::leNomeTipo);
     return true;
 }
 

@@ -30,7 +30,7 @@ TFFornecTam::TFFornecTam(QWidget *pai) : FormBase(pai), ui(new Ui::TFFornecTam)
         EdATam << findChild<QLineEdit *>(QStringLiteral("EdATam%1").arg(i));
     }
     for (QLineEdit *ed : EdITam + EdATam) {
-        catalogo::caixaAlta(ed);
+        catalogo::CaixaAlta(ed);
         connect(ed, &QLineEdit::textChanged, this, [this] { EdITam1Change(); });
     }
     // Leaving a size name empties the ones after an empty name and moves on.
@@ -39,7 +39,7 @@ TFFornecTam::TFFornecTam(QWidget *pai) : FormBase(pai), ui(new Ui::TFFornecTam)
     for (QLineEdit *ed : EdATam)
         acaoSaida(ed, [this, ed] { return EdATam1Exit(ed); });
     // Back to the check box (to change the kind of supplier) checks nothing.
-    regraSaida(EdCodFornec, [this] { return QApplication::focusWidget() == ChBoxFornec || inteiroOuVazio(EdCodFornec); });
+    regraSaida(EdCodFornec, [this] { return QApplication::focusWidget() == ChBoxFornec || InteiroOuVazio(EdCodFornec); });
     acaoSaida(EdCodFornec, [this] { return QApplication::focusWidget() == ChBoxFornec || EdCodFornecExit(); });
     defineBotaoAbandonar(BtnAbandonar);
     connect(BtnGravar, &QPushButton::clicked, this, [this] { BtnGravarClick(); });
@@ -77,7 +77,7 @@ void TFFornecTam::abreNomes(const QString &codigo)
 
 bool TFFornecTam::EdCodFornecExit()
 {
-    TFFornecLoc &loc = fornecLoc(this);
+    TFFornecLoc &loc = FornecLoc(this);
     loc.PessoaJuridica = ChBoxFornec->isChecked();
     db::DataSet *ds = FModulePA->IBDSFornec;
     const QString texto = EdCodFornec->text().trimmed();
@@ -117,7 +117,7 @@ void TFFornecTam::EdITam1Change()
 
 bool TFFornecTam::EdITam1Exit(QLineEdit *campo)
 {
-    catalogo::limpaAposVazio(EdITam);
+    catalogo::LimpaAposVazio(EdITam);
     if (campo->text().trimmed().isEmpty())
         EdATam.first()->setFocus();
     return true;
@@ -125,7 +125,7 @@ bool TFFornecTam::EdITam1Exit(QLineEdit *campo)
 
 bool TFFornecTam::EdATam1Exit(QLineEdit *campo)
 {
-    catalogo::limpaAposVazio(EdATam);
+    catalogo::LimpaAposVazio(EdATam);
     if (campo->text().trimmed().isEmpty()) {
         if (BtnGravar->isEnabled())
             BtnGravar->setFocus();

@@ -42,7 +42,7 @@ TFGrade::TFGrade(QWidget *pai) : FormBase(pai), ui(new Ui::TFGrade)
         LblITam << findChild<QLabel *>(QStringLiteral("LblITam%1").arg(i));
         LblATam << findChild<QLabel *>(QStringLiteral("LblATam%1").arg(i));
     }
-    catalogo::caixaAlta(EdCodigo);
+    catalogo::CaixaAlta(EdCodigo);
     defineBotaoAbandonar(BtnAbandonar);
     acaoSaida(EdCodigo, [this] { return EdCodigoExit(); });
     acaoSaida(RGrpTipo, [this] { return RGrpTipoExit(); });
@@ -89,7 +89,7 @@ void TFGrade::FormShow()
 {
     const catalogo::NomesTamanho nomes = catalogo::leNomesTamanho();
     int visiveis = 0;
-    const int passo = catalogo::passoSlot(EdQt[0]);
+    const int passo = catalogo::PassoSlot(EdQt[0]);
     for (int i = 0; i < catalogo::SLOTS; ++i) {
         const bool usado = nomes.usado(i);
         EdQt[i]->setVisible(usado);
@@ -105,7 +105,7 @@ void TFGrade::FormShow()
             ++visiveis;
         }
     }
-    PnlGrade->resize(catalogo::larguraPainelSlots(visiveis, passo), PnlGrade->height());
+    PnlGrade->resize(catalogo::LarguraPainelSlots(visiveis, passo), PnlGrade->height());
     // The form is never narrower than the panel it centres.
     PnlGrade->parentWidget()->setMinimumWidth(PnlGrade->width() + 8);
     centraPainel();
@@ -117,8 +117,8 @@ void TFGrade::Reinicia()
     carregada_.limpa();
     limpaEdicoes();
     EdTotal->setText(QStringLiteral("0"));
-    catalogo::defineOpcao(RGrpTipo, 0);
-    catalogo::defineOpcao(RGrpTam, 0);
+    catalogo::DefineOpcao(RGrpTipo, 0);
+    catalogo::DefineOpcao(RGrpTam, 0);
     BtnGravar->setEnabled(false);
     BtnExcluir->setEnabled(false);
     EdCodigo->setFocus();
@@ -139,8 +139,8 @@ bool TFGrade::EdCodigoExit()
     BtnExcluir->setEnabled(achou);
     // A code not found shows what an empty row reads as: closed, series 2, no quantities.
     auto texto = [&](const QString &campo) { return achou ? ds->campo(campo).asString() : QString(); };
-    catalogo::defineOpcao(RGrpTipo, texto(QStringLiteral("ABERTA")) == QLatin1String("Sim") ? 1 : 0);
-    catalogo::defineOpcao(RGrpTam, texto(QStringLiteral("INF")) == QLatin1String("Sim") ? 0 : 1);
+    catalogo::DefineOpcao(RGrpTipo, texto(QStringLiteral("ABERTA")) == QLatin1String("Sim") ? 1 : 0);
+    catalogo::DefineOpcao(RGrpTam, texto(QStringLiteral("INF")) == QLatin1String("Sim") ? 0 : 1);
     EdTotal->setText(achou ? ds->campo(QStringLiteral("QtTotal")).asFixo().paraTexto() : QString());
     for (int i = 0; i < catalogo::SLOTS; ++i)
         EdQt[i]->setText(texto(QStringLiteral("QT%1").arg(i + 1)));
@@ -164,7 +164,7 @@ Fixo TFGrade::SomaQtGrade() const
 
 bool TFGrade::EdQtExit(QLineEdit *)
 {
-    EdTotal->setText(catalogo::textoDecimal(SomaQtGrade()));
+    EdTotal->setText(catalogo::TextoDecimal(SomaQtGrade()));
     return true;
 }
 

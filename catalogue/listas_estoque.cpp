@@ -76,7 +76,7 @@ QString ListaProdutos::formInclusao() const
 QStringList ListaProdutos::pesquisaComNomes(const QString &tabela, estoque::Material material, bool soDaGrade,
                                             bool comGrade) const
 {
-    QStringList sql = estoque::selectComNomes(tabela, material);
+    QStringList sql = estoque::SelectComNomes(tabela, material);
     sql << QStringLiteral("and ") + condicaoBusca(QStringLiteral("a.Prod"));
     if (soDaGrade)
         sql << (comGrade ? QStringLiteral("and a.Grade = 'Sim'") : QStringLiteral("and a.Grade <> 'Sim'"));
@@ -84,7 +84,7 @@ QStringList ListaProdutos::pesquisaComNomes(const QString &tabela, estoque::Mate
     return sql;
 }
 
-void abreEntradaEstoque(QWidget *pai, const QString &classe, bool grade, int altura,
+void AbreEntradaEstoque(QWidget *pai, const QString &classe, bool grade, int altura,
                         const std::function<void(QWidget &)> &ajusta)
 {
     if (tipoRegistro(classe) != TipoRegistro::Form)
@@ -102,22 +102,22 @@ void abreEntradaEstoque(QWidget *pai, const QString &classe, bool grade, int alt
     delete f.data();
 }
 
-void criaListasEstoque(QWidget *pai)
+void CriaListasEstoque(QWidget *pai)
 {
-    criaLista(FPAProdLoc, pai);
-    criaLista(FMPProdLoc, pai);
-    criaLista(FMDProdLoc, pai);
-    criaLista(FMPCorLoc, pai);
-    criaLista(FMPTipoLoc, pai);
+    CriaLista(FPAProdLoc, pai);
+    CriaLista(FMPProdLoc, pai);
+    CriaLista(FMDProdLoc, pai);
+    CriaLista(FMPCorLoc, pai);
+    CriaLista(FMPTipoLoc, pai);
 }
 
-void destroiListasEstoque()
+void DestroiListasEstoque()
 {
-    destroiLista(FPAProdLoc);
-    destroiLista(FMPProdLoc);
-    destroiLista(FMDProdLoc);
-    destroiLista(FMPCorLoc);
-    destroiLista(FMPTipoLoc);
+    DestroiLista(FPAProdLoc);
+    DestroiLista(FMPProdLoc);
+    DestroiLista(FMDProdLoc);
+    DestroiLista(FMPCorLoc);
+    DestroiLista(FMPTipoLoc);
 }
 
 } // namespace vx

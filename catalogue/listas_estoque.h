@@ -73,19 +73,19 @@ private:
 // Opens the stock entry form registered as classe with the grid flag, at the height its
 // menu opening gives it (0: as designed); does nothing when the form is not registered.  ajusta, when
 // given, runs on the form before it is shown.
-void abreEntradaEstoque(QWidget *pai, const QString &classe, bool grade, int altura,
+void AbreEntradaEstoque(QWidget *pai, const QString &classe, bool grade, int altura,
                         const std::function<void(QWidget &)> &ajusta = {});
 
 // Makes the lists (children of pai) after the data modules; a list that exists is kept.
 // A form that needs a list that was not made makes it on first use (garante...).
-void criaListasEstoque(QWidget *pai);
+void CriaListasEstoque(QWidget *pai);
 // Destroys them (before the data modules go).
-void destroiListasEstoque();
+void DestroiListasEstoque();
 
 // One list of the run, held in its global (FMPCorLoc, FCorLoc, ...): made as a child of pai
 // unless it exists, and destroyed (its destructor clears the global).
 template <class L>
-void criaLista(L *&lista, QWidget *pai)
+void CriaLista(L *&lista, QWidget *pai)
 {
     if (!lista)
         lista = new L(pai);
@@ -93,14 +93,14 @@ void criaLista(L *&lista, QWidget *pai)
 
 // The list held in its global, made (child of pai) when it does not exist yet.
 template <class L>
-L *garanteLista(L *&lista, QWidget *pai)
+L *GaranteLista(L *&lista, QWidget *pai)
 {
-    criaLista(lista, pai);
+    CriaLista(lista, pai);
     return lista;
 }
 
 template <class L>
-void destroiLista(L *&lista)
+void DestroiLista(L *&lista)
 {
     delete lista;
     lista = nullptr;

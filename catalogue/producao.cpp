@@ -24,7 +24,7 @@ TFPAComposEntInc::TFPAComposEntInc(QWidget *pai) : FormBase(pai), ui(new Ui::TFP
     configuraCampos();
     defineBotaoAbandonar(ui->BtnAband);
     for (QLineEdit *ed : {ui->EdCodProd, ui->EdCodCor, ui->EdCodTipo})
-        catalogo::caixaAlta(ed);
+        catalogo::CaixaAlta(ed);
     for (int n = 1; n <= 15; ++n)
         slots_ << findChild<QLineEdit *>(QStringLiteral("EdQt%1").arg(n));
     // The slot edits take a number as the quantity edits do ("," or "." for the decimals);
@@ -86,7 +86,7 @@ void TFPAComposEntInc::FormShow()
             findChild<QLabel *>(QStringLiteral("LblATam%1").arg(n))->setVisible(usado);
             visiveis += usado ? 1 : 0;
         }
-        ui->PnlGrade->setFixedWidth(qMax(catalogo::larguraPainelSlots(visiveis), ui->PnlGrade->minimumSizeHint().width()));
+        ui->PnlGrade->setFixedWidth(qMax(catalogo::LarguraPainelSlots(visiveis), ui->PnlGrade->minimumSizeHint().width()));
     }
     ui->EdCodProd->setFocus();
 }
@@ -108,21 +108,21 @@ void TFPAComposEntInc::LimpaCampos()
 bool TFPAComposEntInc::EdCodProdExit()
 {
     db::DataSet *cab = FModulePA2->IBDSPACompos;
-    const auto abre = [cab](const QString &codigo) { composicao::abreCabecalhosProduto(cab, codigo); };
-    if (!catalogo::achaProduto(ui->EdCodProd, cab, abre, [this] { return garanteFPAComposLoc(this); }))
+    const auto abre = [cab](const QString &codigo) { composicao::AbreCabecalhosProduto(cab, codigo); };
+    if (!catalogo::AchaProduto(ui->EdCodProd, cab, abre, [this] { return GaranteFPAComposLoc(this); }))
         return false;
     auto texto = [cab](const char *c) { return cab->campo(QLatin1String(c)).asString(); };
     ui->EdCodProd->setText(texto("CODPROD"));
     ui->EdProd->setText(texto("PROD"));
-    if (catalogo::haOutraVariante(cab)) {
+    if (catalogo::HaOutraVariante(cab)) {
         ui->EdCodCor->clear();
         ui->EdCodTipo->clear();
     } else {
         ui->EdCodCor->setText(texto("CODCOR"));
         ui->EdCodTipo->setText(texto("CODTIPO"));
     }
-    catalogo::mostraNome(ui->EdCodCor, ui->EdTipoCor, composicao::leNomeCor);
-    catalogo::mostraNome(ui->EdCodTipo, ui->EdTipCalc, composicao::leNomeTipo);
+    catalogo::MostraNome(ui->EdCodCor, ui->EdTipoCor, composicao::leNomeCor);
+    catalogo::MostraNome(ui->EdCodTipo, ui->EdTipCalc, composicao::leNomeTipo);
     return true;
 }
 

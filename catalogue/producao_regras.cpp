@@ -136,8 +136,8 @@ QString falta(const Consumo &c, const Quantidades &q, db::DataSet *mp, const QSt
         const Fixo estoque = estoque::valorSlot(mp, 1);
         if (c.unico <= estoque)
             return QString();
-        return cabecalho + QStringLiteral("Estoque atual : ") + estoque::numeroMsg(estoque)
-               + QStringLiteral("\rQuantidade informada : ") + estoque::numeroMsg(c.unico) + fim;
+        return cabecalho + QStringLiteral("Estoque atual : ") + estoque::NumeroMsg(estoque)
+               + QStringLiteral("\rQuantidade informada : ") + estoque::NumeroMsg(c.unico) + fim;
     }
     const catalogo::NomesTamanho nomes = catalogo::leNomesTamanho();
     for (int n = 1; n <= 15; ++n) {
@@ -149,8 +149,8 @@ QString falta(const Consumo &c, const Quantidades &q, db::DataSet *mp, const QSt
             continue;
         return cabecalho + QStringLiteral("Estoque atual no tamanho ")
                + NomeTamanho(nomes.serie1.value(n - 1), nomes.serie2.value(n - 1)) + QStringLiteral(" : ")
-               + estoque::numeroMsg(estoque) + QStringLiteral("\rQuantidade informada : ")
-               + estoque::numeroMsg(consumo) + fim;
+               + estoque::NumeroMsg(estoque) + QStringLiteral("\rQuantidade informada : ")
+               + estoque::NumeroMsg(consumo) + fim;
     }
     return QString();
 }
@@ -258,7 +258,7 @@ std::optional<Resposta> LancamentoProducao::confereMateriasPrimas()
         progresso_(2 * nItens_, 0);
     for (int i = 1; i <= nItens_; ++i) {
         itens_->setRecNo(i);
-        const QString cabecalho = composicao::cabecalhoItem(itens_);
+        const QString cabecalho = composicao::CabecalhoItem(itens_);
         estoque::abreItem(mpEst_, QStringLiteral("MPEstoque"), Material::MateriaPrima, chaveDoItem(itens_));
         if (mpEst_->isEmpty()) {
             return recusaLancamento(nullptr,
@@ -280,7 +280,7 @@ QString LancamentoProducao::baixaMateriasPrimas()
         const ChaveItem mp = chaveDoItem(itens_);
         estoque::abreItem(mpEst_, QStringLiteral("MPEstoque"), Material::MateriaPrima, mp);
         if (mpEst_->isEmpty())
-            return composicao::cabecalhoItem(itens_) + QStringLiteral("Produto não localizado no estoque de matéria prima.\r\r")
+            return composicao::CabecalhoItem(itens_) + QStringLiteral("Produto não localizado no estoque de matéria prima.\r\r")
                    + Cancelada;
         const Consumo c = consumoDoItem(l_.quantidades, comGradeNoEstoque(mpEst_), valor(itens_, "QUANT"), quantCompos_, true);
         estoque::abreItem(mpSai_, QStringLiteral("MPSaida"), Material::MateriaPrima, mp, hoje_);
@@ -304,9 +304,9 @@ QString LancamentoProducao::baixaMateriasPrimas()
             estoque::somaSlot(mpEst_, 1, -c.unico);
         }
         g_.grava(mpSai_);
-        estoque::atualizaUltimoDia(mpEst_, "DtSaida", "QtSaida", hoje_, estoque::totalSlots(mpSai_));
+        estoque::AtualizaUltimoDia(mpEst_, "DtSaida", "QtSaida", hoje_, estoque::TotalSlots(mpSai_));
         g_.grava(mpEst_);
-        const QString aviso = estoque::textoMinimoSaida(estoque::totalSlots(mpEst_), valor(mpEst_, "ESTMIN"));
+        const QString aviso = estoque::TextoMinimoSaida(estoque::TotalSlots(mpEst_), valor(mpEst_, "ESTMIN"));
         if (!aviso.isEmpty())
             avisos_ << aviso;
         avanca();
@@ -362,9 +362,9 @@ void LancamentoProducao::entraProdutoAcabado()
         estoque::somaSlot(paEst_, 1, l_.quantidades.unica);
     }
     g_.grava(paEnt_);
-    estoque::atualizaUltimoDia(paEst_, "DtEnt", "QtEnt", hoje_, estoque::totalSlots(paEnt_));
+    estoque::AtualizaUltimoDia(paEst_, "DtEnt", "QtEnt", hoje_, estoque::TotalSlots(paEnt_));
     g_.grava(paEst_);
-    totalPA_ = estoque::totalSlots(paEst_);
+    totalPA_ = estoque::TotalSlots(paEst_);
     minimoPA_ = valor(paEst_, "ESTMIN");
     maximoPA_ = valor(paEst_, "ESTMAX");
 }

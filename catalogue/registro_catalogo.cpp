@@ -24,7 +24,7 @@
 
 namespace vx {
 
-void registraFormulariosCatalogo()
+void RegistraFormulariosCatalogo()
 {
     registraFormComo<TFCor>("TFCor");
     registraFormComo<TFTipCalc>("TFTipCalc");
@@ -45,29 +45,29 @@ void registraFormulariosCatalogo()
     registraFormComo<TFEnfCorInc>("TFEnfCorInc");
     registraFormComo<TFEnfTipo>("TFEnfTipo");
 
-    registraFormulariosComposicao();
+    RegistraFormulariosComposicao();
 }
 
-void criaListasCatalogo(QWidget *pai)
+void CriaListasCatalogo(QWidget *pai)
 {
-    criaLista(FCorLoc, pai);
-    criaLista(FTipCalcLoc, pai);
-    criaLista(FGradeLoc, pai);
-    criaLista(FCorGradeLoc, pai);
-    criaLista(FPATabelaLoc, pai);
-    criaLista(FEnfCorLoc, pai);
-    criaLista(FEnfTipoLoc, pai);
+    CriaLista(FCorLoc, pai);
+    CriaLista(FTipCalcLoc, pai);
+    CriaLista(FGradeLoc, pai);
+    CriaLista(FCorGradeLoc, pai);
+    CriaLista(FPATabelaLoc, pai);
+    CriaLista(FEnfCorLoc, pai);
+    CriaLista(FEnfTipoLoc, pai);
 }
 
-void destroiListasCatalogo()
+void DestroiListasCatalogo()
 {
-    destroiLista(FCorLoc);
-    destroiLista(FTipCalcLoc);
-    destroiLista(FGradeLoc);
-    destroiLista(FCorGradeLoc);
-    destroiLista(FPATabelaLoc);
-    destroiLista(FEnfCorLoc);
-    destroiLista(FEnfTipoLoc);
+    DestroiLista(FCorLoc);
+    DestroiLista(FTipCalcLoc);
+    DestroiLista(FGradeLoc);
+    DestroiLista(FCorGradeLoc);
+    DestroiLista(FPATabelaLoc);
+    DestroiLista(FEnfCorLoc);
+    DestroiLista(FEnfTipoLoc);
 }
 
 } // namespace vx

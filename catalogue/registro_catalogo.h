@@ -16,14 +16,14 @@ namespace vx {
 // conversions, price tables, trims, supplier size names), then those of the bill of raw
 // materials, production entry, product copy and labels (registraFormulariosComposicao).
 // Called by the program entry with the other subsystems' registration functions.
-void registraFormulariosCatalogo();
+void RegistraFormulariosCatalogo();
 
 // Makes the catalogue's lookup lists that live for the whole run (FCorLoc, FTipCalcLoc,
 // FGradeLoc, FCorGradeLoc, FEnfCorLoc, FEnfTipoLoc, FPATabelaLoc), children of pai, after
 // the data modules.  A list that exists already is kept.  (A rule that needs a list that
 // was not made makes it on first use.)
-void criaListasCatalogo(QWidget *pai);
+void CriaListasCatalogo(QWidget *pai);
 // Destroys them (before the data modules go).
-void destroiListasCatalogo();
+void DestroiListasCatalogo();
 
 } // namespace vx

@@ -11,7 +11,7 @@
 
 namespace vx {
 
-void registraFormulariosComposicao()
+void RegistraFormulariosComposicao()
 {
     registraFormComo<TFPACompos>("TFPACompos");
     registraFormComo<TFPAComposEntInc>("TFPAComposEntInc", AceitaGrade,
@@ -22,12 +22,12 @@ void registraFormulariosComposicao()
     rel::registraRelatorio<TFRPACompos>(QStringLiteral("TFRPACompos"));
 }
 
-void criaListasComposicao(QWidget *pai)
+void CriaListasComposicao(QWidget *pai)
 {
-    garanteFPAComposLoc(pai);
+    GaranteFPAComposLoc(pai);
 }
 
-void destroiListasComposicao()
+void DestroiListasComposicao()
 {
     delete FPAComposLoc;  // the destructor clears the global
 }

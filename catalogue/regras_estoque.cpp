@@ -39,7 +39,7 @@ bool parametroCodigo(Material m, const QString &codigo, QVariant &valor)
 
 } // namespace
 
-QStringList selectComNomes(const QString &tabela, Material material)
+QStringList SelectComNomes(const QString &tabela, Material material)
 {
     return {QStringLiteral("select a.*, b.Tipo as Cor, c.Tipo as Tipo from ") + tabela + QStringLiteral(" a"),
             juncaoCor(material), juncaoTipo(material), QStringLiteral("where a.Flag <> 3")};
@@ -50,7 +50,7 @@ void abreItem(db::DataSet *ds, const QString &tabela, Material material, const C
 {
     ds->close();
     ds->limpaParametros();
-    QStringList sql = selectComNomes(tabela, material);
+    QStringList sql = SelectComNomes(tabela, material);
     // Texts go in as parameters cast to a generous length, so that no typed text is ever
     // too long for the comparison.
     sql << QStringLiteral("and a.CodProd = cast(:CODPROD as varchar(60))");
@@ -88,14 +88,14 @@ void abreProduto(db::DataSet *ds, const QString &tabela, Material material, cons
     abreItem(ds, tabela, material, ChaveItem{codProd, QString(), QString()});
 }
 
-QVariantMap parametrosItemPA(const QString &codProd, const QString &codCor, const QString &codTipo)
+QVariantMap ParametrosItemPA(const QString &codProd, const QString &codCor, const QString &codTipo)
 {
     return {{QStringLiteral("CODPROD"), codProd.trimmed()},
             {QStringLiteral("CODCOR"), codCor.trimmed()},
             {QStringLiteral("CODTIPO"), codTipo.trimmed()}};
 }
 
-const QStringList &condicoesItemPA()
+const QStringList &CondicoesItemPA()
 {
     static const QStringList c{QStringLiteral("and a.CodProd = cast(:CODPROD as varchar(15))"),
                                QStringLiteral("and a.CodCor = cast(:CODCOR as varchar(3))"),
@@ -103,22 +103,22 @@ const QStringList &condicoesItemPA()
     return c;
 }
 
-bool bloqueiaEstoquePA(db::GravacaoConjunta &g, db::DataSet *est, const QVariantMap &item)
+bool BloqueiaEstoquePA(db::GravacaoConjunta &g, db::DataSet *est, const QVariantMap &item)
 {
     QStringList lock{QStringLiteral("select CodProd from PAEstoque a where a.Flag <> 3")};
-    lock << condicoesItemPA() << QStringLiteral("with lock");
+    lock << CondicoesItemPA() << QStringLiteral("with lock");
     if (g.bloqueia(lock, item) == 0)
         return false;
     est->close();
     est->limpaParametros();
-    est->setSql(selectComNomes(QStringLiteral("PAEstoque"), Material::ProdutoAcabado) + condicoesItemPA());
+    est->setSql(SelectComNomes(QStringLiteral("PAEstoque"), Material::ProdutoAcabado) + CondicoesItemPA());
     for (auto it = item.cbegin(); it != item.cend(); ++it)
         est->setParametro(it.key(), it.value());
     est->open();
     return !est->isEmpty();
 }
 
-ChaveItem chaveAtual(db::DataSet *ds)
+ChaveItem ChaveAtual(db::DataSet *ds)
 {
     return ChaveItem{ds->campo(QStringLiteral("CODPROD")).asString(), ds->campo(QStringLiteral("CODCOR")).asString(),
                      ds->campo(QStringLiteral("CODTIPO")).asString()};
@@ -136,33 +136,33 @@ bool mesmoCodigo(Material material, const QString &a, const QString &b)
     return okA && okB && na == nb;
 }
 
-bool estaNoItem(db::DataSet *ds, Material material, const ChaveItem &item)
+bool EstaNoItem(db::DataSet *ds, Material material, const ChaveItem &item)
 {
     if (!ds->active() || ds->isEmpty() || !ds->procuraCampo(QStringLiteral("CODPROD"))
         || !ds->procuraCampo(QStringLiteral("CODCOR")) || !ds->procuraCampo(QStringLiteral("CODTIPO")))
         return false;
-    const ChaveItem atual = chaveAtual(ds);
+    const ChaveItem atual = ChaveAtual(ds);
     return atual.codProd.trimmed() == item.codProd.trimmed() && mesmoCodigo(material, atual.codCor, item.codCor)
            && mesmoCodigo(material, atual.codTipo, item.codTipo);
 }
 
-QString nomeSlot(int n)
+QString NomeSlot(int n)
 {
     return QStringLiteral("Qt") + QString::number(n);
 }
 
 Fixo valorSlot(db::DataSet *ds, int n)
 {
-    return ds->campo(nomeSlot(n)).asFixo();
+    return ds->campo(NomeSlot(n)).asFixo();
 }
 
 void somaSlot(db::DataSet *ds, int n, Fixo q)
 {
-    db::Campo &c = ds->campo(nomeSlot(n));
+    db::Campo &c = ds->campo(NomeSlot(n));
     c.setAsFixo(c.asFixo() + q);
 }
 
-Fixo totalSlots(db::DataSet *ds)
+Fixo TotalSlots(db::DataSet *ds)
 {
     Fixo t;
     for (int n = 1; n <= QtSlots; ++n)
@@ -170,7 +170,7 @@ Fixo totalSlots(db::DataSet *ds)
     return t;
 }
 
-void atualizaUltimoDia(db::DataSet *estoque, const char *colData, const char *colQt, const QDate &dia, Fixo totalDia)
+void AtualizaUltimoDia(db::DataSet *estoque, const char *colData, const char *colQt, const QDate &dia, Fixo totalDia)
 {
     db::Campo &data = estoque->campo(QLatin1String(colData));
     const QDate atual = data.asDate();
@@ -181,7 +181,7 @@ void atualizaUltimoDia(db::DataSet *estoque, const char *colData, const char *co
         data.setAsDate(dia);
 }
 
-QString numeroMsg(Fixo v)
+QString NumeroMsg(Fixo v)
 {
     return v.paraTexto();
 }
@@ -189,14 +189,14 @@ QString numeroMsg(Fixo v)
 ResultadoRegra AvisoEstoqueEntrada(Fixo total, Fixo minimo, Fixo maximo)
 {
     if (total <= minimo)
-        return ResultadoRegra::feitoComAviso(QStringLiteral("Estoque no mínimo.\r\rEstoque geral atual : ") + numeroMsg(total)
-                                                 + QStringLiteral("\rEstoque mínimo : ") + numeroMsg(minimo),
+        return ResultadoRegra::feitoComAviso(QStringLiteral("Estoque no mínimo.\r\rEstoque geral atual : ") + NumeroMsg(total)
+                                                 + QStringLiteral("\rEstoque mínimo : ") + NumeroMsg(minimo),
                                              TipoMsg::Cuidado);
     if (total >= maximo)
         return ResultadoRegra::feitoComAviso(QStringLiteral("Estoque atingiu o máximo.\r\rEstoque geral atual : ")
-                                             + numeroMsg(total) + QStringLiteral("\rEstoque máximo : ")
-                                             + numeroMsg(maximo));
-    return ResultadoRegra::feitoComAviso(QStringLiteral("Estoque Atual : ") + numeroMsg(total));
+                                             + NumeroMsg(total) + QStringLiteral("\rEstoque máximo : ")
+                                             + NumeroMsg(maximo));
+    return ResultadoRegra::feitoComAviso(QStringLiteral("Estoque Atual : ") + NumeroMsg(total));
 }
 
 void MensagemEstoqueEntrada(Fixo total, Fixo minimo, Fixo maximo)
@@ -204,12 +204,12 @@ void MensagemEstoqueEntrada(Fixo total, Fixo minimo, Fixo maximo)
     mostra(AvisoEstoqueEntrada(total, minimo, maximo));
 }
 
-QString textoMinimoSaida(Fixo total, Fixo minimo)
+QString TextoMinimoSaida(Fixo total, Fixo minimo)
 {
     if (minimo < total)
         return QString();
-    return QStringLiteral("Estoque atingiu o mínimo.\r\rEstoque geral atual : ") + numeroMsg(total)
-           + QStringLiteral("\rEstoque mínimo : ") + numeroMsg(minimo);
+    return QStringLiteral("Estoque atingiu o mínimo.\r\rEstoque geral atual : ") + NumeroMsg(total)
+           + QStringLiteral("\rEstoque mínimo : ") + NumeroMsg(minimo);
 }
 
 } // namespace vx::estoque

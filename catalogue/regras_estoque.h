@@ -36,7 +36,7 @@ struct ChaveItem {
 
 // "select a.*, b.Tipo as Cor, c.Tipo as Tipo from <tabela> a" with the colour and type
 // joins of the kind of material and "where a.Flag <> 3".
-QStringList selectComNomes(const QString &tabela, Material material);
+QStringList SelectComNomes(const QString &tabela, Material material);
 
 // Closes ds and opens it on the live rows of tabela (PAEstoque, PAEnt, PASaida, MPEstoque,
 // MPEnt, MPSaida) of the item: the product alone when codCor and codTipo are both empty,
@@ -51,40 +51,40 @@ void abreProduto(db::DataSet *ds, const QString &tabela, Material material, cons
 // A finished-product item as the named parameters CODPROD, CODCOR and CODTIPO (codes
 // trimmed), and the conditions that select its rows by them (table alias a), for the
 // writers that lock the rows they read.
-QVariantMap parametrosItemPA(const QString &codProd, const QString &codCor, const QString &codTipo);
-const QStringList &condicoesItemPA();
+QVariantMap ParametrosItemPA(const QString &codProd, const QString &codCor, const QString &codTipo);
+const QStringList &CondicoesItemPA();
 // In the joint write g: locks the live finished-product stock row of the item (parameters
 // of parametrosItemPA) and opens it in est with the colour and type names; false when the
 // item has no stock row.
-bool bloqueiaEstoquePA(db::GravacaoConjunta &g, db::DataSet *est, const QVariantMap &item);
+bool BloqueiaEstoquePA(db::GravacaoConjunta &g, db::DataSet *est, const QVariantMap &item);
 
 // The item of the current row of a stock or movement dataset.
-ChaveItem chaveAtual(db::DataSet *ds);
+ChaveItem ChaveAtual(db::DataSet *ds);
 // True when the dataset is open and its current row is the item (codes compared as the
 // kind of material compares them: raw-material colours and types as numbers).
-bool estaNoItem(db::DataSet *ds, Material material, const ChaveItem &item);
+bool EstaNoItem(db::DataSet *ds, Material material, const ChaveItem &item);
 // True when two colour or type codes of the kind name the same register row.
 bool mesmoCodigo(Material material, const QString &a, const QString &b);
 
 // Name of size slot n (1..15): "Qt1".."Qt15".
-QString nomeSlot(int n);
+QString NomeSlot(int n);
 // Slot value; an empty slot counts as zero.
 Fixo valorSlot(db::DataSet *ds, int n);
 // Adds q to slot n of the current row (in edit or insert).
 void somaSlot(db::DataSet *ds, int n, Fixo q);
 // Sum of the fifteen slots of the current row.
-Fixo totalSlots(db::DataSet *ds);
+Fixo TotalSlots(db::DataSet *ds);
 
 // After a day's movement row of launch date dia was posted with total totalDia: the stock
 // row (in edit) keeps the latest day of that kind of movement.  When its date column is not
 // later than dia (empty counts as earlier than any date), the quantity column takes
 // totalDia, and when dia is later, the date column takes dia.  colData/colQt: "DtEnt",
 // "QtEnt" for entries, "DtSaida", "QtSaida" for exits.
-void atualizaUltimoDia(db::DataSet *estoque, const char *colData, const char *colQt, const QDate &dia,
+void AtualizaUltimoDia(db::DataSet *estoque, const char *colData, const char *colQt, const QDate &dia,
                        Fixo totalDia);
 
 // Numbers in the stock messages: shortest form, decimal comma, no thousands separator.
-QString numeroMsg(Fixo v);
+QString NumeroMsg(Fixo v);
 
 // The stock level message after an entry, with the values just posted: at or below the
 // minimum a warning, at or above the maximum an information, else the current stock.
@@ -94,6 +94,6 @@ ResultadoRegra AvisoEstoqueEntrada(Fixo total, Fixo minimo, Fixo maximo);
 void MensagemEstoqueEntrada(Fixo total, Fixo minimo, Fixo maximo);
 // After an exit took stock to or below its minimum: the warning to show (empty when the
 // stock is above the minimum).
-QString textoMinimoSaida(Fixo total, Fixo minimo);
+QString TextoMinimoSaida(Fixo total, Fixo minimo);
 
 } // namespace vx::estoque

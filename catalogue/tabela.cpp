@@ -73,13 +73,13 @@ TFPATabela::TFPATabela(QWidget *pai) : FormBase(pai), ui(new Ui::TFPATabela)
     BtnAbandonar->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
 
     for (QLineEdit *ed : {EdCodigo, EdDescr, EdCodProd})
-        catalogo::caixaAlta(ed);
+        catalogo::CaixaAlta(ed);
     GradeConjunto::liga(DBGrid1, FModulePA2->IBDSTabelaItem,
                         {{QStringLiteral("CODPROD")}, {QStringLiteral("PROD"), QStringLiteral("Produto")},
                          {QStringLiteral("COR"), QStringLiteral("Cor")}, {QStringLiteral("TIPO"), QStringLiteral("Tipo")},
                          {QStringLiteral("VRVENDA"), QStringLiteral("Vr. Venda")}});
     defineBotaoAbandonar(BtnAbandonar);
-    regraSaida(EdCodigo, [this] { return focoNaGrade() || inteiroOuVazio(EdCodigo); });
+    regraSaida(EdCodigo, [this] { return focoNaGrade() || InteiroOuVazio(EdCodigo); });
     acaoSaida(EdCodigo, [this] { return focoNaGrade() || EdCodigoExit(); });
     acaoSaida(EdCodProd, [this] {
         const QWidget *foco = QApplication::focusWidget();
@@ -125,7 +125,7 @@ void TFPATabela::FormShow()
 {
     FModulePA2->IBDSTabela->close();
     FModulePA2->IBDSTabelaItem->close();
-    TFPAProdLoc *prod = garanteFPAProdLoc(this);
+    TFPAProdLoc *prod = GaranteFPAProdLoc(this);
     prod->FiltraGrade = false;
     prod->PermiteIncluir = false;
     EdCodigo->clear();
@@ -213,9 +213,9 @@ bool TFPATabela::EdCodProdExit()
                             QStringLiteral("left outer join TipCalc c on (c.Codigo = a.CodTipo and c.Flag <> 3)"),
                             QStringLiteral("where a.Flag <> 3"), QStringLiteral("and a.CodProd = ") + AspasSql(codigo)});
     };
-    if (!catalogo::achaProduto(EdCodProd, ds, abre, [this] { return garanteFPAProdLoc(this); }))
+    if (!catalogo::AchaProduto(EdCodProd, ds, abre, [this] { return GaranteFPAProdLoc(this); }))
         return false;
-    catalogo::mostraProdutoPA(ds, EdCodProd, EdProd, EdCodCor, EdCodTipo);
+    catalogo::MostraProdutoPA(ds, EdCodProd, EdProd, EdCodCor, EdCodTipo);
     QWidget *foco = nullptr;
     if (EdCodCor->text().trimmed().isEmpty()) {
         EdCor->clear();
@@ -376,12 +376,12 @@ void TFPATabela::BtnExcluirClick()
         tabela->close();
         FModulePA2->IBDSTabelaItem->close();
         if (carregada.existe())
-            vx::mostra(vx::tabela::excluiTabela(*tabela->conexao(), LeInteiro(codigo),
+            vx::mostra(vx::tabela::ExcluiTabela(*tabela->conexao(), LeInteiro(codigo),
                                                 carregada.valor(QStringLiteral("UDHUM")),
                                                 carregada.valor(QStringLiteral("FLAG")),
                                                 carregada.valor(QStringLiteral("VERSAOREG"))));
         else
-            MsgErro(msgExclusaoNaoFeita());
+            MsgErro(MsgExclusaoNaoFeita());
     }
     FormShow();
 }

@@ -51,7 +51,7 @@ bool ehConflito(const db::ErroBanco &e)
 
 } // namespace
 
-ResultadoRegraCom<int> excluiTabela(db::Conexao &conexao, int codigo, const QVariant &udhum, const QVariant &flag,
+ResultadoRegraCom<int> ExcluiTabela(db::Conexao &conexao, int codigo, const QVariant &udhum, const QVariant &flag,
                                     const QVariant &versao)
 {
     try {
@@ -62,13 +62,13 @@ ResultadoRegraCom<int> excluiTabela(db::Conexao &conexao, int codigo, const QVar
              versao.isNull() ? QVariant() : QVariant(versao.toLongLong())});
         const int tabelas = linhas.empty() ? 0 : linhas.front().value(0).toInt();
         if (tabelas != 1)
-            return ResultadoRegra::conflito(msgExclusaoNaoFeita());   // changed or deleted at another station
+            return ResultadoRegra::conflito(MsgExclusaoNaoFeita());   // changed or deleted at another station
         return ResultadoRegraCom<int>::feitoCom(linhas.front().value(1).toInt());
     } catch (const db::ErroBanco &e) {
         if (!ehConflito(e))
             throw;   // not a concurrency refusal: the application's error handler reports it
         // a concurrent transaction changed or holds a row
-        return ResultadoRegra::conflito(msgExclusaoNaoFeita());
+        return ResultadoRegra::conflito(MsgExclusaoNaoFeita());
     }
 }
 

@@ -24,7 +24,7 @@ namespace vx::tabela {
 // deleted, or a conflict with the data modules' message (the table changed or deleted at
 // another station, or a row changed or held by a concurrent transaction), nothing written.
 // Other database failures are thrown (db::ErroBanco), with nothing written.
-ResultadoRegraCom<int> excluiTabela(db::Conexao &conexao, int codigo, const QVariant &udhum, const QVariant &flag,
+ResultadoRegraCom<int> ExcluiTabela(db::Conexao &conexao, int codigo, const QVariant &udhum, const QVariant &flag,
                                     const QVariant &versao = QVariant());
 
 } // namespace vx::tabela

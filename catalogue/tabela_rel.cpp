@@ -20,8 +20,8 @@ TFRPATabela::TFRPATabela(QObject *dono, bool mostraCorTipo)
     db::DataSet *tabela = FModulePA2 ? FModulePA2->IBDSTabela : nullptr;
     db::DataSet *itens = FModulePA2 ? FModulePA2->IBDSTabelaItem : nullptr;
     defineFonteDados(itens);
-    const QFont rotulo = fonteRelatorio(QStringLiteral("Arial"), 8, true);
-    const QFont dado = fonteRelatorio(QStringLiteral("Arial"), 8);
+    const QFont rotulo = FonteRelatorio(QStringLiteral("Arial"), 8, true);
+    const QFont dado = FonteRelatorio(QStringLiteral("Arial"), 8);
 
     Banda *cab = criaBanda(TipoBanda::CabecalhoColuna, QStringLiteral("ColumnHeaderBand1"), 40);
     cab->moldura().base = true;

@@ -18,7 +18,7 @@ TFTamanho::TFTamanho(QWidget *pai) : FormBase(pai), ui(new Ui::TFTamanho)
         EdATam << findChild<QLineEdit *>(QStringLiteral("EdATam%1").arg(i));
     }
     for (QLineEdit *ed : EdITam + EdATam)
-        catalogo::caixaAlta(ed);
+        catalogo::CaixaAlta(ed);
     for (QLineEdit *ed : EdITam)
         acaoSaida(ed, [this, ed] { return EdITamExit(ed); });
     for (QLineEdit *ed : EdATam)
@@ -56,7 +56,7 @@ void TFTamanho::FormShow()
 
 bool TFTamanho::EdITamExit(QLineEdit *campo)
 {
-    catalogo::limpaAposVazio(EdITam);
+    catalogo::LimpaAposVazio(EdITam);
     if (campo->text().trimmed().isEmpty())
         EdATam.first()->setFocus();
     return true;
@@ -64,7 +64,7 @@ bool TFTamanho::EdITamExit(QLineEdit *campo)
 
 bool TFTamanho::EdATamExit(QLineEdit *campo)
 {
-    catalogo::limpaAposVazio(EdATam);
+    catalogo::LimpaAposVazio(EdATam);
     if (campo->text().trimmed().isEmpty()) {
         if (BtnGravar->isEnabled())
             BtnGravar->setFocus();

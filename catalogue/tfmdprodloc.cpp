@@ -36,13 +36,13 @@ QStringList TFMDProdLoc::sqlPesquisa() const
 
 void TFMDProdLoc::inclui()
 {
-    abreEntradaEstoque(this, formInclusao(), false, 0);
+    AbreEntradaEstoque(this, formInclusao(), false, 0);
     PermiteIncluir = true;
 }
 
-TFMDProdLoc *garanteFMDProdLoc(QWidget *pai)
+TFMDProdLoc *GaranteFMDProdLoc(QWidget *pai)
 {
-    return garanteLista(FMDProdLoc, pai);
+    return GaranteLista(FMDProdLoc, pai);
 }
 
 } // namespace vx

@@ -28,6 +28,6 @@ private:
 
 extern TFMDProdLoc *FMDProdLoc;
 
-TFMDProdLoc *garanteFMDProdLoc(QWidget *pai);
+TFMDProdLoc *GaranteFMDProdLoc(QWidget *pai);
 
 } // namespace vx

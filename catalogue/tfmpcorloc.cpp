@@ -27,7 +27,7 @@ TFMPCorLoc::~TFMPCorLoc()
     delete ui;
 }
 
-TFMPCorLoc *garanteFMPCorLoc(QWidget *pai)
+TFMPCorLoc *GaranteFMPCorLoc(QWidget *pai)
 {
     if (!FMPCorLoc)
         FMPCorLoc = new TFMPCorLoc(pai);

@@ -23,6 +23,6 @@ private:
 
 extern TFMPCorLoc *FMPCorLoc;
 
-TFMPCorLoc *garanteFMPCorLoc(QWidget *pai);
+TFMPCorLoc *GaranteFMPCorLoc(QWidget *pai);
 
 } // namespace vx

@@ -51,7 +51,7 @@ void TFMPProdLoc::inclui()
     // grid, and then only where the grid is in use at all.
     const bool caixaLP = !ComGrade && (ModoGrade == QLatin1String("Two") || ModoGrade == QLatin1String("Sim"));
     const int altura = ComGrade ? 442 : (caixaLP ? 402 : 362);
-    abreEntradaEstoque(this, formInclusao(), ComGrade, altura, [caixaLP](QWidget &f) {
+    AbreEntradaEstoque(this, formInclusao(), ComGrade, altura, [caixaLP](QWidget &f) {
         if (QWidget *caixa = f.findChild<QWidget *>(QStringLiteral("GBoxRelLP")))
             caixa->setVisible(caixaLP);
     });
@@ -59,9 +59,9 @@ void TFMPProdLoc::inclui()
     TodasGrades = true;
 }
 
-TFMPProdLoc *garanteFMPProdLoc(QWidget *pai)
+TFMPProdLoc *GaranteFMPProdLoc(QWidget *pai)
 {
-    return garanteLista(FMPProdLoc, pai);
+    return GaranteLista(FMPProdLoc, pai);
 }
 
 } // namespace vx

@@ -38,6 +38,6 @@ private:
 
 extern TFMPProdLoc *FMPProdLoc;
 
-TFMPProdLoc *garanteFMPProdLoc(QWidget *pai);
+TFMPProdLoc *GaranteFMPProdLoc(QWidget *pai);
 
 } // namespace vx

@@ -27,7 +27,7 @@ TFMPTipoLoc::~TFMPTipoLoc()
     delete ui;
 }
 
-TFMPTipoLoc *garanteFMPTipoLoc(QWidget *pai)
+TFMPTipoLoc *GaranteFMPTipoLoc(QWidget *pai)
 {
     if (!FMPTipoLoc)
         FMPTipoLoc = new TFMPTipoLoc(pai);

@@ -23,6 +23,6 @@ private:
 
 extern TFMPTipoLoc *FMPTipoLoc;
 
-TFMPTipoLoc *garanteFMPTipoLoc(QWidget *pai);
+TFMPTipoLoc *GaranteFMPTipoLoc(QWidget *pai);
 
 } // namespace vx

@@ -55,14 +55,14 @@ void TFPAProdLoc::inclui()
 {
     if (FiltraGrade)
         ComGrade = MsgSimNao(QStringLiteral("Produto com grade"));
-    abreEntradaEstoque(this, formInclusao(), ComGrade, ComGrade ? 505 : 425);
+    AbreEntradaEstoque(this, formInclusao(), ComGrade, ComGrade ? 505 : 425);
     PermiteIncluir = true;
     FiltraGrade = true;
 }
 
-TFPAProdLoc *garanteFPAProdLoc(QWidget *pai)
+TFPAProdLoc *GaranteFPAProdLoc(QWidget *pai)
 {
-    return garanteLista(FPAProdLoc, pai);
+    return GaranteLista(FPAProdLoc, pai);
 }
 
 } // namespace vx

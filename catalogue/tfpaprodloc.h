@@ -41,6 +41,6 @@ private:
 extern TFPAProdLoc *FPAProdLoc;
 
 // FPAProdLoc, made (child of pai) when it does not exist yet.
-TFPAProdLoc *garanteFPAProdLoc(QWidget *pai);
+TFPAProdLoc *GaranteFPAProdLoc(QWidget *pai);
 
 } // namespace vx

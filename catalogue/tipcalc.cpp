@@ -26,10 +26,10 @@ void CadastroTipo::configura(const Config &c)
     BtnGravar = catalogo::filho<QPushButton>(this, "BtnGravar", forma);
     BtnAbandonar = catalogo::filho<QPushButton>(this, "BtnAbandonar", forma);
 
-    catalogo::caixaAlta(EdTipo);
+    catalogo::CaixaAlta(EdTipo);
     GradeConjunto::liga(DBGrid1, c.dataSet, {{QStringLiteral("TIPO"), QStringLiteral("Descrição")}});
     defineBotaoAbandonar(BtnAbandonar);
-    catalogo::aoApagar(DBGrid1, [this] { DBGrid1Delete(); });
+    catalogo::AoApagar(DBGrid1, [this] { DBGrid1Delete(); });
     connect(EdTipo, &QLineEdit::textChanged, this, [this] { EdTipoChange(); });
     connect(BtnGravar, &QPushButton::clicked, this, [this] { BtnGravarClick(); });
     connect(BtnAbandonar, &QPushButton::clicked, this, [this] { done(Rejected); });

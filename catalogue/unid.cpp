@@ -28,7 +28,7 @@ TFUnid::TFUnid(QWidget *pai) : FormBase(pai), ui(new Ui::TFUnid)
     BtnGravar = ui->BtnGravar;
     BtnAband = ui->BtnAband;
 
-    catalogo::caixaAlta(EdUnid);
+    catalogo::CaixaAlta(EdUnid);
     EdValor->setValidator(new ValidadorNumerico(EdValor));
     GradeConjunto::liga(DBGrid1, FModuleSif->IBDSUnid,
                         {{QStringLiteral("UNID")}, {QStringLiteral("PADRAO")}, {QStringLiteral("SUBMULT")},
@@ -48,8 +48,8 @@ TFUnid::TFUnid(QWidget *pai) : FormBase(pai), ui(new Ui::TFUnid)
     connect(CBoxUnid, &QComboBox::currentIndexChanged, this, [this] { BtnGravar->setEnabled(true); });
     for (QRadioButton *b : RGrpSubmult->findChildren<QRadioButton *>())
         connect(b, &QRadioButton::toggled, this, [this] { BtnGravar->setEnabled(true); });
-    catalogo::aoDuploClique(DBGrid1, [this] { DBGrid1DblClick(); });
-    catalogo::aoApagar(DBGrid1, [this] { DBGrid1Delete(); });
+    catalogo::AoDuploClique(DBGrid1, [this] { DBGrid1DblClick(); });
+    catalogo::AoApagar(DBGrid1, [this] { DBGrid1Delete(); });
     connect(BtnGravar, &QPushButton::clicked, this, [this] { BtnGravarClick(); });
     connect(BtnAband, &QPushButton::clicked, this, [this] { done(Rejected); });
 }
@@ -82,7 +82,7 @@ void TFUnid::Reinicia()
     carregada_.limpa();
     EdUnid->clear();
     CBoxUnid->setCurrentIndex(-1);
-    catalogo::defineOpcao(RGrpSubmult, 0);
+    catalogo::DefineOpcao(RGrpSubmult, 0);
     EdValor->setText(QStringLiteral("0,0000"));
     BtnGravar->setEnabled(false);
     EdUnid->setFocus();
@@ -108,7 +108,7 @@ bool TFUnid::EdUnidExit()
     db::DataSet *ds = FModuleSif->IBDSUnid;
     if (ds->active() && ds->locate(QStringLiteral("Unid"), {unid}, db::LocSemCaixa)) {
         CBoxUnid->setCurrentIndex(CBoxUnid->findText(ds->campo(QStringLiteral("PADRAO")).asString()));
-        catalogo::defineOpcao(RGrpSubmult, ds->campo(QStringLiteral("SUBMULT")).asString() == QLatin1String("Sim") ? 0 : 1);
+        catalogo::DefineOpcao(RGrpSubmult, ds->campo(QStringLiteral("SUBMULT")).asString() == QLatin1String("Sim") ? 0 : 1);
         EdValor->setText(ds->campo(QStringLiteral("VALOR")).asFixo().paraTexto(4));
         carregada_ = LinhaCarregada::de(*ds);
     } else {

@@ -47,12 +47,12 @@ void ConversaoKg::configura(const Config &c)
     BtnGravar = catalogo::filho<QPushButton>(this, "BtnGravar", forma);
     BtnAband = catalogo::filho<QPushButton>(this, "BtnAband", forma);
 
-    catalogo::caixaAlta(EdCodProd);
+    catalogo::CaixaAlta(EdCodProd);
     defineBotaoAbandonar(BtnAband);
     acaoSaida(ChBoxCliente, [this] { return ChBoxClienteExit(); });
     // Back to the check box (a code of the other kind of client was typed) checks nothing:
     // the list would only offer the kind the box still names.
-    regraSaida(EdCodCliente, [this] { return QApplication::focusWidget() == ChBoxCliente || inteiroOuVazio(EdCodCliente); });
+    regraSaida(EdCodCliente, [this] { return QApplication::focusWidget() == ChBoxCliente || InteiroOuVazio(EdCodCliente); });
     acaoSaida(EdCodCliente, [this] { return QApplication::focusWidget() == ChBoxCliente || EdCodClienteExit(); });
     acaoSaida(EdCodProd, [this] { return EdCodProdExit(); });
     regraSaida(EdCodTipo, [this] { return CodTipoValido(EdCodTipo); });
@@ -86,7 +86,7 @@ void ConversaoKg::showEvent(QShowEvent *e)
 
 void ConversaoKg::FormShow()
 {
-    garanteFPAProdLoc(this)->PermiteIncluir = true;
+    GaranteFPAProdLoc(this)->PermiteIncluir = true;
     ChBoxCliente->setChecked(true);
     for (QLineEdit *ed : {EdCodCliente, EdCliente, EdCodProd, EdProd, EdCodTipo, EdTipo})
         ed->clear();
@@ -143,7 +143,7 @@ bool ConversaoKg::EdCodProdExit()
                             QStringLiteral("left outer join TipCalc c on (c.Codigo = a.CodTipo and c.Flag <> 3)"),
                             QStringLiteral("where a.Flag <> 3"), QStringLiteral("and a.CodProd = ") + AspasSql(codigo)});
     };
-    if (!catalogo::achaProduto(EdCodProd, ds, abre, [this] { return garanteFPAProdLoc(this); }))
+    if (!catalogo::AchaProduto(EdCodProd, ds, abre, [this] { return GaranteFPAProdLoc(this); }))
         return false;
     const QString produto = ds->campo(QStringLiteral("CODPROD")).asString();
     EdCodProd->setText(produto);

@@ -25,7 +25,7 @@ TFPAPedCanc::TFPAPedCanc(QWidget *pai) : FormBase(pai), ui(new Ui::TFPAPedCanc)
     defineBotaoAbandonar(ui->BtnAbandonar);
     connect(ui->BtnAbandonar, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui->BtnCanc, &QPushButton::clicked, this, [this] { BtnCancClick(); });
-    regraSaida(ui->EdCodPedido, [this] { return inteiroOuVazio(ui->EdCodPedido); });
+    regraSaida(ui->EdCodPedido, [this] { return InteiroOuVazio(ui->EdCodPedido); });
     acaoSaida(ui->EdCodPedido, [this] { return EdCodPedidoExit(); });
     regraSaida(ui->EdCodConf, [this] { return CodigoConfValido(ui->EdCodConf); });
     acaoSaida(ui->EdCodConf, [this] { return EdCodConfExit(); });

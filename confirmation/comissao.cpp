@@ -240,7 +240,7 @@ std::vector<LinhaVenda> ComissaoVenda(const Filtro &f, bool analitico)
             if (f.tipoComiss == QLatin1String("104")) {
                 t[1].coPed += aplica(vrLiq, FixoDe(p[5]));
             } else if (esquemaPorItem(f.tipoComiss)) {
-                const QString cols = QStringLiteral("CodProd, CodCor, CodTipo, VrLiq, Comiss, ") + calculos::colunasQtSql();
+                const QString cols = QStringLiteral("CodProd, CodCor, CodTipo, VrLiq, Comiss, ") + calculos::ColunasQtSql();
                 for (const QVariantList &it : con->linhas(
                          QStringLiteral("select ") + cols + QStringLiteral(" from PAPedItem where Flag <> 3 and CodPed = ?"),
                          {p[0]})) {

@@ -45,12 +45,12 @@ TFRFuncComiss::TFRFuncComiss(QObject *dono, db::TabelaMemoria *t) : RelComissao(
     db::TabelaMemoria *tb = tabela_;
     Banda *h = criaBanda(TipoBanda::CabecalhoColuna, QStringLiteral("ColumnHeaderBand1"), 34);
     h->moldura().base = true;
-    rotuloBanda(h, EstiloLista, QStringLiteral("QRLblVend"), 0, 1, 250, QStringLiteral("Vendedor(a)"));
-    rotuloBanda(h, EstiloLista, QStringLiteral("QRLblQtTotal"), 300, 1, 60, QStringLiteral("Qt. Total"),
+    RotuloBanda(h, EstiloLista, QStringLiteral("QRLblVend"), 0, 1, 250, QStringLiteral("Vendedor(a)"));
+    RotuloBanda(h, EstiloLista, QStringLiteral("QRLblQtTotal"), 300, 1, 60, QStringLiteral("Qt. Total"),
                 Alinhamento::Direita);
-    rotuloBanda(h, EstiloLista, QStringLiteral("QRLblVrTotal"), 365, 1, 100, QStringLiteral("Vr. Total"),
+    RotuloBanda(h, EstiloLista, QStringLiteral("QRLblVrTotal"), 365, 1, 100, QStringLiteral("Vr. Total"),
                 Alinhamento::Direita);
-    rotuloBanda(h, EstiloLista, QStringLiteral("QRLblCoTotal"), 470, 1, 100, QStringLiteral("Comissão Total"),
+    RotuloBanda(h, EstiloLista, QStringLiteral("QRLblCoTotal"), 470, 1, 100, QStringLiteral("Comissão Total"),
                 Alinhamento::Direita);
     const char *tit[] = {"Qt. Rec.", "Vr. Recebimento", "Vr. Comissão", "Qt. P/C", "Vr. Rec. P/C", "Vr. Comissão",
                          "Qt. Ch.", "Vr. Cheque", "Vr. Comissão"};
@@ -60,25 +60,25 @@ TFRFuncComiss::TFRFuncComiss(QObject *dono, db::TabelaMemoria *t) : RelComissao(
     Banda *s = criaBanda(TipoBanda::Sumario, QStringLiteral("SummaryBand1"), 36);
     s->moldura().topo = true;
     for (int i = 0; i < 9; ++i) {
-        rotuloBanda(h, EstiloLista, QStringLiteral("QRLblKind%1").arg(i), x[i], 17, w[i], QString::fromUtf8(tit[i]),
+        RotuloBanda(h, EstiloLista, QStringLiteral("QRLblKind%1").arg(i), x[i], 17, w[i], QString::fromUtf8(tit[i]),
                     Alinhamento::Direita);
-        campoBanda(d, EstiloLista, QStringLiteral("QRDBTxt") + QLatin1String(col[i]), x[i], 17, w[i], tb,
+        CampoBanda(d, EstiloLista, QStringLiteral("QRDBTxt") + QLatin1String(col[i]), x[i], 17, w[i], tb,
                    QLatin1String(col[i]), QString(), Alinhamento::Direita);
-        expressaoBanda(s, EstiloLista, QStringLiteral("QRExprTtl") + QLatin1String(col[i]), x[i], 19, w[i], [this, i] {
+        ExpressaoBanda(s, EstiloLista, QStringLiteral("QRExprTtl") + QLatin1String(col[i]), x[i], 19, w[i], [this, i] {
             return i % 3 == 0 ? inteiro(total_[3 + i]) : total_[3 + i].formata(FormatoMoeda);
         }, Alinhamento::Direita, true);
     }
     auto qt = [tb] { return campoFixo(tb, "QtRec") + campoFixo(tb, "QtRecPC") + campoFixo(tb, "QtRCh"); };
     auto vr = [tb] { return campoFixo(tb, "VrRec") + campoFixo(tb, "VrRecPC") + campoFixo(tb, "VrRCh"); };
     auto co = [tb] { return (campoFixo(tb, "CoRec") + campoFixo(tb, "CoRecPC") + campoFixo(tb, "CoRCh")).arredonda(2); };
-    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprVend"), 0, 1, 295, [tb] {
+    ExpressaoBanda(d, EstiloLista, QStringLiteral("QRExprVend"), 0, 1, 295, [tb] {
         return tb->campo(QStringLiteral("CodFuncion")).asString() + QStringLiteral(" - ") + tb->campo(QStringLiteral("Funcion")).asString();
     });
-    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprQtTotal"), 300, 1, 60, [qt] { return inteiro(qt()); },
+    ExpressaoBanda(d, EstiloLista, QStringLiteral("QRExprQtTotal"), 300, 1, 60, [qt] { return inteiro(qt()); },
                    Alinhamento::Direita);
-    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprVrTotal"), 365, 1, 100,
+    ExpressaoBanda(d, EstiloLista, QStringLiteral("QRExprVrTotal"), 365, 1, 100,
                    [vr] { return vr().formata(FormatoMoeda); }, Alinhamento::Direita);
-    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprCoTotal"), 470, 1, 100,
+    ExpressaoBanda(d, EstiloLista, QStringLiteral("QRExprCoTotal"), 470, 1, 100,
                    [co] { return co().formata(FormatoMoeda); }, Alinhamento::Direita);
     d->defineAntesImprimir([this, tb, qt, vr, co, col](Banda &, bool &) {
         total_[0] += qt();
@@ -87,12 +87,12 @@ TFRFuncComiss::TFRFuncComiss(QObject *dono, db::TabelaMemoria *t) : RelComissao(
         for (int i = 0; i < 9; ++i)
             total_[3 + i] += campoFixo(tb, col[i]);
     });
-    rotuloBanda(s, EstiloLista, QStringLiteral("QRLblTotalGeral"), 0, 3, 100, QStringLiteral("Total Geral"));
-    expressaoBanda(s, EstiloLista, QStringLiteral("QRExprTtlQt"), 300, 3, 60, [this] { return inteiro(total_[0]); },
+    RotuloBanda(s, EstiloLista, QStringLiteral("QRLblTotalGeral"), 0, 3, 100, QStringLiteral("Total Geral"));
+    ExpressaoBanda(s, EstiloLista, QStringLiteral("QRExprTtlQt"), 300, 3, 60, [this] { return inteiro(total_[0]); },
                    Alinhamento::Direita, true);
-    expressaoBanda(s, EstiloLista, QStringLiteral("QRExprTtlVr"), 365, 3, 100,
+    ExpressaoBanda(s, EstiloLista, QStringLiteral("QRExprTtlVr"), 365, 3, 100,
                    [this] { return total_[1].formata(FormatoMoeda); }, Alinhamento::Direita, true);
-    expressaoBanda(s, EstiloLista, QStringLiteral("QRExprTtlCo"), 470, 3, 100,
+    ExpressaoBanda(s, EstiloLista, QStringLiteral("QRExprTtlCo"), 470, 3, 100,
                    [this] { return total_[2].formata(FormatoMoeda); }, Alinhamento::Direita, true);
 }
 
@@ -102,12 +102,12 @@ TFRFuncComiss_2::TFRFuncComiss_2(QObject *dono, db::TabelaMemoria *t)
     db::TabelaMemoria *tb = tabela_;
     Banda *h = criaBanda(TipoBanda::CabecalhoColuna, QStringLiteral("ColumnHeaderBand1"), 18);
     h->moldura().base = true;
-    rotuloBanda(h, EstiloLista, QStringLiteral("QRLblVend"), 0, 1, 250, QStringLiteral("Vendedor(a)"));
-    rotuloBanda(h, EstiloLista, QStringLiteral("QRLblQtTotal"), 300, 1, 60, QStringLiteral("Qt. Total"),
+    RotuloBanda(h, EstiloLista, QStringLiteral("QRLblVend"), 0, 1, 250, QStringLiteral("Vendedor(a)"));
+    RotuloBanda(h, EstiloLista, QStringLiteral("QRLblQtTotal"), 300, 1, 60, QStringLiteral("Qt. Total"),
                 Alinhamento::Direita);
-    rotuloBanda(h, EstiloLista, QStringLiteral("QRLblVrTotal"), 365, 1, 100, QStringLiteral("Vr. Total"),
+    RotuloBanda(h, EstiloLista, QStringLiteral("QRLblVrTotal"), 365, 1, 100, QStringLiteral("Vr. Total"),
                 Alinhamento::Direita);
-    rotuloBanda(h, EstiloLista, QStringLiteral("QRLblCoTotal"), 470, 1, 100, QStringLiteral("Comissão Total"),
+    RotuloBanda(h, EstiloLista, QStringLiteral("QRLblCoTotal"), 470, 1, 100, QStringLiteral("Comissão Total"),
                 Alinhamento::Direita);
     Banda *d = criaBanda(TipoBanda::Detalhe, QStringLiteral("DetailBand1"), 0);
     BandaGrupo *g = criaGrupo(QStringLiteral("QRGroup1"), 0);
@@ -117,14 +117,14 @@ TFRFuncComiss_2::TFRFuncComiss_2(QObject *dono, db::TabelaMemoria *t)
             grupo_[i] = Fixo();
     });
     Banda *r = g->criaRodape(QStringLiteral("QRGroupFooter1"), 18);
-    expressaoBanda(r, EstiloLista, QStringLiteral("QRExprVend"), 0, 1, 295, [tb] {
+    ExpressaoBanda(r, EstiloLista, QStringLiteral("QRExprVend"), 0, 1, 295, [tb] {
         return tb->campo(QStringLiteral("CodFuncion")).asString() + QStringLiteral(" - ") + tb->campo(QStringLiteral("Funcion")).asString();
     });
-    expressaoBanda(r, EstiloLista, QStringLiteral("QRExprQt"), 300, 1, 60, [this] { return inteiro(grupo_[0]); },
+    ExpressaoBanda(r, EstiloLista, QStringLiteral("QRExprQt"), 300, 1, 60, [this] { return inteiro(grupo_[0]); },
                    Alinhamento::Direita);
-    expressaoBanda(r, EstiloLista, QStringLiteral("QRExprVr"), 365, 1, 100,
+    ExpressaoBanda(r, EstiloLista, QStringLiteral("QRExprVr"), 365, 1, 100,
                    [this] { return grupo_[1].formata(FormatoMoeda); }, Alinhamento::Direita);
-    expressaoBanda(r, EstiloLista, QStringLiteral("QRExprCo"), 470, 1, 100,
+    ExpressaoBanda(r, EstiloLista, QStringLiteral("QRExprCo"), 470, 1, 100,
                    [this] { return grupo_[2].formata(FormatoMoeda); }, Alinhamento::Direita);
     d->defineAntesImprimir([this, tb](Banda &, bool &) {
         const Fixo q = campoFixo(tb, "QtRec") + campoFixo(tb, "QtRecPC") + campoFixo(tb, "QtRCh");
@@ -138,12 +138,12 @@ TFRFuncComiss_2::TFRFuncComiss_2(QObject *dono, db::TabelaMemoria *t)
     });
     Banda *s = criaBanda(TipoBanda::Sumario, QStringLiteral("SummaryBand1"), 20);
     s->moldura().topo = true;
-    rotuloBanda(s, EstiloLista, QStringLiteral("QRLblTotalGeral"), 0, 3, 100, QStringLiteral("Total Geral"));
-    expressaoBanda(s, EstiloLista, QStringLiteral("QRExprTtlQt"), 300, 3, 60, [this] { return inteiro(total_[0]); },
+    RotuloBanda(s, EstiloLista, QStringLiteral("QRLblTotalGeral"), 0, 3, 100, QStringLiteral("Total Geral"));
+    ExpressaoBanda(s, EstiloLista, QStringLiteral("QRExprTtlQt"), 300, 3, 60, [this] { return inteiro(total_[0]); },
                    Alinhamento::Direita, true);
-    expressaoBanda(s, EstiloLista, QStringLiteral("QRExprTtlVr"), 365, 3, 100,
+    ExpressaoBanda(s, EstiloLista, QStringLiteral("QRExprTtlVr"), 365, 3, 100,
                    [this] { return total_[1].formata(FormatoMoeda); }, Alinhamento::Direita, true);
-    expressaoBanda(s, EstiloLista, QStringLiteral("QRExprTtlCo"), 470, 3, 100,
+    ExpressaoBanda(s, EstiloLista, QStringLiteral("QRExprTtlCo"), 470, 3, 100,
                    [this] { return total_[2].formata(FormatoMoeda); }, Alinhamento::Direita, true);
 }
 
@@ -153,30 +153,30 @@ TFRFuncComiss2_2::TFRFuncComiss2_2(QObject *dono, db::TabelaMemoria *t)
     db::TabelaMemoria *tb = tabela_;
     BandaGrupo *g = criaGrupo(QStringLiteral("QRGroup1"), 36);
     g->defineExpressao([tb] { return tb->campo(QStringLiteral("CodFuncion")).valor(); });
-    rotuloBanda(g, EstiloLista, QStringLiteral("QRLblVend"), 0, 1, 70, QStringLiteral("Vendedor(a)"));
-    expressaoBanda(g, EstiloLista, QStringLiteral("QRExprVend"), 72, 1, 400, [tb] {
+    RotuloBanda(g, EstiloLista, QStringLiteral("QRLblVend"), 0, 1, 70, QStringLiteral("Vendedor(a)"));
+    ExpressaoBanda(g, EstiloLista, QStringLiteral("QRExprVend"), 72, 1, 400, [tb] {
         return tb->campo(QStringLiteral("CodFuncion")).asString() + QStringLiteral(" - ") + tb->campo(QStringLiteral("Funcion")).asString();
     }, Alinhamento::Esquerda, true);
-    rotuloBanda(g, EstiloLista, QStringLiteral("QRLblCodPed"), 0, 19, 60, QStringLiteral("Nº Pedido"));
-    rotuloBanda(g, EstiloLista, QStringLiteral("QRLblDtPed"), 65, 19, 60, QStringLiteral("Dt. Pedido"));
-    rotuloBanda(g, EstiloLista, QStringLiteral("QRLblCliente"), 130, 19, 300, QStringLiteral("Cliente"));
-    rotuloBanda(g, EstiloLista, QStringLiteral("QRLblVrPed"), 435, 19, 100, QStringLiteral("Vr. Pedido"),
+    RotuloBanda(g, EstiloLista, QStringLiteral("QRLblCodPed"), 0, 19, 60, QStringLiteral("Nº Pedido"));
+    RotuloBanda(g, EstiloLista, QStringLiteral("QRLblDtPed"), 65, 19, 60, QStringLiteral("Dt. Pedido"));
+    RotuloBanda(g, EstiloLista, QStringLiteral("QRLblCliente"), 130, 19, 300, QStringLiteral("Cliente"));
+    RotuloBanda(g, EstiloLista, QStringLiteral("QRLblVrPed"), 435, 19, 100, QStringLiteral("Vr. Pedido"),
                 Alinhamento::Direita);
-    rotuloBanda(g, EstiloLista, QStringLiteral("QRLblCoPed"), 540, 19, 100, QStringLiteral("Vr. Comissão"),
+    RotuloBanda(g, EstiloLista, QStringLiteral("QRLblCoPed"), 540, 19, 100, QStringLiteral("Vr. Comissão"),
                 Alinhamento::Direita);
     g->moldura().base = true;
     g->defineAntesImprimir([this](Banda &, bool &) { grupo_[0] = grupo_[1] = Fixo(); });
     Banda *d = criaBanda(TipoBanda::Detalhe, QStringLiteral("DetailBand1"), 17);
-    campoBanda(d, EstiloLista, QStringLiteral("QRDBTxtCodPed"), 0, 1, 60, tb, QStringLiteral("CodPed"));
-    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprDtPed"), 65, 1, 60, [tb] {
+    CampoBanda(d, EstiloLista, QStringLiteral("QRDBTxtCodPed"), 0, 1, 60, tb, QStringLiteral("CodPed"));
+    ExpressaoBanda(d, EstiloLista, QStringLiteral("QRExprDtPed"), 65, 1, 60, [tb] {
         return tb->campo(QStringLiteral("DtPed")).asDate().toString(QStringLiteral("dd/MM/yy"));
     });
-    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprCliente"), 130, 1, 300, [tb] {
+    ExpressaoBanda(d, EstiloLista, QStringLiteral("QRExprCliente"), 130, 1, 300, [tb] {
         return tb->campo(QStringLiteral("CodCliente")).asString() + QStringLiteral(" - ") + tb->campo(QStringLiteral("Cliente")).asString();
     })->defineCortaNoCaractere(true);
-    campoBanda(d, EstiloLista, QStringLiteral("QRDBTxtVrPed"), 435, 1, 100, tb, QStringLiteral("VrPed"), QString(),
+    CampoBanda(d, EstiloLista, QStringLiteral("QRDBTxtVrPed"), 435, 1, 100, tb, QStringLiteral("VrPed"), QString(),
                Alinhamento::Direita);
-    campoBanda(d, EstiloLista, QStringLiteral("QRDBTxtCoPed"), 540, 1, 100, tb, QStringLiteral("CoPed"), QString(),
+    CampoBanda(d, EstiloLista, QStringLiteral("QRDBTxtCoPed"), 540, 1, 100, tb, QStringLiteral("CoPed"), QString(),
                Alinhamento::Direita);
     d->defineAntesImprimir([this, tb](Banda &, bool &) {
         grupo_[0] += campoFixo(tb, "VrPed");
@@ -184,11 +184,11 @@ TFRFuncComiss2_2::TFRFuncComiss2_2(QObject *dono, db::TabelaMemoria *t)
     });
     Banda *r = g->criaRodape(QStringLiteral("QRGroupFooter1"), 20);
     r->moldura().topo = true;
-    rotuloBanda(r, EstiloLista, QStringLiteral("QRLblTotalVend"), 130, 3, 200,
+    RotuloBanda(r, EstiloLista, QStringLiteral("QRLblTotalVend"), 130, 3, 200,
                 QStringLiteral("Total do(a) Vendedor(a)"));
-    expressaoBanda(r, EstiloLista, QStringLiteral("QRExprTtlVrPed"), 435, 3, 100,
+    ExpressaoBanda(r, EstiloLista, QStringLiteral("QRExprTtlVrPed"), 435, 3, 100,
                    [this] { return grupo_[0].formata(FormatoMoeda); }, Alinhamento::Direita, true);
-    expressaoBanda(r, EstiloLista, QStringLiteral("QRExprTtlCoPed"), 540, 3, 100,
+    ExpressaoBanda(r, EstiloLista, QStringLiteral("QRExprTtlCoPed"), 540, 3, 100,
                    [this] { return grupo_[1].formata(FormatoMoeda); }, Alinhamento::Direita, true);
 }
 
@@ -197,22 +197,22 @@ TFRFuncComiss2::TFRFuncComiss2(QObject *dono, db::TabelaMemoria *t) : RelComissa
     db::TabelaMemoria *tb = tabela_;
     Banda *h = criaBanda(TipoBanda::CabecalhoColuna, QStringLiteral("ColumnHeaderBand1"), 18);
     h->moldura().base = true;
-    rotuloBanda(h, EstiloLista, QStringLiteral("QRLblVend"), 0, 1, 250, QStringLiteral("Vendedor(a)"));
-    rotuloBanda(h, EstiloLista, QStringLiteral("QRLblQtPed"), 300, 1, 60, QStringLiteral("Qt. Ped."),
+    RotuloBanda(h, EstiloLista, QStringLiteral("QRLblVend"), 0, 1, 250, QStringLiteral("Vendedor(a)"));
+    RotuloBanda(h, EstiloLista, QStringLiteral("QRLblQtPed"), 300, 1, 60, QStringLiteral("Qt. Ped."),
                 Alinhamento::Direita);
-    rotuloBanda(h, EstiloLista, QStringLiteral("QRLblVrPed"), 365, 1, 100, QStringLiteral("Vr. Pedido"),
+    RotuloBanda(h, EstiloLista, QStringLiteral("QRLblVrPed"), 365, 1, 100, QStringLiteral("Vr. Pedido"),
                 Alinhamento::Direita);
-    rotuloBanda(h, EstiloLista, QStringLiteral("QRLblCoPed"), 470, 1, 100, QStringLiteral("Vr. Comissão"),
+    RotuloBanda(h, EstiloLista, QStringLiteral("QRLblCoPed"), 470, 1, 100, QStringLiteral("Vr. Comissão"),
                 Alinhamento::Direita);
     Banda *d = criaBanda(TipoBanda::Detalhe, QStringLiteral("DetailBand1"), 17);
-    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprVend"), 0, 1, 295, [tb] {
+    ExpressaoBanda(d, EstiloLista, QStringLiteral("QRExprVend"), 0, 1, 295, [tb] {
         return tb->campo(QStringLiteral("CodFuncion")).asString() + QStringLiteral(" - ") + tb->campo(QStringLiteral("Funcion")).asString();
     });
-    campoBanda(d, EstiloLista, QStringLiteral("QRDBTxtQtPed"), 300, 1, 60, tb, QStringLiteral("QtPed"), QString(),
+    CampoBanda(d, EstiloLista, QStringLiteral("QRDBTxtQtPed"), 300, 1, 60, tb, QStringLiteral("QtPed"), QString(),
                Alinhamento::Direita);
-    campoBanda(d, EstiloLista, QStringLiteral("QRDBTxtVrPed"), 365, 1, 100, tb, QStringLiteral("VrPed"), QString(),
+    CampoBanda(d, EstiloLista, QStringLiteral("QRDBTxtVrPed"), 365, 1, 100, tb, QStringLiteral("VrPed"), QString(),
                Alinhamento::Direita);
-    campoBanda(d, EstiloLista, QStringLiteral("QRDBTxtCoPed"), 470, 1, 100, tb, QStringLiteral("CoPed"), QString(),
+    CampoBanda(d, EstiloLista, QStringLiteral("QRDBTxtCoPed"), 470, 1, 100, tb, QStringLiteral("CoPed"), QString(),
                Alinhamento::Direita);
     d->defineAntesImprimir([this, tb](Banda &, bool &) {
         total_[0] += campoFixo(tb, "QtPed");
@@ -221,16 +221,16 @@ TFRFuncComiss2::TFRFuncComiss2(QObject *dono, db::TabelaMemoria *t) : RelComissa
     });
     Banda *s = criaBanda(TipoBanda::Sumario, QStringLiteral("SummaryBand1"), 20);
     s->moldura().topo = true;
-    rotuloBanda(s, EstiloLista, QStringLiteral("QRLblTotalGeral"), 0, 3, 100, QStringLiteral("Total Geral"));
-    expressaoBanda(s, EstiloLista, QStringLiteral("QRExprTtlQt"), 300, 3, 60, [this] { return inteiro(total_[0]); },
+    RotuloBanda(s, EstiloLista, QStringLiteral("QRLblTotalGeral"), 0, 3, 100, QStringLiteral("Total Geral"));
+    ExpressaoBanda(s, EstiloLista, QStringLiteral("QRExprTtlQt"), 300, 3, 60, [this] { return inteiro(total_[0]); },
                    Alinhamento::Direita, true);
-    expressaoBanda(s, EstiloLista, QStringLiteral("QRExprTtlVr"), 365, 3, 100,
+    ExpressaoBanda(s, EstiloLista, QStringLiteral("QRExprTtlVr"), 365, 3, 100,
                    [this] { return total_[1].formata(FormatoMoeda); }, Alinhamento::Direita, true);
-    expressaoBanda(s, EstiloLista, QStringLiteral("QRExprTtlCo"), 470, 3, 100,
+    ExpressaoBanda(s, EstiloLista, QStringLiteral("QRExprTtlCo"), 470, 3, 100,
                    [this] { return total_[2].formata(FormatoMoeda); }, Alinhamento::Direita, true);
 }
 
-void registraRelatoriosComissao()
+void RegistraRelatoriosComissao()
 {
     registraRelatorio<TFRFuncComiss>(QStringLiteral("TFRFuncComiss"));
     registraRelatorio<TFRFuncComiss_2>(QStringLiteral("TFRFuncComiss_2"));

@@ -44,6 +44,6 @@ public:
     explicit TFRFuncComiss2(QObject *dono = nullptr, db::TabelaMemoria *t = nullptr);
 };
 
-void registraRelatoriosComissao();
+void RegistraRelatoriosComissao();
 
 } // namespace vx

@@ -19,7 +19,7 @@ EscolhaPedido &escolha()
 }
 } // namespace
 
-void defineEscolhaPedido(EscolhaPedido e)
+void DefineEscolhaPedido(EscolhaPedido e)
 {
     escolha() = std::move(e);
 }

@@ -25,7 +25,7 @@ namespace vx::confirmacao {
 // ("" when abandoned).  Set at program start by the sales subsystem when it has the list;
 // without it an order can only be typed.
 using EscolhaPedido = std::function<QString(bool comGrade)>;
-void defineEscolhaPedido(EscolhaPedido escolha);
+void DefineEscolhaPedido(EscolhaPedido escolha);
 QString EscolhePedidoNaLista(bool comGrade);
 
 struct PedidoLido {

@@ -39,7 +39,7 @@ QString selectItens()
 {
     return QStringLiteral("select a.CodProd, a.Prod, a.CodCor, coalesce(b.Tipo, d.Tipo), a.CodTipo, c.Tipo, a.Grade, "
                           "a.Unid, a.VrBruto, a.VrLiq, a.QtGrade, ")
-           + calculos::colunasQtSql(QStringLiteral("a."))
+           + calculos::ColunasQtSql(QStringLiteral("a."))
            + QStringLiteral(", %3, a.Codigo from %1 a "
                             "left outer join Cor b on (b.Codigo = a.CodCor and b.Flag <> 3) "
                             "left outer join TipCalc c on (c.Codigo = a.CodTipo and c.Flag <> 3) "
@@ -49,7 +49,7 @@ QString selectItens()
 
 QString sqlEstoque()
 {
-    return QStringLiteral("select ") + calculos::colunasQtSql()
+    return QStringLiteral("select ") + calculos::ColunasQtSql()
            + QStringLiteral(", EstMin from PAEstoque "
                             "where Flag <> 3 and CodProd = cast(? as varchar(15)) and CodCor = cast(? as varchar(3)) "
                             "and CodTipo = cast(? as varchar(3))");

@@ -38,7 +38,7 @@ TFPAConfT::TFPAConfT(QWidget *pai) : FormBase(pai), ui(new Ui::TFPAConfT)
                        static_cast<QWidget *>(ui->EdUnidVol), static_cast<QWidget *>(ui->IEdQtExp),
                        static_cast<QWidget *>(ui->REdVrExp)})
         w->installEventFilter(this);
-    regraSaida(ui->EdCodPedido, [this] { return inteiroOuVazio(ui->EdCodPedido); });
+    regraSaida(ui->EdCodPedido, [this] { return InteiroOuVazio(ui->EdCodPedido); });
     acaoSaida(ui->EdCodPedido, [this] { return EdCodPedidoExit(); });
     for (QWidget *w : {static_cast<QWidget *>(ui->IEdQtVol), static_cast<QWidget *>(ui->IEdQtExp),
                        static_cast<QWidget *>(ui->REdPesoVol), static_cast<QWidget *>(ui->REdVrExp)})
@@ -128,7 +128,7 @@ bool TFPAConfT::EdCodPedidoExit()
             Controle::sim(QStringLiteral("Lote")) ? QStringLiteral("PAPedItemL") : QStringLiteral("PAPedItem");
         Fixo bruto, liq;
         for (const QVariantList &r : FModule->conexao()->linhas(
-                 QStringLiteral("select VrBruto, VrLiq, ") + calculos::somaQtSql() + QStringLiteral(" from ")
+                 QStringLiteral("select VrBruto, VrLiq, ") + calculos::SomaQtSql() + QStringLiteral(" from ")
                      + tabela + QStringLiteral(" where Flag <> 3 and CodPed = cast(? as varchar(7))"),
                  {p->codigo})) {
             const Fixo qt = FixoDe(r[2]);

@@ -87,7 +87,7 @@ ResultadoRegraCom<TotalConfirmado> ConfirmaTotal(const DadosConfTotal &d, db::Co
         // waits its turn however long the queue (the other orders are not this one: nothing
         // to refuse).
         std::vector<Exato> fatores;
-        db::DataSet *est = g->consulta(estoque::selectComNomes(QStringLiteral("PAEstoque"),
+        db::DataSet *est = g->consulta(estoque::SelectComNomes(QStringLiteral("PAEstoque"),
                                                                estoque::Material::ProdutoAcabado)
                                        << QStringLiteral("and a.CodProd = cast(:CODPROD as varchar(15))")
                                        << QStringLiteral("and a.CodCor = cast(:CODCOR as varchar(3))")

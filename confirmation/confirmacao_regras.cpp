@@ -62,7 +62,7 @@ bool bloqueiaPedido(db::GravacaoConjunta &g, const QString &codPed)
 
 QVariantMap chaveItem(const ItemConf &it)
 {
-    return estoque::parametrosItemPA(it.codProd, it.codCor, it.codTipo);
+    return estoque::ParametrosItemPA(it.codProd, it.codCor, it.codTipo);
 }
 
 } // namespace
@@ -189,7 +189,7 @@ QStringList sqlConfirmado(bool comGrade)
 {
     QStringList sql{QStringLiteral("select * from PAPedItemC a where a.Flag <> 3"),
                     QStringLiteral("and a.CodPed = cast(:CODPED as varchar(7))")};
-    sql << estoque::condicoesItemPA();
+    sql << estoque::CondicoesItemPA();
     if (comGrade)
         sql << QStringLiteral("and a.Grade = cast(:GRADE as varchar(6))");
     sql << QStringLiteral("and a.CodConf <> cast(:CODCONF as varchar(2))");
@@ -248,8 +248,8 @@ Fixo vezes(const Exato &fator, Fixo q)
 // The exit day row of the item for the day and grid kind, opened in ds.
 void abreSaidaDia(db::DataSet *ds, const ItemConf &it, const QDate &dia, bool comGrade)
 {
-    QStringList sql = estoque::selectComNomes(QStringLiteral("PASaida"), estoque::Material::ProdutoAcabado);
-    sql << estoque::condicoesItemPA() << QStringLiteral("and a.DtLanc = :DTLANC")
+    QStringList sql = estoque::SelectComNomes(QStringLiteral("PASaida"), estoque::Material::ProdutoAcabado);
+    sql << estoque::CondicoesItemPA() << QStringLiteral("and a.DtLanc = :DTLANC")
         << (comGrade ? QStringLiteral("and a.Grade = 'Sim'") : QStringLiteral("and a.Grade <> 'Sim'"))
         << QStringLiteral("order by a.Codigo");
     QVariantMap p = chaveItem(it);
@@ -302,7 +302,7 @@ ResultadoRegra GravaItemConfirmadoEm(db::GravacaoConjunta &gc, const ItemConfirm
                                                                         : QStringLiteral("PAPedItem"))
                                + QStringLiteral(" a where a.Flag <> 3"),
                            QStringLiteral("and a.CodPed = cast(:CODPED as varchar(7))")};
-        sqlPed << estoque::condicoesItemPA();
+        sqlPed << estoque::CondicoesItemPA();
         if (comGrade)
             sqlPed << QStringLiteral("and a.Grade = cast(:GRADE as varchar(6))");
         db::DataSet *ped = doItem(g->consulta(sqlPed));
@@ -331,7 +331,7 @@ ResultadoRegra GravaItemConfirmadoEm(db::GravacaoConjunta &gc, const ItemConfirm
     {
         db::DataSet *est = doItem(g->conjunto(FModulePA->IBDSPAEstoque));
         if (baixa) {
-            if (!estoque::bloqueiaEstoquePA(*g, est, chaveItem(ic.item)))
+            if (!estoque::BloqueiaEstoquePA(*g, est, chaveItem(ic.item)))
                 return ResultadoRegra::recusa(identificaItem(ic, comGrade)
                                               + QStringLiteral("Produto não localizado no estoque.  Inclusão negada."));
             for (int n = 1; n <= QtSlots; ++n) {
@@ -364,7 +364,7 @@ ResultadoRegra GravaItemConfirmadoEm(db::GravacaoConjunta &gc, const ItemConfirm
                 item->campo(QStringLiteral("PESOREAL")).setValor(*ic.pesoReal);
             for (int n = 1; n <= QtSlots; ++n)
                 if (!ic.qt[size_t(n - 1)].ehZero())
-                    item->campo(estoque::nomeSlot(n)).setAsFixo(ic.qt[size_t(n - 1)]);
+                    item->campo(estoque::NomeSlot(n)).setAsFixo(ic.qt[size_t(n - 1)]);
             g->grava(item);
         }
         if (baixa) {
@@ -434,7 +434,7 @@ void ExcluiItemConfirmadoEm(db::GravacaoConjunta &gc, int codigoItem, bool comGr
         g->marcaExcluido(item);
         if (baixa) {
             db::DataSet *est = g->conjunto(FModulePA->IBDSPAEstoque);
-            if (estoque::bloqueiaEstoquePA(*g, est, chaveItem(it))) {
+            if (estoque::BloqueiaEstoquePA(*g, est, chaveItem(it))) {
                 db::DataSet *saida = g->conjunto(FModulePA->IBDSPASaida);
                 abreSaidaDia(saida, it, dia, comGrade);
                 est->edit();
@@ -600,9 +600,9 @@ Fixo TaxaComiss(const QString &compet, const QString &tipoComiss, int tipoCalc, 
         if (codProd.trimmed().isEmpty() || codCor.trimmed().isEmpty() || codTipo.trimmed().isEmpty())
             return Fixo();
         db::DataSet *est = FModulePA->IBDSPAEstoque;
-        QStringList sql = estoque::selectComNomes(QStringLiteral("PAEstoque"), estoque::Material::ProdutoAcabado);
-        sql << estoque::condicoesItemPA();
-        abre(est, sql, estoque::parametrosItemPA(codProd, codCor, codTipo));
+        QStringList sql = estoque::SelectComNomes(QStringLiteral("PAEstoque"), estoque::Material::ProdutoAcabado);
+        sql << estoque::CondicoesItemPA();
+        abre(est, sql, estoque::ParametrosItemPA(codProd, codCor, codTipo));
         return est->isEmpty() ? Fixo() : est->campo(QStringLiteral("COMISS")).asFixo();
     }
     if (tipoComiss == QLatin1String("201"))

@@ -35,7 +35,7 @@ TFPAPedDev::TFPAPedDev(QWidget *pai) : FormBase(pai), ui(new Ui::TFPAPedDev)
                        static_cast<QWidget *>(ui->DBGrdItemC), static_cast<QWidget *>(ui->BtnDevolver),
                        static_cast<QWidget *>(ui->BtnEliminar)})
         isentaSaida(w);
-    regraSaida(ui->EdCodPedido, [this] { return inteiroOuVazio(ui->EdCodPedido); });
+    regraSaida(ui->EdCodPedido, [this] { return InteiroOuVazio(ui->EdCodPedido); });
     acaoSaida(ui->EdCodPedido, [this] { return EdCodPedidoExit(); });
     regraSaida(ui->EdCodConf, [this] { return CodigoConfValido(ui->EdCodConf); });
     acaoSaida(ui->EdCodConf, [this] { return EdCodConfExit(); });

@@ -27,8 +27,8 @@ void estorna(db::GravacaoConjunta &g, db::DataSet *est, const QVariantMap &k, co
     QVariantMap p = k;
     p.insert(QStringLiteral("DTLANC"), dia);
     abre(saida,
-         estoque::selectComNomes(QStringLiteral("PASaida"), estoque::Material::ProdutoAcabado)
-             + estoque::condicoesItemPA()
+         estoque::SelectComNomes(QStringLiteral("PASaida"), estoque::Material::ProdutoAcabado)
+             + estoque::CondicoesItemPA()
              + QStringList{comGrade ? QStringLiteral("and a.Grade = 'Sim'") : QStringLiteral("and a.Grade <> 'Sim'"),
                            QStringLiteral("and a.DtLanc = :DTLANC"), QStringLiteral("order by a.Codigo")},
          p);
@@ -64,9 +64,9 @@ ResultadoRegra Devolve(const Devolucao &d, db::Conexao *conexao)
         for (const Fixo &q : d.qt)
             if (q < Fixo())
                 return recusaCom(QStringLiteral("Quantidade informada não pode ser negativa.  Devolução cancelada."));
-        const QVariantMap k = estoque::parametrosItemPA(d.codProd, d.codCor, d.codTipo);
+        const QVariantMap k = estoque::ParametrosItemPA(d.codProd, d.codCor, d.codTipo);
         db::DataSet *est = g->conjunto(FModulePA->IBDSPAEstoque);
-        if (!estoque::bloqueiaEstoquePA(*g, est, k))
+        if (!estoque::BloqueiaEstoquePA(*g, est, k))
             return recusaCom(QStringLiteral("Produto não localizado no estoque.  Devolução cancelada."));
         db::DataSet *cab = g->conjunto(FModulePA->IBDSPAPedC);
         abre(cab, {QStringLiteral("select * from PAPedC where Flag <> 3"), QStringLiteral("and Codigo = cast(:C as varchar(2))"),
@@ -194,8 +194,8 @@ ResultadoRegra CancelaConfirmacao(const Cancelamento &c, db::Conexao *conexao)
             Exato f = Exato(1);
             if (baixa) {
                 const QVariantMap k =
-                    estoque::parametrosItemPA(txt(itens, "CODPROD"), txt(itens, "CODCOR"), txt(itens, "CODTIPO"));
-                if (!estoque::bloqueiaEstoquePA(*g, est, k))
+                    estoque::ParametrosItemPA(txt(itens, "CODPROD"), txt(itens, "CODCOR"), txt(itens, "CODTIPO"));
+                if (!estoque::BloqueiaEstoquePA(*g, est, k))
                     return recusaCom(BlocoItem(txt(itens, "CODPROD"), txt(itens, "PROD"), txt(itens, "CODCOR"),
                                                txt(itens, "Cor"), txt(itens, "CODTIPO"), txt(itens, "TIPO"), nullptr)
                                          + QStringLiteral("Produto não localizado no estoque.  Rotina cancelada."),
@@ -219,11 +219,11 @@ ResultadoRegra CancelaConfirmacao(const Cancelamento &c, db::Conexao *conexao)
         for (itens->first(); !itens->eof(); itens->next(), ++i) {
             if (baixa) {
                 const QVariantMap k =
-                    estoque::parametrosItemPA(txt(itens, "CODPROD"), txt(itens, "CODCOR"), txt(itens, "CODTIPO"));
+                    estoque::ParametrosItemPA(txt(itens, "CODPROD"), txt(itens, "CODCOR"), txt(itens, "CODTIPO"));
                 Quantidades qt{};
                 for (int n = 1; n <= QtSlots; ++n)
                     qt[size_t(n - 1)] = estoque::valorSlot(itens, n);
-                if (estoque::bloqueiaEstoquePA(*g, est, k))
+                if (estoque::BloqueiaEstoquePA(*g, est, k))
                     estorna(*g, est, k, dtConf, c.comGrade, fatores[size_t(i)], qt);
             }
             codigos.push_back(itens->campo(QStringLiteral("CODIGO")).asInteger());

@@ -215,21 +215,21 @@ void RelConf::criaCabecalho()
     TitleBandPadrao->defineHabilitada(false);
     Banda *b = PageHeaderBandPadrao->criaFilha(QStringLiteral("ChildBandCabecalho"), 62);
     // A long name takes the room up to the order number's box, in a smaller size if need be.
-    auto *razao = campoBanda(b, EstiloLista, QStringLiteral("QRDBTxtRazaoSoc2"), 0, 2, 555, FModule->IBDSEmpresa,
+    auto *razao = CampoBanda(b, EstiloLista, QStringLiteral("QRDBTxtRazaoSoc2"), 0, 2, 555, FModule->IBDSEmpresa,
                              QStringLiteral("RAZAOSOC"));
-    razao->defineFonte(fonteRelatorio(QStringLiteral("Arial"), 12, true));
+    razao->defineFonte(FonteRelatorio(QStringLiteral("Arial"), 12, true));
     razao->defineAltura(22);
     razao->defineReduzAte(7);
-    rotuloBanda(b, EstiloLista, QStringLiteral("QRLabel2"), 0, 26, 450, QString())->defineFonte(EstiloLista.fonte());
-    rotuloBanda(b, EstiloLista, QStringLiteral("QRLblControle"), 0, 42, 450,
+    RotuloBanda(b, EstiloLista, QStringLiteral("QRLabel2"), 0, 26, 450, QString())->defineFonte(EstiloLista.fonte());
+    RotuloBanda(b, EstiloLista, QStringLiteral("QRLblControle"), 0, 42, 450,
                 QString())->defineFonte(EstiloLista.fonte());
-    Rotulo *r = rotuloBanda(b, EstiloLista, QStringLiteral("QRLblNumPed"), 560, 4, 140, QStringLiteral("Nº do Pedido Confirmado"),
+    Rotulo *r = RotuloBanda(b, EstiloLista, QStringLiteral("QRLblNumPed"), 560, 4, 140, QStringLiteral("Nº do Pedido Confirmado"),
                        Alinhamento::Centro);
     r->moldura().topo = r->moldura().esquerda = r->moldura().direita = true;
-    CampoBD *c = campoBanda(b, EstiloLista, QStringLiteral("QRDBTxtCodPed"), 560, 19, 140, FModulePA->IBDSPAPedC, QStringLiteral("CODPED"),
+    CampoBD *c = CampoBanda(b, EstiloLista, QStringLiteral("QRDBTxtCodPed"), 560, 19, 140, FModulePA->IBDSPAPedC, QStringLiteral("CODPED"),
                        QString(), Alinhamento::Centro);
     c->defineFonte([] {
-        QFont f = fonteRelatorio(QStringLiteral("Arial"), 9, true);
+        QFont f = FonteRelatorio(QStringLiteral("Arial"), 9, true);
         f.setItalic(true);
         return f;
     }());
@@ -248,31 +248,31 @@ void RelConf::criaCliente()
     Banda *b = TitleBandPadrao->criaFilha(QStringLiteral("ChildBandCliente"), curto ? 72 : (l2 ? 120 : 90));
     double y = 2;
     if (curto) {
-        rotuloBanda(b, EstiloLista, QStringLiteral("QRLblOrdem"), 0, y, 40, QStringLiteral("Ordem"));
-        campoBanda(b, EstiloLista, QStringLiteral("QRDBTxtNumOrdem"), 40, y, 120, ped, QStringLiteral("NUMORDEM"));
-        rotuloBanda(b, EstiloLista, QStringLiteral("QRLblVend"), 170, y, 65, QStringLiteral("Vendedor(a)"));
-        campoBanda(b, EstiloLista, QStringLiteral("QRDBTxtCodVend"), 235, y, 40, ped, QStringLiteral("CODVEND"));
-        campoBanda(b, EstiloLista, QStringLiteral("QRDBTxtVend"), 275, y, 250, ped, QStringLiteral("VEND"));
+        RotuloBanda(b, EstiloLista, QStringLiteral("QRLblOrdem"), 0, y, 40, QStringLiteral("Ordem"));
+        CampoBanda(b, EstiloLista, QStringLiteral("QRDBTxtNumOrdem"), 40, y, 120, ped, QStringLiteral("NUMORDEM"));
+        RotuloBanda(b, EstiloLista, QStringLiteral("QRLblVend"), 170, y, 65, QStringLiteral("Vendedor(a)"));
+        CampoBanda(b, EstiloLista, QStringLiteral("QRDBTxtCodVend"), 235, y, 40, ped, QStringLiteral("CODVEND"));
+        CampoBanda(b, EstiloLista, QStringLiteral("QRDBTxtVend"), 275, y, 250, ped, QStringLiteral("VEND"));
         y += 18;
     }
     if (l2) {
-        rotuloBanda(b, EstiloLista, QStringLiteral("QRLblDtConf0"), 0, y, 55, QStringLiteral("Dt. Conf."));
-        campoBanda(b, EstiloLista, QStringLiteral("QRDBTxtDtConf0"), 55, y, 60, conf, QStringLiteral("DTCONF"));
-        rotuloBanda(b, EstiloLista, QStringLiteral("QRLblCodConf0"), 120, y, 65, QStringLiteral("Nº da Conf."));
-        campoBanda(b, EstiloLista, QStringLiteral("QRDBTxtCodConf0"), 185, y, 25, conf, QStringLiteral("CODIGO"));
-        rotuloBanda(b, EstiloLista, QStringLiteral("QRLblQtVol0"), 215, y, 45, QStringLiteral("Qt. Vol."));
-        campoBanda(b, EstiloLista, QStringLiteral("QRDBTxtQtVol0"), 260, y, 35, conf, QStringLiteral("QTVOL"));
-        rotuloBanda(b, EstiloLista, QStringLiteral("QRLblPgto0"), 300, y, 65, QStringLiteral("Forma Pgto."));
-        campoBanda(b, EstiloLista, QStringLiteral("QRDBTxtPgto0"), 365, y, 120, ped, QStringLiteral("PGTO"));
-        rotuloBanda(b, EstiloLista, QStringLiteral("QRLblDtPedido0"), 490, y, 60, QStringLiteral("Dt. Pedido"));
-        campoBanda(b, EstiloLista, QStringLiteral("QRDBTxtDtPedido0"), 550, y, 60, ped, QStringLiteral("DTPEDIDO"));
+        RotuloBanda(b, EstiloLista, QStringLiteral("QRLblDtConf0"), 0, y, 55, QStringLiteral("Dt. Conf."));
+        CampoBanda(b, EstiloLista, QStringLiteral("QRDBTxtDtConf0"), 55, y, 60, conf, QStringLiteral("DTCONF"));
+        RotuloBanda(b, EstiloLista, QStringLiteral("QRLblCodConf0"), 120, y, 65, QStringLiteral("Nº da Conf."));
+        CampoBanda(b, EstiloLista, QStringLiteral("QRDBTxtCodConf0"), 185, y, 25, conf, QStringLiteral("CODIGO"));
+        RotuloBanda(b, EstiloLista, QStringLiteral("QRLblQtVol0"), 215, y, 45, QStringLiteral("Qt. Vol."));
+        CampoBanda(b, EstiloLista, QStringLiteral("QRDBTxtQtVol0"), 260, y, 35, conf, QStringLiteral("QTVOL"));
+        RotuloBanda(b, EstiloLista, QStringLiteral("QRLblPgto0"), 300, y, 65, QStringLiteral("Forma Pgto."));
+        CampoBanda(b, EstiloLista, QStringLiteral("QRDBTxtPgto0"), 365, y, 120, ped, QStringLiteral("PGTO"));
+        RotuloBanda(b, EstiloLista, QStringLiteral("QRLblDtPedido0"), 490, y, 60, QStringLiteral("Dt. Pedido"));
+        CampoBanda(b, EstiloLista, QStringLiteral("QRDBTxtDtPedido0"), 550, y, 60, ped, QStringLiteral("DTPEDIDO"));
         y += 16;
-        rotuloBanda(b, EstiloLista, QStringLiteral("QRLblVend0"), 0, y, 65, QStringLiteral("Vendedor(a)"));
-        campoBanda(b, EstiloLista, QStringLiteral("QRDBTxtCodVend0"), 65, y, 40, ped, QStringLiteral("CODVEND"));
-        campoBanda(b, EstiloLista, QStringLiteral("QRDBTxtVend0"), 105, y, 300, ped, QStringLiteral("VEND"));
+        RotuloBanda(b, EstiloLista, QStringLiteral("QRLblVend0"), 0, y, 65, QStringLiteral("Vendedor(a)"));
+        CampoBanda(b, EstiloLista, QStringLiteral("QRDBTxtCodVend0"), 65, y, 40, ped, QStringLiteral("CODVEND"));
+        CampoBanda(b, EstiloLista, QStringLiteral("QRDBTxtVend0"), 105, y, 300, ped, QStringLiteral("VEND"));
         y += 16;
     }
-    Rotulo *caixa = rotuloBanda(b, EstiloLista, QStringLiteral("QRLblDadosCliente"), 0, y, 110,
+    Rotulo *caixa = RotuloBanda(b, EstiloLista, QStringLiteral("QRLblDadosCliente"), 0, y, 110,
                                 QStringLiteral(" Dados do Cliente "));
     caixa->moldura().topo = caixa->moldura().esquerda = caixa->moldura().direita = true;
     y += 18;
@@ -295,9 +295,9 @@ void RelConf::criaCliente()
         {"Cidade", "Cidade", "CIDADE", 0, 16, 45, 255}, {"UF", "UF", "UF", 305, 16, 20, 30},
     };
     auto cria = [&](const C &c) {
-        rotuloBanda(b, EstiloLista, QStringLiteral("QRLblCli") + QLatin1String(c.nome), c.x, y + c.dy, c.wr,
+        RotuloBanda(b, EstiloLista, QStringLiteral("QRLblCli") + QLatin1String(c.nome), c.x, y + c.dy, c.wr,
                     QString::fromUtf8(c.rotulo));
-        campoBanda(b, EstiloLista, QStringLiteral("QRDBTxtCli") + QLatin1String(c.nome), c.x + c.wr, y + c.dy, c.wc, cli,
+        CampoBanda(b, EstiloLista, QStringLiteral("QRDBTxtCli") + QLatin1String(c.nome), c.x + c.wr, y + c.dy, c.wc, cli,
               QLatin1String(c.coluna));
     };
     if (curto) {
@@ -307,8 +307,8 @@ void RelConf::criaCliente()
     }
     for (const C &c : completo)
         cria(c);
-    rotuloBanda(b, EstiloLista, QStringLiteral("QRLblCNPJ"), 280, y + 48, 40, QStringLiteral("CNPJ"));
-    campoBanda(b, EstiloLista, QStringLiteral("QRDBTxtCNPJ"), 320, y + 48, 150, cli, QStringLiteral("CNPJ"));
+    RotuloBanda(b, EstiloLista, QStringLiteral("QRLblCNPJ"), 280, y + 48, 40, QStringLiteral("CNPJ"));
+    CampoBanda(b, EstiloLista, QStringLiteral("QRDBTxtCNPJ"), 320, y + 48, 150, cli, QStringLiteral("CNPJ"));
 }
 
 // The item lines: their column headers at the start, then a line (or a pair) per row of
@@ -322,8 +322,8 @@ void RelConf::criaItens()
     h->moldura().base = true;
     s->defineImprimeSeVazio(true);
     auto par = [&](const char *col, const char *rot, double x, double y, double w, Alinhamento a) {
-        rotuloBanda(h, EstiloLista, QStringLiteral("QRLbl") + QLatin1String(col), x, y, w, QString::fromUtf8(rot), a);
-        campoBanda(s, EstiloLista, QStringLiteral("QRDBTxt") + QLatin1String(col), x, y, w, t, QLatin1String(col),
+        RotuloBanda(h, EstiloLista, QStringLiteral("QRLbl") + QLatin1String(col), x, y, w, QString::fromUtf8(rot), a);
+        CampoBanda(s, EstiloLista, QStringLiteral("QRDBTxt") + QLatin1String(col), x, y, w, t, QLatin1String(col),
                    QString(), a);
     };
     const auto E = Alinhamento::Esquerda, D = Alinhamento::Direita;
@@ -393,17 +393,17 @@ void RelConf::criaTotais()
     SubDetalhe *s = criaSubDetalhe(QStringLiteral("QRSubDetailTotais"), l2 ? 20 : 72, nullptr);
     s->moldura().topo = true;
     double y = 3;
-    rotuloBanda(s, EstiloLista, QStringLiteral("QRLblTotalGeral"), 0, y, 70, QStringLiteral("Total Geral"));
+    RotuloBanda(s, EstiloLista, QStringLiteral("QRLblTotalGeral"), 0, y, 70, QStringLiteral("Total Geral"));
     if (!l2)
-        expressaoBanda(s, EstiloLista, QStringLiteral("QRExprTtlQt"), l5 ? 364 : 264, y, l5 ? 60 : 55,
+        ExpressaoBanda(s, EstiloLista, QStringLiteral("QRExprTtlQt"), l5 ? 364 : 264, y, l5 ? 60 : 55,
                        [this] { return totalQt_; }, Alinhamento::Direita);
     if (!l5)
-        campoBanda(s, EstiloLista, QStringLiteral("QRDBTxtTtlPesoReal"), l2 ? 488 : 321, y, l2 ? 55 : 60, conf, QStringLiteral("PESOREAL"),
+        CampoBanda(s, EstiloLista, QStringLiteral("QRDBTxtTtlPesoReal"), l2 ? 488 : 321, y, l2 ? 55 : 60, conf, QStringLiteral("PESOREAL"),
               QString(), Alinhamento::Direita);
     if (!l2 && !l5)
-        campoBanda(s, EstiloLista, QStringLiteral("QRDBTxtTtlVrBruto"), 383, y, 80, conf, QStringLiteral("VRBRUTO"), FormatoMoeda,
+        CampoBanda(s, EstiloLista, QStringLiteral("QRDBTxtTtlVrBruto"), 383, y, 80, conf, QStringLiteral("VRBRUTO"), FormatoMoeda,
               Alinhamento::Direita);
-    campoBanda(s, EstiloLista, QStringLiteral("QRDBTxtTtlVrLiq"), l2 ? 617 : (l5 ? 600 : 557), y, l2 ? 83 : 100, conf, QStringLiteral("VRLIQ"),
+    CampoBanda(s, EstiloLista, QStringLiteral("QRDBTxtTtlVrLiq"), l2 ? 617 : (l5 ? 600 : 557), y, l2 ? 83 : 100, conf, QStringLiteral("VRLIQ"),
           FormatoMoeda, Alinhamento::Direita);
     if (l2)
         return;
@@ -437,9 +437,9 @@ void RelConf::criaTotais()
             if (!p.nome)
                 continue;
             if (p.rot)
-                rotuloBanda(s, EstiloLista, QStringLiteral("QRLbl") + QLatin1String(p.nome), p.x, y, p.wr,
+                RotuloBanda(s, EstiloLista, QStringLiteral("QRLbl") + QLatin1String(p.nome), p.x, y, p.wr,
                             QString::fromUtf8(p.rot));
-            campoBanda(s, EstiloLista, QStringLiteral("QRDBTxt") + QLatin1String(p.nome), p.x + p.wr, y, p.wc, p.doPedido ? ped : conf,
+            CampoBanda(s, EstiloLista, QStringLiteral("QRDBTxt") + QLatin1String(p.nome), p.x + p.wr, y, p.wc, p.doPedido ? ped : conf,
                   QLatin1String(p.coluna), p.moeda ? FormatoMoeda : QString());
         }
     }
@@ -453,9 +453,9 @@ void RelConf::criaDocumentos()
     const char *const rr[][3] = {{"Codigo", "Nº do Doc.", "CODIGO"}, {"Tipo", "Tipo", "TIPO"},
                                  {"DtVenc", "Dt. Venc.", "DTVENC"}, {"Valor", "Valor Doc.", "VALOR"}};
     for (int i = 0; i < 4; ++i) {
-        rotuloBanda(hr, EstiloLista, QStringLiteral("QRLblRec") + QLatin1String(rr[i][0]), i * 110, 2, 100, QString::fromUtf8(rr[i][1]),
+        RotuloBanda(hr, EstiloLista, QStringLiteral("QRLblRec") + QLatin1String(rr[i][0]), i * 110, 2, 100, QString::fromUtf8(rr[i][1]),
                i == 3 ? Alinhamento::Direita : Alinhamento::Esquerda);
-        campoBanda(sr, EstiloLista, QStringLiteral("QRDBTxtRec") + QLatin1String(rr[i][0]), i * 110, 0, 100, rec, QLatin1String(rr[i][2]),
+        CampoBanda(sr, EstiloLista, QStringLiteral("QRDBTxtRec") + QLatin1String(rr[i][0]), i * 110, 0, 100, rec, QLatin1String(rr[i][2]),
               i == 3 ? FormatoMoeda : QString(), i == 3 ? Alinhamento::Direita : Alinhamento::Esquerda);
     }
     db::DataSet *rch = FModuleDoc->IBDSRCh;
@@ -464,9 +464,9 @@ void RelConf::criaDocumentos()
     const char *const cc[][3] = {{"Cheque", "Nº Cheque", "CHEQUE"}, {"Banco", "Banco", "BANCO"},
                                  {"Data", "Dt. Cheque", "DATA"}, {"Valor", "Vr. Cheque", "VALOR"}};
     for (int i = 0; i < 4; ++i) {
-        rotuloBanda(hc, EstiloLista, QStringLiteral("QRLblRCh") + QLatin1String(cc[i][0]), i * 110, 2, 100, QString::fromUtf8(cc[i][1]),
+        RotuloBanda(hc, EstiloLista, QStringLiteral("QRLblRCh") + QLatin1String(cc[i][0]), i * 110, 2, 100, QString::fromUtf8(cc[i][1]),
                i == 3 ? Alinhamento::Direita : Alinhamento::Esquerda);
-        campoBanda(sc, EstiloLista, QStringLiteral("QRDBTxtRCh") + QLatin1String(cc[i][0]), i * 110, 0, 100, rch, QLatin1String(cc[i][2]),
+        CampoBanda(sc, EstiloLista, QStringLiteral("QRDBTxtRCh") + QLatin1String(cc[i][0]), i * 110, 0, 100, rch, QLatin1String(cc[i][2]),
               i == 3 ? FormatoMoeda : QString(), i == 3 ? Alinhamento::Direita : Alinhamento::Esquerda);
     }
 }
@@ -611,7 +611,7 @@ void RelConf::antesImprimir(bool &imprime)
     preencheLinhas(grade);
 }
 
-RelConf *criaLayoutConf(LayoutConf layout, QObject *dono)
+RelConf *CriaLayoutConf(LayoutConf layout, QObject *dono)
 {
     switch (layout) {
     case LayoutConf::Padrao: return new TFRPAConfP(dono);
@@ -625,7 +625,7 @@ RelConf *criaLayoutConf(LayoutConf layout, QObject *dono)
     return new TFRPAConfP(dono);
 }
 
-void instalaSaidaConf(std::function<void(rel::Relatorio &)> imprime)
+void InstalaSaidaConf(std::function<void(rel::Relatorio &)> imprime)
 {
     saida() = std::move(imprime);
 }
@@ -667,17 +667,17 @@ void ListaConf(const QString &codPed, const QString &codConf)
     if (layout == LayoutConf::P004 || layout == LayoutConf::P006)
         PreencheConfItem(CDSPAConfItem(), *FModulePA->IBDSPAPedItemC);
 
-    std::unique_ptr<RelConf> r(criaLayoutConf(layout));
+    std::unique_ptr<RelConf> r(CriaLayoutConf(layout));
     int copia = 1;
     do {
         // A print that failed was told with its reason; no further copy is offered.
-        if (!rel::imprimeAvisando(*r, saida()))
+        if (!rel::ImprimeAvisando(*r, saida()))
             return;
         ++copia;
     } while (MsgSimNao(QStringLiteral("Deseja listar a ") + QString::number(copia) + QStringLiteral("ª cópia ?")));
 }
 
-void registraRelatoriosConf()
+void RegistraRelatoriosConf()
 {
     registraRelatorio<TFRPAConfP>(QStringLiteral("TFRPAConfP"));
     registraRelatorio<TFRPAConfP002>(QStringLiteral("TFRPAConfP002"));

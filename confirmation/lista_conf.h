@@ -101,15 +101,15 @@ public:
     explicit TFRPAPedC(QObject *dono = nullptr) : RelConf(dono, LayoutConf::PedC, QStringLiteral("FRPAPedC")) {}
 };
 
-RelConf *criaLayoutConf(LayoutConf layout, QObject *dono = nullptr);
+RelConf *CriaLayoutConf(LayoutConf layout, QObject *dono = nullptr);
 
 // Reads the confirmation codConf of order codPed with its order, client, items, size names
 // and payments, prints it in the configured layout and offers further copies.
 void ListaConf(const QString &codPed, const QString &codConf);
 
 // Where a print goes; tests install their own, an empty function puts the printer back.
-void instalaSaidaConf(std::function<void(rel::Relatorio &)> imprime);
+void InstalaSaidaConf(std::function<void(rel::Relatorio &)> imprime);
 
-void registraRelatoriosConf();
+void RegistraRelatoriosConf();
 
 } // namespace vx

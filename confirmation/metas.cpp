@@ -66,7 +66,7 @@ void FormMeta::inicia()
     connect(BtnGravar, &QPushButton::clicked, this, [this] { BtnGravarClick(); });
     if (EdCodigo) {
         ignoraMudanca(EdCodigo);
-        regraSaida(EdCodigo, [this] { return inteiroOuVazio(EdCodigo); });
+        regraSaida(EdCodigo, [this] { return InteiroOuVazio(EdCodigo); });
         acaoSaida(EdCodigo, [this] { return exitCodigo(); });
     }
     if (ChBoxPJ) {
@@ -174,7 +174,7 @@ bool FormMeta::exitCodigo()
 {
     bool ok;
     if (tabela_ == Tabela::Cliente) {
-        ok = cliente::informaCliente(ChBoxPJ->isChecked(), EdCodigo, EdNome, this);
+        ok = cliente::InformaCliente(ChBoxPJ->isChecked(), EdCodigo, EdNome, this);
     } else {
         ok = BuscaVendedor(EdCodigo->text().trimmed(), this);
         if (ok) {

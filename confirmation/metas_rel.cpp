@@ -20,7 +20,7 @@ namespace {
 
 QFont fonteRel(bool negrito = false)
 {
-    return fonteRelatorio(QStringLiteral("Arial"), 7, negrito);
+    return FonteRelatorio(QStringLiteral("Arial"), 7, negrito);
 }
 
 } // namespace

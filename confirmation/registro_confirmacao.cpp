@@ -15,7 +15,7 @@
 
 namespace vx {
 
-void registraFormulariosConfirmacao()
+void RegistraFormulariosConfirmacao()
 {
     // The confirmation forms, with the grid mode of the menu item that opens them.
     registraFormComo<TFPAConfT>("TFPAConfT", AceitaGrade, [](TFPAConfT &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
@@ -23,23 +23,23 @@ void registraFormulariosConfirmacao()
     registraFormComo<TFPAPedDev>("TFPAPedDev", AceitaGrade, [](TFPAPedDev &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
     registraFormComo<TFPAPedCanc>("TFPAPedCanc", AceitaGrade, [](TFPAPedCanc &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
     // (code, order): the payment form of the sale, shown modally.
-    servicos::registraAbrePAPgto([](const QString &cod, const QString &codPed) {
+    servicos::RegistraAbrePAPgto([](const QString &cod, const QString &codPed) {
         TFPAPgto f(cod == QLatin1String("PD"), cod, codPed);
         ExecutaModal(f);
     });
     // (code, order, order side) -> bool
-    servicos::registraVerificaPgtoVinc([](const QString &cod, const QString &codPed, bool ladoPedido) {
+    servicos::RegistraVerificaPgtoVinc([](const QString &cod, const QString &codPed, bool ladoPedido) {
         return mostra(confirmacao::VerificaPgtoVinc(cod, codPed, ladoPedido));
     });
-    servicos::registraGeraRecVinc([](const QString &cod, const QString &codPed, bool ladoPedido) {
+    servicos::RegistraGeraRecVinc([](const QString &cod, const QString &codPed, bool ladoPedido) {
         return mostra(confirmacao::GeraRecVinc(cod, codPed, ladoPedido));
     });
     // (order, confirmation): the confirmation printed in the configured layout, with copies.
-    servicos::registraListaConf([](const QString &codPed, const QString &codConf) { ListaConf(codPed, codConf); });
-    registraRelatoriosConf();
-    registraDialogosConf();
+    servicos::RegistraListaConf([](const QString &codPed, const QString &codConf) { ListaConf(codPed, codConf); });
+    RegistraRelatoriosConf();
+    RegistraDialogosConf();
     // (scheme, client, date dd/mm/yy, value) -> the value after the discount
-    servicos::registraDescMetaCliente(confirmacao::DescMetaCliente);
+    servicos::RegistraDescMetaCliente(confirmacao::DescMetaCliente);
 }
 
 } // namespace vx

@@ -4,6 +4,6 @@
 
 namespace vx {
 
-void registraFormulariosConfirmacao();
+void RegistraFormulariosConfirmacao();
 
 } // namespace vx

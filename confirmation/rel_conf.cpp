@@ -115,7 +115,7 @@ Item leItem(const QVariantList &l)
 QString selectItens(const QString &tabela)
 {
     return QStringLiteral("select a.CodProd, a.Prod, a.Grade, a.CodCor, b.Tipo, d.Tipo, a.CodTipo, c.Tipo, a.Unid, a.VrLiq")
-           + QStringLiteral(", ") + calculos::colunasQtSql(QStringLiteral("a.")) + QStringLiteral(", a.CodConf from ")
+           + QStringLiteral(", ") + calculos::ColunasQtSql(QStringLiteral("a.")) + QStringLiteral(", a.CodConf from ")
            + tabela
            + QStringLiteral(" a left outer join Cor b on (b.Codigo = a.CodCor and b.Flag <> 3) "
                             "left outer join TipCalc c on (c.Codigo = a.CodTipo and c.Flag <> 3) "
@@ -386,8 +386,8 @@ RelPedConf::RelPedConf(QObject *dono, const QString &nome, db::TabelaMemoria *t)
 {
     defineFonteDados(tabela_);
     Banda *b = TitleBandPadrao->criaFilha(QStringLiteral("ChildBandPeriodo"), 34);
-    periodo_ = rotuloBanda(b, EstiloLista, QStringLiteral("QRLblPeriodo"), 0, 1, 700, QString());
-    produto_ = rotuloBanda(b, EstiloLista, QStringLiteral("QRLblProduto"), 0, 17, 700, QString());
+    periodo_ = RotuloBanda(b, EstiloLista, QStringLiteral("QRLblPeriodo"), 0, 1, 700, QString());
+    produto_ = RotuloBanda(b, EstiloLista, QStringLiteral("QRLblProduto"), 0, 17, 700, QString());
 }
 
 void RelPedConf::defineTitulos(const QString &periodo, const QString &produto)
@@ -410,30 +410,30 @@ TFRPAPedConfA::TFRPAPedConfA(QObject *dono, db::TabelaMemoria *t)
     Banda *d = criaBanda(TipoBanda::Detalhe, QStringLiteral("DetailBand1"), 34);
     Banda *s = criaBanda(TipoBanda::Sumario, QStringLiteral("SummaryBand1"), 36);
     s->moldura().topo = true;
-    rotuloBanda(s, EstiloLista, QStringLiteral("QRLblTotalGeral"), 0, 3, 65, QStringLiteral("Total Geral"));
+    RotuloBanda(s, EstiloLista, QStringLiteral("QRLblTotalGeral"), 0, 3, 65, QStringLiteral("Total Geral"));
     for (int i = 0; i < 7; ++i) {
-        rotuloBanda(h, EstiloLista, QStringLiteral("QRLblCol%1").arg(i), x1[i], 1, w1[i], QString::fromUtf8(l1[i]),
+        RotuloBanda(h, EstiloLista, QStringLiteral("QRLblCol%1").arg(i), x1[i], 1, w1[i], QString::fromUtf8(l1[i]),
                     i >= 2 ? Alinhamento::Direita : Alinhamento::Esquerda);
         if (c1[i])
-            campoBanda(d, EstiloLista, QStringLiteral("QRDBTxt") + QLatin1String(c1[i]), x1[i], 1, w1[i], tabela_,
+            CampoBanda(d, EstiloLista, QStringLiteral("QRDBTxt") + QLatin1String(c1[i]), x1[i], 1, w1[i], tabela_,
                        QLatin1String(c1[i]), QString(), i >= 2 ? Alinhamento::Direita : Alinhamento::Esquerda);
         else
-            expressaoBanda(d, EstiloLista, QStringLiteral("QRExprQtRest"), x1[i], 1, w1[i], [this] {
+            ExpressaoBanda(d, EstiloLista, QStringLiteral("QRExprQtRest"), x1[i], 1, w1[i], [this] {
                 return qtTexto(tabela_->campo(QStringLiteral("QtPed")).asFixo() - tabela_->campo(QStringLiteral("QtConf")).asFixo());
             }, Alinhamento::Direita);
         if (i >= 2)
-            expressaoBanda(s, EstiloLista, QStringLiteral("QRExprTotal%1").arg(i), x1[i], 3, w1[i], [this, i] {
+            ExpressaoBanda(s, EstiloLista, QStringLiteral("QRExprTotal%1").arg(i), x1[i], 3, w1[i], [this, i] {
                 const Fixo v = i == 6 ? soma_[2] - soma_[4] : soma_[i];
                 return (i == 3 || i == 5) ? v.formata(FormatoMoeda) : qtTexto(v);
             }, Alinhamento::Direita, true);
     }
-    rotuloBanda(h, EstiloLista, QStringLiteral("QRLblCliente"), 0, 17, 300, QStringLiteral("Cliente"));
-    rotuloBanda(h, EstiloLista, QStringLiteral("QRLblCidade"), 305, 17, 150, QStringLiteral("Cidade"));
-    rotuloBanda(h, EstiloLista, QStringLiteral("QRLblVrExp"), 460, 17, 110, QStringLiteral("Vr. Expositores"),
+    RotuloBanda(h, EstiloLista, QStringLiteral("QRLblCliente"), 0, 17, 300, QStringLiteral("Cliente"));
+    RotuloBanda(h, EstiloLista, QStringLiteral("QRLblCidade"), 305, 17, 150, QStringLiteral("Cidade"));
+    RotuloBanda(h, EstiloLista, QStringLiteral("QRLblVrExp"), 460, 17, 110, QStringLiteral("Vr. Expositores"),
                 Alinhamento::Direita);
-    rotuloBanda(h, EstiloLista, QStringLiteral("QRLblVrFinal"), 580, 17, 110, QStringLiteral("Vr. Final"),
+    RotuloBanda(h, EstiloLista, QStringLiteral("QRLblVrFinal"), 580, 17, 110, QStringLiteral("Vr. Final"),
                 Alinhamento::Direita);
-    campoBanda(d, EstiloLista, QStringLiteral("QRDBTxtCodCliente"), 0, 17, 45, tabela_, QStringLiteral("CodCliente"),
+    CampoBanda(d, EstiloLista, QStringLiteral("QRDBTxtCodCliente"), 0, 17, 45, tabela_, QStringLiteral("CodCliente"),
                QString(), Alinhamento::Direita);
     // The client's name, city and state as the client row holds them now.
     auto cliente = [this](int col) {
@@ -441,12 +441,12 @@ TFRPAPedConfA::TFRPAPedConfA(QObject *dono, db::TabelaMemoria *t)
                                                   {tabela_->campo(QStringLiteral("CodCliente")).asInteger()});
         return l.empty() ? QString() : l.front().value(col).toString();
     };
-    Expressao *nome = expressaoBanda(d, EstiloLista, QStringLiteral("QRExprNome"), 50, 17, 250,
+    Expressao *nome = ExpressaoBanda(d, EstiloLista, QStringLiteral("QRExprNome"), 50, 17, 250,
                                      [cliente] { return cliente(0); }, Alinhamento::Direita);
     nome->defineAlinhamento(Alinhamento::Esquerda);
     nome->defineCortaNoCaractere(true);
     // A long city ends at a whole character before its state, which always shows.
-    Expressao *cidade = expressaoBanda(d, EstiloLista, QStringLiteral("QRExprCidade"), 305, 17, 150,
+    Expressao *cidade = ExpressaoBanda(d, EstiloLista, QStringLiteral("QRExprCidade"), 305, 17, 150,
                              [cliente] { return cliente(1) + QStringLiteral(" - ") + cliente(2); }, Alinhamento::Direita);
     cidade->defineAlinhamento(Alinhamento::Esquerda);
     cidade->defineAoImprimir([](ElementoTexto &e, QString &texto) {
@@ -460,13 +460,13 @@ TFRPAPedConfA::TFRPAPedConfA(QObject *dono, db::TabelaMemoria *t)
             nome.chop(1);
         texto = nome.trimmed() + uf;
     });
-    campoBanda(d, EstiloLista, QStringLiteral("QRDBTxtVrExpTtl"), 460, 17, 110, tabela_, QStringLiteral("VrExpTtl"),
+    CampoBanda(d, EstiloLista, QStringLiteral("QRDBTxtVrExpTtl"), 460, 17, 110, tabela_, QStringLiteral("VrExpTtl"),
                QString(), Alinhamento::Direita);
-    campoBanda(d, EstiloLista, QStringLiteral("QRDBTxtVrFinal"), 580, 17, 110, tabela_, QStringLiteral("VrFinal"),
+    CampoBanda(d, EstiloLista, QStringLiteral("QRDBTxtVrFinal"), 580, 17, 110, tabela_, QStringLiteral("VrFinal"),
                QString(), Alinhamento::Direita);
-    expressaoBanda(s, EstiloLista, QStringLiteral("QRExprTotalVrExp"), 460, 19, 110,
+    ExpressaoBanda(s, EstiloLista, QStringLiteral("QRExprTotalVrExp"), 460, 19, 110,
                    [this] { return soma_[0].formata(FormatoMoeda); }, Alinhamento::Direita, true);
-    expressaoBanda(s, EstiloLista, QStringLiteral("QRExprTotalVrFinal"), 580, 19, 110,
+    ExpressaoBanda(s, EstiloLista, QStringLiteral("QRExprTotalVrFinal"), 580, 19, 110,
                    [this] { return soma_[1].formata(FormatoMoeda); }, Alinhamento::Direita, true);
     d->defineAntesImprimir([this](Banda &, bool &) {
         const char *c[] = {"VrExpTtl", "VrFinal", "QtPed", "VrPed", "QtConf", "VrConf"};
@@ -503,30 +503,30 @@ TFRPAPedConf::TFRPAPedConf(QObject *dono, db::TabelaMemoria *t)
     Banda *d = criaBanda(TipoBanda::Detalhe, QStringLiteral("DetailBand1"), 85);
     const char *c1[] = {"CodProd", "Prod", "Cor", "Tipo", "QtPed", "QtConf", nullptr};
     for (int i = 0; i < 7; ++i) {
-        rotuloBanda(h, EstiloLista, QStringLiteral("QRLblCol%1").arg(i), x1[i], 1, w1[i], QString::fromUtf8(l1[i]),
+        RotuloBanda(h, EstiloLista, QStringLiteral("QRLblCol%1").arg(i), x1[i], 1, w1[i], QString::fromUtf8(l1[i]),
                     i >= 4 ? Alinhamento::Direita : Alinhamento::Esquerda);
         if (c1[i])
-            campoBanda(d, EstiloLista, QStringLiteral("QRDBTxt") + QLatin1String(c1[i]), x1[i], 1, w1[i], tabela_,
+            CampoBanda(d, EstiloLista, QStringLiteral("QRDBTxt") + QLatin1String(c1[i]), x1[i], 1, w1[i], tabela_,
                        QLatin1String(c1[i]), QString(), i >= 4 ? Alinhamento::Direita : Alinhamento::Esquerda);
     }
-    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprQtRest"), x1[6], 1, w1[6], [this] {
+    ExpressaoBanda(d, EstiloLista, QStringLiteral("QRExprQtRest"), x1[6], 1, w1[6], [this] {
         return qtTexto(tabela_->campo(QStringLiteral("QtPed")).asFixo() - tabela_->campo(QStringLiteral("QtConf")).asFixo());
     }, Alinhamento::Direita);
     const char *linhas[] = {"Qt. Pedido", "Qt. Confirmado", "Qt. Restante"};
     for (int l = 0; l < 3; ++l)
-        rotuloBanda(d, EstiloLista, QStringLiteral("QRLblLinha%1").arg(l), 0, 17 + 16 * l, 105,
+        RotuloBanda(d, EstiloLista, QStringLiteral("QRLblLinha%1").arg(l), 0, 17 + 16 * l, 105,
                     QString::fromUtf8(linhas[l]));
     for (int i = 1; i <= 15; ++i) {
         const double x = 110 + (i - 1) * 60;
-        rotuloBanda(h, EstiloLista, QStringLiteral("QRLblITam") + QString::number(i), x, 17, 55, QString(),
+        RotuloBanda(h, EstiloLista, QStringLiteral("QRLblITam") + QString::number(i), x, 17, 55, QString(),
                     Alinhamento::Direita);
-        rotuloBanda(h, EstiloLista, QStringLiteral("QRLblATam") + QString::number(i), x, 33, 55, QString(),
+        RotuloBanda(h, EstiloLista, QStringLiteral("QRLblATam") + QString::number(i), x, 33, 55, QString(),
                     Alinhamento::Direita);
-        campoBanda(d, EstiloLista, QStringLiteral("QRDBTxtQtPed") + QString::number(i), x, 17, 55, tabela_,
+        CampoBanda(d, EstiloLista, QStringLiteral("QRDBTxtQtPed") + QString::number(i), x, 17, 55, tabela_,
                    QStringLiteral("QtPed") + QString::number(i), QString(), Alinhamento::Direita);
-        campoBanda(d, EstiloLista, QStringLiteral("QRDBTxtQtConf") + QString::number(i), x, 33, 55, tabela_,
+        CampoBanda(d, EstiloLista, QStringLiteral("QRDBTxtQtConf") + QString::number(i), x, 33, 55, tabela_,
                    QStringLiteral("QtConf") + QString::number(i), QString(), Alinhamento::Direita);
-        expressaoBanda(d, EstiloLista, QStringLiteral("QRExprQtRest") + QString::number(i), x, 49, 55, [this, i] {
+        ExpressaoBanda(d, EstiloLista, QStringLiteral("QRExprQtRest") + QString::number(i), x, 49, 55, [this, i] {
             if (i > Slots)
                 return QString();
             return qtTexto(tabela_->campo(QStringLiteral("QtPed") + QString::number(i)).asFixo()
@@ -544,22 +544,22 @@ TFRPAPedConf::TFRPAPedConf(QObject *dono, db::TabelaMemoria *t)
     });
     Banda *s = criaBanda(TipoBanda::Sumario, QStringLiteral("SummaryBand1"), 20);
     s->moldura().topo = true;
-    expressaoBanda(s, EstiloLista, QStringLiteral("QRExprTotalGeral"), 0, 3, 400, [this] {
+    ExpressaoBanda(s, EstiloLista, QStringLiteral("QRExprTotalGeral"), 0, 3, 400, [this] {
         return QStringLiteral("Total Geral em ") + QString::number(linhas_) + QStringLiteral(" Produto(s)");
     }, Alinhamento::Direita, true)->defineAlinhamento(Alinhamento::Esquerda);
-    expressaoBanda(s, EstiloLista, QStringLiteral("QRExprTtlQtPed"), x1[4], 3, w1[4],
+    ExpressaoBanda(s, EstiloLista, QStringLiteral("QRExprTtlQtPed"), x1[4], 3, w1[4],
                    [this] { return qtTexto(qtPed_); }, Alinhamento::Direita, true);
-    expressaoBanda(s, EstiloLista, QStringLiteral("QRExprTtlQtConf"), x1[5], 3, w1[5],
+    ExpressaoBanda(s, EstiloLista, QStringLiteral("QRExprTtlQtConf"), x1[5], 3, w1[5],
                    [this] { return qtTexto(qtConf_); }, Alinhamento::Direita, true);
-    expressaoBanda(s, EstiloLista, QStringLiteral("QRExprTtlQtRest"), x1[6], 3, w1[6],
+    ExpressaoBanda(s, EstiloLista, QStringLiteral("QRExprTtlQtRest"), x1[6], 3, w1[6],
                    [this] { return qtTexto(qtPed_ - qtConf_); }, Alinhamento::Direita, true);
     Banda *c = s->criaFilha(QStringLiteral("ChildBandSlots"), 52);
     const char *tl[] = {"Qt. Total Pedido", "Qt. Total Confirmado", "Qt. Total Restante"};
     for (int l = 0; l < 3; ++l) {
-        rotuloBanda(c, EstiloLista, QStringLiteral("QRLblTotal%1").arg(l), 0, 2 + 16 * l, 105,
+        RotuloBanda(c, EstiloLista, QStringLiteral("QRLblTotal%1").arg(l), 0, 2 + 16 * l, 105,
                     QString::fromUtf8(tl[l]));
         for (int i = 1; i <= 15; ++i)
-            expressaoBanda(c, EstiloLista, QStringLiteral("QRExprSlot%1_%2").arg(l).arg(i), 110 + (i - 1) * 60, 2 + 16 * l, 55, [this, l, i] {
+            ExpressaoBanda(c, EstiloLista, QStringLiteral("QRExprSlot%1_%2").arg(l).arg(i), 110 + (i - 1) * 60, 2 + 16 * l, 55, [this, l, i] {
                 const Fixo v = l == 0 ? ped_[i - 1] : l == 1 ? conf_[i - 1] : ped_[i - 1] - conf_[i - 1];
                 return qtTexto(v);
             }, Alinhamento::Direita);
@@ -619,7 +619,7 @@ void TFRPAPedConfAgr::cria(bool duplo)
         }
     });
     g->moldura().base = true;
-    expressaoBanda(g, EstiloLista, QStringLiteral("QRExprGrupo"), 0, 1, 500, [this, t] {
+    ExpressaoBanda(g, EstiloLista, QStringLiteral("QRExprGrupo"), 0, 1, 500, [this, t] {
         const QString cor = t->campo(QStringLiteral("Cor")).asString(), tipo = t->campo(QStringLiteral("Tipo")).asString();
         switch (Agrupa) {
         case AgrupaConf::Tipo: return QStringLiteral("Tipo : ") + tipo;
@@ -634,29 +634,29 @@ void TFRPAPedConfAgr::cria(bool duplo)
     Banda *d = criaBanda(TipoBanda::Detalhe, QStringLiteral("DetailBand1"), 17);
     auto valores = [&](Banda *b, const QString &prefixo, std::function<Fixo(int)> v, bool negrito) {
         // QtPed, VrPed, mean, QtConf, VrConf, mean, remaining.
-        expressaoBanda(b, EstiloLista, prefixo + QStringLiteral("QtPed"), x[3], 1, w[3], [v] { return qtTexto(v(0)); },
+        ExpressaoBanda(b, EstiloLista, prefixo + QStringLiteral("QtPed"), x[3], 1, w[3], [v] { return qtTexto(v(0)); },
                        Alinhamento::Direita, negrito);
-        expressaoBanda(b, EstiloLista, prefixo + QStringLiteral("VrPed"), x[4], 1, w[4],
+        ExpressaoBanda(b, EstiloLista, prefixo + QStringLiteral("VrPed"), x[4], 1, w[4],
                        [v] { return v(1).formata(FormatoMoeda); }, Alinhamento::Direita, negrito);
-        expressaoBanda(b, EstiloLista, prefixo + QStringLiteral("MedPed"), x[5], 1, w[5],
+        ExpressaoBanda(b, EstiloLista, prefixo + QStringLiteral("MedPed"), x[5], 1, w[5],
                        [v] { return mediaMoeda(v(1), v(0)); }, Alinhamento::Direita, negrito);
-        expressaoBanda(b, EstiloLista, prefixo + QStringLiteral("QtConf"), x[6], 1, w[6],
+        ExpressaoBanda(b, EstiloLista, prefixo + QStringLiteral("QtConf"), x[6], 1, w[6],
                        [v] { return qtTexto(v(2)); }, Alinhamento::Direita, negrito);
-        expressaoBanda(b, EstiloLista, prefixo + QStringLiteral("VrConf"), x[7], 1, w[7],
+        ExpressaoBanda(b, EstiloLista, prefixo + QStringLiteral("VrConf"), x[7], 1, w[7],
                        [v] { return v(3).formata(FormatoMoeda); }, Alinhamento::Direita, negrito);
-        expressaoBanda(b, EstiloLista, prefixo + QStringLiteral("MedConf"), x[8], 1, w[8],
+        ExpressaoBanda(b, EstiloLista, prefixo + QStringLiteral("MedConf"), x[8], 1, w[8],
                        [v] { return mediaMoeda(v(3), v(2)); }, Alinhamento::Direita, negrito);
-        expressaoBanda(b, EstiloLista, prefixo + QStringLiteral("QtRest"), x[9], 1, w[9],
+        ExpressaoBanda(b, EstiloLista, prefixo + QStringLiteral("QtRest"), x[9], 1, w[9],
                        [v] { return qtTexto(v(0) - v(2)); }, Alinhamento::Direita, negrito);
     };
     for (int i = 0; i < 10; ++i)
         if (!(duplo && i == 2))
-            rotuloBanda(g, EstiloLista, QStringLiteral("QRLblCol%1").arg(i), x[i], 19, w[i], QString::fromUtf8(l[i]),
+            RotuloBanda(g, EstiloLista, QStringLiteral("QRLblCol%1").arg(i), x[i], 19, w[i], QString::fromUtf8(l[i]),
                         i >= 3 ? Alinhamento::Direita : Alinhamento::Esquerda);
-    campoBanda(d, EstiloLista, QStringLiteral("QRDBTxtCodProd"), x[0], 1, w[0], t, QStringLiteral("CodProd"));
-    campoBanda(d, EstiloLista, QStringLiteral("QRDBTxtProd"), x[1], 1, w[1], t, QStringLiteral("Prod"));
+    CampoBanda(d, EstiloLista, QStringLiteral("QRDBTxtCodProd"), x[0], 1, w[0], t, QStringLiteral("CodProd"));
+    CampoBanda(d, EstiloLista, QStringLiteral("QRDBTxtProd"), x[1], 1, w[1], t, QStringLiteral("Prod"));
     if (!duplo) {
-        Expressao *outra = expressaoBanda(d, EstiloLista, QStringLiteral("QRExprOutra"), x[2], 1, w[2], [this, t] {
+        Expressao *outra = ExpressaoBanda(d, EstiloLista, QStringLiteral("QRExprOutra"), x[2], 1, w[2], [this, t] {
             if (Unificado)
                 return QString();
             return t->campo(Agrupa == AgrupaConf::Tipo ? QStringLiteral("Cor") : QStringLiteral("Tipo")).asString();
@@ -678,11 +678,11 @@ void TFRPAPedConfAgr::cria(bool duplo)
     });
     Banda *r = g->criaRodape(QStringLiteral("QRGroupFooter1"), 20);
     r->moldura().topo = true;
-    rotuloBanda(r, EstiloLista, QStringLiteral("QRLblSubTotal"), 0, 2, 65, QStringLiteral("Sub-Total"));
+    RotuloBanda(r, EstiloLista, QStringLiteral("QRLblSubTotal"), 0, 2, 65, QStringLiteral("Sub-Total"));
     valores(r, QStringLiteral("QRExprGrupo"), [this](int k) { return grupo_[k]; }, true);
     Banda *s = criaBanda(TipoBanda::Sumario, QStringLiteral("SummaryBand1"), 20);
     s->moldura().topo = true;
-    rotuloBanda(s, EstiloLista, QStringLiteral("QRLblTotalGeral"), 0, 2, 65, QStringLiteral("Total Geral"));
+    RotuloBanda(s, EstiloLista, QStringLiteral("QRLblTotalGeral"), 0, 2, 65, QStringLiteral("Total Geral"));
     valores(s, QStringLiteral("QRExprTotal"), [this](int k) { return total_[k]; }, true);
 }
 
@@ -695,7 +695,7 @@ void TFRPAPedConfAgr::antesImprimir(bool &imprime)
         r->defineCaption(Unificado ? QString() : (Agrupa == AgrupaConf::Tipo ? QStringLiteral("Cor") : QStringLiteral("Tipo")));
 }
 
-void registraRelatoriosPedConf()
+void RegistraRelatoriosPedConf()
 {
     registraRelatorio<TFRPAPedConfA>(QStringLiteral("TFRPAPedConfA"));
     registraRelatorio<TFRPAPedConf>(QStringLiteral("TFRPAPedConf"));

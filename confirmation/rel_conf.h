@@ -113,6 +113,6 @@ public:
     }
 };
 
-void registraRelatoriosPedConf();
+void RegistraRelatoriosPedConf();
 
 } // namespace vx

@@ -110,7 +110,7 @@ TFRelPAPedConf::TFRelPAPedConf(QWidget *pai)
         regraSaida(e, [e] { return dataOk(e); });
     regraSaida(ui->EdCodCor, [this] { return CodCorFiltroValido(ui->EdCodCor); });
     acaoSaida(ui->EdCodCor, [this] { return exitCor(); });
-    regraSaida(ui->EdCodTipo, [this] { return inteiroOuVazio(ui->EdCodTipo); });
+    regraSaida(ui->EdCodTipo, [this] { return InteiroOuVazio(ui->EdCodTipo); });
     acaoSaida(ui->EdCodTipo, [this] { return exitTipo(); });
 }
 
@@ -517,7 +517,7 @@ void TFRelMetaCliente::BtnRelatorioClick()
 
 // ---------------------------------------------------------------------------------------
 
-void registraDialogosConf()
+void RegistraDialogosConf()
 {
     registraFormComo<TFRelPAPedConf>("TFRelPAPedConf", AceitaGrade,
                                      [](TFRelPAPedConf &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
@@ -532,9 +532,9 @@ void registraDialogosConf()
     registraFormComo<TFMetaComiss>("TFMetaComiss");
     registraFormComo<TFMetaVend>("TFMetaVend");
     registraFormComo<TFMetaVend2>("TFMetaVend2");
-    registraRelatoriosPedConf();
-    registraRelatoriosDevolvidos();
-    registraRelatoriosComissao();
+    RegistraRelatoriosPedConf();
+    RegistraRelatoriosDevolvidos();
+    RegistraRelatoriosComissao();
     rel::registraRelatorio<TFRMetaCliente>(QStringLiteral("TFRMetaCliente"));
 }
 

@@ -116,6 +116,6 @@ private:
 };
 
 // Registers the forms of the confirmation family's reports and registers.
-void registraDialogosConf();
+void RegistraDialogosConf();
 
 } // namespace vx

@@ -104,12 +104,12 @@ TFRPAPedD2::TFRPAPedD2(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("FRPAP
                     {"Pagamento", "PGTO", 755, 100, false, false},       {"Tipo Venda", "TIPO", 858, 80, false, false}};
     for (const C &c : cs) {
         if (c.rotulo)
-            rotuloBanda(h, EstiloLista, QStringLiteral("QRLbl") + QLatin1String(c.coluna), c.x, 1, c.coluna == QLatin1String("CODCLIENTE") ? 210
+            RotuloBanda(h, EstiloLista, QStringLiteral("QRLbl") + QLatin1String(c.coluna), c.x, 1, c.coluna == QLatin1String("CODCLIENTE") ? 210
                                                                                  : c.coluna == QLatin1String("CODVEND") ? 150
                                                                                  : c.coluna == QLatin1String("DESC1") ? 105
                                                                                                                       : c.w,
                 QString::fromUtf8(c.rotulo));
-        campoBanda(d, EstiloLista, QStringLiteral("QRDBTxt") + QLatin1String(c.coluna), c.x, 1, c.w, ped, QLatin1String(c.coluna),
+        CampoBanda(d, EstiloLista, QStringLiteral("QRDBTxt") + QLatin1String(c.coluna), c.x, 1, c.w, ped, QLatin1String(c.coluna),
             c.moeda ? FormatoMoeda : QString(), c.direita ? Alinhamento::Direita : Alinhamento::Esquerda);
     }
     d->defineAntesImprimir([this, ped](Banda &, bool &) {
@@ -146,40 +146,40 @@ TFRPAPedD::TFRPAPedD(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("FRPAPed
     defineFonteDados(ped);
     Banda *h = criaBanda(TipoBanda::CabecalhoColuna, QStringLiteral("ColumnHeaderBand1"), 65);
     h->moldura().base = true;
-    rotuloBanda(h, EstiloLista, QStringLiteral("QRLblProd"), 88, 1, 242, QStringLiteral("Produto"));
-    rotuloBanda(h, EstiloLista, QStringLiteral("QRLblGrade"), 335, 1, 50, QStringLiteral("Grade"));
-    rotuloBanda(h, EstiloLista, QStringLiteral("QRLblQuat"), 390, 1, 50, QStringLiteral("Quat."), Alinhamento::Direita);
-    rotuloBanda(h, EstiloLista, QStringLiteral("QRLblCor"), 445, 1, 120, QStringLiteral("Cor"));
-    rotuloBanda(h, EstiloLista, QStringLiteral("QRLblTipo"), 570, 1, 120, QStringLiteral("Tipo"));
-    rotuloBanda(h, EstiloLista, QStringLiteral("QRLblCodProd"), 0, 1, 86, QStringLiteral("Cód. Produto"));
+    RotuloBanda(h, EstiloLista, QStringLiteral("QRLblProd"), 88, 1, 242, QStringLiteral("Produto"));
+    RotuloBanda(h, EstiloLista, QStringLiteral("QRLblGrade"), 335, 1, 50, QStringLiteral("Grade"));
+    RotuloBanda(h, EstiloLista, QStringLiteral("QRLblQuat"), 390, 1, 50, QStringLiteral("Quat."), Alinhamento::Direita);
+    RotuloBanda(h, EstiloLista, QStringLiteral("QRLblCor"), 445, 1, 120, QStringLiteral("Cor"));
+    RotuloBanda(h, EstiloLista, QStringLiteral("QRLblTipo"), 570, 1, 120, QStringLiteral("Tipo"));
+    RotuloBanda(h, EstiloLista, QStringLiteral("QRLblCodProd"), 0, 1, 86, QStringLiteral("Cód. Produto"));
     for (int i = 1; i <= 15; ++i) {
-        rotuloBanda(h, EstiloLista, QStringLiteral("QRLblITam") + QString::number(i), 80 + (i - 1) * 55, 17, 50,
+        RotuloBanda(h, EstiloLista, QStringLiteral("QRLblITam") + QString::number(i), 80 + (i - 1) * 55, 17, 50,
                     QString(), Alinhamento::Direita);
-        rotuloBanda(h, EstiloLista, QStringLiteral("QRLblATam") + QString::number(i), 80 + (i - 1) * 55, 33, 50,
+        RotuloBanda(h, EstiloLista, QStringLiteral("QRLblATam") + QString::number(i), 80 + (i - 1) * 55, 33, 50,
                     QString(), Alinhamento::Direita);
     }
     Banda *d = criaBanda(TipoBanda::Detalhe, QStringLiteral("DetailBand1"), 36);
-    rotuloBanda(d, EstiloLista, QStringLiteral("QRLblNumPed"), 0, 1, 70, QStringLiteral("Nº do Pedido"));
-    campoBanda(d, EstiloLista, QStringLiteral("QRDBTxtCodigo"), 72, 1, 60, ped, QStringLiteral("CODIGO"));
-    rotuloBanda(d, EstiloLista, QStringLiteral("QRLblDtPedido"), 140, 1, 60, QStringLiteral("Dt. Pedido"));
-    campoBanda(d, EstiloLista, QStringLiteral("QRDBTxtDtPedido"), 202, 1, 60, ped, QStringLiteral("DTPEDIDO"));
-    rotuloBanda(d, EstiloLista, QStringLiteral("QRLblCliente"), 270, 1, 45, QStringLiteral("Cliente"));
-    campoBanda(d, EstiloLista, QStringLiteral("QRDBTxtCodCliente"), 317, 1, 40, ped, QStringLiteral("CODCLIENTE"));
-    campoBanda(d, EstiloLista, QStringLiteral("QRDBTxtCliente"), 360, 1, 250, ped, QStringLiteral("CLIENTE"));
-    rotuloBanda(d, EstiloLista, QStringLiteral("QRLblVend"), 0, 18, 70, QStringLiteral("Vendedor(a)"));
-    campoBanda(d, EstiloLista, QStringLiteral("QRDBTxtCodVend"), 72, 18, 40, ped, QStringLiteral("CODVEND"));
-    campoBanda(d, EstiloLista, QStringLiteral("QRDBTxtVend"), 115, 18, 250, ped, QStringLiteral("VEND"));
+    RotuloBanda(d, EstiloLista, QStringLiteral("QRLblNumPed"), 0, 1, 70, QStringLiteral("Nº do Pedido"));
+    CampoBanda(d, EstiloLista, QStringLiteral("QRDBTxtCodigo"), 72, 1, 60, ped, QStringLiteral("CODIGO"));
+    RotuloBanda(d, EstiloLista, QStringLiteral("QRLblDtPedido"), 140, 1, 60, QStringLiteral("Dt. Pedido"));
+    CampoBanda(d, EstiloLista, QStringLiteral("QRDBTxtDtPedido"), 202, 1, 60, ped, QStringLiteral("DTPEDIDO"));
+    RotuloBanda(d, EstiloLista, QStringLiteral("QRLblCliente"), 270, 1, 45, QStringLiteral("Cliente"));
+    CampoBanda(d, EstiloLista, QStringLiteral("QRDBTxtCodCliente"), 317, 1, 40, ped, QStringLiteral("CODCLIENTE"));
+    CampoBanda(d, EstiloLista, QStringLiteral("QRDBTxtCliente"), 360, 1, 250, ped, QStringLiteral("CLIENTE"));
+    RotuloBanda(d, EstiloLista, QStringLiteral("QRLblVend"), 0, 18, 70, QStringLiteral("Vendedor(a)"));
+    CampoBanda(d, EstiloLista, QStringLiteral("QRDBTxtCodVend"), 72, 18, 40, ped, QStringLiteral("CODVEND"));
+    CampoBanda(d, EstiloLista, QStringLiteral("QRDBTxtVend"), 115, 18, 250, ped, QStringLiteral("VEND"));
     SubDetalhe *s = criaSubDetalhe(QStringLiteral("QRSubDetail1"), 45, it);
     // A product code as long as the register's (15 characters), the name after it.
-    campoBanda(s, EstiloLista, QStringLiteral("QRDBTxtItCodProd"), 0, 1, 86, it, QStringLiteral("CODPROD"));
-    campoBanda(s, EstiloLista, QStringLiteral("QRDBTxtItProd"), 88, 1, 242, it, QStringLiteral("PROD"));
-    campoBanda(s, EstiloLista, QStringLiteral("QRDBTxtItGrade"), 335, 1, 50, it, QStringLiteral("GRADE"));
-    campoBanda(s, EstiloLista, QStringLiteral("QRDBTxtItQtTotal"), 390, 1, 50, it, QStringLiteral("QtTotal"),
+    CampoBanda(s, EstiloLista, QStringLiteral("QRDBTxtItCodProd"), 0, 1, 86, it, QStringLiteral("CODPROD"));
+    CampoBanda(s, EstiloLista, QStringLiteral("QRDBTxtItProd"), 88, 1, 242, it, QStringLiteral("PROD"));
+    CampoBanda(s, EstiloLista, QStringLiteral("QRDBTxtItGrade"), 335, 1, 50, it, QStringLiteral("GRADE"));
+    CampoBanda(s, EstiloLista, QStringLiteral("QRDBTxtItQtTotal"), 390, 1, 50, it, QStringLiteral("QtTotal"),
                QString(), Alinhamento::Direita);
-    campoBanda(s, EstiloLista, QStringLiteral("QRDBTxtItCor"), 445, 1, 120, it, QStringLiteral("Cor"));
-    campoBanda(s, EstiloLista, QStringLiteral("QRDBTxtItTipo"), 570, 1, 120, it, QStringLiteral("TIPO"));
+    CampoBanda(s, EstiloLista, QStringLiteral("QRDBTxtItCor"), 445, 1, 120, it, QStringLiteral("Cor"));
+    CampoBanda(s, EstiloLista, QStringLiteral("QRDBTxtItTipo"), 570, 1, 120, it, QStringLiteral("TIPO"));
     for (int i = 1; i <= 15; ++i)
-        campoBanda(s, EstiloLista, QStringLiteral("QRDBTxtItQt") + QString::number(i), 80 + (i - 1) * 55, 20, 50, it,
+        CampoBanda(s, EstiloLista, QStringLiteral("QRDBTxtItQt") + QString::number(i), 80 + (i - 1) * 55, 20, 50, it,
                    QStringLiteral("QT") + QString::number(i), QString(), Alinhamento::Direita);
     // A thin shaded line after every order, with or without item lines.
     Banda *sep = d->criaFilha(QStringLiteral("ChildBandSeparador"), 4);
@@ -212,7 +212,7 @@ void TFRPAPedD::antesImprimir(bool &imprime)
     }
 }
 
-void registraRelatoriosDevolvidos()
+void RegistraRelatoriosDevolvidos()
 {
     registraRelatorio<TFRPAPedD2>(QStringLiteral("TFRPAPedD2"));
     registraRelatorio<TFRPAPedD>(QStringLiteral("TFRPAPedD"));

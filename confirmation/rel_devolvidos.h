@@ -47,6 +47,6 @@ protected:
     void antesImprimir(bool &imprime) override;
 };
 
-void registraRelatoriosDevolvidos();
+void RegistraRelatoriosDevolvidos();
 
 } // namespace vx

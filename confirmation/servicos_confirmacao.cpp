@@ -17,7 +17,7 @@ void ListaConf(const QString &codPed, const QString &codConf)
     executa(nomeListaConf, {codPed, codConf});
 }
 
-void registraListaConf(ListagemConf f)
+void RegistraListaConf(ListagemConf f)
 {
     registra(nomeListaConf, [f = std::move(f)](const QVariantList &a) {
         f(a.value(0).toString(), a.value(1).toString());
@@ -30,7 +30,7 @@ void AbrePAPgto(const QString &cod, const QString &codPed)
     executa(nomeAbrePAPgto, {cod, codPed});
 }
 
-void registraAbrePAPgto(AberturaPAPgto f)
+void RegistraAbrePAPgto(AberturaPAPgto f)
 {
     registra(nomeAbrePAPgto, [f = std::move(f)](const QVariantList &a) {
         f(a.value(0).toString(), a.value(1).toString());
@@ -43,7 +43,7 @@ bool OfereceDFConf(const QString &codConf, const QString &codPed)
     return executa(nomeOfereceDFConf, {codConf, codPed}).toBool();
 }
 
-void registraOfereceDFConf(OfertaDFConf f)
+void RegistraOfereceDFConf(OfertaDFConf f)
 {
     registra(nomeOfereceDFConf, [f = std::move(f)](const QVariantList &a) {
         return QVariant(f(a.value(0).toString(), a.value(1).toString()));

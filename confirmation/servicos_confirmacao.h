@@ -15,17 +15,17 @@ namespace vx::servicos {
 // The confirmation codConf of order codPed printed in the configured layout, with copies.
 using ListagemConf = std::function<void(const QString &codPed, const QString &codConf)>;
 void ListaConf(const QString &codPed, const QString &codConf);
-void registraListaConf(ListagemConf f);
+void RegistraListaConf(ListagemConf f);
 
 // The payment form of the sale (code "PD": the order's own), shown modally.
 using AberturaPAPgto = std::function<void(const QString &cod, const QString &codPed)>;
 void AbrePAPgto(const QString &cod, const QString &codPed);
-void registraAbrePAPgto(AberturaPAPgto f);
+void RegistraAbrePAPgto(AberturaPAPgto f);
 
 // The offer to issue the fiscal document of a confirmation just recorded: true when a
 // document was issued now.
 using OfertaDFConf = std::function<bool(const QString &codConf, const QString &codPed)>;
 bool OfereceDFConf(const QString &codConf, const QString &codPed);
-void registraOfereceDFConf(OfertaDFConf f);
+void RegistraOfereceDFConf(OfertaDFConf f);
 
 } // namespace vx::servicos

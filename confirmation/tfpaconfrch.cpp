@@ -47,8 +47,8 @@ TFPAConfRCh::TFPAConfRCh(bool doPedido, const QString &codConf, const QString &c
     EdCodBanco = ui->EdCodBanco; EdBanco = ui->EdBanco; MEdCheque = ui->MEdCheque; EdConta = ui->EdConta;
     EdAgencia = ui->EdAgencia; MEdData = ui->MEdData; EdValor = ui->EdValor; EdTitular = ui->EdTitular;
     MEdCNPJ_CPF = ui->MEdCNPJ_CPF; EdObs = ui->EdObs; ChBoxTPJ = ui->ChBoxTPJ; LblCPF_CNPJ = ui->LblCPF_CNPJ;
-    caixaAlta(EdConta);
-    caixaAlta(EdObs);
+    CaixaAlta(EdConta);
+    CaixaAlta(EdObs);
     MEdCheque->setInputMask(QStringLiteral("999.999;_"));
     MEdData->setInputMask(QStringLiteral("99/99/99;_"));
     DBGrid1->setColumnCount(10);
@@ -59,8 +59,8 @@ TFPAConfRCh::TFPAConfRCh(bool doPedido, const QString &codConf, const QString &c
     isentaSaida(EdVrPC);
     // The bank code is checked; leaving it names the bank: an empty code opens the bank
     // list, an unknown one offers to register the bank first.
-    regraSaida(EdCodBanco, [this] { return reccampos::confereCodigoBanco(EdCodBanco); });
-    acaoSaida(EdCodBanco, [this] { return reccampos::informaBanco(EdCodBanco, EdBanco, this, true); });
+    regraSaida(EdCodBanco, [this] { return reccampos::ConfereCodigoBanco(EdCodBanco); });
+    acaoSaida(EdCodBanco, [this] { return reccampos::InformaBanco(EdCodBanco, EdBanco, this, true); });
     regraSaida(MEdCheque, [this] {
         const QString c = financeiro::FormataCheque(MEdCheque->text());
         MEdCheque->setText(c);
@@ -100,7 +100,7 @@ void TFPAConfRCh::TitularPJ(bool pj)
     LblCPF_CNPJ->setText(pj ? QStringLiteral("CNPJ") : QStringLiteral("CPF"));
     MEdCNPJ_CPF->setInputMask(pj ? MascaraCNPJ() : QStringLiteral("999.999.999-99;_"));
     MEdCNPJ_CPF->setFixedWidth(pj ? 107 : 87);
-    ajustaLarguraCampo(MEdCNPJ_CPF);   // wide enough for a CNPJ with letters
+    AjustaLarguraCampo(MEdCNPJ_CPF);   // wide enough for a CNPJ with letters
 }
 
 bool TFPAConfRCh::FormShow()

@@ -46,7 +46,7 @@ TFPAConfRec::TFPAConfRec(bool doPedido, const QString &codConf, const QString &c
     CBoxTipo = ui->CBoxTipo; MEdDtVenc = ui->MEdDtVenc; EdValor = ui->EdValor; EdJrMes = ui->EdJrMes;
     EdVrJuro = ui->EdVrJuro; EdMulta = ui->EdMulta; EdVrMulta = ui->EdVrMulta; EdDescont = ui->EdDescont;
     EdVrDesc = ui->EdVrDesc; EdVrLiq = ui->EdVrLiq;
-    caixaAlta(EdCodigo);
+    CaixaAlta(EdCodigo);
     MEdDtDoc->setInputMask(QStringLiteral("99/99/99;_"));
     MEdDtVenc->setInputMask(QStringLiteral("99/99/99;_"));
     DBGrid1->setColumnCount(11);

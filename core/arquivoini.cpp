@@ -64,7 +64,7 @@ void percorre(const QStringList &linhas, const QString &secao, F f)
 
 bool representavel(const QString &texto)
 {
-    return deCp1252(paraCp1252(texto)) == texto;
+    return DeCp1252(ParaCp1252(texto)) == texto;
 }
 
 bool temQuebra(const QString &texto)
@@ -118,7 +118,7 @@ QStringList ArquivoIni::leLinhas() const
     if (bytes.startsWith("\xEF\xBB\xBF"))
         texto = QString::fromUtf8(bytes.mid(3));
     else
-        texto = deCp1252(bytes);
+        texto = DeCp1252(bytes);
     static const QRegularExpression quebra(QStringLiteral("\r\n|\r|\n"));
     QStringList linhas = texto.split(quebra);
     if (!linhas.isEmpty() && linhas.last().isEmpty())
@@ -130,7 +130,7 @@ bool ArquivoIni::gravaLinhas(const QStringList &linhas)
 {
     QByteArray bytes;
     for (const QString &l : linhas) {
-        bytes += paraCp1252(l);
+        bytes += ParaCp1252(l);
         bytes += "\r\n";
     }
     QSaveFile f(caminho_);

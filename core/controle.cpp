@@ -70,11 +70,11 @@ void grava(const QString &coluna, const QVariant &valor)
     }
 }
 
-void gravaDtBackup(const QDate &d) { grava(QStringLiteral("DTBACKUP"), d); }
-void gravaSisifDest(const QString &pasta) { grava(QStringLiteral("SISIFDEST"), pasta); }
-void gravaDiefDest(const QString &pasta) { grava(QStringLiteral("DIEFDEST"), pasta); }
-void gravaSefazCeDest(const QString &pasta) { grava(QStringLiteral("SEFAZ_CEDEST"), pasta); }
-void gravaNFeIn(const QString &pasta) { grava(QStringLiteral("NFE_IN"), pasta); }
-void gravaNFeOut(const QString &pasta) { grava(QStringLiteral("NFE_OUT"), pasta); }
+void GravaDtBackup(const QDate &d) { grava(QStringLiteral("DTBACKUP"), d); }
+void GravaSisifDest(const QString &pasta) { grava(QStringLiteral("SISIFDEST"), pasta); }
+void GravaDiefDest(const QString &pasta) { grava(QStringLiteral("DIEFDEST"), pasta); }
+void GravaSefazCeDest(const QString &pasta) { grava(QStringLiteral("SEFAZ_CEDEST"), pasta); }
+void GravaNFeIn(const QString &pasta) { grava(QStringLiteral("NFE_IN"), pasta); }
+void GravaNFeOut(const QString &pasta) { grava(QStringLiteral("NFE_OUT"), pasta); }
 
 } // namespace vx::Controle

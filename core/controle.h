@@ -36,11 +36,11 @@ QDate data(const QString &coluna);
 void grava(const QString &coluna, const QVariant &valor);
 // The writers of the program: the backup's date, the last folders chosen for the fiscal
 // files, and the NF-e exchange folders.
-void gravaDtBackup(const QDate &data);
-void gravaSisifDest(const QString &pasta);
-void gravaDiefDest(const QString &pasta);
-void gravaSefazCeDest(const QString &pasta);
-void gravaNFeIn(const QString &pasta);
-void gravaNFeOut(const QString &pasta);
+void GravaDtBackup(const QDate &data);
+void GravaSisifDest(const QString &pasta);
+void GravaDiefDest(const QString &pasta);
+void GravaSefazCeDest(const QString &pasta);
+void GravaNFeIn(const QString &pasta);
+void GravaNFeOut(const QString &pasta);
 
 } // namespace vx::Controle

@@ -44,7 +44,7 @@ bool passouDoLimite(const QString &caminho)
 
 } // namespace
 
-QString motivoFalhaGravacao(const QString &caminho, int erroSistema)
+QString MotivoFalhaGravacao(const QString &caminho, int erroSistema)
 {
     const QString pasta = pastaDe(caminho);
     const QFileInfo fp(pasta);
@@ -75,7 +75,7 @@ QString motivoFalhaGravacao(const QString &caminho, int erroSistema)
         break;
     }
     // Otherwise what the folder and the file tell now.
-    const QString problema = problemaDeGravacao(caminho);
+    const QString problema = ProblemaDeGravacao(caminho);
     if (!problema.isEmpty())
         return problema;
     if (erroSistema != 0)
@@ -83,7 +83,7 @@ QString motivoFalhaGravacao(const QString &caminho, int erroSistema)
     return QStringLiteral("o sistema recusou a gravação");
 }
 
-QString problemaDeGravacao(const QString &caminho)
+QString ProblemaDeGravacao(const QString &caminho)
 {
     const QFileInfo fi(caminho);
     const QString pasta = pastaDe(caminho);
@@ -106,16 +106,16 @@ QString problemaDeGravacao(const QString &caminho)
     return QString();
 }
 
-QString mensagemFalhaGravacao(const QString &caminho, int erroSistema)
+QString MensagemFalhaGravacao(const QString &caminho, int erroSistema)
 {
     return QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2.")
-        .arg(nativo(caminho), motivoFalhaGravacao(caminho, erroSistema));
+        .arg(nativo(caminho), MotivoFalhaGravacao(caminho, erroSistema));
 }
 
-QString mensagemFalhaCriacao(const QString &caminho, int erroSistema)
+QString MensagemFalhaCriacao(const QString &caminho, int erroSistema)
 {
     return QStringLiteral("Não foi possível criar o arquivo \"%1\": %2.")
-        .arg(nativo(caminho), motivoFalhaGravacao(caminho, erroSistema));
+        .arg(nativo(caminho), MotivoFalhaGravacao(caminho, erroSistema));
 }
 
 } // namespace vx

@@ -12,16 +12,16 @@ namespace vx {
 // The cause, as the end of a sentence: "o disco está cheio", "não há permissão de gravação
 // na pasta \"/x\"", "a pasta \"/x\" não existe", "já existe uma pasta com esse nome"...
 // `erroSistema` is the errno caught right after the failed call (0 when unknown).
-QString motivoFalhaGravacao(const QString &caminho, int erroSistema = 0);
+QString MotivoFalhaGravacao(const QString &caminho, int erroSistema = 0);
 
 // What the folder of `caminho` tells now that stops a write there (missing, full, read-only,
 // no permission, the name taken by a folder); empty when nothing does.  For the failures
 // whose own text names none of these (a database engine's).
-QString problemaDeGravacao(const QString &caminho);
+QString ProblemaDeGravacao(const QString &caminho);
 
 // "Não foi possível gravar o arquivo \"CAMINHO\": MOTIVO."
-QString mensagemFalhaGravacao(const QString &caminho, int erroSistema = 0);
+QString MensagemFalhaGravacao(const QString &caminho, int erroSistema = 0);
 // "Não foi possível criar o arquivo \"CAMINHO\": MOTIVO."
-QString mensagemFalhaCriacao(const QString &caminho, int erroSistema = 0);
+QString MensagemFalhaCriacao(const QString &caminho, int erroSistema = 0);
 
 } // namespace vx

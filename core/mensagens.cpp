@@ -12,7 +12,7 @@
 
 namespace vx {
 
-QString tituloMsg(TipoMsg tipo)
+QString TituloMsg(TipoMsg tipo)
 {
     switch (tipo) {
     case TipoMsg::Erro: return QStringLiteral("Erro");
@@ -24,7 +24,7 @@ QString tituloMsg(TipoMsg tipo)
     return QString();
 }
 
-QString textoBotao(BotaoMsg botao)
+QString TextoBotao(BotaoMsg botao)
 {
     switch (botao) {
     case BotaoMsg::Sim: return QStringLiteral("&Sim");
@@ -125,7 +125,7 @@ public:
         case TipoMsg::Confirmacao: caixa.setIcon(QMessageBox::Question); break;
         case TipoMsg::Simples: caixa.setIcon(QMessageBox::NoIcon); break;
         }
-        QString titulo = tituloMsg(tipo);
+        QString titulo = TituloMsg(tipo);
         if (titulo.isEmpty())
             titulo = QApplication::applicationDisplayName();
         caixa.setWindowTitle(titulo);
@@ -139,7 +139,7 @@ public:
             if (b == BotaoMsg::Nao) papel = QMessageBox::NoRole;
             else if (b == BotaoMsg::Sim) papel = QMessageBox::YesRole;
             else if (b == BotaoMsg::Cancelar) papel = QMessageBox::RejectRole;
-            QPushButton *botao = caixa.addButton(textoBotao(b), papel);
+            QPushButton *botao = caixa.addButton(TextoBotao(b), papel);
             mapa.append({botao, b});
             if (mapa.size() == 1)
                 caixa.setDefaultButton(botao);
@@ -168,7 +168,7 @@ CanalMensagens &canalMensagens()
     return g_canal ? *g_canal : canalGui();
 }
 
-CanalMensagens *instalaCanalMensagens(CanalMensagens *canal)
+CanalMensagens *InstalaCanalMensagens(CanalMensagens *canal)
 {
     CanalMensagens *anterior = g_canal;
     g_canal = canal;

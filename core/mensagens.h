@@ -22,9 +22,9 @@ enum class BotaoMsg { Sim, Nao, Ok, Cancelar };
 
 // Caption of a kind of message ("Erro", "Cuidado", "Informação", "Confirmação";
 // empty for the plain box, which shows the application title).
-QString tituloMsg(TipoMsg tipo);
+QString TituloMsg(TipoMsg tipo);
 // Text of a button ("&Sim", "&Não", "OK", "Cancelar").
-QString textoBotao(BotaoMsg botao);
+QString TextoBotao(BotaoMsg botao);
 
 // The body of a message as the box shows it.  Messages break lines with carriage returns;
 // a line indented by four spaces is a command or a path to copy, which the box never
@@ -47,7 +47,7 @@ public:
 // The installed sink; the GUI one unless another was installed.
 CanalMensagens &canalMensagens();
 // Installs a sink (not owned) and returns the previous one; nullptr restores the GUI sink.
-CanalMensagens *instalaCanalMensagens(CanalMensagens *canal);
+CanalMensagens *InstalaCanalMensagens(CanalMensagens *canal);
 
 // Conveniences; every one goes through the installed sink.
 void MsgErro(const QString &texto);         // error dialog, OK

@@ -19,7 +19,7 @@ void registra(const QString &nome, Servico s)
     tabela().insert(nome, std::move(s));
 }
 
-bool registrado(const QString &nome)
+bool Registrado(const QString &nome)
 {
     return tabela().contains(nome);
 }

@@ -15,7 +15,7 @@ namespace vx::servicos {
 using Servico = std::function<QVariant(const QVariantList &argumentos)>;
 
 void registra(const QString &nome, Servico s);
-bool registrado(const QString &nome);
+bool Registrado(const QString &nome);
 QVariant executa(const QString &nome, const QVariantList &argumentos = {});
 // Drops every registration (tests).
 void limpa();

@@ -15,13 +15,13 @@ int escoposDiaFixo = 0;
 
 QDate hojeLocal()
 {
-    return escoposDiaFixo > 0 ? diaFixo : agoraLocal().date();
+    return escoposDiaFixo > 0 ? diaFixo : AgoraLocal().date();
 }
 
 DiaFixo::DiaFixo()
 {
     if (escoposDiaFixo++ == 0)
-        diaFixo = agoraLocal().date();
+        diaFixo = AgoraLocal().date();
 }
 
 DiaFixo::DiaFixo(const QDate &dia)
@@ -36,18 +36,18 @@ DiaFixo::~DiaFixo()
         diaFixo = QDate();
 }
 
-QDateTime agoraLocal()
+QDateTime AgoraLocal()
 {
     const auto &r = relogioInstalado();
     return r ? r() : QDateTime::currentDateTime();
 }
 
-void instalaRelogio(std::function<QDateTime()> relogio)
+void InstalaRelogio(std::function<QDateTime()> relogio)
 {
     relogioInstalado() = std::move(relogio);
 }
 
-bool relogioDoSistema()
+bool RelogioDoSistema()
 {
     return !relogioInstalado();
 }

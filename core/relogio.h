@@ -8,7 +8,7 @@
 
 namespace vx {
 
-QDateTime agoraLocal();
+QDateTime AgoraLocal();
 // Today, by the clock; while a DiaFixo lives, the day it read.
 QDate hojeLocal();
 // One day for a whole run (a report's preparation): while one lives, hojeLocal() gives the
@@ -26,8 +26,8 @@ public:
     DiaFixo &operator=(const DiaFixo &) = delete;
 };
 // Replaces the clock (tests); an empty function restores the system clock.
-void instalaRelogio(std::function<QDateTime()> relogio);
+void InstalaRelogio(std::function<QDateTime()> relogio);
 // True while no other clock is installed (agoraLocal is the system's).
-bool relogioDoSistema();
+bool RelogioDoSistema();
 
 } // namespace vx

@@ -24,7 +24,7 @@ ResultadoRegra ResultadoRegra::feitoComAviso(const QString &aviso, TipoMsg tipoM
 
 ResultadoRegra ResultadoRegra::conflito()
 {
-    return conflito(msgRegistroAlteradoPorOutro());
+    return conflito(MsgRegistroAlteradoPorOutro());
 }
 
 ResultadoRegra ResultadoRegra::conflito(const QString &mensagem)

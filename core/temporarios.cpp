@@ -9,7 +9,7 @@
 
 namespace vx {
 
-int travaArquivo(const QString &caminho)
+int TravaArquivo(const QString &caminho)
 {
     const int fd = ::open(QFile::encodeName(caminho).constData(), O_RDONLY | O_CLOEXEC);
     if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -19,14 +19,14 @@ int travaArquivo(const QString &caminho)
     return fd;
 }
 
-void soltaTrava(int &descritor)
+void SoltaTrava(int &descritor)
 {
     if (descritor >= 0)
         ::close(descritor);
     descritor = -1;
 }
 
-int removeTemporariosAbandonados(const QString &pasta, const QStringList &filtros,
+int RemoveTemporariosAbandonados(const QString &pasta, const QStringList &filtros,
                                  const std::function<bool(const QString &nome)> &aceita)
 {
     if (pasta.trimmed().isEmpty())
@@ -37,12 +37,12 @@ int removeTemporariosAbandonados(const QString &pasta, const QStringList &filtro
         if (aceita && !aceita(n))
             continue;
         const QString caminho = dir.filePath(n);
-        int fd = travaArquivo(caminho);
+        int fd = TravaArquivo(caminho);
         if (fd < 0)
             continue;
         if (QFile::remove(caminho))
             ++removidos;
-        soltaTrava(fd);
+        SoltaTrava(fd);
     }
     return removidos;
 }

@@ -13,12 +13,12 @@ namespace vx {
 
 // A lock held on `caminho` while the returned descriptor stays open (close it with
 // soltaTrava); -1 when the file cannot be opened or another holds the lock.
-int travaArquivo(const QString &caminho);
-void soltaTrava(int &descritor);
+int TravaArquivo(const QString &caminho);
+void SoltaTrava(int &descritor);
 
 // Removes the files of `pasta` matching any of `filtros` (QDir name filters) for which
 // `aceita` (when given) says yes and that no writer holds.  Gives how many went.
-int removeTemporariosAbandonados(const QString &pasta, const QStringList &filtros,
+int RemoveTemporariosAbandonados(const QString &pasta, const QStringList &filtros,
                                  const std::function<bool(const QString &nome)> &aceita = {});
 
 } // namespace vx

@@ -13,14 +13,14 @@ const char16_t kAltos[32] = {
 };
 } // namespace
 
-QChar charCp1252(unsigned char b)
+QChar CharCp1252(unsigned char b)
 {
     if (b >= 0x80 && b <= 0x9F)
         return QChar(kAltos[b - 0x80]);
     return QChar(static_cast<char16_t>(b));
 }
 
-unsigned char byteCp1252(QChar c)
+unsigned char ByteCp1252(QChar c)
 {
     const char16_t u = c.unicode();
     if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
@@ -31,23 +31,23 @@ unsigned char byteCp1252(QChar c)
     return 0;
 }
 
-QByteArray paraCp1252(const QString &texto)
+QByteArray ParaCp1252(const QString &texto)
 {
     QByteArray r;
     r.reserve(texto.size());
     for (QChar c : texto) {
-        const unsigned char b = byteCp1252(c);
+        const unsigned char b = ByteCp1252(c);
         r.append(static_cast<char>(b == 0 && c.unicode() != 0 ? '?' : b));
     }
     return r;
 }
 
-QString deCp1252(const QByteArray &bytes)
+QString DeCp1252(const QByteArray &bytes)
 {
     QString r;
     r.reserve(bytes.size());
     for (char ch : bytes)
-        r.append(charCp1252(static_cast<unsigned char>(ch)));
+        r.append(CharCp1252(static_cast<unsigned char>(ch)));
     return r;
 }
 

@@ -8,10 +8,10 @@
 namespace vx {
 
 // Characters with no Windows-1252 byte become '?'.
-QByteArray paraCp1252(const QString &texto);
-QString deCp1252(const QByteArray &bytes);
+QByteArray ParaCp1252(const QString &texto);
+QString DeCp1252(const QByteArray &bytes);
 // The byte of one character (0 when it has none).
-unsigned char byteCp1252(QChar c);
-QChar charCp1252(unsigned char b);
+unsigned char ByteCp1252(QChar c);
+QChar CharCp1252(unsigned char b);
 
 } // namespace vx

@@ -16,7 +16,7 @@ namespace {
 // as it would when written out as bytes.
 int codigo(QChar c)
 {
-    const unsigned char b = byteCp1252(c);
+    const unsigned char b = ByteCp1252(c);
     return (b == 0 && c.unicode() != 0) ? '?' : b;
 }
 
@@ -63,7 +63,7 @@ QString decifra(const QString &texto, const QString &chave)
             return QString();
         const int b = alto * 16 + baixo;
         const int d = b ^ codigo(chave[i % chave.size()]);
-        r += charCp1252(static_cast<unsigned char>(v < d ? d - v : d - v + 255));
+        r += CharCp1252(static_cast<unsigned char>(v < d ? d - v : d - v + 255));
         // Enciphering adds the running value modulo 255, so a pair "FF" stands for a
         // running value of 0: taking 255 here would turn a following code 255 into 0.
         v = b % 255;

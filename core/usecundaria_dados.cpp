@@ -135,14 +135,14 @@ bool ConfereLinhaCarregada(db::DataSet *DataSet, const LinhaCarregada &Carregada
     const bool achou = DataSet->active() && !DataSet->isEmpty();
     if (Carregada.confere(*DataSet, achou))
         return true;
-    MsgErro(msgRegistroAlteradoPorOutro());
+    MsgErro(MsgRegistroAlteradoPorOutro());
     return false;
 }
 
 QVariant VersaoDaLinha(const db::DataSet &dsConst)
 {
     auto &ds = const_cast<db::DataSet &>(dsConst);   // fields are read only
-    const QString v = schema::colunaVersaoLinha();
+    const QString v = schema::ColunaVersaoLinha();
     if (v.isEmpty() || !ds.active() || ds.isEmpty())
         return QVariant();
     const db::Campo *c = ds.procuraCampo(v);
@@ -219,7 +219,7 @@ bool InsModDel(db::DataSet *DataSet, const QString &Campos, const QString &Valor
     // A row gone in "M" or "D" keeps the mode's own message below.
     const bool sumiu = !achou && (modo == QLatin1String("M") || modo == QLatin1String("D"));
     if (!sumiu && !Carregada.confere(*DataSet, achou)) {
-        MsgErro(modo == QLatin1String("D") ? msgExclusaoNaoFeita() : msgRegistroAlteradoPorOutro());
+        MsgErro(modo == QLatin1String("D") ? MsgExclusaoNaoFeita() : MsgRegistroAlteradoPorOutro());
         return false;
     }
 
@@ -269,7 +269,7 @@ QString TextoPlanoUDHUM()
         QString usuario, texto;
     };
     static Feito feito;
-    const bool sistema = relogioDoSistema();
+    const bool sistema = RelogioDoSistema();
     const qint64 minuto = sistema ? QDateTime::currentMSecsSinceEpoch() / 60000 : -1;
     if (sistema && minuto == feito.minuto && feito.usuario == UsuarioAtual)
         return feito.texto;
@@ -278,7 +278,7 @@ QString TextoPlanoUDHUM()
         usuario = usuario.leftJustified(10, QLatin1Char(' '));
     // Today as the short date (two-digit year) read back with the 1930..2029 year window,
     // written yyyymmdd; the time as hh:mm.  Built directly: every post stamps its row.
-    const QDateTime agora = agoraLocal();
+    const QDateTime agora = AgoraLocal();
     const QDate hoje = agora.date();
     const int aa = hoje.year() % 100;
     const int ano = aa < 30 ? 2000 + aa : 1900 + aa;
@@ -418,7 +418,7 @@ QString IncGerador(const QString &Gerador, int Incremento)
 
 // ---------------------------------------------------------------------------------------
 
-void instalaDataHoraServidor(std::function<QDateTime()> fonte)
+void InstalaDataHoraServidor(std::function<QDateTime()> fonte)
 {
     fonteServidor() = std::move(fonte);
 }
@@ -453,7 +453,7 @@ bool ConfereDataHoraServidor()
     const QString textoDataServidor = dataServidor.toString(QStringLiteral("dd/MM/yy"));
     const QString textoHoraServidor = horaServidor.toString(QStringLiteral("hh:mm:ss"));
 
-    const QDateTime local = agoraLocal();
+    const QDateTime local = AgoraLocal();
     if (dataServidor != local.date()) {
         MsgErro(QStringLiteral("Data do servidor : ") + textoDataServidor + QStringLiteral("\rData local : ")
                 + local.date().toString(QStringLiteral("dd/MM/yy"))

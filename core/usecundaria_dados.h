@@ -152,7 +152,7 @@ QString DataHoraServidor(int Modo = 0);
 bool ConfereDataHoraServidor();
 // Tests: replaces what the server answers for its date and time (the query still runs);
 // an empty function restores the server's answer.
-void instalaDataHoraServidor(std::function<QDateTime()> fonte);
+void InstalaDataHoraServidor(std::function<QDateTime()> fonte);
 
 // ---------------------------------------------------------------------------------------
 // What a rule is given, checked as its form checks it.  A rule may be called by other code

@@ -205,7 +205,7 @@ std::unique_ptr<db::Conjunto> RegistroImpressao(const QString &codBanco, const Q
 
 // --- Cheque printer ---------------------------------------------------------------------
 
-void instalaImpressoraCheque(std::shared_ptr<ImpressoraCheque> impressora)
+void InstalaImpressoraCheque(std::shared_ptr<ImpressoraCheque> impressora)
 {
     impressoraInstalada() = std::move(impressora);
 }

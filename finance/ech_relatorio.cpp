@@ -318,7 +318,7 @@ void TFRelCC::BtnPesquisarClick()
     RGrpTipo[3]->setChecked(true);
 }
 
-void registraRelatoriosECh()
+void RegistraRelatoriosECh()
 {
     registraRelatorio<TFRECh>(QStringLiteral("TFRECh"));
     registraRelatorio<TFRECh2>(QStringLiteral("TFRECh2"));

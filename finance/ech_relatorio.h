@@ -106,6 +106,6 @@ private:
     Ui::TFRelCC *ui;
 };
 
-void registraRelatoriosECh();
+void RegistraRelatoriosECh();
 
 } // namespace vx

@@ -18,7 +18,7 @@ bool PegaFornecedor(QLineEdit *codigo, QLineEdit *nome, bool pj, QWidget *pai)
 {
     const QString texto = codigo->text().trimmed();
     db::DataSet *ds = FModulePA->IBDSFornec;
-    fornecLoc(pai).PessoaJuridica = pj;
+    FornecLoc(pai).PessoaJuridica = pj;
     if (!texto.isEmpty()) {
         if (!ValidaInteiro(texto, true))
             return false;
@@ -31,7 +31,7 @@ bool PegaFornecedor(QLineEdit *codigo, QLineEdit *nome, bool pj, QWidget *pai)
         ds->open();
     }
     if (texto.isEmpty() || ds->isEmpty()) {
-        if (ExecutaModal(fornecLoc(pai)) != FormLoc::Escolhido || !ds->active() || ds->isEmpty())
+        if (ExecutaModal(FornecLoc(pai)) != FormLoc::Escolhido || !ds->active() || ds->isEmpty())
             return false;
     }
     codigo->setText(ds->campo(QStringLiteral("CODIGO")).asString());
@@ -52,7 +52,7 @@ bool PegaConta(const QString &conta, QWidget *pai)
         ds->open();
     }
     if (texto.isEmpty() || ds->isEmpty()) {
-        if (ExecutaModal(ccLoc(pai)) != FormLoc::Escolhido || !ds->active() || ds->isEmpty())
+        if (ExecutaModal(CcLoc(pai)) != FormLoc::Escolhido || !ds->active() || ds->isEmpty())
             return false;
     }
     return true;

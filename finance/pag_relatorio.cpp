@@ -27,8 +27,8 @@ namespace financeiro::rel {
 namespace {
 constexpr double ALTURA_LINHA = 15;
 constexpr double ALTURA_TEXTO = 13;
-QFont fonteRotulo() { return fonteRelatorio(QStringLiteral("Arial"), 8, true); }
-QFont fonteDado() { return fonteRelatorio(QStringLiteral("Arial"), 8); }
+QFont fonteRotulo() { return FonteRelatorio(QStringLiteral("Arial"), 8, true); }
+QFont fonteDado() { return FonteRelatorio(QStringLiteral("Arial"), 8); }
 } // namespace
 
 // An amount's field: "9.999.999,99" in the data font and a little room.
@@ -228,7 +228,7 @@ TFRPag::TFRPag(QObject *dono, bool sintetico)
     sub->defineAoIniciar([ds, pc](SubDetalhe &) {
         if (!ds || !pc)
             return;
-        db::reabreCom(pc,
+        db::ReabreCom(pc,
                       {QStringLiteral("select * from PagPC"), QStringLiteral("where Flag <> 3"),
                        QStringLiteral("and CodDoc = :CODDOC"), QStringLiteral("and CodFornec = :CODFORNEC"),
                        QStringLiteral("order by Data")},
@@ -393,7 +393,7 @@ void TFRelPag::BtnPesquisarClick()
     FormShow();
 }
 
-void registraRelatoriosPag()
+void RegistraRelatoriosPag()
 {
     registraRelatorio<TFRPag>(QStringLiteral("TFRPag"));
     registraRelatorio<TFRPag2>(QStringLiteral("TFRPag2"));

@@ -116,6 +116,6 @@ private:
     Ui::TFRelPag *ui;
 };
 
-void registraRelatoriosPag();
+void RegistraRelatoriosPag();
 
 } // namespace vx

@@ -17,7 +17,7 @@ std::unique_ptr<db::GravacaoConjunta> novaGravacao(db::Conexao *c);
 void abre(db::DataSet *ds, const QStringList &sql, const QVariantMap &params);
 
 // Locks the live cheque of that key (false when there is none) and opens it in ch.
-bool bloqueiaCheque(db::GravacaoConjunta &g, db::DataSet *ch, const ChaveCheque &k);
+bool BloqueiaCheque(db::GravacaoConjunta &g, db::DataSet *ch, const ChaveCheque &k);
 void abreCheque(db::DataSet *ch, const ChaveCheque &k);
 
 // Rolls back, tells the user and answers Recusado / Conflito.
@@ -25,7 +25,7 @@ ResultadoRegra recusa(db::GravacaoConjunta &g, const QString &msg);
 ResultadoRegra conflito(db::GravacaoConjunta &g);
 
 // Writes the fields of c into the current (inserted or edited) row of ch.
-void poeCheque(db::DataSet *ch, const DadosCheque &c);
+void PoeCheque(db::DataSet *ch, const DadosCheque &c);
 
 bool ehSim(const QString &t);
 

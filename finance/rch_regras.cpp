@@ -55,7 +55,7 @@ void abreCheque(db::DataSet *ch, const ChaveCheque &k)
     abre(ch, {QStringLiteral("select * from RCh"), QStringLiteral("where Flag <> 3"), condCheque}, paramsCheque(k));
 }
 
-bool bloqueiaCheque(GravacaoConjunta &g, db::DataSet *ch, const ChaveCheque &k)
+bool BloqueiaCheque(GravacaoConjunta &g, db::DataSet *ch, const ChaveCheque &k)
 {
     if (g.bloqueia({QStringLiteral("select CodBanco from RCh where Flag <> 3"), condCheque, QStringLiteral("with lock")},
                    paramsCheque(k))
@@ -84,7 +84,7 @@ bool ehSim(const QString &t)
     return t.trimmed() == QLatin1String("Sim");
 }
 
-void poeCheque(db::DataSet *ch, const DadosCheque &c)
+void PoeCheque(db::DataSet *ch, const DadosCheque &c)
 {
     auto f = [ch](const char *n) -> db::Campo & { return ch->campo(QLatin1String(n)); };
     f("CODBANCO").setAsString(c.codBanco.trimmed());
@@ -170,7 +170,7 @@ ResultadoRegra GravaCheque(const DadosCheque &c, db::Conexao *conexao)
         return ResultadoRegra::recusa(QStringLiteral("Valor do cheque tem que ser diferente de \"0,00\""));
     }
     return gravaNoChequeRec(conexao, [&](GravacaoConjunta &g, db::DataSet *ch) {
-        if (bloqueiaCheque(g, ch, c.chave())) {
+        if (BloqueiaCheque(g, ch, c.chave())) {
             const QString motivo = motivoEntrada(ch);
             if (!motivo.isEmpty())
                 return recusa(g, motivo + QStringLiteral("  Alteração negada."));
@@ -180,7 +180,7 @@ ResultadoRegra GravaCheque(const DadosCheque &c, db::Conexao *conexao)
             ch->append();
             ch->campo(QStringLiteral("DTCAD")).setValor(hojeLocal());
         }
-        poeCheque(ch, c);
+        PoeCheque(ch, c);
         g.grava(ch);
         return ResultadoRegra();
     });
@@ -189,7 +189,7 @@ ResultadoRegra GravaCheque(const DadosCheque &c, db::Conexao *conexao)
 ResultadoRegra ExcluiCheque(const ChaveCheque &k, db::Conexao *conexao)
 {
     return gravaNoChequeRec(conexao, [&](GravacaoConjunta &g, db::DataSet *ch) {
-        if (!bloqueiaCheque(g, ch, k))
+        if (!BloqueiaCheque(g, ch, k))
             return conflito(g);
         const QString motivo = motivoEntrada(ch);
         if (!motivo.isEmpty())
@@ -217,7 +217,7 @@ QString motivoBaixa(db::DataSet *ch)
 // the refusal (rolled back and shown).
 ResultadoRegra bloqueiaParaBaixaRec(GravacaoConjunta &g, db::DataSet *ch, const ChaveCheque &k)
 {
-    if (!bloqueiaCheque(g, ch, k))
+    if (!BloqueiaCheque(g, ch, k))
         return recusa(g, QStringLiteral("Falha na tentativa de gravação. Tente novamente."));
     const QString motivo = motivoBaixa(ch);
     if (!motivo.isEmpty())
@@ -266,7 +266,7 @@ ResultadoRegra RetiraBaixa(const ChaveCheque &k, db::Conexao *conexao)
 ResultadoRegra Repassa(const ChaveCheque &k, const DadosRepasse &r, db::Conexao *conexao)
 {
     return gravaNoChequeRec(conexao, [&](GravacaoConjunta &g, db::DataSet *ch) {
-        if (!bloqueiaCheque(g, ch, k))
+        if (!BloqueiaCheque(g, ch, k))
             return recusa(g, MsgNaoCadastrado);
         if (ehSim(campo(ch, "BAIXA")))
             return recusa(g, QStringLiteral("Cheque foi dado baixa.  Repasse negada."));
@@ -289,7 +289,7 @@ ResultadoRegra Repassa(const ChaveCheque &k, const DadosRepasse &r, db::Conexao 
 ResultadoRegra CancelaRepasse(const ChaveCheque &k, db::Conexao *conexao)
 {
     return gravaNoChequeRec(conexao, [&](GravacaoConjunta &g, db::DataSet *ch) {
-        if (!bloqueiaCheque(g, ch, k))
+        if (!BloqueiaCheque(g, ch, k))
             return recusa(g, MsgNaoCadastrado);
         ch->edit();
         for (const char *n : {"REPFORNEC", "CODFORNEC", "FORNEC", "FPJ", "DTREP"})

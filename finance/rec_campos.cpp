@@ -44,17 +44,17 @@ void poeData(QLineEdit *ed, const QDate &d)
     ed->setText(d.isValid() ? d.toString(QStringLiteral("dd/MM/yy")) : QString());
 }
 
-void mascaraData(QLineEdit *ed)
+void MascaraData(QLineEdit *ed)
 {
     ed->setInputMask(QStringLiteral("99/99/99;_"));
 }
 
-void mascaraCheque(QLineEdit *ed)
+void MascaraCheque(QLineEdit *ed)
 {
     ed->setInputMask(QStringLiteral("999.999;_"));
 }
 
-void carregaTipos(QComboBox *cb, bool comTodos)
+void CarregaTipos(QComboBox *cb, bool comTodos)
 {
     cb->clear();
     if (comTodos)
@@ -63,10 +63,10 @@ void carregaTipos(QComboBox *cb, bool comTodos)
          FModule->conexao()->linhas(QStringLiteral("select Tipo from TipDoc where Flag <> 3 order by Tipo")))
         cb->addItem(l[0].toString());
     cb->setCurrentIndex(comTodos ? 0 : -1);
-    ajustaComboAoConteudo(cb);
+    AjustaComboAoConteudo(cb);
 }
 
-bool saidaValor(QLineEdit *ed)
+bool SaidaValor(QLineEdit *ed)
 {
     const QString t = ed->text().trimmed().isEmpty() ? QStringLiteral("0") : ed->text();
     if (!ValidaReal(QString(t).replace(QLatin1Char('.'), QLatin1Char(',')), true))
@@ -75,7 +75,7 @@ bool saidaValor(QLineEdit *ed)
     return true;
 }
 
-bool confereCodigoBanco(QLineEdit *codigo)
+bool ConfereCodigoBanco(QLineEdit *codigo)
 {
     const QString t = codigo->text().trimmed();
     if (t.isEmpty())
@@ -86,7 +86,7 @@ bool confereCodigoBanco(QLineEdit *codigo)
     return true;
 }
 
-bool informaBanco(QLineEdit *codigo, QLineEdit *nome, QWidget *pai, bool ofereceInclusao)
+bool InformaBanco(QLineEdit *codigo, QLineEdit *nome, QWidget *pai, bool ofereceInclusao)
 {
     db::DataSet *ds = FModuleDoc->IBDSBanco;
     const QString t = codigo->text().trimmed();
@@ -107,14 +107,14 @@ bool informaBanco(QLineEdit *codigo, QLineEdit *nome, QWidget *pai, bool oferece
             return false;
         }
     }
-    if (!achou && (ExecutaModal(bancoLoc(pai)) != FormLoc::Escolhido || !ds->active() || ds->isEmpty()))
+    if (!achou && (ExecutaModal(BancoLoc(pai)) != FormLoc::Escolhido || !ds->active() || ds->isEmpty()))
         return false;
     codigo->setText(ds->campo(QStringLiteral("CODIGO")).asString());
     nome->setText(ds->campo(QStringLiteral("BANCO")).asString());
     return true;
 }
 
-bool informaVendedor(QLineEdit *codigo, QLineEdit *nome, QWidget *pai)
+bool InformaVendedor(QLineEdit *codigo, QLineEdit *nome, QWidget *pai)
 {
     if (codigo->text().trimmed().isEmpty()) {
         nome->clear();

@@ -20,19 +20,19 @@ void poeValor(QLineEdit *ed, Fixo v);
 // one ("" for an invalid date).
 QDate dataDe(const QLineEdit *ed);
 void poeData(QLineEdit *ed, const QDate &d);
-void mascaraData(QLineEdit *ed);
-void mascaraCheque(QLineEdit *ed);
+void MascaraData(QLineEdit *ed);
+void MascaraCheque(QLineEdit *ed);
 // The document types, in order, into the combo (no type selected).
-void carregaTipos(QComboBox *cb, bool comTodos = false);
+void CarregaTipos(QComboBox *cb, bool comTodos = false);
 // Leaving an amount: refused when not a number, else rewritten with two decimals.
-bool saidaValor(QLineEdit *ed);
+bool SaidaValor(QLineEdit *ed);
 // The check of a bank code: empty, or an integer (the common message), zero-padded to
 // three digits.
-bool confereCodigoBanco(QLineEdit *codigo);
+bool ConfereCodigoBanco(QLineEdit *codigo);
 // The bank of a typed code (zero-padded to three digits) or chosen in the bank list; with
 // ofereceInclusao a missing bank may be registered first.  False when none.
-bool informaBanco(QLineEdit *codigo, QLineEdit *nome, QWidget *pai, bool ofereceInclusao);
+bool InformaBanco(QLineEdit *codigo, QLineEdit *nome, QWidget *pai, bool ofereceInclusao);
 // The salesperson of a typed code (empty clears the name).
-bool informaVendedor(QLineEdit *codigo, QLineEdit *nome, QWidget *pai);
+bool InformaVendedor(QLineEdit *codigo, QLineEdit *nome, QWidget *pai);
 
 } // namespace vx::reccampos

@@ -9,7 +9,7 @@
 
 namespace vx {
 
-void registraFormulariosRecebimento()
+void RegistraFormulariosRecebimento()
 {
     registraFormComo<TFRecInc>("TFRecInc");
     registraFormComo<TFRecPrint>("TFRecPrint");
@@ -21,7 +21,7 @@ void registraFormulariosRecebimento()
     registraFormComo<TFRChRepInc>("TFRChRepInc");
     registraFormComo<TFRelRec>("TFRelRec");
     registraFormComo<TFRelRCh>("TFRelRCh");
-    registraRelatoriosRecebimento();
+    RegistraRelatoriosRecebimento();
 }
 
 } // namespace vx

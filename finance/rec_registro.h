@@ -3,6 +3,6 @@
 namespace vx {
 
 // Registers the receivable and received-cheque forms and reports (menu items enabled).
-void registraFormulariosRecebimento();
+void RegistraFormulariosRecebimento();
 
 } // namespace vx

@@ -491,7 +491,7 @@ ResultadoRegra AcrescentaPC(const RecCarregado &r, const PagamentoConta &p, Fixo
             }
         }
         for (const chequerec::DadosCheque &c : p.cheques) {
-            if (bloqueiaCheque(g, ch, c.chave()))
+            if (BloqueiaCheque(g, ch, c.chave()))
                 return recusa(g, financeiro::MsgChequeVinculado(
                                       {campo(ch, "CHEQUE"), campo(ch, "TITULAR"), campo(ch, "CLIENTE")}));
             abreCheque(ch, c.chave());
@@ -502,7 +502,7 @@ ResultadoRegra AcrescentaPC(const RecCarregado &r, const PagamentoConta &p, Fixo
             d.pj = ehSim(campo(rec, "PJ"));
             d.codCliente = rec->campo(QStringLiteral("CODCLIENTE")).valor();
             d.cliente = campo(rec, "CLIENTE");
-            poeCheque(ch, d);
+            PoeCheque(ch, d);
             ch->campo(QStringLiteral("DTCAD")).setValor(p.data);
             ch->campo(QStringLiteral("CODVINC")).setAsString(QStringLiteral("RPC") + r.codigo.trimmed());
             g.grava(ch);

@@ -39,12 +39,12 @@ constexpr double AlturaLinha = 13;
 
 QFont fonteTitulo()
 {
-    return fonteRelatorio(QStringLiteral("Arial"), 7, true);
+    return FonteRelatorio(QStringLiteral("Arial"), 7, true);
 }
 
 QFont fonteDado()
 {
-    return fonteRelatorio(QStringLiteral("Arial"), 7);
+    return FonteRelatorio(QStringLiteral("Arial"), 7);
 }
 
 db::DataSet *doc(db::DataSet *TFModuleDoc::*membro)
@@ -55,7 +55,7 @@ db::DataSet *doc(db::DataSet *TFModuleDoc::*membro)
 // Opens the receivable's payments on account for the sub-detail.
 void abrePCs(const QString &codigo)
 {
-    db::reabreCom(FModuleDoc->IBDSRecPC,
+    db::ReabreCom(FModuleDoc->IBDSRecPC,
                   {QStringLiteral("select * from RecPC"), QStringLiteral("where Flag <> 3"),
                    QStringLiteral("and CodDoc = :Codigo"), QStringLiteral("order by Data desc")},
                   {{QStringLiteral("Codigo"), codigo}});
@@ -365,9 +365,9 @@ private:
         const int ate = size_t(b) + 1 < inicios_.size() ? inicios_[size_t(b) + 1] : chaves_.size();
         db::DataSet *r = rec();
         if (chaves_.vencimento(de) == Chaves::Nulo) {
-            db::reabreCom(r, sqlSemVenc_, {});
+            db::ReabreCom(r, sqlSemVenc_, {});
         } else {
-            db::reabreCom(r, sqlFaixa_,
+            db::ReabreCom(r, sqlFaixa_,
                           {{QStringLiteral("VENCINI"), QDate::fromJulianDay(chaves_.vencimento(de))},
                            {QStringLiteral("VENCFIM"), QDate::fromJulianDay(chaves_.vencimento(ate - 1))}});
         }
@@ -391,7 +391,7 @@ private:
         pcsDe_.clear();
         static const QStringList sqlPC = sqlBloco(QStringLiteral("select * from RecPC where Flag <> 3"), QStringLiteral("CodDoc"),
                                                   QStringLiteral("order by CodDoc, Data desc"));
-        db::reabreCom(pc, sqlPC, params);
+        db::ReabreCom(pc, sqlPC, params);
         int k = 0;
         for (pc->first(); !pc->eof(); pc->next()) {
             ++k;
@@ -530,7 +530,7 @@ TFRRCh2::TFRRCh2(QObject *dono)
 {
 }
 
-void registraRelatoriosRecebimento()
+void RegistraRelatoriosRecebimento()
 {
     registraRelatorio<TFRRec>(QStringLiteral("TFRRec"));
     registraRelatorio<TFRRec2>(QStringLiteral("TFRRec2"));
@@ -565,9 +565,9 @@ TFRelRec::TFRelRec(QWidget *pai) : FormBase(pai), ui(new Ui::TFRelRec)
     CBoxFinal = ui->CBoxFinal; GrpFaixa = ui->GrpFaixa; RBtnAnalitico = ui->RBtnAnalitico;
     RBtnSintetico = ui->RBtnSintetico; PBar = ui->PBar; BtnPesquisar = ui->BtnPesquisar; BtnAbandonar = ui->BtnAbandonar;
     for (QLineEdit *ed : {MEdDtInicial, MEdDtFinal, MEdInicial, MEdFinal})
-        reccampos::mascaraData(ed);
-    caixaAlta(EdInicial);
-    caixaAlta(EdFinal);
+        reccampos::MascaraData(ed);
+    CaixaAlta(EdInicial);
+    CaixaAlta(EdFinal);
     defineBotaoAbandonar(BtnAbandonar);
     connect(BtnAbandonar, &QPushButton::clicked, this, &QDialog::reject);
     for (QLineEdit *ed : {MEdDtInicial, MEdDtFinal, MEdInicial, MEdFinal})
@@ -582,8 +582,8 @@ TFRelRec::TFRelRec(QWidget *pai) : FormBase(pai), ui(new Ui::TFRelRec)
         if (confereRegras())
             BtnPesquisarClick();
     });
-    reccampos::carregaTipos(CBoxInicial, true);
-    reccampos::carregaTipos(CBoxFinal, true);
+    reccampos::CarregaTipos(CBoxInicial, true);
+    reccampos::CarregaTipos(CBoxFinal, true);
     LimpaCampos();
 }
 
@@ -704,10 +704,10 @@ TFRelRCh::TFRelRCh(QWidget *pai) : FormBase(pai), ui(new Ui::TFRelRCh)
     MEdNInicial = ui->MEdNInicial; MEdNFinal = ui->MEdNFinal; RGrpTipo = ui->RGrpTipo; GrpFaixa = ui->GrpFaixa;
     RBtnAnalitico = ui->RBtnAnalitico; RBtnSintetico = ui->RBtnSintetico; PBar = ui->PBar;
     BtnPesquisar = ui->BtnPesquisar; BtnAbandonar = ui->BtnAbandonar;
-    reccampos::mascaraData(MEdInicial);
-    reccampos::mascaraData(MEdFinal);
-    caixaAlta(EdInicial);
-    caixaAlta(EdFinal);
+    reccampos::MascaraData(MEdInicial);
+    reccampos::MascaraData(MEdFinal);
+    CaixaAlta(EdInicial);
+    CaixaAlta(EdFinal);
     defineBotaoAbandonar(BtnAbandonar);
     connect(BtnAbandonar, &QPushButton::clicked, this, &QDialog::reject);
     for (QLineEdit *ed : {MEdInicial, MEdFinal})
@@ -772,9 +772,9 @@ void TFRelRCh::RGrpTipoClick()
     const bool mascara = op == 1 || op == 3 || op == 10;
     for (QLineEdit *ed : {MEdNInicial, MEdNFinal}) {
         if (op == 1)
-            reccampos::mascaraCheque(ed);
+            reccampos::MascaraCheque(ed);
         else
-            reccampos::mascaraData(ed);
+            reccampos::MascaraData(ed);
         ed->setVisible(mascara);
     }
     EdInicial->setVisible(!mascara);

@@ -82,7 +82,7 @@ public:
     explicit TFRRCh2(QObject *dono = nullptr);
 };
 
-void registraRelatoriosRecebimento();
+void RegistraRelatoriosRecebimento();
 
 class TFRelRec : public FormBase {
     Q_OBJECT

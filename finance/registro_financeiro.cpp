@@ -14,7 +14,7 @@
 
 namespace vx {
 
-void registraFormulariosFinanceiro()
+void RegistraFormulariosFinanceiro()
 {
     registraFormComo<TFPagInc>("TFPagInc");
     registraFormComo<TFPagBaixa>("TFPagBaixa");
@@ -25,12 +25,12 @@ void registraFormulariosFinanceiro()
     registraFormComo<TFRelPag>("TFRelPag");
     registraFormComo<TFRelECh>("TFRelECh");
     registraFormComo<TFRelCC>("TFRelCC");
-    registraRelatoriosPag();
-    registraRelatoriosECh();
+    RegistraRelatoriosPag();
+    RegistraRelatoriosECh();
     registraFormComo<TFRelMoviment>("TFRelMoviment");
-    registraRelatoriosMoviment();
-    registraFormulariosRecebimento();
-    registraFormulariosTroca();
+    RegistraRelatoriosMoviment();
+    RegistraFormulariosRecebimento();
+    RegistraFormulariosTroca();
 }
 
 } // namespace vx

@@ -3,6 +3,6 @@
 
 namespace vx {
 
-void registraFormulariosFinanceiro();
+void RegistraFormulariosFinanceiro();
 
 } // namespace vx

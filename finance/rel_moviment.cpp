@@ -61,12 +61,12 @@ int vend(const QVariant &v)
 
 QFont negrito()
 {
-    return fonteRelatorio(QStringLiteral("Arial"), 8, true);
+    return FonteRelatorio(QStringLiteral("Arial"), 8, true);
 }
 
 QFont normal()
 {
-    return fonteRelatorio(QStringLiteral("Arial"), 8);
+    return FonteRelatorio(QStringLiteral("Arial"), 8);
 }
 
 struct Coluna {
@@ -84,7 +84,7 @@ SubDetalhe *secao(Relatorio &r, int s, const QString &titulo, const std::vector<
     SubDetalhe *sub = r.criaSubDetalhe(QStringLiteral("SubDetail") + id, 15, d.secoes[s].get(), mestre);
     Banda *cab = sub->criaCabecalho(QStringLiteral("SubHeader") + id, 34);
     Rotulo *t = cab->criaRotulo(QStringLiteral("QRLblTitulo") + id, QRectF(0, 2, 400, 13), titulo);
-    t->defineFonte(fonteRelatorio(QStringLiteral("Arial"), 9, true));
+    t->defineFonte(FonteRelatorio(QStringLiteral("Arial"), 9, true));
     double x = 0;
     for (const Coluna &c : colunas) {
         Rotulo *l = cab->criaRotulo(QStringLiteral("QRLbl") + id + QString::fromLatin1(c.campo), QRectF(x, 18, c.largura, 13),
@@ -742,7 +742,7 @@ void TFRelMoviment::BtnPesquisarClick()
     FormShow();
 }
 
-void registraRelatoriosMoviment()
+void RegistraRelatoriosMoviment()
 {
     registraRelatorio<TFRMoviment>(QStringLiteral("TFRMoviment"));
     registraRelatorio<TFRMoviment2>(QStringLiteral("TFRMoviment2"));

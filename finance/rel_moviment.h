@@ -112,6 +112,6 @@ private:
     Ui::TFRelMoviment *ui;
 };
 
-void registraRelatoriosMoviment();
+void RegistraRelatoriosMoviment();
 
 } // namespace vx

@@ -261,12 +261,12 @@ std::vector<int> SelecionaTrocas(const FiltroTroca &f)
     return r;
 }
 
-void instalaSaidaTroca(SaidaTroca s)
+void InstalaSaidaTroca(SaidaTroca s)
 {
     saidaTroca() = std::move(s);
 }
 
-void saiTroca(TFRPadraoRel &r, bool direto)
+void SaiTroca(TFRPadraoRel &r, bool direto)
 {
     if (saidaTroca()) {
         saidaTroca()(r, direto);
@@ -276,7 +276,7 @@ void saiTroca(TFRPadraoRel &r, bool direto)
         r.Preview();
         return;
     }
-    rel::imprimeAvisando(r);
+    rel::ImprimeAvisando(r);
 }
 
 } // namespace reltroca
@@ -289,7 +289,7 @@ constexpr double LinhaRelTroca = 13;
 
 QFont fonteRelTroca(bool negrito = false, double pontos = 7)
 {
-    return fonteRelatorio(QStringLiteral("Arial"), pontos, negrito);
+    return FonteRelatorio(QStringLiteral("Arial"), pontos, negrito);
 }
 
 // A text longer than its box is cut to the box.
@@ -628,7 +628,7 @@ void reltroca::ImprimeTroca(const QString &tipo, int codigo, QWidget *)
         ts.push_back(std::move(t));
     r->defineTrocas(std::move(ts));
     // The mixed exchange goes straight to the printer; the others are previewed.
-    saiTroca(*r, misto);
+    SaiTroca(*r, misto);
 }
 
 // --- the report dialog ---------------------------------------------------------------------
@@ -642,10 +642,10 @@ FormRelTroca::FormRelTroca(QWidget *pai, const QString &tipo, const QString &tit
     EdInicial = ui->EdInicial; EdFinal = ui->EdFinal; MEdDTInicial = ui->MEdDTInicial; MEdDTFinal = ui->MEdDTFinal;
     RBtnAnalitico = ui->RBtnAnalitico; RBtnSintetico = ui->RBtnSintetico;
     BtnPesquisar = ui->BtnPesquisar; BtnAband = ui->BtnAband;
-    reccampos::mascaraData(MEdDTInicial);
-    reccampos::mascaraData(MEdDTFinal);
-    caixaAlta(EdInicial);
-    caixaAlta(EdFinal);
+    reccampos::MascaraData(MEdDTInicial);
+    reccampos::MascaraData(MEdDTFinal);
+    CaixaAlta(EdInicial);
+    CaixaAlta(EdFinal);
     defineBotaoAbandonar(BtnAband);
     connect(BtnAband, &QPushButton::clicked, this, &QDialog::reject);
     for (QLineEdit *ed : {EdInicial, EdFinal})
@@ -723,7 +723,7 @@ void FormRelTroca::BtnPesquisarClick()
     else
         r = analitico ? std::unique_ptr<RelTroca>(new TFRRecRChTroca1) : std::unique_ptr<RelTroca>(new TFRRecRChTroca2);
     r->defineTrocas(std::move(trocas));
-    reltroca::saiTroca(*r, false);
+    reltroca::SaiTroca(*r, false);
     LimpaCampos();
 }
 
@@ -732,7 +732,7 @@ TFRelRChTroca::TFRelRChTroca(QWidget *pai) : FormRelTroca(pai, troca::TipoCheque
 TFRelRecRChTroca::TFRelRecRChTroca(QWidget *pai)
     : FormRelTroca(pai, troca::TipoDocCheque, QStringLiteral("Documento e Cheque de Troca")) {}
 
-void registraRelatoriosTroca()
+void RegistraRelatoriosTroca()
 {
     registraRelatorio<TFRRecTroca>(QStringLiteral("TFRRecTroca"));
     registraRelatorio<TFRRecTroca1>(QStringLiteral("TFRRecTroca1"));

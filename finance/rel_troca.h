@@ -72,8 +72,8 @@ std::vector<int> SelecionaTrocas(const FiltroTroca &f);
 
 // Where a report goes: direto prints without preview.  Tests install their own.
 using SaidaTroca = std::function<void(rel::TFRPadraoRel &, bool direto)>;
-void instalaSaidaTroca(SaidaTroca s);
-void saiTroca(rel::TFRPadraoRel &r, bool direto);
+void InstalaSaidaTroca(SaidaTroca s);
+void SaiTroca(rel::TFRPadraoRel &r, bool direto);
 
 } // namespace reltroca
 
@@ -200,6 +200,6 @@ public:
     explicit TFRelRecRChTroca(QWidget *pai = nullptr);
 };
 
-void registraRelatoriosTroca();
+void RegistraRelatoriosTroca();
 
 } // namespace vx

@@ -40,7 +40,7 @@ TFCCInc::TFCCInc(QWidget *pai)
     defineBotaoAbandonar(BtnAbandonar);
     isentaSaida(BtnNovo);
     acaoSaida(EdConta, [this] { return EdContaExit(); });
-    regraSaida(EdCodBanco, [this] { return reccampos::confereCodigoBanco(EdCodBanco); });
+    regraSaida(EdCodBanco, [this] { return reccampos::ConfereCodigoBanco(EdCodBanco); });
     acaoSaida(EdCodBanco, [this] { return EdCodBancoExit(); });
     for (QLineEdit *e : {EdCodBanco, EdAgencia, EdTitular})
         connect(e, &QLineEdit::textEdited, this, [this] { BtnGravar->setEnabled(true); });
@@ -117,7 +117,7 @@ bool TFCCInc::EdContaExit()
         }
     }
     db::DataSet *ds = FModuleDoc->IBDSCC;
-    if (ExecutaModal(ccLoc(this)) != FormLoc::Escolhido || !ds->active() || ds->isEmpty())
+    if (ExecutaModal(CcLoc(this)) != FormLoc::Escolhido || !ds->active() || ds->isEmpty())
         return false;
     carrega();
     return true;
@@ -139,7 +139,7 @@ bool TFCCInc::EdCodBancoExit()
         ds->open();
     }
     if (codigo.isEmpty() || ds->isEmpty()) {
-        if (ExecutaModal(bancoLoc(this)) != FormLoc::Escolhido || !ds->active() || ds->isEmpty())
+        if (ExecutaModal(BancoLoc(this)) != FormLoc::Escolhido || !ds->active() || ds->isEmpty())
             return false;
     }
     EdCodBanco->setText(ds->campo(QStringLiteral("CODIGO")).asString());

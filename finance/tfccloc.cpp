@@ -34,7 +34,7 @@ TFCCLoc::~TFCCLoc()
     delete ui;
 }
 
-TFCCLoc &ccLoc(QWidget *pai)
+TFCCLoc &CcLoc(QWidget *pai)
 {
     if (!FCCLoc)
         FCCLoc = new TFCCLoc(pai);

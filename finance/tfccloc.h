@@ -23,6 +23,6 @@ private:
 
 extern TFCCLoc *FCCLoc;
 // FCCLoc, made on first use (as a child of pai) when start-up did not make it.
-TFCCLoc &ccLoc(QWidget *pai = nullptr);
+TFCCLoc &CcLoc(QWidget *pai = nullptr);
 
 } // namespace vx

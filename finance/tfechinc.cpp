@@ -210,7 +210,7 @@ TFEChInc::TFEChInc(QWidget *pai)
     regraSaida(MEdData, [this] { return ValidaData(MEdData->text(), true); });
     defineFaixa(EdValor);
     regraSaida(EdValor, [this] { return campos::SaiValor(EdValor); });
-    regraSaida(EdCodFornec, [this] { return inteiroOuVazio(EdCodFornec); });
+    regraSaida(EdCodFornec, [this] { return InteiroOuVazio(EdCodFornec); });
     acaoSaida(EdCodFornec, [this] {
         if (QApplication::focusWidget() == ChBoxFornecPJ)
             return true;

@@ -72,8 +72,8 @@ TFPagBaixa::TFPagBaixa(QWidget *pai)
     PnVrPC = ui->PnVrPC;
     DBGrdPagPC = ui->DBGrdPagPC;
     for (QLineEdit *e : {EdValor, EdVrJuro, EdVrPgto, EdJrPgto, EdVrConta, EdVrPgtoPC, EdVrRest})
-        ajustaLarguraCampo(e, QStringLiteral("9.999.999,99"));
-    ajustaLarguraCampo(EdAtraso, QStringLiteral("9999"));
+        AjustaLarguraCampo(e, QStringLiteral("9.999.999,99"));
+    AjustaLarguraCampo(EdAtraso, QStringLiteral("9999"));
     BtnGravar = ui->BtnGravar;
     BtnAcrescentar = ui->BtnAcrescentar;
     BtnEliminar = ui->BtnEliminar;
@@ -90,7 +90,7 @@ TFPagBaixa::TFPagBaixa(QWidget *pai)
         if (!EdCodigo->text().trimmed().isEmpty())
             return true;
         db::DataSet *ds = FModuleDoc->IBDSPag;
-        if (ExecutaModal(pagLoc(this)) != FormLoc::Escolhido || !ds->active() || ds->isEmpty())
+        if (ExecutaModal(PagLoc(this)) != FormLoc::Escolhido || !ds->active() || ds->isEmpty())
             return false;
         EdCodigo->setText(ds->campo(QStringLiteral("CODIGO")).asString());
         EdCodFornec->setText(ds->campo(QStringLiteral("CODFORNEC")).asString());
@@ -99,7 +99,7 @@ TFPagBaixa::TFPagBaixa(QWidget *pai)
         RBtnBaixar->setFocus();
         return true;
     });
-    regraSaida(EdCodFornec, [this] { return inteiroOuVazio(EdCodFornec); });
+    regraSaida(EdCodFornec, [this] { return InteiroOuVazio(EdCodFornec); });
     acaoSaida(EdCodFornec, [this] {
         if (QApplication::focusWidget() == ChBoxPJ)
             return true;

@@ -61,7 +61,7 @@ TFPagInc::TFPagInc(QWidget *pai)
     defineBotaoGravar(BtnGravar);
     for (QWidget *w : {static_cast<QWidget *>(EdCodigo), static_cast<QWidget *>(EdObs), static_cast<QWidget *>(ChBoxPJ)})
         ignoraMudanca(w);
-    regraSaida(EdCodFornec, [this] { return inteiroOuVazio(EdCodFornec); });
+    regraSaida(EdCodFornec, [this] { return InteiroOuVazio(EdCodFornec); });
     acaoSaida(EdCodFornec, [this] {
         if (QApplication::focusWidget() == ChBoxPJ)
             return true;
@@ -186,7 +186,7 @@ void TFPagInc::carrega()
 bool TFPagInc::escolheNaLista()
 {
     db::DataSet *ds = FModuleDoc->IBDSPag;
-    if (ExecutaModal(pagLoc(this)) != FormLoc::Escolhido || !ds->active() || ds->isEmpty()) {
+    if (ExecutaModal(PagLoc(this)) != FormLoc::Escolhido || !ds->active() || ds->isEmpty()) {
         EdCodigo->setFocus();
         return false;
     }

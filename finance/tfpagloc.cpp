@@ -44,7 +44,7 @@ TFPagLoc::~TFPagLoc()
     delete ui;
 }
 
-TFPagLoc &pagLoc(QWidget *pai)
+TFPagLoc &PagLoc(QWidget *pai)
 {
     if (!FPagLoc)
         FPagLoc = new TFPagLoc(pai);

@@ -23,6 +23,6 @@ private:
 
 extern TFPagLoc *FPagLoc;
 // FPagLoc, made on first use (as a child of pai) when start-up did not make it.
-TFPagLoc &pagLoc(QWidget *pai = nullptr);
+TFPagLoc &PagLoc(QWidget *pai = nullptr);
 
 } // namespace vx

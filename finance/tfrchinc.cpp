@@ -103,14 +103,14 @@ void FormChequeChave::mostraDadosCheque(const QVariantMap &c, QLineEdit *data, Q
 
 void FormChequeChave::configuraChave(bool ofereceInclusaoBanco, QWidget *abandonar, QWidget *novo)
 {
-    caixaAlta(EdConta);
-    mascaraCheque(MEdCheque);
+    CaixaAlta(EdConta);
+    MascaraCheque(MEdCheque);
     if (abandonar)
         isentaSaida(abandonar);
     if (novo)
         isentaSaida(novo);
-    regraSaida(EdCodBanco, [this] { return confereCodigoBanco(EdCodBanco); });
-    acaoSaida(EdCodBanco, [this, ofereceInclusaoBanco] { return informaBanco(EdCodBanco, EdBanco, this, ofereceInclusaoBanco); });
+    regraSaida(EdCodBanco, [this] { return ConfereCodigoBanco(EdCodBanco); });
+    acaoSaida(EdCodBanco, [this, ofereceInclusaoBanco] { return InformaBanco(EdCodBanco, EdBanco, this, ofereceInclusaoBanco); });
     // The account completes the cheque's key; leaving it loads the cheque.
     regraSaida(EdConta, [this] { return chaveCompleta(); });
     regraSaida(MEdCheque, [this] {
@@ -131,9 +131,9 @@ TFRChInc::TFRChInc(QWidget *pai) : FormChequeChave(pai), ui(new Ui::TFRChInc)
     EdObs = ui->EdObs; EdAgencia = ui->EdAgencia; EdCodVend = ui->EdCodVend; EdVend = ui->EdVend;
     RBtnJuridica = ui->RBtnJuridica; RBtnFisica = ui->RBtnFisica; BtnGravar = ui->BtnGravar; BtnExcluir = ui->BtnExcluir;
     BtnNovo = ui->BtnNovo; BtnAbandonar = ui->BtnAbandonar;
-    caixaAlta(EdTitular);
-    caixaAlta(EdObs);
-    mascaraData(MEdData);
+    CaixaAlta(EdTitular);
+    CaixaAlta(EdObs);
+    MascaraData(MEdData);
     defineBotaoAbandonar(BtnAbandonar);
     configuraChave(true, BtnAbandonar, BtnNovo);
     connect(BtnAbandonar, &QPushButton::clicked, this, &QDialog::reject);
@@ -145,11 +145,11 @@ TFRChInc::TFRChInc(QWidget *pai) : FormChequeChave(pai), ui(new Ui::TFRChInc)
     });
     regraSaida(MEdData, [this] { return ValidaData(MEdData->text(), true); });
     defineFaixa(EdValor);
-    regraSaida(EdValor, [this] { return saidaValor(EdValor); });
-    regraSaida(EdCodCliente, [this] { return inteiroOuVazio(EdCodCliente); });
-    acaoSaida(EdCodCliente, [this] { return cliente::informaCliente(RBtnJuridica->isChecked(), EdCodCliente, EdCliente, this); });
-    regraSaida(EdCodVend, [this] { return inteiroOuVazio(EdCodVend); });
-    acaoSaida(EdCodVend, [this] { return informaVendedor(EdCodVend, EdVend, this); });
+    regraSaida(EdValor, [this] { return SaidaValor(EdValor); });
+    regraSaida(EdCodCliente, [this] { return InteiroOuVazio(EdCodCliente); });
+    acaoSaida(EdCodCliente, [this] { return cliente::InformaCliente(RBtnJuridica->isChecked(), EdCodCliente, EdCliente, this); });
+    regraSaida(EdCodVend, [this] { return InteiroOuVazio(EdCodVend); });
+    acaoSaida(EdCodVend, [this] { return InformaVendedor(EdCodVend, EdVend, this); });
     for (QLineEdit *ed : {MEdData, EdValor, EdTitular, MEdCNPJ_CPF, EdCodCliente, EdObs, EdAgencia, EdCodVend})
         connect(ed, &QLineEdit::textEdited, this, [this] { BtnGravar->setEnabled(true); });
     connect(RBtnJuridica, &QRadioButton::clicked, this, [this] { BtnGravar->setEnabled(true); });
@@ -178,7 +178,7 @@ void TFRChInc::TitularPJ(bool pj)
     MEdCNPJ_CPF->clear();
     ui->LblMEdCNPJ_CPF->setText(pj ? QStringLiteral("CNPJ do Títular") : QStringLiteral("CPF do Títular"));
     MEdCNPJ_CPF->setInputMask(pj ? MascaraCNPJ() : QStringLiteral("999.999.999-99;_"));
-    ajustaLarguraCampo(MEdCNPJ_CPF);
+    AjustaLarguraCampo(MEdCNPJ_CPF);
 }
 
 void TFRChInc::LimpaCampos()
@@ -269,10 +269,10 @@ TFRChBaixa::TFRChBaixa(QWidget *pai) : FormChequeChave(pai), ui(new Ui::TFRChBai
     PnlComp = ui->PnlComp; MEdDtComp1 = ui->MEdDtComp1; MEdDtComp2 = ui->MEdDtComp2; EdObs = ui->EdObs;
     MEdData = ui->MEdData; EdValor = ui->EdValor; EdTitular = ui->EdTitular; EdCodCliente = ui->EdCodCliente;
     EdCliente = ui->EdCliente; ChBoxDevol = ui->ChBoxDevol; BtnGravar = ui->BtnGravar; BtnAbandonar = ui->BtnAbandonar;
-    caixaAlta(EdCodBanco);
-    caixaAlta(EdObs);
+    CaixaAlta(EdCodBanco);
+    CaixaAlta(EdObs);
     for (QLineEdit *ed : {MEdDtComp1, MEdDtComp2, MEdData})
-        mascaraData(ed);
+        MascaraData(ed);
     defineBotaoAbandonar(BtnAbandonar);
     configuraChave(false, BtnAbandonar, nullptr);
     connect(BtnAbandonar, &QPushButton::clicked, this, &QDialog::reject);
@@ -370,11 +370,11 @@ TFRChRepInc::TFRChRepInc(QWidget *pai) : FormChequeChave(pai), ui(new Ui::TFRChR
     MEdData = ui->MEdData; EdVrCheque = ui->EdVrCheque; EdTitular = ui->EdTitular; EdCodCliente = ui->EdCodCliente;
     EdCliente = ui->EdCliente; RBtnFornec = ui->RBtnFornec; RBtnOutros = ui->RBtnOutros; ChBoxFPJ = ui->ChBoxFPJ;
     BtnGravar = ui->BtnGravar; BtnExcluir = ui->BtnExcluir; BtnNovo = ui->BtnNovo; BtnAbandonar = ui->BtnAbandonar;
-    caixaAlta(EdCodBanco);
-    caixaAlta(EdOutros);
-    caixaAlta(EdObs);
-    mascaraData(MEdDtRep);
-    mascaraData(MEdData);
+    CaixaAlta(EdCodBanco);
+    CaixaAlta(EdOutros);
+    CaixaAlta(EdObs);
+    MascaraData(MEdDtRep);
+    MascaraData(MEdData);
     defineBotaoAbandonar(BtnAbandonar);
     configuraChave(false, BtnAbandonar, BtnNovo);
     connect(BtnAbandonar, &QPushButton::clicked, this, &QDialog::reject);
@@ -386,7 +386,7 @@ TFRChRepInc::TFRChRepInc(QWidget *pai) : FormChequeChave(pai), ui(new Ui::TFRChR
     isentaSaida(ChBoxFPJ);
     isentaSaida(RBtnFornec);
     isentaSaida(RBtnOutros);
-    regraSaida(EdCodFornec, [this] { return inteiroOuVazio(EdCodFornec); });
+    regraSaida(EdCodFornec, [this] { return InteiroOuVazio(EdCodFornec); });
     acaoSaida(EdCodFornec, [this] {
         db::DataSet *ds = FModulePA->IBDSFornec;
         const QString t = EdCodFornec->text().trimmed();
@@ -404,7 +404,7 @@ TFRChRepInc::TFRChRepInc(QWidget *pai) : FormChequeChave(pai), ui(new Ui::TFRChR
             achou = !ds->isEmpty();
         }
         if (!achou) {
-            TFFornecLoc &loc = fornecLoc(this);
+            TFFornecLoc &loc = FornecLoc(this);
             loc.PessoaJuridica = ChBoxFPJ->isChecked();
             if (ExecutaModal(loc) != FormLoc::Escolhido || !ds->active() || ds->isEmpty())
                 return false;

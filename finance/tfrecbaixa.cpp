@@ -54,14 +54,14 @@ TFRecBaixa::TFRecBaixa(QWidget *pai) : FormBase(pai), ui(new Ui::TFRecBaixa)
     MEdDtVrConta = ui->MEdDtVrConta; EdVrConta = ui->EdVrConta; EdVrPgtoPC = ui->EdVrPgtoPC; EdVrRest = ui->EdVrRest;
     CBoxFormaPgto = ui->CBoxFormaPgto;
     for (QLineEdit *e : {EdValor, EdVrJuro, EdVrMulta, EdVrDesc, EdVrLiq, EdVrPgto, EdJrPgto, EdVrConta, EdVrPgtoPC, EdVrRest})
-        ajustaLarguraCampo(e, QStringLiteral("9.999.999,99"));
-    ajustaLarguraCampo(EdAtraso, QStringLiteral("9999"));
+        AjustaLarguraCampo(e, QStringLiteral("9.999.999,99"));
+    AjustaLarguraCampo(EdAtraso, QStringLiteral("9999"));
     BtnGravar = ui->BtnGravar; BtnAcrescentar = ui->BtnAcrescentar; BtnEliminar = ui->BtnEliminar;
     BtnAbandonar = ui->BtnAbandonar; DBGrid1 = ui->DBGrid1;
     ui->RGrpPJ->setEnabled(false);
-    caixaAlta(EdCodigo);
+    CaixaAlta(EdCodigo);
     for (QLineEdit *ed : {MEdDtDoc, MEdDtVenc, MEdDtPgto, MEdDtVrConta})
-        mascaraData(ed);
+        MascaraData(ed);
     DBGrid1->setColumnCount(3);
     DBGrid1->setHorizontalHeaderLabels({QStringLiteral("Data"), QStringLiteral("Valor"), QStringLiteral("Forma Pgto.")});
     defineBotaoAbandonar(BtnAbandonar);
@@ -79,12 +79,12 @@ TFRecBaixa::TFRecBaixa(QWidget *pai) : FormBase(pai), ui(new Ui::TFRecBaixa)
     regraSaida(MEdDtVrConta, [this] { return !DataFutura(MEdDtVrConta->text(), true); });
     for (QLineEdit *ed : {EdVrPgto, EdVrConta})
         defineFaixa(ed);
-    regraSaida(EdVrPgto, [this] { return saidaValor(EdVrPgto); });
+    regraSaida(EdVrPgto, [this] { return SaidaValor(EdVrPgto); });
     acaoSaida(EdVrPgto, [this] {
         EdVrPgtoExit();
         return true;
     });
-    regraSaida(EdVrConta, [this] { return saidaValor(EdVrConta); });
+    regraSaida(EdVrConta, [this] { return SaidaValor(EdVrConta); });
     for (QLineEdit *ed : {MEdDtPgto, EdVrPgto})
         connect(ed, &QLineEdit::textEdited, this, [this] {
             if (PnBaixa->isEnabled() && carregado_)
@@ -163,7 +163,7 @@ bool TFRecBaixa::EdCodigoExit()
     db::DataSet *ds = FModuleDoc->IBDSRec;
     const QString codigo = EdCodigo->text().trimmed();
     if (codigo.isEmpty()) {
-        if (ExecutaModal(recLoc(this)) != FormLoc::Escolhido || !ds->active() || ds->isEmpty())
+        if (ExecutaModal(RecLoc(this)) != FormLoc::Escolhido || !ds->active() || ds->isEmpty())
             return false;
     } else {
         ds->close();
@@ -375,13 +375,13 @@ TFRecBaixaRCh::TFRecBaixaRCh(const QString &codigo, const QDate &data, Fixo valo
     MEdData = ui->MEdData; EdValor = ui->EdValor; EdTitular = ui->EdTitular; MEdCNPJ_CPF = ui->MEdCNPJ_CPF;
     EdObs = ui->EdObs; ChBoxTPJ = ui->ChBoxTPJ; BtnAcresc = ui->BtnAcresc; BtnElim = ui->BtnElim;
     for (QLineEdit *e : {EdVrPC, EdVrAcert, EdVrRest, EdValor})
-        ajustaLarguraCampo(e, QStringLiteral("9.999.999,99"));
+        AjustaLarguraCampo(e, QStringLiteral("9.999.999,99"));
     BtnFechar = ui->BtnFechar; DBGrid1 = ui->DBGrid1;
-    caixaAlta(EdConta);
-    caixaAlta(EdTitular);
-    caixaAlta(EdObs);
-    mascaraCheque(MEdCheque);
-    mascaraData(MEdData);
+    CaixaAlta(EdConta);
+    CaixaAlta(EdTitular);
+    CaixaAlta(EdObs);
+    MascaraCheque(MEdCheque);
+    MascaraData(MEdData);
     DBGrid1->setColumnCount(10);
     DBGrid1->setHorizontalHeaderLabels({"Banco", "Nome", "Cheque", "Conta", "Valor", "Agência", "Data", "Títular",
                                         "CNPJ/CPF", "Obs."});
@@ -389,11 +389,11 @@ TFRecBaixaRCh::TFRecBaixaRCh(const QString &codigo, const QDate &data, Fixo valo
     isentaSaida(BtnElim);
     isentaSaida(EdVrPC);
     isentaSaida(BtnFechar);
-    regraSaida(EdCodBanco, [this] { return confereCodigoBanco(EdCodBanco); });
+    regraSaida(EdCodBanco, [this] { return ConfereCodigoBanco(EdCodBanco); });
     acaoSaida(EdCodBanco, [this] {
         if (EdCodBanco->text().trimmed().isEmpty())
             return true;
-        return informaBanco(EdCodBanco, EdBanco, this, true);
+        return InformaBanco(EdCodBanco, EdBanco, this, true);
     });
     regraSaida(MEdCheque, [this] {
         MEdCheque->setText(financeiro::FormataCheque(MEdCheque->text()));
@@ -408,8 +408,8 @@ TFRecBaixaRCh::TFRecBaixaRCh(const QString &codigo, const QDate &data, Fixo valo
     regraSaida(MEdData, [this] { return ValidaData(MEdData->text(), true); });
     for (QLineEdit *ed : {EdValor, EdVrPC})
         defineFaixa(ed);
-    regraSaida(EdValor, [this] { return saidaValor(EdValor); });
-    regraSaida(EdVrPC, [this] { return saidaValor(EdVrPC); });
+    regraSaida(EdValor, [this] { return SaidaValor(EdValor); });
+    regraSaida(EdVrPC, [this] { return SaidaValor(EdVrPC); });
     acaoSaida(EdVrPC, [this] {
         AtualizaAcerto(true);
         return true;
@@ -445,7 +445,7 @@ void TFRecBaixaRCh::TitularPJ(bool pj)
     MEdCNPJ_CPF->clear();
     ui->LblMEdCNPJ_CPF->setText(pj ? QStringLiteral("CNPJ") : QStringLiteral("CPF"));
     MEdCNPJ_CPF->setInputMask(pj ? MascaraCNPJ() : QStringLiteral("999.999.999-99;_"));
-    ajustaLarguraCampo(MEdCNPJ_CPF);
+    AjustaLarguraCampo(MEdCNPJ_CPF);
 }
 
 void TFRecBaixaRCh::LimpaCheque()

@@ -26,7 +26,7 @@ FormReconf::FormReconf(reconf::Tipo tipo, QWidget *pai) : FormBase(pai), tipo_(t
 
 void FormReconf::configura()
 {
-    reccampos::mascaraData(MEdDtPgto);
+    reccampos::MascaraData(MEdDtPgto);
     DBGrid1->setAlternatingRowColors(true);
     DBGrid1->installEventFilter(this);
     defineBotaoAbandonar(BtnAbandonar);

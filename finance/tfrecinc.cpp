@@ -40,25 +40,25 @@ TFRecInc::TFRecInc(QWidget *pai) : FormBase(pai), ui(new Ui::TFRecInc)
     EdDescont = ui->EdDescont; EdVrDesc = ui->EdVrDesc; EdVrLiq = ui->EdVrLiq; CBoxTipo = ui->CBoxTipo;
     RBtnJuridica = ui->RBtnJuridica; RBtnFisica = ui->RBtnFisica; BtnGravar = ui->BtnGravar;
     BtnExcluir = ui->BtnExcluir; BtnNovo = ui->BtnNovo; BtnAbandonar = ui->BtnAbandonar;
-    caixaAlta(EdCodigo);
-    mascaraData(MEdDtDoc);
-    mascaraData(MEdDtVenc);
+    CaixaAlta(EdCodigo);
+    MascaraData(MEdDtDoc);
+    MascaraData(MEdDtVenc);
     defineBotaoAbandonar(BtnAbandonar);
     isentaSaida(BtnNovo);
     connect(BtnAbandonar, &QPushButton::clicked, this, &QDialog::reject);
     acaoSaida(EdCodigo, [this] { return EdCodigoExit(); });
     regraSaida(MEdDtDoc, [this] { return !DataFutura(MEdDtDoc->text(), true); });
     regraSaida(MEdDtVenc, [this] { return ValidaData(MEdDtVenc->text(), true); });
-    regraSaida(EdCodCliente, [this] { return inteiroOuVazio(EdCodCliente); });
-    acaoSaida(EdCodCliente, [this] { return cliente::informaCliente(RBtnJuridica->isChecked(), EdCodCliente, EdCliente, this); });
-    regraSaida(EdCodVend, [this] { return inteiroOuVazio(EdCodVend); });
-    acaoSaida(EdCodVend, [this] { return informaVendedor(EdCodVend, EdVend, this); });
+    regraSaida(EdCodCliente, [this] { return InteiroOuVazio(EdCodCliente); });
+    acaoSaida(EdCodCliente, [this] { return cliente::InformaCliente(RBtnJuridica->isChecked(), EdCodCliente, EdCliente, this); });
+    regraSaida(EdCodVend, [this] { return InteiroOuVazio(EdCodVend); });
+    acaoSaida(EdCodVend, [this] { return InformaVendedor(EdCodVend, EdVend, this); });
     // An amount is checked, and so is that the values following from it fit their columns
     // (a check writes nothing); leaving it recomputes those values.
     for (QLineEdit *ed : {EdValor, EdJrMes, EdMulta, EdDescont}) {
         defineFaixa(ed);
         regraSaida(ed, [this, ed] {
-            if (!saidaValor(ed))
+            if (!SaidaValor(ed))
                 return false;
             financeiro::CalculaValoresDoc(valor(EdValor), valor(EdJrMes), valor(EdMulta), valor(EdDescont));
             return true;
@@ -92,7 +92,7 @@ void TFRecInc::showEvent(QShowEvent *e)
     FormBase::showEvent(e);
     if (!mostrado_) {
         mostrado_ = true;
-        carregaTipos(CBoxTipo);
+        CarregaTipos(CBoxTipo);
         LimpaCampos(true);
     }
 }
@@ -141,7 +141,7 @@ bool TFRecInc::EdCodigoExit()
             return true;
         }
     }
-    if (ExecutaModal(recLoc(this)) != FormLoc::Escolhido || !ds->active() || ds->isEmpty())
+    if (ExecutaModal(RecLoc(this)) != FormLoc::Escolhido || !ds->active() || ds->isEmpty())
         return false;
     return carrega();
 }
@@ -249,12 +249,12 @@ TFRecPrint::TFRecPrint(QWidget *pai) : FormBase(pai), ui(new Ui::TFRecPrint)
     ui->setupUi(this);
     CBoxTipo = ui->CBoxTipo; EdCodInicial = ui->EdCodInicial; EdCodFinal = ui->EdCodFinal; PBar = ui->PBar;
     BtnListar = ui->BtnListar; BtnAbandonar = ui->BtnAbandonar;
-    caixaAlta(EdCodInicial);
-    caixaAlta(EdCodFinal);
+    CaixaAlta(EdCodInicial);
+    CaixaAlta(EdCodFinal);
     defineBotaoAbandonar(BtnAbandonar);
     connect(BtnAbandonar, &QPushButton::clicked, this, &QDialog::reject);
     connect(BtnListar, &QPushButton::clicked, this, [this] { BtnListarClick(); });
-    carregaTipos(CBoxTipo);
+    CarregaTipos(CBoxTipo);
     LimpaCampos();
 }
 

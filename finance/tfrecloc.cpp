@@ -15,7 +15,7 @@ TFRecLoc::TFRecLoc(QWidget *pai) : FormLoc(pai), ui(new Ui::TFRecLoc)
 {
     ui->setupUi(this);
     ChBoxBaixa = ui->ChBoxBaixa;
-    caixaAlta(ui->EdLoc);
+    CaixaAlta(ui->EdLoc);
     const auto c = [](const char *n) { return ColunaGrade{QString::fromLatin1(n)}; };
     configuraLista(FModuleDoc->IBDSRec,
                    {QStringLiteral("Rec"), QStringLiteral("Cliente"), QStringLiteral("Cliente, DtVenc desc"),
@@ -51,7 +51,7 @@ void TFRecLoc::showEvent(QShowEvent *e)
     FormLoc::showEvent(e);
 }
 
-TFRecLoc &recLoc(QWidget *pai)
+TFRecLoc &RecLoc(QWidget *pai)
 {
     if (!FRecLoc)
         FRecLoc = new TFRecLoc(pai);

@@ -31,6 +31,6 @@ private:
 
 extern TFRecLoc *FRecLoc;
 // FRecLoc, made on first use.
-TFRecLoc &recLoc(QWidget *pai = nullptr);
+TFRecLoc &RecLoc(QWidget *pai = nullptr);
 
 } // namespace vx

@@ -132,7 +132,7 @@ TFTrocaRec::TFTrocaRec(QWidget *pai) : FormBase(pai), ui(new Ui::TFTrocaRec)
     EdCodigo = ui->EdCodigo; EdCodCliente = ui->EdCodCliente; EdCliente = ui->EdCliente; EdCodVend = ui->EdCodVend;
     EdVend = ui->EdVend; REdValor = ui->REdValor; REdVrLiq = ui->REdVrLiq; MEdDtVenc = ui->MEdDtVenc;
     BtnExportar = ui->BtnExportar; BtnAband = ui->BtnAband;
-    caixaAlta(EdCodigo);
+    CaixaAlta(EdCodigo);
     ui->CBoxTipo->setEnabled(false);
     defineBotaoAbandonar(BtnAband);
     connect(BtnAband, &QPushButton::clicked, this, &QDialog::reject);
@@ -148,7 +148,7 @@ TFTrocaRec::~TFTrocaRec()
 void TFTrocaRec::showEvent(QShowEvent *e)
 {
     FormBase::showEvent(e);
-    carregaTipos(ui->CBoxTipo);
+    CarregaTipos(ui->CBoxTipo);
     Limpa();
 }
 
@@ -233,13 +233,13 @@ TFTrocaRCh::TFTrocaRCh(QWidget *pai) : FormBase(pai), ui(new Ui::TFTrocaRCh)
     EdCodBanco = ui->EdCodBanco; EdBanco = ui->EdBanco; MEdCheque = ui->MEdCheque; EdConta = ui->EdConta;
     EdValor = ui->EdValor; EdTitular = ui->EdTitular; EdCodCliente = ui->EdCodCliente; EdCliente = ui->EdCliente;
     BtnExportar = ui->BtnExportar; BtnAband = ui->BtnAband;
-    caixaAlta(EdConta);
-    mascaraCheque(MEdCheque);
+    CaixaAlta(EdConta);
+    MascaraCheque(MEdCheque);
     ui->ChBoxTPJ->setEnabled(false);
     defineBotaoAbandonar(BtnAband);
     connect(BtnAband, &QPushButton::clicked, this, &QDialog::reject);
-    regraSaida(EdCodBanco, [this] { return confereCodigoBanco(EdCodBanco); });
-    acaoSaida(EdCodBanco, [this] { return informaBanco(EdCodBanco, EdBanco, this, true); });
+    regraSaida(EdCodBanco, [this] { return ConfereCodigoBanco(EdCodBanco); });
+    acaoSaida(EdCodBanco, [this] { return InformaBanco(EdCodBanco, EdBanco, this, true); });
     regraSaida(MEdCheque, [this] {
         if (!EdCodBanco->text().trimmed().isEmpty() && !VazioSeMascara(MEdCheque->text()).isEmpty())
             MEdCheque->setText(financeiro::FormataCheque(MEdCheque->text()));
@@ -359,22 +359,22 @@ void FormTroca::iniciaTroca()
     auto bt = [this](const char *n) { return findChild<QPushButton *>(QLatin1String(n)); };
     BtnRec = bt("BtnRec"); BtnRCh = bt("BtnRCh"); BtnListar = bt("BtnListar"); BtnNovo = bt("BtnNovo"); BtnAband = bt("BtnAband");
 
-    caixaAlta(EdObsTr);
-    mascaraData(MEdDtTroca);
+    CaixaAlta(EdObsTr);
+    MascaraData(MEdDtTroca);
     defineBotaoAbandonar(BtnAband);
     connect(BtnAband, &QPushButton::clicked, this, &QDialog::reject);
     isentaSaida(BtnNovo);
-    regraSaida(EdCodTroca, [this] { return inteiroOuVazio(EdCodTroca); });
+    regraSaida(EdCodTroca, [this] { return InteiroOuVazio(EdCodTroca); });
     acaoSaida(EdCodTroca, [this] { return EdCodTrocaExit(); });
-    regraSaida(EdCodClienteTr, [this] { return inteiroOuVazio(EdCodClienteTr); });
+    regraSaida(EdCodClienteTr, [this] { return InteiroOuVazio(EdCodClienteTr); });
     acaoSaida(EdCodClienteTr, [this] {
-        return cliente::informaCliente(ChBoxPJ->isChecked(), EdCodClienteTr, EdClienteTr, this);
+        return cliente::InformaCliente(ChBoxPJ->isChecked(), EdCodClienteTr, EdClienteTr, this);
     });
-    regraSaida(EdCodVendTr, [this] { return inteiroOuVazio(EdCodVendTr); });
-    acaoSaida(EdCodVendTr, [this] { return informaVendedor(EdCodVendTr, EdVendTr, this); });
+    regraSaida(EdCodVendTr, [this] { return InteiroOuVazio(EdCodVendTr); });
+    acaoSaida(EdCodVendTr, [this] { return InformaVendedor(EdCodVendTr, EdVendTr, this); });
     regraSaida(MEdDtTroca, [this] { return !DataFutura(MEdDtTroca->text(), true); });
-    regraSaida(REdVrPCTr, [this] { return saidaValor(REdVrPCTr); });
-    regraSaida(REdVrDescTr, [this] { return saidaValor(REdVrDescTr); });
+    regraSaida(REdVrPCTr, [this] { return SaidaValor(REdVrPCTr); });
+    regraSaida(REdVrDescTr, [this] { return SaidaValor(REdVrDescTr); });
     connect(BtnNovo, &QPushButton::clicked, this, [this] { LimpaTroca(); });
     connect(BtnRec, &QPushButton::clicked, this, [this] { BtnRecClick(); });
     connect(BtnRCh, &QPushButton::clicked, this, [this] { BtnRChClick(); });
@@ -711,17 +711,17 @@ PaginaDocTroca::PaginaDocTroca(FormTroca *f) : QObject(f), f_(f)
     BtnAcresc = f->findChild<QPushButton *>(QStringLiteral("BtnAcresc"));
     BtnEliminar = f->findChild<QPushButton *>(QStringLiteral("BtnEliminar"));
     DBGrdTrocaRec = f->findChild<QTableWidget *>(QStringLiteral("DBGrdTrocaRec"));
-    caixaAlta(EdCodDoc);
-    mascaraData(MEdDtDoc);
-    mascaraData(MEdDtVenc);
-    carregaTipos(CBoxTipo);
+    CaixaAlta(EdCodDoc);
+    MascaraData(MEdDtDoc);
+    MascaraData(MEdDtVenc);
+    CarregaTipos(CBoxTipo);
     // An amount is checked (a value that is no number reads as 0,00); leaving it
     // recomputes the document's values.
     for (QLineEdit *ed : {REdValor, REdJrMes, REdMulta, REdDescont}) {
         f->regraSaida(ed, [this, ed] {
             if (ed == REdValor && !ValidaReal(ed->text(), false))
                 ed->setText(QStringLiteral("0,00"));
-            return saidaValor(ed);
+            return SaidaValor(ed);
         });
         f->acaoSaida(ed, [this] {
             Calcula();
@@ -881,20 +881,20 @@ PaginaChTroca::PaginaChTroca(FormTroca *f) : QObject(f), f_(f)
     BtnEliminarCh = f->findChild<QPushButton *>(QStringLiteral("BtnEliminarCh"));
     DBGrdTrocaRCh = f->findChild<QTableWidget *>(QStringLiteral("DBGrdTrocaRCh"));
     for (QLineEdit *ed : {EdConta, EdAgencia, EdTitular, EdObs})
-        caixaAlta(ed);
-    mascaraCheque(MEdCheque);
-    mascaraData(MEdData);
+        CaixaAlta(ed);
+    MascaraCheque(MEdCheque);
+    MascaraData(MEdData);
     // Bank code and the panel of bank, number and account are not checked when the user
     // leaves them for the exchange's buttons (an empty bank code after an add would open
     // the bank list on the way to "&Cheque").
-    f->regraSaida(EdCodBanco, [this] { return f_->paraBotoesTroca() || confereCodigoBanco(EdCodBanco); });
-    f->acaoSaida(EdCodBanco, [this] { return f_->paraBotoesTroca() || informaBanco(EdCodBanco, EdBanco, f_, true); });
+    f->regraSaida(EdCodBanco, [this] { return f_->paraBotoesTroca() || ConfereCodigoBanco(EdCodBanco); });
+    f->acaoSaida(EdCodBanco, [this] { return f_->paraBotoesTroca() || InformaBanco(EdCodBanco, EdBanco, f_, true); });
     f->regraSaida(MEdCheque, [this] {
         if (!EdCodBanco->text().trimmed().isEmpty() && !VazioSeMascara(MEdCheque->text()).isEmpty())
             MEdCheque->setText(financeiro::FormataCheque(MEdCheque->text()));
         return true;
     });
-    f->regraSaida(REdValorCh, [this] { return saidaValor(REdValorCh); });
+    f->regraSaida(REdValorCh, [this] { return SaidaValor(REdValorCh); });
     f->regraSaida(MEdData, [this] { return f_->confirmaDataPassada(MEdData); });
     // Leaving the bank, cheque and account (the account is the panel's last field).
     f->acaoSaida(EdConta, [this] { return f_->paraBotoesTroca() || PnlChDadosExit(); });
@@ -968,7 +968,7 @@ void PaginaChTroca::TitularPJ(bool pj)
     if (auto *l = f_->findChild<QLabel *>(QStringLiteral("LblCPF_CNPJ")))
         l->setText(pj ? QStringLiteral("CNPJ do Títular") : QStringLiteral("CPF do Títular"));
     MEdCNPJ_CPF->setInputMask(pj ? MascaraCNPJ() : QStringLiteral("999.999.999-99;_"));
-    ajustaLarguraCampo(MEdCNPJ_CPF);
+    AjustaLarguraCampo(MEdCNPJ_CPF);
 }
 
 void PaginaChTroca::Limpa()
@@ -1080,7 +1080,7 @@ TFRecRChTroca::~TFRecRChTroca()
     delete ui;
 }
 
-void registraFormulariosTroca()
+void RegistraFormulariosTroca()
 {
     registraFormComo<TFRecTroca>("TFRecTroca");
     registraFormComo<TFRChTroca>("TFRChTroca");
@@ -1088,7 +1088,7 @@ void registraFormulariosTroca()
     registraFormComo<TFRelRecTroca>("TFRelRecTroca");
     registraFormComo<TFRelRChTroca>("TFRelRChTroca");
     registraFormComo<TFRelRecRChTroca>("TFRelRecRChTroca");
-    registraRelatoriosTroca();
+    RegistraRelatoriosTroca();
 }
 
 } // namespace vx

@@ -220,6 +220,6 @@ private:
     Ui::TFRecRChTroca *ui;
 };
 
-void registraFormulariosTroca();
+void RegistraFormulariosTroca();
 
 } // namespace vx

@@ -553,7 +553,7 @@ ResultadoRegra AcrescentaCheque(CabecalhoTroca &cab, const DadosCheque &c, db::C
         d.codCliente = cab.codCliente;
         d.cliente = cab.cliente;
         d.pj = cab.pj;
-        chequerec::interno::poeCheque(ch, d);
+        chequerec::interno::PoeCheque(ch, d);
         ch->campo(QStringLiteral("CODVINC")).setAsString(VinculoTroca(QString::number(codTroca)));
         g->grava(ch);
         g->confirma();

@@ -312,29 +312,29 @@ void cabecalhoApura(rel::Banda *b, bool entrada)
     b->moldura().topo = true;
     b->moldura().base = true;
     const QString s = entrada ? QStringLiteral("E") : QStringLiteral("S");
-    rel::rotuloBanda(b, EstiloLivro(9), QStringLiteral("QRLabelTit") + s, 0, 0, 300,
+    rel::RotuloBanda(b, EstiloLivro(9), QStringLiteral("QRLabelTit") + s, 0, 0, 300,
                      entrada ? QStringLiteral("ENTRADAS") : QStringLiteral("SAÍDAS"), A::Esquerda);
-    rel::rotuloBanda(b, EstiloLivro(), QStringLiteral("QRLabelCodif") + s, ApContabil.x, 18, ApCFOP.x + ApCFOP.w,
+    rel::RotuloBanda(b, EstiloLivro(), QStringLiteral("QRLabelCodif") + s, ApContabil.x, 18, ApCFOP.x + ApCFOP.w,
                      QStringLiteral("Codificação"), A::Centro);
-    rel::rotuloBanda(b, EstiloLivro(), QStringLiteral("QRLabelCont") + s, ApContabil.x, 32, ApContabil.w,
+    rel::RotuloBanda(b, EstiloLivro(), QStringLiteral("QRLabelCont") + s, ApContabil.x, 32, ApContabil.w,
                      QStringLiteral("Contábil"));
-    rel::rotuloBanda(b, EstiloLivro(), QStringLiteral("QRLabelFisc") + s, ApCFOP.x, 32, ApCFOP.w,
+    rel::RotuloBanda(b, EstiloLivro(), QStringLiteral("QRLabelFisc") + s, ApCFOP.x, 32, ApCFOP.w,
                      QStringLiteral("Fiscal"));
-    rel::rotuloBanda(b, EstiloLivro(), QStringLiteral("QRLabelValor") + s, ApValor.x, 24, ApValor.w,
+    rel::RotuloBanda(b, EstiloLivro(), QStringLiteral("QRLabelValor") + s, ApValor.x, 24, ApValor.w,
                      QStringLiteral("     Valor      Contábil"), A::Direita);
-    rel::rotuloBanda(b, EstiloLivro(), QStringLiteral("QRLabelVF") + s, ApBase.x, 0, ApOutros.x + ApOutros.w - ApBase.x,
+    rel::RotuloBanda(b, EstiloLivro(), QStringLiteral("QRLabelVF") + s, ApBase.x, 0, ApOutros.x + ApOutros.w - ApBase.x,
              QStringLiteral("ICMS - Valores Fiscais"), A::Centro);
-    rel::rotuloBanda(b, EstiloLivro(), QStringLiteral("QRLabelCom") + s, ApBase.x, 14, ApImp.x + ApImp.w - ApBase.x,
+    rel::RotuloBanda(b, EstiloLivro(), QStringLiteral("QRLabelCom") + s, ApBase.x, 14, ApImp.x + ApImp.w - ApBase.x,
              entrada ? QStringLiteral("Operação com Crédito de Imposto") : QStringLiteral("Operação com Débito de Imposto"), A::Centro);
-    rel::rotuloBanda(b, EstiloLivro(), QStringLiteral("QRLabelSem") + s, ApIsentas.x, 14, ApOutros.x + ApOutros.w - ApIsentas.x,
+    rel::RotuloBanda(b, EstiloLivro(), QStringLiteral("QRLabelSem") + s, ApIsentas.x, 14, ApOutros.x + ApOutros.w - ApIsentas.x,
              entrada ? QStringLiteral("Operação sem Crédito de Imposto") : QStringLiteral("Operação sem Débito de Imposto"), A::Centro);
-    rel::rotuloBanda(b, EstiloLivro(), QStringLiteral("QRLabelBase") + s, ApBase.x, 32, ApBase.w,
+    rel::RotuloBanda(b, EstiloLivro(), QStringLiteral("QRLabelBase") + s, ApBase.x, 32, ApBase.w,
                      QStringLiteral("Base Cálculo"), A::Direita);
-    rel::rotuloBanda(b, EstiloLivro(), QStringLiteral("QRLabelImp") + s, ApImp.x, 32, ApImp.w,
+    rel::RotuloBanda(b, EstiloLivro(), QStringLiteral("QRLabelImp") + s, ApImp.x, 32, ApImp.w,
              entrada ? QStringLiteral("Imp. Creditado") : QStringLiteral("Imp. Debitado"), A::Direita);
-    rel::rotuloBanda(b, EstiloLivro(), QStringLiteral("QRLabelIse") + s, ApIsentas.x, 32, ApIsentas.w,
+    rel::RotuloBanda(b, EstiloLivro(), QStringLiteral("QRLabelIse") + s, ApIsentas.x, 32, ApIsentas.w,
                      QStringLiteral("Isento/ñ Trib."), A::Direita);
-    rel::rotuloBanda(b, EstiloLivro(), QStringLiteral("QRLabelOut") + s, ApOutros.x, 32, ApOutros.w,
+    rel::RotuloBanda(b, EstiloLivro(), QStringLiteral("QRLabelOut") + s, ApOutros.x, 32, ApOutros.w,
                      QStringLiteral("Outras"), A::Direita);
 }
 
@@ -366,12 +366,12 @@ TFRLvApura::TFRLvApura(QObject *dono) : rel::Relatorio(dono, QStringLiteral("RLv
                            entrada ? tabelasFiscais().CDSLvApuraE : tabelasFiscais().CDSLvApuraS);
         linhas->defineImprimeSeVazio(true);
         const QString s = entrada ? QStringLiteral("E") : QStringLiteral("S");
-        rel::rotuloBanda(linhas, EstiloLivro(), QStringLiteral("QRDBTxtContabil") + s, ApContabil.x, 0, ApContabil.w,
+        rel::RotuloBanda(linhas, EstiloLivro(), QStringLiteral("QRDBTxtContabil") + s, ApContabil.x, 0, ApContabil.w,
                          QString(), rel::Alinhamento::Esquerda, false);
-        rel::rotuloBanda(linhas, EstiloLivro(), entrada ? QStringLiteral("QRDBTCFOP") : QStringLiteral("QRDBText2"),
+        rel::RotuloBanda(linhas, EstiloLivro(), entrada ? QStringLiteral("QRDBTCFOP") : QStringLiteral("QRDBText2"),
                          ApCFOP.x, 0, ApCFOP.w, QString(), rel::Alinhamento::Esquerda, false);
         for (int q = 0; q < 5; ++q)
-            rel::rotuloBanda(linhas, EstiloLivro(), QStringLiteral("QRDBTxt%1%2").arg(QLatin1String(ApQuantias[q]), s), ApColunas[q].x, 0,
+            rel::RotuloBanda(linhas, EstiloLivro(), QStringLiteral("QRDBTxt%1%2").arg(QLatin1String(ApQuantias[q]), s), ApColunas[q].x, 0,
                      ApColunas[q].w, QString(), A::Direita, false);
         if (entrada)
             linhas->defineAntesImprimir([this](rel::Banda &, bool &) { QRSubDetail2BeforePrint(); });
@@ -381,7 +381,7 @@ TFRLvApura::TFRLvApura(QObject *dono) : rel::Relatorio(dono, QStringLiteral("RLv
         rel::SubDetalhe *sub = criaSubDetalhe(entrada ? QStringLiteral("QRSubDetail3") : QStringLiteral("QRSubDetail7"), 4, nullptr);
         rel::Banda *tot = sub->criaFilha(entrada ? QStringLiteral("ChildBand3") : QStringLiteral("QRChildBand1"), 80);
         tot->moldura().topo = true;
-        rel::rotuloBanda(tot, EstiloLivro(), QStringLiteral("QRLabelSubTot") + s, 0, 2, 300,
+        rel::RotuloBanda(tot, EstiloLivro(), QStringLiteral("QRLabelSubTot") + s, 0, 2, 300,
                  entrada ? QStringLiteral("Sub-Totais das Entradas") : QStringLiteral("Sub-Totais das Saídas"));
         const char *nomesE[] = {"1.XXX - Do Estado", "2.XXX - De Outros Estados", "3.XXX - Do Exterior"};
         const char *nomesS[] = {"5.XXX - Para o Estado", "6.XXX - Para Outros Estados", "7.XXX - Para o Exterior"};
@@ -389,12 +389,12 @@ TFRLvApura::TFRLvApura(QObject *dono) : rel::Relatorio(dono, QStringLiteral("RLv
             const double y = 16 + g * 14;
             const QString grupo = g < 3 ? QString::number((entrada ? 1 : 5) + g)
                                         : (entrada ? QStringLiteral("Ent") : QStringLiteral("Saida"));
-            rel::rotuloBanda(tot, EstiloLivro(), QStringLiteral("QRLabelGrupo%1").arg(grupo), 0, y, 122,
+            rel::RotuloBanda(tot, EstiloLivro(), QStringLiteral("QRLabelGrupo%1").arg(grupo), 0, y, 122,
                      g < 3 ? QString::fromUtf8(entrada ? nomesE[g] : nomesS[g])
                            : (entrada ? QStringLiteral("Totais das Entradas") : QStringLiteral("Totais das Saídas")), rel::Alinhamento::Esquerda,
                      g == 3);
             for (int q = 0; q < 5; ++q)
-                rel::rotuloBanda(tot, EstiloLivro(), QStringLiteral("QRLbl%1%2").arg(QLatin1String(ApQuantias[q]), grupo), ApColunas[q].x, y,
+                rel::RotuloBanda(tot, EstiloLivro(), QStringLiteral("QRLbl%1%2").arg(QLatin1String(ApQuantias[q]), grupo), ApColunas[q].x, y,
                          ApColunas[q].w, QStringLiteral("0,00"), A::Direita, g == 3);
         }
         if (entrada)
@@ -431,44 +431,44 @@ TFRLvApura::TFRLvApura(QObject *dono) : rel::Relatorio(dono, QStringLiteral("RLv
     const double xAux = largura - 230, xSoma = largura - 115;
     for (const LinhaResumo &l : linhas) {
         if (l.bloco) {
-            rel::rotuloBanda(sum, EstiloLivro(8), QStringLiteral("QRLabelBloco%1").arg(++bloco), 0, y, 400,
+            rel::RotuloBanda(sum, EstiloLivro(8), QStringLiteral("QRLabelBloco%1").arg(++bloco), 0, y, 400,
                              QString::fromUtf8(l.bloco), A::Esquerda);
-            rel::rotuloBanda(sum, EstiloLivro(), QStringLiteral("QRLabelValores%1").arg(bloco), xAux, y, 225,
+            rel::RotuloBanda(sum, EstiloLivro(), QStringLiteral("QRLabelValores%1").arg(bloco), xAux, y, 225,
                              QStringLiteral("VALORES"), A::Centro);
             y += 14;
-            rel::rotuloBanda(sum, EstiloLivro(), QStringLiteral("QRLabelAux%1").arg(bloco), xAux, y, 110,
+            rel::RotuloBanda(sum, EstiloLivro(), QStringLiteral("QRLabelAux%1").arg(bloco), xAux, y, 110,
                              QStringLiteral("Coluna Auxiliar"), A::Direita);
-            rel::rotuloBanda(sum, EstiloLivro(), QStringLiteral("QRLabelSomas%1").arg(bloco), xSoma, y, 110,
+            rel::RotuloBanda(sum, EstiloLivro(), QStringLiteral("QRLabelSomas%1").arg(bloco), xSoma, y, 110,
                              QStringLiteral("Somas"), A::Direita);
             y += 14;
         }
-        rel::rotuloBanda(sum, EstiloLivro(), QStringLiteral("QRLabelLinha") + QString::fromLatin1(l.caption).left(3), 0, y, xAux - 10,
+        rel::RotuloBanda(sum, EstiloLivro(), QStringLiteral("QRLabelLinha") + QString::fromLatin1(l.caption).left(3), 0, y, xAux - 10,
                  QString::fromUtf8(l.caption), rel::Alinhamento::Esquerda, false);
-        rel::rotuloBanda(sum, EstiloLivro(), QLatin1String(l.soma), xSoma, y, 110, QStringLiteral("0,00"), A::Direita,
+        rel::RotuloBanda(sum, EstiloLivro(), QLatin1String(l.soma), xSoma, y, 110, QStringLiteral("0,00"), A::Direita,
                          false);
         y += 13;
         for (int k = 1; k <= l.nDetalhes; ++k) {
-            rel::rotuloBanda(sum, EstiloLivro(), QStringLiteral("QRLbl%1%2").arg(QLatin1String(l.prefixo)).arg(k), 30, y, xAux - 40,
+            rel::RotuloBanda(sum, EstiloLivro(), QStringLiteral("QRLbl%1%2").arg(QLatin1String(l.prefixo)).arg(k), 30, y, xAux - 40,
                      QStringLiteral("-"), rel::Alinhamento::Esquerda, false);
-            rel::rotuloBanda(sum, EstiloLivro(), QStringLiteral("QRLblVr%1%2").arg(QLatin1String(l.prefixo)).arg(k), xAux, y, 110,
+            rel::RotuloBanda(sum, EstiloLivro(), QStringLiteral("QRLblVr%1%2").arg(QLatin1String(l.prefixo)).arg(k), xAux, y, 110,
                      QStringLiteral("-"), A::Direita, false);
             y += 12;
         }
     }
     y += 10;
-    rel::rotuloBanda(sum, EstiloLivro(8), QStringLiteral("QRLabelInfo"), 0, y, 400,
+    rel::RotuloBanda(sum, EstiloLivro(8), QStringLiteral("QRLabelInfo"), 0, y, 400,
                      QStringLiteral("INFORMAÇÕES COMPLEMENTARES"), A::Esquerda);
     y += 16;
-    rel::rotuloBanda(sum, EstiloLivro(), QStringLiteral("QRLabelGuiasRec"), 0, y, 300,
+    rel::RotuloBanda(sum, EstiloLivro(), QStringLiteral("QRLabelGuiasRec"), 0, y, 300,
                      QStringLiteral("Guias de Recolhimento"));
-    rel::rotuloBanda(sum, EstiloLivro(), QStringLiteral("QRLabelGuiasInf"), 380, y, 300,
+    rel::RotuloBanda(sum, EstiloLivro(), QStringLiteral("QRLabelGuiasInf"), 380, y, 300,
                      QStringLiteral("Guias de Informação"));
     y += 14;
     const std::pair<const char *, double> info[] = {{"Número", 0}, {"Data", 80}, {"Valor", 150}, {"Orgão Arrecadador", 230},
                                                     {"Data de Entrega", 380}, {"Local de Entrega (Bc/Rep)", 480}};
     int k = 0;
     for (const auto &[t, x] : info)
-        rel::rotuloBanda(sum, EstiloLivro(), QStringLiteral("QRLabelInfo%1").arg(++k), x, y, 140, QString::fromUtf8(t));
+        rel::RotuloBanda(sum, EstiloLivro(), QStringLiteral("QRLabelInfo%1").arg(++k), x, y, 140, QString::fromUtf8(t));
     sum->defineAltura(y + 20);
     sum->defineAntesImprimir([this](rel::Banda &, bool &) { SummaryBand1BeforePrint(); });
 }

@@ -126,7 +126,7 @@ void TFDIEF::BtnGerarClick()
         return;
     }
     PrgBarReg->setValue(PrgBarReg->maximum());
-    Controle::gravaDiefDest(pedido.pasta);
+    Controle::GravaDiefDest(pedido.pasta);
     MsgInformacao(QLatin1Char('"') + QDir::toNativeSeparators(r.valor.arquivo) + QStringLiteral("\"\n\nArquivo pronto para teste no validador"));
     FormShow();
 }

@@ -95,7 +95,7 @@ TFRPADFGIDEC::TFRPADFGIDEC(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("F
     defineFonteDados(padf);
 
     rel::Banda *filha = PageHeaderBandPadrao->criaFilha(QStringLiteral("ChildBand1"), 16);
-    QRLblPeriodo = rel::rotuloBanda(filha, EstiloGidec, QStringLiteral("QRLblPeriodo"), 0, 1, 400, QString());
+    QRLblPeriodo = rel::RotuloBanda(filha, EstiloGidec, QStringLiteral("QRLblPeriodo"), 0, 1, 400, QString());
 
     rel::Banda *cab = criaBanda(rel::TipoBanda::CabecalhoColuna, QStringLiteral("ColumnHeaderBand1"), 16);
     cab->moldura().base = true;
@@ -105,28 +105,28 @@ TFRPADFGIDEC::TFRPADFGIDEC(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("F
         {"Situação", ColSituacao}, {"Núm. Segurança", ColSerieNum}, {"Operação", ColOperacao}};
     int i = 1;
     for (const auto &[titulo, col] : titulos)
-        rel::rotuloBanda(cab, EstiloGidec, QStringLiteral("QRLabel%1").arg(i++), col.x, 1, col.w,
+        rel::RotuloBanda(cab, EstiloGidec, QStringLiteral("QRLabel%1").arg(i++), col.x, 1, col.w,
                          QString::fromUtf8(titulo));
 
     rel::Banda *det = criaBanda(rel::TipoBanda::Detalhe, QStringLiteral("DetailBand1"), 15);
     rel::CampoBD *codigo = det->criaCampo(QStringLiteral("QRDBTxtCodigo"), QRectF(ColNumero.x, 1, ColNumero.w, 13), padf,
                                      QStringLiteral("CODIGO"));
     codigo->defineFonte(EstiloGidec.fonte());
-    QRLblAIDF = rel::rotuloBanda(det, EstiloGidec, QStringLiteral("QRLblAIDF"), ColAIDF.x, 1, ColAIDF.w, QString(),
+    QRLblAIDF = rel::RotuloBanda(det, EstiloGidec, QStringLiteral("QRLblAIDF"), ColAIDF.x, 1, ColAIDF.w, QString(),
                                  rel::Alinhamento::Esquerda, false);
-    rel::rotuloBanda(det, EstiloGidec, QStringLiteral("QRLblTipo"), ColTipo.x, 1, ColTipo.w,
+    rel::RotuloBanda(det, EstiloGidec, QStringLiteral("QRLblTipo"), ColTipo.x, 1, ColTipo.w,
                      QStringLiteral("02 - Formulário Contínuo"), rel::Alinhamento::Esquerda, false);
-    QRLblModelo = rel::rotuloBanda(det, EstiloGidec, QStringLiteral("QRLblModelo"), ColModelo.x, 1, ColModelo.w,
+    QRLblModelo = rel::RotuloBanda(det, EstiloGidec, QStringLiteral("QRLblModelo"), ColModelo.x, 1, ColModelo.w,
                                    QString(), rel::Alinhamento::Esquerda, false);
-    QRLblSerie = rel::rotuloBanda(det, EstiloGidec, QStringLiteral("QRLblSerie"), ColSerie.x, 1, ColSerie.w, QString(),
+    QRLblSerie = rel::RotuloBanda(det, EstiloGidec, QStringLiteral("QRLblSerie"), ColSerie.x, 1, ColSerie.w, QString(),
                                   rel::Alinhamento::Esquerda, false);
-    QRLblSubSerie = rel::rotuloBanda(det, EstiloGidec, QStringLiteral("QRLblSubSerie"), ColSubSerie.x, 1,
+    QRLblSubSerie = rel::RotuloBanda(det, EstiloGidec, QStringLiteral("QRLblSubSerie"), ColSubSerie.x, 1,
                                      ColSubSerie.w, QString(), rel::Alinhamento::Esquerda, false);
-    QRLblSituacao = rel::rotuloBanda(det, EstiloGidec, QStringLiteral("QRLblSituacao"), ColSituacao.x, 1,
+    QRLblSituacao = rel::RotuloBanda(det, EstiloGidec, QStringLiteral("QRLblSituacao"), ColSituacao.x, 1,
                                      ColSituacao.w, QString(), rel::Alinhamento::Esquerda, false);
-    QRLblSerieNum = rel::rotuloBanda(det, EstiloGidec, QStringLiteral("QRLblSerieNum"), ColSerieNum.x, 1,
+    QRLblSerieNum = rel::RotuloBanda(det, EstiloGidec, QStringLiteral("QRLblSerieNum"), ColSerieNum.x, 1,
                                      ColSerieNum.w, QString(), rel::Alinhamento::Esquerda, false);
-    QRLblOperacao = rel::rotuloBanda(det, EstiloGidec, QStringLiteral("QRLblOperacao"), ColOperacao.x, 1,
+    QRLblOperacao = rel::RotuloBanda(det, EstiloGidec, QStringLiteral("QRLblOperacao"), ColOperacao.x, 1,
                                      ColOperacao.w, QString(), rel::Alinhamento::Esquerda, false);
     det->defineAntesImprimir([this](rel::Banda &, bool &imprime) { DetailBand1BeforePrint(imprime); });
 }
@@ -231,7 +231,7 @@ void TFRelPADFGIDEC::BtnRelatorioClick()
     MEdDtInicial->setFocus();
 }
 
-void registraRelatoriosGIDEC()
+void RegistraRelatoriosGIDEC()
 {
     rel::registraRelatorio<TFRPADFGIDEC>(QStringLiteral("TFRPADFGIDEC"));
 }

@@ -74,6 +74,6 @@ private:
     Ui::TFRelPADFGIDEC *ui;
 };
 
-void registraRelatoriosGIDEC();
+void RegistraRelatoriosGIDEC();
 
 } // namespace vx

@@ -109,13 +109,13 @@ TFRLvEnt::TFRLvEnt(QObject *dono) : rel::Relatorio(dono, QStringLiteral("RLvEnt"
     rel::Banda *cab = criaBanda(rel::TipoBanda::CabecalhoPagina, QStringLiteral("PageHeaderBand1"), 112);
     livro::CabecalhoLivro(cab, QStringLiteral("REGISTRO DE ENTRADAS"), largura, QRLblEmpRS, QRLblEmpCGF, QRLblEmpCNPJ,
                           QRLblPag, QRLblCompet);
-    rel::rotuloBanda(cab, EstiloLivro(), QStringLiteral("QRLabelLegenda"), 0, 62, 400,
+    rel::RotuloBanda(cab, EstiloLivro(), QStringLiteral("QRLabelLegenda"), 0, 62, 400,
                      QStringLiteral("(a) - Código de Valores Fiscais"));
-    rel::rotuloBanda(cab, EstiloLivro(), QStringLiteral("QRLabelLegenda1"), 0, 74, 500,
+    rel::RotuloBanda(cab, EstiloLivro(), QStringLiteral("QRLabelLegenda1"), 0, 74, 500,
                      QStringLiteral("01 - Operações com crédito do imposto"), rel::Alinhamento::Esquerda, false);
-    rel::rotuloBanda(cab, EstiloLivro(), QStringLiteral("QRLabelLegenda2"), 0, 86, 500,
+    rel::RotuloBanda(cab, EstiloLivro(), QStringLiteral("QRLabelLegenda2"), 0, 86, 500,
              QStringLiteral("02 - Operações sem crédito do imposto - Isentas ou não tributadas"), rel::Alinhamento::Esquerda, false);
-    rel::rotuloBanda(cab, EstiloLivro(), QStringLiteral("QRLabelLegenda3"), 0, 98, 500,
+    rel::RotuloBanda(cab, EstiloLivro(), QStringLiteral("QRLabelLegenda3"), 0, 98, 500,
                      QStringLiteral("03 - Operações sem crédito do imposto - Outras"), rel::Alinhamento::Esquerda,
                      false);
     cab->defineAntesImprimir([this](rel::Banda &, bool &) { PageHeaderBand1BeforePrint(); });
@@ -126,7 +126,7 @@ TFRLvEnt::TFRLvEnt(QObject *dono) : rel::Relatorio(dono, QStringLiteral("RLvEnt"
     rel::Banda *col = ChildBandLivro;
     col->moldura().base = true;
     col->moldura().topo = true;
-    rel::rotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabel1"), 0, 0, EntUF.x + EntUF.w,
+    rel::RotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabel1"), 0, 0, EntUF.x + EntUF.w,
                      QStringLiteral("Documentos Fiscais"), A::Centro);
     const std::pair<const char *, ColunaEnt> titulos[] = {
         {"Dia Ent.", EntDia}, {"Espécie", EntEspecie}, {"Série SubSérie", EntSerie}, {"Número", EntNumero},
@@ -139,7 +139,7 @@ TFRLvEnt::TFRLvEnt(QObject *dono) : rel::Relatorio(dono, QStringLiteral("RLvEnt"
     int i = 2;
     for (const auto &[titulo, c] : titulos) {
         const QString t = QString::fromUtf8(titulo).simplified();
-        rel::Rotulo *r = rel::rotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabel%1").arg(i++), c.x, 30, c.w, t);
+        rel::Rotulo *r = rel::RotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabel%1").arg(i++), c.x, 30, c.w, t);
         const rel::MedidaFonte &m = *rel::medidaFonte(r->fonte());
         const qsizetype quebra = t.lastIndexOf(QLatin1Char(' '));
         if (m.largura(t) > c.w && quebra > 0) {
@@ -147,13 +147,13 @@ TFRLvEnt::TFRLvEnt(QObject *dono) : rel::Relatorio(dono, QStringLiteral("RLvEnt"
             r->defineGeometria(QRectF(c.x, 30 - m.entrelinha(), c.w, r->altura() + m.entrelinha()));
         }
     }
-    rel::rotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabelCodif"), EntCodContabil.x, 0, EntCFOP.x + EntCFOP.w - EntCodContabil.x,
+    rel::RotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabelCodif"), EntCodContabil.x, 0, EntCFOP.x + EntCFOP.w - EntCodContabil.x,
              QStringLiteral("Codificação"), A::Centro);
-    rel::rotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabelValFisc"), EntImposto.x, 0, EntOutros.x + EntOutros.w - EntImposto.x,
+    rel::RotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabelValFisc"), EntImposto.x, 0, EntOutros.x + EntOutros.w - EntImposto.x,
              QStringLiteral("Valores Fiscais"), A::Centro);
-    rel::rotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabelComCred"), EntBase.x, 14, EntImp.x + EntImp.w - EntBase.x,
+    rel::RotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabelComCred"), EntBase.x, 14, EntImp.x + EntImp.w - EntBase.x,
              QStringLiteral("Operações c/ Crédito Imposto"), A::Centro);
-    rel::rotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabelSemCred"), EntIsentas.x, 14, EntOutros.x + EntOutros.w - EntIsentas.x,
+    rel::RotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabelSemCred"), EntIsentas.x, 14, EntOutros.x + EntOutros.w - EntIsentas.x,
              QStringLiteral("Op. s/ Crédito Imposto"), A::Centro);
 
     ChildBandPart = ChildBandLivro->criaFilha(QStringLiteral("ChildBand7"), 20);
@@ -165,7 +165,7 @@ TFRLvEnt::TFRLvEnt(QObject *dono) : rel::Relatorio(dono, QStringLiteral("RLvEnt"
                                                               {"Inscrição Estadual", PartCGF}};
     i = 1;
     for (const auto &[titulo, c] : titulosPart)
-        rel::rotuloBanda(ChildBandPart, EstiloLivro(), QStringLiteral("QRLabelPart%1").arg(i++), c.x, 4, c.w,
+        rel::RotuloBanda(ChildBandPart, EstiloLivro(), QStringLiteral("QRLabelPart%1").arg(i++), c.x, 4, c.w,
                          QString::fromUtf8(titulo));
 
     // The report runs once: its sub-details walk the tables.
@@ -173,7 +173,7 @@ TFRLvEnt::TFRLvEnt(QObject *dono) : rel::Relatorio(dono, QStringLiteral("RLvEnt"
 
     rel::SubDetalhe *sd1 = criaSubDetalhe(QStringLiteral("QRSubDetail1"), 14, livroT);
     auto l = [&](const char *nome, ColunaEnt c, A al = A::Esquerda) {
-        return rel::rotuloBanda(sd1, EstiloLivro(), QLatin1String(nome), c.x, 0, c.w, QString(), al, false);
+        return rel::RotuloBanda(sd1, EstiloLivro(), QLatin1String(nome), c.x, 0, c.w, QString(), al, false);
     };
     QRLblDiaC = l("QRLblDiaC", EntDia);
     QRLblEspecie = l("QRLblEspecie", EntEspecie);
@@ -208,13 +208,13 @@ TFRLvEnt::TFRLvEnt(QObject *dono) : rel::Relatorio(dono, QStringLiteral("RLvEnt"
     for (int imp = 0; imp < 2; ++imp)
         for (int s : {1, 2, 3, 0}) {
             const double y = 4 + linha++ * 14;
-            rel::rotuloBanda(tot, EstiloLivro(), QStringLiteral("QRLabelTot%1%2").arg(imp).arg(s), EntContabil.x - 150, y, 40,
+            rel::RotuloBanda(tot, EstiloLivro(), QStringLiteral("QRLabelTot%1%2").arg(imp).arg(s), EntContabil.x - 150, y, 40,
                      QString::fromLatin1(impostos[imp]));
-            rel::rotuloBanda(tot, EstiloLivro(), QStringLiteral("QRLabelTotCod%1%2").arg(imp).arg(s), EntContabil.x - 105, y, 100,
+            rel::RotuloBanda(tot, EstiloLivro(), QStringLiteral("QRLabelTotCod%1%2").arg(imp).arg(s), EntContabil.x - 105, y, 100,
                      QString::fromUtf8(nomesCodigo[s]));
             for (int q = 0; q < 5; ++q)
                 QRLblTotal[imp][s][q] =
-                    rel::rotuloBanda(tot, EstiloLivro(), QStringLiteral("QRLbl%1%2%3").arg(QLatin1String(quantias[q]), QLatin1String(impostos[imp])).arg(s == 0 ? QStringLiteral("Outros") : QString::number(s)),
+                    rel::RotuloBanda(tot, EstiloLivro(), QStringLiteral("QRLbl%1%2%3").arg(QLatin1String(quantias[q]), QLatin1String(impostos[imp])).arg(s == 0 ? QStringLiteral("Outros") : QString::number(s)),
                              colunasTot[q].x, y, colunasTot[q].w, QStringLiteral("0,00"), A::Direita);
         }
     tot->defineAntesImprimir([this](rel::Banda &, bool &) { ChildBand3BeforePrint(); });
@@ -225,16 +225,16 @@ TFRLvEnt::TFRLvEnt(QObject *dono) : rel::Relatorio(dono, QStringLiteral("RLvEnt"
     sd5->defineAntesImprimir([this](rel::Banda &, bool &) { QRSubDetail5BeforePrint(); });
 
     rel::SubDetalhe *sd3 = criaSubDetalhe(QStringLiteral("QRSubDetail3"), 14, part);
-    QRLblPartCodCNPJ = rel::rotuloBanda(sd3, EstiloLivro(), QStringLiteral("QRDBTxtCodCNPJ"), PartCod.x, 0, PartCod.w,
+    QRLblPartCodCNPJ = rel::RotuloBanda(sd3, EstiloLivro(), QStringLiteral("QRDBTxtCodCNPJ"), PartCod.x, 0, PartCod.w,
                                         QString(), rel::Alinhamento::Esquerda, false);
-    QRLblPartNome = rel::rotuloBanda(sd3, EstiloLivro(), QStringLiteral("QRDBTxtNome"), PartNome.x, 0, PartNome.w,
+    QRLblPartNome = rel::RotuloBanda(sd3, EstiloLivro(), QStringLiteral("QRDBTxtNome"), PartNome.x, 0, PartNome.w,
                                      QString(), rel::Alinhamento::Esquerda, false);
     QRLblPartNome->defineCortaNoCaractere(true);
-    QRLblPartUF = rel::rotuloBanda(sd3, EstiloLivro(), QStringLiteral("QRDBTxtUF"), PartUF.x, 0, PartUF.w, QString(),
+    QRLblPartUF = rel::RotuloBanda(sd3, EstiloLivro(), QStringLiteral("QRDBTxtUF"), PartUF.x, 0, PartUF.w, QString(),
                                    rel::Alinhamento::Esquerda, false);
-    QRLblPartCNPJ = rel::rotuloBanda(sd3, EstiloLivro(), QStringLiteral("QRDBTxtCNPJ"), PartCNPJ.x, 0, PartCNPJ.w,
+    QRLblPartCNPJ = rel::RotuloBanda(sd3, EstiloLivro(), QStringLiteral("QRDBTxtCNPJ"), PartCNPJ.x, 0, PartCNPJ.w,
                                      QString(), rel::Alinhamento::Esquerda, false);
-    QRLblPartCGF = rel::rotuloBanda(sd3, EstiloLivro(), QStringLiteral("QRDBTxtCGF"), PartCGF.x, 0, PartCGF.w,
+    QRLblPartCGF = rel::RotuloBanda(sd3, EstiloLivro(), QStringLiteral("QRDBTxtCGF"), PartCGF.x, 0, PartCGF.w,
                                     QString(), rel::Alinhamento::Esquerda, false);
     sd3->defineAntesImprimir([this](rel::Banda &, bool &) { QRSubDetailPartBeforePrint(); });
     criaSubDetalhe(QStringLiteral("QRSubDetail4"), 2, nullptr);

@@ -169,25 +169,25 @@ void CabecalhoLivro(rel::Banda *b, const QString &titulo, double largura, QPoint
                     QPointer<rel::Rotulo> &cgf, QPointer<rel::Rotulo> &cnpj, QPointer<rel::Rotulo> &pag,
                     QPointer<rel::Rotulo> &compet)
 {
-    rel::rotuloBanda(b, EstiloLivro(12), QStringLiteral("QRLblTitulo"), 0, 0, largura, titulo,
+    rel::RotuloBanda(b, EstiloLivro(12), QStringLiteral("QRLblTitulo"), 0, 0, largura, titulo,
                      rel::Alinhamento::Centro);
-    rel::rotuloBanda(b, EstiloLivro(8), QStringLiteral("QRLabelFirma"), 0, 28, 70, QStringLiteral("Firma :"));
-    rs = rel::rotuloBanda(b, EstiloLivro(8), QStringLiteral("QRLblEmpRS"), 72, 28, 500, QString(),
+    rel::RotuloBanda(b, EstiloLivro(8), QStringLiteral("QRLabelFirma"), 0, 28, 70, QStringLiteral("Firma :"));
+    rs = rel::RotuloBanda(b, EstiloLivro(8), QStringLiteral("QRLblEmpRS"), 72, 28, 500, QString(),
                           rel::Alinhamento::Esquerda, false);
-    rel::rotuloBanda(b, EstiloLivro(8), QStringLiteral("QRLabelCGF"), 0, 44, 70, QStringLiteral("Insc. Est. :"));
-    cgf = rel::rotuloBanda(b, EstiloLivro(8), QStringLiteral("QRLblEmpCGF"), 72, 44, 200, QString(),
+    rel::RotuloBanda(b, EstiloLivro(8), QStringLiteral("QRLabelCGF"), 0, 44, 70, QStringLiteral("Insc. Est. :"));
+    cgf = rel::RotuloBanda(b, EstiloLivro(8), QStringLiteral("QRLblEmpCGF"), 72, 44, 200, QString(),
                            rel::Alinhamento::Esquerda, false);
-    rel::rotuloBanda(b, EstiloLivro(8), QStringLiteral("QRLabelCNPJ"), 280, 44, 70, QStringLiteral("CNPJ (MF) :"));
-    cnpj = rel::rotuloBanda(b, EstiloLivro(8), QStringLiteral("QRLblEmpCNPJ"), 352, 44, 200, QString(),
+    rel::RotuloBanda(b, EstiloLivro(8), QStringLiteral("QRLabelCNPJ"), 280, 44, 70, QStringLiteral("CNPJ (MF) :"));
+    cnpj = rel::RotuloBanda(b, EstiloLivro(8), QStringLiteral("QRLblEmpCNPJ"), 352, 44, 200, QString(),
                             rel::Alinhamento::Esquerda, false);
     // The competence as wide as its longest ("Dezembro de 2025").
-    rel::rotuloBanda(b, EstiloLivro(8), QStringLiteral("QRLabelFolha"), largura - 160, 28, 60,
+    rel::RotuloBanda(b, EstiloLivro(8), QStringLiteral("QRLabelFolha"), largura - 160, 28, 60,
                      QStringLiteral("Folha :"));
-    pag = rel::rotuloBanda(b, EstiloLivro(8), QStringLiteral("QRLblPag"), largura - 98, 28, 98, QString(),
+    pag = rel::RotuloBanda(b, EstiloLivro(8), QStringLiteral("QRLblPag"), largura - 98, 28, 98, QString(),
                            rel::Alinhamento::Esquerda, false);
-    rel::rotuloBanda(b, EstiloLivro(8), QStringLiteral("QRLabelMesAno"), largura - 160, 44, 60,
+    rel::RotuloBanda(b, EstiloLivro(8), QStringLiteral("QRLabelMesAno"), largura - 160, 44, 60,
                      QStringLiteral("Mês/Ano :"));
-    compet = rel::rotuloBanda(b, EstiloLivro(8), QStringLiteral("QRLblCompet"), largura - 98, 44, 98, QString(),
+    compet = rel::RotuloBanda(b, EstiloLivro(8), QStringLiteral("QRLblCompet"), largura - 98, 44, 98, QString(),
                               rel::Alinhamento::Esquerda, false);
 }
 
@@ -271,55 +271,55 @@ TFRLvSaida::TFRLvSaida(QObject *dono) : rel::Relatorio(dono, QStringLiteral("RLv
     rel::Banda *col = criaBanda(rel::TipoBanda::CabecalhoColuna, QStringLiteral("ColumnHeaderBand1"), 44);
     col->moldura().base = true;
     col->moldura().topo = true;
-    rel::rotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabel1"), SaiEspecie.x, 0, SaiUF.x + SaiUF.w,
+    rel::RotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabel1"), SaiEspecie.x, 0, SaiUF.x + SaiUF.w,
                      QStringLiteral("Documentos Fiscais"), A::Centro);
-    rel::rotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabel2"), SaiEspecie.x, 28, SaiEspecie.w,
+    rel::RotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabel2"), SaiEspecie.x, 28, SaiEspecie.w,
                      QStringLiteral("Espécie"));
-    rel::rotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabel3"), SaiSerie.x, 18, SaiSerie.w,
+    rel::RotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabel3"), SaiSerie.x, 18, SaiSerie.w,
                      QStringLiteral("Série"));
-    rel::rotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabel4"), SaiSerie.x, 30, SaiSerie.w,
+    rel::RotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabel4"), SaiSerie.x, 30, SaiSerie.w,
                      QStringLiteral("SubSérie"));
-    rel::rotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabel5"), SaiNumero.x, 28, SaiNumero.w,
+    rel::RotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabel5"), SaiNumero.x, 28, SaiNumero.w,
                      QStringLiteral("Número"));
-    rel::rotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabel6"), SaiDia.x, 28, SaiDia.w, QStringLiteral("Dia"));
-    rel::rotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabel7"), SaiUF.x, 18, SaiUF.w, QStringLiteral("UF"));
-    rel::rotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabel8"), SaiUF.x, 30, SaiUF.w, QStringLiteral("Destino"));
-    rel::rotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabel9"), SaiContabil.x, 18, SaiContabil.w,
+    rel::RotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabel6"), SaiDia.x, 28, SaiDia.w, QStringLiteral("Dia"));
+    rel::RotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabel7"), SaiUF.x, 18, SaiUF.w, QStringLiteral("UF"));
+    rel::RotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabel8"), SaiUF.x, 30, SaiUF.w, QStringLiteral("Destino"));
+    rel::RotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabel9"), SaiContabil.x, 18, SaiContabil.w,
                      QStringLiteral("Valor"), A::Direita);
-    rel::rotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabel10"), SaiContabil.x, 30, SaiContabil.w,
+    rel::RotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabel10"), SaiContabil.x, 30, SaiContabil.w,
                      QStringLiteral("Contábil"), A::Direita);
-    rel::rotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabel11"), SaiCodContabil.x, 0, SaiCFOP.x + SaiCFOP.w - SaiCodContabil.x,
+    rel::RotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabel11"), SaiCodContabil.x, 0, SaiCFOP.x + SaiCFOP.w - SaiCodContabil.x,
              QStringLiteral("Codificação"), A::Centro);
-    rel::rotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabel12"), SaiCodContabil.x, 28, SaiCodContabil.w,
+    rel::RotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabel12"), SaiCodContabil.x, 28, SaiCodContabil.w,
                      QStringLiteral("Contábil"));
-    rel::rotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabel13"), SaiCFOP.x, 28, SaiCFOP.w,
+    rel::RotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabel13"), SaiCFOP.x, 28, SaiCFOP.w,
                      QStringLiteral("Fiscal"));
-    rel::rotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabel14"), SaiImposto.x, 18, SaiImposto.w,
+    rel::RotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabel14"), SaiImposto.x, 18, SaiImposto.w,
                      QStringLiteral("ICMS"));
-    rel::rotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabel15"), SaiImposto.x, 30, SaiImposto.w,
+    rel::RotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabel15"), SaiImposto.x, 30, SaiImposto.w,
                      QStringLiteral("IPI"));
-    rel::rotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabel16"), SaiBase.x, 0, SaiOutros.x + SaiOutros.w - SaiBase.x,
+    rel::RotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabel16"), SaiBase.x, 0, SaiOutros.x + SaiOutros.w - SaiBase.x,
              QStringLiteral("Valores Fiscais"), A::Centro);
-    rel::rotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabel17"), SaiBase.x, 12, SaiImp.x + SaiImp.w - SaiBase.x,
+    rel::RotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabel17"), SaiBase.x, 12, SaiImp.x + SaiImp.w - SaiBase.x,
              QStringLiteral("Operações com Débito de Imposto"), A::Centro);
-    rel::rotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabel18"), SaiIsentas.x, 12, SaiOutros.x + SaiOutros.w - SaiIsentas.x,
+    rel::RotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabel18"), SaiIsentas.x, 12, SaiOutros.x + SaiOutros.w - SaiIsentas.x,
              QStringLiteral("Operações sem Débito de Imposto"), A::Centro);
-    rel::rotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabel19"), SaiBase.x, 28, SaiBase.w,
+    rel::RotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabel19"), SaiBase.x, 28, SaiBase.w,
                      QStringLiteral("Base Cálculo"), A::Direita);
-    rel::rotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabel20"), SaiAliq.x, 28, SaiAliq.w,
+    rel::RotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabel20"), SaiAliq.x, 28, SaiAliq.w,
                      QStringLiteral("Alíq."), A::Direita);
-    rel::rotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabel21"), SaiImp.x, 28, SaiImp.w,
+    rel::RotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabel21"), SaiImp.x, 28, SaiImp.w,
                      QStringLiteral("Imp. Debitado"), A::Direita);
-    rel::rotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabel22"), SaiIsentas.x, 28, SaiIsentas.w,
+    rel::RotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabel22"), SaiIsentas.x, 28, SaiIsentas.w,
                      QStringLiteral("Isento/ñ Trib."), A::Direita);
-    rel::rotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabel23"), SaiOutros.x, 28, SaiOutros.w,
+    rel::RotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabel23"), SaiOutros.x, 28, SaiOutros.w,
                      QStringLiteral("Outras"), A::Direita);
-    rel::rotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabel24"), SaiObs.x + 4, 28, SaiObs.w - 4,
+    rel::RotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabel24"), SaiObs.x + 4, 28, SaiObs.w - 4,
                      QStringLiteral("Observação"));
 
     rel::Banda *det = criaBanda(rel::TipoBanda::Detalhe, QStringLiteral("DetailBand1"), 14);
     auto l = [&](const char *nome, ColunaSaida c, A al = A::Esquerda) {
-        return rel::rotuloBanda(det, EstiloLivro(), QLatin1String(nome), c.x, 0, c.w, QString(), al, false);
+        return rel::RotuloBanda(det, EstiloLivro(), QLatin1String(nome), c.x, 0, c.w, QString(), al, false);
     };
     QRLblEspecie = l("QRLblEspecie", SaiEspecie);
     QRLblSerie_Sub = l("QRLblSerie_Sub", SaiSerie);
@@ -335,7 +335,7 @@ TFRLvSaida::TFRLvSaida(QObject *dono) : rel::Relatorio(dono, QStringLiteral("RLv
     QRLblVrImpost = l("QRDBTxtVrImpostICMS_IPI", SaiImp, A::Direita);
     QRLblVrIsentas = l("QRDBTxtVrIsentasICMS_IPI", SaiIsentas, A::Direita);
     QRLblVrOutros = l("QRDBTxtVrOutrosICMS_IPI", SaiOutros, A::Direita);
-    QRLblObs = rel::rotuloBanda(det, EstiloLivro(), QStringLiteral("QRLblObs"), SaiObs.x + 4, 0, SaiObs.w - 4,
+    QRLblObs = rel::RotuloBanda(det, EstiloLivro(), QStringLiteral("QRLblObs"), SaiObs.x + 4, 0, SaiObs.w - 4,
                                 QString(), rel::Alinhamento::Esquerda, false);
     QRLblObs->defineCortaNoCaractere(true);
     det->defineAntesImprimir([this](rel::Banda &, bool &) { DetailBand1BeforePrint(); });
@@ -344,12 +344,12 @@ TFRLvSaida::TFRLvSaida(QObject *dono) : rel::Relatorio(dono, QStringLiteral("RLv
     sum->criaFilha(QStringLiteral("ChildBand4"), 6);
     rel::Banda *tot = sum->criaFilha(QStringLiteral("ChildBand3"), 34);
     tot->moldura().topo = true;
-    rel::rotuloBanda(tot, EstiloLivro(), QStringLiteral("QRLabelTotICMS"), SaiImposto.x - 40, 2, 70,
+    rel::RotuloBanda(tot, EstiloLivro(), QStringLiteral("QRLabelTotICMS"), SaiImposto.x - 40, 2, 70,
                      QStringLiteral("ICMS"));
-    rel::rotuloBanda(tot, EstiloLivro(), QStringLiteral("QRLabelTotIPI"), SaiImposto.x - 40, 18, 70,
+    rel::RotuloBanda(tot, EstiloLivro(), QStringLiteral("QRLabelTotIPI"), SaiImposto.x - 40, 18, 70,
                      QStringLiteral("IPI"));
     auto t = [&](const char *nome, ColunaSaida c, double y) {
-        return rel::rotuloBanda(tot, EstiloLivro(), QLatin1String(nome), c.x, y, c.w, QStringLiteral("0,00"),
+        return rel::RotuloBanda(tot, EstiloLivro(), QLatin1String(nome), c.x, y, c.w, QStringLiteral("0,00"),
                                 A::Direita);
     };
     QRLblVrContabilICMS = t("QRLblVrContabilICMS", SaiContabil, 2);

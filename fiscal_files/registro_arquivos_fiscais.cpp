@@ -12,7 +12,7 @@
 
 namespace vx {
 
-void registraFormulariosArquivosFiscais()
+void RegistraFormulariosArquivosFiscais()
 {
     // The registers of the state returns.
     registraFormComo<TFTransmissor>("TFTransmissor");
@@ -21,7 +21,7 @@ void registraFormulariosArquivosFiscais()
     // Item files for the state tax office and the GIDEC listing.
     registraFormComo<TFSEFAZ_CE>("TFSEFAZ_CE");
     registraFormComo<TFRelPADFGIDEC>("TFRelPADFGIDEC");
-    registraRelatoriosGIDEC();
+    RegistraRelatoriosGIDEC();
     // The state fiscal returns SISIF and DIEF.
     registraFormComo<TFSISIF>("TFSISIF");
     registraFormComo<TFDIEF>("TFDIEF");

@@ -3,6 +3,6 @@
 namespace vx {
 
 // The fiscal registers, files and books on the menus.
-void registraFormulariosArquivosFiscais();
+void RegistraFormulariosArquivosFiscais();
 
 } // namespace vx

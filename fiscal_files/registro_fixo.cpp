@@ -135,7 +135,7 @@ bool ArquivoTemporario::abre()
 
 void ArquivoTemporario::escreve(const QString &linha)
 {
-    QByteArray b = paraCp1252(linha);
+    QByteArray b = ParaCp1252(linha);
     b += "\r\n";
     m_troca->escreve(b);
     ++m_linhas;

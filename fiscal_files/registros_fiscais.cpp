@@ -170,7 +170,7 @@ void TFCadastroFiscal::RGrpIdentClick(int indice)
     MEdIdent->setInputMask(registros::MascaraIdent(i));
     LblIdent->setText(registros::NomeIdent(i));
     MEdIdent->setMaximumWidth(i == Ident::CGF ? 90 : i == Ident::CNPJ ? 150 : 120);
-    ajustaLarguraCampo(MEdIdent);   // wide enough for a CNPJ with letters
+    AjustaLarguraCampo(MEdIdent);   // wide enough for a CNPJ with letters
 }
 
 bool TFCadastroFiscal::MEdIdentExit()

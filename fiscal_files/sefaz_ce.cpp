@@ -108,7 +108,7 @@ void TFSEFAZ_CE::BtnGerarClick()
         return;
     }
     PrgBarReg->setValue(PrgBarReg->maximum());
-    Controle::gravaSefazCeDest(pedido.pasta);
+    Controle::GravaSefazCeDest(pedido.pasta);
     QStringList linhas;
     for (const QString &a : r.valor.arquivos)
         linhas << QLatin1Char('"') + QDir::toNativeSeparators(a) + QLatin1Char('"');

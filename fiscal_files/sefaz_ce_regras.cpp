@@ -98,7 +98,7 @@ struct ArquivoSefaz {
     QByteArray bytes;
     void linha(const QString &l)
     {
-        bytes += paraCp1252(l);
+        bytes += ParaCp1252(l);
         bytes += "\r\n";
     }
 };

@@ -117,7 +117,7 @@ void TFSISIF::BtnGerarClick()
         return;
     }
     PrgBarReg->setValue(PrgBarReg->maximum());
-    Controle::gravaSisifDest(pedido.pasta);
+    Controle::GravaSisifDest(pedido.pasta);
     MsgInformacao(QLatin1Char('"') + QDir::toNativeSeparators(r.valor.arquivo) + QStringLiteral("\"\n\nArquivo pronto para teste no validador"));
     FormShow();
 }

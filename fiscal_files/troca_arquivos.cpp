@@ -53,7 +53,7 @@ struct TrocaArquivos::Arquivo {
     QString anterior;        // where the old file waits while the new one is in place
     bool posto = false;      // the new file has its name
     int trava = -1;          // held while the temporary lives (see removeDeixadosPorOutraExecucao)
-    ~Arquivo() { soltaTrava(trava); }
+    ~Arquivo() { SoltaTrava(trava); }
 };
 
 TrocaArquivos::TrocaArquivos(const QString &pasta) : pasta_(pasta) {}
@@ -80,7 +80,7 @@ void TrocaArquivos::removeDeixadosPorOutraExecucao(const QString &nome) const
 {
     // "~NOME.xxxxxx.gerando" of a run that stopped before it ended: nobody holds its lock.
     const QString prefixo = QLatin1Char('~') + nome + QLatin1Char('.');
-    removeTemporariosAbandonados(pasta_, {prefixo + QStringLiteral("*.gerando")},
+    RemoveTemporariosAbandonados(pasta_, {prefixo + QStringLiteral("*.gerando")},
                                  [&](const QString &n) { return n.size() == prefixo.size() + 6 + 8; });
 }
 
@@ -94,7 +94,7 @@ bool TrocaArquivos::novo(const QString &nome)
         return false;
     }
     if (QFileInfo(a->destino).isDir()) {
-        erro_ = mensagemFalhaCriacao(a->destino, EISDIR);
+        erro_ = MensagemFalhaCriacao(a->destino, EISDIR);
         return false;
     }
     if (dir.exists())
@@ -103,12 +103,12 @@ bool TrocaArquivos::novo(const QString &nome)
         std::make_unique<QTemporaryFile>(dir.filePath(QLatin1Char('~') + nome + QStringLiteral(".XXXXXX.gerando")));
     errno = 0;
     if (!dir.exists() || !a->temporario->open()) {
-        erro_ = mensagemFalhaCriacao(a->destino, dir.exists() ? errno : ENOENT);
+        erro_ = MensagemFalhaCriacao(a->destino, dir.exists() ? errno : ENOENT);
         return false;
     }
     a->nomeTemporario = a->temporario->fileName();
     a->temporario->setAutoRemove(false);   // removed here, unless it took its name
-    a->trava = travaArquivo(a->nomeTemporario);
+    a->trava = TravaArquivo(a->nomeTemporario);
     arquivos_.push_back(std::move(a));
     return true;
 }
@@ -120,7 +120,7 @@ void TrocaArquivos::escreve(const QByteArray &bytes)
     errno = 0;
     if (f.write(bytes) != bytes.size()) {
         const int e = errno;
-        throw ErroGravacao(mensagemFalhaGravacao(a.destino, e));
+        throw ErroGravacao(MensagemFalhaGravacao(a.destino, e));
     }
 }
 
@@ -142,7 +142,7 @@ bool TrocaArquivos::fecha()
         e = errno;
     }
     if (!ok) {
-        erro_ = mensagemFalhaGravacao(a.destino, e);
+        erro_ = MensagemFalhaGravacao(a.destino, e);
         return false;
     }
     // The file gets the folder's usual permissions, not the private ones of a temporary file.
@@ -170,7 +170,7 @@ bool TrocaArquivos::poeNoLugar()
         if (!ok) {
             const int e = errno;
             erro_ = QStringLiteral("Não foi possível substituir o arquivo \"%1\": %2.")
-                        .arg(QDir::toNativeSeparators(a->destino), motivoFalhaGravacao(a->destino, e));
+                        .arg(QDir::toNativeSeparators(a->destino), MotivoFalhaGravacao(a->destino, e));
             noLugar_ = true;
             desfaz();
             return false;

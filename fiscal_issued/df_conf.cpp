@@ -328,7 +328,7 @@ std::optional<ResultadoRegra> GravacaoDFConf::le()
         return fechar(cabConf() + QStringLiteral("\r\rFalha na localização da confirmação.  Tente novamente!"));
     itens_ = consulta(
         g_,
-        {QStringLiteral("select a.CodProd, a.Prod, a.CodCor, a.CodTipo, a.VrLiq, a.VrBruto, (") + calculos::somaQtSql(QStringLiteral("a."))
+        {QStringLiteral("select a.CodProd, a.Prod, a.CodCor, a.CodTipo, a.VrLiq, a.VrBruto, (") + calculos::SomaQtSql(QStringLiteral("a."))
              + QStringLiteral(") as QtTotal"),
          QStringLiteral("from PAPedItemC a"), QStringLiteral("where a.Flag <> 3"),
          QStringLiteral("and a.CodConf = cast(:C as varchar(2))"), QStringLiteral("and a.CodPed = cast(:P as varchar(7))"),

@@ -312,7 +312,7 @@ Trecho maioresPorTabela()
     Trecho t;
     QStringList colunas;
     for (const OndeNumero &o : Onde) {
-        const QString expr = schema::expressaoNumero(QLatin1String(o.tabela));
+        const QString expr = schema::ExpressaoNumero(QLatin1String(o.tabela));
         colunas << QStringLiteral("(select first 1 trim(%1) from %2 where %3 is not null %4 "
                                   "and trim(%1) similar to '[0-9]+' order by %3 desc)")
                        .arg(QLatin1String(o.coluna), QLatin1String(o.tabela), expr, QLatin1String(o.filtro));
@@ -342,7 +342,7 @@ Trecho condicaoUsado(const QString &numero, bool deOutros)
     Trecho t;
     QStringList existe;
     for (const OndeNumero &o : Onde) {
-        const QString expr = schema::expressaoNumero(QLatin1String(o.tabela));
+        const QString expr = schema::ExpressaoNumero(QLatin1String(o.tabela));
         existe << QStringLiteral("exists (select 1 from %1 where %2 = cast(? as varchar(10)) %3%4)")
                       .arg(QLatin1String(o.tabela), expr, QLatin1String(o.filtro),
                            deOutros ? QStringLiteral(" and rdb$record_version <> current_transaction") : QString());
@@ -667,7 +667,7 @@ QString MotivoParcelasBloqueadas(const QString &numero, const QString &acao, db:
         return m;
     } catch (const RegistroAlterado &) {
         g->desfaz();
-        return msgRegistroAlteradoPorOutro();
+        return MsgRegistroAlteradoPorOutro();
     }
 }
 

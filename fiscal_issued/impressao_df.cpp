@@ -253,7 +253,7 @@ void MarcaImpresso(const QString &numero)
         g.confirma();
     } catch (const db::RegistroAlterado &) {
         g.desfaz();
-        MsgErro(msgRegistroAlteradoPorOutro());
+        MsgErro(MsgRegistroAlteradoPorOutro());
     }
 }
 

@@ -51,7 +51,7 @@ void MarcaCancelada(const QString &numero)
         g.confirma();
     } catch (const db::RegistroAlterado &) {
         g.desfaz();
-        MsgErro(msgRegistroAlteradoPorOutro());
+        MsgErro(MsgRegistroAlteradoPorOutro());
     }
 }
 
@@ -102,7 +102,7 @@ bool GravaInutilizacao(const QString &inicial, const QString &final_, const QStr
         return true;
     } catch (const db::RegistroAlterado &) {
         g.desfaz();
-        MsgErro(msgRegistroAlteradoPorOutro());
+        MsgErro(MsgRegistroAlteradoPorOutro());
     } catch (const std::exception &e) {
         g.desfaz();
         MsgErro(QStringLiteral("Não foi possível gravar a inutilização:\r\r") + QString::fromUtf8(e.what()));
@@ -134,7 +134,7 @@ bool CancelaDocumento(TQUELTANFe &t, const QString &numero, const QString &justi
         g.confirma();
     } catch (const db::RegistroAlterado &) {
         g.desfaz();
-        MsgErro(msgRegistroAlteradoPorOutro());
+        MsgErro(MsgRegistroAlteradoPorOutro());
         return false;
     }
     if (!t.CancelaNFe(numero.trimmed(), j))

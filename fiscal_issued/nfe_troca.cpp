@@ -216,7 +216,7 @@ QByteArray BytesSolicitacao(const QStringList &linhas)
         l.replace(QLatin1String("\r\n"), QLatin1String(" "));
         l.replace(QLatin1Char('\r'), QLatin1Char(' '));
         l.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        b += paraCp1252(l);
+        b += ParaCp1252(l);
         b += "\r\n";
     }
     return b;
@@ -224,7 +224,7 @@ QByteArray BytesSolicitacao(const QStringList &linhas)
 
 QStringList LinhasResposta(const QByteArray &bytes)
 {
-    const QString t = deCp1252(bytes);
+    const QString t = DeCp1252(bytes);
     QStringList l = t.split(QLatin1String("\r\n"));
     if (!l.isEmpty() && l.last().isEmpty())
         l.removeLast();   // nothing after the last line end
@@ -451,8 +451,8 @@ bool TQUELTANFe::ConfigPastas()
         if (MsgSimNao(pasta + QStringLiteral("\r\rConfirma endereço do Tarvion-MD?")))
             break;
     }
-    Controle::gravaNFeIn(CaminhoNaPasta(pasta, QStringLiteral("In")) + QLatin1Char('/'));
-    Controle::gravaNFeOut(CaminhoNaPasta(pasta, QStringLiteral("Out")) + QLatin1Char('/'));
+    Controle::GravaNFeIn(CaminhoNaPasta(pasta, QStringLiteral("In")) + QLatin1Char('/'));
+    Controle::GravaNFeOut(CaminhoNaPasta(pasta, QStringLiteral("Out")) + QLatin1Char('/'));
     return true;
 }
 

@@ -39,10 +39,10 @@ TFRPADFCC::TFRPADFCC(const QString &numero, QObject *dono) : rel::Relatorio(dono
     auto t = [](const QVariantList &l, int i) { return l.value(i).toString().trimmed(); };
 
     const double w = larguraUtil();
-    const QFont normal = fonteRelatorio(QStringLiteral("Arial"), 9);
-    const QFont negrito = fonteRelatorio(QStringLiteral("Arial"), 9, true);
-    const QFont pequeno = fonteRelatorio(QStringLiteral("Arial"), 7);
-    const QFont nomes = fonteRelatorio(QStringLiteral("Arial"), 6);
+    const QFont normal = FonteRelatorio(QStringLiteral("Arial"), 9);
+    const QFont negrito = FonteRelatorio(QStringLiteral("Arial"), 9, true);
+    const QFont pequeno = FonteRelatorio(QStringLiteral("Arial"), 7);
+    const QFont nomes = FonteRelatorio(QStringLiteral("Arial"), 6);
     Banda *b = criaBanda(TipoBanda::Titulo, QStringLiteral("TitleBand1"), 910);
     auto rotulo = [b](const QString &nome, double x, double y, double larg, const QString &texto, const QFont &f,
                       Alinhamento a = Alinhamento::Esquerda) {

@@ -123,8 +123,8 @@ void TFPADFInc::montaComponentes()
     isentaSaida(BtnNovo);
     for (QWidget *w : {static_cast<QWidget *>(ui->DBGrdItens), static_cast<QWidget *>(ui->DBGrdDup)})
         isentaSaida(w);
-    ajustaColunasAoCabecalho(ui->DBGrdItens);
-    ajustaColunasAoCabecalho(ui->DBGrdDup);
+    AjustaColunasAoCabecalho(ui->DBGrdItens);
+    AjustaColunasAoCabecalho(ui->DBGrdDup);
     defineBotaoGravar(BtnGravar);
     for (QWidget *w : {ui->PnlCodigo, ui->TabProduto, ui->TabProdICMS, ui->TabProdIPI, ui->TabItens, ui->TabDuplicatas})
         ignoraMudanca(w);
@@ -281,7 +281,7 @@ void TFPADFInc::ligaGruposDeOpcoes()
         if (!on)
             return;
         ui->MEdTrIdent->setInputMask(MascaraCNPJ());
-        ajustaLarguraCampo(ui->MEdTrIdent);
+        AjustaLarguraCampo(ui->MEdTrIdent);
         ui->MEdTrIdent->clear();
         ui->LblTrIdent->setText(QStringLiteral("CNPJ"));
     });
@@ -447,7 +447,7 @@ void TFPADFInc::reinicia(bool completo)
     const QDate hoje = hojeLocal();
     ui->MEdDtEmissao->setText(dataCurta(hoje));
     ui->MEdDtSaida->setText(dataCurta(hoje));
-    ui->MEdHsSaida->setText(agoraLocal().time().toString(QStringLiteral("hh:mm:ss")).left(5));
+    ui->MEdHsSaida->setText(AgoraLocal().time().toString(QStringLiteral("hh:mm:ss")).left(5));
     ui->CBoxCondCliente->setCurrentIndex(1);
     ui->MEdDupDtVenc->setText(dataCurta(hoje));
     for (QLineEdit *e : {ui->REdPesoBruto, ui->REdPesoLiq, ui->REdPesoBrutoUn, ui->REdPesoLiqUn})
@@ -475,7 +475,7 @@ void TFPADFInc::defineMascaraPJ(bool pj)
         e->clear();
     ui->CBxCLSimples->setChecked(false);
     ui->MEdCNPJ_CPF->setInputMask(pj ? MascaraCNPJ() : QString::fromLatin1(MascaraCPF));
-    ajustaLarguraCampo(ui->MEdCNPJ_CPF);
+    AjustaLarguraCampo(ui->MEdCNPJ_CPF);
     ui->MEdCNPJ_CPF->clear();
     ui->LblCNPJ_CPF->setText(pj ? QStringLiteral("CNPJ") : QStringLiteral("CPF"));
     marcaMudanca();
@@ -665,8 +665,8 @@ bool TFPADFInc::saiCliente()
     const QString cod = ui->EdCodCliente->text().trimmed();
     if (!cod.isEmpty() && !ValidaInteiro(cod, true))
         return false;
-    if (cod.isEmpty() || !cliente::abreCliente(cod, pj ? cliente::Tipo::Juridica : cliente::Tipo::Fisica)) {
-        if (!cliente::escolheCliente(pj, this))
+    if (cod.isEmpty() || !cliente::AbreCliente(cod, pj ? cliente::Tipo::Juridica : cliente::Tipo::Fisica)) {
+        if (!cliente::EscolheCliente(pj, this))
             return false;
     }
     db::DataSet *c = FModulePA->IBDSCliente;
@@ -735,7 +735,7 @@ bool TFPADFInc::saiProduto()
         escolhido = est->isEmpty();
     }
     if (escolhido) {
-        TFPAProdLoc *lista = garanteFPAProdLoc(this);
+        TFPAProdLoc *lista = GaranteFPAProdLoc(this);
         lista->FiltraGrade = false;
         lista->PermiteIncluir = true;
         if (ExecutaModal(*lista) != FormLoc::Escolhido || est->isEmpty()) {

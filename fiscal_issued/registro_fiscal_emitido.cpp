@@ -17,7 +17,7 @@
 
 namespace vx {
 
-void registraFormulariosFiscalEmitido()
+void RegistraFormulariosFiscalEmitido()
 {
     df::InstalaCalculados();
     registraFormComo<TFCFOP>("TFCFOP");
@@ -25,12 +25,12 @@ void registraFormulariosFiscalEmitido()
     registraFormComo<TFPADFPrintConf>("TFPADFPrintConf");
     registraFormComo<TFPADF_NFeInut>("TFPADF_NFeInut");
     // (numero) -> true when the transmitter accepted the NF-e
-    df::registraEmiteNFe([](const QString &numero) {
+    df::RegistraEmiteNFe([](const QString &numero) {
         nfe::TQUELTANFe t(nfe::CNPJEmpresa());
         return t.EmiteNFe(numero);
     });
     // (codConf, codPed) -> true when a fiscal document was issued now
-    servicos::registraOfereceDFConf(df::OfereceDFConf);
+    servicos::RegistraOfereceDFConf(df::OfereceDFConf);
     // The document listing in its three modes and the issued-document reports.
     registraFormComo<TFPADFPrint>("TFPADFPrint", AceitaModoImpressao,
                                   [](TFPADFPrint &f, const AjustesAbertura &a) { f.Modo = a.ModoImpressao; });
@@ -38,7 +38,7 @@ void registraFormulariosFiscalEmitido()
     registraFormComo<TFRelPADFCl>("TFRelPADFCl");
     registraFormComo<TFRelPADFHist>("TFRelPADFHist");
     registraFormComo<TFRelPADFProd>("TFRelPADFProd");
-    registraRelatoriosPADF();
+    RegistraRelatoriosPADF();
     // Hand entry of issued documents and their correction letters.
     df::InstalaCalculadosCarta();
     registraFormComo<TFPADFInc>("TFPADFInc");

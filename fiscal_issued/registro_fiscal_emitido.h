@@ -5,6 +5,6 @@
 
 namespace vx {
 
-void registraFormulariosFiscalEmitido();
+void RegistraFormulariosFiscalEmitido();
 
 } // namespace vx

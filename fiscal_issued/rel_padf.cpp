@@ -251,10 +251,10 @@ void rpdBloco(rel::Banda *b, db::FonteDados *f, const std::vector<RpdCelula> &cs
     for (const RpdCelula &c : cs) {
         const double x = c.celula * 178.0, y = y0 + c.linha * 16.0;
         const QString suf = QLatin1String(c.nome ? c.nome : c.coluna);
-        rel::rotuloBanda(b, rel::EstiloLista, QStringLiteral("QRLbl") + suf, x, y, c.recuo - 2,
+        rel::RotuloBanda(b, rel::EstiloLista, QStringLiteral("QRLbl") + suf, x, y, c.recuo - 2,
                          QString::fromUtf8(c.rotulo));
         if (c.coluna)
-            rel::campoBanda(b, rel::EstiloLista, QStringLiteral("QRDBTxt") + suf, x + c.recuo, y, c.largura, f, QLatin1String(c.coluna),
+            rel::CampoBanda(b, rel::EstiloLista, QStringLiteral("QRDBTxt") + suf, x + c.recuo, y, c.largura, f, QLatin1String(c.coluna),
                    c.valor ? RpdMoeda : QString(), c.valor ? rel::Alinhamento::Direita : rel::Alinhamento::Esquerda);
     }
 }
@@ -282,28 +282,28 @@ TFRPADF::TFRPADF(QObject *dono) : rel::TFRPadraoRel(dono, QStringLiteral("FRPADF
                     {"Dédito ICMS", "NVRICMS", 530, 90, true},       {"Insentas Ñ Trib.", "VrIsentaNTrib", 625, 90, true},
                     {"Valor de Outros", "VrOutros", 720, 90, true}};
     for (const C &c : cs) {
-        rel::rotuloBanda(h, rel::EstiloLista, QStringLiteral("QRLbl") + QLatin1String(c.coluna), c.x, 1, c.w,
+        rel::RotuloBanda(h, rel::EstiloLista, QStringLiteral("QRLbl") + QLatin1String(c.coluna), c.x, 1, c.w,
                          QString::fromUtf8(c.rotulo), c.moeda ? rel::Alinhamento::Direita : rel::Alinhamento::Esquerda);
         if (QLatin1String(c.coluna) == QLatin1String("VrIsentaNTrib"))   // no document carries it: prints empty
-            rel::expressaoBanda(d, rel::EstiloLista, QStringLiteral("QRDBTxtVrIsentaNTrib"), c.x, 1, c.w,
+            rel::ExpressaoBanda(d, rel::EstiloLista, QStringLiteral("QRDBTxtVrIsentaNTrib"), c.x, 1, c.w,
                                 [] { return QString(); }, rel::Alinhamento::Direita);
         else
-            rel::campoBanda(d, rel::EstiloLista, QStringLiteral("QRDBTxt") + QLatin1String(c.coluna), c.x, 1, c.w, ds, QLatin1String(c.coluna),
+            rel::CampoBanda(d, rel::EstiloLista, QStringLiteral("QRDBTxt") + QLatin1String(c.coluna), c.x, 1, c.w, ds, QLatin1String(c.coluna),
                    c.moeda ? RpdMoeda : QString(), c.moeda ? rel::Alinhamento::Direita : rel::Alinhamento::Esquerda);
     }
     rel::Banda *s = criaBanda(rel::TipoBanda::Sumario, QStringLiteral("SummaryBand1"), 20);
     s->moldura().topo = true;
-    rel::expressaoBanda(s, rel::EstiloLista, QStringLiteral("QRExprQtDoc"), 0, 3, 170, [this] { return QStringLiteral("Qt. Doc : ") + QString::number(Somas.qt); },
+    rel::ExpressaoBanda(s, rel::EstiloLista, QStringLiteral("QRExprQtDoc"), 0, 3, 170, [this] { return QStringLiteral("Qt. Doc : ") + QString::number(Somas.qt); },
             rel::Alinhamento::Esquerda, true);
-    rel::expressaoBanda(s, rel::EstiloLista, QStringLiteral("QRExprVrDF"), 275, 3, 90,
+    rel::ExpressaoBanda(s, rel::EstiloLista, QStringLiteral("QRExprVrDF"), 275, 3, 90,
                         [this] { return Somas.vrDF.formata(RpdMoeda); }, rel::Alinhamento::Direita, true);
-    rel::expressaoBanda(s, rel::EstiloLista, QStringLiteral("QRExprBaseICMS"), 425, 3, 100,
+    rel::ExpressaoBanda(s, rel::EstiloLista, QStringLiteral("QRExprBaseICMS"), 425, 3, 100,
                         [this] { return Somas.base.formata(RpdMoeda); }, rel::Alinhamento::Direita, true);
-    rel::expressaoBanda(s, rel::EstiloLista, QStringLiteral("QRExprVrICMS"), 530, 3, 90,
+    rel::ExpressaoBanda(s, rel::EstiloLista, QStringLiteral("QRExprVrICMS"), 530, 3, 90,
                         [this] { return Somas.icms.formata(RpdMoeda); }, rel::Alinhamento::Direita, true);
-    rel::expressaoBanda(s, rel::EstiloLista, QStringLiteral("QRExprIsentas"), 625, 3, 90,
+    rel::ExpressaoBanda(s, rel::EstiloLista, QStringLiteral("QRExprIsentas"), 625, 3, 90,
                         [] { return Fixo().formata(RpdMoeda); }, rel::Alinhamento::Direita, true);
-    rel::expressaoBanda(s, rel::EstiloLista, QStringLiteral("QRExprVrOutros"), 720, 3, 90,
+    rel::ExpressaoBanda(s, rel::EstiloLista, QStringLiteral("QRExprVrOutros"), 720, 3, 90,
                         [this] { return Somas.outros.formata(RpdMoeda); }, rel::Alinhamento::Direita, true);
 }
 
@@ -342,7 +342,7 @@ TFRPADFCl::TFRPADFCl(QObject *dono, const QString &nome, bool itens) : rel::TFRP
               {"Vr. Total IPI", "NVRIPI", 8, 0, true},
               {"Vr. Total NF", "VrDF", 8, 1, true}},
              3);
-    rel::expressaoBanda(d, rel::EstiloLista, QStringLiteral("QRExprNatOper"), 102, 3 + 16, 250,
+    rel::ExpressaoBanda(d, rel::EstiloLista, QStringLiteral("QRExprNatOper"), 102, 3 + 16, 250,
             [ds] { return relpadf::NaturezaOperacao(ds->campo(QStringLiteral("OPERACAO")).asString()); });
     if (!itens)
         return;
@@ -395,21 +395,21 @@ TFRPADFHist::TFRPADFHist(QObject *dono) : rel::TFRPadraoRel(dono, QStringLiteral
     defineFonteDados(cl);
     rel::Banda *d = criaBanda(rel::TipoBanda::Detalhe, QStringLiteral("DetailBand1"), 52);
     d->moldura().topo = true;
-    rel::rotuloBanda(d, rel::EstiloLista, QStringLiteral("QRLblCliente"), 0, 2, 50, QStringLiteral("Cliente :"));
-    rel::campoBanda(d, rel::EstiloLista, QStringLiteral("QRDBTxtCodigo"), 52, 2, 40, cl, QStringLiteral("CODIGO"),
+    rel::RotuloBanda(d, rel::EstiloLista, QStringLiteral("QRLblCliente"), 0, 2, 50, QStringLiteral("Cliente :"));
+    rel::CampoBanda(d, rel::EstiloLista, QStringLiteral("QRDBTxtCodigo"), 52, 2, 40, cl, QStringLiteral("CODIGO"),
                     QString(), rel::Alinhamento::Direita);
-    rel::campoBanda(d, rel::EstiloLista, QStringLiteral("QRDBTxtNome"), 97, 2, 260, cl, QStringLiteral("NOME"));
-    rel::rotuloBanda(d, rel::EstiloLista, QStringLiteral("QRLblCidade"), 365, 2, 40, QStringLiteral("Cidade"));
-    rel::campoBanda(d, rel::EstiloLista, QStringLiteral("QRDBTxtCidade"), 407, 2, 200, cl, QStringLiteral("CIDADE"));
-    rel::campoBanda(d, rel::EstiloLista, QStringLiteral("QRDBTxtUF"), 612, 2, 25, cl, QStringLiteral("UF"));
-    rel::rotuloBanda(d, rel::EstiloLista, QStringLiteral("QRLblFone"), 0, 18, 30, QStringLiteral("Fone"));
-    rel::campoBanda(d, rel::EstiloLista, QStringLiteral("QRDBTxtFone"), 32, 18, 90, cl, QStringLiteral("FONE"));
-    rel::rotuloBanda(d, rel::EstiloLista, QStringLiteral("QRLblFax"), 130, 18, 25, QStringLiteral("Fax"));
-    rel::campoBanda(d, rel::EstiloLista, QStringLiteral("QRDBTxtFax"), 157, 18, 90, cl, QStringLiteral("FAX"));
-    rel::rotuloBanda(d, rel::EstiloLista, QStringLiteral("QRLblCelular"), 255, 18, 40, QStringLiteral("Celular"));
-    rel::campoBanda(d, rel::EstiloLista, QStringLiteral("QRDBTxtCel"), 297, 18, 90, cl, QStringLiteral("CEL"));
-    rel::rotuloBanda(d, rel::EstiloLista, QStringLiteral("QRLblObs"), 0, 34, 55, QStringLiteral("Observação"));
-    rel::expressaoBanda(d, rel::EstiloLista, QStringLiteral("QRExprObs"), 57, 34, 640, [cl] {
+    rel::CampoBanda(d, rel::EstiloLista, QStringLiteral("QRDBTxtNome"), 97, 2, 260, cl, QStringLiteral("NOME"));
+    rel::RotuloBanda(d, rel::EstiloLista, QStringLiteral("QRLblCidade"), 365, 2, 40, QStringLiteral("Cidade"));
+    rel::CampoBanda(d, rel::EstiloLista, QStringLiteral("QRDBTxtCidade"), 407, 2, 200, cl, QStringLiteral("CIDADE"));
+    rel::CampoBanda(d, rel::EstiloLista, QStringLiteral("QRDBTxtUF"), 612, 2, 25, cl, QStringLiteral("UF"));
+    rel::RotuloBanda(d, rel::EstiloLista, QStringLiteral("QRLblFone"), 0, 18, 30, QStringLiteral("Fone"));
+    rel::CampoBanda(d, rel::EstiloLista, QStringLiteral("QRDBTxtFone"), 32, 18, 90, cl, QStringLiteral("FONE"));
+    rel::RotuloBanda(d, rel::EstiloLista, QStringLiteral("QRLblFax"), 130, 18, 25, QStringLiteral("Fax"));
+    rel::CampoBanda(d, rel::EstiloLista, QStringLiteral("QRDBTxtFax"), 157, 18, 90, cl, QStringLiteral("FAX"));
+    rel::RotuloBanda(d, rel::EstiloLista, QStringLiteral("QRLblCelular"), 255, 18, 40, QStringLiteral("Celular"));
+    rel::CampoBanda(d, rel::EstiloLista, QStringLiteral("QRDBTxtCel"), 297, 18, 90, cl, QStringLiteral("CEL"));
+    rel::RotuloBanda(d, rel::EstiloLista, QStringLiteral("QRLblObs"), 0, 34, 55, QStringLiteral("Observação"));
+    rel::ExpressaoBanda(d, rel::EstiloLista, QStringLiteral("QRExprObs"), 57, 34, 640, [cl] {
         // The first line of the remark, as much as the line holds (ending at a whole character).
         return cl->campo(QStringLiteral("OBS")).asString().section(QRegularExpression(QStringLiteral("[\r\n]")), 0, 0).left(120);
     })->defineCortaNoCaractere(true);
@@ -431,9 +431,9 @@ TFRPADFHist::TFRPADFHist(QObject *dono) : rel::TFRPadraoRel(dono, QStringLiteral
                     {"Vr. Desconto", "VRDESCONT", 325, 90, true}, {"Vr. Liquido", "VrLiqDF", 420, 90, true},
                     {"Vr. Total DF", "VrDF", 515, 90, true}};
     for (const C &c : cs) {
-        rel::rotuloBanda(sh, rel::EstiloLista, QStringLiteral("QRLblDF") + QLatin1String(c.coluna), c.x, 1, c.w,
+        rel::RotuloBanda(sh, rel::EstiloLista, QStringLiteral("QRLblDF") + QLatin1String(c.coluna), c.x, 1, c.w,
                          QString::fromUtf8(c.rotulo), c.moeda ? rel::Alinhamento::Direita : rel::Alinhamento::Esquerda);
-        rel::campoBanda(s, rel::EstiloLista, QStringLiteral("QRDBTxtDF") + QLatin1String(c.coluna), c.x, 1, c.w, ds, QLatin1String(c.coluna),
+        rel::CampoBanda(s, rel::EstiloLista, QStringLiteral("QRDBTxtDF") + QLatin1String(c.coluna), c.x, 1, c.w, ds, QLatin1String(c.coluna),
                c.moeda ? RpdMoeda : QString(), c.moeda ? rel::Alinhamento::Direita : rel::Alinhamento::Esquerda);
     }
     s->defineAntesImprimir([this, ds](rel::Banda &, bool &) {
@@ -448,16 +448,16 @@ TFRPADFHist::TFRPADFHist(QObject *dono) : rel::TFRPadraoRel(dono, QStringLiteral
     sr->moldura().topo = true;
     rel::Banda *sum = criaBanda(rel::TipoBanda::Sumario, QStringLiteral("SummaryBand1"), 20);
     sum->moldura().topo = true;
-    rel::rotuloBanda(sr, rel::EstiloLista, QStringLiteral("QRLblTotalCliente"), 0, 3, 120,
+    rel::RotuloBanda(sr, rel::EstiloLista, QStringLiteral("QRLblTotalCliente"), 0, 3, 120,
                      QStringLiteral("Total do Cliente"));
-    rel::rotuloBanda(sum, rel::EstiloLista, QStringLiteral("QRLblTotalGeral"), 0, 3, 120,
+    rel::RotuloBanda(sum, rel::EstiloLista, QStringLiteral("QRLblTotalGeral"), 0, 3, 120,
                      QStringLiteral("Total Geral"));
     const char *const nomes[] = {"Valor", "VrDescont", "VrLiqDF", "VrDF"};
     for (int i = 0; i < 4; ++i) {
         const double x = cs[3 + i].x, w = cs[3 + i].w;
-        rel::expressaoBanda(sr, rel::EstiloLista, QStringLiteral("QRExprCl") + QLatin1String(nomes[i]), x, 3, w,
+        rel::ExpressaoBanda(sr, rel::EstiloLista, QStringLiteral("QRExprCl") + QLatin1String(nomes[i]), x, 3, w,
                             [this, i] { return cliente_[i].formata(RpdMoeda); }, rel::Alinhamento::Direita, true);
-        rel::expressaoBanda(sum, rel::EstiloLista, QStringLiteral("QRExprGeral") + QLatin1String(nomes[i]), x, 3, w,
+        rel::ExpressaoBanda(sum, rel::EstiloLista, QStringLiteral("QRExprGeral") + QLatin1String(nomes[i]), x, 3, w,
                             [this, i] { return geral_[i].formata(RpdMoeda); }, rel::Alinhamento::Direita, true);
     }
 }
@@ -491,38 +491,38 @@ TFRPADFProd::TFRPADFProd(QObject *dono, const QString &nome, db::TabelaMemoria *
                     {"Quantidade", "Quant", 500, 75, &RpdMoeda},    {"Unid.", "Unid", 580, 35, nullptr},
                     {"Vr. Unitário", "VrLiq", 620, 90, &RpdMoeda},  {"Vr. Total", "VrTotal", 715, 100, &RpdMoeda}};
     for (const C &c : cs) {
-        rel::rotuloBanda(h, rel::EstiloLista, QStringLiteral("QRLbl") + QLatin1String(c.coluna), c.x, 1, c.w,
+        rel::RotuloBanda(h, rel::EstiloLista, QStringLiteral("QRLbl") + QLatin1String(c.coluna), c.x, 1, c.w,
                          QString::fromUtf8(c.rotulo),
                          c.formato != nullptr ? rel::Alinhamento::Direita : rel::Alinhamento::Esquerda);
-        rel::campoBanda(d, rel::EstiloLista, QStringLiteral("QRDBTxt") + QLatin1String(c.coluna), c.x, y, c.w, tabela_, QLatin1String(c.coluna),
+        rel::CampoBanda(d, rel::EstiloLista, QStringLiteral("QRDBTxt") + QLatin1String(c.coluna), c.x, y, c.w, tabela_, QLatin1String(c.coluna),
                c.formato ? *c.formato : QString(), c.formato != nullptr ? rel::Alinhamento::Direita : rel::Alinhamento::Esquerda);
     }
     if (analitico) {
         d->moldura().topo = true;
-        rel::rotuloBanda(d, rel::EstiloLista, QStringLiteral("QRLblCodigo"), 0, 1, 95,
+        rel::RotuloBanda(d, rel::EstiloLista, QStringLiteral("QRLblCodigo"), 0, 1, 95,
                          QStringLiteral("Nº Documento Fiscal"));
-        rel::campoBanda(d, rel::EstiloLista, QStringLiteral("QRDBTxtCodigo"), 97, 1, 60, tabela_,
+        rel::CampoBanda(d, rel::EstiloLista, QStringLiteral("QRDBTxtCodigo"), 97, 1, 60, tabela_,
                         QStringLiteral("Codigo"));
-        rel::rotuloBanda(d, rel::EstiloLista, QStringLiteral("QRLblDtEmissao"), 162, 1, 55,
+        rel::RotuloBanda(d, rel::EstiloLista, QStringLiteral("QRLblDtEmissao"), 162, 1, 55,
                          QStringLiteral("Dt. Emissão"));
-        rel::campoBanda(d, rel::EstiloLista, QStringLiteral("QRDBTxtDtEmissao"), 219, 1, 50, tabela_,
+        rel::CampoBanda(d, rel::EstiloLista, QStringLiteral("QRDBTxtDtEmissao"), 219, 1, 50, tabela_,
                         QStringLiteral("DtEmissao"));
-        rel::rotuloBanda(d, rel::EstiloLista, QStringLiteral("QRLblVrDF"), 274, 1, 55, QStringLiteral("Valor do DF"));
-        rel::campoBanda(d, rel::EstiloLista, QStringLiteral("QRDBTxtVrDF"), 331, 1, 80, tabela_,
+        rel::RotuloBanda(d, rel::EstiloLista, QStringLiteral("QRLblVrDF"), 274, 1, 55, QStringLiteral("Valor do DF"));
+        rel::CampoBanda(d, rel::EstiloLista, QStringLiteral("QRDBTxtVrDF"), 331, 1, 80, tabela_,
                         QStringLiteral("VrDF"), RpdMoeda, rel::Alinhamento::Direita);
-        rel::rotuloBanda(d, rel::EstiloLista, QStringLiteral("QRLblCliente"), 418, 1, 40, QStringLiteral("Cliente"));
-        rel::campoBanda(d, rel::EstiloLista, QStringLiteral("QRDBTxtCliente"), 460, 1, 250, tabela_,
+        rel::RotuloBanda(d, rel::EstiloLista, QStringLiteral("QRLblCliente"), 418, 1, 40, QStringLiteral("Cliente"));
+        rel::CampoBanda(d, rel::EstiloLista, QStringLiteral("QRDBTxtCliente"), 460, 1, 250, tabela_,
                         QStringLiteral("Cliente"));
-        rel::rotuloBanda(d, rel::EstiloLista, QStringLiteral("QRLblCNPJ_CPF"), 715, 1, 50, QStringLiteral("CNPJ/CPF"));
-        rel::campoBanda(d, rel::EstiloLista, QStringLiteral("QRDBTxtCNPJ_CPF"), 767, 1, 95, tabela_,
+        rel::RotuloBanda(d, rel::EstiloLista, QStringLiteral("QRLblCNPJ_CPF"), 715, 1, 50, QStringLiteral("CNPJ/CPF"));
+        rel::CampoBanda(d, rel::EstiloLista, QStringLiteral("QRDBTxtCNPJ_CPF"), 767, 1, 95, tabela_,
                         QStringLiteral("CNPJ_CPF"));
-        rel::rotuloBanda(d, rel::EstiloLista, QStringLiteral("QRLblCGF"), 867, 1, 25, QStringLiteral("CGF"));
-        rel::campoBanda(d, rel::EstiloLista, QStringLiteral("QRDBTxtCGF"), 894, 1, 80, tabela_, QStringLiteral("CGF"));
+        rel::RotuloBanda(d, rel::EstiloLista, QStringLiteral("QRLblCGF"), 867, 1, 25, QStringLiteral("CGF"));
+        rel::CampoBanda(d, rel::EstiloLista, QStringLiteral("QRDBTxtCGF"), 894, 1, 80, tabela_, QStringLiteral("CGF"));
     }
     d->defineAntesImprimir([this](rel::Banda &, bool &) { total_ += tabela_->campo(QStringLiteral("VrTotal")).asFixo(); });
     rel::Banda *s = criaBanda(rel::TipoBanda::Sumario, QStringLiteral("SummaryBand1"), 20);
     s->moldura().topo = true;
-    rel::expressaoBanda(s, rel::EstiloLista, QStringLiteral("QRExprTotalGeral"), 565, 3, 250,
+    rel::ExpressaoBanda(s, rel::EstiloLista, QStringLiteral("QRExprTotalGeral"), 565, 3, 250,
             [this] { return QStringLiteral("Total Geral : ") + total_.formata(RpdMoeda); }, rel::Alinhamento::Direita, true);
 }
 
@@ -534,7 +534,7 @@ void TFRPADFProd::antesImprimir(bool &imprime)
 
 TFRPADFProd2::TFRPADFProd2(QObject *dono, db::TabelaMemoria *t) : TFRPADFProd(dono, QStringLiteral("FRPADFProd2"), t, true) {}
 
-void registraRelatoriosPADF()
+void RegistraRelatoriosPADF()
 {
     rel::registraRelatorio<TFRPADF>(QStringLiteral("TFRPADF"));
     rel::registraRelatorio<TFRPADFCl>(QStringLiteral("TFRPADFCl"));

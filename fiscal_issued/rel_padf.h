@@ -134,6 +134,6 @@ public:
     explicit TFRPADFProd2(QObject *dono = nullptr, db::TabelaMemoria *t = nullptr);
 };
 
-void registraRelatoriosPADF();
+void RegistraRelatoriosPADF();
 
 } // namespace vx

@@ -170,9 +170,9 @@ TFRelPADFCl::TFRelPADFCl(QWidget *pai) : FormBase(pai), ui(new Ui::TFRelPADFCl)
         ui->EdCodCliente->clear();
         ui->EdNome->clear();
     });
-    regraSaida(ui->EdCodCliente, [this] { return inteiroOuVazio(ui->EdCodCliente); });
+    regraSaida(ui->EdCodCliente, [this] { return InteiroOuVazio(ui->EdCodCliente); });
     acaoSaida(ui->EdCodCliente,
-              [this] { return cliente::informaCliente(ui->ChBoxPJ->isChecked(), ui->EdCodCliente, ui->EdNome, this); });
+              [this] { return cliente::InformaCliente(ui->ChBoxPJ->isChecked(), ui->EdCodCliente, ui->EdNome, this); });
     for (QLineEdit *e : {ui->MEdDtInicial, ui->MEdDtFinal})
         regraSaida(e, [e] { return rpdDataOpcional(e); });
 }

@@ -41,7 +41,7 @@ int conta(const QString &sql, const QString &vinc)
 
 } // namespace
 
-void instalaAberturaDFConf(AberturaDFConf f)
+void InstalaAberturaDFConf(AberturaDFConf f)
 {
     abertura() = std::move(f);
 }
@@ -95,7 +95,7 @@ bool OfereceDFConf(const QString &codConf, const QString &codPed)
         g.confirma();
     } catch (const db::RegistroAlterado &) {
         g.desfaz();
-        MsgErro(msgRegistroAlteradoPorOutro());
+        MsgErro(MsgRegistroAlteradoPorOutro());
         return false;
     }
     return true;
@@ -140,7 +140,7 @@ bool EmiteNFe(const QString &numero)
     return r.isValid() && r.toBool();
 }
 
-void registraEmiteNFe(EmissaoNFe f)
+void RegistraEmiteNFe(EmissaoNFe f)
 {
     servicos::registra(nomeEmiteNFe, [f = std::move(f)](const QVariantList &a) { return QVariant(f(a.value(0).toString())); });
 }

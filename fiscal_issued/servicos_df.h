@@ -14,7 +14,7 @@ namespace vx::df {
 // Opens the document form for the confirmation; the new document's number when it closed
 // with OK.  Replaceable (tests); by default the form TFPADFConf shown modally.
 using AberturaDFConf = std::function<std::optional<QString>(const QString &codConf, const QString &codPed)>;
-void instalaAberturaDFConf(AberturaDFConf f);   // an empty function puts the form back
+void InstalaAberturaDFConf(AberturaDFConf f);   // an empty function puts the form back
 
 // True when a fiscal document was issued now.  Nothing is asked while the confirmation has
 // linked receivables or cheques of its own; a confirmation that has a document already is
@@ -38,6 +38,6 @@ bool EmiteNFe(const QString &numero);
 // Registers "EmiteNFe" (the NF-e of the document numero sent; true when the transmitter
 // accepted it): the fiscal documents' registration function, or a test's stand-in.
 using EmissaoNFe = std::function<bool(const QString &numero)>;
-void registraEmiteNFe(EmissaoNFe f);
+void RegistraEmiteNFe(EmissaoNFe f);
 
 } // namespace vx::df

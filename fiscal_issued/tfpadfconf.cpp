@@ -96,7 +96,7 @@ TFPADFConf::TFPADFConf(const QString &codConf, const QString &codPed, QWidget *p
             if (!marcado)
                 return;
             ui->EdTrIdent->setInputMask(t.mascara);
-            ajustaLarguraCampo(ui->EdTrIdent);
+            AjustaLarguraCampo(ui->EdTrIdent);
             ui->EdTrIdent->clear();
             ui->Lbl42->setText(QString::fromLatin1(t.rotulo));
         });
@@ -179,7 +179,7 @@ void TFPADFConf::FormShow()
     const QDate hoje = hojeLocal();
     ui->MEdDtEmissao->setText(hoje.toString(QStringLiteral("dd/MM/yy")));
     ui->MEdDtSaida->setText(hoje.toString(QStringLiteral("dd/MM/yy")));
-    ui->MEdHsSaida->setText(agoraLocal().time().toString(QStringLiteral("hh:mm")));
+    ui->MEdHsSaida->setText(AgoraLocal().time().toString(QStringLiteral("hh:mm")));
     ui->REdPesoBruto->setText(QStringLiteral("0,000"));
     ui->REdPesoLiq->setText(QStringLiteral("0,000"));
     ui->IEdQtParc->setText(QString::number(Controle::inteiro(QStringLiteral("QTPARC"))));

@@ -216,7 +216,7 @@ void TFPADFPrint::FormShow()
     const QString hoje = hojeLocal().toString(QStringLiteral("dd/MM/yy"));
     ui->MEdDtEmissao->setText(hoje);
     ui->MEdDtSaida->setText(hoje);
-    ui->MEdHsSaida->setText(agoraLocal().time().toString(QStringLiteral("hh:mm")));
+    ui->MEdHsSaida->setText(AgoraLocal().time().toString(QStringLiteral("hh:mm")));
     ui->REdPesoBruto->setText(QStringLiteral("0,000"));
     ui->REdPesoLiq->setText(QStringLiteral("0,000"));
     ui->MemoObs->clear();

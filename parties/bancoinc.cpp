@@ -115,7 +115,7 @@ void TFBancoInc::carrega()
 bool TFBancoInc::escolheNaLista()
 {
     db::DataSet *ds = FModuleDoc->IBDSBanco;
-    if (ExecutaModal(bancoLoc(this)) != FormLoc::Escolhido || !ds->active() || ds->isEmpty())
+    if (ExecutaModal(BancoLoc(this)) != FormLoc::Escolhido || !ds->active() || ds->isEmpty())
         return false;
     carrega();
     return true;

@@ -35,7 +35,7 @@ TFBancoLoc::~TFBancoLoc()
     delete ui;
 }
 
-TFBancoLoc &bancoLoc(QWidget *pai)
+TFBancoLoc &BancoLoc(QWidget *pai)
 {
     if (!FBancoLoc)
         FBancoLoc = new TFBancoLoc(pai);

@@ -24,6 +24,6 @@ private:
 // The run's instance (made at start-up by criaListasFornecFunc); nullptr before.
 extern TFBancoLoc *FBancoLoc;
 // FBancoLoc, made on first use (as a child of pai) when start-up did not make it.
-TFBancoLoc &bancoLoc(QWidget *pai = nullptr);
+TFBancoLoc &BancoLoc(QWidget *pai = nullptr);
 
 } // namespace vx

@@ -35,7 +35,7 @@ TFCargoLoc::~TFCargoLoc()
     delete ui;
 }
 
-TFCargoLoc &cargoLoc(QWidget *pai)
+TFCargoLoc &CargoLoc(QWidget *pai)
 {
     if (!FCargoLoc)
         FCargoLoc = new TFCargoLoc(pai);

@@ -24,6 +24,6 @@ private:
 // The run's instance (made at start-up by criaListasFornecFunc); nullptr before.
 extern TFCargoLoc *FCargoLoc;
 // FCargoLoc, made on first use (as a child of pai) when start-up did not make it.
-TFCargoLoc &cargoLoc(QWidget *pai = nullptr);
+TFCargoLoc &CargoLoc(QWidget *pai = nullptr);
 
 } // namespace vx

@@ -98,9 +98,9 @@ bool ClienteAlt::PnlDadosEnter()
             LimpaCampos();
             return false;
         }
-        achou = cliente::abreCliente(codigo, pj ? cliente::Tipo::Juridica : cliente::Tipo::Fisica);
+        achou = cliente::AbreCliente(codigo, pj ? cliente::Tipo::Juridica : cliente::Tipo::Fisica);
     }
-    if (!achou && !cliente::escolheCliente(pj, this)) {
+    if (!achou && !cliente::EscolheCliente(pj, this)) {
         LimpaCampos();
         return false;
     }

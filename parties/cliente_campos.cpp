@@ -35,12 +35,12 @@ QString simNao(bool sim)
     return sim ? QStringLiteral("Sim") : QStringLiteral("Não");
 }
 
-QStringList estadosCivis()
+QStringList EstadosCivis()
 {
     return {QStringLiteral("Solteiro(a)"), Casado, QStringLiteral("Desquitado(a)"), QStringLiteral("Viuvo(a)")};
 }
 
-QStringList tiposCliente()
+QStringList TiposCliente()
 {
     db::DataSet *ds = FModulePA->IBDSClTipo;
     ds->close();
@@ -54,7 +54,7 @@ QStringList tiposCliente()
     return tipos;
 }
 
-bool abreDuplicado(bool pj, const QString &numero)
+bool AbreDuplicado(bool pj, const QString &numero)
 {
     if (VazioSeMascara(numero).isEmpty())
         return false;
@@ -69,7 +69,7 @@ bool abreDuplicado(bool pj, const QString &numero)
     return !ds->isEmpty();
 }
 
-QString msgDuplicado(bool pj, db::DataSet &ds)
+QString MsgDuplicado(bool pj, db::DataSet &ds)
 {
     QStringList linhas;
     linhas << QStringLiteral("Código : ") + texto(ds, "CODIGO");
@@ -85,7 +85,7 @@ QString msgDuplicado(bool pj, db::DataSet &ds)
                  : QStringLiteral("CPF já cadastrado. Nova inclusão negada"));
 }
 
-QString msgIncluido(bool pj, db::DataSet &ds)
+QString MsgIncluido(bool pj, db::DataSet &ds)
 {
     QStringList linhas;
     linhas << QStringLiteral("Código : ") + texto(ds, "CODIGO");
@@ -101,7 +101,7 @@ QString msgIncluido(bool pj, db::DataSet &ds)
     return linhas.join(CR);
 }
 
-bool abreCliente(const QString &codigo, Tipo tipo)
+bool AbreCliente(const QString &codigo, Tipo tipo)
 {
     db::DataSet *ds = FModulePA->IBDSCliente;
     ds->close();
@@ -124,23 +124,23 @@ TFClLoc &listaClientes(QWidget *pai)
     return *FClLoc;
 }
 
-bool escolheCliente(bool pj, QWidget *pai)
+bool EscolheCliente(bool pj, QWidget *pai)
 {
     TFClLoc &lista = listaClientes(pai);
     lista.PessoaJuridica = pj;
     return ExecutaModal(lista) == FormLoc::Escolhido;
 }
 
-bool informaCliente(bool pj, QLineEdit *codigo, QLineEdit *nome, QWidget *pai)
+bool InformaCliente(bool pj, QLineEdit *codigo, QLineEdit *nome, QWidget *pai)
 {
     const QString digitado = codigo->text().trimmed();
     bool achou = false;
     if (!digitado.isEmpty()) {
         if (!ValidaInteiro(digitado, true))
             return false;
-        achou = abreCliente(digitado, pj ? Tipo::Juridica : Tipo::Fisica);
+        achou = AbreCliente(digitado, pj ? Tipo::Juridica : Tipo::Fisica);
     }
-    if (!achou && !escolheCliente(pj, pai))
+    if (!achou && !EscolheCliente(pj, pai))
         return false;
     db::DataSet *ds = FModulePA->IBDSCliente;
     codigo->setText(ds->campo(QStringLiteral("CODIGO")).asString());
@@ -148,7 +148,7 @@ bool informaCliente(bool pj, QLineEdit *codigo, QLineEdit *nome, QWidget *pai)
     return true;
 }
 
-bool procuraVendedor(const QString &codigo, bool soVendedor, QWidget *pai)
+bool ProcuraVendedor(const QString &codigo, bool soVendedor, QWidget *pai)
 {
     db::DataSet *ds = FModulePA->IBDSFuncion;
     ds->close();
@@ -162,23 +162,23 @@ bool procuraVendedor(const QString &codigo, bool soVendedor, QWidget *pai)
     ds->open();
     if (!ds->isEmpty())
         return true;
-    TFFuncLoc &lista = funcLoc(pai);
+    TFFuncLoc &lista = FuncLoc(pai);
     if (soVendedor)
         lista.SoVendedor = true;
     return ExecutaModal(lista) == FormLoc::Escolhido;
 }
 
-void defineListaTabelaPreco(std::function<FormLoc *()> lista)
+void DefineListaTabelaPreco(std::function<FormLoc *()> lista)
 {
     fonteListaTabela() = std::move(lista);
 }
 
-FormLoc *listaTabelaPreco()
+FormLoc *ListaTabelaPreco()
 {
     return fonteListaTabela() ? fonteListaTabela()() : nullptr;
 }
 
-bool procuraTabela(const QString &codigo)
+bool ProcuraTabela(const QString &codigo)
 {
     db::DataSet *ds = FModulePA2->IBDSTabela;
     ds->close();
@@ -188,7 +188,7 @@ bool procuraTabela(const QString &codigo)
     ds->open();
     if (!ds->isEmpty())
         return true;
-    FormLoc *lista = listaTabelaPreco();
+    FormLoc *lista = ListaTabelaPreco();
     return lista && ExecutaModal(*lista) == FormLoc::Escolhido;
 }
 

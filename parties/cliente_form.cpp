@@ -97,11 +97,11 @@ void ClienteForm::ligaCampos()
     else
         maiusculos << EdIdent << EdConjuge;
     for (QLineEdit *ed : maiusculos)
-        caixaAlta(ed);
+        CaixaAlta(ed);
     if (!pj_) {
         const QSignalBlocker b(CBoxEstCivil);
         CBoxEstCivil->clear();
-        CBoxEstCivil->addItems(cliente::estadosCivis());
+        CBoxEstCivil->addItems(cliente::EstadosCivis());
     }
 
     configuraCampos();
@@ -141,9 +141,9 @@ void ClienteForm::ligaCampos()
     regraSaida(campoDocumento(), [this] { return MEdCNPJExit(); });
     if (MEdDtNasc)
         regraSaida(MEdDtNasc, [this] { return MEdDtNascExit(); });
-    regraSaida(EdCodVend, [this] { return inteiroOuVazio(EdCodVend); });
+    regraSaida(EdCodVend, [this] { return InteiroOuVazio(EdCodVend); });
     acaoSaida(EdCodVend, [this] { return EdCodVendExit(); });
-    regraSaida(EdCodTabela, [this] { return inteiroOuVazio(EdCodTabela); });
+    regraSaida(EdCodTabela, [this] { return InteiroOuVazio(EdCodTabela); });
     acaoSaida(EdCodTabela, [this] { return EdCodTabelaExit(); });
     regraSaida(EdEmail, [this] { return EdEmailExit(); });
     regraSaida(EdHP, [this] {
@@ -207,7 +207,7 @@ void ClienteForm::preencheTipos()
 {
     preenchendo_ = true;
     LBoxTipo->clear();
-    LBoxTipo->addItems(cliente::tiposCliente());
+    LBoxTipo->addItems(cliente::TiposCliente());
     preenchendo_ = false;
 }
 
@@ -277,7 +277,7 @@ bool ClienteForm::EdCodVendExit()
     }
     if (!ValidaInteiro(codigo, true))
         return false;
-    if (!cliente::procuraVendedor(codigo, true, this))
+    if (!cliente::ProcuraVendedor(codigo, true, this))
         return false;
     db::DataSet *ds = FModulePA->IBDSFuncion;
     EdCodVend->setText(ds->campo(QStringLiteral("CODIGO")).asString());
@@ -294,7 +294,7 @@ bool ClienteForm::EdCodTabelaExit()
     }
     if (!ValidaInteiro(codigo, true))
         return false;
-    if (!cliente::procuraTabela(codigo))
+    if (!cliente::ProcuraTabela(codigo))
         return false;
     db::DataSet *ds = FModulePA2->IBDSTabela;
     EdCodTabela->setText(ds->campo(QStringLiteral("CODIGO")).asString());
@@ -351,7 +351,7 @@ void ClienteForm::gravaColunas(db::DataSet &ds)
     texto("BAIRRO", EdBairro->text());
     texto("CIDADE", EdCidade->text());
     texto("UF", EdUF->text());
-    texto("CEP", fornecfunc::textoMascara(MEdCEP));
+    texto("CEP", fornecfunc::TextoMascara(MEdCEP));
     texto("CGF", EdCGF->text());
     texto("FONE", EdFone->text());
     texto("FAX", EdFax->text());
@@ -367,14 +367,14 @@ void ClienteForm::gravaColunas(db::DataSet &ds)
     texto("PJ", cliente::textoPJ(pj_));
     if (pj_) {
         texto("FANT", EdFant->text());
-        texto("CNPJ", fornecfunc::textoMascara(MEdCNPJ));
+        texto("CNPJ", fornecfunc::TextoMascara(MEdCNPJ));
         texto("SUFRAMA", EdSUFRAMA->text());
         texto("SIMPLES", cliente::simNao(ChBoxSimples->isChecked()));
         texto("CONT2", EdCont2->text());
     } else {
         texto("ESTCIVIL", CBoxEstCivil->currentText());
         texto("CONJUGE", EdConjuge->text());
-        texto("CPF", fornecfunc::textoMascara(MEdCPF));
+        texto("CPF", fornecfunc::TextoMascara(MEdCPF));
         texto("IDENT", EdIdent->text());
         texto("NCIDADE", EdNCidade->text());
         texto("NUF", EdNUF->text());

@@ -25,9 +25,9 @@ bool ClienteInc::documentoValido()
 
 bool ClienteInc::Duplicado()
 {
-    if (!cliente::abreDuplicado(pessoaJuridica(), campoDocumento()->text()))
+    if (!cliente::AbreDuplicado(pessoaJuridica(), campoDocumento()->text()))
         return false;
-    MsgCuidado(cliente::msgDuplicado(pessoaJuridica(), *FModulePA->IBDSCliente));
+    MsgCuidado(cliente::MsgDuplicado(pessoaJuridica(), *FModulePA->IBDSCliente));
     LimpaCampos();
     return true;
 }
@@ -52,7 +52,7 @@ void ClienteInc::BtnGravarClick()
     // its place.
     const db::Campo &codigo = ds->campo(QStringLiteral("CODIGO"));
     if (!codigo.isNull()) {
-        cliente::abreCliente(codigo.asString(), pessoaJuridica() ? cliente::Tipo::Juridica : cliente::Tipo::Fisica);
+        cliente::AbreCliente(codigo.asString(), pessoaJuridica() ? cliente::Tipo::Juridica : cliente::Tipo::Fisica);
     } else {
         const QString nome = EdNome->text();
         ds->close();
@@ -64,7 +64,7 @@ void ClienteInc::BtnGravarClick()
         ds->open();
     }
     if (!ds->isEmpty())
-        MsgInformacao(cliente::msgIncluido(pessoaJuridica(), *ds));
+        MsgInformacao(cliente::MsgIncluido(pessoaJuridica(), *ds));
     LimpaCampos();
 }
 

@@ -39,7 +39,7 @@ TFClTipo::TFClTipo(QWidget *pai) : FormBase(pai), ui(new Ui::TFClTipo)
     DBGrid1 = ui->DBGrid1;
     BtnGravar = ui->BtnGravar;
     BtnAbandonar = ui->BtnAbandonar;
-    caixaAlta(ui->EdTipo);
+    CaixaAlta(ui->EdTipo);
     GradeConjunto::liga(ui->DBGrid1, tipos(), {{QStringLiteral("TIPO"), QStringLiteral("Descrição")}});
     ui->DBGrid1->installEventFilter(this);
     defineBotaoGravar(ui->BtnGravar);

@@ -69,7 +69,7 @@ TelaEtiquetas *DestinoImpressoraEtiquetas::inicia(const QString &titulo)
     impressora_->setResolution(600);
     impressora_->setDocName(titulo);
     configura(*impressora_);
-    motivo_ = rel::motivoContraImpressora(*impressora_);
+    motivo_ = rel::MotivoContraImpressora(*impressora_);
     pintor_ = std::make_unique<QPainter>();
     if (!motivo_.isEmpty() || !pintor_->begin(impressora_.get())) {
         if (motivo_.isEmpty())
@@ -98,7 +98,7 @@ void DestinoImpressoraEtiquetas::termina()
     impressora_.reset();
 }
 
-DestinoEtiquetas *instalaDestinoMalaDireta(DestinoEtiquetas *destino)
+DestinoEtiquetas *InstalaDestinoMalaDireta(DestinoEtiquetas *destino)
 {
     DestinoEtiquetas *anterior = destinoInstalado();
     destinoInstalado() = destino;
@@ -133,7 +133,7 @@ TFClMDir::TFClMDir(QWidget *pai) : FormBase(pai), ui(new Ui::TFClMDir)
     // that "A&crescentar" never adds a code nobody checked.
     CBoxPJ->installEventFilter(this);
     auto paraOTipo = [this] { return CBoxPJ->hasFocus() && !tipoAdiante_; };
-    regraSaida(EdCodigo, [this, paraOTipo] { return paraOTipo() || inteiroOuVazio(EdCodigo); });
+    regraSaida(EdCodigo, [this, paraOTipo] { return paraOTipo() || InteiroOuVazio(EdCodigo); });
     acaoSaida(EdCodigo, [this, paraOTipo] { return paraOTipo() || EdCodigoExit(); });
     connect(BtnAcr, &QPushButton::clicked, this, &TFClMDir::BtnAcrClick);
     connect(BtnEl, &QPushButton::clicked, this, &TFClMDir::BtnElClick);
@@ -181,7 +181,7 @@ bool TFClMDir::EdCodigoExit()
 {
     const bool pj = CBoxPJ->isChecked();
     cliente::listaClientes(this).PessoaJuridica = pj;
-    return cliente::informaCliente(pj, EdCodigo, EdNome, this);
+    return cliente::InformaCliente(pj, EdCodigo, EdNome, this);
 }
 
 void TFClMDir::atualizaTitulo()
@@ -335,7 +335,7 @@ void TFClMDir::ImprimeEtiqueta(const QString &Codigo, bool Carrega)
     if (!folha_)
         return;
     db::DataSet *cli = FModulePA->IBDSCliente;
-    if (Carrega && (!ValidaInteiro(Codigo, false) || !cliente::abreCliente(Codigo, cliente::Tipo::Ambos)))
+    if (Carrega && (!ValidaInteiro(Codigo, false) || !cliente::AbreCliente(Codigo, cliente::Tipo::Ambos)))
         return;
     ItensListagem = layout_;
     QtItensListagem = int(ItensListagem.size());

@@ -71,7 +71,7 @@ private:
 
 // Installs a destination (not owned) for the mailing labels and returns the previous one;
 // nullptr restores the system's printer.
-DestinoEtiquetas *instalaDestinoMalaDireta(DestinoEtiquetas *destino);
+DestinoEtiquetas *InstalaDestinoMalaDireta(DestinoEtiquetas *destino);
 
 class TFClMDir : public FormBase
 {

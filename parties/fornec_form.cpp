@@ -152,7 +152,7 @@ void FormFornec::showEvent(QShowEvent *evento)
 
 bool FormFornec::eventFilter(QObject *objeto, QEvent *evento)
 {
-    excluirSegueGravar(objeto, evento, BtnGravar, BtnExcluir);
+    ExcluirSegueGravar(objeto, evento, BtnGravar, BtnExcluir);
     // The user coming back to the code starts afresh.
     if (objeto == EdCodigo && entradaDoUsuario(evento))
         EdCodigoEnter();
@@ -177,7 +177,7 @@ void FormFornec::LimpaCampos()
     limpando_ = true;
     carregada_.limpa();
     if (alteracao_)
-        fornecLoc(this).PessoaJuridica = juridica_;
+        FornecLoc(this).PessoaJuridica = juridica_;
     limpaEdicoes();
     CkBoxParceiro->setChecked(false);
     reiniciaEdicao();
@@ -219,7 +219,7 @@ bool FormFornec::EdEmailExit(QLineEdit *campo)
 bool FormFornec::Duplicado()
 {
     QLineEdit *campo = campoDocumento();
-    const QString numero = textoMascara(campo);
+    const QString numero = TextoMascara(campo);
     if (numero.isEmpty())
         return false;  // no number: nobody else has it
     db::DataSet *ds = dataSet();
@@ -276,7 +276,7 @@ bool FormFornec::PnlDadosEnter()
         selecionaCodigo(codigo, true);
     }
     if (codigo.isEmpty() || ds->isEmpty()) {
-        TFFornecLoc &loc = fornecLoc(this);
+        TFFornecLoc &loc = FornecLoc(this);
         loc.PessoaJuridica = juridica_;
         if (ExecutaModal(loc) != FormLoc::Escolhido)
             return false;
@@ -334,14 +334,14 @@ void FormFornec::gravaCampos()
     poe("BAIRRO", EdBairro->text());
     poe("CIDADE", EdCidade->text());
     poe("UF", EdUF->text());
-    poe("CEP", textoMascara(MEdCEP));
+    poe("CEP", TextoMascara(MEdCEP));
     poe("PARTNER", simNao(CkBoxParceiro->isChecked()));
     if (juridica_) {
-        poe("CNPJ", textoMascara(MEdCNPJ));
+        poe("CNPJ", TextoMascara(MEdCNPJ));
         poe("CGF", EdCGF->text());
         poe("SUFRAMA", EdSUFRAMA->text());
     } else {
-        poe("CPF", textoMascara(MEdCPF));
+        poe("CPF", TextoMascara(MEdCPF));
         poe("IDENT", EdIdent->text());
         poe("CEL", EdCel->text());
     }

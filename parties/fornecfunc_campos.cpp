@@ -38,7 +38,7 @@ bool entradaDoUsuario(const QEvent *evento)
     return razao != Qt::ActiveWindowFocusReason && razao != Qt::PopupFocusReason;
 }
 
-void excluirSegueGravar(const QObject *objeto, const QEvent *evento, QPushButton *gravar,
+void ExcluirSegueGravar(const QObject *objeto, const QEvent *evento, QPushButton *gravar,
                         QPushButton *excluir)
 {
     if (excluir && objeto == gravar && evento->type() == QEvent::EnabledChange && gravar->isEnabled())
@@ -65,7 +65,7 @@ bool ehSim(const QString &texto)
     return texto.trimmed() == QLatin1String("Sim");
 }
 
-QString textoMascara(const QLineEdit *campo)
+QString TextoMascara(const QLineEdit *campo)
 {
     return campo ? VazioSeMascara(campo->text()) : QString();
 }

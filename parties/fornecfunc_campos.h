@@ -27,7 +27,7 @@ bool ehSim(const QString &texto);
 
 // The text of a masked edit as it is stored: with its punctuation, or empty when the edit
 // holds only its mask (or the form has no such edit).
-QString textoMascara(const QLineEdit *campo);
+QString TextoMascara(const QLineEdit *campo);
 
 // A focus-in event of the user's own doing: not the window coming back to the front nor a
 // popup closing over the field.
@@ -35,7 +35,7 @@ bool entradaDoUsuario(const QEvent *evento);
 
 // In the alteration forms "Excluir" follows "Gravar": any change enables both.  Called from
 // the event filter the form installed on gravar; does nothing without excluir.
-void excluirSegueGravar(const QObject *objeto, const QEvent *evento, QPushButton *gravar,
+void ExcluirSegueGravar(const QObject *objeto, const QEvent *evento, QPushButton *gravar,
                         QPushButton *excluir);
 
 // The city rule of a city field and its read-only state field: city and state always form

@@ -65,7 +65,7 @@ void TFFornecLoc::incluir()
     }
 }
 
-TFFornecLoc &fornecLoc(QWidget *pai)
+TFFornecLoc &FornecLoc(QWidget *pai)
 {
     if (!FFornecLoc)
         FFornecLoc = new TFFornecLoc(pai);

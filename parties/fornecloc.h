@@ -34,6 +34,6 @@ private:
 // The run's instance (made at start-up by criaListasFornecFunc); nullptr before.
 extern TFFornecLoc *FFornecLoc;
 // FFornecLoc, made on first use (as a child of pai) when start-up did not make it.
-TFFornecLoc &fornecLoc(QWidget *pai = nullptr);
+TFFornecLoc &FornecLoc(QWidget *pai = nullptr);
 
 } // namespace vx

@@ -50,7 +50,7 @@ const Base BASES[] = {
 // A date typed "dd/mm/yy" (two-digit years in 1930..2029); invalid when only the mask.
 QDate dataDe(const QLineEdit *campo)
 {
-    const QString t = textoMascara(campo);
+    const QString t = TextoMascara(campo);
     if (t.isEmpty())
         return QDate();
     return QDate::fromString(FormataData(t, 1, 3), QStringLiteral("dd/MM/yyyy"));
@@ -210,7 +210,7 @@ void FormFunc::showEvent(QShowEvent *evento)
 
 bool FormFunc::eventFilter(QObject *objeto, QEvent *evento)
 {
-    excluirSegueGravar(objeto, evento, BtnGravar, BtnExcluir);
+    ExcluirSegueGravar(objeto, evento, BtnGravar, BtnExcluir);
     // The user coming back to the code starts afresh.
     if (objeto == EdCodigo && entradaDoUsuario(evento))
         EdCodigoEnter();
@@ -278,7 +278,7 @@ void FormFunc::LimpaCampos()
     if (BtnExcluir)
         BtnExcluir->setEnabled(false);
     if (alteracao_) {
-        funcLoc(this).SoVendedor = false;
+        FuncLoc(this).SoVendedor = false;
         EdCodigo->setFocus();
     } else {
         EdNome->setFocus();
@@ -405,7 +405,7 @@ bool FormFunc::PagCtrlEnter()
         ds->open();
     }
     if (codigo.isEmpty() || ds->isEmpty()) {
-        TFFuncLoc &loc = funcLoc(this);
+        TFFuncLoc &loc = FuncLoc(this);
         if (ExecutaModal(loc) != FormLoc::Escolhido)
             return false;
     }
@@ -472,7 +472,7 @@ void FormFunc::preencheCampos()
     EdVrINSS->setText(doisDecimais(ds->campo(QStringLiteral("VRINSS"))));
     // A percentage stored in its three characters ("20,"); anything unreadable shows zero.
     bool ok = false;
-    const QString insalub = formataDuasCasas(col("INSALUB"), &ok);
+    const QString insalub = FormataDuasCasas(col("INSALUB"), &ok);
     EdInsalub->setText(ok ? insalub : QStringLiteral("0,00"));
     sim("SINDIC", RBtnSindicSim, RBtnSindicNao);
     sim("INSS", RBtnINSSSim, RBtnINSSNao);
@@ -510,13 +510,13 @@ void FormFunc::gravaCampos()
     poe("BAIRRO", EdBairro->text());
     poe("CIDADE", EdCidade->text());
     poe("UF", EdUF->text());
-    poe("CEP", textoMascara(MEdCEP));
+    poe("CEP", TextoMascara(MEdCEP));
     poe("FONE", EdFone->text());
     poe("CEL", EdCel->text());
     poeData("DTNASC", MEdDtNasc);
     poe("NCIDADE", EdNCidade->text());
     poe("NUF", EdNUF->text());
-    poe("CPF", textoMascara(MEdCPF));
+    poe("CPF", TextoMascara(MEdCPF));
     poe("IDENT", EdIdent->text());
     poe("EMISSOR", EdEmissor->text());
     poe("MAE", EdMae->text());
@@ -525,7 +525,7 @@ void FormFunc::gravaCampos()
     poe("CTPSNUM", EdCTPSNum->text());
     poe("CTPSSERIE", EdCTPSSerie->text());
     poe("CTPSUF", CBoxCTPSUF->currentIndex() >= 0 ? CBoxCTPSUF->currentText() : QString());
-    poe("PIS", textoMascara(MEdPIS));
+    poe("PIS", TextoMascara(MEdPIS));
     poe("SALARIO", EdSalario->text());
     poe("COMISS1", EdComiss1->text());
     if (segundaComissao_)
@@ -534,7 +534,7 @@ void FormFunc::gravaCampos()
         ds->campo(QStringLiteral("COMISS2")).clear();
     poe("BASE", radioBase()->text().remove(QLatin1Char('&')));
     poe("HSMES", EdHsMes->text());
-    poe("CBO", textoMascara(MEdCBO));
+    poe("CBO", TextoMascara(MEdCBO));
     poe("SINDIC", simNao(RBtnSindicSim->isChecked()));
     poe("INSS", simNao(RBtnINSSSim->isChecked()));
     poe("VRINSS", EdVrINSS->text());

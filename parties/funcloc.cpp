@@ -48,7 +48,7 @@ QStringList TFFuncLoc::condicoesExtras() const
     return {};
 }
 
-TFFuncLoc &funcLoc(QWidget *pai)
+TFFuncLoc &FuncLoc(QWidget *pai)
 {
     if (!FFuncLoc)
         FFuncLoc = new TFFuncLoc(pai);
@@ -70,7 +70,7 @@ bool BuscaVendedor(const QString &codigo, QWidget *pai)
         if (!ds->isEmpty())
             return true;
     }
-    TFFuncLoc &loc = funcLoc(pai);
+    TFFuncLoc &loc = FuncLoc(pai);
     loc.SoVendedor = true;
     return ExecutaModal(loc) == FormLoc::Escolhido && ds->active() && !ds->isEmpty();
 }

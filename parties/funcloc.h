@@ -30,7 +30,7 @@ private:
 // The run's instance (made at start-up by criaListasFornecFunc); nullptr before.
 extern TFFuncLoc *FFuncLoc;
 // FFuncLoc, made on first use (as a child of pai) when start-up did not make it.
-TFFuncLoc &funcLoc(QWidget *pai = nullptr);
+TFFuncLoc &FuncLoc(QWidget *pai = nullptr);
 
 // The salesperson of a code typed in a form: an active employee whose role is
 // "Vendedor(a)".  Not found (or no code): the list of salespeople.  True when a salesperson

@@ -64,7 +64,7 @@ void HistoricoDialogo::ligaHistorico()
     BtnAbandonar = filho<QPushButton>(this, "BtnAbandonar", FormaHistorico);
 
     defineBotaoAbandonar(BtnAbandonar);
-    regraSaida(EdCodigo, [this] { return inteiroOuVazio(EdCodigo); });
+    regraSaida(EdCodigo, [this] { return InteiroOuVazio(EdCodigo); });
     acaoSaida(EdCodigo, [this] { return EdCodigoExit(); });
     for (QLineEdit *d : {MEdDtInicial, MEdDtFinal})
         regraSaida(d, [this, d] { return MEdDtInicialExit(d); });
@@ -142,7 +142,7 @@ QString HistoricoDialogo::condicaoPeriodo(const QString &coluna) const
 
 void HistoricoDialogo::selecionaRecebiveis(const QString &clienteSql)
 {
-    TFModuleRel &mr = criaModuloRel();
+    TFModuleRel &mr = CriaModuloRel();
     db::DataSet *rec = mr.IBDSRec;
     db::DataSet *pc = mr.IBDSRecPC;
     pc->close();
@@ -165,7 +165,7 @@ void HistoricoDialogo::selecionaRecebiveis(const QString &clienteSql)
 
 void HistoricoDialogo::selecionaCheques(const QString &clienteSql)
 {
-    db::DataSet *ch = criaModuloRel().IBDSRCh;
+    db::DataSet *ch = CriaModuloRel().IBDSRCh;
     ch->close();
     if (!ChBoxRCh->isChecked())
         return;
@@ -204,7 +204,7 @@ TFRelClHist::~TFRelClHist()
 
 void TFRelClHist::FormCreate()
 {
-    TFModuleRel &mr = criaModuloRel();
+    TFModuleRel &mr = CriaModuloRel();
     mr.soltaDetalhes();
     mr.IBDSPAPedItem->setMaster(mr.IBDSPAPed);
     mr.IBDSRecPC->setMaster(mr.IBDSRec);
@@ -231,7 +231,7 @@ void TFRelClHist::ChBoxPJClick()
 bool TFRelClHist::EdCodigoExit()
 {
     const bool pj = ChBoxPJ->isChecked();
-    return cliente::informaCliente(pj, EdCodigo, EdNome, this);
+    return cliente::InformaCliente(pj, EdCodigo, EdNome, this);
 }
 
 void TFRelClHist::BtnRelatorioClick()
@@ -239,14 +239,14 @@ void TFRelClHist::BtnRelatorioClick()
     if (!conferePeriodo())
         return;
     const QString codigo = EdCodigo->text().trimmed();
-    if (!ValidaInteiro(codigo, false) || !cliente::abreCliente(codigo, cliente::Tipo::Ambos)) {
+    if (!ValidaInteiro(codigo, false) || !cliente::AbreCliente(codigo, cliente::Tipo::Ambos)) {
         MsgInformacao(partes::MsgNadaEncontrado);
         EdCodigo->setFocus();
         return;
     }
     const int codCliente = FModulePA->IBDSCliente->campo(QStringLiteral("CODIGO")).asInteger();
 
-    TFModuleRel &mr = criaModuloRel();
+    TFModuleRel &mr = CriaModuloRel();
     db::DataSet *ped = mr.IBDSPAPed;
     db::DataSet *item = mr.IBDSPAPedItem;
     item->close();
@@ -295,7 +295,7 @@ TFRelFuncHist::~TFRelFuncHist()
 
 void TFRelFuncHist::FormCreate()
 {
-    TFModuleRel &mr = criaModuloRel();
+    TFModuleRel &mr = CriaModuloRel();
     mr.soltaDetalhes();
     // The documents follow the client being printed.
     mr.IBDSRec->setMaster(FModulePA->IBDSCliente);
@@ -321,12 +321,12 @@ bool TFRelFuncHist::EdCodigoExit()
 {
     const QString codigo = EdCodigo->text().trimmed();
     if (codigo.isEmpty()) {
-        if (ExecutaModal(funcLoc(this)) != FormLoc::Escolhido)
+        if (ExecutaModal(FuncLoc(this)) != FormLoc::Escolhido)
             return false;
     } else {
         if (!ValidaInteiro(codigo, true))
             return false;
-        if (!cliente::procuraVendedor(codigo, false, this))
+        if (!cliente::ProcuraVendedor(codigo, false, this))
             return false;
     }
     db::DataSet *ds = FModulePA->IBDSFuncion;
@@ -355,7 +355,7 @@ void TFRelFuncHist::BtnRelatorioClick()
         EdCodigo->setFocus();
         return;
     }
-    TFModuleRel &mr = criaModuloRel();
+    TFModuleRel &mr = CriaModuloRel();
     // The client's code comes from the client being printed.
     mr.IBDSRec->limpaParametros();
     mr.IBDSRCh->limpaParametros();

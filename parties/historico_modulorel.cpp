@@ -40,7 +40,7 @@ void TFModuleRel::soltaDetalhes()
     }
 }
 
-TFModuleRel &criaModuloRel()
+TFModuleRel &CriaModuloRel()
 {
     if (!FModuleRel) {
         if (!FModule)
@@ -50,7 +50,7 @@ TFModuleRel &criaModuloRel()
     return *FModuleRel;
 }
 
-void destroiModuloRel()
+void DestroiModuloRel()
 {
     delete FModuleRel;
     FModuleRel = nullptr;

@@ -44,8 +44,8 @@ public:
 extern TFModuleRel *FModuleRel;
 
 // Makes FModuleRel on the main connection (after the data modules) when it does not exist.
-TFModuleRel &criaModuloRel();
+TFModuleRel &CriaModuloRel();
 // Destroys it (before the data modules go).
-void destroiModuloRel();
+void DestroiModuloRel();
 
 } // namespace vx

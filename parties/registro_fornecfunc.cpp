@@ -18,7 +18,7 @@
 
 namespace vx {
 
-void registraFormulariosFornecFunc()
+void RegistraFormulariosFornecFunc()
 {
     registraFormComo<TFFornecInc>("TFFornecInc");
     registraFormComo<TFFornecFInc>("TFFornecFInc");
@@ -35,15 +35,15 @@ void registraFormulariosFornecFunc()
     registraFormComo<TFRelFornecPJ>("TFRelFornecPJ");
     registraFormComo<TFRelFornecPF>("TFRelFornecPF");
     registraFormComo<TFRelFornecRef>("TFRelFornecRef");
-    registraRelatoriosPartes();
+    RegistraRelatoriosPartes();
 }
 
-void criaListasFornecFunc(QWidget *pai)
+void CriaListasFornecFunc(QWidget *pai)
 {
-    fornecLoc(pai);
-    funcLoc(pai);
-    cargoLoc(pai);
-    bancoLoc(pai);
+    FornecLoc(pai);
+    FuncLoc(pai);
+    CargoLoc(pai);
+    BancoLoc(pai);
 }
 
 } // namespace vx

@@ -14,9 +14,9 @@
 
 namespace vx {
 
-void registraFormulariosParties()
+void RegistraFormulariosParties()
 {
-    registraFormulariosFornecFunc();
+    RegistraFormulariosFornecFunc();
 
     registraFormComo<TFCLPJInc>("TFCLPJInc");
     registraFormComo<TFClPFInc>("TFClPFInc");

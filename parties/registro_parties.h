@@ -7,6 +7,6 @@ namespace vx {
 
 // Registers every form of the parties by the class names the menu items give, and their
 // report forms by class name (for the layout designer).  Called once by the program entry.
-void registraFormulariosParties();
+void RegistraFormulariosParties();
 
 } // namespace vx

@@ -32,7 +32,7 @@ void RelClienteBase::linha(double topo, std::initializer_list<Par> pares)
 {
     // Each label is as wide as its caption (with a small gap before the value); a pair
     // never starts before the end of the one before it, and no value runs past the band.
-    const MedidaFonte medida(fonteRelatorio(QStringLiteral("Arial"), 8, true));
+    const MedidaFonte medida(FonteRelatorio(QStringLiteral("Arial"), 8, true));
     const double largura = larguraColuna();
     double fim = 0;
     for (const Par &p : pares) {
@@ -44,7 +44,7 @@ void RelClienteBase::linha(double topo, std::initializer_list<Par> pares)
             larguraRotulo = std::max(p.larguraRotulo, medida.largura(caption) + EspacoRotulo);
             Rotulo *l = QRBndDetalhe->criaRotulo(QStringLiteral("QRLbl") + nome,
                                                  QRectF(x, topo, larguraRotulo, AlturaLinha), caption);
-            l->defineFonte(fonteRelatorio(QStringLiteral("Arial"), 8, true));
+            l->defineFonte(FonteRelatorio(QStringLiteral("Arial"), 8, true));
         }
         const double xValor = x + larguraRotulo;
         const double larguraValor = std::max(0.0, std::min(p.larguraValor, largura - xValor));
@@ -53,7 +53,7 @@ void RelClienteBase::linha(double topo, std::initializer_list<Par> pares)
                                              QRectF(xValor, topo, larguraValor, AlturaLinha),
                                              fonteDados(), coluna,
                                              coluna == QLatin1String("LIMITE") ? FormatoValor : QString());
-        v->defineFonte(fonteRelatorio(QStringLiteral("Arial"), 8));
+        v->defineFonte(FonteRelatorio(QStringLiteral("Arial"), 8));
         fim = xValor + larguraValor;
     }
 }
@@ -62,10 +62,10 @@ void RelClienteBase::observacao(double topo)
 {
     Rotulo *l = QRBndDetalhe->criaRotulo(QStringLiteral("QRLblObs"), QRectF(0, topo, 70, AlturaLinha),
                                          QStringLiteral("Observação"));
-    l->defineFonte(fonteRelatorio(QStringLiteral("Arial"), 8, true));
+    l->defineFonte(FonteRelatorio(QStringLiteral("Arial"), 8, true));
     CampoBD *v = QRBndDetalhe->criaCampo(QStringLiteral("QRDBTxtObs"), QRectF(70, topo, larguraColuna() - 70, AlturaLinha),
                                          fonteDados(), QStringLiteral("OBS"));
-    v->defineFonte(fonteRelatorio(QStringLiteral("Arial"), 8));
+    v->defineFonte(FonteRelatorio(QStringLiteral("Arial"), 8));
     v->defineQuebraLinha(true);
     v->defineEstica(true);
 }

@@ -100,7 +100,7 @@ TFRelFornecRef::TFRelFornecRef(QWidget *pai)
     defineBotaoAbandonar(BtnAbandonar);
     for (QWidget *w : std::initializer_list<QWidget *>{BtnNovo, BtnRelatorio, CkBoxPJ, DBGrid1})
         isentaSaida(w);
-    regraSaida(EdCodFornec, [this] { return inteiroOuVazio(EdCodFornec); });
+    regraSaida(EdCodFornec, [this] { return InteiroOuVazio(EdCodFornec); });
     acaoSaida(EdCodFornec, [this] { return EdCodFornecExit(); });
     connect(BtnAcrescentar, &QPushButton::clicked, this, [this] { BtnAcrescentarClick(); });
     connect(BtnEliminar, &QPushButton::clicked, this, [this] { BtnEliminarClick(); });
@@ -139,7 +139,7 @@ void TFRelFornecRef::LimpaCampos(bool esvazia)
 
 bool TFRelFornecRef::EdCodFornecExit()
 {
-    TFFornecLoc &loc = fornecLoc(this);
+    TFFornecLoc &loc = FornecLoc(this);
     loc.PessoaJuridica = CkBoxPJ->isChecked();
     db::DataSet *ds = FModulePA->IBDSFornec;
     const QString codigo = EdCodFornec->text().trimmed();

@@ -21,12 +21,12 @@ constexpr double ALTURA_TEXTO = 13;
 
 QFont fonteRotulo()
 {
-    return fonteRelatorio(QStringLiteral("Arial"), 8, true);
+    return FonteRelatorio(QStringLiteral("Arial"), 8, true);
 }
 
 QFont fonteDado()
 {
-    return fonteRelatorio(QStringLiteral("Arial"), 8);
+    return FonteRelatorio(QStringLiteral("Arial"), 8);
 }
 
 // Lays a block of "Caption value" pairs out in lines across a band.
@@ -290,7 +290,7 @@ TFRFornecRef::TFRFornecRef(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("F
     b.fecha();
 }
 
-void registraRelatoriosPartes()
+void RegistraRelatoriosPartes()
 {
     registraRelatorio<TFRFunc>(QStringLiteral("TFRFunc"));
     registraRelatorio<TFRCargo>(QStringLiteral("TFRCargo"));

@@ -56,6 +56,6 @@ public:
 };
 
 // Registers the six report classes by name (for the layout designer).
-void registraRelatoriosPartes();
+void RegistraRelatoriosPartes();
 
 } // namespace vx

@@ -253,7 +253,7 @@ void TFMPConfP::focoMudou(QWidget *antigo, QWidget *novo)
 
 void TFMPConfP::FormShow()
 {
-    garanteFMPPedLoc(this);
+    GaranteFMPPedLoc(this);
     nomes_ = LeTamanhos();
     ui->LblQtTotal->setText(ComGrade ? QStringLiteral("Qt. Total da Grade") : QStringLiteral("Valor Total Bruto"));
     ui->LblTLiqGr->setText(ComGrade ? QStringLiteral("Total Líquido da Grade") : QStringLiteral("Valor Total Líquido"));
@@ -439,12 +439,12 @@ bool TFMPConfP::EdCodProdExit()
 
 bool TFMPConfP::EdCodCorExit()
 {
-    return CodigoMP(ui->EdCodCor, ui->EdCor, true, garanteFMPCorLoc(this), FModuleMP->IBDSMPCor);
+    return CodigoMP(ui->EdCodCor, ui->EdCor, true, GaranteFMPCorLoc(this), FModuleMP->IBDSMPCor);
 }
 
 bool TFMPConfP::EdCodTipoExit()
 {
-    return CodigoMP(ui->EdCodTipo, ui->EdTipo, false, garanteFMPTipoLoc(this), FModuleMP->IBDSMPTipo);
+    return CodigoMP(ui->EdCodTipo, ui->EdTipo, false, GaranteFMPTipoLoc(this), FModuleMP->IBDSMPTipo);
 }
 
 const LinhaItem *TFMPConfP::itemDe(const std::vector<LinhaItem> &lista) const

@@ -59,7 +59,7 @@ db::DataSet *estoqueTravado(db::GravacaoConjunta &g, const QString &codProd, int
                 QStringLiteral("and CodTipo = :CODTIPO"), QStringLiteral("with lock")},
                k);
     db::DataSet *est = g.conjunto(FModuleMP->IBDSMPEstoque);
-    pedidomp::AbreCom(est, estoque::selectComNomes(QStringLiteral("MPEstoque"), estoque::Material::MateriaPrima) + CondProduto, k);
+    pedidomp::AbreCom(est, estoque::SelectComNomes(QStringLiteral("MPEstoque"), estoque::Material::MateriaPrima) + CondProduto, k);
     return est;
 }
 
@@ -89,7 +89,7 @@ EstadoEstoque posta(db::GravacaoConjunta &g, db::DataSet *est, const Postagem &p
     k.insert(QStringLiteral("CODFORNEC"), p.codFornec);
     k.insert(QStringLiteral("DTLANC"), p.dia);
     pedidomp::AbreCom(ent,
-             estoque::selectComNomes(QStringLiteral("MPEnt"), estoque::Material::MateriaPrima) + CondProduto
+             estoque::SelectComNomes(QStringLiteral("MPEnt"), estoque::Material::MateriaPrima) + CondProduto
                  + QStringList{QStringLiteral("and a.CodFornec = :CODFORNEC"), QStringLiteral("and a.DtLanc = :DTLANC"),
                                QStringLiteral("order by a.Codigo")},
              k);
@@ -120,7 +120,7 @@ EstadoEstoque posta(db::GravacaoConjunta &g, db::DataSet *est, const Postagem &p
             estoque::somaSlot(est, s, p.qt[size_t(s - 1)]);
     g.grava(est);
     e.existe = true;
-    e.total = estoque::totalSlots(est);
+    e.total = estoque::TotalSlots(est);
     e.maximo = est->campo(QStringLiteral("ESTMAX")).asFixo();
     return e;
 }
@@ -130,8 +130,8 @@ ResultadoRegra feitoComMaximo(const EstadoEstoque &e)
 {
     if (e.existe && e.total >= e.maximo)
         return ResultadoRegra::feitoComAviso(QStringLiteral("Estoque atingiu o máximo.\r\rEstoque geral atual : ")
-                                                 + estoque::numeroMsg(e.total) + QStringLiteral("\rEstoque máximo : ")
-                                                 + estoque::numeroMsg(e.maximo),
+                                                 + estoque::NumeroMsg(e.total) + QStringLiteral("\rEstoque máximo : ")
+                                                 + estoque::NumeroMsg(e.maximo),
                                              TipoMsg::Cuidado);
     return ResultadoRegra();
 }

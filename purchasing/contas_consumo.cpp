@@ -220,7 +220,7 @@ void TFContaConsumo::limpa(bool doPainel)
     if (MEdDtEnt)
         MEdDtEnt->setText(dataCurtaCC(hoje));
     if (MEdHsEnt)
-        MEdHsEnt->setText(agoraLocal().time().toString(QStringLiteral("HH:mm")));
+        MEdHsEnt->setText(AgoraLocal().time().toString(QStringLiteral("HH:mm")));
     if (PagCtrl) {
         PagCtrl->setCurrentIndex(0);
         BtnAnt->setEnabled(false);
@@ -256,7 +256,7 @@ bool TFContaConsumo::MEdCNPJ_CPFExit()
         achou = !ds->isEmpty();
     }
     if (!achou) {
-        TFFornecLoc &loc = fornecLoc(this);
+        TFFornecLoc &loc = FornecLoc(this);
         loc.PessoaJuridica = true;
         if (ExecutaModal(loc) != FormLoc::Escolhido || !ds->active() || ds->isEmpty())
             return false;

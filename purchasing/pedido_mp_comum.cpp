@@ -49,7 +49,7 @@ QStringList TFMPPedLoc::condicoesExtras() const
     return {ComGrade ? QStringLiteral("Grade = 'Sim'") : QStringLiteral("Grade <> 'Sim'")};
 }
 
-TFMPPedLoc *garanteFMPPedLoc(QWidget *pai)
+TFMPPedLoc *GaranteFMPPedLoc(QWidget *pai)
 {
     if (!FMPPedLoc)
         FMPPedLoc = new TFMPPedLoc(pai);
@@ -91,7 +91,7 @@ std::optional<Fixo> Numero(const QString &texto)
 std::vector<LinhaItem> LeItens(const QString &tabela, const QString &codPed, int codFornec, const QString &codConf)
 {
     QString sql = QStringLiteral("select a.CodProd, a.Prod, a.CodCor, b.Tipo, a.CodTipo, c.Tipo, a.VrBruto, a.VrLiq, ")
-                  + calculos::colunasQtSql(QStringLiteral("a."));
+                  + calculos::ColunasQtSql(QStringLiteral("a."));
     sql += QStringLiteral(" from ") + tabela
            + QStringLiteral(" a left outer join MPCor b on (b.Codigo = a.CodCor and b.Flag <> 3)"
                             " left outer join MPTipo c on (c.Codigo = a.CodTipo and c.Flag <> 3)"
@@ -167,7 +167,7 @@ PedidoLido PedidoAtual()
 
 std::optional<PedidoLido> EscolhePedidoMP(bool comGrade, QWidget *pai)
 {
-    TFMPPedLoc *l = garanteFMPPedLoc(pai);
+    TFMPPedLoc *l = GaranteFMPPedLoc(pai);
     l->ComGrade = comGrade;
     db::DataSet *ds = FModuleMP->IBDSMPPed;
     if (ExecutaModal(*l) != FormLoc::Escolhido || !ds->active() || ds->isEmpty())
@@ -194,7 +194,7 @@ bool SaidaFornecedor(QCheckBox *pj, QLineEdit *codigo, QLineEdit *nome, QWidget 
         achou = !ds->isEmpty();
     }
     if (!achou) {
-        TFFornecLoc &loc = fornecLoc(pai);
+        TFFornecLoc &loc = FornecLoc(pai);
         loc.PessoaJuridica = pj->isChecked();
         if (ExecutaModal(loc) != FormLoc::Escolhido || !ds->active() || ds->isEmpty())
             return false;

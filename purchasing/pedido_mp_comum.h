@@ -44,7 +44,7 @@ private:
 };
 
 extern TFMPPedLoc *FMPPedLoc;
-TFMPPedLoc *garanteFMPPedLoc(QWidget *pai);
+TFMPPedLoc *GaranteFMPPedLoc(QWidget *pai);
 
 namespace pedidomp {
 

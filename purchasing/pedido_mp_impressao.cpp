@@ -45,11 +45,11 @@ RelPedidoMP::RelPedidoMP(QObject *dono, bool confirmacao, const QString &nome)
     Banda *c = CabecalhoPedido;
     // A long name takes the room up to the invoice box, in a smaller size if need be.
     rel::CampoBD *empresa = c->criaCampo(QStringLiteral("QRDBTxtEmpresa"), QRectF(0, 0, 555, 20), emp, QStringLiteral("RAZAOSOC"));
-    empresa->defineFonte(fonteRelatorio(QStringLiteral("Arial"), 12, true));
+    empresa->defineFonte(FonteRelatorio(QStringLiteral("Arial"), 12, true));
     empresa->defineReduzAte(7);
     QRLblFone = c->criaRotulo(QStringLiteral("QRLblFone"), QRectF(0, 22, 300, 16));
     c->criaRotulo(QStringLiteral("QRLblTituloPed"), QRectF(0, 40, 300, 16), titulo())
-        ->defineFonte(fonteRelatorio(QStringLiteral("Arial"), 11, true));
+        ->defineFonte(FonteRelatorio(QStringLiteral("Arial"), 11, true));
     c->criaRotulo(QStringLiteral("QRLblFornec"), QRectF(0, 60, 80, 16), QStringLiteral("Fornecedor"));
     c->criaCampo(QStringLiteral("QRDBTxtFornec"), QRectF(82, 60, 330, 16), ped, QStringLiteral("FORNEC"));
     if (confirmacao) {
@@ -65,7 +65,7 @@ RelPedidoMP::RelPedidoMP(QObject *dono, bool confirmacao, const QString &nome)
     c->criaRotulo(QStringLiteral("QRLblFatura"), QRectF(566, 4, 138, 16), QStringLiteral("Nº da Fatura"));
     c->criaCampo(QStringLiteral("QRDBTxtFatura"), QRectF(566, 24, 138, 20), cab,
                  confirmacao ? QStringLiteral("CODPED") : QStringLiteral("CODIGO"))
-        ->defineFonte(fonteRelatorio(QStringLiteral("Arial"), 12, true));
+        ->defineFonte(FonteRelatorio(QStringLiteral("Arial"), 12, true));
     c->criaDadoSistema(QStringLiteral("QRSysDataPagina"), QRectF(566, 60, 138, 16), TipoDadoSistema::Pagina,
                        QStringLiteral("Página : "));
     struct Titulo {
@@ -138,13 +138,13 @@ void RelPedidoMP::antesImprimir(bool &imprime)
     somaVr_ = Fixo();
 }
 
-void registraRelatoriosPedidoMP()
+void RegistraRelatoriosPedidoMP()
 {
     rel::registraRelatorio<TFRMPPed>(QStringLiteral("TFRMPPed"));
     rel::registraRelatorio<TFRMPPedC>(QStringLiteral("TFRMPPedC"));
 }
 
-void instalaSaidaPedidoMP(std::function<void(Relatorio &)> imprime)
+void InstalaSaidaPedidoMP(std::function<void(Relatorio &)> imprime)
 {
     saidaPedidoMP() = std::move(imprime);
 }
@@ -156,7 +156,7 @@ void ImprimeComCopias(RelPedidoMP &r)
         db::DataSet *ds = r.itens();
         // Without rows there is nothing to print (no empty page).
         // A print that failed was told with its reason; no further copy is offered.
-        if (ds && ds->active() && !ds->isEmpty() && !rel::imprimeAvisando(r, saidaPedidoMP()))
+        if (ds && ds->active() && !ds->isEmpty() && !rel::ImprimeAvisando(r, saidaPedidoMP()))
             return;
         const bool outra = MsgSimNao(QStringLiteral("Deseja listar uma ") + QString::number(copia) + QStringLiteral("ª cópia ?"));
         if (!outra)

@@ -55,12 +55,12 @@ public:
 };
 
 // Registers both classes by name (the layout designer finds them by their footer code).
-void registraRelatoriosPedidoMP();
+void RegistraRelatoriosPedidoMP();
 
 // Prints the layout by the printing rule.  The question's copy number starts at 2.
 void ImprimeComCopias(RelPedidoMP &r);
 
 // Where a printout goes (tests install their own; an empty function puts the printer back).
-void instalaSaidaPedidoMP(std::function<void(rel::Relatorio &)> imprime);
+void InstalaSaidaPedidoMP(std::function<void(rel::Relatorio &)> imprime);
 
 } // namespace vx

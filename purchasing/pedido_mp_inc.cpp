@@ -62,8 +62,8 @@ TFMPPedInc::TFMPPedInc(QWidget *pai) : FormBase(pai), ui(new Ui::TFMPPedInc)
     for (QWidget *w : {static_cast<QWidget *>(ui->BtnListar), static_cast<QWidget *>(ui->BtnNovo)})
         isentaSaida(w);
     // The order number and the product code are typed in upper case (a product "m1" is M1).
-    caixaAlta(ui->EdCodPedido);
-    caixaAlta(ui->EdCodProd);
+    CaixaAlta(ui->EdCodPedido);
+    CaixaAlta(ui->EdCodProd);
     regraSaida(ui->EdCodFornec, [this] { return EdCodFornecExit(); });
     regraSaida(ui->EdCodPedido, [this] { return EdCodPedidoExit(); });
     regraSaida(ui->MEdDtPedido, [this] { return MEdDtPedidoExit(); });
@@ -138,8 +138,8 @@ bool TFMPPedInc::ehSlot(const QWidget *w) const
 
 void TFMPPedInc::FormShow()
 {
-    garanteFMPPedLoc(this)->ComGrade = ComGrade;
-    TFMPProdLoc *mp = garanteFMPProdLoc(this);
+    GaranteFMPPedLoc(this)->ComGrade = ComGrade;
+    TFMPProdLoc *mp = GaranteFMPProdLoc(this);
     mp->ComGrade = ComGrade;
     mp->TodasGrades = false;
     mp->PermiteIncluir = true;
@@ -304,7 +304,7 @@ bool TFMPPedInc::EdCodProdExit()
         achou = !ds->isEmpty();
     }
     if (!achou) {
-        if (ExecutaModal(*garanteFMPProdLoc(this)) != FormLoc::Escolhido || !ds->active() || ds->isEmpty())
+        if (ExecutaModal(*GaranteFMPProdLoc(this)) != FormLoc::Escolhido || !ds->active() || ds->isEmpty())
             return false;
     }
     const QString cod = ds->campo(QStringLiteral("CODPROD")).asString();
@@ -330,12 +330,12 @@ bool TFMPPedInc::EdCodProdExit()
 
 bool TFMPPedInc::EdCodCorExit()
 {
-    return CodigoMP(ui->EdCodCor, ui->EdCor, true, garanteFMPCorLoc(this), FModuleMP->IBDSMPCor);
+    return CodigoMP(ui->EdCodCor, ui->EdCor, true, GaranteFMPCorLoc(this), FModuleMP->IBDSMPCor);
 }
 
 bool TFMPPedInc::EdCodTipoExit()
 {
-    return CodigoMP(ui->EdCodTipo, ui->EdTipo, false, garanteFMPTipoLoc(this), FModuleMP->IBDSMPTipo);
+    return CodigoMP(ui->EdCodTipo, ui->EdTipo, false, GaranteFMPTipoLoc(this), FModuleMP->IBDSMPTipo);
 }
 
 bool TFMPPedInc::REdVrUnitEnter(QLineEdit *campo)
@@ -349,7 +349,7 @@ bool TFMPPedInc::REdVrUnitEnter(QLineEdit *campo)
     db::DataSet *ds = FModuleMP->IBDSMPEstoque;
     const estoque::ChaveItem k{ui->EdCodProd->text().trimmed(), ui->EdCodCor->text().trimmed(),
                                ui->EdCodTipo->text().trimmed()};
-    if (!estoque::estaNoItem(ds, estoque::Material::MateriaPrima, k))
+    if (!estoque::EstaNoItem(ds, estoque::Material::MateriaPrima, k))
         estoque::abreItem(ds, QStringLiteral("MPEstoque"), estoque::Material::MateriaPrima, k);
     if (ds->isEmpty()) {
         MsgErro(QStringLiteral("Produto não localizado no estoque."));

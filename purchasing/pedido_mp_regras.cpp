@@ -194,7 +194,7 @@ Totais TotaisPedido(const QString &codPed, int codFornec)
 {
     Totais t;
     for (const QVariantList &r : FModule->conexao()->linhas(
-             QStringLiteral("select VrBruto, VrLiq, ") + calculos::somaQtSql()
+             QStringLiteral("select VrBruto, VrLiq, ") + calculos::SomaQtSql()
                  + QStringLiteral(" from MPPedItem where Flag <> 3 and CodPed = cast(? as varchar(7)) and CodFornec = ?"),
              {codPed.trimmed(), codFornec})) {
         const Fixo qt = FixoDe(r[2]);

@@ -14,7 +14,7 @@
 
 namespace vx {
 
-void registraFormulariosCompras()
+void RegistraFormulariosCompras()
 {
     recebido::InstalaCalculados();
     registraFormComo<TFMPDFInc>("TFMPDFInc");
@@ -26,15 +26,15 @@ void registraFormulariosCompras()
     registraFormComo<TFTelecInc>("TFTelecInc");
     registraFormComo<TFTranspInc>("TFTranspInc");
     // Raw-material purchase orders and their confirmations.
-    registraRelatoriosPedidoMP();
+    RegistraRelatoriosPedidoMP();
     registraFormComo<TFMPPedInc>("TFMPPedInc", AceitaGrade, [](TFMPPedInc &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
     registraFormComo<TFMPPedExc>("TFMPPedExc", AceitaGrade, [](TFMPPedExc &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
     registraFormComo<TFMPConfT>("TFMPConfT", AceitaGrade, [](TFMPConfT &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
     registraFormComo<TFMPConfP>("TFMPConfP", AceitaGrade, [](TFMPConfP &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
-    registraRelatoriosDFRecebido();
+    RegistraRelatoriosDFRecebido();
     // Bill reports and received-document histories.
-    registraRelatoriosContasConsumo();
-    registraRelatoriosHistoricoDF();
+    RegistraRelatoriosContasConsumo();
+    RegistraRelatoriosHistoricoDF();
 }
 
 } // namespace vx

@@ -3,6 +3,6 @@
 namespace vx {
 
 // The purchasing forms on the menus.
-void registraFormulariosCompras();
+void RegistraFormulariosCompras();
 
 } // namespace vx

@@ -139,17 +139,17 @@ TFRContasLista::TFRContasLista(Conta c, QObject *dono, const QString &nome) : TF
                       {"Valor de Outras", QStringLiteral("VrOutros"), 716, 92, true}};
     for (const Col &col : cols) {
         const QString id = col.campo.isEmpty() ? QStringLiteral("Isentas") : col.campo;
-        rotuloBanda(h, EstiloCompras, QStringLiteral("QRLbl") + id, col.x, 2, col.w, QString::fromUtf8(col.rotulo),
+        RotuloBanda(h, EstiloCompras, QStringLiteral("QRLbl") + id, col.x, 2, col.w, QString::fromUtf8(col.rotulo),
                     col.moeda ? Alinhamento::Direita : Alinhamento::Esquerda);
         // The bills keep no exempt value: that column has a caption and a zero total only.
         if (!col.campo.isEmpty())
-            campoBanda(d, EstiloCompras, QStringLiteral("QRDBTxt") + col.campo, col.x, 1, col.w, ds, col.campo,
+            CampoBanda(d, EstiloCompras, QStringLiteral("QRDBTxt") + col.campo, col.x, 1, col.w, ds, col.campo,
                        col.moeda ? MascaraMoeda() : QString(),
                        col.moeda ? Alinhamento::Direita : Alinhamento::Esquerda);
     }
-    QRLblQtDoc = rotuloBanda(s, EstiloCompras, QStringLiteral("QRLblQtDoc"), 0, 3, 180, QStringLiteral("Qt. Doc : 0"));
+    QRLblQtDoc = RotuloBanda(s, EstiloCompras, QStringLiteral("QRLblQtDoc"), 0, 3, 180, QStringLiteral("Qt. Doc : 0"));
     auto total = [&](const char *nome, double x, double w) {
-        return rotuloBanda(s, EstiloCompras, QString::fromLatin1(nome), x, 3, w, QStringLiteral("0,00"),
+        return RotuloBanda(s, EstiloCompras, QString::fromLatin1(nome), x, 3, w, QStringLiteral("0,00"),
                            Alinhamento::Direita);
     };
     QRLblValor = total("QRLblTotValor", 276, 92);
@@ -224,8 +224,8 @@ TFRContasAnalitico::TFRContasAnalitico(Conta c, QObject *dono, const QString &no
     }
     for (const Par &p : pares) {
         const double y = 6 + p.linha * 15 + (p.linha >= 4 ? 8 : 0);
-        rotuloBanda(d, EstiloCompras, QStringLiteral("QRLbl") + p.campo, p.x, y, p.wr, QString::fromUtf8(p.rotulo));
-        campoBanda(d, EstiloCompras, QStringLiteral("QRDBTxt") + p.campo, p.x + p.wr + 4, y, p.wv, ds, p.campo,
+        RotuloBanda(d, EstiloCompras, QStringLiteral("QRLbl") + p.campo, p.x, y, p.wr, QString::fromUtf8(p.rotulo));
+        CampoBanda(d, EstiloCompras, QStringLiteral("QRDBTxt") + p.campo, p.x + p.wr + 4, y, p.wv, ds, p.campo,
                    p.moeda ? MascaraMoeda() : QString(), p.moeda ? Alinhamento::Direita : Alinhamento::Esquerda);
     }
     d->criaForma(QStringLiteral("QRShapeTopo"), QRectF(0, 0, 700, 4), TipoForma::LinhaHorizontal);
@@ -363,7 +363,7 @@ TFRelTransp::TFRelTransp(QWidget *pai) : TFRelContas(Conta::Transporte, pai)
     inicia();
 }
 
-void registraRelatoriosContasConsumo()
+void RegistraRelatoriosContasConsumo()
 {
     registraFormComo<TFRelElet>("TFRelElet");
     registraFormComo<TFRelTelec>("TFRelTelec");

@@ -144,6 +144,6 @@ public:
 };
 
 // Registers the three dialogs (their menu items) and the six layouts.
-void registraRelatoriosContasConsumo();
+void RegistraRelatoriosContasConsumo();
 
 } // namespace vx

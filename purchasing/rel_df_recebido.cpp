@@ -179,7 +179,7 @@ const QString MoedaRec = relcompras::MascaraMoeda();
 
 QFont fonteRec(bool negrito = false)
 {
-    return fonteRelatorio(QStringLiteral("Arial"), 7, negrito);
+    return FonteRelatorio(QStringLiteral("Arial"), 7, negrito);
 }
 
 QString textoTotalRec(Fixo v)
@@ -224,14 +224,14 @@ TFRDFRecLista::TFRDFRecLista(Tipo tipo, QObject *dono, const QString &nome, cons
                       {"Valor de Outros", "VrOutros", 716, 92, true}};
     for (const Col &c : cols) {
         const QString campo = QString::fromLatin1(c.campo);
-        rotuloBanda(h, EstiloCompras, QStringLiteral("QRLbl") + campo, c.x, 2, c.w, QString::fromUtf8(c.rotulo),
+        RotuloBanda(h, EstiloCompras, QStringLiteral("QRLbl") + campo, c.x, 2, c.w, QString::fromUtf8(c.rotulo),
                     c.moeda ? Alinhamento::Direita : Alinhamento::Esquerda);
-        campoBanda(d, EstiloCompras, QStringLiteral("QRDBTxt") + campo, c.x, 1, c.w, ds, campo,
+        CampoBanda(d, EstiloCompras, QStringLiteral("QRDBTxt") + campo, c.x, 1, c.w, ds, campo,
                    c.moeda ? MascaraMoeda() : QString(), c.moeda ? Alinhamento::Direita : Alinhamento::Esquerda);
     }
-    QRLblQtDoc = rotuloBanda(s, EstiloCompras, QStringLiteral("QRLblQtDoc"), 0, 3, 180, QStringLiteral("Qt. Doc : 0"));
+    QRLblQtDoc = RotuloBanda(s, EstiloCompras, QStringLiteral("QRLblQtDoc"), 0, 3, 180, QStringLiteral("Qt. Doc : 0"));
     auto total = [&](const char *nome, double x, double w) {
-        return rotuloBanda(s, EstiloCompras, QString::fromLatin1(nome), x, 3, w, QStringLiteral("0,00"),
+        return RotuloBanda(s, EstiloCompras, QString::fromLatin1(nome), x, 3, w, QStringLiteral("0,00"),
                            Alinhamento::Direita);
     };
     QRLblVrDF = total("QRLblTotVrDF", 276, 92);
@@ -285,12 +285,12 @@ TFRDFRecDocs::TFRDFRecDocs(Tipo tipo, bool comItens, QObject *dono, const QStrin
     for (const Par &p : pares) {
         const QString campo = QString::fromLatin1(p.campo);
         const double y = 6 + p.linha * 15;
-        rotuloBanda(d, EstiloCompras, QStringLiteral("QRLbl") + campo, p.x, y, p.wr, QString::fromUtf8(p.rotulo));
-        campoBanda(d, EstiloCompras, QStringLiteral("QRDBTxt") + campo, p.x + p.wr + 4, y, p.wv, ds, campo);
+        RotuloBanda(d, EstiloCompras, QStringLiteral("QRLbl") + campo, p.x, y, p.wr, QString::fromUtf8(p.rotulo));
+        CampoBanda(d, EstiloCompras, QStringLiteral("QRDBTxt") + campo, p.x + p.wr + 4, y, p.wv, ds, campo);
     }
     if (!mp) {
-        rotuloBanda(d, EstiloCompras, QStringLiteral("QRLblNatOperRot"), 580, 6, 55, QStringLiteral("Nat. Oper."));
-        QPointer<Rotulo> nat = rotuloBanda(d, EstiloCompras, QStringLiteral("QRLblNatOper"), 580, 21, 110, QString());
+        RotuloBanda(d, EstiloCompras, QStringLiteral("QRLblNatOperRot"), 580, 6, 55, QStringLiteral("Nat. Oper."));
+        QPointer<Rotulo> nat = RotuloBanda(d, EstiloCompras, QStringLiteral("QRLblNatOper"), 580, 21, 110, QString());
         nat->defineFonte(fonteRec());
         d->defineAntesImprimir([nat, ds](Banda &, bool &) {
             if (nat)
@@ -308,9 +308,9 @@ TFRDFRecDocs::TFRDFRecDocs(Tipo tipo, bool comItens, QObject *dono, const QStrin
         const QString campo = QString::fromLatin1(valores[k].campo);
         const double x = (k % 5) * 140;
         const double y = 72 + (k / 5) * 34;
-        rotuloBanda(d, EstiloCompras, QStringLiteral("QRLblV") + campo, x, y, 130,
+        RotuloBanda(d, EstiloCompras, QStringLiteral("QRLblV") + campo, x, y, 130,
                     QString::fromUtf8(valores[k].rotulo), Alinhamento::Direita);
-        campoBanda(d, EstiloCompras, QStringLiteral("QRDBTxtV") + campo, x, y + 14, 130, ds, campo, MascaraMoeda(),
+        CampoBanda(d, EstiloCompras, QStringLiteral("QRDBTxtV") + campo, x, y + 14, 130, ds, campo, MascaraMoeda(),
                    Alinhamento::Direita);
     }
     d->criaForma(QStringLiteral("QRShapeTopo"), QRectF(0, 0, 700, 4), TipoForma::LinhaHorizontal);
@@ -354,9 +354,9 @@ TFRDFRecDocs::TFRDFRecDocs(Tipo tipo, bool comItens, QObject *dono, const QStrin
         for (const ColItem &c : cols) {
             const QString campo = QString::fromLatin1(c.campo);
             const QString id = QString::number(++n);
-            rotuloBanda(cab, EstiloCompras, QStringLiteral("QRLblIt") + id, c.x, 1 + c.linha * 15, c.w,
+            RotuloBanda(cab, EstiloCompras, QStringLiteral("QRLblIt") + id, c.x, 1 + c.linha * 15, c.w,
                         QString::fromUtf8(c.rotulo), c.moeda ? Alinhamento::Direita : Alinhamento::Esquerda);
-            campoBanda(sub, EstiloCompras, QStringLiteral("QRDBTxtIt") + id, c.x, 1 + c.linha * 15, c.w, it, campo,
+            CampoBanda(sub, EstiloCompras, QStringLiteral("QRDBTxtIt") + id, c.x, 1 + c.linha * 15, c.w, it, campo,
                        c.moeda ? MascaraMoeda() : QString(), c.moeda ? Alinhamento::Direita : Alinhamento::Esquerda);
         }
         sub->moldura().base = true;
@@ -527,7 +527,7 @@ void TFRelDFRecFornec::inicia()
     BtnAbandonar = findChild<QPushButton *>(QStringLiteral("BtnAbandonar"));
     defineBotaoAbandonar(BtnAbandonar);
     isentaSaida(ChBoxPJ);
-    regraSaida(EdCodFornec, [this] { return inteiroOuVazio(EdCodFornec); });
+    regraSaida(EdCodFornec, [this] { return InteiroOuVazio(EdCodFornec); });
     acaoSaida(EdCodFornec, [this] { return EdCodFornecExit(); });
     regraSaida(MEdInicial, [this] { return MEdInicialExit(MEdInicial); });
     regraSaida(MEdFinal, [this] { return MEdInicialExit(MEdFinal); });
@@ -564,7 +564,7 @@ void TFRelDFRecFornec::FormShow()
 bool TFRelDFRecFornec::EdCodFornecExit()
 {
     const bool pj = ChBoxPJ->isChecked();
-    TFFornecLoc &lista = fornecLoc(this);
+    TFFornecLoc &lista = FornecLoc(this);
     lista.PessoaJuridica = pj;
     db::DataSet *ds = FModulePA->IBDSFornec;
     const QString codigo = EdCodFornec->text().trimmed();
@@ -651,7 +651,7 @@ TFRelMDDFFornec::TFRelMDDFFornec(QWidget *pai) : TFRelDFRecFornec(Tipo::Material
     inicia();
 }
 
-void registraRelatoriosDFRecebido()
+void RegistraRelatoriosDFRecebido()
 {
     registraFormComo<TFRelMPDF>("TFRelMPDF");
     registraFormComo<TFRelMDDF>("TFRelMDDF");

@@ -198,6 +198,6 @@ public:
 };
 
 // Registers the four dialogs (their menu items) and the layouts the designer creates.
-void registraRelatoriosDFRecebido();
+void RegistraRelatoriosDFRecebido();
 
 } // namespace vx

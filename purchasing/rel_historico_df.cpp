@@ -205,20 +205,20 @@ TFRMPDFHist::TFRMPDFHist(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("FRM
     defineFonteDados(fornec);
     // The supplier's header and the caption line.
     Banda *d = criaBanda(TipoBanda::Detalhe, QStringLiteral("DetailBand1"), 64);
-    rotuloBanda(d, EstiloCompras, QStringLiteral("QRLblFornec"), 0, 2, 60, QStringLiteral("Fornecedor :"));
-    campoBanda(d, EstiloCompras, QStringLiteral("QRDBTxtCODIGO"), 62, 2, 50, fornec, QStringLiteral("CODIGO"));
-    campoBanda(d, EstiloCompras, QStringLiteral("QRDBTxtNOME"), 116, 2, 300, fornec, QStringLiteral("NOME"));
-    rotuloBanda(d, EstiloCompras, QStringLiteral("QRLblCidade"), 420, 2, 40, QStringLiteral("Cidade"));
-    campoBanda(d, EstiloCompras, QStringLiteral("QRDBTxtCIDADE"), 462, 2, 180, fornec, QStringLiteral("CIDADE"));
-    campoBanda(d, EstiloCompras, QStringLiteral("QRDBTxtUF"), 646, 2, 24, fornec, QStringLiteral("UF"));
-    rotuloBanda(d, EstiloCompras, QStringLiteral("QRLblFone"), 0, 17, 30, QStringLiteral("Fone"));
-    campoBanda(d, EstiloCompras, QStringLiteral("QRDBTxtFONE"), 32, 17, 100, fornec, QStringLiteral("FONE"));
-    rotuloBanda(d, EstiloCompras, QStringLiteral("QRLblFax"), 140, 17, 24, QStringLiteral("Fax"));
-    campoBanda(d, EstiloCompras, QStringLiteral("QRDBTxtFAX"), 166, 17, 100, fornec, QStringLiteral("FAX"));
-    rotuloBanda(d, EstiloCompras, QStringLiteral("QRLblCelular"), 274, 17, 40, QStringLiteral("Celular"));
-    campoBanda(d, EstiloCompras, QStringLiteral("QRDBTxtCEL"), 316, 17, 100, fornec, QStringLiteral("CEL"));
-    rotuloBanda(d, EstiloCompras, QStringLiteral("QRLblObs"), 0, 32, 60, QStringLiteral("Observação"));
-    campoBanda(d, EstiloCompras, QStringLiteral("QRDBTxtOBS"), 62, 32, 500, fornec, QStringLiteral("OBS"));
+    RotuloBanda(d, EstiloCompras, QStringLiteral("QRLblFornec"), 0, 2, 60, QStringLiteral("Fornecedor :"));
+    CampoBanda(d, EstiloCompras, QStringLiteral("QRDBTxtCODIGO"), 62, 2, 50, fornec, QStringLiteral("CODIGO"));
+    CampoBanda(d, EstiloCompras, QStringLiteral("QRDBTxtNOME"), 116, 2, 300, fornec, QStringLiteral("NOME"));
+    RotuloBanda(d, EstiloCompras, QStringLiteral("QRLblCidade"), 420, 2, 40, QStringLiteral("Cidade"));
+    CampoBanda(d, EstiloCompras, QStringLiteral("QRDBTxtCIDADE"), 462, 2, 180, fornec, QStringLiteral("CIDADE"));
+    CampoBanda(d, EstiloCompras, QStringLiteral("QRDBTxtUF"), 646, 2, 24, fornec, QStringLiteral("UF"));
+    RotuloBanda(d, EstiloCompras, QStringLiteral("QRLblFone"), 0, 17, 30, QStringLiteral("Fone"));
+    CampoBanda(d, EstiloCompras, QStringLiteral("QRDBTxtFONE"), 32, 17, 100, fornec, QStringLiteral("FONE"));
+    RotuloBanda(d, EstiloCompras, QStringLiteral("QRLblFax"), 140, 17, 24, QStringLiteral("Fax"));
+    CampoBanda(d, EstiloCompras, QStringLiteral("QRDBTxtFAX"), 166, 17, 100, fornec, QStringLiteral("FAX"));
+    RotuloBanda(d, EstiloCompras, QStringLiteral("QRLblCelular"), 274, 17, 40, QStringLiteral("Celular"));
+    CampoBanda(d, EstiloCompras, QStringLiteral("QRDBTxtCEL"), 316, 17, 100, fornec, QStringLiteral("CEL"));
+    RotuloBanda(d, EstiloCompras, QStringLiteral("QRLblObs"), 0, 32, 60, QStringLiteral("Observação"));
+    CampoBanda(d, EstiloCompras, QStringLiteral("QRDBTxtOBS"), 62, 32, 500, fornec, QStringLiteral("OBS"));
     struct Col {
         const char *rotulo, *campo;
         double x, w;
@@ -231,22 +231,22 @@ TFRMPDFHist::TFRMPDFHist(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("FRM
     sub->defineAoIniciar([this](SubDetalhe &) { abreDocumentos(); });
     for (const Col &c : cols) {
         const QString campo = QString::fromLatin1(c.campo);
-        rotuloBanda(d, EstiloCompras, QStringLiteral("QRLblCap") + campo, c.x, 48, c.w, QString::fromUtf8(c.rotulo),
+        RotuloBanda(d, EstiloCompras, QStringLiteral("QRLblCap") + campo, c.x, 48, c.w, QString::fromUtf8(c.rotulo),
                     c.moeda ? Alinhamento::Direita : Alinhamento::Esquerda);
-        campoBanda(sub, EstiloCompras, QStringLiteral("QRDBTxtDoc") + campo, c.x, 1, c.w, hist, campo,
+        CampoBanda(sub, EstiloCompras, QStringLiteral("QRDBTxtDoc") + campo, c.x, 1, c.w, hist, campo,
                    c.moeda ? MascaraMoeda() : QString(), c.moeda ? Alinhamento::Direita : Alinhamento::Esquerda);
     }
     // The supplier's totals, then a blank line.
     Banda *rod = sub->criaRodape(QStringLiteral("QRBand1"), 30);
     rod->moldura().topo = true;
-    rotuloBanda(rod, EstiloCompras, QStringLiteral("QRLblTotFornec"), 0, 2, 120, QStringLiteral("Total do Cliente"));
-    QRLblValor = rotuloBanda(rod, EstiloCompras, QStringLiteral("QRLblValor"), 216, 2, 90, QStringLiteral("0,00"),
+    RotuloBanda(rod, EstiloCompras, QStringLiteral("QRLblTotFornec"), 0, 2, 120, QStringLiteral("Total do Cliente"));
+    QRLblValor = RotuloBanda(rod, EstiloCompras, QStringLiteral("QRLblValor"), 216, 2, 90, QStringLiteral("0,00"),
                              Alinhamento::Direita);
-    QRLblVrDescont = rotuloBanda(rod, EstiloCompras, QStringLiteral("QRLblVrDescont"), 310, 2, 90,
+    QRLblVrDescont = RotuloBanda(rod, EstiloCompras, QStringLiteral("QRLblVrDescont"), 310, 2, 90,
                                  QStringLiteral("0,00"), Alinhamento::Direita);
-    QRLblVrLiqDF = rotuloBanda(rod, EstiloCompras, QStringLiteral("QRLblVrLiqDF"), 404, 2, 90, QStringLiteral("0,00"),
+    QRLblVrLiqDF = RotuloBanda(rod, EstiloCompras, QStringLiteral("QRLblVrLiqDF"), 404, 2, 90, QStringLiteral("0,00"),
                                Alinhamento::Direita);
-    QRLblVrDF = rotuloBanda(rod, EstiloCompras, QStringLiteral("QRLblVrDF"), 498, 2, 90, QStringLiteral("0,00"),
+    QRLblVrDF = RotuloBanda(rod, EstiloCompras, QStringLiteral("QRLblVrDF"), 498, 2, 90, QStringLiteral("0,00"),
                             Alinhamento::Direita);
     rod->defineAntesImprimir([this](Banda &, bool &) {
         const QPointer<Rotulo> rots[4] = {QRLblValor, QRLblVrDescont, QRLblVrLiqDF, QRLblVrDF};
@@ -256,14 +256,14 @@ TFRMPDFHist::TFRMPDFHist(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("FRM
     });
     Banda *s = criaBanda(TipoBanda::Sumario, QStringLiteral("SummaryBand1"), 18);
     s->moldura().topo = true;
-    rotuloBanda(s, EstiloCompras, QStringLiteral("QRLblTotGeral"), 0, 3, 120, QStringLiteral("Total Geral"));
-    QRLblTtlValor = rotuloBanda(s, EstiloCompras, QStringLiteral("QRLblTtlValor"), 216, 3, 90, QStringLiteral("0,00"),
+    RotuloBanda(s, EstiloCompras, QStringLiteral("QRLblTotGeral"), 0, 3, 120, QStringLiteral("Total Geral"));
+    QRLblTtlValor = RotuloBanda(s, EstiloCompras, QStringLiteral("QRLblTtlValor"), 216, 3, 90, QStringLiteral("0,00"),
                                 Alinhamento::Direita);
-    QRLblTtlVrDescont = rotuloBanda(s, EstiloCompras, QStringLiteral("QRLblTtlVrDescont"), 310, 3, 90,
+    QRLblTtlVrDescont = RotuloBanda(s, EstiloCompras, QStringLiteral("QRLblTtlVrDescont"), 310, 3, 90,
                                     QStringLiteral("0,00"), Alinhamento::Direita);
-    QRLblTtlVrLiqDF = rotuloBanda(s, EstiloCompras, QStringLiteral("QRLblTtlVrLiqDF"), 404, 3, 90,
+    QRLblTtlVrLiqDF = RotuloBanda(s, EstiloCompras, QStringLiteral("QRLblTtlVrLiqDF"), 404, 3, 90,
                                   QStringLiteral("0,00"), Alinhamento::Direita);
-    QRLblTtlVrDF = rotuloBanda(s, EstiloCompras, QStringLiteral("QRLblTtlVrDF"), 498, 3, 90, QStringLiteral("0,00"),
+    QRLblTtlVrDF = RotuloBanda(s, EstiloCompras, QStringLiteral("QRLblTtlVrDF"), 498, 3, 90, QStringLiteral("0,00"),
                                Alinhamento::Direita);
     s->defineAntesImprimir([this](Banda &, bool &) {
         const QPointer<Rotulo> rots[4] = {QRLblTtlValor, QRLblTtlVrDescont, QRLblTtlVrLiqDF, QRLblTtlVrDF};
@@ -362,13 +362,13 @@ TFRMPDFProdBase::TFRMPDFProdBase(bool analitico, QObject *dono, const QString &n
     for (const Col &c : cols) {
         const QString campo = c.campo ? QString::fromLatin1(c.campo) : QStringLiteral("VrTotal");
         Banda *br = analitico ? d : cab;
-        rotuloBanda(br, EstiloCompras, QStringLiteral("QRLblCap") + campo, c.x, analitico ? 1 : 2, c.w,
+        RotuloBanda(br, EstiloCompras, QStringLiteral("QRLblCap") + campo, c.x, analitico ? 1 : 2, c.w,
                     QString::fromUtf8(c.rotulo), c.moeda ? Alinhamento::Direita : Alinhamento::Esquerda);
         if (c.campo)
-            campoBanda(d, EstiloCompras, QStringLiteral("QRDBTxt") + campo, c.x, yv, c.w, ds, campo,
+            CampoBanda(d, EstiloCompras, QStringLiteral("QRDBTxt") + campo, c.x, yv, c.w, ds, campo,
                        c.moeda ? MascaraMoeda() : QString(), c.moeda ? Alinhamento::Direita : Alinhamento::Esquerda);
         else
-            QRLblVrTotal = rotuloBanda(d, EstiloCompras, QStringLiteral("QRLblVrTotal"), c.x, yv, c.w,
+            QRLblVrTotal = RotuloBanda(d, EstiloCompras, QStringLiteral("QRLblVrTotal"), c.x, yv, c.w,
                                        QStringLiteral("0,00"), Alinhamento::Direita, false);
     }
     QPointer<Rotulo> vrDF;
@@ -382,12 +382,12 @@ TFRMPDFProdBase::TFRMPDFProdBase(bool analitico, QObject *dono, const QString &n
                            {"CNPJ/CPF", "CNPJ_CPF", 498, 110},        {"CGF", "CGF", 612, 96}};
         for (const Par &p : pares) {
             const QString campo = p.campo ? QString::fromLatin1(p.campo) : QStringLiteral("VrDF");
-            rotuloBanda(f, EstiloCompras, QStringLiteral("QRLblDoc") + campo, p.x, 1, p.w, QString::fromUtf8(p.rotulo),
+            RotuloBanda(f, EstiloCompras, QStringLiteral("QRLblDoc") + campo, p.x, 1, p.w, QString::fromUtf8(p.rotulo),
                         !p.campo ? Alinhamento::Direita : Alinhamento::Esquerda);
             if (p.campo)
-                campoBanda(f, EstiloCompras, QStringLiteral("QRDBTxtDoc") + campo, p.x, 15, p.w, ds, campo);
+                CampoBanda(f, EstiloCompras, QStringLiteral("QRDBTxtDoc") + campo, p.x, 15, p.w, ds, campo);
             else
-                vrDF = rotuloBanda(f, EstiloCompras, QStringLiteral("QRLblVrDF"), p.x, 15, p.w, QStringLiteral("0,00"),
+                vrDF = RotuloBanda(f, EstiloCompras, QStringLiteral("QRLblVrDF"), p.x, 15, p.w, QStringLiteral("0,00"),
                                    Alinhamento::Direita, false);
         }
         f->moldura().base = true;
@@ -404,7 +404,7 @@ TFRMPDFProdBase::TFRMPDFProdBase(bool analitico, QObject *dono, const QString &n
     });
     Banda *s = criaBanda(TipoBanda::Sumario, QStringLiteral("SummaryBand1"), 18);
     s->moldura().topo = true;
-    QRLblTtlGeral = rotuloBanda(s, EstiloCompras, QStringLiteral("QRLblTtlGeral"), 300, 3, 300,
+    QRLblTtlGeral = RotuloBanda(s, EstiloCompras, QStringLiteral("QRLblTtlGeral"), 300, 3, 300,
                                 QStringLiteral("Total Geral : 0,00"), Alinhamento::Direita);
     s->defineAntesImprimir([this](Banda &, bool &) {
         if (QRLblTtlGeral)
@@ -556,7 +556,7 @@ TFRelMPDFProd::TFRelMPDFProd(QWidget *pai) : TFRelHistDF(true, pai)
     inicia();
 }
 
-void registraRelatoriosHistoricoDF()
+void RegistraRelatoriosHistoricoDF()
 {
     registraFormComo<TFRelMPDFHist>("TFRelMPDFHist");
     registraFormComo<TFRelMPDFProd>("TFRelMPDFProd");

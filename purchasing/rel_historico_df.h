@@ -159,6 +159,6 @@ public:
 };
 
 // Registers the two dialogs (their menu items) and the three layouts.
-void registraRelatoriosHistoricoDF();
+void RegistraRelatoriosHistoricoDF();
 
 } // namespace vx

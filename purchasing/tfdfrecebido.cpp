@@ -293,9 +293,9 @@ void TFDFRecebido::defineRegrasDeSaida()
     acaoSaida(MEdCNPJ_CPF, [this] { return MEdCNPJ_CPFExit(); });
     acaoSaida(EdCodProd, [this] { return EdCodProdExit(QApplication::focusWidget()); });
     if (EdCodCor) {
-        regraSaida(EdCodCor, [this] { return inteiroOuVazio(EdCodCor); });
+        regraSaida(EdCodCor, [this] { return InteiroOuVazio(EdCodCor); });
         acaoSaida(EdCodCor, [this] { return EdCodCorExit(); });
-        regraSaida(EdCodTipo, [this] { return inteiroOuVazio(EdCodTipo); });
+        regraSaida(EdCodTipo, [this] { return InteiroOuVazio(EdCodTipo); });
         acaoSaida(EdCodTipo, [this] { return EdCodTipoExit(); });
     }
     acaoSaida(MEdCFOPDF, [this] { return MEdCFOPDFExit(MEdCFOPDF); });
@@ -419,7 +419,7 @@ bool TFDFRecebido::MEdCNPJ_CPFExit()
     const bool soMascara = VazioSeMascara(t).isEmpty();
     if (!soMascara && !(pj ? ValidaCNPJ(t, true) : ValidaCPF(t, true)))
         return false;
-    TFFornecLoc &lista = fornecLoc(this);
+    TFFornecLoc &lista = FornecLoc(this);
     lista.PessoaJuridica = pj;
     db::DataSet *ds = FModulePA->IBDSFornec;
     if (!soMascara) {
@@ -504,7 +504,7 @@ bool TFDFRecebido::EdCodProdExit(QWidget *destino)
     }
     bool escolhido = false;
     if (codigo.isEmpty() || ds->isEmpty()) {
-        FormLoc *lista = mpDoc ? static_cast<FormLoc *>(garanteFMPProdLoc(this)) : static_cast<FormLoc *>(garanteFMDProdLoc(this));
+        FormLoc *lista = mpDoc ? static_cast<FormLoc *>(GaranteFMPProdLoc(this)) : static_cast<FormLoc *>(GaranteFMDProdLoc(this));
         if (ExecutaModal(*lista) != FormLoc::Escolhido || !ds->active() || ds->isEmpty()) {
             EdCodProd->setFocus();
             return false;
@@ -592,7 +592,7 @@ void TFDFRecebido::RGrpTrTipoClick()
         legenda = QStringLiteral("CPF");
     }
     MEdTrIdent->setInputMask(mascara);
-    ajustaLarguraCampo(MEdTrIdent);
+    AjustaLarguraCampo(MEdTrIdent);
     MEdTrIdent->clear();
     if (QLabel *l = rotuloDF(MEdTrIdent))
         l->setText(legenda);
@@ -738,11 +738,11 @@ void TFDFRecebido::reset(bool total)
     PnQtDec->hide();
     // The product lists: every grid kind and "&Incluir" offered.
     if (tipo_ == recebido::Tipo::MateriaPrima) {
-        TFMPProdLoc *l = garanteFMPProdLoc(this);
+        TFMPProdLoc *l = GaranteFMPProdLoc(this);
         l->TodasGrades = true;
         l->PermiteIncluir = true;
     } else {
-        garanteFMDProdLoc(this)->PermiteIncluir = true;
+        GaranteFMDProdLoc(this)->PermiteIncluir = true;
     }
     preencheUnidades();
     for (QLineEdit *e : findChildren<QLineEdit *>()) {
@@ -769,7 +769,7 @@ void TFDFRecebido::reset(bool total)
     const QDate hoje = hojeLocal();
     MEdDtEmissao->setText(dataCurtaDF(hoje));
     MEdDtEnt->setText(dataCurtaDF(hoje));
-    MEdHsEnt->setText(agoraLocal().time().toString(QStringLiteral("HH:mm")));
+    MEdHsEnt->setText(AgoraLocal().time().toString(QStringLiteral("HH:mm")));
     for (QLineEdit *e : {REdPesoBrutoUn, REdPesoLiqUn, REdPesoBruto, REdPesoLiq})
         e->setText(QStringLiteral("0,000"));
     MmObs->clear();
@@ -807,7 +807,7 @@ void TFDFRecebido::ChBoxPJClick()
     MEdCNPJ_CPF->clear();
     MEdCNPJ_CPF->setInputMask(ChBoxPJ->isChecked() ? MascaraCNPJ()
                                                    : QStringLiteral("999.999.999-99;_"));
-    ajustaLarguraCampo(MEdCNPJ_CPF);
+    AjustaLarguraCampo(MEdCNPJ_CPF);
 }
 
 bool TFDFRecebido::PnlDFExit()
@@ -1364,7 +1364,7 @@ void TFDFRecebido::BtnGravarClick()
         g.confirma();
     } catch (const db::RegistroAlterado &) {
         g.desfaz();
-        MsgErro(msgRegistroAlteradoPorOutro());
+        MsgErro(MsgRegistroAlteradoPorOutro());
         return;
     }
     reset(true);

@@ -268,7 +268,7 @@ void TFRPadrao::SBtnPrintClick()
     ui->QRPrw->atualiza();
     AtualizaPagina(false);
     if (!ok && relatorio_)
-        avisaFalhaImpressao(relatorio_->erroImpressao());
+        AvisaFalhaImpressao(relatorio_->erroImpressao());
 }
 
 QString TFRPadrao::nomeArquivoPadrao() const
@@ -279,7 +279,7 @@ QString TFRPadrao::nomeArquivoPadrao() const
     // A title such as "Total p/Conta" must not turn into a folder of the path.
     titulo.replace(QLatin1Char('/'), QLatin1Char('-'));
     titulo.replace(QLatin1Char('\\'), QLatin1Char('-'));
-    const QDateTime agora = agoraLocal();
+    const QDateTime agora = AgoraLocal();
     const QString nome = titulo + QLatin1Char('_') + agora.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('_')
                          + RemoveMascara(agora.toString(QStringLiteral("hh:mm:ss")));
     return QDir(QCoreApplication::applicationDirPath()).filePath(nome);

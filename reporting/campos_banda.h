@@ -5,8 +5,8 @@
 // these three, instead of a copy of them per report file.
 //
 //     const rel::EstiloBanda EstiloMeuRel{8, 15};
-//     rel::rotuloBanda(b, EstiloMeuRel, "QRLblValor", 400, 2, 80, "Valor", rel::Alinhamento::Direita);
-//     rel::campoBanda(b, EstiloMeuRel, "QRDBTxtValor", 400, 0, 80, ds, "VALOR", "###,##0.00",
+//     rel::RotuloBanda(b, EstiloMeuRel, "QRLblValor", 400, 2, 80, "Valor", rel::Alinhamento::Direita);
+//     rel::CampoBanda(b, EstiloMeuRel, "QRDBTxtValor", 400, 0, 80, ds, "VALOR", "###,##0.00",
 //                     rel::Alinhamento::Direita);
 
 #include "reporting/fontes.h"
@@ -30,7 +30,7 @@ struct EstiloBanda {
 
     QFont fonte(bool negrito = false, bool italico = false) const
     {
-        return fonteRelatorio(QStringLiteral("Arial"), pontos, negrito, italico);
+        return FonteRelatorio(QStringLiteral("Arial"), pontos, negrito, italico);
     }
 };
 
@@ -41,7 +41,7 @@ inline constexpr EstiloBanda EstiloLista{7, 15, false};
 inline const QString FormatoMoeda = QStringLiteral("###,###,##0.00");
 
 // A caption, bold unless told otherwise.
-inline Rotulo *rotuloBanda(Banda *b, const EstiloBanda &e, const QString &nome, double x, double y, double w,
+inline Rotulo *RotuloBanda(Banda *b, const EstiloBanda &e, const QString &nome, double x, double y, double w,
                            const QString &texto, Alinhamento a = Alinhamento::Esquerda, bool negrito = true)
 {
     Rotulo *r = b->criaRotulo(nome, QRectF(x, y, w, e.altura), texto);
@@ -52,7 +52,7 @@ inline Rotulo *rotuloBanda(Banda *b, const EstiloBanda &e, const QString &nome, 
 }
 
 // A data field: the column of the data source, with its display pattern.
-inline CampoBD *campoBanda(Banda *b, const EstiloBanda &e, const QString &nome, double x, double y, double w,
+inline CampoBD *CampoBanda(Banda *b, const EstiloBanda &e, const QString &nome, double x, double y, double w,
                            db::FonteDados *f, const QString &coluna, const QString &formato = QString(),
                            Alinhamento a = Alinhamento::Esquerda)
 {
@@ -63,7 +63,7 @@ inline CampoBD *campoBanda(Banda *b, const EstiloBanda &e, const QString &nome, 
 }
 
 // A computed text: what `calcula` gives each time the band prints.
-inline Expressao *expressaoBanda(Banda *b, const EstiloBanda &e, const QString &nome, double x, double y, double w,
+inline Expressao *ExpressaoBanda(Banda *b, const EstiloBanda &e, const QString &nome, double x, double y, double w,
                                  std::function<QString()> calcula, Alinhamento a = Alinhamento::Esquerda,
                                  bool negrito = false)
 {

@@ -7,18 +7,18 @@
 namespace vx::rel {
 
 // Open and holding rows or not; a closed source counts as having no rows.
-inline bool fonteAtiva(const db::FonteDados *f) { return f && f->ativa(); }
-inline void vaiPrimeiro(db::FonteDados *f) { f->primeiro(); }
-inline void vaiProximo(db::FonteDados *f) { f->proximo(); }
+inline bool FonteAtiva(const db::FonteDados *f) { return f && f->ativa(); }
+inline void VaiPrimeiro(db::FonteDados *f) { f->primeiro(); }
+inline void VaiProximo(db::FonteDados *f) { f->proximo(); }
 inline bool noFim(const db::FonteDados *f) { return f->fimDados(); }
 // Values of the current row; null / empty when the source is closed or past its rows.
 inline QVariant valorDe(const db::FonteDados *f, const QString &campo)
 {
-    return fonteAtiva(f) && !f->fimDados() ? f->valorCampo(campo) : QVariant();
+    return FonteAtiva(f) && !f->fimDados() ? f->valorCampo(campo) : QVariant();
 }
 inline QString textoDe(const db::FonteDados *f, const QString &campo)
 {
-    return fonteAtiva(f) && !f->fimDados() ? f->textoCampo(campo) : QString();
+    return FonteAtiva(f) && !f->fimDados() ? f->textoCampo(campo) : QString();
 }
 
 } // namespace vx::rel

@@ -144,7 +144,7 @@ QString estiloHtml(const ItemPagina &i)
 
 } // namespace
 
-QByteArray exportaTexto(const Documento &documento)
+QByteArray ExportaTexto(const Documento &documento)
 {
     QString saida;
     for (int n = 0; n < documento.paginas.size(); ++n) {
@@ -153,10 +153,10 @@ QByteArray exportaTexto(const Documento &documento)
         for (const QString &l : linhasTexto(documento.paginas[n]))
             saida += l + QLatin1String("\r\n");
     }
-    return paraCp1252(saida);
+    return ParaCp1252(saida);
 }
 
-QByteArray exportaCsv(const Documento &documento, QChar separador)
+QByteArray ExportaCsv(const Documento &documento, QChar separador)
 {
     QString saida;
     for (const Pagina &p : documento.paginas) {
@@ -170,10 +170,10 @@ QByteArray exportaCsv(const Documento &documento, QChar separador)
             saida += campos.join(separador) + QLatin1String("\r\n");
         }
     }
-    return paraCp1252(saida);
+    return ParaCp1252(saida);
 }
 
-QByteArray exportaHtml(const Documento &documento)
+QByteArray ExportaHtml(const Documento &documento)
 {
     QString h;
     h += QLatin1String("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>")
@@ -207,12 +207,12 @@ QByteArray exportacao(const Documento &documento, FormatoExportacao formato)
     switch (formato) {
     case FormatoExportacao::Texto:
     case FormatoExportacao::Word:
-        return exportaTexto(documento);
+        return ExportaTexto(documento);
     case FormatoExportacao::Csv:
-        return exportaCsv(documento);
+        return ExportaCsv(documento);
     case FormatoExportacao::Html:
     case FormatoExportacao::Excel:
-        return exportaHtml(documento);
+        return ExportaHtml(documento);
     }
     return QByteArray();
 }
@@ -225,13 +225,13 @@ bool exporta(const Documento &documento, FormatoExportacao formato, const QStrin
     if (QFileInfo(arquivo).isDir() || !f.open(QIODevice::WriteOnly) || f.write(dados) != dados.size() || !f.commit()) {
         const int e = QFileInfo(arquivo).isDir() ? EISDIR : errno;
         if (erro)
-            *erro = mensagemFalhaGravacao(arquivo, e);
+            *erro = MensagemFalhaGravacao(arquivo, e);
         return false;
     }
     return true;
 }
 
-bool formatoPorExtensao(const QString &arquivo, FormatoExportacao *formato)
+bool FormatoPorExtensao(const QString &arquivo, FormatoExportacao *formato)
 {
     const QString ext = QFileInfo(arquivo).suffix().toLower();
     FormatoExportacao f;

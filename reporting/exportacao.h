@@ -25,9 +25,9 @@ namespace vx::rel {
 
 enum class FormatoExportacao { Texto, Csv, Html, Word, Excel };
 
-QByteArray exportaTexto(const Documento &documento);
-QByteArray exportaCsv(const Documento &documento, QChar separador = QLatin1Char(','));
-QByteArray exportaHtml(const Documento &documento);
+QByteArray ExportaTexto(const Documento &documento);
+QByteArray ExportaCsv(const Documento &documento, QChar separador = QLatin1Char(','));
+QByteArray ExportaHtml(const Documento &documento);
 QByteArray exportacao(const Documento &documento, FormatoExportacao formato);
 
 // Writes the export to the file; on failure false with the reason in erro.
@@ -36,6 +36,6 @@ bool exporta(const Documento &documento, FormatoExportacao formato, const QStrin
 
 // The format that a file name's extension stands for (txt, csv, doc, xls, htm, html, any
 // letter case); false for any other extension or none.
-bool formatoPorExtensao(const QString &arquivo, FormatoExportacao *formato);
+bool FormatoPorExtensao(const QString &arquivo, FormatoExportacao *formato);
 
 } // namespace vx::rel

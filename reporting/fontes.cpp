@@ -46,7 +46,7 @@ const QImage &dispositivoMedida()
 
 } // namespace
 
-void instalaSubstituicoesFontes()
+void InstalaSubstituicoesFontes()
 {
     static std::once_flag feito;
     std::call_once(feito, [] {
@@ -60,7 +60,7 @@ void instalaSubstituicoesFontes()
     });
 }
 
-QString familiaSubstituta(const QString &familia)
+QString FamiliaSubstituta(const QString &familia)
 {
     return substitutas().value(familia.trimmed().toLower(), familia);
 }
@@ -231,7 +231,7 @@ std::shared_ptr<const MedidaFonte> medidaFonte(const QFont &f)
     return feitas->back().second;
 }
 
-QFont fonteRelatorio(const QString &familia, double pontos, bool negrito, bool italico)
+QFont FonteRelatorio(const QString &familia, double pontos, bool negrito, bool italico)
 {
     QFont f(familia);
     f.setPointSizeF(pontos);

@@ -2,7 +2,7 @@
 // Fonts of the reports.  The report forms ask for the families they were designed with
 // (Arial, Times New Roman, Courier New); on this system those map to the metric-compatible
 // Liberation fonts, so every width and position holds.  Fontconfig normally does the
-// mapping itself; instalaSubstituicoesFontes() also tells Qt, so it holds where the
+// mapping itself; InstalaSubstituicoesFontes() also tells Qt, so it holds where the
 // aliases are missing.
 
 #include <QFont>
@@ -23,10 +23,10 @@ namespace vx::rel {
 constexpr double FOLGA_TEXTO = 0.5;
 
 // Idempotent; the engine calls it before its first layout.
-void instalaSubstituicoesFontes();
+void InstalaSubstituicoesFontes();
 
 // The family that a report family is drawn with ("Liberation Sans" for "Arial").
-QString familiaSubstituta(const QString &familia);
+QString FamiliaSubstituta(const QString &familia);
 
 // Measures text of one font in report units (1/96 inch).  A line is as wide as the sum of
 // its characters' advances at the exact size of the font (design metrics, no kerning, no
@@ -66,7 +66,7 @@ private:
 std::shared_ptr<const MedidaFonte> medidaFonte(const QFont &fonte);
 
 // A font as the report asks for it: family, size in points, styles.
-QFont fonteRelatorio(const QString &familia, double pontos, bool negrito = false,
+QFont FonteRelatorio(const QString &familia, double pontos, bool negrito = false,
                      bool italico = false);
 
 } // namespace vx::rel

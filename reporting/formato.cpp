@@ -41,7 +41,7 @@ QString textoSimples(const QVariant &v)
 
 } // namespace
 
-QString formataDataHora(const QDateTime &momento, const QString &formato)
+QString FormataDataHora(const QDateTime &momento, const QString &formato)
 {
     const QDate d = momento.date();
     const QTime t = momento.time();
@@ -111,7 +111,7 @@ QString formataDataHora(const QDateTime &momento, const QString &formato)
     return r;
 }
 
-QString aplicaFormato(const QVariant &valor, const QString &formato)
+QString AplicaFormato(const QVariant &valor, const QString &formato)
 {
     if (!valor.isValid() || valor.isNull())
         return QString();
@@ -131,13 +131,13 @@ QString aplicaFormato(const QVariant &valor, const QString &formato)
                                  QString::number(qAbs(valor.toLongLong())), 0, formato);
     case QMetaType::Double:
     case QMetaType::Float:
-        return vx::formataDouble(valor.toDouble(), formato);
+        return vx::FormataDouble(valor.toDouble(), formato);
     case QMetaType::QDate:
-        return formataDataHora(QDateTime(valor.toDate(), QTime(0, 0)), formato);
+        return FormataDataHora(QDateTime(valor.toDate(), QTime(0, 0)), formato);
     case QMetaType::QDateTime:
-        return formataDataHora(valor.toDateTime(), formato);
+        return FormataDataHora(valor.toDateTime(), formato);
     case QMetaType::QTime:
-        return formataDataHora(QDateTime(QDate(1899, 12, 30), valor.toTime()), formato);
+        return FormataDataHora(QDateTime(QDate(1899, 12, 30), valor.toTime()), formato);
     default:
         return valor.toString();
     }

@@ -16,7 +16,7 @@
 
 namespace vx::rel {
 
-QString aplicaFormato(const QVariant &valor, const QString &formato);
-QString formataDataHora(const QDateTime &momento, const QString &formato);
+QString AplicaFormato(const QVariant &valor, const QString &formato);
+QString FormataDataHora(const QDateTime &momento, const QString &formato);
 
 } // namespace vx::rel

@@ -644,7 +644,7 @@ struct ListaPaginas::Armazem {
 namespace {
 } // namespace
 
-const QFont &fonteItemPadrao()
+const QFont &FonteItemPadrao()
 {
     static const QFont fonte;
     return fonte;
@@ -851,7 +851,7 @@ bool Documento::grava(const QString &arquivo, QString *erro) const
     if (QFileInfo(arquivo).isDir() || !f.open(QIODevice::WriteOnly) || !grava(f) || !f.commit()) {
         const int e = QFileInfo(arquivo).isDir() ? EISDIR : errno;
         if (erro)
-            *erro = mensagemFalhaGravacao(arquivo, e);
+            *erro = MensagemFalhaGravacao(arquivo, e);
         return false;
     }
     return true;

@@ -42,8 +42,8 @@ namespace vx::rel {
 // Units per millimetre and per point.
 constexpr double UNIDADES_POR_MM = 96.0 / 25.4;
 constexpr double UNIDADES_POR_PONTO = 96.0 / 72.0;
-inline double mmParaUnidades(double mm) { return mm * UNIDADES_POR_MM; }
-inline double unidadesParaMm(double u) { return u / UNIDADES_POR_MM; }
+inline double MmParaUnidades(double mm) { return mm * UNIDADES_POR_MM; }
+inline double UnidadesParaMm(double u) { return u / UNIDADES_POR_MM; }
 
 enum class TipoBanda {
     Titulo,
@@ -68,7 +68,7 @@ enum class TipoItem {
 
 // A font made once: a default-constructed QFont asks the application for its font every
 // time, which showed in the layout of long reports.
-const QFont &fonteItemPadrao();
+const QFont &FonteItemPadrao();
 
 struct ItemPagina {
     TipoItem tipo = TipoItem::Texto;
@@ -76,7 +76,7 @@ struct ItemPagina {
     // Texto: the lines as laid out, joined by '\n' (wrapping is already done).
     QString texto;
     // The family the report asks for ("Arial"); the font system substitutes it.
-    QFont fonte = fonteItemPadrao();
+    QFont fonte = FonteItemPadrao();
     QColor cor = Qt::black;      // text or pen colour
     QColor preenchimento;        // fill (text background, shape brush); invalid = none
     double espessura = 1.0;      // pen width of lines and shapes, in units (0 = no pen)

@@ -109,7 +109,7 @@ void cp1252(QStringView texto, QByteArray &destino)
         if (u >= 0x20 && u < 0x80) {
             *d++ = char(u);
         } else {
-            const unsigned char b = byteCp1252(c);
+            const unsigned char b = ByteCp1252(c);
             *d++ = char(b == 0 ? '?' : b);
         }
     }
@@ -147,7 +147,7 @@ public:
     void titulo(const QString &t)
     {
         if (!t.isEmpty())
-            HPDF_SetInfoAttr(pdf_, HPDF_INFO_TITLE, paraCp1252(t).constData());
+            HPDF_SetInfoAttr(pdf_, HPDF_INFO_TITLE, ParaCp1252(t).constData());
         HPDF_SetInfoAttr(pdf_, HPDF_INFO_CREATOR, "Vorelix");
     }
 
@@ -277,7 +277,7 @@ void trataErro(HPDF_STATUS erro, HPDF_STATUS detalhe, void *dados)
 
 HPDF_Font EscritorPdf::carregaFonte(const QString &familia, bool negrito, bool italico)
 {
-    const QString substituta = familiaSubstituta(familia);
+    const QString substituta = FamiliaSubstituta(familia);
     QString arquivo = procuraTtf(substituta, negrito, italico);
     if (arquivo.isEmpty())
         arquivo = procuraTtf(QStringLiteral("Liberation Sans"), negrito, italico);
@@ -623,14 +623,14 @@ void EscritorPdf::desenhaImagem(const ItemPagina &item)
 
 } // namespace
 
-QString arquivoFonteTtf(const QString &familia, bool negrito, bool italico)
+QString ArquivoFonteTtf(const QString &familia, bool negrito, bool italico)
 {
-    return procuraTtf(familiaSubstituta(familia), negrito, italico);
+    return procuraTtf(FamiliaSubstituta(familia), negrito, italico);
 }
 
-bool escrevePdf(const Documento &documento, const QString &arquivo, QString *erro)
+bool EscrevePdf(const Documento &documento, const QString &arquivo, QString *erro)
 {
-    instalaSubstituicoesFontes();
+    InstalaSubstituicoesFontes();
     auto falha = [&](const QString &motivo) {
         if (erro)
             *erro = motivo;
@@ -638,22 +638,22 @@ bool escrevePdf(const Documento &documento, const QString &arquivo, QString *err
     };
     const QFileInfo destino(arquivo);
     if (destino.isDir())
-        return falha(mensagemFalhaCriacao(arquivo, EISDIR));
+        return falha(MensagemFalhaCriacao(arquivo, EISDIR));
     // What a killed run of this file left (nobody holds it), then this run's own, held
     // while it is written.
     const QString prefixo = QLatin1Char('~') + destino.fileName() + QLatin1Char('.');
     if (destino.absoluteDir().exists())
-        removeTemporariosAbandonados(destino.absolutePath(), {prefixo + QStringLiteral("*.gerando")},
+        RemoveTemporariosAbandonados(destino.absolutePath(), {prefixo + QStringLiteral("*.gerando")},
                                      [&](const QString &n) { return n.size() == prefixo.size() + 6 + 8; });
     QTemporaryFile temporario(destino.absoluteDir().filePath(prefixo + QStringLiteral("XXXXXX.gerando")));
     errno = 0;
     if (!destino.absoluteDir().exists() || !temporario.open())
-        return falha(mensagemFalhaCriacao(arquivo, destino.absoluteDir().exists() ? errno : ENOENT));
+        return falha(MensagemFalhaCriacao(arquivo, destino.absoluteDir().exists() ? errno : ENOENT));
     temporario.close();
-    int trava = travaArquivo(temporario.fileName());
+    int trava = TravaArquivo(temporario.fileName());
     struct Solta {
         int &fd;
-        ~Solta() { soltaTrava(fd); }
+        ~Solta() { SoltaTrava(fd); }
     } solta{trava};
     // Read by others as a file saved by any program would be.
     temporario.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
@@ -665,7 +665,7 @@ bool escrevePdf(const Documento &documento, const QString &arquivo, QString *err
                          .arg(QDir::toNativeSeparators(arquivo), w.erro()));
     w.titulo(documento.titulo);
     if (documento.vazio())
-        w.paginaEmBranco(QSizeF(mmParaUnidades(210), mmParaUnidades(297)));
+        w.paginaEmBranco(QSizeF(MmParaUnidades(210), MmParaUnidades(297)));
     for (int n = 0; n < documento.quantidadePaginas(); ++n) {
         w.pagina(documento.paginas, n);
         if (!w.valido())
@@ -683,9 +683,9 @@ bool escrevePdf(const Documento &documento, const QString &arquivo, QString *err
         e = errno;
     }
     if (!gravou)
-        return falha(mensagemFalhaGravacao(arquivo, e));
+        return falha(MensagemFalhaGravacao(arquivo, e));
     if (std::rename(QFile::encodeName(temporario.fileName()).constData(), QFile::encodeName(destino.absoluteFilePath()).constData()) != 0)
-        return falha(mensagemFalhaGravacao(arquivo, errno));
+        return falha(MensagemFalhaGravacao(arquivo, errno));
     temporario.setAutoRemove(false);
     return true;
 }

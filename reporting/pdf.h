@@ -17,10 +17,10 @@ namespace vx::rel {
 
 // Writes every page into arquivo (under a temporary name, renamed when complete).  An
 // empty document gives one blank A4 page.
-bool escrevePdf(const Documento &documento, const QString &arquivo, QString *erro = nullptr);
+bool EscrevePdf(const Documento &documento, const QString &arquivo, QString *erro = nullptr);
 
 // The TrueType file that draws a report family ("Arial" -> LiberationSans-Regular.ttf);
 // empty when none is installed.
-QString arquivoFonteTtf(const QString &familia, bool negrito, bool italico);
+QString ArquivoFonteTtf(const QString &familia, bool negrito, bool italico);
 
 } // namespace vx::rel

@@ -195,9 +195,9 @@ QPen canetaDe(const ItemPagina &item, double escala)
 
 } // namespace
 
-void pintaPagina(QPainter &p, const Pagina &pagina, double resolucao, QPointF origem)
+void PintaPagina(QPainter &p, const Pagina &pagina, double resolucao, QPointF origem)
 {
-    instalaSubstituicoesFontes();
+    InstalaSubstituicoesFontes();
     const double s = resolucao / 96.0;
     FontesDispositivo fontes(p.device(), resolucao);
     EstadoPintura estado;
@@ -244,7 +244,7 @@ void pintaPagina(QPainter &p, const Pagina &pagina, double resolucao, QPointF or
     p.restore();
 }
 
-QImage imagemPagina(const Pagina &pagina, double zoom)
+QImage ImagemPagina(const Pagina &pagina, double zoom)
 {
     const double resolucao = 96.0 * zoom;
     const QSize tamanho(std::max(1, qRound(pagina.tamanho.width() * zoom)),
@@ -255,14 +255,14 @@ QImage imagemPagina(const Pagina &pagina, double zoom)
     img.setDotsPerMeterY(dpm);
     img.fill(Qt::white);
     QPainter p(&img);
-    pintaPagina(p, pagina, resolucao);
+    PintaPagina(p, pagina, resolucao);
     p.end();
     return img;
 }
 
 bool gravaPdf(const Documento &documento, const QString &arquivo, QString *erro)
 {
-    return escrevePdf(documento, arquivo, erro);
+    return EscrevePdf(documento, arquivo, erro);
 }
 
 bool imprimeDocumento(const Documento &documento, QPrinter &impressora)
@@ -291,7 +291,7 @@ bool imprimeDocumento(const Documento &documento, QPrinter &impressora)
                 return false;
             }
             primeira = false;
-            pintaPagina(p, documento.paginas.at(i - 1), resolucao);
+            PintaPagina(p, documento.paginas.at(i - 1), resolucao);
         }
     }
     return p.end();

@@ -14,10 +14,10 @@ namespace vx::rel {
 
 // Paints a page with its top-left corner at origem (device pixels), at resolucao device
 // pixels per inch (96 * zoom on the screen, the resolution of a PDF or printer).
-void pintaPagina(QPainter &painter, const Pagina &pagina, double resolucao, QPointF origem = QPointF());
+void PintaPagina(QPainter &painter, const Pagina &pagina, double resolucao, QPointF origem = QPointF());
 
 // The page as a picture; zoom 1.0 is the page at 96 dpi.
-QImage imagemPagina(const Pagina &pagina, double zoom = 1.0);
+QImage ImagemPagina(const Pagina &pagina, double zoom = 1.0);
 
 // Every page into a PDF file (written with libharu, see pdf.h).
 bool gravaPdf(const Documento &documento, const QString &arquivo, QString *erro = nullptr);

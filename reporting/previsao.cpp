@@ -35,7 +35,7 @@ protected:
         p.fillRect(folha.translated(3, 3), QColor(80, 80, 80));
         p.fillRect(folha, Qt::white);
         p.setClipRect(folha);
-        pintaPagina(p, pg, 96.0 * escala, folha.topLeft());
+        PintaPagina(p, pg, 96.0 * escala, folha.topLeft());
     }
 
 private:
@@ -125,7 +125,7 @@ void PrevisaoPaginas::atualiza()
 
 void PrevisaoPaginas::ajustaFolha()
 {
-    QSizeF pagina(mmParaUnidades(210), mmParaUnidades(297));
+    QSizeF pagina(MmParaUnidades(210), MmParaUnidades(297));
     if (documento_ && quantidadePaginas() > 0)
         pagina = documento_->paginas.at(this->pagina() - 1).tamanho;
     const double escala = zoom_ / 100.0;

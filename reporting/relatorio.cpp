@@ -114,11 +114,11 @@ double Motor::xColuna() const
 
 bool Motor::executa()
 {
-    instalaSubstituicoesFontes();
+    InstalaSubstituicoesFontes();
     doc_.limpa();
     r_.paginaAtual_ = 0;
     r_.numeroDetalhe_ = 0;
-    r_.momento_ = agoraLocal();
+    r_.momento_ = AgoraLocal();
     // Every row of the run reckons with the day of that one reading of the clock (days
     // late, due today), whichever day it ends in.
     const DiaFixo dia(r_.momento_.date());
@@ -131,12 +131,12 @@ bool Motor::executa()
 
     tamanho_ = r_.tamanhoPagina();
     const Margens m = r_.margens();
-    margemSup_ = mmParaUnidades(m.superior);
-    margemInf_ = mmParaUnidades(m.inferior);
-    margemEsq_ = mmParaUnidades(m.esquerda);
+    margemSup_ = MmParaUnidades(m.superior);
+    margemInf_ = MmParaUnidades(m.inferior);
+    margemEsq_ = MmParaUnidades(m.esquerda);
     larguraUtil_ = r_.larguraUtil();
     larguraColuna_ = r_.larguraColuna();
-    espaco_ = mmParaUnidades(r_.espacoColunas());
+    espaco_ = MmParaUnidades(r_.espacoColunas());
     colunas_ = r_.colunas();
     limite_ = tamanho_.height() - margemInf_ - alturaCadeia(r_.bandaRodapePagina());
     contexto_.relatorio = &r_;
@@ -145,9 +145,9 @@ bool Motor::executa()
 
     db::FonteDados *fonte = r_.fonteDados();
     if (fonte && !r_.imprimeVazio()) {
-        bool vazio = !fonteAtiva(fonte);
+        bool vazio = !FonteAtiva(fonte);
         if (!vazio) {
-            vaiPrimeiro(fonte);
+            VaiPrimeiro(fonte);
             vazio = noFim(fonte);
         }
         if (vazio) {
@@ -381,13 +381,13 @@ void Motor::imprimeNivel(SubDetalhe *s)
 
     bool temLinhas = true;
     if (fonte) {
-        temLinhas = fonteAtiva(fonte);
+        temLinhas = FonteAtiva(fonte);
         if (temLinhas) {
-            vaiPrimeiro(fonte);
+            VaiPrimeiro(fonte);
             temLinhas = !noFim(fonte);
         }
     }
-    if (s && !temLinhas && (!s->imprimeSeVazio() || !fonteAtiva(fonte)))
+    if (s && !temLinhas && (!s->imprimeSeVazio() || !FonteAtiva(fonte)))
         return;
     if (s)
         imprimeCadeia(s->cabecalho(), Fluxo::Coluna);
@@ -398,10 +398,10 @@ void Motor::imprimeNivel(SubDetalhe *s)
         std::vector<std::vector<QVariant>> chaves(grupos.size());
         if (!grupos.isEmpty()) {
             if (fonte) {
-                for (; !noFim(fonte); vaiProximo(fonte))
+                for (; !noFim(fonte); VaiProximo(fonte))
                     for (int g = 0; g < grupos.size(); ++g)
                         chaves[g].push_back(grupos[g]->valorExpressao());
-                vaiPrimeiro(fonte);
+                VaiPrimeiro(fonte);
             } else {
                 for (int g = 0; g < grupos.size(); ++g)
                     chaves[g].push_back(grupos[g]->valorExpressao());
@@ -440,7 +440,7 @@ void Motor::imprimeNivel(SubDetalhe *s)
                     imprimeCadeia(grupos[g]->rodape(), Fluxo::Coluna);
             if (!fonte)
                 break;
-            vaiProximo(fonte);
+            VaiProximo(fonte);
         }
     }
     if (s && !parar())
@@ -451,7 +451,7 @@ void Motor::imprimeNivel(SubDetalhe *s)
 // Relatorio
 
 Relatorio::Relatorio(QObject *pai, const QString &nome)
-    : QObject(pai), fonte_(fonteRelatorio(QStringLiteral("Arial"), 10))
+    : QObject(pai), fonte_(FonteRelatorio(QStringLiteral("Arial"), 10))
 {
     setObjectName(nome);
 }
@@ -470,17 +470,17 @@ QSizeF Relatorio::tamanhoPagina() const
     QSizeF mm = QPageSize(idPapel(papel_)).size(QPageSize::Millimeter);
     if (orientacao_ == Orientacao::Paisagem)
         mm.transpose();
-    return QSizeF(mmParaUnidades(mm.width()), mmParaUnidades(mm.height()));
+    return QSizeF(MmParaUnidades(mm.width()), MmParaUnidades(mm.height()));
 }
 
 double Relatorio::larguraUtil() const
 {
-    return tamanhoPagina().width() - mmParaUnidades(margens_.esquerda + margens_.direita);
+    return tamanhoPagina().width() - MmParaUnidades(margens_.esquerda + margens_.direita);
 }
 
 double Relatorio::larguraColuna() const
 {
-    return (larguraUtil() - (colunas_ - 1) * mmParaUnidades(espacoColunas_)) / colunas_;
+    return (larguraUtil() - (colunas_ - 1) * MmParaUnidades(espacoColunas_)) / colunas_;
 }
 
 void Relatorio::registraBanda(Banda *b)
@@ -632,7 +632,7 @@ QString motivoAntesDeImprimir(const QPrinter &p, const Documento &d)
             .arg(p.fromPage())
             .arg(p.toPage())
             .arg(d.quantidadePaginas());
-    return motivoContraImpressora(p);
+    return MotivoContraImpressora(p);
 }
 
 } // namespace

@@ -210,7 +210,7 @@ QString CampoBD::texto() const
 {
     if (formato_.isEmpty())
         return textoDe(fonteDados_, campo_);
-    return aplicaFormato(valorDe(fonteDados_, campo_), formato_);
+    return AplicaFormato(valorDe(fonteDados_, campo_), formato_);
 }
 
 Expressao::Expressao(Banda *banda, const QString &nome, const QRectF &geometria,
@@ -233,11 +233,11 @@ QString DadoSistema::texto() const
     auto padrao = [this](const char *p) { return formato_.isEmpty() ? QString::fromLatin1(p) : formato_; };
     switch (tipo_) {
     case TipoDadoSistema::Data:
-        return textoFixo_ + formataDataHora(r->momento(), padrao("dd/mm/yy"));
+        return textoFixo_ + FormataDataHora(r->momento(), padrao("dd/mm/yy"));
     case TipoDadoSistema::Hora:
-        return textoFixo_ + formataDataHora(r->momento(), padrao("hh:nn:ss"));
+        return textoFixo_ + FormataDataHora(r->momento(), padrao("hh:nn:ss"));
     case TipoDadoSistema::DataHora:
-        return textoFixo_ + formataDataHora(r->momento(), padrao("dd/mm/yy hh:nn:ss"));
+        return textoFixo_ + FormataDataHora(r->momento(), padrao("dd/mm/yy hh:nn:ss"));
     case TipoDadoSistema::Pagina:
         return textoFixo_ + QString::number(r->paginaAtual());
     case TipoDadoSistema::NumeroDetalhe:

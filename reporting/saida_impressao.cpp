@@ -20,17 +20,17 @@ std::function<QStringList()> &listaInstalada()
 
 } // namespace
 
-QStringList impressorasInstaladas()
+QStringList ImpressorasInstaladas()
 {
     return listaInstalada() ? listaInstalada()() : QPrinterInfo::availablePrinterNames();
 }
 
-void instalaImpressorasInstaladas(std::function<QStringList()> lista)
+void InstalaImpressorasInstaladas(std::function<QStringList()> lista)
 {
     listaInstalada() = std::move(lista);
 }
 
-QString motivoContraImpressora(const QPrinter &p)
+QString MotivoContraImpressora(const QPrinter &p)
 {
     if (p.outputFormat() == QPrinter::PdfFormat) {
         const QString arquivo = p.outputFileName();
@@ -38,7 +38,7 @@ QString motivoContraImpressora(const QPrinter &p)
         // the print dialog, with a folder for one): that is no printer, not a file the user
         // forgot.
         if (arquivo.isEmpty() || arquivo.endsWith(QLatin1Char('/')) || QFileInfo(arquivo).isDir())
-            return impressorasInstaladas().isEmpty() ? QStringLiteral("Nenhuma impressora está instalada neste computador.")
+            return ImpressorasInstaladas().isEmpty() ? QStringLiteral("Nenhuma impressora está instalada neste computador.")
                                                      : QStringLiteral("Não foi informado o arquivo para imprimir.");
         const QFileInfo info(arquivo);
         const QFileInfo pasta(info.absolutePath());
@@ -48,7 +48,7 @@ QString motivoContraImpressora(const QPrinter &p)
             return QStringLiteral("Sem permissão para gravar o arquivo \"%1\".").arg(QDir::toNativeSeparators(arquivo));
         return QString();
     }
-    const QStringList impressoras = impressorasInstaladas();
+    const QStringList impressoras = ImpressorasInstaladas();
     if (impressoras.isEmpty())
         return QStringLiteral("Nenhuma impressora está instalada neste computador.");
     if (!p.printerName().isEmpty() && !impressoras.contains(p.printerName()))
@@ -56,12 +56,12 @@ QString motivoContraImpressora(const QPrinter &p)
     return QString();
 }
 
-void avisaFalhaImpressao(const QString &motivo)
+void AvisaFalhaImpressao(const QString &motivo)
 {
     MsgErro(QStringLiteral("Falha na impressão do relatório.\r\r") + motivo);
 }
 
-bool imprimeAvisando(Relatorio &r, const std::function<void(Relatorio &)> &saida)
+bool ImprimeAvisando(Relatorio &r, const std::function<void(Relatorio &)> &saida)
 {
     if (saida)
         saida(r);
@@ -69,7 +69,7 @@ bool imprimeAvisando(Relatorio &r, const std::function<void(Relatorio &)> &saida
         r.imprime();
     if (r.erroImpressao().isEmpty())
         return true;
-    avisaFalhaImpressao(r.erroImpressao());
+    AvisaFalhaImpressao(r.erroImpressao());
     return false;
 }
 

@@ -3,7 +3,7 @@
 // printer cannot take a job, and telling the user when a print failed, with the reason,
 // after which the caller asks nothing more (no "2ª cópia" after a failure).
 //
-//     if (!rel::imprimeAvisando(*relatorio, saidaInstalada))
+//     if (!rel::ImprimeAvisando(*relatorio, saidaInstalada))
 //         return;   // the user was told why
 //     ... MsgSimNao("Deseja listar a 2ª cópia ?") ...
 
@@ -20,20 +20,20 @@ class Relatorio;
 
 // The printers installed on this computer.  Tests replace the list (an empty function puts
 // the system's back), so that "no printer" is the same on every machine.
-QStringList impressorasInstaladas();
-void instalaImpressorasInstaladas(std::function<QStringList()> lista);
+QStringList ImpressorasInstaladas();
+void InstalaImpressorasInstaladas(std::function<QStringList()> lista);
 
 // Why a job sent to these printer settings cannot start: no printer installed, the chosen
 // printer gone, a PDF file without a name or whose folder is missing or not writable; empty
 // when nothing is known against it.
-QString motivoContraImpressora(const QPrinter &p);
+QString MotivoContraImpressora(const QPrinter &p);
 
 // The message of a failed print: "Falha na impressão do relatório." and the reason.
-void avisaFalhaImpressao(const QString &motivo);
+void AvisaFalhaImpressao(const QString &motivo);
 
 // Prints the report, through `saida` when given (a replaceable output that stands for the
 // print), else Relatorio::imprime().  When the print failed (Relatorio::erroImpressao() is
 // not empty) the user is told why and the result is false.
-bool imprimeAvisando(Relatorio &r, const std::function<void(Relatorio &)> &saida = {});
+bool ImprimeAvisando(Relatorio &r, const std::function<void(Relatorio &)> &saida = {});
 
 } // namespace vx::rel

@@ -132,7 +132,7 @@ std::vector<ItemGravado> LeItensGravados(const QString &codPed)
     const auto r = conexaoPedido().linhas(
         QStringLiteral("select a.Codigo, a.CodProd, a.Prod, a.CodCor, b.Tipo, a.CodTipo, c.Tipo, a.Grade, a.Unid, a.Obs,"
                        " a.VrBruto, a.VrLiq, a.QtGrade, a.Comiss, ")
-            + calculos::colunasQtSql(QStringLiteral("a."))
+            + calculos::ColunasQtSql(QStringLiteral("a."))
             + QStringLiteral(" from PAPedItem a"
                        " left outer join Cor b on (b.Codigo = a.CodCor and b.Flag <> 3)"
                        " left outer join TipCalc c on (c.Codigo = a.CodTipo and c.Flag <> 3)"
@@ -191,7 +191,7 @@ QVariant UnidEstoqueDoItem(const QString &codProd, const QString &codCor, const 
 
 Fixo EstoqueAtualDoItem(const QString &codProd, const QString &codCor, const QString &codTipo)
 {
-    return FixoDe(conexaoPedido().valor(QStringLiteral("select ") + calculos::somaQtSql()
+    return FixoDe(conexaoPedido().valor(QStringLiteral("select ") + calculos::SomaQtSql()
                                             + QStringLiteral(" from PAEstoque where Flag <> 3 and CodProd = cast(? as varchar(15)) "
                                                              "and CodCor = cast(? as varchar(3)) and CodTipo = cast(? as varchar(3))"),
                                         {codProd, codCor, codTipo}));
@@ -233,7 +233,7 @@ bool CorCompostaNaGrade(const QString &codCor, const QString &grade)
 std::optional<GradePadrao> LeGradePadrao(const QString &grade)
 {
     const auto gr = conexaoPedido().linhas(
-        QStringLiteral("select Aberta, ") + calculos::colunasQtSql()
+        QStringLiteral("select Aberta, ") + calculos::ColunasQtSql()
             + QStringLiteral(" from Grade where Flag <> 3 and upper(Codigo) = upper(cast(? as varchar(6)))"),
         {grade});
     if (gr.empty())

@@ -78,8 +78,8 @@ QStringList selItens()
 // Today's exit row of the item for the grid kind, opened in ds (maybe empty).
 void abreSaidaDia(db::DataSet *ds, const QVariantMap &k, const QDate &dia, bool comGrade)
 {
-    QStringList sql = estoque::selectComNomes(QStringLiteral("PASaida"), estoque::Material::ProdutoAcabado);
-    sql << estoque::condicoesItemPA() << QStringLiteral("and a.DtLanc = :DTLANC")
+    QStringList sql = estoque::SelectComNomes(QStringLiteral("PASaida"), estoque::Material::ProdutoAcabado);
+    sql << estoque::CondicoesItemPA() << QStringLiteral("and a.DtLanc = :DTLANC")
         << (comGrade ? QStringLiteral("and a.Grade = 'Sim'") : QStringLiteral("and a.Grade <> 'Sim'"))
         << QStringLiteral("order by a.Codigo");
     QVariantMap p = k;
@@ -179,7 +179,7 @@ Totais somaItens(db::DataSet *itens)
 {
     Totais t;
     for (itens->first(); !itens->eof(); itens->next()) {
-        const Fixo qt = estoque::totalSlots(itens);
+        const Fixo qt = estoque::TotalSlots(itens);
         t.bruto += calculos::multiplicaPar(fixo(itens, "VRBRUTO"), qt);
         t.liq += calculos::multiplicaPar(fixo(itens, "VRLIQ"), qt);
         ++t.itens;
@@ -310,9 +310,9 @@ ResultadoRegra EstoqueCobreItem(const ItemPedido &item, const ContextoAcrescimo 
         return ResultadoRegra();
     std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
     db::DataSet *est = g->conjunto(FModulePA->IBDSPAEstoque);
-    QStringList sql = estoque::selectComNomes(QStringLiteral("PAEstoque"), estoque::Material::ProdutoAcabado);
-    sql << estoque::condicoesItemPA();
-    abre(est, sql, estoque::parametrosItemPA(item.codProd, item.codCor, item.codTipo));
+    QStringList sql = estoque::SelectComNomes(QStringLiteral("PAEstoque"), estoque::Material::ProdutoAcabado);
+    sql << estoque::CondicoesItemPA();
+    abre(est, sql, estoque::ParametrosItemPA(item.codProd, item.codCor, item.codTipo));
     const QString falta = est->isEmpty() ? QString::fromUtf8(MsgSemEstoque) : recusaEstoque(est, item, ctx);
     g->desfaz();
     if (falta.isEmpty())
@@ -357,7 +357,7 @@ Acrescimo AcrescentaItem(const CabecalhoPedido &cab, const ItemPedido &item, con
     if (ResultadoRegra checagem = itemComoNoFormulario(cab, item); !checagem)
         return Acrescimo{checagem, QString()};
     const bool baixa = PedidoBaixaEstoque();
-    const QVariantMap k = estoque::parametrosItemPA(item.codProd, item.codCor, item.codTipo);
+    const QVariantMap k = estoque::ParametrosItemPA(item.codProd, item.codCor, item.codTipo);
     std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
     Acrescimo r;
     auto recusa = [&](const QString &m, bool cuidado = false) { return recusado(*g, r, m, cuidado); };
@@ -370,7 +370,7 @@ Acrescimo AcrescentaItem(const CabecalhoPedido &cab, const ItemPedido &item, con
             db::DataSet *est = g->conjunto(FModulePA->IBDSPAEstoque);
             bool temEstoque = false;
             if (baixa) {
-                temEstoque = estoque::bloqueiaEstoquePA(*g, est, k);
+                temEstoque = estoque::BloqueiaEstoquePA(*g, est, k);
                 if (!temEstoque)
                     return recusa(QString::fromUtf8(MsgSemEstoque));
                 const QString falta = recusaEstoque(est, item, ctx);
@@ -465,9 +465,9 @@ Acrescimo AcrescentaItem(const CabecalhoPedido &cab, const ItemPedido &item, con
                 for (int n = 1; n <= SlotsPedido; ++n) {
                     const Fixo q = novo[size_t(n - 1)];
                     if (q.ehZero())
-                        it->campo(estoque::nomeSlot(n)).clear();
+                        it->campo(estoque::NomeSlot(n)).clear();
                     else
-                        it->campo(estoque::nomeSlot(n)).setAsFixo(q);
+                        it->campo(estoque::NomeSlot(n)).setAsFixo(q);
                 }
                 if (baixa && temEstoque)
                     moveParaSaida(*g, est, k, ctx.hoje, ctx.comGrade, txt(est, "PROD").isEmpty() ? item.prod : txt(est, "PROD"),
@@ -521,9 +521,9 @@ namespace {
 void devolveEstoque(GravacaoConjunta &g, db::DataSet *item, bool comGrade, const Exato &fator, const QDate &hoje)
 {
     const QVariantMap k =
-        estoque::parametrosItemPA(txt(item, "CODPROD"), txt(item, "CODCOR"), txt(item, "CODTIPO"));
+        estoque::ParametrosItemPA(txt(item, "CODPROD"), txt(item, "CODCOR"), txt(item, "CODTIPO"));
     db::DataSet *est = g.conjunto(FModulePA->IBDSPAEstoque);
-    const bool temEst = estoque::bloqueiaEstoquePA(g, est, k);
+    const bool temEst = estoque::BloqueiaEstoquePA(g, est, k);
     db::DataSet *saida = g.conjunto(FModulePA->IBDSPASaida);
     abreSaidaDia(saida, k, hoje, comGrade);
     const bool temSaida = !saida->isEmpty();
@@ -853,12 +853,12 @@ Copia CopiaPedido(const QString &codPed, bool comGrade, const QDate &dtPedido, c
         for (its->first(); !its->eof(); its->next()) {
             if (baixa) {
                 const QVariantMap k =
-                    estoque::parametrosItemPA(txt(its, "CODPROD"), txt(its, "CODCOR"), txt(its, "CODTIPO"));
+                    estoque::ParametrosItemPA(txt(its, "CODPROD"), txt(its, "CODCOR"), txt(its, "CODTIPO"));
                 const Exato f = comGrade ? Exato(1) : fatores.value(its->campo(QStringLiteral("CODIGO")).asInteger(), Exato(1));
                 if (f.ehZero())
                     return recusa(QStringLiteral("Confirmação do produto cancelada"));
                 db::DataSet *est = g->conjunto(FModulePA->IBDSPAEstoque);
-                if (!estoque::bloqueiaEstoquePA(*g, est, k))
+                if (!estoque::BloqueiaEstoquePA(*g, est, k))
                     return recusa(QString::fromUtf8(MsgSemEstoque));
                 for (int n = 1; n <= SlotsPedido; ++n) {
                     const Fixo q = estoque::valorSlot(its, n);
@@ -876,7 +876,7 @@ Copia CopiaPedido(const QString &codPed, bool comGrade, const QDate &dtPedido, c
             for (const char *c : {"CODPROD", "PROD", "GRADE", "CODCOR", "CODTIPO", "UNID", "VRBRUTO", "VRLIQ", "QTGRADE", "COMISS"})
                 it->campo(QLatin1String(c)).setValor(its->campo(QLatin1String(c)).valor());
             for (int n = 1; n <= SlotsPedido; ++n)
-                it->campo(estoque::nomeSlot(n)).setValor(its->campo(estoque::nomeSlot(n)).valor());
+                it->campo(estoque::NomeSlot(n)).setValor(its->campo(estoque::NomeSlot(n)).valor());
             g->grava(it);
         }
         g->confirma();

@@ -65,7 +65,7 @@ std::optional<EstoquePALP> FonteLPBanco::estoquePA(const QString &codProd, const
 std::optional<EstoquePALP> FonteLPBanco::leEstoquePA(const QString &codProd, const QString &codCor,
                                                      const QString &codTipo)
 {
-    const auto r = lpConexao().linhas(QStringLiteral("select Unid, EstMin, ") + calculos::colunasQtSql()
+    const auto r = lpConexao().linhas(QStringLiteral("select Unid, EstMin, ") + calculos::ColunasQtSql()
                                           + QStringLiteral(" from PAEstoque where Flag <> 3 and CodProd = ? "
                                                            "and CodCor = ? and CodTipo = ?"),
                                       {codProd.trimmed(), codCor.trimmed(), codTipo.trimmed()});
@@ -117,7 +117,7 @@ void FonteLPBanco::leConfirmados(const QStringList &pedidos, const QString &cond
         params << pedidos.value(std::min(i, int(pedidos.size()) - 1));
     }
     // The condition is text of the program's own dialogs, never typed by the user.
-    QString sql = QStringLiteral("select a.CodPed, a.CodProd, a.CodCor, a.CodTipo, a.Grade, ") + calculos::colunasQtSql(QStringLiteral("a."))
+    QString sql = QStringLiteral("select a.CodPed, a.CodProd, a.CodCor, a.CodTipo, a.Grade, ") + calculos::ColunasQtSql(QStringLiteral("a."))
         + QStringLiteral(" from PAPedItemC a where a.Flag <> 3 and a.CodPed in (") + marcas.join(QStringLiteral(", "))
         + QLatin1Char(')');
     if (!condicao.trimmed().isEmpty())
@@ -231,7 +231,7 @@ std::optional<EstoqueMPLP> FonteLPBanco::estoqueMP(const QString &codProd, const
         return std::nullopt;   // raw-material colours and types are whole numbers
     const auto r = lpConexao().linhas(
         QStringLiteral("select a.CodProd, a.Prod, a.CodCor, b.Tipo, a.CodTipo, c.Tipo, a.Unid, a.Grade, a.LPIndiv, a.LPPA, ")
-            + calculos::colunasQtSql(QStringLiteral("a."))
+            + calculos::ColunasQtSql(QStringLiteral("a."))
             + QStringLiteral(" from MPEstoque a "
                              "left outer join MPCor b on (b.Codigo = a.CodCor and b.Flag <> 3) "
                              "left outer join MPTipo c on (c.Codigo = a.CodTipo and c.Flag <> 3) "
@@ -388,7 +388,7 @@ int PercorreItensLP(OrigemLP origem, const QString &lote, const QString &pedInic
     // Only the chosen orders are sorted (by code, narrow), and they lead: each order's
     // items come through its index and are put in item order here.
     const QString sql = QStringLiteral("select a.Codigo, i.Codigo, i.CodPed, i.CodProd, i.Prod, i.Grade, i.CodCor, i.CodTipo, i.Unid, ")
-        + calculos::colunasQtSql(QStringLiteral("i.")) + QStringLiteral(", a.CodCliente from (select a.Codigo, ")
+        + calculos::ColunasQtSql(QStringLiteral("i.")) + QStringLiteral(", a.CodCliente from (select a.Codigo, ")
         + (pcp ? QStringLiteral("null") : QStringLiteral("a.CodCliente")) + QStringLiteral(" as CodCliente from ")
         + (pcp ? QStringLiteral("PAPedPCP") : QStringLiteral("PAPed")) + QStringLiteral(" a where ")
         + condicaoPedidosLP(origem, lote, pedInicial, pedFinal, dtInicial, dtFinal, comGrade, params)

@@ -31,7 +31,7 @@ bool configura(rel::Relatorio &r)
 // A failed print is told with its reason.
 void imprime(rel::Relatorio &r)
 {
-    rel::imprimeAvisando(r, saida().imprime);
+    rel::ImprimeAvisando(r, saida().imprime);
 }
 
 // The order's own documents: those linked by the order number and "-PD".
@@ -109,7 +109,7 @@ void itensPorTipo(const QString &CodPed)
 
 } // namespace
 
-void instalaSaidaPedido(SaidaPedido s)
+void InstalaSaidaPedido(SaidaPedido s)
 {
     saida() = std::move(s);
 }
@@ -146,7 +146,7 @@ void ListaPedido(bool Grade, const QString &CodPed)
         break;
     }
 
-    std::unique_ptr<RelPedido> rel(criaLayoutPedido(layout));
+    std::unique_ptr<RelPedido> rel(CriaLayoutPedido(layout));
     // A print setup the user gave up prints nothing.
     if (!configura(*rel))
         return;

@@ -28,6 +28,6 @@ struct SaidaPedido {
     std::function<bool(rel::Relatorio &)> configura;
     std::function<void(rel::Relatorio &)> imprime;
 };
-void instalaSaidaPedido(SaidaPedido saida);
+void InstalaSaidaPedido(SaidaPedido saida);
 
 } // namespace vx

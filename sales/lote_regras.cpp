@@ -100,7 +100,7 @@ std::optional<std::vector<LinhaLote>> linhasDoPedido(const QString &codPed, cons
     const auto itens = FModule->conexao()->linhas(
         QStringLiteral("select a.CodProd, a.Prod, a.CodCor, b.Tipo, d.Tipo, a.CodTipo, c.Tipo, a.Grade, a.Unid, "
                        "a.VrBruto, a.VrLiq, ")
-            + calculos::colunasQtSql(QStringLiteral("a."))
+            + calculos::ColunasQtSql(QStringLiteral("a."))
             + QStringLiteral(" from PAPedItem a "
                              "left outer join Cor b on (b.Codigo = a.CodCor and b.Flag <> 3) "
                              "left outer join TipCalc c on (c.Codigo = a.CodTipo and c.Flag <> 3) "
@@ -498,7 +498,7 @@ void gravaLote(db::GravacaoConjunta &g, int lote, const ParametrosLote &p, const
         g.grava(lp);
     }
 
-    const QDateTime fim = agoraLocal();
+    const QDateTime fim = AgoraLocal();
     db::DataSet *lt = g.conjunto(FModulePA->IBDSPALote);
     db::abreVazio(lt, {QStringLiteral("select * from PALote")});
     lt->append();
@@ -549,7 +549,7 @@ ResultadoRegraCom<LoteGerado> GeraLote(const ParametrosLote &p, const std::funct
 {
     LoteGerado r;
     ResultadoRegra resultado;
-    const QDateTime inicio = agoraLocal();
+    const QDateTime inicio = AgoraLocal();
     r.memo << QStringLiteral("Inicializado : ") + data(inicio.date()) + QLatin1Char(' ') + hora(inicio)
            << QStringLiteral("Usuário      : ") + UsuarioAtual << QString() << ReplicaTexto(QStringLiteral("="), LarguraMemoLote);
 
@@ -581,7 +581,7 @@ ResultadoRegraCom<LoteGerado> GeraLote(const ParametrosLote &p, const std::funct
     }
 
     r.memo.poePedidos(pedidos);
-    memoFinal(r, p, gerados, naoGerados, agoraLocal());
+    memoFinal(r, p, gerados, naoGerados, AgoraLocal());
     r.estado = LoteGerado::Estado::Concluido;
     return {ResultadoRegra::feitoComAviso(QStringLiteral("Rotina concluída")), std::move(r)};
 }
@@ -750,7 +750,7 @@ ResultadoRegra CancelaLote(int numero, const QString &motivo, const std::functio
         reabreLote(lt, {QStringLiteral("select * from PALote where Flag <> 3"), QStringLiteral("and ID = :ID")},
              {{QStringLiteral("ID"), numero}});
         if (!lt->isEmpty() && lt->campo(QStringLiteral("CANCELADO")).asString().trimmed() != QLatin1String("Sim")) {
-            const QDateTime agora = agoraLocal();
+            const QDateTime agora = AgoraLocal();
             lt->edit();
             lt->campo(QStringLiteral("CANCELADO")).setAsString(QStringLiteral("Sim"));
             lt->campo(QStringLiteral("CANC_DATA")).setAsDate(agora.date());

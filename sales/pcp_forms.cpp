@@ -90,7 +90,7 @@ QList<ColunaGrade> colunasItens(const QStringList &titulos)
 TFPAPedPCPLoc::TFPAPedPCPLoc(QWidget *pai) : FormLoc(pai), ui(new Ui::TFPAPedPCPLoc)
 {
     ui->setupUi(this);
-    caixaAlta(ui->EdLoc);
+    CaixaAlta(ui->EdLoc);
     configuraLista(FModulePA2->IBDSPAPedPCP,
                    {QStringLiteral("PAPedPCP"), QStringLiteral("Codigo"), QStringLiteral("Codigo, DtPedido desc"),
                     {QStringLiteral("Flag <> 3")}},
@@ -142,12 +142,12 @@ TFPAPedPCPInc::TFPAPedPCPInc(QWidget *pai) : FormBase(pai), ui(new Ui::TFPAPedPC
     FPAPedPCPLoc = new TFPAPedPCPLoc(this);
 
     for (QLineEdit *e : {EdCodPedido, EdObservacao, EdCodProd, EdCodCor})
-        caixaAlta(e);
+        CaixaAlta(e);
     configuraCampos();
     defineBotaoAbandonar(BtnAband);
     for (QWidget *w : std::initializer_list<QWidget *>{BtnNovo, BtnListar, DBGrdItem, BtnEliminar})
         isentaSaida(w);
-    regraSaida(EdCodPedido, [this] { return inteiroOuVazio(EdCodPedido); });
+    regraSaida(EdCodPedido, [this] { return InteiroOuVazio(EdCodPedido); });
     acaoSaida(EdCodPedido, [this] { return EdCodPedidoExit(); });
     regraSaida(MEdDtPedido, [this] { return MEdDtPedidoExit(); });
     acaoSaida(EdCodProd, [this] { return EdCodProdExit(); });
@@ -199,7 +199,7 @@ void TFPAPedPCPInc::FormShow()
     if (FCorLoc)
         FCorLoc->ComGrade = ComGrade;
     FPAPedPCPLoc->ComGrade = ComGrade;
-    TFPAProdLoc *prod = garanteFPAProdLoc(this);
+    TFPAProdLoc *prod = GaranteFPAProdLoc(this);
     prod->ComGrade = ComGrade;
     prod->FiltraGrade = true;
     prod->PermiteIncluir = true;
@@ -418,7 +418,7 @@ bool TFPAPedPCPInc::EdCodProdExit()
              {{QStringLiteral("P"), t}});
     bool escolhido = false;
     if (t.isEmpty() || est->isEmpty()) {
-        TFPAProdLoc *l = garanteFPAProdLoc(this);
+        TFPAProdLoc *l = GaranteFPAProdLoc(this);
         if (ExecutaModal(*l) != FormLoc::Escolhido || !est->active() || est->isEmpty())
             return false;
         escolhido = true;
@@ -484,7 +484,7 @@ bool TFPAPedPCPInc::PnlQtVrEnter(bool listaGrade)
         return true;
 
     const auto est = FModule->conexao()->linhas(
-        QStringLiteral("select Grade, Unid, ") + calculos::colunasQtSql()
+        QStringLiteral("select Grade, Unid, ") + calculos::ColunasQtSql()
             + QStringLiteral(" from PAEstoque where Flag <> 3 and CodProd = cast(? as varchar(15)) "
                              "and CodCor = cast(? as varchar(3)) and CodTipo = cast(? as varchar(3))"),
         {EdCodProd->text().trimmed(), EdCodCor->text().trimmed(), EdCodTipo->text().trimmed()});

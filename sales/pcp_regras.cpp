@@ -248,7 +248,7 @@ ResultadoRegra EliminaItemPCP(const QString &codPed, const QString &codProd, con
         return ResultadoRegra();
     } catch (const db::RegistroAlterado &) {
         gc.desfaz();
-        return ResultadoRegra::conflito(msgExclusaoNaoFeita());
+        return ResultadoRegra::conflito(MsgExclusaoNaoFeita());
     }
 }
 

@@ -43,32 +43,32 @@ TFRPAPedPCP::TFRPAPedPCP(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("FRP
     PageHeaderBandPadrao->defineHabilitada(false);
 
     Banda *t = TitleBandPadrao->criaFilha(QStringLiteral("ChildBandTitulo"), 40);
-    Rotulo *r = rotuloBanda(t, EstiloPcp, QStringLiteral("QRLblNumPed"), 580, 2, 120, QStringLiteral("Nº do Pedido"),
+    Rotulo *r = RotuloBanda(t, EstiloPcp, QStringLiteral("QRLblNumPed"), 580, 2, 120, QStringLiteral("Nº do Pedido"),
                             Alinhamento::Centro);
     r->moldura().topo = r->moldura().esquerda = r->moldura().direita = true;
-    CampoBD *c = campoBanda(t, EstiloPcp, QStringLiteral("QRDBTxtPedCodigo"), 580, 17, 120, ped,
+    CampoBD *c = CampoBanda(t, EstiloPcp, QStringLiteral("QRDBTxtPedCodigo"), 580, 17, 120, ped,
                             QStringLiteral("CODIGO"), QString(), Alinhamento::Centro);
-    c->defineFonte(fonteRelatorio(QStringLiteral("Arial"), 10, true));
+    c->defineFonte(FonteRelatorio(QStringLiteral("Arial"), 10, true));
     c->defineAltura(18);
     c->moldura().base = c->moldura().esquerda = c->moldura().direita = true;
-    rotuloBanda(t, EstiloPcp, QStringLiteral("QRLblDtPedido"), 0, 2, 60, QStringLiteral("Dt. Pedido"));
-    campoBanda(t, EstiloPcp, QStringLiteral("QRDBTxtDtPedido"), 60, 2, 70, ped, QStringLiteral("DTPEDIDO"));
-    rotuloBanda(t, EstiloPcp, QStringLiteral("QRLblOrdem"), 140, 2, 40, QStringLiteral("Ordem"));
-    campoBanda(t, EstiloPcp, QStringLiteral("QRDBTxtNumOrdem"), 180, 2, 100, ped, QStringLiteral("NUMORDEM"));
+    RotuloBanda(t, EstiloPcp, QStringLiteral("QRLblDtPedido"), 0, 2, 60, QStringLiteral("Dt. Pedido"));
+    CampoBanda(t, EstiloPcp, QStringLiteral("QRDBTxtDtPedido"), 60, 2, 70, ped, QStringLiteral("DTPEDIDO"));
+    RotuloBanda(t, EstiloPcp, QStringLiteral("QRLblOrdem"), 140, 2, 40, QStringLiteral("Ordem"));
+    CampoBanda(t, EstiloPcp, QStringLiteral("QRDBTxtNumOrdem"), 180, 2, 100, ped, QStringLiteral("NUMORDEM"));
 
     ColumnHeaderBand1 = criaBanda(TipoBanda::CabecalhoColuna, QStringLiteral("ColumnHeaderBand1"), 105);
     Banda *h = ColumnHeaderBand1;
     h->moldura().base = true;
-    rotuloBanda(h, EstiloPcp, QStringLiteral("QRLblCodProd"), 0, 2, 86, QStringLiteral("Cód. Produto"));
-    rotuloBanda(h, EstiloPcp, QStringLiteral("QRLblProd"), 88, 2, 192, QStringLiteral("Produto"));
-    rotuloBanda(h, EstiloPcp, QStringLiteral("QRLblCor"), 20, 18, 140, QStringLiteral("Cor"));
-    rotuloBanda(h, EstiloPcp, QStringLiteral("QRLblTipo"), 170, 18, 100, QStringLiteral("Tipo"));
-    rotuloBanda(h, EstiloPcp, QStringLiteral("QRLblGrade"), 280, 18, 50, QStringLiteral("Grade"));
-    rotuloBanda(h, EstiloPcp, QStringLiteral("QRLblQuat"), 340, 18, 50, QStringLiteral("Quat."), Alinhamento::Direita);
+    RotuloBanda(h, EstiloPcp, QStringLiteral("QRLblCodProd"), 0, 2, 86, QStringLiteral("Cód. Produto"));
+    RotuloBanda(h, EstiloPcp, QStringLiteral("QRLblProd"), 88, 2, 192, QStringLiteral("Produto"));
+    RotuloBanda(h, EstiloPcp, QStringLiteral("QRLblCor"), 20, 18, 140, QStringLiteral("Cor"));
+    RotuloBanda(h, EstiloPcp, QStringLiteral("QRLblTipo"), 170, 18, 100, QStringLiteral("Tipo"));
+    RotuloBanda(h, EstiloPcp, QStringLiteral("QRLblGrade"), 280, 18, 50, QStringLiteral("Grade"));
+    RotuloBanda(h, EstiloPcp, QStringLiteral("QRLblQuat"), 340, 18, 50, QStringLiteral("Quat."), Alinhamento::Direita);
     for (int i = 1; i <= 15; ++i) {
-        rotuloBanda(h, EstiloPcp, QStringLiteral("QRLblITam") + QString::number(i), xTamPcp(i), 56, LarguraTamPcp,
+        RotuloBanda(h, EstiloPcp, QStringLiteral("QRLblITam") + QString::number(i), xTamPcp(i), 56, LarguraTamPcp,
                     QString(), Alinhamento::Direita);
-        rotuloBanda(h, EstiloPcp, QStringLiteral("QRLblATam") + QString::number(i), xTamPcp(i), 72, LarguraTamPcp,
+        RotuloBanda(h, EstiloPcp, QStringLiteral("QRLblATam") + QString::number(i), xTamPcp(i), 72, LarguraTamPcp,
                     QString(), Alinhamento::Direita);
     }
 
@@ -90,15 +90,15 @@ TFRPAPedPCP::TFRPAPedPCP(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("FRP
     });
     QRGroup1->rodape()->defineAltura(5);   // a gap after each product
     // A product code as long as the register's (15 characters), the name after it.
-    campoBanda(QRGroup1, EstiloPcp, QStringLiteral("QRDBTxtCodProd"), 0, 2, 86, it, QStringLiteral("CODPROD"));
-    campoBanda(QRGroup1, EstiloPcp, QStringLiteral("QRDBTxtProd"), 88, 2, 242, it, QStringLiteral("PROD"));
-    campoBanda(QRGroup4, EstiloPcp, QStringLiteral("QRDBTxtCor"), 20, 2, 140, it, QStringLiteral("Cor"));
-    campoBanda(QRGroup4, EstiloPcp, QStringLiteral("QRDBTxtTipo"), 170, 2, 100, it, QStringLiteral("TIPO"));
-    campoBanda(QRGroup4, EstiloPcp, QStringLiteral("QRDBTxtGrade"), 280, 2, 50, it, QStringLiteral("GRADE"));
-    campoBanda(QRGroup4, EstiloPcp, QStringLiteral("QRDBTxtQtTotal"), 340, 2, 50, it, QStringLiteral("QtTotal"),
+    CampoBanda(QRGroup1, EstiloPcp, QStringLiteral("QRDBTxtCodProd"), 0, 2, 86, it, QStringLiteral("CODPROD"));
+    CampoBanda(QRGroup1, EstiloPcp, QStringLiteral("QRDBTxtProd"), 88, 2, 242, it, QStringLiteral("PROD"));
+    CampoBanda(QRGroup4, EstiloPcp, QStringLiteral("QRDBTxtCor"), 20, 2, 140, it, QStringLiteral("Cor"));
+    CampoBanda(QRGroup4, EstiloPcp, QStringLiteral("QRDBTxtTipo"), 170, 2, 100, it, QStringLiteral("TIPO"));
+    CampoBanda(QRGroup4, EstiloPcp, QStringLiteral("QRDBTxtGrade"), 280, 2, 50, it, QStringLiteral("GRADE"));
+    CampoBanda(QRGroup4, EstiloPcp, QStringLiteral("QRDBTxtQtTotal"), 340, 2, 50, it, QStringLiteral("QtTotal"),
                QString(), Alinhamento::Direita);
     for (int i = 1; i <= 15; ++i)
-        campoBanda(s, EstiloPcp, QStringLiteral("QRDBTxtQt") + QString::number(i), xTamPcp(i), 2, LarguraTamPcp, it,
+        CampoBanda(s, EstiloPcp, QStringLiteral("QRDBTxtQt") + QString::number(i), xTamPcp(i), 2, LarguraTamPcp, it,
                    QStringLiteral("QT") + QString::number(i), QString(), Alinhamento::Direita);
     QRSubDetail1->defineAntesImprimir([this](Banda &, bool &) { QRSubDetail1BeforePrint(); });
 
@@ -106,11 +106,11 @@ TFRPAPedPCP::TFRPAPedPCP(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("FRP
     ChildBand1 = SummaryBand1->criaFilha(QStringLiteral("ChildBand1"), 45);
     Banda *c1 = ChildBand1;
     c1->moldura().topo = true;
-    rotuloBanda(c1, EstiloPcp, QStringLiteral("QRLblTotalizador"), 0, 2, 200,
+    RotuloBanda(c1, EstiloPcp, QStringLiteral("QRLblTotalizador"), 0, 2, 200,
                 QStringLiteral("Totalizador das Quantidades"));
-    rotuloBanda(c1, EstiloPcp, QStringLiteral("QRLblTtlQt"), 340, 2, 50, QString(), Alinhamento::Direita);
+    RotuloBanda(c1, EstiloPcp, QStringLiteral("QRLblTtlQt"), 340, 2, 50, QString(), Alinhamento::Direita);
     for (int i = 1; i <= 15; ++i)
-        rotuloBanda(c1, EstiloPcp, QStringLiteral("QRLblQt") + QString::number(i), xTamPcp(i), 20, LarguraTamPcp,
+        RotuloBanda(c1, EstiloPcp, QStringLiteral("QRLblQt") + QString::number(i), xTamPcp(i), 20, LarguraTamPcp,
                     QString(), Alinhamento::Direita)->defineFonte(EstiloPcp.fonte());
     ChildBand1->defineAntesImprimir([this](Banda &, bool &) { ChildBand1BeforePrint(); });
 }
@@ -168,12 +168,12 @@ void TFRPAPedPCP::ChildBand1BeforePrint()
     componente<Rotulo>(QStringLiteral("QRLblTtlQt"))->defineCaption(total.paraTexto());
 }
 
-void registraRelatorioPedidoPCP()
+void RegistraRelatorioPedidoPCP()
 {
     registraRelatorio<TFRPAPedPCP>(QStringLiteral("TFRPAPedPCP"));
 }
 
-void instalaSaidaPedidoPCP(SaidaPedido s)
+void InstalaSaidaPedidoPCP(SaidaPedido s)
 {
     saidaPcp() = std::move(s);
 }
@@ -185,7 +185,7 @@ void ImprimePedidoPCP()
     if (!ok)
         return;
     // A failed print is told with its reason.
-    rel::imprimeAvisando(r, saidaPcp().imprime);
+    rel::ImprimeAvisando(r, saidaPcp().imprime);
 }
 
 } // namespace vx

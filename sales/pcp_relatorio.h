@@ -35,12 +35,12 @@ private:
 };
 
 // Registers the report class by name.
-void registraRelatorioPedidoPCP();
+void RegistraRelatorioPedidoPCP();
 
 // Prints the PCP order the datasets stand on: print setup, then the printer.  Tests put
 // their own output here (the same shape as the sales order's); an empty one puts the
 // printer back.
 void ImprimePedidoPCP();
-void instalaSaidaPedidoPCP(SaidaPedido saida);
+void InstalaSaidaPedidoPCP(SaidaPedido saida);
 
 } // namespace vx

@@ -50,7 +50,7 @@ TFPAPedCopia::TFPAPedCopia(QWidget *pai)
     defineBotaoAbandonar(abandonar);
     connect(abandonar, &QPushButton::clicked, this, &QDialog::reject);
     connect(BtnCopiar, &QPushButton::clicked, this, &TFPAPedCopia::BtnCopiarClick);
-    regraSaida(EdCodPedido, [this] { return inteiroOuVazio(EdCodPedido); });
+    regraSaida(EdCodPedido, [this] { return InteiroOuVazio(EdCodPedido); });
     acaoSaida(EdCodPedido, [this] { return EdCodPedidoExit(); });
     connect(qApp, &QApplication::focusChanged, this, &TFPAPedCopia::focoMudou);
 }

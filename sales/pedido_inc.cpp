@@ -713,7 +713,7 @@ bool TFPAPedInc::EdCodProdExit()
     if (!t.isEmpty())
         r = vendas::VariantesDoProduto(t);
     if (r.empty()) {
-        TFPAProdLoc *l = garanteFPAProdLoc(this);
+        TFPAProdLoc *l = GaranteFPAProdLoc(this);
         l->ComGrade = ComGrade;
         l->FiltraGrade = true;
         l->PermiteIncluir = true;
@@ -1073,7 +1073,7 @@ struct FimAtualizaTotais {
             }
             return;
         }
-        executaProtegido([this] {
+        ExecutaProtegido([this] {
             f->AtualizaTotais();
             return true;
         });
@@ -1107,7 +1107,7 @@ void TFPAPedInc::BtnAcrescClick()
     vendas::ContextoAcrescimo ctx;
     ctx.comGrade = ComGrade;
     ctx.hoje = hojeLocal();
-    ctx.agora = agoraLocal().time();
+    ctx.agora = AgoraLocal().time();
     ctx.nomesTamanho = nomesTamanho_;
     ctx.loteTravado = !PnlQt->isEnabled();
     ctx.lote = lote_;

@@ -133,7 +133,7 @@ Fixo somaSerie(db::Conjunto &t, int serie)
 
 } // namespace
 
-db::TabelaMemoria *criaTabelaItensPedido(QObject *pai)
+db::TabelaMemoria *CriaTabelaItensPedido(QObject *pai)
 {
     using db::TipoCampo;
     auto *t = new db::TabelaMemoria(QStringLiteral("CDSPAPedItem"), pai);
@@ -184,7 +184,7 @@ db::TabelaMemoria *criaTabelaItensPedido(QObject *pai)
 db::TabelaMemoria &CDSPAPedItem()
 {
     // Lives for the whole run, like the report data module that holds it.
-    static db::TabelaMemoria *tabela = criaTabelaItensPedido();
+    static db::TabelaMemoria *tabela = CriaTabelaItensPedido();
     return *tabela;
 }
 

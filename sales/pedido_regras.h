@@ -58,7 +58,7 @@ ResultadoRegra ValidaMultiploGrade(Fixo GradePadrao, Fixo Quant);
 
 // Makes the table with its fields, indexes (idxCodProd active) and calculated fields
 // (CalculaItemMemoria), open and empty.
-db::TabelaMemoria *criaTabelaItensPedido(QObject *pai = nullptr);
+db::TabelaMemoria *CriaTabelaItensPedido(QObject *pai = nullptr);
 // The process-wide table the order print layouts read (made on first use).
 db::TabelaMemoria &CDSPAPedItem();
 // The calculated fields of the current row: QtTotal = Qt1 + .. + Qt30; VrTotal1 and

@@ -15,11 +15,11 @@
 
 namespace vx {
 
-void registraFormulariosVendas()
+void RegistraFormulariosVendas()
 {
     registraFormComo<TFFPgto>("TFFPgto");
     registraFormComo<TFPAPedTipo>("TFPAPedTipo");
-    registraRelatoriosPedido();
+    RegistraRelatoriosPedido();
     // Order entry, deletion and copy, with the grid flag of the menu item.
     registraFormComo<TFPAPedInc>("TFPAPedInc", AceitaGrade | AceitaTipoComiss, [](TFPAPedInc &f, const AjustesAbertura &a) {
         f.ComGrade = a.Grade;
@@ -30,11 +30,11 @@ void registraFormulariosVendas()
     registraForm<TFPALotGerar>(AceitaGrade, [](TFPALotGerar &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
     registraForm<TFPALotCanc>();
     registraForm<TFPAPedPCPInc>(AceitaGrade, [](TFPAPedPCPInc &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
-    registraRelatorioPedidoPCP();
+    RegistraRelatorioPedidoPCP();
     // Production line, order and sales follow-up reports (dialogs and layouts).
-    registraDialogosLP();
-    registraDialogoPedidos();
-    registraDialogoAcomp();
+    RegistraDialogosLP();
+    RegistraDialogoPedidos();
+    RegistraDialogoAcomp();
 }
 
 } // namespace vx

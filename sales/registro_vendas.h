@@ -3,6 +3,6 @@
 
 namespace vx {
 
-void registraFormulariosVendas();
+void RegistraFormulariosVendas();
 
 } // namespace vx

@@ -29,7 +29,7 @@ TFRelPAAcomp::TFRelPAAcomp(QWidget *pai) : FormBase(pai), ui(new Ui::TFRelPAAcom
     RGrpTipo = {ui->RBtnCliente, ui->RBtnFuncionario, ui->RBtnProduto};
     RGrpTipoRel = {ui->RBtnTipoRel0, ui->RBtnTipoRel1, ui->RBtnTipoRel2, ui->RBtnTipoRel3};
     for (QLineEdit *e : {ui->EdInicial, ui->EdFinal, ui->EdCodCor, ui->EdCodTipo})
-        vendas::relCampoMaiusculas(e);
+        vendas::RelCampoMaiusculas(e);
     defineBotaoAbandonar(ui->BtnAband);
     connect(ui->BtnAband, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
     connect(ui->BtnRelatorio, &QPushButton::clicked, this, [this] { BtnRelatorioClick(); });
@@ -39,7 +39,7 @@ TFRelPAAcomp::TFRelPAAcomp(QWidget *pai) : FormBase(pai), ui(new Ui::TFRelPAAcom
         regraSaida(e, [e] { return soMascara(e) || !DataFutura(e->text().trimmed(), true); });
     regraSaida(ui->EdCodCor, [this] { return CodCorFiltroValido(ui->EdCodCor); });
     acaoSaida(ui->EdCodCor, [this] { return exitCor(); });
-    regraSaida(ui->EdCodTipo, [this] { return vendas::relConfereTipCalc(ui->EdCodTipo); });
+    regraSaida(ui->EdCodTipo, [this] { return vendas::RelConfereTipCalc(ui->EdCodTipo); });
     acaoSaida(ui->EdCodTipo, [this] { return exitTipo(); });
     isentaSaida(ui->BtnRelatorio);
 }
@@ -139,7 +139,7 @@ bool TFRelPAAcomp::exitCor()
 
 bool TFRelPAAcomp::exitTipo()
 {
-    return vendas::relSaidaTipCalc(this, ui->EdCodTipo, ui->EdTipo);
+    return vendas::RelSaidaTipCalc(this, ui->EdCodTipo, ui->EdTipo);
 }
 
 void TFRelPAAcomp::BtnRelatorioClick()
@@ -152,8 +152,8 @@ void TFRelPAAcomp::BtnRelatorioClick()
     // The items are summed into the lines as they are read, never kept.
     vendas::AcumuladorAcomp acumulador(assu, vendas::TipoAcomp(tipoRel()), true);
     const int itens = vendas::PercorreItensAcomp(
-        assu, ui->EdInicial->text(), ui->EdFinal->text(), vendas::relDataDoCampo(ui->MEdDtInicial),
-        vendas::relDataDoCampo(ui->MEdDtFinal), ui->EdCodCor->text(), ui->EdCodTipo->text(),
+        assu, ui->EdInicial->text(), ui->EdFinal->text(), vendas::RelDataDoCampo(ui->MEdDtInicial),
+        vendas::RelDataDoCampo(ui->MEdDtFinal), ui->EdCodCor->text(), ui->EdCodTipo->text(),
         [&acumulador](const vendas::ItemAcomp &i, const QString &grupo) { acumulador.adiciona(i, grupo); });
     if (itens == 0) {
         ui->PBarProd->setMaximum(100);
@@ -182,10 +182,10 @@ void TFRelPAAcomp::BtnRelatorioClick()
     FormShow();
 }
 
-void registraDialogoAcomp()
+void RegistraDialogoAcomp()
 {
     registraFormComo<TFRelPAAcomp>("TFRelPAAcomp");
-    vendas::registraRelatoriosAcomp();
+    vendas::RegistraRelatoriosAcomp();
 }
 
 } // namespace vx

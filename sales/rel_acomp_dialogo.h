@@ -37,6 +37,6 @@ private:
     bool exitTipo();
 };
 
-void registraDialogoAcomp();
+void RegistraDialogoAcomp();
 
 } // namespace vx

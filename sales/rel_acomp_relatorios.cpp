@@ -160,7 +160,7 @@ RelAcomp::RelAcomp(QObject *dono, const QString &nome) : TFRPadraoRel(dono, nome
     defineFonteDados(tabela_);
     Banda *t = TitleBandPadrao->criaFilha(QStringLiteral("ChildBandPeriodo"), 20);
     QRLblPeriodo = t->criaRotulo(QStringLiteral("QRLblPeriodo"), QRectF(0, 2, 718, 16));
-    QRLblPeriodo->defineFonte(fonteRelatorio(QStringLiteral("Arial"), 9, true));
+    QRLblPeriodo->defineFonte(FonteRelatorio(QStringLiteral("Arial"), 9, true));
     QRLblPeriodo->defineAlinhamento(Alinhamento::Centro);
     QRLblPeriodo->defineAutoTamanho(false);
 }
@@ -228,35 +228,35 @@ TFRPAAcomp1::TFRPAAcomp1(QObject *dono) : RelAcomp(dono, QStringLiteral("FRPAAco
 {
     Banda *h = criaBanda(TipoBanda::CabecalhoColuna, QStringLiteral("ColumnHeaderBand1"), 40);
     h->moldura().base = true;
-    rotuloBanda(h, EstiloLista, QStringLiteral("QRLblCodigo"), 0, 2, 85, QStringLiteral("Código"));
-    rotuloBanda(h, EstiloLista, QStringLiteral("QRLblNome"), 90, 2, 160, QString());
-    rotuloBanda(h, EstiloLista, QStringLiteral("QRLblCor"), 255, 2, 110, QStringLiteral("Cor"));
-    rotuloBanda(h, EstiloLista, QStringLiteral("QRLblTipo"), 370, 2, 110, QStringLiteral("Tipo"));
+    RotuloBanda(h, EstiloLista, QStringLiteral("QRLblCodigo"), 0, 2, 85, QStringLiteral("Código"));
+    RotuloBanda(h, EstiloLista, QStringLiteral("QRLblNome"), 90, 2, 160, QString());
+    RotuloBanda(h, EstiloLista, QStringLiteral("QRLblCor"), 255, 2, 110, QStringLiteral("Cor"));
+    RotuloBanda(h, EstiloLista, QStringLiteral("QRLblTipo"), 370, 2, 110, QStringLiteral("Tipo"));
     for (const RacCol &c : RacCols)
-        rotuloBanda(h, EstiloLista, QStringLiteral("QRLbl") + QLatin1String(c.nome), c.x, 22, c.w,
+        RotuloBanda(h, EstiloLista, QStringLiteral("QRLbl") + QLatin1String(c.nome), c.x, 22, c.w,
                     QString::fromUtf8(c.rotulo), Alinhamento::Direita);
     Banda *d = criaBanda(TipoBanda::Detalhe, QStringLiteral("DetailBand1"), 45);
-    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprCodigo"), 0, 2, 85, [this] { return codigo(); });
+    ExpressaoBanda(d, EstiloLista, QStringLiteral("QRExprCodigo"), 0, 2, 85, [this] { return codigo(); });
     // Names, colours and types longer than their room end at a whole character.
-    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprNome"), 90, 2, 160,
+    ExpressaoBanda(d, EstiloLista, QStringLiteral("QRExprNome"), 90, 2, 160,
                    [this] { return nome(); })->defineCortaNoCaractere(true);
-    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprCor"), 255, 2, 110,
+    ExpressaoBanda(d, EstiloLista, QStringLiteral("QRExprCor"), 255, 2, 110,
                    [this] { return linha().codCor + QLatin1Char(' ') + linha().cor; })
         ->defineCortaNoCaractere(true);
-    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprTipo"), 370, 2, 110,
+    ExpressaoBanda(d, EstiloLista, QStringLiteral("QRExprTipo"), 370, 2, 110,
                    [this] { return linha().codTipo + QLatin1Char(' ') + linha().tipo; })
         ->defineCortaNoCaractere(true);
-    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprQtPed"), RacCols[0].x, 22, RacCols[0].w,
+    ExpressaoBanda(d, EstiloLista, QStringLiteral("QRExprQtPed"), RacCols[0].x, 22, RacCols[0].w,
                    [this] { return QString::number(linha().qtPed); }, Alinhamento::Direita);
-    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprQuant"), RacCols[1].x, 22, RacCols[1].w,
+    ExpressaoBanda(d, EstiloLista, QStringLiteral("QRExprQuant"), RacCols[1].x, 22, RacCols[1].w,
                    [this] { return linha().quant.paraTexto(); }, Alinhamento::Direita);
-    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprVrBruto"), RacCols[2].x, 22, RacCols[2].w,
+    ExpressaoBanda(d, EstiloLista, QStringLiteral("QRExprVrBruto"), RacCols[2].x, 22, RacCols[2].w,
                    [this] { return linha().vrBruto.formata(RacMoeda); }, Alinhamento::Direita);
-    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprPerc"), RacCols[3].x, 22, RacCols[3].w,
+    ExpressaoBanda(d, EstiloLista, QStringLiteral("QRExprPerc"), RacCols[3].x, 22, RacCols[3].w,
                    [this] { return TextoPercAcomp(linha().perc); }, Alinhamento::Direita);
-    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprVrLiq"), RacCols[4].x, 22, RacCols[4].w,
+    ExpressaoBanda(d, EstiloLista, QStringLiteral("QRExprVrLiq"), RacCols[4].x, 22, RacCols[4].w,
                    [this] { return linha().vrLiq.formata(RacMoeda); }, Alinhamento::Direita);
-    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprPercAcum"), RacCols[5].x, 22, RacCols[5].w,
+    ExpressaoBanda(d, EstiloLista, QStringLiteral("QRExprPercAcum"), RacCols[5].x, 22, RacCols[5].w,
                    [this] { return TextoPercAcomp(linha().percAcum); }, Alinhamento::Direita);
     d->defineAntesImprimir([this](Banda &, bool &) {
         const LinhaAcomp &l = linha();
@@ -268,15 +268,15 @@ TFRPAAcomp1::TFRPAAcomp1(QObject *dono) : RelAcomp(dono, QStringLiteral("FRPAAco
     });
     Banda *s = criaBanda(TipoBanda::Sumario, QStringLiteral("SummaryBand1"), 22);
     s->moldura().topo = true;
-    expressaoBanda(s, EstiloLista, QStringLiteral("QRExprTotalGeral"), 0, 3, 250,
+    ExpressaoBanda(s, EstiloLista, QStringLiteral("QRExprTotalGeral"), 0, 3, 250,
                    [this] { return TotalGeralAcomp(linhas_, palavra()); }, Alinhamento::Esquerda, true);
-    expressaoBanda(s, EstiloLista, QStringLiteral("QRExprTtlQtPed"), RacCols[0].x, 3, RacCols[0].w,
+    ExpressaoBanda(s, EstiloLista, QStringLiteral("QRExprTtlQtPed"), RacCols[0].x, 3, RacCols[0].w,
                    [this] { return QString::number(qtPed_); }, Alinhamento::Direita, true);
-    expressaoBanda(s, EstiloLista, QStringLiteral("QRExprTtlQuant"), RacCols[1].x, 3, RacCols[1].w,
+    ExpressaoBanda(s, EstiloLista, QStringLiteral("QRExprTtlQuant"), RacCols[1].x, 3, RacCols[1].w,
                    [this] { return quant_.paraTexto(); }, Alinhamento::Direita, true);
-    expressaoBanda(s, EstiloLista, QStringLiteral("QRExprTtlVrBruto"), RacCols[2].x, 3, RacCols[2].w,
+    ExpressaoBanda(s, EstiloLista, QStringLiteral("QRExprTtlVrBruto"), RacCols[2].x, 3, RacCols[2].w,
                    [this] { return vrBruto_.formata(RacMoeda); }, Alinhamento::Direita, true);
-    expressaoBanda(s, EstiloLista, QStringLiteral("QRExprTtlVrLiq"), RacCols[4].x, 3, RacCols[4].w,
+    ExpressaoBanda(s, EstiloLista, QStringLiteral("QRExprTtlVrLiq"), RacCols[4].x, 3, RacCols[4].w,
                    [this] { return vrLiq_.formata(RacMoeda); }, Alinhamento::Direita, true);
 }
 
@@ -324,19 +324,19 @@ TFRPAAcomp2::TFRPAAcomp2(QObject *dono) : RelAcomp(dono, QStringLiteral("FRPAAco
     BandaGrupo *g = criaGrupo(QStringLiteral("QRGroup1"), 50);
     g->defineExpressao([t] { return QVariant(t->campo(QStringLiteral("Codigo")).asString()); });
     g->moldura().topo = true;
-    rotuloBanda(g, EstiloLista, QStringLiteral("QRLblGNome"), 0, 8, 90, QString());
-    expressaoBanda(g, EstiloLista, QStringLiteral("QRExprGCodigo"), 92, 8, 50, [this] { return codigo(); },
+    RotuloBanda(g, EstiloLista, QStringLiteral("QRLblGNome"), 0, 8, 90, QString());
+    ExpressaoBanda(g, EstiloLista, QStringLiteral("QRExprGCodigo"), 92, 8, 50, [this] { return codigo(); },
                    Alinhamento::Esquerda, true);
-    expressaoBanda(g, EstiloLista, QStringLiteral("QRExprGNome"), 145, 8, 300, [this] { return nome(); },
+    ExpressaoBanda(g, EstiloLista, QStringLiteral("QRExprGNome"), 145, 8, 300, [this] { return nome(); },
                    Alinhamento::Esquerda, true)->defineCortaNoCaractere(true);
-    rotuloBanda(g, EstiloLista, QStringLiteral("QRLblCodigo"), xs[0], 30, 85, QStringLiteral("Código"));
-    rotuloBanda(g, EstiloLista, QStringLiteral("QRLblProduto"), xs[1], 30, 160, QStringLiteral("Produto"));
-    rotuloBanda(g, EstiloLista, QStringLiteral("QRLblCor"), xs[2], 30, 110, QStringLiteral("Cor"));
-    rotuloBanda(g, EstiloLista, QStringLiteral("QRLblTipo"), xs[3], 30, 75, QStringLiteral("Tipo"));
+    RotuloBanda(g, EstiloLista, QStringLiteral("QRLblCodigo"), xs[0], 30, 85, QStringLiteral("Código"));
+    RotuloBanda(g, EstiloLista, QStringLiteral("QRLblProduto"), xs[1], 30, 160, QStringLiteral("Produto"));
+    RotuloBanda(g, EstiloLista, QStringLiteral("QRLblCor"), xs[2], 30, 110, QStringLiteral("Cor"));
+    RotuloBanda(g, EstiloLista, QStringLiteral("QRLblTipo"), xs[3], 30, 75, QStringLiteral("Tipo"));
     const char *figs[] = {"Qt. Pedidos", "Quant. Total", "Vr. Bruto Total", "Vr. Líq. Total"};
     const double fx[] = {450, 510, 580, 652}, fw[] = {55, 65, 68, 65};
     for (int k = 0; k < 4; ++k)
-        rotuloBanda(g, EstiloLista, QStringLiteral("QRLblFig%1").arg(k), fx[k], 30, fw[k], QString::fromUtf8(figs[k]),
+        RotuloBanda(g, EstiloLista, QStringLiteral("QRLblFig%1").arg(k), fx[k], 30, fw[k], QString::fromUtf8(figs[k]),
                     Alinhamento::Direita);
     g->defineAntesImprimir([this](Banda &, bool &) {
         ++grupos_;
@@ -345,23 +345,23 @@ TFRPAAcomp2::TFRPAAcomp2(QObject *dono) : RelAcomp(dono, QStringLiteral("FRPAAco
         quant_[0] = vrBruto_[0] = vrLiq_[0] = Fixo();
     });
     Banda *d = criaBanda(TipoBanda::Detalhe, QStringLiteral("DetailBand1"), 17);
-    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprCodProd"), xs[0], 1, 85, [this] { return linha().codProd; });
+    ExpressaoBanda(d, EstiloLista, QStringLiteral("QRExprCodProd"), xs[0], 1, 85, [this] { return linha().codProd; });
     // Products, colours and types longer than their room end at a whole character.
-    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprProd"), xs[1], 1, 160,
+    ExpressaoBanda(d, EstiloLista, QStringLiteral("QRExprProd"), xs[1], 1, 160,
                    [this] { return linha().prod; })->defineCortaNoCaractere(true);
-    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprCor"), xs[2], 1, 110,
+    ExpressaoBanda(d, EstiloLista, QStringLiteral("QRExprCor"), xs[2], 1, 110,
                    [this] { return linha().codCor + QLatin1Char(' ') + linha().cor; })
         ->defineCortaNoCaractere(true);
-    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprTipo"), xs[3], 1, 75,
+    ExpressaoBanda(d, EstiloLista, QStringLiteral("QRExprTipo"), xs[3], 1, 75,
                    [this] { return linha().codTipo + QLatin1Char(' ') + linha().tipo; })
         ->defineCortaNoCaractere(true);
-    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprQtPed"), fx[0], 1, fw[0],
+    ExpressaoBanda(d, EstiloLista, QStringLiteral("QRExprQtPed"), fx[0], 1, fw[0],
                    [this] { return QString::number(linha().qtPed); }, Alinhamento::Direita);
-    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprQuant"), fx[1], 1, fw[1],
+    ExpressaoBanda(d, EstiloLista, QStringLiteral("QRExprQuant"), fx[1], 1, fw[1],
                    [this] { return linha().quant.paraTexto(); }, Alinhamento::Direita);
-    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprVrBruto"), fx[2], 1, fw[2],
+    ExpressaoBanda(d, EstiloLista, QStringLiteral("QRExprVrBruto"), fx[2], 1, fw[2],
                    [this] { return linha().vrBruto.formata(RacMoeda); }, Alinhamento::Direita);
-    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprVrLiq"), fx[3], 1, fw[3],
+    ExpressaoBanda(d, EstiloLista, QStringLiteral("QRExprVrLiq"), fx[3], 1, fw[3],
                    [this] { return linha().vrLiq.formata(RacMoeda); }, Alinhamento::Direita);
     d->defineAntesImprimir([this](Banda &, bool &) {
         const LinhaAcomp &l = linha();
@@ -375,23 +375,23 @@ TFRPAAcomp2::TFRPAAcomp2(QObject *dono) : RelAcomp(dono, QStringLiteral("FRPAAco
         }
     });
     auto somas = [&](Banda *b, const QString &pre, int k) {
-        expressaoBanda(b, EstiloLista, pre + QStringLiteral("QtPed"), fx[0], 3, fw[0],
+        ExpressaoBanda(b, EstiloLista, pre + QStringLiteral("QtPed"), fx[0], 3, fw[0],
                        [this, k] { return QString::number(qtPed_[k]); }, Alinhamento::Direita, true);
-        expressaoBanda(b, EstiloLista, pre + QStringLiteral("Quant"), fx[1], 3, fw[1],
+        ExpressaoBanda(b, EstiloLista, pre + QStringLiteral("Quant"), fx[1], 3, fw[1],
                        [this, k] { return quant_[k].paraTexto(); }, Alinhamento::Direita, true);
-        expressaoBanda(b, EstiloLista, pre + QStringLiteral("VrBruto"), fx[2], 3, fw[2],
+        ExpressaoBanda(b, EstiloLista, pre + QStringLiteral("VrBruto"), fx[2], 3, fw[2],
                        [this, k] { return vrBruto_[k].formata(RacMoeda); }, Alinhamento::Direita, true);
-        expressaoBanda(b, EstiloLista, pre + QStringLiteral("VrLiq"), fx[3], 3, fw[3],
+        ExpressaoBanda(b, EstiloLista, pre + QStringLiteral("VrLiq"), fx[3], 3, fw[3],
                        [this, k] { return vrLiq_[k].formata(RacMoeda); }, Alinhamento::Direita, true);
     };
     Banda *r = g->criaRodape(QStringLiteral("QRBand1"), 22);
     r->moldura().topo = true;
-    expressaoBanda(r, EstiloLista, QStringLiteral("QRExprSubTotal"), 0, 3, 300,
+    ExpressaoBanda(r, EstiloLista, QStringLiteral("QRExprSubTotal"), 0, 3, 300,
                    [this] { return SubTotalAcomp(linhasGrupo_); }, Alinhamento::Esquerda, true);
     somas(r, QStringLiteral("QRExprSub"), 0);
     Banda *s = criaBanda(TipoBanda::Sumario, QStringLiteral("SummaryBand1"), 30);
     s->moldura().topo = true;
-    expressaoBanda(s, EstiloLista, QStringLiteral("QRExprTotalGeral"), 0, 8, 400, [this] {
+    ExpressaoBanda(s, EstiloLista, QStringLiteral("QRExprTotalGeral"), 0, 8, 400, [this] {
         return TotalGeralAnaliticoAcomp(grupos_, palavra(), linhas_);
     }, Alinhamento::Esquerda, true)->defineTopo(3);
     somas(s, QStringLiteral("QRExprTtl"), 1);
@@ -411,7 +411,7 @@ void TFRPAAcomp2::antesImprimir(bool &imprime)
         componente<Elemento>(QLatin1String(e))->defineHabilitado(MostraCorTipo);
 }
 
-void registraRelatoriosAcomp()
+void RegistraRelatoriosAcomp()
 {
     registraRelatorio<TFRPAAcomp1>(QStringLiteral("TFRPAAcomp1"));
     registraRelatorio<TFRPAAcomp2>(QStringLiteral("TFRPAAcomp2"));

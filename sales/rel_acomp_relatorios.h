@@ -78,6 +78,6 @@ private:
     Fixo quant_[2], vrBruto_[2], vrLiq_[2];
 };
 
-void registraRelatoriosAcomp();
+void RegistraRelatoriosAcomp();
 
 } // namespace vx::vendas

@@ -18,7 +18,7 @@
 namespace vx::vendas {
 
 // The date typed in a masked field; a null date when the field is empty or not a date.
-inline QDate relDataDoCampo(QLineEdit *e)
+inline QDate RelDataDoCampo(QLineEdit *e)
 {
     if (soMascara(e) || !ValidaData(e->text().trimmed(), false))
         return QDate();
@@ -26,7 +26,7 @@ inline QDate relDataDoCampo(QLineEdit *e)
 }
 
 // Turns what is typed in the field into capitals, keeping the cursor where it was.
-inline void relCampoMaiusculas(QLineEdit *e)
+inline void RelCampoMaiusculas(QLineEdit *e)
 {
     QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString &t) {
         if (t != t.toUpper()) {
@@ -38,15 +38,15 @@ inline void relCampoMaiusculas(QLineEdit *e)
 }
 
 // The check of a type code field: empty, or an integer.
-inline bool relConfereTipCalc(QLineEdit *codigo)
+inline bool RelConfereTipCalc(QLineEdit *codigo)
 {
-    return inteiroOuVazio(codigo);
+    return InteiroOuVazio(codigo);
 }
 
 // The action on leaving a type code field: empty clears the description; a known code
 // fills it; otherwise the type search opens and the chosen row fills both. False keeps
 // the focus.
-inline bool relSaidaTipCalc(QWidget *pai, QLineEdit *codigo, QLineEdit *descricao)
+inline bool RelSaidaTipCalc(QWidget *pai, QLineEdit *codigo, QLineEdit *descricao)
 {
     const QString t = codigo->text().trimmed();
     if (t.isEmpty()) {

@@ -102,12 +102,12 @@ bool ExecutaLinhaProducao(QWidget *pai, const vendas::ItensLP &itens, int quanto
 TFRelPALP::TFRelPALP(QWidget *pai) : FormBase(pai), ui(new Ui::TFRelPALP)
 {
     ui->setupUi(this);
-    vendas::relCampoMaiusculas(ui->EdCodTipo);
+    vendas::RelCampoMaiusculas(ui->EdCodTipo);
     defineBotaoAbandonar(ui->BtnAband);
     connect(ui->BtnAband, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
     connect(ui->BtnRel, &QPushButton::clicked, this, [this] { BtnRelClick(); });
     regraSaida(ui->IEdLote, [this] { return ValidaInteiro(ui->IEdLote->text().trimmed(), true); });
-    regraSaida(ui->EdCodTipo, [this] { return vendas::relConfereTipCalc(ui->EdCodTipo); });
+    regraSaida(ui->EdCodTipo, [this] { return vendas::RelConfereTipCalc(ui->EdCodTipo); });
     acaoSaida(ui->EdCodTipo, [this] { return exitTipo(); });
 }
 
@@ -135,7 +135,7 @@ void TFRelPALP::FormShow()
 
 bool TFRelPALP::exitTipo()
 {
-    return vendas::relSaidaTipCalc(this, ui->EdCodTipo, ui->EdTipCalc);
+    return vendas::RelSaidaTipCalc(this, ui->EdCodTipo, ui->EdTipCalc);
 }
 
 void TFRelPALP::BtnRelClick()
@@ -170,7 +170,7 @@ TFRelPALP2::TFRelPALP2(QWidget *pai) : FormBase(pai), ui(new Ui::TFRelPALP2)
 {
     ui->setupUi(this);
     for (QLineEdit *e : {ui->EdInicial, ui->EdFinal})
-        vendas::relCampoMaiusculas(e);
+        vendas::RelCampoMaiusculas(e);
     defineBotaoAbandonar(ui->BtnAband);
     connect(ui->BtnAband, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
     connect(ui->BtnRel, &QPushButton::clicked, this, [this] { BtnRelClick(); });
@@ -211,7 +211,7 @@ void TFRelPALP2::BtnRelClick()
     ui->BtnRel->setEnabled(false);
     const auto origem = Controle::sim(QStringLiteral("PAPedPCP")) ? vendas::OrigemLP::PedidosPCP : vendas::OrigemLP::Pedidos;
     const QString ini = ui->EdInicial->text(), fim = ui->EdFinal->text();
-    const QDate dtIni = vendas::relDataDoCampo(ui->MEdInicial), dtFim = vendas::relDataDoCampo(ui->MEdFinal);
+    const QDate dtIni = vendas::RelDataDoCampo(ui->MEdInicial), dtFim = vendas::RelDataDoCampo(ui->MEdFinal);
     // The items of a range are read as the computation goes, never kept.
     const int quantos = vendas::ContaItensLP(origem, QString(), ini, fim, dtIni, dtFim, ComGrade);
     if (quantos == 0) {
@@ -231,11 +231,11 @@ void TFRelPALP2::BtnRelClick()
     FormShow();
 }
 
-void registraDialogosLP()
+void RegistraDialogosLP()
 {
     registraFormComo<TFRelPALP>("TFRelPALP", AceitaGrade, [](TFRelPALP &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
     registraFormComo<TFRelPALP2>("TFRelPALP2", AceitaGrade, [](TFRelPALP2 &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
-    vendas::registraRelatoriosLP();
+    vendas::RegistraRelatoriosLP();
 }
 
 } // namespace vx

@@ -59,6 +59,6 @@ protected:
     void showEvent(QShowEvent *e) override;
 };
 
-void registraDialogosLP();
+void RegistraDialogosLP();
 
 } // namespace vx

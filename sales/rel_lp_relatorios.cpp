@@ -90,7 +90,7 @@ RelLinhaProducao::RelLinhaProducao(QObject *dono, const QString &nome, bool dist
     lp2_ = lpTabela(QStringLiteral("CDSLP2"), this, false);
     lp3_ = lpTabela(QStringLiteral("CDSLP3"), this, true);
     QRLblLote = PageHeaderBandPadrao->criaRotulo(QStringLiteral("QRLblLote"), QRectF(470, 12, 130, 16));
-    QRLblLote->defineFonte(fonteRelatorio(QStringLiteral("Arial"), 9, true));
+    QRLblLote->defineFonte(FonteRelatorio(QStringLiteral("Arial"), 9, true));
     QRLblLote->defineAutoTamanho(false);
     QRLblLote->defineAlinhamento(Alinhamento::Direita);
     // The detail prints once; the two sections are its sub-details.
@@ -99,7 +99,7 @@ RelLinhaProducao::RelLinhaProducao(QObject *dono, const QString &nome, bool dist
     Banda *titulo = subLP2_->criaCabecalho(QStringLiteral("QRBandTituloLP"), 30);
     titulo->defineForcaNovaPagina(true);
     Rotulo *r = titulo->criaRotulo(QStringLiteral("QRLblTituloLP"), QRectF(0, 5, 718, 20), QStringLiteral("Linha de Produção"));
-    r->defineFonte(fonteRelatorio(QStringLiteral("Arial"), 12, true));
+    r->defineFonte(FonteRelatorio(QStringLiteral("Arial"), 12, true));
     r->defineAlinhamento(Alinhamento::Centro);
     r->defineAutoTamanho(false);
 }
@@ -202,19 +202,19 @@ void RelLinhaProducao::criaSecaoMP()
         return CabecalhoFornecLP(t->campo(QStringLiteral("CodFornec")).asString(), t->campo(QStringLiteral("Fornec")).asString(),
                                  distingue_);
     });
-    cab->defineFonte(fonteRelatorio(QStringLiteral("Arial"), 11, true));
+    cab->defineFonte(FonteRelatorio(QStringLiteral("Arial"), 11, true));
     cab->defineAlinhamento(Alinhamento::Centro);
 
     BandaGrupo *gp = criaGrupo(QStringLiteral("QRGroupMPProd"), 20, subLP3_);
     gp->defineExpressao([t] { return QVariant(t->campo(QStringLiteral("CodProd")).asString()); });
     gp->moldura().topo = true;
-    rotuloBanda(gp, EstiloLista, QStringLiteral("QRLblMPCodProd"), 0, 3, 60, QStringLiteral("Cód. Produto"));
-    expressaoBanda(gp, EstiloLista, QStringLiteral("QRExprMPCodProd"), 62, 3, 86,
+    RotuloBanda(gp, EstiloLista, QStringLiteral("QRLblMPCodProd"), 0, 3, 60, QStringLiteral("Cód. Produto"));
+    ExpressaoBanda(gp, EstiloLista, QStringLiteral("QRExprMPCodProd"), 62, 3, 86,
                    [t] { return t->campo(QStringLiteral("CodProd")).asString(); });
-    rotuloBanda(gp, EstiloLista, QStringLiteral("QRLblMPProd"), 150, 3, 45, QStringLiteral("Produto"));
-    expressaoBanda(gp, EstiloLista, QStringLiteral("QRExprMPProd"), 197, 3, 330,
+    RotuloBanda(gp, EstiloLista, QStringLiteral("QRLblMPProd"), 150, 3, 45, QStringLiteral("Produto"));
+    ExpressaoBanda(gp, EstiloLista, QStringLiteral("QRExprMPProd"), 197, 3, 330,
                    [t] { return t->campo(QStringLiteral("Prod")).asString(); });
-    rotuloBanda(gp, EstiloLista, QStringLiteral("QRLblMPQuant"), 560, 3, 80, QStringLiteral("Quantidade"),
+    RotuloBanda(gp, EstiloLista, QStringLiteral("QRLblMPQuant"), 560, 3, 80, QStringLiteral("Quantidade"),
                 Alinhamento::Direita);
     gp->defineAntesImprimir([this](Banda &, bool &) {
         totalMP_ = Fixo();
@@ -222,12 +222,12 @@ void RelLinhaProducao::criaSecaoMP()
         ultimaComQt_ = false;
     });
     Banda *rp = gp->criaRodape(QStringLiteral("QRGroupFooterMPProd"), 45);
-    expressaoBanda(rp, EstiloLista, QStringLiteral("QRExprTotalMP"), 0, 3, 640, [this] {
+    ExpressaoBanda(rp, EstiloLista, QStringLiteral("QRExprTotalMP"), 0, 3, 640, [this] {
         return QStringLiteral("Quantidade Total de Matéria Prima : ") + totalMP_.paraTexto();
     }, Alinhamento::Direita, true);
-    rotuloBanda(rp, EstiloLista, QStringLiteral("QRLblTotMPQt"), 0, 22, 40, QStringLiteral("Qt."));
+    RotuloBanda(rp, EstiloLista, QStringLiteral("QRLblTotMPQt"), 0, 22, 40, QStringLiteral("Qt."));
     for (int n = 0; n < 15; ++n)
-        expressaoBanda(rp, EstiloLista, QStringLiteral("QRExprTotMP%1").arg(n + 1), lpXSlot(n), 22, LpWSlot - 2,
+        ExpressaoBanda(rp, EstiloLista, QStringLiteral("QRExprTotMP%1").arg(n + 1), lpXSlot(n), 22, LpWSlot - 2,
                [this, n] { return lpSlot(slotsMP_[size_t(n)]); }, Alinhamento::Direita, true);
     rp->defineAntesImprimir([this](Banda &b, bool &) {
         const bool qt = ComGrade && ultimaComQt_;
@@ -239,8 +239,8 @@ void RelLinhaProducao::criaSecaoMP()
 
     BandaGrupo *gc = criaGrupo(QStringLiteral("QRGroupMPCor"), 17, subLP3_);
     gc->defineExpressao([t] { return QVariant(t->campo(QStringLiteral("CodCor")).asString()); });
-    rotuloBanda(gc, EstiloLista, QStringLiteral("QRLblMPCor"), 20, 1, 25, QStringLiteral("Cor"));
-    expressaoBanda(gc, EstiloLista, QStringLiteral("QRExprMPCor"), 47, 1, 300, [t] {
+    RotuloBanda(gc, EstiloLista, QStringLiteral("QRLblMPCor"), 20, 1, 25, QStringLiteral("Cor"));
+    ExpressaoBanda(gc, EstiloLista, QStringLiteral("QRExprMPCor"), 47, 1, 300, [t] {
         return t->campo(QStringLiteral("CodCor")).asString() + QStringLiteral(" - ") + t->campo(QStringLiteral("Cor")).asString();
     });
     BandaGrupo *gt = criaGrupo(QStringLiteral("QRGroupMPTipo"), 0, subLP3_);
@@ -248,21 +248,21 @@ void RelLinhaProducao::criaSecaoMP()
 
     // The row itself: status, type, total and series (or unit).
     Banda *d = subLP3_;
-    rotuloBanda(d, EstiloLista, QStringLiteral("QRLblMPStatus"), 40, 2, 35, QStringLiteral("Status"));
-    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprMPStatus"), 77, 2, 275,
+    RotuloBanda(d, EstiloLista, QStringLiteral("QRLblMPStatus"), 40, 2, 35, QStringLiteral("Status"));
+    ExpressaoBanda(d, EstiloLista, QStringLiteral("QRExprMPStatus"), 77, 2, 275,
                    [this] { return StatusLP(linha3().status); });
-    rotuloBanda(d, EstiloLista, QStringLiteral("QRLblMPTipo"), 355, 2, 25, QStringLiteral("Tipo"));
-    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprMPTipo"), 382, 2, 170, [this] {
+    RotuloBanda(d, EstiloLista, QStringLiteral("QRLblMPTipo"), 355, 2, 25, QStringLiteral("Tipo"));
+    ExpressaoBanda(d, EstiloLista, QStringLiteral("QRExprMPTipo"), 382, 2, 170, [this] {
         return linha3().codTipo + QStringLiteral(" - ") + linha3().tipo;
     });
-    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprMPQuant"), 560, 2, 80, [this] {
+    ExpressaoBanda(d, EstiloLista, QStringLiteral("QRExprMPQuant"), 560, 2, 80, [this] {
         const LinhaLP3 &l = linha3();
         Fixo tot;
         for (int n = 0; n < (ComGrade ? 15 : 1); ++n)
             tot += l.pqt[size_t(n)];
         return tot.paraTexto();
     }, Alinhamento::Direita);
-    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprMPTamUnid"), 650, 2, 65, [this] {
+    ExpressaoBanda(d, EstiloLista, QStringLiteral("QRExprMPTamUnid"), 650, 2, 65, [this] {
         const LinhaLP3 &l = linha3();
         return ComGrade ? QStringLiteral("Tam ") + lpN(l.tam).rightJustified(2, QLatin1Char('0')) : l.unid;
     });
@@ -282,11 +282,11 @@ void RelLinhaProducao::criaSecaoMP()
     Banda *f = d->criaFilha(QStringLiteral("ChildBandMPTam"), 65);
     const char *rotulos[] = {"Tam", "Qt.", "LP"};
     for (int k = 0; k < 3; ++k) {
-        rotuloBanda(f, EstiloLista, QStringLiteral("QRLblMPLinha%1").arg(k), 40, 3 + 20 * k, 30,
+        RotuloBanda(f, EstiloLista, QStringLiteral("QRLblMPLinha%1").arg(k), 40, 3 + 20 * k, 30,
                     QLatin1String(rotulos[k]));
         for (int n = 0; n < 15; ++n) {
             const double x = 75 + n * 42;
-            expressaoBanda(f, EstiloLista, QStringLiteral("QRExprMP%1%2").arg(QLatin1String(k == 0 ? "Tam" : k == 1 ? "Qt" : "LP")).arg(n + 1), x, 3 + 20 * k,
+            ExpressaoBanda(f, EstiloLista, QStringLiteral("QRExprMP%1%2").arg(QLatin1String(k == 0 ? "Tam" : k == 1 ? "Qt" : "LP")).arg(n + 1), x, 3 + 20 * k,
                    40, [this, k, n] {
                        const LinhaLP3 &l = linha3();
                        if (k == 0)
@@ -334,52 +334,52 @@ TFRPALP::TFRPALP(QObject *dono) : RelLinhaProducao(dono, QStringLiteral("FRPALP"
     BandaGrupo *gp = criaGrupo(QStringLiteral("QRGroupProd"), 20, subLP2_);
     gp->defineExpressao([t] { return QVariant(t->campo(QStringLiteral("CodProd")).asString()); });
     gp->moldura().topo = true;
-    rotuloBanda(gp, EstiloLista, QStringLiteral("QRLblCodProd"), 0, 3, 60, QStringLiteral("Cód. Produto"));
-    expressaoBanda(gp, EstiloLista, QStringLiteral("QRExprCodProd"), 62, 3, 86,
+    RotuloBanda(gp, EstiloLista, QStringLiteral("QRLblCodProd"), 0, 3, 60, QStringLiteral("Cód. Produto"));
+    ExpressaoBanda(gp, EstiloLista, QStringLiteral("QRExprCodProd"), 62, 3, 86,
                    [t] { return t->campo(QStringLiteral("CodProd")).asString(); });
-    rotuloBanda(gp, EstiloLista, QStringLiteral("QRLblProd"), 150, 3, 45, QStringLiteral("Produto"));
-    expressaoBanda(gp, EstiloLista, QStringLiteral("QRExprProd"), 197, 3, 330,
+    RotuloBanda(gp, EstiloLista, QStringLiteral("QRLblProd"), 150, 3, 45, QStringLiteral("Produto"));
+    ExpressaoBanda(gp, EstiloLista, QStringLiteral("QRExprProd"), 197, 3, 330,
                    [t] { return t->campo(QStringLiteral("Prod")).asString(); });
-    rotuloBanda(gp, EstiloLista, QStringLiteral("QRLblQuant"), 560, 3, 80, QStringLiteral("Quantidade"),
+    RotuloBanda(gp, EstiloLista, QStringLiteral("QRLblQuant"), 560, 3, 80, QStringLiteral("Quantidade"),
                 Alinhamento::Direita);
     gp->defineAntesImprimir([this](Banda &, bool &) {
         totalProd_ = Fixo();
         slotsProd_.fill(Fixo());
     });
     Banda *rp = gp->criaRodape(QStringLiteral("QRGroupFooterProd"), 45);
-    expressaoBanda(rp, EstiloLista, QStringLiteral("QRExprTotalProd"), 0, 3, 640, [this] {
+    ExpressaoBanda(rp, EstiloLista, QStringLiteral("QRExprTotalProd"), 0, 3, 640, [this] {
         return QStringLiteral("Quantidade Total no Produto : ") + totalProd_.paraTexto();
     }, Alinhamento::Direita, true);
-    rotuloBanda(rp, EstiloLista, QStringLiteral("QRLblTotProdQt"), 0, 22, 40, QStringLiteral("Qt."));
+    RotuloBanda(rp, EstiloLista, QStringLiteral("QRLblTotProdQt"), 0, 22, 40, QStringLiteral("Qt."));
     for (int n = 0; n < 15; ++n)
-        expressaoBanda(rp, EstiloLista, QStringLiteral("QRExprTotProd%1").arg(n + 1), lpXSlot(n), 22, LpWSlot - 2,
+        ExpressaoBanda(rp, EstiloLista, QStringLiteral("QRExprTotProd%1").arg(n + 1), lpXSlot(n), 22, LpWSlot - 2,
                [this, n] { return lpSlot(slotsProd_[size_t(n)]); }, Alinhamento::Direita, true);
 
     BandaGrupo *gs = criaGrupo(QStringLiteral("QRGroupTam"), 20, subLP2_);
     gs->defineExpressao([t] { return QVariant(t->campo(QStringLiteral("Tam")).asInteger()); });
-    rotuloBanda(gs, EstiloLista, QStringLiteral("QRLblTam"), 0, 3, 40, QStringLiteral("Tam"));
+    RotuloBanda(gs, EstiloLista, QStringLiteral("QRLblTam"), 0, 3, 40, QStringLiteral("Tam"));
     for (int n = 0; n < 15; ++n)
-        expressaoBanda(gs, EstiloLista, QStringLiteral("QRExprTam%1").arg(n + 1), lpXSlot(n), 3, LpWSlot - 2,
+        ExpressaoBanda(gs, EstiloLista, QStringLiteral("QRExprTam%1").arg(n + 1), lpXSlot(n), 3, LpWSlot - 2,
                [this, n] { return nomeTamanho(linha2().tam, n); }, Alinhamento::Direita, true);
 
     BandaGrupo *gc = criaGrupo(QStringLiteral("QRGroupCor"), 17, subLP2_);
     gc->defineExpressao([t] { return QVariant(t->campo(QStringLiteral("CodCor")).asString()); });
-    rotuloBanda(gc, EstiloLista, QStringLiteral("QRLblCor"), 20, 1, 25, QStringLiteral("Cor"));
-    expressaoBanda(gc, EstiloLista, QStringLiteral("QRExprCor"), 47, 1, 300, [t] {
+    RotuloBanda(gc, EstiloLista, QStringLiteral("QRLblCor"), 20, 1, 25, QStringLiteral("Cor"));
+    ExpressaoBanda(gc, EstiloLista, QStringLiteral("QRExprCor"), 47, 1, 300, [t] {
         return t->campo(QStringLiteral("CodCor")).asString() + QStringLiteral(" - ") + t->campo(QStringLiteral("Cor")).asString();
     });
 
     // The row ("CodTipo" header): status, type, total, unit; then its pending slots.
     Banda *d = subLP2_;
-    rotuloBanda(d, EstiloLista, QStringLiteral("QRLblStatus"), 40, 1, 35, QStringLiteral("Status"));
-    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprStatus"), 77, 1, 275,
+    RotuloBanda(d, EstiloLista, QStringLiteral("QRLblStatus"), 40, 1, 35, QStringLiteral("Status"));
+    ExpressaoBanda(d, EstiloLista, QStringLiteral("QRExprStatus"), 77, 1, 275,
                    [this] { return StatusLP(linha2().status); });
-    rotuloBanda(d, EstiloLista, QStringLiteral("QRLblTipo"), 355, 1, 25, QStringLiteral("Tipo"));
-    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprTipo"), 382, 1, 170,
+    RotuloBanda(d, EstiloLista, QStringLiteral("QRLblTipo"), 355, 1, 25, QStringLiteral("Tipo"));
+    ExpressaoBanda(d, EstiloLista, QStringLiteral("QRExprTipo"), 382, 1, 170,
                    [this] { return linha2().codTipo + QStringLiteral(" - ") + linha2().tipo; });
-    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprQtLinha"), 560, 1, 80,
+    ExpressaoBanda(d, EstiloLista, QStringLiteral("QRExprQtLinha"), 560, 1, 80,
                    [this] { return totalLinha_.paraTexto(); }, Alinhamento::Direita);
-    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprUnid"), 650, 1, 65, [this] { return linha2().unid; });
+    ExpressaoBanda(d, EstiloLista, QStringLiteral("QRExprUnid"), 650, 1, 65, [this] { return linha2().unid; });
     d->defineAntesImprimir([this](Banda &, bool &) {
         const LinhaLP2 &l = linha2();
         totalLinha_ = TotalLinhaLP(l, ComGrade);
@@ -389,9 +389,9 @@ TFRPALP::TFRPALP(QObject *dono) : RelLinhaProducao(dono, QStringLiteral("FRPALP"
                 slotsProd_[size_t(n)] += SaldoImpressoLP(l.pendente(n));
     });
     Banda *f = d->criaFilha(QStringLiteral("ChildBandQt"), 20);
-    rotuloBanda(f, EstiloLista, QStringLiteral("QRLblQt"), 0, 2, 40, QStringLiteral("Qt."));
+    RotuloBanda(f, EstiloLista, QStringLiteral("QRLblQt"), 0, 2, 40, QStringLiteral("Qt."));
     for (int n = 0; n < 15; ++n)
-        expressaoBanda(f, EstiloLista, QStringLiteral("QRExprQt%1").arg(n + 1), lpXSlot(n), 2, LpWSlot - 2,
+        ExpressaoBanda(f, EstiloLista, QStringLiteral("QRExprQt%1").arg(n + 1), lpXSlot(n), 2, LpWSlot - 2,
                [this, n] { return lpSlot(SaldoImpressoLP(linha2().pendente(n))); }, Alinhamento::Direita);
     criaSecaoMP();
 }
@@ -430,39 +430,39 @@ TFRPALPGroupTipo2::TFRPALPGroupTipo2(QObject *dono) : RelLinhaProducao(dono, QSt
     });
     Banda *tk = gc->criaRodape(QStringLiteral("QRGroupFooterTicket"), 210);
     tk->moldura().base = true;
-    rotuloBanda(tk, EstiloLista, QStringLiteral("QRLblTkTipo"), 0, 5, 30, QStringLiteral("Tipo"));
-    expressaoBanda(tk, EstiloLista, QStringLiteral("QRExprTkTipo"), 32, 5, 250,
+    RotuloBanda(tk, EstiloLista, QStringLiteral("QRLblTkTipo"), 0, 5, 30, QStringLiteral("Tipo"));
+    ExpressaoBanda(tk, EstiloLista, QStringLiteral("QRExprTkTipo"), 32, 5, 250,
                    [this] { return linha2().codTipo + QStringLiteral(" - ") + linha2().tipo; }, Alinhamento::Esquerda,
                    true);
-    rotuloBanda(tk, EstiloLista, QStringLiteral("QRLblTkCor"), 300, 5, 25, QStringLiteral("Cor"));
-    expressaoBanda(tk, EstiloLista, QStringLiteral("QRExprTkCor"), 327, 5, 250,
+    RotuloBanda(tk, EstiloLista, QStringLiteral("QRLblTkCor"), 300, 5, 25, QStringLiteral("Cor"));
+    ExpressaoBanda(tk, EstiloLista, QStringLiteral("QRExprTkCor"), 327, 5, 250,
                    [this] { return linha2().codCor + QStringLiteral(" - ") + linha2().cor; }, Alinhamento::Esquerda,
                    true);
-    rotuloBanda(tk, EstiloLista, QStringLiteral("QRLblTkStatus"), 0, 25, 35, QStringLiteral("Status"));
-    expressaoBanda(tk, EstiloLista, QStringLiteral("QRExprTkStatus"), 37, 25, 300,
+    RotuloBanda(tk, EstiloLista, QStringLiteral("QRLblTkStatus"), 0, 25, 35, QStringLiteral("Status"));
+    ExpressaoBanda(tk, EstiloLista, QStringLiteral("QRExprTkStatus"), 37, 25, 300,
                    [this] { return StatusLP(linha2().status); });
-    rotuloBanda(tk, EstiloLista, QStringLiteral("QRLblTkQuant"), 400, 25, 60, QStringLiteral("Quantidade"));
-    expressaoBanda(tk, EstiloLista, QStringLiteral("QRExprTkQuant"), 462, 25, 80,
+    RotuloBanda(tk, EstiloLista, QStringLiteral("QRLblTkQuant"), 400, 25, 60, QStringLiteral("Quantidade"));
+    ExpressaoBanda(tk, EstiloLista, QStringLiteral("QRExprTkQuant"), 462, 25, 80,
                    [this] { return TotalTicketLP(acc_, ComGrade).paraTexto(); }, Alinhamento::Direita, true);
-    expressaoBanda(tk, EstiloLista, QStringLiteral("QRExprTkUnid"), 550, 25, 60, [this] { return linha2().unid; });
+    ExpressaoBanda(tk, EstiloLista, QStringLiteral("QRExprTkUnid"), 550, 25, 60, [this] { return linha2().unid; });
     for (int s = 0; s < 2; ++s) {
         const double y = 50 + s * 40;
-        rotuloBanda(tk, EstiloLista, QStringLiteral("QRLblTkTam%1").arg(s + 1), 0, y, 40, QStringLiteral("Tam"));
-        rotuloBanda(tk, EstiloLista, QStringLiteral("QRLblTkQt%1").arg(s + 1), 0, y + 17, 40, QStringLiteral("Qt."));
+        RotuloBanda(tk, EstiloLista, QStringLiteral("QRLblTkTam%1").arg(s + 1), 0, y, 40, QStringLiteral("Tam"));
+        RotuloBanda(tk, EstiloLista, QStringLiteral("QRLblTkQt%1").arg(s + 1), 0, y + 17, 40, QStringLiteral("Qt."));
         for (int n = 0; n < 15; ++n) {
-            expressaoBanda(tk, EstiloLista, QStringLiteral("QRExprTk%1Tam%2").arg(QLatin1String(s == 0 ? "I" : "A")).arg(n + 1), lpXSlot(n), y,
+            ExpressaoBanda(tk, EstiloLista, QStringLiteral("QRExprTk%1Tam%2").arg(QLatin1String(s == 0 ? "I" : "A")).arg(n + 1), lpXSlot(n), y,
                    LpWSlot - 2, [this, s, n] { return nomeTamanho(s + 1, n); }, Alinhamento::Direita);
-            expressaoBanda(tk, EstiloLista, QStringLiteral("QRExprTk%1Qt%2").arg(QLatin1String(s == 0 ? "I" : "A")).arg(n + 1), lpXSlot(n),
+            ExpressaoBanda(tk, EstiloLista, QStringLiteral("QRExprTk%1Qt%2").arg(QLatin1String(s == 0 ? "I" : "A")).arg(n + 1), lpXSlot(n),
                    y + 17, LpWSlot - 2, [this, s, n] { return lpSlot(acc_[size_t(n + 15 * s)]); }, Alinhamento::Direita);
         }
     }
     const char *etapas[] = {"(    ) Corte", "(    ) Palmilha", "(    ) Costura", "(    ) Montagem"};
     for (int k = 0; k < 4; ++k)
-        rotuloBanda(tk, EstiloLista, QStringLiteral("QRLblTkEtapa%1").arg(k + 1), k * 170, 135, 160,
+        RotuloBanda(tk, EstiloLista, QStringLiteral("QRLblTkEtapa%1").arg(k + 1), k * 170, 135, 160,
                     QLatin1String(etapas[k]), Alinhamento::Esquerda, false);
-    rotuloBanda(tk, EstiloLista, QStringLiteral("QRLblTkEnfeite"), 0, 160, 340,
+    RotuloBanda(tk, EstiloLista, QStringLiteral("QRLblTkEnfeite"), 0, 160, 340,
                 QStringLiteral("Enfeite : _____________________________"), Alinhamento::Esquerda, false);
-    rotuloBanda(tk, EstiloLista, QStringLiteral("QRLblTkCorLinha"), 360, 160, 340,
+    RotuloBanda(tk, EstiloLista, QStringLiteral("QRLblTkCorLinha"), 360, 160, 340,
                 QStringLiteral("Cor : _____________________________"), Alinhamento::Esquerda, false);
     criaSecaoMP();
 }
@@ -497,8 +497,8 @@ TFRPALPGroupTipo::TFRPALPGroupTipo(QObject *dono) : RelLinhaProducao(dono, QStri
     BandaGrupo *gt = criaGrupo(QStringLiteral("QRGroupTipo"), 20, subLP2_);
     gt->defineExpressao([t] { return QVariant(t->campo(QStringLiteral("CodTipo")).asString()); });
     gt->moldura().topo = true;
-    rotuloBanda(gt, EstiloLista, QStringLiteral("QRLblTipo"), 0, 3, 30, QStringLiteral("Tipo"));
-    expressaoBanda(gt, EstiloLista, QStringLiteral("QRExprTipo"), 32, 3, 300, [t] {
+    RotuloBanda(gt, EstiloLista, QStringLiteral("QRLblTipo"), 0, 3, 30, QStringLiteral("Tipo"));
+    ExpressaoBanda(gt, EstiloLista, QStringLiteral("QRExprTipo"), 32, 3, 300, [t] {
         return t->campo(QStringLiteral("CodTipo")).asString() + QStringLiteral(" - ") + t->campo(QStringLiteral("Tipo")).asString();
     }, Alinhamento::Esquerda, true);
     gt->defineAntesImprimir([this](Banda &, bool &) {
@@ -523,23 +523,23 @@ TFRPALPGroupTipo::TFRPALPGroupTipo(QObject *dono) : RelLinhaProducao(dono, QStri
         }
     });
     auto rodape = [this](Banda *b, const QString &pre, std::array<Fixo, 15> *somaSlots) {
-        rotuloBanda(b, EstiloLista, QStringLiteral("QRLbl%1Qt").arg(pre), 0, 20, 40, QStringLiteral("Qt."));
+        RotuloBanda(b, EstiloLista, QStringLiteral("QRLbl%1Qt").arg(pre), 0, 20, 40, QStringLiteral("Qt."));
         for (int n = 0; n < 15; ++n)
-            expressaoBanda(b, EstiloLista, QStringLiteral("QRExpr%1Qt%2").arg(pre).arg(n + 1), lpXSlot(n), 20, LpWSlot - 2,
+            ExpressaoBanda(b, EstiloLista, QStringLiteral("QRExpr%1Qt%2").arg(pre).arg(n + 1), lpXSlot(n), 20, LpWSlot - 2,
                    [somaSlots, n] { return lpSlot((*somaSlots)[size_t(n)]); }, Alinhamento::Direita);
     };
     Banda *rc = gc->criaRodape(QStringLiteral("QRGroupFooterCor"), 40);
-    rotuloBanda(rc, EstiloLista, QStringLiteral("QRLblCor"), 20, 2, 25, QStringLiteral("Cor"));
-    expressaoBanda(rc, EstiloLista, QStringLiteral("QRExprCor"), 47, 2, 200,
+    RotuloBanda(rc, EstiloLista, QStringLiteral("QRLblCor"), 20, 2, 25, QStringLiteral("Cor"));
+    ExpressaoBanda(rc, EstiloLista, QStringLiteral("QRExprCor"), 47, 2, 200,
                    [this] { return linha2().codCor + QStringLiteral(" - ") + linha2().cor; });
-    expressaoBanda(rc, EstiloLista, QStringLiteral("QRExprCorStatus"), 250, 2, 300,
+    ExpressaoBanda(rc, EstiloLista, QStringLiteral("QRExprCorStatus"), 250, 2, 300,
                    [this] { return StatusLP(linha2().status); });
-    expressaoBanda(rc, EstiloLista, QStringLiteral("QRExprCorQuant"), 560, 2, 80,
+    ExpressaoBanda(rc, EstiloLista, QStringLiteral("QRExprCorQuant"), 560, 2, 80,
                    [this] { return totalCor_.paraTexto(); }, Alinhamento::Direita);
     rodape(rc, QStringLiteral("Cor"), &slotsCor_);
     Banda *rt = gt->criaRodape(QStringLiteral("QRGroupFooterTipo"), 40);
     rt->moldura().topo = true;
-    expressaoBanda(rt, EstiloLista, QStringLiteral("QRExprTotalTipo"), 0, 2, 640, [this] {
+    ExpressaoBanda(rt, EstiloLista, QStringLiteral("QRExprTotalTipo"), 0, 2, 640, [this] {
         return QStringLiteral("Quantidade Total no Tipo : ") + totalTipo_.paraTexto();
     }, Alinhamento::Direita, true);
     rodape(rt, QStringLiteral("Tipo"), &slotsTipo_);
@@ -561,7 +561,7 @@ void TFRPALPGroupTipo::antesImprimir(bool &imprime)
     }
 }
 
-void registraRelatoriosLP()
+void RegistraRelatoriosLP()
 {
     registraRelatorio<TFRPALP>(QStringLiteral("TFRPALP"));
     registraRelatorio<TFRPALPGroupTipo>(QStringLiteral("TFRPALPGroupTipo"));

@@ -110,6 +110,6 @@ private:
     Fixo totalCor_, totalTipo_;
 };
 
-void registraRelatoriosLP();
+void RegistraRelatoriosLP();
 
 } // namespace vx::vendas

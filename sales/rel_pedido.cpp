@@ -63,23 +63,23 @@ void RelPedido::criaCabecalho()
     PageHeaderBandPadrao->defineHabilitada(false);
     TitleBandPadrao->defineHabilitada(false);
     Banda *b = PageHeaderBandPadrao->criaFilha(QStringLiteral("ChildBandCabecalho"), 50);
-    auto *razao = campoBanda(b, EstiloPedido, QStringLiteral("QRDBTxtRazaoSoc2"), 0, 2, 450, FModule->IBDSEmpresa,
+    auto *razao = CampoBanda(b, EstiloPedido, QStringLiteral("QRDBTxtRazaoSoc2"), 0, 2, 450, FModule->IBDSEmpresa,
                              QStringLiteral("RAZAOSOC"));
-    razao->defineFonte(fonteRelatorio(QStringLiteral("Arial"), 12, true));
+    razao->defineFonte(FonteRelatorio(QStringLiteral("Arial"), 12, true));
     razao->defineAltura(22);
     // A long name takes the room up to the order number's box, in a smaller size if need be.
     razao->defineLargura(memoria() ? 515 : 575);
     razao->defineReduzAte(7);
-    rotuloBanda(b, EstiloPedido, QStringLiteral("QRLabel2"), 0, 26, 450, QString());
+    RotuloBanda(b, EstiloPedido, QStringLiteral("QRLabel2"), 0, 26, 450, QString());
     if (memoria()) {
-        Rotulo *r = rotuloBanda(b, EstiloPedido, QStringLiteral("QRLblPedCodigo"), 520, 10, 200,
+        Rotulo *r = RotuloBanda(b, EstiloPedido, QStringLiteral("QRLblPedCodigo"), 520, 10, 200,
                                 QStringLiteral("Nº do Pedido : "));
         r->moldura().topo = r->moldura().base = r->moldura().esquerda = r->moldura().direita = true;
     } else {
-        Rotulo *r = rotuloBanda(b, EstiloPedido, QStringLiteral("QRLblNumPed"), 580, 4, 120,
+        Rotulo *r = RotuloBanda(b, EstiloPedido, QStringLiteral("QRLblNumPed"), 580, 4, 120,
                                 QStringLiteral("Nº do Pedido"), Alinhamento::Centro);
         r->moldura().topo = r->moldura().esquerda = r->moldura().direita = true;
-        CampoBD *c = campoBanda(b, EstiloPedido, QStringLiteral("QRDBTxtPedCodigo"), 580, 19, 120, ped, QStringLiteral("CODIGO"), QString(),
+        CampoBD *c = CampoBanda(b, EstiloPedido, QStringLiteral("QRDBTxtPedCodigo"), 580, 19, 120, ped, QStringLiteral("CODIGO"), QString(),
                            Alinhamento::Centro);
         c->moldura().base = c->moldura().esquerda = c->moldura().direita = true;
     }
@@ -93,31 +93,31 @@ void RelPedido::criaTitulo()
     const bool curto = layout_ == LayoutPedido::Ped3;
     Banda *pai = curto ? static_cast<Banda *>(PageHeaderBandPadrao->filha()) : TitleBandPadrao.data();
     Banda *b = pai->criaFilha(QStringLiteral("ChildBandTitulo"), curto ? 55 : 120);
-    rotuloBanda(b, EstiloPedido, QStringLiteral("QRLblDtPedido"), 0, 2, 60, QStringLiteral("Dt. Pedido"));
-    campoBanda(b, EstiloPedido, QStringLiteral("QRDBTxtDtPedido"), 60, 2, 70, ped, QStringLiteral("DTPEDIDO"));
-    rotuloBanda(b, EstiloPedido, QStringLiteral("QRLblOrdem"), 140, 2, 40, QStringLiteral("Ordem"));
-    campoBanda(b, EstiloPedido, QStringLiteral("QRDBTxtNumOrdem"), 180, 2, 100, ped, QStringLiteral("NUMORDEM"));
-    rotuloBanda(b, EstiloPedido, QStringLiteral("QRLblPgto"), 290, 2, 65, QStringLiteral("Cond. Pgto."));
-    campoBanda(b, EstiloPedido, QStringLiteral("QRDBTxtPgto"), 355, 2, 140, ped, QStringLiteral("PGTO"));
-    rotuloBanda(b, EstiloPedido, QStringLiteral("QRLblVend"), 0, 18, 65, QStringLiteral("Vendedor(a)"));
-    campoBanda(b, EstiloPedido, QStringLiteral("QRDBTxtCodVend"), 65, 18, 40, ped, QStringLiteral("CODVEND"));
-    campoBanda(b, EstiloPedido, QStringLiteral("QRDBTxtVend"), 105, 18, 250, ped, QStringLiteral("VEND"));
-    rotuloBanda(b, EstiloPedido, QStringLiteral("QRLblTab"), 360, 18, 40, QStringLiteral("Tabela"));
-    campoBanda(b, EstiloPedido, QStringLiteral("QRDBTxtCodTabela"), 400, 18, 40, ped, QStringLiteral("CODTABELA"));
-    rotuloBanda(b, EstiloPedido, QStringLiteral("QRLblTabela"), 440, 18, 250,
+    RotuloBanda(b, EstiloPedido, QStringLiteral("QRLblDtPedido"), 0, 2, 60, QStringLiteral("Dt. Pedido"));
+    CampoBanda(b, EstiloPedido, QStringLiteral("QRDBTxtDtPedido"), 60, 2, 70, ped, QStringLiteral("DTPEDIDO"));
+    RotuloBanda(b, EstiloPedido, QStringLiteral("QRLblOrdem"), 140, 2, 40, QStringLiteral("Ordem"));
+    CampoBanda(b, EstiloPedido, QStringLiteral("QRDBTxtNumOrdem"), 180, 2, 100, ped, QStringLiteral("NUMORDEM"));
+    RotuloBanda(b, EstiloPedido, QStringLiteral("QRLblPgto"), 290, 2, 65, QStringLiteral("Cond. Pgto."));
+    CampoBanda(b, EstiloPedido, QStringLiteral("QRDBTxtPgto"), 355, 2, 140, ped, QStringLiteral("PGTO"));
+    RotuloBanda(b, EstiloPedido, QStringLiteral("QRLblVend"), 0, 18, 65, QStringLiteral("Vendedor(a)"));
+    CampoBanda(b, EstiloPedido, QStringLiteral("QRDBTxtCodVend"), 65, 18, 40, ped, QStringLiteral("CODVEND"));
+    CampoBanda(b, EstiloPedido, QStringLiteral("QRDBTxtVend"), 105, 18, 250, ped, QStringLiteral("VEND"));
+    RotuloBanda(b, EstiloPedido, QStringLiteral("QRLblTab"), 360, 18, 40, QStringLiteral("Tabela"));
+    CampoBanda(b, EstiloPedido, QStringLiteral("QRDBTxtCodTabela"), 400, 18, 40, ped, QStringLiteral("CODTABELA"));
+    RotuloBanda(b, EstiloPedido, QStringLiteral("QRLblTabela"), 440, 18, 250,
                 QString())->defineFonte(EstiloPedido.fonte());
     if (curto) {
-        rotuloBanda(b, EstiloPedido, QStringLiteral("QRLblCliNome"), 0, 34, 45, QStringLiteral("Cliente"));
-        campoBanda(b, EstiloPedido, QStringLiteral("QRDBTxtCliNome"), 45, 34, 300, cli, QStringLiteral("NOME"));
-        rotuloBanda(b, EstiloPedido, QStringLiteral("QRLblCliCodigo"), 350, 34, 45, QStringLiteral("Codigo"));
-        campoBanda(b, EstiloPedido, QStringLiteral("QRDBTxtCliCodigo"), 395, 34, 60, cli, QStringLiteral("CODIGO"));
-        rotuloBanda(b, EstiloPedido, QStringLiteral("QRLblCliCidade"), 460, 34, 45, QStringLiteral("Cidade"));
-        campoBanda(b, EstiloPedido, QStringLiteral("QRDBTxtCliCidade"), 505, 34, 150, cli, QStringLiteral("CIDADE"));
-        rotuloBanda(b, EstiloPedido, QStringLiteral("QRLblCliUF"), 660, 34, 20, QStringLiteral("UF"));
-        campoBanda(b, EstiloPedido, QStringLiteral("QRDBTxtCliUF"), 680, 34, 30, cli, QStringLiteral("UF"));
+        RotuloBanda(b, EstiloPedido, QStringLiteral("QRLblCliNome"), 0, 34, 45, QStringLiteral("Cliente"));
+        CampoBanda(b, EstiloPedido, QStringLiteral("QRDBTxtCliNome"), 45, 34, 300, cli, QStringLiteral("NOME"));
+        RotuloBanda(b, EstiloPedido, QStringLiteral("QRLblCliCodigo"), 350, 34, 45, QStringLiteral("Codigo"));
+        CampoBanda(b, EstiloPedido, QStringLiteral("QRDBTxtCliCodigo"), 395, 34, 60, cli, QStringLiteral("CODIGO"));
+        RotuloBanda(b, EstiloPedido, QStringLiteral("QRLblCliCidade"), 460, 34, 45, QStringLiteral("Cidade"));
+        CampoBanda(b, EstiloPedido, QStringLiteral("QRDBTxtCliCidade"), 505, 34, 150, cli, QStringLiteral("CIDADE"));
+        RotuloBanda(b, EstiloPedido, QStringLiteral("QRLblCliUF"), 660, 34, 20, QStringLiteral("UF"));
+        CampoBanda(b, EstiloPedido, QStringLiteral("QRDBTxtCliUF"), 680, 34, 30, cli, QStringLiteral("UF"));
         return;
     }
-    Rotulo *caixa = rotuloBanda(b, EstiloPedido, QStringLiteral("QRLblDadosCliente"), 0, 38, 110,
+    Rotulo *caixa = RotuloBanda(b, EstiloPedido, QStringLiteral("QRLblDadosCliente"), 0, 38, 110,
                                 QStringLiteral(" Dados do Cliente "));
     caixa->moldura().topo = caixa->moldura().esquerda = caixa->moldura().direita = true;
     struct C {
@@ -132,13 +132,13 @@ void RelPedido::criaTitulo()
         {"CGF", "CGF", "CGF", 520, 104, 30, 120},
     };
     for (const C &c : cs) {
-        rotuloBanda(b, EstiloPedido, QStringLiteral("QRLblCli") + QLatin1String(c.nome), c.x, c.y, c.wr,
+        RotuloBanda(b, EstiloPedido, QStringLiteral("QRLblCli") + QLatin1String(c.nome), c.x, c.y, c.wr,
                     QString::fromUtf8(c.rotulo));
-        campoBanda(b, EstiloPedido, QStringLiteral("QRDBTxtCli") + QLatin1String(c.nome), c.x + c.wr, c.y, c.wc, cli,
+        CampoBanda(b, EstiloPedido, QStringLiteral("QRDBTxtCli") + QLatin1String(c.nome), c.x + c.wr, c.y, c.wc, cli,
                    QLatin1String(c.coluna));
     }
-    rotuloBanda(b, EstiloPedido, QStringLiteral("QRLblCNPJ"), 280, 104, 40, QStringLiteral("CNPJ"));
-    campoBanda(b, EstiloPedido, QStringLiteral("QRDBTxtCNPJ"), 320, 104, 150, cli, QStringLiteral("CNPJ"));
+    RotuloBanda(b, EstiloPedido, QStringLiteral("QRLblCNPJ"), 280, 104, 40, QStringLiteral("CNPJ"));
+    CampoBanda(b, EstiloPedido, QStringLiteral("QRDBTxtCNPJ"), 320, 104, 150, cli, QStringLiteral("CNPJ"));
 }
 
 // The items of the order: product, colour, type and grid groups over the item dataset; the
@@ -153,35 +153,35 @@ void RelPedido::criaCorpoItens()
     ColumnHeaderBand1 = criaBanda(TipoBanda::CabecalhoColuna, QStringLiteral("ColumnHeaderBand1"), 105);
     Banda *h = ColumnHeaderBand1;
     h->moldura().base = true;
-    rotuloBanda(h, EstiloPedido, QStringLiteral("QRLblCodProd"), 0, 2, 86, QStringLiteral("Cód. Produto"));
+    RotuloBanda(h, EstiloPedido, QStringLiteral("QRLblCodProd"), 0, 2, 86, QStringLiteral("Cód. Produto"));
     // The product's name of 40 characters whole: alone on its line after the code (standard,
     // type-ordered), before the values that share its line ("002", "004").
     const double larguraProd = l4 ? 247 : (l2 ? 290 : 300);
-    rotuloBanda(h, EstiloPedido, QStringLiteral("QRLblProd"), 88, 2, larguraProd, QStringLiteral("Produto"));
+    RotuloBanda(h, EstiloPedido, QStringLiteral("QRLblProd"), 88, 2, larguraProd, QStringLiteral("Produto"));
     // Value columns: on the grid line (standard, type-ordered) or on the product line.
     const double xTipo = l4 ? 340 : 170, xQt = l4 ? 465 : (l2 ? 380 : 320), xBruto = l2 ? 435 : 375,
                  xLiq = l4 ? 515 : (l2 ? 500 : 440), xTotal = l4 ? 595 : (l2 ? 580 : 520), yCol = l2 ? 2 : 18;
     if (!l2) {
-        rotuloBanda(h, EstiloPedido, QStringLiteral("QRLblCor"), 20, yCol, 100, QStringLiteral("Cor"));
+        RotuloBanda(h, EstiloPedido, QStringLiteral("QRLblCor"), 20, yCol, 100, QStringLiteral("Cor"));
     }
     if (!l2 || l4)
-        rotuloBanda(h, EstiloPedido, QStringLiteral("QRLblTipo"), xTipo, yCol, 100, QStringLiteral("Tipo"));
-    rotuloBanda(h, EstiloPedido, QStringLiteral("QRLblGrade"), l2 ? 640 : 270, l2 ? 34 : yCol, 50,
+        RotuloBanda(h, EstiloPedido, QStringLiteral("QRLblTipo"), xTipo, yCol, 100, QStringLiteral("Tipo"));
+    RotuloBanda(h, EstiloPedido, QStringLiteral("QRLblGrade"), l2 ? 640 : 270, l2 ? 34 : yCol, 50,
                 QStringLiteral("Grade"));
-    rotuloBanda(h, EstiloPedido, QStringLiteral("QRLblQuat"), xQt, yCol, 50, QStringLiteral("Quat."),
+    RotuloBanda(h, EstiloPedido, QStringLiteral("QRLblQuat"), xQt, yCol, 50, QStringLiteral("Quat."),
                 Alinhamento::Direita);
     if (!l4)
-        valor(rotuloBanda(h, EstiloPedido, QStringLiteral("QRLblVrBruto"), xBruto, yCol, 60,
+        valor(RotuloBanda(h, EstiloPedido, QStringLiteral("QRLblVrBruto"), xBruto, yCol, 60,
                           QStringLiteral("Vr. Bruto"), Alinhamento::Direita));
-    valor(rotuloBanda(h, EstiloPedido, QStringLiteral("QRLblVrLiq"), xLiq, yCol, 70, QStringLiteral("Vr. Liquido"),
+    valor(RotuloBanda(h, EstiloPedido, QStringLiteral("QRLblVrLiq"), xLiq, yCol, 70, QStringLiteral("Vr. Liquido"),
                       Alinhamento::Direita));
-    valor(rotuloBanda(h, EstiloPedido, QStringLiteral("QRLblVrTotal"), xTotal, yCol, 90,
+    valor(RotuloBanda(h, EstiloPedido, QStringLiteral("QRLblVrTotal"), xTotal, yCol, 90,
                       QStringLiteral("Vr. Total Liq."), Alinhamento::Direita));
-    rotuloBanda(h, EstiloPedido, QStringLiteral("QRLblObs"), 20, l2 ? 18 : 34, 100, QStringLiteral("Observação"));
+    RotuloBanda(h, EstiloPedido, QStringLiteral("QRLblObs"), 20, l2 ? 18 : 34, 100, QStringLiteral("Observação"));
     for (int i = 1; i <= 15; ++i) {
-        rotuloBanda(h, EstiloPedido, QStringLiteral("QRLblITam") + QString::number(i), 20 + (i - 1) * 42, 56, 40,
+        RotuloBanda(h, EstiloPedido, QStringLiteral("QRLblITam") + QString::number(i), 20 + (i - 1) * 42, 56, 40,
                     QString(), Alinhamento::Direita);
-        rotuloBanda(h, EstiloPedido, QStringLiteral("QRLblATam") + QString::number(i), 20 + (i - 1) * 42, 72, 40,
+        RotuloBanda(h, EstiloPedido, QStringLiteral("QRLblATam") + QString::number(i), 20 + (i - 1) * 42, 72, 40,
                     QString(), Alinhamento::Direita);
     }
 
@@ -210,40 +210,40 @@ void RelPedido::criaCorpoItens()
 
     Banda *p = QRGroup1;
     // A product code as long as the register's (15 characters), the name after it.
-    campoBanda(p, EstiloPedido, QStringLiteral("QRDBTxtCodProd"), 0, 2, 86, it, QStringLiteral("CODPROD"));
-    campoBanda(p, EstiloPedido, QStringLiteral("QRDBTxtProd"), 88, 2, larguraProd, it, QStringLiteral("PROD"));
+    CampoBanda(p, EstiloPedido, QStringLiteral("QRDBTxtCodProd"), 0, 2, 86, it, QStringLiteral("CODPROD"));
+    CampoBanda(p, EstiloPedido, QStringLiteral("QRDBTxtProd"), 88, 2, larguraProd, it, QStringLiteral("PROD"));
     // The line that carries the item's values.
     Banda *v = l2 ? p : static_cast<Banda *>(QRGroup4);
     const double yv = 2;
     if (!l2) {
-        campoBanda(v, EstiloPedido, QStringLiteral("QRDBTxtCor"), 20, yv, 140, it, QStringLiteral("Cor"));
-        campoBanda(v, EstiloPedido, QStringLiteral("QRDBTxtTipo"), xTipo, yv, 100, it, QStringLiteral("TIPO"));
-        campoBanda(v, EstiloPedido, QStringLiteral("QRDBTxtGrade"), 270, yv, 50, it, QStringLiteral("GRADE"));
+        CampoBanda(v, EstiloPedido, QStringLiteral("QRDBTxtCor"), 20, yv, 140, it, QStringLiteral("Cor"));
+        CampoBanda(v, EstiloPedido, QStringLiteral("QRDBTxtTipo"), xTipo, yv, 100, it, QStringLiteral("TIPO"));
+        CampoBanda(v, EstiloPedido, QStringLiteral("QRDBTxtGrade"), 270, yv, 50, it, QStringLiteral("GRADE"));
     } else {
         if (l4)
-            campoBanda(v, EstiloPedido, QStringLiteral("QRDBTxtTipo"), xTipo, yv, 100, it, QStringLiteral("TIPO"));
+            CampoBanda(v, EstiloPedido, QStringLiteral("QRDBTxtTipo"), xTipo, yv, 100, it, QStringLiteral("TIPO"));
         // The grid at the right end of the size line; the unit at the right of the product line.
-        campoBanda(s, EstiloPedido, QStringLiteral("QRDBTxtGrade"), 650, 2, 50, it, QStringLiteral("GRADE"));
+        CampoBanda(s, EstiloPedido, QStringLiteral("QRDBTxtGrade"), 650, 2, 50, it, QStringLiteral("GRADE"));
         // The unit beyond the total's column, to the right margin.
         if (l4)
-            campoBanda(v, EstiloPedido, QStringLiteral("QRDBTxtUnid"), 690, yv, 28, it, QStringLiteral("UNID"));
+            CampoBanda(v, EstiloPedido, QStringLiteral("QRDBTxtUnid"), 690, yv, 28, it, QStringLiteral("UNID"));
     }
-    campoBanda(v, EstiloPedido, QStringLiteral("QRDBTxtQtTotal"), xQt, yv, 50, it, QStringLiteral("QtTotal"),
+    CampoBanda(v, EstiloPedido, QStringLiteral("QRDBTxtQtTotal"), xQt, yv, 50, it, QStringLiteral("QtTotal"),
                QString(), Alinhamento::Direita);
     if (!l4)
-        valor(campoBanda(v, EstiloPedido, QStringLiteral("QRDBTxtVrBruto"), xBruto, yv, 60, it,
+        valor(CampoBanda(v, EstiloPedido, QStringLiteral("QRDBTxtVrBruto"), xBruto, yv, 60, it,
                          QStringLiteral("VRBRUTO"), Moeda, Alinhamento::Direita));
-    valor(campoBanda(v, EstiloPedido, QStringLiteral("QRDBTxtVrLiq"), xLiq, yv, 70, it, QStringLiteral("VRLIQ"),
+    valor(CampoBanda(v, EstiloPedido, QStringLiteral("QRDBTxtVrLiq"), xLiq, yv, 70, it, QStringLiteral("VRLIQ"),
                      Moeda4, Alinhamento::Direita));
-    valor(campoBanda(v, EstiloPedido, QStringLiteral("QRDBTxtVrTotal"), xTotal, yv, 90, it, QStringLiteral("VrTotal"),
+    valor(CampoBanda(v, EstiloPedido, QStringLiteral("QRDBTxtVrTotal"), xTotal, yv, 90, it, QStringLiteral("VrTotal"),
                      Moeda, Alinhamento::Direita));
-    CampoBD *obs = campoBanda(QRGroup4, EstiloPedido, QStringLiteral("QRDBTxtObs"), 20, l2 ? 5 : 20, 680, it,
+    CampoBD *obs = CampoBanda(QRGroup4, EstiloPedido, QStringLiteral("QRDBTxtObs"), 20, l2 ? 5 : 20, 680, it,
                               QStringLiteral("OBS"));
     obs->defineQuebraLinha(true);
     QRGroup4->defineAntesImprimir([this](Banda &b, bool &) { ObsBeforePrint(b); });
 
     for (int i = 1; i <= 15; ++i)
-        campoBanda(s, EstiloPedido, QStringLiteral("QRDBTxtQt") + QString::number(i), 20 + (i - 1) * 42, 2, 40, it, QStringLiteral("QT") + QString::number(i), QString(),
+        CampoBanda(s, EstiloPedido, QStringLiteral("QRDBTxtQt") + QString::number(i), 20 + (i - 1) * 42, 2, 40, it, QStringLiteral("QT") + QString::number(i), QString(),
               Alinhamento::Direita);
     QRSubDetail1->defineAntesImprimir([this](Banda &, bool &) { QRSubDetail1BeforePrint(); });
 }
@@ -262,36 +262,36 @@ void RelPedido::criaCorpoMemoria()
     h->moldura().base = true;
     double x = 0;
     if (l5) {
-        rotuloBanda(h, EstiloPedido, QStringLiteral("QRLblCodProd"), 0, 2, 86, QStringLiteral("Cód. Produto"));
-        rotuloBanda(h, EstiloPedido, QStringLiteral("QRLblProd"), 88, 2, 192, QStringLiteral("Produto"));
-        rotuloBanda(h, EstiloPedido, QStringLiteral("QRLblTipo"), 280, 2, 100, QStringLiteral("Tipo"));
+        RotuloBanda(h, EstiloPedido, QStringLiteral("QRLblCodProd"), 0, 2, 86, QStringLiteral("Cód. Produto"));
+        RotuloBanda(h, EstiloPedido, QStringLiteral("QRLblProd"), 88, 2, 192, QStringLiteral("Produto"));
+        RotuloBanda(h, EstiloPedido, QStringLiteral("QRLblTipo"), 280, 2, 100, QStringLiteral("Tipo"));
         x = 380;
     } else {
-        rotuloBanda(h, EstiloPedido, QStringLiteral("QRLblCor"), 0, 2, 140, QStringLiteral("Cor"));
+        RotuloBanda(h, EstiloPedido, QStringLiteral("QRLblCor"), 0, 2, 140, QStringLiteral("Cor"));
         if (g2)
-            rotuloBanda(h, EstiloPedido, QStringLiteral("QRLblTipo"), 140, 2, 100, QStringLiteral("Tipo"));
+            RotuloBanda(h, EstiloPedido, QStringLiteral("QRLblTipo"), 140, 2, 100, QStringLiteral("Tipo"));
         x = 240;
     }
-    rotuloBanda(h, EstiloPedido, QStringLiteral("QRLblQuant"), x, 2, 50, QStringLiteral("Quant."),
+    RotuloBanda(h, EstiloPedido, QStringLiteral("QRLblQuant"), x, 2, 50, QStringLiteral("Quant."),
                 Alinhamento::Direita);
     x += 55;
     for (int s = 1; s <= 2; ++s) {
         if (!l5) {
-            valor(rotuloBanda(h, EstiloPedido, QStringLiteral("QRLblVrBruto") + QString::number(s), x, 2, 70,
+            valor(RotuloBanda(h, EstiloPedido, QStringLiteral("QRLblVrBruto") + QString::number(s), x, 2, 70,
                               QStringLiteral("Vr. Bruto ") + QString::number(s), Alinhamento::Direita));
             x += 75;
         }
-        valor(rotuloBanda(h, EstiloPedido, QStringLiteral("QRLblVrLiq") + QString::number(s), x, 2, 75,
+        valor(RotuloBanda(h, EstiloPedido, QStringLiteral("QRLblVrLiq") + QString::number(s), x, 2, 75,
                           QStringLiteral("Vr. Liquido ") + QString::number(s), Alinhamento::Direita));
         x += 80;
-        valor(rotuloBanda(h, EstiloPedido, QStringLiteral("QRLblVrTotal") + QString::number(s), x, 2, 90,
+        valor(RotuloBanda(h, EstiloPedido, QStringLiteral("QRLblVrTotal") + QString::number(s), x, 2, 90,
                           QStringLiteral("Vr. Total Liq. ") + QString::number(s), Alinhamento::Direita));
         x += 95;
     }
     for (int i = 1; i <= 15; ++i) {
-        rotuloBanda(h, EstiloPedido, QStringLiteral("QRLblITam") + QString::number(i), (i - 1) * PassoSlotMemoria, 20,
+        RotuloBanda(h, EstiloPedido, QStringLiteral("QRLblITam") + QString::number(i), (i - 1) * PassoSlotMemoria, 20,
                     LarguraSlotMemoria, QString(), Alinhamento::Direita);
-        rotuloBanda(h, EstiloPedido, QStringLiteral("QRLblATam") + QString::number(i), (15 + i - 1) * PassoSlotMemoria,
+        RotuloBanda(h, EstiloPedido, QStringLiteral("QRLblATam") + QString::number(i), (15 + i - 1) * PassoSlotMemoria,
                     20, LarguraSlotMemoria, QString(), Alinhamento::Direita);
     }
 
@@ -308,47 +308,47 @@ void RelPedido::criaCorpoMemoria()
     if (l5) {
         QRGroup1 = grupo("QRGroup1", 18, [=] { return txt("CodProd") + QLatin1Char('|') + txt("CodCor") + QLatin1Char('|') + txt("CodTipo"); });
         linha = QRGroup1;
-        campoBanda(linha, EstiloPedido, QStringLiteral("QRDBTxtCodProd"), 0, 2, 86, t, QStringLiteral("CodProd"));
+        CampoBanda(linha, EstiloPedido, QStringLiteral("QRDBTxtCodProd"), 0, 2, 86, t, QStringLiteral("CodProd"));
         // The name shares its line with the type and eight values: a long one prints smaller.
-        campoBanda(linha, EstiloPedido, QStringLiteral("QRDBTxtProd"), 88, 2, 192, t, QStringLiteral("Prod"))
+        CampoBanda(linha, EstiloPedido, QStringLiteral("QRDBTxtProd"), 88, 2, 192, t, QStringLiteral("Prod"))
             ->defineReduzAte(5.5);
-        campoBanda(linha, EstiloPedido, QStringLiteral("QRDBTxtTipo"), 280, 2, 100, t, QStringLiteral("Tipo"));
+        CampoBanda(linha, EstiloPedido, QStringLiteral("QRDBTxtTipo"), 280, 2, 100, t, QStringLiteral("Tipo"));
         x = 380;
     } else {
         QRGroup1 = grupo("QRGroup1", 18, [=] { return txt("CodTipo"); });
         QRGroup1->rodape()->defineAltura(5);   // a gap after each type
-        campoBanda(QRGroup1, EstiloPedido, QStringLiteral("QRDBTxtTipoGrupo"), 0, 2, 200, t, QStringLiteral("Tipo"));
+        CampoBanda(QRGroup1, EstiloPedido, QStringLiteral("QRDBTxtTipoGrupo"), 0, 2, 200, t, QStringLiteral("Tipo"));
         QRGroup2 = grupo("QRGroup2", 25, [=] { return txt("CodCor") + QLatin1Char('|') + txt("CodTipo"); });
         linha = QRGroup2;
-        campoBanda(linha, EstiloPedido, QStringLiteral("QRDBTxtCor"), 0, 2, 140, t, QStringLiteral("Cor"));
+        CampoBanda(linha, EstiloPedido, QStringLiteral("QRDBTxtCor"), 0, 2, 140, t, QStringLiteral("Cor"));
         if (g2)
-            campoBanda(linha, EstiloPedido, QStringLiteral("QRDBTxtTipo"), 140, 2, 100, t, QStringLiteral("Tipo"));
+            CampoBanda(linha, EstiloPedido, QStringLiteral("QRDBTxtTipo"), 140, 2, 100, t, QStringLiteral("Tipo"));
         x = 240;
-        CampoBD *obs = campoBanda(linha, EstiloPedido, QStringLiteral("QRDBTxtObs"), 20, 20, 900, t,
+        CampoBD *obs = CampoBanda(linha, EstiloPedido, QStringLiteral("QRDBTxtObs"), 20, 20, 900, t,
                                   QStringLiteral("Obs"));
         obs->defineQuebraLinha(true);
         QRGroup2->defineAntesImprimir([this](Banda &b, bool &) { ObsBeforePrint(b); });
     }
-    campoBanda(linha, EstiloPedido, QStringLiteral("QRDBTxtQuant"), x, 2, 50, t, QStringLiteral("QtTotal"), QString(),
+    CampoBanda(linha, EstiloPedido, QStringLiteral("QRDBTxtQuant"), x, 2, 50, t, QStringLiteral("QtTotal"), QString(),
                Alinhamento::Direita);
     x += 55;
     for (int sr = 1; sr <= 2; ++sr) {
         if (!l5) {
-            valor(campoBanda(linha, EstiloPedido, QStringLiteral("QRDBTxtVrBruto") + QString::number(sr), x, 2, 70, t, QStringLiteral("VrBruto") + QString::number(sr), Moeda,
+            valor(CampoBanda(linha, EstiloPedido, QStringLiteral("QRDBTxtVrBruto") + QString::number(sr), x, 2, 70, t, QStringLiteral("VrBruto") + QString::number(sr), Moeda,
                         Alinhamento::Direita));
             x += 75;
         }
-        valor(campoBanda(linha, EstiloPedido, QStringLiteral("QRDBTxtVrLiq") + QString::number(sr), x, 2, 75, t, QStringLiteral("VrLiq") + QString::number(sr), Moeda4,
+        valor(CampoBanda(linha, EstiloPedido, QStringLiteral("QRDBTxtVrLiq") + QString::number(sr), x, 2, 75, t, QStringLiteral("VrLiq") + QString::number(sr), Moeda4,
                     Alinhamento::Direita));
         x += 80;
-        valor(campoBanda(linha, EstiloPedido, QStringLiteral("QRDBTxtVrTotal") + QString::number(sr), x, 2, 90, t, QStringLiteral("VrTotal") + QString::number(sr), Moeda,
+        valor(CampoBanda(linha, EstiloPedido, QStringLiteral("QRDBTxtVrTotal") + QString::number(sr), x, 2, 90, t, QStringLiteral("VrTotal") + QString::number(sr), Moeda,
                     Alinhamento::Direita));
         x += 95;
     }
     for (int i = 1; i <= 30; ++i)
-        campoBanda(s, EstiloPedido, QStringLiteral("QRDBTxtQt") + QString::number(i), (i - 1) * PassoSlotMemoria, 2, LarguraSlotMemoria, t, QStringLiteral("Qt") + QString::number(i), QString(),
+        CampoBanda(s, EstiloPedido, QStringLiteral("QRDBTxtQt") + QString::number(i), (i - 1) * PassoSlotMemoria, 2, LarguraSlotMemoria, t, QStringLiteral("Qt") + QString::number(i), QString(),
               Alinhamento::Direita);
-    campoBanda(s, EstiloPedido, QStringLiteral("QRDBTxtQtTotal"), XTotalMemoria, 2, LarguraTotalMemoria, t,
+    CampoBanda(s, EstiloPedido, QStringLiteral("QRDBTxtQtTotal"), XTotalMemoria, 2, LarguraTotalMemoria, t,
                QStringLiteral("QtTotal"), QString(), Alinhamento::Direita);
     QRSubDetail1->defineAntesImprimir([this](Banda &, bool &) { QRSubDetail1BeforePrint(); });
 }
@@ -364,9 +364,9 @@ void RelPedido::criaFim()
         const char *const rr[][3] = {{"Codigo", "Nº do Doc.", "CODIGO"}, {"Tipo", "Tipo", "TIPO"},
                                      {"DtVenc", "Dt. Venc.", "DTVENC"}, {"Valor", "Valor Doc.", "VALOR"}};
         for (int i = 0; i < 4; ++i) {
-            valor(rotuloBanda(hr, EstiloPedido, QStringLiteral("QRLblRec") + QLatin1String(rr[i][0]), i * 110, 0, 100,
+            valor(RotuloBanda(hr, EstiloPedido, QStringLiteral("QRLblRec") + QLatin1String(rr[i][0]), i * 110, 0, 100,
                               QString::fromUtf8(rr[i][1])));
-            valor(campoBanda(QRSubDetail2, EstiloPedido, QStringLiteral("QRDBTxtRec") + QLatin1String(rr[i][0]), i * 110, 0, 100, rec,
+            valor(CampoBanda(QRSubDetail2, EstiloPedido, QStringLiteral("QRDBTxtRec") + QLatin1String(rr[i][0]), i * 110, 0, 100, rec,
                         QLatin1String(rr[i][2]), i == 3 ? Moeda : QString()));
         }
         db::DataSet *rch = FModuleDoc->IBDSRCh;
@@ -375,45 +375,45 @@ void RelPedido::criaFim()
         const char *const cc[][3] = {{"Cheque", "Nº Cheque", "CHEQUE"}, {"Banco", "Banco", "BANCO"},
                                      {"Data", "Dt. Cheque", "DATA"}, {"Valor", "Vr. Cheque", "VALOR"}};
         for (int i = 0; i < 4; ++i) {
-            valor(rotuloBanda(hc, EstiloPedido, QStringLiteral("QRLblRCh") + QLatin1String(cc[i][0]), i * 110, 0, 100,
+            valor(RotuloBanda(hc, EstiloPedido, QStringLiteral("QRLblRCh") + QLatin1String(cc[i][0]), i * 110, 0, 100,
                               QString::fromUtf8(cc[i][1])));
-            valor(campoBanda(QRSubDetail3, EstiloPedido, QStringLiteral("QRDBTxtRCh") + QLatin1String(cc[i][0]), i * 110, 0, 100, rch,
+            valor(CampoBanda(QRSubDetail3, EstiloPedido, QStringLiteral("QRDBTxtRCh") + QLatin1String(cc[i][0]), i * 110, 0, 100, rch,
                         QLatin1String(cc[i][2]), i == 3 ? Moeda : QString()));
         }
 
         SummaryBand1 = criaBanda(TipoBanda::Sumario, QStringLiteral("SummaryBand1"), 25);
         Banda *sm = SummaryBand1;
-        valor(rotuloBanda(sm, EstiloPedido, QStringLiteral("QRLblTotalBruto"), 0, 5, 70,
+        valor(RotuloBanda(sm, EstiloPedido, QStringLiteral("QRLblTotalBruto"), 0, 5, 70,
                           QStringLiteral("Total Bruto")));
-        valor(campoBanda(sm, EstiloPedido, QStringLiteral("QRDBTxtTotalBruto"), 70, 5, 90, ped,
+        valor(CampoBanda(sm, EstiloPedido, QStringLiteral("QRDBTxtTotalBruto"), 70, 5, 90, ped,
                          QStringLiteral("VRBRUTO"), Moeda, Alinhamento::Direita));
-        valor(rotuloBanda(sm, EstiloPedido, QStringLiteral("QRLblDesc"), 200, 5, 80, QStringLiteral("Desconto (%)")));
-        valor(campoBanda(sm, EstiloPedido, QStringLiteral("QRDBTxtDesc1"), 280, 5, 40, ped, QStringLiteral("DESC1")));
-        valor(campoBanda(sm, EstiloPedido, QStringLiteral("QRDBTxtDesc2"), 320, 5, 40, ped, QStringLiteral("DESC2")));
-        valor(rotuloBanda(sm, EstiloPedido, QStringLiteral("QRLblTotalLiq"), 400, 5, 80,
+        valor(RotuloBanda(sm, EstiloPedido, QStringLiteral("QRLblDesc"), 200, 5, 80, QStringLiteral("Desconto (%)")));
+        valor(CampoBanda(sm, EstiloPedido, QStringLiteral("QRDBTxtDesc1"), 280, 5, 40, ped, QStringLiteral("DESC1")));
+        valor(CampoBanda(sm, EstiloPedido, QStringLiteral("QRDBTxtDesc2"), 320, 5, 40, ped, QStringLiteral("DESC2")));
+        valor(RotuloBanda(sm, EstiloPedido, QStringLiteral("QRLblTotalLiq"), 400, 5, 80,
                           QStringLiteral("Total Líquido")));
-        valor(campoBanda(sm, EstiloPedido, QStringLiteral("QRDBTxtTotalLiq"), 480, 5, 90, ped, QStringLiteral("VRLIQ"),
+        valor(CampoBanda(sm, EstiloPedido, QStringLiteral("QRDBTxtTotalLiq"), 480, 5, 90, ped, QStringLiteral("VRLIQ"),
                          Moeda, Alinhamento::Direita));
 
         ChildBand1 = sm->criaFilha(QStringLiteral("ChildBand1"), 45);
         Banda *c1 = ChildBand1;
         if (!memoria())
-            rotuloBanda(c1, EstiloPedido, QStringLiteral("QRLblTotalizador"), 0, 2, 200,
+            RotuloBanda(c1, EstiloPedido, QStringLiteral("QRLblTotalizador"), 0, 2, 200,
                         QStringLiteral("Totalizador das Quantidades"));
         const bool m = memoria();
         for (int i = 1; i <= quantidadeSlots(); ++i)
-            rotuloBanda(c1, EstiloPedido, QStringLiteral("QRLblQt") + QString::number(i), m ? (i - 1) * PassoSlotMemoria : 20 + (i - 1) * 42, m ? 2 : 20, m ? LarguraSlotMemoria : 40,
+            RotuloBanda(c1, EstiloPedido, QStringLiteral("QRLblQt") + QString::number(i), m ? (i - 1) * PassoSlotMemoria : 20 + (i - 1) * 42, m ? 2 : 20, m ? LarguraSlotMemoria : 40,
                    QString(), Alinhamento::Direita)
                 ->defineFonte(EstiloPedido.fonte());
-        rotuloBanda(c1, EstiloPedido, QStringLiteral("QRLblTtlQt"), m ? XTotalMemoria : 650, m ? 2 : 20,
+        RotuloBanda(c1, EstiloPedido, QStringLiteral("QRLblTtlQt"), m ? XTotalMemoria : 650, m ? 2 : 20,
                     m ? LarguraTotalMemoria : 45, QString(), Alinhamento::Direita);
         ChildBand1->defineAntesImprimir([this](Banda &, bool &) { ChildBand1BeforePrint(); });
     } else {
         SummaryBand1 = criaBanda(TipoBanda::Sumario, QStringLiteral("SummaryBand1"), 0);
     }
     Banda *o = (ChildBand1 ? ChildBand1.data() : SummaryBand1.data())->criaFilha(QStringLiteral("ChildBandObs"), 75);
-    rotuloBanda(o, EstiloPedido, QStringLiteral("QRLblPedObs"), 0, 5, 70, QStringLiteral("Observação"));
-    CampoBD *obs = campoBanda(o, EstiloPedido, QStringLiteral("QRDBTxtPedObs"), 70, 5, 630, ped, QStringLiteral("OBS"));
+    RotuloBanda(o, EstiloPedido, QStringLiteral("QRLblPedObs"), 0, 5, 70, QStringLiteral("Observação"));
+    CampoBD *obs = CampoBanda(o, EstiloPedido, QStringLiteral("QRDBTxtPedObs"), 70, 5, 630, ped, QStringLiteral("OBS"));
     obs->defineQuebraLinha(true);
     obs->defineEstica(true);   // the band grows with a long observation
     if (layout_ != LayoutPedido::Ped3)
@@ -612,7 +612,7 @@ void RelPedido::ObsBeforePrint(Banda &b)
     }
 }
 
-RelPedido *criaLayoutPedido(LayoutPedido layout, QObject *dono)
+RelPedido *CriaLayoutPedido(LayoutPedido layout, QObject *dono)
 {
     switch (layout) {
     case LayoutPedido::Padrao: return new TFRPAPed(dono);
@@ -626,7 +626,7 @@ RelPedido *criaLayoutPedido(LayoutPedido layout, QObject *dono)
     return new TFRPAPed(dono);
 }
 
-void registraRelatoriosPedido()
+void RegistraRelatoriosPedido()
 {
     registraRelatorio<TFRPAPed>(QStringLiteral("TFRPAPed"));
     registraRelatorio<TFRPAPed2>(QStringLiteral("TFRPAPed2"));

@@ -92,8 +92,8 @@ public:
 };
 
 // A new report form of that layout.
-RelPedido *criaLayoutPedido(vendas::LayoutPedido layout, QObject *dono = nullptr);
+RelPedido *CriaLayoutPedido(vendas::LayoutPedido layout, QObject *dono = nullptr);
 // Registers the seven classes by name (the layout designer finds them from the footer code).
-void registraRelatoriosPedido();
+void RegistraRelatoriosPedido();
 
 } // namespace vx

@@ -16,8 +16,8 @@ TFRelPAPed::TFRelPAPed(QWidget *pai) : FormBase(pai), ui(new Ui::TFRelPAPed)
     ui->setupUi(this);
     RGrpTipo = {ui->RBtnTipo0, ui->RBtnTipo1, ui->RBtnTipo2, ui->RBtnTipo3, ui->RBtnTipo4, ui->RBtnTipo5};
     RGrpTipo2 = {ui->RBtnStatus0, ui->RBtnStatus1, ui->RBtnStatus2};
-    vendas::relCampoMaiusculas(ui->EdInicial);
-    vendas::relCampoMaiusculas(ui->EdFinal);
+    vendas::RelCampoMaiusculas(ui->EdInicial);
+    vendas::RelCampoMaiusculas(ui->EdFinal);
     defineBotaoAbandonar(ui->BtnAband);
     connect(ui->BtnAband, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
     connect(ui->BtnRel, &QPushButton::clicked, this, [this] { BtnRelClick(); });
@@ -93,8 +93,8 @@ void TFRelPAPed::BtnRelClick()
         if (RGrpTipo2[i]->isChecked())
             status = i;
     const vendas::SelecaoRelPed s =
-        vendas::SelecaoRelPedidos(vendas::FaixaRelPed(tipo()), ui->EdInicial->text(), ui->EdFinal->text(), vendas::relDataDoCampo(ui->MEdInicial),
-                                  vendas::relDataDoCampo(ui->MEdFinal), vendas::StatusRelPed(status), ComGrade);
+        vendas::SelecaoRelPedidos(vendas::FaixaRelPed(tipo()), ui->EdInicial->text(), ui->EdFinal->text(), vendas::RelDataDoCampo(ui->MEdInicial),
+                                  vendas::RelDataDoCampo(ui->MEdFinal), vendas::StatusRelPed(status), ComGrade);
     auto nada = [this] {
         MsgInformacao(QStringLiteral("Não foi encontrado registro com os dados solicitado.  Tente novamente."));
         ui->MEdInicial->setFocus();
@@ -124,10 +124,10 @@ void TFRelPAPed::BtnRelClick()
     FormShow();
 }
 
-void registraDialogoPedidos()
+void RegistraDialogoPedidos()
 {
     registraFormComo<TFRelPAPed>("TFRelPAPed", AceitaGrade, [](TFRelPAPed &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
-    vendas::registraRelatoriosPedidos();
+    vendas::RegistraRelatoriosPedidos();
 }
 
 } // namespace vx

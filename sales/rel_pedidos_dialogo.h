@@ -36,6 +36,6 @@ private:
     void ChBoxGroupItemClick();
 };
 
-void registraDialogoPedidos();
+void RegistraDialogoPedidos();
 
 } // namespace vx

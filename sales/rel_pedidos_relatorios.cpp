@@ -124,9 +124,9 @@ QStringList rpdTamanhos()
 void rpdCriaTamanhos(Banda *h, double x, double w)
 {
     for (int i = 1; i <= 15; ++i) {
-        rotuloBanda(h, EstiloLista, QStringLiteral("QRLblITam") + rpdN(i), x + (i - 1) * w, 17, w - 4, QString(),
+        RotuloBanda(h, EstiloLista, QStringLiteral("QRLblITam") + rpdN(i), x + (i - 1) * w, 17, w - 4, QString(),
                     Alinhamento::Direita);
-        rotuloBanda(h, EstiloLista, QStringLiteral("QRLblATam") + rpdN(i), x + (i - 1) * w, 33, w - 4, QString(),
+        RotuloBanda(h, EstiloLista, QStringLiteral("QRLblATam") + rpdN(i), x + (i - 1) * w, 33, w - 4, QString(),
                     Alinhamento::Direita);
     }
 }
@@ -303,22 +303,22 @@ TFRPAPeds2::TFRPAPeds2(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("FRPAP
     for (const auto &c : cs) {
         const double y = 2 + 20 * c.linha;
         if (c.rotulo)
-            rotuloBanda(h, EstiloLista, QStringLiteral("QRLbl") + QLatin1String(c.campo), c.x, y, c.linha ? 300 : c.w, QString::fromUtf8(c.rotulo),
+            RotuloBanda(h, EstiloLista, QStringLiteral("QRLbl") + QLatin1String(c.campo), c.x, y, c.linha ? 300 : c.w, QString::fromUtf8(c.rotulo),
                    c.moeda ? Alinhamento::Direita : Alinhamento::Esquerda);
-        campoBanda(d, EstiloLista, QStringLiteral("QRDBTxt") + QLatin1String(c.campo), c.x, y, c.w, t, QLatin1String(c.campo),
+        CampoBanda(d, EstiloLista, QStringLiteral("QRDBTxt") + QLatin1String(c.campo), c.x, y, c.w, t, QLatin1String(c.campo),
                  c.moeda ? RpdMoeda : QString(), c.moeda ? Alinhamento::Direita : Alinhamento::Esquerda);
     }
-    rotuloBanda(h, EstiloLista, QStringLiteral("QRLblQtExp"), 0, 42, 120, QStringLiteral("Qt. Expositores"));
-    rotuloBanda(h, EstiloLista, QStringLiteral("QRLblVrExpTtl"), 380, 42, 130, QStringLiteral("Vr. Total Expositores"),
+    RotuloBanda(h, EstiloLista, QStringLiteral("QRLblQtExp"), 0, 42, 120, QStringLiteral("Qt. Expositores"));
+    RotuloBanda(h, EstiloLista, QStringLiteral("QRLblVrExpTtl"), 380, 42, 130, QStringLiteral("Vr. Total Expositores"),
                 Alinhamento::Direita);
-    rotuloBanda(h, EstiloLista, QStringLiteral("QRLblVrFinal"), 590, 42, 125, QStringLiteral("Vr. Final Pedido"),
+    RotuloBanda(h, EstiloLista, QStringLiteral("QRLblVrFinal"), 590, 42, 125, QStringLiteral("Vr. Final Pedido"),
                 Alinhamento::Direita);
-    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprQtExp"), 0, 42, 60,
+    ExpressaoBanda(d, EstiloLista, QStringLiteral("QRExprQtExp"), 0, 42, 60,
                    [t] { return rpdF(t, QStringLiteral("QtExp")).paraTexto(); }, Alinhamento::Direita)
         ->defineAlinhamento(Alinhamento::Esquerda);
-    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprVrExpTtl"), 380, 42, 130,
+    ExpressaoBanda(d, EstiloLista, QStringLiteral("QRExprVrExpTtl"), 380, 42, 130,
                    [t] { return rpdF(t, QStringLiteral("VrExpTtl")).formata(RpdMoeda); }, Alinhamento::Direita);
-    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprVrFinal"), 590, 42, 125,
+    ExpressaoBanda(d, EstiloLista, QStringLiteral("QRExprVrFinal"), 590, 42, 125,
                    [t] { return rpdF(t, QStringLiteral("VrFinal")).formata(RpdMoeda); }, Alinhamento::Direita);
     // The summed fields found once (the table keeps its fields while it lives).
     std::array<db::Campo *, 5> somados{};
@@ -332,19 +332,19 @@ TFRPAPeds2::TFRPAPeds2(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("FRPAP
     });
     Banda *s = criaBanda(TipoBanda::Sumario, QStringLiteral("SummaryBand1"), 45);
     s->moldura().topo = true;
-    expressaoBanda(s, EstiloLista, QStringLiteral("QRExprQtPed"), 0, 3, 200,
+    ExpressaoBanda(s, EstiloLista, QStringLiteral("QRExprQtPed"), 0, 3, 200,
                    [this] { return QStringLiteral("Qt. Pedidos : ") + rpdN(qt_); }, Alinhamento::Direita, true)
         ->defineAlinhamento(Alinhamento::Esquerda);
-    expressaoBanda(s, EstiloLista, QStringLiteral("QRExprTtlVrBruto"), 380, 3, 85,
+    ExpressaoBanda(s, EstiloLista, QStringLiteral("QRExprTtlVrBruto"), 380, 3, 85,
                    [this] { return soma_[0].formata(RpdMoeda); }, Alinhamento::Direita, true);
-    expressaoBanda(s, EstiloLista, QStringLiteral("QRExprTtlVrLiq"), 620, 3, 95,
+    ExpressaoBanda(s, EstiloLista, QStringLiteral("QRExprTtlVrLiq"), 620, 3, 95,
                    [this] { return soma_[1].formata(RpdMoeda); }, Alinhamento::Direita, true);
-    expressaoBanda(s, EstiloLista, QStringLiteral("QRExprTtlQtExp"), 0, 23, 60,
+    ExpressaoBanda(s, EstiloLista, QStringLiteral("QRExprTtlQtExp"), 0, 23, 60,
                    [this] { return soma_[2].paraTexto(); }, Alinhamento::Direita, true)
         ->defineAlinhamento(Alinhamento::Esquerda);
-    expressaoBanda(s, EstiloLista, QStringLiteral("QRExprTtlVrExpTtl"), 380, 23, 130,
+    ExpressaoBanda(s, EstiloLista, QStringLiteral("QRExprTtlVrExpTtl"), 380, 23, 130,
                    [this] { return soma_[3].formata(RpdMoeda); }, Alinhamento::Direita, true);
-    expressaoBanda(s, EstiloLista, QStringLiteral("QRExprTtlVrFinal"), 590, 23, 125,
+    ExpressaoBanda(s, EstiloLista, QStringLiteral("QRExprTtlVrFinal"), 590, 23, 125,
                    [this] { return soma_[4].formata(RpdMoeda); }, Alinhamento::Direita, true);
 }
 
@@ -391,38 +391,38 @@ TFRPAPeds::TFRPAPeds(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("FRPAPed
                 {"Quat.", "QtTotal", 635, 60, true},       {"Vr. Bruto", "VrBruto", 700, 85, true},
                 {"Vr. Liquido", "VrLiq", 790, 85, true},   {"Vr. Total Liq.", "VrTotal", 880, 95, true}};
     for (const auto &c : cols)
-        rotuloBanda(h, EstiloLista, QStringLiteral("QRLblCol") + QLatin1String(c.campo), c.x, 1, c.w,
+        RotuloBanda(h, EstiloLista, QStringLiteral("QRLblCol") + QLatin1String(c.campo), c.x, 1, c.w,
                     QString::fromUtf8(c.rotulo), c.direita ? Alinhamento::Direita : Alinhamento::Esquerda);
     rpdCriaTamanhos(h, xs, ws);
 
     Banda *d = criaBanda(TipoBanda::Detalhe, QStringLiteral("DetailBand1"), 40);
     d->moldura().base = true;
-    rotuloBanda(d, EstiloLista, QStringLiteral("QRLblNumPed"), 0, 2, 70, QStringLiteral("Nº do Pedido"));
-    campoBanda(d, EstiloLista, QStringLiteral("QRDBTxtCodigo"), 72, 2, 60, p, QStringLiteral("Codigo"));
-    rotuloBanda(d, EstiloLista, QStringLiteral("QRLblDtPedido"), 140, 2, 60, QStringLiteral("Dt. Pedido"));
-    campoBanda(d, EstiloLista, QStringLiteral("QRDBTxtDtPedido"), 202, 2, 60, p, QStringLiteral("DtPedido"),
+    RotuloBanda(d, EstiloLista, QStringLiteral("QRLblNumPed"), 0, 2, 70, QStringLiteral("Nº do Pedido"));
+    CampoBanda(d, EstiloLista, QStringLiteral("QRDBTxtCodigo"), 72, 2, 60, p, QStringLiteral("Codigo"));
+    RotuloBanda(d, EstiloLista, QStringLiteral("QRLblDtPedido"), 140, 2, 60, QStringLiteral("Dt. Pedido"));
+    CampoBanda(d, EstiloLista, QStringLiteral("QRDBTxtDtPedido"), 202, 2, 60, p, QStringLiteral("DtPedido"),
                QStringLiteral("dd/mm/yy"));
-    rotuloBanda(d, EstiloLista, QStringLiteral("QRLblCliente"), 270, 2, 45, QStringLiteral("Cliente"));
-    campoBanda(d, EstiloLista, QStringLiteral("QRDBTxtCodCliente"), 317, 2, 40, p, QStringLiteral("CodCliente"));
-    campoBanda(d, EstiloLista, QStringLiteral("QRDBTxtCliente"), 360, 2, 250, p, QStringLiteral("Cliente"));
-    rotuloBanda(d, EstiloLista, QStringLiteral("QRLblVend"), 620, 2, 65, QStringLiteral("Vendedor(a)"));
-    campoBanda(d, EstiloLista, QStringLiteral("QRDBTxtCodVend"), 687, 2, 38, p,
+    RotuloBanda(d, EstiloLista, QStringLiteral("QRLblCliente"), 270, 2, 45, QStringLiteral("Cliente"));
+    CampoBanda(d, EstiloLista, QStringLiteral("QRDBTxtCodCliente"), 317, 2, 40, p, QStringLiteral("CodCliente"));
+    CampoBanda(d, EstiloLista, QStringLiteral("QRDBTxtCliente"), 360, 2, 250, p, QStringLiteral("Cliente"));
+    RotuloBanda(d, EstiloLista, QStringLiteral("QRLblVend"), 620, 2, 65, QStringLiteral("Vendedor(a)"));
+    CampoBanda(d, EstiloLista, QStringLiteral("QRDBTxtCodVend"), 687, 2, 38, p,
                QStringLiteral("CodVend"));   // seven digits
-    campoBanda(d, EstiloLista, QStringLiteral("QRDBTxtVend"), 725, 2, 250, p, QStringLiteral("Vend"));
-    rotuloBanda(d, EstiloLista, QStringLiteral("QRLblVrBruto"), 0, 20, 65, QStringLiteral("Total Bruto"));
-    campoBanda(d, EstiloLista, QStringLiteral("QRDBTxtVrBruto"), 67, 20, 85, p, QStringLiteral("VrBruto"), RpdMoeda,
+    CampoBanda(d, EstiloLista, QStringLiteral("QRDBTxtVend"), 725, 2, 250, p, QStringLiteral("Vend"));
+    RotuloBanda(d, EstiloLista, QStringLiteral("QRLblVrBruto"), 0, 20, 65, QStringLiteral("Total Bruto"));
+    CampoBanda(d, EstiloLista, QStringLiteral("QRDBTxtVrBruto"), 67, 20, 85, p, QStringLiteral("VrBruto"), RpdMoeda,
                Alinhamento::Direita);
-    rotuloBanda(d, EstiloLista, QStringLiteral("QRLblDesc"), 160, 20, 70, QStringLiteral("Desconto (%)"));
-    campoBanda(d, EstiloLista, QStringLiteral("QRDBTxtDesc1"), 232, 20, 40, p, QStringLiteral("Desc1"));
-    campoBanda(d, EstiloLista, QStringLiteral("QRDBTxtDesc2"), 275, 20, 40, p, QStringLiteral("Desc2"));
-    rotuloBanda(d, EstiloLista, QStringLiteral("QRLblVrLiq"), 320, 20, 75, QStringLiteral("Total Líquido"));
-    campoBanda(d, EstiloLista, QStringLiteral("QRDBTxtVrLiq"), 397, 20, 85, p, QStringLiteral("VrLiq"), RpdMoeda,
+    RotuloBanda(d, EstiloLista, QStringLiteral("QRLblDesc"), 160, 20, 70, QStringLiteral("Desconto (%)"));
+    CampoBanda(d, EstiloLista, QStringLiteral("QRDBTxtDesc1"), 232, 20, 40, p, QStringLiteral("Desc1"));
+    CampoBanda(d, EstiloLista, QStringLiteral("QRDBTxtDesc2"), 275, 20, 40, p, QStringLiteral("Desc2"));
+    RotuloBanda(d, EstiloLista, QStringLiteral("QRLblVrLiq"), 320, 20, 75, QStringLiteral("Total Líquido"));
+    CampoBanda(d, EstiloLista, QStringLiteral("QRDBTxtVrLiq"), 397, 20, 85, p, QStringLiteral("VrLiq"), RpdMoeda,
                Alinhamento::Direita);
-    rotuloBanda(d, EstiloLista, QStringLiteral("QRLblVrExp"), 500, 20, 85, QStringLiteral("Vr. Expositores"));
-    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprVrExp"), 587, 20, 85,
+    RotuloBanda(d, EstiloLista, QStringLiteral("QRLblVrExp"), 500, 20, 85, QStringLiteral("Vr. Expositores"));
+    ExpressaoBanda(d, EstiloLista, QStringLiteral("QRExprVrExp"), 587, 20, 85,
                    [p] { return rpdF(p, QStringLiteral("VrExpTtl")).formata(RpdMoeda); }, Alinhamento::Direita);
-    rotuloBanda(d, EstiloLista, QStringLiteral("QRLblVrFinal"), 690, 20, 55, QStringLiteral("Vr. Final"));
-    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprVrFinal"), 747, 20, 85,
+    RotuloBanda(d, EstiloLista, QStringLiteral("QRLblVrFinal"), 690, 20, 55, QStringLiteral("Vr. Final"));
+    ExpressaoBanda(d, EstiloLista, QStringLiteral("QRExprVrFinal"), 747, 20, 85,
                    [p] { return rpdF(p, QStringLiteral("VrFinal")).formata(RpdMoeda); }, Alinhamento::Direita);
 
     // The order's items, read when its band prints.
@@ -434,15 +434,15 @@ TFRPAPeds::TFRPAPeds(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("FRPAPed
     for (const auto &c : cols) {
         const QString nome = (c.direita ? QStringLiteral("QRExprIt") : QStringLiteral("QRDBTxtIt")) + QLatin1String(c.campo);
         if (c.direita)
-            expressaoBanda(si, EstiloLista, nome, c.x, 2, c.w, [it, c] {
+            ExpressaoBanda(si, EstiloLista, nome, c.x, 2, c.w, [it, c] {
                 const Fixo v = rpdF(it, QLatin1String(c.campo));
                 return QLatin1String(c.campo) == QLatin1String("QtTotal") ? v.paraTexto() : v.formata(RpdMoeda);
             }, Alinhamento::Direita);
         else
-            campoBanda(si, EstiloLista, nome, c.x, 2, c.w, it, QLatin1String(c.campo));
+            CampoBanda(si, EstiloLista, nome, c.x, 2, c.w, it, QLatin1String(c.campo));
     }
     for (int n = 1; n <= 15; ++n)
-        expressaoBanda(si, EstiloLista, QStringLiteral("QRExprItQt") + rpdN(n), xs + (n - 1) * ws, 22, ws - 4,
+        ExpressaoBanda(si, EstiloLista, QStringLiteral("QRExprItQt") + rpdN(n), xs + (n - 1) * ws, 22, ws - 4,
                 [it, n] { return rpdF(it, QStringLiteral("Qt") + rpdN(n)).paraTexto(); }, Alinhamento::Direita);
 
     // Each confirmed item of the order item, then what is left to confirm.
@@ -457,20 +457,20 @@ TFRPAPeds::TFRPAPeds(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("FRPAPed
         ic->first();
         restante_ = RestantePedido(rpdSlots(it), conf);
     });
-    rotuloBanda(sc, EstiloLista, QStringLiteral("QRLblConf"), 80, 2, 75, QStringLiteral("Confirmação :"));
-    campoBanda(sc, EstiloLista, QStringLiteral("QRDBTxtCfCodConf"), 160, 2, 40, ic, QStringLiteral("CodConf"));
-    expressaoBanda(sc, EstiloLista, QStringLiteral("QRExprCfQtTotal"), 635, 2, 60,
+    RotuloBanda(sc, EstiloLista, QStringLiteral("QRLblConf"), 80, 2, 75, QStringLiteral("Confirmação :"));
+    CampoBanda(sc, EstiloLista, QStringLiteral("QRDBTxtCfCodConf"), 160, 2, 40, ic, QStringLiteral("CodConf"));
+    ExpressaoBanda(sc, EstiloLista, QStringLiteral("QRExprCfQtTotal"), 635, 2, 60,
                    [ic] { return rpdF(ic, QStringLiteral("QtTotal")).paraTexto(); }, Alinhamento::Direita);
     for (int n = 1; n <= 15; ++n)
-        expressaoBanda(sc, EstiloLista, QStringLiteral("QRExprCfQt") + rpdN(n), xs + (n - 1) * ws, 22, ws - 4,
+        ExpressaoBanda(sc, EstiloLista, QStringLiteral("QRExprCfQt") + rpdN(n), xs + (n - 1) * ws, 22, ws - 4,
                 [ic, n] { return rpdF(ic, QStringLiteral("Qt") + rpdN(n)).paraTexto(); }, Alinhamento::Direita);
     Banda *rr = sc->criaRodape(QStringLiteral("QRSubDetail3"), 45);
     rr->moldura().topo = true;
-    rotuloBanda(rr, EstiloLista, QStringLiteral("QRLblRestante"), 80, 2, 120, QStringLiteral("Quantidade Restante"));
-    expressaoBanda(rr, EstiloLista, QStringLiteral("QRExprRestTotal"), 635, 2, 60,
+    RotuloBanda(rr, EstiloLista, QStringLiteral("QRLblRestante"), 80, 2, 120, QStringLiteral("Quantidade Restante"));
+    ExpressaoBanda(rr, EstiloLista, QStringLiteral("QRExprRestTotal"), 635, 2, 60,
                    [this] { return restante_.total.paraTexto(); }, Alinhamento::Direita, true);
     for (int n = 1; n <= 15; ++n)
-        expressaoBanda(rr, EstiloLista, QStringLiteral("QRExprRestQt") + rpdN(n), xs + (n - 1) * ws, 22, ws - 4,
+        ExpressaoBanda(rr, EstiloLista, QStringLiteral("QRExprRestQt") + rpdN(n), xs + (n - 1) * ws, 22, ws - 4,
                 [this, n] { return restante_.qt[size_t(n - 1)].paraTexto(); }, Alinhamento::Direita, true);
     Banda *fim = d->criaFilha(QStringLiteral("ChildBandFim"), 5);
     fim->moldura().base = true;
@@ -510,14 +510,14 @@ TFRPAPedsItem::TFRPAPedsItem(QObject *dono) : TFRPadraoRel(dono, QStringLiteral(
     const double xs = 60, ws = 58;
     Banda *h = criaBanda(TipoBanda::CabecalhoColuna, QStringLiteral("ColumnHeaderBand1"), 65);
     h->moldura().base = true;
-    rotuloBanda(h, EstiloLista, QStringLiteral("QRLblNumPed"), 0, 1, 75, QStringLiteral("Nº do Pedido"));
+    RotuloBanda(h, EstiloLista, QStringLiteral("QRLblNumPed"), 0, 1, 75, QStringLiteral("Nº do Pedido"));
     const struct {
         const char *rotulo, *campo;
         double x, w;
     } cols[] = {{"Unid.", "Unid", 595, 35}, {"Quat.", "QtTotal", 635, 60}, {"Vr. Bruto", "VrBruto", 700, 85},
                 {"Vr. Liquido", "VrLiq", 790, 85}, {"Vr. Total Liq.", "VrTotal", 880, 95}};
     for (const auto &c : cols)
-        rotuloBanda(h, EstiloLista, QStringLiteral("QRLblCol") + QLatin1String(c.campo), c.x, 1, c.w,
+        RotuloBanda(h, EstiloLista, QStringLiteral("QRLblCol") + QLatin1String(c.campo), c.x, 1, c.w,
                     QString::fromUtf8(c.rotulo), c.x > 600 ? Alinhamento::Direita : Alinhamento::Esquerda);
     rpdCriaTamanhos(h, xs, ws);
 
@@ -527,17 +527,17 @@ TFRPAPedsItem::TFRPAPedsItem(QObject *dono) : TFRPadraoRel(dono, QStringLiteral(
                         + QLatin1Char('|') + rpdTexto(it, QStringLiteral("CodTipo")) + QLatin1Char('|')
                         + rpdTexto(it, QStringLiteral("Grade")));
     });
-    rotuloBanda(g, EstiloLista, QStringLiteral("QRLblGCodProd"), 0, 3, 65, QStringLiteral("Cód. Produto"));
-    campoBanda(g, EstiloLista, QStringLiteral("QRDBTxtGCodProd"), 67, 3, 82, it,
+    RotuloBanda(g, EstiloLista, QStringLiteral("QRLblGCodProd"), 0, 3, 65, QStringLiteral("Cód. Produto"));
+    CampoBanda(g, EstiloLista, QStringLiteral("QRDBTxtGCodProd"), 67, 3, 82, it,
                QStringLiteral("CodProd"));   // a code of 15 characters
-    rotuloBanda(g, EstiloLista, QStringLiteral("QRLblGProd"), 150, 3, 45, QStringLiteral("Produto"));
-    campoBanda(g, EstiloLista, QStringLiteral("QRDBTxtGProd"), 197, 3, 230, it, QStringLiteral("Prod"));
-    rotuloBanda(g, EstiloLista, QStringLiteral("QRLblGCor"), 435, 3, 25, QStringLiteral("Cor"));
-    campoBanda(g, EstiloLista, QStringLiteral("QRDBTxtGCor"), 462, 3, 120, it, QStringLiteral("Cor"));
-    rotuloBanda(g, EstiloLista, QStringLiteral("QRLblGTipo"), 590, 3, 30, QStringLiteral("Tipo"));
-    campoBanda(g, EstiloLista, QStringLiteral("QRDBTxtGTipo"), 622, 3, 120, it, QStringLiteral("Tipo"));
-    rotuloBanda(g, EstiloLista, QStringLiteral("QRLblGGrade"), 750, 3, 35, QStringLiteral("Grade"));
-    campoBanda(g, EstiloLista, QStringLiteral("QRDBTxtGGrade"), 787, 3, 60, it, QStringLiteral("Grade"));
+    RotuloBanda(g, EstiloLista, QStringLiteral("QRLblGProd"), 150, 3, 45, QStringLiteral("Produto"));
+    CampoBanda(g, EstiloLista, QStringLiteral("QRDBTxtGProd"), 197, 3, 230, it, QStringLiteral("Prod"));
+    RotuloBanda(g, EstiloLista, QStringLiteral("QRLblGCor"), 435, 3, 25, QStringLiteral("Cor"));
+    CampoBanda(g, EstiloLista, QStringLiteral("QRDBTxtGCor"), 462, 3, 120, it, QStringLiteral("Cor"));
+    RotuloBanda(g, EstiloLista, QStringLiteral("QRLblGTipo"), 590, 3, 30, QStringLiteral("Tipo"));
+    CampoBanda(g, EstiloLista, QStringLiteral("QRDBTxtGTipo"), 622, 3, 120, it, QStringLiteral("Tipo"));
+    RotuloBanda(g, EstiloLista, QStringLiteral("QRLblGGrade"), 750, 3, 35, QStringLiteral("Grade"));
+    CampoBanda(g, EstiloLista, QStringLiteral("QRDBTxtGGrade"), 787, 3, 60, it, QStringLiteral("Grade"));
     g->defineAntesImprimir([this](Banda &, bool &) {
         for (Fixo &f : slots_)
             f = Fixo();
@@ -545,18 +545,18 @@ TFRPAPedsItem::TFRPAPedsItem(QObject *dono) : TFRPadraoRel(dono, QStringLiteral(
 
     Banda *d = criaBanda(TipoBanda::Detalhe, QStringLiteral("DetailBand1"), 45);
     d->moldura().topo = true;
-    campoBanda(d, EstiloLista, QStringLiteral("QRDBTxtCodPed"), 0, 2, 75, it, QStringLiteral("CodPed"));
-    campoBanda(d, EstiloLista, QStringLiteral("QRDBTxtUnid"), 595, 2, 35, it, QStringLiteral("Unid"));
-    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprQtTotal"), 635, 2, 60,
+    CampoBanda(d, EstiloLista, QStringLiteral("QRDBTxtCodPed"), 0, 2, 75, it, QStringLiteral("CodPed"));
+    CampoBanda(d, EstiloLista, QStringLiteral("QRDBTxtUnid"), 595, 2, 35, it, QStringLiteral("Unid"));
+    ExpressaoBanda(d, EstiloLista, QStringLiteral("QRExprQtTotal"), 635, 2, 60,
                    [it] { return rpdF(it, QStringLiteral("QtTotal")).paraTexto(); }, Alinhamento::Direita);
-    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprVrBruto"), 700, 2, 85,
+    ExpressaoBanda(d, EstiloLista, QStringLiteral("QRExprVrBruto"), 700, 2, 85,
                    [it] { return rpdF(it, QStringLiteral("VrBruto")).formata(RpdMoeda); }, Alinhamento::Direita);
-    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprVrLiq"), 790, 2, 85,
+    ExpressaoBanda(d, EstiloLista, QStringLiteral("QRExprVrLiq"), 790, 2, 85,
                    [it] { return rpdF(it, QStringLiteral("VrLiq")).formata(RpdMoeda); }, Alinhamento::Direita);
-    expressaoBanda(d, EstiloLista, QStringLiteral("QRExprVrTotal"), 880, 2, 95,
+    ExpressaoBanda(d, EstiloLista, QStringLiteral("QRExprVrTotal"), 880, 2, 95,
                    [it] { return rpdF(it, QStringLiteral("VrTotal")).formata(RpdMoeda); }, Alinhamento::Direita);
     for (int n = 1; n <= 15; ++n)
-        expressaoBanda(d, EstiloLista, QStringLiteral("QRExprQt") + rpdN(n), xs + (n - 1) * ws, 22, ws - 4,
+        ExpressaoBanda(d, EstiloLista, QStringLiteral("QRExprQt") + rpdN(n), xs + (n - 1) * ws, 22, ws - 4,
                 [it, n] { return rpdF(it, QStringLiteral("Qt") + rpdN(n)).paraTexto(); }, Alinhamento::Direita);
     d->defineAntesImprimir([this, it](Banda &, bool &) {
         for (int n = 0; n < 15; ++n)
@@ -565,14 +565,14 @@ TFRPAPedsItem::TFRPAPedsItem(QObject *dono) : TFRPadraoRel(dono, QStringLiteral(
     Banda *r = g->criaRodape(QStringLiteral("QRBand1"), 45);
     r->moldura().topo = true;
     r->moldura().base = true;
-    expressaoBanda(r, EstiloLista, QStringLiteral("QRExprTotalGeral"), 0, 2, 300, [this] {
+    ExpressaoBanda(r, EstiloLista, QStringLiteral("QRExprTotalGeral"), 0, 2, 300, [this] {
         Fixo t;
         for (const Fixo &f : slots_)
             t += f;
         return QStringLiteral("Total Geral : ") + t.paraTexto();
     }, Alinhamento::Direita, true)->defineAlinhamento(Alinhamento::Esquerda);
     for (int n = 1; n <= 15; ++n)
-        expressaoBanda(r, EstiloLista, QStringLiteral("QRExprTotQt") + rpdN(n), xs + (n - 1) * ws, 22, ws - 4, [this, n] {
+        ExpressaoBanda(r, EstiloLista, QStringLiteral("QRExprTotQt") + rpdN(n), xs + (n - 1) * ws, 22, ws - 4, [this, n] {
             return slots_[n - 1].ehZero() ? QString() : slots_[n - 1].paraTexto();
         }, Alinhamento::Direita, true);
     Banda *sep = r->criaFilha(QStringLiteral("ChildBandFim"), 5);
@@ -596,7 +596,7 @@ void TFRPAPedsItem::antesImprimir(bool &imprime)
             componente<Elemento>(e + rpdN(n))->defineHabilitado(ComGrade);
 }
 
-void registraRelatoriosPedidos()
+void RegistraRelatoriosPedidos()
 {
     registraRelatorio<TFRPAPeds2>(QStringLiteral("TFRPAPeds2"));
     registraRelatorio<TFRPAPeds>(QStringLiteral("TFRPAPeds"));

@@ -75,6 +75,6 @@ private:
     Fixo slots_[15];
 };
 
-void registraRelatoriosPedidos();
+void RegistraRelatoriosPedidos();
 
 } // namespace vx::vendas

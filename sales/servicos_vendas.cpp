@@ -18,7 +18,7 @@ bool VerificaPgtoVinc(const QString &cod, const QString &codPed, bool ladoPedido
     return r.isValid() && r.toBool();
 }
 
-void registraVerificaPgtoVinc(VerificacaoPgtoVinc f)
+void RegistraVerificaPgtoVinc(VerificacaoPgtoVinc f)
 {
     registra(nomeVerificaPgtoVinc, [f = std::move(f)](const QVariantList &a) {
         return QVariant(f(a.value(0).toString(), a.value(1).toString(), a.value(2).toBool()));
@@ -31,7 +31,7 @@ bool GeraRecVinc(const QString &cod, const QString &codPed, bool ladoPedido)
     return r.isValid() && r.toBool();
 }
 
-void registraGeraRecVinc(GeracaoRecVinc f)
+void RegistraGeraRecVinc(GeracaoRecVinc f)
 {
     registra(nomeGeraRecVinc, [f = std::move(f)](const QVariantList &a) {
         return QVariant(f(a.value(0).toString(), a.value(1).toString(), a.value(2).toBool()));
@@ -49,7 +49,7 @@ std::optional<Fixo> DescMetaCliente(const QString &tipoComiss, const QString &co
     return Fixo::deTexto(t.isEmpty() ? QStringLiteral("0") : QString(t).replace(QLatin1Char('.'), QLatin1Char(',')));
 }
 
-void registraDescMetaCliente(DescontoMetaCliente f)
+void RegistraDescMetaCliente(DescontoMetaCliente f)
 {
     registra(nomeDescMetaCliente, [f = std::move(f)](const QVariantList &a) {
         return QVariant(f(a.value(0).toString(), a.value(1).toString(), a.value(2).toString(),

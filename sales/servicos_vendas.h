@@ -18,18 +18,18 @@ namespace vx::servicos {
 // side or the confirmation's: true when its linked payments may be generated.
 using VerificacaoPgtoVinc = std::function<bool(const QString &cod, const QString &codPed, bool ladoPedido)>;
 bool VerificaPgtoVinc(const QString &cod, const QString &codPed, bool ladoPedido);
-void registraVerificaPgtoVinc(VerificacaoPgtoVinc f);
+void RegistraVerificaPgtoVinc(VerificacaoPgtoVinc f);
 
 // Generates the linked payments (the payment form); true when it went ahead.
 using GeracaoRecVinc = std::function<bool(const QString &cod, const QString &codPed, bool ladoPedido)>;
 bool GeraRecVinc(const QString &cod, const QString &codPed, bool ladoPedido);
-void registraGeraRecVinc(GeracaoRecVinc f);
+void RegistraGeraRecVinc(GeracaoRecVinc f);
 
 // The value after the client's target discount of the commission scheme on the date
 // (dd/mm/yy), to two decimals; nothing when not registered.
 using DescontoMetaCliente =
     std::function<Fixo(const QString &tipoComiss, const QString &codCliente, const QString &data, Fixo valor)>;
 std::optional<Fixo> DescMetaCliente(const QString &tipoComiss, const QString &codCliente, const QString &data, Fixo valor);
-void registraDescMetaCliente(DescontoMetaCliente f);
+void RegistraDescMetaCliente(DescontoMetaCliente f);
 
 } // namespace vx::servicos

@@ -23,7 +23,7 @@ TFPALiberar::TFPALiberar(QWidget *pai, const QString &sufixo)
     BtnConfirmar = ui->BtnConfirmar;
     BtnCancelar = ui->BtnCancelar;
     setFixedSize(222, 171);
-    caixaAlta(EdUsuario);
+    CaixaAlta(EdUsuario);
     defineBotaoAbandonar(BtnCancelar);
     connect(BtnConfirmar, &QPushButton::clicked, this, [this] { BtnConfirmarClick(); });
     connect(BtnCancelar, &QPushButton::clicked, this, [this] { reject(); });

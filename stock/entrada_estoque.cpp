@@ -59,7 +59,7 @@ void EntradaEstoque::inicia()
     defineBotaoAbandonar(abandonar);
     for (const char *n : {"EdCodProd", "EdProd", "EdCodCor", "EdDescr", "EdNCM", "EdObs", "EdCodCont", "EdCF"})
         if (QLineEdit *ed = w(n))
-            catalogo::caixaAlta(ed);
+            catalogo::CaixaAlta(ed);
     // Weights and slots take numbers as the numeric edits do.
     for (const char *n : {"EdPesoBruto", "EdPesoLiq"})
         if (QLineEdit *ed = w(n))
@@ -84,7 +84,7 @@ void EntradaEstoque::inicia()
     // A quantity emptied by the user is refused by its rule, not taken as 0.
     for (const char *n : {"IEdEstMin", "IEdEstMax", "IEdQt", "IEdQuant"})
         if (QLineEdit *ed = w(n))
-            recusaVazio(ed);
+            RecusaVazio(ed);
     for (QLineEdit *ed : slots_)
         regraSaida(ed, [this, ed] { return EdQt1Exit(ed); });
 
@@ -105,7 +105,7 @@ void EntradaEstoque::inicia()
         for (QCheckBox *ch : p->findChildren<QCheckBox *>())
             connect(ch, &QCheckBox::toggled, this, habilita);
     }
-    estoque::aoEntrarPaineis(this, paineis, [this] { PnlDadosEnter(); });
+    estoque::AoEntrarPaineis(this, paineis, [this] { PnlDadosEnter(); });
     if (auto *lp = w<QCheckBox>("ChBoxLPIndiv"))
         connect(lp, &QCheckBox::toggled, this, [this] { ChBoxLPIndivClick(); });
     connect(BtnGravar, &QPushButton::clicked, this, [this] { BtnGravarClick(); });
@@ -201,12 +201,12 @@ void EntradaEstoque::PnlDadosEnter()
     const bool md = familia_ == Familia::MD;
     bool ok = true;
     if (md)
-        ok = estoque::exigeCampos({{EdCodFornec, "Cód.Fornecedor"}, {EdCodProd, "produto"}});
+        ok = estoque::ExigeCampos({{EdCodFornec, "Cód.Fornecedor"}, {EdCodProd, "produto"}});
     else if (familia_ == Familia::MP)
-        ok = estoque::exigeCampos(
+        ok = estoque::ExigeCampos(
             {{EdCodFornec, "Cód.Fornecedor"}, {EdCodProd, "produto"}, {EdCodCor, "cor"}, {EdCodTipo, "tipo"}});
     else
-        ok = estoque::exigeCampos({{EdCodProd, "produto"}, {EdCodCor, "cor"}, {EdCodTipo, "tipo"}});
+        ok = estoque::ExigeCampos({{EdCodProd, "produto"}, {EdCodCor, "cor"}, {EdCodTipo, "tipo"}});
     if (!ok)
         return;
 
@@ -223,7 +223,7 @@ void EntradaEstoque::PnlDadosEnter()
     if (!confereGrade(ds))
         return;
     EdCodProd->setText(texto(ds, "CODPROD"));
-    estoque::confereDescricao(EdProd, texto(ds, "PROD"));
+    estoque::ConfereDescricao(EdProd, texto(ds, "PROD"));
     if (md) {
         ChBoxPJ->setChecked(texto(ds, "PJ") == QLatin1String("Sim"));
         EdCodFornec->setText(texto(ds, "CODFORNEC"));
@@ -238,7 +238,7 @@ void EntradaEstoque::PnlDadosEnter()
 
 void EntradaEstoque::carregaDados(db::DataSet *ds)
 {
-    estoque::mostraEstoque(this, familia_, ds);
+    estoque::MostraEstoque(this, familia_, ds);
     if (familia_ == Familia::MP) {
         w<QCheckBox>("ChBoxLPIndiv")->setChecked(texto(ds, "LPINDIV") == QLatin1String("Sim"));
         ChBoxLPIndivClick();
@@ -258,7 +258,7 @@ estoque::Entrada EntradaEstoque::entrada() const
     e.quant = quantDigitada();
     auto num = [this](const char *campo) { return QVariant::fromValue(estoque::numero(w(campo))); };
     auto txt = [this](const char *campo) { return QVariant(w(campo)->text().trimmed()); };
-    auto lista = [this](const char *campo) { return QVariant(estoque::codigoInicio(w<QComboBox>(campo), 2)); };
+    auto lista = [this](const char *campo) { return QVariant(estoque::CodigoInicio(w<QComboBox>(campo), 2)); };
     const QString unid = w<QComboBox>("CBoxUnid")->currentIndex() >= 0 ? w<QComboBox>("CBoxUnid")->currentText()
                                                                        : QString();
     e.estoque = {{QStringLiteral("UNID"), unid},
@@ -281,8 +281,8 @@ estoque::Entrada EntradaEstoque::entrada() const
         e.estoque.push_back({QStringLiteral("COMISS"), num("REdComiss")});
         e.estoque.push_back({QStringLiteral("AICMSAGRE"), num("REdAICMSAgre")});
         e.estoque.push_back({QStringLiteral("AICMSALIQ"), num("REdAICMSAliq")});
-        e.estoque.push_back({QStringLiteral("CST"), estoque::codigoCST(w<QComboBox>("CBoxCST1"), w<QComboBox>("CBoxCST2"))});
-        e.estoque.push_back({QStringLiteral("SCT_ECF"), estoque::codigoSCT(w<QComboBox>("CBoxSCT_ECF"))});
+        e.estoque.push_back({QStringLiteral("CST"), estoque::CodigoCST(w<QComboBox>("CBoxCST1"), w<QComboBox>("CBoxCST2"))});
+        e.estoque.push_back({QStringLiteral("SCT_ECF"), estoque::CodigoSCT(w<QComboBox>("CBoxSCT_ECF"))});
     } else {
         e.estoque.push_back({QStringLiteral("VRCOMPRA"), num("REdVrCompra")});
         e.estoque.push_back({QStringLiteral("CODCONT"), txt("EdCodCont")});
@@ -306,12 +306,12 @@ void EntradaEstoque::BtnGravarClick()
         return;
     bool ok = true;
     if (familia_ == Familia::MD)
-        ok = estoque::exigeCampos({{EdCodFornec, "Cód.Fornecedor"}, {EdCodProd, "produto"}});
+        ok = estoque::ExigeCampos({{EdCodFornec, "Cód.Fornecedor"}, {EdCodProd, "produto"}});
     else if (familia_ == Familia::MP)
-        ok = estoque::exigeCampos(
+        ok = estoque::ExigeCampos(
             {{EdCodFornec, "Cód. Fornecedor"}, {EdCodProd, "produto"}, {EdCodCor, "cor"}, {EdCodTipo, "tipo"}});
     else
-        ok = estoque::exigeCampos({{EdCodProd, "produto"}, {EdCodCor, "cor"}, {EdCodTipo, "tipo"}});
+        ok = estoque::ExigeCampos({{EdCodProd, "produto"}, {EdCodCor, "cor"}, {EdCodTipo, "tipo"}});
     if (!ok)
         return;
     if (DataFutura(MEdDtLanc->text(), true)) {
@@ -319,12 +319,12 @@ void EntradaEstoque::BtnGravarClick()
         return;
     }
     for (QLineEdit *ed : findChildren<QLineEdit *>())
-        if (vazioRecusado(ed) && ed->isVisible() && ed->text().trimmed().isEmpty()) {
+        if (VazioRecusado(ed) && ed->isVisible() && ed->text().trimmed().isEmpty()) {
             ValidaReal(QString(), true);
             ed->setFocus();
             return;
         }
-    const ResultadoRegra r = estoque::gravaEntrada(familia_, entrada());
+    const ResultadoRegra r = estoque::GravaEntrada(familia_, entrada());
     mostra(r);
     if (r == ResultadoRegra::Conflito)
         return;   // the fields stay: the user may save again

@@ -46,7 +46,7 @@ QStringList titulosSlots()
     const catalogo::NomesTamanho nomes = catalogo::leNomesTamanho();
     QStringList r;
     for (int n = 0; n < estoque::QtSlots; ++n)
-        r << estoque::nomeTamanhoSlot(nomes.serie1.value(n), nomes.serie2.value(n));
+        r << estoque::NomeTamanhoSlot(nomes.serie1.value(n), nomes.serie2.value(n));
     return r;
 }
 
@@ -118,7 +118,7 @@ void ExclusaoMovimento::inicia(const char *grade, const char *painel, const char
         throw std::logic_error("deletion form without its fields");
     configuraCampos();
     defineBotaoAbandonar(abandonar);
-    catalogo::caixaAlta(texto_);
+    catalogo::CaixaAlta(texto_);
     isentaSaida(porData_);
     isentaSaida(porProduto_);
     // The date is checked; leaving it goes to that day's row.
@@ -200,14 +200,14 @@ void ExclusaoMovimento::habilita()
 void ExclusaoMovimento::RGrpTipoClick()
 {
     const bool md = familia_ == Familia::MD;
-    const QString tabela = entrada_ ? estoque::tabelaEntrada(familia_) : estoque::tabelaSaida(familia_);
+    const QString tabela = entrada_ ? estoque::TabelaEntrada(familia_) : estoque::TabelaSaida(familia_);
     QStringList sql;
     if (md) {
         sql << QStringLiteral("select * from ") + tabela << QStringLiteral("where Flag <> 3");
         sql << (porData_->isChecked() ? QStringLiteral("order by DtLanc desc, Prod")
                                       : QStringLiteral("order by Prod, DtLanc desc"));
     } else {
-        sql = estoque::selectComNomes(tabela, familia_ == Familia::MP ? estoque::Material::MateriaPrima
+        sql = estoque::SelectComNomes(tabela, familia_ == Familia::MP ? estoque::Material::MateriaPrima
                                                                        : estoque::Material::ProdutoAcabado);
         sql << (ComGrade ? QStringLiteral("and a.Grade = 'Sim'") : QStringLiteral("and a.Grade <> 'Sim'"));
         sql << (porData_->isChecked() ? QStringLiteral("order by a.DtLanc desc, a.Prod, b.Tipo, c.Tipo")
@@ -269,7 +269,7 @@ void ExclusaoMovimento::BtnExcluirClick()
     if (entrada_)
         mostra(estoque::excluiEntrada(familia_, codigo, ComGrade, titulosSlots_));
     else
-        mostra(estoque::excluiSaida(familia_, codigo));
+        mostra(estoque::ExcluiSaida(familia_, codigo));
     reabre(ds, linha);
     habilita();
     buscaEmUso()->setFocus();
@@ -289,7 +289,7 @@ void ExclusaoEstoque::inicia(const char *grade)
     if (!grade_ || !EdExc || !BtnExcluir || !abandonar)
         throw std::logic_error("stock deletion form without its fields");
     defineBotaoAbandonar(abandonar);
-    catalogo::caixaAlta(EdExc);
+    catalogo::CaixaAlta(EdExc);
     connect(EdExc, &QLineEdit::textChanged, this, [this] { EdExcChange(); });
     connect(BtnExcluir, &QPushButton::clicked, this, [this] { BtnExcluirClick(); });
     connect(abandonar, &QPushButton::clicked, this, [this] { reject(); });
@@ -340,7 +340,7 @@ void ExclusaoEstoque::FormShow()
     } else {
         const QStringList titulos = ComGrade ? titulosSlots() : QStringList();
         const bool mp = familia_ == Familia::MP;
-        QStringList sql = estoque::selectComNomes(estoque::tabelaEstoque(familia_),
+        QStringList sql = estoque::SelectComNomes(estoque::TabelaEstoque(familia_),
                                                   mp ? estoque::Material::MateriaPrima
                                                      : estoque::Material::ProdutoAcabado);
         sql << (ComGrade ? QStringLiteral("and a.Grade = 'Sim'") : QStringLiteral("and a.Grade <> 'Sim'"))
@@ -391,7 +391,7 @@ void ExclusaoEstoque::BtnExcluirClick()
                          + item + QStringLiteral("\r\rDeseja continuar?"),
                      TipoMsg::Cuidado)) {
         const int linha = ds->recNo();
-        mostra(estoque::excluiEstoque(familia_, it));
+        mostra(estoque::ExcluiEstoque(familia_, it));
         reabre(ds, linha);
         habilita();
     }

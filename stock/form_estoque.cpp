@@ -26,13 +26,13 @@
 
 namespace vx::estoque {
 
-QStringList itensCST1()
+QStringList ItensCST1()
 {
     return {QString(), QStringLiteral("0 - Nacional"), QStringLiteral("1 - Estrangeira - importação direta"),
             QStringLiteral("2 - Estrangeira - adquirida no mercado interno")};
 }
 
-QStringList itensCST2()
+QStringList ItensCST2()
 {
     return {QString(),
             QStringLiteral("00 - Tributada integralmente"),
@@ -62,7 +62,7 @@ QStringList itensCST2()
             QStringLiteral("900 - Outros")};
 }
 
-QStringList itensSCT_ECF()
+QStringList ItensSCT_ECF()
 {
     return {QString(),
             QStringLiteral("T17 - Tributada integralmente com 17%"),
@@ -75,13 +75,13 @@ QStringList itensSCT_ECF()
             QStringLiteral("N - Não Incidência")};
 }
 
-QStringList itensATipoICMS()
+QStringList ItensATipoICMS()
 {
     return {QString(), QStringLiteral("02 - Antecipado"), QStringLiteral("03 - Substituição Tributária"),
             QStringLiteral("04 - Diferencial de Alíquotas"), QStringLiteral("07 - ICMS Retido")};
 }
 
-QStringList itensCodFiscal()
+QStringList ItensCodFiscal()
 {
     return {QString(), QStringLiteral("01 - Operações com crédito do imposto"),
             QStringLiteral("02 - Operações sem crédito do imposto - Isentas ou não tributadas"),
@@ -96,22 +96,22 @@ void preenche(QWidget *form, const char *nome, const QStringList &itens)
         cb->clear();
         cb->addItems(itens);
         cb->setCurrentIndex(-1);
-        ajustaComboAoConteudo(cb);
+        AjustaComboAoConteudo(cb);
     }
 }
 
 } // namespace
 
-void preencheListas(QWidget *form)
+void PreencheListas(QWidget *form)
 {
     for (const char *peso : {"EdPesoBruto", "EdPesoLiq"})
-        ajustaLarguraCampo(form->findChild<QLineEdit *>(QLatin1String(peso)), QStringLiteral("99.999,999"));
-    preenche(form, "CBoxCST1", itensCST1());
-    preenche(form, "CBoxCST2", itensCST2());
-    preenche(form, "CBoxSCT_ECF", itensSCT_ECF());
-    preenche(form, "CBoxATipoICMS", itensATipoICMS());
-    preenche(form, "CBoxCodICMS", itensCodFiscal());
-    preenche(form, "CBoxCodIPI", itensCodFiscal());
+        AjustaLarguraCampo(form->findChild<QLineEdit *>(QLatin1String(peso)), QStringLiteral("99.999,999"));
+    preenche(form, "CBoxCST1", ItensCST1());
+    preenche(form, "CBoxCST2", ItensCST2());
+    preenche(form, "CBoxSCT_ECF", ItensSCT_ECF());
+    preenche(form, "CBoxATipoICMS", ItensATipoICMS());
+    preenche(form, "CBoxCodICMS", ItensCodFiscal());
+    preenche(form, "CBoxCodIPI", ItensCodFiscal());
     auto *unid = form->findChild<QComboBox *>(QStringLiteral("CBoxUnid"));
     if (!unid)
         return;
@@ -133,16 +133,16 @@ void preencheListas(QWidget *form)
     unid->setCurrentIndex(-1);
 }
 
-QString codigoInicio(const QComboBox *cb, int n)
+QString CodigoInicio(const QComboBox *cb, int n)
 {
     if (!cb || cb->currentIndex() < 0)
         return QString();
     return cb->currentText().left(n).trimmed();
 }
 
-QString codigoSCT(const QComboBox *cb)
+QString CodigoSCT(const QComboBox *cb)
 {
-    QString c = codigoInicio(cb, 3);
+    QString c = CodigoInicio(cb, 3);
     c.remove(QLatin1Char('-'));
     // The one-letter codes keep the blank that follows the letter ("I ").
     if (c.size() == 1)
@@ -150,12 +150,12 @@ QString codigoSCT(const QComboBox *cb)
     return c;
 }
 
-QString codigoCST(const QComboBox *origem, const QComboBox *situacao)
+QString CodigoCST(const QComboBox *origem, const QComboBox *situacao)
 {
-    return (codigoInicio(origem, 1) + codigoInicio(situacao, 3)).trimmed();
+    return (CodigoInicio(origem, 1) + CodigoInicio(situacao, 3)).trimmed();
 }
 
-void escolheInicio(QComboBox *cb, const QString &codigo, int n)
+void EscolheInicio(QComboBox *cb, const QString &codigo, int n)
 {
     if (!cb)
         return;
@@ -170,7 +170,7 @@ void escolheInicio(QComboBox *cb, const QString &codigo, int n)
         }
 }
 
-void escolheSCT(QComboBox *cb, const QString &codigo)
+void EscolheSCT(QComboBox *cb, const QString &codigo)
 {
     if (!cb)
         return;
@@ -191,8 +191,8 @@ void escolheSCT(QComboBox *cb, const QString &codigo)
 
 void escolheCST(QComboBox *origem, QComboBox *situacao, const QString &cst)
 {
-    escolheInicio(origem, cst.left(1), 1);
-    escolheInicio(situacao, cst.mid(1, 3), 3);
+    EscolheInicio(origem, cst.left(1), 1);
+    EscolheInicio(situacao, cst.mid(1, 3), 3);
 }
 
 void escolheUnidade(QComboBox *cb, const QString &unid)
@@ -205,7 +205,7 @@ void escolheUnidade(QComboBox *cb, const QString &unid)
         cb->setCurrentIndex(i);
 }
 
-QList<QLineEdit *> edicoesSlots(QWidget *form)
+QList<QLineEdit *> EdicoesSlots(QWidget *form)
 {
     QList<QLineEdit *> r;
     for (int n = 1; n <= QtSlots; ++n)
@@ -213,7 +213,7 @@ QList<QLineEdit *> edicoesSlots(QWidget *form)
     return r;
 }
 
-QStringList montaSlots(QWidget *form, QWidget *painel)
+QStringList MontaSlots(QWidget *form, QWidget *painel)
 {
     const catalogo::NomesTamanho nomes = catalogo::leNomesTamanho();
     QStringList r;
@@ -228,10 +228,10 @@ QStringList montaSlots(QWidget *form, QWidget *painel)
                            static_cast<QWidget *>(form->findChild<QLineEdit *>(QStringLiteral("EdQt%1").arg(n)))})
             w->setVisible(usado);
         visiveis += usado ? 1 : 0;
-        r << nomeTamanhoSlot(nomes.serie1.value(n - 1), nomes.serie2.value(n - 1));
+        r << NomeTamanhoSlot(nomes.serie1.value(n - 1), nomes.serie2.value(n - 1));
     }
     if (painel)
-        painel->setFixedWidth(qMax(catalogo::larguraPainelSlots(visiveis), painel->minimumSizeHint().width()));
+        painel->setFixedWidth(qMax(catalogo::LarguraPainelSlots(visiveis), painel->minimumSizeHint().width()));
     return r;
 }
 
@@ -248,7 +248,7 @@ QString textoData(const QDate &d)
 
 Fixo numero(const QLineEdit *ed)
 {
-    return numeroDigitado(ed->text()).value_or(Fixo());
+    return NumeroDigitado(ed->text()).value_or(Fixo());
 }
 
 QString mostra(Fixo v, int casas)
@@ -256,7 +256,7 @@ QString mostra(Fixo v, int casas)
     return FormataValor(casas, v.paraDouble());
 }
 
-void aoEntrarPaineis(FormBase *form, const QList<QWidget *> &paineis, std::function<void()> acao)
+void AoEntrarPaineis(FormBase *form, const QList<QWidget *> &paineis, std::function<void()> acao)
 {
     auto dentro = [paineis](QWidget *w) {
         for (QWidget *p : paineis)
@@ -296,7 +296,7 @@ void limpaCampos(FormBase *form, QWidget *gravar)
         data->setFocus();
 }
 
-bool exigeCampos(std::initializer_list<Exigido> campos)
+bool ExigeCampos(std::initializer_list<Exigido> campos)
 {
     for (const Exigido &c : campos)
         if (c.campo->text().trimmed().isEmpty()) {
@@ -307,9 +307,9 @@ bool exigeCampos(std::initializer_list<Exigido> campos)
     return true;
 }
 
-bool confereFornecedor(QLineEdit *codigo, QLineEdit *nome, bool pj)
+bool ConfereFornecedor(QLineEdit *codigo, QLineEdit *nome, bool pj)
 {
-    TFFornecLoc &lista = fornecLoc(codigo->window());
+    TFFornecLoc &lista = FornecLoc(codigo->window());
     lista.PessoaJuridica = pj;
     db::DataSet *ds = FModulePA->IBDSFornec;
     const QString t = codigo->text().trimmed();
@@ -351,8 +351,8 @@ bool confereCodigoMP(QLineEdit *codigo, QLineEdit *nome, bool cor)
             return true;
         }
     }
-    FormLoc *lista = cor ? static_cast<FormLoc *>(garanteFMPCorLoc(codigo->window()))
-                         : static_cast<FormLoc *>(garanteFMPTipoLoc(codigo->window()));
+    FormLoc *lista = cor ? static_cast<FormLoc *>(GaranteFMPCorLoc(codigo->window()))
+                         : static_cast<FormLoc *>(GaranteFMPTipoLoc(codigo->window()));
     db::DataSet *ds = cor ? FModuleMP->IBDSMPCor : FModuleMP->IBDSMPTipo;
     if (ExecutaModal(*lista) != FormLoc::Escolhido || !ds->active() || ds->isEmpty())
         return false;
@@ -361,7 +361,7 @@ bool confereCodigoMP(QLineEdit *codigo, QLineEdit *nome, bool cor)
     return true;
 }
 
-void confereDescricao(QLineEdit *prod, const QString &cadastrada)
+void ConfereDescricao(QLineEdit *prod, const QString &cadastrada)
 {
     if (prod->text().trimmed() == cadastrada.trimmed())
         return;
@@ -387,7 +387,7 @@ Fixo valorCol(db::DataSet *ds, const char *c)
 
 } // namespace
 
-void mostraEstoque(QWidget *form, Familia familia_, db::DataSet *ds)
+void MostraEstoque(QWidget *form, Familia familia_, db::DataSet *ds)
 {
     auto w = [form](const char *n) { return form->findChild<QLineEdit *>(QLatin1String(n)); };
     auto cb = [form](const char *n) { return form->findChild<QComboBox *>(QLatin1String(n)); };
@@ -407,7 +407,7 @@ void mostraEstoque(QWidget *form, Familia familia_, db::DataSet *ds)
         poe("REdAICMSAgre", "AICMSAGRE", 2);
         poe("REdAICMSAliq", "AICMSALIQ", 2);
         escolheCST(cb("CBoxCST1"), cb("CBoxCST2"), textoCol(ds, "CST"));
-        escolheSCT(cb("CBoxSCT_ECF"), textoCol(ds, "SCT_ECF"));
+        EscolheSCT(cb("CBoxSCT_ECF"), textoCol(ds, "SCT_ECF"));
     } else {
         poe("REdVrCompra", "VRCOMPRA", 2);
         poe("EdCodCont", "CODCONT", -1);
@@ -419,11 +419,11 @@ void mostraEstoque(QWidget *form, Familia familia_, db::DataSet *ds)
     poe("IEdEstMax", "ESTMAX", 3);
     poe("EdPesoBruto", "PESOBRUTO", 3);
     poe("EdPesoLiq", "PESOLIQ", 3);
-    const Fixo atual = familia_ == Familia::MD ? valorCol(ds, "QUANT") : totalSlots(ds);
+    const Fixo atual = familia_ == Familia::MD ? valorCol(ds, "QUANT") : TotalSlots(ds);
     w("IEdEstAtual")->setText(mostra(atual, 3));
-    escolheInicio(cb("CBoxATipoICMS"), textoCol(ds, "ATIPOICMS"), 2);
-    escolheInicio(cb("CBoxCodICMS"), textoCol(ds, "CODICMS"), 2);
-    escolheInicio(cb("CBoxCodIPI"), textoCol(ds, "CODIPI"), 2);
+    EscolheInicio(cb("CBoxATipoICMS"), textoCol(ds, "ATIPOICMS"), 2);
+    EscolheInicio(cb("CBoxCodICMS"), textoCol(ds, "CODICMS"), 2);
+    EscolheInicio(cb("CBoxCodIPI"), textoCol(ds, "CODIPI"), 2);
 }
 
 } // namespace vx::estoque

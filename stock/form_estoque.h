@@ -28,32 +28,32 @@ class DataSet;
 namespace vx::estoque {
 
 // The items of the fiscal lists (the empty "none" item first).
-QStringList itensCST1();
-QStringList itensCST2();
-QStringList itensSCT_ECF();
-QStringList itensATipoICMS();
-QStringList itensCodFiscal();
+QStringList ItensCST1();
+QStringList ItensCST2();
+QStringList ItensSCT_ECF();
+QStringList ItensATipoICMS();
+QStringList ItensCodFiscal();
 
 // Fills the fiscal lists the form has (CBoxCST1, CBoxCST2, CBoxSCT_ECF, CBoxATipoICMS,
 // CBoxCodICMS, CBoxCodIPI) and the unit list CBoxUnid ("UN", "KG", "LT", "MT", "M2", "M3",
 // "PR" and every unit of the register, sorted).
-void preencheListas(QWidget *form);
+void PreencheListas(QWidget *form);
 
 // Codes written from the lists (an empty or unchosen item gives an empty code).
-QString codigoInicio(const QComboBox *cb, int n);   // first n characters, trimmed
-QString codigoSCT(const QComboBox *cb);             // first three, trimmed, without "-"
-QString codigoCST(const QComboBox *origem, const QComboBox *situacao);
+QString CodigoInicio(const QComboBox *cb, int n);   // first n characters, trimmed
+QString CodigoSCT(const QComboBox *cb);             // first three, trimmed, without "-"
+QString CodigoCST(const QComboBox *origem, const QComboBox *situacao);
 // The lists put back on a stored code: first their first item, then the matching one.
-void escolheInicio(QComboBox *cb, const QString &codigo, int n);
-void escolheSCT(QComboBox *cb, const QString &codigo);
+void EscolheInicio(QComboBox *cb, const QString &codigo, int n);
+void EscolheSCT(QComboBox *cb, const QString &codigo);
 void escolheCST(QComboBox *origem, QComboBox *situacao, const QString &cst);
 void escolheUnidade(QComboBox *cb, const QString &unid);
 
 // The fifteen size slots of the form (EdQt1..EdQt15 with LblITam/LblATam): names shown, a
 // slot no series names hidden, the panel 36 pixels per slot (at least 108).  The size
 // name of each slot ("19/34") for messages.
-QStringList montaSlots(QWidget *form, QWidget *painel);
-QList<QLineEdit *> edicoesSlots(QWidget *form);
+QStringList MontaSlots(QWidget *form, QWidget *painel);
+QList<QLineEdit *> EdicoesSlots(QWidget *form);
 
 // The launch date typed ("dd/mm/yy"); invalid when it is not a date.
 QDate dataDigitada(const QLineEdit *ed);
@@ -67,7 +67,7 @@ QString mostra(Fixo v, int casas);
 // Runs acao when the focus moves into one of paineis from another control of the form
 // outside them (moves inside them, and the focus coming back from another window, are
 // not entries).
-void aoEntrarPaineis(FormBase *form, const QList<QWidget *> &paineis, std::function<void()> acao);
+void AoEntrarPaineis(FormBase *form, const QList<QWidget *> &paineis, std::function<void()> acao);
 
 // The reset after each movement: IEd edits "0", REd "0,00", other edits emptied (masked
 // ones keep their mask), lists with nothing chosen, the weights "0,000", the date today,
@@ -79,12 +79,12 @@ struct Exigido {
     QLineEdit *campo;
     const char *nome;
 };
-bool exigeCampos(std::initializer_list<Exigido> campos);
+bool ExigeCampos(std::initializer_list<Exigido> campos);
 
 // The supplier field: the supplier list for the person kind of pj (empty code, or a code
 // that names no supplier of that kind), else the supplier of that code; code and name
 // filled from the row.  False when nothing was chosen or the code is no integer.
-bool confereFornecedor(QLineEdit *codigo, QLineEdit *nome, bool pj);
+bool ConfereFornecedor(QLineEdit *codigo, QLineEdit *nome, bool pj);
 
 // A raw-material colour (cor) or type code: the list when empty or not found; a colour is
 // written with two digits.
@@ -93,10 +93,10 @@ bool confereCodigoMP(QLineEdit *codigo, QLineEdit *nome, bool cor);
 // The stock row's master data shown in the form's fields (the fields the form has), with
 // the current stock.
 enum class Familia;
-void mostraEstoque(QWidget *form, Familia f, db::DataSet *ds);
+void MostraEstoque(QWidget *form, Familia f, db::DataSet *ds);
 
 // The description prompt: the typed description differs from the registered one.  True
 // keeps the typed one; false puts the registered one back.
-void confereDescricao(QLineEdit *prod, const QString &cadastrada);
+void ConfereDescricao(QLineEdit *prod, const QString &cadastrada);
 
 } // namespace vx::estoque

@@ -41,7 +41,7 @@ void MovimentoEstoque::regrasDoItem()
         acaoSaida(EdCodTipo, [this] { return EdCodTipoExit(); });
     }
     if (EdCodFornec) {
-        regraSaida(EdCodFornec, [this] { return QApplication::focusWidget() == ChBoxPJ || inteiroOuVazio(EdCodFornec); });
+        regraSaida(EdCodFornec, [this] { return QApplication::focusWidget() == ChBoxPJ || InteiroOuVazio(EdCodFornec); });
         acaoSaida(EdCodFornec, [this] { return EdCodFornecExit(); });
     }
 }
@@ -62,7 +62,7 @@ void MovimentoEstoque::achaCampos()
     IEdQt = md ? w("IEdQuant") : w("IEdQt");
     BtnGravar = w<QPushButton>("BtnGravar");
     if (!md) {
-        slots_ = estoque::edicoesSlots(this);
+        slots_ = estoque::EdicoesSlots(this);
         // Shown on showing for an entry by grid only: a form opened without grid is laid
         // out at the height its opener gives without room for it.
         w<QWidget>("PnlQuant")->hide();
@@ -91,29 +91,29 @@ void MovimentoEstoque::FormShow()
     case Familia::PA: {
         if (FCorLoc)
             FCorLoc->ComGrade = false;
-        TFPAProdLoc *l = garanteFPAProdLoc(this);
+        TFPAProdLoc *l = GaranteFPAProdLoc(this);
         l->ComGrade = ComGrade;
         l->FiltraGrade = true;
         l->PermiteIncluir = false;
         break;
     }
     case Familia::MP: {
-        TFMPProdLoc *l = garanteFMPProdLoc(this);
+        TFMPProdLoc *l = GaranteFMPProdLoc(this);
         l->ComGrade = ComGrade;
         l->TodasGrades = false;
         l->PermiteIncluir = false;
         break;
     }
     case Familia::MD:
-        garanteFMDProdLoc(this)->PermiteIncluir = false;
+        GaranteFMDProdLoc(this)->PermiteIncluir = false;
         break;
     }
-    estoque::preencheListas(this);
+    estoque::PreencheListas(this);
     if (familia_ != Familia::MD) {
         w<QWidget>("PnlQtSemGrade")->setVisible(!ComGrade);
         w<QWidget>("PnlQuant")->setVisible(ComGrade);
         if (ComGrade)
-            nomesSlots_ = estoque::montaSlots(this, w<QWidget>("PnlQuant"));
+            nomesSlots_ = estoque::MontaSlots(this, w<QWidget>("PnlQuant"));
     }
     LimpaCampos();
 }
@@ -136,9 +136,9 @@ bool MovimentoEstoque::escolheNaLista()
 {
     FormLoc *lista = nullptr;
     switch (familia_) {
-    case Familia::PA: lista = garanteFPAProdLoc(this); break;
-    case Familia::MP: lista = garanteFMPProdLoc(this); break;
-    case Familia::MD: lista = garanteFMDProdLoc(this); break;
+    case Familia::PA: lista = GaranteFPAProdLoc(this); break;
+    case Familia::MP: lista = GaranteFMPProdLoc(this); break;
+    case Familia::MD: lista = GaranteFMDProdLoc(this); break;
     }
     db::DataSet *ds = estoque();
     return ExecutaModal(*lista) == FormLoc::Escolhido && ds->active() && !ds->isEmpty();
@@ -149,20 +149,20 @@ void MovimentoEstoque::mostraNomes()
     if (familia_ == Familia::MD)
         return;
     const bool pa = familia_ == Familia::PA;
-    catalogo::mostraNome(EdCodCor, EdNomeCor, pa ? composicao::leNomeCor : composicao::leNomeCorMP);
+    catalogo::MostraNome(EdCodCor, EdNomeCor, pa ? composicao::leNomeCor : composicao::leNomeCorMP);
     if (!EdCodCor->text().trimmed().isEmpty() && EdNomeCor->text().isEmpty())
         return;   // the colour names nothing: the focus is on it
-    catalogo::mostraNome(EdCodTipo, EdNomeTipo, pa ? composicao::leNomeTipo : composicao::leNomeTipoMP);
+    catalogo::MostraNome(EdCodTipo, EdNomeTipo, pa ? composicao::leNomeTipo : composicao::leNomeTipoMP);
 }
 
 bool MovimentoEstoque::codigoCorValido()
 {
-    return familia_ == Familia::PA ? CodCorValido(EdCodCor) : inteiroOuVazio(EdCodCor);
+    return familia_ == Familia::PA ? CodCorValido(EdCodCor) : InteiroOuVazio(EdCodCor);
 }
 
 bool MovimentoEstoque::codigoTipoValido()
 {
-    return familia_ == Familia::PA ? CodTipoValido(EdCodTipo) : inteiroOuVazio(EdCodTipo);
+    return familia_ == Familia::PA ? CodTipoValido(EdCodTipo) : InteiroOuVazio(EdCodTipo);
 }
 
 bool MovimentoEstoque::EdCodCorExit()
@@ -184,7 +184,7 @@ bool MovimentoEstoque::EdCodFornecExit()
     // Going to the person-kind box first is no exit: the kind may still change.
     if (QApplication::focusWidget() == ChBoxPJ)
         return true;
-    return estoque::confereFornecedor(EdCodFornec, EdFornec, ChBoxPJ->isChecked());
+    return estoque::ConfereFornecedor(EdCodFornec, EdFornec, ChBoxPJ->isChecked());
 }
 
 // ---------------------------------------------------------------------------------------
@@ -200,7 +200,7 @@ void MovimentoEstoque::abreProduto(db::DataSet *ds, const QString &codProd)
         ds->setParametro(QStringLiteral("CODPROD"), codProd);
         ds->open();
     } else {
-        estoque::abreProduto(ds, estoque::tabelaEstoque(familia_), materialDe(familia_), codProd);
+        estoque::abreProduto(ds, estoque::TabelaEstoque(familia_), materialDe(familia_), codProd);
     }
 }
 
@@ -251,7 +251,7 @@ bool MovimentoEstoque::noItem(db::DataSet *ds) const
 {
     const estoque::ItemEstoque it = itemDigitado();
     if (familia_ != Familia::MD)
-        return estoque::estaNoItem(ds, materialDe(familia_), {it.codProd, it.codCor, it.codTipo});
+        return estoque::EstaNoItem(ds, materialDe(familia_), {it.codProd, it.codCor, it.codTipo});
     return ds->active() && !ds->isEmpty() && texto(ds, "CODPROD").trimmed() == it.codProd
            && texto(ds, "CODFORNEC").trimmed() == it.codFornec;
 }
@@ -271,7 +271,7 @@ void MovimentoEstoque::abreItemDigitado(db::DataSet *ds)
         ds->setParametro(QStringLiteral("CODFORNEC"), it.codFornec.toLongLong());
         ds->open();
     } else {
-        estoque::abreItem(ds, estoque::tabelaEstoque(familia_), materialDe(familia_),
+        estoque::abreItem(ds, estoque::TabelaEstoque(familia_), materialDe(familia_),
                           {it.codProd, it.codCor, it.codTipo});
     }
 }
@@ -296,7 +296,7 @@ estoque::QuantMovimento MovimentoEstoque::quantDigitada() const
     if (q.comGrade) {
         for (int n = 0; n < estoque::QtSlots; ++n)
             if (!slots_[n]->text().trimmed().isEmpty()) {
-                q.porTamanho[size_t(n)] = estoque::numeroDigitado(slots_[n]->text());
+                q.porTamanho[size_t(n)] = estoque::NumeroDigitado(slots_[n]->text());
                 q.textoPorTamanho[size_t(n)] = slots_[n]->text().trimmed();
             }
     } else {

@@ -97,7 +97,7 @@ void abreDoItem(db::DataSet *ds, Familia f, const QString &tabela, const ItemEst
 {
     const bool md = f == Familia::MD;
     QStringList sql = md ? QStringList{QStringLiteral("select * from ") + tabela, QStringLiteral("where Flag <> 3")}
-                         : selectComNomes(tabela, materialDe(f));
+                         : SelectComNomes(tabela, materialDe(f));
     const QString alias = md ? QString() : QStringLiteral("a.");
     QVariantMap params;
     if (!condicoesItem(f, it, porFornecedor, alias, sql, params)) {
@@ -121,14 +121,14 @@ void abreMovimento(db::DataSet *ds, Familia f, const QString &tabela, int codigo
     QStringList sql = f == Familia::MD
                           ? QStringList{QStringLiteral("select * from ") + tabela, QStringLiteral("where Flag <> 3"),
                                         QStringLiteral("and Codigo = :CODIGO")}
-                          : selectComNomes(tabela, materialDe(f)) << QStringLiteral("and a.Codigo = :CODIGO");
+                          : SelectComNomes(tabela, materialDe(f)) << QStringLiteral("and a.Codigo = :CODIGO");
     abreComParametros(ds, sql, {{QStringLiteral("CODIGO"), codigo}});
 }
 
 // Locks the item's live stock rows until the action ends.
 void bloqueiaEstoque(db::GravacaoConjunta &g, Familia f, const ItemEstoque &it)
 {
-    QStringList sql{QStringLiteral("select CodProd from ") + tabelaEstoque(f), QStringLiteral("where Flag <> 3")};
+    QStringList sql{QStringLiteral("select CodProd from ") + TabelaEstoque(f), QStringLiteral("where Flag <> 3")};
     QVariantMap params;
     if (!condicoesItem(f, it, false, QString(), sql, params))
         return;
@@ -141,7 +141,7 @@ void bloqueiaEstoque(db::GravacaoConjunta &g, Familia f, const ItemEstoque &it)
 bool releEstoque(db::GravacaoConjunta &g, db::DataSet *est, Familia f, const ItemEstoque &it)
 {
     bloqueiaEstoque(g, f, it);
-    abreDoItem(est, f, tabelaEstoque(f), it, QDate());
+    abreDoItem(est, f, TabelaEstoque(f), it, QDate());
     return !est->isEmpty();
 }
 
@@ -173,7 +173,7 @@ Fixo valor(db::DataSet *ds, const char *c)
 // Stock total: the slots, or QUANT.
 Fixo totalDe(Familia f, db::DataSet *ds)
 {
-    return f == Familia::MD ? valor(ds, "QUANT") : totalSlots(ds);
+    return f == Familia::MD ? valor(ds, "QUANT") : TotalSlots(ds);
 }
 
 bool gradeSim(db::DataSet *ds)
@@ -225,7 +225,7 @@ void somaQuant(Familia f, db::DataSet *ds, const QuantMovimento &q, int sinal)
 // A quantity in a message: as the user typed it, else in its shortest form.
 QString comoDigitado(const QString &texto, const Fixo &v)
 {
-    return texto.trimmed().isEmpty() ? numeroMsg(v) : texto.trimmed();
+    return texto.trimmed().isEmpty() ? NumeroMsg(v) : texto.trimmed();
 }
 
 bool negativo(const QuantMovimento &q)
@@ -253,7 +253,7 @@ std::unique_ptr<db::GravacaoConjunta> novaGravacao(db::Conexao *conexao)
 
 } // namespace
 
-QString tabelaEstoque(Familia f)
+QString TabelaEstoque(Familia f)
 {
     switch (f) {
     case Familia::PA: return QStringLiteral("PAEstoque");
@@ -263,7 +263,7 @@ QString tabelaEstoque(Familia f)
     return QString();
 }
 
-QString tabelaEntrada(Familia f)
+QString TabelaEntrada(Familia f)
 {
     switch (f) {
     case Familia::PA: return QStringLiteral("PAEnt");
@@ -273,7 +273,7 @@ QString tabelaEntrada(Familia f)
     return QString();
 }
 
-QString tabelaSaida(Familia f)
+QString TabelaSaida(Familia f)
 {
     switch (f) {
     case Familia::PA: return QStringLiteral("PASaida");
@@ -283,7 +283,7 @@ QString tabelaSaida(Familia f)
     return QString();
 }
 
-QString nomeTamanhoSlot(const QString &serie1, const QString &serie2)
+QString NomeTamanhoSlot(const QString &serie1, const QString &serie2)
 {
     const QString a = serie1.trimmed(), b = serie2.trimmed();
     if (!a.isEmpty() && !b.isEmpty())
@@ -291,7 +291,7 @@ QString nomeTamanhoSlot(const QString &serie1, const QString &serie2)
     return a.isEmpty() ? b : a;
 }
 
-std::optional<Fixo> numeroDigitado(const QString &t)
+std::optional<Fixo> NumeroDigitado(const QString &t)
 {
     QString s = t.trimmed();
     s.replace(QLatin1Char('.'), QLatin1Char(','));
@@ -304,7 +304,7 @@ std::optional<Fixo> numeroDigitado(const QString &t)
 
 // ---------------------------------------------------------------------------------------
 
-ResultadoRegra gravaEntrada(Familia f, const Entrada &e, db::Conexao *conexao, const Ganchos &ganchos)
+ResultadoRegra GravaEntrada(Familia f, const Entrada &e, db::Conexao *conexao, const Ganchos &ganchos)
 {
     const bool md = f == Familia::MD;
     // The quantity fields take no minus sign; a negative entry would take from the stock.
@@ -319,7 +319,7 @@ ResultadoRegra gravaEntrada(Familia f, const Entrada &e, db::Conexao *conexao, c
         db::DataSet *est = g->conjunto(modeloEstoque(f));
         db::DataSet *dia = g->conjunto(modeloEntrada(f));
         try {
-            abreDoItem(est, f, tabelaEstoque(f), e.item, QDate());
+            abreDoItem(est, f, TabelaEstoque(f), e.item, QDate());
             if (ganchos.aposLeitura)
                 ganchos.aposLeitura();
             const bool existe = !est->isEmpty() && releEstoque(*g, est, f, e.item);
@@ -332,7 +332,7 @@ ResultadoRegra gravaEntrada(Familia f, const Entrada &e, db::Conexao *conexao, c
             }
 
             // The day's row of the item (of the supplier too, for raw material).
-            abreDoItem(dia, f, tabelaEntrada(f), e.item, e.dia, f == Familia::MP);
+            abreDoItem(dia, f, TabelaEntrada(f), e.item, e.dia, f == Familia::MP);
             editaOuInclui(dia);
             poeItem(dia, f, e.item, e.prod, f != Familia::PA);
             poe(dia, QStringLiteral("DTLANC"), e.dia);
@@ -352,7 +352,7 @@ ResultadoRegra gravaEntrada(Familia f, const Entrada &e, db::Conexao *conexao, c
             if (!md)
                 poe(est, QStringLiteral("GRADE"), e.quant.comGrade ? QStringLiteral("Sim") : QStringLiteral("Não"));
             somaQuant(f, est, e.quant, +1);
-            atualizaUltimoDia(est, "DtEnt", "QtEnt", e.dia, totalDe(f, dia));
+            AtualizaUltimoDia(est, "DtEnt", "QtEnt", e.dia, totalDe(f, dia));
             g->grava(est);
             total = totalDe(f, est);
             minimo = valor(est, "ESTMIN");
@@ -366,7 +366,7 @@ ResultadoRegra gravaEntrada(Familia f, const Entrada &e, db::Conexao *conexao, c
     return AvisoEstoqueEntrada(total, minimo, maximo);
 }
 
-ResultadoRegra gravaSaida(Familia f, const Saida &s, db::Conexao *conexao, const Ganchos &ganchos)
+ResultadoRegra GravaSaida(Familia f, const Saida &s, db::Conexao *conexao, const Ganchos &ganchos)
 {
     const bool md = f == Familia::MD;
     if (negativo(s.quant)) {
@@ -378,7 +378,7 @@ ResultadoRegra gravaSaida(Familia f, const Saida &s, db::Conexao *conexao, const
         db::DataSet *est = g->conjunto(modeloEstoque(f));
         db::DataSet *dia = g->conjunto(modeloSaida(f));
         try {
-            abreDoItem(est, f, tabelaEstoque(f), s.item, QDate());
+            abreDoItem(est, f, TabelaEstoque(f), s.item, QDate());
             if (ganchos.aposLeitura)
                 ganchos.aposLeitura();
             if (est->isEmpty() || !releEstoque(*g, est, f, s.item)) {
@@ -396,7 +396,7 @@ ResultadoRegra gravaSaida(Familia f, const Saida &s, db::Conexao *conexao, const
                 const Fixo atual = md ? valor(est, "QUANT") : valorSlot(est, 1);
                 if (s.quant.unica > atual) {
                     g->desfaz();
-                    return ResultadoRegra::recusa(QStringLiteral("Estoque atual : ") + numeroMsg(atual)
+                    return ResultadoRegra::recusa(QStringLiteral("Estoque atual : ") + NumeroMsg(atual)
                                                   + QStringLiteral("\rQuantidade informada : ")
                                                   + comoDigitado(s.quant.textoUnica, s.quant.unica) + QStringLiteral("\r\r")
                                                   + CanceladaSaida);
@@ -409,14 +409,14 @@ ResultadoRegra gravaSaida(Familia f, const Saida &s, db::Conexao *conexao, const
                     const Fixo atual = valorSlot(est, n);
                     g->desfaz();
                     return ResultadoRegra::recusa(QStringLiteral("Estoque atual no tamanho ") + s.nomesSlots.value(n - 1)
-                                                  + QStringLiteral(" : ") + numeroMsg(atual)
+                                                  + QStringLiteral(" : ") + NumeroMsg(atual)
                                                   + QStringLiteral("\rQuantidade informada : ")
                                                   + comoDigitado(s.quant.textoPorTamanho[size_t(n - 1)], *q)
                                                   + QStringLiteral("\r\r") + CanceladaSaida);
                 }
             }
 
-            abreDoItem(dia, f, tabelaSaida(f), s.item, s.dia);
+            abreDoItem(dia, f, TabelaSaida(f), s.item, s.dia);
             editaOuInclui(dia);
             poeItem(dia, f, s.item, s.prod, md);
             poe(dia, QStringLiteral("DTLANC"), s.dia);
@@ -430,7 +430,7 @@ ResultadoRegra gravaSaida(Familia f, const Saida &s, db::Conexao *conexao, const
 
             est->edit();
             somaQuant(f, est, s.quant, -1);
-            atualizaUltimoDia(est, "DtSaida", "QtSaida", s.dia, totalDe(f, dia));
+            AtualizaUltimoDia(est, "DtSaida", "QtSaida", s.dia, totalDe(f, dia));
             g->grava(est);
             total = totalDe(f, est);
             minimo = valor(est, "ESTMIN");
@@ -440,7 +440,7 @@ ResultadoRegra gravaSaida(Familia f, const Saida &s, db::Conexao *conexao, const
             return ResultadoRegra::conflito(g->mensagemConflito());
         }
     }
-    return ResultadoRegra::feitoComAviso(textoMinimoSaida(total, minimo), TipoMsg::Cuidado);
+    return ResultadoRegra::feitoComAviso(TextoMinimoSaida(total, minimo), TipoMsg::Cuidado);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -473,13 +473,13 @@ ResultadoRegra excluiEntrada(Familia f, int codigo, bool comGrade, const QString
         db::DataSet *ent = g->conjunto(modeloEntrada(f));
         db::DataSet *est = g->conjunto(modeloEstoque(f));
         try {
-            abreMovimento(ent, f, tabelaEntrada(f), codigo);
+            abreMovimento(ent, f, TabelaEntrada(f), codigo);
             if (ent->isEmpty()) {
                 g->desfaz();
                 return ResultadoRegra::recusa(QStringLiteral("Falha na tentativa de exclusão"));
             }
             const ItemEstoque it = itemDaLinha(f, ent);
-            abreDoItem(est, f, tabelaEstoque(f), it, QDate());
+            abreDoItem(est, f, TabelaEstoque(f), it, QDate());
             if (ganchos.aposLeitura)
                 ganchos.aposLeitura();
             const bool existe = !est->isEmpty() && releEstoque(*g, est, f, it);
@@ -489,14 +489,14 @@ ResultadoRegra excluiEntrada(Familia f, int codigo, bool comGrade, const QString
                     const Fixo atual = md ? valor(est, "QUANT") : valorSlot(est, 1);
                     const Fixo entrada = md ? valor(ent, "QUANT") : valorSlot(ent, 1);
                     if (atual < entrada)
-                        falta = QStringLiteral("Estoque atual : ") + numeroMsg(atual)
-                                + QStringLiteral("\rQuantidade informada : ") + numeroMsg(entrada);
+                        falta = QStringLiteral("Estoque atual : ") + NumeroMsg(atual)
+                                + QStringLiteral("\rQuantidade informada : ") + NumeroMsg(entrada);
                 } else {
                     for (int n = 1; n <= QtSlots && falta.isEmpty(); ++n)
                         if (valorSlot(est, n) < valorSlot(ent, n))
                             falta = QStringLiteral("Estoque atual no tamanho ") + titulosSlots.value(n - 1)
-                                    + QStringLiteral(" : ") + numeroMsg(valorSlot(est, n))
-                                    + QStringLiteral("\rQuantidade informada : ") + numeroMsg(valorSlot(ent, n));
+                                    + QStringLiteral(" : ") + NumeroMsg(valorSlot(est, n))
+                                    + QStringLiteral("\rQuantidade informada : ") + NumeroMsg(valorSlot(ent, n));
                 }
                 if (!falta.isEmpty()) {
                     g->desfaz();
@@ -533,24 +533,24 @@ ResultadoRegra excluiEntrada(Familia f, int codigo, bool comGrade, const QString
         return ResultadoRegra::feitoComAviso(SemEstoqueEstorno);
     if (!(minimo < *restante))
         return ResultadoRegra::feitoComAviso(QStringLiteral("Estoque atingiu o mínimo.\r\rEstoque atual : ")
-                                             + numeroMsg(*restante) + QStringLiteral("\rEstoque mínimo : ")
-                                             + numeroMsg(minimo));
+                                             + NumeroMsg(*restante) + QStringLiteral("\rEstoque mínimo : ")
+                                             + NumeroMsg(minimo));
     return ResultadoRegra();
 }
 
-ResultadoRegra excluiSaida(Familia f, int codigo, db::Conexao *conexao, const Ganchos &ganchos)
+ResultadoRegra ExcluiSaida(Familia f, int codigo, db::Conexao *conexao, const Ganchos &ganchos)
 {
     std::unique_ptr<db::GravacaoConjunta> g = novaGravacao(conexao);
     db::DataSet *sai = g->conjunto(modeloSaida(f));
     db::DataSet *est = g->conjunto(modeloEstoque(f));
     try {
-        abreMovimento(sai, f, tabelaSaida(f), codigo);
+        abreMovimento(sai, f, TabelaSaida(f), codigo);
         if (sai->isEmpty()) {
             g->desfaz();
             return ResultadoRegra::recusa(QStringLiteral("Falha na tentativa de exclusão"));
         }
         const ItemEstoque it = itemDaLinha(f, sai);
-        abreDoItem(est, f, tabelaEstoque(f), it, QDate());
+        abreDoItem(est, f, TabelaEstoque(f), it, QDate());
         if (ganchos.aposLeitura)
             ganchos.aposLeitura();
         const bool existe = !est->isEmpty() && releEstoque(*g, est, f, it);
@@ -580,12 +580,12 @@ ResultadoRegra excluiSaida(Familia f, int codigo, db::Conexao *conexao, const Ga
     return ResultadoRegra();
 }
 
-ResultadoRegra excluiEstoque(Familia f, const ItemEstoque &item, db::Conexao *conexao)
+ResultadoRegra ExcluiEstoque(Familia f, const ItemEstoque &item, db::Conexao *conexao)
 {
     std::unique_ptr<db::GravacaoConjunta> g = novaGravacao(conexao);
     db::DataSet *est = g->conjunto(modeloEstoque(f));
     try {
-        abreDoItem(est, f, tabelaEstoque(f), item, QDate());
+        abreDoItem(est, f, TabelaEstoque(f), item, QDate());
         if (est->isEmpty()) {
             g->desfaz();
             return ResultadoRegra::recusa(QStringLiteral("Falha na tentativa de exclusão"));

@@ -101,7 +101,7 @@ struct Entrada {
 // first entry); done with the stock level notice.  A negative quantity is refused, naming
 // the field "quantidade"; an entry of nothing (zero, every slot empty) registers the item's
 // master data and is taken.
-ResultadoRegra gravaEntrada(Familia f, const Entrada &e, db::Conexao *conexao = nullptr, const Ganchos &g = {});
+ResultadoRegra GravaEntrada(Familia f, const Entrada &e, db::Conexao *conexao = nullptr, const Ganchos &g = {});
 
 // --- Exits -------------------------------------------------------------------------------
 
@@ -117,7 +117,7 @@ struct Saida {
 // Checks the stock slot by slot (the first short slot refuses the exit), adds the exit to
 // the day's exit row and takes it from the stock row; done with a warning when the stock
 // reached its minimum.  A negative quantity is refused.
-ResultadoRegra gravaSaida(Familia f, const Saida &s, db::Conexao *conexao = nullptr, const Ganchos &g = {});
+ResultadoRegra GravaSaida(Familia f, const Saida &s, db::Conexao *conexao = nullptr, const Ganchos &g = {});
 
 // --- Deleting a day row ------------------------------------------------------------------
 
@@ -128,25 +128,25 @@ ResultadoRegra excluiEntrada(Familia f, int codigo, bool comGrade, const QString
                              db::Conexao *conexao = nullptr, const Ganchos &g = {});
 
 // Deletes the live exit row CODIGO and gives its quantities back to the stock row.
-ResultadoRegra excluiSaida(Familia f, int codigo, db::Conexao *conexao = nullptr, const Ganchos &g = {});
+ResultadoRegra ExcluiSaida(Familia f, int codigo, db::Conexao *conexao = nullptr, const Ganchos &g = {});
 
 // --- Deleting a stock row ----------------------------------------------------------------
 
 // Marks the live stock row of the item deleted (its movements stay).
-ResultadoRegra excluiEstoque(Familia f, const ItemEstoque &item, db::Conexao *conexao = nullptr);
+ResultadoRegra ExcluiEstoque(Familia f, const ItemEstoque &item, db::Conexao *conexao = nullptr);
 
 // --- Shared pieces -----------------------------------------------------------------------
 
 // Table names of the family: stock, entries, exits.
-QString tabelaEstoque(Familia f);
-QString tabelaEntrada(Familia f);
-QString tabelaSaida(Familia f);
+QString TabelaEstoque(Familia f);
+QString TabelaEntrada(Familia f);
+QString TabelaSaida(Familia f);
 
 // The size name of slot n for messages and column titles: the first series' name,
 // followed by "/" and the second's when both are filled.
-QString nomeTamanhoSlot(const QString &serie1, const QString &serie2);
+QString NomeTamanhoSlot(const QString &serie1, const QString &serie2);
 
 // Text of a typed number as the users type it ("2,5" or "2.5"); nullopt when not a number.
-std::optional<Fixo> numeroDigitado(const QString &texto);
+std::optional<Fixo> NumeroDigitado(const QString &texto);
 
 } // namespace vx::estoque

@@ -21,7 +21,7 @@ void comGrade(const char *classe)
 
 } // namespace
 
-void registraFormulariosEstoque()
+void RegistraFormulariosEstoque()
 {
     registraForm(QStringLiteral("TFMPCor"), [](QWidget *pai, const AjustesAbertura &) -> QDialog * { return new TFMPCor(pai); });
     registraForm(QStringLiteral("TFMPTipo"), [](QWidget *pai, const AjustesAbertura &) -> QDialog * { return new TFMPTipo(pai); });
@@ -65,10 +65,10 @@ void registraFormulariosEstoque()
 
     // The report layouts, for the layout designer; the minimum-stock lists straight from
     // their menu items (the menu selected the rows already).
-    estoque::registraRelatoriosEstoque();
+    estoque::RegistraRelatoriosEstoque();
     for (const char *c : {"TFRPAEstMin", "TFRMPEstMin", "TFRMDEstMin"}) {
         const QString classe = QString::fromLatin1(c);
-        registraExecucao(classe, [classe](QWidget *pai, const AjustesAbertura &) { estoque::mostraEstoqueMinimo(classe, pai); });
+        RegistraExecucao(classe, [classe](QWidget *pai, const AjustesAbertura &) { estoque::MostraEstoqueMinimo(classe, pai); });
     }
 }
 

@@ -4,6 +4,6 @@ namespace vx {
 
 // Registers the stock forms and lookup lists in the form registry. Called by the program
 // entry with the other subsystems' registration functions.
-void registraFormulariosEstoque();
+void RegistraFormulariosEstoque();
 
 } // namespace vx

@@ -23,12 +23,12 @@ const QString DATA = QStringLiteral("dd/mm/yy");
 
 QFont fonteRotulo()
 {
-    return fonteRelatorio(QStringLiteral("Arial"), 8, true);
+    return FonteRelatorio(QStringLiteral("Arial"), 8, true);
 }
 
 QFont fonteDado()
 {
-    return fonteRelatorio(QStringLiteral("Arial"), 8);
+    return FonteRelatorio(QStringLiteral("Arial"), 8);
 }
 
 double larguraTexto(const QString &t, const QFont &f)
@@ -352,7 +352,7 @@ LayoutEstoqueMinimo::LayoutEstoqueMinimo(QObject *dono, const QString &classe) :
         return;
     // Only the rows at or below their minimum print; the others take no room.
     det->defineAntesImprimir([this, ds](Banda &, bool &imprime) {
-        const Fixo total = totalSlots(ds);
+        const Fixo total = TotalSlots(ds);
         const Fixo minimo = ds->campo(QStringLiteral("ESTMIN")).asFixo();
         imprime = total <= minimo;
         if (imprime)
@@ -380,7 +380,7 @@ void LayoutEstoqueMinimo::antesImprimir(bool &imprime)
     contagem_ = 0;
 }
 
-void mostraEstoqueMinimo(const QString &classe, QWidget *pai)
+void MostraEstoqueMinimo(const QString &classe, QWidget *pai)
 {
     LayoutEstoqueMinimo r(nullptr, classe);
     r.Preview(pai);
@@ -421,7 +421,7 @@ LayoutMovimento::LayoutMovimento(QObject *dono, const QString &classe)
     // The period under the title, on every page.
     PageHeaderBandPadrao->defineAltura(52);
     QRLblPeriodo = PageHeaderBandPadrao->criaRotulo(QStringLiteral("QRLblPeriodo"), QRectF(200, 34, 318, 14));
-    QRLblPeriodo->defineFonte(fonteRelatorio(QStringLiteral("Arial"), 9, true));
+    QRLblPeriodo->defineFonte(FonteRelatorio(QStringLiteral("Arial"), 9, true));
     QRLblPeriodo->defineAlinhamento(Alinhamento::Centro);
     QRLblPeriodo->defineAlinhaNaBanda(true);
     QRLblPeriodo->defineAutoTamanho(true);
@@ -537,17 +537,17 @@ void LayoutMovimento::valoriza()
         s.igual(QStringLiteral("CodFornec"), mov->campo(QStringLiteral("CODFORNEC")).valor(), QStringLiteral("CODFORNEC"));
         s.igual(QStringLiteral("CodProd"), mov->campo(QStringLiteral("CODPROD")).valor(), QStringLiteral("CODPROD"));
     } else {
-        sql = selectComNomes(QStringLiteral("MPEstoque"), Material::MateriaPrima);
+        sql = SelectComNomes(QStringLiteral("MPEstoque"), Material::MateriaPrima);
         s.igual(QStringLiteral("a.CodProd"), mov->campo(QStringLiteral("CODPROD")).valor(), QStringLiteral("CODPROD"));
         s.igual(QStringLiteral("a.CodCor"), mov->campo(QStringLiteral("CODCOR")).valor(), QStringLiteral("CODCOR"));
         s.igual(QStringLiteral("a.CodTipo"), mov->campo(QStringLiteral("CODTIPO")).valor(), QStringLiteral("CODTIPO"));
     }
-    abreSelecao(est, sql, s, QString());
+    AbreSelecao(est, sql, s, QString());
     if (est->isEmpty())
         return;
     const Fixo preco = est->campo(QStringLiteral("VRCOMPRA")).asFixo();
     vrUnit_ = preco.formata(DINHEIRO);
-    const Fixo quant = md ? mov->campo(QStringLiteral("QUANT")).asFixo() : totalSlots(mov);
+    const Fixo quant = md ? mov->campo(QStringLiteral("QUANT")).asFixo() : TotalSlots(mov);
     vrTotal_ = (quant * preco).arredonda(2);
 }
 
@@ -577,7 +577,7 @@ LayoutInventario::LayoutInventario(QObject *dono, const QString &classe, db::Dat
 
     // The book's own title: the heading with the date, the company and its numbers.
     Banda *tit = criaBanda(TipoBanda::Titulo, QStringLiteral("TitleBand1"), 56);
-    const QFont negrito10 = fonteRelatorio(QStringLiteral("Arial"), 10, true);
+    const QFont negrito10 = FonteRelatorio(QStringLiteral("Arial"), 10, true);
     double y = 4;
     for (auto *p : {&QRLblCabec, &QRLblRazaoSoc, &QRLblCNPJ_CGF}) {
         static const char *nomes[] = {"QRLblCabec", "QRLblRazaoSoc", "QRLblCNPJ_CGF"};
@@ -634,7 +634,7 @@ LayoutInventario::LayoutInventario(QObject *dono, const QString &classe, db::Dat
 
 // ---------------------------------------------------------------------------------------
 
-QStringList classesLayout()
+QStringList ClassesLayout()
 {
     return {QStringLiteral("TFRPAEst"),    QStringLiteral("TFRPAEst2"),   QStringLiteral("TFRTabPreco"),
             QStringLiteral("TFRPAEst3"),   QStringLiteral("TFRPAEst4"),   QStringLiteral("TFRPAEst5"),
@@ -647,9 +647,9 @@ QStringList classesLayout()
             QStringLiteral("TFRMPInvent"), QStringLiteral("TFRMDInvent"), QStringLiteral("TFRInvent")};
 }
 
-TFRPadraoRel *criaLayout(const QString &classe, QObject *dono, db::DataSet *linhas)
+TFRPadraoRel *CriaLayout(const QString &classe, QObject *dono, db::DataSet *linhas)
 {
-    if (!classesLayout().contains(classe))
+    if (!ClassesLayout().contains(classe))
         return nullptr;
     if (classe.endsWith(QLatin1String("EstMin")))
         return new LayoutEstoqueMinimo(dono, classe);
@@ -660,10 +660,10 @@ TFRPadraoRel *criaLayout(const QString &classe, QObject *dono, db::DataSet *linh
     return new LayoutEstoque(dono, classe);
 }
 
-void registraRelatoriosEstoque()
+void RegistraRelatoriosEstoque()
 {
-    for (const QString &c : classesLayout())
-        registraRelatorio(c, [c](QObject *dono) { return criaLayout(c, dono); });
+    for (const QString &c : ClassesLayout())
+        registraRelatorio(c, [c](QObject *dono) { return CriaLayout(c, dono); });
 }
 
 } // namespace vx::estoque

@@ -79,14 +79,14 @@ public:
 
 // The layout of a class name (any of the above); nullptr for another name.  linhas: the
 // combined inventory book's lines.
-rel::TFRPadraoRel *criaLayout(const QString &classe, QObject *dono = nullptr, db::DataSet *linhas = nullptr);
+rel::TFRPadraoRel *CriaLayout(const QString &classe, QObject *dono = nullptr, db::DataSet *linhas = nullptr);
 // Every layout class name.
-QStringList classesLayout();
+QStringList ClassesLayout();
 // Registers every layout class in the report registry.
-void registraRelatoriosEstoque();
+void RegistraRelatoriosEstoque();
 
 // The minimum-stock list of an area ('A', 'M', 'D') shown in the preview; the data
 // module's stock dataset already holds the candidate rows (the menu selected them).
-void mostraEstoqueMinimo(const QString &classe, QWidget *pai);
+void MostraEstoqueMinimo(const QString &classe, QWidget *pai);
 
 } // namespace vx::estoque

@@ -57,7 +57,7 @@ QString nomeTipo(Tipo t)
 void mostraLayout(const QString &classe, QWidget *pai, const std::function<void(rel::TFRPadraoRel &)> &prepara = {},
                   db::DataSet *linhas = nullptr)
 {
-    std::unique_ptr<rel::TFRPadraoRel> r(criaLayout(classe, nullptr, linhas));
+    std::unique_ptr<rel::TFRPadraoRel> r(CriaLayout(classe, nullptr, linhas));
     if (!r)
         return;
     if (prepara)
@@ -70,7 +70,7 @@ void mostraLayout(const QString &classe, QWidget *pai, const std::function<void(
 void regraFornecedor(FormBase *f, QLineEdit *codigo, QLineEdit *nome, QCheckBox *pj)
 {
     f->isentaSaida(pj);
-    f->regraSaida(codigo, [codigo] { return inteiroOuVazio(codigo); });
+    f->regraSaida(codigo, [codigo] { return InteiroOuVazio(codigo); });
     f->acaoSaida(codigo, [codigo, nome, pj] {
         if (codigo->text().trimmed().isEmpty()) {
             nome->clear();
@@ -78,7 +78,7 @@ void regraFornecedor(FormBase *f, QLineEdit *codigo, QLineEdit *nome, QCheckBox 
         }
         if (!ValidaInteiro(codigo->text(), true))
             return false;
-        return confereFornecedor(codigo, nome, pj->isChecked());
+        return ConfereFornecedor(codigo, nome, pj->isChecked());
     });
 }
 
@@ -173,10 +173,10 @@ void DialogoEstoque::BtnRelatorioClick()
         s.igual(QStringLiteral("CodFornec"), ui->EdCodFornec->text().trimmed().toInt(), QStringLiteral("CODFORNEC"));
     }
     const QStringList sql = md ? QStringList{QStringLiteral("select * from MDEstoque"), QStringLiteral("where Flag <> 3")}
-                               : selectComNomes(QLatin1String(tabelaEstoque(tipo_)),
+                               : SelectComNomes(QLatin1String(TabelaEstoque(tipo_)),
                                                 tipo_ == Tipo::PA ? Material::ProdutoAcabado : Material::MateriaPrima);
-    db::DataSet *ds = dataSetEstoque(tipo_);
-    abreSelecao(ds, sql, s, QStringLiteral("order by ") + campo);
+    db::DataSet *ds = DataSetEstoque(tipo_);
+    AbreSelecao(ds, sql, s, QStringLiteral("order by ") + campo);
     if (ds->isEmpty()) {
         MsgInformacao(NADA_ENCONTRADO);
         ui->EdInicial->setFocus();
@@ -296,20 +296,20 @@ void DialogoMovimento::BtnRelatorioClick()
 
     const QString tabela = letras(tipo_) + (entrada_ ? QStringLiteral("Ent") : QStringLiteral("Saida"));
     const QStringList sql = md ? QStringList{QStringLiteral("select * from ") + tabela, QStringLiteral("where Flag <> 3")}
-                               : selectComNomes(tabela, tipo_ == Tipo::PA ? Material::ProdutoAcabado : Material::MateriaPrima);
+                               : SelectComNomes(tabela, tipo_ == Tipo::PA ? Material::ProdutoAcabado : Material::MateriaPrima);
     db::DataSet *ds = nullptr;
     switch (tipo_) {
     case Tipo::PA: ds = entrada_ ? FModulePA->IBDSPAEnt : FModulePA->IBDSPASaida; break;
     case Tipo::MP: ds = entrada_ ? FModuleMP->IBDSMPEnt : FModuleMP->IBDSMPSaida; break;
     case Tipo::MD: ds = entrada_ ? FModuleMD->IBDSMDEnt : FModuleMD->IBDSMDSaida; break;
     }
-    abreSelecao(ds, sql, s, ordem);
+    AbreSelecao(ds, sql, s, ordem);
     if (ds->isEmpty()) {
         MsgInformacao(NADA_ENCONTRADO);
         ui->EdInicial->setFocus();
         return;
     }
-    const QString periodo = textoPeriodo(ui->MEdInicial->text(), ui->MEdFinal->text());
+    const QString periodo = TextoPeriodo(ui->MEdInicial->text(), ui->MEdFinal->text());
     const bool valores = tipo_ != Tipo::PA && ui->RBtnValorSim->isChecked();
     mostraLayout(QStringLiteral("TFR") + tabela, this, [&](rel::TFRPadraoRel &r) {
         auto &m = static_cast<LayoutMovimento &>(r);
@@ -344,7 +344,7 @@ void DialogoInventCria::showEvent(QShowEvent *e)
 
 void DialogoInventCria::FormShow()
 {
-    ui->MEdPeriodo->setText(periodoPadrao(hojeLocal()));
+    ui->MEdPeriodo->setText(PeriodoPadrao(hojeLocal()));
     ui->RBtnTodo->setChecked(true);
     ui->PBarEstoque->setValue(0);
     ui->BtnCriar->setEnabled(true);
@@ -362,9 +362,9 @@ void DialogoInventCria::BtnCriarClick()
     };
     const QString digitado = ui->MEdPeriodo->text();
     QString periodo;
-    if (!vx::mostra(confirmaPeriodo(digitado, &periodo)))
+    if (!vx::mostra(ConfirmaPeriodo(digitado, &periodo)))
         return para();
-    if (linhasInventario(tipo_, periodo) > 0) {
+    if (LinhasInventario(tipo_, periodo) > 0) {
         if (!MsgSimNao(QStringLiteral("Já existe estoque referente a competência ") + digitado +
                        QStringLiteral(".\r\rDeseja criar novamente ?")))
             return para();
@@ -374,7 +374,7 @@ void DialogoInventCria::BtnCriarClick()
             return para();
     }
     const ResultadoRegraCom<Criacao> criado =
-        criaInventario(tipo_, periodo, ui->RBtnPositivo->isChecked(), [this](int feitos, int total) {
+        CriaInventario(tipo_, periodo, ui->RBtnPositivo->isChecked(), [this](int feitos, int total) {
             ui->PBarEstoque->setMaximum(qMax(total, 1));
             ui->PBarEstoque->setValue(feitos);
             QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -398,7 +398,7 @@ void DialogoInventCria::BtnCriarClick()
 // Snapshot corrections
 
 DialogoInventEst::DialogoInventEst(QWidget *pai, Tipo tipo)
-    : FormBase(pai), ui(new Ui::TFInventEst), tipo_(tipo), ds_(dataSetInventario(tipo))
+    : FormBase(pai), ui(new Ui::TFInventEst), tipo_(tipo), ds_(DataSetInventario(tipo))
 {
     ui->setupUi(this);
     setWindowTitle(QStringLiteral("Estoque para inventário de mercadorias - ") + nomeTipo(tipo));
@@ -435,9 +435,9 @@ DialogoInventEst::DialogoInventEst(QWidget *pai, Tipo tipo)
     ui->BtnNavCancelar->setToolTip(QStringLiteral("Cancela alteração"));
     // Every second line light grey, drawn by the lines' own background.
     ui->DBGrdInvent->setAlternatingRowColors(false);
-    ajustaLarguraCampo(ui->DBEdCodProd, QStringLiteral("8888888888888"));
-    ajustaLarguraCampo(ui->DBEdQuant, QStringLiteral("9.999.999,999"));
-    ajustaLarguraCampo(ui->DBEdValor, QStringLiteral("9.999.999,99"));
+    AjustaLarguraCampo(ui->DBEdCodProd, QStringLiteral("8888888888888"));
+    AjustaLarguraCampo(ui->DBEdQuant, QStringLiteral("9.999.999,999"));
+    AjustaLarguraCampo(ui->DBEdValor, QStringLiteral("9.999.999,99"));
 }
 
 QIcon DialogoInventEst::imagemLinha(bool quantidadeZero)
@@ -488,7 +488,7 @@ void DialogoInventEst::showEvent(QShowEvent *e)
 void DialogoInventEst::FormShow()
 {
     ui->EdLoc->clear();
-    ui->MEdPeriodo->setText(periodoPadrao(hojeLocal()));
+    ui->MEdPeriodo->setText(PeriodoPadrao(hojeLocal()));
     ui->PnlPeriodo->show();
     // The search, the edit boxes and the grid stay in use while the period is asked for:
     // Enter or Tab from the period, or a click into any of them, leaves the period, which
@@ -501,11 +501,11 @@ bool DialogoInventEst::PnlPeriodoExit()
     if (!ui->PnlPeriodo->isVisible())
         return true;
     QString periodo;
-    if (!vx::mostra(confirmaPeriodo(ui->MEdPeriodo->text(), &periodo)))
+    if (!vx::mostra(ConfirmaPeriodo(ui->MEdPeriodo->text(), &periodo)))
         return false;
     ds_->close();
     ds_->limpaParametros();
-    ds_->setSql({QStringLiteral("select * from ") + QLatin1String(tabelaInventario(tipo_)), QStringLiteral("where Flag <> 3"),
+    ds_->setSql({QStringLiteral("select * from ") + QLatin1String(TabelaInventario(tipo_)), QStringLiteral("where Flag <> 3"),
                  QStringLiteral("and Periodo = :PERIODO"), QStringLiteral("order by Prod")});
     ds_->setParametro(QStringLiteral("PERIODO"), periodo);
     ds_->open();
@@ -653,7 +653,7 @@ void DialogoLivro::FormShow()
     const QDate hoje = hojeLocal();
     const QDate ultimo = QDate(hoje.year(), hoje.month(), 1).addDays(-1);
     ui->MEdDtInvent->setText(textoData(ultimo));
-    ui->MEdPeriodo->setText(periodoPadrao(hoje));
+    ui->MEdPeriodo->setText(PeriodoPadrao(hoje));
     ui->EdCabec->setText(windowTitle());
     ui->EdResp->clear();
     ui->PBarInvent->setValue(0);
@@ -667,13 +667,13 @@ void DialogoLivro::BtnRelClick()
         return;
     }
     QString periodo;
-    if (!vx::mostra(confirmaPeriodo(ui->MEdPeriodo->text(), &periodo))) {
+    if (!vx::mostra(ConfirmaPeriodo(ui->MEdPeriodo->text(), &periodo))) {
         ui->MEdPeriodo->setFocus();
         return;
     }
     db::DataSet *ds = nullptr;
     if (geral_) {
-        const QStringList sql = sqlInventarioGeral(ui->ChBoxPA->isChecked(), ui->ChBoxMP->isChecked(), ui->ChBoxMD->isChecked());
+        const QStringList sql = SqlInventarioGeral(ui->ChBoxPA->isChecked(), ui->ChBoxMP->isChecked(), ui->ChBoxMD->isChecked());
         if (sql.isEmpty()) {
             MsgErro(QStringLiteral("Tem que ser informado pelo menos um tipo de estoque"));
             ui->ChBoxPA->setFocus();
@@ -683,10 +683,10 @@ void DialogoLivro::BtnRelClick()
         ds->close();
         ds->setSql(sql);
     } else {
-        ds = dataSetInventario(tipo_);
+        ds = DataSetInventario(tipo_);
         ds->close();
         ds->limpaParametros();
-        ds->setSql({QStringLiteral("select * from ") + QLatin1String(tabelaInventario(tipo_)), QStringLiteral("where Flag <> 3"),
+        ds->setSql({QStringLiteral("select * from ") + QLatin1String(TabelaInventario(tipo_)), QStringLiteral("where Flag <> 3"),
                     QStringLiteral("and Periodo = :PERIODO"), QStringLiteral("and Quant > 0"), QStringLiteral("and Valor > 0"),
                     QStringLiteral("order by Prod")});
     }

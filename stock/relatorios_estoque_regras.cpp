@@ -64,7 +64,7 @@ void Selecao::igual(const QString &campo, const QVariant &valor, const QString &
     parametros.insert(nome, valor);
 }
 
-void abreSelecao(db::DataSet *ds, QStringList sql, const Selecao &s, const QString &ordem)
+void AbreSelecao(db::DataSet *ds, QStringList sql, const Selecao &s, const QString &ordem)
 {
     ds->close();
     ds->limpaParametros();
@@ -77,7 +77,7 @@ void abreSelecao(db::DataSet *ds, QStringList sql, const Selecao &s, const QStri
     ds->open();
 }
 
-QString textoPeriodo(const QString &inicial, const QString &final)
+QString TextoPeriodo(const QString &inicial, const QString &final)
 {
     const QString ini = VazioSeMascara(inicial).trimmed().isEmpty() ? QStringLiteral("Inicial") : inicial;
     const QString fim = VazioSeMascara(final).trimmed().isEmpty() ? QStringLiteral("Final") : final;
@@ -86,13 +86,13 @@ QString textoPeriodo(const QString &inicial, const QString &final)
 
 // ---------------------------------------------------------------------------------------
 
-QString periodoPadrao(const QDate &hoje)
+QString PeriodoPadrao(const QDate &hoje)
 {
     const QDate anterior = QDate(hoje.year(), hoje.month(), 1).addDays(-1);
     return QStringLiteral("%1/%2").arg(anterior.month(), 2, 10, QLatin1Char('0')).arg(anterior.year(), 4, 10, QLatin1Char('0'));
 }
 
-ResultadoRegra confirmaPeriodo(const QString &digitado, QString *periodo)
+ResultadoRegra ConfirmaPeriodo(const QString &digitado, QString *periodo)
 {
     periodo->clear();
     const QString ano = RemoveCaracter(digitado.mid(3, 4), QStringLiteral(" ")).remove(QLatin1Char('_'));
@@ -112,7 +112,7 @@ ResultadoRegra confirmaPeriodo(const QString &digitado, QString *periodo)
 
 // ---------------------------------------------------------------------------------------
 
-const char *tabelaInventario(Tipo t)
+const char *TabelaInventario(Tipo t)
 {
     switch (t) {
     case Tipo::PA: return "PAInvent";
@@ -122,7 +122,7 @@ const char *tabelaInventario(Tipo t)
     return "";
 }
 
-const char *tabelaEstoque(Tipo t)
+const char *TabelaEstoque(Tipo t)
 {
     switch (t) {
     case Tipo::PA: return "PAEstoque";
@@ -132,7 +132,7 @@ const char *tabelaEstoque(Tipo t)
     return "";
 }
 
-db::DataSet *dataSetInventario(Tipo t)
+db::DataSet *DataSetInventario(Tipo t)
 {
     switch (t) {
     case Tipo::PA: return FModulePA ? FModulePA->IBDSPAInvent : nullptr;
@@ -142,7 +142,7 @@ db::DataSet *dataSetInventario(Tipo t)
     return nullptr;
 }
 
-db::DataSet *dataSetEstoque(Tipo t)
+db::DataSet *DataSetEstoque(Tipo t)
 {
     switch (t) {
     case Tipo::PA: return FModulePA ? FModulePA->IBDSPAEstoque : nullptr;
@@ -156,7 +156,7 @@ namespace {
 
 QStringList sqlInventarioPeriodo(Tipo t)
 {
-    return {QStringLiteral("select * from ") + QLatin1String(tabelaInventario(t)), QStringLiteral("where Flag <> 3"),
+    return {QStringLiteral("select * from ") + QLatin1String(TabelaInventario(t)), QStringLiteral("where Flag <> 3"),
             QStringLiteral("and Periodo = :PERIODO")};
 }
 
@@ -164,14 +164,14 @@ QStringList sqlEstoque(Tipo t)
 {
     if (t == Tipo::MD)
         return {QStringLiteral("select * from MDEstoque"), QStringLiteral("where Flag <> 3")};
-    return selectComNomes(QLatin1String(tabelaEstoque(t)), t == Tipo::PA ? Material::ProdutoAcabado : Material::MateriaPrima);
+    return SelectComNomes(QLatin1String(TabelaEstoque(t)), t == Tipo::PA ? Material::ProdutoAcabado : Material::MateriaPrima);
 }
 
 } // namespace
 
-int linhasInventario(Tipo t, const QString &periodo)
+int LinhasInventario(Tipo t, const QString &periodo)
 {
-    db::DataSet *ds = dataSetInventario(t);
+    db::DataSet *ds = DataSetInventario(t);
     ds->close();
     ds->limpaParametros();
     ds->setSql(sqlInventarioPeriodo(t));
@@ -189,7 +189,7 @@ Criacao criaInventarioEm(Tipo t, const QString &periodo, bool apenasPositivo, co
     Criacao r;
     db::GravacaoConjunta g;
     // The period's rows go first, all in this transaction.
-    db::DataSet *antigo = g.conjunto(dataSetInventario(t));
+    db::DataSet *antigo = g.conjunto(DataSetInventario(t));
     antigo->setSql(sqlInventarioPeriodo(t));
     antigo->setParametro(QStringLiteral("PERIODO"), periodo);
     antigo->open();
@@ -202,17 +202,17 @@ Criacao criaInventarioEm(Tipo t, const QString &periodo, bool apenasPositivo, co
             progresso(++feitos, totalAntigo);
     }
 
-    db::DataSet *estoque = g.conjunto(dataSetEstoque(t));
+    db::DataSet *estoque = g.conjunto(DataSetEstoque(t));
     estoque->setSql(sqlEstoque(t));
     estoque->open();
-    db::DataSet *novo = g.conjunto(dataSetInventario(t));
+    db::DataSet *novo = g.conjunto(DataSetInventario(t));
     novo->setSql(sqlInventarioPeriodo(t));
     novo->setParametro(QStringLiteral("PERIODO"), QStringLiteral("------"));   // no row: only appends
     novo->open();
     const int total = estoque->recordCount();
     for (estoque->first(); !estoque->isEmpty() && !estoque->eof(); estoque->next()) {
         ++r.lidos;
-        const Fixo quant = t == Tipo::MD ? estoque->campo(QStringLiteral("QUANT")).asFixo() : totalSlots(estoque);
+        const Fixo quant = t == Tipo::MD ? estoque->campo(QStringLiteral("QUANT")).asFixo() : TotalSlots(estoque);
         if (!apenasPositivo || quant > Fixo()) {
             novo->append();
             novo->campo(QStringLiteral("PERIODO")).setAsString(periodo);
@@ -240,7 +240,7 @@ Criacao criaInventarioEm(Tipo t, const QString &periodo, bool apenasPositivo, co
 
 } // namespace
 
-ResultadoRegraCom<Criacao> criaInventario(Tipo t, const QString &periodo, bool apenasPositivo,
+ResultadoRegraCom<Criacao> CriaInventario(Tipo t, const QString &periodo, bool apenasPositivo,
                                           const std::function<void(int, int)> &progresso)
 {
     try {
@@ -255,7 +255,7 @@ ResultadoRegraCom<Criacao> criaInventario(Tipo t, const QString &periodo, bool a
 
 // ---------------------------------------------------------------------------------------
 
-QStringList sqlInventarioGeral(bool pa, bool mp, bool md)
+QStringList SqlInventarioGeral(bool pa, bool mp, bool md)
 {
     QStringList partes;
     auto parte = [&](int ordem, const char *tabela) {
@@ -283,7 +283,7 @@ QString dinheiro(Fixo v)
     return v.formata(QStringLiteral("###,###,##0.00"));
 }
 
-Fixo totalLivro(db::DataSet *ds)
+Fixo TotalLivro(db::DataSet *ds)
 {
     Fixo total;
     for (ds->first(); !ds->eof(); ds->next())

@@ -40,33 +40,33 @@ struct Selecao {
 };
 
 // Opens ds on the select lines, the selection's conditions and the order line.
-void abreSelecao(db::DataSet *ds, QStringList sql, const Selecao &s, const QString &ordem);
+void AbreSelecao(db::DataSet *ds, QStringList sql, const Selecao &s, const QString &ordem);
 
 // The period text of the movement reports: "Período : " + initial (or "Inicial") + " à " +
 // final (or "Final"), the dates as typed (only a mask counts as blank).
-QString textoPeriodo(const QString &inicial, const QString &final);
+QString TextoPeriodo(const QString &inicial, const QString &final);
 
 // ---------------------------------------------------------------------------------------
 // Snapshot periods ("MM/YYYY" typed, "YYYYMM" stored)
 
 // The month before the one of hoje, as "MM/YYYY" (in January, December of the year before).
-QString periodoPadrao(const QDate &hoje);
+QString PeriodoPadrao(const QDate &hoje);
 // The typed period as "YYYYMM": four year digits (else "Tem que ser informado quatro
 // dígitos para o ano da competência"), then two month digits (else "Tem que ser informado
 // dois dígitos para o mês da competência"), then a month from 01 to 12 (else "Mês da
 // competência inválido."); refused with that error, *periodo then empty.
-ResultadoRegra confirmaPeriodo(const QString &digitado, QString *periodo);
+ResultadoRegra ConfirmaPeriodo(const QString &digitado, QString *periodo);
 
 // ---------------------------------------------------------------------------------------
 // Snapshot creation
 
-const char *tabelaInventario(Tipo t);   // "PAInvent", "MPInvent", "MDInvent"
-const char *tabelaEstoque(Tipo t);      // "PAEstoque", "MPEstoque", "MDEstoque"
-db::DataSet *dataSetInventario(Tipo t); // the data module's snapshot dataset
-db::DataSet *dataSetEstoque(Tipo t);    // the data module's stock dataset
+const char *TabelaInventario(Tipo t);   // "PAInvent", "MPInvent", "MDInvent"
+const char *TabelaEstoque(Tipo t);      // "PAEstoque", "MPEstoque", "MDEstoque"
+db::DataSet *DataSetInventario(Tipo t); // the data module's snapshot dataset
+db::DataSet *DataSetEstoque(Tipo t);    // the data module's stock dataset
 
 // Live rows of the period (YYYYMM).
-int linhasInventario(Tipo t, const QString &periodo);
+int LinhasInventario(Tipo t, const QString &periodo);
 
 // What a snapshot took: rows read and written.
 struct Criacao {
@@ -82,7 +82,7 @@ struct Criacao {
 // are still deleted (the user confirmed that) and lidos is 0.  progresso(feitos, total)
 // runs after each row, to move a progress bar.  A row changed by another station gives a
 // conflict, a database refusal a refusal with its text (nothing written either way).
-ResultadoRegraCom<Criacao> criaInventario(Tipo t, const QString &periodo, bool apenasPositivo,
+ResultadoRegraCom<Criacao> CriaInventario(Tipo t, const QString &periodo, bool apenasPositivo,
                                           const std::function<void(int, int)> &progresso = {});
 
 // ---------------------------------------------------------------------------------------
@@ -91,7 +91,7 @@ ResultadoRegraCom<Criacao> criaInventario(Tipo t, const QString &periodo, bool a
 // The combined book's select over the ticked kinds (PA, MP, MD order), every live line of
 // the period with quantity and value above zero, one line per snapshot row; parameter
 // :PERIODO.  Empty when no kind is ticked.
-QStringList sqlInventarioGeral(bool pa, bool mp, bool md);
+QStringList SqlInventarioGeral(bool pa, bool mp, bool md);
 
 // The texts a book prints around its lines.
 struct TextosLivro {
@@ -109,7 +109,7 @@ TextosLivro textosLivro(const QString &cabecalho, const QString &dataDigitada, F
                         const QString &responsavel);
 
 // The sum of the lines' values, each QUANT x VALOR rounded to two decimals.
-Fixo totalLivro(db::DataSet *ds);
+Fixo TotalLivro(db::DataSet *ds);
 
 // Money with thousands separator and two decimals ("1.234,56").
 QString dinheiro(Fixo v);

@@ -51,7 +51,7 @@ void SaidaEstoque::inicia()
     defineBotaoAbandonar(abandonar);
     for (QLineEdit *ed : {EdCodProd, EdCodCor})
         if (ed)
-            catalogo::caixaAlta(ed);
+            catalogo::CaixaAlta(ed);
     for (QLineEdit *ed : slots_)
         ed->setValidator(new ValidadorNumerico(ed));
 
@@ -59,7 +59,7 @@ void SaidaEstoque::inicia()
     acaoSaida(EdCodProd, [this] { return EdCodProdExit(); });
     regraSaida(IEdQt, [this] { return IEdQtExit(); });
     // An emptied quantity is refused by its rule, not taken as 0.
-    recusaVazio(IEdQt);
+    RecusaVazio(IEdQt);
     for (QLineEdit *ed : slots_)
         regraSaida(ed, [this, ed] { return EdQt1Exit(ed); });
 
@@ -75,7 +75,7 @@ void SaidaEstoque::inicia()
     QList<QWidget *> paineis{w<QWidget>("PnlQuant")};
     if (!md)
         paineis << w<QWidget>("PnlQtSemGrade");
-    estoque::aoEntrarPaineis(this, paineis, [this] { PnlQuantEnter(); });
+    estoque::AoEntrarPaineis(this, paineis, [this] { PnlQuantEnter(); });
     connect(BtnGravar, &QPushButton::clicked, this, [this] { BtnGravarClick(); });
     connect(abandonar, &QPushButton::clicked, this, [this] { reject(); });
     BtnGravar->setEnabled(false);
@@ -141,8 +141,8 @@ bool SaidaEstoque::IEdQtExit()
 void SaidaEstoque::PnlQuantEnter()
 {
     const bool md = familia_ == Familia::MD;
-    const bool ok = md ? estoque::exigeCampos({{EdCodFornec, "Cód.Fornecedor"}, {EdCodProd, "produto"}})
-                       : estoque::exigeCampos({{EdCodProd, "produto"}, {EdCodCor, "cor"}, {EdCodTipo, "tipo"}});
+    const bool ok = md ? estoque::ExigeCampos({{EdCodFornec, "Cód.Fornecedor"}, {EdCodProd, "produto"}})
+                       : estoque::ExigeCampos({{EdCodProd, "produto"}, {EdCodCor, "cor"}, {EdCodTipo, "tipo"}});
     if (!ok)
         return;
     db::DataSet *ds = estoque();
@@ -164,7 +164,7 @@ void SaidaEstoque::PnlQuantEnter()
     }
     EdCodProd->setText(texto(ds, "CODPROD"));
     EdProd->setText(texto(ds, "PROD"));
-    estoque::mostraEstoque(this, familia_, ds);
+    estoque::MostraEstoque(this, familia_, ds);
     mostraNomes();
 }
 
@@ -176,8 +176,8 @@ void SaidaEstoque::BtnGravarClick()
     if (!BtnGravar->isEnabled())
         return;
     const bool md = familia_ == Familia::MD;
-    const bool ok = md ? estoque::exigeCampos({{EdCodFornec, "Cód.Fornecedor"}, {EdCodProd, "produto"}})
-                       : estoque::exigeCampos({{EdCodProd, "produto"}, {EdCodCor, "cor"}, {EdCodTipo, "tipo"}});
+    const bool ok = md ? estoque::ExigeCampos({{EdCodFornec, "Cód.Fornecedor"}, {EdCodProd, "produto"}})
+                       : estoque::ExigeCampos({{EdCodProd, "produto"}, {EdCodCor, "cor"}, {EdCodTipo, "tipo"}});
     if (!ok)
         return;
     if (DataFutura(MEdDtLanc->text(), true)) {
@@ -188,7 +188,7 @@ void SaidaEstoque::BtnGravarClick()
     const QList<QLineEdit *> quantidades = md || !ComGrade ? QList<QLineEdit *>{IEdQt} : slots_;
     for (QLineEdit *ed : quantidades) {
         const QString t = ed->text().trimmed();
-        if ((!t.isEmpty() || ed == IEdQt) && !estoque::numeroDigitado(t)) {
+        if ((!t.isEmpty() || ed == IEdQt) && !estoque::NumeroDigitado(t)) {
             ValidaReal(t, true);
             ed->setFocus();
             return;
@@ -204,7 +204,7 @@ void SaidaEstoque::BtnGravarClick()
     if (md)
         s.linhaDia = {{QStringLiteral("PJ"), ChBoxPJ->isChecked() ? QStringLiteral("Sim") : QStringLiteral("Não")},
                       {QStringLiteral("FORNEC"), EdFornec->text()}};
-    mostra(estoque::gravaSaida(familia_, s));
+    mostra(estoque::GravaSaida(familia_, s));
     // Written or refused, the next exit starts afresh on the stock as it stands now.
     estoque()->close();
     LimpaCampos();

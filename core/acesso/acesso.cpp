@@ -67,12 +67,12 @@ QString CifraSenhaLiberacao(const QString &senha, const QString &nome)
     return Cripto(QStringLiteral("C"), senha, nome.trimmed().toUpper());
 }
 
-void caixaAlta(QLineEdit *campo)
+void CaixaAlta(QLineEdit *campo)
 {
     mantemCaixa(campo, true);
 }
 
-void caixaBaixa(QLineEdit *campo)
+void CaixaBaixa(QLineEdit *campo)
 {
     mantemCaixa(campo, false);
 }

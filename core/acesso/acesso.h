@@ -41,7 +41,7 @@ QString CifraSenhaLiberacao(const QString &senha, const QString &nome);
 
 // Edits that type in one letter case whatever is typed or set (the program's text
 // included), keeping the cursor where it was.
-void caixaAlta(QLineEdit *campo);
-void caixaBaixa(QLineEdit *campo);
+void CaixaAlta(QLineEdit *campo);
+void CaixaBaixa(QLineEdit *campo);
 
 } // namespace vx

@@ -103,7 +103,7 @@ QString registroEmpresa()
 
 QString registroErro(const QString &mensagem, QWidget *janela, QWidget *foco)
 {
-    const QDateTime agora = agoraLocal();
+    const QDateTime agora = AgoraLocal();
     QString r = QStringLiteral("10");
     r += CodificaCampo(completa(QStringLiteral("1.1"), 10));
     r += CodificaCampo(completa(VersaoArquivo(), 20));
@@ -208,7 +208,7 @@ void gravaNoArquivo(const QString &mensagem)
     QWidget *janela = QApplication::activeWindow();
     QWidget *foco = QApplication::focusWidget();
 
-    QFile f(arquivoErroLog());
+    QFile f(ArquivoErroLog());
     const bool novo = !f.exists();
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
         return;
@@ -245,14 +245,14 @@ QString CodificaCampo(const QString &valor)
     return QString::number(cifrado.size(), 16).toUpper().rightJustified(3, QLatin1Char('0')) + cifrado;
 }
 
-QString arquivoErroLog()
+QString ArquivoErroLog()
 {
     if (!caminhoDefinido.isEmpty())
         return caminhoDefinido;
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("ErroSystem.GES"));
 }
 
-void defineArquivoErroLog(const QString &caminho)
+void DefineArquivoErroLog(const QString &caminho)
 {
     caminhoDefinido = caminho;
 }

@@ -41,7 +41,7 @@ QString CodificaCampo(const QString &valor);
 
 // The log file: "ErroSystem.GES" in the program's folder, unless another path was set
 // (tests; an empty text restores the default).
-QString arquivoErroLog();
-void defineArquivoErroLog(const QString &caminho);
+QString ArquivoErroLog();
+void DefineArquivoErroLog(const QString &caminho);
 
 } // namespace vx

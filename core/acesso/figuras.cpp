@@ -27,7 +27,7 @@ void desenhaSola(QPainter &p, const QRectF &r, const QColor &cor)
 
 } // namespace
 
-QPixmap figuraLogin()
+QPixmap FiguraLogin()
 {
     QPixmap px(400, 120);
     QPainter p(&px);
@@ -49,7 +49,7 @@ QPixmap figuraLogin()
     return px;
 }
 
-QPixmap figuraProduto()
+QPixmap FiguraProduto()
 {
     QPixmap px(64, 64);
     px.fill(Qt::transparent);

@@ -7,8 +7,8 @@
 namespace vx {
 
 // A wide banner (400 x 120): the product name over a gradient.
-QPixmap figuraLogin();
+QPixmap FiguraLogin();
 // A square product mark (64 x 64).
-QPixmap figuraProduto();
+QPixmap FiguraProduto();
 
 } // namespace vx

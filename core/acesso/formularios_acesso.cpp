@@ -32,21 +32,21 @@ void destroi(F *&instancia)
 
 } // namespace
 
-void criaFormulariosLogin(QWidget *principal)
+void CriaFormulariosLogin(QWidget *principal)
 {
     cria(FImagem, principal);
     cria(FSenhaAcesso, principal);
 }
 
-void criaFormulariosAcesso(QWidget *principal)
+void CriaFormulariosAcesso(QWidget *principal)
 {
-    criaFormulariosLogin(principal);
+    CriaFormulariosLogin(principal);
     cria(FUsuario, principal);
     cria(FEmpresa, principal);
     cria(FSobre, principal);
 }
 
-void destroiFormulariosAcesso()
+void DestroiFormulariosAcesso()
 {
     destroi(FSobre);
     destroi(FEmpresa);
@@ -55,14 +55,14 @@ void destroiFormulariosAcesso()
     destroi(FImagem);
 }
 
-void registraFormulariosAcesso()
+void RegistraFormulariosAcesso()
 {
     // By the name the menu items give (the meta-object's name carries the namespace).
     registraForm(QStringLiteral("TFUsuarioLib"),
                  [](QWidget *pai, const AjustesAbertura &) -> QDialog * { return new TFUsuarioLib(pai); });
-    registraFormUnico(QStringLiteral("TFUsuario"), []() -> QDialog * { return FUsuario; });
-    registraFormUnico(QStringLiteral("TFEmpresa"), []() -> QDialog * { return FEmpresa; });
-    registraFormUnico(QStringLiteral("TFSobre"), []() -> QDialog * { return FSobre; });
+    RegistraFormUnico(QStringLiteral("TFUsuario"), []() -> QDialog * { return FUsuario; });
+    RegistraFormUnico(QStringLiteral("TFEmpresa"), []() -> QDialog * { return FEmpresa; });
+    RegistraFormUnico(QStringLiteral("TFSobre"), []() -> QDialog * { return FSobre; });
 }
 
 } // namespace vx

@@ -2,8 +2,8 @@
 // The forms of the login, users, release users, company and about box, for the program
 // entry:
 //
-//     vx::criaFormulariosAcesso(principal);   // FImagem, FSenhaAcesso, FUsuario, FEmpresa, FSobre
-//     vx::registraFormulariosAcesso();        // the menus find them by class name
+//     vx::CriaFormulariosAcesso(principal);   // FImagem, FSenhaAcesso, FUsuario, FEmpresa, FSobre
+//     vx::RegistraFormulariosAcesso();        // the menus find them by class name
 //     FSenhaAcesso->EncerraPrograma = [...] { ... };
 //     FEmpresa->DefineTitulo = [...](const QString &t) { ... };
 //
@@ -16,15 +16,15 @@ namespace vx {
 
 // Makes the process-wide instances (nothing happens for those that exist).  The data
 // modules must exist before any of them is shown.
-void criaFormulariosAcesso(QWidget *principal = nullptr);
+void CriaFormulariosAcesso(QWidget *principal = nullptr);
 // The two the login shows (FImagem, FSenhaAcesso); the program makes the others once the
 // login has been accepted.
-void criaFormulariosLogin(QWidget *principal = nullptr);
+void CriaFormulariosLogin(QWidget *principal = nullptr);
 // Destroys them and clears the instance pointers.
-void destroiFormulariosAcesso();
+void DestroiFormulariosAcesso();
 
 // "TFUsuarioLib" as a form made for one showing; "TFUsuario", "TFEmpresa" and "TFSobre" as
 // the run's instances (the items stay disabled until the instances exist).
-void registraFormulariosAcesso();
+void RegistraFormulariosAcesso();
 
 } // namespace vx

@@ -35,9 +35,9 @@ TFEmpresa::TFEmpresa(QWidget *pai) : FormBase(pai), ui(new Ui::TFEmpresa)
     ui->setupUi(this);
     for (const Ligacao &l : ligacoes()) {
         if (l.edit == ui->DBEdSite || l.edit == ui->DBEdEMail)
-            caixaBaixa(l.edit);
+            CaixaBaixa(l.edit);
         else
-            caixaAlta(l.edit);
+            CaixaAlta(l.edit);
     }
     ui->DBCBoxUF->setCurrentIndex(-1);
     defineBotaoGravar(ui->BotaoGravar);

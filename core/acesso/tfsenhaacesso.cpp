@@ -74,7 +74,7 @@ bool acessoManutencaoLigado()
     }
 }
 
-bool defineAcessoManutencao(bool ligado)
+bool DefineAcessoManutencao(bool ligado)
 {
     if (!Administrador) {
         MsgErro(QStringLiteral("Somente um usuário com acesso geral pode ligar ou desligar o acesso de manutenção."));
@@ -97,7 +97,7 @@ TFFirstLogin::TFFirstLogin(QWidget *pai)
     : FormBase(pai, Qt::Dialog | Qt::FramelessWindowHint), ui(new Ui::TFFirstLogin)
 {
     ui->setupUi(this);
-    caixaAlta(ui->Edit1);
+    CaixaAlta(ui->Edit1);
     defineBotaoAbandonar(ui->BtnAband);
     connect(ui->BtnGravar, &QPushButton::clicked, this, [this] { BtnGravarClick(ui->BtnGravar); });
     connect(ui->BtnAband, &QPushButton::clicked, this, [this] { BtnGravarClick(ui->BtnAband); });
@@ -202,7 +202,7 @@ TFSenhaAcesso::TFSenhaAcesso(QWidget *pai)
 {
     ui->setupUi(this);
     setFixedSize(sizeHint());
-    caixaAlta(ui->Edit1);
+    CaixaAlta(ui->Edit1);
 
     TimerAlphaBV = new QTimer(this);
     TimerAlphaBV->setObjectName(QStringLiteral("TimerAlphaBV"));
@@ -258,7 +258,7 @@ void TFSenhaAcesso::FormShow()
     Fechando = false;
     Administrador = false;
     defineAlpha(0);
-    ui->Image1->setPixmap(FImagem ? FImagem->Imagem()->pixmap() : figuraLogin());
+    ui->Image1->setPixmap(FImagem ? FImagem->Imagem()->pixmap() : FiguraLogin());
 
     reabre(FModule->IBDSEmpresa, QStringLiteral("select * from Empresa"));
     reabre(senhas(), QStringLiteral("select * from Senha"));

@@ -43,7 +43,7 @@ namespace vx {
 bool acessoManutencaoLigado();
 // Switches it (the users form): only a full-access user may, otherwise a message and false.
 // Writes that one column, nothing else of the settings row.
-bool defineAcessoManutencao(bool ligado);
+bool DefineAcessoManutencao(bool ligado);
 
 // Registers the first user, with full access, while the users table is empty.  Made for
 // one showing by the login dialog.  "&Gravar" closes with Accepted once the name, the

@@ -22,7 +22,7 @@ TFSobre::TFSobre(QWidget *pai)
 {
     ui->setupUi(this);
     setFixedSize(size());
-    ui->ProgramIcon->setPixmap(figuraProduto());
+    ui->ProgramIcon->setPixmap(FiguraProduto());
     fechaComEsc();
     // A click anywhere closes: on the window, the panel, the picture and the labels.
     for (QWidget *w : {static_cast<QWidget *>(ui->Panel1), static_cast<QWidget *>(ui->ProgramIcon),
@@ -87,7 +87,7 @@ void TFSobre::mouseReleaseEvent(QMouseEvent *evento)
 TFImagem::TFImagem(QWidget *pai) : QDialog(pai), ui(new Ui::TFImagem)
 {
     ui->setupUi(this);
-    ui->Imagem->setPixmap(figuraLogin());
+    ui->Imagem->setPixmap(FiguraLogin());
 }
 
 TFImagem::~TFImagem()

@@ -60,7 +60,7 @@ void apagaTudo(db::DataSet *ds)
 TFUsuario::TFUsuario(QWidget *pai) : FormBase(pai), ui(new Ui::TFUsuario)
 {
     ui->setupUi(this);
-    caixaAlta(ui->Edit1);
+    CaixaAlta(ui->Edit1);
     defineBotaoAbandonar(ui->BotaoAbandonar);
     connect(ui->BotaoAbandonar, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui->BotaoGravar, &QPushButton::clicked, this, &TFUsuario::BotaoGravarClick);
@@ -223,7 +223,7 @@ void TFUsuario::CheckBox1Click()
 void TFUsuario::ChBoxManutencaoClick()
 {
     const bool pedido = ui->ChBoxManutencao->isChecked();
-    if (!defineAcessoManutencao(pedido))
+    if (!DefineAcessoManutencao(pedido))
         ui->ChBoxManutencao->setChecked(acessoManutencaoLigado());
 }
 
@@ -287,7 +287,7 @@ void TFUsuario::BotaoGravarClick()
     if (geral) {
         apagaTudo(a);
     } else {
-        const QStringList sempre = itensSempreLiberados();
+        const QStringList sempre = ItensSempreLiberados();
         for (int i = 0; i < ui->CheckListBox2->count(); ++i) {
             const QString item = ui->CheckListBox2->item(i)->text();
             const QString menu = AcessoMenu::cifraItem(item);

@@ -28,7 +28,7 @@ db::DataSet *liberadores()
 TFUsuarioLib::TFUsuarioLib(QWidget *pai) : FormBase(pai), ui(new Ui::TFUsuarioLib)
 {
     ui->setupUi(this);
-    caixaAlta(ui->Edit1);
+    CaixaAlta(ui->Edit1);
     defineBotaoAbandonar(ui->BotaoAbandonar);
     connect(ui->BotaoAbandonar, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui->BotaoGravar, &QPushButton::clicked, this, &TFUsuarioLib::BotaoGravarClick);

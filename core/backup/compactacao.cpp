@@ -40,7 +40,7 @@ QString nomeTemporario(const QFileInfo &destino)
 void removeTemporariosAbandonadosZip(const QString &pasta)
 {
     static const QRegularExpression nome(QStringLiteral("^\\..+\\.[zZ][iI][pP]\\.[0-9a-f]{12}\\.tmp$"));
-    removeTemporariosAbandonados(pasta, {QStringLiteral(".*.tmp")},
+    RemoveTemporariosAbandonados(pasta, {QStringLiteral(".*.tmp")},
                                  [](const QString &n) { return nome.match(n).hasMatch(); });
 }
 
@@ -71,7 +71,7 @@ bool copiaEntradas(QuaZip &antigo, QuaZip &novo, const QString &zip, const QSet<
         QuaZipNewInfo nova(info);
         errno = 0;
         if (!destino.open(QIODevice::WriteOnly, nova, nullptr, info.crc, metodo, nivel, true)) {
-            erro = mensagemFalhaGravacao(zip, errno);
+            erro = MensagemFalhaGravacao(zip, errno);
             return false;
         }
         while (!origem.atEnd()) {
@@ -80,7 +80,7 @@ bool copiaEntradas(QuaZip &antigo, QuaZip &novo, const QString &zip, const QSet<
                 break;
             errno = 0;
             if (destino.write(bloco) != bloco.size()) {
-                erro = mensagemFalhaGravacao(zip, errno);
+                erro = MensagemFalhaGravacao(zip, errno);
                 return false;
             }
             if (bloco.isEmpty())
@@ -91,7 +91,7 @@ bool copiaEntradas(QuaZip &antigo, QuaZip &novo, const QString &zip, const QSet<
         const int e = errno;
         origem.close();
         if (destino.getZipError() != ZIP_OK) {
-            erro = mensagemFalhaGravacao(zip, e);
+            erro = MensagemFalhaGravacao(zip, e);
             return false;
         }
         if (origem.getZipError() != UNZ_OK) {
@@ -109,7 +109,7 @@ bool copiaEntradas(QuaZip &antigo, QuaZip &novo, const QString &zip, const QSet<
 
 } // namespace
 
-QString nomeNoZip(const QString &arquivo)
+QString NomeNoZip(const QString &arquivo)
 {
     QString nome = QDir::fromNativeSeparators(QFileInfo(arquivo).absoluteFilePath());
     if (nome.size() >= 2 && nome.at(1) == QLatin1Char(':'))   // a drive letter
@@ -119,7 +119,7 @@ QString nomeNoZip(const QString &arquivo)
     return nome;
 }
 
-ResultadoZip adicionaAoZip(const QString &zip, const QStringList &arquivos, const EventosZip &eventos,
+ResultadoZip AdicionaAoZip(const QString &zip, const QStringList &arquivos, const EventosZip &eventos,
                            int nivel, QString *erro)
 {
     QString motivo;
@@ -138,7 +138,7 @@ ResultadoZip adicionaAoZip(const QString &zip, const QStringList &arquivos, cons
         const QFileInfo fi(a);
         if (!fi.isFile())
             continue;
-        const QString nome = nomeNoZip(a);
+        const QString nome = NomeNoZip(a);
         if (nomes.contains(nome))
             continue;
         nomes.insert(nome);
@@ -151,7 +151,7 @@ ResultadoZip adicionaAoZip(const QString &zip, const QStringList &arquivos, cons
 
     const QFileInfo destino(zip);
     if (destino.exists() && !destino.isFile())
-        return falha(mensagemFalhaCriacao(zip, EISDIR));
+        return falha(MensagemFalhaCriacao(zip, EISDIR));
     if (destino.absoluteDir().exists())
         removeTemporariosAbandonadosZip(destino.absolutePath());
     const QString temporario = nomeTemporario(destino);
@@ -162,13 +162,13 @@ ResultadoZip adicionaAoZip(const QString &zip, const QStringList &arquivos, cons
     if (!novo.open(QuaZip::mdCreate)) {
         const int e = errno;
         QFile::remove(temporario);
-        return falha(mensagemFalhaCriacao(zip, e));
+        return falha(MensagemFalhaCriacao(zip, e));
     }
     // Held while it is written: a backup that starts meanwhile leaves it alone.
-    int trava = travaArquivo(temporario);
+    int trava = TravaArquivo(temporario);
     struct Solta {
         int &fd;
-        ~Solta() { soltaTrava(fd); }
+        ~Solta() { SoltaTrava(fd); }
     } solta{trava};
     // The backup holds every row of the database: its owner alone reads it (set before a
     // byte is written; the rename keeps it).
@@ -203,10 +203,10 @@ ResultadoZip adicionaAoZip(const QString &zip, const QStringList &arquivos, cons
         if (eventos.novoArquivo)
             eventos.novoArquivo(arquivo, entrada.size());
         QuaZipFile saida(&novo);
-        const QuaZipNewInfo info(nomeNoZip(arquivo), arquivo);
+        const QuaZipNewInfo info(NomeNoZip(arquivo), arquivo);
         errno = 0;
         if (!saida.open(QIODevice::WriteOnly, info, nullptr, 0, Z_DEFLATED, nivel))
-            return abandona(ResultadoZip::Erro, mensagemFalhaGravacao(zip, errno));
+            return abandona(ResultadoZip::Erro, MensagemFalhaGravacao(zip, errno));
         for (;;) {
             const QByteArray bloco = entrada.read(TamanhoBloco);
             if (bloco.isEmpty()) {
@@ -216,7 +216,7 @@ ResultadoZip adicionaAoZip(const QString &zip, const QStringList &arquivos, cons
             }
             errno = 0;
             if (saida.write(bloco) != bloco.size())
-                return abandona(ResultadoZip::Erro, mensagemFalhaGravacao(zip, errno));
+                return abandona(ResultadoZip::Erro, MensagemFalhaGravacao(zip, errno));
             if (eventos.progresso)
                 eventos.progresso(bloco.size());
             if (eventos.continua && !eventos.continua())
@@ -225,7 +225,7 @@ ResultadoZip adicionaAoZip(const QString &zip, const QStringList &arquivos, cons
         errno = 0;
         saida.close();
         if (saida.getZipError() != ZIP_OK)
-            return abandona(ResultadoZip::Erro, mensagemFalhaGravacao(zip, errno));
+            return abandona(ResultadoZip::Erro, MensagemFalhaGravacao(zip, errno));
     }
 
     errno = 0;
@@ -241,20 +241,20 @@ ResultadoZip adicionaAoZip(const QString &zip, const QStringList &arquivos, cons
     }
     if (!gravou) {
         QFile::remove(temporario);
-        return falha(mensagemFalhaGravacao(zip, e));
+        return falha(MensagemFalhaGravacao(zip, e));
     }
     // rename() puts the new archive in place in one step, replacing an old one.
     if (std::rename(QFile::encodeName(temporario).constData(), QFile::encodeName(destino.absoluteFilePath()).constData()) != 0) {
         e = errno;
         QFile::remove(temporario);
-        return falha(mensagemFalhaGravacao(zip, e));
+        return falha(MensagemFalhaGravacao(zip, e));
     }
     if (eventos.fimLote)
         eventos.fimLote();
     return ResultadoZip::Ok;
 }
 
-QList<EntradaZip> entradasZip(const QString &zip)
+QList<EntradaZip> EntradasZip(const QString &zip)
 {
     QList<EntradaZip> lista;
     QuaZip z(zip);

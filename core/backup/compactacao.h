@@ -38,11 +38,11 @@ enum class ResultadoZip {
 
 // The name a file is stored under: its full name without the root ("keep directory
 // names"), with "/" separators.
-QString nomeNoZip(const QString &arquivo);
+QString NomeNoZip(const QString &arquivo);
 
 // Adds the files (missing ones are skipped) to the archive at compression level nivel
 // (0..9).  erro receives the reason of an Erro.
-ResultadoZip adicionaAoZip(const QString &zip, const QStringList &arquivos, const EventosZip &eventos,
+ResultadoZip AdicionaAoZip(const QString &zip, const QStringList &arquivos, const EventosZip &eventos,
                            int nivel = 9, QString *erro = nullptr);
 
 struct EntradaZip
@@ -54,6 +54,6 @@ struct EntradaZip
 };
 
 // The entries of an archive in archive order (empty when it cannot be read).
-QList<EntradaZip> entradasZip(const QString &zip);
+QList<EntradaZip> EntradasZip(const QString &zip);
 
 } // namespace vx::backup

@@ -13,7 +13,7 @@
 
 namespace vx::backup {
 
-QString nomeBackup(const QDateTime &momento, const QString &extensao)
+QString NomeBackup(const QDateTime &momento, const QString &extensao)
 {
     const QString data = FormataData(momento.date().toString(QStringLiteral("dd/MM/yyyy")), 1, 2);
     const QString hora = RemoveMascara(momento.time().toString(QStringLiteral("hh:mm:ss")));
@@ -28,7 +28,7 @@ QString pastaDoArquivo(const QString &arquivo)
     return arquivo.left(barra + 1);
 }
 
-QStringList arquivosIni(const QString &pasta)
+QStringList ArquivosIni(const QString &pasta)
 {
     // "DatabaseName.INI", "PRNLPT.INI", or an ".ini" written by hand: every letter case.
     QStringList lista;
@@ -39,12 +39,12 @@ QStringList arquivosIni(const QString &pasta)
     return lista;
 }
 
-QString enderecoCifrado(const QString &zip)
+QString EnderecoCifrado(const QString &zip)
 {
     return Cripto(QStringLiteral("C"), zip, NomeInternoApp);
 }
 
-QString carimboBackup()
+QString CarimboBackup()
 {
     // The key alone: the data modules' stamps put a type digit before it, this one does not.
     return Cripto(QStringLiteral("C"), TextoPlanoUDHUM(), NomeInternoApp);
@@ -60,7 +60,7 @@ void exigeConexao()
 
 } // namespace
 
-void registraMovBck(const QString &zip)
+void RegistraMovBck(const QString &zip)
 {
     exigeConexao();
 
@@ -69,12 +69,12 @@ void registraMovBck(const QString &zip)
     log->setSql(QStringLiteral("select * from MovBck"));
     log->open();
     log->append();
-    log->campo(QStringLiteral("ENDERARQ")).setAsString(enderecoCifrado(zip));
-    log->campo(QStringLiteral("UDHUM")).setAsString(carimboBackup());
+    log->campo(QStringLiteral("ENDERARQ")).setAsString(EnderecoCifrado(zip));
+    log->campo(QStringLiteral("UDHUM")).setAsString(CarimboBackup());
     log->post();
 }
 
-void gravaDtBackup()
+void GravaDtBackup()
 {
     exigeConexao();
     db::DataSet *controle = FModule->IBDSControle;

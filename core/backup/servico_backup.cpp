@@ -78,7 +78,7 @@ void ServicoBanco::Attach()
     localizacao(DatabaseName, servico, m_nomeNoServidor);
     const bool local = db::Conexao::caminhoLocal(DatabaseName);
     if (local)
-        db::preparaPastaTravas();
+        db::PreparaPastaTravas();
 
     ThrowStatusWrapper &st = status();
     IXpbBuilder *spb = nullptr;
@@ -363,7 +363,7 @@ void ServicoRestauracao::montaPedido(IXpbBuilder *pedido, const QString &nomeNoS
                                     .arg(nomeNoServidor));
         // What a killed restore to this name left: no process has it open.
         const QString prefixo = QLatin1Char('~') + fi.fileName() + QLatin1Char('.');
-        removeTemporariosAbandonados(fi.absolutePath(), {prefixo + QStringLiteral("*.restaurando")});
+        RemoveTemporariosAbandonados(fi.absolutePath(), {prefixo + QStringLiteral("*.restaurando")});
         m_destino = fi.absoluteFilePath();
         m_temporario = fi.absoluteDir().filePath(prefixo + QUuid::createUuid().toString(QUuid::Id128).left(12)
                                                  + QStringLiteral(".restaurando"));
@@ -390,7 +390,7 @@ void ServicoRestauracao::saidaCompleta()
         const int e = errno;
         QFile::remove(de);
         throw db::ErroBanco(QStringLiteral("Não foi possível dar ao banco restaurado o nome \"%1\": %2.")
-                                .arg(m_destino, motivoFalhaGravacao(m_destino, e)));
+                                .arg(m_destino, MotivoFalhaGravacao(m_destino, e)));
     }
     QFile::remove(de);
 }

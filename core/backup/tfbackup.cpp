@@ -117,7 +117,7 @@ void TFBackup::FormCreate()
     ui->StrGridStatus->setColumnWidth(1, 80);
     ui->StrGridStatus->setColumnWidth(2, 90);
     ui->StrGridStatus->setColumnWidth(3, 100);
-    ajustaColunasAoCabecalho(ui->StrGridStatus);
+    AjustaColunasAoCabecalho(ui->StrGridStatus);
 }
 
 void TFBackup::showEvent(QShowEvent *evento)
@@ -128,7 +128,7 @@ void TFBackup::showEvent(QShowEvent *evento)
 
 QString TFBackup::nomeProposto() const
 {
-    return PastaZip + backup::nomeBackup(agoraLocal(), QStringLiteral(".zip"));
+    return PastaZip + backup::NomeBackup(AgoraLocal(), QStringLiteral(".zip"));
 }
 
 void TFBackup::FormShow()
@@ -193,7 +193,7 @@ void TFBackup::relataErro(const QString &texto)
 {
     // A failure of the backup service (or of what follows it) goes to the application's
     // error handler, which writes it to the error log and shows it.
-    trataExcecao(texto);
+    TrataExcecao(texto);
 }
 
 void TFBackup::executaBackup()
@@ -239,12 +239,12 @@ void TFBackup::executaBackup()
 
     // What killed backups left in the folder: their ".gbk" under the temporary name, never
     // under a backup's name (the ones that a backup running now holds stay).
-    removeTemporariosAbandonados(pastaGbk, {QStringLiteral("~Backup_*.gbk.*.gerando"), QStringLiteral("Backup_*.gbk.parcial")});
+    RemoveTemporariosAbandonados(pastaGbk, {QStringLiteral("~Backup_*.gbk.*.gerando"), QStringLiteral("Backup_*.gbk.parcial")});
 
     // From here on the form belongs to the work: no input, no closing.
     Executando = true;
     ui->BtnGerar->setEnabled(false);
-    const QString gbk = QDir(pastaGbk).filePath(backup::nomeBackup(agoraLocal(), QStringLiteral(".gbk")));
+    const QString gbk = QDir(pastaGbk).filePath(backup::NomeBackup(AgoraLocal(), QStringLiteral(".gbk")));
     ui->PnlStatus->setText(QStringLiteral("Criando arquivo GBK"));
     ui->PnlQuant->setText(QStringLiteral("Executando a primeira etapa do Backup"));
     ui->PnlArq->setText(gbk);
@@ -303,9 +303,9 @@ void TFBackup::executaBackup()
     };
 
     QStringList arquivos{gbk};
-    arquivos << backup::arquivosIni(PastaPrograma);
+    arquivos << backup::ArquivosIni(PastaPrograma);
     QString erro;
-    const backup::ResultadoZip r = backup::adicionaAoZip(zip, arquivos, ev, 9, &erro);
+    const backup::ResultadoZip r = backup::AdicionaAoZip(zip, arquivos, ev, 9, &erro);
     if (r != backup::ResultadoZip::Ok) {
         ev.fimLote();
         ui->PnlStatus->setText(r == backup::ResultadoZip::Erro ? QStringLiteral("Erro de compactação")
@@ -320,11 +320,11 @@ void TFBackup::executaBackup()
     ZipMasterBackupDirUpdate(zip);
     repinta();
 
-    backup::registraMovBck(zip);
+    backup::RegistraMovBck(zip);
     PastaZip = comSeparador(backup::pastaDoArquivo(zip));
     if (!ini.gravaTexto(SecaoBackup, QStringLiteral("PathBck"), PastaZip))
         throw std::runtime_error(ini.erro().toStdString());
-    backup::gravaDtBackup();
+    backup::GravaDtBackup();
 
     // The name field and the panel both name the zip made; the next backup proposes its own
     // name in the new folder.
@@ -341,7 +341,7 @@ void TFBackup::executaBackup()
 // the file is made owner-only first (the engine keeps the mode of the file it overwrites).
 void TFBackup::defineDestinoGbk(const QString &gbk)
 {
-    soltaTrava(TravaGbk);
+    SoltaTrava(TravaGbk);
     GbkParcial.clear();
     if (db::Conexao::caminhoLocal(IBGBKService.DatabaseName)) {
         IBGBKService.ArquivoLocal.clear();
@@ -350,11 +350,11 @@ void TFBackup::defineDestinoGbk(const QString &gbk)
         f.setAutoRemove(false);
         errno = 0;
         if (!f.open())
-            throw std::runtime_error(mensagemFalhaCriacao(gbk, errno).toStdString());
+            throw std::runtime_error(MensagemFalhaCriacao(gbk, errno).toStdString());
         GbkParcial = f.fileName();
         f.close();
         QFile::setPermissions(GbkParcial, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        TravaGbk = travaArquivo(GbkParcial);
+        TravaGbk = TravaArquivo(GbkParcial);
         IBGBKService.BackupFile = QStringList{GbkParcial};
     } else {
         IBGBKService.ArquivoLocal = gbk;
@@ -370,7 +370,7 @@ void TFBackup::primeiraEtapa(const QString &gbk)
         if (!GbkParcial.isEmpty())
             QFile::remove(GbkParcial);
         GbkParcial.clear();
-        soltaTrava(TravaGbk);
+        SoltaTrava(TravaGbk);
         ui->PnlStatus->setText(QStringLiteral("Falha na criação do arquivo GBK"));
         ui->PnlArq->setText(QStringLiteral("Backup cancelado"));
         Executando = false;
@@ -399,7 +399,7 @@ void TFBackup::primeiraEtapa(const QString &gbk)
     } catch (const db::ErroBanco &e) {
         IBGBKService.Detach();
         const QString alvo = GbkParcial.isEmpty() ? gbk : GbkParcial;
-        const QString problema = problemaDeGravacao(alvo);
+        const QString problema = ProblemaDeGravacao(alvo);
         abandona();
         if (problema.isEmpty())
             throw;
@@ -417,15 +417,15 @@ void TFBackup::primeiraEtapa(const QString &gbk)
     if (std::rename(QFile::encodeName(GbkParcial).constData(), QFile::encodeName(gbk).constData()) != 0) {
         const int e = errno;
         abandona();
-        throw std::runtime_error(mensagemFalhaGravacao(gbk, e).toStdString());
+        throw std::runtime_error(MensagemFalhaGravacao(gbk, e).toStdString());
     }
     GbkParcial.clear();
-    soltaTrava(TravaGbk);
+    SoltaTrava(TravaGbk);
 }
 
 void TFBackup::ZipMasterBackupDirUpdate(const QString &zip)
 {
-    const QList<backup::EntradaZip> entradas = QFileInfo(zip).isFile() ? backup::entradasZip(zip)
+    const QList<backup::EntradaZip> entradas = QFileInfo(zip).isFile() ? backup::EntradasZip(zip)
                                                                        : QList<backup::EntradaZip>();
     QTableWidget *grade = ui->StrGridStatus;
     grade->clearContents();
@@ -448,7 +448,7 @@ void TFBackup::ZipMasterBackupDirUpdate(const QString &zip)
         ui->PnlArq->setText(QStringLiteral("Arq. Comp. : ") + zip);
 }
 
-void registraFormularioBackup()
+void RegistraFormularioBackup()
 {
     // The program folder is the main form's, as for the database location dialog: the
     // settings file read and the backup folder are those of the running program.

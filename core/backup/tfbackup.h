@@ -91,6 +91,6 @@ private:
 };
 
 // Makes the form known to the menus under its class name "TFBackup".
-void registraFormularioBackup();
+void RegistraFormularioBackup();
 
 } // namespace vx

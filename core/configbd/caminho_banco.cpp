@@ -147,7 +147,7 @@ bool pelaMontagem(const QString &caminho, const QList<Montagem> &montagens, Comp
 
 } // namespace
 
-QList<Montagem> leMontagens()
+QList<Montagem> LeMontagens()
 {
     QList<Montagem> lista;
     QFile f(QStringLiteral("/proc/mounts"));
@@ -162,7 +162,7 @@ QList<Montagem> leMontagens()
     return lista;
 }
 
-bool compartilhamentoDe(const QString &arquivo, const QList<Montagem> &montagens, Compartilhamento &c)
+bool CompartilhamentoDe(const QString &arquivo, const QList<Montagem> &montagens, Compartilhamento &c)
 {
     QString s = arquivo.trimmed();
     if (s.startsWith(QStringLiteral("smb://"), Qt::CaseInsensitive))
@@ -180,14 +180,14 @@ bool compartilhamentoDe(const QString &arquivo, const QList<Montagem> &montagens
 QString CaminhoBanco(const QString &arquivo, const QList<Montagem> &montagens)
 {
     Compartilhamento c;
-    if (!compartilhamentoDe(arquivo, montagens, c))
+    if (!CompartilhamentoDe(arquivo, montagens, c))
         return arquivo.trimmed();
     // The share as a mapped drive shows it, and the file on that drive.
     const QString unidade = QStringLiteral("x: \\\\") + c.servidor + QLatin1Char('\\') + c.nome;
     return CaminhoDaUnidade(unidade, QStringLiteral("X:") + c.resto);
 }
 
-bool protegeArquivoIni(const QString &caminho)
+bool ProtegeArquivoIni(const QString &caminho)
 {
     const QFileDevice::Permissions soDono = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     if (!QFileInfo::exists(caminho)) {

@@ -35,7 +35,7 @@ struct Montagem {
 };
 
 // The mount table of the station (/proc/mounts).
-QList<Montagem> leMontagens();
+QList<Montagem> LeMontagens();
 
 // The share that holds the file, if any.
 struct Compartilhamento {
@@ -44,7 +44,7 @@ struct Compartilhamento {
     QString resto;     // "\BASE\X.FDB": the path inside the share, with backslashes
 };
 // True when arquivo lies on a share (by its name or under a mount point of one).
-bool compartilhamentoDe(const QString &arquivo, const QList<Montagem> &montagens, Compartilhamento &c);
+bool CompartilhamentoDe(const QString &arquivo, const QList<Montagem> &montagens, Compartilhamento &c);
 
 // What "Path" gets for the file: the server's path of a file on a share, else the file
 // as given (a local file, or a "host:path" typed for a database server).  Empty when a
@@ -54,6 +54,6 @@ QString CaminhoBanco(const QString &arquivo, const QList<Montagem> &montagens);
 // DatabaseName.INI keeps the database password: readable and writable by its owner only.
 // Makes the file (empty) with that mode when it is missing, else sets the mode; the INI
 // writes that follow keep it.  False when the file can be neither made nor changed.
-bool protegeArquivoIni(const QString &caminho);
+bool ProtegeArquivoIni(const QString &caminho);
 
 } // namespace vx::configbd

@@ -17,7 +17,7 @@ QString servidorDoBanco(const QString &caminho)
     return QStringLiteral("localhost");
 }
 
-bool gravaSecaoBackup(ArquivoIni &ini, const QString &caminho)
+bool GravaSecaoBackup(ArquivoIni &ini, const QString &caminho)
 {
     if (ini.existeChave(Secao, QStringLiteral("ServerName")) || ini.existeChave(Secao, QStringLiteral("DatabaseName")))
         return true;

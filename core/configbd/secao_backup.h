@@ -23,7 +23,7 @@ QString servidorDoBanco(const QString &caminho);
 // Writes the entries above unless the section already has "ServerName" or
 // "DatabaseName" (settings the user made are kept).  False when the file could not be
 // written (ini.erro() tells why).
-bool gravaSecaoBackup(ArquivoIni &ini, const QString &caminho);
+bool GravaSecaoBackup(ArquivoIni &ini, const QString &caminho);
 
 } // namespace configbd
 } // namespace vx

@@ -45,7 +45,7 @@ TFConfigBD::TFConfigBD(QWidget *pai)
     ui->setupUi(this);
     ignoraMudanca(ui->EdAtual);
     PastaPrograma = QCoreApplication::applicationDirPath();
-    montagens = [] { return configbd::leMontagens(); };
+    montagens = [] { return configbd::LeMontagens(); };
     defineBotaoAbandonar(ui->BotaoAbandonar);
 
     connect(ui->EdArquivo, &QLineEdit::textChanged, this, [this] { DriveComboBox1Change(); });
@@ -142,7 +142,7 @@ bool TFConfigBD::BotaoGravarClick()
     if (!f.isEmpty()) {
         const QList<configbd::Montagem> m = montagens ? montagens() : QList<configbd::Montagem>{};
         configbd::Compartilhamento c;
-        if (configbd::compartilhamentoDe(f, m, c)) {
+        if (configbd::CompartilhamentoDe(f, m, c)) {
             caminho = configbd::CaminhoBanco(f, m);
         } else if (nomeDeServidor(f)) {
             caminho = f;
@@ -161,14 +161,14 @@ bool TFConfigBD::BotaoGravarClick()
     }
 
     // Owner-only before the first byte: the file will keep the database password.
-    configbd::protegeArquivoIni(caminhoIni());
+    configbd::ProtegeArquivoIni(caminhoIni());
     ArquivoIni ini(caminhoIni());
     if (!ini.gravaTexto(QStringLiteral("DatabaseName"), QStringLiteral("Path"), caminho)) {
         MsgErro(QStringLiteral("Não foi possível gravar o arquivo \"DatabaseName.INI\".\r\r") + ini.erro());
         return false;
     }
     // A new INI (or one without backup settings) gets them for this database.
-    if (!configbd::gravaSecaoBackup(ini, caminho)) {
+    if (!configbd::GravaSecaoBackup(ini, caminho)) {
         MsgErro(QStringLiteral("Não foi possível gravar a seção [Backup] do arquivo \"DatabaseName.INI\".\r\r")
                 + ini.erro());
         return false;

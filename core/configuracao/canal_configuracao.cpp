@@ -33,7 +33,7 @@ std::optional<RespostaPrograma> pedeCanal(const QString &caminhoBanco, const QJs
     if (!db::Conexao::caminhoLocal(caminhoBanco))
         return std::nullopt;
     QLocalSocket s;
-    s.connectToServer(nomeCanal(caminhoBanco));
+    s.connectToServer(NomeCanal(caminhoBanco));
     if (!s.waitForConnected(2000))
         return std::nullopt;
     s.write(linhaJson(pedido));
@@ -64,7 +64,7 @@ std::optional<RespostaPrograma> pedeCanal(const QString &caminhoBanco, const QJs
 
 } // namespace
 
-QString nomeCanal(const QString &caminhoBanco)
+QString NomeCanal(const QString &caminhoBanco)
 {
     const QFileInfo info(caminhoBanco);
     QString caminho = info.canonicalFilePath();
@@ -90,7 +90,7 @@ bool CanalConfiguracao::abre()
         return false;
     servidor_ = new QLocalServer(this);
     servidor_->setSocketOptions(QLocalServer::UserAccessOption);
-    const QString nome = nomeCanal(conexao_->caminho());
+    const QString nome = NomeCanal(conexao_->caminho());
     // The engine gives the file to this process alone, so a channel of that name left
     // behind can only be the remains of a program that ended without closing it.
     QLocalServer::removeServer(nome);
@@ -147,11 +147,11 @@ QByteArray CanalConfiguracao::responde(const QByteArray &linha)
             return recusaJson(QStringLiteral("O programa não está conectado ao banco."));
         if (pedido == QLatin1String("mostra"))
             return linhaJson(QJsonObject{{QStringLiteral("ok"), true},
-                                         {QStringLiteral("texto"), schema::textoConfiguracao(*conexao_)}});
+                                         {QStringLiteral("texto"), schema::TextoConfiguracao(*conexao_)}});
         if (pedido == QLatin1String("aplica")) {
-            const schema::ConfiguracaoEmpresa cfg = schema::leConfiguracao(p.value(QStringLiteral("texto")).toString(),
+            const schema::ConfiguracaoEmpresa cfg = schema::LeConfiguracao(p.value(QStringLiteral("texto")).toString(),
                                                                            p.value(QStringLiteral("origem")).toString());
-            const QStringList feito = schema::aplicaConfiguracao(*conexao_, cfg);
+            const QStringList feito = schema::AplicaConfiguracao(*conexao_, cfg);
             return linhaJson(QJsonObject{{QStringLiteral("ok"), true},
                                          {QStringLiteral("alteracoes"), QJsonArray::fromStringList(feito)}});
         }
@@ -165,12 +165,12 @@ QByteArray CanalConfiguracao::responde(const QByteArray &linha)
     }
 }
 
-std::optional<RespostaPrograma> pedeMostrar(const QString &caminhoBanco, int esperaMs)
+std::optional<RespostaPrograma> PedeMostrar(const QString &caminhoBanco, int esperaMs)
 {
     return pedeCanal(caminhoBanco, QJsonObject{{QStringLiteral("pedido"), QStringLiteral("mostra")}}, esperaMs);
 }
 
-std::optional<RespostaPrograma> pedeAplicar(const QString &caminhoBanco, const QString &texto, const QString &origem,
+std::optional<RespostaPrograma> PedeAplicar(const QString &caminhoBanco, const QString &texto, const QString &origem,
                                             int esperaMs)
 {
     return pedeCanal(caminhoBanco,

@@ -31,7 +31,7 @@ namespace vx::configuracao {
 
 // The channel's name for a database file (the same for the program and the tool, whatever
 // the path's spelling).
-QString nomeCanal(const QString &caminhoBanco);
+QString NomeCanal(const QString &caminhoBanco);
 
 class CanalConfiguracao : public QObject
 {
@@ -62,8 +62,8 @@ struct RespostaPrograma {
     QStringList alteracoes;   // "aplica": one line per value changed
     QString erro;
 };
-std::optional<RespostaPrograma> pedeMostrar(const QString &caminhoBanco, int esperaMs = 30000);
-std::optional<RespostaPrograma> pedeAplicar(const QString &caminhoBanco, const QString &texto, const QString &origem,
+std::optional<RespostaPrograma> PedeMostrar(const QString &caminhoBanco, int esperaMs = 30000);
+std::optional<RespostaPrograma> PedeAplicar(const QString &caminhoBanco, const QString &texto, const QString &origem,
                                             int esperaMs = 30000);
 
 } // namespace vx::configuracao

@@ -80,7 +80,7 @@ vx::Fixo fixoDe(const QVariant &v)
 
 } // namespace
 
-QMetaType tipoQt(TipoCampo t)
+QMetaType TipoQt(TipoCampo t)
 {
     switch (t) {
     case TipoCampo::Texto:
@@ -108,28 +108,28 @@ QMetaType tipoQt(TipoCampo t)
     return QMetaType::fromType<QString>();
 }
 
-QVariant nuloDe(TipoCampo t)
+QVariant NuloDe(TipoCampo t)
 {
-    return QVariant(tipoQt(t));
+    return QVariant(TipoQt(t));
 }
 
-bool ehNumerico(TipoCampo t)
+bool EhNumerico(TipoCampo t)
 {
     return t == TipoCampo::Inteiro || t == TipoCampo::Grande || t == TipoCampo::Fixo || t == TipoCampo::Real;
 }
 
-bool ehTextual(TipoCampo t)
+bool EhTextual(TipoCampo t)
 {
     return t == TipoCampo::Texto || t == TipoCampo::Memo;
 }
 
-QVariant converte(const QVariant &v, TipoCampo t, int tamanho)
+QVariant Converte(const QVariant &v, TipoCampo t, int tamanho)
 {
     if (!v.isValid() || v.isNull())
-        return nuloDe(t);
+        return NuloDe(t);
     const bool texto = v.typeId() == QMetaType::QString;
-    if (texto && !ehTextual(t) && t != TipoCampo::Binario && v.toString().trimmed().isEmpty())
-        return nuloDe(t);
+    if (texto && !EhTextual(t) && t != TipoCampo::Binario && v.toString().trimmed().isEmpty())
+        return NuloDe(t);
     switch (t) {
     case TipoCampo::Texto:
     case TipoCampo::Memo: {
@@ -246,7 +246,7 @@ QString textoDe(const QVariant &v, TipoCampo t)
         return v.value<vx::Fixo>().paraTexto();
     switch (id) {
     case QMetaType::Double:
-        return formataDouble(v.toDouble(), QString());
+        return FormataDouble(v.toDouble(), QString());
     case QMetaType::QDate:
         return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
     case QMetaType::QTime:
@@ -266,7 +266,7 @@ QString textoDe(const QVariant &v, TipoCampo t)
     }
 }
 
-QString formataDataHora(const QDateTime &dh, const QString &formato)
+QString FormataDataHora(const QDateTime &dh, const QString &formato)
 {
     QString r;
     const QDate d = dh.date();
@@ -345,7 +345,7 @@ QString formataDataHora(const QDateTime &dh, const QString &formato)
     return r;
 }
 
-QString textoExibido(const QVariant &v, TipoCampo t, const QString &formato)
+QString TextoExibido(const QVariant &v, TipoCampo t, const QString &formato)
 {
     if (!v.isValid() || v.isNull())
         return QString();
@@ -374,19 +374,19 @@ QString textoExibido(const QVariant &v, TipoCampo t, const QString &formato)
         return formataNumero(n < 0, QString::number(n < 0 ? -n : n), 0, formato);
     }
     case QMetaType::Double:
-        return formataDouble(v.toDouble(), formato);
+        return FormataDouble(v.toDouble(), formato);
     case QMetaType::QDate:
-        return formataDataHora(QDateTime(v.toDate(), QTime(0, 0)), formato);
+        return FormataDataHora(QDateTime(v.toDate(), QTime(0, 0)), formato);
     case QMetaType::QTime:
-        return formataDataHora(QDateTime(QDate(1899, 12, 30), v.toTime()), formato);
+        return FormataDataHora(QDateTime(QDate(1899, 12, 30), v.toTime()), formato);
     case QMetaType::QDateTime:
-        return formataDataHora(v.toDateTime(), formato);
+        return FormataDataHora(v.toDateTime(), formato);
     default:
         return textoDe(v, t);
     }
 }
 
-int comparaValores(const QVariant &a, const QVariant &b, TipoCampo t, bool semCaixa)
+int ComparaValores(const QVariant &a, const QVariant &b, TipoCampo t, bool semCaixa)
 {
     const bool na = !a.isValid() || a.isNull();
     const bool nb = !b.isValid() || b.isNull();
@@ -461,7 +461,7 @@ int Campo::asInteger() const
     const QVariant v = valor();
     if (v.isNull())
         return 0;
-    return converte(v, TipoCampo::Inteiro).toInt();
+    return Converte(v, TipoCampo::Inteiro).toInt();
 }
 
 void Campo::setAsInteger(int v) { setValor(v); }
@@ -471,7 +471,7 @@ qint64 Campo::asLargeInt() const
     const QVariant v = valor();
     if (v.isNull())
         return 0;
-    return converte(v, TipoCampo::Grande).toLongLong();
+    return Converte(v, TipoCampo::Grande).toLongLong();
 }
 
 void Campo::setAsLargeInt(qint64 v) { setValor(qlonglong(v)); }
@@ -481,7 +481,7 @@ double Campo::asFloat() const
     const QVariant v = valor();
     if (v.isNull())
         return 0.0;
-    return converte(v, TipoCampo::Real).toDouble();
+    return Converte(v, TipoCampo::Real).toDouble();
 }
 
 void Campo::setAsFloat(double v) { setValor(v); }
@@ -501,7 +501,7 @@ QDate Campo::asDate() const
     const QVariant v = valor();
     if (v.isNull())
         return QDate();
-    return converte(v, TipoCampo::Data).toDate();
+    return Converte(v, TipoCampo::Data).toDate();
 }
 
 void Campo::setAsDate(const QDate &d) { setValor(d.isValid() ? QVariant(d) : QVariant()); }
@@ -511,7 +511,7 @@ QDateTime Campo::asDateTime() const
     const QVariant v = valor();
     if (v.isNull())
         return QDateTime();
-    return converte(v, TipoCampo::DataHora).toDateTime();
+    return Converte(v, TipoCampo::DataHora).toDateTime();
 }
 
 void Campo::setAsDateTime(const QDateTime &d) { setValor(d.isValid() ? QVariant(d) : QVariant()); }
@@ -521,7 +521,7 @@ QTime Campo::asTime() const
     const QVariant v = valor();
     if (v.isNull())
         return QTime();
-    return converte(v, TipoCampo::Hora).toTime();
+    return Converte(v, TipoCampo::Hora).toTime();
 }
 
 bool Campo::asBoolean() const
@@ -529,7 +529,7 @@ bool Campo::asBoolean() const
     const QVariant v = valor();
     if (v.isNull())
         return false;
-    return converte(v, TipoCampo::Logico).toBool();
+    return Converte(v, TipoCampo::Logico).toBool();
 }
 
 void Campo::setAsBoolean(bool b) { setValor(b); }
@@ -537,7 +537,7 @@ void Campo::setAsBoolean(bool b) { setValor(b); }
 QString Campo::displayText() const
 {
     const auto &d = m_dono->def(m_def);
-    return textoExibido(valor(), d.tipo, d.formato);
+    return TextoExibido(valor(), d.tipo, d.formato);
 }
 
 } // namespace vx::db

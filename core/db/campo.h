@@ -28,31 +28,31 @@ enum class TipoCampo {
 };
 
 // The QVariant type that holds values of a field type.
-QMetaType tipoQt(TipoCampo t);
+QMetaType TipoQt(TipoCampo t);
 // A null value of the field type (QVariant::isNull() true, typeId() of the type).
-QVariant nuloDe(TipoCampo t);
-bool ehNumerico(TipoCampo t);
-bool ehTextual(TipoCampo t);
+QVariant NuloDe(TipoCampo t);
+bool EhNumerico(TipoCampo t);
+bool EhTextual(TipoCampo t);
 
 // Converts a value to a field type.  Text goes through the Brazilian formats ("1.234,56",
 // "31/12/2024"); an empty text gives null for every type but Texto/Memo; text longer than
 // `tamanho` (> 0) is cut.  Throws ErroBanco for text that is not a value of the type.
-QVariant converte(const QVariant &v, TipoCampo t, int tamanho = 0);
+QVariant Converte(const QVariant &v, TipoCampo t, int tamanho = 0);
 
 // The text of a value as the field's AsString gives it: "1234,5", "31/12/2024",
 // "31/12/2024 10:20:30", "" for null.
 QString textoDe(const QVariant &v, TipoCampo t);
 // The text shown for a value: with the display pattern when there is one (numbers:
 // "###,###,##0.00"; dates and times: "dd/mm/yyyy", "hh:nn"), else textoDe.
-QString textoExibido(const QVariant &v, TipoCampo t, const QString &formato);
+QString TextoExibido(const QVariant &v, TipoCampo t, const QString &formato);
 // Formats a date and time with a display pattern of the form "dd/mm/yyyy hh:nn:ss"
 // (d, dd, m, mm, mmm, mmmm, yy, yyyy, h, hh, n, nn, s, ss, z, zzz; "m" right after an hour
 // means minutes; text in quotes copied).
-QString formataDataHora(const QDateTime &dh, const QString &formato);
+QString FormataDataHora(const QDateTime &dh, const QString &formato);
 
 // Compares two values of a field type: < 0, 0, > 0; null sorts first.  Text compares
 // case-insensitively when semCaixa.
-int comparaValores(const QVariant &a, const QVariant &b, TipoCampo t, bool semCaixa);
+int ComparaValores(const QVariant &a, const QVariant &b, TipoCampo t, bool semCaixa);
 
 // A field handle.  It stays valid as long as its dataset or table lives (also across
 // close/reopen); its values are those of the current row.

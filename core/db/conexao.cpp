@@ -48,7 +48,7 @@ IXpbBuilder *parametros(const QString &caminho, const QString &usuario, const QS
 
 } // namespace
 
-QString preparaPastaTravas()
+QString PreparaPastaTravas()
 {
     // The embedded engine keeps its lock table and shared memory in a lock folder, by default
     // "firebird" under FIREBIRD_TMP, TMP or /tmp.  When that folder was made by another user
@@ -155,7 +155,7 @@ void peloDispatcher(const QString &caminho, const QString &usuario, const QStrin
                     Usa &&usa)
 {
     if (Conexao::caminhoLocal(caminho))
-        preparaPastaTravas();
+        PreparaPastaTravas();
     ThrowStatusWrapper &st = status();
     IXpbBuilder *dpb = nullptr;
     IProvider *prov = nullptr;
@@ -260,7 +260,7 @@ void Conexao::desconecta()
 void Conexao::exigeConectada() const
 {
     if (m_perdida)
-        throw ErroBanco(msgConexaoPerdida(), 0, isc_att_shutdown);
+        throw ErroBanco(MsgConexaoPerdida(), 0, isc_att_shutdown);
     if (!m_anexo)
         throw ErroBanco(QStringLiteral("Não há conexão aberta com o banco de dados."));
 }
@@ -352,7 +352,7 @@ std::unique_ptr<interno::Preparado> Conexao::tomaPreparado(ITransaction *tr, con
             return p;
         }
     }
-    return preparaDescrito(m_anexo, tr, sql);
+    return PreparaDescrito(m_anexo, tr, sql);
 }
 
 void Conexao::devolvePreparado(std::unique_ptr<interno::Preparado> p)
@@ -405,7 +405,7 @@ int Conexao::roda(const QString &sql, const QVariantList &params, const std::fun
                   ITransaction *externa)
 {
     exigeConexao(*this);
-    antesDoComando();
+    AntesDoComando();
     ThrowStatusWrapper &st = status();
     ITransaction *propria = nullptr;
     IResultSet *rs = nullptr;
@@ -562,14 +562,14 @@ int Conexao::executaCada(Transacao &tr, const QString &sql, const std::vector<QV
     exigeConexao(*this);
     if (linhas.empty())
         return 0;
-    antesDoComando();
+    AntesDoComando();
     ITransaction *t = transacaoDe(*this, tr);
     ThrowStatusWrapper &st = status();
     int afetadas = 0;
     try {
         // Prepared for this run only: a write statement kept would hold its table against
         // another station's DDL.
-        const std::unique_ptr<interno::Preparado> p = preparaDescrito(m_anexo, t, sql);
+        const std::unique_ptr<interno::Preparado> p = PreparaDescrito(m_anexo, t, sql);
         Mensagem &entrada = p->entrada;
         Mensagem &saida = p->saida;
         if (p->consulta())
@@ -614,14 +614,14 @@ GanchoComando &ganchoComando()
 
 } // namespace
 
-GanchoComando instalaAntesDoComando(GanchoComando gancho)
+GanchoComando InstalaAntesDoComando(GanchoComando gancho)
 {
     GanchoComando anterior = std::move(ganchoComando());
     ganchoComando() = std::move(gancho);
     return anterior;
 }
 
-void antesDoComando()
+void AntesDoComando()
 {
     if (ganchoComando())
         ganchoComando()();

@@ -46,7 +46,7 @@ public:
 
     // Opens the attachment.  Already connected: nothing happens (a logoff keeps it).
     // Throws ErroBanco (wrong path, missing file, server down, refused login); its
-    // causaConexao() tells why, mensagemFalhaAbertura() says it to the user.
+    // causaConexao() tells why, MensagemFalhaAbertura() says it to the user.
     void conecta(const QString &caminho, const QString &usuario, const QString &senha);
     // Closes every dataset, rolls back every open transaction of this connection, detaches.
     // A lost connection is let go without a word.
@@ -55,7 +55,7 @@ public:
     bool conectado() const { return m_anexo != nullptr && !m_perdida; }
     // The connection to the server broke during the session (a statement failed with a
     // network error or a shutdown, and the server no longer answers).  Everything on it
-    // refuses with msgConexaoPerdida() until reconecta() or desconecta().
+    // refuses with MsgConexaoPerdida() until reconecta() or desconecta().
     bool perdida() const { return m_perdida; }
     // Lets the broken attachment go (its transactions and datasets end) and opens it again
     // with the location and login of the last conecta.  Throws ErroBanco as conecta does.
@@ -158,7 +158,7 @@ private:
 
 // Makes sure the embedded engine can keep its lock files (called before the first attach,
 // also by criaBanco; harmless to call again).  Returns the lock folder in use.
-QString preparaPastaTravas();
+QString PreparaPastaTravas();
 
 // A statement failed with a lost-connection error: every live connection that no longer
 // answers is marked lost.  Called by the data-access layer.
@@ -168,8 +168,8 @@ void verificaConexoes();
 // (tests and benches: a server that dies at a chosen moment of an action).  Empty in the
 // program; returns the one it replaces.
 using GanchoComando = std::function<void()>;
-GanchoComando instalaAntesDoComando(GanchoComando gancho);
+GanchoComando InstalaAntesDoComando(GanchoComando gancho);
 // Runs the installed hook (for the data-access layer).
-void antesDoComando();
+void AntesDoComando();
 
 } // namespace vx::db

@@ -182,7 +182,7 @@ std::vector<QVariant> Conjunto::valoresNulos() const
     std::vector<QVariant> nulos;
     nulos.reserve(m_tipos.size());
     for (TipoCampo t : m_tipos)
-        nulos.push_back(nuloDe(t));
+        nulos.push_back(NuloDe(t));
     return nulos;
 }
 
@@ -292,7 +292,7 @@ QVariant Conjunto::valorDef(int d) const
 {
     const DefCampo &def = m_defs[size_t(d)];
     if (def.slot < 0 || m_atual < 0 || m_estado == Estado::Inativo)
-        return nuloDe(def.tipo);
+        return NuloDe(def.tipo);
     if (def.calculado && !m_calculando && !m_linhas[size_t(m_atual)].calculada)
         const_cast<Conjunto *>(this)->calculaLinha(m_atual);
     return celula(m_atual, def.slot);
@@ -302,7 +302,7 @@ QVariant Conjunto::valorAntigoDef(int d) const
 {
     const DefCampo &def = m_defs[size_t(d)];
     if (def.slot < 0 || m_atual < 0 || m_estado == Estado::Inativo)
-        return nuloDe(def.tipo);
+        return NuloDe(def.tipo);
     return valorAntigoSlot(def.slot);
 }
 
@@ -312,13 +312,13 @@ void Conjunto::defineDef(int d, const QVariant &v)
     if (def.slot < 0 || m_estado == Estado::Inativo)
         throw ErroBanco(QStringLiteral("%1: o conjunto de dados está fechado.").arg(nome()));
     if (def.calculado && m_calculando) {
-        defineCelula(m_atual, def.slot, converte(v, def.tipo, def.tamanho));
+        defineCelula(m_atual, def.slot, Converte(v, def.tipo, def.tamanho));
         return;
     }
     if (!emEdicao())
         throw ErroBanco(QStringLiteral("%1: o conjunto de dados não está em modo de edição ou inclusão (campo %2).")
                             .arg(nome(), def.nome));
-    defineCelula(m_atual, def.slot, converte(v, def.tipo, def.tamanho));
+    defineCelula(m_atual, def.slot, Converte(v, def.tipo, def.tamanho));
     m_modificado = true;
     if (!def.calculado)
         marcaNaoCalculada(m_atual);
@@ -338,7 +338,7 @@ void Conjunto::calculaLinha(int linha)
     if (m_nDados == int(m_ordem.size()) || !temCalculo())
         return;
     for (size_t s = size_t(m_nDados); s < m_ordem.size(); ++s)
-        defineCelula(linha, int(s), nuloDe(m_tipos[s]));
+        defineCelula(linha, int(s), NuloDe(m_tipos[s]));
     const int salvo = m_atual;
     m_atual = linha;
     m_calculando = true;
@@ -375,7 +375,7 @@ QString Conjunto::texto(int i) const
     if (i < 0 || i >= int(m_ordem.size()))
         return QString();
     const DefCampo &def = m_defs[size_t(m_ordem[size_t(i)])];
-    return textoExibido(valorDef(m_ordem[size_t(i)]), def.tipo, def.formato);
+    return TextoExibido(valorDef(m_ordem[size_t(i)]), def.tipo, def.formato);
 }
 
 // --- state and navigation ---
@@ -560,12 +560,12 @@ int Conjunto::localiza(const QStringList &campos, const QVariantList &valores, i
             throw ErroBanco(QStringLiteral("%1: campo '%2' não encontrado.").arg(nome(), n));
         const DefCampo &def = m_defs[size_t(d)];
         const QVariant bruto = i < valores.size() ? valores[i] : QVariant();
-        Criterio c{def.slot, def.tipo, QVariant(), ehTextual(def.tipo), def.calculado};
+        Criterio c{def.slot, def.tipo, QVariant(), EhTextual(def.tipo), def.calculado};
         if (c.texto) {
             c.valor = bruto.isNull() ? QVariant() : QVariant(textoDe(bruto, TipoCampo::Texto));
         } else {
             try {
-                c.valor = converte(bruto, def.tipo);
+                c.valor = Converte(bruto, def.tipo);
             } catch (const ErroBanco &) {
                 acomodaLinhas();
                 return -1;   // a value that no row of this type can hold
@@ -607,7 +607,7 @@ bool Conjunto::linhaConfere(int r, const std::vector<CriterioLocate> &crit, int 
             const QString alvo = c.valor.toString();
             if (parcial ? !s.startsWith(alvo, cs) : s.compare(alvo, cs) != 0)
                 return false;
-        } else if (comparaValores(v, c.valor, c.tipo, semCaixa) != 0) {
+        } else if (ComparaValores(v, c.valor, c.tipo, semCaixa) != 0) {
             return false;
         }
     }

@@ -61,9 +61,9 @@ void pulaVarint(const uint8_t *&p)
 // The value in the field's type (the rows hold that type; anything else is converted).
 QVariant doTipo(const QVariant &v, TipoCampo t)
 {
-    if (v.metaType() == tipoQt(t))
+    if (v.metaType() == TipoQt(t))
         return v;
-    return converte(v, t);
+    return Converte(v, t);
 }
 
 void empacotaValor(std::vector<uint8_t> &b, const QVariant &bruto, TipoCampo t)
@@ -184,7 +184,7 @@ QVariant leValor(const uint8_t *&p, TipoCampo t)
 {
     const uint8_t tag = *p++;
     if (tag == Nulo)
-        return nuloDe(t);
+        return NuloDe(t);
     switch (t) {
     case TipoCampo::Logico:
         return QVariant(tag == Verdadeiro);
@@ -231,7 +231,7 @@ QVariant leValor(const uint8_t *&p, TipoCampo t)
         return QVariant(QDateTime::fromMSecsSinceEpoch(ms, Qt::OffsetFromUTC, desloc));
     }
     }
-    return nuloDe(t);
+    return NuloDe(t);
 }
 
 } // namespace
@@ -254,7 +254,7 @@ LinhaCompacta LinhaCompacta::empacota(const QVariant *valores, const TipoCampo *
 QVariant LinhaCompacta::le(int slot, const TipoCampo *tipos) const
 {
     if (!m_dados)
-        return nuloDe(tipos[slot]);
+        return NuloDe(tipos[slot]);
     const uint8_t *p = m_dados.get();
     for (int i = 0; i < slot; ++i) {
         const uint8_t tag = *p++;
@@ -269,7 +269,7 @@ void LinhaCompacta::desempacota(std::vector<QVariant> &saida, const TipoCampo *t
     saida.reserve(size_t(n));
     if (!m_dados) {
         for (int i = 0; i < n; ++i)
-            saida.push_back(nuloDe(tipos[i]));
+            saida.push_back(NuloDe(tipos[i]));
         return;
     }
     const uint8_t *p = m_dados.get();

@@ -14,7 +14,7 @@
 //   date and time          kind byte: local (Julian day, milliseconds of the day),
 //                          UTC (milliseconds since the epoch) or with an offset
 // A field is read by walking the fields before it, which costs a few nanoseconds each;
-// values come back as QVariants of the field's type, null ones as nuloDe(type).
+// values come back as QVariants of the field's type, null ones as NuloDe(type).
 
 #include "core/db/campo.h"
 

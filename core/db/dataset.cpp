@@ -50,7 +50,7 @@ TipoCampo tipoCampoDe(const Coluna &c)
 [[noreturn]] void recusaSemConexao(const QString &nome, const Conexao *c)
 {
     if (c && c->perdida())
-        throw ErroBanco(msgConexaoPerdida() + QStringLiteral("\n") + nome, 0, isc_att_shutdown);
+        throw ErroBanco(MsgConexaoPerdida() + QStringLiteral("\n") + nome, 0, isc_att_shutdown);
     throw ErroBanco(QStringLiteral("%1: não há conexão aberta com o banco de dados.").arg(nome));
 }
 
@@ -114,7 +114,7 @@ struct Comando
             return;
         solta();
         texto = t;
-        pos = traduzParametros(t);
+        pos = TraduzParametros(t);
     }
     void solta()
     {
@@ -485,7 +485,7 @@ void DataSet::carrega(int lote)
     m_linhas.clear();
     m_linhas.shrink_to_fit();
     d->lote = lote;
-    antesDoComando();
+    AntesDoComando();
     ThrowStatusWrapper &st = status();
     try {
         d->cursor = c.p->stmt->openCursor(&st, tr, c.p->entrada.metadados(), c.p->entrada.buffer(), c.p->saida.metadados(), 0);
@@ -509,7 +509,7 @@ int DataSet::le(int quantos)
     std::vector<QVariant> valores;
     valores.resize(size_t(quantidadeSlots()));
     for (int s = nCols; s < quantidadeSlots(); ++s)
-        valores[size_t(s)] = nuloDe(def(m_ordem[size_t(s)]).tipo);
+        valores[size_t(s)] = NuloDe(def(m_ordem[size_t(s)]).tipo);
     ThrowStatusWrapper &st = status();
     int lidas = 0;
     try {
@@ -641,7 +641,7 @@ void DataSet::copiaSaida(Comando &c)
     for (int i = 0; i < c.p->saida.contagem(); ++i) {
         const int s = c.destino[size_t(i)];
         if (s >= 0)
-            defineCelula(m_atual, s, converte(c.p->saida.le(i, anexo, tr), def(m_ordem[size_t(s)]).tipo, def(m_ordem[size_t(s)]).tamanho));
+            defineCelula(m_atual, s, Converte(c.p->saida.le(i, anexo, tr), def(m_ordem[size_t(s)]).tipo, def(m_ordem[size_t(s)]).tamanho));
     }
     m_linhas[size_t(m_atual)].calculada = false;
 }
@@ -651,7 +651,7 @@ void DataSet::executaEscrita(Comando &c, const QString &oque)
     d->afetadas = -1;
     d->conflito = false;
     d->emUso = false;
-    antesDoComando();
+    AntesDoComando();
     if (d->transacao && d->transacao->ativa())
         d->transacao->preparaEscrita();
     ligaParametros(c);
@@ -751,7 +751,7 @@ void abreVazio(DataSet *ds, const QStringList &sql)
     ds->abreVazio();
 }
 
-void reabreCom(DataSet *ds, const QStringList &sql, const QVariantMap &parametros)
+void ReabreCom(DataSet *ds, const QStringList &sql, const QVariantMap &parametros)
 {
     const bool mesmo = ds->active() && ds->sql() == sql && ds->transacao() && ds->transacao()->ativa();
     if (!mesmo)

@@ -157,6 +157,6 @@ void abreVazio(DataSet *ds, const QStringList &sql);
 // on that select already, only runs it again with them (DataSet::reconsulta: the same
 // transaction, no open or close events), so that a detail opened once per row of a report
 // does not end and start its transaction at every row.
-void reabreCom(DataSet *ds, const QStringList &sql, const QVariantMap &parametros);
+void ReabreCom(DataSet *ds, const QStringList &sql, const QVariantMap &parametros);
 
 } // namespace vx::db

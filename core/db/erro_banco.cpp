@@ -95,7 +95,7 @@ ErroBanco::CausaConexao ErroBanco::causaConexao() const
     return CausaConexao::Outra;
 }
 
-QString textoCausa(ErroBanco::CausaConexao causa)
+QString TextoCausa(ErroBanco::CausaConexao causa)
 {
     using C = ErroBanco::CausaConexao;
     switch (causa) {
@@ -129,30 +129,30 @@ QString textoCausa(ErroBanco::CausaConexao causa)
                               "Confira no \"DatabaseName.INI\" o endereço, que termina no nome do arquivo "
                               "(por exemplo VORELIX.FDB).");
     case C::ConexaoPerdida:
-        return msgConexaoPerdida();
+        return MsgConexaoPerdida();
     case C::Outra:
         break;
     }
     return QString();
 }
 
-QString mensagemFalhaAbertura(const QString &caminho, const ErroBanco &erro)
+QString MensagemFalhaAbertura(const QString &caminho, const ErroBanco &erro)
 {
-    QString causa = textoCausa(erro.causaConexao());
+    QString causa = TextoCausa(erro.causaConexao());
     if (Conexao::caminhoLocal(caminho) && QFileInfo(caminho).isDir())
-        causa = textoCausa(ErroBanco::CausaConexao::CaminhoEPasta);
+        causa = TextoCausa(ErroBanco::CausaConexao::CaminhoEPasta);
     if (causa.isEmpty())
         causa = QStringLiteral("Não foi possível abrir o banco de dados.");
     return caminho + QStringLiteral("\r\r") + causa + QStringLiteral("\r\r")
          + QStringLiteral("Mensagem do banco de dados :\r") + erro.textoMotor();
 }
 
-QString msgRegistroEmUsoNoBanco()
+QString MsgRegistroEmUsoNoBanco()
 {
     return QStringLiteral("Registro em uso por outro usuário.  Nada foi gravado; tente novamente em instantes.");
 }
 
-QString msgConexaoPerdida()
+QString MsgConexaoPerdida()
 {
     return QStringLiteral("A conexão com o servidor de banco de dados foi perdida (servidor ou rede fora do ar).  "
                           "É preciso reconectar.");

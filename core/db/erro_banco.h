@@ -75,14 +75,14 @@ private:
 };
 
 // The sentence for a cause (empty for Outra).
-QString textoCausa(ErroBanco::CausaConexao causa);
+QString TextoCausa(ErroBanco::CausaConexao causa);
 
 // The message shown when the database named `caminho` could not be opened: the cause in
 // Portuguese, then the engine's own text.
-QString mensagemFalhaAbertura(const QString &caminho, const ErroBanco &erro);
+QString MensagemFalhaAbertura(const QString &caminho, const ErroBanco &erro);
 
 // The opening sentences of the two kinds of failure that keep their own text (see above).
-QString msgRegistroEmUsoNoBanco();
-QString msgConexaoPerdida();
+QString MsgRegistroEmUsoNoBanco();
+QString MsgConexaoPerdida();
 
 } // namespace vx::db

@@ -40,7 +40,7 @@ ThrowStatusWrapper &status()
     return p.st;
 }
 
-ErroBanco erroDe(const IStatus *stc, const QString &prefixo)
+ErroBanco ErroDe(const IStatus *stc, const QString &prefixo)
 {
     IStatus *st = const_cast<IStatus *>(stc);
     char buf[2048];
@@ -75,16 +75,16 @@ ErroBanco erroDe(const IStatus *stc, const QString &prefixo)
     // The two failures every path may meet open with what the user should know.
     if (base.conexaoPerdida()) {
         verificaConexoes();
-        texto = msgConexaoPerdida() + QLatin1Char('\n') + texto;
+        texto = MsgConexaoPerdida() + QLatin1Char('\n') + texto;
     } else if (base.registroEmUso()) {
-        texto = msgRegistroEmUsoNoBanco() + QLatin1Char('\n') + texto;
+        texto = MsgRegistroEmUsoNoBanco() + QLatin1Char('\n') + texto;
     }
     return ErroBanco(texto, sqlcode, codigos, erroSistema, textoSistema, argumentos, motor);
 }
 
 void lanca(const FbException &e, const QString &prefixo)
 {
-    throw erroDe(e.getStatus(), prefixo);
+    throw ErroDe(e.getStatus(), prefixo);
 }
 
 int Coluna::tamanhoTexto() const
@@ -100,7 +100,7 @@ int Coluna::tamanhoTexto() const
     }
 }
 
-QMetaType tipoDe(const Coluna &c)
+QMetaType TipoDe(const Coluna &c)
 {
     switch (c.tipo) {
     case SQL_TEXT:
@@ -478,7 +478,7 @@ QVariant Mensagem::le(int i, IAttachment *anexo, ITransaction *tr) const
     const Coluna &c = m_colunas[size_t(i)];
     const unsigned char *b = buffer();
     if (*reinterpret_cast<const short *>(b + c.deslocamentoNulo) != 0)
-        return QVariant(tipoDe(c));
+        return QVariant(TipoDe(c));
     const unsigned char *p = b + c.deslocamento;
     switch (c.tipo) {
     case SQL_TEXT: {
@@ -591,7 +591,7 @@ bool Preparado::consulta() const
     return tipo == isc_info_sql_stmt_select || tipo == isc_info_sql_stmt_select_for_upd;
 }
 
-std::unique_ptr<Preparado> preparaDescrito(IAttachment *anexo, ITransaction *tr, const QString &sql)
+std::unique_ptr<Preparado> PreparaDescrito(IAttachment *anexo, ITransaction *tr, const QString &sql)
 {
     auto p = std::make_unique<Preparado>();
     p->sql = sql;

@@ -18,7 +18,7 @@ Firebird::IUtil *util();
 Firebird::ThrowStatusWrapper &status();
 
 // Turns a failed status into ErroBanco (message text, SQL code and GDS code).
-ErroBanco erroDe(const Firebird::IStatus *st, const QString &prefixo = QString());
+ErroBanco ErroDe(const Firebird::IStatus *st, const QString &prefixo = QString());
 [[noreturn]] void lanca(const Firebird::FbException &e, const QString &prefixo = QString());
 
 // Releases an interface reference (null safe).
@@ -49,7 +49,7 @@ struct Coluna
 };
 
 // The QVariant type a column reads into.
-QMetaType tipoDe(const Coluna &c);
+QMetaType TipoDe(const Coluna &c);
 
 // A message buffer with its metadata: binds QVariants in and reads QVariants out in the
 // column types the statement described, with no per-value lookups of the metadata.
@@ -111,6 +111,6 @@ struct Preparado
 };
 // Prepares and describes `sql`; the input message takes text parameters as VARCHAR.
 // Throws ErroBanco with the statement in the message.
-std::unique_ptr<Preparado> preparaDescrito(Firebird::IAttachment *anexo, Firebird::ITransaction *tr, const QString &sql);
+std::unique_ptr<Preparado> PreparaDescrito(Firebird::IAttachment *anexo, Firebird::ITransaction *tr, const QString &sql);
 
 } // namespace vx::db::interno

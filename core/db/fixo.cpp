@@ -698,7 +698,7 @@ QString Exato::formata(const QString &padrao) const
     return arredonda(std::min(casas, int(Fixo::CASAS))).formata(padrao);
 }
 
-QString formataDouble(double v, const QString &padrao)
+QString FormataDouble(double v, const QString &padrao)
 {
     if (std::isnan(v) || std::isinf(v))
         return QString();

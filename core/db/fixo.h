@@ -245,7 +245,7 @@ Fixo FixoDe(const QVariant &v, bool *ok = nullptr);
 // the decimal point.
 QString formataNumero(bool negativo, const QString &digitos, int casas, const QString &padrao);
 // The same for a double (its 15 significant digits).
-QString formataDouble(double v, const QString &padrao);
+QString FormataDouble(double v, const QString &padrao);
 
 } // namespace vx
 

@@ -219,8 +219,8 @@ void GravacaoConjunta::grava(db::DataSet *ds)
 QString GravacaoConjunta::mensagemConflito(bool exclusao) const
 {
     if (emUso_)
-        return exclusao ? msgRegistroEmUsoExclusao() : msgRegistroEmUso();
-    return exclusao ? msgExclusaoNaoFeita() : msgRegistroAlteradoPorOutro();
+        return exclusao ? MsgRegistroEmUsoExclusao() : MsgRegistroEmUso();
+    return exclusao ? MsgExclusaoNaoFeita() : MsgRegistroAlteradoPorOutro();
 }
 
 void GravacaoConjunta::marcaExcluido(db::DataSet *ds)

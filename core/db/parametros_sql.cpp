@@ -16,7 +16,7 @@ bool parteNome(QChar c)
 
 } // namespace
 
-SqlPosicional traduzParametros(const QString &sql)
+SqlPosicional TraduzParametros(const QString &sql)
 {
     SqlPosicional r;
     r.sql.reserve(sql.size());

@@ -14,6 +14,6 @@ struct SqlPosicional
 };
 
 // Quoted texts ('...'), quoted names ("...") and comments (-- and /* */) are left alone.
-SqlPosicional traduzParametros(const QString &sql);
+SqlPosicional TraduzParametros(const QString &sql);
 
 } // namespace vx::db

@@ -307,7 +307,7 @@ void TabelaMemoria::adicionaCampo(const QString &nome, TipoCampo tipo, int taman
         if (d.calculado)
             d.slot = -1;
     refazTipos();
-    defineCampoDados(nome, tipo, ehTextual(tipo) ? tamanho : 0);
+    defineCampoDados(nome, tipo, EhTextual(tipo) ? tamanho : 0);
 }
 
 void TabelaMemoria::copiaEstrutura(const Conjunto &origem)
@@ -371,9 +371,9 @@ void TabelaMemoria::setIndiceAtivo(const QString &nome)
 
 int TabelaMemoria::compara(const QVariant &a, const QVariant &b, TipoCampo t) const
 {
-    if (ehTextual(t) && !a.isNull() && !b.isNull())
+    if (EhTextual(t) && !a.isNull() && !b.isNull())
         return m_colacao.compare(a.toString(), b.toString());
-    return comparaValores(a, b, t, true);
+    return ComparaValores(a, b, t, true);
 }
 
 int TabelaMemoria::comparaLinhas(const Linha &a, const Linha &b) const
@@ -436,7 +436,7 @@ std::vector<uint32_t> TabelaMemoria::postosDasLinhas() const
             for (size_t i = 0; i < n; ++i) {
                 QVariant v = celulaDe(m_linhas[i], dc.slot);
                 exato.truncate(0);
-                const bool temBytes = codificaValor(exato, v, dc.tipo, ehTextual(dc.tipo), false);
+                const bool temBytes = codificaValor(exato, v, dc.tipo, EhTextual(dc.tipo), false);
                 if (temBytes) {
                     const auto it = idDe.constFind(exato);
                     if (it != idDe.constEnd()) {
@@ -701,7 +701,7 @@ std::vector<QVariant> TabelaMemoria::chaveDe(const QVariantList &valores) const
     std::vector<QVariant> chave;
     for (int k = 0; k < valores.size(); ++k) {
         const DefCampo &dc = def(ix.defs[size_t(k)]);
-        chave.push_back(converte(valores[k], dc.tipo));
+        chave.push_back(Converte(valores[k], dc.tipo));
     }
     return chave;
 }

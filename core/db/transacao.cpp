@@ -149,7 +149,7 @@ void Transacao::commit()
         fechaDataSets();
         return;
     }
-    antesDoComando();
+    AntesDoComando();
     ThrowStatusWrapper &st = status();
     try {
         m_tr->commit(&st);   // releases the interface on success
@@ -163,7 +163,7 @@ void Transacao::commit()
 void Transacao::commitRetaining()
 {
     exigeAtiva("CommitRetaining");
-    antesDoComando();
+    AntesDoComando();
     ThrowStatusWrapper &st = status();
     if (m_isolamento == Isolamento::LeituraLeve) {
         if (m_leituraAdiada || m_leitura)
@@ -202,7 +202,7 @@ void Transacao::rollback()
         // the server undoes the work of an attachment that dies, so nothing of it stands
         // and there is nothing to report (a rollback is what every destructor, close and
         // failed action does on its way out; it must not turn one failure into two).
-        const ErroBanco erro = erroDe(e.getStatus());
+        const ErroBanco erro = ErroDe(e.getStatus());
         m_tr->release();
         m_tr = nullptr;
         fechaDataSets();

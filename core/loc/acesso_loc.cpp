@@ -8,11 +8,11 @@
 
 namespace vx {
 
-bool acessoAoForm(const AcessoMenu &acesso, bool acessoTotal, const QString &classe)
+bool AcessoAoForm(const AcessoMenu &acesso, bool acessoTotal, const QString &classe)
 {
     if (acessoTotal || acesso.todos())
         return true;
-    const DefinicaoMenu *menus = definicoesMenus();
+    const DefinicaoMenu *menus = DefinicoesMenus();
     for (int m = 0; m < QuantidadeMenus; ++m) {
         for (int i = 0; i < menus[m].quantidade; ++i) {
             const ItemMenu &item = menus[m].itens[i];
@@ -27,9 +27,9 @@ bool acessoAoForm(const AcessoMenu &acesso, bool acessoTotal, const QString &cla
     return false;
 }
 
-bool confereAcessoForm(const QString &classe)
+bool ConfereAcessoForm(const QString &classe)
 {
-    if (acessoAoForm(Administrador ? AcessoMenu::total() : leAcessoMenu(), Administrador, classe))
+    if (AcessoAoForm(Administrador ? AcessoMenu::total() : LeAcessoMenu(), Administrador, classe))
         return true;
     MsgInformacao(QStringLiteral("Usuário atual não tem acesso a essa rotina."));
     return false;
@@ -37,7 +37,7 @@ bool confereAcessoForm(const QString &classe)
 
 bool AbreFormDeOutro(const QString &classe, const std::function<void()> &abre)
 {
-    if (!confereAcessoForm(classe))
+    if (!ConfereAcessoForm(classe))
         return false;
     if (abre)
         abre();

@@ -24,11 +24,11 @@ namespace vx {
 class AcessoMenu;
 
 // Whether `acesso` (with full access or not) reaches the form registered as `classe`.
-bool acessoAoForm(const AcessoMenu &acesso, bool acessoTotal, const QString &classe);
+bool AcessoAoForm(const AcessoMenu &acesso, bool acessoTotal, const QString &classe);
 
 // The logged-in user: true when the form can be opened; otherwise shows the menus'
 // refusal ("Usuário atual não tem acesso a essa rotina.") and returns false.
-bool confereAcessoForm(const QString &classe);
+bool ConfereAcessoForm(const QString &classe);
 
 // The name the menus give a form class: its meta-object's name without the namespace.
 template <class F>

@@ -118,11 +118,11 @@ QStringList FormLoc::sqlBuscaCom(const QString &colunas) const
     // where the first name found lies in the order and stops after the last one, instead of
     // walking the whole history from its beginning (the same rows: see limitesBuscaNome).
     if (!EdLoc || !EdLoc->text().isEmpty())
-        condicoes << schema::limitesBuscaNome(consulta_.tabela, consulta_.campoBusca, consulta_.ordem, busca);
+        condicoes << schema::LimitesBuscaNome(consulta_.tabela, consulta_.campoBusca, consulta_.ordem, busca);
     for (int i = 0; i < condicoes.size(); ++i)
         sql << (i == 0 ? QStringLiteral("where ") : QStringLiteral("and ")) + condicoes.at(i);
     // A declared order of the table is read through its index (no sort of the table).
-    sql << QStringLiteral("order by ") + schema::ordemIndexada(consulta_.tabela, consulta_.ordem);
+    sql << QStringLiteral("order by ") + schema::OrdemIndexada(consulta_.tabela, consulta_.ordem);
     return sql;
 }
 
@@ -246,7 +246,7 @@ void FormLoc::BtnExportarClick()
 bool FormLoc::confereInclusao() const
 {
     const QString form = formInclusao();
-    return form.isEmpty() || confereAcessoForm(form);
+    return form.isEmpty() || ConfereAcessoForm(form);
 }
 
 void FormLoc::BtnAbandonarClick()

@@ -113,7 +113,7 @@ QVariant GradeConjunto::data(const QModelIndex &indice, int papel) const
     if (i < 0 || indice.row() >= linhas_ || indice.row() >= conjunto_->linhasLidas())
         return QVariant();
     db::Campo &c = conjunto_->campo(i);
-    return db::textoExibido(conjunto_->valorEm(indice.row(), i), c.tipo(), c.displayFormat());
+    return db::TextoExibido(conjunto_->valorEm(indice.row(), i), c.tipo(), c.displayFormat());
 }
 
 QVariant GradeConjunto::headerData(int secao, Qt::Orientation orientacao, int papel) const
@@ -162,14 +162,14 @@ void GradeConjunto::ajustaLarguras()
             if (i >= 0) {
                 const db::TipoCampo t = conjunto_->tipoCampo(i);
                 const int tam = conjunto_->tamanhoCampo(i);
-                if (db::ehTextual(t) && tam > 0)
+                if (db::EhTextual(t) && tam > 0)
                     caracteres = std::min(tam, MaximoCaracteres);
                 else if (t == db::TipoCampo::Data)
                     caracteres = 10;
-                else if (db::ehNumerico(t))
+                else if (db::EhNumerico(t))
                     caracteres = 16;
                 // Without rows, room for a usual value of the field.
-                minimo = std::min(caracteres, db::ehNumerico(t) ? 6 : 12) * media;
+                minimo = std::min(caracteres, db::EhNumerico(t) ? 6 : 12) * media;
             }
         }
         const int limite = caracteres * media + margem;

@@ -526,7 +526,7 @@ const DefinicaoMenu definicoes[QuantidadeMenus] = {
 
 } // namespace
 
-const DefinicaoMenu *definicoesMenus()
+const DefinicaoMenu *DefinicoesMenus()
 {
     return definicoes;
 }

@@ -58,7 +58,7 @@ struct DefinicaoMenu {
 };
 
 // The four menus in their order: MenuPrincipal, MenuPA, MenuMP, MenuMD.
-const DefinicaoMenu *definicoesMenus();
+const DefinicaoMenu *DefinicoesMenus();
 inline constexpr int QuantidadeMenus = 4;
 
 // The item of that name in any of the four menus, or nullptr.

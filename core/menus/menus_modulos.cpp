@@ -8,7 +8,7 @@
 
 namespace vx {
 
-GanchosMenu ganchosDosModulos()
+GanchosMenu GanchosDosModulos()
 {
     GanchosMenu g;
     g.fechaTransacoes = [] {
@@ -16,7 +16,7 @@ GanchosMenu ganchosDosModulos()
             FModule->FechaTransacoes();
     };
     g.administrador = [] { return Administrador; };
-    g.controle = [] { return leConfigMenu(); };
+    g.controle = [] { return LeConfigMenu(); };
     g.prefixoTitulo = [] { return PrefixoTitulo; };
     g.nomeFantasia = []() -> QString {
         if (!FModule || !FModule->IBDSEmpresa)
@@ -41,7 +41,7 @@ GanchosMenu ganchosDosModulos()
     return g;
 }
 
-ConfigMenu leConfigMenu()
+ConfigMenu LeConfigMenu()
 {
     ConfigMenu c;
     c.Grade = Controle::texto(QStringLiteral("GRADE"));
@@ -53,7 +53,7 @@ ConfigMenu leConfigMenu()
     return c;
 }
 
-AcessoMenu leAcessoMenu()
+AcessoMenu LeAcessoMenu()
 {
     if (Administrador)
         return AcessoMenu::total();
@@ -77,7 +77,7 @@ AcessoMenu leAcessoMenu()
 
 void ConfiguraMenu(MenusPrincipais &menus)
 {
-    menus.ConfiguraMenu(leConfigMenu(), leAcessoMenu());
+    menus.ConfiguraMenu(LeConfigMenu(), LeAcessoMenu());
     ModoGrade = menus.ModoGrade();
 }
 

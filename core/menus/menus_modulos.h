@@ -5,7 +5,7 @@
 //
 // At start-up, after the data modules exist:
 //
-//     GanchosMenu g = vx::ganchosDosModulos();
+//     GanchosMenu g = vx::GanchosDosModulos();
 //     g.janela = [this] { return this; };                // the main form
 //     g.defineTitulo = [this](const QString &t) { setWindowTitle(t); };
 //     g.efetuaLogoff = [this] { ... };                   // the start-up sequence again
@@ -22,15 +22,15 @@ namespace vx {
 // fechaTransacoes (FModule->FechaTransacoes), administrador (Administrador), controle
 // (the settings row), prefixoTitulo (PrefixoTitulo), nomeFantasia (EMPRESA.NOMEFANT) and
 // estoque (the areas' stock datasets).
-GanchosMenu ganchosDosModulos();
+GanchosMenu GanchosDosModulos();
 
 // The values of the settings row that shape the menus.
-ConfigMenu leConfigMenu();
+ConfigMenu LeConfigMenu();
 
 // The logged-in user's rights: every item for full access, else the rows of the rights
 // table of the users row the login left current (FModule->IBDSAcesso is reopened on that
 // user's rows and stays open).
-AcessoMenu leAcessoMenu();
+AcessoMenu LeAcessoMenu();
 
 // After every login: the user's rights then the settings; copies the grid mode into the
 // process-wide ModoGrade.

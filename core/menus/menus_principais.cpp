@@ -72,10 +72,10 @@ bool AcessoMenu::permite(const QString &nomeItem) const
         return true;
     if (cifrados_.contains(cifraItem(nomeItem).toUpper()))
         return true;
-    return itensSempreLiberados().contains(nomeItem, Qt::CaseInsensitive);
+    return ItensSempreLiberados().contains(nomeItem, Qt::CaseInsensitive);
 }
 
-QStringList itensSempreLiberados()
+QStringList ItensSempreLiberados()
 {
     static const QStringList itens = {
         QStringLiteral("MenuLogoff"),       QStringLiteral("Sair1"),
@@ -88,7 +88,7 @@ QStringList itensSempreLiberados()
 ListaItensMenu listaItensMenu()
 {
     ListaItensMenu lista;
-    const DefinicaoMenu *defs = definicoesMenus();
+    const DefinicaoMenu *defs = DefinicoesMenus();
     for (int m = 0; m < QuantidadeMenus; ++m) {
         for (int i = 0; i < defs[m].quantidade; ++i) {
             const ItemMenu &it = defs[m].itens[i];
@@ -106,10 +106,10 @@ ListaItensMenu listaItensMenu()
     return lista;
 }
 
-QStringList registrosIncompletos()
+QStringList RegistrosIncompletos()
 {
     QStringList r;
-    const DefinicaoMenu *defs = definicoesMenus();
+    const DefinicaoMenu *defs = DefinicoesMenus();
     for (int m = 0; m < QuantidadeMenus; ++m) {
         for (int i = 0; i < defs[m].quantidade; ++i) {
             const ItemMenu &it = defs[m].itens[i];
@@ -134,7 +134,7 @@ QStringList registrosIncompletos()
                 const QString classe = texto(c);
                 if (classe.isEmpty() || tipoRegistro(classe) != TipoRegistro::Form)
                     continue;
-                if ((ajustesAceitos(classe) & pede) != pede)
+                if ((AjustesAceitos(classe) & pede) != pede)
                     r << texto(it.nome) + QStringLiteral(": ") + classe;
             }
         }
@@ -166,7 +166,7 @@ void MenusPrincipais::constroi()
     auto *pilha = new QStackedLayout(painel_);
     pilha->setContentsMargins(0, 0, 0, 0);
 
-    const DefinicaoMenu *defs = definicoesMenus();
+    const DefinicaoMenu *defs = DefinicoesMenus();
     for (int m = 0; m < QuantidadeMenus; ++m) {
         auto *barra = new QMenuBar(painel_);
         barra->setObjectName(texto(defs[m].nome));
@@ -451,12 +451,12 @@ bool MenusPrincipais::habilitado(const ItemMenu &item) const
 
 void MenusPrincipais::atualizaHabilitados()
 {
-    versaoVista_ = versaoRegistro();
+    versaoVista_ = VersaoRegistro();
     for (auto it = nos_.constBegin(); it != nos_.constEnd(); ++it)
         it->acao->setEnabled(habilitado(*it->item));
     // A submenu is enabled only when something under it can be chosen: children are
     // settled before their parent by walking each menu from its last item up.
-    const DefinicaoMenu *defs = definicoesMenus();
+    const DefinicaoMenu *defs = DefinicoesMenus();
     for (int m = 0; m < QuantidadeMenus; ++m) {
         for (int i = defs[m].quantidade - 1; i >= 0; --i) {
             const ItemMenu &it = defs[m].itens[i];
@@ -481,7 +481,7 @@ void MenusPrincipais::atualizaHabilitados()
 
 void MenusPrincipais::confereRegistro()
 {
-    if (versaoVista_ != versaoRegistro())
+    if (versaoVista_ != VersaoRegistro())
         atualizaHabilitados();
 }
 

@@ -86,7 +86,7 @@ private:
 // Items every ordinary user keeps (logoff, exit and help of the general menu): the users
 // form stores them with every save and never deletes them, and the rights count them as
 // granted even when their rows are missing, so that nobody is left without a way out.
-QStringList itensSempreLiberados();
+QStringList ItensSempreLiberados();
 
 // The way out of each of the four menus (logoff and exit of the general menu, logoff and
 // back-to-general of each area menu) with the submenus holding them: shown to every user
@@ -107,7 +107,7 @@ ListaItensMenu listaItensMenu();
 // flag of a twin, the commission type, the print mode), as "item: class" texts; a
 // subsystem's tests check their registrations with it.  Forms registered as an execution
 // take every setting; the run's single forms take none and are given none.
-QStringList registrosIncompletos();
+QStringList RegistrosIncompletos();
 
 // What the menus need from the rest of the program.  Every hook may stay empty in tests.
 struct GanchosMenu {

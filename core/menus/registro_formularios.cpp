@@ -50,15 +50,15 @@ void registraForm(const QString &classe, FabricaForm fabrica, unsigned aceitos)
     r.fabrica = std::move(fabrica);
     r.aceitos = aceitos;
     if (r.tipo == TipoRegistro::Nenhum)
-        removeRegistroForm(classe);
+        RemoveRegistroForm(classe);
     else
         grava(classe, std::move(r));
 }
 
-void registraFormUnico(const QString &classe, InstanciaForm instancia)
+void RegistraFormUnico(const QString &classe, InstanciaForm instancia)
 {
     if (!instancia) {
-        removeRegistroForm(classe);
+        RemoveRegistroForm(classe);
         return;
     }
     RegistroForm r;
@@ -67,10 +67,10 @@ void registraFormUnico(const QString &classe, InstanciaForm instancia)
     grava(classe, std::move(r));
 }
 
-void registraExecucao(const QString &classe, ExecucaoForm executa)
+void RegistraExecucao(const QString &classe, ExecucaoForm executa)
 {
     if (!executa) {
-        removeRegistroForm(classe);
+        RemoveRegistroForm(classe);
         return;
     }
     RegistroForm r;
@@ -79,7 +79,7 @@ void registraExecucao(const QString &classe, ExecucaoForm executa)
     grava(classe, std::move(r));
 }
 
-void removeRegistroForm(const QString &classe)
+void RemoveRegistroForm(const QString &classe)
 {
     if (registros().remove(classe))
         ++versao();
@@ -96,20 +96,20 @@ bool formRegistrado(const QString &classe)
     return tipoRegistro(classe) != TipoRegistro::Nenhum;
 }
 
-unsigned ajustesAceitos(const QString &classe)
+unsigned AjustesAceitos(const QString &classe)
 {
     const RegistroForm *r = procura(classe);
     return r ? r->aceitos : 0u;
 }
 
-QStringList formsRegistrados()
+QStringList FormsRegistrados()
 {
     QStringList l = registros().keys();
     l.sort();
     return l;
 }
 
-int versaoRegistro()
+int VersaoRegistro()
 {
     return versao();
 }
@@ -141,7 +141,7 @@ SubstituiRegistroForm::SubstituiRegistroForm(const QString &classe)
 {
     if (const RegistroForm *r = procura(classe))
         anterior_->registro = *r;
-    removeRegistroForm(classe);
+    RemoveRegistroForm(classe);
 }
 
 SubstituiRegistroForm::~SubstituiRegistroForm()
@@ -149,7 +149,7 @@ SubstituiRegistroForm::~SubstituiRegistroForm()
     if (anterior_->registro)
         grava(classe_, *anterior_->registro);
     else
-        removeRegistroForm(classe_);
+        RemoveRegistroForm(classe_);
 }
 
 } // namespace vx

@@ -61,8 +61,8 @@ using InstanciaForm = std::function<QDialog *()>;
 using ExecucaoForm = std::function<void(QWidget *pai, const AjustesAbertura &ajustes)>;
 
 void registraForm(const QString &classe, FabricaForm fabrica, unsigned aceitos = 0);
-void registraFormUnico(const QString &classe, InstanciaForm instancia);
-void registraExecucao(const QString &classe, ExecucaoForm executa);
+void RegistraFormUnico(const QString &classe, InstanciaForm instancia);
+void RegistraExecucao(const QString &classe, ExecucaoForm executa);
 
 // Convenience: F made with `new F(pai)`, then aplica(form, ajustes) when given.  The
 // class name is F's meta-object name without its namespace, as the menu items name it.
@@ -98,16 +98,16 @@ void registraFormComo(const char *classe, unsigned aceitos = 0,
         aceitos);
 }
 
-void removeRegistroForm(const QString &classe);
+void RemoveRegistroForm(const QString &classe);
 
 TipoRegistro tipoRegistro(const QString &classe);
 bool formRegistrado(const QString &classe);
-unsigned ajustesAceitos(const QString &classe);
-QStringList formsRegistrados();
+unsigned AjustesAceitos(const QString &classe);
+QStringList FormsRegistrados();
 
 // Increases with every registration or removal (menus refresh their enabled items when it
 // moved).
-int versaoRegistro();
+int VersaoRegistro();
 
 // The registered ways of opening a class (empty functions when not registered that way).
 FabricaForm fabricaForm(const QString &classe);

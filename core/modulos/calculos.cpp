@@ -62,12 +62,12 @@ Fixo multiplicaPar(Fixo a, Fixo b)
     return (a * b).arredonda(4, Arredondamento::Par);
 }
 
-void quantidadeTotal(db::DataSet &ds)
+void QuantidadeTotal(db::DataSet &ds)
 {
     defineFixo(ds, "QtTotal", somaQt(ds));
 }
 
-QString somaQtSql(const QString &prefixo)
+QString SomaQtSql(const QString &prefixo)
 {
     QStringList partes;
     for (int n = 1; n <= 15; ++n)
@@ -75,7 +75,7 @@ QString somaQtSql(const QString &prefixo)
     return partes.join(QLatin1Char('+'));
 }
 
-QString colunasQtSql(const QString &prefixo)
+QString ColunasQtSql(const QString &prefixo)
 {
     QStringList partes;
     for (int n = 1; n <= 15; ++n)
@@ -95,7 +95,7 @@ void itemPedido(db::DataSet &ds, bool valor, bool cor)
     }
 }
 
-void pedidoConfirmado(db::DataSet &ds)
+void PedidoConfirmado(db::DataSet &ds)
 {
     const Fixo expedicao = (fixo(ds, "QtExp") * fixo(ds, "VrExp")).arredonda(4);
     defineFixo(ds, "VrExpTtl", expedicao);

@@ -13,18 +13,18 @@ namespace vx::calculos {
 Fixo multiplicaPar(Fixo a, Fixo b);
 
 // QtTotal = Qt1 + ... + Qt15.
-void quantidadeTotal(db::DataSet &ds);
+void QuantidadeTotal(db::DataSet &ds);
 // The same sum as an SQL expression over a row's size columns, an empty slot counting as 0:
 // "coalesce(Qt1,0)+coalesce(Qt2,0)+...+coalesce(Qt15,0)"; with a table alias ("a.") each
 // column is qualified by it.
-QString somaQtSql(const QString &prefixo = QString());
+QString SomaQtSql(const QString &prefixo = QString());
 // The fifteen size columns as a select list, "Qt1, Qt2, ..., Qt15" (qualified as above).
-QString colunasQtSql(const QString &prefixo = QString());
+QString ColunasQtSql(const QString &prefixo = QString());
 // Order items: QtTotal; with valor, VrTotal = QtTotal x VrLiq (multiplicaPar); with cor, Cor = CorTipo
 // when it is not blank after trimming, else CorGrade.
 void itemPedido(db::DataSet &ds, bool valor, bool cor);
 // Confirmations: VrExpTtl = QtExp x VrExp; VrFinal = VrLiq + QtExp x VrExp.
-void pedidoConfirmado(db::DataSet &ds);
+void PedidoConfirmado(db::DataSet &ds);
 // Bills of raw material: VrTotal = Quant x VrUnit.
 void composicao(db::DataSet &ds);
 // Destino = characters 5-6 of Origem + "/" + characters 1-4 (a yyyymm competence shown as

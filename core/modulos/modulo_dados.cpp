@@ -24,7 +24,7 @@ std::vector<ModuloDados *> &registro()
 QString guardaNula(QString sql)
 {
     sql.replace(QStringLiteral("UDHUM = :OLD_UDHUM"), QStringLiteral("UDHUM is not distinct from :OLD_UDHUM"));
-    const QString v = schema::colunaVersaoLinha();
+    const QString v = schema::ColunaVersaoLinha();
     if (!v.isEmpty())
         sql.replace(QStringLiteral("%1 = :OLD_%1").arg(v), QStringLiteral("%1 is not distinct from :OLD_%1").arg(v));
     return sql;
@@ -102,22 +102,22 @@ db::TipoCampo tipoCampoDe(const schema::Coluna &c)
     return db::TipoCampo::Texto;
 }
 
-QString msgRegistroAlteradoPorOutro()
+QString MsgRegistroAlteradoPorOutro()
 {
     return QStringLiteral("Registro alterado ou excluído por outro usuário.\r\rA alteração não foi gravada.");
 }
 
-QString msgExclusaoNaoFeita()
+QString MsgExclusaoNaoFeita()
 {
     return QStringLiteral("Registro alterado ou excluído por outro usuário.\r\rA exclusão não foi feita.");
 }
 
-QString msgRegistroEmUso()
+QString MsgRegistroEmUso()
 {
     return QStringLiteral("Registro em uso por outro usuário.\r\rA alteração não foi gravada.");
 }
 
-QString msgRegistroEmUsoExclusao()
+QString MsgRegistroEmUsoExclusao()
 {
     return QStringLiteral("Registro em uso por outro usuário.\r\rA exclusão não foi feita.");
 }
@@ -136,12 +136,12 @@ ModuloDados::ModuloDados(const QString &instancia, db::Conexao *conexao, QObject
         m_tabelas.insert(d, &t);
         if (!t.selectPadrao.isEmpty())
             d->setSql(t.selectPadrao);
-        d->setInsertSql(comCodigoDoBanco(t, schema::sqlInsert(t)));
-        d->setModifySql(comVersaoDevolvida(t, guardaNula(schema::sqlModify(t))));
+        d->setInsertSql(comCodigoDoBanco(t, schema::SqlInsert(t)));
+        d->setModifySql(comVersaoDevolvida(t, guardaNula(schema::SqlModify(t))));
         if (const schema::Coluna *v = schema::versaoDaLinha(t))
             d->setColunaVersao(v->nome);
-        d->setDeleteSql(guardaNula(schema::sqlDelete(t)));
-        d->setRefreshSql(schema::sqlRefresh(t));
+        d->setDeleteSql(guardaNula(schema::SqlDelete(t)));
+        d->setRefreshSql(schema::SqlRefresh(t));
         for (const schema::Coluna &c : t.colunas)
             aplicaRotuloEFormato(*d, c);
         for (const schema::Coluna &c : t.juntadas)
@@ -338,9 +338,9 @@ void ModuloDados::registroPerdido(db::DataSet &ds)
     const bool emUso = conflito && achou && (!carimboAgora || carimboAgora->valor() == carimboLido)
                        && (!versaoAgora || MesmaVersao(versaoAgora->valor(), versaoLida));
     if (emUso)
-        MsgErro(excluindo ? msgRegistroEmUsoExclusao() : msgRegistroEmUso());
+        MsgErro(excluindo ? MsgRegistroEmUsoExclusao() : MsgRegistroEmUso());
     else
-        MsgErro(excluindo ? msgExclusaoNaoFeita() : msgRegistroAlteradoPorOutro());
+        MsgErro(excluindo ? MsgExclusaoNaoFeita() : MsgRegistroAlteradoPorOutro());
 }
 
 // Shows what the database holds now: a fresh transaction (the old one may still see the

@@ -41,12 +41,12 @@ struct Tabela;
 namespace vx {
 
 // Texts shown when a write found its row changed or deleted at another station.
-QString msgRegistroAlteradoPorOutro();   // alteration not saved
-QString msgExclusaoNaoFeita();           // delete not done
+QString MsgRegistroAlteradoPorOutro();   // alteration not saved
+QString MsgExclusaoNaoFeita();           // delete not done
 // Texts shown when the row is locked by another station's unfinished write (the wait for
 // it ran out): nothing was written.
-QString msgRegistroEmUso();              // alteration not saved
-QString msgRegistroEmUsoExclusao();      // delete not done
+QString MsgRegistroEmUso();              // alteration not saved
+QString MsgRegistroEmUsoExclusao();      // delete not done
 
 // The field type a column of the schema catalogue gets in a dataset (calculated fields
 // included): the same for the modules' datasets and for the copies made from them.

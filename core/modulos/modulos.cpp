@@ -2,16 +2,16 @@
 
 namespace vx {
 
-void criaModuloPrincipal()
+void CriaModuloPrincipal()
 {
     if (!FModule)
         FModule = new TFModule;
 }
 
-void criaModulos()
+void CriaModulos()
 {
     // In the program's order of creation.
-    criaModuloPrincipal();
+    CriaModuloPrincipal();
     db::Conexao *con = FModule->IBDbMaster;
     if (!FModulePA)
         FModulePA = new TFModulePA(con);
@@ -27,7 +27,7 @@ void criaModulos()
         FModulePA2 = new TFModulePA2(con);
 }
 
-void destroiModulos()
+void DestroiModulos()
 {
     delete FModulePA2;
     FModulePA2 = nullptr;

@@ -14,11 +14,11 @@ namespace vx {
 
 // Creates the seven data modules (FModule first: it holds the connection, still closed) and
 // sets the instance pointers.  Those that exist already are kept.
-void criaModulos();
+void CriaModulos();
 // FModule alone (the connection, the company, users and settings the login reads); the
 // program makes the other six once the login has been accepted.
-void criaModuloPrincipal();
+void CriaModuloPrincipal();
 // Destroys them (FModule last, closing the connection) and clears the instance pointers.
-void destroiModulos();
+void DestroiModulos();
 
 } // namespace vx

@@ -53,7 +53,7 @@ void TFModuleMP::IBDSMPCorAfterEdit(db::DataSet &DataSet) { depoisDeEditar(DataS
 void TFModuleMP::IBDSMPCorBeforeDelete(db::DataSet &DataSet) { antesDeExcluir(DataSet); }
 
 void TFModuleMP::IBDSMPPedItemCalcFields(db::DataSet &DataSet) { calculos::itemPedido(DataSet, true, false); }
-void TFModuleMP::IBDSMPEstoqueCalcFields(db::DataSet &DataSet) { calculos::quantidadeTotal(DataSet); }
+void TFModuleMP::IBDSMPEstoqueCalcFields(db::DataSet &DataSet) { calculos::QuantidadeTotal(DataSet); }
 void TFModuleMP::IBDSMPInventCalcFields(db::DataSet &DataSet) { calculos::inventario(DataSet); }
 
 } // namespace vx

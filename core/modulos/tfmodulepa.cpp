@@ -88,9 +88,9 @@ void TFModulePA::IBDSClienteAfterInsert(db::DataSet &DataSet) { depoisDeIncluir(
 void TFModulePA::IBDSClienteAfterEdit(db::DataSet &DataSet) { depoisDeEditar(DataSet); }
 void TFModulePA::IBDSClienteBeforeDelete(db::DataSet &DataSet) { antesDeExcluir(DataSet); }
 
-void TFModulePA::IBDSGradeCalcFields(db::DataSet &DataSet) { calculos::quantidadeTotal(DataSet); }
+void TFModulePA::IBDSGradeCalcFields(db::DataSet &DataSet) { calculos::QuantidadeTotal(DataSet); }
 void TFModulePA::IBDSPAPedItemCalcFields(db::DataSet &DataSet) { calculos::itemPedido(DataSet, true, true); }
-void TFModulePA::IBDSPAPedCCalcFields(db::DataSet &DataSet) { calculos::pedidoConfirmado(DataSet); }
+void TFModulePA::IBDSPAPedCCalcFields(db::DataSet &DataSet) { calculos::PedidoConfirmado(DataSet); }
 void TFModulePA::IBDSPAInventCalcFields(db::DataSet &DataSet) { calculos::inventario(DataSet); }
 
 } // namespace vx

@@ -14,14 +14,14 @@ AbridorLinks &abridorAtual()
 
 } // namespace
 
-AbridorLinks instalaAbridorLinks(AbridorLinks abridor)
+AbridorLinks InstalaAbridorLinks(AbridorLinks abridor)
 {
     AbridorLinks anterior = std::move(abridorAtual());
     abridorAtual() = std::move(abridor);
     return anterior;
 }
 
-QUrl linkSeguro(const QString &link)
+QUrl LinkSeguro(const QString &link)
 {
     const QUrl url(link.trimmed(), QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty())
@@ -34,7 +34,7 @@ QUrl linkSeguro(const QString &link)
 
 bool AbreLink(const QString &link)
 {
-    const QUrl url = linkSeguro(link);
+    const QUrl url = LinkSeguro(link);
     if (url.isEmpty())
         return false;
     if (abridorAtual())

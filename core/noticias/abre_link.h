@@ -15,10 +15,10 @@ namespace vx::noticias {
 using AbridorLinks = std::function<void(const QUrl &)>;
 
 // Installs an opener and returns the previous one; an empty function restores the desktop's.
-AbridorLinks instalaAbridorLinks(AbridorLinks abridor);
+AbridorLinks InstalaAbridorLinks(AbridorLinks abridor);
 
 // The link as a web address to open; an invalid QUrl when it is not one.
-QUrl linkSeguro(const QString &link);
+QUrl LinkSeguro(const QString &link);
 
 // Opens the link when it is a web address; true when it was handed to the opener.
 bool AbreLink(const QString &link);

@@ -14,7 +14,7 @@
 
 namespace vx::noticias {
 
-QDate validadeItem(const ItemRSS &item)
+QDate ValidadeItem(const ItemRSS &item)
 {
     if (ValidaData(item.expDate, false)) {
         const QDate d = LeData(item.expDate);
@@ -182,7 +182,7 @@ int TFRSSShow::mostraItens(const QList<ItemRSS> &itens)
     for (const ItemRSS &item : itens) {
         if (k >= MaxItens)
             break;
-        if (hoje > validadeItem(item))
+        if (hoje > ValidadeItem(item))
             continue;
         const QString N = QStringLiteral("PnlItem") + QString::number(k + 2);
         QWidget *painel = nullptr;

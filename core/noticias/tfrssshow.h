@@ -39,7 +39,7 @@ struct ItemRSS
 
 // The last day an item is shown: its "expDate" when that is a valid date, else 1 January
 // 1990 (an item without a valid expiry date is never shown).
-QDate validadeItem(const ItemRSS &item);
+QDate ValidadeItem(const ItemRSS &item);
 
 } // namespace vx::noticias
 

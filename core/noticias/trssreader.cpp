@@ -116,7 +116,7 @@ void TRSSReader::relataErro(const ErroFeed &erro)
 {
     // A damaged feed file goes to the application's error handler, which writes it to the
     // error log and shows it.
-    trataExcecao(erro.mensagem());
+    TrataExcecao(erro.mensagem());
 }
 
 TRSSReader::~TRSSReader() = default;

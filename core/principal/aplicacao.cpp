@@ -26,14 +26,14 @@ bool emTratamento = false;
 
 } // namespace
 
-TratadorExcecao instalaTratadorExcecao(TratadorExcecao tratador)
+TratadorExcecao InstalaTratadorExcecao(TratadorExcecao tratador)
 {
     TratadorExcecao anterior = std::move(tratadorAtual());
     tratadorAtual() = std::move(tratador);
     return anterior;
 }
 
-void trataExcecao(const QString &mensagem)
+void TrataExcecao(const QString &mensagem)
 {
     // An exception raised while one is being handled (the log cannot be written, a
     // message box's own event fails) is only shown: handling it again could loop.
@@ -66,7 +66,7 @@ QString mensagemDe(const std::exception &e)
     return QString::fromUtf8(e.what());
 }
 
-bool executaProtegido(const std::function<bool()> &corpo)
+bool ExecutaProtegido(const std::function<bool()> &corpo)
 {
     try {
         return corpo();
@@ -75,9 +75,9 @@ bool executaProtegido(const std::function<bool()> &corpo)
         // set of writes rolled back); the user is told, nothing goes to the error log.
         MsgErro(e.mensagem());
     } catch (const std::exception &e) {
-        trataExcecao(mensagemDe(e));
+        TrataExcecao(mensagemDe(e));
     } catch (...) {
-        trataExcecao(QStringLiteral("Erro desconhecido."));
+        TrataExcecao(QStringLiteral("Erro desconhecido."));
     }
     return false;
 }
@@ -95,7 +95,7 @@ void aoSinal(int)
 
 } // namespace
 
-void assumeSinaisDeEncerramento()
+void AssumeSinaisDeEncerramento()
 {
     auto *app = qobject_cast<AplicacaoVorelix *>(QCoreApplication::instance());
     if (!app)
@@ -122,12 +122,12 @@ void assumeSinaisDeEncerramento()
 AplicacaoVorelix::AplicacaoVorelix(int &argc, char **argv)
     : QApplication(argc, argv)
 {
-    assumeSinaisDeEncerramento();
+    AssumeSinaisDeEncerramento();
 }
 
 bool AplicacaoVorelix::notify(QObject *receptor, QEvent *evento)
 {
-    return executaProtegido([&] { return QApplication::notify(receptor, evento); });
+    return ExecutaProtegido([&] { return QApplication::notify(receptor, evento); });
 }
 
 } // namespace vx

@@ -19,24 +19,24 @@ using TratadorExcecao = std::function<void(const QString &mensagem)>;
 
 // Installs the handler and returns the previous one; an empty function restores the
 // default, which shows the message in a plain message box.
-TratadorExcecao instalaTratadorExcecao(TratadorExcecao tratador);
+TratadorExcecao InstalaTratadorExcecao(TratadorExcecao tratador);
 // Hands the message to the installed handler.  A failure of the handler itself is shown
 // in a plain message box.
-void trataExcecao(const QString &mensagem);
+void TrataExcecao(const QString &mensagem);
 
 // The text of an exception (the data layer's, the news reader's, any std::exception).
 QString mensagemDe(const std::exception &e);
 
 // Runs corpo; an exception escaping it goes to the handler and false is returned.  An
 // overflow (ErroEstouro) is shown to the user as an error message instead.
-bool executaProtegido(const std::function<bool()> &corpo);
+bool ExecutaProtegido(const std::function<bool()> &corpo);
 
 // SIGINT and SIGTERM (Ctrl+C, the session closing) end the program as "Sai&r" does: the
 // event loops finish and the database is closed on the way out.  The database client
 // library installs handlers of its own at the first attachment (they would shut its
 // engine down under the running program), so the program takes the signals back after
 // connecting.  Does nothing unless the application is an AplicacaoVorelix (tests).
-void assumeSinaisDeEncerramento();
+void AssumeSinaisDeEncerramento();
 
 class AplicacaoVorelix : public QApplication {
     Q_OBJECT

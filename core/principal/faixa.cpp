@@ -7,37 +7,37 @@ namespace vx::faixa {
 
 QString marca() { return QStringLiteral("QUELTA"); }
 QString empresa() { return QStringLiteral("Quelta Sistemas e Automação Comercial Ltda"); }
-QString enderecoWeb() { return QStringLiteral("www.quelta.com.br"); }
+QString EnderecoWeb() { return QStringLiteral("www.quelta.com.br"); }
 
 QString texto()
 {
     const auto brancos = [](int n) { return QString(n, QLatin1Char(' ')); };
-    return brancos(11) + marca() + brancos(13) + empresa() + brancos(12) + enderecoWeb() + brancos(13) + empresa();
+    return brancos(11) + marca() + brancos(13) + empresa() + brancos(12) + EnderecoWeb() + brancos(13) + empresa();
 }
 
-QString gira(const QString &texto)
+QString Gira(const QString &texto)
 {
     if (texto.size() < 2)
         return texto;
     return texto.mid(1) + texto.at(0);
 }
 
-bool emPausa(const QString &texto)
+bool EmPausa(const QString &texto)
 {
-    return texto.mid(11, 6) == marca() || texto.left(17) == enderecoWeb();
+    return texto.mid(11, 6) == marca() || texto.left(17) == EnderecoWeb();
 }
 
 bool passo(QString &texto, QDateTime &referencia, const QDateTime &agora)
 {
     if (referencia.msecsTo(agora) <= PausaMs)
         return false;
-    texto = gira(texto);
-    if (emPausa(texto))
+    texto = Gira(texto);
+    if (EmPausa(texto))
         referencia = agora;
     return true;
 }
 
-QString textoTeclado(bool numLock, bool capsLock)
+QString TextoTeclado(bool numLock, bool capsLock)
 {
     if (numLock && capsLock)
         return QStringLiteral("Num Lock - Caps Lock");
@@ -67,7 +67,7 @@ bool algumaLuzAcesa(const QDir &leds, const QString &sufixo)
 
 } // namespace
 
-EstadoTeclas leEstadoTeclas()
+EstadoTeclas LeEstadoTeclas()
 {
     const QDir leds(QStringLiteral("/sys/class/leds"));
     EstadoTeclas e;

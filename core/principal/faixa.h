@@ -14,18 +14,18 @@ namespace vx::faixa {
 // The maker's trademark, company name and web address as the banner shows them.
 QString marca();        // 6 characters
 QString empresa();      // 42 characters
-QString enderecoWeb();  // 17 characters
+QString EnderecoWeb();  // 17 characters
 
 // 11 blanks, the trademark, 13 blanks, the company name, 12 blanks, the web address, 13
 // blanks, the company name again.
 QString texto();
 
 // The text turned left by one character (the first goes to the end).
-QString gira(const QString &texto);
+QString Gira(const QString &texto);
 
 // The text stands at one of its resting places: the trademark at characters 12 to 17
 // (the starting position) or the web address at characters 1 to 17.
-bool emPausa(const QString &texto);
+bool EmPausa(const QString &texto);
 
 // How long the banner rests, in milliseconds.
 constexpr qint64 PausaMs = 10000;
@@ -38,7 +38,7 @@ bool passo(QString &texto, QDateTime &referencia, const QDateTime &agora);
 
 // The state of the lock keys as the fourth panel shows it: "Num Lock - Caps Lock",
 // "Caps Lock", "Num Lock" or empty.
-QString textoTeclado(bool numLock, bool capsLock);
+QString TextoTeclado(bool numLock, bool capsLock);
 
 struct EstadoTeclas {
     bool numLock = false;
@@ -48,6 +48,6 @@ struct EstadoTeclas {
 // The lock keys of the station, read from the keyboard lights the system publishes
 // (/sys/class/leds/*::numlock and *::capslock; any keyboard with the light on counts).
 // Both off when the system publishes none (a remote session).
-EstadoTeclas leEstadoTeclas();
+EstadoTeclas LeEstadoTeclas();
 
 } // namespace vx::faixa

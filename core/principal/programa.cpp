@@ -12,7 +12,7 @@
 
 namespace vx {
 
-void iniciaAplicacao()
+void IniciaAplicacao()
 {
     QCoreApplication::setApplicationName(TituloAplicacao());
     // Portuguese (Brazil): "." thousands, "," decimals; the program writes its short
@@ -20,33 +20,33 @@ void iniciaAplicacao()
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
 }
 
-TFPrincipal *criaFormulariosInicio()
+TFPrincipal *CriaFormulariosInicio()
 {
     if (!FPrincipal)
         FPrincipal = new TFPrincipal;
-    criaFormulariosLogin(FPrincipal);
+    CriaFormulariosLogin(FPrincipal);
     if (!FConfigBD)
         FConfigBD = new TFConfigBD(FPrincipal);
     return FPrincipal;
 }
 
-TFPrincipal *criaFormulariosNucleo()
+TFPrincipal *CriaFormulariosNucleo()
 {
-    criaFormulariosInicio();
-    criaFormulariosAcesso(FPrincipal);
+    CriaFormulariosInicio();
+    CriaFormulariosAcesso(FPrincipal);
     return FPrincipal;
 }
 
-void registraFormulariosNucleo()
+void RegistraFormulariosNucleo()
 {
-    registraFormulariosAcesso();
-    registraFormularioBackup();
-    registraConfigBD();
+    RegistraFormulariosAcesso();
+    RegistraFormularioBackup();
+    RegistraConfigBD();
 }
 
-void registraConfigBD()
+void RegistraConfigBD()
 {
-    registraFormUnico(QStringLiteral("TFConfigBD"), []() -> QDialog * {
+    RegistraFormUnico(QStringLiteral("TFConfigBD"), []() -> QDialog * {
         if (!FConfigBD)
             return nullptr;
         // From the menu a save does not close the dialog.
@@ -55,19 +55,19 @@ void registraConfigBD()
     });
 }
 
-int executaPrograma(QApplication &app)
+int ExecutaPrograma(QApplication &app)
 {
     if (FPrincipal)
         FPrincipal->showMaximized();
     return app.exec();
 }
 
-void destroiFormulariosNucleo()
+void DestroiFormulariosNucleo()
 {
-    destroiFormulariosAcesso();
+    DestroiFormulariosAcesso();
     delete FPrincipal;
     delete FConfigBD;
-    destroiModulos();
+    DestroiModulos();
 }
 
 } // namespace vx

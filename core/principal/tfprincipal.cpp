@@ -63,7 +63,7 @@ QString MensagemFalhaConexao(const QString &caminho)
 
 QString MensagemFalhaConexao(const QString &caminho, const db::ErroBanco &erro)
 {
-    return db::mensagemFalhaAbertura(caminho, erro) + QStringLiteral("\r\r")
+    return db::MensagemFalhaAbertura(caminho, erro) + QStringLiteral("\r\r")
          + QStringLiteral("Maiores informações entre em contato com nosso suporte :") + QStringLiteral("\r")
          + QStringLiteral("e-mail : ") + EmailSuporte;
 }
@@ -88,7 +88,7 @@ TFPrincipal::TFPrincipal(QWidget *pai)
     encerra = [] { QCoreApplication::exit(0); };
 
     // Exceptions no handler caught go to the error log, which shows them.
-    instalaTratadorExcecao([](const QString &mensagem) { GravaErro(mensagem); });
+    InstalaTratadorExcecao([](const QString &mensagem) { GravaErro(mensagem); });
     executaLogin = [this] {
         if (!FSenhaAcesso) {
             EncerraPrograma();
@@ -123,7 +123,7 @@ TFPrincipal::TFPrincipal(QWidget *pai)
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
 
     // The menus, with the thin panel under them.
-    GanchosMenu g = ganchosDosModulos();
+    GanchosMenu g = GanchosDosModulos();
     g.janela = [this]() -> QWidget * { return this; };
     g.defineTitulo = [this](const QString &t) { setWindowTitle(t); };
     g.efetuaLogoff = [this] { EfetuaLogoff(); };
@@ -218,7 +218,7 @@ bool TFPrincipal::sequencia()
         return false;
 
     // 1. The banner rests from now.
-    ReferenciaFaixa = agoraLocal();
+    ReferenciaFaixa = AgoraLocal();
 
     // 2. Where the database is: asked when the program folder has no DatabaseName.INI.
     const QString caminhoIni = QDir(PastaPrograma).filePath(QStringLiteral("DatabaseName.INI"));
@@ -267,7 +267,7 @@ bool TFPrincipal::sequencia()
     ConfiguraMenu(*Menus);
 
     // 12. The banner starts resting now.
-    ReferenciaFaixa = agoraLocal();
+    ReferenciaFaixa = AgoraLocal();
     paineis_[0]->setText(faixa::texto());
     Timer1->start();
 
@@ -289,13 +289,13 @@ bool TFPrincipal::conectaBanco(const QString &caminho, const QString &caminhoIni
 {
     try {
         FModule->Conecta(caminho, TFModule::UsuarioBanco(caminhoIni), TFModule::SenhaBanco(caminhoIni));
-        if (schema::versaoDoBanco(*FModule->IBDbMaster) < schema::versaoAtual()) {
+        if (schema::VersaoDoBanco(*FModule->IBDbMaster) < schema::versaoAtual()) {
             FModule->IBDbMaster->desconecta();
-            MsgErro(schema::mensagemBancoAntigo(caminho));
+            MsgErro(schema::MensagemBancoAntigo(caminho));
             EncerraPrograma();
             return false;
         }
-        assumeSinaisDeEncerramento();
+        AssumeSinaisDeEncerramento();
     } catch (const db::ErroBanco &e) {
         MsgErro(MensagemFalhaConexao(caminho, e));
         EncerraPrograma();
@@ -366,7 +366,7 @@ bool TFPrincipal::ofereceReconexao()
         ~Fim() { b = false; }
     } fim{reconectando_};
     const QString pergunta = QStringLiteral("\r\rReconectar ao banco de dados agora ?\r(Não : o sistema será encerrado.)");
-    QString texto = db::msgConexaoPerdida() + pergunta;
+    QString texto = db::MsgConexaoPerdida() + pergunta;
     for (;;) {
         if (!MsgSimNao(texto, TipoMsg::Cuidado)) {
             abertosNaQueda_.clear();
@@ -390,7 +390,7 @@ void TFPrincipal::criaNoticias()
         return;
     noticiasCriadas_ = true;
     // A damaged news file is reported as any error; the start-up is over anyway.
-    executaProtegido([this] {
+    ExecutaProtegido([this] {
         noticias_ = std::make_unique<TRSSReader>(ArquivoNoticias(), EnderecoNoticias, this, PastaPrograma);
         return true;
     });
@@ -398,10 +398,10 @@ void TFPrincipal::criaNoticias()
 
 void TFPrincipal::Timer1Timer()
 {
-    const faixa::EstadoTeclas teclas = estadoTeclas ? estadoTeclas() : faixa::leEstadoTeclas();
-    paineis_[3]->setText(faixa::textoTeclado(teclas.numLock, teclas.capsLock));
+    const faixa::EstadoTeclas teclas = estadoTeclas ? estadoTeclas() : faixa::LeEstadoTeclas();
+    paineis_[3]->setText(faixa::TextoTeclado(teclas.numLock, teclas.capsLock));
 
-    const QDateTime agora = agoraLocal();
+    const QDateTime agora = AgoraLocal();
     if (agora.date() != DataInicio)
         paineis_[2]->setText(textoData(agora.date()));
 

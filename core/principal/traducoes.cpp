@@ -7,12 +7,12 @@
 
 namespace vx {
 
-QString pastaTraducoesQt()
+QString PastaTraducoesQt()
 {
     return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
 }
 
-bool carregaTraducoesQt()
+bool CarregaTraducoesQt()
 {
     static QTranslator *tradutor = nullptr;
     if (tradutor)
@@ -22,7 +22,7 @@ bool carregaTraducoesQt()
     auto *t = new QTranslator(QCoreApplication::instance());
     // "qtbase_pt_BR.qm", falling back to "qtbase_pt.qm" where only that one is shipped.
     if (!t->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"), QStringLiteral("_"),
-                 pastaTraducoesQt())) {
+                 PastaTraducoesQt())) {
         delete t;
         return false;
     }

@@ -11,9 +11,9 @@ namespace vx {
 // Loads Qt's Portuguese translations into the application once; false when they are not
 // installed (the dialogs then stay in English; nothing else changes).  The application
 // object must exist.
-bool carregaTraducoesQt();
+bool CarregaTraducoesQt();
 
 // The folder searched (Qt's translations folder).
-QString pastaTraducoesQt();
+QString PastaTraducoesQt();
 
 } // namespace vx

@@ -24,7 +24,7 @@ QString assinatura(const Coluna &c)
         return QStringLiteral("DOUBLE");
     if (c.tipo == TipoColuna::Blob)
         return QStringLiteral("BLOB");
-    return tipoSql(c).remove(QStringLiteral(" CHARACTER SET UTF8"));
+    return TipoSql(c).remove(QStringLiteral(" CHARACTER SET UTF8"));
 }
 
 // The same for a column of the database, from RDB$FIELDS.
@@ -159,7 +159,7 @@ void executaJuntos(db::Conexao &con, const QStringList &comandos, const QVariant
 QString sqlNumeraNaOrdemGuardada(const Tabela &t, const Coluna &c)
 {
     return QStringLiteral("UPDATE %1 SET %2 = NEXT VALUE FOR %3 WHERE %2 + 0 IS NULL PLAN (%1 NATURAL)")
-        .arg(t.nome, c.nome, geradorDaColuna(t, c));
+        .arg(t.nome, c.nome, GeradorDaColuna(t, c));
 }
 
 // The rows an earlier upgrade numbered in RDB$DB_KEY order (those whose numbers still rise in
@@ -202,7 +202,7 @@ bool mesmoIndice(const Metadados::Indice &noBanco, const IndiceEsquema &i)
 
 } // namespace
 
-int versaoDoBanco(db::Conexao &con)
+int VersaoDoBanco(db::Conexao &con)
 {
     const bool temTabela = con.valor(QStringLiteral("select count(*) from rdb$relations where rdb$relation_name = 'ESQUEMA'"))
                                .toInt() > 0;
@@ -215,7 +215,7 @@ int versaoDoBanco(db::Conexao &con)
 ResultadoAtualizacao atualizaBanco(db::Conexao &con)
 {
     ResultadoAtualizacao r;
-    r.versaoAntes = versaoDoBanco(con);
+    r.versaoAntes = VersaoDoBanco(con);
     r.versaoDepois = versaoAtual();
     if (r.versaoAntes > r.versaoDepois)
         throw db::ErroBanco(QStringLiteral("O banco de dados está na versão %1 do esquema, mais nova que a deste "
@@ -236,7 +236,7 @@ ResultadoAtualizacao atualizaBanco(db::Conexao &con)
         if (!m.tabelas.contains(t.nome)) {
             QStringList defs;
             for (const Coluna &c : t.colunas)
-                defs << QStringLiteral("  ") + c.nome + QLatin1Char(' ') + tipoSql(c);
+                defs << QStringLiteral("  ") + c.nome + QLatin1Char(' ') + TipoSql(c);
             estrutura << QStringLiteral("CREATE TABLE %1 (\n%2\n)").arg(t.nome, defs.join(QStringLiteral(",\n")));
             continue;
         }
@@ -244,11 +244,11 @@ ResultadoAtualizacao atualizaBanco(db::Conexao &con)
         for (const Coluna &c : t.colunas) {
             const auto it = tem.find(c.nome);
             if (it == tem.end()) {
-                estrutura << QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(t.nome, c.nome, tipoSql(c));
+                estrutura << QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(t.nome, c.nome, TipoSql(c));
                 tabelasMexidas.insert(t.nome);
             } else if (it.value() != assinatura(c)) {
                 if (!tem.contains(nomeProvisorio(c)))
-                    estrutura << QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(t.nome, nomeProvisorio(c), tipoSql(c));
+                    estrutura << QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(t.nome, nomeProvisorio(c), TipoSql(c));
                 conversoes.append({&t, &c});
                 tabelasMexidas.insert(t.nome);
             }
@@ -275,7 +275,7 @@ ResultadoAtualizacao atualizaBanco(db::Conexao &con)
     // A table of names made now gets the names its table already has.
     for (const Tabela &t : tabelas())
         if (!t.nomesDeTabela.isEmpty() && !m.tabelas.contains(t.nome))
-            dados << sqlPreencheNomes(t);
+            dados << SqlPreencheNomes(t);
     executaJuntos(con, dados, {}, r.comandos);
 
     // 3. The new forms in their places, the columns in order, triggers, indexes, the version.
@@ -310,15 +310,15 @@ ResultadoAtualizacao atualizaBanco(db::Conexao &con)
     }
     for (const Tabela &t : tabelas())
         for (const Coluna &c : t.colunas)
-            if (c.atribuidaPeloBanco && !m.gatilhos.contains(gatilhoDaColuna(t, c)))
-                conclusao << ddlGatilho(t, c);
+            if (c.atribuidaPeloBanco && !m.gatilhos.contains(GatilhoDaColuna(t, c)))
+                conclusao << DdlGatilho(t, c);
     for (const Tabela &t : tabelas()) {
-        if (versaoDaLinha(t) && !m.gatilhos.contains(gatilhoVersaoLinha(t)))
-            conclusao << ddlGatilhoVersaoLinha(t);
-        if (!t.nomesDeTabela.isEmpty() && !m.gatilhos.contains(gatilhoDeNomes(t)))
-            conclusao << ddlGatilhoNomes(t);
+        if (versaoDaLinha(t) && !m.gatilhos.contains(GatilhoVersaoLinha(t)))
+            conclusao << DdlGatilhoVersaoLinha(t);
+        if (!t.nomesDeTabela.isEmpty() && !m.gatilhos.contains(GatilhoDeNomes(t)))
+            conclusao << DdlGatilhoNomes(t);
     }
-    for (const IndiceEsquema &i : indicesDoEsquema()) {
+    for (const IndiceEsquema &i : IndicesDoEsquema()) {
         const auto it = m.indices.find(i.nome);
         if (it != m.indices.end() && !indicesIdos.contains(i.nome)) {
             if (mesmoIndice(*it, i))
@@ -346,7 +346,7 @@ ResultadoAtualizacao atualizaBanco(db::Conexao &con)
     return r;
 }
 
-QString mensagemBancoAntigo(const QString &caminho)
+QString MensagemBancoAntigo(const QString &caminho)
 {
     return QStringLiteral("O banco de dados %1 foi criado por uma versão anterior do sistema e precisa ser "
                           "atualizado antes de ser usado.\r\r"

@@ -45,7 +45,7 @@ inline constexpr int VersaoOrdemDosItens = 10;
 
 // The schema version a database is in: ESQUEMA.VERSAO; 1 when it has no ESQUEMA.
 // Throws vx::db::ErroBanco.
-int versaoDoBanco(vx::db::Conexao &con);
+int VersaoDoBanco(vx::db::Conexao &con);
 
 struct ResultadoAtualizacao {
     int versaoAntes = 0;    // as the database stored it
@@ -60,6 +60,6 @@ ResultadoAtualizacao atualizaBanco(vx::db::Conexao &con);
 
 // What the program says when the database it opened is of an earlier version: the command
 // that upgrades it, with the program's folder, on a line of its own that the box keeps whole.
-QString mensagemBancoAntigo(const QString &caminho);
+QString MensagemBancoAntigo(const QString &caminho);
 
 } // namespace vx::schema

@@ -35,7 +35,7 @@ QString nomeProvisorio(const QString &caminho)
     return caminho + QStringLiteral(".criando");
 }
 
-void criaBancoNovo(const QString &caminho, const QString &senha,
+void CriaBancoNovo(const QString &caminho, const QString &senha,
                    const std::function<void(vx::db::Conexao &)> &complemento,
                    const std::function<void(int, int)> &progresso)
 {
@@ -88,7 +88,7 @@ void criaBancoNovo(const QString &caminho, const QString &senha,
                     tr.commit();
             };
             executaPorTipo(outros);
-            semeia(con);
+            Semeia(con);
             if (progresso)
                 progresso(++feitos, total);
             executaPorTipo(indices);

@@ -21,7 +21,7 @@ namespace vx::schema {
 // given, runs on the new database after the seed, under the same rule (its failure removes
 // the file too).  `progresso`, when given, hears how many of the steps are done (done, total)
 // after each one.
-void criaBancoNovo(const QString &caminho, const QString &senha,
+void CriaBancoNovo(const QString &caminho, const QString &senha,
                    const std::function<void(vx::db::Conexao &)> &complemento = {},
                    const std::function<void(int, int)> &progresso = {});
 

@@ -330,7 +330,7 @@ Catalogo carrega()
                 }
         }
         for (const QString &o : tab.ordens)
-            expressaoOrdem(tab, o);   // throws on a column it cannot order by
+            ExpressaoOrdem(tab, o);   // throws on a column it cannot order by
         if ((tab.guarda || tab.carimbada) && (!tab.coluna(QStringLiteral("UDHUM")) || !tab.coluna(QStringLiteral("FLAG"))))
             throw std::logic_error(("tabela carimbada sem UDHUM/FLAG: " + tab.nome).toStdString());
         if ((tab.comandos & (Modificar | Excluir)) && tab.chave.isEmpty() && !tab.umaLinha)
@@ -414,7 +414,7 @@ const Tabela *tabela(const QString &nome)
     return it == cat.porNome.end() ? nullptr : &cat.tabelas[it.value()];
 }
 
-const Tabela *tabelaDeNomes(const QString &tabela, const QString &coluna)
+const Tabela *TabelaDeNomes(const QString &tabela, const QString &coluna)
 {
     const QString t = tabela.trimmed().toUpper();
     const QString c = coluna.trimmed().toUpper();
@@ -424,12 +424,12 @@ const Tabela *tabelaDeNomes(const QString &tabela, const QString &coluna)
     return nullptr;
 }
 
-QString gatilhoDeNomes(const Tabela &nomes)
+QString GatilhoDeNomes(const Tabela &nomes)
 {
     return (QStringLiteral("TG_") + nomes.nome).left(31);
 }
 
-QString ddlGatilhoNomes(const Tabela &nomes)
+QString DdlGatilhoNomes(const Tabela &nomes)
 {
     // A name is written once with its exact spelling: texts that differ only in trailing
     // blanks compare equal, but a search by part of the name tells them apart.
@@ -441,21 +441,21 @@ QString ddlGatilhoNomes(const Tabela &nomes)
                "      AND NOT EXISTS (SELECT 1 FROM %4 WHERE NOME = NEW.%3 AND CHAR_LENGTH(NOME) = CHAR_LENGTH(NEW.%3))) THEN\n"
                "    INSERT INTO %4 (NOME) VALUES (NEW.%3);\n"
                "END")
-        .arg(gatilhoDeNomes(nomes), nomes.nomesDeTabela, nomes.nomesDeColuna, nomes.nome);
+        .arg(GatilhoDeNomes(nomes), nomes.nomesDeTabela, nomes.nomesDeColuna, nomes.nome);
 }
 
-QString sqlPreencheNomes(const Tabela &nomes)
+QString SqlPreencheNomes(const Tabela &nomes)
 {
     // Grouped by the length too, so that names differing only in trailing blanks each stay.
     return QStringLiteral("INSERT INTO %1 (NOME) SELECT %2 FROM %3 WHERE %2 IS NOT NULL GROUP BY %2, CHAR_LENGTH(%2)")
         .arg(nomes.nome, nomes.nomesDeColuna, nomes.nomesDeTabela);
 }
 
-QStringList limitesBuscaNome(const QString &tabela, const QString &coluna, const QString &ordem,
+QStringList LimitesBuscaNome(const QString &tabela, const QString &coluna, const QString &ordem,
                              const QString &condicao)
 {
     const Tabela *t = schema::tabela(tabela);
-    const Tabela *nomes = tabelaDeNomes(tabela, coluna);
+    const Tabela *nomes = TabelaDeNomes(tabela, coluna);
     if (!t || !nomes)
         return {};
     const Coluna *c = t->coluna(coluna);
@@ -465,7 +465,7 @@ QStringList limitesBuscaNome(const QString &tabela, const QString &coluna, const
         return {};
     const QString achados = QStringLiteral("from %1 where %2").arg(nomes->nome, condicao.arg(QStringLiteral("NOME")));
     if (t->ordens.contains(normal)) {
-        const QString indexada = ordemIndexada(tabela, ordem);
+        const QString indexada = OrdemIndexada(tabela, ordem);
         // The order's expression begins with the column as "'1' || rpad(column, length)"
         // (a null is '0'), followed by the other columns' parts, each beginning with '0' or
         // '1': every row of a name lies from '1' || rpad(name) to that followed by '2'.
@@ -477,31 +477,31 @@ QStringList limitesBuscaNome(const QString &tabela, const QString &coluna, const
             QStringLiteral("%1 <= (select max(NOME) %2)").arg(c->nome, achados)};
 }
 
-const Tabela *tabelaDoDataset(const QString &dataset)
+const Tabela *TabelaDoDataset(const QString &dataset)
 {
     const Catalogo &cat = catalogo();
     auto it = cat.porDataset.find(dataset.trimmed().toUpper());
     return it == cat.porDataset.end() ? nullptr : &cat.tabelas[it.value()];
 }
 
-QString geradorDaColuna(const Tabela &t, const Coluna &c)
+QString GeradorDaColuna(const Tabela &t, const Coluna &c)
 {
     return QStringLiteral("GEN_%1_%2").arg(t.nome, c.nome.toUpper());
 }
 
-QString gatilhoDaColuna(const Tabela &t, const Coluna &c)
+QString GatilhoDaColuna(const Tabela &t, const Coluna &c)
 {
     return QStringLiteral("TG_%1_%2").arg(t.nome, c.nome.toUpper());
 }
 
-QString colunaVersaoLinha()
+QString ColunaVersaoLinha()
 {
     return catalogo().colunaVersao;
 }
 
-QString geradorVersaoLinha()
+QString GeradorVersaoLinha()
 {
-    return colunaVersaoLinha().isEmpty() ? QString() : QStringLiteral("GEN_") + colunaVersaoLinha();
+    return ColunaVersaoLinha().isEmpty() ? QString() : QStringLiteral("GEN_") + ColunaVersaoLinha();
 }
 
 const Coluna *versaoDaLinha(const Tabela &t)
@@ -512,7 +512,7 @@ const Coluna *versaoDaLinha(const Tabela &t)
     return nullptr;
 }
 
-QString gatilhoVersaoLinha(const Tabela &t)
+QString GatilhoVersaoLinha(const Tabela &t)
 {
     return QStringLiteral("TV_") + t.nome;
 }
@@ -520,29 +520,29 @@ QString gatilhoVersaoLinha(const Tabela &t)
 // Every insert and every update of the row draws a new version from the one generator (a
 // generator's values are never given twice, whatever rolls back), so a row deleted and
 // written again under the same key never takes a version an old screen still holds.
-QString ddlGatilhoVersaoLinha(const Tabela &t)
+QString DdlGatilhoVersaoLinha(const Tabela &t)
 {
     const Coluna *v = versaoDaLinha(t);
     if (!v)
         return {};
     return QStringLiteral("CREATE TRIGGER %1 FOR %2\nACTIVE BEFORE INSERT OR UPDATE POSITION 32000\nAS\n"
                           "BEGIN\n  NEW.%3 = NEXT VALUE FOR %4;\nEND")
-        .arg(gatilhoVersaoLinha(t), t.nome, v->nome, geradorVersaoLinha());
+        .arg(GatilhoVersaoLinha(t), t.nome, v->nome, GeradorVersaoLinha());
 }
 
 QStringList geradores()
 {
     QStringList r = catalogo().geradoresDoPrograma;
     if (!catalogo().colunaVersao.isEmpty())
-        r << geradorVersaoLinha();
+        r << GeradorVersaoLinha();
     for (const Tabela &t : tabelas())
         for (const Coluna &c : t.colunas)
             if (c.atribuidaPeloBanco)
-                r << geradorDaColuna(t, c);
+                r << GeradorDaColuna(t, c);
     return r;
 }
 
-QString sqlInsert(const Tabela &t)
+QString SqlInsert(const Tabela &t)
 {
     if (!(t.comandos & Inserir))
         return {};
@@ -551,7 +551,7 @@ QString sqlInsert(const Tabela &t)
              nomesColunas(t, QStringLiteral(":")).join(QStringLiteral(", ")));
 }
 
-QString sqlModify(const Tabela &t)
+QString SqlModify(const Tabela &t)
 {
     if (!(t.comandos & Modificar))
         return {};
@@ -564,14 +564,14 @@ QString sqlModify(const Tabela &t)
     return sql;
 }
 
-QString sqlDelete(const Tabela &t)
+QString SqlDelete(const Tabela &t)
 {
     if (!(t.comandos & Excluir))
         return {};
     return QStringLiteral("delete from %1\nwhere\n  %2").arg(t.nome, condicao(t, true));
 }
 
-QString sqlRefresh(const Tabela &t)
+QString SqlRefresh(const Tabela &t)
 {
     if (!(t.comandos & Atualizar))
         return {};
@@ -585,7 +585,7 @@ QString sqlRefresh(const Tabela &t)
     return sql;
 }
 
-QString tipoSql(const Coluna &c)
+QString TipoSql(const Coluna &c)
 {
     switch (c.tipo) {
     case TipoColuna::VarChar:
@@ -617,9 +617,9 @@ QString tipoSql(const Coluna &c)
 // Before-insert trigger of a column assigned by the database: fills it from its generator
 // when the insert leaves it empty.  A code given explicitly (a seed row, an import) moves
 // the generator past it, so that later codes are still higher than every code in the table.
-QString ddlGatilho(const Tabela &t, const Coluna &c)
+QString DdlGatilho(const Tabela &t, const Coluna &c)
 {
-    const QString g = geradorDaColuna(t, c);
+    const QString g = GeradorDaColuna(t, c);
     const QString n = QStringLiteral("NEW.") + c.nome;
     const bool texto = c.tipo == TipoColuna::VarChar || c.tipo == TipoColuna::Char;
     QString corpo;
@@ -648,7 +648,7 @@ QString ddlGatilho(const Tabela &t, const Coluna &c)
     }
     return QStringLiteral("CREATE TRIGGER %1 FOR %2\nACTIVE BEFORE INSERT POSITION 0\nAS\n"
                           "DECLARE VARIABLE ATUAL BIGINT;\nBEGIN\n%3END")
-        .arg(gatilhoDaColuna(t, c), t.nome, corpo);
+        .arg(GatilhoDaColuna(t, c), t.nome, corpo);
 }
 
 
@@ -657,7 +657,7 @@ int versaoAtual()
     return catalogo().versaoAtual;
 }
 
-Coluna colunaNaVersao(const Coluna &c, int versao)
+Coluna ColunaNaVersao(const Coluna &c, int versao)
 {
     Coluna r = c;
     if (c.tipoMudouEm && versao < c.tipoMudouEm) {
@@ -676,7 +676,7 @@ QString IndiceEsquema::sql() const
     return QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(nome, tabela, colunas.join(QStringLiteral(", ")));
 }
 
-QList<IndiceEsquema> indicesDoEsquema(int versao)
+QList<IndiceEsquema> IndicesDoEsquema(int versao)
 {
     if (versao <= 0)
         versao = versaoAtual();
@@ -698,9 +698,9 @@ QList<IndiceEsquema> indicesDoEsquema(int versao)
         }
         for (int n = 0; n < t.ordens.size(); ++n)
             if (t.historiaOrdens[n].versao <= versao)
-                r.append({QStringLiteral("IX_%1_ORDEM%2").arg(t.nome).arg(n + 1), t.nome, {}, expressaoOrdem(t, t.ordens[n])});
+                r.append({QStringLiteral("IX_%1_ORDEM%2").arg(t.nome).arg(n + 1), t.nome, {}, ExpressaoOrdem(t, t.ordens[n])});
         if (!t.colunaNumero.isEmpty() && t.versaoNumero <= versao)
-            r.append({QStringLiteral("IX_%1_NUMERO").arg(t.nome), t.nome, {}, expressaoNumero(t.nome), true});
+            r.append({QStringLiteral("IX_%1_NUMERO").arg(t.nome), t.nome, {}, ExpressaoNumero(t.nome), true});
     }
     return r;
 }
@@ -720,36 +720,36 @@ QStringList ddl(int versao)
         if (const Coluna *v = versaoDaLinha(t); v && v->versao <= versao && t.versao <= versao)
             comVersao = true;
     if (comVersao)
-        r << QStringLiteral("CREATE SEQUENCE ") + geradorVersaoLinha();
+        r << QStringLiteral("CREATE SEQUENCE ") + GeradorVersaoLinha();
     for (const Tabela &t : tabelas())
         for (const Coluna &c : t.colunas)
             if (c.atribuidaPeloBanco && c.versao <= versao)
-                r << QStringLiteral("CREATE SEQUENCE ") + geradorDaColuna(t, c);
+                r << QStringLiteral("CREATE SEQUENCE ") + GeradorDaColuna(t, c);
     for (const Tabela &t : tabelas()) {
         if (t.versao > versao)
             continue;
         QStringList defs;
         for (const Coluna &c : t.colunas)
             if (c.versao <= versao)
-                defs << QStringLiteral("  ") + c.nome + QLatin1Char(' ') + tipoSql(colunaNaVersao(c, versao));
+                defs << QStringLiteral("  ") + c.nome + QLatin1Char(' ') + TipoSql(ColunaNaVersao(c, versao));
         r << QStringLiteral("CREATE TABLE %1 (\n%2\n)").arg(t.nome, defs.join(QStringLiteral(",\n")));
     }
     for (const Tabela &t : tabelas())
         for (const Coluna &c : t.colunas)
             if (c.atribuidaPeloBanco && c.versao <= versao)
-                r << ddlGatilho(t, c);
+                r << DdlGatilho(t, c);
     for (const Tabela &t : tabelas()) {
         if (const Coluna *v = versaoDaLinha(t); v && v->versao <= versao && t.versao <= versao)
-            r << ddlGatilhoVersaoLinha(t);
+            r << DdlGatilhoVersaoLinha(t);
         if (!t.nomesDeTabela.isEmpty() && t.versao <= versao)
-            r << ddlGatilhoNomes(t);
+            r << DdlGatilhoNomes(t);
     }
-    for (const IndiceEsquema &i : indicesDoEsquema(versao))
+    for (const IndiceEsquema &i : IndicesDoEsquema(versao))
         r << i.sql();
     return r;
 }
 
-QString expressaoOrdem(const Tabela &t, const QString &ordem)
+QString ExpressaoOrdem(const Tabela &t, const QString &ordem)
 {
     // Each column becomes a text of fixed length that sorts as the column does in its
     // direction, behind a mark that puts nulls first going up and last going down; the
@@ -789,7 +789,7 @@ QString expressaoOrdem(const Tabela &t, const QString &ordem)
     return partes.join(QStringLiteral(" || "));
 }
 
-QString expressaoNumero(const QString &tabela)
+QString ExpressaoNumero(const QString &tabela)
 {
     const Tabela *t = schema::tabela(tabela);
     if (!t || t->colunaNumero.isEmpty())
@@ -800,7 +800,7 @@ QString expressaoNumero(const QString &tabela)
     return QStringLiteral("iif(%1, lpad(trim(%2), %3, '0'), null)").arg(t->condicaoNumero, c->nome).arg(c->tamanho);
 }
 
-QString ordemIndexada(const QString &tabela, const QString &ordem)
+QString OrdemIndexada(const QString &tabela, const QString &ordem)
 {
     const Tabela *t = schema::tabela(tabela);
     if (!t || t->ordens.isEmpty())
@@ -808,7 +808,7 @@ QString ordemIndexada(const QString &tabela, const QString &ordem)
     const QString normal = normalizaOrdem(ordem);
     for (const QString &o : t->ordens)
         if (o == normal)
-            return expressaoOrdem(*t, o);
+            return ExpressaoOrdem(*t, o);
     return ordem;
 }
 

@@ -84,17 +84,17 @@ const QList<Tabela> &tabelas();
 // A table by name (case-insensitive); nullptr when absent.
 const Tabela *tabela(const QString &nome);
 // A table by its dataset name (case-insensitive, "IBDSCliente"); nullptr when absent.
-const Tabela *tabelaDoDataset(const QString &dataset);
+const Tabela *TabelaDoDataset(const QString &dataset);
 // The database generators used through IncGerador ("GEN_PAPED", ...), plus the ones behind
 // codes assigned by the database.
 QStringList geradores();
 
 // Statements of a table's dataset, with :COLUMN and :OLD_COLUMN parameters; empty when the
 // dataset has no such statement.
-QString sqlInsert(const Tabela &t);
-QString sqlModify(const Tabela &t);
-QString sqlDelete(const Tabela &t);
-QString sqlRefresh(const Tabela &t);
+QString SqlInsert(const Tabela &t);
+QString SqlModify(const Tabela &t);
+QString SqlDelete(const Tabela &t);
+QString SqlRefresh(const Tabela &t);
 
 // DDL for a new database: tables, generators, triggers, indexes, in executable order.
 QStringList ddl();
@@ -105,10 +105,10 @@ QStringList ddl(int versao);
 
 // The row-version column every guarded table has ("VERSAOREG"; empty when the catalogue
 // names none), the generator its trigger draws from and that trigger, by table.
-QString colunaVersaoLinha();
-QString geradorVersaoLinha();
-QString gatilhoVersaoLinha(const Tabela &t);
-QString ddlGatilhoVersaoLinha(const Tabela &t);
+QString ColunaVersaoLinha();
+QString GeradorVersaoLinha();
+QString GatilhoVersaoLinha(const Tabela &t);
+QString DdlGatilhoVersaoLinha(const Tabela &t);
 // The table's row-version column (nullptr when it has none).
 const Coluna *versaoDaLinha(const Tabela &t);
 
@@ -116,7 +116,7 @@ const Coluna *versaoDaLinha(const Tabela &t);
 // stores the version it is in (table ESQUEMA, core/schema/atualizacao.h).
 int versaoAtual();
 // A column as it stood in `versao` (its earlier type before it changed).
-Coluna colunaNaVersao(const Coluna &c, int versao);
+Coluna ColunaNaVersao(const Coluna &c, int versao);
 
 // An index of the schema: the row key's (IX_T_CHAVE), the extra ones (IX_T_n, n its place
 // among the table's indice lines) and the orders' (IX_T_ORDEMn, on an expression).
@@ -129,48 +129,48 @@ struct IndiceEsquema {
     QString sql() const;   // its CREATE INDEX
 };
 // Every index of the schema in `versao` (0: this program's), in DDL order.
-QList<IndiceEsquema> indicesDoEsquema(int versao = 0);
+QList<IndiceEsquema> IndicesDoEsquema(int versao = 0);
 
 // An "order by" list for a select on one table ("Cliente, DtPedido desc"): when the table
 // declares that order (ordem), the expression its index is built on, which sorts the rows
 // the same way (nulls first going up, last going down) and lets the engine read them in
 // that order without sorting; otherwise the list as given.
-QString ordemIndexada(const QString &tabela, const QString &ordem);
+QString OrdemIndexada(const QString &tabela, const QString &ordem);
 // The expression of a declared order (as Tabela::ordens holds it).
-QString expressaoOrdem(const Tabela &t, const QString &ordem);
+QString ExpressaoOrdem(const Tabela &t, const QString &ordem);
 
 // The expression of a table's number index (numero): the number padded with zeros to the
 // column's length where the row counts, null where it does not.  A select that orders by it
 // descending reads the highest number first from the index (IX_T_NUMERO); one that compares
 // it with a padded number finds that number's rows through the index.  Empty when the table
 // declares none.
-QString expressaoNumero(const QString &tabela);
+QString ExpressaoNumero(const QString &tabela);
 // The table of names kept for a table's text column (see nomes in the catalogue); nullptr
 // when the column has none.
-const Tabela *tabelaDeNomes(const QString &tabela, const QString &coluna);
+const Tabela *TabelaDeNomes(const QString &tabela, const QString &coluna);
 // The trigger that keeps a table of names as its table's rows are inserted and changed
 // ("TG_NM_PAPED"), its CREATE TRIGGER, and the insert that fills the table of names from the
 // rows already there (a database brought up to the version that made it).
-QString gatilhoDeNomes(const Tabela &nomes);
-QString ddlGatilhoNomes(const Tabela &nomes);
-QString sqlPreencheNomes(const Tabela &nomes);
+QString GatilhoDeNomes(const Tabela &nomes);
+QString DdlGatilhoNomes(const Tabela &nomes);
+QString SqlPreencheNomes(const Tabela &nomes);
 // A search of `coluna` of `tabela` in the order `ordem` (as a lookup list writes them) by a
 // condition on the column, written with %1 for the column ("upper(%1) like :BUSCA"): when
 // the column has a table of names and the order begins with it, two conditions that bound
 // the rows to those between the first and the last name meeting the condition, in the
 // terms of the order's index (ordemIndexada), so that the engine starts reading there
 // instead of at the beginning; they leave out no row the condition takes.  Empty otherwise.
-QStringList limitesBuscaNome(const QString &tabela, const QString &coluna, const QString &ordem,
+QStringList LimitesBuscaNome(const QString &tabela, const QString &coluna, const QString &ordem,
                              const QString &condicao);
 
 // The SQL type of a column as the DDL writes it ("VARCHAR(50) CHARACTER SET UTF8",
 // "NUMERIC(18,2)", "DOUBLE PRECISION", ...).
-QString tipoSql(const Coluna &c);
+QString TipoSql(const Coluna &c);
 // Generator and trigger behind a column assigned by the database ("GEN_CLIENTE_CODIGO",
 // "TG_CLIENTE_CODIGO").
-QString geradorDaColuna(const Tabela &t, const Coluna &c);
-QString gatilhoDaColuna(const Tabela &t, const Coluna &c);
+QString GeradorDaColuna(const Tabela &t, const Coluna &c);
+QString GatilhoDaColuna(const Tabela &t, const Coluna &c);
 // The CREATE TRIGGER of a column assigned by the database.
-QString ddlGatilho(const Tabela &t, const Coluna &c);
+QString DdlGatilho(const Tabela &t, const Coluna &c);
 
 } // namespace vx::schema

@@ -27,7 +27,7 @@ void atualiza(const QString &caminho, const QString &senha, QTextStream &out)
     con.conecta(caminho, QStringLiteral("SYSDBA"), senha);
     // A station working on the database while its tables change would meet statements that
     // no longer fit them, or hold the tables the upgrade must alter.
-    const QStringList outras = outrasEstacoes(con);
+    const QStringList outras = OutrasEstacoes(con);
     if (!outras.isEmpty()) {
         con.desconecta();
         throw Recusa{QStringLiteral("O banco %1 não foi atualizado: há %2 conexão(ões) de outras estações com ele:\n"
@@ -40,7 +40,7 @@ void atualiza(const QString &caminho, const QString &senha, QTextStream &out)
     }
     const ResultadoAtualizacao r = atualizaBanco(con);
     const QList<ConfiguracaoNoPadrao> noPadrao =
-        r.comandos.isEmpty() ? QList<ConfiguracaoNoPadrao>() : configuracoesNoPadrao(con);
+        r.comandos.isEmpty() ? QList<ConfiguracaoNoPadrao>() : ConfiguracoesNoPadrao(con);
     con.desconecta();
     if (r.comandos.isEmpty())
         out << "O banco " << caminho << " já está atualizado (esquema versão " << r.versaoDepois << ").\n";
@@ -49,7 +49,7 @@ void atualiza(const QString &caminho, const QString &senha, QTextStream &out)
             << r.versaoDepois << " do esquema (" << r.comandos.size() << " comandos).\n";
     // Said at the end of an upgrade that did something (run again, it only says it is done).
     if (!r.comandos.isEmpty())
-        for (const QString &linha : avisoConfiguracoesNoPadrao(noPadrao, caminho))
+        for (const QString &linha : AvisoConfiguracoesNoPadrao(noPadrao, caminho))
             out << linha << "\n";
 }
 
@@ -57,7 +57,7 @@ void cria(const QString &caminho, const QString &senha, const QString &arquivoCo
 {
     std::optional<ConfiguracaoEmpresa> cfg;
     if (!arquivoConfig.isEmpty())
-        cfg = leArquivoConfiguracao(arquivoConfig);
+        cfg = LeArquivoConfiguracao(arquivoConfig);
     QStringList feito;
     // A line at each fifth of the work, so that the wait shows it moves.
     int quinto = 0;
@@ -69,11 +69,11 @@ void cria(const QString &caminho, const QString &senha, const QString &arquivoCo
         out << "  " << agora * 20 << "% (" << pronto << " de " << total << " etapas)\n";
         out.flush();
     };
-    criaBancoNovo(
+    CriaBancoNovo(
         caminho, senha,
         [&](db::Conexao &con) {
             if (cfg)
-                feito = aplicaConfiguracao(con, *cfg);
+                feito = AplicaConfiguracao(con, *cfg);
         },
         progresso);
     if (cfg)
@@ -83,7 +83,7 @@ void cria(const QString &caminho, const QString &senha, const QString &arquivoCo
 
 } // namespace
 
-QStringList outrasEstacoes(db::Conexao &con)
+QStringList OutrasEstacoes(db::Conexao &con)
 {
     QStringList r;
     const auto linhas = con.linhas(QStringLiteral(
@@ -105,7 +105,7 @@ QStringList outrasEstacoes(db::Conexao &con)
     return r;
 }
 
-int executaNewdb(const QStringList &args, QTextStream &out, QTextStream &err)
+int ExecutaNewdb(const QStringList &args, QTextStream &out, QTextStream &err)
 {
     QString caminho;
     QString senha = QStringLiteral("masterkey");

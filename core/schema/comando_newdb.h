@@ -17,11 +17,11 @@ class Conexao;
 
 namespace vx::schema {
 
-int executaNewdb(const QStringList &argumentos, QTextStream &out, QTextStream &err);
+int ExecutaNewdb(const QStringList &argumentos, QTextStream &out, QTextStream &err);
 
 // The other attachments to the connection's database, as the engine's monitoring tables list
 // them (its own service attachments left out): one line each, user, address, program and
 // since when.  Throws vx::db::ErroBanco.
-QStringList outrasEstacoes(vx::db::Conexao &con);
+QStringList OutrasEstacoes(vx::db::Conexao &con);
 
 } // namespace vx::schema

@@ -210,7 +210,7 @@ QVariant valorControle(const DescricaoControle &d, const QString &texto, const Q
 
 const DescricaoControle &descricaoDe(const QString &coluna, const QString &onde)
 {
-    for (const DescricaoControle &d : descricoesControle())
+    for (const DescricaoControle &d : DescricoesControle())
         if (d.coluna.compare(coluna, Qt::CaseInsensitive) == 0)
             return d;
     recusaConfig(onde, QStringLiteral("%1 não é uma configuração da tabela CONTROLE.").arg(coluna));
@@ -332,11 +332,11 @@ QString montaTexto(const QString &apresentacao, const std::map<QString, QVariant
                               "que aceita e o padrão de um banco criado sem este arquivo.  As que o programa grava sozinho, e "
                               "as que ele não usa, ficam comentadas: tire o \"#\" só para trocar o valor delas."),
             QStringLiteral("# "), QStringLiteral("# "));
-    for (const DescricaoControle &d : descricoesControle()) {
+    for (const DescricaoControle &d : DescricoesControle()) {
         l << QString();
         comenta(l, d.coluna + QStringLiteral(": ") + d.significado);
         QString rodape = QStringLiteral("valores: ") + textoValores(d) + QStringLiteral(".  Padrão: ");
-        const QString padrao = textoDoValor(SecaoControle, d.coluna, d.padrao);
+        const QString padrao = TextoDoValor(SecaoControle, d.coluna, d.padrao);
         rodape += padrao.isEmpty() ? QStringLiteral("vazio.") : padrao + QLatin1Char('.');
         if (d.uso == QLatin1String("programa"))
             rodape += QStringLiteral("  Gravada pelo programa.");
@@ -344,7 +344,7 @@ QString montaTexto(const QString &apresentacao, const std::map<QString, QVariant
             rodape += QStringLiteral("  Sem uso.");
         comenta(l, rodape, QStringLiteral("#     "));
         const auto it = controle.find(d.coluna);
-        const QString valor = it == controle.end() ? QString() : textoDoValor(SecaoControle, d.coluna, it->second);
+        const QString valor = it == controle.end() ? QString() : TextoDoValor(SecaoControle, d.coluna, it->second);
         const QString linha = valor.isEmpty() ? d.coluna + QStringLiteral(" =") : d.coluna + QStringLiteral(" = ") + valor;
         l << (d.uso == QLatin1String("configuracao") ? linha : QStringLiteral("# ") + linha);
     }
@@ -380,18 +380,18 @@ QString montaTexto(const QString &apresentacao, const std::map<QString, QVariant
 QString colunasControle()
 {
     QStringList nomes;
-    for (const DescricaoControle &d : descricoesControle())
+    for (const DescricaoControle &d : DescricoesControle())
         nomes << d.coluna;
     return nomes.join(QStringLiteral(", "));
 }
 
 } // namespace
 
-const std::vector<DescricaoControle> &descricoesControle()
+const std::vector<DescricaoControle> &DescricoesControle()
 {
     static const std::vector<DescricaoControle> todas = [] {
         const Tabela &t = tabelaConfig(SecaoControle);
-        const ArquivoSemente dados = leArquivoSemente(QStringLiteral("controle.csv"));
+        const ArquivoSemente dados = LeArquivoSemente(QStringLiteral("controle.csv"));
         std::map<QString, QStringList> porColuna;
         int n = 1;
         for (const QStringList &campos : dados.linhas) {
@@ -414,8 +414,8 @@ const std::vector<DescricaoControle> &descricoesControle()
             DescricaoControle d;
             d.coluna = c.nome;
             const QString onde = QStringLiteral("controle.csv, ") + c.nome;
-            d.padrao = valorSemente(c, f[1], onde);
-            d.empresaNova = valorSemente(c, f[2], onde);
+            d.padrao = ValorSemente(c, f[1], onde);
+            d.empresaNova = ValorSemente(c, f[2], onde);
             d.uso = f[3].trimmed();
             d.valores = f[4].trimmed();
             d.significado = f[5].trimmed();
@@ -426,7 +426,7 @@ const std::vector<DescricaoControle> &descricoesControle()
     return todas;
 }
 
-QString textoDoValor(const QString &tabelaNome, const QString &coluna, const QVariant &valor)
+QString TextoDoValor(const QString &tabelaNome, const QString &coluna, const QVariant &valor)
 {
     if (!valor.isValid() || valor.isNull())
         return QString();
@@ -444,7 +444,7 @@ QString textoDoValor(const QString &tabelaNome, const QString &coluna, const QVa
     }
 }
 
-ConfiguracaoEmpresa leConfiguracao(const QString &texto, const QString &origem)
+ConfiguracaoEmpresa LeConfiguracao(const QString &texto, const QString &origem)
 {
     ConfiguracaoEmpresa cfg;
     QString secao;
@@ -491,7 +491,7 @@ ConfiguracaoEmpresa leConfiguracao(const QString &texto, const QString &origem)
     return cfg;
 }
 
-ConfiguracaoEmpresa leArquivoConfiguracao(const QString &caminho)
+ConfiguracaoEmpresa LeArquivoConfiguracao(const QString &caminho)
 {
     QFile f(caminho);
     if (!f.open(QIODevice::ReadOnly))
@@ -500,10 +500,10 @@ ConfiguracaoEmpresa leArquivoConfiguracao(const QString &caminho)
     const QString texto = QString::fromUtf8(bytes);
     if (texto.contains(QChar::ReplacementCharacter))
         throw ErroConfiguracao(QStringLiteral("O arquivo de configurações %1 não está em UTF-8.").arg(caminho));
-    return leConfiguracao(texto, caminho);
+    return LeConfiguracao(texto, caminho);
 }
 
-ConfiguracaoEmpresa leAjustes(const QStringList &ajustes)
+ConfiguracaoEmpresa LeAjustes(const QStringList &ajustes)
 {
     QString texto = QStringLiteral("[CONTROLE]\n");
     for (const QString &a : ajustes) {
@@ -514,7 +514,7 @@ ConfiguracaoEmpresa leAjustes(const QStringList &ajustes)
         texto += a + QLatin1Char('\n');
     }
     try {
-        return leConfiguracao(texto, QString());
+        return LeConfiguracao(texto, QString());
     } catch (const ErroConfiguracao &e) {
         // Lines of the made-up text mean nothing to the user: the setting names itself.
         QString m = e.mensagem();
@@ -523,18 +523,18 @@ ConfiguracaoEmpresa leAjustes(const QStringList &ajustes)
     }
 }
 
-QString textoEmpresaNova()
+QString TextoEmpresaNova()
 {
     std::map<QString, QVariant> controle;
-    for (const DescricaoControle &d : descricoesControle())
+    for (const DescricaoControle &d : DescricoesControle())
         controle[d.coluna] = d.empresaNova;
 
     QHash<QString, QString> descricoes;
-    for (const QStringList &l : leArquivoSemente(QStringLiteral("cfop.csv")).linhas)
+    for (const QStringList &l : LeArquivoSemente(QStringLiteral("cfop.csv")).linhas)
         if (l.size() >= 2)
             descricoes.insert(l[0].trimmed(), l[1].trimmed());
     std::vector<CfopTexto> cfops;
-    const ArquivoSemente cf = leArquivoSemente(QStringLiteral("empresa_nova_cfop.csv"));
+    const ArquivoSemente cf = LeArquivoSemente(QStringLiteral("empresa_nova_cfop.csv"));
     int n = 1;
     for (const QStringList &l : cf.linhas) {
         const QString onde = QStringLiteral("empresa_nova_cfop.csv, linha %1").arg(++n);
@@ -546,7 +546,7 @@ QString textoEmpresaNova()
         cfops.push_back({c.codigo, descricoes.value(c.codigo), c.aliqPJ, c.aliqPF});
     }
     std::vector<ConfiguracaoEmpresa::FormaPgto> formas;
-    const ArquivoSemente fp = leArquivoSemente(QStringLiteral("empresa_nova_fpgto.csv"));
+    const ArquivoSemente fp = LeArquivoSemente(QStringLiteral("empresa_nova_fpgto.csv"));
     n = 1;
     for (const QStringList &l : fp.linhas) {
         const QString onde = QStringLiteral("empresa_nova_fpgto.csv, linha %1").arg(++n);
@@ -563,12 +563,12 @@ QString textoEmpresaNova()
     return montaTexto(apresentacao, controle, cfops, formas);
 }
 
-QString textoConfiguracao(db::Conexao &con)
+QString TextoConfiguracao(db::Conexao &con)
 {
     std::map<QString, QVariant> controle;
     const auto linha = con.linhas(QStringLiteral("select %1 from CONTROLE").arg(colunasControle()));
     if (!linha.empty()) {
-        const auto &ds = descricoesControle();
+        const auto &ds = DescricoesControle();
         for (size_t i = 0; i < ds.size() && int(i) < linha.front().size(); ++i)
             controle[ds[i].coluna] = linha.front()[int(i)];
     }
@@ -592,7 +592,7 @@ QString textoConfiguracao(db::Conexao &con)
     return montaTexto(apresentacao, controle, cfops, formas);
 }
 
-QStringList aplicaConfiguracao(db::Conexao &con, const ConfiguracaoEmpresa &cfg)
+QStringList AplicaConfiguracao(db::Conexao &con, const ConfiguracaoEmpresa &cfg)
 {
     QStringList feito;
     db::Transacao tr(&con, QStringLiteral("Configuracao"));
@@ -604,15 +604,15 @@ QStringList aplicaConfiguracao(db::Conexao &con, const ConfiguracaoEmpresa &cfg)
         const auto atual = con.linhas(tr, QStringLiteral("select %1 from CONTROLE with lock").arg(colunasControle()));
         if (atual.size() != 1)
             throw ErroConfiguracao(QStringLiteral("O banco não tem a linha de configurações (tabela CONTROLE)."));
-        const auto &ds = descricoesControle();
+        const auto &ds = DescricoesControle();
         QStringList sets;
         QVariantList params;
         for (const ConfiguracaoEmpresa::Ajuste &a : cfg.controle) {
             size_t i = 0;
             while (i < ds.size() && ds[i].coluna != a.coluna)
                 ++i;
-            const QString antes = textoDoValor(SecaoControle, a.coluna, atual.front().value(int(i)));
-            const QString depois = textoDoValor(SecaoControle, a.coluna, a.valor);
+            const QString antes = TextoDoValor(SecaoControle, a.coluna, atual.front().value(int(i)));
+            const QString depois = TextoDoValor(SecaoControle, a.coluna, a.valor);
             if (antes == depois && atual.front().value(int(i)).isNull() == a.valor.isNull())
                 continue;
             sets << a.coluna + QStringLiteral(" = ?");
@@ -625,7 +625,7 @@ QStringList aplicaConfiguracao(db::Conexao &con, const ConfiguracaoEmpresa &cfg)
             con.executa(tr, QStringLiteral("update CONTROLE set ") + sets.join(QStringLiteral(", ")), params);
     }
 
-    const QString carimbo = carimboSemente();
+    const QString carimbo = CarimboSemente();
     for (const ConfiguracaoEmpresa::Cfop &c : cfg.cfops) {
         const auto linhas = con.linhas(tr, QStringLiteral("select UTIL, ALIQPJ, ALIQPF from CFOP where CODIGO = ? and FLAG <> 3 with lock"),
                                        {c.codigo});

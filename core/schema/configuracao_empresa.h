@@ -66,7 +66,7 @@ struct DescricaoControle {
 };
 // Every column of CONTROLE in catalogue order (throws vx::db::ErroBanco when controle.csv
 // and the catalogue disagree).
-const std::vector<DescricaoControle> &descricoesControle();
+const std::vector<DescricaoControle> &DescricoesControle();
 
 struct ConfiguracaoEmpresa {
     struct Ajuste {
@@ -90,26 +90,26 @@ struct ConfiguracaoEmpresa {
 
 // Reads a settings text; `origem` names it in the messages ("empresa.ini").  Throws
 // ErroConfiguracao at the first line that cannot be taken.
-ConfiguracaoEmpresa leConfiguracao(const QString &texto, const QString &origem);
+ConfiguracaoEmpresa LeConfiguracao(const QString &texto, const QString &origem);
 // Reads a settings file (UTF-8).
-ConfiguracaoEmpresa leArquivoConfiguracao(const QString &caminho);
+ConfiguracaoEmpresa LeArquivoConfiguracao(const QString &caminho);
 // Settings given as "COLUNA=valor" (one CONTROLE column each), as on a command line.
-ConfiguracaoEmpresa leAjustes(const QStringList &ajustes);
+ConfiguracaoEmpresa LeAjustes(const QStringList &ajustes);
 
 // The settings file of a new company: every column documented, the values of a footwear
 // factory of Ceará that starts (UFIR, lots, its usual CFOPs and rates, a few payment forms).
-QString textoEmpresaNova();
+QString TextoEmpresaNova();
 // The settings of a database in the same documented form: CONTROLE as it holds it, the
 // CFOPs in use and the payment forms.
-QString textoConfiguracao(db::Conexao &con);
+QString TextoConfiguracao(db::Conexao &con);
 
 // Writes the settings into the database in one transaction, with the settings row and the
 // rows it alters locked first; a CFOP that is not in the register, or any refusal of the
 // database, writes nothing (throws ErroConfiguracao or vx::db::ErroBanco).  Returns one
 // line per value changed ("UFIRUF: 0,0000 -> 6,0297"); nothing when all were as given.
-QStringList aplicaConfiguracao(db::Conexao &con, const ConfiguracaoEmpresa &cfg);
+QStringList AplicaConfiguracao(db::Conexao &con, const ConfiguracaoEmpresa &cfg);
 
 // A value of a column as the file writes it ("6,0297", "31/12/2025", "Sim").
-QString textoDoValor(const QString &tabela, const QString &coluna, const QVariant &valor);
+QString TextoDoValor(const QString &tabela, const QString &coluna, const QVariant &valor);
 
 } // namespace vx::schema

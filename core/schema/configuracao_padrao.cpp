@@ -8,27 +8,27 @@
 
 namespace vx::schema {
 
-QList<ConfiguracaoNoPadrao> configuracoesNoPadrao(db::Conexao &con)
+QList<ConfiguracaoNoPadrao> ConfiguracoesNoPadrao(db::Conexao &con)
 {
     const QString tabela = QStringLiteral("CONTROLE");
     QList<ConfiguracaoNoPadrao> lista;
-    for (const DescricaoControle &d : descricoesControle()) {
+    for (const DescricaoControle &d : DescricoesControle()) {
         if (d.uso != QLatin1String("configuracao"))
             continue;
-        const QString padrao = textoDoValor(tabela, d.coluna, d.padrao);
-        const QString nova = textoDoValor(tabela, d.coluna, d.empresaNova);
+        const QString padrao = TextoDoValor(tabela, d.coluna, d.padrao);
+        const QString nova = TextoDoValor(tabela, d.coluna, d.empresaNova);
         if (padrao == nova)
             continue;
         // The column names come from the catalogue, never from the user.
         const QString atual =
-            textoDoValor(tabela, d.coluna, con.valor(QStringLiteral("select first 1 %1 from CONTROLE").arg(d.coluna)));
+            TextoDoValor(tabela, d.coluna, con.valor(QStringLiteral("select first 1 %1 from CONTROLE").arg(d.coluna)));
         if (atual == padrao)
             lista.append({d.coluna, atual, nova});
     }
     return lista;
 }
 
-QStringList avisoConfiguracoesNoPadrao(const QList<ConfiguracaoNoPadrao> &lista, const QString &banco)
+QStringList AvisoConfiguracoesNoPadrao(const QList<ConfiguracaoNoPadrao> &lista, const QString &banco)
 {
     if (lista.isEmpty())
         return {};

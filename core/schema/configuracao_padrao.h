@@ -19,11 +19,11 @@ struct ConfiguracaoNoPadrao {
 };
 
 // The columns of CONTROLE whose value is still the plain default, in catalogue order.
-QList<ConfiguracaoNoPadrao> configuracoesNoPadrao(db::Conexao &con);
+QList<ConfiguracaoNoPadrao> ConfiguracoesNoPadrao(db::Conexao &con);
 
 // The lines that say so at the end of an upgrade, each a line of its own: the settings with
 // their values and the vorelix-config command (with the program's folder) that sets them;
 // nothing when every such setting was changed already.
-QStringList avisoConfiguracoesNoPadrao(const QList<ConfiguracaoNoPadrao> &lista, const QString &banco);
+QStringList AvisoConfiguracoesNoPadrao(const QList<ConfiguracaoNoPadrao> &lista, const QString &banco);
 
 } // namespace vx::schema

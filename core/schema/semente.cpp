@@ -58,7 +58,7 @@ QStringList separaCampos(const QString &linha)
 
 } // namespace
 
-QVariant valorSemente(const Coluna &col, const QString &texto, const QString &onde)
+QVariant ValorSemente(const Coluna &col, const QString &texto, const QString &onde)
 {
     const QString t = texto.trimmed();
     if (t.isEmpty())
@@ -149,7 +149,7 @@ void insereArquivo(vx::db::Conexao &con, vx::db::Transacao &tr, int versao, cons
                    const QStringList &emMaiusculas = {})
 {
     const Tabela &t = tabelaSemente(nomeTabela);
-    const ArquivoSemente dados = leArquivoSemente(arquivo);
+    const ArquivoSemente dados = LeArquivoSemente(arquivo);
     const QStringList colunas = colunasArquivo.isEmpty() ? dados.cabecalho : colunasArquivo;
     if (colunas.size() != dados.cabecalho.size())
         falhaSemente(arquivo + QStringLiteral(": cabeçalho com número de colunas diferente do esperado"));
@@ -177,7 +177,7 @@ void insereArquivo(vx::db::Conexao &con, vx::db::Transacao &tr, int versao, cons
         QVariantList valores;
         for (int i = 0; i < cols.size(); ++i) {
             const bool maiusculas = emMaiusculas.contains(cols[i]->nome, Qt::CaseInsensitive);
-            valores << valorSemente(*cols[i], maiusculas ? campos[i].toUpper() : campos[i], onde);
+            valores << ValorSemente(*cols[i], maiusculas ? campos[i].toUpper() : campos[i], onde);
         }
         for (const auto &f : fixas)
             valores << f.second;
@@ -192,7 +192,7 @@ void insereControle(vx::db::Conexao &con, vx::db::Transacao &tr, int versao)
     const Tabela &t = tabelaSemente(QStringLiteral("CONTROLE"));
     QStringList nomes;
     QVariantList valores;
-    for (const DescricaoControle &d : descricoesControle()) {
+    for (const DescricaoControle &d : DescricoesControle()) {
         nomes << d.coluna;
         valores << d.padrao;
     }
@@ -201,7 +201,7 @@ void insereControle(vx::db::Conexao &con, vx::db::Transacao &tr, int versao)
 
 } // namespace
 
-ArquivoSemente leArquivoSemente(const QString &arquivo)
+ArquivoSemente LeArquivoSemente(const QString &arquivo)
 {
     tabelas();  // the seed files travel in the catalogue's resource
     QFile f(QStringLiteral(":/schema/dados/") + arquivo);
@@ -225,19 +225,19 @@ ArquivoSemente leArquivoSemente(const QString &arquivo)
     return r;
 }
 
-QString carimboSemente()
+QString CarimboSemente()
 {
-    const QDateTime agora = agoraLocal();
+    const QDateTime agora = AgoraLocal();
     const QString plano = QStringLiteral("SUPERVISOR") + QLatin1Char(' ') + agora.date().toString(QStringLiteral("yyyyMMdd"))
                           + QLatin1Char(' ') + agora.time().toString(QStringLiteral("HH:mm"));
     return Cripto(QStringLiteral("C"), plano, QStringLiteral("1") + NomeInternoApp);
 }
 
-void semeia(vx::db::Conexao &con, int versao)
+void Semeia(vx::db::Conexao &con, int versao)
 {
     if (versao <= 0)
         versao = versaoAtual();
-    const QString carimbo = carimboSemente();
+    const QString carimbo = CarimboSemente();
     // Every row in one transaction: a commit costs more than a block of rows, and a seed
     // that fails leaves no rows behind.
     vx::db::Transacao tr(&con, QStringLiteral("semente"));

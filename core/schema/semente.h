@@ -20,7 +20,7 @@ namespace vx::schema {
 // statement parameters, all in one transaction), with the schema version it is in
 // (ESQUEMA).  `versao` is that version (0: this program's); a database of an earlier version
 // gets the rows without the columns it lacks.  Throws vx::db::ErroBanco.
-void semeia(vx::db::Conexao &con, int versao = 0);
+void Semeia(vx::db::Conexao &con, int versao = 0);
 
 // The rows of a seed data file (a ';'-separated UTF-8 text with a header line; fields may be
 // double-quoted, "" standing for a quote inside).  `arquivo` names a file of the seed data
@@ -29,16 +29,16 @@ struct ArquivoSemente {
     QStringList cabecalho;
     std::vector<QStringList> linhas;
 };
-ArquivoSemente leArquivoSemente(const QString &arquivo);
+ArquivoSemente LeArquivoSemente(const QString &arquivo);
 
 // The value of a field of a seed file for its column: an empty field is null; numbers and
 // dates in the seed files' own notation ("12.5", "2024-01-31"); a text longer than the
 // column, or a value that does not read, throws vx::db::ErroBanco naming `onde`.
 struct Coluna;
-QVariant valorSemente(const Coluna &col, const QString &texto, const QString &onde);
+QVariant ValorSemente(const Coluna &col, const QString &texto, const QString &onde);
 
 // The audit stamp written on the seed rows of stamped tables: the installation user
 // "SUPERVISOR", today's date and the time, enciphered as every stamp of the program.
-QString carimboSemente();
+QString CarimboSemente();
 
 } // namespace vx::schema

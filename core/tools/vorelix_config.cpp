@@ -85,7 +85,7 @@ bool leArgumentos(const QStringList &args, Pedido &p)
 // The settings file of a new company, written whole or not at all.
 int escreveModelo(const QString &arquivo, QTextStream &out, QTextStream &err)
 {
-    const QByteArray texto = vx::schema::textoEmpresaNova().toUtf8();
+    const QByteArray texto = vx::schema::TextoEmpresaNova().toUtf8();
     if (arquivo.isEmpty()) {
         out << QString::fromUtf8(texto);
         return 0;
@@ -130,13 +130,13 @@ int main(int argc, char **argv)
         vx::schema::ConfiguracaoEmpresa cfg;
         const bool altera = !p.aplica.isEmpty() || !p.ajustes.isEmpty();
         if (!p.aplica.isEmpty()) {
-            cfg = vx::schema::leArquivoConfiguracao(p.aplica);
+            cfg = vx::schema::LeArquivoConfiguracao(p.aplica);
             QFile f(p.aplica);
             f.open(QIODevice::ReadOnly);
             texto = QString::fromUtf8(f.readAll());
             origem = p.aplica;
         } else if (!p.ajustes.isEmpty()) {
-            cfg = vx::schema::leAjustes(p.ajustes);
+            cfg = vx::schema::LeAjustes(p.ajustes);
             texto = QStringLiteral("[CONTROLE]\n") + p.ajustes.join(QLatin1Char('\n')) + QLatin1Char('\n');
         }
         if (vx::db::Conexao::caminhoLocal(p.banco) && !QFileInfo::exists(p.banco)) {
@@ -145,8 +145,8 @@ int main(int argc, char **argv)
         }
 
         // The program holding the database answers for it.
-        const auto resposta = altera ? vx::configuracao::pedeAplicar(p.banco, texto, origem)
-                                     : vx::configuracao::pedeMostrar(p.banco);
+        const auto resposta = altera ? vx::configuracao::PedeAplicar(p.banco, texto, origem)
+                                     : vx::configuracao::PedeMostrar(p.banco);
         if (resposta) {
             if (!resposta->ok) {
                 err << resposta->erro << "\n";
@@ -163,13 +163,13 @@ int main(int argc, char **argv)
         try {
             con.conecta(p.banco, p.usuario, p.senha);
         } catch (const vx::db::ErroBanco &e) {
-            err << vx::db::mensagemFalhaAbertura(p.banco, e).replace(QLatin1Char('\r'), QLatin1Char('\n')) << "\n";
+            err << vx::db::MensagemFalhaAbertura(p.banco, e).replace(QLatin1Char('\r'), QLatin1Char('\n')) << "\n";
             return 1;
         }
         if (altera)
-            mostraAlteracoes(vx::schema::aplicaConfiguracao(con, cfg), out);
+            mostraAlteracoes(vx::schema::AplicaConfiguracao(con, cfg), out);
         else
-            out << vx::schema::textoConfiguracao(con);
+            out << vx::schema::TextoConfiguracao(con);
         con.desconecta();
     } catch (const vx::schema::ErroConfiguracao &e) {
         err << e.mensagem() << "\n";

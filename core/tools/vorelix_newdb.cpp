@@ -16,5 +16,5 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QTextStream err(stderr);
     QTextStream out(stdout);
-    return vx::schema::executaNewdb(app.arguments().mid(1), out, err);
+    return vx::schema::ExecutaNewdb(app.arguments().mid(1), out, err);
 }

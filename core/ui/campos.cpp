@@ -45,7 +45,7 @@ QValidator::State ValidadorNumerico::validate(QString &texto, int &) const
     return (negativo_ ? comSinal : semSinal).match(texto).hasMatch() ? Acceptable : Invalid;
 }
 
-QString formataDuasCasas(const QString &texto, bool *ok)
+QString FormataDuasCasas(const QString &texto, bool *ok)
 {
     static const QRegularExpression forma(QStringLiteral("^[+-]?([0-9]+(,[0-9]*)?|,[0-9]+)$"));
     QString t = texto.trimmed();
@@ -62,22 +62,22 @@ namespace {
 const char *const PropriedadeRecusaVazio = "vxRecusaVazio";
 }
 
-void recusaVazio(QLineEdit *campo, bool sim)
+void RecusaVazio(QLineEdit *campo, bool sim)
 {
     if (campo)
         campo->setProperty(PropriedadeRecusaVazio, sim);
 }
 
-bool vazioRecusado(const QLineEdit *campo)
+bool VazioRecusado(const QLineEdit *campo)
 {
     return campo && campo->property(PropriedadeRecusaVazio).toBool();
 }
 
-void ajustaCampoNumerico(QLineEdit *campo)
+void AjustaCampoNumerico(QLineEdit *campo)
 {
     switch (tipoCampo(campo)) {
     case TipoCampo::Quantidade:
-        if (campo->text().trimmed().isEmpty() && !vazioRecusado(campo))
+        if (campo->text().trimmed().isEmpty() && !VazioRecusado(campo))
             campo->setText(QStringLiteral("0"));
         break;
     case TipoCampo::Valor:
@@ -85,7 +85,7 @@ void ajustaCampoNumerico(QLineEdit *campo)
             campo->setText(QStringLiteral("0,00"));
         } else {
             bool ok = false;
-            const QString formatado = formataDuasCasas(campo->text(), &ok);
+            const QString formatado = FormataDuasCasas(campo->text(), &ok);
             if (ok && formatado != campo->text())
                 campo->setText(formatado);
         }
@@ -167,7 +167,7 @@ QString nomeCampo(const QWidget *campo)
     return semTipo;
 }
 
-QString msgForaDaFaixa(const QWidget *campo)
+QString MsgForaDaFaixa(const QWidget *campo)
 {
     return QStringLiteral("Valor informado em \"%1\" excede o limite permitido.").arg(nomeCampo(campo));
 }
@@ -179,7 +179,7 @@ bool soMascara(const QLineEdit *campo)
     return VazioSeMascara(campo->text()).isEmpty();
 }
 
-int primeiraPosicaoLivre(const QLineEdit *campo)
+int PrimeiraPosicaoLivre(const QLineEdit *campo)
 {
     const QString mascara = campo->inputMask();
     if (mascara.isEmpty())
@@ -220,7 +220,7 @@ void voltaAoPrimeiroBranco(QLineEdit *campo)
 {
     if (campo->inputMask().isEmpty() || campo->hasSelectedText())
         return;
-    const int livre = primeiraPosicaoLivre(campo);
+    const int livre = PrimeiraPosicaoLivre(campo);
     if (livre >= 0 && campo->cursorPosition() > livre)
         campo->setCursorPosition(livre);
 }
@@ -306,7 +306,7 @@ private:
 
 } // namespace
 
-void passaSeSomenteLeitura(QLineEdit *campo)
+void PassaSeSomenteLeitura(QLineEdit *campo)
 {
     if (campo->findChild<PassaSomenteLeitura *>(QStringLiteral("vx_passaSomenteLeitura"), Qt::FindDirectChildrenOnly))
         return;
@@ -320,13 +320,13 @@ void guiaCursorMascara(QLineEdit *campo)
     new GuiaCursorMascara(campo);
 }
 
-bool inteiroOuVazio(const QLineEdit *campo)
+bool InteiroOuVazio(const QLineEdit *campo)
 {
     const QString t = campo->text().trimmed();
     return t.isEmpty() || ValidaInteiro(t, true);
 }
 
-QString textoMaisLargo(const QLineEdit *campo)
+QString TextoMaisLargo(const QLineEdit *campo)
 {
     const int maximo = campo->maxLength() > 0 && campo->maxLength() < 32767 ? campo->maxLength() : 0;
     auto ate = [maximo](const QString &v) {
@@ -367,8 +367,8 @@ QString textoMaisLargo(const QLineEdit *campo)
     static const QRegularExpression tamanho(QStringLiteral("^EdQt\\d+$"));
     if (tamanho.match(campo->objectName()).hasMatch())
         return ate(QStringLiteral("9999"));
-    if (const int caracteres = caracteresDoNome(campo); caracteres > 0)
-        return nomeComprido(maximo > 0 ? std::min(caracteres, maximo) : caracteres);
+    if (const int caracteres = CaracteresDoNome(campo); caracteres > 0)
+        return NomeComprido(maximo > 0 ? std::min(caracteres, maximo) : caracteres);
     // The plain edits of the forms ("Ed...", "DBEd...", "FEd..."), so that a row that gives a
     // long name its room never squeezes the code beside it: a code or number its seven
     // digits (fewer when it takes fewer), a CNPJ or CPF its shape, an amount "9.999.999,99",
@@ -393,7 +393,7 @@ QString textoMaisLargo(const QLineEdit *campo)
     return QStringLiteral("CALÇADOS").left(maximo > 0 ? std::min(maximo, 8) : 8);
 }
 
-int caracteresDoNome(const QLineEdit *campo)
+int CaracteresDoNome(const QLineEdit *campo)
 {
     bool ok = false;
     const int dado = campo->property("vx_caracteres").toInt(&ok);
@@ -420,9 +420,9 @@ int caracteresDoNome(const QLineEdit *campo)
     return 0;
 }
 
-void ajustaLarguraCampo(QLineEdit *campo)
+void AjustaLarguraCampo(QLineEdit *campo)
 {
-    ajustaLarguraCampo(campo, textoMaisLargo(campo));
+    AjustaLarguraCampo(campo, TextoMaisLargo(campo));
 }
 
 } // namespace vx

@@ -49,18 +49,18 @@ private:
 // The number in texto ("," or "." as separator, blanks around allowed) with two decimals,
 // halves away from zero: "1234,5" -> "1234,50", "-,5" -> "-0,50", "007" -> "7,00".
 // A text that is not such a number comes back unchanged, with *ok false.
-QString formataDuasCasas(const QString &texto, bool *ok = nullptr);
+QString FormataDuasCasas(const QString &texto, bool *ok = nullptr);
 
 // What leaving a numeric edit does: IEd empty -> "0" (unless its form refuses it empty, see
 // recusaVazio); REd empty -> "0,00", REd number -> two decimals.  Other edits are left alone.
-void ajustaCampoNumerico(QLineEdit *campo);
+void AjustaCampoNumerico(QLineEdit *campo);
 
 // The widest text an IEd, REd or MEd edit must show whole: an amount "9.999.999,99", a
 // quantity "9.999.999" (a stock quantity, "IEdEst...", with three decimals), a masked edit
 // its whole mask, the quantity of a size in a grid of sizes ("EdQt1".."EdQt15") four
 // digits; a name edit (caracteresDoNome) a long name of its characters (nomeComprido);
 // fewer characters when the edit takes fewer.  Empty for other edits.
-QString textoMaisLargo(const QLineEdit *campo);
+QString TextoMaisLargo(const QLineEdit *campo);
 
 // The longest names the database keeps: a client's, a salesperson's, a product's.
 constexpr int CaracteresNomeCliente = 50;
@@ -71,16 +71,16 @@ constexpr int CaracteresNomeProduto = 40;
 // ("EdCliente"), salesperson's ("EdVend") or product's ("EdProd", "EdProdPA", "EdProdMP",
 // "EdProdDest") name shown beside its code, with "DBEd" and "FEd" for "Ed"; 0 for any
 // other edit.
-int caracteresDoNome(const QLineEdit *campo);
+int CaracteresDoNome(const QLineEdit *campo);
 
 // Makes the edit at least as wide as its textoMaisLargo in its font (larguras.h).
-void ajustaLarguraCampo(QLineEdit *campo);
+void AjustaLarguraCampo(QLineEdit *campo);
 
 // For a form whose rule refuses an IEd edit left empty ("É preciso ser informado um real
 // válido."): the edit is left empty when left empty, so the rule sees it so.  By default an
 // empty IEd becomes "0".
-void recusaVazio(QLineEdit *campo, bool sim = true);
-bool vazioRecusado(const QLineEdit *campo);
+void RecusaVazio(QLineEdit *campo, bool sim = true);
+bool VazioRecusado(const QLineEdit *campo);
 // False only for a number (as Fixo::deTexto reads it) beyond the column's values; an empty
 // or unreadable text is left to the field's other checks.
 bool cabeNaColuna(const QString &texto, FaixaColuna faixa = FaixaColuna::Numeric18);
@@ -90,7 +90,7 @@ bool cabeNaColuna(const QString &texto, FaixaColuna faixa = FaixaColuna::Numeric
 // without its kind.  Never the widget's own name ("REdQuant").
 QString nomeCampo(const QWidget *campo);
 // The message for a number that does not fit the field's column.
-QString msgForaDaFaixa(const QWidget *campo);
+QString MsgForaDaFaixa(const QWidget *campo);
 
 // True when the edit holds nothing (with an input mask: nothing but the mask's literal
 // characters and blanks).
@@ -98,7 +98,7 @@ bool soMascara(const QLineEdit *campo);
 
 // The position of a masked edit's first blank, where the next typed character goes; -1
 // when every position is filled or the edit has no mask.
-int primeiraPosicaoLivre(const QLineEdit *campo);
+int PrimeiraPosicaoLivre(const QLineEdit *campo);
 
 // Keeps the cursor of the edit, while it has an input mask, from standing past its first
 // blank, where typed digits would be lost: a click in the blank part of the field, the
@@ -111,10 +111,10 @@ void guiaCursorMascara(QLineEdit *campo);
 
 // A read-only edit (a name shown beside its code, a total) is no stop of Tab and Enter: it
 // takes the focus only by a click, and again by Tab once it becomes editable.  Once per edit.
-void passaSeSomenteLeitura(QLineEdit *campo);
+void PassaSeSomenteLeitura(QLineEdit *campo);
 
 // The check of a code field whose lookup is its action on leaving: empty, or an integer
 // (else the common message).
-bool inteiroOuVazio(const QLineEdit *campo);
+bool InteiroOuVazio(const QLineEdit *campo);
 
 } // namespace vx

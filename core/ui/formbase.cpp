@@ -293,10 +293,10 @@ void FormBase::configuraCampos()
     for (QLineEdit *ed : edits) {
         if (campoProprio(ed, this)) {
             guiaCursorMascara(ed);
-            passaSeSomenteLeitura(ed);
+            PassaSeSomenteLeitura(ed);
         }
         const TipoCampo tipo = tipoCampo(ed);
-        ajustaLarguraCampo(ed);
+        AjustaLarguraCampo(ed);
         if (tipo != TipoCampo::Quantidade && tipo != TipoCampo::Valor)
             continue;
         if (numericos_.contains(ed))
@@ -408,7 +408,7 @@ bool FormBase::confereFaixa(QWidget *campo)
         return true;
     {
         Contador c(emRegra_);
-        MsgErro(msgForaDaFaixa(ed));
+        MsgErro(MsgForaDaFaixa(ed));
     }
     if (!fechando_ && isVisible()) {
         Contador c(emRegra_);
@@ -421,7 +421,7 @@ void FormBase::ajustaNumerico(QWidget *w)
 {
     for (const QPointer<QLineEdit> &ed : numericos_)
         if (ed && ed == w) {
-            ajustaCampoNumerico(ed);
+            AjustaCampoNumerico(ed);
             return;
         }
 }
@@ -913,7 +913,7 @@ void FormBase::done(int resultado)
     fechando_ = antes;
 }
 
-ObservadorRegras *instalaObservadorRegras(ObservadorRegras *observador)
+ObservadorRegras *InstalaObservadorRegras(ObservadorRegras *observador)
 {
     ObservadorRegras *anterior = observadorRegras;
     observadorRegras = observador;

@@ -251,6 +251,6 @@ public:
     virtual void antes(FormBase &form, QWidget *campo, Tipo tipo) = 0;
     virtual void depois(FormBase &form, QWidget *campo, Tipo tipo, bool aceito) = 0;
 };
-ObservadorRegras *instalaObservadorRegras(ObservadorRegras *observador);
+ObservadorRegras *InstalaObservadorRegras(ObservadorRegras *observador);
 
 } // namespace vx

@@ -13,7 +13,7 @@
 
 namespace vx {
 
-QString nomeComprido(int caracteres)
+QString NomeComprido(int caracteres)
 {
     // Wide capitals (M, W, Ã, Ç) more often than a name has them, so that a real name of
     // that length fits with room to spare.
@@ -28,7 +28,7 @@ QString nomeComprido(int caracteres)
     return r;
 }
 
-int larguraParaTexto(const QLineEdit *campo, const QString &texto)
+int LarguraParaTexto(const QLineEdit *campo, const QString &texto)
 {
     // As QLineEdit sizes itself: the text, the cursor, its margins, then the frame.
     QStyleOptionFrame opt;
@@ -42,18 +42,18 @@ int larguraParaTexto(const QLineEdit *campo, const QString &texto)
     return campo->style()->sizeFromContents(QStyle::CT_LineEdit, &opt, QSize(conteudo, fm.height()), campo).width();
 }
 
-void ajustaLarguraCampo(QLineEdit *campo, const QString &texto)
+void AjustaLarguraCampo(QLineEdit *campo, const QString &texto)
 {
     if (!campo || texto.isEmpty())
         return;
-    const int largura = larguraParaTexto(campo, texto);
+    const int largura = LarguraParaTexto(campo, texto);
     if (campo->maximumWidth() < largura)
         campo->setMaximumWidth(largura);
     if (campo->minimumWidth() < largura)
         campo->setMinimumWidth(largura);
 }
 
-void ajustaComboAoConteudo(QComboBox *combo)
+void AjustaComboAoConteudo(QComboBox *combo)
 {
     if (!combo)
         return;
@@ -65,7 +65,7 @@ void ajustaComboAoConteudo(QComboBox *combo)
         combo->setMinimumWidth(largura);
 }
 
-void ajustaColunaAoCabecalho(QTableView *grade, int coluna)
+void AjustaColunaAoCabecalho(QTableView *grade, int coluna)
 {
     QHeaderView *cab = grade ? grade->horizontalHeader() : nullptr;
     if (!cab || !grade->model())
@@ -79,12 +79,12 @@ void ajustaColunaAoCabecalho(QTableView *grade, int coluna)
         grade->setColumnWidth(coluna, precisa);
 }
 
-void ajustaColunasAoCabecalho(QTableView *grade)
+void AjustaColunasAoCabecalho(QTableView *grade)
 {
     if (!grade || !grade->model())
         return;
     for (int c = 0; c < grade->model()->columnCount(); ++c)
-        ajustaColunaAoCabecalho(grade, c);
+        AjustaColunaAoCabecalho(grade, c);
 }
 
 } // namespace vx

@@ -14,21 +14,21 @@ namespace vx {
 // A name of the given number of characters, upper case, accented and in words, as wide as
 // a long real name of that length (a client's, a salesperson's, a product's): what a field
 // that shows such a name is made wide enough for.
-QString nomeComprido(int caracteres);
+QString NomeComprido(int caracteres);
 
 // The width an edit needs to show texto whole (with its cursor, margins and frame).
-int larguraParaTexto(const QLineEdit *campo, const QString &texto);
+int LarguraParaTexto(const QLineEdit *campo, const QString &texto);
 
 // Makes the edit at least that wide (a layout then never squeezes it below), raising its
 // maximum width where that was narrower.
-void ajustaLarguraCampo(QLineEdit *campo, const QString &texto);
+void AjustaLarguraCampo(QLineEdit *campo, const QString &texto);
 
 // Makes the combo at least as wide as its longest item (call it after filling it).
-void ajustaComboAoConteudo(QComboBox *combo);
+void AjustaComboAoConteudo(QComboBox *combo);
 
 // Widens a column of the grid, when its heading needs more, to show the heading whole
 // (each of its lines).
-void ajustaColunaAoCabecalho(QTableView *grade, int coluna);
-void ajustaColunasAoCabecalho(QTableView *grade);
+void AjustaColunaAoCabecalho(QTableView *grade, int coluna);
+void AjustaColunasAoCabecalho(QTableView *grade);
 
 } // namespace vx

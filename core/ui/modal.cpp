@@ -155,7 +155,7 @@ Escolha escolhaReal(QWidget *pai, const PedidoEscolha &p)
     }
     if (p.tipo != TipoEscolha::Pasta && !p.filtro.isEmpty()) {
         d.setNameFilters(p.filtro.split(QStringLiteral(";;")));
-        d.selectNameFilter(filtroInicialDe(p));
+        d.selectNameFilter(FiltroInicialDe(p));
     }
     if (d.exec() != QDialog::Accepted)
         return {};
@@ -249,7 +249,7 @@ QString escolhe(QWidget *pai, const PedidoEscolha &pedido)
 
 } // namespace
 
-QString filtroInicialDe(const PedidoEscolha &pedido)
+QString FiltroInicialDe(const PedidoEscolha &pedido)
 {
     if (!pedido.filtroInicial.isEmpty())
         return pedido.filtroInicial;
@@ -258,10 +258,10 @@ QString filtroInicialDe(const PedidoEscolha &pedido)
 
 Escolha ManipuladorModal::escolheComFiltro(const PedidoEscolha &pedido)
 {
-    return {escolhe(pedido), filtroInicialDe(pedido)};
+    return {escolhe(pedido), FiltroInicialDe(pedido)};
 }
 
-ManipuladorModal *instalaManipuladorModal(ManipuladorModal *manipulador)
+ManipuladorModal *InstalaManipuladorModal(ManipuladorModal *manipulador)
 {
     ManipuladorModal *anterior = manipuladorAtual;
     manipuladorAtual = manipulador;

@@ -37,7 +37,7 @@ struct Escolha {
 };
 
 // The entry a request starts with: filtroInicial, or else the first entry of filtro.
-QString filtroInicialDe(const PedidoEscolha &pedido);
+QString FiltroInicialDe(const PedidoEscolha &pedido);
 
 class ManipuladorModal {
 public:
@@ -55,7 +55,7 @@ public:
 
 // Installs a handler (not owned) and returns the previous one; nullptr restores the
 // real dialogs.
-ManipuladorModal *instalaManipuladorModal(ManipuladorModal *manipulador);
+ManipuladorModal *InstalaManipuladorModal(ManipuladorModal *manipulador);
 
 // Shows the dialog modally and returns its result (QDialog::Accepted, Rejected or the
 // value given to done()).

@@ -5,7 +5,7 @@
 
 namespace vx {
 
-void criaListasLoc(QWidget *pai)
+void CriaListasLoc(QWidget *pai)
 {
     if (!FClLoc)
         FClLoc = new TFClLoc(pai);

@@ -7,6 +7,6 @@ namespace vx {
 
 // Makes FClLoc and FCidadeLoc (after the data modules), children of pai.  Nothing happens
 // for a list that exists already.
-void criaListasLoc(QWidget *pai);
+void CriaListasLoc(QWidget *pai);
 
 } // namespace vx

@@ -42,7 +42,7 @@ void estiloRodape(Rotulo *l)
     l->defineCorFonte(COR_TEXTO_JANELA);
     l->defineTopo(2);
     l->defineAltura(9);
-    l->defineFonte(fonteRelatorio(QStringLiteral("Courier New"), 6));
+    l->defineFonte(FonteRelatorio(QStringLiteral("Courier New"), 6));
 }
 
 } // namespace
@@ -53,7 +53,7 @@ TFRPadraoRel::TFRPadraoRel(QObject *dono, const QString &nome) : Relatorio(dono,
     definePapel(Papel::A4);
     defineOrientacao(Orientacao::Retrato);
     defineMargens(Margens{10, 20, 10, 10});
-    defineFonte(fonteRelatorio(QStringLiteral("Arial"), 10));
+    defineFonte(FonteRelatorio(QStringLiteral("Arial"), 10));
     defineCabecalhoPrimeiraPagina(true);
     defineRodapeUltimaPagina(true);
     defineImprimeVazio(true);
@@ -63,9 +63,9 @@ TFRPadraoRel::TFRPadraoRel(QObject *dono, const QString &nome) : Relatorio(dono,
     QRDBTxtRazaoSoc = TitleBandPadrao->criaCampo(QStringLiteral("QRDBTxtRazaoSoc"), QRectF(279, 6, 160, 19),
                                                  FModule ? FModule->IBDSEmpresa : nullptr,
                                                  QStringLiteral("RAZAOSOC"));
-    QRDBTxtRazaoSoc->defineFonte(fonteRelatorio(QStringLiteral("Arial"), 12, true));
+    QRDBTxtRazaoSoc->defineFonte(FonteRelatorio(QStringLiteral("Arial"), 12, true));
     QRLblFoneFax = TitleBandPadrao->criaRotulo(QStringLiteral("QRLblFoneFax"), QRectF(299, 30, 120, 16));
-    QRLblFoneFax->defineFonte(fonteRelatorio(QStringLiteral("Arial"), 10, true));
+    QRLblFoneFax->defineFonte(FonteRelatorio(QStringLiteral("Arial"), 10, true));
     for (ElementoTexto *t : {static_cast<ElementoTexto *>(QRDBTxtRazaoSoc.data()),
                              static_cast<ElementoTexto *>(QRLblFoneFax.data())}) {
         t->defineAlinhamento(Alinhamento::Centro);
@@ -76,7 +76,7 @@ TFRPadraoRel::TFRPadraoRel(QObject *dono, const QString &nome) : Relatorio(dono,
     PageHeaderBandPadrao = criaBanda(TipoBanda::CabecalhoPagina, QStringLiteral("PageHeaderBandPadrao"), 40);
     linhaVermelhaNaBase(PageHeaderBandPadrao);
     QRLblTitulo = PageHeaderBandPadrao->criaRotulo(QStringLiteral("QRLblTitulo"), QRectF(0, 8, 300, 22));
-    QRLblTitulo->defineFonte(fonteRelatorio(QStringLiteral("Times New Roman"), 14, true, true));
+    QRLblTitulo->defineFonte(FonteRelatorio(QStringLiteral("Times New Roman"), 14, true, true));
     QRLblTitulo->defineCorFonte(Qt::red);
     QRLblTitulo->defineAlinhaNaBanda(true);
     QRLblTitulo->defineAutoTamanho(true);

@@ -73,7 +73,7 @@ bool ehTexto(ClasseComponente c)
            || c == ClasseComponente::DadoSistema;
 }
 
-QList<Banda *> bandasEmOrdem(const Relatorio &r)
+QList<Banda *> BandasEmOrdem(const Relatorio &r)
 {
     QList<Banda *> lista;
     adicionaCadeia(lista, r.bandaCabecalhoPagina());
@@ -109,16 +109,16 @@ double larguraBanda(const Banda *b)
 double alturaUtil(const Relatorio &r)
 {
     const Margens m = r.margens();
-    return r.tamanhoPagina().height() - mmParaUnidades(m.superior + m.inferior);
+    return r.tamanhoPagina().height() - MmParaUnidades(m.superior + m.inferior);
 }
 
-QRectF geometriaDesenho(const Banda *b)
+QRectF GeometriaDesenho(const Banda *b)
 {
     const Relatorio *r = b ? b->relatorio() : nullptr;
     if (!r)
         return QRectF();
     double topo = 0;
-    for (Banda *x : bandasEmOrdem(*r)) {
+    for (Banda *x : BandasEmOrdem(*r)) {
         if (x == b)
             break;
         topo += std::max(0.0, x->altura());
@@ -126,17 +126,17 @@ QRectF geometriaDesenho(const Banda *b)
     return QRectF(0, topo, larguraBanda(b), b->altura());
 }
 
-int margemMaxima(const Relatorio &r, bool horizontal)
+int MargemMaxima(const Relatorio &r, bool horizontal)
 {
     const QSizeF pagina = r.tamanhoPagina();
-    const double mm = unidadesParaMm(horizontal ? pagina.width() : pagina.height());
+    const double mm = UnidadesParaMm(horizontal ? pagina.width() : pagina.height());
     return std::max(0, int(std::floor((mm - 50) / 2)));
 }
 
-Margens limitaMargens(const Relatorio &r, const Margens &m)
+Margens LimitaMargens(const Relatorio &r, const Margens &m)
 {
-    const double h = margemMaxima(r, true);
-    const double v = margemMaxima(r, false);
+    const double h = MargemMaxima(r, true);
+    const double v = MargemMaxima(r, false);
     auto limita = [](double valor, double maximo) { return std::clamp(std::round(valor), 0.0, maximo); };
     Margens l;
     l.superior = limita(m.superior, v);
@@ -146,7 +146,7 @@ Margens limitaMargens(const Relatorio &r, const Margens &m)
     return l;
 }
 
-QRectF limitaGeometria(const Elemento *e, const QRectF &g)
+QRectF LimitaGeometria(const Elemento *e, const QRectF &g)
 {
     const Banda *b = e ? e->banda() : nullptr;
     const Relatorio *r = b ? b->relatorio() : nullptr;
@@ -162,7 +162,7 @@ QRectF limitaGeometria(const Elemento *e, const QRectF &g)
     return l;
 }
 
-double limitaAlturaBanda(const Banda *b, double altura)
+double LimitaAlturaBanda(const Banda *b, double altura)
 {
     const Relatorio *r = b ? b->relatorio() : nullptr;
     if (!r)
@@ -170,7 +170,7 @@ double limitaAlturaBanda(const Banda *b, double altura)
     return std::clamp(altura, 0.0, std::max(0.0, std::floor(alturaUtil(*r))));
 }
 
-int limitaTamanhoFonte(int pontos)
+int LimitaTamanhoFonte(int pontos)
 {
     return std::clamp(pontos, TAMANHO_FONTE_MINIMO, TAMANHO_FONTE_MAXIMO);
 }

@@ -29,7 +29,7 @@ ClasseComponente classeComponente(const QObject *componente);
 bool ehTexto(ClasseComponente c);
 
 // The bands in design order.
-QList<Banda *> bandasEmOrdem(const Relatorio &r);
+QList<Banda *> BandasEmOrdem(const Relatorio &r);
 
 // The width the band prints at: the column width for the bands of the detail level, the
 // useful width of the page for the others.
@@ -39,20 +39,20 @@ double alturaUtil(const Relatorio &r);
 
 // Where a band stands on the design: left 0, its top below the bands before it, the width
 // it prints at and its height.
-QRectF geometriaDesenho(const Banda *b);
+QRectF GeometriaDesenho(const Banda *b);
 
 // --- Limits
 // Margins in millimetres: whole numbers, none negative, each at most what leaves 50 mm of
 // the page between it and the opposite one when both are at their limit.
-int margemMaxima(const Relatorio &r, bool horizontal);
-Margens limitaMargens(const Relatorio &r, const Margens &m);
+int MargemMaxima(const Relatorio &r, bool horizontal);
+Margens LimitaMargens(const Relatorio &r, const Margens &m);
 // An element inside the width its band prints at and the useful height of the page: size
 // at least 1, left and top at least 0, the right and bottom edges inside.
-QRectF limitaGeometria(const Elemento *e, const QRectF &g);
+QRectF LimitaGeometria(const Elemento *e, const QRectF &g);
 // A band's height: 0 (hidden) up to the useful height of the page.
-double limitaAlturaBanda(const Banda *b, double altura);
+double LimitaAlturaBanda(const Banda *b, double altura);
 constexpr int TAMANHO_FONTE_MINIMO = 4;
 constexpr int TAMANHO_FONTE_MAXIMO = 96;
-int limitaTamanhoFonte(int pontos);
+int LimitaTamanhoFonte(int pontos);
 
 } // namespace vx::rel

@@ -191,7 +191,7 @@ public:
     {
         post();
         if (linhasAfetadas() == 0)
-            throw db::ErroBanco(msgRegistroAlteradoPorOutro());
+            throw db::ErroBanco(MsgRegistroAlteradoPorOutro());
     }
 
     // Marks the current row deleted.
@@ -199,7 +199,7 @@ public:
     {
         UDHUM(this, 3);
         if (linhasAfetadas() == 0)
-            throw db::ErroBanco(msgExclusaoNaoFeita());
+            throw db::ErroBanco(MsgExclusaoNaoFeita());
     }
 };
 
@@ -331,7 +331,7 @@ void AplicaObjetoLayout(QObject *componente, const ObjetoLayout &o, const Estado
     if (classe == ClasseComponente::Banda) {
         auto *b = static_cast<Banda *>(componente);
         if (livre(b->altura(), projeto ? projeto->altura : 0.0))
-            b->defineAltura(limitaAlturaBanda(b, o.altura));
+            b->defineAltura(LimitaAlturaBanda(b, o.altura));
         if (livre(b->habilitada(), projeto ? projeto->habilitado : true))
             b->defineHabilitada(o.habilitado);
         return;
@@ -348,12 +348,12 @@ void AplicaObjetoLayout(QObject *componente, const ObjetoLayout &o, const Estado
         f.setUnderline(o.sublinhado);
         f.setStrikeOut(o.tachado);
         if (o.tamanhoFonte > 0)
-            f.setPointSize(limitaTamanhoFonte(o.tamanhoFonte));
+            f.setPointSize(LimitaTamanhoFonte(o.tamanhoFonte));
         t->defineFonte(f);
         t->defineAlinhamento(alinhamentoDe(o.alinhamento));
         t->defineAlinhaNaBanda(o.alinhaNaBanda);
     }
-    e->defineGeometria(limitaGeometria(e, QRectF(o.esquerda, o.topo, o.largura, o.altura)));
+    e->defineGeometria(LimitaGeometria(e, QRectF(o.esquerda, o.topo, o.largura, o.altura)));
     if (ehTexto(classe))
         static_cast<ElementoTexto *>(e)->defineAutoTamanho(o.autoTamanho);
     if (livre(e->habilitado(), projeto ? projeto->habilitado : true))
@@ -377,7 +377,7 @@ void AplicaLayoutRelatorio(Relatorio &r, const LayoutRelatorio &layout, const Es
     m.inferior = layout.margemInferior;
     m.esquerda = layout.margemEsquerda;
     m.direita = layout.margemDireita;
-    r.defineMargens(limitaMargens(r, m));
+    r.defineMargens(LimitaMargens(r, m));
 
     // Every component in the report's order, with the row of its name (the first one, if a
     // name came twice).
@@ -399,7 +399,7 @@ ObjetoLayout CapturaObjeto(const QObject *componente)
     const ClasseComponente classe = classeComponente(componente);
     if (classe == ClasseComponente::Banda) {
         auto *b = static_cast<const Banda *>(componente);
-        const QRectF g = geometriaDesenho(b);
+        const QRectF g = GeometriaDesenho(b);
         o.esquerda = int(std::lround(g.left()));
         o.topo = int(std::lround(g.top()));
         o.largura = int(std::lround(g.width()));

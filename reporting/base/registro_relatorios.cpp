@@ -30,17 +30,17 @@ void registraRelatorio(const QString &classe, FabricaRelatorio fabrica)
     registros().insert(classe.trimmed().toUpper(), Registro{classe.trimmed(), std::move(fabrica)});
 }
 
-void removeRegistroRelatorio(const QString &classe)
+void RemoveRegistroRelatorio(const QString &classe)
 {
     registros().remove(classe.trimmed().toUpper());
 }
 
-bool relatorioRegistrado(const QString &classe)
+bool RelatorioRegistrado(const QString &classe)
 {
     return registros().contains(classe.trimmed().toUpper());
 }
 
-QStringList relatoriosRegistrados()
+QStringList RelatoriosRegistrados()
 {
     QStringList r;
     for (const Registro &reg : std::as_const(registros()))

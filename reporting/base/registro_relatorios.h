@@ -35,9 +35,9 @@ void registraRelatorio(const QString &classe)
 {
     registraRelatorio(classe, [](QObject *dono) -> TFRPadraoRel * { return new R(dono); });
 }
-void removeRegistroRelatorio(const QString &classe);
-bool relatorioRegistrado(const QString &classe);
-QStringList relatoriosRegistrados();
+void RemoveRegistroRelatorio(const QString &classe);
+bool RelatorioRegistrado(const QString &classe);
+QStringList RelatoriosRegistrados();
 
 // A new report form of the class; nullptr when the class is not registered or making it
 // failed.  A form made without a name gets the class name less its leading "T"

@@ -11,9 +11,9 @@
 
 namespace vx {
 
-QString arquivoConfiguracaoDP32()
+QString ArquivoConfiguracaoDP32()
 {
-    QString pasta = ArquivoIni(arquivoIniPrograma()).leTexto(QStringLiteral("BemaDP32"), QStringLiteral("Pasta")).trimmed();
+    QString pasta = ArquivoIni(ArquivoIniPrograma()).leTexto(QStringLiteral("BemaDP32"), QStringLiteral("Pasta")).trimmed();
     if (pasta.isEmpty())
         pasta = QCoreApplication::applicationDirPath();
     return QDir(pasta).filePath(QStringLiteral("BemaDP32.ini"));
@@ -28,7 +28,7 @@ DriverDP32::~DriverDP32() = default;
 
 int DriverDP32::Bematech_DP_IniciaPorta(const QString &Porta)
 {
-    const QString destino = resolvePorta(Porta);
+    const QString destino = ResolvePorta(Porta);
     if (destino.isEmpty())
         return 0;
     auto porta = std::make_unique<QFile>(destino);
@@ -54,7 +54,7 @@ int DriverDP32::Bematech_DP_ImprimeCheque(const QString &Banco, const QString &V
     const QRegularExpressionMatch d = reData.match(Data);
     if (!d.hasMatch() || !QDate(d.captured(3).toInt(), d.captured(2).toInt(), d.captured(1).toInt()).isValid())
         return -2;
-    const QString config = m_config.isEmpty() ? arquivoConfiguracaoDP32() : m_config;
+    const QString config = m_config.isEmpty() ? ArquivoConfiguracaoDP32() : m_config;
     if (!ArquivoIni(config).existeSecao(Banco))
         return -3;
 
@@ -65,7 +65,7 @@ int DriverDP32::Bematech_DP_ImprimeCheque(const QString &Banco, const QString &V
         return s;
     };
     const QStringList campos{QStringLiteral("CHQ"), Banco, Valor, limpa(Favorecido), limpa(Cidade), Data};
-    const QByteArray registro = paraCp1252(campos.join(QLatin1Char('\t'))) + QByteArrayLiteral("\r\n");
+    const QByteArray registro = ParaCp1252(campos.join(QLatin1Char('\t'))) + QByteArrayLiteral("\r\n");
     if (m_porta->write(registro) != registro.size() || !m_porta->flush())
         return 0;
     return 1;
@@ -194,7 +194,7 @@ bool TBemaDP32::Imprimir(const std::function<bool()> &posicionado)
     }
 
     if (!m_portaAberta) {
-        const QString config = m_config.isEmpty() ? arquivoConfiguracaoDP32() : m_config;
+        const QString config = m_config.isEmpty() ? ArquivoConfiguracaoDP32() : m_config;
         if (auto *driver = dynamic_cast<DriverDP32 *>(m_propria.get()))
             driver->defineArquivoConfiguracao(config);
         m_porta = ArquivoIni(config).leTexto(QStringLiteral("Sistema"), QStringLiteral("Port"));

@@ -56,12 +56,12 @@ public:
 };
 
 // BemaDP32.ini of the installation.
-QString arquivoConfiguracaoDP32();
+QString ArquivoConfiguracaoDP32();
 
 class DriverDP32 : public BibliotecaDP32
 {
 public:
-    // arquivoConfiguracao: BemaDP32.ini (empty: arquivoConfiguracaoDP32()).
+    // arquivoConfiguracao: BemaDP32.ini (empty: ArquivoConfiguracaoDP32()).
     explicit DriverDP32(const QString &arquivoConfiguracao = QString());
     ~DriverDP32() override;
 
@@ -147,7 +147,7 @@ public:
     QString textoValor() const;
 
     bool portaAberta() const { return m_portaAberta; }
-    // BemaDP32.ini read by Imprimir (default arquivoConfiguracaoDP32()).
+    // BemaDP32.ini read by Imprimir (default ArquivoConfiguracaoDP32()).
     void defineArquivoConfiguracao(const QString &arquivo) { m_config = arquivo; }
     BibliotecaDP32 &biblioteca() { return *m_biblioteca; }
 

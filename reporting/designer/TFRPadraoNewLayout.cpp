@@ -245,7 +245,7 @@ void TFRPadraoNewLayout::montaPasseio()
     passeio_.clear();
     if (!formRelatorio_)
         return;
-    for (Banda *b : bandasEmOrdem(*formRelatorio_)) {
+    for (Banda *b : BandasEmOrdem(*formRelatorio_)) {
         if (b == rodape_)
             continue;
         passeio_ << QPointer<QObject>(b);

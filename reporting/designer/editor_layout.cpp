@@ -88,8 +88,8 @@ void TFRPadraoNewLayout::CarregaRelatorio()
     EditorAtivo = false;
     if (TFRPadraoRel *r = formRelatorio_) {
         const Margens m = r->margens();
-        const int h = margemMaxima(*r, true);
-        const int v = margemMaxima(*r, false);
+        const int h = MargemMaxima(*r, true);
+        const int v = MargemMaxima(*r, false);
         defineSpin(ui->SEdMarginTop, 0, v, inteiro(m.superior));
         defineSpin(ui->SEdMarginBottom, 0, v, inteiro(m.inferior));
         defineSpin(ui->SEdMarginLeft, 0, h, inteiro(m.esquerda));
@@ -109,7 +109,7 @@ void TFRPadraoNewLayout::AplicaRelatorio()
     m.inferior = ui->SEdMarginBottom->value();
     m.esquerda = ui->SEdMarginLeft->value();
     m.direita = ui->SEdMarginRight->value();
-    r->defineMargens(limitaMargens(*r, m));
+    r->defineMargens(LimitaMargens(*r, m));
 
     // A new report font goes to every text of the report; each can then be changed alone.
     const QString familia = ui->FontCBoxRel->currentText().trimmed();
@@ -162,7 +162,7 @@ void TFRPadraoNewLayout::CarregaObjeto()
 
     if (banda) {
         auto *b = static_cast<Banda *>(o);
-        const QRectF g = geometriaDesenho(b);
+        const QRectF g = GeometriaDesenho(b);
         const int alturaPagina = int(std::floor(alturaUtil(*b->relatorio())));
         defineSpin(ui->SEdObjectLeft, 0, 9999, inteiro(g.left()));
         defineSpin(ui->SEdObjectTop, 0, 9999, inteiro(g.top()));
@@ -214,7 +214,7 @@ void TFRPadraoNewLayout::AplicaObjeto(int Posicao)
 
     if (classe == ClasseComponente::Banda) {
         auto *b = static_cast<Banda *>(o);
-        b->defineAltura(limitaAlturaBanda(b, ui->SEdObjectHeight->value()));
+        b->defineAltura(LimitaAlturaBanda(b, ui->SEdObjectHeight->value()));
         b->defineHabilitada(ui->ChBoxObjectEnabled->isChecked());
     } else {
         auto *e = static_cast<Elemento *>(o);
@@ -229,7 +229,7 @@ void TFRPadraoNewLayout::AplicaObjeto(int Posicao)
             f.setItalic(ui->ChBoxObjectItalic->isChecked());
             f.setUnderline(ui->ChBoxObjectUnderLine->isChecked());
             f.setStrikeOut(ui->ChBoxObjectStrikeOut->isChecked());
-            f.setPointSize(limitaTamanhoFonte(ui->SEdObjectSize->value()));
+            f.setPointSize(LimitaTamanhoFonte(ui->SEdObjectSize->value()));
             t->defineFonte(f);
             const QString a = ui->CBoxAlignment->currentText();
             t->defineAlinhamento(a == QLatin1String("Centralizada") ? Alinhamento::Centro
@@ -255,7 +255,7 @@ void TFRPadraoNewLayout::AplicaObjeto(int Posicao)
         }
         g.setHeight(ui->SEdObjectHeight->value());
         g.setWidth(ui->SEdObjectWidth->value());
-        e->defineGeometria(limitaGeometria(e, g));
+        e->defineGeometria(LimitaGeometria(e, g));
         if (texto)
             static_cast<ElementoTexto *>(e)->defineAutoTamanho(ui->ChBoxObjectAutoSize->isChecked());
         e->defineHabilitado(ui->ChBoxObjectEnabled->isChecked());

@@ -5,7 +5,7 @@
 
 namespace vx::rel {
 
-void registraFormulariosLayout()
+void RegistraFormulariosLayout()
 {
     registraForm(QStringLiteral("TFRPadraoNewLayout"),
                  [](QWidget *pai, const AjustesAbertura &) -> QDialog * { return new TFRPadraoNewLayout(pai); });

@@ -4,6 +4,6 @@ namespace vx::rel {
 
 // Registers the layout designer (TFRPadraoNewLayout) as the form of its menu item; called
 // by the program entry with the other registrations, before the menus are configured.
-void registraFormulariosLayout();
+void RegistraFormulariosLayout();
 
 } // namespace vx::rel

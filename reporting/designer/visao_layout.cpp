@@ -105,7 +105,7 @@ QSize VisaoLayout::sizeHint() const
         return QSize(0, 0);
     double altura = 0;
     double largura = 0;
-    for (Banda *b : bandasEmOrdem(*relatorio_)) {
+    for (Banda *b : BandasEmOrdem(*relatorio_)) {
         if (b == omitida_)
             continue;
         altura += std::max(2.0, b->altura());
@@ -125,7 +125,7 @@ void VisaoLayout::paintEvent(QPaintEvent *)
     fonteNome.setPointSize(7);
 
     double y = MARGEM;
-    for (Banda *b : bandasEmOrdem(*relatorio_)) {
+    for (Banda *b : BandasEmOrdem(*relatorio_)) {
         if (b == omitida_)
             continue;
         const double largura = larguraBanda(b);

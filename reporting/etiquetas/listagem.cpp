@@ -41,7 +41,7 @@ QString textoDe(db::Conjunto *c, const char *campo)
 
 } // namespace
 
-AmbienteListagem ambienteListagemPrograma()
+AmbienteListagem AmbienteListagemPrograma()
 {
     AmbienteListagem a;
     if (FModule) {
@@ -53,7 +53,7 @@ AmbienteListagem ambienteListagemPrograma()
     return a;
 }
 
-void instalaAmbienteListagem(std::function<AmbienteListagem()> fornecedor)
+void InstalaAmbienteListagem(std::function<AmbienteListagem()> fornecedor)
 {
     fornecedorListagem() = std::move(fornecedor);
 }
@@ -77,7 +77,7 @@ ItemListagem itemListagem(db::Conjunto &ds)
 
 bool CarregaListagem(const QString &Impressao)
 {
-    const AmbienteListagem amb = fornecedorListagem() ? fornecedorListagem()() : ambienteListagemPrograma();
+    const AmbienteListagem amb = fornecedorListagem() ? fornecedorListagem()() : AmbienteListagemPrograma();
     ItensListagem.clear();
     QtItensListagem = 0;
     db::DataSet *ds = amb.listagem;

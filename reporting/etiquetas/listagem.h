@@ -55,8 +55,8 @@ struct AmbienteListagem
     db::Conjunto *empresa = nullptr;   // FModule->IBDSEmpresa
     QString tituloAplicacao;
 };
-AmbienteListagem ambienteListagemPrograma();
-void instalaAmbienteListagem(std::function<AmbienteListagem()> fornecedor);
+AmbienteListagem AmbienteListagemPrograma();
+void InstalaAmbienteListagem(std::function<AmbienteListagem()> fornecedor);
 
 // Loads layout Impressao of the current company (or "All") and printer model into
 // ItensListagem; "Controle" and "Empresa" items get the text of the column they name.

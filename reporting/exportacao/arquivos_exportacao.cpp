@@ -98,7 +98,7 @@ bool caractereNome(char16_t u)
 
 QByteArray linhaCp1252(const QString &s)
 {
-    return paraCp1252(s) + QByteArrayLiteral("\r\n");
+    return ParaCp1252(s) + QByteArrayLiteral("\r\n");
 }
 
 // An Office Open XML package written as it is zipped, under a temporary name that becomes
@@ -230,7 +230,7 @@ QString colunaExcel(int i)
 
 } // namespace
 
-int larguraExibicao(const db::Campo &campo)
+int LarguraExibicao(const db::Campo &campo)
 {
     switch (campo.tipo()) {
     case db::TipoCampo::Texto:
@@ -253,7 +253,7 @@ int larguraExibicao(const db::Campo &campo)
     }
 }
 
-QString emUmaLinha(const QString &texto)
+QString EmUmaLinha(const QString &texto)
 {
     QString r;
     r.reserve(texto.size());
@@ -287,20 +287,20 @@ QByteArray textoFixo(db::Conjunto &dados)
     std::vector<int> larguras;
     QString cabecalho;
     for (const Coluna &c : cols) {
-        larguras.push_back(4 + qMax(int(c.rotulo.size()), larguraExibicao(dados.campo(c.indice))));
-        cabecalho += emUmaLinha(c.rotulo).leftJustified(larguras.back(), QLatin1Char(' '));
+        larguras.push_back(4 + qMax(int(c.rotulo.size()), LarguraExibicao(dados.campo(c.indice))));
+        cabecalho += EmUmaLinha(c.rotulo).leftJustified(larguras.back(), QLatin1Char(' '));
     }
     QByteArray r = linhaCp1252(cabecalho);
     for (dados.first(); !dados.eof(); dados.next()) {
         QString linha;
         for (size_t k = 0; k < cols.size(); ++k)
-            linha += emUmaLinha(textoDe(dados, cols[k])).leftJustified(larguras[k], QLatin1Char(' '));
+            linha += EmUmaLinha(textoDe(dados, cols[k])).leftJustified(larguras[k], QLatin1Char(' '));
         r += linhaCp1252(linha);
     }
     return r;
 }
 
-QByteArray textoSeparado(db::Conjunto &dados)
+QByteArray TextoSeparado(db::Conjunto &dados)
 {
     auto campo = [](const QString &s) {
         if (!s.contains(QLatin1Char(';')) && !s.contains(QLatin1Char('"')) && !s.contains(QLatin1Char('\n'))
@@ -324,7 +324,7 @@ QByteArray textoSeparado(db::Conjunto &dados)
     return r;
 }
 
-QString nomeElementoXml(const QString &rotulo)
+QString NomeElementoXml(const QString &rotulo)
 {
     QString r;
     for (QChar c : rotulo)
@@ -339,7 +339,7 @@ QByteArray xml(db::Conjunto &dados)
     const std::vector<Coluna> cols = colunas(dados);
     QStringList nomes;
     for (const Coluna &c : cols)
-        nomes << nomeElementoXml(c.rotulo);
+        nomes << NomeElementoXml(c.rotulo);
     QByteArray b;
     QXmlStreamWriter x(&b);
     x.setAutoFormatting(true);
@@ -374,7 +374,7 @@ QByteArray html(db::Conjunto &dados, const QString &titulo)
     return h.toUtf8();
 }
 
-bool gravaDocx(db::Conjunto &dados, const QString &arquivo, QString *erro)
+bool GravaDocx(db::Conjunto &dados, const QString &arquivo, QString *erro)
 {
     const QString w = QStringLiteral("http://schemas.openxmlformats.org/wordprocessingml/2006/main");
     const std::vector<Coluna> cols = colunas(dados);
@@ -764,7 +764,7 @@ bool xlsxFolha(QIODevice *destino, db::Conjunto &dados, const std::vector<Coluna
 
 } // namespace
 
-bool gravaXlsx(db::Conjunto &dados, const QString &arquivo, QString *erro)
+bool GravaXlsx(db::Conjunto &dados, const QString &arquivo, QString *erro)
 {
     const std::vector<Coluna> cols = colunas(dados);
     const ColunasXlsx cx = colunasXlsx(dados, cols);
@@ -798,7 +798,7 @@ void abreArquivo(const QString &caminho)
         QDesktopServices::openUrl(QUrl::fromLocalFile(caminho));
 }
 
-void instalaAbridorArquivos(std::function<void(const QString &)> a)
+void InstalaAbridorArquivos(std::function<void(const QString &)> a)
 {
     abridor() = std::move(a);
 }

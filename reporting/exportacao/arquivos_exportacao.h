@@ -23,7 +23,7 @@ namespace vx::exportacao {
 
 // Characters a column of the fixed-width text takes at least: the field's display width
 // (text fields: their size; other types: the usual width of their values).
-int larguraExibicao(const db::Campo &campo);
+int LarguraExibicao(const db::Campo &campo);
 
 // Each column 4 + the larger of its label's length and its display width wide; texts
 // padded with blanks on the right and never cut (a longer text shifts the rest of its
@@ -32,28 +32,28 @@ int larguraExibicao(const db::Campo &campo);
 QByteArray textoFixo(db::Conjunto &dados);
 // The text with each line break (CR LF, CR, LF and the Unicode ones), tab, vertical tab and
 // form feed replaced by one blank.
-QString emUmaLinha(const QString &texto);
+QString EmUmaLinha(const QString &texto);
 // Each text followed by ";" (the last one too); the first line holds the labels.  A text
 // holding ";", a double quote or a line break is written between double quotes, its
 // quotes doubled, so that it stays one field.
-QByteArray textoSeparado(db::Conjunto &dados);
+QByteArray TextoSeparado(db::Conjunto &dados);
 // <TableExport><row><LABEL>text</LABEL>...</row>...</TableExport>; labels that are not
 // valid element names are mended (see nomeElementoXml).
 QByteArray xml(db::Conjunto &dados);
 // One HTML table with border 1: a header row of labels and a row per record.
 QByteArray html(db::Conjunto &dados, const QString &titulo = QString());
 // Word document: one table, the first row the field names, then a row per record.
-bool gravaDocx(db::Conjunto &dados, const QString &arquivo, QString *erro = nullptr);
+bool GravaDocx(db::Conjunto &dados, const QString &arquivo, QString *erro = nullptr);
 // Excel workbook: sheet "Plan1", row 1 the field names, then a row per record.
-bool gravaXlsx(db::Conjunto &dados, const QString &arquivo, QString *erro = nullptr);
+bool GravaXlsx(db::Conjunto &dados, const QString &arquivo, QString *erro = nullptr);
 
 // A valid XML element name for a label: characters that a name cannot hold become "_",
 // and a name that cannot start as it does gets "_" in front ("Código" stays, "Vr. Total"
 // becomes "Vr._Total", "1a Parcela" becomes "_1a_Parcela", an empty label "_").
-QString nomeElementoXml(const QString &rotulo);
+QString NomeElementoXml(const QString &rotulo);
 
 // Opens a file with the desktop's handler for its type.  Tests install their own.
 void abreArquivo(const QString &caminho);
-void instalaAbridorArquivos(std::function<void(const QString &)> abridor);
+void InstalaAbridorArquivos(std::function<void(const QString &)> abridor);
 
 } // namespace vx::exportacao

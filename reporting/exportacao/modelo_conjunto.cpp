@@ -48,7 +48,7 @@ QVariant ModeloConjunto::data(const QModelIndex &indice, int papel) const
     if (i < 0 || indice.row() >= m_conjunto->recordCount())
         return QVariant();
     db::Campo &c = m_conjunto->campo(i);
-    return db::textoExibido(m_conjunto->valorEm(indice.row(), i), c.tipo(), c.displayFormat());
+    return db::TextoExibido(m_conjunto->valorEm(indice.row(), i), c.tipo(), c.displayFormat());
 }
 
 QVariant ModeloConjunto::headerData(int secao, Qt::Orientation orientacao, int papel) const

@@ -721,13 +721,13 @@ std::function<bool(const QString &, QString *)> gravaBytes(std::function<QByteAr
         QSaveFile f(caminho);
         errno = 0;
         if (QFileInfo(caminho).isDir() || !f.open(QIODevice::WriteOnly)) {
-            *erro = mensagemFalhaCriacao(caminho, QFileInfo(caminho).isDir() ? EISDIR : errno);
+            *erro = MensagemFalhaCriacao(caminho, QFileInfo(caminho).isDir() ? EISDIR : errno);
             return false;
         }
         f.write(conteudo());
         errno = 0;
         if (!f.commit()) {
-            *erro = mensagemFalhaGravacao(caminho, errno);
+            *erro = MensagemFalhaGravacao(caminho, errno);
             return false;
         }
         return true;
@@ -747,7 +747,7 @@ void TFTableExport::SBtnTXT1Click()
 void TFTableExport::SBtnTXT2Click()
 {
     QString arquivo;
-    auto grava = gravaBytes([this] { return exportacao::textoSeparado(*IBDSTableExport); });
+    auto grava = gravaBytes([this] { return exportacao::TextoSeparado(*IBDSTableExport); });
     if (exporta(QStringLiteral(".txt"), [&](const QString &c, QString *e) { arquivo = c; return grava(c, e); }))
         exportacao::abreArquivo(arquivo);
 }
@@ -770,7 +770,7 @@ void TFTableExport::SBtnDOCClick()
     QString arquivo;
     if (exporta(QStringLiteral(".docx"), [&](const QString &c, QString *e) {
             arquivo = c;
-            return exportacao::gravaDocx(*IBDSTableExport, c, e);
+            return exportacao::GravaDocx(*IBDSTableExport, c, e);
         }))
         exportacao::abreArquivo(arquivo);
 }
@@ -780,7 +780,7 @@ void TFTableExport::SBtnXLSClick()
     QString arquivo;
     if (exporta(QStringLiteral(".xlsx"), [&](const QString &c, QString *e) {
             arquivo = c;
-            return exportacao::gravaXlsx(*IBDSTableExport, c, e);
+            return exportacao::GravaXlsx(*IBDSTableExport, c, e);
         }))
         exportacao::abreArquivo(arquivo);
 }

@@ -132,7 +132,7 @@ void enviaComandos(TPLPT &p, const ArquivoIni &ini, const QString &secao, std::i
 
 // ---------------------------------------------------------------------------------------
 
-AmbienteLPT ambienteLPTPrograma()
+AmbienteLPT AmbienteLPTPrograma()
 {
     AmbienteLPT a;
     a.layouts = FModule ? FModule->IBDSPRNLPT : nullptr;
@@ -141,11 +141,11 @@ AmbienteLPT ambienteLPTPrograma()
         a.portaPadrao = Controle::texto(QStringLiteral("PRNLPT"));
     }
     a.impressora = &PRNLPT();
-    a.arquivoIni = arquivoIniPrograma();
+    a.arquivoIni = ArquivoIniPrograma();
     return a;
 }
 
-void instalaAmbienteLPT(std::function<AmbienteLPT()> fornecedor)
+void InstalaAmbienteLPT(std::function<AmbienteLPT()> fornecedor)
 {
     fornecedorAmbiente() = std::move(fornecedor);
 }
@@ -154,7 +154,7 @@ AmbienteLPT ambienteLPT()
 {
     if (fornecedorAmbiente())
         return fornecedorAmbiente()();
-    return ambienteLPTPrograma();
+    return AmbienteLPTPrograma();
 }
 
 bool ImprimePRNLPT(db::Conjunto &DataSet, const QString &Bloco, const QString &Impressao,

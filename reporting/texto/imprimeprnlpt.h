@@ -40,11 +40,11 @@ struct AmbienteLPT
 };
 
 // The program's environment: the main data module's layout dataset and settings row, the
-// shared printer PRNLPT() and arquivoIniPrograma().
-AmbienteLPT ambienteLPTPrograma();
+// shared printer PRNLPT() and ArquivoIniPrograma().
+AmbienteLPT AmbienteLPTPrograma();
 // Replaces the environment the routine ImprimePRNLPT works in (an empty function puts the
 // program's back).
-void instalaAmbienteLPT(std::function<AmbienteLPT()> fornecedor);
+void InstalaAmbienteLPT(std::function<AmbienteLPT()> fornecedor);
 AmbienteLPT ambienteLPT();
 
 // One row of a layout, as the engine reads it.

@@ -7,7 +7,7 @@
 
 namespace vx {
 
-void registraFormulariosImpressao()
+void RegistraFormulariosImpressao()
 {
     // The menus name the classes without their namespace.
     registraForm(QStringLiteral("TFPRNLPT"),

@@ -5,6 +5,6 @@
 
 namespace vx {
 
-void registraFormulariosImpressao();
+void RegistraFormulariosImpressao();
 
 } // namespace vx

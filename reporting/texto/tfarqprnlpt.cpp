@@ -180,7 +180,7 @@ void TFArqPRNLPT::BtnCopiarClick()
 
     const QString banco = QDir(pastaGDB()).filePath(gdb->text());
     try {
-        IBDbArqPRNLPT->conecta(banco, QStringLiteral("SYSDBA"), TFModule::SenhaBanco(arquivoIniPrograma()));
+        IBDbArqPRNLPT->conecta(banco, QStringLiteral("SYSDBA"), TFModule::SenhaBanco(ArquivoIniPrograma()));
     } catch (const std::exception &) {
         MsgErro(banco + QStringLiteral("\r\r") + QStringLiteral("Arquivo e/ou Path inválido(s)"));
         return;

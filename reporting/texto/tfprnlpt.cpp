@@ -93,7 +93,7 @@ void TFPRNLPT::BtnListarClick()
         const QStringList linhas = ui->MmConfigIni->toPlainText().split(QLatin1Char('\n'));
         if (!ui->MmConfigIni->toPlainText().isEmpty())
             for (const QString &l : linhas)
-                PRNLPT.WriteText(1, deCp1252(TPLPT::CodeToStr(l)), 0);
+                PRNLPT.WriteText(1, DeCp1252(TPLPT::CodeToStr(l)), 0);
         const int fim = ui->SEdFim->value();
         for (int n = 0; n < fim; ++n)
             PRNLPT.WriteLine(largura, StrZero(QString::number(n), 2) + Regua(t, n == 0 || n == fim - 1), 0);

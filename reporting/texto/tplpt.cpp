@@ -37,19 +37,19 @@ QString &iniPrograma()
 
 } // namespace
 
-QString arquivoIniPrograma()
+QString ArquivoIniPrograma()
 {
     if (!iniPrograma().isEmpty())
         return iniPrograma();
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("DatabaseName.INI"));
 }
 
-void defineArquivoIniPrograma(const QString &caminho)
+void DefineArquivoIniPrograma(const QString &caminho)
 {
     iniPrograma() = caminho;
 }
 
-QString resolvePorta(const QString &porta)
+QString ResolvePorta(const QString &porta)
 {
     QString nome = porta.trimmed();
     // Windows accepts "LPT1:" as well as "LPT1".
@@ -61,7 +61,7 @@ QString resolvePorta(const QString &porta)
     if (!m.hasMatch())
         return porta.trimmed();
     const QString chave = nome.toUpper();
-    const ArquivoIni ini(arquivoIniPrograma());
+    const ArquivoIni ini(ArquivoIniPrograma());
     const QString configurada = ini.leTexto(QStringLiteral("PORTAS"), chave).trimmed();
     if (!configurada.isEmpty())
         return configurada;
@@ -228,7 +228,7 @@ void TPLPT::BeginPrint()
         QDir().mkpath(pastaPrevia());
         destino = arquivoPrevia();
     } else {
-        destino = resolvePorta(Port);
+        destino = ResolvePorta(Port);
     }
 
     auto arquivo = std::make_unique<QFile>(destino);
@@ -368,13 +368,13 @@ void TPLPT::NewLine()
 void TPLPT::WriteText(int Width, const QString &Text, int Mode)
 {
     garanteJob();
-    escreve(paraCp1252(AlignText(Text, Width, Mode)));
+    escreve(ParaCp1252(AlignText(Text, Width, Mode)));
 }
 
 void TPLPT::WriteLine(int Width, const QString &Text, int Mode)
 {
     garanteJob();
-    escreve(paraCp1252(AlignText(Text, Width, Mode)) + QByteArrayLiteral("\r\n"));
+    escreve(ParaCp1252(AlignText(Text, Width, Mode)) + QByteArrayLiteral("\r\n"));
     ++LineCount;
 }
 
@@ -387,7 +387,7 @@ void TPLPT::mostraPrevia()
         f.close();
     }
     QFile::remove(arquivoPrevia());
-    QString texto = deCp1252(bytes);
+    QString texto = DeCp1252(bytes);
     texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     if (texto.endsWith(QLatin1Char('\n')))
         texto.chop(1);

@@ -49,12 +49,12 @@ private:
 
 // The program's DatabaseName.INI (port names, printer sections of the layouts).  By
 // default the file beside the program; settable for tests and other installations.
-QString arquivoIniPrograma();
-void defineArquivoIniPrograma(const QString &caminho);
+QString ArquivoIniPrograma();
+void DefineArquivoIniPrograma(const QString &caminho);
 
 // The device or file a port name stands for (see above); any other text is returned
 // trimmed as it is.
-QString resolvePorta(const QString &porta);
+QString ResolvePorta(const QString &porta);
 
 class TPLPT : public QObject
 {

@@ -95,7 +95,7 @@ QStringList leLinhasIni(const QString &arquivo)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     const QByteArray bytes = f.readAll();
-    const QString texto = bytes.startsWith("\xEF\xBB\xBF") ? QString::fromUtf8(bytes.mid(3)) : deCp1252(bytes);
+    const QString texto = bytes.startsWith("\xEF\xBB\xBF") ? QString::fromUtf8(bytes.mid(3)) : DeCp1252(bytes);
     static const QRegularExpression quebra(QStringLiteral("\r\n|\r|\n"));
     QStringList linhas = texto.split(quebra);
     if (!linhas.isEmpty() && linhas.last().isEmpty())
@@ -122,7 +122,7 @@ void gravaSecao(const QString &arquivo, const QString &secao, const QList<QPair<
 {
     const QString nomeSecao = secao.trimmed();
     if (nomeSecao.isEmpty() || nomeSecao.contains(QLatin1Char(']')) || nomeSecao.contains(QLatin1Char('\n'))
-        || nomeSecao.contains(QLatin1Char('\r')) || deCp1252(paraCp1252(nomeSecao)) != nomeSecao)
+        || nomeSecao.contains(QLatin1Char('\r')) || DeCp1252(ParaCp1252(nomeSecao)) != nomeSecao)
         throw ErroImpressao(QStringLiteral("Nome de seção inválido: %1").arg(nomeSecao));
 
     QStringList linhas = leLinhasIni(arquivo);
@@ -150,7 +150,7 @@ void gravaSecao(const QString &arquivo, const QString &secao, const QList<QPair<
     for (const auto &par : pares) {
         const QString &valor = par.second;
         if (valor.contains(QLatin1Char('\n')) || valor.contains(QLatin1Char('\r'))
-            || deCp1252(paraCp1252(valor)) != valor)
+            || DeCp1252(ParaCp1252(valor)) != valor)
             throw ErroImpressao(QStringLiteral("Valor que não cabe numa linha de \"%1\": %2").arg(arquivo, valor));
         const auto existente = linhaDaChave.constFind(par.first.toUpper());
         const auto nova = novaDaChave.constFind(par.first.toUpper());
@@ -175,12 +175,12 @@ void gravaSecao(const QString &arquivo, const QString &secao, const QList<QPair<
 
     QByteArray bytes;
     for (const QString &l : linhas)
-        bytes += paraCp1252(l) + QByteArrayLiteral("\r\n");
+        bytes += ParaCp1252(l) + QByteArrayLiteral("\r\n");
     QSaveFile f(arquivo);
     errno = 0;
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
         const int e = errno;
-        throw ErroImpressao(mensagemFalhaGravacao(arquivo, e));
+        throw ErroImpressao(MensagemFalhaGravacao(arquivo, e));
     }
 }
 

@@ -450,6 +450,6 @@ int main(int argc, char **argv)
         salva(imagemTexto(QStringLiteral("vorelix-config"), linhasAjuste, true), QStringLiteral("03-vorelix-config"));
         new Roteiro(principal);   // goes with the main form
     };
-    const int r = programaVorelix(argc, argv, o);
+    const int r = ProgramaVorelix(argc, argv, o);
     return r != 0 || falhas ? 1 : 0;
 }

@@ -46,7 +46,7 @@ TEST(ComposCusto, CalculadoAMaoEmPontoFixo)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.descricao);
-        const composicao::Custo r = composicao::calculaCusto(c.itens, fx(c.elet), fx(c.mao), fx(c.outros), fx(c.quant));
+        const composicao::Custo r = composicao::CalculaCusto(c.itens, fx(c.elet), fx(c.mao), fx(c.outros), fx(c.quant));
         EXPECT_EQ(r.somaItens, fx(c.soma));
         EXPECT_EQ(r.total, fx(c.total));
         EXPECT_EQ(r.unitario, fx(c.unitario));

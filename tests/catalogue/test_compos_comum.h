@@ -29,15 +29,15 @@ protected:
     void SetUp() override
     {
         ModulosBanco::SetUp();
-        criaListasCatalogo(nullptr);
-        criaListasEstoque(nullptr);
-        criaListasComposicao(nullptr);
+        CriaListasCatalogo(nullptr);
+        CriaListasEstoque(nullptr);
+        CriaListasComposicao(nullptr);
     }
     void TearDown() override
     {
-        destroiListasComposicao();
-        destroiListasEstoque();
-        destroiListasCatalogo();
+        DestroiListasComposicao();
+        DestroiListasEstoque();
+        DestroiListasCatalogo();
         ModulosBanco::TearDown();
     }
 

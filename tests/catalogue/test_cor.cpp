@@ -191,7 +191,7 @@ TEST_F(CadastroDeCor, GravacaoDepoisDeOutraEstacaoEAvisadaENaoSobrescreve)
                 executa(c.outra.arg(QLatin1String(r.tabela)));
                 digita(f.EdTipo, QStringLiteral("DESTA"));
                 f.BtnGravar->click();
-                EXPECT_EQ(msgs.unica(), msgRegistroAlteradoPorOutro());
+                EXPECT_EQ(msgs.unica(), MsgRegistroAlteradoPorOutro());
             });
             EXPECT_EQ(valorNoBanco(QStringLiteral("select TIPO from %1 where CODIGO = ?").arg(QLatin1String(r.tabela)),
                                    {c.codigo})
@@ -225,7 +225,7 @@ TEST_F(CadastroDeCor, ExclusaoDeCorMudadaEmOutraEstacaoNaoEFeita)
             QTest::keyClick(f.DBGrid1, Qt::Key_Delete);
         });
         EXPECT_EQ(msgs.textos(), (QStringList{QStringLiteral("Cor : 001 - PRETO\r\rConfirma Exclusão ?"),
-                                              msgExclusaoNaoFeita()}));
+                                              MsgExclusaoNaoFeita()}));
         EXPECT_EQ(vivas(r.tabela), QStringList{"001|PRETO FOSCO"});
     }
 }

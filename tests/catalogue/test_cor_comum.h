@@ -28,11 +28,11 @@ protected:
     void SetUp() override
     {
         ModulosBanco::SetUp();
-        criaListasCatalogo(nullptr);
+        CriaListasCatalogo(nullptr);
     }
     void TearDown() override
     {
-        destroiListasCatalogo();
+        DestroiListasCatalogo();
         ModulosBanco::TearDown();
     }
 

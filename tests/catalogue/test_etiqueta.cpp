@@ -267,9 +267,9 @@ TEST_F(Etiqueta, SemImpressoraDizOMotivo)
 {
     modelo(QStringLiteral("0"));
     itemLayout(QStringLiteral("PAEtiq0"), QStringLiteral("Tabela"), QStringLiteral("CODPROD"), QString(), 10, 5, 1);
-    rel::instalaImpressorasInstaladas([] { return QStringList(); });
+    rel::InstalaImpressorasInstaladas([] { return QStringList(); });
     struct Restaura {
-        ~Restaura() { rel::instalaImpressorasInstaladas({}); }
+        ~Restaura() { rel::InstalaImpressorasInstaladas({}); }
     } restaura;
     TFRelPAEtiq f;   // the real printer canvas
     abre(f, [&] { lista(f, 1, 1, 1); });

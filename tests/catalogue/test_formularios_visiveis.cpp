@@ -121,8 +121,8 @@ QStringList cortadosEmTodasAsAbas(QWidget &form)
 // Refuses every dialog and choice a form asks for when it shows.
 class Recusa : public ManipuladorModal {
 public:
-    Recusa() { anterior_ = instalaManipuladorModal(this); }
-    ~Recusa() override { instalaManipuladorModal(anterior_); }
+    Recusa() { anterior_ = InstalaManipuladorModal(this); }
+    ~Recusa() override { InstalaManipuladorModal(anterior_); }
     int executa(QDialog &) override { return QDialog::Rejected; }
     QString escolhe(const PedidoEscolha &) override { return QString(); }
 
@@ -135,29 +135,29 @@ protected:
     void SetUp() override
     {
         ModulosBanco::SetUp();
-        criaListasLoc(nullptr);
-        criaListasFornecFunc(nullptr);
-        criaListasCatalogo(nullptr);
-        criaListasEstoque(nullptr);
-        registraFormulariosAcesso();
-        registraFormularioBackup();
-        registraFormulariosImpressao();
-        rel::registraFormulariosLayout();
-        registraFormulariosParties();
-        registraFormulariosCatalogo();
-        registraFormulariosEstoque();
+        CriaListasLoc(nullptr);
+        CriaListasFornecFunc(nullptr);
+        CriaListasCatalogo(nullptr);
+        CriaListasEstoque(nullptr);
+        RegistraFormulariosAcesso();
+        RegistraFormularioBackup();
+        RegistraFormulariosImpressao();
+        rel::RegistraFormulariosLayout();
+        RegistraFormulariosParties();
+        RegistraFormulariosCatalogo();
+        RegistraFormulariosEstoque();
     }
     void TearDown() override
     {
-        destroiListasEstoque();
-        destroiListasCatalogo();
+        DestroiListasEstoque();
+        DestroiListasCatalogo();
         delete FClLoc;
         delete FCidadeLoc;
         delete FFornecLoc;
         delete FFuncLoc;
         delete FCargoLoc;
         delete FBancoLoc;
-        destroiModuloRel();
+        DestroiModuloRel();
         ModulosBanco::TearDown();
     }
 };
@@ -166,7 +166,7 @@ protected:
 TEST_F(FormulariosVisiveis, TodoFormularioRegistradoMostraTudoNoSeuTamanho)
 {
     QStringList vistos;
-    for (const QString &classe : formsRegistrados()) {
+    for (const QString &classe : FormsRegistrados()) {
         if (tipoRegistro(classe) != TipoRegistro::Form)
             continue;
         SCOPED_TRACE(classe.toStdString());

@@ -11,11 +11,11 @@ using namespace vx;
 
 TEST(RegistroCatalogo, FormulariosERelatorios)
 {
-    registraFormulariosCatalogo();
+    RegistraFormulariosCatalogo();
     for (const char *classe : {"TFCor", "TFTipCalc", "TFTamanho", "TFGrade", "TFCorGrade", "TFUnid", "TFClM2toKg",
                                "TFClUntoKg", "TFPATabela", "TFFornecTam", "TFRelPACor", "TFRelPATipo", "TFEnfCorInc",
                                "TFEnfTipo"})
         EXPECT_EQ(tipoRegistro(QString::fromLatin1(classe)), TipoRegistro::Form) << classe;
     for (const char *classe : {"TFRPACor", "TFRPATipo", "TFRPATabela"})
-        EXPECT_TRUE(rel::relatorioRegistrado(QString::fromLatin1(classe))) << classe;
+        EXPECT_TRUE(rel::RelatorioRegistrado(QString::fromLatin1(classe))) << classe;
 }

@@ -154,7 +154,7 @@ class RelatoriosPagina : public vx::teste::ModulosBanco {
 protected:
     void TearDown() override
     {
-        destroiModuloRel();
+        DestroiModuloRel();
         ModulosBanco::TearDown();
     }
 };
@@ -162,13 +162,13 @@ protected:
 
 TEST_F(RelatoriosPagina, TodoRelatorioRegistradoCabeNaPaginaSemSobreposicao)
 {
-    registraFormulariosParties();
-    registraFormulariosCatalogo();
-    registraFormulariosConfirmacao();
+    RegistraFormulariosParties();
+    RegistraFormulariosCatalogo();
+    RegistraFormulariosConfirmacao();
     const QStringList falhas = preencheTabelas(outra());
     ASSERT_TRUE(falhas.isEmpty()) << falhas.join(QLatin1Char('\n')).toStdString();
 
-    const QStringList nomes = rel::relatoriosRegistrados();
+    const QStringList nomes = rel::RelatoriosRegistrados();
     ASSERT_GE(nomes.size(), 14);
     for (const QString &nome : nomes) {
         SCOPED_TRACE(nome.toStdString());

@@ -365,7 +365,7 @@ TEST_F(ExclusaoDeTabela, TresMilItensMarcadosNumaSoTransacao)
     const int outra = tabelaComItens(QStringLiteral("OUTRA"), 5);
     executa(QStringLiteral("update PATABELAITEM set FLAG = 3 where CODTABELA = ? and CODPROD = 'P0'"), {codigo});
 
-    const ResultadoRegraCom<int> r = tabela::excluiTabela(banco.conexao(), codigo, QStringLiteral("CARREGADO"), 1);
+    const ResultadoRegraCom<int> r = tabela::ExcluiTabela(banco.conexao(), codigo, QStringLiteral("CARREGADO"), 1);
     EXPECT_EQ(r, ResultadoRegra::Feito);
     EXPECT_EQ(r.valor, 2999);   // the item deleted before is not counted again
     EXPECT_EQ(flagTabela(codigo), 3);
@@ -407,11 +407,11 @@ TEST_F(ExclusaoDeTabela, RecusaOuFalhaNaoDeixaNadaPelaMetade)
         const int codigo = tabelaComItens(QStringLiteral("T"), 3000);
         executa(c.outra.contains(QLatin1String("%1")) ? c.outra.arg(codigo) : c.outra);
         if (c.lanca) {
-            EXPECT_THROW(tabela::excluiTabela(banco.conexao(), codigo, QStringLiteral("CARREGADO"), 1), db::ErroBanco);
+            EXPECT_THROW(tabela::ExcluiTabela(banco.conexao(), codigo, QStringLiteral("CARREGADO"), 1), db::ErroBanco);
         } else {
-            const ResultadoRegra r = tabela::excluiTabela(banco.conexao(), codigo, QStringLiteral("CARREGADO"), 1);
+            const ResultadoRegra r = tabela::ExcluiTabela(banco.conexao(), codigo, QStringLiteral("CARREGADO"), 1);
             EXPECT_EQ(r, ResultadoRegra::Conflito);
-            EXPECT_EQ(r.mensagem, msgExclusaoNaoFeita());
+            EXPECT_EQ(r.mensagem, MsgExclusaoNaoFeita());
             EXPECT_EQ(r.tipoMsg, TipoMsg::Erro);
             EXPECT_TRUE(msgs.vazio());
         }
@@ -435,7 +435,7 @@ TEST_F(ExclusaoDeTabela, FormRecusaTabelaAlteradaEmOutraEstacao)
         msgs.responde(BotaoMsg::Sim);
         f.BtnExcluir->click();
         ASSERT_EQ(msgs.textos().size(), 2);
-        EXPECT_EQ(msgs.textos().at(1), msgExclusaoNaoFeita());
+        EXPECT_EQ(msgs.textos().at(1), MsgExclusaoNaoFeita());
         f.BtnAbandonar->click();
     });
     ExecutaModal(f);

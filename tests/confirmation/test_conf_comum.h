@@ -39,14 +39,14 @@ protected:
         controle("PAPedGerarDoc", "Não");
         insere("COR", {"CODIGO", "TIPO", "FLAG"}, {"001", "AZUL", 1});
         insere("TIPCALC", {"CODIGO", "TIPO", "FLAG"}, {"001", "PAR", 1});
-        servicos::registraOfereceDFConf([this](const QString &codConf, const QString &codPed) {
+        servicos::RegistraOfereceDFConf([this](const QString &codConf, const QString &codPed) {
             chamadas << QStringLiteral("OfereceDFConf ") + codConf + QLatin1Char(' ') + codPed;
             return emiteDF;
         });
-        servicos::registraListaConf([this](const QString &codPed, const QString &codConf) {
+        servicos::RegistraListaConf([this](const QString &codPed, const QString &codConf) {
             chamadas << QStringLiteral("ListaConf ") + codPed + QLatin1Char(' ') + codConf;
         });
-        servicos::registraAbrePAPgto([this](const QString &cod, const QString &codPed) {
+        servicos::RegistraAbrePAPgto([this](const QString &cod, const QString &codPed) {
             chamadas << QStringLiteral("AbrePAPgto ") + cod + QLatin1Char(' ') + codPed;
         });
     }

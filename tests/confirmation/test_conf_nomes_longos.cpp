@@ -44,8 +44,8 @@ TEST_F(ConfNomesLongos, ConfirmacaoTotalMostraVendedoraEClienteInteiros)
     f.Reinicia();
     QTest::keyClicks(teste::w(f, "EdCodPedido"), "10");
     ASSERT_TRUE(f.EdCodPedidoExit());
-    EXPECT_EQ(teste::textosCortados(f, {{"EdVend", Vendedora}, {"EdCliente", Cliente}}), QStringList());
-    EXPECT_EQ(teste::tamanhoExcessivo(f), QString());
+    EXPECT_EQ(teste::TextosCortados(f, {{"EdVend", Vendedora}, {"EdCliente", Cliente}}), QStringList());
+    EXPECT_EQ(teste::TamanhoExcessivo(f), QString());
 }
 
 TEST_F(ConfNomesLongos, ConfirmacaoParcialMostraVendedoraClienteEProdutoInteiros)
@@ -71,9 +71,9 @@ TEST_F(ConfNomesLongos, ConfirmacaoParcialMostraVendedoraClienteEProdutoInteiros
             teste::w(f, "EdCliente")->setText(Cliente);
             teste::w(f, "EdProd")->setText(Produto);
         }
-        EXPECT_EQ(teste::textosCortados(f, {{"EdVend", Vendedora}, {"EdCliente", Cliente}, {"EdProd", Produto}}),
+        EXPECT_EQ(teste::TextosCortados(f, {{"EdVend", Vendedora}, {"EdCliente", Cliente}, {"EdProd", Produto}}),
                   QStringList());
-        EXPECT_EQ(teste::tamanhoExcessivo(f), QString());
+        EXPECT_EQ(teste::TamanhoExcessivo(f), QString());
     }
 }
 

@@ -349,7 +349,7 @@ TEST_F(ConfParcial, DuasEstacoesNoUltimoParAbertoSoUmaConfirma)
 
 TEST_F(ConfParcial, PedidoEscolhidoNaListaQuandoVazio)
 {
-    confirmacao::defineEscolhaPedido([](bool comGrade) { return comGrade ? QStringLiteral("30") : QString(); });
+    confirmacao::DefineEscolhaPedido([](bool comGrade) { return comGrade ? QStringLiteral("30") : QString(); });
     TFPAConfP f;
     f.ComGrade = true;
     f.configura();
@@ -359,7 +359,7 @@ TEST_F(ConfParcial, PedidoEscolhidoNaListaQuandoVazio)
     f.ComGrade = false;
     teste::w(f, "EdCodPedido")->clear();
     EXPECT_FALSE(f.EdCodPedidoExit());   // the list abandoned: the focus stays
-    confirmacao::defineEscolhaPedido({});
+    confirmacao::DefineEscolhaPedido({});
     teste::w(f, "EdCodPedido")->setText("999");
     EXPECT_FALSE(f.EdCodPedidoExit());   // not found and no list
     EXPECT_EQ(msgs.unica(), QStringLiteral("Número do Pedido : 999\rPedido não localizado."));
@@ -425,12 +425,12 @@ void confirmaNaTela(TFPAConfP &f, bool grade, const QString &ped, const QString 
     f.ComGrade = grade;
     teste::DialogosTeste d;
     d.espera([&](QDialog &) {
-        teste::digitaNoCampo(teste::w(f, "EdCodPedido"), ped);
-        ASSERT_TRUE(teste::saiDoCampo(teste::w(f, "EdCodPedido")));
-        teste::digitaNoCampo(teste::w(f, "EdCodConf"), cod);
-        ASSERT_TRUE(teste::saiDoCampo(teste::w(f, "EdCodConf")));
-        teste::digitaNoCampo(teste::w(f, "EdCodProd"), prod);
-        ASSERT_TRUE(teste::saiDoCampo(teste::w(f, "EdCodProd")));
+        teste::DigitaNoCampo(teste::w(f, "EdCodPedido"), ped);
+        ASSERT_TRUE(teste::SaiDoCampo(teste::w(f, "EdCodPedido")));
+        teste::DigitaNoCampo(teste::w(f, "EdCodConf"), cod);
+        ASSERT_TRUE(teste::SaiDoCampo(teste::w(f, "EdCodConf")));
+        teste::DigitaNoCampo(teste::w(f, "EdCodProd"), prod);
+        ASSERT_TRUE(teste::SaiDoCampo(teste::w(f, "EdCodProd")));
         passo();
         if (f.isVisible())
             f.done(0);
@@ -447,14 +447,14 @@ TEST_F(ConfParcial, SemGradeMostraOAbertoETabChegaAoAcrescentar)
     itemConf("40", "01", 8, "B", "", {"10"});
     TFPAConfP f;
     confirmaNaTela(f, false, "40", "02", "B", [&] {
-        ASSERT_TRUE(teste::saiDoCampo(teste::w(f, "EdCodCor")));
-        ASSERT_TRUE(teste::saiDoCampo(teste::w(f, "EdCodTipo")));
+        ASSERT_TRUE(teste::SaiDoCampo(teste::w(f, "EdCodCor")));
+        ASSERT_TRUE(teste::SaiDoCampo(teste::w(f, "EdCodTipo")));
         ASSERT_EQ(QApplication::focusWidget(), teste::w(f, "IEdQt"));
         EXPECT_EQ(teste::w(f, "IEdQt")->text(), QStringLiteral("2"));
         EXPECT_EQ(teste::w(f, "REdVrUnit")->text(), QStringLiteral("10,00"));
-        ASSERT_TRUE(teste::saiDoCampo(teste::w(f, "IEdQt")));
-        ASSERT_TRUE(teste::saiDoCampo(teste::w(f, "REdVrUnit")));
-        ASSERT_TRUE(teste::saiDoCampo(teste::w(f, "REdPesoReal")));
+        ASSERT_TRUE(teste::SaiDoCampo(teste::w(f, "IEdQt")));
+        ASSERT_TRUE(teste::SaiDoCampo(teste::w(f, "REdVrUnit")));
+        ASSERT_TRUE(teste::SaiDoCampo(teste::w(f, "REdPesoReal")));
         ASSERT_EQ(QApplication::focusWidget(), teste::bt(f, "BtnAcresc"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     });
@@ -483,8 +483,8 @@ TEST_F(ConfParcial, CliqueDiretoNoTamanhoTrazOPrecoEGuardaODigitado)
             EXPECT_EQ(teste::w(f, "REdVrUnit")->text(), QStringLiteral("10,00"));
             EXPECT_EQ(teste::w(f, "EdQt3")->text(), QStringLiteral("6"));
             QTest::mouseClick(teste::w(f, "EdQt3"), Qt::LeftButton);
-            teste::digitaNoCampo(teste::w(f, "EdQt3"), "5");
-            ASSERT_TRUE(teste::saiDoCampo(teste::w(f, "EdQt3")));
+            teste::DigitaNoCampo(teste::w(f, "EdQt3"), "5");
+            ASSERT_TRUE(teste::SaiDoCampo(teste::w(f, "EdQt3")));
             ASSERT_EQ(QApplication::focusWidget(), teste::w(f, "REdVrUnit"));
             EXPECT_EQ(teste::w(f, "EdQt3")->text(), QStringLiteral("5"));
             QPushButton *acresc = teste::bt(f, "BtnAcresc");
@@ -516,11 +516,11 @@ TEST_F(ConfParcial, GradeEscolhidaNaListaECliqueNoTamanhoTrazOPasso)
         confirmaNaTela(f, true, "30", "02", "A", [&] {
             // Two items of "A": colour, type and grid are the user's.
             EXPECT_EQ(teste::w(f, "EdCodCor")->text(), QString());
-            teste::digitaNoCampo(teste::w(f, "EdCodCor"), "001");
-            ASSERT_TRUE(teste::saiDoCampo(teste::w(f, "EdCodCor")));
-            teste::digitaNoCampo(teste::w(f, "EdCodTipo"), "001");
+            teste::DigitaNoCampo(teste::w(f, "EdCodCor"), "001");
+            ASSERT_TRUE(teste::SaiDoCampo(teste::w(f, "EdCodCor")));
+            teste::DigitaNoCampo(teste::w(f, "EdCodTipo"), "001");
             auto *cb = teste::w<QComboBox>(f, "CBoxGrade");
-            ASSERT_TRUE(teste::saiDoCampo(teste::w(f, "EdCodTipo"), cb));
+            ASSERT_TRUE(teste::SaiDoCampo(teste::w(f, "EdCodTipo"), cb));
             // The drop-down opened by a click, G2 clicked in its list.
             QTest::mouseClick(cb, Qt::LeftButton);
             QAbstractItemView *lista = cb->view();
@@ -540,7 +540,7 @@ TEST_F(ConfParcial, GradeEscolhidaNaListaECliqueNoTamanhoTrazOPasso)
             EXPECT_EQ(cb->currentText(), QStringLiteral("G2"));
             EXPECT_EQ(teste::w(f, "REdVrUnit")->text(), QStringLiteral("12,00"));
             EXPECT_EQ(teste::w(f, "EdQt3")->text(), QStringLiteral("8"));
-            teste::digitaNoCampo(teste::w(f, "EdQt3"), "6");
+            teste::DigitaNoCampo(teste::w(f, "EdQt3"), "6");
             QTest::mouseClick(teste::bt(f, "BtnAcresc"), Qt::LeftButton);
         });
         EXPECT_TRUE(msgs.vazio()) << msgs.textos().join('|').toStdString();
@@ -573,13 +573,13 @@ TEST_F(ConfParcial, PrecoDigitadoEAcrescentarDeQualquerModoGravaOQueATelaMostra)
             TFPAConfP f;
             confirmaNaTela(f, p.grade, p.ped, "02", p.prod, [&] {
                 if (!p.grade) {
-                    ASSERT_TRUE(teste::saiDoCampo(teste::w(f, "EdCodCor")));
-                    ASSERT_TRUE(teste::saiDoCampo(teste::w(f, "EdCodTipo")));
+                    ASSERT_TRUE(teste::SaiDoCampo(teste::w(f, "EdCodCor")));
+                    ASSERT_TRUE(teste::SaiDoCampo(teste::w(f, "EdCodTipo")));
                 }
                 QTest::mouseClick(teste::w(f, p.qtCampo), Qt::LeftButton);
-                teste::digitaNoCampo(teste::w(f, p.qtCampo), p.qt);
+                teste::DigitaNoCampo(teste::w(f, p.qtCampo), p.qt);
                 QLineEdit *preco = teste::w(f, "REdVrUnit");
-                teste::digitaNoCampo(preco, "12");
+                teste::DigitaNoCampo(preco, "12");
                 ASSERT_EQ(QApplication::focusWidget(), preco);
                 teste::pressiona(teste::bt(f, "BtnAcresc"), m.modo);
             });

@@ -282,7 +282,7 @@ TEST_F(ConfTotal, EstoquePresoPorOutraEstacaoAlemDaEsperaRecusaEmUso)
     const ResultadoRegraCom<confirmacao::TotalConfirmado> r = confirmacao::ConfirmaTotal(d);
     tr.rollback();
     EXPECT_EQ(r.tipo, ResultadoRegra::Conflito);
-    EXPECT_EQ(r.mensagem, msgRegistroEmUso());
+    EXPECT_EQ(r.mensagem, MsgRegistroEmUso());
     EXPECT_EQ(conta("select count(*) from PAPedC where CodPed = '10'"), 0);
     EXPECT_EQ(itensConfirmados(), 0);
     EXPECT_EQ(estoqueSlot("A", 1), F("20"));

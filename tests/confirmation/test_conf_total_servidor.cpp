@@ -43,7 +43,7 @@ protected:
         // "Deseja listar a confirmação?", asked when the confirmation is done.
         msgs.limpa();
         msgs.responde(BotaoMsg::Nao);
-        return executaProtegido([&] {
+        return ExecutaProtegido([&] {
             f.Reinicia();
             QTest::keyClicks(teste::w(f, "EdCodPedido"), ped);
             if (!f.EdCodPedidoExit())
@@ -75,7 +75,7 @@ TEST_F(ConfTotalServidorCaido, ServidorMortoNoMeioDeTrezentosItensTudoOuNada)
 
     teste::ContaMortes figura{"confirmação total de 300 itens"};
     int rodada = 0;
-    for (const int momento : teste::momentosDeMorte({3, total / 2, total - 3}, total)) {
+    for (const int momento : teste::MomentosDeMorte({3, total / 2, total - 3}, total)) {
         SCOPED_TRACE(momento);
         const QString ped = QString::number(100 + rodada++);
         novoPedido(ped);

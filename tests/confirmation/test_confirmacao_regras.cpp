@@ -313,7 +313,7 @@ TEST_F(Confirmacao, GuardaDesligadaNoLadoSemPagamento)
 TEST_F(Confirmacao, FormaDePagamentoAbertaPeloRegistro)
 {
     QStringList chamada;
-    servicos::registraAbrePAPgto([&](const QString &cod, const QString &codPed) { chamada = QStringList{cod, codPed}; });
+    servicos::RegistraAbrePAPgto([&](const QString &cod, const QString &codPed) { chamada = QStringList{cod, codPed}; });
     conf("1234", "02", 50, 1, "000123");
     conf("1234", "03", 51);
     const ResultadoRegra r = GeraRecVinc("02", "1234", false);

@@ -60,7 +60,7 @@ protected:
         itemConf("C", "001", "G1", {}, "5", "5");
         insere("REC", {"CODIGO", "CODVINC", "TIPO", "DTDOC", "DTVENC", "VALOR", "BAIXA", "FLAG"},
                {"D-1", "10-01", "DUPLICATA", QDate(2024, 5, 17), QDate(2024, 6, 17), "190", "Não", 1});
-        instalaSaidaConf([this](rel::Relatorio &r) {
+        InstalaSaidaConf([this](rel::Relatorio &r) {
             r.prepara();
             documentos << r.documento();
             ultima = &r;
@@ -70,7 +70,7 @@ protected:
     }
     void TearDown() override
     {
-        instalaSaidaConf({});
+        InstalaSaidaConf({});
         servicos::limpa();
         Vendas::TearDown();
     }
@@ -234,7 +234,7 @@ TEST_F(ListaConfTeste, PivoSeparaAsSeriesEFundeCores)
 
 TEST_F(ListaConfTeste, ServicoRegistrado)
 {
-    registraFormulariosConfirmacao();
+    RegistraFormulariosConfirmacao();
     Controle::grava("TipoPAPedC", QStringLiteral("004"));
     msgs.responde({BotaoMsg::Sim, BotaoMsg::Nao});   // a second copy, not a third
     servicos::ListaConf(QStringLiteral("10"), QStringLiteral("01"));
@@ -248,8 +248,8 @@ TEST_F(ListaConfTeste, ServicoRegistrado)
 // totals; no setting chooses it for the confirmation print.
 TEST_F(ListaConfTeste, SetimoLayoutRegistradoComDezColunas)
 {
-    registraRelatoriosConf();
-    ASSERT_TRUE(rel::relatorioRegistrado(QStringLiteral("TFRPAPedC")));
+    RegistraRelatoriosConf();
+    ASSERT_TRUE(rel::RelatorioRegistrado(QStringLiteral("TFRPAPedC")));
     Controle::grava("TipoPAPedC", QStringLiteral("PedC"));
     EXPECT_EQ(LayoutConfDe(QStringLiteral("PedC")), LayoutConf::Padrao);
     imprime("");   // the data as the print service leaves it
@@ -353,7 +353,7 @@ TEST_F(ListaConfTeste, NomesLongosInteirosNoPapelEmCadaLayout)
     QTemporaryDir pasta;
     ASSERT_TRUE(pasta.isValid());
     QString arquivo;
-    instalaSaidaConf([&](rel::Relatorio &r) {
+    InstalaSaidaConf([&](rel::Relatorio &r) {
         r.impressora().setOutputFormat(QPrinter::PdfFormat);
         r.impressora().setOutputFileName(arquivo);
         EXPECT_TRUE(r.imprime()) << r.erroImpressao().toStdString();
@@ -395,7 +395,7 @@ TEST_F(ListaConfTeste, NomesLongosInteirosNoPapelEmCadaLayout)
 
         QFile pdf(arquivo);
         ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
-        const QString papel = teste::textoPdf(pdf.readAll());
+        const QString papel = teste::TextoPdf(pdf.readAll());
         for (const QString &nome : QStringList{cliente, cidade, vendedor} + produtos)
             EXPECT_TRUE(papel.contains(nome)) << nome.toStdString() << "\n" << papel.toStdString();
     }
@@ -405,12 +405,12 @@ TEST_F(ListaConfTeste, NomesLongosInteirosNoPapelEmCadaLayout)
 // printer refuses: the user is told why, and no further copy is offered.
 TEST_F(ListaConfTeste, ImpressaoQueFalhaDizOMotivoESemOutraCopia)
 {
-    registraFormulariosConfirmacao();
-    rel::instalaImpressorasInstaladas([] { return QStringList(); });
+    RegistraFormulariosConfirmacao();
+    rel::InstalaImpressorasInstaladas([] { return QStringList(); });
     struct Restaura {
-        ~Restaura() { rel::instalaImpressorasInstaladas({}); }
+        ~Restaura() { rel::InstalaImpressorasInstaladas({}); }
     } restaura;
-    instalaSaidaConf({});   // the real printer
+    InstalaSaidaConf({});   // the real printer
     servicos::ListaConf(QStringLiteral("10"), QStringLiteral("01"));
     EXPECT_EQ(msgs.textos(), QStringList{"Falha na impressão do relatório.\r\rNenhuma impressora está instalada neste computador."});
 
@@ -418,7 +418,7 @@ TEST_F(ListaConfTeste, ImpressaoQueFalhaDizOMotivoESemOutraCopia)
     msgs.limpa();
     QTemporaryDir pasta;
     int impressas = 0;
-    instalaSaidaConf([&](rel::Relatorio &r) {
+    InstalaSaidaConf([&](rel::Relatorio &r) {
         r.impressora().setOutputFormat(QPrinter::PdfFormat);
         r.impressora().setOutputFileName(impressas++ == 0 ? pasta.filePath("c1.pdf") : pasta.filePath("sumiu/c2.pdf"));
         r.imprime();

@@ -40,19 +40,19 @@ TEST_F(MetaClienteGravar, GravarGuardaAMetaDigitadaNoMesExistenteENoNovo)
     DialogosTeste d;
     d.espera<TFMetaCliente>([&](TFMetaCliente &f) {
         ASSERT_TRUE(f.ChBoxPJ->isChecked());
-        teste::digitaNoCampo(f.EdCodigo, QStringLiteral("5"));
-        ASSERT_TRUE(teste::saiDoCampo(f.EdCodigo));
+        teste::DigitaNoCampo(f.EdCodigo, QStringLiteral("5"));
+        ASSERT_TRUE(teste::SaiDoCampo(f.EdCodigo));
         EXPECT_EQ(f.EdNome->text(), QStringLiteral("CALCADOS CINCO LTDA"));
         for (const Caso &c : casos) {
             SCOPED_TRACE(c.mes);
-            teste::digitaNoCampo(f.MEdCompet, QString::fromLatin1(c.mes));
-            ASSERT_TRUE(teste::saiDoCampo(f.MEdCompet));
+            teste::DigitaNoCampo(f.MEdCompet, QString::fromLatin1(c.mes));
+            ASSERT_TRUE(teste::SaiDoCampo(f.MEdCompet));
             EXPECT_EQ(f.EdMeta->text(), QString::fromLatin1(c.metaMostrada));
             EXPECT_EQ(f.EdTaxa->text(), QString::fromLatin1(c.descMostrado));
-            teste::digitaNoCampo(f.EdMeta, QString::fromLatin1(c.meta));
-            ASSERT_TRUE(teste::saiDoCampo(f.EdMeta));
-            teste::digitaNoCampo(f.EdTaxa, QString::fromLatin1(c.desc));
-            ASSERT_TRUE(teste::saiDoCampo(f.EdTaxa, f.BtnGravar));
+            teste::DigitaNoCampo(f.EdMeta, QString::fromLatin1(c.meta));
+            ASSERT_TRUE(teste::SaiDoCampo(f.EdMeta));
+            teste::DigitaNoCampo(f.EdTaxa, QString::fromLatin1(c.desc));
+            ASSERT_TRUE(teste::SaiDoCampo(f.EdTaxa, f.BtnGravar));
             ASSERT_TRUE(f.BtnGravar->isEnabled());
             f.BtnGravar->click();
         }
@@ -88,24 +88,24 @@ TEST_F(MetaClienteGravar, ListaAbandonadaNaoPerdeAMetaDoMes)
         TFMetaCliente form;
         DialogosTeste d;
         d.espera<TFMetaCliente>([&](TFMetaCliente &f) {
-            teste::digitaNoCampo(f.EdCodigo, QStringLiteral("5"));
-            ASSERT_TRUE(teste::saiDoCampo(f.EdCodigo));
+            teste::DigitaNoCampo(f.EdCodigo, QStringLiteral("5"));
+            ASSERT_TRUE(teste::SaiDoCampo(f.EdCodigo));
             // Back to the code: the list opens and is abandoned.
-            teste::digitaNoCampo(f.EdCodigo, QString::fromLatin1(primeiro));
-            teste::saiDoCampo(f.EdCodigo);
+            teste::DigitaNoCampo(f.EdCodigo, QString::fromLatin1(primeiro));
+            teste::SaiDoCampo(f.EdCodigo);
             // The window below the list active again, as the window system leaves it.
             ASSERT_TRUE(teste::ativaJanela(&f));
             EXPECT_EQ(QApplication::focusWidget(), f.EdCodigo);
-            teste::digitaNoCampo(f.EdCodigo, QStringLiteral("5"));
-            ASSERT_TRUE(teste::saiDoCampo(f.EdCodigo));
+            teste::DigitaNoCampo(f.EdCodigo, QStringLiteral("5"));
+            ASSERT_TRUE(teste::SaiDoCampo(f.EdCodigo));
             EXPECT_EQ(f.EdNome->text(), QStringLiteral("CALCADOS CINCO LTDA"));
-            teste::digitaNoCampo(f.MEdCompet, QStringLiteral("042024"));
-            ASSERT_TRUE(teste::saiDoCampo(f.MEdCompet));
+            teste::DigitaNoCampo(f.MEdCompet, QStringLiteral("042024"));
+            ASSERT_TRUE(teste::SaiDoCampo(f.MEdCompet));
             EXPECT_EQ(f.EdMeta->text(), QStringLiteral("1000,00"));
             EXPECT_EQ(f.EdTaxa->text(), QStringLiteral("2,00"));
             // Stored again as shown: the same values.
-            ASSERT_TRUE(teste::saiDoCampo(f.EdMeta));
-            ASSERT_TRUE(teste::saiDoCampo(f.EdTaxa, f.BtnGravar));
+            ASSERT_TRUE(teste::SaiDoCampo(f.EdMeta));
+            ASSERT_TRUE(teste::SaiDoCampo(f.EdTaxa, f.BtnGravar));
             f.BtnGravar->click();
             f.BtnAband->click();
         });

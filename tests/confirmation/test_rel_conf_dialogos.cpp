@@ -123,14 +123,14 @@ TEST_F(DialogosConf, FaixaDoVendedorGravadaSubstituidaEExcluida)
 
 TEST_F(DialogosConf, FormulariosRegistradosAbremOsItensDoMenu)
 {
-    registraFormulariosConfirmacao();
+    RegistraFormulariosConfirmacao();
     for (const char *classe : {"TFRelPAPedConf", "TFRelPAPedDev", "TFRelFuncComiss", "TFRelFuncComiss2", "TFRelMetaCliente",
                                "TFMetaCliente", "TFMetaComiss", "TFMetaVend", "TFMetaVend2"})
         EXPECT_TRUE(formRegistrado(QLatin1String(classe))) << classe;
-    EXPECT_EQ(ajustesAceitos("TFRelPAPedConf"), unsigned(AceitaGrade));
-    EXPECT_EQ(ajustesAceitos("TFRelFuncComiss"), unsigned(AceitaTipoComiss));
+    EXPECT_EQ(AjustesAceitos("TFRelPAPedConf"), unsigned(AceitaGrade));
+    EXPECT_EQ(AjustesAceitos("TFRelFuncComiss"), unsigned(AceitaTipoComiss));
     for (const char *r : {"TFRPAConfP004", "TFRPAPedConfA", "TFRPAPedD2", "TFRFuncComiss_2", "TFRMetaCliente"})
-        EXPECT_TRUE(rel::relatoriosRegistrados().contains(QLatin1String(r))) << r;
+        EXPECT_TRUE(rel::RelatoriosRegistrados().contains(QLatin1String(r))) << r;
 }
 
 TEST_F(DialogosConf, ConfirmacoesPorFaixaDeNumeros)

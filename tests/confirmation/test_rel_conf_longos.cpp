@@ -39,7 +39,7 @@ protected:
     void SetUp() override
     {
         Vendas::SetUp();
-        instalaRelogio([] { return QDateTime(QDate(2026, 1, 15), QTime(10, 0)); });
+        InstalaRelogio([] { return QDateTime(QDate(2026, 1, 15), QTime(10, 0)); });
         executa(QStringLiteral("update EMPRESA set RAZAOSOC = ?"), {longo::empresa()});
         longo::insere(outra(), QStringLiteral("FUNCION"),
                       {{"CODIGO", 9999999}, {"CARGO", QStringLiteral("Vendedor(a)")}, {"COMISS1", "99.99"}, {"COMISS2", "99.99"}});

@@ -33,18 +33,18 @@ protected:
     // its value, and "A&crescentar" pressed.
     void identidade(TFPAConfRCh &f, const QString &numero)
     {
-        teste::digitaNoCampo(f.EdCodBanco, "1");
-        EXPECT_TRUE(teste::saiDoCampo(f.EdCodBanco));
-        teste::digitaNoCampo(f.MEdCheque, numero);
-        EXPECT_TRUE(teste::saiDoCampo(f.MEdCheque));
-        teste::digitaNoCampo(f.EdConta, "1234");
-        EXPECT_TRUE(teste::saiDoCampo(f.EdConta));
+        teste::DigitaNoCampo(f.EdCodBanco, "1");
+        EXPECT_TRUE(teste::SaiDoCampo(f.EdCodBanco));
+        teste::DigitaNoCampo(f.MEdCheque, numero);
+        EXPECT_TRUE(teste::SaiDoCampo(f.MEdCheque));
+        teste::DigitaNoCampo(f.EdConta, "1234");
+        EXPECT_TRUE(teste::SaiDoCampo(f.EdConta));
     }
     void cheque(TFPAConfRCh &f, const QString &numero, const QString &valor)
     {
         identidade(f, numero);
-        teste::digitaNoCampo(f.EdValor, valor);
-        EXPECT_TRUE(teste::saiDoCampo(f.EdValor));
+        teste::DigitaNoCampo(f.EdValor, valor);
+        EXPECT_TRUE(teste::SaiDoCampo(f.EdValor));
         ASSERT_TRUE(f.BtnAcresc->isEnabled());
         f.BtnAcresc->click();
     }
@@ -61,7 +61,7 @@ TEST_F(ConfRCh, DoisChequesDeQuinhentosAcertamMil)
         EXPECT_EQ(f.MEdCheque->text(), QStringLiteral("000.045"));
         EXPECT_EQ(f.EdCodBanco->text(), QStringLiteral("001"));
         EXPECT_EQ(f.EdBanco->text(), QStringLiteral("BANCO UM"));
-        teste::digitaNoCampo(f.EdValor, "500,00");
+        teste::DigitaNoCampo(f.EdValor, "500,00");
         f.BtnAcresc->click();
         EXPECT_TRUE(msgs.vazio());
         cheque(f, "46", "500,00");
@@ -130,21 +130,21 @@ TEST_F(ConfRCh, BancoDesconhecidoIncluidoAliMesmoECodigoVazioAbreALista)
     dialogos
         .espera<TFPAConfRCh>([&](TFPAConfRCh &f) {
             // Empty code: the list, from which the user picks the bank already registered.
-            EXPECT_TRUE(teste::saiDoCampo(f.EdCodBanco, f.MEdCheque));
+            EXPECT_TRUE(teste::SaiDoCampo(f.EdCodBanco, f.MEdCheque));
             EXPECT_EQ(f.EdCodBanco->text(), QStringLiteral("001"));
             EXPECT_EQ(f.EdBanco->text(), QStringLiteral("BANCO UM"));
 
-            teste::digitaNoCampo(f.EdCodBanco, "237");
-            teste::saiDoCampo(f.EdCodBanco);   // the question, then the register
+            teste::DigitaNoCampo(f.EdCodBanco, "237");
+            teste::SaiDoCampo(f.EdCodBanco);   // the question, then the register
             EXPECT_EQ(dialogos.vistos().value(2), QStringLiteral("vx::TFBancoInc"));
-            EXPECT_TRUE(teste::saiDoCampo(f.EdCodBanco));
+            EXPECT_TRUE(teste::SaiDoCampo(f.EdCodBanco));
             EXPECT_EQ(f.EdBanco->text(), QStringLiteral("BANCO NOVO"));
-            teste::digitaNoCampo(f.MEdCheque, "9");
-            EXPECT_TRUE(teste::saiDoCampo(f.MEdCheque));
-            teste::digitaNoCampo(f.EdConta, "4321");
-            EXPECT_TRUE(teste::saiDoCampo(f.EdConta));
-            teste::digitaNoCampo(f.EdValor, "1000,00");
-            EXPECT_TRUE(teste::saiDoCampo(f.EdValor));
+            teste::DigitaNoCampo(f.MEdCheque, "9");
+            EXPECT_TRUE(teste::SaiDoCampo(f.MEdCheque));
+            teste::DigitaNoCampo(f.EdConta, "4321");
+            EXPECT_TRUE(teste::SaiDoCampo(f.EdConta));
+            teste::DigitaNoCampo(f.EdValor, "1000,00");
+            EXPECT_TRUE(teste::SaiDoCampo(f.EdValor));
             ASSERT_TRUE(f.BtnAcresc->isEnabled());
             f.BtnAcresc->click();
             QTRY_VERIFY(!f.isVisible());
@@ -159,9 +159,9 @@ TEST_F(ConfRCh, BancoDesconhecidoIncluidoAliMesmoECodigoVazioAbreALista)
         })
         .espera<TFBancoInc>([&](TFBancoInc &b) {
             EXPECT_TRUE(b.EdCodigo->hasFocus());
-            teste::digitaNoCampo(b.EdCodigo, "237");
-            EXPECT_TRUE(teste::saiDoCampo(b.EdCodigo));
-            teste::digitaNoCampo(b.EdBanco, "banco novo");
+            teste::DigitaNoCampo(b.EdCodigo, "237");
+            EXPECT_TRUE(teste::SaiDoCampo(b.EdCodigo));
+            teste::DigitaNoCampo(b.EdBanco, "banco novo");
             ASSERT_TRUE(b.BtnGravar->isEnabled());
             b.BtnGravar->click();
             b.BtnAbandonar->click();

@@ -41,7 +41,7 @@ protected:
         Vendas::SetUp();
         pedido("1520", false);
         insere("PAPEDC", {"ID", "CODIGO", "CODPED", "DTCONF", "FLAG"}, {1, "02", "1520", QDate(2008, 3, 10), 1});
-        registraFormulariosConfirmacao();
+        RegistraFormulariosConfirmacao();
     }
     void TearDown() override
     {

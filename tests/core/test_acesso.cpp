@@ -353,7 +353,7 @@ TEST_F(Login, CadaFalhaEncerraOPrograma)
         encerrou = 0;
         UsuarioAtual = QStringLiteral("ANTERIOR");
         const QDateTime servidor = c.servidor.isValid() ? c.servidor : agoraFixo();
-        instalaDataHoraServidor([servidor] { return servidor; });
+        InstalaDataHoraServidor([servidor] { return servidor; });
         EXPECT_EQ(entra(c.passo), QDialog::Rejected);
         EXPECT_EQ(encerrou, 1);
         EXPECT_TRUE(form->programaEncerrado());

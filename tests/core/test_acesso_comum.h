@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         ModulosBanco::SetUp();
-        instalaDataHoraServidor([] { return agoraFixo(); });
+        InstalaDataHoraServidor([] { return agoraFixo(); });
         Administrador = false;
     }
     void TearDown() override

@@ -188,7 +188,7 @@ TEST_F(Usuario, DireitosGravadosPorItemValemNoProximoLogin)
     TFSenhaAcesso login;
     int encerrou = 0;
     login.EncerraPrograma = [&] { ++encerrou; };
-    MenusPrincipais menus(ganchosDosModulos());
+    MenusPrincipais menus(GanchosDosModulos());
     auto entra = [&](const QString &nome) {
         DialogosTeste d;
         d.espera<TFSenhaAcesso>([&](TFSenhaAcesso &f) {
@@ -514,15 +514,15 @@ TEST_F(Usuario, MenusAbremOsFormsDoAcesso)
     for (const QString &c : classes)
         guarda.push_back(std::make_unique<SubstituiRegistroForm>(c));
     form.reset();
-    criaFormulariosAcesso();
-    registraFormulariosAcesso();
+    CriaFormulariosAcesso();
+    RegistraFormulariosAcesso();
     EXPECT_EQ(tipoRegistro(QStringLiteral("TFUsuarioLib")), TipoRegistro::Form);
     EXPECT_EQ(tipoRegistro(QStringLiteral("TFUsuario")), TipoRegistro::Unico);
-    for (const QString &i : registrosIncompletos())
+    for (const QString &i : RegistrosIncompletos())
         EXPECT_FALSE(classes.contains(i.section(QStringLiteral(": "), 1))) << i.toStdString();
 
-    MenusPrincipais menus(ganchosDosModulos());
-    menus.ConfiguraMenu(leConfigMenu(), AcessoMenu::total());
+    MenusPrincipais menus(GanchosDosModulos());
+    menus.ConfiguraMenu(LeConfigMenu(), AcessoMenu::total());
     {
         DialogosTeste d;
         d.espera<TFUsuarioLib>([](TFUsuarioLib &f) { f.BotaoAbandonar()->click(); })
@@ -538,7 +538,7 @@ TEST_F(Usuario, MenusAbremOsFormsDoAcesso)
     menus.escolhe(QStringLiteral("MenuOutrosUsuario"));
     menus.escolhe(QStringLiteral("MenuOutrosConfigUsuarioLib"));
     EXPECT_EQ(msgs.textos(), QStringList(2, QStringLiteral("Usuário atual não tem acesso a essa rotina.")));
-    destroiFormulariosAcesso();
+    DestroiFormulariosAcesso();
     EXPECT_EQ(FUsuario, nullptr);
     EXPECT_EQ(FSenhaAcesso, nullptr);
 }
@@ -575,7 +575,7 @@ TEST_F(Usuario, AcessoDeManutencaoSoLigadoPorUsuarioDeAcessoGeral)
     EXPECT_TRUE(caixa->isChecked());
     EXPECT_EQ(guardado(), QStringLiteral("Sim"));
     msgs.limpa();
-    EXPECT_FALSE(defineAcessoManutencao(false));
+    EXPECT_FALSE(DefineAcessoManutencao(false));
     EXPECT_EQ(guardado(), QStringLiteral("Sim"));
 }
 

@@ -64,7 +64,7 @@ QByteArray leDoZip(const QString &zip, const QString &entrada)
 QStringList nomesNoZip(const QString &zip)
 {
     QStringList nomes;
-    for (const backup::EntradaZip &e : backup::entradasZip(zip))
+    for (const backup::EntradaZip &e : backup::EntradasZip(zip))
         nomes << e.nome;
     return nomes;
 }
@@ -228,9 +228,9 @@ protected:
 
 TEST(BackupNomes, ArquivoComDataEHora)
 {
-    EXPECT_EQ(backup::nomeBackup(QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)), QStringLiteral(".zip")),
+    EXPECT_EQ(backup::NomeBackup(QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)), QStringLiteral(".zip")),
               QStringLiteral("Backup_20240102_030405.zip"));
-    EXPECT_EQ(backup::nomeBackup(QDateTime(QDate(1999, 12, 31), QTime(23, 59, 59)), QStringLiteral(".gbk")),
+    EXPECT_EQ(backup::NomeBackup(QDateTime(QDate(1999, 12, 31), QTime(23, 59, 59)), QStringLiteral(".gbk")),
               QStringLiteral("Backup_19991231_235959.gbk"));
 }
 
@@ -276,7 +276,7 @@ TEST(BackupNomes, ArquivosIniEmQualquerCaixa)
         gravaArquivo(d.filePath(QString::fromLatin1(n)), "x");
     QDir(d.path()).mkdir(QStringLiteral("pasta.ini"));
     QStringList nomes;
-    for (const QString &a : backup::arquivosIni(d.path()))
+    for (const QString &a : backup::ArquivosIni(d.path()))
         nomes << QFileInfo(a).fileName();
     nomes.sort(Qt::CaseInsensitive);
     EXPECT_EQ(nomes, (QStringList{QStringLiteral("DatabaseName.INI"), QStringLiteral("Outro.Ini"), QStringLiteral("prnlpt.ini")}));
@@ -341,7 +341,7 @@ TEST(BackupZip, EventosEConteudo)
     ev.fimLote = [&] { log << QStringLiteral("fim"); };
     const QString zip = d.filePath(QStringLiteral("saida.zip"));
     QString erro;
-    ASSERT_EQ(backup::adicionaAoZip(zip, {a, d.filePath(QStringLiteral("falta.ini")), b}, ev, 9, &erro), backup::ResultadoZip::Ok)
+    ASSERT_EQ(backup::AdicionaAoZip(zip, {a, d.filePath(QStringLiteral("falta.ini")), b}, ev, 9, &erro), backup::ResultadoZip::Ok)
         << erro.toStdString();
 
     EXPECT_EQ(log, (QStringList{QStringLiteral("total"), QStringLiteral("arquivos 2"),
@@ -350,11 +350,11 @@ TEST(BackupZip, EventosEConteudo)
     EXPECT_EQ(total, grande.size() + 5);
     EXPECT_EQ(feito, total);
     // Directory names kept, without the root.
-    EXPECT_EQ(nomesNoZip(zip), (QStringList{backup::nomeNoZip(a), backup::nomeNoZip(b)}));
-    EXPECT_FALSE(backup::nomeNoZip(a).startsWith(QLatin1Char('/')));
-    EXPECT_TRUE(backup::nomeNoZip(a).endsWith(QLatin1String("/a.gbk")));
-    EXPECT_EQ(leDoZip(zip, backup::nomeNoZip(a)), grande);
-    const auto entradas = backup::entradasZip(zip);
+    EXPECT_EQ(nomesNoZip(zip), (QStringList{backup::NomeNoZip(a), backup::NomeNoZip(b)}));
+    EXPECT_FALSE(backup::NomeNoZip(a).startsWith(QLatin1Char('/')));
+    EXPECT_TRUE(backup::NomeNoZip(a).endsWith(QLatin1String("/a.gbk")));
+    EXPECT_EQ(leDoZip(zip, backup::NomeNoZip(a)), grande);
+    const auto entradas = backup::EntradasZip(zip);
     ASSERT_EQ(entradas.size(), 2);
     EXPECT_LT(entradas[0].compactado, entradas[0].tamanho);   // level 9 did compress
     EXPECT_EQ(entradas[0].tamanho, grande.size());
@@ -369,12 +369,12 @@ TEST(BackupZip, ZipExistenteGuardaAsOutrasEntradas)
     const QString zip = d.filePath(QStringLiteral("copia.zip"));
     gravaArquivo(a, "primeira");
     gravaArquivo(b, "outro");
-    ASSERT_EQ(backup::adicionaAoZip(zip, {a, b}, {}), backup::ResultadoZip::Ok);
+    ASSERT_EQ(backup::AdicionaAoZip(zip, {a, b}, {}), backup::ResultadoZip::Ok);
     gravaArquivo(a, "segunda versão");
-    ASSERT_EQ(backup::adicionaAoZip(zip, {a}, {}), backup::ResultadoZip::Ok);
-    EXPECT_EQ(nomesNoZip(zip), (QStringList{backup::nomeNoZip(b), backup::nomeNoZip(a)}));
-    EXPECT_EQ(leDoZip(zip, backup::nomeNoZip(a)), QByteArray("segunda versão"));
-    EXPECT_EQ(leDoZip(zip, backup::nomeNoZip(b)), QByteArray("outro"));
+    ASSERT_EQ(backup::AdicionaAoZip(zip, {a}, {}), backup::ResultadoZip::Ok);
+    EXPECT_EQ(nomesNoZip(zip), (QStringList{backup::NomeNoZip(b), backup::NomeNoZip(a)}));
+    EXPECT_EQ(leDoZip(zip, backup::NomeNoZip(a)), QByteArray("segunda versão"));
+    EXPECT_EQ(leDoZip(zip, backup::NomeNoZip(b)), QByteArray("outro"));
 }
 
 TEST(BackupZip, FalhaNaoDeixaZipPelaMetade)
@@ -390,20 +390,20 @@ TEST(BackupZip, FalhaNaoDeixaZipPelaMetade)
 
     QString erro;
     // A folder that cannot be made or written.
-    EXPECT_EQ(backup::adicionaAoZip(arquivoComum + QStringLiteral("/sub/x.zip"), {a}, {}, 9, &erro), backup::ResultadoZip::Erro);
+    EXPECT_EQ(backup::AdicionaAoZip(arquivoComum + QStringLiteral("/sub/x.zip"), {a}, {}, 9, &erro), backup::ResultadoZip::Erro);
     EXPECT_FALSE(erro.isEmpty());
     // An archive of that name that is not an archive: left as it was.
-    EXPECT_EQ(backup::adicionaAoZip(naoZip, {a}, {}), backup::ResultadoZip::Erro);
+    EXPECT_EQ(backup::AdicionaAoZip(naoZip, {a}, {}), backup::ResultadoZip::Erro);
     QFile velho(naoZip);
     ASSERT_TRUE(velho.open(QIODevice::ReadOnly));
     EXPECT_EQ(velho.readAll(), QByteArray("isto não é um zip"));
     // Nothing to add.
-    EXPECT_EQ(backup::adicionaAoZip(zip, {d.filePath(QStringLiteral("falta.gbk"))}, {}), backup::ResultadoZip::NadaAdicionado);
+    EXPECT_EQ(backup::AdicionaAoZip(zip, {d.filePath(QStringLiteral("falta.gbk"))}, {}), backup::ResultadoZip::NadaAdicionado);
     // Cancelled in the middle of a file (a disk request refused).
     backup::EventosZip ev;
     int blocos = 0;
     ev.continua = [&] { return ++blocos < 2; };
-    EXPECT_EQ(backup::adicionaAoZip(zip, {a}, ev), backup::ResultadoZip::NadaAdicionado);
+    EXPECT_EQ(backup::AdicionaAoZip(zip, {a}, ev), backup::ResultadoZip::NadaAdicionado);
     EXPECT_EQ(blocos, 2);
 
     EXPECT_FALSE(QFileInfo::exists(zip));
@@ -434,14 +434,14 @@ TEST(BackupZip, DiscoCheioAoCopiarAsEntradasExistentesDizOMotivo)
     gravaArquivo(velho, ruido);
     gravaArquivo(novo, "[x]\r\n");
     const QString zip = QDir(disco.pasta()).filePath(QStringLiteral("copia.zip"));
-    ASSERT_EQ(backup::adicionaAoZip(zip, {velho}, {}), backup::ResultadoZip::Ok);
+    ASSERT_EQ(backup::AdicionaAoZip(zip, {velho}, {}), backup::ResultadoZip::Ok);
     QFile f(zip);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray antes = f.readAll();
     f.close();
 
     QString erro;
-    EXPECT_EQ(backup::adicionaAoZip(zip, {novo}, {}, 9, &erro), backup::ResultadoZip::Erro);
+    EXPECT_EQ(backup::AdicionaAoZip(zip, {novo}, {}, 9, &erro), backup::ResultadoZip::Erro);
     EXPECT_EQ(erro, QStringLiteral("Não foi possível gravar o arquivo \"%1\": o disco está cheio.").arg(zip));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), antes);
@@ -591,14 +591,14 @@ TEST_F(BackupForm, BackupCompleto)
                                         | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
     EXPECT_EQ(QFileInfo(gbk).permissions() & modo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     EXPECT_EQ(QFileInfo(zip).permissions() & modo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    const QStringList esperados{backup::nomeNoZip(gbk), backup::nomeNoZip(arquivoIni()),
-                                backup::nomeNoZip(QDir(programa).filePath(QStringLiteral("PRNLPT.ini")))};
+    const QStringList esperados{backup::NomeNoZip(gbk), backup::NomeNoZip(arquivoIni()),
+                                backup::NomeNoZip(QDir(programa).filePath(QStringLiteral("PRNLPT.ini")))};
     EXPECT_EQ(nomesNoZip(zip), esperados);
     EXPECT_EQ(QDir(copias).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("X.ZIP")});
 
     // The ".gbk" of the zip restored into a new database gives the same rows.
     const QString gbkExtraido = pasta.filePath(QStringLiteral("extraido.gbk"));
-    gravaArquivo(gbkExtraido, leDoZip(zip, backup::nomeNoZip(gbk)));
+    gravaArquivo(gbkExtraido, leDoZip(zip, backup::NomeNoZip(gbk)));
     const QString restaurado = pasta.filePath(QStringLiteral("restaurado.fdb"));
     rodaServico<backup::ServicoRestauracao>(restaurado, gbkExtraido);
     db::Conexao nova;
@@ -619,7 +619,7 @@ TEST_F(BackupForm, BackupCompleto)
     EXPECT_EQ(texto(*f, "PnlArq"), QStringLiteral("Arq. Comp. : ") + zip);
     QTableWidget *grade = filho<QTableWidget>(*f, "StrGridStatus");
     ASSERT_EQ(grade->rowCount(), 3);
-    EXPECT_EQ(grade->item(0, 0)->text(), backup::nomeNoZip(gbk));
+    EXPECT_EQ(grade->item(0, 0)->text(), backup::NomeNoZip(gbk));
     EXPECT_EQ(grade->item(0, 2)->text(), QString::number(QFileInfo(gbk).size()));
     // The tool's log in Portuguese, its steps without the details of each.
     const QString textoLog = filho<QPlainTextEdit>(*f, "MmGbk")->toPlainText();
@@ -947,7 +947,7 @@ TEST_F(BackupForm, MortoAQualquerMomentoNaoDeixaMeioArquivo)
 TEST_F(BackupForm, RegistradoParaOMenu)
 {
     SubstituiRegistroForm guarda(QStringLiteral("TFBackup"));
-    registraFormularioBackup();
+    RegistraFormularioBackup();
     ASSERT_EQ(tipoRegistro(QStringLiteral("TFBackup")), TipoRegistro::Form);
     std::unique_ptr<QDialog> d(fabricaForm(QStringLiteral("TFBackup"))(nullptr, AjustesAbertura{}));
     EXPECT_NE(dynamic_cast<TFBackup *>(d.get()), nullptr);

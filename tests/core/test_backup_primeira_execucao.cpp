@@ -24,7 +24,7 @@ namespace {
 int gravaIni(const QString &ini, const QString &banco = QString())
 {
     QProcess p;
-    QStringList args{vx::teste::pastaFontes() + QStringLiteral("/scripts/grava-ini.sh"), ini};
+    QStringList args{vx::teste::PastaFontes() + QStringLiteral("/scripts/grava-ini.sh"), ini};
     if (!banco.isEmpty())
         args << banco;
     p.start(QStringLiteral("bash"), args);

@@ -157,8 +157,8 @@ TEST_F(ModulosServidor, FormularioDeBackupComBancoNoServidor)
     ASSERT_TRUE(QFileInfo(zip).isFile());
     EXPECT_EQ(permissoes(zip), SoDono);
     QStringList nomes;
-    for (const backup::EntradaZip &e : backup::entradasZip(zip))
+    for (const backup::EntradaZip &e : backup::EntradasZip(zip))
         nomes << e.nome;
-    EXPECT_TRUE(nomes.contains(backup::nomeNoZip(gbk))) << nomes.join(',').toStdString();
+    EXPECT_TRUE(nomes.contains(backup::NomeNoZip(gbk))) << nomes.join(',').toStdString();
     EXPECT_EQ(outra().valor("select count(*) from MOVBCK").toInt(), 1);
 }

@@ -34,7 +34,7 @@ struct Saida {
 Saida rodaFerramenta(const QString &nome, const QStringList &args)
 {
     QProcess p;
-    p.start(teste::pastaProgramas() + QLatin1Char('/') + nome, args);
+    p.start(teste::PastaProgramas() + QLatin1Char('/') + nome, args);
     Saida s;
     if (!p.waitForStarted(10000))
         return s;
@@ -63,7 +63,7 @@ void grava(const QString &caminho, const QString &texto)
 QString mensagemDe(const QString &texto)
 {
     try {
-        leConfiguracao(texto, QStringLiteral("x.ini"));
+        LeConfiguracao(texto, QStringLiteral("x.ini"));
     } catch (const ErroConfiguracao &e) {
         return e.mensagem();
     }
@@ -76,12 +76,12 @@ QString mensagemDe(const QString &texto)
 // the catalogue and the seed.
 TEST(ConfiguracaoEmpresa, ArquivoDaDocumentacaoEOGeradoECobreCadaColuna)
 {
-    const QString gerado = textoEmpresaNova();
-    EXPECT_EQ(le(teste::pastaFontes() + QStringLiteral("/docs/configuracao-empresa.ini")), gerado)
+    const QString gerado = TextoEmpresaNova();
+    EXPECT_EQ(le(teste::PastaFontes() + QStringLiteral("/docs/configuracao-empresa.ini")), gerado)
         << "regenerate it: build/bin/vorelix-config --modelo docs/configuracao-empresa.ini";
     const Tabela *t = tabela(QStringLiteral("CONTROLE"));
     ASSERT_NE(t, nullptr);
-    ASSERT_EQ(descricoesControle().size(), size_t(t->colunas.size()));
+    ASSERT_EQ(DescricoesControle().size(), size_t(t->colunas.size()));
     for (const Coluna &c : t->colunas) {
         SCOPED_TRACE(c.nome.toStdString());
         // Its meaning, its values and its default, then its line (commented when the program
@@ -96,9 +96,9 @@ TEST(ConfiguracaoEmpresa, ArquivoDaDocumentacaoEOGeradoECobreCadaColuna)
     EXPECT_TRUE(gerado.contains(QStringLiteral("\n# DTBACKUP =\n")));
 
     // It reads back whole: every setting of the program, the CFOPs and the payment forms.
-    const ConfiguracaoEmpresa cfg = leConfiguracao(gerado, QStringLiteral("modelo"));
+    const ConfiguracaoEmpresa cfg = LeConfiguracao(gerado, QStringLiteral("modelo"));
     int configuraveis = 0;
-    for (const DescricaoControle &d : descricoesControle())
+    for (const DescricaoControle &d : DescricoesControle())
         configuraveis += d.uso == QLatin1String("configuracao");
     EXPECT_EQ(int(cfg.controle.size()), configuraveis);
     EXPECT_EQ(cfg.cfops.size(), 20u);
@@ -164,10 +164,10 @@ TEST(ConfiguracaoEmpresa, LeituraRecusaComALinhaEOMotivo)
     // The edges of each range are taken.
     for (const char *bom : {"[CONTROLE]\nUFIRUF = 0\nDFEQTITEM = 1\nDIEFFDIPERC = 100\nDFECODIGO = 0",
                             "[FPGTO]\nX = 1; 0; 0; 0; 100"})
-        EXPECT_NO_THROW(leConfiguracao(QString::fromUtf8(bom), QStringLiteral("x.ini"))) << bom;
+        EXPECT_NO_THROW(LeConfiguracao(QString::fromUtf8(bom), QStringLiteral("x.ini"))) << bom;
 
     // What is written in other ways but means the same is taken as the column keeps it.
-    const ConfiguracaoEmpresa cfg = leConfiguracao(
+    const ConfiguracaoEmpresa cfg = LeConfiguracao(
         QStringLiteral("\xFEFF[controle]\r\nlote = nao\r\nUFIRUF = 6.0297\nDIEFFDIVENC = 31/01/2025\nMDIRMOD =\n"), QStringLiteral("x.ini"));
     ASSERT_EQ(cfg.controle.size(), 4u);
     EXPECT_EQ(cfg.controle[0].coluna, QStringLiteral("LOTE"));
@@ -178,7 +178,7 @@ TEST(ConfiguracaoEmpresa, LeituraRecusaComALinhaEOMotivo)
 
     // Settings of a command line name themselves, not a line.
     try {
-        leAjustes({QStringLiteral("LOTE=Sim"), QStringLiteral("UFIRUF=abc")});
+        LeAjustes({QStringLiteral("LOTE=Sim"), QStringLiteral("UFIRUF=abc")});
         ADD_FAILURE();
     } catch (const ErroConfiguracao &e) {
         EXPECT_TRUE(e.mensagem().startsWith(QStringLiteral("UFIRUF não é um número"))) << e.mensagem().toStdString();
@@ -189,8 +189,8 @@ TEST(ConfiguracaoEmpresa, GravacaoNumaTransacaoEDeNovoNaoMudaNada)
 {
     teste::BancoTeste banco;
     db::Conexao &con = banco.conexao();
-    const ConfiguracaoEmpresa nova = leConfiguracao(textoEmpresaNova(), QStringLiteral("modelo"));
-    const QStringList feito = aplicaConfiguracao(con, nova);
+    const ConfiguracaoEmpresa nova = LeConfiguracao(TextoEmpresaNova(), QStringLiteral("modelo"));
+    const QStringList feito = AplicaConfiguracao(con, nova);
     EXPECT_TRUE(feito.contains(QStringLiteral("UFIRUF: 0,0000 -> 6,0297")));
     EXPECT_TRUE(feito.contains(QStringLiteral("LOTE: Não -> Sim")));
     EXPECT_TRUE(feito.contains(QStringLiteral("CFOP 5.101: em uso, alíquotas 20,00 (PJ) e 20,00 (PF)")));
@@ -209,13 +209,13 @@ TEST(ConfiguracaoEmpresa, GravacaoNumaTransacaoEDeNovoNaoMudaNada)
     EXPECT_EQ(forma, (QVariantList{3, 30, 30, 1}));
 
     // Written again, or what the database shows written back: nothing changes.
-    EXPECT_EQ(aplicaConfiguracao(con, nova), QStringList());
-    EXPECT_EQ(aplicaConfiguracao(con, leConfiguracao(textoConfiguracao(con), QStringLiteral("banco"))), QStringList());
+    EXPECT_EQ(AplicaConfiguracao(con, nova), QStringList());
+    EXPECT_EQ(AplicaConfiguracao(con, LeConfiguracao(TextoConfiguracao(con), QStringLiteral("banco"))), QStringList());
 
     // A CFOP out of the register refuses the whole file: the settings before it stay.
-    const ConfiguracaoEmpresa ruim = leConfiguracao(QStringLiteral("[CONTROLE]\nUFIRUF = 7\n[CFOP]\n9.999 = 1; 1\n"), QStringLiteral("r"));
+    const ConfiguracaoEmpresa ruim = LeConfiguracao(QStringLiteral("[CONTROLE]\nUFIRUF = 7\n[CFOP]\n9.999 = 1; 1\n"), QStringLiteral("r"));
     try {
-        aplicaConfiguracao(con, ruim);
+        AplicaConfiguracao(con, ruim);
         ADD_FAILURE();
     } catch (const ErroConfiguracao &e) {
         EXPECT_EQ(e.mensagem(), QStringLiteral("O CFOP 9.999 não está no cadastro de CFOP."));
@@ -231,7 +231,7 @@ TEST(ConfiguracaoEmpresa, FerramentasComOProgramaFechado)
     const QString cfg = dir.filePath("empresa.ini");
     Saida s = rodaFerramenta("vorelix-config", {"--modelo", cfg});
     ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
-    EXPECT_EQ(le(cfg), textoEmpresaNova());
+    EXPECT_EQ(le(cfg), TextoEmpresaNova());
 
     // A settings file with a mistake: the new database is not even begun.
     const QString banco = dir.filePath("VORELIX.FDB");

@@ -34,7 +34,7 @@ TEST(ConvencoesExibicao, DatasSemPadraoNoFormatoCurto)
         {"null shows nothing", QVariant(), db::TipoCampo::Data, QString(), QString()},
     };
     for (const Caso &c : casos)
-        EXPECT_EQ(db::textoExibido(c.valor, c.tipo, c.formato), c.esperado) << c.titulo;
+        EXPECT_EQ(db::TextoExibido(c.valor, c.tipo, c.formato), c.esperado) << c.titulo;
     // The text form, read back by the program, keeps the whole year.
     EXPECT_EQ(db::textoDe(QVariant(d), db::TipoCampo::Data), QStringLiteral("17/05/2024"));
 }
@@ -43,7 +43,7 @@ TEST(ConvencoesExibicao, MascarasComSublinhado)
 {
     const QRegularExpression mascara(QStringLiteral("<property name=\"inputMask\">\\s*<string>([^<]*)</string>"));
     int vistas = 0;
-    QDirIterator it(vx::teste::pastaFontes() + QStringLiteral("/forms"), {QStringLiteral("*.ui")}, QDir::Files,
+    QDirIterator it(vx::teste::PastaFontes() + QStringLiteral("/forms"), {QStringLiteral("*.ui")}, QDir::Files,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString arquivo = it.next();

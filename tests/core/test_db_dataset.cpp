@@ -141,7 +141,7 @@ TEST(DbParametrosSql, TraduzNomesForaDeTextosEComentarios)
         {"select 1 from T", "select 1 from T", {}},
     };
     for (const Caso &c : casos) {
-        const SqlPosicional p = traduzParametros(QString::fromUtf8(c.entrada));
+        const SqlPosicional p = TraduzParametros(QString::fromUtf8(c.entrada));
         EXPECT_EQ(p.sql, QString::fromUtf8(c.sql)) << c.entrada;
         EXPECT_EQ(p.nomes, c.nomes) << c.entrada;
     }

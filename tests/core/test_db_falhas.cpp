@@ -87,7 +87,7 @@ TEST(DbFalhas, CausaPelosCodigosDoMotor)
         EXPECT_EQ(int(e.causaConexao()), int(c.causa));
         EXPECT_EQ(e.conexaoPerdida(), c.perdida);
         EXPECT_EQ(e.registroEmUso(), c.emUso);
-        EXPECT_EQ(textoCausa(c.causa).isEmpty(), c.causa == Causa::Outra);
+        EXPECT_EQ(TextoCausa(c.causa).isEmpty(), c.causa == Causa::Outra);
     }
 }
 
@@ -122,7 +122,7 @@ TEST(DbFalhas, AberturaLocalMostraACausaEOTextoDoMotor)
         const ErroBanco e = falhaAoConectar(c.caminho);
         EXPECT_EQ(int(e.causaConexao()), int(c.causa)) << e.mensagem().toStdString();
         const QString tela = MensagemFalhaConexao(c.caminho, e);
-        EXPECT_TRUE(tela.startsWith(c.caminho + QStringLiteral("\r\r") + textoCausa(c.causa))) << tela.toStdString();
+        EXPECT_TRUE(tela.startsWith(c.caminho + QStringLiteral("\r\r") + TextoCausa(c.causa))) << tela.toStdString();
         EXPECT_TRUE(tela.contains(QStringLiteral("\r\rMensagem do banco de dados :\r") + e.textoMotor()));
         EXPECT_FALSE(e.textoMotor().isEmpty());
         EXPECT_TRUE(tela.endsWith(QStringLiteral("e-mail : suporte@vorelix.com.br")));

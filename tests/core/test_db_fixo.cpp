@@ -218,10 +218,10 @@ TEST(FixoFormato, PadroesDeExibicao)
     };
     for (const Caso &c : casos)
         EXPECT_EQ(F(c.valor).formata(QString::fromUtf8(c.padrao)), QString::fromUtf8(c.esperado)) << c.valor << " " << c.padrao;
-    EXPECT_EQ(vx::formataDouble(1234.5, QStringLiteral("###,###,##0.00")), QStringLiteral("1.234,50"));
-    EXPECT_EQ(vx::formataDouble(0.1 + 0.2, QString()), QStringLiteral("0,3"));
-    EXPECT_EQ(vx::formataDouble(-2.675, QStringLiteral("0.00")), QStringLiteral("-2,68"));
-    EXPECT_EQ(vx::formataDouble(1e20, QStringLiteral("#,##0")), QStringLiteral("100.000.000.000.000.000.000"));
+    EXPECT_EQ(vx::FormataDouble(1234.5, QStringLiteral("###,###,##0.00")), QStringLiteral("1.234,50"));
+    EXPECT_EQ(vx::FormataDouble(0.1 + 0.2, QString()), QStringLiteral("0,3"));
+    EXPECT_EQ(vx::FormataDouble(-2.675, QStringLiteral("0.00")), QStringLiteral("-2,68"));
+    EXPECT_EQ(vx::FormataDouble(1e20, QStringLiteral("#,##0")), QStringLiteral("100.000.000.000.000.000.000"));
 }
 
 // A formula over Fixo is exact until the one rounding its caller names.

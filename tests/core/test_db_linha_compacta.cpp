@@ -23,12 +23,12 @@ struct Celula {
 std::vector<Celula> celulas()
 {
     return {
-        {"null text", TipoCampo::Texto, nuloDe(TipoCampo::Texto)},
+        {"null text", TipoCampo::Texto, NuloDe(TipoCampo::Texto)},
         {"empty text", TipoCampo::Texto, QVariant(QString(QLatin1String("")))},
         {"accented text", TipoCampo::Texto, QVariant(QStringLiteral("D'ÁVILA CALÇADOS – nº 1 ☃"))},
         {"memo with line breaks", TipoCampo::Memo, QVariant(QStringLiteral("linha 1\r\nlinha 2\n\tçã"))},
         {"long text", TipoCampo::Texto, QVariant(QString(1502, QLatin1Char('x')))},
-        {"null integer", TipoCampo::Inteiro, nuloDe(TipoCampo::Inteiro)},
+        {"null integer", TipoCampo::Inteiro, NuloDe(TipoCampo::Inteiro)},
         {"zero", TipoCampo::Inteiro, QVariant(0)},
         {"negative integer", TipoCampo::Inteiro, QVariant(std::numeric_limits<int>::min())},
         {"largest integer", TipoCampo::Inteiro, QVariant(std::numeric_limits<int>::max())},
@@ -36,11 +36,11 @@ std::vector<Celula> celulas()
         {"big max", TipoCampo::Grande, QVariant(qlonglong(std::numeric_limits<qint64>::max()))},
         {"fixed", TipoCampo::Fixo, QVariant::fromValue(Fixo::deTexto(QStringLiteral("-1234,5678")))},
         {"fixed zero", TipoCampo::Fixo, QVariant::fromValue(Fixo())},
-        {"null fixed", TipoCampo::Fixo, nuloDe(TipoCampo::Fixo)},
+        {"null fixed", TipoCampo::Fixo, NuloDe(TipoCampo::Fixo)},
         {"real", TipoCampo::Real, QVariant(-0.1 + 1e-17)},
         {"date", TipoCampo::Data, QVariant(QDate(2024, 2, 29))},
         {"old date", TipoCampo::Data, QVariant(QDate(1, 1, 1))},
-        {"null date", TipoCampo::Data, nuloDe(TipoCampo::Data)},
+        {"null date", TipoCampo::Data, NuloDe(TipoCampo::Data)},
         {"time", TipoCampo::Hora, QVariant(QTime(23, 59, 59, 999))},
         {"midnight", TipoCampo::Hora, QVariant(QTime(0, 0))},
         {"local date and time", TipoCampo::DataHora, QVariant(QDateTime(QDate(2024, 5, 17), QTime(10, 30, 15, 7)))},
@@ -49,7 +49,7 @@ std::vector<Celula> celulas()
          QVariant(QDateTime(QDate(2024, 5, 17), QTime(10, 30), Qt::OffsetFromUTC, -3 * 3600))},
         {"true", TipoCampo::Logico, QVariant(true)},
         {"false", TipoCampo::Logico, QVariant(false)},
-        {"null logical", TipoCampo::Logico, nuloDe(TipoCampo::Logico)},
+        {"null logical", TipoCampo::Logico, NuloDe(TipoCampo::Logico)},
         {"binary with zero bytes", TipoCampo::Binario, QVariant(QByteArray("\0\x01\xff\x80", 4))},
         {"empty binary", TipoCampo::Binario, QVariant(QByteArray(""))},
     };
@@ -58,7 +58,7 @@ std::vector<Celula> celulas()
 void confere(const QVariant &lido, const Celula &c)
 {
     SCOPED_TRACE(c.descricao);
-    EXPECT_EQ(lido.metaType(), tipoQt(c.tipo));
+    EXPECT_EQ(lido.metaType(), TipoQt(c.tipo));
     EXPECT_EQ(lido.isNull(), c.valor.isNull());
     if (c.valor.isNull())
         return;

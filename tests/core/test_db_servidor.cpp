@@ -101,7 +101,7 @@ TEST(DbServidorConexao, PeloServidorETelaDeFalhaComCausaETextoDoMotor)
         const ErroBanco e = falhaAoConectar(c.caminho, s.usuario(), c.senha);
         EXPECT_EQ(int(e.causaConexao()), int(c.causa)) << e.mensagem().toStdString();
         const QString tela = MensagemFalhaConexao(c.caminho, e);
-        EXPECT_TRUE(tela.startsWith(c.caminho + QStringLiteral("\r\r") + textoCausa(c.causa))) << tela.toStdString();
+        EXPECT_TRUE(tela.startsWith(c.caminho + QStringLiteral("\r\r") + TextoCausa(c.causa))) << tela.toStdString();
         EXPECT_TRUE(tela.contains(e.textoMotor())) << tela.toStdString();
         EXPECT_TRUE(e.textoMotor().contains(QLatin1String(c.doMotor), Qt::CaseInsensitive)) << e.textoMotor().toStdString();
     }
@@ -166,7 +166,7 @@ TEST_F(ModulosServidor, LinhaTravadaPorOutraEstacaoDesisteLogoENadaGrava)
             cor->post();
         }
         // Told that the row is in use; the dataset shows the row as stored.
-        EXPECT_EQ(msgs.unica(), c.excluir ? msgRegistroEmUsoExclusao() : msgRegistroEmUso());
+        EXPECT_EQ(msgs.unica(), c.excluir ? MsgRegistroEmUsoExclusao() : MsgRegistroEmUso());
         EXPECT_TRUE(FModulePA->gravacaoRecusada(cor));
         EXPECT_EQ(cor->estado(), Estado::Navegacao);
         ASSERT_TRUE(cor->locate("CODIGO", {"020"}));
@@ -179,7 +179,7 @@ TEST_F(ModulosServidor, LinhaTravadaPorOutraEstacaoDesisteLogoENadaGrava)
         ADD_FAILURE() << "gravou uma linha travada";
     } catch (const ErroBanco &e) {
         EXPECT_TRUE(e.registroEmUso()) << e.mensagem().toStdString();
-        EXPECT_TRUE(e.mensagem().startsWith(msgRegistroEmUsoNoBanco())) << e.mensagem().toStdString();
+        EXPECT_TRUE(e.mensagem().startsWith(MsgRegistroEmUsoNoBanco())) << e.mensagem().toStdString();
     }
 
     // The other station gives up its change: this station wrote nothing meanwhile.
@@ -209,7 +209,7 @@ TEST_F(ModulosServidor, OutraEstacaoConfirmaDuranteAEsperaAvisaAlteradoNaoEmUso)
     cor->edit();
     cor->campo("TIPO").setAsString("DESTA");
     cor->post();
-    EXPECT_EQ(msgs.unica(), msgRegistroAlteradoPorOutro());
+    EXPECT_EQ(msgs.unica(), MsgRegistroAlteradoPorOutro());
     EXPECT_EQ(outra().valor("select TIPO from COR where CODIGO = '020'").toString(), "DA OUTRA");
 }
 
@@ -233,7 +233,7 @@ TEST_F(ModulosServidor, ServidorDerrubadoConexaoSabeQueCaiuEReconecta)
         ADD_FAILURE() << "consulta sem servidor";
     } catch (const ErroBanco &e) {
         EXPECT_TRUE(e.conexaoPerdida()) << e.mensagem().toStdString();
-        EXPECT_TRUE(e.mensagem().startsWith(msgConexaoPerdida())) << e.mensagem().toStdString();
+        EXPECT_TRUE(e.mensagem().startsWith(MsgConexaoPerdida())) << e.mensagem().toStdString();
     }
     EXPECT_FALSE(c->conectado());
     EXPECT_TRUE(c->perdida());
@@ -254,7 +254,7 @@ TEST_F(ModulosServidor, ServidorDerrubadoConexaoSabeQueCaiuEReconecta)
             acao();
             ADD_FAILURE() << "aceito sem conexão";
         } catch (const ErroBanco &e) {
-            EXPECT_TRUE(e.mensagem().contains(msgConexaoPerdida())) << e.mensagem().toStdString();
+            EXPECT_TRUE(e.mensagem().contains(MsgConexaoPerdida())) << e.mensagem().toStdString();
         }
     }
     EXPECT_EQ(avisos, 1);
@@ -297,7 +297,7 @@ TEST_F(ModulosServidor, JanelaPrincipalOfereceReconectarOuEncerrar)
             return GravadorMensagens::mostra(tipo, texto, botoes);
         }
     } roteiro;
-    const TratadorExcecao anterior = instalaTratadorExcecao({});
+    const TratadorExcecao anterior = InstalaTratadorExcecao({});
     TFPrincipal p;
     int encerrou = 0;
     p.encerra = [&] { ++encerrou; };
@@ -324,9 +324,9 @@ TEST_F(ModulosServidor, JanelaPrincipalOfereceReconectarOuEncerrar)
 
     const auto m = roteiro.mensagens();
     ASSERT_EQ(m.size(), 3) << roteiro.textos().join('\n').toStdString();
-    EXPECT_TRUE(m[0].texto.startsWith(msgConexaoPerdida()));
+    EXPECT_TRUE(m[0].texto.startsWith(MsgConexaoPerdida()));
     // The first attempt met the server still down: the reason, and the question again.
-    EXPECT_TRUE(m[1].texto.contains(textoCausa(ErroBanco::CausaConexao::ServidorInacessivel))) << m[1].texto.toStdString();
+    EXPECT_TRUE(m[1].texto.contains(TextoCausa(ErroBanco::CausaConexao::ServidorInacessivel))) << m[1].texto.toStdString();
     EXPECT_EQ(m[2].texto, QStringLiteral("Conexão com o banco de dados restabelecida."));
     EXPECT_TRUE(FModule->IBDbMaster->conectado());
     EXPECT_EQ(encerrou, 0);
@@ -345,7 +345,7 @@ TEST_F(ModulosServidor, JanelaPrincipalOfereceReconectarOuEncerrar)
     EXPECT_EQ(roteiro.mensagens().size(), 1);
     EXPECT_EQ(encerrou, 1);
     EXPECT_FALSE(FModule->IBDbMaster->conectado());
-    instalaTratadorExcecao(anterior);
+    InstalaTratadorExcecao(anterior);
     ASSERT_TRUE(servidor().reinicia());
 }
 

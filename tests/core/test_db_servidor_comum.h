@@ -32,22 +32,22 @@ protected:
         ASSERT_FALSE(arquivo.isEmpty());
         endereco = s.endereco(arquivo);
         db::Transacao::setEsperaTrava(1);   // a locked row is given up after one second
-        criaModulos();
+        CriaModulos();
         modulos = true;
         FModule->Conecta(endereco, s.usuario(), s.senha());
         outraEstacao.conecta(endereco, s.usuario(), s.senha());
         UsuarioAtual = QStringLiteral("TESTE");
-        instalaRelogio([] { return QDateTime(QDate(2024, 5, 17), QTime(10, 30, 15)); });
+        InstalaRelogio([] { return QDateTime(QDate(2024, 5, 17), QTime(10, 30, 15)); });
     }
     void TearDown() override
     {
         if (modulos)
-            destroiModulos();
+            DestroiModulos();
         try {
             outraEstacao.desconecta();
         } catch (...) {
         }
-        instalaRelogio({});
+        InstalaRelogio({});
         UsuarioAtual.clear();
         db::Transacao::setEsperaTrava(5);
         if (!arquivo.isEmpty())

@@ -30,11 +30,11 @@ protected:
         ModulosServidor::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        anterior = instalaTratadorExcecao({});   // the default: the message in a box (recorded)
+        anterior = InstalaTratadorExcecao({});   // the default: the message in a box (recorded)
     }
     void TearDown() override
     {
-        instalaTratadorExcecao(anterior);
+        InstalaTratadorExcecao(anterior);
         if (!servidor().rodando())
             servidor().reinicia();
         ModulosServidor::TearDown();
@@ -44,7 +44,7 @@ protected:
     // action of a form does (run as the event loop runs a form's handler).
     bool gravaDezCores(const QString &prefixo)
     {
-        return executaProtegido([&] {
+        return ExecutaProtegido([&] {
             GravacaoConjunta g;
             DataSet *cor = g.conjunto(FModulePA->IBDSCor);
             cor->setSql(QStringLiteral("select * from Cor where 1 = 0"));
@@ -107,7 +107,7 @@ TEST_F(ServidorPerdido, NoMeioDeUmaGravacaoConjuntaOProgramaSegueENadaFica)
         // Still here, with the reason, and nothing half-written.
         EXPECT_FALSE(feito);
         ASSERT_EQ(msgs.mensagens().size(), 1) << msgs.textos().join('|').toStdString();
-        EXPECT_TRUE(msgs.unica().startsWith(msgConexaoPerdida())) << msgs.unica().toStdString();
+        EXPECT_TRUE(msgs.unica().startsWith(MsgConexaoPerdida())) << msgs.unica().toStdString();
         EXPECT_TRUE(FModule->IBDbMaster->perdida());
         reconectaTudo();
         EXPECT_EQ(coresNoBanco(prefixo), 0);
@@ -142,7 +142,7 @@ TEST_F(ServidorPerdido, CadastroFechamentoEFimDaSessaoComOServidorCaido)
     msgs.limpa();
     {
         MataNoComando mata(1);
-        EXPECT_FALSE(executaProtegido([&] {
+        EXPECT_FALSE(ExecutaProtegido([&] {
             cor->edit();
             cor->campo(QStringLiteral("TIPO")).setAsString(QStringLiteral("NOVA"));
             cor->post();
@@ -151,7 +151,7 @@ TEST_F(ServidorPerdido, CadastroFechamentoEFimDaSessaoComOServidorCaido)
         EXPECT_TRUE(mata.matou());
     }
     ASSERT_EQ(msgs.mensagens().size(), 1) << msgs.textos().join('|').toStdString();
-    EXPECT_TRUE(msgs.unica().startsWith(msgConexaoPerdida())) << msgs.unica().toStdString();
+    EXPECT_TRUE(msgs.unica().startsWith(MsgConexaoPerdida())) << msgs.unica().toStdString();
     // Closing what the form had open, and the modules' end of the form, say nothing more.
     msgs.limpa();
     EXPECT_NO_THROW(cor->cancel());

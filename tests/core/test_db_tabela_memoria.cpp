@@ -369,7 +369,7 @@ TEST(TabelaMemoriaOrdem, OrdemDoIndiceComoAComparacaoCampoACampo)
     auto compara = [&](const QVariant &a, const QVariant &b, TipoCampo t) {
         if (t == TipoCampo::Texto && !a.isNull() && !b.isNull())
             return colacao.compare(a.toString(), b.toString());
-        return comparaValores(a, b, t, true);
+        return ComparaValores(a, b, t, true);
     };
     struct Indice {
         const char *nome, *campos, *desc;

@@ -96,11 +96,11 @@ protected:
         ModulosBanco::SetUp();
         ASSERT_TRUE(pasta.isValid());
         arquivo = pasta.filePath(QStringLiteral("ErroSystem.GES"));
-        defineArquivoErroLog(arquivo);
+        DefineArquivoErroLog(arquivo);
     }
     void TearDown() override
     {
-        defineArquivoErroLog(QString());
+        DefineArquivoErroLog(QString());
         ModulosBanco::TearDown();
     }
     template <class W>
@@ -279,13 +279,13 @@ TEST(ErroLogSemBanco, SemEmpresaNemJanelaOCabecalhoFicaEmBrancoENadaFalha)
     QTemporaryDir pasta;
     ASSERT_TRUE(pasta.isValid());
     const QString arquivo = pasta.filePath(QStringLiteral("ErroSystem.GES"));
-    defineArquivoErroLog(arquivo);
+    DefineArquivoErroLog(arquivo);
     vx::teste::GravadorMensagens msgs;
     const QString antes = UsuarioAtual;
     UsuarioAtual = QStringLiteral("UM NOME DE USUARIO MUITO LONGO");
     GravaErro(QStringLiteral("Sem nada"));
     UsuarioAtual = antes;
-    defineArquivoErroLog(QString());
+    DefineArquivoErroLog(QString());
 
     const QList<Registro> rs = leLog(arquivo);
     ASSERT_EQ(tipos(rs), (QStringList{"00", "10"}));

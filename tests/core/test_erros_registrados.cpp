@@ -32,13 +32,13 @@ protected:
         ModulosBanco::SetUp();
         ASSERT_TRUE(pasta.isValid());
         log = pasta.filePath(QStringLiteral("ErroSystem.GES"));
-        defineArquivoErroLog(log);
-        anterior = instalaTratadorExcecao([](const QString &mensagem) { GravaErro(mensagem); });
+        DefineArquivoErroLog(log);
+        anterior = InstalaTratadorExcecao([](const QString &mensagem) { GravaErro(mensagem); });
     }
     void TearDown() override
     {
-        instalaTratadorExcecao(anterior);
-        defineArquivoErroLog(QString());
+        InstalaTratadorExcecao(anterior);
+        DefineArquivoErroLog(QString());
         ModulosBanco::TearDown();
     }
 

@@ -227,7 +227,7 @@ TEST_F(Loc, IncluirAbreOFormularioDoTipoEFechaSemEscolha)
     EXPECT_EQ(abertos, (QStringList{QStringLiteral("TFCLPJInc"), QStringLiteral("TFClPFInc")}));
 
     // Without the insertion form the button is off.
-    removeRegistroForm(QStringLiteral("TFClPFInc"));
+    RemoveRegistroForm(QStringLiteral("TFClPFInc"));
     DialogosTeste d;
     d.espera<TFClLoc>([&](TFClLoc &f) {
         EXPECT_FALSE(f.BtnIncluir->isEnabled());
@@ -614,7 +614,7 @@ TEST(AcessoLoc, FormDaListaSoComODireitoDeUmItemQueOAbre)
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.classe);
         const AcessoMenu a = c.total ? AcessoMenu::total() : AcessoMenu::deNomes(c.itens);
-        EXPECT_EQ(acessoAoForm(a, false, QString::fromLatin1(c.classe)), c.esperado);
+        EXPECT_EQ(AcessoAoForm(a, false, QString::fromLatin1(c.classe)), c.esperado);
     }
 }
 

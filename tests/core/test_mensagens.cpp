@@ -32,14 +32,14 @@ TEST(Mensagens, GravadorGuardaTipoETextoERespondePerguntas)
 
 TEST(Mensagens, TitulosEBotoesEmPortugues)
 {
-    EXPECT_EQ(tituloMsg(TipoMsg::Erro), QStringLiteral("Erro"));
-    EXPECT_EQ(tituloMsg(TipoMsg::Cuidado), QStringLiteral("Cuidado"));
-    EXPECT_EQ(tituloMsg(TipoMsg::Informacao), QStringLiteral("Informação"));
-    EXPECT_EQ(tituloMsg(TipoMsg::Confirmacao), QStringLiteral("Confirmação"));
-    EXPECT_EQ(textoBotao(BotaoMsg::Sim), QStringLiteral("&Sim"));
-    EXPECT_EQ(textoBotao(BotaoMsg::Nao), QStringLiteral("&Não"));
-    EXPECT_EQ(textoBotao(BotaoMsg::Ok), QStringLiteral("OK"));
-    EXPECT_EQ(textoBotao(BotaoMsg::Cancelar), QStringLiteral("Cancelar"));
+    EXPECT_EQ(TituloMsg(TipoMsg::Erro), QStringLiteral("Erro"));
+    EXPECT_EQ(TituloMsg(TipoMsg::Cuidado), QStringLiteral("Cuidado"));
+    EXPECT_EQ(TituloMsg(TipoMsg::Informacao), QStringLiteral("Informação"));
+    EXPECT_EQ(TituloMsg(TipoMsg::Confirmacao), QStringLiteral("Confirmação"));
+    EXPECT_EQ(TextoBotao(BotaoMsg::Sim), QStringLiteral("&Sim"));
+    EXPECT_EQ(TextoBotao(BotaoMsg::Nao), QStringLiteral("&Não"));
+    EXPECT_EQ(TextoBotao(BotaoMsg::Ok), QStringLiteral("OK"));
+    EXPECT_EQ(TextoBotao(BotaoMsg::Cancelar), QStringLiteral("Cancelar"));
 }
 
 TEST(Texto1252, IdaEVoltaDeTodosOsBytes)
@@ -47,9 +47,9 @@ TEST(Texto1252, IdaEVoltaDeTodosOsBytes)
     QByteArray todos;
     for (int b = 1; b < 256; ++b)
         todos.append(static_cast<char>(b));
-    EXPECT_EQ(paraCp1252(deCp1252(todos)), todos);
-    EXPECT_EQ(paraCp1252(QStringLiteral("São João €")), QByteArray("S\xE3o Jo\xE3o \x80"));
-    EXPECT_EQ(paraCp1252(QString(QChar(0x4E2D))), QByteArray("?"));
+    EXPECT_EQ(ParaCp1252(DeCp1252(todos)), todos);
+    EXPECT_EQ(ParaCp1252(QStringLiteral("São João €")), QByteArray("S\xE3o Jo\xE3o \x80"));
+    EXPECT_EQ(ParaCp1252(QString(QChar(0x4E2D))), QByteArray("?"));
 }
 
 // Where the real message box opens: over the middle of the window it belongs to, also when

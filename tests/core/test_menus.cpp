@@ -197,11 +197,11 @@ TEST(MenuArvore, ItemSemFormRegistradoFicaDesabilitado)
     EXPECT_TRUE(inc->isEnabled());
 
     QDialog unico;
-    registraFormUnico(QStringLiteral("TFSobre"), [&unico] { return &unico; });
+    RegistraFormUnico(QStringLiteral("TFSobre"), [&unico] { return &unico; });
     menus.atualizaHabilitados();
     EXPECT_TRUE(sobre->isEnabled());
 
-    removeRegistroForm(QStringLiteral("TFCLPJInc"));
+    RemoveRegistroForm(QStringLiteral("TFCLPJInc"));
     menus.escolhe(QStringLiteral("MenuPAClientePJInc"));
     EXPECT_EQ(feitos, 1);
     EXPECT_FALSE(inc->isEnabled());
@@ -258,14 +258,14 @@ TEST(MenuArvore, RegistroSubstituidoVoltaAoAnterior)
     {
         SubstituiRegistroForm s(QStringLiteral("TFTesteRegistro"));
         EXPECT_FALSE(formRegistrado(QStringLiteral("TFTesteRegistro")));
-        registraExecucao(QStringLiteral("TFTesteRegistro"), [](QWidget *, const AjustesAbertura &) {});
+        RegistraExecucao(QStringLiteral("TFTesteRegistro"), [](QWidget *, const AjustesAbertura &) {});
         EXPECT_EQ(tipoRegistro(QStringLiteral("TFTesteRegistro")), TipoRegistro::Execucao);
     }
     EXPECT_EQ(tipoRegistro(QStringLiteral("TFTesteRegistro")), TipoRegistro::Form);
-    EXPECT_EQ(ajustesAceitos(QStringLiteral("TFTesteRegistro")), unsigned(AceitaGrade));
+    EXPECT_EQ(AjustesAceitos(QStringLiteral("TFTesteRegistro")), unsigned(AceitaGrade));
     fabricaForm(QStringLiteral("TFTesteRegistro"))(nullptr, {});
     EXPECT_EQ(anterior, 1);
-    removeRegistroForm(QStringLiteral("TFTesteRegistro"));
+    RemoveRegistroForm(QStringLiteral("TFTesteRegistro"));
     EXPECT_FALSE(formRegistrado(QStringLiteral("TFTesteRegistro")));
 }
 
@@ -277,7 +277,7 @@ TEST(MenuArvore, RegistroQueNaoAceitaOAjusteDoItem)
     auto nada = [](QWidget *, const AjustesAbertura &) -> QDialog * { return nullptr; };
     auto incompletos = [] {
         QStringList r;
-        for (const QString &s : registrosIncompletos())
+        for (const QString &s : RegistrosIncompletos())
             if (s.endsWith(QLatin1String("TFPAPedInc")) || s.endsWith(QLatin1String("TFPADFPrint"))
                 || s.endsWith(QLatin1String("TFCLPJInc")))
                 r << s;

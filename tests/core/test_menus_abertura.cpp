@@ -59,8 +59,8 @@ class Bancada : public ManipuladorModal {
 public:
     Bancada()
     {
-        anterior_ = instalaManipuladorModal(this);
-        const DefinicaoMenu *defs = definicoesMenus();
+        anterior_ = InstalaManipuladorModal(this);
+        const DefinicaoMenu *defs = DefinicoesMenus();
         QSet<QString> classes;
         for (int m = 0; m < QuantidadeMenus; ++m)
             for (int i = 0; i < defs[m].quantidade; ++i) {
@@ -75,7 +75,7 @@ public:
             substituidos_.push_back(std::make_unique<SubstituiRegistroForm>(c));
             if (unicos.contains(c)) {
                 instancias_[c] = std::make_unique<FormFalso>(nullptr, c);
-                registraFormUnico(c, [this, c] { return instancias_[c].get(); });
+                RegistraFormUnico(c, [this, c] { return instancias_[c].get(); });
             } else {
                 registraForm(c, [this, c](QWidget *pai, const AjustesAbertura &a) -> QDialog * {
                     feitos << c;
@@ -97,7 +97,7 @@ public:
         g.efetuaLogoff = [this] { ++logoffs; };
         g.sair = [this] { ++saidas; };
     }
-    ~Bancada() override { instalaManipuladorModal(anterior_); }
+    ~Bancada() override { InstalaManipuladorModal(anterior_); }
 
     int executa(QDialog &d) override
     {

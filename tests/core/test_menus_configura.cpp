@@ -245,10 +245,10 @@ TEST(MenuConfigura, DireitosComparadosCifradosSemCaixa)
 
     // Logoff, exit and help of the general menu hold even without their rows.
     const AcessoMenu nenhum;
-    for (const QString &n : itensSempreLiberados())
+    for (const QString &n : ItensSempreLiberados())
         EXPECT_TRUE(nenhum.permite(n)) << n.toStdString();
     EXPECT_FALSE(nenhum.permite(QStringLiteral("MenuArquivo")));
-    EXPECT_EQ(itensSempreLiberados(), lista({"MenuLogoff", "Sair1", "MenuAjuda", "MenuAjudaTopicos",
+    EXPECT_EQ(ItensSempreLiberados(), lista({"MenuLogoff", "Sair1", "MenuAjuda", "MenuAjudaTopicos",
                                              "MenuAjudaSobre"}));
 }
 

@@ -62,7 +62,7 @@ TEST_F(MenuModulos, ConfiguraMenuLeControleEDireitosDoUsuario)
                      QStringLiteral("MenuPAPedidoCGLote")});
     registraUsuario(3, QStringLiteral("JOSE"), {QStringLiteral("MenuOutros"), QStringLiteral("MenuOutrosEmpresa")});
 
-    const ConfigMenu c = leConfigMenu();
+    const ConfigMenu c = LeConfigMenu();
     EXPECT_EQ(c.Grade, QStringLiteral("Two"));
     EXPECT_EQ(c.Lote, QStringLiteral("Sim"));
     EXPECT_EQ(c.NFe_Use, QStringLiteral("Sim"));
@@ -70,7 +70,7 @@ TEST_F(MenuModulos, ConfiguraMenuLeControleEDireitosDoUsuario)
     EXPECT_EQ(c.PAPedPCP, QStringLiteral("Não"));
     EXPECT_EQ(c.PAPedBaixaEst, QStringLiteral("Sim"));
 
-    MenusPrincipais menus(ganchosDosModulos());
+    MenusPrincipais menus(GanchosDosModulos());
     entra(QStringLiteral("MARIA"), false);
     vx::ConfiguraMenu(menus);
     EXPECT_EQ(ModoGrade, QStringLiteral("Two"));
@@ -114,18 +114,18 @@ TEST_F(MenuModulos, FormDoMenuFechaAsTransacoesEAreaMudaOTitulo)
         int executa(QDialog &) override { return QDialog::Rejected; }
         QString escolhe(const PedidoEscolha &) override { return QString(); }
     } fecha;
-    ManipuladorModal *anterior = instalaManipuladorModal(&fecha);
+    ManipuladorModal *anterior = InstalaManipuladorModal(&fecha);
 
-    GanchosMenu g = ganchosDosModulos();
+    GanchosMenu g = GanchosDosModulos();
     QString titulo;
     g.defineTitulo = [&titulo](const QString &t) { titulo = t; };
     MenusPrincipais menus(g);
-    menus.ConfiguraMenu(leConfigMenu(), AcessoMenu::total());
+    menus.ConfiguraMenu(LeConfigMenu(), AcessoMenu::total());
 
     FModulePA->IBDSPAEstoque->open();
     ASSERT_TRUE(FModule->IBDSControle->active());
     menus.escolhe(QStringLiteral("MenuMDDocBanco"));
-    instalaManipuladorModal(anterior);
+    InstalaManipuladorModal(anterior);
     EXPECT_TRUE(transacaoAbertaNoForm);
     EXPECT_FALSE(FModulePA->IBDSPAEstoque->active());
     EXPECT_FALSE(FModulePA->IBDSPAEstoque->transacao()->ativa());
@@ -155,7 +155,7 @@ TEST_F(MenuModulos, EstoqueMinimoDasTresAreas)
     for (const auto &[classe, ds] : areas) {
         const QString c = QString::fromLatin1(classe);
         relatorios.push_back(std::make_unique<SubstituiRegistroForm>(c));
-        registraExecucao(c, [&vistos, c, ds = ds](QWidget *, const AjustesAbertura &) {
+        RegistraExecucao(c, [&vistos, c, ds = ds](QWidget *, const AjustesAbertura &) {
             Visto v{c, {}};
             for (ds->first(); !ds->eof(); ds->next())
                 v.produtos << ds->campo(QStringLiteral("PROD")).asString();
@@ -163,7 +163,7 @@ TEST_F(MenuModulos, EstoqueMinimoDasTresAreas)
         });
     }
     int fechamentos = 0;
-    GanchosMenu g = ganchosDosModulos();
+    GanchosMenu g = GanchosDosModulos();
     g.fechaTransacoes = [&fechamentos] { ++fechamentos; };
     MenusPrincipais menus(g);
     menus.ConfiguraMenu(ConfigMenu(), AcessoMenu::total());

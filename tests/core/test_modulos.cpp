@@ -48,16 +48,16 @@ TEST_F(ModulosBanco, CadaDataSetDoCatalogoEstaNoSeuModuloComSuaTransacaoEAbreCom
         for (const schema::Coluna &c : t.colunas)
             if (c.atribuidaPeloBanco || c.versaoDaLinha)
                 devolvidas << c.nome;
-        EXPECT_EQ(ds->insertSql(), schema::sqlInsert(t) + (devolvidas.isEmpty() || schema::sqlInsert(t).isEmpty()
+        EXPECT_EQ(ds->insertSql(), schema::SqlInsert(t) + (devolvidas.isEmpty() || schema::SqlInsert(t).isEmpty()
                                                                ? QString()
                                                                : "\nreturning " + devolvidas.join(", ")));
-        EXPECT_EQ(ds->refreshSql(), schema::sqlRefresh(t));
+        EXPECT_EQ(ds->refreshSql(), schema::SqlRefresh(t));
         // The modify gives back the row's new version.
         const schema::Coluna *versao = schema::versaoDaLinha(t);
-        EXPECT_EQ(ds->modifySql(), nulaSegura(schema::sqlModify(t))
-                                       + (versao && !schema::sqlModify(t).isEmpty() ? "\nreturning " + versao->nome : QString()));
+        EXPECT_EQ(ds->modifySql(), nulaSegura(schema::SqlModify(t))
+                                       + (versao && !schema::SqlModify(t).isEmpty() ? "\nreturning " + versao->nome : QString()));
         EXPECT_EQ(ds->colunaVersao(), versao ? versao->nome : QString());
-        EXPECT_EQ(ds->deleteSql(), nulaSegura(schema::sqlDelete(t)));
+        EXPECT_EQ(ds->deleteSql(), nulaSegura(schema::SqlDelete(t)));
         for (const schema::Coluna &c : t.calculadas) {
             Campo *f = ds->procuraCampo(c.nome);
             ASSERT_NE(f, nullptr) << c.nome.toStdString();
@@ -111,13 +111,13 @@ TEST_F(ModulosBanco, MembrosNomeadosEInstanciasDoProcesso)
     EXPECT_EQ(ModuloDados::modulos().size(), 7u);
 
     // One call creates them, one destroys them.
-    criaModulos();   // already there: nothing changes
+    CriaModulos();   // already there: nothing changes
     EXPECT_EQ(ModuloDados::modulos().size(), 7u);
-    destroiModulos();
+    DestroiModulos();
     EXPECT_EQ(FModule, nullptr);
     EXPECT_EQ(FModulePA2, nullptr);
     EXPECT_TRUE(ModuloDados::modulos().empty());
-    criaModulos();
+    CriaModulos();
     EXPECT_NE(FModuleMD, nullptr);
     EXPECT_FALSE(FModule->IBDbMaster->conectado());
 }

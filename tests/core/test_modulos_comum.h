@@ -20,16 +20,16 @@ protected:
 
     void SetUp() override
     {
-        criaModulos();
+        CriaModulos();
         conectaModulos();
         UsuarioAtual = QStringLiteral("TESTE");
-        instalaRelogio([] { return agoraFixo(); });
+        InstalaRelogio([] { return agoraFixo(); });
     }
     void TearDown() override
     {
-        destroiModulos();
-        instalaRelogio({});
-        instalaDataHoraServidor({});
+        DestroiModulos();
+        InstalaRelogio({});
+        InstalaDataHoraServidor({});
         UsuarioAtual.clear();
     }
 

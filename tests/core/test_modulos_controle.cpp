@@ -61,12 +61,12 @@ TEST_F(ModulosBanco, EscritoresDaConfiguracao)
         QVariant esperado;
     };
     const Caso casos[] = {
-        {"DTBACKUP", [] { Controle::gravaDtBackup(QDate(2024, 5, 16)); }, QDate(2024, 5, 16)},
-        {"SISIFDEST", [&] { Controle::gravaSisifDest(pasta); }, pasta},
-        {"DIEFDEST", [&] { Controle::gravaDiefDest(pasta); }, pasta},
-        {"SEFAZ_CEDEST", [&] { Controle::gravaSefazCeDest(pasta); }, pasta},
-        {"NFE_IN", [&] { Controle::gravaNFeIn(pasta + "/in"); }, pasta + "/in"},
-        {"NFE_OUT", [&] { Controle::gravaNFeOut(pasta + "/out"); }, pasta + "/out"},
+        {"DTBACKUP", [] { Controle::GravaDtBackup(QDate(2024, 5, 16)); }, QDate(2024, 5, 16)},
+        {"SISIFDEST", [&] { Controle::GravaSisifDest(pasta); }, pasta},
+        {"DIEFDEST", [&] { Controle::GravaDiefDest(pasta); }, pasta},
+        {"SEFAZ_CEDEST", [&] { Controle::GravaSefazCeDest(pasta); }, pasta},
+        {"NFE_IN", [&] { Controle::GravaNFeIn(pasta + "/in"); }, pasta + "/in"},
+        {"NFE_OUT", [&] { Controle::GravaNFeOut(pasta + "/out"); }, pasta + "/out"},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.coluna);
@@ -82,7 +82,7 @@ TEST_F(ModulosBanco, EscritoresDaConfiguracao)
     // Another station changed a setting after this one read the row: the write keeps it.
     EXPECT_NE(Controle::texto("GRADE"), "Two");
     outra().executa("update CONTROLE set GRADE = 'Two'");
-    Controle::gravaDtBackup(QDate(2024, 5, 17));
+    Controle::GravaDtBackup(QDate(2024, 5, 17));
     EXPECT_TRUE(msgs.vazio()) << msgs.textos().join('|').toStdString();
     EXPECT_EQ(valorNoBanco("select GRADE from CONTROLE").toString(), "Two");
     EXPECT_EQ(valorNoBanco("select DTBACKUP from CONTROLE").toDate(), QDate(2024, 5, 17));

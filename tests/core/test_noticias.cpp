@@ -145,14 +145,14 @@ class NoticiasBase : public ::testing::Test
 protected:
     void SetUp() override
     {
-        instalaRelogio([] { return QDateTime(Hoje, QTime(9, 0)); });
-        anteriorLinks = noticias::instalaAbridorLinks([this](const QUrl &u) { abertos << u.toString(); });
+        InstalaRelogio([] { return QDateTime(Hoje, QTime(9, 0)); });
+        anteriorLinks = noticias::InstalaAbridorLinks([this](const QUrl &u) { abertos << u.toString(); });
         principal.resize(900, 600);
     }
     void TearDown() override
     {
-        noticias::instalaAbridorLinks(anteriorLinks);
-        instalaRelogio({});
+        noticias::InstalaAbridorLinks(anteriorLinks);
+        InstalaRelogio({});
         TRSSReader::TempoLimiteMs = 5000;
         TRSSReader::TamanhoMaximo = 8 * 1024 * 1024;
     }
@@ -229,7 +229,7 @@ TEST(NoticiasFeed, Validade)
     for (const auto &c : casos) {
         ItemRSS i;
         i.expDate = QString::fromUtf8(c.expDate);
-        EXPECT_EQ(noticias::validadeItem(i), c.esperada) << c.expDate;
+        EXPECT_EQ(noticias::ValidadeItem(i), c.esperada) << c.expDate;
     }
 }
 

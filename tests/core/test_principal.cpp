@@ -29,12 +29,12 @@ TEST(PrincipalFaixa, TextoEPosicoesDePausa)
     const QString t = faixa::texto();
     ASSERT_EQ(t.size(), 156);
     EXPECT_EQ(faixa::empresa().size(), 42);
-    EXPECT_EQ(faixa::enderecoWeb().size(), 17);
+    EXPECT_EQ(faixa::EnderecoWeb().size(), 17);
     EXPECT_EQ(t.mid(11, 6), QStringLiteral("QUELTA"));
-    EXPECT_EQ(t.mid(84, 17), faixa::enderecoWeb());
-    EXPECT_TRUE(faixa::emPausa(t));
-    EXPECT_FALSE(faixa::emPausa(faixa::gira(t)));
-    EXPECT_EQ(faixa::gira(QStringLiteral("abc")), QStringLiteral("bca"));
+    EXPECT_EQ(t.mid(84, 17), faixa::EnderecoWeb());
+    EXPECT_TRUE(faixa::EmPausa(t));
+    EXPECT_FALSE(faixa::EmPausa(faixa::Gira(t)));
+    EXPECT_EQ(faixa::Gira(QStringLiteral("abc")), QStringLiteral("bca"));
 }
 
 TEST(PrincipalFaixa, EstadoDoTeclado)
@@ -49,7 +49,7 @@ TEST(PrincipalFaixa, EstadoDoTeclado)
         {false, false, ""},
     };
     for (const Caso &c : casos)
-        EXPECT_EQ(faixa::textoTeclado(c.num, c.caps), QString::fromUtf8(c.texto)) << c.num << c.caps;
+        EXPECT_EQ(faixa::TextoTeclado(c.num, c.caps), QString::fromUtf8(c.texto)) << c.num << c.caps;
 }
 
 namespace {
@@ -60,10 +60,10 @@ protected:
     void SetUp() override
     {
         agora = QDateTime(QDate(2024, 5, 17), QTime(23, 58, 0));
-        instalaRelogio([this] { return agora; });
-        anterior = instalaTratadorExcecao({});
+        InstalaRelogio([this] { return agora; });
+        anterior = InstalaTratadorExcecao({});
         p = std::make_unique<TFPrincipal>();
-        instalaTratadorExcecao(anterior);
+        InstalaTratadorExcecao(anterior);
         p->estadoTeclas = [this] { return teclas; };
         // As the start-up leaves it.
         p->ReferenciaFaixa = agora;
@@ -72,7 +72,7 @@ protected:
     void TearDown() override
     {
         p.reset();
-        instalaRelogio({});
+        InstalaRelogio({});
     }
 
     void tique(qint64 ms = 100)
@@ -102,7 +102,7 @@ TEST_F(PrincipalTimer, FaixaParaDezSegundosAnda1PorTiqueEParaNoEnderecoENoInicio
         tique();
         ASSERT_EQ(faixa(), inicio.mid(i) + inicio.left(i)) << i;
     }
-    EXPECT_TRUE(faixa().startsWith(faixa::enderecoWeb()));
+    EXPECT_TRUE(faixa().startsWith(faixa::EnderecoWeb()));
 
     // Resting there ten seconds (this run crosses midnight).
     const QString noEndereco = faixa();
@@ -110,7 +110,7 @@ TEST_F(PrincipalTimer, FaixaParaDezSegundosAnda1PorTiqueEParaNoEnderecoENoInicio
         tique();
     EXPECT_EQ(faixa(), noEndereco);
     tique();
-    EXPECT_EQ(faixa(), faixa::gira(noEndereco));
+    EXPECT_EQ(faixa(), faixa::Gira(noEndereco));
 
     // On until the text is back where it started, and resting again.
     for (int i = 85; i < 156; ++i)
@@ -120,7 +120,7 @@ TEST_F(PrincipalTimer, FaixaParaDezSegundosAnda1PorTiqueEParaNoEnderecoENoInicio
         tique();
     EXPECT_EQ(faixa(), inicio);
     tique();
-    EXPECT_EQ(faixa(), faixa::gira(inicio));
+    EXPECT_EQ(faixa(), faixa::Gira(inicio));
 }
 
 TEST_F(PrincipalTimer, PausaComecadaAntesDaMeiaNoiteTerminaDezSegundosDepois)
@@ -130,7 +130,7 @@ TEST_F(PrincipalTimer, PausaComecadaAntesDaMeiaNoiteTerminaDezSegundosDepois)
     tique(5000);  // 00:00:00
     EXPECT_EQ(faixa(), faixa::texto());
     tique(5100);  // 00:00:05.1
-    EXPECT_EQ(faixa(), faixa::gira(faixa::texto()));
+    EXPECT_EQ(faixa(), faixa::Gira(faixa::texto()));
 }
 
 TEST_F(PrincipalTimer, TeclasEDataNoTique)
@@ -190,21 +190,21 @@ public:
 TEST(PrincipalExcecao, ExcecaoDeUmManipuladorVaiParaOLogEOProgramaSegue)
 {
     QTemporaryDir pasta;
-    defineArquivoErroLog(pasta.filePath(QStringLiteral("ErroSystem.GES")));
+    DefineArquivoErroLog(pasta.filePath(QStringLiteral("ErroSystem.GES")));
     GravadorMensagens msgs;
-    const TratadorExcecao anterior = instalaTratadorExcecao({});
+    const TratadorExcecao anterior = InstalaTratadorExcecao({});
     {
         TFPrincipal p;  // installs the error log as the handler
         Falha alvo;
         QEvent ev(QEvent::User);
         // What the application's notify does with every event.
-        EXPECT_FALSE(executaProtegido([&] { return QCoreApplication::instance()->notify(&alvo, &ev); }));
+        EXPECT_FALSE(ExecutaProtegido([&] { return QCoreApplication::instance()->notify(&alvo, &ev); }));
         // The program goes on: the next event is delivered.
         QEvent outro(QEvent::Type(QEvent::User + 1));
-        EXPECT_TRUE(executaProtegido([&] { return QCoreApplication::instance()->notify(&alvo, &outro) || true; }));
+        EXPECT_TRUE(ExecutaProtegido([&] { return QCoreApplication::instance()->notify(&alvo, &outro) || true; }));
     }
-    instalaTratadorExcecao(anterior);
-    defineArquivoErroLog(QString());
+    InstalaTratadorExcecao(anterior);
+    DefineArquivoErroLog(QString());
 
     EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("violação de chave")});
     QFile f(pasta.filePath(QStringLiteral("ErroSystem.GES")));
@@ -218,11 +218,11 @@ TEST(PrincipalExcecao, ExcecaoDeUmManipuladorVaiParaOLogEOProgramaSegue)
 TEST(PrincipalExcecao, SemTratadorOuComTratadorQueFalhaAMensagemAindaAparece)
 {
     GravadorMensagens msgs;
-    const TratadorExcecao anterior = instalaTratadorExcecao({});
-    EXPECT_FALSE(executaProtegido([]() -> bool { throw std::runtime_error("sem tratador"); }));
-    instalaTratadorExcecao([](const QString &) { throw std::runtime_error("o log falhou"); });
-    EXPECT_FALSE(executaProtegido([]() -> bool { throw std::runtime_error("com tratador"); }));
-    instalaTratadorExcecao(anterior);
+    const TratadorExcecao anterior = InstalaTratadorExcecao({});
+    EXPECT_FALSE(ExecutaProtegido([]() -> bool { throw std::runtime_error("sem tratador"); }));
+    InstalaTratadorExcecao([](const QString &) { throw std::runtime_error("o log falhou"); });
+    EXPECT_FALSE(ExecutaProtegido([]() -> bool { throw std::runtime_error("com tratador"); }));
+    InstalaTratadorExcecao(anterior);
     EXPECT_EQ(msgs.textos(), (QStringList{QStringLiteral("sem tratador"), QStringLiteral("com tratador"),
                                           QStringLiteral("o log falhou")}));
 }

@@ -70,10 +70,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(pasta.isValid());
-        instalaRelogio([] { return QDateTime(Hoje, QTime(10, 30, 15)); });
-        instalaDataHoraServidor([] { return QDateTime(Hoje, QTime(10, 30, 15)); });
-        tratadorAnterior = instalaTratadorExcecao({});
-        criaModulos();
+        InstalaRelogio([] { return QDateTime(Hoje, QTime(10, 30, 15)); });
+        InstalaDataHoraServidor([] { return QDateTime(Hoje, QTime(10, 30, 15)); });
+        tratadorAnterior = InstalaTratadorExcecao({});
+        CriaModulos();
         novaPrincipal();
         // A backup made yesterday: no reminder unless a test wants one.
         banco.conexao().executa(QStringLiteral("update CONTROLE set DTBACKUP = ?, ATIVOBACKUP = 1, GRADE = 'Two'"),
@@ -82,13 +82,13 @@ protected:
     }
     void TearDown() override
     {
-        destroiFormulariosAcesso();
+        DestroiFormulariosAcesso();
         p.reset();
         delete FConfigBD;
-        destroiModulos();
-        instalaTratadorExcecao(tratadorAnterior);
-        instalaRelogio({});
-        instalaDataHoraServidor({});
+        DestroiModulos();
+        InstalaTratadorExcecao(tratadorAnterior);
+        InstalaRelogio({});
+        InstalaDataHoraServidor({});
         UsuarioAtual.clear();
         Administrador = false;
         PrefixoTitulo.clear();
@@ -98,7 +98,7 @@ protected:
     void novaPrincipal()
     {
         p = std::make_unique<TFPrincipal>();
-        instalaTratadorExcecao({});
+        InstalaTratadorExcecao({});
         p->PastaPrograma = pasta.path();
         p->EnderecoNoticias.clear();
         p->encerra = [this] { ++encerrou; };
@@ -190,7 +190,7 @@ TEST_F(Inicio, BancoDeVersaoAnteriorDizOComandoQueOAtualizaEEncerra)
 {
     // A database the previous version made: refused before the login, with the command.
     const QString antigo = QDir(pasta.path()).filePath(QStringLiteral("ANTIGO.FDB"));
-    teste::copiaBancoNaVersao(schema::versaoAtual() - 1, antigo);
+    teste::CopiaBancoNaVersao(schema::versaoAtual() - 1, antigo);
     {
         db::Conexao c;
         c.conecta(antigo, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
@@ -200,7 +200,7 @@ TEST_F(Inicio, BancoDeVersaoAnteriorDizOComandoQueOAtualizaEEncerra)
     p->FormShow();
     ASSERT_EQ(msgs.mensagens().size(), 1);
     EXPECT_EQ(msgs.mensagens().at(0).tipo, TipoMsg::Erro);
-    EXPECT_EQ(msgs.unica(), schema::mensagemBancoAntigo(antigo));
+    EXPECT_EQ(msgs.unica(), schema::MensagemBancoAntigo(antigo));
     // The whole command with the program's folder, on a line of its own that the box shows
     // unbroken.
     const QString comando = QStringLiteral("    ")
@@ -221,7 +221,7 @@ TEST_F(Inicio, BancoDeVersaoAnteriorDizOComandoQueOAtualizaEEncerra)
     QString saida;
     QTextStream out(&saida);
     QTextStream err(&saida);
-    ASSERT_EQ(schema::executaNewdb({QStringLiteral("--atualiza"), antigo}, out, err), 0) << saida.toStdString();
+    ASSERT_EQ(schema::ExecutaNewdb({QStringLiteral("--atualiza"), antigo}, out, err), 0) << saida.toStdString();
     // The upgrade names the settings still at the plain defaults and the command that sets
     // them, one line each.
     const QStringList linhas = saida.split(QLatin1Char('\n'));
@@ -268,7 +268,7 @@ TEST_F(Inicio, ConfigurarBancoPeloMenuGravaESeguimAberto)
     p->FormShow();
     p->configBD();  // the program makes it at start
     SubstituiRegistroForm registro(QStringLiteral("TFConfigBD"));
-    registraConfigBD();
+    RegistraConfigBD();
     const QString outro = QDir(pasta.path()).filePath(QStringLiteral("OUTRO.FDB"));
     QFile(outro).open(QIODevice::WriteOnly);
 
@@ -466,11 +466,11 @@ TEST_F(Inicio, LoginDeVerdadeAplicaOsDireitosDoUsuarioOuEncerra)
     gravaIni(banco.caminho());
     // p keeps the program's own login, through FSenhaAcesso.
     p = std::make_unique<TFPrincipal>();
-    instalaTratadorExcecao({});
+    InstalaTratadorExcecao({});
     p->PastaPrograma = pasta.path();
     p->EnderecoNoticias.clear();
     p->encerra = [this] { ++encerrou; };
-    criaFormulariosAcesso(p.get());
+    CriaFormulariosAcesso(p.get());
 
     banco.conexao().executa(QStringLiteral("insert into SENHA (CODIGO, USUARIO, SENHA, ACESSO) values (?, ?, ?, ?)"),
                             {1, CifraNomeUsuario(QStringLiteral("MARIA")), CifraSenhaUsuario(QStringLiteral("abc")),
@@ -518,11 +518,11 @@ TEST_F(Inicio, PrimeiraExecucaoPedeOPrimeiroUsuarioEEntra)
         f.write("[DatabaseName]\r\nPath=" + banco.caminho().toUtf8() + "\r\n");
     }
     p = std::make_unique<TFPrincipal>();
-    instalaTratadorExcecao({});
+    InstalaTratadorExcecao({});
     p->PastaPrograma = pasta.path();
     p->EnderecoNoticias.clear();
     p->encerra = [this] { ++encerrou; };
-    criaFormulariosAcesso(p.get());
+    CriaFormulariosAcesso(p.get());
     ASSERT_EQ(banco.conexao().valor(QStringLiteral("select count(*) from SENHA")).toInt(), 0);
 
     DialogosTeste d;

@@ -17,7 +17,7 @@ QString decifra(const QVariant &udhum, int tipo)
 
 void poeRelogio(const QTime &hora)
 {
-    instalaRelogio([hora] { return QDateTime(QDate(2024, 5, 17), hora); });
+    InstalaRelogio([hora] { return QDateTime(QDate(2024, 5, 17), hora); });
 }
 
 } // namespace
@@ -122,12 +122,12 @@ TEST_F(ModulosBanco, TextoDoCarimbo)
     // The date is the short date read back with the year window, as FormataData makes it.
     for (const QDate &d : {QDate(2029, 12, 31), QDate(2030, 1, 1), QDate(2000, 2, 29), QDate(1999, 7, 4), QDate(2024, 1, 9)}) {
         SCOPED_TRACE(d.toString(Qt::ISODate).toStdString());
-        instalaRelogio([d] { return QDateTime(d, QTime(7, 5, 0)); });
+        InstalaRelogio([d] { return QDateTime(d, QTime(7, 5, 0)); });
         EXPECT_EQ(TextoPlanoUDHUM(), "TESTE      " + FormataData(d.toString("dd/MM/yy"), 1, 2) + " 07:05");
     }
     // The system's clock: its local time to the minute, and the user who posts now (the
     // text is kept within a minute, never for another user).
-    instalaRelogio({});
+    InstalaRelogio({});
     for (const char *u : {"ANA", "BETO", "ANA"}) {
         SCOPED_TRACE(u);
         UsuarioAtual = QString::fromLatin1(u);
@@ -226,7 +226,7 @@ TEST_F(ModulosBanco, AlteracaoOuExclusaoDeRegistroMudadoEmOutraEstacaoAvisaEMost
             cor->campo("TIPO").setAsString("DESTA");
             cor->post();
         }
-        EXPECT_EQ(msgs.unica(), c.excluir ? msgExclusaoNaoFeita() : msgRegistroAlteradoPorOutro());
+        EXPECT_EQ(msgs.unica(), c.excluir ? MsgExclusaoNaoFeita() : MsgRegistroAlteradoPorOutro());
         EXPECT_EQ(msgs.mensagens().value(0).tipo, TipoMsg::Erro);
         EXPECT_TRUE(FModulePA->gravacaoRecusada(cor));
 
@@ -276,7 +276,7 @@ TEST_F(ModulosBanco, ReleituraAposConflitoReabreOParDaTransacaoCompartilhada)
     cli->edit();
     cli->campo("NOME").setAsString("ESTA");
     cli->post();
-    EXPECT_EQ(msgs.unica(), msgRegistroAlteradoPorOutro());
+    EXPECT_EQ(msgs.unica(), MsgRegistroAlteradoPorOutro());
     EXPECT_EQ(cli->campo("NOME").asString(), "OUTRA");
     EXPECT_TRUE(func->active());
     EXPECT_EQ(func->recNo(), 2);
@@ -499,7 +499,7 @@ TEST_F(ModulosBanco, InsModDelDeLinhaMudadaEmOutraEstacaoNaoExclui)
     };
     EXPECT_FALSE(InsModDel(cor, "CODIGO", "001", "D"));
     cor->afterOpen = nullptr;
-    EXPECT_EQ(msgs.unica(), msgExclusaoNaoFeita());
+    EXPECT_EQ(msgs.unica(), MsgExclusaoNaoFeita());
     EXPECT_EQ(valorNoBanco("select FLAG from COR where CODIGO = '001'").toInt(), 2);
     EXPECT_EQ(valorNoBanco("select TIPO from COR where CODIGO = '001'").toString(), "DA OUTRA");
 }
@@ -527,16 +527,16 @@ TEST_F(ModulosBanco, InsModDelComLinhaCarregadaNaoSobrescreveOutraEstacao)
     const Caso casos[] = {
         {"sem mudança altera", "001", "M", true, Nada, true, "", "MINHA"},
         {"sem mudança, modo A", "001", "A", true, Nada, true, "", "MINHA"},
-        {"outra mudou", "001", "M", true, MudaComOutroCarimbo, false, msgRegistroAlteradoPorOutro(), "DA OUTRA"},
-        {"outra mudou, modo A", "001", "A", true, MudaComOutroCarimbo, false, msgRegistroAlteradoPorOutro(), "DA OUTRA"},
+        {"outra mudou", "001", "M", true, MudaComOutroCarimbo, false, MsgRegistroAlteradoPorOutro(), "DA OUTRA"},
+        {"outra mudou, modo A", "001", "A", true, MudaComOutroCarimbo, false, MsgRegistroAlteradoPorOutro(), "DA OUTRA"},
         // Same user name in the same minute: equal stamps, the values tell.
-        {"mesmo carimbo", "001", "M", true, MudaComMesmoCarimbo, false, msgRegistroAlteradoPorOutro(), "DA OUTRA"},
+        {"mesmo carimbo", "001", "M", true, MudaComMesmoCarimbo, false, MsgRegistroAlteradoPorOutro(), "DA OUTRA"},
         {"outra excluiu", "001", "M", true, Exclui, false, "Falha na tentativa de atualização", ""},
-        {"outra excluiu, modo A", "001", "A", true, Exclui, false, msgRegistroAlteradoPorOutro(), ""},
-        {"exclusão de linha mudada", "001", "D", true, MudaComOutroCarimbo, false, msgExclusaoNaoFeita(), "DA OUTRA"},
+        {"outra excluiu, modo A", "001", "A", true, Exclui, false, MsgRegistroAlteradoPorOutro(), ""},
+        {"exclusão de linha mudada", "001", "D", true, MudaComOutroCarimbo, false, MsgExclusaoNaoFeita(), "DA OUTRA"},
         {"exclusão sem mudança", "001", "D", true, Nada, true, "", ""},
         {"nova sem concorrente", "009", "A", false, Nada, true, "", "MINHA"},
-        {"nova incluída pela outra", "009", "A", false, IncluiNova, false, msgRegistroAlteradoPorOutro(), "DA OUTRA"},
+        {"nova incluída pela outra", "009", "A", false, IncluiNova, false, MsgRegistroAlteradoPorOutro(), "DA OUTRA"},
     };
     DataSet *cor = FModulePA->IBDSCor;
     for (const Caso &c : casos) {
@@ -607,6 +607,6 @@ TEST_F(ModulosBanco, InsModDelComLinhaCarregadaCobreOIntervaloAteAGravacao)
     cor->afterOpen = nullptr;
     cor->campo("TIPO").setAsString("MINHA");
     cor->post();
-    EXPECT_EQ(msgs.unica(), msgRegistroAlteradoPorOutro());
+    EXPECT_EQ(msgs.unica(), MsgRegistroAlteradoPorOutro());
     EXPECT_EQ(valorNoBanco("select TIPO from COR where CODIGO = '001'").toString(), "DA OUTRA");
 }

@@ -121,7 +121,7 @@ TEST_F(ModulosBanco, IncGerador)
 
 TEST_F(ModulosBanco, DataHoraServidorDoBanco)
 {
-    instalaRelogio({});
+    InstalaRelogio({});
     // The server's clock is this machine's: its day is the one of before or of after the
     // calls (the two differ when midnight passes meanwhile).
     const QDate antes = QDate::currentDate();
@@ -148,7 +148,7 @@ TEST_F(ModulosBanco, DataHoraServidorDoBanco)
 
 TEST_F(ModulosBanco, ConfereDataHoraServidor)
 {
-    instalaDataHoraServidor([] { return QDateTime(QDate(2024, 5, 17), QTime(12, 0, 0)); });
+    InstalaDataHoraServidor([] { return QDateTime(QDate(2024, 5, 17), QTime(12, 0, 0)); });
     struct Caso
     {
         const char *nome;
@@ -175,7 +175,7 @@ TEST_F(ModulosBanco, ConfereDataHoraServidor)
         SCOPED_TRACE(c.nome);
         msgs.limpa();
         const QDateTime local = c.local;
-        instalaRelogio([local] { return local; });
+        InstalaRelogio([local] { return local; });
         EXPECT_EQ(ConfereDataHoraServidor(), c.ok);
         if (c.mensagem) {
             EXPECT_EQ(msgs.unica(), QString::fromUtf8(c.mensagem));

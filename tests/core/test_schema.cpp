@@ -116,11 +116,11 @@ TEST(SchemaCatalogo, FlagUdhumEGuardaSeguemARegraDasTabelas)
 TEST(SchemaCatalogo, DatasetsTransacoesEColunasEspeciais)
 {
     // Lookups by dataset in any case; the price tables' datasets do not follow the table name.
-    ASSERT_NE(tabelaDoDataset("ibdstabelaitem"), nullptr);
-    EXPECT_EQ(tabelaDoDataset("IBDSTabelaItem")->nome, "PATABELAITEM");
-    EXPECT_EQ(tabelaDoDataset("IBDSTabela")->nome, "PATABELA");
-    EXPECT_EQ(tabelaDoDataset("IBDSPRNPADF")->nome, "PRNPADF");
-    EXPECT_EQ(tabelaDoDataset("IBDSNaoExiste"), nullptr);
+    ASSERT_NE(TabelaDoDataset("ibdstabelaitem"), nullptr);
+    EXPECT_EQ(TabelaDoDataset("IBDSTabelaItem")->nome, "PATABELAITEM");
+    EXPECT_EQ(TabelaDoDataset("IBDSTabela")->nome, "PATABELA");
+    EXPECT_EQ(TabelaDoDataset("IBDSPRNPADF")->nome, "PRNPADF");
+    EXPECT_EQ(TabelaDoDataset("IBDSNaoExiste"), nullptr);
     EXPECT_EQ(tabela("NAOEXISTE"), nullptr);
     // Clients and employees share one transaction.
     EXPECT_EQ(tabela("CLIENTE")->transacao, "IBTrFuncion");
@@ -195,7 +195,7 @@ TEST(SchemaComandos, NomeiamALinhaPelaChaveEPelaGuarda)
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.tabela);
         const Tabela &t = *tabela(c.tabela);
-        const QString mod = sqlModify(t);
+        const QString mod = SqlModify(t);
         if (!c.condicaoModificar) {
             EXPECT_TRUE(mod.isEmpty());
         } else if (!*c.condicaoModificar) {
@@ -205,10 +205,10 @@ TEST(SchemaComandos, NomeiamALinhaPelaChaveEPelaGuarda)
             EXPECT_TRUE(mod.endsWith(QStringLiteral("where\n  ") + c.condicaoModificar)) << mod.toStdString();
             // The delete statement names the row exactly as the modify does.
             if (t.comandos & Excluir) {
-                EXPECT_TRUE(sqlDelete(t).endsWith(QStringLiteral("where\n  ") + c.condicaoModificar));
+                EXPECT_TRUE(SqlDelete(t).endsWith(QStringLiteral("where\n  ") + c.condicaoModificar));
             }
         }
-        const QString atu = sqlRefresh(t);
+        const QString atu = SqlRefresh(t);
         if (!c.condicaoAtualizar)
             EXPECT_TRUE(atu.isEmpty());
         else if (!*c.condicaoAtualizar)
@@ -217,20 +217,20 @@ TEST(SchemaComandos, NomeiamALinhaPelaChaveEPelaGuarda)
             EXPECT_TRUE(atu.endsWith(QStringLiteral("where\n  ") + c.condicaoAtualizar)) << atu.toStdString();
     }
     // Statements a dataset does not have are empty.
-    EXPECT_TRUE(sqlInsert(*tabela("CONTROLE")).isEmpty());
-    EXPECT_TRUE(sqlDelete(*tabela("CONTROLE")).isEmpty());
-    EXPECT_TRUE(sqlDelete(*tabela("TAMANHO")).isEmpty());
-    EXPECT_TRUE(sqlModify(*tabela("MOVBCK")).isEmpty());
-    EXPECT_FALSE(sqlInsert(*tabela("MOVBCK")).isEmpty());
+    EXPECT_TRUE(SqlInsert(*tabela("CONTROLE")).isEmpty());
+    EXPECT_TRUE(SqlDelete(*tabela("CONTROLE")).isEmpty());
+    EXPECT_TRUE(SqlDelete(*tabela("TAMANHO")).isEmpty());
+    EXPECT_TRUE(SqlModify(*tabela("MOVBCK")).isEmpty());
+    EXPECT_FALSE(SqlInsert(*tabela("MOVBCK")).isEmpty());
 }
 
 TEST(SchemaComandos, ModificarGravaTodasAsColunasMenosAsForaDosComandos)
 {
     for (const Tabela &t : tabelas()) {
         SCOPED_TRACE(t.nome.toStdString());
-        const QString ins = sqlInsert(t);
-        const QString mod = sqlModify(t);
-        const QString atu = sqlRefresh(t);
+        const QString ins = SqlInsert(t);
+        const QString mod = SqlModify(t);
+        const QString atu = SqlRefresh(t);
         for (const Coluna &c : t.colunas) {
             const QString p = QStringLiteral(":") + c.nome;
             // The row version is the database's: written by no statement, read by the refresh.
@@ -254,7 +254,7 @@ TEST(SchemaComandos, ModificarGravaTodasAsColunasMenosAsForaDosComandos)
     // out of every statement.
     for (const char *t : {"RECTROCA", "RCHTROCA"}) {
         EXPECT_TRUE(tabela(t)->coluna("DTRECONF")->foraDosComandos);
-        EXPECT_FALSE(sqlModify(*tabela(t)).contains("USERRECONF"));
+        EXPECT_FALSE(SqlModify(*tabela(t)).contains("USERRECONF"));
     }
 }
 
@@ -372,12 +372,12 @@ TEST(SchemaBanco, GeradoresGatilhosEIndicesSemChavesUnicas)
     for (const Tabela &t : tabelas())
         for (const Coluna &c : t.colunas)
             if (c.atribuidaPeloBanco)
-                gatilhosEsperados << gatilhoDaColuna(t, c);
+                gatilhosEsperados << GatilhoDaColuna(t, c);
     for (const Tabela &t : tabelas()) {
         if (versaoDaLinha(t))
-            gatilhosEsperados << gatilhoVersaoLinha(t);
+            gatilhosEsperados << GatilhoVersaoLinha(t);
         if (!t.nomesDeTabela.isEmpty())
-            gatilhosEsperados << gatilhoDeNomes(t);
+            gatilhosEsperados << GatilhoDeNomes(t);
     }
     gatilhosEsperados.sort();
     EXPECT_EQ(gatilhos, gatilhosEsperados);
@@ -415,14 +415,14 @@ TEST(SchemaBanco, CadaComandoDoCatalogoRodaNoBanco)
         SCOPED_TRACE(t.nome.toStdString());
         // All parameters null: the insert adds an empty row (the codes the database assigns
         // still come), the others name no row.
-        for (const QString &sql : {sqlInsert(t), sqlModify(t), sqlRefresh(t), sqlDelete(t)}) {
+        for (const QString &sql : {SqlInsert(t), SqlModify(t), SqlRefresh(t), SqlDelete(t)}) {
             if (sql.isEmpty())
                 continue;
             ++comandos;
             if (sql.startsWith(QLatin1String("select")))
-                EXPECT_NO_THROW(vx::teste::linhasNomeadas(con, sql)) << sql.toStdString();
+                EXPECT_NO_THROW(vx::teste::LinhasNomeadas(con, sql)) << sql.toStdString();
             else
-                EXPECT_NO_THROW(vx::teste::executaNomeado(con, sql)) << sql.toStdString();
+                EXPECT_NO_THROW(vx::teste::ExecutaNomeado(con, sql)) << sql.toStdString();
         }
         EXPECT_NO_THROW(con.linhas(QString(t.selectPadrao).replace(QLatin1Char('\n'), QLatin1Char(' ')).isEmpty()
                                        ? QStringLiteral("select * from ") + t.nome
@@ -488,7 +488,7 @@ TEST(SchemaBanco, NomeComApostrofoPassaPelosComandosEAGuardaBarraAlteracaoVelha)
                   {"LIMITE", 1234.5},
                   {"UDHUM", QStringLiteral("CARIMBO-1")},
                   {"FLAG", 1}};
-    EXPECT_EQ(vx::teste::executaNomeado(con, sqlInsert(cli), v), 1);
+    EXPECT_EQ(vx::teste::ExecutaNomeado(con, SqlInsert(cli), v), 1);
     const int codigo = con.valor(QStringLiteral("select max(CODIGO) from CLIENTE")).toInt();
     ASSERT_GT(codigo, 0);
     v["CODIGO"] = codigo;
@@ -497,7 +497,7 @@ TEST(SchemaBanco, NomeComApostrofoPassaPelosComandosEAGuardaBarraAlteracaoVelha)
     ASSERT_FALSE(versao().isNull());
     v["VERSAOREG"] = versao();
 
-    auto lido = vx::teste::linhasNomeadas(con, sqlRefresh(cli), v);
+    auto lido = vx::teste::LinhasNomeadas(con, SqlRefresh(cli), v);
     ASSERT_EQ(lido.size(), 1u);
     auto valorDe = [&](const std::vector<QVariantList> &l, const char *col) {
         int i = 0;
@@ -517,13 +517,13 @@ TEST(SchemaBanco, NomeComApostrofoPassaPelosComandosEAGuardaBarraAlteracaoVelha)
     alt["NOME"] = QStringLiteral("SANT'ANA & FILHOS");
     alt["UDHUM"] = QStringLiteral("CARIMBO-2");
     alt["FLAG"] = 2;
-    EXPECT_EQ(vx::teste::executaNomeado(con, sqlModify(cli), alt), 1);
+    EXPECT_EQ(vx::teste::ExecutaNomeado(con, SqlModify(cli), alt), 1);
 
     // A second station still holding the first stamp changes nothing.
     QVariantMap velha = alt;
     velha["NOME"] = QStringLiteral("PERDIDA");
-    EXPECT_EQ(vx::teste::executaNomeado(con, sqlModify(cli), velha), 0);
-    EXPECT_EQ(vx::teste::executaNomeado(con, sqlDelete(cli), velha), 0);
+    EXPECT_EQ(vx::teste::ExecutaNomeado(con, SqlModify(cli), velha), 0);
+    EXPECT_EQ(vx::teste::ExecutaNomeado(con, SqlDelete(cli), velha), 0);
     EXPECT_EQ(con.valor(QStringLiteral("select NOME from CLIENTE where CODIGO = ?"), {codigo}).toString(),
               QStringLiteral("SANT'ANA & FILHOS"));
 
@@ -533,7 +533,7 @@ TEST(SchemaBanco, NomeComApostrofoPassaPelosComandosEAGuardaBarraAlteracaoVelha)
     atual["OLD_UDHUM"] = QStringLiteral("CARIMBO-2");
     atual["OLD_FLAG"] = 2;
     atual["OLD_VERSAOREG"] = versao();
-    EXPECT_EQ(vx::teste::executaNomeado(con, sqlDelete(cli), atual), 1);
+    EXPECT_EQ(vx::teste::ExecutaNomeado(con, SqlDelete(cli), atual), 1);
     EXPECT_EQ(con.valor(QStringLiteral("select count(*) from CLIENTE where CODIGO = ?"), {codigo}).toInt(), 0);
 }
 
@@ -565,8 +565,8 @@ TEST(SchemaBanco, OrdemDeclaradaLidaPeloIndiceNaMesmaOrdem)
         for (const QString &o : t.ordens) {
             SCOPED_TRACE((t.nome + " " + o).toStdString());
             ++ordens;
-            const QString expr = ordemIndexada(t.nome, QString(o).replace(QLatin1Char(','), QStringLiteral(", ")).toLower());
-            EXPECT_EQ(expr, expressaoOrdem(t, o));
+            const QString expr = OrdemIndexada(t.nome, QString(o).replace(QLatin1Char(','), QStringLiteral(", ")).toLower());
+            EXPECT_EQ(expr, ExpressaoOrdem(t, o));
             const QString plano = con.plano(QStringLiteral("select * from %1 order by %2").arg(t.nome, expr));
             EXPECT_TRUE(plano.contains(QStringLiteral("ORDER IX_%1_ORDEM").arg(t.nome))) << plano.toStdString();
             EXPECT_FALSE(plano.contains(QStringLiteral("SORT"))) << plano.toStdString();
@@ -581,12 +581,12 @@ TEST(SchemaBanco, OrdemDeclaradaLidaPeloIndiceNaMesmaOrdem)
             r << l[0].toString();
         return r;
     };
-    const QString expr = ordemIndexada(QStringLiteral("PAPED"), colunas);
+    const QString expr = OrdemIndexada(QStringLiteral("PAPED"), colunas);
     EXPECT_NE(expr, colunas);
     EXPECT_EQ(codigos(expr), codigos(colunas));
     EXPECT_EQ(codigos(colunas), (QStringList{"4", "8", "12", "9", "3", "2", "5", "1", "10", "11", "7", "6"}));
     // An order the table does not declare is left as it is.
-    EXPECT_EQ(ordemIndexada(QStringLiteral("PAPED"), QStringLiteral("Codigo")), QStringLiteral("Codigo"));
+    EXPECT_EQ(OrdemIndexada(QStringLiteral("PAPED"), QStringLiteral("Codigo")), QStringLiteral("Codigo"));
 }
 
 // A table of names holds every distinct name its table's rows have had, each spelling once
@@ -596,10 +596,10 @@ TEST(SchemaBanco, TabelaDeNomesSegueAsLinhasGravadas)
 {
     BancoTeste banco;
     auto &con = banco.conexao();
-    const Tabela *nomes = tabelaDeNomes(QStringLiteral("PAPed"), QStringLiteral("cliente"));
+    const Tabela *nomes = TabelaDeNomes(QStringLiteral("PAPed"), QStringLiteral("cliente"));
     ASSERT_NE(nomes, nullptr);
     EXPECT_EQ(nomes->nome, "NM_PAPED");
-    EXPECT_EQ(tabelaDeNomes(QStringLiteral("PAPED"), QStringLiteral("VEND")), nullptr);
+    EXPECT_EQ(TabelaDeNomes(QStringLiteral("PAPED"), QStringLiteral("VEND")), nullptr);
     auto guardados = [&] {
         QStringList r;
         for (const QVariantList &l : con.linhas(QStringLiteral("select NOME from NM_PAPED")))
@@ -634,6 +634,6 @@ TEST(SchemaBanco, TabelaDeNomesSegueAsLinhasGravadas)
     }
     // The fill of a table made on a database with rows: the same names, once each.
     con.executa(QStringLiteral("delete from NM_PAPED"));
-    con.executa(sqlPreencheNomes(*nomes));
+    con.executa(SqlPreencheNomes(*nomes));
     EXPECT_EQ(guardados(), (QStringList{"[ANA ]", "[ANA]", "[JOSE MARIA]", "[ÁUREA]"}));
 }

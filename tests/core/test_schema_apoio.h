@@ -14,7 +14,7 @@ struct ComandoPosicional {
     QStringList nomes;  // the parameter of each mark, in order
 };
 
-inline ComandoPosicional posicional(const QString &sqlComNomes)
+inline ComandoPosicional Posicional(const QString &sqlComNomes)
 {
     static const QRegularExpression re(QStringLiteral(":([A-Za-z_][A-Za-z0-9_$]*)"));
     ComandoPosicional r;
@@ -33,19 +33,19 @@ inline ComandoPosicional posicional(const QString &sqlComNomes)
 }
 
 // Runs a statement of the catalogue with the named values (absent names are null).
-inline int executaNomeado(vx::db::Conexao &con, const QString &sqlComNomes, const QVariantMap &valores = {})
+inline int ExecutaNomeado(vx::db::Conexao &con, const QString &sqlComNomes, const QVariantMap &valores = {})
 {
-    const ComandoPosicional c = posicional(sqlComNomes);
+    const ComandoPosicional c = Posicional(sqlComNomes);
     QVariantList params;
     for (const QString &n : c.nomes)
         params << valores.value(n);
     return con.executa(c.sql, params);
 }
 
-inline std::vector<QVariantList> linhasNomeadas(vx::db::Conexao &con, const QString &sqlComNomes,
+inline std::vector<QVariantList> LinhasNomeadas(vx::db::Conexao &con, const QString &sqlComNomes,
                                                 const QVariantMap &valores = {})
 {
-    const ComandoPosicional c = posicional(sqlComNomes);
+    const ComandoPosicional c = Posicional(sqlComNomes);
     QVariantList params;
     for (const QString &n : c.nomes)
         params << valores.value(n);

@@ -42,7 +42,7 @@ Saida newdb(const QStringList &args)
     Saida s;
     QTextStream out(&s.out);
     QTextStream err(&s.err);
-    s.status = executaNewdb(args, out, err);
+    s.status = ExecutaNewdb(args, out, err);
     return s;
 }
 
@@ -50,7 +50,7 @@ QStringList esquemaDe(const QString &caminho)
 {
     db::Conexao con;
     con.conecta(caminho, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
-    return teste::retratoEsquema(con);
+    return teste::RetratoEsquema(con);
 }
 
 // The schema of a new database of this version, read once from a copy of the template (the
@@ -69,12 +69,12 @@ protected:
     // work, a stopped upgrade).
     void criaAntigo(int versao, const std::function<void(db::Conexao &)> &mexe = {})
     {
-        teste::copiaBancoNaVersao(versao, caminho);
+        teste::CopiaBancoNaVersao(versao, caminho);
         con.conecta(caminho, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
         teste::preencheTabelas(con, versao, 2);
         if (mexe)
             mexe(con);
-        dadosAntes = teste::retratoDados(con, versao);
+        dadosAntes = teste::RetratoDados(con, versao);
         versaoDados = versao;
         con.desconecta();
     }
@@ -87,10 +87,10 @@ protected:
         EXPECT_TRUE(s.out.startsWith(QStringLiteral("Banco %1 atualizado da versão ").arg(caminho))) << s.out.toStdString();
 
         con.conecta(caminho, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
-        EXPECT_EQ(versaoDoBanco(con), versaoAtual());
+        EXPECT_EQ(VersaoDoBanco(con), versaoAtual());
         EXPECT_EQ(con.valor(QStringLiteral("select count(*) from ESQUEMA")).toInt(), 1);
-        EXPECT_EQ(teste::retratoEsquema(con), esquemaNovo());
-        EXPECT_EQ(teste::retratoDados(con, versaoDados), dadosAntes);
+        EXPECT_EQ(teste::RetratoEsquema(con), esquemaNovo());
+        EXPECT_EQ(teste::RetratoDados(con, versaoDados), dadosAntes);
         // A one-row table that came after the database's version has its row, as in a new
         // database.
         for (const Tabela &t : tabelas()) {
@@ -137,12 +137,12 @@ TEST_F(AtualizaBanco, RecusaEnquantoOutraEstacaoEstaLigadaENomeiaAEstacao)
     {
         db::Conexao estacao;
         estacao.conecta(caminho, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
-        EXPECT_EQ(outrasEstacoes(estacao), QStringList());   // itself is not another station
+        EXPECT_EQ(OutrasEstacoes(estacao), QStringList());   // itself is not another station
         db::Conexao segunda;
         segunda.conecta(caminho, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
-        ASSERT_EQ(outrasEstacoes(estacao).size(), 1);
-        EXPECT_TRUE(outrasEstacoes(estacao).front().startsWith(QStringLiteral("usuário SYSDBA, ")))
-            << outrasEstacoes(estacao).front().toStdString();
+        ASSERT_EQ(OutrasEstacoes(estacao).size(), 1);
+        EXPECT_TRUE(OutrasEstacoes(estacao).front().startsWith(QStringLiteral("usuário SYSDBA, ")))
+            << OutrasEstacoes(estacao).front().toStdString();
         segunda.desconecta();
 
         const Saida s = newdb({QStringLiteral("--atualiza"), caminho});
@@ -153,7 +153,7 @@ TEST_F(AtualizaBanco, RecusaEnquantoOutraEstacaoEstaLigadaENomeiaAEstacao)
                                          .arg(caminho)))
             << s.err.toStdString();
         EXPECT_TRUE(s.err.contains(QStringLiteral("Feche o sistema em todas as estações"))) << s.err.toStdString();
-        EXPECT_EQ(versaoDoBanco(estacao), versaoAtual() - 1);
+        EXPECT_EQ(VersaoDoBanco(estacao), versaoAtual() - 1);
     }
     EXPECT_EQ(esquemaDe(caminho), antes);
     atualizaEConfere();
@@ -233,7 +233,7 @@ void poeDocumentos(db::Conexao &con)
 
 TEST_F(AtualizaBanco, ItensGuardadosAntesDaOrdemGanhamAOrdemEmQueForamGuardados)
 {
-    teste::copiaBancoNaVersao(4, caminho);
+    teste::CopiaBancoNaVersao(4, caminho);
     con.conecta(caminho, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
     poeDocumentos(con);
     QMap<QString, OrdemPorDocumento> guardada;
@@ -265,7 +265,7 @@ TEST_F(AtualizaBanco, ItensNumeradosNaOrdemDaChavePorUmaAtualizacaoAnteriorVolta
     // out of order, and rows entered after that upgrade (numbered as they were entered).
     constexpr int versaoQueNumerouPelaChave = 8;
     ASSERT_LT(versaoQueNumerouPelaChave, VersaoOrdemDosItens);
-    teste::copiaBancoNaVersao(versaoQueNumerouPelaChave, caminho);
+    teste::CopiaBancoNaVersao(versaoQueNumerouPelaChave, caminho);
     con.conecta(caminho, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
     poeDocumentos(con);
     QMap<QString, OrdemPorDocumento> esperada;
@@ -288,7 +288,7 @@ TEST_F(AtualizaBanco, ItensNumeradosNaOrdemDaChavePorUmaAtualizacaoAnteriorVolta
     const Saida s = newdb({QStringLiteral("--atualiza"), caminho});
     ASSERT_EQ(s.status, 0) << s.err.toStdString();
     con.conecta(caminho, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
-    EXPECT_EQ(versaoDoBanco(con), versaoAtual());
+    EXPECT_EQ(VersaoDoBanco(con), versaoAtual());
     for (const TabelaDeItens &t : tabelasDeItens) {
         SCOPED_TRACE(t.tabela);
         EXPECT_EQ(ordemDosItens(con, t.tabela, QStringLiteral("order by SEQ")), esperada[t.tabela]);
@@ -361,13 +361,13 @@ TEST_F(AtualizaBanco, CadaComandoDoCatalogoRodaNoBancoAtualizado)
     con.conecta(caminho, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
     for (const Tabela &t : tabelas()) {
         SCOPED_TRACE(t.nome.toStdString());
-        for (const QString &sql : {sqlInsert(t), sqlModify(t), sqlRefresh(t), sqlDelete(t)}) {
+        for (const QString &sql : {SqlInsert(t), SqlModify(t), SqlRefresh(t), SqlDelete(t)}) {
             if (sql.isEmpty())
                 continue;
             if (sql.startsWith(QLatin1String("select")))
-                EXPECT_NO_THROW(teste::linhasNomeadas(con, sql)) << sql.toStdString();
+                EXPECT_NO_THROW(teste::LinhasNomeadas(con, sql)) << sql.toStdString();
             else
-                EXPECT_NO_THROW(teste::executaNomeado(con, sql)) << sql.toStdString();
+                EXPECT_NO_THROW(teste::ExecutaNomeado(con, sql)) << sql.toStdString();
         }
         const QString select = QString(t.selectPadrao).replace(QLatin1Char('\n'), QLatin1Char(' '));
         EXPECT_NO_THROW(con.linhas(select.isEmpty() ? QStringLiteral("select * from ") + t.nome : select)) << select.toStdString();
@@ -376,11 +376,11 @@ TEST_F(AtualizaBanco, CadaComandoDoCatalogoRodaNoBancoAtualizado)
 
 TEST_F(AtualizaBanco, BancoDeVersaoPosteriorERecusadoSemMudanca)
 {
-    teste::copiaBancoNaVersao(versaoAtual(), caminho);
+    teste::CopiaBancoNaVersao(versaoAtual(), caminho);
     con.conecta(caminho, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
     con.executa(QStringLiteral("update ESQUEMA set VERSAO = ?"), {versaoAtual() + 1});
     con.executa(QStringLiteral("drop index IX_CLIENTE_1"));
-    const QStringList antes = teste::retratoEsquema(con);
+    const QStringList antes = teste::RetratoEsquema(con);
     con.desconecta();
 
     const Saida s = newdb({QStringLiteral("--atualiza"), caminho});
@@ -399,7 +399,7 @@ TEST(ComandoNewdb, UsoErrado)
         Saida s;
         QTextStream out(&s.out);
         QTextStream err(&s.err);
-        EXPECT_EQ(executaNewdb(args, out, err), 2) << args.join(' ').toStdString();
+        EXPECT_EQ(ExecutaNewdb(args, out, err), 2) << args.join(' ').toStdString();
         EXPECT_TRUE(s.err.startsWith(QStringLiteral("uso: vorelix-newdb"))) << s.err.toStdString();
     }
 }
@@ -432,7 +432,7 @@ TEST_F(AtualizaBanco, MortaAQualquerMomentoAProximaCompleta)
     criaAntigo(1);
     const QString antigo = pasta.filePath(QStringLiteral("ORIGINAL.FDB"));
     ASSERT_TRUE(QFile::copy(caminho, antigo));
-    const QString ferramenta = teste::pastaProgramas() + QStringLiteral("/vorelix-newdb");
+    const QString ferramenta = teste::PastaProgramas() + QStringLiteral("/vorelix-newdb");
     // The tool is killed, perhaps holding a lock of the embedded engine's shared memory: its
     // lock folder is its own.
     QTemporaryDir travas;
@@ -457,7 +457,7 @@ TEST_F(AtualizaBanco, MortaAQualquerMomentoAProximaCompleta)
     };
     const int duracao = roda(-1);
     ASSERT_GT(duracao, 0);
-    for (const int momento : teste::momentosDeMorte({duracao / 6, duracao / 3, duracao / 2, 2 * duracao / 3, 5 * duracao / 6},
+    for (const int momento : teste::MomentosDeMorte({duracao / 6, duracao / 3, duracao / 2, 2 * duracao / 3, 5 * duracao / 6},
                                                    duracao)) {
         SCOPED_TRACE(momento);
         roda(momento);
@@ -467,10 +467,10 @@ TEST_F(AtualizaBanco, MortaAQualquerMomentoAProximaCompleta)
             c.conecta(caminho, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
             // Anything short of the whole upgrade still reads as an older version; a kill
             // that came after the last commit leaves it whole.
-            completa = versaoDoBanco(c) == versaoAtual();
+            completa = VersaoDoBanco(c) == versaoAtual();
             if (completa) {
-                EXPECT_EQ(teste::retratoEsquema(c), esquemaNovo());
-                EXPECT_EQ(teste::retratoDados(c, versaoDados), dadosAntes);
+                EXPECT_EQ(teste::RetratoEsquema(c), esquemaNovo());
+                EXPECT_EQ(teste::RetratoDados(c, versaoDados), dadosAntes);
             }
             c.desconecta();
         }

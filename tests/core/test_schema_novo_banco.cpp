@@ -63,7 +63,7 @@ TEST(NovoBanco, FerramentaNaoSobrescreveArquivoExistente)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("dados preciosos"));
     // The routine refuses the same way, without touching the file.
-    EXPECT_THROW(vx::schema::criaBancoNovo(caminho, "masterkey"), vx::db::ErroBanco);
+    EXPECT_THROW(vx::schema::CriaBancoNovo(caminho, "masterkey"), vx::db::ErroBanco);
 }
 
 TEST(NovoBanco, FerramentaSemArquivoMostraUsoEFalha)
@@ -85,7 +85,7 @@ TEST(NovoBanco, FalhaNaCriacaoNaoDeixaArquivo)
     // A failure after the file was made: the half-made database goes.
     const QString caminho = dir.filePath("meio.fdb");
     bool chamado = false;
-    EXPECT_THROW(vx::schema::criaBancoNovo(caminho, "masterkey",
+    EXPECT_THROW(vx::schema::CriaBancoNovo(caminho, "masterkey",
                                            [&](vx::db::Conexao &con) {
                                                chamado = true;
                                                EXPECT_EQ(con.valor("select count(*) from CFOP").toInt() > 0, true);

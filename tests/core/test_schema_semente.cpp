@@ -43,7 +43,7 @@ TEST_F(SementeBanco, LinhasUnicasDeConfiguracaoEmpresaETamanhos)
     EXPECT_EQ(c[0][5].toString(), "Sim");
     EXPECT_EQ(c[0][6].toString(), "000");
     // Every setting of the table is given a value or left empty on purpose in the seed file.
-    const ArquivoSemente cfg = leArquivoSemente("controle.csv");
+    const ArquivoSemente cfg = LeArquivoSemente("controle.csv");
     EXPECT_EQ(int(cfg.linhas.size()), tabela("CONTROLE")->colunas.size());
     EXPECT_EQ(con().valor("select UF from EMPRESA").toString(), "CE");
     EXPECT_EQ(con().valor("select ITAM1 from TAMANHO").toString(), "17");
@@ -149,7 +149,7 @@ TEST(SementeBanco2, CfopSemeadoPodeSerMarcadoEmUsoPeloRegistro)
     BancoTeste banco;
     auto &con = banco.conexao();
     const Tabela &t = *tabela("CFOP");
-    const auto linha = vx::teste::linhasNomeadas(con, sqlRefresh(t), {{"CODIGO", QStringLiteral("5.101")}});
+    const auto linha = vx::teste::LinhasNomeadas(con, SqlRefresh(t), {{"CODIGO", QStringLiteral("5.101")}});
     ASSERT_EQ(linha.size(), 1u);
     QVariantMap v;
     for (int i = 0; i < t.colunas.size(); ++i) {
@@ -159,14 +159,14 @@ TEST(SementeBanco2, CfopSemeadoPodeSerMarcadoEmUsoPeloRegistro)
     v["UTIL"] = QStringLiteral("Sim");
     v["ALIQPJ"] = 12.5;
     v["FLAG"] = 2;
-    v["UDHUM"] = carimboSemente();
-    EXPECT_EQ(vx::teste::executaNomeado(con, sqlModify(t), v), 1);
+    v["UDHUM"] = CarimboSemente();
+    EXPECT_EQ(vx::teste::ExecutaNomeado(con, SqlModify(t), v), 1);
     EXPECT_EQ(con.valor("select UTIL from CFOP where CODIGO = '5.101'").toString(), "Sim");
 }
 
 TEST(SementeArquivo, CamposEntreAspasESeparadores)
 {
-    const ArquivoSemente cfop = leArquivoSemente("cfop.csv");
+    const ArquivoSemente cfop = LeArquivoSemente("cfop.csv");
     EXPECT_EQ(cfop.cabecalho, (QStringList{"CODIGO", "DESCR"}));
     bool achou = false;
     for (const QStringList &l : cfop.linhas) {
@@ -177,5 +177,5 @@ TEST(SementeArquivo, CamposEntreAspasESeparadores)
         }
     }
     EXPECT_TRUE(achou);
-    EXPECT_THROW(leArquivoSemente("nao-existe.csv"), vx::db::ErroBanco);
+    EXPECT_THROW(LeArquivoSemente("nao-existe.csv"), vx::db::ErroBanco);
 }

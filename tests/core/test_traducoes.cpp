@@ -16,10 +16,10 @@ using namespace vx;
 
 TEST(TraducoesQt, DialogosDoQtEmPortugues)
 {
-    if (!QDir(pastaTraducoesQt()).exists(QStringLiteral("qtbase_pt_BR.qm")))
+    if (!QDir(PastaTraducoesQt()).exists(QStringLiteral("qtbase_pt_BR.qm")))
         GTEST_SKIP() << "Qt's Portuguese translations are not installed (Debian package qt6-translations-l10n)";
-    ASSERT_TRUE(carregaTraducoesQt());
-    EXPECT_TRUE(carregaTraducoesQt());   // once is enough; a second call changes nothing
+    ASSERT_TRUE(CarregaTraducoesQt());
+    EXPECT_TRUE(CarregaTraducoesQt());   // once is enough; a second call changes nothing
 
     // The file chooser (Qt's own widgets, as the program shows it where no desktop one is).
     QFileDialog arquivo;

@@ -28,7 +28,7 @@ TEST(UiCampos, DuasCasasDecimais)
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.texto);
         bool ok = !c.ok;
-        EXPECT_EQ(formataDuasCasas(QString::fromUtf8(c.texto), &ok), QString::fromUtf8(c.esperado));
+        EXPECT_EQ(FormataDuasCasas(QString::fromUtf8(c.texto), &ok), QString::fromUtf8(c.esperado));
         EXPECT_EQ(ok, c.ok);
     }
 }
@@ -78,7 +78,7 @@ TEST(UiCampos, AjusteAoSairPeloPrefixoDoNome)
         QLineEdit ed;
         ed.setObjectName(QString::fromUtf8(c.nome));
         ed.setText(QString::fromUtf8(c.texto));
-        ajustaCampoNumerico(&ed);
+        AjustaCampoNumerico(&ed);
         EXPECT_EQ(ed.text(), QString::fromUtf8(c.fica));
     }
     QLineEdit semTexto;

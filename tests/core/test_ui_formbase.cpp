@@ -305,9 +305,9 @@ class CaixaQueRoubaOFoco : public CanalMensagens {
 public:
     CaixaQueRoubaOFoco(QWidget *form, bool esperaVoltar) : form_(form), esperaVoltar_(esperaVoltar)
     {
-        anterior_ = instalaCanalMensagens(this);
+        anterior_ = InstalaCanalMensagens(this);
     }
-    ~CaixaQueRoubaOFoco() override { instalaCanalMensagens(anterior_); }
+    ~CaixaQueRoubaOFoco() override { InstalaCanalMensagens(anterior_); }
 
     BotaoMsg mostra(TipoMsg, const QString &texto, const QList<BotaoMsg> &) override
     {
@@ -554,13 +554,13 @@ TEST_F(UiForm, ObservadorVeCadaRegraComSeuTipo)
         }
         void depois(FormBase &, QWidget *, Tipo, bool) override {}
     } obs;
-    ObservadorRegras *anterior = instalaObservadorRegras(&obs);
+    ObservadorRegras *anterior = InstalaObservadorRegras(&obs);
     form.regraSaida(form.EdCodVend, [] { return true; });
     form.acaoSaida(form.EdCodVend, [] { return true; });
     foca(form.EdCodVend);
     QTest::keyClick(form.EdCodVend, Qt::Key_Tab);
     form.confereRegras();
-    instalaObservadorRegras(anterior);
+    InstalaObservadorRegras(anterior);
     EXPECT_EQ(obs.vistas, (QStringList{QStringLiteral("EdCodVend conferencia"), QStringLiteral("EdCodVend acao"),
                                        QStringLiteral("EdCodVend conferencia")}));
 }

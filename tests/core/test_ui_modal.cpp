@@ -177,11 +177,11 @@ TEST(ModalSeam, TeclasDigitadasAdianteChegamAoDialogoOuVoltam)
             f.EdNome->setFocus();
             LeOuFecha lista;
             lista.le = c.dialogoLe;
-            ManipuladorModal *anterior = instalaManipuladorModal(&lista);
-            teste::teclasNaFila(&f, QStringLiteral("XYZ1"));
+            ManipuladorModal *anterior = InstalaManipuladorModal(&lista);
+            teste::TeclasNaFila(&f, QStringLiteral("XYZ1"));
             for (int i = 0; i < 10; ++i)
                 QCoreApplication::processEvents();
-            instalaManipuladorModal(anterior);
+            InstalaManipuladorModal(anterior);
             noDialogo = lista.texto;
             EXPECT_EQ(f.EdNome->text(), QString::fromLatin1(c.noForm));
             f.reject();
@@ -256,10 +256,10 @@ TEST(ModalSeam, EscolhaComFiltroDizQualEntradaFicouSelecionada)
         int executa(QDialog &) override { return QDialog::Rejected; }
         QString escolhe(const PedidoEscolha &) override { return QStringLiteral("/tmp/c"); }
     } soCaminho;
-    ManipuladorModal *anterior = instalaManipuladorModal(&soCaminho);
+    ManipuladorModal *anterior = InstalaManipuladorModal(&soCaminho);
     const Escolha c = EscolheArquivoGravarComFiltro(nullptr, QString(), QString(), filtro, QStringLiteral("Todos (*)"));
     const Escolha d = EscolheArquivoGravarComFiltro(nullptr, QString(), QString(), filtro, QString());
-    instalaManipuladorModal(anterior);
+    InstalaManipuladorModal(anterior);
     EXPECT_EQ(c.caminho, QStringLiteral("/tmp/c"));
     EXPECT_EQ(c.filtro, QStringLiteral("Todos (*)"));
     EXPECT_EQ(d.filtro, QStringLiteral("Texto (*.txt)"));

@@ -53,5 +53,5 @@ TEST(UiNomeCampo, RotuloPorParceiroPorNomeOuPelaPosicao)
         EXPECT_EQ(nomeCampo(c.campo), QString::fromUtf8(c.nome)) << c.campo->objectName().toStdString();
     // "LblREdQuant" does not name IEdQuant; the label before it in the row does.
     EXPECT_EQ(nomeCampo(quant), QStringLiteral("Quant."));
-    EXPECT_EQ(msgForaDaFaixa(comiss), QStringLiteral("Valor informado em \"Comissão (%)\" excede o limite permitido."));
+    EXPECT_EQ(MsgForaDaFaixa(comiss), QStringLiteral("Valor informado em \"Comissão (%)\" excede o limite permitido."));
 }

@@ -41,9 +41,9 @@ class RotinasData : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        instalaRelogio([] { return QDateTime(QDate(2010, 3, 5), QTime(10, 30)); });
+        InstalaRelogio([] { return QDateTime(QDate(2010, 3, 5), QTime(10, 30)); });
     }
-    void TearDown() override { instalaRelogio({}); }
+    void TearDown() override { InstalaRelogio({}); }
 };
 
 

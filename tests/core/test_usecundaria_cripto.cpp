@@ -18,7 +18,7 @@ QString texto1252(std::initializer_list<int> codigos)
     QByteArray b;
     for (int c : codigos)
         b.append(static_cast<char>(c));
-    return deCp1252(b);
+    return DeCp1252(b);
 }
 
 // The keys by role: user key, error-log key, internal name, and a stamp key (stamp type
@@ -84,7 +84,7 @@ TEST(RotinasCripto, IdaEVoltaDeTodosOsCodigosEmCadaChave)
     QByteArray todos;
     for (int b = 1; b <= 255; ++b)
         todos.append(static_cast<char>(b));
-    const QString todosTexto = deCp1252(todos);
+    const QString todosTexto = DeCp1252(todos);
 
     for (const QString &chave : kChaves) {
         SCOPED_TRACE(chave.toStdString());
@@ -113,7 +113,7 @@ TEST(RotinasCripto, IdaEVoltaDeTodosOsCodigosEmCadaChave)
             QByteArray b;
             for (int i = 0; i < 1 + n % 40; ++i)
                 b.append(static_cast<char>(codigo(gerador)));
-            const QString plano = deCp1252(b);
+            const QString plano = DeCp1252(b);
             EXPECT_EQ(Cripto(QStringLiteral("D"), Cripto(QStringLiteral("C"), plano, chave), chave),
                       plano);
         }

@@ -41,10 +41,10 @@ DataSet *corAberta(const QString &codigo)
 
 TEST(VersaoLinha, TodaTabelaGuardadaTemAVersaoNaGuardaENoGatilho)
 {
-    const QString v = schema::colunaVersaoLinha();
+    const QString v = schema::ColunaVersaoLinha();
     ASSERT_EQ(v, QStringLiteral("VERSAOREG"));
     const QStringList ddl = schema::ddl();
-    EXPECT_TRUE(ddl.contains(QStringLiteral("CREATE SEQUENCE ") + schema::geradorVersaoLinha()));
+    EXPECT_TRUE(ddl.contains(QStringLiteral("CREATE SEQUENCE ") + schema::GeradorVersaoLinha()));
     for (const schema::Tabela &t : schema::tabelas()) {
         SCOPED_TRACE(t.nome.toStdString());
         const schema::Coluna *c = schema::versaoDaLinha(t);
@@ -53,18 +53,18 @@ TEST(VersaoLinha, TodaTabelaGuardadaTemAVersaoNaGuardaENoGatilho)
             continue;
         EXPECT_EQ(c->tipo, schema::TipoColuna::BigInt);
         // Kept by the database: never written by the statements, read by the refresh.
-        EXPECT_FALSE(schema::sqlInsert(t).contains(v));
-        EXPECT_FALSE(schema::sqlModify(t).contains(v + QStringLiteral(" = :") + v));
+        EXPECT_FALSE(schema::SqlInsert(t).contains(v));
+        EXPECT_FALSE(schema::SqlModify(t).contains(v + QStringLiteral(" = :") + v));
         if (t.comandos & schema::Modificar) {
-            EXPECT_TRUE(schema::sqlModify(t).contains(v + QStringLiteral(" = :OLD_") + v));
+            EXPECT_TRUE(schema::SqlModify(t).contains(v + QStringLiteral(" = :OLD_") + v));
         }
         if (t.comandos & schema::Excluir) {
-            EXPECT_TRUE(schema::sqlDelete(t).contains(v + QStringLiteral(" = :OLD_") + v));
+            EXPECT_TRUE(schema::SqlDelete(t).contains(v + QStringLiteral(" = :OLD_") + v));
         }
         if (t.comandos & schema::Atualizar) {
-            EXPECT_TRUE(schema::sqlRefresh(t).contains(v));
+            EXPECT_TRUE(schema::SqlRefresh(t).contains(v));
         }
-        EXPECT_TRUE(ddl.contains(schema::ddlGatilhoVersaoLinha(t)));
+        EXPECT_TRUE(ddl.contains(schema::DdlGatilhoVersaoLinha(t)));
     }
 }
 
@@ -134,7 +134,7 @@ TEST_F(ModulosBanco, MesmoUsuarioNoMesmoMinutoGravacaoDeLinhaVelhaERecusada)
         cor->edit();
         cor->campo(QStringLiteral("TIPO")).setAsString(QStringLiteral("VELHA %1").arg(rodada));
         cor->post();
-        EXPECT_EQ(msgs.textos(), QStringList{msgRegistroAlteradoPorOutro()});
+        EXPECT_EQ(msgs.textos(), QStringList{MsgRegistroAlteradoPorOutro()});
         return tipoNoBanco(outra(), QStringLiteral("020")) == QStringLiteral("OUTRA %1").arg(rodada);
     };
     // The other station's unit of work is stale: this station's data module changed the row
@@ -189,7 +189,7 @@ TEST_F(ModulosBanco, SelectSemAVersaoGravaComAGuardaDoCarimbo)
     cor->edit();
     cor->campo(QStringLiteral("TIPO")).setAsString(QStringLiteral("VELHA"));
     cor->post();
-    EXPECT_EQ(msgs.textos(), QStringList{msgRegistroAlteradoPorOutro()});
+    EXPECT_EQ(msgs.textos(), QStringList{MsgRegistroAlteradoPorOutro()});
     EXPECT_EQ(tipoNoBanco(outra(), QStringLiteral("020")), QStringLiteral("DA OUTRA"));
 }
 

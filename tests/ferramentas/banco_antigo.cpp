@@ -29,7 +29,7 @@ int main(int argc, char **argv)
         return 2;
     }
     try {
-        vx::teste::criaBancoNaVersao(args[0], versao);
+        vx::teste::CriaBancoNaVersao(args[0], versao);
         vx::db::Conexao con;
         con.conecta(args[0], QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
         vx::teste::preencheTabelas(con, versao, linhas);

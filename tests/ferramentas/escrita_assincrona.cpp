@@ -19,7 +19,7 @@ int main(int argc, char **argv)
         return 2;
     }
     try {
-        vx::teste::desligaEscritaForcada(args[0]);
+        vx::teste::DesligaEscritaForcada(args[0]);
     } catch (const vx::db::ErroBanco &e) {
         err << e.mensagem() << "\n";
         return 1;

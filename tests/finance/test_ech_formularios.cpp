@@ -42,11 +42,11 @@ protected:
         insere("CC", {"CONTA", "CODBANCO", "BANCO", "AGENCIA", "TITULAR", "FLAG"}, {"500", "001", "BANCO UM", "0042", "EMPRESA", 1});
         insere("FORNEC", {"CODIGO", "NOME", "PJ", "FLAG"}, {5, "CURTUME BOA VISTA", "Sim", 1});
         impressora = std::make_shared<ImpressoraGravada>();
-        cheques::instalaImpressoraCheque(impressora);
+        cheques::InstalaImpressoraCheque(impressora);
     }
     void TearDown() override
     {
-        cheques::instalaImpressoraCheque(nullptr);
+        cheques::InstalaImpressoraCheque(nullptr);
         Vendas::TearDown();
     }
     static void digita(QLineEdit *campo, const QString &texto)
@@ -206,7 +206,7 @@ TEST_F(EChForms, RelatoriosComValoresLongosCabemNaPagina)
     namespace longo = teste::longo;
     executa("update EMPRESA set RAZAOSOC = ?", {longo::empresa()});
     auto insereLongo = [this](const char *tabela, const QVariantMap &dados, int variante) {
-        const longo::Linha l = longo::linhaLonga(QString::fromLatin1(tabela), dados, variante);
+        const longo::Linha l = longo::LinhaLonga(QString::fromLatin1(tabela), dados, variante);
         insere(QString::fromLatin1(tabela), l.colunas, l.valores);
     };
     for (int k = 0; k < 2; ++k) {

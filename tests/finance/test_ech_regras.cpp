@@ -37,11 +37,11 @@ protected:
     {
         Vendas::SetUp();
         impressora = std::make_shared<ImpressoraFalsa>();
-        instalaImpressoraCheque(impressora);
+        InstalaImpressoraCheque(impressora);
     }
     void TearDown() override
     {
-        instalaImpressoraCheque(nullptr);
+        InstalaImpressoraCheque(nullptr);
         Vendas::TearDown();
     }
     DadosECh dados(const QString &banco, const QString &conta, const QString &cheque, const char *valor = "100,00")
@@ -277,15 +277,15 @@ TEST_F(Cheques, RunNoLayoutDeTextoParaNaPrimeiraFalha)
             "values ('ALL', 'ECh001', 'ECh', 'Valor', 'V', 1, 1)");
     QTemporaryDir pasta;
     TPLPT prn;
-    instalaAmbienteLPT([&] {
-        AmbienteLPT a = ambienteLPTPrograma();
+    InstalaAmbienteLPT([&] {
+        AmbienteLPT a = AmbienteLPTPrograma();
         a.impressora = &prn;
         a.portaPadrao = pasta.filePath("sem/porta");
         a.arquivoIni = pasta.filePath("DatabaseName.INI");
         return a;
     });
     struct Restaura {
-        ~Restaura() { instalaAmbienteLPT({}); }
+        ~Restaura() { InstalaAmbienteLPT({}); }
     } restaura;
     msgs.limpa();
     const ResultadoRegraCom<RunImpresso> r = ImprimeRun("001", "500", "120", "122");

@@ -72,15 +72,15 @@ TEST_F(GravarGuarda, BaixaDePagamentoGuardaOValorPagoDigitado)
     TFPagBaixa form;
     DialogosTeste d;
     d.espera<TFPagBaixa>([&](TFPagBaixa &f) {
-        teste::digitaNoCampo(f.EdCodigo, QStringLiteral("NF1"));
-        ASSERT_TRUE(teste::saiDoCampo(f.EdCodigo));
-        teste::digitaNoCampo(f.EdCodFornec, QStringLiteral("5"));
-        ASSERT_TRUE(teste::saiDoCampo(f.EdCodFornec, f.RBtnBaixar));
-        ASSERT_TRUE(teste::saiDoCampo(f.MEdDtPgto));
+        teste::DigitaNoCampo(f.EdCodigo, QStringLiteral("NF1"));
+        ASSERT_TRUE(teste::SaiDoCampo(f.EdCodigo));
+        teste::DigitaNoCampo(f.EdCodFornec, QStringLiteral("5"));
+        ASSERT_TRUE(teste::SaiDoCampo(f.EdCodFornec, f.RBtnBaixar));
+        ASSERT_TRUE(teste::SaiDoCampo(f.MEdDtPgto));
         EXPECT_EQ(f.EdJrPgto->text(), QStringLiteral("10,00"));
         EXPECT_EQ(f.EdVrPgto->text(), QStringLiteral("1010,00"));
-        teste::digitaNoCampo(f.EdVrPgto, QStringLiteral("1030"));
-        ASSERT_TRUE(teste::saiDoCampo(f.EdVrPgto));
+        teste::DigitaNoCampo(f.EdVrPgto, QStringLiteral("1030"));
+        ASSERT_TRUE(teste::SaiDoCampo(f.EdVrPgto));
         EXPECT_EQ(f.EdJrPgto->text(), QStringLiteral("30,00"));
         ASSERT_TRUE(f.BtnGravar->isEnabled());
         f.BtnGravar->click();
@@ -109,7 +109,7 @@ TEST_F(GravarGuarda, ChequeDaListaCorrigidoEntraComOValorCorrigido)
     DialogosTeste d;
     d.espera<TFRecBaixa>([&](TFRecBaixa &f) {
         f.EdCodigo->setText("D1");
-        ASSERT_TRUE(teste::saiDoCampo(f.EdCodigo));
+        ASSERT_TRUE(teste::SaiDoCampo(f.EdCodigo));
         f.RBtnConta->click();
         f.MEdDtVrConta->setText("15/05/24");
         f.EdVrConta->setText("500,00");
@@ -117,27 +117,27 @@ TEST_F(GravarGuarda, ChequeDaListaCorrigidoEntraComOValorCorrigido)
         f.BtnAcrescentar->setEnabled(true);
         d.espera<TFRecBaixaRCh>([&](TFRecBaixaRCh &c) {
             auto chave = [&c] {
-                teste::digitaNoCampo(c.EdCodBanco, QStringLiteral("1"));
-                ASSERT_TRUE(teste::saiDoCampo(c.EdCodBanco));
-                teste::digitaNoCampo(c.MEdCheque, QStringLiteral("7"));
-                ASSERT_TRUE(teste::saiDoCampo(c.MEdCheque));
-                teste::digitaNoCampo(c.EdConta, QStringLiteral("c9"));
-                ASSERT_TRUE(teste::saiDoCampo(c.EdConta));
+                teste::DigitaNoCampo(c.EdCodBanco, QStringLiteral("1"));
+                ASSERT_TRUE(teste::SaiDoCampo(c.EdCodBanco));
+                teste::DigitaNoCampo(c.MEdCheque, QStringLiteral("7"));
+                ASSERT_TRUE(teste::SaiDoCampo(c.MEdCheque));
+                teste::DigitaNoCampo(c.EdConta, QStringLiteral("c9"));
+                ASSERT_TRUE(teste::SaiDoCampo(c.EdConta));
             };
             chave();
-            teste::digitaNoCampo(c.EdValor, QStringLiteral("100"));
-            ASSERT_TRUE(teste::saiDoCampo(c.EdValor));
+            teste::DigitaNoCampo(c.EdValor, QStringLiteral("100"));
+            ASSERT_TRUE(teste::SaiDoCampo(c.EdValor));
             c.BtnAcresc->click();
             ASSERT_EQ(c.Cheques.size(), 1u);
             chave();
             EXPECT_EQ(c.EdValor->text(), QStringLiteral("100,00"));   // shown for correction
-            teste::digitaNoCampo(c.EdValor, QStringLiteral("150"));
-            ASSERT_TRUE(teste::saiDoCampo(c.EdValor));
+            teste::DigitaNoCampo(c.EdValor, QStringLiteral("150"));
+            ASSERT_TRUE(teste::SaiDoCampo(c.EdValor));
             c.BtnAcresc->click();
             ASSERT_EQ(c.Cheques.size(), 1u);
             EXPECT_EQ(c.Cheques[0].valor, Fixo(150));
-            teste::digitaNoCampo(c.EdVrPC, QStringLiteral("350"));
-            teste::saiDoCampo(c.EdVrPC);   // settled: "Deseja fechar recebimento ?" Yes
+            teste::DigitaNoCampo(c.EdVrPC, QStringLiteral("350"));
+            teste::SaiDoCampo(c.EdVrPC);   // settled: "Deseja fechar recebimento ?" Yes
             QTRY_VERIFY(!c.isVisible());
         });
         f.BtnAcrescentar->click();
@@ -162,14 +162,14 @@ TEST_F(GravarGuarda, ContaEscolhidaNaListaFicaComOBancoEscolhido)
         DialogosTeste d;
         d.espera<TFEChInc>([&](TFEChInc &f) {
             escolheContaDoBancoDois(d);
-            ASSERT_TRUE(teste::saiDoCampo(f.EdConta));
+            ASSERT_TRUE(teste::SaiDoCampo(f.EdConta));
             EXPECT_EQ(f.EdCodBanco->text(), QStringLiteral("002"));
-            teste::digitaNoCampo(f.MEdCheque, QStringLiteral("7"));
-            ASSERT_TRUE(teste::saiDoCampo(f.MEdCheque));
-            teste::digitaNoCampo(f.EdValor, QStringLiteral("250"));
-            ASSERT_TRUE(teste::saiDoCampo(f.EdValor));
+            teste::DigitaNoCampo(f.MEdCheque, QStringLiteral("7"));
+            ASSERT_TRUE(teste::SaiDoCampo(f.MEdCheque));
+            teste::DigitaNoCampo(f.EdValor, QStringLiteral("250"));
+            ASSERT_TRUE(teste::SaiDoCampo(f.EdValor));
             f.RBtnOutros->click();
-            teste::digitaNoCampo(f.EdOutros, QStringLiteral("fulano"));
+            teste::DigitaNoCampo(f.EdOutros, QStringLiteral("fulano"));
             f.BtnGravar->click();
             EXPECT_TRUE(f.EdConta->text().isEmpty());
             f.BtnAbandonar->click();
@@ -186,14 +186,14 @@ TEST_F(GravarGuarda, ContaEscolhidaNaListaFicaComOBancoEscolhido)
     DialogosTeste d;
     d.espera<TFEChBaixa>([&](TFEChBaixa &f) {
         escolheContaDoBancoDois(d);
-        ASSERT_TRUE(teste::saiDoCampo(f.EdConta));
-        teste::digitaNoCampo(f.MEdCheque, QStringLiteral("7"));
-        ASSERT_TRUE(teste::saiDoCampo(f.MEdCheque, f.MEdDtComp));
+        ASSERT_TRUE(teste::SaiDoCampo(f.EdConta));
+        teste::DigitaNoCampo(f.MEdCheque, QStringLiteral("7"));
+        ASSERT_TRUE(teste::SaiDoCampo(f.MEdCheque, f.MEdDtComp));
         EXPECT_EQ(f.EdOutros->text(), QStringLiteral("FULANO"));
         f.MEdDtComp->setCursorPosition(0);
         for (const QChar ch : QStringLiteral("160524"))
             QTest::sendKeyEvent(QTest::Click, f.MEdDtComp, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-        ASSERT_TRUE(teste::saiDoCampo(f.MEdDtComp));
+        ASSERT_TRUE(teste::SaiDoCampo(f.MEdDtComp));
         f.BtnGravar->click();
         f.BtnAbandonar->click();
     });

@@ -191,7 +191,7 @@ TEST_F(PagForms, TeclasDigitadasAposONumeroChegamInteirasALista)
                  // The lookups as slow as on a busy server: several keys are struck meanwhile.
                  BancoLento lento;
                  if (naFila)
-                     teclasNaFila(&f, teclas);
+                     TeclasNaFila(&f, teclas);
                  else
                      datilografo = std::make_unique<Datilografo>(&f, teclas);
                  esperaTeclas();
@@ -203,7 +203,7 @@ TEST_F(PagForms, TeclasDigitadasAposONumeroChegamInteirasALista)
              f.EdCodigo->clear();
              f.EdCodigo->setFocus(Qt::TabFocusReason);
              datilografo.reset();
-             teclasNaFila(&f, QStringLiteral("\rSOLADOS"));
+             TeclasNaFila(&f, QStringLiteral("\rSOLADOS"));
              esperaTeclas();
              EXPECT_EQ(f.EdCodigo->text(), QStringLiteral("NF9"));
              EXPECT_EQ(f.EdFornec->text(), QStringLiteral("SOLADOS NORTE"));

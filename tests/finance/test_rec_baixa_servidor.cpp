@@ -46,7 +46,7 @@ protected:
     bool baixa(TFRecBaixa &f, const QString &codigo, const Modo &m)
     {
         msgs.limpa();
-        return executaProtegido([&] {
+        return ExecutaProtegido([&] {
             f.FormShow();
             QTest::keyClicks(f.EdCodigo, codigo);
             if (!f.EdCodigoExit())
@@ -112,7 +112,7 @@ TEST_F(RecBaixaServidorCaido, ServidorMortoNoMeioDaBaixaTudoOuNada)
         ASSERT_GT(total, 2);
 
         ContaMortes figura{m == 0 ? "baixa inteira de um recebimento" : "pagamento por conta que baixa o recebimento"};
-        for (const int momento : momentosDeMorte({1, total / 2, total}, total)) {
+        for (const int momento : MomentosDeMorte({1, total / 2, total}, total)) {
             SCOPED_TRACE(momento);
             const QString cod = QStringLiteral("S%1").arg(++rodada);
             documento(cod);

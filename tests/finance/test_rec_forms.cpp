@@ -59,15 +59,15 @@ TEST_F(FormsRec, BaixaUmDiaAtrasadoEValorDigitado)
 {
     dialogos.espera<TFRecBaixa>([&](TFRecBaixa &f) {
         f.EdCodigo->setText("d1");
-        ASSERT_TRUE(teste::saiDoCampo(f.EdCodigo));
+        ASSERT_TRUE(teste::SaiDoCampo(f.EdCodigo));
         EXPECT_EQ(f.EdVrLiq->text(), QStringLiteral("950,00"));
         f.MEdDtPgto->setText("11/05/24");
-        ASSERT_TRUE(teste::saiDoCampo(f.MEdDtPgto));
+        ASSERT_TRUE(teste::SaiDoCampo(f.MEdDtPgto));
         EXPECT_EQ(f.EdAtraso->text(), QStringLiteral("1"));
         EXPECT_EQ(f.EdJrPgto->text(), QStringLiteral("1,00"));
         EXPECT_EQ(f.EdVrPgto->text(), QStringLiteral("1021,00"));
-        teste::digitaNoCampo(f.EdVrPgto, "1030");
-        ASSERT_TRUE(teste::saiDoCampo(f.EdVrPgto));
+        teste::DigitaNoCampo(f.EdVrPgto, "1030");
+        ASSERT_TRUE(teste::SaiDoCampo(f.EdVrPgto));
         EXPECT_EQ(f.EdJrPgto->text(), QStringLiteral("10,00"));
         // "Gravar" stores the amount and the interest as shown (leaving the amount does
         // not set off the date's recomputation again).
@@ -89,7 +89,7 @@ TEST_F(FormsRec, BaixaUmDiaAtrasadoEValorDigitado)
     msgs.limpa();
     dialogos.espera<TFRecBaixa>([&](TFRecBaixa &f) {
         f.EdCodigo->setText("D1");
-        teste::saiDoCampo(f.EdCodigo);
+        teste::SaiDoCampo(f.EdCodigo);
         QTRY_VERIFY(f.EdCodigo->text().isEmpty());
         f.reject();
     });
@@ -108,7 +108,7 @@ TEST_F(FormsRec, ValorDocAlemDoLimiteRecusadoNadaGravado)
     msgs.responde({BotaoMsg::Sim});   // a new receivable
     dialogos.espera<TFRecInc>([&](TFRecInc &f) {
         f.EdCodigo->setText("D9");
-        teste::saiDoCampo(f.EdCodigo);
+        teste::SaiDoCampo(f.EdCodigo);
         f.CBoxTipo->setCurrentIndex(0);
         f.EdValor->setFocus();
         f.EdValor->selectAll();
@@ -145,7 +145,7 @@ TEST_F(FormsRec, PagamentoPorContaEmChequeSoFechaAcertado)
     msgs.responde({BotaoMsg::Nao, BotaoMsg::Sim});
     dialogos.espera<TFRecBaixa>([&](TFRecBaixa &f) {
         f.EdCodigo->setText("D1");
-        ASSERT_TRUE(teste::saiDoCampo(f.EdCodigo));
+        ASSERT_TRUE(teste::SaiDoCampo(f.EdCodigo));
         f.RBtnConta->click();
         f.MEdDtVrConta->setText("15/05/24");
         f.EdVrConta->setText("500,00");
@@ -155,9 +155,9 @@ TEST_F(FormsRec, PagamentoPorContaEmChequeSoFechaAcertado)
             d.EdCodBanco->setText("1");
             d.MEdCheque->setText("7");
             d.EdConta->setText("c9");
-            ASSERT_TRUE(teste::saiDoCampo(d.EdCodBanco));
-            ASSERT_TRUE(teste::saiDoCampo(d.MEdCheque));
-            ASSERT_TRUE(teste::saiDoCampo(d.EdConta));
+            ASSERT_TRUE(teste::SaiDoCampo(d.EdCodBanco));
+            ASSERT_TRUE(teste::SaiDoCampo(d.MEdCheque));
+            ASSERT_TRUE(teste::SaiDoCampo(d.EdConta));
             d.EdValor->setText("300,00");
             d.BtnAcresc->setEnabled(true);
             d.BtnAcresc->click();
@@ -165,7 +165,7 @@ TEST_F(FormsRec, PagamentoPorContaEmChequeSoFechaAcertado)
             d.reject();   // not settled: asks whether to give up the cheques; No keeps it open
             EXPECT_TRUE(d.isVisible());
             d.EdVrPC->setText("200,00");
-            teste::saiDoCampo(d.EdVrPC);   // settled: "Deseja fechar recebimento ?" Yes
+            teste::SaiDoCampo(d.EdVrPC);   // settled: "Deseja fechar recebimento ?" Yes
             QTRY_VERIFY(!d.isVisible());
         });
         f.BtnAcrescentar->click();
@@ -193,7 +193,7 @@ TEST_F(FormsRec, DinheiroNaDataDeUmPagamentoEmChequeVoltaParaCheque)
     executa("update Rec set VrConta = 500 where Codigo = 'D1'");
     dialogos.espera<TFRecBaixa>([&](TFRecBaixa &f) {
         f.EdCodigo->setText("D1");
-        ASSERT_TRUE(teste::saiDoCampo(f.EdCodigo));
+        ASSERT_TRUE(teste::SaiDoCampo(f.EdCodigo));
         f.RBtnConta->click();
         f.MEdDtVrConta->setText("15/05/24");
         f.EdVrConta->setText("450,00");   // would reach the net value: no question comes first
@@ -239,7 +239,7 @@ TEST_F(FormsRec, TitulosDasGradesEDasPaginas)
     executa("update Rec set Baixa = 'Sim', DtPgto = ?, VrPgto = 950 where Codigo = 'D1'", {QDate(2024, 5, 15)});
     dialogos.espera<TFRecBaixaReconf>([&](TFRecBaixaReconf &f) {
         f.MEdDtPgto->setText("15/05/24");
-        ASSERT_TRUE(teste::saiDoCampo(f.MEdDtPgto));
+        ASSERT_TRUE(teste::SaiDoCampo(f.MEdDtPgto));
         QStringList t;
         for (int c = 0; c < f.DBGrid1->columnCount(); ++c)
             t << f.DBGrid1->horizontalHeaderItem(c)->text();
@@ -263,9 +263,9 @@ TEST_F(FormsRec, ReconfirmacaoDeLinhaAlteradaDizQueNaoLocalizou)
     executa("update Rec set Baixa = 'Sim', DtPgto = ?, VrPgto = 950 where Codigo = 'D1'", {QDate(2024, 5, 15)});
     dialogos.espera<TFRecBaixaReconf>([&](TFRecBaixaReconf &f) {
         f.MEdDtPgto->setText("16/05/24");
-        EXPECT_FALSE(teste::saiDoCampo(f.MEdDtPgto));   // nothing settled that day
+        EXPECT_FALSE(teste::SaiDoCampo(f.MEdDtPgto));   // nothing settled that day
         f.MEdDtPgto->setText("15/05/24");
-        ASSERT_TRUE(teste::saiDoCampo(f.MEdDtPgto));
+        ASSERT_TRUE(teste::SaiDoCampo(f.MEdDtPgto));
         ASSERT_EQ(f.DBGrid1->rowCount(), 1);
         f.alterna(0);
         EXPECT_EQ(f.DBGrid1->item(0, 0)->checkState(), Qt::Checked);
@@ -621,11 +621,11 @@ TEST_F(FormsRec, ChequeDigitadoUmApareceComoMilesimoERepassadoRecusaBaixa)
     f.EdCodBanco->setText("1");
     f.MEdCheque->setText("1");
     f.EdConta->setText("c1");
-    ASSERT_TRUE(teste::saiDoCampo(f.EdCodBanco));
-    ASSERT_TRUE(teste::saiDoCampo(f.MEdCheque));
+    ASSERT_TRUE(teste::SaiDoCampo(f.EdCodBanco));
+    ASSERT_TRUE(teste::SaiDoCampo(f.MEdCheque));
     EXPECT_EQ(f.EdCodBanco->text(), QStringLiteral("001"));
     EXPECT_EQ(f.MEdCheque->text(), QStringLiteral("000.001"));
-    teste::saiDoCampo(f.EdConta);   // Tab enters the clearing dates, which loads the cheque
+    teste::SaiDoCampo(f.EdConta);   // Tab enters the clearing dates, which loads the cheque
     EXPECT_EQ(msgs.unica(), QStringLiteral("Cheque foi repassado.  Baixa negada."));
     EXPECT_TRUE(f.EdConta->text().isEmpty());   // reset
 }
@@ -640,10 +640,10 @@ TEST_F(FormsRec, SegundaDataDeCompensacaoSemAPrimeira)
         f.EdCodBanco->setText("1");
         f.MEdCheque->setText("1");
         f.EdConta->setText("c1");
-        ASSERT_TRUE(teste::saiDoCampo(f.EdCodBanco));
-        ASSERT_TRUE(teste::saiDoCampo(f.MEdCheque));
+        ASSERT_TRUE(teste::SaiDoCampo(f.EdCodBanco));
+        ASSERT_TRUE(teste::SaiDoCampo(f.MEdCheque));
         // Tab from the account enters the clearing dates, which loads the cheque.
-        ASSERT_TRUE(teste::saiDoCampo(f.EdConta));
+        ASSERT_TRUE(teste::SaiDoCampo(f.EdConta));
         ASSERT_TRUE(f.BtnGravar->isEnabled());
         f.MEdDtComp1->setFocus();
         f.MEdDtComp1->clear();
@@ -674,7 +674,7 @@ TEST_F(FormsRec, BaixaIntegralReabertaAoDarPorConta)
     msgs.responde({BotaoMsg::Sim, BotaoMsg::Sim});
     dialogos.espera<TFRecBaixa>([&](TFRecBaixa &f) {
         f.EdCodigo->setText("D1");
-        ASSERT_TRUE(teste::saiDoCampo(f.EdCodigo));
+        ASSERT_TRUE(teste::SaiDoCampo(f.EdCodigo));
         EXPECT_EQ(f.EdVrPgto->text(), QStringLiteral("950,00"));
         f.RBtnConta->click();
         EXPECT_TRUE(f.PnVrPC->isEnabled());
@@ -698,7 +698,7 @@ TEST_F(FormsRec, EntradaNovaGravaEImprimeComOLayoutDoTipo)
     QTemporaryDir pasta;
     TPLPT prn;
     prn.definePastaPrevia(pasta.filePath("previa"));
-    instalaAmbienteLPT([&] {
+    InstalaAmbienteLPT([&] {
         AmbienteLPT a;
         a.layouts = FModule->IBDSPRNLPT;
         a.empresa = QStringLiteral("Matriz");
@@ -714,16 +714,16 @@ TEST_F(FormsRec, EntradaNovaGravaEImprimeComOLayoutDoTipo)
     msgs.responde({BotaoMsg::Sim, BotaoMsg::Sim});   // a new receivable; print it
     dialogos.espera<TFRecInc>([&](TFRecInc &f) {
         f.EdCodigo->setText("n-1");
-        ASSERT_TRUE(teste::saiDoCampo(f.EdCodigo));
+        ASSERT_TRUE(teste::SaiDoCampo(f.EdCodigo));
         f.CBoxTipo->setCurrentIndex(f.CBoxTipo->findText("Promissória"));
         f.EdCodCliente->setText("7");
-        ASSERT_TRUE(teste::saiDoCampo(f.EdCodCliente));
+        ASSERT_TRUE(teste::SaiDoCampo(f.EdCodCliente));
         EXPECT_EQ(f.EdCliente->text(), QStringLiteral("CLIENTE SETE"));
         f.MEdDtVenc->setText("17/06/24");
         f.EdValor->setText("1000");
         f.EdDescont->setText("5");
-        ASSERT_TRUE(teste::saiDoCampo(f.EdValor));
-        ASSERT_TRUE(teste::saiDoCampo(f.EdDescont));
+        ASSERT_TRUE(teste::SaiDoCampo(f.EdValor));
+        ASSERT_TRUE(teste::SaiDoCampo(f.EdDescont));
         EXPECT_EQ(f.EdVrLiq->text(), QStringLiteral("950,00"));
         f.BtnGravar->setEnabled(true);
         f.BtnGravar->click();
@@ -732,7 +732,7 @@ TEST_F(FormsRec, EntradaNovaGravaEImprimeComOLayoutDoTipo)
     });
     TFRecInc f;
     ExecutaModal(f);
-    instalaAmbienteLPT({});
+    InstalaAmbienteLPT({});
     EXPECT_EQ(msgs.textos(), (QStringList{"Deseja incluir novo Recebimento?", "Deseja imprimir Promissória ?"}));
     EXPECT_EQ(FixoDe(valorNoBanco("select VrLiq from Rec where Codigo = 'N-1'")), Fixo(950));
     EXPECT_EQ(valorNoBanco("select DtVenc from Rec where Codigo = 'N-1'").toDate(), QDate(2024, 6, 17));

@@ -389,7 +389,7 @@ TEST_F(Recebimentos, MesmoUsuarioNoMesmoMinutoTelaVelhaERecusada)
         ASSERT_EQ(carregado("D1").udhum, telaDaSegunda.udhum);   // the stamp cannot tell them apart
         msgs.limpa();
         EXPECT_EQ(teste::mostrado(GravaRec(dados("55,55"), telaDaSegunda, &outra())), ResultadoRegra::Conflito);
-        EXPECT_EQ(msgs.unica(), msgRegistroAlteradoPorOutro());
+        EXPECT_EQ(msgs.unica(), MsgRegistroAlteradoPorOutro());
         EXPECT_EQ(FixoDe(col("VALOR", "D1")), Fixo(1000));
         msgs.limpa();
         EXPECT_EQ(teste::mostrado(BaixaRec(telaDaSegunda, DtVenc, Fixo(), Fixo(55), &outra())), ResultadoRegra::Conflito);
@@ -436,7 +436,7 @@ protected:
         prn.PrintEnd = QStringLiteral("#60#70#62");     // "<F>"
         prn.EjectPage = QStringLiteral("#12");
         prn.definePastaPrevia(pasta.filePath(QStringLiteral("previa")));
-        instalaAmbienteLPT([this] {
+        InstalaAmbienteLPT([this] {
             AmbienteLPT a;
             a.layouts = FModule->IBDSPRNLPT;
             a.empresa = QStringLiteral("Matriz");
@@ -448,7 +448,7 @@ protected:
     }
     void TearDown() override
     {
-        instalaAmbienteLPT({});
+        InstalaAmbienteLPT({});
         Recebimentos::TearDown();
     }
     void layout(const char *empresa, const QString &nome, int lin, int col, const char *campo, const char *tipo = "T",

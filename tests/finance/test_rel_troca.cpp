@@ -44,7 +44,7 @@ protected:
     void SetUp() override
     {
         Vendas::SetUp();
-        reltroca::instalaSaidaTroca([this](rel::TFRPadraoRel &r, bool direto) {
+        reltroca::InstalaSaidaTroca([this](rel::TFRPadraoRel &r, bool direto) {
             SaidaCapturada s;
             s.classe = QString::fromLatin1(r.metaObject()->className()).section(QStringLiteral("::"), -1);
             s.direto = direto;
@@ -56,7 +56,7 @@ protected:
     }
     void TearDown() override
     {
-        reltroca::instalaSaidaTroca({});
+        reltroca::InstalaSaidaTroca({});
         Vendas::TearDown();
     }
     void troca(int codigo, const char *tipo, const char *cliente, int codCliente, const char *vrPC = "0",
@@ -387,7 +387,7 @@ TEST_F(RelatoriosTroca, TodosOsLeiautesNaPagina)
                             : nome.endsWith(QLatin1Char('1')) ? reltroca::Modelo::Analitico
                                                               : reltroca::Modelo::Sintetico;
         r->defineTrocas({reltroca::LeTroca(10, modelo, nome == QLatin1String("FRRecRChTroca"))});
-        reltroca::saiTroca(*r, false);
+        reltroca::SaiTroca(*r, false);
         ASSERT_FALSE(saidas.empty());
         EXPECT_EQ(saidas.back().problemas, QStringList());
         EXPECT_EQ(saidas.back().textos(QStringLiteral("QRLblStatus")).size(), 1);
@@ -402,7 +402,7 @@ TEST_F(RelatoriosTroca, TodosOsLeiautesNaPagina)
 TEST_F(RelatoriosTroca, ValoresLongosCabemNaPagina)
 {
     namespace longo = vx::teste::longo;
-    instalaRelogio([] { return QDateTime(QDate(2026, 1, 15), QTime(10, 0)); });
+    InstalaRelogio([] { return QDateTime(QDate(2026, 1, 15), QTime(10, 0)); });
     executa(QStringLiteral("update EMPRESA set RAZAOSOC = ?"), {longo::empresa()});
     const QString tipos[] = {troca::TipoDocumento, troca::TipoCheque, troca::TipoDocCheque};
     const char *const valores[] = {"9000000", "999999.99"};
@@ -519,7 +519,7 @@ TEST_F(RelatoriosTroca, ValoresLongosCabemNaPagina)
 // The menu items reach the dialogs, and the layout designer finds the nine layouts by name.
 TEST_F(RelatoriosTroca, DialogosEMenusRegistrados)
 {
-    registraFormulariosTroca();
+    RegistraFormulariosTroca();
     for (const char *f : {"TFRelRecTroca", "TFRelRChTroca", "TFRelRecRChTroca", "TFRecTroca", "TFRChTroca", "TFRecRChTroca"}) {
         SCOPED_TRACE(f);
         EXPECT_TRUE(formRegistrado(QLatin1String(f)));

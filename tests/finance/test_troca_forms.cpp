@@ -87,12 +87,12 @@ TEST_F(FormsTroca, DocumentoDeTrocaDoPrimeiroAcrescimoARestauracao)
                                "values ('TR/X9', 8, 'CLIENTE 8', 75, '2024-06-30', '2024-05-01', 'T777', 'Não', 1)"));
         msgs.limpa();
         f.doc->EdCodDoc->setText(QStringLiteral("x9"));
-        EXPECT_FALSE(teste::saiDoCampo(f.doc->EdCodDoc));
+        EXPECT_FALSE(teste::SaiDoCampo(f.doc->EdCodDoc));
         EXPECT_EQ(msgs.unica(), QStringLiteral("Cliente : 8 - CLIENTE 8\rValor : 75,00     Dt. Venc. : 30/06/2024\r\r"
                                                "Esse documento já foi gerado para outro cliente!"));
         EXPECT_TRUE(f.doc->EdCodDoc->text().isEmpty());
         f.doc->EdCodDoc->setText(f.doc->DBGrdTrocaRec->item(0, 0)->text().mid(3));
-        EXPECT_TRUE(teste::saiDoCampo(f.doc->EdCodDoc));
+        EXPECT_TRUE(teste::SaiDoCampo(f.doc->EdCodDoc));
         EXPECT_EQ(f.doc->REdValor->text(), QStringLiteral("500,00"));
         f.doc->Limpa();
         msgs.limpa();
@@ -100,12 +100,12 @@ TEST_F(FormsTroca, DocumentoDeTrocaDoPrimeiroAcrescimoARestauracao)
         // The picker: a settled document refused, another client's document warned and taken.
         dialogos.espera<TFTrocaRec>([&](TFTrocaRec &p) {
             p.EdCodigo->setText(QStringLiteral("pago"));
-            EXPECT_FALSE(teste::saiDoCampo(p.EdCodigo));
+            EXPECT_FALSE(teste::SaiDoCampo(p.EdCodigo));
             EXPECT_EQ(msgs.unica(), QStringLiteral("Documento já foi dado baixa.  Troca cancelada."));
             EXPECT_TRUE(p.EdCodigo->text().isEmpty());
             msgs.limpa();
             p.EdCodigo->setText(QStringLiteral("outro"));
-            EXPECT_TRUE(teste::saiDoCampo(p.EdCodigo));
+            EXPECT_TRUE(teste::SaiDoCampo(p.EdCodigo));
             ASSERT_FALSE(msgs.mensagens().isEmpty());
             EXPECT_TRUE(msgs.mensagens().first().texto.endsWith(
                 QStringLiteral("Cliente informado na troca difere do cliente do documento.")));

@@ -281,13 +281,13 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(pasta.isValid());
-        instalaRelogio([] { return QDateTime(QDate(2024, 5, 17), QTime(10, 30, 15)); });
+        InstalaRelogio([] { return QDateTime(QDate(2024, 5, 17), QTime(10, 30, 15)); });
         UsuarioAtual = QStringLiteral("TESTE");
     }
     void TearDown() override
     {
-        destroiModulos();
-        instalaRelogio({});
+        DestroiModulos();
+        InstalaRelogio({});
         UsuarioAtual.clear();
     }
 
@@ -300,7 +300,7 @@ protected:
         const QDir raiz(pasta.path());
         raiz.mkpath(nome);
         const QDir dir(raiz.filePath(nome));
-        criaModulos();
+        CriaModulos();
         FModule->Conecta(caminho, QStringLiteral("masterkey"));
         auto guarda = [&](const QString &sub) {
             const QDir d(dir.filePath(sub));
@@ -351,8 +351,8 @@ protected:
         // The NF-e requests of the big and the small issued document.
         dir.mkpath(QStringLiteral("in"));
         dir.mkpath(QStringLiteral("out"));
-        Controle::gravaNFeIn(dir.filePath(QStringLiteral("in")) + QLatin1Char('/'));
-        Controle::gravaNFeOut(dir.filePath(QStringLiteral("out")) + QLatin1Char('/'));
+        Controle::GravaNFeIn(dir.filePath(QStringLiteral("in")) + QLatin1Char('/'));
+        Controle::GravaNFeOut(dir.filePath(QStringLiteral("out")) + QLatin1Char('/'));
         nfe::TQUELTANFe t(QStringLiteral("11.222.333/0001-44"));
         t.pastaLocal = dir.path();
         TransmissorSimulado transmissor(dir.filePath(QStringLiteral("in")), dir.filePath(QStringLiteral("out")));
@@ -364,7 +364,7 @@ protected:
         for (int i = 0; i < transmissor.recebidas.size(); ++i)
             r[QStringLiteral("nfe/%1").arg(i)] = transmissor.recebidas[i];
         EXPECT_EQ(transmissor.recebidas.size(), 2);
-        destroiModulos();
+        DestroiModulos();
         return r;
     }
 
@@ -394,7 +394,7 @@ TEST_P(ArquivosDoBancoAtualizado, SaemIguaisAosDeUmBancoNovoComOsMesmosDocumento
 
     // The database the earlier program kept, and the order it listed the items in.
     const QString antigo = QDir(pasta.path()).filePath(QStringLiteral("ANTIGO.FDB"));
-    copiaBancoNaVersao(versao, antigo);
+    CopiaBancoNaVersao(versao, antigo);
     std::vector<Item> listados;
     {
         db::Conexao c;
@@ -426,7 +426,7 @@ TEST_P(ArquivosDoBancoAtualizado, SaemIguaisAosDeUmBancoNovoComOsMesmosDocumento
     for (int vez = 0; vez < 2; ++vez) {
         QString out, err;
         QTextStream so(&out), se(&err);
-        ASSERT_EQ(schema::executaNewdb({QStringLiteral("--atualiza"), antigo}, so, se), 0) << err.toStdString();
+        ASSERT_EQ(schema::ExecutaNewdb({QStringLiteral("--atualiza"), antigo}, so, se), 0) << err.toStdString();
     }
 
     // The same documents typed into a new database, each one's items in the listed order.

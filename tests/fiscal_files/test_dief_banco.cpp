@@ -54,7 +54,7 @@ TEST_F(DiefBanco, MesInteiroIgualAoArquivoCalculadoAMao)
     fixture();
     const ResultadoRegraCom<sisif::Gerado> r = dief::Gera(pedidoDief(sisif::Remessa::Mes, true));
     ASSERT_TRUE(r.feito()) << r.mensagem.toStdString();
-    const QByteArray esperado = le(caminhoDados("dief_mes.txt"));
+    const QByteArray esperado = le(CaminhoDados("dief_mes.txt"));
     const QByteArray obtido = arquivo();
     const QList<QByteArray> le1 = esperado.split('\n'), lo = obtido.split('\n');
     ASSERT_EQ(lo.size(), le1.size());

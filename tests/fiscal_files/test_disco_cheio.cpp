@@ -174,7 +174,7 @@ TEST_F(DiscoCheioRetornos, TemporarioDeExecucaoMortaSaiNaProxima)
     cria(QStringLiteral("~SISIF.TXT.d4E5f6.gerando"));     // running: held
     cria(QStringLiteral("~DIEF.TXT.a1B2c3.gerando"));      // another file's
     cria(QStringLiteral("~SISIF.TXT.gerando"));            // not this pattern
-    int trava = travaArquivo(d.filePath(QStringLiteral("~SISIF.TXT.d4E5f6.gerando")));
+    int trava = TravaArquivo(d.filePath(QStringLiteral("~SISIF.TXT.d4E5f6.gerando")));
     ASSERT_GE(trava, 0);
     const ResultadoRegraCom<sisif::Gerado> r = sisif::Gera(pedido(sisif::Remessa::Mes, true));
     EXPECT_TRUE(r.feito()) << r.mensagem.toStdString();
@@ -182,7 +182,7 @@ TEST_F(DiscoCheioRetornos, TemporarioDeExecucaoMortaSaiNaProxima)
     ficaram.sort();
     EXPECT_EQ(ficaram, (QStringList{"SISIF.TXT", "~DIEF.TXT.a1B2c3.gerando", "~SISIF.TXT.d4E5f6.gerando",
                                     "~SISIF.TXT.gerando"}));
-    soltaTrava(trava);
+    SoltaTrava(trava);
 }
 
 } // namespace

@@ -122,7 +122,7 @@ TEST_F(GidecBanco, ListaOsDocumentosDoPeriodoComSuaAIDF)
 TEST_F(GidecBanco, ValoresLongosCabemNaPagina)
 {
     namespace longo = ::vx::teste::longo;
-    instalaRelogio([] { return QDateTime(QDate(2026, 1, 15), QTime(10, 0)); });
+    InstalaRelogio([] { return QDateTime(QDate(2026, 1, 15), QTime(10, 0)); });
     outra().executa(QStringLiteral("update EMPRESA set RAZAOSOC = ?"), {longo::empresa()});
     const struct {
         const char *operacao, *modelo, *situacao;
@@ -191,10 +191,10 @@ namespace {
 // The menu items of the item files and of the listing open these forms.
 TEST(GidecRegistro, FormulariosDosMenus)
 {
-    registraFormulariosArquivosFiscais();
+    RegistraFormulariosArquivosFiscais();
     EXPECT_TRUE(formRegistrado(QStringLiteral("TFSEFAZ_CE")));
     EXPECT_TRUE(formRegistrado(QStringLiteral("TFRelPADFGIDEC")));
-    EXPECT_TRUE(rel::relatorioRegistrado(QStringLiteral("TFRPADFGIDEC")));
+    EXPECT_TRUE(rel::RelatorioRegistrado(QStringLiteral("TFRPADFGIDEC")));
 }
 
 } // namespace

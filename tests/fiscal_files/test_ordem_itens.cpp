@@ -121,8 +121,8 @@ TEST_F(OrdemDosItens, TrintaItensNaOrdemDeEntradaEmTodosOsArquivos)
     // The NF-e request: one "3000" record per item.
     ASSERT_TRUE(QDir(pasta.path()).mkpath(QStringLiteral("in")));
     ASSERT_TRUE(QDir(pasta.path()).mkpath(QStringLiteral("out")));
-    Controle::gravaNFeIn(pasta.path() + QStringLiteral("/in/"));
-    Controle::gravaNFeOut(pasta.path() + QStringLiteral("/out/"));
+    Controle::GravaNFeIn(pasta.path() + QStringLiteral("/in/"));
+    Controle::GravaNFeOut(pasta.path() + QStringLiteral("/out/"));
     nfe::TQUELTANFe t(QStringLiteral("11.222.333/0001-44"));
     t.pastaLocal = pasta.path();
     TransmissorSimulado transmissor(pasta.path() + QStringLiteral("/in"), pasta.path() + QStringLiteral("/out"));

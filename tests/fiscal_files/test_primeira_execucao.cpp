@@ -39,7 +39,7 @@ namespace {
 int rodaFerramentaPE(const QString &nome, const QStringList &args, QString *erro)
 {
     QProcess p;
-    p.start(pastaProgramas() + QLatin1Char('/') + nome, args);
+    p.start(PastaProgramas() + QLatin1Char('/') + nome, args);
     if (!p.waitForFinished(180000))
         return -1;
     *erro = QString::fromUtf8(p.readAllStandardError());
@@ -70,15 +70,15 @@ class PrimeiraExecucao : public ::testing::Test {
 protected:
     void abreModulos(const QString &banco)
     {
-        criaModulos();
+        CriaModulos();
         FModule->Conecta(banco, QStringLiteral("masterkey"));
         UsuarioAtual = QStringLiteral("SUPERVISOR");
-        instalaRelogio([] { return QDateTime(QDate(2024, 5, 17), QTime(10, 30, 15)); });
+        InstalaRelogio([] { return QDateTime(QDate(2024, 5, 17), QTime(10, 30, 15)); });
     }
     void TearDown() override
     {
-        destroiModulos();
-        instalaRelogio({});
+        DestroiModulos();
+        InstalaRelogio({});
         UsuarioAtual.clear();
     }
     GravadorMensagens msgs;
@@ -102,7 +102,7 @@ TEST_F(PrimeiraExecucao, BancoFeitoComOArquivoDeConfiguracoesTrabalhaNoPrimeiroD
 
     // The lot menus show.
     MenusPrincipais menus;
-    menus.ConfiguraMenu(leConfigMenu(), AcessoMenu::total());
+    menus.ConfiguraMenu(LeConfigMenu(), AcessoMenu::total());
     EXPECT_TRUE(menus.alcancavel(QStringLiteral("MenuPAPedidoLote")));
     EXPECT_TRUE(menus.alcancavel(QStringLiteral("MenuPAOutrosLoteCanc")));
 

@@ -123,7 +123,7 @@ protected:
     }
     static QByteArray esperado(const QString &nome)
     {
-        QFile f(pastaFontes() + QStringLiteral("/tests/fiscal_files/dados/") + nome);
+        QFile f(PastaFontes() + QStringLiteral("/tests/fiscal_files/dados/") + nome);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<fixture ausente>");
     }
     QStringList arquivosNaPasta() const { return QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }

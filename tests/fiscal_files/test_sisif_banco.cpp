@@ -48,7 +48,7 @@ TEST_F(SisifBanco, MesInteiroIgualAoArquivoCalculadoAMao)
     fixture();
     const ResultadoRegraCom<sisif::Gerado> r = sisif::Gera(pedido(sisif::Remessa::Mes, true));
     ASSERT_TRUE(r.feito()) << r.mensagem.toStdString();
-    const QByteArray esperado = le(caminhoDados("sisif_mes.txt"));
+    const QByteArray esperado = le(CaminhoDados("sisif_mes.txt"));
     const QByteArray obtido = arquivo();
     const QList<QByteArray> le1 = esperado.split('\n'), lo = obtido.split('\n');
     ASSERT_EQ(lo.size(), le1.size());

@@ -17,9 +17,9 @@
 
 namespace vx::teste {
 
-inline QString caminhoDados(const char *nome)
+inline QString CaminhoDados(const char *nome)
 {
-    return pastaFontes() + QStringLiteral("/tests/fiscal_files/dados/") + QString::fromLatin1(nome);
+    return PastaFontes() + QStringLiteral("/tests/fiscal_files/dados/") + QString::fromLatin1(nome);
 }
 
 class BancoRetornos : public ModulosBanco {

@@ -44,7 +44,7 @@ protected:
     bool gera(TFSISIF &f)
     {
         msgs.limpa();
-        return executaProtegido([&] {
+        return ExecutaProtegido([&] {
             f.MEdMesAno->setText(QStringLiteral("03/2024"));
             f.RBtnMes->setChecked(true);
             f.ChBoxItens->setChecked(true);
@@ -76,7 +76,7 @@ TEST_F(SisifServidorCaido, ServidorMortoNoMeioDaGeracaoArquivoESaldoTudoOuNada)
     ASSERT_GT(total, 10);
 
     ContaMortes figura{"SISIF de um mês com itens"};
-    for (const int momento : momentosDeMorte({1, total / 2, total - 1, total}, total)) {
+    for (const int momento : MomentosDeMorte({1, total / 2, total - 1, total}, total)) {
         SCOPED_TRACE(momento);
         estadoAntigo();
         TFSISIF f;

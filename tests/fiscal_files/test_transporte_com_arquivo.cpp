@@ -115,7 +115,7 @@ TEST_F(TransporteComArquivo, DuasGeracoesNaMesmaPastaTerminamInteiras)
         ASSERT_TRUE(segunda) << caso;
         EXPECT_TRUE(r1.feito()) << caso << ": " << r1.mensagem.toStdString();
         EXPECT_TRUE(r2.feito()) << caso << ": " << r2.mensagem.toStdString();
-        EXPECT_EQ(arquivo(), le(caminhoDados(sisif ? "sisif_mes.txt" : "dief_mes.txt"))) << caso;
+        EXPECT_EQ(arquivo(), le(CaminhoDados(sisif ? "sisif_mes.txt" : "dief_mes.txt"))) << caso;
         EXPECT_TRUE(restos().isEmpty()) << caso << ": " << restos().join(' ').toStdString();
         confereSaldoNovo();
         QFile::remove(QDir(pasta.path()).filePath(nomeArquivo));

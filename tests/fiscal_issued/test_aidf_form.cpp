@@ -20,12 +20,12 @@ TEST_F(DocFiscal, AIDFGeradoComONumeroDeFormularioDigitado)
             {f.EdAIDFNum, "123"}, {f.EdAIDFAno, "2024"}, {f.EdAIDFSerie, "a"}, {f.EdSerie, "u"},
             {f.EdSerieNum, "500"}, {f.EdInicial, "10"}, {f.EdFinal, "12"}};
         for (const auto &[campo, texto] : campos) {
-            teste::digitaNoCampo(campo, QString::fromLatin1(texto));
-            ASSERT_TRUE(teste::saiDoCampo(campo)) << campo->objectName().toStdString();
+            teste::DigitaNoCampo(campo, QString::fromLatin1(texto));
+            ASSERT_TRUE(teste::SaiDoCampo(campo)) << campo->objectName().toStdString();
         }
         EXPECT_EQ(f.EdFormulario->text(), QStringLiteral("000010"));   // proposed
-        teste::digitaNoCampo(f.EdFormulario, QStringLiteral("1"));
-        ASSERT_TRUE(teste::saiDoCampo(f.EdFormulario, f.BtnGerar));
+        teste::DigitaNoCampo(f.EdFormulario, QStringLiteral("1"));
+        ASSERT_TRUE(teste::SaiDoCampo(f.EdFormulario, f.BtnGerar));
         EXPECT_EQ(f.EdFormulario->text(), QStringLiteral("000001"));
         f.BtnGerar->click();
         f.BtnAbandonar->click();

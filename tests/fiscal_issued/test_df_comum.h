@@ -19,7 +19,7 @@ namespace vx::teste {
 // How a save of the confirmation's document ended, as its form tells it from the outcome
 // (whose message is shown as the form shows it).
 enum class Desfecho { Gravado, Parar, Fechar, Conflito };
-inline Desfecho desfechoDe(const ResultadoRegra &r, const df::Falha &f)
+inline Desfecho DesfechoDe(const ResultadoRegra &r, const df::Falha &f)
 {
     mostra(r);
     if (r.feito())
@@ -88,7 +88,7 @@ protected:
     {
         df::Falha f;
         const ResultadoRegra r = df::GravaDFConf(d, "1520", codConf, &f, simples, c, g);
-        return desfechoDe(r, f);
+        return DesfechoDe(r, f);
     }
     QStringList coluna(const QString &sql, const QVariantList &p = {})
     {

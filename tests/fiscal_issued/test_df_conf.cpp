@@ -258,7 +258,7 @@ TEST_F(DFConf, OfertaDecideSobreOsPagamentosDaPropriaConfirmacao)
 {
     int aberturas = 0;
     std::optional<QString> resposta = QStringLiteral("000004");
-    df::instalaAberturaDFConf([&](const QString &conf, const QString &ped) {
+    df::InstalaAberturaDFConf([&](const QString &conf, const QString &ped) {
         ++aberturas;
         EXPECT_EQ(conf, "02");
         EXPECT_EQ(ped, "1520");
@@ -294,13 +294,13 @@ TEST_F(DFConf, OfertaDecideSobreOsPagamentosDaPropriaConfirmacao)
     msgs.responde(BotaoMsg::Sim);
     EXPECT_FALSE(df::OfereceDFConf("02", "1520"));
     EXPECT_EQ(msgs.textos().value(1), "Documento fiscal não gerado");
-    df::instalaAberturaDFConf({});
+    df::InstalaAberturaDFConf({});
 }
 
 TEST_F(DFConf, ServicoRegistradoEEmissaoSemNFeRegistrada)
 {
     EXPECT_FALSE(df::EmiteNFe("000001"));   // nobody registered it: not sent
-    df::registraEmiteNFe([](const QString &numero) { return numero == "000001"; });
+    df::RegistraEmiteNFe([](const QString &numero) { return numero == "000001"; });
     EXPECT_TRUE(df::EmiteNFe("000001"));
 }
 

@@ -84,12 +84,12 @@ TEST_F(DFFormularios, NumeroUsadoDeixaOFormularioAbertoComNovoNumero)
 
 TEST_F(DFFormularios, RegistroHabilitaOsItensDeMenu)
 {
-    registraFormulariosFiscalEmitido();
+    RegistraFormulariosFiscalEmitido();
     for (const char *f : {"TFCFOP", "TFAIDF", "TFPADFPrintConf"})
         EXPECT_TRUE(formRegistrado(QString::fromLatin1(f))) << f;
-    EXPECT_TRUE(servicos::registrado("OfereceDFConf"));
+    EXPECT_TRUE(servicos::Registrado("OfereceDFConf"));
     for (const char *f : {"TFCFOP", "TFAIDF", "TFPADFPrintConf"})
-        removeRegistroForm(QString::fromLatin1(f));
+        RemoveRegistroForm(QString::fromLatin1(f));
 }
 
 

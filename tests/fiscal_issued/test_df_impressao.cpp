@@ -28,7 +28,7 @@ protected:
     {
         DocFiscal::SetUp();
         ASSERT_TRUE(pasta.isValid());
-        defineArquivoIniPrograma(pasta.filePath("DatabaseName.INI"));
+        DefineArquivoIniPrograma(pasta.filePath("DatabaseName.INI"));
         executa("update CONTROLE set PRNLPT = ?", {saida()});
         PRNLPT().Preview = false;
         PRNLPT().definePastaPrevia(pasta.filePath("previa"));
@@ -50,7 +50,7 @@ protected:
     void TearDown() override
     {
         PRNLPT().Preview = false;
-        defineArquivoIniPrograma(QString());
+        DefineArquivoIniPrograma(QString());
         DocFiscal::TearDown();
     }
     QString saida() const { return pasta.filePath("df.prn"); }
@@ -195,11 +195,11 @@ TEST_F(DFImpressao, CadastroDeCFOP)
     f.show();
     ASSERT_TRUE(ativaJanela(&f));
     f.MEdCodigo->setText("9.999");
-    EXPECT_FALSE(teste::saiDoCampo(f.MEdCodigo));
+    EXPECT_FALSE(teste::SaiDoCampo(f.MEdCodigo));
     EXPECT_EQ(msgs.unica(), "CFOP informado não existe");
     msgs.limpa();
     f.MEdCodigo->setText("5.101");
-    ASSERT_TRUE(teste::saiDoCampo(f.MEdCodigo));
+    ASSERT_TRUE(teste::SaiDoCampo(f.MEdCodigo));
     EXPECT_EQ(f.EdAliqPJ->text(), "17,00");
     // An emptied rate is refused as the real-number check refuses it; the focus stays.
     f.EdAliqPJ->setFocus();

@@ -211,7 +211,7 @@ TEST_F(DFNumeracao, SegundaEstacaoEsperaENaoERecusada)
         // This station holds the numbering; the other one starts its save and waits for it.
         outraEstacao = std::thread([&] {
             df::Falha f;
-            r2 = desfechoDe(df::GravaDFConf(d2, "1520", "03", &f, {}, c2.get()), f);
+            r2 = DesfechoDe(df::GravaDFConf(d2, "1520", "03", &f, {}, c2.get()), f);
             segundaTerminou = true;
         });
         QElapsedTimer t;
@@ -264,7 +264,7 @@ TEST_F(DFNumeracao, VariasEstacoesAoMesmoTempoNumerosSeguidos)
                     std::this_thread::yield();
             };
             df::Falha f;
-            r[i] = desfechoDe(df::GravaDFConf(dados[i], "1520", QStringLiteral("%1").arg(i + 3, 2, 10, QLatin1Char('0')),
+            r[i] = DesfechoDe(df::GravaDFConf(dados[i], "1520", QStringLiteral("%1").arg(i + 3, 2, 10, QLatin1Char('0')),
                                               &f, {}, conexoes[i].get(), g),
                               f);
         });
@@ -426,7 +426,7 @@ TEST_F(DFNumeracao, DocumentoEscritoAntesDaNumeracaoNaoPrendeAOutraEMudaDeNumero
         // This station's document is written under 000001, uncommitted.
         tempoDaOutra.start();
         df::Falha f;
-        r2 = desfechoDe(df::GravaDFConf(d2, "1520", "03", &f, {}, c2.get()), f);
+        r2 = DesfechoDe(df::GravaDFConf(d2, "1520", "03", &f, {}, c2.get()), f);
         tempoDaOutra.invalidate();
     };
     const Desfecho r1 = grava(d1, nullptr, g);
@@ -493,7 +493,7 @@ TEST_F(DFNumeracao, LinhaDeAIDFExcluidaNaoAutorizaONumero)
             g.aposLeitura = [&] {
                 df::DadosDFConf d2 = dadosForm();
                 df::Falha f;
-                EXPECT_EQ(desfechoDe(df::GravaDFConf(d2, "1520", "03", &f, {}, c2.get()), f), Desfecho::Gravado);
+                EXPECT_EQ(DesfechoDe(df::GravaDFConf(d2, "1520", "03", &f, {}, c2.get()), f), Desfecho::Gravado);
             };
         msgs.limpa();
         df::DadosDFConf d = dadosForm(QLatin1String(c.numero));

@@ -49,7 +49,7 @@ protected:
     {
         msgs.limpa();
         msgs.responde(BotaoMsg::Nao);   // "Lista Documento Fiscal ?"
-        return executaProtegido([&] {
+        return ExecutaProtegido([&] {
             for (const auto &[nome, texto] : {std::pair{"MEdCFOP1", "5.101"}, {"EdTransp", "O MESMO"}, {"IEdQtVol", "2"},
                                               {"EdEspecie", "CAIXA"}})
                 f.findChild<QLineEdit *>(QString::fromLatin1(nome))->setText(QString::fromLatin1(texto));
@@ -104,7 +104,7 @@ TEST_F(DFServidorCaido, ServidorMortoNoMeioDaGravacaoTudoOuNadaEProximoNumero)
 
     teste::ContaMortes figura{"gravação do documento fiscal da confirmação"};
     int rodada = 0;
-    for (const int momento : teste::momentosDeMorte({1, total / 2, total - 1, total}, total)) {
+    for (const int momento : teste::MomentosDeMorte({1, total / 2, total - 1, total}, total)) {
         SCOPED_TRACE(momento);
         const QString conf = QString::number(10 + rodada);
         novaConfirmacao(conf, 10 + rodada++);

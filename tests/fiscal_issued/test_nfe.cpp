@@ -250,8 +250,8 @@ protected:
         ASSERT_TRUE(dir.isValid());
         for (const char *p : {"in", "out", "local"})
             QDir(dir.path()).mkdir(p);
-        Controle::gravaNFeIn(dir.path() + "/in/");
-        Controle::gravaNFeOut(dir.path() + "/out/");
+        Controle::GravaNFeIn(dir.path() + "/in/");
+        Controle::GravaNFeOut(dir.path() + "/out/");
         t.pastaLocal = dir.path() + "/local";
         transmissor.liga(t);
         insere("MUNIC", {"CODIGO", "CIDADE", "UF"}, {"1100296", "SANTA LUZIA D'OESTE", "RO"});
@@ -486,7 +486,7 @@ TEST_F(NFe, FalhasTemMensagem)
     EXPECT_FALSE(QFile::exists(pendente()));
 
     // A folder that does not exist.
-    Controle::gravaNFeOut(dir.path() + "/nao_existe/");
+    Controle::GravaNFeOut(dir.path() + "/nao_existe/");
     msgs.limpa();
     EXPECT_FALSE(t.ImprimeDANFE("000001"));
     EXPECT_TRUE(msgs.unica().startsWith("Pasta do Tarvion-MD não encontrada:"));
@@ -543,8 +543,8 @@ TEST_F(NFe, FaixaDeInutilizacao)
 
 TEST_F(NFe, ConfiguraPastas)
 {
-    Controle::gravaNFeIn("");
-    Controle::gravaNFeOut("");
+    Controle::GravaNFeIn("");
+    Controle::GravaNFeOut("");
     QStringList escolhas{"/opt/velho/TarvionMD.exe", "/opt/tarvion/TarvionMD.exe"};
     t.escolhePrograma = [&escolhas] { return escolhas.takeFirst(); };
     msgs.limpa();
@@ -556,7 +556,7 @@ TEST_F(NFe, ConfiguraPastas)
                                           "/opt/tarvion/\r\rConfirma endereço do Tarvion-MD?"}));
 
     // Giving up with no folder at all sends nothing and says why.
-    Controle::gravaNFeIn("");
+    Controle::GravaNFeIn("");
     t.escolhePrograma = [] { return QString(); };
     msgs.limpa();
     EXPECT_FALSE(t.ImprimeDANFE("000001"));
@@ -568,8 +568,8 @@ TEST_F(NFe, ConfiguraPastas)
 // name offered, the filter of the program's executable and the title.
 TEST_F(NFe, DialogoDoEnderecoDoTransmissor)
 {
-    Controle::gravaNFeIn("");
-    Controle::gravaNFeOut("");
+    Controle::GravaNFeIn("");
+    Controle::GravaNFeOut("");
     t.escolhePrograma = nullptr;
     teste::DialogosTeste d;
     d.respondeEscolha("/opt/tarvion/TarvionMD.exe");
@@ -848,7 +848,7 @@ TEST_F(NFe, RespostaDeOutroDocumentoNaoRegistraNada)
 TEST_F(NFe, PastaNaoEncontradaDizOndeConfigurarEComoReenviar)
 {
     documento();
-    Controle::gravaNFeIn(dir.path() + "/nao_existe/In/");
+    Controle::GravaNFeIn(dir.path() + "/nao_existe/In/");
     const QString just = "Cliente desistiu da compra";
     const QString onde = "\r\rAs pastas In e Out do Tarvion-MD são as configurações NFE_IN e NFE_OUT da empresa: "
                          "corrija-as com vorelix-config BANCO NFE_IN=pasta NFE_OUT=pasta, ou deixe-as vazias para que "

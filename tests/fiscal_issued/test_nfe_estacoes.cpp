@@ -43,8 +43,8 @@ thread_local QStringList *tl_mensagens = nullptr;
 // Answers every question Sim (keep waiting) and keeps each message with its station.
 class CanalEstacoes : public CanalMensagens {
 public:
-    CanalEstacoes() : anterior_(instalaCanalMensagens(this)) {}
-    ~CanalEstacoes() override { instalaCanalMensagens(anterior_); }
+    CanalEstacoes() : anterior_(InstalaCanalMensagens(this)) {}
+    ~CanalEstacoes() override { InstalaCanalMensagens(anterior_); }
     BotaoMsg mostra(TipoMsg tipo, const QString &texto, const QList<BotaoMsg> &botoes) override
     {
         if (tl_mensagens)

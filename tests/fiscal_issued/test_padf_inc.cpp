@@ -601,7 +601,7 @@ TEST_F(PADFIncTeste, ExcluirECorrecaoDoDocumentoCarregado)
 
 TEST_F(PADFIncTeste, RegistroHabilitaOItemDeMenuDaEntradaManual)
 {
-    registraFormulariosFiscalEmitido();
+    RegistraFormulariosFiscalEmitido();
     EXPECT_TRUE(formRegistrado(QStringLiteral("TFPADFInc")));
 }
 
@@ -712,7 +712,7 @@ TEST_F(PADFIncTeste, CabecalhoCarregadoExcluidoPorOutraEstacaoVoltaComoConflito)
     d.dtEmissao = QDate(2024, 3, 1);
     const ResultadoRegraCom<df::PaginaPADF> r = df::GravaPADFInc(d, true, {}, {});
     EXPECT_EQ(r, ResultadoRegra::Conflito);
-    EXPECT_EQ(r.mensagem, msgRegistroAlteradoPorOutro());
+    EXPECT_EQ(r.mensagem, MsgRegistroAlteradoPorOutro());
     EXPECT_TRUE(msgs.vazio());
     EXPECT_EQ(conta("PADF"), 0);
 }

@@ -46,8 +46,8 @@ public:   // the cases' steps use them too
     void digita(TFPADFInc &f, const char *nome, const QString &texto, QWidget *destino = nullptr)
     {
         QLineEdit *e = ed(f, nome);
-        digitaNoCampo(e, texto);
-        EXPECT_TRUE(saiDoCampo(e, destino)) << nome;
+        DigitaNoCampo(e, texto);
+        EXPECT_TRUE(SaiDoCampo(e, destino)) << nome;
     }
     // A click of the mouse on a button or radio (near its left edge, where a radio's circle
     // is), its page turned to first.
@@ -102,7 +102,7 @@ TEST_F(RecalculoDF, BaseNormalVaziaTomaOTotalLiquidoSemPerguntar)
     EXPECT_EQ(tx(*f, "REdTotalLiq"), "2000,00");
     EXPECT_EQ(tx(*f, "REdNBaseICMS"), "2000,00");
     EXPECT_TRUE(msgs.vazio()) << msgs.textos().join(" | ").toStdString();
-    EXPECT_TRUE(saiDoCampo(ed(*f, "REdNBaseICMS")));   // the rate from the CFOP, so that the base is kept
+    EXPECT_TRUE(SaiDoCampo(ed(*f, "REdNBaseICMS")));   // the rate from the CFOP, so that the base is kept
     acrescenta(*f);
     EXPECT_EQ(coluna("select Quant, VrLiq, NBaseICMS, NICMS from PADFItem where Flag <> 3"),
               QStringList{"2,00|1000,00|2000,00|17,00"});
@@ -181,7 +181,7 @@ TEST_F(RecalculoDF, AliquotaZeroTomaADoCFOPDoItemOuDoDocumentoPelaPessoaDoClient
         if (*c.aliquota)
             digita(*f, "REdNICMS", QString::fromLatin1(c.aliquota));
         else
-            EXPECT_TRUE(saiDoCampo(ed(*f, "REdNBaseICMS")));
+            EXPECT_TRUE(SaiDoCampo(ed(*f, "REdNBaseICMS")));
         EXPECT_EQ(tx(*f, "REdNICMS"), c.esperada);
         EXPECT_EQ(tx(*f, "REdNVrICMS"), c.valor);
         EXPECT_TRUE(msgs.vazio()) << msgs.textos().join(" | ").toStdString();
@@ -272,7 +272,7 @@ TEST_F(RecalculoDF, FreteEDescontoRecalculamOsTotaisNaTelaENoQueSeGrava)
         SCOPED_TRACE(c.nome);
         auto f = documento(QString::number(++numero));
         digitaLinha(*f, QStringLiteral("2"), QStringLiteral("1000"));
-        EXPECT_TRUE(saiDoCampo(ed(*f, "REdNBaseICMS")));   // base 2000,00 at 17 %
+        EXPECT_TRUE(SaiDoCampo(ed(*f, "REdNBaseICMS")));   // base 2000,00 at 17 %
         acrescenta(*f);
         ASSERT_EQ(tx(*f, "REdVrDF"), "2000,00");
         ASSERT_EQ(tx(*f, "REdTNVrICMS"), "340,00");
@@ -308,7 +308,7 @@ TEST_F(RecalculoDF, GerarEGravarUsamOTotalDepoisDoFrete)
     auto gera = [&](const char *parcelas) {
         DialogosTeste dialogos;
         dialogos.espera<TFPADFParc>([parcelas](TFPADFParc &p) {
-            digitaNoCampo(p.IEdQtParc, QString::fromLatin1(parcelas));
+            DigitaNoCampo(p.IEdQtParc, QString::fromLatin1(parcelas));
             QTest::mouseClick(p.BtnGerar, Qt::LeftButton);
         });
         clica(*f, f->BtnGerar);

@@ -47,8 +47,8 @@ protected:
         ASSERT_TRUE(dir.isValid());
         for (const char *p : {"in", "out", "local"})
             QDir(dir.path()).mkdir(p);
-        Controle::gravaNFeIn(dir.path() + "/in/");
-        Controle::gravaNFeOut(dir.path() + "/out/");
+        Controle::GravaNFeIn(dir.path() + "/in/");
+        Controle::GravaNFeOut(dir.path() + "/out/");
     }
     void usaNFe(bool sim)
     {
@@ -325,9 +325,9 @@ TEST_F(ListagemPADF, ReenvioDeEmail)
 
 TEST_F(ListagemPADF, MenuDaOModo)
 {
-    registraFormulariosFiscalEmitido();
+    RegistraFormulariosFiscalEmitido();
     ASSERT_TRUE(formRegistrado("TFPADFPrint"));
-    EXPECT_TRUE(ajustesAceitos("TFPADFPrint") & AceitaModoImpressao);
+    EXPECT_TRUE(AjustesAceitos("TFPADFPrint") & AceitaModoImpressao);
     for (int modo : {0, 1, 2}) {
         AjustesAbertura a;
         a.ModoImpressao = modo;
@@ -348,10 +348,10 @@ TEST_F(ListagemPADF, RelistagemSemNFePelaImpressoraDeTexto)
         ~Restaura()
         {
             PRNLPT().Preview = false;
-            defineArquivoIniPrograma(QString());
+            DefineArquivoIniPrograma(QString());
         }
     } restaura;
-    defineArquivoIniPrograma(pasta.filePath("DatabaseName.INI"));
+    DefineArquivoIniPrograma(pasta.filePath("DatabaseName.INI"));
     executa("update CONTROLE set PRNLPT = ?", {pasta.filePath("df.prn")});
     relerControle();
     PRNLPT().Preview = false;

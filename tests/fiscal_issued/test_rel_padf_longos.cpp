@@ -31,7 +31,7 @@ protected:
     {
         DocFiscal::SetUp();
         df::InstalaCalculados();
-        instalaRelogio([] { return QDateTime(QDate(2026, 1, 15), QTime(10, 0)); });
+        InstalaRelogio([] { return QDateTime(QDate(2026, 1, 15), QTime(10, 0)); });
         executa(QStringLiteral("update EMPRESA set RAZAOSOC = ?"), {longo::empresa()});
         longo::insere(outra(), QStringLiteral("CLIENTE"), {{"CODIGO", 9999999}, {"PJ", "Sim"}, {"CODVEND", 9999999}});
         // Two documents, 9.000.000,00 and 999.999,99: every total is 9.999.999,99.
@@ -56,7 +56,7 @@ protected:
     }
     static QVariantMap semValores(const char *tabela, const QVariantMap &dados)
     {
-        return longo::valoresSemMontantes(QString::fromLatin1(tabela), dados);
+        return longo::ValoresSemMontantes(QString::fromLatin1(tabela), dados);
     }
     template <class T>
     static T *w(QWidget &f, const char *nome)

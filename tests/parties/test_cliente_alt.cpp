@@ -257,9 +257,9 @@ TEST_F(ClienteAlteracao, SegundaEstacaoAGravarEAvisadaEOsValoresDaPrimeiraFicam)
         QString mensagem;
     };
     const Caso casos[] = {
-        {"outro carimbo", QStringLiteral("OUTRA ESTACAO"), false, msgRegistroAlteradoPorOutro()},
-        {"mesmo carimbo", CarimboUDHUM(2), false, msgRegistroAlteradoPorOutro()},
-        {"exclusão", QStringLiteral("OUTRA ESTACAO"), true, msgExclusaoNaoFeita()},
+        {"outro carimbo", QStringLiteral("OUTRA ESTACAO"), false, MsgRegistroAlteradoPorOutro()},
+        {"mesmo carimbo", CarimboUDHUM(2), false, MsgRegistroAlteradoPorOutro()},
+        {"exclusão", QStringLiteral("OUTRA ESTACAO"), true, MsgExclusaoNaoFeita()},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);

@@ -47,8 +47,8 @@ protected:
     void SetUp() override
     {
         ModulosBanco::SetUp();
-        criaListasLoc(nullptr);
-        funcLoc(nullptr);
+        CriaListasLoc(nullptr);
+        FuncLoc(nullptr);
     }
     void TearDown() override
     {
@@ -58,7 +58,7 @@ protected:
         delete FClLoc;
         delete FCidadeLoc;
         delete FFuncLoc;
-        destroiModuloRel();
+        DestroiModuloRel();
         ModulosBanco::TearDown();
     }
 
@@ -149,7 +149,7 @@ protected:
 
 // Runs acao (which ends up in a report's preview) and keeps a copy of the prepared pages of
 // every preview shown meanwhile, closing each preview once its report is ready.
-inline QList<rel::Documento> capturaPrevias(const std::function<void()> &acao)
+inline QList<rel::Documento> CapturaPrevias(const std::function<void()> &acao)
 {
     teste::CapturaPrevia captura;
     acao();
@@ -176,7 +176,7 @@ inline QStringList valores(const rel::Documento &doc, const QString &origem)
 }
 
 // The page (from 0) on which an element first printed a text; -1 when it never did.
-inline int paginaDe(const rel::Documento &doc, const QString &origem, const QString &texto)
+inline int PaginaDe(const rel::Documento &doc, const QString &origem, const QString &texto)
 {
     for (int n = 0; n < doc.paginas.size(); ++n)
         for (const rel::ItemPagina &i : doc.paginas[n].itensDe(origem))

@@ -331,7 +331,7 @@ TEST_F(ClienteInclusao, TabelaDePrecoPeloCodigoOuPelaLista)
     // The price-table list comes with the price tables; here a list that hands back the
     // first table.
     int mostrada = 0;
-    cliente::defineListaTabelaPreco([&mostrada]() -> FormLoc * {
+    cliente::DefineListaTabelaPreco([&mostrada]() -> FormLoc * {
         ++mostrada;
         return nullptr;
     });
@@ -355,7 +355,7 @@ TEST_F(ClienteInclusao, TabelaDePrecoPeloCodigoOuPelaLista)
         f.BtnAbandonar->click();
     });
     ExecutaModal(form);
-    cliente::defineListaTabelaPreco({});
+    cliente::DefineListaTabelaPreco({});
 }
 
 TEST_F(ClienteInclusao, CidadeSoPelaListaOuPeloParDaTabelaDeMunicipios)
@@ -430,7 +430,7 @@ TEST_F(ClienteInclusao, TeclasDigitadasAdianteChegamInteirasALista)
                  // The lookups as slow as on a busy server: several keys are struck meanwhile.
                  BancoLento lento;
                  if (naFila)
-                     teclasNaFila(&f, teclas);
+                     TeclasNaFila(&f, teclas);
                  else
                      datilografo = std::make_unique<Datilografo>(&f, teclas);
                  esperaTeclas();

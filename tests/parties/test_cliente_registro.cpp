@@ -19,7 +19,7 @@ class RegistroClientes : public vx::teste::ClientesBanco {};
 
 TEST_F(RegistroClientes, ItensDeMenuDosClientesAbremSeusFormularios)
 {
-    registraFormulariosParties();
+    RegistraFormulariosParties();
     const struct {
         const char *classe;
         const char *titulo;
@@ -45,7 +45,7 @@ TEST_F(RegistroClientes, ItensDeMenuDosClientesAbremSeusFormularios)
         EXPECT_EQ(f->windowTitle(), QString::fromUtf8(c.titulo)) << c.classe;
     }
     for (const char *r : {"TFRCJ", "TFRCF", "TFRCliente", "TFRClHist", "TFRFuncHist"})
-        EXPECT_TRUE(rel::relatorioRegistrado(QString::fromLatin1(r))) << r;
+        EXPECT_TRUE(rel::RelatorioRegistrado(QString::fromLatin1(r))) << r;
 }
 
 } // namespace

@@ -101,7 +101,7 @@ TEST_F(CnpjAlfanumericoClientes, DigitadoConferidoGravadoDuplicadoEImpresso)
     QList<rel::Documento> docs;
     d2.espera<TFRelCJ>([&](TFRelCJ &f) {
         f.RGrpTipo.at(1)->click();
-        docs = capturaPrevias([&] { f.BtnRelatorio->click(); });
+        docs = CapturaPrevias([&] { f.BtnRelatorio->click(); });
         f.BtnAbandonar->click();
     });
     ExecutaModal(rel);

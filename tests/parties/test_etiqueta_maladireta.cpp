@@ -54,8 +54,8 @@ public:
 class DestinoGravado : public DestinoEtiquetas
 {
 public:
-    DestinoGravado() : anterior_(instalaDestinoMalaDireta(this)) {}
-    ~DestinoGravado() override { instalaDestinoMalaDireta(anterior_); }
+    DestinoGravado() : anterior_(InstalaDestinoMalaDireta(this)) {}
+    ~DestinoGravado() override { InstalaDestinoMalaDireta(anterior_); }
     TelaEtiquetas *inicia(const QString &t) override
     {
         titulo = t;
@@ -300,9 +300,9 @@ TEST_F(MalaDireta, CodigoDoClientePeloTipoDaCaixa)
 // The system's printer on a computer without any: the labels say why they were not printed.
 TEST_F(MalaDireta, SemImpressoraDizOMotivo)
 {
-    rel::instalaImpressorasInstaladas([] { return QStringList(); });
+    rel::InstalaImpressorasInstaladas([] { return QStringList(); });
     struct Restaura {
-        ~Restaura() { rel::instalaImpressorasInstaladas({}); }
+        ~Restaura() { rel::InstalaImpressorasInstaladas({}); }
     } restaura;
     TFClMDir form;
     DialogosTeste d;
@@ -330,8 +330,8 @@ public:
         QString texto;
     };
 
-    explicit ImpressoraConferida(const QString &arquivo) : arquivo_(arquivo), anterior_(instalaDestinoMalaDireta(this)) {}
-    ~ImpressoraConferida() override { instalaDestinoMalaDireta(anterior_); }
+    explicit ImpressoraConferida(const QString &arquivo) : arquivo_(arquivo), anterior_(InstalaDestinoMalaDireta(this)) {}
+    ~ImpressoraConferida() override { InstalaDestinoMalaDireta(anterior_); }
 
     TelaEtiquetas *inicia(const QString &titulo) override
     {
@@ -461,7 +461,7 @@ TEST_F(MalaDiretaSemeada, EtiquetasDeValoresLongosNaoSaemDaEtiquetaNemDaPagina)
         const int direita = std::min(x2 * (coluna + 1), impressora.larguraUtil);
         rel::ItemPagina i;
         i.texto = t.texto;
-        i.fonte = rel::fonteRelatorio(QStringLiteral("Courier New"), 8);
+        i.fonte = rel::FonteRelatorio(QStringLiteral("Courier New"), 8);
         i.ret = QRectF(t.ret.left() * escala, t.ret.top() * escala, (direita - t.ret.left()) * escala,
                        (y2 * (linha + 1) - t.ret.top()) * escala);
         i.origem = QStringLiteral("etiqueta %1,%2").arg(coluna + 1).arg(linha + 1);

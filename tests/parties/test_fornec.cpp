@@ -85,7 +85,7 @@ TEST_F(Fornec, InclusaoPessoaJuridicaGravaOsCamposELeOCodigoDoBanco)
 
          // The form afresh for the next supplier.
          EXPECT_TRUE(f.EdNome->text().isEmpty());
-         EXPECT_TRUE(fornecfunc::textoMascara(f.MEdCNPJ).isEmpty());
+         EXPECT_TRUE(fornecfunc::TextoMascara(f.MEdCNPJ).isEmpty());
          EXPECT_TRUE(f.EdCidade->text().isEmpty());
          EXPECT_FALSE(f.CkBoxParceiro->isChecked());
          EXPECT_FALSE(f.BtnGravar->isEnabled());
@@ -251,7 +251,7 @@ TEST_F(Fornec, DuplicidadeContaSoFornecedoresAtivosDoMesmoTipo)
                 EXPECT_EQ(msgs.unica(), c.aviso);
                 EXPECT_EQ(msgs.mensagens().value(0).tipo, TipoMsg::Cuidado);
                 EXPECT_TRUE(f.EdNome->text().isEmpty());
-                EXPECT_TRUE(fornecfunc::textoMascara(campo).isEmpty());
+                EXPECT_TRUE(fornecfunc::TextoMascara(campo).isEmpty());
                 EXPECT_FALSE(f.BtnGravar->isEnabled());
                 EXPECT_TRUE(campo->hasFocus());
             }

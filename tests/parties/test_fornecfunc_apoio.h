@@ -29,7 +29,7 @@ protected:
     {
         ModulosBanco::SetUp();
         FCidadeLoc = new TFCidadeLoc();
-        criaListasFornecFunc(nullptr);
+        CriaListasFornecFunc(nullptr);
     }
     void TearDown() override
     {

@@ -118,7 +118,7 @@ protected:
     }
     static rel::Documento relatorio(HistoricoDialogo &f)
     {
-        const QList<rel::Documento> docs = capturaPrevias([&] { f.BtnRelatorio->click(); });
+        const QList<rel::Documento> docs = CapturaPrevias([&] { f.BtnRelatorio->click(); });
         EXPECT_EQ(docs.size(), 1);
         return docs.value(0);
     }
@@ -274,7 +274,7 @@ TEST_F(Historico, DialogoDoClienteComecoCodigoEDatas)
          msgs.limpa();
          f.MEdDtInicial->clear();
          f.EdCodigo->setText(QStringLiteral("999"));
-         EXPECT_TRUE(capturaPrevias([&] { f.BtnRelatorio->click(); }).isEmpty());
+         EXPECT_TRUE(CapturaPrevias([&] { f.BtnRelatorio->click(); }).isEmpty());
          EXPECT_EQ(msgs.unica(), QStringLiteral("Não foi encontrado registro com os dados solicitado.  Tente novamente."));
          f.BtnAbandonar->click();
      })
@@ -307,8 +307,8 @@ TEST_F(Historico, VendedorCadaClienteComDocumentosNumaPaginaComSeusTotais)
         EXPECT_TRUE(textosDe(doc).contains(QStringLiteral("Histórico do Vendedor")));
         // ACME and BETA have documents, each on a page of its own; GAMA none.
         EXPECT_EQ(valores(doc, QStringLiteral("QRDBTxtNome")), (QStringList{QStringLiteral("ACME"), QStringLiteral("BETA")}));
-        EXPECT_EQ(paginaDe(doc, QStringLiteral("QRDBTxtNome"), QStringLiteral("ACME")), 0);
-        EXPECT_EQ(paginaDe(doc, QStringLiteral("QRDBTxtNome"), QStringLiteral("BETA")), 1);
+        EXPECT_EQ(PaginaDe(doc, QStringLiteral("QRDBTxtNome"), QStringLiteral("ACME")), 0);
+        EXPECT_EQ(PaginaDe(doc, QStringLiteral("QRDBTxtNome"), QStringLiteral("BETA")), 1);
         EXPECT_EQ(doc.quantidadePaginas(), 2);
         // The clients' totals: receivables and cheques together.
         EXPECT_EQ(valores(doc, QStringLiteral("QRExprRChQt")),
@@ -351,7 +351,7 @@ TEST_F(Historico, VendedorSemDocumentosNoPeriodoSoALinhaDeResumo)
          // A salesperson with no client: the message, nothing printed.
          executa(QStringLiteral("insert into FUNCION (CODIGO, NOME, CARGO, FLAG) values (9, 'SEM CLIENTE', 'Vendedor(a)', 1)"));
          escolhe(f, QStringLiteral("9"));
-         EXPECT_TRUE(capturaPrevias([&] { f.BtnRelatorio->click(); }).isEmpty());
+         EXPECT_TRUE(CapturaPrevias([&] { f.BtnRelatorio->click(); }).isEmpty());
          EXPECT_EQ(msgs.unica(), QStringLiteral("Não foi encontrado registro com os dados solicitado.  Tente novamente."));
          // No code: the employee list in the mode its last caller left.
          FFuncLoc->SoVendedor = false;
@@ -378,7 +378,7 @@ TEST_F(Historico, VendedorSemDocumentosNoPeriodoSoALinhaDeResumo)
 TEST_F(Historico, ComValoresLongosCabemNaPagina)
 {
     namespace longo = vx::teste::longo;
-    instalaRelogio([] { return QDateTime(QDate(2026, 1, 15), QTime(10, 0)); });
+    InstalaRelogio([] { return QDateTime(QDate(2026, 1, 15), QTime(10, 0)); });
     executa(QStringLiteral("update EMPRESA set RAZAOSOC = ?"), {longo::empresa()});
     longo::insere(outra(), QStringLiteral("FUNCION"), {{"CODIGO", 9999999}, {"CARGO", QStringLiteral("Vendedor(a)")}});
     // Each client: orders, receivables and cheques of 9.000.000,00 and 999.999,99, so that
@@ -446,7 +446,7 @@ TEST_F(Historico, ComValoresLongosCabemNaPagina)
             escolhe(f, QString::number(doVendedor ? 9999999 : 9999998));
             periodo(f, QStringLiteral("011225"), QStringLiteral("311225"));
             c.escolhas(f);
-            docs = capturaPrevias([&] { f.BtnRelatorio->click(); });
+            docs = CapturaPrevias([&] { f.BtnRelatorio->click(); });
             f.BtnAbandonar->click();
         };
         msgs.limpa();

@@ -51,7 +51,7 @@ protected:
             digita(fim, final_);
         if (!uf.isEmpty())
             f.CBoxUF->setCurrentText(uf);
-        return capturaPrevias([&] { f.BtnRelatorio->click(); });
+        return CapturaPrevias([&] { f.BtnRelatorio->click(); });
     }
 };
 
@@ -129,7 +129,7 @@ TEST_F(RelCliente, PessoaJuridicaPorFaixaDeNomeCidadeEstadoEFaixasRecusadas)
             EXPECT_TRUE(focado(f.EdInicial));
             // The run checks it too, and prints nothing.
             msgs.limpa();
-            EXPECT_TRUE(capturaPrevias([&] { f.BtnRelatorio->click(); }).isEmpty());
+            EXPECT_TRUE(CapturaPrevias([&] { f.BtnRelatorio->click(); }).isEmpty());
             EXPECT_EQ(msgs.unica(), QStringLiteral("O número informado não é um inteiro válido."));
         }
         f.EdInicial->clear();

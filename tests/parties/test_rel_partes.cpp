@@ -417,7 +417,7 @@ TEST_F(RelPartes, ReferenciasComerciais)
 
 TEST_F(RelPartes, FormulariosERelatoriosRegistradosPeloNome)
 {
-    registraFormulariosFornecFunc();
+    RegistraFormulariosFornecFunc();
     // The forms by the class names the menu items give.
     for (const char *classe : {"TFFornecInc", "TFFornecFInc", "TFFornecAlt", "TFFornecFAlt", "TFFuncInc", "TFFuncAlt",
                                "TFCargo", "TFBancoInc", "TFTipDoc", "TFRelFunc", "TFRelCargo", "TFRelBanco",
@@ -445,7 +445,7 @@ TEST_F(RelPartes, ListasComValoresLongosCabemNaPagina)
     namespace longo = vx::teste::longo;
     executa(QStringLiteral("update EMPRESA set RAZAOSOC = ?"), {longo::empresa()});
     auto insereLongo = [this](const char *tabela, const QVariantMap &dados, int variante) {
-        const longo::Linha l = longo::linhaLonga(QString::fromLatin1(tabela), dados, variante);
+        const longo::Linha l = longo::LinhaLonga(QString::fromLatin1(tabela), dados, variante);
         QStringList marcas;
         for (int i = 0; i < l.colunas.size(); ++i)
             marcas << QStringLiteral("?");

@@ -213,8 +213,8 @@ const QHash<QString, Qt::Key> &teclas()
 
 class Motorista : public ManipuladorModal {
 public:
-    Motorista(const Caminho &c, Modo modo) : caminho_(c), modo_(modo), anterior_(instalaManipuladorModal(this)) {}
-    ~Motorista() override { instalaManipuladorModal(anterior_); }
+    Motorista(const Caminho &c, Modo modo) : caminho_(c), modo_(modo), anterior_(InstalaManipuladorModal(this)) {}
+    ~Motorista() override { InstalaManipuladorModal(anterior_); }
 
     int executa(QDialog &dialogo) override
     {
@@ -690,22 +690,22 @@ void CaminhoPrograma::SetUp()
     // A combo's list shows at once, not rolled out by a timer.
     animaCombo_ = QApplication::isEffectEnabled(Qt::UI_AnimateCombo);
     QApplication::setEffectEnabled(Qt::UI_AnimateCombo, false);
-    criaModulos();
+    CriaModulos();
     FModule->Conecta(banco_.caminho(), QStringLiteral("masterkey"));
     UsuarioAtual = QStringLiteral("TESTE");
     Administrador = true;
-    instalaRelogio([] { return QDateTime(QDate(2024, 5, 17), QTime(10, 30, 15)); });
-    principal_ = criaFormulariosNucleo();
-    criaFormulariosSubsistemas(principal_);
+    InstalaRelogio([] { return QDateTime(QDate(2024, 5, 17), QTime(10, 30, 15)); });
+    principal_ = CriaFormulariosNucleo();
+    CriaFormulariosSubsistemas(principal_);
 }
 
 void CaminhoPrograma::TearDown()
 {
-    destroiFormulariosSubsistemas();
-    destroiModuloRel();
-    destroiFormulariosNucleo();
-    destroiModulos();
-    instalaRelogio({});
+    DestroiFormulariosSubsistemas();
+    DestroiModuloRel();
+    DestroiFormulariosNucleo();
+    DestroiModulos();
+    InstalaRelogio({});
     UsuarioAtual.clear();
     Administrador = false;
     QApplication::setDoubleClickInterval(intervaloDuploClique_);
@@ -728,7 +728,7 @@ void CaminhoPrograma::percorre(const Caminho &c, Modo modo)
 {
     // In one statement: one commit.
     QString bloco = QStringLiteral("execute block as begin\n");
-    for (const QString &sql : dadosComuns() + c.preparo)
+    for (const QString &sql : DadosComuns() + c.preparo)
         bloco += sql + QStringLiteral(";\n");
     banco_.conexao().executa(bloco + QStringLiteral("end"));
     // The settings as the paths left them, as a login reads them.
@@ -778,7 +778,7 @@ std::string nomeDoCaso(const ::testing::TestParamInfo<CaminhoPrograma::ParamType
     return c.nome.toStdString() + "_" + modo;
 }
 
-std::vector<const Caminho *> comBotaoAposDigitar(const std::vector<Caminho> &tabela)
+std::vector<const Caminho *> ComBotaoAposDigitar(const std::vector<Caminho> &tabela)
 {
     std::vector<const Caminho *> r;
     for (const Caminho &c : tabela) {
@@ -792,7 +792,7 @@ std::vector<const Caminho *> comBotaoAposDigitar(const std::vector<Caminho> &tab
     return r;
 }
 
-std::vector<const Caminho *> ponteiros(const std::vector<Caminho> &tabela)
+std::vector<const Caminho *> Ponteiros(const std::vector<Caminho> &tabela)
 {
     std::vector<const Caminho *> r;
     for (const Caminho &c : tabela)
@@ -804,7 +804,7 @@ std::vector<const Caminho *> ponteiros(const std::vector<Caminho> &tabela)
 
 namespace vx::teste::caminho {
 
-QStringList dadosComuns()
+QStringList DadosComuns()
 {
     return {
         QStringLiteral("insert into COR (CODIGO, TIPO, FLAG) values ('001', 'PRETO', 1)"),

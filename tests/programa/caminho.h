@@ -90,10 +90,10 @@ struct Caminho {
 // The rows every path can count on: a client of each kind, a salesperson, suppliers, a
 // bank, colours, types, a grid, products in stock, a CFOP in use, a payment form, a
 // document type, a city.  What they are is in caminho.cpp.
-QStringList dadosComuns();
+QStringList DadosComuns();
 
 // The paths with a button pressed straight after typing (see Modo::AposDigitar).
-std::vector<const Caminho *> comBotaoAposDigitar(const std::vector<Caminho> &tabela);
+std::vector<const Caminho *> ComBotaoAposDigitar(const std::vector<Caminho> &tabela);
 
 // Opens the form by its menu item and walks the path in the given mode; failures are
 // reported to GoogleTest.

@@ -4,7 +4,7 @@
 // right and a fixed clock (17/05/2024 10:30:15).  One test per path and mode:
 //
 //     INSTANTIATE_TEST_SUITE_P(Cadastros, CaminhoPrograma,
-//         ::testing::Combine(::testing::ValuesIn(ponteiros(caminhos())), ::testing::ValuesIn(modos())),
+//         ::testing::Combine(::testing::ValuesIn(Ponteiros(caminhos())), ::testing::ValuesIn(modos())),
 //         nomeDoCaso);
 
 #include "caminho.h"
@@ -41,7 +41,7 @@ private:
 };
 
 inline std::vector<Modo> modos() { return {Modo::Enter, Modo::Tab, Modo::Mouse}; }
-std::vector<const Caminho *> ponteiros(const std::vector<Caminho> &tabela);
+std::vector<const Caminho *> Ponteiros(const std::vector<Caminho> &tabela);
 std::string nomeDoCaso(const ::testing::TestParamInfo<CaminhoPrograma::ParamType> &info);
 
 } // namespace vx::teste::caminho

@@ -20,20 +20,20 @@ class ProgramaMontado : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        criaModulos();
+        CriaModulos();
         FModule->Conecta(banco_.caminho(), QStringLiteral("masterkey"));
         UsuarioAtual = QStringLiteral("TESTE");
-        instalaRelogio([] { return QDateTime(QDate(2024, 5, 17), QTime(10, 30, 15)); });
-        principal_ = criaFormulariosNucleo();
-        criaFormulariosSubsistemas(principal_);
+        InstalaRelogio([] { return QDateTime(QDate(2024, 5, 17), QTime(10, 30, 15)); });
+        principal_ = CriaFormulariosNucleo();
+        CriaFormulariosSubsistemas(principal_);
     }
     void TearDown() override
     {
-        destroiFormulariosSubsistemas();
-        destroiModuloRel();
-        destroiFormulariosNucleo();
-        destroiModulos();
-        instalaRelogio({});
+        DestroiFormulariosSubsistemas();
+        DestroiModuloRel();
+        DestroiFormulariosNucleo();
+        DestroiModulos();
+        InstalaRelogio({});
         UsuarioAtual.clear();
     }
 

@@ -56,8 +56,8 @@ namespace {
 // Answers every message with its last button ("Não", "Cancelar", "Ok").
 class RespondeUltimo : public CanalMensagens {
 public:
-    RespondeUltimo() : anterior_(instalaCanalMensagens(this)) {}
-    ~RespondeUltimo() override { instalaCanalMensagens(anterior_); }
+    RespondeUltimo() : anterior_(InstalaCanalMensagens(this)) {}
+    ~RespondeUltimo() override { InstalaCanalMensagens(anterior_); }
     BotaoMsg mostra(TipoMsg, const QString &, const QList<BotaoMsg> &botoes) override
     {
         return botoes.isEmpty() ? BotaoMsg::Ok : botoes.last();
@@ -86,8 +86,8 @@ QHash<QLineEdit *, QString> textos(QWidget &form)
 // Watches the rules while a button is being pressed.
 class Vigia : public ObservadorRegras {
 public:
-    Vigia() : anterior_(instalaObservadorRegras(this)) {}
-    ~Vigia() override { instalaObservadorRegras(anterior_); }
+    Vigia() : anterior_(InstalaObservadorRegras(this)) {}
+    ~Vigia() override { InstalaObservadorRegras(anterior_); }
 
     void antes(FormBase &form, QWidget *campo, Tipo tipo) override
     {
@@ -233,10 +233,10 @@ QLineEdit *campoDeDigitar(QDialog &form)
 class PressionaBotoes : public ManipuladorModal {
 public:
     PressionaBotoes(Vigia &vigia, Pressao pressao)
-        : vigia_(vigia), pressao_(pressao), anterior_(instalaManipuladorModal(this))
+        : vigia_(vigia), pressao_(pressao), anterior_(InstalaManipuladorModal(this))
     {
     }
-    ~PressionaBotoes() override { instalaManipuladorModal(anterior_); }
+    ~PressionaBotoes() override { InstalaManipuladorModal(anterior_); }
 
     int executa(QDialog &dialogo) override
     {
@@ -332,11 +332,11 @@ protected:
 QStringList BotoesPrograma::varre(Pressao pressao, int &pressionados)
 {
     QStringList falhas;
-    for (const QString &classe : formsRegistrados()) {
+    for (const QString &classe : FormsRegistrados()) {
         if (tipoRegistro(classe) != TipoRegistro::Form)
             continue;
         QList<AjustesAbertura> ajustes{AjustesAbertura{}};
-        if (ajustesAceitos(classe) & AceitaGrade) {
+        if (AjustesAceitos(classe) & AceitaGrade) {
             AjustesAbertura a;
             a.Grade = true;
             ajustes << a;

@@ -78,11 +78,11 @@ const std::vector<Caminho> &caminhosAlteracao()
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(Alteracao, CaminhoPrograma,
-                         ::testing::Combine(::testing::ValuesIn(ponteiros(caminhosAlteracao())), ::testing::ValuesIn(modos())),
+                         ::testing::Combine(::testing::ValuesIn(Ponteiros(caminhosAlteracao())), ::testing::ValuesIn(modos())),
                          nomeDoCaso);
 
 // The buttons reached straight after typing, pressed from the field typed last.
 INSTANTIATE_TEST_SUITE_P(AlteracaoAposDigitar, CaminhoPrograma,
-                         ::testing::Combine(::testing::ValuesIn(comBotaoAposDigitar(caminhosAlteracao())),
+                         ::testing::Combine(::testing::ValuesIn(ComBotaoAposDigitar(caminhosAlteracao())),
                                             ::testing::Values(Modo::AposDigitar)),
                          nomeDoCaso);

@@ -55,7 +55,7 @@ QString naPasta(const QString &nome)
 // A file's lines (CR LF each; the check fails on a line without its CR).
 QStringList linhasDe(const QString &arquivo)
 {
-    const QByteArray b = teste::conteudoArquivo(arquivo);
+    const QByteArray b = teste::ConteudoArquivo(arquivo);
     QStringList r;
     for (const QByteArray &l : b.split('\n')) {
         if (l.isEmpty())
@@ -104,8 +104,8 @@ public:
         QString texto;
     };
 
-    explicit EtiquetasImpressas(const QString &arquivo) : arquivo_(arquivo), anterior_(instalaDestinoMalaDireta(this)) {}
-    ~EtiquetasImpressas() override { instalaDestinoMalaDireta(anterior_); }
+    explicit EtiquetasImpressas(const QString &arquivo) : arquivo_(arquivo), anterior_(InstalaDestinoMalaDireta(this)) {}
+    ~EtiquetasImpressas() override { InstalaDestinoMalaDireta(anterior_); }
 
     TelaEtiquetas *inicia(const QString &titulo) override
     {
@@ -469,5 +469,5 @@ TEST_P(CaminhoArquivosFiscais, PorTecladoEPorMouse)
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(ArquivosFiscais, CaminhoArquivosFiscais,
-                         ::testing::Combine(::testing::ValuesIn(ponteiros(caminhos())), ::testing::ValuesIn(modos())),
+                         ::testing::Combine(::testing::ValuesIn(Ponteiros(caminhos())), ::testing::ValuesIn(modos())),
                          nomeDoCaso);

@@ -44,11 +44,11 @@ const std::vector<Caminho> &caminhosCompras()
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(Compras, CaminhoPrograma,
-                         ::testing::Combine(::testing::ValuesIn(ponteiros(caminhosCompras())), ::testing::Values(Modo::Enter, Modo::Tab)),
+                         ::testing::Combine(::testing::ValuesIn(Ponteiros(caminhosCompras())), ::testing::Values(Modo::Enter, Modo::Tab)),
                          nomeDoCaso);
 
 // The buttons reached straight after typing, pressed from the field typed last.
 INSTANTIATE_TEST_SUITE_P(ComprasAposDigitar, CaminhoPrograma,
-                         ::testing::Combine(::testing::ValuesIn(comBotaoAposDigitar(caminhosCompras())),
+                         ::testing::Combine(::testing::ValuesIn(ComBotaoAposDigitar(caminhosCompras())),
                                             ::testing::Values(Modo::AposDigitar)),
                          nomeDoCaso);

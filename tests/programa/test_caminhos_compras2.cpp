@@ -88,11 +88,11 @@ const std::vector<Caminho> &caminhosPedidosMP()
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(PedidosMP, CaminhoPrograma,
-                         ::testing::Combine(::testing::ValuesIn(ponteiros(caminhosPedidosMP())), ::testing::ValuesIn(modos())),
+                         ::testing::Combine(::testing::ValuesIn(Ponteiros(caminhosPedidosMP())), ::testing::ValuesIn(modos())),
                          nomeDoCaso);
 
 // The buttons reached straight after typing, pressed from the field typed last.
 INSTANTIATE_TEST_SUITE_P(PedidosMPAposDigitar, CaminhoPrograma,
-                         ::testing::Combine(::testing::ValuesIn(comBotaoAposDigitar(caminhosPedidosMP())),
+                         ::testing::Combine(::testing::ValuesIn(ComBotaoAposDigitar(caminhosPedidosMP())),
                                             ::testing::Values(Modo::AposDigitar)),
                          nomeDoCaso);

@@ -97,11 +97,11 @@ const std::vector<Caminho> &caminhosConfirmacao()
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(Confirmacao, CaminhoPrograma,
-                         ::testing::Combine(::testing::ValuesIn(ponteiros(caminhosConfirmacao())), ::testing::ValuesIn(modos())),
+                         ::testing::Combine(::testing::ValuesIn(Ponteiros(caminhosConfirmacao())), ::testing::ValuesIn(modos())),
                          nomeDoCaso);
 
 // The buttons reached straight after typing, pressed from the field typed last.
 INSTANTIATE_TEST_SUITE_P(ConfirmacaoAposDigitar, CaminhoPrograma,
-                         ::testing::Combine(::testing::ValuesIn(comBotaoAposDigitar(caminhosConfirmacao())),
+                         ::testing::Combine(::testing::ValuesIn(ComBotaoAposDigitar(caminhosConfirmacao())),
                                             ::testing::Values(Modo::AposDigitar)),
                          nomeDoCaso);

@@ -357,14 +357,14 @@ const std::vector<Caminho> &caminhosCopia()
 } // namespace caminhos_estoque2
 
 INSTANTIATE_TEST_SUITE_P(ExclusaoEstoque, CaminhoPrograma,
-                         ::testing::Combine(::testing::ValuesIn(ponteiros(caminhos_estoque2::caminhosExclusao())), ::testing::ValuesIn(modos())),
+                         ::testing::Combine(::testing::ValuesIn(Ponteiros(caminhos_estoque2::caminhosExclusao())), ::testing::ValuesIn(modos())),
                          nomeDoCaso);
 
 INSTANTIATE_TEST_SUITE_P(Inventario, CaminhoPrograma,
-                         ::testing::Combine(::testing::ValuesIn(ponteiros(caminhos_estoque2::caminhosInventario())),
+                         ::testing::Combine(::testing::ValuesIn(Ponteiros(caminhos_estoque2::caminhosInventario())),
                                             ::testing::ValuesIn(modos())),
                          nomeDoCaso);
 
 INSTANTIATE_TEST_SUITE_P(CopiaEstoque, CaminhoPrograma,
-                         ::testing::Combine(::testing::ValuesIn(ponteiros(caminhos_estoque2::caminhosCopia())), ::testing::ValuesIn(modos())),
+                         ::testing::Combine(::testing::ValuesIn(Ponteiros(caminhos_estoque2::caminhosCopia())), ::testing::ValuesIn(modos())),
                          nomeDoCaso);

@@ -68,6 +68,6 @@ const std::vector<Caminho> &caminhosExclusaoInventario()
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(ExclusaoInventario, CaminhoPrograma,
-                         ::testing::Combine(::testing::ValuesIn(ponteiros(caminhosExclusaoInventario())),
+                         ::testing::Combine(::testing::ValuesIn(Ponteiros(caminhosExclusaoInventario())),
                                             ::testing::ValuesIn(modos())),
                          nomeDoCaso);

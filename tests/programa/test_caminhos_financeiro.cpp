@@ -215,11 +215,11 @@ const std::vector<Caminho> &caminhosFinanceiro()
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(Financeiro, CaminhoPrograma,
-                         ::testing::Combine(::testing::ValuesIn(ponteiros(caminhosFinanceiro())), ::testing::ValuesIn(modos())),
+                         ::testing::Combine(::testing::ValuesIn(Ponteiros(caminhosFinanceiro())), ::testing::ValuesIn(modos())),
                          nomeDoCaso);
 
 // The buttons reached straight after typing, pressed from the field typed last.
 INSTANTIATE_TEST_SUITE_P(FinanceiroAposDigitar, CaminhoPrograma,
-                         ::testing::Combine(::testing::ValuesIn(comBotaoAposDigitar(caminhosFinanceiro())),
+                         ::testing::Combine(::testing::ValuesIn(ComBotaoAposDigitar(caminhosFinanceiro())),
                                             ::testing::Values(Modo::AposDigitar)),
                          nomeDoCaso);

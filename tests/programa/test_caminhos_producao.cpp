@@ -101,15 +101,15 @@ const std::vector<Caminho> &caminhosPedidoPCP()
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(Producao, CaminhoPrograma,
-                         ::testing::Combine(::testing::ValuesIn(ponteiros(caminhosProducao())), ::testing::ValuesIn(modos())),
+                         ::testing::Combine(::testing::ValuesIn(Ponteiros(caminhosProducao())), ::testing::ValuesIn(modos())),
                          nomeDoCaso);
 
 // The buttons reached straight after typing, pressed from the field typed last.
 INSTANTIATE_TEST_SUITE_P(ProducaoAposDigitar, CaminhoPrograma,
-                         ::testing::Combine(::testing::ValuesIn(comBotaoAposDigitar(caminhosProducao())),
+                         ::testing::Combine(::testing::ValuesIn(ComBotaoAposDigitar(caminhosProducao())),
                                             ::testing::Values(Modo::AposDigitar)),
                          nomeDoCaso);
 
 INSTANTIATE_TEST_SUITE_P(PedidoPCP, CaminhoPrograma,
-                         ::testing::Combine(::testing::ValuesIn(ponteiros(caminhosPedidoPCP())), ::testing::ValuesIn(modos())),
+                         ::testing::Combine(::testing::ValuesIn(Ponteiros(caminhosPedidoPCP())), ::testing::ValuesIn(modos())),
                          nomeDoCaso);

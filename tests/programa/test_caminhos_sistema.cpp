@@ -75,13 +75,13 @@ protected:
         for (const QString &n : d.entryList(QDir::Files | QDir::Dirs | QDir::System | QDir::NoDotAndDotDot))
             QFileInfo(d.filePath(n)).isDir() ? QDir(d.filePath(n)).removeRecursively() : d.remove(n);
         impressora_ = std::make_shared<ImpressoraGravada>();
-        cheques::instalaImpressoraCheque(impressora_);
-        defineArquivoIniPrograma(naPasta(QStringLiteral("DatabaseName.INI")));
+        cheques::InstalaImpressoraCheque(impressora_);
+        DefineArquivoIniPrograma(naPasta(QStringLiteral("DatabaseName.INI")));
     }
     void TearDown() override
     {
-        defineArquivoIniPrograma(QString());
-        cheques::instalaImpressoraCheque(nullptr);
+        DefineArquivoIniPrograma(QString());
+        cheques::InstalaImpressoraCheque(nullptr);
         CaminhoPrograma::TearDown();
     }
     std::shared_ptr<ImpressoraGravada> impressora_;
@@ -340,7 +340,7 @@ const std::map<QString, Extras> &extras()
                   .gravaTexto(QStringLiteral("PORTAS"), QStringLiteral("LPT1"), naPasta(QStringLiteral("lpt1.prn")));
           },
           [](CaminhoSistema &) {
-              const QByteArray impresso = teste::conteudoArquivo(naPasta(QStringLiteral("lpt1.prn")));
+              const QByteArray impresso = teste::ConteudoArquivo(naPasta(QStringLiteral("lpt1.prn")));
               EXPECT_TRUE(impresso.contains(QByteArray("\x1b\x40"))) << impresso.constData();
               for (const char *linha : {"00 .|....10...|....20...", "01 .|....-....|....-....", "02 .|....10...|....20..."})
                   EXPECT_TRUE(impresso.contains(linha)) << linha << "\n" << impresso.constData();
@@ -364,14 +364,14 @@ const std::map<QString, Extras> &extras()
               ASSERT_TRUE(QFile::link(f.banco(), naPasta(QStringLiteral("banco.fdb"))));
           },
           [](CaminhoSistema &) {
-              const QByteArray ini = teste::conteudoArquivo(naPasta(QStringLiteral("PRNLPT.INI")));
+              const QByteArray ini = teste::ConteudoArquivo(naPasta(QStringLiteral("PRNLPT.INI")));
               EXPECT_TRUE(ini.contains("VALOR")) << ini.constData();
               EXPECT_TRUE(ini.contains("FORNEC")) << ini.constData();
           }}},
         {"ListagemDocFiscal",
          {{},
           [](CaminhoSistema &) {
-              const QByteArray impresso = teste::conteudoArquivo(naPasta(QStringLiteral("df.prn")));
+              const QByteArray impresso = teste::ConteudoArquivo(naPasta(QStringLiteral("df.prn")));
               EXPECT_TRUE(impresso.contains("CALCADOS PJ LTDA")) << impresso.constData();
           }}},
 
@@ -386,17 +386,17 @@ const std::map<QString, Extras> &extras()
           },
           [](CaminhoSistema &) {
               QStringList nomes;
-              for (const backup::EntradaZip &z : backup::entradasZip(naPasta(QStringLiteral("copia.zip"))))
+              for (const backup::EntradaZip &z : backup::EntradasZip(naPasta(QStringLiteral("copia.zip"))))
                   nomes << z.nome;
               EXPECT_EQ(nomes.filter(QRegularExpression(QStringLiteral("/DatabaseName\\.INI$"))).size(), 1)
                   << nomes.join(QLatin1Char(' ')).toStdString();
               EXPECT_EQ(nomes.filter(QStringLiteral(".gbk")).size(), 1) << nomes.join(QLatin1Char(' ')).toStdString();
           }}},
         {"ExportacaoTabela",
-         {[](CaminhoSistema &) { exportacao::instalaAbridorArquivos([](const QString &) {}); },
+         {[](CaminhoSistema &) { exportacao::InstalaAbridorArquivos([](const QString &) {}); },
           [](CaminhoSistema &) {
-              exportacao::instalaAbridorArquivos({});
-              const QByteArray texto = teste::conteudoArquivo(naPasta(QStringLiteral("bancos.txt")));
+              exportacao::InstalaAbridorArquivos({});
+              const QByteArray texto = teste::ConteudoArquivo(naPasta(QStringLiteral("bancos.txt")));
               EXPECT_TRUE(texto.startsWith("CODIGO;BANCO;")) << texto.constData();
               EXPECT_TRUE(texto.contains("001;BANCO DO BRASIL;")) << texto.constData();
           }}},
@@ -404,7 +404,7 @@ const std::map<QString, Extras> &extras()
         {"ListagemConfigurada",
          {{},
           [](CaminhoSistema &) {
-              const QByteArray impresso = teste::conteudoArquivo(naPasta(QStringLiteral("dfc.prn")));
+              const QByteArray impresso = teste::ConteudoArquivo(naPasta(QStringLiteral("dfc.prn")));
               EXPECT_TRUE(impresso.contains("CALCADOS PJ LTDA")) << impresso.constData();
           }}},
     };
@@ -425,5 +425,5 @@ TEST_P(CaminhoSistema, PorTecladoEPorMouse)
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(Sistema, CaminhoSistema,
-                         ::testing::Combine(::testing::ValuesIn(ponteiros(caminhosSistema())), ::testing::ValuesIn(modos())),
+                         ::testing::Combine(::testing::ValuesIn(Ponteiros(caminhosSistema())), ::testing::ValuesIn(modos())),
                          nomeDoCaso);

@@ -51,8 +51,8 @@ const QString Recusa = QStringLiteral("Usuário atual não tem acesso a essa rot
 // Answers every question "Sim" and keeps the texts.
 class RespondeSim : public CanalMensagens {
 public:
-    RespondeSim() : anterior_(instalaCanalMensagens(this)) {}
-    ~RespondeSim() override { instalaCanalMensagens(anterior_); }
+    RespondeSim() : anterior_(InstalaCanalMensagens(this)) {}
+    ~RespondeSim() override { InstalaCanalMensagens(anterior_); }
     BotaoMsg mostra(TipoMsg, const QString &texto, const QList<BotaoMsg> &botoes) override
     {
         textos << texto;
@@ -69,10 +69,10 @@ private:
 class Abertura : public ManipuladorModal {
 public:
     explicit Abertura(std::function<void(QDialog &)> passo)
-        : passo_(std::move(passo)), anterior_(instalaManipuladorModal(this))
+        : passo_(std::move(passo)), anterior_(InstalaManipuladorModal(this))
     {
     }
-    ~Abertura() override { instalaManipuladorModal(anterior_); }
+    ~Abertura() override { InstalaManipuladorModal(anterior_); }
     int executa(QDialog &d) override
     {
         if (emUso_) {
@@ -124,11 +124,11 @@ class DireitosAbertura : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        criaModulos();
+        CriaModulos();
         FModule->Conecta(banco_.caminho(), QStringLiteral("masterkey"));
-        instalaRelogio([] { return QDateTime(QDate(2024, 5, 17), QTime(10, 30, 15)); });
-        principal_ = criaFormulariosNucleo();
-        criaFormulariosSubsistemas(principal_);
+        InstalaRelogio([] { return QDateTime(QDate(2024, 5, 17), QTime(10, 30, 15)); });
+        principal_ = CriaFormulariosNucleo();
+        CriaFormulariosSubsistemas(principal_);
         db::Conexao *c = FModule->conexao();
         c->executa(QStringLiteral("insert into PAPED (CODIGO, DTPEDIDO, GRADE, CLIENTE, VRBRUTO, VRLIQ, FLAG) "
                                   "values ('1520', '2024-05-17', 'Não', 'CLIENTE', 1000, 1000, 1)"));
@@ -146,11 +146,11 @@ protected:
     void TearDown() override
     {
         Administrador = false;
-        destroiFormulariosSubsistemas();
-        destroiModuloRel();
-        destroiFormulariosNucleo();
-        destroiModulos();
-        instalaRelogio({});
+        DestroiFormulariosSubsistemas();
+        DestroiModuloRel();
+        DestroiFormulariosNucleo();
+        DestroiModulos();
+        InstalaRelogio({});
         UsuarioAtual.clear();
     }
 

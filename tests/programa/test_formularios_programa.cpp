@@ -37,8 +37,8 @@ namespace {
 // Answers every message with its last button and keeps the texts for the failure report.
 class RespondeTudo : public CanalMensagens {
 public:
-    RespondeTudo() : anterior_(instalaCanalMensagens(this)) {}
-    ~RespondeTudo() override { instalaCanalMensagens(anterior_); }
+    RespondeTudo() : anterior_(InstalaCanalMensagens(this)) {}
+    ~RespondeTudo() override { InstalaCanalMensagens(anterior_); }
     BotaoMsg mostra(TipoMsg, const QString &texto, const QList<BotaoMsg> &botoes) override
     {
         textos << texto;
@@ -69,12 +69,12 @@ QStringList barrasVerticaisEstranhas(QWidget &form)
 // at once, and a chooser is abandoned.
 class FechaTudo : public ManipuladorModal {
 public:
-    FechaTudo() : anterior_(instalaManipuladorModal(this)) {}
-    ~FechaTudo() override { instalaManipuladorModal(anterior_); }
+    FechaTudo() : anterior_(InstalaManipuladorModal(this)) {}
+    ~FechaTudo() override { InstalaManipuladorModal(anterior_); }
     int executa(QDialog &dialogo) override
     {
         if (vistos.isEmpty()) {
-            cortados = teste::problemasTelaEmCadaEstado(dialogo);
+            cortados = teste::ProblemasTelaEmCadaEstado(dialogo);
             barras = barrasVerticaisEstranhas(dialogo);
         }
         vistos << &dialogo;
@@ -98,7 +98,7 @@ class FormulariosPrograma : public teste::ProgramaMontado {};
 QList<AjustesAbertura> ajustesDe(const QString &classe)
 {
     QList<AjustesAbertura> lista{AjustesAbertura{}};
-    const unsigned aceitos = ajustesAceitos(classe);
+    const unsigned aceitos = AjustesAceitos(classe);
     if (aceitos & AceitaGrade) {
         AjustesAbertura a;
         a.Grade = true;
@@ -117,7 +117,7 @@ QList<AjustesAbertura> ajustesDe(const QString &classe)
 TEST_F(FormulariosPrograma, CadaFormularioAbreEFechaSemFalha)
 {
     int abertos = 0;
-    for (const QString &classe : formsRegistrados()) {
+    for (const QString &classe : FormsRegistrados()) {
         if (tipoRegistro(classe) != TipoRegistro::Form)
             continue;
         for (const AjustesAbertura &ajustes : ajustesDe(classe)) {
@@ -159,7 +159,7 @@ TEST_F(FormulariosPrograma, CadaItemDeMenuTemSeuFormulario)
 {
     QStringList semForm;
     for (int m = 0; m < QuantidadeMenus; ++m) {
-        const DefinicaoMenu &d = definicoesMenus()[m];
+        const DefinicaoMenu &d = DefinicoesMenus()[m];
         for (int i = 0; i < d.quantidade; ++i) {
             const ItemMenu &it = d.itens[i];
             for (const char *c : {it.classe, it.classeLote}) {
@@ -171,7 +171,7 @@ TEST_F(FormulariosPrograma, CadaItemDeMenuTemSeuFormulario)
     }
     semForm.removeDuplicates();
     EXPECT_TRUE(semForm.isEmpty()) << semForm.size() << " itens sem formulário: " << semForm.join(", ").toStdString();
-    EXPECT_TRUE(registrosIncompletos().isEmpty()) << registrosIncompletos().join(", ").toStdString();
+    EXPECT_TRUE(RegistrosIncompletos().isEmpty()) << RegistrosIncompletos().join(", ").toStdString();
 }
 
 } // namespace

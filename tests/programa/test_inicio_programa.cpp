@@ -40,9 +40,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(pasta.isValid());
-        instalaRelogio([] { return QDateTime(Dia, QTime(10, 30, 15)); });
-        instalaDataHoraServidor([] { return QDateTime(Dia, QTime(10, 30, 15)); });
-        tratadorAnterior = instalaTratadorExcecao({});
+        InstalaRelogio([] { return QDateTime(Dia, QTime(10, 30, 15)); });
+        InstalaDataHoraServidor([] { return QDateTime(Dia, QTime(10, 30, 15)); });
+        tratadorAnterior = InstalaTratadorExcecao({});
         // A backup made yesterday (no reminder) and a user of the company.
         banco.conexao().executa(QStringLiteral("update CONTROLE set DTBACKUP = ?, ATIVOBACKUP = 1"), {Dia.addDays(-1)});
         banco.conexao().executa(QStringLiteral("insert into SENHA (CODIGO, USUARIO, SENHA, ACESSO) values (?, ?, ?, ?)"),
@@ -53,13 +53,13 @@ protected:
     }
     void TearDown() override
     {
-        destroiFormulariosSubsistemas();
-        destroiModuloRel();
-        destroiFormulariosNucleo();
-        destroiModulos();
-        instalaTratadorExcecao(tratadorAnterior);
-        instalaRelogio({});
-        instalaDataHoraServidor({});
+        DestroiFormulariosSubsistemas();
+        DestroiModuloRel();
+        DestroiFormulariosNucleo();
+        DestroiModulos();
+        InstalaTratadorExcecao(tratadorAnterior);
+        InstalaRelogio({});
+        InstalaDataHoraServidor({});
         UsuarioAtual.clear();
         Administrador = false;
         PrefixoTitulo.clear();
@@ -70,8 +70,8 @@ protected:
     // address and the end of the program.
     TFPrincipal *monta()
     {
-        TFPrincipal *p = montaAteLogin(pasta.path());
-        instalaTratadorExcecao({});
+        TFPrincipal *p = MontaAteLogin(pasta.path());
+        InstalaTratadorExcecao({});
         p->EnderecoNoticias.clear();
         p->encerra = [this] { ++encerrou; };
         return p;
@@ -87,9 +87,9 @@ protected:
 void entraComo(TFSenhaAcesso &f, const QString &usuario, const QString &senha)
 {
     // Each field left by Enter, as the login's user does.
-    digitaNoCampo(f.Edit1(), usuario);
+    DigitaNoCampo(f.Edit1(), usuario);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    digitaNoCampo(f.MaskEdit1(), senha);
+    DigitaNoCampo(f.MaskEdit1(), senha);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     ASSERT_TRUE(f.BotaoOk()->isEnabled());
     f.BotaoOk()->click();

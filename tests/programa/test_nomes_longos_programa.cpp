@@ -29,8 +29,8 @@ namespace {
 
 class RespondeTudo : public CanalMensagens {
 public:
-    RespondeTudo() : anterior_(instalaCanalMensagens(this)) {}
-    ~RespondeTudo() override { instalaCanalMensagens(anterior_); }
+    RespondeTudo() : anterior_(InstalaCanalMensagens(this)) {}
+    ~RespondeTudo() override { InstalaCanalMensagens(anterior_); }
     BotaoMsg mostra(TipoMsg, const QString &, const QList<BotaoMsg> &botoes) override
     {
         return botoes.isEmpty() ? BotaoMsg::Ok : botoes.last();
@@ -101,7 +101,7 @@ QStringList cortesNaPagina(QDialog &form, QStringList &vistos)
             const int maximo = e->maxLength();
             for (const QString &valor : t.nomes) {
                 e->setText(valor.left(maximo));
-                for (const QString &c : teste::textosCortados(form, {{e->objectName(), valor.left(maximo)}}))
+                for (const QString &c : teste::TextosCortados(form, {{e->objectName(), valor.left(maximo)}}))
                     r << QStringLiteral("%1 (%2): %3").arg(c, QLatin1String(t.tipo), valor);
             }
             e->setText(antes);
@@ -114,8 +114,8 @@ QStringList cortesNaPagina(QDialog &form, QStringList &vistos)
 // dialog it opens in turn is closed at once, and a chooser is abandoned.
 class ConfereNomes : public ManipuladorModal {
 public:
-    ConfereNomes() : anterior_(instalaManipuladorModal(this)) {}
-    ~ConfereNomes() override { instalaManipuladorModal(anterior_); }
+    ConfereNomes() : anterior_(InstalaManipuladorModal(this)) {}
+    ~ConfereNomes() override { InstalaManipuladorModal(anterior_); }
     int executa(QDialog &dialogo) override
     {
         if (!aberto) {
@@ -155,7 +155,7 @@ TEST_F(NomesLongosPrograma, CadaCampoDeNomeMostraONomeInteiro)
 {
     QStringList vistos;
     int abertos = 0;
-    for (const QString &classe : formsRegistrados()) {
+    for (const QString &classe : FormsRegistrados()) {
         if (tipoRegistro(classe) != TipoRegistro::Form)
             continue;
         SCOPED_TRACE(classe.toStdString());

@@ -30,11 +30,11 @@ protected:
     void SetUp() override
     {
         CompraMP::SetUp();
-        instalaSaidaPedidoMP([this](rel::Relatorio &) { ++impressos; });
+        InstalaSaidaPedidoMP([this](rel::Relatorio &) { ++impressos; });
     }
     void TearDown() override
     {
-        instalaSaidaPedidoMP({});
+        InstalaSaidaPedidoMP({});
         CompraMP::TearDown();
     }
     template <class F>
@@ -249,12 +249,12 @@ TEST_F(ConfMPForms, ParcialPrecoDigitadoEAcrescentarDeQualquerModo)
         d.espera([&](QDialog &) {
             for (const auto &[nome, texto] : {std::pair{"EdCodFornec", "1"}, {"EdCodPedido", "7"}, {"EdCodConf", ""},
                                                {"EdCodProd", "COURO"}}) {
-                teste::digitaNoCampo(teste::widgetMP<QLineEdit>(f, nome), QString::fromLatin1(texto));
-                ASSERT_TRUE(teste::saiDoCampo(teste::widgetMP<QLineEdit>(f, nome))) << nome;
+                teste::DigitaNoCampo(teste::widgetMP<QLineEdit>(f, nome), QString::fromLatin1(texto));
+                ASSERT_TRUE(teste::SaiDoCampo(teste::widgetMP<QLineEdit>(f, nome))) << nome;
             }
-            teste::digitaNoCampo(teste::widgetMP<QLineEdit>(f, "IEdQt"), "40");
+            teste::DigitaNoCampo(teste::widgetMP<QLineEdit>(f, "IEdQt"), "40");
             QLineEdit *preco = teste::widgetMP<QLineEdit>(f, "REdVrUnit");
-            teste::digitaNoCampo(preco, "12");
+            teste::DigitaNoCampo(preco, "12");
             ASSERT_EQ(QApplication::focusWidget(), preco);
             teste::pressiona(teste::widgetMP<QPushButton>(f, "BtnAcresc"), m.modo);
             if (f.isVisible())

@@ -157,7 +157,7 @@ TEST_F(ConfMPRegras, DuasEstacoesConfirmamAoMesmoTempoUmaConsegue)
     };
     EXPECT_EQ(ConfirmaTotal(d), ResultadoRegra::Feito);
     EXPECT_EQ(outraEstacao, ResultadoRegra::Conflito);
-    EXPECT_EQ(outraEstacao.mensagem, msgRegistroAlteradoPorOutro());
+    EXPECT_EQ(outraEstacao.mensagem, MsgRegistroAlteradoPorOutro());
     EXPECT_EQ(conta("select count(*) from MPPedC where Flag <> 3 and Codigo = 'CT'"), 1);
     EXPECT_EQ(conta("select count(*) from MPPedItemC where Flag <> 3"), 1);
     EXPECT_EQ(estoque("COURO"), F("4"));

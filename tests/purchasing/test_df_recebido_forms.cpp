@@ -278,9 +278,9 @@ TEST_F(DFRecForms, MaterialDiversoPeloTecladoIdentificadoComSeuFornecedor)
         TFMDDFInc form;
         DialogosTeste d;
         d.espera<TFMDDFInc>([&c](TFMDDFInc &f) {
-            teste::digitaNoCampo(f.EdCodigo, QStringLiteral("42"));
+            teste::DigitaNoCampo(f.EdCodigo, QStringLiteral("42"));
             QTest::keyClick(f.EdCodigo, Qt::Key_Tab);
-            teste::digitaNoCampo(f.MEdCNPJ_CPF, QString::fromLatin1(c.cnpj));
+            teste::DigitaNoCampo(f.MEdCNPJ_CPF, QString::fromLatin1(c.cnpj));
             QTest::keyClick(f.MEdCNPJ_CPF, Qt::Key_Tab);
             ASSERT_EQ(QApplication::focusWidget(), f.ChBoxPJ);
             QTest::keyClick(f.ChBoxPJ, Qt::Key_Tab);
@@ -338,7 +338,7 @@ TEST_F(DFRecForms, CabecalhoSemItemRecusadoETaxaDoCFOP)
 
 TEST_F(DFRecForms, MenusAbremOsDoisFormularios)
 {
-    registraFormulariosCompras();
+    RegistraFormulariosCompras();
     EXPECT_TRUE(formRegistrado(QStringLiteral("TFMPDFInc")));
     EXPECT_TRUE(formRegistrado(QStringLiteral("TFMDDFInc")));
 }

@@ -321,15 +321,15 @@ TEST_F(DFRecListas, CidadeDaTransportadoraDaTabelaDeMunicipios)
          identifica(f, QStringLiteral("9"));
          f.EdTrCidade->setText(QStringLiteral("FORTALEZA"));
          f.EdTrUF->setText(QStringLiteral("CE"));
-         EXPECT_TRUE(teste::saiDoCampo(f.EdTrCidade));
+         EXPECT_TRUE(teste::SaiDoCampo(f.EdTrCidade));
          // A city the state does not have: the list; its choice fills city and state.
          f.EdTrCidade->setText(QStringLiteral("JABOATAO"));
          f.EdTrUF->setText(QStringLiteral("CE"));
-         EXPECT_TRUE(teste::saiDoCampo(f.EdTrCidade));
+         EXPECT_TRUE(teste::SaiDoCampo(f.EdTrCidade));
          EXPECT_EQ(f.EdTrUF->text(), QStringLiteral("PE"));
          // Left empty: the state is cleared.
          f.EdTrCidade->clear();
-         EXPECT_TRUE(teste::saiDoCampo(f.EdTrCidade));
+         EXPECT_TRUE(teste::SaiDoCampo(f.EdTrCidade));
          EXPECT_TRUE(f.EdTrUF->text().isEmpty());
          f.done(0);
      })

@@ -51,7 +51,7 @@ TEST_F(DFRecTela, JanelaCabeNaTelaComMolduraEmCadaPagina)
             const int altura = std::max(f->height(), f->minimumSizeHint().height());
             EXPECT_LE(PainelSuperior + altura + Moldura, AlturaTela) << "altura " << altura;
         }
-        EXPECT_EQ(teste::problemasTelaEmCadaPagina(*f), QStringList());
+        EXPECT_EQ(teste::ProblemasTelaEmCadaPagina(*f), QStringList());
     }
 }
 

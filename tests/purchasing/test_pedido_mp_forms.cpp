@@ -35,14 +35,14 @@ protected:
     void SetUp() override
     {
         CompraMP::SetUp();
-        instalaSaidaPedidoMP([this](rel::Relatorio &r) {
+        InstalaSaidaPedidoMP([this](rel::Relatorio &r) {
             auto *p = qobject_cast<RelPedidoMP *>(&r);
             impressos << (p ? QString::number(p->itens()->recordCount()) : QStringLiteral("?"));
         });
     }
     void TearDown() override
     {
-        instalaSaidaPedidoMP({});
+        InstalaSaidaPedidoMP({});
         CompraMP::TearDown();
     }
     // The form as shown, the supplier typed and left.
@@ -228,11 +228,11 @@ TEST_F(PedidoMPForms, ImpressaoQueFalhaDizOMotivoENaoOfereceCopia)
                            "left outer join MPCor b on (b.Codigo = a.CodCor and b.Flag <> 3)",
                            "left outer join MPTipo c on (c.Codigo = a.CodTipo and c.Flag <> 3)", "where a.Flag <> 3"});
     it->open();
-    rel::instalaImpressorasInstaladas([] { return QStringList(); });
+    rel::InstalaImpressorasInstaladas([] { return QStringList(); });
     struct Restaura {
-        ~Restaura() { rel::instalaImpressorasInstaladas({}); }
+        ~Restaura() { rel::InstalaImpressorasInstaladas({}); }
     } restaura;
-    instalaSaidaPedidoMP({});
+    InstalaSaidaPedidoMP({});
     TFRMPPed rel;
     ImprimeComCopias(rel);
     EXPECT_EQ(msgs.textos(), QStringList{"Falha na impressão do relatório.\r\rNenhuma impressora está instalada neste computador."});
@@ -320,10 +320,10 @@ TEST_F(PedidoMPForms, ExclusaoPeloFormulario)
 
 TEST_F(PedidoMPForms, MenusAbremOsFormularios)
 {
-    registraFormulariosCompras();
+    RegistraFormulariosCompras();
     for (const char *c : {"TFMPPedInc", "TFMPPedExc", "TFMPConfT", "TFMPConfP"}) {
         EXPECT_TRUE(formRegistrado(QString::fromLatin1(c))) << c;
-        EXPECT_TRUE(ajustesAceitos(QString::fromLatin1(c)) & AceitaGrade) << c;
+        EXPECT_TRUE(AjustesAceitos(QString::fromLatin1(c)) & AceitaGrade) << c;
     }
 }
 
@@ -360,13 +360,13 @@ void pedidoNaTela(TFMPPedInc &f, bool grade, const QString &prod, teste::Gravado
     f.ComGrade = grade;
     teste::DialogosTeste d;
     d.espera([&](QDialog &) {
-        teste::digitaNoCampo(teste::widgetMP<QLineEdit>(f, "EdCodFornec"), "1");
-        ASSERT_TRUE(teste::saiDoCampo(teste::widgetMP<QLineEdit>(f, "EdCodFornec")));
-        teste::digitaNoCampo(teste::widgetMP<QLineEdit>(f, "EdCodPedido"), "9");
+        teste::DigitaNoCampo(teste::widgetMP<QLineEdit>(f, "EdCodFornec"), "1");
+        ASSERT_TRUE(teste::SaiDoCampo(teste::widgetMP<QLineEdit>(f, "EdCodFornec")));
+        teste::DigitaNoCampo(teste::widgetMP<QLineEdit>(f, "EdCodPedido"), "9");
         msgs.responde(BotaoMsg::Sim);   // "Deseja incluir novo Pedido?"
-        ASSERT_TRUE(teste::saiDoCampo(teste::widgetMP<QLineEdit>(f, "EdCodPedido")));
-        teste::digitaNoCampo(teste::widgetMP<QLineEdit>(f, "EdCodProd"), prod);
-        ASSERT_TRUE(teste::saiDoCampo(teste::widgetMP<QLineEdit>(f, "EdCodProd")));
+        ASSERT_TRUE(teste::SaiDoCampo(teste::widgetMP<QLineEdit>(f, "EdCodPedido")));
+        teste::DigitaNoCampo(teste::widgetMP<QLineEdit>(f, "EdCodProd"), prod);
+        ASSERT_TRUE(teste::SaiDoCampo(teste::widgetMP<QLineEdit>(f, "EdCodProd")));
         passo();
         if (f.isVisible())
             f.done(0);
@@ -394,7 +394,7 @@ TEST_F(PedidoMPForms, CliqueDiretoNaQuantidadeTrazOPrecoDeCompra)
             QTest::mouseClick(q, Qt::LeftButton);
             ASSERT_EQ(QApplication::focusWidget(), q);
             EXPECT_EQ(teste::widgetMP<QLineEdit>(f, "REdVrUnit")->text(), QStringLiteral("100,00"));
-            teste::digitaNoCampo(q, "4");
+            teste::DigitaNoCampo(q, "4");
             QTest::mouseClick(teste::widgetMP<QPushButton>(f, "BtnAcresc"), Qt::LeftButton);
         });
         EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("Deseja incluir novo Pedido?")});
@@ -414,10 +414,10 @@ TEST_F(PedidoMPForms, ProdutoTrocadoDepoisDoPrecoNaoLevaOPrecoDoOutro)
     TFMPPedInc f;
     pedidoNaTela(f, false, "COURO", msgs, [&] {
         QLineEdit *preco = teste::widgetMP<QLineEdit>(f, "REdVrUnit");
-        teste::digitaNoCampo(preco, "80");
-        teste::digitaNoCampo(teste::widgetMP<QLineEdit>(f, "IEdQt"), "3");
-        teste::digitaNoCampo(teste::widgetMP<QLineEdit>(f, "EdCodProd"), "LONA");
-        ASSERT_TRUE(teste::saiDoCampo(teste::widgetMP<QLineEdit>(f, "EdCodProd")));
+        teste::DigitaNoCampo(preco, "80");
+        teste::DigitaNoCampo(teste::widgetMP<QLineEdit>(f, "IEdQt"), "3");
+        teste::DigitaNoCampo(teste::widgetMP<QLineEdit>(f, "EdCodProd"), "LONA");
+        ASSERT_TRUE(teste::SaiDoCampo(teste::widgetMP<QLineEdit>(f, "EdCodProd")));
         msgs.limpa();
         QPushButton *acresc = teste::widgetMP<QPushButton>(f, "BtnAcresc");
         QTest::mouseClick(acresc, Qt::LeftButton);
@@ -446,10 +446,10 @@ TEST_F(PedidoMPForms, PrecoDigitadoEAcrescentarDeQualquerModoGravaOQueATelaMostr
         QString liqNaTela;
         pedidoNaTela(f, false, "COURO", msgs, [&] {
             QLineEdit *desc = teste::widgetMP<QLineEdit>(f, "REdDesc1");
-            teste::digitaNoCampo(desc, "10");
-            teste::digitaNoCampo(teste::widgetMP<QLineEdit>(f, "IEdQt"), "3");
+            teste::DigitaNoCampo(desc, "10");
+            teste::DigitaNoCampo(teste::widgetMP<QLineEdit>(f, "IEdQt"), "3");
             QLineEdit *preco = teste::widgetMP<QLineEdit>(f, "REdVrUnit");
-            teste::digitaNoCampo(preco, "120");
+            teste::DigitaNoCampo(preco, "120");
             ASSERT_EQ(QApplication::focusWidget(), preco);
             teste::pressiona(teste::widgetMP<QPushButton>(f, "BtnAcresc"), m.modo);
             liqNaTela = teste::widgetMP<QLineEdit>(f, "REdVrliq")->text();

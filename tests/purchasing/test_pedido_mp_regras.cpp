@@ -183,7 +183,7 @@ TEST_F(PedidoMPRegras, ExclusaoTerminaEDesfazNumaFalha)
     const ResultadoRegra r = ExcluiPedido("7", 1, nullptr, g);
     EXPECT_EQ(r, ResultadoRegra::Conflito);
     EXPECT_EQ(visitas, 2);
-    EXPECT_EQ(r.mensagem, msgRegistroAlteradoPorOutro());
+    EXPECT_EQ(r.mensagem, MsgRegistroAlteradoPorOutro());
     EXPECT_EQ(conta("select count(*) from MPPedItem where Flag <> 3 and CodPed = '7'"), 3);
     EXPECT_EQ(conta("select count(*) from MPPed where Flag <> 3 and Codigo = '7'"), 1);
     // An order deleted at another station meanwhile is a conflict, not a success.

@@ -49,13 +49,13 @@ protected:
         Vendas::SetUp();
         recebido::InstalaCalculados();
         contas::InstalaCalculados();
-        instalaRelogio([] { return QDateTime(QDate(2026, 1, 15), QTime(10, 0)); });
+        InstalaRelogio([] { return QDateTime(QDate(2026, 1, 15), QTime(10, 0)); });
         executa("update CONTROLE set DIEFREGIME = '01'");
         executa(QStringLiteral("update EMPRESA set RAZAOSOC = ?"), {longo::empresa()});
     }
     static QVariantMap valores(const char *tabela, const QVariantMap &dados)
     {
-        return longo::valoresSemMontantes(QString::fromLatin1(tabela), dados);
+        return longo::ValoresSemMontantes(QString::fromLatin1(tabela), dados);
     }
     // The documents of the received-document tables, with their items.
     void documentos()
@@ -243,12 +243,12 @@ TEST_F(RelComprasLongos, PedidoEConfirmacaoDeMateriaPrima)
         longo::insere(outra(), QStringLiteral("MPPEDITEMC"), valores("MPPEDITEMC", conf), k++);
     }
     QList<rel::Documento> impressos;
-    instalaSaidaPedidoMP([&impressos](rel::Relatorio &r) {
+    InstalaSaidaPedidoMP([&impressos](rel::Relatorio &r) {
         if (r.prepara())
             impressos << r.documento();
     });
     struct Restaura {
-        ~Restaura() { instalaSaidaPedidoMP({}); }
+        ~Restaura() { InstalaSaidaPedidoMP({}); }
     } restaura;
     auto digita = [](QWidget &f, const char *nome, const char *texto) {
         f.findChild<QLineEdit *>(QLatin1String(nome))->setText(QString::fromLatin1(texto));

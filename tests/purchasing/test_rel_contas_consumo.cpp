@@ -216,7 +216,7 @@ TEST_F(RelContasConsumo, DialogoRecusaInicioDepoisDoFimComAMensagem)
 
 TEST_F(RelContasConsumo, MenusDosRelatoriosDeContas)
 {
-    registraFormulariosCompras();
+    RegistraFormulariosCompras();
     for (const char *n : {"TFRelElet", "TFRelTelec", "TFRelTransp"})
         EXPECT_TRUE(formRegistrado(QString::fromLatin1(n))) << n;
 }

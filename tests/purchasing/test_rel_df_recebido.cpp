@@ -273,7 +273,7 @@ TEST_F(RelDFRec, DialogoDoPeriodoComMensagemSemRegistros)
 
 TEST_F(RelDFRec, MenusDosRelatorios)
 {
-    registraFormulariosCompras();
+    RegistraFormulariosCompras();
     for (const char *n : {"TFRelMPDF", "TFRelMDDF", "TFRelMPDFFornec", "TFRelMDDFFornec"})
         EXPECT_TRUE(formRegistrado(QString::fromLatin1(n))) << n;
 }

@@ -284,7 +284,7 @@ TEST_F(RelHistoricoDF, DialogoDoProdutoSinteticoPorPadrao)
 
 TEST_F(RelHistoricoDF, MenusDosHistoricos)
 {
-    registraFormulariosCompras();
+    RegistraFormulariosCompras();
     for (const char *n : {"TFRelMPDFHist", "TFRelMPDFProd"})
         EXPECT_TRUE(formRegistrado(QString::fromLatin1(n))) << n;
 }

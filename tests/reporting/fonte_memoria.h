@@ -44,7 +44,7 @@ public:
     }
     QString textoCampo(const QString &nome) const override
     {
-        return rel::aplicaFormato(valorCampo(nome), formatos_.value(nome.toUpper()));
+        return rel::AplicaFormato(valorCampo(nome), formatos_.value(nome.toUpper()));
     }
 
 private:

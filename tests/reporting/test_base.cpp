@@ -97,20 +97,20 @@ TEST(RelBaseRegistro, RelatoriosCriadosPeloNome)
     EXPECT_EQ(semNome->objectName(), QStringLiteral("FRSemNome"));
     EXPECT_EQ(criaRelatorio(QStringLiteral("TFRQuebra")), nullptr);
     EXPECT_EQ(criaRelatorio(QStringLiteral("TFRNenhum")), nullptr);
-    EXPECT_TRUE(relatoriosRegistrados().contains(QStringLiteral("TFRBanco")));
+    EXPECT_TRUE(RelatoriosRegistrados().contains(QStringLiteral("TFRBanco")));
 
     for (const char *c : {"TFRBanco", "TFRSemNome", "TFRQuebra"})
-        removeRegistroRelatorio(QString::fromLatin1(c));
-    EXPECT_FALSE(relatorioRegistrado(QStringLiteral("TFRBanco")));
+        RemoveRegistroRelatorio(QString::fromLatin1(c));
+    EXPECT_FALSE(RelatorioRegistrado(QStringLiteral("TFRBanco")));
 }
 
 // Without a database: the footer, the title and the header of the base on the page.
 TEST(RelBase, RodapeTituloECabecalhoNaPagina)
 {
-    instalaRelogio([] { return agoraRelatorio(); });
+    InstalaRelogio([] { return AgoraRelatorio(); });
     RelBancoTeste r;
     ASSERT_TRUE(r.prepara());
-    instalaRelogio({});
+    InstalaRelogio({});
 
     EXPECT_EQ(textoDe(r, QStringLiteral("QRLblRelName")), QStringLiteral("F.636.E61.624"));
     // Minutes, hour, year, month, day: 14:35 on 9 December 2026.
@@ -140,7 +140,7 @@ TEST(RelBase, RodapeTituloECabecalhoNaPagina)
 TEST(RelBase, RodapeVoltaAoSeuEstiloACadaPreparacao)
 {
     RelBancoTeste r;
-    r.QRLblRelName->defineFonte(fonteRelatorio(QStringLiteral("Arial"), 14, true));
+    r.QRLblRelName->defineFonte(FonteRelatorio(QStringLiteral("Arial"), 14, true));
     r.QRLblRelName->defineTopo(0);
     r.QRLblRelName->defineCorFonte(Qt::blue);
     r.PageFooterBandPadrao->defineAltura(40);

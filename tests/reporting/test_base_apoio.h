@@ -51,7 +51,7 @@ inline const rel::Pagina &primeira(const rel::Relatorio &r)
     return r.documento().paginas.first();
 }
 
-inline QDateTime agoraRelatorio()
+inline QDateTime AgoraRelatorio()
 {
     return QDateTime(QDate(2026, 12, 9), QTime(14, 35, 0));
 }
@@ -61,17 +61,17 @@ class BancoRelatorios : public ::testing::Test
 protected:
     void SetUp() override
     {
-        criaModulos();
+        CriaModulos();
         FModule->Conecta(banco.caminho(), QStringLiteral("masterkey"));
         UsuarioAtual = QStringLiteral("TESTE");
-        instalaRelogio([] { return agoraRelatorio(); });
+        InstalaRelogio([] { return AgoraRelatorio(); });
         rel::registraRelatorio<RelBancoTeste>(QStringLiteral("TFRBanco"));
     }
     void TearDown() override
     {
-        rel::removeRegistroRelatorio(QStringLiteral("TFRBanco"));
-        destroiModulos();
-        instalaRelogio({});
+        rel::RemoveRegistroRelatorio(QStringLiteral("TFRBanco"));
+        DestroiModulos();
+        InstalaRelogio({});
         UsuarioAtual.clear();
     }
 

@@ -188,7 +188,7 @@ TEST_F(LayoutSalvoAplicacao, EscolhidoUmaVezPorRelatorioEAHoraSeRenova)
     ASSERT_TRUE(r.prepara());
     EXPECT_EQ(item(r, QStringLiteral("QRLblRelDateTime")).texto, QStringLiteral("3514261209"));
     // Printing from the preview prepares again: no new question, the same layout, the new time.
-    instalaRelogio([] { return agoraRelatorio().addSecs(60 * 7); });
+    InstalaRelogio([] { return AgoraRelatorio().addSecs(60 * 7); });
     ASSERT_TRUE(r.prepara());
     EXPECT_EQ(codigoImpresso(r), QStringLiteral("F.636.E61.624-M%1").arg(a));
     EXPECT_EQ(item(r, QStringLiteral("QRLblRelDateTime")).texto, QStringLiteral("4214261209"));

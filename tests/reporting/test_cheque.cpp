@@ -277,14 +277,14 @@ TEST_F(Cheque, DriverWritesTheChequeToThePort)
 TEST(ChequeConfiguracao, SettingsFileLivesInTheConfiguredFolder)
 {
     QTemporaryDir pasta;
-    defineArquivoIniPrograma(pasta.filePath(QStringLiteral("DatabaseName.INI")));
-    EXPECT_EQ(arquivoConfiguracaoDP32(), QCoreApplication::applicationDirPath() + QStringLiteral("/BemaDP32.ini"));
-    QFile ini(arquivoIniPrograma());
+    DefineArquivoIniPrograma(pasta.filePath(QStringLiteral("DatabaseName.INI")));
+    EXPECT_EQ(ArquivoConfiguracaoDP32(), QCoreApplication::applicationDirPath() + QStringLiteral("/BemaDP32.ini"));
+    QFile ini(ArquivoIniPrograma());
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
     ini.write("[BemaDP32]\r\nPasta=/etc/vorelix\r\n");
     ini.close();
-    EXPECT_EQ(arquivoConfiguracaoDP32(), QStringLiteral("/etc/vorelix/BemaDP32.ini"));
-    defineArquivoIniPrograma(QString());
+    EXPECT_EQ(ArquivoConfiguracaoDP32(), QStringLiteral("/etc/vorelix/BemaDP32.ini"));
+    DefineArquivoIniPrograma(QString());
 }
 
 } // namespace

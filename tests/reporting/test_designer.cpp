@@ -135,7 +135,7 @@ protected:
     void TearDown() override
     {
         f.reset();
-        removeRegistroRelatorio(QStringLiteral("TFRCiclo"));
+        RemoveRegistroRelatorio(QStringLiteral("TFRCiclo"));
         BancoRelatorios::TearDown();
     }
 
@@ -157,7 +157,7 @@ TEST(DesignerRegistro, OItemDoMenuAbreODesigner)
 {
     SubstituiRegistroForm guarda(QStringLiteral("TFRPadraoNewLayout"));
     EXPECT_FALSE(formRegistrado(QStringLiteral("TFRPadraoNewLayout")));
-    registraFormulariosLayout();
+    RegistraFormulariosLayout();
     ASSERT_EQ(tipoRegistro(QStringLiteral("TFRPadraoNewLayout")), TipoRegistro::Form);
     std::unique_ptr<QDialog> d(fabricaForm(QStringLiteral("TFRPadraoNewLayout"))(nullptr, AjustesAbertura()));
     EXPECT_NE(dynamic_cast<TFRPadraoNewLayout *>(d.get()), nullptr);
@@ -427,10 +427,10 @@ TEST_F(Designer, LayoutDesenhadoGravadoEAplicadoPeloRelatorio)
     const int codigo = valor(QStringLiteral("select Codigo from NewLayout where Nome = 'NOVO'")).toInt();
     EXPECT_EQ(ativos(QStringLiteral("NewLayoutObject")), objetosDoDesenho().size());
 
-    destroiModulos();
+    DestroiModulos();
     RelBancoTeste desenhado;
     ASSERT_TRUE(desenhado.prepara());
-    criaModulos();
+    CriaModulos();
     FModule->Conecta(banco.caminho(), QStringLiteral("masterkey"));
     DialogosTeste dialogos;  // the default: no chooser
     RelBancoTeste r;

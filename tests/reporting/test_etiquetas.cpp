@@ -156,7 +156,7 @@ protected:
         empresa = std::make_unique<db::DataSet>(&cx, tr.get(), QStringLiteral("IBDSEmpresa"));
         empresa->setSql(QStringLiteral("select * from EMPRESA"));
         empresa->open();
-        instalaAmbienteListagem([this] {
+        InstalaAmbienteListagem([this] {
             AmbienteListagem a;
             a.listagem = listagem.get();
             a.controle = controle.get();
@@ -165,7 +165,7 @@ protected:
             return a;
         });
     }
-    void TearDown() override { instalaAmbienteListagem({}); }
+    void TearDown() override { InstalaAmbienteListagem({}); }
 
     void insere(const char *empresa, const char *impressora, const char *impressao, const char *tabela,
                 const char *campo, double x, double y, int l, const QVariant &precisao = QVariant())

@@ -46,7 +46,7 @@ struct ListaClientes {
         rel.defineFonteDados(&fonte);
         Banda *cab = rel.criaBanda(TipoBanda::CabecalhoPagina, QStringLiteral("QRBndCabecalho"), 50);
         auto *t = cab->criaDadoSistema(QStringLiteral("QRLblTitulo"), QRectF(0, 0, 300, 20), TipoDadoSistema::Titulo);
-        t->defineFonte(fonteRelatorio(QStringLiteral("Times New Roman"), 14, true, true));
+        t->defineFonte(FonteRelatorio(QStringLiteral("Times New Roman"), 14, true, true));
         t->defineCorFonte(Qt::red);
         cab->criaRotulo(QStringLiteral("QRLblCodigo"), QRectF(0, 30, 50, 16), QStringLiteral("Código"));
         cab->criaRotulo(QStringLiteral("QRLblNome"), QRectF(60, 30, 300, 16), QStringLiteral("Nome"));
@@ -67,10 +67,10 @@ class ExportacaoTeste : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        instalaRelogio([] { return QDateTime(QDate(2026, 12, 9), QTime(14, 35, 7)); });
+        InstalaRelogio([] { return QDateTime(QDate(2026, 12, 9), QTime(14, 35, 7)); });
         ASSERT_TRUE(dir.isValid());
     }
-    void TearDown() override { instalaRelogio({}); }
+    void TearDown() override { InstalaRelogio({}); }
     QString caminho(const QString &nome) const { return dir.filePath(nome); }
     static QByteArray le(const QString &arquivo)
     {
@@ -129,11 +129,11 @@ TEST_F(ExportacaoTeste, TextoPoeCadaLinhaEmColunasAlinhadas)
 {
     ListaClientes l;
     ASSERT_TRUE(l.rel.prepara());
-    const QByteArray bytes = exportaTexto(l.rel.documento());
+    const QByteArray bytes = ExportaTexto(l.rel.documento());
     // Windows-1252 with CRLF line ends.
-    EXPECT_TRUE(bytes.contains(paraCp1252(QStringLiteral("Calçados Ávila, Ltda"))));
+    EXPECT_TRUE(bytes.contains(ParaCp1252(QStringLiteral("Calçados Ávila, Ltda"))));
     EXPECT_FALSE(bytes.contains("\xC3\xA7"));  // no UTF-8
-    const QStringList linhas = deCp1252(bytes).split(QStringLiteral("\r\n"));
+    const QStringList linhas = DeCp1252(bytes).split(QStringLiteral("\r\n"));
     ASSERT_GE(linhas.size(), 5);
     EXPECT_EQ(linhas[0], QStringLiteral("Relatório de Clientes"));
     EXPECT_TRUE(linhas[1].startsWith(QStringLiteral("Código")));
@@ -159,7 +159,7 @@ TEST_F(ExportacaoTeste, CsvUmRegistroPorBandaComCamposEntreAspasQuandoPreciso)
 {
     ListaClientes l;
     ASSERT_TRUE(l.rel.prepara());
-    const QStringList linhas = deCp1252(exportaCsv(l.rel.documento())).split(QStringLiteral("\r\n"));
+    const QStringList linhas = DeCp1252(ExportaCsv(l.rel.documento())).split(QStringLiteral("\r\n"));
     ASSERT_EQ(linhas.size(), 5);  // header band, three rows, and the final CRLF
     EXPECT_EQ(camposCsv(linhas[0]),
               (QStringList{"Relatório de Clientes", "Código", "Nome", "Limite de Crédito"}));
@@ -175,7 +175,7 @@ TEST_F(ExportacaoTeste, HtmlUmaTabelaPorPaginaUmaCelulaPorTexto)
     ListaClientes l(70);
     ASSERT_TRUE(l.rel.prepara());
     ASSERT_GE(l.rel.documento().quantidadePaginas(), 2);
-    const QByteArray html = exportaHtml(l.rel.documento());
+    const QByteArray html = ExportaHtml(l.rel.documento());
     EXPECT_TRUE(html.startsWith("<!DOCTYPE html>"));
     EXPECT_TRUE(html.contains("<meta charset=\"utf-8\">"));
     EXPECT_TRUE(html.contains("<title>Relatório de Clientes</title>"));
@@ -211,23 +211,23 @@ TEST_F(ExportacaoTeste, CadaEscolhaGravaOFormatoDaSuaExtensao)
         FormatoExportacao formato;
         QByteArray conteudo;
     } casos[] = {
-        {"a.txt", FormatoExportacao::Texto, exportaTexto(d)},
-        {"a.CSV", FormatoExportacao::Csv, exportaCsv(d)},
-        {"a.doc", FormatoExportacao::Word, exportaTexto(d)},
-        {"a.xls", FormatoExportacao::Excel, exportaHtml(d)},
-        {"a.htm", FormatoExportacao::Html, exportaHtml(d)},
-        {"a.html", FormatoExportacao::Html, exportaHtml(d)},
+        {"a.txt", FormatoExportacao::Texto, ExportaTexto(d)},
+        {"a.CSV", FormatoExportacao::Csv, ExportaCsv(d)},
+        {"a.doc", FormatoExportacao::Word, ExportaTexto(d)},
+        {"a.xls", FormatoExportacao::Excel, ExportaHtml(d)},
+        {"a.htm", FormatoExportacao::Html, ExportaHtml(d)},
+        {"a.html", FormatoExportacao::Html, ExportaHtml(d)},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.arquivo);
         FormatoExportacao f = FormatoExportacao::Texto;
-        ASSERT_TRUE(formatoPorExtensao(QString::fromLatin1(c.arquivo), &f));
+        ASSERT_TRUE(FormatoPorExtensao(QString::fromLatin1(c.arquivo), &f));
         EXPECT_EQ(f, c.formato);
         ASSERT_TRUE(exporta(d, f, caminho(QString::fromLatin1(c.arquivo))));
         EXPECT_EQ(le(caminho(QString::fromLatin1(c.arquivo))), c.conteudo);
     }
     for (const char *sem : {"a", "a.pdf", "a.txt.bak"})
-        EXPECT_FALSE(formatoPorExtensao(QString::fromLatin1(sem), nullptr)) << sem;
+        EXPECT_FALSE(FormatoPorExtensao(QString::fromLatin1(sem), nullptr)) << sem;
     QString erro;
     EXPECT_FALSE(exporta(d, FormatoExportacao::Texto, caminho(QStringLiteral("nao/existe/a.txt")), &erro));
     EXPECT_FALSE(erro.isEmpty());
@@ -300,7 +300,7 @@ TEST_F(ExportacaoTeste, PdfTemOTextoDoRelatorio)
     const QByteArray pdf = le(arquivo);
     ASSERT_TRUE(pdf.startsWith("%PDF-"));
     EXPECT_EQ(pdf.count("/Type /Page\n"), l.rel.documento().quantidadePaginas());
-    const QString texto = vx::teste::textoPdf(pdf);
+    const QString texto = vx::teste::TextoPdf(pdf);
     EXPECT_TRUE(texto.contains(QStringLiteral("Relatório de Clientes"))) << texto.left(500).toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("Calçados Ávila, Ltda")));
     EXPECT_TRUE(texto.contains(QStringLiteral("1.000.000,00")));
@@ -316,7 +316,7 @@ TEST_F(ExportacaoTeste, PaginaPintadaMostraTextoEFundoBranco)
     ListaClientes l;
     ASSERT_TRUE(l.rel.prepara());
     const Pagina &p = l.rel.documento().paginas[0];
-    const QImage img = imagemPagina(p, 1.0);
+    const QImage img = ImagemPagina(p, 1.0);
     EXPECT_EQ(img.size(), QSize(qRound(p.tamanho.width()), qRound(p.tamanho.height())));
     // Red pixels of the title inside its rectangle, none elsewhere on the page's top.
     const QRectF titulo = p.itensDe(QStringLiteral("QRLblTitulo")).value(0).ret;
@@ -336,9 +336,9 @@ TEST_F(ExportacaoTeste, PaginaPintadaMostraTextoEFundoBranco)
     ItemPagina t;
     t.ret = longo;
     t.texto = QStringLiteral("WWWWWWWWWWWWWWWWWWWW");
-    t.fonte = fonteRelatorio(QStringLiteral("Arial"), 10);
+    t.fonte = FonteRelatorio(QStringLiteral("Arial"), 10);
     corte.itens << t;
-    const QImage cortada = imagemPagina(corte, 1.0);
+    const QImage cortada = ImagemPagina(corte, 1.0);
     int dentro = 0, fora = 0;
     for (int y = 300; y < 320; ++y) {
         for (int x = 200; x < 260; ++x)

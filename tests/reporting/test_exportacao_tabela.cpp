@@ -224,13 +224,13 @@ TEST(ExportacaoTabelaArquivos, FixedTextKeepsEachRecordOnOneLine)
         {"sem quebra", "sem quebra"},
     };
     for (const auto &c : casos)
-        EXPECT_EQ(emUmaLinha(QString::fromUtf8(c.texto)), QString::fromUtf8(c.esperado)) << c.texto;
+        EXPECT_EQ(EmUmaLinha(QString::fromUtf8(c.texto)), QString::fromUtf8(c.esperado)) << c.texto;
 }
 
 TEST(ExportacaoTabelaArquivos, SeparatedTextQuotesWhatWouldBreakIt)
 {
     Resultado r;
-    EXPECT_EQ(textoSeparado(r.t), QByteArray("CODIGO;NOME;Vr. Total;Observa\xe7\xe3o;\r\n"
+    EXPECT_EQ(TextoSeparado(r.t), QByteArray("CODIGO;NOME;Vr. Total;Observa\xe7\xe3o;\r\n"
                                              "1;Ana;1.234,50;simples;\r\n"
                                              "22;B\xea;0,50;\"a;b \"\"c\"\"\r\nd <e> & f\";\r\n"));
 }
@@ -268,7 +268,7 @@ TEST(ExportacaoTabelaArquivos, XmlReadsBackWithValidElementNames)
     } nomes[] = {{"Código", "Código"}, {"Vr. Total", "Vr._Total"}, {"1a Parcela", "_1a_Parcela"},
                  {"", "_"}, {"a:b", "a_b"}, {"-x", "_-x"}, {"Nº (%)", "N_____"}};
     for (const auto &n : nomes)
-        EXPECT_EQ(nomeElementoXml(QString::fromUtf8(n.rotulo)), QString::fromUtf8(n.nome)) << n.rotulo;
+        EXPECT_EQ(NomeElementoXml(QString::fromUtf8(n.rotulo)), QString::fromUtf8(n.nome)) << n.rotulo;
 }
 
 TEST(ExportacaoTabelaArquivos, HtmlTableCells)
@@ -296,8 +296,8 @@ TEST(ExportacaoTabelaArquivos, WordAndExcelPackagesHoldTheTable)
     Resultado r;
     const QString docx = pasta.filePath(QStringLiteral("t.docx"));
     const QString xlsx = pasta.filePath(QStringLiteral("t.xlsx"));
-    ASSERT_TRUE(gravaDocx(r.t, docx));
-    ASSERT_TRUE(gravaXlsx(r.t, xlsx));
+    ASSERT_TRUE(GravaDocx(r.t, docx));
+    ASSERT_TRUE(GravaXlsx(r.t, xlsx));
 
     const QList<QStringList> esperado{
         {QStringLiteral("CODIGO"), QStringLiteral("NOME"), QStringLiteral("VALOR"), QStringLiteral("OBS")},
@@ -356,7 +356,7 @@ TEST(ExportacaoTabelaArquivos, ExcelDatesAndAmountsAreDateAndNumberCells)
     // Null values leave their cells empty; a date the spreadsheets cannot hold stays text.
     linha(QDate(1899, 1, 2), QVariant(), QVariant(), QVariant::fromValue(Fixo::deTexto(QStringLiteral("0,01"))), QVariant());
     const QString xlsx = pasta.filePath(QStringLiteral("d.xlsx"));
-    ASSERT_TRUE(gravaXlsx(t, xlsx));
+    ASSERT_TRUE(GravaXlsx(t, xlsx));
     const PlanilhaLida p = lePlanilha(xlsx);
 
     const struct {
@@ -397,7 +397,7 @@ TEST(ExportacaoTabelaArquivos, ExcelFileThatCannotBeWrittenLeavesTheOldOne)
     const QString ocupado = pasta.filePath(QStringLiteral("ocupado.xlsx"));
     ASSERT_TRUE(QDir().mkdir(ocupado));
     QString erro;
-    EXPECT_FALSE(gravaXlsx(r.t, ocupado, &erro));
+    EXPECT_FALSE(GravaXlsx(r.t, ocupado, &erro));
     EXPECT_FALSE(erro.isEmpty());
     EXPECT_TRUE(QFileInfo(ocupado).isDir());
     // Written over an earlier file, the new one replaces it whole, and no temporary is left.
@@ -406,7 +406,7 @@ TEST(ExportacaoTabelaArquivos, ExcelFileThatCannotBeWrittenLeavesTheOldOne)
     ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
     antigo.write("antigo");
     antigo.close();
-    ASSERT_TRUE(gravaXlsx(r.t, xlsx));
+    ASSERT_TRUE(GravaXlsx(r.t, xlsx));
     EXPECT_EQ(lePlanilha(xlsx).celulas.value(QStringLiteral("B2")).texto, QStringLiteral("Ana"));
     EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files), QStringList{QStringLiteral("t.xlsx")});
 }
@@ -479,14 +479,14 @@ protected:
         cx.executa(QString::fromLatin1(itens), {120, QStringLiteral("Bota"), 1});
         cx.executa(QString::fromLatin1(itens), {121, QStringLiteral("Sandália"), 3});
         cx.executa(QString::fromLatin1(itens), {125, QStringLiteral("Chinelo"), 4});
-        instalaAbridorArquivos([this](const QString &c) { abertos << c; });
+        InstalaAbridorArquivos([this](const QString &c) { abertos << c; });
         form = std::make_unique<TFTableExport>(nullptr, &cx);
         form->show();
     }
     void TearDown() override
     {
         form.reset();
-        instalaAbridorArquivos({});
+        InstalaAbridorArquivos({});
     }
 
     QComboBox *combo(const char *nome) { return w<QComboBox>(*form, nome); }

@@ -41,6 +41,6 @@ TEST(FormatoRelatorio, ValoresComOFormatoDoCampo)
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.valor.toString().toStdString() + " / " + c.formato.toStdString());
-        EXPECT_EQ(aplicaFormato(c.valor, c.formato), c.esperado);
+        EXPECT_EQ(AplicaFormato(c.valor, c.formato), c.esperado);
     }
 }

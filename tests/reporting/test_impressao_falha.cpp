@@ -105,7 +105,7 @@ TEST(ImpressaoFalha, PreviewImprimeEmPdfDepoisDeUmaFalha)
         imprimir->click();
         EXPECT_TRUE(g.vazio()) << g.textos().join(QLatin1Char('\n')).toStdString();
     }
-    const QString texto = vx::teste::textoPdf(teste::conteudoArquivo(pdf));
+    const QString texto = vx::teste::TextoPdf(teste::ConteudoArquivo(pdf));
     EXPECT_TRUE(texto.contains(QStringLiteral("Banco do Nordeste")));
     EXPECT_TRUE(texto.contains(QStringLiteral("Banco do Brasil")));
     p.close();
@@ -114,9 +114,9 @@ TEST(ImpressaoFalha, PreviewImprimeEmPdfDepoisDeUmaFalha)
 // The preview's print on a computer without a printer says so.
 TEST(ImpressaoFalha, PreviewSemImpressoraDizOMotivo)
 {
-    rel::instalaImpressorasInstaladas([] { return QStringList(); });
+    rel::InstalaImpressorasInstaladas([] { return QStringList(); });
     struct Restaura {
-        ~Restaura() { rel::instalaImpressorasInstaladas({}); }
+        ~Restaura() { rel::InstalaImpressorasInstaladas({}); }
     } restaura;
     DuasPaginas r;
     TFRPadrao p;

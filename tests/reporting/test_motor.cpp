@@ -63,7 +63,7 @@ struct Montagem {
 
     double topoRodape() const
     {
-        return rel.tamanhoPagina().height() - mmParaUnidades(rel.margens().inferior) - ALTURA_RODAPE;
+        return rel.tamanhoPagina().height() - MmParaUnidades(rel.margens().inferior) - ALTURA_RODAPE;
     }
 };
 
@@ -71,9 +71,9 @@ class RelatorioTeste : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        instalaRelogio([] { return QDateTime(QDate(2026, 12, 9), QTime(14, 35, 7)); });
+        InstalaRelogio([] { return QDateTime(QDate(2026, 12, 9), QTime(14, 35, 7)); });
     }
-    void TearDown() override { instalaRelogio({}); }
+    void TearDown() override { InstalaRelogio({}); }
 };
 
 // ----------------------------------------------------------------------------------------
@@ -291,7 +291,7 @@ TEST_F(RelatorioTeste, SumarioTotalizaEPassaParaOutraPaginaQuandoNaoCabe)
         } else {
             // Did not fit: the next page, below its page header, and that page has a footer.
             EXPECT_EQ(s[0].pagina, ultimo.pagina + 1);
-            EXPECT_DOUBLE_EQ(s[0].banda.ret.top(), mmParaUnidades(10) + 40);
+            EXPECT_DOUBLE_EQ(s[0].banda.ret.top(), MmParaUnidades(10) + 40);
             EXPECT_EQ(d.paginas.last().bandas.last().nome, QStringLiteral("QRBndRodape"));
         }
     }
@@ -308,8 +308,8 @@ TEST_F(RelatorioTeste, DuasColunasEnchemAPrimeiraDepoisASegunda)
         ->criaRotulo(QStringLiteral("QRLblFim"), QRectF(0, 0, 60, 16), QStringLiteral("Fim"));
     ASSERT_TRUE(m.rel.prepara());
     const Documento &d = m.rel.documento();
-    const double esq = mmParaUnidades(10);
-    const double larguraColuna = (m.rel.larguraUtil() - mmParaUnidades(5)) / 2;
+    const double esq = MmParaUnidades(10);
+    const double larguraColuna = (m.rel.larguraUtil() - MmParaUnidades(5)) / 2;
     ASSERT_NEAR(m.rel.larguraColuna(), larguraColuna, 1e-9);
 
     const QList<Ocorrencia> det = ocorrencias(d, QStringLiteral("QRBndDetalhe"));
@@ -322,7 +322,7 @@ TEST_F(RelatorioTeste, DuasColunasEnchemAPrimeiraDepoisASegunda)
             if (o.pagina == n) {
                 EXPECT_NEAR(o.banda.ret.width(), larguraColuna, 1e-9);
                 const bool segunda = o.banda.ret.left() > esq + 1;
-                const double x = segunda ? esq + larguraColuna + mmParaUnidades(5) : esq;
+                const double x = segunda ? esq + larguraColuna + MmParaUnidades(5) : esq;
                 EXPECT_NEAR(o.banda.ret.left(), x, 1e-9);
                 col[segunda ? 1 : 0] << o;
             }
@@ -509,7 +509,7 @@ TEST_F(RelatorioTeste, OpcoesDeCabecalhoNaPrimeiraERodapeNaUltimaPagina)
 
 TEST_F(RelatorioTeste, GeometriaDosTextos)
 {
-    const QFont arial = fonteRelatorio(QStringLiteral("Arial"), 10);
+    const QFont arial = FonteRelatorio(QStringLiteral("Arial"), 10);
     const double larguraTexto = MedidaFonte(arial).largura(QStringLiteral("Texto"));
     struct Caso {
         const char *nome;
@@ -540,7 +540,7 @@ TEST_F(RelatorioTeste, GeometriaDosTextos)
         l->defineAlinhaNaBanda(c.naBanda);
         ASSERT_TRUE(r.prepara());
         const ItemPagina i = r.documento().paginas[0].itensDe(QStringLiteral("L")).value(0);
-        const double x0 = mmParaUnidades(10);
+        const double x0 = MmParaUnidades(10);
         EXPECT_NEAR(i.ret.left() - x0, c.esquerda(larguraTexto), 0.6);
         EXPECT_NEAR(i.ret.width(), c.largura(larguraTexto), 0.6);
     }
@@ -600,7 +600,7 @@ TEST_F(RelatorioTeste, ComponentesPorNomeMudamGeometriaEFonte)
     f.setPointSize(12);
     nome->defineFonte(f);
     // Elements without a font of their own follow the report's.
-    m.rel.defineFonte(fonteRelatorio(QStringLiteral("Times New Roman"), 9));
+    m.rel.defineFonte(FonteRelatorio(QStringLiteral("Times New Roman"), 9));
     ASSERT_TRUE(m.rel.prepara());
     const Pagina &p = m.rel.documento().paginas[0];
     const ItemPagina i = p.itensDe(QStringLiteral("QRDBTxtNome")).value(0);
@@ -638,7 +638,7 @@ TEST_F(RelatorioTeste, UmaLeituraDoRelogioPorPreparacao)
 {
     int leituras = 0;
     // Each reading is an hour after the one before, from a minute to midnight.
-    instalaRelogio([&] { return QDateTime(QDate(2026, 12, 9), QTime(23, 59)).addSecs(3600LL * leituras++); });
+    InstalaRelogio([&] { return QDateTime(QDate(2026, 12, 9), QTime(23, 59)).addSecs(3600LL * leituras++); });
     Montagem m(4);
     m.detalhe->criaExpressao(QStringLiteral("QRExprAtraso"), QRectF(400, 2, 60, 16),
                              [] { return QString::number(QDate(2026, 12, 1).daysTo(hojeLocal())); });
@@ -731,7 +731,7 @@ TEST_F(RelatorioTeste, PaisagemECartaMudamAPagina)
 
 TEST(FontesRelatorio, FamiliasDosRelatoriosUsamAsLiberationComAsMesmasMedidas)
 {
-    instalaSubstituicoesFontes();
+    InstalaSubstituicoesFontes();
     const struct {
         const char *pedida;
         const char *substituta;
@@ -744,16 +744,16 @@ TEST(FontesRelatorio, FamiliasDosRelatoriosUsamAsLiberationComAsMesmasMedidas)
     for (const auto &c : casos) {
         SCOPED_TRACE(c.pedida);
         for (const bool negrito : {false, true}) {
-            const QFont pedida = fonteRelatorio(QString::fromLatin1(c.pedida), 10, negrito);
+            const QFont pedida = FonteRelatorio(QString::fromLatin1(c.pedida), 10, negrito);
             EXPECT_EQ(QFontInfo(pedida).family(), QString::fromLatin1(c.substituta));
-            EXPECT_EQ(familiaSubstituta(QString::fromLatin1(c.pedida)), QString::fromLatin1(c.substituta));
-            const QFont propria = fonteRelatorio(QString::fromLatin1(c.substituta), 10, negrito);
+            EXPECT_EQ(FamiliaSubstituta(QString::fromLatin1(c.pedida)), QString::fromLatin1(c.substituta));
+            const QFont propria = FonteRelatorio(QString::fromLatin1(c.substituta), 10, negrito);
             EXPECT_DOUBLE_EQ(MedidaFonte(pedida).largura(amostra), MedidaFonte(propria).largura(amostra));
         }
     }
     // Metric compatibility: Courier New keeps 0.6 em for every character (within the
     // rounding of the font's pixel size).
-    const MedidaFonte courier(fonteRelatorio(QStringLiteral("Courier New"), 10));
+    const MedidaFonte courier(FonteRelatorio(QStringLiteral("Courier New"), 10));
     EXPECT_DOUBLE_EQ(courier.largura(QStringLiteral("iiiiiiiiii")), courier.largura(QStringLiteral("WWWWWWWWWW")));
     EXPECT_NEAR(courier.largura(QStringLiteral("0123456789")), 10 * 0.6 * 10 * UNIDADES_POR_PONTO, 0.4);
 }

@@ -54,11 +54,11 @@ Pagina paginaDeTodoTipo(int n, const QImage &logo)
 {
     Pagina p;
     p.tamanho = n % 2 ? QSizeF(1122.52, 793.7) : QSizeF(793.7007874015749, 1122.519685039370);
-    QFont sublinhada = fonteRelatorio(QStringLiteral("Courier New"), 7.5);
+    QFont sublinhada = FonteRelatorio(QStringLiteral("Courier New"), 7.5);
     sublinhada.setUnderline(true);
     sublinhada.setStrikeOut(n % 3 == 0);
-    const QFont fontes[] = {fonteRelatorio(QStringLiteral("Arial"), 10),
-                            fonteRelatorio(QStringLiteral("Times New Roman"), 14, true, true), sublinhada};
+    const QFont fontes[] = {FonteRelatorio(QStringLiteral("Arial"), 10),
+                            FonteRelatorio(QStringLiteral("Times New Roman"), 14, true, true), sublinhada};
     const QString textos[] = {QStringLiteral("Calçados Ávila, Ltda %1").arg(n), QStringLiteral("€ 1.234,50 — 日本"),
                               QString(), QStringLiteral("linha 1\nlinha 2\n\nlinha 4"),
                               QString(300, QLatin1Char('x')) + QString::number(n)};
@@ -176,7 +176,7 @@ TEST_F(PaginasGuardadas, ThePageJustFinishedKeepsItsPlace)
 
 TEST_F(PaginasGuardadas, ALongReportKeepsFewBytesPerPageAndEveryPageAsMade)
 {
-    instalaRelogio([] { return QDateTime(QDate(2026, 12, 9), QTime(14, 35, 7)); });
+    InstalaRelogio([] { return QDateTime(QDate(2026, 12, 9), QTime(14, 35, 7)); });
     FonteMemoria fonte{QStringLiteral("IBDSCliente"),
                        {QStringLiteral("CODIGO"), QStringLiteral("NOME"), QStringLiteral("CIDADE"), QStringLiteral("LIMITE")}};
     for (int i = 1; i <= 6000; ++i)
@@ -208,7 +208,7 @@ TEST_F(PaginasGuardadas, ALongReportKeepsFewBytesPerPageAndEveryPageAsMade)
         comparaPaginas(paginas.at(n), feitas[n], n);
     EXPECT_EQ(paginas.last().itensDe(QStringLiteral("QRSysDataPag")).value(0).texto,
               QStringLiteral("Página : %1").arg(paginas.size()));
-    instalaRelogio({});
+    InstalaRelogio({});
 }
 
 // ----------------------------------------------------------------------------------------
@@ -261,8 +261,8 @@ TEST(QuebraLinhas, BreaksAsMeasuringEveryCandidateLineWhole)
         QStringLiteral("curta ") + QString(180, QLatin1Char('W')) + QStringLiteral(" fim"),
         QStringLiteral("ÁÉÍÓÚ ÂÊÔ ÃÕ Ç àéíóú âêô ãõ ç ") + QString(40, QChar(0x65E5)),
     };
-    const QFont fontes[] = {fonteRelatorio(QStringLiteral("Arial"), 8), fonteRelatorio(QStringLiteral("Courier New"), 10, true),
-                            fonteRelatorio(QStringLiteral("Times New Roman"), 12, false, true)};
+    const QFont fontes[] = {FonteRelatorio(QStringLiteral("Arial"), 8), FonteRelatorio(QStringLiteral("Courier New"), 10, true),
+                            FonteRelatorio(QStringLiteral("Times New Roman"), 12, false, true)};
     const double larguras[] = {0, 4, 21.5, 57.3, 100, 143.77, 250, 1000};
     for (const QFont &f : fontes) {
         const MedidaFonte m(f);
@@ -275,7 +275,7 @@ TEST(QuebraLinhas, BreaksAsMeasuringEveryCandidateLineWhole)
 
 TEST(QuebraLinhas, ALongParagraphBreaksIntoLinesThatFit)
 {
-    const MedidaFonte m(fonteRelatorio(QStringLiteral("Arial"), 9));
+    const MedidaFonte m(FonteRelatorio(QStringLiteral("Arial"), 9));
     QStringList palavras;
     for (int i = 0; i < 3000; ++i)
         palavras << QStringLiteral("palavra%1").arg(i % 97) << QStringLiteral("é") << QStringLiteral("longa");

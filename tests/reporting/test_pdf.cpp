@@ -58,22 +58,22 @@ struct PaginaAmostra {
 
     PaginaAmostra()
     {
-        p.tamanho = QSizeF(mmParaUnidades(210), mmParaUnidades(297));
+        p.tamanho = QSizeF(MmParaUnidades(210), MmParaUnidades(297));
         auto poe = [&](const QString &nome, const ItemPagina &i) {
             p.itens << i;
             regioes.insert(nome, i.ret);
         };
         poe(QStringLiteral("esquerda"), texto(QRectF(50, 50, 300, 20), QStringLiteral("Calçados Ávila São João"),
-                                              fonteRelatorio(QStringLiteral("Arial"), 12)));
+                                              FonteRelatorio(QStringLiteral("Arial"), 12)));
         poe(QStringLiteral("direita"), texto(QRectF(400, 50, 200, 20), QStringLiteral("1.234.567,50"),
-                                             fonteRelatorio(QStringLiteral("Arial"), 10, true), Qt::AlignRight));
+                                             FonteRelatorio(QStringLiteral("Arial"), 10, true), Qt::AlignRight));
         poe(QStringLiteral("centro"), texto(QRectF(50, 100, 500, 24), QStringLiteral("Relação de Clientes"),
-                                            fonteRelatorio(QStringLiteral("Times New Roman"), 14, true, true),
+                                            FonteRelatorio(QStringLiteral("Times New Roman"), 14, true, true),
                                             Qt::AlignHCenter, Qt::red));
         poe(QStringLiteral("cortado"), texto(QRectF(50, 150, 80, 20), QString(40, QLatin1Char('M')),
-                                             fonteRelatorio(QStringLiteral("Arial"), 12)));
+                                             FonteRelatorio(QStringLiteral("Arial"), 12)));
         poe(QStringLiteral("linhas"), texto(QRectF(50, 200, 300, 60), QStringLiteral("linha um\nlinha dois\nlinha três"),
-                                            fonteRelatorio(QStringLiteral("Courier New"), 10)));
+                                            FonteRelatorio(QStringLiteral("Courier New"), 10)));
         poe(QStringLiteral("traco"), forma(TipoItem::Linha, QRectF(QPointF(50, 300), QPointF(550, 300)), Qt::black, 2));
         poe(QStringLiteral("retangulo"), forma(TipoItem::Retangulo, QRectF(50, 320, 200, 60), Qt::black, 1, Qt::yellow));
         poe(QStringLiteral("elipse"), forma(TipoItem::Elipse, QRectF(300, 320, 200, 60), Qt::blue, 2));
@@ -83,7 +83,7 @@ struct PaginaAmostra {
         img.imagem = QImage(40, 20, QImage::Format_RGB32);
         img.imagem.fill(Qt::green);
         poe(QStringLiteral("imagem"), img);
-        ItemPagina fundo = texto(QRectF(300, 400, 100, 20), QStringLiteral("Fundo"), fonteRelatorio(QStringLiteral("Arial"), 10));
+        ItemPagina fundo = texto(QRectF(300, 400, 100, 20), QStringLiteral("Fundo"), FonteRelatorio(QStringLiteral("Arial"), 10));
         fundo.preenchimento = QColor(200, 200, 255);
         poe(QStringLiteral("fundo"), fundo);
     }
@@ -145,9 +145,9 @@ TEST(PdfRelatorio, LooksAsThePainterDrawsThePage)
     d.paginas << a.p;
     const QString arquivo = dir.filePath(QStringLiteral("amostra.pdf"));
     QString erro;
-    ASSERT_TRUE(escrevePdf(d, arquivo, &erro)) << erro.toStdString();
+    ASSERT_TRUE(EscrevePdf(d, arquivo, &erro)) << erro.toStdString();
     const QImage pdf = renderiza(arquivo, dir.filePath(QStringLiteral("amostra")));
-    const QImage tela = imagemPagina(a.p, 1.0);
+    const QImage tela = ImagemPagina(a.p, 1.0);
     ASSERT_FALSE(pdf.isNull());
     ASSERT_LE(std::abs(pdf.width() - tela.width()), 1);
     ASSERT_LE(std::abs(pdf.height() - tela.height()), 1);
@@ -199,27 +199,27 @@ TEST(PdfRelatorio, FontsEmbeddedTextInWindows1252AndPageSizes)
     d.paginas << a.p;
     Pagina paisagem;
     paisagem.tamanho = a.p.tamanho.transposed();
-    paisagem.itens << texto(QRectF(10, 10, 300, 20), QStringLiteral("Página 2 — € ação"), fonteRelatorio(QStringLiteral("Arial"), 10));
+    paisagem.itens << texto(QRectF(10, 10, 300, 20), QStringLiteral("Página 2 — € ação"), FonteRelatorio(QStringLiteral("Arial"), 10));
     d.paginas << paisagem;
     const QString arquivo = dir.filePath(QStringLiteral("d.pdf"));
-    ASSERT_TRUE(escrevePdf(d, arquivo));
+    ASSERT_TRUE(EscrevePdf(d, arquivo));
     const QByteArray pdf = lePdf(arquivo);
     ASSERT_TRUE(pdf.startsWith("%PDF-"));
     EXPECT_TRUE(pdf.trimmed().endsWith("%%EOF"));
     // The fonts the families map to, embedded, in the Windows-1252 encoding.
     for (const char *fonte : {"LiberationSans", "LiberationSans-Bold", "LiberationSerif-BoldItalic", "LiberationMono"}) {
-        if (arquivoFonteTtf(QStringLiteral("Arial"), false, false).isEmpty())
+        if (ArquivoFonteTtf(QStringLiteral("Arial"), false, false).isEmpty())
             break;
         EXPECT_TRUE(QRegularExpression(QStringLiteral("/BaseFont /[A-Z]+\\+%1[\\s,/]").arg(QLatin1String(fonte)))
                         .match(QString::fromLatin1(pdf))
                         .hasMatch())
             << fonte;
     }
-    if (!arquivoFonteTtf(QStringLiteral("Arial"), false, false).isEmpty()) {
+    if (!ArquivoFonteTtf(QStringLiteral("Arial"), false, false).isEmpty()) {
         EXPECT_TRUE(pdf.contains("/FontFile2"));
     }
     EXPECT_TRUE(pdf.contains("/WinAnsiEncoding"));
-    const QString t = vx::teste::textoPdf(pdf);
+    const QString t = vx::teste::TextoPdf(pdf);
     for (const char *s : {"Calçados Ávila São João", "Relação de Clientes", "linha três", "Página 2 — € ação"})
         EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s;
     // Portrait A4, then the same paper in landscape.
@@ -246,14 +246,14 @@ TEST(PdfRelatorio, TextsWithTheStringDelimitersReadBackAsWritten)
     Documento d;
     for (const QString &c : casos) {
         Pagina p;
-        p.tamanho = QSizeF(mmParaUnidades(210), mmParaUnidades(297));
-        p.itens << texto(QRectF(40, 40, 400, 20), c, fonteRelatorio(QStringLiteral("Arial"), 10));
+        p.tamanho = QSizeF(MmParaUnidades(210), MmParaUnidades(297));
+        p.itens << texto(QRectF(40, 40, 400, 20), c, FonteRelatorio(QStringLiteral("Arial"), 10));
         d.paginas << p;
     }
     QTemporaryDir dir;
     const QString arquivo = dir.filePath(QStringLiteral("d.pdf"));
-    ASSERT_TRUE(escrevePdf(d, arquivo));
-    const QStringList linhas = vx::teste::textoPdf(lePdf(arquivo)).split(QLatin1Char('\n'));
+    ASSERT_TRUE(EscrevePdf(d, arquivo));
+    const QStringList linhas = vx::teste::TextoPdf(lePdf(arquivo)).split(QLatin1Char('\n'));
     EXPECT_EQ(linhas.size(), casos.size()) << linhas.join(QLatin1Char('|')).toStdString();
     for (const QString &c : casos)
         EXPECT_TRUE(linhas.contains(c)) << c.toStdString();
@@ -270,7 +270,7 @@ TEST(PdfRelatorio, WrittenWholeOrNotAtAll)
 
     // An empty document is one blank page.
     Documento vazio;
-    ASSERT_TRUE(escrevePdf(vazio, arquivo));
+    ASSERT_TRUE(EscrevePdf(vazio, arquivo));
     const QByteArray pdf = lePdf(arquivo);
     EXPECT_TRUE(pdf.startsWith("%PDF-"));
     EXPECT_EQ(pdf.count("/Type /Page\n"), 1);
@@ -278,11 +278,11 @@ TEST(PdfRelatorio, WrittenWholeOrNotAtAll)
 
     // Where it cannot be written, nothing is, and the reason is told.
     QString erro;
-    EXPECT_FALSE(escrevePdf(vazio, dir.filePath(QStringLiteral("nao/existe.pdf")), &erro));
+    EXPECT_FALSE(EscrevePdf(vazio, dir.filePath(QStringLiteral("nao/existe.pdf")), &erro));
     EXPECT_EQ(erro, QStringLiteral("Não foi possível criar o arquivo \"%1\": a pasta \"%2\" não existe.")
                         .arg(dir.filePath(QStringLiteral("nao/existe.pdf")), dir.filePath(QStringLiteral("nao"))));
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("pasta.pdf")));
-    EXPECT_FALSE(escrevePdf(vazio, dir.filePath(QStringLiteral("pasta.pdf")), &erro));
+    EXPECT_FALSE(EscrevePdf(vazio, dir.filePath(QStringLiteral("pasta.pdf")), &erro));
     EXPECT_EQ(erro, QStringLiteral("Não foi possível criar o arquivo \"%1\": já existe uma pasta com esse nome.")
                         .arg(dir.filePath(QStringLiteral("pasta.pdf"))));
     EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("pasta.pdf"))).isDir());
@@ -311,7 +311,7 @@ TEST(Pdf, DiscoCheioEPedacoDeExecucaoMorta)
         d.paginas << p;
     }
     QString erro;
-    EXPECT_FALSE(escrevePdf(d, arquivo, &erro));
+    EXPECT_FALSE(EscrevePdf(d, arquivo, &erro));
     EXPECT_EQ(erro, QStringLiteral("Não foi possível gravar o arquivo \"%1\": o disco está cheio.").arg(arquivo));
     EXPECT_EQ(lePdf(arquivo), QByteArray("antigo"));
     EXPECT_EQ(disco.arquivos(), QStringList{QStringLiteral("r.pdf")});
@@ -323,7 +323,7 @@ TEST(Pdf, DiscoCheioEPedacoDeExecucaoMorta)
         ASSERT_TRUE(pedaco.open(QIODevice::WriteOnly));
         pedaco.write("%PDF-1.4 cortado");
     }
-    ASSERT_TRUE(escrevePdf(d, arquivo, &erro)) << erro.toStdString();
+    ASSERT_TRUE(EscrevePdf(d, arquivo, &erro)) << erro.toStdString();
     EXPECT_TRUE(lePdf(arquivo).startsWith("%PDF-"));
     EXPECT_EQ(disco.arquivos(), QStringList{QStringLiteral("r.pdf")});
 }
@@ -342,10 +342,10 @@ QList<AmostraLargura> amostrasLargura()
                               QStringLiteral("Cód. Vendedor"), QStringLiteral("9.999.999,99"),
                               QStringLiteral("COMERCIAL DE CALÇADOS E ACESSÓRIOS NOSSA SENHORA APARECIDA LTDA"),
                               QStringLiteral("Mês/Ano : Dezembro de 2025")};
-    const QFont fontes[] = {fonteRelatorio(QStringLiteral("Arial"), 8), fonteRelatorio(QStringLiteral("Arial"), 8, true),
-                            fonteRelatorio(QStringLiteral("Arial"), 10, true),
-                            fonteRelatorio(QStringLiteral("Times New Roman"), 14, true, true),
-                            fonteRelatorio(QStringLiteral("Courier New"), 8)};
+    const QFont fontes[] = {FonteRelatorio(QStringLiteral("Arial"), 8), FonteRelatorio(QStringLiteral("Arial"), 8, true),
+                            FonteRelatorio(QStringLiteral("Arial"), 10, true),
+                            FonteRelatorio(QStringLiteral("Times New Roman"), 14, true, true),
+                            FonteRelatorio(QStringLiteral("Courier New"), 8)};
     QList<AmostraLargura> r;
     for (const QFont &f : fontes)
         for (const QString &t : textos)
@@ -362,7 +362,7 @@ TEST(PdfRelatorio, PlacesEachLineWhereTheLayoutMeasuresIt)
 {
     const QList<AmostraLargura> amostras = amostrasLargura();
     Pagina p;
-    p.tamanho = QSizeF(mmParaUnidades(297), mmParaUnidades(210));
+    p.tamanho = QSizeF(MmParaUnidades(297), MmParaUnidades(210));
     const Qt::Alignment alinhamentos[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter};
     double y = 10;
     for (const AmostraLargura &a : amostras) {
@@ -375,8 +375,8 @@ TEST(PdfRelatorio, PlacesEachLineWhereTheLayoutMeasuresIt)
     d.paginas << p;
     QTemporaryDir pasta;
     const QString arquivo = pasta.filePath(QStringLiteral("larguras.pdf"));
-    ASSERT_TRUE(escrevePdf(d, arquivo));
-    const QList<teste::LinhaPdf> linhas = teste::linhasPdf(lePdf(arquivo));
+    ASSERT_TRUE(EscrevePdf(d, arquivo));
+    const QList<teste::LinhaPdf> linhas = teste::LinhasPdf(lePdf(arquivo));
     ASSERT_EQ(linhas.size(), p.itens.size());
     for (int i = 0; i < linhas.size(); ++i) {
         const ItemPagina &item = p.itens[i];
@@ -415,7 +415,7 @@ TEST(PintorRelatorio, DrawsEachLineAsWideAsTheLayoutMeasuresIt)
                 Pagina p;
                 p.tamanho = QSizeF(std::ceil(w * 2 + 20), 40);
                 p.itens << texto(QRectF(10, 10, w * 2, 20), a.texto, a.fonte, al);
-                const QImage img = imagemPagina(p, zoom);
+                const QImage img = ImagemPagina(p, zoom);
                 const Tinta t = tintaEm(img, img.rect(), [](QRgb c) { return qGray(c) < 160; });
                 ASSERT_GT(t.pixels, 0);
                 const double inicio = (al == Qt::AlignLeft ? 10 : 10 + w) * zoom;

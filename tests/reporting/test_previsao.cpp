@@ -85,12 +85,12 @@ class PrevisaoTeste : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        instalaRelogio([] { return QDateTime(QDate(2026, 12, 9), QTime(14, 35, 7)); });
+        InstalaRelogio([] { return QDateTime(QDate(2026, 12, 9), QTime(14, 35, 7)); });
         ASSERT_TRUE(dir.isValid());
     }
     void TearDown() override
     {
-        instalaRelogio({});
+        InstalaRelogio({});
         for (QWidget *w : QApplication::topLevelWidgets())
             if (qobject_cast<TFRPadrao *>(w))
                 w->close();
@@ -306,17 +306,17 @@ TEST_F(PrevisaoTeste, ExportarPerguntaAntesEGravaNoTipoEscolhido)
         const char *gravado;
         QByteArray conteudo;
     } casos[] = {
-        {QString(), "r.xls", "r.xls", exportaHtml(d)},
-        {QString(), "semext", "semext.xls", exportaHtml(d)},
-        {excel, "ponto.", "ponto.xls", exportaHtml(d)},
-        {word, "r", "r.doc", exportaTexto(d)},
-        {word, "r.doc", "r.doc", exportaTexto(d)},
-        {texto, "t", "t.txt", exportaTexto(d)},
-        {texto, "relat.pdf", "relat.pdf", exportaTexto(d)},
-        {csv, "dados", "dados.csv", exportaCsv(d)},
-        {csv, "planilha.xls", "planilha.xls", exportaCsv(d)},
-        {web, "pag", "pag.htm", exportaHtml(d)},
-        {web, "pag.html", "pag.html", exportaHtml(d)},
+        {QString(), "r.xls", "r.xls", ExportaHtml(d)},
+        {QString(), "semext", "semext.xls", ExportaHtml(d)},
+        {excel, "ponto.", "ponto.xls", ExportaHtml(d)},
+        {word, "r", "r.doc", ExportaTexto(d)},
+        {word, "r.doc", "r.doc", ExportaTexto(d)},
+        {texto, "t", "t.txt", ExportaTexto(d)},
+        {texto, "relat.pdf", "relat.pdf", ExportaTexto(d)},
+        {csv, "dados", "dados.csv", ExportaCsv(d)},
+        {csv, "planilha.xls", "planilha.xls", ExportaCsv(d)},
+        {web, "pag", "pag.htm", ExportaHtml(d)},
+        {web, "pag.html", "pag.html", ExportaHtml(d)},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.escolhido);
@@ -408,7 +408,7 @@ TEST_F(PrevisaoTeste, ImprimirPreparaDeNovoComOsManipuladores)
     filho<QToolButton>(p, "SBtnPrint")->click();
     EXPECT_TRUE(g.vazio());
     EXPECT_EQ(r.detalhes, 6);
-    const QString texto = vx::teste::textoPdf(le(pdf));
+    const QString texto = vx::teste::TextoPdf(le(pdf));
     EXPECT_EQ(texto.count(QStringLiteral("Bancos")), 3);
     EXPECT_TRUE(texto.contains(QStringLiteral("Banco 3")));
     // The preview still shows the same report, on the same page.
@@ -419,7 +419,7 @@ TEST_F(PrevisaoTeste, ImprimirPreparaDeNovoComOsManipuladores)
     r.rel.impressora().setPrintRange(QPrinter::PageRange);
     r.rel.impressora().setFromTo(2, 3);
     filho<QToolButton>(p, "SBtnPrint")->click();
-    const QString parte = vx::teste::textoPdf(le(pdf));
+    const QString parte = vx::teste::TextoPdf(le(pdf));
     EXPECT_EQ(parte.count(QStringLiteral("Bancos")), 2);
     EXPECT_FALSE(parte.contains(QStringLiteral("Banco 1")));
     p.close();

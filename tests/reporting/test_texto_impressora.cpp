@@ -26,11 +26,11 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(pasta.isValid());
-        defineArquivoIniPrograma(pasta.filePath(QStringLiteral("DatabaseName.INI")));
+        DefineArquivoIniPrograma(pasta.filePath(QStringLiteral("DatabaseName.INI")));
         prn.Port = saida();
         prn.definePastaPrevia(pasta.filePath(QStringLiteral("previa")));
     }
-    void TearDown() override { defineArquivoIniPrograma(QString()); }
+    void TearDown() override { DefineArquivoIniPrograma(QString()); }
 
     QString saida() const { return pasta.filePath(QStringLiteral("saida.prn")); }
 
@@ -109,20 +109,20 @@ TEST_F(TextoImpressora, JobWithTheDefaultControlStrings)
                                 + "\x1b" "F" "\x12" "\x1bW0" "\x1bU0" "\x1b" "8"
                                 + "\x0c"                                   // EndPrint with eject
                                 + "\x1b" "2";                              // PrintEnd
-    EXPECT_EQ(teste::conteudoArquivo(saida()), esperado);
+    EXPECT_EQ(teste::ConteudoArquivo(saida()), esperado);
 }
 
 TEST_F(TextoImpressora, PortNameMapsToTheConfiguredDevice)
 {
-    QFile ini(arquivoIniPrograma());
+    QFile ini(ArquivoIniPrograma());
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
     ini.write("[PORTAS]\r\nLPT2=" + saida().toUtf8() + "\r\n");
     ini.close();
 
-    EXPECT_EQ(resolvePorta(QStringLiteral("lpt2:")), saida());
-    EXPECT_EQ(resolvePorta(QStringLiteral("LPT1")), QStringLiteral("/dev/lp0"));
-    EXPECT_EQ(resolvePorta(QStringLiteral("COM2")), QStringLiteral("/dev/ttyS1"));
-    EXPECT_EQ(resolvePorta(QStringLiteral(" /tmp/x.prn ")), QStringLiteral("/tmp/x.prn"));
+    EXPECT_EQ(ResolvePorta(QStringLiteral("lpt2:")), saida());
+    EXPECT_EQ(ResolvePorta(QStringLiteral("LPT1")), QStringLiteral("/dev/lp0"));
+    EXPECT_EQ(ResolvePorta(QStringLiteral("COM2")), QStringLiteral("/dev/ttyS1"));
+    EXPECT_EQ(ResolvePorta(QStringLiteral(" /tmp/x.prn ")), QStringLiteral("/tmp/x.prn"));
 
     prn.Port = QStringLiteral("LPT2");
     prn.PrintBegin.clear();
@@ -130,7 +130,7 @@ TEST_F(TextoImpressora, PortNameMapsToTheConfiguredDevice)
     prn.WriteLine(0, QStringLiteral("ok"), 0);
     EXPECT_EQ(prn.destinoAtual(), saida());
     prn.EndPrint(false);
-    EXPECT_EQ(teste::conteudoArquivo(saida()), QByteArray("ok\r\n"));
+    EXPECT_EQ(teste::ConteudoArquivo(saida()), QByteArray("ok\r\n"));
 }
 
 TEST_F(TextoImpressora, PreviewShowsOnlyTheTextAndGivesTheSettingsBack)
@@ -246,7 +246,7 @@ TEST_F(TextoImpressora, CancelledPreviewJobLeavesACleanPrinter)
     // The next job goes to the printer, whole.
     prn.WriteLine(0, QStringLiteral("novo"), 0);
     prn.EndPrint(false);
-    EXPECT_EQ(teste::conteudoArquivo(saida()), QByteArray("\x1bx0novo\r\n\x1b" "2"));
+    EXPECT_EQ(teste::ConteudoArquivo(saida()), QByteArray("\x1bx0novo\r\n\x1b" "2"));
 }
 
 TEST_F(TextoImpressora, BadControlStringInTheMiddleOfAJob)
@@ -260,7 +260,7 @@ TEST_F(TextoImpressora, BadControlStringInTheMiddleOfAJob)
     prn.BoldOn = QStringLiteral("#27#69");
     prn.SendBoldOn();
     prn.EndPrint(false);
-    EXPECT_EQ(teste::conteudoArquivo(saida()), QByteArray("\x1bx0\x1b" "E" "\x1b" "2"));
+    EXPECT_EQ(teste::ConteudoArquivo(saida()), QByteArray("\x1bx0\x1b" "E" "\x1b" "2"));
 }
 
 } // namespace

@@ -102,7 +102,7 @@ protected:
                 tr->rollback();
         };
         novaImpressora();
-        instalaAmbienteLPT([this] {
+        InstalaAmbienteLPT([this] {
             AmbienteLPT a;
             a.layouts = layouts.get();
             a.empresa = QStringLiteral("Matriz");
@@ -118,7 +118,7 @@ protected:
         fonte.adicionaCampo(QStringLiteral("OBS"), db::TipoCampo::Texto, 300);
         fonte.cria();
     }
-    void TearDown() override { instalaAmbienteLPT({}); }
+    void TearDown() override { InstalaAmbienteLPT({}); }
 
     void novaImpressora()
     {
@@ -501,8 +501,8 @@ TEST(LayoutPrograma, TheEnginesUseTheMainDataModuleAndTheSharedPrinter)
                               " values ('MATRIZ', 'DOC', 'B', 'NOME', 'T', 0, 2)"));
     cx.executa(QStringLiteral("insert into LISTAGEM (EMPRESA, IMPRESSORA, IMPRESSAO, TABELA, CAMPO, X, Y, L)"
                               " values ('Matriz', 'Argox', 'PAEtiq1', 'Empresa', 'UF', 10, 20, 1)"));
-    defineArquivoIniPrograma(pasta.filePath(QStringLiteral("DatabaseName.INI")));
-    criaModulos();
+    DefineArquivoIniPrograma(pasta.filePath(QStringLiteral("DatabaseName.INI")));
+    CriaModulos();
     FModule->Conecta(banco.caminho(), QStringLiteral("masterkey"));
 
     db::TabelaMemoria fonte(QStringLiteral("CDSFonte"));
@@ -530,8 +530,8 @@ TEST(LayoutPrograma, TheEnginesUseTheMainDataModuleAndTheSharedPrinter)
     EXPECT_EQ(folha.y2Lin, 300);
     EXPECT_TRUE(msgs.vazio());
 
-    destroiModulos();
-    defineArquivoIniPrograma(QString());
+    DestroiModulos();
+    DefineArquivoIniPrograma(QString());
 }
 
 } // namespace

@@ -40,11 +40,11 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(pasta.isValid());
-        defineArquivoErroLog(pasta.filePath(QStringLiteral("ErroSystem.GES")));
+        DefineArquivoErroLog(pasta.filePath(QStringLiteral("ErroSystem.GES")));
         form.PRNLPT.Port = saida();
         form.show();
     }
-    void TearDown() override { defineArquivoErroLog(QString()); }
+    void TearDown() override { DefineArquivoErroLog(QString()); }
     QString saida() const { return pasta.filePath(QStringLiteral("regua.prn")); }
 
     QTemporaryDir pasta;
@@ -96,7 +96,7 @@ TEST_F(LayoutRegua, PrintsTheRulersOfTheChosenMode)
         form.BtnListarClick();
         EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("Rotina Concluída")});
         EXPECT_FALSE(form.PRNLPT.Printing);
-        EXPECT_EQ(teste::conteudoArquivo(saida()), c.esperado);
+        EXPECT_EQ(teste::ConteudoArquivo(saida()), c.esperado);
     }
 }
 
@@ -104,7 +104,7 @@ TEST_F(LayoutRegua, LineNumbersFromHundredUpTakeThreeDigits)
 {
     w<QSpinBox>(form, "SEdFim")->setValue(101);
     form.BtnListarClick();
-    const QList<QByteArray> linhas = teste::conteudoArquivo(saida()).split('\n');
+    const QList<QByteArray> linhas = teste::ConteudoArquivo(saida()).split('\n');
     ASSERT_EQ(linhas.size(), 102);
     EXPECT_TRUE(linhas[99].startsWith("99 .|....-")) << linhas[99].constData();
     EXPECT_EQ(linhas[100], "100" + TFPRNLPT::Regua(1, true).toLatin1() + "\r");
@@ -122,7 +122,7 @@ TEST_F(LayoutRegua, BadControlStringDropsTheJob)
     msgs.limpa();
     w<QPlainTextEdit>(form, "MmConfigIni")->clear();
     form.BtnListarClick();
-    EXPECT_EQ(teste::conteudoArquivo(saida()),
+    EXPECT_EQ(teste::ConteudoArquivo(saida()),
               "\x1bx0\x1b" "F\x1bW0\x12" "00" + TFPRNLPT::Regua(1, true).toLatin1() + "\r\n\x1b" "2");
 }
 
@@ -160,9 +160,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(pastaIni.isValid());
-        defineArquivoErroLog(pastaIni.filePath(QStringLiteral("ErroSystem.GES")));
-        defineArquivoIniPrograma(pastaIni.filePath(QStringLiteral("DatabaseName.INI")));
-        QFile ini(arquivoIniPrograma());
+        DefineArquivoErroLog(pastaIni.filePath(QStringLiteral("ErroSystem.GES")));
+        DefineArquivoIniPrograma(pastaIni.filePath(QStringLiteral("DatabaseName.INI")));
+        QFile ini(ArquivoIniPrograma());
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
         ini.write("[DatabaseName]\r\nPassword=masterkey\r\n");
         ini.close();
@@ -179,8 +179,8 @@ protected:
     void TearDown() override
     {
         form.IBDbArqPRNLPT->desconecta();
-        defineArquivoIniPrograma(QString());
-        defineArquivoErroLog(QString());
+        DefineArquivoIniPrograma(QString());
+        DefineArquivoErroLog(QString());
     }
 
     QString transferencia() const { return pastaIni.filePath(QStringLiteral("PRNLPT.INI")); }
@@ -188,7 +188,7 @@ protected:
     // The transfer file rewritten with one text replaced; false when it cannot be written.
     bool trocaNaTransferencia(const char *de, const char *para)
     {
-        QByteArray texto = teste::conteudoArquivo(transferencia());
+        QByteArray texto = teste::ConteudoArquivo(transferencia());
         texto.replace(de, para);
         QFile f(transferencia());
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -437,7 +437,7 @@ TEST_F(LayoutTransferencia, ReplacingALargeLayoutLeavesOnlyTheNewRows)
 
 TEST(LayoutRegistro, TheMenusFindTheFormsByTheirClassNames)
 {
-    registraFormulariosImpressao();
+    RegistraFormulariosImpressao();
     const struct {
         const char *classe;
         const char *metaClasse;

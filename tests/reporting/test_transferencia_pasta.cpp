@@ -76,8 +76,8 @@ TEST(TransferenciaPasta, ListasSeguemAPastaEscolhidaOuDigitada)
         }
         EXPECT_EQ(nomes(c.lista), c.daEscolhida);
         auto *pasta = form.findChild<QLineEdit *>(QString::fromLatin1(c.pasta));
-        teste::digitaNoCampo(pasta, digitada.path());
-        ASSERT_TRUE(teste::saiDoCampo(pasta));
+        teste::DigitaNoCampo(pasta, digitada.path());
+        ASSERT_TRUE(teste::SaiDoCampo(pasta));
         EXPECT_EQ(nomes(c.lista), c.daDigitada);
     }
 }

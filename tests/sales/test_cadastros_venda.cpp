@@ -209,13 +209,13 @@ TEST_F(CadastrosVenda, TipoDeVendaSempreAcrescenta)
 TEST(RegistroVendas, FormulariosEMenusELayouts)
 {
     for (const char *c : {"TFFPgto", "TFPAPedTipo"})
-        removeRegistroForm(QLatin1String(c));
-    registraFormulariosVendas();
+        RemoveRegistroForm(QLatin1String(c));
+    RegistraFormulariosVendas();
     EXPECT_TRUE(formRegistrado(QStringLiteral("TFFPgto")));
     EXPECT_TRUE(formRegistrado(QStringLiteral("TFPAPedTipo")));
     for (const char *c : {"TFRPAPed", "TFRPAPed2", "TFRPAPed3", "TFRPAPed4", "TFRPAPed5", "TFRPAPedGroupTipo",
                           "TFRPAPedGroupTipo2"})
-        EXPECT_TRUE(rel::relatorioRegistrado(QLatin1String(c))) << c;
+        EXPECT_TRUE(rel::RelatorioRegistrado(QLatin1String(c))) << c;
 }
 
 TEST_F(CadastrosVenda, DescricoesQueOsOutrosCaminhosRecusariam)

@@ -28,7 +28,7 @@ protected:
     void SetUp() override
     {
         Vendas::SetUp();
-        instalaSaidaPedido({[this](rel::Relatorio &r) {
+        InstalaSaidaPedido({[this](rel::Relatorio &r) {
                                 layouts << r.objectName();
                                 return aceitaConfiguracao;
                             },
@@ -49,7 +49,7 @@ protected:
     }
     void TearDown() override
     {
-        instalaSaidaPedido({});
+        InstalaSaidaPedido({});
         Vendas::TearDown();
     }
     // The order 7 with grid, two products of one colour and type at different prices, a
@@ -256,7 +256,7 @@ TEST_F(ListaPedidoTeste, LayoutDeTextoEmBlocosECopias)
 {
     QTemporaryDir pasta;
     const QString saida = pasta.filePath("ped.prn");
-    defineArquivoIniPrograma(pasta.filePath("DatabaseName.INI"));
+    DefineArquivoIniPrograma(pasta.filePath("DatabaseName.INI"));
     pedidoCompleto();
     executa("update CONTROLE set PRNLPT = ?, PAPEDBOB = 'Sim'", {saida});
     executa("update EMPRESA set RAZAOSOC = 'CALCADOS LTDA'");
@@ -300,13 +300,13 @@ TEST_F(ListaPedidoTeste, LayoutDeTextoEmBlocosECopias)
     const QStringList umaCopia{"CALCADOS LTDA", "<ITENS>", "PRODUTO P1", "PRODUTO P2", "PRODUTO P3", "<FIM>"};
     EXPECT_EQ(ordem, umaCopia);
     EXPECT_TRUE(bytes.contains("7"));
-    defineArquivoIniPrograma(QString());
+    DefineArquivoIniPrograma(QString());
 }
 
 TEST_F(ListaPedidoTeste, LayoutsFeitosPeloNomeSemPedido)
 {
     // The layout designer makes a layout by the name its footer gives, with no order open.
-    registraRelatoriosPedido();
+    RegistraRelatoriosPedido();
     for (const char *c : {"TFRPAPed", "TFRPAPed2", "TFRPAPed3", "TFRPAPed4", "TFRPAPed5", "TFRPAPedGroupTipo",
                           "TFRPAPedGroupTipo2"}) {
         SCOPED_TRACE(c);
@@ -553,11 +553,11 @@ TEST_F(ListaPedidoTeste, ObservacaoLongaDoItemCresceComSuasLinhas)
 TEST_F(ListaPedidoTeste, SemImpressoraDizOMotivo)
 {
     pedidoCompleto();
-    rel::instalaImpressorasInstaladas([] { return QStringList(); });
+    rel::InstalaImpressorasInstaladas([] { return QStringList(); });
     struct Restaura {
-        ~Restaura() { rel::instalaImpressorasInstaladas({}); }
+        ~Restaura() { rel::InstalaImpressorasInstaladas({}); }
     } restaura;
-    instalaSaidaPedido({[](rel::Relatorio &) { return true; }, {}});   // the print setup accepted, the real printer
+    InstalaSaidaPedido({[](rel::Relatorio &) { return true; }, {}});   // the print setup accepted, the real printer
     msgs.responde(BotaoMsg::Sim);
     ListaPedido(true, "7");
     EXPECT_EQ(msgs.textos(), (QStringList{PerguntaValores, "Falha na impressão do relatório.\r\r"

@@ -29,9 +29,9 @@ protected:
     void SetUp() override
     {
         PedidoEntrada::SetUp();
-        registraFormulariosConfirmacao();
-        servicos::registraVerificaPgtoVinc([](const QString &, const QString &, bool) { return false; });
-        instalaSaidaPedido({[](rel::Relatorio &) { return true; },
+        RegistraFormulariosConfirmacao();
+        servicos::RegistraVerificaPgtoVinc([](const QString &, const QString &, bool) { return false; });
+        InstalaSaidaPedido({[](rel::Relatorio &) { return true; },
                             [this](rel::Relatorio &r) {
                                 ASSERT_TRUE(r.prepara());
                                 doc = r.documento();
@@ -45,7 +45,7 @@ protected:
     }
     void TearDown() override
     {
-        instalaSaidaPedido({});
+        InstalaSaidaPedido({});
         servicos::limpa();
         PedidoEntrada::TearDown();
     }

@@ -280,7 +280,7 @@ TEST_F(Lote, PedidoTomadoPorOutraEstacaoDesfazTudo)
     EXPECT_EQ(conta("select count(*) from PAPedItemL"), 0);
     EXPECT_EQ(conta("select count(*) from PALote"), 0);
     EXPECT_EQ(r, ResultadoRegra::Conflito);
-    EXPECT_EQ(r.mensagem, msgRegistroAlteradoPorOutro());
+    EXPECT_EQ(r.mensagem, MsgRegistroAlteradoPorOutro());
 }
 
 TEST_F(Lote, ImpressaoDoMemoNaImpressoraDeTexto)
@@ -497,7 +497,7 @@ TEST_F(Lote, F5ImprimeOMemoSoDepoisDeUmaExecucao)
     QTemporaryDir pasta;
     const QString saida = pasta.filePath("memo.prn");
     TPLPT prn;
-    instalaAmbienteLPT([&] {
+    InstalaAmbienteLPT([&] {
         AmbienteLPT a;
         a.impressora = &prn;
         a.portaPadrao = saida;   // no INI section: the settings' port
@@ -505,7 +505,7 @@ TEST_F(Lote, F5ImprimeOMemoSoDepoisDeUmaExecucao)
         return a;
     });
     struct Restaura {
-        ~Restaura() { instalaAmbienteLPT({}); }
+        ~Restaura() { InstalaAmbienteLPT({}); }
     } restaura;
     pedidoCom("1", "2");
     TFPALotGerar f;

@@ -193,7 +193,7 @@ TEST_F(Pcp, CabecalhoFicaSemItens)
     // A second removal finds nothing: told, nothing done.
     const ResultadoRegra r = EliminaItemPCP("1", "P1", "001", "001", "GA", true);
     EXPECT_EQ(r, ResultadoRegra::Conflito);
-    EXPECT_EQ(r.mensagem, msgExclusaoNaoFeita());
+    EXPECT_EQ(r.mensagem, MsgExclusaoNaoFeita());
 }
 
 // ---------------------------------------------------------------------------------------
@@ -256,7 +256,7 @@ protected:
     void SetUp() override
     {
         Pcp::SetUp();
-        instalaSaidaPedidoPCP({[](rel::Relatorio &) { return true; },
+        InstalaSaidaPedidoPCP({[](rel::Relatorio &) { return true; },
                                [this](rel::Relatorio &r) {
                                    ASSERT_TRUE(r.prepara());
                                    doc = r.documento();
@@ -269,7 +269,7 @@ protected:
     }
     void TearDown() override
     {
-        instalaSaidaPedidoPCP({});
+        InstalaSaidaPedidoPCP({});
         Pcp::TearDown();
     }
     void abre(const QString &cod)
@@ -328,11 +328,11 @@ TEST_F(PcpImpressao, SemImpressoraDizOMotivo)
 {
     ASSERT_TRUE(AcrescentaItemPCP(cab("", true), item("GA", "0", {"2", "3"})).resultado.feito());
     abre("1");
-    rel::instalaImpressorasInstaladas([] { return QStringList(); });
+    rel::InstalaImpressorasInstaladas([] { return QStringList(); });
     struct Restaura {
-        ~Restaura() { rel::instalaImpressorasInstaladas({}); }
+        ~Restaura() { rel::InstalaImpressorasInstaladas({}); }
     } restaura;
-    instalaSaidaPedidoPCP({[](rel::Relatorio &) { return true; }, {}});
+    InstalaSaidaPedidoPCP({[](rel::Relatorio &) { return true; }, {}});
     ImprimePedidoPCP();
     EXPECT_EQ(msgs.textos(), QStringList{"Falha na impressão do relatório.\r\rNenhuma impressora está instalada neste computador."});
 }
@@ -434,7 +434,7 @@ TEST_F(Pcp, FormularioGradeFechadaEmGradesInteiras)
     f.show();
     // A new order: the number comes with the first item.
     msgs.responde(BotaoMsg::Sim);
-    ASSERT_TRUE(teste::saiDoCampo(f.EdCodPedido, f.EdCodProd));
+    ASSERT_TRUE(teste::SaiDoCampo(f.EdCodPedido, f.EdCodProd));
     f.EdCodProd->setText("P1");
     f.EdProd->setText("PRODUTO 1");
     f.EdCodCor->setText("001");
@@ -444,12 +444,12 @@ TEST_F(Pcp, FormularioGradeFechadaEmGradesInteiras)
     EXPECT_EQ(f.IEdQt->text(), "12");
     EXPECT_FALSE(f.PnlQuant->isEnabled());   // a closed grid
     // 18 is one grid and 6 units: refused.
-    teste::digitaNoCampo(f.IEdQt, "18");
-    EXPECT_FALSE(teste::saiDoCampo(f.IEdQt));
+    teste::DigitaNoCampo(f.IEdQt, "18");
+    EXPECT_FALSE(teste::SaiDoCampo(f.IEdQt));
     EXPECT_EQ(msgs.mensagens().size(), 2) << msgs.textos().join("|").toStdString();
     // 24 is two grids: leaving the quantity spreads them over the slots.
-    teste::digitaNoCampo(f.IEdQt, "24");
-    EXPECT_TRUE(teste::saiDoCampo(f.IEdQt));
+    teste::DigitaNoCampo(f.IEdQt, "24");
+    EXPECT_TRUE(teste::SaiDoCampo(f.IEdQt));
     EXPECT_EQ(f.EdQt[0]->text(), "8");
     EXPECT_EQ(f.EdQt[3]->text(), "");
     f.BtnAcrescClick();

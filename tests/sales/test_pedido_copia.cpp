@@ -18,7 +18,7 @@ protected:
     void SetUp() override
     {
         PedidoEntrada::SetUp();
-        servicos::registraVerificaPgtoVinc([this](const QString &, const QString &codPed, bool) {
+        servicos::RegistraVerificaPgtoVinc([this](const QString &, const QString &codPed, bool) {
             pagamentos << codPed;
             return false;
         });

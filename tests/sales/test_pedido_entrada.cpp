@@ -383,12 +383,12 @@ TEST(RegistroPedido, MenusDoPedidoAbremOsFormulariosComAGrade)
     std::vector<std::unique_ptr<SubstituiRegistroForm>> guardas;
     for (const char *c : {"TFPAPedInc", "TFPAPedExc", "TFPAPedCopia", "TFFPgto", "TFPAPedTipo"})
         guardas.push_back(std::make_unique<SubstituiRegistroForm>(QString::fromLatin1(c)));
-    registraFormulariosVendas();
+    RegistraFormulariosVendas();
     for (const char *c : {"TFPAPedInc", "TFPAPedExc", "TFPAPedCopia"}) {
         EXPECT_TRUE(formRegistrado(QString::fromLatin1(c))) << c;
-        EXPECT_TRUE(ajustesAceitos(QString::fromLatin1(c)) & AceitaGrade) << c;
+        EXPECT_TRUE(AjustesAceitos(QString::fromLatin1(c)) & AceitaGrade) << c;
     }
-    EXPECT_TRUE(ajustesAceitos("TFPAPedInc") & AceitaTipoComiss);
+    EXPECT_TRUE(AjustesAceitos("TFPAPedInc") & AceitaTipoComiss);
 }
 
 TEST_F(FormPedido, CabecalhoIncompletoNomeiaOPrimeiroCampoQueFalta)

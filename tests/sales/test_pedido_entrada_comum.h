@@ -142,12 +142,12 @@ protected:
     {
         PedidoEntrada::SetUp();
         // The client's target discount and the payment services come from confirmation.
-        registraFormulariosConfirmacao();
-        servicos::registraVerificaPgtoVinc([this](const QString &, const QString &codPed, bool) {
+        RegistraFormulariosConfirmacao();
+        servicos::RegistraVerificaPgtoVinc([this](const QString &, const QString &codPed, bool) {
             pagamentos << codPed;
             return true;
         });
-        servicos::registraGeraRecVinc([](const QString &, const QString &, bool) { return true; });
+        servicos::RegistraGeraRecVinc([](const QString &, const QString &, bool) { return true; });
     }
     void TearDown() override
     {

@@ -24,9 +24,9 @@ protected:
     void SetUp() override
     {
         PedidoEntrada::SetUp();
-        registraFormulariosConfirmacao();
-        servicos::registraVerificaPgtoVinc([](const QString &, const QString &, bool) { return true; });
-        servicos::registraGeraRecVinc([](const QString &, const QString &, bool) { return true; });
+        RegistraFormulariosConfirmacao();
+        servicos::RegistraVerificaPgtoVinc([](const QString &, const QString &, bool) { return true; });
+        servicos::RegistraGeraRecVinc([](const QString &, const QString &, bool) { return true; });
         ASSERT_EQ(Vendedora.size(), 40);
         ASSERT_EQ(Cliente.size(), 50);
         ASSERT_EQ(Produto.size(), 40);
@@ -61,9 +61,9 @@ TEST_F(PedidoNomesLongos, VendedoraClienteEProdutoAparecemInteiros)
             tipoPed->setCurrentIndex(tipoPed->findData(tipoVenda));
             digita(campo(&f, "EdCodProd"), "P1");
             vai(campo(&f, "EdCodCor"));
-            EXPECT_EQ(teste::textosCortados(f, {{"EdVend", Vendedora}, {"EdCliente", Cliente}, {"EdProd", Produto}}),
+            EXPECT_EQ(teste::TextosCortados(f, {{"EdVend", Vendedora}, {"EdCliente", Cliente}, {"EdProd", Produto}}),
                       QStringList()) << ultima().toStdString();
-            EXPECT_EQ(teste::tamanhoExcessivo(f), QString());
+            EXPECT_EQ(teste::TamanhoExcessivo(f), QString());
         });
     }
 }

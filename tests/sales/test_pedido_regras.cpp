@@ -153,7 +153,7 @@ TEST_F(RegrasPedido, MultiploDaGrade)
 
 TEST(TabelaItensPedido, CamposCalculados)
 {
-    std::unique_ptr<db::TabelaMemoria> t(criaTabelaItensPedido());
+    std::unique_ptr<db::TabelaMemoria> t(CriaTabelaItensPedido());
     t->append();
     t->campo("Qt15").setAsFixo(Fixo(2));
     t->campo("Qt16").setAsFixo(Fixo(3));
@@ -178,7 +178,7 @@ TEST_F(RegrasPedido, PreenchimentoPorSerieEPorChave)
     item("5", "P1", "001", "002", "G2", {"", "", "4"}, "8.00", "8.00");
     item("5", "P3", "009", "002", "G1", {"1"}, "7.00", "7.00", "FIVELA");
     abrePedido("5");
-    std::unique_ptr<db::TabelaMemoria> t(criaTabelaItensPedido());
+    std::unique_ptr<db::TabelaMemoria> t(CriaTabelaItensPedido());
 
     PreencheItensPedido(*t, *FModulePA->IBDSPAPedItem, Agrupamento::PorCorTipo);
     ASSERT_EQ(t->recordCount(), 2);
@@ -216,7 +216,7 @@ TEST_F(RegrasPedido, MesmoPrecoMesclado)
     item("6", "P1", "001", "002", "G1", {"1"}, "3.3333");
     item("6", "P2", "001", "002", "G1", {"2"}, "3.3333");
     abrePedido("6");
-    std::unique_ptr<db::TabelaMemoria> t(criaTabelaItensPedido());
+    std::unique_ptr<db::TabelaMemoria> t(CriaTabelaItensPedido());
     PreencheItensPedido(*t, *FModulePA->IBDSPAPedItem, Agrupamento::PorCorTipo);
     ASSERT_EQ(t->recordCount(), 1);
     EXPECT_EQ(t->campo("VrLiq1").asFixo(), F("3,3333"));

@@ -195,14 +195,14 @@ TEST_F(RelAcompDialogo, ItensPorPedidoEItemEFaixaDoAssunto)
 // The menu items open the real forms with their grid flag.
 TEST_F(RelAcompDialogo, ItensDoMenuAbremOsFormularios)
 {
-    registraFormulariosVendas();
+    RegistraFormulariosVendas();
     for (const char *c : {"TFRelPALP", "TFRelPALP2", "TFRelPAPed", "TFRelPAAcomp"})
         EXPECT_TRUE(formRegistrado(QLatin1String(c))) << c;
     for (const char *c : {"TFRelPALP", "TFRelPALP2", "TFRelPAPed"})
-        EXPECT_EQ(ajustesAceitos(QLatin1String(c)), unsigned(AceitaGrade)) << c;
+        EXPECT_EQ(AjustesAceitos(QLatin1String(c)), unsigned(AceitaGrade)) << c;
     for (const char *r : {"TFRPALP", "TFRPALPGroupTipo", "TFRPALPGroupTipo2", "TFRPAPeds2", "TFRPAPeds", "TFRPAPedsItem",
                           "TFRPAAcomp1", "TFRPAAcomp2"})
-        EXPECT_TRUE(rel::relatoriosRegistrados().contains(QLatin1String(r))) << r;
+        EXPECT_TRUE(rel::RelatoriosRegistrados().contains(QLatin1String(r))) << r;
 
     for (const char *r : {"TFRPALP", "TFRPALPGroupTipo", "TFRPALPGroupTipo2", "TFRPAPeds2", "TFRPAPeds", "TFRPAPedsItem",
                           "TFRPAAcomp1", "TFRPAAcomp2"}) {

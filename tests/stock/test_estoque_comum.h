@@ -20,11 +20,11 @@ protected:
     void SetUp() override
     {
         ModulosBanco::SetUp();
-        criaListasEstoque(nullptr);
+        CriaListasEstoque(nullptr);
     }
     void TearDown() override
     {
-        destroiListasEstoque();
+        DestroiListasEstoque();
         ModulosBanco::TearDown();
     }
 

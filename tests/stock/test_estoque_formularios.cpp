@@ -79,7 +79,7 @@ public:
                               "TFMPSaidaExc", "TFMDSaidaExc", "TFPAEstExc", "TFMPEstExc", "TFMDEstExc", "TFMPCor",
                               "TFMPTipo"})
             guardas_.push_back(std::make_unique<SubstituiRegistroForm>(QString::fromLatin1(c)));
-        registraFormulariosEstoque();
+        RegistraFormulariosEstoque();
     }
 
 private:
@@ -394,7 +394,7 @@ TEST_F(FormsEstoque, ExclusaoDeEntradaMaiorQueOEstoqueRecusaNomeandoOPrimeiroTam
     e.quant.comGrade = true;
     e.quant.porTamanho[1] = fx("4");
     e.quant.porTamanho[2] = fx("10");
-    mostrado(estoque::gravaEntrada(estoque::Familia::PA, e));
+    mostrado(estoque::GravaEntrada(estoque::Familia::PA, e));
     executa(QStringLiteral("update PAESTOQUE set QT2 = 3, QT3 = 6"));
     msgs.limpa();
     msgs.responde({BotaoMsg::Nao, BotaoMsg::Sim});
@@ -430,8 +430,8 @@ TEST_F(FormsEstoque, ExclusaoDeSaidaSemLinhaDeEstoqueAvisaEExcluiAMesmaAssim)
     s.dia = QDate(2024, 5, 17);
     s.prod = QStringLiteral("SAPATO SOCIAL");
     s.quant.unica = fx("2");
-    mostrado(estoque::gravaSaida(estoque::Familia::PA, s));
-    mostrado(estoque::excluiEstoque(estoque::Familia::PA, s.item));
+    mostrado(estoque::GravaSaida(estoque::Familia::PA, s));
+    mostrado(estoque::ExcluiEstoque(estoque::Familia::PA, s.item));
     msgs.limpa();
     msgs.responde(BotaoMsg::Sim);
     TFPASaidaExc f;
@@ -525,7 +525,7 @@ TEST_F(FormsEstoque, IncluirDaListaAbreOFormularioDeEntrada)
         ~AcessoTotal() { Administrador = false; }
     } acessoTotal;
     RegistroReal registro;
-    TFPAProdLoc *l = garanteFPAProdLoc(nullptr);
+    TFPAProdLoc *l = GaranteFPAProdLoc(nullptr);
     l->PermiteIncluir = true;
     l->FiltraGrade = true;
     msgs.responde(BotaoMsg::Sim);   // "Produto com grade"
@@ -548,7 +548,7 @@ TEST_F(FormsEstoque, IncluirDaListaAbreOFormularioDeEntrada)
 
     // The miscellaneous-material list asks nothing; an entry saved there is in stock.
     executa(QStringLiteral("insert into FORNEC (CODIGO, NOME, PJ, FLAG) values (5, 'CURTUME SUL', 'Sim', 1)"));
-    TFMDProdLoc *md = garanteFMDProdLoc(nullptr);
+    TFMDProdLoc *md = GaranteFMDProdLoc(nullptr);
     md->PermiteIncluir = true;
     msgs.limpa();
     msgs.responde({BotaoMsg::Sim, BotaoMsg::Sim});   // a new product, twice
@@ -637,7 +637,7 @@ TEST_F(FormsEstoque, ExclusaoDeEntradaProcuraPorNomeEPorData)
         e.prod = QString::fromLatin1(prod);
         e.quant.unica = fx(quant);
         e.linhaDia = {{QStringLiteral("PJ"), QStringLiteral("Sim")}, {QStringLiteral("FORNEC"), QStringLiteral("CURTUME SUL")}};
-        mostrado(estoque::gravaEntrada(estoque::Familia::MD, e));
+        mostrado(estoque::GravaEntrada(estoque::Familia::MD, e));
     };
     entrada("D1", "FITA", QDate(2024, 5, 10), "2");
     entrada("D1", "FITA", QDate(2024, 5, 17), "3");

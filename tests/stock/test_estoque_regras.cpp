@@ -52,7 +52,7 @@ TEST_F(RegrasEstoque, ItemDeMateriaPrimaComCodigosComoNumeros)
         EXPECT_EQ(!ds->isEmpty(), c.acha);
         if (c.acha) {
             EXPECT_EQ(ds->campo(QStringLiteral("COR")).asString(), QStringLiteral("MARROM"));
-            EXPECT_TRUE(estoque::estaNoItem(ds, Material::MateriaPrima, k));
+            EXPECT_TRUE(estoque::EstaNoItem(ds, Material::MateriaPrima, k));
         }
     }
     EXPECT_TRUE(estoque::mesmoCodigo(Material::MateriaPrima, QStringLiteral("5"), QStringLiteral("05")));
@@ -80,7 +80,7 @@ TEST_F(RegrasEstoque, UltimoDiaDoMovimento)
         estoque::abreItem(ds, QStringLiteral("PAEstoque"), estoque::Material::ProdutoAcabado,
                           {QStringLiteral("P1"), QStringLiteral("001"), QStringLiteral("1")});
         ds->edit();
-        estoque::atualizaUltimoDia(ds, "DtEnt", "QtEnt", dia, Fixo(7));
+        estoque::AtualizaUltimoDia(ds, "DtEnt", "QtEnt", dia, Fixo(7));
         g.grava(ds);
         g.confirma();
         EXPECT_EQ(linha(QStringLiteral("select DTENT, QTENT from PAESTOQUE")), c.depois);
@@ -111,9 +111,9 @@ TEST_F(RegrasEstoque, MensagensDoNivelDeEstoque)
         EXPECT_EQ(msgs.mensagens()[0].tipo, c.tipo);
         EXPECT_EQ(msgs.mensagens()[0].texto, c.texto);
     }
-    EXPECT_EQ(estoque::textoMinimoSaida(Fixo(3), Fixo(3)),
+    EXPECT_EQ(estoque::TextoMinimoSaida(Fixo(3), Fixo(3)),
               QStringLiteral("Estoque atingiu o mínimo.\r\rEstoque geral atual : 3\rEstoque mínimo : 3"));
-    EXPECT_EQ(estoque::textoMinimoSaida(Fixo(4), Fixo(3)), QString());
+    EXPECT_EQ(estoque::TextoMinimoSaida(Fixo(4), Fixo(3)), QString());
 }
 
 TEST_F(RegrasEstoque, GravacaoConjuntaTudoOuNada)

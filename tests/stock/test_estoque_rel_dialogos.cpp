@@ -295,7 +295,7 @@ TEST_F(DialogosEstoque, MenuDoEstoqueMinimoMostraALista)
     std::vector<std::unique_ptr<SubstituiRegistroForm>> guarda;
     for (const char *c : classes)
         guarda.push_back(std::make_unique<SubstituiRegistroForm>(QString::fromLatin1(c)));
-    registraFormulariosEstoque();
+    RegistraFormulariosEstoque();
     for (const char *c : classes)
         EXPECT_TRUE(formRegistrado(QString::fromLatin1(c))) << c;
 
@@ -303,7 +303,7 @@ TEST_F(DialogosEstoque, MenuDoEstoqueMinimoMostraALista)
            {QStringLiteral("CODPROD"), QStringLiteral("PROD"), QStringLiteral("CODCOR"), QStringLiteral("CODTIPO"),
             QStringLiteral("QT1"), QStringLiteral("ESTMIN"), QStringLiteral("GRADE"), QStringLiteral("FLAG")},
            {QStringLiteral("M1"), QStringLiteral("COURO"), 1, 1, 3, 3, QStringLiteral("Não"), 1});
-    MenusPrincipais menus(ganchosDosModulos());
+    MenusPrincipais menus(GanchosDosModulos());
     menus.ConfiguraMenu(ConfigMenu(), AcessoMenu::total());
     CapturaPrevia captura;
     menus.escolhe(QStringLiteral("MenuMPRelEstEstMin"));
@@ -431,7 +431,7 @@ TEST_F(DialogosEstoque, TodosOsRelatoriosComValoresLongosCabemNaPagina)
     };
     auto menu = [&](const char *item) {
         return Caso{item, 1, [item] {
-                        MenusPrincipais menus(ganchosDosModulos());
+                        MenusPrincipais menus(GanchosDosModulos());
                         menus.ConfiguraMenu(ConfigMenu(), AcessoMenu::total());
                         menus.escolhe(QLatin1String(item));
                     }};
@@ -439,7 +439,7 @@ TEST_F(DialogosEstoque, TodosOsRelatoriosComValoresLongosCabemNaPagina)
     std::vector<std::unique_ptr<SubstituiRegistroForm>> guarda;
     for (const char *c : {"TFRPAEstMin", "TFRMPEstMin", "TFRMDEstMin"})
         guarda.push_back(std::make_unique<SubstituiRegistroForm>(QString::fromLatin1(c)));
-    registraFormulariosEstoque();
+    RegistraFormulariosEstoque();
     const Caso casos[] = {
         caso((TFRelPAEst *)nullptr, "estoque de produto acabado", 6, estoque),
         caso((TFRelMPEst *)nullptr, "estoque de matéria prima", 5, estoque),
@@ -465,7 +465,7 @@ TEST_F(DialogosEstoque, TodosOsRelatoriosComValoresLongosCabemNaPagina)
         c.executa();
         EXPECT_TRUE(msgs.vazio()) << msgs.textos().join(QLatin1Char('|')).toStdString();
         ASSERT_EQ(captura.documentos.size(), c.previas);
-        std::unique_ptr<rel::TFRPadraoRel> margens(criaLayout(QStringLiteral("TFRPAEst"), nullptr, nullptr));
+        std::unique_ptr<rel::TFRPadraoRel> margens(CriaLayout(QStringLiteral("TFRPAEst"), nullptr, nullptr));
         for (int i = 0; i < c.previas; ++i) {
             const QStringList problemas =
                 vx::teste::ConferePagina(*margens).problemas(captura.documentos[i])

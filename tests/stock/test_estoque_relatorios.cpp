@@ -103,7 +103,7 @@ TEST_F(RelEstoque, FaixaDeTextoVaiComoParametro)
         SCOPED_TRACE(c.ini);
         Selecao s;
         s.faixaTexto(QStringLiteral("a.CodProd"), QString::fromUtf8(c.ini), QString::fromUtf8(c.fim), QStringLiteral("PROD"));
-        abreSelecao(ds, selectComNomes(QStringLiteral("PAEstoque"), Material::ProdutoAcabado), s,
+        AbreSelecao(ds, SelectComNomes(QStringLiteral("PAEstoque"), Material::ProdutoAcabado), s,
                     QStringLiteral("order by a.CodProd"));
         QStringList r;
         for (ds->first(); !ds->eof(); ds->next())
@@ -115,17 +115,17 @@ TEST_F(RelEstoque, FaixaDeTextoVaiComoParametro)
 
 TEST_F(RelEstoque, TextoDoPeriodo)
 {
-    EXPECT_EQ(textoPeriodo(QStringLiteral("  /  /  "), QStringLiteral("  /  /  ")), QStringLiteral("Período : Inicial à Final"));
-    EXPECT_EQ(textoPeriodo(QString(), QStringLiteral("31/05/24")), QStringLiteral("Período : Inicial à 31/05/24"));
-    EXPECT_EQ(textoPeriodo(QStringLiteral("01/05/24"), QStringLiteral("31/05/24")),
+    EXPECT_EQ(TextoPeriodo(QStringLiteral("  /  /  "), QStringLiteral("  /  /  ")), QStringLiteral("Período : Inicial à Final"));
+    EXPECT_EQ(TextoPeriodo(QString(), QStringLiteral("31/05/24")), QStringLiteral("Período : Inicial à 31/05/24"));
+    EXPECT_EQ(TextoPeriodo(QStringLiteral("01/05/24"), QStringLiteral("31/05/24")),
               QStringLiteral("Período : 01/05/24 à 31/05/24"));
 }
 
 TEST_F(RelEstoque, PeriodoPadraoEConferencia)
 {
-    EXPECT_EQ(periodoPadrao(QDate(2024, 5, 17)), QStringLiteral("04/2024"));
-    EXPECT_EQ(periodoPadrao(QDate(2024, 1, 1)), QStringLiteral("12/2023"));
-    EXPECT_EQ(periodoPadrao(QDate(2024, 3, 31)), QStringLiteral("02/2024"));
+    EXPECT_EQ(PeriodoPadrao(QDate(2024, 5, 17)), QStringLiteral("04/2024"));
+    EXPECT_EQ(PeriodoPadrao(QDate(2024, 1, 1)), QStringLiteral("12/2023"));
+    EXPECT_EQ(PeriodoPadrao(QDate(2024, 3, 31)), QStringLiteral("02/2024"));
     struct Caso {
         const char *digitado, *periodo, *mensagem;
     } casos[] = {
@@ -141,7 +141,7 @@ TEST_F(RelEstoque, PeriodoPadraoEConferencia)
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.digitado);
         QString periodo = QStringLiteral("lixo");
-        const ResultadoRegra r = confirmaPeriodo(QString::fromLatin1(c.digitado), &periodo);
+        const ResultadoRegra r = ConfirmaPeriodo(QString::fromLatin1(c.digitado), &periodo);
         EXPECT_EQ(periodo, QString::fromLatin1(c.periodo));
         EXPECT_EQ(r.feito(), c.mensagem == nullptr);
         EXPECT_EQ(r.mensagem, QString::fromUtf8(c.mensagem));
@@ -223,12 +223,12 @@ TEST_F(RelEstoque, SaidasDeMateriaPrimaValorizadas)
     db::DataSet *ds = FModuleMP->IBDSMPSaida;
     Selecao s;
     s.faixaData(QStringLiteral("a.DtLanc"), QDate(), QDate(2024, 5, 31), QStringLiteral("DT"));
-    abreSelecao(ds, selectComNomes(QStringLiteral("MPSaida"), Material::MateriaPrima), s, QStringLiteral("order by a.Codigo"));
+    AbreSelecao(ds, SelectComNomes(QStringLiteral("MPSaida"), Material::MateriaPrima), s, QStringLiteral("order by a.Codigo"));
     ASSERT_EQ(ds->recordCount(), 2);
 
     LayoutMovimento r(nullptr, QStringLiteral("TFRMPSaida"));
     r.MostraValores = true;
-    r.QRLblPeriodo->defineCaption(textoPeriodo(QString(), QStringLiteral("31/05/24")));
+    r.QRLblPeriodo->defineCaption(TextoPeriodo(QString(), QStringLiteral("31/05/24")));
     prepara(r);
     EXPECT_EQ(textos(r, QStringLiteral("QRDBTxtProd")), (QStringList{QStringLiteral("COURO"), QStringLiteral("LINHA")}));
     // 2,5 x 12,345 = 30,8625; the item without a stock row: no unit price, total 0,00.
@@ -271,7 +271,7 @@ TEST_F(RelEstoque, ValorDaSaidaArredondadoUmaVez)
     db::DataSet *ds = FModuleMP->IBDSMPSaida;
     Selecao s;
     s.faixaData(QStringLiteral("a.DtLanc"), QDate(), QDate(2024, 5, 31), QStringLiteral("DT"));
-    abreSelecao(ds, selectComNomes(QStringLiteral("MPSaida"), Material::MateriaPrima), s, QStringLiteral("order by a.CodProd"));
+    AbreSelecao(ds, SelectComNomes(QStringLiteral("MPSaida"), Material::MateriaPrima), s, QStringLiteral("order by a.CodProd"));
     LayoutMovimento r(nullptr, QStringLiteral("TFRMPSaida"));
     r.MostraValores = true;
     prepara(r);
@@ -289,7 +289,7 @@ TEST_F(RelEstoque, CriaInventarioProdutoAcabado)
     pa(QStringLiteral("P3"), QStringLiteral("TENIS"), QStringLiteral("1"), QStringLiteral("1"), {-1}, 0, 7.5, QStringLiteral("Não"));
     pa(QStringLiteral("P4"), QStringLiteral("MORTO"), QStringLiteral("1"), QStringLiteral("1"), {9}, 0, 7.5, QStringLiteral("Não"), 3);
 
-    Criacao r = criaInventario(Tipo::PA, QStringLiteral("202404"), true).valor;
+    Criacao r = CriaInventario(Tipo::PA, QStringLiteral("202404"), true).valor;
     EXPECT_EQ(r.lidos, 3);
     EXPECT_EQ(r.criados, 1);
     EXPECT_EQ(valorNoBanco(QStringLiteral("select count(*) from PAINVENT where FLAG <> 3")).toInt(), 1);
@@ -298,7 +298,7 @@ TEST_F(RelEstoque, CriaInventarioProdutoAcabado)
               QStringLiteral("5.0000|10.0000|1|2|PR"));
 
     // Taken again, all of it: the old row marked deleted, every live stock row copied.
-    r = criaInventario(Tipo::PA, QStringLiteral("202404"), false).valor;
+    r = CriaInventario(Tipo::PA, QStringLiteral("202404"), false).valor;
     EXPECT_EQ(r.lidos, 3);
     EXPECT_EQ(r.criados, 3);
     EXPECT_EQ(valorNoBanco(QStringLiteral("select count(*) from PAINVENT where FLAG = 3")).toInt(), 1);
@@ -313,7 +313,7 @@ TEST_F(RelEstoque, RecriacaoQueFalhaDeixaOInventarioAntigo)
     pa(QStringLiteral("P1"), QStringLiteral("BOTA"), QStringLiteral("1"), QStringLiteral("1"), {2}, 0, 10);
     pa(QStringLiteral("P2"), QStringLiteral("CHINELO"), QStringLiteral("1"), QStringLiteral("1"), {3}, 0, 5);
     int chamadas = 0;
-    EXPECT_THROW(criaInventario(Tipo::PA, QStringLiteral("202404"), false,
+    EXPECT_THROW(CriaInventario(Tipo::PA, QStringLiteral("202404"), false,
                                 [&](int, int) {
                                     if (++chamadas == 2)   // the old row gone, the first new one written
                                         throw std::runtime_error("falha");
@@ -332,14 +332,14 @@ TEST_F(RelEstoque, CriaInventarioMateriaPrimaEMaterialDiverso)
     // Stock empty of one kind: the period's old rows go all the same (the user confirmed it).
     invent("MPINVENT", QStringLiteral("202312"), QStringLiteral("X"), QStringLiteral("X"), 1, 1, 1);
 
-    Criacao r = criaInventario(Tipo::MP, QStringLiteral("202404"), true).valor;
+    Criacao r = CriaInventario(Tipo::MP, QStringLiteral("202404"), true).valor;
     EXPECT_EQ(r.lidos, 2);
     EXPECT_EQ(r.criados, 1);
     EXPECT_EQ(valorNoBanco(QStringLiteral("select CODPROD || '|' || CODCOR || '|' || CODTIPO || '|' || QUANT || '|' || VALOR "
                                           "from MPINVENT where PERIODO = '202404'")).toString(),
               QStringLiteral("M1|3|4|2.5000|8.0000"));
 
-    r = criaInventario(Tipo::MD, QStringLiteral("202404"), true).valor;
+    r = CriaInventario(Tipo::MD, QStringLiteral("202404"), true).valor;
     EXPECT_EQ(r.lidos, 2);
     EXPECT_EQ(r.criados, 1);
     EXPECT_EQ(valorNoBanco(QStringLiteral("select CODPROD || '|' || PJ || '|' || CODFORNEC || '|' || FORNEC || '|' || QUANT "
@@ -347,9 +347,9 @@ TEST_F(RelEstoque, CriaInventarioMateriaPrimaEMaterialDiverso)
               QStringLiteral("D1|Sim|7|FORNECEDOR 7|6.0000|1.2500"));
 
     executa(QStringLiteral("update MPESTOQUE set FLAG = 3"));
-    r = criaInventario(Tipo::MP, QStringLiteral("202312"), false).valor;
+    r = CriaInventario(Tipo::MP, QStringLiteral("202312"), false).valor;
     EXPECT_EQ(r.lidos, 0);
-    EXPECT_EQ(linhasInventario(Tipo::MP, QStringLiteral("202312")), 0);
+    EXPECT_EQ(LinhasInventario(Tipo::MP, QStringLiteral("202312")), 0);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -380,16 +380,16 @@ TEST_F(RelEstoque, LivroCombinadoListaCadaLinhaESomaOsValoresArredondados)
         SCOPED_TRACE(c.total);
         db::Transacao tr(FModule->IBDbMaster);
         db::DataSet ds(FModule->IBDbMaster, &tr, QStringLiteral("IBDSInvent"));
-        ds.setSql(sqlInventarioGeral(c.pa, c.mp, c.md));
+        ds.setSql(SqlInventarioGeral(c.pa, c.mp, c.md));
         ds.setParametro(QStringLiteral("PERIODO"), QStringLiteral("202404"));
         ds.open();
         QStringList prods;
         for (ds.first(); !ds.eof(); ds.next())
             prods << ds.campo(QStringLiteral("PROD")).asString();
         EXPECT_EQ(prods, c.prods);
-        EXPECT_EQ(dinheiro(totalLivro(&ds)), QString::fromLatin1(c.total));
+        EXPECT_EQ(dinheiro(TotalLivro(&ds)), QString::fromLatin1(c.total));
     }
-    EXPECT_TRUE(sqlInventarioGeral(false, false, false).isEmpty());
+    EXPECT_TRUE(SqlInventarioGeral(false, false, false).isEmpty());
 }
 
 TEST_F(RelEstoque, TextosDoLivro)
@@ -421,7 +421,7 @@ TEST_F(RelEstoque, LivroPorTipoImprimeLinhasEResumo)
                 QStringLiteral("order by Prod")});
     ds->open();
     LayoutInventario r(nullptr, QStringLiteral("TFRMPInvent"));
-    const TextosLivro t = textosLivro(r.titulo(), QStringLiteral("30/04/24"), totalLivro(ds), QStringLiteral("1"),
+    const TextosLivro t = textosLivro(r.titulo(), QStringLiteral("30/04/24"), TotalLivro(ds), QStringLiteral("1"),
                                       QStringLiteral("2"), QStringLiteral("CIDADE"), QStringLiteral("CE"), QStringLiteral("Ana"));
     r.QRLblTtlGeral->defineCaption(t.totalGeral);
     r.QRLblCidade->defineCaption(t.cidade);
@@ -475,26 +475,26 @@ TEST_F(RelEstoque, TextosCabemESeparados)
         ds->setSql(sql);
         ds->open();
     };
-    abre(FModulePA->IBDSPAEstoque, selectComNomes(QStringLiteral("PAEstoque"), Material::ProdutoAcabado));
-    abre(FModuleMP->IBDSMPEstoque, selectComNomes(QStringLiteral("MPEstoque"), Material::MateriaPrima));
+    abre(FModulePA->IBDSPAEstoque, SelectComNomes(QStringLiteral("PAEstoque"), Material::ProdutoAcabado));
+    abre(FModuleMP->IBDSMPEstoque, SelectComNomes(QStringLiteral("MPEstoque"), Material::MateriaPrima));
     abre(FModuleMD->IBDSMDEstoque, {QStringLiteral("select * from MDEstoque")});
-    abre(FModulePA->IBDSPAEnt, selectComNomes(QStringLiteral("PAEnt"), Material::ProdutoAcabado));
-    abre(FModulePA->IBDSPASaida, selectComNomes(QStringLiteral("PASaida"), Material::ProdutoAcabado));
-    abre(FModuleMP->IBDSMPEnt, selectComNomes(QStringLiteral("MPEnt"), Material::MateriaPrima));
-    abre(FModuleMP->IBDSMPSaida, selectComNomes(QStringLiteral("MPSaida"), Material::MateriaPrima));
+    abre(FModulePA->IBDSPAEnt, SelectComNomes(QStringLiteral("PAEnt"), Material::ProdutoAcabado));
+    abre(FModulePA->IBDSPASaida, SelectComNomes(QStringLiteral("PASaida"), Material::ProdutoAcabado));
+    abre(FModuleMP->IBDSMPEnt, SelectComNomes(QStringLiteral("MPEnt"), Material::MateriaPrima));
+    abre(FModuleMP->IBDSMPSaida, SelectComNomes(QStringLiteral("MPSaida"), Material::MateriaPrima));
     abre(FModuleMD->IBDSMDEnt, {QStringLiteral("select * from MDEnt")});
     abre(FModuleMD->IBDSMDSaida, {QStringLiteral("select * from MDSaida")});
     abre(FModulePA->IBDSPAInvent, {QStringLiteral("select * from PAInvent")});
     abre(FModuleMP->IBDSMPInvent, {QStringLiteral("select * from MPInvent")});
     abre(FModuleMD->IBDSMDInvent, {QStringLiteral("select * from MDInvent")});
 
-    for (const QString &classe : classesLayout()) {
+    for (const QString &classe : ClassesLayout()) {
         for (bool valores : {false, true}) {
             SCOPED_TRACE(classe.toStdString() + (valores ? " com valores" : ""));
-            std::unique_ptr<rel::TFRPadraoRel> r(criaLayout(classe, nullptr, FModulePA->IBDSPAInvent));
+            std::unique_ptr<rel::TFRPadraoRel> r(CriaLayout(classe, nullptr, FModulePA->IBDSPAInvent));
             if (auto *m = qobject_cast<LayoutMovimento *>(r.get())) {
                 m->MostraValores = valores;
-                m->QRLblPeriodo->defineCaption(textoPeriodo(QStringLiteral("01/05/24"), QStringLiteral("31/05/24")));
+                m->QRLblPeriodo->defineCaption(TextoPeriodo(QStringLiteral("01/05/24"), QStringLiteral("31/05/24")));
             } else if (valores) {
                 continue;
             }

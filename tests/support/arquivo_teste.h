@@ -9,7 +9,7 @@ namespace vx::teste {
 
 // The file's bytes; "<sem arquivo>" when it cannot be read, so that a failed comparison
 // says why.
-inline QByteArray conteudoArquivo(const QString &caminho)
+inline QByteArray ConteudoArquivo(const QString &caminho)
 {
     QFile f(caminho);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<sem arquivo>");

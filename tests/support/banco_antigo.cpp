@@ -19,7 +19,7 @@ namespace vx::teste {
 
 using namespace vx::schema;
 
-void criaBancoNaVersao(const QString &caminho, int versao)
+void CriaBancoNaVersao(const QString &caminho, int versao)
 {
     // Without forced writes: a fixture needs no flush to the disk at every commit.
     db::Conexao::criaBanco(caminho, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"), false);
@@ -27,11 +27,11 @@ void criaBancoNaVersao(const QString &caminho, int versao)
     con.conecta(caminho, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
     for (const QString &comando : ddl(versao))
         con.executa(comando);
-    semeia(con, versao);
+    Semeia(con, versao);
     con.desconecta();
 }
 
-void copiaBancoNaVersao(int versao, const QString &caminho)
+void CopiaBancoNaVersao(int versao, const QString &caminho)
 {
     const QString modelo = QStringLiteral(VX_TEST_DATA_DIR "/modelo-v%1.fdb").arg(versao);
     const QFileInfo info(modelo);
@@ -42,7 +42,7 @@ void copiaBancoNaVersao(int versao, const QString &caminho)
         // never copy a half-made one.
         QDir().mkpath(info.absolutePath());
         const QString novo = modelo + QStringLiteral(".%1").arg(QUuid::createUuid().toString(QUuid::Id128));
-        criaBancoNaVersao(novo, versao);
+        CriaBancoNaVersao(novo, versao);
         if (velho)
             QFile::remove(modelo);
         if (!QFile::rename(novo, modelo))
@@ -103,7 +103,7 @@ void preencheTabelas(db::Conexao &con, int versao, int linhas)
             if (c.versao <= versao) {
                 nomes << c.nome;
                 marcas << QStringLiteral("?");
-                cols << colunaNaVersao(c, versao);
+                cols << ColunaNaVersao(c, versao);
             }
         const QString sql = QStringLiteral("insert into %1 (%2) values (%3)")
                                 .arg(t.nome, nomes.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
@@ -116,7 +116,7 @@ void preencheTabelas(db::Conexao &con, int versao, int linhas)
     }
 }
 
-QStringList retratoDados(db::Conexao &con, int versao)
+QStringList RetratoDados(db::Conexao &con, int versao)
 {
     QStringList r;
     for (const Tabela &t : tabelas()) {
@@ -126,7 +126,7 @@ QStringList retratoDados(db::Conexao &con, int versao)
         for (const Coluna &c : t.colunas) {
             if (c.versao > versao)
                 continue;
-            const Coluna naVersao = colunaNaVersao(c, versao);
+            const Coluna naVersao = ColunaNaVersao(c, versao);
             if (numerica(c) || numerica(naVersao))
                 exprs << QStringLiteral("cast(cast(%1 as numeric(18,4)) as varchar(30))").arg(c.nome);
             else
@@ -143,7 +143,7 @@ QStringList retratoDados(db::Conexao &con, int versao)
     return r;
 }
 
-QStringList retratoEsquema(db::Conexao &con)
+QStringList RetratoEsquema(db::Conexao &con)
 {
     QStringList r;
     for (const QVariantList &l : con.linhas(QStringLiteral(

@@ -15,10 +15,10 @@ class Conexao;
 namespace vx::teste {
 
 // Creates the database file `caminho` as the program of schema version `versao` made it.
-void criaBancoNaVersao(const QString &caminho, int versao);
+void CriaBancoNaVersao(const QString &caminho, int versao);
 // The same, copied from a template of that version kept beside the template database (made
 // when missing or older than the test program, as that one).
-void copiaBancoNaVersao(int versao, const QString &caminho);
+void CopiaBancoNaVersao(int versao, const QString &caminho);
 
 // Puts `linhas` rows into every table of the schema of `versao`: each column gets a value of
 // its type that tells the row and the column apart (texts cut to the column's length,
@@ -28,11 +28,11 @@ void preencheTabelas(vx::db::Conexao &con, int versao, int linhas);
 // Every row of every table of `versao`'s schema, in the columns that version had, as texts
 // that compare across versions (amounts to four decimals, whether stored DOUBLE or NUMERIC);
 // sorted.
-QStringList retratoDados(vx::db::Conexao &con, int versao);
+QStringList RetratoDados(vx::db::Conexao &con, int versao);
 
 // The schema as the database's own metadata tells it, sorted: each table's columns in
 // order with their types, each index with its table, columns or expression, the
 // generators and the triggers with their source.
-QStringList retratoEsquema(vx::db::Conexao &con);
+QStringList RetratoEsquema(vx::db::Conexao &con);
 
 } // namespace vx::teste

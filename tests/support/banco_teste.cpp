@@ -17,12 +17,12 @@
 
 namespace vx::teste {
 
-QString pastaFontes()
+QString PastaFontes()
 {
     return QStringLiteral(VX_SOURCE_DIR);
 }
 
-QString pastaProgramas()
+QString PastaProgramas()
 {
     return QStringLiteral(VX_BIN_DIR);
 }
@@ -42,7 +42,7 @@ void copia(const QString &origem, const QString &destino)
 
 } // namespace
 
-QString bancoModelo()
+QString BancoModelo()
 {
     // A template made elsewhere (the upgraded database the whole-program tests run on again).
     const QString dado = qEnvironmentVariable("VX_BANCO_MODELO");
@@ -59,8 +59,8 @@ QString bancoModelo()
     // programs running side by side never copy a half-made template.
     QDir().mkpath(info.absolutePath());
     const QString novo = info.absolutePath() + QStringLiteral("/modelo-%1.fdb").arg(QUuid::createUuid().toString(QUuid::Id128));
-    vx::schema::criaBancoNovo(novo, senha);
-    desligaEscritaForcada(novo);
+    vx::schema::CriaBancoNovo(novo, senha);
+    DesligaEscritaForcada(novo);
     if (velho)
         QFile::remove(modelo);
     if (!QFile::rename(novo, modelo))
@@ -68,10 +68,10 @@ QString bancoModelo()
     return modelo;
 }
 
-void desligaEscritaForcada(const QString &caminho)
+void DesligaEscritaForcada(const QString &caminho)
 {
     // The setting is changed by an attach that asks for it (the owner's or SYSDBA's).
-    vx::db::preparaPastaTravas();
+    vx::db::PreparaPastaTravas();
     Firebird::IMaster *mestre = Firebird::fb_get_master_interface();
     Firebird::ThrowStatusWrapper st(mestre->getStatus());
     Firebird::IXpbBuilder *dpb = nullptr;
@@ -121,7 +121,7 @@ QString copiaBancoModelo()
         pastaAtual = pasta;
     }
     const QString destino = pasta + QStringLiteral("/banco-%1.fdb").arg(QUuid::createUuid().toString(QUuid::Id128));
-    copia(bancoModelo(), destino);
+    copia(BancoModelo(), destino);
     return destino;
 }
 
@@ -130,7 +130,7 @@ BancoTeste::BancoTeste()
     if (!m_pasta.isValid())
         throw std::runtime_error("pasta temporária indisponível");
     m_caminho = m_pasta.filePath(QStringLiteral("banco.fdb"));
-    copia(bancoModelo(), m_caminho);
+    copia(BancoModelo(), m_caminho);
 }
 
 BancoTeste::~BancoTeste()

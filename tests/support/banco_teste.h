@@ -23,14 +23,14 @@ namespace vx::teste {
 
 // Where the template lives; created when missing or stale.
 // The source folder (forms, scripts) and the program folder of this build.
-QString pastaFontes();
-QString pastaProgramas();
+QString PastaFontes();
+QString PastaProgramas();
 
-QString bancoModelo();
+QString BancoModelo();
 
 // Turns off synchronous writes (forced writes) of the database file `caminho`, which no one
 // else may have open.  For test databases only.  Throws vx::db::ErroBanco.
-void desligaEscritaForcada(const QString &caminho);
+void DesligaEscritaForcada(const QString &caminho);
 
 // A copy of the template in the current test's own temporary folder (one folder per test,
 // removed when the next test asks for a copy, and at the end of the program).

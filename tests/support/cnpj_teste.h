@@ -10,7 +10,7 @@
 
 namespace vx::teste {
 
-inline int digitoCnpjTeste(const QString &base)
+inline int DigitoCnpjTeste(const QString &base)
 {
     static const int pesos[] = {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
     const int inicio = 13 - static_cast<int>(base.size());   // 12 characters: from the 5
@@ -24,8 +24,8 @@ inline int digitoCnpjTeste(const QString &base)
 // The 14 characters of the CNPJ whose first twelve are base.
 inline QString cnpjTeste(const QString &base)
 {
-    const int d1 = digitoCnpjTeste(base);
-    const int d2 = digitoCnpjTeste(base + QString::number(d1));
+    const int d1 = DigitoCnpjTeste(base);
+    const int d2 = DigitoCnpjTeste(base + QString::number(d1));
     return base + QString::number(d1) + QString::number(d2);
 }
 

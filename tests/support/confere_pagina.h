@@ -25,10 +25,10 @@ public:
     explicit ConferePagina(const rel::Relatorio &r)
     {
         const rel::Margens m = r.margens();
-        esquerda_ = rel::mmParaUnidades(m.esquerda);
-        direita_ = rel::mmParaUnidades(m.direita);
-        superior_ = rel::mmParaUnidades(m.superior);
-        inferior_ = rel::mmParaUnidades(m.inferior);
+        esquerda_ = rel::MmParaUnidades(m.esquerda);
+        direita_ = rel::MmParaUnidades(m.direita);
+        superior_ = rel::MmParaUnidades(m.superior);
+        inferior_ = rel::MmParaUnidades(m.inferior);
     }
 
     // Margins given in units (a page drawn by other means, turned into a page model).

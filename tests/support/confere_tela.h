@@ -53,7 +53,7 @@ constexpr int BarraTitulo = 90;
 
 // The longest value of its kind an edit must show whole.  Names, remarks and addresses
 // scroll in their edit: of them the first eight characters are asked.
-inline QString valorLongo(const QLineEdit *e)
+inline QString ValorLongo(const QLineEdit *e)
 {
     // Data-aware edits ("DBEdValor") and the forms' own prefixes ("FEdCodFornec") are told
     // by the rest of the name.
@@ -123,7 +123,7 @@ inline QString valorLongo(const QLineEdit *e)
 }
 
 // The width an edit gives its text, as QLineEdit lays it out.
-inline int larguraTextoEdit(const QLineEdit *e)
+inline int LarguraTextoEdit(const QLineEdit *e)
 {
     QStyleOptionFrame opt;
     opt.initFrom(e);
@@ -142,7 +142,7 @@ inline QString nomeDe(const QWidget *w)
 }
 
 // The problems of what the form shows now, one line each.
-inline QStringList problemasTela(QWidget &form)
+inline QStringList ProblemasTela(QWidget &form)
 {
     QStringList r;
     // Texts set while showing are laid out when the layouts next run, inner ones first.
@@ -197,12 +197,12 @@ inline QStringList problemasTela(QWidget &form)
     for (QLineEdit *e : form.findChildren<QLineEdit *>()) {
         if (!visivel(e) || qobject_cast<QComboBox *>(e->parentWidget()) || qobject_cast<QAbstractSpinBox *>(e->parentWidget()))
             continue;
-        const QString valor = valorLongo(e);
+        const QString valor = ValorLongo(e);
         if (valor.isEmpty())
             continue;
         const int precisa = e->fontMetrics().horizontalAdvance(valor) + 1;   // and the cursor
-        if (precisa > larguraTextoEdit(e))
-            r << QStringLiteral("%1 \"%2\" %3>%4").arg(nomeDe(e), valor).arg(precisa).arg(larguraTextoEdit(e));
+        if (precisa > LarguraTextoEdit(e))
+            r << QStringLiteral("%1 \"%2\" %3>%4").arg(nomeDe(e), valor).arg(precisa).arg(LarguraTextoEdit(e));
     }
     for (QComboBox *c : form.findChildren<QComboBox *>()) {
         if (!visivel(c))
@@ -295,9 +295,9 @@ inline QStringList problemasTela(QWidget &form)
 }
 
 // The same on every page of the form's page controls and paged panels.
-inline QStringList problemasTelaEmCadaPagina(QWidget &form)
+inline QStringList ProblemasTelaEmCadaPagina(QWidget &form)
 {
-    QStringList r = problemasTela(form);
+    QStringList r = ProblemasTela(form);
     // Pages of page controls and of forms that page with "&Próximo".
     for (QStackedWidget *t : form.findChildren<QStackedWidget *>()) {
         if (!t->isVisibleTo(&form))
@@ -307,7 +307,7 @@ inline QStringList problemasTelaEmCadaPagina(QWidget &form)
             if (i == atual)
                 continue;
             t->setCurrentIndex(i);
-            r << problemasTela(form);
+            r << ProblemasTela(form);
         }
         t->setCurrentIndex(atual);
     }
@@ -318,9 +318,9 @@ inline QStringList problemasTelaEmCadaPagina(QWidget &form)
 // The same in each state a click on the form shows: every page as above, then each radio
 // button chosen in turn and each check box changed and changed back (panels they show are
 // checked with them).  What the clicks start (questions, lookups) is the caller's to answer.
-inline QStringList problemasTelaEmCadaEstado(QWidget &form)
+inline QStringList ProblemasTelaEmCadaEstado(QWidget &form)
 {
-    QStringList r = problemasTelaEmCadaPagina(form);
+    QStringList r = ProblemasTelaEmCadaPagina(form);
     const QList<QAbstractButton *> botoes = form.findChildren<QAbstractButton *>();
     for (QAbstractButton *b : botoes) {
         const bool escolha = qobject_cast<QRadioButton *>(b) != nullptr;
@@ -331,7 +331,7 @@ inline QStringList problemasTelaEmCadaEstado(QWidget &form)
         b->click();
         if (!botao || !form.isVisible())
             break;
-        r << problemasTelaEmCadaPagina(form);
+        r << ProblemasTelaEmCadaPagina(form);
         if (!escolha && botao && botao->isEnabled())
             botao->click();
     }
@@ -341,7 +341,7 @@ inline QStringList problemasTelaEmCadaEstado(QWidget &form)
 
 // Of the named edits of the form, those that do not show the text they should whole: one
 // that shows another text, or is narrower than its text in its own font.  One line each.
-inline QStringList textosCortados(QWidget &form, const QList<QPair<QString, QString>> &campos)
+inline QStringList TextosCortados(QWidget &form, const QList<QPair<QString, QString>> &campos)
 {
     QStringList r;
     for (const auto &[nome, valor] : campos) {
@@ -355,15 +355,15 @@ inline QStringList textosCortados(QWidget &form, const QList<QPair<QString, QStr
             continue;
         }
         const int precisa = QFontMetrics(e->font()).horizontalAdvance(valor) + 1;   // and the cursor
-        if (precisa > larguraTextoEdit(e))
-            r << QStringLiteral("%1 %2>%3").arg(nome).arg(precisa).arg(larguraTextoEdit(e));
+        if (precisa > LarguraTextoEdit(e))
+            r << QStringLiteral("%1 %2>%3").arg(nome).arg(precisa).arg(LarguraTextoEdit(e));
     }
     return r;
 }
 
 // What the form asks of the screen for what it shows now (after its layouts ran): empty when
 // it fits below a title bar of a 1366x768 screen, else the size.
-inline QString tamanhoExcessivo(QWidget &form)
+inline QString TamanhoExcessivo(QWidget &form)
 {
     for (int i = 0; i < 4; ++i)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);

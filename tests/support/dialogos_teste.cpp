@@ -32,7 +32,7 @@ bool ativaJanela(QWidget *w)
     return QTest::qWaitFor([janela] { return QApplication::activeWindow() == janela; }, 2000);
 }
 
-bool saiDoCampo(QWidget *campo, QWidget *destino)
+bool SaiDoCampo(QWidget *campo, QWidget *destino)
 {
     if (QApplication::activeWindow() != campo->window() && !ativaJanela(campo)) {
         ADD_FAILURE() << "the field's window did not become active: " << campo->objectName().toStdString();
@@ -56,7 +56,7 @@ bool saiDoCampo(QWidget *campo, QWidget *destino)
     return foco != campo && !campo->isAncestorOf(foco);
 }
 
-void digitaNoCampo(QLineEdit *campo, const QString &texto)
+void DigitaNoCampo(QLineEdit *campo, const QString &texto)
 {
     if (QApplication::activeWindow() != campo->window())
         ativaJanela(campo);
@@ -68,11 +68,11 @@ void digitaNoCampo(QLineEdit *campo, const QString &texto)
         QTest::sendKeyEvent(QTest::Click, campo, Qt::Key_unknown, QString(ch), Qt::NoModifier);
 }
 
-DialogosTeste::DialogosTeste() : anterior_(instalaManipuladorModal(this)) {}
+DialogosTeste::DialogosTeste() : anterior_(InstalaManipuladorModal(this)) {}
 
 DialogosTeste::~DialogosTeste()
 {
-    instalaManipuladorModal(anterior_);
+    InstalaManipuladorModal(anterior_);
     EXPECT_TRUE(script_.isEmpty()) << "expected dialogs or choosers that never opened: "
                                    << script_.size();
 }
@@ -130,7 +130,7 @@ Escolha DialogosTeste::escolheComFiltro(const PedidoEscolha &pedido)
 {
     const QString filtro = !script_.isEmpty() && !script_.first().dialogo ? script_.first().filtro : QString();
     const QString caminho = escolhe(pedido);
-    return {caminho, filtro.isEmpty() ? filtroInicialDe(pedido) : filtro};
+    return {caminho, filtro.isEmpty() ? FiltroInicialDe(pedido) : filtro};
 }
 
 } // namespace vx::teste

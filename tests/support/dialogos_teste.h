@@ -30,10 +30,10 @@ bool ativaJanela(QWidget *w);
 // Leaves the field as the user does (its window active): the focus goes into the field and
 // on with Tab, or, given a destination, to it as a click into it would; the field's check
 // and its action on leaving run.  True when the focus went on (no rule refused).
-bool saiDoCampo(QWidget *campo, QWidget *destino = nullptr);
+bool SaiDoCampo(QWidget *campo, QWidget *destino = nullptr);
 // Types texto into the edit as the user does: the focus into it, its text selected and
 // typed over key by key (its validator and mask apply; the form sees the edits).
-void digitaNoCampo(QLineEdit *campo, const QString &texto);
+void DigitaNoCampo(QLineEdit *campo, const QString &texto);
 
 class DialogosTeste : public ManipuladorModal {
 public:

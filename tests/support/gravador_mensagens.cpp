@@ -4,11 +4,11 @@
 
 namespace vx::teste {
 
-GravadorMensagens::GravadorMensagens() : anterior_(instalaCanalMensagens(this)) {}
+GravadorMensagens::GravadorMensagens() : anterior_(InstalaCanalMensagens(this)) {}
 
 GravadorMensagens::~GravadorMensagens()
 {
-    instalaCanalMensagens(anterior_);
+    InstalaCanalMensagens(anterior_);
     EXPECT_TRUE(respostas_.isEmpty()) << "scripted answers left unused: " << respostas_.size();
 }
 

@@ -33,12 +33,12 @@ class MataNoComando
 public:
     explicit MataNoComando(int n) : m_n(n)
     {
-        m_anterior = db::instalaAntesDoComando([this] {
+        m_anterior = db::InstalaAntesDoComando([this] {
             if (++m_contados == m_n)
                 ServidorTeste::instancia().derruba();
         });
     }
-    ~MataNoComando() { db::instalaAntesDoComando(std::move(m_anterior)); }
+    ~MataNoComando() { db::InstalaAntesDoComando(std::move(m_anterior)); }
     MataNoComando(const MataNoComando &) = delete;
     MataNoComando &operator=(const MataNoComando &) = delete;
     int contados() const { return m_contados; }
@@ -51,7 +51,7 @@ private:
 };
 
 // The moments to kill at: `fixos` as given, or VX_MORTES random ones in [1, total].
-inline std::vector<int> momentosDeMorte(const std::vector<int> &fixos, int total)
+inline std::vector<int> MomentosDeMorte(const std::vector<int> &fixos, int total)
 {
     const char *n = std::getenv("VX_MORTES");
     if (!n || std::atoi(n) <= 0)
@@ -76,7 +76,7 @@ struct ContaMortes {
         vivo += vivoDepois;
         bool disse = false;
         for (const QString &t : mensagens)
-            disse = disse || t.startsWith(db::msgConexaoPerdida());
+            disse = disse || t.startsWith(db::MsgConexaoPerdida());
         EXPECT_TRUE(disse) << mensagens.join('|').toStdString();
         comMensagem += disse;
     }
@@ -105,7 +105,7 @@ protected:
         this->m_outraEstacao = &m_estacao;
         m_preparado = true;
         Base::SetUp();
-        m_tratador = instalaTratadorExcecao({});
+        m_tratador = InstalaTratadorExcecao({});
     }
     void conectaModulos() override
     {
@@ -116,7 +116,7 @@ protected:
     {
         if (!m_preparado)
             return;
-        instalaTratadorExcecao(m_tratador);
+        InstalaTratadorExcecao(m_tratador);
         if (!ServidorTeste::instancia().rodando())
             ServidorTeste::instancia().reinicia();
         Base::TearDown();

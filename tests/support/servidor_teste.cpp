@@ -314,7 +314,7 @@ QString ServidorTeste::copiaBancoModelo(const QString &nome)
 {
     const QString destino = QDir(pastaDados()).filePath(nome);
     QFile::remove(destino);
-    if (!QFile::copy(bancoModelo(), destino))
+    if (!QFile::copy(BancoModelo(), destino))
         return QString();
     QFile::setPermissions(destino, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (outraConta() && ::chown(QFile::encodeName(destino).constData(), m_uid, m_gid) != 0)

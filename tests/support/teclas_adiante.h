@@ -31,7 +31,7 @@
 
 namespace vx::teste {
 
-inline int codigoTecla(QChar c)
+inline int CodigoTecla(QChar c)
 {
     if (c == QLatin1Char('\t'))
         return Qt::Key_Tab;
@@ -46,11 +46,11 @@ inline int codigoTecla(QChar c)
 }
 
 // One key struck: its press and release queued for the window.
-inline void filaTecla(QWindow *janela, QChar c)
+inline void FilaTecla(QWindow *janela, QChar c)
 {
     if (!janela)
         return;
-    const int k = codigoTecla(c);
+    const int k = CodigoTecla(c);
     const QString texto = c == QLatin1Char('\n') ? QStringLiteral("\r") : QString(c);
     QCoreApplication::postEvent(janela, new QKeyEvent(QEvent::KeyPress, k, Qt::NoModifier, texto));
     QCoreApplication::postEvent(janela, new QKeyEvent(QEvent::KeyRelease, k, Qt::NoModifier, texto));
@@ -58,7 +58,7 @@ inline void filaTecla(QWindow *janela, QChar c)
 
 // The window the keys go to: the one with the focus (the form's own while the program has
 // not yet shown another).
-inline QWindow *janelaDoFoco(QWidget *padrao)
+inline QWindow *JanelaDoFoco(QWidget *padrao)
 {
     if (QWindow *w = QGuiApplication::focusWindow())
         return w;
@@ -66,11 +66,11 @@ inline QWindow *janelaDoFoco(QWidget *padrao)
 }
 
 // Every key of teclas struck while the program is busy: queued for form's window now.
-inline void teclasNaFila(QWidget *form, const QString &teclas)
+inline void TeclasNaFila(QWidget *form, const QString &teclas)
 {
     QWindow *janela = form->window()->windowHandle();
     for (const QChar c : teclas)
-        filaTecla(janela, c);
+        FilaTecla(janela, c);
 }
 
 // Strikes one key of teclas every intervalo ms, from a thread of its own (the keyboard does
@@ -82,7 +82,7 @@ public:
     Datilografo(QWidget *form, const QString &teclas, int intervalo = 30)
         : teclas_(teclas), intervalo_(intervalo)
     {
-        janela_.store(janelaDoFoco(form));
+        janela_.store(JanelaDoFoco(form));
         connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *w) {
             if (w)
                 janela_.store(w);
@@ -132,7 +132,7 @@ protected:
         auto *b = static_cast<Batida *>(e);
         // The window struck at may be gone since (a list closed): the key is lost with it.
         if (QGuiApplication::allWindows().contains(b->janela)) {
-            const int k = codigoTecla(b->tecla);
+            const int k = CodigoTecla(b->tecla);
             const QString texto(b->tecla);
             QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, texto);
             QCoreApplication::sendEvent(b->janela, &press);
@@ -155,10 +155,10 @@ private:
 class BancoLento {
 public:
     explicit BancoLento(int esperaMs = 40)
-        : anterior_(db::instalaAntesDoComando([esperaMs] { std::this_thread::sleep_for(std::chrono::milliseconds(esperaMs)); }))
+        : anterior_(db::InstalaAntesDoComando([esperaMs] { std::this_thread::sleep_for(std::chrono::milliseconds(esperaMs)); }))
     {
     }
-    ~BancoLento() { db::instalaAntesDoComando(anterior_); }
+    ~BancoLento() { db::InstalaAntesDoComando(anterior_); }
     BancoLento(const BancoLento &) = delete;
     BancoLento &operator=(const BancoLento &) = delete;
 

@@ -132,12 +132,12 @@ QString literal(const QString &s)
             b += escapes.value(n, char(n.unicode()));
         }
     }
-    return deCp1252(b);
+    return DeCp1252(b);
 }
 
 } // namespace
 
-QString textoPdf(const QByteArray &pdf)
+QString TextoPdf(const QByteArray &pdf)
 {
     const QHash<int, Objeto> objs = objetos(pdf);
 
@@ -196,7 +196,7 @@ QString textoPdf(const QByteArray &pdf)
     return linhas.join(QLatin1Char('\n'));
 }
 
-QList<LinhaPdf> linhasPdf(const QByteArray &pdf)
+QList<LinhaPdf> LinhasPdf(const QByteArray &pdf)
 {
     const QHash<int, Objeto> objs = objetos(pdf);
 
@@ -251,7 +251,7 @@ QList<LinhaPdf> linhasPdf(const QByteArray &pdf)
                 l.y = y;
                 l.tamanho = tamanho;
                 for (const QChar c : l.texto) {
-                    const int codigo = byteCp1252(c);
+                    const int codigo = ByteCp1252(c);
                     l.largura += atual.valores.value(codigo - atual.primeiro) * tamanho / 1000.0;
                 }
                 r << l;

@@ -11,7 +11,7 @@
 
 namespace vx::teste {
 
-QString textoPdf(const QByteArray &pdf);
+QString TextoPdf(const QByteArray &pdf);
 
 // A line of text as the report PDF writer placed it (literal strings of fonts with a
 // single-byte encoding): its start and baseline in points from the page's bottom-left
@@ -23,6 +23,6 @@ struct LinhaPdf {
     double tamanho = 0;
     double largura = 0;
 };
-QList<LinhaPdf> linhasPdf(const QByteArray &pdf);
+QList<LinhaPdf> LinhasPdf(const QByteArray &pdf);
 
 } // namespace vx::teste

@@ -59,10 +59,10 @@ QString texto(int n, int variante)
     return r;
 }
 
-QVariantMap valoresSemMontantes(const QString &tabela, const QVariantMap &dados)
+QVariantMap ValoresSemMontantes(const QString &tabela, const QVariantMap &dados)
 {
     QVariantMap r;
-    const Linha l = linhaLonga(tabela);
+    const Linha l = LinhaLonga(tabela);
     for (int i = 0; i < l.colunas.size(); ++i)
         if (l.valores[i].toString() == QLatin1String("9999999.99"))
             r[l.colunas[i]] = QStringLiteral("0");
@@ -71,7 +71,7 @@ QVariantMap valoresSemMontantes(const QString &tabela, const QVariantMap &dados)
     return r;
 }
 
-Linha linhaLonga(const QString &tabela, const QVariantMap &dados, int variante)
+Linha LinhaLonga(const QString &tabela, const QVariantMap &dados, int variante)
 {
     Linha l;
     for (auto it = dados.constBegin(); it != dados.constEnd(); ++it) {
@@ -146,7 +146,7 @@ Linha linhaLonga(const QString &tabela, const QVariantMap &dados, int variante)
 
 void insere(db::Conexao &c, const QString &tabela, const QVariantMap &dados, int variante)
 {
-    const Linha l = linhaLonga(tabela, dados, variante);
+    const Linha l = LinhaLonga(tabela, dados, variante);
     QStringList marcas;
     for (int i = 0; i < l.colunas.size(); ++i)
         marcas << QStringLiteral("?");

@@ -1,7 +1,7 @@
 #pragma once
 // Long real-world values for the tests that check what prints and shows is never cut: a
 // company name of 60 characters, names and addresses as long as their columns, cities,
-// amounts of 9.999.999,99, seven-digit numbers, December dates.  linhaLonga() makes a row
+// amounts of 9.999.999,99, seven-digit numbers, December dates.  LinhaLonga() makes a row
 // of any table of the catalogue with every column the caller leaves out at its longest
 // value of that kind.
 
@@ -40,9 +40,9 @@ struct Linha {
     QStringList colunas;
     QVariantList valores;
 };
-Linha linhaLonga(const QString &tabela, const QVariantMap &dados = {}, int variante = 0);
+Linha LinhaLonga(const QString &tabela, const QVariantMap &dados = {}, int variante = 0);
 // The given values of a row, with every amount column of the table left out at 0.
-QVariantMap valoresSemMontantes(const QString &tabela, const QVariantMap &dados);
+QVariantMap ValoresSemMontantes(const QString &tabela, const QVariantMap &dados);
 // Inserts that row through the connection.
 void insere(db::Conexao &c, const QString &tabela, const QVariantMap &dados = {}, int variante = 0);
 
