@@ -532,14 +532,6 @@ int estacao(int argc, char **argv)
 // ---------------------------------------------------------------------------------------
 // The parent
 
-QList<int> lista(const char *texto)
-{
-    QList<int> r;
-    for (const QString &p : QString::fromLatin1(texto).split(QLatin1Char(','), Qt::SkipEmptyParts))
-        r << p.toInt();
-    return r;
-}
-
 // The generated database made ready for the mix, once: a local copy, changed with the
 // embedded engine.
 bool preparaBase(const QString &gerado, const QString &base)
@@ -891,7 +883,7 @@ int pai(int argc, char **argv)
         if (!std::strcmp(argv[i], "-n") && temValor)
             rodadas = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--estacoes") && temValor)
-            estacoes = lista(argv[++i]);
+            estacoes = bancada::ListaNumeros(argv[++i]);
         else if (!std::strcmp(argv[i], "--usuarios") && temValor)
             usuarios = QString::fromLatin1(argv[++i]).split(QLatin1Char(','), Qt::SkipEmptyParts);
         else if (!std::strcmp(argv[i], "--segundos") && temValor)

@@ -241,14 +241,6 @@ int estacao(int argc, char **argv)
 // ---------------------------------------------------------------------------------------
 // The parent
 
-QList<int> lista(const char *texto)
-{
-    QList<int> r;
-    for (const QString &p : QString::fromLatin1(texto).split(QLatin1Char(','), Qt::SkipEmptyParts))
-        r << p.toInt();
-    return r;
-}
-
 void medeProximo(const QString &endereco, int k, int rodadas)
 {
     teste::ServidorTeste &s = teste::ServidorTeste::instancia();
@@ -340,9 +332,9 @@ int pai(int argc, char **argv)
         if (!std::strcmp(argv[i], "-n"))
             rodadas = std::atoi(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--k"))
-            ks = lista(argv[i + 1]);
+            ks = bancada::ListaNumeros(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--estacoes"))
-            estacoes = lista(argv[i + 1]);
+            estacoes = bancada::ListaNumeros(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--gravacoes"))
             gravacoes = std::atoi(argv[i + 1]);
     }

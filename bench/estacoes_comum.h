@@ -24,6 +24,15 @@
 namespace vx::bancada {
 
 // This process's processor time, in ms.
+// A comma-separated list of numbers of the command line ("1,5,10,20").
+inline QList<int> ListaNumeros(const char *texto)
+{
+    QList<int> r;
+    for (const QString &p : QString::fromLatin1(texto).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        r << p.toInt();
+    return r;
+}
+
 inline double cpuMs()
 {
     rusage u{};
