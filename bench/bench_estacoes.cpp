@@ -33,7 +33,11 @@
 // beside them.
 //
 //     bench_estacoes [--estacoes 1,5,10,20] [--usuarios proprio,compartilhado]
-//                    [--segundos S | --voltas M] [-n RODADAS] BANCO_K1.fdb
+//                    [--segundos S | --voltas M] [-n RODADAS] [--pausa MS] [--nfe [--nfe-atraso MS]]
+//                    [--monitora] [--tempos ARQUIVO] BANCO_K1.fdb
+//
+// --tempos appends to ARQUIVO every action's start (the machine's monotonic clock, ms), time
+// and outcome, by station, under a line naming the run: the timeline of the tails.
 //
 // BANCO_K1.fdb is made with `bench_gera_escala 1 BANCO_K1.fdb` when it does not exist.
 
@@ -221,6 +225,7 @@ private:
     {
         QElapsedTimer t;
         t.start();
+        const qint64 inicio = t.msecsSinceReference();
         QString detalhe;
         const char *r = "outra";
         m_respostas.ultima.clear();
@@ -233,6 +238,8 @@ private:
             detalhe = e.mensagem();
         }
         const double ms = double(t.nsecsElapsed()) / 1e6;
+        // When it started, on the machine's monotonic clock (--tempos: the runs' timelines).
+        std::printf("tempo %s %lld %.2f %s\n", nome, static_cast<long long>(inicio), ms, r);
         std::printf("acao %s %.2f %s %s\n", nome, ms, r, qPrintable(detalhe.left(200).replace(QLatin1Char('\n'), QLatin1Char(' '))
                                                                       .replace(QLatin1Char('\r'), QLatin1Char(' '))));
         // The user reads the outcome and starts the next action.
@@ -597,11 +604,13 @@ Antes fotografa(db::Conexao &c)
 struct Rodada {
     double segundos = 0, cpuEstacoes = 0, cpuServidor = 0;
     std::map<std::string, std::vector<double>> ms;           // action -> times of the done ones
+    std::map<std::string, std::vector<double>> msDepois;     // the same without each station's first
     std::map<std::string, std::map<std::string, int>> fins;  // action -> cause -> count
     QStringList numeros;                                     // fiscal numbers saved
     QStringList baixas, contas;                              // code|date|amount settled
     QStringList emitidas, canceladas;                        // number|1 accepted, number|0 rejected
     QStringList outras;                                      // the texts of other refusals
+    QStringList tempos;                                      // "station action start_ms ms outcome"
     int acoes = 0;
 };
 
@@ -685,6 +694,7 @@ Rodada roda(const char *programa, const QString &endereco, int n, bool compartil
     r.segundos = l.segundos;
     r.cpuServidor = l.cpuServidor;
     for (size_t e = 0; e < l.linhas.size(); ++e) {
+        std::set<std::string> vistas;   // the actions this station did once already
         for (const QByteArray &linha : l.linhas[e]) {
             const QList<QByteArray> c = linha.trimmed().split(' ');
             if (c.value(0) == "acao") {
@@ -694,6 +704,8 @@ Rodada roda(const char *programa, const QString &endereco, int n, bool compartil
                 ++r.fins[acao][fim];
                 if (fim == "ok") {
                     r.ms[acao].push_back(c.value(2).toDouble());
+                    if (!vistas.insert(acao).second)
+                        r.msDepois[acao].push_back(c.value(2).toDouble());
                     if (acao == "df")
                         r.numeros << detalhe;
                     else if (acao == "baixa")
@@ -708,6 +720,8 @@ Rodada roda(const char *programa, const QString &endereco, int n, bool compartil
                     r.outras << QString::fromLatin1(acao.c_str()) + QStringLiteral(" (") + QString::fromLatin1(fim.c_str())
                                     + QStringLiteral("): ") + detalhe;
                 }
+            } else if (c.value(0) == "tempo") {
+                r.tempos << QStringLiteral("%1 %2").arg(e).arg(QString::fromUtf8(linha.trimmed().mid(6)));
             } else if (c.value(0) == "cpu") {
                 r.cpuEstacoes += c.value(1).toDouble();
             }
@@ -873,6 +887,7 @@ int pai(int argc, char **argv)
     int rodadas = 1, voltas = 0;
     double segundos = 60;
     bool comNFe = false, monitora = false;
+    QString arquivoTempos;
     int atrasoNFe = 50;
     Opcoes opcoes;
     QList<int> estacoes{1, 5, 10, 20};
@@ -894,6 +909,8 @@ int pai(int argc, char **argv)
             comNFe = true;
         else if (!std::strcmp(argv[i], "--monitora"))
             monitora = true;
+        else if (!std::strcmp(argv[i], "--tempos") && temValor)
+            arquivoTempos = QString::fromLocal8Bit(argv[++i]);
         else if (!std::strcmp(argv[i], "--nfe-atraso") && temValor)
             atrasoNFe = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--pausa") && temValor)
@@ -903,7 +920,8 @@ int pai(int argc, char **argv)
     }
     if (gerado.isEmpty()) {
         std::fprintf(stderr, "uso: bench_estacoes [--estacoes 1,5,10,20] [--usuarios proprio,compartilhado] "
-                             "[--segundos S | --voltas M] [-n RODADAS] [--pausa MS] [--nfe [--nfe-atraso MS]] BANCO_K1.fdb\n");
+                             "[--segundos S | --voltas M] [-n RODADAS] [--pausa MS] [--nfe [--nfe-atraso MS]] [--monitora] "
+                             "[--tempos ARQUIVO] BANCO_K1.fdb\n");
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -972,6 +990,15 @@ int pai(int argc, char **argv)
                 if (monitora)
                     monitor = std::make_unique<Monitor>();
                 const Rodada r = roda(argv[0], endereco, n, compartilhado, segundos, voltas, opcoes, monitor.get());
+                if (!arquivoTempos.isEmpty()) {
+                    // Every action's start (the machine's monotonic clock, ms) and time, by run.
+                    QFile f(arquivoTempos);
+                    if (f.open(QIODevice::Append | QIODevice::Text)) {
+                        f.write(QStringLiteral("# %1 %2 %3\n").arg(n).arg(u).arg(rodada + 1).toUtf8());
+                        for (const QString &t : r.tempos)
+                            f.write((t + QLatin1Char('\n')).toUtf8());
+                    }
+                }
                 std::printf("### %d station%s, %s user%s: %d actions in %.1f s = %.2f actions/s; CPU: stations %.1f s, "
                             "server %.1f s\n\n",
                             n, n > 1 ? "s" : "", compartilhado ? "one shared" : "its own",
@@ -987,6 +1014,14 @@ int pai(int argc, char **argv)
                                 percentil(ms, 0.95), ms.empty() ? 0.0 : *std::max_element(ms.begin(), ms.end()),
                                 conta("conflito"), conta("espera"), conta("numero"), conta("outra"));
                 }
+                // The stations start together, each on a new attachment (statements prepared on
+                // first use): their first action of each kind runs at the same moment as the
+                // others' and cold.  The p95 without it, beside the table's.
+                std::printf("\np95 without each station's first of the action:");
+                for (const char *a : Acoes)
+                    if (r.msDepois.count(a))
+                        std::printf(" %s %.0f ms;", a, percentil(r.msDepois.at(a), 0.95));
+                std::printf("\n");
                 for (const QString &o : r.outras)
                     std::printf("  recusa: %s\n", qPrintable(o));
                 if (monitor) {

@@ -193,6 +193,39 @@ TEST_F(DFNumeracao, ProximoNumeroNaoLeOsNumerosJaUsados)
     EXPECT_LT(depois - antes, 200) << "linhas lidas: " << (depois - antes);
 }
 
+// A table that holds rows but no number in use (receivables but not one duplicata, lines
+// and headers all deleted): the next number still reads a handful of rows, not every row of
+// it, each time the document form opens and again under the numbering lock.
+TEST_F(DFNumeracao, ProximoNumeroNaoLeTabelaSemNumeroEmUso)
+{
+    executa("execute block as declare i integer = 1; begin "
+            "while (i <= 20000) do begin "
+            "  insert into PADF (CODIGO, UTIL, FLAG) values (lpad(100000 + :i, 6, '0'), 'Sim', 3); "
+            "  insert into PADFITEM (CODDF, CODPROD, CODCOR, CODTIPO, FLAG) values (lpad(100000 + :i, 6, '0'), 'A', '001', '001', 3); "
+            "  insert into REC (CODIGO, CODVINC, TIPO, DTDOC, FLAG) values ('B' || :i, :i || '-CT', 'BOLETO', "
+            "    date '2024-01-01', 1); "
+            "  i = i + 1; end end");
+    db::Conexao &c = *FModule->conexao();
+    const QString lidas = "select r.MON$RECORD_SEQ_READS + r.MON$RECORD_IDX_READS from MON$RECORD_STATS r "
+                          "join MON$ATTACHMENTS a on a.MON$STAT_ID = r.MON$STAT_ID "
+                          "where a.MON$ATTACHMENT_ID = current_connection";
+    (void)df::ProximoNumero();   // statements prepared
+    const qint64 antes = c.valor(lidas).toLongLong();
+    EXPECT_EQ(df::ProximoNumero(), "000001");
+    const qint64 depois = c.valor(lidas).toLongLong();
+    EXPECT_LT(depois - antes, 200) << "linhas lidas: " << (depois - antes);
+
+    // Under the numbering lock the save asks the same of its own transaction.
+    cabecalho("000001");
+    db::GravacaoConjunta g(FModule->conexao(), db::GravacaoConjunta::Leitura::Confirmada);
+    ASSERT_TRUE(df::BloqueiaNumeracao(g));
+    const qint64 antesTrava = c.valor(lidas).toLongLong();
+    EXPECT_EQ(df::ProximoSeUsadoPorOutros("000001", g), std::optional<QString>("000002"));
+    const qint64 depoisTrava = c.valor(lidas).toLongLong();
+    EXPECT_LT(depoisTrava - antesTrava, 200) << "linhas lidas sob a trava: " << (depoisTrava - antesTrava);
+    g.desfaz();
+}
+
 // Two stations save the documents of two confirmations at the same moment with the number
 // both were proposed: the one that takes the numbering first writes it, the other waits for
 // it, finds the number taken and saves under the next one.  Neither is refused.
