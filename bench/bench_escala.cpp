@@ -72,6 +72,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <tuple>
 #include <vector>
 
 using namespace vx;
@@ -444,6 +445,21 @@ std::vector<Acao> acoes()
                      for (const moviment::Selecao &x : {moviment::SelecaoVendas(f), moviment::SelecaoRec(f), moviment::SelecaoRCh(f),
                                                         moviment::SelecaoPag(f), moviment::SelecaoECh(f)})
                          r.push_back({x.sql.join(QLatin1Char(' ')), x.params});
+                     // The documents each sale is listed with (its kind and due dates): the
+                     // receivables of the sales paid by "Documento" and the cheques of those
+                     // paid by "Cheque", by the sale's link code.
+                     QStringList venda = moviment::SelecaoVendas(f).sql;
+                     venda.removeLast();   // its order
+                     const QString vinc = f.vendasSaoPedidos ? QStringLiteral("trim(v.c0) || '-PD'")
+                                                             : QStringLiteral("trim(v.c0) || '-' || trim(v.c1)");
+                     for (const auto &[forma, colunas, tabela] :
+                          {std::tuple{"Documento", "d.Tipo, d.DtVenc", "Rec"}, std::tuple{"Cheque", "d.Data", "RCh"}})
+                         r.push_back({QStringLiteral("select s.Vinc, %1 from (select %2 as Vinc from (%3) "
+                                                     "v (c0, c1, c2, c3, c4, forma, c6, c7, c8) where trim(v.forma) = '%4') s "
+                                                     "join %5 d on (d.CodVinc = s.Vinc) where d.Flag <> 3")
+                                          .arg(QLatin1String(colunas), vinc, venda.join(QLatin1Char(' ')), QLatin1String(forma),
+                                               QLatin1String(tabela)),
+                                      moviment::SelecaoVendas(f).params});
                      r.push_back({QStringLiteral("select a.CodDoc, a.Data, a.Valor, b.Tipo, b.DtVenc, b.VrLiq, b.Valor, b.VrConta, "
                                                  "b.Baixa, b.CodVend, b.Vend from RecPC a join Rec b on (a.Data between ? and ? "
                                                  "and a.CodDoc = b.Codigo) where a.Flag <> 3 and b.Flag <> 3 order by a.CodDoc, a.Data"),

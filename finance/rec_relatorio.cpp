@@ -37,8 +37,10 @@ QString AvisoRec(const FiltroRec &f)
 
 namespace {
 
-// vencimentos: a due-date condition in place of the filter's date range.
-QString selectRec(const FiltroRec &f, const QString &colunas, const QString &vencimentos = QString())
+// vencimentos: a due-date condition in place of the filter's date range; ordem: the order
+// in place of the report's.
+QString selectRec(const FiltroRec &f, const QString &colunas, const QString &vencimentos = QString(),
+                  const QString &ordem = QString())
 {
     struct Op {
         const char *coluna;
@@ -62,7 +64,15 @@ QString selectRec(const FiltroRec &f, const QString &colunas, const QString &ven
     const QString cond = junta(faixa, datas, pos);
     if (!cond.isEmpty())
         sql += QLatin1Char(' ') + cond;
-    return sql + QStringLiteral(" order by DtVenc, ") + coluna;
+    return sql + QStringLiteral(" order by ") + (ordem.isEmpty() ? QStringLiteral("DtVenc, ") + coluna : ordem);
+}
+
+// A date of the filter as its condition reads it; invalid when the input is empty.
+QDate dataFiltro(const QString &t)
+{
+    if (RemoveMascara(t).isEmpty())
+        return QDate();
+    return QDate::fromString(FormataData(t, 1, 1), QStringLiteral("MM/dd/yyyy"));
 }
 
 } // namespace
@@ -78,9 +88,19 @@ QString SelectRecVencimentos(const FiltroRec &f, bool semVencimento)
                      semVencimento ? QStringLiteral("DtVenc is null") : QStringLiteral("DtVenc between :VENCINI and :VENCFIM"));
 }
 
-QString SelectChavesRec(const FiltroRec &f)
+QString SelectProximoVencimentoRec(const FiltroRec &f)
 {
-    return selectRec(f, QStringLiteral("Codigo, DtDoc, Baixa, Valor, VrConta, VrLiq, VrPgto, DtVenc"));
+    return selectRec(f, QStringLiteral("first 1 DtVenc"), QStringLiteral("DtVenc between ? and ?"),
+                     QStringLiteral("DtVenc"));
+}
+
+FaixaVencRec FaixaVencimentosRec(const FiltroRec &f)
+{
+    FaixaVencRec r;
+    r.de = dataFiltro(f.dtInicial);
+    r.ate = dataFiltro(f.dtFinal);
+    r.semVencimento = RemoveMascara(f.dtInicial).isEmpty() && RemoveMascara(f.dtFinal).isEmpty();
+    return r;
 }
 
 void SomaRec(TotaisRec &t, const LinhaRec &l)

@@ -5,6 +5,7 @@
 
 #include "core/db/fixo.h"
 
+#include <QDate>
 #include <QString>
 #include <QVariant>
 
@@ -31,10 +32,17 @@ QString SelectRec(const FiltroRec &f);
 // The rows of SelectRec whose due date lies between the parameters :VENCINI and :VENCFIM
 // (dates within the filter's range), or that have no due date, in the same order.
 QString SelectRecVencimentos(const FiltroRec &f, bool semVencimento);
-// The same rows in the same order, only their key and the columns of the totals:
-// Codigo, DtDoc, Baixa, Valor, VrConta, VrLiq, VrPgto, DtVenc.
-QString SelectChavesRec(const FiltroRec &f);
-
+// The first due date of the selection between its two parameters ("?", dates within the
+// filter's range): "select first 1 DtVenc ... order by DtVenc", read through the due-date
+// index from the first on.
+QString SelectProximoVencimentoRec(const FiltroRec &f);
+// The filter's due-date range as dates (invalid where it is open), and whether the selection
+// holds receivables without a due date (only when there is no date range; they come first).
+struct FaixaVencRec {
+    QDate de, ate;
+    bool semVencimento = false;
+};
+FaixaVencRec FaixaVencimentosRec(const FiltroRec &f);
 struct LinhaRec {
     QString baixa;
     Fixo valor, vrConta, vrLiq, vrPgto;

@@ -25,6 +25,7 @@
 #include <QRadioButton>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <memory>
 
@@ -134,57 +135,28 @@ RelatorioColunas::RelatorioColunas(QObject *dono, const QString &nome, const QSt
 
 // --- The receivables a block at a time ---------------------------------------------------
 
-// The receivables a report prints.  Without keys it is the module's dataset IBDSRec as it
-// stands, and the payments on account of each receivable are opened as its row prints.
-// With the keys of the dialog's selection, in the report's order, it reads them a block at
-// a time (one select of the block's codes) into a copy of IBDSRec, with the block's payments
-// on account into a copy of IBDSRecPC in one select, so that a long selection is never held
-// whole; the copies read in the transaction the keys were read in, so that the whole report
-// is one snapshot (a receivable changed meanwhile prints as it was when its total was
-// added up).
+// The receivables a report prints.  Without a selection it is the module's dataset IBDSRec
+// as it stands, and the payments on account of each receivable are opened as its row
+// prints.  Given the dialog's selection, it reads it a block at a time into a copy of
+// IBDSRec, in the report's order: first those without a due date (when the selection has
+// them), then ranges of whole due dates of about a block each, read through the due-date
+// index; each block's payments on account go into a copy of IBDSRecPC by one select of a
+// block of codes.  A long selection is never held whole and is read once: the totals of
+// the summary are added up from the rows as they print.  The copies read in the
+// transaction the dialog started, so that the whole report is one snapshot.
 class FonteRec : public QObject, public db::FonteDados
 {
 public:
-    // The keys of the selection (code, document date and due date) packed in one buffer.
-    class Chaves
-    {
-    public:
-        void acrescenta(const QString &codigo, const QDate &dtDoc, const QDate &dtVenc)
-        {
-            texto_ += codigo.toStdString();
-            fim_.push_back(uint32_t(texto_.size()));
-            dtDoc_.push_back(dia(dtDoc));
-            dtVenc_.push_back(dia(dtVenc));
-        }
-        int size() const { return int(fim_.size()); }
-        QString codigo(int i) const
-        {
-            const uint32_t de = i == 0 ? 0 : fim_[size_t(i) - 1];
-            return QString::fromUtf8(texto_.data() + de, qsizetype(fim_[size_t(i)] - de));
-        }
-        QString chave(int i) const { return FonteRec::chave(codigo(i), dtDoc_[size_t(i)]); }
-        // The due date (Nulo when there is none).
-        qint64 vencimento(int i) const { return dtVenc_[size_t(i)]; }
-
-        static constexpr qint64 Nulo = std::numeric_limits<qint64>::min();
-
-    private:
-        static qint64 dia(const QDate &d) { return d.isValid() ? d.toJulianDay() : Nulo; }
-        std::string texto_;
-        std::vector<uint32_t> fim_;
-        std::vector<qint64> dtDoc_, dtVenc_;
-    };
-
-    // Receivables read together: a block is at least this many keys, made of whole due
-    // dates, and is read by its range of due dates; the payments on account go by blocks of
-    // this many codes, given to one select as parameters.
+    // About this many receivables are read together (a block never splits a due date); the
+    // payments on account go by blocks of this many codes, given to one select as
+    // parameters.
     static constexpr int Bloco = 500;
 
     FonteRec() : pcs_(this) {}
 
-    // leitura: the active transaction the keys were read in; the source keeps it until it
-    // goes (rolled back then).  filtro: the selection the keys came from (in its order).
-    void usaChaves(Chaves c, std::unique_ptr<db::Transacao> leitura, const relrec::FiltroRec &filtro)
+    // leitura: the active transaction to read in; the source keeps it until it goes (rolled
+    // back then).  filtro: the selection to print.
+    void usaSelecao(std::unique_ptr<db::Transacao> leitura, const relrec::FiltroRec &filtro)
     {
         recLeitura_.reset();
         pcLeitura_.reset();
@@ -192,27 +164,17 @@ public:
         recLeitura_ = ModuloDados::copiaParaLeitura(doc(&TFModuleDoc::IBDSRec), leitura_.get());
         if (db::DataSet *pc = doc(&TFModuleDoc::IBDSRecPC))
             pcLeitura_ = ModuloDados::copiaParaLeitura(pc, leitura_.get());
-        chaves_ = std::move(c);
-        temChaves_ = true;
-        bloco_ = -1;
-        blocoPC_ = -1;
-        pos_ = 0;
-        // A block's rows are those of the selection with the block's due dates, read through
-        // the due-date index as one range.  A block never splits a due date, nor mixes
-        // receivables without one with the others.
+        emBlocos_ = true;
+        faixa_ = relrec::FaixaVencimentosRec(filtro);
         sqlFaixa_ = {relrec::SelectRecVencimentos(filtro, false)};
         sqlSemVenc_ = {relrec::SelectRecVencimentos(filtro, true)};
-        inicios_.clear();
-        for (int i = 0, de = 0; i < chaves_.size(); ++i) {
-            const qint64 v = chaves_.vencimento(i);
-            const bool troca = i == 0 || v != chaves_.vencimento(i - 1);
-            const bool nuloMuda = i > 0 && (v == Chaves::Nulo) != (chaves_.vencimento(i - 1) == Chaves::Nulo);
-            if (i == 0 || (troca && (i - de >= Bloco || nuloMuda))) {
-                inicios_.push_back(i);
-                de = i;
-            }
-        }
+        sqlProximo_ = relrec::SelectProximoVencimentoRec(filtro);
+        bloco_ = -1;
+        fim_ = true;
     }
+    // Called when the last row has been passed, with the totals of the rows passed.
+    std::function<void(const relrec::TotaisRec &)> aoTerminar;
+
     // The source of the payments on account of the current receivable.
     db::FonteDados *pagamentos() { return &pcs_; }
     // Before a receivable's row prints: its payments on account.
@@ -221,11 +183,13 @@ public:
         db::DataSet *r = rec();
         if (!r || !r->active())
             return;
-        if (!temChaves_) {
+        if (!emBlocos_) {
             abrePCs(r->campo(QStringLiteral("CODIGO")).asString());
             return;
         }
-        carregaPCs(std::min(pos_, chaves_.size() - 1) / Bloco);
+        if (fim_)
+            return;
+        carregaPCs((linha_ - 1) / Bloco);
         const auto it = pcsDe_.constFind(semBrancosFinais(r->campo(QStringLiteral("CODIGO")).asString()));
         if (it == pcsDe_.constEnd())
             pcs_.faixa(0, -1);
@@ -234,34 +198,52 @@ public:
     }
 
     QString nomeFonte() const override { return rec() ? rec()->nomeFonte() : QString(); }
-    bool ativa() const override { return temChaves_ ? rec() != nullptr : rec() && rec()->ativa(); }
+    bool ativa() const override { return emBlocos_ ? rec() != nullptr : rec() && rec()->ativa(); }
     void primeiro() override
     {
-        if (!temChaves_) {
+        if (!emBlocos_) {
             rec()->primeiro();
             return;
         }
-        pos_ = 0;
-        posiciona();
+        totais_ = {};
+        numero_ = 0;
+        fim_ = false;
+        // The first block is read again only when another one has been read since.
+        if (bloco_ != 0) {
+            bloco_ = -1;
+            fase_ = faixa_.semVencimento ? Fase::SemVencimento : Fase::Datas;
+            saltar_ = true;
+            passo_ = 1;
+            proximaData_ = faixa_.de.isValid() ? faixa_.de : QDate(1, 1, 1);
+            if (!leBloco())
+                return termina();
+        }
+        linha_ = 1;
+        chega();
     }
     void proximo() override
     {
-        if (!temChaves_) {
+        if (!emBlocos_) {
             rec()->proximo();
             return;
         }
-        if (pos_ < chaves_.size()) {
-            ++pos_;
-            posiciona();
+        if (fim_)
+            return;
+        if (++linha_ > linhas_) {
+            if (!leBloco())
+                return termina();
+            linha_ = 1;
         }
+        chega();
     }
-    bool fimDados() const override { return temChaves_ ? pos_ >= chaves_.size() : rec()->fimDados(); }
-    int quantidade() const override { return temChaves_ ? chaves_.size() : rec()->quantidade(); }
+    bool fimDados() const override { return emBlocos_ ? fim_ : rec()->fimDados(); }
+    // With a selection, the rows passed so far (the total is known only at the end).
+    int quantidade() const override { return emBlocos_ ? numero_ : rec()->quantidade(); }
     int numeroRegistro() const override
     {
-        if (!temChaves_)
+        if (!emBlocos_)
             return rec()->numeroRegistro();
-        return pos_ < chaves_.size() ? pos_ + 1 : 0;
+        return fim_ ? 0 : numero_;
     }
     QStringList nomesCampos() const override { return rec()->nomesCampos(); }
     bool temCampo(const QString &nome) const override { return rec() && rec()->temCampo(nome); }
@@ -270,7 +252,7 @@ public:
 
 private:
     // The payments on account of one receivable: a range of IBDSRecPC's rows (all of them
-    // without keys).
+    // without a selection).
     class Pagamentos : public db::FonteDados
     {
     public:
@@ -285,7 +267,7 @@ private:
         bool ativa() const override { return pc() && pc()->ativa(); }
         void primeiro() override
         {
-            if (!dono_->temChaves_) {
+            if (!dono_->emBlocos_) {
                 pc()->primeiro();
                 return;
             }
@@ -295,18 +277,18 @@ private:
         }
         void proximo() override
         {
-            if (!dono_->temChaves_) {
+            if (!dono_->emBlocos_) {
                 pc()->proximo();
                 return;
             }
             if (atual_ <= ultima_ && ++atual_ <= ultima_)
                 pc()->setRecNo(atual_);
         }
-        bool fimDados() const override { return dono_->temChaves_ ? atual_ > ultima_ : pc()->fimDados(); }
-        int quantidade() const override { return dono_->temChaves_ ? ultima_ - primeira_ + 1 : pc()->quantidade(); }
+        bool fimDados() const override { return dono_->emBlocos_ ? atual_ > ultima_ : pc()->fimDados(); }
+        int quantidade() const override { return dono_->emBlocos_ ? ultima_ - primeira_ + 1 : pc()->quantidade(); }
         int numeroRegistro() const override
         {
-            if (!dono_->temChaves_)
+            if (!dono_->emBlocos_)
                 return pc()->numeroRegistro();
             return atual_ <= ultima_ ? atual_ - primeira_ + 1 : 0;
         }
@@ -321,8 +303,10 @@ private:
         int primeira_ = 0, ultima_ = -1, atual_ = 0;   // 1-based row numbers
     };
 
-    db::DataSet *rec() const { return temChaves_ ? recLeitura_.get() : doc(&TFModuleDoc::IBDSRec); }
-    db::DataSet *pc() const { return temChaves_ ? pcLeitura_.get() : doc(&TFModuleDoc::IBDSRecPC); }
+    enum class Fase { SemVencimento, Datas, Fim };
+
+    db::DataSet *rec() const { return emBlocos_ ? recLeitura_.get() : doc(&TFModuleDoc::IBDSRec); }
+    db::DataSet *pc() const { return emBlocos_ ? pcLeitura_.get() : doc(&TFModuleDoc::IBDSRecPC); }
 
     // Codes compare in the database with trailing blanks ignored.
     static QString semBrancosFinais(const QString &t)
@@ -331,16 +315,6 @@ private:
         while (n > 0 && t[n - 1] == QLatin1Char(' '))
             --n;
         return t.left(n);
-    }
-    static QString chave(const QString &codigo, qint64 dtDoc)
-    {
-        return codigo + QChar(0x1f) + QString::number(dtDoc);
-    }
-    static QString chaveDe(db::DataSet *ds)
-    {
-        const QDate d = ds->campo(QStringLiteral("DTDOC")).asDate();
-        return chave(ds->campo(QStringLiteral("CODIGO")).asString(),
-                     d.isValid() ? d.toJulianDay() : std::numeric_limits<qint64>::min());
     }
 
     // "select ... where ... in (:C0, ..., :C499)", the same text for every block.
@@ -355,39 +329,89 @@ private:
         return sql;
     }
 
-    // Reads block b of the keys (by its due dates): its receivables into IBDSRec, and
-    // where each key's row is.
-    void carregaBloco(int b)
+    // The last due date a block may reach.
+    QDate ultimaData() const { return faixa_.ate.isValid() ? faixa_.ate : QDate(9999, 12, 31); }
+
+    // Reads the next block that has rows into IBDSRec; false when there is none.  The due
+    // dates go by ranges of passo_ days, the range made wider or narrower by the rows the
+    // last one held; after an empty range (and at the start) the next due date the
+    // selection has is looked up through the index, so that gaps cost one look-up.
+    bool leBloco()
     {
-        if (b == bloco_)
-            return;
-        const int de = inicios_[size_t(b)];
-        const int ate = size_t(b) + 1 < inicios_.size() ? inicios_[size_t(b) + 1] : chaves_.size();
         db::DataSet *r = rec();
-        if (chaves_.vencimento(de) == Chaves::Nulo) {
-            db::ReabreCom(r, sqlSemVenc_, {});
-        } else {
-            db::ReabreCom(r, sqlFaixa_,
-                          {{QStringLiteral("VENCINI"), QDate::fromJulianDay(chaves_.vencimento(de))},
-                           {QStringLiteral("VENCFIM"), QDate::fromJulianDay(chaves_.vencimento(ate - 1))}});
+        for (;;) {
+            if (fase_ == Fase::Fim)
+                return false;
+            if (fase_ == Fase::SemVencimento) {
+                fase_ = Fase::Datas;
+                db::ReabreCom(r, sqlSemVenc_, {});
+            } else {
+                const QDate fimFaixa = ultimaData();
+                if (!proximaData_.isValid() || proximaData_ > fimFaixa) {
+                    fase_ = Fase::Fim;
+                    return false;
+                }
+                if (saltar_) {
+                    saltar_ = false;
+                    const auto d = FModuleDoc->conexao()->linhas(*leitura_, sqlProximo_, {proximaData_, fimFaixa});
+                    if (d.empty() || !d.front().value(0).toDate().isValid()) {
+                        fase_ = Fase::Fim;
+                        return false;
+                    }
+                    proximaData_ = d.front().value(0).toDate();
+                }
+                const QDate de = proximaData_;
+                const QDate ate = fimFaixa.toJulianDay() - de.toJulianDay() < passo_ ? fimFaixa : de.addDays(passo_ - 1);
+                db::ReabreCom(r, sqlFaixa_, {{QStringLiteral("VENCINI"), de}, {QStringLiteral("VENCFIM"), ate}});
+                proximaData_ = ate < fimFaixa ? ate.addDays(1) : QDate();
+                const int n = r->recordCount();
+                if (n == 0) {
+                    saltar_ = true;
+                } else {
+                    const qint64 novo = qint64(passo_) * Bloco / n;
+                    passo_ = int(std::clamp<qint64>(novo, std::max(1, passo_ / 4), std::min<qint64>(qint64(passo_) * 4, 1 << 22)));
+                }
+            }
+            ++bloco_;
+            blocoPC_ = -1;
+            linhas_ = r->recordCount();
+            if (linhas_ > 0) {
+                codigos_.clear();
+                codigos_.reserve(size_t(linhas_));
+                for (r->first(); !r->eof(); r->next())
+                    codigos_.push_back(r->campo(QStringLiteral("CODIGO")).asString());
+                return true;
+            }
         }
-        linhaDe_.clear();
-        int n = 0;
-        for (r->first(); !r->eof(); r->next())
-            linhaDe_.insert(chaveDe(r), ++n);
-        bloco_ = b;
     }
-    // Reads the payments on account of block b of Bloco keys into IBDSRecPC, and where each
-    // code's rows are.
+    // On row linha_ of the block: counted and added to the totals.
+    void chega()
+    {
+        db::DataSet *r = rec();
+        r->setRecNo(linha_);
+        ++numero_;
+        relrec::SomaRec(totais_, {r->campo(QStringLiteral("BAIXA")).asString(), r->campo(QStringLiteral("VALOR")).asFixo(),
+                                  r->campo(QStringLiteral("VRCONTA")).asFixo(), r->campo(QStringLiteral("VRLIQ")).asFixo(),
+                                  r->campo(QStringLiteral("VRPGTO")).asFixo()});
+    }
+    void termina()
+    {
+        fim_ = true;
+        relrec::FechaTotaisRec(totais_);
+        if (aoTerminar)
+            aoTerminar(totais_);
+    }
+    // Reads the payments on account of the block's rows b * Bloco on (Bloco codes) into
+    // IBDSRecPC, and where each code's rows are.
     void carregaPCs(int b)
     {
         db::DataSet *pc = this->pc();
         if (b == blocoPC_ || !pc)
             return;
         QVariantMap params;
-        const int de = b * Bloco, ate = std::min(chaves_.size(), de + Bloco);
+        const int de = b * Bloco, ate = std::min(int(codigos_.size()), de + Bloco);
         for (int i = 0; i < Bloco; ++i)
-            params.insert(QStringLiteral("C%1").arg(i), chaves_.codigo(std::min(de + i, ate - 1)));
+            params.insert(QStringLiteral("C%1").arg(i), codigos_[size_t(std::min(de + i, ate - 1))]);
         pcsDe_.clear();
         static const QStringList sqlPC = sqlBloco(QStringLiteral("select * from RecPC where Flag <> 3"), QStringLiteral("CodDoc"),
                                                   QStringLiteral("order by CodDoc, Data desc"));
@@ -402,31 +426,26 @@ private:
         }
         blocoPC_ = b;
     }
-    // IBDSRec on the row of key pos_; a key whose row is gone (removed since the
-    // selection was read) is passed over.
-    void posiciona()
-    {
-        for (; pos_ < chaves_.size(); ++pos_) {
-            carregaBloco(int(std::upper_bound(inicios_.begin(), inicios_.end(), pos_) - inicios_.begin()) - 1);
-            const auto it = linhaDe_.constFind(chaves_.chave(pos_));
-            if (it != linhaDe_.constEnd()) {
-                rec()->setRecNo(it.value());
-                return;
-            }
-        }
-    }
 
-    Chaves chaves_;
-    bool temChaves_ = false;
-    // With keys: the report's reading transaction and the datasets read in it (gone before
-    // it).
+    bool emBlocos_ = false;
+    // With a selection: the report's reading transaction and the datasets read in it (gone
+    // before it).
     std::unique_ptr<db::Transacao> leitura_;
     std::unique_ptr<db::DataSet> recLeitura_, pcLeitura_;
-    int pos_ = 0;
-    int bloco_ = -1, blocoPC_ = -1;
-    std::vector<int> inicios_;                      // the first key of each block
+    relrec::FaixaVencRec faixa_;
     QStringList sqlFaixa_, sqlSemVenc_;
-    QHash<QString, int> linhaDe_;                   // key -> row of IBDSRec in the block
+    QString sqlProximo_;
+    Fase fase_ = Fase::Fim;
+    QDate proximaData_;          // the first due date of the next range (invalid: none left)
+    bool saltar_ = true;         // look the next due date up before the next range
+    int passo_ = 1;              // days per range
+    int bloco_ = -1;             // blocks read since the first (0: the first is in IBDSRec)
+    int blocoPC_ = -1;
+    int linha_ = 0, linhas_ = 0; // the current row of the block (1-based) and its rows
+    int numero_ = 0;             // rows passed
+    bool fim_ = true;
+    relrec::TotaisRec totais_;
+    std::vector<QString> codigos_;                  // the block's codes, in its order
     QHash<QString, std::pair<int, int>> pcsDe_;     // code -> first and last row of IBDSRecPC
     Pagamentos pcs_;
 };
@@ -658,40 +677,36 @@ void TFRelRec::BtnPesquisarClick()
         MEdDtInicial->setFocus();
         return;
     }
-    // The selection is read once for its keys and totals, not kept: the report reads its
-    // receivables a block at a time, in the same transaction (one snapshot).
-    FonteRec::Chaves chaves;
-    relrec::TotaisRec t;
+    // The report reads the selection once, a block at a time, in one transaction (one
+    // snapshot), and adds up the summary's totals from the rows it prints; the first block
+    // is read here, to tell an empty selection.
     Respiro respira(QEventLoop::ExcludeUserInputEvents);
     PBar->setMaximum(0);
+    respira();
     auto leitura = std::make_unique<db::Transacao>(FModuleDoc->conexao());
     leitura->inicia();
-    FModuleDoc->conexao()->percorre(*leitura, relrec::SelectChavesRec(f), {}, [&](const QVariantList &l) {
-        chaves.acrescenta(l.value(0).toString(), l.value(1).toDate(), l.value(7).toDate());
-        relrec::SomaRec(t, {l.value(2).toString(), FixoDe(l.value(3)), FixoDe(l.value(4)),
-                            FixoDe(l.value(5)), FixoDe(l.value(6))});
-        respira();
-        return true;
-    });
-    relrec::FechaTotaisRec(t);
-    if (chaves.size() == 0) {
-        PBar->setMaximum(100);
-        MsgInformacao(QStringLiteral("Não foi encontrado registro com os dados solicitado.  Tente novamente."));
-        MEdDtInicial->setFocus();
-        return;
-    }
-    PBar->setMaximum(chaves.size());
-    PBar->setValue(chaves.size());
-    const QStringList totais{textoTotal("Total por Conta ( Doc. Aberto ) : ", t.porConta),
-                             textoTotal("Total em Aberto : ", t.aberto), textoTotal("Total Pgto. : ", t.pago),
-                             textoTotal("Total Geral : ", t.geral)};
     std::unique_ptr<RelatorioRec> r;
     if (RBtnAnalitico->isChecked())
         r = std::make_unique<TFRRec>();
     else
         r = std::make_unique<TFRRec2>();
-    r->Fonte->usaChaves(std::move(chaves), std::move(leitura), f);
-    r->Totais = totais;
+    r->Fonte->usaSelecao(std::move(leitura), f);
+    RelatorioRec *rel = r.get();
+    r->Fonte->aoTerminar = [rel](const relrec::TotaisRec &t) {
+        rel->Totais = QStringList{textoTotal("Total por Conta ( Doc. Aberto ) : ", t.porConta),
+                                  textoTotal("Total em Aberto : ", t.aberto), textoTotal("Total Pgto. : ", t.pago),
+                                  textoTotal("Total Geral : ", t.geral)};
+    };
+    r->Fonte->primeiro();
+    if (r->Fonte->fimDados()) {
+        r.reset();
+        PBar->setMaximum(100);
+        MsgInformacao(QStringLiteral("Não foi encontrado registro com os dados solicitado.  Tente novamente."));
+        MEdDtInicial->setFocus();
+        return;
+    }
+    PBar->setMaximum(1);
+    PBar->setValue(1);
     r->Preview(this);
     r.reset();
     LimpaCampos();

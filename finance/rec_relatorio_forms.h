@@ -51,8 +51,8 @@ public:
 class FonteRec;
 
 // The receivable reports, with each receivable's payments on account beneath it.  They
-// print the module's dataset IBDSRec as it stands, or, once given the keys of a selection
-// (FonteRec::usaChaves), read those receivables a block at a time into it.
+// print the module's dataset IBDSRec as it stands, or, once given a selection
+// (FonteRec::usaSelecao), read its receivables a block at a time into a copy of it.
 class RelatorioRec : public RelatorioColunas {
     Q_OBJECT
 public:

@@ -499,6 +499,78 @@ TEST_F(FormsRec, RelatorioLidoPorVencimentosImprimeComoASelecaoInteira)
         }
 }
 
+// Due dates far apart (a century before, gaps of years, a crowded day, none) read by ranges
+// of due dates print as the whole selection does, totals included, whatever part of the
+// range the filter gives (none, only its start, only its end, both) and whatever position.
+TEST_F(FormsRec, RelatorioComVencimentosEsparsosImprimeComoASelecaoInteira)
+{
+    executa("execute block as declare i integer = 0; declare c varchar(20); begin "
+            "while (i < 1400) do begin "
+            "c = 'E' || lpad(i, 5, '0'); "
+            "insert into Rec (Codigo, Tipo, DtDoc, CodCliente, Cliente, DtVenc, Valor, VrLiq, VrConta, VrPgto, Baixa, Flag) "
+            "values (:c, 'Boleto', date '2024-01-01', mod(:i, 5), 'CLIENTE ' || mod(:i, 5), "
+            "iif(mod(:i, 53) = 7, null, iif(:i < 3, date '1905-06-30', iif(:i < 6, date '2001-02-28', "
+            "iif(:i between 100 and 750, date '2024-07-15', iif(mod(:i, 101) = 5, dateadd(:i day to date '2090-01-01'), "
+            "dateadd(mod(:i * 7, 400) day to date '2024-01-01')))))), 100 + :i, 90 + :i, iif(mod(:i, 5) = 0, 30, 0), "
+            "iif(mod(:i, 3) = 0, 100 + :i, 0), iif(mod(:i, 3) = 0, 'Sim', 'Não'), iif(mod(:i, 89) = 0, 3, 1)); "
+            "if (mod(:i, 5) = 0) then insert into RecPC (CodDoc, Data, Valor, VrPC, FormaPgto, Flag) "
+            "values (:c, date '2024-02-01', 30, 0, 'Dinheiro', 1); "
+            "i = i + 1; end end");
+    teste::CapturaPrevia previa;
+    TFRelRec f;
+    struct Caso {
+        const char *de, *ate;
+        int posicao;
+        bool semVencimento;   // the receivables without a due date are in the selection
+    };
+    // Two-digit years read in 1930-2029: 1905 only without a start, 2090 only without an end.
+    const Caso casos[] = {{"", "", 0, true},         {"", "", 1, true},         {"", "", 2, true},
+                          {"01/01/30", "", 0, false}, {"", "31/12/29", 0, false}, {"01/03/01", "31/12/29", 3, false},
+                          {"15/07/24", "15/07/24", 0, false}};
+    int n = 0;
+    for (const Caso &c : casos)
+        for (bool analitico : {true, false}) {
+            SCOPED_TRACE(std::string(c.de) + " a " + c.ate + ", posição " + std::to_string(c.posicao) + (analitico ? ", analítico" : ", sintético"));
+            f.findChild<QRadioButton *>(QStringLiteral("RBtnPos") + QString::number(c.posicao))->setChecked(true);
+            (analitico ? f.RBtnAnalitico : f.RBtnSintetico)->setChecked(true);
+            f.MEdDtInicial->setText(QString::fromLatin1(c.de));
+            f.MEdDtFinal->setText(QString::fromLatin1(c.ate));
+            db::DataSet *ds = FModuleDoc->IBDSRec;
+            ds->close();
+            ds->limpaParametros();
+            ds->setSql(relrec::SelectRec(f.filtro()));
+            ds->open();
+            std::vector<relrec::LinhaRec> linhas;
+            int semVencimento = 0;
+            for (ds->first(); !ds->eof(); ds->next()) {
+                linhas.push_back({ds->campo("BAIXA").asString(), ds->campo("VALOR").asFixo(), ds->campo("VRCONTA").asFixo(),
+                                  ds->campo("VRLIQ").asFixo(), ds->campo("VRPGTO").asFixo()});
+                semVencimento += ds->campo("DTVENC").isNull();
+            }
+            ASSERT_FALSE(linhas.empty());
+            EXPECT_EQ(semVencimento > 0, c.semVencimento);
+            const relrec::TotaisRec t = relrec::TotalizaRec(linhas);
+            std::unique_ptr<RelatorioRec> inteira;
+            if (analitico)
+                inteira = std::make_unique<TFRRec>();
+            else
+                inteira = std::make_unique<TFRRec2>();
+            inteira->Totais = {"Total por Conta ( Doc. Aberto ) : " + financeiro::TextoValorMilhar(t.porConta),
+                               "Total em Aberto : " + financeiro::TextoValorMilhar(t.aberto),
+                               "Total Pgto. : " + financeiro::TextoValorMilhar(t.pago),
+                               "Total Geral : " + financeiro::TextoValorMilhar(t.geral)};
+            ASSERT_TRUE(inteira->prepara());
+            const QList<QStringList> esperado = linhasImpressas(inteira->documento());
+
+            f.BtnPesquisarClick();
+            ASSERT_EQ(previa.documentos.size(), ++n);
+            const QList<QStringList> impresso = linhasImpressas(previa.documentos.last());
+            ASSERT_EQ(impresso.size(), esperado.size());
+            for (int p = 0; p < esperado.size(); ++p)
+                ASSERT_EQ(impresso[p], esperado[p]) << "página " << p + 1;
+        }
+}
+
 // The report is one snapshot: receivables changed, removed and paid on account by another
 // station after the dialog has read the selection's keys and totals (its bar full) print as
 // they stood when the totals were added up, in both kinds; the next report shows the
