@@ -13,7 +13,11 @@
 #include "purchasing/contas_consumo_regras.h"
 #include "purchasing/df_recebido_regras.h"
 
+#include <QHash>
 #include <QVariant>
+
+#include <algorithm>
+#include <vector>
 
 namespace vx::livro {
 
@@ -529,6 +533,72 @@ int ContaEmitidosLivro(const QDate &inicio, const QDate &fim, const QString &ope
     return FModuleSif->conexao()->valor(sql, {inicio, fim, operacao}).toInt();
 }
 
+namespace {
+
+// The issued documents' items are read a block of documents at a time: one select of the
+// block's codes instead of one per document.  The list is filled up to its size with the
+// last code, so one statement serves every block.
+constexpr int DocumentosPorBlocoLv = 50;
+
+QString semBrancosFinais(QString t)
+{
+    int n = int(t.size());
+    while (n > 0 && t.at(n - 1) == QLatin1Char(' '))
+        --n;
+    t.truncate(n);
+    return t;
+}
+
+// Reads the items of `bloco` into their documents, each document's in SEQ order (nulls
+// first, as the engine orders them; items of the same SEQ as they were read).
+void itensEmitidosLv(db::DataSet *it, std::vector<DocLv> &bloco)
+{
+    if (bloco.empty())
+        return;
+    QHash<QString, std::vector<size_t>> porCodigo;
+    QStringList codigos;
+    for (size_t i = 0; i < bloco.size(); ++i) {
+        const QString k = semBrancosFinais(bloco[i].codigo);
+        auto &docs = porCodigo[k];
+        if (docs.empty())
+            codigos << bloco[i].codigo;
+        docs.push_back(i);
+    }
+    it->close();
+    for (int i = 0; i < DocumentosPorBlocoLv; ++i)
+        it->setParametro(QStringLiteral("C%1").arg(i), codigos.value(i, codigos.constLast()));
+    it->open();
+    std::vector<std::vector<std::pair<QVariant, ItemLv>>> lidos(bloco.size());
+    if (!it->eof()) {
+        const CamposItemLv campos(*it);
+        db::Campo &codDF = it->campo(QStringLiteral("CODDF"));
+        db::Campo &seq = it->campo(QStringLiteral("SEQ"));
+        for (it->first(); !it->eof(); it->next()) {
+            const auto docs = porCodigo.constFind(semBrancosFinais(codDF.asString()));
+            if (docs == porCodigo.constEnd())
+                continue;
+            const QVariant ordem = seq.isNull() ? QVariant() : QVariant(seq.asInteger());
+            const ItemLv item = leItemLv(campos);
+            for (size_t i : *docs)
+                lidos[i].emplace_back(ordem, item);
+        }
+    }
+    it->close();
+    for (size_t i = 0; i < bloco.size(); ++i) {
+        auto &v = lidos[i];
+        std::stable_sort(v.begin(), v.end(), [](const auto &a, const auto &b) {
+            if (a.first.isNull() || b.first.isNull())
+                return a.first.isNull() && !b.first.isNull();
+            return a.first.toLongLong() < b.first.toLongLong();
+        });
+        bloco[i].itens.reserve(v.size());
+        for (auto &par : v)
+            bloco[i].itens.push_back(std::move(par.second));
+    }
+}
+
+} // namespace
+
 bool PercorreEmitidosLivro(const QDate &inicio, const QDate &fim, const QString &operacao,
                            const std::function<bool(const DocLv &)> &comDoc)
 {
@@ -542,7 +612,24 @@ bool PercorreEmitidosLivro(const QDate &inicio, const QDate &fim, const QString 
     cab->setParametro(QStringLiteral("F"), fim);
     cab->setParametro(QStringLiteral("O"), operacao);
     cab->open();
+    it->close();
+    QString lista = QStringLiteral(":C0");
+    for (int i = 1; i < DocumentosPorBlocoLv; ++i)
+        lista += QStringLiteral(", :C%1").arg(i);
+    it->setSql(QStringLiteral("select * from PADFItem where Flag <> 3 and CodDF in (") + lista + QLatin1Char(')'));
     bool inteiro = true;
+    std::vector<DocLv> bloco;
+    bloco.reserve(DocumentosPorBlocoLv);
+    auto entrega = [&] {
+        itensEmitidosLv(it, bloco);
+        for (const DocLv &d : bloco)
+            if (!comDoc(d)) {
+                inteiro = false;
+                break;
+            }
+        bloco.clear();
+        return inteiro;
+    };
     for (cab->first(); !cab->eof(); cab->next()) {
         DocLv d;
         d.origem = OrigemLv::Emitido;
@@ -550,21 +637,12 @@ bool PercorreEmitidosLivro(const QDate &inicio, const QDate &fim, const QString 
         d.subSerie = tx(*cab, "SUBSERIE");
         d.cfop = tx(*cab, "CFOP1");
         d.nome = tx(*cab, "CLIENTE");
-        it->close();
-        it->setSql(QStringLiteral("select * from PADFItem where Flag <> 3 and CodDF = :C order by Seq"));
-        it->setParametro(QStringLiteral("C"), d.codigo);
-        it->open();
-        if (!it->eof()) {
-            const CamposItemLv campos(*it);
-            for (it->first(); !it->eof(); it->next())
-                d.itens.push_back(leItemLv(campos));
-        }
-        it->close();
-        if (!comDoc(d)) {
-            inteiro = false;
+        bloco.push_back(std::move(d));
+        if (int(bloco.size()) == DocumentosPorBlocoLv && !entrega())
             break;
-        }
     }
+    if (inteiro)
+        entrega();
     cab->close();
     return inteiro;
 }
