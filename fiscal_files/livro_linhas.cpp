@@ -1,6 +1,7 @@
 #include "fiscal_files/livro_linhas.h"
 
 #include "core/db/campo.h"
+#include "core/db/conexao.h"
 #include "core/db/dataset.h"
 #include "core/db/tabela_memoria.h"
 #include "core/mensagens.h"
@@ -549,41 +550,79 @@ QString semBrancosFinais(QString t)
     return t;
 }
 
+// The columns the book reads of an issued item, in the select's order, then SEQ and CODDF.
+const char *const ColunasItemEmitidoLv =
+    "CFOP, CODICMS, CODIPI, ATIPOICMS, NICMS, NIPI, NBASEICMS, ABASEICMS, IBASEICMS, BASEIPI, "
+    "QUANT, VRBRUTO, VRLIQ, AICMSAGRE, AICMS, IICMS, IIPI, OIPI, SEQ, CODDF";
+
+// An issued item from its row (ColunasItemEmitidoLv), its values calculated as the item
+// dataset calculates them.
+ItemLv itemEmitidoLv(const QVariantList &r, int dec)
+{
+    auto tx = [&r](int i) { return r.at(i).isNull() ? QString() : r.at(i).toString(); };
+    auto fx = [&r](int i) { return FixoDe(r.at(i)); };
+    ItemLv i;
+    i.cfop = tx(0);
+    i.codICMS = tx(1);
+    i.codIPI = tx(2);
+    i.aTipoICMS = tx(3);
+    i.nICMS = fx(4);
+    i.nIPI = fx(5);
+    i.nBaseICMS = fx(6);
+    i.aBaseICMS = fx(7);
+    i.iBaseICMS = fx(8);
+    i.baseIPI = fx(9);
+    df::Linha l;
+    l.quant = fx(10);
+    l.vrBruto = fx(11);
+    l.vrLiq = fx(12);
+    l.nBase = i.nBaseICMS;
+    l.nAliq = i.nICMS;
+    l.aAgre = fx(13);
+    l.aBase = i.aBaseICMS;
+    l.aAliq = fx(14);
+    l.iBase = i.iBaseICMS;
+    l.iAliq = fx(15);
+    l.baseIpi = i.baseIPI;
+    l.iIpi = fx(16);
+    l.oIpi = fx(17);
+    l.nIpi = i.nIPI;
+    const df::ValoresLinha v = df::CalculaLinha(l, dec);
+    i.totalLiq = v.totalLiq;
+    i.nVrICMS = v.nVrIcms;
+    i.aVrICMS = v.aVrIcms;
+    i.iVrIPI = v.iVrIpi;
+    i.oVrIPI = v.oVrIpi;
+    i.nVrIPI = v.nVrIpi;
+    return i;
+}
+
 // Reads the items of `bloco` into their documents, each document's in SEQ order (nulls
 // first, as the engine orders them; items of the same SEQ as they were read).
-void itensEmitidosLv(db::DataSet *it, std::vector<DocLv> &bloco)
+void itensEmitidosLv(db::Conexao *cx, const QString &sql, std::vector<DocLv> &bloco, int dec)
 {
     if (bloco.empty())
         return;
     QHash<QString, std::vector<size_t>> porCodigo;
-    QStringList codigos;
+    QVariantList codigos;
     for (size_t i = 0; i < bloco.size(); ++i) {
-        const QString k = semBrancosFinais(bloco[i].codigo);
-        auto &docs = porCodigo[k];
+        auto &docs = porCodigo[semBrancosFinais(bloco[i].codigo)];
         if (docs.empty())
             codigos << bloco[i].codigo;
         docs.push_back(i);
     }
-    it->close();
-    for (int i = 0; i < DocumentosPorBlocoLv; ++i)
-        it->setParametro(QStringLiteral("C%1").arg(i), codigos.value(i, codigos.constLast()));
-    it->open();
+    while (codigos.size() < DocumentosPorBlocoLv)
+        codigos << codigos.constLast();
     std::vector<std::vector<std::pair<QVariant, ItemLv>>> lidos(bloco.size());
-    if (!it->eof()) {
-        const CamposItemLv campos(*it);
-        db::Campo &codDF = it->campo(QStringLiteral("CODDF"));
-        db::Campo &seq = it->campo(QStringLiteral("SEQ"));
-        for (it->first(); !it->eof(); it->next()) {
-            const auto docs = porCodigo.constFind(semBrancosFinais(codDF.asString()));
-            if (docs == porCodigo.constEnd())
-                continue;
-            const QVariant ordem = seq.isNull() ? QVariant() : QVariant(seq.asInteger());
-            const ItemLv item = leItemLv(campos);
+    cx->percorre(sql, codigos, [&](const QVariantList &r) {
+        const auto docs = porCodigo.constFind(semBrancosFinais(r.at(19).toString()));
+        if (docs != porCodigo.constEnd()) {
+            const ItemLv item = itemEmitidoLv(r, dec);
             for (size_t i : *docs)
-                lidos[i].emplace_back(ordem, item);
+                lidos[i].emplace_back(r.at(18), item);
         }
-    }
-    it->close();
+        return true;
+    });
     for (size_t i = 0; i < bloco.size(); ++i) {
         auto &v = lidos[i];
         std::stable_sort(v.begin(), v.end(), [](const auto &a, const auto &b) {
@@ -604,7 +643,6 @@ bool PercorreEmitidosLivro(const QDate &inicio, const QDate &fim, const QString 
 {
     df::InstalaCalculados();
     db::DataSet *cab = FModuleSif->IBDSPADF;
-    db::DataSet *it = FModuleSif->IBDSPADFItem;
     cab->close();
     cab->setSql(QStringLiteral("select a.*, b.Serie, b.SubSerie, b.SerieNum ") + DeEmitidosLv
                 + QStringLiteral(" order by a.DtEmissao, a.Codigo"));
@@ -612,16 +650,17 @@ bool PercorreEmitidosLivro(const QDate &inicio, const QDate &fim, const QString 
     cab->setParametro(QStringLiteral("F"), fim);
     cab->setParametro(QStringLiteral("O"), operacao);
     cab->open();
-    it->close();
-    QString lista = QStringLiteral(":C0");
+    QString lista = QStringLiteral("?");
     for (int i = 1; i < DocumentosPorBlocoLv; ++i)
-        lista += QStringLiteral(", :C%1").arg(i);
-    it->setSql(QStringLiteral("select * from PADFItem where Flag <> 3 and CodDF in (") + lista + QLatin1Char(')'));
+        lista += QStringLiteral(", ?");
+    const QString sqlItens = QStringLiteral("select ") + QLatin1String(ColunasItemEmitidoLv)
+                             + QStringLiteral(" from PADFItem where Flag <> 3 and CodDF in (") + lista + QLatin1Char(')');
+    const int dec = df::Decimais();
     bool inteiro = true;
     std::vector<DocLv> bloco;
     bloco.reserve(DocumentosPorBlocoLv);
     auto entrega = [&] {
-        itensEmitidosLv(it, bloco);
+        itensEmitidosLv(FModuleSif->conexao(), sqlItens, bloco, dec);
         for (const DocLv &d : bloco)
             if (!comDoc(d)) {
                 inteiro = false;
