@@ -3,12 +3,13 @@
 // suppliers and models, items stored against their entry order, deleted items, items of a
 // document entered without items and a document of another month with the same code, each
 // document handed over still carries exactly its own live items, in entry order: for the
-// state returns (received and issued) and for the books (issued).
+// state returns (received and issued), the state item files and the books (issued).
 
 #include "core/db/conexao.h"
 #include "core/modulos/tfmodule.h"
 #include "fiscal_files/leitura_periodo.h"
 #include "fiscal_files/livro_linhas.h"
+#include "fiscal_files/sefaz_ce_regras.h"
 #include "fiscal_files/test_sisif_comum.h"
 
 #include <QMap>
@@ -145,6 +146,28 @@ TEST_F(LeituraEmBlocos, CadaDocumentoComSeusItensVivosNaOrdemDeEntrada)
         return true;
     }));
     EXPECT_EQ(nLivro, Emitidos);
+
+    // The state item files: received documents entered with items, then the issued ones.
+    sefaz::FonteSefazBanco fonte;
+    int nRec = 0, nEmi = 0;
+    for (const sefaz::DocSefaz &d : fonte.documentos(ini, fim)) {
+        const int i = d.codigo.mid(1).toInt();
+        QStringList esperado, lido;
+        if (d.origem == sefaz::OrigemDoc::Emitido) {
+            ++nEmi;
+            for (int seq = 1; seq <= itensDe(i) + 1; ++seq)
+                esperado << QStringLiteral("P%1-%2").arg(i).arg(seq);
+        } else {
+            ++nRec;
+            for (int seq = 1; seq <= itensDe(i); ++seq)
+                esperado << chaveRec(d.codFornec.toInt(), qPrintable(d.modelo), i, seq);
+        }
+        for (const sefaz::ItemSefaz &it : d.itens)
+            lido << it.codProd;
+        EXPECT_EQ(lido, esperado) << qPrintable(d.codigo) << " " << qPrintable(d.codFornec) << " " << qPrintable(d.modelo);
+    }
+    EXPECT_EQ(nRec, CodigosRecebidos * 3 * 9 / 10);
+    EXPECT_EQ(nEmi, Emitidos);
 }
 
 } // namespace
