@@ -9,10 +9,13 @@
 #include "core/modulos/tfmodule.h"
 #include "fiscal_files/leitura_periodo.h"
 #include "fiscal_files/livro_linhas.h"
+#include "fiscal_files/registro_fixo.h"
 #include "fiscal_files/sefaz_ce_regras.h"
 #include "fiscal_files/test_sisif_comum.h"
 
-#include <QMap>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -168,6 +171,52 @@ TEST_F(LeituraEmBlocos, CadaDocumentoComSeusItensVivosNaOrdemDeEntrada)
     }
     EXPECT_EQ(nRec, CodigosRecebidos * 3 * 9 / 10);
     EXPECT_EQ(nEmi, Emitidos);
+}
+
+// The lines that wait in the file's reserve land after the lines written meanwhile, their
+// numbers moved on by those lines; unnumbered ones byte for byte, a line with a line break of
+// its own inside included.
+TEST(ReservaDoArquivo, LinhasReservadasVemDepoisComNumerosCorridos)
+{
+    struct Caso {
+        bool numeradas;
+        QStringList esperado;
+    };
+    const QString quebra = QStringLiteral("TEXTO\r\nQUEBRADO");
+    const Caso casos[] = {
+        {true, {fixo::Fecha("CAB", 1), fixo::Fecha("PRODUTO A", 2), fixo::Fecha("PRODUTO B", 3), fixo::Fecha("DOC 1", 4),
+                fixo::Fecha(quebra, 5), fixo::Fecha("FIM", 6)}},
+        {false, {QStringLiteral("CAB"), QStringLiteral("PRODUTO A"), QStringLiteral("PRODUTO B"), QStringLiteral("DOC 1"),
+                 quebra, QStringLiteral("FIM")}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.numeradas ? "numeradas" : "sem número");
+        QTemporaryDir pasta;
+        ASSERT_TRUE(pasta.isValid());
+        {
+            fixo::ArquivoTemporario arq(pasta.path(), QStringLiteral("RET.TXT"));
+            ASSERT_TRUE(arq.abre());
+            auto linha = [&](const QString &corpo) { return c.numeradas ? fixo::Fecha(corpo, arq.proxima()) : corpo; };
+            arq.escreve(linha(QStringLiteral("CAB")));
+            arq.iniciaReserva();
+            arq.escreve(linha(QStringLiteral("DOC 1")));
+            arq.escreve(linha(quebra));
+            EXPECT_EQ(arq.linhas(), 3);
+            arq.fechaReserva();
+            EXPECT_EQ(arq.proxima(), 2) << "the reserve's lines are not in the file yet";
+            arq.escreve(linha(QStringLiteral("PRODUTO A")));
+            arq.escreve(linha(QStringLiteral("PRODUTO B")));
+            arq.juntaReserva(c.numeradas);
+            arq.escreve(linha(QStringLiteral("FIM")));
+            EXPECT_EQ(arq.linhas(), 6);
+            ASSERT_TRUE(arq.fecha());
+            const QStringList temporarios = QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden);
+            ASSERT_EQ(temporarios.size(), 1) << qPrintable(temporarios.join(QLatin1Char(' ')));
+            QFile f(QDir(pasta.path()).filePath(temporarios.first()));
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), (c.esperado.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
+        }
+    }
 }
 
 } // namespace
