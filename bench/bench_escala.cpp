@@ -376,10 +376,20 @@ std::vector<QString> pisoLivroEntradas()
     return r;
 }
 
+// With VX_BENCH_ARQUIVOS=FOLDER, the files an action wrote are copied into FOLDER (two runs
+// compare file by file).
 void desfazFiscal()
 {
     con().executa(QStringLiteral("delete from SOCD where Periodo = '202306'"));
-    QDir(QDir::temp().filePath(QStringLiteral("bench_escala_fiscal_%1").arg(getpid()))).removeRecursively();
+    const QDir pasta(QDir::temp().filePath(QStringLiteral("bench_escala_fiscal_%1").arg(getpid())));
+    if (const QString destino = qEnvironmentVariable("VX_BENCH_ARQUIVOS"); !destino.isEmpty()) {
+        QDir().mkpath(destino);
+        for (const QString &nome : pasta.entryList(QDir::Files)) {
+            QFile::remove(QDir(destino).filePath(nome));
+            QFile::copy(pasta.filePath(nome), QDir(destino).filePath(nome));
+        }
+    }
+    QDir(pasta).removeRecursively();
 }
 
 std::vector<Acao> acoes()

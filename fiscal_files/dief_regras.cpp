@@ -290,7 +290,9 @@ public:
     // The documents of the period are read one at a time in one snapshot, taken here: once
     // for the products, once for the documents, once for the cancelled ones.
     void contaDocumentos();
-    void escreveProdutos();
+    // With items: the products first, then the documents, from one reading of the period
+    // (the documents' lines wait in the file's reserve while their products are gathered).
+    void escreveProdutosEDocumentos();
     void escreveDocumentos();
     void escreveContas();
     void escreveOutros(const QDate &mes);
@@ -336,31 +338,50 @@ void GeracaoDief::contaDocumentos()
     nEmitidos_ = fixo::ContaEmitidos(*leitura_, ini_, fim_, QString());
 }
 
-void GeracaoDief::escreveProdutos()
+void GeracaoDief::escreveProdutosEDocumentos()
 {
     tabelasFiscais().CDSDFItem->esvazia();
-    int feitoProd = 0;
-    auto incluiProdutos = [&](int total) {
-        return [&, total](const Documento &d) {
+    // A unit without a factor stops the file only after every document's products were
+    // gathered: a product the table refuses is told first, wherever it is.
+    QString semFator;
+    auto comDocumento = [&](Tipo t, int total, int &feito) {
+        return [&, t, total](const Documento &d) {
             for (const Reg &it : d.itens)
                 if (!IncProdDFItem(TextoDe(it, "CODPROD"), TextoDe(it, "PROD"), FModuleSif->UnidPadrao(TextoDe(it, "UNID").trimmed()),
                                    TextoDe(it, "CODICMS").trimmed()))
                     throw ErroDief{QString()};   // the routine told why
-            avanca(total, ++feitoProd);
+            if (semFator.isEmpty() && (t == Tipo::Recebido || !cancelado(d.cab))) {
+                try {
+                    escreveDocumento(t, d);
+                } catch (const ErroDief &e) {
+                    semFator = e.texto;
+                }
+            }
+            avanca(total, ++feito);
         };
     };
-    fixo::PercorreRecebidos(*leitura_, ini_, fim_, dec_, fixo::Partes::Produtos, incluiProdutos(nRecebidos_));
-    proximoPasso();
-    feitoProd = 0;
-    fixo::PercorreEmitidos(*leitura_, ini_, fim_, dec_, QString(), fixo::Partes::Produtos, incluiProdutos(nEmitidos_));
-    proximoPasso();
-    db::TabelaMemoria &produtos = *tabelasFiscais().CDSDFItem;
+    arq_.iniciaReserva();
     int feito = 0;
+    fixo::PercorreRecebidos(*leitura_, ini_, fim_, dec_, fixo::Partes::Completo,
+                            comDocumento(Tipo::Recebido, nRecebidos_, feito));
+    proximoPasso();
+    feito = 0;
+    fixo::PercorreEmitidos(*leitura_, ini_, fim_, dec_, QString(), fixo::Partes::Completo,
+                           comDocumento(Tipo::Emitido, nEmitidos_, feito));
+    proximoPasso();
+    arq_.fechaReserva();
+    if (!semFator.isEmpty())
+        throw ErroDief{semFator};
+    db::TabelaMemoria &produtos = *tabelasFiscais().CDSDFItem;
+    feito = 0;
     for (produtos.first(); !produtos.eof(); produtos.next()) {
         arq_.escreve(RegPRD(produtos.campo(QStringLiteral("CodProd")).asString(), produtos.campo(QStringLiteral("Prod")).asString(),
                             produtos.campo(QStringLiteral("Unid")).asString()));
         avanca(produtos.recordCount(), ++feito);
     }
+    proximoPasso();
+    arq_.juntaReserva(false);
+    proximoPasso();
     proximoPasso();
 }
 
@@ -511,8 +532,9 @@ ResultadoRegraCom<sisif::Gerado> Gera(const Pedido &pedido, const fixo::Progress
         const Reg empresa = g.escreveCabecalho();
         g.contaDocumentos();
         if (pedido.itens)
-            g.escreveProdutos();
-        g.escreveDocumentos();
+            g.escreveProdutosEDocumentos();
+        else
+            g.escreveDocumentos();
         g.escreveContas();
         const QDate mes(ini.year(), ini.month(), 1);
         if (fechaMes)

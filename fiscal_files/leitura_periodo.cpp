@@ -5,6 +5,10 @@
 #include "fiscal_issued/df_regras.h"
 #include "purchasing/df_recebido_regras.h"
 
+#include <QHash>
+
+#include <algorithm>
+
 namespace vx::fixo {
 
 void CompletaItem(Tipo t, Reg &it, int dec)
@@ -211,6 +215,117 @@ int ContaEmitidos(Leitura &l, const QDate &ini, const QDate &fim, const QString 
     return l.conta(emitidosPeriodo(operacao), {ini, fim});
 }
 
+namespace {
+
+// The documents of a pass are read in blocks: their items come in one select per block
+// instead of one per document (a cursor opened per document costs the engine more than the
+// rows themselves).
+constexpr int DocumentosPorBloco = 50;
+
+// A document's key as its items name it: the code (and, received, supplier and model), trailing
+// blanks left out as the engine compares them.
+QString chaveItens(const QVariant &codigo, const QVariant &fornec, const QVariant &modelo)
+{
+    auto semBrancos = [](QString t) {
+        int n = int(t.size());
+        while (n > 0 && t.at(n - 1) == QLatin1Char(' '))
+            --n;
+        t.truncate(n);
+        return t;
+    };
+    QString k = semBrancos(codigo.toString());
+    if (fornec.isValid()) {
+        k += QChar(0x1f);
+        k += fornec.isNull() ? QString() : fornec.toString();
+        k += QChar(0x1f);
+        k += semBrancos(modelo.toString());
+    }
+    return k;
+}
+
+// The items of a block of documents: one select of the block's codes (the list filled up to
+// its size with the last code, so one prepared statement serves every block), the rows put
+// back with their documents, each document's items in SEQ order (nulls first, as the engine
+// orders them; rows of the same SEQ as they were read).  Received documents match their
+// items by code, supplier and model; the others by code.
+void itensDoBloco(Leitura &l, std::vector<Documento> &bloco, const std::vector<char> &comItens, Tipo t,
+                  const QStringList &colunas)
+{
+    QVariantList codigos;
+    QHash<QString, std::vector<int>> porChave;
+    for (int i = 0; i < int(bloco.size()); ++i) {
+        if (!comItens[i])
+            continue;
+        const Reg &c = bloco[i].cab;
+        const QVariant cod(TextoDe(c, "CODIGO"));
+        const QString k = t == Tipo::Recebido
+                              ? chaveItens(cod, c.value(QStringLiteral("CODFORNEC")), QVariant(TextoDe(c, "MODELO")))
+                              : chaveItens(cod, QVariant(), QVariant());
+        auto &docs = porChave[k];
+        if (docs.empty())
+            codigos << cod;
+        docs.push_back(i);
+    }
+    if (codigos.isEmpty())
+        return;
+    while (codigos.size() < DocumentosPorBloco)
+        codigos << codigos.constLast();
+    QStringList col;
+    for (const QString &c : colunas)
+        col << QStringLiteral("i.") + c;
+    col << QStringLiteral("i.SEQ") << QStringLiteral("i.CODDF");
+    if (t == Tipo::Recebido)
+        col << QStringLiteral("i.CODFORNEC") << QStringLiteral("i.MODELO");
+    QString lista = QStringLiteral("?");
+    for (int i = 1; i < DocumentosPorBloco; ++i)
+        lista += QStringLiteral(", ?");
+    const QString sql = QStringLiteral("select ") + col.join(QStringLiteral(", "))
+                        + (t == Tipo::Recebido ? QStringLiteral(" from MPDFItem i") : QStringLiteral(" from PADFItem i"))
+                        + QStringLiteral(" where i.Flag <> 3 and i.CodDF in (") + lista + QLatin1Char(')');
+    const QStringList nomes = nomesRegs(colunas);
+    const int nCol = int(colunas.size());
+    // The SEQ of each item kept beside it while the block is read.
+    std::vector<std::vector<std::pair<QVariant, Reg>>> lidos(bloco.size());
+    l.percorreLinhas(sql, codigos, [&](const QVariantList &linha) {
+        const QString k = t == Tipo::Recebido ? chaveItens(linha.at(nCol + 1), linha.at(nCol + 2), linha.at(nCol + 3))
+                                              : chaveItens(linha.at(nCol + 1), QVariant(), QVariant());
+        const auto it = porChave.constFind(k);
+        if (it == porChave.constEnd())
+            return;
+        for (int i : *it)
+            lidos[i].emplace_back(linha.at(nCol), regDe(nomes, linha));
+    });
+    for (size_t i = 0; i < bloco.size(); ++i) {
+        auto &v = lidos[i];
+        std::stable_sort(v.begin(), v.end(), [](const auto &a, const auto &b) {
+            if (a.first.isNull() || b.first.isNull())
+                return a.first.isNull() && !b.first.isNull();
+            return a.first.toLongLong() < b.first.toLongLong();
+        });
+        bloco[i].itens.reserve(v.size());
+        for (auto &[seq, reg] : v)
+            bloco[i].itens.push_back(std::move(reg));
+    }
+}
+
+// Hands a block over: its items read (when the pass wants them) and completed.
+void entregaBloco(Leitura &l, std::vector<Documento> &bloco, std::vector<char> &comItens, Tipo t, int dec,
+                  Partes partes, const QStringList &colItens, const std::function<void(const Documento &)> &faz)
+{
+    if (partes != Partes::Cabecalho)
+        itensDoBloco(l, bloco, comItens, t, colItens);
+    for (Documento &d : bloco) {
+        if (partes == Partes::Completo)
+            for (Reg &it : d.itens)
+                CompletaItem(t, it, dec);
+        faz(d);
+    }
+    bloco.clear();
+    comItens.clear();
+}
+
+} // namespace
+
 int PercorreRecebidos(Leitura &l, const QDate &ini, const QDate &fim, int dec, Partes partes,
                       const std::function<void(const Documento &)> &faz)
 {
@@ -220,21 +335,20 @@ int PercorreRecebidos(Leitura &l, const QDate &ini, const QDate &fim, int dec, P
     else
         colRec << ColunasDoc << "ATIPOICMS" << "CFOP" << "DTENT" << "CODFORNEC" << "FORNEC" << "CONDFORNEC" << "CODICMS"
                << "ITEM" << "DESCONT";
+    const QStringList &colItens = partes == Partes::Produtos ? ColunasProduto : ColunasItem;
     int n = 0;
+    std::vector<Documento> bloco;
+    std::vector<char> comItens;
+    bloco.reserve(DocumentosPorBloco);
     l.percorre(colRec, recebidosPeriodo() + QStringLiteral(" order by Codigo, CNPJ_CPF, Modelo"), {ini, fim},
                [&](const Reg &r) {
-                   Documento d{r, {}, {}};
-                   if (partes != Partes::Cabecalho && TextoDe(r, "ITEM").trimmed() == QLatin1String("Sim"))
-                       d.itens = l.regs(partes == Partes::Produtos ? ColunasProduto : ColunasItem,
-                                        QStringLiteral("from MPDFItem where Flag <> 3 and CodDF = ? and CodFornec = ? "
-                                                       "and Modelo = ? order by Seq"),
-                                        {TextoDe(r, "CODIGO"), r.value(QStringLiteral("CODFORNEC")), TextoDe(r, "MODELO")});
-                   if (partes == Partes::Completo)
-                       for (Reg &it : d.itens)
-                           CompletaItem(Tipo::Recebido, it, dec);
+                   bloco.push_back(Documento{r, {}, {}});
+                   comItens.push_back(partes != Partes::Cabecalho && TextoDe(r, "ITEM").trimmed() == QLatin1String("Sim"));
                    ++n;
-                   faz(d);
+                   if (int(bloco.size()) == DocumentosPorBloco)
+                       entregaBloco(l, bloco, comItens, Tipo::Recebido, dec, partes, colItens, faz);
                });
+    entregaBloco(l, bloco, comItens, Tipo::Recebido, dec, partes, colItens, faz);
     return n;
 }
 
@@ -249,16 +363,17 @@ int PercorreEmitidos(Leitura &l, const QDate &ini, const QDate &fim, int dec, co
                << "SIMPLESVRCREDICMS" << "SUFRAMA";
     QStringList colItemEmi = ColunasItem;
     colItemEmi << "CST" << "AICMSAGRE";
+    const QStringList &colItens = partes == Partes::Produtos ? ColunasProduto : colItemEmi;
     int n = 0;
-    auto comDocumento = [&](Documento &d) {
-        if (partes != Partes::Cabecalho)
-            d.itens = l.regs(partes == Partes::Produtos ? ColunasProduto : colItemEmi,
-                             QStringLiteral("from PADFItem where Flag <> 3 and CodDF = ? order by Seq"), {TextoDe(d.cab, "CODIGO")});
-        if (partes == Partes::Completo)
-            for (Reg &it : d.itens)
-                CompletaItem(Tipo::Emitido, it, dec);
+    std::vector<Documento> bloco;
+    std::vector<char> comItens;
+    bloco.reserve(DocumentosPorBloco);
+    auto comDocumento = [&](Documento &&d) {
+        bloco.push_back(std::move(d));
+        comItens.push_back(partes != Partes::Cabecalho);
         ++n;
-        faz(d);
+        if (int(bloco.size()) == DocumentosPorBloco)
+            entregaBloco(l, bloco, comItens, Tipo::Emitido, dec, partes, colItens, faz);
     };
     if (partes != Partes::Produtos) {
         // The document's live AIDF row comes joined to it, in the same select: the first
@@ -290,17 +405,17 @@ int PercorreEmitidos(Leitura &l, const QDate &ini, const QDate &fim, int dec, co
                 return;
             if (!linha.at(nDoc + nAidf).isNull())
                 d.aidf = regDe(colAidf, linha, nDoc);
-            comDocumento(d);
+            comDocumento(std::move(d));
         });
-        return n;
+    } else {
+        l.percorre(colEmi, emitidosPeriodo(operacao) + QStringLiteral(" order by Codigo, CNPJ_CPF, Modelo"), {ini, fim},
+                   [&](const Reg &r) {
+                       if (escolhe && !escolhe(r))
+                           return;
+                       comDocumento(Documento{r, {}, {}});
+                   });
     }
-    l.percorre(colEmi, emitidosPeriodo(operacao) + QStringLiteral(" order by Codigo, CNPJ_CPF, Modelo"), {ini, fim},
-               [&](const Reg &r) {
-                   if (escolhe && !escolhe(r))
-                       return;
-                   Documento d{r, {}, {}};
-                   comDocumento(d);
-               });
+    entregaBloco(l, bloco, comItens, Tipo::Emitido, dec, partes, colItens, faz);
     return n;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The documents of a period as the state returns read them (SISIF.TXT, DIEF.TXT): the
 // registers a header record names, and the received and issued documents with their items,
-// read one at a time from one snapshot so that a generation's passes over the period (the
-// products, then the documents) see the same rows.
+// handed over one at a time from one snapshot (the items of a block of documents read
+// together, one select per block), so that every pass over the period sees the same rows.
 //
 //  - documents go by number, then the other party's CNPJ/CPF, then model; items in the order
 //    they were entered (SEQ); an issued document joins only its live AIDF row, so it is

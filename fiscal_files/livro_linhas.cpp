@@ -1,6 +1,7 @@
 #include "fiscal_files/livro_linhas.h"
 
 #include "core/db/campo.h"
+#include "core/db/conexao.h"
 #include "core/db/dataset.h"
 #include "core/db/tabela_memoria.h"
 #include "core/mensagens.h"
@@ -13,7 +14,11 @@
 #include "purchasing/contas_consumo_regras.h"
 #include "purchasing/df_recebido_regras.h"
 
+#include <QHash>
 #include <QVariant>
+
+#include <algorithm>
+#include <vector>
 
 namespace vx::livro {
 
@@ -529,12 +534,115 @@ int ContaEmitidosLivro(const QDate &inicio, const QDate &fim, const QString &ope
     return FModuleSif->conexao()->valor(sql, {inicio, fim, operacao}).toInt();
 }
 
+namespace {
+
+// The issued documents' items are read a block of documents at a time: one select of the
+// block's codes instead of one per document.  The list is filled up to its size with the
+// last code, so one statement serves every block.
+constexpr int DocumentosPorBlocoLv = 50;
+
+QString semBrancosFinais(QString t)
+{
+    int n = int(t.size());
+    while (n > 0 && t.at(n - 1) == QLatin1Char(' '))
+        --n;
+    t.truncate(n);
+    return t;
+}
+
+// The columns the book reads of an issued item, in the select's order, then SEQ and CODDF.
+const char *const ColunasItemEmitidoLv =
+    "CFOP, CODICMS, CODIPI, ATIPOICMS, NICMS, NIPI, NBASEICMS, ABASEICMS, IBASEICMS, BASEIPI, "
+    "QUANT, VRBRUTO, VRLIQ, AICMSAGRE, AICMS, IICMS, IIPI, OIPI, SEQ, CODDF";
+
+// An issued item from its row (ColunasItemEmitidoLv), its values calculated as the item
+// dataset calculates them.
+ItemLv itemEmitidoLv(const QVariantList &r, int dec)
+{
+    auto tx = [&r](int i) { return r.at(i).isNull() ? QString() : r.at(i).toString(); };
+    auto fx = [&r](int i) { return FixoDe(r.at(i)); };
+    ItemLv i;
+    i.cfop = tx(0);
+    i.codICMS = tx(1);
+    i.codIPI = tx(2);
+    i.aTipoICMS = tx(3);
+    i.nICMS = fx(4);
+    i.nIPI = fx(5);
+    i.nBaseICMS = fx(6);
+    i.aBaseICMS = fx(7);
+    i.iBaseICMS = fx(8);
+    i.baseIPI = fx(9);
+    df::Linha l;
+    l.quant = fx(10);
+    l.vrBruto = fx(11);
+    l.vrLiq = fx(12);
+    l.nBase = i.nBaseICMS;
+    l.nAliq = i.nICMS;
+    l.aAgre = fx(13);
+    l.aBase = i.aBaseICMS;
+    l.aAliq = fx(14);
+    l.iBase = i.iBaseICMS;
+    l.iAliq = fx(15);
+    l.baseIpi = i.baseIPI;
+    l.iIpi = fx(16);
+    l.oIpi = fx(17);
+    l.nIpi = i.nIPI;
+    const df::ValoresLinha v = df::CalculaLinha(l, dec);
+    i.totalLiq = v.totalLiq;
+    i.nVrICMS = v.nVrIcms;
+    i.aVrICMS = v.aVrIcms;
+    i.iVrIPI = v.iVrIpi;
+    i.oVrIPI = v.oVrIpi;
+    i.nVrIPI = v.nVrIpi;
+    return i;
+}
+
+// Reads the items of `bloco` into their documents, each document's in SEQ order (nulls
+// first, as the engine orders them; items of the same SEQ as they were read).
+void itensEmitidosLv(db::Conexao *cx, const QString &sql, std::vector<DocLv> &bloco, int dec)
+{
+    if (bloco.empty())
+        return;
+    QHash<QString, std::vector<size_t>> porCodigo;
+    QVariantList codigos;
+    for (size_t i = 0; i < bloco.size(); ++i) {
+        auto &docs = porCodigo[semBrancosFinais(bloco[i].codigo)];
+        if (docs.empty())
+            codigos << bloco[i].codigo;
+        docs.push_back(i);
+    }
+    while (codigos.size() < DocumentosPorBlocoLv)
+        codigos << codigos.constLast();
+    std::vector<std::vector<std::pair<QVariant, ItemLv>>> lidos(bloco.size());
+    cx->percorre(sql, codigos, [&](const QVariantList &r) {
+        const auto docs = porCodigo.constFind(semBrancosFinais(r.at(19).toString()));
+        if (docs != porCodigo.constEnd()) {
+            const ItemLv item = itemEmitidoLv(r, dec);
+            for (size_t i : *docs)
+                lidos[i].emplace_back(r.at(18), item);
+        }
+        return true;
+    });
+    for (size_t i = 0; i < bloco.size(); ++i) {
+        auto &v = lidos[i];
+        std::stable_sort(v.begin(), v.end(), [](const auto &a, const auto &b) {
+            if (a.first.isNull() || b.first.isNull())
+                return a.first.isNull() && !b.first.isNull();
+            return a.first.toLongLong() < b.first.toLongLong();
+        });
+        bloco[i].itens.reserve(v.size());
+        for (auto &par : v)
+            bloco[i].itens.push_back(std::move(par.second));
+    }
+}
+
+} // namespace
+
 bool PercorreEmitidosLivro(const QDate &inicio, const QDate &fim, const QString &operacao,
                            const std::function<bool(const DocLv &)> &comDoc)
 {
     df::InstalaCalculados();
     db::DataSet *cab = FModuleSif->IBDSPADF;
-    db::DataSet *it = FModuleSif->IBDSPADFItem;
     cab->close();
     cab->setSql(QStringLiteral("select a.*, b.Serie, b.SubSerie, b.SerieNum ") + DeEmitidosLv
                 + QStringLiteral(" order by a.DtEmissao, a.Codigo"));
@@ -542,7 +650,25 @@ bool PercorreEmitidosLivro(const QDate &inicio, const QDate &fim, const QString 
     cab->setParametro(QStringLiteral("F"), fim);
     cab->setParametro(QStringLiteral("O"), operacao);
     cab->open();
+    QString lista = QStringLiteral("?");
+    for (int i = 1; i < DocumentosPorBlocoLv; ++i)
+        lista += QStringLiteral(", ?");
+    const QString sqlItens = QStringLiteral("select ") + QLatin1String(ColunasItemEmitidoLv)
+                             + QStringLiteral(" from PADFItem where Flag <> 3 and CodDF in (") + lista + QLatin1Char(')');
+    const int dec = df::Decimais();
     bool inteiro = true;
+    std::vector<DocLv> bloco;
+    bloco.reserve(DocumentosPorBlocoLv);
+    auto entrega = [&] {
+        itensEmitidosLv(FModuleSif->conexao(), sqlItens, bloco, dec);
+        for (const DocLv &d : bloco)
+            if (!comDoc(d)) {
+                inteiro = false;
+                break;
+            }
+        bloco.clear();
+        return inteiro;
+    };
     for (cab->first(); !cab->eof(); cab->next()) {
         DocLv d;
         d.origem = OrigemLv::Emitido;
@@ -550,21 +676,12 @@ bool PercorreEmitidosLivro(const QDate &inicio, const QDate &fim, const QString 
         d.subSerie = tx(*cab, "SUBSERIE");
         d.cfop = tx(*cab, "CFOP1");
         d.nome = tx(*cab, "CLIENTE");
-        it->close();
-        it->setSql(QStringLiteral("select * from PADFItem where Flag <> 3 and CodDF = :C order by Seq"));
-        it->setParametro(QStringLiteral("C"), d.codigo);
-        it->open();
-        if (!it->eof()) {
-            const CamposItemLv campos(*it);
-            for (it->first(); !it->eof(); it->next())
-                d.itens.push_back(leItemLv(campos));
-        }
-        it->close();
-        if (!comDoc(d)) {
-            inteiro = false;
+        bloco.push_back(std::move(d));
+        if (int(bloco.size()) == DocumentosPorBlocoLv && !entrega())
             break;
-        }
     }
+    if (inteiro)
+        entrega();
     cab->close();
     return inteiro;
 }

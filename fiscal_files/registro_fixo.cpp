@@ -1,11 +1,14 @@
 #include "fiscal_files/registro_fixo.h"
 
 #include "core/controle.h"
+#include "core/falha_arquivo.h"
 #include "core/texto1252.h"
 
 #include <QDir>
+#include <QTemporaryFile>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace vx::fixo {
 
@@ -137,8 +140,68 @@ void ArquivoTemporario::escreve(const QString &linha)
 {
     QByteArray b = ParaCp1252(linha);
     b += "\r\n";
-    m_troca->escreve(b);
+    if (m_reservando) {
+        errno = 0;
+        if (m_reserva->write(b) != b.size())
+            throw arquivos::ErroGravacao(MensagemFalhaGravacao(m_reserva->fileName(), errno));
+        m_tamanhosReserva.push_back(int(b.size()));
+    } else {
+        m_troca->escreve(b);
+    }
     ++m_linhas;
+}
+
+void ArquivoTemporario::iniciaReserva()
+{
+    m_reserva = std::make_unique<QTemporaryFile>(QDir::temp().filePath(QLatin1Char('~') + m_nome + QStringLiteral(".XXXXXX")));
+    errno = 0;
+    if (!m_reserva->open())
+        throw arquivos::ErroGravacao(MensagemFalhaCriacao(m_reserva->fileTemplate(), errno));
+    m_tamanhosReserva.clear();
+    m_linhasAntesReserva = m_linhas;
+    m_reservando = true;
+}
+
+void ArquivoTemporario::fechaReserva()
+{
+    m_reservando = false;
+    m_linhas = m_linhasAntesReserva;
+}
+
+void ArquivoTemporario::juntaReserva(bool numeradas)
+{
+    const int desloc = m_linhas - m_linhasAntesReserva;
+    errno = 0;
+    if (!m_reserva->flush() || !m_reserva->seek(0))
+        throw arquivos::ErroGravacao(MensagemFalhaGravacao(m_reserva->fileName(), errno));
+    QByteArray bloco;
+    constexpr int TamanhoBloco = 1 << 20;
+    bloco.reserve(TamanhoBloco + 4096);
+    for (const int tamanho : m_tamanhosReserva) {
+        const qsizetype de = bloco.size();
+        bloco.resize(de + tamanho);
+        if (m_reserva->read(bloco.data() + de, tamanho) != tamanho)
+            throw arquivos::ErroGravacao(MensagemFalhaGravacao(m_reserva->fileName(), errno));
+        // The number: the eight characters before the line's CR LF.
+        if (numeradas && desloc != 0 && tamanho >= 10) {
+            char *num = bloco.data() + de + tamanho - 10;
+            qint64 n = 0;
+            for (int k = 0; k < 8; ++k)
+                n = n * 10 + (num[k] >= '0' && num[k] <= '9' ? num[k] - '0' : 0);
+            n += desloc;
+            for (int k = 7; k >= 0; --k, n /= 10)
+                num[k] = char('0' + n % 10);
+        }
+        if (bloco.size() >= TamanhoBloco) {
+            m_troca->escreve(bloco);
+            bloco.resize(0);
+        }
+    }
+    if (!bloco.isEmpty())
+        m_troca->escreve(bloco);
+    m_linhas += int(m_tamanhosReserva.size());
+    m_tamanhosReserva.clear();
+    m_reserva.reset();
 }
 
 bool ArquivoTemporario::fecha()

@@ -28,6 +28,9 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
+
+class QTemporaryFile;
 
 namespace vx::db {
 class Conexao;
@@ -90,10 +93,25 @@ public:
     QString destino() const { return m_destino; }
     arquivos::TrocaArquivos &troca() { return *m_troca; }
 
+    // Lines whose place in the file comes after lines not known yet (the documents, after
+    // the products their own reading finds): the lines written from iniciaReserva to
+    // fechaReserva go to a scratch file of their own, numbered (proxima) as if they followed
+    // at once; juntaReserva appends them after whatever was written in between, and when
+    // `numeradas` each one's last eight characters (its line number) move on by the lines
+    // written in between.  The scratch file goes away with the file.  escreve throws
+    // arquivos::ErroGravacao when either refuses a write.
+    void iniciaReserva();
+    void fechaReserva();
+    void juntaReserva(bool numeradas);
+
 private:
     std::unique_ptr<arquivos::TrocaArquivos> m_troca;
     QString m_nome, m_destino;
     int m_linhas = 0;
+    std::unique_ptr<QTemporaryFile> m_reserva;
+    std::vector<int> m_tamanhosReserva;   // each reserved line's bytes, in order
+    bool m_reservando = false;
+    int m_linhasAntesReserva = 0;
 };
 
 // What a generation checks before it writes a line (the fiscal unit when the remittance closes

@@ -1,6 +1,7 @@
 #include "fiscal_files/sefaz_ce_regras.h"
 
 #include "core/db/campo.h"
+#include "core/db/conexao.h"
 #include "core/db/dataset.h"
 #include "core/db/tabela_memoria.h"
 #include "core/db/transacao.h"
@@ -470,6 +471,87 @@ int PassosGeracao(bool inventario)
 
 // --- the live tables ---
 
+namespace {
+
+// The items are read a block of documents at a time: one select of the block's codes
+// instead of one per document (the list filled up to its size with the last code, so one
+// statement serves every block).
+constexpr int DocumentosPorBlocoSefaz = 50;
+
+QString semBrancosFinais(QString t)
+{
+    int n = int(t.size());
+    while (n > 0 && t.at(n - 1) == QLatin1Char(' '))
+        --n;
+    t.truncate(n);
+    return t;
+}
+
+// A document's key as its items name it: the code, and the supplier (and model) of a
+// received one; trailing blanks left out as the engine compares them.
+QString chaveSefaz(OrigemDoc origem, const QString &codigo, const QString &fornec, const QString &modelo)
+{
+    QString k = semBrancosFinais(codigo);
+    if (origem != OrigemDoc::Emitido)
+        k += QChar(0x1f) + fornec.trimmed();
+    if (origem == OrigemDoc::MateriaPrima)
+        k += QChar(0x1f) + semBrancosFinais(modelo);
+    return k;
+}
+
+// The items of docs[de, ate), each document's in SEQ order (nulls first, as the engine
+// orders them; items of the same SEQ as they were read).  sqlItens selects CODPROD, PROD,
+// UNID, CODICMS, QUANT, VRLIQ, SEQ, CODDF (CODFORNEC, MODELO) of a list of codes.
+void itensDoBlocoSefaz(db::Conexao *cx, db::Transacao &tr, const QString &sqlItens, std::vector<DocSefaz> &docs,
+                       size_t de, size_t ate)
+{
+    QHash<QString, std::vector<size_t>> porChave;
+    QVariantList codigos;
+    for (size_t i = de; i < ate; ++i) {
+        const DocSefaz &d = docs[i];
+        auto &v = porChave[chaveSefaz(d.origem, d.codigo, d.codFornec, d.modelo)];
+        if (v.empty())
+            codigos << d.codigo;
+        v.push_back(i);
+    }
+    if (codigos.isEmpty())
+        return;
+    while (codigos.size() < DocumentosPorBlocoSefaz)
+        codigos << codigos.constLast();
+    const OrigemDoc origem = docs[de].origem;
+    std::vector<std::vector<std::pair<QVariant, ItemSefaz>>> lidos(ate - de);
+    cx->percorre(tr, sqlItens, codigos, [&](const QVariantList &r) {
+        auto tx = [&r](int i) { return r.at(i).isNull() ? QString() : r.at(i).toString(); };
+        const auto alvo = porChave.constFind(chaveSefaz(origem, tx(7), origem != OrigemDoc::Emitido ? tx(8) : QString(),
+                                                        origem == OrigemDoc::MateriaPrima ? tx(9) : QString()));
+        if (alvo == porChave.constEnd())
+            return true;
+        ItemSefaz it;
+        it.codProd = tx(0);
+        it.prod = tx(1);
+        it.unid = tx(2);
+        it.codICMS = tx(3);
+        it.quant = FixoDe(r.at(4));
+        it.vrLiq = FixoDe(r.at(5));
+        for (size_t i : *alvo)
+            lidos[i - de].emplace_back(r.at(6), it);
+        return true;
+    });
+    for (size_t i = de; i < ate; ++i) {
+        auto &v = lidos[i - de];
+        std::stable_sort(v.begin(), v.end(), [](const auto &a, const auto &b) {
+            if (a.first.isNull() || b.first.isNull())
+                return a.first.isNull() && !b.first.isNull();
+            return a.first.toLongLong() < b.first.toLongLong();
+        });
+        docs[i].itens.reserve(v.size());
+        for (auto &par : v)
+            docs[i].itens.push_back(std::move(par.second));
+    }
+}
+
+} // namespace
+
 std::vector<DocSefaz> FonteSefazBanco::documentos(const QDate &inicio, const QDate &fim)
 {
     std::vector<DocSefaz> docs;
@@ -478,34 +560,16 @@ std::vector<DocSefaz> FonteSefazBanco::documentos(const QDate &inicio, const QDa
     tr.setIsolamento(db::Transacao::Isolamento::LeituraLeve);
     tr.inicia();
     db::DataSet cab(cx, &tr, QStringLiteral("IBDSSEFAZ_CEDF"));
-    db::DataSet itens(cx, &tr, QStringLiteral("IBDSSEFAZ_CEItem"));
+    QString lista = QStringLiteral("?");
+    for (int i = 1; i < DocumentosPorBlocoSefaz; ++i)
+        lista += QStringLiteral(", ?");
 
-    auto leItens = [&](DocSefaz &d) {
-        itens.setParametro(QStringLiteral("C"), d.codigo);
-        if (d.origem != OrigemDoc::Emitido)
-            itens.setParametro(QStringLiteral("F"), d.codFornec.toInt());
-        if (d.origem == OrigemDoc::MateriaPrima)
-            itens.setParametro(QStringLiteral("M"), d.modelo);
-        itens.open();
-        for (itens.first(); !itens.eof(); itens.next()) {
-            ItemSefaz it;
-            it.codProd = itens.campo(QStringLiteral("CODPROD")).asString();
-            it.prod = itens.campo(QStringLiteral("PROD")).asString();
-            it.unid = itens.campo(QStringLiteral("UNID")).asString();
-            it.codICMS = itens.campo(QStringLiteral("CODICMS")).asString();
-            it.quant = itens.campo(QStringLiteral("QUANT")).asFixo();
-            it.vrLiq = itens.campo(QStringLiteral("VRLIQ")).asFixo();
-            d.itens.push_back(it);
-        }
-        itens.close();
-    };
     auto le = [&](OrigemDoc origem, const QString &sqlCab, const QString &sqlItens) {
         cab.setSql(sqlCab);
         cab.setParametro(QStringLiteral("I"), inicio);
         cab.setParametro(QStringLiteral("F"), fim);
-        itens.setSql(sqlItens);
         cab.open();
-        std::vector<DocSefaz> lidos;
+        const size_t primeiro = docs.size();
         for (cab.first(); !cab.eof(); cab.next()) {
             DocSefaz d;
             d.origem = origem;
@@ -517,29 +581,28 @@ std::vector<DocSefaz> FonteSefazBanco::documentos(const QDate &inicio, const QDa
                 d.codFornec = cab.campo(QStringLiteral("CODFORNEC")).asString();
             if (origem == OrigemDoc::MateriaPrima)
                 d.modelo = cab.campo(QStringLiteral("MODELO")).asString();
-            lidos.push_back(d);
-        }
-        cab.close();
-        for (DocSefaz &d : lidos) {
-            leItens(d);
             docs.push_back(std::move(d));
         }
+        cab.close();
+        const QString sql = sqlItens + lista + QLatin1Char(')');
+        for (size_t de = primeiro; de < docs.size(); de += DocumentosPorBlocoSefaz)
+            itensDoBlocoSefaz(cx, tr, sql, docs, de, std::min(docs.size(), de + DocumentosPorBlocoSefaz));
     };
     le(OrigemDoc::MateriaPrima,
        QStringLiteral("select CODIGO, OPERACAO, MODELO, CODFORNEC, DTEMISSAO, UF from MPDF where Flag <> 3 "
                       "and DtEnt between :I and :F and ITEM = 'Sim' order by DtEmissao, Codigo"),
-       QStringLiteral("select CODPROD, PROD, UNID, CODICMS, QUANT, VRLIQ from MPDFITEM where Flag <> 3 "
-                      "and CodDF = :C and CodFornec = :F and Modelo = :M order by Seq"));
+       QStringLiteral("select CODPROD, PROD, UNID, CODICMS, QUANT, VRLIQ, SEQ, CODDF, CODFORNEC, MODELO from MPDFITEM "
+                      "where Flag <> 3 and CodDF in ("));
     le(OrigemDoc::MaterialDiverso,
        QStringLiteral("select CODIGO, OPERACAO, CODFORNEC, DTEMISSAO, UF from MDDF where Flag <> 3 "
                       "and DtEnt between :I and :F and ITEM = 'Sim' order by DtEmissao, Codigo"),
-       QStringLiteral("select CODPROD, PROD, UNID, CODICMS, QUANT, VRLIQ from MDDFITEM where Flag <> 3 "
-                      "and CodDF = :C and CodFornec = :F order by Seq"));
+       QStringLiteral("select CODPROD, PROD, UNID, CODICMS, QUANT, VRLIQ, SEQ, CODDF, CODFORNEC from MDDFITEM "
+                      "where Flag <> 3 and CodDF in ("));
     le(OrigemDoc::Emitido,
        QStringLiteral("select CODIGO, OPERACAO, DTEMISSAO, UF from PADF where Flag <> 3 "
                       "and DtEmissao between :I and :F order by DtEmissao, Codigo"),
-       QStringLiteral("select CODPROD, PROD, UNID, CODICMS, QUANT, VRLIQ from PADFITEM where Flag <> 3 and CodDF = :C "
-                      "order by Seq"));
+       QStringLiteral("select CODPROD, PROD, UNID, CODICMS, QUANT, VRLIQ, SEQ, CODDF from PADFITEM "
+                      "where Flag <> 3 and CodDF in ("));
     tr.rollback();
     return docs;
 }

@@ -14,11 +14,14 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <memory>
 
 namespace vx {
 
@@ -164,7 +167,17 @@ bool LeRemessaEMes(QRadioButton *quinzena1, QRadioButton *quinzena2, QRadioButto
 
 sisif::Progresso ProgressoNasBarras(QProgressBar *passos, QProgressBar *tabela)
 {
-    return [passos, tabela](int passo, int total, int feito) {
+    // The bars are set a few times a second (and at every new step and a table's end): a
+    // bar repaints itself at once when its value changes, which at every document cost
+    // more than the document.
+    auto relogio = std::make_shared<QElapsedTimer>();
+    auto ultimoPasso = std::make_shared<int>(-1);
+    relogio->start();
+    return [passos, tabela, relogio, ultimoPasso](int passo, int total, int feito) {
+        if (passo == *ultimoPasso && feito < total && relogio->elapsed() < 50)
+            return;
+        relogio->restart();
+        *ultimoPasso = passo;
         passos->setValue(std::min(passo, passos->maximum()));
         tabela->setMaximum(std::max(total, 1));
         tabela->setValue(std::min(feito, std::max(total, 1)));

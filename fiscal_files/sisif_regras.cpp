@@ -386,8 +386,10 @@ public:
     // The documents of the period, each with its items (and AIDF row), are read one at a
     // time in one snapshot, taken here: once for the products, once for the documents.
     void contaDocumentos();
-    void escreveProdutos();
     void escreveDocumentos(const Reg &empresa);
+    // With items: the products first, then the documents, from one reading of the period
+    // (the documents' lines wait in the file's reserve while their products are gathered).
+    void escreveProdutosEDocumentos(const Reg &empresa);
     void escreveContas();
     // The month's closing: other debits and credits and the balance.
     void escreveApuracao(const QDate &mes);
@@ -445,31 +447,48 @@ void GeracaoSisif::contaDocumentos()
     nEmitidos_ = ContaEmitidos(*leitura_, ini_, fim_, QString());
 }
 
-void GeracaoSisif::escreveProdutos()
+void GeracaoSisif::escreveProdutosEDocumentos(const Reg &empresa)
 {
     tabelasFiscais().CDSDFItem->esvazia();
-    int feitoProd = 0;
-    auto incluiProdutos = [&](int total) {
-        return [&, total](const Documento &d) {
+    // A unit without a factor stops the file only after every document's products were
+    // gathered: a product the table refuses is told first, wherever it is.
+    QString semFator;
+    auto comDocumento = [&](Tipo t, int total, int &feito) {
+        return [&, t, total](const Documento &d) {
             for (const Reg &it : d.itens)
                 if (!IncProdDFItem(TextoDe(it, "CODPROD"), TextoDe(it, "PROD"), FModuleSif->UnidPadrao(TextoDe(it, "UNID").trimmed()),
                                    TextoDe(it, "CODICMS").trimmed()))
                     throw ErroGeracao{QString()};   // the routine told why
-            avanca(total, ++feitoProd);
+            if (semFator.isEmpty()) {
+                try {
+                    escreveDocumento(t, d, empresa);
+                } catch (const ErroGeracao &e) {
+                    semFator = e.texto;
+                }
+            }
+            avanca(total, ++feito);
         };
     };
-    PercorreRecebidos(*leitura_, ini_, fim_, dec_, Partes::Produtos, incluiProdutos(nRecebidos_));
-    proximoPasso();
-    feitoProd = 0;
-    PercorreEmitidos(*leitura_, ini_, fim_, dec_, QString(), Partes::Produtos, incluiProdutos(nEmitidos_));
-    proximoPasso();
-    db::TabelaMemoria &produtos = *tabelasFiscais().CDSDFItem;
+    arq_.iniciaReserva();
     int feito = 0;
+    PercorreRecebidos(*leitura_, ini_, fim_, dec_, Partes::Completo, comDocumento(Tipo::Recebido, nRecebidos_, feito));
+    proximoPasso();
+    feito = 0;
+    PercorreEmitidos(*leitura_, ini_, fim_, dec_, QString(), Partes::Completo, comDocumento(Tipo::Emitido, nEmitidos_, feito));
+    proximoPasso();
+    arq_.fechaReserva();
+    if (!semFator.isEmpty())
+        throw ErroGeracao{semFator};
+    db::TabelaMemoria &produtos = *tabelasFiscais().CDSDFItem;
+    feito = 0;
     for (produtos.first(); !produtos.eof(); produtos.next()) {
         arq_.escreve(Reg30(produtos.campo(QStringLiteral("CodProd")).asString(), produtos.campo(QStringLiteral("Prod")).asString(),
                            produtos.campo(QStringLiteral("Unid")).asString(), arq_.proxima()));
         avanca(produtos.recordCount(), ++feito);
     }
+    proximoPasso();
+    arq_.juntaReserva(true);
+    proximoPasso();
     proximoPasso();
 }
 
@@ -600,8 +619,9 @@ ResultadoRegraCom<Gerado> Gera(const Pedido &pedido, const Progresso &progresso)
         const Reg empresa = g.escreveCabecalho();
         g.contaDocumentos();
         if (pedido.itens)
-            g.escreveProdutos();
-        g.escreveDocumentos(empresa);
+            g.escreveProdutosEDocumentos(empresa);
+        else
+            g.escreveDocumentos(empresa);
         g.escreveContas();
         const QDate mes(ini.year(), ini.month(), 1);
         if (fechaMes)

@@ -1,0 +1,223 @@
+// The documents of a period are read a block of documents at a time, their items in one
+// select per block.  With more documents than a block holds, codes repeated across
+// suppliers and models, items stored against their entry order, deleted items, items of a
+// document entered without items and a document of another month with the same code, each
+// document handed over still carries exactly its own live items, in entry order: for the
+// state returns (received and issued), the state item files and the books (issued).
+
+#include "core/db/conexao.h"
+#include "core/modulos/tfmodule.h"
+#include "fiscal_files/leitura_periodo.h"
+#include "fiscal_files/livro_linhas.h"
+#include "fiscal_files/registro_fixo.h"
+#include "fiscal_files/sefaz_ce_regras.h"
+#include "fiscal_files/test_sisif_comum.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace vx::teste {
+namespace {
+
+using fixo::Documento;
+using fixo::TextoDe;
+
+constexpr int CodigosRecebidos = 40;   // each under three supplier/model pairs: 120 documents
+constexpr int Emitidos = 130;
+
+// How many items document i has (0 to 3): a document without items among the others.
+int itensDe(int i) { return i % 4; }
+
+class LeituraEmBlocos : public BancoRetornos {
+protected:
+    void documentos()
+    {
+        const QStringList colMp{"CODIGO", "OPERACAO", "MODELO", "DTEMISSAO", "DTENT", "CODFORNEC", "CNPJ_CPF", "ITEM", "FLAG"};
+        const QStringList colMpItem{"CODDF", "CODFORNEC", "MODELO", "CODPROD", "PROD", "UNID", "QUANT", "VRBRUTO",
+                                    "VRLIQ", "SEQ", "FLAG"};
+        const struct {
+            int fornec;
+            const char *modelo;
+        } donos[] = {{5, "01"}, {6, "01"}, {6, "55"}};
+        for (int i = 0; i < CodigosRecebidos; ++i) {
+            const QString cod = QStringLiteral("R%1").arg(i, 3, 10, QLatin1Char('0'));
+            for (const auto &d : donos) {
+                const bool comItens = i % 10 != 9;
+                insere("MPDF", colMp,
+                       {cod, "02", d.modelo, QDate(2024, 3, 8), QDate(2024, 3, 10), d.fornec,
+                        QStringLiteral("11.222.333/%1-44").arg(d.fornec * 100 + QString::fromLatin1(d.modelo).toInt(), 4, 10,
+                                                                QLatin1Char('0')),
+                        comItens ? "Sim" : QString::fromUtf8("Não"), 1});
+                // Stored last-entered first; a deleted item among them.
+                for (int seq = itensDe(i); seq >= 1; --seq)
+                    insere("MPDFITEM", colMpItem,
+                           {cod, d.fornec, d.modelo, chaveRec(d.fornec, d.modelo, i, seq), "ITEM", "UN", "1", "10", "10", seq, 1});
+                insere("MPDFITEM", colMpItem, {cod, d.fornec, d.modelo, "APAGADO", "ITEM", "UN", "1", "1", "1", 0, 3});
+            }
+        }
+        // Another month's document with a code of this one, from a supplier of its own.
+        insere("MPDF", colMp, {"R003", "02", "01", QDate(2024, 4, 2), QDate(2024, 4, 2), 7, "99.999.999/0001-99", "Sim", 1});
+        insere("MPDFITEM", colMpItem, {"R003", 7, "01", "ABRIL", "ITEM", "UN", "1", "1", "1", 1, 1});
+
+        const QStringList colPa{"CODIGO", "OPERACAO", "MODELO", "CFOP1", "DTEMISSAO", "DTSAIDA", "CLIENTE", "UF", "CNPJ_CPF",
+                                "VALOR", "FLAG"};
+        const QStringList colPaItem{"CODDF", "CODPROD", "PROD", "UNID", "QUANT", "VRBRUTO", "VRLIQ", "CFOP", "CODICMS",
+                                    "SEQ", "FLAG"};
+        for (int i = 0; i < Emitidos; ++i) {
+            const QString cod = QStringLiteral("E%1").arg(i, 5, 10, QLatin1Char('0'));
+            insere("PADF", colPa,
+                   {cod, "03", "01", "5.101", QDate(2024, 3, 1 + i % 28), QDate(2024, 3, 1 + i % 28), "CLIENTE", "CE",
+                    "22.333.444/0001-55", "10", 1});
+            for (int seq = itensDe(i) + 1; seq >= 1; --seq)
+                insere("PADFITEM", colPaItem,
+                       {cod, QStringLiteral("P%1-%2").arg(i).arg(seq), "ITEM", "UN", "1", "10", "10", cfopEmi(i, seq), "01", seq, 1});
+            insere("PADFITEM", colPaItem, {cod, "APAGADO", "ITEM", "UN", "1", "1", "1", "9.999", "01", 0, 3});
+        }
+    }
+    static QString chaveRec(int fornec, const char *modelo, int i, int seq)
+    {
+        return QStringLiteral("F%1M%2D%3S%4").arg(fornec).arg(QLatin1String(modelo)).arg(i).arg(seq);
+    }
+    // The CFOP field of an issued item tells the book's reading which item it is.
+    static QString cfopEmi(int i, int seq) { return QStringLiteral("%1.%2").arg(i).arg(seq); }
+};
+
+TEST_F(LeituraEmBlocos, CadaDocumentoComSeusItensVivosNaOrdemDeEntrada)
+{
+    documentos();
+    const QDate ini(2024, 3, 1), fim(2024, 3, 31);
+    fixo::Leitura l(FModule->conexao());
+
+    // Received documents, whole and with the product columns only.
+    for (const fixo::Partes partes : {fixo::Partes::Completo, fixo::Partes::Produtos}) {
+        SCOPED_TRACE(partes == fixo::Partes::Completo ? "completo" : "produtos");
+        QStringList ordem;
+        int n = 0;
+        fixo::PercorreRecebidos(l, ini, fim, 2, partes, [&](const Documento &d) {
+            const QString cod = TextoDe(d.cab, "CODIGO");
+            const int fornec = TextoDe(d.cab, "CODFORNEC").toInt();
+            const QString modelo = TextoDe(d.cab, "MODELO");
+            const int i = cod.mid(1).toInt();
+            ordem << cod;
+            QStringList esperado, lido;
+            if (i % 10 != 9)
+                for (int seq = 1; seq <= itensDe(i); ++seq)
+                    esperado << chaveRec(fornec, qPrintable(modelo), i, seq);
+            for (const fixo::Reg &it : d.itens)
+                lido << TextoDe(it, "CODPROD");
+            EXPECT_EQ(lido, esperado) << qPrintable(cod) << " " << fornec << " " << qPrintable(modelo);
+            ++n;
+        });
+        EXPECT_EQ(n, CodigosRecebidos * 3);
+        QStringList ordenada = ordem;
+        ordenada.sort();
+        EXPECT_EQ(ordem, ordenada);
+    }
+
+    // Issued documents for the state returns.
+    int n = 0;
+    fixo::PercorreEmitidos(l, ini, fim, 2, QString(), fixo::Partes::Completo, [&](const Documento &d) {
+        const QString cod = TextoDe(d.cab, "CODIGO");
+        const int i = cod.mid(1).toInt();
+        EXPECT_EQ(i, n) << "documentos na ordem do número";
+        QStringList esperado, lido;
+        for (int seq = 1; seq <= itensDe(i) + 1; ++seq)
+            esperado << QStringLiteral("P%1-%2").arg(i).arg(seq);
+        for (const fixo::Reg &it : d.itens)
+            lido << TextoDe(it, "CODPROD");
+        EXPECT_EQ(lido, esperado) << qPrintable(cod);
+        ++n;
+    });
+    EXPECT_EQ(n, Emitidos);
+
+    // Issued documents for the books (by date, then number), with their items' values.
+    int nLivro = 0;
+    EXPECT_TRUE(livro::PercorreEmitidosLivro(ini, fim, QStringLiteral("03"), [&](const livro::DocLv &d) {
+        const int i = d.codigo.mid(1).toInt();
+        QStringList esperado, lido;
+        for (int seq = 1; seq <= itensDe(i) + 1; ++seq)
+            esperado << cfopEmi(i, seq);
+        for (const livro::ItemLv &it : d.itens) {
+            lido << it.cfop;
+            EXPECT_EQ(it.totalLiq, Fixo(10)) << qPrintable(d.codigo);
+        }
+        EXPECT_EQ(lido, esperado) << qPrintable(d.codigo);
+        ++nLivro;
+        return true;
+    }));
+    EXPECT_EQ(nLivro, Emitidos);
+
+    // The state item files: received documents entered with items, then the issued ones.
+    sefaz::FonteSefazBanco fonte;
+    int nRec = 0, nEmi = 0;
+    for (const sefaz::DocSefaz &d : fonte.documentos(ini, fim)) {
+        const int i = d.codigo.mid(1).toInt();
+        QStringList esperado, lido;
+        if (d.origem == sefaz::OrigemDoc::Emitido) {
+            ++nEmi;
+            for (int seq = 1; seq <= itensDe(i) + 1; ++seq)
+                esperado << QStringLiteral("P%1-%2").arg(i).arg(seq);
+        } else {
+            ++nRec;
+            for (int seq = 1; seq <= itensDe(i); ++seq)
+                esperado << chaveRec(d.codFornec.toInt(), qPrintable(d.modelo), i, seq);
+        }
+        for (const sefaz::ItemSefaz &it : d.itens)
+            lido << it.codProd;
+        EXPECT_EQ(lido, esperado) << qPrintable(d.codigo) << " " << qPrintable(d.codFornec) << " " << qPrintable(d.modelo);
+    }
+    EXPECT_EQ(nRec, CodigosRecebidos * 3 * 9 / 10);
+    EXPECT_EQ(nEmi, Emitidos);
+}
+
+// The lines that wait in the file's reserve land after the lines written meanwhile, their
+// numbers moved on by those lines; unnumbered ones byte for byte, a line with a line break of
+// its own inside included.
+TEST(ReservaDoArquivo, LinhasReservadasVemDepoisComNumerosCorridos)
+{
+    struct Caso {
+        bool numeradas;
+        QStringList esperado;
+    };
+    const QString quebra = QStringLiteral("TEXTO\r\nQUEBRADO");
+    const Caso casos[] = {
+        {true, {fixo::Fecha("CAB", 1), fixo::Fecha("PRODUTO A", 2), fixo::Fecha("PRODUTO B", 3), fixo::Fecha("DOC 1", 4),
+                fixo::Fecha(quebra, 5), fixo::Fecha("FIM", 6)}},
+        {false, {QStringLiteral("CAB"), QStringLiteral("PRODUTO A"), QStringLiteral("PRODUTO B"), QStringLiteral("DOC 1"),
+                 quebra, QStringLiteral("FIM")}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.numeradas ? "numeradas" : "sem número");
+        QTemporaryDir pasta;
+        ASSERT_TRUE(pasta.isValid());
+        {
+            fixo::ArquivoTemporario arq(pasta.path(), QStringLiteral("RET.TXT"));
+            ASSERT_TRUE(arq.abre());
+            auto linha = [&](const QString &corpo) { return c.numeradas ? fixo::Fecha(corpo, arq.proxima()) : corpo; };
+            arq.escreve(linha(QStringLiteral("CAB")));
+            arq.iniciaReserva();
+            arq.escreve(linha(QStringLiteral("DOC 1")));
+            arq.escreve(linha(quebra));
+            EXPECT_EQ(arq.linhas(), 3);
+            arq.fechaReserva();
+            EXPECT_EQ(arq.proxima(), 2) << "the reserve's lines are not in the file yet";
+            arq.escreve(linha(QStringLiteral("PRODUTO A")));
+            arq.escreve(linha(QStringLiteral("PRODUTO B")));
+            arq.juntaReserva(c.numeradas);
+            arq.escreve(linha(QStringLiteral("FIM")));
+            EXPECT_EQ(arq.linhas(), 6);
+            ASSERT_TRUE(arq.fecha());
+            const QStringList temporarios = QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden);
+            ASSERT_EQ(temporarios.size(), 1) << qPrintable(temporarios.join(QLatin1Char(' ')));
+            QFile f(QDir(pasta.path()).filePath(temporarios.first()));
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), (c.esperado.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
+        }
+    }
+}
+
+} // namespace
+} // namespace vx::teste
