@@ -343,9 +343,11 @@ void GeracaoDief::escreveProdutos()
     auto incluiProdutos = [&](int total) {
         return [&, total](const Documento &d) {
             for (const Reg &it : d.itens)
-                if (!IncProdDFItem(TextoDe(it, "CODPROD"), TextoDe(it, "PROD"), FModuleSif->UnidPadrao(TextoDe(it, "UNID").trimmed()),
-                                   TextoDe(it, "CODICMS").trimmed()))
-                    throw ErroDief{QString()};   // the routine told why
+                if (const ResultadoRegra r = IncProdDFItem(TextoDe(it, "CODPROD"), TextoDe(it, "PROD"),
+                                                           FModuleSif->UnidPadrao(TextoDe(it, "UNID").trimmed()),
+                                                           TextoDe(it, "CODICMS").trimmed());
+                    !r)
+                    throw ErroDief{r.mensagem};
             avanca(total, ++feitoProd);
         };
     };

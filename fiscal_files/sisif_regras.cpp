@@ -452,9 +452,11 @@ void GeracaoSisif::escreveProdutos()
     auto incluiProdutos = [&](int total) {
         return [&, total](const Documento &d) {
             for (const Reg &it : d.itens)
-                if (!IncProdDFItem(TextoDe(it, "CODPROD"), TextoDe(it, "PROD"), FModuleSif->UnidPadrao(TextoDe(it, "UNID").trimmed()),
-                                   TextoDe(it, "CODICMS").trimmed()))
-                    throw ErroGeracao{QString()};   // the routine told why
+                if (const ResultadoRegra r = IncProdDFItem(TextoDe(it, "CODPROD"), TextoDe(it, "PROD"),
+                                                           FModuleSif->UnidPadrao(TextoDe(it, "UNID").trimmed()),
+                                                           TextoDe(it, "CODICMS").trimmed());
+                    !r)
+                    throw ErroGeracao{r.mensagem};
             avanca(total, ++feitoProd);
         };
     };
