@@ -356,7 +356,7 @@ TEST_F(ContasConsumoTeste, ExclusaoDeContaAlteradaEmOutraEstacaoNaoFeita)
     EXPECT_TRUE(msgs.textos()[0].endsWith(QStringLiteral("Confirma Exclusão ?")));
     EXPECT_EQ(msgs.textos()[1], MsgExclusaoNaoFeita());
     EXPECT_EQ(msgs.mensagens()[1].tipo, TipoMsg::Erro);
-    EXPECT_EQ(noBanco("select Flag || '/' || Valor from Transp").toString(), QStringLiteral("2/111.00"));
+    EXPECT_EQ(noBanco("select Flag || '/' || Valor from Transp").toString(), QStringLiteral("2/111.0000"));
 }
 
 TEST_F(ContasConsumoTeste, FocoNaAreaDeDetalheCarregaPelaChaveDigitada)
