@@ -204,8 +204,9 @@ TEST_F(Unidades, FatorKg)
         EXPECT_TRUE(msgs.vazio()) << msgs.textos().join('|').toStdString();
         EXPECT_EQ(r.feito(), c.mensagem == nullptr);
         EXPECT_EQ(r.mensagem, c.mensagem ? QString::fromUtf8(c.mensagem) : QString());
-        if (r.feito())
+        if (r.feito()) {
             EXPECT_TRUE(r.valor == c.fator);
+        }
     }
 }
 
