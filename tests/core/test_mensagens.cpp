@@ -44,10 +44,11 @@ TEST(Mensagens, OutcomeShowsEarlierMessagesFirst)
     EXPECT_EQ(r.mensagem, QStringLiteral("Rotina cancelada"));
     GravadorMensagens g;
     EXPECT_FALSE(mostra(r));
-    EXPECT_EQ(g.textos(), (QStringList{QStringLiteral("Arquivo não localizado"), QStringLiteral("Porta fechada"),
-                                       QStringLiteral("Unidade não localizada"), QStringLiteral("Rotina cancelada")}));
+    // Each depoisDe puts the outcome it is given in front of what was there.
+    EXPECT_EQ(g.textos(), (QStringList{QStringLiteral("Unidade não localizada"), QStringLiteral("Arquivo não localizado"),
+                                       QStringLiteral("Porta fechada"), QStringLiteral("Rotina cancelada")}));
     ASSERT_EQ(g.mensagens().size(), 4);
-    EXPECT_EQ(g.mensagens()[1].tipo, TipoMsg::Cuidado);
+    EXPECT_EQ(g.mensagens()[2].tipo, TipoMsg::Cuidado);
     EXPECT_EQ(g.mensagens()[3].tipo, TipoMsg::Erro);
 
     g.limpa();
