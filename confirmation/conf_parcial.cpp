@@ -527,8 +527,9 @@ Exato TFPAConfP::fatorDe(const QString &codProd, const QString &codCor, const QS
         return Exato(-1);
     if (unidEstoque)
         *unidEstoque = est[0][2].toString();
-    return FatorUnidade(ComGrade, ui->EdCodCliente->text(), est[0][0].toString(), est[0][1].toString(),
-                        est[0][2].toString(), unid);
+    const ResultadoRegraCom<Exato> fator = FatorUnidade(ComGrade, ui->EdCodCliente->text(), est[0][0].toString(),
+                                                        est[0][1].toString(), est[0][2].toString(), unid);
+    return vx::mostra(fator) ? fator.valor : Exato();
 }
 
 void TFPAConfP::BtnAcrescClick()

@@ -42,6 +42,7 @@ ResultadoRegraCom<TotalConfirmado> ConfirmaTotal(const DadosConfTotal &d, db::Co
     const QString codPed = d.codPed.trimmed();
     std::unique_ptr<db::GravacaoConjunta> g = apoio_conf::novaGravacao(conexao);
     QString recusa;
+    ResultadoRegra antesDaRecusa;   // the unit factor's reason, told before the refusal
     try {
         if (!BloqueiaPedidoEm(*g, codPed)) {
             g->desfaz();
@@ -95,6 +96,7 @@ ResultadoRegraCom<TotalConfirmado> ConfirmaTotal(const DadosConfTotal &d, db::Co
         // The refusal of the first item the stock does not cover ("" when it covers all).
         auto testaEstoque = [&](bool informa) -> QString {
             fatores.clear();
+            antesDaRecusa = ResultadoRegra();
             int i = 0;
             for (itens->first(); !itens->eof(); itens->next(), ++i) {
                 const QString grade = txt(itens, "GRADE");
@@ -110,9 +112,11 @@ ResultadoRegraCom<TotalConfirmado> ConfirmaTotal(const DadosConfTotal &d, db::Co
                     if (est->isEmpty())
                         return bloco(itens, "CORTIPO", d.comGrade, grade)
                                + QStringLiteral("Produto não localizado no estoque.  Confirmação cancelada.");
-                    fator = FatorUnidade(d.comGrade, d.codCliente, txt(est, "CODPROD"), txt(est, "CODTIPO"),
-                                         txt(est, "UNID"), txt(itens, "UNID"));
-                    if (fator.ehZero())
+                    const ResultadoRegraCom<Exato> f = FatorUnidade(d.comGrade, d.codCliente, txt(est, "CODPROD"),
+                                                                    txt(est, "CODTIPO"), txt(est, "UNID"), txt(itens, "UNID"));
+                    antesDaRecusa = f;
+                    fator = f.valor;
+                    if (!f || fator.ehZero())
                         return bloco(est, "COR", d.comGrade, grade) + QStringLiteral("Confirmação do produto cancelada");
                     for (int s = 1; s <= QtSlots; ++s) {
                         const Fixo q = (fator * estoque::valorSlot(itens, s)).arredonda(4);
@@ -130,7 +134,7 @@ ResultadoRegraCom<TotalConfirmado> ConfirmaTotal(const DadosConfTotal &d, db::Co
         recusa = testaEstoque(true);
         if (!recusa.isEmpty()) {
             g->desfaz();
-            return res(ResultadoRegra::recusa(recusa));
+            return res(ResultadoRegra::recusa(recusa).depoisDe(antesDaRecusa));
         }
         db::DataSet *gen = g->consulta({QStringLiteral("select gen_id(Gen_PAPedC, 1) as ID from rdb$database")});
         gen->open();
@@ -177,7 +181,7 @@ ResultadoRegraCom<TotalConfirmado> ConfirmaTotal(const DadosConfTotal &d, db::Co
             recusa = testaEstoque(false);
             if (!recusa.isEmpty()) {
                 g->desfaz();
-                return res(ResultadoRegra::recusa(recusa));
+                return res(ResultadoRegra::recusa(recusa).depoisDe(antesDaRecusa));
             }
         }
         for (size_t n = 0; n < confirmados.size(); ++n) {

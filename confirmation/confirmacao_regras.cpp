@@ -225,12 +225,12 @@ Quantidades QtAberta(const ItemConf &item, const Quantidades &pedido, bool comGr
     return r;
 }
 
-Exato FatorUnidade(bool comGrade, const QString &codCliente, const QString &codProd, const QString &codTipo,
-                    const QString &unidEstoque, const QString &unidItem)
+ResultadoRegraCom<Exato> FatorUnidade(bool comGrade, const QString &codCliente, const QString &codProd, const QString &codTipo,
+                                      const QString &unidEstoque, const QString &unidItem)
 {
     if (comGrade)
-        return Exato(1);
-    return FModuleSif->FatorKg(codCliente, codProd, codTipo, unidItem, unidEstoque);
+        return ResultadoRegraCom<Exato>::feitoCom(Exato(1));
+    return FModuleSif->CalculaFatorKg(codCliente, codProd, codTipo, unidItem, unidEstoque);
 }
 
 bool ConfirmacaoBaixaEstoque()

@@ -69,8 +69,8 @@ Quantidades QtAberta(const ItemConf &item, const Quantidades &pedido, bool comGr
                      db::Conexao *conexao = nullptr);
 
 // The unit factor: 1 with the grid; else the stock units in one order unit (1 for equal
-// units), 0 when impossible (the user was told why).
-Exato FatorUnidade(bool comGrade, const QString &codCliente, const QString &codProd, const QString &codTipo,
+// units); refused, with the reason for the user, when there is none.
+ResultadoRegraCom<Exato> FatorUnidade(bool comGrade, const QString &codCliente, const QString &codProd, const QString &codTipo,
                     const QString &unidEstoque, const QString &unidItem);
 
 // Whether confirmations debit the stock under the current settings.

@@ -55,9 +55,9 @@ ResultadoRegra Devolve(const Devolucao &d, db::Conexao *conexao)
     const bool baixa = ConfirmacaoBaixaEstoque();
     std::unique_ptr<db::GravacaoConjunta> g = novaGravacao(conexao);
     QString recusa;
-    auto recusaCom = [&](const QString &m) {
+    auto recusaCom = [&](const QString &m, const ResultadoRegra &antes = ResultadoRegra()) {
         g->desfaz();
-        return ResultadoRegra::recusa(m);
+        return ResultadoRegra::recusa(m).depoisDe(antes);
     };
     try {
         BloqueiaPedidoEm(*g, d.codPed);
@@ -110,10 +110,11 @@ ResultadoRegra Devolve(const Devolucao &d, db::Conexao *conexao)
         }
         Exato f = Exato(1);
         if (baixa && !d.comGrade) {
-            f = FatorUnidade(false, d.codCliente, txt(est, "CODPROD"), txt(est, "CODTIPO"), txt(est, "UNID"),
-                             txt(item, "UNID"));
-            if (f.ehZero())
-                return recusaCom(QStringLiteral("Exclusão cancelada"));
+            const ResultadoRegraCom<Exato> fator = FatorUnidade(false, d.codCliente, txt(est, "CODPROD"),
+                                                                txt(est, "CODTIPO"), txt(est, "UNID"), txt(item, "UNID"));
+            if (!fator || fator.valor.ehZero())
+                return recusaCom(QStringLiteral("Exclusão cancelada"), fator);
+            f = fator.valor;
         }
         if (tudo) {
             g->marcaExcluido(item);
@@ -161,9 +162,9 @@ ResultadoRegra CancelaConfirmacao(const Cancelamento &c, db::Conexao *conexao)
 {
     const bool baixa = ConfirmacaoBaixaEstoque();
     std::unique_ptr<db::GravacaoConjunta> g = novaGravacao(conexao);
-    auto recusaCom = [&](const QString &m, bool cuidado) {
+    auto recusaCom = [&](const QString &m, bool cuidado, const ResultadoRegra &antes = ResultadoRegra()) {
         g->desfaz();
-        return ResultadoRegra::recusa(m, cuidado ? TipoMsg::Cuidado : TipoMsg::Erro);
+        return ResultadoRegra::recusa(m, cuidado ? TipoMsg::Cuidado : TipoMsg::Erro).depoisDe(antes);
     };
     try {
         BloqueiaPedidoEm(*g, c.codPed);
@@ -201,13 +202,14 @@ ResultadoRegra CancelaConfirmacao(const Cancelamento &c, db::Conexao *conexao)
                                          + QStringLiteral("Produto não localizado no estoque.  Rotina cancelada."),
                                      false);
                 if (!c.comGrade) {
-                    f = FatorUnidade(false, c.codCliente, txt(est, "CODPROD"), txt(est, "CODTIPO"), txt(est, "UNID"),
-                                     txt(itens, "UNID"));
-                    if (f.ehZero())
+                    const ResultadoRegraCom<Exato> fator = FatorUnidade(false, c.codCliente, txt(est, "CODPROD"),
+                                                                        txt(est, "CODTIPO"), txt(est, "UNID"), txt(itens, "UNID"));
+                    if (!fator || fator.valor.ehZero())
                         return recusaCom(BlocoItem(txt(est, "CODPROD"), txt(est, "PROD"), txt(est, "CODCOR"),
                                                    txt(est, "COR"), txt(est, "CODTIPO"), txt(est, "TIPO"), nullptr)
                                              + QStringLiteral("Rotina cancelada"),
-                                         false);
+                                         false, fator);
+                    f = fator.valor;
                 }
             }
             fatores.push_back(f);

@@ -60,11 +60,9 @@ QString MesAnoDeCompet(const QString &compet)
 ResultadoRegra ValidaMesAno(const QString &mesAno)
 {
     const QString data = QStringLiteral("01/") + mesAno.trimmed();
-    if (CompetDeMesAno(mesAno).isEmpty() || !ValidaData(data, false))
+    if (CompetDeMesAno(mesAno).isEmpty())
         return ResultadoRegra::recusa(QStringLiteral("Data inválida."));
-    if (DataFutura(data, false))
-        return ResultadoRegra::recusa(QStringLiteral("Data não pode ser superior a data do sistema."));
-    return ResultadoRegra();
+    return ConfereDataFutura(data);
 }
 
 db::DataSet *SelecionaMetas(const Meta &m)
@@ -171,8 +169,8 @@ ResultadoRegra GravaMeta(const Meta &m, const LinhaCarregada &carregada)
         valores = m.codigo.trimmed() + QLatin1Char(';') + compet + QLatin1Char(';') + meta;
         break;
     }
-    if (!InsModDel(ds, campos, valores, QStringLiteral("A"), carregada))
-        return ResultadoRegra::conflito(QString());
+    if (const ResultadoRegra r = PreparaLinha(ds, campos, valores, QStringLiteral("A"), carregada); !r)
+        return ResultadoRegra::conflito(r.mensagem);
     if (m.tabela == Tabela::Cliente)
         ds->campo(QStringLiteral("CODCLIENTE")).setAsInteger(m.codigo.trimmed().toInt());
     if (m.tabela == Tabela::Vend || m.tabela == Tabela::Vend2)
@@ -191,8 +189,8 @@ ResultadoRegra ExcluiMeta(Tabela t, int codigo, const LinhaCarregada &carregada)
     db::DataSet *ds = dataset(t);
     if (!ds->active())
         ds->open();
-    if (!InsModDel(ds, QStringLiteral("Codigo"), QString::number(codigo), QStringLiteral("D"), carregada))
-        return ResultadoRegra::conflito(QString());
+    if (const ResultadoRegra r = PreparaLinha(ds, QStringLiteral("Codigo"), QString::number(codigo), QStringLiteral("D"), carregada); !r)
+        return ResultadoRegra::conflito(r.mensagem);
     return ResultadoRegra();
 }
 

@@ -46,8 +46,8 @@ db::DataSet *SelecionaMetas(const Meta &m);
 QList<ResultadoRegra> ConfereMeta(const Meta &m);
 
 // Done; refused (a check of ConfereMeta failed: its first message, naming the field); a
-// conflict (the row changed or deleted at another station: the data modules have told the
-// user, the outcome carries no message of its own).
+// conflict (the row changed or deleted at another station: the record search's message, or
+// none when the data modules have told the user).
 // Checks, then writes the target: the row of the same key is overwritten, else a row is
 // added.  carregada is that row as the form showed it (or "no row").
 ResultadoRegra GravaMeta(const Meta &m, const LinhaCarregada &carregada = LinhaCarregada());

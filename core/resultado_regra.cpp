@@ -35,8 +35,20 @@ ResultadoRegra ResultadoRegra::conflito(const QString &mensagem)
     return r;
 }
 
+ResultadoRegra ResultadoRegra::depoisDe(const ResultadoRegra &anterior) const
+{
+    ResultadoRegra r = *this;
+    QList<Previa> antes = anterior.previas;
+    if (!anterior.mensagem.isEmpty())
+        antes.append({anterior.tipoMsg, anterior.mensagem});
+    r.previas = antes + previas;
+    return r;
+}
+
 bool mostra(const ResultadoRegra &r)
 {
+    for (const ResultadoRegra::Previa &p : r.previas)
+        canalMensagens().mostra(p.tipoMsg, p.mensagem, {BotaoMsg::Ok});
     if (!r.mensagem.isEmpty())
         canalMensagens().mostra(r.tipoMsg, r.mensagem, {BotaoMsg::Ok});
     return r.feito();

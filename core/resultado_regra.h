@@ -19,6 +19,7 @@
 
 #include "core/mensagens.h"
 
+#include <QList>
 #include <QString>
 
 #include <utility>
@@ -39,10 +40,21 @@ public:
     static ResultadoRegra conflito();
     static ResultadoRegra conflito(const QString &mensagem);
 
+    // A message a routine the rule called had for the user, shown before this outcome's own
+    // (a conversion factor missing, then the refusal of the item it belonged to).
+    struct Previa {
+        TipoMsg tipoMsg = TipoMsg::Erro;
+        QString mensagem;
+    };
+    // This outcome with the messages of `anterior` (its earlier ones, then its own) shown
+    // first.
+    ResultadoRegra depoisDe(const ResultadoRegra &anterior) const;
+
     Tipo tipo = Feito;
     QString mensagem;
     TipoMsg tipoMsg = TipoMsg::Erro;
     QString campo;
+    QList<Previa> previas;
 
     bool feito() const { return tipo == Feito; }
     explicit operator bool() const { return feito(); }
@@ -70,7 +82,8 @@ public:
 };
 
 // Shows the outcome's message (a refusal's, a conflict's or a done action's notice) through
-// the messages seam; true when the outcome is done.
+// the messages seam, after its earlier messages (previas) in their order; true when the
+// outcome is done.
 bool mostra(const ResultadoRegra &r);
 
 } // namespace vx

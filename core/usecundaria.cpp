@@ -206,25 +206,36 @@ QString FormataData(const QString &Data, int JanelaAno, int Formato)
     }
 }
 
-bool ValidaData(const QString &Data, bool Mostra)
+ResultadoRegra ConfereData(const QString &Data)
 {
     if (LeData(Data).isValid())
-        return true;
-    if (Mostra)
-        MsgErro(QStringLiteral("Data inválida."));
-    return false;
+        return ResultadoRegra();
+    return ResultadoRegra::recusa(QStringLiteral("Data inválida."));
+}
+
+bool ValidaData(const QString &Data, bool Mostra)
+{
+    const ResultadoRegra r = ConfereData(Data);
+    if (!r && Mostra)
+        mostra(r);
+    return r.feito();
+}
+
+ResultadoRegra ConfereDataFutura(const QString &Data)
+{
+    if (ResultadoRegra r = ConfereData(Data); !r)
+        return r;
+    if (dataNaJanela(LeData(Data)) > hojeLocal())
+        return ResultadoRegra::recusa(QStringLiteral("Data não pode ser superior a data do sistema."));
+    return ResultadoRegra();
 }
 
 bool DataFutura(const QString &Data, bool Mostra)
 {
-    if (!ValidaData(Data, Mostra))
-        return true;
-    if (dataNaJanela(LeData(Data)) > hojeLocal()) {
-        if (Mostra)
-            MsgErro(QStringLiteral("Data não pode ser superior a data do sistema."));
-        return true;
-    }
-    return false;
+    const ResultadoRegra r = ConfereDataFutura(Data);
+    if (!r && Mostra)
+        mostra(r);
+    return !r.feito();
 }
 
 bool ComparaDataSistema(const QString &Data, int Operador, bool Mostra, bool Confirma)

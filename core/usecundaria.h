@@ -10,6 +10,8 @@
 // "Mostra" parameters decide whether a failure is also shown to the user; messages go
 // through the message seam (core/mensagens.h).  None of these routines keeps state.
 
+#include "core/resultado_regra.h"
+
 #include <QDate>
 #include <QLatin1String>
 #include <QString>
@@ -40,9 +42,13 @@ double LeReal(const QString &texto, bool *ok = nullptr);
 QString FormataData(const QString &Data, int JanelaAno, int Formato);
 // True when Data reads as a date; else "Data inválida." (when Mostra).
 bool ValidaData(const QString &Data, bool Mostra);
+// ValidaData for the rules: done when Data reads as a date, else refused with its message.
+ResultadoRegra ConfereData(const QString &Data);
 // True means refuse: Data invalid (ValidaData's message) or, read with the year window,
 // later than today ("Data não pode ser superior a data do sistema." when Mostra).
 bool DataFutura(const QString &Data, bool Mostra);
+// DataFutura for the rules: refused with its message where DataFutura refuses, else done.
+ResultadoRegra ConfereDataFutura(const QString &Data);
 // Operador names the refused relation to today: 0 before, 1 equal, 2 after, 3 today or
 // before, 4 today or after.  True when it does not hold; when it holds: False without
 // Mostra, the answer to a Yes/No confirmation with Confirma, else an error and False.
@@ -160,6 +166,9 @@ QString NumeroExtenso(int N);
 // message and "Zero"; a negative amount ends in " - Negativo"; a text that is not an
 // amount gives "".
 QString ValorExtenso(const QString &Valor, int Moeda);
+// ValorExtenso for the rules: the words, or refused with ValorExtenso's message (and "Zero"
+// as the value) for 1 000 000 000 or more.
+ResultadoRegraCom<QString> ExtensoDoValor(const QString &Valor, int Moeda);
 // "Sexta-feira, 05 de Março de 2010" (without the weekday when not ComDiaSemana).
 QString DataExtenso(bool ComDiaSemana, const QDate &Data);
 QString NomeMes(const QDate &Data);

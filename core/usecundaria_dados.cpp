@@ -177,25 +177,19 @@ bool InsModDel(db::DataSet *DataSet, const QString &Campos, const QString &Valor
     return InsModDel(DataSet, Campos, Valores, Modo, LinhaCarregada());
 }
 
-bool InsModDel(db::DataSet *DataSet, const QString &Campos, const QString &Valores, const QString &Modo,
-               const LinhaCarregada &Carregada)
+ResultadoRegra PreparaLinha(db::DataSet *DataSet, const QString &Campos, const QString &Valores, const QString &Modo,
+                            const LinhaCarregada &Carregada)
 {
     const QString modo = Modo.toUpper();
     if (!DataSet || Campos.trimmed().isEmpty() || Valores.trimmed().isEmpty()
         || (modo != QLatin1String("A") && modo != QLatin1String("I") && modo != QLatin1String("M")
-            && modo != QLatin1String("D"))) {
-        MsgErro(QStringLiteral("Falha no método InsModDel"));
-        return false;
-    }
-    if (Campos.count(QLatin1Char(';')) != Valores.count(QLatin1Char(';'))) {
-        MsgErro(QStringLiteral("Quant. de Campos informados difere da quant. de dados"));
-        return false;
-    }
+            && modo != QLatin1String("D")))
+        return ResultadoRegra::recusa(QStringLiteral("Falha no método InsModDel"));
+    if (Campos.count(QLatin1Char(';')) != Valores.count(QLatin1Char(';')))
+        return ResultadoRegra::recusa(QStringLiteral("Quant. de Campos informados difere da quant. de dados"));
     const QStringList partes = Valores.split(QLatin1Char(';'));
-    if (partes.size() > 10) {
-        MsgErro(QStringLiteral("Dados enviados para pesquisa não pode ser superior a dez"));
-        return false;
-    }
+    if (partes.size() > 10)
+        return ResultadoRegra::recusa(QStringLiteral("Dados enviados para pesquisa não pode ser superior a dez"));
 
     // A fresh view of the table: the transaction ends (dropping what was not posted) and
     // the dataset opens again with the select its caller set.
@@ -218,41 +212,40 @@ bool InsModDel(db::DataSet *DataSet, const QString &Campos, const QString &Valor
     const bool achou = DataSet->locate(campos, valores, db::LocSemCaixa);
     // A row gone in "M" or "D" keeps the mode's own message below.
     const bool sumiu = !achou && (modo == QLatin1String("M") || modo == QLatin1String("D"));
-    if (!sumiu && !Carregada.confere(*DataSet, achou)) {
-        MsgErro(modo == QLatin1String("D") ? MsgExclusaoNaoFeita() : MsgRegistroAlteradoPorOutro());
-        return false;
-    }
+    if (!sumiu && !Carregada.confere(*DataSet, achou))
+        return ResultadoRegra::conflito(modo == QLatin1String("D") ? MsgExclusaoNaoFeita() : MsgRegistroAlteradoPorOutro());
 
     if (modo == QLatin1String("A")) {
         if (achou)
             DataSet->edit();
         else
             DataSet->append();
-        return true;
+        return ResultadoRegra();
     }
     if (modo == QLatin1String("I")) {
-        if (achou) {
-            MsgErro(QStringLiteral("Falha na tentativa de inclusão"));
-            return false;
-        }
+        if (achou)
+            return ResultadoRegra::recusa(QStringLiteral("Falha na tentativa de inclusão"));
         DataSet->append();
-        return true;
+        return ResultadoRegra();
     }
     if (modo == QLatin1String("M")) {
-        if (!achou) {
-            MsgErro(QStringLiteral("Falha na tentativa de atualização"));
-            return false;
-        }
+        if (!achou)
+            return ResultadoRegra::recusa(QStringLiteral("Falha na tentativa de atualização"));
         DataSet->edit();
-        return true;
+        return ResultadoRegra();
     }
-    if (!achou) {
-        MsgErro(QStringLiteral("Falha na tentativa de exclusão"));
-        return false;
-    }
+    if (!achou)
+        return ResultadoRegra::recusa(QStringLiteral("Falha na tentativa de exclusão"));
     DataSet->deleteRecord();
+    // A delete the data module refused was told by the data module itself.
     const ModuloDados *m = ModuloDados::doDataSet(DataSet);
-    return !(m && m->gravacaoRecusada(DataSet));
+    return m && m->gravacaoRecusada(DataSet) ? ResultadoRegra::conflito(QString()) : ResultadoRegra();
+}
+
+bool InsModDel(db::DataSet *DataSet, const QString &Campos, const QString &Valores, const QString &Modo,
+               const LinhaCarregada &Carregada)
+{
+    return mostra(PreparaLinha(DataSet, Campos, Valores, Modo, Carregada));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -359,7 +352,7 @@ ResultadoRegraCom<QString> MaiorValor(const QString &Campo, const QString &Tabel
         if (valor.isEmpty())
             valor = QStringLiteral("0");
         mv.close();
-        if (Incrementa && ValidaInteiro(valor, false))
+        if (Incrementa && MotivoInteiro(valor).isEmpty())
             valor = QString::number(valor.trimmed().toLongLong() + 1);
         if (Digitos > 0)
             valor = ZeroEsquerda(valor, Digitos);

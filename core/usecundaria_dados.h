@@ -81,6 +81,11 @@ private:
 // in "M" or "D" gets the mode's usual refusal; in "A" it is never appended again.
 bool InsModDel(db::DataSet *DataSet, const QString &Campos, const QString &Valores, const QString &Modo,
                const LinhaCarregada &Carregada);
+// InsModDel for the rules: the same search and the same dataset state, with the message
+// InsModDel shows returned instead (a refusal; a conflict for a row changed or deleted at
+// another station, or for a delete the data module refused, which told the user itself).
+ResultadoRegra PreparaLinha(db::DataSet *DataSet, const QString &Campos, const QString &Valores, const QString &Modo,
+                            const LinhaCarregada &Carregada = LinhaCarregada());
 
 // For a save that reads its row again by itself: true when the dataset's current row (none
 // when it is empty) is still Carregada; otherwise the data modules' message and false.

@@ -82,10 +82,17 @@ QString NumeroExtenso(int N)
 
 QString ValorExtenso(const QString &Valor, int Moeda)
 {
+    const ResultadoRegraCom<QString> r = ExtensoDoValor(Valor, Moeda);
+    mostra(r);
+    return r.valor;
+}
+
+ResultadoRegraCom<QString> ExtensoDoValor(const QString &Valor, int Moeda)
+{
     bool ok = false;
     const double valor = LeReal(semMilhares(Valor), &ok);
     if (!ok)
-        return QString();
+        return ResultadoRegraCom<QString>::feitoCom(QString());
 
     QString texto = FormataValor(2, valor);  // rounded to the cent
     QString negativo;
@@ -94,11 +101,10 @@ QString ValorExtenso(const QString &Valor, int Moeda)
         texto.remove(QLatin1Char('-'));
     }
     if (texto == QLatin1String("0,00"))
-        return QStringLiteral("Zero");
-    if (texto.size() > 12) {
-        MsgErro(QStringLiteral("Valor máximo válido \"999.999.999,99\""));
-        return QStringLiteral("Zero");
-    }
+        return ResultadoRegraCom<QString>::feitoCom(QStringLiteral("Zero"));
+    if (texto.size() > 12)
+        return ResultadoRegraCom<QString>(ResultadoRegra::recusa(QStringLiteral("Valor máximo válido \"999.999.999,99\"")),
+                                          QStringLiteral("Zero"));
     texto = texto.rightJustified(12, QLatin1Char('0'));  // mmmuuuccc,dd
 
     const int milhoes = texto.mid(0, 3).toInt();
@@ -132,7 +138,7 @@ QString ValorExtenso(const QString &Valor, int Moeda)
         r.prepend(milhoes == 1 ? QStringLiteral(" Milhão") : QStringLiteral(" Milhões"));
         r.prepend(NumeroExtenso(milhoes));
     }
-    return r + negativo;
+    return ResultadoRegraCom<QString>::feitoCom(r + negativo);
 }
 
 QString NomeMes(const QDate &Data)

@@ -90,11 +90,10 @@ bool clareado(db::DataSet *ds)
 }
 
 // The printer used when no other was installed: the program's cheque printer component,
-// which takes the form's answer whether the cheque is positioned and reports its own
-// failures.
+// which takes the form's answer whether the cheque is positioned and returns its failures.
 class ImpressoraChequeComponente : public ImpressoraCheque {
 public:
-    bool imprimir(const ChequeImpressora &c) override
+    ResultadoRegra imprimir(const ChequeImpressora &c) override
     {
         TBemaDP32 &p = BemaDP32();
         p.SetBanco(c.banco);
@@ -102,7 +101,7 @@ public:
         p.SetValor(c.valor);
         p.SetCidade(c.cidade);
         p.SetNominal(c.nominal);
-        return p.Imprimir(c.posicionado);
+        return p.Imprime(c.posicionado);
     }
 };
 
@@ -136,11 +135,12 @@ LinhasExtenso DivideExtenso(const QString &extenso)
     return r;
 }
 
-RegistroCheque MontaRegistro(Fixo valor, const QDate &data)
+ResultadoRegraCom<RegistroCheque> MontaRegistro(Fixo valor, const QDate &data)
 {
     RegistroCheque r;
     r.valorSerq = QStringLiteral("### ") + financeiro::TextoValorMilhar(valor) + QStringLiteral(" ###");
-    const LinhasExtenso l = DivideExtenso(ValorExtenso(valor.paraTexto(2), 1));
+    const ResultadoRegraCom<QString> extenso = ExtensoDoValor(valor.paraTexto(2), 1);
+    const LinhasExtenso l = DivideExtenso(extenso.valor);
     r.vrExt1 = l.linha1;
     r.vrExt2 = l.linha2;
     r.vrExtAst1 = l.linha1.leftJustified(65, QLatin1Char('*'));
@@ -157,11 +157,11 @@ RegistroCheque MontaRegistro(Fixo valor, const QDate &data)
         r.ano4C = QStringLiteral("20") + ano.rightJustified(2, QLatin1Char('0'));
     }
     r.ano2C = r.ano4C.right(2);
-    return r;
+    return ResultadoRegraCom<RegistroCheque>(extenso, r);
 }
 
-std::unique_ptr<db::Conjunto> RegistroImpressao(const QString &codBanco, const QString &conta, const QString &cheque,
-                                                db::Conexao *conexao)
+ResultadoRegraCom<std::unique_ptr<db::Conjunto>> RegistroImpressao(const QString &codBanco, const QString &conta,
+                                                                   const QString &cheque, db::Conexao *conexao)
 {
     const std::vector<QVariantList> l = con(conexao).linhas(
         QStringLiteral("select a.Cidade, a.UF, b.Valor, b.Fornec, b.Data from Empresa a, ECh b "
@@ -185,11 +185,12 @@ std::unique_ptr<db::Conjunto> RegistroImpressao(const QString &codBanco, const Q
         t->adicionaCampo(QString::fromLatin1(c.nome), c.tipo, c.tam);
     t->cria();
     if (l.empty())
-        return t;
+        return ResultadoRegraCom<std::unique_ptr<db::Conjunto>>::feitoCom(std::move(t));
     const QVariantList &row = l.front();
     const Fixo valor = FixoDe(row.value(2));
     const QDate data = row.value(4).toDate();
-    const RegistroCheque r = MontaRegistro(valor, data);
+    const ResultadoRegraCom<RegistroCheque> montado = MontaRegistro(valor, data);
+    const RegistroCheque &r = montado.valor;
     t->append();
     const QVariantList valores{row.value(0).toString(), row.value(1).toString(), QVariant(),
                                row.value(3).toString(), data,        r.valorSerq, r.vrExt1, r.vrExt2,
@@ -200,7 +201,7 @@ std::unique_ptr<db::Conjunto> RegistroImpressao(const QString &codBanco, const Q
             t->campo(i).setValor(valores[i]);
     t->campo(2).setAsFixo(valor);
     t->post();
-    return t;
+    return ResultadoRegraCom<std::unique_ptr<db::Conjunto>>(montado, std::move(t));
 }
 
 // --- Cheque printer ---------------------------------------------------------------------
@@ -236,7 +237,10 @@ bool ExisteLayoutCheque(const QString &codBanco)
 ResultadoRegra ImprimeCheque(const QString &codBanco, const QString &conta, const QString &cheque,
                              const std::function<bool()> &posicionado)
 {
-    std::unique_ptr<db::Conjunto> reg = RegistroImpressao(codBanco, conta, cheque);
+    ResultadoRegraCom<std::unique_ptr<db::Conjunto>> registro = RegistroImpressao(codBanco, conta, cheque);
+    if (!registro)
+        return registro;
+    std::unique_ptr<db::Conjunto> &reg = registro.valor;
     if (reg->isEmpty())
         return ResultadoRegra::recusa(QString());
     if (UsaImpressoraCheque()) {
@@ -247,7 +251,7 @@ ResultadoRegra ImprimeCheque(const QString &codBanco, const QString &conta, cons
         c.cidade = reg->campo(QStringLiteral("Cidade")).asString();
         c.nominal = reg->campo(QStringLiteral("Fornec")).asString();
         c.posicionado = posicionado;
-        return impressoraCheque().imprimir(c) ? ResultadoRegra() : ResultadoRegra::recusa(QString());
+        return impressoraCheque().imprimir(c);
     }
     try {
         return ImprimePRNLPT(*reg, QStringLiteral("ECh"), QStringLiteral("ECh") + codBanco.trimmed(), true, true,

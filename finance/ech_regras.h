@@ -48,12 +48,15 @@ struct RegistroCheque {
     QString vrExtAst2;          // line 2 filled with "*" to 100 characters
     QString dia, mes, mesExt, ano2C, ano4C;
 };
-RegistroCheque MontaRegistro(Fixo valor, const QDate &data);
+// Refused (with the fields, the words reading "Zero") for an amount too large to write in
+// words: a cheque whose words do not say its amount is never printed.
+ResultadoRegraCom<RegistroCheque> MontaRegistro(Fixo valor, const QDate &data);
 
 // The whole print record of a stored cheque (company city and state, amount, payee and
-// date, then the fields above), one row, ready for the text layout.
-std::unique_ptr<db::Conjunto> RegistroImpressao(const QString &codBanco, const QString &conta,
-                                                const QString &cheque, db::Conexao *conexao = nullptr);
+// date, then the fields above), one row, ready for the text layout (no row when the cheque
+// is not there); refused as MontaRegistro is.
+ResultadoRegraCom<std::unique_ptr<db::Conjunto>> RegistroImpressao(const QString &codBanco, const QString &conta,
+                                                                   const QString &cheque, db::Conexao *conexao = nullptr);
 
 // --- Cheque printer ---------------------------------------------------------------------
 
@@ -65,12 +68,13 @@ struct ChequeImpressora {
     // the answer (true: print; false: given up).  Empty: taken as positioned.
     std::function<bool()> posicionado;
 };
-// The cheque printer: prints one cheque, true only when the printer took it (giving up
-// at the position question is false).
+// The cheque printer: prints one cheque, done only when the printer took it; refused with
+// the printer's failure for the user (without a message when the position question was
+// given up).
 class ImpressoraCheque {
 public:
     virtual ~ImpressoraCheque() = default;
-    virtual bool imprimir(const ChequeImpressora &cheque) = 0;
+    virtual ResultadoRegra imprimir(const ChequeImpressora &cheque) = 0;
 };
 // The printer cheques go to; by default the program's cheque printer component of the
 // main data module.  A test installs its own (nullptr puts the default back).
@@ -83,8 +87,8 @@ bool UsaImpressoraCheque();
 bool ExisteLayoutCheque(const QString &codBanco);
 
 // Prints one stored cheque, on the cheque printer or through the text layout; done when it
-// went out, else refused (with the print's error, or with no message when the printer
-// told its own failure).  posicionado: the form's question whether the cheque is
+// went out, else refused (with the print's or the printer's error, or with no message when
+// the position question was given up).  posicionado: the form's question whether the cheque is
 // positioned in the cheque printer (TBemaDP32::PerguntaPosicionado), asked when the
 // printer is ready for it; the rule asks nothing itself.
 ResultadoRegra ImprimeCheque(const QString &codBanco, const QString &conta, const QString &cheque,

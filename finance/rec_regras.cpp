@@ -57,7 +57,7 @@ std::pair<QString, QString> DivideExtenso(const QString &texto)
     return {texto.left(corte + 1), texto.mid(corte + 1)};
 }
 
-TextosImpressao TextosRec(const QDate &dtDoc, const QDate &dtVenc, Fixo valor)
+ResultadoRegraCom<TextosImpressao> TextosRec(const QDate &dtDoc, const QDate &dtVenc, Fixo valor)
 {
     TextosImpressao t;
     const bool apresentacao = dtVenc == dtDoc;
@@ -66,13 +66,15 @@ TextosImpressao TextosRec(const QDate &dtDoc, const QDate &dtVenc, Fixo valor)
         t.dtExt = QStringLiteral("C/ Apresentacao");
     } else {
         const QString d = dtVenc.toString(QStringLiteral("dd/MM/yyyy"));
-        t.dtExt = ValorExtenso(d.left(2), 0) + QStringLiteral(" de ") + NomeMes(dtVenc) + QStringLiteral(" de ")
-                  + ValorExtenso(d.right(4), 0);
+        // A day and a year always fit in words.
+        t.dtExt = ExtensoDoValor(d.left(2), 0).valor + QStringLiteral(" de ") + NomeMes(dtVenc) + QStringLiteral(" de ")
+                  + ExtensoDoValor(d.right(4), 0).valor;
     }
-    const auto linhas = DivideExtenso(ValorExtenso(valor.paraTexto(2).replace(QLatin1Char('.'), QLatin1Char(',')), 1));
+    const ResultadoRegraCom<QString> extenso = ExtensoDoValor(valor.paraTexto(2), 1);
+    const auto linhas = DivideExtenso(extenso.valor);
     t.vrExt1 = linhas.first;
     t.vrExt2 = linhas.second;
-    return t;
+    return ResultadoRegraCom<TextosImpressao>(extenso, t);
 }
 
 QString NomeLayoutRec(const QString &tipo)
@@ -90,7 +92,7 @@ bool ExisteLayoutRec(const QString &tipo)
         .isValid();
 }
 
-bool ImprimeRec(const QString &codigo, const QDate &dtDoc, const QString &tipo)
+ResultadoRegra ImprimeRec(const QString &codigo, const QDate &dtDoc, const QString &tipo)
 {
     db::Conexao &c = con(nullptr);
     const QString recCli = QStringLiteral(
@@ -111,7 +113,7 @@ bool ImprimeRec(const QString &codigo, const QDate &dtDoc, const QString &tipo)
                                           "and c.Codigo = b.CodCliente and b.Codigo = cast(? as varchar(20)) and b.DtDoc = ?"),
                      {codigo, dtDoc});
     if (l.empty())
-        return false;
+        return ResultadoRegra::recusa(QString());
     const QVariantList &r = l.front();
     db::TabelaMemoria t(QStringLiteral("IBDSMaiorValor"));
     const char *nomes[] = {"CodDF", "VrDF",   "CodRec", "Valor",    "DtVenc",    "DtDoc", "VrDesc",
@@ -127,7 +129,10 @@ bool ImprimeRec(const QString &codigo, const QDate &dtDoc, const QString &tipo)
         t.adicionaCampo(nome, tc, tc == db::TipoCampo::Texto ? 200 : 0);
     }
     t.cria();
-    const TextosImpressao tx = TextosRec(r[5].toDate(), r[4].toDate(), FixoDe(r[3]));
+    const ResultadoRegraCom<TextosImpressao> textos = TextosRec(r[5].toDate(), r[4].toDate(), FixoDe(r[3]));
+    if (!textos)
+        return textos;
+    const TextosImpressao &tx = textos.valor;
     t.append();
     for (int i = 0; i < 15; ++i) {
         QVariant v = r[i];
@@ -143,7 +148,9 @@ bool ImprimeRec(const QString &codigo, const QDate &dtDoc, const QString &tipo)
     t.post();
     t.first();
     return ImprimePRNLPT(t, QStringLiteral("REC"), NomeLayoutRec(tipo), true, true, QString(), QString(), QString(), true,
-                         true, false);
+                         true, false)
+               ? ResultadoRegra()
+               : ResultadoRegra::recusa(QString());
 }
 
 // --- Entry -----------------------------------------------------------------------------------

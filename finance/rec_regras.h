@@ -34,7 +34,9 @@ struct TextosImpressao {
     QString dtExt;     // the due date in words, or "C/ Apresentacao"
     QString vrExt1, vrExt2;
 };
-TextosImpressao TextosRec(const QDate &dtDoc, const QDate &dtVenc, Fixo valor);
+// Refused (with the texts, the words reading "Zero") for an amount too large to write in
+// words.
+ResultadoRegraCom<TextosImpressao> TextosRec(const QDate &dtDoc, const QDate &dtVenc, Fixo valor);
 // The amount in words on two lines: whole up to 64 characters; from 65, cut after the last
 // blank at or before position 65.
 std::pair<QString, QString> DivideExtenso(const QString &texto);
@@ -43,8 +45,9 @@ QString NomeLayoutRec(const QString &tipo);
 // True when the layout exists for the company of the printer settings or for "ALL".
 bool ExisteLayoutRec(const QString &tipo);
 // Prints the receivable of that key through the layout of the type given (block "REC").
-// False when the receivable is gone or the layout has no rows.
-bool ImprimeRec(const QString &codigo, const QDate &dtDoc, const QString &tipo);
+// Refused without a message when the receivable is gone or the layout has no rows; refused
+// as TextosRec is, nothing printed, for an amount too large to write in words.
+ResultadoRegra ImprimeRec(const QString &codigo, const QDate &dtDoc, const QString &tipo);
 
 // --- Entry ------------------------------------------------------------------------------------
 

@@ -227,7 +227,7 @@ void TFRecInc::BtnGravarClick()
     if (!mostra(recebimento::GravaRec(d, carregado_)))
         return;
     if (recebimento::ExisteLayoutRec(d.tipo) && MsgSimNao(QStringLiteral("Deseja imprimir ") + d.tipo + QStringLiteral(" ?")))
-        recebimento::ImprimeRec(d.codigo.toUpper(), d.dtDoc, d.tipo);
+        mostra(recebimento::ImprimeRec(d.codigo.toUpper(), d.dtDoc, d.tipo));
     LimpaCampos(true);
 }
 
@@ -295,7 +295,7 @@ void TFRecPrint::BtnListarClick()
             LimpaCampos();
             return;
         }
-        recebimento::ImprimeRec(r[0].toString(), r[1].toDate(), tipo);
+        mostra(recebimento::ImprimeRec(r[0].toString(), r[1].toDate(), tipo));
         PBar->setValue(PBar->value() + 1);
     }
     LimpaCampos();

@@ -347,9 +347,11 @@ void GeracaoDief::escreveProdutosEDocumentos()
     auto comDocumento = [&](Tipo t, int total, int &feito) {
         return [&, t, total](const Documento &d) {
             for (const Reg &it : d.itens)
-                if (!IncProdDFItem(TextoDe(it, "CODPROD"), TextoDe(it, "PROD"), FModuleSif->UnidPadrao(TextoDe(it, "UNID").trimmed()),
-                                   TextoDe(it, "CODICMS").trimmed()))
-                    throw ErroDief{QString()};   // the routine told why
+                if (const ResultadoRegra r = IncProdDFItem(TextoDe(it, "CODPROD"), TextoDe(it, "PROD"),
+                                                           FModuleSif->UnidPadrao(TextoDe(it, "UNID").trimmed()),
+                                                           TextoDe(it, "CODICMS").trimmed());
+                    !r)
+                    throw ErroDief{r.mensagem};
             if (semFator.isEmpty() && (t == Tipo::Recebido || !cancelado(d.cab))) {
                 try {
                     escreveDocumento(t, d);

@@ -133,9 +133,7 @@ ResultadoRegra ConfereMes(const QString &mesAno)
     const QString data = QStringLiteral("01/") + mesAno;
     if (ResultadoRegra r = DataNaRegra(LeData(data)); !r)
         return r;
-    if (DataFutura(data, false))
-        return ResultadoRegra::recusa(QStringLiteral("Data não pode ser superior a data do sistema."));
-    return ResultadoRegra();
+    return ConfereDataFutura(data);
 }
 
 ResultadoRegra ConfereValor(QString *texto, Fixo *valor)

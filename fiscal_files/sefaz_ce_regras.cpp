@@ -166,7 +166,7 @@ QString BuscaNumProd(const QString &codigo)
 ResultadoRegra LePeriodo(const QString &mesInicial, const QString &mesFinal, QDate &inicio, QDate &fim)
 {
     const QString i = QStringLiteral("01/") + mesInicial;
-    if (!ValidaData(i, false))
+    if (!ConfereData(i))
         return ResultadoRegra::recusa(QStringLiteral("Período inicial inválido"), TipoMsg::Erro, QStringLiteral("MEdInicial"));
     const QDate primeiroFinal = LeData(QStringLiteral("01/") + mesFinal);
     if (!primeiroFinal.isValid())
@@ -251,8 +251,11 @@ bool GeracaoSefaz::leProdutosDosDocumentos()
                               .arg(it.codICMS.trimmed(), it.codProd, nomeDocSefaz(*d));
                 return false;
             }
-            if (!IncProdDFItem(it.codProd, it.prod, fonte_.unidPadrao(it.unid), it.codICMS.trimmed()))
-                return false;   // the routine told why
+            if (const ResultadoRegra r = IncProdDFItem(it.codProd, it.prod, fonte_.unidPadrao(it.unid), it.codICMS.trimmed());
+                !r) {
+                r_.erro = r.mensagem;
+                return false;
+            }
         }
         avanca(int(ordem_.size()), ++feito);
     }
@@ -272,8 +275,10 @@ bool GeracaoSefaz::leProdutosDoInventario()
     }
     int feito = 0;
     for (const InventSefaz &l : invent_) {
-        if (!IncProdDFItem(l.codProd, l.prod, fonte_.unidPadrao(l.unid), QStringLiteral("01")))
+        if (const ResultadoRegra r = IncProdDFItem(l.codProd, l.prod, fonte_.unidPadrao(l.unid), QStringLiteral("01")); !r) {
+            r_.erro = r.mensagem;
             return false;
+        }
         avanca(int(invent_.size()), ++feito);
     }
     return true;

@@ -456,9 +456,11 @@ void GeracaoSisif::escreveProdutosEDocumentos(const Reg &empresa)
     auto comDocumento = [&](Tipo t, int total, int &feito) {
         return [&, t, total](const Documento &d) {
             for (const Reg &it : d.itens)
-                if (!IncProdDFItem(TextoDe(it, "CODPROD"), TextoDe(it, "PROD"), FModuleSif->UnidPadrao(TextoDe(it, "UNID").trimmed()),
-                                   TextoDe(it, "CODICMS").trimmed()))
-                    throw ErroGeracao{QString()};   // the routine told why
+                if (const ResultadoRegra r = IncProdDFItem(TextoDe(it, "CODPROD"), TextoDe(it, "PROD"),
+                                                           FModuleSif->UnidPadrao(TextoDe(it, "UNID").trimmed()),
+                                                           TextoDe(it, "CODICMS").trimmed());
+                    !r)
+                    throw ErroGeracao{r.mensagem};
             if (semFator.isEmpty()) {
                 try {
                     escreveDocumento(t, d, empresa);

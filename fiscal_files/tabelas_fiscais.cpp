@@ -44,14 +44,13 @@ void camposApuracaoFiscal(db::TabelaMemoria &t)
 }
 
 // A key text that does not fit its field is refused (a cut key would merge two rows).
-bool chaveFiscalCabe(const QString &valor, int tamanho, const QString &oque)
+ResultadoRegra chaveFiscalCabe(const QString &valor, int tamanho, const QString &oque)
 {
     if (valor.size() <= tamanho)
-        return true;
-    MsgErro(QStringLiteral("%1 \"%2\" tem mais de %3 caracteres e não pode ser incluído.")
-                .arg(oque, valor)
-                .arg(tamanho));
-    return false;
+        return ResultadoRegra();
+    return ResultadoRegra::recusa(QStringLiteral("%1 \"%2\" tem mais de %3 caracteres e não pode ser incluído.")
+                                      .arg(oque, valor)
+                                      .arg(tamanho));
 }
 
 } // namespace
@@ -160,7 +159,7 @@ QString DiaData(const QString &data)
 
 bool IncLvPart(const QString &CNPJ, const QString &CGF, const QString &Nome, const QString &UF)
 {
-    if (!chaveFiscalCabe(CNPJ, TAM_CNPJ_PART, QStringLiteral("O CNPJ/CPF")))
+    if (!mostra(chaveFiscalCabe(CNPJ, TAM_CNPJ_PART, QStringLiteral("O CNPJ/CPF"))))
         return false;
     db::TabelaMemoria &t = *tabelasFiscais().CDSLvPart;
     if (t.locate(QStringLiteral("CNPJ"), {CNPJ}, db::LocSemCaixa))
@@ -174,15 +173,15 @@ bool IncLvPart(const QString &CNPJ, const QString &CGF, const QString &Nome, con
     return true;
 }
 
-bool IncProdDFItem(const QString &codProd, const QString &prod, const QString &unidPadrao,
-                   const QString &codICMS)
+ResultadoRegra IncProdDFItem(const QString &codProd, const QString &prod, const QString &unidPadrao,
+                             const QString &codICMS)
 {
-    if (!chaveFiscalCabe(codProd, TAM_CODPROD_DFITEM, QStringLiteral("O código do produto")))
-        return false;
+    if (ResultadoRegra cabe = chaveFiscalCabe(codProd, TAM_CODPROD_DFITEM, QStringLiteral("O código do produto")); !cabe)
+        return cabe;
     db::TabelaMemoria &t = *tabelasFiscais().CDSDFItem;
     if (t.locate(QStringLiteral("CodProd"), {codProd}, db::LocSemCaixa)) {
         if (prod.trimmed().isEmpty())
-            return true;
+            return ResultadoRegra();
         t.edit();
     } else {
         t.append();
@@ -196,10 +195,10 @@ bool IncProdDFItem(const QString &codProd, const QString &prod, const QString &u
     if (icms.asString() != QLatin1String("01"))
         icms.setAsString(codICMS);
     t.post();
-    return true;
+    return ResultadoRegra();
 }
 
-bool IncProdDFItem(const db::FonteDados &item)
+ResultadoRegra IncProdDFItem(const db::FonteDados &item)
 {
     const QString unid = item.valorCampo(QStringLiteral("Unid")).toString();
     return IncProdDFItem(item.valorCampo(QStringLiteral("CodProd")).toString(),

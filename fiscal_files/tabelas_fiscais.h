@@ -16,6 +16,7 @@
 
 #include "core/db/fixo.h"
 #include "core/db/tabela_memoria.h"
+#include "core/resultado_regra.h"
 
 #include <QString>
 
@@ -76,11 +77,12 @@ bool IncLvPart(const QString &CNPJ, const QString &CGF, const QString &Nome, con
 // letter case).  An existing product keeps its row when the item's description is blank;
 // otherwise code, description and unit are written.  The ICMS code is written unless the
 // product already has "01", which it keeps.  `unidPadrao` is the item's unit already
-// brought to its standard unit.  False, with a message, when the code does not fit.
-bool IncProdDFItem(const QString &codProd, const QString &prod, const QString &unidPadrao,
-                   const QString &codICMS);
+// brought to its standard unit.  Refused, with the message for the user and nothing
+// written, when the code does not fit.
+ResultadoRegra IncProdDFItem(const QString &codProd, const QString &prod, const QString &unidPadrao,
+                             const QString &codICMS);
 // The same for the item on which a dataset stands (fields CodProd, Prod, Unid, CodICMS);
 // the unit goes through the fiscal data module's standard unit when it is there.
-bool IncProdDFItem(const db::FonteDados &item);
+ResultadoRegra IncProdDFItem(const db::FonteDados &item);
 
 } // namespace vx

@@ -150,10 +150,16 @@ QString PerguntaSubstituir(Conta c, const QString &codigo, const QString &cnpj)
 
 namespace {
 
-// A conflict whose message was already told by InsModDel (or the data module's post).
+// A conflict whose message was already told by the data module's post.
 ResultadoRegra conflitoJaDito()
 {
     return ResultadoRegra::conflito(QString());
+}
+
+// A row the record search did not leave ready: a conflict with the search's message.
+ResultadoRegra conflitoDaBusca(const ResultadoRegra &busca)
+{
+    return ResultadoRegra::conflito(busca.mensagem);
 }
 
 } // namespace
@@ -175,8 +181,8 @@ ResultadoRegra Grava(Conta c, const QString &codigo, const QString &cnpj, const 
     } else {
         guarda = LinhaCarregada::nenhuma();
     }
-    if (!InsModDel(ds, QStringLiteral("Codigo;CNPJ_CPF"), codigo + QLatin1Char(';') + cnpj, QStringLiteral("A"), guarda))
-        return conflitoJaDito();
+    if (const ResultadoRegra r = PreparaLinha(ds, QStringLiteral("Codigo;CNPJ_CPF"), codigo + QLatin1Char(';') + cnpj, QStringLiteral("A"), guarda); !r)
+        return conflitoDaBusca(r);
     for (const auto &[coluna, valor] : colunas)
         ds->campo(coluna).setValor(valor);
     ds->post();
@@ -187,8 +193,8 @@ ResultadoRegra Exclui(Conta c, const QString &codigo, const QString &cnpj, const
 {
     db::DataSet *ds = Conjunto(c);
     Abre(c, codigo, cnpj);
-    if (!InsModDel(ds, QStringLiteral("Codigo;CNPJ_CPF"), codigo + QLatin1Char(';') + cnpj, QStringLiteral("D"), linha))
-        return conflitoJaDito();
+    if (const ResultadoRegra r = PreparaLinha(ds, QStringLiteral("Codigo;CNPJ_CPF"), codigo + QLatin1Char(';') + cnpj, QStringLiteral("D"), linha); !r)
+        return conflitoDaBusca(r);
     return ResultadoRegra();
 }
 

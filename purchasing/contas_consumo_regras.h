@@ -90,8 +90,8 @@ QString PerguntaSubstituir(Conta c, const QString &codigo, const QString &cnpj);
 // Saves the bill under the key (codigo, cnpj): alters the bill the form loaded; appends a
 // new one; a stored bill that was not the one on the form is replaced only when
 // confirmaSubstituir, given the question, answers true (otherwise refused without a message
-// and nothing written).  A row changed or deleted at another station: a conflict, whose
-// message the record write routine (InsModDel) or the data module has already told.
+// and nothing written).  A row changed or deleted at another station: a conflict, carrying
+// the record search's message (or none when the data module has already told it).
 ResultadoRegra Grava(Conta c, const QString &codigo, const QString &cnpj, const Colunas &colunas, const NaTela &tela,
                 const std::function<bool(const QString &pergunta)> &confirmaSubstituir);
 

@@ -79,10 +79,10 @@ std::optional<EstoquePALP> FonteLPBanco::leEstoquePA(const QString &codProd, con
     return e;
 }
 
-Exato FonteLPBanco::fatorKg(const QString &codCliente, const QString &codProd, const QString &codTipo,
-                           const QString &unidPedido, const QString &unidEstoque)
+ResultadoRegraCom<Exato> FonteLPBanco::fatorKg(const QString &codCliente, const QString &codProd, const QString &codTipo,
+                                              const QString &unidPedido, const QString &unidEstoque)
 {
-    return FModuleSif->FatorKg(codCliente, codProd, codTipo, unidPedido.trimmed(), unidEstoque.trimmed());
+    return FModuleSif->CalculaFatorKg(codCliente, codProd, codTipo, unidPedido.trimmed(), unidEstoque.trimmed());
 }
 
 QString FonteLPBanco::clientePedido(const QString &codPed)

@@ -98,9 +98,13 @@ bool itensLP(const ItensLP &itens, FonteLP &fonte, const ConfigLP &cfg, const Op
             const auto est = fonte.estoquePA(item.codProd, item.codCor, item.codTipo);
             // A PCP order has no client: the sales order of the same number is not its order.
             const QString cliente = item.pcp ? QString() : item.codCliente ? *item.codCliente : fonte.clientePedido(item.codPed);
-            const Exato f = fonte.fatorKg(cliente, item.codProd, item.codTipo, item.unid, est ? est->unid : QString());
-            if (!f.ehZero()) {
-                fator = f;
+            const ResultadoRegraCom<Exato> f =
+                fonte.fatorKg(cliente, item.codProd, item.codTipo, item.unid, est ? est->unid : QString());
+            if (!f) {
+                // The item stays in its own unit; the user reads why after the computation.
+                res.avisos << ResultadoRegra(f);
+            } else if (!f.valor.ehZero()) {
+                fator = f.valor;
                 unid = est ? est->unid : QString();
             }
         }

@@ -134,9 +134,9 @@ public:
     virtual bool serie1(const QString &grade) = 0;
     virtual std::optional<EstoquePALP> estoquePA(const QString &codProd, const QString &codCor,
                                                  const QString &codTipo) = 0;
-    // Factor from the item's unit to the stock unit; 0 when there is none (the source has
-    // told the user why).  codCliente is empty for a PCP order.  Exact.
-    virtual Exato fatorKg(const QString &codCliente, const QString &codProd, const QString &codTipo,
+    // Factor from the item's unit to the stock unit (0 or refused, with the reason for the
+    // user, when there is none).  codCliente is empty for a PCP order.  Exact.
+    virtual ResultadoRegraCom<Exato> fatorKg(const QString &codCliente, const QString &codProd, const QString &codTipo,
                          const QString &unidPedido, const QString &unidEstoque) = 0;
     virtual QString clientePedido(const QString &codPed) = 0;
     // The quantities already confirmed for the sales item (extra condition appended).
@@ -221,8 +221,8 @@ public:
     void iniciaExecucao() override;
     bool serie1(const QString &grade) override;
     std::optional<EstoquePALP> estoquePA(const QString &codProd, const QString &codCor, const QString &codTipo) override;
-    Exato fatorKg(const QString &codCliente, const QString &codProd, const QString &codTipo,
-                 const QString &unidPedido, const QString &unidEstoque) override;
+    ResultadoRegraCom<Exato> fatorKg(const QString &codCliente, const QString &codProd, const QString &codTipo,
+                                     const QString &unidPedido, const QString &unidEstoque) override;
     QString clientePedido(const QString &codPed) override;
     QtSlots confirmado(const ItemLP &item, const QString &condicao) override;
     std::optional<CorCompostaLP> corComposta(const QString &codCor, const QString &grade) override;

@@ -92,7 +92,7 @@ Fixo QtGrade(const QString &CodGrade, const QString &Campo, bool Total)
 
 ResultadoRegra ValidaMultiploGrade(Fixo GradePadrao, Fixo Quant)
 {
-    if (!ValidaInteiro(GradePadrao.paraTexto(), false) || !ValidaInteiro(Quant.paraTexto(), false))
+    if (!MotivoInteiro(GradePadrao.paraTexto()).isEmpty() || !MotivoInteiro(Quant.paraTexto()).isEmpty())
         return ResultadoRegra::recusa(QStringLiteral("Alguma quantidade informada não é um inteiro válido."));
     const qint64 g = GradePadrao.parteInteira();
     const qint64 q = Quant.parteInteira();

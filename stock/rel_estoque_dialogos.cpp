@@ -709,8 +709,10 @@ void DialogoLivro::BtnRelClick()
         empresa->open();
     empresa->first();
     auto col = [empresa](const char *c) { return empresa->isEmpty() ? QString() : empresa->campo(QLatin1String(c)).asString(); };
-    const TextosLivro t = textosLivro(ui->EdCabec->text(), ui->MEdDtInvent->text(), total, col("CNPJ"), col("CGF"),
-                                      col("CIDADE"), col("UF"), ui->EdResp->text());
+    const ResultadoRegraCom<TextosLivro> textos = textosLivro(ui->EdCabec->text(), ui->MEdDtInvent->text(), total,
+                                                              col("CNPJ"), col("CGF"), col("CIDADE"), col("UF"), ui->EdResp->text());
+    vx::mostra(textos);   // a total too large for words: told, and the book still shown
+    const TextosLivro &t = textos.valor;
     const QString classe = geral_ ? QStringLiteral("TFRInvent") : QStringLiteral("TFR") + letras(tipo_) + QStringLiteral("Invent");
     mostraLayout(
         classe, this,

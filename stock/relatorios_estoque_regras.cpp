@@ -291,8 +291,9 @@ Fixo TotalLivro(db::DataSet *ds)
     return total;
 }
 
-TextosLivro textosLivro(const QString &cabecalho, const QString &dataDigitada, Fixo total, const QString &cnpj,
-                        const QString &cgf, const QString &cidade, const QString &uf, const QString &responsavel)
+ResultadoRegraCom<TextosLivro> textosLivro(const QString &cabecalho, const QString &dataDigitada, Fixo total,
+                                           const QString &cnpj, const QString &cgf, const QString &cidade, const QString &uf,
+                                           const QString &responsavel)
 {
     TextosLivro t;
     const QString ymd = FormataData(dataDigitada, 1, 2);
@@ -302,15 +303,18 @@ TextosLivro textosLivro(const QString &cabecalho, const QString &dataDigitada, F
     const QString ano = ymd.left(4);
     const QString quando = dia + QStringLiteral(" de ") + mes + QStringLiteral(" de ") + ano + QStringLiteral(".");
     const QString valor = dinheiro(total.arredonda(2));
+    const ResultadoRegraCom<QString> extenso = ExtensoDoValor(valor, 1);
     t.cabecalho = cabecalho + QStringLiteral(", em ") + quando;
     t.cnpjCgf = QStringLiteral("CNPJ : ") + cnpj + QString(20, QLatin1Char(' ')) + QStringLiteral("C.G.F. : ") + cgf;
     t.totalGeral = QStringLiteral("Total Geral : ") + valor;
     t.descrTotal = QString(20, QLatin1Char(' ')) + QStringLiteral("Importa o presente ") + cabecalho + QStringLiteral(" em R$ ") +
-                   valor + QStringLiteral(" ( ") + ValorExtenso(valor, 1) + QStringLiteral(" ).");
+                   valor + QStringLiteral(" ( ") + extenso.valor + QStringLiteral(" ).");
     t.cidade = cidade + QStringLiteral(" - ") + uf + QStringLiteral(", ") + quando;
     t.responsavel = responsavel.trimmed();
     t.linhaAssinatura = QString(t.responsavel.size() + 20, QLatin1Char('_'));
-    return t;
+    if (!extenso)
+        return ResultadoRegraCom<TextosLivro>(ResultadoRegra::feitoComAviso(extenso.mensagem, TipoMsg::Erro), t);
+    return ResultadoRegraCom<TextosLivro>::feitoCom(t);
 }
 
 } // namespace vx::estoque

@@ -103,10 +103,11 @@ struct TextosLivro {
     QString linhaAssinatura; // "_" x (name length + 20)
     QString responsavel;     // trimmed name
 };
-// dataDigitada: the inventory date as typed ("dd/mm/yy").
-TextosLivro textosLivro(const QString &cabecalho, const QString &dataDigitada, Fixo total,
-                        const QString &cnpj, const QString &cgf, const QString &cidade, const QString &uf,
-                        const QString &responsavel);
+// dataDigitada: the inventory date as typed ("dd/mm/yy").  Done; with an error notice for
+// the user (the words reading "Zero") when the total is too large to write in words.
+ResultadoRegraCom<TextosLivro> textosLivro(const QString &cabecalho, const QString &dataDigitada, Fixo total,
+                                           const QString &cnpj, const QString &cgf, const QString &cidade,
+                                           const QString &uf, const QString &responsavel);
 
 // The sum of the lines' values, each QUANT x VALOR rounded to two decimals.
 Fixo TotalLivro(db::DataSet *ds);

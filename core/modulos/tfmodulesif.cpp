@@ -206,11 +206,11 @@ double TFModuleSif::FatorUnid(const QString &Unid)
     return ConversaoUnidade(Unid).fator();
 }
 
-Exato TFModuleSif::FatorKg(const QString &CodCliente, const QString &CodProd, const QString &CodTipo,
-                            const QString &UnidPedido, const QString &UnidEstoque)
+ResultadoRegraCom<Exato> TFModuleSif::CalculaFatorKg(const QString &CodCliente, const QString &CodProd, const QString &CodTipo,
+                                                     const QString &UnidPedido, const QString &UnidEstoque)
 {
     if (UnidPedido == UnidEstoque)
-        return Exato(1);
+        return ResultadoRegraCom<Exato>::feitoCom(Exato(1));
 
     // The order unit into its standard unit (kilograms for the client conversions).
     Exato fator(1);
@@ -219,34 +219,29 @@ Exato TFModuleSif::FatorKg(const QString &CodCliente, const QString &CodProd, co
     } else if (UnidPedido == QLatin1String("MpK")) {
         db::DataSet *conv = FModulePA2->IBDSClM2toKg;
         if (!abreConversao(conv, QStringLiteral("ClM2toKg"), CodCliente, CodProd, CodTipo)) {
-            MsgErro(QStringLiteral("Cliente não tem registro da conversão de metro quadrado para kilograma"));
-            return Exato();
+            return ResultadoRegra::recusa(QStringLiteral("Cliente não tem registro da conversão de metro quadrado para kilograma"));
         }
         const Fixo area = conv->campo(QStringLiteral("AREA")).asFixo();
         if (area.ehZero()) {
             // A row without an area gives no factor (a division by zero otherwise).
-            MsgErro(QStringLiteral("Cliente não tem a área da conversão de metro quadrado para kilograma registrada"));
-            return Exato();
+            return ResultadoRegra::recusa(QStringLiteral("Cliente não tem a área da conversão de metro quadrado para kilograma registrada"));
         }
         fator = conv->campo(QStringLiteral("PESO")).asFixo() / area;
     } else if (UnidPedido == QLatin1String("UpK")) {
         db::DataSet *conv = FModulePA2->IBDSClUntoKg;
         if (!abreConversao(conv, QStringLiteral("ClUntoKg"), CodCliente, CodProd, CodTipo)) {
-            MsgErro(QStringLiteral("Cliente não tem registro da conversão de unidade para kilograma"));
-            return Exato();
+            return ResultadoRegra::recusa(QStringLiteral("Cliente não tem registro da conversão de unidade para kilograma"));
         }
         fator = conv->campo(QStringLiteral("PESO")).asFixo();
     } else {
         abreUnid(IBDSUnid, UnidPedido);
         if (IBDSUnid->isEmpty()) {
-            MsgErro(QStringLiteral("Unidade : ") + UnidPedido + QStringLiteral("\r\rUnidade informada no pedido não localizada"));
-            return Exato();
+            return ResultadoRegra::recusa(QStringLiteral("Unidade : ") + UnidPedido + QStringLiteral("\r\rUnidade informada no pedido não localizada"));
         }
         const Fixo valor = IBDSUnid->campo(QStringLiteral("VALOR")).asFixo();
         if (valor.ehZero()) {
-            MsgErro(QStringLiteral("Unidade : ") + UnidPedido + QStringLiteral("\rVr. Correção : ") + valor.paraTexto()
+            return ResultadoRegra::recusa(QStringLiteral("Unidade : ") + UnidPedido + QStringLiteral("\rVr. Correção : ") + valor.paraTexto()
                     + QStringLiteral("\r\rUnidade informada no pedido não tem o valor de correção registrado"));
-            return Exato();
         }
         fator = subMultiplo(IBDSUnid) ? Exato(1) / valor : Exato(valor);
     }
@@ -255,18 +250,24 @@ Exato TFModuleSif::FatorKg(const QString &CodCliente, const QString &CodProd, co
     if (!UnidadePadrao(UnidEstoque)) {
         abreUnid(IBDSUnid, UnidEstoque);
         if (IBDSUnid->isEmpty()) {
-            MsgErro(QStringLiteral("Unidade : ") + UnidEstoque + QStringLiteral("\r\rUnidade informada no estoque não localizada"));
-            return Exato();
+            return ResultadoRegra::recusa(QStringLiteral("Unidade : ") + UnidEstoque + QStringLiteral("\r\rUnidade informada no estoque não localizada"));
         }
         const Fixo valor = IBDSUnid->campo(QStringLiteral("VALOR")).asFixo();
         if (valor.ehZero()) {
-            MsgErro(QStringLiteral("Unidade : ") + UnidEstoque + QStringLiteral("\rVr. Correção : ") + valor.paraTexto()
+            return ResultadoRegra::recusa(QStringLiteral("Unidade : ") + UnidEstoque + QStringLiteral("\rVr. Correção : ") + valor.paraTexto()
                     + QStringLiteral("\r\rUnidade informada no estoque não tem o valor de correção registrado"));
-            return Exato();
         }
         fator *= subMultiplo(IBDSUnid) ? Exato(valor) : Exato(1) / valor;
     }
-    return fator;
+    return ResultadoRegraCom<Exato>::feitoCom(fator);
+}
+
+Exato TFModuleSif::FatorKg(const QString &CodCliente, const QString &CodProd, const QString &CodTipo,
+                            const QString &UnidPedido, const QString &UnidEstoque)
+{
+    const ResultadoRegraCom<Exato> r = CalculaFatorKg(CodCliente, CodProd, CodTipo, UnidPedido, UnidEstoque);
+    mostra(r);
+    return r.feito() ? r.valor : Exato();
 }
 
 } // namespace vx

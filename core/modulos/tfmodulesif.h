@@ -7,6 +7,7 @@
 
 #include "core/db/fixo.h"
 #include "core/modulos/modulo_dados.h"
+#include "core/resultado_regra.h"
 
 namespace vx {
 
@@ -92,6 +93,9 @@ public:
     // Exact (1/3 stays a third): the caller rounds the converted quantity where its rule says.
     Exato FatorKg(const QString &CodCliente, const QString &CodProd, const QString &CodTipo,
                    const QString &UnidPedido, const QString &UnidEstoque);
+    // FatorKg for the rules: the factor, or refused with the message FatorKg shows.
+    ResultadoRegraCom<Exato> CalculaFatorKg(const QString &CodCliente, const QString &CodProd, const QString &CodTipo,
+                                            const QString &UnidPedido, const QString &UnidEstoque);
     // The seven standard units.
     static bool UnidadePadrao(const QString &Unid);
 

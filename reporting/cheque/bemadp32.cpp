@@ -187,43 +187,47 @@ bool TBemaDP32::Imprimir()
 
 bool TBemaDP32::Imprimir(const std::function<bool()> &posicionado)
 {
+    return mostra(Imprime(posicionado));
+}
+
+ResultadoRegra TBemaDP32::Imprime(const std::function<bool()> &posicionado)
+{
     const QString cancelada = QStringLiteral("Impressão do cheque cancelada");
-    if (!m_bancoValido) {
-        MsgErro(QStringLiteral("Código de banco inválido: \"") + m_banco + QStringLiteral("\"\r") + cancelada);
-        return false;
-    }
+    if (!m_bancoValido)
+        return ResultadoRegra::recusa(QStringLiteral("Código de banco inválido: \"") + m_banco + QStringLiteral("\"\r") + cancelada);
 
     if (!m_portaAberta) {
         const QString config = m_config.isEmpty() ? ArquivoConfiguracaoDP32() : m_config;
         if (auto *driver = dynamic_cast<DriverDP32 *>(m_propria.get()))
             driver->defineArquivoConfiguracao(config);
         m_porta = ArquivoIni(config).leTexto(QStringLiteral("Sistema"), QStringLiteral("Port"));
+        ResultadoRegra porta;
         if (m_porta.isEmpty())
-            MsgErro(QStringLiteral("Arquivo \"BemaDP32.ini\" não localizado\r") + cancelada);
+            porta = ResultadoRegra::recusa(QStringLiteral("Arquivo \"BemaDP32.ini\" não localizado\r") + cancelada);
         else if (m_biblioteca->Bematech_DP_IniciaPorta(m_porta) != 0)
             m_portaAberta = true;
         else
-            MsgErro(QStringLiteral("Erro ao abrir a porta ") + m_porta.toUpper() + QStringLiteral("\r") + cancelada);
-        if (!m_portaAberta) {
-            MsgErro(QStringLiteral("Impressora não está on-line\r") + cancelada);
-            return false;
-        }
+            porta = ResultadoRegra::recusa(QStringLiteral("Erro ao abrir a porta ") + m_porta.toUpper() + QStringLiteral("\r") + cancelada);
+        if (!m_portaAberta)
+            return ResultadoRegra::recusa(QStringLiteral("Impressora não está on-line\r") + cancelada).depoisDe(porta);
     }
 
     if (m_solicitar && posicionado && !posicionado())
-        return false;
+        return ResultadoRegra::recusa(QString());
 
     const int retorno = m_biblioteca->Bematech_DP_ImprimeCheque(m_banco, textoValor(), TiraAcento(m_nominal),
                                                                 m_cidade, textoData(), nullptr);
+    if (retorno == 1)
+        return ResultadoRegra();
     if (m_mostrarRetorno) {
         if (retorno == -3)
-            MsgErro(QStringLiteral("Banco não localizado no arquivo \"BemaDP32.ini\"\r") + cancelada);
-        else if (retorno == -2)
-            MsgErro(QStringLiteral("Parâmetro inválido\r") + cancelada);
-        else if (retorno == 0)
-            MsgErro(QStringLiteral("Erro de comunicação com a impressora\r") + cancelada);
+            return ResultadoRegra::recusa(QStringLiteral("Banco não localizado no arquivo \"BemaDP32.ini\"\r") + cancelada);
+        if (retorno == -2)
+            return ResultadoRegra::recusa(QStringLiteral("Parâmetro inválido\r") + cancelada);
+        if (retorno == 0)
+            return ResultadoRegra::recusa(QStringLiteral("Erro de comunicação com a impressora\r") + cancelada);
     }
-    return retorno == 1;
+    return ResultadoRegra::recusa(QString());
 }
 
 TBemaDP32 &BemaDP32()

@@ -29,6 +29,7 @@
 // blanks.  The printer (or the adapter in front of it) lays the cheque out by the bank.
 
 #include "core/db/fixo.h"
+#include "core/resultado_regra.h"
 
 #include <QDate>
 #include <QFile>
@@ -136,6 +137,10 @@ public:
     // The same, with the question asked by the caller: posicionado() is called where
     // Imprimir() would ask (true: print; false: given up, nothing printed, no message).
     bool Imprimir(const std::function<bool()> &posicionado);
+    // Imprimir for the rules: done when the printer took the cheque; else refused with the
+    // messages Imprimir shows (none when the answer to posicionado() gave up, or when
+    // MostrarRetorno is off and the printer refused).
+    ResultadoRegra Imprime(const std::function<bool()> &posicionado);
     // "Cheque posicionado na impressora ...?" until the answer is Sim (true) or Cancelar
     // (false); Não asks again.
     static bool PerguntaPosicionado();

@@ -250,6 +250,32 @@ TEST_F(ConfDevolucao, CancelamentoSemEstoqueNaoExcluiNada)
     EXPECT_EQ(vivos("PAPedC", "CodPed = '1520'"), 1);
 }
 
+// Without the grid, a stock unit without a conversion: the form shows the unit's reason,
+// then the cancellation's refusal, and nothing is deleted or given back to the stock.
+TEST_F(ConfDevolucao, CancelamentoComUnidadeSemConversaoNaoExcluiNada)
+{
+    pedido("1530", false);
+    item("1530", "C", "001", "001", "", {"5"}, "10");
+    conf("1530", "02", 11, QString(), DiaConf);
+    itemConf("1530", "02", 11, "C", "", {"5"});
+    estoque("C", {"15"}, QStringLiteral("QQ"));
+    TFPAPedCanc f;
+    f.ComGrade = false;
+    f.Reinicia();
+    teste::w(f, "EdCodPedido")->setText("1530");
+    ASSERT_TRUE(f.EdCodPedidoExit()) << msgs.textos().join('|').toStdString();
+    teste::w(f, "EdCodConf")->setText("02");
+    ASSERT_TRUE(f.EdCodConfExit()) << msgs.textos().join('|').toStdString();
+    msgs.limpa();
+    teste::bt(f, "BtnCanc")->click();
+    ASSERT_EQ(msgs.textos().size(), 2) << msgs.textos().join('|').toStdString();
+    EXPECT_EQ(msgs.textos()[0], QStringLiteral("Unidade : QQ\r\rUnidade informada no estoque não localizada"));
+    EXPECT_EQ(msgs.textos()[1], QStringLiteral("Produto : C - PRODUTO C\rCor : 001 - AZUL\rTipo : 001 - PAR\r\rRotina cancelada"));
+    EXPECT_EQ(vivos("PAPedItemC", "CodPed = '1530'"), 1);
+    EXPECT_EQ(vivos("PAPedC", "CodPed = '1530'"), 1);
+    EXPECT_EQ(estoqueSlot("C", 1), F("15"));
+}
+
 TEST_F(ConfDevolucao, ConfirmacaoComDocumentoFiscalNaoSeCancela)
 {
     executa("update PAPedC set CodDF = '77' where CodPed = '1520'");

@@ -129,6 +129,27 @@ TEST_F(ConfTotal, RecusasNaoGravamNada)
     }
 }
 
+// A stock unit without a conversion: the form shows the unit's reason, then the item's
+// refusal, in that order, and nothing is written.
+TEST_F(ConfTotal, UnidadeSemConversaoMostraOMotivoEDepoisARecusa)
+{
+    pedido("30", false);
+    item("30", "C", "001", "001", "", {"2"}, "10");
+    estoque("C", {"20"}, QStringLiteral("QQ"));
+    msgs.limpa();
+    TFPAConfT f;
+    escolhe(f, "30");
+    teste::bt(f, "BtnConf")->click();
+    ASSERT_EQ(msgs.textos().size(), 2) << msgs.textos().join('|').toStdString();
+    EXPECT_EQ(msgs.textos()[0], QStringLiteral("Unidade : QQ\r\rUnidade informada no estoque não localizada"));
+    EXPECT_TRUE(msgs.textos()[1].startsWith(QStringLiteral("Produto : C - PRODUTO C\r"))) << msgs.textos()[1].toStdString();
+    EXPECT_TRUE(msgs.textos()[1].endsWith(QStringLiteral("Confirmação do produto cancelada"))) << msgs.textos()[1].toStdString();
+    EXPECT_EQ(conta("select count(*) from PAPedC where Flag <> 3 and Codigo = 'CT'"), 0);
+    EXPECT_EQ(conta("select count(*) from PAPedItemC where Flag <> 3 and CodConf = 'CT'"), 0);
+    EXPECT_EQ(estoqueSlot("C", 1), F("20"));
+    EXPECT_TRUE(chamadas.isEmpty());
+}
+
 TEST_F(ConfTotal, ComDocumentoFiscalRecusaNovaMasOfereceListar)
 {
     conf("10", "CT", 7, "123");

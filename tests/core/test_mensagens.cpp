@@ -30,6 +30,32 @@ TEST(Mensagens, GravadorGuardaTipoETextoERespondePerguntas)
     EXPECT_EQ(g.mensagens()[2].tipo, TipoMsg::Cuidado);
 }
 
+// A refusal that follows what a routine had to say: the form shows the routine's messages
+// first, in their order, then the refusal's own; a routine's silent outcome adds nothing.
+TEST(Mensagens, OutcomeShowsEarlierMessagesFirst)
+{
+    const ResultadoRegra fator = ResultadoRegra::recusa(QStringLiteral("Unidade não localizada"));
+    const ResultadoRegra porta = ResultadoRegra::recusa(QStringLiteral("Porta fechada"), TipoMsg::Cuidado)
+                                     .depoisDe(ResultadoRegra::recusa(QStringLiteral("Arquivo não localizado")));
+    const ResultadoRegra r = ResultadoRegra::recusa(QStringLiteral("Rotina cancelada"))
+                                 .depoisDe(ResultadoRegra())
+                                 .depoisDe(porta)
+                                 .depoisDe(fator);
+    EXPECT_EQ(r.mensagem, QStringLiteral("Rotina cancelada"));
+    GravadorMensagens g;
+    EXPECT_FALSE(mostra(r));
+    // Each depoisDe puts the outcome it is given in front of what was there.
+    EXPECT_EQ(g.textos(), (QStringList{QStringLiteral("Unidade não localizada"), QStringLiteral("Arquivo não localizado"),
+                                       QStringLiteral("Porta fechada"), QStringLiteral("Rotina cancelada")}));
+    ASSERT_EQ(g.mensagens().size(), 4);
+    EXPECT_EQ(g.mensagens()[2].tipo, TipoMsg::Cuidado);
+    EXPECT_EQ(g.mensagens()[3].tipo, TipoMsg::Erro);
+
+    g.limpa();
+    EXPECT_TRUE(mostra(ResultadoRegra().depoisDe(ResultadoRegra())));
+    EXPECT_TRUE(g.vazio());
+}
+
 TEST(Mensagens, TitulosEBotoesEmPortugues)
 {
     EXPECT_EQ(TituloMsg(TipoMsg::Erro), QStringLiteral("Erro"));

@@ -195,6 +195,18 @@ TEST_F(Unidades, FatorKg)
         } else {
             EXPECT_TRUE(msgs.vazio()) << msgs.textos().join('|').toStdString();
         }
+        // The form the rules call: the same factor, or the same message in its outcome and
+        // nothing shown.
+        msgs.limpa();
+        const ResultadoRegraCom<Exato> r = FModuleSif->CalculaFatorKg(
+            QString::fromUtf8(c.cliente), QString::fromUtf8(c.prod), QString::fromUtf8(c.tipo), QString::fromUtf8(c.pedido),
+            QString::fromUtf8(c.estoque));
+        EXPECT_TRUE(msgs.vazio()) << msgs.textos().join('|').toStdString();
+        EXPECT_EQ(r.feito(), c.mensagem == nullptr);
+        EXPECT_EQ(r.mensagem, c.mensagem ? QString::fromUtf8(c.mensagem) : QString());
+        if (r.feito()) {
+            EXPECT_TRUE(r.valor == c.fator);
+        }
     }
 }
 

@@ -142,6 +142,15 @@ TEST_F(RotinasData, DataFuturaRecusaDatasDepoisDeHojeEInvalidas)
         GravadorMensagens g;
         EXPECT_EQ(DataFutura(QString::fromUtf8(c.data), false), c.recusa);
         EXPECT_TRUE(g.vazio());
+        // The rules' form: the same refusal and message in its outcome, nothing shown; the
+        // date alone checked by ConfereData.
+        const ResultadoRegra r = ConfereDataFutura(QString::fromUtf8(c.data));
+        EXPECT_EQ(r.feito(), !c.recusa);
+        EXPECT_EQ(r.mensagem, c.mensagem);
+        const ResultadoRegra d = ConfereData(QString::fromUtf8(c.data));
+        EXPECT_EQ(d.feito(), c.mensagem != kDataInvalida);
+        EXPECT_EQ(d.mensagem, c.mensagem == kDataInvalida ? kDataInvalida : QString());
+        EXPECT_TRUE(g.vazio());
     }
 }
 

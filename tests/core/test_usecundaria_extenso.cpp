@@ -126,6 +126,13 @@ TEST(RotinasExtenso, ValorAcimaDoMaximoDaZeroComMensagem)
         ASSERT_EQ(g.mensagens().size(), 1);
         EXPECT_EQ(g.mensagens()[0].tipo, TipoMsg::Erro);
         EXPECT_EQ(g.mensagens()[0].texto, QStringLiteral("Valor máximo válido \"999.999.999,99\""));
+        // The rules' form: refused with that message, "Zero" as the value, nothing shown.
+        g.limpa();
+        const ResultadoRegraCom<QString> r = ExtensoDoValor(QString::fromUtf8(valor), 1);
+        EXPECT_FALSE(r.feito());
+        EXPECT_EQ(r.mensagem, QStringLiteral("Valor máximo válido \"999.999.999,99\""));
+        EXPECT_EQ(r.valor, QStringLiteral("Zero"));
+        EXPECT_TRUE(g.vazio());
     }
 }
 

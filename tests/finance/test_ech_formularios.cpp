@@ -25,10 +25,10 @@ namespace {
 
 class ImpressoraGravada : public cheques::ImpressoraCheque {
 public:
-    bool imprimir(const cheques::ChequeImpressora &c) override
+    ResultadoRegra imprimir(const cheques::ChequeImpressora &c) override
     {
         recebidos.push_back(c);
-        return true;
+        return ResultadoRegra();
     }
     std::vector<cheques::ChequeImpressora> recebidos;
 };

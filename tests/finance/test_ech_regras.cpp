@@ -19,13 +19,13 @@ namespace {
 
 class ImpressoraFalsa : public ImpressoraCheque {
 public:
-    bool imprimir(const ChequeImpressora &c) override
+    ResultadoRegra imprimir(const ChequeImpressora &c) override
     {
         recebidos.push_back(c);
         // Like the cheque printer: the position answer first; giving up prints nothing.
         if (c.posicionado && !c.posicionado())
-            return false;
-        return int(recebidos.size()) != falhaNo;
+            return ResultadoRegra::recusa(QString());
+        return int(recebidos.size()) != falhaNo ? ResultadoRegra() : ResultadoRegra::recusa(QString());
     }
     std::vector<ChequeImpressora> recebidos;
     int falhaNo = 0;   // the call (from 1) that fails; 0 none
@@ -98,7 +98,7 @@ TEST(ExtensoDoCheque, DivisaoEmDuasLinhas)
 
 TEST(ExtensoDoCheque, RegistroDeImpressaoByteAByte)
 {
-    const RegistroCheque r = MontaRegistro(Fixo::deTexto(QStringLiteral("1234,5")), QDate(2024, 3, 7));
+    const RegistroCheque r = MontaRegistro(Fixo::deTexto(QStringLiteral("1234,5")), QDate(2024, 3, 7)).valor;
     EXPECT_EQ(r.valorSerq, QStringLiteral("### 1.234,50 ###"));
     const QString palavras = QStringLiteral("Um Mil e Duzentos e Trinta e Quatro Reais e Cinqüenta Centavos");
     EXPECT_EQ(r.vrExt1, palavras + QLatin1Char(' '));
@@ -113,7 +113,7 @@ TEST(ExtensoDoCheque, RegistroDeImpressaoByteAByte)
     EXPECT_EQ(r.ano4C, QStringLiteral("2024"));
 
     // Words over two lines: split at the last blank before character 66, both filled.
-    const RegistroCheque d = MontaRegistro(Fixo::deTexto(QStringLiteral("987654,32")), QDate(2025, 12, 31));
+    const RegistroCheque d = MontaRegistro(Fixo::deTexto(QStringLiteral("987654,32")), QDate(2025, 12, 31)).valor;
     const QString todas = ValorExtenso(QStringLiteral("987654,32"), 1);
     ASSERT_GE(todas.size(), 65);
     EXPECT_EQ((d.vrExt1 + d.vrExt2).simplified(), todas.simplified());
@@ -129,7 +129,7 @@ TEST_F(Cheques, RegistroDoChequeGravadoTrazEmpresaEValores)
 {
     executa("update Empresa set Cidade = 'FORTALEZA', UF = 'CE'");
     novo("001", "1234-5", "000.010", "1234,50");
-    const std::unique_ptr<db::Conjunto> r = RegistroImpressao("001", "1234-5", "000.010");
+    const std::unique_ptr<db::Conjunto> r = std::move(RegistroImpressao("001", "1234-5", "000.010").valor);
     ASSERT_EQ(r->recordCount(), 1);
     EXPECT_EQ(r->campo(QStringLiteral("Cidade")).asString(), QStringLiteral("FORTALEZA"));
     EXPECT_EQ(r->campo(QStringLiteral("UF")).asString(), QStringLiteral("CE"));
@@ -227,6 +227,18 @@ TEST_F(Cheques, PosicaoDoChequeRespondidaPeloFormulario)
     EXPECT_EQ(r.valor.impressos, 1);
     EXPECT_EQ(r.mensagem, QString());
     EXPECT_TRUE(msgs.vazio()) << msgs.textos().join('|').toStdString();
+}
+
+// An amount too large to write in words: the cheque does not go to the printer, and the
+// form reads why (the words would have read "Zero").
+TEST_F(Cheques, ValorSemExtensoNaoImprime)
+{
+    Controle::grava(QStringLiteral("DP20PLUSECH"), QStringLiteral("Sim"));
+    novo("001", "500", "000.130", "1000000000,00");
+    msgs.limpa();
+    EXPECT_EQ(teste::mostrado(ImprimeCheque("001", "500", "000.130", [] { return true; })), ResultadoRegra::Recusado);
+    EXPECT_EQ(msgs.unica(), QStringLiteral("Valor máximo válido \"999.999.999,99\""));
+    EXPECT_TRUE(impressora->recebidos.empty());
 }
 
 TEST_F(Cheques, RunRecusadoOuInterrompido)

@@ -399,12 +399,12 @@ TEST_F(Recebimentos, MesmoUsuarioNoMesmoMinutoTelaVelhaERecusada)
 
 TEST(ImpressaoRec, TextosDoDocumento)
 {
-    TextosImpressao t = TextosRec(DtDoc, DtDoc, Fixo(100));
+    TextosImpressao t = TextosRec(DtDoc, DtDoc, Fixo(100)).valor;
     EXPECT_EQ(t.sDtVenc, QStringLiteral("C/Apres"));
     EXPECT_EQ(t.dtExt, QStringLiteral("C/ Apresentacao"));
     EXPECT_EQ(t.vrExt1, QStringLiteral("Cem Reais"));
     EXPECT_TRUE(t.vrExt2.isEmpty());
-    t = TextosRec(DtDoc, QDate(2010, 3, 5), Fixo(100));
+    t = TextosRec(DtDoc, QDate(2010, 3, 5), Fixo(100)).valor;
     EXPECT_EQ(t.sDtVenc, QStringLiteral("05/03/2010"));
     EXPECT_EQ(t.dtExt, QStringLiteral("Cinco de Março de Dois Mil e Dez"));
 
@@ -417,7 +417,7 @@ TEST(ImpressaoRec, TextosDoDocumento)
     // A blank exactly at position 65 ends the first line.
     const QString b65 = QString(64, QLatin1Char('x')) + QStringLiteral(" yy");
     EXPECT_EQ(DivideExtenso(b65), std::make_pair(QString(64, QLatin1Char('x')) + QLatin1Char(' '), QStringLiteral("yy")));
-    const TextosImpressao longo = TextosRec(DtDoc, DtVenc, Fixo::deTexto("987654,32"));
+    const TextosImpressao longo = TextosRec(DtDoc, DtVenc, Fixo::deTexto("987654,32")).valor;
     EXPECT_GT((longo.vrExt1 + longo.vrExt2).size(), 64);
     EXPECT_LE(longo.vrExt1.size(), 65);
     EXPECT_TRUE(longo.vrExt1.endsWith(QLatin1Char(' ')));

@@ -255,6 +255,43 @@ TEST_F(SefazArquivos, CodigoDeIcmsVazioOuNaoNumericoNomeiaODocumento)
     }
 }
 
+// A product code too long for the product table, in a document or in the inventory: the
+// first one ends the run with its message in the outcome (none shown on the way), no file is
+// written and the old one stays.
+TEST_F(SefazArquivos, CodigoDeProdutoLongoDemaisParaSemGravar)
+{
+    {
+        QFile antigo(QDir(pasta.path()).filePath(QStringLiteral("Tabela.txt")));
+        ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
+        antigo.write("antigo\r\n");
+    }
+    const QString longo = QString(31, QLatin1Char('L'));
+    const QString mensagem =
+        QStringLiteral("O código do produto \"%1\" tem mais de 30 caracteres e não pode ser incluído.").arg(longo);
+    for (const bool noInventario : {false, true}) {
+        SCOPED_TRACE(noInventario ? "inventário" : "documento");
+        tabelasFiscais().esvaziaTodas();
+        FonteFixa f;
+        if (noInventario)
+            f.invent[3].codProd = longo;
+        else
+            f.docs[2].itens[0].codProd = longo;
+        sefaz::PedidoSefaz p;
+        p.pasta = pasta.path();
+        p.inventario = true;
+        p.inicio = QDate(2008, 3, 1);
+        p.fim = QDate(2008, 3, 31);
+        msgs.limpa();
+        const ResultadoRegraCom<sefaz::GeradosSefaz> r = sefaz::GeraArquivos(f, p);
+        EXPECT_TRUE(msgs.vazio()) << msgs.textos().join('|').toStdString();
+        EXPECT_FALSE(teste::mostrado(r));
+        EXPECT_EQ(msgs.unica(), mensagem);
+        EXPECT_TRUE(r.valor.arquivos.isEmpty());
+        EXPECT_EQ(arquivosNaPasta(), QStringList{QStringLiteral("Tabela.txt")});
+        EXPECT_EQ(le(QStringLiteral("Tabela.txt")), QByteArray("antigo\r\n"));
+    }
+}
+
 TEST_F(SefazArquivos, PastaQueNaoPodeSerGravadaNaoDeixaArquivos)
 {
     sefaz::PedidoSefaz p;

@@ -98,7 +98,7 @@ TEST_F(TabelasTrabalho, TextoMaiorQueOCampo)
 
     const QString codigo30 = QString(30, QLatin1Char('C'));
     ASSERT_TRUE(IncProdDFItem(codigo30, QStringLiteral("A"), QStringLiteral("UN"), QStringLiteral("01")));
-    EXPECT_FALSE(IncProdDFItem(codigo30 + QStringLiteral("X"), QStringLiteral("B"), QStringLiteral("UN"), QStringLiteral("02")));
+    EXPECT_FALSE(teste::mostrado(IncProdDFItem(codigo30 + QStringLiteral("X"), QStringLiteral("B"), QStringLiteral("UN"), QStringLiteral("02"))));
     EXPECT_EQ(produtos().recordCount(), 2);
     EXPECT_EQ(produto(codigo30, "Prod"), QStringLiteral("A"));
     EXPECT_EQ(msgs.unica(), QStringLiteral("O código do produto \"%1X\" tem mais de 30 caracteres e não pode ser incluído.").arg(codigo30));

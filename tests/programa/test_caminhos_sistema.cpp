@@ -51,11 +51,11 @@ QString naPasta(const QString &nome)
 // The cheque printer: keeps what it was given.
 class ImpressoraGravada : public cheques::ImpressoraCheque {
 public:
-    bool imprimir(const cheques::ChequeImpressora &c) override
+    ResultadoRegra imprimir(const cheques::ChequeImpressora &c) override
     {
         recebidos << QStringLiteral("%1|%2|%3|%4").arg(c.banco, c.data.toString(QStringLiteral("dd/MM/yyyy")),
                                                      c.valor.paraTexto(), c.nominal);
-        return true;
+        return ResultadoRegra();
     }
     QStringList recebidos;
 };

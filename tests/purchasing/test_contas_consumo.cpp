@@ -4,6 +4,7 @@
 
 #include "core/db/campo.h"
 #include "core/db/dataset.h"
+#include "core/modulos/modulo_dados.h"
 #include "core/modulos/tfmodulesif.h"
 #include "core/ui/modal.h"
 #include "purchasing/contas_consumo.h"
@@ -334,6 +335,28 @@ TEST_F(ContasConsumoTeste, AlteracaoDeOutraEstacaoNaoESobrescrita)
     EXPECT_TRUE(msgs.textos().front().startsWith(QStringLiteral("Registro alterado ou excluído por outro usuário")))
         << msgs.textos().front().toStdString();
     EXPECT_EQ(noBanco("select count(*) from Elet where Valor = 111").toInt(), 1);
+}
+
+// The delete of a bill another station changed after it was loaded: the form shows the
+// record search's refusal after the question, once, and the row stays as the other station
+// left it.
+TEST_F(ContasConsumoTeste, ExclusaoDeContaAlteradaEmOutraEstacaoNaoFeita)
+{
+    insere("TRANSP", {"CODIGO", "CNPJ_CPF", "FORNEC", "VALOR", "DESCONT", "CIDADE", "UF", "DTEMISSAO", "UDHUM", "FLAG"},
+           {"0000000003", CnpjConta, "TRANSPORTADORA", "100", "10", "FORTALEZA", "CE", QDate(2024, 5, 2), "X", 1});
+    TFTranspInc f;
+    f.FormShow();
+    identifica(f, "3");
+    ASSERT_TRUE(f.BtnExcluir->isEnabled());
+    executa("update Transp set Valor = 111, UDHUM = 'OUTRA', Flag = 2");
+    msgs.limpa();
+    msgs.responde(BotaoMsg::Sim);
+    f.BtnExcluirClick();
+    ASSERT_EQ(msgs.textos().size(), 2) << msgs.textos().join('|').toStdString();
+    EXPECT_TRUE(msgs.textos()[0].endsWith(QStringLiteral("Confirma Exclusão ?")));
+    EXPECT_EQ(msgs.textos()[1], MsgExclusaoNaoFeita());
+    EXPECT_EQ(msgs.mensagens()[1].tipo, TipoMsg::Erro);
+    EXPECT_EQ(noBanco("select Flag || '/' || Valor from Transp").toString(), QStringLiteral("2/111.0000"));
 }
 
 TEST_F(ContasConsumoTeste, FocoNaAreaDeDetalheCarregaPelaChaveDigitada)

@@ -199,6 +199,20 @@ TEST_F(Cheque, EachReturnCodeGivesItsMessage)
     }
 }
 
+// The form the cheque rules call: the same messages, in the same order, come back in the
+// outcome and nothing is shown until the form shows it.
+TEST_F(Cheque, ImprimeDevolveAsMensagens)
+{
+    escreveConfig("[Sistema]\r\nPort=\r\n");
+    const ResultadoRegra r = cheque->Imprime({});
+    EXPECT_FALSE(r.feito());
+    EXPECT_TRUE(msgs.vazio()) << msgs.textos().join('|').toStdString();
+    mostra(r);
+    EXPECT_EQ(msgs.textos(), (QStringList{QStringLiteral("Arquivo \"BemaDP32.ini\" não localizado\r") + cancelada,
+                                          QStringLiteral("Impressora não está on-line\r") + cancelada}));
+    EXPECT_TRUE(sim.chamadas.isEmpty());
+}
+
 TEST_F(Cheque, PortProblemsAndCancel)
 {
     // No port in the settings: two messages, the library is not called.

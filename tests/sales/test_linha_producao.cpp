@@ -39,6 +39,7 @@ public:
     std::map<QString, EstoquePALP> estPA;                      // prod|cor|tipo
     std::map<QString, QString> clientes;                       // sales order -> client
     std::map<QString, Fixo> fatores;                           // client|unidPed|unidEst
+    std::map<QString, QString> semFator;                       // client|unidPed|unidEst -> the refusal
     std::map<QString, QtSlots> confirmados;                    // ped|prod|cor
     std::map<QString, CorCompostaLP> compostas;                // cor|grade
     std::map<QString, ComposicaoLP> composicoes;               // prod|cor|tipo
@@ -56,13 +57,16 @@ public:
         auto it = estPA.find(chave(p, c, t));
         return it == estPA.end() ? std::nullopt : std::optional<EstoquePALP>(it->second);
     }
-    Exato fatorKg(const QString &cli, const QString &, const QString &, const QString &up, const QString &ue) override
+    ResultadoRegraCom<Exato> fatorKg(const QString &cli, const QString &, const QString &, const QString &up,
+                                     const QString &ue) override
     {
         clientesPedidos << cli;
         if (up == ue)
-            return Exato(1);
+            return ResultadoRegraCom<Exato>::feitoCom(Exato(1));
+        if (auto sem = semFator.find(chave(cli, up, ue)); sem != semFator.end())
+            return ResultadoRegra::recusa(sem->second);
         auto it = fatores.find(chave(cli, up, ue));
-        return it == fatores.end() ? Exato() : Exato(it->second);
+        return ResultadoRegraCom<Exato>::feitoCom(it == fatores.end() ? Exato() : Exato(it->second));
     }
     QString clientePedido(const QString &codPed) override
     {
@@ -323,6 +327,33 @@ TEST(LinhaProducaoPCP, NaoUsaClienteDoPedidoDeVendaDeMesmoNumero)
     teste::GravadorMensagens msgs;
     GeraLinhaProducao({item("7", "A", "001", qts({{1, "1"}}), "", "PR", true)}, f, ConfigLP{}, op);
     EXPECT_EQ(f.clientesPedidos, QStringList{QString()});
+}
+
+// A unit the source has no factor for: each item stays in its own unit, and the source's
+// reason comes among the notices the form shows, once per item, nothing shown on the way.
+TEST(LinhaProducaoFator, SemFatorFicaNaUnidadeDoItemEAvisaPorItem)
+{
+    const QString motivo = QStringLiteral("Cliente não tem registro da conversão de unidade para kilograma");
+    FonteFalsa f;
+    f.clientes[QStringLiteral("7")] = QStringLiteral("33");
+    f.semFator[chave("33", "UpK", "KG")] = motivo;
+    f.estPA[chave("A", "001", "5")] = EstoquePALP{QStringLiteral("KG"), {}, Fixo()};
+    OpcoesLP op;
+    op.comGrade = false;
+    teste::GravadorMensagens msgs;
+    const ResultadoRegraCom<LinhasLP> g =
+        GeraLinhaProducao({item("7", "A", "001", qts({{1, "10"}}), "", "UpK"), item("7", "A", "001", qts({{1, "2"}}), "", "UpK")},
+                          f, ConfigLP{}, op);
+    EXPECT_TRUE(msgs.vazio()) << msgs.textos().join('|').toStdString();
+    ASSERT_TRUE(g.feito()) << g.mensagem.toStdString();
+    ASSERT_GE(g.valor.avisos.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(g.valor.avisos[i].mensagem, motivo);
+        EXPECT_EQ(g.valor.avisos[i].tipoMsg, TipoMsg::Erro);
+    }
+    ASSERT_EQ(g.valor.lp1.size(), 1u);
+    EXPECT_EQ(g.valor.lp1[0].unid, QStringLiteral("UpK"));
+    EXPECT_EQ(g.valor.lp1[0].pqt[0], fx("12"));
 }
 
 // ---- raw-material needs ----

@@ -396,7 +396,8 @@ TEST_F(RelEstoque, TextosDoLivro)
 {
     const TextosLivro t = textosLivro(QStringLiteral("Inventário 100% - PA"), QStringLiteral("30/04/24"), Fixo(1234.56),
                                       QStringLiteral("11.222.333/0001-81"), QStringLiteral("06.123.456-7"),
-                                      QStringLiteral("Fortaleza"), QStringLiteral("CE"), QStringLiteral("  Ana Souza  "));
+                                      QStringLiteral("Fortaleza"), QStringLiteral("CE"), QStringLiteral("  Ana Souza  "))
+                                .valor;
     EXPECT_EQ(t.cabecalho, QStringLiteral("Inventário 100% - PA, em 30 de Abril de 2024."));
     EXPECT_EQ(t.cnpjCgf, QStringLiteral("CNPJ : 11.222.333/0001-81                    C.G.F. : 06.123.456-7"));
     EXPECT_EQ(t.totalGeral, QStringLiteral("Total Geral : 1.234,56"));
@@ -406,7 +407,7 @@ TEST_F(RelEstoque, TextosDoLivro)
     EXPECT_EQ(t.cidade, QStringLiteral("Fortaleza - CE, 30 de Abril de 2024."));
     EXPECT_EQ(t.responsavel, QStringLiteral("Ana Souza"));
     EXPECT_EQ(t.linhaAssinatura, QString(29, QLatin1Char('_')));
-    EXPECT_EQ(textosLivro(QString(), QStringLiteral("31/12/99"), Fixo(), {}, {}, {}, {}, QString()).linhaAssinatura,
+    EXPECT_EQ(textosLivro(QString(), QStringLiteral("31/12/99"), Fixo(), {}, {}, {}, {}, QString()).valor.linhaAssinatura,
               QString(20, QLatin1Char('_')));
 }
 
@@ -422,7 +423,8 @@ TEST_F(RelEstoque, LivroPorTipoImprimeLinhasEResumo)
     ds->open();
     LayoutInventario r(nullptr, QStringLiteral("TFRMPInvent"));
     const TextosLivro t = textosLivro(r.titulo(), QStringLiteral("30/04/24"), TotalLivro(ds), QStringLiteral("1"),
-                                      QStringLiteral("2"), QStringLiteral("CIDADE"), QStringLiteral("CE"), QStringLiteral("Ana"));
+                                      QStringLiteral("2"), QStringLiteral("CIDADE"), QStringLiteral("CE"), QStringLiteral("Ana"))
+                                .valor;
     r.QRLblTtlGeral->defineCaption(t.totalGeral);
     r.QRLblCidade->defineCaption(t.cidade);
     r.QRLbl_Resp->defineCaption(t.linhaAssinatura);
@@ -502,7 +504,8 @@ TEST_F(RelEstoque, TextosCabemESeparados)
                 const TextosLivro t = textosLivro(r->titulo(), QStringLiteral("30/04/24"), Fixo(1524157407.17),
                                                   QStringLiteral("11.222.333/0001-81"), QStringLiteral("06.123.456-7"),
                                                   QStringLiteral("SAO JOAO DO JAGUARIBE"), QStringLiteral("CE"),
-                                                  QStringLiteral("ANTONIO CARLOS DE ALBUQUERQUE"));
+                                                  QStringLiteral("ANTONIO CARLOS DE ALBUQUERQUE"))
+                                            .valor;
                 l->QRLblCabec->defineCaption(t.cabecalho);
                 l->QRLblRazaoSoc->defineCaption(QStringLiteral("CALCADOS E COMPONENTES DO NORDESTE LTDA"));
                 l->QRLblCNPJ_CGF->defineCaption(t.cnpjCgf);
