@@ -28,6 +28,8 @@ std::vector<Celula> celulas()
         {"accented text", TipoCampo::Texto, QVariant(QStringLiteral("D'ÁVILA CALÇADOS – nº 1 ☃"))},
         {"memo with line breaks", TipoCampo::Memo, QVariant(QStringLiteral("linha 1\r\nlinha 2\n\tçã"))},
         {"long text", TipoCampo::Texto, QVariant(QString(1502, QLatin1Char('x')))},
+        {"text with its only accent last", TipoCampo::Texto, QVariant(QStringLiteral("CALCADOS LTDA É"))},
+        {"control and delete characters", TipoCampo::Texto, QVariant(QStringLiteral("a\tb\x7f\x01c"))},
         {"null integer", TipoCampo::Inteiro, NuloDe(TipoCampo::Inteiro)},
         {"zero", TipoCampo::Inteiro, QVariant(0)},
         {"negative integer", TipoCampo::Inteiro, QVariant(std::numeric_limits<int>::min())},
