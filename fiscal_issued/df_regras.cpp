@@ -313,7 +313,10 @@ Trecho maioresPorTabela()
     QStringList colunas;
     for (const OndeNumero &o : Onde) {
         const QString expr = schema::ExpressaoNumero(QLatin1String(o.tabela));
-        colunas << QStringLiteral("(select first 1 trim(%1) from %2 where %3 is not null %4 "
+        // "> ''" rather than "is not null": the same rows (a number in the index is never
+        // empty), but a bound the engine walks the index within, so rows without a number
+        // (every receivable of a company that issues no duplicatas) are never read.
+        colunas << QStringLiteral("(select first 1 trim(%1) from %2 where %3 > '' %4 "
                                   "and trim(%1) similar to '[0-9]+' order by %3 desc)")
                        .arg(QLatin1String(o.coluna), QLatin1String(o.tabela), expr, QLatin1String(o.filtro));
         if (o.comNFe)

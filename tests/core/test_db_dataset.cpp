@@ -210,7 +210,7 @@ TEST_F(DbDataSet, GravaInclusaoAlteracaoEExclusaoComValoresAntigos)
 
 // Texts posted through the dataset reach the table as typed, and come back so in the
 // dataset, whatever their letters: plain letters up to the column's length, accents,
-// control characters, empty (not null); one letter too long is refused and nothing stays.
+// control characters, empty (not null); a longer one is cut to the field's length.
 TEST_F(DbDataSet, TextosGravadosComoDigitadosAteOLimiteDaColuna)
 {
     struct Caso {
@@ -224,8 +224,8 @@ TEST_F(DbDataSet, TextosGravadosComoDigitadosAteOLimiteDaColuna)
         {"accent at the end only", QStringLiteral("CALCADOS LTDA É"), true},
         {"control and delete characters", QStringLiteral("a	b") + QChar(0x7F) + QStringLiteral("c"), true},
         {"empty", QString(QLatin1String("")), true},
-        {"one letter too long", QString(41, QLatin1Char('Z')), false},
-        {"accents one letter too long", QString(41, QChar(0x00E3)), false},
+        {"one letter too long, cut", QString(41, QLatin1Char('Z')), false},
+        {"accents one letter too long, cut", QString(41, QChar(0x00E3)), false},
     };
     ds->open();
     ds->afterInsert = [](DataSet &d) {
@@ -239,29 +239,23 @@ TEST_F(DbDataSet, TextosGravadosComoDigitadosAteOLimiteDaColuna)
         ds->append();
         ds->campo("CODIGO").setAsInteger(codigo);
         ds->campo("NOME").setAsString(c.nome);
-        if (!c.cabe) {
-            EXPECT_THROW(ds->post(), ErroBanco);
-            ds->cancel();
-            EXPECT_TRUE(linhaDoBanco(codigo).isEmpty());
-            continue;
-        }
         ds->post();
-        EXPECT_EQ(ds->campo("NOME").asString(), c.nome);
+        const QString esperado = c.cabe ? c.nome : c.nome.left(40);
+        EXPECT_EQ(ds->campo("NOME").asString(), esperado);
         const QVariantList r = linhaDoBanco(codigo);
         ASSERT_FALSE(r.isEmpty());
         EXPECT_FALSE(r.value(1).isNull());
-        EXPECT_EQ(r.value(1).toString(), c.nome);
+        EXPECT_EQ(r.value(1).toString(), esperado);
     }
     // The rows kept in the dataset read back the same after moving away and back.
     codigo = 100;
     for (const Caso &c : casos) {
         ++codigo;
-        if (!c.cabe)
-            continue;
         SCOPED_TRACE(c.descricao);
+        const QString esperado = c.cabe ? c.nome : c.nome.left(40);
         ASSERT_TRUE(ds->locate(QStringLiteral("CODIGO"), {codigo}));
-        EXPECT_EQ(ds->campo("NOME").asString(), c.nome);
-        EXPECT_EQ(ds->campo("NOME").valorAntigo().toString(), c.nome);
+        EXPECT_EQ(ds->campo("NOME").asString(), esperado);
+        EXPECT_EQ(ds->campo("NOME").valorAntigo().toString(), esperado);
     }
 }
 

@@ -28,8 +28,6 @@ std::vector<Celula> celulas()
         {"accented text", TipoCampo::Texto, QVariant(QStringLiteral("D'ÁVILA CALÇADOS – nº 1 ☃"))},
         {"memo with line breaks", TipoCampo::Memo, QVariant(QStringLiteral("linha 1\r\nlinha 2\n\tçã"))},
         {"long text", TipoCampo::Texto, QVariant(QString(1502, QLatin1Char('x')))},
-        {"text with its only accent last", TipoCampo::Texto, QVariant(QStringLiteral("CALCADOS LTDA É"))},
-        {"control and delete characters", TipoCampo::Texto, QVariant(QStringLiteral("a\tb\x7f\x01c"))},
         {"null integer", TipoCampo::Inteiro, NuloDe(TipoCampo::Inteiro)},
         {"zero", TipoCampo::Inteiro, QVariant(0)},
         {"negative integer", TipoCampo::Inteiro, QVariant(std::numeric_limits<int>::min())},
@@ -54,6 +52,8 @@ std::vector<Celula> celulas()
         {"null logical", TipoCampo::Logico, NuloDe(TipoCampo::Logico)},
         {"binary with zero bytes", TipoCampo::Binario, QVariant(QByteArray("\0\x01\xff\x80", 4))},
         {"empty binary", TipoCampo::Binario, QVariant(QByteArray(""))},
+        {"text with its only accent last", TipoCampo::Texto, QVariant(QStringLiteral("CALCADOS LTDA É"))},
+        {"control and delete characters", TipoCampo::Texto, QVariant(QStringLiteral("a\tb\x7f\x01c"))},
     };
 }
 
