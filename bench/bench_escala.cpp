@@ -43,6 +43,7 @@
 #include "fiscal_files/livro_saida.h"
 #include "fiscal_files/sefaz_ce.h"
 #include "fiscal_files/sisif.h"
+#include "fiscal_issued/df_regras.h"
 #include "reporting/TFRPadrao.h"
 #include "reporting/relatorio.h"
 #include "sales/lote_forms.h"
@@ -392,6 +393,8 @@ void desfazFiscal()
     QDir(pasta).removeRecursively();
 }
 
+void medeProximoNumero();
+
 std::vector<Acao> acoes()
 {
     std::vector<Acao> r;
@@ -593,6 +596,8 @@ std::vector<Acao> acoes()
                      std::printf("extra lv_entrada: %d páginas\n", p.paginas);
                  },
                  {}, [] { return pisoMes(pisoLivroEntradas()); }});
+    r.push_back({"prox_numero", "próximo número de documento fiscal (o que os formulários propõem ao abrir)", {},
+                 [](int) { medeProximoNumero(); }, {}});
     auto lista = [&r](const char *nome, std::function<FormLoc *()> cria, const char *texto = "") {
         r.push_back({nome, *texto ? "lista de localização: busca por parte do nome e select first 100 cru"
                                   : "lista de localização: busca vazia e select first 100 cru",
@@ -715,6 +720,30 @@ double comparaLista(FormLoc &lista, const char *nome, const QString &texto)
     return tl[tl.size() / 2];
 }
 
+// The next issued document's number as the document forms propose it when they open: the
+// first call (its statements prepared), then 31 more, min / median of their wall and
+// processor times.
+void medeProximoNumero()
+{
+    const double c0 = cpuMs();
+    const auto t0 = Relogio::now();
+    QString numero = df::ProximoNumero();
+    const double primeira = std::chrono::duration<double, std::milli>(Relogio::now() - t0).count();
+    const double cpuPrimeira = cpuMs() - c0;
+    std::vector<double> tw, tc;
+    for (int i = 0; i < 31; ++i) {
+        const double c1 = cpuMs();
+        const auto t1 = Relogio::now();
+        numero = df::ProximoNumero();
+        tw.push_back(std::chrono::duration<double, std::milli>(Relogio::now() - t1).count());
+        tc.push_back(cpuMs() - c1);
+    }
+    std::sort(tw.begin(), tw.end());
+    std::sort(tc.begin(), tc.end());
+    std::printf("extra prox_numero: %s, primeira %.2f ms (cpu %.2f), min %.3f / med %.3f ms (cpu med %.3f)\n",
+                qPrintable(numero), primeira, cpuPrimeira, tw.front(), tw[tw.size() / 2], tc[tc.size() / 2]);
+}
+
 long vmKb(const char *campo)
 {
     QFile f(QStringLiteral("/proc/self/status"));
@@ -746,7 +775,11 @@ int filho(int argc, char **argv)
     CriaModulos();
     FModule->Conecta(banco, QStringLiteral("masterkey"));
     UsuarioAtual = QStringLiteral("BENCH");
-    InstalaRelogio([] { return QDateTime(QDate(2023, 12, 31), QTime(10, 0)); });
+    // The moment is built once: a local date and time made from its parts reads the time
+    // zone (a file) each time, and every post's stamp asks the installed clock, where the
+    // system's clock costs a reading of the time.
+    const QDateTime momento(QDate(2023, 12, 31), QTime(10, 0));
+    InstalaRelogio([momento] { return momento; });
     for (const Acao &a : acoes()) {
         if (nome != QLatin1String(a.nome))
             continue;

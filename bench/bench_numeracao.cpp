@@ -194,7 +194,9 @@ int estacao(int argc, char **argv)
     CriaModulos();
     FModule->Conecta(endereco, usuario, senha);
     UsuarioAtual = QStringLiteral("BENCH");
-    InstalaRelogio([] { return QDateTime(QDate(2024, 5, 17), QTime(10, 0)); });
+    // Built once: a local moment made from its parts reads the time zone each time.
+    const QDateTime momento(QDate(2024, 5, 17), QTime(10, 0));
+    InstalaRelogio([momento] { return momento; });
     (void)df::Decimais();
     if (!bancada::EsperaLargada())
         return 1;

@@ -307,15 +307,16 @@ struct Trecho {
 
 // The columns that give the highest number in use of each table: the first entry of its
 // descending index whose number is all digits.  The index is walked from its top down to
-// the empty text, which bounds the walk: with "is not null" a table holding no numbered row
-// (receivables but no duplicatas, say) had its every unnumbered entry read each time.
+// above the empty text ("> ''": the same rows as "is not null", a number is never empty),
+// which bounds the walk: with "is not null" a table holding no numbered row (receivables but
+// no duplicatas, say) had its every unnumbered entry read each time.
 Trecho maioresPorTabela()
 {
     Trecho t;
     QStringList colunas;
     for (const OndeNumero &o : Onde) {
         const QString expr = schema::ExpressaoNumero(QLatin1String(o.tabela));
-        colunas << QStringLiteral("(select first 1 trim(%1) from %2 where %3 >= '' %4 "
+        colunas << QStringLiteral("(select first 1 trim(%1) from %2 where %3 > '' %4 "
                                   "and trim(%1) similar to '[0-9]+' order by %3 desc)")
                        .arg(QLatin1String(o.coluna), QLatin1String(o.tabela), expr, QLatin1String(o.filtro));
         if (o.comNFe)

@@ -62,6 +62,7 @@ void Conjunto::refazTipos()
     m_tipos.reserve(m_ordem.size());
     for (int d : m_ordem)
         m_tipos.push_back(m_defs[size_t(d)].tipo);
+    m_nulos = valoresNulos();
 }
 
 int Conjunto::garanteDef(const QString &n)
@@ -190,9 +191,9 @@ int Conjunto::acrescentaNova(int pos)
 {
     guardaEdicao();
     // The new row is written at once: it goes unpacked for writing from the start, its
-    // null values being its old values too.
-    std::vector<QVariant> nulos = valoresNulos();
-    Linha l = linhaDe(nulos);
+    // null values being its old values too.  Its packed form stays empty (read as nulls)
+    // until the row is kept; the vectors take the nulls into the room they already have.
+    Linha l;
     l.seq = ++m_proximoSeq;
     if (pos < 0) {
         m_linhas.push_back(std::move(l));
@@ -200,9 +201,9 @@ int Conjunto::acrescentaNova(int pos)
     } else {
         m_linhas.insert(m_linhas.begin() + pos, std::move(l));
     }
-    m_antigos = nulos;
+    m_antigos = m_nulos;
     m_antigosValidos = true;
-    m_edicao = std::move(nulos);
+    m_edicao = m_nulos;
     m_linhaEdicao = pos;
     return pos;
 }
@@ -257,6 +258,16 @@ std::vector<QVariant> Conjunto::valoresLinha(int linha) const
     std::vector<QVariant> r;
     m_linhas[size_t(linha)].dados.desempacota(r, m_tipos.data(), int(m_tipos.size()));
     return r;
+}
+
+void Conjunto::valoresLinhaEm(int linha, std::vector<QVariant> &saida) const
+{
+    if (linha == m_linhaEdicao) {
+        if (&saida != &m_edicao)
+            saida = m_edicao;
+        return;
+    }
+    m_linhas[size_t(linha)].dados.desempacota(saida, m_tipos.data(), int(m_tipos.size()));
 }
 
 void Conjunto::defineLinha(int linha, const std::vector<QVariant> &valores)
@@ -679,7 +690,7 @@ void Conjunto::edit()
         return;
     }
     dispara(Evento::BeforeEdit);
-    m_antigos = valoresLinha(m_atual);
+    valoresLinhaEm(m_atual, m_antigos);
     m_antigosValidos = true;
     m_modificado = false;
     defineEstado(Estado::Edicao);

@@ -304,6 +304,8 @@ protected:
     void defineCelula(int linha, int slot, const QVariant &v);
     // Every value of a row / replaces them all.
     std::vector<QVariant> valoresLinha(int linha) const;
+    // The same into `saida`, in the room it already has.
+    void valoresLinhaEm(int linha, std::vector<QVariant> &saida) const;
     void defineLinha(int linha, const std::vector<QVariant> &valores);
     // A row packed from values (one per slot).
     Linha linhaDe(const std::vector<QVariant> &valores) const;
@@ -321,6 +323,7 @@ protected:
 
     std::vector<Linha> m_linhas;
     std::vector<TipoCampo> m_tipos;              // slot -> type
+    std::vector<QVariant> m_nulos;               // slot -> a null of its type (with m_tipos)
     mutable std::vector<QVariant> m_edicao;      // the row unpacked for writing
     mutable int m_linhaEdicao = -1;              // its number; -1 when none
     int m_atual = -1;

@@ -58,12 +58,24 @@ void pulaVarint(const uint8_t *&p)
     }
 }
 
-// The value in the field's type (the rows hold that type; anything else is converted).
-QVariant doTipo(const QVariant &v, TipoCampo t)
+// A text in UTF-8 with its length; one of ASCII letters only (most of them) is copied
+// straight in, without a converted copy of its own.
+void poeTexto(std::vector<uint8_t> &b, const QString &s)
 {
-    if (v.metaType() == TipoQt(t))
-        return v;
-    return Converte(v, t);
+    const qsizetype n = s.size();
+    const char16_t *u = reinterpret_cast<const char16_t *>(s.constData());
+    for (qsizetype i = 0; i < n; ++i) {
+        if (u[i] >= 0x80) {
+            const QByteArray x = s.toUtf8();
+            poeBytes(b, x.constData(), size_t(x.size()));
+            return;
+        }
+    }
+    poeVarint(b, uint64_t(n));
+    const size_t inicio = b.size();
+    b.resize(inicio + size_t(n));
+    for (qsizetype i = 0; i < n; ++i)
+        b[inicio + size_t(i)] = uint8_t(u[i]);
 }
 
 void empacotaValor(std::vector<uint8_t> &b, const QVariant &bruto, TipoCampo t)
@@ -72,7 +84,12 @@ void empacotaValor(std::vector<uint8_t> &b, const QVariant &bruto, TipoCampo t)
         b.push_back(Nulo);
         return;
     }
-    const QVariant v = doTipo(bruto, t);
+    // The value in the field's type (the rows hold that type; anything else is converted).
+    QVariant convertido;
+    const bool doTipo = bruto.metaType() == TipoQt(t);
+    if (!doTipo)
+        convertido = Converte(bruto, t);
+    const QVariant &v = doTipo ? bruto : convertido;
     if (v.isNull()) {
         b.push_back(Nulo);
         return;
@@ -87,11 +104,14 @@ void empacotaValor(std::vector<uint8_t> &b, const QVariant &bruto, TipoCampo t)
     }
     switch (t) {
     case TipoCampo::Texto:
-    case TipoCampo::Memo: {
-        const QByteArray u = v.toString().toUtf8();
-        poeBytes(b, u.constData(), size_t(u.size()));
+    case TipoCampo::Memo:
+        if (v.metaType().id() == QMetaType::QString) {
+            poeTexto(b, *static_cast<const QString *>(v.constData()));
+        } else {
+            const QByteArray u = v.toString().toUtf8();
+            poeBytes(b, u.constData(), size_t(u.size()));
+        }
         break;
-    }
     case TipoCampo::Binario: {
         const QByteArray a = v.toByteArray();
         poeBytes(b, a.constData(), size_t(a.size()));

@@ -628,9 +628,14 @@ void DataSet::ligaParametros(Comando &c)
     ITransaction *tr = d->transacao->handle();
     c.prepara(d->conexao, tr);
     mapeia(c);
+    // The row being written is read in place (no copy of each value).
+    const bool emEdicao = m_atual >= 0 && m_linhaEdicao == m_atual;
     for (size_t i = 0; i < c.mapa.size(); ++i) {
         const Comando::Fonte &f = c.mapa[i];
-        c.p->entrada.define(int(i), f.antigo ? valorAntigoSlot(f.slot) : valorSlot(f.slot), anexo, tr);
+        if (!f.antigo && emEdicao)
+            c.p->entrada.define(int(i), m_edicao[size_t(f.slot)], anexo, tr);
+        else
+            c.p->entrada.define(int(i), f.antigo ? valorAntigoSlot(f.slot) : valorSlot(f.slot), anexo, tr);
     }
 }
 
@@ -707,10 +712,10 @@ void DataSet::gravaInsercao()
     executaEscrita(d->insere, QStringLiteral("inclusão"));
     // The inserted row is the row as stored now: its values are its old values (once more
     // after a re-read, which names the row by them).
-    m_antigos = valoresLinha(m_atual);
+    valoresLinhaEm(m_atual, m_antigos);
     m_antigosValidos = true;
     if (releLinha())
-        m_antigos = valoresLinha(m_atual);
+        valoresLinhaEm(m_atual, m_antigos);
 }
 
 Comando &DataSet::comandoGuardado(Comando &c, Comando &semVersao)

@@ -294,6 +294,29 @@ QByteArray paraBytes(const QVariant &v, bool binario)
     return v.toString().toUtf8();
 }
 
+// A text of ASCII letters only that fits the column, written straight into the message
+// (its UTF-8 is the same bytes); false, nothing written, for any other.
+bool escreveAscii(const QString &t, const Coluna &c, unsigned char *p)
+{
+    const qsizetype n = t.size();
+    if (n > qsizetype(c.tamanho))
+        return false;
+    const char16_t *u = reinterpret_cast<const char16_t *>(t.constData());
+    for (qsizetype i = 0; i < n; ++i)
+        if (u[i] >= 0x80)
+            return false;
+    unsigned char *d = c.tipo == SQL_VARYING ? p + sizeof(quint16) : p;
+    for (qsizetype i = 0; i < n; ++i)
+        d[i] = static_cast<unsigned char>(u[i]);
+    if (c.tipo == SQL_VARYING) {
+        const quint16 tam = quint16(n);
+        std::memcpy(p, &tam, sizeof tam);
+    } else {
+        std::memset(p + n, ' ', c.tamanho - unsigned(n));
+    }
+    return true;
+}
+
 ISC_TIME horaFb(const QTime &t)
 {
     return ISC_TIME(t.msecsSinceStartOfDay()) * 10;
@@ -339,6 +362,8 @@ void Mensagem::define(int i, const QVariant &v, IAttachment *anexo, ITransaction
     switch (c.tipo) {
     case SQL_VARYING:
     case SQL_TEXT: {
+        if (v.typeId() == QMetaType::QString && escreveAscii(*static_cast<const QString *>(v.constData()), c, p))
+            break;
         const QByteArray s = paraBytes(v, c.charset == 1);
         if (unsigned(s.size()) > c.tamanho)
             throw ErroBanco(QStringLiteral("Texto longo demais para a coluna %1 (\"%2\").")

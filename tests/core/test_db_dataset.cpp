@@ -208,6 +208,57 @@ TEST_F(DbDataSet, GravaInclusaoAlteracaoEExclusaoComValoresAntigos)
     EXPECT_EQ(con.valor(QStringLiteral("select count(*) from CLIENTE")).toInt(), 3);
 }
 
+// Texts posted through the dataset reach the table as typed, and come back so in the
+// dataset, whatever their letters: plain letters up to the column's length, accents,
+// control characters, empty (not null); a longer one is cut to the field's length.
+TEST_F(DbDataSet, TextosGravadosComoDigitadosAteOLimiteDaColuna)
+{
+    struct Caso {
+        const char *descricao;
+        QString nome;
+        bool cabe;
+    };
+    const Caso casos[] = {
+        {"plain letters filling the column", QString(40, QLatin1Char('A')), true},
+        {"accents filling the column", QString(39, QLatin1Char('b')) + QChar(0x00C7), true},
+        {"accent at the end only", QStringLiteral("CALCADOS LTDA É"), true},
+        {"control and delete characters", QStringLiteral("a	b") + QChar(0x7F) + QStringLiteral("c"), true},
+        {"empty", QString(QLatin1String("")), true},
+        {"one letter too long, cut", QString(41, QLatin1Char('Z')), false},
+        {"accents one letter too long, cut", QString(41, QChar(0x00E3)), false},
+    };
+    ds->open();
+    ds->afterInsert = [](DataSet &d) {
+        d.campo("UDHUM").setAsString(QStringLiteral("novo"));
+        d.campo("FLAG").setAsInteger(1);
+    };
+    int codigo = 100;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.descricao);
+        ++codigo;
+        ds->append();
+        ds->campo("CODIGO").setAsInteger(codigo);
+        ds->campo("NOME").setAsString(c.nome);
+        ds->post();
+        const QString esperado = c.cabe ? c.nome : c.nome.left(40);
+        EXPECT_EQ(ds->campo("NOME").asString(), esperado);
+        const QVariantList r = linhaDoBanco(codigo);
+        ASSERT_FALSE(r.isEmpty());
+        EXPECT_FALSE(r.value(1).isNull());
+        EXPECT_EQ(r.value(1).toString(), esperado);
+    }
+    // The rows kept in the dataset read back the same after moving away and back.
+    codigo = 100;
+    for (const Caso &c : casos) {
+        ++codigo;
+        SCOPED_TRACE(c.descricao);
+        const QString esperado = c.cabe ? c.nome : c.nome.left(40);
+        ASSERT_TRUE(ds->locate(QStringLiteral("CODIGO"), {codigo}));
+        EXPECT_EQ(ds->campo("NOME").asString(), esperado);
+        EXPECT_EQ(ds->campo("NOME").valorAntigo().toString(), esperado);
+    }
+}
+
 TEST_F(DbDataSet, CancelDesfazInclusaoEAlteracao)
 {
     ds->open();

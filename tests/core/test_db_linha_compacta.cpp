@@ -52,6 +52,8 @@ std::vector<Celula> celulas()
         {"null logical", TipoCampo::Logico, NuloDe(TipoCampo::Logico)},
         {"binary with zero bytes", TipoCampo::Binario, QVariant(QByteArray("\0\x01\xff\x80", 4))},
         {"empty binary", TipoCampo::Binario, QVariant(QByteArray(""))},
+        {"text with its only accent last", TipoCampo::Texto, QVariant(QStringLiteral("CALCADOS LTDA É"))},
+        {"control and delete characters", TipoCampo::Texto, QVariant(QStringLiteral("a\tb\x7f\x01c"))},
     };
 }
 
