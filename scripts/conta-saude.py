@@ -137,6 +137,12 @@ def analisa(rel, texto, classes):
                 cabeca_ini = i + 1
         elif c == "{":
             dentro_fn = any(k == "fn" for k, _ in pilha)
+            if parens > 0 and not dentro_fn:
+                # A braced list inside a head's parentheses (a base's constructor
+                # arguments): part of the head.
+                pilha.append(("lista", None))
+                i += 1
+                continue
             if dentro_fn or parens > 0:
                 pilha.append(("blk", None))
             else:
@@ -152,21 +158,27 @@ def analisa(rel, texto, classes):
                     escopo = [p for k, x in pilha if k in ("ns", "cls") and x for p in x.split("::") if p]
                     em_classe = any(k == "cls" for k, _ in pilha)
                     anonimo = any(k == "ns" and not x for k, x in pilha)
-                    pilha.append(("fn", (nome, escopo, em_classe, anonimo)))
+                    estatico = re.search(r"\bstatic\b", cabeca) is not None
+                    pilha.append(("fn", (nome, escopo, em_classe, anonimo, estatico)))
                 else:
                     pilha.append((kind, nome))
             cabeca_ini = i + 1
         elif c == "}":
+            if pilha and pilha[-1][0] == "lista":
+                pilha.pop()
+                i += 1
+                continue
             if pilha:
                 kind, info = pilha.pop()
                 if kind == "fn":
-                    nome, escopo, em_classe, anonimo = info
+                    nome, escopo, em_classe, anonimo, estatico = info
                     corpo = t[corpo_ini:i]
                     partes = [p.strip() for p in nome.split("::")]
                     chamadas, membro = chamadas_de(corpo)
                     funcoes.append(Funcao("::".join(escopo + partes), partes[-1], rel,
                                           (not em_classe, partes[:-1]), chamadas, membro,
                                           escopo + partes[:-1], anonimo))
+                    funcoes[-1].estatico = estatico
             if not any(k == "fn" for k, _ in pilha):
                 cabeca_ini = i + 1
         i += 1
@@ -189,7 +201,11 @@ def classifica(cabeca):
         return "blk", None
     if "(" not in h:
         return "blk", None
-    # The name before the first parenthesis at depth 0.
+    # The name before the first parenthesis at depth 0 (template arguments left out:
+    # std::function<QDateTime()> is part of a return type).
+    if "operator" not in h:
+        while re.search(r"<[^<>;{}]*>", h):
+            h = re.sub(r"<[^<>;{}]*>", "", h)
     p = h.find("(")
     antes = h[:p]
     if "=" in antes.replace("operator=", "").replace("operator==", "") or "[" in antes:
@@ -398,8 +414,9 @@ def main():
     por_alcance = defaultdict(lambda: defaultdict(int))
     for f in livres.values():
         por_pasta[f.arquivo.split("/")[0]][estilo(f.curto)] += 1
-        local = f.anonimo or f.arquivo.endswith(".h") is False and re.search(
-            r"\bstatic\b[^;{}]*\b" + re.escape(f.curto) + r"\s*\(", textos[f.arquivo]) is not None
+        # file-local: in an unnamed namespace, or declared static in a .cpp (its own head
+        # says so; a static variable whose initialiser calls it does not)
+        local = f.anonimo or (not f.arquivo.endswith(".h") and f.estatico)
         por_alcance["file-local" if local else "public"][estilo(f.curto)] += 1
 
     print("Outcome types of the rules besides ResultadoRegra(Com): %d" % len(tipos))
