@@ -6,6 +6,7 @@
 #include "stock/movimento_regras.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QThread>
 
 #include <atomic>
@@ -283,6 +284,11 @@ TEST_F(Movimento, DuasSaidasAoMesmoTempoQueOEstoqueCobreAmbasGravam)
 {
     estoquePA(QStringLiteral("P1"), QStringLiteral("SAPATO SOCIAL"), QStringLiteral("007"), tipo, QStringLiteral("Sim"),
               {0, 0, 5}, 0, 0);
+    // The other station waits for the row as long as this test needs on a loaded machine:
+    // its wait running out would be a refusal, not the queue this test is about.
+    const int esperaAntes = db::Transacao::esperaTrava();
+    db::Transacao::setEsperaTrava(120);
+    const auto restaura = qScopeGuard([esperaAntes] { db::Transacao::setEsperaTrava(esperaAntes); });
     // The other station works on a thread of its own, as another program would.
     ResultadoRegra rOutra = ResultadoRegra::recusa(QString());
     std::atomic<bool> outraTerminou{false};
