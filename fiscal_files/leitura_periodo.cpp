@@ -132,6 +132,15 @@ Reg Primeiro(const std::vector<Reg> &v)
     return v.empty() ? Reg() : v.front();
 }
 
+QString SemBrancosFinais(QString t)
+{
+    int n = int(t.size());
+    while (n > 0 && t.at(n - 1) == QLatin1Char(' '))
+        --n;
+    t.truncate(n);
+    return t;
+}
+
 QString MensagemSemFator(Tipo t, const Reg &doc, const Reg &item)
 {
     return QStringLiteral("O produto %1 (unidade \"%2\") do %3 nº %4 não tem fator de conversão da unidade. "
@@ -295,17 +304,7 @@ void itensDoBloco(Leitura &l, std::vector<Documento> &bloco, const std::vector<c
         for (int i : *it)
             lidos[i].emplace_back(linha.at(nCol), regDe(nomes, linha));
     });
-    for (size_t i = 0; i < bloco.size(); ++i) {
-        auto &v = lidos[i];
-        std::stable_sort(v.begin(), v.end(), [](const auto &a, const auto &b) {
-            if (a.first.isNull() || b.first.isNull())
-                return a.first.isNull() && !b.first.isNull();
-            return a.first.toLongLong() < b.first.toLongLong();
-        });
-        bloco[i].itens.reserve(v.size());
-        for (auto &[seq, reg] : v)
-            bloco[i].itens.push_back(std::move(reg));
-    }
+    PoeItensEmOrdemDeEntrada(lidos, bloco);
 }
 
 // Hands a block over: its items read (when the pass wants them) and completed.

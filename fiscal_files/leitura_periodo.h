@@ -17,6 +17,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -97,5 +98,29 @@ Fixo VrOutros(Tipo t, const Reg &doc, const QString &regime, int dec, Fixo *vrLi
 
 // "O produto ... não tem fator de conversão da unidade. O arquivo não foi gerado."
 QString MensagemSemFator(Tipo t, const Reg &doc, const Reg &item);
+
+// --- Items read a block of documents at a time ---------------------------------------------------
+
+// The text without its trailing blanks: a code as the engine compares it.
+QString SemBrancosFinais(QString t);
+
+// Puts the items read for each document of a block (each with its SEQ beside it) into the
+// document, in SEQ order: nulls first, as the engine orders them; items of the same SEQ as
+// they were read.  lidos[i] belongs to docs[i].
+template <class Doc, class Item>
+void PoeItensEmOrdemDeEntrada(std::vector<std::vector<std::pair<QVariant, Item>>> &lidos, std::vector<Doc> &docs)
+{
+    for (size_t i = 0; i < docs.size(); ++i) {
+        auto &v = lidos[i];
+        std::stable_sort(v.begin(), v.end(), [](const auto &a, const auto &b) {
+            if (a.first.isNull() || b.first.isNull())
+                return a.first.isNull() && !b.first.isNull();
+            return a.first.toLongLong() < b.first.toLongLong();
+        });
+        docs[i].itens.reserve(v.size());
+        for (auto &par : v)
+            docs[i].itens.push_back(std::move(par.second));
+    }
+}
 
 } // namespace vx::fixo

@@ -8,6 +8,7 @@
 #include "core/modulos/tfmodulesif.h"
 #include "core/usecundaria.h"
 #include "core/valores.h"
+#include "fiscal_files/leitura_periodo.h"
 #include "fiscal_files/tabelas_fiscais.h"
 #include "fiscal_issued/df_regras.h"
 #include "fiscal_issued/impressao_df.h"
@@ -541,15 +542,6 @@ namespace {
 // last code, so one statement serves every block.
 constexpr int DocumentosPorBlocoLv = 50;
 
-QString semBrancosFinais(QString t)
-{
-    int n = int(t.size());
-    while (n > 0 && t.at(n - 1) == QLatin1Char(' '))
-        --n;
-    t.truncate(n);
-    return t;
-}
-
 // The columns the book reads of an issued item, in the select's order, then SEQ and CODDF.
 const char *const ColunasItemEmitidoLv =
     "CFOP, CODICMS, CODIPI, ATIPOICMS, NICMS, NIPI, NBASEICMS, ABASEICMS, IBASEICMS, BASEIPI, "
@@ -606,7 +598,7 @@ void itensEmitidosLv(db::Conexao *cx, const QString &sql, std::vector<DocLv> &bl
     QHash<QString, std::vector<size_t>> porCodigo;
     QVariantList codigos;
     for (size_t i = 0; i < bloco.size(); ++i) {
-        auto &docs = porCodigo[semBrancosFinais(bloco[i].codigo)];
+        auto &docs = porCodigo[fixo::SemBrancosFinais(bloco[i].codigo)];
         if (docs.empty())
             codigos << bloco[i].codigo;
         docs.push_back(i);
@@ -615,7 +607,7 @@ void itensEmitidosLv(db::Conexao *cx, const QString &sql, std::vector<DocLv> &bl
         codigos << codigos.constLast();
     std::vector<std::vector<std::pair<QVariant, ItemLv>>> lidos(bloco.size());
     cx->percorre(sql, codigos, [&](const QVariantList &r) {
-        const auto docs = porCodigo.constFind(semBrancosFinais(r.at(19).toString()));
+        const auto docs = porCodigo.constFind(fixo::SemBrancosFinais(r.at(19).toString()));
         if (docs != porCodigo.constEnd()) {
             const ItemLv item = itemEmitidoLv(r, dec);
             for (size_t i : *docs)
@@ -623,17 +615,7 @@ void itensEmitidosLv(db::Conexao *cx, const QString &sql, std::vector<DocLv> &bl
         }
         return true;
     });
-    for (size_t i = 0; i < bloco.size(); ++i) {
-        auto &v = lidos[i];
-        std::stable_sort(v.begin(), v.end(), [](const auto &a, const auto &b) {
-            if (a.first.isNull() || b.first.isNull())
-                return a.first.isNull() && !b.first.isNull();
-            return a.first.toLongLong() < b.first.toLongLong();
-        });
-        bloco[i].itens.reserve(v.size());
-        for (auto &par : v)
-            bloco[i].itens.push_back(std::move(par.second));
-    }
+    fixo::PoeItensEmOrdemDeEntrada(lidos, bloco);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "core/modulos/tfmodulesif.h"
 #include "core/texto1252.h"
 #include "core/usecundaria.h"
+#include "fiscal_files/leitura_periodo.h"
 #include "fiscal_files/tabelas_fiscais.h"
 #include "fiscal_files/troca_arquivos.h"
 
@@ -483,24 +484,15 @@ namespace {
 // statement serves every block).
 constexpr int DocumentosPorBlocoSefaz = 50;
 
-QString semBrancosFinais(QString t)
-{
-    int n = int(t.size());
-    while (n > 0 && t.at(n - 1) == QLatin1Char(' '))
-        --n;
-    t.truncate(n);
-    return t;
-}
-
 // A document's key as its items name it: the code, and the supplier (and model) of a
 // received one; trailing blanks left out as the engine compares them.
 QString chaveSefaz(OrigemDoc origem, const QString &codigo, const QString &fornec, const QString &modelo)
 {
-    QString k = semBrancosFinais(codigo);
+    QString k = fixo::SemBrancosFinais(codigo);
     if (origem != OrigemDoc::Emitido)
         k += QChar(0x1f) + fornec.trimmed();
     if (origem == OrigemDoc::MateriaPrima)
-        k += QChar(0x1f) + semBrancosFinais(modelo);
+        k += QChar(0x1f) + fixo::SemBrancosFinais(modelo);
     return k;
 }
 
