@@ -242,13 +242,20 @@ private:
         std::printf("tempo %s %lld %.2f %s\n", nome, static_cast<long long>(inicio), ms, r);
         std::printf("acao %s %.2f %s %s\n", nome, ms, r, qPrintable(detalhe.left(200).replace(QLatin1Char('\n'), QLatin1Char(' '))
                                                                       .replace(QLatin1Char('\r'), QLatin1Char(' '))));
-        // The user reads the outcome and starts the next action.
+        // The user reads the outcome and starts the next action: a pause of about the mean
+        // given, never the same twice, so the stations do not keep in step.
         if (m_opcoes.pausaMs > 0)
-            QThread::msleep(static_cast<unsigned long>(m_opcoes.pausaMs));
+            QThread::msleep(static_cast<unsigned long>(pausa()));
         return r;
     }
 
     int entre(int a, int b) { return std::uniform_int_distribution<int>(a, b)(m_sorte); }
+
+public:
+    // A user's pause: between half and one and a half of the mean.
+    int pausa() { return entre(m_opcoes.pausaMs / 2, m_opcoes.pausaMs * 3 / 2); }
+
+private:
 
     // Twenty distinct products, added one by one; the order's number drawn with the first.
     QString pedido()
@@ -520,6 +527,12 @@ int estacao(int argc, char **argv)
     e.prepara();
     if (!bancada::EsperaLargada())
         return 1;
+    // At a user's pace the stations come in one by one, as people sit down at their desks:
+    // each after a random wait within its first round (seven actions), not all at one moment.
+    if (opcoes.pausaMs > 0) {
+        std::mt19937 chegada(104729u * unsigned(indice + 1));
+        QThread::msleep(static_cast<unsigned long>(std::uniform_int_distribution<int>(0, 7 * opcoes.pausaMs)(chegada)));
+    }
     const double cpu0 = cpuMs();
     QElapsedTimer t;
     t.start();
@@ -954,7 +967,7 @@ int pai(int argc, char **argv)
                 comNFe ? qPrintable(QStringLiteral("; the document's NF-e (every second authorised one cancelled), the "
                                                    "stand-in transmitter answering after %1 ms").arg(atrasoNFe))
                        : "",
-                opcoes.pausaMs > 0 ? qPrintable(QStringLiteral("PACED: a user's pause of %1 ms after each action").arg(opcoes.pausaMs))
+                opcoes.pausaMs > 0 ? qPrintable(QStringLiteral("PACED: a user's pause of %1 ms on average after each action, stations arriving one by one").arg(opcoes.pausaMs))
                                    : "TIGHT loops (no pause between actions)",
                 voltas > 0 ? qPrintable(QStringLiteral("%1 rounds per station").arg(voltas))
                            : qPrintable(QStringLiteral("%1 s per run").arg(segundos)));
