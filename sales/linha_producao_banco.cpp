@@ -425,9 +425,11 @@ int PercorreItensLP(OrigemLP origem, const QString &lote, const QString &pedInic
                          [](const auto &x, const auto &y) { return x.first < y.first; });
         for (auto &x : doPedido) {
             if (!pcp)
-                x.second.confirmado = confirmados.value(chaveItemLP(x.second.codProd, x.second.codCor, x.second.codTipo,
-                                                                    x.second.grade),
-                                                        QtSlots{});
+                x.second.confirmado = confirmados.isEmpty()
+                                          ? QtSlots{}
+                                          : confirmados.value(chaveItemLP(x.second.codProd, x.second.codCor,
+                                                                          x.second.codTipo, x.second.grade),
+                                                              QtSlots{});
             comItem(x.second);
         }
         doPedido.clear();
@@ -475,9 +477,17 @@ int PercorreItensLP(OrigemLP origem, const QString &lote, const QString &pedInic
         const NomesLP::Nomes *cores = NomesLP::de(nomes.cor, x.at(7));
         const NomesLP::Nomes *tipos = NomesLP::de(nomes.tipo, x.at(8));
         const NomesLP::Nomes *grades = NomesLP::de(nomes.corGrade, x.at(7), x.at(6), true);
-        for (const QVariant &b : cores ? *cores : semNome)
-            for (const QVariant &c : tipos ? *tipos : semNome)
-                for (const QVariant &d : grades ? *grades : semNome) {
+        const NomesLP::Nomes &bs = cores ? *cores : semNome, &cs = tipos ? *tipos : semNome, &ds = grades ? *grades : semNome;
+        if (bs.size() == 1 && cs.size() == 1 && ds.size() == 1) {   // the usual case: one name each
+            i.cor = (bs.front().isNull() ? ds.front() : bs.front()).toString();
+            i.tipo = cs.front().toString();
+            doPedido.emplace_back(ordem, std::move(i));
+            ++n;
+            return true;
+        }
+        for (const QVariant &b : bs)
+            for (const QVariant &c : cs)
+                for (const QVariant &d : ds) {
                     i.cor = (b.isNull() ? d : b).toString();
                     i.tipo = c.toString();
                     doPedido.emplace_back(ordem, i);
